@@ -1,0 +1,33 @@
+// Test entry point: every test process gets its own scratch folder that stands in for the
+// user's home, configuration, runtime and per-user program folders, and a QApplication on the
+// offscreen platform, so no test touches the real home folder or needs a display.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+
+  QTemporaryDir scratch(QDir::tempPath() + "/nktest-XXXXXX");
+  if (!scratch.isValid()) return 2;
+  const QByteArray root = scratch.path().toLocal8Bit();
+  auto sub = [&](const char* name) {
+    QByteArray p = root + "/" + name;
+    QDir().mkpath(QString::fromLocal8Bit(p));
+    return p;
+  };
+  setenv("NK_TEST_SCRATCH", root.constData(), 1);
+  setenv("HOME", sub("home").constData(), 1);
+  setenv("XDG_CONFIG_HOME", sub("config").constData(), 1);
+  setenv("XDG_RUNTIME_DIR", sub("runtime").constData(), 1);
+  setenv("NK_USER_PATH", sub("user").constData(), 1);
+  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The engine's messages go to the test responder, never to a modal window.
+  setenv("NK_NO_MODAL", "1", 1);
+
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
