@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 namespace nktest {
 
@@ -32,6 +33,25 @@ bool WriteAllBytes(const QString& path, const QByteArray& bytes) {
 
 QString FixturePath(const QString& relative) {
   return QStringLiteral(NK_FIXTURE_DIR) + "/" + relative;
+}
+
+ScopedMessageResponder::ScopedMessageResponder(int answer)
+    : ScopedMessageResponder([answer](const nk::MessageRecord&) { return answer; }) {}
+
+ScopedMessageResponder::ScopedMessageResponder(std::function<int(const nk::MessageRecord&)> fn) {
+  nk::ClearShownMessages();
+  nk::SetMessageResponder(std::move(fn));
+}
+
+ScopedMessageResponder::~ScopedMessageResponder() {
+  nk::SetMessageResponder({});
+  nk::ClearShownMessages();
+}
+
+QStringList ScopedMessageResponder::Texts() const {
+  QStringList out;
+  for (const auto& m : nk::ShownMessages()) out << m.text;
+  return out;
 }
 
 }  // namespace nktest
