@@ -2,6 +2,7 @@
 // Helpers shared by every test executable.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
