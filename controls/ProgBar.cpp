@@ -1,0 +1,301 @@
+#include "controls/ProgBar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/Color.h"
+
+namespace {
+
+// Designed geometry of the window (client pixels at 96 dpi). Both opens drop the cancel row,
+// which makes the window this much lower than designed.
+constexpr int kClientWidth = 376;
+constexpr int kClientHeight = 142;
+constexpr int kCancelRowHeight = 48;
+constexpr int kBarSteps = 100;
+// The window stays up at least this long after its open, and queued input aimed at it is
+// discarded for at most this long when it closes.
+constexpr qint64 kMinShowMs = 500;
+
+struct ProgBarUnit {
+  QPointer<TProgBarForm> form;    // the open window
+  QPointer<QWidget> callingForm;  // brought to the front when the window hides or closes
+  QElapsedTimer openTime;
+  bool shown = false;             // the last open made a window
+  bool cancelled = false;
+  nk::ProgBarCounter counter;
+};
+
+ProgBarUnit& Unit() {
+  static ProgBarUnit unit;
+  return unit;
+}
+
+// 16 x 16 picture beside the message: two upright yellow bars with grey shadows.
+QPixmap ProgBarPicture() {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  for (int x : {3, 9}) {
+    p.fillRect(x + 1, 3, 4, 12, nk::ToQColor(clGray));
+    p.fillRect(x, 2, 4, 12, nk::ToQColor(clYellow));
+    p.setPen(nk::ToQColor(clOlive));
+    p.drawRect(x, 2, 3, 11);
+  }
+  return pm;
+}
+
+void BringToFront(QWidget* w) {
+  if (!w) return;
+  QWidget* top = w->window();
+  top->raise();
+  top->activateWindow();
+}
+
+// Waits about `ms` milliseconds letting paint and timer events through but holding user input
+// back, the way a tight loop on the window thread would.
+void PaintOnlyWait(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Shows `text` and moves the bar to `position`.
+void ShowProgress(int position, const QString& text) {
+  ProgBarUnit& u = Unit();
+  u.counter.BarPosition = position;
+  if (!u.form) return;
+  u.form->MsgLabel->setText(text);
+  u.form->MsgLabel->repaint();
+  u.form->ProgressBar1->setValue(std::min(position, kBarSteps));
+}
+
+void DestroyWindow() {
+  ProgBarUnit& u = Unit();
+  if (!u.form) return;
+  TProgBarForm* form = u.form;
+  u.form = nullptr;
+  form->hide();
+  QCoreApplication::removePostedEvents(form);
+  delete form;
+}
+
+void OpenWindow(const QString& caption, int formType) {
+  ProgBarUnit& u = Unit();
+  // Progress windows do not nest; a caller that never closed its window must not leave it
+  // (and its hourglass) behind.
+  DestroyWindow();
+  auto* form = new TProgBarForm();
+  u.form = form;
+  u.counter.FormType = formType;
+  form->CancelBtn->hide();
+  form->setFixedSize(kClientWidth, kClientHeight - kCancelRowHeight);
+
+  form->setWindowTitle(caption);
+  form->MsgLabel->clear();
+  u.counter.BarPosition = 0;
+  form->DummyBtn->move(-100, form->DummyBtn->y());
+  form->ProgressBar1->setRange(0, kBarSteps);
+  form->ProgressBar1->setValue(0);
+  form->ProgressBar1->setGeometry(15, 54, form->width() - 30, 15);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame(QPoint(), form->size());
+    frame.moveCenter(screen->geometry().center());
+    form->move(frame.topLeft());
+  }
+  form->show();
+  form->DummyBtn->setFocus();
+}
+
+// The state every open starts from.
+void ResetUnit(QWidget* form, bool shown) {
+  ProgBarUnit& u = Unit();
+  QCoreApplication::processEvents();
+  u.openTime.start();
+  u.callingForm = form;
+  u.counter = nk::ProgBarCounter();
+  u.shown = shown;
+  u.cancelled = false;
+}
+
+}  // namespace
+
+namespace nk {
+
+void ProgBarCounter::AddCount(int count, bool isAbsolute) {
+  if (!isAbsolute)
+    DoneCount += count;
+  else if (count > DoneCount)
+    DoneCount = count;
+}
+
+void ProgBarCounter::ReachDate(TDateTime date) {
+  DoneCount = ProgBarDays(StartDate, date);
+}
+
+int ProgBarCounter::TargetPosition() const {
+  if (!(DoneCount > BarPosition * StepSize)) return BarPosition;
+  if (!(StepSize > 0)) return std::max(BarPosition, kBarSteps);
+  // Jump straight to the answer of the step-by-step loop (a huge count must not spin), then
+  // settle the last step with the loop's own floating comparison.
+  const double estimate = std::ceil(static_cast<double>(DoneCount) / StepSize);
+  const double cap = std::numeric_limits<int>::max();
+  int64_t p = static_cast<int64_t>(std::min(std::max(estimate, static_cast<double>(BarPosition)), cap));
+  while (p > BarPosition && !(DoneCount > (p - 1) * StepSize)) --p;
+  while (p < cap && DoneCount > p * StepSize) ++p;
+  return static_cast<int>(p);
+}
+
+int64_t ProgBarDays(TDateTime startDate, TDateTime endDate) {
+  const double days = std::nearbyint(endDate - startDate + 1);
+  if (!std::isfinite(days)) return 0;
+  return static_cast<int64_t>(std::clamp(days, -1e15, 1e15));
+}
+
+TProgBarForm* ProgBarWindow() { return Unit().form; }
+
+const ProgBarCounter& ProgBarProgress() { return Unit().counter; }
+
+}  // namespace nk
+
+TProgBarForm::TProgBarForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
+  setObjectName("ProgBarForm");
+  setWindowTitle("Nokaru");
+  setFixedSize(kClientWidth, kClientHeight);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, nk::ToQColor(clBtnFace));
+  setPalette(pal);
+  QFont f("ＭＳ Ｐゴシック");
+  f.setPixelSize(12);
+  setFont(f);
+
+  MsgLabel = new QLabel(this);
+  MsgLabel->setGeometry(32, 20, 337, 16);
+  QFont lf("MS UI Gothic");
+  lf.setPixelSize(12);
+  MsgLabel->setFont(lf);
+
+  Image1 = new QLabel(this);
+  Image1->setGeometry(16, 20, 16, 16);
+  Image1->setPixmap(ProgBarPicture());
+
+  DummyBtn = new QPushButton("DummyBtn", this);
+  DummyBtn->setGeometry(8, 112, 65, 25);
+
+  CancelBtn = new QPushButton("キャンセル", this);
+  CancelBtn->setGeometry(155, 110, 65, 20);
+
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setGeometry(16, 64, 329, 17);
+  ProgressBar1->setTextVisible(false);
+}
+
+TProgBarForm::~TProgBarForm() {
+  if (FHourGlass) QApplication::restoreOverrideCursor();
+}
+
+void TProgBarForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!FHourGlass) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FHourGlass = true;
+  }
+}
+
+// The window has no close box and offers no cancelling: neither the window manager's close nor
+// Escape may take it away from under the running operation.
+void TProgBarForm::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+void TProgBarForm::reject() {}
+
+void ProgBarOpen(QWidget* Form, const QString& Caption, int Total, int MinTotal, bool Cancelable) {
+  ResetUnit(Form, Total >= MinTotal);
+  ProgBarUnit& u = Unit();
+  if (!u.shown) return;
+  OpenWindow(Caption, 0);
+  u.counter.StepSize = static_cast<double>(Total) / kBarSteps;
+}
+
+void ProgBarOpenDate(QWidget* Form, const QString& Caption, int MinDays, TDateTime StartDate,
+                     TDateTime EndDate, bool Cancelable) {
+  const int64_t days = nk::ProgBarDays(StartDate, EndDate);
+  ResetUnit(Form, days >= static_cast<int64_t>(MinDays));
+  ProgBarUnit& u = Unit();
+  u.counter.StartDate = StartDate;
+  u.counter.EndDate = EndDate;
+  u.counter.FormType = 1;
+  if (!u.shown) return;
+  OpenWindow(Caption, 1);
+  u.counter.StepSize = static_cast<double>(days) / kBarSteps;
+}
+
+bool ProgBarStep(const QString& Text, int Count, bool IsAbsolute) {
+  ProgBarUnit& u = Unit();
+  if (u.shown) {
+    if (u.counter.FormType == 1)
+      u.counter.ReachDate(nk::TextToDate(Text));
+    else
+      u.counter.AddCount(Count, IsAbsolute);
+    // One label repaint however many steps the bar moves.
+    ShowProgress(u.counter.TargetPosition(), Text);
+  }
+  QCoreApplication::processEvents();
+  return false;
+}
+
+bool ProgBarCancelled() { return Unit().cancelled; }
+
+void ProgBarClose() {
+  ProgBarUnit& u = Unit();
+  if (u.shown && u.form) {
+    if (u.counter.FormType == 1) ProgBarStep(nk::DateToText(u.counter.EndDate), 1, false);
+    // A short operation still shows its bar run full: the remaining steps are spread over what
+    // is left of the minimum showing time.
+    for (qint64 left = kMinShowMs - u.openTime.elapsed(); left > 0 && u.form;
+         left = kMinShowMs - u.openTime.elapsed()) {
+      const int ticks = static_cast<int>(std::max<qint64>(1, left / 5));
+      const int toFull = kBarSteps - u.counter.BarPosition;
+      const int step = toFull > 0 ? (toFull + ticks - 1) / ticks : 1;
+      ShowProgress(u.counter.BarPosition + step, QString());
+      PaintOnlyWait(static_cast<int>(std::min<qint64>(5, left)));
+    }
+    // Clicks and keys aimed at the window while it ran are dropped, not delivered to whatever
+    // lies beneath it once it is gone.
+    if (u.form) QCoreApplication::removePostedEvents(u.form);
+  }
+  BringToFront(u.callingForm);
+  if (u.shown) {
+    DestroyWindow();
+    QCoreApplication::processEvents();
+  }
+}
+
+void ProgBarHide() {
+  ProgBarUnit& u = Unit();
+  if (!u.shown || !u.form) return;
+  BringToFront(u.callingForm);
+  u.form->hide();
+}
+
+void ProgBarShow() {
+  ProgBarUnit& u = Unit();
+  if (!u.shown || !u.form) return;
+  u.form->show();
+  u.form->raise();
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The one progress window of the program. Long operations drive it through the plain routines
+// below; the window itself is private to this unit, so exactly one exists at a time and callers
+// never hold it. Work below a caller-given minimum shows no window at all.
+//
+// Protocol: one ProgBarOpen or ProgBarOpenDate, any number of ProgBarStep, exactly one
+// ProgBarClose. A message box shown meanwhile is enclosed in ProgBarHide ... ProgBarShow so the
+// stay-on-top window does not cover it. Every open and step lets the application process its
+// pending events, so callers must expect other windows' paint, timer and input handling in between.
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+
+#include "platform/DateTime.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+
+namespace nk {
+
+// The bookkeeping of one progress run, apart from any window: how much work is done and how many
+// of the bar's 100 steps that is worth.
+struct ProgBarCounter {
+  int FormType = 0;        // 0 = count mode (ProgBarOpen), 1 = date mode (ProgBarOpenDate)
+  int64_t DoneCount = 0;   // units of work done, or days into the range in date mode
+  int BarPosition = 0;     // bar steps shown so far; may pass 100 (the bar then stays full)
+  double StepSize = 0;     // units of work per bar step: total / 100
+  TDateTime StartDate = 0; // range of a date-mode run
+  TDateTime EndDate = 0;
+
+  // Count mode: adds Count, or with IsAbsolute raises the done count to Count (never lowers it).
+  void AddCount(int count, bool isAbsolute);
+  // Date mode: the done count becomes the days from the start date to `date`, both counted.
+  void ReachDate(TDateTime date);
+  // The bar position the done count calls for: the first position p >= BarPosition for which
+  // DoneCount > p x StepSize no longer holds. A run with no work per step (StepSize <= 0)
+  // fills the bar once instead of stepping forever.
+  int TargetPosition() const;
+};
+
+// Days from start to end, both counted (rounded to whole days); 0 or less when end < start.
+int64_t ProgBarDays(TDateTime startDate, TDateTime endDate);
+
+}  // namespace nk
+
+// The window: a message line, a small picture and a bar of 100 steps. No cancel button is ever
+// offered; the hourglass cursor is on from the window's first showing until it is destroyed.
+class TProgBarForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TProgBarForm(QWidget* parent = nullptr);
+  ~TProgBarForm() override;
+
+  QLabel* MsgLabel = nullptr;
+  QLabel* Image1 = nullptr;
+  QPushButton* DummyBtn = nullptr;
+  QPushButton* CancelBtn = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  bool FHourGlass = false;  // this window has put up the hourglass cursor
+};
+
+void ProgBarOpen(QWidget* Form, const QString& Caption, int Total, int MinTotal, bool Cancelable);
+void ProgBarOpenDate(QWidget* Form, const QString& Caption, int MinDays, TDateTime StartDate,
+                     TDateTime EndDate, bool Cancelable);
+bool ProgBarStep(const QString& Text, int Count, bool IsAbsolute);
+bool ProgBarCancelled();
+void ProgBarClose();
+void ProgBarHide();
+void ProgBarShow();
+
+namespace nk {
+
+// The open progress window, or none (also none when the last open stayed below its minimum).
+TProgBarForm* ProgBarWindow();
+// The bookkeeping of the last open.
+const ProgBarCounter& ProgBarProgress();
+
+}  // namespace nk

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QWidget>
+
+#include <limits>
+
+#include "controls/ProgBar.h"
+
+namespace {
+
+using nk::ProgBarCounter;
+
+// The bar position a literal step-by-step advance reaches.
+int SteppedPosition(int64_t done, double stepSize, int from) {
+  int p = from;
+  while (done > p * stepSize) ++p;
+  return p;
+}
+
+TEST(ProgBarCounterTest, JumpAgreesWithSteppingOneByOne) {
+  for (int total : {1, 3, 7, 25, 99, 100, 101, 333, 1000}) {
+    for (int64_t done = -3; done <= total + 20; ++done) {
+      for (int from : {0, 1, 50}) {
+        ProgBarCounter c;
+        c.StepSize = static_cast<double>(total) / 100;
+        c.DoneCount = done;
+        c.BarPosition = from;
+        EXPECT_EQ(c.TargetPosition(), SteppedPosition(done, c.StepSize, from))
+            << "total " << total << " done " << done << " from " << from;
+      }
+    }
+  }
+}
+
+TEST(ProgBarCounterTest, EdgesOfTheBar) {
+  struct Case {
+    double stepSize;
+    int64_t done;
+    int from;
+    int expected;
+  } cases[] = {
+      {0.01, 1, 0, 100},       // total 1: one unit fills the bar at once
+      {1.0, 250, 0, 250},      // past the total the position keeps growing
+      {2.0, 1, 0, 1},          // any progress shows the first step
+      {0.0, 1, 0, 100},        // no work per step: full once, never an endless loop
+      {-1.0, 5, 0, 100},       // negative total from a caller
+      {0.01, std::numeric_limits<int>::max() * int64_t{4}, 0, std::numeric_limits<int>::max()},
+  };
+  for (const Case& k : cases) {
+    ProgBarCounter c;
+    c.StepSize = k.stepSize;
+    c.DoneCount = k.done;
+    c.BarPosition = k.from;
+    EXPECT_EQ(c.TargetPosition(), k.expected) << k.stepSize << " " << k.done;
+  }
+}
+
+TEST(ProgBarCounterTest, AbsoluteCountsNeverGoBack) {
+  ProgBarCounter c;
+  c.AddCount(5, true);
+  c.AddCount(3, true);
+  EXPECT_EQ(c.DoneCount, 5);
+  c.AddCount(2, false);
+  EXPECT_EQ(c.DoneCount, 7);
+  c.AddCount(9, true);
+  EXPECT_EQ(c.DoneCount, 9);
+}
+
+TEST(ProgBarCounterTest, DaysCountBothEnds) {
+  EXPECT_EQ(nk::ProgBarDays(nk::EncodeDate(2020, 1, 1), nk::EncodeDate(2020, 12, 31)), 366);
+  EXPECT_EQ(nk::ProgBarDays(nk::EncodeDate(2020, 1, 1), nk::EncodeDate(2020, 1, 1)), 1);
+  EXPECT_LE(nk::ProgBarDays(nk::EncodeDate(2020, 1, 2), nk::EncodeDate(2020, 1, 1)), 0);
+}
+
+// Window tests: the hourglass must be gone after every close.
+class ProgBarWindowTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    ProgBarClose();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(nk::ProgBarWindow(), nullptr);
+  }
+};
+
+TEST_F(ProgBarWindowTest, BelowTheMinimumNoWindowAppears) {
+  QWidget caller;
+  ProgBarOpen(&caller, "処理中", 24, 25, true);
+  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
+  EXPECT_FALSE(ProgBarStep("x", 10, false));
+  ProgBarHide();
+  ProgBarShow();
+  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  ProgBarOpenDate(&caller, "検索", 1, nk::EncodeDate(2020, 1, 2), nk::EncodeDate(2020, 1, 1), true);
+  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
+}
+
+TEST_F(ProgBarWindowTest, CountModeRunsTheBarAndKeepsTheWindowUpHalfASecond) {
+  QElapsedTimer clock;
+  clock.start();
+  ProgBarOpen(nullptr, "ビュアーデータファイルを再構築しています。", 1, 1, true);
+  TProgBarForm* form = nk::ProgBarWindow();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->windowTitle(), "ビュアーデータファイルを再構築しています。");
+  EXPECT_FALSE(form->CancelBtn->isVisible());
+  EXPECT_EQ(form->height(), 142 - 48);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+  EXPECT_FALSE(ProgBarStep("2021/05/03", 1, false));
+  EXPECT_EQ(nk::ProgBarProgress().BarPosition, 100);
+  EXPECT_EQ(form->ProgressBar1->value(), 100);
+  EXPECT_EQ(form->MsgLabel->text(), "2021/05/03");
+  EXPECT_FALSE(ProgBarCancelled());
+
+  ProgBarClose();
+  EXPECT_GE(clock.elapsed(), 500);
+  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
+}
+
+TEST_F(ProgBarWindowTest, AShortOperationStillShowsItsBarRunFull) {
+  ProgBarOpen(nullptr, "x", 1000, 1, false);
+  ProgBarStep("a", 10, false);
+  EXPECT_EQ(nk::ProgBarProgress().BarPosition, 1);
+  ProgBarClose();
+  EXPECT_GE(nk::ProgBarProgress().BarPosition, 100);
+}
+
+TEST_F(ProgBarWindowTest, DateModeFollowsTheStepDate) {
+  ProgBarOpenDate(nullptr, "該当するデータを抽出しています。", 360, nk::EncodeDate(2020, 1, 1),
+                  nk::EncodeDate(2020, 12, 31), false);
+  TProgBarForm* form = nk::ProgBarWindow();
+  ASSERT_NE(form, nullptr);
+  ProgBarStep("2020/07/01", 0, true);
+  EXPECT_EQ(nk::ProgBarProgress().DoneCount, 183);
+  EXPECT_EQ(nk::ProgBarProgress().BarPosition, 50);
+
+  // A text that is not a date moves nothing back and is shown as it stands.
+  ProgBarStep("abc", 0, false);
+  EXPECT_EQ(nk::ProgBarProgress().BarPosition, 50);
+  EXPECT_EQ(form->MsgLabel->text(), "abc");
+}
+
+TEST_F(ProgBarWindowTest, HideAndShowAroundAMessageBox) {
+  QWidget caller;
+  caller.show();
+  ProgBarOpen(&caller, "x", 10, 1, false);
+  TProgBarForm* form = nk::ProgBarWindow();
+  ASSERT_NE(form, nullptr);
+  ProgBarHide();
+  EXPECT_FALSE(form->isVisible());
+  ProgBarShow();
+  EXPECT_TRUE(form->isVisible());
+  ProgBarHide();
+  ProgBarShow();
+  // Showing again does not stack a second hourglass.
+  ProgBarClose();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ProgBarWindowTest, ASecondOpenReplacesAWindowNeverClosed) {
+  ProgBarOpen(nullptr, "first", 10, 1, false);
+  QPointer<TProgBarForm> first = nk::ProgBarWindow();
+  ProgBarOpen(nullptr, "second", 10, 1, false);
+  EXPECT_TRUE(first.isNull());
+  ASSERT_NE(nk::ProgBarWindow(), nullptr);
+  EXPECT_EQ(nk::ProgBarWindow()->windowTitle(), "second");
+  EXPECT_EQ(nk::ProgBarProgress().BarPosition, 0);
+}
+
+}  // namespace
