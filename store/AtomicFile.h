@@ -1,0 +1,51 @@
+#pragma once
+// Replacing a file so that it is either wholly the old or wholly the new contents.
+//
+// The new contents go into a temporary file in the same folder (the target's name + ".part"),
+// are flushed to the disk, and then renamed over the target; the folder is flushed too, so the
+// rename itself survives a power cut. Until Commit() the target is untouched, and a writer that
+// is destroyed without Commit() removes its temporary file. The rename replaces a symbolic link
+// at the target's place instead of writing through it.
+#include <QString>
+
+#include <cstddef>
+
+namespace nk {
+
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(QString target);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  // Removes a temporary file left behind by an earlier, interrupted writer and creates a new
+  // one. False (with ErrorString) when the folder is missing or not writable.
+  bool Open();
+  // Appends bytes; False on a write error.
+  bool Write(const void* data, std::size_t size);
+  // Flushes, closes and renames the temporary file over the target.
+  bool Commit();
+  // Closes and removes the temporary file; the target is left as it was.
+  void Discard();
+
+  const QString& Target() const { return target_; }
+  QString TempPath() const { return target_ + QStringLiteral(".part"); }
+  const QString& ErrorString() const { return error_; }
+
+ private:
+  bool Fail(const QString& what);
+
+  QString target_;
+  QString error_;
+  int fd_ = -1;
+};
+
+// Copies source over target through an AtomicFileWriter. False when source cannot be read or
+// target cannot be written; target then keeps its previous contents.
+bool CopyFileAtomically(const QString& source, const QString& target, QString* error = nullptr);
+
+// Flushes a folder's entry list to the disk (after a rename or unlink in it).
+bool SyncFolder(const QString& folder);
+
+}  // namespace nk

@@ -1,0 +1,90 @@
+#include "store/BackupForm.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+// Band layout in pixels, from the top of the band.
+constexpr int kMargin = 18;
+constexpr int kMsg1Top = 12;
+constexpr int kMsg2Top = 34;
+constexpr int kBarTop = 57;
+constexpr int kBarHeight = 15;
+constexpr int kTextHeight = 16;
+constexpr int kPosWidth = 64;
+constexpr int kIconSize = 16;
+
+QScreen* ScreenFor(QWidget* owner) {
+  QScreen* screen = nullptr;
+  if (owner && owner->isVisible()) screen = QGuiApplication::screenAt(owner->frameGeometry().center());
+  if (!screen && owner) screen = owner->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen;
+}
+
+}  // namespace
+
+TBackupForm::TBackupForm(QWidget* owner, const QString& caption, const QString& splashImage)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setWindowTitle(caption);
+  QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+  f.setPixelSize(12);
+  setFont(f);
+
+  Image1 = new QLabel(this);
+  QPixmap splash;
+  if (!splashImage.isEmpty()) splash.load(splashImage);
+  const bool withImage = !splash.isNull();
+  const int width = withImage ? splash.width() : kPlainWidth;
+  const int bandTop = withImage ? splash.height() : 0;
+  if (withImage) {
+    Image1->setPixmap(splash);
+    Image1->setGeometry(0, 0, splash.width(), splash.height());
+  } else {
+    Image1->hide();
+  }
+  setFixedSize(width, bandTop + kBandHeight);
+
+  Msg1 = new QLabel(this);
+  Msg1->setGeometry(kMargin, bandTop + kMsg1Top, width - 2 * kMargin, kTextHeight);
+  Icon1 = new QLabel(this);
+  Icon1->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(kIconSize, kIconSize));
+  Icon1->setGeometry(kMargin, bandTop + kMsg2Top, kIconSize, kIconSize);
+  Msg2 = new QLabel(this);
+  Msg2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Msg2->setGeometry(kMargin + kIconSize, bandTop + kMsg2Top, width - 2 * kMargin - kIconSize - kPosWidth, kTextHeight);
+  Msg3 = new QLabel(this);
+  Msg3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Msg3->setGeometry(width - kMargin - kPosWidth, bandTop + kMsg2Top, kPosWidth, kTextHeight);
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->setValue(0);
+  ProgressBar1->setTextVisible(false);
+  ProgressBar1->setGeometry(kMargin, bandTop + kBarTop, width - 2 * kMargin, kBarHeight);
+
+  if (QScreen* screen = ScreenFor(owner)) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width / 2, height() / 2));
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  cursorSet_ = true;
+  show();
+}
+
+TBackupForm::~TBackupForm() {
+  if (cursorSet_) QApplication::restoreOverrideCursor();
+}
+
+void TBackupForm::SetProgress(int Percent) { ProgressBar1->setValue(std::clamp(Percent, 0, 100)); }
+
+void TBackupForm::SetEntry(const QString& name, int position, int count) {
+  Msg2->setText(name);
+  Msg3->setText(QString::asprintf("%d/%d", position, count));
+}

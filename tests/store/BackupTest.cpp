@@ -1,0 +1,388 @@
+// The packed data-set file: the packer and unpacker against files made independently with
+// Python's zlib and struct (scripts/make_container_fixtures.py), and their refusals.
+#include "store/Backup.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+
+#include <zlib.h>
+
+#include "common/TestSupport.h"
+#include "store/BackupForm.h"
+
+namespace {
+
+using nktest::FixturePath;
+using nktest::ReadAllBytes;
+using nktest::WriteAllBytes;
+
+const QString kDamaged = QStringLiteral("データの読み込みが失敗しました。\r\r（データのファイルが破壊されている可能性があります）");
+const QString kPackFailed = QStringLiteral("データの保存が失敗しました。\r\r（出力フォルダが書込不可の可能性があります）");
+
+QString Fresh(const QString& name) {
+  return nktest::MakeScratchSubdir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                   "/" + name);
+}
+
+QStringList Names(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDir::Name);
+}
+
+QStringList SaveSet() {
+  QStringList list;
+  GetDataSetFileList(1, list);
+  return list;
+}
+
+// Independent of the reader under test: zlib's one-shot inflate of a whole file.
+QByteArray InflateAll(const QByteArray& packed) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return {};
+  QByteArray out;
+  char buf[65536];
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
+  z.avail_in = static_cast<uInt>(packed.size());
+  int rc;
+  do {
+    z.next_out = reinterpret_cast<Bytef*>(buf);
+    z.avail_out = sizeof buf;
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.append(buf, int(sizeof buf - z.avail_out));
+  } while (rc == Z_OK);
+  inflateEnd(&z);
+  return rc == Z_STREAM_END ? out : QByteArray();
+}
+
+// Copies the fixture's source files into a fresh work folder.
+QString WorkFolderFromFixture(const QString& name) {
+  const QString folder = Fresh(name);
+  const QString src = FixturePath("container/src");
+  for (const QString& f : QDir(src).entryList(QDir::Files)) QFile::copy(src + "/" + f, folder + "/" + f);
+  return folder;
+}
+
+TEST(BackupFileList, SaveSetAndBackupSet) {
+  QStringList list{"stale"};
+  GetDataSetFileList(1, list);
+  EXPECT_EQ(list, QStringList({"NOKARU.BTF", "ACTUAL.BTF", "BUDGET.BTF", "NOTES.BTF", "LOAN.BTF", "TRADE.BTF",
+                               "MRATE.BTF", "BRATE.BTF", "DIARY.BTF", "VIEWER.BTF"}));
+  GetDataSetFileList(0, list);
+  EXPECT_EQ(list.size(), 10);
+  GetDataSetFileList(2, list);
+  EXPECT_EQ(list.size(), 9);
+  EXPECT_FALSE(list.contains("VIEWER.BTF"));
+  GetDataSetFileList(3, list);
+  EXPECT_EQ(list.size(), 9);
+}
+
+TEST(BackupNames, StoredNamesMapToTheNamesTheProgramOpens) {
+  EXPECT_EQ(nk::DataSetDiskName("NOKARU.BTF"), "Nokaru.BTF");
+  EXPECT_EQ(nk::DataSetDiskName("ACTUAL.BTF"), "Actual.BTF");
+  EXPECT_EQ(nk::DataSetDiskName("mrate.btf"), "MRate.BTF");
+  EXPECT_EQ(nk::DataSetDiskName("VIEWER.BTF"), "Viewer.BTF");
+  EXPECT_EQ(nk::DataSetDiskName("OTHER.BTF"), "OTHER.BTF");
+}
+
+TEST(BackupNames, EntryNamesThatCouldLeaveTheFolderAreUnsafe) {
+  struct Case {
+    QByteArray name;
+    bool safe;
+  } cases[] = {
+      {"ACTUAL.BTF", true},   {"A", true},           {QByteArray(255, 'A'), true}, {"", false},
+      {QByteArray(256, 'A'), false}, {".", false},   {"..", false},          {"../X", false},
+      {"A..B", false},        {"/etc/passwd", false}, {"a\\b", false},       {"C:X", false},
+      {QByteArray("A\0B", 3), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nk::IsSafeEntryName(c.name), c.safe) << c.name.toHex().constData();
+}
+
+TEST(BackupUnpack, ReadsAFileMadeIndependently) {
+  nktest::ScopedMessageResponder responder;
+  const QString work = Fresh("work");
+  QStringList calls;
+  ASSERT_TRUE(UnpackDataFiles(FixturePath("container/saveset.bts"), work, {},
+                              [&](const QString& n) { calls << n; }, {}, nullptr));
+  EXPECT_EQ(calls, SaveSet());
+  const QString src = FixturePath("container/src");
+  EXPECT_EQ(Names(work), Names(src));
+  for (const QString& f : Names(src)) EXPECT_EQ(ReadAllBytes(work + "/" + f), ReadAllBytes(src + "/" + f)) << f.toStdString();
+  EXPECT_TRUE(responder.Texts().isEmpty());
+}
+
+TEST(BackupUnpack, ExtractsOnlyTheListedEntries) {
+  nktest::ScopedMessageResponder responder;
+  const QString work = Fresh("work");
+  QStringList calls;
+  ASSERT_TRUE(UnpackDataFiles(FixturePath("container/saveset.bts"), work, {"budget.btf", "DIARY.BTF"},
+                              [&](const QString& n) { calls << n; }, {}, nullptr));
+  EXPECT_EQ(calls, QStringList({"BUDGET.BTF", "DIARY.BTF"}));
+  EXPECT_EQ(Names(work), QStringList({"Budget.BTF", "Diary.BTF"}));
+}
+
+TEST(BackupUnpack, SettingsAloneStopReadingAfterTheFirstEntry) {
+  // The rest of the file is cut away: asked for the settings file alone the reader never gets
+  // there; asked for everything it must refuse the file.
+  nktest::ScopedMessageResponder responder;
+  const QString dir = Fresh("files");
+  const QByteArray whole = ReadAllBytes(FixturePath("container/saveset.bts"));
+  ASSERT_TRUE(WriteAllBytes(dir + "/cut.bts", whole.left(whole.size() / 2)));
+  const QString work = Fresh("work");
+  EXPECT_TRUE(UnpackDataFiles(dir + "/cut.bts", work, {"NOKARU.BTF"}, {}, {}, nullptr));
+  EXPECT_EQ(Names(work), QStringList({"Nokaru.BTF"}));
+  EXPECT_EQ(ReadAllBytes(work + "/Nokaru.BTF"), ReadAllBytes(FixturePath("container/src/Nokaru.BTF")));
+  const QString work2 = Fresh("work2");
+  EXPECT_FALSE(UnpackDataFiles(dir + "/cut.bts", work2, SaveSet(), {}, {}, nullptr));
+  EXPECT_TRUE(Names(work2).isEmpty());
+}
+
+TEST(BackupUnpack, BackupSetUnderTheSaveSetListLacksOnlyTheViewer) {
+  nktest::ScopedMessageResponder responder;
+  const QString work = Fresh("work");
+  ASSERT_TRUE(UnpackDataFiles(FixturePath("container/backupset.btk"), work, SaveSet(), {}, {}, nullptr));
+  EXPECT_EQ(Names(work).size(), 9);
+  EXPECT_FALSE(QFile::exists(work + "/Viewer.BTF"));
+}
+
+TEST(BackupUnpack, HeaderOnlyFileUnpacksNothing) {
+  nktest::ScopedMessageResponder responder;
+  const QString work = Fresh("work");
+  EXPECT_TRUE(UnpackDataFiles(FixturePath("container/header_only.bts"), work, {}, {}, {}, nullptr));
+  EXPECT_TRUE(Names(work).isEmpty());
+  EXPECT_TRUE(responder.Texts().isEmpty());
+}
+
+TEST(BackupUnpack, DamagedAndHostileFilesAreRefusedAndLeaveNothing) {
+  const char* files[] = {"hostile_parent.bts", "hostile_absolute.bts", "hostile_backslash.bts", "hostile_drive.bts",
+                         "hostile_nul.bts",    "hostile_dot.bts",      "long_name.bts",         "zero_name.bts",
+                         "negative_size.bts",  "short_contents.bts",   "huge_size.bts",         "count_too_high.bts",
+                         "count_too_low.bts",  "partial_header.bts",   "trailing_bytes.bts",    "raw_deflate.bts",
+                         "not_packed.bts",     "empty.bts",            "no_such_file.bts"};
+  const QString root = Fresh("root");
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    nktest::ScopedMessageResponder responder;
+    const QString work = root + "/work";
+    QDir(work).removeRecursively();
+    QDir().mkpath(work);
+    QStringList calls;
+    EXPECT_FALSE(UnpackDataFiles(FixturePath(QStringLiteral("container/") + file), work, {},
+                                 [&](const QString& n) { calls << n; }, {}, nullptr));
+    EXPECT_EQ(responder.Texts(), QStringList{kDamaged});
+    EXPECT_TRUE(Names(work).isEmpty()) << Names(work).join(",").toStdString();
+    EXPECT_EQ(Names(root), QStringList{"work"});
+    EXPECT_FALSE(QFile::exists("/tmp/EVIL.BTF"));
+  }
+}
+
+TEST(BackupUnpack, EveryPrefixOfAValidFileIsRefused) {
+  nktest::ScopedMessageResponder responder;
+  const QByteArray whole = ReadAllBytes(FixturePath("container/small.bts"));
+  ASSERT_GT(whole.size(), 20);
+  const QString root = Fresh("root");
+  const QString work = root + "/work";
+  QDir().mkpath(work);
+  for (qsizetype n = 0; n < whole.size(); ++n) {
+    ASSERT_TRUE(WriteAllBytes(root + "/cut.bts", whole.left(n)));
+    ASSERT_FALSE(UnpackDataFiles(root + "/cut.bts", work, {}, {}, {}, nullptr)) << n;
+    ASSERT_TRUE(Names(work).isEmpty()) << n;
+  }
+  ASSERT_TRUE(WriteAllBytes(root + "/cut.bts", whole));
+  EXPECT_TRUE(UnpackDataFiles(root + "/cut.bts", work, {}, {}, {}, nullptr));
+  EXPECT_EQ(Names(work), QStringList({"Actual.BTF", "Budget.BTF", "Nokaru.BTF"}));
+  EXPECT_EQ(Names(root), QStringList({"cut.bts", "work"}));
+}
+
+TEST(BackupUnpack, ACorruptedByteIsRefusedOrChangesNothing) {
+  // The stream's checksum covers every byte; where a flipped bit lands in a part of the zlib
+  // header that inflate ignores, the unpacked files must still be the true ones.
+  nktest::ScopedMessageResponder responder;
+  const QByteArray whole = ReadAllBytes(FixturePath("container/small.bts"));
+  const QString root = Fresh("root");
+  const QString good = root + "/good";
+  QDir().mkpath(good);
+  ASSERT_TRUE(UnpackDataFiles(FixturePath("container/small.bts"), good, {}, {}, {}, nullptr));
+  const QString work = root + "/work";
+  QDir().mkpath(work);
+  int accepted = 0;
+  for (qsizetype i = 0; i < whole.size(); ++i) {
+    for (unsigned char mask : {0x01, 0x80}) {
+      QByteArray bad = whole;
+      bad[i] = char(bad[i] ^ mask);
+      ASSERT_TRUE(WriteAllBytes(root + "/bad.bts", bad));
+      if (UnpackDataFiles(root + "/bad.bts", work, {}, {}, {}, nullptr)) {
+        ++accepted;
+        for (const QString& f : Names(good)) ASSERT_EQ(ReadAllBytes(work + "/" + f), ReadAllBytes(good + "/" + f)) << i;
+      } else {
+        ASSERT_TRUE(Names(work).isEmpty()) << i;
+      }
+      for (const QString& f : Names(work)) QFile::remove(work + "/" + f);
+    }
+  }
+  EXPECT_LE(accepted, 2);
+}
+
+TEST(BackupUnpack, ReplacesALinkInTheWorkFolderInsteadOfWritingThroughIt) {
+  nktest::ScopedMessageResponder responder;
+  const QString outside = Fresh("outside");
+  ASSERT_TRUE(WriteAllBytes(outside + "/precious", "keep me"));
+  const QString work = Fresh("work");
+  ASSERT_TRUE(QFile::link(outside + "/precious", work + "/Actual.BTF"));
+  ASSERT_TRUE(UnpackDataFiles(FixturePath("container/saveset.bts"), work, {"ACTUAL.BTF"}, {}, {}, nullptr));
+  EXPECT_EQ(ReadAllBytes(outside + "/precious"), QByteArray("keep me"));
+  EXPECT_FALSE(QFileInfo(work + "/Actual.BTF").isSymLink());
+  EXPECT_EQ(ReadAllBytes(work + "/Actual.BTF"), ReadAllBytes(FixturePath("container/src/Actual.BTF")));
+}
+
+TEST(BackupUnpack, AFailingCallbackFailsTheUnpack) {
+  nktest::ScopedMessageResponder responder;
+  const QString work = Fresh("work");
+  EXPECT_FALSE(UnpackDataFiles(FixturePath("container/saveset.bts"), work, {},
+                               [](const QString& n) {
+                                 if (n == "BUDGET.BTF") throw std::runtime_error("index rebuild failed");
+                               },
+                               {}, nullptr));
+  EXPECT_EQ(responder.Texts(), QStringList{kDamaged});
+  EXPECT_TRUE(Names(work).isEmpty());
+}
+
+TEST(BackupUnpack, RefusesTheFolderItReadsFrom) {
+  nktest::ScopedMessageResponder responder;
+  const QString dir = Fresh("dir");
+  QFile::copy(FixturePath("container/small.bts"), dir + "/small.bts");
+  EXPECT_FALSE(UnpackDataFiles(dir + "/small.bts", dir + "/", {}, {}, {}, nullptr));
+  EXPECT_EQ(responder.Texts(), QStringList{QStringLiteral("復元元と復元先のフォルダ名が同じです！！")});
+  EXPECT_EQ(Names(dir), QStringList{"small.bts"});
+}
+
+// Closes the progress window as soon as it appears, as a user pressing Escape would.
+class ProgressCloser {
+ public:
+  ProgressCloser() {
+    QObject::connect(&timer_, &QTimer::timeout, [] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TBackupForm*>(w); form && form->isVisible()) form->close();
+    });
+    timer_.start(0);
+  }
+
+ private:
+  QTimer timer_;
+};
+
+TEST(BackupUnpack, ClosingTheProgressWindowCancelsAndRemovesWhatWasExtracted) {
+  nktest::ScopedMessageResponder responder;
+  QWidget owner;
+  owner.show();
+  const QString work = Fresh("work");
+  ProgressCloser closer;
+  EXPECT_FALSE(UnpackDataFiles(FixturePath("container/saveset.bts"), work, {}, {}, {}, &owner));
+  EXPECT_TRUE(Names(work).isEmpty());
+  EXPECT_TRUE(responder.Texts().isEmpty());  // the user knows: no damage message
+}
+
+TEST(BackupPack, WritesTheFormatAnIndependentReaderExpects) {
+  nktest::ScopedMessageResponder responder;
+  const QString work = WorkFolderFromFixture("work");
+  const QString out = Fresh("out");
+  ASSERT_TRUE(PackDataFiles(out + "/data.bts", work, SaveSet(), {}, nullptr));
+  EXPECT_EQ(InflateAll(ReadAllBytes(out + "/data.bts")), ReadAllBytes(FixturePath("container/saveset.raw")));
+  EXPECT_EQ(Names(out), QStringList{"data.bts"});
+  EXPECT_TRUE(responder.Texts().isEmpty());
+}
+
+TEST(BackupPack, RoundTripWithProgressWindowKeepsEveryByte) {
+  nktest::ScopedMessageResponder responder;
+  const QString work = Fresh("work");
+  QStringList list;
+  GetDataSetFileList(2, list);
+  quint32 x = 12345;
+  for (int i = 0; i < list.size(); ++i) {
+    QByteArray bytes(i * 70001 % 300000, Qt::Uninitialized);
+    for (char& c : bytes) c = char((x = x * 1664525u + 1013904223u) >> (i % 2 ? 24 : 29));
+    ASSERT_TRUE(WriteAllBytes(work + "/" + nk::DataSetDiskName(list[i]), bytes));
+  }
+  QWidget owner;
+  owner.show();
+  const QString out = Fresh("out");
+  ASSERT_TRUE(PackDataFiles(out + "/家計.btk", work, list, "家計簿.bts", &owner));
+  const QString back = Fresh("back");
+  ASSERT_TRUE(UnpackDataFiles(out + "/家計.btk", back, {}, {}, {}, &owner));
+  EXPECT_EQ(Names(back), Names(work));
+  for (const QString& f : Names(work)) EXPECT_EQ(ReadAllBytes(back + "/" + f), ReadAllBytes(work + "/" + f));
+  EXPECT_TRUE(responder.Texts().isEmpty());
+}
+
+TEST(BackupPack, FindsFilesWhateverTheirCaseAndPrefersTheProgramsName) {
+  nktest::ScopedMessageResponder responder;
+  const QString work = Fresh("work");
+  ASSERT_TRUE(WriteAllBytes(work + "/NOKARU.btf", "upper"));
+  ASSERT_TRUE(WriteAllBytes(work + "/Nokaru.BTF", "program"));
+  ASSERT_TRUE(WriteAllBytes(work + "/actual.btf", "lower"));
+  const QString out = Fresh("out");
+  ASSERT_TRUE(PackDataFiles(out + "/x.bts", work, {"NOKARU.BTF", "ACTUAL.BTF"}, {}, nullptr));
+  const QString back = Fresh("back");
+  ASSERT_TRUE(UnpackDataFiles(out + "/x.bts", back, {}, {}, {}, nullptr));
+  EXPECT_EQ(ReadAllBytes(back + "/Nokaru.BTF"), QByteArray("program"));
+  EXPECT_EQ(ReadAllBytes(back + "/Actual.BTF"), QByteArray("lower"));
+}
+
+TEST(BackupPack, RefusalsFailAndLeaveTheTargetAsItWas) {
+  const QString work = WorkFolderFromFixture("work");
+  QFile::remove(work + "/Diary.BTF");
+  const QString empty = Fresh("empty");
+  const QString out = Fresh("out");
+  const QString target = out + "/data.bts";
+  ASSERT_TRUE(WriteAllBytes(target, "previous save"));
+  struct Case {
+    QString target, folder, message;
+  } cases[] = {
+      {target, work, QStringLiteral("保存するファイルが不足しています。\r\rデータはプログラム起動前の状態に戻ります。")},
+      {target, empty, QStringLiteral("保存するファイルが見つかりませんでした。\r\rデータはプログラム起動前の状態に戻ります。")},
+      {work + "/data.bts", work + "/", QStringLiteral("保存元と保存先のフォルダ名が同じです！！")},
+      {out + "/missing/data.bts", WorkFolderFromFixture("full"), kPackFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message.toStdString());
+    nktest::ScopedMessageResponder responder;
+    EXPECT_FALSE(PackDataFiles(c.target, c.folder, SaveSet(), {}, nullptr));
+    EXPECT_EQ(responder.Texts(), QStringList{c.message});
+    EXPECT_EQ(ReadAllBytes(target), QByteArray("previous save"));
+    EXPECT_EQ(Names(out), QStringList{"data.bts"});
+  }
+}
+
+TEST(BackupPack, ReplacesAStaleTemporaryFileButNeverWritesThroughIt) {
+  // A crash leaves the temporary file behind; here it is even a link to a file elsewhere.
+  nktest::ScopedMessageResponder responder;
+  const QString work = WorkFolderFromFixture("work");
+  const QString outside = Fresh("outside");
+  ASSERT_TRUE(WriteAllBytes(outside + "/precious", "keep me"));
+  const QString out = Fresh("out");
+  ASSERT_TRUE(QFile::link(outside + "/precious", out + "/data.bts.part"));
+  ASSERT_TRUE(PackDataFiles(out + "/data.bts", work, SaveSet(), {}, nullptr));
+  EXPECT_EQ(ReadAllBytes(outside + "/precious"), QByteArray("keep me"));
+  EXPECT_EQ(Names(out), QStringList{"data.bts"});
+  EXPECT_EQ(InflateAll(ReadAllBytes(out + "/data.bts")), ReadAllBytes(FixturePath("container/saveset.raw")));
+}
+
+TEST(BackupPack, ClosingTheProgressWindowCancelsAndKeepsThePreviousFile) {
+  nktest::ScopedMessageResponder responder;
+  const QString work = WorkFolderFromFixture("work");
+  const QString out = Fresh("out");
+  ASSERT_TRUE(WriteAllBytes(out + "/data.bts", "previous save"));
+  QWidget owner;
+  owner.show();
+  ProgressCloser closer;
+  EXPECT_FALSE(PackDataFiles(out + "/data.bts", work, SaveSet(), {}, &owner));
+  EXPECT_EQ(ReadAllBytes(out + "/data.bts"), QByteArray("previous save"));
+  EXPECT_EQ(Names(out), QStringList{"data.bts"});
+  EXPECT_TRUE(responder.Texts().isEmpty());
+}
+
+}  // namespace
