@@ -1,0 +1,65 @@
+#pragma once
+// The in-use file beside a data-set file: who has the data set open, and when it was last saved
+// from where. Advisory only: it warns and lets the user decide; it never locks anything.
+//
+// File: the data-set file's folder + its base name + "_Config.ini", an INI text in UTF-16 LE
+// (created holding only the byte-order mark, so the INI object keeps writing UTF-16). One
+// section per computer and user, "<computer>:<user>" (compared without regard to case):
+//
+//   COMPUTER    computer name
+//   USERNAME    user name
+//   StartTime   opened here, "yyyy/mm/dd hh:nn:ss"
+//   EndTime     closed here; empty while open; "Abnormal End" when another user overrode it
+//   UpdateTime  the data-set file's time after the last save from here; empty after opening
+//
+// An entry is active while StartTime is set and EndTime is empty. Nothing here is done for an
+// empty name or a data set in a folder where this user cannot write (a CD-ROM, a read-only
+// share); the operations that serve the open data set also skip backups (".btk"), and the close
+// skips data sets not named yet ("新しいデータ..."). Read and write failures are ignored.
+//
+// These are the data module's lock operations; it passes the program-wide identity and
+// DataFileTime (TypeDef).
+#include <QString>
+
+#include "platform/DateTime.h"
+
+namespace nk {
+
+// Who registers: the computer name and the login user name.
+struct LockOwner {
+  QString computer;
+  QString user;
+};
+
+// The program-wide ComputerName and LoginUserName.
+LockOwner CurrentLockOwner();
+
+// The in-use file of a data-set file.
+QString LockFileName(const QString& dataFile);
+
+// True when a file could be created in folder (it exists and neither permissions nor a
+// read-only medium forbid it).
+bool IsWritableFolder(const QString& folder);
+
+// Modification time of a file as TDateTime (local time, milliseconds kept); 0 when missing.
+TDateTime FileTimeOf(const QString& path);
+
+// Registers the opening of F; false when the user declines to open a data set that is active
+// elsewhere (nothing is written then). An entry whose StartTime cannot be read counts as stale.
+bool DBConfigOpen(const QString& F, const LockOwner& me);
+
+// Marks this entry closed (EndTime := now).
+void DBConfigClose(const QString& PName, const LockOwner& me);
+
+// Refreshes this entry after a save; dataFileTime is the saved file's time.
+void DBConfigUpdate(const QString& F, TDateTime dataFileTime, const LockOwner& me);
+
+// Before an overwrite save: true (cancel) when F changed since dataFileTime and the user does not
+// want to overwrite it.
+bool CheckConcurrentUpdate(const QString& F, TDateTime dataFileTime);
+
+// Before saving under a new name: true (cancel) when F is active elsewhere and the user does
+// not want to overwrite it.
+bool CheckTargetInUse(const QString& F, const LockOwner& me);
+
+}  // namespace nk

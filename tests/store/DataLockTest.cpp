@@ -1,0 +1,222 @@
+// The in-use file beside a data-set file: registration, the questions about other users, and
+// the checks before saving.
+#include "store/DataLock.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include "common/TestSupport.h"
+#include "platform/IniFile.h"
+
+namespace {
+
+const nk::LockOwner kMe{"PC-HOME", "taro"};
+
+QString Fresh() {
+  return nktest::MakeScratchSubdir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+}
+
+// A data-set file in a fresh folder, and its in-use file holding text (UTF-16 with mark).
+QString DataSet(const QString& lockText = {}) {
+  const QString folder = Fresh();
+  const QString f = folder + "/家計.bts";
+  nktest::WriteAllBytes(f, "packed");
+  if (!lockText.isEmpty()) {
+    QByteArray bytes("\xFF\xFE", 2);
+    const QString text = QString(lockText).replace("\n", "\r\n");
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    nktest::WriteAllBytes(nk::LockFileName(f), bytes);
+  }
+  return f;
+}
+
+QString Entry(const QString& computer, const QString& user, const QString& start, const QString& end = {},
+              const QString& update = {}) {
+  return QStringLiteral("[%1:%2]\nCOMPUTER=%1\nUSERNAME=%2\nStartTime=%3\nEndTime=%4\nUpdateTime=%5\n\n")
+      .arg(computer, user, start, end, update);
+}
+
+QString DaysAgo(int days) { return nk::DateTimeToText(nk::Now() - days); }
+
+TEST(DataLock, LockFileNameSitsBesideTheDataSet) {
+  EXPECT_EQ(nk::LockFileName("/home/u/Data/家計.bts"), "/home/u/Data/家計_Config.ini");
+  EXPECT_EQ(nk::LockFileName("/d/a.b.bts"), "/d/a.b_Config.ini");
+}
+
+TEST(DataLock, OpenRegistersInAUnicodeFile) {
+  nktest::ScopedMessageResponder responder(mrNo);
+  const QString f = DataSet();
+  ASSERT_TRUE(nk::DBConfigOpen(f, kMe));
+  EXPECT_TRUE(responder.Texts().isEmpty());
+  EXPECT_TRUE(nktest::ReadAllBytes(nk::LockFileName(f)).startsWith("\xFF\xFE"));
+  nk::MemIniFile ini(nk::LockFileName(f));
+  EXPECT_EQ(ini.ReadString("pc-home:TARO", "COMPUTER", {}), "PC-HOME");
+  EXPECT_EQ(ini.ReadString("PC-HOME:taro", "USERNAME", {}), "taro");
+  EXPECT_NEAR(nk::TextToDate(ini.ReadString("PC-HOME:taro", "StartTime", {})), nk::Now(), 2.0 / 86400);
+  EXPECT_EQ(ini.ReadString("PC-HOME:taro", "EndTime", "x"), "");
+  EXPECT_EQ(ini.ReadString("PC-HOME:taro", "UpdateTime", "x"), "");
+}
+
+TEST(DataLock, OwnActiveEntryAsksNothing) {
+  nktest::ScopedMessageResponder responder(mrNo);
+  const QString f = DataSet(Entry("pc-home", "TARO", DaysAgo(10)));
+  EXPECT_TRUE(nk::DBConfigOpen(f, kMe));
+  EXPECT_TRUE(responder.Texts().isEmpty());
+  nk::MemIniFile ini(nk::LockFileName(f));
+  EXPECT_EQ(ini.ReadSections().size(), 1);
+  EXPECT_NEAR(nk::TextToDate(ini.ReadString(kMe.computer + ":" + kMe.user, "StartTime", {})), nk::Now(), 2.0 / 86400);
+}
+
+TEST(DataLock, OtherActiveEntriesAreAskedInFileOrderAndNoWritesNothing) {
+  const QString lock = Entry("PC-A", "hanako", DaysAgo(1)) + Entry("PC-B", "jiro", DaysAgo(4)) +
+                       Entry("PC-C", "saburo", DaysAgo(2), DaysAgo(1));  // closed: not asked
+  const QString f = DataSet(lock);
+  const QByteArray before = nktest::ReadAllBytes(nk::LockFileName(f));
+  int asked = 0;
+  nktest::ScopedMessageResponder responder([&](const nk::MessageRecord& r) {
+    EXPECT_EQ(r.type, mtWarning);
+    EXPECT_EQ(r.buttons, mbYesNo);
+    return ++asked == 1 ? mrYes : mrNo;
+  });
+  EXPECT_FALSE(nk::DBConfigOpen(f, kMe));
+  const QStringList texts = responder.Texts();
+  ASSERT_EQ(texts.size(), 2);
+  const QString first = f + "\r\rこのデータは  コンピュータ = PC-A\r  ユーザアカウント = hanako\r  起動日時 = " +
+                        DaysAgo(1).left(10);
+  EXPECT_TRUE(texts[0].startsWith(first)) << texts[0].toStdString();
+  EXPECT_TRUE(texts[0].endsWith("\r\rで処理中です。起動してもいいですか？"));
+  EXPECT_FALSE(texts[0].contains("３日以上"));
+  EXPECT_TRUE(texts[1].contains("PC-B"));
+  EXPECT_TRUE(texts[1].contains("\r  （起動してから３日以上経過しています。）\r\rで処理中です。"));
+  EXPECT_EQ(nktest::ReadAllBytes(nk::LockFileName(f)), before);
+}
+
+TEST(DataLock, YesMarksTheOthersAbnormalAndRegisters) {
+  const QString f = DataSet(Entry("PC-A", "hanako", DaysAgo(1)) + Entry("PC-B", "jiro", DaysAgo(4)));
+  nktest::ScopedMessageResponder responder(mrYes);
+  EXPECT_TRUE(nk::DBConfigOpen(f, kMe));
+  EXPECT_EQ(responder.Texts().size(), 2);
+  nk::MemIniFile ini(nk::LockFileName(f));
+  EXPECT_EQ(ini.ReadString("PC-A:hanako", "EndTime", {}), "Abnormal End");
+  EXPECT_EQ(ini.ReadString("PC-B:jiro", "EndTime", {}), "Abnormal End");
+  EXPECT_FALSE(ini.ReadString("PC-HOME:taro", "StartTime", {}).isEmpty());
+}
+
+TEST(DataLock, AnUnreadableStartTimeIsStaleAndDoesNotStopRegistration) {
+  const QString f = DataSet(Entry("PC-A", "hanako", "yesterday evening"));
+  nktest::ScopedMessageResponder responder(mrYes);
+  EXPECT_TRUE(nk::DBConfigOpen(f, kMe));
+  ASSERT_EQ(responder.Texts().size(), 1);
+  EXPECT_TRUE(responder.Texts()[0].contains("起動日時 = yesterday evening\r  （起動してから３日以上経過しています。）"));
+  nk::MemIniFile ini(nk::LockFileName(f));
+  EXPECT_EQ(ini.ReadString("PC-A:hanako", "EndTime", {}), "Abnormal End");
+  EXPECT_FALSE(ini.ReadString("PC-HOME:taro", "StartTime", {}).isEmpty());
+}
+
+TEST(DataLock, BackupsUnnamedDataSetsAndUnwritableFoldersGetNoFile) {
+  nktest::ScopedMessageResponder responder;
+  const QString folder = Fresh();
+  const QString backup = folder + "/家計_Backup_20261213.btk";
+  EXPECT_TRUE(nk::DBConfigOpen(backup, kMe));
+  nk::DBConfigUpdate(backup, nk::Now(), kMe);
+  nk::DBConfigClose(backup, kMe);
+  nk::DBConfigClose(folder + "/新しいデータ1.bts", kMe);
+  EXPECT_TRUE(nk::DBConfigOpen("", kMe));
+  EXPECT_TRUE(nk::DBConfigOpen(folder + "/missing/家計.bts", kMe));
+  EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+  // A folder nobody may write into, the administrator included (as on a CD-ROM).
+  const QString ro = folder + "/ro";
+  QDir().mkpath(ro);
+  if (QProcess::execute("chattr", {"+i", ro}) != 0) GTEST_SKIP() << "no immutable folders here";
+  EXPECT_FALSE(nk::IsWritableFolder(ro));
+  EXPECT_TRUE(nk::DBConfigOpen(ro + "/家計.bts", kMe));
+  QProcess::execute("chattr", {"-i", ro});
+  EXPECT_TRUE(QDir(ro).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  EXPECT_TRUE(nk::IsWritableFolder(ro));
+}
+
+TEST(DataLock, SaveAndCloseFollowTheEntryThroughItsLife) {
+  nktest::ScopedMessageResponder responder;
+  const QString f = DataSet();
+  ASSERT_TRUE(nk::DBConfigOpen(f, kMe));
+  const TDateTime saved = nk::FileTimeOf(f);
+  nk::DBConfigUpdate(f, saved, kMe);
+  nk::MemIniFile ini(nk::LockFileName(f));
+  EXPECT_EQ(ini.ReadString("PC-HOME:taro", "UpdateTime", {}), nk::DateTimeToText(saved));
+  EXPECT_EQ(ini.ReadString("PC-HOME:taro", "EndTime", "x"), "");
+  nk::DBConfigClose(f, kMe);
+  nk::MemIniFile closed(nk::LockFileName(f));
+  EXPECT_NEAR(nk::TextToDate(closed.ReadString("PC-HOME:taro", "EndTime", {})), nk::Now(), 2.0 / 86400);
+  // Saving after a close starts a new session.
+  const QString oldStart = closed.ReadString("PC-HOME:taro", "StartTime", {});
+  nk::DBConfigUpdate(f, saved, kMe);
+  nk::MemIniFile reopened(nk::LockFileName(f));
+  EXPECT_EQ(reopened.ReadString("PC-HOME:taro", "EndTime", "x"), "");
+  EXPECT_FALSE(reopened.ReadString("PC-HOME:taro", "StartTime", {}).isEmpty());
+  EXPECT_TRUE(responder.Texts().isEmpty());
+}
+
+TEST(DataLock, ConcurrentSaveNamesTheSaverOrShowsTheNewTime) {
+  const QString f = DataSet();
+  QFile file(f);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  const QDateTime later = QDateTime::currentDateTime().addSecs(-60);
+  ASSERT_TRUE(file.setFileTime(later, QFileDevice::FileModificationTime));
+  file.close();
+  const TDateTime openedAt = nk::FileTimeOf(f) - 1.0 / 24;
+  const QString ft = nk::DateTimeToText(nk::FileTimeOf(f));
+
+  {  // no in-use file, or an unchanged file: nothing is asked
+    nktest::ScopedMessageResponder responder(mrNo);
+    EXPECT_FALSE(nk::CheckConcurrentUpdate(f, openedAt));
+    EXPECT_FALSE(nk::CheckConcurrentUpdate(f, 0));
+    EXPECT_TRUE(responder.Texts().isEmpty());
+  }
+  nktest::WriteAllBytes(nk::LockFileName(f), "\xFF\xFE");
+  {
+    nk::MemIniFile ini(nk::LockFileName(f));
+    ini.WriteString("PC-A:hanako", "COMPUTER", "PC-A");
+    ini.WriteString("PC-A:hanako", "USERNAME", "hanako");
+    ini.WriteString("PC-A:hanako", "UpdateTime", ft);
+    ASSERT_TRUE(ini.UpdateFile());
+  }
+  {
+    nktest::ScopedMessageResponder responder(mrNo);
+    EXPECT_FALSE(nk::CheckConcurrentUpdate(f, nk::FileTimeOf(f)));
+    EXPECT_TRUE(nk::CheckConcurrentUpdate(f, openedAt));
+    EXPECT_EQ(responder.Texts(),
+              QStringList{f + "\r\rこのデータは他の「ノカル６」で変更されています。\r\r  コンピュータ = PC-A\r"
+                              "  ユーザアカウント = hanako\r  更新日時 = " + ft + "\r\rデータを上書き保存してもいいですか？"});
+  }
+  {
+    nk::MemIniFile ini(nk::LockFileName(f));
+    ini.WriteString("PC-A:hanako", "UpdateTime", "2000/01/01 00:00:00");
+    ASSERT_TRUE(ini.UpdateFile());
+    nktest::ScopedMessageResponder responder(mrYes);
+    EXPECT_FALSE(nk::CheckConcurrentUpdate(f, openedAt));
+    EXPECT_EQ(responder.Texts(), QStringList{f + "\r\rこのデータの更新日時が [" + ft +
+                                             "] に変更されています。\r\rデータを上書き保存してもいいですか？"});
+  }
+}
+
+TEST(DataLock, TargetInUseListsEveryActiveEntryInOneQuestion) {
+  const QString f = DataSet(Entry("PC-A", "hanako", "2026/12/01 09:00:00") + Entry("PC-HOME", "taro", DaysAgo(0)) +
+                            Entry("PC-B", "jiro", "2026/12/02 10:00:00") +
+                            Entry("PC-C", "saburo", "2026/12/03 10:00:00", "2026/12/03 11:00:00"));
+  nktest::ScopedMessageResponder responder(mrNo);
+  EXPECT_TRUE(nk::CheckTargetInUse(f, kMe));
+  EXPECT_EQ(responder.Texts(),
+            QStringList{f + "\r\rこのデータは"
+                            "\r\r  コンピュータ = PC-A\r  ユーザアカウント = hanako\r  起動日時 = 2026/12/01 09:00:00"
+                            "\r\r  コンピュータ = PC-B\r  ユーザアカウント = jiro\r  起動日時 = 2026/12/02 10:00:00"
+                            "\r\rで処理中です。\r\r上書き保存してもいいですか？"});
+  nktest::ScopedMessageResponder yes(mrYes);
+  EXPECT_FALSE(nk::CheckTargetInUse(f, kMe));
+  EXPECT_FALSE(nk::CheckTargetInUse(DataSet().replace("家計", "other"), kMe));
+}
+
+}  // namespace
