@@ -1,0 +1,150 @@
+#include "store/CommonIni.h"
+
+#include <QMap>
+
+#include "controls/TStringListEs.h"
+#include "platform/IniFile.h"
+#include "platform/StrToInt.h"
+#include "store/Funcs.h"
+
+namespace nk {
+
+QStringList SplitCommaText(QStringView text, bool blankSeparates) {
+  auto isSeparator = [blankSeparates](QChar c) {
+    const char16_t u = c.unicode();
+    return u >= 1 && u <= 0x20 && (blankSeparates || u != 0x20);
+  };
+  QStringList items;
+  const qsizetype n = text.size();
+  qsizetype i = 0;
+  while (i < n && isSeparator(text[i])) ++i;
+  while (i < n) {
+    QString item;
+    if (text[i] == u'"') {
+      for (++i; i < n; ++i) {
+        if (text[i] != u'"') {
+          item += text[i];
+        } else if (i + 1 < n && text[i + 1] == u'"') {
+          item += u'"';
+          ++i;
+        } else {
+          ++i;  // closing quote
+          break;
+        }
+      }
+    } else {
+      const qsizetype start = i;
+      while (i < n && text[i] != u',' && !isSeparator(text[i])) ++i;
+      item = text.mid(start, i - start).toString();
+    }
+    items.append(item);
+    while (i < n && isSeparator(text[i])) ++i;
+    if (i < n && text[i] == u',') {
+      if (i + 1 == n) items.append(QString());
+      ++i;
+      while (i < n && isSeparator(text[i])) ++i;
+    }
+  }
+  return items;
+}
+
+QString JoinCommaText(const QStringList& items) {
+  if (items.size() == 1 && items[0].isEmpty()) return QStringLiteral("\"\"");
+  QString out;
+  for (qsizetype k = 0; k < items.size(); ++k) {
+    const QString& item = items[k];
+    if (k > 0) out += u',';
+    bool quote = false;
+    for (QChar c : item) {
+      const char16_t u = c.unicode();
+      if ((u >= 1 && u <= 0x20) || u == u'"' || u == u',') {
+        quote = true;
+        break;
+      }
+    }
+    if (!quote) {
+      out += item;
+      continue;
+    }
+    out += u'"';
+    for (QChar c : item) {
+      if (c == u'"') out += u'"';
+      out += c;
+    }
+    out += u'"';
+  }
+  return out;
+}
+
+}  // namespace nk
+
+namespace {
+
+// The entry number a key names: "1", "2", ... exactly as the writer spells them; 0 otherwise.
+int EntryNumber(const QString& key) {
+  int32_t n = 0;
+  if (!nk::TryStrToInt(key, n) || n < 1 || QString::number(n) != key) return 0;
+  return n;
+}
+
+}  // namespace
+
+QString TabToCommaText(const QString& Row) {
+  const QString tab(nk::kTab);
+  QStringList items;
+  QString rest = Row, field;
+  while (!rest.isEmpty()) {
+    CutField(rest, tab, field);
+    items.append(field);
+  }
+  return nk::JoinCommaText(items);
+}
+
+QString ArrayToCommaText(const QStringList& Values) { return nk::JoinCommaText(Values); }
+
+QString CommaToTabText(const QString& Line) {
+  if (Line.isEmpty()) return QString();
+  return JoinTabFields(nk::SplitCommaText(Line));
+}
+
+void ReadIniList(const QString& FileName, const QString& Section, QStringList& Lines, int Mode) {
+  Lines.clear();
+  const nk::MemIniFile ini(FileName);
+  const int count = ParseInt(ini.ReadString(Section, QStringLiteral("COUNT"), QString()));
+  if (count < 1) return;
+  // Entries are gathered from the keys there are rather than by asking for 1 .. COUNT, so a
+  // damaged COUNT of two thousand million costs nothing; the result is the same.
+  QMap<int, QString> entries;
+  for (const QString& key : ini.ReadSection(Section)) {
+    const int n = EntryNumber(key);
+    if (n >= 1 && n <= count && !entries.contains(n)) entries.insert(n, ini.ReadString(Section, key, QString()));
+  }
+  for (const QString& value : entries) {
+    if (value.isEmpty()) continue;
+    Lines.append(Mode == 1 ? value : CommaToTabText(value));
+  }
+}
+
+void ReadIniList(const QString& FileName, const QString& Section, TStringListEs& Lines, int Mode) {
+  QStringList lines;
+  ReadIniList(FileName, Section, lines, Mode);
+  Lines.Assign(lines);
+}
+
+bool WriteIniList(const QString& FileName, const QString& Section, const QStringList& List, int Mode) {
+  nk::MemIniFile ini(FileName);
+  const int oldCount = ini.ReadInteger(Section, QStringLiteral("COUNT"), 0);
+  const int n = static_cast<int>(List.size());
+  for (int i = 0; i < n; ++i)
+    ini.WriteString(Section, QString::number(i + 1), Mode == 1 ? List[i] : TabToCommaText(List[i]));
+  ini.WriteInteger(Section, QStringLiteral("COUNT"), n);
+  for (const QString& key : ini.ReadSection(Section)) {
+    const int k = EntryNumber(key);
+    if (k > n && k <= oldCount) ini.DeleteKey(Section, key);
+  }
+  return ini.UpdateFile();
+}
+
+bool WriteIniList(const QString& FileName, const QString& Section, const TStringListEs& List, int Mode) {
+  return WriteIniList(FileName, Section, List.Lines(), Mode);
+}

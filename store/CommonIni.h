@@ -1,0 +1,48 @@
+#pragma once
+// Comma text and the numbered-list sections of INI settings files.
+//
+// Comma text is the form in which rows are stored in settings files and handed between windows:
+// the items joined with ",". An item is enclosed in double quotes (inner quotes doubled) when
+// it holds a character U+0001 .. U+0020 (controls and the blank), a double quote or a comma;
+// the full-width blank never causes quoting. A list of exactly one empty item is written "".
+// Reading skips leading characters up to U+0020; a quoted item runs to its closing quote (a
+// doubled quote stands for one, a missing closing quote ends the item at the end of the text);
+// any other item runs to the first comma or character up to U+0020, so an unquoted blank
+// separates items; after an item blanks are skipped and one comma consumed; a comma that ends
+// the text adds a final empty item.
+//
+// Numbered-list section:
+//   COUNT=n
+//   1=first entry ... n=last entry
+// Mode 1 stores each entry unchanged; any other mode stores a TAB row as one comma-text line.
+#include <QString>
+#include <QStringList>
+
+class TStringListEs;
+
+namespace nk {
+
+// Comma text -> items. With blankSeparates false a blank is an ordinary character inside an
+// unquoted item (the other characters up to U+0020 still separate).
+QStringList SplitCommaText(QStringView text, bool blankSeparates = true);
+// Items -> one comma-text line.
+QString JoinCommaText(const QStringList& items);
+
+}  // namespace nk
+
+// The row's TAB fields as one comma-text line; a trailing TAB adds no empty item.
+QString TabToCommaText(const QString& Row);
+QString ArrayToCommaText(const QStringList& Values);
+// The items of a comma-text line joined with TAB; empty for an empty line.
+QString CommaToTabText(const QString& Line);
+
+// Empties Lines and reads the entries 1 .. COUNT of the section in order, skipping empty values
+// (Mode other than 1: each turned from comma text into a TAB row). A missing or unreadable file
+// gives an empty list.
+void ReadIniList(const QString& FileName, const QString& Section, QStringList& Lines, int Mode);
+void ReadIniList(const QString& FileName, const QString& Section, TStringListEs& Lines, int Mode);
+// Writes the entries as keys 1 .. n (Mode other than 1: each TAB row as comma text), COUNT = n,
+// removes the keys n+1 .. old COUNT and writes the file. Failures are ignored (the old file
+// stays as it was); the result tells whether the file was written.
+bool WriteIniList(const QString& FileName, const QString& Section, const QStringList& List, int Mode);
+bool WriteIniList(const QString& FileName, const QString& Section, const TStringListEs& List, int Mode);
