@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <set>
+#include <utility>
+
+#include "platform/DrawGrid.h"
+
+namespace {
+
+// 4 columns of 50 and 20 rows of 20 pixels with one fixed row and column, in a client area of
+// 203 x 100 (no frame, no scroll bars): columns 0..3 and the fixed row plus rows 1..3 fit.
+struct GridFixture : ::testing::Test {
+  TDrawGrid grid;
+  void SetUp() override {
+    grid.setFrameShape(QFrame::NoFrame);
+    grid.SetScrollBars(ssNone);
+    grid.SetColCount(4);
+    grid.SetRowCount(20);
+    grid.SetDefaultColWidth(50);
+    grid.SetDefaultRowHeight(20);
+    grid.resize(4 * 51 - 1, 100);  // the last column's grid line lies outside
+  }
+};
+
+TEST_F(GridFixture, CellRectAndMouseToCellAgreeAcrossScrolling) {
+  EXPECT_EQ(grid.CellRect(0, 0), Bounds(0, 0, 50, 20));
+  EXPECT_EQ(grid.CellRect(2, 3), Bounds(102, 63, 50, 20));
+  grid.SetTopRow(5);
+  EXPECT_TRUE(grid.CellRect(2, 3).IsEmpty()) << "row scrolled away";
+  EXPECT_EQ(grid.CellRect(2, 5), Bounds(102, 21, 50, 20)) << "top row follows the fixed row";
+  EXPECT_EQ(grid.CellRect(1, 0), Bounds(51, 0, 50, 20)) << "fixed row stays";
+
+  struct Case {
+    int x, y, col, row;
+  } cases[] = {
+      {0, 0, 0, 0},    {49, 19, 0, 0},  {50, 20, 0, 0},   // the grid line belongs to the cell before it
+      {51, 21, 1, 5},  {160, 90, 3, 8}, {-1, 5, -1, -1},  //
+      {5, 200, -1, -1}, {500, 5, -1, -1},
+  };
+  for (const Case& c : cases) {
+    int col = 0, row = 0;
+    grid.MouseToCell(c.x, c.y, col, row);
+    EXPECT_EQ(std::make_pair(col, row), std::make_pair(c.col, c.row)) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(GridFixture, VisibleCountsAndScrollLimits) {
+  EXPECT_EQ(grid.VisibleRowCount(), 3);  // 21 + 3 * 21 = 84; a fourth row would end at 104
+  EXPECT_EQ(grid.VisibleColCount(), 3);
+  grid.SetTopRow(50);
+  EXPECT_EQ(grid.TopRow(), 19) << "clamped to the last row";
+  grid.SetRowCount(10);
+  EXPECT_EQ(grid.TopRow(), 7) << "after a change of counts the rows fill the client area";
+  grid.SetRowCount(1);
+  EXPECT_EQ(grid.FixedRows(), 0) << "a fixed count stays below the row count";
+  EXPECT_EQ(grid.Row(), 0);
+}
+
+TEST_F(GridFixture, KeysMoveCurrentCellScrollAndAskSelectCell) {
+  int topLeftChanges = 0;
+  grid.OnTopLeftChanged = [&](QObject*) { ++topLeftChanges; };
+  std::set<int> refused = {6};
+  grid.OnSelectCell = [&](QObject*, int, int row, bool& can) { can = !refused.count(row); };
+  grid.show();
+  grid.setFocus();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(&grid, Qt::Key_Down);
+  EXPECT_EQ(grid.Row(), 4);
+  EXPECT_EQ(grid.TopRow(), 2) << "row 4 is scrolled into view";
+  EXPECT_EQ(topLeftChanges, 1);
+  QTest::keyClick(&grid, Qt::Key_Down);
+  QTest::keyClick(&grid, Qt::Key_Down);
+  EXPECT_EQ(grid.Row(), 5) << "row 6 refused by OnSelectCell";
+  QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(grid.Row(), 1);
+  EXPECT_EQ(grid.TopRow(), 1);
+  QTest::keyClick(&grid, Qt::Key_Right);
+  QTest::keyClick(&grid, Qt::Key_Right);
+  QTest::keyClick(&grid, Qt::Key_Right);
+  EXPECT_EQ(grid.Col(), 3);
+  EXPECT_EQ(grid.Selection(), (TGridRect{3, 1, 3, 1}));
+}
+
+TEST_F(GridFixture, KeyDownHandlerCanSwallowNavigation) {
+  grid.OnKeyDown = [](QObject*, int& key, TShiftState) {
+    if (key == Qt::Key_Down) key = 0;
+  };
+  QChar typed;
+  grid.OnKeyPress = [&](QObject*, QChar& key) { typed = key; };
+  grid.show();
+  QTest::keyClick(&grid, Qt::Key_Down);
+  QTest::keyClick(&grid, Qt::Key_A);
+  EXPECT_EQ(grid.Row(), 1);
+  EXPECT_EQ(typed, QChar('a'));
+}
+
+TEST_F(GridFixture, ClickSelectsCellBeforeMouseDownEvent) {
+  int rowAtMouseDown = -1;
+  grid.OnMouseDown = [&](QObject*, TMouseButton, TShiftState, int, int) { rowAtMouseDown = grid.Row(); };
+  grid.show();
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(60, 50));
+  EXPECT_EQ(grid.Col(), 1);
+  EXPECT_EQ(grid.Row(), 2);
+  EXPECT_EQ(rowAtMouseDown, 2);
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(grid.Row(), 2) << "a click on a fixed cell does not move the current cell";
+}
+
+TEST_F(GridFixture, WheelMovesRowUnlessHandled) {
+  grid.show();
+  auto wheel = [&](int delta) {
+    QWheelEvent e(QPointF(60, 50), grid.viewport()->mapToGlobal(QPointF(60, 50)), QPoint(), QPoint(0, delta),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid.viewport(), &e);
+  };
+  wheel(-120);
+  EXPECT_EQ(grid.Row(), 2);
+  grid.OnMouseWheelDown = [](QObject*, TShiftState, int, int, bool& handled) { handled = true; };
+  wheel(-120);
+  EXPECT_EQ(grid.Row(), 2);
+  wheel(120);
+  EXPECT_EQ(grid.Row(), 1);
+}
+
+TEST_F(GridFixture, PaintsOnlyShownCellsWithTheirRects) {
+  grid.SetTopRow(10);
+  std::set<std::pair<int, int>> drawn;
+  bool rectsMatch = true;
+  grid.OnDrawCell = [&](QObject*, int c, int r, const TRect& rect, TGridDrawState state) {
+    drawn.insert({c, r});
+    rectsMatch = rectsMatch && rect == grid.CellRect(c, r) && grid.Canvas() != nullptr &&
+                 ((state & gdFixed) != 0) == (c == 0 || r == 0);
+  };
+  grid.grab();
+  EXPECT_TRUE(rectsMatch);
+  EXPECT_TRUE(drawn.count({3, 13})) << "the partly shown last row is drawn";
+  EXPECT_FALSE(drawn.count({1, 9}));
+  EXPECT_FALSE(drawn.count({1, 14}));
+  EXPECT_TRUE(drawn.count({0, 0}));
+  EXPECT_EQ(grid.Canvas(), nullptr);
+}
+
+}  // namespace
