@@ -1,0 +1,264 @@
+#include "controls/FileGrid.h"
+
+#include <QDir>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/file.h>
+
+#include "platform/Exception.h"
+#include "store/TypeDef.h"
+
+namespace {
+
+constexpr int kMaxTempFiles = 1000;  // ~BAT000.TMP .. ~BAT999.TMP
+
+// Takes the lock that marks a cell file as held by a running grid; false when another holds it.
+bool LockFile(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TFileGridStrings
+
+QString TFileGridStrings::Get(int Index) const { return FGrid->Cells(Index, FIndex); }
+
+void TFileGridStrings::Put(int Index, const QString& S) { FGrid->SetCells(Index, FIndex, S); }
+
+int TFileGridStrings::Count() const { return FGrid->ColCount(); }
+
+void TFileGridStrings::Assign(const QStringList& Source) {
+  BeginUpdate();
+  try {
+    const int n = std::min(static_cast<int>(Source.size()), Count());
+    for (int i = 0; i < n; ++i) Put(i, Source[i]);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+int TFileGridStrings::Add(const QString& S) {
+  for (int i = 0; i < Count(); ++i) {
+    if (Get(i).isEmpty()) {
+      Put(i, S);
+      return i;
+    }
+  }
+  return -1;
+}
+
+void TFileGridStrings::Clear() {
+  for (int i = Count() - 1; i >= 0; --i) Put(i, QString());
+}
+
+void TFileGridStrings::Delete(int) { throw Exception(QStringLiteral("???")); }
+
+void TFileGridStrings::Insert(int, const QString&) { throw Exception(QStringLiteral("???")); }
+
+// The grid is repainted as a whole at the start and the end of an update.
+void TFileGridStrings::BeginUpdate() {
+  if (FUpdateCount++ == 0) FGrid->InvalidateGrid();
+}
+
+void TFileGridStrings::EndUpdate() {
+  if (FUpdateCount > 0 && --FUpdateCount == 0) FGrid->InvalidateGrid();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TFileGrid
+
+TFileGrid::TFileGrid(QWidget* parent) : TDrawGrid(parent) {
+  SetDrawingStyle(gdsGradient);
+  IOBuf.assign(static_cast<size_t>(FRecordSize), 0);
+  WkBuf.assign(static_cast<size_t>(FRecordSize), 0);
+  CreateFile();
+}
+
+TFileGrid::~TFileGrid() {
+  // Only the grid's own file: it holds the lock on it.
+  if (FFid.isOpen()) {
+    FFid.resize(0);
+    FFid.close();
+    QFile::remove(FFileName);
+  }
+}
+
+QString TFileGrid::TempFolder() {
+  QString base = UserPath;
+  if (base.isEmpty()) base = qEnvironmentVariable("NK_USER_PATH");
+  if (base.isEmpty()) base = QDir::tempPath();
+  if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+  const QString folder = base + QStringLiteral("Temp/");
+  QDir().mkpath(folder);
+  return folder;
+}
+
+void TFileGrid::CreateFile() {
+  const QString folder = TempFolder();
+  for (int i = 0; i < kMaxTempFiles; ++i) {
+    const QString name = folder + QStringLiteral("~BAT%1.TMP").arg(i, 3, 10, QLatin1Char('0'));
+    if (QFile::exists(name)) {
+      // A leftover nobody holds is removed and made anew; one held by a live grid is skipped.
+      QFile old(name);
+      if (!old.open(QIODevice::ReadWrite)) continue;
+      if (!LockFile(old.handle())) continue;
+      old.close();
+      if (!QFile::remove(name)) continue;
+    }
+    FFid.setFileName(name);
+    if (!FFid.open(QIODevice::ReadWrite | QIODevice::NewOnly)) continue;  // made meanwhile by another
+    if (!LockFile(FFid.handle())) {
+      FFid.close();
+      continue;
+    }
+    FFileName = name;
+    return;
+  }
+  throw EInOutError(QStringLiteral("FileGrid: no free temporary file in ") + folder, EEXIST);
+}
+
+void TFileGrid::Fail(const QString& what) {
+  throw EInOutError(QStringLiteral("FileGrid: ") + what + QStringLiteral(" ") + FFileName + QStringLiteral(": ") +
+                        FFid.errorString(),
+                    errno);
+}
+
+void TFileGrid::SetRecordSize(int value) {
+  if (value < 1) return;
+  FlushRecord();
+  FRecordSize = value;
+  IOBuf.assign(static_cast<size_t>(value), 0);
+  WkBuf.assign(static_cast<size_t>(value), 0);
+  LastRow = -1;
+}
+
+// Reads the record of ARow into IOBuf; the part of a record beyond the file's end reads as NUL.
+void TFileGrid::ReadRecord(int ARow) {
+  std::fill(IOBuf.begin(), IOBuf.end(), 0);
+  const qint64 bytes = static_cast<qint64>(FRecordSize) * 2;
+  QByteArray raw(bytes, '\0');
+  if (!FFid.seek(RowOffset(ARow))) Fail(QStringLiteral("seek"));
+  const qint64 got = FFid.read(raw.data(), bytes);
+  if (got < 0) Fail(QStringLiteral("read"));
+  for (qint64 i = 0; i + 1 < got; i += 2) {
+    IOBuf[static_cast<size_t>(i / 2)] = qFromLittleEndian<quint16>(raw.constData() + i);
+  }
+  LastRow = ARow;
+  FDirty = false;
+}
+
+void TFileGrid::FlushRecord() {
+  if (!FDirty || LastRow < 0) return;
+  QByteArray raw(static_cast<qint64>(FRecordSize) * 2, '\0');
+  for (int i = 0; i < FRecordSize; ++i) qToLittleEndian<quint16>(IOBuf[static_cast<size_t>(i)], raw.data() + 2 * i);
+  if (!FFid.seek(RowOffset(LastRow))) Fail(QStringLiteral("seek"));
+  if (FFid.write(raw) != raw.size()) Fail(QStringLiteral("write"));
+  FDirty = false;
+}
+
+int TFileGrid::CellStart(int ACol) const {
+  int pos = 0;
+  for (int passed = 0; passed < ACol && pos < FRecordSize; ++pos) {
+    if (IOBuf[static_cast<size_t>(pos)] == 0) ++passed;
+  }
+  return pos;
+}
+
+QString TFileGrid::Cells(int ACol, int ARow) {
+  if (ACol < 0 || ARow < 0 || !FFid.isOpen()) return QString();
+  if (ARow != LastRow) {
+    FlushRecord();
+    if (FFid.size() <= RowOffset(ARow)) return QString();  // never written: no need to grow the file
+    ReadRecord(ARow);
+  }
+  const int start = CellStart(ACol);
+  int end = start;
+  while (end < FRecordSize && IOBuf[static_cast<size_t>(end)] != 0) ++end;
+  return QString::fromUtf16(IOBuf.data() + start, end - start);
+}
+
+void TFileGrid::SetCells(int ACol, int ARow, const QString& Value) {
+  if (ACol < 0 || ARow < 0 || !FFid.isOpen()) return;
+  InvalidateCell(ACol, ARow);
+  if (ARow != LastRow) {
+    FlushRecord();
+    const qint64 size = FFid.size();
+    const qint64 offset = RowOffset(ARow);
+    if (size < offset && !FFid.resize(offset)) Fail(QStringLiteral("resize"));  // empty rows before it
+    if (size > offset) {
+      ReadRecord(ARow);
+    } else {
+      std::fill(IOBuf.begin(), IOBuf.end(), 0);
+      LastRow = ARow;
+    }
+  }
+  // A NUL would split the cell in two and shift every later cell: the text ends at it.
+  QString text = Value;
+  const qsizetype nul = text.indexOf(QChar(0));
+  if (nul >= 0) text.truncate(nul);
+
+  const int start = CellStart(ACol);
+  int oldEnd = start;
+  while (oldEnd < FRecordSize && IOBuf[static_cast<size_t>(oldEnd)] != 0) ++oldEnd;
+  const int oldLen = oldEnd - start;
+  const int newLen = static_cast<int>(text.size());
+  int tailLen = 0;
+  if (newLen != oldLen) {
+    std::fill(WkBuf.begin(), WkBuf.end(), 0);
+    tailLen = FRecordSize - oldEnd;
+    std::copy(IOBuf.begin() + oldEnd, IOBuf.end(), WkBuf.begin());
+  }
+  const int fit = std::clamp(FRecordSize - start, 0, newLen);
+  std::copy_n(reinterpret_cast<const char16_t*>(text.utf16()), fit, IOBuf.begin() + start);
+  if (newLen != oldLen) {
+    const int at = start + fit;
+    const int room = std::max(0, FRecordSize - at);
+    const int n = std::min(tailLen, room);
+    std::copy_n(WkBuf.begin(), n, IOBuf.begin() + at);
+    std::fill(IOBuf.begin() + at + n, IOBuf.end(), 0);
+  }
+  FDirty = true;
+  if (IOBuf.back() != 0) {
+    FlushRecord();  // the cut record is stored before the error is raised
+    throw Exception(QStringLiteral("FileGrid バッファーオーバーフロー(Row=%1,Col=%2)").arg(ARow).arg(ACol));
+  }
+}
+
+TFileGridStrings* TFileGrid::Rows(int Index) {
+  if (static_cast<int>(FRows.size()) < RowCount()) FRows.resize(static_cast<size_t>(RowCount()));
+  if (Index < 0 || Index >= static_cast<int>(FRows.size())) {
+    throw Exception(QStringLiteral("List index out of bounds (%1)").arg(Index));
+  }
+  auto& slot = FRows[static_cast<size_t>(Index)];
+  if (!slot) slot = std::make_unique<TFileGridStrings>(this, Index);
+  return slot.get();
+}
+
+void TFileGrid::SetRows(int Index, const QStringList& Value) { Rows(Index)->Assign(Value); }
+
+void TFileGrid::Clear() {
+  if (FFid.isOpen() && !FFid.resize(0)) Fail(QStringLiteral("resize"));
+  LastRow = -1;
+  FDirty = false;
+  const int col0 = ColWidths(0);
+  SetColCount(2);
+  SetRowCount(2);
+  SetDefaultColWidth(DefaultColWidth());
+  SetColWidths(0, col0);
+}
+
+void TFileGrid::DrawCell(int ACol, int ARow, const TRect& Rect, TGridDrawState State) {
+  if (DefaultDrawing() && Canvas()) {
+    QString text;
+    try {
+      text = Cells(ACol, ARow);
+    } catch (const Exception&) {
+      // A paint cannot report a failing file; the next cell operation raises it.
+    }
+    Canvas()->TextRect(Rect, Rect.Left + 2, Rect.Top + 2, text);
+  }
+  TDrawGrid::DrawCell(ACol, ARow, Rect, State);
+}

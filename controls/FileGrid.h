@@ -1,0 +1,111 @@
+#pragma once
+// TFileGrid: a draw grid whose cell texts live in a temporary file of its own, so that lists of
+// any length (register rows, import previews, rate tables, pick lists) cost memory for one row.
+//
+// Cell file layout (one fixed-size record per grid row, nothing else in the file):
+//
+//   offset                      size                 meaning
+//   r * RecordSize * 2          RecordSize * 2       record of row r: RecordSize UTF-16LE units
+//
+//   Within a record: the row's cell texts in column order, each followed by one NUL unit; the
+//   rest of the record is NUL. Cell c begins after the c-th NUL, so an empty cell is a NUL alone
+//   and a row never written reads as all-empty.
+//
+// Invariants: the file only grows (except through Clear) and always by whole records; the last
+// unit of a stored record is NUL (a write that would fill it stores the cut record and raises the
+// overflow error); cell texts hold no NUL. Only one record is held in memory (the row read or
+// written last); a changed record is written back when another row is touched, on Clear and
+// before the grid goes away.
+//
+// The file is "~BAT%3.3d.TMP" in the per-user "Temp/" folder, created exclusively and locked
+// while the grid lives, so two grids never share one; a file of that name that no running grid
+// holds is a leftover of an earlier run and is replaced.
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+#include "platform/DrawGrid.h"
+
+class TFileGrid;
+
+// String-list view of one row: item i is cell i. The grid owns its views.
+class TFileGridStrings {
+ public:
+  TFileGridStrings(TFileGrid* AGrid, int AIndex) : FGrid(AGrid), FIndex(AIndex) {}
+
+  QString Get(int Index) const;
+  QString operator[](int Index) const { return Get(Index); }
+  void Put(int Index, const QString& S);
+  int Count() const;  // the grid's column count
+  // Writes Source[i] into cell i for every i below both counts; later cells keep their text.
+  void Assign(const QStringList& Source);
+  // Writes S into the first empty cell and returns its column; -1 (nothing written) when no cell
+  // is empty.
+  int Add(const QString& S);
+  // Empties every cell, from the last column to the first.
+  void Clear();
+  // Columns cannot be removed or inserted through a row: both raise Exception("???").
+  void Delete(int Index);
+  void Insert(int Index, const QString& S);
+  void BeginUpdate();
+  void EndUpdate();
+
+ private:
+  TFileGrid* FGrid;  // the grid
+  int FIndex;        // the row
+  int FUpdateCount = 0;
+};
+
+class TFileGrid : public TDrawGrid {
+  Q_OBJECT
+
+ public:
+  // Makes the cell file; raises EInOutError when it cannot be made.
+  explicit TFileGrid(QWidget* parent = nullptr);
+  ~TFileGrid() override;
+
+  int RecordSize() const { return FRecordSize; }
+  // Resizes the record buffers only; set it before the first cell is written.
+  void SetRecordSize(int value);
+
+  QString Cells(int ACol, int ARow);
+  // Raises Exception "FileGrid バッファーオーバーフロー(Row=r,Col=c)" after storing the cut
+  // record when the row no longer fits; EInOutError on file errors.
+  void SetCells(int ACol, int ARow, const QString& Value);
+  // The view of a row; an Index at or above the row count raises a list-index Exception.
+  TFileGridStrings* Rows(int Index);
+  void SetRows(int Index, const QStringList& Value);
+
+  // Empties the file, sets 2 columns and 2 rows and gives every column the default width
+  // (column 0 keeps its own).
+  void Clear();
+
+  QString FileName() const { return FFileName; }
+
+  // The per-user folder that holds the cell files (created when missing).
+  static QString TempFolder();
+
+ protected:
+  void DrawCell(int ACol, int ARow, const TRect& Rect, TGridDrawState State) override;
+
+ private:
+  qint64 RowOffset(int ARow) const { return static_cast<qint64>(ARow) * FRecordSize * 2; }
+  void CreateFile();
+  void ReadRecord(int ARow);
+  void FlushRecord();
+  [[noreturn]] void Fail(const QString& what);
+  // Index in IOBuf where cell ACol begins (the record's end when it holds fewer cells).
+  int CellStart(int ACol) const;
+
+  int FRecordSize = 768;                                 // UTF-16 units per row record
+  QString FFileName;                                     // full path of the cell file
+  QFile FFid;                                            // the open cell file
+  std::vector<std::unique_ptr<TFileGridStrings>> FRows;  // row views, made on demand
+  std::vector<char16_t> IOBuf;                           // record of LastRow
+  std::vector<char16_t> WkBuf;                           // the rest of a record while a cell is replaced
+  int LastRow = -1;                                      // row whose record IOBuf holds; -1 none
+  bool FDirty = false;                                   // IOBuf differs from the file
+};

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/TestSupport.h"
+#include "controls/FileGrid.h"
+#include "platform/Exception.h"
+
+namespace {
+
+// The record of a row as stored in the file (the grid writes a record back once another row is
+// touched, so tests touch a far row first).
+QString StoredRecord(TFileGrid& grid, int row) {
+  grid.Cells(0, 100000);
+  const QByteArray bytes = nktest::ReadAllBytes(grid.FileName());
+  const qsizetype size = static_cast<qsizetype>(grid.RecordSize()) * 2;
+  const QByteArray rec = bytes.mid(row * size, size);
+  return QString::fromUtf16(reinterpret_cast<const char16_t*>(rec.constData()), rec.size() / 2);
+}
+
+TEST(FileGridStore, CellOfNewRowStartsAfterItsNulSeparators) {
+  TFileGrid grid;
+  grid.SetColCount(6);
+  grid.SetCells(3, 0, "abc");
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(grid.Cells(c, 0), "") << c;
+  EXPECT_EQ(grid.Cells(3, 0), "abc");
+  const QString rec = StoredRecord(grid, 0);
+  EXPECT_EQ(rec.left(7), QString::fromUtf16(u"\0\0\0abc\0", 7));
+  EXPECT_EQ(rec.size(), 768);
+}
+
+TEST(FileGridStore, FirstWriteAtRowTenAddsTenEmptyRecordsAndReadsDoNotGrowTheFile) {
+  TFileGrid grid;
+  EXPECT_EQ(grid.Cells(2, 50), "");
+  EXPECT_EQ(QFileInfo(grid.FileName()).size(), 0) << "reading past the end grows nothing";
+  grid.SetCells(0, 10, "x");
+  StoredRecord(grid, 10);
+  EXPECT_EQ(QFileInfo(grid.FileName()).size(), 11 * 768 * 2);
+  for (int r = 0; r < 10; ++r) EXPECT_EQ(grid.Cells(0, r), "") << r;
+  EXPECT_EQ(grid.Cells(0, 10), "x");
+}
+
+TEST(FileGridStore, ReplacingACellKeepsLaterCells) {
+  struct Case {
+    const char* name;
+    QString replacement;
+  } cases[] = {{"longer", "middle text grown"}, {"shorter", "m"}, {"equal", "MIDDLE"}, {"empty", ""}};
+  for (const Case& c : cases) {
+    TFileGrid grid;
+    grid.SetColCount(4);
+    grid.Rows(1)->Assign({"first", "middle", "third", "last"});
+    grid.SetCells(1, 1, c.replacement);
+    StoredRecord(grid, 1);  // read back from the file, not the cached record
+    EXPECT_EQ(grid.Cells(0, 1), "first") << c.name;
+    EXPECT_EQ(grid.Cells(1, 1), c.replacement) << c.name;
+    EXPECT_EQ(grid.Cells(2, 1), "third") << c.name;
+    EXPECT_EQ(grid.Cells(3, 1), "last") << c.name;
+  }
+}
+
+TEST(FileGridStore, OverflowAtTheExactLimit) {
+  TFileGrid grid;
+  grid.SetRecordSize(511);
+  grid.SetCells(0, 0, QString(300, 'a'));
+  grid.SetCells(1, 0, QString(209, 'b'));  // 300 + NUL + 209 + NUL = 511 units: fits
+  try {
+    grid.SetCells(1, 0, QString(210, 'b'));  // the last unit would hold text
+    FAIL() << "no overflow raised";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QString("FileGrid バッファーオーバーフロー(Row=0,Col=1)"));
+  }
+  const QString rec = StoredRecord(grid, 0);
+  EXPECT_EQ(rec.size(), 511);
+  EXPECT_EQ(rec.mid(301), QString(210, 'b')) << "the cut record was stored";
+
+  EXPECT_THROW(grid.SetCells(0, 1, QString(600, 'c')), Exception);
+  EXPECT_EQ(grid.Cells(0, 1), QString(511, 'c')) << "text past the record's end is dropped";
+}
+
+TEST(FileGridStore, NulInTextEndsTheCell) {
+  TFileGrid grid;
+  grid.SetColCount(3);
+  grid.Rows(0)->Assign({"a", "b", "c"});
+  grid.SetCells(0, 0, QString::fromUtf16(u"x\0y", 3));
+  EXPECT_EQ(grid.Cells(0, 0), "x");
+  EXPECT_EQ(grid.Cells(1, 0), "b");
+  EXPECT_EQ(grid.Cells(2, 0), "c");
+}
+
+TEST(FileGridStore, RowCountChangesKeepStoredRowsAndClearEmptiesThem) {
+  TFileGrid grid;
+  grid.SetRowCount(5);
+  grid.SetCells(0, 4, "kept");
+  grid.SetRowCount(2);
+  grid.SetRowCount(5);
+  EXPECT_EQ(grid.Cells(0, 4), "kept");
+  grid.SetColWidths(0, 33);
+  grid.SetColWidths(1, 99);
+  grid.Clear();
+  EXPECT_EQ(grid.Cells(0, 4), "");
+  EXPECT_EQ(QFileInfo(grid.FileName()).size(), 0);
+  EXPECT_EQ(grid.RowCount(), 2);
+  EXPECT_EQ(grid.ColCount(), 2);
+  EXPECT_EQ(grid.ColWidths(0), 33);
+  EXPECT_EQ(grid.ColWidths(1), grid.DefaultColWidth());
+}
+
+TEST(FileGridRows, ViewAddAssignAndForbiddenOperations) {
+  TFileGrid grid;
+  grid.SetColCount(3);
+  grid.SetRowCount(3);
+  TFileGridStrings* row = grid.Rows(2);
+  EXPECT_EQ(row->Count(), 3);
+  grid.SetCells(0, 2, "a");
+  EXPECT_EQ(row->Add("b"), 1);
+  EXPECT_EQ(row->Add("c"), 2);
+  EXPECT_EQ(row->Add("d"), -1);
+  EXPECT_EQ(grid.Cells(2, 2), "c");
+  row->Assign({"x"});
+  EXPECT_EQ((*row)[0], "x");
+  EXPECT_EQ((*row)[1], "b") << "cells beyond the source keep their text";
+  row->Clear();
+  EXPECT_EQ(grid.Cells(0, 2), "");
+  EXPECT_EQ(grid.Cells(2, 2), "");
+  EXPECT_THROW(row->Delete(0), Exception);
+  EXPECT_THROW(row->Insert(0, "z"), Exception);
+  EXPECT_THROW(grid.Rows(3), Exception);
+}
+
+TEST(FileGridFiles, EachGridHasItsOwnFileAndDeletesOnlyThat) {
+  const QString folder = TFileGrid::TempFolder();
+  // A leftover of an earlier run is replaced.
+  nktest::WriteAllBytes(folder + "~BAT000.TMP", QByteArray("stale", 5));
+  auto first = std::make_unique<TFileGrid>();
+  EXPECT_EQ(first->FileName(), folder + "~BAT000.TMP");
+  EXPECT_EQ(QFileInfo(first->FileName()).size(), 0);
+  TFileGrid second;
+  EXPECT_EQ(second.FileName(), folder + "~BAT001.TMP") << "a file held by a live grid is skipped";
+  second.SetCells(0, 0, "second");
+  first.reset();
+  EXPECT_FALSE(QFile::exists(folder + "~BAT000.TMP"));
+  EXPECT_TRUE(QFile::exists(folder + "~BAT001.TMP"));
+  EXPECT_EQ(second.Cells(0, 0), "second");
+}
+
+}  // namespace
