@@ -1,0 +1,214 @@
+// The data-set password: its stored form, the check before opening and the password command,
+// driven through the password window's test responder.
+#include "store/PassWord.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include <deque>
+
+#include "common/TestSupport.h"
+#include "store/PassWordForm.h"
+
+namespace {
+
+constexpr int kFast = 1000;  // iterations for stored values made by the tests themselves
+
+const QString kWrong = QStringLiteral("パスワードが違っています。正しいパスワードを入力してください。");
+const QString kThree = QStringLiteral("パスワードの入力が３回失敗しました。はじめからやり直してください。");
+
+struct Shown {
+  QString title, prompt;
+  bool masked;
+  bool rulesShown, removalHintShown;
+};
+
+// Answers the password windows from a script of (typed text, result) and records each window.
+class ScriptedWindows {
+ public:
+  explicit ScriptedWindows(std::deque<std::pair<QString, int>> script) : script_(std::move(script)) {
+    nk::SetPassWordFormResponder([this](TPassWordForm& form) {
+      shown.push_back({form.windowTitle(), form.Label1->text(), form.PassWordEdit->echoMode() == QLineEdit::Password,
+                       !form.Label2->isHidden(), !form.Label3->isHidden()});
+      EXPECT_TRUE(form.PassWordEdit->text().isEmpty());
+      if (script_.empty()) return int(mrCancel);
+      auto [text, result] = script_.front();
+      script_.pop_front();
+      form.PassWordEdit->setText(text);
+      return result;
+    });
+  }
+  ~ScriptedWindows() { nk::SetPassWordFormResponder({}); }
+  bool Finished() const { return script_.empty(); }
+  std::vector<Shown> shown;
+
+ private:
+  std::deque<std::pair<QString, int>> script_;
+};
+
+TEST(PassWord, StoredFormIsASaltedKeyOfTheWholePassword) {
+  const QString a = EncodePassWord("Kakei2026", kFast);
+  EXPECT_TRUE(QRegularExpression("^pbkdf2-sha256\\$1000\\$[0-9a-f]{32}\\$[0-9a-f]{64}$").match(a).hasMatch()) << a.toStdString();
+  EXPECT_NE(EncodePassWord("Kakei2026", kFast), a);  // a new salt every time
+  EXPECT_FALSE(a.contains("Kakei"));
+  EXPECT_TRUE(EncodePassWord("").isEmpty());
+
+  EXPECT_TRUE(nk::VerifyPassWord("Kakei2026", a));
+  EXPECT_FALSE(nk::VerifyPassWord("kakei2026", a));  // case counts
+  EXPECT_FALSE(nk::VerifyPassWord("Kakei202", a));
+  const QString twenty = EncodePassWord("ABCDEFGHIJKLMNOPQRST", kFast);
+  EXPECT_FALSE(nk::VerifyPassWord("ABCDEFGHIJKLMNOPQRSTU", twenty));  // compared in full, not 20 bytes
+  EXPECT_TRUE(nk::VerifyPassWord("ABCDEFGHIJKLMNOPQRST", twenty));
+}
+
+TEST(PassWord, StoredValuesThatCannotBeCheckedAreRecognised) {
+  const QString key64(64, QLatin1Char('0'));
+  struct Case {
+    QString stored;
+    bool checkable;
+  } cases[] = {
+      {"", true},
+      {EncodePassWord("x", kFast), true},
+      {"0a1b2c3d", false},  // the scrambled form of earlier editions
+      {"pbkdf2-sha256$0$00$" + key64, false},
+      {"pbkdf2-sha256$999999999$00$" + key64, false},  // would hang the opening
+      {"pbkdf2-sha256$1000$0g$" + key64, false},
+      {"pbkdf2-sha256$1000$00$" + key64.left(62), false},
+      {"pbkdf2-sha256$1000$$" + key64, false},
+      {"pbkdf2-sha1$1000$00$" + key64, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nk::IsCheckablePassWord(c.stored), c.checkable) << c.stored.toStdString();
+}
+
+TEST(PassWord, FullWidthCharacters) {
+  EXPECT_FALSE(HasFullWidthChar("abcXYZ019"));
+  EXPECT_FALSE(HasFullWidthChar("\xB1\xB2"));  // half-width katakana are single bytes
+  EXPECT_TRUE(HasFullWidthChar("ab\x82\x60"));  // "ab" + full-width A
+}
+
+TEST(PassWordCheck, NoPasswordOpensWithoutAWindow) {
+  ScriptedWindows windows({});
+  nktest::ScopedMessageResponder responder;
+  EXPECT_EQ(CheckPassWord("ノカル６", "", 10, 10), 0);
+  EXPECT_TRUE(windows.shown.empty());
+  EXPECT_TRUE(responder.Texts().isEmpty());
+}
+
+TEST(PassWordCheck, ThreeAttemptsWithTheirMessages) {
+  const QString stored = EncodePassWord("Secret", kFast);
+  struct Case {
+    std::deque<std::pair<QString, int>> script;
+    int result;
+    QStringList messages;
+  } cases[] = {
+      {{{"Secret", mrOk}}, 0, {}},
+      {{{"secret", mrOk}, {"Secret", mrOk}}, 0, {kWrong}},
+      {{{"a", mrOk}, {"b", mrOk}, {"Secret", mrOk}}, 0, {kWrong, kWrong}},
+      {{{"a", mrOk}, {"b", mrOk}, {"c", mrOk}}, -1, {kWrong, kWrong, kThree}},
+      {{{"a", mrOk}, {"Secret", mrCancel}}, -1, {kWrong}},
+  };
+  for (Case& c : cases) {
+    ScriptedWindows windows(c.script);
+    nktest::ScopedMessageResponder responder;
+    EXPECT_EQ(CheckPassWord("ノカル６", stored, 100, 100), c.result);
+    EXPECT_EQ(responder.Texts(), c.messages);
+    EXPECT_TRUE(windows.Finished());
+    for (const Shown& s : windows.shown) {
+      EXPECT_EQ(s.title, "ノカル６");
+      EXPECT_EQ(s.prompt, "パスワードを入力してください。");
+      EXPECT_TRUE(s.masked);
+      EXPECT_FALSE(s.rulesShown || s.removalHintShown);
+    }
+  }
+}
+
+TEST(PassWordCheck, AStoredValueOfAnotherFormIsRefusedWithAReason) {
+  ScriptedWindows windows({{"anything", mrOk}});
+  nktest::ScopedMessageResponder responder;
+  EXPECT_EQ(CheckPassWord("ノカル６", "3c2f1a", 0, 0), -1);
+  EXPECT_TRUE(windows.shown.empty());
+  ASSERT_EQ(responder.Texts().size(), 1);
+  EXPECT_TRUE(responder.Texts()[0].contains("確認できない形式"));
+}
+
+TEST(PassWordChange, SettingAFirstPassword) {
+  // An empty entry is refused and asked again; full-width or foreign characters likewise.
+  ScriptedWindows windows({{"", mrOk}, {"ＡＢＣ", mrOk}, {"abc€", mrOk}, {"ＡＢＣＤＥＦＧＨＩＪＫ", mrOk},
+                           {"Kakei2026", mrOk}, {"Kakei2026", mrOk}});
+  nktest::ScopedMessageResponder responder;
+  QString stored;
+  ASSERT_EQ(ChangePassWord("パスワード", stored, 0, 0), 0);
+  EXPECT_TRUE(nk::VerifyPassWord("Kakei2026", stored));
+  EXPECT_TRUE(stored.startsWith("pbkdf2-sha256$600000$"));
+  EXPECT_EQ(responder.Texts(), QStringList({"パスワードを入力してください。", "パスワードに全角文字は使用できません。",
+                                            "パスワードに全角文字は使用できません。", "パスワードは20桁以内にしてください。",
+                                            "パスワードが設定されました。"}));
+  ASSERT_EQ(windows.shown.size(), 6u);
+  EXPECT_EQ(windows.shown[0].prompt, "パスワードを入力してください。");
+  EXPECT_FALSE(windows.shown[0].masked);
+  EXPECT_TRUE(windows.shown[0].rulesShown);
+  EXPECT_FALSE(windows.shown[0].removalHintShown);
+  EXPECT_EQ(windows.shown[5].prompt, "確認のため、再度パスワードを入力してください。");
+  EXPECT_TRUE(windows.shown[5].masked);
+}
+
+TEST(PassWordChange, ChangingAndRemoving) {
+  const QString old = EncodePassWord("OldOne", kFast);
+  {
+    ScriptedWindows windows({{"OldOne", mrOk}, {"NewOne", mrOk}, {"NewOne", mrOk}});
+    nktest::ScopedMessageResponder responder(mrOk);
+    QString stored = old;
+    ASSERT_EQ(ChangePassWord("パスワード", stored, 0, 0), 0);
+    EXPECT_TRUE(nk::VerifyPassWord("NewOne", stored));
+    EXPECT_EQ(responder.Texts(), QStringList({"パスワードを変更しますか？", "新しいパスワードが設定されました。"}));
+    EXPECT_EQ(responder.Shown()[0].buttons, mbOKCancel);
+    ASSERT_EQ(windows.shown.size(), 3u);
+    EXPECT_EQ(windows.shown[0].prompt, "現在のパスワードを入力してください。");
+    EXPECT_EQ(windows.shown[1].prompt, "新しいパスワードを入力してください。");
+    EXPECT_TRUE(windows.shown[1].removalHintShown);
+  }
+  {  // removal: no confirmation is asked for an empty new entry
+    ScriptedWindows windows({{"OldOne", mrOk}, {"", mrOk}});
+    nktest::ScopedMessageResponder responder(mrOk);
+    QString stored = old;
+    ASSERT_EQ(ChangePassWord("パスワード", stored, 0, 0), 0);
+    EXPECT_TRUE(stored.isEmpty());
+    EXPECT_EQ(responder.Texts(), QStringList({"パスワードを変更しますか？", "パスワードは解除されました。"}));
+    EXPECT_TRUE(windows.Finished());
+  }
+}
+
+TEST(PassWordChange, CancelsAndFailuresLeaveTheStoredValue) {
+  const QString old = EncodePassWord("OldOne", kFast);
+  struct Case {
+    const char* what;
+    int question;
+    std::deque<std::pair<QString, int>> script;
+    QStringList messages;
+  } cases[] = {
+      {"question declined", mrCancel, {}, {"パスワードを変更しますか？"}},
+      {"current wrong three times", mrOk, {{"a", mrOk}, {"b", mrOk}, {"c", mrOk}},
+       {"パスワードを変更しますか？", kWrong, kWrong, kThree}},
+      {"new entry cancelled", mrOk, {{"OldOne", mrOk}, {"x", mrCancel}}, {"パスワードを変更しますか？"}},
+      {"confirmation wrong three times", mrOk,
+       {{"OldOne", mrOk}, {"NewOne", mrOk}, {"a", mrOk}, {"b", mrOk}, {"c", mrOk}},
+       {"パスワードを変更しますか？", kWrong, kWrong, kThree}},
+      {"confirmation cancelled", mrOk, {{"OldOne", mrOk}, {"NewOne", mrOk}, {"NewOne", mrCancel}},
+       {"パスワードを変更しますか？"}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedWindows windows(c.script);
+    nktest::ScopedMessageResponder responder(c.question);
+    QString stored = old;
+    EXPECT_EQ(ChangePassWord("パスワード", stored, 0, 0), -1);
+    EXPECT_EQ(stored, old);
+    EXPECT_EQ(responder.Texts(), c.messages);
+    EXPECT_TRUE(windows.Finished());
+  }
+}
+
+}  // namespace
