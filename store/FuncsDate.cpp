@@ -487,10 +487,13 @@ bool FindLunarDay(TDateTime X, LunarDay& out) {
   if (found > 0) {
     out.leap = codes[found] == codes[found - 1];
   } else if (year > nk::kLunisolarFirstYear) {
-    // This year's first month is the previous year's last; the month before it is the
-    // previous year's last but one.
+    // Usually this year's first month is also the previous year's last one, so the month
+    // before it is the previous year's last but one; a month that starts on January 1 is not
+    // in the previous year's row, and the month before it is that row's last.
     const std::vector<int> previous = RowCodes(year - 1);
-    out.leap = previous.size() >= 2 && previous[previous.size() - 2] == codes[0];
+    const bool startsOnNewYear = starts[0] == 101;
+    const size_t back = startsOnNewYear ? 1 : 2;
+    out.leap = previous.size() >= back && previous[previous.size() - back] == codes[0];
   }
   return true;
 }
