@@ -1,0 +1,128 @@
+// The help window: its shared, ever-growing history stepped through by the back and forward
+// buttons, windows that go with their owner, and pages or pictures that are missing.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QToolButton>
+
+#include "common/TestSupport.h"
+#include "controls/HelpDisp.h"
+#include "store/TypeDef.h"
+
+namespace {
+
+void WritePage(const QString& path, const QString& html) {
+  QByteArray bytes("\xFF\xFE", 2);
+  for (QChar c : html) {
+    bytes.append(static_cast<char>(c.unicode() & 0xFF));
+    bytes.append(static_cast<char>(c.unicode() >> 8));
+  }
+  ASSERT_TRUE(nktest::WriteAllBytes(path, bytes));
+}
+
+class HelpDispTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = ProgramPath;
+    ProgramPath = nktest::MakeScratchSubdir(QStringLiteral("program%1").arg(++count_)) + "/";
+    nktest::MakeScratchSubdir(QStringLiteral("program%1/Help").arg(count_));
+    for (const char* topic : {"h21", "h58", "h1", "h63"})
+      WritePage(ProgramPath + "Help/" + topic + ".htm",
+                QStringLiteral("<HTML><BODY>ページ %1 の説明</BODY></HTML>").arg(QLatin1String(topic)));
+  }
+  void TearDown() override {
+    owner_.reset();
+    ProgramPath = saved_;
+  }
+  THelpDisplay* Open(const QString& topic) {
+    ExecuteHelpDisp(topic, owner_.get());
+    const auto windows = owner_->findChildren<THelpDisplay*>(Qt::FindDirectChildrenOnly);
+    return windows.isEmpty() ? nullptr : windows.last();
+  }
+  static QString Shown(THelpDisplay* w) { return w->WebBrowser1->toPlainText(); }
+
+  static int count_;
+  QString saved_;
+  std::unique_ptr<QWidget> owner_ = std::make_unique<QWidget>();
+};
+int HelpDispTest::count_ = 0;
+
+TEST_F(HelpDispTest, FirstWindowShowsItsPageWithBothButtonsDisabled) {
+  const qsizetype before = nk::HelpHistory().size();
+  THelpDisplay* w = Open("h1");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Shown(w), QStringLiteral("ページ h1 の説明"));  // the UTF-16 page, decoded
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("ヘルプ"));
+  EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(w->SpeedButton1->isEnabled(), before > 0);  // disabled for the first page since start
+  EXPECT_FALSE(w->SpeedButton2->isEnabled());
+  EXPECT_EQ(nk::HelpHistory().size(), before + 1);
+  EXPECT_EQ(nk::HelpHistory().last(), ProgramPath + "Help/h1.htm");
+  EXPECT_EQ(w->CurDocNum, before);
+}
+
+TEST_F(HelpDispTest, BackAndForwardStepThroughPagesOfEarlierWindows) {
+  Open("h21");
+  THelpDisplay* w = Open("h58");
+  EXPECT_TRUE(w->SpeedButton1->isEnabled());
+  EXPECT_FALSE(w->SpeedButton2->isEnabled());
+
+  w->SpeedButton1->click();
+  EXPECT_EQ(Shown(w), QStringLiteral("ページ h21 の説明"));
+  EXPECT_TRUE(w->SpeedButton2->isEnabled());
+
+  w->SpeedButton2->click();
+  EXPECT_EQ(Shown(w), QStringLiteral("ページ h58 の説明"));
+  EXPECT_FALSE(w->SpeedButton2->isEnabled());
+  EXPECT_TRUE(w->SpeedButton1->isEnabled());
+}
+
+TEST_F(HelpDispTest, OpeningAfterSteppingBackAppendsAndKeepsTheRest) {
+  const qsizetype before = nk::HelpHistory().size();
+  THelpDisplay* w = Open("h1");
+  w->GetDoc(ProgramPath + "Help/h21.htm");
+  w->GetDoc(ProgramPath + "Help/h58.htm");
+  w->SpeedButton1->click();
+  w->SpeedButton1->click();
+  EXPECT_EQ(Shown(w), QStringLiteral("ページ h1 の説明"));
+  EXPECT_EQ(w->SpeedButton1->isEnabled(), before > 0);
+
+  w->GetDoc(ProgramPath + "Help/h63.htm");
+  ASSERT_EQ(nk::HelpHistory().size(), before + 4);
+  EXPECT_EQ(nk::HelpHistory().mid(before, 4),
+            (QStringList{ProgramPath + "Help/h1.htm", ProgramPath + "Help/h21.htm", ProgramPath + "Help/h58.htm",
+                         ProgramPath + "Help/h63.htm"}));
+  EXPECT_EQ(w->CurDocNum, before + 3);
+  EXPECT_FALSE(w->SpeedButton2->isEnabled());
+  // Stepping back from the end passes the pages kept after the former position.
+  w->SpeedButton1->click();
+  EXPECT_EQ(Shown(w), QStringLiteral("ページ h58 の説明"));
+}
+
+TEST_F(HelpDispTest, WindowGoesAwayWhenClosedOrWithItsOwner) {
+  QPointer<THelpDisplay> closed = Open("h1");
+  closed->Close1->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(closed.isNull());
+
+  QPointer<THelpDisplay> owned = Open("h21");
+  QPointer<THelpDisplay> second = Open("h21");
+  EXPECT_NE(owned, second);  // each call makes a new window
+  owner_.reset();
+  EXPECT_TRUE(owned.isNull());
+  EXPECT_TRUE(second.isNull());
+}
+
+TEST_F(HelpDispTest, MissingPageAndPicturesStillOpenTheWindow) {
+  // No Resource folder at all: the buttons fall back to standard arrows.
+  THelpDisplay* w = Open("h99");
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->SpeedButton1->icon().isNull());
+  EXPECT_TRUE(Shown(w).contains(QStringLiteral("ページを表示できません")));
+  EXPECT_TRUE(Shown(w).contains(ProgramPath + "Help/h99.htm"));
+  EXPECT_EQ(nk::HelpHistory().last(), ProgramPath + "Help/h99.htm");
+}
+
+}  // namespace
