@@ -71,6 +71,12 @@ void MakeIniHold(nk::MemIniFile& ini, const QStringList& values) {
 // ---------------------------------------------------------------------------------------------
 // Files
 
+void SplitPath(const QString& Path, QString& Dir, QString& Name) {
+  const qsizetype slash = Path.lastIndexOf(QLatin1Char('/'));
+  Name = Path.mid(slash + 1);
+  Dir = slash == 0 ? QStringLiteral("/") : Path.left(std::max<qsizetype>(slash, 0));
+}
+
 QString GetLongFileName(const QString& Path) { return Path; }
 
 bool IsSameFile(const QString& A, const QString& B) {

@@ -6,6 +6,7 @@
 // Window thread only; the state they keep is the program-wide state of store/TypeDef.h.
 //
 // Windows forms replaced on Linux:
+// - Paths are separated by "/" (SplitPath); there are no drives or network roots.
 // - File names are compared as the file system compares them: with regard to case.
 // - GetLongFileName gives the path unchanged ("~" is an ordinary character here).
 // - RunAndWait takes the program and its arguments as a list and never goes through a shell.
@@ -24,6 +25,10 @@
 
 // --- Files ----------------------------------------------------------------------------------
 
+// Splits at the last "/": Name is what follows it, Dir what precedes it without the final "/".
+// A name directly in the file-system root gets Dir "/" (so the root stays distinguishable from
+// "no folder"); a path without "/" gets an empty Dir.
+void SplitPath(const QString& Path, QString& Dir, QString& Name);
 // The long form of a path; on Linux the path itself.
 QString GetLongFileName(const QString& Path);
 // True when both name the same file: the full paths (symbolic links resolved where the files

@@ -272,6 +272,19 @@ TEST_F(CommonTest, CheckLogAppendsAnsiLines) {
   EXPECT_FALSE(WriteCheckLog(QStringLiteral("x")));
 }
 
+TEST(SplitPath, FolderAndName) {
+  struct Case {
+    const char *path, *dir, *name;
+  };
+  for (const Case& c : {Case{"/home/u/a.bts", "/home/u", "a.bts"}, Case{"/a.bts", "/", "a.bts"}, Case{"a.bts", "", "a.bts"},
+                        Case{"Data/", "Data", ""}, Case{"", "", ""}, Case{"/home/u/新しいデータ.bts", "/home/u", "新しいデータ.bts"}}) {
+    QString dir = QStringLiteral("stale"), name = QStringLiteral("stale");
+    SplitPath(QString::fromUtf8(c.path), dir, name);
+    EXPECT_EQ(dir, QString::fromUtf8(c.dir)) << c.path;
+    EXPECT_EQ(name, QString::fromUtf8(c.name)) << c.path;
+  }
+}
+
 TEST_F(CommonTest, SameFileAndFileNameCase) {
   const QString a = MakeFile(QStringLiteral("a.bts"));
   ASSERT_TRUE(QFile::link(a, data_ + QStringLiteral("/link.bts")));
