@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/Cp932.h"
 #include "store/LunisolarTable.h"
@@ -123,6 +122,79 @@ DateScan ScanDateText(const QString& text) {
   return s;
 }
 
+// Year, month and day as the scanned fields give them by the format.
+struct DateFields {
+  long long year = 0, month = 1, day = 1;
+  bool yearIsThisYear = false;  // the text held no year
+};
+
+bool ReadFields(const DateScan& s, DateFmt fmt, DateFields& out) {
+  const bool era = s.eraBase >= 0;
+  const int L = s.length;
+  const long long v = s.field[1];
+  switch (fmt) {
+    case DateFmt::YMD:
+    case DateFmt::EraYMD:
+      if (s.counter == 1) {  // all digits in one run: yyyymmdd, mmdd, ...
+        if (fmt == DateFmt::EraYMD && (era ? (L < 6 || L > 7) : (L < 3 || L > 8))) return false;
+        out.year = v / 10000;
+        out.month = v / 100 % 100;
+        out.day = v % 100;
+        out.yearIsThisYear = fmt == DateFmt::YMD ? L == 4 : L <= 4;
+      } else if (s.counter == 2) {
+        out.yearIsThisYear = true;
+        out.month = s.field[1];
+        out.day = s.field[2];
+      } else {
+        out.year = s.field[1];
+        out.month = s.field[2];
+        out.day = s.field[3];
+      }
+      return true;
+    case DateFmt::YM:
+    case DateFmt::EraYM:
+      if (s.counter == 1) {  // yyyymm, mm, ...
+        if (fmt == DateFmt::EraYM && (era ? (L < 4 || L > 5) : (L < 1 || L > 6))) return false;
+        out.year = v / 100;
+        out.month = v % 100;
+        out.yearIsThisYear = L <= 2;
+      } else {
+        out.year = s.field[1];
+        out.month = s.field[2];
+      }
+      return true;
+    case DateFmt::Y:
+    case DateFmt::EraY:
+      out.year = s.field[1];
+      return true;
+  }
+  return false;
+}
+
+// The Western year of the typed year: two-digit years within 50 years after this year, era
+// years by the letter or, without one, by the hundreds digit (0 and 4 Heisei, 1 Meiji,
+// 2 Taisho, 3 Showa). False for a year no era gives.
+bool ResolveYear(const DateScan& s, DateFmt fmt, DateFields& f) {
+  const int thisYear = nk::YearOf(nk::Today());
+  if (f.yearIsThisYear) {
+    // The year was not typed: it is this Western year whatever era letter stood before the
+    // month (adding it to an era's base year would give a date centuries ahead).
+    f.year = thisYear;
+  } else if (!IsEraFmt(fmt)) {
+    if (f.year < 100) f.year += 2000 + f.year <= thisYear + 50 ? 2000 : 1900;
+  } else if (s.eraBase >= 0) {
+    if (f.year == 0) return false;
+    f.year += s.eraBase;
+  } else if (f.year < 1000) {
+    static const int kBaseByHundreds[5] = {1988, 1867, 1911, 1925, 1988};
+    const long long hundreds = f.year / 100;
+    const long long eraYear = f.year % 100;
+    if (hundreds > 4 || eraYear == 0) return false;
+    f.year = kBaseByHundreds[hundreds] + eraYear;
+  }
+  return true;
+}
+
 }  // namespace
 
 TDateTime ParseDate(const QString& Text, const QString& Fmt) {
@@ -130,87 +202,14 @@ TDateTime ParseDate(const QString& Text, const QString& Fmt) {
   if (s.counter == 0) return 0;  // no digit and no era letter: nothing was typed
 
   DateFmt fmt = FmtOf(Fmt);
-  const bool era = s.eraBase >= 0;
-  if (era && !IsEraFmt(fmt))
+  if (s.eraBase >= 0 && !IsEraFmt(fmt))
     fmt = fmt == DateFmt::YM ? DateFmt::EraYM : fmt == DateFmt::Y ? DateFmt::EraY : DateFmt::EraYMD;
 
-  const int thisYear = nk::YearOf(nk::Today());
-  const bool one = s.counter == 1;
-  const bool two = s.counter == 2;
-  const long long v = s.field[1];
-  const int L = s.length;
-  long long year = 0, month = 1, day = 1;
-  bool yearIsThisYear = false;
-
-  auto packedYmd = [&](int thisYearUpTo) {
-    year = v / 10000;
-    month = v / 100 % 100;
-    day = v % 100;
-    if (L <= thisYearUpTo) yearIsThisYear = true;
-  };
-  auto packedYm = [&] {
-    year = v / 100;
-    month = v % 100;
-    if (L <= 2) yearIsThisYear = true;
-  };
-
-  switch (fmt) {
-    case DateFmt::YMD:
-    case DateFmt::EraYMD:
-      if (one) {
-        if (fmt == DateFmt::EraYMD && (era ? (L < 6 || L > 7) : (L < 3 || L > 8))) return 0;
-        if (fmt == DateFmt::YMD) {
-          packedYmd(0);
-          if (L == 4) yearIsThisYear = true;
-        } else {
-          packedYmd(4);
-        }
-      } else if (two) {
-        yearIsThisYear = true;
-        month = s.field[1];
-        day = s.field[2];
-      } else {
-        year = s.field[1];
-        month = s.field[2];
-        day = s.field[3];
-      }
-      break;
-    case DateFmt::YM:
-    case DateFmt::EraYM:
-      if (one) {
-        if (fmt == DateFmt::EraYM && (era ? (L < 4 || L > 5) : (L < 1 || L > 6))) return 0;
-        packedYm();
-      } else {
-        year = s.field[1];
-        month = s.field[2];
-      }
-      break;
-    case DateFmt::Y:
-    case DateFmt::EraY:
-      year = s.field[1];
-      break;
-  }
-
-  if (yearIsThisYear) {
-    // The year was not typed: it is this Western year whatever era letter stood before the
-    // month (adding it to an era's base year would give a date centuries ahead).
-    year = thisYear;
-  } else if (!IsEraFmt(fmt)) {
-    if (year < 100) year += 2000 + year <= thisYear + 50 ? 2000 : 1900;
-  } else if (era) {
-    if (year == 0) return 0;
-    year += s.eraBase;
-  } else if (year < 1000) {
-    static const int kBaseByHundreds[5] = {1988, 1867, 1911, 1925, 1988};
-    const long long hundreds = year / 100;
-    const long long eraYear = year % 100;
-    if (hundreds > 4 || eraYear == 0) return 0;
-    year = kBaseByHundreds[hundreds] + eraYear;
-  }
-
-  if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1 || year > 9999) return 0;
+  DateFields f;
+  if (!ReadFields(s, fmt, f) || !ResolveYear(s, fmt, f)) return 0;
+  if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > 31 || f.year < 1 || f.year > 9999) return 0;
   TDateTime result = 0;
-  if (!nk::TryEncodeDate(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day), result))
+  if (!nk::TryEncodeDate(static_cast<int>(f.year), static_cast<int>(f.month), static_cast<int>(f.day), result))
     return 0;
   return result;
 }
