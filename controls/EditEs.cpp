@@ -1,0 +1,311 @@
+#include "controls/EditEs.h"
+
+#include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+
+namespace {
+
+const QString kThousands = QStringLiteral("n");
+
+// Characters up to U+0020 off both ends (blanks and control characters, as the field has always
+// trimmed; full-width blanks stay).
+QString TrimControls(const QString& s) {
+  qsizetype b = 0;
+  qsizetype e = s.size();
+  while (b < e && s[b].unicode() <= 32) ++b;
+  while (e > b && s[e - 1].unicode() <= 32) --e;
+  return s.mid(b, e - b);
+}
+
+bool IsSign(QChar c) { return c == QLatin1Char('-') || c == QLatin1Char('+'); }
+
+// A sign may go first: into an empty field, over the whole text, or at the start when no sign
+// follows the selection.
+bool SignAccepted(const QString& text, int selStart, int selLength) {
+  if (TrimControls(text).isEmpty()) return true;
+  if (selLength >= text.size()) return true;
+  if (selStart != 0) return false;
+  const int after = selStart + selLength;
+  return after >= text.size() || !IsSign(text[after]);
+}
+
+uint32_t SteadyTicks() {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return static_cast<uint32_t>(clock.elapsed());
+}
+
+}  // namespace
+
+namespace nk {
+
+QString NormalizedEditText(const EditFormat& format, const QString& text) {
+  switch (format.EditType) {
+    case etInt: {
+      if (TrimControls(text).isEmpty()) return QString();
+      const int n = ParseInt(text);
+      return n != 0 ? QString::number(n) : format.DisplayFormat;
+    }
+    case etNum: {
+      if (TrimControls(text).isEmpty()) return QString();
+      const long double v = ParseFloat(text);
+      if (format.DisplayFormat.isEmpty()) return FormatValue(format.Decimal, format.LargeDecimal, kThousands, v, QString());
+      const QString zero = format.DisplayFormat == QLatin1String("0") ? QString() : format.DisplayFormat;
+      return FormatValueZero(zero, format.Decimal, format.LargeDecimal, v, kThousands, QString());
+    }
+    case etDate:
+      return FormatDateText(format.DisplayFormat, ParseDate(text, format.DisplayFormat));
+    case etStr:
+    case etNone: {
+      qsizetype cut = text.indexOf(QLatin1Char('\r'));
+      if (cut < 0) cut = text.indexOf(QLatin1Char('\n'));
+      return cut < 0 ? text : text.left(cut);
+    }
+  }
+  return text;
+}
+
+bool EditKeyAccepted(TEditType type, QChar key, const QString& text, int selStart, int selLength) {
+  if (key.unicode() <= 32) return true;
+  if (type != etInt && type != etNum) return true;
+  if (key >= QLatin1Char('0') && key <= QLatin1Char('9')) return true;
+  if (IsSign(key)) return SignAccepted(text, selStart, selLength);
+  if (type == etNum) {
+    if (key == QLatin1Char(',')) return true;
+    if (key == QLatin1Char('.')) return !text.contains(QLatin1Char('.')) || selLength >= text.size();
+  }
+  return false;
+}
+
+QString RegroupThousands(const QString& text, int& caret) {
+  QString t = TrimControls(text);
+  QString plain;
+  plain.reserve(t.size());
+  int newCaret = caret;
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    if (t[i] == QLatin1Char(',')) {
+      if (i < caret) --newCaret;
+      continue;
+    }
+    plain += t[i];
+  }
+  caret = newCaret;
+  const qsizetype point = plain.indexOf(QLatin1Char('.'));
+  qsizetype p = point < 0 ? plain.size() + 1 : point + 1;  // 1-based position of the point
+  // Only the whole part is grouped; a leading sign is not a digit.
+  while (p > 5 || (p == 5 && !plain.isEmpty() && !IsSign(plain[0]))) {
+    p -= 3;
+    plain.insert(p - 1, QLatin1Char(','));
+    if (p <= caret) ++caret;
+  }
+  return plain;
+}
+
+}  // namespace nk
+
+std::function<uint32_t()> TEditEs::TickSource;
+
+TEditEs::TEditEs(QWidget* parent) : QLineEdit(parent) {
+  connect(this, &QLineEdit::textChanged, this, [this] { Change(); });
+}
+
+void TEditEs::SetEditType(TEditType value) {
+  if (value == FFormat.EditType) return;
+  FFormat.EditType = value;
+  setAlignment((value == etNum ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+int TEditEs::AsInteger() const { return ParseInt(text()); }
+
+void TEditEs::SetAsInteger(int value) {
+  SetTextKeepModified(value != 0 ? QString::number(value) : FFormat.DisplayFormat);
+}
+
+long double TEditEs::AsFloat() const { return ParseFloat(text()); }
+
+void TEditEs::SetAsFloat(long double value) {
+  if (value != 0) {
+    SetTextKeepModified(FormatValue(FFormat.Decimal, FFormat.LargeDecimal, kThousands, value, QString()));
+  } else if (FFormat.DisplayFormat != QLatin1String("0")) {
+    SetTextKeepModified(FFormat.DisplayFormat);
+  } else {
+    SetTextKeepModified(FormatValueZero(QString(), FFormat.Decimal, FFormat.LargeDecimal, 0, kThousands, QString()));
+  }
+}
+
+TDateTime TEditEs::AsDateTime() const { return ParseDate(text(), FFormat.DisplayFormat); }
+
+void TEditEs::SetAsDateTime(TDateTime value) { SetTextKeepModified(FormatDateText(FFormat.DisplayFormat, value)); }
+
+void TEditEs::Loaded() { selectAll(); }
+
+void TEditEs::SetTextKeepModified(const QString& value) {
+  if (value == text()) return;
+  const bool modified = isModified();
+  setText(value);
+  setModified(modified);
+}
+
+void TEditEs::Normalize() { SetTextKeepModified(nk::NormalizedEditText(FFormat, text())); }
+
+uint32_t TEditEs::Ticks() const { return TickSource ? TickSource() : SteadyTicks(); }
+
+// ---------------------------------------------------------------------------------------------
+
+void TEditEs::DoEnter() {
+  Normalize();
+  selectAll();
+  TempText = text();
+  if (OnEnter) OnEnter(this);
+}
+
+void TEditEs::DoExit() {
+  QString t = nk::NormalizedEditText(FFormat, text());
+  if (FFormat.EditType == etStr) t = TrimRightSpaces(t);
+  SetTextKeepModified(t);
+  if (text() != TempText) setModified(true);
+  deselect();
+  if (OnExit) OnExit(this);
+}
+
+void TEditEs::Change() {
+  if (FInChange) return;
+  if (FFormat.EditType == etNum) {
+    int caret = cursorPosition();
+    const QString grouped = nk::RegroupThousands(text(), caret);
+    if (grouped != text()) {
+      FInChange = true;
+      SetTextKeepModified(grouped);
+      FInChange = false;
+    }
+    setCursorPosition(caret);
+  }
+  if (OnChange) OnChange(this);
+}
+
+void TEditEs::KeyPress(QChar& Key) {
+  if (Key == QLatin1Char('\r')) {
+    if (FEnterKeyNextFocus) {
+      Key = QChar();
+      // The next control in tab order of the window that holds the field.
+      focusNextChild();
+      return;
+    }
+    Normalize();
+  } else if (!nk::EditKeyAccepted(FFormat.EditType, Key, text(), selectionStart() < 0 ? cursorPosition() : selectionStart(),
+                                  static_cast<int>(selectedText().size()))) {
+    Key = QChar();
+  }
+  if (OnKeyPress) OnKeyPress(this, Key);
+}
+
+void TEditEs::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+  const uint32_t t = Ticks();
+  if (t < MouseUpTime + 500u) {
+    MouseUpTime = 0;
+    if (OnDblClickEs) OnDblClickEs(this);
+  } else {
+    MouseUpTime = t;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Qt plumbing
+
+// Pop-ups opened beside the field (calculator, calendars, pick lists) and switching windows do
+// not count as leaving it: the field keeps its text and selection as they were.
+static bool CountsAsFocusChange(Qt::FocusReason reason) {
+  return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+void TEditEs::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (CountsAsFocusChange(event->reason())) DoEnter();
+}
+
+void TEditEs::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (CountsAsFocusChange(event->reason())) DoExit();
+}
+
+void TEditEs::keyPressEvent(QKeyEvent* event) {
+  int key = event->key();
+  if (OnKeyDown) OnKeyDown(this, key, nk::ShiftStateOf(event->modifiers()));
+  const QString typed = event->text();
+  if (typed.isEmpty()) {
+    // Moving keys keep Qt's handling unless the key-down handler took them.
+    if (key != 0) QLineEdit::keyPressEvent(event);
+    return;
+  }
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter || (typed.size() == 1 && typed[0].unicode() < 32)) {
+    // Enter, Backspace, Escape and Ctrl shortcuts: the character goes through KeyPress, then,
+    // unless swallowed, the key keeps Qt's handling (Enter and Escape reach the window's default
+    // and cancel buttons that way).
+    QChar k = enter ? QChar(u'\r') : typed[0];
+    KeyPress(k);
+    if (k.isNull()) {
+      event->accept();
+      return;
+    }
+    if (key != 0) QLineEdit::keyPressEvent(event);
+    return;
+  }
+  for (QChar ch : typed) {
+    QChar k = ch;
+    KeyPress(k);
+    if (!k.isNull()) insert(QString(k));
+  }
+  event->accept();
+}
+
+void TEditEs::keyReleaseEvent(QKeyEvent* event) {
+  int key = event->key();
+  if (OnKeyUp) OnKeyUp(this, key, nk::ShiftStateOf(event->modifiers()));
+  QLineEdit::keyReleaseEvent(event);
+}
+
+// Text composed with an input method (full-width digits, kana) passes the same filter as typed
+// characters, one character at a time.
+void TEditEs::inputMethodEvent(QInputMethodEvent* event) {
+  const QString commit = event->commitString();
+  if (commit.isEmpty()) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  QString accepted;
+  for (QChar ch : commit) {
+    QChar k = ch;
+    KeyPress(k);
+    if (!k.isNull() && k != QLatin1Char('\r')) accepted += k;
+  }
+  QInputMethodEvent filtered(event->preeditString(), event->attributes());
+  filtered.setCommitString(accepted, event->replacementStart(), event->replacementLength());
+  QLineEdit::inputMethodEvent(&filtered);
+}
+
+void TEditEs::mousePressEvent(QMouseEvent* event) {
+  QLineEdit::mousePressEvent(event);
+  if (OnMouseDown) {
+    const QPoint p = event->position().toPoint();
+    OnMouseDown(this, nk::MouseButtonOf(event->button()), nk::ShiftStateOf(event->modifiers(), event->buttons()),
+                p.x(), p.y());
+  }
+}
+
+void TEditEs::mouseReleaseEvent(QMouseEvent* event) {
+  QLineEdit::mouseReleaseEvent(event);
+  const QPoint p = event->position().toPoint();
+  if (OnClick && event->button() == Qt::LeftButton && rect().contains(p)) OnClick(this);
+  MouseUp(nk::MouseButtonOf(event->button()), nk::ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
+}

@@ -1,0 +1,122 @@
+#pragma once
+// TEditEs: the one-line input field of every window. Its EditType decides which typed characters
+// it takes (keyboard and input method alike), how the text is normalised when the field gains and
+// loses the focus, and, for amounts, keeps thousands separators in step while the user types.
+// Values are read and written through AsInteger, AsFloat and AsDateTime, so that windows never
+// format numbers or dates themselves. Enter moves to the next control; two mouse-ups within
+// 500 ms raise OnDblClickEs (the windows open the calculator, calendars or pick lists with it).
+#include <QLineEdit>
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/DateTime.h"
+#include "platform/Events.h"
+
+enum TEditType { etStr, etInt, etNum, etDate, etNone };
+
+namespace nk {
+
+// The rules of the field as pure functions (the field applies them; tests call them directly).
+struct EditFormat {
+  TEditType EditType = etStr;
+  uint8_t Decimal = 0;       // fewest decimals shown by etNum
+  uint8_t LargeDecimal = 0;  // most decimals kept by etNum
+  QString DisplayFormat;     // etDate: the date format; etInt, etNum: the zero text
+};
+
+// The text as the field shows it after entering, leaving or Enter (without the trailing-blank
+// trim that leaving an etStr field adds).
+QString NormalizedEditText(const EditFormat& format, const QString& text);
+
+// Whether a typed character may go into a field of that type, given the text and selection.
+bool EditKeyAccepted(TEditType type, QChar key, const QString& text, int selStart, int selLength);
+
+// The amount text with its separators put back after a change; caret is the number of characters
+// before the caret and is moved with the text.
+QString RegroupThousands(const QString& text, int& caret);
+
+}  // namespace nk
+
+class TEditEs : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit TEditEs(QWidget* parent = nullptr);
+
+  TEditType EditType() const { return FFormat.EditType; }
+  // Right-justifies amounts, left-justifies everything else.
+  void SetEditType(TEditType value);
+  uint8_t Decimal() const { return FFormat.Decimal; }
+  void SetDecimal(uint8_t value) { FFormat.Decimal = value; }
+  uint8_t LargeDecimal() const { return FFormat.LargeDecimal; }
+  void SetLargeDecimal(uint8_t value) { FFormat.LargeDecimal = value; }
+  const QString& DisplayFormat() const { return FFormat.DisplayFormat; }
+  void SetDisplayFormat(const QString& value) { FFormat.DisplayFormat = value; }
+  bool EnterKeyNextFocus() const { return FEnterKeyNextFocus; }
+  void SetEnterKeyNextFocus(bool value) { FEnterKeyNextFocus = value; }
+
+  QString AsString() const { return text(); }
+  void SetAsString(const QString& value) { SetTextKeepModified(value); }
+  // Lenient reading (0 for nothing numeric); 0 is written as DisplayFormat.
+  int AsInteger() const;
+  void SetAsInteger(int value);
+  // Lenient reading; writing groups thousands with Decimal..LargeDecimal decimals, and writes a
+  // zero as DisplayFormat, or as "0" / "0.00.." when DisplayFormat is "0".
+  long double AsFloat() const;
+  void SetAsFloat(long double value);
+  // Read by DisplayFormat (0 for an invalid date); the zero date writes an empty text.
+  TDateTime AsDateTime() const;
+  void SetAsDateTime(TDateTime value);
+
+  bool Modified() const { return isModified(); }
+  void SetModified(bool value) { setModified(value); }
+
+  // The next mouse-up cannot complete a double click (called when an in-place field is set up
+  // afresh for another grid cell).
+  void ClearTickCount() { MouseUpTime = 0; }
+  // Selects the whole text, as a field does once its window has set it up.
+  void Loaded();
+
+  // Milliseconds of a steady clock; tests replace the source to time double clicks.
+  static std::function<uint32_t()> TickSource;
+
+  TNotifyEvent OnDblClickEs;
+  TNotifyEvent OnChange;
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  TNotifyEvent OnClick;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+
+ protected:
+  virtual void DoEnter();
+  virtual void DoExit();
+  virtual void Change();
+  // The key filter and Enter; a rejected character becomes the null character.
+  virtual void KeyPress(QChar& Key);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void Normalize();
+  // setText clears Qt's modified flag; the field's Modified flag changes only where it says so.
+  void SetTextKeepModified(const QString& value);
+  uint32_t Ticks() const;
+
+  nk::EditFormat FFormat;
+  bool FEnterKeyNextFocus = true;
+  uint32_t MouseUpTime = 0;  // tick of the last mouse-up that did not complete a double click
+  QString TempText;          // the text as it stood when the field last gained the focus
+  bool FInChange = false;    // the text is being regrouped
+};

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "controls/EditEs.h"
+#include "platform/DateTime.h"
+
+namespace {
+
+// A window with the field under test and a second field to move the focus to.
+struct EditFixture : ::testing::Test {
+  QWidget window;
+  TEditEs* field = new TEditEs(&window);
+  TEditEs* other = new TEditEs(&window);
+  void SetUp() override {
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(field);
+    layout->addWidget(other);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Leave();  // the window gave the field the focus when it showed
+  }
+  void Enter() {
+    field->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+  }
+  void Leave() {
+    other->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+  }
+  // Types into the focused field (all of its text selected after entering).
+  void Type(const QString& keys) { QTest::keyClicks(field, keys); }
+};
+
+TEST_F(EditFixture, AmountsGroupThousandsWhileTyping) {
+  struct Case {
+    QString typed, shown;
+  } cases[] = {{"1234567", "1,234,567"}, {"-1234", "-1,234"}, {"-123", "-123"},
+               {"+123", "+123"},         {"1234.5678", "1,234.5678"}, {"12a3", "123"}};
+  field->SetEditType(etNum);
+  for (const Case& c : cases) {
+    field->clear();
+    Type(c.typed);
+    EXPECT_EQ(field->text(), c.shown) << c.typed.toStdString();
+    EXPECT_EQ(field->cursorPosition(), c.shown.size()) << "caret stays after the last digit typed";
+  }
+  // A digit typed in the middle keeps the caret right after it.
+  field->setText("1,234");
+  field->setCursorPosition(1);
+  Type("9");
+  EXPECT_EQ(field->text(), "19,234");
+  EXPECT_EQ(field->cursorPosition(), 2);
+  field->setText("123,456");
+  field->setCursorPosition(7);
+  QTest::keyClick(field, Qt::Key_Backspace);
+  EXPECT_EQ(field->text(), "12,345");
+  EXPECT_EQ(field->cursorPosition(), 6);
+}
+
+TEST_F(EditFixture, KeyFilterOfNumbers) {
+  struct Case {
+    TEditType type;
+    QString text;
+    int selStart, selLength;
+    QChar key;
+    bool accepted;
+  } cases[] = {
+      {etInt, "12", 2, 0, ',', false},  {etInt, "12", 2, 0, '.', false},   {etInt, "12", 2, 0, 'a', false},
+      {etInt, "12", 2, 0, u'１', false}, {etNum, "1.5", 3, 0, '.', false},  {etNum, "1.5", 0, 3, '.', true},
+      {etNum, "15", 1, 0, '-', false},  {etNum, "-15", 0, 0, '-', false},  {etNum, "15", 0, 0, '-', true},
+      {etNum, "15", 0, 2, '+', true},   {etNum, " ", 1, 0, '-', true},     {etNum, "1", 1, 0, ',', true},
+      {etStr, "", 0, 0, u'１', true},    {etDate, "", 0, 0, 'x', true},     {etInt, "5", 1, 0, ' ', true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(nk::EditKeyAccepted(c.type, c.key, c.text, c.selStart, c.selLength), c.accepted)
+        << c.type << " '" << c.text.toStdString() << "' " << QString(c.key).toStdString();
+  }
+  // A rejected character still reaches OnKeyPress, as the null character.
+  field->SetEditType(etInt);
+  QList<QChar> seen;
+  field->OnKeyPress = [&](QObject*, QChar& k) { seen.append(k); };
+  Type("1x");
+  EXPECT_EQ(field->text(), "1");
+  EXPECT_EQ(seen, (QList<QChar>{'1', QChar()}));
+}
+
+TEST_F(EditFixture, InputMethodTextPassesTheSameFilter) {
+  field->SetEditType(etNum);
+  Enter();
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf16(u"１２3４5"));
+  QApplication::sendEvent(field, &commit);
+  EXPECT_EQ(field->text(), "35");
+  other->SetEditType(etStr);
+  QInputMethodEvent kana;
+  kana.setCommitString(QString::fromUtf16(u"かな１"));
+  QApplication::sendEvent(other, &kana);
+  EXPECT_EQ(other->text(), QString::fromUtf16(u"かな１"));
+}
+
+TEST_F(EditFixture, LeavingNormalisesByType) {
+  struct Case {
+    TEditType type;
+    QString displayFormat;
+    uint8_t decimal;
+    QString text, shown;
+  } cases[] = {
+      {etDate, "yyyy/mm/dd", 0, "not a date", ""},
+      {etDate, "yyyy/mm/dd", 0, "2021.5.3", "2021/05/03"},
+      {etNum, "0", 2, "0", "0.00"},
+      {etNum, "0", 2, "", ""},
+      {etNum, "0", 0, "0", "0"},
+      {etNum, "", 0, "0", ""},
+      {etNum, "", 2, "1234.5", "1,234.50"},
+      {etInt, "-", 0, "0", "-"},
+      {etInt, "", 0, "1,234", "1234"},
+      {etStr, "", 0, QString::fromUtf16(u"abc　 　"), "abc"},
+      {etNone, "", 0, QString::fromUtf16(u"abc　 "), QString::fromUtf16(u"abc　 ")},
+      {etStr, "", 0, "first\r\nsecond", "first"},
+      {etNone, "", 0, "first\nsecond", "first"},
+  };
+  for (const Case& c : cases) {
+    field->SetEditType(c.type);
+    field->SetDisplayFormat(c.displayFormat);
+    field->SetDecimal(c.decimal);
+    Enter();
+    field->setText(c.text);
+    Leave();
+    EXPECT_EQ(field->text(), c.shown) << c.text.toStdString();
+  }
+}
+
+TEST_F(EditFixture, ModifiedOnlyWhenLeavingWithOtherText) {
+  field->SetEditType(etNum);
+  field->SetLargeDecimal(2);
+  field->setText("1234.50");
+  Enter();
+  EXPECT_EQ(field->text(), "1,234.5") << "normalised on entering";
+  EXPECT_EQ(field->selectedText(), "1,234.5");
+  field->SetModified(false);
+  Leave();
+  EXPECT_FALSE(field->Modified());
+  Enter();
+  field->SetAsString("99");
+  Leave();
+  EXPECT_TRUE(field->Modified());
+}
+
+TEST_F(EditFixture, TypedAccessors) {
+  field->SetEditType(etNum);
+  field->SetDecimal(0);
+  field->SetLargeDecimal(2);
+  field->SetAsFloat(1234.5L);
+  EXPECT_EQ(field->text(), "1,234.5");
+  EXPECT_DOUBLE_EQ(static_cast<double>(field->AsFloat()), 1234.5);
+  field->SetAsFloat(0);
+  EXPECT_EQ(field->text(), "") << "zero with no zero text";
+  field->SetDisplayFormat("0");
+  field->SetDecimal(2);
+  field->SetAsFloat(0);
+  EXPECT_EQ(field->text(), "0.00");
+  field->SetEditType(etInt);
+  field->SetDisplayFormat("なし");
+  field->SetAsInteger(0);
+  EXPECT_EQ(field->text(), QString::fromUtf16(u"なし"));
+  field->SetAsInteger(-42);
+  EXPECT_EQ(field->AsInteger(), -42);
+  field->SetEditType(etDate);
+  field->SetDisplayFormat("yyyy/mm");
+  field->SetAsDateTime(nk::EncodeDate(2021, 5, 3));
+  EXPECT_EQ(field->text(), "2021/05");
+  field->SetAsDateTime(0);
+  EXPECT_EQ(field->text(), "");
+}
+
+TEST_F(EditFixture, EnterMovesToTheNextControlOrNormalises) {
+  field->SetEditType(etNum);
+  Enter();
+  Type("12");
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_TRUE(other->hasFocus());
+  EXPECT_EQ(field->text(), "12");
+
+  field->SetEnterKeyNextFocus(false);
+  field->SetDisplayFormat("0");
+  field->SetDecimal(2);
+  Enter();
+  QChar seen;
+  field->OnKeyPress = [&](QObject*, QChar& k) { seen = k; };
+  Type("5");
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_TRUE(field->hasFocus());
+  EXPECT_EQ(field->text(), "5.00");
+  EXPECT_EQ(seen, QChar('\r'));
+}
+
+TEST_F(EditFixture, DoubleClickIsTwoMouseUpsWithin500ms) {
+  uint32_t now = 100000;
+  TEditEs::TickSource = [&] { return now; };
+  int raised = 0;
+  field->OnDblClickEs = [&](QObject* sender) {
+    EXPECT_EQ(sender, field);
+    ++raised;
+  };
+  auto up = [&](uint32_t at) {
+    now = at;
+    QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(5, 5));
+  };
+  up(100000);
+  up(100499);
+  EXPECT_EQ(raised, 1);
+  up(100599);
+  EXPECT_EQ(raised, 1) << "a third mouse-up starts anew";
+  up(101099);
+  EXPECT_EQ(raised, 1) << "500 ms apart is too slow";
+  field->ClearTickCount();
+  up(101100);
+  EXPECT_EQ(raised, 1) << "cleared: the next mouse-up cannot complete a double click";
+  TEditEs::TickSource = nullptr;
+}
+
+}  // namespace
