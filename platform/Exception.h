@@ -25,3 +25,17 @@ class EInOutError : public Exception {
   EInOutError(QString message, int errorCode) : Exception(std::move(message)), ErrorCode(errorCode) {}
   int ErrorCode;
 };
+
+// A file stream could not be opened for reading (EFOpenError) or created (EFCreateError).
+class EStreamError : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EFOpenError : public EStreamError {
+ public:
+  using EStreamError::EStreamError;
+};
+class EFCreateError : public EStreamError {
+ public:
+  using EStreamError::EStreamError;
+};

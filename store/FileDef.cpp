@@ -1,0 +1,287 @@
+#include "store/FileDef.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <optional>
+
+#include "platform/Cp932.h"
+#include "platform/Exception.h"
+
+namespace {
+
+constexpr qint64 kBlockSize = 65536;
+// Once this much delivered text sits before the next line, it is dropped from the pending text.
+constexpr qsizetype kCompactAt = 65536;
+
+enum class TextEncoding { Unknown, Ansi, Utf8, Utf16LE, Utf16BE };
+
+// Turns byte blocks into text, carrying an incomplete character over to the next block.
+class BlockDecoder {
+ public:
+  void Reset() {
+    encoding_ = TextEncoding::Unknown;
+    decoder_.reset();
+    carry_.clear();
+  }
+  void ForceAnsi() { encoding_ = TextEncoding::Ansi; }
+
+  QString Decode(QByteArrayView block) {
+    if (encoding_ == TextEncoding::Unknown) block = DetectEncoding(block);
+    if (encoding_ != TextEncoding::Ansi) return decoder_->decode(block);
+    QByteArray bytes = carry_ + block.toByteArray();
+    const qsizetype cut = bytes.size() - (EndsWithLeadByte(bytes) ? 1 : 0);
+    carry_ = bytes.mid(cut);
+    return nk::FromAnsi(bytes.constData(), cut);
+  }
+
+  // What is left at the end of the input: a lone CP932 lead byte.
+  QString Finish() {
+    QString rest = carry_.isEmpty() ? QString() : nk::FromAnsi(carry_);
+    carry_.clear();
+    return rest;
+  }
+
+ private:
+  QByteArrayView DetectEncoding(QByteArrayView block) {
+    auto starts = [&](const char* mark, qsizetype n) { return block.size() >= n && block.first(n) == QByteArrayView(mark, n); };
+    std::optional<QStringConverter::Encoding> qtEncoding;
+    qsizetype skip = 0;
+    if (starts("\xEF\xBB\xBF", 3)) {
+      encoding_ = TextEncoding::Utf8;
+      qtEncoding = QStringConverter::Utf8;
+      skip = 3;
+    } else if (starts("\xFF\xFE", 2)) {
+      encoding_ = TextEncoding::Utf16LE;
+      qtEncoding = QStringConverter::Utf16LE;
+      skip = 2;
+    } else if (starts("\xFE\xFF", 2)) {
+      encoding_ = TextEncoding::Utf16BE;
+      qtEncoding = QStringConverter::Utf16BE;
+      skip = 2;
+    } else {
+      encoding_ = TextEncoding::Ansi;
+    }
+    // The mark is skipped here; a second U+FEFF right after it is text and stays.
+    if (qtEncoding) decoder_ = std::make_unique<QStringDecoder>(*qtEncoding, QStringConverter::Flag::ConvertInitialBom);
+    return block.sliced(skip);
+  }
+
+  // True when the last byte of bytes starts a double-byte character (scanning from the start,
+  // since a trail byte can look like a lead byte).
+  static bool EndsWithLeadByte(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+      if (nk::IsAnsiLeadByte(p[i])) {
+        if (i + 1 == bytes.size()) return true;
+        i += 2;
+      } else {
+        ++i;
+      }
+    }
+    return false;
+  }
+
+  TextEncoding encoding_ = TextEncoding::Unknown;
+  std::unique_ptr<QStringDecoder> decoder_;
+  QByteArray carry_;
+};
+
+struct ReadState {
+  QFile file;
+  bool open = false;
+  bool asStream = false;
+  bool exhausted = false;    // every byte has been read and decoded
+  BlockDecoder decoder;
+  QString pending;           // decoded text not yet delivered, from pendingPos on
+  qsizetype pendingPos = 0;
+  qsizetype scanFrom = 0;    // no line end starts before this position
+};
+
+struct WriteState {
+  std::unique_ptr<QSaveFile> file;
+  bool unicode = false;
+  bool failed = false;
+};
+
+ReadState& Reader() {
+  static ReadState state;
+  return state;
+}
+
+WriteState& Writer() {
+  static WriteState state;
+  return state;
+}
+
+[[noreturn]] void RaiseIo(const QString& fileName, const QString& what, int code) {
+  throw EInOutError(fileName + QStringLiteral(": ") + what, code ? code : EIO);
+}
+
+// Position and length of the next line end at or after `from`; -1 when there is none yet. In
+// text mode a CR that ends the pending text may still be followed by an LF from the next block.
+qsizetype FindLineEnd(const ReadState& r, qsizetype from, qsizetype& length) {
+  const QString& s = r.pending;
+  if (r.asStream) {
+    const qsizetype p = s.indexOf(QStringLiteral("\r\n"), from);
+    length = 2;
+    return p;
+  }
+  for (qsizetype i = from; i < s.size(); ++i) {
+    if (s[i] == u'\n') {
+      length = 1;
+      return i;
+    }
+    if (s[i] == u'\r') {
+      if (i + 1 < s.size()) {
+        length = s[i + 1] == u'\n' ? 2 : 1;
+        return i;
+      }
+      if (r.exhausted) {
+        length = 1;
+        return i;
+      }
+      return -1;
+    }
+  }
+  return -1;
+}
+
+// Reads and decodes the next block; false when there was nothing left to read.
+bool ReadBlock(ReadState& r) {
+  if (r.exhausted) return false;
+  const QByteArray block = r.file.read(kBlockSize);
+  if (r.file.error() != QFileDevice::NoError) RaiseIo(r.file.fileName(), r.file.errorString(), errno);
+  if (!block.isEmpty()) r.pending += r.decoder.Decode(block);
+  if (block.size() < kBlockSize || r.file.atEnd()) {
+    r.exhausted = true;
+    r.pending += r.decoder.Finish();
+  }
+  return true;
+}
+
+void Compact(ReadState& r) {
+  if (r.pendingPos < kCompactAt || r.pendingPos < r.pending.size() / 2) return;
+  r.pending.remove(0, r.pendingPos);
+  r.scanFrom -= r.pendingPos;
+  r.pendingPos = 0;
+}
+
+void ResetReader(ReadState& r) {
+  if (r.file.isOpen()) r.file.close();
+  r.open = false;
+  r.exhausted = false;
+  r.decoder.Reset();
+  r.pending.clear();
+  r.pendingPos = 0;
+  r.scanFrom = 0;
+}
+
+void DiscardWriter(WriteState& w) {
+  if (w.file) w.file->cancelWriting();
+  w.file.reset();
+  w.failed = false;
+}
+
+}  // namespace
+
+void OpenReadText(const QString& FileName, bool AsStream) {
+  ReadState& r = Reader();
+  ResetReader(r);
+  r.asStream = AsStream;
+  if (!AsStream) r.decoder.ForceAnsi();
+  r.file.setFileName(FileName);
+  if (!r.file.open(QIODevice::ReadOnly)) {
+    const int code = errno;
+    if (AsStream) throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, r.file.errorString()));
+    RaiseIo(FileName, r.file.errorString(), code);
+  }
+  r.open = true;
+  r.exhausted = r.file.size() == 0 && r.file.atEnd();
+}
+
+bool EofReadText() {
+  ReadState& r = Reader();
+  if (!r.open) return true;
+  // In text mode the end may only show once a last block has been looked at.
+  if (!r.exhausted && r.pendingPos >= r.pending.size() && r.file.atEnd()) {
+    r.exhausted = true;
+    r.pending += r.decoder.Finish();
+  }
+  return r.exhausted && r.pendingPos >= r.pending.size();
+}
+
+void ReadTextLine(QString& Line) {
+  ReadState& r = Reader();
+  Line.clear();
+  if (!r.open) RaiseIo(r.file.fileName(), QStringLiteral("File not open"), EBADF);
+  qsizetype length = 0;
+  qsizetype end = FindLineEnd(r, r.scanFrom, length);
+  while (end < 0) {
+    // The text so far holds no line end, except perhaps a CR that ends it and may pair with an
+    // LF at the start of the next block.
+    r.scanFrom = std::max(r.pendingPos, r.pending.size() - 1);
+    const bool more = ReadBlock(r);
+    end = FindLineEnd(r, r.scanFrom, length);
+    if (!more) break;
+  }
+  if (end < 0) {
+    Line = r.pending.mid(r.pendingPos);
+    r.pending.clear();
+    r.pendingPos = r.scanFrom = 0;
+    return;
+  }
+  Line = r.pending.mid(r.pendingPos, end - r.pendingPos);
+  r.pendingPos = r.scanFrom = end + length;
+  Compact(r);
+}
+
+void CloseReadText() { ResetReader(Reader()); }
+
+void OpenWriteText(const QString& FileName, bool Unicode) {
+  WriteState& w = Writer();
+  DiscardWriter(w);
+  w.unicode = Unicode;
+  w.file = std::make_unique<QSaveFile>(FileName);
+  if (!w.file->open(QIODevice::WriteOnly)) {
+    const int code = errno;
+    const QString reason = w.file->errorString();
+    w.file.reset();
+    if (Unicode) throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, reason));
+    RaiseIo(FileName, reason, code);
+  }
+  if (Unicode && w.file->write("\xFF\xFE", 2) != 2) {
+    w.failed = true;
+    RaiseIo(FileName, w.file->errorString(), errno);
+  }
+}
+
+void WriteTextLine(const QString& Line) {
+  WriteState& w = Writer();
+  if (!w.file) RaiseIo(QString(), QStringLiteral("File not open"), EBADF);
+  const QByteArray bytes =
+      w.unicode ? nk::ToUtf16LE(QString(Line + QStringLiteral("\r\n"))) : nk::ToAnsi(Line) + QByteArrayLiteral("\r\n");
+  if (w.file->write(bytes) != bytes.size()) {
+    w.failed = true;
+    RaiseIo(w.file->fileName(), w.file->errorString(), errno);
+  }
+}
+
+void CloseWriteText() {
+  WriteState& w = Writer();
+  if (!w.file) return;
+  if (w.failed) {
+    // The failure was raised when it happened; the old file stays as it was.
+    DiscardWriter(w);
+    return;
+  }
+  std::unique_ptr<QSaveFile> file = std::move(w.file);
+  if (!file->commit()) RaiseIo(file->fileName(), file->errorString(), errno);
+}
+
+bool NeedsUnicode(const QString& Text) { return !Text.isEmpty() && !nk::IsAnsiSafe(Text); }

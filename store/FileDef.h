@@ -1,0 +1,37 @@
+#pragma once
+// Line-oriented text files for imports and exports. One input file and one output file can be
+// open at a time (opening another closes the previous one: an unclosed output is discarded).
+//
+// Reading, stream mode (OpenReadText(..., true)): the encoding comes from the byte-order mark
+//   EF BB BF  UTF-8      FF FE  UTF-16 little-endian      FE FF  UTF-16 big-endian
+// and is CP932 without one; the mark is not part of the text. Lines end only at CR LF; a lone CR
+// or LF stays inside the line; text after the last CR LF is the last line. The bytes are read
+// in 64 KiB blocks and decoded by a decoder that keeps its state between blocks, so a character
+// (a CP932 double-byte code, a UTF-8 sequence, a UTF-16 surrogate pair, or a CR LF pair of
+// UTF-16 units) may straddle two blocks, and a line may be of any length.
+// Reading, text mode (OpenReadText(..., false)): CP932 without any mark; a line ends at CR LF,
+// LF or CR.
+//
+// Writing: OpenWriteText(..., true) writes UTF-16 LE after the mark FF FE, otherwise CP932; every
+// line ends with CR LF. The output goes to a temporary file in the same folder that
+// CloseWriteText renames over FileName, so an existing file is replaced only by a complete one.
+//
+// Failures raise: EFOpenError / EFCreateError when a stream cannot be opened or created,
+// EInOutError for a text file that cannot be opened and for any read or write failure.
+#include <QString>
+
+void OpenReadText(const QString& FileName, bool AsStream);
+// True when every byte has been read and every line delivered.
+bool EofReadText();
+// The next line without its line end; empty at the end of the file.
+void ReadTextLine(QString& Line);
+void CloseReadText();
+
+void OpenWriteText(const QString& FileName, bool Unicode);
+void WriteTextLine(const QString& Line);
+// Completes the output file; raises EInOutError when it could not be written (the file named
+// in OpenWriteText then keeps its old contents).
+void CloseWriteText();
+
+// True when Text is not empty and does not survive a round trip through CP932.
+bool NeedsUnicode(const QString& Text);

@@ -1,0 +1,194 @@
+#include "store/FileDef.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QStringEncoder>
+
+#include <random>
+
+#include "common/TestSupport.h"
+#include "platform/Cp932.h"
+#include "platform/Exception.h"
+
+namespace {
+
+QString Scratch(const QString& name) { return nktest::MakeScratchSubdir("filedef_" + name) + "/" + name; }
+
+QStringList ReadAllLines(const QString& path, bool asStream) {
+  QStringList lines;
+  OpenReadText(path, asStream);
+  while (!EofReadText()) {
+    QString line;
+    ReadTextLine(line);
+    lines.append(line);
+  }
+  CloseReadText();
+  return lines;
+}
+
+QByteArray Encode(const QString& text, QStringConverter::Encoding e) {
+  QStringEncoder enc(e);
+  return enc.encode(text);
+}
+
+TEST(FileDef, EmptyFile) {
+  const QString path = Scratch("empty.txt");
+  ASSERT_TRUE(nktest::WriteAllBytes(path, QByteArray()));
+  OpenReadText(path, true);
+  EXPECT_TRUE(EofReadText());
+  QString line = "x";
+  ReadTextLine(line);
+  EXPECT_EQ(line, "");
+  CloseReadText();
+  EXPECT_TRUE(ReadAllLines(path, false).isEmpty());
+}
+
+// The mark decides the encoding and is not part of the text; only CR LF ends a line.
+TEST(FileDef, ReadsByTheByteOrderMark) {
+  const QString text = QString::fromUtf8("日付\t金額\r\nlone\rCR and\nLF\r\n\r\n最後");
+  const QStringList expected = {QString::fromUtf8("日付\t金額"), "lone\rCR and\nLF", "", QString::fromUtf8("最後")};
+  struct Case { const char* name; QByteArray bytes; };
+  const Case cases[] = {
+      {"utf16le", QByteArray("\xFF\xFE", 2) + nk::ToUtf16LE(text)},
+      {"utf16be", QByteArray("\xFE\xFF", 2) + Encode(text, QStringConverter::Utf16BE)},
+      {"utf8", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+      {"ansi", nk::ToAnsi(text)},
+  };
+  for (const Case& c : cases) {
+    const QString path = Scratch(c.name);
+    ASSERT_TRUE(nktest::WriteAllBytes(path, c.bytes));
+    OpenReadText(path, true);
+    QStringList lines;
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_FALSE(EofReadText()) << c.name << " line " << i;
+      QString line;
+      ReadTextLine(line);
+      lines.append(line);
+    }
+    EXPECT_TRUE(EofReadText()) << c.name;  // right after the last line without CR LF
+    CloseReadText();
+    EXPECT_EQ(lines, expected) << c.name;
+  }
+  // Without a mark UTF-8 bytes are CP932 text.
+  const QString path = Scratch("nomark");
+  ASSERT_TRUE(nktest::WriteAllBytes(path, "\x83\x6D\x83\x4A\x83\x8B\r\n"));
+  EXPECT_EQ(ReadAllLines(path, true), QStringList({QString::fromUtf8("ノカル")}));
+}
+
+// Long files whose characters fall across the 64 KiB block edges at every offset: surrogate
+// pairs, CP932 double-byte codes, UTF-8 sequences, CR LF pairs, and UTF-16 units whose bytes are
+// 0D 0A (U+0A0D) or 0A 0D, which must not end a line. One line is longer than a block.
+TEST(FileDef, DecodesAcrossBlockEdges) {
+  std::mt19937 rng(7);
+  const QStringList unicodePieces = {"a", QString::fromUtf8("漢"), QString::fromUtf8("𠀋"), QString(QChar(0x0A0D)),
+                                     QString(QChar(0x0D0A)), "\r", "\n", "\t", QString::fromUtf8("ｶ")};
+  const QStringList ansiPieces = {"a", QString::fromUtf8("漢"), QString::fromUtf8("表"), QString::fromUtf8("ｶ"), "\r", "\n",
+                                  "\\", "~"};
+  auto makeLines = [&](const QStringList& pieces, int pad) {
+    QStringList lines;
+    lines.append(QString(pad, u'x'));
+    QString longLine;
+    while (longLine.size() < 70000) longLine += pieces[rng() % pieces.size()];
+    lines.append(longLine);
+    for (int i = 0; i < 4000; ++i) {
+      QString line;
+      const int len = static_cast<int>(rng() % 60);
+      for (int k = 0; k < len; ++k) line += pieces[rng() % pieces.size()];
+      lines.append(line);
+    }
+    // A CR followed by an LF inside a line, or at its end, would be a line end.
+    for (QString& line : lines) {
+      line.replace(QStringLiteral("\r\n"), QStringLiteral("\r.\n"));
+      if (line.endsWith(u'\r')) line += u'.';
+    }
+    return lines;
+  };
+  for (int pad = 0; pad < 4; ++pad) {
+    const QStringList uLines = makeLines(unicodePieces, pad);
+    const QString uText = uLines.join(QStringLiteral("\r\n"));
+    const QStringList aLines = makeLines(ansiPieces, pad);
+    const QString aText = aLines.join(QStringLiteral("\r\n"));
+    ASSERT_TRUE(nk::IsAnsiSafe(aText));
+    struct Case { const char* name; QByteArray bytes; const QStringList* lines; };
+    const Case cases[] = {
+        {"utf16le", QByteArray("\xFF\xFE", 2) + nk::ToUtf16LE(uText), &uLines},
+        {"utf16be", QByteArray("\xFE\xFF", 2) + Encode(uText, QStringConverter::Utf16BE), &uLines},
+        {"utf8", QByteArray("\xEF\xBB\xBF") + uText.toUtf8(), &uLines},
+        {"ansi", nk::ToAnsi(aText), &aLines},
+    };
+    for (const Case& c : cases) {
+      const QString path = Scratch(QString(c.name) + "_big");
+      ASSERT_TRUE(nktest::WriteAllBytes(path, c.bytes));
+      ASSERT_GT(c.bytes.size(), 3 * 65536);
+      const QStringList got = ReadAllLines(path, true);
+      ASSERT_EQ(got.size(), c.lines->size()) << c.name << " pad " << pad;
+      for (qsizetype i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], c.lines->at(i)) << c.name << " pad " << pad << " line " << i;
+    }
+  }
+}
+
+TEST(FileDef, TextModeReadsAnsiLinesEndingAtAnyBreak) {
+  const QString path = Scratch("text.txt");
+  ASSERT_TRUE(nktest::WriteAllBytes(path, QByteArray("a\r\nb\nc\rd\r\n\xFF\xFE\r\n") + "\x8B\xE0\x8A\x7A"));
+  EXPECT_EQ(ReadAllLines(path, false),
+            QStringList({"a", "b", "c", "d", nk::FromAnsi(QByteArray("\xFF\xFE")), QString::fromUtf8("金額")}));
+}
+
+TEST(FileDef, OpeningAMissingFileRaises) {
+  const QString missing = nktest::ScratchDir() + "/no/such.txt";
+  EXPECT_THROW(OpenReadText(missing, true), EFOpenError);
+  EXPECT_THROW(OpenReadText(missing, false), EInOutError);
+  EXPECT_THROW(OpenWriteText(missing, true), EFCreateError);
+  EXPECT_THROW(OpenWriteText(missing, false), EInOutError);
+  CloseReadText();
+  CloseWriteText();
+}
+
+// Exact bytes of both output encodings; an existing file is replaced only when the new one is
+// complete.
+TEST(FileDef, WritesLinesInEitherEncoding) {
+  const QString path = Scratch("out.txt");
+  ASSERT_TRUE(nktest::WriteAllBytes(path, "previous export"));
+  const QString jp = QString::fromUtf8("食費");
+  OpenWriteText(path, true);
+  WriteTextLine(jp + "\t100");
+  WriteTextLine(QString::fromUtf8("𠀋"));
+  EXPECT_EQ(nktest::ReadAllBytes(path), QByteArray("previous export"));
+  CloseWriteText();
+  EXPECT_EQ(nktest::ReadAllBytes(path),
+            QByteArray("\xFF\xFE", 2) + nk::ToUtf16LE(jp + "\t100\r\n" + QString::fromUtf8("𠀋") + "\r\n"));
+  EXPECT_EQ(ReadAllLines(path, true), QStringList({jp + "\t100", QString::fromUtf8("𠀋")}));
+
+  OpenWriteText(path, false);
+  WriteTextLine(jp);
+  WriteTextLine("");
+  CloseWriteText();
+  EXPECT_EQ(nktest::ReadAllBytes(path), QByteArray("\x90\x48\x94\xEF\r\n\r\n"));
+
+  // An output abandoned for another one never replaces its file.
+  OpenWriteText(path, false);
+  WriteTextLine("half");
+  const QString other = Scratch("other.txt");
+  OpenWriteText(other, false);
+  CloseWriteText();
+  EXPECT_EQ(nktest::ReadAllBytes(path), QByteArray("\x90\x48\x94\xEF\r\n\r\n"));
+  EXPECT_TRUE(QFileInfo::exists(other));
+  EXPECT_THROW(WriteTextLine("not open"), EInOutError);
+}
+
+TEST(FileDef, NeedsUnicode) {
+  struct Case { QString text; bool expected; };
+  const Case cases[] = {
+      {"", false},
+      {"plain ASCII 123", false},
+      {QString::fromUtf8("日本語の摘要　ｶﾀｶﾅ①"), false},
+      {QString::fromUtf8("𠀋"), true},
+      {QString::fromUtf8("髙"), false},    // an IBM extension CP932 has
+      {QString::fromUtf8("¥100"), true},  // becomes "\" on the way: not the same text
+      {QString::fromUtf8("한국"), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NeedsUnicode(c.text), c.expected) << c.text.toStdString();
+}
+
+}  // namespace
