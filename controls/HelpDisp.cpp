@@ -102,6 +102,8 @@ THelpDisplay::THelpDisplay(QWidget* AOwner) : QMainWindow(AOwner, Qt::Window | Q
   connect(SpeedButton2, &QToolButton::clicked, this, &THelpDisplay::SpeedButton2Click);
 
   WebBrowser1 = new QTextBrowser(central);
+  // Pages are shown at a browser's usual medium text size, not at the window's menu font size.
+  WebBrowser1->setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
   WebBrowser1->setOpenLinks(true);
   WebBrowser1->setOpenExternalLinks(false);
   layout->addWidget(WebBrowser1, 1);

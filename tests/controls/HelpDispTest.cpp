@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QUrl>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QToolButton>
 
 #include "common/TestSupport.h"
 #include "controls/HelpDisp.h"
+#include "controls/KLHTML.h"
 #include "store/TypeDef.h"
 
 namespace {
@@ -123,6 +126,43 @@ TEST_F(HelpDispTest, MissingPageAndPicturesStillOpenTheWindow) {
   EXPECT_TRUE(Shown(w).contains(QStringLiteral("ページを表示できません")));
   EXPECT_TRUE(Shown(w).contains(ProgramPath + "Help/h99.htm"));
   EXPECT_EQ(nk::HelpHistory().last(), ProgramPath + "Help/h99.htm");
+}
+
+}  // namespace
+
+namespace {
+
+// Every topic a window of the program opens has a page of ours, and each page reads cleanly in
+// both the renderer (no description errors) and the browser.
+TEST(HelpPages, EveryTopicHasAPageThatReadsCleanly) {
+  const QString folder = QStringLiteral(NK_SOURCE_DIR "/resources/Help/");
+  const char* topics[] = {"h1",  "h02", "h21", "h23", "h24", "h25", "h26", "h28", "h29", "h35", "h36", "h37",
+                          "h38", "h39", "h40", "h41", "h42", "h43", "h45", "h47", "h50", "h51", "h52", "h53",
+                          "h54", "h55", "h56", "h57", "h58", "h59", "h63", "h65", "h67", "h68", "h69", "h70",
+                          "h71", "h72", "h73", "h74", "h75", "h76", "h77", "h78", "h79", "h80", "h81", "h82",
+                          "p-1"};
+  nktest::ScopedMessageResponder responder;
+  for (const char* topic : topics) {
+    const QString path = folder + topic + ".htm";
+    ASSERT_TRUE(QFileInfo(path).isFile()) << topic;
+    TKLHTML html;
+    html.GetDoc(path);
+    EXPECT_TRUE(html.HaveDoc) << topic;
+    QString title;
+    int bodyRuns = 0;
+    for (const THtmlObject& o : html.ObjectList) {
+      if (o.contType == 0 && !o.s.trimmed().isEmpty()) title += o.s;
+      if (o.contType == 1 && !o.s.trimmed().isEmpty()) ++bodyRuns;
+      // Links lead to pages that exist.
+      if (o.haveLink) EXPECT_TRUE(QFileInfo(nk::ResolvePathNoCase(html.CurDir + o.LinkString)).isFile()) << o.LinkString.toStdString();
+    }
+    EXPECT_FALSE(title.isEmpty()) << topic;
+    EXPECT_GT(bodyRuns, 1) << topic;
+    QTextBrowser browser;
+    browser.setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
+    EXPECT_TRUE(browser.toPlainText().startsWith(title)) << topic;
+  }
+  EXPECT_TRUE(responder.Shown().empty()) << responder.Texts().join("\n").toStdString();
 }
 
 }  // namespace
