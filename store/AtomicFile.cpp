@@ -42,6 +42,7 @@ bool AtomicFileWriter::Open() {
   // A leftover from a crashed run is only ever a partial copy: it goes first.
   if (::unlink(temp.constData()) != 0 && errno != ENOENT) return Fail(TempPath());
   fd_ = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  written_ = kicked_ = 0;
   if (fd_ < 0) return Fail(TempPath());
   return true;
 }
@@ -60,11 +61,18 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
     }
     p += n;
     size -= static_cast<std::size_t>(n);
+    written_ += n;
+  }
+  // Start the write-back of each full megabyte now, so that the flush in Commit() waits for
+  // the last piece only instead of the whole file.
+  if (written_ - kicked_ >= kWriteBehind) {
+    ::sync_file_range(fd_, kicked_, written_ - kicked_, SYNC_FILE_RANGE_WRITE);
+    kicked_ = written_;
   }
   return true;
 }
 
-bool AtomicFileWriter::Commit() {
+bool AtomicFileWriter::Commit(FolderSync folderSync) {
   if (fd_ < 0) {
     error_ = QStringLiteral("not open");
     return false;
@@ -86,7 +94,7 @@ bool AtomicFileWriter::Commit() {
     ::unlink(Native(TempPath()).constData());
     return false;
   }
-  SyncFolder(QFileInfo(target_).absolutePath());
+  if (folderSync == FolderSync::Now) SyncFolder(QFileInfo(target_).absolutePath());
   return true;
 }
 

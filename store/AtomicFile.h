@@ -24,8 +24,10 @@ class AtomicFileWriter {
   bool Open();
   // Appends bytes; False on a write error.
   bool Write(const void* data, std::size_t size);
-  // Flushes, closes and renames the temporary file over the target.
-  bool Commit();
+  // Flushes, closes and renames the temporary file over the target. A caller that replaces
+  // several files in one folder may leave the folder's flush to one SyncFolder at its end.
+  enum class FolderSync { Now, ByCaller };
+  bool Commit(FolderSync folderSync = FolderSync::Now);
   // Closes and removes the temporary file; the target is left as it was.
   void Discard();
 
@@ -39,6 +41,9 @@ class AtomicFileWriter {
   QString target_;
   QString error_;
   int fd_ = -1;
+  long long written_ = 0;  // bytes written to the temporary file
+  long long kicked_ = 0;   // bytes whose write-back has been started
+  static constexpr long long kWriteBehind = 1 << 20;
 };
 
 // Copies source over target through an AtomicFileWriter. False when source cannot be read or

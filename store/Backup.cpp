@@ -340,7 +340,7 @@ ReadOutcome ReadPacked(InflateReader& z, UnpackJob& job, Progress& progress) {
       nk::AtomicFileWriter out(path);
       if (!out.Open()) return ReadOutcome::Damaged;
       if (!CopyContents(z, fileSize, &out, progress)) return ReadOutcome::Damaged;
-      if (!out.Commit()) return ReadOutcome::Damaged;
+      if (!out.Commit(nk::AtomicFileWriter::FolderSync::ByCaller)) return ReadOutcome::Damaged;
       job.written.append(path);
       if (*job.onFile) (*job.onFile)(name);
       ++extracted;
@@ -445,6 +445,7 @@ bool UnpackDataFiles(const QString& SourceFile, const QString& TargetFolder, con
       outcome = ReadOutcome::Damaged;
     }
   }
+  nk::SyncFolder(TargetFolder);
   if (outcome == ReadOutcome::Done) return true;
   // Never leave half a data set behind for a caller to open.
   RemoveFiles(job.written);
