@@ -8,6 +8,7 @@
 
 #include "controls/TStringListEs.h"
 #include "platform/Cp932.h"
+#include "platform/DrawGrid.h"
 #include "platform/StrToInt.h"
 #include "store/CommonIni.h"
 
@@ -222,6 +223,8 @@ int FindKeyLevelEnd(const TStringListEs& List, const QString& Key) {
   const QString& row = List[i];
   return FindLevelEnd(List, row.size() >= 2 ? row[1] : QChar(0), i + 1);
 }
+
+void MakeCellRect(int ACol, int ARow, TGridRect& Rect) { Rect = TGridRect{ACol, ARow, ACol, ARow}; }
 
 int32_t ParseInt(const QString& Text) {
   const QByteArray s = NumberBytes(Text);

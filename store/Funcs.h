@@ -17,6 +17,7 @@
 #include <initializer_list>
 
 class TStringListEs;
+struct TGridRect;
 
 namespace nk {
 
@@ -81,6 +82,9 @@ int FindLevelEnd(const QStringList& List, QChar Level, int Start);
 int FindLevelEnd(const TStringListEs& List, QChar Level, int Start);
 // Index after the subtree of the row with Key; -1 when Key is not in the list.
 int FindKeyLevelEnd(const TStringListEs& List, const QString& Key);
+
+// Rect := the single cell (ACol, ARow), as a grid selection.
+void MakeCellRect(int ACol, int ARow, TGridRect& Rect);
 
 // --- numbers ---
 
