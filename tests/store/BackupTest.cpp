@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -383,6 +386,30 @@ TEST(BackupPack, ClosingTheProgressWindowCancelsAndKeepsThePreviousFile) {
   EXPECT_EQ(ReadAllBytes(out + "/data.bts"), QByteArray("previous save"));
   EXPECT_EQ(Names(out), QStringList{"data.bts"});
   EXPECT_TRUE(responder.Texts().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BackupForm, SplashImageSitsAboveTheBandOnlyBeforeTheOwnerShows) {
+  const QString dir = Fresh("img");
+  QImage image(200, 120, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  ASSERT_TRUE(image.save(dir + "/Image_Nokaru.bmp"));
+  {
+    TBackupForm form(nullptr, "データの読込中です", dir + "/Image_Nokaru.bmp");
+    EXPECT_EQ(form.size(), QSize(200, 120 + TBackupForm::kBandHeight));
+    EXPECT_FALSE(form.Image1->isHidden());
+    EXPECT_EQ(form.ProgressBar1->geometry(), QRect(18, 120 + 57, 200 - 36, 15));
+    form.SetProgress(140);
+    EXPECT_EQ(form.ProgressBar1->value(), 100);
+    form.SetEntry("ACTUAL.BTF", 2, 10);
+    EXPECT_EQ(form.Msg3->text(), "2/10");
+  }
+  TBackupForm plain(nullptr, "データの保存中です", {});
+  EXPECT_EQ(plain.height(), TBackupForm::kBandHeight);
+  EXPECT_TRUE(plain.Image1->isHidden());
 }
 
 }  // namespace
