@@ -460,7 +460,8 @@ char* TBTree::Open(int Index) {
   CheckExists();
   if (Index >= 0) FKeyIndex = Index;
   try {
-    BTFile.Open(DataFileName(), FReadOnly);
+    FOpenReadOnly = FReadOnly;
+    BTFile.Open(DataFileName(), FOpenReadOnly);
     uint8_t bytes[kHeaderSize] = {};
     const int64_t size = BTFile.Size();
     BTFile.ReadAt(bytes, kHeaderSize, 0);
@@ -473,7 +474,7 @@ char* TBTree::Open(int Index) {
     TempBuf.assign(static_cast<size_t>(FileRecSize), 0);
     FSlots.Attach(&BTFile);
     for (int n = 1; n <= TableInfo.IndexCount; ++n) {
-      BTNFile[n - 1].Open(IndexFileName(n), FReadOnly);
+      BTNFile[n - 1].Open(IndexFileName(n), FOpenReadOnly);
       FNodes[n - 1].Attach(&BTNFile[n - 1]);
       const TIndexInfo& info = TableInfo.IndexInfo[n - 1];
       const int32_t nodes = FNodes[n - 1].NodeCount();
@@ -518,7 +519,7 @@ void TBTree::Close() {
     }
   }
   try {
-    if (!FReadOnly) {
+    if (!FOpenReadOnly) {
       FlushIndexes();
       WriteHeader(BTFile);
     }

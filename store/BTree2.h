@@ -298,6 +298,7 @@ class TBTree : public QObject {
   nk::BTFile BTFile;            // the data file
   std::array<nk::BTFile, nk::bt::kMaxIndexes> BTNFile;  // index files 1..9
 
+  bool FOpenReadOnly = false;   // the mode the files were opened in (ReadOnly may change later)
   int32_t FSlotCount = 0;       // whole slots in the data file
   nk::BlockCache FSlots;        // cached blocks of the data file
   std::array<nk::NodeCache, nk::bt::kMaxIndexes> FNodes;  // cached nodes of each index file
