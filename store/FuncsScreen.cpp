@@ -17,6 +17,7 @@
 #include <climits>
 #include <memory>
 
+#include "platform/DrawGrid.h"
 #include "platform/MessageDlg.h"
 
 namespace {
@@ -390,6 +391,14 @@ void AnimateRowScroll(QWidget* Grid, const TRect& RowRect, int Steps, bool Down,
     if (!overlay) break;
   }
   delete overlay;
+}
+
+void AnimateRowScroll(TDrawGrid* Grid, int Row, int Steps, bool Down, int SplitX) {
+  if (!Grid || Row < 0 || Row >= Grid->RowCount()) return;
+  const TRect cell = Grid->CellRect(Grid->FixedCols() > 0 ? 0 : Grid->LeftCol(), Row);
+  if (cell.IsEmpty()) return;
+  const TRect row(0, cell.Top, Grid->viewport()->width(), cell.Top + Grid->RowHeights(Row));
+  AnimateRowScroll(Grid->viewport(), row, Steps, Down, SplitX, Grid->Color());
 }
 
 // --- Messages --------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 
 class QWidget;
 class QFont;
+class TDrawGrid;
 
 // --- Monitors and geometry ---------------------------------------------------------------
 
@@ -68,6 +69,9 @@ void MakeRoundPanel(QWidget* Panel, int R);
 // drawing area (the viewport of a scroll area); the slide is shown on an overlay that is
 // removed afterwards, so the grid's next paint shows its real contents.
 void AnimateRowScroll(QWidget* Grid, const TRect& RowRect, int Steps, bool Down, int SplitX, TColor GridColor);
+// The same for a row of the program's grid: its rectangle and height come from the grid (nothing
+// happens when the row is not shown), the slide runs on its viewport in the grid's colour.
+void AnimateRowScroll(TDrawGrid* Grid, int Row, int Steps, bool Down, int SplitX);
 
 // --- Messages -----------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "common/TestSupport.h"
+#include "platform/DrawGrid.h"
 #include "store/FuncsScreen.h"
 
 namespace {
@@ -255,6 +256,37 @@ TEST(AnimateRowScroll, LeavesNoOverlayBehind) {
   AnimateRowScroll(&grid, TRect(), 4, true, 0, clWhite);                   // row not shown
   AnimateRowScroll(&grid, TRect(0, 40, 200, 60), 0, true, 0, clWhite);
   EXPECT_EQ(grid.findChildren<QWidget*>().size(), before);
+
+  TDrawGrid drawGrid;
+  drawGrid.resize(200, 120);
+  drawGrid.SetRowCount(20);
+  drawGrid.SetDefaultRowHeight(20);
+  drawGrid.show();
+  const int children = static_cast<int>(drawGrid.viewport()->findChildren<QWidget*>().size());
+  AnimateRowScroll(&drawGrid, 1, 5, true, 0);
+  AnimateRowScroll(&drawGrid, 19, 5, false, 0);  // below the client area: nothing
+  AnimateRowScroll(&drawGrid, 25, 5, false, 0);  // no such row
+  EXPECT_EQ(drawGrid.viewport()->findChildren<QWidget*>().size(), children);
+}
+
+TEST(DrawGraphFrame, BandAboveGrowsTheRectangle) {
+  QImage img(60, 60, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  TRect r(10, 20, 40, 50);
+  {
+    TCanvas c(&img);
+    DrawGraphFrame(c, r, clRed, 6);
+  }
+  EXPECT_EQ(r, TRect(10, 14, 40, 50));
+  EXPECT_EQ(img.pixelColor(9, 14), QColor(Qt::red));  // band from 2 pixels left (the silver line covers x 8)
+  EXPECT_EQ(img.pixelColor(7, 14), QColor(Qt::white));
+  EXPECT_EQ(img.pixelColor(39, 19), QColor(Qt::red));
+  EXPECT_EQ(img.pixelColor(20, 20), QColor(Qt::white));  // inside stays as it was
+  EXPECT_EQ(img.pixelColor(40, 30), QColor(Qt::black));  // right edge
+  EXPECT_EQ(img.pixelColor(20, 50), QColor(Qt::black));  // bottom edge
+  EXPECT_EQ(img.pixelColor(41, 30), nk::ToQColor(clSilver));
+  EXPECT_EQ(img.pixelColor(20, 51), nk::ToQColor(clSilver));
+  EXPECT_EQ(img.pixelColor(8, 30), nk::ToQColor(clSilver));
 }
 
 }  // namespace
