@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 
 class TStringListEs;
 struct TGridRect;
@@ -49,11 +50,13 @@ QString JoinStrings(const QStringList& Values, const QString& Sep);
 // row has.
 template <typename... Rest>
 QString JoinTabFields(const QString& S1, const QString& S2, const Rest&... rest) {
+  static_assert((!std::is_arithmetic_v<Rest> && ...), "fields are texts: format numbers first");
   return nk::JoinFields({S1, S2, QString(rest)...}, nk::kTab);
 }
 inline QString JoinTabFields(const QStringList& Fields) { return nk::JoinFields(Fields, nk::kTab); }
 template <typename... Rest>
 QString JoinSemicolonFields(const QString& S1, const QString& S2, const Rest&... rest) {
+  static_assert((!std::is_arithmetic_v<Rest> && ...), "fields are texts: format numbers first");
   return nk::JoinFields({S1, S2, QString(rest)...}, u';');
 }
 inline QString JoinSemicolonFields(const QStringList& Fields) { return nk::JoinFields(Fields, u';'); }
