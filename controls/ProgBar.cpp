@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "platform/Color.h"
+#include "store/FuncsDate.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ bool ProgBarStep(const QString& Text, int Count, bool IsAbsolute) {
   ProgBarUnit& u = Unit();
   if (u.shown) {
     if (u.counter.FormType == 1)
-      u.counter.ReachDate(nk::TextToDate(Text));
+      u.counter.ReachDate(ParseDate(Text));
     else
       u.counter.AddCount(Count, IsAbsolute);
     // One label repaint however many steps the bar moves.
@@ -264,7 +265,7 @@ bool ProgBarCancelled() { return Unit().cancelled; }
 void ProgBarClose() {
   ProgBarUnit& u = Unit();
   if (u.shown && u.form) {
-    if (u.counter.FormType == 1) ProgBarStep(nk::DateToText(u.counter.EndDate), 1, false);
+    if (u.counter.FormType == 1) ProgBarStep(FormatDateText("yyyy/mm/dd", u.counter.EndDate), 1, false);
     // A short operation still shows its bar run full: the remaining steps are spread over what
     // is left of the minimum showing time.
     for (qint64 left = kMinShowMs - u.openTime.elapsed(); left > 0 && u.form;

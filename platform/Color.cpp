@@ -9,6 +9,8 @@ namespace {
 QColor SystemColor(int index) {
   QPalette pal = qApp ? QApplication::palette() : QPalette();
   switch (index) {
+    case 2: return QColor(10, 36, 106);         // active caption
+    case 3: return QColor(128, 128, 128);       // inactive caption
     case 5: return QColor(Qt::white);           // window background
     case 8: return QColor(Qt::black);           // window text
     case 7: return QColor(Qt::black);           // menu text

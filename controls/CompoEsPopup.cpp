@@ -1,0 +1,159 @@
+#include "controls/CompoEsPopup.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+
+#include "controls/CompoEsCal.h"
+#include "controls/CompoEsCalc.h"
+#include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+
+namespace nk {
+
+namespace {
+
+// Keeps the arrow cursor up while a pop-up runs, and takes it down on every way out.
+class ArrowCursor {
+ public:
+  ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+  ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
+  ArrowCursor(const ArrowCursor&) = delete;
+  ArrowCursor& operator=(const ArrowCursor&) = delete;
+};
+
+}  // namespace
+
+void CreateSharedPopups() {
+  if (!CalcPopup) CalcPopup = new TCalcEs(qApp);
+  if (!CalendarPopup) CalendarPopup = new TCalEs(qApp);
+  if (!MonthPopup) MonthPopup = new TMCalEs(qApp);
+}
+
+QPoint PlacePopup(const QRect& field, const QSize& size, const QRect& workArea) {
+  const int fieldBottom = field.y() + field.height();
+  const int areaRight = workArea.x() + workArea.width();
+  const int areaBottom = workArea.y() + workArea.height();
+  int x = field.x() + (field.width() - size.width()) / 2;
+  if (x < workArea.x()) x = workArea.x();
+  if (field.x() + (field.width() + size.width()) / 2 > areaRight) x = areaRight - size.width();
+  const int y = fieldBottom + size.height() < areaBottom ? fieldBottom + 2 : field.y() - size.height();
+  return QPoint(x, y);
+}
+
+QRect WorkAreaNear(const QRect& field) {
+  const QPoint centre = field.center();
+  SelectMonitor(centre.x(), centre.y());
+  TRect area;
+  GetWorkArea(area);
+  return area.ToQRect();
+}
+
+QRect ScreenRectOf(const QWidget* widget) {
+  if (!widget) return QRect(QCursor::pos(), QSize(0, 0));
+  return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+PopupForm::PopupForm(QWidget* parent) : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint) {
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+PopupForm::~PopupForm() = default;
+
+bool PopupForm::Run(const QPoint& topLeft, QWidget* calledForm) {
+  move(topLeft);
+  show();
+  if (calledForm) calledForm->repaint();
+  setFocus();
+  ArrowCursor cursor;
+  if (!FFinished) {
+    QEventLoop loop;
+    FLoop = &loop;
+    loop.exec();
+    FLoop = nullptr;
+  }
+  hide();
+  return FChosen;
+}
+
+void PopupForm::Finish(bool chosen) {
+  if (FFinished) return;
+  FFinished = true;
+  FChosen = chosen;
+  if (FLoop) FLoop->quit();
+}
+
+// Frame of a raised (or, when down, sunken) button face. A button that stays down (latched) is
+// filled with the lighter dither of a pressed speed button.
+void DrawButtonFace(TCanvas& c, const TRect& r, bool down, bool latched) {
+  c.Brush.Color = clBtnFace;
+  c.Brush.Style = bsSolid;
+  c.FillRect(r);
+  if (latched) c.Painter().fillRect(r.ToQRect(), QBrush(ToQColor(clBtnHighlight), Qt::Dense4Pattern));
+  const TColor outerLight = down ? cl3DDkShadow : clBtnHighlight;
+  const TColor outerDark = down ? clBtnHighlight : cl3DDkShadow;
+  const TColor innerDark = clBtnShadow;
+  c.Pen.Color = outerLight;
+  c.MoveTo(r.Left, r.Bottom - 1);
+  c.LineTo(r.Left, r.Top);
+  c.LineTo(r.Right - 1, r.Top);
+  c.Pen.Color = outerDark;
+  c.MoveTo(r.Right - 1, r.Top);
+  c.LineTo(r.Right - 1, r.Bottom - 1);
+  c.LineTo(r.Left - 1, r.Bottom - 1);
+  c.Pen.Color = innerDark;
+  if (down) {
+    c.MoveTo(r.Left + 1, r.Bottom - 2);
+    c.LineTo(r.Left + 1, r.Top + 1);
+    c.LineTo(r.Right - 1, r.Top + 1);
+  } else {
+    c.MoveTo(r.Right - 2, r.Top + 1);
+    c.LineTo(r.Right - 2, r.Bottom - 2);
+    c.LineTo(r.Left, r.Bottom - 2);
+  }
+}
+
+qint64 PopupForm::TickCount() {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return clock.elapsed();
+}
+
+void PopupForm::mousePressEvent(QMouseEvent* event) {
+  // Not handed to QWidget: a Qt pop-up would close itself on a press outside; this one closes on
+  // the release, as its users expect.
+  if (event->button() != Qt::LeftButton) return;
+  const QPoint pos = event->position().toPoint();
+  if (rect().contains(pos)) PopupMouseDown(pos);
+}
+
+void PopupForm::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const QPoint pos = event->position().toPoint();
+  if (!rect().contains(pos)) {
+    Finish(false);
+    return;
+  }
+  PopupMouseUp(pos);
+}
+
+void PopupForm::closeEvent(QCloseEvent* event) {
+  Finish(false);
+  QWidget::closeEvent(event);
+}
+
+void PopupForm::hideEvent(QHideEvent* event) {
+  // Qt hides pop-ups itself when the application loses the focus; that ends it without a choice.
+  Finish(false);
+  QWidget::hideEvent(event);
+}
+
+}  // namespace nk
