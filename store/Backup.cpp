@@ -246,17 +246,23 @@ class InflateReader {
   qint64 Read(char* data, qint64 size) {
     qint64 done = 0;
     while (done < size && !ended_ && !failed_) {
-      if (z_.avail_in == 0 && !Fill()) break;
+      if (z_.avail_in == 0 && !eof_) Fill();
+      if (failed_) break;
       z_.next_out = reinterpret_cast<Bytef*>(data + done);
       z_.avail_out = static_cast<uInt>(std::min<qint64>(size - done, INT_MAX));
       const uInt before = z_.avail_out;
       const int rc = inflate(&z_, Z_NO_FLUSH);
-      done += before - z_.avail_out;
+      const uInt produced = before - z_.avail_out;
+      done += produced;
       if (rc == Z_STREAM_END) {
         ended_ = true;
         // Nothing may follow the stream: not in the buffer, not in the file.
         if (z_.avail_in != 0 || !in_.atEnd()) failed_ = true;
-      } else if (rc != Z_OK && rc != Z_BUF_ERROR) {
+      } else if (rc == Z_OK || rc == Z_BUF_ERROR) {
+        // Inflate may still hold output after taking the last input byte; only when it can
+        // neither take input nor give output has the file ended inside the stream.
+        if (produced == 0 && z_.avail_in == 0 && eof_) failed_ = true;
+      } else {
         failed_ = true;
       }
     }
@@ -266,15 +272,15 @@ class InflateReader {
   bool Ended() const { return ended_; }
 
  private:
-  bool Fill() {
+  void Fill() {
     const qint64 n = in_.read(reinterpret_cast<char*>(buffer_.data()), qint64(buffer_.size()));
-    if (n <= 0) {
-      failed_ = true;  // the file ends (or cannot be read) inside the stream
-      return false;
+    if (n < 0) {
+      failed_ = true;
+      return;
     }
+    eof_ = n == 0;
     z_.next_in = buffer_.data();
     z_.avail_in = static_cast<uInt>(n);
-    return true;
   }
 
   QFile& in_;
@@ -283,6 +289,7 @@ class InflateReader {
   bool init_ = false;
   bool ended_ = false;
   bool failed_ = false;
+  bool eof_ = false;  // the file has no more bytes
 };
 
 enum class ReadOutcome { Done, Damaged, Cancelled };
