@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <algorithm>
+#include <memory>
 
 #include "platform/MessageDlg.h"
 
@@ -621,6 +622,7 @@ void TKLHTML::ShowPopupHelp(int x, int y, const TRect&, const QString& s) {
   form->setCursor(Qt::ArrowCursor);
   form->show();
 
+  QPointer<TKLHTML> self(this);  // the wait lets any event run, even one that frees this control
   QEventLoop loop;
   PopupEnd end(&loop);
   qApp->installEventFilter(&end);
@@ -628,6 +630,7 @@ void TKLHTML::ShowPopupHelp(int x, int y, const TRect&, const QString& s) {
   qApp->removeEventFilter(&end);
 
   delete guard.data();
+  if (!self) return;
   PopupForm = nullptr;
   htmlOnPopup = nullptr;
   ShowPopup = false;
