@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "controls/CompoEsControls.h"
+
+namespace {
+
+TEST(BtnLabelEs, AutoSizeKeepsTheEdgeOfItsAlignment) {
+  const TRect before(100, 10, 164, 28);
+  struct Case {
+    TAlignment alignment;
+    TRect expected;
+  } cases[] = {
+      {taLeftJustify, TRect(100, 10, 184, 34)},
+      {taRightJustify, TRect(80, 10, 164, 34)},
+      {taCenter, TRect(90, 10, 174, 34)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nk::BtnLabelAutoBounds(before, 80, 20, c.alignment), c.expected) << c.alignment;
+  EXPECT_EQ(nk::BtnLabelAutoBounds(TRect(-3, 0, 0, 10), 0, 0, taCenter).Left, -3) << "halves truncate toward zero";
+
+  QWidget parent;
+  TBtnLabelEs label(&parent);
+  label.setGeometry(100, 10, 64, 18);
+  label.SetAlignment(taRightJustify);
+  label.SetAutoSize(true);
+  label.SetCaption("short");
+  const int right = label.geometry().right();
+  label.SetCaption("a much longer caption");
+  EXPECT_EQ(label.geometry().right(), right);
+  EXPECT_GT(label.width(), 64);
+}
+
+TEST(BtnLabelEs, ReleaseDropsTheFrameUntilTheNextMove) {
+  QWidget parent;
+  TBtnLabelEs label(&parent);
+  int clicks = 0;
+  label.OnClick = [&](QObject*) { ++clicks; };
+  parent.show();
+  QTest::mouseMove(&label, QPoint(5, 5));
+  EXPECT_TRUE(label.HoverShown());
+  QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(label.ButtonHeld());
+  QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_FALSE(label.HoverShown());
+  EXPECT_EQ(clicks, 1);
+  QTest::mouseMove(&label, QPoint(6, 5));
+  EXPECT_TRUE(label.HoverShown());
+}
+
+struct RadioFixture : ::testing::Test {
+  QWidget window;
+  TRadioGroupEs* group = new TRadioGroupEs(&window);
+  int clicks = 0;
+  void SetUp() override {
+    new QVBoxLayout(&window);
+    window.layout()->addWidget(group);
+    group->SetItems({"一", "二", "三"});
+    group->OnClick = [this](QObject*) { ++clicks; };
+    window.show();
+  }
+};
+
+TEST_F(RadioFixture, WithoutDeleteKeyNoIndexThereIsAlwaysAChoice) {
+  group->SetItemIndex(2);
+  clicks = 0;
+  group->SetItemIndex(-1);
+  EXPECT_EQ(group->ItemIndex(), 0);
+  group->Buttons(0)->setFocus();
+  QTest::keyClick(group->Buttons(0), Qt::Key_Delete);
+  EXPECT_EQ(group->ItemIndex(), 0);
+  EXPECT_EQ(clicks, 1) << "only the change to the first button clicked";
+}
+
+TEST_F(RadioFixture, DeleteKeyClearsTheChoiceAndClicksOnce) {
+  group->DeleteKeyNoIndex = true;
+  group->SetItemIndex(1);
+  clicks = 0;
+  QTest::keyClick(group->Buttons(1), Qt::Key_Delete);
+  EXPECT_EQ(group->ItemIndex(), -1);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(group->Buttons(i)->isChecked());
+  EXPECT_EQ(clicks, 1);
+  group->SetItemIndex(0);
+  EXPECT_EQ(group->ItemIndex(), 0) << "the buttons stay exclusive afterwards";
+  group->Buttons(2)->click();
+  EXPECT_EQ(group->ItemIndex(), 2);
+}
+
+TEST(EnterKeyNextFocus, CheckBoxAndRadioGroupPassTheFocusOn) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* check = new TCheckBoxEs(&window);
+  auto* group = new TRadioGroupEs(&window);
+  auto* last = new TCheckBoxEs(&window);
+  layout->addWidget(check);
+  layout->addWidget(group);
+  layout->addWidget(last);
+  group->SetItems({"a", "b"});
+  group->SetItemIndex(0);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  check->setFocus();
+  QTest::keyClick(check, Qt::Key_Return);
+  EXPECT_FALSE(check->isChecked());
+  EXPECT_TRUE(group->Buttons(0)->hasFocus());
+  QTest::keyClick(group->Buttons(0), Qt::Key_Return);
+  EXPECT_TRUE(last->hasFocus());
+  check->EnterKeyNextFocus = false;
+  check->setFocus();
+  QTest::keyClick(check, Qt::Key_Return);
+  EXPECT_TRUE(check->hasFocus());
+}
+
+TEST(ShortHelpBtn, PopupPlacementKeepsInsideTheWorkArea) {
+  const TRect area(0, 0, 1920, 1040);
+  // Centred below the button.
+  EXPECT_EQ(nk::HelpPopupRect(Bounds(500, 100, 16, 16), 84, 12, 2, area), Bounds(458, 116, 100, 36));
+  // Next to the right edge: shifted left to end at the area's edge.
+  EXPECT_EQ(nk::HelpPopupRect(Bounds(1900, 100, 16, 16), 84, 12, 2, area), Bounds(1820, 116, 100, 36));
+  // At the bottom: moved up; at the left: moved right.
+  EXPECT_EQ(nk::HelpPopupRect(Bounds(0, 1030, 16, 16), 84, 12, 2, area), Bounds(0, 1004, 100, 36));
+}
+
+TEST(ShortHelpBtn, ClickShowsTheLinesUntilAKeyAndAlwaysClicks) {
+  QWidget window;
+  auto* button = new TShortHelpBtn(&window);
+  int clicks = 0;
+  button->OnClick = [&](QObject*) { ++clicks; };
+  window.show();
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(clicks, 1) << "no lines: no pop-up, still a click";
+
+  button->SetHelpItems({"一行目", "二行目の説明"});
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* popup = button->PopupWidget();
+    shown = popup && popup->isVisible() && popup->width() > 16;
+    if (popup) QTest::keyClick(popup, Qt::Key_Space);
+  });
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(button->PopupWidget(), nullptr);
+  EXPECT_EQ(clicks, 2);
+}
+
+QImage Pattern(int w, int h, int seed) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb((x * 37 + seed) % 256, (y * 53 + seed) % 256, (x * y + seed) % 256));
+  return img;
+}
+
+TEST(CrystalBmp, LaysOverAndRestoresExactly) {
+  QImage surface = Pattern(40, 30, 7);
+  const QImage before = surface;
+  TCrystalBmp overlay;
+  overlay.SetSize(10, 8);
+  overlay.Image() = Pattern(10, 8, 99);
+  overlay.Init(clWhite, SRCAND);
+  overlay.Restore();
+  EXPECT_EQ(surface, before) << "nothing laid over: nothing to restore";
+  overlay.SaveDraw(5, 6, &surface);
+  EXPECT_NE(surface, before);
+  // With a white mask the composed image is background AND image.
+  const QImage back = before.copy(5, 6, 10, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 10; ++x)
+      ASSERT_EQ(surface.pixel(5 + x, 6 + y) & 0xFFFFFF, back.pixel(x, y) & overlay.Image().pixel(x, y) & 0xFFFFFF);
+  overlay.Restore();
+  EXPECT_EQ(surface, before);
+}
+
+TEST(CrystalBmp, GreyMaskLightensTheBackground) {
+  TCrystalBmp overlay;
+  overlay.SetSize(1, 1);  // white image: the lightened background shows as it is
+  overlay.Init(RGBColor(160, 160, 160), SRCAND);
+  QImage back(1, 1, QImage::Format_RGB32);
+  back.setPixel(0, 0, qRgb(0, 100, 255));
+  const QRgb out = overlay.Compose(back).pixel(0, 0);
+  EXPECT_EQ(qRed(out), 255 - (255 * 160) / 255);
+  EXPECT_EQ(qGreen(out), 255 - (155 * 160) / 255);
+  EXPECT_EQ(qBlue(out), 255);
+}
+
+}  // namespace
