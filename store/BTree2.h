@@ -33,7 +33,7 @@
 //   - freed nodes are zero but for NodeType '0', ParentNo -1 and Count -1, and are never reused.
 // Keys compare as unsigned bytes over at most KeyLen bytes, ending at the first NUL.
 //
-// I/O: slots are read through a block cache and written straight to the data file; index nodes
+// I/O: slots are read through a mapping of the data file and written straight to it; index nodes
 // are cached while the table is open and written back when it closes. The header reaches the
 // data file at creation, at close, and at the end of packing and of an index rebuild.
 #include <QByteArray>
@@ -300,7 +300,7 @@ class TBTree : public QObject {
 
   bool FOpenReadOnly = false;   // the mode the files were opened in (ReadOnly may change later)
   int32_t FSlotCount = 0;       // whole slots in the data file
-  nk::BlockCache FSlots;        // cached blocks of the data file
+  nk::DataFileView FSlots;      // reads and writes of the data file's slots
   std::array<nk::NodeCache, nk::bt::kMaxIndexes> FNodes;  // cached nodes of each index file
   // Key geometry of the index the tree routines work on (set by UseIndex).
   int FKeyLen = 0;

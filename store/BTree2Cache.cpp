@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,40 +96,52 @@ void BTFile::Sync() {
 // ---- NodeCache ----
 
 void NodeCache::Attach(BTFile* file) {
+  Detach();
   file_ = file;
   count_ = static_cast<int32_t>(std::min<int64_t>(file->Size() / kNodeSize, INT32_MAX - kChunkNodes));
-  chunks_.clear();
-  dirtyChunks_.clear();
-  chunksLoaded_ = 0;
+  if (count_ > 0) {
+    mapBytes_ = static_cast<size_t>(count_) * kNodeSize;
+    void* p = ::mmap(nullptr, mapBytes_, PROT_READ, MAP_SHARED, file->Handle(), 0);
+    if (p != MAP_FAILED) {
+      map_ = static_cast<const uint8_t*>(p);
+      mapped_ = count_;
+    }
+  }
 }
 
 void NodeCache::Detach() noexcept {
+  if (map_) ::munmap(const_cast<uint8_t*>(map_), mapBytes_);
+  map_ = nullptr;
+  mapped_ = 0;
+  mapBytes_ = 0;
   file_ = nullptr;
   count_ = 0;
   chunks_.clear();
   chunks_.shrink_to_fit();
   dirtyChunks_.clear();
-  chunksLoaded_ = 0;
 }
 
 NodeCache::Chunk& NodeCache::Load(int32_t no) {
   const size_t c = static_cast<size_t>(no) / kChunkNodes;
   if (c >= chunks_.size()) chunks_.resize(c + 1);
   if (!chunks_[c]) {
-    auto chunk = std::make_unique<Chunk>();
-    std::memset(chunk->bytes, 0, sizeof chunk->bytes);
-    // Only whole nodes that exist are read; the rest of the run stays zero.
+    std::unique_ptr<Chunk> chunk(new Chunk);  // not value-initialised: the bytes are filled below
+    chunk->dirty = 0;
+    // Only whole nodes that exist in the file are read; the rest of the run is zero.
     const int64_t first = static_cast<int64_t>(c) * kChunkNodes;
-    const int64_t present = std::clamp<int64_t>(count_ - first, 0, kChunkNodes);
-    if (present > 0) file_->ReadAt(chunk->bytes, static_cast<size_t>(present) * kNodeSize, first * kNodeSize);
+    size_t got = 0;
+    if (map_) {
+      const int64_t present = std::clamp<int64_t>(mapped_ - first, 0, kChunkNodes);
+      got = static_cast<size_t>(present) * kNodeSize;
+      std::memcpy(chunk->bytes, map_ + first * kNodeSize, got);
+    } else {
+      const int64_t present = std::clamp<int64_t>(count_ - first, 0, kChunkNodes);
+      if (present > 0) got = file_->ReadAt(chunk->bytes, static_cast<size_t>(present) * kNodeSize, first * kNodeSize);
+    }
+    std::memset(chunk->bytes + got, 0, sizeof chunk->bytes - got);
     chunks_[c] = std::move(chunk);
-    ++chunksLoaded_;
   }
   return *chunks_[c];
-}
-
-const uint8_t* NodeCache::Read(int32_t no) {
-  return Load(no).bytes + (no % kChunkNodes) * kNodeSize;
 }
 
 uint8_t* NodeCache::Modify(int32_t no) {
@@ -162,73 +175,48 @@ void NodeCache::Flush() {
   dirtyChunks_.clear();
 }
 
-void NodeCache::Reset() {
-  BTFile* file = file_;
+// ---- DataFileView ----
+
+void DataFileView::Attach(BTFile* file) {
   Detach();
-  Attach(file);
-}
-
-// ---- BlockCache ----
-
-void BlockCache::Attach(BTFile* file) {
   file_ = file;
-  blocks_.clear();
-  loaded_ = 0;
+  size_ = file->Size();
+  Map();
 }
 
-void BlockCache::Detach() noexcept {
+void DataFileView::Map() {
+  if (map_) ::munmap(const_cast<uint8_t*>(map_), static_cast<size_t>(mapLen_));
+  map_ = nullptr;
+  mapLen_ = 0;
+  if (size_ <= 0) return;
+  void* p = ::mmap(nullptr, static_cast<size_t>(size_), PROT_READ, MAP_SHARED, file_->Handle(), 0);
+  if (p == MAP_FAILED) return;  // reads fall back to pread
+  map_ = static_cast<const uint8_t*>(p);
+  mapLen_ = size_;
+}
+
+void DataFileView::Detach() noexcept {
+  if (map_) ::munmap(const_cast<uint8_t*>(map_), static_cast<size_t>(mapLen_));
+  map_ = nullptr;
+  mapLen_ = 0;
+  size_ = 0;
   file_ = nullptr;
-  blocks_.clear();
-  blocks_.shrink_to_fit();
-  loaded_ = 0;
 }
 
-BlockCache::Block& BlockCache::Load(size_t no) {
-  if (no >= blocks_.size()) blocks_.resize(no + 1);
-  if (!blocks_[no]) {
-    if (loaded_ >= kMaxBlocks) {
-      for (auto& b : blocks_) b.reset();
-      loaded_ = 0;
-    }
-    auto block = std::make_unique<Block>();
-    block->valid = static_cast<uint32_t>(file_->ReadAt(block->bytes, kBlockSize, static_cast<int64_t>(no) * kBlockSize));
-    std::memset(block->bytes + block->valid, 0, kBlockSize - block->valid);
-    blocks_[no] = std::move(block);
-    ++loaded_;
+void DataFileView::Read(void* buf, size_t n, int64_t off) {
+  const int64_t end = off + static_cast<int64_t>(n);
+  if (end > mapLen_ && size_ - mapLen_ >= kRemapGrowth) Map();
+  if (end <= mapLen_) {
+    std::memcpy(buf, map_ + off, n);
+    return;
   }
-  return *blocks_[no];
+  const size_t got = file_->ReadAt(buf, n, off);
+  std::memset(static_cast<uint8_t*>(buf) + got, 0, n - got);
 }
 
-void BlockCache::Read(void* buf, size_t n, int64_t off) {
-  auto* out = static_cast<uint8_t*>(buf);
-  while (n > 0) {
-    const size_t no = static_cast<size_t>(off / kBlockSize);
-    const size_t at = static_cast<size_t>(off % kBlockSize);
-    const size_t take = std::min(n, static_cast<size_t>(kBlockSize) - at);
-    const Block& b = Load(no);
-    std::memcpy(out, b.bytes + at, take);  // bytes past the file's end are zero in the block
-    out += take;
-    off += static_cast<int64_t>(take);
-    n -= take;
-  }
-}
-
-void BlockCache::Write(const void* buf, size_t n, int64_t off) {
+void DataFileView::Write(const void* buf, size_t n, int64_t off) {
   file_->WriteAt(buf, n, off);
-  const auto* in = static_cast<const uint8_t*>(buf);
-  while (n > 0) {
-    const size_t no = static_cast<size_t>(off / kBlockSize);
-    const size_t at = static_cast<size_t>(off % kBlockSize);
-    const size_t take = std::min(n, static_cast<size_t>(kBlockSize) - at);
-    if (no < blocks_.size() && blocks_[no]) {
-      Block& b = *blocks_[no];
-      std::memcpy(b.bytes + at, in, take);
-      b.valid = static_cast<uint32_t>(std::max<size_t>(b.valid, at + take));
-    }
-    in += take;
-    off += static_cast<int64_t>(take);
-    n -= take;
-  }
+  size_ = std::max(size_, off + static_cast<int64_t>(n));
 }
 
 }  // namespace nk

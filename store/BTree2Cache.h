@@ -1,12 +1,12 @@
 #pragma once
 // File access of the table engine: one open file with positioned reads and writes, the node
-// cache of an index file and the block cache of a data file.
+// cache of an index file and the read view of a data file.
 //
-// The caches live while a table is open and are dropped at close, so nothing outlives the
+// The caches and views live while a table is open and are dropped at close, so nothing outlives the
 // object that owns the files. Index nodes are written back when the table is flushed or
 // closed (an index is derived data, rebuilt from the data file when a data set is opened);
-// data-file writes go straight to the file and only update cached blocks, so the data file
-// never lags behind what a caller posted.
+// data-file writes go straight to the file, so the data file never lags behind what a caller
+// posted.
 #include <QString>
 
 #include <cstdint>
@@ -29,6 +29,7 @@ class BTFile {
   void Create(const QString& path);
   void Close() noexcept;
   bool IsOpen() const { return fd_ >= 0; }
+  int Handle() const { return fd_; }
   const QString& Path() const { return path_; }
 
   int64_t Size() const;
@@ -44,12 +45,20 @@ class BTFile {
   QString path_;
 };
 
-// The nodes of one index file, read in runs of kChunkNodes and kept until the table closes.
-// Pointers handed out stay valid until Reset() or destruction.
+// The nodes of one index file. Nodes are read through a read-only shared mapping of the file;
+// a node that changes is copied, with its run of kChunkNodes neighbours, into private memory,
+// where it stays until the table closes and from where Flush() writes it back. New nodes live in
+// private memory from the start. A pointer from Read() stays valid until that node is next
+// changed through Modify(); pointers from Modify() and Append() stay valid until Detach().
 class NodeCache {
  public:
   static constexpr int kNodeSize = 256;
   static constexpr int kChunkNodes = 32;
+
+  NodeCache() = default;
+  NodeCache(const NodeCache&) = delete;
+  NodeCache& operator=(const NodeCache&) = delete;
+  ~NodeCache() { Detach(); }
 
   // Takes the file and counts its whole nodes (a partial node at the end does not count).
   void Attach(BTFile* file);
@@ -57,17 +66,18 @@ class NodeCache {
   int32_t NodeCount() const { return count_; }
 
   // The node's bytes; the caller has checked 0 <= no < NodeCount().
-  const uint8_t* Read(int32_t no);
+  const uint8_t* Read(int32_t no) {
+    const size_t c = static_cast<size_t>(no) / kChunkNodes;
+    if (c < chunks_.size() && chunks_[c]) return chunks_[c]->bytes + (no % kChunkNodes) * kNodeSize;
+    if (no < mapped_) return map_ + static_cast<size_t>(no) * kNodeSize;
+    return Load(no).bytes + (no % kChunkNodes) * kNodeSize;
+  }
   // The node's bytes for changing; the node is written back by Flush().
   uint8_t* Modify(int32_t no);
   // Appends a zero-filled node at the end and returns its number.
   int32_t Append();
   // Writes every changed node to the file.
   void Flush();
-  // Forgets every node after the file was emptied.
-  void Reset();
-  // Bytes held in memory.
-  size_t MemoryBytes() const { return chunksLoaded_ * sizeof(Chunk); }
 
  private:
   struct Chunk {
@@ -78,34 +88,40 @@ class NodeCache {
 
   BTFile* file_ = nullptr;
   int32_t count_ = 0;
+  const uint8_t* map_ = nullptr;
+  int32_t mapped_ = 0;  // nodes readable through map_
+  size_t mapBytes_ = 0;
   std::vector<std::unique_ptr<Chunk>> chunks_;
   std::vector<uint32_t> dirtyChunks_;  // chunk numbers with a non-zero dirty mask
-  size_t chunksLoaded_ = 0;
 };
 
-// Read cache of a data file in blocks; writes go to the file at once and into any cached block.
-class BlockCache {
+// Reads of a data file through a read-only shared mapping of it, so that a scan neither copies
+// the file into private memory nor makes a system call per record. Writes go to the file at once
+// (the mapping shows them, as both use the system's page cache). Bytes appended after the
+// mapping was made are read with pread until enough of them have gathered to map again.
+// The table's object owns its files while the table is open: no other writer shortens the file
+// under the mapping.
+class DataFileView {
  public:
-  static constexpr int kBlockSize = 64 * 1024;
-  static constexpr size_t kMaxBlocks = 512;  // 32 MiB; beyond that the cache starts over
+  DataFileView() = default;
+  DataFileView(const DataFileView&) = delete;
+  DataFileView& operator=(const DataFileView&) = delete;
+  ~DataFileView() { Detach(); }
 
   void Attach(BTFile* file);
   void Detach() noexcept;
   // Reads n bytes at off; bytes past the end of the file read as zero.
   void Read(void* buf, size_t n, int64_t off);
   void Write(const void* buf, size_t n, int64_t off);
-  size_t MemoryBytes() const { return loaded_ * sizeof(Block); }
 
  private:
-  struct Block {
-    uint8_t bytes[kBlockSize];
-    uint32_t valid = 0;  // bytes of the block present in the file
-  };
-  Block& Load(size_t no);
+  void Map();
 
+  static constexpr int64_t kRemapGrowth = 1 << 20;  // unmapped bytes that make a new mapping worth it
   BTFile* file_ = nullptr;
-  std::vector<std::unique_ptr<Block>> blocks_;
-  size_t loaded_ = 0;
+  const uint8_t* map_ = nullptr;
+  int64_t mapLen_ = 0;
+  int64_t size_ = 0;  // bytes in the file, as far as this object wrote or saw them
 };
 
 }  // namespace nk
