@@ -452,7 +452,7 @@ void TCalEs::ExecuteFor(QWidget* CalledForm, QLineEdit* PEdit, const QString& di
   if (FCalForm) return;
   const QPointer<QLineEdit> edit = PEdit;
   const QString text = PEdit ? PEdit->text() : QString();
-  FDate = text.isEmpty() ? nk::Today() : ParseDate(text, displayFormat);
+  FDate = text.trimmed().isEmpty() ? nk::Today() : ParseDate(text, displayFormat);
   nk::DayCalForm form(FDate, FFirstDayOfWeek, TitleFormat, FontSize, nk::DayCalLayout{CalColW, CalRowH});
   const QRect field = nk::ScreenRectOf(PEdit);
   const QPoint place = nk::PlacePopup(field, form.size(), nk::WorkAreaNear(field));
@@ -475,7 +475,7 @@ void TMCalEs::ExecuteFor(QWidget* CalledForm, QLineEdit* PEdit, const QString& d
   if (FCalForm) return;
   const QPointer<QLineEdit> edit = PEdit;
   const QString text = PEdit ? PEdit->text() : QString();
-  if (!text.isEmpty()) FMonth = nk::StartOfTheMonth(ParseDate(text, displayFormat));
+  if (!text.trimmed().isEmpty()) FMonth = nk::StartOfTheMonth(ParseDate(text, displayFormat));
   nk::MonthCalForm form(FMonth, TitleFormat, FontSize, nk::MonthCalLayout{CalColW, CalRowH});
   const QRect field = nk::ScreenRectOf(PEdit);
   const QPoint place = nk::PlacePopup(field, form.size(), nk::WorkAreaNear(field));

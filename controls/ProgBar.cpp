@@ -97,9 +97,6 @@ void DestroyWindow() {
 
 void OpenWindow(const QString& caption, int formType) {
   ProgBarUnit& u = Unit();
-  // Progress windows do not nest; a caller that never closed its window must not leave it
-  // (and its hourglass) behind.
-  DestroyWindow();
   auto* form = new TProgBarForm();
   u.form = form;
   u.counter.FormType = formType;
@@ -125,6 +122,9 @@ void OpenWindow(const QString& caption, int formType) {
 // The state every open starts from.
 void ResetUnit(QWidget* form, bool shown) {
   ProgBarUnit& u = Unit();
+  // Progress windows do not nest; a caller that never closed its window must not leave it (and
+  // its hourglass) behind, whether or not this open makes a window of its own.
+  DestroyWindow();
   QCoreApplication::processEvents();
   u.openTime.start();
   u.callingForm = form;

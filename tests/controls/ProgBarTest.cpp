@@ -174,6 +174,11 @@ TEST_F(ProgBarWindowTest, ASecondOpenReplacesAWindowNeverClosed) {
   ASSERT_NE(nk::ProgBarWindow(), nullptr);
   EXPECT_EQ(nk::ProgBarWindow()->windowTitle(), "second");
   EXPECT_EQ(nk::ProgBarProgress().BarPosition, 0);
+
+  // An open below its minimum takes a forgotten window away too.
+  ProgBarOpen(nullptr, "third", 0, 1, false);
+  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace
