@@ -5,8 +5,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMouseEvent>
-#include <QPointer>
-#include <QScreen>
+#include <QCursor>
 
 #include "controls/CompoEsCal.h"
 #include "controls/CompoEsCalc.h"
@@ -34,6 +33,8 @@ void CreateSharedPopups() {
   if (!MonthPopup) MonthPopup = new TMCalEs(qApp);
 }
 
+// The limits are the work area's own edges, not its size counted from the screen origin, so a
+// pop-up beside a field on a second monitor stays on that monitor.
 QPoint PlacePopup(const QRect& field, const QSize& size, const QRect& workArea) {
   const int fieldBottom = field.y() + field.height();
   const int areaRight = workArea.x() + workArea.width();
