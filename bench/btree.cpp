@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kRecordSize = 96;
 constexpr int kPhases = 6;
+constexpr int kRounds = 3;
 const char* const kPhaseNames[kPhases] = {"append", "find", "scan index 1", "scan index 2", "scan index 3", "delete"};
 
 struct Results {
@@ -157,13 +158,15 @@ sqlite3_stmt* Prepare(sqlite3* db, const char* sql) {
 
 // The same rows in SQLite: one column per key, the rest of the record as a blob, three indexes,
 // each phase in one transaction. SQLite does not sync either (synchronous=OFF), as the table
-// engine leaves flushing to the system.
+// engine leaves flushing to the system, and its page cache holds the whole database, as the
+// table engine's mappings can.
 Results RunSqlite(const QString& dir, const std::vector<Line>& lines, const std::vector<int>& finds,
                   const std::vector<int>& deletes) {
   Results r;
   sqlite3* db = nullptr;
   if (sqlite3_open(QString(dir + "/actual.db").toUtf8().constData(), &db) != SQLITE_OK) std::abort();
   Exec(db, "PRAGMA synchronous=OFF");
+  Exec(db, "PRAGMA cache_size=-65536");  // 64 MiB: the whole database stays in SQLite's cache
   Exec(db, "CREATE TABLE actual(k1 TEXT, k2 TEXT, acc TEXT, rec BLOB)");
   Exec(db, "CREATE INDEX actual1 ON actual(k1)");
   Exec(db, "CREATE INDEX actual2 ON actual(k2)");
@@ -271,20 +274,34 @@ int main(int argc, char** argv) {
   const std::vector<int> deletes(order.begin(), order.begin() + n / 10);
 
   const long baseKiB = PeakKiB();
-  const Results bt = InChild([&] { return RunBTree(dir, lines, finds, deletes); });
+  // The engines take turns; each phase keeps its best time over the rounds (the machine may be
+  // busy with other work) and its largest peak.
+  auto keepBest = [](Results& best, const Results& r) {
+    if (!r.ok) return;
+    for (int p = 0; p < kPhases; ++p) {
+      best.seconds[p] = best.ok ? std::min(best.seconds[p], r.seconds[p]) : r.seconds[p];
+      best.peakKiB[p] = std::max(best.peakKiB[p], r.peakKiB[p]);
+    }
+    best.checksum = r.checksum;
+    best.ok = true;
+  };
+  Results bt, sq;
+  for (int round = 0; round < kRounds; ++round) {
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    keepBest(bt, InChild([&] { return RunBTree(dir, lines, finds, deletes); }));
 #ifdef NK_HAVE_SQLITE
-  const Results sq = InChild([&] { return RunSqlite(dir, lines, finds, deletes); });
-#else
-  const Results sq;
+    keepBest(sq, InChild([&] { return RunSqlite(dir, lines, finds, deletes); }));
 #endif
+  }
   QDir(dir).removeRecursively();
   if (!bt.ok) {
     std::fprintf(stderr, "table engine run failed\n");
     return 1;
   }
 
-  std::printf("%d records of %d bytes, three indexes (peak RSS includes %ld KiB of the program before the run)\n", n,
-              kRecordSize, baseKiB);
+  std::printf("%d records of %d bytes, three indexes; best of %d rounds (peak RSS includes %ld KiB of the program)\n",
+              n, kRecordSize, kRounds, baseKiB);
   std::printf("%-14s %12s %12s %12s %12s %10s\n", "phase", "TBTree ms", "peak KiB", "SQLite ms", "peak KiB",
               "ratio");
   for (int p = 0; p < kPhases; ++p) {

@@ -603,7 +603,6 @@ bool TBTree::StepForward() {
     const uint8_t* n = ReadNode(FKeyIndex, leaf);
     if (TNode::NodeType(n) != kLeaf || crossed > limit) RaiseStructure();
     if (pos < CheckedCount(FKeyIndex, leaf, n)) {
-      std::memcpy(CurNode.Bytes, n, kNodeSize);
       CurNodeNo = leaf;
       CurNodePos = pos;
       ReadCurrent(GetEntryPointer(n, pos));
@@ -643,7 +642,6 @@ bool TBTree::StepBackward() {
     if (TNode::NodeType(n) != kLeaf || crossed > limit) RaiseStructure();
     pos = std::min(pos, CheckedCount(FKeyIndex, leaf, n) - 1);
     if (pos >= 0) {
-      std::memcpy(CurNode.Bytes, n, kNodeSize);
       CurNodeNo = leaf;
       CurNodePos = pos;
       ReadCurrent(GetEntryPointer(n, pos));
@@ -851,6 +849,8 @@ void TBTree::Delete() {
   CheckWritable();
   if (CurRecNo < 0) return;
   const int32_t slot = CurRecNo;
+  const int32_t cursorLeaf = IndexOrder() ? CurNodeNo : -1;
+  const int cursorPos = CurNodePos;
   ReadSlot(slot, TempBuf.data());
   const uint8_t flag = kDeleted;
   FSlots.Write(&flag, 1, SlotOffset(slot) + TableInfo.RecordSize);
@@ -861,7 +861,12 @@ void TBTree::Delete() {
   uint8_t key[kKeyBufSize];
   for (int n = 1; n <= TableInfo.IndexCount; ++n) {
     RecordKey(n, TempBuf.data(), key);
-    RemoveKey(n, key, slot);
+    // In the cursor's index the entry is where the cursor stood (moving on changed no node);
+    // elsewhere it is looked for among the entries of equal key.
+    if (n == FKeyIndex && cursorLeaf != -1 && EntryAt(n, cursorLeaf, cursorPos, key, slot))
+      RemoveLeafEntry(n, cursorLeaf, cursorPos);
+    else
+      RemoveKey(n, key, slot);
   }
   // The removal may have moved entries between leaves: find the next record's entry again.
   if (IndexOrder() && CurRecNo >= 0) {

@@ -259,13 +259,30 @@ class TBTree : public QObject {
   void CopyEntry(const uint8_t* src, int i, uint8_t* dest, int j) const;
   void MoveEntries(uint8_t* node, int from, int to, int count) const;
   int FindChildEntry(const uint8_t* node, int32_t child) const;
-  int32_t CheckedCount(int index, int32_t no, const uint8_t* node) const;
-  void UseIndex(int index);  // sets the key geometry of the index the next routines work on
+  // A node's count, checked against what a node of its type holds at rest: a leaf at most 2H-1
+  // entries, an inner node at most 2H keys. Anything else is damage, and trusting its count
+  // would run past the node's bytes.
+  int32_t CheckedCount(int index, int32_t no, const uint8_t* node) const {
+    const int32_t count = TNode::Count(node);
+    const uint8_t type = TNode::NodeType(node);
+    const int32_t limit = type == nk::bt::kLeaf ? 2 * FHalf - 1 : type == nk::bt::kInner ? 2 * FHalf : -1;
+    if (limit < 0 || count < 0 || count > limit) RaiseStructure();
+    return count;
+  }
+  // Sets the key geometry of the index the next routines work on.
+  void UseIndex(int index) {
+    const int keyLen = TableInfo.IndexInfo[index - 1].KeyLen;
+    if (keyLen == FKeyLen && FCapacity != 0) return;
+    FKeyLen = keyLen;
+    FHalf = nk::bt::HalfCountOf(keyLen);
+    FCapacity = nk::bt::kEntryArea / (keyLen + 4);
+  }
 
   bool SearchKey(int index, TSearchMode mode, int32_t& nodeNo, const uint8_t* key, int& pos);
   void InsertKey(int index, const uint8_t* key, int32_t slot);
   void RemoveKey(int index, const uint8_t* key, int32_t slot);
   bool LocateEntry(int index, const uint8_t* key, int32_t slot, int32_t& nodeNo, int& pos);
+  bool EntryAt(int index, int32_t leafNo, int pos, const uint8_t* key, int32_t slot);  // holds key and slot?
   void InsertLeafEntry(int index, int32_t leafNo, int pos, const uint8_t* key, int32_t slot);
   void InsertInnerEntry(int index, int32_t leftNo, int32_t rightNo, const uint8_t* separator);
   void RemoveLeafEntry(int index, int32_t leafNo, int pos);
@@ -288,7 +305,8 @@ class TBTree : public QObject {
   bool FEOF = false;            // cursor at or after the end
   int FileRecSize = 0;          // RecordSize + 1
   int32_t CurNodeNo = -1;       // leaf the cursor stands in, -1 none
-  TNode CurNode{};              // copy of that leaf
+  TNode CurNode{};              // copy of that leaf where a search placed the cursor (moves read
+                                // the leaf from the node cache, which is never stale)
   int CurNodePos = 0;           // entry of the cursor in CurNode
   int32_t CurRecNo = -1;        // slot of the current record, -1 none
   TTableInfo TableInfo;         // the header, read at open and written at close

@@ -203,9 +203,9 @@ void DataFileView::Detach() noexcept {
   file_ = nullptr;
 }
 
-void DataFileView::Read(void* buf, size_t n, int64_t off) {
+void DataFileView::ReadOutside(void* buf, size_t n, int64_t off) {
   const int64_t end = off + static_cast<int64_t>(n);
-  if (end > mapLen_ && size_ - mapLen_ >= kRemapGrowth) Map();
+  if (size_ - mapLen_ >= kRemapGrowth) Map();
   if (end <= mapLen_) {
     std::memcpy(buf, map_ + off, n);
     return;

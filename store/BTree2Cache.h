@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -111,11 +112,17 @@ class DataFileView {
   void Attach(BTFile* file);
   void Detach() noexcept;
   // Reads n bytes at off; bytes past the end of the file read as zero.
-  void Read(void* buf, size_t n, int64_t off);
+  void Read(void* buf, size_t n, int64_t off) {
+    if (off + static_cast<int64_t>(n) <= mapLen_)
+      std::memcpy(buf, map_ + off, n);
+    else
+      ReadOutside(buf, n, off);
+  }
   void Write(const void* buf, size_t n, int64_t off);
 
  private:
   void Map();
+  void ReadOutside(void* buf, size_t n, int64_t off);
 
   static constexpr int64_t kRemapGrowth = 1 << 20;  // unmapped bytes that make a new mapping worth it
   BTFile* file_ = nullptr;

@@ -19,12 +19,6 @@ namespace {
 constexpr int kMaxDepth = 64;
 }  // namespace
 
-void TBTree::UseIndex(int index) {
-  FKeyLen = TableInfo.IndexInfo[index - 1].KeyLen;
-  FHalf = HalfCountOf(FKeyLen);
-  FCapacity = kEntryArea / (FKeyLen + 4);
-}
-
 const uint8_t* TBTree::ReadNode(int index, int32_t no) {
   if (no < 0 || no >= FNodes[index - 1].NodeCount()) RaiseStructure();
   return FNodes[index - 1].Read(no);
@@ -43,16 +37,6 @@ void TBTree::FreeNode(int index, int32_t no) {
   TNode::SetNodeType(n, kFree);
   TNode::SetParentNo(n, -1);
   TNode::SetCount(n, -1);
-}
-
-// A leaf holds at most 2H-1 entries and an inner node at most 2H keys at rest; a node met with
-// more (or of another type) is damage, and trusting its count would run past the node's bytes.
-int32_t TBTree::CheckedCount(int index, int32_t no, const uint8_t* node) const {
-  const int32_t count = TNode::Count(node);
-  const uint8_t type = TNode::NodeType(node);
-  const int32_t limit = type == kLeaf ? 2 * FHalf - 1 : type == kInner ? 2 * FHalf : -1;
-  if (limit < 0 || count < 0 || count > limit) RaiseStructure();
-  return count;
 }
 
 void TBTree::ResetIndexInfo(TIndexInfo& info) const {
@@ -181,6 +165,13 @@ bool TBTree::LocateEntry(int index, const uint8_t* key, int32_t slot, int32_t& n
     if (GetEntryPointer(n, pos) == slot) return true;
     ++pos;
   }
+}
+
+bool TBTree::EntryAt(int index, int32_t leafNo, int pos, const uint8_t* key, int32_t slot) {
+  UseIndex(index);
+  const uint8_t* n = ReadNode(index, leafNo);
+  if (TNode::NodeType(n) != kLeaf || pos < 0 || pos >= CheckedCount(index, leafNo, n)) return false;
+  return GetEntryPointer(n, pos) == slot && CompareKeys(EntryKey(n, pos), key, FKeyLen) == 0;
 }
 
 void TBTree::InsertLeafEntry(int index, int32_t leafNo, int pos, const uint8_t* key, int32_t slot) {
