@@ -69,6 +69,7 @@ void TBTree::SetKeyIndex(int value) {
   if (value == FKeyIndex) return;
   FKeyIndex = value;
   CurNodeNo = -1;
+  FMoveRun = 0;
 }
 
 int TBTree::KeyPosition(int index) const {
@@ -550,6 +551,7 @@ void TBTree::ReadCurrent(int32_t slot) {
 }
 
 void TBTree::NoRecord() {
+  FMoveRun = 0;
   CurRecNo = -1;
   CurNodeNo = -1;
   CurNodePos = 0;
@@ -687,6 +689,7 @@ bool TBTree::Next() {
   const bool found = StepForward();
   FEOF = !found;
   FBOF = false;
+  CountMove(found, +1);
   return found;
 }
 
@@ -700,7 +703,19 @@ bool TBTree::Prior() {
   const bool found = StepBackward();
   FBOF = !found;
   FEOF = false;
+  CountMove(found, -1);
   return found;
+}
+
+// An index holds one entry per live record, so more moves one way than there are slots, with
+// nothing posted or deleted in between, mean the leaf chain of a damaged file runs in a circle.
+void TBTree::CountMove(bool found, int direction) {
+  if (!found) {
+    FMoveRun = 0;
+    return;
+  }
+  FMoveRun = (FMoveRun * direction > 0) ? FMoveRun + direction : direction;
+  if (FMoveRun * direction > FSlotCount) RaiseStructure();
 }
 
 bool TBTree::Find(const QString& Key) { return Find(nk::ToAnsi(Key)); }
@@ -743,6 +758,7 @@ bool TBTree::Find(const QByteArray& Key) {
   CurNodePos = pos;
   ReadCurrent(GetEntryPointer(n, pos));
   FEOF = FBOF = false;
+  FMoveRun = 0;
   return CompareKeys(EntryKey(n, pos), key, FKeyLen) == 0;
 }
 
@@ -775,6 +791,7 @@ void TBTree::Post() {
   CheckOpened();
   CheckWritable();
   CheckEditing();
+  FMoveRun = 0;
   try {
     if (FDataState == dsAppend)
       PostAppend();
@@ -875,4 +892,5 @@ void TBTree::Delete() {
   }
   FEOF = CurRecNo < 0;
   FBOF = TableInfo.RecordCount <= 0;
+  FMoveRun = 0;
 }

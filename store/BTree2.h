@@ -234,6 +234,7 @@ class TBTree : public QObject {
   int32_t PriorLiveSlot(int32_t from);      // last live slot <= from, -1 when none
   bool IndexOrder() const { return FKeyIndex >= 1 && FKeyIndex <= TableInfo.IndexCount; }
   void RecordKey(int index, const char* record, uint8_t* key) const;
+  void CountMove(bool found, int direction);
   bool StepForward();
   bool StepBackward();
   void PostAppend();
@@ -318,6 +319,7 @@ class TBTree : public QObject {
 
   bool FOpenReadOnly = false;   // the mode the files were opened in (ReadOnly may change later)
   int32_t FSlotCount = 0;       // whole slots in the data file
+  int32_t FMoveRun = 0;         // consecutive moves found by Next (> 0) or Prior (< 0)
   nk::DataFileView FSlots;      // reads and writes of the data file's slots
   std::array<nk::NodeCache, nk::bt::kMaxIndexes> FNodes;  // cached nodes of each index file
   // Key geometry of the index the tree routines work on (set by UseIndex).
