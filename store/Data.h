@@ -32,6 +32,7 @@ class TViewerTable;
 class TLCalcTable;
 class TInvestTable;
 class TSRateTable;
+enum TEditMode : uint8_t;  // store/TypeDef.h
 
 class TDataForm : public QObject {
  public:
@@ -77,7 +78,29 @@ class TDataForm : public QObject {
 
   // ---- settings of the data set (store/DataSettings.cpp) ----
 
-  // ---- master lists (data/DataMaster.cpp) ----
+  // ---- master lists (data/DataMasterLists.cpp) ----
+  // Each pair reads or writes one catalogue list as its section of TempDBPath + "Nokaru.BTF".
+  // A read fills the list and redoes what depends on it; a write stores the list, reads it back
+  // and sets DataChanged. A write that fails is reported, keeps the list as it is in memory
+  // (still marked changed, so the edit is not lost) and returns false.
+  void AccountRead();
+  bool AccountWrite();
+  void CategoryRead();
+  bool CategoryWrite();
+  void BaseMTypeRead();
+  bool BaseMTypeWrite();
+  void BaseBrandRead();
+  bool BaseBrandWrite();
+  void BaseAccGraphRead();
+  bool BaseAccGraphWrite();
+  // Moves the start date of the line's account (and of the counter-account of a transfer) back
+  // to JDate when JDate lies before it, and SystemStartDate back to the first budget month.
+  bool AccDateChanged(const QString& JDate, const QString& JAccNo, const QString& JCatNo, bool& Changed);
+  // Moves SystemStartDate back to the accounting month BDate ("yyyy/mm") when it lies before.
+  bool BudDateChanged(const QString& BDate, bool& Changed);
+  // Takes out (emDel) or posts (emAdd) the opening values of account row Index in the viewer
+  // table; for an investment account those of every leaf row below it.
+  void UpdateViewerAccount(int Index, TEditMode EditMode);
 
   // ---- journal (data/DataJournal.cpp) ----
 
