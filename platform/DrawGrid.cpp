@@ -191,11 +191,13 @@ TGridCoord TDrawGrid::MouseCoord(int X, int Y) const {
   auto find = [&](int pos, int fixed, int first, int count, int limit, auto size) {
     if (pos < 0 || pos >= limit) return -1;
     int edge = 0;
-    for (int i = 0; i < count; ++i) {
-      if (i >= fixed && i < first) continue;
+    for (int i = 0; i < std::min(fixed, count); ++i) {
       edge += size(i) + gridLineWidth_;
       if (pos < edge) return i;
-      if (edge >= limit) break;
+    }
+    for (int i = first; i < count && edge < limit; ++i) {
+      edge += size(i) + gridLineWidth_;
+      if (pos < edge) return i;
     }
     return -1;
   };
@@ -499,22 +501,14 @@ void TDrawGrid::paintEvent(QPaintEvent* event) {
   // Visible columns and rows in drawing order: fixed ones, then from LeftCol / TopRow.
   std::vector<int> cols;
   std::vector<int> rows;
-  for (int c = 0; c < ColCount(); ++c) {
-    if (c >= fixedCols_ && c < leftCol_) continue;
-    if (ColLeft(c) < 0) {
-      if (c >= fixedCols_) break;
-      continue;
-    }
-    cols.push_back(c);
+  for (int c = 0; c < fixedCols_; ++c) {
+    if (ColLeft(c) >= 0) cols.push_back(c);
   }
-  for (int r = 0; r < RowCount(); ++r) {
-    if (r >= fixedRows_ && r < topRow_) continue;
-    if (RowTop(r) < 0) {
-      if (r >= fixedRows_) break;
-      continue;
-    }
-    rows.push_back(r);
+  for (int c = leftCol_; c < ColCount() && ColLeft(c) >= 0; ++c) cols.push_back(c);
+  for (int r = 0; r < fixedRows_; ++r) {
+    if (RowTop(r) >= 0) rows.push_back(r);
   }
+  for (int r = topRow_; r < RowCount() && RowTop(r) >= 0; ++r) rows.push_back(r);
 
   int gridRight = 0;
   int gridBottom = 0;
