@@ -20,18 +20,8 @@
 
 #include <vector>
 
-class TActualTable;
-class TBudgetTable;
-class TNotesTable;
-class TLoanTable;
-class TTradeTable;
-class TMRateTable;
-class TBRateTable;
-class TDiaryTable;
-class TViewerTable;
-class TLCalcTable;
-class TInvestTable;
-class TSRateTable;
+#include "store/NKTable.h"
+
 enum TEditMode : uint8_t;  // store/TypeDef.h
 
 class TDataForm : public QObject {
