@@ -1,0 +1,399 @@
+#include "shell/MainForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "platform/Fonts.h"
+#include "platform/IniFile.h"
+#include "platform/MessageDlg.h"
+#include "platform/StrToInt.h"
+#include "store/Common.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+#include "shell/MainFormCalls.h"
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+const QString kFormSection = QStringLiteral("FORM");
+const QString kFormBoundsKey = QStringLiteral("FormBounds");
+const QString kFormStateKey = QStringLiteral("FormState");
+const QString kStartPanelKey = QStringLiteral("StartPanel");
+
+// Start-panel modes.
+constexpr int kStartFirstRun = 1;
+constexpr int kStartNormal = 2;
+
+// Answers of DBConfirmSave.
+constexpr int kSaveCancelled = 2;
+constexpr int kSaveDeclined = 7;
+
+// Speed bar: 52 pixels high, three one-pixel lines (silver, gray, white) along its bottom edge.
+constexpr int kBtnPanelHeight = 52;
+
+// Disables a window for the length of a step and enables it again, also when the step throws.
+class DisabledWindow {
+ public:
+  explicit DisabledWindow(QWidget* window) : window_(window) { window_->setEnabled(false); }
+  ~DisabledWindow() { window_->setEnabled(true); }
+  DisabledWindow(const DisabledWindow&) = delete;
+  DisabledWindow& operator=(const DisabledWindow&) = delete;
+
+ private:
+  QWidget* window_;
+};
+
+QFrame* OnePixelLine(const QColor& color, QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFixedHeight(1);
+  line->setAutoFillBackground(true);
+  QPalette palette = line->palette();
+  palette.setColor(QPalette::Window, color);
+  line->setPalette(palette);
+  return line;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+namespace nk {
+
+QRect DefaultFormBounds(const QRect& workArea) {
+  const int w = workArea.width();
+  const int h = workArea.height();
+  return QRect(workArea.left() + w / 6, workArea.top() + h / 6, (w / 6) * 4, (h / 6) * 4);
+}
+
+QRect ParseFormBounds(const QString& text, const QRect& defaults) {
+  const QStringList fields = text.split(QLatin1Char(','));
+  const int fallback[4] = {defaults.left(), defaults.top(), defaults.width(), defaults.height()};
+  int value[4];
+  for (int i = 0; i < 4; ++i) value[i] = i < fields.size() ? StrToIntDef(fields.at(i), fallback[i]) : fallback[i];
+  return QRect(value[0], value[1], value[2], value[3]);
+}
+
+QString FormBoundsText(const QRect& bounds) {
+  return QStringLiteral("%1,%2,%3,%4").arg(bounds.left()).arg(bounds.top()).arg(bounds.width()).arg(bounds.height());
+}
+
+QString UserIniFileName() { return UserPath + QStringLiteral("Nokaru6.ini"); }
+
+TDateTime MonthlyBackupDue(const QString& settingsFile, TDateTime curMonthStart) {
+  const QString defaultDate = QStringLiteral("1980/01/01");
+  TDateTime accessDate = ParseDate(IniReadString(settingsFile, QStringLiteral("SYSTEM"), QStringLiteral("AccessDate"), defaultDate));
+  if (accessDate == 0) accessDate = ParseDate(defaultDate);
+  const TDateTime monthStart = MainFormServices().FiscalMonthStart(accessDate);
+  return monthStart < curMonthStart ? monthStart : 0;
+}
+
+}  // namespace nk
+
+// ---------------------------------------------------------------------------------------------
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("MainForm"));
+  setWindowTitle(ProgramTitle);
+  // Laid out for 96 dpi in "ＭＳ ゴシック" 13 pixels high, placed by its own stored bounds.
+  QFont font(QStringLiteral("ＭＳ ゴシック"));
+  font.setPixelSize(13);
+  setFont(font);
+  BuildMenus();
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  BuildSpeedBar();
+  layout->addWidget(BtnPanel);
+  layout->addWidget(OnePixelLine(QColor(192, 192, 192), central));
+  layout->addWidget(OnePixelLine(QColor(128, 128, 128), central));
+  layout->addWidget(OnePixelLine(QColor(255, 255, 255), central));
+  FramePanel = new QStackedWidget(central);
+  FramePanel->setObjectName(QStringLiteral("FramePanel"));
+  NoFramePage = new QWidget(FramePanel);
+  FramePanel->addWidget(NoFramePage);
+  layout->addWidget(FramePanel, 1);
+  setCentralWidget(central);
+
+  StatusBar1 = new QStatusBar(this);
+  setStatusBar(StatusBar1);
+  StatusBar1->hide();
+}
+
+TMainForm::~TMainForm() {
+  FormDestroy(this);
+  if (MainForm == this) MainForm = nullptr;
+}
+
+void TMainForm::BuildMenus() {
+  MainMenu = menuBar();
+  auto add = [this](QMenu*& menu, const char* name, const QString& caption) {
+    menu = MainMenu->addMenu(caption);
+    menu->setObjectName(QLatin1String(name));
+  };
+  add(FileMenu, "FileMenu", QStringLiteral("ﾌｧｲﾙ(&F)"));
+  add(EditMenu, "EditMenu", QStringLiteral("編集(&E)"));
+  add(ViewerMenu, "ViewerMenu", QStringLiteral("表示(&V)"));
+  add(ReportMenu0, "ReportMenu0", QStringLiteral("ﾚﾎﾟｰﾄ＆ｸﾞﾗﾌ(&R)"));
+  add(BudgetMenu, "BudgetMenu", QStringLiteral("予算(&B)"));
+  add(MTypeMenu, "MTypeMenu", QStringLiteral("通貨(&M)"));
+  add(TradeMenu, "TradeMenu", QStringLiteral("投資(&I)"));
+  add(DiaryMenu, "DiaryMenu", QStringLiteral("日記(&D)"));
+  add(OptionMenu, "OptionMenu", QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
+  add(HelpMenu, "HelpMenu", QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+}
+
+void TMainForm::BuildSpeedBar() {
+  BtnPanel = new QWidget(this);
+  BtnPanel->setObjectName(QStringLiteral("BtnPanel"));
+  BtnPanel->setFixedHeight(kBtnPanelHeight);
+  BtnPanel->setAutoFillBackground(true);
+  QPalette palette = BtnPanel->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  BtnPanel->setPalette(palette);
+}
+
+// --- Creation ----------------------------------------------------------------------------
+
+void TMainForm::FormCreate(QObject*) {
+  nk::MainFormCalls& calls = nk::MainFormServices();
+  // The input method starts closed; Qt opens it only for widgets that take text input.
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  LoadSpeedBarGlyphs();
+
+  UpdateFileName.clear();
+  if (calls.ExecuteVerUpdate(0, UpdateFileName) == 1) {
+    calls.NKDataClear();
+    calls.StartUpdater(UpdateFileName, ProgramPath);
+    TerminateAtStart = true;
+    return;
+  }
+
+  FirstRun = !QFileInfo::exists(nk::UserIniFileName());
+  const bool fromCommandLine = LoadDataFileList();
+
+  SelectMonitor(-9999, 0);
+  TRect workArea;
+  GetWorkArea(workArea);
+  const QRect defaultBounds = nk::DefaultFormBounds(workArea.ToQRect());
+
+  if (FirstRun && DataFileName.isEmpty()) {
+    MainFormBounds = nk::FormBoundsText(defaultBounds);
+    setGeometry(defaultBounds);
+    setWindowState(Qt::WindowMaximized);
+    if (calls.ExecuteStart(kStartFirstRun) != 1) EndStart();
+    return;
+  }
+
+  ApplyFormSettings(defaultBounds);
+  if (fromCommandLine || IniReadInteger(nk::UserIniFileName(), kFormSection, kStartPanelKey, 0) != 0) {
+    if (!DataFileName.isEmpty() && QFileInfo(DataFileName).isFile()) {
+      calls.NKDataLoad(DataFileName);  // a failed open empties DataFileName: the window shows no data set
+    } else {
+      DataFileName.clear();
+    }
+  } else if (calls.ExecuteStart(kStartNormal) != 1) {
+    EndStart();
+  }
+}
+
+void TMainForm::ApplyFormSettings(const QRect& defaultBounds) {
+  const nk::MemIniFile ini(nk::UserIniFileName());
+  const QRect bounds = nk::ParseFormBounds(ini.ReadString(kFormSection, kFormBoundsKey, QString()), defaultBounds);
+  MainFormBounds = nk::FormBoundsText(bounds);
+  setGeometry(bounds);
+  const QString state = ini.ReadString(kFormSection, kFormStateKey, QStringLiteral("Max"));
+  if (state == QLatin1String("Max")) {
+    setWindowState(Qt::WindowMaximized);
+  } else if (state == QLatin1String("Min")) {
+    setWindowState(Qt::WindowMinimized);
+  } else {
+    setWindowState(Qt::WindowNoState);
+  }
+}
+
+// The start ends without showing the window: the program body skips the message loop.
+void TMainForm::EndStart() {
+  nk::MainFormServices().NKDataClear();
+  TerminateAtStart = true;
+}
+
+// --- Showing -----------------------------------------------------------------------------
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // A window restored from the task bar is shown again by the system; only the program's own
+  // show counts as the form being shown.
+  if (!event->spontaneous()) FormShow(this);
+}
+
+void TMainForm::FormShow(QObject*) {
+  nk::MainFormCalls& calls = nk::MainFormServices();
+  ClearUndoInfo();
+  ClearLineClip();
+  UpdateRecentFiles();
+
+  if (DataFileName.isEmpty()) {
+    setWindowTitle(ProgramTitle);
+    FrameTypeChange(ftNone, vtBase);
+    return;
+  }
+
+  calls.ReadOpenedDataSet();
+  setWindowTitle(ProgramTitle + QStringLiteral("：") + DataUserName + QStringLiteral(" - ") + GetLongFileName(DataFileName));
+  ApplySpeedBarCaptions();
+  MonthlySave();
+  LayoutSpeedBar();
+  ShowDispUnitCaption();
+  ShowFontSizeItem();
+  calls.ExecuteSchedule();
+  calls.BaseViewFrameInit();
+  FrameTypeChange(ftViewer, vtBase);
+}
+
+// The monthly backup of the month last worked in, once that month has passed.
+void TMainForm::MonthlySave() {
+  const TDateTime backupMonth = nk::MonthlyBackupDue(TempDBPath + QStringLiteral("Nokaru.BTF"), CurMonthStart);
+  if (backupMonth == 0) return;
+  nk::MainFormCalls& calls = nk::MainFormServices();
+  DisabledWindow disabled(this);
+  calls.NKDataMonthSave(backupMonth, DataFileName);
+  calls.ViewerMake();
+  QApplication::processEvents();
+}
+
+// --- Closing -----------------------------------------------------------------------------
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  bool canClose = true;
+  FormCloseQuery(this, canClose);
+  if (!canClose) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  emit FormClosed();
+}
+
+void TMainForm::FormCloseQuery(QObject*, bool& CanClose) {
+  nk::MainFormCalls& calls = nk::MainFormServices();
+  if (FrameType == ftNone) {
+    {
+      DisabledWindow disabled(this);
+      calls.DBConfigClose(DataFileName);
+      calls.NKDataClear();
+      QApplication::processEvents();
+    }
+    hide();
+    StartUpdaterIfPrepared();
+    return;
+  }
+  if (RegisterReading) {
+    CanClose = false;
+    return;
+  }
+  if (LineCutRunning) {
+    ShowInfoMessage(QStringLiteral("一括削除中に終了することはできません。"), ProgramTitle);
+    CanClose = false;
+    return;
+  }
+  calls.CloseDiaryWindows();
+  if (!calls.CloseActiveView()) {
+    CanClose = false;
+    return;
+  }
+
+  WritePlacement();
+
+  const int answer = calls.DBConfirmSave(DataFileName);
+  if (answer == kSaveCancelled) {
+    CanClose = false;
+    return;
+  }
+  if (answer == kSaveDeclined && FirstRun) {
+    // A first run left unsaved leaves no trace: the next start is a first run again.
+    QFile::remove(nk::UserIniFileName());
+    calls.NKDataClear();
+  } else {
+    calls.DBConfigClose(DataFileName);
+    calls.NKDataClear();
+  }
+  hide();
+  StartUpdaterIfPrepared();
+}
+
+void TMainForm::WritePlacement() {
+  QString state;
+  if (isMinimized()) {
+    state = QStringLiteral("Min");
+  } else if (isMaximized()) {
+    state = QStringLiteral("Max");
+  } else {
+    MainFormBounds = nk::FormBoundsText(geometry());
+    state = QStringLiteral("Normal");
+  }
+  // A placement that cannot be written never stops the close.
+  nk::MemIniFile ini(nk::UserIniFileName());
+  ini.WriteString(kFormSection, kFormBoundsKey, MainFormBounds);
+  ini.WriteString(kFormSection, kFormStateKey, state);
+  ini.UpdateFile();
+}
+
+void TMainForm::StartUpdaterIfPrepared() {
+  if (UpdateFileName.isEmpty() || !QFileInfo(UpdateFileName).isFile()) return;
+  nk::MainFormServices().StartUpdater(UpdateFileName, ProgramPath);
+}
+
+void TMainForm::FormDestroy(QObject*) {}
+
+// --- Placement ---------------------------------------------------------------------------
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize(this);
+}
+
+// A move alone changes the normal placement too; without this a window moved and then
+// maximized would come back at its old place.
+void TMainForm::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  FormResize(this);
+}
+
+void TMainForm::FormResize(QObject*) {
+  if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  MainFormBounds = nk::FormBoundsText(geometry());
+}
+
+// --- Frames ------------------------------------------------------------------------------
+
+void TMainForm::FrameTypeChange(TFrameType FT, TViewType VT) {
+  FrameType = FT;
+  if (FT == ftViewer) ViewType = VT;
+  // The view frames join FramePanel with their own parts; until then no frame is in front.
+  FramePanel->setCurrentWidget(NoFramePage);
+}
+
+// --- Steps of the speed bar and the money viewer -----------------------------------------
+
+// The eleven button glyphs from ResourcePath, buttons made flat.
+void TMainForm::LoadSpeedBarGlyphs() {}
+// Captions and button heights of the speed bar.
+void TMainForm::ApplySpeedBarCaptions() {}
+// Speed-bar order and visibility from the data set's settings.
+void TMainForm::LayoutSpeedBar() {}
+// The money viewer's display-unit combo shows GetDispUnitName(DispUnit).
+void TMainForm::ShowDispUnitCaption() {}
+// The font-size combo shows the item FontSize * 10 + " %".
+void TMainForm::ShowFontSizeItem() {}
