@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include <vector>
+
+#include "controls/ShutGrid.h"
+
+namespace {
+
+using States = std::vector<uint8_t>;
+
+// A category tree: a heading, a group with three members, a second group with one member.
+QStringList Tree() {
+  return {
+      ".1H0001\t支出",   // 0
+      "+2G0001\t食費",   // 1
+      ".3L0001\t外食",   // 2
+      ".3L0002\t食材",   // 3
+      ".3L0003\t菓子",   // 4
+      "-2G0002\t住居",   // 5
+      ".3L0004\t家賃",   // 6
+  };
+}
+
+States Apply(States s, int index) {
+  s[static_cast<size_t>(index)] = nk::ToggledCheckState(s[static_cast<size_t>(index)]);
+  nk::PropagateCheck(Tree(), s, index);
+  return s;
+}
+
+TEST(ShutGridChecks, ToggleTable) {
+  const std::pair<int, int> cases[] = {{0, 1}, {3, 1}, {1, 0}, {2, 0}, {7, 7}, {255, 255}};
+  for (auto [from, to] : cases) EXPECT_EQ(nk::ToggledCheckState(static_cast<uint8_t>(from)), to) << from;
+}
+
+TEST(ShutGridChecks, PropagationUpAndDownTheTree) {
+  struct Case {
+    const char* what;
+    States before;
+    int clicked;
+    States after;
+  } cases[] = {
+      {"checking a group checks its members through it", {0, 0, 0, 0, 0, 0, 0}, 1, {3, 1, 2, 2, 2, 0, 0}},
+      {"clearing one member leaves the group partly checked", {3, 1, 2, 2, 2, 0, 0}, 3, {3, 3, 1, 0, 1, 0, 0}},
+      {"the last unchecked member completes the group", {3, 3, 1, 0, 1, 0, 0}, 3, {3, 1, 2, 2, 2, 0, 0}},
+      {"all groups complete check the heading", {3, 1, 2, 2, 2, 0, 0}, 6, {1, 2, 2, 2, 2, 2, 2}},
+      {"clearing the heading clears everything", {1, 2, 2, 2, 2, 2, 2}, 0, {0, 0, 0, 0, 0, 0, 0}},
+      {"clearing the only member of a group clears the group", {1, 2, 2, 2, 2, 2, 2}, 6, {3, 1, 2, 2, 2, 0, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Apply(c.before, c.clicked), c.after) << c.what;
+}
+
+TEST(ShutGridChecks, PicturesByStateAndEnabling) {
+  EXPECT_EQ(nk::CheckMarkPicture(0, u'.', true, false), 0);
+  EXPECT_EQ(nk::CheckMarkPicture(0, u'.', true, true), 8);
+  EXPECT_EQ(nk::CheckMarkPicture(0, u'.', false, true), 9);
+  EXPECT_EQ(nk::CheckMarkPicture(1, u'.', false, false), 3);
+  EXPECT_EQ(nk::CheckMarkPicture(2, u'.', true, false), 2);
+  EXPECT_EQ(nk::CheckMarkPicture(3, u'+', true, false), 3) << "partly checked shows on a closed group";
+  EXPECT_EQ(nk::CheckMarkPicture(3, u'-', true, true), 8) << "an open group shows its members instead";
+  EXPECT_EQ(nk::CheckMarkPicture(9, u'.', true, false), -1);
+}
+
+TEST(ShutGridChecks, NotesGroupsNeedALeafSomewhereBelow) {
+  const QStringList notes = {"-1N0001\tA", "-2N0002\tB", "+3N0003\tC", ".1N0004\tD", "-1N0005\tE", "+2N0006\tF",
+                             ".3N0007\tG"};
+  EXPECT_FALSE(nk::SubtreeHasLeaf(notes, 0)) << "only empty subgroups";
+  EXPECT_FALSE(nk::SubtreeHasLeaf(notes, 2)) << "nothing at all";
+  EXPECT_TRUE(nk::SubtreeHasLeaf(notes, 4)) << "a leaf two levels down";
+}
+
+struct ShutFixture : ::testing::Test {
+  QWidget window;
+  TShutGridFrame* frame = new TShutGridFrame(&window);
+  QStringList lines = Tree();
+  int cellChanges = 0;
+  std::vector<std::pair<int, int>> moves;
+  uint32_t ticks = 1000;
+
+  void SetUp() override {
+    TShutGridFrame::TickSource = [this] { return ticks; };
+    frame->List = &lines;
+    frame->SelectList.assign(static_cast<size_t>(lines.size()), 0);
+    frame->TitleList = {"科目", "金額"};
+    frame->Grid->SetColWidths(0, 200);
+    frame->Grid->SetColWidths(1, 80);
+    frame->OnCellChange = [this](QObject*) { ++cellChanges; };
+    frame->OnPosChange = [this](QObject*, int a, int b) { moves.emplace_back(a, b); };
+  }
+  void TearDown() override { TShutGridFrame::TickSource = nullptr; }
+  int RowOf(int index) const {
+    for (size_t r = 0; r < frame->IndexList.size(); ++r)
+      if (frame->IndexList[r] == index) return static_cast<int>(r);
+    return -1;
+  }
+  int Mid(int row) const { return row * 20 + 10; }
+  void Click(int x, int y) {
+    frame->GridMouseDown(frame->Grid, mbLeft, ssLeft, x, y);
+    frame->GridMouseUp(frame->Grid, mbLeft, 0, x, y);
+  }
+};
+
+TEST_F(ShutFixture, InitFitsRowsToTheClientAndHidesClosedMembers) {
+  frame->resize(300, 202);
+  frame->FrameInit(0);
+  EXPECT_EQ(frame->height(), 10 * 20 + 2);
+  EXPECT_EQ(frame->width(), 200 + 80 + 16 + 2);
+  EXPECT_EQ(frame->IndexList, (std::vector<int>{-1, 0, 1, 5, 6}));
+  EXPECT_EQ(frame->Grid->RowCount(), 5);
+}
+
+TEST_F(ShutFixture, VetoKeepsTheChangeToTheClickedBox) {
+  frame->FrameInit(8);
+  int changed = 0;
+  frame->OnCheckMarkCheck = [](QObject*, int) { return 1; };
+  frame->OnCheckMarkChanged = [&](QObject*, int) { ++changed; };
+  frame->CheckMarkChange(1);
+  EXPECT_EQ(frame->SelectList, (States{0, 1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(changed, 0);
+  frame->OnCheckMarkCheck = [](QObject*, int) { return 0; };
+  frame->CheckMarkChange(6);
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(frame->SelectList, (States{1, 2, 0, 0, 0, 2, 2})) << "the vetoed box now counts as checked";
+}
+
+TEST_F(ShutFixture, PressInTheCheckColumnChangesTheBox) {
+  frame->Selectable = true;
+  frame->FrameInit(8);
+  EXPECT_EQ(frame->BtnCellLeft, 22);
+  Click(5, Mid(RowOf(6)));
+  EXPECT_EQ(frame->SelectList[5], 1) << "the group's only member completes it";
+  EXPECT_EQ(frame->SelectList[6], 2);
+  EXPECT_EQ(frame->SelectList[0], 3);
+}
+
+TEST_F(ShutFixture, DoubleClickOnAGroupTextOpensItSlowClicksOnlySelect) {
+  frame->DblClickEnabled = true;
+  frame->FrameInit(8);
+  const int row = RowOf(1);
+  Click(100, Mid(row));
+  ticks += 600;
+  Click(100, Mid(row));
+  EXPECT_EQ(lines[1][0], u'+') << "600 ms apart";
+  EXPECT_EQ(frame->SelectCell.Row(), row);
+  ticks += 300;
+  Click(100, Mid(row));
+  EXPECT_EQ(lines[1][0], u'-') << "within 500 ms";
+  EXPECT_EQ(frame->IndexList.size(), 8u);
+}
+
+TEST_F(ShutFixture, ClickOnTheTreeMarkTogglesAndSelectionFollowsItsLine) {
+  frame->FrameInit(8);
+  Click(100, Mid(RowOf(6)));
+  ASSERT_EQ(frame->SelectCell.Row(), RowOf(6));
+  Click(10, Mid(RowOf(1)));  // on the level-2 mark
+  EXPECT_EQ(lines[1][0], u'-');
+  EXPECT_EQ(frame->SelectCell.Row(), RowOf(6)) << "the selection moved down with its line";
+  Click(10, Mid(RowOf(5)));
+  EXPECT_EQ(lines[5][0], u'+');
+  EXPECT_EQ(frame->SelectCell.Row(), RowOf(5)) << "its line was hidden: the group's row is selected";
+}
+
+TEST_F(ShutFixture, KeysMoveTheSelectionOthersAreSwallowed) {
+  frame->FrameInit(8);
+  Click(100, Mid(RowOf(0)));
+  const auto key = [&](int k) {
+    frame->GridKeyDown(frame->Grid, k, 0);
+    return k;
+  };
+  EXPECT_EQ(key(Qt::Key_PageDown), 0);
+  EXPECT_EQ(key(Qt::Key_Home), 0);
+  EXPECT_EQ(frame->SelectCell.Row(), RowOf(0));
+  key(Qt::Key_Down);
+  EXPECT_EQ(frame->SelectCell.Row(), RowOf(1));
+  key(Qt::Key_Right);
+  EXPECT_EQ(lines[1][0], u'-') << "Right opens a closed group";
+  key(Qt::Key_Up);
+  key(Qt::Key_Up);
+  EXPECT_EQ(frame->SelectCell.Row(), 1) << "never into the title row";
+  int altF4 = Qt::Key_F4;
+  frame->GridKeyDown(frame->Grid, altF4, ssAlt);
+  EXPECT_EQ(altF4, Qt::Key_F4) << "Alt+F4 still reaches the window";
+}
+
+TEST_F(ShutFixture, DraggingAmongSiblings) {
+  lines = {".2L0001\ta", ".2L0002\tb", ".2L0003\tc", ".2M0001\td"};
+  frame->SelectList.assign(4, 0);
+  frame->CellMovable = true;
+  frame->MoveKeyLen = 1;
+  frame->FrameInit(8);
+  window.resize(400, 300);
+  window.show();
+  window.activateWindow();
+  QApplication::processEvents();
+  if (QGuiApplication::applicationState() != Qt::ApplicationActive) GTEST_SKIP() << "no active application here";
+  const auto drag = [&](int fromRow, int toY) {
+    frame->GridMouseDown(frame->Grid, mbLeft, ssLeft, 100, Mid(fromRow));
+    frame->GridMouseMove(frame->Grid, ssLeft, 100, Mid(fromRow) + 1);
+    frame->GridMouseMove(frame->Grid, ssLeft, 100, toY);
+    const int y = frame->DropLineY();
+    frame->GridMouseUp(frame->Grid, mbLeft, 0, 100, toY);
+    return y;
+  };
+  EXPECT_EQ(drag(1, Mid(2) + 5), 40) << "a sibling's top";
+  EXPECT_TRUE(moves.empty()) << "the row just below the dragged line moves nothing";
+  drag(1, Mid(3) + 2);
+  EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{0, 2}}));
+  moves.clear();
+  EXPECT_EQ(drag(1, Mid(4) + 2), 80) << "below a sibling the row above decides";
+  moves.clear();
+  lines[3] = ".2M0001\td";
+  lines.append(".2M0002\te");
+  frame->SelectList.assign(5, 0);
+  frame->FrameReshow();
+  EXPECT_EQ(drag(1, Mid(5) + 2), -1) << "a line of another key shows no drop line";
+  EXPECT_TRUE(moves.empty());
+}
+
+}  // namespace
