@@ -197,11 +197,14 @@ bool MemIniFile::ValueExists(const QString& section, const QString& key) const {
 }
 
 void MemIniFile::DeleteKey(const QString& section, const QString& key) {
+  // A case-insensitive compare folds the same way as Fold, without making a folded copy.
+  DeleteKeysIf(section, [&](const QString& name) { return name.compare(key, Qt::CaseInsensitive) == 0; });
+}
+
+void MemIniFile::DeleteKeysIf(const QString& section, const std::function<bool(const QString&)>& which) {
   Section* s = FindSection(section);
-  if (!s || FindKey(*s, key) < 0) return;
-  const QString folded = Fold(key);
-  s->entries.removeIf([&](const Entry& e) { return e.isKey && Fold(e.name) == folded; });
-  s->keyIndexValid = false;
+  if (!s) return;
+  if (s->entries.removeIf([&](const Entry& e) { return e.isKey && which(e.name); }) > 0) s->keyIndexValid = false;
 }
 
 void MemIniFile::EraseSection(const QString& section) {

@@ -29,6 +29,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace nk {
 
 enum class IniEncoding { Ansi, Utf16LE, Utf8 };
@@ -61,6 +63,8 @@ class MemIniFile {
   bool ValueExists(const QString& section, const QString& key) const;
   // Removes every key of that name from the section.
   void DeleteKey(const QString& section, const QString& key);
+  // Removes, in one pass, every key of the section for which `which` (given the key name) is true.
+  void DeleteKeysIf(const QString& section, const std::function<bool(const QString&)>& which);
   void EraseSection(const QString& section);
 
   // The file's lines as UpdateFile writes them.

@@ -138,10 +138,10 @@ bool WriteIniList(const QString& FileName, const QString& Section, const QString
   for (int i = 0; i < n; ++i)
     ini.WriteString(Section, QString::number(i + 1), Mode == 1 ? List[i] : TabToCommaText(List[i]));
   ini.WriteInteger(Section, QStringLiteral("COUNT"), n);
-  for (const QString& key : ini.ReadSection(Section)) {
+  ini.DeleteKeysIf(Section, [&](const QString& key) {
     const int k = EntryNumber(key);
-    if (k > n && k <= oldCount) ini.DeleteKey(Section, key);
-  }
+    return k > n && k <= oldCount;
+  });
   return ini.UpdateFile();
 }
 
