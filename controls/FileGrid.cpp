@@ -133,6 +133,7 @@ void TFileGrid::SetRecordSize(int value) {
   IOBuf.assign(static_cast<size_t>(value), 0);
   WkBuf.assign(static_cast<size_t>(value), 0);
   LastRow = -1;
+  FUsed = 0;
 }
 
 // Reads the record of ARow into IOBuf; the part of a record beyond the file's end reads as NUL.
@@ -146,6 +147,8 @@ void TFileGrid::ReadRecord(int ARow) {
   for (qint64 i = 0; i + 1 < got; i += 2) {
     IOBuf[static_cast<size_t>(i / 2)] = qFromLittleEndian<quint16>(raw.constData() + i);
   }
+  FUsed = FRecordSize;
+  while (FUsed > 0 && IOBuf[static_cast<size_t>(FUsed - 1)] == 0) --FUsed;
   LastRow = ARow;
   FDirty = false;
 }
@@ -192,6 +195,7 @@ void TFileGrid::SetCells(int ACol, int ARow, const QString& Value) {
       ReadRecord(ARow);
     } else {
       std::fill(IOBuf.begin(), IOBuf.end(), 0);
+      FUsed = 0;
       LastRow = ARow;
     }
   }
@@ -205,21 +209,25 @@ void TFileGrid::SetCells(int ACol, int ARow, const QString& Value) {
   while (oldEnd < FRecordSize && IOBuf[static_cast<size_t>(oldEnd)] != 0) ++oldEnd;
   const int oldLen = oldEnd - start;
   const int newLen = static_cast<int>(text.size());
+  // Only the used part of the record (up to its last text unit) moves; the rest is NUL.
+  const int usedEnd = std::max(FUsed, oldEnd);
   int tailLen = 0;
   if (newLen != oldLen) {
-    std::fill(WkBuf.begin(), WkBuf.end(), 0);
-    tailLen = FRecordSize - oldEnd;
-    std::copy(IOBuf.begin() + oldEnd, IOBuf.end(), WkBuf.begin());
+    tailLen = usedEnd - oldEnd;
+    std::copy(IOBuf.begin() + oldEnd, IOBuf.begin() + usedEnd, WkBuf.begin());
   }
   const int fit = std::clamp(FRecordSize - start, 0, newLen);
   std::copy_n(reinterpret_cast<const char16_t*>(text.utf16()), fit, IOBuf.begin() + start);
+  int end = std::max(usedEnd, start + fit);
   if (newLen != oldLen) {
     const int at = start + fit;
-    const int room = std::max(0, FRecordSize - at);
-    const int n = std::min(tailLen, room);
+    const int n = std::min(tailLen, std::max(0, FRecordSize - at));
     std::copy_n(WkBuf.begin(), n, IOBuf.begin() + at);
-    std::fill(IOBuf.begin() + at + n, IOBuf.end(), 0);
+    if (at + n < usedEnd) std::fill(IOBuf.begin() + at + n, IOBuf.begin() + usedEnd, 0);
+    end = at + n;
   }
+  while (end > 0 && IOBuf[static_cast<size_t>(end - 1)] == 0) --end;
+  FUsed = end;
   FDirty = true;
   if (IOBuf.back() != 0) {
     FlushRecord();  // the cut record is stored before the error is raised

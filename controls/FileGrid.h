@@ -107,5 +107,6 @@ class TFileGrid : public TDrawGrid {
   std::vector<char16_t> IOBuf;                           // record of LastRow
   std::vector<char16_t> WkBuf;                           // the rest of a record while a cell is replaced
   int LastRow = -1;                                      // row whose record IOBuf holds; -1 none
+  int FUsed = 0;                                         // units of IOBuf up to its last non-NUL
   bool FDirty = false;                                   // IOBuf differs from the file
 };
