@@ -471,7 +471,6 @@ char* TBTree::Open(int Index) {
     FileRecSize = TableInfo.RecordSize + 1;
     FSlotCount = static_cast<int32_t>(std::min<int64_t>((size - kHeaderSize) / FileRecSize, INT32_MAX));
     DataBuf.assign(static_cast<size_t>(FileRecSize), 0);
-    WorkBuf.assign(static_cast<size_t>(FileRecSize), 0);
     TempBuf.assign(static_cast<size_t>(FileRecSize), 0);
     FSlots.Attach(&BTFile);
     for (int n = 1; n <= TableInfo.IndexCount; ++n) {
@@ -496,7 +495,6 @@ char* TBTree::Open(int Index) {
     FActive = false;
     FDataState = dsInactive;
     DataBuf.clear();
-    WorkBuf.clear();
     TempBuf.clear();
     throw;
   }
@@ -530,7 +528,6 @@ void TBTree::Close() {
   CloseFiles();
   DataBuf.clear();
   DataBuf.shrink_to_fit();
-  WorkBuf.clear();
   TempBuf.clear();
   FActive = false;
   FDataState = dsInactive;

@@ -243,14 +243,18 @@ class TBTree : public QObject {
 
   // ---- index maintenance (BTree2Index.cpp) ----
   enum TSearchMode { smFind, smInsert };
-  const uint8_t* ReadNode(int index, int32_t no);  // checked against the file's node count
+  // A node's bytes, its number checked against the file's node count.
+  const uint8_t* ReadNode(int index, int32_t no) {
+    if (no < 0 || no >= FNodes[index - 1].NodeCount()) RaiseStructure();
+    return FNodes[index - 1].Read(no);
+  }
   uint8_t* ModifyNode(int index, int32_t no);
   int32_t AppendNode(int index);
   void FreeNode(int index, int32_t no);
   void ResetIndexInfo(TIndexInfo& info) const;
   void CopyKeyBytes(uint8_t* dest, const void* src) const;  // dest: 81 bytes
   int EntrySize() const { return FKeyLen + 4; }
-  int32_t GetEntryPointer(const uint8_t* node, int i) const;
+  int32_t GetEntryPointer(const uint8_t* node, int i) const { return nk::bt::GetI32(node + nk::bt::kNodeHeader + i * EntrySize()); }
   void SetEntryPointer(uint8_t* node, int i, int32_t value) const;
   void GetEntryKey(const uint8_t* node, int i, uint8_t* key) const;
   void SetEntryKey(uint8_t* node, int i, const uint8_t* key) const;
@@ -312,7 +316,6 @@ class TBTree : public QObject {
   int32_t CurRecNo = -1;        // slot of the current record, -1 none
   TTableInfo TableInfo;         // the header, read at open and written at close
   std::vector<char> DataBuf;    // the current record, FileRecSize bytes
-  std::vector<char> WorkBuf;    // the slot last read or written
   std::vector<char> TempBuf;    // old contents of a record while it is posted or deleted
   nk::BTFile BTFile;            // the data file
   std::array<nk::BTFile, nk::bt::kMaxIndexes> BTNFile;  // index files 1..9

@@ -19,11 +19,6 @@ namespace {
 constexpr int kMaxDepth = 64;
 }  // namespace
 
-const uint8_t* TBTree::ReadNode(int index, int32_t no) {
-  if (no < 0 || no >= FNodes[index - 1].NodeCount()) RaiseStructure();
-  return FNodes[index - 1].Read(no);
-}
-
 uint8_t* TBTree::ModifyNode(int index, int32_t no) {
   if (no < 0 || no >= FNodes[index - 1].NodeCount()) RaiseStructure();
   return FNodes[index - 1].Modify(no);
@@ -49,10 +44,6 @@ void TBTree::ResetIndexInfo(TIndexInfo& info) const {
 void TBTree::CopyKeyBytes(uint8_t* dest, const void* src) const {
   std::memset(dest, 0, kKeyBufSize);
   std::memcpy(dest, src, static_cast<size_t>(FKeyLen));
-}
-
-int32_t TBTree::GetEntryPointer(const uint8_t* node, int i) const {
-  return GetI32(node + kNodeHeader + i * EntrySize());
 }
 
 void TBTree::SetEntryPointer(uint8_t* node, int i, int32_t value) const {
