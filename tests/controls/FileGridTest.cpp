@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <random>
+#include <vector>
+
 #include "common/TestSupport.h"
 #include "controls/FileGrid.h"
 #include "platform/Exception.h"
@@ -76,6 +79,26 @@ TEST(FileGridStore, OverflowAtTheExactLimit) {
 
   EXPECT_THROW(grid.SetCells(0, 1, QString(600, 'c')), Exception);
   EXPECT_EQ(grid.Cells(0, 1), QString(511, 'c')) << "text past the record's end is dropped";
+}
+
+TEST(FileGridStore, RandomEditsMatchAPlainModel) {
+  constexpr int kRows = 5;
+  constexpr int kCols = 8;
+  TFileGrid grid;
+  grid.SetColCount(kCols);
+  std::vector<QStringList> model(kRows, QStringList(kCols));
+  std::mt19937 rng(7);
+  for (int step = 0; step < 3000; ++step) {
+    const int r = static_cast<int>(rng() % kRows);
+    const int c = static_cast<int>(rng() % kCols);
+    const QString text(static_cast<int>(rng() % 40), QChar(u'あ' + static_cast<char16_t>(rng() % 50)));
+    grid.SetCells(c, r, text);
+    model[r][c] = text;
+    if (step % 97 == 0) {
+      for (int rr = 0; rr < kRows; ++rr)
+        for (int cc = 0; cc < kCols; ++cc) ASSERT_EQ(grid.Cells(cc, rr), model[rr][cc]) << step << ": " << rr << "," << cc;
+    }
+  }
 }
 
 TEST(FileGridStore, NulInTextEndsTheCell) {
