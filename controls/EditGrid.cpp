@@ -1,0 +1,657 @@
+#include "controls/EditGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include "controls/CompoEsControls.h"
+#include "controls/FileGrid.h"
+#include "platform/MessageDlg.h"
+#include "store/Funcs.h"
+#include "store/FuncsScreen.h"
+
+namespace {
+
+TColor g_cellColor = clWhite;
+TColor g_selCellColor = nk::kEditGridSelColor;
+
+constexpr int kRecordSize = 511;
+
+// The button's picture: a teal triangle pointing down with a black outline.
+QIcon DropIcon() {
+  QPixmap pm(12, 12);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setPen(Qt::black);
+  p.setBrush(QColor(0, 128, 128));
+  p.drawPolygon(QPolygon({QPoint(1, 3), QPoint(10, 3), QPoint(5, 9)}));
+  return QIcon(pm);
+}
+
+void SetPanelColor(QWidget* w, TColor color) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Window, nk::ToQColor(color));
+  pal.setColor(QPalette::Base, nk::ToQColor(color));
+  w->setPalette(pal);
+  w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+void SetEditGridColor(TColor ACellColor, TColor ASelCellColor) {
+  g_cellColor = ACellColor;
+  g_selCellColor = ASelCellColor;
+}
+
+TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
+  setObjectName(QStringLiteral("EditGridFrame"));
+  resize(474, 302);
+
+  Grid = new TFileGrid(this);
+  Grid->SetRecordSize(kRecordSize);
+  Grid->setGeometry(0, 0, 449, 297);
+  Grid->SetDefaultRowHeight(nk::kEditGridRowHeight);
+  Grid->SetFixedRows(1);
+  Grid->SetFixedCols(0);
+  Grid->SetOptions(goThumbTracking);
+  Grid->SetGridLineWidth(0);  // no line options: cells draw their own frames
+  Grid->SetScrollBars(ssHorizontal);
+  Grid->SetColor(clSilver);
+  Grid->setFrameShape(QFrame::NoFrame);
+  Grid->SetDefaultDrawing(false);
+  Grid->OnDrawCell = [this](QObject* s, int c, int r, const TRect& rect, TGridDrawState st) {
+    GridDrawCell(s, c, r, rect, st);
+  };
+  Grid->OnClick = [this](QObject* s) { GridClick(s); };
+  Grid->OnEnter = [this](QObject* s) { GridEnter(s); };
+  Grid->OnExit = [this](QObject* s) { GridExit(s); };
+  Grid->OnKeyDown = [this](QObject* s, int& k, TShiftState sh) { GridKeyDown(s, k, sh); };
+  Grid->OnKeyPress = [this](QObject* s, QChar& k) { GridKeyPress(s, k); };
+  Grid->OnMouseUp = [this](QObject* s, TMouseButton b, TShiftState sh, int x, int y) { GridMouseUp(s, b, sh, x, y); };
+  Grid->OnMouseWheelDown = [this](QObject*, TShiftState, int, int, bool& h) {
+    const int limit = Bar->maximum() - Bar->pageStep() + 1;
+    if (Bar->value() < limit) Bar->setValue(Bar->value() + 1);
+    h = true;
+  };
+  Grid->OnMouseWheelUp = [this](QObject*, TShiftState, int, int, bool& h) {
+    if (Bar->value() > Bar->minimum()) Bar->setValue(Bar->value() - 1);
+    h = true;
+  };
+  Grid->OnTopLeftChanged = [this](QObject* s) { GridTopLeftChanged(s); };
+
+  Panel = new TPanelEs(Grid->viewport());
+  Panel->setFrameShape(QFrame::NoFrame);
+  Panel->hide();
+  Edit = new TEditEs(Panel);
+  Edit->setFrame(false);
+  Edit->move(2, 4);
+  Edit->SetEditType(etNone);
+  Edit->SetEnterKeyNextFocus(false);
+  Edit->OnChange = [this](QObject*) { EditChange(); };
+  Edit->OnExit = [this](QObject*) { EditExit(); };
+  Edit->OnKeyDown = [this](QObject* s, int& k, TShiftState sh) { EditKeyDown(s, k, sh); };
+  Edit->OnDblClickEs = [this](QObject*) { BtnClick(); };
+  Btn = new QToolButton(Panel);
+  Btn->setAutoRaise(true);
+  Btn->setIcon(DropIcon());
+  Btn->setIconSize(QSize(12, 12));
+  Btn->setFocusPolicy(Qt::NoFocus);
+  Btn->resize(nk::kEditGridButtonWidth, 20);
+  Btn->hide();
+  connect(Btn, &QToolButton::clicked, this, [this] { BtnClick(); });
+
+  Bar = new QScrollBar(Qt::Vertical, this);
+  Bar->setFocusPolicy(Qt::NoFocus);
+  Bar->setMinimum(1);
+  connect(Bar, &QScrollBar::valueChanged, this, [this] { BarChange(); });
+  FrameResize();
+}
+
+TEditGridFrame::~TEditGridFrame() = default;
+
+// --- Set-up and rows ---------------------------------------------------------------------------
+
+void TEditGridFrame::FrameInit(const std::vector<TEditType>& PEditTypes, const std::vector<int>& PNextCol,
+                               const QStringList& PClearText) {
+  const int cols = Grid->ColCount();
+  EditTypes.assign(static_cast<size_t>(cols), etNone);
+  NextCol.assign(static_cast<size_t>(cols), 0);
+  ClearText.clear();
+  for (int c = 0; c < cols; ++c) {
+    if (c < static_cast<int>(PEditTypes.size())) EditTypes[static_cast<size_t>(c)] = PEditTypes[static_cast<size_t>(c)];
+    if (c < static_cast<int>(PNextCol.size())) NextCol[static_cast<size_t>(c)] = PNextCol[static_cast<size_t>(c)];
+    ClearText << (c < PClearText.size() ? PClearText.at(c) : QString());
+  }
+  ColMaxCount = cols;
+  while (ColMaxCount > 0 && Grid->ColWidths(ColMaxCount - 1) <= 0) --ColMaxCount;
+  Edit->setFont(Grid->font());
+  const int h = QFontMetrics(Grid->font()).height();
+  Edit->resize(Edit->width(), h);
+  Edit->move(Edit->x(), (Grid->DefaultRowHeight() - h) / 2);
+  Edit->ClearTickCount();
+  Bar->setMinimum(1);
+  SetBarSize();
+  Bar->setValue(Bar->minimum());
+  SetPanelColor(Panel, clSelColor);
+  SetPanelColor(Edit, clSelColor);
+}
+
+void TEditGridFrame::FrameShow() {
+  HideEditor();
+  CurrentRow = -1;
+}
+
+bool TEditGridFrame::Editable() const { return Addable && (!EditMode || EditMode->isChecked()); }
+
+void TEditGridFrame::BlankRow(int Row) {
+  for (int c = 0; c < Grid->ColCount(); ++c) Grid->SetCells(c, Row, c < ClearText.size() ? ClearText.at(c) : QString());
+  if (GridName == u"Loan") {
+    int largest = 0;
+    for (int r = Grid->FixedRows(); r < Row; ++r) largest = std::max(largest, static_cast<int>(ParseInt(Grid->Cells(0, r))));
+    Grid->SetCells(0, Row, QString::number(largest + 1));
+  }
+}
+
+void TEditGridFrame::MarkChanged(int Row) {
+  if (ModCol >= 0 && Row >= Grid->FixedRows() && Row < Grid->RowCount()) Grid->SetCells(ModCol, Row, QStringLiteral("T"));
+  if (Btn1) Btn1->setEnabled(true);
+  if (Btn2) Btn2->setEnabled(true);
+  if (EditMode) EditMode->setEnabled(false);
+}
+
+void TEditGridFrame::GridRowAdd() {
+  const int last = Grid->RowCount() - 1;
+  int target = last;
+  if (!(KeyCol >= 0 && last >= Grid->FixedRows() && Grid->Cells(KeyCol, last).isEmpty())) {
+    HideEditor();
+    target = last + 1;
+    Grid->SetRowCount(target + 1);
+    BlankRow(target);
+    SetBarSize();
+  }
+  Grid->MoveTo(0, target);
+  Grid->setFocus();
+  RequestPlacement();
+}
+
+void TEditGridFrame::GridRowDel(int Row) {
+  const int fixed = Grid->FixedRows();
+  if (Row < fixed || Row >= Grid->RowCount()) return;
+  HideEditor();
+  if (Grid->RowCount() - fixed > 1) {
+    for (int r = Row; r < Grid->RowCount() - 1; ++r)
+      for (int c = 0; c < Grid->ColCount(); ++c) Grid->SetCells(c, r, Grid->Cells(c, r + 1));
+    Grid->SetRowCount(Grid->RowCount() - 1);
+  } else {
+    BlankRow(Row);
+  }
+  SetBarSize();
+  if (Btn1) Btn1->setEnabled(true);
+  if (Btn2) Btn2->setEnabled(true);
+  if (EditMode) EditMode->setEnabled(false);
+  Grid->InvalidateGrid();
+  Grid->setFocus();
+}
+
+// The two rows trade places in memory; the cell file needs no spare record for it.
+void TEditGridFrame::GridRowExchange(int Row1, int Row2) {
+  const int fixed = Grid->FixedRows();
+  if (Row1 < fixed || Row1 >= Grid->RowCount() || Row2 < fixed || Row2 >= Grid->RowCount()) return;
+  HideEditor();
+  QStringList a, b;
+  for (int c = 0; c < Grid->ColCount(); ++c) {
+    a << Grid->Cells(c, Row1);
+    b << Grid->Cells(c, Row2);
+  }
+  for (int c = 0; c < Grid->ColCount(); ++c) {
+    Grid->SetCells(c, Row1, b.at(c));
+    Grid->SetCells(c, Row2, a.at(c));
+  }
+  Grid->SetRow(Row2);
+  MarkChanged(Row1);
+  MarkChanged(Row2);
+  Grid->InvalidateGrid();
+}
+
+void TEditGridFrame::SetBarSize() {
+  const QSignalBlocker block(Bar);
+  Bar->setPageStep(1);
+  const int visible = (Grid->ClientHeight() - Grid->RowHeights(0)) / Grid->DefaultRowHeight();
+  const int dataRows = Grid->RowCount() - Grid->FixedRows();
+  if (visible < dataRows) {
+    Bar->setEnabled(true);
+    Bar->setMaximum(dataRows);
+    Bar->setPageStep(std::max(1, visible));
+  } else {
+    Bar->setEnabled(false);
+    Bar->setMaximum(Bar->minimum());
+  }
+  Bar->setValue(Grid->TopRow() - Grid->FixedRows() + 1);
+}
+
+void TEditGridFrame::NextColSet(int Col, int NxCol) {
+  if (Col >= 0 && Col < static_cast<int>(NextCol.size())) NextCol[static_cast<size_t>(Col)] = NxCol;
+}
+
+// --- The cell cursor ---------------------------------------------------------------------------
+
+void TEditGridFrame::GridNextCell(int Key, bool Editable) {
+  HideEditor();
+  const int c = Grid->Col();
+  const int r = Grid->Row();
+  const int fixed = Grid->FixedRows();
+  const int last = Grid->RowCount() - 1;
+  const int lastCol = std::max(0, ColMaxCount - 1);
+  const bool keyFilled = KeyCol >= 0 && KeyCol < Grid->ColCount() && !Grid->Cells(KeyCol, last).isEmpty();
+  const bool mayPass = r < last || (keyFilled && Editable);
+  const int next = c < static_cast<int>(NextCol.size()) ? NextCol[static_cast<size_t>(c)] : 0;
+  int nc = c;
+  int nr = r;
+  bool forward = true;
+  switch (Key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (next > c) {
+        nc = next;
+      } else if (mayPass) {
+        nc = next;
+        nr = r + 1;
+        Grid->SetLeftCol(Grid->FixedCols());
+      }
+      break;
+    case Qt::Key_Left:
+      forward = false;
+      if (c > 0) nc = c - 1;
+      else if (r - 1 >= fixed) {
+        nc = lastCol;
+        nr = r - 1;
+      }
+      break;
+    case Qt::Key_Up:
+      forward = false;
+      if (r - 1 >= fixed) nr = r - 1;
+      break;
+    case Qt::Key_Right:
+      if (c < lastCol) nc = c + 1;
+      else if (mayPass) {
+        nc = 0;
+        nr = r + 1;
+      }
+      break;
+    case Qt::Key_Down:
+      if (mayPass) nr = r + 1;
+      break;
+    default: return;
+  }
+  if (nr > last) {
+    Grid->SetRowCount(nr + 1);
+    BlankRow(nr);
+    SetBarSize();
+  }
+  Grid->setFocus();
+  if (nc == c && nr == r) {
+    focusNextPrevChild(forward);
+    return;
+  }
+  Grid->MoveTo(nc, nr);
+  RequestPlacement();
+}
+
+void TEditGridFrame::GridKeyDown(QObject*, int& Key, TShiftState) {
+  switch (Key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      const int key = Key;
+      Key = 0;
+      GridNextCell(key, Editable());
+      break;
+    }
+    default: break;
+  }
+}
+
+void TEditGridFrame::GridKeyPress(QObject*, QChar& Key) { Key = QChar(); }
+
+// --- The editor --------------------------------------------------------------------------------
+
+TEditType TEditGridFrame::CellEditType(int ACol, int ARow) const {
+  if (OnGetEditType) return OnGetEditType(const_cast<TEditGridFrame*>(this), ACol, ARow, EditTypes);
+  return ACol >= 0 && ACol < static_cast<int>(EditTypes.size()) ? EditTypes[static_cast<size_t>(ACol)] : etNone;
+}
+
+bool TEditGridFrame::EditorShown() const { return Panel->isVisibleTo(Grid->viewport()); }
+
+void TEditGridFrame::HideEditor() {
+  if (!EditorShown()) return;
+  // A pending change is stored into the editor's own cell before the editor goes: through the
+  // exit handler when the editor had the focus, else here.
+  if (Edit->hasFocus()) Grid->setFocus();
+  if (EditModified) StoreEdit();
+  Panel->hide();
+  FEditCol = -1;
+  FEditRow = -1;
+  EditModified = false;
+}
+
+void TEditGridFrame::RequestPlacement() {
+  if (FPlacementQueued) return;
+  FPlacementQueued = true;
+  QTimer::singleShot(0, this, [this] {
+    FPlacementQueued = false;
+    PlaceEditor();
+  });
+}
+
+void TEditGridFrame::PlaceEditor() {
+  const int col = Grid->Col();
+  const int row = Grid->Row();
+  const TEditType type = CellEditType(col, row);
+  if (type == etNone) {
+    HideEditor();
+    return;
+  }
+  QWidget* focus = QApplication::focusWidget();
+  const bool focused = focus && (focus == Grid || focus == Edit || focus == this || isAncestorOf(focus));
+  if (!focused || (EditMode && !EditMode->isChecked()) || CurrentRow < 0) return;
+  if (!isEnabled() || !window()->isEnabled()) return;
+  if (EditorShown() && FEditCol == col && FEditRow == row) return;
+  const TRect rect = Grid->CellRect(col, row);
+  if (rect.IsEmpty() || rect.Width() < Grid->ColWidths(col) || rect.Height() < Grid->RowHeights(row)) {
+    HideEditor();
+    return;
+  }
+  const bool wasHidden = !EditorShown();
+  FEditCol = col;
+  FEditRow = row;
+  if (OnShowGridEdit) OnShowGridEdit(this, col, row, rect, type);
+  if (wasHidden) EditModified = false;
+  Panel->show();
+  Panel->raise();
+  Edit->setFocus();
+}
+
+void TEditGridFrame::F_ShowGridEdit(const TRect& Rect, TEditType EditType, const QString& Text, int MaxLen, int NumDec,
+                                    const QString& DisplayFormat, int BtnType, TImeMode ImeMode) {
+  int width = Rect.Width() - 1;
+  if (BtnType == 2) width += nk::kEditGridButtonWidth - 1;
+  Panel->setGeometry(Rect.Left + 1, Rect.Top + 1, width, Rect.Height() - 1);
+  const int btn = BtnType > 0 ? nk::kEditGridButtonWidth : 0;
+  Btn->setVisible(BtnType > 0);
+  Btn->setGeometry(Panel->width() - nk::kEditGridButtonWidth, 0, nk::kEditGridButtonWidth, Panel->height());
+  Edit->setGeometry(Edit->x(), Edit->y(), std::max(0, Panel->width() - 2 - Edit->x() - btn), Edit->height());
+  FSettingUp = true;
+  Edit->SetEditType(EditType);
+  Edit->setMaxLength(MaxLen > 0 ? MaxLen : 32767);
+  Edit->SetDecimal(static_cast<uint8_t>(NumDec / 100));
+  Edit->SetLargeDecimal(static_cast<uint8_t>(NumDec % 100));
+  Edit->SetDisplayFormat(DisplayFormat);
+  Edit->SetAsString(Text);
+  Edit->setAttribute(Qt::WA_InputMethodEnabled, ImeMode != imDisable && ImeMode != imClose);
+  Edit->setReadOnly(false);
+  Edit->ClearTickCount();
+  FSettingUp = false;
+  SetPanelColor(Edit, nk::FromQColor(Panel->palette().color(QPalette::Window)));
+}
+
+QString TEditGridFrame::EditValue() {
+  if (!OnGetGridEditText) return Edit->text();
+  return OnGetGridEditText(this, FEditCol, FEditRow);
+}
+
+void TEditGridFrame::EditChange() {
+  if (FSettingUp || FEditRow < 0) return;
+  SameKeyNameChange = true;
+  const QString value = EditValue();
+  if (value == Grid->Cells(FEditCol, FEditRow)) return;
+  MarkChanged(FEditRow);
+  EditModified = true;
+}
+
+// Stores a changed value into the editor's own cell; true when validation failed and the
+// editor stays open on it.
+bool TEditGridFrame::StoreEdit() {
+  if (!EditModified || FEditRow < 0) return false;
+  const int col = FEditCol;
+  const int row = FEditRow;
+  SameKeyNameChange = false;
+  const QString value = EditValue();
+  if (value != Grid->Cells(col, row)) Grid->SetCells(col, row, value);
+  if (OnResetGridCell) OnResetGridCell(this, col, row, value);
+  EditModified = false;
+  Grid->InvalidateCell(col, row);
+  QString message;
+  if (OnCheckGridCell && OnCheckGridCell(this, col, row, message)) {
+    FEditCol = col;
+    FEditRow = row;
+    Panel->show();
+    Edit->setFocus();
+    EditModified = true;
+    MessageDlg(message, mtError, mbOK);
+    return true;
+  }
+  return false;
+}
+
+void TEditGridFrame::EditExit() {
+  if (FLeaving) return;
+  if (StoreEdit()) return;
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && focus != Edit && focus != Grid && !Edit->isAncestorOf(focus)) {
+    HideEditor();
+    if (CurrentRow >= 0) {
+      const int old = CurrentRow;
+      CurrentRow = -1;
+      if (OnRowChanged) OnRowChanged(this, old, -1);
+      RepaintRow(old);
+    }
+  }
+}
+
+// Leaving by a key: the grid takes the focus without the exit handler running, so that the
+// store and its validation happen here exactly once.
+void TEditGridFrame::LeaveEditor(int Key) {
+  const bool modified = EditModified;
+  FLeaving = true;
+  Grid->setFocus();
+  FLeaving = false;
+  if (modified) {
+    if (!StoreEdit()) HideEditor();
+    return;
+  }
+  HideEditor();
+  GridNextCell(Key, Editable());
+}
+
+void TEditGridFrame::EditKeyDown(QObject*, int& Key, TShiftState Shift) {
+  const int len = static_cast<int>(Edit->text().size());
+  const int selStart = Edit->hasSelectedText() ? Edit->selectionStart() : Edit->cursorPosition();
+  const int selLength = static_cast<int>(Edit->selectedText().size());
+  switch (Key) {
+    case Qt::Key_Down:
+      if (!(Shift & (ssCtrl | ssShift)) && Btn->isVisibleTo(Panel)) {
+        Key = 0;
+        BtnClick();
+        return;
+      }
+      break;
+    case Qt::Key_Left:
+      if (selStart + selLength > 0) return;
+      break;
+    case Qt::Key_Right:
+      if (selStart < len) return;
+      break;
+    case Qt::Key_Up:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: break;
+    default: return;
+  }
+  const int key = Key;
+  Key = 0;
+  LeaveEditor(key);
+}
+
+void TEditGridFrame::BtnClick() {
+  if (OnShowSubForms) OnShowSubForms(this, Grid->Col(), Grid->Row());
+}
+
+// --- Grid events -------------------------------------------------------------------------------
+
+void TEditGridFrame::RepaintRow(int Row) {
+  if (Row >= 0 && Row < Grid->RowCount()) Grid->InvalidateRow(Row);
+}
+
+void TEditGridFrame::GridEnter(QObject*) {
+  if (Grid->Row() != CurrentRow) {
+    CurrentRow = Grid->Row();
+    RepaintRow(CurrentRow);
+  }
+  RequestPlacement();
+}
+
+void TEditGridFrame::GridClick(QObject*) {
+  const int row = Grid->Row();
+  if (FEditRow >= 0 && (FEditCol != Grid->Col() || FEditRow != row)) {
+    // A refused value keeps the cursor and the editor on its cell.
+    if (EditModified && StoreEdit()) {
+      Grid->MoveTo(FEditCol, FEditRow);
+      return;
+    }
+    HideEditor();
+  }
+  if (row != CurrentRow) {
+    const int old = CurrentRow;
+    if (OnRowChanged) OnRowChanged(this, old, row);
+    CurrentRow = row;
+    RepaintRow(old);
+    RepaintRow(row);
+  }
+  RequestPlacement();
+}
+
+void TEditGridFrame::GridExit(QObject*) {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == Edit || (focus && Panel->isAncestorOf(focus))) return;
+  if (CurrentRow < 0) return;
+  const int old = CurrentRow;
+  CurrentRow = -1;
+  if (OnRowChanged) OnRowChanged(this, old, -1);
+  RepaintRow(old);
+}
+
+void TEditGridFrame::GridMouseUp(QObject*, TMouseButton, TShiftState, int X, int Y) {
+  int c = -1;
+  int r = -1;
+  Grid->MouseToCell(X, Y, c, r);
+  RepaintRow(Grid->Row());
+  RepaintRow(r);
+  if (EditorShown()) Edit->setFocus();
+}
+
+void TEditGridFrame::GridTopLeftChanged(QObject*) {
+  HideEditor();
+  {
+    const QSignalBlocker block(Bar);
+    Bar->setValue(Grid->TopRow() - Grid->FixedRows() + 1);
+  }
+  if (OnGridTLChanged) OnGridTLChanged(this);
+  RequestPlacement();
+}
+
+void TEditGridFrame::BarChange() {
+  const int limit = std::max(Bar->minimum(), Bar->maximum() - Bar->pageStep() + 1);
+  const int pos = std::min(Bar->value(), limit);
+  Grid->SetTopRow(pos + Grid->FixedRows() - 1);
+}
+
+void TEditGridFrame::FrameResize() {
+  Grid->setGeometry(0, 0, width() - nk::kEditGridBarWidth, height());
+  Bar->setGeometry(width() - nk::kEditGridBarWidth - 1, 1, nk::kEditGridBarWidth, height() - 2);
+  if (isVisible()) SetBarSize();
+}
+
+void TEditGridFrame::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  FrameResize();
+}
+
+// --- Painting ----------------------------------------------------------------------------------
+
+void TEditGridFrame::F_ShowGridCell(int Row, const QString& Text, const TRect& Rect, int Format, TColor PColor) {
+  TCanvas* c = Grid->Canvas();
+  if (!c) return;
+  TColor color = PColor;
+  if (Row == CurrentRow) {
+    if (color == clCellColor) color = clSelColor;
+    else if (color == g_cellColor) color = g_selCellColor;
+  }
+  c->Brush.Style = bsSolid;
+  c->Brush.Color = color;
+  c->FillRect(Rect);
+  TRect r = Rect;
+  unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  if (Format == 1) {
+    flags |= DT_CENTER;
+  } else if (Format == 2) {
+    flags |= DT_RIGHT;
+    r.Right -= 3;
+  } else {
+    r.Left += 2;
+  }
+  c->Brush.Style = bsClear;
+  c->DrawText(Text, r, flags);
+  c->Brush.Style = bsSolid;
+}
+
+void TEditGridFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect, TGridDrawState State) {
+  TCanvas* cp = Grid->Canvas();
+  if (!cp) return;
+  TCanvas& c = *cp;
+  c.Font.Assign(Grid->font());
+  if (ARow >= Grid->FixedRows()) {
+    if (OnShowGridCell) OnShowGridCell(this, ACol, ARow, Rect);
+    DrawLine(c, clCellColor, 1, Rect.Left, Rect.Bottom - 1, Rect.Left, Rect.Top);
+    DrawLine(c, clCellColor, 1, Rect.Left, Rect.Top, Rect.Right - 1, Rect.Top);
+    DrawLine(c, clSilver, 1, Rect.Right - 1, Rect.Top, Rect.Right - 1, Rect.Bottom - 1);
+    DrawLine(c, clSilver, 1, Rect.Right - 1, Rect.Bottom - 1, Rect.Left - 1, Rect.Bottom - 1);
+    if ((State & gdFocused) && Grid->hasFocus() && CellEditType(ACol, ARow) == etNone) {
+      c.Painter().setBrush(Qt::NoBrush);
+      c.Painter().setPen(QPen(Qt::black, 1, Qt::DotLine));
+      c.Painter().drawRect(QRect(Rect.Left + 1, Rect.Top + 1, Rect.Width() - 3, Rect.Height() - 3));
+    }
+    return;
+  }
+  c.Font.Size -= 2;
+  c.Font.Color = FFixedFontColor;
+  c.Brush.Style = bsSolid;
+  c.Brush.Color = Grid->FixedColor();
+  c.FillRect(Rect);
+  TRect r = Rect;
+  c.Brush.Style = bsClear;
+  c.DrawText(Grid->Cells(ACol, ARow), r, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  const TColor fixed = Grid->FixedColor();
+  const auto frame3d = [&c](const TRect& b, TColor tl, TColor br) {
+    DrawLine(c, tl, 1, b.Left, b.Bottom - 1, b.Left, b.Top);
+    DrawLine(c, tl, 1, b.Left, b.Top, b.Right - 1, b.Top);
+    DrawLine(c, br, 1, b.Right - 1, b.Top, b.Right - 1, b.Bottom - 1);
+    DrawLine(c, br, 1, b.Right - 1, b.Bottom - 1, b.Left - 1, b.Bottom - 1);
+  };
+  if (FFixedRowIs3D) {
+    frame3d(Rect, fixed, clBlack);
+    frame3d(TRect(Rect.Left, Rect.Top, Rect.Right - 1, Rect.Bottom - 1), clWhite, clGray);
+  } else {
+    frame3d(Rect, fixed, clWhite);
+    if (ACol == ColMaxCount - 1) DrawLine(c, clSilver, 1, Rect.Right, Rect.Top - 1, Rect.Right, Rect.Bottom + 1);
+  }
+}

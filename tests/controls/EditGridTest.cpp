@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <vector>
+
+#include "controls/EditGrid.h"
+#include "controls/FileGrid.h"
+#include "tests/common/TestSupport.h"
+
+namespace {
+
+struct EditGridFixture : ::testing::Test {
+  QWidget window;
+  QLineEdit* before = new QLineEdit(&window);
+  TEditGridFrame* frame = new TEditGridFrame(&window);
+  QLineEdit* after = new QLineEdit(&window);
+  QPushButton* save = new QPushButton(&window);
+  TFileGrid* grid = frame->Grid;
+  std::vector<std::pair<int, int>> rowChanges;
+
+  void SetUp() override {
+    window.resize(600, 400);
+    before->setGeometry(0, 0, 100, 20);
+    frame->setGeometry(0, 30, 474, 302);
+    after->setGeometry(0, 340, 100, 20);
+    grid->SetColCount(4);
+    grid->SetRowCount(2);
+    for (int c = 0; c < 3; ++c) grid->SetColWidths(c, 100);
+    grid->SetColWidths(3, 0);  // the hidden change mark
+    grid->SetCells(0, 0, "日付");
+    grid->SetCells(1, 0, "金額");
+    grid->SetCells(2, 0, "摘要");
+    frame->ModCol = 3;
+    frame->Btn1 = save;
+    save->setEnabled(false);
+    frame->FrameInit({etStr, etNum, etStr, etNone}, {1, 2, 0, 0}, {"", "0", "", ""});
+    frame->OnShowGridEdit = [this](QObject*, int c, int r, const TRect& rect, TEditType type) {
+      frame->F_ShowGridEdit(rect, type, grid->Cells(c, r), 20, 0, "", 0, imClose);
+    };
+    frame->OnShowGridCell = [this](QObject*, int c, int r, const TRect& rect) {
+      frame->F_ShowGridCell(r, grid->Cells(c, r), rect, 0, frame->clCellColor);
+    };
+    frame->OnRowChanged = [this](QObject*, int o, int n) { rowChanges.emplace_back(o, n); };
+    frame->FrameShow();
+  }
+  void Fill(int rows) {
+    grid->SetRowCount(rows + 1);
+    for (int r = 1; r <= rows; ++r) {
+      grid->SetCells(0, r, QString::number(r));
+      grid->SetCells(1, r, "100");
+      grid->SetCells(2, r, QStringLiteral("row %1").arg(r));
+    }
+  }
+  void At(int c, int r) { grid->MoveTo(c, r); }
+  std::pair<int, int> Cell() const { return {grid->Col(), grid->Row()}; }
+  // Shows the window with the grid focused and lets the editor be placed.
+  void Focus() {
+    window.show();
+    QApplication::setActiveWindow(&window);
+    grid->setFocus();
+    QApplication::processEvents();
+    frame->PlaceEditor();
+  }
+};
+
+TEST_F(EditGridFixture, EnterWalksNextColAndGrowsOnlyPastAFilledKeyCell) {
+  Fill(1);
+  grid->SetCells(0, 1, "");
+  At(0, 1);
+  frame->GridNextCell(Qt::Key_Return, true);
+  EXPECT_EQ(Cell(), std::make_pair(1, 1));
+  frame->GridNextCell(Qt::Key_Return, true);
+  EXPECT_EQ(Cell(), std::make_pair(2, 1));
+  frame->GridNextCell(Qt::Key_Return, true);
+  EXPECT_EQ(Cell(), std::make_pair(2, 1)) << "empty key cell: the focus leaves instead";
+  EXPECT_EQ(grid->RowCount(), 2);
+  grid->SetCells(0, 1, "2026/12/01");
+  frame->GridNextCell(Qt::Key_Return, false);
+  EXPECT_EQ(grid->RowCount(), 2) << "not editable: no new row";
+  frame->GridNextCell(Qt::Key_Return, true);
+  EXPECT_EQ(Cell(), std::make_pair(0, 2));
+  EXPECT_EQ(grid->RowCount(), 3);
+  EXPECT_EQ(grid->Cells(1, 2), "0") << "the new row holds the clear texts";
+}
+
+TEST_F(EditGridFixture, ArrowsStopAtTheTitleRowAndWrapRows) {
+  Fill(2);
+  At(0, 1);
+  frame->GridNextCell(Qt::Key_Left, true);
+  EXPECT_EQ(Cell(), std::make_pair(0, 1)) << "first data row, first column: the focus leaves";
+  frame->GridNextCell(Qt::Key_Up, true);
+  EXPECT_EQ(Cell(), std::make_pair(0, 1));
+  At(2, 1);
+  frame->GridNextCell(Qt::Key_Right, true);
+  EXPECT_EQ(Cell(), std::make_pair(0, 2)) << "the hidden column does not count";
+  frame->GridNextCell(Qt::Key_Left, true);
+  EXPECT_EQ(Cell(), std::make_pair(2, 1));
+  At(1, 2);
+  frame->GridNextCell(Qt::Key_Down, true);
+  EXPECT_EQ(Cell(), std::make_pair(1, 3));
+  EXPECT_EQ(grid->RowCount(), 4);
+}
+
+TEST_F(EditGridFixture, RowDeletionShiftsRowsAndKeepsOneBlankRow) {
+  Fill(3);
+  frame->GridRowDel(0);  // the title row is not a data row
+  frame->GridRowDel(9);
+  EXPECT_EQ(grid->RowCount(), 4);
+  frame->GridRowDel(2);
+  ASSERT_EQ(grid->RowCount(), 3);
+  EXPECT_EQ(grid->Cells(2, 2), "row 3");
+  EXPECT_TRUE(save->isEnabled());
+  frame->GridRowDel(1);
+  frame->GridRowDel(1);
+  ASSERT_EQ(grid->RowCount(), 2) << "the last data row is cleared, not removed";
+  EXPECT_EQ(grid->Cells(0, 1), "");
+  EXPECT_EQ(grid->Cells(1, 1), "0");
+  EXPECT_EQ(grid->Cells(0, 0), "日付");
+}
+
+TEST_F(EditGridFixture, LoanRowsAreNumbered) {
+  Fill(12);
+  frame->GridName = "Loan";
+  frame->GridRowAdd();
+  EXPECT_EQ(grid->Cells(0, 13), "13");
+  EXPECT_EQ(Cell(), std::make_pair(0, 13));
+  frame->GridName = "Rate";
+  grid->SetCells(0, 13, "x");
+  frame->GridRowAdd();
+  EXPECT_EQ(grid->Cells(0, 14), "");
+  frame->GridRowAdd();
+  EXPECT_EQ(grid->RowCount(), 15) << "an empty key cell in the last row: no second new row";
+}
+
+TEST_F(EditGridFixture, ExchangeMarksBothRows) {
+  Fill(3);
+  frame->GridRowExchange(1, 3);
+  EXPECT_EQ(grid->Cells(2, 1), "row 3");
+  EXPECT_EQ(grid->Cells(2, 3), "row 1");
+  EXPECT_EQ(grid->Cells(3, 1), "T");
+  EXPECT_EQ(grid->Cells(3, 3), "T");
+  EXPECT_EQ(grid->Cells(3, 2), "");
+  EXPECT_EQ(grid->Row(), 3);
+}
+
+TEST_F(EditGridFixture, TypingTheCellsOwnValueChangesNothing) {
+  Fill(1);
+  At(2, 1);
+  Focus();
+  ASSERT_TRUE(frame->EditorShown());
+  EXPECT_EQ(frame->EditCol(), 2);
+  frame->Edit->setText("row 1x");
+  frame->Edit->setText("row 1");
+  EXPECT_TRUE(frame->EditModified) << "changed once";
+  Fill(1);
+  frame->EditModified = false;
+  grid->SetCells(3, 1, "");
+  save->setEnabled(false);
+  frame->Edit->setText("row 1");
+  frame->Edit->setText("row 1");
+  EXPECT_FALSE(frame->EditModified);
+  EXPECT_EQ(grid->Cells(3, 1), "");
+  EXPECT_FALSE(save->isEnabled());
+}
+
+TEST_F(EditGridFixture, EnterStoresTheEditAndARefusedValueKeepsTheEditorOpen) {
+  Fill(1);
+  int checks = 0;
+  frame->OnCheckGridCell = [&](QObject*, int c, int r, QString& msg) {
+    ++checks;
+    if (grid->Cells(c, r) != "bad") return false;
+    msg = "摘要が正しくありません。";
+    return true;
+  };
+  At(2, 1);
+  Focus();
+  ASSERT_TRUE(frame->EditorShown());
+  nktest::ScopedMessageResponder responder;
+  frame->Edit->setText("bad");
+  int key = Qt::Key_Return;
+  frame->EditKeyDown(frame->Edit, key, 0);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(responder.Texts(), QStringList{"摘要が正しくありません。"});
+  EXPECT_TRUE(frame->EditorShown());
+  EXPECT_EQ(frame->EditRow(), 1);
+  EXPECT_EQ(frame->Edit->text(), "bad");
+  EXPECT_TRUE(frame->EditModified);
+  EXPECT_EQ(grid->Cells(3, 1), "T");
+
+  frame->Edit->setText("good");
+  key = Qt::Key_Return;
+  frame->EditKeyDown(frame->Edit, key, 0);
+  EXPECT_EQ(grid->Cells(2, 1), "good");
+  EXPECT_FALSE(frame->EditorShown());
+  EXPECT_EQ(Cell(), std::make_pair(2, 1)) << "a stored change does not move the cursor";
+  EXPECT_EQ(checks, 2);
+}
+
+TEST_F(EditGridFixture, RightMovesTheCaretUntilTheEndOfTheText) {
+  Fill(1);
+  At(0, 1);
+  Focus();
+  ASSERT_TRUE(frame->EditorShown());
+  frame->Edit->setCursorPosition(0);
+  int key = Qt::Key_Right;
+  frame->EditKeyDown(frame->Edit, key, 0);
+  EXPECT_EQ(key, Qt::Key_Right) << "left to the field";
+  EXPECT_EQ(Cell(), std::make_pair(0, 1));
+  frame->Edit->setCursorPosition(frame->Edit->text().size());
+  frame->EditKeyDown(frame->Edit, key, 0);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(Cell(), std::make_pair(1, 1));
+}
+
+}  // namespace
