@@ -593,7 +593,7 @@ void TShutGridFrame::GridMouseDown(QObject*, TMouseButton, TShiftState, int X, i
 
 void TShutGridFrame::GridMouseMove(QObject*, TShiftState Shift, int X, int Y) {
   if (!DownCell.Grid() || !(Shift & ssLeft) || !CellMovable) return;
-  if (QGuiApplication::applicationState() != Qt::ApplicationActive && !qEnvironmentVariableIsSet("NK_NO_MODAL")) return;
+  if (QGuiApplication::applicationState() != Qt::ApplicationActive) return;
   const int pressed = LineOfRow(DownCell.Row());
   if (pressed < 0) return;
   const QString& line = List->at(pressed);
