@@ -148,24 +148,27 @@ TEST_F(EditGridFixture, ExchangeMarksBothRows) {
   EXPECT_EQ(grid->Row(), 3);
 }
 
+// The owner stores a code for the name typed (as the category columns do): typing the name of
+// the code already in the cell is no change.
 TEST_F(EditGridFixture, TypingTheCellsOwnValueChangesNothing) {
   Fill(1);
+  grid->SetCells(2, 1, "C001");
+  frame->OnGetGridEditText = [this](QObject*, int, int) {
+    return frame->Edit->text() == "食費" ? QStringLiteral("C001") : QStringLiteral("C002");
+  };
   At(2, 1);
   Focus();
   ASSERT_TRUE(frame->EditorShown());
-  EXPECT_EQ(frame->EditCol(), 2);
-  frame->Edit->setText("row 1x");
-  frame->Edit->setText("row 1");
-  EXPECT_TRUE(frame->EditModified) << "changed once";
-  Fill(1);
-  frame->EditModified = false;
-  grid->SetCells(3, 1, "");
-  save->setEnabled(false);
-  frame->Edit->setText("row 1");
-  frame->Edit->setText("row 1");
+  frame->Edit->setText("食費");
   EXPECT_FALSE(frame->EditModified);
   EXPECT_EQ(grid->Cells(3, 1), "");
   EXPECT_FALSE(save->isEnabled());
+  EXPECT_TRUE(frame->SameKeyNameChange) << "asked while typing";
+  frame->Edit->setText("住居");
+  EXPECT_TRUE(frame->EditModified);
+  EXPECT_EQ(grid->Cells(3, 1), "T");
+  EXPECT_TRUE(save->isEnabled());
+  EXPECT_EQ(grid->Cells(2, 1), "C001") << "stored only when the editor is left";
 }
 
 TEST_F(EditGridFixture, EnterStoresTheEditAndARefusedValueKeepsTheEditorOpen) {
@@ -215,6 +218,25 @@ TEST_F(EditGridFixture, RightMovesTheCaretUntilTheEndOfTheText) {
   frame->EditKeyDown(frame->Edit, key, 0);
   EXPECT_EQ(key, 0);
   EXPECT_EQ(Cell(), std::make_pair(1, 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditGridFixture, LeavingTheFrameStoresThePendingEditAndEndsTheRow) {
+  Fill(2);
+  At(2, 2);
+  Focus();
+  ASSERT_TRUE(frame->EditorShown());
+  frame->Edit->setText("changed");
+  rowChanges.clear();
+  after->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(grid->Cells(2, 2), "changed");
+  EXPECT_FALSE(frame->EditorShown());
+  EXPECT_EQ(frame->CurrentRow, -1);
+  EXPECT_EQ(rowChanges, (std::vector<std::pair<int, int>>{{2, -1}}));
 }
 
 }  // namespace
