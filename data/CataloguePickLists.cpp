@@ -1,5 +1,6 @@
 #include "data/CataloguePickLists.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
