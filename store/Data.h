@@ -23,6 +23,8 @@
 #include "store/NKTable.h"
 
 enum TEditMode : uint8_t;  // store/TypeDef.h
+class QWidget;
+class TFileGrid;  // controls/FileGrid.h
 
 class TDataForm : public QObject {
  public:
@@ -61,12 +63,60 @@ class TDataForm : public QObject {
   std::vector<QImage> CheckImageList;
 
   // ---- data-set lifecycle: opening (store/DataOpen.cpp) ----
+  // The open dialog: empty (nothing to open), the path to open, or "__OPENERROR" (the open data
+  // set was given up for a conversion that produced no file).
+  QString GetOpenFileName(const QString& PName, const QString& PPath, int PIndex);
+  // Opens SDataFile and lets the main window show it (or show none when the open failed).
+  void DBLoad(QString& SDataFile);
+  // Unpacks SDataFile into the work folder, asking for its password and registering it as in
+  // use, and upgrades an older version. False, SDataFile empty and no table named on failure.
+  bool NKDataLoad(QString& SDataFile);
+  // After the lists are read: reports old structures, creates missing tables and indexes, and
+  // rebuilds a missing viewer table.
+  void DBTableExistCheck();
+  // Rewrites the date part of the keys of journal, budget, trade and diary in normal form.
+  void DBFormatCheck();
+  bool ReadConvertedFileName(const QString& FileName, QString& Path);
+  void RebuildUnpackedIndex(const QString& Name);
+  void ConvertData61();
+  void ConvertData62();
 
   // ---- lifecycle: saving, backups, closing (store/DataSave.cpp) ----
+  // Overwrite save and save under a new name; false when cancelled or failed.
+  bool DBRestore(QString& SDataFile);
+  bool DBStore(QString& SDataFile);
+  bool DBSave(const QString& SDataFile);
+  // A user backup to SDataFile (".btk"); the data set stays marked as changed.
+  bool DBBackupSave(const QString& SDataFile);
+  // The save dialogs; empty when cancelled or refused.
+  QString GetSaveFileName(const QString& PName);
+  QString GetBackupSaveFileName(const QString& PName);
+  // Before closing or replacing the data set: 0 nothing to do, 6 saved, 7 discarded, 2 cancelled
+  // or the save failed.
+  int DBConfirmSave(QString& SDataFile);
+  bool PrepareOverwriteSave(QString& SDataFile);  // true = cancel
+  // Packs the work folder: BkType 1 data set (with the automatic backup), 2 user backup,
+  // 3 template; any other value does nothing and returns true.
+  bool NKDataSave(uint8_t BkType, const QString& SDataFile);
+  void NKDataMonthSave(TDateTime BackupMonth, const QString& SDataFile);
+  // Forgets the tables and removes UserPath + "Temp/" (kept in maintenance mode).
+  void NKDataClear();
+  void WriteBackHandheldFiles();
 
   // ---- in-use lock (store/DataConfig.cpp) ----
+  // The in-use file beside the data set for this computer and user (store/DataLock.h).
+  bool DBConfigOpen(const QString& F);
+  void DBConfigClose(const QString& PName);
+  void DBConfigUpdate(const QString& F);
+  bool CheckConcurrentUpdate(const QString& F);
+  bool CheckTargetInUse(const QString& F);
 
   // ---- settings of the data set (store/DataSettings.cpp) ----
+  // [SYSTEM] of the work folder's settings file into the program-wide settings.
+  void InitRead();
+  // Writes the settings held in memory into the work folder's settings file and marks the data
+  // set changed; false when the file could not be written.
+  bool InitWrite(bool IsNewData);
 
   // ---- master lists (data/DataMasterLists.cpp) ----
   // Each pair reads or writes one catalogue list as its section of TempDBPath + "Nokaru.BTF".
@@ -93,6 +143,25 @@ class TDataForm : public QObject {
   void UpdateViewerAccount(int Index, TEditMode EditMode);
 
   // ---- journal (data/DataJournal.cpp) ----
+  // Lines and their numbering (data/DataJournal.cpp). "Open on index n": the caller has opened
+  // ActualTable on that index; the others open and close what they use.
+  void ActualDataGet(TActData& ActData, bool IsTradeSet, bool IsNotesSet);
+  bool ActualExist(const QString& JActNo);  // index 2; stands on the line when true
+  bool ActGridExist(TFileGrid* ActGrid, Integer PType);
+  QString GetNewMActNo(bool Opened);
+  QString GetNewJOrder(const QString& PDate);  // index 1
+  void JOrderChange(const QString& SDate, const QString& ActNo1, const QString& ActNo2);
+  TDateTime GetActualAccFirstDate(const QString& AccNo);
+  TDateTime GetActualCatFirstDate(const QString& CatNo);
+  TDateTime GetActualLastDate();
+  // Reading a register (data/DataJournalRead.cpp).
+  Integer ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid* Grid, const TObjRec& ObjRec, Integer NotesMode);
+  double GetBrandCarryCount(const QString& AccNo, const QString& Date1Text, const QString& Date2Text);
+  // Writing register lines (data/DataJournalWrite.cpp).
+  bool ActGridWrite(TFileGrid* ActGrid, Integer Row, Integer& PCol, Integer& PRow, bool ProgBarShowing, bool DateCheck);
+  bool ActGridWrite(TFileGrid* ActGrid, Integer Row, bool ProgBarShowing, bool DateCheck);
+  void ActualWrite(QString& ActNo, TActData& ActData, bool& AccDateChanged, bool& OrderRenewed);
+  void ActualDelete(const QString& PKeyNo);
 
   // ---- special reads: loan, trade, search, Edy and schedule lines (data/DataSpecialRead.cpp) ----
 
@@ -112,6 +181,8 @@ class TDataForm : public QObject {
 
   // ---- diary, viewer table, status and investment computations (viewers/DataViewer.cpp,
   //      viewers/DataDiary.cpp, invest/DataInvest.cpp) ----
+  // Rebuilds the viewer table from the journal and the account list (progress window or wait box).
+  void ViewerMake(bool ShowProgBar);
 };
 
 // The program's one data module, made by the program body before the main window.
