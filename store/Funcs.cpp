@@ -147,9 +147,9 @@ void CutLine(QString& Text, int MaxLen, QString& Line) {
 
 QString JoinStrings(const QStringList& Values, const QString& Sep) { return Values.join(Sep); }
 
-QString GetTabField(QStringView Text, int N) { return FieldOf(Text, N, nk::kTab); }
+QString GetTabField(const QString& Text, int N) { return FieldOf(Text, N, nk::kTab); }
 
-QString GetSemicolonField(QStringView Text, int N) { return FieldOf(Text, N, u';'); }
+QString GetSemicolonField(const QString& Text, int N) { return FieldOf(Text, N, u';'); }
 
 QString SetTabField(const QString& Text, int N, const QString& Value) {
   const QString tab(nk::kTab);
@@ -188,7 +188,7 @@ void TrimDecimalZeros(QString& Text, int MinLen) {
   if (Text.endsWith(u'.')) Text.chop(1);
 }
 
-bool IsZeroText(QStringView Text) {
+bool IsZeroText(const QString& Text) {
   for (QChar c : Text)
     if (c != u'0') return false;
   return true;

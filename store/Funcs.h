@@ -62,8 +62,8 @@ QString JoinSemicolonFields(const QString& S1, const QString& S2, const Rest&...
 inline QString JoinSemicolonFields(const QStringList& Fields) { return nk::JoinFields(Fields, u';'); }
 
 // The N-th field (from 1); empty when the row has fewer fields or N < 1.
-QString GetTabField(QStringView Text, int N);
-QString GetSemicolonField(QStringView Text, int N);
+QString GetTabField(const QString& Text, int N);
+QString GetSemicolonField(const QString& Text, int N);
 // Text with its N-th TAB field replaced by Value; missing fields before it become empty fields.
 QString SetTabField(const QString& Text, int N, const QString& Value);
 
@@ -73,7 +73,7 @@ QString TrimRightSpaces(const QString& Text);
 // While longer than MinLen and holding a ".", drops a trailing "0"; then drops a trailing ".".
 void TrimDecimalZeros(QString& Text, int MinLen);
 // True for an empty text or one made only of "0" characters (an unset code).
-bool IsZeroText(QStringView Text);
+bool IsZeroText(const QString& Text);
 QChar DigitChar(uint8_t N);
 // The items of one comma-text line, each followed by CR LF. Unlike comma text elsewhere, a blank
 // does not separate items here: an unquoted item runs to the next comma or control character.

@@ -22,8 +22,8 @@ TEST(FuncsRows, GetAndSetTabFields) {
       {"a\tb", 1, "a"}, {"a\tb", 2, "b"}, {"", 1, ""}, {"abc", 1, "abc"}, {"a\t", 2, ""},
   };
   for (const Get& g : gets) EXPECT_EQ(GetTabField(g.row, g.n), g.expected) << g.row.toStdString() << " #" << g.n;
-  EXPECT_EQ(GetSemicolonField(u"1;memo;x", 2), "memo");
-  EXPECT_EQ(GetSemicolonField(u"1\tmemo;x", 2), "x");
+  EXPECT_EQ(GetSemicolonField("1;memo;x", 2), "memo");
+  EXPECT_EQ(GetSemicolonField("1\tmemo;x", 2), "x");
 
   struct Set { QString row; int n; QString value; QString expected; };
   const Set sets[] = {
@@ -97,11 +97,11 @@ TEST(FuncsRows, TrimmingAndZeroTexts) {
     TrimDecimalZeros(t, d.minLen);
     EXPECT_EQ(t, d.expected) << d.text.toStdString() << " " << d.minLen;
   }
-  EXPECT_TRUE(IsZeroText(u""));
-  EXPECT_TRUE(IsZeroText(u"000"));
-  EXPECT_TRUE(IsZeroText(u"000000000000"));
-  EXPECT_FALSE(IsZeroText(u"0a"));
-  EXPECT_FALSE(IsZeroText(u" 0"));
+  EXPECT_TRUE(IsZeroText(""));
+  EXPECT_TRUE(IsZeroText("000"));
+  EXPECT_TRUE(IsZeroText("000000000000"));
+  EXPECT_FALSE(IsZeroText("0a"));
+  EXPECT_FALSE(IsZeroText(" 0"));
   EXPECT_EQ(DigitChar(7), QChar(u'7'));
 }
 
