@@ -202,17 +202,12 @@ void OpenReadText(const QString& FileName, bool AsStream) {
     RaiseIo(FileName, r.file.errorString(), code);
   }
   r.open = true;
-  r.exhausted = r.file.size() == 0 && r.file.atEnd();
+  r.exhausted = r.file.atEnd();  // an empty file is at its end at once
 }
 
 bool EofReadText() {
   ReadState& r = Reader();
   if (!r.open) return true;
-  // In text mode the end may only show once a last block has been looked at.
-  if (!r.exhausted && r.pendingPos >= r.pending.size() && r.file.atEnd()) {
-    r.exhausted = true;
-    r.pending += r.decoder.Finish();
-  }
   return r.exhausted && r.pendingPos >= r.pending.size();
 }
 
