@@ -801,6 +801,15 @@ void TBTree::Post() {
   FDataState = dsBrowse;
 }
 
+// The live-record count goes to the file with every append and delete, so that the data file
+// agrees with itself at any moment (the rest of the header, which describes the index files,
+// waits for Close like the index nodes do).
+void TBTree::WriteRecordCount() {
+  uint8_t bytes[4];
+  PutI32(bytes, TableInfo.RecordCount);
+  FSlots.Write(bytes, 4, 4);
+}
+
 void TBTree::PlaceCursor(int index, const uint8_t* key, int32_t slot) {
   int32_t leaf = -1;
   int pos = 0;
@@ -818,6 +827,7 @@ void TBTree::PostAppend() {
   FSlots.Write(DataBuf.data(), static_cast<size_t>(FileRecSize), SlotOffset(slot));
   ++FSlotCount;
   ++TableInfo.RecordCount;
+  WriteRecordCount();
   uint8_t key[kKeyBufSize];
   for (int n = 1; n <= TableInfo.IndexCount; ++n) {
     if (n == FKeyIndex) continue;
@@ -870,6 +880,7 @@ void TBTree::Delete() {
   FSlots.Write(&flag, 1, SlotOffset(slot) + TableInfo.RecordSize);
   TempBuf[static_cast<size_t>(TableInfo.RecordSize)] = static_cast<char>(kDeleted);
   --TableInfo.RecordCount;
+  WriteRecordCount();
 
   StepForward();
   uint8_t key[kKeyBufSize];

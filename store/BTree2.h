@@ -33,9 +33,11 @@
 //   - freed nodes are zero but for NodeType '0', ParentNo -1 and Count -1, and are never reused.
 // Keys compare as unsigned bytes over at most KeyLen bytes, ending at the first NUL.
 //
-// I/O: slots are read through a mapping of the data file and written straight to it; index nodes
-// are cached while the table is open and written back when it closes. The header reaches the
-// data file at creation, at close, and at the end of packing and of an index rebuild.
+// I/O: slots are read through a mapping of the data file and written straight to it, each append
+// and delete followed by the new RecordCount, so the data file agrees with itself at any moment.
+// Index nodes are cached while the table is open and written back when it closes, together with
+// the index descriptors of the header: after a crash the index files and descriptors are those of
+// the last close, and rebuilding the indexes from the data file brings them up to date.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -240,6 +242,7 @@ class TBTree : public QObject {
   void PostAppend();
   void PostEdit();
   void PlaceCursor(int index, const uint8_t* key, int32_t slot);
+  void WriteRecordCount();
 
   // ---- index maintenance (BTree2Index.cpp) ----
   enum TSearchMode { smFind, smInsert };

@@ -111,6 +111,24 @@ TEST_F(BTree2Test, SlotsFlagsAndCountsReachTheFile) {
   EXPECT_EQ(data.mid(228 + 17, 2), QByteArray("a\0", 2));
 }
 
+// What a crash would leave: every posted record and the live count are in the data file
+// before Close.
+TEST_F(BTree2Test, DataFileAgreesWithItselfWhileOpen) {
+  Create();
+  t_.Open(1);
+  Add("a", "1");
+  Add("b", "2");
+  Add("c", "3");
+  ASSERT_TRUE(t_.Find("a"));
+  t_.Delete();
+  const QByteArray data = Data();
+  ASSERT_EQ(data.size(), 228 + 3 * 17);
+  EXPECT_EQ(LE32(data, 4), 2);
+  EXPECT_EQ(uint8_t(data[228 + 16]), 255);
+  EXPECT_EQ(data.mid(228 + 2 * 17, 2), QByteArray("c\0", 2));
+  t_.Close();
+}
+
 TEST_F(BTree2Test, PartialSlotAtTheEndIsIgnoredAndOverwritten) {
   Create();
   t_.Open(1);
