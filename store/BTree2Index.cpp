@@ -152,6 +152,13 @@ bool TBTree::LocateEntry(int index, const uint8_t* key, int32_t slot, int32_t& n
       pos = 0;
       continue;
     }
+    // When the leaf's last key is still the key, every entry from pos on has it (keys ascend),
+    // and only the pointers need looking at: long runs of equal keys cost no comparisons.
+    if (CompareKeys(EntryKey(n, count - 1), key, FKeyLen) == 0) {
+      for (; pos < count; ++pos)
+        if (GetEntryPointer(n, pos) == slot) return true;
+      continue;
+    }
     if (CompareKeys(EntryKey(n, pos), key, FKeyLen) != 0) return false;
     if (GetEntryPointer(n, pos) == slot) return true;
     ++pos;
