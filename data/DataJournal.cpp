@@ -1,0 +1,254 @@
+// The journal as the data module sees it: reading the current line, finding lines, numbering new
+// ones, moving a line within its date, and the first and last dates in use. The key layout is in
+// data/Journal.h.
+#include <QStringList>
+
+#include <algorithm>
+#include <optional>
+
+#include "controls/FileGrid.h"
+#include "controls/TStringListEs.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
+#include "data/CatalogueTrees.h"
+#include "data/Journal.h"
+#include "store/Data.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+
+namespace nk {
+
+JournalServices& Journal() {
+  static JournalServices services;
+  return services;
+}
+
+bool& ActLineModifiedFlag() {
+  static bool own = false;
+  return Journal().ActLineModified ? Journal().ActLineModified() : own;
+}
+
+void ClearActData(TActData& Line) {
+  Line = TActData{};
+  Line.ActType = QStringLiteral("0000000");
+}
+
+namespace {
+
+QString Digits(qint64 n, int width) { return QString::number(n).rightJustified(width, u'0'); }
+
+// The catalogue trees ask the journal for a category's first line through their services.
+const bool kCatalogueWired = [] {
+  CatalogueServices().ActualCatFirstDate = [](const QString& CatNo) {
+    return DataForm ? DataForm->GetActualCatFirstDate(CatNo) : TDateTime(0);
+  };
+  return true;
+}();
+
+}  // namespace
+
+QString FormatNumber(qint64 n, int width) { return Digits(n, width); }
+
+bool IsDecreasingTrade(TTRType t) {
+  switch (t) {
+    case ttPossSell: case ttSell: case ttDiv: case ttInt: case ttDis: case ttRepay: case ttDec:
+    case ttCreSell: case ttSellBack: case ttIncome: case ttMoveDec:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace nk
+
+void TDataForm::ActualDataGet(TActData& ActData, bool IsTradeSet, bool IsNotesSet) {
+  TActualTable& a = *ActualTable;
+  const QString key = a.JKey();
+  ActData = TActData{};
+  ActData.JDate = nk::KeyDate(key);
+  ActData.AccNo = a.JAccNo();
+  ActData.CatNo = a.JCatNo();
+  ActData.AValue = a.JAValue();
+  ActData.CValue = a.JCValue();
+  FixActType(a.JActType(), ActData.ActType);
+  ActData.PayDate = a.JPayDate();
+
+  if (IsTradeSet && ActData.ActType.at(3) != u'0') {
+    const QString tradeNo = nk::KeyMainNo(key) + QStringLiteral("0000");
+    TTradeTable& t = *TradeTable;
+    if (!IsZeroText(tradeNo) && t.Find(tradeNo) && !t.Eof() && t.RKey().mid(16, 12) == tradeNo) {
+      const QString rkey = t.RKey();
+      ActData.Brand = rkey.mid(1, 5);
+      ActData.TRType = CodeToTRType(t.RTrade());
+      if (ActData.ActType.at(3) == u'1') {
+        const TTRType tr = ActData.TRType;
+        QString brandMType;
+        GetBrandMType(ActData.Brand, brandMType);
+        const bool sameMType = GetAccMType(t.RAccNo()) == brandMType;
+        switch (tr) {
+          case ttSplit: case ttMove: case ttInc: case ttDec: case ttMoveDec:
+            break;
+          case ttDiv: case ttInt: case ttDis: case ttIncome: case ttExpend:
+            ActData.IValue = t.RIValue();
+            ActData.BValue = sameMType ? ActData.IValue : t.RBValue();
+            break;
+          default: {
+            const auto& unitOf = nk::Journal().GetBrandUnit;
+            double unit = unitOf ? unitOf(ActData.Brand) : 1.0;
+            if (unit == 0) unit = 1.0;
+            const long double v = RoundValue(static_cast<uint8_t>(GetMTypeDecimals(brandMType)), 0,
+                                             static_cast<long double>(t.RBCount()) * (t.RBBRate() / unit));
+            ActData.BValue = Currency::FromDouble(v);
+            ActData.IValue = sameMType ? ActData.BValue : t.RIValue();
+          }
+        }
+        ActData.BCount = nk::IsDecreasingTrade(tr) ? -t.RBCount() : t.RBCount();
+      }
+    }
+  }
+
+  if (IsNotesSet) {
+    ActData.NotNo = a.JNotNo();
+    ActData.GrpNo = a.JGrpNo();
+    if (const auto& getNotes = nk::Journal().GetNotes) {
+      QString catNo;
+      GetActCatNo(ActData, catNo);
+      ActData.Notes = getNotes(catNo, ActData.NotNo);
+      ActData.Group = getNotes(QStringLiteral("00000000"), ActData.GrpNo);
+    }
+  }
+}
+
+bool TDataForm::ActualExist(const QString& JActNo) {
+  TActualTable& a = *ActualTable;
+  a.Find(JActNo);
+  return !a.Eof() && nk::KeyActNo(a.JKey()) == JActNo;
+}
+
+bool TDataForm::ActGridExist(TFileGrid* ActGrid, Integer PType) {
+  const bool budget = BudgetMode == amBudget;
+  std::optional<nk::OpenedTable> open;
+  if (budget) open.emplace(*BudgetTable, 2);
+  else open.emplace(*ActualTable, 2);
+  for (int row = 1; row < ActGrid->RowCount(); row += 2) {
+    const QString key = ActGrid->Cells(0, row);
+    if (IsSysLine(key, 0)) {
+      if (PType == 1) return true;
+      continue;
+    }
+    if (IsZeroText(key)) continue;
+    if (budget) {
+      const auto& exist = nk::Journal().BudgetExist;
+      if (exist && exist(key)) return true;
+    } else if (ActualExist(key)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+QString TDataForm::GetNewMActNo(bool Opened) {
+  std::optional<nk::OpenedTable> open;
+  if (!Opened) open.emplace(*ActualTable, 2);
+  TActualTable& a = *ActualTable;
+  int last = 0;
+  if (a.Last()) last = a.JKey().mid(14, 8).toInt();
+  return nk::FormatNumber(qint64(last) + 1, 8);
+}
+
+QString TDataForm::GetNewJOrder(const QString& PDate) {
+  TActualTable& a = *ActualTable;
+  int order = 0;
+  a.Find(PDate);
+  for (; !a.Eof(); a.Next()) {
+    const QString key = a.JKey();
+    if (nk::KeyDate(key) > PDate) break;
+    order = nk::KeyOrder(key).toInt();
+  }
+  return nk::FormatNumber(qint64(order) + 1, 4);
+}
+
+void TDataForm::JOrderChange(const QString& SDate, const QString& ActNo1, const QString& ActNo2) {
+  if (ActNo1.isEmpty() || ActNo2.isEmpty()) return;
+  TActualTable& a = *ActualTable;
+  QString o1, o2;
+  WorkList.clear();
+  {
+    nk::OpenedTable open(a, 1);
+    for (a.Find(SDate); !a.Eof(); a.Next()) {
+      const QString key = a.JKey();
+      if (nk::KeyDate(key) != SDate) break;
+      if (nk::KeyActNo(key) == ActNo1) o1 = nk::KeyOrder(key);
+      if (nk::KeyActNo(key) == ActNo2) o2 = nk::KeyOrder(key);
+    }
+    if (o1.isEmpty() || o2.isEmpty()) return;
+    const QString& lo = std::min(o1, o2);
+    const QString& hi = std::max(o1, o2);
+    for (a.Find(SDate); !a.Eof(); a.Next()) {
+      const QString key = a.JKey();
+      if (nk::KeyDate(key) != SDate) break;
+      const QString o = nk::KeyOrder(key);
+      if (lo <= o && o <= hi) WorkList << key.mid(10, 16);
+    }
+  }
+  if (o1 == o2) return;
+  nk::OpenedTable open(a, 2);
+  for (const QString& entry : WorkList) {
+    const QString o = entry.left(4);
+    const QString n = entry.mid(4, 12);
+    if (!ActualExist(n)) continue;
+    QString order;
+    if (n == ActNo1) order = o2;
+    else order = nk::FormatNumber(ParseInt(o) + (o1 < o2 ? -1 : 1), 4);
+    a.Edit();
+    a.SetJKey(SDate + order + n);
+    a.Post();
+    DataChanged = true;
+  }
+  WorkList.clear();
+}
+
+namespace {
+
+// Date of the first line (index 1 order) one of whose codes occurs in Codes.
+TDateTime FirstLineDate(TActualTable& a, const QString& Codes, bool TestAccount) {
+  nk::OpenedTable open(a, 1);
+  for (a.First(); !a.Eof(); a.Next()) {
+    const QString cat = a.JCatNo();
+    const QString acc = TestAccount ? a.JAccNo() : QString();
+    if ((!cat.isEmpty() && Codes.contains(cat)) || (!acc.isEmpty() && Codes.contains(acc)))
+      return ParseDate(nk::KeyDate(a.JKey()));
+  }
+  return 0;
+}
+
+}  // namespace
+
+TDateTime TDataForm::GetActualAccFirstDate(const QString& AccNo) {
+  if (IsZeroText(AccNo)) return 0;
+  return FirstLineDate(*ActualTable, GetCalcMembers(*AccountList, AccNo), true);
+}
+
+TDateTime TDataForm::GetActualCatFirstDate(const QString& CatNo) {
+  if (IsZeroText(CatNo)) return 0;
+  return FirstLineDate(*ActualTable, GetCalcMembers(*CategoryList, CatNo), false);
+}
+
+TDateTime TDataForm::GetActualLastDate() {
+  TDateTime result = std::max(SystemStartDate, nk::Today());
+  {
+    nk::OpenedTable open(*ActualTable, 1);
+    if (ActualTable->Last())
+      result = std::max(result, ParseDate(nk::KeyDate(ActualTable->JKey())));
+  }
+  {
+    nk::OpenedTable open(*BudgetTable, 1);
+    if (BudgetTable->Last())
+      result = std::max(result, ParseDate(BudgetTable->BKey().left(7) + QStringLiteral("/01")));
+  }
+  for (const QString& row : AccountList->Lines()) {
+    const QString kind = row.mid(2, 2);
+    if (kind == u"1A" || kind == u"2A") result = std::max(result, ParseDate(GetTabField(row, 6)));
+  }
+  return result;
+}

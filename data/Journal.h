@@ -1,0 +1,93 @@
+#pragma once
+// The journal's shared pieces: the slices of a line key, and the services the journal operations
+// need of neighbouring families of the data module (memos, budget, viewer table, line records,
+// rate conversions) and of the register frame.
+//
+// Line key of ACTUAL (26 characters, index 1 on characters 1-14, index 2 on 15-26):
+//   1-10  date "yyyy/mm/dd"
+//   11-14 order among the lines of the date, "0000".."9999"
+//   15-22 main number of the entry that made the line
+//   23-26 sub-number ("0000" plain or main line, "0001".. trade costs and loan payments)
+// ActNo is characters 15-26; it stays with the line for its lifetime.
+//
+// The services are filled by the families that own them when they are linked in. A member left
+// empty means that family is not there yet; the journal then does the least it can without
+// guessing: no memo text, memo numbers kept, no viewer posting, budget lines not found.
+#include <QString>
+
+#include <functional>
+
+#include "platform/Currency.h"
+#include "platform/DateTime.h"
+#include "store/BTree2.h"
+#include "store/TypeDef.h"
+
+class TFileGrid;
+
+namespace nk {
+
+inline QString KeyDate(const QString& Key) { return Key.mid(0, 10); }
+inline QString KeyOrder(const QString& Key) { return Key.mid(10, 4); }
+inline QString KeyActNo(const QString& Key) { return Key.mid(14, 12); }
+inline QString KeyMainNo(const QString& Key) { return Key.mid(14, 8); }
+
+// Opens a record table on an index for one scope and closes it on every way out (a pending edit
+// is posted on a normal exit and cancelled while an exception unwinds).
+class OpenedTable {
+ public:
+  template <typename Table>
+  OpenedTable(Table& table, int index) : table_(&table) {
+    table.Open(index);
+  }
+  ~OpenedTable() {
+    try {
+      if (table_->Active()) table_->Close();
+    } catch (...) {
+      // Closing during unwinding must not end the program; the first error is the one reported.
+    }
+  }
+  OpenedTable(const OpenedTable&) = delete;
+  OpenedTable& operator=(const OpenedTable&) = delete;
+
+ private:
+  TBTree* table_;
+};
+
+// n as decimal digits, zero-padded to width.
+QString FormatNumber(qint64 n, int width);
+
+struct JournalServices {
+  // TDataForm.GetNotes(CatNo, NotNo): memo text (NOTES open on index 2 by the caller).
+  std::function<QString(const QString& CatNo, const QString& NotNo)> GetNotes;
+  // TDataForm.PutNotes(CatNo, Notes, NotNo, Count): the memo number to store.
+  std::function<QString(const QString& CatNo, const QString& Notes, const QString& NotNo, int Count)> PutNotes;
+  // TDataForm.BudgetExist(key): the budget line exists (BUDGET open on index 2).
+  std::function<bool(const QString& Key)> BudgetExist;
+  // TDataForm.ActualViewerUpdate(EditMode, Line): posts a line into the open viewer table.
+  std::function<void(TEditMode EditMode, const TActData& Line)> ActualViewerUpdate;
+  // ActGridToActData(Line, Grid, Row): the register line whose first row is Row.
+  std::function<void(TActData& Line, TFileGrid& Grid, int Row)> ActGridToActData;
+  // GetBrandUnit(Brand): the price unit of a brand (1 when not given).
+  std::function<double(const QString& Brand)> GetBrandUnit;
+  // ToBaseValue(MType, Date, Value): an amount of currency MType in the base currency on Date.
+  std::function<Currency(const QString& MType, TDateTime Date, Currency Value)> ToBaseValue;
+  // The register's "line changed and not stored" flag (TActualFrame.ActLineModified).
+  std::function<bool&()> ActLineModified;
+};
+JournalServices& Journal();
+
+// The register's ActLineModified flag: the register frame's when it registered one, else a flag
+// of the journal's own (headless callers: importers, tests).
+bool& ActLineModifiedFlag();
+
+// Reads a register line from its two grid rows (the register row layout) when no line-record
+// service is registered.
+void ReadRegisterLine(TActData& Line, TFileGrid& Grid, int Row);
+
+// Clears a line record as ActDataClear does: texts empty, ActType "0000000", amounts 0.
+void ClearActData(TActData& Line);
+
+}  // namespace nk
+
+// Trade types whose quantity leaves the holding (their BCount is read negated).
+bool IsDecreasingTrade(TTRType TRType);

@@ -1,0 +1,258 @@
+// Register rows: writing lines into a register grid and appending an empty line with defaults.
+#include "data/RegisterRows.h"
+
+#include "controls/FileGrid.h"
+#include "controls/TStringListEs.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
+#include "data/Journal.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+
+namespace nk {
+
+QString CurrencyText(Currency Value) {
+  const int64_t raw = Value.raw;
+  const uint64_t mag = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
+  QString text = QString::number(mag / 10000);
+  if (const uint64_t frac = mag % 10000) {
+    QString dec = QString::number(frac).rightJustified(4, u'0');
+    while (dec.endsWith(u'0')) dec.chop(1);
+    text += u'.' + dec;
+  }
+  return raw < 0 ? u'-' + text : text;
+}
+
+QString QuantityText(double Value) { return QString::number(Value, 'g', 15); }
+
+namespace {
+
+constexpr int kRegisterCols = 7;
+const QString kZeroCode = QStringLiteral("00000000");
+
+void EnsureShape(TFileGrid* Grid, int Rows) {
+  if (Grid->ColCount() < kRegisterCols) Grid->SetColCount(kRegisterCols);
+  if (Grid->RowCount() < Rows) Grid->SetRowCount(Rows);
+}
+
+QString MonthText(TDateTime d) { return nk::DateToText(d).left(7); }
+
+// Row of Code in List, a calculation row replaced by the row of its first member.
+QString RowOrFirstMember(const TStringListEs& List, const QString& Code, QChar CalcClass, int& Index) {
+  Index = List.IndexOfKey(Code);
+  if (Index < 0) return {};
+  QString row = List[Index];
+  if (row.at(2) == CalcClass) {
+    Index = List.IndexOfKey(GetTabField(row, 5).left(8));
+    row = Index < 0 ? QString() : List[Index];
+  }
+  return row;
+}
+
+bool IsIncExpLeafRow(const QString& Row) {
+  return Row.size() > 3 && Row.at(0) == u'.' && (Row.at(2) == u'6' || Row.at(2) == u'7') && Row.at(3) == u'A';
+}
+
+// First row within the subtree of the row at Index (or the row itself when it is a leaf) that
+// satisfies Pick; empty when none.
+template <typename Pick>
+QString FirstLeafCode(const TStringListEs& List, int Index, Pick pick) {
+  const QString row = List[Index];
+  if (row.at(0) == u'.') return pick(row) ? row.mid(2, 8) : QString();
+  const QChar level = row.at(1);
+  for (int i = Index + 1; i < List.Count() && List[i].at(1) > level; ++i)
+    if (pick(List[i])) return List[i].mid(2, 8);
+  return {};
+}
+
+QString DefaultCategory(const TObjRec& ObjRec, bool Budget) {
+  const QChar cls = ObjRec.Code.size() > 2 ? ObjRec.Code.at(2) : QChar();
+  if (cls != u'6' && cls != u'7' && cls != u'9' && cls != u'M') return {};
+  int index = -1;
+  const QString row = RowOrFirstMember(*CategoryList, ObjRec.Code.mid(2, 8), u'9', index);
+  if (row.isEmpty()) return {};
+  if (Budget) {
+    if (row.at(1) == u'1') return index + 1 < CategoryList->Count() ? (*CategoryList)[index + 1].mid(2, 8) : QString();
+    return row.mid(2, 8);
+  }
+  return FirstLeafCode(*CategoryList, index, IsIncExpLeafRow);
+}
+
+QString DefaultAccount(const TObjRec& ObjRec) {
+  const QChar cls = ObjRec.Code.size() > 2 ? ObjRec.Code.at(2) : QChar();
+  int index = -1;
+  QString row;
+  if (cls == u'1' || cls == u'2' || cls == u'4') {
+    row = RowOrFirstMember(*AccountList, ObjRec.Code.mid(2, 8), u'4', index);
+  } else if (AccountList->Count() > 1) {
+    row = RowOrFirstMember(*AccountList, (*AccountList)[1].mid(2, 8), u'4', index);
+  }
+  if (row.isEmpty()) return {};
+  return FirstLeafCode(*AccountList, index, IsNormalAccRow);
+}
+
+}  // namespace
+}  // namespace nk
+
+void ActGridSetRow(TFileGrid* Grid, Integer Row, const QString& C0, const QString& C1, const QString& C2,
+                   const QString& C3, const QString& C4, const QString& C5, const QString& C6) {
+  nk::EnsureShape(Grid, Row + 1);
+  const QString* cells[] = {&C0, &C1, &C2, &C3, &C4, &C5, &C6};
+  for (int c = 0; c < 7; ++c) Grid->SetCells(c, Row, *cells[c]);
+}
+
+void ActGridSetLine(TFileGrid* Grid, Integer Row, const QString& Key, const QString& JDate, const QString& CatNo,
+                    const QString& AccNo, const QString& Amounts, const QString& InvAmounts,
+                    const QString& ValueItem, const QString& TypeItem, const QString& BrandItem,
+                    const QString& NotesItem, const QString& GroupItem, const QString& Row2Col4,
+                    const QString& DirDefault, const QString& LineNo) {
+  nk::EnsureShape(Grid, Row + 2);
+  ActGridSetRow(Grid, Row, Key, JDate, CatNo, AccNo, Amounts, InvAmounts, ValueItem);
+  QString dir;
+  GetActDirection(DirDefault, CatNo, dir, Currency::FromDouble(ParseFloat(GetSemicolonField(Amounts, 1))));
+  ActGridSetRow(Grid, Row + 1, TypeItem, BrandItem, NotesItem, GroupItem, Row2Col4, dir, LineNo);
+}
+
+void SchGridSetLine(TFileGrid* Grid, Integer Row, const QString& C0, const QString& C1, const QString& C2,
+                    const QString& C3, const QString& C4, const QString& C5, const QString& R2C0,
+                    const QString& R2C1, const QString& R2C2, const QString& R2C3, const QString& R2C4,
+                    const QString& DirDefault) {
+  nk::EnsureShape(Grid, Row + 2);
+  const QString c6 = Grid->Cells(6, Row);
+  const QString r2c6 = Grid->Cells(6, Row + 1);
+  ActGridSetRow(Grid, Row, C0, C1, C2, C3, C4, C5, c6);
+  QString dir;
+  GetActDirection(DirDefault, C2, dir, Currency::FromDouble(ParseFloat(GetSemicolonField(C4, 1))));
+  ActGridSetRow(Grid, Row + 1, R2C0, R2C1, R2C2, R2C3, R2C4, dir, r2c6);
+}
+
+Integer GetLineTopRow(Integer Row) { return Row % 2 == 1 ? Row : Row - 1; }
+
+Integer ActGridAddLine(TFileGrid* Grid, const TObjRec& ObjRec) {
+  const bool budget = BudgetMode == amBudget;
+  const QString zero = nk::kZeroCode;
+  QString date;
+  QString acc = zero, cat = zero;
+
+  const QString periodStart = budget ? nk::MonthText(ObjRec.Date1) : nk::DateToText(ObjRec.Date1);
+  for (int r = GetLineTopRow(Grid->RowCount() - 1); r >= 1; r -= 2) {
+    const QString d = Grid->Cells(1, r);
+    if (d.isEmpty()) continue;
+    date = d < periodStart ? periodStart : d;
+    if (!IsSysLine(Grid->Cells(0, r), 0)) {
+      cat = Grid->Cells(2, r);
+      if (!budget) acc = Grid->Cells(3, r);
+    }
+    break;
+  }
+  if (date.isEmpty()) {
+    const TDateTime today = nk::Today();
+    if (budget) {
+      const QString m = nk::MonthText(today);
+      date = nk::MonthText(ObjRec.Date1) <= m && nk::MonthText(ObjRec.Date2) > m ? m : nk::MonthText(ObjRec.Date1);
+    } else {
+      date = nk::DateToText(ObjRec.Date1 <= today && today < ObjRec.Date2 ? today : ObjRec.Date1);
+    }
+  }
+
+  if (ActualListType == 0) {
+    if (!budget && IsNormalAccRow(ObjRec.Code)) acc = ObjRec.Code.mid(2, 8);
+    if (IsZeroText(cat)) {
+      const QString c = nk::DefaultCategory(ObjRec, budget);
+      if (!c.isEmpty()) cat = c;
+    }
+    if (!budget && IsZeroText(acc)) {
+      const QString a = nk::DefaultAccount(ObjRec);
+      if (!a.isEmpty()) acc = a;
+    }
+  }
+  const QString accType = AccountList->FieldOfKey(acc, 4);
+  if (accType == u"22" || accType == u"13" || acc.mid(2, 1) == u"4" || acc.mid(2, 1) == u"5") acc = cat = zero;
+
+  // A budget line keeps a month: it is raised to the month of SystemStartDate, never to a date.
+  if (budget) date = std::max(date, nk::MonthText(SystemStartDate));
+  else date = std::max(date, nk::DateToText(SystemStartDate));
+  if (IsAccNo(cat)) cat = zero;
+
+  int place = Grid->RowCount();
+  if (Grid->RowCount() < 2) {
+    place = 1;
+  } else {
+    const int last = Grid->RowCount() - 2;
+    if (last >= 1 && IsZeroText(Grid->Cells(0, last)) && IsZeroText(Grid->Cells(2, last)) &&
+        IsZeroText(Grid->Cells(3, last)) && ParseFloat(GetSemicolonField(Grid->Cells(4, last), 1)) == 0)
+      place = last;
+  }
+  const int lineNo = (place == 1 ? 0 : ParseInt(Grid->Cells(6, place - 1))) + 1;
+
+  const QString e;
+  if (budget)
+    ActGridSetLine(Grid, place, zero, date, cat, e, e, e, e, e, e, e, e, e, e, QString::number(lineNo));
+  else
+    ActGridSetLine(Grid, place, QStringLiteral("000000000000"), date, cat, acc, e, e, e, e, e, e, e, e, e,
+                   QString::number(lineNo));
+  Grid->SetRowCount(place + 2);
+  if (Grid->FixedRows() < 1) Grid->SetFixedRows(1);
+  return (Grid->RowCount() - Grid->FixedRows()) / 2;
+}
+
+Integer ActGridAddFixLines(TFileGrid* Grid, Integer Row, const QStringList& DateGrid, const QString& AccNo,
+                           const QString& CatNo, Currency AValue, Currency CValue, const QString& Notes,
+                           const QString& Group) {
+  Currency balance;
+  int lineNo = 0;
+  if (Row >= 3) {
+    balance = Currency::FromDouble(ParseFloat(GetSemicolonField(Grid->Cells(6, Row - 2), 2)));
+    lineNo = ParseInt(Grid->Cells(6, Row - 1));
+  }
+  QString flags;
+  if (BudgetMode != amBudget && IsAccNo(CatNo))
+    flags = GetAccMType(AccNo) == GetAccMType(CatNo) ? QStringLiteral("0000100") : QStringLiteral("0000200");
+  const QString mtype = GetAccMType(AccNo);
+  const QString e;
+  for (const QString& date : DateGrid) {
+    const auto& toBase = nk::Journal().ToBaseValue;
+    balance += toBase ? toBase(mtype, ParseDate(date), AValue) : AValue;
+    ++lineNo;
+    ActGridSetLine(Grid, Row, QStringLiteral("000000000000"), date, CatNo, AccNo,
+                   JoinSemicolonFields(nk::CurrencyText(AValue), nk::CurrencyText(CValue)), e,
+                   JoinSemicolonFields(nk::CurrencyText(AValue), nk::CurrencyText(balance)), flags + u';', e,
+                   QStringLiteral("00000000;") + Notes, QStringLiteral("00000000;") + Group, e, e,
+                   QString::number(lineNo));
+    Row += 2;
+  }
+  Grid->SetRowCount(Row);
+  if (Grid->RowCount() > 1 && Grid->FixedRows() < 1) Grid->SetFixedRows(1);
+  return (Row - 1) / 2;
+}
+
+namespace nk {
+
+void ReadRegisterLine(TActData& Line, TFileGrid& Grid, int Row) {
+  const auto amount = [&](int col, int field) {
+    return Currency::FromDouble(ParseFloat(GetSemicolonField(Grid.Cells(col, Row), field)));
+  };
+  const auto zeroOr = [](const QString& code) { return IsZeroText(code) ? kZeroCode : code; };
+  Line.JDate = Grid.Cells(1, Row);
+  Line.AccNo = zeroOr(Grid.Cells(3, Row));
+  Line.CatNo = zeroOr(Grid.Cells(2, Row));
+  Line.AValue = amount(4, 1);
+  Line.CValue = amount(4, 2);
+  Line.IValue = amount(5, 1);
+  Line.BValue = amount(5, 2);
+  const QString type = Grid.Cells(0, Row + 1);
+  FixActType(GetSemicolonField(type, 1), Line.ActType);
+  Line.PayDate = GetSemicolonField(type, 2);
+  const QString brand = Grid.Cells(1, Row + 1);
+  Line.Brand = GetSemicolonField(brand, 1);
+  Line.TRType = CodeToTRType(GetSemicolonField(brand, 2));
+  Line.BCount = static_cast<double>(ParseFloat(GetSemicolonField(brand, 3)));
+  const QString notes = Grid.Cells(2, Row + 1);
+  const QString group = Grid.Cells(3, Row + 1);
+  Line.NotNo = GetSemicolonField(notes, 1);
+  Line.Notes = GetSemicolonField(notes, 2).left(120);
+  Line.GrpNo = GetSemicolonField(group, 1);
+  Line.Group = GetSemicolonField(group, 2).left(40);
+}
+
+}  // namespace nk

@@ -1,0 +1,55 @@
+#pragma once
+// The cell texts of register grids: the two-row line of a register (journal, budget, schedule),
+// the one-row line of the drill-down list, and the routines that write a line, find a line's
+// first row and append an empty line with defaults.
+//
+// Register grid, columns 0-6, row 0 the title; a line takes rows r (odd) and r + 1:
+//   col  first row                       second row
+//   0    key (12-digit ActNo, "000000000000" new, "SYSLINE1".."4", budget number)
+//                                        ActType;PayDate
+//   1    date "yyyy/mm/dd" (budget "yyyy/mm")  Brand;trade code;BCount
+//   2    CatNo                           NotNo;Notes
+//   3    AccNo                           GrpNo;Group
+//   4    AValue;CValue                   empty
+//   5    IValue;BValue                   in/out class ("6"/"7" or the default)
+//   6    value;running balance, or "RECALC"   line number
+// Several items in a cell are joined by ";"; an empty item keeps its place.
+#include <QString>
+#include <QStringList>
+
+#include "platform/Currency.h"
+#include "store/TypeDef.h"
+
+class TFileGrid;
+
+namespace nk {
+
+// Amount text: plain digits, "-" for negatives, no separators, at most four decimals, trailing
+// zeros dropped ("0" for zero).
+QString CurrencyText(Currency Value);
+// Quantity text: the general floating-point form with 15 significant digits.
+QString QuantityText(double Value);
+
+}  // namespace nk
+
+void ActGridSetLine(TFileGrid* Grid, Integer Row, const QString& Key, const QString& JDate, const QString& CatNo,
+                    const QString& AccNo, const QString& Amounts, const QString& InvAmounts,
+                    const QString& ValueItem, const QString& TypeItem, const QString& BrandItem,
+                    const QString& NotesItem, const QString& GroupItem, const QString& Row2Col4,
+                    const QString& DirDefault, const QString& LineNo);
+void ActGridSetRow(TFileGrid* Grid, Integer Row, const QString& C0, const QString& C1, const QString& C2,
+                   const QString& C3, const QString& C4, const QString& C5, const QString& C6);
+void SchGridSetLine(TFileGrid* Grid, Integer Row, const QString& C0, const QString& C1, const QString& C2,
+                    const QString& C3, const QString& C4, const QString& C5, const QString& R2C0,
+                    const QString& R2C1, const QString& R2C2, const QString& R2C3, const QString& R2C4,
+                    const QString& DirDefault);
+// The first row of the register line that holds Row.
+Integer GetLineTopRow(Integer Row);
+// Appends (or reuses the empty last) line with a default date, account and category; returns
+// the number of lines.
+Integer ActGridAddLine(TFileGrid* Grid, const TObjRec& ObjRec);
+// Writes one new line per date of DateGrid (the texts of the date column of the caller's date
+// list, its rows 1.. in order) from Row on; returns the number of lines in the grid.
+Integer ActGridAddFixLines(TFileGrid* Grid, Integer Row, const QStringList& DateGrid, const QString& AccNo,
+                           const QString& CatNo, Currency AValue, Currency CValue, const QString& Notes,
+                           const QString& Group);

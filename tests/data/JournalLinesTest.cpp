@@ -1,0 +1,122 @@
+// Journal lines: numbering, moving a line within its date, reading lines with their trade, and
+// the first and last dates in use.
+#include "tests/data/JournalFixture.h"
+
+#include "data/CatalogueTrees.h"
+#include "store/FuncsDate.h"
+
+namespace nktest {
+namespace {
+
+TEST_F(JournalTest, EmptyJournalNumbersFromOneAndHasNoDates) {
+  EXPECT_EQ(form_->GetNewMActNo(false), "00000001");
+  {
+    nk::OpenedTable open(*form_->ActualTable, 1);
+    EXPECT_EQ(form_->GetNewJOrder("2024/05/01"), "0001");
+  }
+  EXPECT_EQ(form_->GetActualAccFirstDate("1A000001"), 0);
+  EXPECT_EQ(form_->GetActualCatFirstDate("7A000001"), 0);
+  EXPECT_EQ(form_->GetActualLastDate(), std::max(SystemStartDate, nk::Today()));
+}
+
+TEST_F(JournalTest, NewLinesTakeTheNextNumberAndTheLastOrderOfTheirDate) {
+  Store(Line("2024/05/01", "1A000001", "7A000001", -100));
+  Store(Line("2024/05/02", "1A000001", "7A000001", -200));
+  Store(Line("2024/05/01", "1A000001", "7A000001", -300));
+  EXPECT_EQ(Keys(), QStringList({"2024/05/01" "0001" "000000010000", "2024/05/01" "0002" "000000030000",
+                                 "2024/05/02" "0001" "000000020000"}));
+  EXPECT_EQ(form_->GetNewMActNo(false), "00000004");
+}
+
+TEST_F(JournalTest, OrderChangeMovesALineAndTheReverseRestoresIt) {
+  QStringList acts;
+  for (int i = 0; i < 5; ++i) acts << Store(Line("2024/05/01", "1A000001", "7A000001", -(i + 1)));
+  // Renumber to 0000..0004 as the reorder leaves a date.
+  {
+    nk::OpenedTable open(*form_->ActualTable, 2);
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_TRUE(form_->ActualExist(acts[i]));
+      form_->ActualTable->Edit();
+      form_->ActualTable->SetJKey("2024/05/01" + nk::FormatNumber(i, 4) + acts[i]);
+      form_->ActualTable->Post();
+    }
+  }
+  const QStringList before = Keys();
+  form_->JOrderChange("2024/05/01", acts[1], acts[3]);
+  const QStringList moved = Keys();
+  EXPECT_EQ(moved[1], "2024/05/010001" + acts[2]);
+  EXPECT_EQ(moved[2], "2024/05/010002" + acts[3]);
+  EXPECT_EQ(moved[3], "2024/05/010003" + acts[1]);
+  form_->JOrderChange("2024/05/01", acts[1], acts[2]);
+  EXPECT_EQ(Keys(), before);
+  // A line not on that date changes nothing.
+  form_->JOrderChange("2024/05/02", acts[1], acts[2]);
+  EXPECT_EQ(Keys(), before);
+}
+
+TEST_F(JournalTest, ExistRequiresTheWholeNumber) {
+  const QString act = Store(Line("2024/05/01", "1A000001", "7A000001", -100));
+  nk::OpenedTable open(*form_->ActualTable, 2);
+  EXPECT_TRUE(form_->ActualExist(act));
+  EXPECT_FALSE(form_->ActualExist(act.left(8)));
+  EXPECT_FALSE(form_->ActualExist("000000020000"));
+}
+
+TEST_F(JournalTest, SellTradeLineReadsANegativeQuantityOnlyWithTheTradeJoin) {
+  TActData sell = Line("2024/05/01", "1A400003", "1A500004", 30000, "0001000");
+  sell.CValue = Currency::FromInt(-30);
+  const QString act = Store(sell);
+  {
+    nk::OpenedTable open(*form_->TradeTable, 1);
+    TTradeTable& t = *form_->TradeTable;
+    t.Append();
+    t.SetRKey("110001" + QStringLiteral("2024/05/01") + act.left(8) + "0000");
+    t.SetRAccNo("1A500004");
+    t.SetRCatNo("1A400003");
+    t.SetRTrade(TRTypeToCode(ttSell));
+    t.SetRBCount(30);
+    t.SetRBBRate(1000);
+    t.Post();
+  }
+  nk::OpenedTable actual(*form_->ActualTable, 2);
+  nk::OpenedTable trade(*form_->TradeTable, 2);
+  ASSERT_TRUE(form_->ActualExist(act));
+  TActData joined, plain;
+  form_->ActualDataGet(joined, true, false);
+  EXPECT_EQ(joined.Brand, "10001");
+  EXPECT_EQ(joined.TRType, ttSell);
+  EXPECT_EQ(joined.BCount, -30);
+  form_->ActualDataGet(plain, false, false);
+  EXPECT_TRUE(plain.Brand.isEmpty());
+  EXPECT_EQ(plain.BCount, 0);
+}
+
+TEST_F(JournalTest, FirstDatesFollowCalculationMembers) {
+  Store(Line("2024/03/05", "2A000007", "7A000001", -100));
+  Store(Line("2024/04/01", "1A000001", "6A000001", 500));
+  EXPECT_EQ(form_->GetActualAccFirstDate("1A000001"), nk::EncodeDate(2024, 4, 1));
+  EXPECT_EQ(form_->GetActualAccFirstDate("4A100001"), nk::EncodeDate(2024, 3, 5));  // 純資産
+  EXPECT_EQ(form_->GetActualCatFirstDate("9A600001"), nk::EncodeDate(2024, 3, 5));  // 収支
+  EXPECT_EQ(form_->GetActualCatFirstDate("6A000001"), nk::EncodeDate(2024, 4, 1));
+  // The catalogue trees reach the category query through their services.
+  EXPECT_EQ(nk::CatalogueServices().ActualCatFirstDate("7A000001"), nk::EncodeDate(2024, 3, 5));
+}
+
+TEST_F(JournalTest, LastDateTakesTheLatestLine) {
+  Store(Line("2031/02/03", "1A000001", "7A000001", -100));
+  EXPECT_EQ(form_->GetActualLastDate(), nk::EncodeDate(2031, 2, 3));
+}
+
+TEST_F(JournalTest, GridExistSeesStoredLinesAndOptionallyTheOpeningLine) {
+  TFileGrid grid;
+  ActGridSetLine(&grid, 1, "SYSLINE1", "2024/05/01", "<繰越残高>", "1A000001", "", "", "100;100", "", "", "", "",
+                 "", "", "");
+  ActGridAddLine(&grid, TObjRec{".31A000001", nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), "1A000001"});
+  EXPECT_FALSE(form_->ActGridExist(&grid, 2));
+  EXPECT_TRUE(form_->ActGridExist(&grid, 1));
+  grid.SetCells(0, 3, Store(Line("2024/05/01", "1A000001", "7A000001", -100)));
+  EXPECT_TRUE(form_->ActGridExist(&grid, 2));
+}
+
+}  // namespace
+}  // namespace nktest
