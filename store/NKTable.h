@@ -80,7 +80,7 @@ struct TLoanRec {
 };
 
 struct TTradeRec {
-  char RKey[29];     // brand key (6) + date (10) + line number (12)
+  char RKey[29];     // trade brand key (6) + date (10) + line number (12)
   char RAccNo[9];    // account code
   char RCatNo[9];    // counter code
   char RTrade[3];    // two-digit trade code
