@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -176,6 +177,33 @@ class TDataForm : public QObject {
   // ---- trades (data/DataTrade.cpp) ----
 
   // ---- rates and prices (data/DataRate.cpp) ----
+  // The rate (price) in force on SDate: the latest stored on or before it, else the earliest;
+  // 1.0 for the base currency, 0 when none is stored or the table cannot be opened. Leaves an
+  // open table open; fills the entry of MRateCache (BRateCache).
+  double GetMRate(const QString& MType, const QString& SDate);
+  double GetBRate(const QString& Brand, const QString& SDate);
+  // Stores one value (0 deletes the value of that date) and re-posts the viewer totals it moves.
+  void PutMRate(const QString& MType, const QString& SDate, double MRate);
+  void PutBRate(const QString& Brand, const QString& SDate, double BRate);
+  bool MRateExist(const QString& MType);
+  bool BRateExist(const QString& Brand);
+  // Copies the stored series into SRateTable (empties it first).
+  void MRateRead(const QString& MType, QWidget* Form);
+  void BRateRead(const QString& Brand, QWidget* Form);
+  // Replaces the stored series by SRateTable's and re-posts the viewer totals from the first
+  // changed date on.
+  void MRateWrite(const QString& MType);
+  void BRateWrite(const QString& Brand);
+  void MRateDelete(const QString& MType, QWidget* Form);
+  void BRateDelete(const QString& Brand, QWidget* Form);
+  // One value into SRateTable: changes, deletes (SRate 0) or appends.
+  void RateSWrite(TDateTime PDate, double SRate);
+  // Takes out of the viewer table what depends on the currency (brand) between two dates and
+  // lists it ("ACCLIST:" + row index, or a line number); RateViewerUpdate2 posts it again.
+  void MRateViewerUpdate1(const QString& MType, const QString& SDate1, const QString& SDate2, QStringList& KeyList);
+  void BRateViewerUpdate1(const QString& Brand, const QString& SDate1, const QString& SDate2, QStringList& KeyList);
+  void RateViewerUpdate2(const QStringList& KeyList);
+
 
   // ---- export (data/DataExport.cpp) ----
 
@@ -183,6 +211,27 @@ class TDataForm : public QObject {
   //      viewers/DataDiary.cpp, invest/DataInvest.cpp) ----
   // Rebuilds the viewer table from the journal and the account list (progress window or wait box).
   void ViewerMake(bool ShowProgBar);
+  // The viewer table as the caller opened it (index 1); a missing key reads 0.
+  Currency GetViewerValue(const QString& Key);
+  // Adds Value to the entry Key (created, summed, removed at 0); sets DataChanged unless Value is 0.
+  void AddViewerValue(const QString& Key, Currency Value);
+  // Day entry of Date0 and period entry of Date1 (the fiscal month start of Date0).
+  void PutViewerAccValue(const QString& KeyNo, TDateTime Date0, TDateTime Date1, Currency Value);
+  // Carry entries of every fiscal month start after Date1 up to CurMonthStart.
+  void PutViewerAccCarry(const QString& KeyNo, TDateTime Date1, Currency Value);
+  // The opening balance of an account row (negated for emDel).
+  void PutViewerAccValue(TEditMode EditMode, const QString& AData);
+  void PutViewerAccCarry(TEditMode EditMode, const QString& AData);
+  // Posts one journal line (negated for emDel).
+  void ActualViewerUpdate(TEditMode EditMode, const TActData& Line);
+  // Writes the carry chain of one account row into an empty chain.
+  void ViewerAccCarryMake(const QString& AData);
+  // Rebuilds the cash-flow entries ("9S" codes) from the journal.
+  void ViewerCashUpdate();
+  // The balance of KeyNo carried into ToDate (journal open on index 1, viewer on index 1, trade
+  // on index 2 by the caller); StartDate and LabelText describe the register's opening line.
+  Currency GetAccCarry(const QString& KeyNo, TDateTime& StartDate, TDateTime ToDate, TDateTime EndDate,
+                       QString& LabelText, const QString& AData);
 };
 
 // The program's one data module, made by the program body before the main window.

@@ -1,7 +1,385 @@
-// The viewer table: per-day and per-fiscal-month sums of the journal and the balances carried
-// into each fiscal month, kept current by posting differences and rebuilt from the journal.
+// The viewer table ("Viewer.BTF"): per-day and per-fiscal-month sums of the journal for every
+// account and category code, and the balance carried into each fiscal month for asset and
+// liability codes. It is derived data: every change of a journal line, an opening balance or a
+// rate posts its difference here, and ViewerMake can always rebuild it from the journal.
+//
+// Record: VKey, 19 characters (kind, date, code), and VValue.
+//   offset  size  meaning
+//   0       1     "0" day entry, "1" period entry (fiscal month), "A" carry into a fiscal month
+//   1       10    "yyyy/mm/dd": the line's date, or the fiscal month's first day
+//   11      8     account, brand-holding, category or system code
+// Invariants:
+//   - no entry holds 0 (AddViewerValue removes an entry whose sum reaches 0);
+//   - day and period entries exist only for dates before ViewerLimitDate, and each period entry
+//     is the sum of its month's day entries;
+//   - carry entries exist only for balance codes (class "1" or "2") and only up to CurMonthStart;
+//     a carry is the opening balance plus every period entry of the months before it.
+//
+// Fiscal months are stepped with GetPeriodDate(duMonthly, 1, d), never by calendar month: with
+// a start day of 29, 30 or 31 February's fiscal month can begin on March 1, and the month after
+// it begins on March 29, 30 or 31 of the same calendar month.
+#include <QFile>
+#include <QHash>
+
+#include <filesystem>
+#include <vector>
+
+#include "controls/ProgBar.h"
+#include "controls/TStringListEs.h"
+#include "data/Catalogue.h"
+#include "data/CatalogueCodes.h"
+#include "data/MoneyConvert.h"
+#include "data/Periods.h"
+#include "store/Common.h"
 #include "store/Data.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+
+namespace {
+
+QString DateKey(TDateTime d) { return FormatDateText(d); }
+
+bool IsBalanceKey(const QString& code) { return code.startsWith(u'1') || code.startsWith(u'2'); }
+
+TDateTime MonthStart(TDateTime d) { return GetPeriodDate(duMonthly, 0, d); }
+TDateTime NextMonthStart(TDateTime d) { return GetPeriodDate(duMonthly, 1, d); }
+
+// The opening balance of an account row, as stored: field 7 rounded to four decimals.
+Currency OpeningAmount(const QString& row) { return Currency::FromDouble(ParseFloat(GetTabField(row, 7))); }
+
+// Every side of a line that posts somewhere. The rebuild and the incremental posting both go
+// through this, so they cannot disagree on which sides count.
+template <typename Fn>
+void ForEachSide(const TActData& line, Fn&& fn) {
+  QString code;
+  Currency amount;
+  for (int side = 1; side <= 5; ++side)
+    if (GetActSideValue(side, line, code, amount) && !amount.IsZero()) fn(code, amount);
+}
+
+// Closes a table on every way out of a scope.
+struct ClosingTable {
+  TBTree* table;
+  ~ClosingTable() {
+    try {
+      if (table->Active()) table->Close();
+    } catch (...) {
+    }
+  }
+};
+
+void RemoveTableFiles(const QString& name) {
+  QFile::remove(name + QStringLiteral(".BTF"));
+  QFile::remove(name + QStringLiteral(".BT1"));
+}
+
+}  // namespace
+
+Currency TDataForm::GetViewerValue(const QString& Key) {
+  TViewerTable& v = *ViewerTable;
+  return v.Find(Key) ? v.VValue() : Currency{};
+}
+
+void TDataForm::AddViewerValue(const QString& Key, Currency Value) {
+  if (Value.IsZero()) return;
+  TViewerTable& v = *ViewerTable;
+  if (v.Find(Key)) {
+    const Currency sum = v.VValue() + Value;
+    if (sum.IsZero()) {
+      v.Delete();
+    } else {
+      v.Edit();
+      v.SetVValue(sum);
+      v.Post();
+    }
+  } else {
+    v.Append();
+    v.SetVKey(Key);
+    v.SetVValue(Value);
+    v.Post();
+  }
+  DataChanged = true;
+}
+
+void TDataForm::PutViewerAccValue(const QString& KeyNo, TDateTime Date0, TDateTime Date1, Currency Value) {
+  if (Value.IsZero()) return;
+  if (Date0 < ViewerLimitDate) AddViewerValue(u'0' + DateKey(Date0) + KeyNo, Value);
+  if (Date1 < ViewerLimitDate) AddViewerValue(u'1' + DateKey(Date1) + KeyNo, Value);
+}
+
+void TDataForm::PutViewerAccCarry(const QString& KeyNo, TDateTime Date1, Currency Value) {
+  if (Value.IsZero()) return;
+  for (TDateTime d = Date1; d != 0 && d < CurMonthStart;) {
+    d = NextMonthStart(d);
+    if (d == 0) break;
+    AddViewerValue(u'A' + DateKey(d) + KeyNo, Value);
+  }
+}
+
+void TDataForm::PutViewerAccValue(TEditMode EditMode, const QString& AData) {
+  const TDateTime date0 = ParseDate(GetTabField(AData, 6));
+  if (date0 == 0) return;
+  const Currency value = EditMode == emDel ? -OpeningAmount(AData) : OpeningAmount(AData);
+  PutViewerAccValue(nk::RowCode(AData), date0, MonthStart(date0), value);
+}
+
+void TDataForm::PutViewerAccCarry(TEditMode EditMode, const QString& AData) {
+  const TDateTime date0 = ParseDate(GetTabField(AData, 6));
+  if (date0 == 0) return;
+  const Currency value = EditMode == emDel ? -OpeningAmount(AData) : OpeningAmount(AData);
+  PutViewerAccCarry(nk::RowCode(AData), MonthStart(date0), value);
+}
+
+void TDataForm::ActualViewerUpdate(TEditMode EditMode, const TActData& Line) {
+  // Every side with an amount posts, also on a line whose account and counter amounts are both
+  // 0 (a margin trade's unsettled cash): the rebuild counts those sides as well.
+  const TDateTime date0 = ParseDate(Line.JDate);
+  if (date0 == 0) return;
+  const TDateTime date1 = MonthStart(date0);
+  ForEachSide(Line, [&](const QString& key, Currency amount) {
+    if (EditMode == emDel) amount = -amount;
+    PutViewerAccValue(key, date0, date1, amount);
+    if (IsBalanceKey(key)) PutViewerAccCarry(key, date1, amount);
+  });
+}
+
+void TDataForm::ViewerAccCarryMake(const QString& AData) {
+  const QString code = nk::RowCode(AData);
+  const TDateTime start = ParseDate(GetTabField(AData, 6));
+  if (start == 0) return;
+  Currency total;
+  for (TDateTime d = MonthStart(start); d != 0 && d < CurMonthStart;) {
+    total += GetViewerValue(u'1' + DateKey(d) + code);
+    d = NextMonthStart(d);
+    if (d == 0) break;
+    AddViewerValue(u'A' + DateKey(d) + code, total);
+  }
+}
+
+namespace {
+
+// Day and month sums of one list's rows during the rebuild: slots by row index, with the rows
+// touched since the last write-out remembered so a write-out visits only those.
+struct RowSums {
+  const TStringListEs* list = nullptr;
+  std::vector<Currency> day, month;
+  std::vector<int> dayTouched, monthTouched;
+
+  explicit RowSums(const TStringListEs* l) : list(l) {
+    const size_t n = l ? static_cast<size_t>(l->Count()) : 0;
+    day.resize(n);
+    month.resize(n);
+  }
+  void Add(int i, Currency amount) {
+    if (day[i].IsZero()) dayTouched.push_back(i);
+    day[i] += amount;
+    if (month[i].IsZero()) monthTouched.push_back(i);
+    month[i] += amount;
+  }
+};
+
+void LogLine(const TActData& l, const QString& text) {
+  const QString pad = QStringLiteral("           : ");
+  WriteCheckLog(QStringLiteral("ViewerMake : ") + text);
+  WriteCheckLog(pad + QStringLiteral("JDate: ") + l.JDate);
+  WriteCheckLog(pad + QStringLiteral("AccNo: ") + l.AccNo);
+  WriteCheckLog(pad + QStringLiteral("CatNo: ") + l.CatNo);
+  WriteCheckLog(pad + QStringLiteral("AValue: ") + QString::number(static_cast<double>(l.AValue.ToExtended()), 'f', 4));
+  WriteCheckLog(pad + QStringLiteral("CValue: ") + QString::number(static_cast<double>(l.CValue.ToExtended()), 'f', 4));
+  WriteCheckLog(pad + QStringLiteral("IValue: ") + QString::number(static_cast<double>(l.IValue.ToExtended()), 'f', 4));
+  WriteCheckLog(pad + QStringLiteral("BValue: ") + QString::number(static_cast<double>(l.BValue.ToExtended()), 'f', 4));
+  WriteCheckLog(pad + QStringLiteral("ActType: ") + l.ActType);
+  WriteCheckLog(pad + QStringLiteral("PayDate: ") + l.PayDate);
+  WriteCheckLog(pad + QStringLiteral("Brand: ") + l.Brand);
+  WriteCheckLog(pad + QStringLiteral("TRType: ") + TRTypeToCode(l.TRType));
+  WriteCheckLog(pad + QStringLiteral("Notes: ") + l.Notes);
+  WriteCheckLog(pad + QStringLiteral("Group: ") + l.Group);
+}
+
+}  // namespace
 
 void TDataForm::ViewerMake(bool ShowProgBar) {
-  // The rebuild follows; until then an open data set keeps whatever table it has.
+  if (ViewerTable->TableName().isEmpty()) return;
+  // Built under a scratch name and put in place only when complete: a failure leaves the old
+  // table (or none), never a half-filled one that a later open would trust.
+  const QString finalName = ViewerTable->TableName();
+  const QString buildName = finalName + QStringLiteral("New");
+  RowSums acc(AccountList), cat(CategoryList);
+  bool built = false;
+
+  if (ShowProgBar) {
+    const int total = (AccountList ? AccountList->Count() : 0) + [this] {
+      ClosingTable c{ActualTable};
+      ActualTable->Open(1);
+      return ActualTable->RecordCount();
+    }();
+    ProgBarOpen(nullptr, QStringLiteral("ビュアーデータファイルを再構築しています。"), std::max(total, 1), 1, false);
+  } else {
+    ShowWaitMessage(QStringLiteral("Wait a moment.."), nullptr);
+  }
+  try {
+    RemoveTableFiles(buildName);
+    ViewerTable->SetTableName(buildName);
+    ViewerTable->CreateTable();
+    ClosingTable closeViewer{ViewerTable}, closeActual{ActualTable}, closeTrade{TradeTable}, closeMRate{MRateTable},
+        closeBRate{BRateTable};
+    ViewerTable->Open(1);
+    ActualTable->Open(1);
+    TradeTable->Open(2);
+
+    const auto writeOut = [this](RowSums& sums, std::vector<Currency>& sumsOf, std::vector<int>& touched, QChar kind,
+                                 TDateTime d) {
+      for (int i : touched) {
+        if (i > 0 && !sumsOf[i].IsZero() && d < ViewerLimitDate)
+          AddViewerValue(kind + DateKey(d) + nk::RowCode(sums.list->Strings(i)), sumsOf[i]);
+        sumsOf[i] = {};
+      }
+      touched.clear();
+    };
+    const auto writeDays = [&](TDateTime d) {
+      if (d == 0) return;
+      writeOut(acc, acc.day, acc.dayTouched, u'0', d);
+      writeOut(cat, cat.day, cat.dayTouched, u'0', d);
+    };
+    const auto writeMonths = [&](TDateTime m) {
+      if (m == 0) return;
+      writeOut(acc, acc.month, acc.monthTouched, u'1', m);
+      writeOut(cat, cat.month, cat.monthTouched, u'1', m);
+    };
+
+    TDateTime curDay = 0, curMonth = 0;
+    TActData line;
+    for (bool more = ActualTable->RecordCount() > 0 && !ActualTable->Eof(); more; more = ActualTable->Next()) {
+      ActualDataGet(line, true, false);
+      if (ShowProgBar) ProgBarStep(line.JDate, 1, false);
+      const TDateTime date = ParseDate(line.JDate);
+      if (date == 0) continue;
+      if (date > curDay) {
+        writeDays(curDay);
+        curDay = date;
+        const TDateTime month = MonthStart(date);
+        if (month > curMonth) {
+          writeMonths(curMonth);
+          curMonth = month;
+        }
+      }
+      ForEachSide(line, [&](const QString& key, Currency amount) {
+        const bool balance = IsBalanceKey(key);
+        RowSums& sums = balance ? acc : cat;
+        const int i = sums.list ? sums.list->IndexOfKey(key) : -1;
+        if (i > 0) {
+          sums.Add(i, amount);
+          return;
+        }
+        const QString text = (balance ? QStringLiteral("アカウントエラー： ") : QStringLiteral("カテゴリーエラー： ")) + key;
+        if (ShowProgBar) ProgBarHide();
+        LogLine(line, text);
+        ShowInfoMessage(text);
+        if (ShowProgBar) ProgBarShow();
+      });
+    }
+    writeDays(curDay);
+    writeMonths(curMonth);
+
+    for (int i = 0; AccountList && i < AccountList->Count(); ++i) {
+      if (ShowProgBar) ProgBarStep(QString(), 1, false);
+      const QString row = AccountList->Strings(i);
+      if (!IsLeafAccRow(row)) continue;
+      PutViewerAccValue(emAdd, row);
+      ViewerAccCarryMake(row);
+    }
+    ViewerTable->Close();
+    built = true;
+  } catch (...) {
+    try {
+      if (ViewerTable->Active()) ViewerTable->Close();
+    } catch (...) {
+    }
+    ViewerTable->SetTableName(finalName);
+    RemoveTableFiles(buildName);
+    if (ShowProgBar) ProgBarClose();
+    else HideWaitMessage();
+    throw;
+  }
+  ViewerTable->SetTableName(finalName);
+  if (ShowProgBar) ProgBarClose();
+  else HideWaitMessage();
+  if (built) {
+    // The index first: should the program stop between the two renames, the data file left is
+    // the old one with a new index, which the opening check finds inconsistent and rebuilds.
+    std::error_code ec;
+    std::filesystem::rename((buildName + QStringLiteral(".BT1")).toStdString(), (finalName + QStringLiteral(".BT1")).toStdString(), ec);
+    if (!ec)
+      std::filesystem::rename((buildName + QStringLiteral(".BTF")).toStdString(), (finalName + QStringLiteral(".BTF")).toStdString(), ec);
+    if (ec) throw EOpenError(finalName + QStringLiteral(" Not Replaced"));
+  }
+}
+
+void TDataForm::ViewerCashUpdate() {
+  ClosingTable closeViewer{ViewerTable}, closeActual{ActualTable}, closeTrade{TradeTable};
+  ViewerTable->Open(1);
+  ActualTable->Open(1);
+  TradeTable->Open(2);
+  TViewerTable& v = *ViewerTable;
+  for (bool more = v.RecordCount() > 0 && v.First(); more;) {
+    if (v.VKey().mid(11, 2) == QLatin1String("9S")) {
+      v.Delete();
+      more = !v.Eof();
+    } else {
+      more = v.Next();
+    }
+  }
+  TActData line;
+  for (bool more = ActualTable->RecordCount() > 0 && !ActualTable->Eof(); more; more = ActualTable->Next()) {
+    ActualDataGet(line, true, false);
+    QString code;
+    Currency amount;
+    const TDateTime date = ParseDate(line.JDate);
+    if (date != 0 && GetActSideValue(5, line, code, amount)) PutViewerAccValue(code, date, MonthStart(date), amount);
+  }
+}
+
+Currency TDataForm::GetAccCarry(const QString& KeyNo, TDateTime& StartDate, TDateTime ToDate, TDateTime EndDate,
+                                QString& LabelText, const QString& AData) {
+  const QString row = AData.isEmpty() && AccountList ? AccountList->DataOfKey(KeyNo) : AData;
+  StartDate = ParseDate(GetTabField(row, 6));
+  Currency amount = OpeningAmount(row);
+  LabelText = ToDate <= StartDate ? QStringLiteral("<開始残高>") : QStringLiteral("<繰越残高>");
+  if (ToDate <= StartDate) {
+    if (EndDate <= StartDate) {
+      StartDate = EndDate;
+      return {};
+    }
+    return amount;
+  }
+  TDateTime m = MonthStart(ToDate);
+  if (m > CurMonthStart) m = CurMonthStart;
+  if (m > StartDate) amount = GetViewerValue(u'A' + DateKey(m) + KeyNo);
+  if (ToDate > m) {
+    const QString toKey = DateKey(ToDate);
+    const bool unsettled = KeyNo.mid(1, 2) == QLatin1String("S4");
+    const QString tradeAcc = QStringLiteral("1A4") + KeyNo.mid(3, 5);
+    TActualTable& a = *ActualTable;
+    for (bool more = a.Find(DateKey(m)) || !a.Eof(); more && a.JKey().left(10) < toKey; more = a.Next()) {
+      if (unsettled) {
+        if (!IsTradeAct(a.JActType(), false) || a.JAccNo() != tradeAcc) continue;
+        TActData line;
+        ActualDataGet(line, true, false);
+        switch (line.TRType) {
+          case ttPossBuy: case ttBuyBack: case ttCreBuy: amount -= line.AValue + line.IValue; break;
+          case ttPossSell: case ttCreSell: case ttSellBack: amount -= line.AValue - line.IValue; break;
+          default: break;
+        }
+      } else if (a.JAccNo() == KeyNo) {
+        amount += a.JAValue();
+      } else if (a.JCatNo() == KeyNo) {
+        if (IsAccNo(KeyNo)) amount += a.JCValue().IsZero() ? -a.JAValue() : a.JCValue();
+        else if (IsBrandCode(KeyNo)) amount += a.JCValue();
+      }
+    }
+  }
+  StartDate = ToDate;
+  return amount;
 }

@@ -1,0 +1,239 @@
+#include "data/MoneyConvert.h"
+
+#include <cmath>
+
+#include "controls/TStringListEs.h"
+#include "data/AccInfo.h"
+#include "data/Catalogue.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
+#include "data/CatalogueTree.h"
+#include "data/CatalogueTrees.h"
+#include "store/Data.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+
+namespace {
+
+double MRateOf(const QString& MType, const QString& SDate) { return DataForm ? DataForm->GetMRate(MType, SDate) : 0.0; }
+double BRateOf(const QString& Brand, const QString& SDate) { return DataForm ? DataForm->GetBRate(Brand, SDate) : 0.0; }
+
+Currency Rounded(int Decimals, long double X) {
+  return Currency::FromDouble(RoundValue(static_cast<uint8_t>(std::max(Decimals, 0)), 0, X));
+}
+
+QString BrandMType(const QString& Brand) {
+  QString m;
+  GetBrandMType(Brand, m);
+  return m;
+}
+
+// Count units at the brand's price, in the brand's own currency, before any rounding.
+Currency BrandOwnValue(const QString& Brand, const QString& SDate, double Count) {
+  const double price = BRateOf(Brand, SDate);
+  return Currency::FromDouble(static_cast<long double>(Count) * (price / GetBrandUnit(Brand)));
+}
+
+}  // namespace
+
+Currency ToBaseValue(const QString& MType, const QString& SDate, Currency Value) {
+  long double x = Value.ToExtended();
+  if (!IsBaseMType(MType)) x *= MRateOf(MType, SDate);
+  return Rounded(BaseMTypeDecimals, x);
+}
+
+Currency ConvertMTypeValue(const QString& FromMType, const QString& ToMType, const QString& SDate, Currency Value) {
+  long double x = Value.ToExtended();
+  if (FromMType != ToMType) {
+    if (!IsBaseMType(FromMType)) x *= MRateOf(FromMType, SDate);
+    if (!IsBaseMType(ToMType)) {
+      const double r = MRateOf(ToMType, SDate);
+      x = r == 0 ? 0 : x / r;
+    }
+  }
+  return Rounded(GetMTypeDecimals(ToMType), x);
+}
+
+double GetBrandUnit(const QString& Brand, const QString& BUnit) {
+  QString unit = BUnit;
+  if (unit.isEmpty()) {
+    if (!Brand.startsWith(u'2')) return 1;
+    if (BrandList) unit = BrandList->FieldOfKey(Brand, 7);
+  }
+  switch (ParseInt(unit)) {
+    case 2: return 100;
+    case 3: return 1000;
+    case 4: return 10000;
+    default: return 1;
+  }
+}
+
+Currency GetBrandBaseValue(const QString& Brand, const QString& SDate, double Count) {
+  return ToBaseValue(BrandMType(Brand), SDate, BrandOwnValue(Brand, SDate, Count));
+}
+
+Currency GetBrandMTypeValue(const QString& MType, const QString& Brand, const QString& SDate, double Count) {
+  return ConvertMTypeValue(BrandMType(Brand), MType, SDate, BrandOwnValue(Brand, SDate, Count));
+}
+
+namespace {
+
+Currency Amount(const QString& Text) { return Currency::FromDouble(ParseFloat(Text)); }
+
+Currency LeafStartValue(const QString& Row) {
+  const QString date = GetTabField(Row, 6);
+  if (IsBrandRow(Row)) {
+    QString brand;
+    GetAccBrand(nk::RowCode(Row), Row, brand);
+    return GetBrandBaseValue(brand, date, static_cast<double>(ParseFloat(GetTabField(Row, 7))));
+  }
+  return ToBaseValue(GetTabField(Row, 5), date, Amount(GetTabField(Row, 7)));
+}
+
+}  // namespace
+
+Currency GetAccInfoStartValue(const QString& Row) {
+  QString invRow, invCode;
+  int index = -1;
+  FindInvestAccRow(nk::RowCode(Row), invRow, index, invCode);
+  if (index < 0) return {};
+  const QString start = GetTabField(invRow, 6);
+  const QString mtype = GetTabField(invRow, 5);
+  const QStringList fields = GetAccInfo(invCode).split(u'\t');
+  const int count = fields.isEmpty() ? 0 : ParseInt(fields[0]);
+  const bool cleanUp = nk::CodeKind(nk::RowCode(Row)) == u'I';
+  Currency total;
+  for (int h = 0; h < count; ++h) {
+    const int base = 1 + h * 8;  // fields of holding h, 0-based: base .. base + 7
+    if (base + 7 > fields.size()) break;
+    const QString brand = fields[base + 1];
+    const TTRType tr = CodeToTRType(fields[base + 3]);
+    const double quantity = static_cast<double>(ParseFloat(fields[base + 4]));
+    if (IsZeroText(brand) || quantity == 0) continue;
+    if (cleanUp) {
+      QString holding;
+      GetTradeAccNo(invCode, brand, tr, holding);
+      const QString hrow = nk::RowOfCode(*AccountList, holding);
+      if (hrow.isEmpty() || !(nk::RowLevel(hrow) > nk::RowLevel(Row))) continue;
+    }
+    const Currency brandValue = GetBrandBaseValue(brand, start, quantity);
+    const Currency amount = ToBaseValue(mtype, start, Amount(fields[base + 6]));
+    if (tr == ttPossSell) total += amount - brandValue;
+    else if (tr == ttPossBuy) total += brandValue - amount;
+    else total += brandValue;
+  }
+  return total;
+}
+
+Currency GetAccStartValue(const QString& Row, TDateTime Date) {
+  if (IsLeafAccRow(Row)) return LeafStartValue(Row);
+  const QString code = nk::RowCode(Row);
+  const QChar cls = nk::CodeClass(code), kind = nk::CodeKind(code);
+  const bool balance = cls == u'1' || cls == u'2';
+  if (balance && kind == u'A')
+    return ToBaseValue(GetTabField(Row, 5), GetTabField(Row, 6), Amount(GetTabField(Row, 7))) + GetAccInfoStartValue(Row);
+  if (balance && kind == u'I') return GetAccInfoStartValue(Row);
+  if (cls == u'4' || kind == u'F' || kind == u'H') {
+    if (!AccountList) return {};
+    const QString members = GetCalcMembers(*AccountList, code);
+    Currency total;
+    for (int i = 0; i < AccountList->Count(); ++i) {
+      const QString r = AccountList->Strings(i);
+      if (!IsLeafAccRow(r) || !members.contains(nk::RowCode(r))) continue;
+      if (!(ParseDate(GetTabField(r, 6)) < Date)) continue;
+      total += LeafStartValue(r);
+    }
+    return total;
+  }
+  return {};
+}
+
+void SwapAccCat(QString& AccNo, QString& CatNo, Currency& AValue, double& BCount, Currency& CValue) {
+  if (IsAccNo(CatNo)) {
+    std::swap(AccNo, CatNo);
+    if (!CValue.IsZero()) std::swap(AValue, CValue);
+    else AValue = -AValue;
+  } else if (IsBrandMove(AccNo, CatNo) || IsBrandCode(CatNo)) {
+    std::swap(AccNo, CatNo);
+    std::swap(AValue, CValue);
+    BCount = -BCount;
+  }
+}
+
+void SwapAccCatValue(QString& AccNo, QString& CatNo, Currency& AValue, Currency& CValue) {
+  double scratch = 0;
+  SwapAccCat(AccNo, CatNo, AValue, scratch, CValue);
+}
+
+void SwapActData(TActData& Line) { SwapAccCat(Line.AccNo, Line.CatNo, Line.AValue, Line.BCount, Line.CValue); }
+
+namespace {
+
+bool IsMarginTrade(TTRType t) {
+  return t == ttPossSell || t == ttPossBuy || (t >= ttCreSell && t <= ttSellBack);
+}
+
+// Cash-flow row and amount of a line whose account side is the cash account.
+void CashFlowSide(const TActData& Line, QString& Code, Currency& Value) {
+  GetCashFlowCatNo(Line.AccNo, Line.CatNo, Line.TRType, Code, Line.AValue);
+  Value = ToBaseValue(GetAccMType(Line.AccNo), Line.JDate, Line.AValue);
+}
+
+}  // namespace
+
+bool GetActSideValue(int Side, const TActData& Line, QString& Code, Currency& Value) {
+  Code = nk::kZeroCode;
+  Value = {};
+  switch (Side) {
+    case 1:
+      Code = Line.AccNo;
+      Value = Line.AValue;
+      break;
+    case 2:
+      if (IsIncExpCat(Line.CatNo)) {
+        Code = Line.CatNo;
+        Value = ToBaseValue(GetAccMType(Line.AccNo), Line.JDate, IsBrandCode(Line.AccNo) ? -Line.CValue : Line.AValue);
+      } else if (IsAccNo(Line.CatNo)) {
+        Code = Line.CatNo;
+        Value = Line.CValue.IsZero() ? -Line.AValue : Line.CValue;
+      } else if (IsBrandCode(Line.CatNo)) {
+        Code = Line.CatNo;
+        Value = Line.CValue;
+      }
+      break;
+    case 3:
+      if (IsTradeAct(Line.ActType, true) && IsMarginTrade(Line.TRType)) {
+        Code = Line.AccNo;
+        if (Code.size() >= 2) Code[1] = u'S';
+        const bool buying = Line.TRType == ttPossBuy || Line.TRType == ttBuyBack || Line.TRType == ttCreBuy;
+        Value = buying ? -(Line.AValue + Line.IValue) : -(Line.AValue - Line.IValue);
+      }
+      break;
+    case 4:
+      if (IsMoveAct(Line.ActType, false)) {
+        GetMoveCatNo(Line.AccNo, Line.CatNo, Code, Line.AValue);
+        const QString accM = GetAccMType(Line.AccNo), catM = GetAccMType(Line.CatNo);
+        Value = accM > catM ? ToBaseValue(catM, Line.JDate, Line.CValue) : ToBaseValue(accM, Line.JDate, Line.AValue);
+        if (Value.raw < 0) Value = -Value;
+      }
+      break;
+    case 5:
+      if (IsMoveAct(Line.ActType, false)) {
+        const bool accCash = IsCashAcc(Line.AccNo);
+        if (accCash == IsCashAcc(Line.CatNo)) break;
+        TActData line = Line;
+        if (!accCash) SwapActData(line);
+        CashFlowSide(line, Code, Value);
+      } else if (IsCashAcc(Line.AccNo)) {
+        CashFlowSide(Line, Code, Value);
+      }
+      break;
+    default:
+      break;
+  }
+  if (IsZeroText(Code)) {
+    Code = nk::kZeroCode;
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,368 @@
+// The viewer table: random journal edits posted one by one must leave the same table as a
+// rebuild from the journal and as a brute-force sum of it, for several first days of the fiscal
+// month (29, 30 and 31 included) and with lines around CurMonthStart and ViewerLimitDate; and
+// the balance carried into a register's first date.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <map>
+#include <random>
+
+#include "common/TestSupport.h"
+#include "controls/TStringListEs.h"
+#include "data/Catalogue.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
+#include "data/MoneyConvert.h"
+#include "data/Periods.h"
+#include "store/Data.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/TypeDef.h"
+
+namespace {
+
+using Table = std::map<QString, int64_t>;
+
+TDateTime D(const char* text) { return ParseDate(QString::fromLatin1(text)); }
+
+QStringList Rows(std::initializer_list<const char*> rows) {
+  QStringList out;
+  for (const char* r : rows) out << QString::fromUtf8(r).replace(u'|', u'\t');
+  return out;
+}
+
+void MakeList(TStringListEs*& list, int pos, int len, const QStringList& rows) {
+  if (!list) list = new TStringListEs;
+  list->Clear();
+  list->KeyPos = pos;
+  list->KeyLen = len;
+  list->Assign(rows);
+}
+
+// Yen cash and bank accounts, a dollar account, a card; income and expense categories and the
+// system rows that transfers and the cash flow post to.
+void FillLists() {
+  BaseMTypeKey = QStringLiteral("JP");
+  BaseMTypeDecimals = 0;
+  CashAccStr = QStringLiteral("1A000001");
+  MakeList(MTypeList, 1, 2, Rows({"JP|円|￥|0|JPY", "US|ドル|$|2|USD"}));
+  MakeList(BrandList, 1, 5, {});
+  MakeList(AccountList, 3, 8, Rows({
+      "-00H900000|アカウントの残高||0H",
+      "-11H900000|資産アカウント||1H",
+      ".21A000001|現金||11|JP|2022/11/15|1000",
+      ".21A000002|普通預金||12|JP|2022/12/20|250000",
+      ".21A000003|ドル預金||12|US|2022/12/01|50.25",
+      "-12H900000|負債アカウント||2H",
+      ".22A000007|カード||21|JP|2022/12/31|-3000",
+  }));
+  MakeList(CategoryList, 3, 8, Rows({
+      "-05H900000|アクチュアルデータ||5H",
+      ".16A000001|給与||6A",
+      ".17A000001|食費||7A",
+      ".17A000002|住居||7A",
+      ".19S600001|収入||9S",
+      ".19S600002|振替入||9S",
+      ".19S600003|投資入||9S",
+      ".19S700001|支出||9S",
+      ".19S700002|振替出||9S",
+      ".19S700003|投資出||9S",
+      ".1MS911000|振替||MS",
+      ".1MS912000|振替||MS",
+      ".1MS921000|振替||MS",
+      ".1MS922000|振替||MS",
+  }));
+  MRateCache.assign(MTypeList->Count(), {});
+  BRateCache.clear();
+}
+
+class ViewerTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FillLists();
+    StartMonthOfYear = 4;
+    StartDayOfMonth = 1;
+    MonthOfStartDay = QStringLiteral("Current");
+    DecimalMode = 0;
+    TempDBPath = nktest::MakeScratchSubdir("work") + "/";
+    form = new TDataForm;
+    DataForm = form;
+    form->SetTableName(TempDBPath);
+    for (auto* t : std::initializer_list<nk::TRecordTableBase*>{form->ActualTable, form->TradeTable, form->MRateTable,
+                                                                form->BRateTable, form->ViewerTable})
+      t->CreateTable();
+    form->MRateTable->Open(1);
+    for (auto [date, rate] : {std::pair{"2022/01/01", 130.0}, {"2023/06/15", 141.5}, {"2024/02/01", 150.0}}) {
+      form->MRateTable->Append();
+      form->MRateTable->SetMKey(QStringLiteral("US") + date);
+      form->MRateTable->SetMRate(rate);
+      form->MRateTable->Post();
+    }
+    form->MRateTable->Close();
+  }
+  void TearDown() override {
+    DataForm = nullptr;
+    delete form;
+  }
+
+  // Sets the first day of the fiscal month, today's month start and the end of the viewer range.
+  void SetPeriods(int startDay, const char* today, const char* limit) {
+    StartDayOfMonth = startDay;
+    CurMonthStart = GetPeriodDate(duMonthly, 0, D(today));
+    ViewerLimitDate = GetPeriodDate(duMonthly, 0, D(limit));
+  }
+
+  Table ReadViewer() {
+    Table t;
+    TViewerTable& v = *form->ViewerTable;
+    v.Open(1);
+    for (bool more = v.RecordCount() > 0 && !v.Eof(); more; more = v.Next()) {
+      EXPECT_NE(v.VValue().raw, 0) << v.VKey().toStdString();
+      t[v.VKey()] = v.VValue().raw;
+    }
+    v.Close();
+    return t;
+  }
+
+  TDataForm* form = nullptr;
+};
+
+struct Line {
+  QString key;  // JKey
+  TActData data;
+};
+
+// The table the journal and the opening balances should give, summed without the table's code.
+Table BruteForce(const std::vector<Line>& lines) {
+  Table t;
+  std::map<QString, std::map<TDateTime, int64_t>> monthly;  // balance code -> month -> amount
+  const auto post = [&](const QString& code, TDateTime date, int64_t amount) {
+    if (amount == 0) return;
+    const TDateTime month = GetPeriodDate(duMonthly, 0, date);
+    if (date < ViewerLimitDate) t[u'0' + FormatDateText(date) + code] += amount;
+    if (month < ViewerLimitDate) t[u'1' + FormatDateText(month) + code] += amount;
+    if (code.startsWith(u'1') || code.startsWith(u'2')) monthly[code][month] += amount;
+  };
+  for (int i = 0; i < AccountList->Count(); ++i) {
+    const QString row = AccountList->Strings(i);
+    if (!IsLeafAccRow(row)) continue;
+    post(nk::RowCode(row), ParseDate(GetTabField(row, 6)), Currency::FromDouble(ParseFloat(GetTabField(row, 7))).raw);
+    monthly[nk::RowCode(row)];
+  }
+  for (const Line& l : lines)
+    for (int side = 1; side <= 5; ++side) {
+      QString code;
+      Currency amount;
+      if (GetActSideValue(side, l.data, code, amount)) post(code, ParseDate(l.data.JDate), amount.raw);
+    }
+  // Carries: every month start after the account's first month up to CurMonthStart, found by
+  // walking days (independent of the month-stepping code).
+  for (const auto& [code, months] : monthly) {
+    const QString row = AccountList->DataOfKey(code);
+    const TDateTime first = GetPeriodDate(duMonthly, 0, ParseDate(GetTabField(row, 6)));
+    int64_t carry = 0;
+    TDateTime prev = first;
+    for (TDateTime d = first + 1; d <= CurMonthStart; d += 1) {
+      if (GetPeriodDate(duMonthly, 0, d) != d) continue;
+      for (const auto& [m, amount] : months)
+        if (m >= prev && m < d) carry += amount;
+      prev = d;
+      t[u'A' + FormatDateText(d) + code] = carry;
+    }
+  }
+  std::erase_if(t, [](const auto& e) { return e.second == 0; });
+  return t;
+}
+
+const char* const kAccounts[] = {"1A000001", "1A000002", "1A000003", "2A000007"};
+const char* const kCategories[] = {"6A000001", "7A000001", "7A000002"};
+
+TActData RandomLine(std::mt19937& rng, TDateTime from, int days) {
+  TActData l;
+  l.JDate = FormatDateText(from + static_cast<int>(rng() % days));
+  l.AccNo = QString::fromLatin1(kAccounts[rng() % 4]);
+  l.AValue = Currency::FromInt(static_cast<int64_t>(rng() % 20000) - 10000);
+  if (rng() % 3 == 0) {
+    do l.CatNo = QString::fromLatin1(kAccounts[rng() % 4]);
+    while (l.CatNo == l.AccNo);
+    l.ActType = QStringLiteral("0000200");
+    // A transfer between currencies names the amount on both sides.
+    if (GetAccMType(l.AccNo) != GetAccMType(l.CatNo)) l.CValue = Currency::FromInt(-(l.AValue.raw / 10000) / 3);
+  } else {
+    l.CatNo = QString::fromLatin1(kCategories[rng() % 3]);
+    l.ActType = QStringLiteral("0000000");
+  }
+  if (rng() % 10 == 0) l.AValue = {};  // lines of amount 0 are stored too
+  return l;
+}
+
+void StoreLine(TActualTable& a, const QString& key, const TActData& l) {
+  a.Append();
+  a.SetJKey(key);
+  a.SetJAccNo(l.AccNo);
+  a.SetJCatNo(l.CatNo);
+  a.SetJActType(l.ActType);
+  a.SetJAValue(l.AValue);
+  a.SetJCValue(l.CValue);
+  a.Post();
+}
+
+class ViewerTableOracleTest : public ViewerTableTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ViewerTableOracleTest, IncrementalPostingEqualsRebuildAndBruteForce) {
+  // Today in March 2024; the viewer range ends in August 2024; lines from December 2022 to the
+  // end of 2024, so some lie in today's month, after it and past the range.
+  SetPeriods(GetParam(), "2024/03/10", "2024/08/15");
+  form->ViewerMake(false);
+  std::mt19937 rng(1234 + GetParam());
+  std::vector<Line> lines;
+  int serial = 0;
+  TActualTable& a = *form->ActualTable;
+  TViewerTable& v = *form->ViewerTable;
+  for (int step = 0; step < 400; ++step) {
+    const int op = lines.empty() ? 0 : static_cast<int>(rng() % 4);
+    a.Open(2);
+    v.Open(1);
+    if (op <= 1) {  // add
+      Line l{QString(), RandomLine(rng, D("2023/01/01"), 730)};
+      l.key = l.data.JDate + QStringLiteral("0000") + QStringLiteral("%1").arg(++serial, 8, 10, QLatin1Char('0')) + "0000";
+      StoreLine(a, l.key, l.data);
+      form->ActualViewerUpdate(emAdd, l.data);
+      lines.push_back(l);
+    } else {
+      const size_t i = rng() % lines.size();
+      form->ActualViewerUpdate(emDel, lines[i].data);
+      ASSERT_TRUE(a.Find(lines[i].key.mid(14)));
+      a.Delete();
+      if (op == 2) {  // change: the old line out, the new one in
+        Line l{QString(), RandomLine(rng, D("2023/01/01"), 730)};
+        l.key = l.data.JDate + lines[i].key.mid(10);
+        StoreLine(a, l.key, l.data);
+        form->ActualViewerUpdate(emAdd, l.data);
+        lines[i] = l;
+      } else {
+        lines.erase(lines.begin() + static_cast<long>(i));
+      }
+    }
+    v.Close();
+    a.Close();
+  }
+  const Table incremental = ReadViewer();
+  const Table expected = BruteForce(lines);
+  EXPECT_EQ(incremental, expected);
+  form->ViewerMake(false);
+  EXPECT_EQ(ReadViewer(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartDays, ViewerTableOracleTest, ::testing::Values(1, 25, 29, 30, 31));
+
+TEST_F(ViewerTableTest, PostingRules) {
+  SetPeriods(25, "2024/06/10", "2027/04/01");
+  TViewerTable& v = *form->ViewerTable;
+  v.Open(1);
+  DataChanged = false;
+  form->AddViewerValue(QStringLiteral("02024/05/107A000001"), {});
+  EXPECT_FALSE(DataChanged);  // adding 0 changes nothing
+  TActData l;
+  l.JDate = QStringLiteral("2024/05/10");
+  l.AccNo = QStringLiteral("1A000002");
+  l.CatNo = QStringLiteral("7A000001");
+  l.ActType = QStringLiteral("0000000");
+  l.AValue = Currency::FromInt(-500);
+  form->ActualViewerUpdate(emRep, l);  // emRep adds like emAdd
+  EXPECT_TRUE(DataChanged);
+  // Start day 25: May 10 lies in the fiscal month that began on April 25.
+  EXPECT_EQ(form->GetViewerValue(QStringLiteral("12024/04/257A000001")), Currency::FromInt(-500));
+  EXPECT_EQ(form->GetViewerValue(QStringLiteral("02024/05/101A000002")), Currency::FromInt(-500));
+  // Carries into May 25 (today's month start) only, not April 25.
+  EXPECT_EQ(form->GetViewerValue(QStringLiteral("A2024/05/251A000002")), Currency::FromInt(-500));
+  EXPECT_EQ(form->GetViewerValue(QStringLiteral("A2024/04/251A000002")), Currency{});
+  form->ActualViewerUpdate(emDel, l);
+  EXPECT_EQ(v.RecordCount(), 0);  // sums back at 0 remove their entries
+  v.Close();
+}
+
+TEST_F(ViewerTableTest, MarginTradeLineWithoutAccountAmountsPostsItsUnsettledCash) {
+  SetPeriods(1, "2024/06/10", "2027/04/01");
+  TActData l;
+  l.JDate = QStringLiteral("2024/05/10");
+  l.AccNo = QStringLiteral("1A500004");
+  l.CatNo = QStringLiteral("00000000");
+  l.ActType = QStringLiteral("0001000");
+  l.TRType = ttCreSell;
+  l.IValue = Currency::FromInt(700);
+  form->ViewerTable->Open(1);
+  form->ActualViewerUpdate(emAdd, l);
+  EXPECT_EQ(form->GetViewerValue(QStringLiteral("12024/05/011S500004")), Currency::FromInt(700));
+  form->ViewerTable->Close();
+}
+
+TEST_F(ViewerTableTest, AccountCarryIntoARegistersFirstDate) {
+  SetPeriods(1, "2024/03/10", "2027/04/01");
+  TActualTable& a = *form->ActualTable;
+  a.Open(2);
+  TActData l;
+  l.AccNo = QStringLiteral("1A000002");
+  l.CatNo = QStringLiteral("7A000001");
+  l.ActType = QStringLiteral("0000000");
+  int n = 0;
+  for (auto [date, amount] : {std::pair{"2023/01/05", -100}, {"2024/02/10", -20}, {"2024/03/02", -3}, {"2024/04/20", -4}}) {
+    l.JDate = QString::fromLatin1(date);
+    l.AValue = Currency::FromInt(amount);
+    StoreLine(a, l.JDate + "0000" + QStringLiteral("%1").arg(++n, 8, 10, QLatin1Char('0')) + "0000", l);
+  }
+  a.Close();
+  form->ViewerMake(false);
+  const QString row = AccountList->DataOfKey(QStringLiteral("1A000002"));  // starts 2022/12/20 with 250000
+  form->ViewerTable->Open(1);
+  a.Open(1);
+  form->TradeTable->Open(2);
+  struct Case {
+    const char* to;
+    const char* end;
+    int64_t balance;
+    const char* label;
+    const char* start;
+  } cases[] = {
+      {"2022/12/01", "2022/12/20", 0, "<開始残高>", "2022/12/20"},        // starts on the end date
+      {"2022/12/20", "2022/12/21", 250000, "<開始残高>", "2022/12/20"},   // on the start date
+      {"2024/02/15", "2024/02/16", 249880, "<繰越残高>", "2024/02/15"},   // carry of February + walk
+      {"2024/05/01", "2024/05/02", 249873, "<繰越残高>", "2024/05/01"},   // after today's month
+  };
+  for (const Case& c : cases) {
+    TDateTime start = 0;
+    QString label;
+    const Currency balance = form->GetAccCarry(QStringLiteral("1A000002"), start, D(c.to), D(c.end), label, row);
+    EXPECT_EQ(balance, Currency::FromInt(c.balance)) << c.to;
+    EXPECT_EQ(label, QString::fromUtf8(c.label)) << c.to;
+    EXPECT_EQ(start, D(c.start)) << c.to;
+  }
+  form->TradeTable->Close();
+  a.Close();
+  form->ViewerTable->Close();
+}
+
+TEST_F(ViewerTableTest, CashFlowRebuildKeepsOtherEntries) {
+  SetPeriods(1, "2024/03/10", "2027/04/01");
+  form->ActualTable->Open(2);
+  TActData l;
+  l.JDate = QStringLiteral("2024/01/05");
+  l.AccNo = QStringLiteral("1A000002");  // not a cash account: no cash flow yet
+  l.CatNo = QStringLiteral("7A000001");
+  l.ActType = QStringLiteral("0000000");
+  l.AValue = Currency::FromInt(-80);
+  StoreLine(*form->ActualTable, QStringLiteral("2024/01/050000000000010000"), l);
+  form->ActualTable->Close();
+  form->ViewerMake(false);
+  const Table before = ReadViewer();
+  CashAccStr = QStringLiteral("1A000002");
+  form->ViewerCashUpdate();
+  Table after = ReadViewer();
+  EXPECT_EQ(after[QStringLiteral("12024/01/019S700001")], Currency::FromInt(-80).raw);
+  std::erase_if(after, [](const auto& e) { return e.first.mid(11, 2) == QLatin1String("9S"); });
+  EXPECT_EQ(after, before);
+}
+
+}  // namespace
