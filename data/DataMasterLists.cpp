@@ -14,6 +14,7 @@
 #include "controls/TStringListEs.h"
 #include "data/AccInfo.h"
 #include "data/Catalogue.h"
+#include "data/CatalogueTrees.h"
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueTree.h"
 #include "data/MasterListLinks.h"
@@ -40,6 +41,17 @@ AccGraphSettings& CurrentAccGraphSettings() {
 }  // namespace nk
 
 namespace {
+
+// The tree rebuilds write the lists through the data module.
+const bool kTreesWired = [] {
+  nk::CatalogueServices().AccountWrite = [] {
+    if (DataForm) DataForm->AccountWrite();
+  };
+  nk::CatalogueServices().CategoryWrite = [] {
+    if (DataForm) DataForm->CategoryWrite();
+  };
+  return true;
+}();
 
 const QString kAccGraph = QStringLiteral("ACCGRAPH");
 
@@ -102,7 +114,7 @@ void TDataForm::AccountRead() {
   // A data set just opened brings its own [ACCINFO], which the rebuild reads.
   nk::InvalidateAccInfoCache();
   ReadIniList(SettingsFile(), QStringLiteral("ACCOUNT"), *AccountList, 0);
-  if (nk::MasterLinks().RebuildAccountRows) nk::MasterLinks().RebuildAccountRows();
+  RebuildAccountRows();
   MoveSystemStartTo(FirstBudgetMonth());
   GrowIndexList(AccIndexList, AccountList->Count());
 }
@@ -110,14 +122,14 @@ void TDataForm::AccountRead() {
 bool TDataForm::AccountWrite() {
   if (!WriteListSection(QStringLiteral("ACCOUNT"), *AccountList)) return false;
   AccountRead();
-  if (nk::MasterLinks().EnsureSystemCategories && nk::MasterLinks().EnsureSystemCategories()) CategoryWrite();
+  if (EnsureSystemCategories()) CategoryWrite();
   DataChanged = true;
   return true;
 }
 
 void TDataForm::CategoryRead() {
   ReadIniList(SettingsFile(), QStringLiteral("CATEGORY"), *CategoryList, 0);
-  if (nk::MasterLinks().EnsureSystemCategories) nk::MasterLinks().EnsureSystemCategories();
+  EnsureSystemCategories();
   GrowIndexList(CatIndexList, CategoryList->Count());
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // What the master-list methods of the data module (data/DataMasterLists.cpp) need from other
 // parts of the program, as links set at start-up:
-//   - operations of other families of the data layer (account and category rebuilds, the first
-//     budget month, accounting months, the viewer table's opening values); an unset link skips
-//     its step, as if the list needed no rebuild, there were no budget data and no viewer table;
+//   - operations of other families of the data layer (the first budget month, accounting months,
+//     the viewer table's opening values); an unset link skips its step, as if there were no
+//     budget data and no viewer table;
 //   - the money viewer's balance-graph fields: the engine holds no widget, so the viewer
 //     registers an AccGraphView that the graph-list read fills and the write asks.
 #include <QString>
@@ -27,8 +27,6 @@ class AccGraphView {
 };
 
 struct MasterListLinks {
-  void (*RebuildAccountRows)() = nullptr;
-  bool (*EnsureSystemCategories)() = nullptr;  // true when investment categories changed
   QString (*BudgetFirstMonth)() = nullptr;     // first month of all budget data, "yyyy/mm"
   QString (*MonthName)(TDateTime Date) = nullptr;           // accounting month label "yyyy/mm"
   TDateTime (*MonthStart)(int N, TDateTime Date) = nullptr;  // start of the accounting month, moved by N

@@ -91,6 +91,8 @@ TEST_F(MasterListsTest, ListsRoundTripWithCommasBlanksAndQuotes) {
   MTypeList->Put(1, "US\t米ドル\t$\t2\tU,S D");
   BrandList->Put(0, "10001\t\"トヨタ\" 自動車\t7203\t0\tJP\t1\t10,000\t0");
   AccGraphList = {"預金の推移\t1A000001;1A000002", "借金, 全部\t2A000007"};
+  // The first cycle lets the rebuilds derive their rows; the second must give the lists back.
+  WriteAndReread();
   const QStringList accounts = AccountList->Lines(), categories = CategoryList->Lines(), mtypes = MTypeList->Lines(),
                     brands = BrandList->Lines(), graphs = AccGraphList;
 
@@ -289,7 +291,10 @@ TEST_F(MasterListsTest, MissingSectionsGiveEmptyListsAndDefaults) {
   form.AccountRead();
   form.BaseBrandRead();
   form.BaseAccGraphRead();
-  EXPECT_EQ(AccountList->Count(), 0);
+  // Only what the rebuild ensures: the calculation header and its new-row entry.
+  ASSERT_EQ(AccountList->Count(), 2);
+  EXPECT_EQ(nk::RowCode((*AccountList)[0]), "4H900000");
+  EXPECT_EQ(nk::RowCode((*AccountList)[1]), "4N900000");
   EXPECT_EQ(BrandList->Count(), 0);
   EXPECT_TRUE(BRateCache.empty());
   EXPECT_EQ(nk::CurrentAccGraphSettings().Index, -1);
