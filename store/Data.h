@@ -79,8 +79,10 @@ class TDataForm : public QObject {
   void DBFormatCheck();
   bool ReadConvertedFileName(const QString& FileName, QString& Path);
   void RebuildUnpackedIndex(const QString& Name);
-  void ConvertData61();
-  void ConvertData62();
+  // The in-place upgrades 6.0 -> 6.1 and 6.1 -> 6.2 of the work folder; false when a file of
+  // the work folder could not be rewritten.
+  bool ConvertData61();
+  bool ConvertData62();
 
   // ---- lifecycle: saving, backups, closing (store/DataSave.cpp) ----
   // Overwrite save and save under a new name; false when cancelled or failed.
@@ -169,6 +171,29 @@ class TDataForm : public QObject {
   // ---- budget (data/DataBudget.cpp) ----
 
   // ---- memos and groups (data/DataNotes.cpp) ----
+  // Memo and group texts. Entries live under code + number; memos under their category's code,
+  // groups under "00000000". GetNotes, PutNotes and IsNotesShow work in the caller's open NOTES
+  // table (index 2 for the readers); the others open and close what they use.
+  QString GetNotes(const QString& NCatNo, const QString& NNotNo);
+  // Stores NNotes under NCatNo and returns its number (an equal text reuses its entry); empty for
+  // a blank text or a code that is not 8 characters. NType -1: for a line; 0..2: by an editor.
+  QString PutNotes(const QString& NCatNo, const QString& NNotes, QString PNotNo, Integer NType);
+  bool IsNotesShow(const QString& NCatNo, const QString& NNotNo);
+  void NotesRead(QStringList& NotesList, const QString& NCatNo);
+  bool NotesAllRead(QStringList& NotesList, TActualMode ActMode);
+  void NotesSetRead(QStringList& NotesList);
+  void NotesDelRead(QStringList& DeleteList);
+  void GroupSetRead(QStringList& GroupList);
+  void NotesWrite(const QStringList& NotesList, const std::vector<uint8_t>& SelectList, const QStringList& DeleteList);
+  void GroupWrite(const QStringList& GroupList, const std::vector<uint8_t>& SelectList);
+  void NotesDelete(const QString& NCatNo);
+  bool NotesExist(const QString& NCatNo, const QString& NNotNo);
+  bool GroupExist(const QString& NGrpNo);
+  // Index: 0 every entry, 1 memos, 2 groups.
+  void NotesClear(Integer Index);
+  void NotesReorder(Integer Index);
+  void NotesRemake(Integer Index);
+  void NotesDeleteUnused(Integer Index);
 
   // ---- loans (data/DataLoan.cpp) ----
 
@@ -203,7 +228,6 @@ class TDataForm : public QObject {
   void MRateViewerUpdate1(const QString& MType, const QString& SDate1, const QString& SDate2, QStringList& KeyList);
   void BRateViewerUpdate1(const QString& Brand, const QString& SDate1, const QString& SDate2, QStringList& KeyList);
   void RateViewerUpdate2(const QStringList& KeyList);
-
 
   // ---- export (data/DataExport.cpp) ----
 

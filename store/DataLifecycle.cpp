@@ -1,0 +1,151 @@
+#include "store/DataLifecycle.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QWidget>
+
+#include <cstdlib>
+
+#include "store/Common.h"
+#include "store/FuncsDate.h"
+
+namespace nk {
+namespace {
+
+// Values the window fields fall back to while no window is linked.
+int gButtonPanelHeight = 52;
+int gCurCheckNo = 1;
+
+// "データ (*.bts)|*.bts|..." -> "データ (*.bts);;..." for QFileDialog.
+QString QtFilter(const QString& filter, int index, QString& selected) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList names;
+  for (int i = 0; i + 1 < parts.size(); i += 2) names << parts[i];
+  if (index >= 1 && index <= names.size()) selected = names[index - 1];
+  return names.join(QStringLiteral(";;"));
+}
+
+QString ShowFileDialog(const FileDialogRequest& r) {
+  const char* noModal = std::getenv("NK_NO_MODAL");
+  if (noModal && QByteArray(noModal) == "1") return {};
+  QString selected;
+  const QString filter = QtFilter(r.filter, r.filterIndex, selected);
+  QFileDialog dialog(LifecycleLinks().MainWindow, r.title, r.startFolder, filter);
+  dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::ReadOnly, false);
+  if (!r.defaultExt.isEmpty()) dialog.setDefaultSuffix(r.defaultExt);
+  if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+  if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+DataLifecycleLinks Defaults() {
+  DataLifecycleLinks links;
+  links.SetButtonPanelHeight = [](int h) { gButtonPanelHeight = h; };
+  links.ButtonPanelHeight = [] { return gButtonPanelHeight; };
+  links.SetCurCheckNo = [](int n) { gCurCheckNo = n; };
+  links.CurCheckNo = [] { return gCurCheckNo; };
+  links.FileDialog = &ShowFileDialog;
+  return links;
+}
+
+QString BaseName(const QString& dataFile) { return QFileInfo(dataFile).completeBaseName(); }
+
+}  // namespace
+
+DataLifecycleLinks& LifecycleLinks() {
+  static DataLifecycleLinks links = Defaults();
+  return links;
+}
+
+void ResetLifecycleLinks() {
+  gButtonPanelHeight = 52;
+  gCurCheckNo = 1;
+  LifecycleLinks() = Defaults();
+}
+
+MainWindowDisabler::MainWindowDisabler() : window_(LifecycleLinks().MainWindow) {
+  if (window_) window_->setEnabled(false);
+}
+
+MainWindowDisabler::~MainWindowDisabler() {
+  if (window_) window_->setEnabled(true);
+}
+
+void MainWindowCentre(int& X, int& Y) {
+  X = -9999;
+  Y = 0;
+  if (QWidget* w = LifecycleLinks().MainWindow) {
+    const QPoint c = w->frameGeometry().center();
+    X = c.x();
+    Y = c.y();
+  }
+}
+
+void SetMainCaption(const QString& dataFile) {
+  if (QWidget* w = LifecycleLinks().MainWindow)
+    w->setWindowTitle(ProgramTitle + QStringLiteral("：") + DataUserName + QStringLiteral(" - ") +
+                      GetLongFileName(dataFile));
+}
+
+TDateTime FiscalPeriodStart(TDispUnit Unit, int N, TDateTime Date) {
+  int y = 0, m = 0, d = 0;
+  DecodeDate(Date, y, m, d);
+  if (Unit == duMonthly) {
+    TDateTime s = MonthDayDate(y, m, StartDayOfMonth, true);
+    if (s > Date) s = MonthDayDate(y, --m, StartDayOfMonth, true);
+    return N == 0 ? s : MonthDayDate(y, m + N, StartDayOfMonth, true);
+  }
+  if (Unit == duYearly) {
+    ++y;
+    m = StartMonthOfYear;
+    if (MonthOfStartDay != QLatin1String("Current")) --m;
+    TDateTime s = MonthDayDate(y, m, StartDayOfMonth, true);
+    // A start day that no month holds (0) would never come before Date.
+    for (int guard = 0; s > Date && guard < 10000; ++guard) s = MonthDayDate(--y, m, StartDayOfMonth, true);
+    return N == 0 ? s : MonthDayDate(y + N, m, StartDayOfMonth, true);
+  }
+  return Date;
+}
+
+namespace {
+// The summary columns in bit order 1, 2, 4, 8, 16, 32.
+const char* const kTotalWords[] = {"実績額", "月計", "予算額", "予算差", "予算％", "構成比"};
+}  // namespace
+
+uint8_t TotalModeFromText(const QString& text) {
+  uint8_t bits = 32;
+  for (int i = 0; i < 5; ++i)
+    if (text.contains(QString::fromUtf8(kTotalWords[i]))) bits |= uint8_t(1u << i);
+  return bits;
+}
+
+QString TotalModeToText(uint8_t bits) {
+  QString text = QString::fromUtf8(kTotalWords[5]);
+  for (int i = 0; i < 5; ++i)
+    if (bits & (1u << i)) text += QLatin1Char(';') + QString::fromUtf8(kTotalWords[i]);
+  return text;
+}
+
+QString AutoBackupFolder() { return UserPath + QStringLiteral("Backup/"); }
+
+QString TempPackName(const QString& dataFile) {
+  return UserPath + QStringLiteral("Temp/") + BaseName(dataFile) + QStringLiteral(".tmp");
+}
+
+QString AutoBackupName(const QString& dataFile, TDateTime day) {
+  return AutoBackupFolder() + BaseName(dataFile) + QStringLiteral("_Backup_") +
+         FormatDateTime(u"yyyymmdd", day) + QStringLiteral(".btk");
+}
+
+QString MonthBackupName(const QString& dataFile, TDateTime month) {
+  return AutoBackupFolder() + BaseName(dataFile) + QStringLiteral("_Month_Backup_") +
+         FormatDateTime(u"yyyymm", month) + QStringLiteral(".btk");
+}
+
+QString WorkSettingsFile() { return TempDBPath + QStringLiteral("Nokaru.BTF"); }
+
+}  // namespace nk

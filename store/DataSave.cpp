@@ -1,0 +1,253 @@
+// Saving, backing up and closing the open data set.
+//
+// The data-set file is only ever replaced whole: the work folder is packed into a temporary pack
+// under UserPath + "Temp/", which is then copied over the data-set file through a temporary file
+// in the data set's own folder and renamed over it. A failure at any step (settings, lists,
+// packing, copying) leaves the data-set file exactly as it was and the data set marked changed.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/MessageDlg.h"
+#include "store/AtomicFile.h"
+#include "store/Backup.h"
+#include "store/Common.h"
+#include "store/Data.h"
+#include "store/DataLifecycle.h"
+#include "store/DataLock.h"
+#include "store/FuncsScreen.h"
+
+namespace {
+
+const QString kSystem = QStringLiteral("SYSTEM");
+
+QString Msg(const char* utf8) { return QString::fromUtf8(utf8); }
+
+void Inform(const QString& text) { MessageDlg(text, mtInformation, mbOK); }
+
+void ReportNotSaved() { MessageDlg(Msg("データは保存できませんでした。"), mtError, mbOK); }
+
+bool IsNewDataName(const QString& file) { return QFileInfo(file).fileName().startsWith(Msg("新しいデータ")); }
+
+QString CleanFolder(const QString& folder) { return QDir::cleanPath(QDir(folder).absolutePath()); }
+
+bool SameFolder(const QString& a, const QString& b) {
+  return CleanFolder(a).compare(CleanFolder(b), Qt::CaseInsensitive) == 0;
+}
+
+QString WithSuffix(const QString& file, const char* suffix) {
+  const QFileInfo fi(file);
+  if (file.isEmpty()) return file;
+  return QDir(fi.path()).filePath(fi.completeBaseName() + QLatin1Char('.') + QLatin1String(suffix));
+}
+
+// Packs the listed files of folder into the temporary pack of dataFile and copies it to target.
+// False when packing or copying failed; the temporary pack is gone afterwards either way.
+enum class CopyResult { PackFailed, CopyFailed, Done };
+CopyResult PackAndCopy(const QString& folder, int listMode, const QString& dataFile, const QString& target,
+                       QWidget* owner) {
+  QStringList files;
+  GetDataSetFileList(listMode, files);
+  const QString temp = nk::TempPackName(dataFile);
+  QDir().mkpath(QFileInfo(temp).absolutePath());
+  if (!PackDataFiles(temp, folder, files, owner ? dataFile : QString(), owner)) return CopyResult::PackFailed;
+  QDir().mkpath(QFileInfo(target).absolutePath());
+  const bool copied = nk::CopyFileAtomically(temp, target);
+  QFile::remove(temp);
+  return copied ? CopyResult::Done : CopyResult::CopyFailed;
+}
+
+// What the save dialogs share: the dialog, then the checks of folder, extension and backup folder.
+struct SaveDialogRules {
+  const char* ext;          // "bts" or "btk"
+  const char* filter;
+  const char* wrongExt;     // message for another extension
+  const char* backupFolder; // message for the automatic backup folder
+};
+
+QString AskSaveName(const QString& startFolder, const QString& fileName, const SaveDialogRules& rules) {
+  nk::FileDialogRequest r;
+  r.save = true;
+  r.filter = Msg(rules.filter);
+  r.filterIndex = 1;
+  r.defaultExt = QLatin1String(rules.ext);
+  r.startFolder = startFolder;
+  r.fileName = fileName;
+  const nk::FileDialogFn& dialog = nk::LifecycleLinks().FileDialog;
+  const QString chosen = dialog ? dialog(r) : QString();
+  if (chosen.isEmpty()) return {};
+  const QFileInfo fi(chosen);
+  if (!QFileInfo(fi.absolutePath()).isDir()) {
+    Inform(Msg("指定したファイルのフォルダは作成されていません。"));
+    return {};
+  }
+  if (fi.suffix().compare(QLatin1String(rules.ext), Qt::CaseInsensitive) != 0) {
+    Inform(Msg(rules.wrongExt));
+    return {};
+  }
+  if (SameFolder(fi.absolutePath(), nk::AutoBackupFolder())) {
+    Inform(Msg(rules.backupFolder));
+    return {};
+  }
+  return chosen;
+}
+
+// Writes the settings and lists held in memory into the work folder; false (reported) when any
+// of them could not be written, so that no save packs an outdated settings file.
+bool WriteMemoryState(TDataForm& form) {
+  if (!form.InitWrite(false)) {
+    MessageDlg(Msg("データの設定ファイル（Nokaru.BTF）を書き込めませんでした。\r\rデータは保存できませんでした。"), mtError,
+               mbOK);
+    return false;
+  }
+  return form.AccountWrite() && form.CategoryWrite();
+}
+
+}  // namespace
+
+bool TDataForm::DBRestore(QString& SDataFile) {
+  if (PrepareOverwriteSave(SDataFile)) return false;
+  return DBSave(SDataFile);
+}
+
+bool TDataForm::DBStore(QString& SDataFile) {
+  const QString name = GetSaveFileName(SDataFile);
+  if (name.isEmpty() || CheckTargetInUse(name)) return false;
+  DBConfigClose(SDataFile);
+  SDataFile = name;
+  return DBSave(SDataFile);
+}
+
+bool TDataForm::DBSave(const QString& SDataFile) {
+  nk::MainWindowDisabler disabled;
+  if (!WriteMemoryState(*this)) return false;
+  const bool saved = NKDataSave(1, SDataFile);
+  if (saved) SaveDataFileList();
+  nk::SetMainCaption(SDataFile);
+  FirstRun = false;
+  return saved;
+}
+
+bool TDataForm::DBBackupSave(const QString& SDataFile) {
+  nk::MainWindowDisabler disabled;
+  if (!WriteMemoryState(*this)) return false;
+  return NKDataSave(2, SDataFile);
+}
+
+QString TDataForm::GetSaveFileName(const QString& PName) {
+  ClearUndoInfo();
+  QString name = PName;
+  if (QFileInfo(name).suffix().compare(QLatin1String("btk"), Qt::CaseInsensitive) == 0) name = WithSuffix(name, "bts");
+  QString folder = name.isEmpty() ? UserPath + QStringLiteral("Data/") : QFileInfo(name).absolutePath();
+  if (SameFolder(folder, nk::AutoBackupFolder())) folder = UserPath + QStringLiteral("Data/");
+  const QString proposed = IsNewDataName(name) ? QString() : QFileInfo(name).fileName();
+  static const SaveDialogRules rules{
+      "bts", "データ (*.bts)|*.bts", "データの拡張子は bts にしてください。",
+      "指定したファイルのフォルダはバックアップ用のフォルダです。\rバックアップ用のフォルダにはデータは保存できません。"};
+  return AskSaveName(folder, proposed, rules);
+}
+
+QString TDataForm::GetBackupSaveFileName(const QString& PName) {
+  ClearUndoInfo();
+  QString name = PName;
+  if (QFileInfo(name).suffix().compare(QLatin1String("bts"), Qt::CaseInsensitive) == 0) name = WithSuffix(name, "btk");
+  QString folder = name.isEmpty() ? UserPath + QStringLiteral("Data/") : QFileInfo(name).absolutePath();
+  if (SameFolder(folder, nk::AutoBackupFolder()) || SameFolder(folder, UserPath + QStringLiteral("Data/")))
+    folder = UserPath + QStringLiteral("Data/Backup/");
+  const QString proposed = IsNewDataName(name) ? QString() : QFileInfo(name).fileName();
+  static const SaveDialogRules rules{
+      "btk", "ﾊﾞｯｸｱｯﾌﾟﾃﾞｰﾀ (*.btk)|*.btk", "バックアップデータの拡張子は btk にしてください。",
+      "指定したファイルのフォルダは自動バックアップ用のフォルダです。\r自動バックアップ用のフォルダには任意バックアップファイルは登録できません。"};
+  return AskSaveName(folder, proposed, rules);
+}
+
+int TDataForm::DBConfirmSave(QString& SDataFile) {
+  if (SDataFile.isEmpty()) return 0;
+  if (!DataChanged && IniReadInteger(nk::WorkSettingsFile(), kSystem, QStringLiteral("DispUnit"), 1) != DispUnit)
+    DataChanged = true;
+  int answer = 0;
+  if (DataChanged) {
+    answer = MessageDlg(GetLongFileName(SDataFile) + Msg(" は変更されています。") + QStringLiteral("\r\r") +
+                            Msg("データを保存しますか？"),
+                        mtWarning, mbYesNoCancel);
+    if (answer != mrYes && answer != mrNo) return mrCancel;
+    if (answer == mrYes && PrepareOverwriteSave(SDataFile)) return mrCancel;
+  }
+  {
+    nk::MainWindowDisabler disabled;
+    if (answer != mrYes) {
+      WriteBackHandheldFiles();
+      SaveDataFileList();
+    } else if (!DBSave(SDataFile)) {
+      answer = mrCancel;
+    }
+  }
+  QCoreApplication::processEvents();
+  return answer;
+}
+
+bool TDataForm::PrepareOverwriteSave(QString& SDataFile) {
+  if (SDataFile.isEmpty()) return false;
+  const bool inBackupFolder = IsSameFile(SDataFile, nk::AutoBackupFolder() + QFileInfo(SDataFile).fileName());
+  if (!inBackupFolder && !IsNewDataName(GetLongFileName(SDataFile))) return CheckConcurrentUpdate(SDataFile);
+  if (inBackupFolder) Inform(Msg("現在処理中のデータはバックアップ用のデータです。"));
+  const QString name = GetSaveFileName(SDataFile);
+  if (name.isEmpty() || CheckTargetInUse(name)) return true;
+  DBConfigClose(SDataFile);
+  SDataFile = name;
+  return false;
+}
+
+bool TDataForm::NKDataSave(uint8_t BkType, const QString& SDataFile) {
+  int x = 0, y = 0;
+  nk::MainWindowCentre(x, y);
+  SelectMonitor(x, y);
+  QWidget* owner = nk::LifecycleLinks().MainWindow;
+
+  if (BkType == 1) {
+    const CopyResult saved = PackAndCopy(TempDBPath, 1, SDataFile, SDataFile, owner);
+    if (saved == CopyResult::PackFailed) return false;
+    if (saved == CopyResult::CopyFailed) ReportNotSaved();
+    // The day's backup is written even when the data-set file could not be: it may be the only
+    // copy of today's work.
+    const int keep = IniReadInteger(nk::WorkSettingsFile(), kSystem, QStringLiteral("BackupCount"), 7);
+    if (keep > 0 && PackAndCopy(TempDBPath, 2, SDataFile, nk::AutoBackupName(SDataFile, nk::Today()), nullptr) ==
+                        CopyResult::Done)
+      DeleteOldBackups(SDataFile, nk::AutoBackupFolder(), keep, QStringLiteral("btk"),
+                       QLatin1String(nk::kAutoBackupMarker));
+    if (saved != CopyResult::Done) return false;
+    DataFileTime = nk::FileTimeOf(SDataFile);
+    DBConfigUpdate(SDataFile);
+    SessionDate = nk::Today();
+    DataChanged = false;
+    return true;
+  }
+  if (BkType == 2 || BkType == 3) {
+    const QString folder = BkType == 2 ? TempDBPath : UserPath + QStringLiteral("Temp/Skeleton/");
+    const CopyResult saved = PackAndCopy(folder, 2, SDataFile, SDataFile, owner);
+    if (saved == CopyResult::CopyFailed) ReportNotSaved();
+    return saved == CopyResult::Done;
+  }
+  return true;
+}
+
+void TDataForm::NKDataMonthSave(TDateTime BackupMonth, const QString& SDataFile) {
+  if (PackAndCopy(TempDBPath, 2, SDataFile, nk::MonthBackupName(SDataFile, BackupMonth), nullptr) != CopyResult::Done)
+    return;
+  DeleteOldBackups(SDataFile, nk::AutoBackupFolder(), 6, QStringLiteral("btk"), QLatin1String(nk::kMonthBackupMarker));
+}
+
+void TDataForm::NKDataClear() {
+  // The maintenance program works on the work folder after this program has ended.
+  if (MaintenanceMode == 9) return;
+  SetTableName(QString());
+  DeleteFolder(UserPath + QStringLiteral("Temp/"), nullptr);
+}
+
+void TDataForm::WriteBackHandheldFiles() {
+  for (int i = 0; i < HandheldFileList.size(); ++i)
+    nk::CopyFileAtomically(UserPath + QStringLiteral("Temp/Nokaru_") + QString::number(i) + QStringLiteral(".BTP"),
+                           HandheldFileList[i]);
+  HandheldFileList.clear();
+}
