@@ -12,6 +12,7 @@
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueTrees.h"
 #include "data/Journal.h"
+#include "data/MoneyConvert.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -93,8 +94,7 @@ void TDataForm::ActualDataGet(TActData& ActData, bool IsTradeSet, bool IsNotesSe
             ActData.BValue = sameMType ? ActData.IValue : t.RBValue();
             break;
           default: {
-            const auto& unitOf = nk::Journal().GetBrandUnit;
-            double unit = unitOf ? unitOf(ActData.Brand) : 1.0;
+            double unit = GetBrandUnit(ActData.Brand);
             if (unit == 0) unit = 1.0;
             const long double v = RoundValue(static_cast<uint8_t>(GetMTypeDecimals(brandMType)), 0,
                                              static_cast<long double>(t.RBCount()) * (t.RBBRate() / unit));

@@ -1,7 +1,7 @@
 #pragma once
 // The journal's shared pieces: the slices of a line key, and the services the journal operations
-// need of neighbouring families of the data module (memos, budget, viewer table, line records,
-// rate conversions) and of the register frame.
+// need of neighbouring families of the data module (memos, budget, line records) and of the
+// register frame.
 //
 // Line key of ACTUAL (26 characters, index 1 on characters 1-14, index 2 on 15-26):
 //   1-10  date "yyyy/mm/dd"
@@ -12,7 +12,7 @@
 //
 // The services are filled by the families that own them when they are linked in. A member left
 // empty means that family is not there yet; the journal then does the least it can without
-// guessing: no memo text, memo numbers kept, no viewer posting, budget lines not found.
+// guessing: no memo text, memo numbers kept, budget lines not found.
 #include <QString>
 
 #include <functional>
@@ -63,14 +63,8 @@ struct JournalServices {
   std::function<QString(const QString& CatNo, const QString& Notes, const QString& NotNo, int Count)> PutNotes;
   // TDataForm.BudgetExist(key): the budget line exists (BUDGET open on index 2).
   std::function<bool(const QString& Key)> BudgetExist;
-  // TDataForm.ActualViewerUpdate(EditMode, Line): posts a line into the open viewer table.
-  std::function<void(TEditMode EditMode, const TActData& Line)> ActualViewerUpdate;
   // ActGridToActData(Line, Grid, Row): the register line whose first row is Row.
   std::function<void(TActData& Line, TFileGrid& Grid, int Row)> ActGridToActData;
-  // GetBrandUnit(Brand): the price unit of a brand (1 when not given).
-  std::function<double(const QString& Brand)> GetBrandUnit;
-  // ToBaseValue(MType, Date, Value): an amount of currency MType in the base currency on Date.
-  std::function<Currency(const QString& MType, TDateTime Date, Currency Value)> ToBaseValue;
   // The register's "line changed and not stored" flag (TActualFrame.ActLineModified).
   std::function<bool&()> ActLineModified;
 };

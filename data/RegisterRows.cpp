@@ -6,6 +6,7 @@
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/Journal.h"
+#include "data/MoneyConvert.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
@@ -211,8 +212,7 @@ Integer ActGridAddFixLines(TFileGrid* Grid, Integer Row, const QStringList& Date
   const QString mtype = GetAccMType(AccNo);
   const QString e;
   for (const QString& date : DateGrid) {
-    const auto& toBase = nk::Journal().ToBaseValue;
-    balance += toBase ? toBase(mtype, ParseDate(date), AValue) : AValue;
+    balance += ToBaseValue(mtype, date, AValue);
     ++lineNo;
     ActGridSetLine(Grid, Row, QStringLiteral("000000000000"), date, CatNo, AccNo,
                    JoinSemicolonFields(nk::CurrencyText(AValue), nk::CurrencyText(CValue)), e,
