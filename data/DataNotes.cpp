@@ -1,0 +1,392 @@
+// Memos and groups: resolving numbers to texts, storing a text under its code, use counts, the
+// editors' lists, and the maintenance passes (recount, reorder, rebuild). Layout in data/Notes.h.
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QHash>
+#include <QMap>
+
+#include <algorithm>
+
+#include "controls/TStringListEs.h"
+#include "data/CatalogueCodes.h"
+#include "data/Journal.h"
+#include "data/Notes.h"
+#include "store/Common.h"
+#include "store/Data.h"
+#include "store/DataLifecycle.h"
+#include "store/Funcs.h"
+#include "store/FuncsScreen.h"
+
+namespace nk {
+namespace {
+
+const QString kNoOrder = QStringLiteral("000000");
+
+// ---- text -> number index of PutNotes ----
+
+struct NotesTextIndex {
+  QString file;          // data file the index describes
+  ino_t inode = 0;       // its identity: unpacking a data set writes a new file
+  dev_t device = 0;
+  int records = -1;      // records of the file as the index last saw them
+  // Per code: text -> the lowest number holding it (the entry a walk in number order meets first).
+  QHash<QString, QHash<QString, QString>> codes;
+};
+
+NotesTextIndex& TextIndex() {
+  static NotesTextIndex index;
+  return index;
+}
+
+// Forgets the index unless it still describes the open file as it is now.
+void CheckTextIndex(TNotesTable& t) {
+  NotesTextIndex& ix = TextIndex();
+  const QString file = t.TableName() + QStringLiteral(".BTF");
+  struct stat st {};
+  const bool known = ::stat(QFile::encodeName(file).constData(), &st) == 0;
+  if (!known || ix.file != file || ix.inode != st.st_ino || ix.device != st.st_dev || ix.records != t.RecordCount()) {
+    ix.codes.clear();
+    ix.file = file;
+    ix.inode = known ? st.st_ino : 0;
+    ix.device = known ? st.st_dev : 0;
+    ix.records = t.RecordCount();
+  }
+}
+
+// The index of one code, built by one walk of its entries in number order (index 2).
+QHash<QString, QString>& CodeTexts(TNotesTable& t, const QString& code) {
+  auto& codes = TextIndex().codes;
+  auto it = codes.find(code);
+  if (it != codes.end()) return *it;
+  QHash<QString, QString> texts;
+  t.SetKeyIndex(2);
+  for (t.Find(code); !t.Eof(); t.Next()) {
+    const QString key = t.NKey();
+    if (NotesKeyCode(key) != code) break;
+    texts.insert(t.NNotes(), NotesKeyNumber(key));  // the first (lowest) number of a text stays
+  }
+  return *codes.insert(code, texts);
+}
+
+// The largest order (index 1) or number (index 2) of a code, 0 when it has none. Seeks past the
+// code's last entry and steps back.
+int LastOfCode(TNotesTable& t, int index, const QString& code) {
+  t.SetKeyIndex(index);
+  t.Find(code + QStringLiteral("999999"));
+  if (!t.Prior()) return 0;
+  const QString key = t.NKey();
+  if (NotesKeyCode(key) != code) return 0;
+  return (index == 1 ? NotesKeyOrder(key) : NotesKeyNumber(key)).toInt();
+}
+
+// True when the cursor (index 2) stands on code + number.
+bool FindEntry(TNotesTable& t, const QString& code, const QString& number) {
+  t.SetKeyIndex(2);
+  const QString key = code + number;
+  return t.Find(key) && !t.Eof() && t.NKey().mid(14, 14) == key;
+}
+
+bool OrderSettingOn(const QString& code) { return (code == kGroupCode ? ClassOrder : NotesOrder) != 0; }
+
+// Index selection of the maintenance passes: 0 all, 1 memos, 2 groups, anything else none.
+bool Selected(Integer index, const QString& code) {
+  if (index == 0) return true;
+  if (index == 1) return code != kGroupCode;
+  if (index == 2) return code == kGroupCode;
+  return false;
+}
+
+// The wait box over the main window for one maintenance pass, removed on every way out.
+class WaitBox {
+ public:
+  WaitBox() { ShowWaitMessage(QStringLiteral("Wait a moment.."), LifecycleLinks().MainWindow); }
+  ~WaitBox() { HideWaitMessage(); }
+  WaitBox(const WaitBox&) = delete;
+  WaitBox& operator=(const WaitBox&) = delete;
+};
+
+const bool kJournalWired = [] {
+  Journal().GetNotes = [](const QString& c, const QString& n) { return DataForm ? DataForm->GetNotes(c, n) : QString(); };
+  Journal().PutNotes = [](const QString& c, const QString& text, const QString& n, int type) {
+    return DataForm ? DataForm->PutNotes(c, text, n, type) : n;
+  };
+  return true;
+}();
+
+}  // namespace
+
+void NotesIndexReset() { TextIndex().codes.clear(); TextIndex().records = -1; }
+
+}  // namespace nk
+
+using nk::kGroupCode;
+
+QString TDataForm::GetNotes(const QString& NCatNo, const QString& NNotNo) {
+  if (NCatNo.size() != 8) return QString();
+  TNotesTable& t = *NotesTable;
+  const QString key = NCatNo + NNotNo;
+  if (!t.Find(key) || t.Eof() || t.NKey().mid(14, 14) != key) return QString();
+  return t.NNotes();
+}
+
+bool TDataForm::IsNotesShow(const QString& NCatNo, const QString& NNotNo) {
+  TNotesTable& t = *NotesTable;
+  const QString key = NCatNo + NNotNo;
+  return t.Find(key) && !t.Eof() && t.NKey().mid(14, 14) == key && t.NType() == 0;
+}
+
+QString TDataForm::PutNotes(const QString& NCatNo, const QString& NNotes, QString PNotNo, Integer NType) {
+  if (TrimSpaces(NNotes).isEmpty() || NCatNo.size() != 8) return QString();
+  TNotesTable& t = *NotesTable;
+  nk::CheckTextIndex(t);
+  const QString nextOrder = nk::FormatNumber(nk::LastOfCode(t, 1, NCatNo) + 1, 6);
+  auto& texts = nk::CodeTexts(t, NCatNo);
+
+  QString number = texts.value(NNotes);
+  if (!number.isEmpty() && !(nk::FindEntry(t, NCatNo, number) && t.NNotes() == NNotes)) {
+    // The index lost sight of the file (should not happen): build it again from the entries.
+    nk::NotesIndexReset();
+    nk::CheckTextIndex(t);
+    number = nk::CodeTexts(t, NCatNo).value(NNotes);
+    if (!number.isEmpty() && !nk::FindEntry(t, NCatNo, number)) number.clear();
+  }
+
+  if (!number.isEmpty()) {
+    // A line that uses an entry marked for deletion brings it back as a shown entry.
+    if (NType == -1 && t.NType() == 2) NType = 0;
+    const QString key = t.NKey();
+    t.Edit();
+    const bool moves = NType >= 0 || (NCatNo == kGroupCode ? ClassOrder != 0 : NotesOrder != 0);
+    if (moves && nk::NotesKeyOrder(key) != nextOrder) t.SetNKey(nk::NotesKey(NCatNo, nextOrder, number));
+    if (NType == -1) {
+      if (number != PNotNo) t.SetNType(0);
+      t.SetNCount(t.NCount() + 1);
+    } else {
+      t.SetNType(NType);
+    }
+    t.Post();
+  } else {
+    number = nk::FormatNumber(nk::LastOfCode(t, 2, NCatNo) + 1, 6);
+    t.Append();
+    t.SetNKey(nk::NotesKey(NCatNo, nextOrder, number));
+    t.SetNNotes(NNotes);
+    t.SetNType(NType == -1 ? 0 : NType);
+    t.SetNCount(NType == -1 ? 1 : 0);
+    t.Post();
+    texts.insert(NNotes, number);
+    nk::TextIndex().records = t.RecordCount();
+  }
+  DataChanged = true;
+  return number;
+}
+
+namespace {
+
+struct NotesEntry {
+  QString key;
+  QString text;
+  Integer type = 0;
+};
+
+// The entries of one code in order (index 1), ascending.
+std::vector<NotesEntry> EntriesOfCode(TNotesTable& t, const QString& code) {
+  std::vector<NotesEntry> out;
+  t.SetKeyIndex(1);
+  for (t.Find(code); !t.Eof(); t.Next()) {
+    const QString key = t.NKey();
+    if (nk::NotesKeyCode(key) != code) break;
+    out.push_back({key, t.NNotes(), t.NType()});
+  }
+  return out;
+}
+
+}  // namespace
+
+void TDataForm::NotesRead(QStringList& NotesList, const QString& NCatNo) {
+  NotesList.clear();
+  if (NCatNo.size() != 8) return;
+  nk::OpenedTable open(*NotesTable, 1);
+  auto entries = EntriesOfCode(*NotesTable, NCatNo);
+  if (nk::OrderSettingOn(NCatNo)) std::reverse(entries.begin(), entries.end());
+  for (const auto& e : entries)
+    if (e.type == 0) NotesList << e.text;
+}
+
+void TDataForm::GroupSetRead(QStringList& GroupList) {
+  GroupList.clear();
+  nk::OpenedTable open(*NotesTable, 1);
+  auto entries = EntriesOfCode(*NotesTable, kGroupCode);
+  if (ClassOrder != 0) std::reverse(entries.begin(), entries.end());
+  for (const auto& e : entries) GroupList << QStringLiteral(".2") + nk::NotesKeyNumber(e.key) + u'\t' + e.text;
+}
+
+void TDataForm::NotesDelete(const QString& NCatNo) {
+  if (IsZeroText(NCatNo)) return;
+  TNotesTable& t = *NotesTable;
+  nk::OpenedTable open(t, 1);
+  for (;;) {
+    t.Find(NCatNo);
+    if (t.Eof() || nk::NotesKeyCode(t.NKey()) != NCatNo) break;
+    t.Delete();
+    DataChanged = true;
+  }
+  nk::NotesIndexReset();
+}
+
+namespace {
+
+// Every line that points at a memo or group, as code + number, with the number of lines.
+QHash<QString, int> CountUses(TDataForm& f, Integer Index) {
+  QHash<QString, int> uses;
+  const bool memos = Index == 0 || Index == 1, groups = Index == 0 || Index == 2;
+  {
+    TActualTable& a = *f.ActualTable;
+    nk::OpenedTable open(a, 1);
+    for (bool ok = a.First(); ok && !a.Eof(); ok = a.Next()) {
+      const QString notNo = a.JNotNo(), grpNo = a.JGrpNo();
+      if (memos && !IsZeroText(notNo)) {
+        TActData line;
+        f.ActualDataGet(line, false, false);
+        QString code;
+        GetActCatNo(line, code);
+        ++uses[code + notNo];
+      }
+      if (groups && !IsZeroText(grpNo)) ++uses[kGroupCode + grpNo];
+    }
+  }
+  if (memos) {
+    TBudgetTable& b = *f.BudgetTable;
+    nk::OpenedTable open(b, 1);
+    for (bool ok = b.First(); ok && !b.Eof(); ok = b.Next()) {
+      const QString notNo = b.BNotNo();
+      if (IsZeroText(notNo)) continue;
+      QString code;
+      CodeOrZero(b.BCatNo(), code);
+      ++uses[code + notNo];
+    }
+  }
+  TLoanTable& l = *f.LoanTable;
+  nk::OpenedTable open(l, 1);
+  for (bool ok = l.First(); ok && !l.Eof(); ok = l.Next()) {
+    if (memos && !IsZeroText(l.LNotNo())) ++uses[nk::kLoanNotesCode + l.LNotNo()];
+    if (groups && !IsZeroText(l.LGrpNo())) ++uses[kGroupCode + l.LGrpNo()];
+  }
+  return uses;
+}
+
+}  // namespace
+
+void TDataForm::NotesClear(Integer Index) {
+  nk::WaitBox wait;
+  const QHash<QString, int> uses = CountUses(*this, Index);
+  {
+    TNotesTable& t = *NotesTable;
+    nk::OpenedTable open(t, 2);
+    for (bool ok = t.First(); ok && !t.Eof(); ok = t.Next()) {
+      const QString key = t.NKey();
+      if (!nk::Selected(Index, nk::NotesKeyCode(key))) continue;
+      const int count = uses.value(key.mid(14, 14));
+      if (t.NCount() == count && !(count > 0 && t.NType() == 2)) continue;
+      t.Edit();
+      t.SetNCount(count);
+      if (count > 0 && t.NType() == 2) t.SetNType(1);  // in use again: kept, though hidden
+      t.Post();
+    }
+  }
+  NotesDeleteUnused(Index);
+  DataChanged = true;
+}
+
+void TDataForm::NotesDeleteUnused(Integer Index) {
+  TNotesTable& t = *NotesTable;
+  nk::OpenedTable open(t, 2);
+  QStringList unused;
+  for (bool ok = t.First(); ok && !t.Eof(); ok = t.Next())
+    if (nk::Selected(Index, nk::NotesKeyCode(t.NKey())) && t.NCount() == 0) unused << t.NKey().mid(14, 14);
+  for (const QString& key : unused) {
+    if (!nk::FindEntry(t, key.left(8), key.mid(8))) continue;
+    t.Delete();
+    DataChanged = true;
+  }
+  nk::NotesIndexReset();
+}
+
+void TDataForm::NotesReorder(Integer Index) {
+  nk::WaitBox wait;
+  TNotesTable& t = *NotesTable;
+  nk::OpenedTable open(t, 1);
+  QStringList work;  // new keys
+  QString code;
+  int count = 0;
+  for (bool ok = t.First(); ok && !t.Eof(); ok = t.Next()) {
+    const QString key = t.NKey();
+    if (!nk::Selected(Index, nk::NotesKeyCode(key))) continue;
+    if (nk::NotesKeyCode(key) != code) {
+      code = nk::NotesKeyCode(key);
+      count = 0;
+    }
+    const QString order = nk::FormatNumber(++count, 6);
+    if (nk::NotesKeyOrder(key) != order) work << nk::NotesKey(code, order, nk::NotesKeyNumber(key));
+  }
+  for (const QString& key : work) {
+    if (!nk::FindEntry(t, nk::NotesKeyCode(key), nk::NotesKeyNumber(key))) {
+      WriteCheckLog(QStringLiteral("Order Reset : CatNo,NotNo Error : ") + key);
+      ShowInfoMessage(QStringLiteral("Order Reset : CatNo,NotNo Error"));
+      continue;
+    }
+    t.Edit();
+    t.SetNKey(key);
+    t.Post();
+    DataChanged = true;
+  }
+}
+
+bool TDataForm::NotesExist(const QString& NCatNo, const QString& NNotNo) {
+  if (IsZeroText(NCatNo) || IsZeroText(NNotNo)) return false;
+  nk::WaitBox wait;
+  {
+    TActualTable& a = *ActualTable;
+    nk::OpenedTable open(a, 1);
+    for (bool ok = a.First(); ok && !a.Eof(); ok = a.Next()) {
+      if (a.JNotNo() != NNotNo) continue;
+      TActData line;
+      ActualDataGet(line, false, false);
+      QString code;
+      GetActCatNo(line, code);
+      if (code == NCatNo) return true;
+    }
+  }
+  {
+    TBudgetTable& b = *BudgetTable;
+    nk::OpenedTable open(b, 1);
+    for (bool ok = b.First(); ok && !b.Eof(); ok = b.Next()) {
+      if (b.BNotNo() != NNotNo) continue;
+      QString code;
+      CodeOrZero(b.BCatNo(), code);
+      if (code == NCatNo) return true;
+    }
+  }
+  if (NCatNo != nk::kLoanNotesCode) return false;
+  TLoanTable& l = *LoanTable;
+  nk::OpenedTable open(l, 1);
+  for (bool ok = l.First(); ok && !l.Eof(); ok = l.Next())
+    if (l.LNotNo() == NNotNo) return true;
+  return false;
+}
+
+bool TDataForm::GroupExist(const QString& NGrpNo) {
+  if (IsZeroText(NGrpNo)) return false;
+  nk::WaitBox wait;
+  {
+    TActualTable& a = *ActualTable;
+    nk::OpenedTable open(a, 1);
+    for (bool ok = a.First(); ok && !a.Eof(); ok = a.Next())
+      if (a.JGrpNo() == NGrpNo) return true;
+  }
+  TLoanTable& l = *LoanTable;
+  nk::OpenedTable open(l, 1);
+  for (bool ok = l.First(); ok && !l.Eof(); ok = l.Next())
+    if (l.LGrpNo() == NGrpNo) return true;
+  return false;
+}

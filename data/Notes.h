@@ -1,0 +1,31 @@
+#pragma once
+// Memo and group entries of the NOTES table.
+//
+// NKey (28 characters): code (8) + order (6) + code (8) + number (6); index 1 runs over the first
+// 14 (code, order), index 2 over the last 14 (code, number). Memos are filed under the category
+// code their lines total under, groups under "00000000". An entry's number never changes; the
+// order only ranks the entries of one code for the pick lists.
+//
+// NType: 0 shown, 1 hidden, 2 marked for deletion. NCount: how many lines use the entry.
+#include <QString>
+
+namespace nk {
+
+inline const QString kGroupCode = QStringLiteral("00000000");
+inline const QString kLoanNotesCode = QStringLiteral("MS912000");
+inline const QString kTradeNotesCode = QStringLiteral("IH900000");
+
+inline QString NotesKey(const QString& code, const QString& order, const QString& number) {
+  return code + order + code + number;
+}
+inline QString NotesKeyCode(const QString& key) { return key.left(8); }
+inline QString NotesKeyOrder(const QString& key) { return key.mid(8, 6); }
+inline QString NotesKeyNumber(const QString& key) { return key.mid(22, 6); }
+
+// PutNotes finds an equal text through a text -> number index per code instead of walking every
+// entry of the code. The index belongs to one NOTES data file; it notices a different file (a
+// data set opened again) or records it did not see written, and is then built again. Operations
+// that rewrite or delete entries in other ways forget it through this call.
+void NotesIndexReset();
+
+}  // namespace nk
