@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "platform/Exception.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
 #include "platform/MessageDlg.h"
@@ -61,6 +62,13 @@ QFrame* OnePixelLine(const QColor& color, QWidget* parent) {
   palette.setColor(QPalette::Window, color);
   line->setPalette(palette);
   return line;
+}
+
+// An error that escaped an event handler is shown to the user, as the application shows any
+// error no handler caught, instead of ending the program in the middle of the event.
+void ShowEscapedError(const std::exception& error) {
+  const auto* own = dynamic_cast<const Exception*>(&error);
+  ShowMessage(own != nullptr ? own->Message() : QString::fromLocal8Bit(error.what()));
 }
 
 }  // namespace
@@ -235,7 +243,12 @@ void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // A window restored from the task bar is shown again by the system; only the program's own
   // show counts as the form being shown.
-  if (!event->spontaneous()) FormShow(this);
+  if (event->spontaneous()) return;
+  try {
+    FormShow(this);
+  } catch (const std::exception& error) {
+    ShowEscapedError(error);
+  }
 }
 
 void TMainForm::FormShow(QObject*) {
@@ -277,7 +290,14 @@ void TMainForm::MonthlySave() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   bool canClose = true;
-  FormCloseQuery(this, canClose);
+  try {
+    FormCloseQuery(this, canClose);
+  } catch (const std::exception& error) {
+    // A close that failed half-way (a save that could not be written) keeps the window and the
+    // data set open, so nothing is lost.
+    ShowEscapedError(error);
+    canClose = false;
+  }
   if (!canClose) {
     event->ignore();
     return;

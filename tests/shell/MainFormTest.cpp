@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "common/TestSupport.h"
+#include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormCalls.h"
@@ -322,6 +323,18 @@ TEST_F(MainFormLifecycle, ClosingKeepsTheLastNormalPlacement) {
     EXPECT_EQ(ReadForm(QStringLiteral("FormState")), QString::fromLatin1(c.stored));
     EXPECT_EQ(ReadForm(QStringLiteral("FormBounds")), QStringLiteral("40,50,640,480")) << c.stored;
   }
+}
+
+TEST_F(MainFormLifecycle, ErrorDuringCloseKeepsWindowAndDataSetOpen) {
+  TMainForm form;
+  form.show();
+  FrameType = ftViewer;  // as if a data set were open
+  nk::MainFormServices().DBConfirmSave = [](QString&) -> int { throw EInOutError(QStringLiteral("書き込めません"), 28); };
+  nktest::ScopedMessageResponder answers;
+  EXPECT_FALSE(form.close());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(answers.Texts(), QStringList{"書き込めません"});
+  EXPECT_FALSE(log.contains(QStringLiteral("Clear")));
 }
 
 TEST_F(MainFormLifecycle, UpdaterStartsOnceAtClose) {
