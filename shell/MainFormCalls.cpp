@@ -2,21 +2,12 @@
 
 #include <QProcess>
 
-#include "store/FuncsDate.h"
+#include "data/Periods.h"
+#include "store/Data.h"
 #include "store/TypeDef.h"
 
 namespace nk {
 namespace {
-
-// Until the period routines are in the program: the monthly rule of GetPeriodDate, the fiscal
-// month beginning on StartDayOfMonth, the month before when the date lies earlier in its month.
-TDateTime MonthStartOf(TDateTime date) {
-  int year = 0, month = 0, day = 0;
-  DecodeDate(date, year, month, day);
-  TDateTime start = MonthDayDate(year, month, StartDayOfMonth, false);
-  if (date < start) start = MonthDayDate(year, month - 1, StartDayOfMonth, false);
-  return start;
-}
 
 MainFormCalls Defaults() {
   MainFormCalls calls;
@@ -28,21 +19,37 @@ MainFormCalls Defaults() {
     DataFileName.clear();
     return 1;
   };
-  // The data module's open, read, save and close operations: TDataForm.NKDataLoad, NKDataClear,
-  // InitRead .. DBTableExistCheck, NKDataMonthSave, ViewerMake, DBConfigClose, DBConfirmSave.
-  // Until the data module is in the program nothing can be opened, so nothing is ever changed
-  // or left to save.
+  // The data module's operations. The program body makes DataForm before the main window; a
+  // window made without it (a test) opens nothing and has nothing to save.
   calls.NKDataLoad = [](QString& dataFile) {
+    if (DataForm != nullptr) return DataForm->NKDataLoad(dataFile);
     dataFile.clear();
     return false;
   };
-  calls.NKDataClear = [] {};
-  calls.ReadOpenedDataSet = [] {};
-  calls.FiscalMonthStart = &MonthStartOf;
-  calls.NKDataMonthSave = [](TDateTime, const QString&) {};
-  calls.ViewerMake = [] {};
-  calls.DBConfigClose = [](const QString&) {};
-  calls.DBConfirmSave = [](QString&) { return 0; };
+  calls.NKDataClear = [] {
+    if (DataForm != nullptr) DataForm->NKDataClear();
+  };
+  calls.ReadOpenedDataSet = [] {
+    if (DataForm == nullptr) return;
+    DataForm->InitRead();
+    DataForm->BaseMTypeRead();
+    DataForm->BaseBrandRead();
+    DataForm->AccountRead();
+    DataForm->CategoryRead();
+    DataForm->BaseAccGraphRead();
+    DataForm->DBTableExistCheck();
+  };
+  calls.FiscalMonthStart = [](TDateTime date) { return GetPeriodDate(duMonthly, 0, date); };
+  calls.NKDataMonthSave = [](TDateTime backupMonth, const QString& dataFile) {
+    if (DataForm != nullptr) DataForm->NKDataMonthSave(backupMonth, dataFile);
+  };
+  calls.ViewerMake = [] {
+    if (DataForm != nullptr) DataForm->ViewerMake(true);
+  };
+  calls.DBConfigClose = [](const QString& dataFile) {
+    if (DataForm != nullptr) DataForm->DBConfigClose(dataFile);
+  };
+  calls.DBConfirmSave = [](QString& dataFile) { return DataForm != nullptr ? DataForm->DBConfirmSave(dataFile) : 0; };
   // Becomes ExecuteSchedule of the schedule dialog.
   calls.ExecuteSchedule = [] {};
   // Become the view frames' own calls (TBaseViewFrame.FrameInit; the close buttons and

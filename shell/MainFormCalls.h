@@ -3,8 +3,9 @@
 // units, gathered in one replaceable table. ResetMainFormCalls() fills it with the program's own
 // routines; tests replace single members to watch or steer the lifecycle.
 //
-// Some of these units are not part of the program yet. Their defaults do what lets the program
-// run without them, and each says what it will call once its unit is there.
+// The data module's operations go to DataForm. Some other units are not part of the program
+// yet: their defaults do what lets the program run without them, and each says what it will
+// call once its unit is there.
 #include <QString>
 
 #include <functional>

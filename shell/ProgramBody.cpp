@@ -12,6 +12,8 @@
 #include "platform/SingleInstance.h"
 #include "shell/MainForm.h"
 #include "store/Common.h"
+#include "store/Data.h"
+#include "store/DataLifecycle.h"
 #include "store/TypeDef.h"
 
 namespace nk {
@@ -19,13 +21,25 @@ namespace {
 
 const QString kRootPathSwitch = QStringLiteral("/ROOTPATH");
 
-// The data module and the viewers' cell pop-up list are made with the main window; they join
-// here as their units come into the program (DataForm := TDataForm before the main window,
-// ViewPopForm := TViewPopForm after it).
-void CreateDataForm() {}
+// The viewers' cell pop-up list (ViewPopForm := TViewPopForm, made after the main window) joins
+// here when its unit comes into the program.
 void CreateViewPopForm() {}
 void FreeViewPopForm() {}
-void FreeDataForm() {}
+
+// The data module reaches the main window through its links: DBLoad shows the opened data set
+// with the main window's show handler, and its long operations disable the window.
+void LinkDataModuleToMainForm() {
+  DataLifecycleLinks& links = LifecycleLinks();
+  links.MainWindow = MainForm;
+  links.FormShow = [] {
+    if (MainForm != nullptr) MainForm->FormShow(MainForm);
+  };
+}
+
+void UnlinkDataModule() {
+  LifecycleLinks().MainWindow = nullptr;
+  LifecycleLinks().FormShow = nullptr;
+}
 
 }  // namespace
 
@@ -84,8 +98,9 @@ int RunProgramBody(int argc, char** argv) {
   // Only the name: a display name would be appended to every window caption.
   app.setApplicationName(ProgramTitle);
 
-  CreateDataForm();
+  DataForm = new TDataForm;
   MainForm = new TMainForm;
+  LinkDataModuleToMainForm();
   QObject::connect(MainForm, &TMainForm::FormClosed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   MainForm->FormCreate(MainForm);
   CreateViewPopForm();
@@ -97,8 +112,10 @@ int RunProgramBody(int argc, char** argv) {
   instance.Release();
 
   FreeViewPopForm();
+  UnlinkDataModule();
   delete MainForm;
-  FreeDataForm();
+  delete DataForm;
+  DataForm = nullptr;
   FinalizeTypeDef();
   return 0;
 }
