@@ -21,7 +21,9 @@
 #include <QFile>
 #include <QHash>
 
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "controls/ProgBar.h"
@@ -75,15 +77,31 @@ void RemoveTableFiles(const QString& name) {
   QFile::remove(name + QStringLiteral(".BT1"));
 }
 
+// While ViewerMake runs, entries are summed here, in key order, and written to the fresh table
+// in one pass at the end: every entry then costs one append instead of a search and a rewrite
+// per posting. The posting routines below go through the same AddViewerValue either way.
+std::map<QByteArray, int64_t>* gBuildEntries = nullptr;
+
 }  // namespace
 
 Currency TDataForm::GetViewerValue(const QString& Key) {
+  if (gBuildEntries) {
+    const auto it = gBuildEntries->find(Key.toLatin1());
+    return it == gBuildEntries->end() ? Currency{} : Currency::FromRaw(it->second);
+  }
   TViewerTable& v = *ViewerTable;
   return v.Find(Key) ? v.VValue() : Currency{};
 }
 
 void TDataForm::AddViewerValue(const QString& Key, Currency Value) {
   if (Value.IsZero()) return;
+  if (gBuildEntries) {
+    const auto [it, added] = gBuildEntries->try_emplace(Key.toLatin1(), 0);
+    it->second += Value.raw;
+    if (it->second == 0) gBuildEntries->erase(it);
+    DataChanged = true;
+    return;
+  }
   TViewerTable& v = *ViewerTable;
   if (v.Find(Key)) {
     const Currency sum = v.VValue() + Value;
@@ -180,6 +198,37 @@ struct RowSums {
   }
 };
 
+// Appends the entries, in key order, as record slots of the fresh (empty, closed) table's data
+// file, then sets its record count; the index is rebuilt from the data file afterwards. One
+// sequential write instead of two positioned writes and an index insertion per entry.
+void WriteEntries(const QString& name, const std::map<QByteArray, int64_t>& entries) {
+  constexpr int kHeaderSize = 228;
+  constexpr int kSlot = static_cast<int>(sizeof(TViewRec)) + 1;  // record bytes, then the live flag 0
+  QFile f(name + QStringLiteral(".BTF"));
+  if (!f.open(QIODevice::ReadWrite)) throw EOpenError(name + QStringLiteral(" Not Opened"));
+  QByteArray header = f.read(8);
+  int32_t recordSize = 0, recordCount = 0;
+  if (header.size() == 8) {
+    std::memcpy(&recordSize, header.constData(), 4);
+    std::memcpy(&recordCount, header.constData() + 4, 4);
+  }
+  if (recordSize != static_cast<int32_t>(sizeof(TViewRec)) || recordCount != 0 || f.size() != kHeaderSize)
+    throw EStructureError(name + QStringLiteral(" Index File Structure Error"));
+  QByteArray bytes(static_cast<qsizetype>(entries.size()) * kSlot, '\0');
+  char* p = bytes.data();
+  for (const auto& [key, value] : entries) {
+    TViewRec rec{};
+    std::memcpy(rec.VKey, key.constData(), std::min<size_t>(key.size(), sizeof(rec.VKey) - 1));
+    rec.VValue = Currency::FromRaw(value);
+    std::memcpy(p, &rec, sizeof rec);
+    p += kSlot;
+  }
+  const int32_t count = static_cast<int32_t>(entries.size());
+  if (!f.seek(kHeaderSize) || f.write(bytes) != bytes.size() || !f.seek(4) ||
+      f.write(reinterpret_cast<const char*>(&count), 4) != 4 || !f.flush())
+    throw EOpenError(name + QStringLiteral(" Write Error"));
+}
+
 void LogLine(const TActData& l, const QString& text) {
   const QString pad = QStringLiteral("           : ");
   WriteCheckLog(QStringLiteral("ViewerMake : ") + text);
@@ -225,7 +274,8 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     ViewerTable->CreateTable();
     ClosingTable closeViewer{ViewerTable}, closeActual{ActualTable}, closeTrade{TradeTable}, closeMRate{MRateTable},
         closeBRate{BRateTable};
-    ViewerTable->Open(1);
+    std::map<QByteArray, int64_t> entries;
+    gBuildEntries = &entries;
     ActualTable->Open(1);
     TradeTable->Open(2);
 
@@ -290,9 +340,12 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
       PutViewerAccValue(emAdd, row);
       ViewerAccCarryMake(row);
     }
-    ViewerTable->Close();
+    gBuildEntries = nullptr;
+    WriteEntries(buildName, entries);
+    ViewerTable->CreateIndex();
     built = true;
   } catch (...) {
+    gBuildEntries = nullptr;
     try {
       if (ViewerTable->Active()) ViewerTable->Close();
     } catch (...) {
