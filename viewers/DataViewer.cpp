@@ -34,6 +34,7 @@
 #include "data/Periods.h"
 #include "store/Common.h"
 #include "store/Data.h"
+#include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
@@ -264,9 +265,9 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
       ActualTable->Open(1);
       return ActualTable->RecordCount();
     }();
-    ProgBarOpen(nullptr, QStringLiteral("ビュアーデータファイルを再構築しています。"), std::max(total, 1), 1, false);
+    ProgBarOpen(nk::LifecycleLinks().MainWindow, QStringLiteral("ビュアーデータファイルを再構築しています。"), std::max(total, 1), 1, false);
   } else {
-    ShowWaitMessage(QStringLiteral("Wait a moment.."), nullptr);
+    ShowWaitMessage(QStringLiteral("Wait a moment.."), nk::LifecycleLinks().MainWindow);
   }
   try {
     RemoveTableFiles(buildName);
