@@ -26,6 +26,7 @@
 enum TEditMode : uint8_t;  // store/TypeDef.h
 class QWidget;
 class TFileGrid;  // controls/FileGrid.h
+class TStringListEs;  // controls/TStringListEs.h
 
 class TDataForm : public QObject {
  public:
@@ -169,6 +170,26 @@ class TDataForm : public QObject {
   // ---- special reads: loan, trade, search, Edy and schedule lines (data/DataSpecialRead.cpp) ----
 
   // ---- budget (data/DataBudget.cpp) ----
+  // Budget lines: BKey = month "yyyy/mm" + order (4) + budget number (8); index 1 month and
+  // order, index 2 number. "Open on index n": the caller has opened BudgetTable on it.
+  void BudDataGet(TBudData& Line, bool WithNotes);  // the current record (NOTES open on index 2 for the memo)
+  // Stores Line under Key ("00000000" = new): a missing month or category or a zero amount
+  // deletes a stored line (Key becomes "00000000"). Opens and closes BUDGET and NOTES.
+  void BudDataWrite(QString& Key, TBudData& Line, bool& OrderChanged, bool& Changed);
+  bool BudGridWrite(TFileGrid* ActGrid, Integer Row, Integer& PCol, Integer& PRow, bool ProgBarShowing);
+  bool BudGridWrite(TFileGrid* ActGrid, Integer Row, bool ProgBarShowing);
+  void BudgetDelete(const QString& CatNo);  // the category and every category below it
+  void BudgetDelete(const QString& BDate1, const QString& BDate2);  // months BDate1 <= m < BDate2
+  bool BudgetExist(const QString& BActNo);  // index 2; stands on the line when true
+  bool BudgetExist(const QString& BDate1, const QString& BDate2);
+  QString GetNewBActNo();                     // index 2
+  QString GetNewBOrder(const QString& PDate);  // index 1
+  void BOrderChange(const QString& SDate, const QString& ActNo1, const QString& ActNo2);
+  QString GetBudgetCatFirstMonth(const QString& CatNo);
+  // 12 values per row of CatList (fiscal months); the result is the number of journal lines counted.
+  Integer BudgetDataMake(const TStringListEs& CatList, TDateTime BDate, const QString& CatSelStr,
+                         std::vector<Currency>& BudMakeValue);
+  void BudgetReorder();
 
   // ---- memos and groups (data/DataNotes.cpp) ----
   // Memo and group texts. Entries live under code + number; memos under their category's code,

@@ -1,0 +1,362 @@
+// Budget lines: numbering, storing one line (from a register line or a proposal), moving a line
+// within its month, deleting by category or months, the first month of a category, and the
+// proposal of a year's budget from past journal lines.
+//
+// BKey (19 characters): 1-7 month "yyyy/mm", 8-11 order within the month, 12-19 budget number.
+// Index 1 runs over month and order, index 2 over the number. A number is never reused while its
+// line exists; "00000000" stands for a line not stored yet.
+#include <QStringList>
+
+#include <cmath>
+
+#include "controls/FileGrid.h"
+#include "controls/ProgBar.h"
+#include "controls/TStringListEs.h"
+#include "data/CatalogueCodes.h"
+#include "data/CatalogueTree.h"
+#include "data/CatalogueTrees.h"
+#include "data/Journal.h"
+#include "data/Periods.h"
+#include "data/RegisterRows.h"
+#include "store/Common.h"
+#include "store/Data.h"
+#include "store/DataLifecycle.h"
+#include "store/Funcs.h"
+#include "store/FuncsScreen.h"
+
+namespace {
+
+const QString kNoBudget = QStringLiteral("00000000");
+
+QString KeyMonth(const QString& key) { return key.left(7); }
+QString KeyOrder(const QString& key) { return key.mid(7, 4); }
+QString KeyNumber(const QString& key) { return key.mid(11, 8); }
+
+// The code a budget line's memo is filed under.
+QString MemoCode(const QString& CatNo) {
+  QString code;
+  CodeOrZero(CatNo, code);
+  return code;
+}
+
+int MonthIndex(TDateTime date) {
+  int y = 0, m = 0, d = 0;
+  nk::DecodeDate(date, y, m, d);
+  return y * 12 + m;
+}
+
+// A message box while the progress window may be up: the window steps aside for it.
+void ShowMessage(bool ProgBarShowing, const QString& text) {
+  if (ProgBarShowing) ProgBarHide();
+  ShowInfoMessage(text, ProgramTitle);
+  if (ProgBarShowing) ProgBarShow();
+}
+
+const bool kBudgetWired = [] {
+  nk::CatalogueServices().BudgetCatFirstMonth = [](const QString& CatNo) {
+    return DataForm ? DataForm->GetBudgetCatFirstMonth(CatNo) : QString();
+  };
+  nk::Journal().BudgetExist = [](const QString& Key) { return DataForm && DataForm->BudgetExist(Key); };
+  return true;
+}();
+
+}  // namespace
+
+void TDataForm::BudDataGet(TBudData& Line, bool WithNotes) {
+  TBudgetTable& b = *BudgetTable;
+  Line = TBudData{};
+  Line.BDate = KeyMonth(b.BKey());
+  Line.CatNo = b.BCatNo();
+  Line.Value = b.BValue();
+  if (!WithNotes) return;
+  Line.NotNo = b.BNotNo();
+  Line.Notes = GetNotes(MemoCode(Line.CatNo), Line.NotNo);
+}
+
+bool TDataForm::BudgetExist(const QString& BActNo) {
+  TBudgetTable& b = *BudgetTable;
+  return b.Find(BActNo) && !b.Eof() && KeyNumber(b.BKey()) == BActNo;
+}
+
+bool TDataForm::BudgetExist(const QString& BDate1, const QString& BDate2) {
+  TBudgetTable& b = *BudgetTable;
+  nk::OpenedTable open(b, 1);
+  b.Find(BDate1);
+  return !b.Eof() && KeyMonth(b.BKey()) >= BDate1 && KeyMonth(b.BKey()) < BDate2;
+}
+
+QString TDataForm::GetNewBActNo() {
+  TBudgetTable& b = *BudgetTable;
+  return nk::FormatNumber(b.Last() ? KeyNumber(b.BKey()).toLongLong() + 1 : 1, 8);
+}
+
+QString TDataForm::GetNewBOrder(const QString& PDate) {
+  TBudgetTable& b = *BudgetTable;
+  b.Find(PDate + QStringLiteral("9999"));
+  if (!b.Prior() || KeyMonth(b.BKey()) != PDate) return QStringLiteral("0001");
+  return nk::FormatNumber(KeyOrder(b.BKey()).toInt() + 1, 4);
+}
+
+void TDataForm::BudDataWrite(QString& Key, TBudData& Line, bool& OrderChanged, bool& Changed) {
+  Changed = false;
+  OrderChanged = false;
+  TBudgetTable& b = *BudgetTable;
+  {
+    nk::OpenedTable openBudget(b, 2);
+    nk::OpenedTable openNotes(*NotesTable, 2);
+    bool stored = false;
+    TBudData old;
+    QString order;
+    if (IsZeroText(Key)) {
+      Key = GetNewBActNo();
+    } else if (BudgetExist(Key)) {
+      BudDataGet(old, true);
+      order = KeyOrder(b.BKey());
+      stored = true;
+    }
+
+    if (!Line.BDate.isEmpty() && !Line.CatNo.isEmpty() && Line.Value != Currency()) {
+      if (!stored || old.BDate != Line.BDate) {
+        b.SetKeyIndex(1);
+        order = GetNewBOrder(Line.BDate);
+        b.SetKeyIndex(2);
+        if (stored) BudgetExist(Key);
+        OrderChanged = true;
+      }
+      if (!stored || old.CatNo != Line.CatNo || old.Notes != Line.Notes || !Line.Notes.isEmpty())
+        Line.NotNo = PutNotes(MemoCode(Line.CatNo), Line.Notes, Line.NotNo, -1);
+      else
+        Line.NotNo = old.NotNo;
+
+      const bool differs = !stored || old.BDate != Line.BDate || old.CatNo != Line.CatNo || old.Value != Line.Value ||
+                           old.NotNo != Line.NotNo;
+      if (differs) {
+        if (stored) b.Edit();
+        else b.Append();
+        b.SetBKey(Line.BDate + order + Key);
+        b.SetBCatNo(Line.CatNo);
+        b.SetBNotNo(Line.NotNo);
+        b.SetBValue(Line.Value);
+        b.Post();
+        BudDateChanged(Line.BDate, Changed);
+        DataChanged = true;
+      }
+    } else {
+      if (stored) {
+        b.Delete();
+        DataChanged = true;
+      }
+      // A line that was never stored has no number either.
+      Key = kNoBudget;
+    }
+  }
+  ViewRecalcNeeded = true;
+}
+
+bool TDataForm::BudGridWrite(TFileGrid* ActGrid, Integer Row, bool ProgBarShowing) {
+  Integer col = 0, row = 0;
+  return BudGridWrite(ActGrid, Row, col, row, ProgBarShowing);
+}
+
+bool TDataForm::BudGridWrite(TFileGrid* ActGrid, Integer Row, Integer& PCol, Integer& PRow, bool ProgBarShowing) {
+  bool& modified = nk::ActLineModifiedFlag();
+  if (!modified || Row <= 0) return true;
+  modified = false;
+  TFileGrid& g = *ActGrid;
+  const Integer r = GetLineTopRow(Row);
+  const QString key = g.Cells(0, r);
+  if (IsSysLine(key, 2)) return true;
+
+  TBudData line;
+  line.BDate = g.Cells(1, r);
+  line.CatNo = g.Cells(2, r);
+  line.Value = Currency::FromDouble(ParseFloat(g.Cells(4, r)));
+  const QString memo = g.Cells(2, r + 1);
+  line.NotNo = GetSemicolonField(memo, 1);
+  line.Notes = GetSemicolonField(memo, 2).left(120);
+
+  const bool stored = !IsZeroText(key);
+  if (line.Value == Currency() && !stored) {
+    PCol = PRow = -1;
+    return false;
+  }
+  if (line.Value != Currency() || !stored) {
+    struct Check {
+      bool failed;
+      const char16_t* message;
+      Integer col;
+    } checks[] = {
+        {IsZeroText(line.BDate), u"日付を入力してください。", 1},
+        {line.BDate < QStringLiteral("1980/01"), u"1980年より前の日付は登録できません。", 1},
+        {line.BDate >= QStringLiteral("2100/01"), u"2100年以降の日付は登録できません。", 1},
+        {IsZeroText(line.CatNo), u"カテゴリー(分類)を指定してください。", 2},
+    };
+    for (const Check& c : checks) {
+      if (!c.failed) continue;
+      ShowMessage(ProgBarShowing, QString::fromUtf16(c.message));
+      PCol = c.col;
+      PRow = r;
+      return false;
+    }
+  }
+
+  QString number = key;
+  bool orderChanged = false, changed = false;
+  BudDataWrite(number, line, orderChanged, changed);
+  g.SetCells(0, r, number);
+  g.SetCells(2, r + 1, line.NotNo + u';' + line.Notes);
+
+  if (orderChanged) {
+    // Keep the line where the register shows it: above the next stored line of its month.
+    for (Integer next = r + 2; next <= g.RowCount() - 2; next += 2) {
+      const QString nextKey = g.Cells(0, next);
+      if (g.Cells(1, next) != line.BDate || IsZeroText(nextKey)) continue;
+      BOrderChange(line.BDate, number, nextKey);
+      break;
+    }
+  }
+  if (changed) ViewReshowNeeded = true;
+  return true;
+}
+
+void TDataForm::BOrderChange(const QString& SDate, const QString& ActNo1, const QString& ActNo2) {
+  if (ActNo1.isEmpty() || ActNo2.isEmpty()) return;
+  TBudgetTable& b = *BudgetTable;
+  nk::OpenedTable open(b, 1);
+  struct Item {
+    int order;
+    QString number;
+  };
+  std::vector<Item> month;
+  for (b.Find(SDate); !b.Eof() && KeyMonth(b.BKey()) == SDate; b.Next())
+    month.push_back({KeyOrder(b.BKey()).toInt(), KeyNumber(b.BKey())});
+  int o1 = -1, o2 = -1;
+  for (const Item& i : month) {
+    if (i.number == ActNo1) o1 = i.order;
+    if (i.number == ActNo2) o2 = i.order;
+  }
+  if (o1 < 0 || o2 < 0) return;
+  b.SetKeyIndex(2);
+  for (const Item& i : month) {
+    if (i.order < std::min(o1, o2) || i.order > std::max(o1, o2)) continue;
+    const int order = i.number == ActNo1 ? o2 : o1 < o2 ? i.order - 1 : o1 > o2 ? i.order + 1 : i.order;
+    if (!BudgetExist(i.number)) continue;
+    b.Edit();
+    b.SetBKey(SDate + nk::FormatNumber(order, 4) + i.number);
+    b.Post();
+    DataChanged = true;
+  }
+}
+
+void TDataForm::BudgetReorder() {
+  ShowWaitMessage(QStringLiteral("Wait a moment.."), nk::LifecycleLinks().MainWindow);
+  struct Hide {
+    ~Hide() { HideWaitMessage(); }
+  } hide;
+  TBudgetTable& b = *BudgetTable;
+  nk::OpenedTable open(b, 1);
+  QStringList work;  // month + new order + number
+  QString month;
+  int count = 0;
+  for (bool ok = b.First(); ok && !b.Eof(); ok = b.Next()) {
+    const QString key = b.BKey();
+    if (KeyMonth(key) != month) {
+      month = KeyMonth(key);
+      count = 0;
+    }
+    const QString order = nk::FormatNumber(count++, 4);
+    if (KeyOrder(key) != order) work << month + order + KeyNumber(key);
+  }
+  b.SetKeyIndex(2);
+  for (const QString& entry : work) {
+    if (!BudgetExist(KeyNumber(entry))) {
+      WriteCheckLog(QStringLiteral("Order Reset : BActNo Error : ") + entry);
+      ShowInfoMessage(QStringLiteral("Order Reset : BActNo Error"));
+      continue;
+    }
+    b.Edit();
+    b.SetBKey(entry);
+    b.Post();
+    DataChanged = true;
+  }
+}
+
+void TDataForm::BudgetDelete(const QString& CatNo) {
+  if (CatNo.isEmpty()) return;
+  QStringList codes{CatNo};
+  const int index = CategoryList->IndexOfKey(CatNo);
+  if (index >= 0) {
+    const QChar level = CategoryList->Strings(index).at(1);
+    for (int i = index + 1; i < CategoryList->Count() && CategoryList->Strings(i).at(1) > level; ++i)
+      codes << CategoryList->Strings(i).mid(2, 8);
+  }
+  TBudgetTable& b = *BudgetTable;
+  nk::OpenedTable open(b, 2);
+  QStringList doomed;
+  for (bool ok = b.First(); ok && !b.Eof(); ok = b.Next())
+    if (codes.contains(b.BCatNo())) doomed << KeyNumber(b.BKey());
+  for (const QString& number : doomed) {
+    if (!BudgetExist(number)) continue;
+    b.Delete();
+    DataChanged = true;
+  }
+}
+
+void TDataForm::BudgetDelete(const QString& BDate1, const QString& BDate2) {
+  TBudgetTable& b = *BudgetTable;
+  nk::OpenedTable open(b, 1);
+  QStringList doomed;
+  for (b.Find(BDate1); !b.Eof() && KeyMonth(b.BKey()) < BDate2; b.Next()) doomed << KeyNumber(b.BKey());
+  b.SetKeyIndex(2);
+  for (const QString& number : doomed) {
+    if (!BudgetExist(number)) continue;
+    b.Delete();
+    DataChanged = true;
+  }
+}
+
+QString TDataForm::GetBudgetCatFirstMonth(const QString& CatNo) {
+  TBudgetTable& b = *BudgetTable;
+  nk::OpenedTable open(b, 1);
+  if (IsZeroText(CatNo)) return b.First() ? KeyMonth(b.BKey()) : QString();
+  const QStringList members = GetCalcMembers(*CategoryList, CatNo).split(u';', Qt::SkipEmptyParts);
+  for (bool ok = b.First(); ok && !b.Eof(); ok = b.Next())
+    if (members.contains(b.BCatNo())) return KeyMonth(b.BKey());
+  return QString();
+}
+
+Integer TDataForm::BudgetDataMake(const TStringListEs& CatList, TDateTime BDate, const QString& CatSelStr,
+                                  std::vector<Currency>& BudMakeValue) {
+  BudMakeValue.assign(static_cast<size_t>(CatList.Count()) * 12, Currency());
+  const TDateTime from = GetPeriodDate(duYearly, -3, BDate);
+  const TDateTime to = GetPeriodDate(duYearly, 0, BDate);
+  const int base = MonthIndex(from);
+  Integer counted = 0;
+  {
+    TActualTable& a = *ActualTable;
+    nk::OpenedTable open(a, 1);
+    const QString end = nk::DateToText(to);
+    for (a.Find(nk::DateToText(from)); !a.Eof() && nk::KeyDate(a.JKey()) < end; a.Next()) {
+      TActData line;
+      ActualDataGet(line, false, false);
+      if (IsZeroText(line.CatNo) || !CatSelStr.contains(line.CatNo)) continue;
+      int row = CatList.IndexOfKey(line.CatNo);
+      if (row < 0) continue;
+      ++counted;
+      const int month = ((MonthIndex(GetPeriodDate(duMonthly, 0, nk::TextToDate(line.JDate))) - base) % 12 + 12) % 12;
+      BudMakeValue[static_cast<size_t>(row) * 12 + month] += line.AValue;
+      while (GetParentIndex(CatList, u'2', row)) BudMakeValue[static_cast<size_t>(row) * 12 + month] += line.AValue;
+    }
+  }
+  // Months before the data set began hold fewer years of data: divide by the years there are.
+  const int first = MonthIndex(SystemStartDate);
+  for (int i = 0; i < 12; ++i) {
+    const int years = base + i >= first ? 3 : base + i + 12 >= first ? 2 : 1;
+    if (years == 1) continue;
+    for (int row = 0; row < CatList.Count(); ++row) {
+      Currency& v = BudMakeValue[static_cast<size_t>(row) * 12 + i];
+      v = Currency::FromDouble(v.ToExtended() / years);
+    }
+  }
+  return counted;
+}
