@@ -81,7 +81,7 @@ void ReadRegisterLine(TActData& Line, TFileGrid& Grid, int Row);
 // Clears a line record as ActDataClear does: texts empty, ActType "0000000", amounts 0.
 void ClearActData(TActData& Line);
 
-}  // namespace nk
-
 // Trade types whose quantity leaves the holding (their BCount is read negated).
 bool IsDecreasingTrade(TTRType TRType);
+
+}  // namespace nk

@@ -1,0 +1,517 @@
+// Reading the journal into a register or a drill-down list: the lines of what a register stands
+// for within its period, with the balance carried in, the opening balances of accounts that start
+// inside the period, the daily valuation of foreign-currency accounts and brand holdings, and
+// the total lines of the drill-down list.
+#include <QCoreApplication>
+#include <QHash>
+#include <QWidget>
+
+#include <vector>
+
+#include "controls/FileGrid.h"
+#include "controls/ProgBar.h"
+#include "controls/TStringListEs.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
+#include "data/CatalogueNames.h"
+#include "data/CatalogueTrees.h"
+#include "data/Journal.h"
+#include "data/MoneyConvert.h"
+#include "data/RegisterRows.h"
+#include "store/Data.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+
+namespace {
+
+using nk::CurrencyText;
+using nk::QuantityText;
+
+bool IsBalanceClass(QChar c) { return c == u'0' || c == u'1' || c == u'2' || c == u'4'; }
+
+// 1 brand holding (quantities), 2 own account in a foreign currency (its own currency), 0 the
+// base currency.
+int GetReadMode(const QString& Code) {
+  if (Code.mid(2, 1) == u"5") return 1;
+  if ((Code.startsWith(u'1') || Code.startsWith(u'2')) && !IsBaseMType(GetAccMType(Code))) return 2;
+  return 0;
+}
+
+bool IsTradeMain(const TActData& L) { return L.ActType.at(3) == u'1'; }
+
+// The amount of a line that falls on what ObjRec stands for; may put the register's side first.
+// (The same rule as the line-record helpers' GetObjRecValue.)
+bool ObjRecValue(const TObjRec& ObjRec, bool InOwnCurrency, TActData& L, Currency& Value) {
+  Value = Currency();
+  const QString& cellCode = ObjRec.Code;
+  const QChar cls = cellCode.size() > 2 ? cellCode.at(2) : QChar();
+  const QChar kind = cellCode.size() > 3 ? cellCode.at(3) : QChar();
+  const bool folderAI = (cellCode.startsWith(u'+') || cellCode.startsWith(u'-')) && (kind == u'A' || kind == u'I');
+  const bool leafAcc = IsLeafAccRow(cellCode);
+  auto add = [&](int side) {
+    QString code;
+    Currency amount;
+    if (!GetActSideValue(side, L, code, amount) || !ObjRec.KeyNoStr.contains(code)) return false;
+    if (code.startsWith(u'1') || code.startsWith(u'2')) {
+      if (leafAcc) {
+      } else if (folderAI) {
+        if (IsBrandAcc(code)) amount = GetBrandMTypeValue(GetAccMType(code), L.Brand, L.JDate, amount.ToDouble());
+      } else if (IsBrandAcc(code)) {
+        amount = GetBrandBaseValue(L.Brand, L.JDate, amount.ToDouble());
+      } else {
+        amount = ToBaseValue(GetAccMType(code), L.JDate, amount);
+      }
+    }
+    Value += amount;
+    return true;
+  };
+  const auto position = [](const QString& code) { return AccountList->IndexOfKey(code); };
+  bool matched = false;
+  if (cls == u'1' || cls == u'2' || cls == u'4') {
+    const bool side1 = add(1);
+    const bool side2 = add(2);
+    if (side2 && (IsAccNo(L.CatNo) || (IsBrandCode(L.CatNo) && L.TRType == ttMove))) {
+      if (!side1 || position(L.AccNo) > position(L.CatNo)) SwapActData(L);
+    }
+    const bool side3 = add(3);
+    matched = side1 || side2 || side3;
+  } else if (cls == u'6' || cls == u'7') {
+    matched = add(2);
+  } else if (cls == u'9') {
+    if (kind == u'S') {
+      matched = add(5);
+      if (IsAccNo(L.CatNo) && !IsCashAcc(L.AccNo)) SwapActData(L);
+    } else {
+      matched = add(2);
+    }
+  } else if (cls == u'M') {
+    matched = add(4);
+    if (IsAccNo(L.CatNo) && position(L.AccNo) > position(L.CatNo)) SwapActData(L);
+  } else {
+    return false;
+  }
+  if ((cls == u'1' || cls == u'2') && !InOwnCurrency) {
+    if (cellCode.startsWith(u'.')) {
+      Value = IsBrandRow(cellCode) ? GetBrandBaseValue(L.Brand, L.JDate, Value.ToDouble())
+                                   : ToBaseValue(GetAccMType(cellCode.mid(2, 8)), L.JDate, Value);
+    } else if (kind == u'A' || kind == u'I') {
+      Value = ToBaseValue(GetAccMType(L.AccNo), L.JDate, Value);
+    }
+  }
+  return matched;
+}
+
+// The figures of one read.
+struct TReader {
+  TDataForm& Form;
+  TReadType ReadType;
+  TFileGrid* Grid;
+  const TObjRec& ObjRec;
+  QString Code;          // characters 3-10 of the register's code
+  int Mode = 0;
+  QString RegMType;      // register currency
+  bool BrandRegister = false;
+  std::vector<TAccData> Entries;
+  QHash<QString, int> EntryOf;  // first entry of a code
+  Currency Balance;
+  double RunQty = 0;
+  Currency In, Out, Gain, Loss, StartTotal, ValGain, ValLoss;
+  double Increase = 0, Decrease = 0, StartQty = 0;
+  TDateTime FirstStart = 0;
+  TDateTime Cursor = 0;
+  int LineCount = 0;
+  int Row = 1;
+
+  TReader(TDataForm& f, TReadType t, TFileGrid* g, const TObjRec& o) : Form(f), ReadType(t), Grid(g), ObjRec(o) {}
+
+  void AddSysLine(const QString& Key, const QString& DateText, const QString& Label, const QString& AccCode,
+                  const QString& ValueText, const QString& RunText) {
+    const QString item = JoinSemicolonFields(ValueText, RunText);
+    if (ReadType == rtAct) {
+      ActGridSetLine(Grid, Row, Key, DateText, Label, AccCode, {}, {}, item, {}, {}, {}, {}, {}, {}, {});
+      Row += 2;
+    } else {
+      ActGridSetRow(Grid, Row, Key, DateText, Label, AccCode, {}, item, {});
+      Row += 1;
+    }
+  }
+  void AddSysAmount(const QString& Key, const QString& DateText, const QString& Label, const QString& AccCode,
+                    Currency V) {
+    Balance += V;
+    AddSysLine(Key, DateText, Label, AccCode, CurrencyText(V), CurrencyText(Balance));
+  }
+  void AddSysQty(const QString& Key, const QString& DateText, const QString& Label, const QString& AccCode, double V) {
+    RunQty += V;
+    AddSysLine(Key, DateText, Label, AccCode, QuantityText(V), QuantityText(RunQty));
+  }
+
+  // An entry's value on a day, in the register currency; Brand says whether it is a brand value.
+  Currency EntryValue(const TAccData& E, const QString& Day, bool* Brand = nullptr, bool* Valued = nullptr) const {
+    const bool brand = IsBrandCode(E.AccNo);
+    if (Brand) *Brand = brand;
+    if (Valued) *Valued = true;
+    if (Mode == 0 && brand) return GetBrandBaseValue(E.Brand, Day, E.Value.ToDouble());
+    if (Mode == 0 && !IsBaseMType(E.MType)) return ToBaseValue(E.MType, Day, E.Value);
+    if (Mode == 2 && brand) return GetBrandMTypeValue(RegMType, E.Brand, Day, E.Value.ToDouble());
+    if (Valued) *Valued = false;
+    return E.Value;
+  }
+
+  void NoteStart() { FirstStart = FirstStart == 0 ? Cursor : ObjRec.Date1 - 1; }
+
+  void AdvanceDays(TDateTime Target, bool Quantities) {
+    while (Cursor <= Target) {
+      const QString d = nk::DateToText(Cursor);
+      const QString p = nk::DateToText(Cursor - 1);
+      if (!Quantities) {
+        for (const TAccData& e : Entries) {
+          if (!(e.ADate < d)) continue;
+          bool brand = false, valued = false;
+          const Currency today = EntryValue(e, d, &brand, &valued);
+          if (!valued) continue;
+          const Currency change = today - EntryValue(e, p);
+          if (change.raw == 0) continue;
+          if (ReadType == rtPop) {
+            const bool gain = change.raw >= 0;
+            AddSysAmount(brand ? QStringLiteral("SYSLINE4") : QStringLiteral("SYSLINE3"), d,
+                         brand ? (gain ? QStringLiteral("【銘柄評価益】") : QStringLiteral("【銘柄評価損】"))
+                               : (gain ? QStringLiteral("【為替評価益】") : QStringLiteral("【為替評価損】")),
+                         e.AccNo, change);
+          }
+          if (change.raw >= 0) ValGain += change;
+          else ValLoss += change;
+        }
+        for (const TAccData& e : Entries) {
+          if (e.ADate != d) continue;
+          const Currency v = EntryValue(e, d);
+          if (v.raw == 0) continue;
+          if (ReadType == rtPop) AddSysAmount(QStringLiteral("SYSLINE2"), d, QStringLiteral("<開始残高>"), e.AccNo, v);
+          NoteStart();
+          StartTotal += v;
+        }
+      } else {
+        for (const TAccData& e : Entries) {
+          if (e.ADate != d || e.BCount == 0) continue;
+          if (ReadType == rtPop) AddSysQty(QStringLiteral("SYSLINE2"), d, QStringLiteral("<開始数量>"), e.AccNo, e.BCount);
+          NoteStart();
+          StartQty += e.BCount;
+        }
+      }
+      Cursor += 1;
+    }
+  }
+
+  bool Contained(const QString& code) const { return !code.isEmpty() && ObjRec.KeyNoStr.contains(code); }
+
+  static void BySign(Currency a, Currency& in, Currency& out) { (a.raw >= 0 ? in : out) += a; }
+  static void BySign(double q, double& inc, double& dec) { (q >= 0 ? inc : dec) += q; }
+
+  // This line's share of the totals of the drill-down list.
+  void AddLineTotals(const TActData& L, Currency v, bool Balance) {
+    if (Balance) {
+      if (Contained(L.AccNo)) {
+        if (Contained(L.CatNo) && IsTradeMain(L) && (L.TRType == ttBuyBack || L.TRType == ttSellBack)) {
+          const double t = (-L.CValue).ToDouble();
+          const Currency a = Mode == 0 ? GetBrandBaseValue(L.Brand, L.JDate, t)
+                                       : GetBrandMTypeValue(GetAccMType(L.AccNo), L.Brand, L.JDate, t);
+          BySign(a, In, Out);
+          // The quantity goes where it goes in every neighbouring case: by its sign.
+          BySign(L.BCount, Increase, Decrease);
+        } else {
+          Currency a = L.AValue;
+          if (Code.mid(1, 2) != u"A4" && !L.CatNo.startsWith(u'7') && IsBrandCode(L.CatNo) && L.TRType == ttReDis) {
+            a = -L.BValue;
+            QString brandMType;
+            GetBrandMType(L.Brand, brandMType);
+            const QString accMType = GetAccMType(L.AccNo);
+            if (brandMType != accMType) a = ConvertMTypeValue(brandMType, accMType, L.JDate, a);
+          }
+          if (Mode == 0)
+            a = IsBrandCode(L.AccNo) ? GetBrandBaseValue(L.Brand, L.JDate, a.ToDouble())
+                                     : ToBaseValue(GetAccMType(L.AccNo), L.JDate, a);
+          if (L.CatNo.startsWith(u'6')) In += a;
+          else if (L.CatNo.startsWith(u'7')) Out += a;
+          else BySign(a, In, Out);
+          if (L.CatNo.startsWith(u'6')) Increase += L.BCount;
+          else if (L.CatNo.startsWith(u'7')) Decrease += L.BCount;
+          else BySign(L.BCount, Increase, Decrease);
+        }
+      }
+      if (Contained(L.CatNo)) {
+        if (L.ActType.at(4) != u'0') {
+          Currency a = L.CValue.raw != 0 ? L.CValue : -L.AValue;
+          if (Mode == 0) a = ToBaseValue(GetAccMType(L.CatNo), L.JDate, a);
+          BySign(a, In, Out);
+        } else if (L.CValue.raw != 0) {
+          Currency a = L.CValue;
+          if (Mode == 0) a = GetBrandBaseValue(L.Brand, L.JDate, a.ToDouble());
+          else if (!BrandRegister) a = GetBrandMTypeValue(GetAccMType(L.AccNo), L.Brand, L.JDate, a.ToDouble());
+          BySign(a, In, Out);
+          BySign(L.BCount, Increase, Decrease);
+        }
+      }
+      const TTRType t = L.TRType;
+      if (IsTradeMain(L) && (t == ttPossSell || t == ttPossBuy || t == ttCreSell || t == ttBuyBack || t == ttCreBuy ||
+                             t == ttSellBack)) {
+        QString cash = L.AccNo;
+        if (cash.size() > 1) cash[1] = u'S';
+        if (Contained(cash)) {
+          Currency a = (t == ttBuyBack || t == ttSellBack) ? v
+                       : (t == ttPossSell || t == ttCreSell) ? L.IValue
+                                                             : -L.IValue;
+          if (Mode == 0) a = ToBaseValue(GetAccMType(L.AccNo), L.JDate, a);
+          BySign(a, In, Out);
+          BySign(L.BCount, Increase, Decrease);
+        }
+      }
+    }
+    if (Contained(L.AccNo) && Contained(L.CatNo)) BySign(v, Gain, Loss);
+  }
+
+  void AddAccData(const TActData& L) {
+    for (int side = 1; side <= 3; ++side) {
+      QString code;
+      Currency amount;
+      if (!GetActSideValue(side, L, code, amount)) continue;
+      const auto it = EntryOf.constFind(code);
+      if (it == EntryOf.constEnd()) continue;
+      Entries[size_t(*it)].Value += amount;
+      Entries[size_t(*it)].BCount += L.BCount;
+    }
+  }
+
+  // Makes room for an opening line at rows 1-2 when the read wrote none.
+  void InsertOpeningRoom() {
+    const int needed = Row + 2;
+    if (Grid->RowCount() < needed) Grid->SetRowCount(needed);
+    Row += 2;
+    for (int r = Grid->RowCount() - 1; r >= 3; --r)
+      for (int c = 0; c < 7; ++c) Grid->SetCells(c, r, Grid->Cells(c, r - 2));
+  }
+};
+
+}  // namespace
+
+Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid* Grid, const TObjRec& ObjRec,
+                              Integer NotesMode) {
+  if (CalledForm) CalledForm->setEnabled(false);
+  RegisterReading = true;
+  struct Restore {
+    QWidget* form;
+    ~Restore() {
+      RegisterReading = false;
+      if (form) form->setEnabled(true);
+    }
+  } restore{CalledForm};
+
+  TReader r(*this, ReadType, Grid, ObjRec);
+  r.Code = ObjRec.Code.mid(2, 8);
+  r.Mode = GetReadMode(r.Code);
+  r.RegMType = r.Mode == 2 ? GetAccMType(r.Code) : BaseMTypeKey;
+  r.BrandRegister = r.Mode == 1 && IsBrandRow(ObjRec.Code);
+  const bool balance = IsBalanceClass(ObjRec.Code.size() > 2 ? ObjRec.Code.at(2) : QChar());
+  const QString date1Text = nk::DateToText(ObjRec.Date1);
+  const QString date2Text = nk::DateToText(ObjRec.Date2);
+  const QString prevText = nk::DateToText(ObjRec.Date1 - 1);
+  r.Cursor = ObjRec.Date1;
+  const double carryQty = r.BrandRegister ? GetBrandCarryCount(r.Code, date1Text, date2Text) : 0;
+  int rowAfterOpening = 1;
+  bool waitShown = false;
+  {
+    nk::OpenedTable viewer(*ViewerTable, 1);
+    nk::OpenedTable actual(*ActualTable, 1);
+    std::optional<nk::OpenedTable> notes;
+    if (NotesMode <= 0) notes.emplace(*NotesTable, 2);
+    nk::OpenedTable trade(*TradeTable, 2);
+
+    if (balance) {
+      for (const QString& row : AccountList->Lines()) {
+        if (!row.startsWith(u'.')) continue;
+        const QString acc = row.mid(2, 8);
+        if (!ObjRec.KeyNoStr.contains(acc)) continue;
+        TAccData e;
+        e.AccNo = acc;
+        e.ADate = GetTabField(row, 6);
+        TDateTime start = 0;
+        QString label;
+        e.Value = GetAccCarry(acc, start, ObjRec.Date1, ObjRec.Date2, label, row);
+        e.MType = GetAccMType(acc);
+        if (IsBrandCode(acc)) GetAccBrand(acc, row, e.Brand);
+        e.BCount = r.Mode == 1 ? carryQty : 0;
+        if (!r.EntryOf.contains(acc)) r.EntryOf.insert(acc, int(r.Entries.size()));
+        r.Entries.push_back(e);
+      }
+      if (r.BrandRegister) {
+        double qty = 0;
+        for (const TAccData& e : r.Entries)
+          if (e.ADate < date1Text) qty += e.BCount;
+        if (qty != 0) r.AddSysQty(QStringLiteral("SYSLINE1"), date1Text, QStringLiteral("<繰越数量>"), r.Code, qty);
+      } else {
+        Currency amount;
+        for (const TAccData& e : r.Entries)
+          if (e.ADate < date1Text) amount += r.EntryValue(e, prevText);
+        if (amount.raw != 0)
+          r.AddSysAmount(QStringLiteral("SYSLINE1"), date1Text, QStringLiteral("<繰越残高>"), r.Code, amount);
+      }
+      rowAfterOpening = r.Row;
+    }
+
+    if (ReadType == rtAct) {
+      ProgBarOpenDate(CalledForm, QStringLiteral("該当するデータを抽出しています。　　しばらくお待ちください。"), 360,
+                      ObjRec.Date1, ObjRec.Date2, false);
+    } else if (ObjRec.Date2 - ObjRec.Date1 > 380) {
+      ShowWaitMessage(QStringLiteral("Wait a moment.."), CalledForm);
+      waitShown = true;
+    }
+    struct EndProgress {
+      TReadType type;
+      bool wait;
+      ~EndProgress() {
+        if (type == rtAct) ProgBarClose();
+        else if (wait) HideWaitMessage();
+      }
+    } endProgress{ReadType, waitShown};
+
+    TActualTable& a = *ActualTable;
+    const bool quantities = r.BrandRegister;
+    for (a.Find(date1Text); !a.Eof(); a.Next()) {
+      const QString actNo = nk::KeyActNo(a.JKey());
+      TActData line;
+      ActualDataGet(line, true, NotesMode <= 0);
+      if (!(line.JDate < date2Text)) break;
+      if (ReadType == rtAct) ProgBarStep(line.JDate, 1, false);
+      r.AdvanceDays(ParseDate(line.JDate), quantities);
+      Currency value;
+      if (ObjRecValue(ObjRec, r.Mode != 0, line, value)) {
+        r.AddLineTotals(line, value, balance);
+        QString valueItem;
+        if (quantities) {
+          r.RunQty += line.BCount;
+          valueItem = JoinSemicolonFields(QuantityText(line.BCount), QuantityText(r.RunQty));
+        } else {
+          r.Balance += value;
+          valueItem = JoinSemicolonFields(CurrencyText(value), CurrencyText(r.Balance));
+        }
+        ++r.LineCount;
+        const QString tradeCode = TRTypeToCode(line.TRType);
+        if (ReadType == rtAct) {
+          ActGridSetLine(Grid, r.Row, actNo, line.JDate, line.CatNo, line.AccNo,
+                         JoinSemicolonFields(CurrencyText(line.AValue), CurrencyText(line.CValue)),
+                         JoinSemicolonFields(CurrencyText(line.IValue), CurrencyText(line.BValue)), valueItem,
+                         JoinSemicolonFields(line.ActType, line.PayDate),
+                         JoinSemicolonFields(line.Brand, tradeCode, QuantityText(line.BCount)),
+                         JoinSemicolonFields(line.NotNo, line.Notes), JoinSemicolonFields(line.GrpNo, line.Group), {},
+                         {}, QString::number(r.LineCount));
+          r.Row += 2;
+        } else {
+          const Currency amount = line.AValue.raw != 0 ? line.AValue : -line.CValue;
+          QString memo = line.Notes;
+          if (NotesMode <= 0) {
+            if (IsLoanAct(line.ActType)) GetLoanLineText(actNo, line.AccNo, line.CatNo, memo, line.Notes, line.ActType);
+            else if (line.ActType.at(3) != u'0') GetTradeLineText(actNo, line.Brand, line.TRType, line.Notes, memo);
+          }
+          ActGridSetRow(Grid, r.Row, actNo, line.JDate,
+                        JoinSemicolonFields(line.CatNo, line.ActType, line.Brand, tradeCode), line.AccNo,
+                        CurrencyText(amount), valueItem, memo);
+          r.Row += 1;
+        }
+      }
+      r.AddAccData(line);
+      QCoreApplication::processEvents();
+    }
+    r.AdvanceDays(ObjRec.Date2 - 1, quantities);
+  }
+
+  if (ReadType == rtAct) {
+    const int first = std::max(Grid->FixedRows(), 1);
+    if (r.BrandRegister && r.StartQty != 0) {
+      if (rowAfterOpening == 1) {
+        r.InsertOpeningRoom();
+        const bool starts = r.FirstStart >= ObjRec.Date1;
+        ActGridSetLine(Grid, 1, QStringLiteral("SYSLINE1"), starts ? nk::DateToText(r.FirstStart) : date1Text,
+                       starts ? QStringLiteral("<開始数量>") : QStringLiteral("<繰越数量>"), r.Code, {}, {}, {}, {}, {},
+                       {}, {}, {}, {}, {});
+      }
+      const double opening = double(ParseFloat(GetSemicolonField(Grid->Cells(6, 1), 1))) + r.StartQty;
+      Grid->SetCells(6, 1, QuantityText(opening));
+      Grid->SetCells(4, 1, CurrencyText(Currency::FromDouble(r.StartQty)) + QStringLiteral(";0"));
+      double run = 0;
+      for (int row = first; row < r.Row; row += 2) {
+        const double v = double(ParseFloat(GetSemicolonField(Grid->Cells(6, row), 1)));
+        run += v;
+        Grid->SetCells(6, row, JoinSemicolonFields(QuantityText(v), QuantityText(run)));
+      }
+    } else if (!r.BrandRegister && (r.StartTotal.raw != 0 || (r.ValGain + r.ValLoss).raw != 0)) {
+      const Currency valuation = r.ValGain + r.ValLoss;
+      if (rowAfterOpening == 1) {
+        r.InsertOpeningRoom();
+        const QChar cls = ObjRec.Code.at(2), kind = ObjRec.Code.size() > 3 ? ObjRec.Code.at(3) : QChar();
+        const bool starts = (cls == u'1' || cls == u'2') && (kind == u'A' || kind == u'I') &&
+                            r.FirstStart >= ObjRec.Date1 && r.StartTotal.raw != 0 && valuation.raw == 0;
+        ActGridSetLine(Grid, 1, QStringLiteral("SYSLINE1"), starts ? nk::DateToText(r.FirstStart) : date1Text,
+                       starts ? QStringLiteral("<開始残高>") : QStringLiteral("<繰越残高>"), r.Code, {}, {}, {}, {}, {},
+                       {}, {}, {}, {}, {});
+      }
+      const Currency opening =
+          Currency::FromDouble(ParseFloat(GetSemicolonField(Grid->Cells(6, 1), 1))) + r.StartTotal + valuation;
+      Grid->SetCells(6, 1, CurrencyText(opening));
+      Grid->SetCells(4, 1, JoinSemicolonFields(CurrencyText(r.StartTotal), CurrencyText(valuation)));
+      Currency run;
+      for (int row = first; row < r.Row; row += 2) {
+        const Currency v = Currency::FromDouble(ParseFloat(GetSemicolonField(Grid->Cells(6, row), 1)));
+        run += v;
+        Grid->SetCells(6, row, JoinSemicolonFields(CurrencyText(v), CurrencyText(run)));
+      }
+    }
+  } else {
+    if (r.BrandRegister) {
+      double run = 0;
+      for (int row = std::max(Grid->FixedRows(), 1); row < r.Row; ++row) {
+        const double v = double(ParseFloat(GetSemicolonField(Grid->Cells(5, row), 1)));
+        run += v;
+        Grid->SetCells(5, row, JoinSemicolonFields(QuantityText(v), QuantityText(run)));
+      }
+    }
+    if (balance) {
+      if (r.BrandRegister)
+        ActGridSetRow(Grid, r.Row++, QStringLiteral("TOTLINE1"), {}, QStringLiteral("増加の合計"),
+                      QStringLiteral("減少の合計"), QuantityText(r.Increase), QuantityText(-r.Decrease), {});
+      else
+        ActGridSetRow(Grid, r.Row++, QStringLiteral("TOTLINE1"), {}, QStringLiteral("入金の合計"),
+                      QStringLiteral("出金の合計"), CurrencyText(r.In), CurrencyText(-r.Out), {});
+    }
+    if (r.Gain.raw != 0 || r.Loss.raw != 0)
+      ActGridSetRow(Grid, r.Row++, QStringLiteral("TOTLINE2"), {}, QStringLiteral("取引益の合計"),
+                    QStringLiteral("取引損の合計"), CurrencyText(r.Gain), CurrencyText(-r.Loss), {});
+    if (r.ValGain.raw != 0 || r.ValLoss.raw != 0)
+      ActGridSetRow(Grid, r.Row++, QStringLiteral("TOTLINE3"), {}, QStringLiteral("評価益の合計"),
+                    QStringLiteral("評価損の合計"), CurrencyText(r.ValGain), CurrencyText(-r.ValLoss), {});
+  }
+
+  if (Grid->RowCount() > 1 && Grid->FixedRows() < 1) Grid->SetFixedRows(1);
+  QCoreApplication::processEvents();
+  return r.Row - 1;
+}
+
+double TDataForm::GetBrandCarryCount(const QString& AccNo, const QString& Date1Text, const QString& Date2Text) {
+  QString deposit;
+  GetTradeAccNo(AccNo, QStringLiteral("00000"), ttNone, deposit);
+  const QString brand = AccountList->FieldOfKey(AccNo, 3);
+  const QString type = AccountList->FieldOfKey(AccNo, 4);
+  QString position;
+  GetTradeBrandKey(brand, type == u"16" ? ttPossSell : type == u"17" ? ttPossBuy : ttPoss, position);
+  double sum = 0;
+  nk::OpenedTable open(*TradeTable, 1);
+  TTradeTable& t = *TradeTable;
+  for (t.Find(position); !t.Eof(); t.Next()) {
+    const QString key = t.RKey();
+    if (key.left(6) != position) break;
+    const QString date = key.mid(6, 10);
+    const TTRType tr = CodeToTRType(t.RTrade());
+    if (date >= Date2Text) break;
+    if (tr != ttPoss && tr != ttPossSell && tr != ttPossBuy && date >= Date1Text) break;
+    if (t.RAccNo() == deposit) sum += nk::IsDecreasingTrade(tr) ? -t.RBCount() : t.RBCount();
+  }
+  return sum;
+}

@@ -1,0 +1,93 @@
+// Reading the journal into a register (two-row lines) and into the drill-down list (one-row lines):
+// opening and start lines, running balances and the total lines.
+#include "tests/data/JournalFixture.h"
+
+#include "store/Funcs.h"
+
+namespace nktest {
+namespace {
+
+class JournalReadTest : public JournalTest {
+ protected:
+  Integer Read(TReadType type, const QString& code, const QString& keys, TDateTime d1, TDateTime d2) {
+    grid_.SetFixedRows(0);
+    grid_.SetRowCount(1);
+    return form_->ActualRead(nullptr, type, &grid_, TObjRec{code, d1, d2, keys}, 0);
+  }
+  QStringList RowCells(int row) {
+    QStringList cells;
+    for (int c = 0; c < 7; ++c) cells << grid_.Cells(c, row);
+    return cells;
+  }
+  TFileGrid grid_;
+};
+
+TEST_F(JournalReadTest, PeriodWithoutLinesOrCarryWritesNothing) {
+  form_->ViewerMake(false);
+  EXPECT_EQ(Read(rtAct, ".22A000007", "2A000007", nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1)), 0);
+  EXPECT_EQ(Read(rtPop, ".22A000007", "2A000007", nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1)), 1);
+  EXPECT_EQ(grid_.Cells(0, 1), "TOTLINE1");
+}
+
+TEST_F(JournalReadTest, RegisterLinesCarryTheirCellsAndRunningBalance) {
+  const QString first = Store(Line("2024/05/02", "1A000001", "7A000001", -300));
+  const QString second = Store(Line("2024/05/03", "1A000001", "6A000001", 1000));
+  Store(Line("2024/06/01", "1A000001", "7A000001", -5));  // after the period
+  form_->ViewerMake(false);
+  EXPECT_EQ(Read(rtAct, ".31A000001", "1A000001", nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1)), 6);
+  EXPECT_EQ(RowCells(1), QStringList({"SYSLINE1", "2024/05/01", "<繰越残高>", "1A000001", "", "", "1000;1000"}));
+  EXPECT_EQ(RowCells(3), QStringList({first, "2024/05/02", "7A000001", "1A000001", "-300;0", "0;0", "-300;700"}));
+  EXPECT_EQ(RowCells(4), QStringList({"0000000;", ";;0", ";", ";", "", "7", "1"}));
+  EXPECT_EQ(grid_.Cells(0, 5), second);
+  EXPECT_EQ(grid_.Cells(6, 5), "1000;1700");
+  EXPECT_EQ(grid_.Cells(6, 6), "2");
+  EXPECT_EQ(grid_.FixedRows(), 1);
+}
+
+TEST_F(JournalReadTest, CategoryRegisterHasNoOpeningLineAndRunsATotal) {
+  Store(Line("2024/05/02", "1A000001", "7A000001", -300));
+  Store(Line("2024/05/04", "2A000007", "7A000001", -200));
+  form_->ViewerMake(false);
+  EXPECT_EQ(Read(rtAct, ".27A000001", "7A000001", nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1)), 4);
+  EXPECT_EQ(grid_.Cells(0, 1).size(), 12);
+  const long double v1 = ParseFloat(GetSemicolonField(grid_.Cells(6, 1), 1));
+  const long double v2 = ParseFloat(GetSemicolonField(grid_.Cells(6, 3), 1));
+  EXPECT_EQ(ParseFloat(GetSemicolonField(grid_.Cells(6, 3), 2)), v1 + v2);
+  EXPECT_EQ(std::abs(double(v1 + v2)), 500);
+  EXPECT_EQ(Read(rtPop, ".27A000001", "7A000001", nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1)), 2);
+}
+
+TEST_F(JournalReadTest, AccountStartingInsideThePeriod) {
+  // 普通預金 starts 2020/01/01 with 1000.
+  const QString act = Store(Line("2020/01/10", "1A000001", "7A000001", -100));
+  form_->ViewerMake(false);
+  const TDateTime d1 = nk::EncodeDate(2019, 12, 1), d2 = nk::EncodeDate(2020, 2, 1);
+
+  EXPECT_EQ(Read(rtAct, ".31A000001", "1A000001", d1, d2), 4);
+  EXPECT_EQ(RowCells(1), QStringList({"SYSLINE1", "2020/01/01", "<開始残高>", "1A000001", "1000;0", "", "1000;1000"}));
+  EXPECT_EQ(grid_.Cells(0, 3), act);
+  EXPECT_EQ(grid_.Cells(6, 3), "-100;900");
+
+  EXPECT_EQ(Read(rtPop, ".31A000001", "1A000001", d1, d2), 3);
+  EXPECT_EQ(RowCells(1), QStringList({"SYSLINE2", "2020/01/01", "<開始残高>", "1A000001", "", "1000;1000", ""}));
+  EXPECT_EQ(RowCells(2).mid(0, 6), QStringList({act, "2020/01/10", "7A000001;0000000;;", "1A000001", "-100", "-100;900"}));
+  EXPECT_EQ(RowCells(3), QStringList({"TOTLINE1", "", "入金の合計", "出金の合計", "0", "100", ""}));
+}
+
+TEST_F(JournalReadTest, DrillDownShowsTheCounterAmountOfAQuantityOnlyLine) {
+  TActData move = Line("2024/05/02", "1A500004", "1A500007", 0);
+  move.CValue = Currency::FromInt(-7);
+  const QString act = Store(move);
+  form_->ViewerMake(false);
+  Read(rtPop, ".24A100002", "1A500004;1A500007", nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1));
+  bool seen = false;
+  for (int r = 1; r < grid_.RowCount(); ++r)
+    if (grid_.Cells(0, r) == act) {
+      seen = true;
+      EXPECT_EQ(grid_.Cells(4, r), "7");
+    }
+  EXPECT_TRUE(seen);
+}
+
+}  // namespace
+}  // namespace nktest
