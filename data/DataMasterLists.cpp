@@ -18,12 +18,14 @@
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueTree.h"
 #include "data/MasterListLinks.h"
+#include "data/Periods.h"
 #include "platform/IniFile.h"
 #include "platform/MessageDlg.h"
 #include "store/CommonIni.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "store/NKTable.h"
 #include "store/TypeDef.h"
 
 namespace nk {
@@ -77,8 +79,6 @@ void GrowIndexList(std::vector<Integer>& indexList, int rows) {
 // Start of the accounting month of budget month M ("yyyy/mm"): its start day in that month,
 // moved back one month when the month is named after the month it ends in ("Next").
 bool BudgetMonthStart(const QString& month, TDateTime& start) {
-  const nk::MasterListLinks& links = nk::MasterLinks();
-  if (!links.MonthStart) return false;
   TDateTime d = ParseDate(month + u'/' + QString::number(StartDayOfMonth));
   if (d == 0) {
     // A start day the month does not have (the 31st of April): take the day the accounting
@@ -88,20 +88,36 @@ bool BudgetMonthStart(const QString& month, TDateTime& start) {
     d = year > 0 && mon >= 1 && mon <= 12 ? MonthDayDate(year, mon, StartDayOfMonth, true) : 0;
   }
   if (d == 0) return false;
-  start = links.MonthStart(MonthOfStartDay == QLatin1String("Current") ? 0 : -1, d);
+  start = GetPeriodDate(duMonthly, MonthOfStartDay == QLatin1String("Current") ? 0 : -1, d);
   return true;
 }
 
 // SystemStartDate moved back to the accounting month of budget month M when M lies before it.
 bool MoveSystemStartTo(const QString& month) {
-  const nk::MasterListLinks& links = nk::MasterLinks();
-  if (month.isEmpty() || !links.MonthName) return false;
-  if (!(month < links.MonthName(SystemStartDate))) return false;
+  if (month.isEmpty() || !(month < GetMonthName(SystemStartDate))) return false;
   TDateTime start;
   if (!BudgetMonthStart(month, start)) return false;
   SystemStartDate = start;
   return true;
 }
+
+// Closes the table on leaving when it opened it.
+class ViewerTableUse {
+ public:
+  explicit ViewerTableUse(TViewerTable* table) : table_(table), opened_(!table->Active()) {
+    if (opened_) table_->Open(1);
+  }
+  ~ViewerTableUse() {
+    try {
+      if (opened_ && table_->Active()) table_->Close();
+    } catch (...) {
+    }
+  }
+
+ private:
+  TViewerTable* table_;
+  bool opened_;
+};
 
 QString FirstBudgetMonth() {
   const nk::MasterListLinks& links = nk::MasterLinks();
@@ -238,11 +254,12 @@ bool TDataForm::BudDateChanged(const QString& BDate, bool& Changed) {
 }
 
 void TDataForm::UpdateViewerAccount(int Index, TEditMode EditMode) {
-  const nk::MasterListLinks& links = nk::MasterLinks();
   if (Index < 0 || Index >= AccountList->Count()) return;
+  // The stores that move a start date may hold the viewer table open already.
+  ViewerTableUse use(ViewerTable);
   const auto post = [&](const QString& row) {
-    if (links.PutViewerAccValue) links.PutViewerAccValue(EditMode, row);
-    if (links.PutViewerAccCarry) links.PutViewerAccCarry(EditMode, row);
+    PutViewerAccValue(EditMode, row);
+    PutViewerAccCarry(EditMode, row);
   };
   const QString row = (*AccountList)[Index];
   if (GetTabField(row, 4) != QLatin1String("13")) {

@@ -1,16 +1,11 @@
 #pragma once
 // What the master-list methods of the data module (data/DataMasterLists.cpp) need from other
 // parts of the program, as links set at start-up:
-//   - operations of other families of the data layer (the first budget month, accounting months,
-//     the viewer table's opening values); an unset link skips its step, as if there were no
-//     budget data and no viewer table;
+//   - the first budget month of the budget operations; unset, there is no budget data;
 //   - the money viewer's balance-graph fields: the engine holds no widget, so the viewer
 //     registers an AccGraphView that the graph-list read fills and the write asks.
 #include <QString>
 #include <QStringList>
-
-#include "platform/DateTime.h"
-#include "store/TypeDef.h"
 
 namespace nk {
 
@@ -28,10 +23,6 @@ class AccGraphView {
 
 struct MasterListLinks {
   QString (*BudgetFirstMonth)() = nullptr;     // first month of all budget data, "yyyy/mm"
-  QString (*MonthName)(TDateTime Date) = nullptr;           // accounting month label "yyyy/mm"
-  TDateTime (*MonthStart)(int N, TDateTime Date) = nullptr;  // start of the accounting month, moved by N
-  void (*PutViewerAccValue)(TEditMode EditMode, const QString& Row) = nullptr;
-  void (*PutViewerAccCarry)(TEditMode EditMode, const QString& Row) = nullptr;
   AccGraphView* GraphView = nullptr;
 };
 

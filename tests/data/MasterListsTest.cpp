@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMap>
 
 #include "CatalogueFixture.h"
 #include "common/TestSupport.h"
@@ -12,17 +13,9 @@
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "store/NKTable.h"
 
 namespace {
-
-// Accounting months as calendar months (start day 1): enough to see which month the master
-// lists ask for.
-QString CalendarMonthName(TDateTime d) { return FormatDateText(QStringLiteral("yyyy/mm"), d); }
-TDateTime CalendarMonthStart(int n, TDateTime d) {
-  int y, m, day;
-  nk::DecodeDate(d, y, m, day);
-  return nk::IncMonth(nk::EncodeDate(y, m, 1), n);
-}
 
 QString gBudgetFirstMonth;
 QString BudgetFirstMonth() { return gBudgetFirstMonth; }
@@ -34,12 +27,6 @@ QStringList Stored(QStringList rows) {
   return rows;
 }
 
-QStringList gViewerPosts;
-void PostValue(TEditMode mode, const QString& row) {
-  gViewerPosts << QStringLiteral("%1 %2 %3").arg(mode == emDel ? "del" : "add", nk::RowCode(row), GetTabField(row, 6));
-}
-void PostCarry(TEditMode, const QString&) {}
-
 class MasterListsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,21 +34,34 @@ class MasterListsTest : public ::testing::Test {
     TempDBPath = nktest::MakeScratchSubdir("work") + "/";
     file = TempDBPath + "Nokaru.BTF";
     ASSERT_TRUE(CreateUnicodeFile(file));
-    nk::MasterListLinks& links = nk::MasterLinks();
-    links = nk::MasterListLinks{};
-    links.MonthName = &CalendarMonthName;
-    links.MonthStart = &CalendarMonthStart;
-    links.BudgetFirstMonth = &BudgetFirstMonth;
-    links.PutViewerAccValue = &PostValue;
-    links.PutViewerAccCarry = &PostCarry;
+    DataForm = &form;
+    form.SetTableName(TempDBPath);
+    form.ViewerTable->CreateTable();
+    nk::MasterLinks() = nk::MasterListLinks{};
+    nk::MasterLinks().BudgetFirstMonth = &BudgetFirstMonth;
     gBudgetFirstMonth.clear();
-    gViewerPosts.clear();
+    StartMonthOfYear = 4;
     StartDayOfMonth = 1;
     MonthOfStartDay = QStringLiteral("Current");
+    CurMonthStart = nk::EncodeDate(2020, 3, 1);
+    ViewerLimitDate = nk::EncodeDate(2030, 4, 1);
     SystemStartDate = nk::EncodeDate(2015, 4, 1);
     DataChanged = false;
   }
-  void TearDown() override { nk::MasterLinks() = nk::MasterListLinks{}; }
+  void TearDown() override {
+    nk::MasterLinks() = nk::MasterListLinks{};
+    DataForm = nullptr;
+  }
+
+  // The viewer table's entries (key -> raw amount).
+  QMap<QString, qint64> Viewer() {
+    QMap<QString, qint64> entries;
+    TViewerTable& v = *form.ViewerTable;
+    v.Open(1);
+    for (bool more = v.RecordCount() > 0 && !v.Eof(); more; more = v.Next()) entries[v.VKey()] = v.VValue().raw;
+    v.Close();
+    return entries;
+  }
 
   // Writes every list, empties them and reads them back.
   void WriteAndReread() {
@@ -145,26 +145,34 @@ TEST_F(MasterListsTest, FailedWriteIsReportedAndKeepsTheEdit) {
 
 TEST_F(MasterListsTest, EarlyLineMovesTheStartDateOnce) {
   ASSERT_TRUE(form.AccountWrite());
+  const int row = nk::IndexOfCode(*AccountList, "1A000001");
+  form.UpdateViewerAccount(row, emAdd);  // the opening balance as the viewer holds it
+  const qint64 yen1000 = Currency::FromInt(1000).raw;
+  ASSERT_EQ(Viewer().value("02020/01/011A000001"), yen1000);
+
   bool changed = false;
   EXPECT_FALSE(form.AccDateChanged("2020/01/01", "1A000001", "7A000001", changed));
   EXPECT_FALSE(changed);
-  EXPECT_TRUE(gViewerPosts.isEmpty());
 
   EXPECT_TRUE(form.AccDateChanged("2019/12/24", "1A000001", "7A000001", changed));
   EXPECT_TRUE(changed);
   EXPECT_EQ(StartOf("1A000001"), "2019/12/24");
-  EXPECT_EQ(gViewerPosts, QStringList({"del 1A000001 2020/01/01", "add 1A000001 2019/12/24"}));
+  // The opening balance moved in the viewer: day and month of the new date, carried into every
+  // later month up to the current one; nothing left at the old date.
+  const QMap<QString, qint64> expected = {
+      {"02019/12/241A000001", yen1000}, {"12019/12/011A000001", yen1000}, {"A2020/01/011A000001", yen1000},
+      {"A2020/02/011A000001", yen1000}, {"A2020/03/011A000001", yen1000}};
+  EXPECT_EQ(Viewer(), expected);
   // Stored: a fresh read sees the new date.
   AccountList->Clear();
   form.AccountRead();
   EXPECT_EQ(StartOf("1A000001"), "2019/12/24");
 
   changed = false;
-  gViewerPosts.clear();
   EXPECT_FALSE(form.AccDateChanged("2019/12/24", "1A000001", "", changed));
   EXPECT_FALSE(form.AccDateChanged("not a date", "1A000001", "", changed));
   EXPECT_FALSE(changed);
-  EXPECT_TRUE(gViewerPosts.isEmpty());
+  EXPECT_EQ(Viewer(), expected);
 }
 
 TEST_F(MasterListsTest, EarlyTransferMovesBothAccounts) {
@@ -176,14 +184,19 @@ TEST_F(MasterListsTest, EarlyTransferMovesBothAccounts) {
 }
 
 TEST_F(MasterListsTest, EarlyLineOfADepositRowMovesItsInvestmentAccount) {
+  AccountList->Put(6, SetTabField((*AccountList)[6], 7, "500"));  // the deposit's opening balance
+  ASSERT_TRUE(form.AccountWrite());
+  form.UpdateViewerAccount(nk::IndexOfCode(*AccountList, "1A000003"), emAdd);
   bool changed = false;
   EXPECT_TRUE(form.AccDateChanged("2019/01/10", "1A400003", "6A000001", changed));
   EXPECT_EQ(StartOf("1A000003"), "2019/01/10");
-  // The viewer gets the opening values of the leaf rows below the investment account.
-  EXPECT_EQ(gViewerPosts.size(), 10);
-  EXPECT_TRUE(gViewerPosts.contains("del 1A500004 2019/05/01"));
-  EXPECT_TRUE(gViewerPosts.contains("del 1S400003 2019/05/01"));
-  EXPECT_FALSE(gViewerPosts.contains("del 1A000003 2019/05/01"));
+  // The rows below the investment account follow it, and the viewer holds the deposit's
+  // opening balance at the new date (taken out at the old one).
+  EXPECT_EQ(StartOf("1A400003"), "2019/01/10");
+  EXPECT_EQ(StartOf("1A500004"), "2019/01/10");
+  const QMap<QString, qint64> viewer = Viewer();
+  EXPECT_EQ(viewer.value("02019/01/101A400003"), Currency::FromInt(500).raw);
+  EXPECT_FALSE(viewer.contains("02019/05/011A400003"));
 }
 
 TEST_F(MasterListsTest, BudgetMonthsMoveTheSystemStart) {
@@ -204,8 +217,9 @@ TEST_F(MasterListsTest, BudgetMonthsMoveTheSystemStart) {
   // A start day that the budget month does not have still gives a date in that month.
   MonthOfStartDay = "Current";
   StartDayOfMonth = 31;
+  SystemStartDate = nk::EncodeDate(2015, 4, 1);
   EXPECT_TRUE(form.BudDateChanged("2014/04", changed));
-  EXPECT_EQ(FormatDateText(SystemStartDate), "2014/04/01");
+  EXPECT_EQ(FormatDateText(SystemStartDate), "2014/04/30");
 
   // The account read applies the first budget month too.
   StartDayOfMonth = 1;
