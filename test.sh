@@ -6,3 +6,5 @@ top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/build.sh"
 cd "${NK_BUILD_DIR:-$top/build}"
 ctest --output-on-failure -j"$(nproc)" --timeout 300
+# Sanitizer build of the engine tests and a short run of each fuzz target (NK_QUICK=1 skips).
+"$top/scripts/extra-checks.sh"

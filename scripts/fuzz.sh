@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer on)
+# into ./build-fuzz and runs each for the given number of seconds, all at once.
+#   scripts/fuzz.sh [seconds per target, default 10] [target names...]
+# Each target starts from tests/fuzz/corpus/<target> (made by tests/fuzz/make_corpus.py) and
+# adds what it learns to build-fuzz/corpus/<target>; a finding is saved in
+# build-fuzz/findings/<target>/ and makes the script fail. Logs: build-fuzz/logs/<target>.log.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build="${NK_FUZZ_BUILD_DIR:-$top/build-fuzz}"
+seconds="${1:-10}"
+shift || true
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+
+if [ ! -f "$build/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+    -DNK_FUZZ=ON -DNK_SANITIZE=ON -DNK_BUILD_TESTS=OFF -DNK_BUILD_BENCH=OFF
+fi
+cmake --build "$build" --target nkfuzz -- -j"$(nproc)"
+
+python3 "$top/tests/fuzz/make_corpus.py" "$top/tests/fuzz/corpus"
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for exe in "$build"/fuzz/fuzz_*; do targets+=("$(basename "$exe")"); done
+fi
+mkdir -p "$build/logs"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+pids=()
+for t in "${targets[@]}"; do
+  seeds="$top/tests/fuzz/corpus/$t"
+  work="$build/corpus/$t"
+  found="$build/findings/$t"
+  mkdir -p "$work" "$found"
+  "$build/fuzz/$t" "$work" "$seeds" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+    -artifact_prefix="$found/" -print_final_stats=1 \
+    >"$build/logs/$t.log" 2>&1 &
+  pids+=("$!")
+done
+failed=0
+for i in "${!pids[@]}"; do
+  t="${targets[$i]}"
+  if wait "${pids[$i]}"; then
+    rate=$(grep -o 'exec/s: [0-9]*' "$build/logs/$t.log" | tail -1 || true)
+    runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/logs/$t.log" | tail -1 || true)
+    echo "fuzz $t: no finding in ${seconds}s ($rate, ${runs#stat::number_of_executed_units: } runs)"
+  else
+    echo "fuzz $t: FINDING, see $build/logs/$t.log and $build/findings/$t/" >&2
+    tail -40 "$build/logs/$t.log" >&2
+    failed=1
+  fi
+done
+exit $failed
