@@ -217,8 +217,21 @@ class TDataForm : public QObject {
   void NotesDeleteUnused(Integer Index);
 
   // ---- loans (data/DataLoan.cpp) ----
+  // A loan account's repayment schedule (LOAN: account code + row number) and the journal lines
+  // made from it, numbered loan number + "0000" (borrowing), "0001".. (repayments).
+  void LoanRead(TFileGrid* LoanGrid, const QString& SAccNo);
+  void LoanWrite(TFileGrid* LoanGrid, const QString& AccData, const QString& LoanData, bool& AccChanged);
+  void LoanDelete(const QString& SAccNo, bool IsDel, Integer Index);
+  // One generated line under Number (ACTUAL open on index 2 by the caller).
+  void LoanActualWrite(const QString& Number, const TActData& Line);
+  void LCalcRead(TFileGrid* LoanGrid, Integer Index, const QString& PayAccNo);
+  void LCalcWrite(TDateTime LDate, Integer LType, double PayRate, Currency PayValue, Currency Interest);  // LCALC open
 
   // ---- equal lines (data/DataSameLine.cpp) ----
+  // The number of a stored line of date PDate equal to the imported line and not matched to
+  // another row of the import grid (column ActCol); empty when none (data/SameLine.h).
+  QString GetSameActNo(TFileGrid* Grid, Integer Row, Integer ActCol, const QString& PDate, const QString& PAccNo,
+                       const QString& PCatNo, Currency PValue, const QString& PPayDate);
 
   // ---- trades (data/DataTrade.cpp) ----
 
@@ -251,6 +264,13 @@ class TDataForm : public QObject {
   void RateViewerUpdate2(const QStringList& KeyList);
 
   // ---- export (data/DataExport.cpp) ----
+  // Journal (budget) lines with the columns of ItemList, or the stored values of one currency
+  // (brand) from SDate1 to SDate2, into FileName as FilterIndex 1 TXT, 2 CSV, 3 SYLK, 4 HTML;
+  // both tell the user the outcome (data/ExportWriters.h).
+  void ActualFileOut(TFileGrid* ActGrid, TActualMode ActMode, const QString& FileName, Integer FilterIndex,
+                     const QStringList& ItemList, bool TitleOut);
+  void RateFileOut(TRateType RateType, const QString& FileName, Integer FilterIndex, bool TitleOut,
+                   const QString& Key, const QString& SDate1, const QString& SDate2);
 
   // ---- diary, viewer table, status and investment computations (viewers/DataViewer.cpp,
   //      viewers/DataDiary.cpp, invest/DataInvest.cpp) ----

@@ -1,0 +1,138 @@
+// Loan schedules: rows stored from the loan grid with their journal lines, read back, deleted
+// through the loan number of [ACCINFO], and the loan calculation's rows put into the grid.
+#include "tests/data/JournalFixture.h"
+
+#include "data/AccInfo.h"
+#include "data/Notes.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+
+namespace nktest {
+namespace {
+
+const QString kLoanAcc = "2A000008";
+const QString kAccData = ".22A000008\t住宅ローン\t住宅購入\t22\t\t2015/04/01\t-30000000";
+
+class LoanTest : public JournalTest {
+ protected:
+  void SetUp() override {
+    JournalTest::SetUp();
+    form_->LoanTable->CreateTable();
+    form_->LCalcTable->CreateTable();
+  }
+  static QString LoanData(const char* valueType) {
+    return QString("2015/04/01\t30000000\t00000100\t%1\t1A000001\t1A000002\t7A000001").arg(valueType);
+  }
+  // The schedule rows of the grid, from grid row 2.
+  void FillGrid(TFileGrid& g, std::initializer_list<QStringList> rows) {
+    g.SetColCount(10);
+    g.SetRowCount(static_cast<int>(rows.size()) + 2);
+    int r = 2;
+    for (const QStringList& cells : rows) {
+      for (int c = 0; c < cells.size(); ++c) g.SetCells(c, r, cells[c]);
+      ++r;
+    }
+  }
+  // "ActNo AccNo CatNo ActType AValue" of every journal line in number order.
+  QStringList Lines() {
+    QStringList out;
+    TActualTable& a = *form_->ActualTable;
+    nk::OpenedTable open(a, 2);
+    for (a.First(); !a.Eof(); a.Next())
+      out << QStringList{nk::KeyActNo(a.JKey()), a.JAccNo(), a.JCatNo(), a.JActType(),
+                         nk::CurrencyText(a.JAValue())}.join(' ');
+    return out;
+  }
+};
+
+TEST_F(LoanTest, WriteStoresRowsAndTheirLinesAndReadShowsThem) {
+  TFileGrid g;
+  FillGrid(g, {{"0001", "2015/03/31", "1.5", "1000", "50", "", "", "1A000001", ";early", ";"},
+               {"0002", "2015/04/01", "1.5", "1000", "40", "", "", "1A000001", ";first", ";home"},
+               {"0003", "2015/05/01", "1.5", "1000", "30", "", "", "払込済", ";", ";"},
+               {"B000", "2015/06/01", "1.5", "5000", "0", "", "", "払込済", ";", ";"},
+               {"", "not a date", "", "9", "9", "", "", "1A000001", ";", ";"}});
+  bool changed = false;
+  form_->LoanWrite(&g, kAccData, LoanData("0"), changed);
+  EXPECT_EQ(Lines(), QStringList({
+                         "000001000000 2A000008 1A000001 1000100 -30000000",  // borrowing, same currency
+                         "000001000001 1A000001 2A000008 2000100 -1000",
+                         "000001000002 1A000001 7A000001 3000000 -40",
+                         "000001000003 1A000002 2A000008 2000200 -1000",  // paid: default account
+                         "000001000004 1A000002 7A000001 3000000 -30",
+                         "000001000005 1A000002 2A000008 2000200 -5000",
+                     }));
+
+  TFileGrid back;
+  back.SetColCount(10);
+  form_->LoanRead(&back, kLoanAcc);
+  ASSERT_EQ(back.RowCount(), 6);
+  EXPECT_EQ(back.Cells(1, 1), "");
+  struct Row {
+    int row;
+    const char *type, *account, *memo;
+  } rows[] = {{2, "0001", "1A000001", "000001;early"},
+              {3, "0002", "1A000001", "000002;first"},
+              {4, "0003", "払込済", ";"},
+              {5, "B000", "払込済", ";"}};
+  for (const Row& r : rows) {
+    EXPECT_EQ(back.Cells(0, r.row), QString::fromUtf8(r.type)) << r.row;
+    EXPECT_EQ(back.Cells(7, r.row), QString::fromUtf8(r.account)) << r.row;
+    EXPECT_EQ(back.Cells(8, r.row), QString::fromUtf8(r.memo)) << r.row;
+    EXPECT_EQ(back.Cells(3, r.row), r.row == 5 ? "5000" : "1000") << r.row;
+  }
+  EXPECT_EQ(back.Cells(9, 3), "000001;home");
+  // Types as stored: paid ordinary 6, paid bonus 7.
+  TLoanTable& l = *form_->LoanTable;
+  nk::OpenedTable open(l, 1);
+  ASSERT_TRUE(l.Find(kLoanAcc + "0003"));
+  EXPECT_EQ(l.LType(), 6);
+  EXPECT_EQ(l.LAccNo(), "1A000002");
+  ASSERT_TRUE(l.Find(kLoanAcc + "0004"));
+  EXPECT_EQ(l.LType(), 7);
+}
+
+TEST_F(LoanTest, ValueTypeTwoWritesNoBorrowingLine) {
+  TFileGrid g;
+  FillGrid(g, {{"0001", "2016/01/01", "1", "100", "0", "", "", "1A000001", ";", ";"}});
+  bool changed = false;
+  form_->LoanWrite(&g, kAccData, LoanData("2"), changed);
+  EXPECT_EQ(Lines(), QStringList({"000001000001 1A000001 2A000008 2000100 -100"}));
+}
+
+TEST_F(LoanTest, DeleteFindsTheLinesThroughTheLoanNumberAlone) {
+  TFileGrid g;
+  FillGrid(g, {{"0001", "2016/01/01", "1", "100", "5", "", "", "1A000001", ";", ";"}});
+  bool changed = false;
+  form_->LoanWrite(&g, kAccData, LoanData("0"), changed);
+  Store(Line("2016/01/02", "1A000001", "7A000001", -7));  // another entry's line stays
+  ASSERT_TRUE(nk::WriteAccInfo(kLoanAcc, "a\tb\t00000100"));
+  form_->LoanDelete(kLoanAcc, true, 0);
+  form_->LoanDelete(kLoanAcc, false, 0);  // schedule already gone: nothing left to find
+  EXPECT_EQ(Lines(), QStringList({"000001010000 1A000001 7A000001 0000000 -7"}));
+  TFileGrid back;
+  back.SetColCount(10);
+  form_->LoanRead(&back, kLoanAcc);
+  EXPECT_EQ(back.RowCount(), 2);
+}
+
+TEST_F(LoanTest, CalculatedRowsContinueTheGridsNumbering) {
+  TLCalcTable& c = *form_->LCalcTable;
+  {
+    nk::OpenedTable open(c, 1);
+    form_->LCalcWrite(nk::EncodeDate(2016, 2, 1), 1, 1.25, Currency::FromInt(500), Currency::FromInt(7));
+    form_->LCalcWrite(nk::EncodeDate(2016, 1, 1), 0, 1.25, Currency::FromInt(100), Currency::FromInt(9));
+    form_->LCalcWrite(nk::EncodeDate(2016, 2, 1), 0, 1.25, Currency::FromInt(100), Currency::FromInt(8));
+  }
+  TFileGrid g;
+  FillGrid(g, {{"0001"}, {"0002"}, {"0003"}, {"x"}, {"y"}, {"z"}});
+  form_->LCalcRead(&g, 5, "1A000001");
+  EXPECT_EQ(g.RowCount(), 8);
+  QStringList got;
+  for (int r = 5; r < 8; ++r) got << g.Cells(0, r) + " " + g.Cells(1, r) + " " + g.Cells(3, r);
+  EXPECT_EQ(got, QStringList({"0004 2016/01/01 100", "0005 2016/02/01 100", "B000 2016/02/01 500"}));
+  EXPECT_EQ(g.Cells(7, 5), "1A000001");
+}
+
+}  // namespace
+}  // namespace nktest
