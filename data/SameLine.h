@@ -1,0 +1,40 @@
+#pragma once
+// The equal-line search of the statement imports (TDataForm::GetSameActNo) and the set of actual
+// numbers already matched to rows of an import grid.
+//
+// TDataForm::GetSameActNo reads the claimed numbers from the grid itself, once per call. An
+// import that matches many rows builds a ClaimedActNos once, records each match with Claim, and
+// asks through nk::GetSameActNo, so the grid is read once per import.
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include "platform/Currency.h"
+#include "store/TypeDef.h"
+
+class TDataForm;
+class TFileGrid;
+
+namespace nk {
+
+class ClaimedActNos {
+ public:
+  ClaimedActNos() = default;
+  // The numbers in column ActCol of the grid's rows 1 .. RowCount - 1.
+  ClaimedActNos(TFileGrid& Grid, Integer ActCol);
+  // Row now holds ActNo (an empty ActNo releases the row).
+  void Claim(Integer Row, const QString& ActNo);
+  void Release(Integer Row);
+  // Some row other than Row holds ActNo.
+  bool IsClaimedByOther(const QString& ActNo, Integer Row) const;
+
+ private:
+  QHash<Integer, QString> rowOf_;       // row -> the number it holds
+  QHash<QString, QSet<Integer>> rows_;  // number -> the rows holding it
+};
+
+// GetSameActNo with the claimed numbers kept by the caller.
+QString GetSameActNo(TDataForm& Form, const ClaimedActNos& Claims, Integer Row, const QString& PDate,
+                     const QString& PAccNo, const QString& PCatNo, Currency PValue, const QString& PPayDate);
+
+}  // namespace nk
