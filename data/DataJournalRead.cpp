@@ -375,12 +375,18 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
 
     TActualTable& a = *ActualTable;
     const bool quantities = r.BrandRegister;
+    unsigned polled = 0;
+    QString steppedDate;
     for (a.Find(date1Text); !a.Eof(); a.Next()) {
       const QString actNo = nk::KeyActNo(a.JKey());
       TActData line;
       ActualDataGet(line, true, NotesMode <= 0);
       if (!(line.JDate < date2Text)) break;
-      if (ReadType == rtAct) ProgBarStep(line.JDate, 1, false);
+      // The date progress moves by dates: one step per new date shows the same as one per line.
+      if (ReadType == rtAct && line.JDate != steppedDate) {
+        ProgBarStep(line.JDate, 1, false);
+        steppedDate = line.JDate;
+      }
       r.AdvanceDays(ParseDate(line.JDate), quantities);
       Currency value;
       if (ObjRecValue(ObjRec, r.Mode != 0, line, value)) {
@@ -418,7 +424,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
         }
       }
       r.AddAccData(line);
-      QCoreApplication::processEvents();
+      // The window stays responsive; a pass of the event loop per line would cost more than the read.
+      if ((++polled & 0xFF) == 0) QCoreApplication::processEvents();
     }
     r.AdvanceDays(ObjRec.Date2 - 1, quantities);
   }

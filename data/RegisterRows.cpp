@@ -180,8 +180,15 @@ Integer ActGridAddLine(TFileGrid* Grid, const TObjRec& ObjRec) {
     place = 1;
   } else {
     const int last = Grid->RowCount() - 2;
-    if (last >= 1 && IsZeroText(Grid->Cells(0, last)) && IsZeroText(Grid->Cells(2, last)) &&
-        IsZeroText(Grid->Cells(3, last)) && ParseFloat(GetSemicolonField(Grid->Cells(4, last), 1)) == 0)
+    // The last line is reused while it is unstored, without an amount, and holds no codes other
+    // than the defaults this call would write: otherwise a register whose account is filled in by
+    // default would gain one more empty line on every call.
+    const auto blank = [&](int col, const QString& def) {
+      const QString cell = Grid->Cells(col, last);
+      return IsZeroText(cell) || cell == def;
+    };
+    if (last >= 1 && IsZeroText(Grid->Cells(0, last)) && blank(2, cat) && blank(3, budget ? QString() : acc) &&
+        ParseFloat(GetSemicolonField(Grid->Cells(4, last), 1)) == 0)
       place = last;
   }
   const int lineNo = (place == 1 ? 0 : ParseInt(Grid->Cells(6, place - 1))) + 1;

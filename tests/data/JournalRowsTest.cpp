@@ -1,0 +1,83 @@
+// Register rows: the first row of a line, appending an empty line with its defaults, the in/out
+// class of the second row, and lines written for a list of dates.
+#include "tests/data/JournalFixture.h"
+
+#include "store/Funcs.h"
+
+namespace nktest {
+namespace {
+
+class JournalRowsTest : public JournalTest {
+ protected:
+  TFileGrid grid_;
+  const TObjRec bank_{".31A000001", nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), "1A000001"};
+};
+
+TEST_F(JournalRowsTest, LineTopRow) {
+  EXPECT_EQ(GetLineTopRow(5), 5);
+  EXPECT_EQ(GetLineTopRow(6), 5);
+  EXPECT_EQ(GetLineTopRow(1), 1);
+}
+
+TEST_F(JournalRowsTest, AddLineOnATitleOnlyRegisterAndAgainReusesTheEmptyLine) {
+  grid_.SetRowCount(1);
+  EXPECT_EQ(ActGridAddLine(&grid_, bank_), 1);
+  EXPECT_EQ(grid_.Cells(0, 1), "000000000000");
+  EXPECT_EQ(grid_.Cells(3, 1), "1A000001");
+  EXPECT_EQ(grid_.Cells(6, 2), "1");
+  EXPECT_EQ(grid_.FixedRows(), 1);
+  EXPECT_EQ(ActGridAddLine(&grid_, bank_), 1);
+  EXPECT_EQ(grid_.RowCount(), 3);
+}
+
+TEST_F(JournalRowsTest, NewLineAfterTheOpeningLineTakesItsDateAndTheDefaults) {
+  grid_.SetRowCount(1);
+  ActGridSetLine(&grid_, 1, "SYSLINE1", "2024/05/01", "<繰越残高>", "1A000001", "", "", "1000;1000", "", "", "", "",
+                 "", "", "");
+  EXPECT_EQ(ActGridAddLine(&grid_, bank_), 2);
+  EXPECT_EQ(grid_.Cells(1, 3), "2024/05/01");
+  EXPECT_EQ(grid_.Cells(3, 3), "1A000001");
+  EXPECT_EQ(grid_.Cells(2, 3), "00000000");  // an account register has no default category
+  // A category register defaults to its own category and the first own account.
+  TFileGrid cat;
+  cat.SetRowCount(1);
+  ActGridAddLine(&cat, TObjRec{".27A000001", nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), "7A000001"});
+  EXPECT_EQ(cat.Cells(2, 1), "7A000001");
+  EXPECT_EQ(cat.Cells(3, 1), "1A000001");
+}
+
+TEST_F(JournalRowsTest, DirectionOfTheSecondRow) {
+  struct Case {
+    const char* cat;
+    const char* amounts;
+    const char* dir;
+  } cases[] = {{"1A000002", "-100", "7"}, {"1A000002", "100", "6"}, {"6A000001", "-100", "6"}, {"7A000001", "5", "7"}};
+  for (const Case& c : cases) {
+    ActGridSetLine(&grid_, 1, "000000000000", "2024/05/01", c.cat, "1A000001", c.amounts, "", "", "", "", "", "", "",
+                   "", "1");
+    EXPECT_EQ(grid_.Cells(5, 2), c.dir) << c.cat << " " << c.amounts;
+  }
+}
+
+TEST_F(JournalRowsTest, FixLinesRunTheBalanceAndNumbers) {
+  grid_.SetRowCount(1);
+  EXPECT_EQ(ActGridAddFixLines(&grid_, 1, {"2024/05/25", "2024/06/25"}, "1A000001", "1A000002",
+                               Currency::FromInt(-100), Currency::FromRaw(-12345), "家賃", "住居"),
+            2);
+  EXPECT_EQ(grid_.RowCount(), 5);
+  EXPECT_EQ(grid_.Cells(4, 3), "-100;-1.2345");
+  EXPECT_EQ(grid_.Cells(6, 3), "-100;-200");
+  EXPECT_EQ(grid_.Cells(0, 4), "0000200;");
+  EXPECT_EQ(grid_.Cells(2, 4), "00000000;家賃");
+  EXPECT_EQ(grid_.Cells(6, 4), "2");
+}
+
+TEST_F(JournalRowsTest, AmountTexts) {
+  EXPECT_EQ(nk::CurrencyText(Currency::FromRaw(0)), "0");
+  EXPECT_EQ(nk::CurrencyText(Currency::FromRaw(-15000)), "-1.5");
+  EXPECT_EQ(nk::CurrencyText(Currency::FromRaw(1234567)), "123.4567");
+  EXPECT_EQ(nk::CurrencyText(Currency::FromRaw(-1)), "-0.0001");
+}
+
+}  // namespace
+}  // namespace nktest
