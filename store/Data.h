@@ -166,6 +166,9 @@ class TDataForm : public QObject {
   bool ActGridWrite(TFileGrid* ActGrid, Integer Row, bool ProgBarShowing, bool DateCheck);
   void ActualWrite(QString& ActNo, TActData& ActData, bool& AccDateChanged, bool& OrderRenewed);
   void ActualDelete(const QString& PKeyNo);
+  // Maintenance (data/DataJournalRebuild.cpp): numbers the lines of every date "0000", "0001", ...
+  // in their present order; a line that cannot be found again is logged and reported.
+  void ActualReorder();
 
   // ---- special reads: loan, trade, search, Edy and schedule lines (data/DataSpecialRead.cpp) ----
 
