@@ -237,6 +237,16 @@ class TDataForm : public QObject {
                        const QString& PCatNo, Currency PValue, const QString& PPayDate);
 
   // ---- trades (data/DataTrade.cpp) ----
+  // TRADE: RKey = position key (6) + date (10) + line number (12); index 1 position and date,
+  // index 2 line number. TradeDataGet reads the current record (NOTES open on index 2 for texts).
+  void TradeDataGet(TTradeData& TradeData, bool IsNotesSet);
+  void TradeRead(const QString& IActNo, TTradeData& TradeData);
+  // The part of position RActNo's amount that closing trade IActNo of BCount settles; the last
+  // closing trade takes what makes the shares add up to the whole (TRADE open on index 2).
+  Currency GetSettleValue(const QString& IActNo, const QString& RActNo, TTRType TRType, double BCount,
+                          const QString& Brand);
+  // Rescales the stored prices of Brand after its price-unit code changed.
+  void BRateUintChange(const QString& Brand, const QString& OldBUnit, const QString& NewBUnit);
 
   // ---- rates and prices (data/DataRate.cpp) ----
   // The rate (price) in force on SDate: the latest stored on or before it, else the earliest;
