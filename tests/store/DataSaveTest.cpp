@@ -1,0 +1,243 @@
+// Saving, backing up and closing: the save replaces the file whole or not at all, the daily and
+// monthly backups and their pruning, the questions before closing, the save dialogs' rules.
+#include <gtest/gtest.h>
+
+#include "store/Common.h"
+#include "tests/store/DataSetFixture.h"
+
+namespace {
+
+class DataSaveTest : public nktest::DataSetTest {
+ protected:
+  // Opens a saved data set and adds a journal line, so the work folder differs from the file.
+  QString OpenChanged(const QString& name = QStringLiteral("kakei.bts"),
+                      const QList<QPair<QString, QString>>& keys = {}) {
+    QString file = MakeDataSet(name, keys);
+    Open(file);
+    AddJournalLine(*form_, "2024/02/010001000000020000", 700);
+    DataChanged = true;
+    DataFileName = file;
+    return file;
+  }
+  // Reopens file in a fresh module and counts its journal lines.
+  int JournalLinesIn(QString file) {
+    form_ = std::make_unique<TDataForm>();
+    Open(file);
+    return JournalCount();
+  }
+  QStringList Backups() const {
+    return QDir(UserPath + "Backup").entryList(QDir::Files, QDir::Name);
+  }
+};
+
+TEST_F(DataSaveTest, SaveWritesTheFileAndTodaysBackup) {
+  const QString file = OpenChanged();
+  nktest::ScopedMessageResponder answers;
+  for (int i = 0; i < 2; ++i) {  // a second save on the same day replaces that day's backup
+    DataChanged = true;
+    ASSERT_TRUE(form_->DBSave(file));
+    EXPECT_FALSE(DataChanged);
+  }
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
+  EXPECT_EQ(DataFileTime, nk::FileTimeOf(file));
+  EXPECT_EQ(Backups(), QStringList({"kakei_Backup_" + nk::FormatDateTime(u"yyyymmdd", nk::Today()) + ".btk"}));
+  EXPECT_FALSE(QFileInfo::exists(nk::TempPackName(file)));
+  EXPECT_EQ(JournalLinesIn(file), 2);
+  EXPECT_EQ(JournalLinesIn(UserPath + "Backup/" + Backups().first()), 2);
+}
+
+// Each step of the save is made to fail in turn: the data-set file must stay byte-identical and
+// the data set marked changed.
+TEST_F(DataSaveTest, FailedSaveLeavesTheOldFileByteIdentical) {
+  struct Case {
+    const char* step;
+    std::function<void(const QString& file)> breakIt;
+  };
+  const Case cases[] = {
+      {"settings file", [](const QString&) {
+         QFile::remove(nk::WorkSettingsFile());
+         QDir().mkpath(nk::WorkSettingsFile() + "/x");
+       }},
+      {"packing", [](const QString&) { QFile::remove(TempDBPath + "Budget.BTF"); }},
+      {"copy over the file", [](const QString& file) { QDir().mkpath(file + ".part/x"); }},
+  };
+  for (const Case& c : cases) {
+    form_ = std::make_unique<TDataForm>();
+    const QString file = OpenChanged(QString::fromLatin1(c.step).replace(' ', '_') + ".bts");
+    const QByteArray before = nktest::ReadAllBytes(file);
+    c.breakIt(file);
+    nktest::ScopedMessageResponder answers;
+    EXPECT_FALSE(form_->DBSave(file)) << c.step;
+    EXPECT_FALSE(answers.Texts().isEmpty()) << c.step;
+    EXPECT_TRUE(DataChanged) << c.step;
+    EXPECT_EQ(nktest::ReadAllBytes(file), before) << c.step;
+    EXPECT_FALSE(QFileInfo::exists(nk::TempPackName(file))) << c.step;
+  }
+}
+
+TEST_F(DataSaveTest, AutomaticBackupsArePrunedToTheKeptCount) {
+  const QString file = OpenChanged("kakei.bts", {{"BackupCount", "3"}});
+  for (const char* day : {"20200101", "20200102", "20200103", "20200104"})
+    nktest::WriteAllBytes(UserPath + "Backup/kakei_Backup_" + day + ".btk", "old");
+  nktest::WriteAllBytes(UserPath + "Backup/other_Backup_20200101.btk", "another data set");
+  nktest::ScopedMessageResponder answers;
+  ASSERT_TRUE(form_->DBSave(file));
+  const QString today = "kakei_Backup_" + nk::FormatDateTime(u"yyyymmdd", nk::Today()) + ".btk";
+  EXPECT_EQ(Backups(), QStringList({"kakei_Backup_20200103.btk", "kakei_Backup_20200104.btk", today,
+                                    "other_Backup_20200101.btk"}));
+}
+
+TEST_F(DataSaveTest, NoBackupCountMeansNoBackupAndNoPruning) {
+  const QString file = OpenChanged("kakei.bts", {{"BackupCount", "0"}});
+  nktest::WriteAllBytes(UserPath + "Backup/kakei_Backup_20200101.btk", "old");
+  nktest::ScopedMessageResponder answers;
+  ASSERT_TRUE(form_->DBSave(file));
+  EXPECT_EQ(Backups(), QStringList({"kakei_Backup_20200101.btk"}));
+}
+
+TEST_F(DataSaveTest, MonthlyBackupIsNamedAfterItsMonthAndKeptSix) {
+  const QString file = OpenChanged();
+  for (int m = 1; m <= 7; ++m)
+    nktest::WriteAllBytes(UserPath + QStringLiteral("Backup/kakei_Month_Backup_2020%1.btk").arg(m, 2, 10, QLatin1Char('0')),
+                          "old");
+  form_->NKDataMonthSave(nk::EncodeDate(2026, 10, 1), file);
+  const QStringList b = Backups();
+  EXPECT_EQ(b.size(), 6);
+  EXPECT_TRUE(b.contains("kakei_Month_Backup_202610.btk"));
+  EXPECT_FALSE(b.contains("kakei_Month_Backup_202001.btk"));
+  EXPECT_FALSE(b.contains("kakei_Month_Backup_202002.btk"));
+}
+
+TEST_F(DataSaveTest, ConfirmSaveAnswers) {
+  struct Case {
+    const char* what;
+    bool changed;
+    int dispUnit;  // in memory; the file holds 1
+    int answer;    // the user's answer to the question
+    int result;
+    bool fileChanged;
+  };
+  const Case cases[] = {
+      {"unchanged", false, 1, mrYes, 0, false},
+      {"display unit only", false, 3, mrNo, mrNo, false},
+      {"discarded", true, 1, mrNo, mrNo, false},
+      {"cancelled", true, 1, mrCancel, mrCancel, false},
+      {"saved", true, 1, mrYes, mrYes, true},
+  };
+  for (const Case& c : cases) {
+    form_ = std::make_unique<TDataForm>();
+    QString file = OpenChanged(QString::fromLatin1(c.what).replace(' ', '_') + ".bts", {{"DispUnit", "1"}});
+    const QByteArray before = nktest::ReadAllBytes(file);
+    DataChanged = c.changed;
+    DispUnit = c.dispUnit;
+    HandheldFileList = QStringList({UserPath + "handheld.dat"});
+    nktest::WriteAllBytes(UserPath + "Temp/Nokaru_0.BTP", "staged");
+    int questions = 0;
+    nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& r) {
+      if (r.text.contains(QStringLiteral("は変更されています"))) ++questions;
+      return c.answer;
+    });
+    EXPECT_EQ(form_->DBConfirmSave(file), c.result) << c.what;
+    EXPECT_EQ(questions, c.changed || c.dispUnit != 1 ? 1 : 0) << c.what;
+    EXPECT_EQ(nktest::ReadAllBytes(file) != before, c.fileChanged) << c.what;
+    const bool settled = c.result != mrCancel;
+    EXPECT_EQ(DataChanged, !settled) << c.what;
+    // Unchanged or discarded: the staged handheld-edition file goes back where it came from.
+    EXPECT_EQ(QFileInfo::exists(UserPath + "handheld.dat"), c.result == 0 || c.result == mrNo) << c.what;
+    QFile::remove(UserPath + "handheld.dat");
+  }
+  DispUnit = 1;
+}
+
+TEST_F(DataSaveTest, DataSetFromTheBackupFolderIsSavedOnlyUnderANewName) {
+  OpenChanged();
+  QString file = UserPath + "Backup/kakei_Backup_20200101.btk";
+  QFile::copy(UserPath + "Data/kakei.bts", file);
+  nk::FileDialogRequest asked;
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest& r) {
+    asked = r;
+    return QString();  // cancelled
+  };
+  nktest::ScopedMessageResponder answers;
+  const QByteArray before = nktest::ReadAllBytes(file);
+  EXPECT_FALSE(form_->DBRestore(file));
+  EXPECT_EQ(answers.Texts(), QStringList({QStringLiteral("現在処理中のデータはバックアップ用のデータです。")}));
+  EXPECT_TRUE(asked.save);
+  EXPECT_EQ(QDir::cleanPath(asked.startFolder), QDir::cleanPath(UserPath + "Data"));
+  EXPECT_EQ(asked.fileName, "kakei_Backup_20200101.bts");
+  EXPECT_TRUE(DataChanged);
+  EXPECT_EQ(nktest::ReadAllBytes(file), before);
+}
+
+TEST_F(DataSaveTest, NewDataSetIsSavedThroughTheDialogWithoutAProposedName) {
+  QString file = OpenChanged(QStringLiteral("新しいデータ1.bts"));
+  const QString chosen = UserPath + "Data/家計簿.bts";
+  QString proposed = "<not asked>";
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest& r) {
+    proposed = r.fileName;
+    return chosen;
+  };
+  nktest::ScopedMessageResponder answers;
+  EXPECT_TRUE(form_->DBRestore(file));
+  EXPECT_EQ(proposed, "");
+  EXPECT_EQ(file, chosen);
+  EXPECT_EQ(JournalLinesIn(chosen), 2);
+}
+
+TEST_F(DataSaveTest, SaveDialogsRefuseWrongPlaces) {
+  QDir().mkpath(UserPath + "Data/Backup");
+  struct Case {
+    bool backup;
+    QString chosen;
+    QString result;
+    const char* message;
+  };
+  const Case cases[] = {
+      {false, UserPath + "Data/a.bts", UserPath + "Data/a.bts", ""},
+      {false, UserPath + "Data/a.txt", "", "データの拡張子は bts にしてください。"},
+      {false, UserPath + "Missing/a.bts", "", "指定したファイルのフォルダは作成されていません。"},
+      {false, UserPath + "Backup/a.bts", "", "バックアップ用のフォルダにはデータは保存できません。"},
+      {true, UserPath + "Data/Backup/a.btk", UserPath + "Data/Backup/a.btk", ""},
+      {true, UserPath + "Data/Backup/a.bts", "", "バックアップデータの拡張子は btk にしてください。"},
+      {true, UserPath + "Backup/a.btk", "", "自動バックアップ用のフォルダには任意バックアップファイルは登録できません。"},
+  };
+  nk::FileDialogRequest asked;
+  QString answer;
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest& r) {
+    asked = r;
+    return answer;
+  };
+  nktest::ScopedMessageResponder answers;
+  for (const Case& c : cases) {
+    answer = c.chosen;
+    nk::ClearShownMessages();
+    const QString pname = UserPath + "Data/kakei.bts";
+    const QString got = c.backup ? form_->GetBackupSaveFileName(pname) : form_->GetSaveFileName(pname);
+    EXPECT_EQ(got, c.result) << c.chosen.toStdString();
+    EXPECT_TRUE(answers.Texts().join("").contains(QString::fromUtf8(c.message))) << c.chosen.toStdString();
+    EXPECT_EQ(asked.fileName, c.backup ? "kakei.btk" : "kakei.bts");
+    EXPECT_EQ(QDir::cleanPath(asked.startFolder), QDir::cleanPath(UserPath + (c.backup ? "Data/Backup" : "Data")));
+  }
+}
+
+TEST_F(DataSaveTest, UserBackupKeepsTheDataSetMarkedChanged) {
+  OpenChanged();
+  const QString target = UserPath + "Data/Backup/mine.btk";
+  nktest::ScopedMessageResponder answers;
+  ASSERT_TRUE(form_->DBBackupSave(target));
+  EXPECT_TRUE(DataChanged);
+  EXPECT_EQ(JournalLinesIn(target), 2);
+}
+
+TEST_F(DataSaveTest, ClosingRemovesTheWorkCopyExceptInMaintenanceMode) {
+  OpenChanged();
+  MaintenanceMode = 9;
+  form_->NKDataClear();
+  EXPECT_TRUE(QFileInfo::exists(TempDBPath + "Actual.BTF"));
+  MaintenanceMode = 0;
+  form_->NKDataClear();
+  EXPECT_FALSE(QFileInfo::exists(UserPath + "Temp"));
+  EXPECT_TRUE(form_->ActualTable->TableName().isEmpty());
+}
+
+}  // namespace
