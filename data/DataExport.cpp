@@ -76,7 +76,7 @@ QList<ExportCell> JournalCells(ExportFormat F, const QList<ExportItem>& Items, c
     switch (item) {
       case ExportItem::Date:
       case ExportItem::Month:
-        cells.append({L.JDate, F == ExportFormat::Sylk ? CellKind::Date : CellKind::Date});
+        cells.append({L.JDate, CellKind::Date});
         break;
       case ExportItem::Account:
         cells.append({GetAccName(L.AccNo, 2), CellKind::Text});
