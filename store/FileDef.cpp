@@ -30,18 +30,20 @@ class BlockDecoder {
   }
   void ForceAnsi() { encoding_ = TextEncoding::Ansi; }
 
+  // Each block is decoded on its own, up to an incomplete character at its end, which waits for
+  // the next block. Qt's stateful decoders are not used: on damaged UTF-8 cut at a block edge
+  // they give other text than for the whole file (and may drop the character after the edge).
   QString Decode(QByteArrayView block) {
     if (encoding_ == TextEncoding::Unknown) block = DetectEncoding(block);
-    if (encoding_ != TextEncoding::Ansi) return decoder_->decode(block);
     QByteArray bytes = carry_ + block.toByteArray();
-    const qsizetype cut = bytes.size() - (EndsWithLeadByte(bytes) ? 1 : 0);
+    const qsizetype cut = bytes.size() - IncompleteTail(bytes);
     carry_ = bytes.mid(cut);
-    return nk::FromAnsi(bytes.constData(), cut);
+    return DecodeWhole(QByteArrayView(bytes).first(cut));
   }
 
-  // What is left at the end of the input: a lone CP932 lead byte.
+  // What is left at the end of the input: an incomplete character, decoded as damage.
   QString Finish() {
-    QString rest = carry_.isEmpty() ? QString() : nk::FromAnsi(carry_);
+    QString rest = carry_.isEmpty() ? QString() : DecodeWhole(carry_);
     carry_.clear();
     return rest;
   }
@@ -67,8 +69,43 @@ class BlockDecoder {
       encoding_ = TextEncoding::Ansi;
     }
     // The mark is skipped here; a second U+FEFF right after it is text and stays.
-    if (qtEncoding) decoder_ = std::make_unique<QStringDecoder>(*qtEncoding, QStringConverter::Flag::ConvertInitialBom);
+    if (qtEncoding)
+      decoder_ = std::make_unique<QStringDecoder>(
+          *qtEncoding, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     return block.sliced(skip);
+  }
+
+  QString DecodeWhole(QByteArrayView bytes) {
+    if (encoding_ == TextEncoding::Ansi) return nk::FromAnsi(bytes.data(), bytes.size());
+    return decoder_->decode(bytes);
+  }
+
+  // Bytes at the end of bytes that may begin a character finished by the next block.
+  qsizetype IncompleteTail(const QByteArray& bytes) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    switch (encoding_) {
+      case TextEncoding::Utf8:
+        // A lead byte among the last three whose sequence runs past the end.
+        for (qsizetype k = 1; k <= 3 && k <= n; ++k) {
+          const unsigned char c = p[n - k];
+          if ((c & 0xC0) == 0x80) continue;
+          if (c < 0xC0) return 0;
+          const qsizetype length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+          return length > k ? k : 0;
+        }
+        return 0;
+      case TextEncoding::Utf16LE:
+      case TextEncoding::Utf16BE: {
+        // An odd byte, and before it a high surrogate waiting for its low half.
+        const qsizetype odd = n % 2;
+        if (n - odd < 2) return odd;
+        const unsigned char high = encoding_ == TextEncoding::Utf16LE ? p[n - odd - 1] : p[n - odd - 2];
+        return high >= 0xD8 && high <= 0xDB ? odd + 2 : odd;
+      }
+      default:
+        return EndsWithLeadByte(bytes) ? 1 : 0;
+    }
   }
 
   // True when the last byte of bytes starts a double-byte character (scanning from the start,
