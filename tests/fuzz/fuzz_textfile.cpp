@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       QStringList behind = ReadLines(padded, asStream, both.size());
       NKFUZZ_CHECK(!behind.isEmpty() && behind.first() == QString(filler.size() / unit - 2, u'A'));
       behind.removeFirst();
-      NKFUZZ_CHECK(behind == alone);
+      // A file of only a mark reads as one empty line, a mark and filler as just the filler.
+      if (size_t(in.size()) > mark) NKFUZZ_CHECK(behind == alone);
     } catch (const Exception&) {
       nkfuzz::Fail("reading a readable file raised");
     }
