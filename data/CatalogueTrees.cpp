@@ -166,7 +166,9 @@ void EnsureCalcAccountHeader(TStringListEs& list) {
 // Earliest start date of the leaf asset and liability members of a calculation account.
 TDateTime CalcAccountStartDate(const TStringListEs& list, const QString& code) {
   TDateTime earliest = FarDate();
-  for (QStringView member : QStringView(GetCalcMembers(list, code)).split(u';')) {
+  // The member list must outlive the views split from it.
+  const QString members = GetCalcMembers(list, code);
+  for (QStringView member : QStringView(members).split(u';')) {
     const QString row = nk::RowOfCode(list, member.toString());
     if (!IsLeafAccRow(row)) continue;
     earliest = std::min(earliest, ParseDate(GetTabField(row, 6)));
