@@ -18,6 +18,7 @@
 #include "data/RegisterRows.h"
 #include "platform/Exception.h"
 #include "platform/MessageDlg.h"
+#include "store/Common.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -27,20 +28,6 @@ namespace {
 
 const QString kZeroCode = QStringLiteral("00000000");
 const QChar CR = u'\r';
-
-// Raises RateMsgPending when the rate notice is wanted and the line's account or brand is not in
-// the base currency.
-void CheckRateMsg(const QString& AccNo, const QString& Brand) {
-  if (!RateMsg || RateMsgPending) return;
-  if (!IsBaseMType(GetAccMType(AccNo))) {
-    RateMsgPending = true;
-    return;
-  }
-  if (Brand.isEmpty()) return;
-  QString mtype;
-  GetBrandMType(Brand, mtype);
-  if (!IsBaseMType(mtype)) RateMsgPending = true;
-}
 
 // Message boxes hide the caller's progress window while they are open.
 int ShowBox(bool ProgBarShowing, const std::function<int()>& show) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/CatalogueAccess.h"
 #include "platform/Cp932.h"
 #include "platform/DateTime.h"
 #include "platform/IniFile.h"
@@ -360,3 +361,15 @@ GridMetrics ComputeGridMetrics(int charWidth, int charHeight, int boldCharWidth,
 }
 
 }  // namespace nk
+
+void CheckRateMsg(const QString& AccNo, const QString& Brand) {
+  if (!RateMsg || RateMsgPending) return;
+  if (!IsBaseMType(GetAccMType(AccNo))) {
+    RateMsgPending = true;
+    return;
+  }
+  if (Brand.isEmpty()) return;
+  QString mtype;
+  GetBrandMType(Brand, mtype);
+  if (!IsBaseMType(mtype)) RateMsgPending = true;
+}

@@ -92,6 +92,10 @@ void CalcGridMetrics();
 // file when missing. False when it could not be written.
 bool WriteCheckLog(const QString& Line);
 
+// Raises RateMsgPending when the rate notice is wanted (RateMsg) and the account's currency, or
+// else the brand's, is not the base currency. The register shows the notice when it closes.
+void CheckRateMsg(const QString& AccNo, const QString& Brand = QString());
+
 namespace nk {
 
 // The path as given when that file exists; otherwise the file of that name in the same folder

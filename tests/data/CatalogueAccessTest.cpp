@@ -5,6 +5,7 @@
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueTree.h"
+#include "store/Common.h"
 #include "store/Funcs.h"
 
 namespace {
@@ -224,3 +225,32 @@ TEST_F(CatalogueTest, ExistenceTests) {
 }
 
 }  // namespace
+
+// The rate notice is raised once for a line in a foreign currency, through the account or, for a
+// base-currency account, through the brand; never when the notice is turned off.
+TEST_F(CatalogueTest, RateNoticeForForeignCurrencies) {
+  struct Case {
+    const char* account;
+    const char* brand;
+    bool rateMsg;
+    bool pending;
+  };
+  const Case cases[] = {
+      {"1A000001", "", true, false},      {"1A000002", "", true, true},
+      {"1A000001", "10001", true, false}, {"1A000001", "20001", true, true},
+      {"1A000002", "", false, false},     {"", "", true, false},
+  };
+  const bool savedRateMsg = RateMsg;
+  for (const Case& c : cases) {
+    RateMsg = c.rateMsg;
+    RateMsgPending = false;
+    CheckRateMsg(c.account, c.brand);
+    EXPECT_EQ(RateMsgPending, c.pending) << c.account << " " << c.brand;
+  }
+  RateMsg = true;
+  RateMsgPending = true;  // a pending notice stays pending
+  CheckRateMsg("1A000001");
+  EXPECT_TRUE(RateMsgPending);
+  RateMsg = savedRateMsg;
+  RateMsgPending = false;
+}
