@@ -17,6 +17,7 @@
 #include "data/CatalogueTrees.h"
 #include "data/Journal.h"
 #include "data/Periods.h"
+#include "data/MasterListLinks.h"
 #include "data/RegisterRows.h"
 #include "store/Common.h"
 #include "store/Data.h"
@@ -57,6 +58,7 @@ const bool kBudgetWired = [] {
     return DataForm ? DataForm->GetBudgetCatFirstMonth(CatNo) : QString();
   };
   nk::Journal().BudgetExist = [](const QString& Key) { return DataForm && DataForm->BudgetExist(Key); };
+  nk::MasterLinks().BudgetFirstMonth = [] { return DataForm ? DataForm->GetBudgetCatFirstMonth(QString()) : QString(); };
   return true;
 }();
 
