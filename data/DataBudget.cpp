@@ -221,6 +221,22 @@ bool TDataForm::BudGridWrite(TFileGrid* ActGrid, Integer Row, Integer& PCol, Int
   return true;
 }
 
+bool TDataForm::BudgetGridWrite(TFileGrid* BudGrid, Integer Row) {
+  TFileGrid& g = *BudGrid;
+  TBudData line;
+  line.BDate = g.Cells(1, Row);
+  line.CatNo = g.Cells(2, Row);
+  line.Value = Currency::FromDouble(ParseFloat(g.Cells(3, Row)));
+  const QString memo = g.Cells(5, Row);
+  line.NotNo = GetSemicolonField(memo, 1);
+  line.Notes = GetSemicolonField(memo, 2).left(120);
+  QString key = kNoBudget;
+  bool orderChanged = false, changed = false;
+  BudDataWrite(key, line, orderChanged, changed);
+  if (changed) ViewReshowNeeded = true;
+  return true;
+}
+
 void TDataForm::BOrderChange(const QString& SDate, const QString& ActNo1, const QString& ActNo2) {
   if (ActNo1.isEmpty() || ActNo2.isEmpty()) return;
   TBudgetTable& b = *BudgetTable;
@@ -294,9 +310,16 @@ void TDataForm::BudgetDelete(const QString& CatNo) {
   }
   TBudgetTable& b = *BudgetTable;
   nk::OpenedTable open(b, 2);
+  ProgBarOpen(nk::LifecycleLinks().MainWindow, QStringLiteral("該当するカテゴリーの予算データを削除しています。"),
+              b.RecordCount(), 1, false);
+  struct Close {
+    ~Close() { ProgBarClose(); }
+  } close;
   QStringList doomed;
-  for (bool ok = b.First(); ok && !b.Eof(); ok = b.Next())
+  for (bool ok = b.First(); ok && !b.Eof(); ok = b.Next()) {
     if (codes.contains(b.BCatNo())) doomed << KeyNumber(b.BKey());
+    ProgBarStep(QString(), 1, false);
+  }
   for (const QString& number : doomed) {
     if (!BudgetExist(number)) continue;
     b.Delete();

@@ -64,14 +64,16 @@ QHash<QString, QString>& CodeTexts(TNotesTable& t, const QString& code) {
   for (t.Find(code); !t.Eof(); t.Next()) {
     const QString key = t.NKey();
     if (NotesKeyCode(key) != code) break;
-    texts.insert(t.NNotes(), NotesKeyNumber(key));  // the first (lowest) number of a text stays
+    const QString text = t.NNotes();
+    if (!texts.contains(text)) texts.insert(text, NotesKeyNumber(key));  // the lowest number of a text
   }
   return *codes.insert(code, texts);
 }
 
-// The largest order (index 1) or number (index 2) of a code, 0 when it has none. Seeks past the
-// code's last entry and steps back.
-int LastOfCode(TNotesTable& t, int index, const QString& code) {
+}  // namespace
+
+// Seeks past the code's last entry and steps back.
+int NotesLastOfCode(TNotesTable& t, int index, const QString& code) {
   t.SetKeyIndex(index);
   t.Find(code + QStringLiteral("999999"));
   if (!t.Prior()) return 0;
@@ -80,12 +82,27 @@ int LastOfCode(TNotesTable& t, int index, const QString& code) {
   return (index == 1 ? NotesKeyOrder(key) : NotesKeyNumber(key)).toInt();
 }
 
-// True when the cursor (index 2) stands on code + number.
-bool FindEntry(TNotesTable& t, const QString& code, const QString& number) {
+bool FindNotesEntry(TNotesTable& t, const QString& code, const QString& number) {
   t.SetKeyIndex(2);
   const QString key = code + number;
   return t.Find(key) && !t.Eof() && t.NKey().mid(14, 14) == key;
 }
+
+std::vector<NotesEntry> NotesOfCode(TNotesTable& t, const QString& code) {
+  std::vector<NotesEntry> out;
+  t.SetKeyIndex(1);
+  for (t.Find(code); !t.Eof(); t.Next()) {
+    const QString key = t.NKey();
+    if (NotesKeyCode(key) != code) break;
+    out.push_back({key, t.NNotes(), t.NType(), t.NCount()});
+  }
+  return out;
+}
+
+namespace {
+
+int LastOfCode(TNotesTable& t, int index, const QString& code) { return NotesLastOfCode(t, index, code); }
+bool FindEntry(TNotesTable& t, const QString& code, const QString& number) { return FindNotesEntry(t, code, number); }
 
 bool OrderSettingOn(const QString& code) { return (code == kGroupCode ? ClassOrder : NotesOrder) != 0; }
 
@@ -181,33 +198,12 @@ QString TDataForm::PutNotes(const QString& NCatNo, const QString& NNotes, QStrin
   return number;
 }
 
-namespace {
-
-struct NotesEntry {
-  QString key;
-  QString text;
-  Integer type = 0;
-};
-
-// The entries of one code in order (index 1), ascending.
-std::vector<NotesEntry> EntriesOfCode(TNotesTable& t, const QString& code) {
-  std::vector<NotesEntry> out;
-  t.SetKeyIndex(1);
-  for (t.Find(code); !t.Eof(); t.Next()) {
-    const QString key = t.NKey();
-    if (nk::NotesKeyCode(key) != code) break;
-    out.push_back({key, t.NNotes(), t.NType()});
-  }
-  return out;
-}
-
-}  // namespace
 
 void TDataForm::NotesRead(QStringList& NotesList, const QString& NCatNo) {
   NotesList.clear();
   if (NCatNo.size() != 8) return;
   nk::OpenedTable open(*NotesTable, 1);
-  auto entries = EntriesOfCode(*NotesTable, NCatNo);
+  auto entries = nk::NotesOfCode(*NotesTable, NCatNo);
   if (nk::OrderSettingOn(NCatNo)) std::reverse(entries.begin(), entries.end());
   for (const auto& e : entries)
     if (e.type == 0) NotesList << e.text;
@@ -216,7 +212,7 @@ void TDataForm::NotesRead(QStringList& NotesList, const QString& NCatNo) {
 void TDataForm::GroupSetRead(QStringList& GroupList) {
   GroupList.clear();
   nk::OpenedTable open(*NotesTable, 1);
-  auto entries = EntriesOfCode(*NotesTable, kGroupCode);
+  auto entries = nk::NotesOfCode(*NotesTable, kGroupCode);
   if (ClassOrder != 0) std::reverse(entries.begin(), entries.end());
   for (const auto& e : entries) GroupList << QStringLiteral(".2") + nk::NotesKeyNumber(e.key) + u'\t' + e.text;
 }
@@ -389,4 +385,80 @@ bool TDataForm::GroupExist(const QString& NGrpNo) {
   for (bool ok = l.First(); ok && !l.Eof(); ok = l.Next())
     if (l.LGrpNo() == NGrpNo) return true;
   return false;
+}
+
+namespace {
+
+// One line's memo or group number pointed at the entry PutNotes gives its text (reused by text,
+// moved to the end where the order setting asks, counted). Empty when the line keeps its number:
+// no number, or a number whose entry is gone (its text is unknown, so nothing can be stored).
+QString RemadeNumber(TDataForm& f, const QString& code, const QString& number) {
+  if (IsZeroText(number)) return QString();
+  const QString text = f.GetNotes(code, number);
+  if (text.isEmpty()) return QString();
+  const QString remade = f.PutNotes(code, text, number, -1);
+  return remade == number ? QString() : remade;
+}
+
+}  // namespace
+
+void TDataForm::NotesRemake(Integer Index) {
+  nk::WaitBox wait;
+  nk::NotesIndexReset();
+  const bool memos = Index == 0 || Index == 1, groups = Index == 0 || Index == 2;
+  TNotesTable& t = *NotesTable;
+  nk::OpenedTable openNotes(t, 2);
+  {
+    QStringList selected;  // code + number
+    for (bool ok = t.First(); ok && !t.Eof(); ok = t.Next())
+      if (nk::Selected(Index, nk::NotesKeyCode(t.NKey()))) selected << t.NKey().mid(14, 14);
+    for (const QString& entry : selected) {
+      if (!nk::FindEntry(t, entry.left(8), entry.mid(8))) continue;
+      t.Edit();
+      t.SetNKey(nk::NotesKey(entry.left(8), nk::kNoOrder, entry.mid(8)));
+      t.SetNCount(0);
+      t.Post();
+    }
+  }
+  if (!memos && !groups) return;
+
+  TActualTable& a = *ActualTable;
+  TBudgetTable& b = *BudgetTable;
+  nk::OpenedTable openActual(a, 1);
+  nk::OpenedTable openBudget(b, 1);
+  // Budget lines go in month order among the journal lines, so that entries reach the end of their
+  // order in the sequence the lines were made.
+  bool budgetLeft = b.First() && !b.Eof();
+  auto budgetUpTo = [&](const QString& month) {
+    for (; budgetLeft && (month.isEmpty() || b.BKey().left(7) <= month); budgetLeft = b.Next() && !b.Eof()) {
+      if (!memos) continue;
+      QString code;
+      CodeOrZero(b.BCatNo(), code);
+      const QString number = RemadeNumber(*this, code, b.BNotNo());
+      if (number.isEmpty()) continue;
+      b.Edit();
+      b.SetBNotNo(number);
+      b.Post();
+      DataChanged = true;
+    }
+  };
+  for (bool ok = a.First(); ok && !a.Eof(); ok = a.Next()) {
+    TActData line;
+    ActualDataGet(line, false, false);
+    budgetUpTo(line.JDate.left(7));
+    QString notNo, grpNo;
+    if (memos) {
+      QString code;
+      GetActCatNo(line, code);
+      notNo = RemadeNumber(*this, code, a.JNotNo());
+    }
+    if (groups) grpNo = RemadeNumber(*this, kGroupCode, a.JGrpNo());
+    if (notNo.isEmpty() && grpNo.isEmpty()) continue;
+    a.Edit();
+    if (!notNo.isEmpty()) a.SetJNotNo(notNo);
+    if (!grpNo.isEmpty()) a.SetJGrpNo(grpNo);
+    a.Post();
+    DataChanged = true;
+  }
+  budgetUpTo(QString());
 }

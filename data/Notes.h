@@ -9,6 +9,10 @@
 // NType: 0 shown, 1 hidden, 2 marked for deletion. NCount: how many lines use the entry.
 #include <QString>
 
+#include <vector>
+
+#include "store/NKTable.h"
+
 namespace nk {
 
 inline const QString kGroupCode = QStringLiteral("00000000");
@@ -27,5 +31,20 @@ inline QString NotesKeyNumber(const QString& key) { return key.mid(22, 6); }
 // data set opened again) or records it did not see written, and is then built again. Operations
 // that rewrite or delete entries in other ways forget it through this call.
 void NotesIndexReset();
+
+// Helpers over the open NOTES table shared by the memo operations (data/DataNotes.cpp).
+// The largest order (index 1) or number (index 2) of a code, 0 when it has none.
+int NotesLastOfCode(TNotesTable& t, int index, const QString& code);
+// True when the cursor (index 2) stands on code + number.
+bool FindNotesEntry(TNotesTable& t, const QString& code, const QString& number);
+
+struct NotesEntry {
+  QString key;
+  QString text;
+  int type = 0;
+  int count = 0;
+};
+// The entries of one code in order (index 1), ascending.
+std::vector<NotesEntry> NotesOfCode(TNotesTable& t, const QString& code);
 
 }  // namespace nk

@@ -193,8 +193,22 @@ class TDataForm : public QObject {
   Integer BudgetDataMake(const TStringListEs& CatList, TDateTime BDate, const QString& CatSelStr,
                          std::vector<Currency>& BudMakeValue);
   void BudgetReorder();
+  // Reading budget lines (data/DataBudgetRead.cpp). BudgetRead fills a register (rtAct, two rows
+  // a line) or a drill-down list (rtPop, one row) with the lines of ObjRec's months that fall on
+  // it; NotesMode <= 0 reads the memo texts. The result is the last row written.
+  Integer BudgetRead(QWidget* CalledForm, TReadType ReadType, TFileGrid* Grid, const TObjRec& ObjRec, Integer NotesMode);
+  // The lines of the months of SearchInfo's Date1 .. Date2 (both included) that meet it, as
+  // register lines; the result is the number of lines.
+  Integer BudgetSearchRead(TFileGrid* ActGrid, const TSearchInfo& SearchInfo);
+  // Budget-making and budget-copy grids: row 0 the title; columns 0 row number, 1 month,
+  // 2 category, 3 amount, 4 empty, 5 memo number;memo text. BudgetGridWrite stores row Row as a
+  // new line; BudgetDataCopy lists the lines of Count months from BDate1 re-dated to the months
+  // from BDate2 (categories in CatSelStr only) and stores nothing; its result is the row count.
+  bool BudgetGridWrite(TFileGrid* BudGrid, Integer Row);
+  Integer BudgetDataCopy(TFileGrid* BudGrid, const QString& BDate1, const QString& BDate2, Integer Count,
+                         const QString& CatSelStr);
 
-  // ---- memos and groups (data/DataNotes.cpp) ----
+  // ---- memos and groups (data/DataNotes.cpp; lists and editors in data/DataNotesLists.cpp) ----
   // Memo and group texts. Entries live under code + number; memos under their category's code,
   // groups under "00000000". GetNotes, PutNotes and IsNotesShow work in the caller's open NOTES
   // table (index 2 for the readers); the others open and close what they use.

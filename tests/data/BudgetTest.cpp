@@ -208,5 +208,153 @@ TEST_F(BudgetTest, ProposalAveragesOverTheYearsThereAre) {
   }
 }
 
+// The cells of a grid's rows from..to, columns joined by "|", rows as list items.
+QStringList GridRows(TFileGrid& g, int from, int to, int cols = 7) {
+  QStringList out;
+  for (int r = from; r <= to; ++r) {
+    QStringList cells;
+    for (int c = 0; c < cols; ++c) cells << g.Cells(c, r);
+    out << cells.join("|");
+  }
+  return out;
+}
+
+TObjRec Cell(const QString& keys, TDateTime date1, TDateTime date2) {
+  TObjRec o;
+  o.Code = ".27A000001";
+  o.Date1 = date1;
+  o.Date2 = date2;
+  o.KeyNoStr = keys;
+  o.DispUnit = duMonthly;
+  return o;
+}
+
+TEST_F(BudgetTest, ReadListsTheCellsMonthsWithoutTheEndMonth) {
+  Add("2021/03", "7A000001", -100);
+  const QString april = Add("2021/04", "7A000001", -200, "lunch");
+  const QString may = Add("2021/05", "6A000001", 300);
+  const QString june = Add("2021/06", "7A000001", -400);
+  Add("2021/07", "7A000001", -500);
+  const TObjRec cell = Cell("7A000001", nk::EncodeDate(2021, 4, 1), nk::EncodeDate(2021, 7, 1));
+
+  QWidget caller;
+  TFileGrid g;
+  EXPECT_EQ(form_->BudgetRead(&caller, rtAct, &g, cell, 0), 4);
+  EXPECT_TRUE(caller.isEnabled());
+  EXPECT_FALSE(RegisterReading);
+  EXPECT_EQ(g.RowCount(), 5);
+  EXPECT_EQ(g.FixedRows(), 1);
+  EXPECT_EQ(GridRows(g, 1, 4), QStringList({april + "|2021/04|7A000001|00000000|-200||-200;-200",
+                                            "||000001;lunch|||7|1",
+                                            june + "|2021/06|7A000001|00000000|-400||-400;-600",
+                                            "||;|||7|2"}));
+
+  // The drill-down list: one row a line; NotesMode 1 reads no memo texts.
+  TFileGrid pop;
+  const TObjRec both = Cell("6A000001;7A000001", cell.Date1, cell.Date2);
+  EXPECT_EQ(form_->BudgetRead(nullptr, rtPop, &pop, both, 1), 3);
+  EXPECT_EQ(GridRows(pop, 1, 3), QStringList({april + "|2021/04|7A000001||-200|-200;-200|",
+                                              may + "|2021/05|6A000001||300|300;100|",
+                                              june + "|2021/06|7A000001||-400|-400;-300|"}));
+
+  // A cell over months without lines leaves the grid empty.
+  EXPECT_EQ(form_->BudgetRead(nullptr, rtAct, &g, Cell("7A000001", nk::EncodeDate(2022, 1, 1),
+                                                        nk::EncodeDate(2022, 2, 1)), 0), 0);
+  EXPECT_EQ(g.RowCount(), 1);
+}
+
+TEST_F(BudgetTest, SearchReadIncludesTheEndMonthAndMeetsTheConditions) {
+  Add("2021/03", "7A000001", -100, "lunch");
+  Add("2021/04", "7A000001", -200, "lunch box");
+  Add("2021/05", "6A000001", 300, "bonus");
+  Add("2021/06", "7A000001", -400);
+  Add("2021/07", "7A000001", -500, "lunch");
+  TSearchInfo all;
+  all.Date1 = nk::EncodeDate(2021, 4, 1);
+  all.Date2 = nk::EncodeDate(2021, 6, 30);
+  all.Value1 = Currency::FromInt(0);
+  all.Value2 = Currency::FromInt(100000000);
+  struct Case {
+    const char* name;
+    void (*set)(TSearchInfo&);
+    QStringList months;
+  } cases[] = {
+      {"no condition", [](TSearchInfo&) {}, {"2021/04", "2021/05", "2021/06"}},
+      {"category", [](TSearchInfo& s) { s.CatStr = "7A000001"; }, {"2021/04", "2021/06"}},
+      {"memo word", [](TSearchInfo& s) { s.Notes1 = "lunch"; }, {"2021/04"}},
+      {"amount range by the category's side", [](TSearchInfo& s) { s.Value1 = Currency::FromInt(250); },
+       {"2021/05", "2021/06"}},
+  };
+  for (const Case& c : cases) {
+    TSearchInfo info = all;
+    c.set(info);
+    TFileGrid g;
+    const int lines = form_->BudgetSearchRead(&g, info);
+    QStringList months;
+    for (int r = 1; r < g.RowCount(); r += 2) months << g.Cells(1, r);
+    EXPECT_EQ(months, c.months) << c.name;
+    EXPECT_EQ(lines, c.months.size()) << c.name;
+    EXPECT_EQ(g.RowCount(), 1 + 2 * lines) << c.name;
+  }
+  TFileGrid g;
+  ASSERT_EQ(form_->BudgetSearchRead(&g, all), 3);
+  EXPECT_EQ(GridRows(g, 1, 2).mid(0, 2)[1], "||000002;lunch box|||7|0");
+  EXPECT_EQ(g.Cells(6, 3), "300;100");
+}
+
+TEST_F(BudgetTest, CopyListsSourceMonthsUnderTheTargetMonths) {
+  Add("2024/03", "7A000001", -50);
+  Add("2024/04", "7A000001", -100, "lunch");
+  Add("2024/04", "6A000001", 500);
+  Add("2024/05", "7A000001", -200);
+  Add("2024/06", "7A000001", -300);
+  Add("2024/07", "7A000001", -999);
+  struct Case {
+    int count;
+    const char* cats;
+    QStringList rows;
+  } cases[] = {
+      {3, "7A000001",
+       {"1|2025/01|7A000001|-100||000001;lunch", "2|2025/02|7A000001|-200||;", "3|2025/03|7A000001|-300||;"}},
+      {1, "6A000001;7A000001", {"1|2025/01|7A000001|-100||000001;lunch", "2|2025/01|6A000001|500||;"}},
+      {0, "7A000001", {}},
+      {3, "", {}},
+  };
+  for (const Case& c : cases) {
+    TFileGrid g;
+    const int rows = form_->BudgetDataCopy(&g, "2024/04", "2025/01", c.count, c.cats);
+    EXPECT_EQ(rows, c.rows.size()) << c.count << " " << c.cats;
+    EXPECT_EQ(g.RowCount(), rows + 1);
+    EXPECT_EQ(GridRows(g, 1, rows, 6), c.rows) << c.count << " " << c.cats;
+  }
+  EXPECT_EQ(Keys().size(), 6u);  // listing stores nothing
+}
+
+TEST_F(BudgetTest, CopiedRowsStoredAreWhatTheBudgetReadShows) {
+  Add("2024/04", "7A000001", -100, "lunch");
+  Add("2024/05", "7A000001", -200);
+  TFileGrid copy;
+  ASSERT_EQ(form_->BudgetDataCopy(&copy, "2024/04", "2024/11", 2, "7A000001"), 2);
+  ViewReshowNeeded = false;
+  for (int r = 1; r <= 2; ++r) EXPECT_TRUE(form_->BudgetGridWrite(&copy, r));
+
+  TFileGrid g;
+  const TObjRec cell = Cell("7A000001", nk::EncodeDate(2024, 11, 1), nk::EncodeDate(2025, 1, 1));
+  ASSERT_EQ(form_->BudgetRead(nullptr, rtAct, &g, cell, 0), 4);
+  QStringList got;
+  for (int r = 1; r < g.RowCount(); r += 2)
+    got << g.Cells(1, r) + " " + g.Cells(4, r) + " " + GetSemicolonField(g.Cells(2, r + 1), 2);
+  EXPECT_EQ(got, QStringList({"2024/11 -100 lunch", "2024/12 -200 "}));
+  // The copy reuses the memo entry of its source line.
+  EXPECT_EQ(GetSemicolonField(g.Cells(2, 2), 1), "000001");
+  EXPECT_EQ(Keys().size(), 4u);
+  // A row with amount 0 or without a category stores nothing and still reports success.
+  copy.SetCells(3, 1, "0");
+  copy.SetCells(2, 2, "");
+  EXPECT_TRUE(form_->BudgetGridWrite(&copy, 1));
+  EXPECT_TRUE(form_->BudgetGridWrite(&copy, 2));
+  EXPECT_EQ(Keys().size(), 4u);
+}
+
 }  // namespace
 }  // namespace nktest

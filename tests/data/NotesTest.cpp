@@ -1,54 +1,9 @@
 // Memos and groups: storing texts under their code, reuse and use counts, lists, the recount and
 // the reorder.
-#include "tests/data/JournalFixture.h"
-
-#include "data/Notes.h"
+#include "tests/data/NotesFixture.h"
 
 namespace nktest {
 namespace {
-
-class NotesTest : public JournalTest {
- protected:
-  void SetUp() override {
-    JournalTest::SetUp();
-    form_->LoanTable->CreateTable();
-    NotesOrder = 0;
-    ClassOrder = 0;
-    DataChanged = false;
-  }
-  QString Put(const QString& code, const QString& text, int type = -1, const QString& prior = QString()) {
-    nk::OpenedTable open(*form_->NotesTable, 2);
-    return form_->PutNotes(code, text, prior, type);
-  }
-  struct Entry {
-    QString key, text;
-    int type, count;
-  };
-  // Every entry in index-1 order (code, order).
-  std::vector<Entry> Entries() {
-    std::vector<Entry> out;
-    TNotesTable& t = *form_->NotesTable;
-    nk::OpenedTable open(t, 1);
-    for (t.First(); !t.Eof(); t.Next()) out.push_back({t.NKey(), t.NNotes(), t.NType(), t.NCount()});
-    return out;
-  }
-  Entry EntryOf(const QString& code, const QString& number) {
-    for (const Entry& e : Entries())
-      if (e.key.mid(14) == code + number) return e;
-    return {};
-  }
-  void AddBudgetLine(const QString& month, const QString& cat, const QString& notNo) {
-    TBudgetTable& b = *form_->BudgetTable;
-    nk::OpenedTable open(b, 1);
-    static int n = 0;
-    b.Append();
-    b.SetBKey(month + "0001" + nk::FormatNumber(++n, 8));
-    b.SetBCatNo(cat);
-    b.SetBNotNo(notNo);
-    b.SetBValue(Currency::FromInt(-1000));
-    b.Post();
-  }
-};
 
 TEST_F(NotesTest, BlankTextsAndBadCodesStoreNothing) {
   for (const QString& text : {QString(), QStringLiteral("  "), QStringLiteral("\u3000 ")})
@@ -184,6 +139,93 @@ TEST_F(NotesTest, DeleteRemovesEveryEntryOfTheCodeOnly) {
   form_->NotesDelete("7A000001");
   ASSERT_EQ(Entries().size(), 1u);
   EXPECT_EQ(Put("7A000001", "A"), "000001");
+}
+
+// The memo number a journal line points at.
+QString LineNotNo(TDataForm& f, const QString& actNo) {
+  nk::OpenedTable open(*f.ActualTable, 2);
+  return f.ActualExist(actNo) ? f.ActualTable->JNotNo() : QString("missing");
+}
+
+TEST_F(NotesTest, RemakeRecountsFromJournalAndBudgetInTheOrderOfUse) {
+  NotesOrder = 1;
+  Put("7A000001", "idle", 0);  // an editor's entry no line uses
+  AddBudgetLine("2024/04", "7A000001", Put("7A000001", "lunch"));
+  TActData l = Line("2024/05/01", "1A000001", "7A000001", -100);
+  l.Notes = "lunch";
+  l.Group = "trip";
+  Store(l);
+  l.JDate = "2024/05/02";
+  l.Notes = "dinner";
+  Store(l);
+  AddBudgetLine("2030/01", "7A000001", Put("7A000001", "plan"));
+  SetAllCounts(7);
+
+  form_->NotesRemake(0);
+  QStringList got;
+  for (const Entry& e : Entries()) got << e.key.mid(8, 6) + ":" + e.text + ":" + QString::number(e.count);
+  // Budget April, journal May 1 (lunch), May 2 (dinner), budget 2030: each use moves its memo to
+  // the end; groups stay put (their order setting is off); the unused entry keeps the reset order
+  // and a zero count.
+  EXPECT_EQ(got, QStringList({"000000:trip:2", "000000:idle:0", "000002:lunch:2", "000003:dinner:1",
+                              "000004:plan:1"}));
+}
+
+TEST_F(NotesTest, RemakePointsALineAtTheFirstEntryOfItsText) {
+  TActData l = Line("2024/05/01", "1A000001", "7A000001", -100);
+  l.Notes = "lunch";
+  Store(l);
+  {  // A second entry with the same text, as an editor rename can leave behind, used by a line.
+    TNotesTable& t = *form_->NotesTable;
+    nk::OpenedTable open(t, 2);
+    t.Append();
+    t.SetNKey(nk::NotesKey("7A000001", "000009", "000009"));
+    t.SetNNotes("lunch");
+    t.Post();
+  }
+  nk::NotesIndexReset();
+  l.JDate = "2024/05/02";
+  l.Notes.clear();
+  const QString second = Store(l);
+  {
+    nk::OpenedTable open(*form_->ActualTable, 2);
+    ASSERT_TRUE(form_->ActualExist(second));
+    form_->ActualTable->Edit();
+    form_->ActualTable->SetJNotNo("000009");
+    form_->ActualTable->Post();
+  }
+  form_->NotesRemake(1);
+  EXPECT_EQ(LineNotNo(*form_, second), "000001");
+  EXPECT_EQ(EntryOf("7A000001", "000001").count, 2);
+  EXPECT_EQ(EntryOf("7A000001", "000009").count, 0);
+}
+
+TEST_F(NotesTest, RemakeTouchesOnlyTheSelectedKind) {
+  TActData l = Line("2024/05/01", "1A000001", "7A000001", -100);
+  l.Notes = "lunch";
+  l.Group = "trip";
+  Store(l);
+  struct Case {
+    int index, memoCount, groupCount;
+  } cases[] = {{0, 1, 1}, {1, 1, 7}, {2, 7, 1}, {3, 7, 7}};
+  for (const Case& c : cases) {
+    SetAllCounts(7);
+    form_->NotesRemake(c.index);
+    EXPECT_EQ(EntryOf("7A000001", "000001").count, c.memoCount) << c.index;
+    EXPECT_EQ(EntryOf(nk::kGroupCode, "000001").count, c.groupCount) << c.index;
+  }
+}
+
+TEST_F(NotesTest, RemakeThenClearKeepsMemosOnlyLoanLinesUse) {
+  const QString loanMemo = Put(nk::kLoanNotesCode, "repayment", 0);
+  const QString loanGroup = Put(nk::kGroupCode, "house", 0);
+  Put("7A000001", "idle", 0);
+  AddLoanLine("2A0000080001", loanMemo, loanGroup);
+  form_->NotesRemake(0);
+  form_->NotesClear(0);
+  EXPECT_EQ(EntryOf(nk::kLoanNotesCode, loanMemo).count, 1);
+  EXPECT_EQ(EntryOf(nk::kGroupCode, loanGroup).count, 1);
+  EXPECT_EQ(Entries().size(), 2u);  // the idle memo is gone
 }
 
 }  // namespace
