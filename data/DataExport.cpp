@@ -12,7 +12,9 @@
 #include "data/CatalogueNames.h"
 #include "data/ExportWriters.h"
 #include "data/Journal.h"
+#include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
+#include "data/MoneyText.h"
 #include "data/RegisterRows.h"
 #include "store/Data.h"
 #include "store/FileDef.h"
@@ -29,39 +31,12 @@ using nk::ExportItem;
 
 bool IsInItem(ExportItem i) { return i == ExportItem::In; }
 
-bool InSet(TTRType t, std::initializer_list<TTRType> set) { return std::find(set.begin(), set.end(), t) != set.end(); }
-
-// The amount of a journal line in the in (Column 0) or out (1) column, and the quantity of the
-// brand lines that show one.
-Currency ActColumnValue(int Column, const TActData& L, double& Count) {
-  Count = 0;
-  const bool in = Column == 0;
-  const QChar c0 = L.CatNo.isEmpty() ? QChar() : L.CatNo[0];
-  const bool brand = IsBrandCode(L.CatNo);
-  const bool rule1 = (in ? c0 == u'6' : c0 == u'7') ||
-                     (IsAccNo(L.CatNo) && (in ? L.AValue.raw > 0 : L.AValue.raw < 0)) ||
-                     (brand && (in ? InSet(L.TRType, {ttSell, ttRepay}) : InSet(L.TRType, {ttBuy, ttReDis, ttReinv}))) ||
-                     (brand && InSet(L.TRType, {ttBuyBack, ttSellBack}) && (in ? L.AValue.raw > 0 : L.AValue.raw < 0));
-  if (rule1) return in ? L.AValue : -L.AValue;
-  if (brand && L.TRType == ttMove && (in ? L.AValue.raw > 0 : L.AValue.raw < 0)) {
-    Count = L.BCount;
-    return in ? L.AValue : -L.AValue;
-  }
-  if (brand && (in ? InSet(L.TRType, {ttBuy, ttSplit, ttReDis, ttReinv, ttInc, ttCreSell, ttSellBack})
-                   : InSet(L.TRType, {ttSell, ttRepay, ttDec, ttBuyBack, ttCreBuy}))) {
-    Count = std::abs(L.BCount);
-    return in ? L.CValue : -L.CValue;
-  }
-  return Currency();
-}
-
-// The budget amount of a line in the in (0) or out (1) column; 0 in the other one.
+// A budget line in the shape the column routines read.
 Currency BudColumnValue(int Column, const QString& CatNo, Currency Value) {
-  const QChar c0 = CatNo.isEmpty() ? QChar() : CatNo[0];
-  const QChar c2 = CatNo.size() > 2 ? CatNo[2] : QChar();
-  const QChar want = Column == 0 ? u'6' : u'7';
-  if (c0 == want || (c0 == u'9' && c2 == want)) return Column == 0 ? Value : -Value;
-  return Currency();
+  TActData line;
+  line.CatNo = CatNo;
+  line.AValue = Value;
+  return GetBudColumnValue(uint8_t(Column), line);
 }
 
 QString AmountText(ExportFormat F, Currency A, int Decimals) {
@@ -92,7 +67,7 @@ QList<ExportCell> JournalCells(ExportFormat F, const QList<ExportItem>& Items, c
         const int column = IsInItem(item) ? 0 : 1;
         double q = 0;
         const Currency a = BudgetMode == amBudget ? BudColumnValue(column, L.CatNo, L.AValue)
-                                                  : ActColumnValue(column, L, q);
+                                                  : GetActColumnValue(uint8_t(column), L, q);
         QString text;
         if (q != 0)
           text = F == ExportFormat::Html ? FormatValue(6, 0, QStringLiteral("n"), q, QString()) : nk::QuantityText(q);
@@ -186,8 +161,7 @@ void TDataForm::ActualFileOut(TFileGrid* ActGrid, TActualMode ActMode, const QSt
           if (IsZeroText(key) || !ActualExist(key)) continue;
           TActData line;
           nk::ClearActData(line);
-          if (nk::Journal().ActGridToActData) nk::Journal().ActGridToActData(line, *ActGrid, r);
-          else nk::ReadRegisterLine(line, *ActGrid, r);
+          ActGridToActData(line, *ActGrid, r);
           if (IsAccNo(line.CatNo) && ActGrid->Cells(3, r) != line.AccNo) SwapActData(line);
           note(JournalCells(F, items, line));
         }

@@ -15,6 +15,7 @@
 #include "data/CatalogueNames.h"
 #include "data/CatalogueTree.h"
 #include "data/Journal.h"
+#include "data/LineRecords.h"
 #include "data/RegisterRows.h"
 #include "platform/Exception.h"
 #include "platform/MessageDlg.h"
@@ -142,8 +143,7 @@ bool TDataForm::ActGridWrite(TFileGrid* ActGrid, Integer Row, Integer& PCol, Int
   if (key.startsWith(u"SYSLINE")) return true;
 
   TActData line;
-  if (const auto& read = nk::Journal().ActGridToActData) read(line, *ActGrid, Row);
-  else nk::ReadRegisterLine(line, *ActGrid, Row);
+  ActGridToActData(line, *ActGrid, Row);
   PCol = -1;
   PRow = -1;
 

@@ -10,6 +10,9 @@
 
 #include <map>
 
+#include <QWidget>
+
+#include "controls/FileGrid.h"
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
 #include "data/Catalogue.h"
@@ -249,12 +252,17 @@ void RateDelete(const RateSeries& s, const QString& k, QWidget* form) {
   HideWaitMessage();
 }
 
+// The work table lives outside the data set and may not exist yet.
+void EmptySRate(TSRateTable& sr) {
+  if (QFile::exists(sr.TableName() + QStringLiteral(".BTF"))) sr.EmptyTable();
+  else sr.CreateTable();
+}
+
 void RateRead(TDataForm& f, const RateSeries& s, const QString& k, QWidget* form) {
   ShowWaitMessage(QStringLiteral("Wait a moment.."), form);
   try {
     TSRateTable& sr = *f.SRateTable;
-    if (QFile::exists(sr.TableName() + QStringLiteral(".BTF"))) sr.EmptyTable();
-    else sr.CreateTable();
+    EmptySRate(sr);
     Opened so(sr, 1);
     Opened o(*s.table, 1);
     TBTree& t = *s.table;
@@ -270,6 +278,66 @@ void RateRead(TDataForm& f, const RateSeries& s, const QString& k, QWidget* form
     throw;
   }
   HideWaitMessage();
+}
+
+// Restores a form's window updates on every way out.
+struct UpdatesLocked {
+  QWidget* form;
+  bool was;
+  explicit UpdatesLocked(QWidget* f) : form(f), was(f && f->updatesEnabled()) {
+    if (form) form->setUpdatesEnabled(false);
+  }
+  ~UpdatesLocked() {
+    if (form) form->setUpdatesEnabled(was);
+  }
+};
+
+void GridRead(TDataForm& f, const RateSeries& s, const QString& k, TFileGrid& grid, QWidget* form) {
+  RateRead(f, s, k, form);
+  ShowWaitMessage(QStringLiteral("Wait a moment.."), form);
+  try {
+    UpdatesLocked locked(form);
+    if (grid.ColCount() < 2) grid.SetColCount(2);
+    int row = grid.FixedRows();
+    Opened so(*f.SRateTable, 1);
+    TSRateTable& sr = *f.SRateTable;
+    for (bool more = sr.RecordCount() > 0 && !sr.Eof(); more; more = sr.Next(), ++row) {
+      if (grid.RowCount() <= row) grid.SetRowCount(row + 1);
+      grid.SetCells(0, row, sr.SKey());
+      grid.SetCells(1, row, FormatValue(2, 6, QStringLiteral("n"), sr.SRate(), QString()));
+    }
+    grid.SetRowCount(row + 1);
+    for (int c = 0; c < grid.ColCount(); ++c) grid.SetCells(c, row, QString());
+  } catch (...) {
+    HideWaitMessage();
+    throw;
+  }
+  HideWaitMessage();
+}
+
+// The grid's rows into SRATE. A date cell is read as a date and stored as "yyyy/mm/dd", so a
+// date typed another way can never make a key that sorts out of place; a cell that reads as no
+// date is skipped like an empty one.
+void GridToSRate(TDataForm& f, TFileGrid& grid) {
+  TSRateTable& sr = *f.SRateTable;
+  EmptySRate(sr);
+  Opened so(sr, 1);
+  for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
+    const QString cell = grid.Cells(0, row).trimmed();
+    if (cell.isEmpty()) continue;
+    const TDateTime date = ParseDate(cell);
+    const double value = static_cast<double>(ParseFloat(grid.Cells(1, row)));
+    if (date == 0 || !(value > 0)) continue;
+    const QString key = FormatDateText(date);
+    if (sr.Find(key)) {
+      sr.Edit();
+    } else {
+      sr.Append();
+      sr.SetSKey(key);
+    }
+    sr.SetSRate(value);
+    sr.Post();
+  }
 }
 
 // Replaces the stored series of k by SRate's, re-posting the viewer totals from the first date
@@ -362,6 +430,23 @@ void TDataForm::MRateRead(const QString& MType, QWidget* Form) { RateRead(*this,
 void TDataForm::BRateRead(const QString& Brand, QWidget* Form) { RateRead(*this, BSeries(*this), Brand, Form); }
 void TDataForm::MRateWrite(const QString& MType) { RateWrite(*this, MSeries(*this), MType, &TDataForm::MRateViewerUpdate1); }
 void TDataForm::BRateWrite(const QString& Brand) { RateWrite(*this, BSeries(*this), Brand, &TDataForm::BRateViewerUpdate1); }
+
+void TDataForm::MRateGridRead(const QString& MType, TFileGrid* Grid, QWidget* Form) {
+  if (Grid) GridRead(*this, MSeries(*this), MType, *Grid, Form);
+}
+void TDataForm::BRateGridRead(const QString& Brand, TFileGrid* Grid, QWidget* Form) {
+  if (Grid) GridRead(*this, BSeries(*this), Brand, *Grid, Form);
+}
+void TDataForm::MRateGridWrite(const QString& MType, TFileGrid* Grid) {
+  if (!Grid) return;
+  GridToSRate(*this, *Grid);
+  MRateWrite(MType);
+}
+void TDataForm::BRateGridWrite(const QString& Brand, TFileGrid* Grid) {
+  if (!Grid) return;
+  GridToSRate(*this, *Grid);
+  BRateWrite(Brand);
+}
 
 void TDataForm::RateSWrite(TDateTime PDate, double SRate) {
   Opened so(*SRateTable, 1);

@@ -1,6 +1,6 @@
 #pragma once
 // The journal's shared pieces: the slices of a line key, and the services the journal operations
-// need of neighbouring families of the data module (memos, budget, line records) and of the
+// need of neighbouring families of the data module (memos, budget) and of the
 // register frame.
 //
 // Line key of ACTUAL (26 characters, index 1 on characters 1-14, index 2 on 15-26):
@@ -21,8 +21,6 @@
 #include "platform/DateTime.h"
 #include "store/BTree2.h"
 #include "store/TypeDef.h"
-
-class TFileGrid;
 
 namespace nk {
 
@@ -63,8 +61,6 @@ struct JournalServices {
   std::function<QString(const QString& CatNo, const QString& Notes, const QString& NotNo, int Count)> PutNotes;
   // TDataForm.BudgetExist(key): the budget line exists (BUDGET open on index 2).
   std::function<bool(const QString& Key)> BudgetExist;
-  // ActGridToActData(Line, Grid, Row): the register line whose first row is Row.
-  std::function<void(TActData& Line, TFileGrid& Grid, int Row)> ActGridToActData;
   // The register's "line changed and not stored" flag (TActualFrame.ActLineModified).
   std::function<bool&()> ActLineModified;
 };
@@ -73,10 +69,6 @@ JournalServices& Journal();
 // The register's ActLineModified flag: the register frame's when it registered one, else a flag
 // of the journal's own (headless callers: importers, tests).
 bool& ActLineModifiedFlag();
-
-// Reads a register line from its two grid rows (the register row layout) when no line-record
-// service is registered.
-void ReadRegisterLine(TActData& Line, TFileGrid& Grid, int Row);
 
 // Clears a line record as ActDataClear does: texts empty, ActType "0000000", amounts 0.
 void ClearActData(TActData& Line);

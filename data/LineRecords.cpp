@@ -1,6 +1,11 @@
 #include "data/LineRecords.h"
 
+#include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
+#include "data/Catalogue.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
+#include "data/MoneyConvert.h"
 #include "store/Funcs.h"
 
 void ActDataClear(TActData& Line) {
@@ -15,6 +20,113 @@ void TradeDataClear(TTradeData& Trade) { Trade = TTradeData{}; }
 void MRateCacheClear() { MRateCache.assign(MTypeList ? static_cast<size_t>(MTypeList->Count()) : 0, TMRatePeriod{}); }
 
 void BRateCacheClear() { BRateCache.assign(BrandList ? static_cast<size_t>(BrandList->Count()) : 0, TBRatePeriod{}); }
+
+namespace {
+
+const QString kNoCode = QStringLiteral("00000000");
+
+// The text after the first ";" of a "number;text" cell, whole.
+QString TextAfterNumber(const QString& Cell) {
+  const qsizetype i = Cell.indexOf(u';');
+  return i < 0 ? QString() : Cell.mid(i + 1);
+}
+
+}  // namespace
+
+void ActGridToActData(TActData& Line, TFileGrid& Grid, Integer Row) {
+  const QString amounts = Grid.Cells(4, Row), invAmounts = Grid.Cells(5, Row);
+  const auto amount = [](const QString& cell, int field) {
+    return Currency::FromDouble(ParseFloat(GetSemicolonField(cell, field)));
+  };
+  const auto codeOrZero = [](const QString& code) { return IsZeroText(code) ? kNoCode : code; };
+  Line.JDate = Grid.Cells(1, Row);
+  Line.AccNo = codeOrZero(Grid.Cells(3, Row));
+  Line.CatNo = codeOrZero(Grid.Cells(2, Row));
+  Line.AValue = amount(amounts, 1);
+  Line.CValue = amount(amounts, 2);
+  Line.IValue = amount(invAmounts, 1);
+  Line.BValue = amount(invAmounts, 2);
+  const QString type = Grid.Cells(0, Row + 1);
+  FixActType(GetSemicolonField(type, 1), Line.ActType);
+  Line.PayDate = GetSemicolonField(type, 2);
+  const QString brand = Grid.Cells(1, Row + 1);
+  Line.Brand = GetSemicolonField(brand, 1);
+  Line.TRType = CodeToTRType(GetSemicolonField(brand, 2));
+  Line.BCount = static_cast<double>(ParseFloat(GetSemicolonField(brand, 3)));
+  const QString notes = Grid.Cells(2, Row + 1), group = Grid.Cells(3, Row + 1);
+  Line.NotNo = GetSemicolonField(notes, 1);
+  Line.Notes = TextAfterNumber(notes).left(120);
+  Line.GrpNo = GetSemicolonField(group, 1);
+  Line.Group = TextAfterNumber(group).left(40);
+}
+
+namespace {
+
+// One side of a line on a viewer cell: false unless the side's code is among the cell's codes;
+// otherwise its amount, valued for the cell, is added to Value. An account cell keeps an
+// account's own currency; a folder of accounts or holdings values a brand quantity in the
+// holding account's currency; every other cell counts in the base currency.
+bool AddObjRecSide(const TObjRec& Cell, int Side, const TActData& Line, Currency& Value) {
+  QString code;
+  Currency amount;
+  if (!GetActSideValue(Side, Line, code, amount) || !Cell.KeyNoStr.contains(code)) return false;
+  if ((code.startsWith(u'1') || code.startsWith(u'2')) && !IsLeafAccRow(Cell.Code)) {
+    const QChar kind = nk::CharAt(Cell.Code, 4);
+    const bool folder = (Cell.Code.startsWith(u'+') || Cell.Code.startsWith(u'-')) && (kind == u'A' || kind == u'I');
+    if (folder) {
+      if (IsBrandAcc(code)) amount = GetBrandMTypeValue(GetAccMType(code), Line.Brand, Line.JDate, amount.ToDouble());
+    } else if (IsBrandAcc(code)) {
+      amount = GetBrandBaseValue(Line.Brand, Line.JDate, amount.ToDouble());
+    } else {
+      amount = ToBaseValue(GetAccMType(code), Line.JDate, amount);
+    }
+  }
+  Value += amount;
+  return true;
+}
+
+int AccountPosition(const QString& Code) { return AccountList ? AccountList->IndexOfKey(Code) : -1; }
+
+}  // namespace
+
+bool GetObjRecValue(const TObjRec& Cell, bool InOwnCurrency, TActData& Line, Currency& Value) {
+  Value = {};
+  const QChar cls = nk::CharAt(Cell.Code, 3), kind = nk::CharAt(Cell.Code, 4);
+  const auto add = [&](int side) { return AddObjRecSide(Cell, side, Line, Value); };
+  bool matched = false;
+  if (cls == u'1' || cls == u'2' || cls == u'4') {
+    const bool own = add(1);
+    const bool counter = add(2);
+    // A transfer or brand move with both sides in the cell keeps the side that stands earlier in
+    // the account list first; with only the counter side in it, that side comes first.
+    if (counter && (IsAccNo(Line.CatNo) || (IsBrandCode(Line.CatNo) && Line.TRType == ttMove)) &&
+        (!own || AccountPosition(Line.AccNo) > AccountPosition(Line.CatNo)))
+      SwapActData(Line);
+    const bool unsettled = add(3);
+    matched = own || counter || unsettled;
+  } else if (cls == u'6' || cls == u'7') {
+    matched = add(2);
+  } else if (cls == u'9' && kind == u'S') {
+    matched = add(5);
+    if (IsAccNo(Line.CatNo) && !IsCashAcc(Line.AccNo)) SwapActData(Line);
+  } else if (cls == u'9') {
+    matched = add(2);
+  } else if (cls == u'M') {
+    matched = add(4);
+    if (IsAccNo(Line.CatNo) && AccountPosition(Line.AccNo) > AccountPosition(Line.CatNo)) SwapActData(Line);
+  } else {
+    return false;
+  }
+  if ((cls == u'1' || cls == u'2') && !InOwnCurrency) {
+    if (Cell.Code.startsWith(u'.')) {
+      Value = IsBrandRow(Cell.Code) ? GetBrandBaseValue(Line.Brand, Line.JDate, Value.ToDouble())
+                                    : ToBaseValue(GetAccMType(Cell.Code.mid(2, 8)), Line.JDate, Value);
+    } else if (kind == u'A' || kind == u'I') {
+      Value = ToBaseValue(GetAccMType(Line.AccNo), Line.JDate, Value);
+    }
+  }
+  return matched;
+}
 
 bool GetObjRecKeyValue(const TObjRec& Cell, const QString& Code, Currency& Value, Currency Amount) {
   if (!Amount.IsZero() && !Cell.KeyNoStr.isEmpty() && !Code.isEmpty() && Cell.KeyNoStr.contains(Code)) {

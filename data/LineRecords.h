@@ -7,6 +7,8 @@
 #include "platform/Currency.h"
 #include "store/TypeDef.h"
 
+class TFileGrid;
+
 // Every field empty or 0; ActType "0000000" and TRType ttNone.
 void ActDataClear(TActData& Line);
 void BudDataClear(TBudData& Line);
@@ -15,6 +17,16 @@ void TradeDataClear(TTradeData& Trade);
 void MRateCacheClear();
 void BRateCacheClear();
 
+// The register line whose first grid row is Row (rows Row and Row + 1) into Line; every field is
+// set. Codes that are empty or all zeros read as "00000000". The memo and group cells hold
+// "number;text": all of the text after the first ";" is the text (a memo may hold ";" itself),
+// cut to 120 (memo) and 40 (group) characters.
+void ActGridToActData(TActData& Line, TFileGrid& Grid, Integer Row);
+// The amount of a journal line that falls on a viewer cell or register (Cell.Code: state,
+// level and code of the catalogue row; Cell.KeyNoStr: every code it covers), in the base
+// currency unless InOwnCurrency; true when a side of the line is among the cell's codes. May swap
+// the sides of Line so that the cell's side comes first; callers use the swapped line.
+bool GetObjRecValue(const TObjRec& Cell, bool InOwnCurrency, TActData& Line, Currency& Value);
 // Value := Amount and true when Amount is not 0 and Code occurs in the cell's key list.
 bool GetObjRecKeyValue(const TObjRec& Cell, const QString& Code, Currency& Value, Currency Amount);
 // True when no memo word is given, or some trimmed, non-empty line contains one of them.

@@ -232,34 +232,3 @@ Integer ActGridAddFixLines(TFileGrid* Grid, Integer Row, const QStringList& Date
   if (Grid->RowCount() > 1 && Grid->FixedRows() < 1) Grid->SetFixedRows(1);
   return (Row - 1) / 2;
 }
-
-namespace nk {
-
-void ReadRegisterLine(TActData& Line, TFileGrid& Grid, int Row) {
-  const auto amount = [&](int col, int field) {
-    return Currency::FromDouble(ParseFloat(GetSemicolonField(Grid.Cells(col, Row), field)));
-  };
-  const auto zeroOr = [](const QString& code) { return IsZeroText(code) ? kZeroCode : code; };
-  Line.JDate = Grid.Cells(1, Row);
-  Line.AccNo = zeroOr(Grid.Cells(3, Row));
-  Line.CatNo = zeroOr(Grid.Cells(2, Row));
-  Line.AValue = amount(4, 1);
-  Line.CValue = amount(4, 2);
-  Line.IValue = amount(5, 1);
-  Line.BValue = amount(5, 2);
-  const QString type = Grid.Cells(0, Row + 1);
-  FixActType(GetSemicolonField(type, 1), Line.ActType);
-  Line.PayDate = GetSemicolonField(type, 2);
-  const QString brand = Grid.Cells(1, Row + 1);
-  Line.Brand = GetSemicolonField(brand, 1);
-  Line.TRType = CodeToTRType(GetSemicolonField(brand, 2));
-  Line.BCount = static_cast<double>(ParseFloat(GetSemicolonField(brand, 3)));
-  const QString notes = Grid.Cells(2, Row + 1);
-  const QString group = Grid.Cells(3, Row + 1);
-  Line.NotNo = GetSemicolonField(notes, 1);
-  Line.Notes = GetSemicolonField(notes, 2).left(120);
-  Line.GrpNo = GetSemicolonField(group, 1);
-  Line.Group = GetSemicolonField(group, 2).left(40);
-}
-
-}  // namespace nk

@@ -276,6 +276,15 @@ class TDataForm : public QObject {
   // Copies the stored series into SRateTable (empties it first).
   void MRateRead(const QString& MType, QWidget* Form);
   void BRateRead(const QString& Brand, QWidget* Form);
+  // The stored series into Grid from its first non-fixed row: date in column 0, value in
+  // column 1, then one empty row for a new entry (SRateTable holds the series afterwards).
+  void MRateGridRead(const QString& MType, TFileGrid* Grid, QWidget* Form);
+  void BRateGridRead(const QString& Brand, TFileGrid* Grid, QWidget* Form);
+  // Stores the grid's rows as the whole series through SRateTable and MRateWrite (BRateWrite).
+  // A row without a date or with a value not above 0 is left out, so its date is deleted; of
+  // rows with the same date the last one counts.
+  void MRateGridWrite(const QString& MType, TFileGrid* Grid);
+  void BRateGridWrite(const QString& Brand, TFileGrid* Grid);
   // Replaces the stored series by SRateTable's and re-posts the viewer totals from the first
   // changed date on.
   void MRateWrite(const QString& MType);

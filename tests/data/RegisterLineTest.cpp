@@ -1,0 +1,193 @@
+// A register line read back into a line record, and the amount of a line that falls on a viewer
+// cell or register.
+#include "tests/data/JournalFixture.h"
+
+#include "data/LineRecords.h"
+#include "store/Funcs.h"
+
+namespace nktest {
+namespace {
+
+class RegisterLineTest : public JournalTest {
+ protected:
+  void SetUp() override {
+    JournalTest::SetUp();
+    DecimalMode = 0;
+    MRateCacheClear();
+    BRateCacheClear();
+  }
+  // The first grid row of the line with that number; -1 when the grid does not hold it.
+  int RowOf(const QString& actNo) {
+    for (int r = 1; r < grid_.RowCount(); r += 2)
+      if (grid_.Cells(0, r) == actNo) return r;
+    return -1;
+  }
+  TFileGrid grid_;
+};
+
+// A line stored in the journal, read into a register by the journal read and taken back from
+// the grid, is the line that was stored: memo and group texts holding ";" included.
+TEST_F(RegisterLineTest, StoredLineComesBackFromTheRegister) {
+  struct Case {
+    const char* notes;
+    const char* group;
+  } cases[] = {{"朝;昼;夜", "旅行;北海道"}, {";", "a;"}, {"", ""}, {"普通のメモ", "家族"}};
+  for (const Case& c : cases) {
+    TActData stored = Line("2024/05/02", "1A000001", "7A000001", -300);
+    stored.Notes = QString::fromUtf8(c.notes);
+    stored.Group = QString::fromUtf8(c.group);
+    stored.PayDate = "2024/06/10";
+    const QString actNo = Store(stored);
+    form_->ViewerMake(false);
+    grid_.SetFixedRows(0);
+    grid_.SetRowCount(1);
+    form_->ActualRead(nullptr, rtAct, &grid_,
+                      TObjRec{".31A000001", nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), "1A000001"}, 0);
+    const int row = RowOf(actNo);
+    ASSERT_GT(row, 0) << c.notes;
+    TActData back;
+    back.Brand = "junk";  // every field is set from the grid
+    back.BCount = 9;
+    ActGridToActData(back, grid_, row);
+    EXPECT_EQ(back.JDate, "2024/05/02");
+    EXPECT_EQ(back.AccNo, "1A000001");
+    EXPECT_EQ(back.CatNo, "7A000001");
+    EXPECT_EQ(back.AValue, Currency::FromInt(-300));
+    EXPECT_EQ(back.ActType, "0000000");
+    EXPECT_EQ(back.PayDate, "2024/06/10");
+    EXPECT_EQ(back.Notes, stored.Notes) << c.notes;
+    EXPECT_EQ(back.Group, stored.Group) << c.group;
+    EXPECT_EQ(back.NotNo.isEmpty() || IsZeroText(back.NotNo), stored.Notes.isEmpty()) << c.notes;
+    EXPECT_EQ(back.GrpNo.isEmpty() || IsZeroText(back.GrpNo), stored.Group.isEmpty()) << c.group;
+    EXPECT_EQ(back.Brand, "");
+    EXPECT_EQ(back.BCount, 0);
+    EXPECT_EQ(back.TRType, ttNone);
+  }
+}
+
+TEST_F(RegisterLineTest, GridCellsIntoTheLineRecord) {
+  const QString memo121 = QString(120, u'メ') + u'X', group41 = QString(40, u'g') + u'Z';
+  struct Case {
+    const char* name;
+    QString cat, acc, amounts, inv, type, brand, notes, group;
+    // expected
+    QString eCat, eAcc;
+    double a, c, i, b;
+    QString eType, ePay, eBrand;
+    TTRType tr;
+    double q;
+    QString eNotNo, eNotes, eGrpNo, eGroup;
+  } cases[] = {
+      {"empty and all-zero codes", "", "0000", "", "", "", "", "", "",
+       "00000000", "00000000", 0, 0, 0, 0, "0000000", "", "", ttNone, 0, "", "", "", ""},
+      {"every field", "1A500004", "1A400003", "-1234.5678;12.5", "100;200.25", "0001000;2024/06/10",
+       "10001;" + TRTypeToCode(ttSell) + ";1.5", "000012;売却", "000003;株",
+       "1A500004", "1A400003", -1234.5678, 12.5, 100, 200.25, "0001000", "2024/06/10", "10001", ttSell, 1.5,
+       "000012", "売却", "000003", "株"},
+      {"short line type is padded", "6A000001", "1A000001", "1,000", "", "01", "", "", "",
+       "6A000001", "1A000001", 1000, 0, 0, 0, "0100000", "", "", ttNone, 0, "", "", "", ""},
+      {"long memo and group are cut", "6A000001", "1A000001", "5", "", "", "", "000001;" + memo121,
+       "000002;" + group41, "6A000001", "1A000001", 5, 0, 0, 0, "0000000", "", "", ttNone, 0,
+       "000001", memo121.left(120), "000002", group41.left(40)},
+      {"memo text without a number", "6A000001", "1A000001", "5", "", "", "", "メモだけ", ";;",
+       "6A000001", "1A000001", 5, 0, 0, 0, "0000000", "", "", ttNone, 0, "メモだけ", "", "", ";"},
+  };
+  for (const Case& c : cases) {
+    ActGridSetLine(&grid_, 1, "000000000000", "2024/05/01", c.cat, c.acc, c.amounts, c.inv, "", c.type, c.brand,
+                   c.notes, c.group, "", "", "1");
+    TActData l;
+    l.PayDate = "stale";
+    l.Notes = "stale";
+    l.TRType = ttBuy;
+    ActGridToActData(l, grid_, 1);
+    EXPECT_EQ(l.JDate, "2024/05/01") << c.name;
+    EXPECT_EQ(l.CatNo, c.eCat) << c.name;
+    EXPECT_EQ(l.AccNo, c.eAcc) << c.name;
+    EXPECT_EQ(l.AValue, Currency::FromDouble(c.a)) << c.name;
+    EXPECT_EQ(l.CValue, Currency::FromDouble(c.c)) << c.name;
+    EXPECT_EQ(l.IValue, Currency::FromDouble(c.i)) << c.name;
+    EXPECT_EQ(l.BValue, Currency::FromDouble(c.b)) << c.name;
+    EXPECT_EQ(l.ActType, c.eType) << c.name;
+    EXPECT_EQ(l.PayDate, c.ePay) << c.name;
+    EXPECT_EQ(l.Brand, c.eBrand) << c.name;
+    EXPECT_EQ(l.TRType, c.tr) << c.name;
+    EXPECT_EQ(l.BCount, c.q) << c.name;
+    EXPECT_EQ(l.NotNo, c.eNotNo) << c.name;
+    EXPECT_EQ(l.Notes, c.eNotes) << c.name;
+    EXPECT_EQ(l.GrpNo, c.eGrpNo) << c.name;
+    EXPECT_EQ(l.Group, c.eGroup) << c.name;
+  }
+}
+
+TEST_F(RegisterLineTest, AmountOfALineOnACell) {
+  form_->PutMRate("US", "2015/01/01", 150);
+  struct Case {
+    const char* name;
+    const char* code;  // state, level and code of the cell
+    const char* keys;
+    bool ownCurrency;
+    TActData line;
+    bool matched;
+    double value;
+    const char* accAfter;  // the line's AccNo afterwards: the side the cell shows first
+  } cases[] = {
+      {"income on its category", ".36A000001", "6A000001", false, Line("2024/05/01", "1A000001", "6A000001", 1000),
+       true, 1000, "1A000001"},
+      {"class outside the known ones", ".25A000001", "1A0000016A000001", false,
+       Line("2024/05/01", "1A000001", "6A000001", 1000), false, 0, "1A000001"},
+      {"cell without a code", "", "1A000001", false, Line("2024/05/01", "1A000001", "6A000001", 1000), false, 0,
+       "1A000001"},
+      {"other category", ".27A000001", "7A000001", false, Line("2024/05/01", "1A000001", "6A000001", 1000), false, 0,
+       "1A000001"},
+      {"dollar account in its own currency", ".31A000002", "1A000002", true,
+       Line("2024/05/01", "1A000002", "6A000001", 12), true, 12, "1A000002"},
+      {"dollar account in yen", ".31A000002", "1A000002", false, Line("2024/05/01", "1A000002", "6A000001", 12), true,
+       1800, "1A000002"},
+      {"only the counter account is on the cell: it comes first", ".31A000001", "1A000001", false,
+       [] {
+         TActData l = Line("2024/05/01", "1A000002", "1A000001", -10);
+         l.CValue = Currency::FromInt(1500);
+         return l;
+       }(),
+       true, 1500, "1A000001"},
+      {"both accounts on the cell: the earlier one in the list comes first", "-21F000001", "1A0000011A000002", false,
+       [] {
+         TActData l = Line("2024/05/01", "1A000002", "1A000001", -10);
+         l.CValue = Currency::FromInt(1500);
+         return l;
+       }(),
+       true, 0, "1A000001"},
+      {"both accounts, already in list order", "-21F000001", "1A0000011A000002", false,
+       [] {
+         TActData l = Line("2024/05/01", "1A000001", "1A000002", -1500);
+         l.CValue = Currency::FromInt(10);
+         return l;
+       }(),
+       true, 0, "1A000001"},
+      {"transfer category", ".2MS911000", "MS911000", false,
+       [] {
+         TActData l = Line("2024/05/01", "1A000002", "1A000001", -10, "0000200");
+         l.CValue = Currency::FromInt(1500);
+         return l;
+       }(),
+       true, 1500, "1A000001"},
+  };
+  for (const Case& c : cases) {
+    TActData line = c.line;
+    const TActData before = line;
+    Currency value = Currency::FromInt(77);
+    EXPECT_EQ(GetObjRecValue(TObjRec{c.code, 0, 0, c.keys}, c.ownCurrency, line, value), c.matched) << c.name;
+    EXPECT_EQ(value, Currency::FromDouble(c.value)) << c.name;
+    EXPECT_EQ(line.AccNo, c.accAfter) << c.name;
+    if (line.AccNo == before.AccNo) {
+      EXPECT_EQ(line.CatNo, before.CatNo) << c.name;
+      EXPECT_EQ(line.AValue, before.AValue) << c.name;
+    } else {
+      EXPECT_EQ(line.CatNo, before.AccNo) << c.name;
+      EXPECT_EQ(line.AValue, before.CValue) << c.name;  // a swap trades the amounts too
+    }
+  }
+}
+
+}  // namespace
+}  // namespace nktest
