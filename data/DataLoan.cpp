@@ -9,13 +9,17 @@
 #include <QDate>
 #include <QStringList>
 
+#include <vector>
+
 #include "controls/FileGrid.h"
+#include "controls/ProgBar.h"
 #include "data/AccInfo.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/Journal.h"
 #include "data/Notes.h"
 #include "data/RegisterRows.h"
+#include "store/Common.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 
@@ -62,6 +66,41 @@ QString TypeCell(Integer type, Integer count) {
 void EmptyRow(TFileGrid& g, int row) {
   for (int c = 0; c < g.ColCount(); ++c) g.SetCells(c, row, QString());
 }
+
+// The borrowing line of a loan (number "0000"): only for a borrowed amount, a borrow date not
+// before the account's start date, and money that went to an account or a category.
+bool BorrowingLine(const QString& loanAcc, const QString& startDate, const QString& LoanData, TActData& line) {
+  const QString borrowDate = GetTabField(LoanData, 1);
+  const Currency borrowed = Currency::FromDouble(ParseFloat(GetTabField(LoanData, 2)));
+  const QString valueType = GetTabField(LoanData, 4);
+  if (borrowed == Currency() || borrowDate < startDate || (valueType != u"0" && valueType != u"1")) return false;
+  line = LoanLine(borrowDate, loanAcc, GetTabField(LoanData, 5), borrowed, u'1', QString(), QString());
+  return true;
+}
+
+// The principal and the interest line of one repayment, each only for an amount that is not 0,
+// and neither before the account's start date.
+std::vector<TActData> RepaymentLines(const QString& date, const QString& startDate, const QString& account,
+                                     const QString& loanAcc, const QString& interestCat, Currency principal,
+                                     Currency interest, const QString& notNo, const QString& grpNo) {
+  std::vector<TActData> lines;
+  if (date < startDate) return lines;
+  if (principal != Currency()) lines.push_back(LoanLine(date, account, loanAcc, principal, u'2', notNo, grpNo));
+  if (interest != Currency()) lines.push_back(LoanLine(date, account, interestCat, interest, u'3', notNo, grpNo));
+  return lines;
+}
+
+// The progress window for one run, closed on every way out.
+class Progress {
+ public:
+  Progress(const QString& caption, int total) { ProgBarOpen(nullptr, caption, total, 1, false); }
+  ~Progress() { ProgBarClose(); }
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+};
+
+// Amount text of a grid cell or a rebuild row as Currency.
+Currency AmountOf(const QString& text) { return Currency::FromDouble(ParseFloat(text)); }
 
 }  // namespace
 
@@ -143,18 +182,18 @@ void TDataForm::LoanWrite(TFileGrid* LoanGrid, const QString& AccData, const QSt
     AccDateChanged(line.JDate, line.AccNo, line.CatNo, changed);
     AccChanged = AccChanged || changed;
     ActualViewerUpdate(emAdd, line);
+    CheckRateMsg(line.AccNo);
     DataChanged = true;
   };
 
-  const QString borrowDate = GetTabField(LoanData, 1);
-  const Currency borrowed = Currency::FromDouble(ParseFloat(GetTabField(LoanData, 2)));
-  const QString valueType = GetTabField(LoanData, 4);
-  if (borrowed != Currency() && borrowDate >= startDate && (valueType == "0" || valueType == "1"))
-    writeLine(LoanLine(borrowDate, loanAcc, GetTabField(LoanData, 5), borrowed, u'1', QString(), QString()), 0);
+  TActData borrowing;
+  if (BorrowingLine(loanAcc, startDate, LoanData, borrowing)) writeLine(borrowing, 0);
 
   TLoanTable& l = *LoanTable;
+  Progress progress(QStringLiteral("ローンデータを書き込んでいます。"), g.RowCount() - 1);
   for (int row = 2; row < g.RowCount(); ++row) {
     const QString date = g.Cells(1, row);
+    ProgBarStep(date, 1, false);
     if (!IsValidDateText(date)) continue;
     const QString memo = g.Cells(8, row), group = g.Cells(9, row);
     const QString notNo = PutNotes(nk::kLoanNotesCode, GetSemicolonField(memo, 2), GetSemicolonField(memo, 1), -1);
@@ -169,8 +208,8 @@ void TDataForm::LoanWrite(TFileGrid* LoanGrid, const QString& AccData, const QSt
       type = paid ? 6 : 0;
       count = ParseInt(first);
     }
-    const Currency principal = Currency::FromDouble(ParseFloat(g.Cells(3, row)));
-    const Currency interest = Currency::FromDouble(ParseFloat(g.Cells(4, row)));
+    const Currency principal = AmountOf(g.Cells(3, row));
+    const Currency interest = AmountOf(g.Cells(4, row));
     l.Append();
     l.SetLKey(loanAcc + nk::FormatNumber(row - 1, 4));
     l.SetLDate(date);
@@ -184,14 +223,51 @@ void TDataForm::LoanWrite(TFileGrid* LoanGrid, const QString& AccData, const QSt
     l.SetInterest(interest);
     l.Post();
     DataChanged = true;
-    if (date < startDate) continue;
-    if (principal != Currency()) writeLine(LoanLine(date, account, loanAcc, principal, u'2', notNo, grpNo), ++sub);
-    if (interest != Currency()) writeLine(LoanLine(date, account, interestCat, interest, u'3', notNo, grpNo), ++sub);
+    for (const TActData& line :
+         RepaymentLines(date, startDate, account, loanAcc, interestCat, principal, interest, notNo, grpNo))
+      writeLine(line, ++sub);
   }
   ViewRecalcNeeded = true;
 }
 
-void TDataForm::LoanDelete(const QString& SAccNo, bool /*IsDel*/, Integer /*Index*/) {
+void TDataForm::LoanActualRemake(const QStringList& Rows, const QString& AccData, const QString& LoanData) {
+  const QString loanAcc = GetTabField(AccData, 1).mid(2, 8);
+  const QString startDate = GetTabField(AccData, 6);
+  const QString loanNo = GetTabField(LoanData, 3);
+  const QString interestCat = GetTabField(LoanData, 7);
+  if (IsZeroText(loanNo)) return;
+
+  TActData borrowing;
+  const bool borrowed = BorrowingLine(loanAcc, startDate, LoanData, borrowing);
+  if (borrowed) LoanActualWrite(loanNo + QStringLiteral("0000"), borrowing);
+  int sub = 0;
+  for (const QString& row : Rows) {
+    const QString date = GetTabField(row, 1);
+    if (!IsValidDateText(date)) continue;
+    const QString notNo = PutNotes(nk::kLoanNotesCode, GetTabField(row, 3), GetTabField(row, 5), -1);
+    const QString grpNo = PutNotes(nk::kGroupCode, GetTabField(row, 4), GetTabField(row, 6), -1);
+    for (const TActData& line : RepaymentLines(date, startDate, GetTabField(row, 2), loanAcc, interestCat,
+                                               AmountOf(GetTabField(row, 7)), AmountOf(GetTabField(row, 8)), notNo,
+                                               grpNo))
+      LoanActualWrite(loanNo + nk::FormatNumber(++sub, 4), line);
+  }
+
+  // What was not written again does not belong to the loan any more: repayments past the last
+  // one, and a borrowing line the settings no longer make.
+  TActualTable& a = *ActualTable;
+  a.Find(loanNo);
+  while (!a.Eof() && nk::KeyMainNo(a.JKey()) == loanNo) {
+    const int n = nk::KeyActNo(a.JKey()).mid(8, 4).toInt();
+    if (n > sub || (n == 0 && !borrowed)) {
+      a.Delete();
+      DataChanged = true;
+    } else {
+      a.Next();
+    }
+  }
+}
+
+void TDataForm::LoanDelete(const QString& SAccNo, bool IsDel, Integer /*Index*/) {
   if (IsZeroText(SAccNo)) return;
   {
     TLoanTable& l = *LoanTable;
@@ -210,7 +286,12 @@ void TDataForm::LoanDelete(const QString& SAccNo, bool /*IsDel*/, Integer /*Inde
   nk::OpenedTable actual(a, 2);
   QStringList numbers;
   for (a.Find(loanNo); !a.Eof() && nk::KeyMainNo(a.JKey()) == loanNo; a.Next()) numbers << nk::KeyActNo(a.JKey());
+  if (numbers.isEmpty()) return;
+  Progress progress(IsDel ? QStringLiteral("ローンデータを削除しています。")
+                          : QStringLiteral("変更前のローンデータを削除しています。"),
+                    static_cast<int>(numbers.size()));
   for (const QString& number : numbers) {
+    ProgBarStep(QString(), 1, false);
     if (!ActualExist(number)) continue;
     TActData line;
     ActualDataGet(line, false, false);
@@ -218,7 +299,7 @@ void TDataForm::LoanDelete(const QString& SAccNo, bool /*IsDel*/, Integer /*Inde
     a.Delete();
     DataChanged = true;
   }
-  if (!numbers.isEmpty()) ViewRecalcNeeded = true;
+  ViewRecalcNeeded = true;
 }
 
 void TDataForm::LCalcRead(TFileGrid* LoanGrid, Integer Index, const QString& PayAccNo) {

@@ -1,21 +1,35 @@
-// Trades: reading a TRADE record, the amount a closing trade settles, and the rescaling of a
-// brand's prices after a change of its price unit.
+// Trades: a TRADE record with the journal lines that carry its money (trade line "0000", fee
+// "0001", tax "0002", other taxes "0003" under the trade's main number), the amount a closing
+// trade settles, the starting holdings of investment accounts, the closing trades of a position,
+// the rescaling of a brand's prices after a change of its price unit, and the rebuild repairs.
 //
 // RKey (28 characters): 1-6 position key (kind character + brand key), 7-16 trade date,
 // 17-28 line number (main number 8 + sub-number 4). Index 1 runs over 1-16, index 2 over 17-28.
+// A move (ttMove) is followed in line-number order by its companion of type ttMoveDec with the
+// same line number. Starting holdings are numbered account code + holding number.
 #include <QStringList>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "controls/TStringListEs.h"
 #include "data/AccInfo.h"
+#include "data/CatalogueNames.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
+#include "data/CatalogueTree.h"
+#include "data/CatalogueTrees.h"
 #include "data/Journal.h"
+#include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
+#include "data/RegisterRows.h"
 #include "data/Notes.h"
+#include "store/Common.h"
+#include "store/DataLifecycle.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
+#include "store/FuncsScreen.h"
 
 namespace {
 
@@ -34,6 +48,104 @@ QString BrandMType(const QString& Brand) {
 Currency Rounded(const QString& MType, long double v) {
   return Currency::FromDouble(RoundValue(static_cast<uint8_t>(GetMTypeDecimals(MType)), 0, v));
 }
+
+// Categories of the cost lines "0001" (fees), "0002" (tax) and "0003" (other taxes).
+const QString kCostCats[3] = {QStringLiteral("7A910000"), QStringLiteral("7A920000"), QStringLiteral("7A930000")};
+
+QString CostLineNo(const QString& mainNo, int k) { return mainNo + QStringLiteral("000") + QString::number(k + 1); }
+
+// Stands on the first TRADE record numbered lineNo (index 2).
+bool FindLine(TTradeTable& t, const QString& lineNo) {
+  return t.Find(lineNo) && !t.Eof() && KeyLineNo(t.RKey()) == lineNo;
+}
+
+// The amount fields of the current record by trade type: only what the type keeps is stored.
+void SetAmounts(TTradeTable& t, const TTradeData& d) {
+  const bool differ = GetAccMType(d.AccNo) != BrandMType(d.Brand);
+  double count = 0, price = 0;
+  Currency iValue, bValue;
+  if (IsIncomeTrade(d.TRType)) {
+    iValue = d.IValue;
+    if (differ) bValue = d.BValue;
+  } else if (IsQuantityTrade(d.TRType)) {
+    count = d.BCount;
+  } else {
+    count = d.BCount;
+    price = d.BBRate;
+    if (differ) iValue = d.IValue;
+  }
+  t.SetRBCount(count);
+  t.SetRBBRate(price);
+  t.SetRIValue(iValue);
+  t.SetRBValue(bValue);
+}
+
+// The current record becomes the ttMoveDec companion of move (accounts exchanged, quantity only).
+void SetMoveDec(TTradeTable& t, const TTradeData& move, const QString& lineNo, const QString& notNo,
+                const QString& grpNo) {
+  QString posKey;
+  GetTradeBrandKey(move.Brand, ttMoveDec, posKey);
+  t.SetRKey(posKey + move.RDate + lineNo);
+  t.SetRAccNo(move.CatNo);
+  t.SetRCatNo(move.AccNo);
+  t.SetRTrade(TRTypeToCode(ttMoveDec));
+  t.SetRActNo(QString());
+  t.SetRNotNo(notNo);
+  t.SetRGrpNo(grpNo);
+  t.SetRBCount(move.BCount);
+  t.SetRBBRate(0);
+  t.SetRIValue(Currency());
+  t.SetRBValue(Currency());
+  t.SetRICost1(Currency());
+  t.SetRICost2(Currency());
+  t.SetRICost3(Currency());
+}
+
+// The trade line and the cost lines of trade d under its main number (ACTUAL, NOTES and TRADE
+// open on index 2); a cost of 0 deletes its line. Written is told of every line written; the
+// result is the account of the last cost line written, empty when there is none.
+QString WriteTradeLines(TDataForm& f, const QString& mainNo, const TTradeData& d, Currency settle, QString& notNo,
+                        QString& grpNo, const std::function<void(const TActData&)>& written) {
+  TActData line;
+  TradeToActData(line, d, settle);
+  f.TradeLineWrite(mainNo + QStringLiteral("0000"), line, grpNo, notNo);
+  if (written) written(line);
+  const Currency costs[3] = {d.ICost1, d.ICost2, d.ICost3};
+  QString costAcc;
+  for (int k = 0; k < 3; ++k) {
+    const QString no = CostLineNo(mainNo, k);
+    if (costs[k].IsZero()) {
+      if (f.ActualExist(no)) {
+        f.ActualTable->Delete();
+        DataChanged = true;
+      }
+      continue;
+    }
+    TActData cost = line;
+    TradeCostToActData(cost, d, kCostCats[k], costs[k]);
+    f.TradeLineWrite(no, cost, grpNo, notNo);
+    if (written) written(cost);
+    costAcc = cost.AccNo;
+  }
+  return costAcc;
+}
+
+// The wait box over the main window for one operation, removed on every way out.
+class WaitBox {
+ public:
+  WaitBox() { ShowWaitMessage(QStringLiteral("Wait a moment.."), nk::LifecycleLinks().MainWindow); }
+  ~WaitBox() { HideWaitMessage(); }
+  WaitBox(const WaitBox&) = delete;
+  WaitBox& operator=(const WaitBox&) = delete;
+};
+
+// The memo text of a trade line names the date of the position a closing trade settles.
+const bool kCreditDateWired = [] {
+  nk::SetTradeCreditDateHook([](const QString& KeyNo) {
+    return DataForm ? DataForm->GetTradeCreditDate(KeyNo) : QString();
+  });
+  return true;
+}();
 
 }  // namespace
 
@@ -187,5 +299,411 @@ void TDataForm::BRateUintChange(const QString& Brand, const QString& OldBUnit, c
     t.SetRBBRate(t.RBBRate() * f);
     t.Post();
     DataChanged = true;
+  }
+}
+
+void TDataForm::TradeLineWrite(const QString& IActNo, TActData& Line, QString& GrpNo, QString& NotNo) {
+  TActualTable& a = *ActualTable;
+  const bool stored = ActualExist(IActNo);
+  QString order, oldAcc, oldCat, oldNotNo, oldGrpNo;
+  if (stored) {
+    const QString key = a.JKey();
+    oldAcc = a.JAccNo();
+    oldCat = a.JCatNo();
+    oldNotNo = a.JNotNo();
+    oldGrpNo = a.JGrpNo();
+    const QString oldType = a.JActType();
+    if (oldType.size() > 1 && oldType[1] != u'0' && Line.ActType.size() > 1) Line.ActType[1] = oldType[1];
+    if (nk::KeyDate(key) == Line.JDate) order = nk::KeyOrder(key);
+  }
+  if (IActNo.mid(8, 4) == u"0000") {
+    // The cost lines take the numbers the trade line leaves here.
+    const QString oldNotes = stored ? GetNotes(nk::kTradeNotesCode, oldNotNo) : QString();
+    const QString oldGroup = stored ? GetNotes(nk::kGroupCode, oldGrpNo) : QString();
+    if (!stored || Line.AccNo != oldAcc || Line.CatNo != oldCat || Line.Notes != oldNotes)
+      NotNo = PutNotes(nk::kTradeNotesCode, Line.Notes, NotNo, -1);
+    else
+      NotNo = oldNotNo;
+    if (!stored || Line.Group != oldGroup) GrpNo = PutNotes(nk::kGroupCode, Line.Group, GrpNo, -1);
+    else GrpNo = oldGrpNo;
+  }
+  if (order.isEmpty()) {
+    a.SetKeyIndex(1);
+    order = GetNewJOrder(Line.JDate);
+    a.SetKeyIndex(2);
+    if (stored) ActualExist(IActNo);
+  }
+  Line.NotNo = NotNo;
+  Line.GrpNo = GrpNo;
+  if (stored) a.Edit();
+  else a.Append();
+  a.SetJKey(Line.JDate + order + IActNo);
+  a.SetJAccNo(Line.AccNo);
+  a.SetJCatNo(Line.CatNo);
+  a.SetJActType(Line.ActType);
+  a.SetJPayDate(QString());
+  a.SetJNotNo(NotNo);
+  a.SetJGrpNo(GrpNo);
+  a.SetJAValue(Line.AValue);
+  a.SetJCValue(Line.CValue);
+  a.Post();
+}
+
+void TDataForm::TradeWrite(const QString& IActNo, const TTradeData& TradeData, bool& AccChanged) {
+  AccChanged = false;
+  // The number is a key part: anything but 12 characters would shift the key's fields.
+  if (IsZeroText(IActNo) || IActNo.size() != 12) return;
+  const TTradeData& d = TradeData;
+  if (d.RDate.size() != 10 || IsZeroText(d.RDate) || IsZeroText(d.AccNo) || IsZeroText(d.Brand) || d.TRType == ttNone) {
+    TradeDelete(IActNo);
+    return;
+  }
+  const QString mainNo = IActNo.left(8);
+  {
+    nk::OpenedTable viewer(*ViewerTable, 1);
+    nk::OpenedTable actual(*ActualTable, 2);
+    nk::OpenedTable notes(*NotesTable, 2);
+    nk::OpenedTable trade(*TradeTable, 2);
+    TActualTable& a = *ActualTable;
+    TTradeTable& t = *TradeTable;
+
+    // The old lines leave the viewer totals while their old trade record still describes them.
+    for (a.Find(mainNo); !a.Eof() && nk::KeyMainNo(a.JKey()) == mainNo; a.Next()) {
+      TActData old;
+      ActualDataGet(old, true, false);
+      ActualViewerUpdate(emDel, old);
+    }
+
+    const bool exists = FindLine(t, IActNo);
+    QString notNo = PutNotes(nk::kTradeNotesCode, d.Notes, exists ? t.RNotNo() : QString(), -1);
+    QString grpNo = PutNotes(nk::kGroupCode, d.Group, exists ? t.RGrpNo() : QString(), -1);
+    QString posKey;
+    GetTradeBrandKey(d.Brand, d.TRType, posKey);
+    if (exists) t.Edit();
+    else t.Append();
+    t.SetRKey(posKey + d.RDate + IActNo);
+    t.SetRAccNo(d.AccNo);
+    t.SetRCatNo(d.CatNo);
+    t.SetRTrade(TRTypeToCode(d.TRType));
+    t.SetRActNo(IsClosingTrade(d.TRType) ? d.RActNo : QString());
+    t.SetRNotNo(notNo);
+    t.SetRGrpNo(grpNo);
+    SetAmounts(t, d);
+    t.SetRICost1(d.ICost1);
+    t.SetRICost2(d.ICost2);
+    t.SetRICost3(d.ICost3);
+    t.Post();
+    t.Next();
+    if (d.TRType == ttMove) {
+      const bool companion = !t.Eof() && KeyLineNo(t.RKey()) == IActNo;
+      const QString decNotNo = PutNotes(nk::kTradeNotesCode, d.Notes, companion ? t.RNotNo() : QString(), -1);
+      const QString decGrpNo = PutNotes(nk::kGroupCode, d.Group, companion ? t.RGrpNo() : QString(), -1);
+      if (companion) t.Edit();
+      else t.Append();
+      SetMoveDec(t, d, IActNo, decNotNo, decGrpNo);
+      t.Post();
+      t.Next();
+    }
+    // Records left from an earlier type of this trade (a move's companion).
+    while (!t.Eof() && KeyLineNo(t.RKey()) == IActNo) t.Delete();
+    DataChanged = true;
+
+    const Currency settle = GetSettleValue(IActNo, d.RActNo, d.TRType, d.BCount, d.Brand);
+    TTradeData lineData = d;
+    lineData.NotNo = notNo;
+    lineData.GrpNo = grpNo;
+    bool costWritten = false, tradeLine = true;
+    const QString costAcc = WriteTradeLines(*this, mainNo, lineData, settle, notNo, grpNo, [&](const TActData& line) {
+      bool changed = false;
+      AccDateChanged(line.JDate, line.AccNo, line.CatNo, changed);
+      AccChanged = AccChanged || changed;
+      ActualViewerUpdate(emAdd, line);
+      if (tradeLine) CheckRateMsg(d.AccNo, d.Brand);
+      else costWritten = true;
+      tradeLine = false;
+    });
+    if (costWritten) CheckRateMsg(costAcc);
+  }
+  ViewRecalcNeeded = true;
+  if (AccChanged) AccountWrite();
+}
+
+void TDataForm::TradeDelete(const QString& IActNo) {
+  if (IsZeroText(IActNo)) return;
+  const QString mainNo = IActNo.left(8);
+  nk::OpenedTable viewer(*ViewerTable, 1);
+  nk::OpenedTable actual(*ActualTable, 2);
+  nk::OpenedTable notes(*NotesTable, 2);
+  nk::OpenedTable trade(*TradeTable, 2);
+  TActualTable& a = *ActualTable;
+  TTradeTable& t = *TradeTable;
+  // The lines first: reading them back for the viewer totals needs their trade record.
+  a.Find(mainNo);
+  while (!a.Eof() && nk::KeyMainNo(a.JKey()) == mainNo) {
+    TActData line;
+    ActualDataGet(line, true, false);
+    ActualViewerUpdate(emDel, line);
+    a.Delete();
+    DataChanged = true;
+  }
+  while (FindLine(t, IActNo)) {
+    t.Delete();
+    DataChanged = true;
+  }
+  ViewRecalcNeeded = true;
+}
+
+void TDataForm::TradeLinesRemake(const QString& IActNo) {
+  TTradeTable& t = *TradeTable;
+  if (IsZeroText(IActNo) || !FindLine(t, IActNo)) return;
+  TTradeData d;
+  TradeDataGet(d, true);
+  const Currency settle = GetSettleValue(IActNo, d.RActNo, d.TRType, d.BCount, d.Brand);
+  QString notNo = d.NotNo, grpNo = d.GrpNo;
+  WriteTradeLines(*this, IActNo.left(8), d, settle, notNo, grpNo, nullptr);
+}
+
+QString TDataForm::GetTradeCreditDate(const QString& IActNo) {
+  TTradeTable& t = *TradeTable;
+  std::optional<nk::OpenedTable> open;
+  const int oldIndex = t.KeyIndex();
+  if (t.Active()) t.SetKeyIndex(2);
+  else open.emplace(t, 2);
+  QString date;
+  if (!IsZeroText(IActNo) && FindLine(t, IActNo)) {
+    const QString position = t.RActNo();
+    if (!IsZeroText(position) && FindLine(t, position)) date = t.RKey().mid(6, 10);
+  }
+  if (!open) t.SetKeyIndex(oldIndex);
+  return date;
+}
+
+namespace {
+
+// Calls fn for every closing trade of position IActNo (TRADE open on index 1).
+template <typename Fn>
+void ForEachClosingTrade(TTradeTable& t, const QString& IActNo, const QString& PBrand, TTRType PTRType, Fn&& fn) {
+  QString posKey;
+  GetTradeBrandKey(PBrand, PTRType, posKey);
+  for (t.Find(posKey); !t.Eof() && t.RKey().left(6) == posKey; t.Next())
+    if (t.RActNo() == IActNo) fn();
+}
+
+}  // namespace
+
+bool TDataForm::ExistTradeBack(const QString& IActNo, const QString& PBrand, TTRType PTRType, QStringList* BackList) {
+  if (BackList) BackList->clear();
+  if (IsZeroText(IActNo)) return false;
+  TTradeTable& t = *TradeTable;
+  nk::OpenedTable open(t, 1);
+  const auto decimals = static_cast<uint8_t>(GetMTypeDecimals(BrandMType(PBrand)));
+  bool found = false;
+  ForEachClosingTrade(t, IActNo, PBrand, PTRType, [&] {
+    found = true;
+    if (!BackList) return;
+    const QString key = t.RKey();
+    const TTRType type = CodeToTRType(t.RTrade());
+    const QString name = type == ttBuyBack ? QStringLiteral("買戻し") : type == ttSellBack ? QStringLiteral("売戻し") : QString();
+    BackList->append(key.mid(6, 10) + u' ' + name + u' ' + QStringLiteral("数量:") +
+                     FormatValue(0, 6, QStringLiteral("n"), t.RBCount(), QString()) + QStringLiteral(", ") +
+                     QStringLiteral("単価:") + FormatValue(decimals, 6, QStringLiteral("n"), t.RBBRate(), QString()));
+  });
+  return found;
+}
+
+void TDataForm::TradeCreditDelete(const QString& IActNo, const QString& PBrand, TTRType PTRType, QString& IActNoStr) {
+  IActNoStr.clear();
+  if (IsZeroText(IActNo) || IsZeroText(PBrand)) return;
+  {
+    TTradeTable& t = *TradeTable;
+    nk::OpenedTable open(t, 1);
+    ForEachClosingTrade(t, IActNo, PBrand, PTRType,
+                        [&] { IActNoStr = JoinSemicolonFields(IActNoStr, KeyLineNo(t.RKey())); });
+  }
+  if (IActNoStr.isEmpty()) return;
+  for (const QString& number : IActNoStr.split(u';')) TradeDelete(number);
+  ShowInfoMessage(PTRType == ttCreSell ? QStringLiteral("対応する買戻しデータも削除されました。")
+                                       : QStringLiteral("対応する売戻しデータも削除されました。"));
+}
+
+void TDataForm::TradeBrandWrite(const QString& AAccNo, const QString& BrandData) {
+  if (IsZeroText(AAccNo)) return;
+  TTradeTable& t = *TradeTable;
+  nk::OpenedTable open(t, 2);
+  t.Find(AAccNo);
+  while (!t.Eof() && KeyLineNo(t.RKey()).startsWith(AAccNo)) {
+    t.Delete();
+    DataChanged = true;
+  }
+  QString depositNo;
+  GetTradeAccNo(AAccNo, QStringLiteral("00000"), ttNone, depositNo);
+  for (const nk::AccInfoHolding& h : nk::AccInfoHoldings(BrandData)) {
+    // A date of another length would shift the line number inside the key.
+    if (h.Date.size() != 10) continue;
+    const TTRType type = h.TRType == ttPossSell || h.TRType == ttPossBuy ? h.TRType : ttPoss;
+    const QString lineNo = AAccNo + nk::FormatNumber(ParseInt(h.No), 4);
+    QString posKey;
+    GetTradeBrandKey(h.Brand, type, posKey);
+    const double price = static_cast<double>(ParseFloat(h.Price));
+    double unit = GetBrandUnit(h.Brand);
+    if (unit == 0) unit = 1;
+    t.Append();
+    t.SetRKey(posKey + h.Date + lineNo);
+    t.SetRAccNo(depositNo);
+    t.SetRCatNo(QStringLiteral("00000000"));
+    t.SetRTrade(TRTypeToCode(type));
+    t.SetRBCount(static_cast<double>(h.Quantity));
+    t.SetRBBRate(price);
+    t.SetRIValue(Currency::FromDouble(ParseFloat(h.Amount)));
+    t.SetRBValue(Rounded(BrandMType(h.Brand), h.Quantity * price / unit));
+    t.SetRICost1(Currency::FromDouble(ParseFloat(h.Fees)));
+    t.Post();
+    DataChanged = true;
+  }
+}
+
+void TDataForm::TradeBrandDelete(const QString& BAccNo, const QString& Brand, const QString& SType, Integer Index) {
+  WaitBox wait;
+  ActualTable->CreateIndex();
+  ActualDelete(BAccNo);
+
+  const TTRType posType = SType == u"16" ? ttPossSell : SType == u"17" ? ttPossBuy : ttPoss;
+  QString posKey, depositNo, invAcc;
+  GetTradeBrandKey(Brand, posType, posKey);
+  GetTradeAccNo(BAccNo, QString(), ttNone, depositNo);
+  GetInvestAccNo(BAccNo, invAcc);
+  {
+    TTradeTable& t = *TradeTable;
+    nk::OpenedTable open(t, 1);
+    t.Find(posKey);
+    while (!t.Eof() && t.RKey().left(6) == posKey && t.RAccNo() == depositNo) {
+      t.Delete();
+      DataChanged = true;
+    }
+  }
+
+  // The starting holdings of the brand in this row's kind leave the account's entry; what a
+  // removed sell (buy) position was worth comes off (back to) its unsettled cash.
+  auto kindOf = [](const nk::AccInfoHolding& h) {
+    const QChar k = GetPositionKind(h.Brand, h.TRType);
+    return k == u'5' || k == u'7' ? QStringLiteral("16") : k == u'6' || k == u'8' ? QStringLiteral("17") : QStringLiteral("15");
+  };
+  const QString info = GetAccInfo(invAcc);
+  const QStringList fields = info.split(u'\t');
+  const std::vector<nk::AccInfoHolding> holdings = nk::AccInfoHoldings(info);
+  QStringList kept;
+  int keptCount = 0;
+  Currency settled;
+  for (size_t i = 0; i < holdings.size(); ++i) {
+    const nk::AccInfoHolding& h = holdings[i];
+    if (h.Brand == Brand && kindOf(h) == SType) {
+      const Currency amount = Currency::FromDouble(ParseFloat(h.Amount));
+      if (h.TRType == ttPossSell) settled += amount;
+      if (h.TRType == ttPossBuy) settled -= amount;
+      continue;
+    }
+    kept << fields.mid(1 + static_cast<int>(i) * nk::kAccInfoHoldingFields, nk::kAccInfoHoldingFields);
+    ++keptCount;
+  }
+  if (!info.isEmpty()) nk::WriteAccInfo(invAcc, JoinTabFields(QStringList{QString::number(keptCount)} + kept));
+  // From what the file holds now, also when it could not be written.
+  TradeBrandWrite(invAcc, GetAccInfo(invAcc));
+
+  TStringListEs& list = *AccountList;
+  int index = Index;
+  if (index < 0 || index >= list.Count() || list[index].mid(2, 8) != BAccNo) index = list.IndexOfKey(BAccNo);
+  {
+    nk::OpenedTable viewer(*ViewerTable, 1);
+    if (index >= 0) {
+      PutViewerAccValue(emDel, list[index]);
+      PutViewerAccCarry(emDel, list[index]);
+    }
+    QString unsettledNo;
+    GetTradeAccNo(invAcc, QStringLiteral("99999"), ttNone, unsettledNo);
+    const int u = unsettledNo.isEmpty() ? -1 : list.IndexOfKey(unsettledNo);
+    if (!settled.IsZero() && u > 0) {
+      PutViewerAccValue(emDel, list[u]);
+      PutViewerAccCarry(emDel, list[u]);
+      const Currency balance = Currency::FromDouble(ParseFloat(GetTabField(list[u], 7))) - settled;
+      list.Put(u, SetTabField(list[u], 7, nk::CurrencyText(balance)));
+      PutViewerAccValue(emAdd, list[u]);
+      PutViewerAccCarry(emAdd, list[u]);
+    }
+  }
+  if (index >= 0) list.Delete(index);
+  AccountWrite();
+}
+
+void TDataForm::TradeRemake() {
+  {
+    TTradeTable& t = *TradeTable;
+    nk::OpenedTable open(t, 2);
+    t.First();
+    while (!t.Eof()) {
+      const TTRType type = CodeToTRType(t.RTrade());
+      if (type == ttPoss || type == ttPossSell || type == ttPossBuy || type == ttMoveDec) {
+        t.Delete();
+        DataChanged = true;
+      } else {
+        t.Next();
+      }
+    }
+  }
+  for (int i = 0; i < AccountList->Count(); ++i) {
+    const QString row = AccountList->Strings(i);
+    if (GetTabField(row, 4) != u"13") continue;
+    const QString code = row.mid(2, 8);
+    TradeBrandWrite(code, GetAccInfo(code));
+  }
+
+  TTradeTable& t = *TradeTable;
+  nk::OpenedTable open(t, 2);
+  nk::OpenedTable notes(*NotesTable, 2);
+  for (bool more = t.First() && !t.Eof(); more; more = t.Next()) {
+    TTradeData d;
+    TradeDataGet(d, false);
+    t.Edit();
+    t.SetRActNo(d.RActNo);
+    SetAmounts(t, d);
+    t.Post();
+  }
+  QString lastMove;
+  for (bool more = t.First() && !t.Eof(); more; more = t.Next()) {
+    if (CodeToTRType(t.RTrade()) != ttMove) continue;
+    const QString lineNo = KeyLineNo(t.RKey());
+    if (lineNo == lastMove) continue;
+    lastMove = lineNo;
+    TTradeData move;
+    TradeDataGet(move, true);
+    const QString notNo = PutNotes(nk::kTradeNotesCode, move.Notes, QString(), -1);
+    const QString grpNo = PutNotes(nk::kGroupCode, move.Group, QString(), -1);
+    t.Append();
+    SetMoveDec(t, move, lineNo, notNo, grpNo);
+    t.Post();  // stands on the companion, after the move and any record of its number
+  }
+  DataChanged = true;
+}
+
+void TDataForm::TradeMoveDecCheck() {
+  TTradeTable& t = *TradeTable;
+  nk::OpenedTable open(t, 2);
+  nk::OpenedTable notes(*NotesTable, 2);
+  for (bool more = t.First() && !t.Eof(); more;) {
+    if (CodeToTRType(t.RTrade()) != ttMove) {
+      more = t.Next();
+      continue;
+    }
+    const QString lineNo = KeyLineNo(t.RKey());
+    TTradeData move;
+    TradeDataGet(move, true);
+    more = t.Next();
+    if (more && !t.Eof() && KeyLineNo(t.RKey()) == lineNo) continue;
+    const QString notNo = PutNotes(nk::kTradeNotesCode, move.Notes, QString(), -1);
+    const QString grpNo = PutNotes(nk::kGroupCode, move.Group, QString(), -1);
+    t.Append();
+    SetMoveDec(t, move, lineNo, notNo, grpNo);
+    t.Post();
+    DataChanged = true;
+    more = t.Next();
   }
 }

@@ -33,3 +33,10 @@ bool GetObjRecKeyValue(const TObjRec& Cell, const QString& Code, Currency& Value
 bool IsNotesMatch(const QStringList& Lines, const TSearchInfo& Conditions);
 // Amount range by the category's class, categories and memo words of a budget-line search.
 bool IsBudSearchMatch(const TBudData& Line, const TSearchInfo& Conditions);
+
+// The trade line of Trade (data/LineRecordsTrade.cpp): sides and amounts by trade type, the
+// brand-holding rows it posts to added to the account list when missing. SettleValue is what
+// a buy-back or sell-back settles of the position it closes.
+void TradeToActData(TActData& Line, const TTradeData& Trade, Currency SettleValue);
+// Turns the trade line just filled into the trade's cost line of CatNo for Cost.
+void TradeCostToActData(TActData& Line, const TTradeData& Trade, const QString& CatNo, Currency Cost);

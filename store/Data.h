@@ -241,6 +241,11 @@ class TDataForm : public QObject {
   void LoanDelete(const QString& SAccNo, bool IsDel, Integer Index);
   // One generated line under Number (ACTUAL open on index 2 by the caller).
   void LoanActualWrite(const QString& Number, const TActData& Line);
+  // The data rebuild: writes the loan's lines again from its schedule Rows (TAB fields: date,
+  // repayment account, memo text, group text, memo number, group number, principal, interest);
+  // AccData is the account's row, LoanData its [ACCINFO] entry. ACTUAL on index 2 and NOTES on
+  // index 2 are open; lines of the loan number not written again are deleted.
+  void LoanActualRemake(const QStringList& Rows, const QString& AccData, const QString& LoanData);
   void LCalcRead(TFileGrid* LoanGrid, Integer Index, const QString& PayAccNo);
   void LCalcWrite(TDateTime LDate, Integer LType, double PayRate, Currency PayValue, Currency Interest);  // LCALC open
 
@@ -261,6 +266,37 @@ class TDataForm : public QObject {
                           const QString& Brand);
   // Rescales the stored prices of Brand after its price-unit code changed.
   void BRateUintChange(const QString& Brand, const QString& OldBUnit, const QString& NewBUnit);
+  // Stores trade IActNo (main number + "0000") with a move's companion record, its trade and
+  // cost lines and their viewer totals; a cost of 0 deletes its line, data without a date,
+  // account, brand or type deletes the trade. AccChanged: the account list was written.
+  void TradeWrite(const QString& IActNo, const TTradeData& TradeData, bool& AccChanged);
+  // Deletes the lines of IActNo's main number (and their viewer totals) and its TRADE records.
+  void TradeDelete(const QString& IActNo);
+  // One line of a trade under IActNo (ACTUAL, NOTES and TRADE open on index 2); a check mark
+  // stays. The trade line ("0000") stores its memo and group and leaves their numbers in NotNo
+  // and GrpNo for the cost lines.
+  void TradeLineWrite(const QString& IActNo, TActData& Line, QString& GrpNo, QString& NotNo);
+  // The data rebuild: the lines of trade IActNo again from its record, without viewer totals
+  // (ACTUAL, NOTES and TRADE open on index 2).
+  void TradeLinesRemake(const QString& IActNo);
+  // Date of the position trade IActNo closes; empty when either record is missing. Leaves TRADE
+  // open or closed as it was.
+  QString GetTradeCreditDate(const QString& IActNo);
+  // True when a buy-back or sell-back closes position IActNo; BackList (when given) gets one
+  // line per closing trade: date, kind, quantity and unit price.
+  bool ExistTradeBack(const QString& IActNo, const QString& PBrand, TTRType PTRType, QStringList* BackList);
+  // Deletes the closing trades of position IActNo and tells the user; IActNoStr gets their
+  // numbers, each after a ";".
+  void TradeCreditDelete(const QString& IActNo, const QString& PBrand, TTRType PTRType, QString& IActNoStr);
+  // Re-creates the starting holdings of investment account AAccNo from its [ACCINFO] entry.
+  void TradeBrandWrite(const QString& AAccNo, const QString& BrandData);
+  // Removes the brand row BAccNo (SType "15" holding, "16" sell, "17" buy position; Index its
+  // row in AccountList) with its lines, trades and starting holdings.
+  void TradeBrandDelete(const QString& BAccNo, const QString& Brand, const QString& SType, Integer Index);
+  // The data rebuild of TRADE: starting holdings from [ACCINFO], amounts by type, companions.
+  void TradeRemake();
+  // Adds the missing ttMoveDec companion of every move.
+  void TradeMoveDecCheck();
 
   // ---- rates and prices (data/DataRate.cpp) ----
   // The rate (price) in force on SDate: the latest stored on or before it, else the earliest;

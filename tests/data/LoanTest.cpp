@@ -116,6 +116,66 @@ TEST_F(LoanTest, DeleteFindsTheLinesThroughTheLoanNumberAlone) {
   EXPECT_EQ(back.RowCount(), 2);
 }
 
+TEST_F(LoanTest, RepaymentFromAnotherCurrencyRaisesTheRateNotice) {
+  struct Case {
+    const char* account;
+    bool pending;
+  } cases[] = {{"1A000001", false}, {"1A000002", true}};
+  const bool saved = RateMsg;
+  RateMsg = true;
+  for (const Case& c : cases) {
+    SetUp();
+    RateMsgPending = false;
+    TFileGrid g;
+    FillGrid(g, {{"0001", "2016/01/01", "1", "100", "5", "", "", c.account, ";", ";"}});
+    bool changed = false;
+    form_->LoanWrite(&g, kAccData, LoanData("2"), changed);
+    EXPECT_EQ(RateMsgPending, c.pending) << c.account;
+  }
+  RateMsg = saved;
+  RateMsgPending = false;
+}
+
+// The rebuild's schedule rows: date, account, memo, group, memo number, group number, principal,
+// interest.
+TEST_F(LoanTest, RemakeWritesTheLinesAgainAndDropsWhatNoLongerBelongs) {
+  TFileGrid g;
+  FillGrid(g, {{"0001", "2015/03/31", "1.5", "1000", "50", "", "", "1A000001", ";early", ";"},
+               {"0002", "2015/04/01", "1.5", "1000", "40", "", "", "1A000001", ";first", ";home"},
+               {"0003", "2015/05/01", "1.5", "1000", "30", "", "", "払込済", ";", ";"}});
+  bool changed = false;
+  form_->LoanWrite(&g, kAccData, LoanData("0"), changed);
+  const QStringList written = Lines();
+  {
+    // A check mark set on a line survives the rebuild.
+    TActualTable& a = *form_->ActualTable;
+    nk::OpenedTable open(a, 2);
+    ASSERT_TRUE(form_->ActualExist("000001000002"));
+    a.Edit();
+    a.SetJActType("3300000");
+    a.Post();
+  }
+  const QStringList rows = {"2015/03/31\t1A000001\tearly\t\t000001\t\t1000\t50",
+                            "2015/04/01\t1A000001\tfirst\thome\t000002\t000001\t1000\t40",
+                            "2015/05/01\t1A000002\t\t\t\t\t1000\t30", "bad date\t1A000001\t\t\t\t\t9\t9"};
+  auto remake = [&](const QStringList& schedule, const char* valueType) {
+    nk::OpenedTable actual(*form_->ActualTable, 2);
+    nk::OpenedTable notes(*form_->NotesTable, 2);
+    form_->LoanActualRemake(schedule, kAccData, LoanData(valueType));
+  };
+  remake(rows, "0");
+  QStringList expected = written;
+  expected[2].replace(" 3000000 ", " 3300000 ");
+  EXPECT_EQ(Lines(), expected);
+
+  // A shorter schedule without a borrowing line leaves only the repayments written again.
+  remake(rows.mid(0, 2), "2");
+  EXPECT_EQ(Lines(), QStringList({"000001000001 1A000001 2A000008 2000100 -1000",
+                                  "000001000002 1A000001 7A000001 3300000 -40"}));
+  remake({}, "2");
+  EXPECT_EQ(Lines(), QStringList());
+}
+
 TEST_F(LoanTest, CalculatedRowsContinueTheGridsNumbering) {
   TLCalcTable& c = *form_->LCalcTable;
   {
