@@ -3,6 +3,7 @@
 #include <QProcess>
 
 #include "data/Periods.h"
+#include "shell/StartForm.h"
 #include "store/Data.h"
 #include "store/TypeDef.h"
 
@@ -13,12 +14,7 @@ MainFormCalls Defaults() {
   MainFormCalls calls;
   // Becomes ExecuteVerUpdate(Mode, UpdateFileName) of the update check: no check yet.
   calls.ExecuteVerUpdate = [](int, QString&) { return 0; };
-  // Becomes ExecuteStart(StartType) of the start panel. Until then the program starts with no
-  // data set open, as after "start without data" on the panel.
-  calls.ExecuteStart = [](int) {
-    DataFileName.clear();
-    return 1;
-  };
+  calls.ExecuteStart = [](int startType) { return ::ExecuteStart(startType); };
   // The data module's operations. The program body makes DataForm before the main window; a
   // window made without it (a test) opens nothing and has nothing to save.
   calls.NKDataLoad = [](QString& dataFile) {
