@@ -16,6 +16,7 @@
 #include "data/CatalogueNames.h"
 #include "data/CatalogueTrees.h"
 #include "data/Journal.h"
+#include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
 #include "data/RegisterRows.h"
 #include "store/Data.h"
@@ -39,68 +40,6 @@ int GetReadMode(const QString& Code) {
 }
 
 bool IsTradeMain(const TActData& L) { return L.ActType.at(3) == u'1'; }
-
-// The amount of a line that falls on what ObjRec stands for; may put the register's side first.
-// (The same rule as the line-record helpers' GetObjRecValue.)
-bool ObjRecValue(const TObjRec& ObjRec, bool InOwnCurrency, TActData& L, Currency& Value) {
-  Value = Currency();
-  const QString& cellCode = ObjRec.Code;
-  const QChar cls = cellCode.size() > 2 ? cellCode.at(2) : QChar();
-  const QChar kind = cellCode.size() > 3 ? cellCode.at(3) : QChar();
-  const bool folderAI = (cellCode.startsWith(u'+') || cellCode.startsWith(u'-')) && (kind == u'A' || kind == u'I');
-  const bool leafAcc = IsLeafAccRow(cellCode);
-  auto add = [&](int side) {
-    QString code;
-    Currency amount;
-    if (!GetActSideValue(side, L, code, amount) || !ObjRec.KeyNoStr.contains(code)) return false;
-    if (code.startsWith(u'1') || code.startsWith(u'2')) {
-      if (leafAcc) {
-      } else if (folderAI) {
-        if (IsBrandAcc(code)) amount = GetBrandMTypeValue(GetAccMType(code), L.Brand, L.JDate, amount.ToDouble());
-      } else if (IsBrandAcc(code)) {
-        amount = GetBrandBaseValue(L.Brand, L.JDate, amount.ToDouble());
-      } else {
-        amount = ToBaseValue(GetAccMType(code), L.JDate, amount);
-      }
-    }
-    Value += amount;
-    return true;
-  };
-  const auto position = [](const QString& code) { return AccountList->IndexOfKey(code); };
-  bool matched = false;
-  if (cls == u'1' || cls == u'2' || cls == u'4') {
-    const bool side1 = add(1);
-    const bool side2 = add(2);
-    if (side2 && (IsAccNo(L.CatNo) || (IsBrandCode(L.CatNo) && L.TRType == ttMove))) {
-      if (!side1 || position(L.AccNo) > position(L.CatNo)) SwapActData(L);
-    }
-    const bool side3 = add(3);
-    matched = side1 || side2 || side3;
-  } else if (cls == u'6' || cls == u'7') {
-    matched = add(2);
-  } else if (cls == u'9') {
-    if (kind == u'S') {
-      matched = add(5);
-      if (IsAccNo(L.CatNo) && !IsCashAcc(L.AccNo)) SwapActData(L);
-    } else {
-      matched = add(2);
-    }
-  } else if (cls == u'M') {
-    matched = add(4);
-    if (IsAccNo(L.CatNo) && position(L.AccNo) > position(L.CatNo)) SwapActData(L);
-  } else {
-    return false;
-  }
-  if ((cls == u'1' || cls == u'2') && !InOwnCurrency) {
-    if (cellCode.startsWith(u'.')) {
-      Value = IsBrandRow(cellCode) ? GetBrandBaseValue(L.Brand, L.JDate, Value.ToDouble())
-                                   : ToBaseValue(GetAccMType(cellCode.mid(2, 8)), L.JDate, Value);
-    } else if (kind == u'A' || kind == u'I') {
-      Value = ToBaseValue(GetAccMType(L.AccNo), L.JDate, Value);
-    }
-  }
-  return matched;
-}
 
 // The figures of one read.
 struct TReader {
@@ -389,7 +328,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
       }
       r.AdvanceDays(ParseDate(line.JDate), quantities);
       Currency value;
-      if (ObjRecValue(ObjRec, r.Mode != 0, line, value)) {
+      if (GetObjRecValue(ObjRec, r.Mode != 0, line, value)) {
         r.AddLineTotals(line, value, balance);
         QString valueItem;
         if (quantities) {
