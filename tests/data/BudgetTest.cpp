@@ -257,6 +257,16 @@ TEST_F(BudgetTest, ReadListsTheCellsMonthsWithoutTheEndMonth) {
                                               may + "|2021/05|6A000001||300|300;100|",
                                               june + "|2021/06|7A000001||-400|-400;-300|"}));
 
+  // A failure part way (a row that does not fit the grid's record) gives the form and the flag
+  // back and leaves no table open.
+  TFileGrid tiny;
+  tiny.SetRecordSize(16);
+  EXPECT_ANY_THROW(form_->BudgetRead(&caller, rtAct, &tiny, cell, 0));
+  EXPECT_TRUE(caller.isEnabled());
+  EXPECT_FALSE(RegisterReading);
+  EXPECT_FALSE(form_->BudgetTable->Active());
+  EXPECT_FALSE(form_->NotesTable->Active());
+
   // A cell over months without lines leaves the grid empty.
   EXPECT_EQ(form_->BudgetRead(nullptr, rtAct, &g, Cell("7A000001", nk::EncodeDate(2022, 1, 1),
                                                         nk::EncodeDate(2022, 2, 1)), 0), 0);
