@@ -33,6 +33,10 @@ bool GetObjRecKeyValue(const TObjRec& Cell, const QString& Code, Currency& Value
 bool IsNotesMatch(const QStringList& Lines, const TSearchInfo& Conditions);
 // Amount range by the category's class, categories and memo words of a budget-line search.
 bool IsBudSearchMatch(const TBudData& Line, const TSearchInfo& Conditions);
+// Amount range by the counter side's class, accounts and categories (turning the line to the side
+// the searcher asked for), group, memo words and check mark of a journal-line search; the dates
+// are left to the caller.
+bool IsActSearchMatch(TActData& Line, const TSearchInfo& Conditions);
 
 // The trade line of Trade (data/LineRecordsTrade.cpp): sides and amounts by trade type, the
 // brand-holding rows it posts to added to the account list when missing. SettleValue is what

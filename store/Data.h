@@ -171,6 +171,29 @@ class TDataForm : public QObject {
   void ActualReorder();
 
   // ---- special reads: loan, trade, search, Edy and schedule lines (data/DataSpecialRead.cpp) ----
+  // Register lines written with "RECALC" as their value: the register computes value and balance.
+  // The lines of loan LActNo (8-digit main number) appended to a register (over its empty last
+  // line), then a new empty line.
+  void ActualLoanRead(TFileGrid* ActGrid, const TObjRec& ObjRec, const QString& LActNo);
+  // The lines of trade IActNo (main number + "0000") put in place in a register: a shown line
+  // is rewritten, a new one inserted after the trade's last line (or the last stored line), a
+  // shown line no longer stored removed. Returns the first row of the trade's last line; -1 for
+  // a zero number.
+  Integer ActualTradeRead(const TObjRec& ObjRec, TFileGrid* ActGrid, const QString& IActNo);
+  // The lines from SearchInfo.Date1 to Date2 (both included) that IsActSearchMatch accepts, with
+  // a running total in the base currency; returns their number.
+  Integer ActualSearchRead(TFileGrid* ActGrid, const TSearchInfo& SearchInfo);
+  // The Edy grid (ten columns, one row per line; row 1 the carried balance) of AccNo from the
+  // accounting month of the fifth-last line before EdyFirstDate ("yyyy/mm/dd", empty = today).
+  // ADate and ACarry receive the carry date and balance; returns the last row written.
+  Integer ActualEdyRead(TFileGrid* ActGrid, const QString& AccNo, const QString& EdyFirstDate, TDateTime& ADate,
+                        Currency& ACarry);
+  // The schedule (data/DataScheduleRead.cpp): accounts going below zero within SchedulePeriod
+  // days after SessionDate, card payments due whose account is overdrawn, and the lines from
+  // SDate to SessionDate + SchedulePeriod. Returns the number of grid lines; p2, p1 and p3 tell
+  // where the three sections start (-1 when empty).
+  Integer ActualScheduleRead(TFileGrid* SchGrid, TDateTime SDate, Integer SchedulePeriod, Integer& p1, Integer& p2,
+                             Integer& p3);
 
   // ---- budget (data/DataBudget.cpp) ----
   // Budget lines: BKey = month "yyyy/mm" + order (4) + budget number (8); index 1 month and
