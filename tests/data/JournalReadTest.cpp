@@ -2,6 +2,7 @@
 // opening and start lines, running balances and the total lines.
 #include "tests/data/JournalFixture.h"
 
+#include "data/LineRecords.h"
 #include "store/Funcs.h"
 
 namespace nktest {
@@ -18,6 +19,30 @@ class JournalReadTest : public JournalTest {
     QStringList cells;
     for (int c = 0; c < 7; ++c) cells << grid_.Cells(c, row);
     return cells;
+  }
+  // Stores a currency rate ("US2020/01/01") or a brand price ("100012020/01/01") and empties the
+  // caches so that the next read sees it.
+  void StoreRate(const QString& key, double rate) {
+    nk::OpenedTable open(*form_->MRateTable, 1);
+    form_->MRateTable->Append();
+    form_->MRateTable->SetMKey(key);
+    form_->MRateTable->SetMRate(rate);
+    form_->MRateTable->Post();
+    MRateCacheClear();
+  }
+  void StorePrice(const QString& key, double price) {
+    nk::OpenedTable open(*form_->BRateTable, 1);
+    form_->BRateTable->Append();
+    form_->BRateTable->SetBKey(key);
+    form_->BRateTable->SetBRate(price);
+    form_->BRateTable->Post();
+    BRateCacheClear();
+  }
+  // Every row of the grid, its cells joined by "|".
+  QStringList Dump() {
+    QStringList rows;
+    for (int r = 0; r < grid_.RowCount(); ++r) rows << RowCells(r).join(u'|');
+    return rows;
   }
   TFileGrid grid_;
 };
@@ -87,6 +112,59 @@ TEST_F(JournalReadTest, DrillDownShowsTheCounterAmountOfAQuantityOnlyLine) {
       EXPECT_EQ(grid_.Cells(4, r), "7");
     }
   EXPECT_TRUE(seen);
+}
+
+// Every cell of a register and of a drill-down list over a carried yen account and a dollar account
+// that opens inside the period while its rate changes: memo and group items, a two-currency
+// transfer, the folded opening line and the running balances after the fold-in.
+TEST_F(JournalReadTest, MixedRegisterCellsStayExactlyAsWritten) {
+  StoreRate("US2020/01/01", 100);
+  StoreRate("US2020/02/10", 120);
+  TActData lunch = Line("2020/01/20", "1A000001", "7A000001", -300);
+  lunch.Notes = "昼食";
+  lunch.Group = "旅行";
+  Store(lunch);
+  TActData dollars = Line("2020/02/05", "1A000002", "7A000001", 0);
+  dollars.AValue = Currency::FromRaw(-105000);  // -10.5 dollars
+  Store(dollars);
+  TActData transfer = Line("2020/02/15", "1A000001", "1A000002", -1200, "0000200");
+  transfer.CValue = Currency::FromInt(10);
+  Store(transfer);
+  Store(Line("2020/02/20", "1A000001", "6A000001", 5000));
+  form_->ViewerMake(false);
+  const TDateTime d1 = nk::EncodeDate(2020, 1, 15), d2 = nk::EncodeDate(2020, 3, 1);
+
+  EXPECT_EQ(Read(rtAct, ".24A100002", "1A000001;1A000002", d1, d2), 10);
+  EXPECT_EQ(Dump(), QStringList({"||||||",
+                                 "SYSLINE1|2020/01/15|<繰越残高>|4A100002|5025;795||6820;6820",
+                                 "||||||",
+                                 "000000010000|2020/01/20|7A000001|1A000001|-300;0|0;0|-300;6520",
+                                 "0000000;|;;0|000001;昼食|000001;旅行||7|1",
+                                 "000000020000|2020/02/05|7A000001|1A000002|-10.5;0|0;0|-1050;5470",
+                                 "0000000;|;;0|;|;||7|2",
+                                 "000000030000|2020/02/15|1A000002|1A000001|-1200;10|0;0|0;5470",
+                                 "0000200;|;;0|;|;||7|3",
+                                 "000000040000|2020/02/20|6A000001|1A000001|5000;0|0;0|5000;10470",
+                                 "0000000;|;;0|;|;||6|4"}));
+  EXPECT_EQ(Read(rtPop, ".24A100002", "1A000001;1A000002", d1, d2), 9);
+  EXPECT_EQ(Dump(), QStringList({"||||||",
+                                 "SYSLINE1|2020/01/15|<繰越残高>|4A100002||1000;1000|",
+                                 "000000010000|2020/01/20|7A000001;0000000;;|1A000001|-300|-300;700|昼食",
+                                 "SYSLINE2|2020/02/01|<開始残高>|1A000002||5025;5725|",
+                                 "000000020000|2020/02/05|7A000001;0000000;;|1A000002|-10.5|-1050;4675|",
+                                 "SYSLINE3|2020/02/10|【為替評価益】|1A000002||795;5470|",
+                                 "000000030000|2020/02/15|1A000002;0000200;;|1A000001|-1200|0;5470|",
+                                 "000000040000|2020/02/20|6A000001;0000000;;|1A000001|5000|5000;10470|",
+                                 "TOTLINE1||入金の合計|出金の合計|6200|2550|",
+                                 "TOTLINE3||評価益の合計|評価損の合計|795|0|"}));
+  EXPECT_EQ(Read(rtAct, ".31A000002", "1A000002", d1, d2), 6);
+  EXPECT_EQ(Dump(), QStringList({"||||||",
+                                 "SYSLINE1|2020/02/01|<開始残高>|1A000002|50.25;0||50.25;50.25",
+                                 "||||||",
+                                 "000000020000|2020/02/05|7A000001|1A000002|-10.5;0|0;0|-10.5;39.75",
+                                 "0000000;|;;0|;|;||7|1",
+                                 "000000030000|2020/02/15|1A000001|1A000002|10;-1200|0;0|10;49.75",
+                                 "0000200;|;;0|;|;||6|2"}));
 }
 
 }  // namespace
