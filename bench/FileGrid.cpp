@@ -1,5 +1,6 @@
-// File-backed grid: filling a register-sized list row by row, reading it back, and reading the
-// cells of one screenful at a random place (what a paint of the grid does).
+// File-backed grid: filling a register-sized list row by row (cell by cell and as one bulk
+// update), reading it back, and reading the cells of one screenful at a random place (what a
+// paint of the grid does).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -36,6 +37,20 @@ void BM_FillRows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_FillRows)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The same inside one bulk update (how a register read fills its grid).
+void BM_FillRowsBulk(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    TFileGrid grid;
+    grid.BeginUpdate();
+    Fill(grid, rows);
+    grid.EndUpdate();
+    benchmark::DoNotOptimize(grid.Cells(0, rows - 1));
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_FillRowsBulk)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAllCells(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));

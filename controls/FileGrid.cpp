@@ -1,10 +1,12 @@
 #include "controls/FileGrid.h"
 
 #include <QDir>
+#include <QSysInfo>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sys/file.h>
 
 #include "platform/Exception.h"
@@ -13,6 +15,7 @@
 namespace {
 
 constexpr int kMaxTempFiles = 1000;  // ~BAT000.TMP .. ~BAT999.TMP
+constexpr qsizetype kMaxPendingBytes = 1 << 20;  // a bulk update writes in blocks of about this size
 
 // Takes the lock that marks a cell file as held by a running grid; false when another holds it.
 bool LockFile(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
@@ -129,6 +132,7 @@ void TFileGrid::Fail(const QString& what) {
 void TFileGrid::SetRecordSize(int value) {
   if (value < 1) return;
   FlushRecord();
+  WritePending();  // the collected records have the old size
   FRecordSize = value;
   IOBuf.assign(static_cast<size_t>(value), 0);
   WkBuf.assign(static_cast<size_t>(value), 0);
@@ -136,16 +140,44 @@ void TFileGrid::SetRecordSize(int value) {
   FUsed = 0;
 }
 
-// Reads the record of ARow into IOBuf; the part of a record beyond the file's end reads as NUL.
+namespace {
+
+// Records are little-endian UTF-16 in the file.
+void DecodeRecord(const char* raw, qint64 bytes, std::vector<char16_t>& buf) {
+  std::fill(buf.begin(), buf.end(), 0);
+  const qint64 units = std::min<qint64>(bytes / 2, static_cast<qint64>(buf.size()));
+  if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+    std::memcpy(buf.data(), raw, static_cast<size_t>(units) * 2);
+  } else {
+    for (qint64 i = 0; i < units; ++i) buf[static_cast<size_t>(i)] = qFromLittleEndian<quint16>(raw + 2 * i);
+  }
+}
+
+QByteArray EncodeRecord(const std::vector<char16_t>& buf) {
+  QByteArray raw(static_cast<qsizetype>(buf.size()) * 2, Qt::Uninitialized);
+  if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+    std::memcpy(raw.data(), buf.data(), buf.size() * 2);
+  } else {
+    for (size_t i = 0; i < buf.size(); ++i) qToLittleEndian<quint16>(buf[i], raw.data() + 2 * i);
+  }
+  return raw;
+}
+
+}  // namespace
+
+// Reads the record of ARow into IOBuf (from the collected run when it holds the row); the part
+// of a record beyond the file's end reads as NUL.
 void TFileGrid::ReadRecord(int ARow) {
-  std::fill(IOBuf.begin(), IOBuf.end(), 0);
   const qint64 bytes = static_cast<qint64>(FRecordSize) * 2;
-  QByteArray raw(bytes, '\0');
-  if (!FFid.seek(RowOffset(ARow))) Fail(QStringLiteral("seek"));
-  const qint64 got = FFid.read(raw.data(), bytes);
-  if (got < 0) Fail(QStringLiteral("read"));
-  for (qint64 i = 0; i + 1 < got; i += 2) {
-    IOBuf[static_cast<size_t>(i / 2)] = qFromLittleEndian<quint16>(raw.constData() + i);
+  const qint64 runRows = FPending.size() / bytes;
+  if (ARow >= FPendingRow && ARow < FPendingRow + runRows) {
+    DecodeRecord(FPending.constData() + (ARow - FPendingRow) * bytes, bytes, IOBuf);
+  } else {
+    QByteArray raw(bytes, '\0');
+    if (!FFid.seek(RowOffset(ARow))) Fail(QStringLiteral("seek"));
+    const qint64 got = FFid.read(raw.data(), bytes);
+    if (got < 0) Fail(QStringLiteral("read"));
+    DecodeRecord(raw.constData(), got, IOBuf);
   }
   FUsed = FRecordSize;
   while (FUsed > 0 && IOBuf[static_cast<size_t>(FUsed - 1)] == 0) --FUsed;
@@ -155,11 +187,63 @@ void TFileGrid::ReadRecord(int ARow) {
 
 void TFileGrid::FlushRecord() {
   if (!FDirty || LastRow < 0) return;
-  QByteArray raw(static_cast<qint64>(FRecordSize) * 2, '\0');
-  for (int i = 0; i < FRecordSize; ++i) qToLittleEndian<quint16>(IOBuf[static_cast<size_t>(i)], raw.data() + 2 * i);
-  if (!FFid.seek(RowOffset(LastRow))) Fail(QStringLiteral("seek"));
-  if (FFid.write(raw) != raw.size()) Fail(QStringLiteral("write"));
+  StoreRecord(EncodeRecord(IOBuf));
   FDirty = false;
+}
+
+void TFileGrid::StoreRecord(const QByteArray& raw) {
+  const qint64 offset = RowOffset(LastRow);
+  if (FUpdateCount == 0) {
+    if (!FFid.seek(offset)) Fail(QStringLiteral("seek"));
+    if (FFid.write(raw) != raw.size()) Fail(QStringLiteral("write"));
+    return;
+  }
+  const qint64 bytes = raw.size();
+  const int runRows = static_cast<int>(FPending.size() / bytes);
+  if (runRows > 0 && LastRow >= FPendingRow && LastRow < FPendingRow + runRows) {
+    std::memcpy(FPending.data() + (LastRow - FPendingRow) * bytes, raw.constData(), static_cast<size_t>(bytes));
+  } else {
+    if (runRows > 0 && LastRow != FPendingRow + runRows) WritePending();  // not the next row: a new run
+    if (FPending.isEmpty()) FPendingRow = LastRow;
+    FPending.append(raw);
+  }
+  FSize = std::max(FSize, offset + bytes);
+  if (FPending.size() >= kMaxPendingBytes) WritePending();
+}
+
+void TFileGrid::WritePending() {
+  if (FPending.isEmpty()) return;
+  const qint64 offset = RowOffset(FPendingRow);
+  // Rows between the file's end and the run read as empty: the gap is filled with NUL records.
+  if (FFid.size() < offset && !FFid.resize(offset)) Fail(QStringLiteral("resize"));
+  if (!FFid.seek(offset)) Fail(QStringLiteral("seek"));
+  if (FFid.write(FPending) != FPending.size() || !FFid.flush()) Fail(QStringLiteral("write"));
+  FPending.resize(0);  // keeps its capacity for the next run
+}
+
+qint64 TFileGrid::FileSize() { return FUpdateCount > 0 ? FSize : FFid.size(); }
+
+void TFileGrid::BeginUpdate() {
+  if (FUpdateCount++ > 0) return;
+  FSize = FFid.isOpen() ? FFid.size() : 0;
+  FPending.resize(0);
+  FPendingRow = 0;
+}
+
+void TFileGrid::EndUpdate() {
+  if (FUpdateCount == 0 || --FUpdateCount > 0) return;
+  FUpdateCount = 1;  // the cached record still joins the run
+  struct Done {
+    TFileGrid* grid;
+    ~Done() {
+      grid->FUpdateCount = 0;
+      grid->FPending.resize(0);
+      grid->InvalidateGrid();
+    }
+  } done{this};
+  if (!FFid.isOpen()) return;
+  FlushRecord();
+  WritePending();
 }
 
 int TFileGrid::CellStart(int ACol) const {
@@ -174,7 +258,7 @@ QString TFileGrid::Cells(int ACol, int ARow) {
   if (ACol < 0 || ARow < 0 || !FFid.isOpen()) return QString();
   if (ARow != LastRow) {
     FlushRecord();
-    if (FFid.size() <= RowOffset(ARow)) return QString();  // never written: no need to grow the file
+    if (FileSize() <= RowOffset(ARow)) return QString();  // never written: no need to grow the file
     ReadRecord(ARow);
   }
   const int start = CellStart(ACol);
@@ -185,12 +269,13 @@ QString TFileGrid::Cells(int ACol, int ARow) {
 
 void TFileGrid::SetCells(int ACol, int ARow, const QString& Value) {
   if (ACol < 0 || ARow < 0 || !FFid.isOpen()) return;
-  InvalidateCell(ACol, ARow);
+  if (FUpdateCount == 0) InvalidateCell(ACol, ARow);
   if (ARow != LastRow) {
     FlushRecord();
-    const qint64 size = FFid.size();
+    const qint64 size = FileSize();
     const qint64 offset = RowOffset(ARow);
-    if (size < offset && !FFid.resize(offset)) Fail(QStringLiteral("resize"));  // empty rows before it
+    // Empty rows before it; during an update the run's write fills the gap.
+    if (size < offset && FUpdateCount == 0 && !FFid.resize(offset)) Fail(QStringLiteral("resize"));
     if (size > offset) {
       ReadRecord(ARow);
     } else {
@@ -231,6 +316,7 @@ void TFileGrid::SetCells(int ACol, int ARow, const QString& Value) {
   FDirty = true;
   if (IOBuf.back() != 0) {
     FlushRecord();  // the cut record is stored before the error is raised
+    WritePending();
     throw Exception(QStringLiteral("FileGrid バッファーオーバーフロー(Row=%1,Col=%2)").arg(ARow).arg(ACol));
   }
 }
@@ -251,6 +337,8 @@ void TFileGrid::Clear() {
   if (FFid.isOpen() && !FFid.resize(0)) Fail(QStringLiteral("resize"));
   LastRow = -1;
   FDirty = false;
+  FPending.resize(0);
+  FSize = 0;
   const int col0 = ColWidths(0);
   SetColCount(2);
   SetRowCount(2);

@@ -17,6 +17,12 @@
 // written last); a changed record is written back when another row is touched, on Clear and
 // before the grid goes away.
 //
+// Bulk filling (BeginUpdate ... EndUpdate): records written back are collected in memory as one
+// run of consecutive rows and written to the file in large blocks; cells are not repainted one by
+// one and the file's size is kept in memory instead of being asked for. Reads see the collected
+// records. EndUpdate writes the rest and repaints the grid once. Outside an update every write
+// reaches the file as soon as another row is touched, as before.
+//
 // The file is "~BAT%3.3d.TMP" in the per-user "Temp/" folder, created exclusively and locked
 // while the grid lives, so two grids never share one; a file of that name that no running grid
 // holds is a leftover of an earlier run and is replaced.
@@ -85,6 +91,12 @@ class TFileGrid : public TDrawGrid {
 
   QString FileName() const { return FFileName; }
 
+  // Bulk filling (see above); the calls nest, and only the outermost EndUpdate writes and
+  // repaints. EndUpdate raises EInOutError when the collected records cannot be written.
+  void BeginUpdate();
+  void EndUpdate();
+  bool Updating() const { return FUpdateCount > 0; }
+
   // The per-user folder that holds the cell files (created when missing).
   static QString TempFolder();
 
@@ -96,6 +108,12 @@ class TFileGrid : public TDrawGrid {
   void CreateFile();
   void ReadRecord(int ARow);
   void FlushRecord();
+  // The encoded IOBuf into the file, or into the collected run during a bulk update.
+  void StoreRecord(const QByteArray& raw);
+  // Writes the collected run (extending the file with empty records up to its start first).
+  void WritePending();
+  // Size of the file including the collected run.
+  qint64 FileSize();
   [[noreturn]] void Fail(const QString& what);
   // Index in IOBuf where cell ACol begins (the record's end when it holds fewer cells).
   int CellStart(int ACol) const;
@@ -109,4 +127,8 @@ class TFileGrid : public TDrawGrid {
   int LastRow = -1;                                      // row whose record IOBuf holds; -1 none
   int FUsed = 0;                                         // units of IOBuf up to its last non-NUL
   bool FDirty = false;                                   // IOBuf differs from the file
+  int FUpdateCount = 0;                                  // nesting of BeginUpdate
+  qint64 FSize = 0;                                      // file size incl. the run, while updating
+  QByteArray FPending;                                   // collected records of consecutive rows
+  int FPendingRow = 0;                                   // row of the first collected record
 };

@@ -129,6 +129,80 @@ TEST(FileGridStore, RowCountChangesKeepStoredRowsAndClearEmptiesThem) {
   EXPECT_EQ(grid.ColWidths(1), grid.DefaultColWidth());
 }
 
+// A bulk update must leave exactly the file that the same writes make one by one, and reads in the
+// middle of it must see every write: register-like runs of rows, jumps back to rewrite an earlier
+// row, a jump far past the end (empty rows in between) and enough rows to be written in several
+// blocks.
+TEST(FileGridBulk, SameFileAndSameReadsAsSingleWrites) {
+  constexpr int kCols = 7;
+  TFileGrid plain, bulk;
+  for (TFileGrid* g : {&plain, &bulk}) g->SetColCount(kCols);
+  plain.SetCells(2, 3, "written before the update");
+  bulk.SetCells(2, 3, "written before the update");
+  bulk.BeginUpdate();
+  std::mt19937 rng(11);
+  int row = 1;
+  for (int step = 0; step < 12000; ++step) {
+    const unsigned pick = rng() % 100;
+    int r = row;
+    if (pick < 3) r = static_cast<int>(rng() % (row + 1));  // back to an earlier row
+    else if (pick == 3) r = row + 40;                        // far past the end
+    else if (pick < 30) r = ++row;                           // the next row
+    if (r > row) row = r;
+    const int c = static_cast<int>(rng() % kCols);
+    const QString text(static_cast<int>(rng() % 30), QChar(u'a' + static_cast<char16_t>(rng() % 26)));
+    plain.SetCells(c, r, text);
+    bulk.SetCells(c, r, text);
+    if (step % 499 == 0) {
+      const int probe = static_cast<int>(rng() % (row + 2));
+      for (int cc = 0; cc < kCols; ++cc) ASSERT_EQ(bulk.Cells(cc, probe), plain.Cells(cc, probe)) << step;
+    }
+  }
+  ASSERT_GT(row * plain.RecordSize() * 2, 3 << 20) << "the run must pass several blocks";
+  bulk.EndUpdate();
+  EXPECT_FALSE(bulk.Updating());
+  plain.Cells(0, row + 100);  // writes back the cached record
+  EXPECT_EQ(nktest::ReadAllBytes(bulk.FileName()), nktest::ReadAllBytes(plain.FileName()));
+}
+
+TEST(FileGridBulk, NestedUpdatesWriteAtTheOutermostEnd) {
+  TFileGrid grid;
+  grid.BeginUpdate();
+  grid.BeginUpdate();
+  grid.SetCells(0, 2, "x");
+  grid.SetCells(0, 3, "y");
+  grid.EndUpdate();
+  EXPECT_TRUE(grid.Updating());
+  EXPECT_EQ(QFileInfo(grid.FileName()).size(), 0) << "still collected";
+  EXPECT_EQ(grid.Cells(0, 2), "x");
+  grid.EndUpdate();
+  EXPECT_EQ(QFileInfo(grid.FileName()).size(), 4 * 768 * 2);
+  const QByteArray bytes = nktest::ReadAllBytes(grid.FileName());
+  EXPECT_EQ(bytes.mid(3 * 768 * 2, 2), QByteArray("y\0", 2)) << "the cached record is written too";
+  grid.EndUpdate();  // one too many: nothing happens
+  EXPECT_FALSE(grid.Updating());
+}
+
+TEST(FileGridBulk, OverflowAndClearInsideAnUpdate) {
+  TFileGrid grid;
+  grid.SetRecordSize(511);
+  grid.BeginUpdate();
+  grid.SetCells(0, 0, "first row");
+  EXPECT_THROW(grid.SetCells(0, 1, QString(600, 'c')), Exception);
+  // The cut record is in the file at once, as outside an update.
+  const QByteArray bytes = nktest::ReadAllBytes(grid.FileName());
+  ASSERT_EQ(bytes.size(), 2 * 511 * 2);
+  EXPECT_EQ(bytes.mid(0, 2), QByteArray("f\0", 2));
+  EXPECT_EQ(bytes.mid(511 * 2, 2), QByteArray("c\0", 2));
+  grid.Clear();
+  EXPECT_EQ(grid.Cells(0, 0), "");
+  grid.SetCells(0, 1, "after clear");
+  grid.EndUpdate();
+  EXPECT_EQ(QFileInfo(grid.FileName()).size(), 2 * 511 * 2);
+  EXPECT_EQ(grid.Cells(0, 0), "");
+  EXPECT_EQ(grid.Cells(0, 1), "after clear");
+}
+
 TEST(FileGridRows, ViewAddAssignAndForbiddenOperations) {
   TFileGrid grid;
   grid.SetColCount(3);
