@@ -22,6 +22,7 @@
 #include "controls/ProgBar.h"
 #include "controls/ShutGrid.h"
 #include "data/CataloguePickLists.h"
+#include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "platform/MessageDlg.h"
 #include "shell/MainForm.h"
@@ -162,6 +163,18 @@ QString PickText(int kind, int index) {
   return GetTabField(list.at(index), 1);
 }
 
+// Runs a button's handler. An error that escapes it (a table that could not be written) is
+// shown and the panel stays where it was, instead of ending the program in the middle of the
+// click.
+void Guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    const auto* own = dynamic_cast<const Exception*>(&error);
+    ShowMessage(own != nullptr ? own->Message() : QString::fromLocal8Bit(error.what()));
+  }
+}
+
 // Closes the progress window however the block is left.
 class ProgBarScope {
  public:
@@ -270,10 +283,10 @@ void TStartForm::BuildOpeningPages() {
 
   connect(NewDBBtn0, &QPushButton::clicked, this, [this] { NewDBBtnClick(NewDBBtn0); });
   connect(NewDBBtn, &QPushButton::clicked, this, [this] { NewDBBtnClick(NewDBBtn); });
-  connect(ConvertBtn0, &QPushButton::clicked, this, [this] { ConvertBtnClick(ConvertBtn0); });
-  connect(ConvertBtn, &QPushButton::clicked, this, [this] { ConvertBtnClick(ConvertBtn); });
-  connect(OtherBDBtn, &QPushButton::clicked, this, [this] { OtherBDBtnClick(OtherBDBtn); });
-  connect(CurrentDBBtn, &QPushButton::clicked, this, [this] { CurrentDBBtnClick(CurrentDBBtn); });
+  connect(ConvertBtn0, &QPushButton::clicked, this, [this] { Guarded([this] { ConvertBtnClick(ConvertBtn0); }); });
+  connect(ConvertBtn, &QPushButton::clicked, this, [this] { Guarded([this] { ConvertBtnClick(ConvertBtn); }); });
+  connect(OtherBDBtn, &QPushButton::clicked, this, [this] { Guarded([this] { OtherBDBtnClick(OtherBDBtn); }); });
+  connect(CurrentDBBtn, &QPushButton::clicked, this, [this] { Guarded([this] { CurrentDBBtnClick(CurrentDBBtn); }); });
   connect(StartPanelCheckBox, &QCheckBox::clicked, this, [this] { StartPanelCheckBoxClick(StartPanelCheckBox); });
 }
 
@@ -361,8 +374,8 @@ void TStartForm::BuildGuidePages() {
   MakeLabel(QStringLiteral("通貨タイプ"), Panel2, kLabelLeft, y, 160);
   MTypeText = MakeLabel(QString(), Panel2, kFieldLeft, y, 220);
   MTypeText->setObjectName(QStringLiteral("MTypeText"));
-  MTypeText->setFrameShape(QFrame::Panel);
-  MTypeText->setFrameShadow(QFrame::Sunken);
+  MTypeText->setFrameShape(QFrame::StyledPanel);
+  MTypeText->setIndent(4);
   MakeHelp(Panel2, kFieldLeft + 230, y,
            {QStringLiteral("最初に設定する口座は日本円に固定されています。"), QStringLiteral("新規で作成した口座は外貨も指定できます。")});
 
@@ -412,7 +425,7 @@ void TStartForm::BuildButtons() {
   HelpBtn->setEnabled(false);
   connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(HelpBtn); });
   connect(PrevBtn, &QPushButton::clicked, this, [this] { PrevBtnClick(PrevBtn); });
-  connect(NextBtn, &QPushButton::clicked, this, [this] { NextBtnClick(NextBtn); });
+  connect(NextBtn, &QPushButton::clicked, this, [this] { Guarded([this] { NextBtnClick(NextBtn); }); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { EndWith(mrCancel); });
 }
 
@@ -420,6 +433,7 @@ void TStartForm::BuildButtons() {
 
 void TStartForm::FormCreate(QObject*) {
   CatFrame->GridName = QStringLiteral("CatGrid");
+  CatFrame->TitleList = {QStringLiteral("カテゴリー")};
   CatFrame->Grid->SetColCount(1);
   CatFrame->Grid->SetColWidths(0, kCatColWidth);
   CatFrame->DblClickEnabled = true;

@@ -56,7 +56,7 @@ void WalkGuide(TStartForm& f, const GuideInput& in) {
   f.NextBtnClick(f.NextBtn);
   ASSERT_EQ(f.ActivePage(), f.Panel3);
   f.CatPtnListBox->setCurrentRow(in.templateRow);
-  f.NextBtnClick(f.NextBtn);
+  f.NextBtn->click();
 }
 
 QString Resource() { return ResourcePath + QStringLiteral("RESOURCE.BTF"); }
@@ -165,6 +165,26 @@ TEST_F(ShellDataSetTest, SecondNewDataSetTakesTheNextFreeName) {
   nk::SetStartFormResponder([](TStartForm& f) { WalkGuide(f, GuideInput{}); });
   ASSERT_EQ(ExecuteStart(3), 1);
   EXPECT_EQ(DataFileName, UserPath + QStringLiteral("Data/新しいデータ2.bts"));
+}
+
+// A work folder that cannot be written: the error is shown, the panel stays on its last page and
+// nothing is named as the new data set.
+TEST_F(ShellDataSetTest, CreationThatCannotWriteTheWorkFolderKeepsThePanel) {
+  nktest::WriteAllBytes(UserPath + QStringLiteral("blocked"), "a file where a folder should be");
+  TempDBPath = UserPath + QStringLiteral("blocked/TempDB/");
+  nktest::ScopedMessageResponder answers;
+  bool ended = true;
+  QWidget* page = nullptr;
+  nk::SetStartFormResponder([&](TStartForm& f) {
+    WalkGuide(f, GuideInput{});
+    ended = f.Ended();
+    page = f.ActivePage();
+    EXPECT_EQ(page, f.Panel3);
+    EXPECT_TRUE(f.isEnabled());
+  });
+  EXPECT_EQ(ExecuteStart(3), 2);
+  EXPECT_FALSE(ended);
+  EXPECT_FALSE(answers.Texts().isEmpty());
 }
 
 // The New command's panel, cancelled, leaves the open data set as it was, its currencies too
