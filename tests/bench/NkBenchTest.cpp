@@ -1,0 +1,265 @@
+// nkbench as a program: a small data set goes through open, monthly totals, save under a new
+// name and a second open with the same totals and the register of an account; damaged files and
+// passwords end with status 1 and leave nothing behind; the generator's fast path makes the same
+// data set as the journal writer.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "store/PassWord.h"
+#include "tests/store/DataSetFixture.h"
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  QString out, err;
+};
+
+class NkBenchTest : public nktest::DataSetTest {
+ protected:
+  void SetUp() override {
+    DataSetTest::SetUp();
+    tmp_ = UserPath + QStringLiteral("tmp");
+    QDir().mkpath(tmp_);
+  }
+
+  // Runs a program of the build with TMPDIR pointed at a folder of this test.
+  Outcome Start(const QString& program, const QStringList& args, const QByteArray& input = {}) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmp_);
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!input.isEmpty()) p.write(input);
+    p.closeWriteChannel();
+    Outcome r;
+    if (!p.waitForFinished(120000)) {
+      p.kill();
+      p.waitForFinished();
+      return r;
+    }
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+  }
+  Outcome Bench(const QStringList& args, const QByteArray& input = {}) {
+    return Start(QStringLiteral(NKBENCH_PATH), QStringList{QStringLiteral("open")} + args, input);
+  }
+
+  // Nothing of a run may stay in the temporary folder: no work folder, no private settings.
+  QStringList Leftovers() const { return QDir(tmp_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+  // Milliseconds of a phase from a run's report; -1 when the phase is not reported.
+  static double Phase(const Outcome& r, const QString& name) {
+    const QRegularExpression line(QStringLiteral("^") + name + QStringLiteral(" ([0-9.]+) ms$"),
+                                  QRegularExpression::MultilineOption);
+    const auto m = line.match(r.out);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+  }
+
+  static QString Report(const Outcome& r) { return QStringLiteral("status %1\n%2\n%3").arg(r.status).arg(r.out, r.err); }
+
+  // Cash, bank and card, a salary, two expenses, the transfer rows; the accounting month begins
+  // on the 25th.
+  void WriteSmallSettings(const QList<QPair<QString, QString>>& extra = {}) {
+    QList<QPair<QString, QString>> keys = {
+        {"StartDayOfMonth", "25"},
+        {"StartMonthOfYear", "4"},
+        {"MTYPE.COUNT", "1"},
+        {"MTYPE.1", "00,日本円,￥,0,JPY"},
+    };
+    const QStringList accounts = {
+        "-00H900000,アカウントの残高,,0H",         "-11H900000,資産アカウント,,1H",
+        ".21A000001,現金,,11,00,2024/01/01,1000",  ".21A000002,普通預金,,12,00,2024/01/01,250000",
+        "-12H900000,負債アカウント,,2H",          ".22A000001,カード,,21,00,2024/01/01,0",
+    };
+    const QStringList categories = {
+        "-05H900000,アクチュアルデータ,,5H", ".2MS911000,振替,,MS", ".2MS912000,返済,,MS", ".2MS921000,借入,,MS",
+        ".2MS922000,振替,,MS",               "-16H900000,収入,,6H", ".26A000001,給与,,6A", "-17H900000,支出,,7H",
+        ".27A000001,食費,,7A",               ".27A000002,家賃,,7A",
+    };
+    keys << qMakePair(QStringLiteral("ACCOUNT.COUNT"), QString::number(accounts.size()));
+    for (int i = 0; i < accounts.size(); ++i) keys << qMakePair("ACCOUNT." + QString::number(i + 1), accounts[i]);
+    keys << qMakePair(QStringLiteral("CATEGORY.COUNT"), QString::number(categories.size()));
+    for (int i = 0; i < categories.size(); ++i) keys << qMakePair("CATEGORY." + QString::number(i + 1), categories[i]);
+    keys << extra;
+    WriteSettings(QStringLiteral("Ver. 6.2"), keys);
+  }
+
+  // The journal of the small data set, without a viewer table (as a backup carries it).
+  QString MakeSmallDataSet(const QString& name, const QList<QPair<QString, QString>>& extra = {}) {
+    TDataForm maker;
+    maker.SetTableName(Src());
+    for (nk::TRecordTableBase* t : std::initializer_list<nk::TRecordTableBase*>{
+             maker.ActualTable, maker.BudgetTable, maker.NotesTable, maker.LoanTable, maker.TradeTable,
+             maker.MRateTable, maker.BRateTable, maker.DiaryTable})
+      t->CreateTable();
+    struct Line {
+      const char* key;
+      const char* acc;
+      const char* cat;
+      int64_t raw;  // ten-thousandths of a yen
+      const char* type;
+    };
+    const Line lines[] = {
+        {"2024/01/050001000000010000", "1A000001", "7A000001", -15000000, "0000000"},
+        {"2024/01/240001000000020000", "1A000001", "7A000001", -992500, "0000000"},
+        {"2024/01/250001000000030000", "1A000002", "6A000001", 3000000000, "0000000"},
+        {"2024/02/100001000000040000", "1A000001", "1A000002", 200000000, "0000100"},
+        {"2024/03/010001000000050000", "2A000001", "7A000002", -800000000, "0000000"},
+    };
+    TActualTable& a = *maker.ActualTable;
+    a.Open(1);
+    for (const Line& l : lines) {
+      a.Append();
+      a.SetJKey(l.key);
+      a.SetJAccNo(l.acc);
+      a.SetJCatNo(l.cat);
+      a.SetJActType(l.type);
+      a.SetJAValue(Currency::FromRaw(l.raw));
+      a.Post();
+    }
+    a.Close();
+    WriteSmallSettings(extra);
+    return Pack(name, true);
+  }
+
+  QString tmp_;
+};
+
+TEST_F(NkBenchTest, RoundTripKeepsTheMonthlyTotals) {
+  const QString file = MakeSmallDataSet("small.bts");
+  const QString totals1 = UserPath + "totals1.csv", totals2 = UserPath + "totals2.csv";
+  const QString copy = UserPath + "Data/copy.bts";
+
+  const Outcome first = Bench({file, "--totals", totals1, "--save", copy});
+  ASSERT_EQ(first.status, 0) << Report(first).toStdString();
+  // Sums by the first day of the accounting month (the 25th), opening balances on the start
+  // date, the transfer on both accounts and on the asset-to-asset transfer row; categories are
+  // kept in the base currency's whole yen, the account in its own amount.
+  const std::string expected =
+      "1A000001,2023-12,-599.25\n"
+      "1A000001,2024-01,20000\n"
+      "1A000002,2023-12,250000\n"
+      "1A000002,2024-01,280000\n"
+      "2A000001,2024-02,-80000\n"
+      "6A000001,2024-01,300000\n"
+      "7A000001,2023-12,-1599\n"
+      "7A000002,2024-02,-80000\n"
+      "MS911000,2024-01,20000\n";
+  EXPECT_EQ(nktest::ReadAllBytes(totals1).toStdString(), expected);
+  for (const char* phase : {"unpack", "index", "viewer", "save"}) EXPECT_GE(Phase(first, phase), 0) << phase;
+  EXPECT_GT(Phase(first, "viewer"), 0);  // the file had no viewer table
+  EXPECT_TRUE(first.out.contains(QRegularExpression("^peak [0-9.]+ MB$", QRegularExpression::MultilineOption)));
+
+  const Outcome second = Bench({copy, "--totals", totals2, "--register", "1A000001"});
+  ASSERT_EQ(second.status, 0) << Report(second).toStdString();
+  EXPECT_EQ(nktest::ReadAllBytes(totals2).toStdString(), expected);
+  EXPECT_EQ(Phase(second, "viewer"), 0);  // the saved copy carries its viewer table
+  EXPECT_GE(Phase(second, "register"), 0);
+  // Two grid rows for each of the cash account's three lines and two for its opening line.
+  EXPECT_TRUE(second.out.contains(QRegularExpression("^rows 8$", QRegularExpression::MultilineOption)))
+      << second.out.toStdString();
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
+}
+
+TEST_F(NkBenchTest, FilesThatCannotBeOpenedExitOneAndLeaveNothingBehind) {
+  const QString good = MakeSmallDataSet("good.bts");
+  const QByteArray bytes = nktest::ReadAllBytes(good);
+  struct Case {
+    const char* name;
+    QByteArray contents;
+    const char* message;  // part of the program's message on stderr
+  };
+  const Case cases[] = {
+      {"truncated.bts", bytes.left(bytes.size() - 40), "読み込みが失敗"},
+      {"cut-early.bts", bytes.left(bytes.size() / 3), "読み込みが失敗"},
+      {"not-packed.bts", "plain text, no zlib stream", "読み込みが失敗"},
+  };
+  for (const Case& c : cases) {
+    const QString path = UserPath + "Data/" + c.name;
+    ASSERT_TRUE(nktest::WriteAllBytes(path, c.contents));
+    const QString totals = UserPath + "never.csv";
+    const Outcome r = Bench({path, "--totals", totals, "--save", UserPath + "Data/never.bts"});
+    EXPECT_EQ(r.status, 1) << c.name << "\n" << Report(r).toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << c.name << "\n" << r.err.toStdString();
+    EXPECT_TRUE(Leftovers().isEmpty()) << c.name << ": " << Leftovers().join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(totals)) << c.name;
+    EXPECT_FALSE(QFileInfo::exists(UserPath + "Data/never.bts")) << c.name;
+    EXPECT_EQ(nktest::ReadAllBytes(path), c.contents) << c.name;  // the damaged file is left as it was
+  }
+}
+
+TEST_F(NkBenchTest, PasswordComesFromAFileOrStandardInput) {
+  const QString file = MakeSmallDataSet("secret.bts", {{"PassWord", EncodePassWord("Right", 1000)}});
+  const QString right = UserPath + "right.txt", wrong = UserPath + "wrong.txt";
+  nktest::WriteAllBytes(right, "Right\n");
+  nktest::WriteAllBytes(wrong, "Wrong\n");
+  struct Case {
+    const char* what;
+    QStringList args;
+    QByteArray input;
+    int status;
+  };
+  const Case cases[] = {
+      {"none", {}, {}, 1},
+      {"wrong", {"--password-file", wrong}, {}, 1},
+      {"right", {"--password-file", right}, {}, 0},
+      {"right on stdin", {"--password-file", "-"}, "Right\r\n", 0},
+      {"unreadable file", {"--password-file", UserPath + "missing.txt"}, {}, 1},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = Bench(QStringList{file} + c.args, c.input);
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << Report(r).toStdString();
+    EXPECT_TRUE(Leftovers().isEmpty()) << c.what;
+  }
+}
+
+TEST_F(NkBenchTest, WrongCommandLinesExitTwo) {
+  const QList<QStringList> cases = {
+      {},
+      {"open"},
+      {"load", "x.bts"},
+      {"open", "x.bts", "--totals"},
+      {"open", "x.bts", "--unknown", "y"},
+  };
+  for (const QStringList& args : cases) {
+    const Outcome r = Start(QStringLiteral(NKBENCH_PATH), args);
+    EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+    EXPECT_TRUE(r.err.contains("usage:")) << args.join(' ').toStdString();
+  }
+}
+
+// The generator's fast path (appended lines, one viewer rebuild) against the journal writer:
+// the same journal file and the same totals.
+TEST_F(NkBenchTest, GeneratorFastPathMakesWhatTheWriterMakes) {
+  const QStringList common = {"--lines", "1500", "--years", "2", "--accounts", "6", "--categories", "60", "--seed", "9"};
+  const QString fast = UserPath + "Data/fast.bts", written = UserPath + "Data/written.bts";
+  const Outcome a = Start(QStringLiteral(NKBENCH_GEN_PATH), QStringList{fast} + common);
+  ASSERT_EQ(a.status, 0) << Report(a).toStdString();
+  const Outcome b = Start(QStringLiteral(NKBENCH_GEN_PATH), QStringList{written} + common + QStringList{"--writers"});
+  ASSERT_EQ(b.status, 0) << Report(b).toStdString();
+
+  const auto journal = [this](const QString& file, const QString& folder) {
+    const QString target = UserPath + folder + "/";
+    QDir().mkpath(target);
+    EXPECT_TRUE(UnpackDataFiles(file, target, {"ACTUAL.BTF"}, {}, QString(), nullptr));
+    return nktest::ReadAllBytes(target + "Actual.BTF");
+  };
+  const QByteArray fastJournal = journal(fast, "fast"), writtenJournal = journal(written, "written");
+  EXPECT_FALSE(fastJournal.isEmpty());
+  EXPECT_EQ(fastJournal, writtenJournal);
+
+  const QString t1 = UserPath + "fast.csv", t2 = UserPath + "written.csv";
+  ASSERT_EQ(Bench({fast, "--totals", t1}).status, 0);
+  ASSERT_EQ(Bench({written, "--totals", t2}).status, 0);
+  EXPECT_GT(nktest::ReadAllBytes(t1).count('\n'), 100);
+  EXPECT_EQ(nktest::ReadAllBytes(t1), nktest::ReadAllBytes(t2));
+  EXPECT_TRUE(Leftovers().isEmpty());
+}
+
+}  // namespace
