@@ -469,11 +469,6 @@ void TStartForm::showEvent(QShowEvent* event) {
 void TStartForm::PlaceOnMainWindowMonitor() {
   int x = 0, y = 0;
   nk::MainWindowCentre(x, y);
-  if (MainForm != nullptr) {
-    const QRect frame = MainForm->frameGeometry();
-    x = frame.left() + frame.width() / 2;
-    y = frame.top() + frame.height() / 2;
-  }
   SelectMonitor(x, y);
   TRect area;
   GetWorkArea(area);
