@@ -1,6 +1,7 @@
 // Trades: the settlement of closing trades and the rescaling after a price-unit change.
 #include "tests/data/JournalFixture.h"
 
+#include "data/AccInfo.h"
 #include "data/CatalogueCodes.h"
 
 namespace nktest {
@@ -97,6 +98,35 @@ TEST_F(TradeTest, PriceUnitChangeRescalesStoredPrices) {
   nk::OpenedTable open(t, 1);
   ASSERT_TRUE(t.First());
   EXPECT_DOUBLE_EQ(t.RBBRate(), 12500);
+}
+
+TEST_F(TradeTest, PriceUnitChangeOfAStockRescalesOnlyPricesAndStartingPrices) {
+  ASSERT_TRUE(nk::WriteAccInfo("1A000003", "3\t1\t10001\t2019/05/01\t00\t100\t1.5\t1000\t0"
+                                           "\t2\t10001\t2019/05/01\t00\t100\t0\t0\t0"
+                                           "\t3\t20001\t2019/05/01\t00\t100\t2\t0\t0"));
+  {
+    TBRateTable& b = *form_->BRateTable;
+    nk::OpenedTable open(b, 1);
+    b.Append();
+    b.SetBKey("100012024/05/01");
+    b.SetBRate(1.5);
+    b.Post();
+  }
+  AddTrade("000000100000", "10001", ttBuy, 10, 1.25, 0);
+  form_->BRateUintChange("10001", "1", "4");
+  EXPECT_EQ(GetAccInfo("1A000003"), "3\t1\t10001\t2019/05/01\t00\t100\t15000\t1000\t0"
+                                    "\t2\t10001\t2019/05/01\t00\t100\t0\t0\t0"
+                                    "\t3\t20001\t2019/05/01\t00\t100\t2\t0\t0");
+  {
+    TBRateTable& b = *form_->BRateTable;
+    nk::OpenedTable open(b, 1);
+    ASSERT_TRUE(b.Find("100012024/05/01"));
+    EXPECT_DOUBLE_EQ(b.BRate(), 15000);
+  }
+  TTradeTable& t = *form_->TradeTable;
+  nk::OpenedTable open(t, 1);
+  ASSERT_TRUE(t.First());
+  EXPECT_DOUBLE_EQ(t.RBBRate(), 1.25);  // a stock's trades keep their prices
 }
 
 }  // namespace
