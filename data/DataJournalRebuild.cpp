@@ -1,11 +1,26 @@
-// Maintenance of the journal as a whole: renumbering the orders of every date.
+// Maintenance of the journal as a whole: renumbering the orders of every date, and the journal
+// step of the data rebuild.
 //
 // The order part of a key (characters 11-14) places a line among the lines of its date. Edits and
 // deletes leave gaps; ActualReorder numbers each date's lines again "0000", "0001", ... in their
 // present order. The new keys are collected on index 1 first and written on index 2 (by actual
 // number), since rewriting keys of the index being walked would move the cursor.
+//
+// ActualRemake makes the lines that loans and trades generate agree with their own tables again:
+// lines of a loan or trade that no longer exists go, every loan's and trade's lines are written
+// again from its records, and the transfer flag and the key date of every line are put right.
+#include <map>
+
+#include "controls/TStringListEs.h"
+#include "data/AccInfo.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
 #include "data/Journal.h"
+#include "data/Notes.h"
+#include "data/RegisterRows.h"
 #include "store/Common.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
 #include "store/FuncsScreen.h"
@@ -54,5 +69,188 @@ void TDataForm::ActualReorder() {
     a.Edit();
     a.SetJKey(entry);
     a.Post();
+  }
+}
+
+namespace {
+
+struct LoanAccount {
+  QString Row;     // the account's list row
+  QString Info;    // its [ACCINFO] entry
+  QString MainNo;  // the main number of its lines
+};
+
+// The loan accounts in list order, each with the main number its lines carry.
+std::vector<LoanAccount> LoanAccounts() {
+  std::vector<LoanAccount> loans;
+  for (const QString& row : AccountList->Lines()) {
+    if (GetTabField(row, 4) != u"22") continue;
+    LoanAccount loan{row, GetAccInfo(row.mid(2, 8)), {}};
+    loan.MainNo = GetTabField(loan.Info, nk::kAccInfoLoanKeyNo);
+    loans.push_back(loan);
+  }
+  return loans;
+}
+
+// The first loan account whose lines carry MainNo; null when none.
+const LoanAccount* LoanOfMainNo(const std::vector<LoanAccount>& Loans, const QString& MainNo) {
+  for (const LoanAccount& loan : Loans)
+    if (loan.MainNo == MainNo) return &loan;
+  return nullptr;
+}
+
+bool HasSchedule(TLoanTable& Loan, const QString& AccNo) {
+  Loan.Find(AccNo);
+  return !Loan.Eof() && Loan.LKey().left(8) == AccNo;
+}
+
+bool TradeExists(TTradeTable& Trade, const QString& TradeNo) {
+  Trade.Find(TradeNo);
+  return !Trade.Eof() && Trade.RKey().mid(16, 12) == TradeNo;
+}
+
+}  // namespace
+
+// Step 1: lines of loans and trades that are gone. Step 2: each loan's lines numbered again so
+// that they follow its schedule rows. Steps 3 and 4: the lines of every loan and trade written
+// again. Step 5: the transfer flags. Step 6: the key dates in normal form.
+void TDataForm::ActualRemake() {
+  WaitBox wait;
+  TActualTable& a = *ActualTable;
+  const std::vector<LoanAccount> loans = LoanAccounts();
+
+  {
+    nk::OpenedTable loan(*LoanTable, 1);
+    nk::OpenedTable trade(*TradeTable, 2);
+    nk::OpenedTable actual(a, 0);
+    std::map<QString, bool> loanKept;  // main number -> the loan still has a schedule
+    for (bool more = a.RecordCount() > 0 && !a.Eof(); more;) {
+      const QString key = a.JKey();
+      QString type;
+      FixActType(a.JActType(), type);
+      const QString mainNo = nk::KeyMainNo(key);
+      bool remove = false;
+      if (type.at(0) != u'0') {
+        auto it = loanKept.find(mainNo);
+        if (it == loanKept.end()) {
+          const LoanAccount* owner = LoanOfMainNo(loans, mainNo);
+          it = loanKept.emplace(mainNo, owner && HasSchedule(*LoanTable, owner->Row.mid(2, 8))).first;
+        }
+        remove = !it->second;
+      }
+      if (!remove && type.at(3) != u'0') {
+        const QString sub = nk::KeyActNo(key).mid(8, 4);
+        remove = !(sub == u"0000" || sub == u"0001" || sub == u"0002" || sub == u"0003") ||
+                 !TradeExists(*TradeTable, mainNo + QStringLiteral("0000"));
+      }
+      if (remove) {
+        a.Delete();  // the cursor moves on to the following record
+        more = !a.Eof();
+      } else {
+        more = a.Next();
+      }
+    }
+  }
+
+  // The borrowing line "0000", the repayment and interest lines "0001".. in their present order.
+  // New numbers are set in two passes through numbers the loan does not use, so that no two lines
+  // share a number at any moment, whatever order the old numbers were in.
+  {
+    nk::OpenedTable actual(a, 2);
+    for (const LoanAccount& loan : loans) {
+      if (IsZeroText(loan.MainNo)) continue;
+      QStringList oldNos, newNos, used;
+      int count = 0;
+      for (a.Find(loan.MainNo); !a.Eof() && nk::KeyMainNo(a.JKey()) == loan.MainNo; a.Next()) {
+        const QString actNo = nk::KeyActNo(a.JKey());
+        used << actNo;
+        const QChar flag = a.JActType().isEmpty() ? u'0' : a.JActType().at(0);
+        QString sub;
+        if (flag == u'1') sub = QStringLiteral("0000");
+        else if (flag == u'2' || flag == u'3') sub = nk::FormatNumber(++count, 4);
+        else continue;
+        if (loan.MainNo + sub == actNo) continue;
+        oldNos << actNo;
+        newNos << loan.MainNo + sub;
+      }
+      QStringList spareNos;
+      for (int n = 9999; n >= 0 && spareNos.size() < oldNos.size(); --n) {
+        const QString no = loan.MainNo + nk::FormatNumber(n, 4);
+        if (!used.contains(no) && !newNos.contains(no)) spareNos << no;
+      }
+      if (spareNos.size() < oldNos.size()) continue;  // a loan of 10,000 lines: left as it is
+      const auto renumber = [&](const QStringList& from, const QStringList& to) {
+        for (qsizetype i = 0; i < from.size(); ++i) {
+          if (!ActualExist(from[i])) continue;
+          const QString key = a.JKey();
+          a.Edit();
+          a.SetJKey(key.left(14) + to[i]);
+          a.Post();
+        }
+      };
+      renumber(oldNos, spareNos);
+      renumber(spareNos, newNos);
+    }
+  }
+
+  {
+    nk::OpenedTable loan(*LoanTable, 1);
+    nk::OpenedTable actual(a, 2);
+    nk::OpenedTable notes(*NotesTable, 2);
+    TLoanTable& l = *LoanTable;
+    for (const LoanAccount& account : loans) {
+      const QString code = account.Row.mid(2, 8);
+      QStringList schedule;
+      for (l.Find(code); !l.Eof() && l.LKey().left(8) == code; l.Next()) {
+        schedule << JoinTabFields(l.LDate(), l.LAccNo(), GetNotes(nk::kLoanNotesCode, l.LNotNo()),
+                                  GetNotes(nk::kGroupCode, l.LGrpNo()), l.LNotNo(), l.LGrpNo(),
+                                  nk::QuantityText(l.PayValue().ToDouble()), nk::QuantityText(l.Interest().ToDouble()));
+      }
+      if (!schedule.isEmpty()) LoanActualRemake(schedule, account.Row, account.Info);
+    }
+  }
+
+  {
+    QStringList trades;
+    {
+      nk::OpenedTable trade(*TradeTable, 1);
+      TTradeTable& t = *TradeTable;
+      for (bool more = t.RecordCount() > 0 && t.First(); more && !t.Eof(); more = t.Next()) {
+        const QString number = t.RKey().mid(16, 12);
+        if (number.mid(1, 1) != u"A" && CodeToTRType(t.RTrade()) != ttMoveDec) trades << number;
+      }
+    }
+    nk::OpenedTable actual(a, 2);
+    nk::OpenedTable notes(*NotesTable, 2);
+    nk::OpenedTable trade(*TradeTable, 2);
+    for (const QString& number : std::as_const(trades)) TradeLinesRemake(number);
+  }
+
+  {
+    nk::OpenedTable actual(a, 1);
+    for (bool more = a.RecordCount() > 0 && a.First(); more && !a.Eof(); more = a.Next()) {
+      const QString stored = a.JActType();
+      QString type;
+      FixActType(stored, type);
+      const QString catNo = a.JCatNo();
+      type[4] = !IsAccNo(catNo) ? u'0' : GetAccMType(a.JAccNo()) == GetAccMType(catNo) ? u'1' : u'2';
+      if (type == stored) continue;
+      a.Edit();
+      a.SetJActType(type);
+      a.Post();
+    }
+  }
+
+  {
+    nk::OpenedTable actual(a, 0);
+    for (bool more = a.RecordCount() > 0 && !a.Eof(); more; more = a.Next()) {
+      const QString key = a.JKey();
+      const TDateTime date = ParseDate(nk::KeyDate(key));
+      const QString normal = (date == 0 ? QStringLiteral("1980/01/01") : nk::DateToText(date)) + key.mid(10, 16);
+      if (normal == key) continue;
+      a.Edit();
+      a.SetJKey(normal);
+      a.Post();
+    }
   }
 }

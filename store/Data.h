@@ -169,6 +169,11 @@ class TDataForm : public QObject {
   // Maintenance (data/DataJournalRebuild.cpp): numbers the lines of every date "0000", "0001", ...
   // in their present order; a line that cannot be found again is logged and reported.
   void ActualReorder();
+  // The journal step of the data rebuild: removes loan and trade lines whose loan or trade is
+  // gone, numbers each loan's lines again, writes the lines of every loan and trade again from
+  // their tables, sets each line's transfer flag from its accounts' currencies and writes every
+  // key date in normal form (an unreadable one as 1980/01/01).
+  void ActualRemake();
 
   // ---- special reads: loan, trade, search, Edy and schedule lines (data/DataSpecialRead.cpp) ----
   // Register lines written with "RECALC" as their value: the register computes value and balance.

@@ -1,7 +1,9 @@
-// Renumbering the orders of the journal's dates.
+// Renumbering the orders of the journal's dates, and the journal step of the data rebuild.
 #include <gtest/gtest.h>
 
+#include "data/AccInfo.h"
 #include "tests/data/JournalFixture.h"
+#include "tests/data/TradeFixture.h"
 
 namespace nktest {
 namespace {
@@ -41,6 +43,153 @@ TEST_F(JournalRebuildTest, OrdersOfEachDateBecomeGaplessInTheirFormerOrder) {
 
   form_->ActualReorder();  // already gapless: nothing to rewrite
   EXPECT_TRUE(WorkList.isEmpty());
+}
+
+
+// ---- the rebuild ----
+
+const QString kLoanAcc = QStringLiteral("2A000008");
+const QString kLoanData = QStringLiteral("2015/04/01\t30000000\t00000100\t0\t1A000001\t1A000002\t7A000001");
+const QString kTradeNo = QStringLiteral("000000010000");
+
+class JournalRemakeTest : public TradeFixture {
+ protected:
+  void SetUp() override {
+    TradeFixture::SetUp();
+    form_->LoanTable->CreateTable();
+  }
+  // A journal as the program writes it: a loan with its schedule, a trade with a fee, a transfer
+  // between currencies, an expense; one loan line carries a check mark.
+  void BuildCleanJournal() {
+    ASSERT_TRUE(nk::WriteAccInfo(kLoanAcc, kLoanData));
+    TFileGrid g;
+    g.SetColCount(10);
+    g.SetRowCount(4);
+    const QStringList rows[] = {{"0001", "2015/05/01", "1.5", "1000", "50", "", "", "1A000001", ";", ";"},
+                                {"0002", "2015/06/01", "1.5", "1000", "40", "", "", "1A000001", ";", ";"}};
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < rows[r].size(); ++c) g.SetCells(c, r + 2, rows[r][c]);
+    bool changed = false;
+    const QString accData = AccountList->DataOfKey(kLoanAcc);
+    form_->LoanWrite(&g, accData, kLoanData, changed);
+    TTradeData buy = Trade("2024/05/01", ttBuy, "10001", 100, 1500, 1000);
+    buy.ICost1 = Currency::FromInt(10);
+    Write(kTradeNo, buy);
+    TActData move = Line("2024/05/03", "1A000002", "1A000001", -2, "0000200");
+    move.CValue = Currency::FromInt(300);
+    Store(move);
+    Store(Line("2024/05/02", "1A000001", "7A000001", -300));
+    SetField("000001000002", [](TActualTable& a) { a.SetJActType("3300000"); });
+  }
+  // Every record of the journal with all its fields, in number order.
+  QStringList Journal() {
+    QStringList out;
+    TActualTable& a = *form_->ActualTable;
+    nk::OpenedTable open(a, 2);
+    for (a.First(); !a.Eof(); a.Next())
+      out << QStringList{a.JKey(), a.JAccNo(), a.JCatNo(), a.JActType(), a.JPayDate(), a.JNotNo(), a.JGrpNo(),
+                         nk::CurrencyText(a.JAValue()), nk::CurrencyText(a.JCValue())}
+                 .join(' ');
+    return out;
+  }
+  template <typename Fn>
+  void SetField(const QString& actNo, Fn fn) {
+    TActualTable& a = *form_->ActualTable;
+    nk::OpenedTable open(a, 2);
+    ASSERT_TRUE(form_->ActualExist(actNo)) << actNo.toStdString();
+    a.Edit();
+    fn(a);
+    a.Post();
+  }
+  void Renumber(const QString& from, const QString& to) {
+    SetField(from, [&](TActualTable& a) { a.SetJKey(a.JKey().left(14) + to); });
+  }
+  QString KeyOf(const QString& actNo) {
+    nk::OpenedTable open(*form_->ActualTable, 2);
+    return form_->ActualExist(actNo) ? form_->ActualTable->JKey() : QString();
+  }
+  // A stray line stored under a chosen number.
+  void Put(const QString& date, const QString& actNo, const QString& type) {
+    TActualTable& a = *form_->ActualTable;
+    nk::OpenedTable open(a, 2);
+    a.Append();
+    a.SetJKey(date + "0009" + actNo);
+    a.SetJAccNo("1A000001");
+    a.SetJCatNo("7A000001");
+    a.SetJActType(type);
+    a.SetJAValue(Currency::FromInt(-1));
+    a.Post();
+  }
+};
+
+TEST_F(JournalRemakeTest, CleanJournalStaysAsItIs) {
+  BuildCleanJournal();
+  const QStringList clean = Journal();
+  ASSERT_EQ(clean.size(), 9);  // loan 0000-0004, trade 0000-0001, transfer, expense
+  ScopedMessageResponder r;
+  form_->ActualRemake();
+  EXPECT_EQ(Journal(), clean);
+  EXPECT_TRUE(r.Texts().isEmpty());
+}
+
+TEST_F(JournalRemakeTest, RepairedJournalEqualsTheCleanOne) {
+  BuildCleanJournal();
+  const QStringList clean = Journal();
+  const QString transfer = nk::KeyActNo(clean[7].left(26));
+  const QString expense = nk::KeyActNo(clean[8].left(26));
+  ASSERT_EQ(clean[7].section(' ', 3, 3), "0000200");
+
+  Put("2024/05/04", "000000770001", "2000000");  // a loan line of no loan
+  Put("2024/05/04", "000000550000", "0001000");  // a trade line of no trade
+  Put("2024/05/01", "000000010004", "0002000");  // a cost line number a trade never has
+  // The loan's repayment lines renumbered with gaps, in the same order (highest first, so that
+  // no two lines share a number on the way).
+  Renumber("000001000004", "000001000009");
+  Renumber("000001000003", "000001000008");
+  Renumber("000001000002", "000001000007");
+  Renumber("000001000001", "000001000003");
+  SetField(transfer, [](TActualTable& a) { a.SetJActType("0000100"); });  // same currency: wrong
+  SetField(expense, [](TActualTable& a) { a.SetJActType("0000200"); });   // no transfer at all
+  SetField(expense, [](TActualTable& a) { a.SetJKey("2024-05-02" + a.JKey().mid(10)); });
+  ASSERT_NE(Journal(), clean);
+
+  ScopedMessageResponder r;
+  form_->ActualRemake();
+  EXPECT_EQ(Journal(), clean);
+  EXPECT_TRUE(r.Texts().isEmpty());
+}
+
+TEST_F(JournalRemakeTest, BorrowingAndRepaymentThatSwappedNumbersTakeThemBack) {
+  BuildCleanJournal();
+  const QStringList clean = Journal();
+  Renumber("000001000000", "000001000099");
+  Renumber("000001000001", "000001000000");  // a repayment under the borrowing's number
+  Renumber("000001000099", "000001000001");
+  form_->ActualRemake();
+  EXPECT_EQ(Journal(), clean);
+}
+
+TEST_F(JournalRemakeTest, LinesOfALoanWithoutScheduleGo) {
+  BuildCleanJournal();
+  form_->LoanDelete(kLoanAcc, true, 0);  // the schedule and the lines
+  Put("2015/05/01", "000001000001", "2000000");
+  form_->ActualRemake();
+  for (const QString& line : Journal()) EXPECT_FALSE(line.mid(14, 8) == "00000100") << line.toStdString();
+}
+
+TEST_F(JournalRemakeTest, KeyDatesInNormalForm) {
+  struct Case {
+    const char* stored;
+    const char* normal;
+  } cases[] = {{"2020-01-05", "2020/01/05"}, {"2020/1/5  ", "2020/01/05"}, {"2020/01/05", "2020/01/05"},
+               {"xxxx/yy/zz", "1980/01/01"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const QString actNo = Store(Line("2020/01/05", "1A000001", "7A000001", -1));
+    SetField(actNo, [&](TActualTable& a) { a.SetJKey(QString(c.stored) + a.JKey().mid(10)); });
+    form_->ActualRemake();
+    EXPECT_EQ(KeyOf(actNo).left(10), c.normal);
+  }
 }
 
 }  // namespace
