@@ -5,7 +5,8 @@
 // Each engine runs in its own child process, so its peak memory is its own; the figures are the
 // wall time of each phase and the peak resident size after it.
 //
-//   bench_btree [records]        (default 100000)
+//   bench_btree [records] [tbtree]   records default 100000; "tbtree" runs the table engine
+//                                    alone (for profiling it)
 #include <QByteArray>
 #include <QDir>
 #include <QString>
@@ -260,6 +261,7 @@ Results InChild(F&& run) {
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 100000;
+  const bool engineOnly = argc > 2 && std::strcmp(argv[2], "tbtree") == 0;
   char tmpl[] = "/tmp/nkbench-XXXXXX";
   if (!mkdtemp(tmpl)) return 2;
   const QString dir = QString::fromLocal8Bit(tmpl);
@@ -291,7 +293,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(dir);
     keepBest(bt, InChild([&] { return RunBTree(dir, lines, finds, deletes); }));
 #ifdef NK_HAVE_SQLITE
-    keepBest(sq, InChild([&] { return RunSqlite(dir, lines, finds, deletes); }));
+    if (!engineOnly) keepBest(sq, InChild([&] { return RunSqlite(dir, lines, finds, deletes); }));
 #endif
   }
   QDir(dir).removeRecursively();

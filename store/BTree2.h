@@ -33,7 +33,7 @@
 //   - freed nodes are zero but for NodeType '0', ParentNo -1 and Count -1, and are never reused.
 // Keys compare as unsigned bytes over at most KeyLen bytes, ending at the first NUL.
 //
-// I/O: slots are read through a mapping of the data file and written straight to it, each append
+// I/O: slots are read through a private copy of the data file and written straight to it, each append
 // and delete followed by the new RecordCount, so the data file agrees with itself at any moment.
 // Index nodes are cached while the table is open and written back when it closes, together with
 // the index descriptors of the header: after a crash the index files and descriptors are those of

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <mutex>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,29 +95,69 @@ void BTFile::Sync() {
   if (::fsync(fd_) != 0) Fail("Cannot flush", errno);
 }
 
+// ---- cache blocks ----
+
+namespace {
+// Up to this many blocks given back are kept for reuse; the rest go back to the system.
+constexpr size_t kKeptBlocks = 512;  // 32 MiB
+
+// Never destroyed, so tables closed by static destructors can still give their blocks back.
+std::mutex& PoolMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+std::vector<uint8_t*>& Pool() {
+  static auto* pool = new std::vector<uint8_t*>;
+  return *pool;
+}
+}  // namespace
+
+uint8_t* TakeCacheBlock() {
+  {
+    std::lock_guard<std::mutex> lock(PoolMutex());
+    std::vector<uint8_t*>& pool = Pool();
+    if (!pool.empty()) {
+      uint8_t* block = pool.back();
+      pool.pop_back();
+      return block;
+    }
+  }
+  void* block = std::malloc(kCacheBlock);
+  if (!block) throw std::bad_alloc();
+  return static_cast<uint8_t*>(block);
+}
+
+void GiveCacheBlock(uint8_t* block) noexcept {
+  if (!block) return;
+  {
+    std::lock_guard<std::mutex> lock(PoolMutex());
+    std::vector<uint8_t*>& pool = Pool();
+    if (pool.size() < kKeptBlocks) {
+      try {
+        pool.push_back(block);
+        return;
+      } catch (...) {
+        // No room to keep it: it goes back to the system below.
+      }
+    }
+  }
+  std::free(block);
+}
+
 // ---- NodeCache ----
 
 void NodeCache::Attach(BTFile* file) {
   Detach();
   file_ = file;
   count_ = static_cast<int32_t>(std::min<int64_t>(file->Size() / kNodeSize, INT32_MAX - kChunkNodes));
-  if (count_ > 0) {
-    mapBytes_ = static_cast<size_t>(count_) * kNodeSize;
-    void* p = ::mmap(nullptr, mapBytes_, PROT_READ, MAP_SHARED, file->Handle(), 0);
-    if (p != MAP_FAILED) {
-      map_ = static_cast<const uint8_t*>(p);
-      mapped_ = count_;
-    }
-  }
+  fileCount_ = count_;
 }
 
 void NodeCache::Detach() noexcept {
-  if (map_) ::munmap(const_cast<uint8_t*>(map_), mapBytes_);
-  map_ = nullptr;
-  mapped_ = 0;
-  mapBytes_ = 0;
+  for (Chunk& chunk : chunks_) GiveCacheBlock(chunk.bytes);
   file_ = nullptr;
   count_ = 0;
+  fileCount_ = 0;
   chunks_.clear();
   chunks_.shrink_to_fit();
   dirtyChunks_.clear();
@@ -124,38 +166,39 @@ void NodeCache::Detach() noexcept {
 NodeCache::Chunk& NodeCache::Load(int32_t no) {
   const size_t c = static_cast<size_t>(no) / kChunkNodes;
   if (c >= chunks_.size()) chunks_.resize(c + 1);
-  if (!chunks_[c]) {
-    std::unique_ptr<Chunk> chunk(new Chunk);  // not value-initialised: the bytes are filled below
-    chunk->dirty = 0;
+  Chunk& chunk = chunks_[c];
+  if (!chunk.bytes) {
+    uint8_t* bytes = TakeCacheBlock();
     // Only whole nodes that exist in the file are read; the rest of the run is zero.
     const int64_t first = static_cast<int64_t>(c) * kChunkNodes;
+    const int64_t present = std::clamp<int64_t>(fileCount_ - first, 0, kChunkNodes);
     size_t got = 0;
-    if (map_) {
-      const int64_t present = std::clamp<int64_t>(mapped_ - first, 0, kChunkNodes);
-      got = static_cast<size_t>(present) * kNodeSize;
-      std::memcpy(chunk->bytes, map_ + first * kNodeSize, got);
-    } else {
-      const int64_t present = std::clamp<int64_t>(count_ - first, 0, kChunkNodes);
-      if (present > 0) got = file_->ReadAt(chunk->bytes, static_cast<size_t>(present) * kNodeSize, first * kNodeSize);
+    try {
+      if (present > 0) got = file_->ReadAt(bytes, static_cast<size_t>(present) * kNodeSize, first * kNodeSize);
+    } catch (...) {
+      GiveCacheBlock(bytes);
+      throw;
     }
-    std::memset(chunk->bytes + got, 0, sizeof chunk->bytes - got);
-    chunks_[c] = std::move(chunk);
+    std::memset(bytes + got, 0, kCacheBlock - got);
+    chunk.bytes = bytes;
   }
-  return *chunks_[c];
+  return chunk;
 }
 
 uint8_t* NodeCache::Modify(int32_t no) {
   Chunk& chunk = Load(no);
-  if (chunk.dirty == 0) dirtyChunks_.push_back(static_cast<uint32_t>(no / kChunkNodes));
-  chunk.dirty |= 1u << (no % kChunkNodes);
-  return chunk.bytes + (no % kChunkNodes) * kNodeSize;
+  const int i = no % kChunkNodes;
+  if (chunk.lo > chunk.hi) dirtyChunks_.push_back(static_cast<uint32_t>(no / kChunkNodes));
+  chunk.lo = std::min(chunk.lo, i);
+  chunk.hi = std::max(chunk.hi, i);
+  return chunk.bytes + i * kNodeSize;
 }
 
 int32_t NodeCache::Append() {
   const int32_t no = count_;
   if (no >= INT32_MAX - kChunkNodes) throw EInOutError(file_->Path() + QStringLiteral(": index file full"), EFBIG);
-  ++count_;
   uint8_t* p = Modify(no);
+  ++count_;
   std::memset(p, 0, kNodeSize);
   return no;
 }
@@ -165,12 +208,13 @@ void NodeCache::Flush() {
   // between are unchanged copies of the file's own bytes.
   std::sort(dirtyChunks_.begin(), dirtyChunks_.end());
   for (uint32_t c : dirtyChunks_) {
-    Chunk& chunk = *chunks_[c];
-    const int lo = __builtin_ctz(chunk.dirty);
-    const int hi = 31 - __builtin_clz(chunk.dirty);
-    file_->WriteAt(chunk.bytes + lo * kNodeSize, static_cast<size_t>(hi - lo + 1) * kNodeSize,
-                   (static_cast<int64_t>(c) * kChunkNodes + lo) * kNodeSize);
-    chunk.dirty = 0;
+    Chunk& chunk = chunks_[c];
+    const int64_t first = static_cast<int64_t>(c) * kChunkNodes;
+    file_->WriteAt(chunk.bytes + chunk.lo * kNodeSize, static_cast<size_t>(chunk.hi - chunk.lo + 1) * kNodeSize,
+                   (first + chunk.lo) * kNodeSize);
+    fileCount_ = std::max<int32_t>(fileCount_, static_cast<int32_t>(first + chunk.hi + 1));
+    chunk.lo = kChunkNodes;
+    chunk.hi = -1;
   }
   dirtyChunks_.clear();
 }
@@ -180,43 +224,72 @@ void NodeCache::Flush() {
 void DataFileView::Attach(BTFile* file) {
   Detach();
   file_ = file;
-  size_ = file->Size();
-  Map();
-}
-
-void DataFileView::Map() {
-  if (map_) ::munmap(const_cast<uint8_t*>(map_), static_cast<size_t>(mapLen_));
-  map_ = nullptr;
-  mapLen_ = 0;
-  if (size_ <= 0) return;
-  void* p = ::mmap(nullptr, static_cast<size_t>(size_), PROT_READ, MAP_SHARED, file_->Handle(), 0);
-  if (p == MAP_FAILED) return;  // reads fall back to pread
-  map_ = static_cast<const uint8_t*>(p);
-  mapLen_ = size_;
 }
 
 void DataFileView::Detach() noexcept {
-  if (map_) ::munmap(const_cast<uint8_t*>(map_), static_cast<size_t>(mapLen_));
-  map_ = nullptr;
-  mapLen_ = 0;
-  size_ = 0;
+  for (uint8_t* block : blocks_) GiveCacheBlock(block);
+  blocks_.clear();
+  blocks_.shrink_to_fit();
   file_ = nullptr;
 }
 
-void DataFileView::ReadOutside(void* buf, size_t n, int64_t off) {
-  const int64_t end = off + static_cast<int64_t>(n);
-  if (size_ - mapLen_ >= kRemapGrowth) Map();
-  if (end <= mapLen_) {
-    std::memcpy(buf, map_ + off, n);
-    return;
-  }
-  const size_t got = file_->ReadAt(buf, n, off);
-  std::memset(static_cast<uint8_t*>(buf) + got, 0, n - got);
+void DataFileView::Drop(size_t b) noexcept {
+  if (b >= blocks_.size()) return;
+  GiveCacheBlock(blocks_[b]);
+  blocks_[b] = nullptr;
 }
 
+uint8_t* DataFileView::Block(size_t b) {
+  if (b >= blocks_.size()) blocks_.resize(b + 1, nullptr);
+  if (!blocks_[b]) {
+    uint8_t* bytes = TakeCacheBlock();
+    size_t got = 0;
+    try {
+      got = file_->ReadAt(bytes, kCacheBlock, static_cast<int64_t>(b) * kCacheBlock);
+    } catch (...) {
+      GiveCacheBlock(bytes);
+      throw;
+    }
+    std::memset(bytes + got, 0, kCacheBlock - got);  // past the end of the file
+    blocks_[b] = bytes;
+  }
+  return blocks_[b];
+}
+
+void DataFileView::ReadSpread(void* buf, size_t n, int64_t off) {
+  auto* out = static_cast<uint8_t*>(buf);
+  while (n > 0) {
+    const size_t b = static_cast<size_t>(off / kCacheBlock);
+    const int64_t in = off % kCacheBlock;
+    const size_t part = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), kCacheBlock - in));
+    std::memcpy(out, Block(b) + in, part);
+    out += part;
+    off += static_cast<int64_t>(part);
+    n -= part;
+  }
+}
+
+// The blocks already copied take the new bytes (also past the old end of the file, which they
+// held as zero); the others read them from the file when needed. Should the write fail part-way,
+// the blocks it touched are dropped, so that reads show what the file holds.
 void DataFileView::Write(const void* buf, size_t n, int64_t off) {
-  file_->WriteAt(buf, n, off);
-  size_ = std::max(size_, off + static_cast<int64_t>(n));
+  if (n == 0) return;
+  const size_t b0 = static_cast<size_t>(off / kCacheBlock);
+  const size_t b1 = static_cast<size_t>((off + static_cast<int64_t>(n) - 1) / kCacheBlock);
+  try {
+    file_->WriteAt(buf, n, off);
+  } catch (...) {
+    for (size_t b = b0; b <= b1; ++b) Drop(b);
+    throw;
+  }
+  const auto* in = static_cast<const uint8_t*>(buf);
+  for (size_t b = b0; b <= b1 && b < blocks_.size(); ++b) {
+    if (!blocks_[b]) continue;
+    const int64_t start = static_cast<int64_t>(b) * kCacheBlock;
+    const int64_t from = std::max(off, start);
+    const int64_t to = std::min(off + static_cast<int64_t>(n), start + kCacheBlock);
+    std::memcpy(blocks_[b] + (from - start), in + (from - off), static_cast<size_t>(to - from));
+  }
 }
 
 }  // namespace nk

@@ -1,12 +1,18 @@
 #pragma once
 // File access of the table engine: one open file with positioned reads and writes, the node
-// cache of an index file and the read view of a data file.
+// cache of an index file and the read copy of a data file.
 //
-// The caches and views live while a table is open and are dropped at close, so nothing outlives the
-// object that owns the files. Index nodes are written back when the table is flushed or
-// closed (an index is derived data, rebuilt from the data file when a data set is opened);
-// data-file writes go straight to the file, so the data file never lags behind what a caller
-// posted.
+// The caches live while a table is open and are dropped at close, so no file contents outlive the
+// object that owns the files. Index nodes are written back when the table is flushed or closed
+// (an index is derived data, rebuilt from the data file when a data set is opened); data-file
+// writes go straight to the file, so the data file never lags behind what a caller posted.
+//
+// Both caches hold file bytes in the process's own memory, in blocks of kCacheBlock bytes read
+// with pread, rather than in a mapping of the file: every page of a new mapping, and every page of
+// newly allocated memory, costs a fault on first touch, which on some systems (virtual machines
+// in particular) is dearer than copying the page. The blocks a closed table gives back are kept
+// (up to a bound) for the next table that opens, so a program that opens and closes its tables
+// many times touches the same memory again and again.
 #include <QString>
 
 #include <cstdint>
@@ -46,15 +52,22 @@ class BTFile {
   QString path_;
 };
 
-// The nodes of one index file. Nodes are read through a read-only shared mapping of the file;
-// a node that changes is copied, with its run of kChunkNodes neighbours, into private memory,
-// where it stays until the table closes and from where Flush() writes it back. New nodes live in
-// private memory from the start. A pointer from Read() stays valid until that node is next
-// changed through Modify(); pointers from Modify() and Append() stay valid until Detach().
+constexpr int kCacheBlock = 64 * 1024;
+
+// A block of kCacheBlock bytes, from the blocks closed tables gave back when there is one.
+// Contents undefined. Raises std::bad_alloc when memory is exhausted.
+uint8_t* TakeCacheBlock();
+// Gives a block back (nullptr is ignored).
+void GiveCacheBlock(uint8_t* block) noexcept;
+
+// The nodes of one index file, read from the file in runs of kChunkNodes nodes the first time one
+// of them is needed and kept in memory until the table closes. A node that changes is marked,
+// and Flush() writes the changed nodes back. New nodes live in memory from the start.
+// Pointers from Read(), Modify() and Append() stay valid until Detach().
 class NodeCache {
  public:
   static constexpr int kNodeSize = 256;
-  static constexpr int kChunkNodes = 32;
+  static constexpr int kChunkNodes = kCacheBlock / kNodeSize;
 
   NodeCache() = default;
   NodeCache(const NodeCache&) = delete;
@@ -69,9 +82,9 @@ class NodeCache {
   // The node's bytes; the caller has checked 0 <= no < NodeCount().
   const uint8_t* Read(int32_t no) {
     const size_t c = static_cast<size_t>(no) / kChunkNodes;
-    if (c < chunks_.size() && chunks_[c]) return chunks_[c]->bytes + (no % kChunkNodes) * kNodeSize;
-    if (no < mapped_) return map_ + static_cast<size_t>(no) * kNodeSize;
-    return Load(no).bytes + (no % kChunkNodes) * kNodeSize;
+    const uint8_t* bytes = c < chunks_.size() ? chunks_[c].bytes : nullptr;
+    if (!bytes) bytes = Load(no).bytes;
+    return bytes + (no % kChunkNodes) * kNodeSize;
   }
   // The node's bytes for changing; the node is written back by Flush().
   uint8_t* Modify(int32_t no);
@@ -82,26 +95,23 @@ class NodeCache {
 
  private:
   struct Chunk {
-    uint8_t bytes[kChunkNodes * kNodeSize];
-    uint32_t dirty = 0;  // bit i: node i of the chunk changed since the last flush
+    uint8_t* bytes = nullptr;  // a cache block, nullptr until the run is read
+    int lo = kChunkNodes;      // first and last node of the run changed since the last flush
+    int hi = -1;               // (lo > hi: none)
   };
   Chunk& Load(int32_t no);
 
   BTFile* file_ = nullptr;
   int32_t count_ = 0;
-  const uint8_t* map_ = nullptr;
-  int32_t mapped_ = 0;  // nodes readable through map_
-  size_t mapBytes_ = 0;
-  std::vector<std::unique_ptr<Chunk>> chunks_;
-  std::vector<uint32_t> dirtyChunks_;  // chunk numbers with a non-zero dirty mask
+  int32_t fileCount_ = 0;  // whole nodes in the file itself (the rest exist only in memory)
+  std::vector<Chunk> chunks_;
+  std::vector<uint32_t> dirtyChunks_;  // chunks with changed nodes
 };
 
-// Reads of a data file through a read-only shared mapping of it, so that a scan neither copies
-// the file into private memory nor makes a system call per record. Writes go to the file at once
-// (the mapping shows them, as both use the system's page cache). Bytes appended after the
-// mapping was made are read with pread until enough of them have gathered to map again.
-// The table's object owns its files while the table is open: no other writer shortens the file
-// under the mapping.
+// Reads of a data file through a copy of the blocks read so far, so that a scan makes neither a
+// system call per record nor a page fault per page. Writes go to the file at once and into the
+// blocks already copied. The table's object owns its files while the table is open: nothing else
+// writes the file behind the copy.
 class DataFileView {
  public:
   DataFileView() = default;
@@ -113,22 +123,22 @@ class DataFileView {
   void Detach() noexcept;
   // Reads n bytes at off; bytes past the end of the file read as zero.
   void Read(void* buf, size_t n, int64_t off) {
-    if (off + static_cast<int64_t>(n) <= mapLen_)
-      std::memcpy(buf, map_ + off, n);
+    const size_t b = static_cast<size_t>(off / kCacheBlock);
+    const int64_t in = off % kCacheBlock;
+    if (b < blocks_.size() && blocks_[b] && in + static_cast<int64_t>(n) <= kCacheBlock)
+      std::memcpy(buf, blocks_[b] + in, n);
     else
-      ReadOutside(buf, n, off);
+      ReadSpread(buf, n, off);
   }
   void Write(const void* buf, size_t n, int64_t off);
 
  private:
-  void Map();
-  void ReadOutside(void* buf, size_t n, int64_t off);
+  uint8_t* Block(size_t b);  // block b, read from the file when not yet copied
+  void ReadSpread(void* buf, size_t n, int64_t off);
+  void Drop(size_t b) noexcept;
 
-  static constexpr int64_t kRemapGrowth = 1 << 20;  // unmapped bytes that make a new mapping worth it
   BTFile* file_ = nullptr;
-  const uint8_t* map_ = nullptr;
-  int64_t mapLen_ = 0;
-  int64_t size_ = 0;  // bytes in the file, as far as this object wrote or saw them
+  std::vector<uint8_t*> blocks_;  // block b holds file bytes b*kCacheBlock..; nullptr: not copied
 };
 
 }  // namespace nk
