@@ -73,6 +73,25 @@ TEST_F(TradePositionsTest, ClosingTradesAreListedDatedAndDeletedWithTheirPositio
   EXPECT_EQ(answers.Texts().size(), 1);  // nothing deleted, nothing said
 }
 
+TEST_F(TradePositionsTest, BuyBacksOfAStartingPositionSettleItsListedAmount) {
+  // The sell position of 30 listed with the account (320 dollars for a yen stock) is bought back
+  // in two parts; the parts settle 10/30 and the rest of its amount.
+  ASSERT_TRUE(nk::WriteAccInfo(kInv, Holdings()));
+  form_->TradeBrandWrite(kInv, Holdings());
+  TTradeData back = Trade("2024/05/10", ttBuyBack, "10001", 10, 1400, 90);
+  back.RActNo = "1A0000030002";
+  Write("000000010000", back);
+  back.BCount = 20;
+  back.IValue = Currency::FromInt(180);
+  Write("000000020000", back);
+  EXPECT_EQ(Lines("00000001").value(0).split(' ').value(4), "16.67");  // -90 + 106.67
+  EXPECT_EQ(Lines("00000002").value(0).split(' ').value(4), "33.33");  // -180 + 213.33
+  EXPECT_EQ(form_->GetTradeCreditDate("000000020000"), "2019/06/01");
+  QStringList list;
+  EXPECT_TRUE(form_->ExistTradeBack("1A0000030002", "10001", ttPossSell, &list));
+  EXPECT_EQ(list.size(), 2);
+}
+
 TEST_F(TradePositionsTest, StartingHoldingsComeFromTheAccountEntry) {
   form_->TradeBrandWrite(kInv, "1\t7\t20001\t2018/01/01\t00\t1\t1\t1\t0");
   form_->TradeBrandWrite(kInv, Holdings());
