@@ -175,13 +175,15 @@ bool ReadFields(const DateScan& s, DateFmt fmt, DateFields& out) {
 // years by the letter or, without one, by the hundreds digit (0 and 4 Heisei, 1 Meiji,
 // 2 Taisho, 3 Showa). False for a year no era gives.
 bool ResolveYear(const DateScan& s, DateFmt fmt, DateFields& f) {
-  const int thisYear = nk::YearOf(nk::Today());
+  // The clock is read only for a year left open or cut to two digits: stored keys carry four
+  // digits, and reading the date (and the time zone) per key dominated the scans over them.
+  const auto thisYear = [] { return nk::YearOf(nk::Today()); };
   if (f.yearIsThisYear) {
     // The year was not typed: it is this Western year whatever era letter stood before the
     // month (adding it to an era's base year would give a date centuries ahead).
-    f.year = thisYear;
+    f.year = thisYear();
   } else if (!IsEraFmt(fmt)) {
-    if (f.year < 100) f.year += 2000 + f.year <= thisYear + 50 ? 2000 : 1900;
+    if (f.year < 100) f.year += 2000 + f.year <= thisYear() + 50 ? 2000 : 1900;
   } else if (s.eraBase >= 0) {
     if (f.year == 0) return false;
     f.year += s.eraBase;

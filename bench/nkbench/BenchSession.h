@@ -43,6 +43,8 @@ class Session {
 
 // Milliseconds since the timer was started, with a tenth.
 double Ms(const QElapsedTimer& timer);
+// Processor time (user and system, all threads) the process has used so far, in milliseconds.
+double CpuMs();
 // Peak resident memory of the process in MiB.
 double PeakMiB();
 

@@ -15,7 +15,8 @@
 // The password is read from the first line of a file ("-" for standard input), never from the
 // command line, where any user of the machine could read it.
 //
-// Standard output: one line per phase that ran, "<phase> <ms> ms", for "unpack" (unpacking and
+// Standard output: one line per phase that ran, "<phase> <ms> ms cpu <ms> ms" (wall time, then
+// the processor time of all the process's threads), for "unpack" (unpacking and
 // the per-table index rebuild the unpacker calls), "index" (settings, lists, table and index
 // check), "viewer" (rebuild of a missing viewer table), "register" and "save"; then "peak <MiB> MB".
 // The program's messages go to standard error. Exit status 0, 1 when the data set could not be
@@ -187,13 +188,28 @@ int main(int argc, char** argv) {
     session.SetPassword(password);
   }
 
-  std::vector<std::pair<const char*, double>> phases;
+  // Wall time and processor time of each phase: on a busy machine the second shows what the
+  // phase itself cost.
+  struct Span {
+    double wall = 0, cpu = 0;
+  };
+  struct Phase {
+    const char* name;
+    Span span;
+  };
+  std::vector<Phase> phases;
   QElapsedTimer timer;
+  double cpuStart = 0;
+  const auto start = [&] {
+    cpuStart = nkbench::CpuMs();
+    timer.start();
+  };
+  const auto lap = [&] { return Span{nkbench::Ms(timer), nkbench::CpuMs() - cpuStart}; };
 
   QString file = QFileInfo(options->file).absoluteFilePath();
-  timer.start();
+  start();
   const bool loaded = DataForm->NKDataLoad(file);
-  phases.emplace_back("unpack", nkbench::Ms(timer));
+  phases.push_back({"unpack", lap()});
   if (!loaded) {
     Say(QStringLiteral("not opened: ") + options->file);
     return 1;
@@ -202,14 +218,14 @@ int main(int argc, char** argv) {
 
   // The table check calls the trade and journal remakes just before it rebuilds a missing viewer
   // table; the program sets neither, so here they only mark where the rebuild begins.
-  std::optional<double> viewerStart;
-  nk::LifecycleLinks().ActualRemake = [&] { viewerStart = nkbench::Ms(timer); };
-  timer.start();
+  std::optional<Span> viewerStart;
+  nk::LifecycleLinks().ActualRemake = [&] { viewerStart = lap(); };
+  start();
   nk::MainFormServices().ReadOpenedDataSet();
-  const double read = nkbench::Ms(timer);
+  const Span read = lap();
   nk::LifecycleLinks().ActualRemake = nullptr;
-  phases.emplace_back("index", viewerStart.value_or(read));
-  phases.emplace_back("viewer", viewerStart ? read - *viewerStart : 0.0);
+  phases.push_back({"index", viewerStart.value_or(read)});
+  phases.push_back({"viewer", viewerStart ? Span{read.wall - viewerStart->wall, read.cpu - viewerStart->cpu} : Span{}});
 
   if (!options->totals.isEmpty() && !WriteTotals(options->totals)) {
     Say(QStringLiteral("the totals cannot be written: ") + options->totals);
@@ -217,9 +233,9 @@ int main(int argc, char** argv) {
   }
 
   if (!options->registerCode.isEmpty()) {
-    timer.start();
+    start();
     const int rows = ReadRegister(options->registerCode);
-    phases.emplace_back("register", nkbench::Ms(timer));
+    phases.push_back({"register", lap()});
     if (rows < 0) {
       Say(QStringLiteral("no account ") + options->registerCode);
       return 1;
@@ -229,7 +245,7 @@ int main(int argc, char** argv) {
 
   if (!options->save.isEmpty()) {
     const QString copy = QFileInfo(options->save).absoluteFilePath();
-    timer.start();
+    start();
     // Saving under a new name: refused when the copy is open elsewhere; the in-use entry moves
     // from the opened file to the copy.
     if (DataForm->CheckTargetInUse(copy)) {
@@ -239,14 +255,14 @@ int main(int argc, char** argv) {
     DataForm->DBConfigClose(DataFileName);
     DataFileName = copy;
     const bool saved = DataForm->DBSave(copy);
-    phases.emplace_back("save", nkbench::Ms(timer));
+    phases.push_back({"save", lap()});
     if (!saved) {
       Say(QStringLiteral("not saved: ") + options->save);
       return 1;
     }
   }
 
-  for (const auto& [name, ms] : phases) std::printf("%s %.1f ms\n", name, ms);
+  for (const Phase& p : phases) std::printf("%s %.1f ms cpu %.1f ms\n", p.name, p.span.wall, p.span.cpu);
   std::printf("peak %.1f MB\n", nkbench::PeakMiB());
   return 0;
 }

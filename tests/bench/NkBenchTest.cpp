@@ -55,7 +55,7 @@ class NkBenchTest : public nktest::DataSetTest {
 
   // Milliseconds of a phase from a run's report; -1 when the phase is not reported.
   static double Phase(const Outcome& r, const QString& name) {
-    const QRegularExpression line(QStringLiteral("^") + name + QStringLiteral(" ([0-9.]+) ms$"),
+    const QRegularExpression line(QStringLiteral("^") + name + QStringLiteral(" ([0-9.]+) ms cpu [0-9.]+ ms$"),
                                   QRegularExpression::MultilineOption);
     const auto m = line.match(r.out);
     return m.hasMatch() ? m.captured(1).toDouble() : -1;
@@ -258,7 +258,7 @@ TEST_F(NkBenchTest, GeneratorFastPathMakesWhatTheWriterMakes) {
   ASSERT_EQ(Bench({fast, "--totals", t1}).status, 0);
   ASSERT_EQ(Bench({written, "--totals", t2}).status, 0);
   EXPECT_GT(nktest::ReadAllBytes(t1).count('\n'), 100);
-  EXPECT_EQ(nktest::ReadAllBytes(t1), nktest::ReadAllBytes(t2));
+  EXPECT_EQ(nktest::ReadAllBytes(t1).toStdString(), nktest::ReadAllBytes(t2).toStdString());
   EXPECT_TRUE(Leftovers().isEmpty());
 }
 
