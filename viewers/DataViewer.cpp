@@ -282,9 +282,11 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
 
     const auto writeOut = [this](RowSums& sums, std::vector<Currency>& sumsOf, std::vector<int>& touched, QChar kind,
                                  TDateTime d) {
+      // The kind and date part of the keys once per date, not once per entry.
+      const QString prefix = d < ViewerLimitDate ? kind + DateKey(d) : QString();
       for (int i : touched) {
         if (i > 0 && !sumsOf[i].IsZero() && d < ViewerLimitDate)
-          AddViewerValue(kind + DateKey(d) + nk::RowCode(sums.list->Strings(i)), sumsOf[i]);
+          AddViewerValue(prefix + nk::RowCode(sums.list->Strings(i)), sumsOf[i]);
         sumsOf[i] = {};
       }
       touched.clear();
