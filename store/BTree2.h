@@ -43,6 +43,7 @@
 #include <QString>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -100,9 +101,31 @@ inline void PutI32(uint8_t* p, int32_t v) {
 }
 // HalfCount of a key length: (233 div (KeyLen + 4)) div 2 - 1.
 constexpr int HalfCountOf(int keyLen) { return (kEntryArea / (keyLen + 4)) / 2 - 1; }
-// The comparison rule of every key: unsigned bytes, at most len of them, ending at a NUL.
+// The comparison rule of every key: unsigned bytes, at most len of them, ending at a NUL (the
+// sign of strncmp). Inline and eight bytes at a time, as the tree compares keys on every step;
+// it reads no byte at or after a + len or b + len.
 inline int CompareKeys(const uint8_t* a, const uint8_t* b, int len) {
-  return std::strncmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b), static_cast<size_t>(len));
+  static_assert(std::endian::native == std::endian::little, "the word compare reads bytes from the low end");
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  int i = 0;
+  for (; i + 8 <= len; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    const uint64_t zero = (x - kOnes) & ~x & kHighs;  // its lowest set bit marks x's first NUL
+    const uint64_t diff = x ^ y;
+    if (zero == 0 && diff == 0) continue;
+    // Bytes are in memory order from the low end (little-endian).
+    const int z = zero ? __builtin_ctzll(zero) / 8 : 8;
+    const int d = diff ? __builtin_ctzll(diff) / 8 : 8;
+    if (z < d) return 0;  // both end at the same NUL before any difference
+    return int(a[i + d]) - int(b[i + d]);
+  }
+  for (; i < len; ++i) {
+    const int d = int(a[i]) - int(b[i]);
+    if (d != 0 || a[i] == 0) return d;
+  }
+  return 0;
 }
 }  // namespace nk::bt
 

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -221,12 +222,21 @@ void NodeCache::Flush() {
 
 // ---- DataFileView ----
 
+namespace {
+constexpr int64_t kHeadBytes = 4096;  // the mapped head of a data file: one page
+}  // namespace
+
 void DataFileView::Attach(BTFile* file) {
   Detach();
   file_ = file;
+  headUsable_ = std::min<int64_t>(file->Size(), kHeadBytes);
 }
 
 void DataFileView::Detach() noexcept {
+  if (head_) ::munmap(head_, kHeadBytes);
+  head_ = nullptr;
+  headUsable_ = 0;
+  headTried_ = false;
   for (uint8_t* block : blocks_) GiveCacheBlock(block);
   blocks_.clear();
   blocks_.shrink_to_fit();
@@ -269,6 +279,19 @@ void DataFileView::ReadSpread(void* buf, size_t n, int64_t off) {
   }
 }
 
+bool DataFileView::WriteToHead(const void* buf, size_t n, int64_t off) {
+  if (off < 0 || off + static_cast<int64_t>(n) > headUsable_) return false;
+  if (!head_) {
+    if (headTried_) return false;
+    headTried_ = true;
+    void* p = ::mmap(nullptr, kHeadBytes, PROT_READ | PROT_WRITE, MAP_SHARED, file_->Handle(), 0);
+    if (p == MAP_FAILED) return false;  // a read-only file, say: the write goes the usual way
+    head_ = static_cast<uint8_t*>(p);
+  }
+  std::memcpy(head_ + off, buf, n);
+  return true;
+}
+
 // The blocks already copied take the new bytes (also past the old end of the file, which they
 // held as zero); the others read them from the file when needed. Should the write fail part-way,
 // the blocks it touched are dropped, so that reads show what the file holds.
@@ -276,11 +299,13 @@ void DataFileView::Write(const void* buf, size_t n, int64_t off) {
   if (n == 0) return;
   const size_t b0 = static_cast<size_t>(off / kCacheBlock);
   const size_t b1 = static_cast<size_t>((off + static_cast<int64_t>(n) - 1) / kCacheBlock);
-  try {
-    file_->WriteAt(buf, n, off);
-  } catch (...) {
-    for (size_t b = b0; b <= b1; ++b) Drop(b);
-    throw;
+  if (!WriteToHead(buf, n, off)) {
+    try {
+      file_->WriteAt(buf, n, off);
+    } catch (...) {
+      for (size_t b = b0; b <= b1; ++b) Drop(b);
+      throw;
+    }
   }
   const auto* in = static_cast<const uint8_t*>(buf);
   for (size_t b = b0; b <= b1 && b < blocks_.size(); ++b) {

@@ -134,11 +134,20 @@ class DataFileView {
 
  private:
   uint8_t* Block(size_t b);  // block b, read from the file when not yet copied
+  bool WriteToHead(const void* buf, size_t n, int64_t off);
   void ReadSpread(void* buf, size_t n, int64_t off);
   void Drop(size_t b) noexcept;
 
   BTFile* file_ = nullptr;
   std::vector<uint8_t*> blocks_;  // block b holds file bytes b*kCacheBlock..; nullptr: not copied
+  // The file's first page, mapped writable when the first write falls into it, so that the
+  // counts kept in the header are changed by a store instead of a system call (the page is the
+  // system's own cached page of the file, as a write would change it). Only bytes the file held
+  // when the view was attached are written through it: the file never shrinks while the table
+  // is open, so they stay inside the file.
+  uint8_t* head_ = nullptr;
+  int64_t headUsable_ = 0;  // bytes of head_ inside the file
+  bool headTried_ = false;
 };
 
 }  // namespace nk

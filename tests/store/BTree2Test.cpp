@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,24 @@ TEST_F(BTree2Test, KeyComparisonEndsAtNulAndIsUnsigned) {
   EXPECT_FALSE(t_.Find("\xFF"));
   EXPECT_TRUE(t_.Eof());
   EXPECT_FALSE(t_.Bof());
+}
+
+// The comparison routine against strncmp, whose rule it implements: keys with long common
+// prefixes, NULs at every position, bytes on both sides of 0x80, every length up to 80.
+TEST(BTree2Keys, ComparisonHasTheSignOfStrncmp) {
+  std::mt19937 rng(17);
+  const uint8_t alphabet[] = {0, 'A', 'B', 0x7F, 0x80, 0x81, 0xFF};
+  auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (int round = 0; round < 20000; ++round) {
+    const int len = int(rng() % 81);
+    uint8_t a[96], b[96];
+    for (int i = 0; i < 96; ++i) a[i] = alphabet[rng() % 7 == 0 ? rng() % 7 : 1 + rng() % 2];
+    std::memcpy(b, a, sizeof b);
+    for (int changes = int(rng() % 3); changes > 0; --changes) b[rng() % 96] = alphabet[rng() % 7];
+    ASSERT_EQ(sign(nk::bt::CompareKeys(a, b, len)),
+              sign(std::strncmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b), size_t(len))))
+        << "round " << round << ", length " << len;
+  }
 }
 
 TEST_F(BTree2Test, EqualKeysKeepInsertionOrderAndPackingPutsThemInSlotOrder) {
