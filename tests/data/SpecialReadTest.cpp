@@ -1,8 +1,10 @@
 // The narrow journal reads: a loan's lines appended to a register, a trade's lines put in place,
 // the line search over a date range, and the Edy grid with its carried balance.
 #include "tests/data/JournalFixture.h"
+#include "tests/data/TradeFixture.h"
 
 #include "data/AccInfo.h"
+#include "data/CatalogueTrees.h"
 #include "store/Funcs.h"
 
 namespace nktest {
@@ -142,6 +144,30 @@ TEST_F(SpecialReadTest, TradeReadSkipsUnknownSubNumbersAndRefusesAZeroNumber) {
   EXPECT_EQ(GridKeys(), (QStringList{"000000600000", "000000000000"}));
   EXPECT_EQ(form_->ActualTradeRead(obj_, &grid_, "000000000000"), -1);
   EXPECT_EQ(GridKeys(), (QStringList{"000000600000", "000000000000"}));
+}
+
+// A brand move is shown from the side of the register that reads it.
+class TradeMoveReadTest : public TradeFixture {};
+
+TEST_F(TradeMoveReadTest, ReceivingRegisterShowsItsOwnHoldingAsTheAccount) {
+  TTradeData move = Trade("2024/05/01", ttMove, "10001", 30, 0);
+  move.CatNo = kDeposit2;
+  Write("000000010000", move);
+  QString toRow;
+  GetTradeAccNo(kDeposit2, "10001", ttNone, toRow);
+  ASSERT_FALSE(toRow.isEmpty());
+  for (const auto& [code, acc, cat] : {std::tuple{toRow, toRow, QStringLiteral("1A500004")},
+                                       std::tuple{QStringLiteral("1A500004"), QStringLiteral("1A500004"), toRow}}) {
+    SCOPED_TRACE(acc.toStdString());
+    TFileGrid grid;
+    grid.SetRowCount(1);
+    const TObjRec obj{".3" + code, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), code};
+    EXPECT_EQ(form_->ActualTradeRead(obj, &grid, "000000010000"), 1);
+    EXPECT_EQ(grid.Cells(0, 1), "000000010000");
+    EXPECT_EQ(grid.Cells(3, 1), acc);
+    EXPECT_EQ(grid.Cells(2, 1), cat);
+    EXPECT_EQ(GetSemicolonField(grid.Cells(1, 2), 1), "10001");  // the brand joined from the trade
+  }
 }
 
 // ---- search ----
