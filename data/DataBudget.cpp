@@ -16,6 +16,7 @@
 #include "data/CatalogueTree.h"
 #include "data/CatalogueTrees.h"
 #include "data/Journal.h"
+#include "data/LineRecords.h"
 #include "data/Periods.h"
 #include "data/MasterListLinks.h"
 #include "data/RegisterRows.h"
@@ -175,7 +176,7 @@ bool TDataForm::BudGridWrite(TFileGrid* ActGrid, Integer Row, Integer& PCol, Int
   line.Value = Currency::FromDouble(ParseFloat(g.Cells(4, r)));
   const QString memo = g.Cells(2, r + 1);
   line.NotNo = GetSemicolonField(memo, 1);
-  line.Notes = GetSemicolonField(memo, 2).left(120);
+  line.Notes = nk::TextAfterNumber(memo).left(120);
 
   const bool stored = !IsZeroText(key);
   if (line.Value == Currency() && !stored) {
@@ -229,7 +230,7 @@ bool TDataForm::BudgetGridWrite(TFileGrid* BudGrid, Integer Row) {
   line.Value = Currency::FromDouble(ParseFloat(g.Cells(3, Row)));
   const QString memo = g.Cells(5, Row);
   line.NotNo = GetSemicolonField(memo, 1);
-  line.Notes = GetSemicolonField(memo, 2).left(120);
+  line.Notes = nk::TextAfterNumber(memo).left(120);
   QString key = kNoBudget;
   bool orderChanged = false, changed = false;
   BudDataWrite(key, line, orderChanged, changed);

@@ -17,6 +17,7 @@
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/Journal.h"
+#include "data/LineRecords.h"
 #include "data/Notes.h"
 #include "data/RegisterRows.h"
 #include "store/Common.h"
@@ -196,8 +197,8 @@ void TDataForm::LoanWrite(TFileGrid* LoanGrid, const QString& AccData, const QSt
     ProgBarStep(date, 1, false);
     if (!IsValidDateText(date)) continue;
     const QString memo = g.Cells(8, row), group = g.Cells(9, row);
-    const QString notNo = PutNotes(nk::kLoanNotesCode, GetSemicolonField(memo, 2), GetSemicolonField(memo, 1), -1);
-    const QString grpNo = PutNotes(nk::kGroupCode, GetSemicolonField(group, 2), GetSemicolonField(group, 1), -1);
+    const QString notNo = PutNotes(nk::kLoanNotesCode, nk::TextAfterNumber(memo), GetSemicolonField(memo, 1), -1);
+    const QString grpNo = PutNotes(nk::kGroupCode, nk::TextAfterNumber(group), GetSemicolonField(group, 1), -1);
     const bool paid = g.Cells(7, row) == kPaid;
     const QString account = paid ? GetTabField(LoanData, 6) : g.Cells(7, row);
     const QString first = g.Cells(0, row);

@@ -25,13 +25,12 @@ namespace {
 
 const QString kNoCode = QStringLiteral("00000000");
 
-// The text after the first ";" of a "number;text" cell, whole.
-QString TextAfterNumber(const QString& Cell) {
+}  // namespace
+
+QString nk::TextAfterNumber(const QString& Cell) {
   const qsizetype i = Cell.indexOf(u';');
   return i < 0 ? QString() : Cell.mid(i + 1);
 }
-
-}  // namespace
 
 void ActGridToActData(TActData& Line, TFileGrid& Grid, Integer Row) {
   const QString amounts = Grid.Cells(4, Row), invAmounts = Grid.Cells(5, Row);
@@ -55,9 +54,9 @@ void ActGridToActData(TActData& Line, TFileGrid& Grid, Integer Row) {
   Line.BCount = static_cast<double>(ParseFloat(GetSemicolonField(brand, 3)));
   const QString notes = Grid.Cells(2, Row + 1), group = Grid.Cells(3, Row + 1);
   Line.NotNo = GetSemicolonField(notes, 1);
-  Line.Notes = TextAfterNumber(notes).left(120);
+  Line.Notes = nk::TextAfterNumber(notes).left(120);
   Line.GrpNo = GetSemicolonField(group, 1);
-  Line.Group = TextAfterNumber(group).left(40);
+  Line.Group = nk::TextAfterNumber(group).left(40);
 }
 
 namespace {

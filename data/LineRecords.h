@@ -22,6 +22,13 @@ void BRateCacheClear();
 // "number;text": all of the text after the first ";" is the text (a memo may hold ";" itself),
 // cut to 120 (memo) and 40 (group) characters.
 void ActGridToActData(TActData& Line, TFileGrid& Grid, Integer Row);
+
+namespace nk {
+// The text of a "number;text" memo or group cell: everything after the first ";", whole
+// (a memo may itself contain ";").
+QString TextAfterNumber(const QString& Cell);
+}  // namespace nk
+
 // The amount of a journal line that falls on a viewer cell or register (Cell.Code: state,
 // level and code of the catalogue row; Cell.KeyNoStr: every code it covers), in the base
 // currency unless InOwnCurrency; true when a side of the line is among the cell's codes. May swap

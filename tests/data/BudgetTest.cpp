@@ -138,6 +138,32 @@ TEST_F(BudgetTest, MemoTextIsStoredUnderTheCategoryAndReadBack) {
   EXPECT_EQ(form_->GetNotes("7A000001", "000001"), "lunch");
 }
 
+// A memo cell holds "number;text": a memo that itself contains ";" is stored whole.
+TEST_F(BudgetTest, MemoWithSemicolonIsStoredWhole) {
+  TFileGrid g;
+  FillGrid(g, "00000000", "2024/05", "7A000001", "-100");
+  g.SetCells(2, 2, ";rent; parking;extra");
+  EXPECT_TRUE(form_->BudGridWrite(&g, 1, false));
+  TFileGrid copy;
+  copy.SetRowCount(2);
+  copy.SetCells(1, 1, "2024/06");
+  copy.SetCells(2, 1, "7A000001");
+  copy.SetCells(3, 1, "-50");
+  copy.SetCells(5, 1, ";a;b");
+  EXPECT_TRUE(form_->BudgetGridWrite(&copy, 1));
+  nk::OpenedTable open(*form_->BudgetTable, 2);
+  nk::OpenedTable notes(*form_->NotesTable, 2);
+  QStringList memos;
+  TBudgetTable& b = *form_->BudgetTable;
+  for (b.First(); !b.Eof(); b.Next()) {
+    TBudData l;
+    form_->BudDataGet(l, true);
+    memos << l.Notes;
+  }
+  memos.sort();
+  EXPECT_EQ(memos, QStringList({"a;b", "rent; parking;extra"}));
+}
+
 TEST_F(BudgetTest, OrderChangeMovesALineDownOrUp) {
   struct Case {
     int from, to;  // positions of A and B among orders 0001..0006

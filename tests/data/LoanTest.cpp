@@ -48,7 +48,7 @@ class LoanTest : public JournalTest {
 TEST_F(LoanTest, WriteStoresRowsAndTheirLinesAndReadShowsThem) {
   TFileGrid g;
   FillGrid(g, {{"0001", "2015/03/31", "1.5", "1000", "50", "", "", "1A000001", ";early", ";"},
-               {"0002", "2015/04/01", "1.5", "1000", "40", "", "", "1A000001", ";first", ";home"},
+               {"0002", "2015/04/01", "1.5", "1000", "40", "", "", "1A000001", ";first;second", ";home;car"},
                {"0003", "2015/05/01", "1.5", "1000", "30", "", "", "払込済", ";", ";"},
                {"B000", "2015/06/01", "1.5", "5000", "0", "", "", "払込済", ";", ";"},
                {"", "not a date", "", "9", "9", "", "", "1A000001", ";", ";"}});
@@ -72,7 +72,7 @@ TEST_F(LoanTest, WriteStoresRowsAndTheirLinesAndReadShowsThem) {
     int row;
     const char *type, *account, *memo;
   } rows[] = {{2, "0001", "1A000001", "000001;early"},
-              {3, "0002", "1A000001", "000002;first"},
+              {3, "0002", "1A000001", "000002;first;second"},  // ";" inside a memo kept
               {4, "0003", "払込済", ";"},
               {5, "B000", "払込済", ";"}};
   for (const Row& r : rows) {
@@ -81,7 +81,7 @@ TEST_F(LoanTest, WriteStoresRowsAndTheirLinesAndReadShowsThem) {
     EXPECT_EQ(back.Cells(8, r.row), QString::fromUtf8(r.memo)) << r.row;
     EXPECT_EQ(back.Cells(3, r.row), r.row == 5 ? "5000" : "1000") << r.row;
   }
-  EXPECT_EQ(back.Cells(9, 3), "000001;home");
+  EXPECT_EQ(back.Cells(9, 3), "000001;home;car");
   // Types as stored: paid ordinary 6, paid bonus 7.
   TLoanTable& l = *form_->LoanTable;
   nk::OpenedTable open(l, 1);
@@ -141,7 +141,7 @@ TEST_F(LoanTest, RepaymentFromAnotherCurrencyRaisesTheRateNotice) {
 TEST_F(LoanTest, RemakeWritesTheLinesAgainAndDropsWhatNoLongerBelongs) {
   TFileGrid g;
   FillGrid(g, {{"0001", "2015/03/31", "1.5", "1000", "50", "", "", "1A000001", ";early", ";"},
-               {"0002", "2015/04/01", "1.5", "1000", "40", "", "", "1A000001", ";first", ";home"},
+               {"0002", "2015/04/01", "1.5", "1000", "40", "", "", "1A000001", ";first;second", ";home;car"},
                {"0003", "2015/05/01", "1.5", "1000", "30", "", "", "払込済", ";", ";"}});
   bool changed = false;
   form_->LoanWrite(&g, kAccData, LoanData("0"), changed);
