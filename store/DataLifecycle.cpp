@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "store/Common.h"
+#include "store/Data.h"
 #include "store/FuncsDate.h"
 
 namespace nk {
@@ -49,6 +50,13 @@ DataLifecycleLinks Defaults() {
   links.SetCurCheckNo = [](int n) { gCurCheckNo = n; };
   links.CurCheckNo = [] { return gCurCheckNo; };
   links.FileDialog = &ShowFileDialog;
+  // The derived-data rebuilds the table check runs when a table file is missing.
+  links.TradeRemake = [] {
+    if (DataForm) DataForm->TradeRemake();
+  };
+  links.ActualRemake = [] {
+    if (DataForm) DataForm->ActualRemake();
+  };
   return links;
 }
 

@@ -7,8 +7,9 @@
 //   - rebuilds of later layers (trades, the journal's derived lines) that the table check runs;
 //   - the few fields of the main window and register that the settings read and write;
 //   - the open and save file dialogs, so that tests answer them instead of a person.
-// An unset link does nothing (a rebuild is skipped); the window fields fall back to values kept
-// here, so settings still round-trip without a main window.
+// An unset link does nothing (a rebuild is skipped). The rebuilds default to those of the data
+// module in DataForm; the window fields fall back to values kept here, so settings still
+// round-trip without a main window.
 #include <QString>
 
 #include <functional>

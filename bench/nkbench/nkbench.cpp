@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -216,14 +217,19 @@ int main(int argc, char** argv) {
   }
   DataFileName = file;
 
-  // The table check calls the trade and journal remakes just before it rebuilds a missing viewer
-  // table; the program sets neither, so here they only mark where the rebuild begins.
+  // The table check runs the trade and journal rebuilds just before it rebuilds a missing viewer
+  // table: the first of them marks where the "viewer" phase begins.
   std::optional<Span> viewerStart;
-  nk::LifecycleLinks().ActualRemake = [&] { viewerStart = lap(); };
+  nk::DataLifecycleLinks& links = nk::LifecycleLinks();
+  const std::function<void()> tradeRemake = links.TradeRemake;
+  links.TradeRemake = [&] {
+    if (!viewerStart) viewerStart = lap();
+    if (tradeRemake) tradeRemake();
+  };
   start();
   nk::MainFormServices().ReadOpenedDataSet();
   const Span read = lap();
-  nk::LifecycleLinks().ActualRemake = nullptr;
+  links.TradeRemake = tradeRemake;
   phases.push_back({"index", viewerStart.value_or(read)});
   phases.push_back({"viewer", viewerStart ? Span{read.wall - viewerStart->wall, read.cpu - viewerStart->cpu} : Span{}});
 

@@ -1,7 +1,10 @@
 // Renumbering the orders of the journal's dates, and the journal step of the data rebuild.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include "data/AccInfo.h"
+#include "store/DataLifecycle.h"
 #include "tests/data/JournalFixture.h"
 #include "tests/data/TradeFixture.h"
 
@@ -175,6 +178,20 @@ TEST_F(JournalRemakeTest, LinesOfALoanWithoutScheduleGo) {
   Put("2015/05/01", "000001000001", "2000000");
   form_->ActualRemake();
   for (const QString& line : Journal()) EXPECT_FALSE(line.mid(14, 8) == "00000100") << line.toStdString();
+}
+
+// Opening a data set whose viewer table is gone runs the trade and journal rebuilds of the data
+// module by default, before the viewer table is made again.
+TEST_F(JournalRemakeTest, TableCheckWithoutViewerTableRunsTheRebuilds) {
+  BuildCleanJournal();
+  const QStringList clean = Journal();
+  Put("2024/05/04", "000000770001", "2000000");  // a loan line of no loan
+  nk::ResetLifecycleLinks();
+  form_->ViewerTable->DeleteTable();
+  ScopedMessageResponder r;
+  form_->DBTableExistCheck();
+  EXPECT_EQ(Journal(), clean);
+  EXPECT_TRUE(QFileInfo::exists(TempDBPath + "Viewer.BTF"));
 }
 
 TEST_F(JournalRemakeTest, KeyDatesInNormalForm) {
