@@ -472,7 +472,7 @@ char* TBTree::Open(int Index) {
     FSlotCount = static_cast<int32_t>(std::min<int64_t>((size - kHeaderSize) / FileRecSize, INT32_MAX));
     DataBuf.assign(static_cast<size_t>(FileRecSize), 0);
     TempBuf.assign(static_cast<size_t>(FileRecSize), 0);
-    FSlots.Attach(&BTFile);
+    FSlots.Attach(&BTFile, kHeaderSize);
     for (int n = 1; n <= TableInfo.IndexCount; ++n) {
       BTNFile[n - 1].Open(IndexFileName(n), FOpenReadOnly);
       FNodes[n - 1].Attach(&BTNFile[n - 1]);

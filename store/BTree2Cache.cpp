@@ -226,10 +226,10 @@ namespace {
 constexpr int64_t kHeadBytes = 4096;  // the mapped head of a data file: one page
 }  // namespace
 
-void DataFileView::Attach(BTFile* file) {
+void DataFileView::Attach(BTFile* file, int64_t headerBytes) {
   Detach();
   file_ = file;
-  headUsable_ = std::min<int64_t>(file->Size(), kHeadBytes);
+  headUsable_ = std::clamp<int64_t>(std::min(headerBytes, file->Size()), 0, kHeadBytes);
 }
 
 void DataFileView::Detach() noexcept {

@@ -119,7 +119,9 @@ class DataFileView {
   DataFileView& operator=(const DataFileView&) = delete;
   ~DataFileView() { Detach(); }
 
-  void Attach(BTFile* file);
+  // Writes that fall inside the first headerBytes bytes of the file (its header, which the file
+  // always holds while the table is open) go through a mapping of them.
+  void Attach(BTFile* file, int64_t headerBytes);
   void Detach() noexcept;
   // Reads n bytes at off; bytes past the end of the file read as zero.
   void Read(void* buf, size_t n, int64_t off) {
@@ -140,13 +142,12 @@ class DataFileView {
 
   BTFile* file_ = nullptr;
   std::vector<uint8_t*> blocks_;  // block b holds file bytes b*kCacheBlock..; nullptr: not copied
-  // The file's first page, mapped writable when the first write falls into it, so that the
-  // counts kept in the header are changed by a store instead of a system call (the page is the
-  // system's own cached page of the file, as a write would change it). Only bytes the file held
-  // when the view was attached are written through it: the file never shrinks while the table
-  // is open, so they stay inside the file.
+  // The file's first page, mapped writable when the first write falls into the header, so that
+  // the counts kept there are changed by a store instead of a system call (the page is the
+  // system's own cached page of the file, as a write would change it). Only header bytes the file
+  // held when the view was attached are written through it, so they lie inside the file.
   uint8_t* head_ = nullptr;
-  int64_t headUsable_ = 0;  // bytes of head_ inside the file
+  int64_t headUsable_ = 0;  // bytes at the start of the file written through head_
   bool headTried_ = false;
 };
 
