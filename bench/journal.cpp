@@ -33,7 +33,10 @@ void MakeCatalogue() {
                        ".21A000001\t普通預金\t\t12\tJP\t2014/01/01\t100000",
                        ".21A000002\t財布\t\t11\tJP\t2014/01/01\t0"});
   CategoryList->Assign({"-16H900000\t収入\t\t6H", ".26A000001\t給与\t\t6A", "-17H900000\t支出\t\t7H",
-                        ".27A000001\t食費\t\t7A"});
+                        ".27A000001\t食費\t\t7A", "+19H900000\t計算カテゴリー\t\t9H",
+                        "+29S600000\tキャッシュフロー:入金\t\t9S", ".39S600001\t収入による入金\t\t9S",
+                        ".39S600002\t資金移動による入金\t\t9S", "+29S700000\tキャッシュフロー:出金\t\t9S",
+                        ".39S700001\t支出による出金\t\t9S", ".39S700002\t資金移動による出金\t\t9S"});
   MTypeList->Assign({"JP\t日本円\t円\t0\tJPY"});
   SystemStartDate = nk::EncodeDate(2014, 1, 1);
   CurMonthStart = nk::EncodeDate(2024, 12, 1);
@@ -118,6 +121,7 @@ int main(int argc, char** argv) {
   gFolder = scratch.path();
   setenv("NK_USER_PATH", scratch.path().toLocal8Bit().constData(), 1);
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("NK_NO_MODAL", "1", 1);  // a message box must never stop a measurement
   QApplication app(argc, argv);
   UserPath = gFolder + "/";
   benchmark::Initialize(&argc, argv);

@@ -153,14 +153,13 @@ void DecodeRecord(const char* raw, qint64 bytes, std::vector<char16_t>& buf) {
   }
 }
 
-QByteArray EncodeRecord(const std::vector<char16_t>& buf) {
-  QByteArray raw(static_cast<qsizetype>(buf.size()) * 2, Qt::Uninitialized);
+// Writes buf as a record at out (buf.size() * 2 bytes).
+void EncodeRecord(const std::vector<char16_t>& buf, char* out) {
   if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-    std::memcpy(raw.data(), buf.data(), buf.size() * 2);
+    std::memcpy(out, buf.data(), buf.size() * 2);
   } else {
-    for (size_t i = 0; i < buf.size(); ++i) qToLittleEndian<quint16>(buf[i], raw.data() + 2 * i);
+    for (size_t i = 0; i < buf.size(); ++i) qToLittleEndian<quint16>(buf[i], out + 2 * i);
   }
-  return raw;
 }
 
 }  // namespace
@@ -187,25 +186,29 @@ void TFileGrid::ReadRecord(int ARow) {
 
 void TFileGrid::FlushRecord() {
   if (!FDirty || LastRow < 0) return;
-  StoreRecord(EncodeRecord(IOBuf));
+  StoreRecord();
   FDirty = false;
 }
 
-void TFileGrid::StoreRecord(const QByteArray& raw) {
+void TFileGrid::StoreRecord() {
   const qint64 offset = RowOffset(LastRow);
+  const qint64 bytes = static_cast<qint64>(FRecordSize) * 2;
   if (FUpdateCount == 0) {
+    QByteArray raw(bytes, Qt::Uninitialized);
+    EncodeRecord(IOBuf, raw.data());
     if (!FFid.seek(offset)) Fail(QStringLiteral("seek"));
     if (FFid.write(raw) != raw.size()) Fail(QStringLiteral("write"));
     return;
   }
-  const qint64 bytes = raw.size();
   const int runRows = static_cast<int>(FPending.size() / bytes);
   if (runRows > 0 && LastRow >= FPendingRow && LastRow < FPendingRow + runRows) {
-    std::memcpy(FPending.data() + (LastRow - FPendingRow) * bytes, raw.constData(), static_cast<size_t>(bytes));
+    EncodeRecord(IOBuf, FPending.data() + (LastRow - FPendingRow) * bytes);
   } else {
     if (runRows > 0 && LastRow != FPendingRow + runRows) WritePending();  // not the next row: a new run
     if (FPending.isEmpty()) FPendingRow = LastRow;
-    FPending.append(raw);
+    const qsizetype at = FPending.size();
+    FPending.resize(at + bytes);
+    EncodeRecord(IOBuf, FPending.data() + at);
   }
   FSize = std::max(FSize, offset + bytes);
   if (FPending.size() >= kMaxPendingBytes) WritePending();

@@ -108,8 +108,8 @@ class TFileGrid : public TDrawGrid {
   void CreateFile();
   void ReadRecord(int ARow);
   void FlushRecord();
-  // The encoded IOBuf into the file, or into the collected run during a bulk update.
-  void StoreRecord(const QByteArray& raw);
+  // IOBuf as the record of LastRow into the file, or into the collected run during a bulk update.
+  void StoreRecord();
   // Writes the collected run (extending the file with empty records up to its start first).
   void WritePending();
   // Size of the file including the collected run.

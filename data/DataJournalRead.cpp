@@ -3,9 +3,11 @@
 // inside the period, the daily valuation of foreign-currency accounts and brand holdings, and
 // the total lines of the drill-down list.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QWidget>
 
+#include <cmath>
 #include <vector>
 
 #include "controls/FileGrid.h"
@@ -41,6 +43,69 @@ int GetReadMode(const QString& Code) {
 
 bool IsTradeMain(const TActData& L) { return L.ActType.at(3) == u'1'; }
 
+// The date of a line's "yyyy/mm/dd" text, read digit by digit: the general date parser (which
+// also looks at today's date for short forms) would cost more than the rest of the line.
+// Anything not of that form goes to the parser.
+TDateTime LineDate(const QString& Text) {
+  if (Text.size() == 10 && Text.at(4) == u'/' && Text.at(7) == u'/') {
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    bool digits = true;
+    for (int p = 0; p < 3 && digits; ++p)
+      for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+        const char16_t c = Text.at(i).unicode();
+        if (c < u'0' || c > u'9') {
+          digits = false;
+          break;
+        }
+        parts[p] = parts[p] * 10 + (c - u'0');
+      }
+    TDateTime date = 0;
+    if (digits && nk::TryEncodeDate(parts[0], parts[1], parts[2], date)) return date;
+  }
+  return ParseDate(Text);
+}
+
+// Steps the date progress window. A step repaints the window's label and lets events through,
+// which done for each of thousands of dates would cost more than the read itself; the label shows
+// a date when the bar moves on by it, or when the last step is a moment old.
+class DateProgress {
+ public:
+  void Step(const QString& DateText, TDateTime Date) {
+    if (DateText == FLast) return;
+    FLast = DateText;
+    const nk::ProgBarCounter& c = nk::ProgBarProgress();
+    const double done = std::round(Date - c.StartDate + 1);
+    if (FClock.isValid() && FClock.elapsed() < kMaxQuietMs && !(done > c.BarPosition * c.StepSize)) return;
+    ProgBarStep(DateText, 1, false);
+    FClock.start();
+  }
+
+ private:
+  static constexpr qint64 kMaxQuietMs = 100;
+  QString FLast;
+  QElapsedTimer FClock;
+};
+
+// Fills the grid as one bulk update; a read that fails half-way still ends the update (its write
+// error, if any, gives way to the failure already on its way).
+struct GridUpdate {
+  TFileGrid* grid;
+  explicit GridUpdate(TFileGrid* g) : grid(g) { grid->BeginUpdate(); }
+  void End() {
+    TFileGrid* g = grid;
+    grid = nullptr;
+    g->EndUpdate();
+  }
+  ~GridUpdate() {
+    if (!grid) return;
+    try {
+      grid->EndUpdate();
+    } catch (...) {
+    }
+  }
+};
+
 // The figures of one read.
 struct TReader {
   TDataForm& Form;
@@ -61,6 +126,7 @@ struct TReader {
   TDateTime Cursor = 0;
   int LineCount = 0;
   int Row = 1;
+  int InitialRows = 1;  // the grid's row count before the read
 
   TReader(TDataForm& f, TReadType t, TFileGrid* g, const TObjRec& o) : Form(f), ReadType(t), Grid(g), ObjRec(o) {}
 
@@ -209,6 +275,11 @@ struct TReader {
   }
 
   void AddAccData(const TActData& L) {
+    // A side posts to the line's account, its category or the account's unsettled cash; a line
+    // touching none of the entries is passed over without working out (and converting) its sides.
+    QString cash = L.AccNo;
+    if (cash.size() > 1) cash[1] = u'S';
+    if (!EntryOf.contains(L.AccNo) && !EntryOf.contains(L.CatNo) && !EntryOf.contains(cash)) return;
     for (int side = 1; side <= 3; ++side) {
       QString code;
       Currency amount;
@@ -219,6 +290,14 @@ struct TReader {
       Entries[size_t(*it)].BCount += L.BCount;
     }
   }
+
+  // Grows the grid ahead of the lines in large steps: every change of the row count updates the
+  // grid's scroll bars, which, once per line, would be the dearest part of the read. ExactRows
+  // then sets the count that writing the lines one by one gives.
+  void Room(int Rows) {
+    if (Grid->RowCount() < Rows) Grid->SetRowCount(std::max(Rows, Grid->RowCount() * 2));
+  }
+  void ExactRows() const { Grid->SetRowCount(std::max(InitialRows, Row)); }
 
   // Makes room for an opening line at rows 1-2 when the read wrote none.
   void InsertOpeningRoom() {
@@ -244,7 +323,9 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
     }
   } restore{CalledForm};
 
+  GridUpdate update(Grid);
   TReader r(*this, ReadType, Grid, ObjRec);
+  r.InitialRows = Grid->RowCount();
   r.Code = ObjRec.Code.mid(2, 8);
   r.Mode = GetReadMode(r.Code);
   r.RegMType = r.Mode == 2 ? GetAccMType(r.Code) : BaseMTypeKey;
@@ -315,20 +396,22 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
     TActualTable& a = *ActualTable;
     const bool quantities = r.BrandRegister;
     unsigned polled = 0;
-    QString steppedDate;
+    DateProgress progress;
+    struct ExactRowsAtEnd {
+      const TReader& reader;
+      ~ExactRowsAtEnd() { reader.ExactRows(); }
+    } exactRows{r};
     for (a.Find(date1Text); !a.Eof(); a.Next()) {
       const QString actNo = nk::KeyActNo(a.JKey());
       TActData line;
       ActualDataGet(line, true, NotesMode <= 0);
       if (!(line.JDate < date2Text)) break;
-      // The date progress moves by dates: one step per new date shows the same as one per line.
-      if (ReadType == rtAct && line.JDate != steppedDate) {
-        ProgBarStep(line.JDate, 1, false);
-        steppedDate = line.JDate;
-      }
-      r.AdvanceDays(ParseDate(line.JDate), quantities);
+      const TDateTime lineDate = LineDate(line.JDate);
+      if (ReadType == rtAct) progress.Step(line.JDate, lineDate);
+      r.AdvanceDays(lineDate, quantities);
       Currency value;
       if (GetObjRecValue(ObjRec, r.Mode != 0, line, value)) {
+        r.Room(r.Row + 2);
         r.AddLineTotals(line, value, balance);
         QString valueItem;
         if (quantities) {
@@ -436,6 +519,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
   }
 
   if (Grid->RowCount() > 1 && Grid->FixedRows() < 1) Grid->SetFixedRows(1);
+  update.End();
   QCoreApplication::processEvents();
   return r.Row - 1;
 }
