@@ -1,51 +1,14 @@
 // Reading the journal into a register (two-row lines) and into the drill-down list (one-row lines):
 // opening and start lines, running balances and the total lines.
-#include "tests/data/JournalFixture.h"
+#include "tests/data/JournalReadHelpers.h"
 
-#include "data/LineRecords.h"
+#include "data/MoneyConvert.h"
 #include "store/Funcs.h"
 
 namespace nktest {
 namespace {
 
-class JournalReadTest : public JournalTest {
- protected:
-  Integer Read(TReadType type, const QString& code, const QString& keys, TDateTime d1, TDateTime d2) {
-    grid_.SetFixedRows(0);
-    grid_.SetRowCount(1);
-    return form_->ActualRead(nullptr, type, &grid_, TObjRec{code, d1, d2, keys}, 0);
-  }
-  QStringList RowCells(int row) {
-    QStringList cells;
-    for (int c = 0; c < 7; ++c) cells << grid_.Cells(c, row);
-    return cells;
-  }
-  // Stores a currency rate ("US2020/01/01") or a brand price ("100012020/01/01") and empties the
-  // caches so that the next read sees it.
-  void StoreRate(const QString& key, double rate) {
-    nk::OpenedTable open(*form_->MRateTable, 1);
-    form_->MRateTable->Append();
-    form_->MRateTable->SetMKey(key);
-    form_->MRateTable->SetMRate(rate);
-    form_->MRateTable->Post();
-    MRateCacheClear();
-  }
-  void StorePrice(const QString& key, double price) {
-    nk::OpenedTable open(*form_->BRateTable, 1);
-    form_->BRateTable->Append();
-    form_->BRateTable->SetBKey(key);
-    form_->BRateTable->SetBRate(price);
-    form_->BRateTable->Post();
-    BRateCacheClear();
-  }
-  // Every row of the grid, its cells joined by "|".
-  QStringList Dump() {
-    QStringList rows;
-    for (int r = 0; r < grid_.RowCount(); ++r) rows << RowCells(r).join(u'|');
-    return rows;
-  }
-  TFileGrid grid_;
-};
+using JournalReadTest = ReadingTest<JournalTest>;
 
 TEST_F(JournalReadTest, PeriodWithoutLinesOrCarryWritesNothing) {
   form_->ViewerMake(false);
@@ -112,6 +75,47 @@ TEST_F(JournalReadTest, DrillDownShowsTheCounterAmountOfAQuantityOnlyLine) {
       EXPECT_EQ(grid_.Cells(4, r), "7");
     }
   EXPECT_TRUE(seen);
+}
+
+// A dollar account seen in yen (a calculation account over it) while its rate rises and then falls:
+// one valuation line on each day the rate changes, and the last balance is the account's yen value
+// on the last day; in the register the valuations fold into the opening line. Opened as its own
+// register the account keeps its dollars and shows no valuation.
+TEST_F(JournalReadTest, ForeignCurrencyAccountIsValuedDailyAndEndsAtItsBaseValue) {
+  StoreRate("US2020/01/01", 100);
+  StoreRate("US2020/03/10", 110);
+  StoreRate("US2020/03/20", 90);
+  TActData spent = Line("2020/03/05", "1A000002", "7A000001", 0);
+  spent.AValue = Currency::FromRaw(-102500);  // -10.25 dollars
+  const QString out = Store(spent);
+  const QString in = Store(Line("2020/03/15", "1A000002", "6A000001", 20));
+  form_->ViewerMake(false);
+  const TDateTime d1 = nk::EncodeDate(2020, 3, 1), d2 = nk::EncodeDate(2020, 4, 1);
+  // 50.25 dollars carried; 60 dollars at the end.
+  const Currency last = ToBaseValue("US", "2020/03/31", Currency::FromInt(60));
+  ASSERT_EQ(last, Currency::FromInt(5400));
+
+  EXPECT_EQ(Read(rtPop, ".24A100002", "1A000002", d1, d2), 7);
+  EXPECT_EQ(Dump(), QStringList({"||||||",
+                                 "SYSLINE1|2020/03/01|<繰越残高>|4A100002||5025;5025|",
+                                 out + "|2020/03/05|7A000001;0000000;;|1A000002|-10.25|-1025;4000|",
+                                 "SYSLINE3|2020/03/10|【為替評価益】|1A000002||400;4400|",
+                                 in + "|2020/03/15|6A000001;0000000;;|1A000002|20|2200;6600|",
+                                 "SYSLINE3|2020/03/20|【為替評価損】|1A000002||-1200;5400|",
+                                 "TOTLINE1||入金の合計|出金の合計|2200|1025|",
+                                 "TOTLINE3||評価益の合計|評価損の合計|400|1200|"}));
+
+  EXPECT_EQ(Read(rtAct, ".24A100002", "1A000002", d1, d2), 6);
+  EXPECT_EQ(RowCells(1), QStringList({"SYSLINE1", "2020/03/01", "<繰越残高>", "4A100002", "0;-800", "", "4225;4225"}));
+  EXPECT_EQ(grid_.Cells(6, 3), "-1025;3200");
+  EXPECT_EQ(grid_.Cells(6, 5), "2200;" + nk::CurrencyText(last));
+
+  EXPECT_EQ(Read(rtPop, ".31A000002", "1A000002", d1, d2), 4);
+  EXPECT_EQ(Dump(), QStringList({"||||||",
+                                 "SYSLINE1|2020/03/01|<繰越残高>|1A000002||50.25;50.25|",
+                                 out + "|2020/03/05|7A000001;0000000;;|1A000002|-10.25|-10.25;40|",
+                                 in + "|2020/03/15|6A000001;0000000;;|1A000002|20|20;60|",
+                                 "TOTLINE1||入金の合計|出金の合計|20|10.25|"}));
 }
 
 // Every cell of a register and of a drill-down list over a carried yen account and a dollar account

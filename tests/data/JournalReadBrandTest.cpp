@@ -1,0 +1,78 @@
+// Reading the journal into the register of a brand holding (quantities) and valuing a holding by
+// its prices in a register of amounts.
+#include "tests/data/JournalReadHelpers.h"
+#include "tests/data/TradeFixture.h"
+
+#include "data/MoneyConvert.h"
+#include "store/Funcs.h"
+
+namespace nktest {
+namespace {
+
+using JournalReadBrandTest = ReadingTest<TradeFixture>;
+
+// トヨタ (1A500004, the yen stock 10001) in the dollar investment account.
+constexpr const char* kHolding = ".31A500004";
+
+TEST_F(JournalReadBrandTest, HoldingRegisterCountsQuantitiesAndFoldsInTheStartingHolding) {
+  Write("000000030000", Trade("2019/05/01", ttPoss, "10001", 100, 900));  // the holding at its start
+  const QString buy = "000000010000";
+  Write(buy, Trade("2019/05/20", ttBuy, "10001", 10, 1000));
+  Write("000000020000", Trade("2019/07/15", ttSell, "10001", 4, 1300));
+  form_->ViewerMake(false);
+  const TDateTime april = nk::EncodeDate(2019, 4, 1), june = nk::EncodeDate(2019, 6, 1);
+
+  // The holding starts inside the period: a start line in the drill-down list, folded into the
+  // opening line of the register (quantity as its amount, no valuation), later lines running on.
+  EXPECT_EQ(Read(rtPop, kHolding, "1A500004", april, june), 3);
+  EXPECT_EQ(Dump(), QStringList({"||||||",
+                                 "SYSLINE2|2019/05/01|<開始数量>|1A500004||100;100|",
+                                 buy + "|2019/05/20|1A500004;0001000;10001;05|1A400003|-10|10;110|",
+                                 "TOTLINE1||増加の合計|減少の合計|10|0|"}));
+  EXPECT_EQ(Read(rtAct, kHolding, "1A500004", april, june), 4);
+  EXPECT_EQ(Dump(), QStringList({"||||||",
+                                 "SYSLINE1|2019/05/01|<開始数量>|1A500004|100;0||100;100",
+                                 "||||||",
+                                 buy + "|2019/05/20|1A500004|1A400003|0;10|0;10000|10;110",
+                                 "0001000;|10001;05;10|;|;|||1"}));
+
+  // A later period carries the quantity in; a sale counts as a decrease.
+  EXPECT_EQ(Read(rtPop, kHolding, "1A500004", nk::EncodeDate(2019, 7, 1), nk::EncodeDate(2019, 8, 1)), 3);
+  EXPECT_EQ(RowCells(1), QStringList({"SYSLINE1", "2019/07/01", "<繰越数量>", "1A500004", "", "110;110", ""}));
+  EXPECT_EQ(grid_.Cells(5, 2), "-4;106");
+  EXPECT_EQ(RowCells(3), QStringList({"TOTLINE1", "", "増加の合計", "減少の合計", "0", "4", ""}));
+}
+
+// In a register of amounts (a calculation account over the holding) the holding is worth its
+// quantity at the price in force: a valuation line on the day the price changes, the last
+// balance equal to the holding's value on the last day, and in the register the valuation folded
+// into the opening line.
+TEST_F(JournalReadBrandTest, HoldingInAnAmountRegisterIsValuedByItsPrices) {
+  StorePrice("100012020/01/01", 1000);
+  StorePrice("100012020/03/10", 1200);
+  Write("000000010000", Trade("2020/02/10", ttBuy, "10001", 10, 1000));
+  const QString sell = "000000020000";
+  Write(sell, Trade("2020/03/15", ttSell, "10001", 4, 1300));
+  form_->ViewerMake(false);
+  const TDateTime d1 = nk::EncodeDate(2020, 3, 1), d2 = nk::EncodeDate(2020, 4, 1);
+  // 100 shares at the account's start, 10 bought, 4 sold: 106 at the end.
+  const Currency last = GetBrandBaseValue("10001", "2020/03/31", 106);
+  ASSERT_EQ(last, Currency::FromInt(127200));
+
+  EXPECT_EQ(Read(rtPop, ".24A100002", "1A500004", d1, d2), 5);
+  EXPECT_EQ(Dump(), QStringList({"||||||",
+                                 "SYSLINE1|2020/03/01|<繰越残高>|4A100002||110000;110000|",
+                                 "SYSLINE4|2020/03/10|【銘柄評価益】|1A500004||22000;132000|",
+                                 sell + "|2020/03/15|1A500004;0001000;10001;10|1A400003|4|-4800;127200|",
+                                 "TOTLINE1||入金の合計|出金の合計|0|4800|",
+                                 "TOTLINE3||評価益の合計|評価損の合計|22000|0|"}));
+
+  EXPECT_EQ(Read(rtAct, ".24A100002", "1A500004", d1, d2), 4);
+  EXPECT_EQ(RowCells(1), QStringList({"SYSLINE1", "2020/03/01", "<繰越残高>", "4A100002", "0;22000", "",
+                                      "132000;132000"}));
+  EXPECT_EQ(grid_.Cells(0, 3), sell);
+  EXPECT_EQ(grid_.Cells(6, 3), "-4800;" + nk::CurrencyText(last));
+}
+
+}  // namespace
+}  // namespace nktest
