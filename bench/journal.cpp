@@ -1,5 +1,9 @@
 // Journal: reading one account's register of 20,000 lines over ten years, and storing one line
 // into a journal of 100,000 lines (with its viewer postings).
+//
+// A register read over more than 360 days shows the date progress window, which stays up at least
+// 500 ms after it opens however fast the read is; BM_ProgressWindowAlone measures that window over
+// the same ten years with no work, so the read's own time is the difference (and its CPU time).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,6 +14,7 @@
 #include <memory>
 
 #include "controls/FileGrid.h"
+#include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
 #include "data/Journal.h"
 #include "platform/DateTime.h"
@@ -94,6 +99,15 @@ void BM_ActualRead20000(benchmark::State& state) {
   DataForm = nullptr;
 }
 BENCHMARK(BM_ActualRead20000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ProgressWindowAlone(benchmark::State& state) {
+  for (auto _ : state) {
+    ProgBarOpenDate(nullptr, QStringLiteral("該当するデータを抽出しています。　　しばらくお待ちください。"), 360,
+                    nk::EncodeDate(2015, 1, 1), nk::EncodeDate(2025, 1, 1), false);
+    ProgBarClose();
+  }
+}
+BENCHMARK(BM_ProgressWindowAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ActualWriteInto100000(benchmark::State& state) {
   MakeCatalogue();
