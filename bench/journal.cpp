@@ -100,6 +100,24 @@ void BM_ActualRead20000(benchmark::State& state) {
 }
 BENCHMARK(BM_ActualRead20000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same lines as the drill-down list behind a viewer cell: one row a line and a wait box
+// instead of the progress window, so no minimum showing time.
+void BM_DrillDownRead20000(benchmark::State& state) {
+  MakeCatalogue();
+  auto form = MakeJournal(25000, 5);
+  const TObjRec obj{".21A000001", nk::EncodeDate(2015, 1, 1), nk::EncodeDate(2025, 1, 1), "1A000001"};
+  Integer rows = 0;
+  for (auto _ : state) {
+    TFileGrid grid;
+    grid.SetFixedRows(0);
+    grid.SetRowCount(1);
+    rows = form->ActualRead(nullptr, rtPop, &grid, obj, 0);
+  }
+  state.counters["rows"] = rows;
+  DataForm = nullptr;
+}
+BENCHMARK(BM_DrillDownRead20000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_ProgressWindowAlone(benchmark::State& state) {
   for (auto _ : state) {
     ProgBarOpenDate(nullptr, QStringLiteral("該当するデータを抽出しています。　　しばらくお待ちください。"), 360,
