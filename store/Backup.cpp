@@ -139,20 +139,44 @@ class Progress {
 
 // ---- writing ---------------------------------------------------------------------------------
 
-// Compresses into an AtomicFileWriter.
-class DeflateWriter {
+// One deflate pass at the default level whose output goes to one or two packed files. Each file
+// gets its own zlib wrapper (header, and the Adler-32 of exactly the bytes it holds), so every
+// file is one ordinary zlib stream. Where the files part ways (Cut), a full flush ends the
+// shared blocks on a byte boundary with an emptied window: nothing after the cut refers to
+// bytes before it, so the blocks before and after it may be followed by different ones.
+class PackStream {
  public:
-  explicit DeflateWriter(nk::AtomicFileWriter& out) : out_(out), buffer_(kIoBufferSize) {
+  struct Output {
+    nk::AtomicFileWriter* file = nullptr;
+    uLong adler = 1;  // adler32's starting value
+    bool on = false;  // receives what is compressed now
+    bool ok = true;
+  };
+
+  PackStream() : buffer_(kIoBufferSize) {
     std::memset(&z_, 0, sizeof z_);
-    ok_ = deflateInit(&z_, Z_DEFAULT_COMPRESSION) == Z_OK;
+    // Raw deflate with the parameters deflateInit uses for the default level; the wrapper is
+    // written here.
+    ok_ = deflateInit2(&z_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
     init_ = ok_;
   }
-  ~DeflateWriter() {
+  ~PackStream() {
     if (init_) deflateEnd(&z_);
   }
-  bool Write(const char* data, qint64 size) {
+  PackStream(const PackStream&) = delete;
+  PackStream& operator=(const PackStream&) = delete;
+
+  // Starts a file: the zlib header of deflate at the default level with a 32 KiB window.
+  static bool Begin(Output& out) {
+    static const char header[2] = {char(0x78), char(0x9C)};
+    return out.ok = out.file->Write(header, 2);
+  }
+  bool Write(std::vector<Output*> const& outs, const char* data, qint64 size) {
+    outs_ = &outs;
     while (ok_ && size > 0) {
       const uInt piece = static_cast<uInt>(std::min<qint64>(size, INT_MAX));
+      for (Output* o : outs)
+        if (o->on) o->adler = adler32(o->adler, reinterpret_cast<const Bytef*>(data), piece);
       z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
       z_.avail_in = piece;
       if (!Run(Z_NO_FLUSH)) return false;
@@ -161,13 +185,35 @@ class DeflateWriter {
     }
     return ok_;
   }
-  bool Finish() {
+  // Ends the blocks written so far on a byte boundary with nothing carried over.
+  bool Cut(std::vector<Output*> const& outs) {
+    outs_ = &outs;
     z_.next_in = nullptr;
     z_.avail_in = 0;
-    return Run(Z_FINISH);
+    return Run(Z_FULL_FLUSH);
+  }
+  // Ends the stream for the outputs that are on and writes their checksums.
+  bool Finish(std::vector<Output*> const& outs) {
+    outs_ = &outs;
+    z_.next_in = nullptr;
+    z_.avail_in = 0;
+    if (!Run(Z_FINISH)) return false;
+    for (Output* o : outs)
+      if (o->on) EndWithChecksum(*o);
+    return ok_;
+  }
+  // Ends an output after a Cut without the stream: an empty last block, then its checksum.
+  static void FinishAfterCut(Output& o) {
+    static const char emptyLastBlock[2] = {char(0x03), char(0x00)};
+    o.ok = o.ok && o.file->Write(emptyLastBlock, 2);
+    EndWithChecksum(o);
   }
 
  private:
+  static void EndWithChecksum(Output& o) {
+    const char trailer[4] = {char(o.adler >> 24), char(o.adler >> 16), char(o.adler >> 8), char(o.adler)};
+    o.ok = o.ok && o.file->Write(trailer, 4);
+  }
   bool Run(int flush) {
     for (;;) {
       z_.next_out = buffer_.data();
@@ -175,15 +221,17 @@ class DeflateWriter {
       const int rc = deflate(&z_, flush);
       if (rc == Z_STREAM_ERROR) return ok_ = false;
       const std::size_t produced = buffer_.size() - z_.avail_out;
-      if (produced && !out_.Write(buffer_.data(), produced)) return ok_ = false;
+      if (produced)
+        for (Output* o : *outs_)
+          if (o->on && o->ok) o->ok = o->file->Write(buffer_.data(), produced);
       if (flush == Z_FINISH ? rc == Z_STREAM_END : (z_.avail_in == 0 && z_.avail_out != 0)) return true;
       if (rc != Z_OK && rc != Z_BUF_ERROR) return ok_ = false;
     }
   }
 
-  nk::AtomicFileWriter& out_;
   std::vector<Bytef> buffer_;
   z_stream z_;
+  const std::vector<PackStream::Output*>* outs_ = nullptr;
   bool ok_ = false;
   bool init_ = false;
 };
@@ -193,40 +241,78 @@ struct Source {
   QString path;  // the file found for it
 };
 
-// Writes the packed file; false on any read or write error, or when the user cancels.
-bool WritePacked(nk::AtomicFileWriter& file, const std::vector<Source>& sources, qint64 total, Progress& progress,
-                 bool& cancelled) {
-  DeflateWriter z(file);
-  char head[8];
+// The 8 bytes that open a packed file: Total (for progress) and Count.
+void FileHead(char* head, std::size_t count, qint64 total) {
   PutInt32(head, static_cast<qint32>(std::min<qint64>(total, INT_MAX)));
-  PutInt32(head + 4, static_cast<qint32>(sources.size()));
-  if (!z.Write(head, 8)) return false;
+  PutInt32(head + 4, static_cast<qint32>(count));
+}
+
+// Compresses one entry (its head, name and contents) to the outputs that are on.
+bool WriteEntry(PackStream& z, const std::vector<PackStream::Output*>& outs, const Source& s, std::vector<char>& piece,
+                Progress& progress, bool& cancelled) {
+  const QByteArray name = nk::ToAnsi(s.name);
+  if (!nk::IsSafeEntryName(name)) return false;
+  QFile in(s.path);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  const qint64 size = in.size();
+  if (size < 0 || size > INT_MAX) return false;
+  char head[8];
+  PutInt32(head, static_cast<qint32>(name.size()));
+  PutInt32(head + 4, static_cast<qint32>(size));
+  if (!z.Write(outs, head, 8) || !z.Write(outs, name.constData(), name.size())) return false;
+  progress.Advance(8 + name.size());
+  qint64 left = size;
+  while (left > 0) {
+    const qint64 n = in.read(piece.data(), std::min<qint64>(left, qint64(piece.size())));
+    if (n <= 0) return false;  // the file shrank or could not be read
+    if (!z.Write(outs, piece.data(), n)) return false;
+    left -= n;
+    progress.Advance(n);
+    if (!progress.Alive()) return !(cancelled = true);
+  }
+  return true;
+}
+
+// Writes the packed file of sources to main and, when second is given, the packed file of the
+// first secondCount of them to second, in one pass. False on any read or write error of main, or
+// when the user cancels; a failure of second alone only leaves second->ok false.
+bool WritePacked(PackStream::Output& main, PackStream::Output* second, std::size_t secondCount,
+                 const std::vector<Source>& sources, qint64 total, qint64 secondTotal, Progress& progress,
+                 bool& cancelled) {
+  PackStream z;
+  std::vector<PackStream::Output*> outs{&main};
+  if (second) outs.push_back(second);
+  char head[8];
+  if (!PackStream::Begin(main)) return false;
+  main.on = true;
+  FileHead(head, sources.size(), total);
+  if (!z.Write(outs, head, 8)) return false;
+  if (second) {
+    if (PackStream::Begin(*second)) {
+      // Each file's own head, then the entries both hold, compressed once for both.
+      if (!z.Cut(outs)) return false;
+      main.on = false;
+      second->on = true;
+      FileHead(head, secondCount, secondTotal);
+      if (!z.Write(outs, head, 8) || !z.Cut(outs)) return false;
+    }
+    main.on = true;
+  }
   std::vector<char> piece(kIoBufferSize);
   int position = 0;
-  for (const Source& s : sources) {
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (second && second->on && i == secondCount) {
+      if (!z.Cut(outs)) return false;
+      PackStream::FinishAfterCut(*second);
+      second->on = false;
+    }
+    const Source& s = sources[i];
     progress.Entry(s.name, ++position, static_cast<int>(sources.size()));
     if (!progress.Alive()) return !(cancelled = true);
-    const QByteArray name = nk::ToAnsi(s.name);
-    if (!nk::IsSafeEntryName(name)) return false;
-    QFile in(s.path);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    const qint64 size = in.size();
-    if (size < 0 || size > INT_MAX) return false;
-    PutInt32(head, static_cast<qint32>(name.size()));
-    PutInt32(head + 4, static_cast<qint32>(size));
-    if (!z.Write(head, 8) || !z.Write(name.constData(), name.size())) return false;
-    progress.Advance(8 + name.size());
-    qint64 left = size;
-    while (left > 0) {
-      const qint64 n = in.read(piece.data(), std::min<qint64>(left, qint64(piece.size())));
-      if (n <= 0) return false;  // the file shrank or could not be read
-      if (!z.Write(piece.data(), n)) return false;
-      left -= n;
-      progress.Advance(n);
-      if (!progress.Alive()) return !(cancelled = true);
-    }
+    if (!WriteEntry(z, outs, s, piece, progress, cancelled) || !main.ok) return false;
+    if (second && second->on && !second->ok) second->on = false;
   }
-  return z.Finish();
+  return z.Finish(outs) && main.ok;
 }
 
 // ---- reading ---------------------------------------------------------------------------------
@@ -377,17 +463,12 @@ void GetDataSetFileList(int Mode, QStringList& List) {
   }
 }
 
-bool PackDataFiles(const QString& TargetFile, const QString& SourceFolder, const QStringList& FileNames,
-                   const QString& DisplayName, QWidget* OwnerForm) {
-  Pump();
-  SplashWanted = false;
-  if (SameFolder(QFileInfo(TargetFile).absolutePath(), SourceFolder)) {
-    MessageDlg(QString::fromUtf8(kSameFolderPack), mtWarning, mbOK);
-    return false;
-  }
+namespace {
 
-  // Find each listed file; where the folder holds names differing only in case, the one the
-  // program itself opens wins.
+// Finds each listed file of SourceFolder; where the folder holds names differing only in case,
+// the one the program itself opens wins. False, with a message, when a file is missing.
+bool FindSources(const QString& SourceFolder, const QStringList& FileNames, std::vector<Source>& sources,
+                 std::vector<qint64>& totals) {
   const QSet<QString> wanted = UpperSet(FileNames);
   QHash<QString, QFileInfo> found;
   const QFileInfoList entries =
@@ -401,28 +482,93 @@ bool PackDataFiles(const QString& TargetFile, const QString& SourceFolder, const
     MessageDlg(QString::fromUtf8(found.isEmpty() ? kNoFilesFound : kSomeFilesMissing), mtWarning, mbOK);
     return false;
   }
-  std::vector<Source> sources;
-  qint64 total = 0;
+  // totals[i]: the Total of a file holding the first i entries.
+  totals.assign(1, 0);
   for (const QString& name : FileNames) {
     const QFileInfo& fi = found[AsciiUpper(name)];
     sources.push_back({name, fi.absoluteFilePath()});
-    total += 8 + nk::ToAnsi(name).size() + fi.size();
+    totals.push_back(totals.back() + 8 + nk::ToAnsi(name).size() + fi.size());
   }
+  return true;
+}
+
+bool IsPrefixOf(const QStringList& first, const QStringList& whole) {
+  if (first.size() > whole.size()) return false;
+  for (qsizetype i = 0; i < first.size(); ++i)
+    if (AsciiUpper(first[i]) != AsciiUpper(whole[i])) return false;
+  return true;
+}
+
+// The packer behind PackDataFiles and nk::PackDataFilesWithBackup; BackupFile empty: none.
+bool Pack(const QString& TargetFile, const QString& BackupFile, const QString& SourceFolder,
+          const QStringList& FileNames, qsizetype BackupCount, const QString& DisplayName, QWidget* OwnerForm,
+          bool* backupPacked) {
+  Pump();
+  SplashWanted = false;
+  if (SameFolder(QFileInfo(TargetFile).absolutePath(), SourceFolder) ||
+      (!BackupFile.isEmpty() && SameFolder(QFileInfo(BackupFile).absolutePath(), SourceFolder))) {
+    MessageDlg(QString::fromUtf8(kSameFolderPack), mtWarning, mbOK);
+    return false;
+  }
+  std::vector<Source> sources;
+  std::vector<qint64> totals;
+  if (!FindSources(SourceFolder, FileNames, sources, totals)) return false;
 
   nk::AtomicFileWriter file(TargetFile);
+  std::unique_ptr<nk::AtomicFileWriter> backup;
+  PackStream::Output main{&file}, second;
+  if (!BackupFile.isEmpty()) {
+    backup = std::make_unique<nk::AtomicFileWriter>(BackupFile);
+    second.file = backup.get();
+    second.ok = backup->Open();
+  }
   bool ok = file.Open();
   bool cancelled = false;
   if (ok) {
     const QString shown = QFileInfo(DisplayName.isEmpty() ? TargetFile : DisplayName).fileName();
-    Progress progress(OwnerForm, QStringLiteral("データの保存中です"), shown, total, false);
-    ok = WritePacked(file, sources, total, progress, cancelled) && file.Commit();
+    Progress progress(OwnerForm, QStringLiteral("データの保存中です"), shown, totals.back(), false);
+    ok = WritePacked(main, second.ok && backup ? &second : nullptr, std::size_t(BackupCount), sources, totals.back(),
+                     totals[std::size_t(BackupCount)], progress, cancelled) &&
+         file.Commit();
   }
+  bool backupOk = false;
+  if (backup) {
+    backupOk = ok && second.ok && backup->Commit();
+    if (!backupOk) backup->Discard();
+  }
+  if (backupPacked) *backupPacked = backupOk;
   if (!ok) {
     file.Discard();
     if (!cancelled) MessageDlg(QString::fromUtf8(kPackFailed), mtError, mbOK);
+  } else if (backup && !backupOk) {
+    MessageDlg(QString::fromUtf8(kPackFailed), mtError, mbOK);
   }
   return ok;
 }
+
+}  // namespace
+
+bool PackDataFiles(const QString& TargetFile, const QString& SourceFolder, const QStringList& FileNames,
+                   const QString& DisplayName, QWidget* OwnerForm) {
+  return Pack(TargetFile, QString(), SourceFolder, FileNames, 0, DisplayName, OwnerForm, nullptr);
+}
+
+namespace nk {
+
+bool PackDataFilesWithBackup(const QString& TargetFile, const QString& BackupFile, const QString& SourceFolder,
+                             const QStringList& FileNames, const QStringList& BackupNames, const QString& DisplayName,
+                             QWidget* OwnerForm, bool& BackupPacked) {
+  BackupPacked = false;
+  if (!IsPrefixOf(BackupNames, FileNames)) {
+    if (!PackDataFiles(TargetFile, SourceFolder, FileNames, DisplayName, OwnerForm)) return false;
+    BackupPacked = PackDataFiles(BackupFile, SourceFolder, BackupNames, QString(), nullptr);
+    return true;
+  }
+  return Pack(TargetFile, BackupFile, SourceFolder, FileNames, BackupNames.size(), DisplayName, OwnerForm,
+              &BackupPacked);
+}
+
+}  // namespace nk
 
 bool UnpackDataFiles(const QString& SourceFile, const QString& TargetFolder, const QStringList& FileNames,
                      const TUnpackFileEvent& OnFile, const QString& SplashImage, QWidget* OwnerForm) {

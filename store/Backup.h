@@ -65,6 +65,17 @@ bool DeleteFolder(const QString& Folder, QWidget* OwnerForm);
 
 namespace nk {
 
+// Packs FileNames of SourceFolder into TargetFile as PackDataFiles does and, in the same pass,
+// BackupNames into BackupFile (without window), where BackupNames are the first entries of
+// FileNames: the entries both files hold are compressed once. Both files are ordinary packed
+// files; the blocks of the shared entries are closed with a full flush so they can be followed
+// by different ones. The result is PackDataFiles's for TargetFile; BackupPacked tells whether
+// BackupFile was written (a failure of it alone is reported by the packer's message and leaves
+// it as it was). Other lists are packed one after the other.
+bool PackDataFilesWithBackup(const QString& TargetFile, const QString& BackupFile, const QString& SourceFolder,
+                             const QStringList& FileNames, const QStringList& BackupNames, const QString& DisplayName,
+                             QWidget* OwnerForm, bool& BackupPacked);
+
 // Markers of the automatic and monthly backups' names.
 inline constexpr const char* kAutoBackupMarker = "_BACKUP_";
 inline constexpr const char* kMonthBackupMarker = "_MONTH_BACKUP_";

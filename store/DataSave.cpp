@@ -58,6 +58,35 @@ CopyResult PackAndCopy(const QString& folder, int listMode, const QString& dataF
   return copied ? CopyResult::Done : CopyResult::CopyFailed;
 }
 
+// Packs the save set into the temporary pack of dataFile and, in the same pass, the backup set
+// into a second temporary pack; copies the first over dataFile and the second to today's
+// automatic backup, then prunes the automatic backups to keep. The day's backup is written even
+// when the data-set file could not be: it may be the only copy of today's work.
+CopyResult PackAndCopyWithBackup(const QString& folder, const QString& dataFile, int keep, QWidget* owner) {
+  QStringList files, backupFiles;
+  GetDataSetFileList(1, files);
+  GetDataSetFileList(2, backupFiles);
+  const QString backup = nk::AutoBackupName(dataFile, nk::Today());
+  const QString temp = nk::TempPackName(dataFile);
+  const QString backupTemp = nk::TempPackName(backup);
+  QDir().mkpath(QFileInfo(temp).absolutePath());
+  bool backupPacked = false;
+  if (!nk::PackDataFilesWithBackup(temp, backupTemp, folder, files, backupFiles, dataFile, owner, backupPacked))
+    return CopyResult::PackFailed;
+  QDir().mkpath(QFileInfo(dataFile).absolutePath());
+  const bool copied = nk::CopyFileAtomically(temp, dataFile);
+  QFile::remove(temp);
+  if (!copied) ReportNotSaved();
+  if (backupPacked) {
+    QDir().mkpath(QFileInfo(backup).absolutePath());
+    if (nk::CopyFileAtomically(backupTemp, backup))
+      DeleteOldBackups(dataFile, nk::AutoBackupFolder(), keep, QStringLiteral("btk"),
+                       QLatin1String(nk::kAutoBackupMarker));
+    QFile::remove(backupTemp);
+  }
+  return copied ? CopyResult::Done : CopyResult::CopyFailed;
+}
+
 // What the save dialogs share: the dialog, then the checks of folder, extension and backup folder.
 struct SaveDialogRules {
   const char* ext;          // "bts" or "btk"
@@ -206,16 +235,10 @@ bool TDataForm::NKDataSave(uint8_t BkType, const QString& SDataFile) {
   QWidget* owner = nk::LifecycleLinks().MainWindow;
 
   if (BkType == 1) {
-    const CopyResult saved = PackAndCopy(TempDBPath, 1, SDataFile, SDataFile, owner);
-    if (saved == CopyResult::PackFailed) return false;
-    if (saved == CopyResult::CopyFailed) ReportNotSaved();
-    // The day's backup is written even when the data-set file could not be: it may be the only
-    // copy of today's work.
     const int keep = IniReadInteger(nk::WorkSettingsFile(), kSystem, QStringLiteral("BackupCount"), 7);
-    if (keep > 0 && PackAndCopy(TempDBPath, 2, SDataFile, nk::AutoBackupName(SDataFile, nk::Today()), nullptr) ==
-                        CopyResult::Done)
-      DeleteOldBackups(SDataFile, nk::AutoBackupFolder(), keep, QStringLiteral("btk"),
-                       QLatin1String(nk::kAutoBackupMarker));
+    const CopyResult saved = keep > 0 ? PackAndCopyWithBackup(TempDBPath, SDataFile, keep, owner)
+                                      : PackAndCopy(TempDBPath, 1, SDataFile, SDataFile, owner);
+    if (keep <= 0 && saved == CopyResult::CopyFailed) ReportNotSaved();
     if (saved != CopyResult::Done) return false;
     DataFileTime = nk::FileTimeOf(SDataFile);
     DBConfigUpdate(SDataFile);
