@@ -21,9 +21,10 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <vector>
 
 #include "controls/ProgBar.h"
@@ -78,17 +79,92 @@ void RemoveTableFiles(const QString& name) {
   QFile::remove(name + QStringLiteral(".BT1"));
 }
 
-// While ViewerMake runs, entries are summed here, in key order, and written to the fresh table
-// in one pass at the end: every entry then costs one append instead of a search and a rewrite
-// per posting. The posting routines below go through the same AddViewerValue either way.
-std::map<QByteArray, int64_t>* gBuildEntries = nullptr;
+// A key as the table stores it: the characters of VKey, NUL-padded (keys are ASCII). Kept in
+// place, so summing an entry allocates nothing but its slot.
+using EntryKey = std::array<char, sizeof(TViewRec::VKey) - 1>;
+
+EntryKey ToEntryKey(const QString& key) {
+  EntryKey k{};
+  const qsizetype n = std::min<qsizetype>(key.size(), qsizetype(k.size()));
+  for (qsizetype i = 0; i < n; ++i) k[std::size_t(i)] = char(key[i].unicode());
+  return k;
+}
+
+// The sums of the rebuild: an open-addressing table of keys and sums in one flat array, so that
+// summing an entry costs a probe and no allocation. An entry whose sum returns to 0 keeps its
+// slot with 0, which reads and writes out as no entry.
+class BuildEntries {
+ public:
+  using Entry = std::pair<EntryKey, int64_t>;
+
+  BuildEntries() : slots_(1u << 12) {}
+
+  int64_t Get(const EntryKey& key) const {
+    const Slot& s = slots_[Find(key)];
+    return s.used ? s.value : 0;
+  }
+  void Add(const EntryKey& key, int64_t value) {
+    std::size_t i = Find(key);
+    if (!slots_[i].used) {
+      if ((used_ + 1) * 4 > slots_.size() * 3) {
+        Grow();
+        i = Find(key);
+      }
+      slots_[i].used = true;
+      slots_[i].key = key;
+      ++used_;
+    }
+    slots_[i].value += value;
+  }
+  // The entries with a sum other than 0, in key order.
+  std::vector<Entry> Sorted() const {
+    std::vector<Entry> entries;
+    entries.reserve(used_);
+    for (const Slot& s : slots_)
+      if (s.used && s.value != 0) entries.emplace_back(s.key, s.value);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    return entries;
+  }
+
+ private:
+  struct Slot {
+    EntryKey key{};
+    bool used = false;
+    int64_t value = 0;
+  };
+  static std::size_t Hash(const EntryKey& k) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (char c : k) h = (h ^ uint8_t(c)) * 1099511628211ull;
+    return std::size_t(h ^ (h >> 29));
+  }
+  // The slot holding key, or the free slot where it would go.
+  std::size_t Find(const EntryKey& key) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = Hash(key) & mask;
+    while (slots_[i].used && slots_[i].key != key) i = (i + 1) & mask;
+    return i;
+  }
+  void Grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& s : old)
+      if (s.used) slots_[Find(s.key)] = s;
+  }
+
+  std::vector<Slot> slots_;  // a power of two, at most three quarters used
+  std::size_t used_ = 0;
+};
+
+// While ViewerMake runs, entries are summed here and written, sorted, to the fresh table in one
+// pass at the end: every entry then costs one append instead of a search and a rewrite per
+// posting. The posting routines below go through the same AddViewerValue either way.
+BuildEntries* gBuildEntries = nullptr;
 
 }  // namespace
 
 Currency TDataForm::GetViewerValue(const QString& Key) {
   if (gBuildEntries) {
-    const auto it = gBuildEntries->find(Key.toLatin1());
-    return it == gBuildEntries->end() ? Currency{} : Currency::FromRaw(it->second);
+    return Currency::FromRaw(gBuildEntries->Get(ToEntryKey(Key)));
   }
   TViewerTable& v = *ViewerTable;
   return v.Find(Key) ? v.VValue() : Currency{};
@@ -97,9 +173,7 @@ Currency TDataForm::GetViewerValue(const QString& Key) {
 void TDataForm::AddViewerValue(const QString& Key, Currency Value) {
   if (Value.IsZero()) return;
   if (gBuildEntries) {
-    const auto [it, added] = gBuildEntries->try_emplace(Key.toLatin1(), 0);
-    it->second += Value.raw;
-    if (it->second == 0) gBuildEntries->erase(it);
+    gBuildEntries->Add(ToEntryKey(Key), Value.raw);
     DataChanged = true;
     return;
   }
@@ -202,7 +276,7 @@ struct RowSums {
 // Appends the entries, in key order, as record slots of the fresh (empty, closed) table's data
 // file, then sets its record count; the index is rebuilt from the data file afterwards. One
 // sequential write instead of two positioned writes and an index insertion per entry.
-void WriteEntries(const QString& name, const std::map<QByteArray, int64_t>& entries) {
+void WriteEntries(const QString& name, const BuildEntries& built) {
   constexpr int kHeaderSize = 228;
   constexpr int kSlot = static_cast<int>(sizeof(TViewRec)) + 1;  // record bytes, then the live flag 0
   QFile f(name + QStringLiteral(".BTF"));
@@ -215,11 +289,12 @@ void WriteEntries(const QString& name, const std::map<QByteArray, int64_t>& entr
   }
   if (recordSize != static_cast<int32_t>(sizeof(TViewRec)) || recordCount != 0 || f.size() != kHeaderSize)
     throw EStructureError(name + QStringLiteral(" Index File Structure Error"));
+  const std::vector<BuildEntries::Entry> entries = built.Sorted();
   QByteArray bytes(static_cast<qsizetype>(entries.size()) * kSlot, '\0');
   char* p = bytes.data();
   for (const auto& [key, value] : entries) {
     TViewRec rec{};
-    std::memcpy(rec.VKey, key.constData(), std::min<size_t>(key.size(), sizeof(rec.VKey) - 1));
+    std::memcpy(rec.VKey, key.data(), key.size());
     rec.VValue = Currency::FromRaw(value);
     std::memcpy(p, &rec, sizeof rec);
     p += kSlot;
@@ -275,7 +350,7 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     ViewerTable->CreateTable();
     ClosingTable closeViewer{ViewerTable}, closeActual{ActualTable}, closeTrade{TradeTable}, closeMRate{MRateTable},
         closeBRate{BRateTable};
-    std::map<QByteArray, int64_t> entries;
+    BuildEntries entries;
     gBuildEntries = &entries;
     ActualTable->Open(1);
     TradeTable->Open(2);
