@@ -90,69 +90,70 @@ EntryKey ToEntryKey(const QString& key) {
   return k;
 }
 
-// The sums of the rebuild: an open-addressing table of keys and sums in one flat array, so that
-// summing an entry costs a probe and no allocation. An entry whose sum returns to 0 keeps its
-// slot with 0, which reads and writes out as no entry.
+// The sums of the rebuild: the entries in one dense array, found through an open-addressing
+// table of their positions, so that summing an entry costs a probe and no allocation, and little
+// memory is touched (on a busy machine, first touches of fresh pages are what such a table costs
+// most). An entry whose sum returns to 0 stays with 0, which reads and writes out as no entry.
 class BuildEntries {
  public:
   using Entry = std::pair<EntryKey, int64_t>;
 
-  BuildEntries() : slots_(1u << 12) {}
+  explicit BuildEntries(std::size_t expected) : slots_(1u << 12, kFree) {
+    entries_.reserve(expected);  // reserved pages cost nothing until an entry is written there
+  }
 
   int64_t Get(const EntryKey& key) const {
-    const Slot& s = slots_[Find(key)];
-    return s.used ? s.value : 0;
+    const uint32_t at = slots_[Find(key)];
+    return at == kFree ? 0 : entries_[at].second;
   }
   void Add(const EntryKey& key, int64_t value) {
     std::size_t i = Find(key);
-    if (!slots_[i].used) {
-      if ((used_ + 1) * 4 > slots_.size() * 3) {
+    if (slots_[i] == kFree) {
+      if ((entries_.size() + 1) * 4 > slots_.size() * 3) {
         Grow();
         i = Find(key);
       }
-      slots_[i].used = true;
-      slots_[i].key = key;
-      ++used_;
+      slots_[i] = static_cast<uint32_t>(entries_.size());
+      entries_.emplace_back(key, 0);
     }
-    slots_[i].value += value;
+    entries_[slots_[i]].second += value;
   }
-  // The entries with a sum other than 0, in key order.
-  std::vector<Entry> Sorted() const {
-    std::vector<Entry> entries;
-    entries.reserve(used_);
-    for (const Slot& s : slots_)
-      if (s.used && s.value != 0) entries.emplace_back(s.key, s.value);
+  // The entries with a sum other than 0, in key order. Ends the summing.
+  std::vector<Entry> TakeSorted() {
+    std::vector<Entry> entries = std::move(entries_);
+    std::erase_if(entries, [](const Entry& e) { return e.second == 0; });
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    entries_.clear();
+    slots_.assign(slots_.size(), kFree);
     return entries;
   }
 
  private:
-  struct Slot {
-    EntryKey key{};
-    bool used = false;
-    int64_t value = 0;
-  };
+  static constexpr uint32_t kFree = UINT32_MAX;
   static std::size_t Hash(const EntryKey& k) {
     uint64_t h = 1469598103934665603ull;  // FNV-1a
     for (char c : k) h = (h ^ uint8_t(c)) * 1099511628211ull;
     return std::size_t(h ^ (h >> 29));
   }
-  // The slot holding key, or the free slot where it would go.
+  // The slot holding key's position, or the free slot where it would go.
   std::size_t Find(const EntryKey& key) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = Hash(key) & mask;
-    while (slots_[i].used && slots_[i].key != key) i = (i + 1) & mask;
+    while (slots_[i] != kFree && entries_[slots_[i]].first != key) i = (i + 1) & mask;
     return i;
   }
   void Grow() {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    for (const Slot& s : old)
-      if (s.used) slots_[Find(s.key)] = s;
+    slots_.assign(slots_.size() * 2, kFree);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = 0; at < entries_.size(); ++at) {
+      std::size_t i = Hash(entries_[at].first) & mask;
+      while (slots_[i] != kFree) i = (i + 1) & mask;
+      slots_[i] = static_cast<uint32_t>(at);
+    }
   }
 
-  std::vector<Slot> slots_;  // a power of two, at most three quarters used
-  std::size_t used_ = 0;
+  std::vector<Entry> entries_;
+  std::vector<uint32_t> slots_;  // a power of two, at most three quarters used
 };
 
 // While ViewerMake runs, entries are summed here and written, sorted, to the fresh table in one
@@ -276,7 +277,7 @@ struct RowSums {
 // Appends the entries, in key order, as record slots of the fresh (empty, closed) table's data
 // file, then sets its record count; the index is rebuilt from the data file afterwards. One
 // sequential write instead of two positioned writes and an index insertion per entry.
-void WriteEntries(const QString& name, const BuildEntries& built) {
+void WriteEntries(const QString& name, BuildEntries& built) {
   constexpr int kHeaderSize = 228;
   constexpr int kSlot = static_cast<int>(sizeof(TViewRec)) + 1;  // record bytes, then the live flag 0
   QFile f(name + QStringLiteral(".BTF"));
@@ -289,7 +290,7 @@ void WriteEntries(const QString& name, const BuildEntries& built) {
   }
   if (recordSize != static_cast<int32_t>(sizeof(TViewRec)) || recordCount != 0 || f.size() != kHeaderSize)
     throw EStructureError(name + QStringLiteral(" Index File Structure Error"));
-  const std::vector<BuildEntries::Entry> entries = built.Sorted();
+  const std::vector<BuildEntries::Entry> entries = built.TakeSorted();
   QByteArray bytes(static_cast<qsizetype>(entries.size()) * kSlot, '\0');
   char* p = bytes.data();
   for (const auto& [key, value] : entries) {
@@ -350,9 +351,10 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     ViewerTable->CreateTable();
     ClosingTable closeViewer{ViewerTable}, closeActual{ActualTable}, closeTrade{TradeTable}, closeMRate{MRateTable},
         closeBRate{BRateTable};
-    BuildEntries entries;
-    gBuildEntries = &entries;
     ActualTable->Open(1);
+    // Mostly one day entry per side of a line with a new date and code; the rest are few.
+    BuildEntries entries(static_cast<std::size_t>(std::max(ActualTable->RecordCount(), 0)) * 2 + 4096);
+    gBuildEntries = &entries;
     TradeTable->Open(2);
 
     const auto writeOut = [this](RowSums& sums, std::vector<Currency>& sumsOf, std::vector<int>& touched, QChar kind,
