@@ -291,18 +291,28 @@ void WriteEntries(const QString& name, BuildEntries& built) {
   if (recordSize != static_cast<int32_t>(sizeof(TViewRec)) || recordCount != 0 || f.size() != kHeaderSize)
     throw EStructureError(name + QStringLiteral(" Index File Structure Error"));
   const std::vector<BuildEntries::Entry> entries = built.TakeSorted();
-  QByteArray bytes(static_cast<qsizetype>(entries.size()) * kSlot, '\0');
-  char* p = bytes.data();
-  for (const auto& [key, value] : entries) {
-    TViewRec rec{};
-    std::memcpy(rec.VKey, key.data(), key.size());
-    rec.VValue = Currency::FromRaw(value);
-    std::memcpy(p, &rec, sizeof rec);
-    p += kSlot;
+  // Written in pieces through one small buffer: a buffer for the whole table would be as large
+  // as the file again, all of it fresh memory.
+  constexpr std::size_t kPieceEntries = 2048;
+  QByteArray piece(static_cast<qsizetype>(kPieceEntries) * kSlot, '\0');
+  const auto fail = [&] { throw EOpenError(name + QStringLiteral(" Write Error")); };
+  if (!f.seek(kHeaderSize)) fail();
+  for (std::size_t first = 0; first < entries.size(); first += kPieceEntries) {
+    const std::size_t n = std::min(kPieceEntries, entries.size() - first);
+    char* p = piece.data();
+    for (std::size_t i = first; i < first + n; ++i) {
+      TViewRec rec{};
+      std::memcpy(rec.VKey, entries[i].first.data(), entries[i].first.size());
+      rec.VValue = Currency::FromRaw(entries[i].second);
+      std::memcpy(p, &rec, sizeof rec);
+      p[sizeof rec] = '\0';  // the live flag
+      p += kSlot;
+    }
+    const qint64 bytes = qint64(n) * kSlot;
+    if (f.write(piece.constData(), bytes) != bytes) fail();
   }
   const int32_t count = static_cast<int32_t>(entries.size());
-  if (!f.seek(kHeaderSize) || f.write(bytes) != bytes.size() || !f.seek(4) ||
-      f.write(reinterpret_cast<const char*>(&count), 4) != 4 || !f.flush())
+  if (!f.seek(4) || f.write(reinterpret_cast<const char*>(&count), 4) != 4 || !f.flush())
     throw EOpenError(name + QStringLiteral(" Write Error"));
 }
 
