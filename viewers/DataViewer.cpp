@@ -98,7 +98,7 @@ class BuildEntries {
  public:
   using Entry = std::pair<EntryKey, int64_t>;
 
-  explicit BuildEntries(std::size_t expected) : slots_(1u << 12, kFree) {
+  explicit BuildEntries(std::size_t expected) : slots_(1u << 8, kFree) {
     entries_.reserve(expected);  // reserved pages cost nothing until an entry is written there
   }
 
