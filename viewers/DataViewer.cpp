@@ -90,6 +90,13 @@ EntryKey ToEntryKey(const QString& key) {
   return k;
 }
 
+// ToEntryKey(head + tail), given head's key and length.
+EntryKey JoinKey(EntryKey k, qsizetype headLength, const QString& tail) {
+  const qsizetype n = std::min<qsizetype>(tail.size(), qsizetype(k.size()) - std::min<qsizetype>(headLength, qsizetype(k.size())));
+  for (qsizetype i = 0; i < n; ++i) k[std::size_t(headLength + i)] = char(tail[i].unicode());
+  return k;
+}
+
 // The sums of the rebuild: the entries in one dense array, found through an open-addressing
 // table of their positions, so that summing an entry costs a probe and no allocation, and little
 // memory is touched (on a busy machine, first touches of fresh pages are what such a table costs
@@ -258,11 +265,14 @@ namespace {
 // touched since the last write-out remembered so a write-out visits only those.
 struct RowSums {
   const TStringListEs* list = nullptr;
+  std::vector<QString> codes;  // each row's code, taken once
   std::vector<Currency> day, month;
   std::vector<int> dayTouched, monthTouched;
 
   explicit RowSums(const TStringListEs* l) : list(l) {
     const size_t n = l ? static_cast<size_t>(l->Count()) : 0;
+    codes.reserve(n);
+    for (size_t i = 0; i < n; ++i) codes.push_back(nk::RowCode(l->Strings(static_cast<int>(i))));
     day.resize(n);
     month.resize(n);
   }
@@ -369,11 +379,15 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
 
     const auto writeOut = [this](RowSums& sums, std::vector<Currency>& sumsOf, std::vector<int>& touched, QChar kind,
                                  TDateTime d) {
-      // The kind and date part of the keys once per date, not once per entry.
+      // The kind and date part of the keys once per date, the code once per row: the keys are
+      // put together in place, as AddViewerValue would sum them during the rebuild.
       const QString prefix = d < ViewerLimitDate ? kind + DateKey(d) : QString();
+      const EntryKey prefixKey = ToEntryKey(prefix);
       for (int i : touched) {
-        if (i > 0 && !sumsOf[i].IsZero() && d < ViewerLimitDate)
-          AddViewerValue(prefix + nk::RowCode(sums.list->Strings(i)), sumsOf[i]);
+        if (i > 0 && !sumsOf[i].IsZero() && d < ViewerLimitDate) {
+          gBuildEntries->Add(JoinKey(prefixKey, prefix.size(), sums.codes[std::size_t(i)]), sumsOf[i].raw);
+          DataChanged = true;
+        }
         sumsOf[i] = {};
       }
       touched.clear();
