@@ -31,6 +31,8 @@ constexpr int kBarSteps = 100;
 // The window stays up at least this long after its open, and queued input aimed at it is
 // discarded for at most this long when it closes.
 constexpr qint64 kMinShowMs = 500;
+// While the window waits out its minimum showing time, the bar moves this often.
+constexpr qint64 kCloseTickMs = 20;
 
 struct ProgBarUnit {
   QPointer<TProgBarForm> form;    // the open window
@@ -267,14 +269,15 @@ void ProgBarClose() {
   if (u.shown && u.form) {
     if (u.counter.FormType == 1) ProgBarStep(FormatDateText("yyyy/mm/dd", u.counter.EndDate), 1, false);
     // A short operation still shows its bar run full: the remaining steps are spread over what
-    // is left of the minimum showing time.
+    // is left of the minimum showing time, one paint every kCloseTickMs (a finer tick only
+    // spends the caller's CPU on frames no screen shows).
     for (qint64 left = kMinShowMs - u.openTime.elapsed(); left > 0 && u.form;
          left = kMinShowMs - u.openTime.elapsed()) {
-      const int ticks = static_cast<int>(std::max<qint64>(1, left / 5));
+      const int ticks = static_cast<int>(std::max<qint64>(1, left / kCloseTickMs));
       const int toFull = kBarSteps - u.counter.BarPosition;
       const int step = toFull > 0 ? (toFull + ticks - 1) / ticks : 1;
       ShowProgress(u.counter.BarPosition + step, QString());
-      PaintOnlyWait(static_cast<int>(std::min<qint64>(5, left)));
+      PaintOnlyWait(static_cast<int>(std::min<qint64>(kCloseTickMs, left)));
     }
     // Clicks and keys aimed at the window while it ran are dropped, not delivered to whatever
     // lies beneath it once it is gone.
