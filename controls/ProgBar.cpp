@@ -33,11 +33,16 @@ constexpr int kBarSteps = 100;
 constexpr qint64 kMinShowMs = 500;
 // While the window waits out its minimum showing time, the bar moves this often.
 constexpr qint64 kCloseTickMs = 20;
+// Steps closer together than this update the window's texts and bar without painting them; the
+// next step after the interval (or the close) paints the latest state. A fast loop steps far
+// more often than anyone can read the date.
+constexpr qint64 kStepPaintMs = 100;
 
 struct ProgBarUnit {
   QPointer<TProgBarForm> form;    // the open window
   QPointer<QWidget> callingForm;  // brought to the front when the window hides or closes
   QElapsedTimer openTime;
+  QElapsedTimer lastPaint;        // since the last step that painted; invalid before the first
   bool shown = false;             // the last open made a window
   bool cancelled = false;
   nk::ProgBarCounter counter;
@@ -129,6 +134,7 @@ void ResetUnit(QWidget* form, bool shown) {
   DestroyWindow();
   QCoreApplication::processEvents();
   u.openTime.start();
+  u.lastPaint.invalidate();
   u.callingForm = form;
   u.counter = nk::ProgBarCounter();
   u.shown = shown;
@@ -248,13 +254,28 @@ void ProgBarOpenDate(QWidget* Form, const QString& Caption, int MinDays, TDateTi
   u.counter.StepSize = static_cast<double>(days) / kBarSteps;
 }
 
-bool ProgBarStep(const QString& Text, int Count, bool IsAbsolute) {
+namespace {
+
+// Lets the window paint again (painting whatever changed while it was held back).
+void ResumePainting() {
+  ProgBarUnit& u = Unit();
+  if (u.form && !u.form->updatesEnabled()) u.form->setUpdatesEnabled(true);
+}
+
+bool Step(const QString& Text, int Count, bool IsAbsolute, bool ForcePaint) {
   ProgBarUnit& u = Unit();
   if (u.shown) {
     if (u.counter.FormType == 1)
       u.counter.ReachDate(ParseDate(Text));
     else
       u.counter.AddCount(Count, IsAbsolute);
+    const bool paint = ForcePaint || !u.lastPaint.isValid() || u.lastPaint.elapsed() >= kStepPaintMs;
+    if (paint) {
+      ResumePainting();
+      u.lastPaint.start();
+    } else if (u.form && u.form->updatesEnabled()) {
+      u.form->setUpdatesEnabled(false);
+    }
     // One label repaint however many steps the bar moves.
     ShowProgress(u.counter.TargetPosition(), Text);
   }
@@ -262,12 +283,17 @@ bool ProgBarStep(const QString& Text, int Count, bool IsAbsolute) {
   return false;
 }
 
+}  // namespace
+
+bool ProgBarStep(const QString& Text, int Count, bool IsAbsolute) { return Step(Text, Count, IsAbsolute, false); }
+
 bool ProgBarCancelled() { return Unit().cancelled; }
 
 void ProgBarClose() {
   ProgBarUnit& u = Unit();
   if (u.shown && u.form) {
-    if (u.counter.FormType == 1) ProgBarStep(FormatDateText("yyyy/mm/dd", u.counter.EndDate), 1, false);
+    if (u.counter.FormType == 1) Step(FormatDateText("yyyy/mm/dd", u.counter.EndDate), 1, false, true);
+    ResumePainting();
     // A short operation still shows its bar run full: the remaining steps are spread over what
     // is left of the minimum showing time, one paint every kCloseTickMs (a finer tick only
     // spends the caller's CPU on frames no screen shows).
@@ -300,6 +326,7 @@ void ProgBarHide() {
 void ProgBarShow() {
   ProgBarUnit& u = Unit();
   if (!u.shown || !u.form) return;
+  ResumePainting();
   u.form->show();
   u.form->raise();
 }
