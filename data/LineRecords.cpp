@@ -61,6 +61,25 @@ void ActGridToActData(TActData& Line, TFileGrid& Grid, Integer Row) {
 
 namespace {
 
+// The currency of an account. A plain account's currency is a field of its row in the account
+// list, and reading a field means encoding the whole row; a register read asks for the same
+// account on every line, so the last answer is kept with the row it was read from and reused
+// while the list still holds that very row (and the base currency is the same).
+QString AccMType(const QString& AccNo) {
+  if (!AccountList || nk::CodeKind(AccNo) != u'A' || nk::CodeSubKind(AccNo) != u'0') return GetAccMType(AccNo);
+  thread_local struct {
+    QString accNo, row, base, mtype;
+  } memo;
+  const QString row = nk::RowOfCode(*AccountList, AccNo);
+  if (row.isEmpty() || memo.accNo != AccNo || memo.row != row || memo.base != BaseMTypeKey) {
+    memo.accNo = AccNo;
+    memo.row = row;
+    memo.base = BaseMTypeKey;
+    memo.mtype = GetAccMType(AccNo);
+  }
+  return memo.mtype;
+}
+
 // One side of a line on a viewer cell: false unless the side's code is among the cell's codes;
 // otherwise its amount, valued for the cell, is added to Value. An account cell keeps an
 // account's own currency; a folder of accounts or holdings values a brand quantity in the
@@ -73,11 +92,11 @@ bool AddObjRecSide(const TObjRec& Cell, int Side, const TActData& Line, Currency
     const QChar kind = nk::CharAt(Cell.Code, 4);
     const bool folder = (Cell.Code.startsWith(u'+') || Cell.Code.startsWith(u'-')) && (kind == u'A' || kind == u'I');
     if (folder) {
-      if (IsBrandAcc(code)) amount = GetBrandMTypeValue(GetAccMType(code), Line.Brand, Line.JDate, amount.ToDouble());
+      if (IsBrandAcc(code)) amount = GetBrandMTypeValue(AccMType(code), Line.Brand, Line.JDate, amount.ToDouble());
     } else if (IsBrandAcc(code)) {
       amount = GetBrandBaseValue(Line.Brand, Line.JDate, amount.ToDouble());
     } else {
-      amount = ToBaseValue(GetAccMType(code), Line.JDate, amount);
+      amount = ToBaseValue(AccMType(code), Line.JDate, amount);
     }
   }
   Value += amount;
@@ -119,9 +138,9 @@ bool GetObjRecValue(const TObjRec& Cell, bool InOwnCurrency, TActData& Line, Cur
   if ((cls == u'1' || cls == u'2') && !InOwnCurrency) {
     if (Cell.Code.startsWith(u'.')) {
       Value = IsBrandRow(Cell.Code) ? GetBrandBaseValue(Line.Brand, Line.JDate, Value.ToDouble())
-                                    : ToBaseValue(GetAccMType(Cell.Code.mid(2, 8)), Line.JDate, Value);
+                                    : ToBaseValue(AccMType(Cell.Code.mid(2, 8)), Line.JDate, Value);
     } else if (kind == u'A' || kind == u'I') {
-      Value = ToBaseValue(GetAccMType(Line.AccNo), Line.JDate, Value);
+      Value = ToBaseValue(AccMType(Line.AccNo), Line.JDate, Value);
     }
   }
   return matched;
