@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <optional>
 
 #include "controls/FileGrid.h"
@@ -13,6 +15,7 @@
 #include "data/CatalogueTrees.h"
 #include "data/Journal.h"
 #include "data/MoneyConvert.h"
+#include "platform/Cp932.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -62,17 +65,45 @@ bool IsDecreasingTrade(TTRType t) {
 
 }  // namespace nk
 
+namespace {
+
+// A text field of the journal's current record. Codes, dates and numbers are plain ASCII, which
+// reads the same in the code page without going through its tables; anything else is decoded.
+QString AnsiText(const char* field, size_t width) {
+  const auto n = static_cast<qsizetype>(strnlen(field, width));
+  for (qsizetype i = 0; i < n; ++i)
+    if (static_cast<unsigned char>(field[i]) >= 0x80) return nk::FromAnsiZ(field, n);
+  return QString::fromLatin1(field, n);
+}
+
+// The text fields of the journal's current record, read straight from the record when the
+// table may be read (otherwise through the accessors, which report the state).
+struct ActRecordText {
+  const TActualTable& table;
+  const char* rec = nullptr;
+  explicit ActRecordText(const TActualTable& t) : table(t) {
+    const TDataState state = t.DataState();
+    if ((state == dsBrowse || state == dsEdit) && nk::CanReadField(t, 0, sizeof(TActRec))) rec = t.RecordPointer();
+  }
+  QString operator()(size_t offset, size_t width) const {
+    return rec ? AnsiText(rec + offset, width) : nk::GetAnsiField(table, offset, width);
+  }
+};
+
+}  // namespace
+
 void TDataForm::ActualDataGet(TActData& ActData, bool IsTradeSet, bool IsNotesSet) {
   TActualTable& a = *ActualTable;
-  const QString key = a.JKey();
+  const ActRecordText text(a);
+  const QString key = text(offsetof(TActRec, JKey), sizeof(TActRec::JKey));
   ActData = TActData{};
   ActData.JDate = nk::KeyDate(key);
-  ActData.AccNo = a.JAccNo();
-  ActData.CatNo = a.JCatNo();
+  ActData.AccNo = text(offsetof(TActRec, JAccNo), sizeof(TActRec::JAccNo));
+  ActData.CatNo = text(offsetof(TActRec, JCatNo), sizeof(TActRec::JCatNo));
   ActData.AValue = a.JAValue();
   ActData.CValue = a.JCValue();
-  FixActType(a.JActType(), ActData.ActType);
-  ActData.PayDate = a.JPayDate();
+  FixActType(text(offsetof(TActRec, JActType), sizeof(TActRec::JActType)), ActData.ActType);
+  ActData.PayDate = text(offsetof(TActRec, JPayDate), sizeof(TActRec::JPayDate));
 
   if (IsTradeSet && ActData.ActType.at(3) != u'0') {
     const QString tradeNo = nk::KeyMainNo(key) + QStringLiteral("0000");
@@ -108,8 +139,8 @@ void TDataForm::ActualDataGet(TActData& ActData, bool IsTradeSet, bool IsNotesSe
   }
 
   if (IsNotesSet) {
-    ActData.NotNo = a.JNotNo();
-    ActData.GrpNo = a.JGrpNo();
+    ActData.NotNo = text(offsetof(TActRec, JNotNo), sizeof(TActRec::JNotNo));
+    ActData.GrpNo = text(offsetof(TActRec, JGrpNo), sizeof(TActRec::JGrpNo));
     if (const auto& getNotes = nk::Journal().GetNotes) {
       QString catNo;
       GetActCatNo(ActData, catNo);
