@@ -219,7 +219,7 @@ struct TReader {
         if (Contained(L.CatNo) && IsTradeMain(L) && (L.TRType == ttBuyBack || L.TRType == ttSellBack)) {
           const double t = (-L.CValue).ToDouble();
           const Currency a = Mode == 0 ? GetBrandBaseValue(L.Brand, L.JDate, t)
-                                       : GetBrandMTypeValue(GetAccMType(L.AccNo), L.Brand, L.JDate, t);
+                                       : GetBrandMTypeValue(nk::CachedAccMType(L.AccNo), L.Brand, L.JDate, t);
           BySign(a, In, Out);
           // The quantity goes where it goes in every neighbouring case: by its sign.
           BySign(L.BCount, Increase, Decrease);
@@ -229,12 +229,12 @@ struct TReader {
             a = -L.BValue;
             QString brandMType;
             GetBrandMType(L.Brand, brandMType);
-            const QString accMType = GetAccMType(L.AccNo);
+            const QString accMType = nk::CachedAccMType(L.AccNo);
             if (brandMType != accMType) a = ConvertMTypeValue(brandMType, accMType, L.JDate, a);
           }
           if (Mode == 0)
             a = IsBrandCode(L.AccNo) ? GetBrandBaseValue(L.Brand, L.JDate, a.ToDouble())
-                                     : ToBaseValue(GetAccMType(L.AccNo), L.JDate, a);
+                                     : ToBaseValue(nk::CachedAccMType(L.AccNo), L.JDate, a);
           if (L.CatNo.startsWith(u'6')) In += a;
           else if (L.CatNo.startsWith(u'7')) Out += a;
           else BySign(a, In, Out);
@@ -246,12 +246,12 @@ struct TReader {
       if (Contained(L.CatNo)) {
         if (L.ActType.at(4) != u'0') {
           Currency a = L.CValue.raw != 0 ? L.CValue : -L.AValue;
-          if (Mode == 0) a = ToBaseValue(GetAccMType(L.CatNo), L.JDate, a);
+          if (Mode == 0) a = ToBaseValue(nk::CachedAccMType(L.CatNo), L.JDate, a);
           BySign(a, In, Out);
         } else if (L.CValue.raw != 0) {
           Currency a = L.CValue;
           if (Mode == 0) a = GetBrandBaseValue(L.Brand, L.JDate, a.ToDouble());
-          else if (!BrandRegister) a = GetBrandMTypeValue(GetAccMType(L.AccNo), L.Brand, L.JDate, a.ToDouble());
+          else if (!BrandRegister) a = GetBrandMTypeValue(nk::CachedAccMType(L.AccNo), L.Brand, L.JDate, a.ToDouble());
           BySign(a, In, Out);
           BySign(L.BCount, Increase, Decrease);
         }
@@ -265,7 +265,7 @@ struct TReader {
           Currency a = (t == ttBuyBack || t == ttSellBack) ? v
                        : (t == ttPossSell || t == ttCreSell) ? L.IValue
                                                              : -L.IValue;
-          if (Mode == 0) a = ToBaseValue(GetAccMType(L.AccNo), L.JDate, a);
+          if (Mode == 0) a = ToBaseValue(nk::CachedAccMType(L.AccNo), L.JDate, a);
           BySign(a, In, Out);
           BySign(L.BCount, Increase, Decrease);
         }

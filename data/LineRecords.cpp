@@ -59,19 +59,20 @@ void ActGridToActData(TActData& Line, TFileGrid& Grid, Integer Row) {
   Line.Group = nk::TextAfterNumber(group).left(40);
 }
 
-namespace {
-
 // The currency of an account. A plain account's currency is a field of its row in the account
 // list, and reading a field means encoding the whole row; a register read asks for the same
 // account on every line, so the last answer is kept with the row it was read from and reused
 // while the list still holds that very row (and the base currency is the same).
-QString AccMType(const QString& AccNo) {
-  if (!AccountList || nk::CodeKind(AccNo) != u'A' || nk::CodeSubKind(AccNo) != u'0') return GetAccMType(AccNo);
+QString nk::CachedAccMType(const QString& AccNo) {
+  const QChar cls = nk::CodeClass(AccNo);
+  if (!AccountList || (cls != u'1' && cls != u'2') || nk::CodeKind(AccNo) != u'A' || nk::CodeSubKind(AccNo) != u'0')
+    return GetAccMType(AccNo);
   thread_local struct {
     QString accNo, row, base, mtype;
   } memo;
   const QString row = nk::RowOfCode(*AccountList, AccNo);
-  if (row.isEmpty() || memo.accNo != AccNo || memo.row != row || memo.base != BaseMTypeKey) {
+  if (row.isEmpty()) return GetAccMType(AccNo);
+  if (memo.accNo != AccNo || memo.row != row || memo.base != BaseMTypeKey) {
     memo.accNo = AccNo;
     memo.row = row;
     memo.base = BaseMTypeKey;
@@ -79,6 +80,8 @@ QString AccMType(const QString& AccNo) {
   }
   return memo.mtype;
 }
+
+namespace {
 
 // One side of a line on a viewer cell: false unless the side's code is among the cell's codes;
 // otherwise its amount, valued for the cell, is added to Value. An account cell keeps an
@@ -92,11 +95,11 @@ bool AddObjRecSide(const TObjRec& Cell, int Side, const TActData& Line, Currency
     const QChar kind = nk::CharAt(Cell.Code, 4);
     const bool folder = (Cell.Code.startsWith(u'+') || Cell.Code.startsWith(u'-')) && (kind == u'A' || kind == u'I');
     if (folder) {
-      if (IsBrandAcc(code)) amount = GetBrandMTypeValue(AccMType(code), Line.Brand, Line.JDate, amount.ToDouble());
+      if (IsBrandAcc(code)) amount = GetBrandMTypeValue(nk::CachedAccMType(code), Line.Brand, Line.JDate, amount.ToDouble());
     } else if (IsBrandAcc(code)) {
       amount = GetBrandBaseValue(Line.Brand, Line.JDate, amount.ToDouble());
     } else {
-      amount = ToBaseValue(AccMType(code), Line.JDate, amount);
+      amount = ToBaseValue(nk::CachedAccMType(code), Line.JDate, amount);
     }
   }
   Value += amount;
@@ -138,9 +141,9 @@ bool GetObjRecValue(const TObjRec& Cell, bool InOwnCurrency, TActData& Line, Cur
   if ((cls == u'1' || cls == u'2') && !InOwnCurrency) {
     if (Cell.Code.startsWith(u'.')) {
       Value = IsBrandRow(Cell.Code) ? GetBrandBaseValue(Line.Brand, Line.JDate, Value.ToDouble())
-                                    : ToBaseValue(AccMType(Cell.Code.mid(2, 8)), Line.JDate, Value);
+                                    : ToBaseValue(nk::CachedAccMType(Cell.Code.mid(2, 8)), Line.JDate, Value);
     } else if (kind == u'A' || kind == u'I') {
-      Value = ToBaseValue(AccMType(Line.AccNo), Line.JDate, Value);
+      Value = ToBaseValue(nk::CachedAccMType(Line.AccNo), Line.JDate, Value);
     }
   }
   return matched;

@@ -27,6 +27,9 @@ namespace nk {
 // The text of a "number;text" memo or group cell: everything after the first ";", whole
 // (a memo may itself contain ";").
 QString TextAfterNumber(const QString& Cell);
+// GetAccMType for loops that ask for the same few accounts line after line: a plain account's
+// answer is kept with its account-list row and reused while the list holds that very row.
+QString CachedAccMType(const QString& AccNo);
 }  // namespace nk
 
 // The amount of a journal line that falls on a viewer cell or register (Cell.Code: state,
