@@ -166,9 +166,14 @@ struct TReader {
   void NoteStart() { FirstStart = FirstStart == 0 ? Cursor : ObjRec.Date1 - 1; }
 
   void AdvanceDays(TDateTime Target, bool Quantities) {
+    // Only the entries look at the days passed; the day before is the previous pass's day.
+    if (Entries.empty()) {
+      while (Cursor <= Target) Cursor += 1;
+      return;
+    }
+    QString p = nk::DateToText(Cursor - 1);
     while (Cursor <= Target) {
       const QString d = nk::DateToText(Cursor);
-      const QString p = nk::DateToText(Cursor - 1);
       if (!Quantities) {
         for (const TAccData& e : Entries) {
           if (!(e.ADate < d)) continue;
@@ -203,6 +208,7 @@ struct TReader {
           StartQty += e.BCount;
         }
       }
+      p = d;
       Cursor += 1;
     }
   }
