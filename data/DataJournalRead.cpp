@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QWidget>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -305,13 +306,22 @@ struct TReader {
   }
   void ExactRows() const { Grid->SetRowCount(std::max(InitialRows, Row)); }
 
-  // Makes room for an opening line at rows 1-2 when the read wrote none.
+  // Makes room for an opening line at rows 1-2 when the read wrote none. The rows are read
+  // first and written back two rows down in ascending order: the grid then writes them as one
+  // run instead of a file read and write per cell.
   void InsertOpeningRoom() {
     const int needed = Row + 2;
     if (Grid->RowCount() < needed) Grid->SetRowCount(needed);
     Row += 2;
-    for (int r = Grid->RowCount() - 1; r >= 3; --r)
-      for (int c = 0; c < 7; ++c) Grid->SetCells(c, r, Grid->Cells(c, r - 2));
+    const int last = Grid->RowCount() - 1;
+    std::vector<std::array<QString, 7>> rows;
+    rows.reserve(size_t(std::max(last - 2, 0)));
+    for (int r = 1; r + 2 <= last; ++r) {
+      std::array<QString, 7>& cells = rows.emplace_back();
+      for (int c = 0; c < 7; ++c) cells[size_t(c)] = Grid->Cells(c, r);
+    }
+    for (int r = 3; r <= last; ++r)
+      for (int c = 0; c < 7; ++c) Grid->SetCells(c, r, rows[size_t(r - 3)][size_t(c)]);
   }
 };
 
