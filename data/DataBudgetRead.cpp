@@ -55,15 +55,7 @@ struct ProgressClose {
 
 Integer TDataForm::BudgetRead(QWidget* CalledForm, TReadType ReadType, TFileGrid* Grid, const TObjRec& ObjRec,
                               Integer NotesMode) {
-  if (CalledForm) CalledForm->setEnabled(false);
-  RegisterReading = true;
-  struct Restore {
-    QWidget* form;
-    ~Restore() {
-      RegisterReading = false;
-      if (form) form->setEnabled(true);
-    }
-  } restore{CalledForm};
+  nk::RegisterReadingScope reading(CalledForm);
 
   const QString first = GetMonthName(ObjRec.Date1);
   const QString end = GetMonthName(ObjRec.Date2);

@@ -2,6 +2,7 @@
 // ones, moving a line within its date, and the first and last dates in use. The key layout is in
 // data/Journal.h.
 #include <QStringList>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstddef>
@@ -52,6 +53,16 @@ const bool kCatalogueWired = [] {
 }  // namespace
 
 QString FormatNumber(qint64 n, int width) { return Digits(n, width); }
+
+RegisterReadingScope::RegisterReadingScope(QWidget* CalledForm) : form_(CalledForm) {
+  if (form_) form_->setEnabled(false);
+  RegisterReading = true;
+}
+
+RegisterReadingScope::~RegisterReadingScope() {
+  RegisterReading = false;
+  if (form_) form_->setEnabled(true);
+}
 
 bool IsDecreasingTrade(TTRType t) {
   switch (t) {

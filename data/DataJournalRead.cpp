@@ -329,15 +329,7 @@ struct TReader {
 
 Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid* Grid, const TObjRec& ObjRec,
                               Integer NotesMode) {
-  if (CalledForm) CalledForm->setEnabled(false);
-  RegisterReading = true;
-  struct Restore {
-    QWidget* form;
-    ~Restore() {
-      RegisterReading = false;
-      if (form) form->setEnabled(true);
-    }
-  } restore{CalledForm};
+  nk::RegisterReadingScope reading(CalledForm);
 
   GridUpdate update(Grid);
   TReader r(*this, ReadType, Grid, ObjRec);

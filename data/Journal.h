@@ -17,6 +17,8 @@
 
 #include <functional>
 
+class QWidget;
+
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 #include "store/BTree2.h"
@@ -49,6 +51,19 @@ class OpenedTable {
 
  private:
   TBTree* table_;
+};
+
+// A register read in progress: the calling window is disabled and RegisterReading set for one
+// scope; both are given back on every way out.
+class RegisterReadingScope {
+ public:
+  explicit RegisterReadingScope(QWidget* CalledForm);
+  ~RegisterReadingScope();
+  RegisterReadingScope(const RegisterReadingScope&) = delete;
+  RegisterReadingScope& operator=(const RegisterReadingScope&) = delete;
+
+ private:
+  QWidget* form_;
 };
 
 // n as decimal digits, zero-padded to width.
