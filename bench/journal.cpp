@@ -17,6 +17,7 @@
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
 #include "data/Journal.h"
+#include "data/LineRecords.h"
 #include "platform/DateTime.h"
 #include "store/Data.h"
 #include "store/TypeDef.h"
@@ -133,7 +134,7 @@ void BM_ActualWriteInto100000(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     TActData line;
-    nk::ClearActData(line);
+    ActDataClear(line);
     line.JDate = nk::DateToText(nk::EncodeDate(2020, 1, 1) + (i++ % 1000));
     line.AccNo = "1A000001";
     line.CatNo = "7A000001";

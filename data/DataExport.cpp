@@ -160,7 +160,7 @@ void TDataForm::ActualFileOut(TFileGrid* ActGrid, TActualMode ActMode, const QSt
           const QString key = ActGrid->Cells(0, r);
           if (IsZeroText(key) || !ActualExist(key)) continue;
           TActData line;
-          nk::ClearActData(line);
+          ActDataClear(line);
           ActGridToActData(line, *ActGrid, r);
           if (IsAccNo(line.CatNo) && ActGrid->Cells(3, r) != line.AccNo) SwapActData(line);
           note(JournalCells(F, items, line));

@@ -33,11 +33,6 @@ bool& ActLineModifiedFlag() {
   return Journal().ActLineModified ? Journal().ActLineModified() : own;
 }
 
-void ClearActData(TActData& Line) {
-  Line = TActData{};
-  Line.ActType = QStringLiteral("0000000");
-}
-
 namespace {
 
 QString Digits(qint64 n, int width) { return QString::number(n).rightJustified(width, u'0'); }

@@ -210,7 +210,7 @@ void TDataForm::ActualWrite(QString& ActNo, TActData& ActData, bool& AccDateChan
   TActualTable& a = *ActualTable;
 
   TActData old;
-  nk::ClearActData(old);
+  ActDataClear(old);
   QString oldOrder;
   bool exists = false;
   if (IsZeroText(ActNo)) {

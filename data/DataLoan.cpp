@@ -45,7 +45,7 @@ QString LoanActType(QChar kind, const QString& accNo, const QString& catNo) {
 TActData LoanLine(const QString& date, const QString& acc, const QString& cat, Currency value, QChar kind,
                   const QString& notNo, const QString& grpNo) {
   TActData l;
-  nk::ClearActData(l);
+  ActDataClear(l);
   l.JDate = date;
   l.AccNo = acc;
   l.CatNo = cat;

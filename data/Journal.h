@@ -85,8 +85,6 @@ JournalServices& Journal();
 // of the journal's own (headless callers: importers, tests).
 bool& ActLineModifiedFlag();
 
-// Clears a line record as ActDataClear does: texts empty, ActType "0000000", amounts 0.
-void ClearActData(TActData& Line);
 
 // Trade types whose quantity leaves the holding (their BCount is read negated).
 bool IsDecreasingTrade(TTRType TRType);

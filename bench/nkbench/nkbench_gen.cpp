@@ -33,6 +33,7 @@
 #include "bench/nkbench/BenchSession.h"
 #include "controls/TStringListEs.h"
 #include "data/Journal.h"
+#include "data/LineRecords.h"
 #include "shell/MainFormCalls.h"
 #include "shell/NewDataSet.h"
 #include "store/AtomicFile.h"
@@ -192,7 +193,7 @@ std::vector<GenLine> MakeLines(const Options& o, const std::vector<Account>& acc
   int order = 0;
   for (int i = 0; i < o.lines; ++i) {
     GenLine g;
-    nk::ClearActData(g.data);
+    ActDataClear(g.data);
     TActData& l = g.data;
     l.JDate = nk::DateToText(FirstDay() + std::floor(days * i / o.lines));
     order = l.JDate == lastDate ? order + 1 : 1;

@@ -7,6 +7,7 @@
 
 #include "controls/FileGrid.h"
 #include "data/Journal.h"
+#include "data/LineRecords.h"
 #include "data/RegisterRows.h"
 #include "store/Data.h"
 #include "store/TypeDef.h"
@@ -44,7 +45,7 @@ class JournalTest : public ::testing::Test {
   static TActData Line(const QString& date, const QString& acc, const QString& cat, int64_t amount,
                        const QString& type = QStringLiteral("0000000")) {
     TActData l;
-    nk::ClearActData(l);
+    ActDataClear(l);
     l.JDate = date;
     l.AccNo = acc;
     l.CatNo = cat;
