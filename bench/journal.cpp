@@ -85,7 +85,8 @@ std::unique_ptr<TDataForm> MakeJournal(int Lines, int AccountEvery) {
   return form;
 }
 
-void BM_ActualRead20000(benchmark::State& state) {
+// Reads the 20,000 lines of the bank account over ten years as the given kind of read.
+void ReadBankAccount(benchmark::State& state, TReadType ReadType) {
   MakeCatalogue();
   auto form = MakeJournal(25000, 5);  // 20,000 lines of the bank account
   const TObjRec obj{".21A000001", nk::EncodeDate(2015, 1, 1), nk::EncodeDate(2025, 1, 1), "1A000001"};
@@ -94,29 +95,18 @@ void BM_ActualRead20000(benchmark::State& state) {
     TFileGrid grid;
     grid.SetFixedRows(0);
     grid.SetRowCount(1);
-    rows = form->ActualRead(nullptr, rtAct, &grid, obj, 0);
+    rows = form->ActualRead(nullptr, ReadType, &grid, obj, 0);
   }
   state.counters["rows"] = rows;
   DataForm = nullptr;
 }
+
+void BM_ActualRead20000(benchmark::State& state) { ReadBankAccount(state, rtAct); }
 BENCHMARK(BM_ActualRead20000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same lines as the drill-down list behind a viewer cell: one row a line and a wait box
 // instead of the progress window, so no minimum showing time.
-void BM_DrillDownRead20000(benchmark::State& state) {
-  MakeCatalogue();
-  auto form = MakeJournal(25000, 5);
-  const TObjRec obj{".21A000001", nk::EncodeDate(2015, 1, 1), nk::EncodeDate(2025, 1, 1), "1A000001"};
-  Integer rows = 0;
-  for (auto _ : state) {
-    TFileGrid grid;
-    grid.SetFixedRows(0);
-    grid.SetRowCount(1);
-    rows = form->ActualRead(nullptr, rtPop, &grid, obj, 0);
-  }
-  state.counters["rows"] = rows;
-  DataForm = nullptr;
-}
+void BM_DrillDownRead20000(benchmark::State& state) { ReadBankAccount(state, rtPop); }
 BENCHMARK(BM_DrillDownRead20000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ProgressWindowAlone(benchmark::State& state) {

@@ -10,9 +10,11 @@
 #include <zlib.h>
 
 #include "common/TestSupport.h"
+#include "tests/store/InflateAll.h"
 
 namespace {
 
+using nktest::InflateAll;
 using nktest::ReadAllBytes;
 using nktest::WriteAllBytes;
 
@@ -27,27 +29,6 @@ QStringList List(int mode) {
   QStringList list;
   GetDataSetFileList(mode, list);
   return list;
-}
-
-// zlib's own inflate of a whole file; empty unless the stream ends, checksum included, at the
-// file's last byte.
-QByteArray InflateAll(const QByteArray& packed) {
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) return {};
-  QByteArray out;
-  char buf[65536];
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
-  z.avail_in = static_cast<uInt>(packed.size());
-  int rc;
-  do {
-    z.next_out = reinterpret_cast<Bytef*>(buf);
-    z.avail_out = sizeof buf;
-    rc = inflate(&z, Z_NO_FLUSH);
-    out.append(buf, int(sizeof buf - z.avail_out));
-  } while (rc == Z_OK);
-  const bool whole = rc == Z_STREAM_END && z.avail_in == 0;
-  inflateEnd(&z);
-  return whole ? out : QByteArray();
 }
 
 // A work folder whose files repeat one another's text, so that a compressor that carried matches

@@ -16,11 +16,13 @@
 #include <zlib.h>
 
 #include "common/TestSupport.h"
+#include "tests/store/InflateAll.h"
 #include "store/BackupForm.h"
 
 namespace {
 
 using nktest::FixturePath;
+using nktest::InflateAll;
 using nktest::ReadAllBytes;
 using nktest::WriteAllBytes;
 
@@ -41,25 +43,6 @@ QStringList SaveSet() {
   QStringList list;
   GetDataSetFileList(1, list);
   return list;
-}
-
-// Independent of the reader under test: zlib's one-shot inflate of a whole file.
-QByteArray InflateAll(const QByteArray& packed) {
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) return {};
-  QByteArray out;
-  char buf[65536];
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
-  z.avail_in = static_cast<uInt>(packed.size());
-  int rc;
-  do {
-    z.next_out = reinterpret_cast<Bytef*>(buf);
-    z.avail_out = sizeof buf;
-    rc = inflate(&z, Z_NO_FLUSH);
-    out.append(buf, int(sizeof buf - z.avail_out));
-  } while (rc == Z_OK);
-  inflateEnd(&z);
-  return rc == Z_STREAM_END ? out : QByteArray();
 }
 
 // Copies the fixture's source files into a fresh work folder.

@@ -1,0 +1,29 @@
+#pragma once
+// zlib's own inflate of a whole packed file, independent of the reader under test.
+#include <QByteArray>
+
+#include <zlib.h>
+
+namespace nktest {
+
+// The inflated bytes; empty unless the stream ends, checksum included, at the file's last byte.
+inline QByteArray InflateAll(const QByteArray& packed) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return {};
+  QByteArray out;
+  char buf[65536];
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
+  z.avail_in = static_cast<uInt>(packed.size());
+  int rc;
+  do {
+    z.next_out = reinterpret_cast<Bytef*>(buf);
+    z.avail_out = sizeof buf;
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.append(buf, int(sizeof buf - z.avail_out));
+  } while (rc == Z_OK);
+  const bool whole = rc == Z_STREAM_END && z.avail_in == 0;
+  inflateEnd(&z);
+  return whole ? out : QByteArray();
+}
+
+}  // namespace nktest
