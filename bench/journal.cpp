@@ -104,6 +104,15 @@ void ReadBankAccount(benchmark::State& state, TReadType ReadType) {
 void BM_ActualRead20000(benchmark::State& state) { ReadBankAccount(state, rtAct); }
 BENCHMARK(BM_ActualRead20000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same read with no window to show (as in a process without a screen): the read's own work,
+// without the progress window's minimum showing time.
+void BM_ActualRead20000Windowless(benchmark::State& state) {
+  nk::SetProgBarWindowless(true);
+  ReadBankAccount(state, rtAct);
+  nk::SetProgBarWindowless(false);
+}
+BENCHMARK(BM_ActualRead20000Windowless)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The same lines as the drill-down list behind a viewer cell: one row a line and a wait box
 // instead of the progress window, so no minimum showing time.
 void BM_DrillDownRead20000(benchmark::State& state) { ReadBankAccount(state, rtPop); }

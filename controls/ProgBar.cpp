@@ -45,6 +45,7 @@ struct ProgBarUnit {
   QElapsedTimer lastPaint;        // since the last step that painted; invalid before the first
   bool shown = false;             // the last open made a window
   bool cancelled = false;
+  bool windowless = false;        // a process without a screen: opens make no window
   nk::ProgBarCounter counter;
 };
 
@@ -137,7 +138,7 @@ void ResetUnit(QWidget* form, bool shown) {
   u.lastPaint.invalidate();
   u.callingForm = form;
   u.counter = nk::ProgBarCounter();
-  u.shown = shown;
+  u.shown = shown && !u.windowless;
   u.cancelled = false;
 }
 
@@ -176,6 +177,8 @@ int64_t ProgBarDays(TDateTime startDate, TDateTime endDate) {
 }
 
 TProgBarForm* ProgBarWindow() { return Unit().form; }
+
+void SetProgBarWindowless(bool windowless) { Unit().windowless = windowless; }
 
 const ProgBarCounter& ProgBarProgress() { return Unit().counter; }
 

@@ -82,6 +82,9 @@ namespace nk {
 
 // The open progress window, or none (also none when the last open stayed below its minimum).
 TProgBarForm* ProgBarWindow();
+// For a process that runs the data path without a screen (the benchmark driver): opens keep the
+// bookkeeping but never make a window, so nothing waits out a window's minimum showing time.
+void SetProgBarWindowless(bool windowless);
 // The bookkeeping of the last open.
 const ProgBarCounter& ProgBarProgress();
 

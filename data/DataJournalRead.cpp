@@ -306,6 +306,62 @@ struct TReader {
   }
   void ExactRows() const { Grid->SetRowCount(std::max(InitialRows, Row)); }
 
+  // An entry whose amount is revalued day by day: a foreign currency or a brand valued in money.
+  bool Revalued(const TAccData& E) const {
+    const bool brand = IsBrandCode(E.AccNo);
+    return (Mode == 0 && (brand || !IsBaseMType(E.MType))) || (Mode == 2 && brand);
+  }
+
+  // The opening amounts of the accounts that start inside the period, as far as they are known
+  // before a line is read: each such entry's amount as it stands now. The forecast is exact when
+  // no line reaches an entry before its start day and (for amounts) no entry is revalued; the
+  // lines are then written with their final balances and only the opening line is left to fill.
+  struct Forecast {
+    bool Known = false;
+    Currency Start;
+    double Qty = 0;
+    bool Room = false;  // rows 1-2 are kept free for the opening line
+    bool Applied() const { return Known && (Start.raw != 0 || Qty != 0); }
+  } Ahead;
+
+  void ForecastOpening(const QString& FirstDay, const QString& LastDay, bool Quantities, bool OpeningWritten) {
+    for (const TAccData& e : Entries) {
+      if (!Quantities && Revalued(e)) return;
+    }
+    for (const TAccData& e : Entries) {
+      // The day pass meets an entry's start only when its text is a date the pass writes.
+      if (e.ADate < FirstDay || e.ADate > LastDay || nk::DateToText(LineDate(e.ADate)) != e.ADate) continue;
+      if (Quantities) Ahead.Qty += e.BCount;
+      else Ahead.Start += e.Value;
+    }
+    Ahead.Known = true;
+    Balance += Ahead.Start;
+    RunQty += Ahead.Qty;
+    if (!OpeningWritten && Ahead.Applied()) {
+      Ahead.Room = true;
+      Row += 2;
+    }
+  }
+
+  // Whether the forecast came true: the balances written during the read are then final.
+  bool ForecastHeld(bool Quantities) const {
+    if (!Ahead.Known) return false;
+    return Quantities ? Ahead.Qty == StartQty : Ahead.Start == StartTotal && (ValGain + ValLoss).raw == 0;
+  }
+
+  // Gives back the rows kept for an opening line that is not needed after all: the rows below
+  // move up two, and the two rows left over at the end are emptied.
+  void RemoveOpeningRoom() {
+    const int last = Row - 1;
+    for (int r = 3; r <= last; ++r)
+      for (int c = 0; c < 7; ++c) Grid->SetCells(c, r - 2, Grid->Cells(c, r));
+    for (int r = std::max(last - 1, 1); r <= last; ++r)
+      for (int c = 0; c < 7; ++c) Grid->SetCells(c, r, QString());
+    Row -= 2;
+    Ahead.Room = false;
+    Grid->SetRowCount(std::max(InitialRows, Row));
+  }
+
   // Makes room for an opening line at rows 1-2 when the read wrote none. The rows are read
   // first and written back two rows down in ascending order: the grid then writes them as one
   // run instead of a file read and write per cell.
@@ -383,6 +439,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           r.AddSysAmount(QStringLiteral("SYSLINE1"), date1Text, QStringLiteral("<繰越残高>"), r.Code, amount);
       }
       rowAfterOpening = r.Row;
+      if (ReadType == rtAct)
+        r.ForecastOpening(date1Text, nk::DateToText(ObjRec.Date2 - 1), r.BrandRegister, rowAfterOpening != 1);
     }
 
     if (ReadType == rtAct) {
@@ -462,43 +520,51 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
 
   if (ReadType == rtAct) {
     const int first = std::max(Grid->FixedRows(), 1);
-    if (r.BrandRegister && r.StartQty != 0) {
+    const bool quantities = r.BrandRegister;
+    const Currency valuation = r.ValGain + r.ValLoss;
+    const bool fold = quantities ? r.StartQty != 0 : (r.StartTotal.raw != 0 || valuation.raw != 0);
+    const bool held = r.ForecastHeld(quantities);
+    if (!fold && r.Ahead.Room) r.RemoveOpeningRoom();
+    if (fold) {
       if (rowAfterOpening == 1) {
-        r.InsertOpeningRoom();
-        const bool starts = r.FirstStart >= ObjRec.Date1;
-        ActGridSetLine(Grid, 1, QStringLiteral("SYSLINE1"), starts ? nk::DateToText(r.FirstStart) : date1Text,
-                       starts ? QStringLiteral("<開始数量>") : QStringLiteral("<繰越数量>"), r.Code, {}, {}, {}, {}, {},
-                       {}, {}, {}, {}, {});
-      }
-      const double opening = double(ParseFloat(GetSemicolonField(Grid->Cells(6, 1), 1))) + r.StartQty;
-      Grid->SetCells(6, 1, QuantityText(opening));
-      Grid->SetCells(4, 1, CurrencyText(Currency::FromDouble(r.StartQty)) + QStringLiteral(";0"));
-      double run = 0;
-      for (int row = first; row < r.Row; row += 2) {
-        const double v = double(ParseFloat(GetSemicolonField(Grid->Cells(6, row), 1)));
-        run += v;
-        Grid->SetCells(6, row, JoinSemicolonFields(QuantityText(v), QuantityText(run)));
-      }
-    } else if (!r.BrandRegister && (r.StartTotal.raw != 0 || (r.ValGain + r.ValLoss).raw != 0)) {
-      const Currency valuation = r.ValGain + r.ValLoss;
-      if (rowAfterOpening == 1) {
-        r.InsertOpeningRoom();
+        if (!r.Ahead.Room) r.InsertOpeningRoom();
         const QChar cls = ObjRec.Code.at(2), kind = ObjRec.Code.size() > 3 ? ObjRec.Code.at(3) : QChar();
-        const bool starts = (cls == u'1' || cls == u'2') && (kind == u'A' || kind == u'I') &&
-                            r.FirstStart >= ObjRec.Date1 && r.StartTotal.raw != 0 && valuation.raw == 0;
-        ActGridSetLine(Grid, 1, QStringLiteral("SYSLINE1"), starts ? nk::DateToText(r.FirstStart) : date1Text,
-                       starts ? QStringLiteral("<開始残高>") : QStringLiteral("<繰越残高>"), r.Code, {}, {}, {}, {}, {},
-                       {}, {}, {}, {}, {});
+        const bool starts = quantities ? r.FirstStart >= ObjRec.Date1
+                                       : (cls == u'1' || cls == u'2') && (kind == u'A' || kind == u'I') &&
+                                             r.FirstStart >= ObjRec.Date1 && r.StartTotal.raw != 0 && valuation.raw == 0;
+        const QString label = quantities ? (starts ? QStringLiteral("<開始数量>") : QStringLiteral("<繰越数量>"))
+                                         : (starts ? QStringLiteral("<開始残高>") : QStringLiteral("<繰越残高>"));
+        ActGridSetLine(Grid, 1, QStringLiteral("SYSLINE1"), starts ? nk::DateToText(r.FirstStart) : date1Text, label,
+                       r.Code, {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
       }
-      const Currency opening =
-          Currency::FromDouble(ParseFloat(GetSemicolonField(Grid->Cells(6, 1), 1))) + r.StartTotal + valuation;
-      Grid->SetCells(6, 1, CurrencyText(opening));
-      Grid->SetCells(4, 1, JoinSemicolonFields(CurrencyText(r.StartTotal), CurrencyText(valuation)));
-      Currency run;
-      for (int row = first; row < r.Row; row += 2) {
-        const Currency v = Currency::FromDouble(ParseFloat(GetSemicolonField(Grid->Cells(6, row), 1)));
-        run += v;
-        Grid->SetCells(6, row, JoinSemicolonFields(CurrencyText(v), CurrencyText(run)));
+      const double carried = double(ParseFloat(GetSemicolonField(Grid->Cells(6, 1), 1)));
+      if (quantities) {
+        const double opening = carried + r.StartQty;
+        Grid->SetCells(6, 1, held ? JoinSemicolonFields(QuantityText(opening), QuantityText(opening)) : QuantityText(opening));
+        Grid->SetCells(4, 1, CurrencyText(Currency::FromDouble(r.StartQty)) + QStringLiteral(";0"));
+      } else {
+        const Currency opening = Currency::FromDouble(carried) + r.StartTotal + valuation;
+        Grid->SetCells(6, 1, held ? JoinSemicolonFields(CurrencyText(opening), CurrencyText(opening)) : CurrencyText(opening));
+        Grid->SetCells(4, 1, JoinSemicolonFields(CurrencyText(r.StartTotal), CurrencyText(valuation)));
+      }
+    }
+    // The running balances again from each line's own amount, when the opening amount folded in
+    // differs from the one the lines were written with.
+    if (fold ? !held : r.Ahead.Applied()) {
+      if (quantities) {
+        double run = 0;
+        for (int row = first; row < r.Row; row += 2) {
+          const double v = double(ParseFloat(GetSemicolonField(Grid->Cells(6, row), 1)));
+          run += v;
+          Grid->SetCells(6, row, JoinSemicolonFields(QuantityText(v), QuantityText(run)));
+        }
+      } else {
+        Currency run;
+        for (int row = first; row < r.Row; row += 2) {
+          const Currency v = Currency::FromDouble(ParseFloat(GetSemicolonField(Grid->Cells(6, row), 1)));
+          run += v;
+          Grid->SetCells(6, row, JoinSemicolonFields(CurrencyText(v), CurrencyText(run)));
+        }
       }
     }
   } else {

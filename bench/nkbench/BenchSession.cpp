@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "controls/ProgBar.h"
 #include "platform/MessageDlg.h"
 #include "platform/Registry.h"
 #include "store/Common.h"
@@ -78,6 +79,8 @@ Session::Session(int& argc, char** argv) {
   app_ = std::make_unique<QApplication>(qtArgc, argv);
   (void)argc;
   nk::SetMessageResponder(Answer);
+  // No window is shown, so none makes the data path wait out its minimum showing time.
+  nk::SetProgBarWindowless(true);
   nk::SetPassWordFormResponder([](TPassWordForm&) { return int(mrCancel); });
   // The root of per-user data would otherwise be made in the user's home.
   RegWriteString(HKEY_CURRENT_USER, nk::ProgramRegistryKey() + QStringLiteral("\\RootPath"), base + QStringLiteral("root"));

@@ -62,6 +62,42 @@ TEST_F(JournalReadTest, AccountStartingInsideThePeriod) {
   EXPECT_EQ(RowCells(3), QStringList({"TOTLINE1", "", "入金の合計", "出金の合計", "0", "100", ""}));
 }
 
+// Lines dated before an account's start day (a start day set later by hand) count into its opening
+// balance: the register's opening line then differs from the account's own start amount, and the
+// balances are worked out again from it. When those lines take the start amount to nothing there is
+// no opening line at all.
+TEST_F(JournalReadTest, LinesBeforeTheStartDayChangeTheOpeningBalance) {
+  // 普通預金 starts 2020/01/01 with 1000.
+  struct Case {
+    int early;
+    int rows;
+    QStringList dump;
+  };
+  const Case cases[] = {
+      {-100, 6, {"SYSLINE1|2020/01/01|<開始残高>|1A000001|900;0||900;900", "EARLY|-100;800", "LATE|-100;700"}},
+      {-1000, 4, {"EARLY|-1000;-1000", "LATE|-100;-1100"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.early);
+    form_->ActualTable->CreateTable();
+    const QString early = Store(Line("2019/12/20", "1A000001", "7A000001", c.early));
+    const QString late = Store(Line("2020/01/10", "1A000001", "7A000001", -100));
+    // Writing the early line moved the start day back to it; a start day set later by hand stays.
+    const int row = AccountList->IndexOfKey("1A000001");
+    AccountList->Put(row, SetTabField((*AccountList)[row], 6, "2020/01/01"));
+    form_->ViewerMake(false);
+    grid_.Clear();
+    ASSERT_EQ(Read(rtAct, ".31A000001", "1A000001", nk::EncodeDate(2019, 12, 1), nk::EncodeDate(2020, 2, 1)), c.rows);
+    QStringList seen;
+    for (int r = 1; r <= c.rows; r += 2) {
+      const QString key = grid_.Cells(0, r);
+      seen << (key == early ? "EARLY|" + grid_.Cells(6, r) : key == late ? "LATE|" + grid_.Cells(6, r) : RowCells(r).join(u'|'));
+    }
+    EXPECT_EQ(seen, c.dump);
+    for (int r = c.rows + 1; r < grid_.RowCount(); ++r) EXPECT_EQ(RowCells(r).join(QString()), QString()) << r;
+  }
+}
+
 TEST_F(JournalReadTest, DrillDownShowsTheCounterAmountOfAQuantityOnlyLine) {
   TActData move = Line("2024/05/02", "1A500004", "1A500007", 0);
   move.CValue = Currency::FromInt(-7);
