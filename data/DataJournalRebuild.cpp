@@ -9,7 +9,10 @@
 // ActualRemake makes the lines that loans and trades generate agree with their own tables again:
 // lines of a loan or trade that no longer exists go, every loan's and trade's lines are written
 // again from its records, and the transfer flag and the key date of every line are put right.
+#include <array>
+#include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "controls/TStringListEs.h"
 #include "data/AccInfo.h"
@@ -18,6 +21,7 @@
 #include "data/Journal.h"
 #include "data/Notes.h"
 #include "data/RegisterRows.h"
+#include "platform/Cp932.h"
 #include "store/Common.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -109,6 +113,61 @@ bool TradeExists(TTradeTable& Trade, const QString& TradeNo) {
   return !Trade.Eof() && Trade.RKey().mid(16, 12) == TradeNo;
 }
 
+// A stored line type read from the record's bytes, for the passes over every line: Flags are
+// the seven characters FixActType makes of it, AsStored tells whether the stored text is those
+// seven characters already. False when the field holds a byte outside ASCII; the caller then
+// decodes the text, as a character there need not be a byte.
+bool ReadActType(const char (&Field)[sizeof(TActRec::JActType)], std::array<char, 7>& Flags, bool& AsStored) {
+  const std::size_t length = strnlen(Field, sizeof Field);
+  for (std::size_t i = 0; i < length; ++i)
+    if (static_cast<unsigned char>(Field[i]) >= 0x80) return false;
+  for (std::size_t i = 0; i < Flags.size(); ++i) Flags[i] = i < length ? Field[i] : '0';
+  AsStored = length == Flags.size();
+  return true;
+}
+
+// What the transfer flag needs to know of a code (is it an account, and in which currency),
+// kept by the code's stored bytes: a journal names the same few hundred codes on every line.
+class CodeFacts {
+ public:
+  bool IsAccount(const char (&Field)[sizeof(TActRec::JCatNo)]) { return Of(Field).account; }
+  QString MType(const char (&Field)[sizeof(TActRec::JCatNo)]) {
+    Facts& f = Of(Field);
+    if (!f.mtypeKnown) {
+      f.mtype = GetAccMType(f.code);
+      f.mtypeKnown = true;
+    }
+    return f.mtype;
+  }
+
+ private:
+  struct Facts {
+    QString code;
+    bool account = false;
+    bool mtypeKnown = false;
+    QString mtype;
+  };
+  Facts& Of(const char (&Field)[sizeof(TActRec::JCatNo)]) {
+    // A code of up to eight bytes is its own key; a longer one (a damaged field) gets a fresh
+    // answer every time, through the spare entry.
+    const std::size_t length = strnlen(Field, sizeof Field);
+    if (length > sizeof(uint64_t)) return spare_ = Make(Field);
+    uint64_t key = 0;
+    std::memcpy(&key, Field, length);
+    auto it = known_.find(key);
+    if (it == known_.end()) it = known_.emplace(key, Make(Field)).first;
+    return it->second;
+  }
+  static Facts Make(const char (&Field)[sizeof(TActRec::JCatNo)]) {
+    Facts f;
+    f.code = nk::FromAnsiZ(Field, sizeof Field);
+    f.account = IsAccNo(f.code);
+    return f;
+  }
+  std::unordered_map<uint64_t, Facts> known_;
+  Facts spare_;
+};
+
 }  // namespace
 
 // Step 1: lines of loans and trades that are gone. Step 2: each loan's lines numbered again so
@@ -125,6 +184,12 @@ void TDataForm::ActualRemake() {
     nk::OpenedTable actual(a, 0);
     std::map<QString, bool> loanKept;  // main number -> the loan still has a schedule
     for (bool more = a.RecordCount() > 0 && !a.Eof(); more;) {
+      std::array<char, 7> flags;
+      bool asStored = false;
+      if (ReadActType(a.pRec->JActType, flags, asStored) && flags[0] == '0' && flags[3] == '0') {
+        more = a.Next();  // neither a loan's nor a trade's line: nothing to look up
+        continue;
+      }
       const QString key = a.JKey();
       QString type;
       FixActType(a.JActType(), type);
@@ -226,30 +291,41 @@ void TDataForm::ActualRemake() {
     for (const QString& number : std::as_const(trades)) TradeLinesRemake(number);
   }
 
-  {
-    nk::OpenedTable actual(a, 1);
-    for (bool more = a.RecordCount() > 0 && a.First(); more && !a.Eof(); more = a.Next()) {
-      const QString stored = a.JActType();
-      QString type;
-      FixActType(stored, type);
-      const QString catNo = a.JCatNo();
-      type[4] = !IsAccNo(catNo) ? u'0' : GetAccMType(a.JAccNo()) == GetAccMType(catNo) ? u'1' : u'2';
-      if (type == stored) continue;
-      a.Edit();
-      a.SetJActType(type);
-      a.Post();
-    }
-  }
-
+  // The transfer flags and the key dates in one pass in record order: neither touches what the
+  // order of the pass depends on. Most lines are right as they stand, which the record's bytes
+  // show without decoding them; the rest go through the text routines.
   {
     nk::OpenedTable actual(a, 0);
+    CodeFacts codes;
     for (bool more = a.RecordCount() > 0 && !a.Eof(); more; more = a.Next()) {
-      const QString key = a.JKey();
-      const TDateTime date = ParseDate(nk::KeyDate(key));
-      const QString normal = (date == 0 ? QStringLiteral("1980/01/01") : nk::DateToText(date)) + key.mid(10, 16);
-      if (normal == key) continue;
+      const TActRec& rec = *a.pRec;
+      const char transfer = !codes.IsAccount(rec.JCatNo)                            ? '0'
+                            : codes.MType(rec.JAccNo) == codes.MType(rec.JCatNo) ? '1'
+                                                                                 : '2';
+      std::array<char, 7> flags;
+      bool asStored = false;
+      const bool typeRight = ReadActType(rec.JActType, flags, asStored) && asStored && flags[4] == transfer;
+      TDateTime keyDate = 0;
+      const bool dateRight = nk::ReadKeyDate(rec.JKey, keyDate);
+      if (typeRight && dateRight) continue;
+
+      QString type, key;
+      if (!typeRight) {
+        const QString stored = a.JActType();
+        FixActType(stored, type);
+        type[4] = QChar::fromLatin1(transfer);
+        if (type == stored) type.clear();
+      }
+      if (!dateRight) {
+        const QString stored = a.JKey();
+        const TDateTime date = ParseDate(nk::KeyDate(stored));
+        key = (date == 0 ? QStringLiteral("1980/01/01") : nk::DateToText(date)) + stored.mid(10, 16);
+        if (key == stored) key.clear();
+      }
+      if (type.isEmpty() && key.isEmpty()) continue;
       a.Edit();
-      a.SetJKey(normal);
+      if (!type.isEmpty()) a.SetJActType(type);
+      if (!key.isEmpty()) a.SetJKey(key);
       a.Post();
     }
   }

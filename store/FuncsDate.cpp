@@ -234,6 +234,19 @@ JapaneseEra EraOfDate(TDateTime X) {
   return result;
 }
 
+bool ReadKeyDate(const char* p, TDateTime& Date) {
+  const auto digit = [p](int i) { return static_cast<unsigned>(static_cast<unsigned char>(p[i]) - '0'); };
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (digit(i) > 9) return false;
+  if (p[4] != '/' || p[7] != '/') return false;
+  const int year = int(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3));
+  const int month = int(digit(5) * 10 + digit(6));
+  const int day = int(digit(8) * 10 + digit(9));
+  if (year < 1000 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month)) return false;
+  Date = EncodeDate(year, month, day);
+  return true;
+}
+
 }  // namespace nk
 
 QString FormatDateText(const QString& Fmt, TDateTime X) {

@@ -82,4 +82,11 @@ struct JapaneseEra {
 };
 JapaneseEra EraOfDate(TDateTime X);
 
+// The date at the head of a stored key, read straight from its bytes when they are in the
+// layout the program writes: "yyyy/mm/dd" with a year from 1000, a month 1..12 and a day the
+// month has. False for anything else (the caller then reads the text with ParseDate). Where this
+// gives a date, ParseDate of the same ten characters gives the same date and DateToText writes
+// the same ten characters back. Reads p[0..9] only.
+bool ReadKeyDate(const char* p, TDateTime& Date);
+
 }  // namespace nk

@@ -199,7 +199,8 @@ TEST_F(JournalRemakeTest, KeyDatesInNormalForm) {
     const char* stored;
     const char* normal;
   } cases[] = {{"2020-01-05", "2020/01/05"}, {"2020/1/5  ", "2020/01/05"}, {"2020/01/05", "2020/01/05"},
-               {"xxxx/yy/zz", "1980/01/01"}};
+               {"xxxx/yy/zz", "1980/01/01"}, {"2023/02/29", "1980/01/01"}, {"0020/01/05", "2020/01/05"},
+               {"2020/01/5 ", "2020/01/05"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     const QString actNo = Store(Line("2020/01/05", "1A000001", "7A000001", -1));
@@ -207,6 +208,24 @@ TEST_F(JournalRemakeTest, KeyDatesInNormalForm) {
     form_->ActualRemake();
     EXPECT_EQ(KeyOf(actNo).left(10), c.normal);
   }
+}
+
+// A line type holding a character outside ASCII is read as text: its characters, not its bytes,
+// are the flags.
+TEST_F(JournalRemakeTest, LineTypeWithWideCharacterIsReadAsText) {
+  BuildCleanJournal();
+  const QStringList clean = Journal();
+  const QString transfer = nk::KeyActNo(clean[7].left(26));
+  const QString expense = nk::KeyActNo(clean[8].left(26));
+  // Third character wide: its second byte stands where the trade flag's character would.
+  SetField(expense, [](TActualTable& a) { a.SetJActType(QStringLiteral("00\uFF10000")); });
+  // Fourth character a trade flag; the fourth byte is a '0'.
+  SetField(transfer, [](TActualTable& a) { a.SetJActType(QStringLiteral("0\uFF100100")); });
+  form_->ActualRemake();
+  QStringList expected = clean;
+  expected[8].replace(QStringLiteral(" 0000000 "), QStringLiteral(" 00\uFF10000 "));  // kept, a plain line
+  expected.removeAt(7);  // a trade line of no trade
+  EXPECT_EQ(Journal(), expected);
 }
 
 }  // namespace
