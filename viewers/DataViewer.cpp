@@ -97,39 +97,35 @@ EntryKey JoinKey(EntryKey k, qsizetype headLength, const QString& tail) {
   return k;
 }
 
-// The sums of the rebuild: the entries in one dense array, found through an open-addressing
-// table of their positions, so that summing an entry costs a probe and no allocation, and little
-// memory is touched (on a busy machine, first touches of fresh pages are what such a table costs
-// most). An entry whose sum returns to 0 stays with 0, which reads and writes out as no entry.
-class BuildEntries {
+// Sums by key in one dense array, found through an open-addressing table of their positions,
+// so that summing an entry costs a probe and no allocation. An entry whose sum returns to 0
+// stays with 0, which reads and writes out as no entry.
+class HashedEntries {
  public:
   using Entry = std::pair<EntryKey, int64_t>;
 
-  explicit BuildEntries(std::size_t expected) : slots_(1u << 8, kFree) {
-    entries_.reserve(expected);  // reserved pages cost nothing until an entry is written there
-  }
+  HashedEntries() : slots_(1u << 8, kFree) {}
 
-  int64_t Get(const EntryKey& key) const {
-    const uint32_t at = slots_[Find(key)];
-    return at == kFree ? 0 : entries_[at].second;
+  // The entry of key, or null.
+  Entry* Find(const EntryKey& key) {
+    const uint32_t at = slots_[Slot(key)];
+    return at == kFree ? nullptr : &entries_[at];
   }
   void Add(const EntryKey& key, int64_t value) {
-    std::size_t i = Find(key);
+    std::size_t i = Slot(key);
     if (slots_[i] == kFree) {
       if ((entries_.size() + 1) * 4 > slots_.size() * 3) {
         Grow();
-        i = Find(key);
+        i = Slot(key);
       }
       slots_[i] = static_cast<uint32_t>(entries_.size());
       entries_.emplace_back(key, 0);
     }
     entries_[slots_[i]].second += value;
   }
-  // The entries with a sum other than 0, in key order. Ends the summing.
-  std::vector<Entry> TakeSorted() {
+  // The entries in no particular order. Ends the summing.
+  std::vector<Entry> Take() {
     std::vector<Entry> entries = std::move(entries_);
-    std::erase_if(entries, [](const Entry& e) { return e.second == 0; });
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
     entries_.clear();
     slots_.assign(slots_.size(), kFree);
     return entries;
@@ -143,7 +139,7 @@ class BuildEntries {
     return std::size_t(h ^ (h >> 29));
   }
   // The slot holding key's position, or the free slot where it would go.
-  std::size_t Find(const EntryKey& key) const {
+  std::size_t Slot(const EntryKey& key) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = Hash(key) & mask;
     while (slots_[i] != kFree && entries_[slots_[i]].first != key) i = (i + 1) & mask;
@@ -161,6 +157,90 @@ class BuildEntries {
 
   std::vector<Entry> entries_;
   std::vector<uint32_t> slots_;  // a power of two, at most three quarters used
+};
+
+// The sums of the rebuild. The sweep over the journal gives nearly every entry, each key once and
+// in key order within its kind: those are appended as they come (no search, and memory touched
+// in order), each kind put in key order when the sweep ends (usually a check), and found after
+// that by a binary search. The few sums made after the sweep (opening balances, carries) that
+// name no swept key are hashed.
+class BuildEntries {
+ public:
+  using Entry = HashedEntries::Entry;
+
+  explicit BuildEntries(std::size_t expected) {
+    // Reserved pages cost nothing until an entry is written there.
+    days_.reserve(expected);
+    others_.reserve(expected / 4);
+  }
+
+  // An entry of the sweep. Should a key come twice, its sums are added up when the sweep ends.
+  void AddSwept(const EntryKey& key, int64_t value) {
+    if (sealed_) Add(key, value);
+    else RunOf(key).emplace_back(key, value);
+  }
+  int64_t Get(const EntryKey& key) {
+    Seal();
+    if (const Entry* e = FindSwept(key)) return e->second;
+    const Entry* e = extra_.Find(key);
+    return e ? e->second : 0;
+  }
+  void Add(const EntryKey& key, int64_t value) {
+    Seal();
+    if (Entry* e = FindSwept(key)) e->second += value;
+    else extra_.Add(key, value);
+  }
+  // Calls fn(entry) for every entry with a sum other than 0, in key order. Ends the summing.
+  template <typename Fn>
+  void ForEachInOrder(Fn&& fn) {
+    Seal();
+    std::vector<Entry> extra = extra_.Take();
+    std::sort(extra.begin(), extra.end(), Less);
+    // No key is in two of the runs: the sweep's runs split by kind, and a later sum goes to
+    // the hashed entries only under a key the sweep did not give.
+    const std::vector<Entry>* runs[] = {&days_, &others_, &extra};
+    std::size_t at[] = {0, 0, 0};
+    for (;;) {
+      int next = -1;
+      for (int r = 0; r < 3; ++r)
+        if (at[r] < runs[r]->size() && (next < 0 || Less((*runs[r])[at[r]], (*runs[next])[at[next]]))) next = r;
+      if (next < 0) break;
+      const Entry& e = (*runs[next])[at[next]++];
+      if (e.second != 0) fn(e);
+    }
+    days_ = {};
+    others_ = {};
+  }
+
+ private:
+  static bool Less(const Entry& a, const Entry& b) { return a.first < b.first; }
+  std::vector<Entry>& RunOf(const EntryKey& key) { return key[0] == '0' ? days_ : others_; }
+
+  // Puts each run of the sweep in key order, equal keys summed into one entry.
+  void Seal() {
+    if (sealed_) return;
+    sealed_ = true;
+    for (std::vector<Entry>* run : {&days_, &others_}) {
+      if (!std::is_sorted(run->begin(), run->end(), Less)) std::sort(run->begin(), run->end(), Less);
+      auto out = run->begin();
+      for (auto it = run->begin(); it != run->end(); ++it) {
+        if (out != run->begin() && (out - 1)->first == it->first) (out - 1)->second += it->second;
+        else *out++ = *it;
+      }
+      run->erase(out, run->end());
+    }
+  }
+  Entry* FindSwept(const EntryKey& key) {
+    std::vector<Entry>& run = RunOf(key);
+    const auto it = std::lower_bound(run.begin(), run.end(), key,
+                                     [](const Entry& e, const EntryKey& k) { return e.first < k; });
+    return it != run.end() && it->first == key ? &*it : nullptr;
+  }
+
+  bool sealed_ = false;
+  std::vector<Entry> days_;    // the sweep's day entries ("0")
+  std::vector<Entry> others_;  // the sweep's other entries
+  HashedEntries extra_;        // sums made after the sweep under keys it did not give
 };
 
 // While ViewerMake runs, entries are summed here and written, sorted, to the fresh table in one
@@ -300,28 +380,31 @@ void WriteEntries(const QString& name, BuildEntries& built) {
   }
   if (recordSize != static_cast<int32_t>(sizeof(TViewRec)) || recordCount != 0 || f.size() != kHeaderSize)
     throw EStructureError(name + QStringLiteral(" Index File Structure Error"));
-  const std::vector<BuildEntries::Entry> entries = built.TakeSorted();
   // Written in pieces through one small buffer: a buffer for the whole table would be as large
   // as the file again, all of it fresh memory.
   constexpr std::size_t kPieceEntries = 2048;
   QByteArray piece(static_cast<qsizetype>(kPieceEntries) * kSlot, '\0');
   const auto fail = [&] { throw EOpenError(name + QStringLiteral(" Write Error")); };
   if (!f.seek(kHeaderSize)) fail();
-  for (std::size_t first = 0; first < entries.size(); first += kPieceEntries) {
-    const std::size_t n = std::min(kPieceEntries, entries.size() - first);
-    char* p = piece.data();
-    for (std::size_t i = first; i < first + n; ++i) {
-      TViewRec rec{};
-      std::memcpy(rec.VKey, entries[i].first.data(), entries[i].first.size());
-      rec.VValue = Currency::FromRaw(entries[i].second);
-      std::memcpy(p, &rec, sizeof rec);
-      p[sizeof rec] = '\0';  // the live flag
-      p += kSlot;
-    }
-    const qint64 bytes = qint64(n) * kSlot;
+  std::size_t inPiece = 0, written = 0;
+  const auto writePiece = [&] {
+    const qint64 bytes = qint64(inPiece) * kSlot;
     if (f.write(piece.constData(), bytes) != bytes) fail();
-  }
-  const int32_t count = static_cast<int32_t>(entries.size());
+    inPiece = 0;
+  };
+  built.ForEachInOrder([&](const BuildEntries::Entry& e) {
+    TViewRec rec{};
+    std::memcpy(rec.VKey, e.first.data(), e.first.size());
+    rec.VValue = Currency::FromRaw(e.second);
+    char* p = piece.data() + inPiece * kSlot;
+    std::memcpy(p, &rec, sizeof rec);
+    p[sizeof rec] = '\0';  // the live flag
+    ++written;
+    if (++inPiece == kPieceEntries) writePiece();
+  });
+  if (inPiece > 0) writePiece();
+  if (written > size_t(INT32_MAX)) fail();
+  const int32_t count = static_cast<int32_t>(written);
   if (!f.seek(4) || f.write(reinterpret_cast<const char*>(&count), 4) != 4 || !f.flush())
     throw EOpenError(name + QStringLiteral(" Write Error"));
 }
@@ -377,20 +460,24 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     gBuildEntries = &entries;
     TradeTable->Open(2);
 
-    const auto writeOut = [this](RowSums& sums, std::vector<Currency>& sumsOf, std::vector<int>& touched, QChar kind,
-                                 TDateTime d) {
+    std::vector<BuildEntries::Entry> batch;
+    const auto writeOut = [this, &batch, &entries](RowSums& sums, std::vector<Currency>& sumsOf, std::vector<int>& touched,
+                                                   QChar kind, TDateTime d) {
       // The kind and date part of the keys once per date, the code once per row: the keys are
-      // put together in place, as AddViewerValue would sum them during the rebuild.
+      // put together in place, as AddViewerValue would sum them during the rebuild, and handed
+      // over in key order.
       const QString prefix = d < ViewerLimitDate ? kind + DateKey(d) : QString();
       const EntryKey prefixKey = ToEntryKey(prefix);
+      batch.clear();
       for (int i : touched) {
-        if (i > 0 && !sumsOf[i].IsZero() && d < ViewerLimitDate) {
-          gBuildEntries->Add(JoinKey(prefixKey, prefix.size(), sums.codes[std::size_t(i)]), sumsOf[i].raw);
-          DataChanged = true;
-        }
+        if (i > 0 && !sumsOf[i].IsZero() && d < ViewerLimitDate)
+          batch.emplace_back(JoinKey(prefixKey, prefix.size(), sums.codes[std::size_t(i)]), sumsOf[i].raw);
         sumsOf[i] = {};
       }
       touched.clear();
+      std::sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (const auto& e : batch) entries.AddSwept(e.first, e.second);
+      if (!batch.empty()) DataChanged = true;
     };
     const auto writeDays = [&](TDateTime d) {
       if (d == 0) return;
@@ -408,7 +495,8 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     for (bool more = ActualTable->RecordCount() > 0 && !ActualTable->Eof(); more; more = ActualTable->Next()) {
       ActualDataGet(line, true, false);
       if (ShowProgBar) ProgBarStep(line.JDate, 1, false);
-      const TDateTime date = ParseDate(line.JDate);
+      TDateTime date = 0;
+      if (!nk::ReadKeyDate(ActualTable->pRec->JKey, date)) date = ParseDate(line.JDate);
       if (date == 0) continue;
       if (date > curDay) {
         writeDays(curDay);

@@ -258,6 +258,44 @@ TEST_P(ViewerTableOracleTest, IncrementalPostingEqualsRebuildAndBruteForce) {
 
 INSTANTIATE_TEST_SUITE_P(StartDays, ViewerTableOracleTest, ::testing::Values(1, 25, 29, 30, 31));
 
+// Key dates in a layout other than the one the program writes are read as dates all the same,
+// and sum with the lines of the same day whatever the layout.
+TEST_F(ViewerTableTest, RebuildReadsKeyDatesInOtherLayouts) {
+  SetPeriods(25, "2024/03/10", "2024/08/15");
+  const struct {
+    const char* keyDate;
+    const char* date;
+    int amount;
+    const char* catNo;
+  } stored[] = {
+      // The account's opening day: its opening balance sums with this line's entries.
+      {"2022/12/20", "2022/12/20", -50, "7A000001"},
+      {"2023/12/20", "2023/12/20", -700, "7A000001"}, {"2024/01/05", "2024/01/05", -20, "7A000001"},
+      {"2024/1/5  ", "2024/01/05", -3, "7A000001"},   {"2024/1/5  ", "2024/01/05", 400, "6A000001"},
+  };
+  std::vector<Line> lines;
+  TActualTable& a = *form->ActualTable;
+  a.Open(2);
+  int n = 0;
+  for (const auto& s : stored) {
+    Line l;
+    l.data.JDate = QString::fromLatin1(s.date);
+    l.data.AccNo = QStringLiteral("1A000002");
+    l.data.CatNo = QString::fromLatin1(s.catNo);
+    l.data.ActType = QStringLiteral("0000000");
+    l.data.AValue = Currency::FromInt(s.amount);
+    l.key = QString::fromLatin1(s.keyDate) + "0000" + QStringLiteral("%1").arg(++n, 8, 10, QLatin1Char('0')) + "0000";
+    StoreLine(a, l.key, l.data);
+    lines.push_back(l);
+  }
+  a.Close();
+  form->ViewerMake(false);
+  const Table built = ReadViewer();
+  EXPECT_EQ(built, BruteForce(lines));
+  EXPECT_EQ(built.at(QStringLiteral("02024/01/051A000002")), Currency::FromInt(377).raw);
+  EXPECT_EQ(built.at(QStringLiteral("02022/12/201A000002")), Currency::FromInt(249950).raw);
+}
+
 TEST_F(ViewerTableTest, PostingRules) {
   SetPeriods(25, "2024/06/10", "2027/04/01");
   TViewerTable& v = *form->ViewerTable;
