@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -662,10 +663,14 @@ void TDataForm::TradeRemake() {
   for (bool more = t.First() && !t.Eof(); more; more = t.Next()) {
     TTradeData d;
     TradeDataGet(d, false);
+    // Most records are in normal form already: those are left unwritten.
+    TTradeRec before;
+    std::memcpy(&before, t.pRec, sizeof before);
     t.Edit();
     t.SetRActNo(d.RActNo);
     SetAmounts(t, d);
-    t.Post();
+    if (std::memcmp(&before, t.pRec, sizeof before) == 0) t.Cancel();
+    else t.Post();
   }
   QString lastMove;
   for (bool more = t.First() && !t.Eof(); more; more = t.Next()) {
