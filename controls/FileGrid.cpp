@@ -273,20 +273,7 @@ QString TFileGrid::Cells(int ACol, int ARow) {
 void TFileGrid::SetCells(int ACol, int ARow, const QString& Value) {
   if (ACol < 0 || ARow < 0 || !FFid.isOpen()) return;
   if (FUpdateCount == 0) InvalidateCell(ACol, ARow);
-  if (ARow != LastRow) {
-    FlushRecord();
-    const qint64 size = FileSize();
-    const qint64 offset = RowOffset(ARow);
-    // Empty rows before it; during an update the run's write fills the gap.
-    if (size < offset && FUpdateCount == 0 && !FFid.resize(offset)) Fail(QStringLiteral("resize"));
-    if (size > offset) {
-      ReadRecord(ARow);
-    } else {
-      std::fill(IOBuf.begin(), IOBuf.end(), 0);
-      FUsed = 0;
-      LastRow = ARow;
-    }
-  }
+  LoadForWrite(ARow);
   // A NUL would split the cell in two and shift every later cell: the text ends at it.
   QString text = Value;
   const qsizetype nul = text.indexOf(QChar(0));
@@ -322,6 +309,58 @@ void TFileGrid::SetCells(int ACol, int ARow, const QString& Value) {
     WritePending();
     throw Exception(QStringLiteral("FileGrid バッファーオーバーフロー(Row=%1,Col=%2)").arg(ARow).arg(ACol));
   }
+}
+
+void TFileGrid::LoadForWrite(int ARow) {
+  if (ARow == LastRow) return;
+  FlushRecord();
+  const qint64 size = FileSize();
+  const qint64 offset = RowOffset(ARow);
+  // Empty rows before it; during an update the run's write fills the gap.
+  if (size < offset && FUpdateCount == 0 && !FFid.resize(offset)) Fail(QStringLiteral("resize"));
+  if (size > offset) {
+    ReadRecord(ARow);
+  } else {
+    std::fill(IOBuf.begin(), IOBuf.end(), 0);
+    FUsed = 0;
+    LastRow = ARow;
+  }
+}
+
+void TFileGrid::SetRowCells(int ARow, const QString* Values, int Count) {
+  if (ARow < 0 || Count <= 0 || !FFid.isOpen()) return;
+  const auto oneByOne = [&] {
+    for (int c = 0; c < Count; ++c) SetCells(c, ARow, Values[c]);
+  };
+  if (FUpdateCount == 0) return oneByOne();
+  LoadForWrite(ARow);
+  // The new cells go to WkBuf, then the later cells of the record. Written one by one, each cell
+  // leaves its new text followed by the old cells after it; should any of those steps reach the
+  // record's last unit, the cells go one by one so that the error and the cut record are SetCells's.
+  int at = 0;
+  int oldNext = 0;  // where the old cell after the current one begins
+  for (int c = 0; c < Count; ++c) {
+    while (oldNext < FRecordSize && IOBuf[static_cast<size_t>(oldNext)] != 0) ++oldNext;
+    if (oldNext < FRecordSize) ++oldNext;
+    const QString& v = Values[c];
+    qsizetype len = v.size();
+    if (const qsizetype nul = v.indexOf(QChar(0)); nul >= 0) len = nul;
+    const qsizetype oldRest = std::max(0, FUsed - oldNext);
+    const qsizetype end = oldRest > 0 ? at + len + 1 + oldRest : at + len;
+    if (end >= FRecordSize) return oneByOne();
+    std::copy_n(reinterpret_cast<const char16_t*>(v.utf16()), len, WkBuf.begin() + at);
+    at += static_cast<int>(len);
+    WkBuf[static_cast<size_t>(at++)] = 0;
+  }
+  const int tailLen = std::max(0, FUsed - oldNext);
+  std::copy_n(IOBuf.begin() + oldNext, tailLen, WkBuf.begin() + at);
+  int end = at + tailLen;
+  const int oldUsed = FUsed;
+  std::copy_n(WkBuf.begin(), end, IOBuf.begin());
+  if (end < oldUsed) std::fill(IOBuf.begin() + end, IOBuf.begin() + oldUsed, 0);
+  while (end > 0 && IOBuf[static_cast<size_t>(end - 1)] == 0) --end;
+  FUsed = end;
+  FDirty = true;
 }
 
 TFileGridStrings* TFileGrid::Rows(int Index) {

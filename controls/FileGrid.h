@@ -81,6 +81,10 @@ class TFileGrid : public TDrawGrid {
   // Raises Exception "FileGrid バッファーオーバーフロー(Row=r,Col=c)" after storing the cut
   // record when the row no longer fits; EInOutError on file errors.
   void SetCells(int ACol, int ARow, const QString& Value);
+  // Writes Values[0 .. Count-1] into the first Count cells of ARow, keeping the later cells: what
+  // SetCells does column by column, in one pass over the record during a bulk update. A row that
+  // would not fit goes cell by cell, with SetCells's overflow error.
+  void SetRowCells(int ARow, const QString* Values, int Count);
   // The view of a row; an Index at or above the row count raises a list-index Exception.
   TFileGridStrings* Rows(int Index);
   void SetRows(int Index, const QStringList& Value);
@@ -107,6 +111,8 @@ class TFileGrid : public TDrawGrid {
   qint64 RowOffset(int ARow) const { return static_cast<qint64>(ARow) * FRecordSize * 2; }
   void CreateFile();
   void ReadRecord(int ARow);
+  // Makes ARow the record in IOBuf for a write (reading it when the file holds it).
+  void LoadForWrite(int ARow);
   void FlushRecord();
   // IOBuf as the record of LastRow into the file, or into the collected run during a bulk update.
   void StoreRecord();

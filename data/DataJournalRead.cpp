@@ -73,6 +73,9 @@ TDateTime LineDate(const QString& Text) {
 class DateProgress {
  public:
   void Step(const QString& DateText, TDateTime Date) {
+    // No window (a short period, or no screen): there is nothing to show, and the read lets
+    // events through on its own.
+    if (!nk::ProgBarWindow()) return;
     if (DateText == FLast) return;
     FLast = DateText;
     const nk::ProgBarCounter& c = nk::ProgBarProgress();
@@ -168,6 +171,7 @@ struct TReader {
 
   void AdvanceDays(TDateTime Target, bool Quantities) {
     // Only the entries look at the days passed; the day before is the previous pass's day.
+    if (Cursor > Target) return;
     if (Entries.empty()) {
       while (Cursor <= Target) Cursor += 1;
       return;

@@ -9,6 +9,7 @@
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueTree.h"
 #include "data/CatalogueTrees.h"
+#include "data/LineRecords.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -37,6 +38,11 @@ Currency BrandOwnValue(const QString& Brand, const QString& SDate, double Count)
 }  // namespace
 
 Currency ToBaseValue(const QString& MType, const QString& SDate, Currency Value) {
+  // An amount already in the base currency with no more decimals than it has stays as it is.
+  if (IsBaseMType(MType) && BaseMTypeDecimals >= 0 && BaseMTypeDecimals <= 4) {
+    static constexpr int64_t kUnit[] = {10000, 1000, 100, 10, 1};
+    if (Value.raw % kUnit[BaseMTypeDecimals] == 0) return Value;
+  }
   long double x = Value.ToExtended();
   if (!IsBaseMType(MType)) x *= MRateOf(MType, SDate);
   return Rounded(BaseMTypeDecimals, x);
@@ -192,7 +198,7 @@ bool GetActSideValue(int Side, const TActData& Line, QString& Code, Currency& Va
     case 2:
       if (IsIncExpCat(Line.CatNo)) {
         Code = Line.CatNo;
-        Value = ToBaseValue(GetAccMType(Line.AccNo), Line.JDate, IsBrandCode(Line.AccNo) ? -Line.CValue : Line.AValue);
+        Value = ToBaseValue(nk::CachedAccMType(Line.AccNo), Line.JDate, IsBrandCode(Line.AccNo) ? -Line.CValue : Line.AValue);
       } else if (IsAccNo(Line.CatNo)) {
         Code = Line.CatNo;
         Value = Line.CValue.IsZero() ? -Line.AValue : Line.CValue;

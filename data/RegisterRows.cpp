@@ -98,8 +98,8 @@ QString DefaultAccount(const TObjRec& ObjRec) {
 void ActGridSetRow(TFileGrid* Grid, Integer Row, const QString& C0, const QString& C1, const QString& C2,
                    const QString& C3, const QString& C4, const QString& C5, const QString& C6) {
   nk::EnsureShape(Grid, Row + 1);
-  const QString* cells[] = {&C0, &C1, &C2, &C3, &C4, &C5, &C6};
-  for (int c = 0; c < 7; ++c) Grid->SetCells(c, Row, *cells[c]);
+  const QString cells[] = {C0, C1, C2, C3, C4, C5, C6};
+  Grid->SetRowCells(Row, cells, 7);
 }
 
 void ActGridSetLine(TFileGrid* Grid, Integer Row, const QString& Key, const QString& JDate, const QString& CatNo,

@@ -165,6 +165,55 @@ TEST(FileGridBulk, SameFileAndSameReadsAsSingleWrites) {
   EXPECT_EQ(nktest::ReadAllBytes(bulk.FileName()), nktest::ReadAllBytes(plain.FileName()));
 }
 
+// Writing the first cells of a row in one call leaves the same record as writing them one by one:
+// over rows holding shorter, longer and more cells, with a NUL in a text, and rows too long for
+// the record, which raise the same overflow error after storing the same cut record.
+TEST(FileGridBulk, RowWritesMatchCellWrites) {
+  constexpr int kCols = 9;
+  TFileGrid plain, rows;
+  for (TFileGrid* g : {&plain, &rows}) {
+    g->SetRecordSize(160);
+    g->SetColCount(kCols);
+    g->BeginUpdate();
+  }
+  std::mt19937 rng(5);
+  const auto text = [&] {
+    QString t(static_cast<int>(rng() % (rng() % 8 == 0 ? 60 : 12)), QChar(u'a' + static_cast<char16_t>(rng() % 26)));
+    if (rng() % 25 == 0) t.insert(static_cast<qsizetype>(rng() % (t.size() + 1)), QChar(0));
+    return t;
+  };
+  for (int step = 0; step < 4000; ++step) {
+    const int r = static_cast<int>(rng() % 30);
+    if (rng() % 3 == 0) {
+      const int c = static_cast<int>(rng() % kCols);
+      const QString t = text();
+      QString errPlain, errRows;
+      try { plain.SetCells(c, r, t); } catch (const Exception& e) { errPlain = e.Message(); }
+      try { rows.SetCells(c, r, t); } catch (const Exception& e) { errRows = e.Message(); }
+      ASSERT_EQ(errRows, errPlain);
+      continue;
+    }
+    const int count = 1 + static_cast<int>(rng() % kCols);
+    std::vector<QString> values;
+    for (int c = 0; c < count; ++c) values.push_back(text());
+    QString errPlain, errRows;
+    try {
+      for (int c = 0; c < count; ++c) plain.SetCells(c, r, values[size_t(c)]);
+    } catch (const Exception& e) {
+      errPlain = e.Message();
+    }
+    try {
+      rows.SetRowCells(r, values.data(), count);
+    } catch (const Exception& e) {
+      errRows = e.Message();
+    }
+    ASSERT_EQ(errRows, errPlain) << step;
+    for (int c = 0; c < kCols; ++c) ASSERT_EQ(rows.Cells(c, r), plain.Cells(c, r)) << step << "," << c;
+  }
+  for (TFileGrid* g : {&plain, &rows}) g->EndUpdate();
+  EXPECT_EQ(nktest::ReadAllBytes(rows.FileName()), nktest::ReadAllBytes(plain.FileName()));
+}
+
 TEST(FileGridBulk, NestedUpdatesWriteAtTheOutermostEnd) {
   TFileGrid grid;
   grid.BeginUpdate();
