@@ -306,11 +306,10 @@ void TBTree::PackTable() {
   const int64_t slotTotal = (size - kHeaderSize) / FileRecSize;
   const bool exact = size == kHeaderSize + slotTotal * FileRecSize;
 
-  constexpr int64_t kRun = 1 << 20;
-  const int64_t perRun = std::max<int64_t>(1, kRun / FileRecSize);
-  std::vector<char> in(static_cast<size_t>(perRun * FileRecSize));
+  const nk::RunBuffer in(FileRecSize);
+  const int64_t perRun = in.RecordCount();
   std::vector<char> out;
-  out.reserve(in.size());
+  out.reserve(static_cast<size_t>(perRun * FileRecSize));
 
   // A first pass counts the live records; a table without a deleted or partial slot stays as it is.
   int64_t live = 0;
@@ -320,7 +319,7 @@ void TBTree::PackTable() {
         static_cast<size_t>(n * FileRecSize))
       RaiseDataStructure();
     for (int64_t i = 0; i < n; ++i)
-      if (static_cast<uint8_t>(in[static_cast<size_t>((i + 1) * FileRecSize - 1)]) != kDeleted) ++live;
+      if (static_cast<uint8_t>(in.data()[(i + 1) * FileRecSize - 1]) != kDeleted) ++live;
   }
   if (live > INT32_MAX) RaiseDataStructure();
   TableInfo.RecordCount = static_cast<int32_t>(live);
@@ -362,6 +361,8 @@ void TBTree::PackTable() {
   RebuildIndexes();
 }
 
+// The index files are written whole by BuildIndexes; the header follows them, so a failure
+// part-way leaves the header as it was before the rebuild.
 void TBTree::RebuildIndexes() {
   CheckClosed();
   CheckTableName();
@@ -376,31 +377,9 @@ void TBTree::RebuildIndexes() {
     FileRecSize = TableInfo.RecordSize + 1;
     TableInfo.RecordCount = 0;
     for (int n = 0; n < TableInfo.IndexCount; ++n) ResetIndexInfo(TableInfo.IndexInfo[n]);
-    for (int n = 1; n <= TableInfo.IndexCount; ++n) {
-      BTNFile[n - 1].Create(IndexFileName(n));
-      FNodes[n - 1].Attach(&BTNFile[n - 1]);
-    }
+    for (int n = 1; n <= TableInfo.IndexCount; ++n) BTNFile[n - 1].Create(IndexFileName(n));
     const int64_t slotTotal = std::min<int64_t>((size - kHeaderSize) / FileRecSize, INT32_MAX);
-    constexpr int64_t kRun = 1 << 20;
-    const int64_t perRun = std::max<int64_t>(1, kRun / FileRecSize);
-    std::vector<char> run(static_cast<size_t>(perRun * FileRecSize));
-    uint8_t key[kKeyBufSize];
-    for (int64_t s = 0; s < slotTotal; s += perRun) {
-      const int64_t n = std::min(perRun, slotTotal - s);
-      if (BTFile.ReadAt(run.data(), static_cast<size_t>(n * FileRecSize), SlotOffset(0) + s * FileRecSize) !=
-          static_cast<size_t>(n * FileRecSize))
-        RaiseDataStructure();
-      for (int64_t i = 0; i < n; ++i) {
-        const char* record = run.data() + i * FileRecSize;
-        if (static_cast<uint8_t>(record[FileRecSize - 1]) == kDeleted) continue;
-        ++TableInfo.RecordCount;
-        for (int x = 1; x <= TableInfo.IndexCount; ++x) {
-          RecordKey(x, record, key);
-          InsertKey(x, key, static_cast<int32_t>(s + i));
-        }
-      }
-    }
-    FlushIndexes();
+    BuildIndexes(slotTotal);
     WriteHeader(BTFile);
   } catch (...) {
     CloseFiles();

@@ -326,6 +326,14 @@ class TBTree : public QObject {
   void MergeLeaves(int index, int32_t leftNo, int32_t rightNo);
   void MergeInner(int index, int32_t leftNo, int32_t rightNo, const uint8_t* separator);
 
+  // ---- bulk build of the index files (BTree2Bulk.cpp) ----
+  // Reads the first slotTotal slots of the open data file and writes every index file (created
+  // empty) afresh from the live records; sets RecordCount and the index descriptors.
+  void BuildIndexes(int64_t slotTotal);
+  // Writes index file `index` from the keys of the live records, KeyLen bytes each in slot order
+  // (key i belongs to slot liveSlots[i]), and sets the index's descriptor.
+  void BuildIndex(int index, const uint8_t* keys, std::span<const int32_t> liveSlots);
+
   // ---- fields ----
   QString FTableName;           // full path of the table without extension
   int FKeyIndex = 0;            // index ordering the cursor: 0 slot order, 1..9 that index

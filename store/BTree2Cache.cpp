@@ -145,6 +145,20 @@ void GiveCacheBlock(uint8_t* block) noexcept {
   std::free(block);
 }
 
+// ---- RunBuffer ----
+
+RunBuffer::RunBuffer(int recSize) {
+  if (recSize <= kCacheBlock) {
+    block_ = TakeCacheBlock();
+    bytes_ = reinterpret_cast<char*>(block_);
+    records_ = kCacheBlock / recSize;
+  } else {
+    big_.reset(new char[static_cast<size_t>(recSize)]);
+    bytes_ = big_.get();
+    records_ = 1;
+  }
+}
+
 // ---- NodeCache ----
 
 void NodeCache::Attach(BTFile* file) {

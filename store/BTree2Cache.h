@@ -60,6 +60,25 @@ uint8_t* TakeCacheBlock();
 // Gives a block back (nullptr is ignored).
 void GiveCacheBlock(uint8_t* block) noexcept;
 
+// Room for runs of whole records of recSize bytes read from a data file: a cache block when a
+// record fits in one (memory given back by closed tables, so reading a small table touches no
+// fresh page), else room for a single record. Contents undefined.
+class RunBuffer {
+ public:
+  explicit RunBuffer(int recSize);
+  RunBuffer(const RunBuffer&) = delete;
+  RunBuffer& operator=(const RunBuffer&) = delete;
+  ~RunBuffer() { GiveCacheBlock(block_); }
+  char* data() const { return bytes_; }
+  int64_t RecordCount() const { return records_; }  // whole records the buffer holds
+
+ private:
+  uint8_t* block_ = nullptr;
+  std::unique_ptr<char[]> big_;
+  char* bytes_ = nullptr;
+  int64_t records_ = 0;
+};
+
 // The nodes of one index file, read from the file in runs of kChunkNodes nodes the first time one
 // of them is needed and kept in memory until the table closes. A node that changes is marked,
 // and Flush() writes the changed nodes back. New nodes live in memory from the start.

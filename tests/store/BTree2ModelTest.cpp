@@ -1,6 +1,7 @@
 // Randomised model test of the table engine: appends, key edits and deletes through both
 // indexes and slot order, with many equal keys, checked after every step against a multimap
-// model and by the structural checker of the index files.
+// model and by the structural checker of the index files; also on indexes rebuilt from the
+// data file.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -153,6 +154,35 @@ class BTree2Model : public ::testing::TestWithParam<int> {
     }
   }
 
+  // One round of work: the table opened in a random order, one to six appends, edits or deletes
+  // (appendPercent of them appends; always an append when the table is empty), closed again.
+  void Step(int appendPercent) {
+    const int order = int(rng_() % 3);
+    table_.Open(order);
+    const int batch = rng_() % 4 == 0 ? 1 + int(rng_() % 6) : 1;
+    for (int b = 0; b < batch; ++b) {
+      const bool empty = ModelOrder(0).empty();
+      const int roll = int(rng_() % 100);
+      if (empty || roll < appendPercent)
+        DoAppend();
+      else if (roll < appendPercent + (100 - appendPercent) / 2)
+        DoEdit(order);
+      else
+        DoDelete(order);
+      if (HasFatalFailure() || HasFailure()) break;
+    }
+    table_.Close();
+  }
+
+  // The model as rebuilding the indexes orders it: equal keys in slot order.
+  void ModelInSlotOrder() {
+    for (auto& m : model_) m.clear();
+    for (int32_t id : ModelOrder(0)) {
+      ModelInsert(0, id);
+      ModelInsert(1, id);
+    }
+  }
+
   void CheckFiles() {
     for (int n = 1; n <= 2; ++n) {
       std::vector<IndexEntry> got;
@@ -195,26 +225,39 @@ TEST_P(BTree2Model, RandomOperationsKeepTheTreeAndTheModelEqual) {
   for (int step = 0; step < kSteps; ++step) {
     // Grow, shrink to empty, then grow again with mixed work.
     const bool growing = step < kSteps * 45 / 100 || step >= kSteps * 80 / 100;
-    const int appendPercent = growing ? 60 : 15;
-    const int order = int(rng_() % 3);
-    table_.Open(order);
-    const int batch = rng_() % 4 == 0 ? 1 + int(rng_() % 6) : 1;
-    for (int b = 0; b < batch; ++b) {
-      const bool empty = ModelOrder(0).empty();
-      const int roll = int(rng_() % 100);
-      if (empty || roll < appendPercent)
-        DoAppend();
-      else if (roll < appendPercent + (100 - appendPercent) / 2)
-        DoEdit(order);
-      else
-        DoDelete(order);
-      if (HasFatalFailure() || HasFailure()) break;
-    }
-    table_.Close();
+    Step(growing ? 60 : 15);
     ASSERT_FALSE(HasFailure()) << "at step " << step;
     CheckFiles();
     ASSERT_FALSE(HasFailure()) << "at step " << step;
     if (step % 97 == 0 || (!growing && ModelOrder(0).empty())) {
+      CheckScans();
+      ASSERT_FALSE(HasFailure()) << "at step " << step;
+    }
+  }
+  CheckScans();
+}
+
+// The indexes rebuilt from the data file in bulk (tightly packed nodes, equal keys in slot order
+// although edits had moved some behind their equals), then worked on: deletes that merge and
+// borrow between packed nodes, and appends and edits that split them.
+TEST_P(BTree2Model, RandomOperationsAfterARebuildKeepTheTreeAndTheModelEqual) {
+  rng_.seed(uint32_t(2000 + keyLen_));
+  for (int step = 0; step < 400; ++step) {
+    Step(80);
+    ASSERT_FALSE(HasFailure()) << "at step " << step;
+  }
+  table_.CreateIndex({2, 0, keyLen_, keyLen_, keyLen_}, false);
+  ModelInSlotOrder();
+  CheckFiles();
+  CheckScans();
+  ASSERT_FALSE(HasFailure()) << "after the rebuild";
+  constexpr int kSteps = 1500;
+  for (int step = 0; step < kSteps; ++step) {
+    Step(step < kSteps * 60 / 100 ? 15 : 60);
+    ASSERT_FALSE(HasFailure()) << "at step " << step;
+    CheckFiles();
+    ASSERT_FALSE(HasFailure()) << "at step " << step;
+    if (step % 97 == 0) {
       CheckScans();
       ASSERT_FALSE(HasFailure()) << "at step " << step;
     }

@@ -1,0 +1,247 @@
+// Bulk build of an index file: the keys of the live records are sorted once and the tree is
+// written level by level from the leaves up, instead of inserting the keys one at a time.
+//
+// The result is the tree the routines of BTree2Index.cpp keep (invariants in BTree2.h): entries
+// ascend by key, equal keys in slot order (the order inserting the records slot by slot gives
+// them), each separator is the largest key of its child's subtree, every node but the root lies
+// within its HalfCount bounds. Nodes are numbered level by level from the leaves up, so the leaf
+// chain runs 0, 1, 2, ... and the root is the last node.
+//
+// A node is filled to one entry short of what it holds at rest, but never below its minimum, so
+// that the first insert into any node after a rebuild needs no split.
+#include <algorithm>
+#include <cerrno>
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "store/BTree2.h"
+
+using namespace nk::bt;
+
+namespace {
+
+// Nodes for `items` items when a node other than the root holds lo..hi of them and is meant to
+// hold `target` (lo <= target <= hi, hi >= 2*lo - 1): one node, the root, when they fit in it;
+// else as many as target asks for, or fewer when that would leave a node under lo. Spread evenly
+// (GroupSize), every node then holds lo..hi items.
+int64_t NodesFor(int64_t items, int64_t lo, int64_t hi, int64_t target) {
+  if (items <= hi) return 1;
+  int64_t nodes = (items + target - 1) / target;
+  if (nodes * lo > items) nodes = items / lo;
+  return nodes;
+}
+
+// Items of group g when `items` items are spread evenly over `groups` groups, larger groups first.
+int64_t GroupSize(int64_t items, int64_t groups, int64_t g) { return items / groups + (g < items % groups ? 1 : 0); }
+
+// A key's first eight bytes as a big-endian number, the bytes after its first NUL cleared, so that
+// numbers compare as the keys' first eight bytes do.
+uint64_t KeyPrefix(const uint8_t* key, int keyLen) {
+  uint64_t v = 0;
+  const int n = std::min(keyLen, 8);
+  for (int i = 0; i < n && key[i] != 0; ++i) v |= uint64_t(key[i]) << (56 - 8 * i);
+  return v;
+}
+
+struct SortItem {
+  uint64_t prefix;
+  uint32_t row;  // the key's place in the keys given, which is slot order
+};
+
+// Nodes appended one after another to a new index file, written in runs of a cache block.
+class NodeWriter {
+ public:
+  explicit NodeWriter(nk::BTFile& file) : file_(file), buf_(nk::TakeCacheBlock()) {}
+  NodeWriter(const NodeWriter&) = delete;
+  NodeWriter& operator=(const NodeWriter&) = delete;
+  ~NodeWriter() { nk::GiveCacheBlock(buf_); }
+
+  // The next node's bytes, zeroed.
+  uint8_t* Next() {
+    if (used_ == kRunNodes) Flush();
+    uint8_t* n = buf_ + size_t(used_) * kNodeSize;
+    ++used_;
+    std::memset(n, 0, kNodeSize);
+    return n;
+  }
+  void Flush() {
+    if (used_ == 0) return;
+    file_.WriteAt(buf_, size_t(used_) * kNodeSize, written_ * kNodeSize);
+    written_ += used_;
+    used_ = 0;
+  }
+
+ private:
+  static constexpr int kRunNodes = nk::kCacheBlock / kNodeSize;
+  nk::BTFile& file_;
+  uint8_t* buf_;
+  int used_ = 0;
+  int64_t written_ = 0;  // nodes already in the file
+};
+
+// Memory a rebuild works in, kept for the next rebuild on the same thread: fresh memory costs a
+// page fault per page on first touch, which for the few megabytes of a large table is dearer
+// than the sorting. Buffers larger than kKeptBytes go back to the system after use.
+class Scratch {
+ public:
+  static constexpr size_t kKeptBytes = size_t(16) << 20;
+
+  // Room for n values of T, contents undefined, valid until the next Take of the same slot.
+  template <typename T>
+  static T* Take(int which, size_t n) {
+    Buffer& b = Buffers()[size_t(which)];
+    const size_t bytes = std::max<size_t>(n * sizeof(T), 1);
+    if (b.size < bytes) {
+      b.bytes.reset();
+      b.size = 0;
+      b.bytes.reset(new uint8_t[bytes]);
+      b.size = bytes;
+    }
+    return reinterpret_cast<T*>(b.bytes.get());
+  }
+  // Gives back the buffers too large to keep.
+  static void Trim() noexcept {
+    for (Buffer& b : Buffers())
+      if (b.size > kKeptBytes) {
+        b.bytes.reset();
+        b.size = 0;
+      }
+  }
+
+ private:
+  struct Buffer {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+  };
+  static std::array<Buffer, 3>& Buffers() {
+    thread_local std::array<Buffer, 3> buffers;
+    return buffers;
+  }
+};
+
+}  // namespace
+
+void TBTree::BuildIndexes(int64_t slotTotal) {
+  struct TrimAtEnd {
+    ~TrimAtEnd() { Scratch::Trim(); }
+  } trim;
+  // The keys of all indexes side by side, KeyLen bytes per live record for each.
+  std::array<size_t, kMaxIndexes> keyAt{};
+  size_t keyBytes = 0;
+  for (int x = 0; x < TableInfo.IndexCount; ++x) {
+    keyAt[size_t(x)] = keyBytes;
+    keyBytes += size_t(slotTotal) * size_t(TableInfo.IndexInfo[size_t(x)].KeyLen);
+  }
+  uint8_t* keys = Scratch::Take<uint8_t>(0, keyBytes);
+  int32_t* liveSlots = Scratch::Take<int32_t>(1, size_t(slotTotal));
+  int64_t live = 0;
+
+  const nk::RunBuffer run(FileRecSize);
+  const int64_t perRun = run.RecordCount();
+  for (int64_t s = 0; s < slotTotal; s += perRun) {
+    const int64_t n = std::min(perRun, slotTotal - s);
+    if (BTFile.ReadAt(run.data(), size_t(n * FileRecSize), SlotOffset(0) + s * FileRecSize) != size_t(n * FileRecSize))
+      RaiseDataStructure();
+    for (int64_t i = 0; i < n; ++i) {
+      const char* record = run.data() + i * FileRecSize;
+      if (static_cast<uint8_t>(record[FileRecSize - 1]) == kDeleted) continue;
+      for (int x = 0; x < TableInfo.IndexCount; ++x) {
+        const TIndexInfo& info = TableInfo.IndexInfo[size_t(x)];
+        const auto len = size_t(info.KeyLen);
+        std::memcpy(keys + keyAt[size_t(x)] + size_t(live) * len, record + info.KeyPos, len);
+      }
+      liveSlots[live++] = int32_t(s + i);
+    }
+  }
+  TableInfo.RecordCount = int32_t(live);
+  for (int x = 1; x <= TableInfo.IndexCount; ++x)
+    BuildIndex(x, keys + keyAt[size_t(x - 1)], std::span<const int32_t>(liveSlots, size_t(live)));
+}
+
+void TBTree::BuildIndex(int index, const uint8_t* keys, std::span<const int32_t> liveSlots) {
+  UseIndex(index);
+  TIndexInfo& info = TableInfo.IndexInfo[index - 1];
+  ResetIndexInfo(info);
+  const int64_t count = static_cast<int64_t>(liveSlots.size());
+  if (count == 0) return;
+  const int keyLen = FKeyLen;
+  const uint8_t* key0 = keys;
+  auto keyOf = [&](uint32_t row) { return key0 + size_t(row) * size_t(keyLen); };
+
+  // Key order, equal keys by row (= slot).
+  SortItem* order = Scratch::Take<SortItem>(2, size_t(count));
+  for (int64_t r = 0; r < count; ++r) order[r] = {KeyPrefix(keyOf(uint32_t(r)), keyLen), uint32_t(r)};
+  const int tail = std::max(0, keyLen - 8);
+  auto less = [&](const SortItem& a, const SortItem& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    // Equal prefixes whose last byte is not zero hold no NUL: the keys go on past them.
+    if (tail > 0 && (a.prefix & 0xFF) != 0) {
+      const int c = CompareKeys(keyOf(a.row) + 8, keyOf(b.row) + 8, tail);
+      if (c != 0) return c < 0;
+    }
+    return a.row < b.row;
+  };
+  if (!std::is_sorted(order, order + count, less)) std::sort(order, order + count, less);
+
+  // Nodes per level, leaves first. A leaf holds H..2H-1 entries, an inner node H+1..2H+1 children.
+  const int64_t h = FHalf;
+  std::vector<int64_t> levels{NodesFor(count, h, 2 * h - 1, std::max(h, 2 * h - 2))};
+  while (levels.back() > 1) levels.push_back(NodesFor(levels.back(), h + 1, 2 * h + 1, std::max(h + 1, 2 * h)));
+  int64_t total = 0;
+  for (int64_t n : levels) total += n;
+  if (total > INT32_MAX - nk::NodeCache::kChunkNodes)
+    throw EInOutError(IndexFileName(index) + QStringLiteral(": index file full"), EFBIG);
+
+  NodeWriter out(BTNFile[index - 1]);
+  std::vector<uint32_t> maxRow;   // row of the largest key under each node of the level below
+  std::vector<uint32_t> nextMax;  // the same for the level being written
+  int64_t first = 0;              // number of the level's first node
+  for (size_t k = 0; k < levels.size(); ++k) {
+    const int64_t nodes = levels[k];
+    const int64_t children = k == 0 ? count : levels[k - 1];
+    const int64_t below = first - children;  // number of the level below's first node (inner levels)
+    const int64_t above = first + nodes;
+    const int64_t parents = k + 1 < levels.size() ? levels[k + 1] : 0;
+    nextMax.assign(static_cast<size_t>(nodes), 0);
+    int64_t parent = 0, leftInParent = parents ? GroupSize(nodes, parents, 0) : 0;
+    int64_t at = 0;  // first child (entry or node of the level below) of node j
+    for (int64_t j = 0; j < nodes; ++j) {
+      if (parents && leftInParent == 0) leftInParent = GroupSize(nodes, parents, ++parent);
+      --leftInParent;
+      const int64_t n = GroupSize(children, nodes, j);
+      uint8_t* node = out.Next();
+      TNode::SetParentNo(node, parents ? int32_t(above + parent) : -1);
+      if (k == 0) {
+        TNode::SetNodeType(node, kLeaf);
+        TNode::SetNextNo(node, j + 1 < nodes ? int32_t(j + 1) : -1);
+        TNode::SetPriorNo(node, j > 0 ? int32_t(j - 1) : -1);
+        TNode::SetCount(node, int32_t(n));
+        for (int64_t i = 0; i < n; ++i) {
+          const uint32_t row = order[size_t(at + i)].row;
+          SetEntryPointer(node, int(i), liveSlots[row]);
+          SetEntryKey(node, int(i), keyOf(row));
+        }
+        nextMax[size_t(j)] = order[size_t(at + n - 1)].row;
+      } else {
+        TNode::SetNodeType(node, kInner);
+        TNode::SetCount(node, int32_t(n - 1));
+        for (int64_t i = 0; i < n; ++i) {
+          SetEntryPointer(node, int(i), int32_t(below + at + i));
+          if (i < n - 1) SetEntryKey(node, int(i), keyOf(maxRow[size_t(at + i)]));
+        }
+        nextMax[size_t(j)] = maxRow[size_t(at + n - 1)];
+      }
+      at += n;
+    }
+    maxRow.swap(nextMax);
+    first = above;
+  }
+  out.Flush();
+  info.RootNo = int32_t(total - 1);
+  info.FirstNo = 0;
+  info.LastNo = int32_t(levels[0] - 1);
+}
