@@ -1,6 +1,7 @@
 // The journal as the data module sees it: reading the current line, finding lines, numbering new
 // ones, moving a line within its date, and the first and last dates in use. The key layout is in
 // data/Journal.h.
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
@@ -37,6 +38,9 @@ namespace {
 
 QString Digits(qint64 n, int width) { return QString::number(n).rightJustified(width, u'0'); }
 
+// The texts kept while a NotesLookupMemo lives, by category, tab and number.
+thread_local QHash<QString, QString>* gNotesMemo = nullptr;
+
 // The catalogue trees ask the journal for a category's first line through their services.
 const bool kCatalogueWired = [] {
   CatalogueServices().ActualCatFirstDate = [](const QString& CatNo) {
@@ -57,6 +61,29 @@ RegisterReadingScope::RegisterReadingScope(QWidget* CalledForm) : form_(CalledFo
 RegisterReadingScope::~RegisterReadingScope() {
   RegisterReading = false;
   if (form_) form_->setEnabled(true);
+}
+
+NotesLookupMemo::NotesLookupMemo() {
+  if (gNotesMemo) return;
+  gNotesMemo = new QHash<QString, QString>;
+  owner_ = true;
+}
+
+NotesLookupMemo::~NotesLookupMemo() {
+  if (!owner_) return;
+  delete gNotesMemo;
+  gNotesMemo = nullptr;
+}
+
+// A memo or group text through the journal's services, kept while a NotesLookupMemo lives.
+QString LookUpNotes(const QString& CatNo, const QString& NotNo) {
+  const auto& getNotes = Journal().GetNotes;
+  if (!gNotesMemo) return getNotes(CatNo, NotNo);
+  const QString key = CatNo + u'\t' + NotNo;
+  if (const auto it = gNotesMemo->constFind(key); it != gNotesMemo->constEnd()) return *it;
+  const QString text = getNotes(CatNo, NotNo);
+  gNotesMemo->insert(key, text);
+  return text;
 }
 
 bool IsDecreasingTrade(TTRType t) {
@@ -150,8 +177,8 @@ void TDataForm::ActualDataGet(TActData& ActData, bool IsTradeSet, bool IsNotesSe
     if (const auto& getNotes = nk::Journal().GetNotes) {
       QString catNo;
       GetActCatNo(ActData, catNo);
-      ActData.Notes = getNotes(catNo, ActData.NotNo);
-      ActData.Group = getNotes(QStringLiteral("00000000"), ActData.GrpNo);
+      ActData.Notes = nk::LookUpNotes(catNo, ActData.NotNo);
+      ActData.Group = nk::LookUpNotes(QStringLiteral("00000000"), ActData.GrpNo);
     }
   }
 }

@@ -392,6 +392,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
   nk::RegisterReadingScope reading(CalledForm);
 
   GridUpdate update(Grid);
+  nk::NotesLookupMemo notesMemo;
   TReader r(*this, ReadType, Grid, ObjRec);
   r.InitialRows = Grid->RowCount();
   r.Code = ObjRec.Code.mid(2, 8);

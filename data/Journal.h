@@ -66,6 +66,24 @@ class RegisterReadingScope {
   QWidget* form_;
 };
 
+// While one lives, the memo and group texts ActualDataGet looks up are kept by category and
+// number: a long read meets the same few on many lines, and nothing stores a memo meanwhile.
+// Scopes nest; the outermost one owns the texts.
+class NotesLookupMemo {
+ public:
+  NotesLookupMemo();
+  ~NotesLookupMemo();
+  NotesLookupMemo(const NotesLookupMemo&) = delete;
+  NotesLookupMemo& operator=(const NotesLookupMemo&) = delete;
+
+ private:
+  bool owner_ = false;
+};
+
+// A memo or group text (TDataForm.GetNotes through the journal's services), kept while a
+// NotesLookupMemo lives.
+QString LookUpNotes(const QString& CatNo, const QString& NotNo);
+
 // n as decimal digits, zero-padded to width.
 QString FormatNumber(qint64 n, int width);
 

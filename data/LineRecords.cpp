@@ -1,5 +1,7 @@
 #include "data/LineRecords.h"
 
+#include <QHash>
+
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
 #include "data/Catalogue.h"
@@ -60,25 +62,24 @@ void ActGridToActData(TActData& Line, TFileGrid& Grid, Integer Row) {
 }
 
 // The currency of an account. A plain account's currency is a field of its row in the account
-// list, and reading a field means encoding the whole row; a register read asks for the same
-// account on every line, so the last answer is kept with the row it was read from and reused
-// while the list still holds that very row (and the base currency is the same).
+// list, and reading a field means encoding the whole row; a register read asks for the same few
+// accounts on every line, so each answer is kept with the row it was read from and reused while
+// the list still holds that very row (and the base currency is the same).
 QString nk::CachedAccMType(const QString& AccNo) {
   const QChar cls = nk::CodeClass(AccNo);
   if (!AccountList || (cls != u'1' && cls != u'2') || nk::CodeKind(AccNo) != u'A' || nk::CodeSubKind(AccNo) != u'0')
     return GetAccMType(AccNo);
-  thread_local struct {
-    QString accNo, row, base, mtype;
-  } memo;
+  struct Known {
+    QString row, base, mtype;
+  };
+  thread_local QHash<QString, Known> memo;
   const QString row = nk::RowOfCode(*AccountList, AccNo);
   if (row.isEmpty()) return GetAccMType(AccNo);
-  if (memo.accNo != AccNo || memo.row != row || memo.base != BaseMTypeKey) {
-    memo.accNo = AccNo;
-    memo.row = row;
-    memo.base = BaseMTypeKey;
-    memo.mtype = GetAccMType(AccNo);
-  }
-  return memo.mtype;
+  const auto it = memo.constFind(AccNo);
+  if (it != memo.constEnd() && it->row == row && it->base == BaseMTypeKey) return it->mtype;
+  const QString mtype = GetAccMType(AccNo);
+  memo.insert(AccNo, Known{row, BaseMTypeKey, mtype});
+  return mtype;
 }
 
 namespace {
