@@ -118,9 +118,9 @@ bool TradeExists(TTradeTable& Trade, const QString& TradeNo) {
 // seven characters already. False when the field holds a byte outside ASCII; the caller then
 // decodes the text, as a character there need not be a byte.
 bool ReadActType(const char (&Field)[sizeof(TActRec::JActType)], std::array<char, 7>& Flags, bool& AsStored) {
-  const std::size_t length = strnlen(Field, sizeof Field);
-  for (std::size_t i = 0; i < length; ++i)
-    if (static_cast<unsigned char>(Field[i]) >= 0x80) return false;
+  std::size_t length = 0;
+  for (; length < sizeof Field && Field[length] != '\0'; ++length)
+    if (static_cast<unsigned char>(Field[length]) >= 0x80) return false;
   for (std::size_t i = 0; i < Flags.size(); ++i) Flags[i] = i < length ? Field[i] : '0';
   AsStored = length == Flags.size();
   return true;
@@ -297,6 +297,7 @@ void TDataForm::ActualRemake() {
   {
     nk::OpenedTable actual(a, 0);
     CodeFacts codes;
+    nk::KeyDateReader dates;
     for (bool more = a.RecordCount() > 0 && !a.Eof(); more; more = a.Next()) {
       const TActRec& rec = *a.pRec;
       const char transfer = !codes.IsAccount(rec.JCatNo)                            ? '0'
@@ -306,7 +307,7 @@ void TDataForm::ActualRemake() {
       bool asStored = false;
       const bool typeRight = ReadActType(rec.JActType, flags, asStored) && asStored && flags[4] == transfer;
       TDateTime keyDate = 0;
-      const bool dateRight = nk::ReadKeyDate(rec.JKey, keyDate);
+      const bool dateRight = dates.Read(rec.JKey, keyDate);
       if (typeRight && dateRight) continue;
 
       QString type, key;

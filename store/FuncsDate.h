@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/DateTime.h"
@@ -88,5 +89,28 @@ JapaneseEra EraOfDate(TDateTime X);
 // gives a date, ParseDate of the same ten characters gives the same date and DateToText writes
 // the same ten characters back. Reads p[0..9] only.
 bool ReadKeyDate(const char* p, TDateTime& Date);
+
+// ReadKeyDate over a run of keys in which neighbours mostly share their date (a journal in key
+// or record order): the last date read is kept with its ten bytes and given again while the
+// bytes are the same.
+class KeyDateReader {
+ public:
+  bool Read(const char* p, TDateTime& Date) {
+    if (known_ && std::memcmp(p, last_, sizeof last_) == 0) {
+      Date = date_;
+      return true;
+    }
+    if (!ReadKeyDate(p, Date)) return false;
+    std::memcpy(last_, p, sizeof last_);
+    date_ = Date;
+    known_ = true;
+    return true;
+  }
+
+ private:
+  char last_[10] = {};
+  TDateTime date_ = 0;
+  bool known_ = false;
+};
 
 }  // namespace nk

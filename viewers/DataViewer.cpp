@@ -90,10 +90,10 @@ EntryKey ToEntryKey(const QString& key) {
   return k;
 }
 
-// ToEntryKey(head + tail), given head's key and length.
-EntryKey JoinKey(EntryKey k, qsizetype headLength, const QString& tail) {
-  const qsizetype n = std::min<qsizetype>(tail.size(), qsizetype(k.size()) - std::min<qsizetype>(headLength, qsizetype(k.size())));
-  for (qsizetype i = 0; i < n; ++i) k[std::size_t(headLength + i)] = char(tail[i].unicode());
+// ToEntryKey(head + tail), given head's key and length, and tail's key and length.
+EntryKey JoinKey(EntryKey k, qsizetype headLength, const EntryKey& tail, qsizetype tailLength) {
+  const qsizetype n = std::min<qsizetype>(tailLength, qsizetype(k.size()) - std::min<qsizetype>(headLength, qsizetype(k.size())));
+  if (n > 0) std::memcpy(k.data() + headLength, tail.data(), std::size_t(n));
   return k;
 }
 
@@ -345,7 +345,9 @@ namespace {
 // touched since the last write-out remembered so a write-out visits only those.
 struct RowSums {
   const TStringListEs* list = nullptr;
-  std::vector<QString> codes;  // each row's code, taken once
+  std::vector<QString> codes;     // each row's code, taken once
+  std::vector<EntryKey> codeKeys;  // and as the tail of a key
+  std::vector<int> rank;           // each row's place in the order of the codes as keys compare them
   std::vector<Currency> day, month;
   std::vector<int> dayTouched, monthTouched;
 
@@ -353,6 +355,13 @@ struct RowSums {
     const size_t n = l ? static_cast<size_t>(l->Count()) : 0;
     codes.reserve(n);
     for (size_t i = 0; i < n; ++i) codes.push_back(nk::RowCode(l->Strings(static_cast<int>(i))));
+    codeKeys.reserve(n);
+    for (const QString& code : codes) codeKeys.push_back(ToEntryKey(code));
+    std::vector<int> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return codeKeys[size_t(a)] < codeKeys[size_t(b)]; });
+    rank.resize(n);
+    for (size_t r = 0; r < n; ++r) rank[size_t(order[r])] = int(r);
     day.resize(n);
     month.resize(n);
   }
@@ -460,24 +469,22 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     gBuildEntries = &entries;
     TradeTable->Open(2);
 
-    std::vector<BuildEntries::Entry> batch;
-    const auto writeOut = [this, &batch, &entries](RowSums& sums, std::vector<Currency>& sumsOf, std::vector<int>& touched,
-                                                   QChar kind, TDateTime d) {
+    const auto writeOut = [this, &entries](RowSums& sums, std::vector<Currency>& sumsOf, std::vector<int>& touched,
+                                           QChar kind, TDateTime d) {
       // The kind and date part of the keys once per date, the code once per row: the keys are
       // put together in place, as AddViewerValue would sum them during the rebuild, and handed
-      // over in key order.
+      // over in key order (the rows in the order of their codes).
       const QString prefix = d < ViewerLimitDate ? kind + DateKey(d) : QString();
       const EntryKey prefixKey = ToEntryKey(prefix);
-      batch.clear();
+      std::sort(touched.begin(), touched.end(), [&sums](int a, int b) { return sums.rank[size_t(a)] < sums.rank[size_t(b)]; });
       for (int i : touched) {
-        if (i > 0 && !sumsOf[i].IsZero() && d < ViewerLimitDate)
-          batch.emplace_back(JoinKey(prefixKey, prefix.size(), sums.codes[std::size_t(i)]), sumsOf[i].raw);
+        if (i > 0 && !sumsOf[i].IsZero() && d < ViewerLimitDate) {
+          entries.AddSwept(JoinKey(prefixKey, prefix.size(), sums.codeKeys[size_t(i)], sums.codes[size_t(i)].size()), sumsOf[i].raw);
+          DataChanged = true;
+        }
         sumsOf[i] = {};
       }
       touched.clear();
-      std::sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-      for (const auto& e : batch) entries.AddSwept(e.first, e.second);
-      if (!batch.empty()) DataChanged = true;
     };
     const auto writeDays = [&](TDateTime d) {
       if (d == 0) return;
@@ -491,12 +498,13 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     };
 
     TDateTime curDay = 0, curMonth = 0;
+    nk::KeyDateReader dates;
     TActData line;
     for (bool more = ActualTable->RecordCount() > 0 && !ActualTable->Eof(); more; more = ActualTable->Next()) {
       ActualDataGet(line, true, false);
       if (ShowProgBar) ProgBarStep(line.JDate, 1, false);
       TDateTime date = 0;
-      if (!nk::ReadKeyDate(ActualTable->pRec->JKey, date)) date = ParseDate(line.JDate);
+      if (!dates.Read(ActualTable->pRec->JKey, date)) date = ParseDate(line.JDate);
       if (date == 0) continue;
       if (date > curDay) {
         writeDays(curDay);

@@ -48,4 +48,19 @@ TEST(ReadKeyDate, EveryDayOfLeapAndCenturyYears) {
   }
 }
 
+// The kept date is given again only for the very same bytes; a malformed key between two keys of
+// one date is declined and does not disturb the kept date.
+TEST(KeyDateReader, GivesWhatReadKeyDateGivesKeyAfterKey) {
+  const char* keys[] = {"2024/01/050000", "2024/01/050001", "2024/01/060000", "2024/1/6  0001",
+                        "2024/01/060002", "2024/01/050002", "2023/02/290000", "2024/02/290000"};
+  nk::KeyDateReader reader;
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    TDateTime expected = -1, got = -1;
+    const bool read = nk::ReadKeyDate(key, expected);
+    EXPECT_EQ(reader.Read(key, got), read);
+    EXPECT_EQ(got, expected);
+  }
+}
+
 }  // namespace
