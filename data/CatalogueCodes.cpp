@@ -202,7 +202,11 @@ void GetActDirection(const QString& Default, const QString& CatNo, QString& Dir,
 
 // --- ActType readers ---
 
-void FixActType(const QString& Text, QString& ActType) { ActType = (Text + QStringLiteral("0000000000")).left(7); }
+void FixActType(const QString& Text, QString& ActType) {
+  // Most stored types are already seven characters long.
+  if (Text.size() >= 7) ActType = Text.size() == 7 ? Text : Text.left(7);
+  else ActType = Text + QString(7 - Text.size(), u'0');
+}
 
 bool IsLoanAct(const QString& ActType) { return FlagSet(ActType, 1); }
 

@@ -38,8 +38,8 @@ namespace {
 
 QString Digits(qint64 n, int width) { return QString::number(n).rightJustified(width, u'0'); }
 
-// The texts kept while a NotesLookupMemo lives, by category, tab and number.
-thread_local QHash<QString, QString>* gNotesMemo = nullptr;
+// The texts kept while a NotesLookupMemo lives, by category, then number.
+thread_local QHash<QString, QHash<QString, QString>>* gNotesMemo = nullptr;
 
 // The catalogue trees ask the journal for a category's first line through their services.
 const bool kCatalogueWired = [] {
@@ -65,7 +65,7 @@ RegisterReadingScope::~RegisterReadingScope() {
 
 NotesLookupMemo::NotesLookupMemo() {
   if (gNotesMemo) return;
-  gNotesMemo = new QHash<QString, QString>;
+  gNotesMemo = new QHash<QString, QHash<QString, QString>>;
   owner_ = true;
 }
 
@@ -79,10 +79,10 @@ NotesLookupMemo::~NotesLookupMemo() {
 QString LookUpNotes(const QString& CatNo, const QString& NotNo) {
   const auto& getNotes = Journal().GetNotes;
   if (!gNotesMemo) return getNotes(CatNo, NotNo);
-  const QString key = CatNo + u'\t' + NotNo;
-  if (const auto it = gNotesMemo->constFind(key); it != gNotesMemo->constEnd()) return *it;
+  QHash<QString, QString>& texts = (*gNotesMemo)[CatNo];
+  if (const auto it = texts.constFind(NotNo); it != texts.constEnd()) return *it;
   const QString text = getNotes(CatNo, NotNo);
-  gNotesMemo->insert(key, text);
+  texts.insert(NotNo, text);
   return text;
 }
 
