@@ -25,6 +25,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <unordered_map>
 #include <vector>
 
 #include "controls/ProgBar.h"
@@ -350,6 +351,7 @@ struct RowSums {
   std::vector<int> rank;           // each row's place in the order of the codes as keys compare them
   std::vector<Currency> day, month;
   std::vector<int> dayTouched, monthTouched;
+  std::unordered_map<uint64_t, int> positions;  // see IndexOf
 
   explicit RowSums(const TStringListEs* l) : list(l) {
     const size_t n = l ? static_cast<size_t>(l->Count()) : 0;
@@ -364,6 +366,22 @@ struct RowSums {
     for (size_t r = 0; r < n; ++r) rank[size_t(order[r])] = int(r);
     day.resize(n);
     month.resize(n);
+  }
+  // list->IndexOfKey(code), kept per code: the lines name the same few hundred codes over and
+  // over. A code of up to eight characters from U+0001..U+00FF packs into a number of its own.
+  int IndexOf(const QString& code) {
+    if (!list) return -1;
+    uint64_t packed = 0;
+    bool packs = code.size() <= 8;
+    for (qsizetype i = 0; packs && i < code.size(); ++i) {
+      const char16_t c = code[i].unicode();
+      packs = c != 0 && c <= 0xFF;
+      packed |= uint64_t(c & 0xFF) << (8 * i);
+    }
+    if (!packs) return list->IndexOfKey(code);
+    const auto [it, fresh] = positions.try_emplace(packed, -1);
+    if (fresh) it->second = list->IndexOfKey(code);
+    return it->second;
   }
   void Add(int i, Currency amount) {
     if (day[i].IsZero()) dayTouched.push_back(i);
@@ -518,7 +536,7 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
       ForEachSide(line, [&](const QString& key, Currency amount) {
         const bool balance = IsBalanceKey(key);
         RowSums& sums = balance ? acc : cat;
-        const int i = sums.list ? sums.list->IndexOfKey(key) : -1;
+        const int i = sums.IndexOf(key);
         if (i > 0) {
           sums.Add(i, amount);
           return;
