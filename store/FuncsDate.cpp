@@ -247,6 +247,19 @@ bool ReadKeyDate(const char* p, TDateTime& Date) {
   return true;
 }
 
+QString KeyDateText(TDateTime X) {
+  if (X == 0) return QString();
+  int year = 0, month = 0, day = 0;
+  DecodeDate(X, year, month, day);
+  if (year < 1000 || year > 9999) return FormatDateText(X);
+  const char16_t text[10] = {char16_t(u'0' + year / 1000),      char16_t(u'0' + year / 100 % 10),
+                             char16_t(u'0' + year / 10 % 10),   char16_t(u'0' + year % 10),
+                             u'/',                              char16_t(u'0' + month / 10),
+                             char16_t(u'0' + month % 10),       u'/',
+                             char16_t(u'0' + day / 10),         char16_t(u'0' + day % 10)};
+  return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
 }  // namespace nk
 
 QString FormatDateText(const QString& Fmt, TDateTime X) {

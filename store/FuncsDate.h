@@ -90,6 +90,10 @@ JapaneseEra EraOfDate(TDateTime X);
 // the same ten characters back. Reads p[0..9] only.
 bool ReadKeyDate(const char* p, TDateTime& Date);
 
+// FormatDateText(X), the "yyyy/mm/dd" of keys, put together directly for the years 1000..9999
+// (the general formatter otherwise). Empty for 0.
+QString KeyDateText(TDateTime X);
+
 // ReadKeyDate over a run of keys in which neighbours mostly share their date (a journal in key
 // or record order): the last date read is kept with its ten bytes and given again while the
 // bytes are the same.

@@ -44,7 +44,7 @@
 
 namespace {
 
-QString DateKey(TDateTime d) { return FormatDateText(d); }
+QString DateKey(TDateTime d) { return nk::KeyDateText(d); }
 
 bool IsBalanceKey(const QString& code) { return code.startsWith(u'1') || code.startsWith(u'2'); }
 

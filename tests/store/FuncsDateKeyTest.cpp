@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 
+#include <vector>
+
 #include "platform/DateTime.h"
 #include "store/FuncsDate.h"
 
@@ -46,6 +48,15 @@ TEST(ReadKeyDate, EveryDayOfLeapAndCenturyYears) {
       ASSERT_EQ(got, d) << text.constData();
     }
   }
+}
+
+// The key text of a date is what the general formatter writes, inside the years written
+// directly and outside them, with a time of day, and for the date 0.
+TEST(KeyDateText, SameAsFormatDateText) {
+  std::vector<TDateTime> dates = {0, -1, 1, 0.75, 45000.5, nk::EncodeDate(999, 12, 31), nk::EncodeDate(1000, 1, 1),
+                                  nk::EncodeDate(1899, 12, 29), nk::EncodeDate(9999, 12, 31)};
+  for (TDateTime d = nk::EncodeDate(1999, 12, 1); d < nk::EncodeDate(2001, 3, 2); d += 1) dates.push_back(d);
+  for (TDateTime d : dates) EXPECT_EQ(nk::KeyDateText(d), FormatDateText(d)) << d;
 }
 
 // The kept date is given again only for the very same bytes; a malformed key between two keys of
