@@ -55,6 +55,16 @@ const QString kCostCats[3] = {QStringLiteral("7A910000"), QStringLiteral("7A9200
 
 QString CostLineNo(const QString& mainNo, int k) { return mainNo + QStringLiteral("000") + QString::number(k + 1); }
 
+// Ends an edit of the current record: posted when it differs from Before, its bytes when the
+// edit began, and cancelled when not. The rebuilds write every trade record and trade line
+// again, and nearly all of them are right as they stand.
+template <typename Table, typename Rec>
+void PostIfChanged(Table& t, const Rec& Before) {
+  static_assert(sizeof Before == sizeof *t.pRec);
+  if (std::memcmp(&Before, t.pRec, sizeof Before) == 0) t.Cancel();
+  else t.Post();
+}
+
 // Stands on the first TRADE record numbered lineNo (index 2).
 bool FindLine(TTradeTable& t, const QString& lineNo) {
   return t.Find(lineNo) && !t.Eof() && KeyLineNo(t.RKey()) == lineNo;
@@ -336,6 +346,7 @@ void TDataForm::TradeLineWrite(const QString& IActNo, TActData& Line, QString& G
   }
   Line.NotNo = NotNo;
   Line.GrpNo = GrpNo;
+  const TActRec before = *a.pRec;
   if (stored) a.Edit();
   else a.Append();
   a.SetJKey(Line.JDate + order + IActNo);
@@ -347,7 +358,8 @@ void TDataForm::TradeLineWrite(const QString& IActNo, TActData& Line, QString& G
   a.SetJGrpNo(GrpNo);
   a.SetJAValue(Line.AValue);
   a.SetJCValue(Line.CValue);
-  a.Post();
+  if (stored) PostIfChanged(a, before);
+  else a.Post();
 }
 
 void TDataForm::TradeWrite(const QString& IActNo, const TTradeData& TradeData, bool& AccChanged) {
@@ -663,14 +675,11 @@ void TDataForm::TradeRemake() {
   for (bool more = t.First() && !t.Eof(); more; more = t.Next()) {
     TTradeData d;
     TradeDataGet(d, false);
-    // Most records are in normal form already: those are left unwritten.
-    TTradeRec before;
-    std::memcpy(&before, t.pRec, sizeof before);
+    const TTradeRec before = *t.pRec;
     t.Edit();
     t.SetRActNo(d.RActNo);
     SetAmounts(t, d);
-    if (std::memcmp(&before, t.pRec, sizeof before) == 0) t.Cancel();
-    else t.Post();
+    PostIfChanged(t, before);
   }
   QString lastMove;
   for (bool more = t.First() && !t.Eof(); more; more = t.Next()) {

@@ -162,6 +162,21 @@ TEST_F(JournalRemakeTest, RepairedJournalEqualsTheCleanOne) {
   EXPECT_TRUE(r.Texts().isEmpty());
 }
 
+// A trade's lines that no longer agree with the trade are written again from it; the lines that
+// do are left as they are.
+TEST_F(JournalRemakeTest, TradeLinesAreWrittenAgainFromTheirTrade) {
+  BuildCleanJournal();
+  const QStringList clean = Journal();
+  SetField(kTradeNo, [](TActualTable& a) {
+    a.SetJAValue(Currency::FromInt(-5));
+    a.SetJCatNo("7A000001");
+  });
+  SetField("000000010001", [](TActualTable& a) { a.SetJKey("2024/06/01" + a.JKey().mid(10)); });  // the fee line
+  ASSERT_NE(Journal(), clean);
+  form_->ActualRemake();
+  EXPECT_EQ(Journal(), clean);
+}
+
 TEST_F(JournalRemakeTest, BorrowingAndRepaymentThatSwappedNumbersTakeThemBack) {
   BuildCleanJournal();
   const QStringList clean = Journal();
