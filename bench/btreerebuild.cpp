@@ -30,11 +30,11 @@ constexpr int kRecordSize = 96;
 void MakeRecord(std::mt19937& rng, int i, char* buf) {
   std::memset(buf, 0, kRecordSize);
   const int day = int(rng() % 3650);
-  char key[28];
+  char key[48];
   std::snprintf(key, sizeof key, "%04d/%02d/%02d%04d%08d0000", 2015 + day / 365, 1 + day % 365 / 31 % 12, 1 + day % 28,
                 int(rng() % 10000), i + 1);
   std::memcpy(buf, key, 27);
-  char acc[9];
+  char acc[24];
   std::snprintf(acc, sizeof acc, "%08d", int(rng() % 60) * 1000);
   std::memcpy(buf + 27, acc, 9);
 }

@@ -375,7 +375,6 @@ void TBTree::RebuildIndexes() {
     TableInfo.Decode(bytes);
     ValidateHeader(size);
     FileRecSize = TableInfo.RecordSize + 1;
-    TableInfo.RecordCount = 0;
     for (int n = 0; n < TableInfo.IndexCount; ++n) ResetIndexInfo(TableInfo.IndexInfo[n]);
     for (int n = 1; n <= TableInfo.IndexCount; ++n) BTNFile[n - 1].Create(IndexFileName(n));
     const int64_t slotTotal = std::min<int64_t>((size - kHeaderSize) / FileRecSize, INT32_MAX);

@@ -328,11 +328,12 @@ class TBTree : public QObject {
 
   // ---- bulk build of the index files (BTree2Bulk.cpp) ----
   // Reads the first slotTotal slots of the open data file and writes every index file (created
-  // empty) afresh from the live records; sets RecordCount and the index descriptors.
+  // empty) afresh from the live records; sets RecordCount (the header's count on entry) and the
+  // index descriptors.
   void BuildIndexes(int64_t slotTotal);
-  // Writes index file `index` from the keys of the live records, KeyLen bytes each in slot order
-  // (key i belongs to slot liveSlots[i]), and sets the index's descriptor.
-  void BuildIndex(int index, const uint8_t* keys, std::span<const int32_t> liveSlots);
+  // Writes index file `index` from the keys of the live records in slot order (the key of slot
+  // liveSlots[i] at keys + i * stride, KeyLen bytes) and sets the index's descriptor.
+  void BuildIndex(int index, const uint8_t* keys, size_t stride, std::span<const int32_t> liveSlots);
 
   // ---- fields ----
   QString FTableName;           // full path of the table without extension

@@ -85,31 +85,35 @@ class NodeWriter {
 
 // Memory a rebuild works in, kept for the next rebuild on the same thread: fresh memory costs a
 // page fault per page on first touch, which for the few megabytes of a large table is dearer
-// than the sorting. Buffers larger than kKeptBytes go back to the system after use.
+// than the sorting. When the buffers together hold more than kKeptBytes, they go back to the
+// system after use.
 class Scratch {
  public:
   static constexpr size_t kKeptBytes = size_t(16) << 20;
 
-  // Room for n values of T, contents undefined, valid until the next Take of the same slot.
+  // Room for n values of T in buffer `which`, valid until its next Reserve. The first `keep`
+  // values stay as they were; the rest are undefined.
   template <typename T>
-  static T* Take(int which, size_t n) {
+  static T* Reserve(int which, size_t n, size_t keep) {
     Buffer& b = Buffers()[size_t(which)];
     const size_t bytes = std::max<size_t>(n * sizeof(T), 1);
     if (b.size < bytes) {
-      b.bytes.reset();
-      b.size = 0;
-      b.bytes.reset(new uint8_t[bytes]);
+      std::unique_ptr<uint8_t[]> bigger(new uint8_t[bytes]);
+      if (keep > 0) std::memcpy(bigger.get(), b.bytes.get(), keep * sizeof(T));
+      b.bytes = std::move(bigger);
       b.size = bytes;
     }
     return reinterpret_cast<T*>(b.bytes.get());
   }
-  // Gives back the buffers too large to keep.
+  // Gives the buffers back when they are too large to keep.
   static void Trim() noexcept {
-    for (Buffer& b : Buffers())
-      if (b.size > kKeptBytes) {
-        b.bytes.reset();
-        b.size = 0;
-      }
+    size_t total = 0;
+    for (const Buffer& b : Buffers()) total += b.size;
+    if (total <= kKeptBytes) return;
+    for (Buffer& b : Buffers()) {
+      b.bytes.reset();
+      b.size = 0;
+    }
   }
 
  private:
@@ -129,16 +133,18 @@ void TBTree::BuildIndexes(int64_t slotTotal) {
   struct TrimAtEnd {
     ~TrimAtEnd() { Scratch::Trim(); }
   } trim;
-  // The keys of all indexes side by side, KeyLen bytes per live record for each.
+  // Each live record's keys side by side, those of index 1 first; the room grows as records are
+  // found, from the live-record count the header gives (which a damaged header may get wrong).
   std::array<size_t, kMaxIndexes> keyAt{};
-  size_t keyBytes = 0;
+  size_t stride = 0;
   for (int x = 0; x < TableInfo.IndexCount; ++x) {
-    keyAt[size_t(x)] = keyBytes;
-    keyBytes += size_t(slotTotal) * size_t(TableInfo.IndexInfo[size_t(x)].KeyLen);
+    keyAt[size_t(x)] = stride;
+    stride += size_t(TableInfo.IndexInfo[size_t(x)].KeyLen);
   }
-  uint8_t* keys = Scratch::Take<uint8_t>(0, keyBytes);
-  int32_t* liveSlots = Scratch::Take<int32_t>(1, size_t(slotTotal));
-  int64_t live = 0;
+  size_t room = size_t(std::clamp<int64_t>(TableInfo.RecordCount, 0, slotTotal));
+  uint8_t* keys = Scratch::Reserve<uint8_t>(0, room * stride, 0);
+  int32_t* liveSlots = Scratch::Reserve<int32_t>(1, room, 0);
+  size_t live = 0;
 
   const nk::RunBuffer run(FileRecSize);
   const int64_t perRun = run.RecordCount();
@@ -149,20 +155,25 @@ void TBTree::BuildIndexes(int64_t slotTotal) {
     for (int64_t i = 0; i < n; ++i) {
       const char* record = run.data() + i * FileRecSize;
       if (static_cast<uint8_t>(record[FileRecSize - 1]) == kDeleted) continue;
+      if (live == room) {  // live < slotTotal here, so the room grows
+        room = size_t(std::min<int64_t>(slotTotal, std::max<int64_t>(int64_t(room) * 2, 1024)));
+        keys = Scratch::Reserve<uint8_t>(0, room * stride, live * stride);
+        liveSlots = Scratch::Reserve<int32_t>(1, room, live);
+      }
+      uint8_t* to = keys + live * stride;
       for (int x = 0; x < TableInfo.IndexCount; ++x) {
         const TIndexInfo& info = TableInfo.IndexInfo[size_t(x)];
-        const auto len = size_t(info.KeyLen);
-        std::memcpy(keys + keyAt[size_t(x)] + size_t(live) * len, record + info.KeyPos, len);
+        std::memcpy(to + keyAt[size_t(x)], record + info.KeyPos, size_t(info.KeyLen));
       }
       liveSlots[live++] = int32_t(s + i);
     }
   }
   TableInfo.RecordCount = int32_t(live);
   for (int x = 1; x <= TableInfo.IndexCount; ++x)
-    BuildIndex(x, keys + keyAt[size_t(x - 1)], std::span<const int32_t>(liveSlots, size_t(live)));
+    BuildIndex(x, keys + keyAt[size_t(x - 1)], stride, std::span<const int32_t>(liveSlots, live));
 }
 
-void TBTree::BuildIndex(int index, const uint8_t* keys, std::span<const int32_t> liveSlots) {
+void TBTree::BuildIndex(int index, const uint8_t* keys, size_t stride, std::span<const int32_t> liveSlots) {
   UseIndex(index);
   TIndexInfo& info = TableInfo.IndexInfo[index - 1];
   ResetIndexInfo(info);
@@ -170,10 +181,10 @@ void TBTree::BuildIndex(int index, const uint8_t* keys, std::span<const int32_t>
   if (count == 0) return;
   const int keyLen = FKeyLen;
   const uint8_t* key0 = keys;
-  auto keyOf = [&](uint32_t row) { return key0 + size_t(row) * size_t(keyLen); };
+  auto keyOf = [&](uint32_t row) { return key0 + size_t(row) * stride; };
 
   // Key order, equal keys by row (= slot).
-  SortItem* order = Scratch::Take<SortItem>(2, size_t(count));
+  SortItem* order = Scratch::Reserve<SortItem>(2, size_t(count), 0);
   for (int64_t r = 0; r < count; ++r) order[r] = {KeyPrefix(keyOf(uint32_t(r)), keyLen), uint32_t(r)};
   const int tail = std::max(0, keyLen - 8);
   auto less = [&](const SortItem& a, const SortItem& b) {

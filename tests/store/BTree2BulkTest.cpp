@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <set>
@@ -136,12 +137,16 @@ TEST(BTree2Bulk, RebuiltIndexesOrderRecordsAsInsertingThemOneAtATime) {
       ASSERT_TRUE(nktest::IndexChecker(dir + "/Bulk", n).Check(entries));
       EXPECT_EQ(Depth(dir + "/Bulk", n), c.depth) << "index " << n;
     }
-    if (c.records == 0) EXPECT_EQ(QFile(dir + "/Bulk.BT1").size(), 0);
+    if (c.records == 0) {
+      EXPECT_EQ(QFile(dir + "/Bulk.BT1").size(), 0);
+    }
     for (int order = 0; order <= 2; ++order) {
       const std::vector<int32_t> want = Walk(one, order, false);
       EXPECT_EQ(Walk(bulk, order, false), want) << "forward in order " << order;
       EXPECT_EQ(Walk(bulk, order, true), Walk(one, order, true)) << "backward in order " << order;
-      if (order == 1 && c.records > 20) EXPECT_EQ(want.size(), size_t(c.records - c.records / 5));
+      if (order == 1 && c.records > 20) {
+        EXPECT_EQ(want.size(), size_t(c.records - c.records / 5));
+      }
     }
 
     // Find lands on the same record for every key there is, and for keys between and after them.
@@ -157,11 +162,35 @@ TEST(BTree2Bulk, RebuiltIndexesOrderRecordsAsInsertingThemOneAtATime) {
         const bool found = one.Find(key);
         EXPECT_EQ(bulk.Find(key), found) << "index " << n << " key " << key.toHex().constData();
         EXPECT_EQ(bulk.Eof(), one.Eof());
-        if (!one.Eof() && !bulk.Eof()) EXPECT_EQ(IdOf(bulk), IdOf(one)) << "index " << n << " key " << key.toHex().constData();
+        if (!one.Eof() && !bulk.Eof()) {
+          EXPECT_EQ(IdOf(bulk), IdOf(one)) << "index " << n << " key " << key.toHex().constData();
+        }
       }
       one.Close();
       bulk.Close();
     }
+  }
+}
+
+// The live-record count in the header only guides the rebuild: a stale or damaged count gives the
+// same indexes, and the rebuild writes the true count.
+TEST(BTree2Bulk, RebuildDoesNotTrustTheHeadersRecordCount) {
+  const QString dir = nktest::MakeScratchSubdir("count");
+  TBTree one;
+  BuildOneAtATime(one, dir + "/One", 40, 4000);
+  const QByteArray data = nktest::ReadAllBytes(dir + "/One.BTF");
+  for (const int32_t count : {0, 1, -7, 3199, INT32_MAX}) {
+    SCOPED_TRACE("stored count " + std::to_string(count));
+    const QString name = dir + "/Count" + QString::number(count);
+    QByteArray patched = data;
+    for (int b = 0; b < 4; ++b) patched[4 + b] = char(uint32_t(count) >> (8 * b));
+    ASSERT_TRUE(nktest::WriteAllBytes(name + ".BTF", patched));
+    TBTree t;
+    t.SetTableName(name);
+    t.SetRecordSize(RecordSize(40));
+    t.CreateIndex({2, 0, 40, 40, 40}, false);
+    EXPECT_EQ(LE32(nktest::ReadAllBytes(name + ".BTF"), 4), 3200);
+    for (int order = 1; order <= 2; ++order) EXPECT_EQ(Walk(t, order, false), Walk(one, order, false)) << "order " << order;
   }
 }
 
