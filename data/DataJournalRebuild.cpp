@@ -177,45 +177,98 @@ void TDataForm::ActualRemake() {
   WaitBox wait;
   TActualTable& a = *ActualTable;
   const std::vector<LoanAccount> loans = LoanAccounts();
+  // The trades whose lines are written again (steps 1 to 3 leave the trade table as it is).
+  QStringList trades;
+  {
+    nk::OpenedTable trade(*TradeTable, 1);
+    TTradeTable& t = *TradeTable;
+    for (bool more = t.RecordCount() > 0 && t.First(); more && !t.Eof(); more = t.Next()) {
+      const QString number = t.RKey().mid(16, 12);
+      if (number.mid(1, 1) != u"A" && CodeToTRType(t.RTrade()) != ttMoveDec) trades << number;
+    }
+  }
 
+  // Step 1 for the current line: true when it is a line of a loan or a trade that is gone.
+  std::map<QString, bool> loanKept;  // main number -> the loan still has a schedule
+  const auto gone = [&] {
+    std::array<char, 7> flags;
+    bool asStored = false;
+    if (ReadActType(a.pRec->JActType, flags, asStored) && flags[0] == '0' && flags[3] == '0')
+      return false;  // neither a loan's nor a trade's line: nothing to look up
+    const QString key = a.JKey();
+    QString type;
+    FixActType(a.JActType(), type);
+    const QString mainNo = nk::KeyMainNo(key);
+    if (type.at(0) != u'0') {
+      auto it = loanKept.find(mainNo);
+      if (it == loanKept.end()) {
+        const LoanAccount* owner = LoanOfMainNo(loans, mainNo);
+        it = loanKept.emplace(mainNo, owner && HasSchedule(*LoanTable, owner->Row.mid(2, 8))).first;
+      }
+      if (!it->second) return true;
+    }
+    if (type.at(3) == u'0') return false;
+    const QString sub = nk::KeyActNo(key).mid(8, 4);
+    return !(sub == u"0000" || sub == u"0001" || sub == u"0002" || sub == u"0003") ||
+           !TradeExists(*TradeTable, mainNo + QStringLiteral("0000"));
+  };
+
+  // Steps 5 and 6 for the current line: the transfer flag and the key date. Most lines are
+  // right as they stand, which the record's bytes show without decoding them; the rest go
+  // through the text routines.
+  CodeFacts codes;
+  nk::KeyDateReader dates;
+  const auto putRight = [&] {
+    const TActRec& rec = *a.pRec;
+    const char transfer = !codes.IsAccount(rec.JCatNo)                            ? '0'
+                          : codes.MType(rec.JAccNo) == codes.MType(rec.JCatNo) ? '1'
+                                                                               : '2';
+    std::array<char, 7> flags;
+    bool asStored = false;
+    const bool typeRight = ReadActType(rec.JActType, flags, asStored) && asStored && flags[4] == transfer;
+    TDateTime keyDate = 0;
+    const bool dateRight = dates.Read(rec.JKey, keyDate);
+    if (typeRight && dateRight) return;
+
+    QString type, key;
+    if (!typeRight) {
+      const QString stored = a.JActType();
+      FixActType(stored, type);
+      type[4] = QChar::fromLatin1(transfer);
+      if (type == stored) type.clear();
+    }
+    if (!dateRight) {
+      const QString stored = a.JKey();
+      const TDateTime date = ParseDate(nk::KeyDate(stored));
+      key = (date == 0 ? QStringLiteral("1980/01/01") : nk::DateToText(date)) + stored.mid(10, 16);
+      if (key == stored) key.clear();
+    }
+    if (type.isEmpty() && key.isEmpty()) return;
+    a.Edit();
+    if (!type.isEmpty()) a.SetJActType(type);
+    if (!key.isEmpty()) a.SetJKey(key);
+    a.Post();
+  };
+
+  // Without a loan or a trade there are no lines to write again (steps 2 to 4 do nothing), and
+  // the lines are put right in the same pass in record order that removes the stray ones: no
+  // step of the pass touches what the order of the pass depends on.
+  const bool linesToWrite = !loans.empty() || !trades.isEmpty();
   {
     nk::OpenedTable loan(*LoanTable, 1);
     nk::OpenedTable trade(*TradeTable, 2);
     nk::OpenedTable actual(a, 0);
-    std::map<QString, bool> loanKept;  // main number -> the loan still has a schedule
     for (bool more = a.RecordCount() > 0 && !a.Eof(); more;) {
-      std::array<char, 7> flags;
-      bool asStored = false;
-      if (ReadActType(a.pRec->JActType, flags, asStored) && flags[0] == '0' && flags[3] == '0') {
-        more = a.Next();  // neither a loan's nor a trade's line: nothing to look up
-        continue;
-      }
-      const QString key = a.JKey();
-      QString type;
-      FixActType(a.JActType(), type);
-      const QString mainNo = nk::KeyMainNo(key);
-      bool remove = false;
-      if (type.at(0) != u'0') {
-        auto it = loanKept.find(mainNo);
-        if (it == loanKept.end()) {
-          const LoanAccount* owner = LoanOfMainNo(loans, mainNo);
-          it = loanKept.emplace(mainNo, owner && HasSchedule(*LoanTable, owner->Row.mid(2, 8))).first;
-        }
-        remove = !it->second;
-      }
-      if (!remove && type.at(3) != u'0') {
-        const QString sub = nk::KeyActNo(key).mid(8, 4);
-        remove = !(sub == u"0000" || sub == u"0001" || sub == u"0002" || sub == u"0003") ||
-                 !TradeExists(*TradeTable, mainNo + QStringLiteral("0000"));
-      }
-      if (remove) {
+      if (gone()) {
         a.Delete();  // the cursor moves on to the following record
         more = !a.Eof();
-      } else {
-        more = a.Next();
+        continue;
       }
+      if (!linesToWrite) putRight();
+      more = a.Next();
     }
   }
+  if (!linesToWrite) return;
 
   // The borrowing line "0000", the repayment and interest lines "0001".. in their present order.
   // New numbers are set in two passes through numbers the loan does not use, so that no two lines
@@ -276,58 +329,15 @@ void TDataForm::ActualRemake() {
   }
 
   {
-    QStringList trades;
-    {
-      nk::OpenedTable trade(*TradeTable, 1);
-      TTradeTable& t = *TradeTable;
-      for (bool more = t.RecordCount() > 0 && t.First(); more && !t.Eof(); more = t.Next()) {
-        const QString number = t.RKey().mid(16, 12);
-        if (number.mid(1, 1) != u"A" && CodeToTRType(t.RTrade()) != ttMoveDec) trades << number;
-      }
-    }
     nk::OpenedTable actual(a, 2);
     nk::OpenedTable notes(*NotesTable, 2);
     nk::OpenedTable trade(*TradeTable, 2);
     for (const QString& number : std::as_const(trades)) TradeLinesRemake(number);
   }
 
-  // The transfer flags and the key dates in one pass in record order: neither touches what the
-  // order of the pass depends on. Most lines are right as they stand, which the record's bytes
-  // show without decoding them; the rest go through the text routines.
+  // The transfer flags and the key dates, of the lines written again too.
   {
     nk::OpenedTable actual(a, 0);
-    CodeFacts codes;
-    nk::KeyDateReader dates;
-    for (bool more = a.RecordCount() > 0 && !a.Eof(); more; more = a.Next()) {
-      const TActRec& rec = *a.pRec;
-      const char transfer = !codes.IsAccount(rec.JCatNo)                            ? '0'
-                            : codes.MType(rec.JAccNo) == codes.MType(rec.JCatNo) ? '1'
-                                                                                 : '2';
-      std::array<char, 7> flags;
-      bool asStored = false;
-      const bool typeRight = ReadActType(rec.JActType, flags, asStored) && asStored && flags[4] == transfer;
-      TDateTime keyDate = 0;
-      const bool dateRight = dates.Read(rec.JKey, keyDate);
-      if (typeRight && dateRight) continue;
-
-      QString type, key;
-      if (!typeRight) {
-        const QString stored = a.JActType();
-        FixActType(stored, type);
-        type[4] = QChar::fromLatin1(transfer);
-        if (type == stored) type.clear();
-      }
-      if (!dateRight) {
-        const QString stored = a.JKey();
-        const TDateTime date = ParseDate(nk::KeyDate(stored));
-        key = (date == 0 ? QStringLiteral("1980/01/01") : nk::DateToText(date)) + stored.mid(10, 16);
-        if (key == stored) key.clear();
-      }
-      if (type.isEmpty() && key.isEmpty()) continue;
-      a.Edit();
-      if (!type.isEmpty()) a.SetJActType(type);
-      if (!key.isEmpty()) a.SetJKey(key);
-      a.Post();
-    }
+    for (bool more = a.RecordCount() > 0 && !a.Eof(); more; more = a.Next()) putRight();
   }
 }

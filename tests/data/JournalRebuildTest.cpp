@@ -177,6 +177,27 @@ TEST_F(JournalRemakeTest, TradeLinesAreWrittenAgainFromTheirTrade) {
   EXPECT_EQ(Journal(), clean);
 }
 
+// A journal without loans or trades: the stray lines of either go and the other lines are put
+// right, all in the same pass.
+TEST_F(JournalRemakeTest, WithoutLoansOrTradesStrayLinesGoAndTheRestArePutRight) {
+  AccountList->Delete(AccountList->IndexOfKey(kLoanAcc));
+  TActData move = Line("2024/05/03", "1A000002", "1A000001", -2, "0000200");
+  move.CValue = Currency::FromInt(300);
+  const QString transfer = Store(move);
+  const QString expense = Store(Line("2024/05/02", "1A000001", "7A000001", -300));
+  const QStringList clean = Journal();
+  Put("2024/05/04", "000000770001", "2000000");  // a loan line
+  Put("2024/05/04", "000000550000", "0001000");  // a trade line
+  SetField(transfer, [](TActualTable& a) { a.SetJActType("0000100"); });
+  SetField(expense, [](TActualTable& a) {
+    a.SetJActType("0000200");
+    a.SetJKey("2024/5/2  " + a.JKey().mid(10));
+  });
+  ASSERT_EQ(Journal().size(), clean.size() + 2);
+  form_->ActualRemake();
+  EXPECT_EQ(Journal(), clean);
+}
+
 TEST_F(JournalRemakeTest, BorrowingAndRepaymentThatSwappedNumbersTakeThemBack) {
   BuildCleanJournal();
   const QStringList clean = Journal();
