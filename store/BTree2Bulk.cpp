@@ -183,20 +183,27 @@ void TBTree::BuildIndex(int index, const uint8_t* keys, size_t stride, std::span
   const uint8_t* key0 = keys;
   auto keyOf = [&](uint32_t row) { return key0 + size_t(row) * stride; };
 
-  // Key order, equal keys by row (= slot).
-  SortItem* order = Scratch::Reserve<SortItem>(2, size_t(count), 0);
-  for (int64_t r = 0; r < count; ++r) order[r] = {KeyPrefix(keyOf(uint32_t(r)), keyLen), uint32_t(r)};
-  const int tail = std::max(0, keyLen - 8);
-  auto less = [&](const SortItem& a, const SortItem& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    // Equal prefixes whose last byte is not zero hold no NUL: the keys go on past them.
-    if (tail > 0 && (a.prefix & 0xFF) != 0) {
-      const int c = CompareKeys(keyOf(a.row) + 8, keyOf(b.row) + 8, tail);
-      if (c != 0) return c < 0;
-    }
-    return a.row < b.row;
-  };
-  if (!std::is_sorted(order, order + count, less)) std::sort(order, order + count, less);
+  // Key order, equal keys by row (= slot). Keys that ascend with their slots already (a table
+  // written in key order) need no sorting, nor the memory for it.
+  bool inOrder = true;
+  for (int64_t r = 1; r < count && inOrder; ++r) inOrder = CompareKeys(keyOf(uint32_t(r - 1)), keyOf(uint32_t(r)), keyLen) <= 0;
+  SortItem* order = nullptr;
+  if (!inOrder) {
+    order = Scratch::Reserve<SortItem>(2, size_t(count), 0);
+    for (int64_t r = 0; r < count; ++r) order[r] = {KeyPrefix(keyOf(uint32_t(r)), keyLen), uint32_t(r)};
+    const int tail = std::max(0, keyLen - 8);
+    auto less = [&](const SortItem& a, const SortItem& b) {
+      if (a.prefix != b.prefix) return a.prefix < b.prefix;
+      // Equal prefixes whose last byte is not zero hold no NUL: the keys go on past them.
+      if (tail > 0 && (a.prefix & 0xFF) != 0) {
+        const int c = CompareKeys(keyOf(a.row) + 8, keyOf(b.row) + 8, tail);
+        if (c != 0) return c < 0;
+      }
+      return a.row < b.row;
+    };
+    std::sort(order, order + count, less);
+  }
+  auto rowAt = [&](int64_t i) { return order ? order[i].row : uint32_t(i); };
 
   // Nodes per level, leaves first. A leaf holds H..2H-1 entries, an inner node H+1..2H+1 children.
   const int64_t h = FHalf;
@@ -232,11 +239,11 @@ void TBTree::BuildIndex(int index, const uint8_t* keys, size_t stride, std::span
         TNode::SetPriorNo(node, j > 0 ? int32_t(j - 1) : -1);
         TNode::SetCount(node, int32_t(n));
         for (int64_t i = 0; i < n; ++i) {
-          const uint32_t row = order[size_t(at + i)].row;
+          const uint32_t row = rowAt(at + i);
           SetEntryPointer(node, int(i), liveSlots[row]);
           SetEntryKey(node, int(i), keyOf(row));
         }
-        nextMax[size_t(j)] = order[size_t(at + n - 1)].row;
+        nextMax[size_t(j)] = rowAt(at + n - 1);
       } else {
         TNode::SetNodeType(node, kInner);
         TNode::SetCount(node, int32_t(n - 1));
