@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <mutex>
@@ -157,31 +158,39 @@ bool IsAnsiSafe(QStringView text) {
 }
 
 QString FromAnsi(const char* bytes, qsizetype length) {
-  const Cp932Tables& t = Tables();
-  QString out;
-  out.reserve(length);
   const auto* p = reinterpret_cast<const unsigned char*>(bytes);
-  for (qsizetype i = 0; i < length; ++i) {
+  // Codes, dates and amounts are plain ASCII: those bytes are their own characters.
+  qsizetype ascii = 0;
+  while (ascii < length && p[ascii] < 0x80) ++ascii;
+  if (ascii >= length) return QString::fromLatin1(bytes, std::max<qsizetype>(length, 0));
+
+  const Cp932Tables& t = Tables();
+  QString out(length, Qt::Uninitialized);  // never more characters than bytes
+  char16_t* o = reinterpret_cast<char16_t*>(out.data());
+  qsizetype n = 0;
+  for (; n < ascii; ++n) o[n] = p[n];
+  for (qsizetype i = ascii; i < length; ++i) {
     unsigned char b = p[i];
     if (b < 0x80) {
-      out.append(QChar(static_cast<char16_t>(b)));
+      o[n++] = b;
     } else if (IsAnsiLeadByte(b) && i + 1 < length) {
       char16_t c = t.decode2[(b - 0x80) * 256 + p[i + 1]];
       if (c) {
-        out.append(QChar(c));
+        o[n++] = c;
         ++i;
       } else {
-        out.append(QChar('?'));
+        o[n++] = u'?';
         // An invalid trail that is itself a plain character is kept as such.
         if (p[i + 1] < 0x40) continue;
         ++i;
       }
     } else if (t.single[b]) {
-      out.append(QChar(t.single[b]));
+      o[n++] = t.single[b];
     } else {
-      out.append(QChar('?'));
+      o[n++] = u'?';
     }
   }
+  out.truncate(n);
   return out;
 }
 
