@@ -223,12 +223,13 @@ class BuildEntries {
     sealed_ = true;
     for (std::vector<Entry>* run : {&days_, &others_}) {
       if (!std::is_sorted(run->begin(), run->end(), Less)) std::sort(run->begin(), run->end(), Less);
-      auto out = run->begin();
-      for (auto it = run->begin(); it != run->end(); ++it) {
-        if (out != run->begin() && (out - 1)->first == it->first) (out - 1)->second += it->second;
-        else *out++ = *it;
+      auto out = std::adjacent_find(run->begin(), run->end(), [](const Entry& a, const Entry& b) { return a.first == b.first; });
+      if (out == run->end()) continue;
+      for (auto it = out + 1; it != run->end(); ++it) {
+        if (out->first == it->first) out->second += it->second;
+        else *++out = *it;
       }
-      run->erase(out, run->end());
+      run->erase(out + 1, run->end());
     }
   }
   Entry* FindSwept(const EntryKey& key) {
