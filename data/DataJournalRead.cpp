@@ -292,6 +292,8 @@ struct TReader {
     if (cash.size() > 1) cash[1] = u'S';
     if (!EntryOf.contains(L.AccNo) && !EntryOf.contains(L.CatNo) && !EntryOf.contains(cash)) return;
     for (int side = 1; side <= 3; ++side) {
+      // The counter side posts to the line's category, if anywhere.
+      if (side == 2 && !EntryOf.contains(L.CatNo)) continue;
       QString code;
       Currency amount;
       if (!GetActSideValue(side, L, code, amount)) continue;

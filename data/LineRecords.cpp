@@ -89,6 +89,9 @@ namespace {
 // account's own currency; a folder of accounts or holdings values a brand quantity in the
 // holding account's currency; every other cell counts in the base currency.
 bool AddObjRecSide(const TObjRec& Cell, int Side, const TActData& Line, Currency& Value) {
+  // The counter side's code is the line's category (or none): a category outside the cell
+  // spares working out (and converting) its amount.
+  if (Side == 2 && !Cell.KeyNoStr.contains(Line.CatNo)) return false;
   QString code;
   Currency amount;
   if (!GetActSideValue(Side, Line, code, amount) || !Cell.KeyNoStr.contains(code)) return false;
