@@ -84,6 +84,9 @@ void RemoveTableFiles(const QString& name) {
 // place, so summing an entry allocates nothing but its slot.
 using EntryKey = std::array<char, sizeof(TViewRec::VKey) - 1>;
 
+// The order of keys: their bytes compared unsigned, as the table's index orders them.
+bool KeyLess(const EntryKey& a, const EntryKey& b) { return std::memcmp(a.data(), b.data(), a.size()) < 0; }
+
 EntryKey ToEntryKey(const QString& key) {
   EntryKey k{};
   const qsizetype n = std::min<qsizetype>(key.size(), qsizetype(k.size()));
@@ -214,7 +217,7 @@ class BuildEntries {
   }
 
  private:
-  static bool Less(const Entry& a, const Entry& b) { return a.first < b.first; }
+  static bool Less(const Entry& a, const Entry& b) { return KeyLess(a.first, b.first); }
   std::vector<Entry>& RunOf(const EntryKey& key) { return key[0] == '0' ? days_ : others_; }
 
   // Puts each run of the sweep in key order, equal keys summed into one entry.
@@ -235,7 +238,7 @@ class BuildEntries {
   Entry* FindSwept(const EntryKey& key) {
     std::vector<Entry>& run = RunOf(key);
     const auto it = std::lower_bound(run.begin(), run.end(), key,
-                                     [](const Entry& e, const EntryKey& k) { return e.first < k; });
+                                     [](const Entry& e, const EntryKey& k) { return KeyLess(e.first, k); });
     return it != run.end() && it->first == key ? &*it : nullptr;
   }
 
@@ -362,7 +365,7 @@ struct RowSums {
     for (const QString& code : codes) codeKeys.push_back(ToEntryKey(code));
     std::vector<int> order(n);
     for (size_t i = 0; i < n; ++i) order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return codeKeys[size_t(a)] < codeKeys[size_t(b)]; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return KeyLess(codeKeys[size_t(a)], codeKeys[size_t(b)]); });
     rank.resize(n);
     for (size_t r = 0; r < n; ++r) rank[size_t(order[r])] = int(r);
     day.resize(n);
