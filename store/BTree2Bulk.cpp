@@ -1,5 +1,6 @@
-// Bulk build of an index file: the keys of the live records are sorted once and the tree is
-// written level by level from the leaves up, instead of inserting the keys one at a time.
+// Bulk build of the index files: the keys of the live records are gathered in one pass over the
+// data file and sorted once per index, and each tree is written level by level from the leaves
+// up, instead of inserting the keys one at a time.
 //
 // The result is the tree the routines of BTree2Index.cpp keep (invariants in BTree2.h): entries
 // ascend by key, equal keys in slot order (the order inserting the records slot by slot gives
@@ -10,8 +11,8 @@
 // A node is filled to one entry short of what it holds at rest, but never below its minimum, so
 // that the first insert into any node after a rebuild needs no split.
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <memory>
