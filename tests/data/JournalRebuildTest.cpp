@@ -3,6 +3,8 @@
 
 #include <QFileInfo>
 
+#include <cstring>
+
 #include "data/AccInfo.h"
 #include "store/DataLifecycle.h"
 #include "tests/data/JournalFixture.h"
@@ -196,6 +198,24 @@ TEST_F(JournalRemakeTest, WithoutLoansOrTradesStrayLinesGoAndTheRestArePutRight)
   ASSERT_EQ(Journal().size(), clean.size() + 2);
   form_->ActualRemake();
   EXPECT_EQ(Journal(), clean);
+}
+
+// A code field filled to its last byte (no end mark) is read as the nine characters it holds:
+// not the dollar account its first eight name, so no transfer between currencies.
+TEST_F(JournalRemakeTest, CodeFieldWithoutEndIsReadWhole) {
+  TActData move = Line("2024/05/01", "1A000001", "1A000002", -2, "0000200");  // names the dollar account first
+  move.CValue = Currency::FromInt(300);
+  Store(move);
+  const QString actNo = Store(Line("2024/05/02", "1A000001", "7A000001", -300));
+  SetField(actNo, [](TActualTable& a) {
+    std::memcpy(a.pRec->JCatNo, "1A0000029", sizeof a.pRec->JCatNo);
+    a.SetJActType("0000200");
+  });
+  form_->ActualRemake();
+  nk::OpenedTable open(*form_->ActualTable, 2);
+  ASSERT_TRUE(form_->ActualExist(actNo));
+  EXPECT_EQ(form_->ActualTable->JCatNo(), "1A0000029");
+  EXPECT_EQ(form_->ActualTable->JActType(), "0000100");
 }
 
 TEST_F(JournalRemakeTest, BorrowingAndRepaymentThatSwappedNumbersTakeThemBack) {
