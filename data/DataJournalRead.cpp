@@ -497,13 +497,17 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
         ++r.LineCount;
         const QString tradeCode = TRTypeToCode(line.TRType);
         if (ReadType == rtAct) {
-          ActGridSetLine(Grid, r.Row, actNo, line.JDate, line.CatNo, line.AccNo,
-                         JoinSemicolonFields(CurrencyText(line.AValue), CurrencyText(line.CValue)),
-                         JoinSemicolonFields(CurrencyText(line.IValue), CurrencyText(line.BValue)), valueItem,
-                         JoinSemicolonFields(line.ActType, line.PayDate),
-                         JoinSemicolonFields(line.Brand, tradeCode, QuantityText(line.BCount)),
-                         JoinSemicolonFields(line.NotNo, line.Notes), JoinSemicolonFields(line.GrpNo, line.Group), {},
-                         {}, QString::number(r.LineCount));
+          // The two rows of the line as the register's line writer makes them; the direction
+          // comes from the amount itself rather than from its text read back.
+          QString dir;
+          GetActDirection({}, line.CatNo, dir, line.AValue);
+          ActGridSetRow(Grid, r.Row, actNo, line.JDate, line.CatNo, line.AccNo,
+                        JoinSemicolonFields(CurrencyText(line.AValue), CurrencyText(line.CValue)),
+                        JoinSemicolonFields(CurrencyText(line.IValue), CurrencyText(line.BValue)), valueItem);
+          ActGridSetRow(Grid, r.Row + 1, JoinSemicolonFields(line.ActType, line.PayDate),
+                        JoinSemicolonFields(line.Brand, tradeCode, QuantityText(line.BCount)),
+                        JoinSemicolonFields(line.NotNo, line.Notes), JoinSemicolonFields(line.GrpNo, line.Group), {},
+                        dir, QString::number(r.LineCount));
           r.Row += 2;
         } else {
           const Currency amount = line.AValue.raw != 0 ? line.AValue : -line.CValue;

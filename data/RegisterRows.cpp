@@ -15,13 +15,27 @@ namespace nk {
 QString CurrencyText(Currency Value) {
   const int64_t raw = Value.raw;
   const uint64_t mag = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
-  QString text = QString::number(mag / 10000);
-  if (const uint64_t frac = mag % 10000) {
-    QString dec = QString::number(frac).rightJustified(4, u'0');
-    while (dec.endsWith(u'0')) dec.chop(1);
-    text += u'.' + dec;
+  // Written backwards into a buffer: sign, up to 15 integer digits, point and four decimals.
+  char16_t buf[32];
+  char16_t* end = buf + 32;
+  char16_t* p = end;
+  uint64_t frac = mag % 10000;
+  if (frac != 0) {
+    int digits = 4;
+    while (frac % 10 == 0) {
+      frac /= 10;
+      --digits;
+    }
+    for (int i = 0; i < digits; ++i, frac /= 10) *--p = char16_t(u'0' + frac % 10);
+    *--p = u'.';
   }
-  return raw < 0 ? u'-' + text : text;
+  uint64_t whole = mag / 10000;
+  do {
+    *--p = char16_t(u'0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (raw < 0) *--p = u'-';
+  return QString(reinterpret_cast<const QChar*>(p), end - p);
 }
 
 QString QuantityText(double Value) { return QString::number(Value, 'g', 15); }

@@ -22,6 +22,9 @@ QString CopyText(const QString& s, int index, int count) {
 
 QString JoinFields(std::initializer_list<QString> fields, QChar sep) {
   QString out;
+  qsizetype size = qsizetype(fields.size()) - 1;
+  for (const QString& f : fields) size += f.size();
+  out.reserve(size);
   bool first = true;
   for (const QString& f : fields) {
     if (!first) out += sep;

@@ -3,6 +3,7 @@
 #include "tests/data/JournalFixture.h"
 
 #include "data/LineRecords.h"
+#include "data/RegisterRows.h"
 #include "store/Funcs.h"
 
 namespace nktest {
@@ -27,6 +28,20 @@ class RegisterLineTest : public JournalTest {
 
 // A line stored in the journal, read into a register by the journal read and taken back from
 // the grid, is the line that was stored: memo and group texts holding ";" included.
+// Amount texts in register cells: plain digits, four decimals at most, no trailing zeros.
+TEST(RegisterAmountText, DigitsSignAndDecimals) {
+  const struct {
+    int64_t raw;
+    const char* text;
+  } cases[] = {
+      {0, "0"},           {10000, "1"},         {-10000, "-1"},
+      {5, "0.0005"},      {-5, "-0.0005"},      {15000, "1.5"},
+      {12345678, "1234.5678"}, {10001000, "1000.1"}, {-1230000, "-123"},
+      {INT64_MAX, "922337203685477.5807"}, {INT64_MIN, "-922337203685477.5808"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(nk::CurrencyText(Currency::FromRaw(c.raw)), QString(c.text)) << c.raw;
+}
+
 TEST_F(RegisterLineTest, StoredLineComesBackFromTheRegister) {
   struct Case {
     const char* notes;
