@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "controls/FileGrid.h"
@@ -89,6 +90,55 @@ class DateProgress {
   static constexpr qint64 kMaxQuietMs = 100;
   QString FLast;
   QElapsedTimer FClock;
+};
+
+// A journal line that no side of the register can take, judged on the record's bytes before
+// anything is decoded: neither its account, nor its category, nor its account's unsettled cash
+// appears among the register's codes. Registers whose sides come from other codes (cash flow,
+// transfers) never pass lines over. Anything not plain ASCII goes the ordinary way.
+class LineFilter {
+ public:
+  LineFilter(const TObjRec& ObjRec, const QString& Date2Text) : FCodes(ObjRec.KeyNoStr) {
+    const QChar cls = ObjRec.Code.size() > 2 ? ObjRec.Code.at(2) : QChar();
+    const QChar kind = ObjRec.Code.size() > 3 ? ObjRec.Code.at(3) : QChar();
+    FOn = cls == u'1' || cls == u'2' || cls == u'4' || cls == u'6' || cls == u'7' || (cls == u'9' && kind != u'S');
+    FDate2 = Date2Text.toLatin1();
+  }
+
+  // 1 the line is passed over, 2 it is passed over and ends the period, 0 it is read.
+  int Judge(const TActualTable& a) const {
+    if (!FOn || !nk::CanReadField(a, 0, sizeof(TActRec))) return 0;
+    const char* rec = a.RecordPointer();
+    char acc[sizeof(TActRec::JAccNo)], cat[sizeof(TActRec::JCatNo)];
+    const int accLen = Plain(rec + offsetof(TActRec, JAccNo), sizeof acc, acc);
+    const int catLen = Plain(rec + offsetof(TActRec, JCatNo), sizeof cat, cat);
+    if (accLen <= 0 || catLen <= 0) return 0;
+    if (Listed(acc, accLen) || Listed(cat, catLen)) return 0;
+    if (accLen > 1) {
+      acc[1] = 'S';
+      if (Listed(acc, accLen)) return 0;
+    }
+    // The line's date: the key's first ten characters, compared as the read compares them.
+    char date[10];
+    if (Plain(rec + offsetof(TActRec, JKey), sizeof date, date) != int(sizeof date)) return 0;
+    return std::string_view(date, sizeof date) < std::string_view(FDate2.constData(), size_t(FDate2.size())) ? 1 : 2;
+  }
+
+ private:
+  // The text of a NUL-ended field when it is plain ASCII, copied to out; -1 otherwise.
+  static int Plain(const char* field, size_t width, char* out) {
+    size_t n = 0;
+    for (; n < width && field[n] != '\0'; ++n) {
+      if (static_cast<unsigned char>(field[n]) >= 0x80) return -1;
+      out[n] = field[n];
+    }
+    return int(n);
+  }
+  bool Listed(const char* code, int len) const { return FCodes.contains(QLatin1StringView(code, len)); }
+
+  const QString& FCodes;
+  QByteArray FDate2;
+  bool FOn = false;
 };
 
 // Fills the grid as one bulk update; a read that fails half-way still ends the update (its write
@@ -474,7 +524,19 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
       const TReader& reader;
       ~ExactRowsAtEnd() { reader.ExactRows(); }
     } exactRows{r};
+    const LineFilter filter(ObjRec, date2Text);
     for (a.Find(date1Text); !a.Eof(); a.Next()) {
+      if (const int passed = filter.Judge(a)) {
+        if (passed == 2) break;
+        if ((++polled & 0xFF) == 0) {
+          if (ReadType == rtAct) {
+            const QString day = nk::KeyDate(a.JKey());
+            progress.Step(day, LineDate(day));
+          }
+          QCoreApplication::processEvents();
+        }
+        continue;
+      }
       const QString actNo = nk::KeyActNo(a.JKey());
       TActData line;
       ActualDataGet(line, true, NotesMode <= 0);

@@ -32,6 +32,25 @@ TEST_F(JournalReadTest, RegisterLinesCarryTheirCellsAndRunningBalance) {
   EXPECT_EQ(grid_.FixedRows(), 1);
 }
 
+// Lines of other accounts around and after the register's lines are left out, and the first line
+// after the period ends the read whoever it belongs to.
+TEST_F(JournalReadTest, OtherAccountsLinesAreLeftOut) {
+  Store(Line("2024/05/01", "1A000002", "7A000001", -40));
+  const QString own = Store(Line("2024/05/02", "1A000001", "7A000001", -300));
+  Store(Line("2024/05/03", "1A000002", "6A000001", 70));
+  const QString transfer = Store(Line("2024/05/04", "1A000002", "1A000001", -500, "0000200"));
+  Store(Line("2024/06/01", "1A000002", "7A000001", -5));
+  Store(Line("2024/06/02", "1A000001", "7A000001", -7));
+  form_->ViewerMake(false);
+  EXPECT_EQ(Read(rtAct, ".31A000001", "1A000001", nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1)), 6);
+  EXPECT_EQ(grid_.Cells(0, 3), own);
+  EXPECT_EQ(grid_.Cells(6, 3), "-300;700");
+  EXPECT_EQ(grid_.Cells(0, 5), transfer);
+  EXPECT_EQ(grid_.Cells(6, 5), "500;1200");
+  EXPECT_EQ(Read(rtPop, ".31A000001", "1A000001", nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1)), 4);
+  EXPECT_EQ(grid_.Cells(0, 4), "TOTLINE1");
+}
+
 TEST_F(JournalReadTest, CategoryRegisterHasNoOpeningLineAndRunsATotal) {
   Store(Line("2024/05/02", "1A000001", "7A000001", -300));
   Store(Line("2024/05/04", "2A000007", "7A000001", -200));
