@@ -343,12 +343,18 @@ void TFileGrid::SetRowCells(int ARow, const QString* Values, int Count) {
     while (oldNext < FRecordSize && IOBuf[static_cast<size_t>(oldNext)] != 0) ++oldNext;
     if (oldNext < FRecordSize) ++oldNext;
     const QString& v = Values[c];
-    qsizetype len = v.size();
-    if (const qsizetype nul = v.indexOf(QChar(0)); nul >= 0) len = nul;
+    // The text up to a NUL of its own, copied while it is looked for.
+    const char16_t* src = reinterpret_cast<const char16_t*>(v.constData());
+    const qsizetype limit = std::min<qsizetype>(v.size(), FRecordSize - 1 - at);
+    qsizetype len = 0;
+    while (len < limit && src[len] != 0) {
+      WkBuf[static_cast<size_t>(at + len)] = src[len];
+      ++len;
+    }
+    if (len == limit && len < v.size() && src[len] != 0) return oneByOne();  // longer than the room left
     const qsizetype oldRest = std::max(0, FUsed - oldNext);
     const qsizetype end = oldRest > 0 ? at + len + 1 + oldRest : at + len;
     if (end >= FRecordSize) return oneByOne();
-    std::copy_n(reinterpret_cast<const char16_t*>(v.utf16()), len, WkBuf.begin() + at);
     at += static_cast<int>(len);
     WkBuf[static_cast<size_t>(at++)] = 0;
   }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -92,17 +93,24 @@ class DateProgress {
   QElapsedTimer FClock;
 };
 
+// "yyyy/mm/dd" of a day, as DateToText gives it.
+QString DayText(TDateTime Day) { return Day != 0 ? nk::KeyDateText(Day) : nk::DateToText(Day); }
+
 // A journal line that no side of the register can take, judged on the record's bytes before
 // anything is decoded: neither its account, nor its category, nor its account's unsettled cash
 // appears among the register's codes. Registers whose sides come from other codes (cash flow,
 // transfers) never pass lines over. Anything not plain ASCII goes the ordinary way.
 class LineFilter {
  public:
-  LineFilter(const TObjRec& ObjRec, const QString& Date2Text) : FCodes(ObjRec.KeyNoStr) {
+  LineFilter(const TObjRec& ObjRec, const QString& Date2Text) {
     const QChar cls = ObjRec.Code.size() > 2 ? ObjRec.Code.at(2) : QChar();
     const QChar kind = ObjRec.Code.size() > 3 ? ObjRec.Code.at(3) : QChar();
     FOn = cls == u'1' || cls == u'2' || cls == u'4' || cls == u'6' || cls == u'7' || (cls == u'9' && kind != u'S');
-    FDate2 = Date2Text.toLatin1();
+    for (const QString& text : {ObjRec.KeyNoStr, Date2Text})
+      for (QChar c : text)
+        if (c.unicode() >= 0x80) FOn = false;
+    FCodes = ObjRec.KeyNoStr.toStdString();
+    FDate2 = Date2Text.toStdString();
   }
 
   // 1 the line is passed over, 2 it is passed over and ends the period, 0 it is read.
@@ -121,7 +129,7 @@ class LineFilter {
     // The line's date: the key's first ten characters, compared as the read compares them.
     char date[10];
     if (Plain(rec + offsetof(TActRec, JKey), sizeof date, date) != int(sizeof date)) return 0;
-    return std::string_view(date, sizeof date) < std::string_view(FDate2.constData(), size_t(FDate2.size())) ? 1 : 2;
+    return std::string_view(date, sizeof date) < std::string_view(FDate2) ? 1 : 2;
   }
 
  private:
@@ -134,10 +142,12 @@ class LineFilter {
     }
     return int(n);
   }
-  bool Listed(const char* code, int len) const { return FCodes.contains(QLatin1StringView(code, len)); }
+  bool Listed(const char* code, int len) const {
+    return std::string_view(FCodes).find(std::string_view(code, size_t(len))) != std::string_view::npos;
+  }
 
-  const QString& FCodes;
-  QByteArray FDate2;
+  std::string FCodes;  // the register's codes, plain ASCII
+  std::string FDate2;
   bool FOn = false;
 };
 
@@ -226,9 +236,9 @@ struct TReader {
       while (Cursor <= Target) Cursor += 1;
       return;
     }
-    QString p = nk::DateToText(Cursor - 1);
+    QString p = DayText(Cursor - 1);
     while (Cursor <= Target) {
-      const QString d = nk::DateToText(Cursor);
+      const QString d = DayText(Cursor);
       if (!Quantities) {
         for (const TAccData& e : Entries) {
           if (!(e.ADate < d)) continue;
@@ -547,7 +557,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
       Currency value;
       if (GetObjRecValue(ObjRec, r.Mode != 0, line, value)) {
         r.Room(r.Row + 2);
-        r.AddLineTotals(line, value, balance);
+        if (ReadType == rtPop) r.AddLineTotals(line, value, balance);  // only the list shows totals
         QString valueItem;
         if (quantities) {
           r.RunQty += line.BCount;

@@ -54,6 +54,13 @@ QString JoinTabFields(const QString& S1, const QString& S2, const Rest&... rest)
   return nk::JoinFields({S1, S2, QString(rest)...}, nk::kTab);
 }
 inline QString JoinTabFields(const QStringList& Fields) { return nk::JoinFields(Fields, nk::kTab); }
+// Two fields, the commonest join, without the list the general form builds.
+inline QString JoinSemicolonFields(const QString& S1, const QString& S2) {
+  QString out;
+  out.reserve(S1.size() + 1 + S2.size());
+  out.append(S1).append(u';').append(S2);
+  return out;
+}
 template <typename... Rest>
 QString JoinSemicolonFields(const QString& S1, const QString& S2, const Rest&... rest) {
   static_assert((!std::is_arithmetic_v<Rest> && ...), "fields are texts: format numbers first");
