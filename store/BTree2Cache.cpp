@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/Exception.h"
 
@@ -102,14 +104,50 @@ namespace {
 // Up to this many blocks given back are kept for reuse; the rest go back to the system.
 constexpr size_t kKeptBlocks = 512;  // 32 MiB
 
+// The first kKeptBlocks blocks are carved out of one reserved region that asks for huge pages:
+// a process's first touch of fresh memory costs a page fault per 4 KiB page otherwise, which on
+// some virtual machines is the dearest part of reading a table. The region is reserved address
+// space only until its blocks are used, and its blocks, once used, stay with the process.
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kRegionBytes = kKeptBlocks * kCacheBlock;
+
+struct BlockRegion {
+  uint8_t* base = nullptr;  // aligned to kHugePage; nullptr when it could not be reserved
+  size_t handedOut = 0;     // blocks taken from it so far
+  bool tried = false;
+
+  bool Holds(const uint8_t* block) const { return base && block >= base && block < base + kRegionBytes; }
+  uint8_t* Next() {
+    if (!tried) {
+      tried = true;
+      void* p = ::mmap(nullptr, kRegionBytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (p != MAP_FAILED) {
+        const auto at = (reinterpret_cast<uintptr_t>(p) + kHugePage - 1) & ~(uintptr_t(kHugePage) - 1);
+        base = reinterpret_cast<uint8_t*>(at);
+        ::madvise(base, kRegionBytes, MADV_HUGEPAGE);  // a hint: without it the region still works
+      }
+    }
+    if (!base || handedOut >= kKeptBlocks) return nullptr;
+    return base + kCacheBlock * handedOut++;
+  }
+};
+
 // Never destroyed, so tables closed by static destructors can still give their blocks back.
 std::mutex& PoolMutex() {
   static auto* mutex = new std::mutex;
   return *mutex;
 }
 std::vector<uint8_t*>& Pool() {
-  static auto* pool = new std::vector<uint8_t*>;
+  static auto* pool = [] {
+    auto* p = new std::vector<uint8_t*>;
+    p->reserve(2 * kKeptBlocks);  // region blocks given back always find room
+    return p;
+  }();
   return *pool;
+}
+BlockRegion& Region() {
+  static auto* region = new BlockRegion;
+  return *region;
 }
 }  // namespace
 
@@ -122,6 +160,7 @@ uint8_t* TakeCacheBlock() {
       pool.pop_back();
       return block;
     }
+    if (uint8_t* block = Region().Next()) return block;
   }
   void* block = std::malloc(kCacheBlock);
   if (!block) throw std::bad_alloc();
@@ -133,12 +172,14 @@ void GiveCacheBlock(uint8_t* block) noexcept {
   {
     std::lock_guard<std::mutex> lock(PoolMutex());
     std::vector<uint8_t*>& pool = Pool();
-    if (pool.size() < kKeptBlocks) {
+    const bool fromRegion = Region().Holds(block);
+    if (fromRegion || pool.size() < kKeptBlocks) {
       try {
         pool.push_back(block);
         return;
       } catch (...) {
-        // No room to keep it: it goes back to the system below.
+        // No room to keep it: a block of the region is lost, any other goes back to the system.
+        if (fromRegion) return;
       }
     }
   }

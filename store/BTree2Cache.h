@@ -54,7 +54,8 @@ class BTFile {
 
 constexpr int kCacheBlock = 64 * 1024;
 
-// A block of kCacheBlock bytes, from the blocks closed tables gave back when there is one.
+// A block of kCacheBlock bytes, from the blocks closed tables gave back when there is one, else
+// from a region of memory kept for the cache while it lasts.
 // Contents undefined. Raises std::bad_alloc when memory is exhausted.
 uint8_t* TakeCacheBlock();
 // Gives a block back (nullptr is ignored).

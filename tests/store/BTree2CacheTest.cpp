@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "store/BTree2.h"
+#include "store/BTree2Cache.h"
 #include "tests/common/TestSupport.h"
 #include "tests/store/BTree2Checker.h"
 
@@ -128,6 +129,28 @@ TEST_P(BTree2Cache, RecordsReadBackAsWritten) {
   t_.Open(1);
   ExpectRecords("after reopening");
   t_.Close();
+}
+
+// Blocks handed out at once are distinct and whole, past the memory kept for the cache too, and
+// every block given back is handed out again without two holders sharing one.
+TEST(CacheBlocks, DistinctWholeAndReused) {
+  constexpr int kBlocks = 700;  // more than the kept memory holds
+  std::vector<uint8_t*> blocks;
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < kBlocks; ++i) {
+      blocks.push_back(nk::TakeCacheBlock());
+      std::memset(blocks.back(), i & 0xFF, nk::kCacheBlock);
+    }
+    std::vector<uint8_t*> sorted = blocks;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 1; i < sorted.size(); ++i) ASSERT_GE(sorted[i] - sorted[i - 1], nk::kCacheBlock) << round;
+    for (int i = 0; i < kBlocks; ++i) {
+      const uint8_t* b = blocks[size_t(i)];
+      ASSERT_TRUE(b[0] == (i & 0xFF) && b[nk::kCacheBlock - 1] == (i & 0xFF)) << round << " " << i;
+    }
+    for (uint8_t* b : blocks) nk::GiveCacheBlock(b);
+    blocks.clear();
+  }
 }
 
 // 97 and 1000 bytes: slots straddle block edges; 70000: a slot spans two or three blocks.
