@@ -321,7 +321,8 @@ void TFileGrid::LoadForWrite(int ARow) {
   if (size > offset) {
     ReadRecord(ARow);
   } else {
-    std::fill(IOBuf.begin(), IOBuf.end(), 0);
+    // Past FUsed the buffer is NUL already.
+    std::fill(IOBuf.begin(), IOBuf.begin() + FUsed, 0);
     FUsed = 0;
     LastRow = ARow;
   }

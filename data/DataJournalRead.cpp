@@ -31,6 +31,7 @@
 
 namespace {
 
+using nk::CurrencyPairText;
 using nk::CurrencyText;
 using nk::QuantityText;
 
@@ -564,7 +565,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           valueItem = JoinSemicolonFields(QuantityText(line.BCount), QuantityText(r.RunQty));
         } else {
           r.Balance += value;
-          valueItem = JoinSemicolonFields(CurrencyText(value), CurrencyText(r.Balance));
+          valueItem = CurrencyPairText(value, r.Balance);
         }
         ++r.LineCount;
         const QString tradeCode = TRTypeToCode(line.TRType);
@@ -574,8 +575,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           QString dir;
           GetActDirection({}, line.CatNo, dir, line.AValue);
           ActGridSetRow(Grid, r.Row, actNo, line.JDate, line.CatNo, line.AccNo,
-                        JoinSemicolonFields(CurrencyText(line.AValue), CurrencyText(line.CValue)),
-                        JoinSemicolonFields(CurrencyText(line.IValue), CurrencyText(line.BValue)), valueItem);
+                        CurrencyPairText(line.AValue, line.CValue),
+                        CurrencyPairText(line.IValue, line.BValue), valueItem);
           ActGridSetRow(Grid, r.Row + 1, JoinSemicolonFields(line.ActType, line.PayDate),
                         JoinSemicolonFields(line.Brand, tradeCode, QuantityText(line.BCount)),
                         JoinSemicolonFields(line.NotNo, line.Notes), JoinSemicolonFields(line.GrpNo, line.Group), {},
@@ -627,8 +628,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
         Grid->SetCells(4, 1, CurrencyText(Currency::FromDouble(r.StartQty)) + QStringLiteral(";0"));
       } else {
         const Currency opening = Currency::FromDouble(carried) + r.StartTotal + valuation;
-        Grid->SetCells(6, 1, held ? JoinSemicolonFields(CurrencyText(opening), CurrencyText(opening)) : CurrencyText(opening));
-        Grid->SetCells(4, 1, JoinSemicolonFields(CurrencyText(r.StartTotal), CurrencyText(valuation)));
+        Grid->SetCells(6, 1, held ? CurrencyPairText(opening, opening) : CurrencyText(opening));
+        Grid->SetCells(4, 1, CurrencyPairText(r.StartTotal, valuation));
       }
     }
     // The running balances again from each line's own amount, when the opening amount folded in
@@ -646,7 +647,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
         for (int row = first; row < r.Row; row += 2) {
           const Currency v = Currency::FromDouble(ParseFloat(GetSemicolonField(Grid->Cells(6, row), 1)));
           run += v;
-          Grid->SetCells(6, row, JoinSemicolonFields(CurrencyText(v), CurrencyText(run)));
+          Grid->SetCells(6, row, CurrencyPairText(v, run));
         }
       }
     }

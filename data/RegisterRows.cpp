@@ -12,12 +12,11 @@
 
 namespace nk {
 
-QString CurrencyText(Currency Value) {
-  const int64_t raw = Value.raw;
+namespace {
+
+// Writes the amount text of raw backwards, ending at end; returns where it begins.
+char16_t* AmountDigits(int64_t raw, char16_t* end) {
   const uint64_t mag = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
-  // Written backwards into a buffer: sign, up to 15 integer digits, point and four decimals.
-  char16_t buf[32];
-  char16_t* end = buf + 32;
   char16_t* p = end;
   uint64_t frac = mag % 10000;
   if (frac != 0) {
@@ -35,6 +34,26 @@ QString CurrencyText(Currency Value) {
     whole /= 10;
   } while (whole != 0);
   if (raw < 0) *--p = u'-';
+  return p;
+}
+
+// Room for one amount text: sign, up to 15 integer digits, point and four decimals.
+constexpr int kAmountRoom = 24;
+
+}  // namespace
+
+QString CurrencyText(Currency Value) {
+  char16_t buf[kAmountRoom];
+  const char16_t* p = AmountDigits(Value.raw, buf + kAmountRoom);
+  return QString(reinterpret_cast<const QChar*>(p), buf + kAmountRoom - p);
+}
+
+QString CurrencyPairText(Currency First, Currency Second) {
+  char16_t buf[2 * kAmountRoom + 1];
+  char16_t* end = buf + sizeof buf / sizeof buf[0];
+  char16_t* p = AmountDigits(Second.raw, end);
+  *--p = u';';
+  p = AmountDigits(First.raw, p);
   return QString(reinterpret_cast<const QChar*>(p), end - p);
 }
 

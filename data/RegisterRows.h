@@ -27,6 +27,8 @@ namespace nk {
 // Amount text: plain digits, "-" for negatives, no separators, at most four decimals, trailing
 // zeros dropped ("0" for zero).
 QString CurrencyText(Currency Value);
+// The two amount texts joined by ";", as one register cell holds them.
+QString CurrencyPairText(Currency First, Currency Second);
 // Quantity text: the general floating-point form with 15 significant digits.
 QString QuantityText(double Value);
 

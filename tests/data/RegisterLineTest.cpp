@@ -40,6 +40,10 @@ TEST(RegisterAmountText, DigitsSignAndDecimals) {
       {INT64_MAX, "922337203685477.5807"}, {INT64_MIN, "-922337203685477.5808"},
   };
   for (const auto& c : cases) EXPECT_EQ(nk::CurrencyText(Currency::FromRaw(c.raw)), QString(c.text)) << c.raw;
+  for (const auto& a : cases)
+    for (const auto& b : cases)
+      ASSERT_EQ(nk::CurrencyPairText(Currency::FromRaw(a.raw), Currency::FromRaw(b.raw)),
+                QString(a.text) + ";" + b.text);
 }
 
 TEST_F(RegisterLineTest, StoredLineComesBackFromTheRegister) {
