@@ -172,8 +172,9 @@ void GiveCacheBlock(uint8_t* block) noexcept {
   {
     std::lock_guard<std::mutex> lock(PoolMutex());
     std::vector<uint8_t*>& pool = Pool();
+    // The region is the memory kept; other blocks are kept only when it could not be reserved.
     const bool fromRegion = Region().Holds(block);
-    if (fromRegion || pool.size() < kKeptBlocks) {
+    if (fromRegion || (!Region().base && pool.size() < kKeptBlocks)) {
       try {
         pool.push_back(block);
         return;
