@@ -116,18 +116,6 @@ QString FailedCheck(const TActData& L, Integer& PCol) {
   return {};
 }
 
-void StoreFields(TActualTable& a, const QString& Key, const TActData& L) {
-  a.SetJKey(Key);
-  a.SetJAccNo(L.AccNo);
-  a.SetJCatNo(L.CatNo);
-  a.SetJActType(L.ActType);
-  a.SetJPayDate(L.PayDate);
-  a.SetJNotNo(L.NotNo);
-  a.SetJGrpNo(L.GrpNo);
-  a.SetJAValue(L.AValue);
-  a.SetJCValue(L.CValue);
-}
-
 void CheckKeyPart(const QString& Part, int Width) {
   if (Part.size() != Width) throw Exception(QStringLiteral("Actual: line numbering exhausted (") + Part + u')');
 }
@@ -273,7 +261,7 @@ void TDataForm::ActualWrite(QString& ActNo, TActData& ActData, bool& AccDateChan
     }
     if (posted) ActualViewerUpdate(emDel, old);
     a.Edit();
-    StoreFields(a, key, ActData);
+    nk::StoreActFields(a, key, ActData);
     a.Post();
     TDataForm::AccDateChanged(ActData.JDate, ActData.AccNo, ActData.CatNo, AccDateChanged);
     CheckRateMsg(ActData.AccNo, ActData.Brand);
@@ -281,7 +269,7 @@ void TDataForm::ActualWrite(QString& ActNo, TActData& ActData, bool& AccDateChan
     if (posted) ActualViewerUpdate(emAdd, ActData);
   } else {
     a.Append();
-    StoreFields(a, key, ActData);
+    nk::StoreActFields(a, key, ActData);
     a.Post();
     TDataForm::AccDateChanged(ActData.JDate, ActData.AccNo, ActData.CatNo, AccDateChanged);
     CheckRateMsg(ActData.AccNo, ActData.Brand);
@@ -368,4 +356,16 @@ void TDataForm::ActualDelete(const QString& PKeyNo) {
     }
     t.Delete();
   }
+}
+
+void nk::StoreActFields(TActualTable& a, const QString& Key, const TActData& L) {
+  a.SetJKey(Key);
+  a.SetJAccNo(L.AccNo);
+  a.SetJCatNo(L.CatNo);
+  a.SetJActType(L.ActType);
+  a.SetJPayDate(L.PayDate);
+  a.SetJNotNo(L.NotNo);
+  a.SetJGrpNo(L.GrpNo);
+  a.SetJAValue(L.AValue);
+  a.SetJCValue(L.CValue);
 }

@@ -18,6 +18,7 @@
 #include <functional>
 
 class QWidget;
+class TActualTable;
 
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
@@ -83,6 +84,9 @@ class NotesLookupMemo {
 // A memo or group text (TDataForm.GetNotes through the journal's services), kept while a
 // NotesLookupMemo lives.
 QString LookUpNotes(const QString& CatNo, const QString& NotNo);
+
+// Puts a line's fields and the key into the journal's current record (appended or in edit).
+void StoreActFields(TActualTable& a, const QString& Key, const TActData& L);
 
 // n as decimal digits, zero-padded to width.
 QString FormatNumber(qint64 n, int width);

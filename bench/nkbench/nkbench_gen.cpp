@@ -240,15 +240,7 @@ void AppendDirectly(const std::vector<GenLine>& lines) {
     for (const GenLine& g : lines) {
       const TActData& l = g.data;
       a.Append();
-      a.SetJKey(l.JDate + nk::FormatNumber(g.order, 4) + nk::FormatNumber(g.number, 8) + QStringLiteral("0000"));
-      a.SetJAccNo(l.AccNo);
-      a.SetJCatNo(l.CatNo);
-      a.SetJActType(l.ActType);
-      a.SetJPayDate(l.PayDate);
-      a.SetJNotNo(l.NotNo);
-      a.SetJGrpNo(l.GrpNo);
-      a.SetJAValue(l.AValue);
-      a.SetJCValue(l.CValue);
+      nk::StoreActFields(a, l.JDate + nk::FormatNumber(g.order, 4) + nk::FormatNumber(g.number, 8) + QStringLiteral("0000"), l);
       a.Post();
     }
   } catch (...) {

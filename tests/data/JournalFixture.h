@@ -35,6 +35,10 @@ class JournalTest : public ::testing::Test {
     BudgetMode = amActual;
     ActualListType = 0;
     nk::ActLineModifiedFlag() = false;
+    // A fresh data set: no rates kept from another, amounts in their currencies' own decimals.
+    DecimalMode = 0;
+    MRateCacheClear();
+    BRateCacheClear();
   }
   void TearDown() override {
     DataForm = nullptr;

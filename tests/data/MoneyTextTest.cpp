@@ -13,9 +13,6 @@ class MoneyTextTest : public JournalTest {
  protected:
   void SetUp() override {
     JournalTest::SetUp();
-    DecimalMode = 0;
-    MRateCacheClear();
-    BRateCacheClear();
     form_->PutMRate("US", "2015/01/01", 150);
   }
 };

@@ -12,7 +12,6 @@ class ObjRecCurrencyTest : public JournalTest {
  protected:
   void SetUp() override {
     JournalTest::SetUp();
-    MRateCacheClear();
     form_->PutMRate("US", "2015/01/01", 150);
   }
   // Sets the currency field of the account's row.

@@ -12,9 +12,6 @@ class RateGridTest : public JournalTest {
  protected:
   void SetUp() override {
     JournalTest::SetUp();
-    DecimalMode = 0;
-    MRateCacheClear();
-    BRateCacheClear();
     grid_.SetColCount(2);
     grid_.SetRowCount(2);
     grid_.SetFixedRows(1);

@@ -11,12 +11,6 @@ namespace {
 
 class RegisterLineTest : public JournalTest {
  protected:
-  void SetUp() override {
-    JournalTest::SetUp();
-    DecimalMode = 0;
-    MRateCacheClear();
-    BRateCacheClear();
-  }
   // The first grid row of the line with that number; -1 when the grid does not hold it.
   int RowOf(const QString& actNo) {
     for (int r = 1; r < grid_.RowCount(); r += 2)
