@@ -47,25 +47,20 @@ int GetReadMode(const QString& Code) {
 
 bool IsTradeMain(const TActData& L) { return L.ActType.at(3) == u'1'; }
 
-// The date of a line's "yyyy/mm/dd" text, read digit by digit: the general date parser (which
-// also looks at today's date for short forms) would cost more than the rest of the line.
-// Anything not of that form goes to the parser.
+// The date of a line's "yyyy/mm/dd" text, read from its characters when they are in the key
+// layout: the general date parser (which also looks at today's date for short forms) would cost
+// more than the rest of the line. Anything else goes to the parser.
 TDateTime LineDate(const QString& Text) {
-  if (Text.size() == 10 && Text.at(4) == u'/' && Text.at(7) == u'/') {
-    int parts[3] = {0, 0, 0};
-    const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
-    bool digits = true;
-    for (int p = 0; p < 3 && digits; ++p)
-      for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-        const char16_t c = Text.at(i).unicode();
-        if (c < u'0' || c > u'9') {
-          digits = false;
-          break;
-        }
-        parts[p] = parts[p] * 10 + (c - u'0');
-      }
+  if (Text.size() == 10) {
+    char bytes[10];
+    bool plain = true;
+    for (int i = 0; i < 10; ++i) {
+      const char16_t c = Text.at(i).unicode();
+      plain = plain && c < 0x80;
+      bytes[i] = char(c);
+    }
     TDateTime date = 0;
-    if (digits && nk::TryEncodeDate(parts[0], parts[1], parts[2], date)) return date;
+    if (plain && nk::ReadKeyDate(bytes, date)) return date;
   }
   return ParseDate(Text);
 }
