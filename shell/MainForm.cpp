@@ -20,7 +20,10 @@
 #include "store/Common.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
+#include "shell/Calc.h"
+#include "shell/Init.h"
 #include "shell/MainFormCalls.h"
+#include "shell/Mente.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -160,6 +163,40 @@ void TMainForm::BuildMenus() {
   add(DiaryMenu, "DiaryMenu", QStringLiteral("日記(&D)"));
   add(OptionMenu, "OptionMenu", QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
   add(HelpMenu, "HelpMenu", QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+
+  // The settings, rebuild and calculator commands; the first two while the money viewer is shown.
+  auto item = [](QMenu* menu, const char* name, const QString& caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    return action;
+  };
+  QAction* initMenu = item(FileMenu, "InitMenu", QStringLiteral("環境設定(&K)．．．"));
+  QAction* menteMenu = item(FileMenu, "MenteMenu", QStringLiteral("データの再構築--保守--(&M)．．．"));
+  connect(FileMenu, &QMenu::aboutToShow, this, [initMenu, menteMenu] {
+    const bool moneyViewer = FrameType == ftViewer && ViewType == vtBase;
+    initMenu->setEnabled(moneyViewer);
+    menteMenu->setEnabled(moneyViewer);
+  });
+  connect(initMenu, &QAction::triggered, this, [this] { InitMenuClick(); });
+  connect(menteMenu, &QAction::triggered, this, [] { ExecuteMente(); });
+  connect(item(ViewerMenu, "CalcuratorMenu", QStringLiteral("電卓を表示する(&C)")), &QAction::triggered, this,
+          [this] { CalcuratorMenuClick(); });
+}
+
+void TMainForm::InitMenuClick() {
+  ClearUndoInfo();
+  if (ExecuteInit() != 1) return;
+  ApplySpeedBarCaptions();
+  setWindowTitle(ProgramTitle + QStringLiteral("：") + DataUserName + QStringLiteral(" - ") + GetLongFileName(DataFileName));
+}
+
+void TMainForm::CalcuratorMenuClick() {
+  // Centred below the speed bar's calculator button; at the speed bar's left while it has none.
+  const QWidget* button = BtnPanel->findChild<QWidget*>(QStringLiteral("CalcuratorBtn"));
+  const QRect rect = button != nullptr ? QRect(button->mapToGlobal(QPoint(0, 0)), button->size())
+                                       : QRect(BtnPanel->mapToGlobal(QPoint(0, 0)), QSize(129, BtnPanel->height()));
+  const QPoint at = nk::CalcPlaceBelow(rect);
+  ExecuteCalc(at.x(), at.y(), TaxRate, TaxMode);
 }
 
 void TMainForm::BuildSpeedBar() {

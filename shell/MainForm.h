@@ -44,6 +44,10 @@ class TMainForm : public QMainWindow {
   // hides every frame.
   void FrameTypeChange(TFrameType FT, TViewType VT);
 
+  // Commands: the environment settings (File menu) and the calculator (View menu, speed bar).
+  void InitMenuClick();
+  void CalcuratorMenuClick();
+
   // Path of the updater the update check prepared; empty when none.
   QString UpdateFileName;
 

@@ -51,6 +51,9 @@ MainFormCalls Defaults() {
   // Become the view frames' own calls (TBaseViewFrame.FrameInit; the close buttons and
   // TActualFrame.Closed; closing every TDiaryForm) once the frames are in the main window.
   calls.BaseViewFrameInit = [] {};
+  // Become the money viewer's refills (TDataForm.BaseViewDisp, TBaseViewFrame.FrameReshow).
+  calls.BaseViewDisp = [] {};
+  calls.FrameReshow = [] {};
   calls.CloseDiaryWindows = [] {};
   calls.CloseActiveView = [] { return true; };
   calls.StartUpdater = [](const QString& updater, const QString& programFolder) {

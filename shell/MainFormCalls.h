@@ -34,6 +34,11 @@ struct MainFormCalls {
   std::function<void(TDateTime backupMonth, const QString& dataFile)> NKDataMonthSave;
   // TDataForm.ViewerMake with its progress window: rebuilds the viewer table.
   std::function<void()> ViewerMake;
+  // TDataForm.BaseViewDisp for the account and category lists, the column dates, ColSize and
+  // DispUnit: refills the money viewer's matrices from the viewer table and repaints it.
+  std::function<void()> BaseViewDisp;
+  // TBaseViewFrame.FrameReshow: refills the money viewer.
+  std::function<void()> FrameReshow;
   // ExecuteSchedule: shows the coming lines of the schedule when there are any.
   std::function<void()> ExecuteSchedule;
   // TBaseViewFrame.FrameInit: the money viewer laid out for the open data set.

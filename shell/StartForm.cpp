@@ -25,6 +25,7 @@
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "platform/MessageDlg.h"
+#include "shell/DataToolCalls.h"
 #include "shell/MainForm.h"
 #include "shell/NewDataSet.h"
 #include "store/Common.h"
@@ -110,21 +111,6 @@ TEditEs* MakeEdit(QWidget* page, int x, int y, int w) {
   return edit;
 }
 
-// The small button beside a field that opens its pick list (0), calendar (1) or calculator (2).
-QToolButton* MakePickButton(QWidget* page, int x, int y, int picture) {
-  auto* button = new QToolButton(page);
-  button->setGeometry(x, y, 20, kFieldHeight);
-  button->setFocusPolicy(Qt::NoFocus);
-  const QImage& glyph = PopupButtonBmp[static_cast<size_t>(picture)];
-  if (!glyph.isNull()) {
-    button->setIcon(QPixmap::fromImage(glyph));
-  } else {
-    static const char16_t* const kTexts[] = {u"▼", u"…", u"…"};
-    button->setText(QString::fromUtf16(kTexts[picture]));
-  }
-  return button;
-}
-
 QPushButton* MakeButton(const QString& text, QWidget* parent, int x, int y, int w, int h) {
   auto* button = new QPushButton(text, parent);
   button->setGeometry(x, y, w, h);
@@ -164,16 +150,8 @@ QString PickText(int kind, int index) {
 }
 
 // Runs a button's handler. An error that escapes it (a table that could not be written) is
-// shown and the panel stays where it was, instead of ending the program in the middle of the
-// click.
-void Guarded(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    const auto* own = dynamic_cast<const Exception*>(&error);
-    ShowMessage(own != nullptr ? own->Message() : QString::fromLocal8Bit(error.what()));
-  }
-}
+// shown and the panel stays where it was.
+void Guarded(const std::function<void()>& handler) { nk::RunGuarded(handler); }
 
 // Closes the progress window however the block is left.
 class ProgBarScope {
@@ -217,6 +195,20 @@ QStringList MonthDisplayChoices(TDateTime today, int dayOfMonth) {
   const QString thisMonth = FormatDateTime(u"m", today);
   const QString nextMonth = FormatDateTime(u"m", IncMonth(EncodeDate(year, month, 1), 1));
   return {span + thisMonth + QStringLiteral("月分として表示"), span + nextMonth + QStringLiteral("月分として表示")};
+}
+
+QToolButton* MakePickButton(QWidget* page, int x, int y, int picture) {
+  auto* button = new QToolButton(page);
+  button->setGeometry(x, y, 20, kFieldHeight);
+  button->setFocusPolicy(Qt::NoFocus);
+  const QImage& glyph = PopupButtonBmp[static_cast<size_t>(picture)];
+  if (!glyph.isNull()) {
+    button->setIcon(QPixmap::fromImage(glyph));
+  } else {
+    static const char16_t* const kTexts[] = {u"▼", u"…", u"…"};
+    button->setText(QString::fromUtf16(kTexts[picture]));
+  }
+  return button;
 }
 
 QString OtherDataStartFolder() {
@@ -313,7 +305,7 @@ void TStartForm::BuildGuidePages() {
     MakeLabel(caption, Panel1, kLabelLeft, top, 160);
     edit = MakeEdit(Panel1, kFieldLeft, top, 100);
     edit->setReadOnly(true);
-    button = MakePickButton(Panel1, kFieldLeft + 100, top, 0);
+    button = nk::MakePickButton(Panel1, kFieldLeft + 100, top, 0);
     MakeHelp(Panel1, kFieldLeft + 130, top, help);
   };
   pickRow(QStringLiteral("年の初めの月"), y, StartMonthOfYearEdit, StartMonthOfYearBtn,
@@ -358,7 +350,7 @@ void TStartForm::BuildGuidePages() {
   DateEdit = MakeEdit(Panel2, kFieldLeft, y, 100);
   DateEdit->SetEditType(etDate);
   DateEdit->SetDisplayFormat(QStringLiteral("yyyy/mm/dd"));
-  CalBtn = MakePickButton(Panel2, kFieldLeft + 100, y, 1);
+  CalBtn = nk::MakePickButton(Panel2, kFieldLeft + 100, y, 1);
   MakeHelp(Panel2, kFieldLeft + 130, y,
            {QStringLiteral("（必須）この口座が使える日を入力します。"), QStringLiteral("日付横のカレンダーからも選べます。"),
             QStringLiteral("この口座の入出金データを入力するときに、"), QStringLiteral("開始日付より古い日付のデータは入力できま"),
@@ -368,7 +360,7 @@ void TStartForm::BuildGuidePages() {
   CarryEdit = MakeEdit(Panel2, kFieldLeft, y, 140);
   CarryEdit->SetEditType(etNum);
   CarryEdit->setMaxLength(15);
-  CalcBtn = MakePickButton(Panel2, kFieldLeft + 140, y, 2);
+  CalcBtn = nk::MakePickButton(Panel2, kFieldLeft + 140, y, 2);
   MakeHelp(Panel2, kFieldLeft + 170, y, {QStringLiteral("開始日付の開始残高を入力します。"), QStringLiteral("空欄でもOKです。後で変更できます。")});
   y += 34;
   MakeLabel(QStringLiteral("通貨タイプ"), Panel2, kLabelLeft, y, 160);

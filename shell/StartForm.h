@@ -174,6 +174,10 @@ void SetStartFormResponder(StartFormResponder responder);
 // today: "m/d～m/d を m月分として表示" naming this month, then naming the next month.
 QStringList MonthDisplayChoices(TDateTime today, int dayOfMonth);
 
+// The small button of kFieldHeight (22) pixels beside a field at (x, y) of page that opens its
+// pick list (picture 0), calendar (1) or calculator (2).
+QToolButton* MakePickButton(QWidget* page, int x, int y, int picture);
+
 // Where the open dialogs start: UserPath + "Data/" when that folder exists, else RootPath; and
 // for older versions the root of the file system that holds RootPath.
 QString OtherDataStartFolder();

@@ -121,7 +121,9 @@ bool IniDeleteKey(const QString& FileName, const QString& Section, const QString
 // ---------------------------------------------------------------------------------------------
 // Outside programs
 
-void RunAndWait(const QString& Program, const QStringList& Arguments) { nk::RunProgramAndWait(Program, Arguments); }
+nk::ProcessResult RunAndWait(const QString& Program, const QStringList& Arguments) {
+  return nk::RunProgramAndWait(Program, Arguments);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Registry

@@ -19,6 +19,7 @@
 #include <array>
 
 #include "platform/Color.h"
+#include "platform/Process.h"
 #include "platform/Registry.h"
 #include "store/CommonIni.h"
 #include "store/TypeDef.h"
@@ -51,10 +52,10 @@ bool IniDeleteKey(const QString& FileName, const QString& Section, const QString
 
 // --- Outside programs ---------------------------------------------------------------------
 
-// Starts Program with Arguments and waits, without a time-out, until it has ended. Reports
-// nothing when it cannot be started (callers look for the program's result file); the caller
-// disables its window meanwhile.
-void RunAndWait(const QString& Program, const QStringList& Arguments);
+// Starts Program with Arguments and waits, without a time-out, until it has ended. Shows nothing
+// when it cannot be started: the result says whether it started and how it ended, for callers
+// that report it. The caller disables its window meanwhile.
+nk::ProcessResult RunAndWait(const QString& Program, const QStringList& Arguments);
 
 // --- Registry -----------------------------------------------------------------------------
 

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+#include "controls/CompoEsCalc.h"
+#include "shell/Calc.h"
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// Runs the event loop while `act` runs from a timer, as events arrive while the user works.
+void WhileRunning(const std::function<void()>& act) {
+  QEventLoop loop;
+  QTimer::singleShot(0, [&] {
+    act();
+    loop.quit();
+  });
+  loop.exec();
+}
+
+// Tag of the key a character stands for ('=' equals, '%' percent).
+int TagOf(char c) { return nk::CalcEngine::KeyOfChar(QChar(c)); }
+
+struct CalcTest : ::testing::Test {
+  void SetUp() override { nk::ResetCalcState(); }
+  void TearDown() override { nk::ResetCalcState(); }
+
+  TCalcForm* Open(int taxRate = 0, int taxMode = 0, QPoint at = QPoint(100, 100)) {
+    ExecuteCalc(at.x(), at.y(), taxRate, taxMode);
+    return nk::CalcWindow();
+  }
+  static QString Display(TCalcForm* form) { return form->CalcNum->text(); }
+  static void Click(TCalcForm* form, const char* keys) {
+    for (const char* p = keys; *p; ++p) QTest::mouseClick(form->Key(TagOf(*p)), Qt::LeftButton);
+  }
+  static void Type(TCalcForm* form, const char* keys) {
+    for (const char* p = keys; *p; ++p) QTest::keyClick(form, *p);
+  }
+};
+
+TEST(FormatCalcValue, SeparatorsDecimalsAndZero) {
+  const struct {
+    long double value;
+    const char* text;
+  } cases[] = {{0, "0"},          {5, "5"},       {-123, "-123"},           {-1234, "-1,234"},
+               {1234567, "1,234,567"}, {0.5L, "0.5"}, {1.25L, "1.25"}, {1000.1L, "1,000.1"}};
+  for (const auto& c : cases) EXPECT_EQ(nk::FormatCalcValue(c.value), QString(c.text)) << c.text;
+}
+
+TEST_F(CalcTest, SequencesByClicksAndByTypedKeys) {
+  const struct {
+    const char* keys;
+    int taxRate, taxMode;
+    const char* display;
+  } cases[] = {
+      {"1234567", 0, 0, "1,234,567"},
+      {"0.5", 0, 0, "0.5"},
+      {"12345678901234", 0, 0, "1,234,567,890"},  // the fourteenth character is refused
+      {"200+10%", 0, 0, "220"},                    // percent of the pending sum
+      {"1000%", 8, 2, "1,080"},                    // plus tax, cut
+      {"999%", 8, 2, "1,078"},                     // 79.92 cut to 79
+      {"999%", 8, 1, "1,079"},
+      {"999%", 8, 0, "1,078.92"},
+      {"5/0=", 0, 0, "5"},                          // division by zero keeps the accumulator
+      {"100000*100000=", 0, 0, "Overflow"},
+      {"99999*99999=", 0, 0, "9,999,800,001"},
+      {"0-1000000000=", 0, 0, "Overflow"},
+      {"0-999999999=", 0, 0, "-999,999,999"},
+      {"5+3e7=", 0, 0, "12"},                       // clear entry keeps the pending operation
+      {"5+3c2=", 0, 0, "2"},                        // clear forgets it
+      {"1234b", 0, 0, "123"},
+  };
+  for (const auto& c : cases) {
+    for (bool byKeys : {false, true}) {
+      TCalcForm* form = Open(c.taxRate, c.taxMode);
+      ASSERT_NE(form, nullptr);
+      WhileRunning([&] { byKeys ? Type(form, c.keys) : Click(form, c.keys); });
+      EXPECT_EQ(Display(form), QString(c.display)) << c.keys << (byKeys ? " typed" : " clicked");
+      nk::ResetCalcState();
+    }
+  }
+}
+
+TEST_F(CalcTest, PercentKeyCaptionAndPendingOperationKeyStaysDown) {
+  TCalcForm* form = Open(8, 0);
+  EXPECT_EQ(form->Key(nk::ckPercent)->text(), "+税");
+  WhileRunning([&] { Click(form, "5+"); });
+  EXPECT_TRUE(form->Key(nk::ckPlus)->isChecked());
+  EXPECT_FALSE(form->Key(nk::ckTimes)->isChecked());
+  WhileRunning([&] { Click(form, "*"); });
+  EXPECT_TRUE(form->Key(nk::ckTimes)->isChecked()) << "the new operation replaces the pending one";
+  EXPECT_FALSE(form->Key(nk::ckPlus)->isChecked());
+  WhileRunning([&] { Click(form, "3="); });
+  EXPECT_EQ(Display(form), "15");
+  for (int tag = nk::ckPlus; tag <= nk::ckDivide; ++tag) EXPECT_FALSE(form->Key(tag)->isChecked());
+  nk::ResetCalcState();
+  EXPECT_EQ(Open(0, 0)->Key(nk::ckPercent)->text(), "％");
+}
+
+TEST_F(CalcTest, EditPanelCutCopyPasteAndAKeyOnlyHidesIt) {
+  TCalcForm* form = Open();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  WhileRunning([&] { QTest::mouseClick(form->CalcNum, Qt::LeftButton); });
+  EXPECT_FALSE(form->EditPanel->isVisible()) << "nothing to cut, copy or paste";
+
+  WhileRunning([&] {
+    Type(form, "1234");
+    QTest::mouseClick(form->CalcNum, Qt::LeftButton);
+  });
+  ASSERT_TRUE(form->EditPanel->isVisible());
+  EXPECT_TRUE(form->CutBtn->isEnabled());
+  EXPECT_FALSE(form->PasteBtn->isEnabled());
+  WhileRunning([&] { QTest::mouseClick(form->CopyBtn, Qt::LeftButton); });
+  EXPECT_EQ(clipboard->text(), "1,234");
+  EXPECT_FALSE(form->EditPanel->isVisible());
+  EXPECT_EQ(Display(form), "1,234");
+
+  WhileRunning([&] {
+    QTest::mouseClick(form->CalcNum, Qt::LeftButton);
+    QTest::mouseClick(form->CutBtn, Qt::LeftButton);
+  });
+  EXPECT_EQ(Display(form), "0");
+  EXPECT_EQ(clipboard->text(), "1,234");
+
+  clipboard->setText(QStringLiteral("5000.50"));
+  WhileRunning([&] {
+    QTest::mouseClick(form->CalcNum, Qt::LeftButton);
+    QTest::keyClick(form, '7');  // only hides the panel
+  });
+  EXPECT_FALSE(form->EditPanel->isVisible());
+  EXPECT_EQ(Display(form), "0");
+  WhileRunning([&] {
+    QTest::mouseClick(form->CalcNum, Qt::LeftButton);
+    QTest::mouseClick(form->PasteBtn, Qt::LeftButton);
+  });
+  EXPECT_EQ(Display(form), "5,000.5");
+  WhileRunning([&] { Type(form, "+1="); });
+  EXPECT_EQ(Display(form), "5,001.5") << "the pasted value is the display's value";
+}
+
+TEST_F(CalcTest, OneWindowAtATimeAndAReopenComesBackInPlace) {
+  TCalcForm* form = Open(0, 0, QPoint(120, 80));
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->windowTitle(), "電卓");
+  EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(form->isModal());
+  EXPECT_EQ(form->pos(), QPoint(120, 80));
+  WhileRunning([&] { Type(form, "42"); });
+
+  ExecuteCalc(500, 500, 8, 0);
+  EXPECT_EQ(nk::CalcWindow(), form) << "a second open only brings the window forward";
+  EXPECT_EQ(Display(form), "42");
+
+  form->move(300, 200);
+  WhileRunning([&] { QTest::keyClick(form, Qt::Key_Escape); });
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(nk::CalcWindow(), nullptr);
+
+  TCalcForm* again = Open(8, 0, QPoint(10, 10));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->pos(), QPoint(300, 200));
+  EXPECT_EQ(Display(again), "0") << "a new window starts cleared";
+  EXPECT_EQ(again->Key(nk::ckPercent)->text(), "+税") << "the tax rate is taken anew";
+}
+
+TEST(CalcPlaceBelow, CentredUnderTheButtonRoundingTowardZero) {
+  EXPECT_EQ(nk::CalcPlaceBelow(QRect(200, 30, 40, 40)), QPoint(156, 70));   // (129 - 40) div 2 = 44
+  EXPECT_EQ(nk::CalcPlaceBelow(QRect(200, 30, 150, 20)), QPoint(210, 50));  // -21 div 2 = -10
+}
+
+}  // namespace
