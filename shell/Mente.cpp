@@ -81,6 +81,22 @@ class MainWindowMinimized {
 
 namespace nk {
 
+std::vector<RebuildStep> DataRebuildSteps() {
+  // Each step looks its call up when it runs, so a table member replaced meanwhile is the one run.
+  return {
+      {"AccountWrite", [] { DataToolServices().AccountWrite(); }},
+      {"CategoryWrite", [] { DataToolServices().CategoryWrite(); }},
+      {"DBFormatCheck", [] { DataToolServices().DBFormatCheck(); }},
+      {"TradeRemake", [] { DataToolServices().TradeRemake(); }},
+      {"ActualRemake", [] { DataToolServices().ActualRemake(); }},
+      {"ActualReorder", [] { DataToolServices().ActualReorder(); }},
+      {"BudgetReorder", [] { DataToolServices().BudgetReorder(); }},
+      {"NotesClear", [] { DataToolServices().NotesClear(0); }},
+      {"NotesReorder", [] { DataToolServices().NotesReorder(0); }},
+      {"ViewerMake", [] { MainFormServices().ViewerMake(); }},
+  };
+}
+
 QString MaintenanceProgram() { return ProgramPath + QStringLiteral("Maintenance"); }
 
 QString MaintenanceResultFile() { return UserPath + QStringLiteral("Temp/Maintenance.TXT"); }
@@ -186,17 +202,7 @@ void TMenteForm::reject() { done(mrCancel); }
 void TMenteForm::OkBtnClick(QObject*) {
   {
     nk::MainAndDialogDisabled disabled(this);
-    nk::DataToolCalls& data = nk::DataToolServices();
-    data.AccountWrite();
-    data.CategoryWrite();
-    data.DBFormatCheck();
-    data.TradeRemake();
-    data.ActualRemake();
-    data.ActualReorder();
-    data.BudgetReorder();
-    data.NotesClear(0);
-    data.NotesReorder(0);
-    nk::MainFormServices().ViewerMake();
+    for (const nk::RebuildStep& step : nk::DataRebuildSteps()) step.run();
     nk::MainFormServices().FrameReshow();
     QApplication::processEvents();
   }

@@ -16,6 +16,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -54,6 +57,16 @@ class TMenteForm : public QDialog {
 int ExecuteMente();
 
 namespace nk {
+
+// One step of the data rebuild: its name (the data module's operation) and the call.
+struct RebuildStep {
+  const char* name;
+  std::function<void()> run;
+};
+// The ten steps of the data rebuild in their order, through nk::DataToolServices() and
+// nk::MainFormServices(): master lists, keys, trade and derived journal lines, line orders, memo
+// use counts and order, and the viewer table. The dialog runs them; nkbench times them.
+std::vector<RebuildStep> DataRebuildSteps();
 
 // The outside maintenance program, ProgramPath + "Maintenance".
 QString MaintenanceProgram();

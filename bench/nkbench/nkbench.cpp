@@ -1,7 +1,7 @@
 // nkbench: the program's data path over one data-set file, without a window, timed.
 //
 //   nkbench open FILE.bts [--password-file PW.txt] [--totals OUT.csv] [--register CODE]
-//                         [--save COPY.bts]
+//                         [--save COPY.bts] [--rebuild]
 //
 // Opens FILE.bts as the program does (the data module's open: a fresh work folder, unpacking
 // with the index rebuild of each table, password and in-use entry; then the settings and lists
@@ -11,6 +11,8 @@
 //               the accounting month's first day;
 //   --register  reads the register of account CODE over its whole life and prints "rows N", the
 //               rows of the register grid (two per journal line, two for the opening line);
+//   --rebuild   runs the data rebuild's ten steps (the rebuild dialog's list) one after another,
+//               each timed as its own phase "rebuild.<step>", then "rebuild" for all ten;
 //   --save      saves the data set under the new name COPY.bts through the save sequence.
 // The password is read from the first line of a file ("-" for standard input), never from the
 // command line, where any user of the machine could read it.
@@ -18,7 +20,8 @@
 // Standard output: one line per phase that ran, "<phase> <ms> ms cpu <ms> ms" (wall time, then
 // the processor time of all the process's threads), for "unpack" (unpacking and
 // the per-table index rebuild the unpacker calls), "index" (settings, lists, table and index
-// check), "viewer" (rebuild of a missing viewer table), "register" and "save"; then "peak <MiB> MB".
+// check), "viewer" (rebuild of a missing viewer table), "register", the rebuild's steps and
+// "rebuild", and "save"; then "peak <MiB> MB".
 // The program's messages go to standard error. Exit status 0, 1 when the data set could not be
 // opened, read or saved, 2 for a wrong command line.
 #include <QFile>
@@ -38,6 +41,7 @@
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
 #include "shell/MainFormCalls.h"
+#include "shell/Mente.h"
 #include "store/AtomicFile.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
@@ -53,6 +57,7 @@ struct Options {
   QString totals;
   QString registerCode;
   QString save;
+  bool rebuild = false;
 };
 
 void Say(const QString& text) { std::fprintf(stderr, "nkbench: %s\n", text.toUtf8().constData()); }
@@ -61,7 +66,7 @@ int Usage(const QString& why) {
   Say(why);
   std::fprintf(stderr,
                "usage: nkbench open FILE.bts [--password-file FILE] [--totals OUT.csv] [--register CODE] "
-               "[--save COPY.bts]\n");
+               "[--save COPY.bts] [--rebuild]\n");
   return 2;
 }
 
@@ -74,6 +79,10 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
   o.file = args.at(2);
   for (qsizetype i = 3; i < args.size(); ++i) {
     const QString& name = args.at(i);
+    if (name == QLatin1String("--rebuild")) {
+      o.rebuild = true;
+      continue;
+    }
     QString* target = name == QLatin1String("--totals")          ? &o.totals
                       : name == QLatin1String("--register")      ? &o.registerCode
                       : name == QLatin1String("--save")          ? &o.save
@@ -247,6 +256,24 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("rows %d\n", rows);
+  }
+
+  if (options->rebuild) {
+    // The phase names must outlive the loop: phases keep the pointers.
+    static std::vector<QByteArray> names;
+    const std::vector<nk::RebuildStep> steps = nk::DataRebuildSteps();
+    names.reserve(steps.size());
+    Span total;
+    for (const nk::RebuildStep& step : steps) {
+      names.push_back(QByteArray("rebuild.") + step.name);
+      start();
+      step.run();
+      const Span span = lap();
+      total.wall += span.wall;
+      total.cpu += span.cpu;
+      phases.push_back({names.back().constData(), span});
+    }
+    phases.push_back({"rebuild", total});
   }
 
   if (!options->save.isEmpty()) {

@@ -131,6 +131,18 @@ class NkBenchTest : public nktest::DataSetTest {
   QString tmp_;
 };
 
+// The monthly totals of the small data set.
+const std::string kSmallTotals =
+    "1A000001,2023-12,-599.25\n"
+    "1A000001,2024-01,20000\n"
+    "1A000002,2023-12,250000\n"
+    "1A000002,2024-01,280000\n"
+    "2A000001,2024-02,-80000\n"
+    "6A000001,2024-01,300000\n"
+    "7A000001,2023-12,-1599\n"
+    "7A000002,2024-02,-80000\n"
+    "MS911000,2024-01,20000\n";
+
 TEST_F(NkBenchTest, RoundTripKeepsTheMonthlyTotals) {
   const QString file = MakeSmallDataSet("small.bts");
   const QString totals1 = UserPath + "totals1.csv", totals2 = UserPath + "totals2.csv";
@@ -141,16 +153,7 @@ TEST_F(NkBenchTest, RoundTripKeepsTheMonthlyTotals) {
   // Sums by the first day of the accounting month (the 25th), opening balances on the start
   // date, the transfer on both accounts and on the asset-to-asset transfer row; categories are
   // kept in the base currency's whole yen, the account in its own amount.
-  const std::string expected =
-      "1A000001,2023-12,-599.25\n"
-      "1A000001,2024-01,20000\n"
-      "1A000002,2023-12,250000\n"
-      "1A000002,2024-01,280000\n"
-      "2A000001,2024-02,-80000\n"
-      "6A000001,2024-01,300000\n"
-      "7A000001,2023-12,-1599\n"
-      "7A000002,2024-02,-80000\n"
-      "MS911000,2024-01,20000\n";
+  const std::string& expected = kSmallTotals;
   EXPECT_EQ(nktest::ReadAllBytes(totals1).toStdString(), expected);
   for (const char* phase : {"unpack", "index", "viewer", "save"}) EXPECT_GE(Phase(first, phase), 0) << phase;
   EXPECT_GT(Phase(first, "viewer"), 0);  // the file had no viewer table
@@ -165,6 +168,21 @@ TEST_F(NkBenchTest, RoundTripKeepsTheMonthlyTotals) {
   EXPECT_TRUE(second.out.contains(QRegularExpression("^rows 8$", QRegularExpression::MultilineOption)))
       << second.out.toStdString();
   EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
+}
+
+TEST_F(NkBenchTest, RebuildTimesEachStepAndKeepsTheMonthlyTotals) {
+  const QString file = MakeSmallDataSet("small.bts");
+  const QString copy = UserPath + "Data/rebuilt.bts", totals = UserPath + "totals.csv";
+  const Outcome rebuilt = Bench({file, "--rebuild", "--save", copy});
+  ASSERT_EQ(rebuilt.status, 0) << Report(rebuilt).toStdString();
+  for (const char* step : {"AccountWrite", "CategoryWrite", "DBFormatCheck", "TradeRemake", "ActualRemake", "ActualReorder",
+                           "BudgetReorder", "NotesClear", "NotesReorder", "ViewerMake"})
+    EXPECT_GE(Phase(rebuilt, QStringLiteral("rebuild\\.") + step), 0) << step;
+  EXPECT_GE(Phase(rebuilt, "rebuild"), 0);
+
+  const Outcome reread = Bench({copy, "--totals", totals});
+  ASSERT_EQ(reread.status, 0) << Report(reread).toStdString();
+  EXPECT_EQ(nktest::ReadAllBytes(totals).toStdString(), kSmallTotals);
 }
 
 TEST_F(NkBenchTest, FilesThatCannotBeOpenedExitOneAndLeaveNothingBehind) {
