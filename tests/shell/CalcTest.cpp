@@ -142,6 +142,12 @@ TEST_F(CalcTest, EditPanelCutCopyPasteAndAKeyOnlyHidesIt) {
   EXPECT_EQ(Display(form), "0");
   WhileRunning([&] {
     QTest::mouseClick(form->CalcNum, Qt::LeftButton);
+    QTest::mouseClick(form->Key(1), Qt::LeftButton);  // a key below the panel only hides it too
+  });
+  EXPECT_FALSE(form->EditPanel->isVisible());
+  EXPECT_EQ(Display(form), "0");
+  WhileRunning([&] {
+    QTest::mouseClick(form->CalcNum, Qt::LeftButton);
     QTest::mouseClick(form->PasteBtn, Qt::LeftButton);
   });
   EXPECT_EQ(Display(form), "5,000.5");

@@ -262,6 +262,29 @@ TEST_F(InitTest, RoundingRecomputesLinesBeforeTheViewerTableAndTheWeekdayOnlyReb
   EXPECT_TRUE(mainWindow.isEnabled());
 }
 
+TEST_F(InitTest, DownOpensAPickFieldsListAndTheOtherArrowsDoNothing) {
+  EXPECT_EQ(RunInit([](TInitForm* form) {
+              ShowPage(form, 1);
+              form->SchedulePeriodEdit->setFocus();
+              for (Qt::Key key : {Qt::Key_Up, Qt::Key_Left, Qt::Key_Right}) QTest::keyClick(form->SchedulePeriodEdit, key);
+              EXPECT_EQ(form->SchedulePeriodEdit->text(), "５日後まで");
+              QTest::keyClick(form->SchedulePeriodEdit, Qt::Key_Down);
+              TPopListForm* list = nullptr;
+              for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<TPopListForm*>(w); p != nullptr && p->isVisible()) list = p;
+              ASSERT_NE(list, nullptr);
+              EXPECT_EQ(list->CurrentRow, 5) << "the field's choice is selected";
+              QTest::keyClick(list->Grid, Qt::Key_Up);
+              QTest::keyClick(list->Grid, Qt::Key_Return);
+              QApplication::processEvents();
+              EXPECT_EQ(form->SchedulePeriodEdit->text(), "４日後まで");
+              ClickOk(form);
+            }),
+            mrOk);
+  EXPECT_EQ(Stored("SchedulePeriod"), "4");
+  EXPECT_EQ(calls, std::vector<std::string>{"BaseViewDisp"});
+}
+
 TEST_F(InitTest, NegativeTaxRateIsStoredAsZero) {
   EXPECT_EQ(RunInit([](TInitForm* form) {
               ShowPage(form, 4);

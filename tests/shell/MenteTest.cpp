@@ -219,6 +219,18 @@ TEST_F(MenteTest, RepairWithoutAResultEndsTheDialog) {
   EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(MenteTest, AResultLeftByAProgramThatCrashedIsNotOpened) {
+  InstallStandIn();
+  StandInAnswers(folder + QStringLiteral("/half-written.bts"));
+  qputenv("MAINTENANCE_STANDIN_CRASH", "1");
+  nktest::ScopedMessageResponder answers(mrOk);
+  EXPECT_EQ(RunMente([](TMenteForm* form) { ClickPopupItem(form, form->BDMentePopMenu); }), mrOk);
+  qunsetenv("MAINTENANCE_STANDIN_CRASH");
+  EXPECT_EQ(StandInArguments().size(), 1) << "it ran";
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(DataFileName, folder + QStringLiteral("/家計簿.bts"));
+}
+
 TEST_F(MenteTest, AFailedOpenShowsNoFrameAndKeepsTheDialogOpen) {
   InstallStandIn();
   StandInAnswers(folder + QStringLiteral("/壊れた.bts"));

@@ -1,7 +1,8 @@
 // Stands in for the outside maintenance program in the shell's tests. It records its arguments,
 // one a line, in the file named by MAINTENANCE_STANDIN_LOG, and when MAINTENANCE_STANDIN_RESULT
 // names a file it writes MAINTENANCE_STANDIN_LINE (may be empty) and CR LF into it, as the real
-// program names the repaired data set. MAINTENANCE_STANDIN_EXIT gives the exit code (default 0).
+// program names the repaired data set. MAINTENANCE_STANDIN_EXIT gives the exit code (default 0);
+// MAINTENANCE_STANDIN_CRASH set makes it end abnormally after writing the result file.
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
       std::fclose(f);
     }
   }
+  if (std::getenv("MAINTENANCE_STANDIN_CRASH") != nullptr) std::abort();
   const char* code = std::getenv("MAINTENANCE_STANDIN_EXIT");
   return code != nullptr ? std::atoi(code) : 0;
 }
