@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/TestSupport.h"
+#include "controls/CompoEsCalc.h"
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
 #include "controls/FileGrid.h"
@@ -286,6 +287,10 @@ TEST_F(InitTest, DownOpensAPickFieldsListAndTheOtherArrowsDoNothing) {
 }
 
 TEST_F(InitTest, NegativeTaxRateIsStoredAsZero) {
+  TCalcEs calculator;
+  calculator.SetTaxRate(8);
+  TCalcEs* const kept = CalcPopup;
+  CalcPopup = &calculator;
   EXPECT_EQ(RunInit([](TInitForm* form) {
               ShowPage(form, 4);
               form->TaxRateEdit->setFocus();
@@ -295,8 +300,10 @@ TEST_F(InitTest, NegativeTaxRateIsStoredAsZero) {
               ClickOk(form);
             }),
             mrOk);
+  CalcPopup = kept;
   EXPECT_EQ(TaxRate, 0);
   EXPECT_EQ(Stored("TaxRate"), "0");
+  EXPECT_EQ(calculator.TaxRate(), 0) << "the fields' calculator takes the new rate";
 }
 
 TEST_F(InitTest, BackupCountWarningsAnsweredNoKeepThePreviousCount) {
@@ -361,7 +368,12 @@ TEST_F(InitTest, AnEmptyUserNameKeepsTheDialogOpen) {
   EXPECT_EQ(DataUserName, "山田 花子");
 }
 
+int recolours = 0;
+void CountRecolour() { ++recolours; }
+
 TEST_F(InitTest, UserNameKeepsItsSpacesAndLabelsToggleTheirBoxes) {
+  recolours = 0;
+  nk::AddColorSchemeHook(CountRecolour);
   EXPECT_EQ(RunInit([](TInitForm* form) {
               form->UserNameEdit->setFocus();
               form->UserNameEdit->selectAll();
@@ -371,9 +383,11 @@ TEST_F(InitTest, UserNameKeepsItsSpacesAndLabelsToggleTheirBoxes) {
               EXPECT_FALSE(form->ViewHLineCheckBox->isChecked());
               ShowPage(form, 2);
               ClickChoice(form->MinusCheckGroup, 1);
+              ClickChoice(form->ColorPatternGroup, 0);
               ClickOk(form);
             }),
             mrOk);
+  EXPECT_EQ(recolours, 1) << "the new colours are applied once";
   EXPECT_EQ(DataUserName, " 鈴木 ");
   EXPECT_EQ(ViewLineMode, 2);
   EXPECT_EQ(MinusColor, TColor(0));
@@ -381,6 +395,8 @@ TEST_F(InitTest, UserNameKeepsItsSpacesAndLabelsToggleTheirBoxes) {
   EXPECT_EQ(Stored("UserName"), "鈴木");
   EXPECT_EQ(Stored("ViewLineMode"), "2");
   EXPECT_EQ(Stored("MinusCheck"), "1");
+  EXPECT_EQ(Stored("ColorPattern"), "0");
+  nk::RemoveColorSchemeHook(CountRecolour);
 }
 
 }  // namespace
