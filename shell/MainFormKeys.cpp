@@ -4,6 +4,7 @@
 // steps the register's scroll bar one line at a time.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include "controls/CompoEsControls.h"
@@ -18,17 +19,19 @@ namespace {
 // the same event are recognised by the event and the widget it climbed from.
 struct Delivery {
   const QEvent* event = nullptr;
-  const QObject* receiver = nullptr;
+  QEvent::Type type = QEvent::None;
+  QPointer<QWidget> receiver;  // cleared when that widget is gone
 };
 Delivery gLastKey;
 Delivery gLastWheel;
 
 bool LaterStepOf(Delivery& last, const QEvent* event, QObject* watched) {
-  const auto* widget = static_cast<QWidget*>(watched);
-  const auto* previous = static_cast<const QWidget*>(last.receiver);
-  const bool later = last.event == event && previous != nullptr && widget->isAncestorOf(previous);
+  auto* widget = static_cast<QWidget*>(watched);
+  const bool later = last.event == event && last.type == event->type() && !last.receiver.isNull() &&
+                     last.receiver != widget && widget->isAncestorOf(last.receiver);
   last.event = event;
-  last.receiver = watched;
+  last.type = event->type();
+  last.receiver = widget;
   return later;
 }
 
