@@ -10,7 +10,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <ostream>
 #include <memory>
 
 #include "common/TestSupport.h"
@@ -18,12 +17,7 @@
 #include "shell/MainFormCalls.h"
 #include "store/DataLifecycle.h"
 #include "store/TypeDef.h"
-
-// Readable failures for Qt texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) {
-  *os << '{' << list.join(QStringLiteral(", ")).toStdString() << '}';
-}
+#include "tests/data/CatalogueFixture.h"  // readable failures for texts
 
 namespace nktest {
 
