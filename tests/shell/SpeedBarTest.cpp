@@ -69,7 +69,7 @@ TEST(SpeedBarLayout, FontSizeCaption) {
 class SpeedBar : public nktest::MainWindowTest {
  protected:
   void WriteSettings(const QByteArray& system) {
-    nktest::WriteAllBytes(SettingsFile(), "[SYSTEM]\r\nUserName=山田\r\n" + system);
+    nktest::WriteAllBytes(SettingsFile(), "[SYSTEM]\r\nUserName=Yamada\r\n" + system);
   }
   QString Stored(const QString& key) {
     return nk::MemIniFile(SettingsFile()).ReadString(QStringLiteral("SYSTEM"), key, QStringLiteral("<none>"));
@@ -279,7 +279,7 @@ TEST_F(SpeedBar, ButtonsAndLabelsRunTheirCommands) {
 class SpeedBarDataSet : public nktest::ShellDataSetTest {};
 
 TEST_F(SpeedBarDataSet, ASetSavedWithTheBarHiddenReopensHidden) {
-  nktest::WriteAllBytes(TempDBPath + QStringLiteral("Nokaru.BTF"), "[SYSTEM]\r\nUserName=山田\r\n");
+  nktest::WriteAllBytes(TempDBPath + QStringLiteral("Nokaru.BTF"), "[SYSTEM]\r\nUserName=Yamada\r\n");
   FrameType = ftViewer;
   {
     TMainForm form;
