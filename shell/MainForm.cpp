@@ -138,6 +138,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   StatusBar1->hide();
 
   BuildSpeedBarMenus();
+  // Drawn pictures at once; the creation handler loads them again from the resource folder.
+  LoadSpeedBarGlyphs();
   LinkButtonPanelHeight();
   // Keys and the wheel reach the form before its controls.
   qApp->installEventFilter(this);

@@ -10,6 +10,8 @@
 #include "controls/CompoEsCombo.h"
 #include "controls/CompoEsControls.h"
 #include "platform/IniFile.h"
+#include "platform/Fonts.h"
+#include "shell/IconSet.h"
 #include "shell/SpeedBar.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/shell/ShellDataSetFixture.h"
@@ -298,6 +300,51 @@ TEST_F(SpeedBarDataSet, ASetSavedWithTheBarHiddenReopensHidden) {
   EXPECT_EQ(nk::MemIniFile(TempDBPath + QStringLiteral("Nokaru.BTF")).ReadString(QStringLiteral("SYSTEM"), QStringLiteral("BtnPanelVisible"), QString()),
             QStringLiteral("0"));
   FrameType = ftNone;
+}
+
+}  // namespace
+
+namespace {
+
+// The window with an open data set: the bar with captions, without captions, and hidden; then
+// the layout dialog. With NK_SCREENSHOT_DIR set, the pictures are written there for a look.
+class SpeedBarScreens : public nktest::MainWindowTest {};
+
+TEST_F(SpeedBarScreens, WindowAndDialog) {
+  nk::InstallFontSubstitutions();
+  WireStandInFrames();
+  WireSpeedBarCommands();
+  nk::MainFormServices().ReadOpenedDataSet = [] {};
+  nktest::WriteAllBytes(SettingsFile(), "[SYSTEM]\r\nIconCount=12\r\nIconIndex1=1\r\nIconIndex2=2\r\nIconIndex3=3\r\n"
+                                        "IconIndex4=4\r\nIconIndex5=5\r\nIconIndex6=6\r\nIconIndex7=7\r\nIconIndex8=8\r\n"
+                                        "IconIndex9=9\r\nIconIndex10=10\r\nIconIndex11=11\r\nIconIndex12=101\r\n");
+  TMainForm& f = MakeForm();
+  f.resize(760, 300);
+  DataFileName = UserPath + QStringLiteral("山田家の家計.nk6");
+  DataUserName = QStringLiteral("山田 太郎");
+  CurMonthStart = 0;  // no monthly backup due
+  f.FormShow(&f);
+  DataFileName.clear();
+  const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
+  const auto shoot = [&](QWidget& w, const char* name) {
+    const QImage shot = w.grab().toImage();
+    EXPECT_FALSE(shot.isNull()) << name;
+    if (!dir.isEmpty()) shot.save(dir + QLatin1Char('/') + QLatin1String(name));
+    return shot;
+  };
+  EXPECT_EQ(FrameType, ftViewer);
+  shoot(f, "speedbar-captions.png");
+  f.BtnCaptionMenuClick();
+  shoot(f, "speedbar-no-captions.png");
+  f.BtnPanelMenuClick();
+  EXPECT_EQ(f.BtnPanel->height(), 3);
+  shoot(f, "speedbar-hidden.png");
+  f.BtnPanelMenuClick();
+  f.BtnCaptionMenuClick();
+
+  TIconSetForm dialog(&f);
+  dialog.show();
+  shoot(dialog, "iconset.png");
 }
 
 }  // namespace
