@@ -13,6 +13,8 @@
 #include "platform/Fonts.h"
 #include "shell/IconSet.h"
 #include "shell/SpeedBar.h"
+#include "shell/SpeedBarGlyphs.h"
+#include "store/Common.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/shell/ShellDataSetFixture.h"
 
@@ -345,6 +347,45 @@ TEST_F(SpeedBarScreens, WindowAndDialog) {
   TIconSetForm dialog(&f);
   dialog.show();
   shoot(dialog, "iconset.png");
+}
+
+}  // namespace
+
+namespace {
+
+class SpeedBarPictures : public nktest::MainWindowTest {};
+
+TEST_F(SpeedBarPictures, FilesWhenPresentDrawnOtherwise) {
+  QDir().mkpath(ResourcePath);
+  QImage two(40, 20, QImage::Format_RGB32);
+  two.fill(Qt::red);
+  ASSERT_TRUE(two.save(ResourcePath + QStringLiteral("btn_account.bmp"), "BMP"));  // found regardless of case
+  nktest::WriteAllBytes(ResourcePath + QStringLiteral("Btn_Calendar.Bmp"), "not a picture");
+  struct Case {
+    int k;
+    QSize glyph;
+    QSize icon;
+  };
+  const Case cases[] = {
+      {1, QSize(40, 20), QSize(20, 20)},  // the file, its left half in the dialog
+      {2, QSize(48, 24), QSize(24, 24)},  // unreadable: drawn
+      {3, QSize(48, 24), QSize(24, 24)},  // missing: drawn
+      {7, QSize(48, 24), QSize(24, 24)},  // the font-size mark is used whole
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(nk::SpeedBarGlyph(c.k).size(), c.glyph) << c.k;
+    EXPECT_EQ(nk::SpeedBarIcon(c.k).size(), c.icon) << c.k;
+  }
+  EXPECT_EQ(nk::DummyIcon().size(), QSize(24, 24));
+}
+
+TEST_F(SpeedBarPictures, ColourSchemeGreysTheBar) {
+  TMainForm& f = MakeForm();
+  EXPECT_EQ(f.BtnPanel->Color(), clWhite);
+  MainForm = &f;
+  SetColorScheme(1, 0);
+  MainForm = nullptr;
+  EXPECT_EQ(f.BtnPanel->Color(), nk::kSchemeWindowColor);
 }
 
 }  // namespace
