@@ -11,8 +11,9 @@
 //   FormState   "Max" (default), "Min" or "Normal"
 //   StartPanel  0 (default): show the start panel; other: open the last data set directly
 //
-// Calls into the data module and into windows of other units go through nk::MainFormServices()
-// (shell/MainFormCalls.h).
+// Frame switching lives in MainFormFrames.cpp, key and wheel routing in MainFormKeys.cpp, the
+// speed bar in SpeedBar.cpp. Calls into the data module, the view frames and windows of other
+// units go through nk::MainFormServices() (shell/MainFormCalls.h).
 #include <QMainWindow>
 #include <QRect>
 #include <QString>

@@ -335,6 +335,11 @@ TEST_F(SpeedBarScreens, WindowAndDialog) {
     return shot;
   };
   EXPECT_EQ(FrameType, ftViewer);
+  // The opened data set's layout: the net-bank button after the handheld one.
+  EXPECT_FALSE(f.NetBankBtn->isHidden());
+  EXPECT_EQ(f.NetBankBtn->x(), 488);
+  EXPECT_TRUE(f.AgurippaBtn->isHidden());
+  EXPECT_EQ(f.FontSizeCombo->Caption(), QStringLiteral("100 %"));
   shoot(f, "speedbar-captions.png");
   f.BtnCaptionMenuClick();
   shoot(f, "speedbar-no-captions.png");
