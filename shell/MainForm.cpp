@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "controls/CompoEsControls.h"
 #include "platform/Exception.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
@@ -41,9 +42,6 @@ constexpr int kStartNormal = 2;
 // Answers of DBConfirmSave.
 constexpr int kSaveCancelled = 2;
 constexpr int kSaveDeclined = 7;
-
-// Speed bar: 52 pixels high, three one-pixel lines (silver, gray, white) along its bottom edge.
-constexpr int kBtnPanelHeight = 52;
 
 // Disables a window for the length of a step and enables it again, also when the step throws.
 class DisabledWindow {
@@ -134,15 +132,26 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   FramePanel->setObjectName(QStringLiteral("FramePanel"));
   NoFramePage = new QWidget(FramePanel);
   FramePanel->addWidget(NoFramePage);
+  BuildFrames();
   layout->addWidget(FramePanel, 1);
   setCentralWidget(central);
 
   StatusBar1 = new QStatusBar(this);
   setStatusBar(StatusBar1);
   StatusBar1->hide();
+
+  BuildSpeedBarMenus();
+  // Drawn pictures at once; the creation handler loads them again from the resource folder.
+  LoadSpeedBarGlyphs();
+  LinkButtonPanelHeight();
+  // Keys and the wheel reach the form before its controls.
+  qApp->installEventFilter(this);
+  SetSpeedBarEnabled();
 }
 
 TMainForm::~TMainForm() {
+  qApp->removeEventFilter(this);
+  UnlinkButtonPanelHeight();
   FormDestroy(this);
   if (MainForm == this) MainForm = nullptr;
 }
@@ -197,16 +206,6 @@ void TMainForm::CalcuratorMenuClick() {
                                        : QRect(BtnPanel->mapToGlobal(QPoint(0, 0)), QSize(129, BtnPanel->height()));
   const QPoint at = nk::CalcPlaceBelow(rect);
   ExecuteCalc(at.x(), at.y(), TaxRate, TaxMode);
-}
-
-void TMainForm::BuildSpeedBar() {
-  BtnPanel = new QWidget(this);
-  BtnPanel->setObjectName(QStringLiteral("BtnPanel"));
-  BtnPanel->setFixedHeight(kBtnPanelHeight);
-  BtnPanel->setAutoFillBackground(true);
-  QPalette palette = BtnPanel->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  BtnPanel->setPalette(palette);
 }
 
 // --- Creation ----------------------------------------------------------------------------
@@ -356,17 +355,7 @@ void TMainForm::FormCloseQuery(QObject*, bool& CanClose) {
     StartUpdaterIfPrepared();
     return;
   }
-  if (RegisterReading) {
-    CanClose = false;
-    return;
-  }
-  if (LineCutRunning) {
-    ShowInfoMessage(QStringLiteral("一括削除中に終了することはできません。"), ProgramTitle);
-    CanClose = false;
-    return;
-  }
-  calls.CloseDiaryWindows();
-  if (!calls.CloseActiveView()) {
+  if (!LeaveView()) {
     CanClose = false;
     return;
   }
@@ -433,24 +422,7 @@ void TMainForm::FormResize(QObject*) {
   MainFormBounds = nk::FormBoundsText(geometry());
 }
 
-// --- Frames ------------------------------------------------------------------------------
+// --- Steps of the money viewer -----------------------------------------------------------
 
-void TMainForm::FrameTypeChange(TFrameType FT, TViewType VT) {
-  FrameType = FT;
-  if (FT == ftViewer) ViewType = VT;
-  // The view frames join FramePanel with their own parts; until then no frame is in front.
-  FramePanel->setCurrentWidget(NoFramePage);
-}
-
-// --- Steps of the speed bar and the money viewer -----------------------------------------
-
-// The eleven button glyphs from ResourcePath, buttons made flat.
-void TMainForm::LoadSpeedBarGlyphs() {}
-// Captions and button heights of the speed bar.
-void TMainForm::ApplySpeedBarCaptions() {}
-// Speed-bar order and visibility from the data set's settings.
-void TMainForm::LayoutSpeedBar() {}
 // The money viewer's display-unit combo shows GetDispUnitName(DispUnit).
 void TMainForm::ShowDispUnitCaption() {}
-// The font-size combo shows the item FontSize * 10 + " %".
-void TMainForm::ShowFontSizeItem() {}

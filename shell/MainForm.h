@@ -11,20 +11,30 @@
 //   FormState   "Max" (default), "Min" or "Normal"
 //   StartPanel  0 (default): show the start panel; other: open the last data set directly
 //
-// Calls into the data module and into windows of other units go through nk::MainFormServices()
-// (shell/MainFormCalls.h).
+// Frame switching lives in MainFormFrames.cpp, key and wheel routing in MainFormKeys.cpp, the
+// speed bar in SpeedBar.cpp. Calls into the data module, the view frames and windows of other
+// units go through nk::MainFormServices() (shell/MainFormCalls.h).
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 #include "platform/DateTime.h"
 #include "store/TypeDef.h"
 
+class QAction;
 class QFrame;
+class QKeyEvent;
+class QWheelEvent;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QStackedWidget;
 class QStatusBar;
+class TComboEs;
+class TPanelEs;
+class TSpeedButtonEs;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -40,9 +50,37 @@ class TMainForm : public QMainWindow {
   void FormDestroy(QObject* Sender);
   void FormResize(QObject* Sender);
 
-  // Brings the frame of FT / VT to the front and records them in FrameType and ViewType; ftNone
-  // hides every frame.
+  // --- Frames and keys (MainFormFrames.cpp, MainFormKeys.cpp) ---
+  // The only change of FrameType / ViewType: brings that frame to the front and enables only it,
+  // sets the speed bar's enabled states, SearchBtn's hint and the File menu's open captions.
   void FrameTypeChange(TFrameType FT, TViewType VT);
+  // View commands (View menu items and speed buttons).
+  void BaseViewMenuClick();
+  void BudViewMenuClick();
+  void InfoMenuClick();
+  void InvestMenuClick();
+  // The steps that leave the current view before a data-set command or the close: false when
+  // the command must stop (a register being filled or bulk-deleted, or one that stays open).
+  bool LeaveView();
+  // Key and wheel routing; the form sees keys and the wheel before its controls. Key is a Qt
+  // key code; setting it to 0 swallows the key.
+  void FormKeyDown(int& Key, unsigned Shift);
+  void FormKeyUp(int& Key, unsigned Shift);
+  void FormMouseWheelDown(unsigned Shift, bool& Handled);
+  void FormMouseWheelUp(unsigned Shift, bool& Handled);
+
+  // --- Speed bar (SpeedBar.cpp) ---
+  void ApplyBtnCaption();
+  void ApplyIconLayout();
+  void CenterBtnLabel(QWidget* Label, QWidget* Control);
+  void BtnPanelMenuClick();
+  void BtnCaptionMenuClick();
+  void BtnPopMenuPopup();
+  // Option menu: the tool-bar layout dialog; on OK the bar is laid out again.
+  void IconSetMenuClick();
+  // Speed-bar control k (1..12, the numbers of IconIndex1..12) and its caption label.
+  QWidget* SpeedBarControl(int k) const;
+  QLabel* SpeedBarLabel(int k) const;
 
   // Commands: the environment settings (File menu) and the calculator (View menu, speed bar).
   void InitMenuClick();
@@ -63,9 +101,51 @@ class TMainForm : public QMainWindow {
   QMenu* DiaryMenu = nullptr;
   QMenu* OptionMenu = nullptr;
   QMenu* HelpMenu = nullptr;
-  QWidget* BtnPanel = nullptr;          // the speed bar across the top
+  TPanelEs* BtnPanel = nullptr;         // the speed bar across the top
   QStackedWidget* FramePanel = nullptr; // the client area below it, where the view frames stack
   QWidget* NoFramePage = nullptr;       // what the client area shows while no frame is in front
+  // The five view frames stacked in FramePanel (empty stand-ins until their units join).
+  QWidget* BaseViewFrame = nullptr;
+  QWidget* BudViewFrame = nullptr;
+  QWidget* InfoViewFrame = nullptr;
+  QWidget* InvViewFrame = nullptr;
+  QWidget* ActualFrame = nullptr;
+  // File menu items whose captions follow the frame state (their commands join with the File menu).
+  QAction* OpenMenu = nullptr;
+  QAction* ReopenMenu = nullptr;
+  // View menu and bar pop-up items of the speed bar; Option menu item of the layout dialog.
+  QAction* BtnPanelMenu = nullptr;
+  QAction* BtnCaptionMenu = nullptr;
+  QMenu* BtnPopMenu = nullptr;
+  QAction* BtnPanelPopMenu = nullptr;
+  QAction* BtnCaptionPopMenu = nullptr;
+  QAction* IconSetMenu = nullptr;
+  // Speed-bar controls and their caption labels.
+  TSpeedButtonEs* AccountBtn = nullptr;
+  TSpeedButtonEs* CalendarBtn = nullptr;
+  TSpeedButtonEs* BudViewBtn = nullptr;
+  TSpeedButtonEs* InfoBtn = nullptr;
+  TSpeedButtonEs* ReportBtn = nullptr;
+  TSpeedButtonEs* BRateBtn = nullptr;
+  TComboEs* FontSizeCombo = nullptr;
+  TSpeedButtonEs* SearchBtn = nullptr;
+  TSpeedButtonEs* CalcuratorBtn = nullptr;
+  TSpeedButtonEs* PalmBtn = nullptr;
+  TSpeedButtonEs* NetBankBtn = nullptr;
+  TSpeedButtonEs* AgurippaBtn = nullptr;
+  QLabel* AccountBtnLabel = nullptr;
+  QLabel* CalendarBtnLabel = nullptr;
+  QLabel* BudViewBtnLabel = nullptr;
+  QLabel* InfoBtnLabel = nullptr;
+  QLabel* ReportBtnLabel = nullptr;
+  QLabel* BRateBtnLabel = nullptr;
+  QLabel* FontSizeLabel = nullptr;
+  QLabel* SearchBtnLabel = nullptr;
+  QLabel* CalcuratorBtnLabel = nullptr;
+  QLabel* PalmBtnLabel = nullptr;
+  QLabel* NetBankBtnLabel = nullptr;
+  QLabel* AgurippaBtnLabel = nullptr;
+  QWidget* BtnPanelPaintBox = nullptr;  // nothing draws on it
   QStatusBar* StatusBar1 = nullptr;     // kept hidden
 
  signals:
@@ -77,10 +157,19 @@ class TMainForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();
   void BuildSpeedBar();
+  void BuildFrames();
+  void BuildSpeedBarMenus();
+  void LinkButtonPanelHeight();
+  void UnlinkButtonPanelHeight();
+  void SetSpeedBarEnabled();
+  void SpeedBarMenuItems(QAction* panelItem, QAction* captionItem) const;
+  bool RouteKey(QKeyEvent* event);
+  bool RouteWheel(QWheelEvent* event);
   void ApplyFormSettings(const QRect& defaultBounds);
   void MonthlySave();
   void WritePlacement();
@@ -93,6 +182,12 @@ class TMainForm : public QMainWindow {
   void LayoutSpeedBar();
   void ShowDispUnitCaption();
   void ShowFontSizeItem();
+
+  QWidget* controls_[12] = {};  // SpeedBarControl(k) is controls_[k - 1]
+  QLabel* labels_[12] = {};
+  // The lifecycle links' button-panel height calls in place before this window linked its own.
+  std::function<void(int)> previousSetPanelHeight_;
+  std::function<int()> previousPanelHeight_;
 };
 
 // The main window; made by the program body.

@@ -10,6 +10,23 @@
 namespace nk {
 namespace {
 
+// The view in front is left: the budget viewer, today's status and the investment analysis by a
+// click on their close button, the register by its Closed (false when it stays open).
+bool CloseFrontView() {
+  MainFormCalls& calls = MainFormServices();
+  if (FrameType == ftActual) return calls.ActualClosed ? calls.ActualClosed() : true;
+  if (FrameType != ftViewer) return true;
+  const std::function<void()>* close = nullptr;
+  switch (ViewType) {
+    case vtBud: close = &calls.BudViewCloseClick; break;
+    case vtInfo: close = &calls.InfoViewCloseClick; break;
+    case vtInv: close = &calls.InvViewCloseClick; break;
+    case vtBase: break;
+  }
+  if (close != nullptr && *close) (*close)();
+  return true;
+}
+
 MainFormCalls Defaults() {
   MainFormCalls calls;
   // Becomes ExecuteVerUpdate(Mode, UpdateFileName) of the update check: no check yet.
@@ -48,14 +65,14 @@ MainFormCalls Defaults() {
   calls.DBConfirmSave = [](QString& dataFile) { return DataForm != nullptr ? DataForm->DBConfirmSave(dataFile) : 0; };
   // Becomes ExecuteSchedule of the schedule dialog.
   calls.ExecuteSchedule = [] {};
-  // Become the view frames' own calls (TBaseViewFrame.FrameInit; the close buttons and
-  // TActualFrame.Closed; closing every TDiaryForm) once the frames are in the main window.
+  // Become the view frames' own calls (TBaseViewFrame.FrameInit; closing every TDiaryForm) once
+  // the frames are in the main window. The frame members below them stay empty until then.
   calls.BaseViewFrameInit = [] {};
   // Become the money viewer's refills (TDataForm.BaseViewDisp, TBaseViewFrame.FrameReshow).
   calls.BaseViewDisp = [] {};
   calls.FrameReshow = [] {};
   calls.CloseDiaryWindows = [] {};
-  calls.CloseActiveView = [] { return true; };
+  calls.CloseActiveView = [] { return CloseFrontView(); };
   calls.StartUpdater = [](const QString& updater, const QString& programFolder) {
     QProcess::startDetached(updater, {programFolder});
   };

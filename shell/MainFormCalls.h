@@ -6,6 +6,7 @@
 // The data module's operations go to DataForm. Some other units are not part of the program
 // yet: their defaults do what lets the program run without them, and each says what it will
 // call once its unit is there.
+#include <QChar>
 #include <QString>
 
 #include <functional>
@@ -13,6 +14,16 @@
 #include "platform/DateTime.h"
 
 namespace nk {
+
+// What the mouse wheel needs of the register: its scroll bar and its grid.
+struct RegisterScrollState {
+  int position = 0;      // scroll bar position
+  int minimum = 0;       // scroll bar minimum
+  int maximum = 0;       // scroll bar maximum
+  int topRow = 0;        // first visible row of the grid
+  int visibleRows = 0;   // fully visible rows of the grid
+  int rowCount = 0;      // rows of the grid
+};
 
 struct MainFormCalls {
   // Update check in start-up mode (ExecuteVerUpdate, Mode 0): 1 when the user chose to update and
@@ -47,6 +58,7 @@ struct MainFormCalls {
   std::function<void()> CloseDiaryWindows;
   // Closes the view in front: the close button of the budget viewer, today's status or the
   // investment analysis, or the register's Closed. False when the register refuses to close.
+  // By default made of the frame members below.
   std::function<bool()> CloseActiveView;
   // TDataForm.DBConfigClose: closes this user's entry in the data set's in-use file.
   std::function<void(const QString& dataFile)> DBConfigClose;
@@ -54,6 +66,58 @@ struct MainFormCalls {
   std::function<int(QString& dataFile)> DBConfirmSave;
   // Starts the prepared updater, detached, with the program folder as its one argument.
   std::function<void(const QString& updater, const QString& programFolder)> StartUpdater;
+
+  // --- The view frames. Each member stays empty until the unit of its frame fills it; an empty
+  // member counts as "not wired": the command or button that needs it is disabled and does
+  // nothing (see WiredFrameCalls below).
+  // TBudViewFrame: takes the display unit (1..6, as DispUnit) and shows caption in its combo.
+  std::function<void(int unit, const QString& caption)> BudViewSetDispUnit;
+  // TBudViewFrame.FrameInit, TInfoViewFrame.FrameInit, TInvViewFrame.FrameInit.
+  std::function<void()> BudViewFrameInit;
+  std::function<void()> InfoViewFrameInit;
+  std::function<void()> InvViewFrameInit;
+  // TInfoViewFrame.FrameActivate, TInvViewFrame.FrameActivate: run when the frame comes to the front.
+  std::function<void()> InfoViewFrameActivate;
+  std::function<void()> InvViewFrameActivate;
+  // A click on the close button of the budget viewer, today's status or the investment analysis
+  // (each returns to the money viewer).
+  std::function<void()> BudViewCloseClick;
+  std::function<void()> InfoViewCloseClick;
+  std::function<void()> InvViewCloseClick;
+  // TActualFrame.Closed: closes the register; false when it stays open (a pending edit).
+  std::function<bool()> ActualClosed;
+  // FrameReshow of the money viewer, the budget viewer and the register (the client height changed).
+  std::function<void()> BaseViewFrameReshow;
+  std::function<void()> BudViewFrameReshow;
+  std::function<void()> ActualFrameReshow;
+  // TBudViewFrame.GridKeyPress with the key character (Esc while no grid has the focus).
+  std::function<void(QChar key)> BudViewGridKeyPress;
+  // Tab in the money viewer: the focus jumps to the other side (account <-> category) of the
+  // current selection; nothing moves without a selection.
+  std::function<void()> BaseViewSideJump;
+  // GridNextCell of the investment analysis and of the register with the direction key:
+  // Qt::Key_Return forward (Tab), Qt::Key_Backspace backward (Shift+Tab) - the codes 13 and 8.
+  std::function<void(int key)> InvViewGridNextCell;
+  std::function<void(int key)> ActualGridNextCell;
+  // The register's scroll bar and grid, for the mouse wheel; SetActualScrollPos moves the bar.
+  std::function<RegisterScrollState()> ActualScrollState;
+  std::function<void(int position)> SetActualScrollPos;
+  // True when the register's ImportBtn is visible and enabled.
+  std::function<bool()> ActualImportBtnReady;
+  // The hint of the register's own SearchBtn.
+  std::function<void(const QString& hint)> SetActualSearchHint;
+
+  // --- Commands of the speed bar and its labels (empty: not wired, the button is disabled).
+  std::function<void()> AccAddMenuClick;      // new account
+  std::function<void()> CalendarMenuClick;    // jump-to-date calendar
+  std::function<void()> ReportBtnClick;       // report menu dialog for the view shown
+  std::function<void()> BRateMenuClick;       // brand list
+  std::function<void(int index)> FontSizeComboSelected;  // font size chosen in the combo
+  std::function<void()> SearchBtnClick;       // search of actual or budget lines
+  std::function<void()> SearchMenuClick;      // actual-data search (the label under SearchBtn)
+  std::function<void()> CalcuratorMenuClick;  // desk calculator (ExecuteCalc)
+  std::function<void()> PalmMenuClick;        // handheld import
+  std::function<void(int listType)> DownLoadMenuClick;  // statement (4) or Agurippa (5) import
 };
 
 // The table the main window calls through.

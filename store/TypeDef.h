@@ -406,6 +406,10 @@ bool MakeUserFolders();
 
 namespace nk {
 
+// The picture ResourcePath + name (found regardless of case), transparent where a pixel has the
+// colour of the bottom-left one; an empty image when the file is missing or unreadable.
+QImage LoadResourceBmp(const QString& name);
+
 enum class TypeDefStart {
   NotLaunched,  // the first argument is not "/ORVIK": nothing built, the program must end
   SetupSwitch,  // a set-up switch ("/ROOTPATH...", "/UNINSTALL"): only the program folders set

@@ -152,6 +152,8 @@ bool MakeUserFolders() {
 
 namespace nk {
 
+QImage LoadResourceBmp(const QString& name) { return LoadTransparentBmp(name); }
+
 QString ProgramRegistryKey() { return QStringLiteral("\\SOFTWARE\\ORVIK\\") + ProgramTitle; }
 
 const QStringList& ProgramArguments() { return Arguments(); }

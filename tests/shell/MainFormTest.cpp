@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "common/TestSupport.h"
+#include "controls/CompoEsControls.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "shell/MainForm.h"
