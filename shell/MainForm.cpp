@@ -200,10 +200,8 @@ void TMainForm::InitMenuClick() {
 }
 
 void TMainForm::CalcuratorMenuClick() {
-  // Centred below the speed bar's calculator button; at the speed bar's left while it has none.
-  const QWidget* button = BtnPanel->findChild<QWidget*>(QStringLiteral("CalcuratorBtn"));
-  const QRect rect = button != nullptr ? QRect(button->mapToGlobal(QPoint(0, 0)), button->size())
-                                       : QRect(BtnPanel->mapToGlobal(QPoint(0, 0)), QSize(129, BtnPanel->height()));
+  // Centred below the speed bar's calculator button.
+  const QRect rect(CalcuratorBtn->mapToGlobal(QPoint(0, 0)), CalcuratorBtn->size());
   const QPoint at = nk::CalcPlaceBelow(rect);
   ExecuteCalc(at.x(), at.y(), TaxRate, TaxMode);
 }

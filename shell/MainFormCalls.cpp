@@ -3,6 +3,7 @@
 #include <QProcess>
 
 #include "data/Periods.h"
+#include "shell/MainForm.h"
 #include "shell/StartForm.h"
 #include "store/Data.h"
 #include "store/TypeDef.h"
@@ -73,6 +74,10 @@ MainFormCalls Defaults() {
   calls.FrameReshow = [] {};
   calls.CloseDiaryWindows = [] {};
   calls.CloseActiveView = [] { return CloseFrontView(); };
+  // The desk calculator below the speed bar's button (the View menu's item does the same).
+  calls.CalcuratorMenuClick = [] {
+    if (MainForm != nullptr) MainForm->CalcuratorMenuClick();
+  };
   calls.StartUpdater = [](const QString& updater, const QString& programFolder) {
     QProcess::startDetached(updater, {programFolder});
   };

@@ -135,7 +135,8 @@ TEST_F(FrameSwitching, FrontFrameEnabledFramesAndExtraSteps) {
 TEST_F(FrameSwitching, EnabledIsTheTableAndAWiredCommand) {
   TMainForm& f = MakeForm();
   f.FrameTypeChange(ftNone, vtBase);
-  for (int k = 1; k <= 12; ++k) EXPECT_FALSE(f.SpeedBarControl(k)->isEnabled()) << k;  // nothing wired
+  // Nothing wired but the program's own calculator.
+  for (int k = 1; k <= 12; ++k) EXPECT_EQ(f.SpeedBarControl(k)->isEnabled(), k == 9) << k;
 
   WireSpeedBarCommands();
   f.FrameTypeChange(ftNone, vtBase);

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
-#include <QToolButton>
+#include "controls/CompoEsControls.h"
 
 #include "shell/Calc.h"
 #include "shell/MainForm.h"
@@ -56,10 +56,7 @@ TEST_F(MainFormTools, ViewMenuOpensTheCalculatorBelowTheCalculatorButton) {
   TaxMode = 2;
   TMainForm form;
   form.resize(800, 600);
-  // The speed bar's calculator button, where the speed bar places it.
-  auto* button = new QToolButton(form.BtnPanel);
-  button->setObjectName(QStringLiteral("CalcuratorBtn"));
-  button->setGeometry(300, 2, 40, 40);
+  const QWidget* button = form.CalcuratorBtn;
   auto* item = form.ViewerMenu->findChild<QAction*>(QStringLiteral("CalcuratorMenu"));
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->text(), "電卓を表示する(&C)");
@@ -71,6 +68,22 @@ TEST_F(MainFormTools, ViewMenuOpensTheCalculatorBelowTheCalculatorButton) {
   ASSERT_NE(calc, nullptr);
   EXPECT_EQ(calc->Key(nk::ckPercent)->text(), "+税");
   EXPECT_EQ(calc->pos(), nk::CalcPlaceBelow(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+  calc->close();
+}
+
+TEST_F(MainFormTools, CalculatorButtonOfTheSpeedBarOpensTheCalculator) {
+  TMainForm form;
+  MainForm = &form;  // the program's one main window, as the program body makes it
+  form.resize(800, 600);
+  form.show();
+  ASSERT_TRUE(form.CalcuratorBtn->isEnabled());
+  QTest::mouseClick(form.CalcuratorBtn, Qt::LeftButton);
+  QApplication::processEvents();
+  TCalcForm* calc = nk::CalcWindow();
+  ASSERT_NE(calc, nullptr);
+  EXPECT_TRUE(calc->isVisible());
+  EXPECT_EQ(calc->pos(), nk::CalcPlaceBelow(QRect(form.CalcuratorBtn->mapToGlobal(QPoint(0, 0)), form.CalcuratorBtn->size())));
+  calc->close();
 }
 
 }  // namespace
