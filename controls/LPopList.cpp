@@ -503,7 +503,7 @@ bool TLPopListForm::StripScrollStep() {
 int ExecuteLPopList(TEditEs* PopupEdit, QStringList* BaseList, int CurrentRow, TLPopupSelectEvent OnLPopupSelected,
                     QWidget* RBControl, QChar NotSelectLevel) {
   if (!BaseList || BaseList->isEmpty()) return 2;
-  auto* form = new TLPopListForm(nullptr);
+  auto* form = new TLPopListForm(PopupEdit);
   form->PopupEdit = PopupEdit;
   form->BaseList = BaseList;
   form->CurrentRow = CurrentRow;

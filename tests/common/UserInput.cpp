@@ -1,0 +1,77 @@
+#include "UserInput.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+
+namespace nktest {
+namespace {
+
+enum class Mouse { Click, Press, Release, Move };
+
+// The top-level window that holds `widget`, and `pos` of the widget in that window's coordinates.
+QWindow* WindowAt(QWidget* widget, QPoint& pos) {
+  if (pos == QPoint(-1, -1)) pos = widget->rect().center();
+  QWidget* top = widget->window();
+  pos = top->mapFromGlobal(widget->mapToGlobal(pos));
+  return top->windowHandle();
+}
+
+void Deliver(Mouse action, QWidget* widget, QPoint pos, Qt::MouseButton button) {
+  QWindow* window = WindowAt(widget, pos);
+  if (!window) return;
+  switch (action) {
+    case Mouse::Click: QTest::mouseClick(window, button, Qt::NoModifier, pos); break;
+    case Mouse::Press: QTest::mousePress(window, button, Qt::NoModifier, pos); break;
+    case Mouse::Release: QTest::mouseRelease(window, button, Qt::NoModifier, pos); break;
+    case Mouse::Move: QTest::mouseMove(window, pos); break;
+  }
+}
+
+}  // namespace
+
+void UserClick(QWidget* widget, QPoint pos, Qt::MouseButton button) { Deliver(Mouse::Click, widget, pos, button); }
+void UserPress(QWidget* widget, QPoint pos, Qt::MouseButton button) { Deliver(Mouse::Press, widget, pos, button); }
+void UserRelease(QWidget* widget, QPoint pos, Qt::MouseButton button) { Deliver(Mouse::Release, widget, pos, button); }
+void UserMove(QWidget* widget, QPoint pos) { Deliver(Mouse::Move, widget, pos, Qt::NoButton); }
+
+void UserKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
+  QWindow* window = widget->window()->windowHandle();
+  if (!window) return;
+  QTest::keyClick(window, static_cast<Qt::Key>(key), modifiers);
+}
+
+QWidget* OpenPopup() { return QApplication::activePopupWidget(); }
+
+int RunModal(QDialog* dialog, const std::vector<std::function<void()>>& steps) {
+  // The next step is due before this one runs: a step that opens a pop-up with its own loop
+  // returns only when that pop-up has closed, and the next step must act inside that loop.
+  constexpr int kStepMs = 30;
+  auto next = std::make_shared<std::function<void(size_t)>>();
+  QPointer<QDialog> guard(dialog);
+  *next = [guard, &steps, next](size_t i) {
+    if (!guard) return;
+    if (i >= steps.size()) {
+      while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      if (guard->isVisible()) guard->reject();
+      return;
+    }
+    QTimer::singleShot(kStepMs, guard, [next, i] {
+      if (*next) (*next)(i + 1);
+    });
+    steps[i]();
+  };
+  QTimer::singleShot(kStepMs, dialog, [next] {
+    if (*next) (*next)(0);
+  });
+  const int result = dialog->exec();
+  *next = nullptr;  // breaks the cycle
+  return result;
+}
+
+}  // namespace nktest
