@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 
 #include "common/UserInput.h"
@@ -118,6 +119,48 @@ TEST_F(ShellDataSetTest, GuidePickFieldsChooseByMouseAndByKeysInsideTheRunningPa
   }
   EXPECT_FALSE(f.MonthOfStartDayGroup->isHidden()) << "a start day other than the 1st shows the month display";
   EXPECT_EQ(nktest::OpenPopup(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The help balloons of the account page open inside the work area, whole, beside their button.
+TEST_F(ShellDataSetTest, AccountPageHelpBalloonLiesInsideTheWorkArea) {
+  nk::InstallFontSubstitutions();
+  TStartForm f;
+  f.SetStartType(3);
+  QRect balloon, area;
+  QString dateFont, nameFont;
+  bool dateFixedPitch = true;
+  nktest::ScopedMessageResponder answers;
+  nktest::RunModal(&f, {
+      [&] { UserClick(f.NextBtn); },
+      [&] { f.UserNameEdit->setText(QStringLiteral("山田 花子")); },
+      [&] { UserClick(f.NextBtn); },
+      [&] {
+        dateFont = QFontInfo(f.DateEdit->font()).family();
+        const QFontMetrics metrics(f.DateEdit->font());
+        dateFixedPitch = metrics.horizontalAdvance(QLatin1Char('1')) == metrics.horizontalAdvance(QLatin1Char('W'));
+        nameFont = QFontInfo(f.NameEdit->font()).family();
+        TShortHelpBtn* help = nullptr;
+        for (auto* b : f.Panel2->findChildren<TShortHelpBtn*>())
+          if (!help || b->y() < help->y()) help = b;
+        if (help) UserClick(help);  // the balloon waits in a loop of its own
+      },
+      [&] {
+        QWidget* popup = nktest::OpenPopup();
+        if (!popup) return;
+        balloon = popup->geometry();
+        area = popup->screen()->availableGeometry();
+        SaveShot(&f, QStringLiteral("guide-account-help"));
+        UserKey(popup, Qt::Key_Escape);
+      },
+  });
+  ASSERT_FALSE(balloon.isEmpty());
+  EXPECT_TRUE(area.contains(balloon)) << balloon.x() << "," << balloon.y() << " " << balloon.width() << "x" << balloon.height();
+  EXPECT_EQ(dateFont, nameFont) << "the date field uses the font of the other fields";
+  EXPECT_FALSE(dateFixedPitch) << "the program's proportional dialog font, not a fixed-pitch Latin one";
 }
 
 }  // namespace
