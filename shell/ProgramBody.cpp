@@ -85,7 +85,9 @@ int RunProgramBody(int argc, char** argv) {
   InstanceLock instance;
   const InstanceLock::Result locked = instance.Acquire(InstanceLockPath(UserPath));
   if (locked == InstanceLock::Result::AlreadyRunning) {
-    MessageBoxCaption(AlreadyRunningText(), QCoreApplication::applicationFilePath(), mtCustom, mbOK);
+    // The program's name as the caption (the original showed its file path, which names nothing
+    // a user knows).
+    MessageBoxCaption(AlreadyRunningText(), ProgramTitle, mtCustom, mbOK);
     FinalizeTypeDef();
     return 0;
   }
