@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLocale>
 
 #include <cstdio>
 
 #include "controls/CompoEsPopup.h"
 #include "platform/Fonts.h"
 #include "platform/MessageDlg.h"
+#include "platform/QtTranslation.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "shell/MainForm.h"
@@ -72,6 +74,7 @@ int RunProgramBody(int argc, char** argv) {
   QApplication app(qtArgc, argv);
   app.setQuitOnLastWindowClosed(false);
   InstallFontSubstitutions();
+  InstallQtTranslation(QLocale::system());
   SetStartupPopupCreator(&CreateSharedPopups);
   const TypeDefStart start = InitializeTypeDef(arguments);
   if (start == TypeDefStart::NotLaunched) return 0;
