@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -52,25 +53,49 @@ int RunModal(QDialog* dialog, const std::vector<std::function<void()>>& steps) {
   // The next step is due before this one runs: a step that opens a pop-up with its own loop
   // returns only when that pop-up has closed, and the next step must act inside that loop.
   constexpr int kStepMs = 30;
-  auto next = std::make_shared<std::function<void(size_t)>>();
+  struct Running {
+    int level;        // event-loop level the step started on
+    QWidget* popup;   // the pop-up open when it started
+  };
+  struct State {
+    size_t next = 0;
+    std::vector<Running> running;  // the steps under way, innermost last
+  };
+  auto state = std::make_shared<State>();
+  auto tick = std::make_shared<std::function<void()>>();
   QPointer<QDialog> guard(dialog);
-  *next = [guard, &steps, next](size_t i) {
+  const auto later = [guard](const std::shared_ptr<std::function<void()>>& t) {
+    QTimer::singleShot(kStepMs, guard, [t] {
+      if (*t) (*t)();
+    });
+  };
+  *tick = [guard, &steps, state, tick, later] {
     if (!guard) return;
-    if (i >= steps.size()) {
+    const int level = QThread::currentThread()->loopLevel();
+    if (!state->running.empty()) {
+      // Only a pop-up that the step opened, waiting in its own loop, lets the next step in; a
+      // step that handles events or waits a few milliseconds (an animation) is not overtaken.
+      const Running& step = state->running.back();
+      QWidget* popup = QApplication::activePopupWidget();
+      if (level <= step.level || popup == nullptr || popup == step.popup) {
+        later(tick);
+        return;
+      }
+    }
+    if (state->next >= steps.size()) {
       while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
       if (guard->isVisible()) guard->reject();
       return;
     }
-    QTimer::singleShot(kStepMs, guard, [next, i] {
-      if (*next) (*next)(i + 1);
-    });
+    const size_t i = state->next++;
+    later(tick);
+    state->running.push_back({level, QApplication::activePopupWidget()});
     steps[i]();
+    state->running.pop_back();
   };
-  QTimer::singleShot(kStepMs, dialog, [next] {
-    if (*next) (*next)(0);
-  });
+  later(tick);
   const int result = dialog->exec();
-  *next = nullptr;  // breaks the cycle
+  *tick = nullptr;  // breaks the cycle
   return result;
 }
 

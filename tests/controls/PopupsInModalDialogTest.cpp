@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -189,6 +190,37 @@ TEST(LPopListInModalDialog, OpensAGroupAndChoosesByPointerAndByKeys) {
   EXPECT_EQ(d.chosen[1].second, 5);
   EXPECT_EQ(d.edits[1]->text(), "外食");
   EXPECT_EQ(VisibleLists(), 0);
+}
+
+TEST(LPopListInModalDialog, AClickWhileAGroupSlidesOpenIsIgnored) {
+  PickDialog d;
+  d.levelled = true;
+  d.tree = {".11A000000\t資産\t\t0", "+21A100000\t現金\t\t0", ".31A100001\t財布\t\t1", ".21A200000\t普通預金\t\t1"};
+  TLPopListForm* list = nullptr;
+  bool clickedDuringSlide = false;
+  int rowsAfterSlide = 0;
+  bool openAfterSlide = false;
+  nktest::RunModal(&d.dialog, {
+      [&] { UserClick(d.buttons[0]); },
+      [&] {
+        list = OpenList<TLPopListForm>();
+        ASSERT_NE(list, nullptr);
+        // The slide waits between its steps; a click on a line arrives meanwhile.
+        QTimer::singleShot(3, list, [&] {
+          clickedDuringSlide = true;
+          UserClick(list->Grid->viewport(), RowPoint(2));
+        });
+        UserClick(list->Grid->viewport(), RowPoint(1));  // opens 現金 with the slide
+      },
+      [&] {
+        openAfterSlide = OpenList<TLPopListForm>() == list;
+        if (openAfterSlide) rowsAfterSlide = list->RowCount();
+      },
+  });
+  EXPECT_TRUE(clickedDuringSlide);
+  EXPECT_TRUE(d.chosen.empty()) << "input during the slide is ignored";
+  EXPECT_TRUE(openAfterSlide);
+  EXPECT_EQ(rowsAfterSlide, 4);
 }
 
 // A dialog with a date field and an amount field, each with a button for its pop-up.
