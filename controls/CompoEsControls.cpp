@@ -359,10 +359,11 @@ TRect HelpPopupRect(const TRect& button, int textWidth, int textHeight, int line
   const int h = lines * (textHeight + 4) + 4;
   int x = button.Left + (button.Width() - w) / 2;
   int y = button.Top + button.Height();
-  x = std::max(x, area.Left);
-  y = std::max(y, area.Top);
   if (x + w > area.Right) x = area.Right - w;
   if (y + h > area.Bottom) y = area.Bottom - h;
+  // Its top-left corner stays inside the work area even when the balloon is larger than it.
+  x = std::max(x, area.Left);
+  y = std::max(y, area.Top);
   return Bounds(x, y, w, h);
 }
 

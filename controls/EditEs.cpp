@@ -210,12 +210,14 @@ void TEditEs::KeyPress(QChar& Key) {
 
 void TEditEs::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+  // The clock counts from the program's start, not from the system's: a mouse-up in the first
+  // half second must not pair with "no mouse-up yet" (0) into a double click.
   const uint32_t t = Ticks();
-  if (t < MouseUpTime + 500u) {
+  if (MouseUpTime != 0 && t - MouseUpTime < 500u) {
     MouseUpTime = 0;
     if (OnDblClickEs) OnDblClickEs(this);
   } else {
-    MouseUpTime = t;
+    MouseUpTime = t == 0 ? 1 : t;
   }
 }
 

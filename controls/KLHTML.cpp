@@ -586,7 +586,9 @@ void TKLHTML::ShowPopupHelp(int x, int y, const TRect&, const QString& s) {
 
   QWidget* owner = parentWidget() ? parentWidget() : this;
   const QPoint origin = owner->mapToGlobal(QPoint(0, 0));
-  auto* form = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  // Owned by the window that shows the help, so that a modal loop of that window (a dialog's help)
+  // does not block the pop-up's input.
+  auto* form = new QWidget(owner->window(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   form->setAttribute(Qt::WA_ShowWithoutActivating);
   PopupForm = form;
   QPointer<QWidget> guard(form);

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QPainter>
+#include <QPointer>
 #include <QPolygon>
 
 #include <algorithm>
@@ -300,6 +301,7 @@ void TLPopListForm::GridDrawCell(QObject*, int, int ARow, const TRect& Rect, TGr
 }
 
 void TLPopListForm::ToggleRow(int row) {
+  if (FToggling) return;
   const QString line = LineOfRow(row);
   if (!nk::IsTreeGroup(line)) return;
   const int index = IndexList[static_cast<size_t>(row)];
@@ -308,8 +310,16 @@ void TLPopListForm::ToggleRow(int row) {
   nk::ToggleTreeGroup(*BaseList, index);
   const TRect cell = Grid->CellRect(0, row);
   if (!cell.IsEmpty() && isVisible()) {
+    // The slide waits between its steps and lets events run: input meanwhile is ignored, and a
+    // list that closed meanwhile (the program lost the focus) is left alone.
+    const QPointer<TLPopListForm> self(this);
+    FToggling = true;
     const TRect below(0, cell.Bottom, Grid->viewport()->width(), cell.Bottom + nk::kPickRowHeight);
-    for (int i = 0; i < slides; ++i) AnimateRowScroll(Grid->viewport(), below, 2, opening, 0, Grid->Color());
+    for (int i = 0; i < slides; ++i) {
+      AnimateRowScroll(Grid->viewport(), below, 2, opening, 0, Grid->Color());
+      if (!self || IsClosing()) return;
+    }
+    FToggling = false;
   }
   ResetRows();
   RepaintStrips();
@@ -339,6 +349,10 @@ void TLPopListForm::Choose(int row) {
 // Up and Down move the highlight here and are then consumed, so that each key moves one row;
 // the grid's row follows and keeps the highlight in view.
 void TLPopListForm::GridKeyDown(QObject*, int& Key, TShiftState Shift) {
+  if (FToggling) {
+    Key = 0;
+    return;
+  }
   const bool valid = CurrentRow >= 0 && CurrentRow < RowCount();
   if ((Key == Qt::Key_Left || Key == Qt::Key_Right) && !(Shift & (ssShift | ssCtrl | ssAlt)) && valid) {
     const QChar state = nk::TreeState(LineOfRow(CurrentRow));
@@ -391,6 +405,7 @@ void TLPopListForm::GridKeyPress(QObject*, QChar& Key) {
 }
 
 void TLPopListForm::GridMouseDown(QObject*, TMouseButton, TShiftState, int X, int Y) {
+  if (FToggling) return;
   int c = -1;
   int r = -1;
   Grid->MouseToCell(X, Y, c, r);
@@ -412,6 +427,7 @@ void TLPopListForm::GridMouseMove(QObject*, TShiftState, int X, int Y) {
 }
 
 void TLPopListForm::GridMouseUp(QObject*, TMouseButton, TShiftState, int X, int Y) {
+  if (FToggling) return;
   const int pressed = MouseDownRow;
   MouseDownRow = -1;
   int c = -1;
@@ -503,7 +519,7 @@ bool TLPopListForm::StripScrollStep() {
 int ExecuteLPopList(TEditEs* PopupEdit, QStringList* BaseList, int CurrentRow, TLPopupSelectEvent OnLPopupSelected,
                     QWidget* RBControl, QChar NotSelectLevel) {
   if (!BaseList || BaseList->isEmpty()) return 2;
-  auto* form = new TLPopListForm(nullptr);
+  auto* form = new TLPopListForm(PopupEdit);
   form->PopupEdit = PopupEdit;
   form->BaseList = BaseList;
   form->CurrentRow = CurrentRow;

@@ -108,6 +108,7 @@ class TLPopListForm : public nk::PickListWindow {
   QString LineOfRow(int row) const;
 
   QTimer FScrollTimer;     // runs while a strip is held
+  bool FToggling = false;  // a group's rows are sliding: input waits
   int FScrollDir = 0;      // -1 up, 1 down while a strip is held
 };
 

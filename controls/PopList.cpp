@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
 
@@ -69,8 +70,7 @@ void SetWindowColor(QWidget* w, TColor color) {
 
 namespace nk {
 
-PickListWindow::PickListWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+PickListWindow::PickListWindow(QWidget* parent) : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint) {
   setFont(MakeFont(QStringLiteral("ＭＳ ゴシック"), 10));
   SetWindowColor(this, kPickBackColor);
   // Any pick list open when the program loses the user closes without a choice.
@@ -89,11 +89,9 @@ void PickListWindow::paintEvent(QPaintEvent*) {
   DrawLine(c, clGray, 1, w - 1, h - 1, 0, h - 1);
 }
 
-void PickListWindow::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() != QEvent::ActivationChange) return;
-  if (isActiveWindow()) FWasActive = true;
-  else if (FWasActive) FormDeactivate();
+void PickListWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!FClosing) FormClose();
 }
 
 void PickListWindow::FormDeactivate() {
@@ -116,8 +114,8 @@ void PickListWindow::FormClose() {
 // closing flag keeps that from closing twice, and the event fires exactly once.
 void PickListWindow::Deliver(const std::function<void()>& fire) {
   if (FClosing) return;
-  hide();
   FClosing = true;
+  hide();
   if (fire) fire();
   FClosing = false;
   FormClose();
@@ -140,7 +138,6 @@ void PlacePickList(PickListWindow* form, TEditEs* field, QWidget* rbControl) {
 void ShowPickList(PickListWindow* form, QWidget* focus) {
   form->show();
   form->raise();
-  form->activateWindow();
   if (focus) focus->setFocus();
 }
 
@@ -348,7 +345,7 @@ void TPopListForm::BarChange() {
 int ExecutePopList(TEditEs* PopupEdit, const QStringList& BaseList, int CurrentRow,
                    TPopupSelectEvent OnPopupSelected, QWidget* RBControl, bool IsLeftAdjust) {
   if (BaseList.isEmpty()) return 2;
-  auto* form = new TPopListForm(nullptr);
+  auto* form = new TPopListForm(PopupEdit);
   form->PopupEdit = PopupEdit;
   form->BaseList = BaseList;
   form->CurrentRow = CurrentRow;

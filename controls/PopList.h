@@ -1,9 +1,10 @@
 #pragma once
-// The pick list: a frameless stay-on-top window beside an edit field that lists the first TAB
-// field of each of the caller's lines, follows the mouse and the arrow keys and reports the
-// chosen line's index through OnPopupSelected. It runs no loop of its own: ExecutePopList shows
-// it and returns at once; the choice arrives later, after the window has hidden. It closes (and
-// frees itself) on a choice, Escape, or when it or the application loses activation.
+// The pick list: a frameless pop-up window beside an edit field that lists the first TAB field
+// of each of the caller's lines, follows the mouse and the arrow keys and reports the chosen
+// line's index through OnPopupSelected. It runs no loop of its own: ExecutePopList shows it and
+// returns at once; the choice arrives later, after the window has hidden. It closes (and frees
+// itself) on a choice, Escape, a mouse press outside it (another list's button among them), or
+// when the application loses activation.
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -67,9 +68,13 @@ bool IsPopListHeader(const QString& text);
 
 namespace nk {
 
-// What both pick lists share: a frameless stay-on-top tool window in the pick-list grey with a
-// one-pixel raised frame, that closes (and frees itself later) when it or the application loses
-// activation, and that hides before it hands its choice to the caller.
+// What both pick lists share: a frameless Qt::Popup window in the pick-list grey with a
+// one-pixel raised frame, that closes (and frees itself later) on a press outside it or when the
+// application loses activation, and that hides before it hands its choice to the caller.
+// A pop-up takes the mouse and the keys while it is open, also inside a dialog's modal loop; its
+// parent is the field it belongs to, so it lies in the chain of the window that opened it and
+// goes with that window. Only one pop-up is open at a time: a press on another list's button
+// closes this one first, and the press then reaches the button.
 class PickListWindow : public QWidget {
   Q_OBJECT
 
@@ -92,16 +97,16 @@ class PickListWindow : public QWidget {
   // Escape: the focus goes back to the field when it is enabled, and the list closes.
   void CancelToField();
   void paintEvent(QPaintEvent* event) override;
-  void changeEvent(QEvent* event) override;
+  // Qt closes a pop-up itself on a press outside it: that closes the list without a choice.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   bool FClosing = false;
-  bool FWasActive = false;  // deactivation counts only after the window was active
 };
 
 // Takes LTPoint and RBPoint for the field and selects the monitor of the field's corner.
 void PlacePickList(PickListWindow* form, TEditEs* field, QWidget* rbControl);
-// Shows a laid-out pick list and gives it the activation and the focus of `focus`.
+// Shows a laid-out pick list and gives the focus inside it to `focus`.
 void ShowPickList(PickListWindow* form, QWidget* focus);
 
 }  // namespace nk

@@ -35,7 +35,9 @@ QString SystemUserName() {
   return QString::fromLocal8Bit(found->pw_name);
 }
 
-void ShowLauncherBox(const QString& text, const QString& caption) { MessageBoxCaption(text, caption, mtCustom, mbOK); }
+// The boxes carry the program's name as their caption: the launcher's file path, which the
+// original showed there, tells a user nothing about which program speaks.
+void ShowLauncherBox(const QString& text) { MessageBoxCaption(text, ProgramTitle, mtCustom, mbOK); }
 
 }  // namespace
 
@@ -98,14 +100,14 @@ QStringList MainProgramArguments(const QStringList& arguments, bool shiftHeld) {
   return result;
 }
 
-LaunchOutcome RunLauncher(const LauncherSetup& setup, const QString& boxCaption, const ProgramStarter& start) {
+LaunchOutcome RunLauncher(const LauncherSetup& setup, const ProgramStarter& start) {
   const QString userFolder = LauncherUserFolder(LauncherRoot(setup.resourceBase), setup.userName);
   if (InstanceRunning(InstanceLockPath(userFolder))) {
-    ShowLauncherBox(LauncherAlreadyRunningText(), boxCaption);
+    ShowLauncherBox(LauncherAlreadyRunningText());
     return LaunchOutcome::AlreadyRunning;
   }
   if (WriteTestNeeded(setup.resourceBase, setup.arguments) && !WriteTestPasses(setup.resourceBase)) {
-    ShowLauncherBox(LauncherNoWriteRightsText(), boxCaption);
+    ShowLauncherBox(LauncherNoWriteRightsText());
     return LaunchOutcome::NoWriteRights;
   }
   const QString program = setup.programFolder + QStringLiteral("NK6");
@@ -128,8 +130,7 @@ int LauncherMain(const QStringList& arguments) {
   // Some desktops do not tell a program without a window which keys are held; "/NODATA" given
   // on the command line has the same effect.
   setup.shiftHeld = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-  RunLauncher(setup, QCoreApplication::applicationFilePath(),
-              [](const QString& program, const QStringList& arguments) { return QProcess::startDetached(program, arguments); });
+  RunLauncher(setup, [](const QString& program, const QStringList& arguments) { return QProcess::startDetached(program, arguments); });
   return 0;
 }
 

@@ -57,8 +57,9 @@ enum class LaunchOutcome {
 // Starts a program detached with an argument list; false when it could not be started.
 using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
 
-// Steps 3 to 7 of a launcher run; boxes go through the message module with the caption given.
-LaunchOutcome RunLauncher(const LauncherSetup& setup, const QString& boxCaption, const ProgramStarter& start);
+// Steps 3 to 7 of a launcher run; boxes go through the message module, captioned with the
+// program's name.
+LaunchOutcome RunLauncher(const LauncherSetup& setup, const ProgramStarter& start);
 
 // The launcher's program body: derives the setup from this process and its own arguments
 // (argv without the program name, as given) and runs it. Needs a QApplication. Always 0.

@@ -101,7 +101,8 @@ int ShowMessageBox(const MessageRecord& record) {
   }
   if (ModalDisabled() || !qApp) {
     Shown().push_back(record);
-    std::fprintf(stderr, "[message] %s\n", record.text.toUtf8().constData());
+    if (record.caption.isEmpty()) std::fprintf(stderr, "[message] %s\n", record.text.toUtf8().constData());
+    else std::fprintf(stderr, "[message] (%s) %s\n", record.caption.toUtf8().constData(), record.text.toUtf8().constData());
     return ResultOf(record.defaultButton);
   }
   return RunRealBox(record);

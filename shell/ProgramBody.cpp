@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLocale>
 
 #include <cstdio>
 
 #include "controls/CompoEsPopup.h"
 #include "platform/Fonts.h"
 #include "platform/MessageDlg.h"
+#include "platform/QtTranslation.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "shell/MainForm.h"
@@ -72,6 +74,7 @@ int RunProgramBody(int argc, char** argv) {
   QApplication app(qtArgc, argv);
   app.setQuitOnLastWindowClosed(false);
   InstallFontSubstitutions();
+  InstallQtTranslation(QLocale::system());
   SetStartupPopupCreator(&CreateSharedPopups);
   const TypeDefStart start = InitializeTypeDef(arguments);
   if (start == TypeDefStart::NotLaunched) return 0;
@@ -85,7 +88,9 @@ int RunProgramBody(int argc, char** argv) {
   InstanceLock instance;
   const InstanceLock::Result locked = instance.Acquire(InstanceLockPath(UserPath));
   if (locked == InstanceLock::Result::AlreadyRunning) {
-    MessageBoxCaption(AlreadyRunningText(), QCoreApplication::applicationFilePath(), mtCustom, mbOK);
+    // The program's name as the caption (the original showed its file path, which names nothing
+    // a user knows).
+    MessageBoxCaption(AlreadyRunningText(), ProgramTitle, mtCustom, mbOK);
     FinalizeTypeDef();
     return 0;
   }

@@ -234,8 +234,10 @@ TStartForm::TStartForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(ProgramTitle);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(kClientWidth, kClientHeight);
-  QFont font(QStringLiteral("ＭＳ ゴシック"));
-  font.setPixelSize(13);
+  // The program's dialog font: proportional, so that dates and amounts read like the rest of
+  // the fields' text rather than in the fixed-pitch Latin of a grid font.
+  QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+  font.setPixelSize(12);
   setFont(font);
   setAutoFillBackground(true);
   QPalette palette = this->palette();

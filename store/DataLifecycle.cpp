@@ -18,30 +18,42 @@ namespace {
 int gButtonPanelHeight = 52;
 int gCurCheckNo = 1;
 
-// "データ (*.bts)|*.bts|..." -> "データ (*.bts);;..." for QFileDialog.
-QString QtFilter(const QString& filter, int index, QString& selected) {
-  const QStringList parts = filter.split(QLatin1Char('|'));
-  QStringList names;
-  for (int i = 0; i + 1 < parts.size(); i += 2) names << parts[i];
-  if (index >= 1 && index <= names.size()) selected = names[index - 1];
-  return names.join(QStringLiteral(";;"));
-}
-
 QString ShowFileDialog(const FileDialogRequest& r) {
   const char* noModal = std::getenv("NK_NO_MODAL");
   if (noModal && QByteArray(noModal) == "1") return {};
-  QString selected;
-  const QString filter = QtFilter(r.filter, r.filterIndex, selected);
-  QFileDialog dialog(LifecycleLinks().MainWindow, r.title, r.startFolder, filter);
+  const QStringList filters = QtNameFilters(r.filter);
+  QFileDialog dialog(LifecycleLinks().MainWindow, r.title, r.startFolder);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setNameFilters(filters);
   dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setOption(QFileDialog::ReadOnly, false);
   if (!r.defaultExt.isEmpty()) dialog.setDefaultSuffix(r.defaultExt);
-  if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+  if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dialog.selectNameFilter(filters[r.filterIndex - 1]);
   if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first();
 }
+
+}  // namespace
+
+// Qt takes the last parenthesised group of an entry as its patterns, split at blanks; the
+// program's own names list their patterns with commas, which Qt would take as one pattern that
+// matches no file.
+QStringList QtNameFilters(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList result;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (patterns.isEmpty()) continue;
+    result << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+  }
+  return result;
+}
+
+QString SaveDialogTitle() { return QStringLiteral("名前を付けて保存"); }
+
+namespace {
 
 DataLifecycleLinks Defaults() {
   DataLifecycleLinks links;

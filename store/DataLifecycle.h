@@ -35,6 +35,14 @@ struct FileDialogRequest {
 // Answers a dialog: the chosen path, or empty when cancelled.
 using FileDialogFn = std::function<QString(const FileDialogRequest&)>;
 
+// A filter as the program writes it ("name|*.a;*.b|...") in Qt's form: one entry per name, the
+// name followed by its own patterns in parentheses, separated by blanks as Qt reads them (the
+// dialog hides that part and shows the name as written). Entries without patterns are dropped.
+QStringList QtNameFilters(const QString& filter);
+
+// The title of the save dialogs, as a Japanese system names a save dialog that was given none.
+QString SaveDialogTitle();
+
 struct DataLifecycleLinks {
   QWidget* MainWindow = nullptr;                 // the main window (TMainForm)
   std::function<void()> FormShow;                // TMainForm.FormShow

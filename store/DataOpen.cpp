@@ -175,7 +175,8 @@ QString TDataForm::GetOpenFileName(const QString& PName, const QString& PPath, i
   nk::FileDialogRequest r;
   r.title = Msg("マネーデータベースを開く");
   r.defaultExt = PIndex == 2 ? QStringLiteral("btk") : PIndex == 3 ? QStringLiteral("btb") : QStringLiteral("bts");
-  r.filter = Msg("データ (*.bts)|*.bts|ﾊﾞｯｸｱｯﾌﾟﾃﾞｰﾀ (*.btk)|*.btk|旧ﾊﾞｰｼﾞｮﾝのﾃﾞｰﾀ (*.bts,*.btl,*.btb,*.bxb)|"
+  // The old-version entry names every extension it lists, *.bcb too.
+  r.filter = Msg("データ (*.bts)|*.bts|ﾊﾞｯｸｱｯﾌﾟﾃﾞｰﾀ (*.btk)|*.btk|旧ﾊﾞｰｼﾞｮﾝのﾃﾞｰﾀ (*.bts,*.btl,*.btb,*.bxb,*.bcb)|"
                  "*.bts;*.btl;*.btb;*.bxb;*.bcb");
   r.filterIndex = PIndex;
   r.startFolder = PName.isEmpty() ? PPath : QFileInfo(PName).absolutePath();

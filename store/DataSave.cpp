@@ -98,6 +98,7 @@ struct SaveDialogRules {
 QString AskSaveName(const QString& startFolder, const QString& fileName, const SaveDialogRules& rules) {
   nk::FileDialogRequest r;
   r.save = true;
+  r.title = nk::SaveDialogTitle();
   r.filter = Msg(rules.filter);
   r.filterIndex = 1;
   r.defaultExt = QLatin1String(rules.ext);

@@ -358,7 +358,9 @@ void AnimateRowScroll(QWidget* Grid, const TRect& RowRect, int Steps, bool Down,
 
   QImage picture = Grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
   if (picture.size() != Grid->size()) picture = picture.scaled(Grid->size());
-  auto* overlay = new Overlay(Grid, picture);
+  // The wait between the steps lets any event run, even one that frees the grid (and the
+  // overlay with it): the guard notices that.
+  QPointer<Overlay> overlay = new Overlay(Grid, picture);
   overlay->show();
   const int width = Grid->width();
   for (int i = 0; i < Steps; ++i) {
@@ -388,9 +390,9 @@ void AnimateRowScroll(QWidget* Grid, const TRect& RowRect, int Steps, bool Down,
     p.end();
     overlay->repaint();
     WaitMs(10);
-    if (!overlay) break;
+    if (!overlay) return;
   }
-  delete overlay;
+  delete overlay.data();
 }
 
 void AnimateRowScroll(TDrawGrid* Grid, int Row, int Steps, bool Down, int SplitX) {

@@ -123,6 +123,10 @@ TEST(ShortHelpBtn, PopupPlacementKeepsInsideTheWorkArea) {
   EXPECT_EQ(nk::HelpPopupRect(Bounds(1900, 100, 16, 16), 84, 12, 2, area), Bounds(1820, 116, 100, 36));
   // At the bottom: moved up; at the left: moved right.
   EXPECT_EQ(nk::HelpPopupRect(Bounds(0, 1030, 16, 16), 84, 12, 2, area), Bounds(0, 1004, 100, 36));
+  // Larger than a small work area beside a second monitor: starts at the area's corner, so its
+  // text begins on the screen.
+  const TRect small(1920, 0, 2020, 60);
+  EXPECT_EQ(nk::HelpPopupRect(Bounds(1990, 40, 16, 16), 184, 12, 4, small), Bounds(1920, 0, 200, 68));
 }
 
 TEST(ShortHelpBtn, ClickShowsTheLinesUntilAKeyAndAlwaysClicks) {

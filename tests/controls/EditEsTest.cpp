@@ -220,6 +220,18 @@ TEST_F(EditFixture, DoubleClickIsTwoMouseUpsWithin500ms) {
   field->ClearTickCount();
   up(101100);
   EXPECT_EQ(raised, 1) << "cleared: the next mouse-up cannot complete a double click";
+
+  // The clock starts with the program: the very first mouse-ups are single clicks.
+  auto* fresh = new TEditEs(field->parentWidget());
+  fresh->OnDblClickEs = [&](QObject*) { ++raised; };
+  for (uint32_t at : {0u, 600u, 1200u}) {
+    now = at;
+    QTest::mouseRelease(fresh, Qt::LeftButton, {}, QPoint(5, 5));
+  }
+  EXPECT_EQ(raised, 1) << "one click at the clock's start is no double click";
+  now = 1300;
+  QTest::mouseRelease(fresh, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(raised, 2);
   TEditEs::TickSource = nullptr;
 }
 

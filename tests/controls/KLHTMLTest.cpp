@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -11,6 +13,7 @@
 #include <QTimer>
 
 #include "common/TestSupport.h"
+#include "common/UserInput.h"
 #include "controls/KLHTML.h"
 
 namespace {
@@ -273,6 +276,42 @@ TEST_F(KLHTMLTest, LinksAreBlueAndOpenTheirPageInAPopup) {
   EXPECT_TRUE(stillOpen);
   EXPECT_FALSE(html_.ShowPopup);
   EXPECT_EQ(html_.PopupForm, nullptr);
+}
+
+// In a help page shown inside a modal dialog, the link's pop-up takes the user's click (which
+// ends it) instead of being blocked by the dialog's loop.
+TEST_F(KLHTMLTest, LinkPopupInsideAModalDialogEndsAtTheUsersClick) {
+  WritePage(dir_, "h58.htm", Body("popup page"));
+  QDialog dialog;
+  dialog.setGeometry(100, 100, 400, 300);
+  auto* html = new TKLHTML(&dialog);
+  html->setGeometry(0, 0, 400, 300);
+  html->GetDoc(WritePage(dir_, QStringLiteral("page.htm"), Body("see <A HREF=\"h58.htm\">names</A> here")));
+  QPoint at;
+  for (const THtmlObject& o : html->ObjectList)
+    if (o.contType == 1 && o.s == "names") at = QPoint(o.Left + o.width / 2, o.top + o.height / 2);
+  ASSERT_FALSE(at.isNull());
+  bool opened = false;
+  qint64 shownMs = -1;
+  QTimer::singleShot(30, &dialog, [&] {
+    QElapsedTimer shown;
+    shown.start();
+    nktest::UserClick(html, at);  // waits while the pop-up shows
+    shownMs = shown.elapsed();
+    dialog.accept();
+  });
+  QTimer::singleShot(300, &dialog, [&] {
+    opened = html->PopupForm != nullptr;
+    if (html->PopupForm) nktest::UserClick(html->PopupForm, QPoint(5, 5));
+  });
+  // A pop-up that the click did not reach is ended here, so that the test cannot hang.
+  QTimer::singleShot(3000, &dialog, [&] {
+    if (html->PopupForm) QCoreApplication::postEvent(html->PopupForm, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  });
+  dialog.exec();
+  EXPECT_TRUE(opened);
+  EXPECT_LT(shownMs, 2000) << "the click on the pop-up ended it";
+  EXPECT_FALSE(html->ShowPopup);
 }
 
 TEST_F(KLHTMLTest, ScrollingIsGuarded) {

@@ -164,7 +164,7 @@ TEST(LauncherRun, StartsMainProgramFromItsOwnFolder) {
   setup.arguments = {QStringLiteral("data.bts")};
   setup.shiftHeld = true;
   StartRecord started;
-  EXPECT_EQ(nk::RunLauncher(setup, QStringLiteral("caption"), Recorder(started)), nk::LaunchOutcome::Started);
+  EXPECT_EQ(nk::RunLauncher(setup, Recorder(started)), nk::LaunchOutcome::Started);
   EXPECT_EQ(started.calls, 1);
   EXPECT_EQ(started.program, QStringLiteral("/opt/nokaru/NK6"));
   EXPECT_EQ(started.arguments, QStringList({"/ORVIK", "data.bts", "/NODATA"}));
@@ -182,16 +182,16 @@ TEST(LauncherRun, RefusesWhileMainProgramHoldsTheLock) {
   ASSERT_EQ(held.Acquire(nk::InstanceLockPath(userFolder)), nk::InstanceLock::Result::Acquired);
 
   StartRecord started;
-  EXPECT_EQ(nk::RunLauncher(setup, QStringLiteral("/opt/nokaru/Nokaru6"), Recorder(started)), nk::LaunchOutcome::AlreadyRunning);
+  EXPECT_EQ(nk::RunLauncher(setup, Recorder(started)), nk::LaunchOutcome::AlreadyRunning);
   EXPECT_EQ(started.calls, 0);
   ASSERT_EQ(answers.Shown().size(), 1u);
   EXPECT_EQ(answers.Shown()[0].text, nk::LauncherAlreadyRunningText());
-  EXPECT_EQ(answers.Shown()[0].caption, QStringLiteral("/opt/nokaru/Nokaru6"));
+  EXPECT_EQ(answers.Shown()[0].caption, QStringLiteral("ノカル６")) << "the program's name, not a file path";
   EXPECT_EQ(answers.Shown()[0].buttons, static_cast<TMsgDlgButtons>(mbOK));
   EXPECT_EQ(answers.Shown()[0].type, mtCustom);
 
   held.Release();
-  EXPECT_EQ(nk::RunLauncher(setup, QString(), Recorder(started)), nk::LaunchOutcome::Started);
+  EXPECT_EQ(nk::RunLauncher(setup, Recorder(started)), nk::LaunchOutcome::Started);
 }
 
 TEST(LauncherRun, FailedWriteTestStartsNothing) {
@@ -203,7 +203,7 @@ TEST(LauncherRun, FailedWriteTestStartsNothing) {
   setup.arguments = {QStringLiteral("/UNINSTALL")};
   BlockCopy(setup.resourceBase);
   StartRecord started;
-  EXPECT_EQ(nk::RunLauncher(setup, QString(), Recorder(started)), nk::LaunchOutcome::NoWriteRights);
+  EXPECT_EQ(nk::RunLauncher(setup, Recorder(started)), nk::LaunchOutcome::NoWriteRights);
   EXPECT_EQ(started.calls, 0);
   EXPECT_EQ(answers.Texts(), QStringList{nk::LauncherNoWriteRightsText()});
 }

@@ -127,7 +127,8 @@ TEST_F(MainProgram, SecondCopyIsRefusedAndSetupStillRuns) {
   int exitCode = -1;
   const QString errors = RunToEnd({QStringLiteral("/ORVIK")}, &exitCode);
   EXPECT_EQ(exitCode, 0);
-  EXPECT_TRUE(errors.contains(QStringLiteral("すでに「ノカル６」は起動しています。"))) << errors.toStdString();
+  EXPECT_TRUE(errors.contains(QStringLiteral("[message] (ノカル６) すでに「ノカル６」は起動しています。")))
+      << "the program's name as the caption: " << errors.toStdString();
 
   // A set-up run takes no lock and ends at once, beside the running copy.
   EXPECT_FALSE(RunToEnd({QStringLiteral("/ORVIK"), QStringLiteral("/ROOTPATH") + folder_ + QStringLiteral("root")}).contains(QStringLiteral("[message]")));

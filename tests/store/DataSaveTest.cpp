@@ -217,6 +217,7 @@ TEST_F(DataSaveTest, SaveDialogsRefuseWrongPlaces) {
     EXPECT_TRUE(answers.Texts().join("").contains(QString::fromUtf8(c.message))) << c.chosen.toStdString();
     EXPECT_EQ(asked.fileName, c.backup ? "kakei.btk" : "kakei.bts");
     EXPECT_EQ(QDir::cleanPath(asked.startFolder), QDir::cleanPath(UserPath + (c.backup ? "Data/Backup" : "Data")));
+    EXPECT_EQ(asked.title, QStringLiteral("名前を付けて保存")) << "a Japanese title, not the toolkit's \"Save As\"";
   }
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+// A user's input for GUI tests: clicks, pointer moves and keys delivered the way the window
+// system delivers them, to the top-level window under the point (or to the window that has the
+// keys), so that Qt's own rules apply on the way: a window blocked by a modal loop gets nothing,
+// an open pop-up sees the input first, a press outside it closes it. A slot called directly, or an
+// event sent straight to a widget, would pass a test that a user could never pass.
+#include <QPoint>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QDialog;
+
+namespace nktest {
+
+// Left-button press and release at `pos` of `widget` (its centre when no point is given).
+void UserClick(QWidget* widget, QPoint pos = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
+void UserPress(QWidget* widget, QPoint pos = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
+void UserRelease(QWidget* widget, QPoint pos = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
+// The pointer moves to `pos` of `widget` with no button held.
+void UserMove(QWidget* widget, QPoint pos = QPoint(-1, -1));
+// A key pressed and released in the window of `widget` (a pop-up's window while one is open).
+void UserKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// The open pop-up (a pick list, a calendar...), or null.
+QWidget* OpenPopup();
+
+// Runs `steps` one after another from the event loop once `dialog` runs its modal loop, a few
+// milliseconds apart (a step that opens a pop-up with a loop of its own is followed by the next
+// step inside that loop), then returns exec()'s result. A dialog still open after the last step
+// is rejected (an open pop-up closed first), so a failing test never hangs.
+int RunModal(QDialog* dialog, const std::vector<std::function<void()>>& steps);
+
+}  // namespace nktest
