@@ -51,7 +51,7 @@ QByteArray Latin(const QString& s) { return s.toLatin1(); }
 // How the amounts of one leaf account row are converted into the base currency.
 struct Converter {
   QString brand;  // a brand holding counts units of this brand
-  QString mtype;  // else the account's currency
+  QString mtype;  // else the account's currency (an empty code: the base currency)
 
   Currency operator()(Currency running, const QString& date) const {
     if (running.IsZero()) return {};
@@ -62,8 +62,9 @@ struct Converter {
 
 Converter ConverterOf(const QString& row) {
   Converter c;
+  // A deposit row names no currency of its own: GetAccMType takes its investment account's.
   if (IsBrandRow(row)) GetAccBrand(nk::RowCode(row), row, c.brand);
-  else c.mtype = GetTabField(row, 5);
+  else c.mtype = GetAccMType(nk::RowCode(row));
   return c;
 }
 

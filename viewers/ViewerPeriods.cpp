@@ -59,9 +59,11 @@ void FillColDates(TDispUnit Unit, TDateTime ViewDate, int ColSize, std::span<TDa
       for (int k = 1; k <= last; ++k) Dates[std::size_t(k)] = Dates[0] + k;
       return;
     case duYearly: {
-      int y = 0, m = 0, d = 0;
-      nk::DecodeDate(GetPeriodDate(duYearly, 0, ViewDate), y, m, d);
-      for (int k = 0; k <= last; ++k) Dates[std::size_t(k)] = MonthDayDate(y, m + k, StartDayOfMonth, true);
+      // Stepped by fiscal month from the year's start: with a start day of 29 or 30 a year whose
+      // first fiscal month begins on March 1 (February being short) still has that month first,
+      // where counting calendar months from March would lose it.
+      const TDateTime start = GetPeriodDate(duYearly, 0, ViewDate);
+      for (int k = 0; k <= last; ++k) Dates[std::size_t(k)] = FiscalMonthAfter(start, k);
       return;
     }
     case duQuarter:
