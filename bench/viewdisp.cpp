@@ -7,7 +7,8 @@
 // The data set is opened as nkbench opens it. Each unit is shown at the last fiscal month,
 // week or year of the journal (the long units always show all data); the graph shows the
 // balance of every asset account. Prints, per unit, the column count and the fastest, median
-// and slowest of RUNS fills (default 15) in milliseconds. A small timed program.
+// and slowest of RUNS fills (default 15) in milliseconds; first the same for the reading of the
+// last data date. A small timed program.
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringList>
@@ -60,6 +61,19 @@ int main(int argc, char** argv) {
   calls.AccGraphIndex = [] { return 0; };
   calls.AccGraphSize = [&] { return graphSize; };
 
+  // The last data date, which the long units' column count and the viewers' date buttons read.
+  {
+    std::vector<double> ms;
+    for (int r = 0; r < runs; ++r) {
+      QElapsedTimer t;
+      t.start();
+      (void)DataForm->GetActualLastDate();
+      ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("last data date: %.3f / %.3f / %.3f ms (fastest / median / slowest)\n", ms.front(), ms[ms.size() / 2],
+                ms.back());
+  }
   const TDateTime view = LastLineDate();
   std::printf("lines to %s, %d account rows, %d category rows, %d runs\n", qPrintable(FormatDateText(view)),
               AccountList->Count(), CategoryList->Count(), runs);

@@ -496,3 +496,46 @@ TEST_P(ViewDispOracleTest, EveryCellEqualsTheBruteForceSums) {
 INSTANTIATE_TEST_SUITE_P(StartDays, ViewDispOracleTest, ::testing::Range(1, 32));
 
 }  // namespace
+
+namespace {
+
+// The same data, for what the fill leaves alone and when it refreshes the viewer.
+class ViewDispTest : public ViewDispOracleTest {};
+
+TEST_F(ViewDispTest, GraphOffLeavesTheGraphAndEveryFillRefreshes) {
+  SetPeriods(1, 4);
+  int refreshed = 0;
+  nk::ViewerServices().RefreshActiveViewer = [&] { ++refreshed; };
+  CheckView(duMonthly, D("2024/03/10"));
+  ASSERT_EQ(refreshed, 1);
+  const std::vector<Currency> graph(AccGraphValues.begin(), AccGraphValues.begin() + (graphSize + 1) * 4);
+  const int graphMatrixSize = AccGraphMatrixSize;
+  ASSERT_NE(GetAccGraphValue(0, graphSize), Currency{});
+
+  const auto fill = [&](const TStringListEs& categories) {
+    const std::vector<TDateTime> dates = ColumnDates(duYearly, D("2024/03/10"));
+    form->BaseViewDisp(*AccountList, categories, duYearly, int(dates.size()) - 1, dates);
+  };
+  nk::ViewerServices().AccGraphMode = [] { return false; };
+  fill(*CategoryList);
+  EXPECT_EQ(refreshed, 2);
+  // The budget viewer's own category list never fills the graph either.
+  nk::ViewerServices().AccGraphMode = [] { return true; };
+  TStringListEs budgetList;
+  budgetList.KeyPos = 3;
+  budgetList.KeyLen = 8;
+  budgetList.Assign(CategoryList->Lines());
+  fill(budgetList);
+  EXPECT_EQ(refreshed, 3);
+  EXPECT_EQ(AccGraphMatrixSize, graphMatrixSize);
+  EXPECT_TRUE(std::equal(graph.begin(), graph.end(), AccGraphValues.begin()));
+  EXPECT_NE(GetCatViewValue(budgetList.IndexOfKey(QStringLiteral("6A000001")), 13), Currency{});
+
+  // A table that cannot be read: the failure reaches the caller, the viewer is refreshed all the same.
+  QFile::remove(TempDBPath + QStringLiteral("Viewer.BTF"));
+  QFile(TempDBPath + QStringLiteral("Viewer.BTF")).open(QIODevice::WriteOnly);  // empty: no header
+  EXPECT_ANY_THROW(fill(*CategoryList));
+  EXPECT_EQ(refreshed, 4);
+}
+
+}  // namespace
