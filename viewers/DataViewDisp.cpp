@@ -433,7 +433,8 @@ void TDataForm::BaseViewDisp(const TStringListEs& AccList, const TStringListEs& 
   const int colSize = std::clamp<int>(ColSize, 1, std::max<int>(int(DateL.size()) - 1, 1));
   if (DateL.size() < 2) return;
   nk::ViewerCalls& calls = nk::ViewerServices();
+  // The graph only for the money viewer's own lists, with a graph chosen and points to fill.
   const bool graph = calls.AccGraphMode() && calls.AccGraphIndex() >= 0 && calls.AccGraphIndex() < AccGraphList.size() &&
-                     &CatList == CategoryList;
+                     calls.AccGraphSize() > 0 && &CatList == CategoryList;
   ViewFill(*this, AccList, CatList, DispUnit, colSize, DateL, graph).Run();
 }

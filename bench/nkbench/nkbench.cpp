@@ -91,6 +91,11 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
         error = QStringLiteral("--view takes a display unit and an output file");
         return std::nullopt;
       }
+      static const QStringList kUnits = {"day", "week", "month", "quarter", "half", "year"};
+      if (!kUnits.contains(args.at(i + 1), Qt::CaseInsensitive)) {
+        error = QStringLiteral("unknown display unit: ") + args.at(i + 1);
+        return std::nullopt;
+      }
       o.viewUnit = args.at(++i);
       o.view = args.at(++i);
       continue;
@@ -190,7 +195,7 @@ int ReadRegister(const QString& code) {
   return DataForm->ActualRead(nullptr, rtAct, &grid, obj, 0);
 }
 
-// The display unit named on the command line; duDaily (not a viewer unit) when unknown.
+// The display unit named on the command line (one of those Parse accepts).
 TDispUnit ViewUnitOf(const QString& name) {
   const QString n = name.toLower();
   return n == u"day"       ? duMonthly
@@ -323,7 +328,6 @@ int main(int argc, char** argv) {
 
   if (!options->view.isEmpty()) {
     const TDispUnit unit = ViewUnitOf(options->viewUnit);
-    if (unit == duDaily) return Usage(QStringLiteral("unknown display unit: ") + options->viewUnit);
     start();
     int views = 0;
     const QByteArray text = ViewCsv(unit, views);

@@ -7,6 +7,7 @@
 //
 // The data: yen and dollar accounts with rates, a brand holding with prices, a folder with an
 // account that opens inside the shown range and one that opens after ViewerLimitDate, a card,
+// credit sales that post to an unsettled-cash row before and after ViewerLimitDate,
 // calculation rows on both sides, budgets, lines up to after ViewerLimitDate, and the balance
 // graph of the dollar account and the folder.
 #include <gtest/gtest.h>
@@ -85,6 +86,7 @@ void FillLists() {
       "-21A000004|証券||13|JP|2023/01/20|0",
       ".31A400004|預り金|00000|14||2023/01/20|0",
       ".31A500004|トヨタ|10001|15||2023/01/20|10",
+      ".31S400004|未決済金||1S||2023/01/20|",
       "-12H900000|負債アカウント||2H",
       ".22A000007|カード||21|JP|2023/01/31|-3000",
       "-14H900000|計算アカウント||4H",
@@ -227,6 +229,29 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
       l.CValue = Currency::FromInt(units);
       store(l);
     }
+    // Credit sales of the brand (margin trades): they post to the unsettled-cash row only, one
+    // before ViewerLimitDate and one after it.
+    TTradeTable& t = *form->TradeTable;
+    t.Open(1);
+    for (auto [date, count] : {std::pair{"2023/11/15", 3.0}, {"2024/09/10", 2.0}}) {
+      TActData l;
+      l.JDate = QString::fromLatin1(date);
+      l.AccNo = QStringLiteral("1A400004");
+      l.CatNo = QStringLiteral("00000000");
+      l.ActType = QStringLiteral("0001000");
+      l.TRType = ttCreSell;
+      l.Brand = QStringLiteral("10001");
+      l.IValue = Currency::FromDouble(count * 2100.0);
+      store(l);
+      t.Append();
+      t.SetRKey(QStringLiteral("110001") + l.JDate + QStringLiteral("%1").arg(serial, 8, 10, QLatin1Char('0')) + "0000");
+      t.SetRAccNo(QStringLiteral("1A400004"));
+      t.SetRTrade(TRTypeToCode(ttCreSell));
+      t.SetRBCount(count);
+      t.SetRBBRate(2100.0);
+      t.Post();
+    }
+    t.Close();
     a.Close();
     for (int n = 0; n < 40; ++n) {
       Budget b;
