@@ -432,8 +432,7 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
     // Categories and budgets.
     const TStringListEs& cat = *CategoryList;
     for (int r = 0; r < cat.Count(); ++r) {
-      Currency total, budgetTotal;
-      const QString lastLabel = GetMonthName(dates[std::size_t(cs)]);
+      Currency total;
       for (int c = 1; c <= cs; ++c) {
         const Currency flows = FlowsIn(r, dates[std::size_t(c) - 1], dates[std::size_t(c)]);
         total += flows;
@@ -456,8 +455,6 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
         budget[std::size_t(col)] += b.amount;
         budget[std::size_t(cs) + 1] += b.amount;
       }
-      (void)lastLabel;
-      (void)budgetTotal;
       for (int c = 0; c <= cs + 1; ++c)
         ASSERT_EQ(GetBudViewValue(r, c), budget[std::size_t(c)]) << what << " budget " << cat[r].left(10).toStdString() << " column " << c;
     }
