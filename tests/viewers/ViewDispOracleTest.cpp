@@ -440,7 +440,9 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
       }
       ASSERT_EQ(GetCatViewValue(r, 0), Currency{}) << what;
       ASSERT_EQ(GetCatViewValue(r, cs + 1), total) << what << " category total " << cat[r].left(10).toStdString();
-      if (weekly) ASSERT_EQ(GetCatViewValue(r, cs + 2), FlowsIn(r, ms0, ms1)) << what << " month " << cat[r].left(10).toStdString();
+      if (weekly) {
+        ASSERT_EQ(GetCatViewValue(r, cs + 2), FlowsIn(r, ms0, ms1)) << what << " month " << cat[r].left(10).toStdString();
+      }
       std::vector<Currency> budget(std::size_t(cs) + 2);
       const QString fromLabel = GetMonthName(weekly ? ms0 : dates[0]);
       const QString toLabel = GetMonthName(weekly ? ms1 : dates[std::size_t(cs)]);
