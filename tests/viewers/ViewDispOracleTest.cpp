@@ -490,8 +490,9 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
   // The views checked for the current periods.
   void CheckAllViews() {
     const TDateTime first = SystemStartDate;
-    for (TDateTime v : {first, CurMonthStart - 1, CurMonthStart, CurMonthStart + 35, ViewerLimitDate - 1, ViewerLimitDate,
-                        ViewerLimitDate + 40, D("2024/12/20")})
+    // D("2023/09/05"): the month in which the folder's first account opens.
+    for (TDateTime v : {first, D("2023/09/05"), CurMonthStart - 1, CurMonthStart, CurMonthStart + 35, ViewerLimitDate - 1,
+                        ViewerLimitDate, ViewerLimitDate + 40, D("2024/12/20")})
       CheckView(duMonthly, v);
     for (TDateTime v : {first, CurMonthStart - 3, CurMonthStart + 2, CurMonthStart + 9, ViewerLimitDate - 2,
                         ViewerLimitDate + 3, MonthStartOf(D("2023/09/20")) + 2})
