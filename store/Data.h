@@ -19,11 +19,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
 #include <vector>
 
 #include "store/NKTable.h"
 
 enum TEditMode : uint8_t;  // store/TypeDef.h
+enum TDispUnit : uint8_t;  // store/TypeDef.h
 class QWidget;
 class TFileGrid;  // controls/FileGrid.h
 class TStringListEs;  // controls/TStringListEs.h
@@ -397,6 +399,11 @@ class TDataForm : public QObject {
   // on index 2 by the caller); StartDate and LabelText describe the register's opening line.
   Currency GetAccCarry(const QString& KeyNo, TDateTime& StartDate, TDateTime ToDate, TDateTime EndDate,
                        QString& LabelText, const QString& AData);
+  // Fills the viewer matrices (viewers/ViewerMatrices.h) for the rows of AccList and CatList,
+  // the display unit DispUnit and the columns DateL[0 .. ColSize] (viewers/DataViewDisp.cpp),
+  // then refreshes the active viewer. Opens and closes the tables it reads.
+  void BaseViewDisp(const TStringListEs& AccList, const TStringListEs& CatList, TDispUnit DispUnit, Integer ColSize,
+                    std::span<const TDateTime> DateL);
 };
 
 // The program's one data module, made by the program body before the main window.

@@ -1,7 +1,7 @@
 // nkbench: the program's data path over one data-set file, without a window, timed.
 //
 //   nkbench open FILE.bts [--password-file PW.txt] [--totals OUT.csv] [--register CODE]
-//                         [--save COPY.bts] [--rebuild]
+//                         [--view UNIT OUT.csv] [--save COPY.bts] [--rebuild]
 //
 // Opens FILE.bts as the program does (the data module's open: a fresh work folder, unpacking
 // with the index rebuild of each table, password and in-use entry; then the settings and lists
@@ -13,6 +13,13 @@
 //               rows of the register grid (two per journal line, two for the opening line);
 //   --rebuild   runs the data rebuild's ten steps (the rebuild dialog's list) one after another,
 //               each timed as its own phase "rebuild.<step>", then "rebuild" for all ten;
+//   --view      fills the money viewer's matrices in display unit UNIT (day, week, month,
+//               quarter, half or year) for every view from the data's first period to the one
+//               that holds the last data date (the long units have one view of all data), and
+//               writes what they hold as "code,yyyy-mm-dd,amount" lines sorted by code and date:
+//               per row code of the account and category trees and per period column (by its
+//               first day), the account's balance at the column's end or the category's amount
+//               in the column, in the base currency; cells of 0 are left out;
 //   --save      saves the data set under the new name COPY.bts through the save sequence.
 // The password is read from the first line of a file ("-" for standard input), never from the
 // command line, where any user of the machine could read it.
@@ -20,8 +27,9 @@
 // Standard output: one line per phase that ran, "<phase> <ms> ms cpu <ms> ms" (wall time, then
 // the processor time of all the process's threads), for "unpack" (unpacking and
 // the per-table index rebuild the unpacker calls), "index" (settings, lists, table and index
-// check), "viewer" (rebuild of a missing viewer table), "register", the rebuild's steps and
-// "rebuild", and "save"; then "peak <MiB> MB".
+// check), "viewer" (rebuild of a missing viewer table), "register", "view" (all fills of --view,
+// whose count is printed as "views N"), the rebuild's steps and "rebuild", and "save"; then
+// "peak <MiB> MB".
 // The program's messages go to standard error. Exit status 0, 1 when the data set could not be
 // opened, read or saved, 2 for a wrong command line.
 #include <QFile>
@@ -48,6 +56,8 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
+#include "viewers/ViewerMatrices.h"
+#include "viewers/ViewerPeriods.h"
 
 namespace {
 
@@ -56,6 +66,8 @@ struct Options {
   QString passwordFile;
   QString totals;
   QString registerCode;
+  QString viewUnit;
+  QString view;
   QString save;
   bool rebuild = false;
 };
@@ -66,7 +78,7 @@ int Usage(const QString& why) {
   Say(why);
   std::fprintf(stderr,
                "usage: nkbench open FILE.bts [--password-file FILE] [--totals OUT.csv] [--register CODE] "
-               "[--save COPY.bts] [--rebuild]\n");
+               "[--view day|week|month|quarter|half|year OUT.csv] [--save COPY.bts] [--rebuild]\n");
   return 2;
 }
 
@@ -81,6 +93,20 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
     const QString& name = args.at(i);
     if (name == QLatin1String("--rebuild")) {
       o.rebuild = true;
+      continue;
+    }
+    if (name == QLatin1String("--view")) {
+      if (i + 2 >= args.size() || args.at(i + 2).isEmpty()) {
+        error = QStringLiteral("--view takes a display unit and an output file");
+        return std::nullopt;
+      }
+      static const QStringList kUnits = {"day", "week", "month", "quarter", "half", "year"};
+      if (!kUnits.contains(args.at(i + 1), Qt::CaseInsensitive)) {
+        error = QStringLiteral("unknown display unit: ") + args.at(i + 1);
+        return std::nullopt;
+      }
+      o.viewUnit = args.at(++i);
+      o.view = args.at(++i);
       continue;
     }
     QString* target = name == QLatin1String("--totals")          ? &o.totals
@@ -176,6 +202,57 @@ int ReadRegister(const QString& code) {
   grid.SetFixedRows(0);
   grid.SetRowCount(1);
   return DataForm->ActualRead(nullptr, rtAct, &grid, obj, 0);
+}
+
+// The display unit named on the command line (one of those Parse accepts).
+TDispUnit ViewUnitOf(const QString& name) {
+  const QString n = name.toLower();
+  return n == u"day"       ? duMonthly
+         : n == u"week"    ? duWeekly
+         : n == u"month"   ? duYearly
+         : n == u"quarter" ? duQuarter
+         : n == u"half"    ? duHalfYear
+         : n == u"year"    ? duAllYear
+                           : duDaily;
+}
+
+// Every view of the unit over the data's whole period, filled one after another; the cells as
+// CSV lines sorted by code and date. views receives the number of fills.
+QByteArray ViewCsv(TDispUnit unit, int& views) {
+  struct Cell {
+    QString code;
+    TDateTime date;
+    Currency value;
+  };
+  std::vector<Cell> cells;
+  const TDateTime last = DataForm->GetActualLastDate();
+  const bool longUnit = unit == duQuarter || unit == duHalfYear || unit == duAllYear;
+  views = 0;
+  for (TDateTime view = SystemStartDate; view <= last;) {
+    const int cs = std::max(1, GetColSize(unit, view));
+    FillColDates(unit, view, cs, ColDates);
+    DataForm->BaseViewDisp(*AccountList, *CategoryList, unit, cs, ColDates);
+    ++views;
+    for (int r = 0; r < AccountList->Count(); ++r)
+      for (int c = 1; c <= cs; ++c)
+        if (const Currency v = GetAccViewValue(r, c); !v.IsZero())
+          cells.push_back({AccountList->Strings(r).mid(2, 8), ColDates[std::size_t(c - 1)], v});
+    for (int r = 0; r < CategoryList->Count(); ++r)
+      for (int c = 1; c <= cs; ++c)
+        if (const Currency v = GetCatViewValue(r, c); !v.IsZero())
+          cells.push_back({CategoryList->Strings(r).mid(2, 8), ColDates[std::size_t(c - 1)], v});
+    if (longUnit || !(ColDates[std::size_t(cs)] > view)) break;
+    view = ColDates[std::size_t(cs)];
+  }
+  std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+    return std::tie(a.code, a.date) < std::tie(b.code, b.date);
+  });
+  QByteArray text;
+  for (const Cell& e : cells)
+    text += (e.code + QLatin1Char(',') + FormatDateText(QStringLiteral("yyyy-mm-dd"), e.date) + QLatin1Char(',') +
+             YenText(e.value) + QLatin1Char('\n'))
+                .toUtf8();
+  return text;
 }
 
 }  // namespace
@@ -274,6 +351,20 @@ int main(int argc, char** argv) {
       phases.push_back({names.back().constData(), span});
     }
     phases.push_back({"rebuild", total});
+  }
+
+  if (!options->view.isEmpty()) {
+    const TDispUnit unit = ViewUnitOf(options->viewUnit);
+    start();
+    int views = 0;
+    const QByteArray text = ViewCsv(unit, views);
+    phases.push_back({"view", lap()});
+    nk::AtomicFileWriter out(options->view);
+    if (!(out.Open() && out.Write(text.constData(), std::size_t(text.size())) && out.Commit())) {
+      Say(QStringLiteral("the view cannot be written: ") + options->view);
+      return 1;
+    }
+    std::printf("views %d\n", views);
   }
 
   if (!options->save.isEmpty()) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -185,6 +186,45 @@ TEST_F(NkBenchTest, RebuildTimesEachStepAndKeepsTheMonthlyTotals) {
   EXPECT_EQ(nktest::ReadAllBytes(totals).toStdString(), kSmallTotals);
 }
 
+// What the viewer matrices hold, view by view: balances at each column's end, amounts per column,
+// by the column's first day (the accounting month begins on the 25th, the year in April).
+TEST_F(NkBenchTest, ViewWritesTheMatricesOfEveryView) {
+  const QString file = MakeSmallDataSet("small.bts");
+  const auto view = [&](const char* unit) {
+    const QString out = UserPath + QStringLiteral("view_") + QLatin1String(unit) + QStringLiteral(".csv");
+    const Outcome r = Bench({file, "--view", unit, out});
+    EXPECT_EQ(r.status, 0) << Report(r).toStdString();
+    EXPECT_GE(Phase(r, "view"), 0) << unit;
+    return std::pair{r, QString::fromUtf8(nktest::ReadAllBytes(out)).split(u'\n', Qt::SkipEmptyParts)};
+  };
+  const auto [day, days] = view("day");
+  const auto [month, months] = view("month");
+  const auto [year, years] = view("year");
+  EXPECT_TRUE(year.out.contains(QRegularExpression("^views 1$", QRegularExpression::MultilineOption))) << year.out.toStdString();
+  for (const char* line : {"6A000001,2024-01-25,300000", "1A000002,2024-01-25,550000", "7A000002,2024-03-01,-80000"})
+    EXPECT_TRUE(days.contains(QLatin1String(line))) << line;
+  for (const char* line : {"1A000002,2023-12-25,250000", "1A000002,2024-01-25,530000", "7A000002,2024-02-25,-80000",
+                           "2A000001,2024-03-25,-80000"})
+    EXPECT_TRUE(months.contains(QLatin1String(line))) << line;
+  EXPECT_TRUE(years.contains(QStringLiteral("6A000001,2023-04-25,300000")));
+  // A category's amounts add up to the same whatever the unit.
+  const auto sum = [](const QStringList& lines, const QString& code) {
+    double total = 0;
+    for (const QString& l : lines)
+      if (l.startsWith(code + u',')) total += l.section(u',', 2).toDouble();
+    return total;
+  };
+  for (const char* code : {"7A000001", "7A000002", "6A000001", "MS911000"}) {
+    EXPECT_EQ(sum(days, QLatin1String(code)), sum(years, QLatin1String(code))) << code;
+    EXPECT_EQ(sum(months, QLatin1String(code)), sum(years, QLatin1String(code))) << code;
+  }
+  const Outcome wrong = Bench({file, "--view", "fortnight", UserPath + "never.csv"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_TRUE(wrong.err.contains("usage:"));
+  EXPECT_FALSE(QFile::exists(UserPath + "never.csv"));
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
+}
+
 TEST_F(NkBenchTest, FilesThatCannotBeOpenedExitOneAndLeaveNothingBehind) {
   const QString good = MakeSmallDataSet("good.bts");
   const QByteArray bytes = nktest::ReadAllBytes(good);
@@ -244,6 +284,7 @@ TEST_F(NkBenchTest, WrongCommandLinesExitTwo) {
       {"load", "x.bts"},
       {"open", "x.bts", "--totals"},
       {"open", "x.bts", "--unknown", "y"},
+      {"open", "x.bts", "--view", "day"},
   };
   for (const QStringList& args : cases) {
     const Outcome r = Start(QStringLiteral(NKBENCH_PATH), args);

@@ -1,0 +1,42 @@
+#pragma once
+// Rules the money viewer, the budget viewer, the register and the main window's commands share:
+// the summary columns of the total mode, the selection of all data, the automatic widths of the
+// name and amount columns, and the arrow-key moves of a row of the account or category tree.
+// Plain routines over the program-wide settings and lists.
+#include <QChar>
+#include <QString>
+
+#include <cstdint>
+
+#include "store/TypeDef.h"
+
+// Arrow keys as the tree-move rule takes them (Windows virtual-key numbers).
+constexpr uint16_t kVkLeft = 0x25;
+constexpr uint16_t kVkUp = 0x26;
+constexpr uint16_t kVkRight = 0x27;
+constexpr uint16_t kVkDown = 0x28;
+
+// Kinds of summary column: 0 total of the shown period, 1 month total (weekly unit only),
+// 2 budget, 3 budget difference, 4 budget percentage, 5 share in the section.
+// GetTotalColKind: the kind of summary column Col (from 0) for the set bits of Flags (bit 1 ->
+// kind 0, 2 -> 1, 4 -> 2, 8 -> 3, 16 -> 4); columns past the counted kinds are kind 5.
+int GetTotalColKind(TDispUnit Unit, uint8_t Flags, int Col);
+
+// Number of summary columns of the active view (ViewType): the money viewer counts the set
+// bits 1, 4, 8, 16, 32 of Flags and bit 2 in the weekly unit; the budget viewer 1 for Mode 0,
+// 2 for Modes 1 to 3, else 3; any other view 0.
+int SummaryColCount(TDispUnit Unit, uint8_t Flags, int Mode);
+
+// A selection that stands for all data: code ".000000000", SystemStartDate to 2100/01/01, key
+// numbers "00000000", the whole-year unit.
+void SetAllObjRec(TObjRec& ObjRec);
+
+// Name-column width in characters that fits every account and category name, 4 to 30.
+int GetAutoBaseNameSize();
+// Amount-column width in characters that fits every amount of the viewer matrices for
+// ColCount period columns: the longest amount text of the base currency + 1, at least 6.
+int GetAutoFldLength(int ColCount);
+
+// Whether the tree row Row at list index Index may move by the arrow key Key, and to which
+// level and list index.
+bool PosChangeCheck(uint16_t Key, int Index, const QString& Row, QChar& Level, int& NewIndex);
