@@ -41,7 +41,6 @@ int LoanGraphPeriodInterval(int PeriodTitleSize, int MonthWidth);
 }  // namespace nk
 
 class TLoanForm : public QDialog {
-  Q_OBJECT
 
  public:
   explicit TLoanForm(QWidget* parent = nullptr);

@@ -365,7 +365,7 @@ void TLoanForm::CheckRowClicked(int Row) {
 
 int TLoanForm::CheckRowAt(int Y) {
   TFileGrid* g = Grid();
-  const QPoint p = CheckPaintBox->mapTo(g->viewport(), QPoint(0, Y));
+  const QPoint p = g->viewport()->mapFrom(this, CheckPaintBox->mapTo(this, QPoint(0, Y)));
   int col = -1, row = -1;
   g->MouseToCell(std::max(g->ColWidths(0) + 1, 1), p.y(), col, row);
   return row;
@@ -377,7 +377,7 @@ void TLoanForm::CheckPaintBoxPaint() {
   TFileGrid* g = Grid();
   c->Brush.Color = clBtnFace;
   c->FillRect(Rect(0, 0, CheckPaintBox->width(), CheckPaintBox->height()));
-  const QPoint origin = g->viewport()->mapTo(CheckPaintBox, QPoint(0, 0));
+  const QPoint origin = CheckPaintBox->mapFrom(this, g->viewport()->mapTo(this, QPoint(0, 0)));
   const TRect head = g->CellRect(0, 0);
   c->Brush.Color = kFixedColor;
   c->FillRect(Rect(0, origin.y() + head.Top, CheckPaintBox->width(), origin.y() + head.Bottom));

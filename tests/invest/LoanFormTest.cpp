@@ -1,0 +1,274 @@
+// The loan window driven like a user: it runs its own loop under ExecuteLoan while the steps
+// click its buttons, its check column and its pages; the results are what the caller gets back.
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "controls/CompoEsControls.h"
+#include "controls/EditEs.h"
+#include "controls/EditGrid.h"
+#include "controls/FileGrid.h"
+#include "invest/Loan.h"
+#include "invest/LoanCalc.h"
+#include "platform/Fonts.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "tests/common/TestSupport.h"
+#include "tests/invest/LoanFixture.h"
+
+namespace nktest {
+namespace {
+
+const QString kAccData = QStringLiteral(".22A000008\t住宅ローン\t住宅購入\t22\t\t2015/04/01\t0");
+
+class LoanFormTest : public LoanFixture {
+ protected:
+  void SetUp() override {
+    LoanFixture::SetUp();
+    nk::InstallFontSubstitutions();
+    if (ProgramTitle.isEmpty()) ProgramTitle = QStringLiteral("ノカル６");
+  }
+  void TearDown() override {
+    ReleaseLoan();
+    LoanFixture::TearDown();
+  }
+
+  // Runs ExecuteLoan; Steps act on the running window and must close it.
+  int Run(TEditMode mode, const QString& loanData, const std::function<void(TLoanForm&)>& steps,
+          const QString& caller = QStringLiteral("Account")) {
+    accData = kAccData;
+    this->loanData = loanData;
+    QTimer::singleShot(0, [&] {
+      TLoanForm* f = LoanFormInstance();
+      ASSERT_NE(f, nullptr);
+      steps(*f);
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      if (TLoanForm* f = LoanFormInstance(); f && f->isVisible()) f->done(mrAbort);
+    });
+    guard.start(20000);
+    TFileGrid* grid = nullptr;
+    const int result = ExecuteLoan(caller, mode, accData, grid, this->loanData, Currency(), 0);
+    EXPECT_EQ(grid, LoanFormInstance()->Grid());
+    return result;
+  }
+
+  // The point of the check column beside grid row Row.
+  static QPoint CheckPoint(TLoanForm& f, int Row) {
+    const TRect r = f.Grid()->CellRect(1, Row);
+    return f.CheckPaintBox->mapFrom(&f, f.Grid()->viewport()->mapTo(&f, QPoint(0, r.Top + r.Height() / 2))) + QPoint(10, 0);
+  }
+  static void ClickCheck(TLoanForm& f, int Row) {
+    QTest::mouseClick(f.CheckPaintBox, Qt::LeftButton, Qt::NoModifier, CheckPoint(f, Row));
+  }
+  static void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+  // 1,800,000 borrowed 2019/12/27 in 9 payments of 200,000 on the 27th, at 0 %; the repayment
+  // account 1A000001 starts 2020/01/01.
+  static LoanRow EqualPrincipal() {
+    LoanRow l;
+    l.date = "2019/12/27";
+    l.total = "1800000";
+    l.method = "1";
+    l.count = "9";
+    l.rate = "0";
+    l.payDay = "27";
+    l.firstType = "1";
+    l.unit = "0";
+    l.monthPay = "200000";
+    l.rest = "2";
+    return l;
+  }
+
+  QString accData, loanData;
+};
+
+TEST_F(LoanFormTest, NewLoanIsComputedAndOkReturnsItWithTheCurrentTerms) {
+  ScopedMessageResponder responder(mrYes);
+  const int result = Run(emAdd, EqualPrincipal().Text(), [](TLoanForm& f) {
+    EXPECT_EQ(f.Grid()->RowCount(), 11);
+    EXPECT_EQ(f.Grid()->Cells(1, 2), "2020/01/27");
+    EXPECT_EQ(f.Grid()->Cells(6, 10), "0");
+    EXPECT_TRUE(f.PrevBtn->isVisible());
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(responder.Texts(), QStringList{"ローンデータを登録しますか？"});
+  EXPECT_EQ(GetTabField(accData, 6), "2019/12/27");
+  EXPECT_EQ(GetTabField(accData, 7), "0");
+  EXPECT_EQ(GetTabField(loanData, 23), "1A000001");
+  EXPECT_EQ(GetTabField(loanData, 24), "9");
+  EXPECT_EQ(GetTabField(loanData, 26), "200000");
+}
+
+TEST_F(LoanFormTest, OkOnAnUnchangedScheduleIsIgnoredAndCancelAndBackAnswerAsTheyAre) {
+  ScopedMessageResponder responder(mrYes);
+  EXPECT_EQ(Run(emRep, EqualPrincipal().Text(), [](TLoanForm& f) { Click(f.OKBtn); }), mrIgnore);
+  EXPECT_TRUE(responder.Texts().isEmpty());
+  EXPECT_EQ(Run(emRep, EqualPrincipal().Text(), [](TLoanForm& f) { Click(f.PrevBtn); }), mrRetry);
+  EXPECT_EQ(Run(emAdd, EqualPrincipal().Text(), [](TLoanForm& f) { Click(f.CancelBtn); }), mrCancel);
+  EXPECT_EQ(Run(emDel, EqualPrincipal().Text(), [](TLoanForm& f) { Click(f.OKBtn); }), mrOk);
+}
+
+TEST_F(LoanFormTest, NoRegisteredBorrowingGivesMinusTheAmountAsOpeningBalance) {
+  ScopedMessageResponder responder(mrYes);
+  LoanRow l = EqualPrincipal();
+  l.valueType = "2";
+  EXPECT_EQ(Run(emAdd, l.Text(), [](TLoanForm& f) { Click(f.OKBtn); }), mrOk);
+  EXPECT_EQ(GetTabField(accData, 7), "-1800000");
+}
+
+TEST_F(LoanFormTest, CheckColumnMovesTheBoundaryAndExcludedRowsSetStartAndOpeningBalance) {
+  ScopedMessageResponder responder(mrYes);
+  const int result = Run(emAdd, EqualPrincipal().Text(), [](TLoanForm& f) {
+    ASSERT_TRUE(f.CheckPaintBox->isVisible()) << "borrowed before the account starts";
+    EXPECT_EQ(f.LastCheckRow, -1);
+    ClickCheck(f, 4);
+    EXPECT_EQ(f.LastCheckRow, 4) << "rows 2 to 4 excluded";
+    ClickCheck(f, 3);
+    EXPECT_EQ(f.LastCheckRow, 2) << "back to the row above";
+    ClickCheck(f, 2);
+    EXPECT_EQ(f.LastCheckRow, -1);
+    ClickCheck(f, 6);  // 2020/05/27, balance 800,000 after it
+    EXPECT_EQ(f.LastCheckRow, 6);
+    EXPECT_EQ(f.Grid()->Cells(1, 6), "2020/05/27");
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(GetTabField(accData, 6), "2020/05/28");
+  EXPECT_EQ(GetTabField(accData, 7), "-800000");
+}
+
+TEST_F(LoanFormTest, DatesAreCheckedInOrderAndTheWindowStaysOnTheOffendingCell) {
+  struct Case {
+    int row, col;
+    const char* value;
+    const char* message;
+    int badCol;
+  } cases[] = {
+      {3, 1, "", "日付を入力してください。", 1},
+      {3, 1, "1979/12/31", "返済日は1980年より前の日付は登録できません。", 1},
+      {3, 1, "2100/01/01", "返済日は2100年以降の日付は登録できません。", 1},
+      {3, 1, "2019/12/01", "返済日はローン借入日： 2019/12/27 より前の日付は登録できません。", 1},
+      {3, 1, "2020/04/01", "返済日は前後の返済日を超えることはできません。", 1},
+      {3, 7, "", "返済口座を指定してください。", 7},
+      {2, 7, "1A000002", "返済日は返済口座の開始日： 2020/02/01 より前の日付は登録できません。\r先に返済口座の開始日付を変更してください。", 7},
+  };
+  for (const Case& c : cases) {
+    ReleaseLoan();
+    QStringList shown;
+    bool asked = false;
+    ScopedMessageResponder responder([&](const nk::MessageRecord& m) {
+      shown << m.text;
+      if (m.type == mtConfirmation) {
+        // The first time: store; then the window is still open on the cell: cancel it.
+        if (asked) return static_cast<int>(mrNo);
+        asked = true;
+        return static_cast<int>(mrYes);
+      }
+      return static_cast<int>(mrOk);
+    });
+    int col = -1, row = -1;
+    const int result = Run(emAdd, EqualPrincipal().Text(), [&](TLoanForm& f) {
+      f.Grid()->SetCells(c.col, c.row, QString::fromUtf8(c.value));
+      Click(f.OKBtn);
+      col = f.Grid()->Col();
+      row = f.Grid()->Row();
+      EXPECT_TRUE(f.isVisible()) << c.message;
+      Click(f.CancelBtn);
+    });
+    EXPECT_EQ(result, mrCancel);
+    ASSERT_GE(shown.size(), 2) << c.message;
+    EXPECT_EQ(shown[1], QString::fromUtf8(c.message));
+    EXPECT_EQ(col, c.badCol) << c.message;
+    EXPECT_EQ(row, c.row) << c.message;
+  }
+}
+
+TEST_F(LoanFormTest, UnbalancedScheduleIsRefusedAtOk) {
+  ScopedMessageResponder responder(mrYes);
+  const int result = Run(emAdd, EqualPrincipal().Text(), [](TLoanForm& f) {
+    f.Grid()->SetCells(3, 2, "100000");
+    Click(f.OKBtn);
+    EXPECT_TRUE(f.isVisible());
+    Click(f.CancelBtn);
+  });
+  EXPECT_EQ(result, mrCancel);
+  EXPECT_EQ(responder.Texts().value(0),
+            "最終残高が０になっていません。\r最終残高が０になるように返済額を変更してから登録してください。");
+}
+
+TEST_F(LoanFormTest, RegisterLineSelectsItsRowAndSummaryShowsTheStateAtADate) {
+  ScopedMessageResponder responder(mrYes);
+  accData = kAccData;
+  loanData = EqualPrincipal().Text();
+  TFileGrid* grid = nullptr;
+  // Store the schedule first, as the wizard would.
+  QTimer::singleShot(0, [] { Click(LoanFormInstance()->OKBtn); });
+  ASSERT_EQ(ExecuteLoan("Account", emAdd, accData, grid, loanData, Currency(), 0), mrOk);
+  bool changed = false;
+  form_->LoanWrite(grid, accData, loanData, changed);
+  ReleaseLoan();
+
+  QTimer::singleShot(0, [] {
+    TLoanForm& f = *LoanFormInstance();
+    EXPECT_EQ(f.Grid()->Row(), 4) << "2020/03/27, the line's date";
+    EXPECT_FALSE(f.PrevBtn->isVisible());
+    f.LoanPage->setCurrentIndex(1);
+    f.TodayEdit->SetAsString("2020/03/27");
+    f.ShowLoanSummary();
+    EXPECT_EQ(f.LoanTypeLabel->text(), "元金均等 後利");
+    EXPECT_EQ(f.TodayText->text(), "【2020/04/27の状況】");
+    EXPECT_EQ(f.NextPayValueText->text(), "200,000");
+    EXPECT_EQ(f.TodayPaidValueText->text(), "800,000");
+    EXPECT_EQ(f.TodayCarryText->text(), "1,000,000");
+    EXPECT_EQ(f.PayTotalText->text(), "1,800,000");
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(ExecuteLoan("Actual", emRep, accData, grid, loanData, Currency::FromInt(200000), nk::EncodeDate(2020, 3, 27)),
+            mrIgnore);
+}
+
+TEST_F(LoanFormTest, AccountChangeToolRewritesTheRowsFromTheDate) {
+  ScopedMessageResponder responder(mrYes);
+  const int result = Run(emAdd, EqualPrincipal().Text(), [](TLoanForm& f) {
+    f.LoanPage->setCurrentIndex(5);
+    f.NewPayAccNo = "1A000003";
+    f.NewPayAccEdit->SetAsString("証券");
+    f.PayAccDateEdit->SetAsString("2020/08/27");
+    ASSERT_TRUE(f.LoanCalcBtn4->isEnabled());
+    Click(f.LoanCalcBtn4);
+    EXPECT_FALSE(f.LoanCalcBtn4->isEnabled());
+    EXPECT_EQ(f.Grid()->Cells(7, 8), "1A000001");
+    EXPECT_EQ(f.Grid()->Cells(7, 9), "1A000003") << "dated on the day";
+    EXPECT_EQ(f.Grid()->Cells(7, 10), "1A000003");
+    EXPECT_EQ(f.New_LoanPayAccNo, "1A000003");
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(GetTabField(loanData, 23), "1A000003");
+}
+
+TEST(LoanGraphTest, ScaleStepsAndLabelIntervals) {
+  struct Case {
+    int64_t largest, max, interval;
+  } cases[] = {{3000000, 3000000, 500000}, {8000, 10000, 1000}, {30000000, 30000000, 5000000},
+               {999999, 1000000, 100000}, {150000, 200000, 20000}, {60000001, 70000000, 10000000}};
+  for (const Case& c : cases) {
+    Currency max, interval;
+    nk::LoanGraphScale(Currency::FromInt(c.largest), 0, max, interval);
+    EXPECT_EQ(max, Currency::FromInt(c.max)) << c.largest;
+    EXPECT_EQ(interval, Currency::FromInt(c.interval)) << c.largest;
+  }
+  const int expected[][2] = {{10, 1}, {20, 2}, {30, 3}, {40, 4}, {50, 6}, {60, 6}, {70, 12}, {130, 24}};
+  for (const auto& e : expected) EXPECT_EQ(nk::LoanGraphPeriodInterval(e[0], 10), e[1]) << e[0];
+}
+
+}  // namespace
+}  // namespace nktest
