@@ -130,8 +130,10 @@ void TLoanForm::PlaceGridPanel() {
   const int top = full ? kGridTopFull : kGridTopTool;
   const int height = full ? kGridHeightFull : kGridHeightTool;
   GridPanel->setGeometry(10, top + kPageTop - 40, kFormWidth - 20, height);
+  // Without the check column the grid takes its place.
+  const int check = CheckPaintBox->isHidden() ? 0 : 21;
   CheckPaintBox->setGeometry(0, 0, 21, height);
-  LoanFrame->setGeometry(21, 0, GridPanel->width() - 21, height);
+  LoanFrame->setGeometry(check, 0, GridPanel->width() - check, height);
   GridPanel->raise();
 }
 

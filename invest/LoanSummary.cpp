@@ -68,20 +68,20 @@ void TLoanForm::BuildSummaryPage() {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) ShowLoanSummary();
   };
   TodayText = new QLabel(p);
-  TodayText->setGeometry(420, 32, 240, 18);
+  TodayText->setGeometry(420, 30, 240, 18);
   TodayText->setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 10, 1));
-  Caption(p, QStringLiteral("次回返済日"), 420, 54);
-  NextDateText = Value(p, 530, 54, 120);
-  Caption(p, QStringLiteral("利率(%)"), 420, 76);
-  RateText = Value(p, 530, 76, 120);
-  Caption(p, QStringLiteral("次回返済額"), 420, 98);
-  NextPayValueText = Value(p, 530, 98, 120);
-  Caption(p, QStringLiteral("返済済元金"), 420, 120);
-  TodayPaidValueText = Value(p, 530, 120, 120);
-  Caption(p, QStringLiteral("支払済利子"), 420, 142);
-  TodayPaidInterestText = Value(p, 530, 142, 120);
-  Caption(p, QStringLiteral("残高"), 420, 164);
-  TodayCarryText = Value(p, 530, 164, 120);
+  Caption(p, QStringLiteral("次回返済日"), 420, 52);
+  NextDateText = Value(p, 530, 52, 120);
+  Caption(p, QStringLiteral("利率(%)"), 420, 72);
+  RateText = Value(p, 530, 72, 120);
+  Caption(p, QStringLiteral("次回返済額"), 420, 92);
+  NextPayValueText = Value(p, 530, 92, 120);
+  Caption(p, QStringLiteral("返済済元金"), 420, 112);
+  TodayPaidValueText = Value(p, 530, 112, 120);
+  Caption(p, QStringLiteral("支払済利子"), 420, 132);
+  TodayPaidInterestText = Value(p, 530, 132, 120);
+  Caption(p, QStringLiteral("残高"), 420, 152);
+  TodayCarryText = Value(p, 530, 152, 120);
 }
 
 QString TLoanForm::MoneyText(Currency Value) const {

@@ -272,3 +272,52 @@ TEST(LoanGraphTest, ScaleStepsAndLabelIntervals) {
 
 }  // namespace
 }  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// A 35-year home loan with bonus payments, every page shown and grabbed; the pictures go to
+// NK_SHOT_DIR when it is set (to look at them), else into the scratch folder.
+TEST_F(LoanFormTest, EveryPageOfARealisticLoanPaints) {
+  ScopedMessageResponder responder(mrNo);
+  LoanRow l;
+  l.date = "2024/01/15";
+  l.total = "30000000";
+  l.bonusUsed = "1";
+  l.bonus = "6000000";
+  l.bonusMonth = "0";
+  l.count = "420";
+  l.rate = "1.2";
+  l.payDay = "27";
+  l.firstType = "1";
+  l.rest = "0";
+  const TDateTime first = GetFirstPayDate(27, 1, nk::EncodeDate(2024, 1, 15));
+  l.monthPay = nk::CurrencyText(CalcPayValue(420, 0, 0, Currency::FromInt(24000000), 1.2, 0));
+  l.bonusPay = nk::CurrencyText(CalcPayValue(GetBonusCount(420, 27, 0, first), 0, 0, Currency::FromInt(6000000), 7.2, 0));
+  const QString dir = qEnvironmentVariableIsSet("NK_SHOT_DIR") ? qEnvironmentVariable("NK_SHOT_DIR")
+                                                                : MakeScratchSubdir("shots");
+  Run(emAdd, l.Text(), [&](TLoanForm& f) {
+    EXPECT_EQ(f.Grid()->RowCount(), 2 + 420 + 70);
+    EXPECT_EQ(f.Grid()->Cells(6, f.Grid()->RowCount() - 1), "0");
+    for (int page = 0; page < 7; ++page) {
+      f.LoanPage->setCurrentIndex(page);
+      if (page == 2) {
+        f.ExtraDateEdit->SetAsString("2030/06/27");
+        f.ExtraValueEdit->SetAsString("1,000,000");
+      }
+      if (page == 6) {
+        QApplication::processEvents();
+        QTest::mouseMove(f.GraphPaintBox, QPoint(f.GraphRect.Left + 200, f.GraphRect.Top + 100));
+        EXPECT_GE(f.TipPeriod, 0);
+        EXPECT_EQ(f.MaxValue, Currency::FromInt(30000000));
+        EXPECT_EQ(f.ValueInterval, Currency::FromInt(5000000));
+      }
+      QApplication::processEvents();
+      EXPECT_TRUE(f.grab().save(QStringLiteral("%1/loan_page%2.png").arg(dir).arg(page)));
+    }
+    Click(f.CancelBtn);
+  });
+}
+
+}  // namespace
+}  // namespace nktest
