@@ -406,8 +406,9 @@ bool TLoanForm::PrepareExtraPay(TDateTime D, Currency A, Currency B) {
   const Currency bonusLeft = B + S_BonusTotal - Tool.BonusPaid;
   const QString tail = ExtraDateEdit->text() + QStringLiteral("現在のボーナス分残高は ") + MoneyText(bonusLeft) +
                        QStringLiteral(" です。");
-  if (Tool.Count <= 0) return false;
-  if (Tool.Count >= 1000) return ShowInfoMessage(QStringLiteral("返済回数が1000回を超えています。"), ProgramTitle), false;
+  const Currency rest = S_LoanTotal - Tool.MonthPaid - Tool.BonusPaid;
+  // The amounts are checked before the count: an amount beyond the balance leaves no count
+  // either, and would otherwise fail without a word.
   if (S_LoanTotal < Tool.MonthPaid + Tool.BonusPaid)
     return ShowInfoMessage(QStringLiteral("臨時返済額が残高を超えています。"), ProgramTitle), false;
   if (S_BonusTotal > Currency() && Tool.MonthPaid > S_MonthTotal) {
@@ -419,7 +420,10 @@ bool TLoanForm::PrepareExtraPay(TDateTime D, Currency A, Currency B) {
   if (Tool.BonusPaid > S_BonusTotal)
     return ShowInfoMessage(QStringLiteral("ボーナス返済充当分がボーナス分残高を超えています。\r") + tail, ProgramTitle),
            false;
-  const Currency rest = S_LoanTotal - Tool.MonthPaid - Tool.BonusPaid;
+  // Keeping the installment leaves no payment when the prepayment repays everything; that is
+  // the end of the loan, not a failure.
+  if (Tool.Count <= 0 && rest != Currency()) return false;
+  if (Tool.Count >= 1000) return ShowInfoMessage(QStringLiteral("返済回数が1000回を超えています。"), ProgramTitle), false;
   if (rest == Currency() || S_LoanType == 1) return true;
   if (item == 0 || Tool.Rate > 0) {
     if (item == 2 && CalcLoanInterest(1, S_Decimal, 1, Tool.Rate, Tool.MonthRest()) >= Tool.MonthPay)
@@ -475,8 +479,8 @@ bool TLoanForm::PreparePayChange(TDateTime D, Currency M, Currency N) {
   Tool.BonusPay = N;
   if (PayValueGroup->ItemIndex() == 0 && !NewCountAndPay(0)) return false;
   Tool.MonthPay = M;
-  if (Tool.Count <= 0) return false;
-  if (Tool.Count >= 1000) return ShowInfoMessage(QStringLiteral("返済回数が1000回を超えています。"), ProgramTitle), false;
+  // An installment below the interest can never repay the loan: said so before the count
+  // (which then ran up to 1000) is judged.
   if (S_LoanType == 0 && PayValueGroup->ItemIndex() == 0 &&
       CalcLoanInterest(1, S_Decimal, 1, Tool.Rate, Tool.MonthRest()) >= M)
     return ShowInfoMessage(QStringLiteral("利子支払額が毎月の返済額より大きくなるため計算できません。\r\r毎月の返済額を変更してください。"),
@@ -487,6 +491,8 @@ bool TLoanForm::PreparePayChange(TDateTime D, Currency M, Currency N) {
                                           "ボーナス月の返済額を変更してください。"),
                            ProgramTitle),
            false;
+  if (Tool.Count <= 0) return false;
+  if (Tool.Count >= 1000) return ShowInfoMessage(QStringLiteral("返済回数が1000回を超えています。"), ProgramTitle), false;
   return true;
 }
 
