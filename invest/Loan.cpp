@@ -8,6 +8,8 @@
 #include <QTabWidget>
 #include <QWheelEvent>
 
+#include "controls/CompoEsCal.h"
+#include "controls/CompoEsCalc.h"
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
 #include "controls/EditGrid.h"
@@ -47,6 +49,8 @@ TLoanForm::TLoanForm(QWidget* parent) : QDialog(parent) {
   CheckBmp0 = nk::LoanMark(0);
   CheckBmp3 = nk::LoanMark(3);
   CheckBmp9 = nk::LoanMark(9);
+  Cal = new TCalEs(this);
+  Calc = new TCalcEs(this);
   BuildWindow();
 }
 
@@ -168,6 +172,11 @@ void TLoanForm::showEvent(QShowEvent* event) {
   }
 }
 
+void TLoanForm::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  FShown = false;
+}
+
 void TLoanForm::FormShow() {
   GridEditError = false;
   MakeAccPickList(*AccList, 8, S_MType);
@@ -230,7 +239,6 @@ void TLoanForm::wheelEvent(QWheelEvent* event) {
 void TLoanForm::finishWith(int result) {
   int r = result;
   if (!FormCloseQuery(r)) return;
-  FShown = false;
   done(r);
 }
 

@@ -28,6 +28,8 @@ class QWidget;
 class TEditEs;
 class TEditGridFrame;
 class TFileGrid;
+class TCalEs;
+class TCalcEs;
 class TPaintBoxEs;
 class TPanelEs;
 class TRadioGroupEs;
@@ -111,6 +113,8 @@ class TLoanForm : public QDialog {
   TEditEs *CurPayAccEdit = nullptr, *NewPayAccEdit = nullptr, *PayAccDateEdit = nullptr;
   QPushButton *LoanCalcBtn1 = nullptr, *LoanCalcBtn2 = nullptr, *LoanCalcBtn3 = nullptr, *LoanCalcBtn4 = nullptr;
   TPaintBoxEs* GraphPaintBox = nullptr;
+  TCalEs* Cal = nullptr;    // calendar pop-up of the date fields
+  TCalcEs* Calc = nullptr;  // calculator pop-up of the amount fields
 
   TFileGrid* Grid() const;
 
@@ -192,6 +196,7 @@ class TLoanForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void reject() override;
   void wheelEvent(QWheelEvent* event) override;
 
@@ -216,7 +221,7 @@ TLoanForm* LoanFormInstance();
 
 namespace nk {
 // Marks of the loan window: 0 "Mark_SCheck", 3 "Mark_QCheck", 9 "Mark_NCheck", 11..13
-// "Mark_Number1".."3", 20 "Mark_LoanNext", 30 "Btn_EditCal", 31 "Btn_Popup"; the resource file
+// "Mark_Number1".."3", 20 "Mark_LoanNext", 30 "Btn_EditCal", 31 "Btn_Popup", 32 "Btn_EditCalc"; the resource file
 // when present, else drawn here.
 QImage LoanMark(int Which);
 }  // namespace nk

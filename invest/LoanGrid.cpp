@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QTabWidget>
 
+#include "controls/CompoEsCal.h"
+#include "controls/CompoEsCalc.h"
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
 #include "controls/EditGrid.h"
@@ -119,7 +121,24 @@ void TLoanForm::SetupGrid() {
     return false;
   };
   LoanFrame->OnShowSubForms = [this](QObject*, int c, int r) {
-    if (c != 7 || r < 2 || IsPaidRow(r)) return;
+    TEditEs* edit = LoanFrame->Edit;
+    if (r < 2 || EditMode == emDel) return;
+    if (c == 1 && !IsPaidRow(r)) {
+      Cal->Execute(this, edit, [edit](QObject*, TDateTime v) { edit->SetAsDateTime(v); });
+      return;
+    }
+    if (c >= 2 && c <= 4 && !(c == 2 && IsPaidRow(r))) {
+      Calc->Execute(this, edit, [edit](QObject*, long double v) { edit->SetAsFloat(v); });
+      return;
+    }
+    if (c == 8 || c == 9) {
+      DataForm->NotesRead(NotesList, c == 8 ? nk::kLoanNotesCode : nk::kGroupCode);
+      ExecutePopList(edit, NotesList, static_cast<int>(NotesList.indexOf(edit->text())), [this, edit](QObject*, int i) {
+        if (i >= 0 && i < NotesList.size()) edit->SetAsString(GetTabField(NotesList[i], 1));
+      }, nullptr, false);
+      return;
+    }
+    if (c != 7 || IsPaidRow(r)) return;
     const int current = AccList->IndexOfKey(Grid()->Cells(7, r));
     static QStringList lines;
     lines = AccList->Lines();
@@ -143,16 +162,16 @@ void TLoanForm::ShowGridEdit(int ACol, int ARow, const TRect& Rect, TEditType Ed
   const QString cell = Grid()->Cells(ACol, ARow);
   const int money = S_Decimal * 100 + S_Decimal;
   switch (ACol) {
-    case 1: LoanFrame->F_ShowGridEdit(Rect, etDate, cell, 10, 0, QStringLiteral("yyyy/mm/dd"), 0, imClose); break;
-    case 2: LoanFrame->F_ShowGridEdit(Rect, etNum, cell, 6, 206, QStringLiteral("0"), 0, imClose); break;
-    case 3: LoanFrame->F_ShowGridEdit(Rect, etNum, cell, 13, money, QStringLiteral("0"), 0, imClose); break;
-    case 4: LoanFrame->F_ShowGridEdit(Rect, etNum, cell, 10, money, QStringLiteral("0"), 0, imClose); break;
+    case 1: LoanFrame->F_ShowGridEdit(Rect, etDate, cell, 10, 0, QStringLiteral("yyyy/mm/dd"), 1, imClose); break;
+    case 2: LoanFrame->F_ShowGridEdit(Rect, etNum, cell, 6, 206, QStringLiteral("0"), 1, imClose); break;
+    case 3: LoanFrame->F_ShowGridEdit(Rect, etNum, cell, 13, money, QStringLiteral("0"), 1, imClose); break;
+    case 4: LoanFrame->F_ShowGridEdit(Rect, etNum, cell, 10, money, QStringLiteral("0"), 1, imClose); break;
     case 7:
       LoanFrame->F_ShowGridEdit(Rect, etStr, GetAccName(cell, 0), 0, 0, QString(), 1, imClose);
       LoanFrame->Edit->setReadOnly(true);
       break;
-    case 8: LoanFrame->F_ShowGridEdit(Rect, etStr, nk::TextAfterNumber(cell), 40, 0, QString(), 0, imOpen); break;
-    case 9: LoanFrame->F_ShowGridEdit(Rect, etStr, nk::TextAfterNumber(cell), 20, 0, QString(), 0, imOpen); break;
+    case 8: LoanFrame->F_ShowGridEdit(Rect, etStr, nk::TextAfterNumber(cell), 40, 0, QString(), 1, imOpen); break;
+    case 9: LoanFrame->F_ShowGridEdit(Rect, etStr, nk::TextAfterNumber(cell), 20, 0, QString(), 1, imOpen); break;
     default: LoanFrame->F_ShowGridEdit(Rect, EditType, cell, 0, 0, QString(), 0, imClose); break;
   }
 }

@@ -20,6 +20,7 @@ const char* FileOf(int which) {
     case 20: return "Mark_LoanNext.Bmp";
     case 30: return "Btn_EditCal.Bmp";
     case 31: return "Btn_Popup.Bmp";
+    case 32: return "Btn_EditCalc.Bmp";
     default: return "";
   }
 }
@@ -109,6 +110,17 @@ QImage Drawn(int which) {
       p.setBrush(Qt::black);
       p.setPen(Qt::NoPen);
       p.drawPolygon(QPolygon({QPoint(0, 0), QPoint(9, 0), QPoint(4, 5)}));
+      return image;
+    }
+    case 32: {  // calculator button
+      QImage image = Blank(12, 14);
+      QPainter p(&image);
+      p.setPen(Qt::black);
+      p.setBrush(QColor(224, 224, 224));
+      p.drawRect(0, 0, 11, 13);
+      p.fillRect(QRect(2, 2, 8, 3), QColor(64, 128, 64));
+      for (int y = 7; y < 13; y += 3)
+        for (int x = 2; x < 11; x += 3) p.fillRect(QRect(x, y, 2, 2), Qt::black);
       return image;
     }
     default: return QImage();

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "controls/CompoEsCal.h"
 #include "controls/EditEs.h"
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
@@ -62,7 +63,13 @@ void TLoanForm::BuildSummaryPage() {
   TodayBtn = new QPushButton(p);
   TodayBtn->setGeometry(572, 6, 20, 20);
   TodayBtn->setIcon(QIcon(QPixmap::fromImage(nk::LoanMark(30))));
-  TodayBtn->setEnabled(false);  // the calendar pop-up is not offered here
+  TodayBtn->setFocusPolicy(Qt::NoFocus);
+  connect(TodayBtn, &QPushButton::clicked, this, [this] {
+    Cal->Execute(this, TodayEdit, [this](QObject*, TDateTime v) {
+      TodayEdit->SetAsDateTime(v);
+      ShowLoanSummary();
+    });
+  });
   TodayEdit->OnExit = [this](QObject*) { ShowLoanSummary(); };
   TodayEdit->OnKeyDown = [this](QObject*, int& key, TShiftState) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) ShowLoanSummary();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "controls/CompoEsCalc.h"
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
 #include "controls/EditGrid.h"
@@ -71,6 +72,19 @@ TEditEs* AmountField(QWidget* parent, int x, int y, int w) {
   return e;
 }
 
+// An input amount with its calculator button.
+TEditEs* InputAmount(QWidget* parent, int x, int y, int w, TCalcEs* calc, QWidget* form) {
+  TEditEs* e = AmountField(parent, x, y, w);
+  auto* b = new QPushButton(parent);
+  b->setGeometry(x + w + 1, y, 18, 20);
+  b->setIcon(QIcon(QPixmap::fromImage(nk::LoanMark(32))));
+  b->setFocusPolicy(Qt::NoFocus);
+  QObject::connect(b, &QPushButton::clicked, parent, [e, calc, form] {
+    calc->Execute(form, e, [e](QObject*, long double v) { e->SetAsFloat(v); });
+  });
+  return e;
+}
+
 bool IsSet(TEditEs* e) { return !TrimSpaces(e->text()).isEmpty(); }
 
 }  // namespace
@@ -96,9 +110,9 @@ void TLoanForm::BuildToolPages() {
   ExtraDateEdit = PickField(p, 150, 10, 90, [] {});
   MarkLabel(p, 12, 12, 38);
   TextLabel(p, QStringLiteral("臨時返済額"), 40, 40, 110);
-  ExtraValueEdit = AmountField(p, 150, 40, 110);
+  ExtraValueEdit = InputAmount(p, 150, 40, 110, Calc, this);
   ExtraValueBLabel = TextLabel(p, QStringLiteral("内、ボーナス返済充当分"), 280, 40, 140);
-  ExtraValueBEdit = AmountField(p, 420, 40, 110);
+  ExtraValueBEdit = InputAmount(p, 420, 40, 110, Calc, this);
   MarkLabel(p, 13, 12, 70);
   ExtraGroup = new TRadioGroupEs(p);
   ExtraGroup->SetCaption(QStringLiteral(" "));
@@ -114,7 +128,7 @@ void TLoanForm::BuildToolPages() {
   p = TabSheet4;
   MarkLabel(p, 11, 12, 8);
   TextLabel(p, QStringLiteral("新しい利率(%)"), 40, 10, 110);
-  PayRateEdit = AmountField(p, 150, 10, 90);
+  PayRateEdit = InputAmount(p, 150, 10, 90, Calc, this);
   PayRateEdit->setMaxLength(8);
   PayRateEdit->SetDecimal(2);
   PayRateEdit->SetLargeDecimal(6);
@@ -139,12 +153,12 @@ void TLoanForm::BuildToolPages() {
   p = TabSheet5;
   MarkLabel(p, 11, 12, 8);
   TextLabel(p, QStringLiteral("毎月の返済額"), 40, 10, 110);
-  MonthPayValueEdit = AmountField(p, 150, 10, 110);
+  MonthPayValueEdit = InputAmount(p, 150, 10, 110, Calc, this);
   TextLabel(p, QStringLiteral("現在の返済額"), 280, 10, 100);
   CurMonthPayValueEdit = AmountField(p, 380, 10, 110);
   CurMonthPayValueEdit->setReadOnly(true);
   BonusPayValueLabel = TextLabel(p, QStringLiteral("ボーナス月の返済額"), 40, 36, 110);
-  BonusPayValueEdit = AmountField(p, 150, 36, 110);
+  BonusPayValueEdit = InputAmount(p, 150, 36, 110, Calc, this);
   CurBonusPayValueLabel = TextLabel(p, QStringLiteral("現在の返済額"), 280, 36, 100);
   CurBonusPayValueEdit = AmountField(p, 380, 36, 110);
   CurBonusPayValueEdit->setReadOnly(true);
