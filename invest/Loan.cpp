@@ -54,9 +54,7 @@ TLoanForm::TLoanForm(QWidget* parent) : QDialog(parent) {
   BuildWindow();
 }
 
-TLoanForm::~TLoanForm() {
-  delete AccList;
-}
+TLoanForm::~TLoanForm() { delete AccList; }
 
 TFileGrid* TLoanForm::Grid() const { return LoanFrame->Grid; }
 
@@ -75,8 +73,8 @@ void TLoanForm::BuildWindow() {
 
   LoanPage = new QTabWidget(this);
   LoanPage->setGeometry(4, kPageTop, kFormWidth - 8, kFormHeight - kPageTop - 44);
-  const char* captions[] = {" 明細表(ｽｹｼﾞｭｰﾙ) ", " ローンの要約 ", "  臨時返済  ", "  利率変更  ",
-                            " 返済額の変更 ", " 返済口座の変更 ", "    グラフ    "};
+  const char* captions[] = {" 明細表(ｽｹｼﾞｭｰﾙ) ", " ローンの要約 ",   "  臨時返済  ",  "  利率変更  ",
+                            " 返済額の変更 ",    " 返済口座の変更 ", "    グラフ    "};
   QWidget** sheets[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet5, &TabSheet6, &TabSheet7};
   for (int i = 0; i < 7; ++i) {
     *sheets[i] = new QWidget;
@@ -154,14 +152,16 @@ void TLoanForm::LoanPageChange() {
   if (page == 3) CurPayRateEdit->SetAsString(RateTextOf(New_PayRate));
   if (page == 4) {
     for (QWidget* w : std::initializer_list<QWidget*>{BonusPayValueEdit, BonusPayValueLabel, CurBonusPayValueEdit,
-                                                     CurBonusPayValueLabel})
+                                                      CurBonusPayValueLabel})
       w->setVisible(bonus);
     CurMonthPayValueEdit->SetAsString(MoneyText(New_MonthPayValue));
     CurBonusPayValueEdit->SetAsString(MoneyText(New_BonusPayValue));
   }
   if (page == 5) CurPayAccEdit->SetAsString(GetTabField(nk::RowOfCode(*AccountList, New_LoanPayAccNo), 2));
-  if (page == 6) PrepareGraph();
-  else GraphPaintBoxMouseLeave();
+  if (page == 6)
+    PrepareGraph();
+  else
+    GraphPaintBoxMouseLeave();
 }
 
 void TLoanForm::showEvent(QShowEvent* event) {
@@ -192,10 +192,9 @@ void TLoanForm::FormShow() {
     e->SetLargeDecimal(static_cast<uint8_t>(S_Decimal));
   }
   const bool editable = EditMode != emDel;
-  for (QWidget* w : std::initializer_list<QWidget*>{ExtraDateEdit, ExtraValueEdit, ExtraValueBEdit, ExtraGroup,
-                                                   PayRateEdit, PayRateDateEdit, PayRateGroup, MonthPayValueEdit,
-                                                   BonusPayValueEdit, PayValueDateEdit, PayValueGroup, NewPayAccEdit,
-                                                   PayAccDateEdit})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           ExtraDateEdit, ExtraValueEdit, ExtraValueBEdit, ExtraGroup, PayRateEdit, PayRateDateEdit, PayRateGroup,
+           MonthPayValueEdit, BonusPayValueEdit, PayValueDateEdit, PayValueGroup, NewPayAccEdit, PayAccDateEdit})
     w->setEnabled(editable);
   for (QPushButton* b : {LoanCalcBtn1, LoanCalcBtn2, LoanCalcBtn3, LoanCalcBtn4}) b->setEnabled(false);
   SetupGrid();
@@ -249,8 +248,10 @@ void TLoanForm::OKBtnClick() {
   Currency rest = S_LoanTotal;
   for (int row = 2; row < Grid()->RowCount(); ++row) rest -= Amount(3, row);
   if (rest != Currency()) {
-    ShowInfoMessage(QStringLiteral("最終残高が０になっていません。\r最終残高が０になるように返済額を変更してから登録してください。"),
-                    ProgramTitle);
+    ShowInfoMessage(
+        QStringLiteral(
+            "最終残高が０になっていません。\r最終残高が０になるように返済額を変更してから登録してください。"),
+        ProgramTitle);
     return;
   }
   finishWith(mrOk);

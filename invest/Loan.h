@@ -12,12 +12,11 @@
 #include <QDialog>
 #include <QImage>
 #include <QStringList>
-
 #include <vector>
 
+#include "controls/EditEs.h"
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
-#include "controls/EditEs.h"
 #include "platform/Gdi.h"
 #include "store/TypeDef.h"
 
@@ -43,26 +42,25 @@ int LoanGraphPeriodInterval(int PeriodTitleSize, int MonthWidth);
 }  // namespace nk
 
 class TLoanForm : public QDialog {
-
  public:
   explicit TLoanForm(QWidget* parent = nullptr);
   ~TLoanForm() override;
 
   // ---- state (see the header comment) ----
-  QString CalledForm;             // "Account" or "Actual"
+  QString CalledForm;  // "Account" or "Actual"
   TEditMode EditMode = emAdd;
-  TDateTime LoanCurDate = 0;      // date of the register line the window was opened for
-  Currency LoanCurValue;          // its amount
-  QString SLoanData;              // LoanData as passed in
-  QString WLoanData;              // LoanData the grid was last computed from
-  QString S_AccNo;                // loan account code
-  TDateTime S_ADate = 0;          // start date of the loan account
-  QString S_MType;                // currency code
-  Integer S_Decimal = 0;          // its decimals
-  TDateTime S_LoanDate = 0;       // borrow date
+  TDateTime LoanCurDate = 0;  // date of the register line the window was opened for
+  Currency LoanCurValue;      // its amount
+  QString SLoanData;          // LoanData as passed in
+  QString WLoanData;          // LoanData the grid was last computed from
+  QString S_AccNo;            // loan account code
+  TDateTime S_ADate = 0;      // start date of the loan account
+  QString S_MType;            // currency code
+  Integer S_Decimal = 0;      // its decimals
+  TDateTime S_LoanDate = 0;   // borrow date
   Currency S_LoanTotal, S_BonusTotal, S_MonthTotal;
   Integer S_BonusMonth = 0, S_LoanType = 0, S_RateType = 0, S_PayDay = 0, S_UnitType = 0, S_DateType = 0;
-  QString New_LoanPayAccNo;       // current terms, written to LoanData fields 23..27
+  QString New_LoanPayAccNo;  // current terms, written to LoanData fields 23..27
   Integer New_PayCount = 0;
   double New_PayRate = 0;
   Currency New_MonthPayValue, New_BonusPayValue;
@@ -72,7 +70,7 @@ class TLoanForm : public QDialog {
   bool LoanModified = false;
   bool LoanReaded = false;
   QString NewPayAccNo, GridPayAccNo;
-  int LastCheckRow = -1;             // last row of the leading block not registered (< 2: none)
+  int LastCheckRow = -1;  // last row of the leading block not registered (< 2: none)
   QImage CheckBmp0, CheckBmp3, CheckBmp9;
 
   // ---- graph state ----
@@ -86,8 +84,8 @@ class TLoanForm : public QDialog {
   // ---- controls ----
   QLabel* Panel1 = nullptr;
   QTabWidget* LoanPage = nullptr;
-  QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr, *TabSheet3 = nullptr, *TabSheet4 = nullptr,
-          *TabSheet5 = nullptr, *TabSheet6 = nullptr, *TabSheet7 = nullptr;
+  QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr, *TabSheet3 = nullptr, *TabSheet4 = nullptr, *TabSheet5 = nullptr,
+          *TabSheet6 = nullptr, *TabSheet7 = nullptr;
   TPanelEs* GridPanel = nullptr;
   TPaintBoxEs* CheckPaintBox = nullptr;
   TEditGridFrame* LoanFrame = nullptr;

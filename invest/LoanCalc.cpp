@@ -58,8 +58,7 @@ int BonusMonthOf(Integer BonusMonth) { return BonusMonth == 0 ? 6 : BonusMonth; 
 Integer GetBonusCount(Integer PayCount, Integer PayDay, Integer BonusMonth, TDateTime FirstDate) {
   const int m = BonusMonthOf(BonusMonth);
   if (PayCount <= 0 || m < 1 || m > 6 || PayDay < 1 || PayDay > 31 || FirstDate <= 0) return 0;
-  const TDateTime last =
-      MonthDayDate(nk::YearOf(FirstDate), nk::MonthOf(FirstDate) + PayCount - 1, PayDay, false);
+  const TDateTime last = MonthDayDate(nk::YearOf(FirstDate), nk::MonthOf(FirstDate) + PayCount - 1, PayDay, false);
   Integer count = 0;
   for (TDateTime d = FirstDate; d > 0 && d <= last; d = NextMonthDate(d, PayDay))
     if (IsBonusMonth(d, m)) ++count;
@@ -86,8 +85,10 @@ TDateTime GetFirstPayDate(Integer PayDay, Integer FirstType, TDateTime LoanDate)
   if (FirstType == 0) {
     months = 0;
   } else if (FirstType != 1) {
-    if (loanDay < 10 && PayDay > 20) months = 0;
-    else if (loanDay > 20 && PayDay < 10) months = 2;
+    if (loanDay < 10 && PayDay > 20)
+      months = 0;
+    else if (loanDay > 20 && PayDay < 10)
+      months = 2;
   }
   return MonthDayDate(nk::YearOf(LoanDate), nk::MonthOf(LoanDate) + months, PayDay, false);
 }
@@ -98,8 +99,7 @@ Currency CalcPayValue(Integer PayCount, Integer LoanType, Integer UnitType, Curr
   if (LoanType == 0) {
     if (PayRate <= 0) return Currency();
     const long double r = static_cast<long double>(PayRate) / 1200.0L;
-    const long double raw =
-        static_cast<long double>(LoanValue.raw) * r / (1.0L - 1.0L / std::pow(1.0L + r, PayCount));
+    const long double raw = static_cast<long double>(LoanValue.raw) * r / (1.0L - 1.0L / std::pow(1.0L + r, PayCount));
     return nk::CutToUnit(raw, Decimal);
   }
   if (LoanType != 1) return Currency();
@@ -117,9 +117,12 @@ Currency CalcPayValue(Integer PayCount, Integer LoanType, Integer UnitType, Curr
 
 Currency CalcLoanInterest(Integer Periods, Integer Decimal, Integer Mode, double PayRate, Currency Balance) {
   long double divisor = 0;
-  if (Mode == 0) divisor = 36500.0L;
-  else if (Mode == 1) divisor = 1200.0L;
-  else return Currency();
+  if (Mode == 0)
+    divisor = 36500.0L;
+  else if (Mode == 1)
+    divisor = 1200.0L;
+  else
+    return Currency();
   return nk::CutToUnit(static_cast<long double>(Balance.raw) * PayRate * Periods / divisor, Decimal);
 }
 
@@ -173,8 +176,10 @@ std::vector<TLoanCalcRow> LoanScheduleRows(bool ByDay, const TLoanTerms& t, bool
     int days = static_cast<int>(std::lround(dates[i] - dates[i - 1]));
     if (i == 1 && t.DateType == 0) ++days;
     const Currency periodInterest = CalcLoanInterest(step, t.Decimal, 1, t.PayRate, balance);
-    if (t.LoanType == 1 || (i == 1 && !ByDay)) interest[j] = CalcLoanInterest(days, t.Decimal, 0, t.PayRate, balance);
-    else interest[j] = periodInterest;
+    if (t.LoanType == 1 || (i == 1 && !ByDay))
+      interest[j] = CalcLoanInterest(days, t.Decimal, 0, t.PayRate, balance);
+    else
+      interest[j] = periodInterest;
     principal[i] = t.PayValue;
     if (t.LoanType == 0) principal[i] = t.PayValue - (i == 1 ? periodInterest : interest[i]);
     if (i == 1 && t.OddType == 0) principal[1] = t.LoanValue - t.PayValue * (n - 1);
@@ -241,10 +246,12 @@ QString CheckLoanPayValue(const TLoanTerms& t, bool Bonus) {
   if (t.LoanType != 0 || t.LoanValue <= Currency() || t.PayCount <= 0) return QString();
   const Currency periodInterest = CalcLoanInterest(Bonus ? 6 : 1, t.Decimal, 1, t.PayRate, t.LoanValue);
   if (t.PayValue > periodInterest) return QString();
-  return Bonus ? QStringLiteral("ボーナス月の利子支払額が返済額より大きくなるため計算できません。\r\r"
-                                "ボーナス月の返済額を変更してください。")
-               : QStringLiteral("利子支払額が毎月の返済額より大きくなるため計算できません。\r\r"
-                                "毎月の返済額を変更してください。");
+  return Bonus ? QStringLiteral(
+                     "ボーナス月の利子支払額が返済額より大きくなるため計算できません。\r\r"
+                     "ボーナス月の返済額を変更してください。")
+               : QStringLiteral(
+                     "利子支払額が毎月の返済額より大きくなるため計算できません。\r\r"
+                     "毎月の返済額を変更してください。");
 }
 
 bool CalcLoanSchedule(bool ByDay, const QString& LoanData, const QString& MType) {

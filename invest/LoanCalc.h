@@ -22,7 +22,6 @@
 //
 // The work table Calc holds one schedule: key = due date + "0" (monthly) or "1" (bonus).
 #include <QString>
-
 #include <vector>
 
 #include "platform/Currency.h"

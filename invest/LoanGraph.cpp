@@ -3,7 +3,6 @@
 // in the paint pass from the pointer's position, so taking them away is a repaint.
 #include <QFontMetrics>
 #include <QPainter>
-
 #include <cmath>
 
 #include "controls/CompoEsControls.h"
@@ -40,9 +39,12 @@ void LoanGraphScale(Currency Largest, Integer Decimal, Currency& MaxValue, Curre
   while (Largest.raw > step * 10) step *= 10;
   const int64_t steps = (Largest.raw + step - 1) / step;
   MaxValue = Currency::FromRaw(steps * step);
-  if (steps > 5) ValueInterval = Currency::FromRaw(step);
-  else if (steps > 2) ValueInterval = Currency::FromRaw(step / 2);
-  else ValueInterval = Currency::FromRaw(step / 5);
+  if (steps > 5)
+    ValueInterval = Currency::FromRaw(step);
+  else if (steps > 2)
+    ValueInterval = Currency::FromRaw(step / 2);
+  else
+    ValueInterval = Currency::FromRaw(step / 5);
 }
 
 int LoanGraphPeriodInterval(int PeriodTitleSize, int MonthWidth) {
@@ -95,8 +97,7 @@ void TLoanForm::PrepareGraph() {
   PeriodTitleSize = fm.horizontalAdvance(QStringLiteral("99/99")) + 6;
   GraphRect = Rect(fm.horizontalAdvance(MoneyText(MaxValue)) + 6, 16, GraphPaintBox->width() - 24,
                    GraphPaintBox->height() - 16);
-  PeriodInterval =
-      nk::LoanGraphPeriodInterval(PeriodTitleSize, (GraphRect.Right - GraphRect.Left) / (PeriodSize - 1));
+  PeriodInterval = nk::LoanGraphPeriodInterval(PeriodTitleSize, (GraphRect.Right - GraphRect.Left) / (PeriodSize - 1));
   TipPeriod = -1;
   GraphPaintBox->update();
 }
@@ -193,7 +194,8 @@ void TLoanForm::GraphPaintBoxMouseMove(int X, int Y) {
   int period = -1;
   if (!ValueList1.empty() && X >= r.Left - 16 && X < r.Right + 16 && Y >= r.Top - 8 && Y < r.Bottom + 16 &&
       r.Right > r.Left) {
-    const int k = static_cast<int>(std::lround(static_cast<double>(X - r.Left) / (r.Right - r.Left) * (PeriodSize - 1)));
+    const int k =
+        static_cast<int>(std::lround(static_cast<double>(X - r.Left) / (r.Right - r.Left) * (PeriodSize - 1)));
     if (k >= 0 && k < PeriodSize) period = k;
   }
   if (period == TipPeriod && X == TipX && Y == TipY) return;

@@ -29,16 +29,16 @@
 namespace {
 
 const QString kPaid = QStringLiteral("払込済");
-constexpr TColor kCellColor = 0x02C0DCC0;     // RGB(192,220,192)
-constexpr TColor kSelColor = 0x02D0ECD0;      // the same raised by 16
-constexpr TColor kFixedColor = 0x02996633;    // RGB(51,102,153)
-constexpr TColor kBorrowColor = 0x02D6CEB5;   // RGB(181,206,214)
-constexpr TColor kNoAccColor = 0x0290AC90;    // RGB(144,172,144)
-constexpr TColor kExcludedColor = 0x02D0D0D0; // RGB(208,208,208)
+constexpr TColor kCellColor = 0x02C0DCC0;      // RGB(192,220,192)
+constexpr TColor kSelColor = 0x02D0ECD0;       // the same raised by 16
+constexpr TColor kFixedColor = 0x02996633;     // RGB(51,102,153)
+constexpr TColor kBorrowColor = 0x02D6CEB5;    // RGB(181,206,214)
+constexpr TColor kNoAccColor = 0x0290AC90;     // RGB(144,172,144)
+constexpr TColor kExcludedColor = 0x02D0D0D0;  // RGB(208,208,208)
 const int kCharCounts[10] = {5, 10, 6, 13, 10, 13, 13, 16, 36, 20};
 const int kExtraPixels[10] = {5, 22, 6, 6, 6, 6, 6, 6, 6, 6};
-const char* const kHeaders[10] = {"回数", "返済日", "利率(%)", "元金返済額", "利子支払額",
-                                  "合計(元金+利子)", "残 高", "返済口座", "メ　モ", "グループ"};
+const char* const kHeaders[10] = {"回数",  "返済日",   "利率(%)", "元金返済額", "利子支払額", "合計(元金+利子)",
+                                  "残 高", "返済口座", "メ　モ",  "グループ"};
 
 }  // namespace
 
@@ -80,7 +80,8 @@ void TLoanForm::SetupGrid() {
   LoanFrame->Addable = EditMode != emDel;
   std::vector<TEditType> types = {etNone, etDate, etNum, etNum, etNum, etNone, etNone, etStr, etStr, etStr};
   if (EditMode == emDel) types.assign(10, etNone);
-  LoanFrame->FrameInit(types, {1, 2, 3, 4, 7, 7, 7, 8, 9, 1}, QStringList{"E000", "", "", "0", "0", "", "", "", ";", ";"});
+  LoanFrame->FrameInit(types, {1, 2, 3, 4, 7, 7, 7, 8, 9, 1},
+                       QStringList{"E000", "", "", "0", "0", "", "", "", ";", ";"});
   LoanFrame->OnGetEditType = [this](QObject*, int c, int r, const std::vector<TEditType>& types) {
     if (r < 2 || c < 0 || c >= static_cast<int>(types.size())) return etNone;
     if (IsPaidRow(r) && (c == 1 || c == 2 || c == 7)) return etNone;
@@ -93,14 +94,20 @@ void TLoanForm::SetupGrid() {
   LoanFrame->OnGetGridEditText = [this](QObject*, int c, int r) -> QString {
     TEditEs* e = LoanFrame->Edit;
     switch (c) {
-      case 2: return nk::QuantityText(static_cast<double>(e->AsFloat()));
-      case 3: case 4: return nk::CurrencyText(Currency::FromDouble(e->AsFloat()));
-      case 7: return GridPayAccNo.isEmpty() ? Grid()->Cells(7, r) : GridPayAccNo;
-      case 8: case 9: {
+      case 2:
+        return nk::QuantityText(static_cast<double>(e->AsFloat()));
+      case 3:
+      case 4:
+        return nk::CurrencyText(Currency::FromDouble(e->AsFloat()));
+      case 7:
+        return GridPayAccNo.isEmpty() ? Grid()->Cells(7, r) : GridPayAccNo;
+      case 8:
+      case 9: {
         const QString number = GetSemicolonField(Grid()->Cells(c, r), 1);
         return number + u';' + e->text().left(c == 8 ? 120 : 40);
       }
-      default: return e->text();
+      default:
+        return e->text();
     }
   };
   LoanFrame->OnCheckGridCell = [this](QObject*, int c, int r, QString&) {
@@ -110,8 +117,8 @@ void TLoanForm::SetupGrid() {
       const QString text = nk::TextAfterNumber(cell);
       if (!text.isEmpty()) {
         nk::OpenedTable notes(*DataForm->NotesTable, 2);
-        const QString number = DataForm->PutNotes(c == 8 ? nk::kLoanNotesCode : nk::kGroupCode, text,
-                                                  GetSemicolonField(cell, 1), -1);
+        const QString number =
+            DataForm->PutNotes(c == 8 ? nk::kLoanNotesCode : nk::kGroupCode, text, GetSemicolonField(cell, 1), -1);
         Grid()->SetCells(c, r, number + u';' + text);
       }
     }
@@ -133,25 +140,31 @@ void TLoanForm::SetupGrid() {
     }
     if (c == 8 || c == 9) {
       DataForm->NotesRead(NotesList, c == 8 ? nk::kLoanNotesCode : nk::kGroupCode);
-      ExecutePopList(edit, NotesList, static_cast<int>(NotesList.indexOf(edit->text())), [this, edit](QObject*, int i) {
-        if (i >= 0 && i < NotesList.size()) edit->SetAsString(GetTabField(NotesList[i], 1));
-      }, nullptr, false);
+      ExecutePopList(
+          edit, NotesList, static_cast<int>(NotesList.indexOf(edit->text())),
+          [this, edit](QObject*, int i) {
+            if (i >= 0 && i < NotesList.size()) edit->SetAsString(GetTabField(NotesList[i], 1));
+          },
+          nullptr, false);
       return;
     }
     if (c != 7 || IsPaidRow(r)) return;
     const int current = AccList->IndexOfKey(Grid()->Cells(7, r));
     static QStringList lines;
     lines = AccList->Lines();
-    ExecuteLPopList(LoanFrame->Edit, &lines, current, [this, r](QObject*, int index) {
-      if (index < 0 || index >= AccList->Count()) return;
-      GridPayAccNo = AccList->Strings(index).mid(2, 8);
-      LoanFrame->Edit->SetAsString(GetTabField(AccList->Strings(index), 2));
-      Grid()->SetCells(7, r, GridPayAccNo);
-      GridPayAccNo.clear();
-      LoanModified = true;
-      Grid()->InvalidateRow(r);
-      CheckPaintBox->update();
-    }, nullptr, u'9');
+    ExecuteLPopList(
+        LoanFrame->Edit, &lines, current,
+        [this, r](QObject*, int index) {
+          if (index < 0 || index >= AccList->Count()) return;
+          GridPayAccNo = AccList->Strings(index).mid(2, 8);
+          LoanFrame->Edit->SetAsString(GetTabField(AccList->Strings(index), 2));
+          Grid()->SetCells(7, r, GridPayAccNo);
+          GridPayAccNo.clear();
+          LoanModified = true;
+          Grid()->InvalidateRow(r);
+          CheckPaintBox->update();
+        },
+        nullptr, u'9');
   };
   LoanFrame->OnGridTLChanged = [this](QObject*) { CheckPaintBox->update(); };
   LoanFrame->OnRowChanged = [this](QObject*, int, int) { CheckPaintBox->update(); };
@@ -162,17 +175,31 @@ void TLoanForm::ShowGridEdit(int ACol, int ARow, const TRect& Rect, TEditType Ed
   const QString cell = Grid()->Cells(ACol, ARow);
   const int money = S_Decimal * 100 + S_Decimal;
   switch (ACol) {
-    case 1: LoanFrame->F_ShowGridEdit(Rect, etDate, cell, 10, 0, QStringLiteral("yyyy/mm/dd"), 1, imClose); break;
-    case 2: LoanFrame->F_ShowGridEdit(Rect, etNum, cell, 6, 206, QStringLiteral("0"), 1, imClose); break;
-    case 3: LoanFrame->F_ShowGridEdit(Rect, etNum, cell, 13, money, QStringLiteral("0"), 1, imClose); break;
-    case 4: LoanFrame->F_ShowGridEdit(Rect, etNum, cell, 10, money, QStringLiteral("0"), 1, imClose); break;
+    case 1:
+      LoanFrame->F_ShowGridEdit(Rect, etDate, cell, 10, 0, QStringLiteral("yyyy/mm/dd"), 1, imClose);
+      break;
+    case 2:
+      LoanFrame->F_ShowGridEdit(Rect, etNum, cell, 6, 206, QStringLiteral("0"), 1, imClose);
+      break;
+    case 3:
+      LoanFrame->F_ShowGridEdit(Rect, etNum, cell, 13, money, QStringLiteral("0"), 1, imClose);
+      break;
+    case 4:
+      LoanFrame->F_ShowGridEdit(Rect, etNum, cell, 10, money, QStringLiteral("0"), 1, imClose);
+      break;
     case 7:
       LoanFrame->F_ShowGridEdit(Rect, etStr, GetAccName(cell, 0), 0, 0, QString(), 1, imClose);
       LoanFrame->Edit->setReadOnly(true);
       break;
-    case 8: LoanFrame->F_ShowGridEdit(Rect, etStr, nk::TextAfterNumber(cell), 40, 0, QString(), 1, imOpen); break;
-    case 9: LoanFrame->F_ShowGridEdit(Rect, etStr, nk::TextAfterNumber(cell), 20, 0, QString(), 1, imOpen); break;
-    default: LoanFrame->F_ShowGridEdit(Rect, EditType, cell, 0, 0, QString(), 0, imClose); break;
+    case 8:
+      LoanFrame->F_ShowGridEdit(Rect, etStr, nk::TextAfterNumber(cell), 40, 0, QString(), 1, imOpen);
+      break;
+    case 9:
+      LoanFrame->F_ShowGridEdit(Rect, etStr, nk::TextAfterNumber(cell), 20, 0, QString(), 1, imOpen);
+      break;
+    default:
+      LoanFrame->F_ShowGridEdit(Rect, EditType, cell, 0, 0, QString(), 0, imClose);
+      break;
   }
 }
 
@@ -214,10 +241,14 @@ void TLoanForm::ShowGridCell(int ACol, int ARow, const TRect& Rect) {
     case 0:
       format = 1;
       if (cell.isEmpty()) break;
-      if (paid) text = QStringLiteral("---");
-      else if (cell == u"B000") text = QStringLiteral("ﾎﾞｰﾅｽ");
-      else if (cell == u"E000") text = QStringLiteral("ｴﾗｰ");
-      else text = QString::number(ParseInt(cell));
+      if (paid)
+        text = QStringLiteral("---");
+      else if (cell == u"B000")
+        text = QStringLiteral("ﾎﾞｰﾅｽ");
+      else if (cell == u"E000")
+        text = QStringLiteral("ｴﾗｰ");
+      else
+        text = QString::number(ParseInt(cell));
       if (cell == u"B000" || cell == u"E000") {
         color = kFixedColor;
         c->Font.Color = clWhite;
@@ -228,16 +259,26 @@ void TLoanForm::ShowGridCell(int ACol, int ARow, const TRect& Rect) {
       format = 1;
       break;
     case 2:
-      text = paid ? QStringLiteral("---") : (cell.isEmpty() ? QString() : RateTextOf(static_cast<double>(ParseFloat(cell))));
+      text = paid ? QStringLiteral("---")
+                  : (cell.isEmpty() ? QString() : RateTextOf(static_cast<double>(ParseFloat(cell))));
       format = 2;
       break;
-    case 3: case 4: case 5: case 6:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
       text = g->Cells(0, ARow).isEmpty() && cell.isEmpty() ? QString() : MoneyText(Amount(ACol, ARow));
       format = 2;
       break;
-    case 7: text = paid ? QString() : GetAccName(cell, 0); break;
-    case 8: case 9: text = nk::TextAfterNumber(cell); break;
-    default: break;
+    case 7:
+      text = paid ? QString() : GetAccName(cell, 0);
+      break;
+    case 8:
+    case 9:
+      text = nk::TextAfterNumber(cell);
+      break;
+    default:
+      break;
   }
   LoanFrame->F_ShowGridCell(ARow, text, Rect, format, color);
 }
@@ -257,9 +298,10 @@ void TLoanForm::MakeNewSchedule(const QString& LoanData) {
   RecalcBalance(true);
   const int last = LastScheduleRow();
   if (last >= 2 && Amount(6, last) != Currency())
-    ShowInfoMessage(QStringLiteral("最終返済日の残高が０になっていません。\rボーナス返済ができなくなっている可能性があります。\r"
-                                   "借入月またはボーナス月を訂正してください。"),
-                    ProgramTitle);
+    ShowInfoMessage(
+        QStringLiteral("最終返済日の残高が０になっていません。\rボーナス返済ができなくなっている可能性があります。\r"
+                       "借入月またはボーナス月を訂正してください。"),
+        ProgramTitle);
   g->MoveTo(1, 1);
   LoanModified = true;
 }

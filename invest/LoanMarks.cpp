@@ -11,17 +11,28 @@ namespace {
 
 const char* FileOf(int which) {
   switch (which) {
-    case 0: return "Mark_SCheck.Bmp";
-    case 3: return "Mark_QCheck.Bmp";
-    case 9: return "Mark_NCheck.Bmp";
-    case 11: return "Mark_Number1.Bmp";
-    case 12: return "Mark_Number2.Bmp";
-    case 13: return "Mark_Number3.Bmp";
-    case 20: return "Mark_LoanNext.Bmp";
-    case 30: return "Btn_EditCal.Bmp";
-    case 31: return "Btn_Popup.Bmp";
-    case 32: return "Btn_EditCalc.Bmp";
-    default: return "";
+    case 0:
+      return "Mark_SCheck.Bmp";
+    case 3:
+      return "Mark_QCheck.Bmp";
+    case 9:
+      return "Mark_NCheck.Bmp";
+    case 11:
+      return "Mark_Number1.Bmp";
+    case 12:
+      return "Mark_Number2.Bmp";
+    case 13:
+      return "Mark_Number3.Bmp";
+    case 20:
+      return "Mark_LoanNext.Bmp";
+    case 30:
+      return "Btn_EditCal.Bmp";
+    case 31:
+      return "Btn_Popup.Bmp";
+    case 32:
+      return "Btn_EditCalc.Bmp";
+    default:
+      return "";
   }
 }
 
@@ -68,7 +79,9 @@ QImage Drawn(int which) {
       p.drawLine(11, 4, 4, 11);
       return image;
     }
-    case 11: case 12: case 13: {  // step numbers: white digits in blue circles
+    case 11:
+    case 12:
+    case 13: {  // step numbers: white digits in blue circles
       QImage image = Blank(20, 20);
       QPainter p(&image);
       p.setRenderHint(QPainter::Antialiasing);
@@ -89,8 +102,8 @@ QImage Drawn(int which) {
       p.setRenderHint(QPainter::Antialiasing);
       p.setBrush(QColor(204, 51, 0));
       p.setPen(Qt::NoPen);
-      p.drawPolygon(QPolygon({QPoint(1, 6), QPoint(12, 6), QPoint(12, 1), QPoint(23, 10), QPoint(12, 19),
-                              QPoint(12, 14), QPoint(1, 14)}));
+      p.drawPolygon(QPolygon(
+          {QPoint(1, 6), QPoint(12, 6), QPoint(12, 1), QPoint(23, 10), QPoint(12, 19), QPoint(12, 14), QPoint(1, 14)}));
       return image;
     }
     case 30: {  // calendar button
@@ -123,7 +136,8 @@ QImage Drawn(int which) {
         for (int x = 2; x < 11; x += 3) p.fillRect(QRect(x, y, 2, 2), Qt::black);
       return image;
     }
-    default: return QImage();
+    default:
+      return QImage();
   }
 }
 

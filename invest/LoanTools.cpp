@@ -79,9 +79,8 @@ TEditEs* InputAmount(QWidget* parent, int x, int y, int w, TCalcEs* calc, QWidge
   b->setGeometry(x + w + 1, y, 18, 20);
   b->setIcon(QIcon(QPixmap::fromImage(nk::LoanMark(32))));
   b->setFocusPolicy(Qt::NoFocus);
-  QObject::connect(b, &QPushButton::clicked, parent, [e, calc, form] {
-    calc->Execute(form, e, [e](QObject*, long double v) { e->SetAsFloat(v); });
-  });
+  QObject::connect(b, &QPushButton::clicked, parent,
+                   [e, calc, form] { calc->Execute(form, e, [e](QObject*, long double v) { e->SetAsFloat(v); }); });
   return e;
 }
 
@@ -93,12 +92,13 @@ void TLoanForm::BuildToolPages() {
   auto dateList = [this](TEditEs* field, bool rate) {
     return [this, field, rate] {
       const QStringList dates = ToolDates(rate);
-      ExecutePopList(field, dates, std::max(0, static_cast<int>(dates.indexOf(field->text()))),
-                     [this, field, dates](QObject*, int i) {
-                       if (i >= 0 && i < dates.size()) field->SetAsString(dates[i]);
-                       EnableToolButtons();
-                     },
-                     nullptr, false);
+      ExecutePopList(
+          field, dates, std::max(0, static_cast<int>(dates.indexOf(field->text()))),
+          [this, field, dates](QObject*, int i) {
+            if (i >= 0 && i < dates.size()) field->SetAsString(dates[i]);
+            EnableToolButtons();
+          },
+          nullptr, false);
     };
   };
   auto nextMark = [](QWidget* p, int y) { MarkLabel(p, 20, 560, y); };
@@ -216,18 +216,22 @@ void TLoanForm::BuildToolPages() {
     MakeAccPickList(*AccList, 8, S_MType);
     static QStringList lines;
     lines = AccList->Lines();
-    ExecuteLPopList(NewPayAccEdit, &lines, AccList->IndexOfKey(NewPayAccNo), [this](QObject*, int i) {
-      if (i < 0 || i >= AccList->Count()) return;
-      NewPayAccNo = AccList->Strings(i).mid(2, 8);
-      NewPayAccEdit->SetAsString(GetTabField(AccList->Strings(i), 2));
-      EnableToolButtons();
-    }, nullptr, u'9');
+    ExecuteLPopList(
+        NewPayAccEdit, &lines, AccList->IndexOfKey(NewPayAccNo),
+        [this](QObject*, int i) {
+          if (i < 0 || i >= AccList->Count()) return;
+          NewPayAccNo = AccList->Strings(i).mid(2, 8);
+          NewPayAccEdit->SetAsString(GetTabField(AccList->Strings(i), 2));
+          EnableToolButtons();
+        },
+        nullptr, u'9');
   });
 
   for (TEditEs* e : {ExtraDateEdit, ExtraValueEdit, ExtraValueBEdit, PayRateEdit, PayRateDateEdit, MonthPayValueEdit,
                      BonusPayValueEdit, PayValueDateEdit, NewPayAccEdit, PayAccDateEdit})
     e->OnChange = [this](QObject*) { EnableToolButtons(); };
-  for (TRadioGroupEs* g : {ExtraGroup, PayRateGroup, PayValueGroup}) g->OnClick = [this](QObject*) { EnableToolButtons(); };
+  for (TRadioGroupEs* g : {ExtraGroup, PayRateGroup, PayValueGroup})
+    g->OnClick = [this](QObject*) { EnableToolButtons(); };
   ExtraGroup->SetItemIndex(0);
   PayRateGroup->SetItemIndex(1);
   PayValueGroup->SetItemIndex(1);
@@ -239,8 +243,8 @@ void TLoanForm::BuildToolPages() {
 
 void TLoanForm::ClearToolFields() {
   for (TEditEs* e : {ExtraDateEdit, ExtraValueEdit, ExtraValueBEdit, PayRateEdit, CurPayRateEdit, PayRateDateEdit,
-                     MonthPayValueEdit, BonusPayValueEdit, CurMonthPayValueEdit, CurBonusPayValueEdit,
-                     PayValueDateEdit, CurPayAccEdit, NewPayAccEdit, PayAccDateEdit})
+                     MonthPayValueEdit, BonusPayValueEdit, CurMonthPayValueEdit, CurBonusPayValueEdit, PayValueDateEdit,
+                     CurPayAccEdit, NewPayAccEdit, PayAccDateEdit})
     e->SetAsString(QString());
   NewPayAccNo.clear();
 }
@@ -285,8 +289,9 @@ bool TLoanForm::CheckToolInput(int Kind) {
       if (ExtraValueEdit->AsFloat() < 0) return fail(QStringLiteral("臨時返済額を入力してください。"));
       if (ExtraValueBEdit->AsFloat() < 0) return fail(QStringLiteral("ボーナス返済充当分を入力してください。"));
       if (ExtraValueBEdit->AsFloat() > ExtraValueEdit->AsFloat())
-        return fail(QStringLiteral("ボーナス返済充当分が、臨時返済額を超えています。\r\r"
-                                   "「臨時返済額＝月別返済充当分＋ボーナス返済充当分」となります。"));
+        return fail(
+            QStringLiteral("ボーナス返済充当分が、臨時返済額を超えています。\r\r"
+                           "「臨時返済額＝月別返済充当分＋ボーナス返済充当分」となります。"));
       return false;
     case 2:
       if (!IsSet(PayRateEdit)) return fail(QStringLiteral("新しい利率を入力してください。"));
@@ -312,7 +317,8 @@ bool TLoanForm::CheckToolInput(int Kind) {
                       QStringLiteral(" より前になっています。"));
       return false;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -349,8 +355,7 @@ static void ScanLoan(TLoanForm& f, const ScanInput& in) {
       const int64_t months = bonus ? 6 : 1;
       const Currency rest = bonus ? t.BonusRest() : t.MonthRest();
       Currency principal = bonus ? in.NewBonus : in.NewMonth;
-      if (f.S_LoanType == 0)
-        principal -= CalcLoanInterest(static_cast<Integer>(months), f.S_Decimal, 1, t.Rate, rest);
+      if (f.S_LoanType == 0) principal -= CalcLoanInterest(static_cast<Integer>(months), f.S_Decimal, 1, t.Rate, rest);
       (bonus ? t.BonusPaid : t.MonthPaid) += principal;
     }
     if (t.StartRow < 0) t.StartRow = row;
@@ -390,7 +395,8 @@ bool TLoanForm::NewCountAndPay(int Item) {
     t.BonusPay = CalcPayValue(bonusCount, S_LoanType, S_UnitType, t.BonusRest(), t.Rate * 6, S_Decimal);
   };
   switch (Item) {
-    case 0: return countKeepingPay();
+    case 0:
+      return countKeepingPay();
     case 1:
       t.MonthPay = CalcPayValue(t.Count, S_LoanType, S_UnitType, rest, t.Rate, S_Decimal);
       bonusPay();
@@ -402,7 +408,8 @@ bool TLoanForm::NewCountAndPay(int Item) {
         bonusPay();
       }
       return true;
-    default: return true;
+    default:
+      return true;
   }
 }
 
@@ -426,9 +433,10 @@ bool TLoanForm::PrepareExtraPay(TDateTime D, Currency A, Currency B) {
   if (S_LoanTotal < Tool.MonthPaid + Tool.BonusPaid)
     return ShowInfoMessage(QStringLiteral("臨時返済額が残高を超えています。"), ProgramTitle), false;
   if (S_BonusTotal > Currency() && Tool.MonthPaid > S_MonthTotal) {
-    const QString head = B == Currency()
-                             ? QStringLiteral("毎回分の返済充当分が毎回分残高を超えています。ボーナス返済充当分を入力してください。")
-                             : QStringLiteral("毎回分の返済充当分が毎回分残高を超えています。ボーナス返済充当分を変更してください。");
+    const QString head =
+        B == Currency()
+            ? QStringLiteral("毎回分の返済充当分が毎回分残高を超えています。ボーナス返済充当分を入力してください。")
+            : QStringLiteral("毎回分の返済充当分が毎回分残高を超えています。ボーナス返済充当分を変更してください。");
     return ShowInfoMessage(head + u'\r' + tail, ProgramTitle), false;
   }
   if (Tool.BonusPaid > S_BonusTotal)
@@ -437,19 +445,22 @@ bool TLoanForm::PrepareExtraPay(TDateTime D, Currency A, Currency B) {
   // Keeping the installment leaves no payment when the prepayment repays everything; that is
   // the end of the loan, not a failure.
   if (Tool.Count <= 0 && rest != Currency()) return false;
-  if (Tool.Count >= 1000) return ShowInfoMessage(QStringLiteral("返済回数が1000回を超えています。"), ProgramTitle), false;
+  if (Tool.Count >= 1000)
+    return ShowInfoMessage(QStringLiteral("返済回数が1000回を超えています。"), ProgramTitle), false;
   if (rest == Currency() || S_LoanType == 1) return true;
   if (item == 0 || Tool.Rate > 0) {
     if (item == 2 && CalcLoanInterest(1, S_Decimal, 1, Tool.Rate, Tool.MonthRest()) >= Tool.MonthPay)
       return ShowInfoMessage(QStringLiteral("利子支払額が毎月の返済額より大きくなるため計算できません。\r\r"
-                                            "「返済回数はそのままで、毎回の返済額を変更する」 にするか、臨時返済日の利率を小さくしてください。"),
+                                            "「返済回数はそのままで、毎回の返済額を変更する」 "
+                                            "にするか、臨時返済日の利率を小さくしてください。"),
                              ProgramTitle),
              false;
     return true;
   }
-  return ShowInfoMessage(QStringLiteral("臨時返済日の利率が０になっています。\r\r元利均等の場合は、利率は０にはできません。\r"
-                                        "臨時返済日の利率を入力してください。"),
-                         ProgramTitle),
+  return ShowInfoMessage(
+             QStringLiteral("臨時返済日の利率が０になっています。\r\r元利均等の場合は、利率は０にはできません。\r"
+                            "臨時返済日の利率を入力してください。"),
+             ProgramTitle),
          false;
 }
 
@@ -467,12 +478,15 @@ bool TLoanForm::PrepareRateChange(double NewRate, TDateTime Date) {
   if (Tool.StartRow < 2) return false;
   if (!NewCountAndPay(S_LoanType == 1 ? -1 : PayRateGroup->ItemIndex())) return false;
   if (Tool.Count <= 0) return false;
-  if (Tool.Count >= 1000) return ShowInfoMessage(QStringLiteral("返済回数が1000回を超えています。"), ProgramTitle), false;
+  if (Tool.Count >= 1000)
+    return ShowInfoMessage(QStringLiteral("返済回数が1000回を超えています。"), ProgramTitle), false;
   if (S_LoanType == 0 && PayRateGroup->ItemIndex() == 2 &&
       CalcLoanInterest(1, S_Decimal, 1, Tool.Rate, Tool.MonthRest()) >= Tool.MonthPay)
-    return ShowInfoMessage(QStringLiteral("利子支払額が毎月の返済額より大きくなるため計算できません。\r\r"
-                                          "「返済回数はそのままで、毎回の返済額を変更する」 にするか、臨時返済日の利率を小さくしてください。"),
-                           ProgramTitle),
+    return ShowInfoMessage(
+               QStringLiteral(
+                   "利子支払額が毎月の返済額より大きくなるため計算できません。\r\r"
+                   "「返済回数はそのままで、毎回の返済額を変更する」 にするか、臨時返済日の利率を小さくしてください。"),
+               ProgramTitle),
            false;
   return true;
 }
@@ -497,8 +511,10 @@ bool TLoanForm::PreparePayChange(TDateTime D, Currency M, Currency N) {
   // (which then ran up to 1000) is judged.
   if (S_LoanType == 0 && PayValueGroup->ItemIndex() == 0 &&
       CalcLoanInterest(1, S_Decimal, 1, Tool.Rate, Tool.MonthRest()) >= M)
-    return ShowInfoMessage(QStringLiteral("利子支払額が毎月の返済額より大きくなるため計算できません。\r\r毎月の返済額を変更してください。"),
-                           ProgramTitle),
+    return ShowInfoMessage(
+               QStringLiteral(
+                   "利子支払額が毎月の返済額より大きくなるため計算できません。\r\r毎月の返済額を変更してください。"),
+               ProgramTitle),
            false;
   if (S_BonusTotal > Currency() && CalcLoanInterest(1, S_Decimal, 1, Tool.Rate * 6, Tool.BonusRest()) >= N)
     return ShowInfoMessage(QStringLiteral("ボーナス月の利子支払額が返済額より大きくなるため計算できません。\r\r"
@@ -506,7 +522,8 @@ bool TLoanForm::PreparePayChange(TDateTime D, Currency M, Currency N) {
                            ProgramTitle),
            false;
   if (Tool.Count <= 0) return false;
-  if (Tool.Count >= 1000) return ShowInfoMessage(QStringLiteral("返済回数が1000回を超えています。"), ProgramTitle), false;
+  if (Tool.Count >= 1000)
+    return ShowInfoMessage(QStringLiteral("返済回数が1000回を超えています。"), ProgramTitle), false;
   return true;
 }
 
@@ -602,7 +619,8 @@ void TLoanForm::ToolCommonEnd(int StartRow, const QString& Message, int CursorRo
 namespace {
 const QString kEndMessageExtra = QStringLiteral(
     "最終返済日の残高が０になっていません。\rボーナス返済ができなくなっている可能性があります。\r"
-    "臨時返済額(ボーナス返済充当分)を訂正して再計算するか、または直接元金返済額を入力して最終返済日の残高を ０ にしてください。");
+    "臨時返済額(ボーナス返済充当分)を訂正して再計算するか、または直接元金返済額を入力して最終返済日の残高を ０ "
+    "にしてください。");
 const QString kEndMessageChange = QStringLiteral(
     "最終返済日の残高が ０ になっていません。\rボーナス返済ができなくなっている可能性があります。\r"
     "率変更月を訂正して再計算するか、または直接元金返済額を入力して最終返済日の残高を ０ にしてください。");

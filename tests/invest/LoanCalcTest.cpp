@@ -1,13 +1,12 @@
 // Loan arithmetic: installments against the annuity formula, hand-computed schedules, the
 // checks of the parameter row, and properties every schedule keeps over a table of loans.
-#include "invest/LoanCalc.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "store/Funcs.h"
 #include "data/RegisterRows.h"
+#include "invest/LoanCalc.h"
+#include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "tests/common/TestSupport.h"
 #include "tests/invest/LoanFixture.h"
@@ -24,8 +23,8 @@ TEST(LoanCalcTest, EqualPaymentInstallmentIsTheAnnuityCutToTheUnit) {
     double rate;
     int count;
     int64_t expected;  // worked out by hand from the formula
-  } cases[] = {{1000000, 12, 12, 88848}, {10000000, 1.5, 420, 30618}, {3000000, 2, 120, 27604},
-               {30000000, 1.2, 420, 87510}};
+  } cases[] = {
+      {1000000, 12, 12, 88848}, {10000000, 1.5, 420, 30618}, {3000000, 2, 120, 27604}, {30000000, 1.2, 420, 87510}};
   for (const Case& c : cases) {
     // The oracle: L r / (1 - (1 + r)^-n), truncated to whole yen.
     const long double r = c.rate / 1200.0L;
@@ -51,11 +50,11 @@ TEST(LoanCalcTest, EqualPrincipalRoundsUpToTheStepAndKeepsTheLastPaymentPositive
     int count, unit;
     int64_t expected;
   } cases[] = {
-      {1000000, 3, 0, 340000},  // 333,333.3 rounded up to 10,000
-      {1000000, 3, 4, 333334},  // to 1
-      {1200000, 12, 0, 100000}, // a whole quotient is not rounded up
-      {1000000, 6, 1, 167000},  // 166,666.7 up to 1,000
-      {100000, 30, 0, 0},       // 3,333 up to 10,000 would overrun: lowered step by step
+      {1000000, 3, 0, 340000},   // 333,333.3 rounded up to 10,000
+      {1000000, 3, 4, 333334},   // to 1
+      {1200000, 12, 0, 100000},  // a whole quotient is not rounded up
+      {1000000, 6, 1, 167000},   // 166,666.7 up to 1,000
+      {100000, 30, 0, 0},        // 3,333 up to 10,000 would overrun: lowered step by step
   };
   for (const Case& c : cases)
     EXPECT_EQ(CalcPayValue(c.count, 1, c.unit, Yen(c.amount), 1.0, 0), Yen(c.expected)) << c.amount << "/" << c.count;
@@ -88,7 +87,7 @@ TEST(LoanCalcTest, BonusCountAndFirstBonusDate) {
   // Bonus month 1 (July and January) with the first monthly payment in March.
   EXPECT_EQ(GetFirstBonusDate(10, 1, Yen(100000), D(2024, 3, 10)), D(2024, 7, 10));
   EXPECT_EQ(GetBonusCount(12, 10, 1, D(2024, 3, 10)), 2);
-  EXPECT_EQ(GetBonusCount(11, 10, 1, D(2024, 3, 10)), 2);   // last monthly payment in January
+  EXPECT_EQ(GetBonusCount(11, 10, 1, D(2024, 3, 10)), 2);  // last monthly payment in January
   EXPECT_EQ(GetBonusCount(10, 10, 1, D(2024, 3, 10)), 1);
   EXPECT_EQ(GetBonusCount(420, 27, 0, D(2024, 2, 27)), 70);  // June and December over 35 years
   EXPECT_EQ(GetFirstBonusDate(27, 0, Yen(1), D(2024, 6, 27)), D(2024, 6, 27));
@@ -191,8 +190,7 @@ TEST(LoanCalcTest, PaymentDayThirtyOneIsTheMonthsLastDay) {
   loan.rest = "2";
   QStringList dates;
   for (const TLoanCalcRow& r : Schedule(loan.Text())) dates << nk::DateToText(r.Date).mid(5);
-  EXPECT_EQ(dates.join(' '),
-            "01/31 02/28 03/31 04/30 05/31 06/30 07/31 08/31 09/30 10/31 11/30 12/31 01/31 02/29");
+  EXPECT_EQ(dates.join(' '), "01/31 02/28 03/31 04/30 05/31 06/30 07/31 08/31 09/30 10/31 11/30 12/31 01/31 02/29");
   loan.payDay = "30";
   loan.date = "2024/01/10";
   EXPECT_EQ(nk::DateToText(Schedule(loan.Text())[1].Date), "2024/02/29");
@@ -257,13 +255,22 @@ TEST(LoanCalcTest, CheckLoanDataGivesTheFirstError) {
       {[](LoanRow& l) { l.bonus = "-5"; }, "ボーナスの返済総額が不備です。"},
       {[](LoanRow& l) { l.method = "2"; }, "元利金の返済方式が不備です。"},
       {[](LoanRow& l) { l.rateType = "1"; }, "利息の支払方法が不備です。"},
-      {[](LoanRow& l) { l.method = "1"; l.rateType = "1"; l.odd = "0"; }, ""},
+      {[](LoanRow& l) {
+         l.method = "1";
+         l.rateType = "1";
+         l.odd = "0";
+       },
+       ""},
       {[](LoanRow& l) { l.count = "-1"; }, "返済回数が不備です。"},
       {[](LoanRow& l) { l.count = "1000"; }, "返済回数が1000回を超えています。"},
       {[](LoanRow& l) { l.count = "999"; }, ""},
       {[](LoanRow& l) { l.rate = "-0.1"; }, "年利が不備です。"},
       {[](LoanRow& l) { l.rate = "0"; }, "元利均等方式の利率は 0 にはできません。"},
-      {[](LoanRow& l) { l.rate = "0"; l.method = "1"; }, ""},
+      {[](LoanRow& l) {
+         l.rate = "0";
+         l.method = "1";
+       },
+       ""},
       {[](LoanRow& l) { l.payDay = "0"; }, "毎月の返済日が不備です。"},
       {[](LoanRow& l) { l.payDay = "32"; }, "毎月の返済日が不備です。"},
       {[](LoanRow& l) { l.firstType = "2"; }, "初回返済日区分が不備です。"},
@@ -271,9 +278,16 @@ TEST(LoanCalcTest, CheckLoanDataGivesTheFirstError) {
       {[](LoanRow& l) { l.dateType = "2"; }, "日数計算が不備です。"},
       {[](LoanRow& l) { l.odd = "0"; }, "端数処理が不備です。"},
       // First payment in the borrow month before the borrow day.
-      {[](LoanRow& l) { l.firstType = "0"; l.payDay = "5"; },
+      {[](LoanRow& l) {
+         l.firstType = "0";
+         l.payDay = "5";
+       },
        "返済日はローン借入日： 2024/01/10 より前の日付は登録できません。"},
-      {[](LoanRow& l) { l.firstType = "0"; l.payDay = "10"; }, ""},  // on the borrow day itself
+      {[](LoanRow& l) {
+         l.firstType = "0";
+         l.payDay = "10";
+       },
+       ""},  // on the borrow day itself
   };
   for (const Case& c : cases) {
     LoanRow l = ok;
@@ -291,8 +305,8 @@ TEST(LoanCalcTest, CheckLoanDataGivesTheFirstError) {
 // above the balance before it, dates ascend and lie after the borrowing.
 TEST(LoanCalcTest, SchedulesOfManyLoansRepayExactlyTheirAmount) {
   struct Case {
-    const char *total, *bonus, *bonusMonth, *method, *rateType, *count, *rate, *payDay, *firstType, *unit,
-        *rest, *dateType, *odd;
+    const char *total, *bonus, *bonusMonth, *method, *rateType, *count, *rate, *payDay, *firstType, *unit, *rest,
+        *dateType, *odd;
   } cases[] = {
       {"30000000", "6000000", "0", "0", "0", "420", "1.2", "27", "1", "0", "0", "0", "1"},
       {"30000000", "0", "", "0", "0", "420", "1.2", "27", "1", "0", "0", "1", "1"},
@@ -387,12 +401,32 @@ TEST_F(LoanCalcTableTest, CalcLoanScheduleFillsTheWorkTableOrRefusesWithoutWriti
     std::function<void(LoanRow&)> change;
     const char* message;
   } refusals[] = {
-      {[](LoanRow& r) { r.method = "0"; r.odd = "1"; r.rate = "0"; }, "元利均等方式の利率は 0 にはできません。"},
-      {[](LoanRow& r) { r.method = "0"; r.odd = "1"; r.rate = "12"; r.monthPay = "12000"; r.bonusPay = "999999"; },
+      {[](LoanRow& r) {
+         r.method = "0";
+         r.odd = "1";
+         r.rate = "0";
+       },
+       "元利均等方式の利率は 0 にはできません。"},
+      {[](LoanRow& r) {
+         r.method = "0";
+         r.odd = "1";
+         r.rate = "12";
+         r.monthPay = "12000";
+         r.bonusPay = "999999";
+       },
        "利子支払額が毎月の返済額より大きくなるため計算できません。\r\r毎月の返済額を変更してください。"},
-      {[](LoanRow& r) { r.method = "0"; r.odd = "1"; r.rate = "12"; r.monthPay = "120000"; r.bonusPay = "6000"; },
+      {[](LoanRow& r) {
+         r.method = "0";
+         r.odd = "1";
+         r.rate = "12";
+         r.monthPay = "120000";
+         r.bonusPay = "6000";
+       },
        "ボーナス月の利子支払額が返済額より大きくなるため計算できません。\r\rボーナス月の返済額を変更してください。"},
-      {[](LoanRow& r) { r.firstType = "0"; r.payDay = "9"; },
+      {[](LoanRow& r) {
+         r.firstType = "0";
+         r.payDay = "9";
+       },
        "返済日はローン借入日： 2024/01/10 より前の日付は登録できません。"},
   };
   for (const Refusal& r : refusals) {

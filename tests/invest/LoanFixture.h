@@ -18,9 +18,9 @@ struct LoanRow {
           bonusPay = "0", rest = "0", dateType = "0", odd = "1", curAcc = "", curCount = "0", curRate = "0",
           curMonth = "0", curBonus = "0";
   QString Text() const {
-    return QStringList{date,    total,    actNo, valueType, valueAcc, payAcc,   payCat,  bonusUsed, bonus,
-                       bonusMonth, method, rateType, count,    rate,     payDay,  firstType, unit,  monthPay,
-                       bonusPay, rest,     dateType, odd,   curAcc,    curCount, curRate,  curMonth, curBonus}
+    return QStringList{date,       total,  actNo,    valueType, valueAcc, payAcc,   payCat,    bonusUsed, bonus,
+                       bonusMonth, method, rateType, count,     rate,     payDay,   firstType, unit,      monthPay,
+                       bonusPay,   rest,   dateType, odd,       curAcc,   curCount, curRate,   curMonth,  curBonus}
         .join('\t');
   }
 };

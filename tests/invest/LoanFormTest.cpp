@@ -62,7 +62,8 @@ class LoanFormTest : public LoanFixture {
   // The point of the check column beside grid row Row.
   static QPoint CheckPoint(TLoanForm& f, int Row) {
     const TRect r = f.Grid()->CellRect(1, Row);
-    return f.CheckPaintBox->mapFrom(&f, f.Grid()->viewport()->mapTo(&f, QPoint(0, r.Top + r.Height() / 2))) + QPoint(10, 0);
+    return f.CheckPaintBox->mapFrom(&f, f.Grid()->viewport()->mapTo(&f, QPoint(0, r.Top + r.Height() / 2))) +
+           QPoint(10, 0);
   }
   static void ClickCheck(TLoanForm& f, int Row) {
     QTest::mouseClick(f.CheckPaintBox, Qt::LeftButton, Qt::NoModifier, CheckPoint(f, Row));
@@ -158,7 +159,10 @@ TEST_F(LoanFormTest, DatesAreCheckedInOrderAndTheWindowStaysOnTheOffendingCell) 
       {3, 1, "2019/12/01", "返済日はローン借入日： 2019/12/27 より前の日付は登録できません。", 1},
       {3, 1, "2020/04/01", "返済日は前後の返済日を超えることはできません。", 1},
       {3, 7, "", "返済口座を指定してください。", 7},
-      {2, 7, "1A000002", "返済日は返済口座の開始日： 2020/02/01 より前の日付は登録できません。\r先に返済口座の開始日付を変更してください。", 7},
+      {2, 7, "1A000002",
+       "返済日は返済口座の開始日： 2020/02/01 "
+       "より前の日付は登録できません。\r先に返済口座の開始日付を変更してください。",
+       7},
   };
   for (const Case& c : cases) {
     ReleaseLoan();
@@ -231,8 +235,9 @@ TEST_F(LoanFormTest, RegisterLineSelectsItsRowAndSummaryShowsTheStateAtADate) {
     EXPECT_EQ(f.PayTotalText->text(), "1,800,000");
     Click(f.OKBtn);
   });
-  EXPECT_EQ(ExecuteLoan("Actual", emRep, accData, grid, loanData, Currency::FromInt(200000), nk::EncodeDate(2020, 3, 27)),
-            mrIgnore);
+  EXPECT_EQ(
+      ExecuteLoan("Actual", emRep, accData, grid, loanData, Currency::FromInt(200000), nk::EncodeDate(2020, 3, 27)),
+      mrIgnore);
 }
 
 TEST_F(LoanFormTest, AccountChangeToolRewritesTheRowsFromTheDate) {
@@ -258,8 +263,8 @@ TEST_F(LoanFormTest, AccountChangeToolRewritesTheRowsFromTheDate) {
 TEST(LoanGraphTest, ScaleStepsAndLabelIntervals) {
   struct Case {
     int64_t largest, max, interval;
-  } cases[] = {{3000000, 3000000, 500000}, {8000, 10000, 1000}, {30000000, 30000000, 5000000},
-               {999999, 1000000, 100000}, {150000, 200000, 20000}, {60000001, 70000000, 10000000}};
+  } cases[] = {{3000000, 3000000, 500000}, {8000, 10000, 1000},     {30000000, 30000000, 5000000},
+               {999999, 1000000, 100000},  {150000, 200000, 20000}, {60000001, 70000000, 10000000}};
   for (const Case& c : cases) {
     Currency max, interval;
     nk::LoanGraphScale(Currency::FromInt(c.largest), 0, max, interval);
@@ -293,9 +298,10 @@ TEST_F(LoanFormTest, EveryPageOfARealisticLoanPaints) {
   l.rest = "0";
   const TDateTime first = GetFirstPayDate(27, 1, nk::EncodeDate(2024, 1, 15));
   l.monthPay = nk::CurrencyText(CalcPayValue(420, 0, 0, Currency::FromInt(24000000), 1.2, 0));
-  l.bonusPay = nk::CurrencyText(CalcPayValue(GetBonusCount(420, 27, 0, first), 0, 0, Currency::FromInt(6000000), 7.2, 0));
-  const QString dir = qEnvironmentVariableIsSet("NK_SHOT_DIR") ? qEnvironmentVariable("NK_SHOT_DIR")
-                                                                : MakeScratchSubdir("shots");
+  l.bonusPay =
+      nk::CurrencyText(CalcPayValue(GetBonusCount(420, 27, 0, first), 0, 0, Currency::FromInt(6000000), 7.2, 0));
+  const QString dir =
+      qEnvironmentVariableIsSet("NK_SHOT_DIR") ? qEnvironmentVariable("NK_SHOT_DIR") : MakeScratchSubdir("shots");
   Run(emAdd, l.Text(), [&](TLoanForm& f) {
     EXPECT_EQ(f.Grid()->RowCount(), 2 + 420 + 70);
     EXPECT_EQ(f.Grid()->Cells(6, f.Grid()->RowCount() - 1), "0");

@@ -122,11 +122,14 @@ TEST_F(LoanToolsTest, PrepaymentInputErrorsAreReportedInOrder) {
     const char *total, *bonus, *message;
   } cases[] = {
       {"100000", "200000",
-       "ボーナス返済充当分が、臨時返済額を超えています。\r\r「臨時返済額＝月別返済充当分＋ボーナス返済充当分」となります。"},
-      {"300000", "300000", "ボーナス返済充当分がボーナス分残高を超えています。\r2020/03/27現在のボーナス分残高は 200,000 です。"},
+       "ボーナス返済充当分が、臨時返済額を超えています。\r\r「臨時返済額＝月別返済充当分＋ボーナス返済充当分」となりま"
+       "す。"},
+      {"300000", "300000",
+       "ボーナス返済充当分がボーナス分残高を超えています。\r2020/03/27現在のボーナス分残高は 200,000 です。"},
       {"5000000", "0", "臨時返済額が残高を超えています。"},
       {"1500000", "0",
-       "毎回分の返済充当分が毎回分残高を超えています。ボーナス返済充当分を入力してください。\r2020/03/27現在のボーナス分残高は 200,000 です。"},
+       "毎回分の返済充当分が毎回分残高を超えています。ボーナス返済充当分を入力してください。\r2020/03/"
+       "27現在のボーナス分残高は 200,000 です。"},
   };
   for (const Case& c : cases) {
     ScopedMessageResponder responder;
@@ -178,8 +181,9 @@ TEST_F(LoanToolsTest, EqualPaymentRecalculations) {
       f.PayValueGroup->SetItemIndex(0);
       QTest::mouseClick(f.LoanCalcBtn3, Qt::LeftButton);
     });
-    EXPECT_EQ(responder.Texts(),
-              QStringList{"利子支払額が毎月の返済額より大きくなるため計算できません。\r\r毎月の返済額を変更してください。"});
+    EXPECT_EQ(
+        responder.Texts(),
+        QStringList{"利子支払額が毎月の返済額より大きくなるため計算できません。\r\r毎月の返済額を変更してください。"});
   }
   {
     // A rate change keeping the count: the rest is recomputed at 6 % and still ends at 0.
