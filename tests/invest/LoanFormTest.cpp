@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
@@ -321,6 +322,125 @@ TEST_F(LoanFormTest, EveryPageOfARealisticLoanPaints) {
       QApplication::processEvents();
       EXPECT_TRUE(f.grab().save(QStringLiteral("%1/loan_page%2.png").arg(dir).arg(page)));
     }
+    Click(f.CancelBtn);
+  });
+}
+
+}  // namespace
+}  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// A principal typed into the grid: the total and the balances follow and the loan is modified.
+TEST_F(LoanFormTest, TypedPrincipalRecomputesTotalsAndBalances) {
+  ScopedMessageResponder responder(mrNo);
+  Run(emRep, EqualPrincipal().Text(), [](TLoanForm& f) {
+    // A stored-looking schedule put in place of the empty one read.
+    f.SLoanData = EqualPrincipal().Text();
+    f.MakeNewSchedule(f.SLoanData);
+    f.LoanModified = false;
+    TFileGrid* g = f.Grid();
+    g->setFocus();
+    g->MoveTo(3, 3);
+    QApplication::processEvents();
+    f.LoanFrame->PlaceEditor();
+    ASSERT_TRUE(f.LoanFrame->EditorShown());
+    f.LoanFrame->Edit->selectAll();
+    QTest::keyClicks(f.LoanFrame->Edit, "150000");
+    QTest::keyClick(f.LoanFrame->Edit, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(3, 3), "150000");
+    EXPECT_EQ(g->Cells(5, 3), "150000");
+    EXPECT_EQ(g->Cells(6, 3), "1450000");
+    EXPECT_EQ(g->Cells(6, 10), "50000");
+    EXPECT_TRUE(f.LoanModified);
+    Click(f.CancelBtn);
+  });
+}
+
+TEST_F(LoanFormTest, DeletingShowsTheScheduleWithoutEditing) {
+  ScopedMessageResponder responder(mrYes);
+  QString title;
+  const int result = Run(emDel, EqualPrincipal().Text(), [&](TLoanForm& f) {
+    title = f.Panel1->text();
+    for (TEditType t : f.LoanFrame->EditTypes) EXPECT_EQ(t, etNone);
+    EXPECT_FALSE(f.ExtraValueEdit->isEnabled());
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(title, "ローン明細 ： 住宅ローン の削除");
+}
+
+// The wizard shows the window again after "戻る": the user's changes stay while the loan row
+// is the same, and a changed row computes the schedule afresh.
+TEST_F(LoanFormTest, ShowingAgainKeepsChangesUntilTheLoanRowChanges) {
+  ScopedMessageResponder responder(mrYes);
+  EXPECT_EQ(Run(emAdd, EqualPrincipal().Text(),
+                [](TLoanForm& f) {
+                  f.Grid()->SetCells(8, 2, "000001;初回");
+                  Click(f.PrevBtn);
+                }),
+            mrRetry);
+  EXPECT_EQ(Run(emAdd, EqualPrincipal().Text(),
+                [](TLoanForm& f) {
+                  EXPECT_EQ(f.Grid()->Cells(8, 2), "000001;初回");
+                  Click(f.PrevBtn);
+                }),
+            mrRetry);
+  LoanRow changed = EqualPrincipal();
+  changed.payDay = "10";
+  EXPECT_EQ(Run(emAdd, changed.Text(),
+                [](TLoanForm& f) {
+                  EXPECT_EQ(f.Grid()->Cells(8, 2), "");
+                  EXPECT_EQ(f.Grid()->Cells(1, 2), "2020/01/10");
+                  Click(f.PrevBtn);
+                }),
+            mrRetry);
+}
+
+TEST_F(LoanFormTest, ARegisterLineOnADateWithTwoPaymentsSelectsTheOneOfItsAmount) {
+  ScopedMessageResponder responder(mrYes);
+  LoanRow l = EqualPrincipal();
+  l.total = "2100000";
+  l.bonusUsed = "1";
+  l.bonus = "300000";
+  l.bonusMonth = "0";
+  l.bonusPay = "300000";
+  accData = kAccData;
+  loanData = l.Text();
+  TFileGrid* grid = nullptr;
+  QTimer::singleShot(0, [] { Click(LoanFormInstance()->OKBtn); });
+  ASSERT_EQ(ExecuteLoan("Account", emAdd, accData, grid, loanData, Currency(), 0), mrOk);
+  bool changed = false;
+  form_->LoanWrite(grid, accData, loanData, changed);
+  ReleaseLoan();
+  for (auto [amount, row] : {std::pair{200000, 7}, std::pair{300000, 8}}) {
+    int selected = -1;
+    QTimer::singleShot(0, [&] {
+      selected = LoanFormInstance()->Grid()->Row();
+      Click(LoanFormInstance()->CancelBtn);
+    });
+    ExecuteLoan("Actual", emRep, accData, grid, loanData, Currency::FromInt(amount), nk::EncodeDate(2020, 6, 27));
+    ReleaseLoan();
+    EXPECT_EQ(selected, row) << amount;
+  }
+}
+
+TEST_F(LoanFormTest, WheelScrollsTheGridByOneRowWithinItsRows) {
+  ScopedMessageResponder responder(mrNo);
+  Run(emAdd, EqualPrincipal().Text(), [](TLoanForm& f) {
+    TFileGrid* g = f.Grid();
+    const int top = g->TopRow();
+    const QPoint at(f.width() / 2, 20);
+    QWheelEvent down(at, f.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                     false);
+    QApplication::sendEvent(&f, &down);
+    EXPECT_EQ(g->TopRow(), top + 1);
+    QWheelEvent up(at, f.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                   false);
+    QApplication::sendEvent(&f, &up);
+    QApplication::sendEvent(&f, &up);
+    EXPECT_EQ(g->TopRow(), 1) << "not above the first row after the header";
     Click(f.CancelBtn);
   });
 }
