@@ -322,6 +322,16 @@ TEST_F(LoanFormTest, EveryPageOfARealisticLoanPaints) {
       QApplication::processEvents();
       EXPECT_TRUE(f.grab().save(QStringLiteral("%1/loan_page%2.png").arg(dir).arg(page)));
     }
+    // A prepayment of 1,000,000 in June 2030 keeping the count: smaller installments after it.
+    f.LoanPage->setCurrentIndex(2);
+    f.ExtraGroup->SetItemIndex(1);
+    Click(f.LoanCalcBtn1);
+    EXPECT_TRUE(responder.Texts().isEmpty()) << responder.Texts().join('|').toStdString();
+    TFileGrid* g = f.Grid();
+    EXPECT_EQ(g->Cells(6, g->RowCount() - 1), "0");
+    EXPECT_EQ(g->Cells(1, g->RowCount() - 1), "2059/01/27");
+    QApplication::processEvents();
+    EXPECT_TRUE(f.grab().save(QStringLiteral("%1/loan_prepaid.png").arg(dir)));
     Click(f.CancelBtn);
   });
 }
