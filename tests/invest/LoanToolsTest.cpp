@@ -9,6 +9,7 @@
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
 #include "controls/FileGrid.h"
+#include "controls/PopList.h"
 #include "invest/Loan.h"
 #include "store/Funcs.h"
 #include "tests/common/TestSupport.h"
@@ -230,6 +231,33 @@ TEST_F(LoanToolsTest, AccountChangeAfterTheLastPaymentChangesNothing) {
     EXPECT_FALSE(Column(f, 7).contains("1A000003"));
     EXPECT_FALSE(f.LoanModified);
     EXPECT_EQ(f.New_LoanPayAccNo, "1A000001");
+  });
+}
+
+}  // namespace
+}  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// The date fields are filled from their pick lists only: Down opens the list, Return chooses.
+TEST_F(LoanToolsTest, DownOpensTheDateListAndReturnChoosesFromIt) {
+  ScopedMessageResponder responder;
+  Run(EqualPrincipal(), [&](TLoanForm& f) {
+    f.LoanPage->setCurrentIndex(2);
+    f.ExtraDateEdit->setFocus();
+    QTest::keyClick(f.ExtraDateEdit, Qt::Key_Left);
+    QTest::keyClick(f.ExtraDateEdit, Qt::Key_Down);
+    TPopListForm* list = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* l = qobject_cast<TPopListForm*>(w); l && l->isVisible()) list = l;
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->BaseList.size(), 9);
+    QTest::keyClick(list->Grid, Qt::Key_Down);
+    QTest::keyClick(list->Grid, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f.ExtraDateEdit->text(), "2020/02/27");
+    EXPECT_TRUE(f.LoanCalcBtn1->isEnabled()) << "a date and amounts that are not negative";
   });
 }
 
