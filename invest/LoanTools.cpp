@@ -602,8 +602,9 @@ void TLoanForm::ToolCommonEnd(int StartRow, const QString& Message, int CursorRo
   RecalcInterest(StartRow);
   LastCheckRow = FindLastCheckRow(0);
   New_PayCount = RecalcBalance(true);
-  New_MonthPayValue = Tool.MonthPay;
-  New_BonusPayValue = Tool.BonusPay;
+  // A change from the borrow date works out no installments: the current ones stay.
+  if (Tool.MonthPay > Currency()) New_MonthPayValue = Tool.MonthPay;
+  if (Tool.BonusPay > Currency()) New_BonusPayValue = Tool.BonusPay;
   const int last = LastScheduleRow();
   if (last >= 2 && Amount(6, last) != Currency()) ShowInfoMessage(Message, ProgramTitle);
   TFileGrid* g = Grid();
@@ -719,7 +720,6 @@ void TLoanForm::LoanCalcBtn2Click() {
   }
   New_PayRate = rate;
   ToolCommonEnd(std::max(start, 2), kEndMessageChange, S_RateType == 1 ? start : first);
-  if (start == 0) New_PayCount = RecalcBalance(false);
 }
 
 void TLoanForm::LoanCalcBtn3Click() {

@@ -203,6 +203,21 @@ TEST_F(LoanToolsTest, EqualPaymentRecalculations) {
     EXPECT_TRUE(responder.Texts().isEmpty()) << responder.Texts().join('|').toStdString();
   }
   {
+    // From the borrow date there is no start row: the shortened loan row is refused.
+    ScopedMessageResponder responder;
+    Run(l.Text(), [&](TLoanForm& f) {
+      EXPECT_EQ(f.ToolDates(true).value(0), "2024/01/10");
+      const QString before = Column(f, 3);
+      f.LoanPage->setCurrentIndex(3);
+      f.PayRateEdit->SetAsString("6");
+      f.PayRateDateEdit->SetAsString("2024/01/10");
+      QTest::mouseClick(f.LoanCalcBtn2, Qt::LeftButton);
+      EXPECT_EQ(Column(f, 3), before);
+      EXPECT_EQ(f.New_PayRate, 12);
+    });
+    EXPECT_EQ(responder.Texts(), QStringList{"返済回数が不備です。"});
+  }
+  {
     // A payment change from the fifth payment on, keeping the count: the rest ends at 0.
     ScopedMessageResponder responder;
     Run(l.Text(), [&](TLoanForm& f) {
