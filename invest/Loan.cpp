@@ -363,6 +363,8 @@ int ExecuteLoan(const QString& CalledForm, TEditMode EditMode, QString& AccData,
 }
 
 void ReleaseLoan() {
+  // Pick lists closed in the window are freed later; they go before the window they served.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   delete g_loanForm;
   g_loanForm = nullptr;
 }

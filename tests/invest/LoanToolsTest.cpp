@@ -10,7 +10,9 @@
 #include "controls/EditEs.h"
 #include "controls/FileGrid.h"
 #include "controls/PopList.h"
+#include "data/RegisterRows.h"
 #include "invest/Loan.h"
+#include "invest/LoanCalc.h"
 #include "store/Funcs.h"
 #include "tests/common/TestSupport.h"
 #include "tests/invest/LoanFixture.h"
@@ -274,6 +276,68 @@ TEST_F(LoanToolsTest, DownOpensTheDateListAndReturnChoosesFromIt) {
     EXPECT_EQ(f.ExtraDateEdit->text(), "2020/02/27");
     EXPECT_TRUE(f.LoanCalcBtn1->isEnabled()) << "a date and amounts that are not negative";
   });
+}
+
+}  // namespace
+}  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// Whatever the loan and the method, a prepayment leaves a schedule without negative amounts,
+// with dates in order, that ends at a zero balance or says why not.
+TEST_F(LoanToolsTest, PrepaymentsOfEveryKindLeaveAConsistentSchedule) {
+  struct Case {
+    const char *method, *rateType, *bonus, *rate, *odd;
+  } loans[] = {{"1", "0", "0", "3.65", "1"},   {"1", "1", "0", "3.65", "0"}, {"1", "0", "300000", "2", "1"},
+               {"1", "1", "300000", "2", "1"}, {"0", "0", "0", "12", "1"},   {"0", "0", "300000", "12", "1"}};
+  for (const Case& c : loans) {
+    for (int item : {0, 1, 2}) {
+      for (const char* bonusPart : {"0", "100000"}) {
+        if (QString(c.bonus) == "0" && QString(bonusPart) != "0") continue;
+        LoanRow l;
+        l.date = "2019/12/27";
+        l.total = QString::number(1800000 + ParseInt(c.bonus));
+        l.bonusUsed = QString(c.bonus) == "0" ? "0" : "1";
+        l.bonus = c.bonus;
+        l.bonusMonth = "0";
+        l.method = c.method;
+        l.rateType = c.rateType;
+        l.count = "9";
+        l.rate = c.rate;
+        l.payDay = "27";
+        l.unit = "0";
+        l.odd = c.odd;
+        const int method = ParseInt(c.method);
+        l.monthPay = nk::CurrencyText(CalcPayValue(9, method, 0, Currency::FromInt(1800000), ParseFloat(c.rate), 0));
+        l.bonusPay = nk::CurrencyText(
+            CalcPayValue(1, method, 0, Currency::FromInt(ParseInt(c.bonus)), ParseFloat(c.rate) * 6, 0));
+        const std::string label = QStringLiteral("%1/%2/%3 item %4 bonus part %5")
+                                      .arg(c.method, c.rateType, c.bonus)
+                                      .arg(item)
+                                      .arg(bonusPart)
+                                      .toStdString();
+        ScopedMessageResponder responder;
+        Run(l.Text(), [&](TLoanForm& f) {
+          f.LoanModified = false;
+          Prepay(f, "2020/03/27", "500000", bonusPart, item);
+          TFileGrid* g = f.Grid();
+          TDateTime last = 0;
+          for (int r = 2; r < g->RowCount(); ++r) {
+            EXPECT_GE(f.Amount(3, r), Currency()) << label << " row " << r;
+            EXPECT_GE(f.Amount(4, r), Currency()) << label << " row " << r;
+            EXPECT_GE(f.RowDate(r), last) << label << " row " << r;
+            last = f.RowDate(r);
+          }
+          int start = 2;
+          while (start < g->RowCount() && g->Cells(1, start) != "2020/03/27") ++start;
+          EXPECT_EQ(f.Amount(3, start), Currency::FromInt(500000 - ParseInt(bonusPart))) << label;
+          EXPECT_TRUE(f.LoanModified) << label;
+          if (responder.Texts().isEmpty()) EXPECT_EQ(g->Cells(6, g->RowCount() - 1), "0") << label;
+        });
+      }
+    }
+  }
 }
 
 }  // namespace
