@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -451,6 +452,51 @@ TEST_F(LoanFormTest, WheelScrollsTheGridByOneRowWithinItsRows) {
     QApplication::sendEvent(&f, &up);
     QApplication::sendEvent(&f, &up);
     EXPECT_EQ(g->TopRow(), 1) << "not above the first row after the header";
+    Click(f.CancelBtn);
+  });
+}
+
+}  // namespace
+}  // namespace nktest
+
+namespace nktest {
+namespace {
+
+void ClickTab(TLoanForm& f, int page) {
+  QTabBar* bar = f.LoanPage->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(page).center());
+}
+
+TEST_F(LoanFormTest, GraphStartsAfterPaidRowsAndSpansAtLeastTwoMonths) {
+  ScopedMessageResponder responder(mrNo);
+  Run(emAdd, EqualPrincipal().Text(), [](TLoanForm& f) {
+    f.Grid()->SetCells(7, 2, "払込済");
+    f.Grid()->SetCells(7, 3, "払込済");
+    ClickTab(f, 6);
+    EXPECT_EQ(f.LoanPage->currentIndex(), 6);
+    EXPECT_FALSE(f.GridPanel->isVisible());
+    EXPECT_EQ(nk::DateToText(f.GStartDate), "2020/01/01") << "the month after the first paid row's day";
+    EXPECT_EQ(f.PeriodSize, 9);
+    EXPECT_EQ(f.ValueList1[0], Currency::FromInt(400000)) << "both paid rows in the first month";
+    EXPECT_EQ(f.ValueList3[0], Currency::FromInt(1400000));
+    EXPECT_EQ(f.ValueList3.back(), Currency());
+    EXPECT_EQ(f.MaxValue, Currency::FromInt(2000000)) << "two steps of 1,000,000";
+    EXPECT_EQ(f.ValueInterval, Currency::FromInt(200000)) << "a fifth of a step";
+    ClickTab(f, 0);
+    EXPECT_TRUE(f.GridPanel->isVisible());
+    Click(f.CancelBtn);
+  });
+  LoanRow single = EqualPrincipal();
+  single.count = "1";
+  single.total = "8000";
+  single.monthPay = "8000";
+  single.firstType = "0";
+  single.date = "2020/01/05";
+  Run(emAdd, single.Text(), [](TLoanForm& f) {
+    ClickTab(f, 6);
+    EXPECT_EQ(f.PeriodSize, 2) << "one month is drawn over two";
+    EXPECT_EQ(f.MaxValue, Currency::FromInt(10000));
+    EXPECT_EQ(f.ValueInterval, Currency::FromInt(1000));
     Click(f.CancelBtn);
   });
 }
