@@ -225,11 +225,7 @@ void TLoanForm::FormShow() {
 }
 
 void TLoanForm::wheelEvent(QWheelEvent* event) {
-  TFileGrid* g = Grid();
-  const int steps = event->angleDelta().y() > 0 ? -1 : 1;
-  const int top = std::clamp(g->TopRow() + steps, 1, std::max(1, g->RowCount() - 1));
-  g->SetTopRow(top);
-  CheckPaintBox->update();
+  ScrollGridRows(event->angleDelta().y() > 0 ? -1 : 1);
   event->accept();
 }
 

@@ -140,6 +140,8 @@ class TLoanForm : public QDialog {
   void CheckPaintBoxPaint();
   void SetupGrid();
   void SelectCurrentRow();
+  // Scrolls the grid by Rows rows, not above the first row after the header nor past the last.
+  void ScrollGridRows(int Rows);
 
   // ---- summary (LoanSummary.cpp) ----
   void ShowLoanSummary();

@@ -166,9 +166,24 @@ void TLoanForm::SetupGrid() {
         },
         nullptr, u'9');
   };
+  // The wheel scrolls by one row, as over the rest of the window.
+  g->OnMouseWheelDown = [this](QObject*, TShiftState, int, int, bool& handled) {
+    ScrollGridRows(1);
+    handled = true;
+  };
+  g->OnMouseWheelUp = [this](QObject*, TShiftState, int, int, bool& handled) {
+    ScrollGridRows(-1);
+    handled = true;
+  };
   LoanFrame->OnGridTLChanged = [this](QObject*) { CheckPaintBox->update(); };
   LoanFrame->OnRowChanged = [this](QObject*, int, int) { CheckPaintBox->update(); };
   LoanFrame->FrameShow();
+}
+
+void TLoanForm::ScrollGridRows(int Rows) {
+  TFileGrid* g = Grid();
+  g->SetTopRow(std::clamp(g->TopRow() + Rows, 1, std::max(1, g->RowCount() - 1)));
+  CheckPaintBox->update();
 }
 
 void TLoanForm::ShowGridEdit(int ACol, int ARow, const TRect& Rect, TEditType EditType) {

@@ -452,6 +452,11 @@ TEST_F(LoanFormTest, WheelScrollsTheGridByOneRowWithinItsRows) {
     QApplication::sendEvent(&f, &up);
     QApplication::sendEvent(&f, &up);
     EXPECT_EQ(g->TopRow(), 1) << "not above the first row after the header";
+    const QPoint inGrid(40, 60);
+    QWheelEvent overGrid(inGrid, g->viewport()->mapToGlobal(inGrid), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(g->viewport(), &overGrid);
+    EXPECT_EQ(g->TopRow(), 2) << "over the grid too, one row";
     Click(f.CancelBtn);
   });
 }
