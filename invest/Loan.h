@@ -177,6 +177,8 @@ class TLoanForm : public QDialog {
   void ReadCalcInto(int Row);
   void InsertRowBelow(int Row);
   void ClearToolFields();
+  // The repayment-account pick list of the account-change page.
+  void AccountPickList(TEditEs* Field);
 
   // ---- graph (LoanGraph.cpp) ----
   void PrepareGraph();

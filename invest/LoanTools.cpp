@@ -45,8 +45,9 @@ QLabel* TextLabel(QWidget* parent, const QString& text, int x, int y, int w) {
 }
 
 // A field filled only from its pick list: Left, Up and Right do nothing; Down opens the list.
-TEditEs* PickField(QWidget* parent, int x, int y, int w, std::function<void()> open) {
+TEditEs* PickField(QWidget* parent, int x, int y, int w, const std::function<void(TEditEs*)>& opener) {
   auto* e = new TEditEs(parent);
+  const std::function<void()> open = [opener, e] { opener(e); };
   e->setGeometry(x, y, w, 20);
   e->setReadOnly(true);
   e->OnKeyDown = [open](QObject*, int& key, TShiftState shift) {
@@ -89,8 +90,8 @@ bool IsSet(TEditEs* e) { return !TrimSpaces(e->text()).isEmpty(); }
 }  // namespace
 
 void TLoanForm::BuildToolPages() {
-  auto dateList = [this](TEditEs* field, bool rate) {
-    return [this, field, rate] {
+  auto dateList = [this](bool rate) {
+    return [this, rate](TEditEs* field) {
       const QStringList dates = ToolDates(rate);
       ExecutePopList(
           field, dates, std::max(0, static_cast<int>(dates.indexOf(field->text()))),
@@ -107,7 +108,7 @@ void TLoanForm::BuildToolPages() {
   QWidget* p = TabSheet3;
   MarkLabel(p, 11, 12, 8);
   TextLabel(p, QStringLiteral("臨時返済日"), 40, 10, 110);
-  ExtraDateEdit = PickField(p, 150, 10, 90, [] {});
+  ExtraDateEdit = PickField(p, 150, 10, 90, dateList(false));
   MarkLabel(p, 12, 12, 38);
   TextLabel(p, QStringLiteral("臨時返済額"), 40, 40, 110);
   ExtraValueEdit = InputAmount(p, 150, 40, 110, Calc, this);
@@ -137,7 +138,7 @@ void TLoanForm::BuildToolPages() {
   CurPayRateEdit->setReadOnly(true);
   MarkLabel(p, 12, 12, 38);
   TextLabel(p, QStringLiteral("変更適用日"), 40, 40, 110);
-  PayRateDateEdit = PickField(p, 150, 40, 90, [] {});
+  PayRateDateEdit = PickField(p, 150, 40, 90, dateList(true));
   MarkLabel(p, 13, 12, 70);
   PayRateGroup = new TRadioGroupEs(p);
   PayRateGroup->SetCaption(QStringLiteral(" "));
@@ -164,7 +165,7 @@ void TLoanForm::BuildToolPages() {
   CurBonusPayValueEdit->setReadOnly(true);
   MarkLabel(p, 12, 12, 62);
   TextLabel(p, QStringLiteral("変更適用日"), 40, 64, 110);
-  PayValueDateEdit = PickField(p, 150, 64, 90, [] {});
+  PayValueDateEdit = PickField(p, 150, 64, 90, dateList(false));
   MarkLabel(p, 13, 12, 94);
   PayValueGroup = new TRadioGroupEs(p);
   PayValueGroup->SetCaption(QStringLiteral(" "));
@@ -183,49 +184,13 @@ void TLoanForm::BuildToolPages() {
   CurPayAccEdit->setReadOnly(true);
   MarkLabel(p, 11, 12, 38);
   TextLabel(p, QStringLiteral("新しい返済口座"), 40, 40, 110);
-  NewPayAccEdit = PickField(p, 150, 40, 200, [] {});
+  NewPayAccEdit = PickField(p, 150, 40, 200, [this](TEditEs* field) { AccountPickList(field); });
   MarkLabel(p, 12, 12, 68);
   TextLabel(p, QStringLiteral("変更適用日"), 40, 70, 110);
-  PayAccDateEdit = PickField(p, 150, 70, 90, [] {});
+  PayAccDateEdit = PickField(p, 150, 70, 90, dateList(false));
   nextMark(p, 120);
   LoanCalcBtn4 = new QPushButton(QStringLiteral("返済口座の更新"), p);
   LoanCalcBtn4->setGeometry(590, 118, 170, 28);
-
-  // The pick lists (made after the fields so that each list knows its field).
-  auto rewire = [](TEditEs* e, std::function<void()> open) {
-    e->OnKeyDown = [open](QObject*, int& key, TShiftState shift) {
-      if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right) key = 0;
-      if (key == Qt::Key_Down && !(shift & (ssCtrl | ssShift))) {
-        key = 0;
-        open();
-      }
-    };
-    for (QObject* o : e->parent()->children()) {
-      auto* b = qobject_cast<QPushButton*>(o);
-      if (b && b->geometry().left() == e->geometry().right() + 2 && b->geometry().top() == e->geometry().top()) {
-        QObject::disconnect(b, &QPushButton::clicked, nullptr, nullptr);
-        QObject::connect(b, &QPushButton::clicked, e, [open] { open(); });
-      }
-    }
-  };
-  rewire(ExtraDateEdit, dateList(ExtraDateEdit, false));
-  rewire(PayRateDateEdit, dateList(PayRateDateEdit, true));
-  rewire(PayValueDateEdit, dateList(PayValueDateEdit, false));
-  rewire(PayAccDateEdit, dateList(PayAccDateEdit, false));
-  rewire(NewPayAccEdit, [this] {
-    MakeAccPickList(*AccList, 8, S_MType);
-    static QStringList lines;
-    lines = AccList->Lines();
-    ExecuteLPopList(
-        NewPayAccEdit, &lines, AccList->IndexOfKey(NewPayAccNo),
-        [this](QObject*, int i) {
-          if (i < 0 || i >= AccList->Count()) return;
-          NewPayAccNo = AccList->Strings(i).mid(2, 8);
-          NewPayAccEdit->SetAsString(GetTabField(AccList->Strings(i), 2));
-          EnableToolButtons();
-        },
-        nullptr, u'9');
-  });
 
   for (TEditEs* e : {ExtraDateEdit, ExtraValueEdit, ExtraValueBEdit, PayRateEdit, PayRateDateEdit, MonthPayValueEdit,
                      BonusPayValueEdit, PayValueDateEdit, NewPayAccEdit, PayAccDateEdit})
@@ -239,6 +204,21 @@ void TLoanForm::BuildToolPages() {
   connect(LoanCalcBtn2, &QPushButton::clicked, this, [this] { LoanCalcBtn2Click(); });
   connect(LoanCalcBtn3, &QPushButton::clicked, this, [this] { LoanCalcBtn3Click(); });
   connect(LoanCalcBtn4, &QPushButton::clicked, this, [this] { LoanCalcBtn4Click(); });
+}
+
+void TLoanForm::AccountPickList(TEditEs* Field) {
+  MakeAccPickList(*AccList, 8, S_MType);
+  static QStringList lines;  // the list shows these lines while it is open
+  lines = AccList->Lines();
+  ExecuteLPopList(
+      Field, &lines, AccList->IndexOfKey(NewPayAccNo),
+      [this, Field](QObject*, int i) {
+        if (i < 0 || i >= AccList->Count()) return;
+        NewPayAccNo = AccList->Strings(i).mid(2, 8);
+        Field->SetAsString(GetTabField(AccList->Strings(i), 2));
+        EnableToolButtons();
+      },
+      nullptr, u'9');
 }
 
 void TLoanForm::ClearToolFields() {
