@@ -67,6 +67,7 @@ class TLoanForm : public QDialog {
   bool GridEditError = false;
   TStringListEs* AccList = nullptr;  // repayment-account pick list
   QStringList NotesList;             // memo or group texts offered for a cell
+  QStringList AccPickLines;          // the lines an open account pick list shows
   bool LoanModified = false;
   bool LoanReaded = false;
   QString NewPayAccNo, GridPayAccNo;

@@ -150,10 +150,9 @@ void TLoanForm::SetupGrid() {
     }
     if (c != 7 || IsPaidRow(r)) return;
     const int current = AccList->IndexOfKey(Grid()->Cells(7, r));
-    static QStringList lines;
-    lines = AccList->Lines();
+    AccPickLines = AccList->Lines();
     ExecuteLPopList(
-        LoanFrame->Edit, &lines, current,
+        LoanFrame->Edit, &AccPickLines, current,
         [this, r](QObject*, int index) {
           if (index < 0 || index >= AccList->Count()) return;
           GridPayAccNo = AccList->Strings(index).mid(2, 8);

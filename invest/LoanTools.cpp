@@ -208,10 +208,9 @@ void TLoanForm::BuildToolPages() {
 
 void TLoanForm::AccountPickList(TEditEs* Field) {
   MakeAccPickList(*AccList, 8, S_MType);
-  static QStringList lines;  // the list shows these lines while it is open
-  lines = AccList->Lines();
+  AccPickLines = AccList->Lines();
   ExecuteLPopList(
-      Field, &lines, AccList->IndexOfKey(NewPayAccNo),
+      Field, &AccPickLines, AccList->IndexOfKey(NewPayAccNo),
       [this, Field](QObject*, int i) {
         if (i < 0 || i >= AccList->Count()) return;
         NewPayAccNo = AccList->Strings(i).mid(2, 8);
