@@ -508,3 +508,37 @@ TEST_F(LoanFormTest, GraphStartsAfterPaidRowsAndSpansAtLeastTwoMonths) {
 
 }  // namespace
 }  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// Rows left out when the loan was set up are left out again when the register opens it.
+TEST_F(LoanFormTest, ExcludedRowsComeBackExcludedFromTheStoredLoan) {
+  ScopedMessageResponder responder(mrYes);
+  ASSERT_EQ(Run(emAdd, EqualPrincipal().Text(),
+                [](TLoanForm& f) {
+                  ClickCheck(f, 6);
+                  Click(f.OKBtn);
+                }),
+            mrOk);
+  TFileGrid* grid = LoanFormInstance()->Grid();
+  bool changed = false;
+  form_->LoanWrite(grid, accData, loanData, changed);
+  ReleaseLoan();
+  int lastCheckRow = 0;
+  bool checkShown = false;
+  QTimer::singleShot(0, [&] {
+    TLoanForm& f = *LoanFormInstance();
+    lastCheckRow = f.LastCheckRow;
+    checkShown = f.CheckPaintBox->isVisible();
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(ExecuteLoan("Actual", emRep, accData, grid, loanData, Currency(), 0), mrIgnore);
+  EXPECT_EQ(lastCheckRow, 6);
+  EXPECT_TRUE(checkShown);
+  EXPECT_EQ(GetTabField(accData, 6), "2020/05/28");
+  EXPECT_EQ(GetTabField(accData, 7), "-800000");
+}
+
+}  // namespace
+}  // namespace nktest
