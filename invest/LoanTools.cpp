@@ -85,6 +85,13 @@ TEditEs* InputAmount(QWidget* parent, int x, int y, int w, TCalcEs* calc, QWidge
   return e;
 }
 
+// The small help button beside an input, with its fixed explanation.
+void HelpAt(QWidget* parent, int x, int y, const QStringList& lines) {
+  auto* help = new TShortHelpBtn(parent);
+  help->setGeometry(x, y, 16, 16);
+  help->SetHelpItems(lines);
+}
+
 bool IsSet(TEditEs* e) { return !TrimSpaces(e->text()).isEmpty(); }
 
 }  // namespace
@@ -109,11 +116,16 @@ void TLoanForm::BuildToolPages() {
   MarkLabel(p, 11, 12, 8);
   TextLabel(p, QStringLiteral("臨時返済日"), 40, 10, 110);
   ExtraDateEdit = PickField(p, 150, 10, 90, dateList(false));
+  HelpAt(p, 262, 12, {QStringLiteral("臨時返済を行う返済日を一覧から選びます。")});
   MarkLabel(p, 12, 12, 38);
   TextLabel(p, QStringLiteral("臨時返済額"), 40, 40, 110);
   ExtraValueEdit = InputAmount(p, 150, 40, 110, Calc, this);
-  ExtraValueBLabel = TextLabel(p, QStringLiteral("内、ボーナス返済充当分"), 280, 40, 140);
-  ExtraValueBEdit = InputAmount(p, 420, 40, 110, Calc, this);
+  HelpAt(p, 282, 42,
+         {QStringLiteral("臨時返済日に返済する元金の合計です。"),
+          QStringLiteral("（その日の通常の元金返済分を含めます）")});
+  ExtraValueBLabel = TextLabel(p, QStringLiteral("内、ボーナス返済充当分"), 305, 40, 140);
+  ExtraValueBEdit = InputAmount(p, 445, 40, 110, Calc, this);
+  HelpAt(p, 577, 42, {QStringLiteral("臨時返済額のうち、ボーナス返済分の"), QStringLiteral("元金に充てる金額です。")});
   MarkLabel(p, 13, 12, 70);
   ExtraGroup = new TRadioGroupEs(p);
   ExtraGroup->SetCaption(QStringLiteral(" "));
@@ -130,15 +142,19 @@ void TLoanForm::BuildToolPages() {
   MarkLabel(p, 11, 12, 8);
   TextLabel(p, QStringLiteral("新しい利率(%)"), 40, 10, 110);
   PayRateEdit = InputAmount(p, 150, 10, 90, Calc, this);
+  HelpAt(p, 262, 12, {QStringLiteral("変更後の年利（％）を入力します。")});
   PayRateEdit->setMaxLength(8);
   PayRateEdit->SetDecimal(2);
   PayRateEdit->SetLargeDecimal(6);
-  TextLabel(p, QStringLiteral("現在の利率(%)"), 280, 10, 100);
-  CurPayRateEdit = AmountField(p, 380, 10, 90);
+  TextLabel(p, QStringLiteral("現在の利率(%)"), 305, 10, 100);
+  CurPayRateEdit = AmountField(p, 405, 10, 90);
   CurPayRateEdit->setReadOnly(true);
   MarkLabel(p, 12, 12, 38);
   TextLabel(p, QStringLiteral("変更適用日"), 40, 40, 110);
   PayRateDateEdit = PickField(p, 150, 40, 90, dateList(true));
+  HelpAt(p, 262, 42,
+         {QStringLiteral("新しい利率を適用する日を一覧から選びます。"),
+          QStringLiteral("返済日の翌日から新しい利率になります。")});
   MarkLabel(p, 13, 12, 70);
   PayRateGroup = new TRadioGroupEs(p);
   PayRateGroup->SetCaption(QStringLiteral(" "));
@@ -155,17 +171,21 @@ void TLoanForm::BuildToolPages() {
   MarkLabel(p, 11, 12, 8);
   TextLabel(p, QStringLiteral("毎月の返済額"), 40, 10, 110);
   MonthPayValueEdit = InputAmount(p, 150, 10, 110, Calc, this);
-  TextLabel(p, QStringLiteral("現在の返済額"), 280, 10, 100);
-  CurMonthPayValueEdit = AmountField(p, 380, 10, 110);
+  HelpAt(p, 282, 12,
+         {QStringLiteral("元利均等は利子を含む毎回の返済額、"), QStringLiteral("元金均等は毎回の元金返済額です。")});
+  TextLabel(p, QStringLiteral("現在の返済額"), 305, 10, 100);
+  CurMonthPayValueEdit = AmountField(p, 405, 10, 110);
   CurMonthPayValueEdit->setReadOnly(true);
   BonusPayValueLabel = TextLabel(p, QStringLiteral("ボーナス月の返済額"), 40, 36, 110);
   BonusPayValueEdit = InputAmount(p, 150, 36, 110, Calc, this);
-  CurBonusPayValueLabel = TextLabel(p, QStringLiteral("現在の返済額"), 280, 36, 100);
-  CurBonusPayValueEdit = AmountField(p, 380, 36, 110);
+  HelpAt(p, 282, 38, {QStringLiteral("ボーナス月に返済する金額です。")});
+  CurBonusPayValueLabel = TextLabel(p, QStringLiteral("現在の返済額"), 305, 36, 100);
+  CurBonusPayValueEdit = AmountField(p, 405, 36, 110);
   CurBonusPayValueEdit->setReadOnly(true);
   MarkLabel(p, 12, 12, 62);
   TextLabel(p, QStringLiteral("変更適用日"), 40, 64, 110);
   PayValueDateEdit = PickField(p, 150, 64, 90, dateList(false));
+  HelpAt(p, 262, 66, {QStringLiteral("新しい返済額を適用する返済日を一覧から選びます。")});
   MarkLabel(p, 13, 12, 94);
   PayValueGroup = new TRadioGroupEs(p);
   PayValueGroup->SetCaption(QStringLiteral(" "));
@@ -188,6 +208,7 @@ void TLoanForm::BuildToolPages() {
   MarkLabel(p, 12, 12, 68);
   TextLabel(p, QStringLiteral("変更適用日"), 40, 70, 110);
   PayAccDateEdit = PickField(p, 150, 70, 90, dateList(false));
+  HelpAt(p, 262, 72, {QStringLiteral("新しい返済口座を使い始める返済日を"), QStringLiteral("一覧から選びます。")});
   nextMark(p, 120);
   LoanCalcBtn4 = new QPushButton(QStringLiteral("返済口座の更新"), p);
   LoanCalcBtn4->setGeometry(590, 118, 170, 28);
