@@ -542,3 +542,32 @@ TEST_F(LoanFormTest, ExcludedRowsComeBackExcludedFromTheStoredLoan) {
 
 }  // namespace
 }  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// Terms the arithmetic refuses: the message, a grid with only its borrowing row, nothing to store.
+TEST_F(LoanFormTest, RefusedTermsLeaveOnlyTheBorrowingRow) {
+  ScopedMessageResponder responder(mrYes);
+  LoanRow l;
+  l.date = "2024/01/10";
+  l.total = "1000000";
+  l.count = "12";
+  l.rate = "12";
+  l.payDay = "10";
+  l.monthPay = "9000";  // below one month's interest of 10,000
+  int rows = 0;
+  const int result = Run(emAdd, l.Text(), [&](TLoanForm& f) {
+    rows = f.Grid()->RowCount();
+    EXPECT_FALSE(f.LoanModified);
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(result, mrIgnore);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(
+      responder.Texts(),
+      QStringList{"利子支払額が毎月の返済額より大きくなるため計算できません。\r\r毎月の返済額を変更してください。"});
+}
+
+}  // namespace
+}  // namespace nktest
