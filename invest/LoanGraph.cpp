@@ -1,0 +1,212 @@
+// The loan window's balance graph: principal repaid, interest paid and the remaining balance
+// month by month, with a value tip that follows the mouse. The tip and its cursor line are drawn
+// in the paint pass from the pointer's position, so taking them away is a repaint.
+#include <QFontMetrics>
+#include <QPainter>
+#include <cmath>
+
+#include "controls/CompoEsControls.h"
+#include "controls/FileGrid.h"
+#include "invest/Loan.h"
+#include "invest/LoanCalc.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+
+namespace {
+
+constexpr TColor kPlotColor = 0x02D0D0D0;    // RGB(208,208,208)
+constexpr TColor kCursorColor = 0x02FF8080;  // RGB(128,128,255)
+const TColor kLineColors[3] = {clLime, clFuchsia, clRed};
+const char* const kLegend[3] = {"元金返済済額", "利子支払済額", "ローン残高"};
+const char* const kTipLabels[3] = {"   元金返済済額", "   利子支払済額", "    ローン残高"};
+
+QFont GraphFont() { return nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, 0); }
+
+int MonthIndex(TDateTime d) { return nk::YearOf(d) * 12 + nk::MonthOf(d); }
+
+}  // namespace
+
+namespace nk {
+
+void LoanGraphScale(Currency Largest, Integer Decimal, Currency& MaxValue, Currency& ValueInterval) {
+  (void)Decimal;
+  int64_t step = Currency::FromInt(1000).raw;
+  if (Largest.raw <= step * 10) {
+    MaxValue = Currency::FromRaw(step * 10);
+    ValueInterval = Currency::FromRaw(step);
+    return;
+  }
+  while (Largest.raw > step * 10) step *= 10;
+  const int64_t steps = (Largest.raw + step - 1) / step;
+  MaxValue = Currency::FromRaw(steps * step);
+  if (steps > 5)
+    ValueInterval = Currency::FromRaw(step);
+  else if (steps > 2)
+    ValueInterval = Currency::FromRaw(step / 2);
+  else
+    ValueInterval = Currency::FromRaw(step / 5);
+}
+
+int LoanGraphPeriodInterval(int PeriodTitleSize, int MonthWidth) {
+  if (MonthWidth <= 0) MonthWidth = 1;
+  const int k = (PeriodTitleSize + MonthWidth - 1) / MonthWidth;
+  if (k <= 4) return std::max(k, 1);
+  if (k <= 6) return 6;
+  return ((k - 1) / 12 + 1) * 12;
+}
+
+}  // namespace nk
+
+void TLoanForm::PrepareGraph() {
+  TFileGrid* g = Grid();
+  int lastRow = -1;
+  for (int row = 2; row < g->RowCount(); ++row)
+    if (HasDate(row)) lastRow = row;
+  if (lastRow < 0) {
+    ValueList1.clear();
+    GraphPaintBox->update();
+    return;
+  }
+  GStartDate = nk::StartOfTheMonth(S_LoanDate);
+  if (IsPaidRow(2) && HasDate(2)) GStartDate = nk::StartOfTheMonth(RowDate(2) + 1);
+  GStartIndex = MonthIndex(GStartDate);
+  PeriodSize = std::max(2, MonthIndex(RowDate(lastRow)) - GStartIndex + 1);
+  ValueList1.assign(PeriodSize, Currency());
+  ValueList2.assign(PeriodSize, Currency());
+  ValueList3.assign(PeriodSize, Currency());
+  for (int row = 2; row < g->RowCount(); ++row) {
+    if (!HasDate(row)) continue;
+    if (IsPaidRow(row)) {
+      ValueList1[0] += Amount(3, row);
+      continue;
+    }
+    const int k = std::clamp(MonthIndex(RowDate(row)) - GStartIndex, 0, PeriodSize - 1);
+    ValueList1[k] += Amount(3, row);
+    ValueList2[k] += Amount(4, row);
+  }
+  for (int k = 0; k < PeriodSize; ++k) {
+    if (k > 0) {
+      ValueList1[k] += ValueList1[k - 1];
+      ValueList2[k] += ValueList2[k - 1];
+    }
+    ValueList3[k] = S_LoanTotal - ValueList1[k];
+  }
+  nk::LoanGraphScale(std::max({ValueList3[0], ValueList1.back(), ValueList2.back()}), S_Decimal, MaxValue,
+                     ValueInterval);
+  const QFontMetrics fm(GraphFont());
+  PeriodTitleSize = fm.horizontalAdvance(QStringLiteral("99/99")) + 6;
+  GraphRect = Rect(fm.horizontalAdvance(MoneyText(MaxValue)) + 6, 16, GraphPaintBox->width() - 24,
+                   GraphPaintBox->height() - 16);
+  PeriodInterval = nk::LoanGraphPeriodInterval(PeriodTitleSize, (GraphRect.Right - GraphRect.Left) / (PeriodSize - 1));
+  TipPeriod = -1;
+  GraphPaintBox->update();
+}
+
+void TLoanForm::GraphPaintBoxPaint() {
+  TCanvas* cp = GraphPaintBox->Canvas();
+  if (!cp) return;
+  TCanvas& c = *cp;
+  QPainter& p = c.Painter();
+  const int w = GraphPaintBox->width(), h = GraphPaintBox->height();
+  c.Brush.Color = clBtnFace;
+  c.FillRect(Rect(0, 0, w, h));
+  p.setFont(GraphFont());
+  const QFontMetrics fm(p.font());
+  for (int i = 1; i <= 3; ++i) {
+    p.fillRect(QRect(124 * i - 52, 5, 24, 5), nk::ToQColor(kLineColors[i - 1]));
+    p.setPen(Qt::black);
+    p.drawText(QPoint(124 * i - 24, 2 + fm.ascent()), QString::fromUtf8(kLegend[i - 1]));
+  }
+  if (ValueList1.empty() || MaxValue <= Currency()) return;
+  const TRect& r = GraphRect;
+  p.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), nk::ToQColor(kPlotColor));
+  p.setPen(Qt::black);
+  p.drawRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+  auto yOf = [&](Currency v) {
+    return r.Bottom - static_cast<int>(std::lround(static_cast<long double>(r.Bottom - r.Top) * v.raw / MaxValue.raw));
+  };
+  auto xOf = [&](int period) {
+    return r.Left + static_cast<int>(std::lround(static_cast<double>(r.Right - r.Left) * period / (PeriodSize - 1)));
+  };
+  for (Currency v = ValueInterval; v <= MaxValue && ValueInterval > Currency(); v += ValueInterval) {
+    const int y = yOf(v);
+    p.setPen(Qt::black);
+    const QString text = MoneyText(v);
+    p.drawText(QRect(0, y - fm.height() / 2, r.Left - 3, fm.height()), Qt::AlignRight | Qt::AlignVCenter, text);
+    if (v < MaxValue) {
+      p.setPen(QPen(Qt::gray, 1, Qt::DotLine));
+      p.drawLine(r.Left + 1, y, r.Right - 2, y);
+    }
+  }
+  const int startMonth = nk::MonthOf(GStartDate);
+  int lastLabel = -100000;
+  for (int k = 0; k < PeriodSize; ++k) {
+    const int x = xOf(k);
+    const bool edge = k == 0 || k == PeriodSize - 1;
+    const bool inner = x >= lastLabel + PeriodTitleSize && x <= r.Right - PeriodTitleSize &&
+                       (startMonth + k - 1) % PeriodInterval == 0;
+    if (!edge && !inner) continue;
+    if (!edge) {
+      p.setPen(Qt::gray);
+      p.drawLine(x, r.Bottom - 5, x, r.Bottom + 3);
+    }
+    const TDateTime month = nk::IncMonth(GStartDate, k);
+    p.setPen(Qt::black);
+    p.drawText(QRect(x - PeriodTitleSize / 2, r.Bottom + 1, PeriodTitleSize, 14), Qt::AlignCenter,
+               nk::FormatDateTime(u"yy/mm", month));
+    lastLabel = x;
+  }
+  const std::vector<Currency>* lists[3] = {&ValueList1, &ValueList2, &ValueList3};
+  p.setRenderHint(QPainter::Antialiasing, false);
+  for (int i = 0; i < 3; ++i) {
+    p.setPen(QPen(nk::ToQColor(kLineColors[i]), 2));
+    QPolygon line;
+    for (int k = 0; k < PeriodSize; ++k) line << QPoint(xOf(k), yOf((*lists[i])[k]));
+    p.drawPolyline(line);
+  }
+  // The value tip of the month under the pointer.
+  if (TipPeriod < 0 || TipPeriod >= PeriodSize) return;
+  p.setPen(nk::ToQColor(kCursorColor));
+  p.drawLine(TipX, r.Top, TipX, r.Bottom - 1);
+  const QString valueWidthText = MoneyText(MaxValue);
+  const int labelW = fm.horizontalAdvance(QString::fromUtf8(kTipLabels[0]));
+  const int valueW = fm.horizontalAdvance(valueWidthText);
+  const int tipW = std::min(200, labelW + valueW + 28), tipH = 52;
+  int tx = TipX + 10;
+  const int ty = std::max(0, TipY - 54);
+  if (tx + tipW > w) tx = TipX - (labelW + valueW + 28);
+  p.fillRect(QRect(tx, ty, tipW, tipH), Qt::white);
+  p.setPen(Qt::black);
+  p.drawRect(QRect(tx, ty, tipW - 1, tipH - 1));
+  p.drawText(QPoint(tx + 4, ty + 2 + fm.ascent()), nk::FormatDateTime(u"yyyy/mm", nk::IncMonth(GStartDate, TipPeriod)));
+  for (int i = 0; i < 3; ++i) {
+    const int ly = ty + 13 * (i + 1) + 1;
+    p.fillRect(QRect(tx + 4, ly + 4, 12, 5), nk::ToQColor(kLineColors[i]));
+    p.setPen(Qt::black);
+    p.drawText(QPoint(tx + 4, ly + fm.ascent()), QString::fromUtf8(kTipLabels[i]));
+    p.drawText(QRect(tx + labelW + 8, ly, valueW + 8, 13), Qt::AlignRight | Qt::AlignVCenter,
+               MoneyText((*lists[i])[TipPeriod]));
+  }
+}
+
+void TLoanForm::GraphPaintBoxMouseMove(int X, int Y) {
+  const TRect& r = GraphRect;
+  int period = -1;
+  if (!ValueList1.empty() && X >= r.Left - 16 && X < r.Right + 16 && Y >= r.Top - 8 && Y < r.Bottom + 16 &&
+      r.Right > r.Left) {
+    const int k =
+        static_cast<int>(std::lround(static_cast<double>(X - r.Left) / (r.Right - r.Left) * (PeriodSize - 1)));
+    if (k >= 0 && k < PeriodSize) period = k;
+  }
+  if (period == TipPeriod && X == TipX && Y == TipY) return;
+  TipPeriod = period;
+  TipX = X;
+  TipY = Y;
+  GraphPaintBox->update();
+}
+
+void TLoanForm::GraphPaintBoxMouseLeave() {
+  if (TipPeriod < 0) return;
+  TipPeriod = -1;
+  GraphPaintBox->update();
+}

@@ -1,0 +1,573 @@
+// The loan window driven like a user: it runs its own loop under ExecuteLoan while the steps
+// click its buttons, its check column and its pages; the results are what the caller gets back.
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "controls/CompoEsControls.h"
+#include "controls/EditEs.h"
+#include "controls/EditGrid.h"
+#include "controls/FileGrid.h"
+#include "invest/Loan.h"
+#include "invest/LoanCalc.h"
+#include "platform/Fonts.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "tests/common/TestSupport.h"
+#include "tests/invest/LoanFixture.h"
+
+namespace nktest {
+namespace {
+
+const QString kAccData = QStringLiteral(".22A000008\t住宅ローン\t住宅購入\t22\t\t2015/04/01\t0");
+
+class LoanFormTest : public LoanFixture {
+ protected:
+  void SetUp() override {
+    LoanFixture::SetUp();
+    nk::InstallFontSubstitutions();
+    if (ProgramTitle.isEmpty()) ProgramTitle = QStringLiteral("ノカル６");
+  }
+  void TearDown() override {
+    ReleaseLoan();
+    LoanFixture::TearDown();
+  }
+
+  // Runs ExecuteLoan; Steps act on the running window and must close it.
+  int Run(TEditMode mode, const QString& loanData, const std::function<void(TLoanForm&)>& steps,
+          const QString& caller = QStringLiteral("Account")) {
+    accData = kAccData;
+    this->loanData = loanData;
+    QTimer::singleShot(0, [&] {
+      TLoanForm* f = LoanFormInstance();
+      ASSERT_NE(f, nullptr);
+      steps(*f);
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      if (TLoanForm* f = LoanFormInstance(); f && f->isVisible()) f->done(mrAbort);
+    });
+    guard.start(20000);
+    TFileGrid* grid = nullptr;
+    const int result = ExecuteLoan(caller, mode, accData, grid, this->loanData, Currency(), 0);
+    EXPECT_EQ(grid, LoanFormInstance()->Grid());
+    return result;
+  }
+
+  // The point of the check column beside grid row Row.
+  static QPoint CheckPoint(TLoanForm& f, int Row) {
+    const TRect r = f.Grid()->CellRect(1, Row);
+    return f.CheckPaintBox->mapFrom(&f, f.Grid()->viewport()->mapTo(&f, QPoint(0, r.Top + r.Height() / 2))) +
+           QPoint(10, 0);
+  }
+  static void ClickCheck(TLoanForm& f, int Row) {
+    QTest::mouseClick(f.CheckPaintBox, Qt::LeftButton, Qt::NoModifier, CheckPoint(f, Row));
+  }
+  static void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+  // 1,800,000 borrowed 2019/12/27 in 9 payments of 200,000 on the 27th, at 0 %; the repayment
+  // account 1A000001 starts 2020/01/01.
+  static LoanRow EqualPrincipal() {
+    LoanRow l;
+    l.date = "2019/12/27";
+    l.total = "1800000";
+    l.method = "1";
+    l.count = "9";
+    l.rate = "0";
+    l.payDay = "27";
+    l.firstType = "1";
+    l.unit = "0";
+    l.monthPay = "200000";
+    l.rest = "2";
+    return l;
+  }
+
+  QString accData, loanData;
+};
+
+TEST_F(LoanFormTest, NewLoanIsComputedAndOkReturnsItWithTheCurrentTerms) {
+  ScopedMessageResponder responder(mrYes);
+  const int result = Run(emAdd, EqualPrincipal().Text(), [](TLoanForm& f) {
+    EXPECT_EQ(f.Grid()->RowCount(), 11);
+    EXPECT_EQ(f.Grid()->Cells(1, 2), "2020/01/27");
+    EXPECT_EQ(f.Grid()->Cells(6, 10), "0");
+    EXPECT_TRUE(f.PrevBtn->isVisible());
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(responder.Texts(), QStringList{"ローンデータを登録しますか？"});
+  EXPECT_EQ(GetTabField(accData, 6), "2019/12/27");
+  EXPECT_EQ(GetTabField(accData, 7), "0");
+  EXPECT_EQ(GetTabField(loanData, 23), "1A000001");
+  EXPECT_EQ(GetTabField(loanData, 24), "9");
+  EXPECT_EQ(GetTabField(loanData, 26), "200000");
+}
+
+TEST_F(LoanFormTest, OkOnAnUnchangedScheduleIsIgnoredAndCancelAndBackAnswerAsTheyAre) {
+  ScopedMessageResponder responder(mrYes);
+  EXPECT_EQ(Run(emRep, EqualPrincipal().Text(), [](TLoanForm& f) { Click(f.OKBtn); }), mrIgnore);
+  EXPECT_TRUE(responder.Texts().isEmpty());
+  EXPECT_EQ(Run(emRep, EqualPrincipal().Text(), [](TLoanForm& f) { Click(f.PrevBtn); }), mrRetry);
+  EXPECT_EQ(Run(emAdd, EqualPrincipal().Text(), [](TLoanForm& f) { Click(f.CancelBtn); }), mrCancel);
+  EXPECT_EQ(Run(emDel, EqualPrincipal().Text(), [](TLoanForm& f) { Click(f.OKBtn); }), mrOk);
+}
+
+TEST_F(LoanFormTest, NoRegisteredBorrowingGivesMinusTheAmountAsOpeningBalance) {
+  ScopedMessageResponder responder(mrYes);
+  LoanRow l = EqualPrincipal();
+  l.valueType = "2";
+  EXPECT_EQ(Run(emAdd, l.Text(), [](TLoanForm& f) { Click(f.OKBtn); }), mrOk);
+  EXPECT_EQ(GetTabField(accData, 7), "-1800000");
+}
+
+TEST_F(LoanFormTest, CheckColumnMovesTheBoundaryAndExcludedRowsSetStartAndOpeningBalance) {
+  ScopedMessageResponder responder(mrYes);
+  const int result = Run(emAdd, EqualPrincipal().Text(), [](TLoanForm& f) {
+    ASSERT_TRUE(f.CheckPaintBox->isVisible()) << "borrowed before the account starts";
+    EXPECT_EQ(f.LastCheckRow, -1);
+    ClickCheck(f, 4);
+    EXPECT_EQ(f.LastCheckRow, 4) << "rows 2 to 4 excluded";
+    ClickCheck(f, 3);
+    EXPECT_EQ(f.LastCheckRow, 2) << "back to the row above";
+    ClickCheck(f, 2);
+    EXPECT_EQ(f.LastCheckRow, -1);
+    ClickCheck(f, 6);  // 2020/05/27, balance 800,000 after it
+    EXPECT_EQ(f.LastCheckRow, 6);
+    EXPECT_EQ(f.Grid()->Cells(1, 6), "2020/05/27");
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(GetTabField(accData, 6), "2020/05/28");
+  EXPECT_EQ(GetTabField(accData, 7), "-800000");
+}
+
+TEST_F(LoanFormTest, DatesAreCheckedInOrderAndTheWindowStaysOnTheOffendingCell) {
+  struct Case {
+    int row, col;
+    const char* value;
+    const char* message;
+    int badCol;
+  } cases[] = {
+      {3, 1, "", "日付を入力してください。", 1},
+      {3, 1, "1979/12/31", "返済日は1980年より前の日付は登録できません。", 1},
+      {3, 1, "2100/01/01", "返済日は2100年以降の日付は登録できません。", 1},
+      {3, 1, "2019/12/01", "返済日はローン借入日： 2019/12/27 より前の日付は登録できません。", 1},
+      {3, 1, "2020/04/01", "返済日は前後の返済日を超えることはできません。", 1},
+      {3, 7, "", "返済口座を指定してください。", 7},
+      {2, 7, "1A000002",
+       "返済日は返済口座の開始日： 2020/02/01 "
+       "より前の日付は登録できません。\r先に返済口座の開始日付を変更してください。",
+       7},
+  };
+  for (const Case& c : cases) {
+    ReleaseLoan();
+    QStringList shown;
+    bool asked = false;
+    ScopedMessageResponder responder([&](const nk::MessageRecord& m) {
+      shown << m.text;
+      if (m.type == mtConfirmation) {
+        // The first time: store; then the window is still open on the cell: cancel it.
+        if (asked) return static_cast<int>(mrNo);
+        asked = true;
+        return static_cast<int>(mrYes);
+      }
+      return static_cast<int>(mrOk);
+    });
+    int col = -1, row = -1;
+    const int result = Run(emAdd, EqualPrincipal().Text(), [&](TLoanForm& f) {
+      f.Grid()->SetCells(c.col, c.row, QString::fromUtf8(c.value));
+      Click(f.OKBtn);
+      col = f.Grid()->Col();
+      row = f.Grid()->Row();
+      EXPECT_TRUE(f.isVisible()) << c.message;
+      Click(f.CancelBtn);
+    });
+    EXPECT_EQ(result, mrCancel);
+    ASSERT_GE(shown.size(), 2) << c.message;
+    EXPECT_EQ(shown[1], QString::fromUtf8(c.message));
+    EXPECT_EQ(col, c.badCol) << c.message;
+    EXPECT_EQ(row, c.row) << c.message;
+  }
+}
+
+TEST_F(LoanFormTest, UnbalancedScheduleIsRefusedAtOk) {
+  ScopedMessageResponder responder(mrYes);
+  const int result = Run(emAdd, EqualPrincipal().Text(), [](TLoanForm& f) {
+    f.Grid()->SetCells(3, 2, "100000");
+    Click(f.OKBtn);
+    EXPECT_TRUE(f.isVisible());
+    Click(f.CancelBtn);
+  });
+  EXPECT_EQ(result, mrCancel);
+  EXPECT_EQ(responder.Texts().value(0),
+            "最終残高が０になっていません。\r最終残高が０になるように返済額を変更してから登録してください。");
+}
+
+TEST_F(LoanFormTest, RegisterLineSelectsItsRowAndSummaryShowsTheStateAtADate) {
+  ScopedMessageResponder responder(mrYes);
+  accData = kAccData;
+  loanData = EqualPrincipal().Text();
+  TFileGrid* grid = nullptr;
+  // Store the schedule first, as the wizard would.
+  QTimer::singleShot(0, [] { Click(LoanFormInstance()->OKBtn); });
+  ASSERT_EQ(ExecuteLoan("Account", emAdd, accData, grid, loanData, Currency(), 0), mrOk);
+  bool changed = false;
+  form_->LoanWrite(grid, accData, loanData, changed);
+  ReleaseLoan();
+
+  QTimer::singleShot(0, [] {
+    TLoanForm& f = *LoanFormInstance();
+    EXPECT_EQ(f.Grid()->Row(), 4) << "2020/03/27, the line's date";
+    EXPECT_FALSE(f.PrevBtn->isVisible());
+    f.LoanPage->setCurrentIndex(1);
+    f.TodayEdit->SetAsString("2020/03/27");
+    f.ShowLoanSummary();
+    EXPECT_EQ(f.LoanTypeLabel->text(), "元金均等 後利");
+    EXPECT_EQ(f.TodayText->text(), "【2020/04/27の状況】");
+    EXPECT_EQ(f.NextPayValueText->text(), "200,000");
+    EXPECT_EQ(f.TodayPaidValueText->text(), "800,000");
+    EXPECT_EQ(f.TodayCarryText->text(), "1,000,000");
+    EXPECT_EQ(f.PayTotalText->text(), "1,800,000");
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(
+      ExecuteLoan("Actual", emRep, accData, grid, loanData, Currency::FromInt(200000), nk::EncodeDate(2020, 3, 27)),
+      mrIgnore);
+}
+
+TEST_F(LoanFormTest, AccountChangeToolRewritesTheRowsFromTheDate) {
+  ScopedMessageResponder responder(mrYes);
+  const int result = Run(emAdd, EqualPrincipal().Text(), [](TLoanForm& f) {
+    f.LoanPage->setCurrentIndex(5);
+    f.NewPayAccNo = "1A000003";
+    f.NewPayAccEdit->SetAsString("証券");
+    f.PayAccDateEdit->SetAsString("2020/08/27");
+    ASSERT_TRUE(f.LoanCalcBtn4->isEnabled());
+    Click(f.LoanCalcBtn4);
+    EXPECT_FALSE(f.LoanCalcBtn4->isEnabled());
+    EXPECT_EQ(f.Grid()->Cells(7, 8), "1A000001");
+    EXPECT_EQ(f.Grid()->Cells(7, 9), "1A000003") << "dated on the day";
+    EXPECT_EQ(f.Grid()->Cells(7, 10), "1A000003");
+    EXPECT_EQ(f.New_LoanPayAccNo, "1A000003");
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(GetTabField(loanData, 23), "1A000003");
+}
+
+TEST(LoanGraphTest, ScaleStepsAndLabelIntervals) {
+  struct Case {
+    int64_t largest, max, interval;
+  } cases[] = {{3000000, 3000000, 500000}, {8000, 10000, 1000},     {30000000, 30000000, 5000000},
+               {999999, 1000000, 100000},  {150000, 200000, 20000}, {60000001, 70000000, 10000000}};
+  for (const Case& c : cases) {
+    Currency max, interval;
+    nk::LoanGraphScale(Currency::FromInt(c.largest), 0, max, interval);
+    EXPECT_EQ(max, Currency::FromInt(c.max)) << c.largest;
+    EXPECT_EQ(interval, Currency::FromInt(c.interval)) << c.largest;
+  }
+  const int expected[][2] = {{10, 1}, {20, 2}, {30, 3}, {40, 4}, {50, 6}, {60, 6}, {70, 12}, {130, 24}};
+  for (const auto& e : expected) EXPECT_EQ(nk::LoanGraphPeriodInterval(e[0], 10), e[1]) << e[0];
+}
+
+}  // namespace
+}  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// A 35-year home loan with bonus payments, every page shown and grabbed; the pictures go to
+// NK_SHOT_DIR when it is set (to look at them), else into the scratch folder.
+TEST_F(LoanFormTest, EveryPageOfARealisticLoanPaints) {
+  ScopedMessageResponder responder(mrNo);
+  LoanRow l;
+  l.date = "2024/01/15";
+  l.total = "30000000";
+  l.bonusUsed = "1";
+  l.bonus = "6000000";
+  l.bonusMonth = "0";
+  l.count = "420";
+  l.rate = "1.2";
+  l.payDay = "27";
+  l.firstType = "1";
+  l.rest = "0";
+  const TDateTime first = GetFirstPayDate(27, 1, nk::EncodeDate(2024, 1, 15));
+  l.monthPay = nk::CurrencyText(CalcPayValue(420, 0, 0, Currency::FromInt(24000000), 1.2, 0));
+  l.bonusPay =
+      nk::CurrencyText(CalcPayValue(GetBonusCount(420, 27, 0, first), 0, 0, Currency::FromInt(6000000), 7.2, 0));
+  const QString dir =
+      qEnvironmentVariableIsSet("NK_SHOT_DIR") ? qEnvironmentVariable("NK_SHOT_DIR") : MakeScratchSubdir("shots");
+  Run(emAdd, l.Text(), [&](TLoanForm& f) {
+    EXPECT_EQ(f.Grid()->RowCount(), 2 + 420 + 70);
+    EXPECT_EQ(f.Grid()->Cells(6, f.Grid()->RowCount() - 1), "0");
+    for (int page = 0; page < 7; ++page) {
+      f.LoanPage->setCurrentIndex(page);
+      if (page == 2) {
+        f.ExtraDateEdit->SetAsString("2030/06/27");
+        f.ExtraValueEdit->SetAsString("1,000,000");
+      }
+      if (page == 6) {
+        QApplication::processEvents();
+        QTest::mouseMove(f.GraphPaintBox, QPoint(f.GraphRect.Left + 200, f.GraphRect.Top + 100));
+        EXPECT_GE(f.TipPeriod, 0);
+        EXPECT_EQ(f.MaxValue, Currency::FromInt(30000000));
+        EXPECT_EQ(f.ValueInterval, Currency::FromInt(5000000));
+      }
+      QApplication::processEvents();
+      EXPECT_TRUE(f.grab().save(QStringLiteral("%1/loan_page%2.png").arg(dir).arg(page)));
+    }
+    // A prepayment of 1,000,000 in June 2030 keeping the count: smaller installments after it.
+    f.LoanPage->setCurrentIndex(2);
+    f.ExtraGroup->SetItemIndex(1);
+    Click(f.LoanCalcBtn1);
+    EXPECT_TRUE(responder.Texts().isEmpty()) << responder.Texts().join('|').toStdString();
+    TFileGrid* g = f.Grid();
+    EXPECT_EQ(g->Cells(6, g->RowCount() - 1), "0");
+    EXPECT_EQ(g->Cells(1, g->RowCount() - 1), "2059/01/27");
+    QApplication::processEvents();
+    EXPECT_TRUE(f.grab().save(QStringLiteral("%1/loan_prepaid.png").arg(dir)));
+    Click(f.CancelBtn);
+  });
+}
+
+}  // namespace
+}  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// A principal typed into the grid: the total and the balances follow and the loan is modified.
+TEST_F(LoanFormTest, TypedPrincipalRecomputesTotalsAndBalances) {
+  ScopedMessageResponder responder(mrNo);
+  Run(emRep, EqualPrincipal().Text(), [](TLoanForm& f) {
+    // A stored-looking schedule put in place of the empty one read.
+    f.SLoanData = EqualPrincipal().Text();
+    f.MakeNewSchedule(f.SLoanData);
+    f.LoanModified = false;
+    TFileGrid* g = f.Grid();
+    g->setFocus();
+    g->MoveTo(3, 3);
+    QApplication::processEvents();
+    f.LoanFrame->PlaceEditor();
+    ASSERT_TRUE(f.LoanFrame->EditorShown());
+    f.LoanFrame->Edit->selectAll();
+    QTest::keyClicks(f.LoanFrame->Edit, "150000");
+    QTest::keyClick(f.LoanFrame->Edit, Qt::Key_Return);
+    EXPECT_EQ(g->Cells(3, 3), "150000");
+    EXPECT_EQ(g->Cells(5, 3), "150000");
+    EXPECT_EQ(g->Cells(6, 3), "1450000");
+    EXPECT_EQ(g->Cells(6, 10), "50000");
+    EXPECT_TRUE(f.LoanModified);
+    Click(f.CancelBtn);
+  });
+}
+
+TEST_F(LoanFormTest, DeletingShowsTheScheduleWithoutEditing) {
+  ScopedMessageResponder responder(mrYes);
+  QString title;
+  const int result = Run(emDel, EqualPrincipal().Text(), [&](TLoanForm& f) {
+    title = f.Panel1->text();
+    for (TEditType t : f.LoanFrame->EditTypes) EXPECT_EQ(t, etNone);
+    EXPECT_FALSE(f.ExtraValueEdit->isEnabled());
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(title, "ローン明細 ： 住宅ローン の削除");
+}
+
+// The wizard shows the window again after "戻る": the user's changes stay while the loan row
+// is the same, and a changed row computes the schedule afresh.
+TEST_F(LoanFormTest, ShowingAgainKeepsChangesUntilTheLoanRowChanges) {
+  ScopedMessageResponder responder(mrYes);
+  EXPECT_EQ(Run(emAdd, EqualPrincipal().Text(),
+                [](TLoanForm& f) {
+                  f.Grid()->SetCells(8, 2, "000001;初回");
+                  Click(f.PrevBtn);
+                }),
+            mrRetry);
+  EXPECT_EQ(Run(emAdd, EqualPrincipal().Text(),
+                [](TLoanForm& f) {
+                  EXPECT_EQ(f.Grid()->Cells(8, 2), "000001;初回");
+                  Click(f.PrevBtn);
+                }),
+            mrRetry);
+  LoanRow changed = EqualPrincipal();
+  changed.payDay = "10";
+  EXPECT_EQ(Run(emAdd, changed.Text(),
+                [](TLoanForm& f) {
+                  EXPECT_EQ(f.Grid()->Cells(8, 2), "");
+                  EXPECT_EQ(f.Grid()->Cells(1, 2), "2020/01/10");
+                  Click(f.PrevBtn);
+                }),
+            mrRetry);
+}
+
+TEST_F(LoanFormTest, ARegisterLineOnADateWithTwoPaymentsSelectsTheOneOfItsAmount) {
+  ScopedMessageResponder responder(mrYes);
+  LoanRow l = EqualPrincipal();
+  l.total = "2100000";
+  l.bonusUsed = "1";
+  l.bonus = "300000";
+  l.bonusMonth = "0";
+  l.bonusPay = "300000";
+  accData = kAccData;
+  loanData = l.Text();
+  TFileGrid* grid = nullptr;
+  QTimer::singleShot(0, [] { Click(LoanFormInstance()->OKBtn); });
+  ASSERT_EQ(ExecuteLoan("Account", emAdd, accData, grid, loanData, Currency(), 0), mrOk);
+  bool changed = false;
+  form_->LoanWrite(grid, accData, loanData, changed);
+  ReleaseLoan();
+  for (auto [amount, row] : {std::pair{200000, 7}, std::pair{300000, 8}}) {
+    int selected = -1;
+    QTimer::singleShot(0, [&] {
+      selected = LoanFormInstance()->Grid()->Row();
+      Click(LoanFormInstance()->CancelBtn);
+    });
+    ExecuteLoan("Actual", emRep, accData, grid, loanData, Currency::FromInt(amount), nk::EncodeDate(2020, 6, 27));
+    ReleaseLoan();
+    EXPECT_EQ(selected, row) << amount;
+  }
+}
+
+TEST_F(LoanFormTest, WheelScrollsTheGridByOneRowWithinItsRows) {
+  ScopedMessageResponder responder(mrNo);
+  Run(emAdd, EqualPrincipal().Text(), [](TLoanForm& f) {
+    TFileGrid* g = f.Grid();
+    const int top = g->TopRow();
+    const QPoint at(f.width() / 2, 20);
+    QWheelEvent down(at, f.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                     false);
+    QApplication::sendEvent(&f, &down);
+    EXPECT_EQ(g->TopRow(), top + 1);
+    QWheelEvent up(at, f.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                   false);
+    QApplication::sendEvent(&f, &up);
+    QApplication::sendEvent(&f, &up);
+    EXPECT_EQ(g->TopRow(), 1) << "not above the first row after the header";
+    const QPoint inGrid(40, 60);
+    QWheelEvent overGrid(inGrid, g->viewport()->mapToGlobal(inGrid), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(g->viewport(), &overGrid);
+    EXPECT_EQ(g->TopRow(), 2) << "over the grid too, one row";
+    Click(f.CancelBtn);
+  });
+}
+
+}  // namespace
+}  // namespace nktest
+
+namespace nktest {
+namespace {
+
+void ClickTab(TLoanForm& f, int page) {
+  QTabBar* bar = f.LoanPage->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(page).center());
+}
+
+TEST_F(LoanFormTest, GraphStartsAfterPaidRowsAndSpansAtLeastTwoMonths) {
+  ScopedMessageResponder responder(mrNo);
+  Run(emAdd, EqualPrincipal().Text(), [](TLoanForm& f) {
+    f.Grid()->SetCells(7, 2, "払込済");
+    f.Grid()->SetCells(7, 3, "払込済");
+    ClickTab(f, 6);
+    EXPECT_EQ(f.LoanPage->currentIndex(), 6);
+    EXPECT_FALSE(f.GridPanel->isVisible());
+    EXPECT_EQ(nk::DateToText(f.GStartDate), "2020/01/01") << "the month after the first paid row's day";
+    EXPECT_EQ(f.PeriodSize, 9);
+    EXPECT_EQ(f.ValueList1[0], Currency::FromInt(400000)) << "both paid rows in the first month";
+    EXPECT_EQ(f.ValueList3[0], Currency::FromInt(1400000));
+    EXPECT_EQ(f.ValueList3.back(), Currency());
+    EXPECT_EQ(f.MaxValue, Currency::FromInt(2000000)) << "two steps of 1,000,000";
+    EXPECT_EQ(f.ValueInterval, Currency::FromInt(200000)) << "a fifth of a step";
+    ClickTab(f, 0);
+    EXPECT_TRUE(f.GridPanel->isVisible());
+    Click(f.CancelBtn);
+  });
+  LoanRow single = EqualPrincipal();
+  single.count = "1";
+  single.total = "8000";
+  single.monthPay = "8000";
+  single.firstType = "0";
+  single.date = "2020/01/05";
+  Run(emAdd, single.Text(), [](TLoanForm& f) {
+    ClickTab(f, 6);
+    EXPECT_EQ(f.PeriodSize, 2) << "one month is drawn over two";
+    EXPECT_EQ(f.MaxValue, Currency::FromInt(10000));
+    EXPECT_EQ(f.ValueInterval, Currency::FromInt(1000));
+    Click(f.CancelBtn);
+  });
+}
+
+}  // namespace
+}  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// Rows left out when the loan was set up are left out again when the register opens it.
+TEST_F(LoanFormTest, ExcludedRowsComeBackExcludedFromTheStoredLoan) {
+  ScopedMessageResponder responder(mrYes);
+  ASSERT_EQ(Run(emAdd, EqualPrincipal().Text(),
+                [](TLoanForm& f) {
+                  ClickCheck(f, 6);
+                  Click(f.OKBtn);
+                }),
+            mrOk);
+  TFileGrid* grid = LoanFormInstance()->Grid();
+  bool changed = false;
+  form_->LoanWrite(grid, accData, loanData, changed);
+  ReleaseLoan();
+  int lastCheckRow = 0;
+  bool checkShown = false;
+  QTimer::singleShot(0, [&] {
+    TLoanForm& f = *LoanFormInstance();
+    lastCheckRow = f.LastCheckRow;
+    checkShown = f.CheckPaintBox->isVisible();
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(ExecuteLoan("Actual", emRep, accData, grid, loanData, Currency(), 0), mrIgnore);
+  EXPECT_EQ(lastCheckRow, 6);
+  EXPECT_TRUE(checkShown);
+  EXPECT_EQ(GetTabField(accData, 6), "2020/05/28");
+  EXPECT_EQ(GetTabField(accData, 7), "-800000");
+}
+
+}  // namespace
+}  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// Terms the arithmetic refuses: the message, a grid with only its borrowing row, nothing to store.
+TEST_F(LoanFormTest, RefusedTermsLeaveOnlyTheBorrowingRow) {
+  ScopedMessageResponder responder(mrYes);
+  LoanRow l;
+  l.date = "2024/01/10";
+  l.total = "1000000";
+  l.count = "12";
+  l.rate = "12";
+  l.payDay = "10";
+  l.monthPay = "9000";  // below one month's interest of 10,000
+  int rows = 0;
+  const int result = Run(emAdd, l.Text(), [&](TLoanForm& f) {
+    rows = f.Grid()->RowCount();
+    EXPECT_FALSE(f.LoanModified);
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(result, mrIgnore);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(
+      responder.Texts(),
+      QStringList{"利子支払額が毎月の返済額より大きくなるため計算できません。\r\r毎月の返済額を変更してください。"});
+}
+
+}  // namespace
+}  // namespace nktest
