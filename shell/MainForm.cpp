@@ -328,8 +328,8 @@ void TMainForm::FormCloseQuery(QObject*, bool& CanClose) {
     CanClose = false;
     return;
   }
-  calls.CloseDiaryWindows();
-  if (!calls.CloseActiveView()) {
+  // A diary window whose text could not be saved stays open, and so does the program.
+  if (!calls.CloseDiaryWindows() || !calls.CloseActiveView()) {
     CanClose = false;
     return;
   }

@@ -6,6 +6,7 @@
 #include "shell/StartForm.h"
 #include "store/Data.h"
 #include "store/TypeDef.h"
+#include "viewers/Diary.h"
 
 namespace nk {
 namespace {
@@ -49,9 +50,9 @@ MainFormCalls Defaults() {
   // Becomes ExecuteSchedule of the schedule dialog.
   calls.ExecuteSchedule = [] {};
   // Become the view frames' own calls (TBaseViewFrame.FrameInit; the close buttons and
-  // TActualFrame.Closed; closing every TDiaryForm) once the frames are in the main window.
+  // TActualFrame.Closed) once the frames are in the main window.
   calls.BaseViewFrameInit = [] {};
-  calls.CloseDiaryWindows = [] {};
+  calls.CloseDiaryWindows = [] { return nk::CloseDiaryWindows(); };
   calls.CloseActiveView = [] { return true; };
   calls.StartUpdater = [](const QString& updater, const QString& programFolder) {
     QProcess::startDetached(updater, {programFolder});
