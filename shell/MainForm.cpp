@@ -160,6 +160,7 @@ void TMainForm::BuildMenus() {
   add(DiaryMenu, "DiaryMenu", QStringLiteral("日記(&D)"));
   add(OptionMenu, "OptionMenu", QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
   add(HelpMenu, "HelpMenu", QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+  BuildDiaryItems();
 }
 
 void TMainForm::BuildSpeedBar() {

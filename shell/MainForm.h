@@ -20,6 +20,7 @@
 #include "platform/DateTime.h"
 #include "store/TypeDef.h"
 
+class QAction;
 class QFrame;
 class QMenu;
 class QMenuBar;
@@ -59,6 +60,10 @@ class TMainForm : public QMainWindow {
   QMenu* DiaryMenu = nullptr;
   QMenu* OptionMenu = nullptr;
   QMenu* HelpMenu = nullptr;
+  QAction* CalendarMenu = nullptr;      // View menu: the jump-to-date calendar
+  QAction* DiaryTodayMenu = nullptr;    // Diary menu: today's diary, the list, the search
+  QAction* DiaryListMenu = nullptr;
+  QAction* DiarySearchMenu = nullptr;
   QWidget* BtnPanel = nullptr;          // the speed bar across the top
   QStackedWidget* FramePanel = nullptr; // the client area below it, where the view frames stack
   QWidget* NoFramePage = nullptr;       // what the client area shows while no frame is in front
@@ -77,6 +82,10 @@ class TMainForm : public QMainWindow {
  private:
   void BuildMenus();
   void BuildSpeedBar();
+  // The calendar and diary items (shell/MainFormDiary.cpp).
+  void BuildDiaryItems();
+  void CalendarMenuClick();
+  void DiaryMenuClick();
   void ApplyFormSettings(const QRect& defaultBounds);
   void MonthlySave();
   void WritePlacement();
