@@ -498,7 +498,7 @@ int ExecuteDiary(QWidget* CalledControl, TDateTime DDate) {
   TDiaryForm* rightMost = nullptr;
   for (TDiaryForm* w : TDiaryForm::Windows()) {
     if (w->DDate == DDate) {
-      w->showNormal();
+      if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
       w->raise();
       w->activateWindow();
       w->DiaryMemo->setFocus();

@@ -195,6 +195,13 @@ TEST_F(DiaryStoreTest, SearchAndRefiningSearch) {
   EXPECT_EQ(form->DiarySearchRead(list, info, true), 1);
   EXPECT_EQ(list.value(0).left(12), ".22024/05/05");
 
+  // A listed day whose diary was deleted meanwhile is not listed again.
+  info.Notes1.clear();
+  info.Date1 = ParseDate("2024/05/01");
+  list = QStringList({nk::DiaryRowText(ParseDate("2024/05/05"), "x"), nk::DiaryRowText(ParseDate("2024/06/01"), "y")});
+  form->DiaryWrite("2024/06/01", "");
+  EXPECT_EQ(form->DiarySearchRead(list, info, true), 1);
+
   info.Notes1 = QStringLiteral("存在しない");
   list.clear();
   EXPECT_EQ(form->DiarySearchRead(list, info, false), 0);
