@@ -190,6 +190,7 @@ void TMainForm::BuildMenus() {
   connect(menteMenu, &QAction::triggered, this, [] { ExecuteMente(); });
   connect(item(ViewerMenu, "CalcuratorMenu", QStringLiteral("電卓を表示する(&C)")), &QAction::triggered, this,
           [this] { CalcuratorMenuClick(); });
+  BuildDiaryItems();
 }
 
 void TMainForm::InitMenuClick() {

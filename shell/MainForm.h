@@ -85,6 +85,7 @@ class TMainForm : public QMainWindow {
   // Commands: the environment settings (File menu) and the calculator (View menu, speed bar).
   void InitMenuClick();
   void CalcuratorMenuClick();
+  void CalendarMenuClick();
 
   // Path of the updater the update check prepared; empty when none.
   QString UpdateFileName;
@@ -101,6 +102,10 @@ class TMainForm : public QMainWindow {
   QMenu* DiaryMenu = nullptr;
   QMenu* OptionMenu = nullptr;
   QMenu* HelpMenu = nullptr;
+  QAction* CalendarMenu = nullptr;      // View menu: the jump-to-date calendar
+  QAction* DiaryTodayMenu = nullptr;    // Diary menu: today's diary, the list, the search
+  QAction* DiaryListMenu = nullptr;
+  QAction* DiarySearchMenu = nullptr;
   TPanelEs* BtnPanel = nullptr;         // the speed bar across the top
   QStackedWidget* FramePanel = nullptr; // the client area below it, where the view frames stack
   QWidget* NoFramePage = nullptr;       // what the client area shows while no frame is in front
@@ -170,6 +175,9 @@ class TMainForm : public QMainWindow {
   void SpeedBarMenuItems(QAction* panelItem, QAction* captionItem) const;
   bool RouteKey(QKeyEvent* event);
   bool RouteWheel(QWheelEvent* event);
+  // The calendar and diary items (shell/MainFormDiary.cpp).
+  void BuildDiaryItems();
+  void DiaryMenuClick();
   void ApplyFormSettings(const QRect& defaultBounds);
   void MonthlySave();
   void WritePlacement();

@@ -7,6 +7,7 @@
 #include "shell/StartForm.h"
 #include "store/Data.h"
 #include "store/TypeDef.h"
+#include "viewers/Diary.h"
 
 namespace nk {
 namespace {
@@ -66,17 +67,21 @@ MainFormCalls Defaults() {
   calls.DBConfirmSave = [](QString& dataFile) { return DataForm != nullptr ? DataForm->DBConfirmSave(dataFile) : 0; };
   // Becomes ExecuteSchedule of the schedule dialog.
   calls.ExecuteSchedule = [] {};
-  // Become the view frames' own calls (TBaseViewFrame.FrameInit; closing every TDiaryForm) once
+  // Become the view frames' own calls (TBaseViewFrame.FrameInit) once
   // the frames are in the main window. The frame members below them stay empty until then.
   calls.BaseViewFrameInit = [] {};
   // Become the money viewer's refills (TDataForm.BaseViewDisp, TBaseViewFrame.FrameReshow).
   calls.BaseViewDisp = [] {};
   calls.FrameReshow = [] {};
-  calls.CloseDiaryWindows = [] {};
+  calls.CloseDiaryWindows = [] { return nk::CloseDiaryWindows(); };
   calls.CloseActiveView = [] { return CloseFrontView(); };
   // The desk calculator below the speed bar's button (the View menu's item does the same).
   calls.CalcuratorMenuClick = [] {
     if (MainForm != nullptr) MainForm->CalcuratorMenuClick();
+  };
+  // The jump-to-date calendar (the View menu's item does the same).
+  calls.CalendarMenuClick = [] {
+    if (MainForm != nullptr) MainForm->CalendarMenuClick();
   };
   calls.StartUpdater = [](const QString& updater, const QString& programFolder) {
     QProcess::startDetached(updater, {programFolder});

@@ -54,8 +54,9 @@ struct MainFormCalls {
   std::function<void()> ExecuteSchedule;
   // TBaseViewFrame.FrameInit: the money viewer laid out for the open data set.
   std::function<void()> BaseViewFrameInit;
-  // Closes every open diary window (TDiaryForm).
-  std::function<void()> CloseDiaryWindows;
+  // Closes every open diary window (TDiaryForm), each saving its text. False when a window
+  // stayed open because its text could not be saved.
+  std::function<bool()> CloseDiaryWindows;
   // Closes the view in front: the close button of the budget viewer, today's status or the
   // investment analysis, or the register's Closed. False when the register refuses to close.
   // By default made of the frame members below.

@@ -187,6 +187,7 @@ bool TMainForm::LeaveView() {
     return false;
   }
   nk::MainFormCalls& calls = nk::MainFormServices();
-  calls.CloseDiaryWindows();
+  // A diary window whose text could not be saved stays open, and so does the view.
+  if (!calls.CloseDiaryWindows()) return false;
   return calls.CloseActiveView();
 }

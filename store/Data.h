@@ -376,6 +376,23 @@ class TDataForm : public QObject {
 
   // ---- diary, viewer table, status and investment computations (viewers/DataViewer.cpp,
   //      viewers/DataDiary.cpp, invest/DataInvest.cpp) ----
+  // The diary (viewers/DataDiary.cpp). DDate is "yyyy/mm/dd". DiaryRead fills DList (when
+  // given) with the day's lines and returns its title, the first line not blank after trimming;
+  // OpenType 0 opens and closes the table, 1 positions in the caller's open table, 2 continues
+  // from the caller's position on the day's first record (1 and 2 leave the table on the next
+  // day's first record).
+  QString DiaryRead(const QString& DDate, QStringList* DList, uint8_t OpenType);
+  // Replaces the day's text (lines separated by CR LF; empty deletes the day). False, with a
+  // message and the stored text untouched, when the text needs more line numbers than the key
+  // has; a table error propagates and leaves the old or the new text whole.
+  bool DiaryWrite(const QString& DDate, const QString& DText);
+  // The next (previous) day with a diary; PDate itself when there is none.
+  TDateTime NextDiaryDate(TDateTime PDate);
+  TDateTime PrevDiaryDate(TDateTime PDate);
+  // Fills List with the rows of the diary days between SearchInfo's dates whose text holds a
+  // memo word; IsPress refines: only the days already in List are read. Returns the row count.
+  int DiarySearchRead(QStringList& List, const TSearchInfo& SearchInfo, bool IsPress);
+
   // Rebuilds the viewer table from the journal and the account list (progress window or wait box).
   void ViewerMake(bool ShowProgBar);
   // The viewer table as the caller opened it (index 1); a missing key reads 0.

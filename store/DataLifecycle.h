@@ -48,7 +48,7 @@ struct DataLifecycleLinks {
   std::function<void()> FormShow;                // TMainForm.FormShow
   std::function<void()> TradeRemake;             // TDataForm.TradeRemake
   std::function<void()> ActualRemake;            // TDataForm.ActualRemake
-  // TDataForm.DiaryWrite; the default writes the day itself in the diary table's format.
+  // Writes one day of the diary during an upgrade; unset, the upgrading module's own DiaryWrite.
   std::function<void(const QString& DDate, const QString& DText)> DiaryWrite;
   // Resize handlers of the main window and of the money viewer: detached while the settings are
   // read; only the viewer's is attached again.

@@ -81,48 +81,6 @@ bool HasOldAccInfo() {
   return false;
 }
 
-// Writes the day's diary text in the diary table's format: each line cut into pieces of at most
-// 80 characters keyed date + line number (4 digits) + piece number (2 digits).
-void WriteDiaryDay(TDiaryTable& table, const QString& DDate, const QString& DText) {
-  table.Open(1);
-  try {
-    table.Find(DDate);
-    while (!table.Eof() && table.DKey().left(10) == DDate) {
-      table.Delete();
-      DataChanged = true;
-    }
-    int counter = 0;
-    QString rest = DText;
-    while (!rest.isEmpty()) {
-      const qsizetype cut = rest.indexOf(QStringLiteral("\r\n"));
-      QString line = cut < 0 ? rest : rest.left(cut);
-      rest = cut < 0 ? QString() : rest.mid(cut + 2);
-      if (rest == QLatin1String("\r\n")) rest.clear();
-      if (line.isEmpty() && rest.isEmpty()) continue;
-      ++counter;
-      int piece = 0;
-      do {
-        if (piece == 99) {
-          ++counter;
-          piece = 0;
-        }
-        ++piece;
-        table.Append();
-        table.SetDKey(DDate + QStringLiteral("%1").arg(counter + 1, 4, 10, QLatin1Char('0')) +
-                      QStringLiteral("%1").arg(piece, 2, 10, QLatin1Char('0')));
-        table.SetDLine(line.left(80));
-        table.Post();
-        line = line.mid(80);
-      } while (!line.isEmpty());
-      DataChanged = true;
-    }
-  } catch (...) {
-    table.Close();
-    throw;
-  }
-  table.Close();
-}
-
 // Rewrites the settings file as UTF-16 LE with byte-order mark, atomically.
 bool RewriteAsUnicode(const QString& file) {
   const nk::MemIniFile ini(file);
@@ -451,10 +409,11 @@ bool TDataForm::ConvertData62() {
     }
     old.Close();
   }
+  // Each day through the diary's one writer (TDataForm::DiaryWrite, or what the link puts there).
   const auto& write = nk::LifecycleLinks().DiaryWrite;
   for (const auto& [date, text] : days) {
     if (write) write(date, text);
-    else WriteDiaryDay(*DiaryTable, date, text);
+    else DiaryWrite(date, text);
   }
   return true;
 }

@@ -120,7 +120,7 @@ struct TDiaryRec {
   char DKey[17];        // date (10) + line number (4) + piece number (2)
   char Dummy1[1];       // filler
   char16_t DLine[81];   // up to 80 UTF-16 units of one diary line
-  Integer DColor;       // kept in the file, no accessor
+  Integer DColor;       // write generation of the piece (see viewers/DataDiary.cpp)
 };
 
 struct TViewRec {
@@ -405,6 +405,7 @@ class TDiaryTable : public nk::TRecordTable<TDiaryRec> {
   TDiaryTable(QObject* AOwner, const QString& Path) : TRecordTable(AOwner, Path, QStringLiteral("Diary")) {}
   NK_ANSI_FIELD(TDiaryRec, DKey)
   NK_WIDE_FIELD(TDiaryRec, DLine)
+  NK_NUMBER_FIELD(TDiaryRec, Integer, DColor)
 
  protected:
   std::vector<int> KeyLayout() const override { return {1, 0, 16}; }

@@ -225,7 +225,10 @@ TEST_F(FrameSwitching, CommandsOfFramesNotWiredDoNothing) {
 
 TEST_F(FrameSwitching, LeavingTheViewBeforeADataSetCommand) {
   WireStandInFrames();
-  nk::MainFormServices().CloseDiaryWindows = [this] { Log(QStringLiteral("CloseDiaries")); };
+  nk::MainFormServices().CloseDiaryWindows = [this] {
+    Log(QStringLiteral("CloseDiaries"));
+    return true;
+  };
   TMainForm& f = MakeForm();
   struct Case {
     const char* name;

@@ -80,7 +80,10 @@ class MainFormLifecycle : public ::testing::Test {
     calls.ViewerMake = [this] { Log(QStringLiteral("ViewerMake")); };
     calls.ExecuteSchedule = [this] { Log(QStringLiteral("Schedule")); };
     calls.BaseViewFrameInit = [this] { Log(QStringLiteral("FrameInit")); };
-    calls.CloseDiaryWindows = [this] { Log(QStringLiteral("CloseDiaries")); };
+    calls.CloseDiaryWindows = [this] {
+      Log(QStringLiteral("CloseDiaries"));
+      return diariesClose;
+    };
     calls.CloseActiveView = [this] { return Log(QStringLiteral("CloseView")), viewCloses; };
     calls.DBConfigClose = [this](const QString&) { Log(QStringLiteral("ConfigClose")); };
     calls.DBConfirmSave = [this](QString&) { return Log(QStringLiteral("ConfirmSave")), saveAnswer; };
@@ -103,6 +106,7 @@ class MainFormLifecycle : public ::testing::Test {
   int startAnswer = 1;
   int saveAnswer = 0;
   bool viewCloses = true;
+  bool diariesClose = true;
   static int counter_;
 };
 int MainFormLifecycle::counter_ = 0;
@@ -303,6 +307,18 @@ TEST_F(MainFormLifecycle, CloseQueryOutcomes) {
     EXPECT_EQ(answers.Texts(), c.lineCut ? QStringList{"一括削除中に終了することはできません。"} : QStringList{}) << c.name;
     EXPECT_TRUE(form.isEnabled()) << c.name;
   }
+}
+
+// A diary window whose text could not be saved stays open: the close stops before the view and
+// the data set are touched.
+TEST_F(MainFormLifecycle, DiaryWindowThatStaysOpenStopsTheClose) {
+  FrameType = ftViewer;
+  diariesClose = false;
+  TMainForm form;
+  bool canClose = true;
+  form.FormCloseQuery(&form, canClose);
+  EXPECT_FALSE(canClose);
+  EXPECT_EQ(log, QStringList({"CloseDiaries"}));
 }
 
 TEST_F(MainFormLifecycle, ClosingKeepsTheLastNormalPlacement) {

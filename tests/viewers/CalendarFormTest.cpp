@@ -1,0 +1,168 @@
+// The jump-to-date calendar: the key moves across month ends, the clamped date range, the diary
+// marks with their titles, opening a day's diary from its mark, and the result handed back.
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "DiaryFixture.h"
+#include "controls/EditEs.h"
+#include "platform/DrawGrid.h"
+#include "platform/Fonts.h"
+#include "store/FuncsDate.h"
+#include "viewers/Calendar.h"
+
+namespace {
+
+using nktest::DiaryWindowTest;
+
+TDateTime D(const char* text) { return ParseDate(QString::fromLatin1(text)); }
+
+TEST(CalendarRules, KeyMovesAcrossMonthEnds) {
+  struct Case {
+    const char* from;
+    int key;
+    const char* to;
+  };
+  for (const Case& c : std::vector<Case>{{"2024/05/31", Qt::Key_Right, "2024/06/01"},
+                                         {"2024/05/01", Qt::Key_Left, "2024/04/30"},
+                                         {"2024/05/15", Qt::Key_Left, "2024/05/14"},
+                                         {"2024/05/03", Qt::Key_Up, "2024/05/01"},
+                                         {"2024/05/01", Qt::Key_Up, "2024/04/24"},
+                                         {"2024/05/20", Qt::Key_Up, "2024/05/13"},
+                                         {"2024/05/26", Qt::Key_Down, "2024/05/31"},
+                                         {"2024/05/25", Qt::Key_Down, "2024/05/31"},
+                                         {"2024/05/31", Qt::Key_Down, "2024/06/07"},
+                                         {"2024/05/24", Qt::Key_Down, "2024/05/31"}}) {
+    SCOPED_TRACE(std::string(c.from) + " key " + std::to_string(c.key));
+    EXPECT_EQ(nk::DateToText(nk::CalendarKeyTarget(D(c.from), c.key)), QString::fromLatin1(c.to));
+  }
+  EXPECT_EQ(nk::CalendarKeyTarget(D("2024/05/31"), Qt::Key_A), 0);
+  EXPECT_EQ(nk::JumpCalendarDate(D("1975/05/05")), D("1980/01/01"));
+  EXPECT_EQ(nk::JumpCalendarDate(D("2100/01/01")), D("2099/12/31"));
+}
+
+class CalendarTest : public DiaryWindowTest {
+ protected:
+  // Runs ExecuteCalendar on Date; Act works on the calendar while its loop runs.
+  int Run(TDateTime& date, const std::function<void(TCalendarForm*)>& act) {
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<TCalendarForm*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      form->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+      act(form);
+      if (form->isVisible()) QTest::mouseClick(form->CancelBtn, Qt::LeftButton);
+    });
+    return ExecuteCalendar(date);
+  }
+  static QPoint CellCentre(TCalendarForm* f, int col, int row) { return f->CalGrid->CellRect(col, row).ToQRect().center(); }
+  static QPoint MarkPoint(TCalendarForm* f, int col, int row) {
+    return nk::DiaryMarkHotRect(f->CalGrid->CellRect(col, row)).ToQRect().center();
+  }
+};
+
+TEST_F(CalendarTest, KeysAndTypedDatesShowTheirMonth) {
+  TDateTime date = D("2024/05/31");
+  QStringList seen;
+  const int result = Run(date, [&](TCalendarForm* f) {
+    QWidget* grid = f->CalGrid;
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Right);
+    seen << f->CalLabel->text() + " " + f->DateEdit->text();
+    QTest::keyClick(grid, Qt::Key_Left);
+    seen << f->CalLabel->text() + " " + f->DateEdit->text();
+    QTest::keyClick(grid, Qt::Key_Up);
+    QTest::keyClick(grid, Qt::Key_Down);
+    seen << f->DateEdit->text();
+    for (const char* typed : {"1975/05/05", "2100/01/01"}) {
+      f->DateEdit->setFocus();
+      f->DateEdit->selectAll();
+      QTest::keyClicks(f->DateEdit, typed);
+      QTest::keyClick(f->DateEdit, Qt::Key_Tab);
+      seen << f->CalLabel->text() + " " + f->DateEdit->text();
+    }
+    seen << QString::number(f->DayOfCell(f->CalGrid->Col(), f->CalGrid->Row()));
+  });
+  EXPECT_EQ(seen, QStringList({"2024年6月 2024/06/01", "2024年5月 2024/05/31", "2024/05/31", "1980年1月 1980/01/01",
+                               "2099年12月 2099/12/31", "31"}));
+  EXPECT_EQ(result, 2);  // cancelled: the date field's value comes back all the same
+  EXPECT_EQ(date, D("2099/12/31"));
+}
+
+TEST_F(CalendarTest, MonthStartingOnSaturdayUsesSixRowsAndEnterJumps) {
+  TDateTime date = D("2022/10/10");
+  int lastDay = 0, cellsBeforeFirst = 0;
+  const int result = Run(date, [&](TCalendarForm* f) {
+    lastDay = f->DayOfCell(1, 6);
+    for (int c = 0; c < 6; ++c) cellsBeforeFirst += f->DayOfCell(c, 1) == 0;
+    f->CalGrid->setFocus();
+    QTest::keyClick(f->CalGrid, Qt::Key_Down);
+    QTest::keyClick(f->CalGrid, Qt::Key_Return);
+  });
+  EXPECT_EQ(lastDay, 31);
+  EXPECT_EQ(cellsBeforeFirst, 6);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(date, D("2022/10/17"));
+}
+
+TEST_F(CalendarTest, DiaryMarkShowsTheTitleAndOpensTheDay) {
+  form->DiaryWrite("2024/05/05", "\r\nこどもの日の日記");
+  TDateTime date = D("2024/05/05");
+  QString hoverTitle, titleAfterSave;
+  bool emptyHoverShows = true;
+  Run(date, [&](TCalendarForm* f) {
+    int col = 0, row = 0;
+    nk::CalendarCellOfDay(D("2024/05/05"), col, row);
+    EXPECT_EQ(f->DiaryTitle[5], QStringLiteral("こどもの日の日記"));
+    QWidget* vp = f->CalGrid->viewport();
+    QTest::mouseMove(vp, MarkPoint(f, col, row));
+    hoverTitle = f->DiaryTitlePanel->isVisible() ? f->DiaryTitlePanel->text() : QString();
+    QTest::mouseMove(vp, MarkPoint(f, col + 1, row));  // 05/06 has no diary
+    emptyHoverShows = f->DiaryTitlePanel->isVisible();
+    // A click on the mark of the selected day opens its diary window; saving it renews the title.
+    QTest::mouseClick(vp, Qt::LeftButton, {}, MarkPoint(f, col, row));
+    ASSERT_EQ(TDiaryForm::Windows().size(), 1);
+    TDiaryForm* w = TDiaryForm::Windows().first();
+    w->DiaryMemo->setFocus();
+    w->DiaryMemo->selectAll();
+    TypeText(w->DiaryMemo, "晴れ");
+    QTest::keyClick(w->DiaryMemo, Qt::Key_Escape);
+    titleAfterSave = f->DiaryTitle[5];
+  });
+  EXPECT_EQ(hoverTitle, QStringLiteral("こどもの日の日記"));
+  EXPECT_FALSE(emptyHoverShows);
+  EXPECT_EQ(titleAfterSave, QStringLiteral("晴れ"));
+  EXPECT_EQ(Lines("2024/05/05"), QStringList({"晴れ"}));
+}
+
+TEST_F(CalendarTest, DiaryWindowOutlivesTheCalendar) {
+  TDateTime date = D("2024/05/05");
+  Run(date, [&](TCalendarForm* f) {
+    int col = 0, row = 0;
+    nk::CalendarCellOfDay(date, col, row);
+    QTest::mouseClick(f->CalGrid->viewport(), Qt::LeftButton, {}, MarkPoint(f, col, row));
+  });
+  ASSERT_EQ(TDiaryForm::Windows().size(), 1);
+  EXPECT_TRUE(TDiaryForm::Windows().first()->isVisible());
+  EXPECT_EQ(TDiaryForm::Windows().first()->CalledControl, nullptr);
+}
+
+TEST_F(CalendarTest, Screenshot) {
+  const QString path = ShotPath("calendar.png");
+  if (path.isEmpty()) GTEST_SKIP() << "NK_SCREENSHOT not set";
+  nk::InstallFontSubstitutions();
+  form->DiaryWrite("2024/05/03", "憲法記念日、家でのんびり");
+  form->DiaryWrite("2024/05/05", "こどもの日");
+  form->DiaryWrite("2024/05/20", "健康診断");
+  TDateTime date = D("2024/05/05");
+  Run(date, [&](TCalendarForm* f) {
+    int col = 0, row = 0;
+    nk::CalendarCellOfDay(D("2024/05/03"), col, row);
+    QTest::mouseMove(f->CalGrid->viewport(), MarkPoint(f, col, row));
+    f->grab().save(path);
+  });
+}
+
+}  // namespace

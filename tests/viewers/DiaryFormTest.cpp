@@ -1,0 +1,198 @@
+// The diary window: one window per day, where further windows open, the first window's size,
+// mirroring between two windows of one day, saving on a day change and on close, and a save
+// that fails keeping the window open.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <stdexcept>
+
+#include "DiaryFixture.h"
+#include "controls/EditEs.h"
+#include "platform/Fonts.h"
+#include "platform/IniFile.h"
+#include "store/Common.h"
+#include "store/FuncsDate.h"
+
+namespace {
+
+using nktest::DiaryWindowTest;
+
+TDateTime D(const char* text) { return ParseDate(QString::fromLatin1(text)); }
+
+TEST(DiaryBounds, FirstWindowAndKeepingItReachable) {
+  const QRect wa(0, 0, 1920, 1040);
+  EXPECT_EQ(nk::FirstDiaryBounds(wa, 0, 0), QRect(480, 346, 960, 520));
+  EXPECT_EQ(nk::FirstDiaryBounds(wa, 600, 400), QRect(660, 426, 600, 400));
+  EXPECT_EQ(nk::FirstDiaryBounds(QRect(0, 0, 800, 600), -1, 0).width(), 520);  // at least 520 wide
+  struct Case {
+    QRect in, out;
+  };
+  for (const Case& c : std::vector<Case>{{{100, 100, 500, 300}, {100, 100, 500, 300}},
+                                         {{-450, 100, 500, 300}, {-380, 100, 500, 300}},
+                                         {{1850, 100, 500, 300}, {1800, 100, 500, 300}},
+                                         {{100, -290, 500, 300}, {100, -220, 500, 300}},
+                                         {{100, 1000, 500, 300}, {100, 960, 500, 300}}})
+    EXPECT_EQ(nk::ReachableDiaryBounds(c.in, wa), c.out);
+}
+
+TEST_F(DiaryWindowTest, OpenDayIsRaisedAndFurtherWindowsStepDownRight) {
+  InLoop([&] {
+    ExecuteDiary(nullptr, D("2024/05/05"));
+    ExecuteDiary(nullptr, D("2024/05/06"));
+    ExecuteDiary(nullptr, D("2024/05/05"));
+  });
+  const QList<TDiaryForm*> windows = TDiaryForm::Windows();
+  ASSERT_EQ(windows.size(), 2);
+  const QRect a = windows[0]->geometry(), b = windows[1]->geometry();
+  EXPECT_EQ(b.topLeft() - a.topLeft(), QPoint(40, 32));
+  EXPECT_EQ(b.size(), a.size());
+  EXPECT_EQ(windows[0]->DateEdit->text(), "2024/05/05");
+  EXPECT_TRUE(windows[0]->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(DiaryWindowTest, StoredSizeIsUsedAndClosingStoresIt) {
+  {
+    nk::MemIniFile ini(UserPath + "Nokaru6.ini");
+    ini.WriteString("FORM", "DiaryBounds", "5,5,600,400");
+    ASSERT_TRUE(ini.UpdateFile());
+  }
+  InLoop([&] { ExecuteDiary(nullptr, D("2024/05/05")); });
+  ASSERT_EQ(TDiaryForm::Windows().size(), 1);
+  TDiaryForm* w = TDiaryForm::Windows().first();
+  EXPECT_EQ(w->size(), QSize(600, 400));
+  InLoop([&] {
+    w->resize(640, 420);
+    QTest::keyClick(w->DiaryMemo, Qt::Key_Escape);
+  });
+  EXPECT_TRUE(TDiaryForm::Windows().isEmpty());
+  nk::MemIniFile ini(UserPath + "Nokaru6.ini");
+  EXPECT_TRUE(ini.ReadString("FORM", "DiaryBounds", "").endsWith(",640,420"));
+  EXPECT_EQ(ini.ReadString("FORM", "DiaryState", ""), "Normal");
+}
+
+TEST_F(DiaryWindowTest, TypingInOneWindowOfADayShowsInTheOther) {
+  form->DiaryWrite("2024/05/05", "朝は晴れ");
+  InLoop([&] { ExecuteDiary(nullptr, D("2024/05/05")); });
+  TDiaryForm* first = TDiaryForm::Windows().first();
+  // A second window of the same day: the first is moved to another day, the second opened, the
+  // first brought back.
+  InLoop([&] {
+    first->DiaryMemo->moveCursor(QTextCursor::End);
+    ExecuteDiary(nullptr, D("2024/05/06"));
+  });
+  TDiaryForm* second = TDiaryForm::Windows().last();
+  InLoop([&] { second->ChangeDay(D("2024/05/05")); });
+  ASSERT_EQ(second->DiaryMemo->toPlainText(), "朝は晴れ");
+  InLoop([&] {
+    first->activateWindow();
+    first->DiaryMemo->setFocus();
+    first->DiaryMemo->moveCursor(QTextCursor::End);
+    QTest::keyClick(first->DiaryMemo, Qt::Key_Return);
+    QTest::keyClicks(first->DiaryMemo, "walk");
+  });
+  EXPECT_EQ(second->DiaryMemo->toPlainText(), "朝は晴れ\nwalk");
+  InLoop([&] { QTest::keyClick(first->DiaryMemo, Qt::Key_Backspace); });
+  EXPECT_EQ(second->DiaryMemo->toPlainText(), "朝は晴れ\nwal");
+}
+
+TEST_F(DiaryWindowTest, DayChangesSaveOnlyWhatChanged) {
+  form->DiaryWrite("2024/05/05", "こどもの日");
+  form->DiaryWrite("2024/05/20", "次の日記");
+  DataChanged = false;
+  InLoop([&] { ExecuteDiary(nullptr, D("2024/05/05")); });
+  TDiaryForm* w = TDiaryForm::Windows().first();
+  EXPECT_EQ(w->DiaryMemo->toPlainText(), "こどもの日");
+  EXPECT_EQ(w->DateLabel->text().left(13), "2024/05/05(日)");
+  EXPECT_EQ(w->HolidayLabel->text(), "こどもの日");
+
+  // Next day without an edit: nothing written, DataChanged as it was.
+  InLoop([&] { QTest::mouseClick(w->NextDayBtn, Qt::LeftButton); });
+  EXPECT_EQ(w->DateEdit->text(), "2024/05/06");
+  EXPECT_FALSE(DataChanged);
+  EXPECT_EQ(w->DiaryMemo->toPlainText(), "");
+
+  // Typed text with trailing blank lines, then the next diary day: saved without them.
+  InLoop([&] {
+    TypeText(w->DiaryMemo, "振替休日");
+    QTest::keyClick(w->DiaryMemo, Qt::Key_Return);
+    QTest::keyClicks(w->DiaryMemo, "  ");
+    QTest::keyClick(w->DiaryMemo, Qt::Key_Return);
+    QTest::mouseClick(w->NextDiaryBtn, Qt::LeftButton);
+  });
+  EXPECT_TRUE(DataChanged);
+  EXPECT_EQ(Lines("2024/05/06"), QStringList({"振替休日"}));
+  EXPECT_EQ(w->DateEdit->text(), "2024/05/20");
+
+  // A typed date; then the whole text removed: the day is deleted.
+  InLoop([&] {
+    w->DateEdit->setFocus();
+    w->DateEdit->selectAll();
+    QTest::keyClicks(w->DateEdit, "2024/05/06");
+    QTest::keyClick(w->DateEdit, Qt::Key_Tab);
+  });
+  EXPECT_EQ(w->DiaryMemo->toPlainText(), "振替休日");
+  InLoop([&] {
+    w->DiaryMemo->setFocus();
+    w->DiaryMemo->selectAll();
+    QTest::keyClick(w->DiaryMemo, Qt::Key_Delete);
+    QTest::mouseClick(w->PrevDiaryBtn, Qt::LeftButton);
+  });
+  EXPECT_EQ(w->DateEdit->text(), "2024/05/05");
+  EXPECT_TRUE(Lines("2024/05/06").isEmpty());
+}
+
+TEST_F(DiaryWindowTest, FailedSaveKeepsTheWindowAndItsText) {
+  nktest::ScopedMessageResponder answers;
+  InLoop([&] { ExecuteDiary(nullptr, D("2024/05/05")); });
+  TDiaryForm* w = TDiaryForm::Windows().first();
+  InLoop([&] { QTest::keyClicks(w->DiaryMemo, "lost?"); });
+  nk::DiaryWriteStepHook = [](const char* step) {
+    if (QByteArray(step) == "Post") throw std::runtime_error("disk full");
+  };
+  bool closedAll = true;
+  InLoop([&] {
+    QTest::mouseClick(w->NextDayBtn, Qt::LeftButton);
+    closedAll = nk::CloseDiaryWindows();
+  });
+  EXPECT_FALSE(closedAll);
+  ASSERT_EQ(TDiaryForm::Windows().size(), 1);
+  EXPECT_EQ(w->DateEdit->text(), "2024/05/05");
+  EXPECT_EQ(w->DiaryMemo->toPlainText(), "lost?");
+  EXPECT_EQ(answers.Texts().size(), 2);
+  EXPECT_TRUE(answers.Texts().value(0).contains("disk full"));
+  nk::DiaryWriteStepHook = nullptr;
+  InLoop([&] { closedAll = nk::CloseDiaryWindows(); });
+  EXPECT_TRUE(closedAll);
+  EXPECT_TRUE(TDiaryForm::Windows().isEmpty());
+  EXPECT_EQ(Lines("2024/05/05"), QStringList({"lost?"}));
+}
+
+TEST_F(DiaryWindowTest, WordWrapAndFontSizeAreDataSetSettings) {
+  InLoop([&] {
+    ExecuteDiary(nullptr, D("2024/05/05"));
+    ExecuteDiary(nullptr, D("2024/05/06"));
+  });
+  TDiaryForm* a = TDiaryForm::Windows().first();
+  TDiaryForm* b = TDiaryForm::Windows().last();
+  InLoop([&] { QTest::mouseClick(a->WordWrapCheckBox, Qt::LeftButton); });
+  EXPECT_TRUE(b->WordWrapCheckBox->isChecked());
+  EXPECT_EQ(b->DiaryMemo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(IniReadInteger(nk::WorkSettingsFile(), "SYSTEM", "DiaryWordWrap", 0), 1);
+  EXPECT_TRUE(DataChanged);
+}
+
+TEST_F(DiaryWindowTest, Screenshot) {
+  const QString path = ShotPath("diary.png");
+  if (path.isEmpty()) GTEST_SKIP() << "NK_SCREENSHOT not set";
+  nk::InstallFontSubstitutions();
+  form->DiaryWrite("2024/05/05", "こどもの日。\r\n\r\n朝から晴れて、家族で公園へ出かけた。\r\n昼は弁当、夜は柏餅。");
+  InLoop([&] { ExecuteDiary(nullptr, D("2024/05/05")); });
+  TDiaryForm* w = TDiaryForm::Windows().first();
+  w->resize(640, 300);
+  w->grab().save(path);
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// The diary list and search: what is listed, new and refining searches through the search
+// dialog, a search that finds nothing, opening a day and its title coming back, and the preview
+// pop-up stepping through the rows.
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "DiaryFixture.h"
+#include "controls/EditEs.h"
+#include "controls/ShutGrid.h"
+#include "platform/Fonts.h"
+#include "store/FuncsDate.h"
+#include "viewers/DiaryPreview.h"
+#include "viewers/DiarySearch.h"
+#include "viewers/DiarySet.h"
+
+namespace {
+
+TDateTime D(const char* text) { return ParseDate(QString::fromLatin1(text)); }
+
+// Runs Fn once the event loop is idle again (a modal window opened by the current step is then
+// running).
+void Later(std::function<void()> fn) { QTimer::singleShot(0, std::move(fn)); }
+
+template <typename T>
+T* Modal() {
+  auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+  if (w) {
+    w->activateWindow();
+    QTest::qWaitForWindowActive(w);
+  }
+  return w;
+}
+
+// Runs Fn on the modal window of type T as soon as it runs (tried for about two seconds).
+template <typename T>
+void WhenModal(std::function<void(T*)> fn, int tries = 400) {
+  QTimer::singleShot(5, [fn, tries] {
+    if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      w->activateWindow();
+      QTest::qWaitForWindowActive(w);
+      fn(w);
+    } else if (tries > 0) {
+      WhenModal<T>(fn, tries - 1);
+    }
+  });
+}
+
+// Runs Fn on the preview pop-up as soon as one is shown.
+void WhenPopup(std::function<void(nk::DiaryPreviewPopup*)> fn, int tries = 400) {
+  QTimer::singleShot(5, [fn, tries] {
+    auto* popup = qobject_cast<nk::DiaryPreviewPopup*>(QApplication::activePopupWidget());
+    if (popup && popup->isVisible()) fn(popup);
+    else if (tries > 0) WhenPopup(fn, tries - 1);
+  });
+}
+
+class DiarySetTest : public nktest::DiaryWindowTest {
+ protected:
+  void SetUp() override {
+    DiaryWindowTest::SetUp();
+    SystemStartDate = D("2024/01/01");
+    form->DiaryWrite("2024/05/01", "買い物に行った\r\n雨");
+    form->DiaryWrite("2024/05/05", "\r\nこどもの日\r\n家族で公園へ。買い物も。");
+    form->DiaryWrite("2024/06/01", "散歩");
+  }
+  // Runs the list; Act works on it while its loop runs, then it is closed.
+  int RunList(bool search, std::function<void(TDiarySetForm*)> act) {
+    WhenModal<TDiarySetForm>([act](TDiarySetForm* list) {
+      act(list);
+      if (list->isVisible()) QTest::mouseClick(list->CloseBtn, Qt::LeftButton);
+    });
+    return ExecuteDiarySet(search);
+  }
+  static QStringList Titles(const TDiarySetForm* list) {
+    QStringList out;
+    for (const QString& row : list->DiaryList) out << row.section('\t', 1);
+    return out;
+  }
+  static QPoint RowPoint(TDiarySetForm* list, int row) {
+    return list->DiaryFrame->Grid->CellRect(0, row).ToQRect().center();
+  }
+};
+
+TEST_F(DiarySetTest, EmptyDiaryListsThePlaceholder) {
+  form->DiaryWrite("2024/05/01", "");
+  form->DiaryWrite("2024/05/05", "");
+  form->DiaryWrite("2024/06/01", "");
+  QStringList rows;
+  bool reportEnabled = true;
+  RunList(false, [&](TDiarySetForm* list) {
+    rows = list->DiaryList;
+    reportEnabled = list->ReportBtn->isEnabled();
+  });
+  EXPECT_EQ(rows, QStringList({nk::DiaryPlaceholderRow()}));
+  EXPECT_FALSE(reportEnabled);
+}
+
+TEST_F(DiarySetTest, ListsEveryDayAndOpensTheSelectedOne) {
+  QStringList titles, titlesAfterSave;
+  QString period;
+  int selectedRow = -1;
+  RunList(false, [&](TDiarySetForm* list) {
+    titles = Titles(list);
+    period = list->PeriodLabel->text();
+    selectedRow = list->DiaryFrame->SelectCell.Row();
+    // Enter on the selected (last) row opens its day; saving there renews the row's title.
+    QTest::keyClick(list->DiaryFrame->Grid, Qt::Key_Return);
+    ASSERT_EQ(TDiaryForm::Windows().size(), 1);
+    TDiaryForm* w = TDiaryForm::Windows().first();
+    EXPECT_EQ(w->DateEdit->text(), "2024/06/01");
+    w->DiaryMemo->setFocus();
+    w->DiaryMemo->moveCursor(QTextCursor::Start);
+    TypeText(w->DiaryMemo, "朝の");
+    QTest::keyClick(w->DiaryMemo, Qt::Key_Escape);
+    titlesAfterSave = Titles(list);
+  });
+  EXPECT_EQ(titles, QStringList({QStringLiteral("2024/05/01(水) : 買い物に行った"), QStringLiteral("2024/05/05(日) : こどもの日"),
+                                 QStringLiteral("2024/06/01(土) : 散歩")}));
+  EXPECT_TRUE(period.startsWith(QStringLiteral("（2024/01/01 ～ "))) << period.toStdString();
+  EXPECT_EQ(selectedRow, 3);
+  EXPECT_EQ(titlesAfterSave.value(2), QStringLiteral("2024/06/01(土) : 朝の散歩"));
+}
+
+TEST_F(DiarySetTest, SearchAnewThenRefineAndNothingFound) {
+  nktest::ScopedMessageResponder answers;
+  QStringList afterSearch, afterRefine, afterNothing;
+  QString period;
+  RunList(false, [&](TDiarySetForm* list) {
+    // A new search for "買い物" in May and June.
+    Later([&] {
+      auto* s = Modal<TDiarySearchForm>();
+      ASSERT_NE(s, nullptr);
+      EXPECT_TRUE(s->CheckBox1->isEnabled());
+      s->DateEdit1->setFocus();
+      s->DateEdit1->selectAll();
+      QTest::keyClicks(s->DateEdit1, "2024/05/01");
+      s->DateEdit2->setFocus();
+      s->DateEdit2->selectAll();
+      QTest::keyClicks(s->DateEdit2, "2024/06/30");
+      s->NotesEdit[0]->setFocus();
+      TypeText(s->NotesEdit[0], "　買い物 ");
+      QTest::mouseClick(s->SearchBtn, Qt::LeftButton);
+    });
+    QTest::mouseClick(list->SearchBtn, Qt::LeftButton);
+    afterSearch = Titles(list);
+    period = list->PeriodLabel->text();
+    // Refining the two found days to those from 05/02 on.
+    Later([&] {
+      auto* s = Modal<TDiarySearchForm>();
+      ASSERT_NE(s, nullptr);
+      EXPECT_EQ(s->NotesEdit[0]->text(), QStringLiteral("　買い物 "));  // the kept conditions
+      s->DateEdit1->setFocus();
+      s->DateEdit1->selectAll();
+      QTest::keyClicks(s->DateEdit1, "2024/05/02");
+      QTest::mouseClick(s->CheckBox1, Qt::LeftButton);
+      QTest::mouseClick(s->SearchBtn, Qt::LeftButton);
+    });
+    QTest::mouseClick(list->SearchBtn, Qt::LeftButton);
+    afterRefine = Titles(list);
+    // Nothing found: the dialog says so and stays; cancelled, the list stays as it was.
+    Later([&] {
+      auto* s = Modal<TDiarySearchForm>();
+      ASSERT_NE(s, nullptr);
+      s->NotesEdit[0]->selectAll();
+      QTest::keyClicks(s->NotesEdit[0], "zzz");
+      QTest::mouseClick(s->SearchBtn, Qt::LeftButton);
+      EXPECT_TRUE(s->isVisible());
+      QTest::mouseClick(s->CancelBtn, Qt::LeftButton);
+    });
+    QTest::mouseClick(list->SearchBtn, Qt::LeftButton);
+    afterNothing = Titles(list);
+  });
+  EXPECT_EQ(afterSearch, QStringList({QStringLiteral("2024/05/01(水) : 買い物に行った"), QStringLiteral("2024/05/05(日) : こどもの日")}));
+  EXPECT_EQ(period, QStringLiteral("（2024/05/01 ～ 2024/06/30）"));
+  EXPECT_EQ(afterRefine, QStringList({QStringLiteral("2024/05/05(日) : こどもの日")}));
+  EXPECT_EQ(afterNothing, afterRefine);
+  EXPECT_EQ(answers.Texts(), QStringList({QStringLiteral("該当する日記は存在しませんでした。")}));
+}
+
+TEST_F(DiarySetTest, SearchFromTheMenuListsEverythingOrShowsNoListWhenCancelled) {
+  Later([&] {
+    auto* s = Modal<TDiarySearchForm>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->CheckBox1->isEnabled());
+    QTest::mouseClick(s->CancelBtn, Qt::LeftButton);
+  });
+  EXPECT_EQ(ExecuteDiarySet(true), 0);
+
+  form->DiaryWrite("1980/01/01", "first");
+  form->DiaryWrite("2100/01/01", "last");
+  QStringList titles;
+  Later([&] {
+    auto* s = Modal<TDiarySearchForm>();
+    ASSERT_NE(s, nullptr);
+    s->DateEdit1->clear();
+    s->DateEdit2->clear();
+    WhenModal<TDiarySetForm>([&](TDiarySetForm* list) {
+      titles = Titles(list);
+      QTest::mouseClick(list->CloseBtn, Qt::LeftButton);
+    });
+    QTest::mouseClick(s->SearchBtn, Qt::LeftButton);
+  });
+  EXPECT_EQ(ExecuteDiarySet(true), 2);
+  ASSERT_EQ(titles.size(), 5);
+  EXPECT_TRUE(titles.first().startsWith("1980/01/01"));
+  EXPECT_TRUE(titles.last().startsWith("2100/01/01"));
+}
+
+TEST_F(DiarySetTest, PreviewStepsThroughTheRows) {
+  QStringList shown;
+  int selectedAfter = -1;
+  RunList(false, [&](TDiarySetForm* list) {
+    // Down, then the wheel turned backward, then Up, then any other key ends it.
+    const std::vector<std::function<void(QWidget*)>> steps = {
+        [](QWidget* p) { QTest::keyClick(p, Qt::Key_Down); },
+        [](QWidget* p) {
+          QWheelEvent wheel(QPointF(5, 5), p->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                            Qt::NoScrollPhase, false);
+          QApplication::sendEvent(p, &wheel);
+        },
+        [](QWidget* p) { QTest::keyClick(p, Qt::Key_Up); },
+        [](QWidget* p) { QTest::keyClick(p, Qt::Key_A); },
+    };
+    std::function<void(size_t)> step = [&](size_t i) {
+      WhenPopup([&, i](nk::DiaryPreviewPopup* popup) {
+        shown << popup->Lines.value(0);
+        steps[i](popup);
+        if (i + 1 < steps.size()) step(i + 1);
+      });
+    };
+    step(0);
+    list->PopupMenu1Popup(RowPoint(list, 1));
+    selectedAfter = list->DiaryFrame->SelectCell.Row();
+  });
+  EXPECT_EQ(shown, QStringList({QStringLiteral("【2024/05/01(水)】"), QStringLiteral("【2024/05/05(日)】"),
+                                QStringLiteral("【2024/06/01(土)】"), QStringLiteral("【2024/05/05(日)】")}));
+  EXPECT_EQ(selectedAfter, 2);
+}
+
+TEST_F(DiarySetTest, RightClickOnARowPreviewsItAndEnterOpensIt) {
+  QStringList lines;
+  RunList(false, [&](TDiarySetForm* list) {
+    WhenPopup([&](nk::DiaryPreviewPopup* popup) {
+      lines = popup->Lines;
+      QTest::keyClick(popup, Qt::Key_Return);
+    });
+    // The right button's press, then the context-menu event the window system makes of it.
+    QWidget* vp = list->DiaryFrame->Grid->viewport();
+    const QPoint at = RowPoint(list, 2);
+    QTest::mousePress(vp, Qt::RightButton, {}, at);
+    QTest::mouseRelease(vp, Qt::RightButton, {}, at);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, vp->mapToGlobal(at));
+    QApplication::sendEvent(vp, &menu);
+  });
+  EXPECT_EQ(lines, QStringList({QStringLiteral("【2024/05/05(日)】"), "", QStringLiteral("こどもの日"),
+                                QStringLiteral("家族で公園へ。買い物も。")}));
+  ASSERT_EQ(TDiaryForm::Windows().size(), 1);
+  EXPECT_EQ(TDiaryForm::Windows().first()->DateEdit->text(), "2024/05/05");
+}
+
+TEST_F(DiarySetTest, Screenshots) {
+  const QString listPath = ShotPath("diarylist.png"), previewPath = ShotPath("diarypreview.png");
+  if (listPath.isEmpty()) GTEST_SKIP() << "NK_SCREENSHOT not set";
+  nk::InstallFontSubstitutions();
+  RunList(false, [&](TDiarySetForm* list) {
+    list->grab().save(listPath);
+    WhenPopup([&](nk::DiaryPreviewPopup* popup) {
+      popup->grab().save(previewPath);
+      QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    list->PopupMenu1Popup(RowPoint(list, 2));
+  });
+  WhenModal<TDiarySearchForm>([](TDiarySearchForm* s) {
+    s->grab().save(ShotPath("diarysearch.png"));
+    QTest::mouseClick(s->CancelBtn, Qt::LeftButton);
+  });
+  ExecuteDiarySet(true);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "viewers/DiaryPreview.h"
+
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QGuiApplication>
+
+#include <algorithm>
+
+namespace nk {
+
+DiaryPreviewPopup::DiaryPreviewPopup(QWidget* parent, const QStringList& lines, std::function<int(const QPoint&)> rowAt)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), Lines(lines), FRowAt(std::move(rowAt)) {
+  setObjectName(QStringLiteral("DiaryPreview"));
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  QFont f = parent ? parent->font() : font();
+  f.setFamily(QStringLiteral("ＭＳ ゴシック"));
+  setFont(f);
+  int widest = 0;
+  for (const QString& line : Lines) widest = std::max(widest, fontMetrics().horizontalAdvance(line));
+  resize(std::max(widest + 16, kPreviewMinWidth), static_cast<int>(Lines.size()) * LineHeight() + 4);
+}
+
+int DiaryPreviewPopup::LineHeight() const { return fontMetrics().height() + 4; }
+
+int DiaryPreviewPopup::Run(const QPoint& global) {
+  QPoint at = global;
+  const QScreen* screen = QGuiApplication::screenAt(global);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect wa = screen->availableGeometry();
+    at.setX(std::clamp(at.x(), wa.left(), std::max(wa.left(), wa.right() + 1 - width())));
+    at.setY(std::clamp(at.y(), wa.top(), std::max(wa.top(), wa.bottom() + 1 - height())));
+  }
+  move(at);
+  QEventLoop loop;
+  FLoop = &loop;
+  FAnswer = paNone;
+  show();
+  grabKeyboard();
+  loop.exec();
+  FLoop = nullptr;
+  releaseKeyboard();
+  hide();
+  QCoreApplication::processEvents();
+  return FAnswer;
+}
+
+void DiaryPreviewPopup::Answer(int value) {
+  FAnswer = value;
+  if (FLoop) FLoop->quit();
+}
+
+void DiaryPreviewPopup::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), QColor(kPreviewBackground, kPreviewBackground, kPreviewBackground));
+  p.setPen(Qt::black);
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
+  const int h = LineHeight();
+  for (int i = 0; i < Lines.size(); ++i)
+    p.drawText(QRect(8, i * h + 2, width() - 10, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Lines[i]);
+}
+
+void DiaryPreviewPopup::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: Answer(paEnter); break;
+    case Qt::Key_Up: Answer(paUp); break;
+    case Qt::Key_Down: Answer(paDown); break;
+    default: Answer(paNone); break;
+  }
+}
+
+// A press is only taken in: a pop-up would otherwise close on a press outside it.
+void DiaryPreviewPopup::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void DiaryPreviewPopup::mouseReleaseEvent(QMouseEvent* event) {
+  const bool inside = rect().contains(event->position().toPoint());
+  if (event->button() == Qt::LeftButton) {
+    Answer(inside ? paEnter : paNone);
+  } else if (event->button() == Qt::RightButton) {
+    if (inside) {
+      Answer(paEnter);
+      return;
+    }
+    const int row = FRowAt ? FRowAt(event->globalPosition().toPoint()) : -1;
+    Answer(row >= 0 ? kPreviewRowAnswer + row : paNone);
+  }
+}
+
+void DiaryPreviewPopup::wheelEvent(QWheelEvent* event) { Answer(event->angleDelta().y() > 0 ? paUp : paDown); }
+
+}  // namespace nk
