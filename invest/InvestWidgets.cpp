@@ -86,14 +86,18 @@ QPixmap InvestInfoMark() {
   return mark;
 }
 
+QIcon FieldGlyphIcon(FieldGlyph glyph) {
+  const size_t index = glyph == FieldGlyph::Popup ? 0 : glyph == FieldGlyph::Calendar ? 1 : 2;
+  const QImage& image = PopupButtonBmp[index];
+  return image.isNull() ? QIcon(DrawnGlyph(glyph)) : QIcon(QPixmap::fromImage(image));
+}
+
 QToolButton* MakeFieldButton(QWidget* parent, FieldGlyph glyph) {
   auto* b = new QToolButton(parent);
   b->setAutoRaise(true);
   b->setFocusPolicy(Qt::NoFocus);
   b->resize(17, 21);
-  const size_t index = glyph == FieldGlyph::Popup ? 0 : glyph == FieldGlyph::Calendar ? 1 : 2;
-  const QImage& image = PopupButtonBmp[index];
-  b->setIcon(image.isNull() ? QIcon(DrawnGlyph(glyph)) : QIcon(QPixmap::fromImage(image)));
+  b->setIcon(FieldGlyphIcon(glyph));
   b->setIconSize(QSize(11, 11));
   return b;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces the dialogs of this folder share: the title mark of their headers, the flat glyph
 // buttons beside their fields, the colour of an input field by its state, and a plain label.
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -17,6 +18,8 @@ enum class FieldGlyph { Popup, Calendar, Calculator };
 QPixmap InvestTitleMark();
 // ResourcePath + "Mark_Information.Bmp", or an information mark drawn here.
 QPixmap InvestInfoMark();
+// The glyph of a field button (the installation's bitmap, or one drawn here).
+QIcon FieldGlyphIcon(FieldGlyph glyph);
 // A flat 17 x 21 button with the glyph (the installation's bitmap, or one drawn here).
 QToolButton* MakeFieldButton(QWidget* parent, FieldGlyph glyph);
 // Input fields are white while the user can type into them and button face otherwise.

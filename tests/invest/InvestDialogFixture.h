@@ -15,6 +15,7 @@
 #include "invest/InvestCalls.h"
 #include "platform/DrawGrid.h"
 #include "store/Common.h"
+#include "store/FuncsScreen.h"
 #include "tests/common/TestSupport.h"
 #include "tests/data/TradeFixture.h"
 
@@ -40,12 +41,17 @@ F* Front() {
   return qobject_cast<F*>(QApplication::activeModalWidget());
 }
 
-// Runs steps on the dialog of type F once its modal loop runs; a step list keeps the order.
+// Runs steps on the dialog of type F once its modal loop runs (and its show handling, which may
+// pump events behind a wait box, has finished).
 template <typename F>
-void WhenShown(std::function<void(F&)> steps) {
-  QTimer::singleShot(0, [steps] {
+void WhenShown(std::function<void(F&)> steps, int tries = 300) {
+  QTimer::singleShot(tries == 300 ? 0 : 10, [steps, tries] {
     F* f = Front<F>();
-    if (f == nullptr) {
+    if (f == nullptr || !f->isVisible() || nk::WaitLevel() > 0) {
+      if (tries > 0) {
+        WhenShown<F>(steps, tries - 1);
+        return;
+      }
       ADD_FAILURE() << "no dialog in front";
       if (QWidget* w = QApplication::activeModalWidget()) w->close();
       return;
