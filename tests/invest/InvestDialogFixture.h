@@ -56,6 +56,8 @@ void WhenShown(std::function<void(F&)> steps, int tries = 300) {
       if (QWidget* w = QApplication::activeModalWidget()) w->close();
       return;
     }
+    QApplication::setActiveWindow(f);
+    QCoreApplication::processEvents();
     steps(*f);
   });
 }
