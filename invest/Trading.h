@@ -22,7 +22,7 @@ class TShortHelpBtn;
 namespace nk {
 
 constexpr int kTradingFormWidth = 600;
-constexpr int kTradingFormHeight = 470;
+constexpr int kTradingFormHeight = 484;
 
 // How a trade type lays the dialog out.
 enum class FieldState { Enabled, ReadOnly, Disabled, Hidden };
