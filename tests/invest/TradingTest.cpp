@@ -11,6 +11,7 @@
 #include "controls/EditGrid.h"
 
 #include "controls/EditEs.h"
+#include "invest/Brand.h"
 #include "invest/Rate.h"
 #include "invest/Trading.h"
 #include "store/Funcs.h"
@@ -321,6 +322,68 @@ TEST_F(TradingTest, WorkTablesAreRebuiltOnlyForANewKeyOrDate) {
   TTradeData d = NewTrade(ttSplit, "10001");
   EXPECT_EQ(ExecuteTrading("000000000000", d), mrCancel);
   EXPECT_EQ(builds, (QStringList{"2024/05/10 110001", "2024/05/11 110001"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TradingTest, ANewBrandMadeFromTheBrandPickListIsChosenAndStored) {
+  nktest::ScopedMessageResponder answers;
+  QString brandText, typeText;
+  WhenShown<TTradingForm>([&](TTradingForm& f) {
+    f.BrandEdit->setFocus();
+    QTest::keyClick(f.BrandEdit, Qt::Key_Down);
+    TPopListForm* p = nktest::OpenPickList();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(GetTabField(p->BaseList.last(), 1), "新しい銘柄を作る．．．");
+    WhenShown<TBrandForm>([](TBrandForm& b) {
+      TypeText(b.NameEdit, "ソニーグループ");
+      TypeText(b.CodeEdit, "6758");
+      Click(b.OKBtn);
+    });
+    nktest::PickLine(p->BaseList.size() - 1);
+    brandText = f.BrandEdit->text();
+    typeText = f.TradeEdit->text();
+    TypeText(f.CountEdit, "100");
+    TypeText(f.BRateEdit, "12000");
+    Click(f.OKBtn);
+  });
+  TTradeData d = NewTrade(ttBuy, "");
+  ASSERT_EQ(ExecuteTrading("000000000000", d), mrOk);
+  EXPECT_EQ(brandText, "ソニーグループ");
+  EXPECT_EQ(typeText, "買い") << "a stock keeps the purchase";
+  EXPECT_EQ(d.Brand, "10002");
+  EXPECT_EQ(BrandList->DataOfKey("10002"), "10002\tソニーグループ\t6758\t0\tJP\t0\t0\t0");
+  EXPECT_EQ(d.BValue, Currency::FromInt(1200000));
+}
+
+TEST_F(TradingTest, IncomeTypesWriteTheirCategoryAndTheEnteredAmount) {
+  struct Case {
+    TTRType type;
+    const char* cat;
+    bool costs;
+  };
+  const Case cases[] = {{ttDiv, "6A920000", true}, {ttInt, "6A910000", true}, {ttIncome, "6A990000", false},
+                        {ttExpend, "7A990000", false}};
+  for (const Case& c : cases) {
+    nktest::ScopedMessageResponder answers;
+    bool costsOn = false, countOn = true;
+    WhenShown<TTradingForm>([&](TTradingForm& f) {
+      costsOn = f.Cost1Edit->isEnabled();
+      countOn = f.CountEdit->isEnabled();
+      TypeText(f.BValueEdit, "3500");
+      Click(f.OKBtn);
+    });
+    TTradeData d = NewTrade(c.type, "10001");
+    ASSERT_EQ(ExecuteTrading("000000000000", d), mrOk) << c.cat;
+    EXPECT_EQ(d.CatNo, c.cat);
+    EXPECT_EQ(costsOn, c.costs) << c.cat;
+    EXPECT_FALSE(countOn) << c.cat;
+    EXPECT_EQ(d.BValue, Currency::FromInt(3500)) << c.cat;
+    EXPECT_EQ(d.IValue, Currency::FromInt(3500)) << c.cat;
+    EXPECT_DOUBLE_EQ(d.BCount, 0) << c.cat;
+  }
 }
 
 }  // namespace
