@@ -48,7 +48,9 @@ const QString kBondCaption = QStringLiteral("債券　:　");
 const QString kOtherCaption = QStringLiteral("その他 : ");
 const QString kNoKindCaption = QStringLiteral("　　　:　");
 
-QString KindCaption(QChar kind) {
+}  // namespace
+
+QString BrandKindCaption(QChar kind) {
   switch (kind.unicode()) {
     case u'1': return kStockCaption;
     case u'2': return kFundCaption;
@@ -58,14 +60,12 @@ QString KindCaption(QChar kind) {
   }
 }
 
-}  // namespace
-
 QString BrandToListText(const QString& Row) {
   const QString key = GetTabField(Row, 1);
   const QString mtype = GetTabField(Row, 5);
   const QString mtypeRow = nk::RowOfCode(*MTypeList, mtype);
   const QString mtypeCaption = GetTabField(mtypeRow, 2) + u'(' + GetTabField(mtypeRow, 3) + u')';
-  return JoinTabFields({key, KindCaption(nk::CharAt(key, 1)) + GetTabField(Row, 2), GetTabField(Row, 3), mtypeCaption,
+  return JoinTabFields({key, BrandKindCaption(nk::CharAt(key, 1)) + GetTabField(Row, 2), GetTabField(Row, 3), mtypeCaption,
                         GetTabField(Row, 4), mtype, GetTabField(Row, 6), GetTabField(Row, 7)});
 }
 

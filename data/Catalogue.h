@@ -72,6 +72,9 @@ QString NewCode(const TStringListEs& list, const QString& prefix);
 
 }  // namespace nk
 
+// Kind prefix of a brand's name in its list text: "株式　:　" (kind "1"), "投信　:　" ("2"),
+// "債券　:　" ("3"), "その他 : " ("4", one character longer), "　　　:　" for any other kind.
+QString BrandKindCaption(QChar kind);
 // The brand list window's line of a brand row (field 8, the retired flag, is dropped).
 QString BrandToListText(const QString& Row);
 // The brand row of such a line, with Retired as field 8.

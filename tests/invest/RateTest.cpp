@@ -1,0 +1,208 @@
+// Rate and price entry: the offered date, typing values through the grid's editor, switching the
+// key with unsaved edits, two rows of one date, the close rules by caller and the redraws; and
+// the foreign-currency notice.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "controls/EditEs.h"
+#include "controls/EditGrid.h"
+#include "controls/FileGrid.h"
+#include "invest/Rate.h"
+#include "store/Funcs.h"
+#include "tests/invest/InvestDialogFixture.h"
+
+namespace {
+
+using nktest::Click;
+using nktest::InvestDialogTest;
+using nktest::WhenShown;
+
+TDateTime D(int y, int m, int d) { return nk::EncodeDate(y, m, d); }
+
+TEST(RateDates, OfferedDateOfTheEmptyRow) {
+  const TDateTime may10 = D(2024, 5, 10);
+  EXPECT_EQ(nk::OfferedRateDate("", may10), "2024/05/10");
+  EXPECT_EQ(nk::OfferedRateDate("2024/05/09", may10), "2024/05/10");
+  EXPECT_EQ(nk::OfferedRateDate("2024/05/10", may10), "");
+  EXPECT_EQ(nk::OfferedRateDate("2025/01/01", may10), "");
+}
+
+class RateDialogTest : public InvestDialogTest {
+ protected:
+  void SetUp() override {
+    InvestDialogTest::SetUp();
+    nk::InvestServices().RateReshow = [this] { ++reshows; };
+  }
+  // Lets the grid place its editor on the current cell.
+  static TEditEs* Editor(TRateForm& f) {
+    QCoreApplication::processEvents();
+    f.RateFrame->PlaceEditor();
+    return f.RateFrame->Edit;
+  }
+  static QString LastDate(TRateForm& f) { return f.RateFrame->Grid->Cells(0, f.RateFrame->Grid->RowCount() - 1); }
+  int reshows = 0;
+};
+
+TEST_F(RateDialogTest, ANewKeyOffersTheCallersDateAndStoresTheTypedRate) {
+  nktest::ScopedMessageResponder answers;
+  QString offered, title, header;
+  int col = -1;
+  WhenShown<TRateForm>([&](TRateForm& f) {
+    header = f.HeaderPanel->text();
+    title = f.RateFrame->Grid->Cells(1, 0);
+    offered = LastDate(f);
+    col = f.RateFrame->Grid->Col();
+    nktest::TypeText(Editor(f), "160.5");
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(ExecuteRate("Viewer", rtMType, "EU", D(2024, 5, 10)), mrOk);
+  EXPECT_EQ(header, "通貨レートの入力");
+  EXPECT_EQ(title, "通貨レート(" + BaseMTypeSymbol + "/€)");
+  EXPECT_EQ(offered, "2024/05/10");
+  EXPECT_EQ(col, 1);
+  EXPECT_DOUBLE_EQ(form_->GetMRate("EU", "2024/05/10"), 160.5);
+  EXPECT_EQ(reshows, 1);
+  EXPECT_TRUE(answers.Texts().isEmpty());
+}
+
+TEST_F(RateDialogTest, AStoredDateOnOrAfterTheOfferedOneLeavesTheRowBlank) {
+  nktest::ScopedMessageResponder answers;
+  QString offered;
+  int col = -1;
+  WhenShown<TRateForm>([&](TRateForm& f) {
+    offered = LastDate(f);
+    col = f.RateFrame->Grid->Col();
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(ExecuteRate("Viewer", rtMType, "US", D(2015, 1, 1)), mrCancel);  // nothing edited
+  EXPECT_EQ(offered, "");
+  EXPECT_EQ(col, 0);
+  EXPECT_EQ(reshows, 0);
+}
+
+TEST_F(RateDialogTest, TwoRowsOfOneDateStoreTheLowerOne) {
+  nktest::ScopedMessageResponder answers;
+  WhenShown<TRateForm>([&](TRateForm& f) {
+    TEditEs* e = Editor(f);
+    nktest::TypeText(e, "100");
+    QTest::keyClick(e, Qt::Key_Return);  // to the date of a new row
+    e = Editor(f);
+    nktest::TypeText(e, "2024/05/10");
+    QTest::keyClick(e, Qt::Key_Return);
+    nktest::TypeText(Editor(f), "200");
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(ExecuteRate("Viewer", rtBrand, "10001", D(2024, 5, 10)), mrOk);
+  EXPECT_DOUBLE_EQ(form_->GetBRate("10001", "2024/05/10"), 200);
+  EXPECT_EQ(reshows, 1);
+}
+
+TEST_F(RateDialogTest, SwitchingTheKeyStoresTheFirstKeysEditsAndOkStillReportsThem) {
+  nktest::ScopedMessageResponder answers;
+  form_->PutBRate("40001", "2024/01/05", 9000);
+  double storedBeforeOk = 0;
+  QString titleAfter;
+  WhenShown<TRateForm>([&](TRateForm& f) {
+    nktest::TypeText(Editor(f), "3500");
+    f.KeyEdit->setFocus();
+    QTest::keyClick(f.KeyEdit, Qt::Key_Down);
+    int gold = -1;
+    for (int i = 0; i < PopupItems.size(); ++i)
+      if (GetTabField(PopupItems[i], 2) == "40001") gold = i;
+    ASSERT_GE(gold, 0);
+    nktest::PickLine(gold);
+    storedBeforeOk = form_->GetBRate("10001", "2024/05/10");
+    titleAfter = f.RateFrame->Grid->Cells(1, 0);
+    EXPECT_EQ(f.KeyEdit->text(), "金");
+    EXPECT_EQ(f.RateFrame->Grid->Cells(0, 1), "2024/01/05");
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(ExecuteRate("Viewer", rtBrand, "10001", D(2024, 5, 10)), mrOk);
+  EXPECT_DOUBLE_EQ(storedBeforeOk, 3500);
+  EXPECT_EQ(titleAfter, "相場価格(€)");
+  EXPECT_DOUBLE_EQ(form_->GetBRate("40001", "2024/01/05"), 9000);
+}
+
+TEST_F(RateDialogTest, ImportCallersRedrawEvenWithoutEdits) {
+  nktest::ScopedMessageResponder answers;
+  for (const char* caller : {"MRateImport", "Viewer", "Trading"}) {
+    reshows = 0;
+    WhenShown<TRateForm>([&](TRateForm& f) { Click(f.OKBtn); });
+    EXPECT_EQ(ExecuteRate(caller, rtMType, "US", D(2024, 5, 10)), mrCancel) << caller;
+    EXPECT_EQ(reshows, QString(caller) == "MRateImport" ? 1 : 0) << caller;
+  }
+}
+
+TEST_F(RateDialogTest, CloseBoxAsksExceptForTheAccountWizard) {
+  struct Case {
+    const char* caller;
+    int answer;        // to "更新しますか？"
+    int result;        // of ExecuteRate
+    bool asked;
+    double stored;     // rate of 2024/05/10 afterwards
+  };
+  const Case cases[] = {
+      {"Account", mrYes, mrCancel, false, 150},  // edits dropped silently
+      {"Viewer", mrNo, mrCancel, true, 150},
+      {"Viewer", mrYes, mrOk, true, 170},
+  };
+  for (const Case& c : cases) {
+    nktest::ScopedMessageResponder answers(c.answer);
+    WhenShown<TRateForm>([&](TRateForm& f) {
+      nktest::TypeText(Editor(f), "170");
+      f.close();
+    });
+    EXPECT_EQ(ExecuteRate(c.caller, rtMType, "US", D(2024, 5, 10)), c.result) << c.caller;
+    EXPECT_EQ(!answers.Texts().isEmpty(), c.asked) << c.caller;
+    if (c.asked) EXPECT_EQ(answers.Texts()[0], "レートが変更されています。\r\r更新しますか？");
+    EXPECT_DOUBLE_EQ(form_->GetMRate("US", "2024/05/10"), c.stored) << c.caller;
+  }
+}
+
+TEST_F(RateDialogTest, CancelInTheQuestionKeepsTheDialogOpenAndTheAccountOkStoresSilently) {
+  {
+    nktest::ScopedMessageResponder answers(mrCancel);
+    bool stayed = false;
+    WhenShown<TRateForm>([&](TRateForm& f) {
+      nktest::TypeText(Editor(f), "180");
+      f.close();
+      stayed = f.isVisible();
+      Click(f.CancelBtn);  // the Cancel button discards without asking
+    });
+    EXPECT_EQ(ExecuteRate("Viewer", rtMType, "US", D(2024, 5, 10)), mrCancel);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(answers.Texts().size(), 1);
+  }
+  nktest::ScopedMessageResponder answers;
+  WhenShown<TRateForm>([&](TRateForm& f) {
+    nktest::TypeText(Editor(f), "180");
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(ExecuteRate("Account", rtMType, "US", D(2024, 5, 10)), mrOk);
+  EXPECT_DOUBLE_EQ(form_->GetMRate("US", "2024/05/10"), 180);
+  EXPECT_EQ(reshows, 0) << "the wizard redraws itself";
+  EXPECT_TRUE(answers.Texts().isEmpty());
+}
+
+TEST_F(RateDialogTest, PricesWithoutAnyShownBrandOpenNoDialog) {
+  nktest::ScopedMessageResponder answers;
+  BrandList->Clear();
+  BrandList->Add("10001\tトヨタ\t7203\t0\tJP\t1\t0\t1");
+  EXPECT_EQ(ExecuteRate("Viewer", rtBrand, "", 0), mrCancel);
+  EXPECT_EQ(answers.Texts(), QStringList{"登録されている銘柄はありません。"});
+}
+
+TEST_F(RateDialogTest, NoticeReportsTheTickedBox) {
+  for (bool tick : {false, true}) {
+    WhenShown<TRateMsgForm>([&](TRateMsgForm& f) {
+      if (tick) Click(f.CheckBox1);
+      Click(f.OkBtn);
+    });
+    EXPECT_EQ(ExecuteRateMsg(), tick);
+  }
+}
+
+}  // namespace

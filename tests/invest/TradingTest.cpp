@@ -1,0 +1,389 @@
+// The trade dialog: layout by trade type, the write-back, the holding and position checks, the
+// free-trade question, the start-date warnings, a foreign brand without a rate, a margin sell
+// with buy-backs, and the work tables rebuilt only when their key or date changes.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "controls/CompoEsControls.h"
+#include "controls/EditGrid.h"
+
+#include "controls/EditEs.h"
+#include "invest/Brand.h"
+#include "invest/Rate.h"
+#include "invest/Trading.h"
+#include "store/Funcs.h"
+#include "tests/invest/InvestDialogFixture.h"
+
+namespace {
+
+using nk::FieldState;
+using nktest::Click;
+using nktest::InvestDialogTest;
+using nktest::TypeText;
+using nktest::WhenShown;
+
+TEST(TradeLayouts, QuantityLabelAndFieldsByType) {
+  struct Case {
+    TTRType type;
+    const char* prefix;
+    bool count;
+    FieldState price, value;
+    bool costs, all;
+  };
+  using S = FieldState;
+  const Case cases[] = {
+      {ttMove, "移動", true, S::Hidden, S::Hidden, false, false},
+      {ttBuyBack, "買戻し", true, S::Enabled, S::ReadOnly, true, true},
+      {ttSellBack, "売戻し", true, S::Enabled, S::ReadOnly, true, true},
+      {ttBuy, "購入", true, S::Enabled, S::ReadOnly, true, false},
+      {ttCreBuy, "購入", true, S::Enabled, S::ReadOnly, true, false},
+      {ttSell, "売却", true, S::Enabled, S::ReadOnly, true, false},
+      {ttRepay, "償還", true, S::Enabled, S::ReadOnly, true, false},
+      {ttSplit, "増加", true, S::Disabled, S::Disabled, true, false},
+      {ttDec, "減少", true, S::Disabled, S::Disabled, true, false},
+      {ttDiv, "", false, S::Disabled, S::Enabled, true, false},
+      {ttExpend, "", false, S::Disabled, S::Enabled, false, false},
+  };
+  for (const Case& c : cases) {
+    const nk::TradeLayout l = nk::TradeTypeLayout(c.type);
+    EXPECT_EQ(l.countPrefix, QString::fromUtf8(c.prefix)) << c.type;
+    EXPECT_EQ(l.countEnabled, c.count) << c.type;
+    EXPECT_EQ(l.price, c.price) << c.type;
+    EXPECT_EQ(l.brandValue, c.value) << c.type;
+    EXPECT_EQ(l.costsEnabled, c.costs) << c.type;
+    EXPECT_EQ(l.allTrades, c.all) << c.type;
+  }
+  EXPECT_EQ(nk::QuantityWordsOf("1").word, "株数");
+  EXPECT_EQ(nk::QuantityWordsOf("3").holding, "保有口数");
+  EXPECT_EQ(nk::QuantityWordsOf("4").label, "数  量");
+  EXPECT_EQ(nk::PositionSideName(ttBuyBack, "1", false), "信用売り");
+  EXPECT_EQ(nk::PositionSideName(ttSellBack, "2", true), "金買");
+}
+
+TEST(TradeTexts, StartDateWarningsOfBothAccounts) {
+  const QString own = nk::StartDateWarning(false, "2019/05/01", "証券２", false);
+  EXPECT_TRUE(own.startsWith("投資アカウント(口座)の開始日： 2019/05/01 より前の日付が設定されています。\r\r投資アカウントの開始日より前"));
+  EXPECT_TRUE(own.contains("マネービュアー上で 証券２ をダブルクリックし、\r"));
+  EXPECT_FALSE(own.contains("また、"));
+  EXPECT_TRUE(own.endsWith("開始残高を変更します。\r\rデータを登録してもいいですか？"));
+  const QString target = nk::StartDateWarning(true, "2020/01/01", "証券", true);
+  EXPECT_TRUE(target.startsWith("移動先投資アカウント(口座)の開始日： 2020/01/01 より前の日付が設定されています。\r\r投資アカウントトの開始日"));
+  EXPECT_TRUE(target.contains("（投資アカウントの開始日より後に取得した銘柄は、保有銘柄を削除し、投資の登録画面で登録してください）\r\rデータを登録してもいいですか？"));
+}
+
+class TradingTest : public InvestDialogTest {
+ protected:
+  void SetUp() override {
+    InvestDialogTest::SetUp();
+    nk::InvestServices().InvestTableMake = [this](TDateTime d, const QString& key) { builds << nk::DateToText(d) + " " + key; };
+    nk::InvestServices().GetInvestCount = [this](const QString&, const QString&, const QString&) { return held; };
+    nk::InvestServices().GetInvestChargeCount = [this](TDateTime, const QString&, const QString&, TTRType, const QString&,
+                                                       QStringList& list) {
+      list = positions;
+      double sum = 0;
+      for (const QString& l : list) sum += ParseFloat(GetTabField(l, 4)) - ParseFloat(GetTabField(l, 7));
+      return sum;
+    };
+  }
+  static TTradeData NewTrade(TTRType type, const QString& brand, const QString& acc = nktest::kDeposit2) {
+    TTradeData d;
+    d.RDate = "2024/05/10";
+    d.AccNo = acc;
+    d.Brand = brand;
+    d.TRType = type;
+    return d;
+  }
+  QStringList builds;
+  double held = 0;
+  QStringList positions;
+};
+
+TEST_F(TradingTest, PurchaseWritesBackQuantityPriceAndRoundedAmount) {
+  nktest::ScopedMessageResponder answers;
+  QString unitLabel, countLabel;
+  WhenShown<TTradingForm>([&](TTradingForm& f) {
+    EXPECT_FALSE(f.DeleteBtn->isEnabled());
+    countLabel = f.CountLabel->text();
+    unitLabel = f.BRateLabel2->text();
+    EXPECT_FALSE(f.IValueEdit->isVisible());
+    TypeText(f.CountEdit, "20000");
+    TypeText(f.BRateEdit, "12345");
+    TypeText(f.Cost1Edit, "500");
+    TypeText(f.NotesEdit, "積立");
+    Click(f.OKBtn);
+  });
+  TTradeData d = NewTrade(ttBuy, "20002");
+  ASSERT_EQ(ExecuteTrading("000000000000", d), mrOk);
+  EXPECT_EQ(countLabel, "購入口数");
+  EXPECT_EQ(unitLabel, "(10,000口当り)");
+  EXPECT_DOUBLE_EQ(d.BCount, 20000);
+  EXPECT_DOUBLE_EQ(d.BBRate, 12345);
+  EXPECT_EQ(d.BValue, Currency::FromInt(24690));
+  EXPECT_EQ(d.IValue, Currency::FromInt(24690));
+  EXPECT_EQ(d.ICost1, Currency::FromInt(500));
+  EXPECT_EQ(d.CatNo, "00000000");
+  EXPECT_EQ(d.AccNo, nktest::kDeposit2);
+  EXPECT_EQ(d.Notes, "積立");
+  EXPECT_TRUE(answers.Texts().isEmpty());
+}
+
+TEST_F(TradingTest, SaleChecksTheHoldingAndAPurchaseAsksAboutAFreeTrade) {
+  held = 50;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord&) { return mrOk; });
+  bool stayed = false;
+  WhenShown<TTradingForm>([&](TTradingForm& f) {
+    EXPECT_EQ(f.SCountValue->text(), "50");
+    EXPECT_EQ(f.SCountLabel->text(), "保有株数");
+    TypeText(f.CountEdit, "80");
+    TypeText(f.BRateEdit, "2000");
+    Click(f.OKBtn);
+    stayed = f.isVisible();
+    Click(f.CancelBtn);
+  });
+  TTradeData d = NewTrade(ttSell, "10001");
+  EXPECT_EQ(ExecuteTrading("000000000000", d), mrCancel);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(answers.Texts(), QStringList{"取引数量は、保有数量を超えることはできません。"});
+
+  // Nothing held: entering the quantity of a sale says so.
+  held = 0;
+  nk::ClearShownMessages();
+  WhenShown<TTradingForm>([&](TTradingForm& f) {
+    Click(f.CountEdit);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.DateEdit->hasFocus());
+    Click(f.CancelBtn);
+  });
+  EXPECT_EQ(ExecuteTrading("000000000000", d), mrCancel);
+  EXPECT_EQ(answers.Texts(), QStringList{"指定の銘柄は、指定日現在では保有していません。\r日付または銘柄等を変更してください。"});
+}
+
+TEST_F(TradingTest, PriceZeroAsksWhetherToRegisterAFreeTrade) {
+  for (int answer : {mrNo, mrYes}) {
+    nktest::ScopedMessageResponder answers(answer);
+    bool stayed = false;
+    WhenShown<TTradingForm>([&](TTradingForm& f) {
+      TypeText(f.CountEdit, "100");
+      Click(f.OKBtn);
+      stayed = f.isVisible();
+      if (stayed) Click(f.CancelBtn);
+    });
+    TTradeData d = NewTrade(ttBuy, "10001");
+    EXPECT_EQ(ExecuteTrading("000000000000", d), answer == mrYes ? mrOk : mrCancel);
+    EXPECT_EQ(stayed, answer == mrNo);
+    EXPECT_EQ(answers.Texts(), QStringList{"単価が入力されていません。\r\r無償取引としてデータを登録してもいいですか？"});
+  }
+}
+
+TEST_F(TradingTest, OneOpenPositionIsPreselectedAndItsQuantityIsTheLimit) {
+  positions = {"2024/04/01:  300株(単価:1,000) 信用売り\t000000050000\t55\t500\t1000\t-500000\t200"};
+  nktest::ScopedMessageResponder answers;
+  QString count, panel, date, side;
+  WhenShown<TTradingForm>([&](TTradingForm& f) {
+    count = f.CountEdit->text();
+    panel = f.CreditCountPanel->text();
+    date = f.CreditDateLabel->text();
+    side = f.CreditBtn->text();
+    EXPECT_EQ(f.CreditValuePanel->text(), "300,000");
+    f.CountEdit->selectAll();
+    TypeText(f.CountEdit, "400");
+    TypeText(f.BRateEdit, "900");
+    Click(f.OKBtn);
+    f.CountEdit->selectAll();
+    TypeText(f.CountEdit, "300");
+    Click(f.OKBtn);
+  });
+  TTradeData d = NewTrade(ttBuyBack, "10001");
+  ASSERT_EQ(ExecuteTrading("000000000000", d), mrOk);
+  EXPECT_EQ(count, "300");
+  EXPECT_EQ(panel, "300");
+  EXPECT_EQ(date, "2024/04/01");
+  EXPECT_EQ(side, "信売");
+  EXPECT_EQ(answers.Texts(), QStringList{"取引数量は、信用売りの数量を超えることはできません。"});
+  EXPECT_EQ(d.RActNo, "000000050000");
+  EXPECT_DOUBLE_EQ(d.BCount, 300);
+  EXPECT_EQ(builds, QStringList{"2100/01/01 510001"}) << "closings see every trade";
+}
+
+TEST_F(TradingTest, TradesBeforeTheStartDateOfEitherAccountAreConfirmed) {
+  nktest::ScopedMessageResponder answers(mrCancel);
+  WhenShown<TTradingForm>([&](TTradingForm& f) {
+    TypeText(f.CountEdit, "1");
+    TypeText(f.BRateEdit, "100");
+    Click(f.OKBtn);
+    EXPECT_TRUE(f.DateEdit->hasFocus());
+    Click(f.CancelBtn);
+  });
+  TTradeData d = NewTrade(ttBuy, "10001");
+  d.RDate = "2019/01/10";
+  EXPECT_EQ(ExecuteTrading("000000000000", d), mrCancel);
+  ASSERT_EQ(answers.Texts().size(), 1);
+  EXPECT_TRUE(answers.Texts()[0].startsWith("投資アカウント(口座)の開始日： 2019/05/01 より前の日付"));
+
+  // A move into an account that starts later.
+  held = 100;
+  AccountList->Put(AccountList->IndexOfKey("1A400003"), ".31A400003\t預り金\t00000\t14\t\t2024/06/01\t0");
+  nk::ClearShownMessages();
+  WhenShown<TTradingForm>([&](TTradingForm& f) {
+    EXPECT_TRUE(f.ExAccEdit->isVisible());
+    EXPECT_FALSE(f.BRateEdit->isVisible());
+    TypeText(f.CountEdit, "10");
+    Click(f.OKBtn);
+    Click(f.CancelBtn);
+  });
+  TTradeData m = NewTrade(ttMove, "10001", nktest::kDeposit);
+  m.CatNo = nktest::kDeposit2;
+  EXPECT_EQ(ExecuteTrading("000000000000", m), mrCancel);
+  ASSERT_EQ(answers.Texts().size(), 1);
+  EXPECT_TRUE(answers.Texts()[0].startsWith("移動先投資アカウント(口座)の開始日： 2024/06/01 より前の日付"));
+}
+
+TEST_F(TradingTest, ForeignBrandWithoutARateOpensTheRateEntry) {
+  nktest::ScopedMessageResponder answers;
+  int redraws = 0;
+  nk::InvestServices().BaseViewDisp = [&] { ++redraws; };
+  WhenShown<TTradingForm>([&](TTradingForm& f) {
+    EXPECT_TRUE(f.IValueEdit->isVisible());
+    EXPECT_EQ(f.BRateLabel->text(), "単価(€)");
+    TypeText(f.CountEdit, "2");
+    TypeText(f.BRateEdit, "100");
+    Click(f.OKBtn);  // no rate: the account-currency amount stays 0
+    f.IValueEdit->selectAll();
+    TypeText(f.IValueEdit, "30000");
+    WhenShown<TRateForm>([&](TRateForm& r) {
+      QCoreApplication::processEvents();
+      r.RateFrame->PlaceEditor();
+      TypeText(r.RateFrame->Edit, "150");
+      Click(r.OKBtn);
+    });
+    Click(f.OKBtn);  // the rate message, then the rate entry
+    EXPECT_TRUE(f.isVisible());
+    Click(f.OKBtn);
+  });
+  TTradeData d = NewTrade(ttBuy, "40001");
+  ASSERT_EQ(ExecuteTrading("000000000000", d), mrOk);
+  ASSERT_EQ(answers.Texts().size(), 2);
+  EXPECT_EQ(answers.Texts()[0], "預り金の出金額を日本円(円)で入力してください。");
+  EXPECT_EQ(answers.Texts()[1], "ユーロの開始日の通貨レートは未登録です。\r\r開始日の通貨レートを登録してください。");
+  EXPECT_EQ(redraws, 1);
+  EXPECT_DOUBLE_EQ(form_->GetMRate("EU", "2024/05/10"), 150);
+  EXPECT_EQ(d.BValue, Currency::FromInt(200));
+  EXPECT_EQ(d.IValue, Currency::FromInt(30000));
+}
+
+TEST_F(TradingTest, MarginSellWithBuyBacksOpensReadOnly) {
+  Write("000000010000", Trade("2024/03/01", ttCreSell, "10001", 100, 1000, 100000, nktest::kDeposit2));
+  TTradeData back = Trade("2024/04/01", ttBuyBack, "10001", 40, 900, -36000, nktest::kDeposit2);
+  back.RActNo = "000000010000";
+  Write("000000020000", back);
+  nktest::ScopedMessageResponder answers;
+  WhenShown<TTradingForm>([&](TTradingForm& f) {
+    EXPECT_FALSE(f.OKBtn->isEnabled());
+    EXPECT_TRUE(f.DeleteBtn->isEnabled());
+    EXPECT_EQ(f.TitleLabel1->text(), "買戻しデータを登録した信用売りのデータは変更できません。");
+    EXPECT_EQ(f.TitleLabel2->text(), "変更したい場合は、買戻しデータを削除してから変更してください。");
+    EXPECT_TRUE(f.ShortHelpBtn1->isVisible());
+    EXPECT_TRUE(f.CountEdit->isReadOnly());
+    EXPECT_FALSE(f.BrandBtn->isEnabled());
+    Click(f.DeleteBtn);
+  });
+  TTradeData d;
+  form_->TradeRead("000000010000", d);
+  EXPECT_EQ(ExecuteTrading("000000010000", d), mrNo);
+}
+
+TEST_F(TradingTest, WorkTablesAreRebuiltOnlyForANewKeyOrDate) {
+  nktest::ScopedMessageResponder answers;
+  WhenShown<TTradingForm>([&](TTradingForm& f) {
+    for (int i = 0; i < 3; ++i) {
+      f.DateEdit->setFocus();
+      QTest::keyClick(f.DateEdit, Qt::Key_Tab);
+    }
+    f.DateEdit->setFocus();
+    f.DateEdit->selectAll();
+    TypeText(f.DateEdit, "2024/05/11");
+    QTest::keyClick(f.DateEdit, Qt::Key_Tab);
+    // Another brand kind clears the split, which "other" brands do not offer.
+    f.BrandEdit->setFocus();
+    QTest::keyClick(f.BrandEdit, Qt::Key_Down);
+    int gold = -1;
+    for (int i = 0; i < 10; ++i) {
+      TPopListForm* p = nktest::OpenPickList();
+      if (p && GetTabField(p->BaseList.value(i), 2) == "40001") gold = i;
+    }
+    ASSERT_GE(gold, 0);
+    nktest::PickLine(gold);
+    EXPECT_EQ(f.TradeEdit->text(), "");
+    Click(f.CancelBtn);
+  });
+  TTradeData d = NewTrade(ttSplit, "10001");
+  EXPECT_EQ(ExecuteTrading("000000000000", d), mrCancel);
+  EXPECT_EQ(builds, (QStringList{"2024/05/10 110001", "2024/05/11 110001"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TradingTest, ANewBrandMadeFromTheBrandPickListIsChosenAndStored) {
+  nktest::ScopedMessageResponder answers;
+  QString brandText, typeText;
+  WhenShown<TTradingForm>([&](TTradingForm& f) {
+    f.BrandEdit->setFocus();
+    QTest::keyClick(f.BrandEdit, Qt::Key_Down);
+    TPopListForm* p = nktest::OpenPickList();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(GetTabField(p->BaseList.last(), 1), "新しい銘柄を作る．．．");
+    WhenShown<TBrandForm>([](TBrandForm& b) {
+      TypeText(b.NameEdit, "ソニーグループ");
+      TypeText(b.CodeEdit, "6758");
+      Click(b.OKBtn);
+    });
+    nktest::PickLine(p->BaseList.size() - 1);
+    brandText = f.BrandEdit->text();
+    typeText = f.TradeEdit->text();
+    TypeText(f.CountEdit, "100");
+    TypeText(f.BRateEdit, "12000");
+    Click(f.OKBtn);
+  });
+  TTradeData d = NewTrade(ttBuy, "");
+  ASSERT_EQ(ExecuteTrading("000000000000", d), mrOk);
+  EXPECT_EQ(brandText, "ソニーグループ");
+  EXPECT_EQ(typeText, "買い") << "a stock keeps the purchase";
+  EXPECT_EQ(d.Brand, "10002");
+  EXPECT_EQ(BrandList->DataOfKey("10002"), "10002\tソニーグループ\t6758\t0\tJP\t0\t0\t0");
+  EXPECT_EQ(d.BValue, Currency::FromInt(1200000));
+}
+
+TEST_F(TradingTest, IncomeTypesWriteTheirCategoryAndTheEnteredAmount) {
+  struct Case {
+    TTRType type;
+    const char* cat;
+    bool costs;
+  };
+  const Case cases[] = {{ttDiv, "6A920000", true}, {ttInt, "6A910000", true}, {ttIncome, "6A990000", false},
+                        {ttExpend, "7A990000", false}};
+  for (const Case& c : cases) {
+    nktest::ScopedMessageResponder answers;
+    bool costsOn = false, countOn = true;
+    WhenShown<TTradingForm>([&](TTradingForm& f) {
+      costsOn = f.Cost1Edit->isEnabled();
+      countOn = f.CountEdit->isEnabled();
+      TypeText(f.BValueEdit, "3500");
+      Click(f.OKBtn);
+    });
+    TTradeData d = NewTrade(c.type, "10001");
+    ASSERT_EQ(ExecuteTrading("000000000000", d), mrOk) << c.cat;
+    EXPECT_EQ(d.CatNo, c.cat);
+    EXPECT_EQ(costsOn, c.costs) << c.cat;
+    EXPECT_FALSE(countOn) << c.cat;
+    EXPECT_EQ(d.BValue, Currency::FromInt(3500)) << c.cat;
+    EXPECT_EQ(d.IValue, Currency::FromInt(3500)) << c.cat;
+    EXPECT_DOUBLE_EQ(d.BCount, 0) << c.cat;
+  }
+}
+
+}  // namespace
