@@ -292,13 +292,14 @@ void TMainForm::FormShow(QObject*) {
   ClearLineClip();
   UpdateRecentFiles();
 
-  if (DataFileName.isEmpty()) {
+  // No data set, or one whose tables the check refused (it was closed then).
+  if (DataFileName.isEmpty() || !calls.ReadOpenedDataSet()) {
+    DataFileName.clear();
     setWindowTitle(ProgramTitle);
     FrameTypeChange(ftNone, vtBase);
     return;
   }
 
-  calls.ReadOpenedDataSet();
   setWindowTitle(ProgramTitle + QStringLiteral("：") + DataUserName + QStringLiteral(" - ") + GetLongFileName(DataFileName));
   ApplySpeedBarCaptions();
   MonthlySave();

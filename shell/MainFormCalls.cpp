@@ -45,14 +45,14 @@ MainFormCalls Defaults() {
     if (DataForm != nullptr) DataForm->NKDataClear();
   };
   calls.ReadOpenedDataSet = [] {
-    if (DataForm == nullptr) return;
+    if (DataForm == nullptr) return true;
     DataForm->InitRead();
     DataForm->BaseMTypeRead();
     DataForm->BaseBrandRead();
     DataForm->AccountRead();
     DataForm->CategoryRead();
     DataForm->BaseAccGraphRead();
-    DataForm->DBTableExistCheck();
+    return DataForm->DBTableExistCheck();
   };
   calls.FiscalMonthStart = [](TDateTime date) { return GetPeriodDate(duMonthly, 0, date); };
   calls.NKDataMonthSave = [](TDateTime backupMonth, const QString& dataFile) {

@@ -38,7 +38,8 @@ struct MainFormCalls {
   std::function<void()> NKDataClear;
   // The data set read into memory, in this order: TDataForm.InitRead, BaseMTypeRead,
   // BaseBrandRead, AccountRead, CategoryRead, BaseAccGraphRead, DBTableExistCheck.
-  std::function<void()> ReadOpenedDataSet;
+  // False when the table check refused the data set: it is closed then and DataFileName empty.
+  std::function<bool()> ReadOpenedDataSet;
   // GetPeriodDate(duMonthly, 0, date): the start of the fiscal month that holds date.
   std::function<TDateTime(TDateTime date)> FiscalMonthStart;
   // TDataForm.NKDataMonthSave: the monthly backup of the month starting at backupMonth.

@@ -318,8 +318,11 @@ void TBTree::PackTable() {
     if (data.ReadAt(in.data(), static_cast<size_t>(n * FileRecSize), SlotOffset(0) + s * FileRecSize) !=
         static_cast<size_t>(n * FileRecSize))
       RaiseDataStructure();
-    for (int64_t i = 0; i < n; ++i)
-      if (static_cast<uint8_t>(in.data()[(i + 1) * FileRecSize - 1]) != kDeleted) ++live;
+    for (int64_t i = 0; i < n; ++i) {
+      const uint8_t flag = static_cast<uint8_t>(in.data()[(i + 1) * FileRecSize - 1]);
+      if (!IsSlotFlag(flag)) RaiseDataStructure();  // before anything is written
+      if (flag != kDeleted) ++live;
+    }
   }
   if (live > INT32_MAX) RaiseDataStructure();
   TableInfo.RecordCount = static_cast<int32_t>(live);
@@ -518,6 +521,7 @@ void TBTree::Close() {
 void TBTree::ReadSlot(int32_t slot, char* buf) {
   if (slot < 0 || slot >= FSlotCount) RaiseStructure();
   FSlots.Read(buf, static_cast<size_t>(FileRecSize), SlotOffset(slot));
+  if (!IsSlotFlag(static_cast<uint8_t>(buf[FileRecSize - 1]))) RaiseDataStructure();
 }
 
 void TBTree::ReadCurrent(int32_t slot) {
@@ -536,6 +540,7 @@ int32_t TBTree::NextLiveSlot(int32_t from) {
   for (int32_t s = std::max(from, 0); s < FSlotCount; ++s) {
     uint8_t flag;
     FSlots.Read(&flag, 1, SlotOffset(s) + TableInfo.RecordSize);
+    if (!IsSlotFlag(flag)) RaiseDataStructure();
     if (flag != kDeleted) return s;
   }
   return -1;
@@ -545,6 +550,7 @@ int32_t TBTree::PriorLiveSlot(int32_t from) {
   for (int32_t s = std::min(from, FSlotCount - 1); s >= 0; --s) {
     uint8_t flag;
     FSlots.Read(&flag, 1, SlotOffset(s) + TableInfo.RecordSize);
+    if (!IsSlotFlag(flag)) RaiseDataStructure();
     if (flag != kDeleted) return s;
   }
   return -1;

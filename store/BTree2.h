@@ -9,7 +9,8 @@
 //   8       4     IndexCount    indexes in use, 0..9
 //   12      216   IndexInfo     nine descriptors of 24 bytes; descriptor n (1..9) at 12 + (n-1)*24
 //   228     ...   slots         slot s at 228 + s*(RecordSize+1): RecordSize data bytes, then a
-//                                flag byte (0 live, 255 deleted); a partial slot at the end is ignored
+//                                flag byte (0 live, 255 deleted; any other value is damage);
+//                                a partial slot at the end is ignored
 // Index descriptor (24 bytes):
 //   0 KeyPos   first key byte in the record     12 FirstNo   leftmost leaf, -1 when empty
 //   4 KeyLen   key bytes, 0..80                 16 LastNo    rightmost leaf, -1 when empty
@@ -88,6 +89,9 @@ constexpr int kKeyBufSize = 81;      // key bytes and a NUL
 constexpr int kMaxRecordSize = 1 << 20;  // larger record sizes mark a damaged header
 constexpr uint8_t kLeaf = '2', kInner = '1', kFree = '0';
 constexpr uint8_t kLive = 0, kDeleted = 255;
+// A slot's flag byte is one of the two; any other value is a damaged slot, which the engine
+// refuses to read as a record (it would become data by the next write).
+constexpr bool IsSlotFlag(uint8_t flag) { return flag == kLive || flag == kDeleted; }
 
 inline int32_t GetI32(const uint8_t* p) {
   return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);

@@ -155,7 +155,9 @@ void TBTree::BuildIndexes(int64_t slotTotal) {
       RaiseDataStructure();
     for (int64_t i = 0; i < n; ++i) {
       const char* record = run.data() + i * FileRecSize;
-      if (static_cast<uint8_t>(record[FileRecSize - 1]) == kDeleted) continue;
+      const uint8_t flag = static_cast<uint8_t>(record[FileRecSize - 1]);
+      if (!IsSlotFlag(flag)) RaiseDataStructure();
+      if (flag == kDeleted) continue;
       if (live == room) {  // live < slotTotal here, so the room grows
         room = size_t(std::min<int64_t>(slotTotal, std::max<int64_t>(int64_t(room) * 2, 1024)));
         keys = Scratch::Reserve<uint8_t>(0, room * stride, live * stride);

@@ -19,9 +19,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "store/DataLock.h"
 #include "store/NKTable.h"
 
 enum TEditMode : uint8_t;  // store/TypeDef.h
@@ -76,11 +78,15 @@ class TDataForm : public QObject {
   // use, and upgrades an older version. False, SDataFile empty and no table named on failure.
   bool NKDataLoad(QString& SDataFile);
   // After the lists are read: reports old structures, creates missing tables and indexes, and
-  // rebuilds a missing viewer table.
-  void DBTableExistCheck();
+  // rebuilds a missing viewer table. False when that failed: the open is then undone as a
+  // refused one (message shown, work folder removed, DataFileName empty, in-use file as before).
+  bool DBTableExistCheck();
   // Rewrites the date part of the keys of journal, budget, trade and diary in normal form.
   void DBFormatCheck();
   bool ReadConvertedFileName(const QString& FileName, QString& Path);
+  // Checks the header of an unpacked table file against its class (store/TableCheck.h), then
+  // rebuilds its indexes. Damage raises EStructureError; a damaged viewer table (derived data)
+  // is removed instead, for the table check to rebuild.
   void RebuildUnpackedIndex(const QString& Name);
   // The in-place upgrades 6.0 -> 6.1 and 6.1 -> 6.2 of the work folder; false when a file of
   // the work folder could not be rewritten.
@@ -421,6 +427,20 @@ class TDataForm : public QObject {
   // then refreshes the active viewer. Opens and closes the tables it reads.
   void BaseViewDisp(const TStringListEs& AccList, const TStringListEs& CatList, TDispUnit DispUnit, Integer ColSize,
                     std::span<const TDateTime> DateL);
+
+ private:
+  // The open itself; NKDataLoad turns whatever it raises into a refused open.
+  bool LoadDataSet(QString& SDataFile);
+  // Undoes an open that is refused: tables unnamed, the in-use file put back as it was before
+  // the open, the work folder removed, DataChanged cleared.
+  void AbandonOpen();
+  // Shows the damaged-data message for file with detail (an engine message), then AbandonOpen.
+  void RefuseOpen(const QString& file, const QString& detail);
+
+  // The in-use file of the data set being opened as it was before the open wrote its entry;
+  // kept until the table check has passed, so that a refused open leaves it as it found it.
+  std::optional<nk::LockFileSnapshot> FOpenLock;
+  bool FOldMemoFormat = false;  // a 6.0 or 6.1 data set is unpacked: memo and diary in the old format
 };
 
 // The program's one data module, made by the program body before the main window.

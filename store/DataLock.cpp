@@ -10,6 +10,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/MessageDlg.h"
+#include "store/AtomicFile.h"
 #include "store/TypeDef.h"
 
 namespace nk {
@@ -82,6 +83,29 @@ TDateTime FileTimeOf(const QString& path) {
   const QDateTime t = fi.lastModified();
   const qint64 days = t.date().toJulianDay() - QDate(1899, 12, 30).toJulianDay();
   return double(days) + double(t.time().msecsSinceStartOfDay()) / 86400000.0;
+}
+
+LockFileSnapshot TakeLockFileSnapshot(const QString& dataFile) {
+  LockFileSnapshot snapshot;
+  snapshot.path = LockFileName(dataFile);
+  QFile file(snapshot.path);
+  snapshot.existed = file.exists();
+  if (snapshot.existed && file.open(QIODevice::ReadOnly)) snapshot.bytes = file.readAll();
+  return snapshot;
+}
+
+void RestoreLockFile(const LockFileSnapshot& snapshot) {
+  if (snapshot.path.isEmpty()) return;
+  if (!snapshot.existed) {
+    QFile::remove(snapshot.path);
+    return;
+  }
+  QFile current(snapshot.path);
+  if (current.open(QIODevice::ReadOnly) && current.readAll() == snapshot.bytes) return;
+  current.close();
+  AtomicFileWriter out(snapshot.path);
+  if (out.Open() && out.Write(snapshot.bytes.constData(), size_t(snapshot.bytes.size())) && out.Commit()) return;
+  out.Discard();
 }
 
 bool DBConfigOpen(const QString& F, const LockOwner& me) {

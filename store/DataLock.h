@@ -19,6 +19,7 @@
 //
 // These are the data module's lock operations; it passes the program-wide identity and
 // DataFileTime (TypeDef).
+#include <QByteArray>
 #include <QString>
 
 #include "platform/DateTime.h"
@@ -43,6 +44,17 @@ bool IsWritableFolder(const QString& folder);
 
 // Modification time of a file as TDateTime (local time, milliseconds kept); 0 when missing.
 TDateTime FileTimeOf(const QString& path);
+
+// The in-use file of a data-set file as it is at one moment, to be put back by an open that
+// is refused after it registered.
+struct LockFileSnapshot {
+  QString path;       // the in-use file
+  bool existed = false;
+  QByteArray bytes;   // its contents when it existed
+};
+LockFileSnapshot TakeLockFileSnapshot(const QString& dataFile);
+// Puts the file back: removed when it did not exist, else rewritten (atomically) with its bytes.
+void RestoreLockFile(const LockFileSnapshot& snapshot);
 
 // Registers the opening of F; false when the user declines to open a data set that is active
 // elsewhere (nothing is written then). An entry whose StartTime cannot be read counts as stale.

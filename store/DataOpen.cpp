@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
+#include <memory>
 
 #include "platform/Cp932.h"
 #include "platform/IniFile.h"
@@ -25,6 +27,7 @@
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
 #include "store/PassWord.h"
+#include "store/TableCheck.h"
 #include "controls/TStringListEs.h"
 
 namespace {
@@ -64,6 +67,17 @@ QString RunConverter(TDataForm& form, const QString& converter, const QString& f
 void RecreateWorkFolder() {
   DeleteFolder(TempDBPath, nullptr);
   QDir().mkpath(TempDBPath);
+}
+
+// The refusal of a data set that cannot be read as it stands.
+const char* const kDamaged = "このデータは、データ構造が破壊されている可能性があります。\r（バックアップファイルから復元してください）";
+
+// An engine message names tables by their path in the work folder; the user knows the names.
+QString WithoutWorkFolder(QString text) { return text.replace(TempDBPath, QString()); }
+
+QString DetailOf(const std::exception& e) {
+  if (const auto* own = dynamic_cast<const Exception*>(&e)) return WithoutWorkFolder(own->Message());
+  return QString::fromLocal8Bit(e.what());
 }
 
 // The old-structure test of the investment accounts' [ACCINFO] lines: a count n followed by
@@ -202,7 +216,27 @@ void TDataForm::RebuildUnpackedIndex(const QString& Name) {
   else if (Name == QLatin1String("DIARY.BTF")) table = DiaryTable;
   else if (Name == QLatin1String("VIEWER.BTF")) table = ViewerTable;
   if (!table || !QFileInfo::exists(TempDBPath + nk::DataSetDiskName(Name))) return;
-  table->CreateIndex();
+  if (FOldMemoFormat && (table == NotesTable || table == DiaryTable)) {
+    // Records of the previous version, which the upgrade reads after the unpacking.
+    std::unique_ptr<nk::TRecordTableBase> old;
+    if (table == NotesTable) old = std::make_unique<TNotesOLDTable>(nullptr, TempDBPath);
+    else old = std::make_unique<TDiaryOLDTable>(nullptr, TempDBPath);
+    old->SetTableName(table->TableName());
+    nk::CheckAndRebuildTable(*old);
+    return;
+  }
+  if (table != ViewerTable) {
+    nk::CheckAndRebuildTable(*table);
+    return;
+  }
+  try {
+    nk::CheckAndRebuildTable(*table);
+  } catch (const EStructureError& e) {
+    // The viewer totals are computed from the journal: a damaged copy is dropped, and the table
+    // check computes them anew as for a backup, which carries none.
+    WriteCheckLog(WithoutWorkFolder(e.Message()) + QStringLiteral(" : ") + Msg("集計表を作り直します。"));
+    table->DeleteTable();
+  }
 }
 
 void TDataForm::DBLoad(QString& SDataFile) {
@@ -225,15 +259,47 @@ void TDataForm::DBLoad(QString& SDataFile) {
   }
 }
 
+// Whatever the engine raises on the way (a damaged table, a failed rebuild, a full disk) refuses
+// the open like any other damage: the program goes on with no data set open.
 bool TDataForm::NKDataLoad(QString& SDataFile) {
+  const QString file = SDataFile;
+  FOpenLock.reset();
+  FOldMemoFormat = false;
+  try {
+    const bool loaded = LoadDataSet(SDataFile);
+    FOldMemoFormat = false;
+    return loaded;
+  } catch (const std::exception& e) {
+    RefuseOpen(file, DetailOf(e));
+  } catch (...) {
+    RefuseOpen(file, QString());
+  }
+  SDataFile.clear();
+  return false;
+}
+
+void TDataForm::AbandonOpen() {
+  SetTableName(QString());
+  if (FOpenLock) nk::RestoreLockFile(*FOpenLock);
+  FOpenLock.reset();
+  FOldMemoFormat = false;
+  DeleteFolder(TempDBPath, nullptr);
+  DataChanged = false;
+}
+
+void TDataForm::RefuseOpen(const QString& file, const QString& detail) {
+  InformAbout(file, Msg(kDamaged) + (detail.isEmpty() ? QString() : QStringLiteral("\r\r") + detail));
+  AbandonOpen();
+}
+
+bool TDataForm::LoadDataSet(QString& SDataFile) {
   int x = 0, y = 0;
   nk::MainWindowCentre(x, y);
   SelectMonitor(x, y);
   QWidget* owner = nk::LifecycleLinks().MainWindow;
   const auto fail = [&] {
-    SetTableName(QString());
+    AbandonOpen();
     SDataFile.clear();
-    DataChanged = false;
     return false;
   };
 
@@ -275,8 +341,7 @@ bool TDataForm::NKDataLoad(QString& SDataFile) {
       continue;
     }
     if (handling == nk::VersionHandling::Damaged) {
-      InformAbout(SDataFile, Msg("このデータは、データ構造が破壊されている可能性があります。\r"
-                                 "（バックアップファイルから復元してください）"));
+      InformAbout(SDataFile, Msg(kDamaged));
       return fail();
     }
     if (handling == nk::VersionHandling::Foreign) {
@@ -285,24 +350,40 @@ bool TDataForm::NKDataLoad(QString& SDataFile) {
       return fail();
     }
     if (CheckPassWord(ProgramTitle, stored, x, y) < 0) return fail();
+    // The in-use file as it was: a refusal from here on puts it back (see AbandonOpen).
+    FOpenLock = nk::TakeLockFileSnapshot(SDataFile);
     if (!DBConfigOpen(SDataFile)) return fail();
     break;
   }
 
-  // From here on the in-use entry is ours: a failure closes it again.
-  const auto failOpened = [&] {
-    DBConfigClose(SDataFile);
-    RecreateWorkFolder();
-    return fail();
-  };
   DataFileTime = nk::FileTimeOf(SDataFile);
   SetTableName(TempDBPath);
+  FOldMemoFormat = version != QLatin1String("Ver. 6.2");
   QStringList files;
   GetDataSetFileList(1, files);
-  const bool unpacked = UnpackDataFiles(SDataFile, TempDBPath, files,
-                                        [this](const QString& name) { RebuildUnpackedIndex(name); },
-                                        ResourcePath + QStringLiteral("Image_Nokaru.bmp"), owner);
-  if (!unpacked) return failOpened();
+  // The header of every table is checked against its class before its indexes are rebuilt;
+  // the first damaged table refuses the data set, and the rest are only unpacked.
+  QString damage;
+  const bool unpacked = UnpackDataFiles(
+      SDataFile, TempDBPath, files,
+      [this, &damage](const QString& name) {
+        if (!damage.isEmpty()) return;
+        try {
+          RebuildUnpackedIndex(name);
+        } catch (const std::exception& e) {
+          damage = DetailOf(e);
+        } catch (...) {
+          damage = name;
+        }
+      },
+      ResourcePath + QStringLiteral("Image_Nokaru.bmp"), owner);
+  if (!unpacked) return fail();
+  if (!damage.isEmpty()) {
+    RefuseOpen(SDataFile, damage);
+    SDataFile.clear();
+    return false;
+  }
+  FOldMemoFormat = false;
   SessionDate = nk::Today();
 
   const auto setVersion = [](const QString& v) {
@@ -319,8 +400,8 @@ bool TDataForm::NKDataLoad(QString& SDataFile) {
       if (!ConvertData62() || !setVersion(QStringLiteral("Ver. 6.2"))) throw Exception(nk::WorkSettingsFile());
     }
   } catch (const Exception& e) {
-    InformAbout(SDataFile, Msg("データの変換に失敗しました。\r") + e.Message());
-    return failOpened();
+    InformAbout(SDataFile, Msg("データの変換に失敗しました。\r") + WithoutWorkFolder(e.Message()));
+    return fail();
   }
   DataChanged = false;
   return true;
@@ -418,7 +499,7 @@ bool TDataForm::ConvertData62() {
   return true;
 }
 
-void TDataForm::DBTableExistCheck() {
+bool TDataForm::DBTableExistCheck() {
   const auto exists = [](const char* name) { return QFileInfo::exists(TempDBPath + QLatin1String(name)); };
 
   bool old = false;
@@ -454,29 +535,48 @@ void TDataForm::DBTableExistCheck() {
       {ViewerTable, "Viewer", nullptr, 1},
   };
   nk::DataLifecycleLinks& links = nk::LifecycleLinks();
-  for (const Check& c : checks) {
-    const QString base = TempDBPath + QLatin1String(c.file);
-    if (!QFileInfo::exists(base + QStringLiteral(".BTF"))) {
-      if (c.missing) {
-        Inform(Msg(c.missing));
-        if (c.table == ActualTable) QFile::remove(TempDBPath + QStringLiteral("Viewer.BTF"));
+  const auto examine = [&] {
+    for (const Check& c : checks) {
+      const QString base = TempDBPath + QLatin1String(c.file);
+      if (!QFileInfo::exists(base + QStringLiteral(".BTF"))) {
+        if (c.missing) {
+          Inform(Msg(c.missing));
+          if (c.table == ActualTable) QFile::remove(TempDBPath + QStringLiteral("Viewer.BTF"));
+          c.table->CreateTable();
+          if (c.table == TradeTable && links.TradeRemake) links.TradeRemake();
+          continue;
+        }
+        // The viewer table is derived data: rebuilt without a word (a backup carries none).
+        nk::MainWindowDisabler disabled;
         c.table->CreateTable();
-        if (c.table == TradeTable && links.TradeRemake) links.TradeRemake();
+        if (links.TradeRemake) links.TradeRemake();
+        if (links.ActualRemake) links.ActualRemake();
+        ViewerMake(false);
         continue;
       }
-      // The viewer table is derived data: rebuilt without a word (a backup carries none).
-      nk::MainWindowDisabler disabled;
-      c.table->CreateTable();
-      if (links.TradeRemake) links.TradeRemake();
-      if (links.ActualRemake) links.ActualRemake();
-      ViewerMake(false);
-      continue;
+      bool indexMissing = false;
+      for (int i = 1; i <= c.indexes; ++i)
+        indexMissing |= !QFileInfo::exists(base + QStringLiteral(".BT") + QString::number(i));
+      if (indexMissing) c.table->CreateIndex();
     }
-    bool indexMissing = false;
-    for (int i = 1; i <= c.indexes; ++i)
-      indexMissing |= !QFileInfo::exists(base + QStringLiteral(".BT") + QString::number(i));
-    if (indexMissing) c.table->CreateIndex();
+  };
+  // A rebuild that fails (a damaged table the unpacking could not see, a full disk) refuses the
+  // data set as the open would have: nothing half-built stays open to be saved.
+  const auto refuse = [&](const QString& detail) {
+    if (FOpenLock && FOpenLock->path != nk::LockFileName(DataFileName)) FOpenLock.reset();
+    RefuseOpen(DataFileName, detail);
+    DataFileName.clear();
+    return false;
+  };
+  try {
+    examine();
+  } catch (const std::exception& e) {
+    return refuse(DetailOf(e));
+  } catch (...) {
+    return refuse(QString());
   }
+  FOpenLock.reset();
+  return true;
 }
 
 namespace {

@@ -248,6 +248,11 @@ class TRecordTableBase : public TBTree {
   // Replaces the stored key layout by the class's, packs the data file and rebuilds every index.
   void CreateIndex();
 
+  // What a file of this class holds: its record size and its key layout (index count, then
+  // KeyPos, KeyLen per index), for checks of a file before it is read as this class.
+  int ClassRecordSize() const { return FRecSize; }
+  std::vector<int> ClassKeyLayout() const { return KeyLayout(); }
+
  protected:
   virtual std::vector<int> KeyLayout() const = 0;  // index count, then KeyPos, KeyLen per index
   // Nothing when TableName is empty (returns nullptr, and the caller keeps its pRec); otherwise

@@ -316,6 +316,11 @@ int main(int argc, char** argv) {
   nk::MainFormServices().ReadOpenedDataSet();
   const Span read = lap();
   links.TradeRemake = tradeRemake;
+  // A table check that failed has refused the data set (its message is out) and closed it.
+  if (DataFileName.isEmpty()) {
+    Say(QStringLiteral("not opened: ") + options->file);
+    return 1;
+  }
   phases.push_back({"index", viewerStart.value_or(read)});
   phases.push_back({"viewer", viewerStart ? Span{read.wall - viewerStart->wall, read.cpu - viewerStart->cpu} : Span{}});
 

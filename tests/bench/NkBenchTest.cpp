@@ -252,6 +252,41 @@ TEST_F(NkBenchTest, FilesThatCannotBeOpenedExitOneAndLeaveNothingBehind) {
   }
 }
 
+// Damaged table headers inside a well-packed file: the open refuses the data set with the
+// damage message (a journal of 95-byte records once ended the program by an uncaught exception
+// in the rebuild of the missing viewer table), and nothing is left beside the file.
+TEST_F(NkBenchTest, DamagedTablesExitOneAndLeaveNothingBehind) {
+  MakeSmallDataSet("good.bts");
+  const QByteArray actual = nktest::ReadAllBytes(Src() + "Actual.BTF");
+  struct Case {
+    const char* name;
+    qint64 offset;
+    QByteArray bytes;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"short-records.bts", 0, Int32LE(95), "Actual Data File Structure Error (RecordSize 95"},
+      {"long-records.bts", 0, Int32LE(97), "Actual Data File Structure Error (RecordSize 97"},
+      {"count-past-end.bts", 4, Int32LE(6), "Actual Data File Structure Error (RecordCount 6"},
+      {"odd-flag.bts", 228 + 97 * 2 + 96, QByteArray(1, '\x02'), "Actual Data File Structure Error"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(nktest::WriteAllBytes(Src() + "Actual.BTF", actual));
+    DamageFile(Src() + "Actual.BTF", c.offset, c.bytes);
+    const QString path = Pack(c.name, true);
+    const QByteArray packed = nktest::ReadAllBytes(path);
+    const QStringList before = QDir(UserPath + "Data").entryList(QDir::Files | QDir::Hidden);
+    const Outcome r = Bench({path, "--totals", UserPath + "never.csv"});
+    EXPECT_EQ(r.status, 1) << c.name << "\n" << Report(r).toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8("データ構造が破壊されている可能性")) && r.err.contains(c.detail))
+        << c.name << "\n" << r.err.toStdString();
+    EXPECT_TRUE(Leftovers().isEmpty()) << c.name << ": " << Leftovers().join(' ').toStdString();
+    EXPECT_EQ(QDir(UserPath + "Data").entryList(QDir::Files | QDir::Hidden), before) << c.name;
+    EXPECT_FALSE(QFileInfo::exists(UserPath + "never.csv")) << c.name;
+    EXPECT_EQ(nktest::ReadAllBytes(path), packed) << c.name;
+  }
+}
+
 TEST_F(NkBenchTest, PasswordComesFromAFileOrStandardInput) {
   const QString file = MakeSmallDataSet("secret.bts", {{"PassWord", EncodePassWord("Right", 1000)}});
   const QString right = UserPath + "right.txt", wrong = UserPath + "wrong.txt";

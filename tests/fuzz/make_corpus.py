@@ -34,6 +34,18 @@ def unpack_seeds(folder):
     write(folder, "save_set", packed([(n.encode(), (n * 3).encode()) for n in
                                        ["NOKARU.BTF", "ACTUAL.BTF", "BUDGET.BTF", "NOTES.BTF", "VIEWER.BTF"]]))
     write(folder, "other_name", packed([(b"SETTING.INI", b"[A]\r\nB=1\r\n")]))
+    # Tables as the open checks and rebuilds them: the data file only (index files are not
+    # packed), with the record sizes and key layouts of the data set's tables.
+    journal = [b"2024/01/050001000000010000\x001A000001", b"2024/01/040001000000020000\x001A000002",
+               b"2024/02/010001000000030000\x001A000001"]
+    actual = data_file(96, [(0, 14), (14, 12)], journal, deleted={1})
+    rates = data_file(24, [(0, 12)], [b"01" + b"2024/01/01", b"01" + b"2024/02/01"])
+    viewer = data_file(32, [(0, 19)], [b"1A0000012024/01/01D", b"1A0000012024/02/01M"])
+    settings = b"[SYSTEM]\r\nDataVersion=Ver. 6.2\r\n"
+    write(folder, "tables", packed([(b"NOKARU.BTF", settings), (b"ACTUAL.BTF", actual), (b"MRATE.BTF", rates),
+                                    (b"VIEWER.BTF", viewer), (b"BUDGET.BTF", data_file(48, [(0, 11), (11, 8)], []))]))
+    write(folder, "tables_short_records", packed([(b"ACTUAL.BTF", struct.pack("<i", 95) + actual[4:])]))
+    write(folder, "tables_odd_layout", packed([(b"ACTUAL.BTF", actual[:8] + struct.pack("<i", 10) + actual[12:])]))
 
 
 # ---- table: data file of 228 header bytes and slots, index files of 256-byte nodes
@@ -91,6 +103,10 @@ def table(recsize, keys, records, deleted=()):
     for i in range(9):
         header += struct.pack("<iiiiii", *infos[i]) if i < len(infos) else b"\0" * 24
     return SEP.join([header + slots] + index_files)
+
+
+def data_file(recsize, keys, records, deleted=()):
+    return table(recsize, keys, records, deleted).split(SEP)[0]
 
 
 def btree_seeds(folder):

@@ -75,7 +75,7 @@ class MainFormLifecycle : public ::testing::Test {
     calls.ExecuteStart = [this](int type) { return Log(QStringLiteral("Start %1").arg(type)), startAnswer; };
     calls.NKDataLoad = [this](QString& file) { return Log(QStringLiteral("Load ") + QFileInfo(file).fileName()), true; };
     calls.NKDataClear = [this] { Log(QStringLiteral("Clear")); };
-    calls.ReadOpenedDataSet = [this] { Log(QStringLiteral("Read")); };
+    calls.ReadOpenedDataSet = [this] { return Log(QStringLiteral("Read")), tablesPass; };
     calls.NKDataMonthSave = [this](TDateTime month, const QString&) { Log(QStringLiteral("MonthSave ") + nk::DateToText(month)); };
     calls.ViewerMake = [this] { Log(QStringLiteral("ViewerMake")); };
     calls.ExecuteSchedule = [this] { Log(QStringLiteral("Schedule")); };
@@ -107,6 +107,7 @@ class MainFormLifecycle : public ::testing::Test {
   int saveAnswer = 0;
   bool viewCloses = true;
   bool diariesClose = true;
+  bool tablesPass = true;
   static int counter_;
 };
 int MainFormLifecycle::counter_ = 0;
@@ -245,6 +246,18 @@ TEST_F(MainFormLifecycle, ShowReadsDataSetAndMakesDueMonthlyBackup) {
     EXPECT_EQ(FrameType, ftViewer);
     EXPECT_EQ(ViewType, vtBase);
   }
+}
+
+TEST_F(MainFormLifecycle, DataSetRefusedByTheTableCheckShowsNoDataSet) {
+  DataFileName = DataSet(QStringLiteral("Damaged.bts"));
+  tablesPass = false;
+  TMainForm form;
+  FrameType = ftViewer;
+  form.FormShow(&form);
+  EXPECT_EQ(log, QStringList({"Read"}));  // no monthly backup, schedule or viewer
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("ノカル６"));
+  EXPECT_EQ(FrameType, ftNone);
+  EXPECT_TRUE(DataFileName.isEmpty());
 }
 
 TEST_F(MainFormLifecycle, FiscalMonthDecidesTheMonthlyBackup) {

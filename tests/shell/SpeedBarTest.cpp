@@ -316,7 +316,7 @@ TEST_F(SpeedBarScreens, WindowAndDialog) {
   nk::InstallFontSubstitutions();
   WireStandInFrames();
   WireSpeedBarCommands();
-  nk::MainFormServices().ReadOpenedDataSet = [] {};
+  nk::MainFormServices().ReadOpenedDataSet = [] { return true; };
   nktest::WriteAllBytes(SettingsFile(), "[SYSTEM]\r\nIconCount=12\r\nIconIndex1=1\r\nIconIndex2=2\r\nIconIndex3=3\r\n"
                                         "IconIndex4=4\r\nIconIndex5=5\r\nIconIndex6=6\r\nIconIndex7=7\r\nIconIndex8=8\r\n"
                                         "IconIndex9=9\r\nIconIndex10=10\r\nIconIndex11=11\r\nIconIndex12=101\r\n");

@@ -90,6 +90,35 @@ TEST_F(BTree2Damage, DamagedHeaderIsReportedAtOpenAndPack) {
   }
 }
 
+// A slot flag other than 0 (live) and 255 (deleted) is a damaged slot: reading it as a record
+// would index it and the next write would store it as data. Every reader of slots refuses it,
+// and the rebuilds refuse it before they write anything.
+TEST_F(BTree2Damage, OddSlotFlagIsDamageNotARecord) {
+  const qsizetype flagAt = 228 + 7 * 49 + 48;  // slot 7
+  for (const char flag : {'\x01', '\x80', '\xFE'}) {
+    Restore();
+    QByteArray data = good_[0];
+    data[flagAt] = flag;
+    ASSERT_TRUE(nktest::WriteAllBytes(name_ + ".BTF", data));
+    const QString damaged = name_ + " Data File Structure Error";
+    TBTree t;
+    t.SetTableName(name_);
+    for (int order : {0, 1}) {  // slot order, and index order reaching slot 7 through its entry
+      EXPECT_EQ(Failure([&] {
+                  t.Open(order);
+                  for (int moves = 0; moves < 1000 && t.Next();) ++moves;
+                }),
+                damaged)
+          << int(flag) << " order " << order;
+      t.SetActive(false);
+    }
+    EXPECT_EQ(Failure([&] { t.PackTable(); }), damaged);
+    EXPECT_EQ(nktest::ReadAllBytes(name_ + ".BTF"), data) << "packing wrote over a damaged file";
+    EXPECT_EQ(Failure([&] { t.CreateIndex({2, 0, 8, 8, 37}, false); }), damaged);
+    EXPECT_EQ(nktest::ReadAllBytes(name_ + ".BTF").mid(228), data.mid(228)) << "a record was changed";
+  }
+}
+
 TEST_F(BTree2Damage, IndexEndsOutsideTheFileAreReportedAtOpen) {
   const std::vector<std::pair<qsizetype, int32_t>> cases = {
       {12 + 8, 100000},  // RootNo past the last node

@@ -102,6 +102,21 @@ class DataSetTest : public ::testing::Test {
     f.ActualTable->Close();
   }
 
+  // Damages a file of the source folder: bytes written at offset, or, with no bytes, the file
+  // cut to offset bytes.
+  static void DamageFile(const QString& path, qint64 offset, const QByteArray& bytes) {
+    QByteArray data = ReadAllBytes(path);
+    ASSERT_LE(offset + bytes.size(), data.size()) << path.toStdString();
+    if (bytes.isEmpty()) data.truncate(offset);
+    else data.replace(offset, bytes.size(), bytes);
+    ASSERT_TRUE(WriteAllBytes(path, data));
+  }
+  static QByteArray Int32LE(int32_t v) {
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i) b[i] = char(uint32_t(v) >> (8 * i));
+    return b;
+  }
+
   // Packs the source folder into UserPath + "Data/" + name; the backup set when backupSet.
   QString Pack(const QString& name, bool backupSet = false) {
     QStringList files;

@@ -1,0 +1,81 @@
+#include "store/TableCheck.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
+
+#include "store/BTree2.h"
+#include "store/Common.h"
+#include "store/NKTable.h"
+
+namespace nk {
+
+namespace {
+
+QString Descriptors(const TTableInfo& info, int count) {
+  QString text = QStringLiteral("IndexCount %1").arg(info.IndexCount);
+  for (int n = 1; n <= count; ++n) {
+    const TIndexInfo& d = info.IndexInfo[size_t(n - 1)];
+    text += QStringLiteral("; %1: KeyPos %2 KeyLen %3").arg(n).arg(d.KeyPos).arg(d.KeyLen);
+  }
+  return text;
+}
+
+}  // namespace
+
+TableHeaderCheck CheckTableHeader(const TRecordTableBase& table) {
+  TableHeaderCheck result;
+  BTFile file;
+  file.Open(table.TableName() + QStringLiteral(".BTF"), true);
+  const int64_t size = file.Size();
+  if (size < bt::kHeaderSize) {
+    result.damage = QStringLiteral("the header is cut short (%1 bytes)").arg(size);
+    return result;
+  }
+  uint8_t bytes[bt::kHeaderSize] = {};
+  if (file.ReadAt(bytes, bt::kHeaderSize, 0) != size_t(bt::kHeaderSize)) {
+    result.damage = QStringLiteral("the header cannot be read");
+    return result;
+  }
+  TTableInfo info;
+  info.Decode(bytes);
+
+  const int recordSize = table.ClassRecordSize();
+  if (info.RecordSize != recordSize) {
+    result.damage = QStringLiteral("RecordSize %1, the records of this table are %2 bytes").arg(info.RecordSize).arg(recordSize);
+    return result;
+  }
+  const int64_t wholeSlots = (size - bt::kHeaderSize) / (int64_t(recordSize) + 1);
+  if (info.RecordCount < 0 || info.RecordCount > wholeSlots) {
+    result.damage = QStringLiteral("RecordCount %1, the file holds %2 records").arg(info.RecordCount).arg(wholeSlots);
+    return result;
+  }
+
+  const std::vector<int> layout = table.ClassKeyLayout();
+  const int count = layout.empty() ? 0 : layout[0];
+  bool same = info.IndexCount == count;
+  for (int n = 1; n <= count && same; ++n) {
+    const TIndexInfo& d = info.IndexInfo[size_t(n - 1)];
+    same = d.KeyPos == layout[size_t(2 * n - 1)] && d.KeyLen == layout[size_t(2 * n)];
+  }
+  if (!same) {
+    const int shown = info.IndexCount >= 0 && info.IndexCount <= bt::kMaxIndexes ? std::max(info.IndexCount, count) : count;
+    result.layoutNote = Descriptors(info, shown);
+  }
+  return result;
+}
+
+void CheckAndRebuildTable(TRecordTableBase& table) {
+  const TableHeaderCheck check = CheckTableHeader(table);
+  if (!check.damage.isEmpty())
+    throw EStructureError(table.TableName() + QStringLiteral(" Data File Structure Error (") + check.damage +
+                          QStringLiteral(")"));
+  if (!check.layoutNote.isEmpty())
+    WriteCheckLog(QFileInfo(table.TableName()).fileName() + QStringLiteral(".BTF : ") +
+                  QString::fromUtf8("索引の定義が表と合わないため、表の定義で作り直しました。") + QStringLiteral(" (") +
+                  check.layoutNote + QStringLiteral(")"));
+  table.CreateIndex();
+}
+
+}  // namespace nk

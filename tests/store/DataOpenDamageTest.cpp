@@ -1,0 +1,183 @@
+// Damaged tables in a data set: every table's header is checked against its class when the data
+// set opens, before anything reads or rebuilds it. Each damaged file is refused with the damage
+// message or opens whole; a refusal never ends the program, leaves no work folder and writes
+// nothing beside the file. Failures of the table check after the lists are read undo the open
+// the same way.
+#include <gtest/gtest.h>
+
+#include "platform/Registry.h"
+#include "store/Common.h"
+#include "tests/store/DataSetFixture.h"
+
+namespace {
+
+const char* const kDamaged = "このデータは、データ構造が破壊されている可能性があります。";
+
+class DataOpenDamageTest : public nktest::DataSetTest {
+ protected:
+  // A current data set's tables in the source folder: three journal lines (record size 96,
+  // slots of 97 bytes), the other tables empty.
+  void MakeSource() {
+    MakeTables();
+    TDataForm maker;
+    maker.SetTableName(Src());
+    AddJournalLine(maker, "2024/02/010001000000020000", 2400);
+    AddJournalLine(maker, "2024/01/200001000000030000", -800);
+    WriteSettings(QStringLiteral("Ver. 6.2"));
+    for (const QString& name : QDir(Src()).entryList(QDir::Files)) pristine_[name] = nktest::ReadAllBytes(Src() + name);
+  }
+  void RestoreSource() {
+    for (auto it = pristine_.cbegin(); it != pristine_.cend(); ++it) ASSERT_TRUE(nktest::WriteAllBytes(Src() + it.key(), it.value()));
+  }
+
+  // The journal as the user sees it: every record in key order.
+  QStringList Journal() {
+    QStringList rows;
+    TActualTable& a = *form_->ActualTable;
+    a.Open(1);
+    for (bool more = a.First(); more && !a.Eof(); more = a.Next())
+      rows << a.JKey() + "|" + a.JAccNo() + "|" + QString::number(a.JAValue().raw);
+    a.Close();
+    return rows;
+  }
+
+  QStringList DataFolder() const { return QDir(UserPath + "Data").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+  QString CheckLog() const { return QString::fromUtf8(nktest::ReadAllBytes(UserPath + "Output/DBCheck.txt")); }
+
+  QMap<QString, QByteArray> pristine_;
+};
+
+constexpr qint64 kSlot = 97;  // journal slot: 96 record bytes and the flag
+qint64 Descriptor(int n, int field) { return 12 + (n - 1) * 24 + field * 4; }  // field 0 KeyPos, 1 KeyLen
+
+TEST_F(DataOpenDamageTest, DamagedHeadersAreRefusedOrOpenWhole) {
+  MakeSource();
+  const QStringList journal = {"2024/01/050001000000010000|1A000001|15000000", "2024/01/200001000000030000|1A000001|-8000000",
+                               "2024/02/010001000000020000|1A000001|24000000"};
+  struct Case {
+    const char* name;
+    const char* file;  // the damaged table file
+    qint64 offset;
+    QByteArray bytes;  // written at offset; empty: the file is cut to offset bytes
+    bool opens;        // opens whole (the layout rewritten and logged) instead of being refused
+    const char* detail;  // part of the refusal's message, or of the check log's line
+  };
+  const Case cases[] = {
+      {"record size one short", "Actual.BTF", 0, Int32LE(95), false, "Actual Data File Structure Error (RecordSize 95"},
+      {"record size one long", "Actual.BTF", 0, Int32LE(97), false, "RecordSize 97, the records of this table are 96"},
+      {"memo records of the old version", "Notes.BTF", 0, Int32LE(160), false, "Notes Data File Structure Error"},
+      {"record count past the end", "Actual.BTF", 4, Int32LE(4), false, "RecordCount 4, the file holds 3 records"},
+      {"negative record count", "Actual.BTF", 4, Int32LE(-1), false, "RecordCount -1"},
+      {"count of an empty table", "Loan.BTF", 4, Int32LE(1), false, "Loan Data File Structure Error (RecordCount 1"},
+      {"header cut short", "Budget.BTF", 100, {}, false, "Budget Data File Structure Error (the header is cut short"},
+      {"odd slot flag", "Actual.BTF", 228 + kSlot + 96, QByteArray(1, '\x01'), false, "Actual Data File Structure Error"},
+      {"index count 10", "Actual.BTF", 8, Int32LE(10), true, "IndexCount 10"},
+      {"negative index count", "Actual.BTF", 8, Int32LE(-1), true, "IndexCount -1"},
+      {"key length 200", "Actual.BTF", Descriptor(1, 1), Int32LE(200), true, "1: KeyPos 0 KeyLen 200"},
+      {"negative key length", "Actual.BTF", Descriptor(2, 1), Int32LE(-4), true, "2: KeyPos 14 KeyLen -4"},
+      {"key past the record", "Actual.BTF", Descriptor(2, 0), Int32LE(90), true, "2: KeyPos 90 KeyLen 12"},
+      {"damaged viewer table", "Viewer.BTF", 0, Int32LE(31), true, "Viewer Data File Structure Error"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestoreSource();
+    QFile::remove(UserPath + "Output/DBCheck.txt");
+    DamageFile(Src() + c.file, c.offset, c.bytes);
+    const QString path = Pack(QStringLiteral("damaged%1.bts").arg(++n));
+    const QByteArray packed = nktest::ReadAllBytes(path);
+    const QStringList before = DataFolder();
+
+    nktest::ScopedMessageResponder answers;
+    QString file = path;
+    DataChanged = true;
+    const bool opened = form_->NKDataLoad(file);
+    EXPECT_EQ(opened, c.opens) << answers.Texts().join("|").toStdString();
+    EXPECT_FALSE(DataChanged);
+    EXPECT_EQ(nktest::ReadAllBytes(path), packed);  // the user's file is never written
+    if (!opened) {
+      const QString shown = answers.Texts().join("|");
+      EXPECT_TRUE(shown.contains(QString::fromUtf8(kDamaged)) && shown.contains(c.detail)) << shown.toStdString();
+      EXPECT_FALSE(shown.contains(TempDBPath)) << "the message names the work folder";
+      EXPECT_TRUE(file.isEmpty());
+      EXPECT_TRUE(form_->ActualTable->TableName().isEmpty());
+      EXPECT_FALSE(QFileInfo::exists(TempDBPath)) << "a work folder was left behind";
+      EXPECT_EQ(DataFolder(), before) << "a refused open wrote beside the file";
+      continue;
+    }
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
+    EXPECT_TRUE(CheckLog().contains(c.detail)) << CheckLog().toStdString();
+    EXPECT_EQ(Journal(), journal);  // every record comes through unchanged
+    form_->ActualTable->Open(2);
+    EXPECT_EQ(form_->ActualTable->IndexCount(), 2);
+    EXPECT_EQ(form_->ActualTable->KeyPosition(2), 14);
+    EXPECT_EQ(form_->ActualTable->KeyLength(2), 12);
+    form_->ActualTable->Close();
+    if (QString(c.file) == "Viewer.BTF") {
+      EXPECT_FALSE(QFileInfo::exists(TempDBPath + "Viewer.BTF"));  // dropped, for the table check to rebuild
+    }
+    QFile::remove(nk::LockFileName(path));
+  }
+}
+
+// The check log's line for a rewritten layout names the file and what it held.
+TEST_F(DataOpenDamageTest, RewrittenLayoutIsLoggedOncePerTable) {
+  MakeSource();
+  DamageFile(Src() + "Budget.BTF", 8, Int32LE(9));
+  Open(Pack("layout.bts"));
+  const QStringList lines = CheckLog().split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 1) << CheckLog().toStdString();
+  EXPECT_TRUE(lines[0].startsWith("Budget.BTF : ")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].contains("IndexCount 9; 1: KeyPos 0 KeyLen 11; 2: KeyPos 11 KeyLen 8")) << lines[0].toStdString();
+}
+
+// An in-use file that was there before a refused open is left exactly as it was; the entry the
+// open wrote is taken back with it.
+TEST_F(DataOpenDamageTest, RefusedOpenPutsBackTheInUseFile) {
+  MakeSource();
+  DamageFile(Src() + "Actual.BTF", 0, Int32LE(95));
+  QString file = Pack("shared.bts");
+  ASSERT_TRUE(nk::DBConfigOpen(file, {"other-pc", "hanako"}));
+  nk::DBConfigClose(file, {"other-pc", "hanako"});
+  const QByteArray lock = nktest::ReadAllBytes(nk::LockFileName(file));
+  nktest::ScopedMessageResponder answers;
+  EXPECT_FALSE(form_->NKDataLoad(file));
+  EXPECT_EQ(nktest::ReadAllBytes(nk::LockFileName(UserPath + "Data/shared.bts")), lock);
+}
+
+// The table check runs after the lists are read; a rebuild that raises there undoes the open
+// as a refusal: message, no work folder, no data set, the in-use file as it was.
+TEST_F(DataOpenDamageTest, FailingTableCheckUndoesTheOpen) {
+  MakeSource();
+  const QString path = Pack("kakei.bts");
+  Open(path);
+  DataFileName = path;
+  ASSERT_TRUE(QFileInfo::exists(nk::LockFileName(path)));
+  QFile::remove(TempDBPath + "Viewer.BTF");
+  nk::LifecycleLinks().TradeRemake = [] { throw EStructureError(TempDBPath + "Trade Data File Structure Error"); };
+  nktest::ScopedMessageResponder answers;
+  EXPECT_FALSE(form_->DBTableExistCheck());
+  const QString shown = answers.Texts().join("|");
+  EXPECT_TRUE(shown.contains(QString::fromUtf8(kDamaged)) && shown.contains("\r\rTrade Data File Structure Error"))
+      << shown.toStdString();
+  EXPECT_TRUE(DataFileName.isEmpty());
+  EXPECT_FALSE(DataChanged);
+  EXPECT_TRUE(form_->ActualTable->TableName().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(TempDBPath));
+  EXPECT_FALSE(QFileInfo::exists(nk::LockFileName(path)));
+}
+
+// Once the check has passed, the open is the user's: a later failure no longer takes back the
+// in-use entry.
+TEST_F(DataOpenDamageTest, PassedTableCheckKeepsTheInUseEntry) {
+  MakeSource();
+  const QString path = Pack("kakei.bts");
+  Open(path);
+  DataFileName = path;
+  EXPECT_TRUE(form_->DBTableExistCheck());
+  EXPECT_EQ(DataFileName, path);
+  EXPECT_TRUE(QFileInfo::exists(nk::LockFileName(path)));
+  DataFileName.clear();
+}
+
+}  // namespace
