@@ -170,6 +170,7 @@ void TInvViewFrame::BuildControls() {
   connect(BaseMTypeCheckBox, &QCheckBox::clicked, this, [this] { BaseMTypeCheckBoxClick(); });
   InvestMainPanel = new TPanelEs(InvestPanel);
   InvestGrid = new TGridEs(InvestMainPanel);
+  InvestGrid->setFrameShape(QFrame::NoFrame);  // the columns fill the content width exactly
   InvestGrid->SetOptions(0);
   InvestGrid->SetScrollBars(ssNone);
   InvestGrid->SetDefaultRowHeight(nk::kInvRowHeight);
