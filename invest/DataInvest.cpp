@@ -328,6 +328,18 @@ void TDataForm::InvestTableMake(TDateTime InvestDate, const QString& BrandKey, b
   const QString dateText = FormatDateText(InvestDate);
   std::vector<WorkRec> recs;
   QHash<QString, std::pair<QString, int>> accCache;  // trade account -> currency, decimals
+  struct PostingRow {
+    QString invAcc, postRow;
+    int accIndex = -1;
+  };
+  struct BrandInfo {
+    int index = -1;
+    QString mtype;
+    long double unit = 1;
+    int dec = 0;
+  };
+  QHash<QString, PostingRow> rowCache;  // trade account | brand + position kind
+  QHash<QString, BrandInfo> brandCache;
   bool refused = false;
   {
     nk::OpenedTable trade(*TradeTable, 1);
@@ -351,11 +363,31 @@ void TDataForm::InvestTableMake(TDateTime InvestDate, const QString& BrandKey, b
       if (tradeNo.size() > 1 && tradeNo[1] != u'A' && a.Find(tradeNo) && !a.Eof() &&
           nk::KeyActNo(a.JKey()) == tradeNo)
         order = nk::KeyOrder(a.JKey());
-      QString invAcc, postRow;
-      GetInvestAccNo(d.AccNo, invAcc);
-      GetTradeAccNo(invAcc, d.Brand, d.TRType, postRow);
-      const int accIndex = postRow.isEmpty() ? -1 : AccountList->IndexOfKey(postRow);
-      const int brandIndex = BrandList->IndexOfKey(d.Brand);
+      // The posting row depends on the account, the brand and the side of the position only.
+      const QChar posKind = GetPositionKind(d.Brand, d.TRType);
+      const QString rowKey = d.AccNo + u'|' + d.Brand + posKind;
+      auto row = rowCache.find(rowKey);
+      if (row == rowCache.end()) {
+        PostingRow p;
+        GetInvestAccNo(d.AccNo, p.invAcc);
+        GetTradeAccNo(p.invAcc, d.Brand, d.TRType, p.postRow);
+        p.accIndex = p.postRow.isEmpty() ? -1 : AccountList->IndexOfKey(p.postRow);
+        row = rowCache.insert(rowKey, p);
+      }
+      auto brandIt = brandCache.find(d.Brand);
+      if (brandIt == brandCache.end()) {
+        BrandInfo b;
+        b.index = BrandList->IndexOfKey(d.Brand);
+        GetBrandMType(d.Brand, b.mtype);
+        b.unit = GetBrandUnit(d.Brand);
+        if (b.unit == 0) b.unit = 1;
+        b.dec = GetMTypeDecimals(b.mtype);
+        brandIt = brandCache.insert(d.Brand, b);
+      }
+      const QString& invAcc = row->invAcc;
+      const QString& postRow = row->postRow;
+      const int accIndex = row->accIndex;
+      const int brandIndex = brandIt->index;
       if (accIndex < 0 || brandIndex < 0) continue;
       if (accIndex > kMaxPostingIndex || brandIndex > kMaxBrandIndex) {
         // The key has room for six and four digits; a wider index would wrap into another
@@ -364,7 +396,7 @@ void TDataForm::InvestTableMake(TDateTime InvestDate, const QString& BrandKey, b
         continue;
       }
       WorkRec r;
-      r.key = Digits(accIndex, 6) + GetPositionKind(d.Brand, d.TRType) + Digits(brandIndex, 4) + d.RDate + order +
+      r.key = Digits(accIndex, 6) + posKind + Digits(brandIndex, 4) + d.RDate + order +
               tradeNo;
       r.accNo = invAcc;
       r.bAccNo = postRow;
@@ -382,15 +414,13 @@ void TDataForm::InvestTableMake(TDateTime InvestDate, const QString& BrandKey, b
         const QString m = GetAccMType(d.AccNo);
         acc = accCache.insert(d.AccNo, {m, GetMTypeDecimals(m)});
       }
-      QString brandMType;
-      GetBrandMType(d.Brand, brandMType);
-      r.bCost = ConvertMTypeValue(acc->first, brandMType, d.RDate, r.iCost);
+      const QString& brandMType = brandIt->mtype;
+      r.bCost = r.iCost.IsZero() ? Currency() : ConvertMTypeValue(acc->first, brandMType, d.RDate, r.iCost);
       r.rateA = GetMRate(acc->first, d.RDate);
       r.rateB = GetMRate(brandMType, d.RDate);
-      r.unit = GetBrandUnit(d.Brand);
-      if (r.unit == 0) r.unit = 1;
+      r.unit = brandIt->unit;
       r.dA = acc->second;
-      r.dB = GetMTypeDecimals(brandMType);
+      r.dB = brandIt->dec;
       recs.push_back(std::move(r));
     }
   }
