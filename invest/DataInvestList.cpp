@@ -52,6 +52,54 @@ Row Split(const QString& line, int fields) {
   return r;
 }
 
+// A row while the list is built: numbers stay numbers until the list is written out.
+struct LRow {
+  QString key, name, code, ract;  // fields 1, 2, 3 and 31
+  Currency c[32];     // amount fields by field number
+  double d[32] = {};  // quantity, price and ratio fields by field number
+  uint32_t set = 0;   // bit f: field f holds a number
+  int count = 0;      // fields of the row
+  // Texts by field index from 0 (0, 1, 2 and 30).
+  QString& operator[](int i) { return i == 0 ? key : i == 1 ? name : i == 2 ? code : ract; }
+  const QString& operator[](int i) const { return i == 0 ? key : i == 1 ? name : i == 2 ? code : ract; }
+};
+bool IsAmountField(int f) {
+  switch (f) {
+    case 6: case 7: case 9: case 10: case 15: case 16: case 17: case 19: case 20: case 21: case 23: case 24:
+    case 25: case 26: case 27: case 29: case 30:
+      return true;
+    default:
+      return false;
+  }
+}
+LRow NewLRow(int fields) {
+  LRow r;
+  r.count = fields;
+  return r;
+}
+Currency Cur(const LRow& r, int f) { return r.c[f]; }
+long double Dbl(const LRow& r, int f) { return r.d[f]; }
+void SetCur(LRow& r, int f, Currency v) {
+  r.c[f] = v;
+  r.set |= 1u << f;
+}
+void SetDbl(LRow& r, int f, long double v) {
+  r.d[f] = static_cast<double>(v);
+  r.set |= 1u << f;
+}
+void Unset(LRow& r, int f) { r.set &= ~(1u << f); }
+QString ToText(const LRow& r) {
+  QString out;
+  out.reserve(r.count * 8);
+  for (int f = 1; f <= r.count; ++f) {
+    if (f > 1) out += u'\t';
+    if (f <= 3) out += r[f - 1];
+    else if (f == 31) out += r.ract;
+    else if (r.set & (1u << f)) out += IsAmountField(f) ? nk::CurrencyText(r.c[f]) : nk::QuantityText(r.d[f]);
+  }
+  return out;
+}
+
 // Amount invested by a trade (field 9 and its account and base twins).
 Currency Invested(TTRType T, Currency amount, Currency cost) {
   switch (T) {
@@ -136,8 +184,44 @@ struct ListMaker {
   bool asBase;
   QString dateText;
   int keyPos, keyLen;
-  std::vector<Row> rows;
+  std::vector<LRow> rows;
   QHash<QString, PositionState> states;
+  // Facts looked up once per call: brand currency, unit and decimals; account currency and
+  // decimals; what a row key names.
+  struct BrandFacts {
+    QString mtype;
+    long double unit = 1;
+    int dec = 0;
+  };
+  QHash<QString, BrandFacts> brands;
+  QHash<QString, std::pair<QString, int>> accounts;
+  QHash<QString, KeyInfo> keys;
+  const BrandFacts& Brand(const QString& b) {
+    auto it = brands.find(b);
+    if (it == brands.end()) {
+      BrandFacts f;
+      GetBrandMType(b, f.mtype);
+      f.unit = GetBrandUnit(b);
+      if (f.unit == 0) f.unit = 1;
+      f.dec = GetMTypeDecimals(f.mtype);
+      it = brands.insert(b, f);
+    }
+    return *it;
+  }
+  const std::pair<QString, int>& Account(const QString& a) {
+    auto it = accounts.find(a);
+    if (it == accounts.end()) {
+      const QString m = GetAccMType(a);
+      it = accounts.insert(a, {m, GetMTypeDecimals(m)});
+    }
+    return *it;
+  }
+  const KeyInfo& Info(const QString& rowKey) {
+    const QString k = rowKey.mid(2, 11);
+    auto it = keys.find(k);
+    if (it == keys.end()) it = keys.insert(k, InfoOfKey(rowKey));
+    return *it;
+  }
 
   QString ListKey(const QString& rowKey) const { return rowKey.mid(keyPos - 1, keyLen); }
 
@@ -157,16 +241,17 @@ void ListMaker::AddRecord(TInvestTable& t) {
   const QString listKey = ListKey(rowKey);
   const QString date = key.mid(11, 10);
   const int dX = BaseMTypeDecimals;
-  QString brandMType, invAcc;
-  GetBrandMType(t.IBrand(), brandMType);
-  const QString accMType = GetAccMType(t.IAccNo());
+  const QString brandKey = t.IBrand();
+  const BrandFacts& bf = Brand(brandKey);
+  const QString& brandMType = bf.mtype;
+  const auto& af = Account(t.IAccNo());
+  const QString& accMType = af.first;
   const long double rateA = DataForm->GetMRate(accMType, date);
   const long double rateB = DataForm->GetMRate(brandMType, date);
   const bool valueIsBase = asBase && !IsBaseMType(brandMType);
-  const int valueDec = asBase ? dX : GetMTypeDecimals(brandMType);
-  const int accDec = GetMTypeDecimals(accMType);
-  long double unit = GetBrandUnit(t.IBrand());
-  if (unit == 0) unit = 1;
+  const int valueDec = asBase ? dX : bf.dec;
+  const int accDec = af.second;
+  const long double unit = bf.unit;
   const Currency bookBase = t.ISValueB();
   const double avgBase = t.ISBRateB();
   const Currency book = valueIsBase ? bookBase : t.ISValue();
@@ -185,7 +270,7 @@ void ListMaker::AddRecord(TInvestTable& t) {
     return;
   }
 
-  Row r = NewRow(31);
+  LRow r = NewLRow(31);
   r[0] = rowKey;
   r[1] = date;
   r[2] = t.ITrade();
@@ -203,7 +288,8 @@ void ListMaker::AddRecord(TInvestTable& t) {
   SetCur(r, 10, book);
   SetDbl(r, 11, avg);
   SetDbl(r, 12, M);
-  for (int f : {13, 14, 15, 16, 17, 23, 24, 29, 30}) r[f - 1] = QStringLiteral("0");
+  for (int f : {13, 14}) SetDbl(r, f, 0);
+  for (int f : {15, 16, 17, 23, 24, 29, 30}) SetCur(r, f, Currency());
   SetCur(r, 19, t.IICost());
   SetCur(r, 20, Invested(T, amountAcc, t.IICost()));
   SetCur(r, 21, bookAcc);
@@ -226,7 +312,7 @@ void ListMaker::AddRecord(TInvestTable& t) {
     Currency f24 = profit(amountAcc, t.IICost(), accDec, avgAcc);
     Currency f30 = profit(amountBase, costBase, dX, avgBase);
     SetDbl(r, 13, n);
-    r[13] = r[4];
+    SetDbl(r, 14, Dbl(r, 5));
     SetCur(r, 15, buyBack ? -price15 : price15);
     SetCur(r, 16, cost);
     SetCur(r, 17, buyBack ? -f17 : f17);
@@ -259,18 +345,18 @@ void ListMaker::AddRecord(TInvestTable& t) {
 
 void ListMaker::InsertHoldingRows() {
   const int dX = BaseMTypeDecimals;
-  std::vector<Row> out;
+  std::vector<LRow> out;
   out.reserve(rows.size() * 2);
   size_t i = 0;
   while (i < rows.size()) {
     const QString listKey = ListKey(rows[i][0]);
     size_t end = i;
     while (end < rows.size() && ListKey(rows[end][0]) == listKey) ++end;
-    const Row& firstRow = rows[i];
-    const Row& last = rows[end - 1];
-    Row h = NewRow(30);
+    const LRow& firstRow = rows[i];
+    const LRow& last = rows[end - 1];
+    LRow h = NewLRow(30);
     h[0] = QStringLiteral("+2") + firstRow[0].mid(2);
-    const KeyInfo k = InfoOfKey(h[0]);
+    const KeyInfo k = Info(h[0]);
     const QChar posKind = h[0].at(8);
     const bool positionKind = posKind >= u'5' && posKind <= u'8';
     if (kind == ikAccount) h[1] = GetTabField(AccountList->Strings(h[0].mid(2, 6).toInt()), 2);
@@ -279,7 +365,7 @@ void ListMaker::InsertHoldingRows() {
     Currency sums[31];
     long double signedCount = 0;
     for (size_t j = i; j < end; ++j) {
-      const Row& d = rows[j];
+      const LRow& d = rows[j];
       for (int f : {7, 9, 15, 16, 17, 19, 20, 23, 24, 25, 26, 29, 30}) sums[f] += Cur(d, f);
       const long double n = Dbl(d, 13);
       signedCount = R6(IsNegativeCountType(CodeToTRType(d[2])) ? signedCount - n : signedCount + n);
@@ -332,7 +418,7 @@ void ListMaker::InsertHoldingRows() {
       SetDbl(h, 14, signedCount != 0 ? sums[15].ToExtended() / signedCount * k.unit : 0);
     }
     SetCur(h, 6, book - Cur(h, 7));
-    h[17].clear();
+    Unset(h, 18);
     out.push_back(std::move(h));
     for (size_t j = i; j < end; ++j) out.push_back(std::move(rows[j]));
     i = end;
@@ -342,9 +428,9 @@ void ListMaker::InsertHoldingRows() {
 
 void ListMaker::InsertGroupRows() {
   const bool inBase = kind == ikBrand || asBase;
-  std::vector<Row> out;
+  std::vector<LRow> out;
   out.reserve(rows.size() + 16);
-  const auto groupOf = [&](const Row& r) {
+  const auto groupOf = [&](const LRow& r) {
     if (kind == ikBrand) return QString(r[0].at(8));
     QString inv;
     GetInvestAccNo(AccountList->Key(r[0].mid(2, 6).toInt()), inv);
@@ -355,7 +441,7 @@ void ListMaker::InsertGroupRows() {
     const QString g = groupOf(rows[i]);
     size_t end = i;
     while (end < rows.size() && groupOf(rows[end]) == g) ++end;
-    Row grp = NewRow(30);
+    LRow grp = NewLRow(30);
     grp[0] = QStringLiteral("-1") + rows[i][0].mid(2);
     if (kind == ikAccount) {
       grp[1] = GetAccName(g, 3);
@@ -384,7 +470,7 @@ void ListMaker::InsertGroupRows() {
 }
 
 void ListMaker::InsertTotalRows() {
-  const auto totalOf = [&](const Row& r) -> QString {
+  const auto totalOf = [&](const LRow& r) -> QString {
     if (kind == ikAccount) return QStringLiteral("TOTAL");
     switch (r[0].at(8).unicode()) {
       case u'5': return QStringLiteral("TOTAL(信用売り)");
@@ -394,7 +480,7 @@ void ListMaker::InsertTotalRows() {
       default: return QStringLiteral("TOTAL(現物取引)");
     }
   };
-  std::vector<Row> out;
+  std::vector<LRow> out;
   out.reserve(rows.size() + 8);
   size_t i = 0;
   while (i < rows.size()) {
@@ -406,7 +492,7 @@ void ListMaker::InsertTotalRows() {
       if (rows[j][0].at(1) != u'1') continue;
       for (int f : {25, 26, 27, 29, 30}) s[f] += Cur(rows[j], f);
     }
-    Row tot = NewRow(18);
+    LRow tot = NewLRow(18);
     tot[0] = QStringLiteral(".1") + rows[end - 1][0].mid(2);
     tot[1] = name;
     SetCur(tot, 7, s[25]);
@@ -433,7 +519,7 @@ bool ReturnDetailType(TTRType T) {
 
 void ListMaker::ReturnPass() {
   Currency invested;
-  for (Row& r : rows) {
+  for (LRow& r : rows) {
     const QStringView head = QStringView(r[0]).left(2);
     if (head == u"+2") {
       invested = Cur(r, 9);
@@ -456,6 +542,7 @@ void TDataForm::InvestListMake(TInvKind InvKind, TInvMode InvMode, TDateTime Inv
   TInvestTable& t = InvKind == ikAccount ? *InvestATable : *InvestBTable;
   {
     nk::OpenedTable open(t, 1);
+    m.rows.reserve(static_cast<size_t>(t.RecordCount()));
     for (t.First(); !t.Eof(); t.Next()) m.AddRecord(t);
   }
   if (m.rows.empty()) return;
@@ -467,7 +554,7 @@ void TDataForm::InvestListMake(TInvKind InvKind, TInvMode InvMode, TDateTime Inv
   m.ReturnPass();
   QStringList lines;
   lines.reserve(static_cast<qsizetype>(m.rows.size()));
-  for (const Row& r : m.rows) lines << r.join(u'\t');
+  for (const LRow& r : m.rows) lines << ToText(r);
   InvestList.Assign(lines);
 }
 
