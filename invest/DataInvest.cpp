@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "controls/ProgBar.h"
@@ -272,32 +273,49 @@ bool RunPass(const std::vector<WorkRec*>& order, int groupPos, int groupLen, Pas
 
 QString Digits(int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QChar(u'0')); }
 
+// Copies an ASCII text into a NUL-terminated record field (keys, codes and dates are ASCII).
+template <size_t N>
+void PutAscii(char (&field)[N], const QString& text) {
+  const qsizetype n = std::min<qsizetype>(text.size(), static_cast<qsizetype>(N) - 1);
+  for (qsizetype i = 0; i < n; ++i) field[i] = static_cast<char>(text[i].unicode());
+  field[n] = '\0';
+}
+
+// Writes the records in key order into the freshly created table: appended without an index,
+// which is then built in one pass over the sorted keys (equal keys keep their slot order).
 void WriteRecords(TInvestTable& t, const std::vector<WorkRec*>& order) {
-  nk::OpenedTable open(t, 1);
-  for (const WorkRec* r : order) {
-    t.Append();
-    t.SetIKey(r->key);
-    t.SetIAccNo(r->accNo);
-    t.SetIBAccNo(r->bAccNo);
-    t.SetIBrand(r->brand);
-    t.SetITrade(TRTypeToCode(r->type));
-    t.SetIRActNo(r->rActNo);
-    t.SetIBCount(r->bCount);
-    t.SetIBBRate(r->bBRate);
-    t.SetIIValue(r->iValue);
-    t.SetIBValue(r->bValue);
-    t.SetIICost(r->iCost);
-    t.SetIBCost(r->bCost);
-    t.SetISCount(r->sCount);
-    t.SetISValue(r->sValue);
-    t.SetISValueA(r->sValueA);
-    t.SetISValueB(r->sValueB);
-    t.SetISBRate(r->sBRate);
-    t.SetISBRateA(r->sBRateA);
-    t.SetISBRateB(r->sBRateB);
-    t.SetIPCount(r->pCount);
-    t.Post();
+  t.SetRecordSize(static_cast<int>(sizeof(TInvRec)));
+  static_cast<TBTree&>(t).CreateTable({0});
+  {
+    nk::OpenedTable open(t, 0);
+    for (const WorkRec* r : order) {
+      t.Append();
+      TInvRec& rec = *t.pRec;
+      std::memset(&rec, 0, sizeof rec);
+      PutAscii(rec.IKey, r->key);
+      PutAscii(rec.IAccNo, r->accNo);
+      PutAscii(rec.IBAccNo, r->bAccNo);
+      PutAscii(rec.IBrand, r->brand);
+      PutAscii(rec.ITrade, TRTypeToCode(r->type));
+      PutAscii(rec.IRActNo, r->rActNo);
+      rec.IBCount = r->bCount;
+      rec.IBBRate = r->bBRate;
+      rec.IIValue = r->iValue;
+      rec.IBValue = r->bValue;
+      rec.IICost = r->iCost;
+      rec.IBCost = r->bCost;
+      rec.ISCount = r->sCount;
+      rec.ISValue = r->sValue;
+      rec.ISValueA = r->sValueA;
+      rec.ISValueB = r->sValueB;
+      rec.ISBRate = r->sBRate;
+      rec.ISBRateA = r->sBRateA;
+      rec.ISBRateB = r->sBRateB;
+      rec.IPCount = r->pCount;
+      t.Post();
+    }
   }
+  t.CreateIndex();
 }
 
 // Progress window for the full rebuild; closed on every way out.
