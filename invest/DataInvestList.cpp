@@ -14,6 +14,8 @@
 #include <QHash>
 
 #include <array>
+#include <deque>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -40,12 +42,6 @@ Currency Cur(const Row& r, int f) { return f <= r.size() ? Currency::FromDouble(
 long double Dbl(const Row& r, int f) { return f <= r.size() ? ParseFloat(r[f - 1]) : 0; }
 void SetCur(Row& r, int f, Currency v) { r[f - 1] = nk::CurrencyText(v); }
 void SetDbl(Row& r, int f, long double v) { r[f - 1] = nk::QuantityText(static_cast<double>(v)); }
-Row NewRow(int fields) {
-  Row r;
-  r.reserve(fields);
-  for (int i = 0; i < fields; ++i) r << QString();
-  return r;
-}
 Row Split(const QString& line, int fields) {
   Row r = line.split(u'\t');
   while (r.size() < fields) r << QString();
@@ -72,11 +68,6 @@ bool IsAmountField(int f) {
       return false;
   }
 }
-LRow NewLRow(int fields) {
-  LRow r;
-  r.count = fields;
-  return r;
-}
 Currency Cur(const LRow& r, int f) { return r.c[f]; }
 long double Dbl(const LRow& r, int f) { return r.d[f]; }
 void SetCur(LRow& r, int f, Currency v) {
@@ -88,6 +79,18 @@ void SetDbl(LRow& r, int f, long double v) {
   r.set |= 1u << f;
 }
 void Unset(LRow& r, int f) { r.set &= ~(1u << f); }
+// The general float text with 15 significant digits (as the quantity texts elsewhere), written
+// straight into the row: a list has tens of thousands of rows of twenty numbers each.
+void AppendDouble(QString& out, double v) {
+  if (v == 0) {
+    out += u'0';
+    return;
+  }
+  char buf[40];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  out += QLatin1String(buf, static_cast<qsizetype>(res.ptr - buf));
+}
+
 QString ToText(const LRow& r) {
   QString out;
   out.reserve(r.count * 8);
@@ -95,7 +98,9 @@ QString ToText(const LRow& r) {
     if (f > 1) out += u'\t';
     if (f <= 3) out += r[f - 1];
     else if (f == 31) out += r.ract;
-    else if (r.set & (1u << f)) out += IsAmountField(f) ? nk::CurrencyText(r.c[f]) : nk::QuantityText(r.d[f]);
+    else if (!(r.set & (1u << f))) continue;
+    else if (IsAmountField(f)) out += nk::CurrencyText(r.c[f]);
+    else AppendDouble(out, r.d[f]);
   }
   return out;
 }
@@ -139,10 +144,12 @@ KeyInfo InfoOfKey(const QString& Key) {
 
 }  // namespace
 
-void InvestValueCalc(const QString& Key, const QString& SDate, bool AsBase, int& ValueDec, int& AccDec, double Count,
-                     double& Price, Currency& MV, Currency& MVAcc, Currency& MVBase, Currency Cost, Currency& CostAcc,
-                     Currency& CostBase) {
-  const KeyInfo k = InfoOfKey(Key);
+namespace {
+
+// InvestValueCalc for a key whose facts are known.
+void ValueCalc(const KeyInfo& k, const QString& SDate, bool AsBase, int& ValueDec, int& AccDec, double Count,
+               double& Price, Currency& MV, Currency& MVAcc, Currency& MVBase, Currency Cost, Currency& CostAcc,
+               Currency& CostBase) {
   const long double rateA = DataForm->GetMRate(k.accMType, SDate);
   const long double rateB = DataForm->GetMRate(k.brandMType, SDate);
   const bool brandIsBase = IsBaseMType(k.brandMType);
@@ -169,6 +176,14 @@ void InvestValueCalc(const QString& Key, const QString& SDate, bool AsBase, int&
   }
 }
 
+}  // namespace
+
+void InvestValueCalc(const QString& Key, const QString& SDate, bool AsBase, int& ValueDec, int& AccDec, double Count,
+                     double& Price, Currency& MV, Currency& MVAcc, Currency& MVBase, Currency Cost, Currency& CostAcc,
+                     Currency& CostBase) {
+  ValueCalc(InfoOfKey(Key), SDate, AsBase, ValueDec, AccDec, Count, Price, MV, MVAcc, MVBase, Cost, CostAcc, CostBase);
+}
+
 namespace {
 
 // Latest state of a position holding (imHolder), by list key.
@@ -179,12 +194,18 @@ struct PositionState {
 };
 
 struct ListMaker {
-  TInvKind kind;
-  TInvMode mode;
-  bool asBase;
+  TInvKind kind = ikAccount;
+  TInvMode mode = imHolder;
+  bool asBase = false;
   QString dateText;
-  int keyPos, keyLen;
-  std::vector<LRow> rows;
+  int keyPos = 3, keyLen = 6;
+  std::deque<LRow> pool;     // every row made, at a fixed address
+  std::vector<LRow*> rows;   // the list in order
+  LRow& Make(int fields) {
+    pool.emplace_back();
+    pool.back().count = fields;
+    return pool.back();
+  }
   QHash<QString, PositionState> states;
   // Facts looked up once per call: brand currency, unit and decimals; account currency and
   // decimals; what a row key names.
@@ -265,12 +286,12 @@ void ListMaker::AddRecord(TInvestTable& t) {
   if (mode != imRealDec && M == 0) {
     if (IsOpeningType(T)) return;
     const QString closes = t.IRActNo();
-    for (int i = static_cast<int>(rows.size()) - 1; i >= 0 && ListKey(rows[i][0]) == listKey; --i)
-      if ((T != ttBuyBack && T != ttSellBack) || rows[i][30] == closes) rows.erase(rows.begin() + i);
+    for (int i = static_cast<int>(rows.size()) - 1; i >= 0 && ListKey((*rows[i])[0]) == listKey; --i)
+      if ((T != ttBuyBack && T != ttSellBack) || (*rows[i])[30] == closes) rows.erase(rows.begin() + i);
     return;
   }
 
-  LRow r = NewLRow(31);
+  LRow& r = Make(31);
   r[0] = rowKey;
   r[1] = date;
   r[2] = t.ITrade();
@@ -324,7 +345,7 @@ void ListMaker::AddRecord(TInvestTable& t) {
     int vDec = 0, aDec = 0;
     double price = -1;
     Currency mv, mvAcc, mvBase, costAcc, costBaseV;
-    InvestValueCalc(rowKey, dateText, asBase, vDec, aDec, M, price, mv, mvAcc, mvBase, Currency(), costAcc, costBaseV);
+    ValueCalc(Info(rowKey), dateText, asBase, vDec, aDec, M, price, mv, mvAcc, mvBase, Currency(), costAcc, costBaseV);
     Currency f17 = mv - RV(valueDec, M * avg / unit);
     Currency f24 = mvAcc - RV(accDec, M * avgAcc / unit);
     Currency f30 = mvBase - RV(dX, M * avgBase / unit);
@@ -340,21 +361,21 @@ void ListMaker::AddRecord(TInvestTable& t) {
     SetCur(r, 29, mvBase);
     SetCur(r, 30, f30);
   }
-  rows.push_back(std::move(r));
+  rows.push_back(&r);
 }
 
 void ListMaker::InsertHoldingRows() {
   const int dX = BaseMTypeDecimals;
-  std::vector<LRow> out;
-  out.reserve(rows.size() * 2);
+  std::vector<LRow*> out;
+  out.reserve(rows.size() + rows.size() / 2 + 8);
   size_t i = 0;
   while (i < rows.size()) {
-    const QString listKey = ListKey(rows[i][0]);
+    const QString listKey = ListKey((*rows[i])[0]);
     size_t end = i;
-    while (end < rows.size() && ListKey(rows[end][0]) == listKey) ++end;
-    const LRow& firstRow = rows[i];
-    const LRow& last = rows[end - 1];
-    LRow h = NewLRow(30);
+    while (end < rows.size() && ListKey((*rows[end])[0]) == listKey) ++end;
+    const LRow& firstRow = *rows[i];
+    const LRow& last = *rows[end - 1];
+    LRow& h = Make(30);
     h[0] = QStringLiteral("+2") + firstRow[0].mid(2);
     const KeyInfo k = Info(h[0]);
     const QChar posKind = h[0].at(8);
@@ -365,7 +386,7 @@ void ListMaker::InsertHoldingRows() {
     Currency sums[31];
     long double signedCount = 0;
     for (size_t j = i; j < end; ++j) {
-      const LRow& d = rows[j];
+      const LRow& d = *rows[j];
       for (int f : {7, 9, 15, 16, 17, 19, 20, 23, 24, 25, 26, 29, 30}) sums[f] += Cur(d, f);
       const long double n = Dbl(d, 13);
       signedCount = R6(IsNegativeCountType(CodeToTRType(d[2])) ? signedCount - n : signedCount + n);
@@ -403,8 +424,7 @@ void ListMaker::InsertHoldingRows() {
       int valueDec = 0, accDec = 0;
       double price = -1;
       Currency mv, mvAcc, mvBase, costAcc, costBase;
-      InvestValueCalc(h[0], dateText, asBase, valueDec, accDec, S, price, mv, mvAcc, mvBase, Currency(), costAcc,
-                      costBase);
+      ValueCalc(k, dateText, asBase, valueDec, accDec, S, price, mv, mvAcc, mvBase, Currency(), costAcc, costBase);
       SetDbl(h, 12, S);
       SetDbl(h, 13, S);
       SetDbl(h, 14, price);
@@ -419,8 +439,8 @@ void ListMaker::InsertHoldingRows() {
     }
     SetCur(h, 6, book - Cur(h, 7));
     Unset(h, 18);
-    out.push_back(std::move(h));
-    for (size_t j = i; j < end; ++j) out.push_back(std::move(rows[j]));
+    out.push_back(&h);
+    for (size_t j = i; j < end; ++j) out.push_back(rows[j]);
     i = end;
   }
   rows = std::move(out);
@@ -428,7 +448,7 @@ void ListMaker::InsertHoldingRows() {
 
 void ListMaker::InsertGroupRows() {
   const bool inBase = kind == ikBrand || asBase;
-  std::vector<LRow> out;
+  std::vector<LRow*> out;
   out.reserve(rows.size() + 16);
   const auto groupOf = [&](const LRow& r) {
     if (kind == ikBrand) return QString(r[0].at(8));
@@ -438,11 +458,11 @@ void ListMaker::InsertGroupRows() {
   };
   size_t i = 0;
   while (i < rows.size()) {
-    const QString g = groupOf(rows[i]);
+    const QString g = groupOf(*rows[i]);
     size_t end = i;
-    while (end < rows.size() && groupOf(rows[end]) == g) ++end;
-    LRow grp = NewLRow(30);
-    grp[0] = QStringLiteral("-1") + rows[i][0].mid(2);
+    while (end < rows.size() && groupOf(*rows[end]) == g) ++end;
+    LRow& grp = Make(30);
+    grp[0] = QStringLiteral("-1") + (*rows[i])[0].mid(2);
     if (kind == ikAccount) {
       grp[1] = GetAccName(g, 3);
     } else {
@@ -453,8 +473,8 @@ void ListMaker::InsertGroupRows() {
     }
     Currency s[31];
     for (size_t j = i; j < end; ++j) {
-      if (!rows[j][0].startsWith(u'+') || rows[j][0].at(1) != u'2') continue;
-      for (int f : {19, 20, 21, 23, 24, 25, 26, 27, 29, 30}) s[f] += Cur(rows[j], f);
+      if (!(*rows[j])[0].startsWith(u'+') || (*rows[j])[0].at(1) != u'2') continue;
+      for (int f : {19, 20, 21, 23, 24, 25, 26, 27, 29, 30}) s[f] += Cur(*rows[j], f);
     }
     const int src[5] = {7, 9, 10, 15, 17};
     const int base[5] = {25, 26, 27, 29, 30};
@@ -462,8 +482,8 @@ void ListMaker::InsertGroupRows() {
     for (int x = 0; x < 5; ++x) SetCur(grp, src[x], inBase ? s[base[x]] : s[acc[x]]);
     SetCur(grp, 6, Cur(grp, 10) - Cur(grp, 7));
     for (int f : base) SetCur(grp, f, s[f]);
-    out.push_back(std::move(grp));
-    for (size_t j = i; j < end; ++j) out.push_back(std::move(rows[j]));
+    out.push_back(&grp);
+    for (size_t j = i; j < end; ++j) out.push_back(rows[j]);
     i = end;
   }
   rows = std::move(out);
@@ -480,20 +500,20 @@ void ListMaker::InsertTotalRows() {
       default: return QStringLiteral("TOTAL(現物取引)");
     }
   };
-  std::vector<LRow> out;
+  std::vector<LRow*> out;
   out.reserve(rows.size() + 8);
   size_t i = 0;
   while (i < rows.size()) {
-    const QString name = totalOf(rows[i]);
+    const QString name = totalOf(*rows[i]);
     size_t end = i;
-    while (end < rows.size() && totalOf(rows[end]) == name) ++end;
+    while (end < rows.size() && totalOf(*rows[end]) == name) ++end;
     Currency s[31];
     for (size_t j = i; j < end; ++j) {
-      if (rows[j][0].at(1) != u'1') continue;
-      for (int f : {25, 26, 27, 29, 30}) s[f] += Cur(rows[j], f);
+      if ((*rows[j])[0].at(1) != u'1') continue;
+      for (int f : {25, 26, 27, 29, 30}) s[f] += Cur(*rows[j], f);
     }
-    LRow tot = NewLRow(18);
-    tot[0] = QStringLiteral(".1") + rows[end - 1][0].mid(2);
+    LRow& tot = Make(18);
+    tot[0] = QStringLiteral(".1") + (*rows[end - 1])[0].mid(2);
     tot[1] = name;
     SetCur(tot, 7, s[25]);
     SetCur(tot, 9, s[26]);
@@ -501,8 +521,8 @@ void ListMaker::InsertTotalRows() {
     SetCur(tot, 15, s[29]);
     SetCur(tot, 17, s[30]);
     SetCur(tot, 6, s[27] - s[25]);
-    for (size_t j = i; j < end; ++j) out.push_back(std::move(rows[j]));
-    out.push_back(std::move(tot));
+    for (size_t j = i; j < end; ++j) out.push_back(rows[j]);
+    out.push_back(&tot);
     i = end;
   }
   rows = std::move(out);
@@ -519,7 +539,8 @@ bool ReturnDetailType(TTRType T) {
 
 void ListMaker::ReturnPass() {
   Currency invested;
-  for (LRow& r : rows) {
+  for (LRow* row : rows) {
+    LRow& r = *row;
     const QStringView head = QStringView(r[0]).left(2);
     if (head == u"+2") {
       invested = Cur(r, 9);
@@ -534,7 +555,11 @@ void ListMaker::ReturnPass() {
 
 void TDataForm::InvestListMake(TInvKind InvKind, TInvMode InvMode, TDateTime InvestDate, TStringListEs& InvestList,
                                bool BaseMTypeChecked, QChar ListLevel) {
-  ListMaker m{InvKind, InvMode, BaseMTypeChecked, FormatDateText(InvestDate), 3, 6, {}, {}};
+  ListMaker m;
+  m.kind = InvKind;
+  m.mode = InvMode;
+  m.asBase = BaseMTypeChecked;
+  m.dateText = FormatDateText(InvestDate);
   if (InvKind == ikBrand) m.keyPos = 9, m.keyLen = 5;
   InvestList.KeyPos = m.keyPos;
   InvestList.KeyLen = m.keyLen;
@@ -554,7 +579,7 @@ void TDataForm::InvestListMake(TInvKind InvKind, TInvMode InvMode, TDateTime Inv
   m.ReturnPass();
   QStringList lines;
   lines.reserve(static_cast<qsizetype>(m.rows.size()));
-  for (const LRow& r : m.rows) lines << ToText(r);
+  for (const LRow* r : m.rows) lines << ToText(*r);
   InvestList.Assign(lines);
 }
 
@@ -564,6 +589,7 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
   const int dX = BaseMTypeDecimals;
   const bool inBase = InvKind == ikBrand || BaseMTypeChecked;
   // 1. Detail and holding rows, from the bottom.
+  QHash<QString, KeyInfo> infos;  // row key characters 3-13 -> what they name
   double qty = 0;
   Currency sMV, sCost, sProfit, sMVAcc, sProfitAcc, sMVBase, sProfitBase;
   for (int i = InvestList.Count() - 1; i >= 0; --i) {
@@ -573,13 +599,14 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
     const QChar level = key.at(1);
     const QChar pk = key.at(8);
     const bool positionKind = pk >= u'5' && pk <= u'8';
-    const KeyInfo k = InfoOfKey(key);
+    auto known = infos.find(key.mid(2, 11));
+    if (known == infos.end()) known = infos.insert(key.mid(2, 11), InfoOfKey(key));
+    const KeyInfo& k = *known;
     const auto value = [&](double n, Currency cost, Currency& mv, Currency& mvAcc, Currency& mvBase, Currency& p,
                            Currency& pAcc, Currency& pBase, double& price) {
       int valueDec = 0, accDec = 0;
       Currency costAcc, costBase;
-      InvestValueCalc(key, sdate, BaseMTypeChecked, valueDec, accDec, n, price, mv, mvAcc, mvBase, cost, costAcc,
-                      costBase);
+      ValueCalc(k, sdate, BaseMTypeChecked, valueDec, accDec, n, price, mv, mvAcc, mvBase, cost, costAcc, costBase);
       p = mv - cost - RV(valueDec, n * Dbl(r, 11) / k.unit);
       pAcc = mvAcc - costAcc - RV(accDec, n * Dbl(r, 22) / k.unit);
       pBase = mvBase - costBase - RV(dX, n * Dbl(r, 28) / k.unit);
