@@ -126,14 +126,14 @@ bool RunPass(const std::vector<WorkRec*>& order, int groupPos, int groupLen, Pas
   QHash<QString, OpenPosition> open;
   std::vector<WorkRec*> opened;
   bool changed = false;
-  QString group;
+  QStringView group;
   bool first = true;
   double Q = 0;
   Currency bB, bA, bX;
   for (WorkRec* rp : order) {
     WorkRec& r = *rp;
     if (mode == PassMode::Move && !moves.accounts.contains(r.accNo)) continue;
-    const QString g = r.key.mid(groupPos, groupLen);
+    const QStringView g = QStringView(r.key).mid(groupPos, groupLen);
     if (first || g != group) {
       Q = 0;
       bB = bA = bX = Currency();
@@ -271,7 +271,12 @@ bool RunPass(const std::vector<WorkRec*>& order, int groupPos, int groupLen, Pas
   return changed;
 }
 
-QString Digits(int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QChar(u'0')); }
+// n (not negative) as width decimal digits with leading zeros.
+QString Digits(int n, int width) {
+  QString out(width, u'0');
+  for (int i = width - 1; i >= 0 && n > 0; --i, n /= 10) out[i] = QChar(u'0' + n % 10);
+  return out;
+}
 
 // Copies an ASCII text into a NUL-terminated record field (keys, codes and dates are ASCII).
 template <size_t N>
@@ -291,7 +296,7 @@ void WriteRecords(TInvestTable& t, const std::vector<WorkRec*>& order) {
     for (const WorkRec* r : order) {
       t.Append();
       TInvRec& rec = *t.pRec;
-      std::memset(&rec, 0, sizeof rec);
+      rec = TInvRec{};
       PutAscii(rec.IKey, r->key);
       PutAscii(rec.IAccNo, r->accNo);
       PutAscii(rec.IBAccNo, r->bAccNo);
