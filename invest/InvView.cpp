@@ -178,6 +178,17 @@ void TInvViewFrame::BuildControls() {
   InvestGrid->OnDrawCell = [this](QObject* s, int c, int r, const TRect& rect, TGridDrawState st) {
     InvestGridDrawCell(s, c, r, rect, st);
   };
+  // The row of the current cell while the grid has the focus (-1 after it left); the rows that
+  // lose and get it are repainted.
+  const auto focusRow = [this](int row) {
+    if (row == CurrentRow) return;
+    if (CurrentRow >= 0) InvestGrid->InvalidateRow(CurrentRow);
+    CurrentRow = row;
+    if (row >= 0) InvestGrid->InvalidateRow(row);
+  };
+  InvestGrid->OnEnter = [this, focusRow](QObject*) { focusRow(InvestGrid->Row()); };
+  InvestGrid->OnClick = [this, focusRow](QObject*) { focusRow(InvestGrid->Row()); };
+  InvestGrid->OnExit = [focusRow](QObject*) { focusRow(-1); };
   InvestGrid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState s, int x, int y) { GridMouseDown(b, s, x, y); };
   InvestGrid->OnMouseMove = [this](QObject*, TShiftState s, int x, int y) { GridMouseMove(s, x, y); };
   InvestGrid->OnMouseUp = [this](QObject*, TMouseButton b, TShiftState s, int x, int y) { GridMouseUp(b, s, x, y); };
@@ -282,6 +293,8 @@ void TInvViewFrame::RateChange(QObject*) {
   const bool fresh = FReshowFresh && HDateEdit->AsDateTime() == InvestDate;
   FReshowFresh = false;
   if (fresh) return;
+  // The date in the field is taken again; a field left unreadable keeps the date shown last.
+  if (HDateEdit->AsDateTime() == 0) HDateEdit->SetAsDateTime(InvestDate);
   InvestDate = 0;
   DateEditExit();
 }
@@ -461,7 +474,8 @@ QString TInvViewFrame::RowText(int gridRow) const {
 }
 
 void TInvViewFrame::InvestGridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect, unsigned) {
-  if (!IsListType(InvType)) return;
+  // Cells are drawn only while the main window shows this view with a list.
+  if (FrameType != ftViewer || ViewType != vtInv || !IsListType(InvType)) return;
   TCanvas* cv = InvestGrid->Canvas();
   if (!cv) return;
   const TFieldInfo& f = InvFieldInfo[InvType];

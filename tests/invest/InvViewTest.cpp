@@ -37,6 +37,8 @@ class InvViewTest : public InvestFixture {
     BaseMTypeSymbol = QStringLiteral("円");
     SetColorScheme(0, 0);
     nk::SetProgBarWindowless(true);
+    FrameType = ftViewer;  // the main window shows the investment view
+    ViewType = vtInv;
     // Realistic names: two accounts, yen stocks and a dollar fund.
     BrandList->Assign(Rows({u"10001|トヨタ自動車|7203|0|JP|1|0|0", u"10002|ソニーグループ|6758|0|JP|1|0|0",
                             u"20001|米国株ファンド|F01|0|US|0|1|1", u"30001|債券Ｘ|B01|0||2|0|",
@@ -222,6 +224,12 @@ TEST_F(InvViewTest, ARateNoticeRightAfterAReshowDoesNotRebuildTheSameDateAgain) 
   Run({[] {}});
   frame_->OnRateChanged(frame_);
   EXPECT_EQ(frame_->RebuildCount(), before + 2);
+  // With the field emptied the date shown last stays, never day 0.
+  const TDateTime shown = frame_->InvestDate;
+  frame_->HDateEdit->clear();
+  frame_->OnRateChanged(frame_);
+  EXPECT_EQ(frame_->InvestDate, shown);
+  EXPECT_EQ(frame_->HDateEdit->AsDateTime(), shown);
 }
 
 TEST_F(InvViewTest, ADataSetWithoutTradesShowsOneEmptyRow) {
