@@ -1,6 +1,7 @@
 #include "invest/InvestCalls.h"
 
 #include "platform/MessageDlg.h"
+#include "store/Data.h"
 
 namespace nk {
 
@@ -8,10 +9,16 @@ namespace {
 
 InvestCalls MakeDefaults() {
   InvestCalls c;
-  c.InvestTableMake = [](TDateTime, const QString&) {};
-  c.GetInvestCount = [](const QString&, const QString&, const QString&) { return 0.0; };
-  c.GetInvestChargeCount = [](TDateTime, const QString&, const QString&, TTRType, const QString&,
-                              QStringList& chargeList) {
+  // The data module's work tables; without a data module nothing is held.
+  c.InvestTableMake = [](TDateTime investDate, const QString& brandKey) {
+    if (DataForm != nullptr) DataForm->InvestTableMake(investDate, brandKey, false);
+  };
+  c.GetInvestCount = [](const QString& accNo, const QString& brand, const QString& iActNo) {
+    return DataForm != nullptr ? DataForm->GetInvestCount(accNo, brand, iActNo) : 0.0;
+  };
+  c.GetInvestChargeCount = [](TDateTime tradeDate, const QString& accNo, const QString& brand, TTRType type,
+                              const QString& iActNo, QStringList& chargeList) {
+    if (DataForm != nullptr) return DataForm->GetInvestChargeCount(tradeDate, accNo, brand, type, iActNo, chargeList);
     chargeList.clear();
     return 0.0;
   };

@@ -428,6 +428,25 @@ class TDataForm : public QObject {
   void BaseViewDisp(const TStringListEs& AccList, const TStringListEs& CatList, TDispUnit DispUnit, Integer ColSize,
                     std::span<const TDateTime> DateL);
 
+  // ---- investment work tables and lists (invest/DataInvest.cpp, invest/DataInvestList.cpp) ----
+  // Rebuilds InvestATable and InvestBTable from the trades dated up to InvestDate: one record per
+  // trade in each, with the holding's running quantity, books and moving averages after it.
+  // BrandKey (position kind + brand key) limits them to that position; IsProgBar shows the
+  // progress window while the trades are read (not with a BrandKey).
+  void InvestTableMake(TDateTime InvestDate, const QString& BrandKey, bool IsProgBar);
+  // Quantity of Brand in the spot row of investment account AccNo, without trade IActNo.
+  double GetInvestCount(const QString& AccNo, const QString& Brand, const QString& IActNo);
+  // Open quantity that a ttBuyBack or ttSellBack of Brand in AccNo on TradeDate can close;
+  // ChargeList gets one display line per open position.
+  double GetInvestChargeCount(TDateTime TradeDate, const QString& AccNo, const QString& Brand, TTRType PTRType,
+                              const QString& IActNo, QStringList& ChargeList);
+  // The holdings (imHolder) or realised (imRealDec) list by account or by brand from the work
+  // tables; ListLevel '0' adds group and total rows, '2' leaves them out.
+  void InvestListMake(TInvKind InvKind, TInvMode InvMode, TDateTime InvestDate, TStringListEs& InvestList,
+                      bool BaseMTypeChecked, QChar ListLevel);
+  // Recomputes market values and profits of an edited holdings list (the forecast).
+  void InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateTime InvestDate, TStringListEs& InvestList);
+
  private:
   // The open itself; NKDataLoad turns whatever it raises into a refused open.
   bool LoadDataSet(QString& SDataFile);

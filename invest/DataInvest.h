@@ -1,0 +1,50 @@
+#pragma once
+// Shared pieces of the investment computations: the valuation of a quantity of one brand at an
+// evaluation date in three currencies, and the rounding rules both the work tables and the lists
+// use.
+//
+// Work-table key (InvestATable orders by characters 1-37, InvestBTable by 7-37):
+//   1-6    index of the posting row in AccountList, six digits
+//   7      position kind ("1".."4" brand kind, "5"/"7" short, "6"/"8" long positions)
+//   8-11   index of the brand in BrandList, four digits
+//   12-21  trade date "yyyy/mm/dd"
+//   22-25  order of the trade's journal line within its date ("0000" for starting holdings)
+//   26-37  trade number (journal main number + "0000", or investment account + counter)
+// List row key (field 1 of a list row): state, level, then characters 1-11 of a work-table key.
+#include <QString>
+
+#include "platform/Currency.h"
+#include "store/TypeDef.h"
+
+namespace nk::invest {
+
+// RoundValue at Dec decimals (the data set's rounding mode) as an amount.
+Currency RV(int Dec, long double X);
+// RoundHalfUp at 6 decimals: every quantity after each change.
+double R6(long double X);
+// A / B, 0 when B is 0 (a missing rate or an empty holding never divides by zero).
+long double SafeDiv(long double A, long double B);
+
+// The six trade types that open or close a margin or financial-product position.
+bool IsPositionType(TTRType T);
+// The four that open one.
+bool IsOpeningType(TTRType T);
+// Types whose quantity counts negative in a holding's quantity sum.
+bool IsNegativeCountType(TTRType T);
+// Realised trades: sales, income and closings.
+bool IsRealisedType(TTRType T);
+
+// Largest indexes the work-table key can hold.
+inline constexpr int kMaxPostingIndex = 999999;
+inline constexpr int kMaxBrandIndex = 9999;
+
+}  // namespace nk::invest
+
+// Values Count units of the brand of row key Key (state, level, posting-row index, position
+// kind, brand index) at SDate ("yyyy/mm/dd"). A negative Price becomes the stored price at SDate
+// (in the base currency when AsBase and the brand is foreign). MV is in the value currency
+// (ValueDec decimals), MVAcc in the account's (AccDec), MVBase in the base currency; Cost, in the
+// value currency, is converted into CostAcc and CostBase.
+void InvestValueCalc(const QString& Key, const QString& SDate, bool AsBase, int& ValueDec, int& AccDec, double Count,
+                     double& Price, Currency& MV, Currency& MVAcc, Currency& MVBase, Currency Cost, Currency& CostAcc,
+                     Currency& CostBase);

@@ -1,0 +1,703 @@
+// The holdings and performance lists of the investment analysis, built from the work tables
+// (invest/DataInvest.cpp), and the forecast recomputation over an edited holdings list.
+//
+// A list row is a TAB text; field 1 is the row key (state, level, first eleven characters of the
+// work-table key):
+//   ".3" detail row, one trade          31 fields
+//   "+2" holding row, one posting row (by account) or one position (by brand)   30 fields
+//   "-1" group row, one investment account or one position kind                 30 fields
+//   ".1" total row                      18 fields
+// Fields 4-18 are shown in the value currency (the brand's, or the base currency when asked and
+// the brand is foreign), 19-24 repeat 7, 9, 10, 11, 15, 17 in the account's currency, 25-30 in
+// the base currency. Numbers are written with "." whatever the user's settings: quantities,
+// prices and ratios as general float text, amounts with up to four decimals.
+#include <QHash>
+
+#include <array>
+#include <deque>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "controls/TStringListEs.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueNames.h"
+#include "data/CatalogueTree.h"
+#include "data/Journal.h"
+#include "data/MoneyConvert.h"
+#include "data/RegisterRows.h"
+#include "invest/DataInvest.h"
+#include "store/Data.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/TypeDef.h"
+
+using namespace nk::invest;
+
+namespace {
+
+using Row = QStringList;  // fields, index 0 = field 1
+
+Currency Cur(const Row& r, int f) { return f <= r.size() ? Currency::FromDouble(ParseFloat(r[f - 1])) : Currency(); }
+long double Dbl(const Row& r, int f) { return f <= r.size() ? ParseFloat(r[f - 1]) : 0; }
+void SetCur(Row& r, int f, Currency v) { r[f - 1] = nk::CurrencyText(v); }
+void SetDbl(Row& r, int f, long double v) { r[f - 1] = nk::QuantityText(static_cast<double>(v)); }
+Row Split(const QString& line, int fields) {
+  Row r = line.split(u'\t');
+  while (r.size() < fields) r << QString();
+  return r;
+}
+
+// A row while the list is built: numbers stay numbers until the list is written out.
+struct LRow {
+  QString key, name, code, ract;  // fields 1, 2, 3 and 31
+  Currency c[32];     // amount fields by field number
+  double d[32] = {};  // quantity, price and ratio fields by field number
+  uint32_t set = 0;   // bit f: field f holds a number
+  int count = 0;      // fields of the row
+  // Texts by field index from 0 (0, 1, 2 and 30).
+  QString& operator[](int i) { return i == 0 ? key : i == 1 ? name : i == 2 ? code : ract; }
+  const QString& operator[](int i) const { return i == 0 ? key : i == 1 ? name : i == 2 ? code : ract; }
+};
+bool IsAmountField(int f) {
+  switch (f) {
+    case 6: case 7: case 9: case 10: case 15: case 16: case 17: case 19: case 20: case 21: case 23: case 24:
+    case 25: case 26: case 27: case 29: case 30:
+      return true;
+    default:
+      return false;
+  }
+}
+Currency Cur(const LRow& r, int f) { return r.c[f]; }
+long double Dbl(const LRow& r, int f) { return r.d[f]; }
+void SetCur(LRow& r, int f, Currency v) {
+  r.c[f] = v;
+  r.set |= 1u << f;
+}
+void SetDbl(LRow& r, int f, long double v) {
+  r.d[f] = static_cast<double>(v);
+  r.set |= 1u << f;
+}
+void Unset(LRow& r, int f) { r.set &= ~(1u << f); }
+// The general float text with 15 significant digits (as the quantity texts elsewhere), written
+// straight into the row: a list has tens of thousands of rows of twenty numbers each.
+void AppendDouble(QString& out, double v) {
+  if (v == 0) {
+    out += u'0';
+    return;
+  }
+  char buf[40];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  out += QLatin1String(buf, static_cast<qsizetype>(res.ptr - buf));
+}
+
+QString ToText(const LRow& r) {
+  QString out;
+  out.reserve(r.count * 8);
+  for (int f = 1; f <= r.count; ++f) {
+    if (f > 1) out += u'\t';
+    if (f <= 3) out += r[f - 1];
+    else if (f == 31) out += r.ract;
+    else if (!(r.set & (1u << f))) continue;
+    else if (IsAmountField(f)) out += nk::CurrencyText(r.c[f]);
+    else AppendDouble(out, r.d[f]);
+  }
+  return out;
+}
+
+// Amount invested by a trade (field 9 and its account and base twins).
+Currency Invested(TTRType T, Currency amount, Currency cost) {
+  switch (T) {
+    case ttPoss: case ttPossBuy: case ttBuy: case ttReDis: case ttReinv: case ttCreBuy: case ttExpend:
+      return amount + cost;
+    case ttPossSell: case ttCreSell:
+      return cost - amount;
+    case ttSplit: case ttMove: case ttInc: case ttDec:
+      return cost;
+    default:
+      return Currency();
+  }
+}
+
+bool IsShortOpening(TTRType T) { return T == ttPossSell || T == ttCreSell; }
+
+// What a row key says: posting row, brand and their currencies.
+struct KeyInfo {
+  QString postRow, brand, accMType, brandMType;
+  long double unit = 1;
+};
+
+KeyInfo InfoOfKey(const QString& Key) {
+  KeyInfo k;
+  const int accIndex = Key.mid(2, 6).toInt();
+  const int brandIndex = Key.mid(9, 4).toInt();
+  k.postRow = AccountList->Key(accIndex);
+  k.brand = BrandList->Key(brandIndex);
+  QString inv;
+  GetInvestAccNo(k.postRow, inv);
+  k.accMType = GetAccMType(inv);
+  GetBrandMType(k.brand, k.brandMType);
+  k.unit = GetBrandUnit(k.brand);
+  if (k.unit == 0) k.unit = 1;
+  return k;
+}
+
+}  // namespace
+
+namespace {
+
+// InvestValueCalc for a key whose facts are known.
+void ValueCalc(const KeyInfo& k, const QString& SDate, bool AsBase, int& ValueDec, int& AccDec, double Count,
+               double& Price, Currency& MV, Currency& MVAcc, Currency& MVBase, Currency Cost, Currency& CostAcc,
+               Currency& CostBase) {
+  const long double rateA = DataForm->GetMRate(k.accMType, SDate);
+  const long double rateB = DataForm->GetMRate(k.brandMType, SDate);
+  const bool brandIsBase = IsBaseMType(k.brandMType);
+  if (Price < 0) {
+    long double g = DataForm->GetBRate(k.brand, SDate);
+    if (AsBase && !brandIsBase) g *= rateB;
+    Price = static_cast<double>(g);
+  }
+  const int dX = BaseMTypeDecimals;
+  ValueDec = AsBase ? dX : GetMTypeDecimals(k.brandMType);
+  AccDec = GetMTypeDecimals(k.accMType);
+  const long double units = static_cast<long double>(Count) / k.unit;
+  MV = RV(ValueDec, units * Price);
+  const bool inBrandCurrency = !AsBase || brandIsBase;
+  const long double pb = inBrandCurrency ? Price * rateB : Price;
+  MVBase = RV(dX, units * pb);
+  MVAcc = RV(AccDec, SafeDiv(units * pb, rateA));
+  if (inBrandCurrency && !brandIsBase) {
+    CostBase = RV(dX, Cost.ToExtended() * rateB);
+    CostAcc = RV(AccDec, SafeDiv(Cost.ToExtended() * rateB, rateA));
+  } else {
+    CostBase = Cost;
+    CostAcc = RV(AccDec, SafeDiv(Cost.ToExtended(), rateA));
+  }
+}
+
+}  // namespace
+
+void InvestValueCalc(const QString& Key, const QString& SDate, bool AsBase, int& ValueDec, int& AccDec, double Count,
+                     double& Price, Currency& MV, Currency& MVAcc, Currency& MVBase, Currency Cost, Currency& CostAcc,
+                     Currency& CostBase) {
+  ValueCalc(InfoOfKey(Key), SDate, AsBase, ValueDec, AccDec, Count, Price, MV, MVAcc, MVBase, Cost, CostAcc, CostBase);
+}
+
+namespace {
+
+// Latest state of a position holding (imHolder), by list key.
+struct PositionState {
+  double count = 0;
+  Currency book, bookAcc, bookBase;
+  double avg = 0, avgAcc = 0, avgBase = 0;
+};
+
+struct ListMaker {
+  TInvKind kind = ikAccount;
+  TInvMode mode = imHolder;
+  bool asBase = false;
+  QString dateText;
+  int keyPos = 3, keyLen = 6;
+  std::deque<LRow> pool;     // every row made, at a fixed address
+  std::vector<LRow*> rows;   // the list in order
+  LRow& Make(int fields) {
+    pool.emplace_back();
+    pool.back().count = fields;
+    return pool.back();
+  }
+  QHash<QString, PositionState> states;
+  // Facts looked up once per call: brand currency, unit and decimals; account currency and
+  // decimals; what a row key names.
+  struct BrandFacts {
+    QString mtype;
+    long double unit = 1;
+    int dec = 0;
+  };
+  QHash<QString, BrandFacts> brands;
+  QHash<QString, std::pair<QString, int>> accounts;
+  QHash<QString, KeyInfo> keys;
+  const BrandFacts& Brand(const QString& b) {
+    auto it = brands.find(b);
+    if (it == brands.end()) {
+      BrandFacts f;
+      GetBrandMType(b, f.mtype);
+      f.unit = GetBrandUnit(b);
+      if (f.unit == 0) f.unit = 1;
+      f.dec = GetMTypeDecimals(f.mtype);
+      it = brands.insert(b, f);
+    }
+    return *it;
+  }
+  const std::pair<QString, int>& Account(const QString& a) {
+    auto it = accounts.find(a);
+    if (it == accounts.end()) {
+      const QString m = GetAccMType(a);
+      it = accounts.insert(a, {m, GetMTypeDecimals(m)});
+    }
+    return *it;
+  }
+  const KeyInfo& Info(const QString& rowKey) {
+    const QString k = rowKey.mid(2, 11);
+    auto it = keys.find(k);
+    if (it == keys.end()) it = keys.insert(k, InfoOfKey(rowKey));
+    return *it;
+  }
+
+  QString ListKey(const QString& rowKey) const { return rowKey.mid(keyPos - 1, keyLen); }
+
+  void AddRecord(TInvestTable& t);
+  void InsertHoldingRows();
+  void InsertGroupRows();
+  void InsertTotalRows();
+  void ReturnPass();
+};
+
+void ListMaker::AddRecord(TInvestTable& t) {
+  const QString key = t.IKey();
+  const TTRType T = CodeToTRType(t.ITrade());
+  if (kind == ikBrand && (T == ttMove || T == ttMoveDec)) return;
+  if (mode == imHolder && (T == ttDiv || T == ttInt || T == ttDis || T == ttIncome || T == ttExpend)) return;
+  const QString rowKey = QStringLiteral(".3") + key.left(11);
+  const QString listKey = ListKey(rowKey);
+  const QString date = key.mid(11, 10);
+  const int dX = BaseMTypeDecimals;
+  const QString brandKey = t.IBrand();
+  const BrandFacts& bf = Brand(brandKey);
+  const QString& brandMType = bf.mtype;
+  const auto& af = Account(t.IAccNo());
+  const QString& accMType = af.first;
+  const long double rateA = DataForm->GetMRate(accMType, date);
+  const long double rateB = DataForm->GetMRate(brandMType, date);
+  const bool valueIsBase = asBase && !IsBaseMType(brandMType);
+  const int valueDec = asBase ? dX : bf.dec;
+  const int accDec = af.second;
+  const long double unit = bf.unit;
+  const Currency bookBase = t.ISValueB();
+  const double avgBase = t.ISBRateB();
+  const Currency book = valueIsBase ? bookBase : t.ISValue();
+  const double avg = valueIsBase ? avgBase : t.ISBRate();
+  const Currency bookAcc = RV(accDec, SafeDiv(bookBase.ToExtended(), rateA));
+  const double avgAcc = static_cast<double>(SafeDiv(avgBase, rateA));
+
+  const bool position = IsOpeningType(T) || T == ttBuyBack || T == ttSellBack;
+  if (mode == imHolder && position) states.insert(listKey, {t.ISCount(), book, bookAcc, bookBase, avg, avgAcc, avgBase});
+  const double M = position ? t.IPCount() : t.ISCount();
+  if (mode != imRealDec && M == 0) {
+    if (IsOpeningType(T)) return;
+    const QString closes = t.IRActNo();
+    for (int i = static_cast<int>(rows.size()) - 1; i >= 0 && ListKey((*rows[i])[0]) == listKey; --i)
+      if ((T != ttBuyBack && T != ttSellBack) || (*rows[i])[30] == closes) rows.erase(rows.begin() + i);
+    return;
+  }
+
+  LRow& r = Make(31);
+  r[0] = rowKey;
+  r[1] = date;
+  r[2] = t.ITrade();
+  const Currency amountBase = RV(dX, t.IBValue().ToExtended() * rateB);
+  const Currency costBase = RV(dX, t.IICost().ToExtended() * rateA);
+  const Currency amount = valueIsBase ? amountBase : t.IBValue();
+  const Currency cost = valueIsBase ? costBase : t.IBCost();
+  const Currency amountAcc = RV(accDec, SafeDiv(t.IBValue().ToExtended() * rateB, rateA));
+  SetDbl(r, 4, t.IBCount());
+  SetDbl(r, 5, valueIsBase ? t.IBBRate() * rateB : t.IBBRate());
+  SetCur(r, 6, amount);
+  SetCur(r, 7, cost);
+  SetDbl(r, 8, t.ISCount());
+  SetCur(r, 9, Invested(T, amount, cost));
+  SetCur(r, 10, book);
+  SetDbl(r, 11, avg);
+  SetDbl(r, 12, M);
+  for (int f : {13, 14}) SetDbl(r, f, 0);
+  for (int f : {15, 16, 17, 23, 24, 29, 30}) SetCur(r, f, Currency());
+  SetCur(r, 19, t.IICost());
+  SetCur(r, 20, Invested(T, amountAcc, t.IICost()));
+  SetCur(r, 21, bookAcc);
+  SetDbl(r, 22, avgAcc);
+  SetCur(r, 25, costBase);
+  SetCur(r, 26, Invested(T, amountBase, costBase));
+  SetCur(r, 27, bookBase);
+  SetDbl(r, 28, avgBase);
+  r[30] = t.IRActNo();
+
+  if (mode == imRealDec && IsRealisedType(T)) {
+    const double n = t.IBCount();
+    const Currency price15 = amount;
+    const bool buyBack = T == ttBuyBack;
+    const auto profit = [&](Currency value, Currency c, int dec, long double average) {
+      const Currency held = RV(dec, n * average / unit);
+      return buyBack ? value + c - held : value - c - held;
+    };
+    Currency f17 = profit(price15, cost, valueDec, avg);
+    Currency f24 = profit(amountAcc, t.IICost(), accDec, avgAcc);
+    Currency f30 = profit(amountBase, costBase, dX, avgBase);
+    SetDbl(r, 13, n);
+    SetDbl(r, 14, Dbl(r, 5));
+    SetCur(r, 15, buyBack ? -price15 : price15);
+    SetCur(r, 16, cost);
+    SetCur(r, 17, buyBack ? -f17 : f17);
+    SetCur(r, 23, buyBack ? -amountAcc : amountAcc);
+    SetCur(r, 24, buyBack ? -f24 : f24);
+    SetCur(r, 29, buyBack ? -amountBase : amountBase);
+    SetCur(r, 30, buyBack ? -f30 : f30);
+  } else if (mode == imHolder && IsOpeningType(T)) {
+    int vDec = 0, aDec = 0;
+    double price = -1;
+    Currency mv, mvAcc, mvBase, costAcc, costBaseV;
+    ValueCalc(Info(rowKey), dateText, asBase, vDec, aDec, M, price, mv, mvAcc, mvBase, Currency(), costAcc, costBaseV);
+    Currency f17 = mv - RV(valueDec, M * avg / unit);
+    Currency f24 = mvAcc - RV(accDec, M * avgAcc / unit);
+    Currency f30 = mvBase - RV(dX, M * avgBase / unit);
+    if (IsShortOpening(T)) {
+      mv = -mv, f17 = -f17, mvAcc = -mvAcc, f24 = -f24, mvBase = -mvBase, f30 = -f30;
+    }
+    SetDbl(r, 13, M);
+    SetDbl(r, 14, price);
+    SetCur(r, 15, mv);
+    SetCur(r, 17, f17);
+    SetCur(r, 23, mvAcc);
+    SetCur(r, 24, f24);
+    SetCur(r, 29, mvBase);
+    SetCur(r, 30, f30);
+  }
+  rows.push_back(&r);
+}
+
+void ListMaker::InsertHoldingRows() {
+  const int dX = BaseMTypeDecimals;
+  std::vector<LRow*> out;
+  out.reserve(rows.size() + rows.size() / 2 + 8);
+  size_t i = 0;
+  while (i < rows.size()) {
+    const QString listKey = ListKey((*rows[i])[0]);
+    size_t end = i;
+    while (end < rows.size() && ListKey((*rows[end])[0]) == listKey) ++end;
+    const LRow& firstRow = *rows[i];
+    const LRow& last = *rows[end - 1];
+    LRow& h = Make(30);
+    h[0] = QStringLiteral("+2") + firstRow[0].mid(2);
+    const KeyInfo k = Info(h[0]);
+    const QChar posKind = h[0].at(8);
+    const bool positionKind = posKind >= u'5' && posKind <= u'8';
+    if (kind == ikAccount) h[1] = GetTabField(AccountList->Strings(h[0].mid(2, 6).toInt()), 2);
+    else h[1] = GetTabField(BrandList->Strings(h[0].mid(9, 4).toInt()), 2);
+
+    Currency sums[31];
+    long double signedCount = 0;
+    for (size_t j = i; j < end; ++j) {
+      const LRow& d = *rows[j];
+      for (int f : {7, 9, 15, 16, 17, 19, 20, 23, 24, 25, 26, 29, 30}) sums[f] += Cur(d, f);
+      const long double n = Dbl(d, 13);
+      signedCount = R6(IsNegativeCountType(CodeToTRType(d[2])) ? signedCount - n : signedCount + n);
+    }
+    double S = static_cast<double>(Dbl(last, 8));
+    Currency book = Cur(last, 10), bookAcc = Cur(last, 21), bookBase = Cur(last, 27);
+    long double avg = Dbl(last, 11), avgAcc = Dbl(last, 22), avgBase = Dbl(last, 28);
+    if (mode == imHolder && IsPositionType(CodeToTRType(last[2]))) {
+      const PositionState st = states.value(listKey);
+      S = st.count;
+      book = st.book, bookAcc = st.bookAcc, bookBase = st.bookBase;
+      avg = st.avg, avgAcc = st.avgAcc, avgBase = st.avgBase;
+    }
+    for (int f : {7, 9, 15, 16, 17, 19, 20, 23, 24, 25, 26, 29, 30}) SetCur(h, f, sums[f]);
+    SetDbl(h, 4, S);
+    SetDbl(h, 8, S);
+    SetCur(h, 10, book);
+    SetCur(h, 21, bookAcc);
+    SetCur(h, 27, bookBase);
+    SetDbl(h, 22, avgAcc);
+    SetDbl(h, 28, avgBase);
+    SetDbl(h, 13, signedCount);
+    SetDbl(h, 12, 0);
+    const long double bookAvg = S != 0 ? book.ToExtended() / S * k.unit : 0;
+    const bool spotHolder = mode == imHolder && !positionKind;
+    SetDbl(h, 5, spotHolder ? avg : bookAvg);
+    SetDbl(h, 11, spotHolder ? avg : bookAvg);
+    if (mode == imHolder) {
+      SetCur(h, 9, book);
+      SetCur(h, 16, Currency());
+      SetCur(h, 20, bookAcc);
+      SetCur(h, 26, bookBase);
+    }
+    if (spotHolder) {
+      int valueDec = 0, accDec = 0;
+      double price = -1;
+      Currency mv, mvAcc, mvBase, costAcc, costBase;
+      ValueCalc(k, dateText, asBase, valueDec, accDec, S, price, mv, mvAcc, mvBase, Currency(), costAcc, costBase);
+      SetDbl(h, 12, S);
+      SetDbl(h, 13, S);
+      SetDbl(h, 14, price);
+      SetCur(h, 15, mv);
+      SetCur(h, 23, mvAcc);
+      SetCur(h, 29, mvBase);
+      SetCur(h, 17, mv - RV(valueDec, S * avg / k.unit));
+      SetCur(h, 24, mvAcc - RV(accDec, S * avgAcc / k.unit));
+      SetCur(h, 30, mvBase - RV(dX, S * avgBase / k.unit));
+    } else {
+      SetDbl(h, 14, signedCount != 0 ? sums[15].ToExtended() / signedCount * k.unit : 0);
+    }
+    SetCur(h, 6, book - Cur(h, 7));
+    Unset(h, 18);
+    out.push_back(&h);
+    for (size_t j = i; j < end; ++j) out.push_back(rows[j]);
+    i = end;
+  }
+  rows = std::move(out);
+}
+
+void ListMaker::InsertGroupRows() {
+  const bool inBase = kind == ikBrand || asBase;
+  std::vector<LRow*> out;
+  out.reserve(rows.size() + 16);
+  const auto groupOf = [&](const LRow& r) {
+    if (kind == ikBrand) return QString(r[0].at(8));
+    QString inv;
+    GetInvestAccNo(AccountList->Key(r[0].mid(2, 6).toInt()), inv);
+    return inv;
+  };
+  size_t i = 0;
+  while (i < rows.size()) {
+    const QString g = groupOf(*rows[i]);
+    size_t end = i;
+    while (end < rows.size() && groupOf(*rows[end]) == g) ++end;
+    LRow& grp = Make(30);
+    grp[0] = QStringLiteral("-1") + (*rows[i])[0].mid(2);
+    if (kind == ikAccount) {
+      grp[1] = GetAccName(g, 3);
+    } else {
+      static const QHash<QString, QString> names{{"1", "株式"}, {"2", "投信"}, {"3", "債券"}, {"4", "その他"},
+                                                 {"5", "信用取引:売り"}, {"6", "信用取引:買い"},
+                                                 {"7", "金融取引:売り"}, {"8", "金融取引:買い"}};
+      grp[1] = names.value(g);
+    }
+    Currency s[31];
+    for (size_t j = i; j < end; ++j) {
+      if (!(*rows[j])[0].startsWith(u'+') || (*rows[j])[0].at(1) != u'2') continue;
+      for (int f : {19, 20, 21, 23, 24, 25, 26, 27, 29, 30}) s[f] += Cur(*rows[j], f);
+    }
+    const int src[5] = {7, 9, 10, 15, 17};
+    const int base[5] = {25, 26, 27, 29, 30};
+    const int acc[5] = {19, 20, 21, 23, 24};
+    for (int x = 0; x < 5; ++x) SetCur(grp, src[x], inBase ? s[base[x]] : s[acc[x]]);
+    SetCur(grp, 6, Cur(grp, 10) - Cur(grp, 7));
+    for (int f : base) SetCur(grp, f, s[f]);
+    out.push_back(&grp);
+    for (size_t j = i; j < end; ++j) out.push_back(rows[j]);
+    i = end;
+  }
+  rows = std::move(out);
+}
+
+void ListMaker::InsertTotalRows() {
+  const auto totalOf = [&](const LRow& r) -> QString {
+    if (kind == ikAccount) return QStringLiteral("TOTAL");
+    switch (r[0].at(8).unicode()) {
+      case u'5': return QStringLiteral("TOTAL(信用売り)");
+      case u'6': return QStringLiteral("TOTAL(信用買い)");
+      case u'7': return QStringLiteral("TOTAL(金融売り)");
+      case u'8': return QStringLiteral("TOTAL(金融買い)");
+      default: return QStringLiteral("TOTAL(現物取引)");
+    }
+  };
+  std::vector<LRow*> out;
+  out.reserve(rows.size() + 8);
+  size_t i = 0;
+  while (i < rows.size()) {
+    const QString name = totalOf(*rows[i]);
+    size_t end = i;
+    while (end < rows.size() && totalOf(*rows[end]) == name) ++end;
+    Currency s[31];
+    for (size_t j = i; j < end; ++j) {
+      if ((*rows[j])[0].at(1) != u'1') continue;
+      for (int f : {25, 26, 27, 29, 30}) s[f] += Cur(*rows[j], f);
+    }
+    LRow& tot = Make(18);
+    tot[0] = QStringLiteral(".1") + (*rows[end - 1])[0].mid(2);
+    tot[1] = name;
+    SetCur(tot, 7, s[25]);
+    SetCur(tot, 9, s[26]);
+    SetCur(tot, 10, s[27]);
+    SetCur(tot, 15, s[29]);
+    SetCur(tot, 17, s[30]);
+    SetCur(tot, 6, s[27] - s[25]);
+    for (size_t j = i; j < end; ++j) out.push_back(rows[j]);
+    out.push_back(&tot);
+    i = end;
+  }
+  rows = std::move(out);
+}
+
+bool ReturnDetailType(TTRType T) {
+  switch (T) {
+    case ttSell: case ttDiv: case ttInt: case ttDis: case ttRepay: case ttDec: case ttIncome: case ttMoveDec:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ListMaker::ReturnPass() {
+  Currency invested;
+  for (LRow* row : rows) {
+    LRow& r = *row;
+    const QStringView head = QStringView(r[0]).left(2);
+    if (head == u"+2") {
+      invested = Cur(r, 9);
+      SetDbl(r, 18, SafeDiv(Cur(r, 17).ToExtended(), invested.ToExtended()));
+    } else if (head == u".3" && ReturnDetailType(CodeToTRType(r[2]))) {
+      SetDbl(r, 18, SafeDiv(Cur(r, 17).ToExtended(), invested.ToExtended()));
+    }
+  }
+}
+
+}  // namespace
+
+void TDataForm::InvestListMake(TInvKind InvKind, TInvMode InvMode, TDateTime InvestDate, TStringListEs& InvestList,
+                               bool BaseMTypeChecked, QChar ListLevel) {
+  ListMaker m;
+  m.kind = InvKind;
+  m.mode = InvMode;
+  m.asBase = BaseMTypeChecked;
+  m.dateText = FormatDateText(InvestDate);
+  if (InvKind == ikBrand) m.keyPos = 9, m.keyLen = 5;
+  InvestList.KeyPos = m.keyPos;
+  InvestList.KeyLen = m.keyLen;
+  InvestList.Clear();
+  TInvestTable& t = InvKind == ikAccount ? *InvestATable : *InvestBTable;
+  {
+    nk::OpenedTable open(t, 1);
+    m.rows.reserve(static_cast<size_t>(t.RecordCount()));
+    for (t.First(); !t.Eof(); t.Next()) m.AddRecord(t);
+  }
+  if (m.rows.empty()) return;
+  m.InsertHoldingRows();
+  if (ListLevel == u'0') {
+    m.InsertGroupRows();
+    m.InsertTotalRows();
+  }
+  m.ReturnPass();
+  QStringList lines;
+  lines.reserve(static_cast<qsizetype>(m.rows.size()));
+  for (const LRow* r : m.rows) lines << ToText(*r);
+  InvestList.Assign(lines);
+}
+
+void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateTime InvestDate,
+                                 TStringListEs& InvestList) {
+  const QString sdate = FormatDateText(InvestDate);
+  const int dX = BaseMTypeDecimals;
+  const bool inBase = InvKind == ikBrand || BaseMTypeChecked;
+  // 1. Detail and holding rows, from the bottom.
+  QHash<QString, KeyInfo> infos;  // row key characters 3-13 -> what they name
+  double qty = 0;
+  Currency sMV, sCost, sProfit, sMVAcc, sProfitAcc, sMVBase, sProfitBase;
+  for (int i = InvestList.Count() - 1; i >= 0; --i) {
+    Row r = Split(InvestList[i], 30);
+    const QString key = r[0];
+    if (key.size() < 13) continue;
+    const QChar level = key.at(1);
+    const QChar pk = key.at(8);
+    const bool positionKind = pk >= u'5' && pk <= u'8';
+    auto known = infos.find(key.mid(2, 11));
+    if (known == infos.end()) known = infos.insert(key.mid(2, 11), InfoOfKey(key));
+    const KeyInfo& k = *known;
+    const auto value = [&](double n, Currency cost, Currency& mv, Currency& mvAcc, Currency& mvBase, Currency& p,
+                           Currency& pAcc, Currency& pBase, double& price) {
+      int valueDec = 0, accDec = 0;
+      Currency costAcc, costBase;
+      ValueCalc(k, sdate, BaseMTypeChecked, valueDec, accDec, n, price, mv, mvAcc, mvBase, cost, costAcc, costBase);
+      p = mv - cost - RV(valueDec, n * Dbl(r, 11) / k.unit);
+      pAcc = mvAcc - costAcc - RV(accDec, n * Dbl(r, 22) / k.unit);
+      pBase = mvBase - costBase - RV(dX, n * Dbl(r, 28) / k.unit);
+    };
+    if (level == u'3' && positionKind) {
+      const TTRType T = CodeToTRType(r[2]);
+      if (!IsOpeningType(T)) continue;
+      double n = static_cast<double>(Dbl(r, 13));
+      double price = static_cast<double>(Dbl(r, 14));
+      const Currency cost = Cur(r, 16);
+      Currency mv, mvAcc, mvBase, p, pAcc, pBase;
+      value(n, cost, mv, mvAcc, mvBase, p, pAcc, pBase, price);
+      if (IsShortOpening(T)) {
+        n = -n, mv = -mv, p = -p, pAcc = -pAcc, pBase = -pBase, mvAcc = -mvAcc, mvBase = -mvBase;
+      }
+      SetCur(r, 15, mv);
+      SetCur(r, 17, p);
+      SetDbl(r, 18, 0);
+      SetCur(r, 23, mvAcc);
+      SetCur(r, 24, pAcc);
+      SetCur(r, 29, mvBase);
+      SetCur(r, 30, pBase);
+      qty = R6(static_cast<long double>(qty) + n);
+      sMV += mv, sCost += cost, sProfit += p, sMVAcc += mvAcc, sProfitAcc += pAcc, sMVBase += mvBase,
+          sProfitBase += pBase;
+      InvestList.Put(i, r.join(u'\t'));
+    } else if (level == u'2') {
+      if (positionKind) {
+        SetDbl(r, 13, qty);
+        SetDbl(r, 14, qty != 0 ? sMV.ToExtended() / qty * k.unit : 0);
+        SetCur(r, 16, sCost);
+        SetCur(r, 15, sMV);
+        SetCur(r, 17, sProfit);
+        SetDbl(r, 18, 0);
+        SetCur(r, 23, sMVAcc);
+        SetCur(r, 24, sProfitAcc);
+        SetCur(r, 29, sMVBase);
+        SetCur(r, 30, sProfitBase);
+      } else {
+        const double n = static_cast<double>(Dbl(r, 13));
+        double price = static_cast<double>(Dbl(r, 14));
+        Currency mv, mvAcc, mvBase, p, pAcc, pBase;
+        value(n, Cur(r, 16), mv, mvAcc, mvBase, p, pAcc, pBase, price);
+        SetCur(r, 15, mv);
+        SetCur(r, 17, p);
+        SetDbl(r, 18, SafeDiv(p.ToExtended(), Cur(r, 10).ToExtended()));
+        SetCur(r, 23, mvAcc);
+        SetCur(r, 24, pAcc);
+        SetCur(r, 29, mvBase);
+        SetCur(r, 30, pBase);
+      }
+      qty = 0;
+      sMV = sCost = sProfit = sMVAcc = sProfitAcc = sMVBase = sProfitBase = Currency();
+      InvestList.Put(i, r.join(u'\t'));
+    }
+  }
+  // 2. Group rows from their holding rows.
+  Currency gValue, gProfit, gBase, gBaseProfit;
+  for (int i = InvestList.Count() - 1; i >= 0; --i) {
+    const QString& line = InvestList[i];
+    if (line.size() < 2) continue;
+    if ((line[0] == u'+' || line[0] == u'-') && line[1] == u'1') {
+      Row r = Split(line, 30);
+      SetCur(r, 15, gValue);
+      SetCur(r, 17, gProfit);
+      SetCur(r, 29, gBase);
+      SetCur(r, 30, gBaseProfit);
+      InvestList.Put(i, r.join(u'\t'));
+      gValue = gProfit = gBase = gBaseProfit = Currency();
+    } else if (line[1] == u'2') {
+      const Row r = Split(line, 30);
+      gValue += Cur(r, inBase ? 29 : 23);
+      gProfit += Cur(r, inBase ? 30 : 24);
+      gBase += Cur(r, 29);
+      gBaseProfit += Cur(r, 30);
+    }
+  }
+  // 3. Total rows from the group rows above them.
+  Currency tValue, tProfit;
+  for (int i = 0; i < InvestList.Count(); ++i) {
+    const QString& line = InvestList[i];
+    if (line.size() < 2 || line[1] != u'1') continue;
+    Row r = Split(line, 18);
+    if (line[0] == u'.') {
+      SetCur(r, 15, tValue);
+      SetCur(r, 17, tProfit);
+      InvestList.Put(i, r.join(u'\t'));
+      tValue = tProfit = Currency();
+    } else {
+      tValue += Cur(r, 29);
+      tProfit += Cur(r, 30);
+    }
+  }
+}

@@ -1,0 +1,149 @@
+#pragma once
+// TInvViewFrame: the investment analysis, one of the main window's views. For one evaluation date
+// it shows the holdings list, the forecast or the realised results (one owner-drawn grid over the
+// rows of TDataForm.InvestListMake), by account or by brand; the price history and the portfolio
+// have their panels here and are drawn by their own units.
+//
+// The main window creates the frame once, calls FrameInit each time its menu opens the view,
+// then brings it to the front and calls FrameActivate. After data changes it calls FrameReshow
+// and then OnRateChanged. The close button goes back through nk::InvViewServices().
+#include <QFrame>
+
+#include <functional>
+#include <vector>
+
+#include "platform/DateTime.h"
+#include "platform/Events.h"
+#include "platform/Gdi.h"
+#include "store/TypeDef.h"
+
+class QLabel;
+class QMenu;
+class QAction;
+class QScrollBar;
+class TComboEs;
+class TEditEs;
+class TGridEs;
+class TPanelEs;
+class TCheckBoxEs;
+class TSpeedButtonEs;
+class TStringListEs;
+
+// Period of a price history.
+enum TBRateDateType : uint8_t { dtWeek, dtMonth, dt3Month, dt6Month, dtYear, dt2Year, dt3Year };
+
+namespace nk {
+
+// What the view needs of the main window (filled by the shell; a test swaps single members).
+struct InvViewCalls {
+  // The close button: the main window shows the money viewer again (FrameTypeChange with
+  // ftViewer and vtBase), refreshes it and gives it the focus.
+  std::function<void()> ReturnToViewer;
+  // ExecuteHelpDisp(topic) for the help button.
+  std::function<void(const QString& Topic)> ShowHelp;
+};
+InvViewCalls& InvViewServices();
+
+// Geometry fixed by the view's layout.
+inline constexpr int kInvHeaderBottom = 35;   // the separator line ends here
+inline constexpr int kInvRowHeight = 22;      // default height of a list row
+inline constexpr int kInvGraphWidth = 960;    // content width of the graph analyses
+
+}  // namespace nk
+
+class TInvViewFrame : public QFrame {
+  Q_OBJECT
+ public:
+  explicit TInvViewFrame(QWidget* AOwner = nullptr);
+  ~TInvViewFrame() override;
+
+  // Header row.
+  QLabel* Label1 = nullptr;
+  TComboEs* InvTypeCombo = nullptr;
+  QLabel* Label2 = nullptr;
+  TSpeedButtonEs* HelpBtn = nullptr;
+  QLabel* SDateLabel = nullptr;
+  QLabel* HDateLabel = nullptr;
+  TEditEs* HDateEdit = nullptr;
+  TSpeedButtonEs* HDateBtn = nullptr;
+  TSpeedButtonEs* ReportBtn = nullptr;
+  TSpeedButtonEs* CloseBtn = nullptr;
+  QFrame* InvBevel = nullptr;
+  // The list analyses.
+  TPanelEs* InvestPanel = nullptr;
+  TComboEs* InvKindCombo = nullptr;
+  QLabel* CommentLabel = nullptr;
+  TCheckBoxEs* BaseMTypeCheckBox = nullptr;
+  TPanelEs* InvestMainPanel = nullptr;
+  TGridEs* InvestGrid = nullptr;
+  QScrollBar* InvestHBar = nullptr;
+  QScrollBar* InvestVBar = nullptr;
+  // The graph analyses (drawn by their own units).
+  TPanelEs* BRatePanel = nullptr;
+  TPanelEs* PFolioPanel = nullptr;
+  QMenu* SizePopupMenu = nullptr;
+  QAction* InvLenPopMenu = nullptr;
+
+  TInvType InvType = itHolder;
+  TInvKind InvKind = ikAccount;
+  TPFolioType PFolioType = pfBrand;
+  TBRateDateType BRateDateType = dt3Month;
+  TDateTime InvestDate = 0;          // the evaluation date
+  TStringListEs* InvestList = nullptr;  // rows of the current list
+  std::vector<int> IndexList;        // for each grid row, the list row shown in it
+  int CurrentRow = -1;
+  int EditCol = -1;
+  int EditRow = -1;
+  bool GridDownCell = false;
+
+  TNotifyEvent OnRateChanged;  // set to RateChange by the constructor
+
+  void FrameInit();
+  void FrameActivate();
+  void FrameReshow();
+  // Rebuilds the shown list, keeping the open or closed state of its groups.
+  void InvestListShow();
+  // Grid rows for the visible list rows (descendants of closed groups get none).
+  void MakeIndexList();
+  // "列幅を規定値に戻す": the current analysis' columns back to their default widths.
+  void InvLenPopMenuClick();
+  // Handlers the controls call.
+  void InvTypeComboSelected(QObject* Sender, int Index);
+  void InvKindComboSelected(QObject* Sender, int Index);
+  void BaseMTypeCheckBoxClick();
+  void DateEditExit();
+  void CloseBtnClick();
+  void HelpBtnClick();
+  void RateChange(QObject* Sender);
+  void FrameResize();
+  void InvestGridDrawCell(QObject* Sender, int ACol, int ARow, const TRect& Rect, unsigned State);
+
+  // How many times the work tables were rebuilt (a test and the benchmark read it).
+  int RebuildCount() const { return FRebuildCount; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildControls();
+  void Rebuild();              // work tables, then the current analysis
+  void ShowAnalysis();         // the current analysis from the work tables
+  void ResetScrollBars();
+  void ApplyColumnWidths();
+  void CheckColumnWidths();
+  void ToggleGroup(int gridRow);
+  void GridMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void GridMouseMove(TShiftState Shift, int X, int Y);
+  void GridMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void SettingsRead();
+  void SettingsWrite();
+  QString RowText(int gridRow) const;
+
+  int FRebuildCount = 0;
+  bool FReshowFresh = false;  // FrameReshow has just rebuilt for InvestDate
+  int FSizingCol = -1;        // column being resized with the mouse
+  int FSizingStartX = 0;
+  int FSizingStartWidth = 0;
+  int FDownCol = -1, FDownRow = -1;
+  QChar FDownLevel;
+};

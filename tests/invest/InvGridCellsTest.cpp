@@ -1,0 +1,81 @@
+// What the cells of the investment grid show for a row: blank cells, negated sale amounts of short
+// positions, "---" for nothing sold, the return as a percentage, the currency column.
+#include <utility>
+
+#include "invest/InvGridCells.h"
+#include "tests/data/CatalogueFixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nk::inv;
+
+// A list row of 31 fields: the key and the fields given, the others empty.
+QString MakeRow(const char16_t* key, std::initializer_list<std::pair<int, QString>> fields) {
+  QStringList f(31);
+  f[0] = QString::fromUtf16(key);
+  for (const auto& [n, v] : fields) f[n - 1] = v;
+  return f.join(u'\t');
+}
+
+class InvGridCellsTest : public CatalogueTest {};
+
+TEST_F(InvGridCellsTest, CellsByAnalysisAndRow) {
+  // Brand index 0000 is the yen stock 10001, 0001 the dollar fund 20001.
+  const QString div = TRTypeToCode(ttDiv), back = TRTypeToCode(ttBuyBack);
+  const QString group = MakeRow(u"-100000510000", {{2, "証券"}, {6, "-100"}, {7, "5"}, {15, "0"}, {17, "0"}});
+  const QString shortHolding = MakeRow(u"+200000850000", {{2, "トヨタ"}, {15, "-42000"}, {17, "28500"}});
+  const QString divRow = MakeRow(u".300000710000", {{2, "2024/02/20"}, {3, div}, {6, "5"}, {15, "5"}});
+  const QString backRow = MakeRow(u".300000850000", {{2, "2024/05/01"}, {3, back}, {4, "300"}, {7, "600"},
+                                                      {15, "-420000"}, {17, "28500"}});
+  const QString fund = MakeRow(u"+200000720001", {{2, "ファンド"}, {13, "30"}, {14, "125"}, {15, "3750"},
+                                                   {17, "150"}, {18, "0.041666"}});
+  struct Case {
+    const char* name;
+    TInvType type;
+    QString row;
+    int col;
+    int decimals;
+    QString text;
+  };
+  const Case cases[] = {
+      {"holdings: a group row has no quantity", itHolder, group, 4, 0, ""},
+      {"holdings: a group row has its amount", itHolder, group, 6, 0, "-100"},
+      {"holdings: profit of a holding", itHolder, fund, 14, 2, "150.00"},
+      {"holdings: market price with the price decimals", itHolder, fund, 12, 2, "125.00"},
+      {"holdings: the sale columns of a trade stay empty", itHolder, divRow, 13, 0, ""},
+      {"realised: a short holding shows its sale amount positive", itReally, shortHolding, 14, 0, "42,000"},
+      {"realised: a buy-back shows its amount positive", itReally, backRow, 14, 0, "420,000"},
+      {"realised: a dividend has no sale amount", itReally, divRow, 14, 0, ""},
+      {"realised: nothing sold gives dashes", itReally, group, 16, 0, "---"},
+      {"realised: fees come from field 7", itReally, backRow, 15, 0, "600"},
+      {"forecast: the return in percent", itExpect, fund, 17, 2, "4.17%"},
+      {"forecast: a buy-back is blank from column 11", itExpect, backRow, 13, 0, ""},
+      {"forecast: the sell quantity of a holding", itExpect, fund, 12, 2, "30"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NumberCellText(c.type, c.row, c.col, c.decimals), c.text) << c.name;
+}
+
+TEST_F(InvGridCellsTest, KindCurrencyAndTradeColumns) {
+  BaseMTypeSymbol = QStringLiteral("円");
+  const QString stock = QStringLiteral("+200000710000\tトヨタ");
+  const QString fund = QStringLiteral("+200000720001\tファンド");
+  bool converted = false, realised = false;
+  EXPECT_EQ(KindCellText(stock), "株式");
+  EXPECT_EQ(KindCellText(fund), "投信");
+  EXPECT_EQ(CurrencyCellText(stock, ikAccount, false, converted), "円");
+  EXPECT_EQ(CurrencyCellText(fund, ikAccount, false, converted), "$");
+  EXPECT_FALSE(converted);
+  EXPECT_EQ(CurrencyCellText(fund, ikAccount, true, converted), "円換算");
+  EXPECT_TRUE(converted);
+  // A group row by account takes the investment account's currency (the dollar account).
+  EXPECT_EQ(CurrencyCellText(QStringLiteral("-100000510000\t証券"), ikAccount, false, converted), "$");
+  EXPECT_EQ(CurrencyCellText(QStringLiteral("-100000510000\t株式"), ikBrand, false, converted), "円");
+  const QString sale = QStringLiteral(".300000710000\t2024/03/10\t") + TRTypeToCode(ttSell);
+  EXPECT_FALSE(TradeCellText(sale, realised).isEmpty());
+  EXPECT_TRUE(realised);
+  EXPECT_EQ(CurrencyCellText(sale, ikAccount, false, converted), "");
+}
+
+}  // namespace
+}  // namespace nktest

@@ -1,0 +1,243 @@
+// The investment analysis view on its own, offscreen: opened on two investment accounts with yen
+// and dollar brands, driven by mouse clicks and keys while its event loop runs.
+#include <QApplication>
+#include <QEventLoop>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <memory>
+
+#include "controls/CompoEsCombo.h"
+#include "controls/CompoEsControls.h"
+#include "controls/EditEs.h"
+#include "controls/ProgBar.h"
+#include "invest/InvFieldInfo.h"
+#include "invest/InvView.h"
+#include "platform/Fonts.h"
+#include "platform/IniFile.h"
+#include "store/Common.h"
+#include "store/Funcs.h"
+#include "store/FuncsScreen.h"
+#include "tests/invest/InvestFixture.h"
+
+namespace nktest {
+namespace {
+
+class InvViewTest : public InvestFixture {
+ protected:
+  void SetUp() override {
+    InvestFixture::SetUp();
+    nk::InstallFontSubstitutions();
+    int h = 0;
+    GetDigitSize(10, CharWidth10, h);
+    GridFontName = QStringLiteral("ＭＳ ゴシック");
+    MinusColor = clRed;
+    BaseMTypeSymbol = QStringLiteral("円");
+    SetColorScheme(0, 0);
+    nk::SetProgBarWindowless(true);
+    FrameType = ftViewer;  // the main window shows the investment view
+    ViewType = vtInv;
+    // Realistic names: two accounts, yen stocks and a dollar fund.
+    BrandList->Assign(Rows({u"10001|トヨタ自動車|7203|0|JP|1|0|0", u"10002|ソニーグループ|6758|0|JP|1|0|0",
+                            u"20001|米国株ファンド|F01|0|US|0|1|1", u"30001|債券Ｘ|B01|0||2|0|",
+                            u"40001|金|G01|0|EU|0|0|0"}));
+    form_->PutBRate("10002", "2024/01/01", 13000);
+    form_->PutBRate("20001", "2024/01/01", 125);
+    WriteSteps({{"2024/01/10", ttBuy, "10001", 100, 1500, 1000, 5},
+                {"2024/02/10", ttBuy, "10001", 200, 1600, 2100, 7},
+                {"2024/03/10", ttSell, "10001", 150, 1700, 1750, 3},
+                {"2024/01/15", ttBuy, "10002", 100, 12000, 1200000, 800, 0, true},
+                {"2024/02/20", ttBuy, "20001", 30, 120, 540000, 0, 0, true},
+                {"2024/04/01", ttCreSell, "10001", 1000, 1500, 10000, 20},
+                {"2024/05/01", ttBuyBack, "10001", 300, 1400, 2800, 4, 6}});
+    nk::InvViewServices() = {};
+    window_ = std::make_unique<QWidget>();
+    window_->resize(1180, 560);
+    frame_ = new TInvViewFrame(window_.get());
+    frame_->setGeometry(0, 0, 1180, 560);
+    window_->show();
+  }
+  void TearDown() override {
+    window_.reset();
+    nk::InvViewServices() = {};
+    InvestFixture::TearDown();
+  }
+  // Runs the steps one after another inside a running event loop.
+  void Run(std::vector<std::function<void()>> steps) {
+    QEventLoop loop;
+    auto next = std::make_shared<std::function<void(size_t)>>();
+    *next = [&, next](size_t i) {
+      if (i >= steps.size()) {
+        loop.quit();
+        return;
+      }
+      steps[i]();
+      QTimer::singleShot(0, [next, i] { (*next)(i + 1); });
+    };
+    QTimer::singleShot(0, [next] { (*next)(0); });
+    loop.exec();
+  }
+  // Chooses item `index` of a combo: a click opens its list, keys pick the row.
+  static std::function<void()> Choose(TComboEs* combo, int index) {
+    return [combo, index] {
+      QTimer::singleShot(0, [combo, index] {
+        QWidget* popup = combo->PopupWidget();
+        if (!popup) return;
+        for (int i = 0; i <= index; ++i) QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+      });
+      QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(10, combo->height() / 2));
+    };
+  }
+  QStringList Names() const {
+    QStringList out;
+    for (int r = 1; r < static_cast<int>(frame_->IndexList.size()); ++r)
+      out << GetTabField((*frame_->InvestList)[frame_->IndexList[r]], 1).left(2) + " " +
+                 GetTabField((*frame_->InvestList)[frame_->IndexList[r]], 2);
+    return out;
+  }
+  QPoint CellPoint(int col, int row, int dx = -1) const {
+    const TRect r = frame_->InvestGrid->CellRect(col, row);
+    return QPoint(dx >= 0 ? r.Left + dx : (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  }
+  QWidget* GridView() const { return frame_->InvestGrid->viewport(); }
+  QString Setting(const QString& key) const {
+    return nk::MemIniFile(TempDBPath + "Nokaru.BTF").ReadString("INVEST", key, "<none>");
+  }
+  void Save(const QString& name) const {
+    frame_->grab().save(QStringLiteral("/tmp/") + name + QStringLiteral(".png"));
+  }
+  std::unique_ptr<QWidget> window_;
+  TInvViewFrame* frame_ = nullptr;
+};
+
+TEST_F(InvViewTest, OpensWithTheHoldingsOfBothAccountsAndSwitchesAnalysisAndKind) {
+  frame_->FrameInit();
+  EXPECT_EQ(frame_->InvType, itHolder);
+  EXPECT_EQ(frame_->HDateEdit->AsDateTime(), nk::Today());
+  EXPECT_EQ(Names(), QStringList({"-1 証券", "+2 トヨタ自動車", "+2 トヨタ自動車:信売", "-1 証券２", "+2 ソニーグループ",
+                                  "+2 米国株ファンド", ".1 TOTAL"}));
+  EXPECT_EQ(frame_->InvestGrid->ColCount(), 15);
+  Save("inv_holder");
+
+  Run({Choose(frame_->InvTypeCombo, 2)});
+  EXPECT_EQ(frame_->InvType, itReally);
+  EXPECT_EQ(frame_->InvTypeCombo->Caption(), " パフォーマンス（実績）");
+  EXPECT_EQ(frame_->InvestGrid->ColCount(), 18);
+  Save("inv_really");
+
+  Run({Choose(frame_->InvTypeCombo, 1)});
+  EXPECT_EQ(frame_->InvType, itExpect);
+  // The forecast opens position holdings: their open positions carry the forecast.
+  EXPECT_TRUE(Names().contains(".3 2024/04/01"));
+  Save("inv_expect");
+
+  const int nameWidth = frame_->InvestGrid->ColWidths(0);
+  Run({Choose(frame_->InvKindCombo, 1)});
+  EXPECT_EQ(frame_->InvKind, ikBrand);
+  EXPECT_EQ(frame_->InvestGrid->ColWidths(1), 0);
+  EXPECT_GT(frame_->InvestGrid->ColWidths(0), nameWidth);
+  EXPECT_EQ(Names().first(), "-1 株式");
+
+  // Closing writes the analysis and kind; the viewer is asked to come back.
+  bool returned = false;
+  nk::InvViewServices().ReturnToViewer = [&] { returned = true; };
+  Run({[&] { QTest::mouseClick(frame_->CloseBtn, Qt::LeftButton); }});
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(Setting("InvType"), "1");
+  EXPECT_EQ(Setting("InvKind"), "1");
+  frame_->FrameInit();
+  EXPECT_EQ(frame_->InvType, itExpect);
+}
+
+TEST_F(InvViewTest, ADateChangeKeepsAClosedGroupClosedAndAKindChangeOpensItAgain) {
+  frame_->FrameInit();
+  ASSERT_EQ(Names().value(3), "-1 証券２");
+  // A click on the tree mark of the second account closes it.
+  Run({[&] { QTest::mouseClick(GridView(), Qt::LeftButton, {}, CellPoint(0, 4, 8)); }});
+  EXPECT_EQ(Names().value(3), "+1 証券２");
+  EXPECT_EQ(Names().size(), 5);
+
+  // A new evaluation date typed into the field: the tables are rebuilt, the group stays closed.
+  const int rebuilds = frame_->RebuildCount();
+  Run({[&] {
+         // (A click in the date field opens the calendar, as a double click does.)
+         frame_->HDateEdit->setFocus();
+         QTest::keyClick(frame_->HDateEdit, Qt::Key_Home);
+         QTest::keyClick(frame_->HDateEdit, Qt::Key_End, Qt::ShiftModifier);
+         QTest::keyClicks(frame_->HDateEdit, "2024/02/15");
+         QTest::keyClick(frame_->HDateEdit, Qt::Key_Return);
+       }});
+  EXPECT_EQ(frame_->InvestDate, nk::EncodeDate(2024, 2, 15));
+  EXPECT_EQ(frame_->RebuildCount(), rebuilds + 1);
+  // Before the sale and the fund purchase: 300 held, the closed account still closed.
+  EXPECT_EQ(Names().value(2), "+1 証券２");
+  EXPECT_EQ(GetTabField((*frame_->InvestList)[frame_->IndexList[2]], 8), "300");
+
+  Run({Choose(frame_->InvKindCombo, 1), Choose(frame_->InvKindCombo, 0)});
+  EXPECT_EQ(Names().value(2), "-1 証券２");
+
+  // A holding row opens to its trades.
+  Run({[&] { QTest::mouseClick(GridView(), Qt::LeftButton, {}, CellPoint(0, 2, 20)); }});
+  EXPECT_EQ(Names().value(2), ".3 2024/01/10");
+}
+
+TEST_F(InvViewTest, AResizedColumnIsStoredAndResizingItBackDeletesTheKey) {
+  frame_->FrameInit();
+  const int col = 4;
+  const TRect title = frame_->InvestGrid->CellRect(col, 0);
+  const int y = (title.Top + title.Bottom) / 2;
+  const auto drag = [&](int from, int to) {
+    return [this, from, to, y] {
+      QTest::mousePress(GridView(), Qt::LeftButton, {}, QPoint(from, y));
+      QTest::mouseMove(GridView(), QPoint(to, y));
+      QTest::mouseRelease(GridView(), Qt::LeftButton, {}, QPoint(to, y));
+    };
+  };
+  const int wider = title.Right + 3 * CharWidth10;
+  Run({drag(title.Right, wider)});
+  EXPECT_EQ(Setting("FieldLength1"), "22,4,6,5,16,13,13,13,0,0,13,0,13,13,13");
+  EXPECT_EQ(frame_->InvestGrid->ColWidths(col), 16 * CharWidth10 + 6);
+
+  Run({drag(wider, title.Right)});
+  EXPECT_EQ(Setting("FieldLength1"), "<none>");
+
+  // Squeezed to nothing: length 0, drawn 4 pixels wide; the menu entry gives the default back.
+  const int left = frame_->InvestGrid->CellRect(col, 0).Left;
+  Run({drag(title.Right, left + 2)});
+  EXPECT_EQ(InvFieldInfo[itHolder].FieldLength[col], 0);
+  EXPECT_EQ(frame_->InvestGrid->ColWidths(col), 4);
+  frame_->InvLenPopMenu->trigger();
+  EXPECT_EQ(Setting("FieldLength1"), "<none>");
+  EXPECT_EQ(frame_->InvestGrid->ColWidths(col), 13 * CharWidth10 + 6);
+}
+
+TEST_F(InvViewTest, ARateNoticeRightAfterAReshowDoesNotRebuildTheSameDateAgain) {
+  frame_->FrameInit();
+  const int before = frame_->RebuildCount();
+  frame_->FrameReshow();
+  frame_->OnRateChanged(frame_);
+  EXPECT_EQ(frame_->RebuildCount(), before + 1);
+  // A notice on its own takes the date again and rebuilds.
+  Run({[] {}});
+  frame_->OnRateChanged(frame_);
+  EXPECT_EQ(frame_->RebuildCount(), before + 2);
+  // With the field emptied the date shown last stays, never day 0.
+  const TDateTime shown = frame_->InvestDate;
+  frame_->HDateEdit->clear();
+  frame_->OnRateChanged(frame_);
+  EXPECT_EQ(frame_->InvestDate, shown);
+  EXPECT_EQ(frame_->HDateEdit->AsDateTime(), shown);
+}
+
+TEST_F(InvViewTest, ADataSetWithoutTradesShowsOneEmptyRow) {
+  for (auto* t : {form_->TradeTable}) t->CreateTable();
+  frame_->FrameInit();
+  EXPECT_EQ(frame_->InvestGrid->RowCount(), 2);
+  EXPECT_EQ(frame_->InvestList->Count(), 1);
+}
+
+}  // namespace
+}  // namespace nktest

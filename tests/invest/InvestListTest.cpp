@@ -1,0 +1,169 @@
+// The holdings, realised and forecast lists built from the work tables.
+#include "store/Funcs.h"
+#include "tests/invest/InvestFixture.h"
+
+namespace nktest {
+namespace {
+
+class InvestListTest : public InvestFixture {
+ protected:
+  void SetUp() override {
+    InvestFixture::SetUp();
+    list_.KeyPos = 3;
+    list_.KeyLen = 1;
+  }
+  void Make(TInvKind kind, TInvMode mode, bool asBase = false, QChar level = u'0') {
+    form_->InvestTableMake(kDate, QString(), false);
+    form_->InvestListMake(kind, mode, kDate, list_, asBase, level);
+  }
+  // Rows as field lists (index 0 = field 1).
+  std::vector<QStringList> Rows() const {
+    std::vector<QStringList> out;
+    for (const QString& l : list_) out.push_back(l.split(u'\t'));
+    return out;
+  }
+  // "kind: name or date code" of every row: a readable outline of the list.
+  QStringList Outline() const {
+    QStringList out;
+    for (const QStringList& r : Rows()) out << r[0].left(2) + " " + r[1] + (r.size() > 2 && !r[2].isEmpty() ? " " + r[2] : QString());
+    return out;
+  }
+  QStringList Row(const QString& head, const QString& name) const {
+    for (const QStringList& r : Rows())
+      if (r[0].startsWith(head) && r[1] == name) return r;
+    return {};
+  }
+  static QString F(const QStringList& r, int f) { return r.value(f - 1); }
+  const TDateTime kDate = nk::EncodeDate(2024, 12, 31);
+  TStringListEs list_;
+};
+
+const QString kBuy = TRTypeToCode(ttBuy), kSell = TRTypeToCode(ttSell);
+
+TEST_F(InvestListTest, SoldOutHoldingsLeaveTheHoldingsListAndShowTheirProfitInTheRealisedList) {
+  WriteSteps({{"2024/01/10", ttBuy, "10001", 100, 1500, 1000, 5},
+              {"2024/02/10", ttSell, "10001", 100, 1700, 1150, 3},
+              {"2024/02/20", ttDiv, "20001", 0, 0, 0, 0},
+              {"2024/03/10", ttBuy, "10001", 50, 1900, 640, 2},
+              {"2024/03/20", ttBuy, "20001", 3, 12000, 4, 0},
+              {"2024/04/20", ttDiv, "20001", 0, 0, 5, 0}});
+  Make(ikAccount, imHolder);
+  // Only the purchase after the sale, no dividend; group row and total.
+  EXPECT_EQ(Outline(), QStringList({"-1 証券", "+2 トヨタ", ".3 2024/03/10 " + kBuy, "+2 ファンド",
+                                    ".3 2024/03/20 " + kBuy, ".1 TOTAL"}));
+  const QStringList h = Row("+2", "トヨタ");
+  EXPECT_EQ(F(h, 8), "50");
+  EXPECT_EQ(F(h, 10), "95300");  // 50 x 1,900 + 2 dollars x 150
+  EXPECT_EQ(F(h, 11), "1906");
+  EXPECT_EQ(F(h, 14), "1800");   // the stored price at the evaluation date
+  EXPECT_EQ(F(h, 15), "90000");
+  EXPECT_EQ(F(h, 17), "-5300");
+  EXPECT_EQ(h.size(), 30);
+
+  Make(ikAccount, imRealDec);
+  const std::vector<QStringList> rows = Rows();
+  QStringList sale;
+  for (const QStringList& r : rows)
+    if (r[0].startsWith(".3") && r[2] == kSell) sale = r;
+  ASSERT_FALSE(sale.isEmpty());
+  EXPECT_EQ(F(sale, 13), "100");
+  EXPECT_EQ(F(sale, 15), "170000");
+  // 170,000 - 450 (3 dollars) - 100 x 1,507.5 (the average with its costs).
+  EXPECT_EQ(F(sale, 17), "18800");
+  EXPECT_EQ(sale.size(), 31);
+  // The dividend with no quantity: its amount less its costs is its profit.
+  QStringList div;
+  for (const QStringList& r : rows)
+    if (r[0].startsWith(".3") && CodeToTRType(r[2]) == ttDiv) div = r;
+  EXPECT_EQ(F(div, 17), F(div, 15));
+}
+
+TEST_F(InvestListTest, AMarginSellWithAPartialBuyBackListsWhatIsStillOpen) {
+  WriteSteps({{"2024/01/10", ttCreSell, "10001", 1000, 1500, 10000, 20},
+              {"2024/02/10", ttBuyBack, "10001", 300, 1400, 2800, 4, 1}});
+  Make(ikAccount, imHolder);
+  const std::vector<QStringList> rows = Rows();
+  QStringList open, back;
+  for (const QStringList& r : rows) {
+    if (r[0].startsWith(".3") && CodeToTRType(r[2]) == ttCreSell) open = r;
+    if (r[0].startsWith(".3") && CodeToTRType(r[2]) == ttBuyBack) back = r;
+  }
+  ASSERT_FALSE(open.isEmpty());
+  ASSERT_FALSE(back.isEmpty());
+  EXPECT_EQ(F(open, 13), "700");
+  EXPECT_EQ(F(open, 14), "1800");
+  EXPECT_EQ(F(open, 15), "-1260000");
+  EXPECT_EQ(F(back, 12), "700");
+  EXPECT_EQ(open[0].at(8), u'5');
+}
+
+TEST_F(InvestListTest, ByBrandMovesAreAbsentAndTheHoldingSpansTheAccounts) {
+  WriteSteps({{"2024/01/10", ttBuy, "10001", 100, 1500, 150000, 500, 0, true},
+              {"2024/03/10", ttBuy, "10001", 40, 1800, 480, 2},
+              {"2024/04/10", ttMove, "10001", 50, 0}});
+  Make(ikBrand, imHolder);
+  EXPECT_EQ(Outline(), QStringList({"-1 株式", "+2 トヨタ", ".3 2024/01/10 " + kBuy, ".3 2024/03/10 " + kBuy,
+                                    ".1 TOTAL(現物取引)"}));
+  EXPECT_EQ(F(Row("+2", "トヨタ"), 8), "140");
+  Make(ikAccount, imHolder);
+  EXPECT_EQ(Outline().filter(QStringLiteral("+2")).size(), 2);
+  // Level "2": holding and detail rows only.
+  Make(ikBrand, imHolder, false, u'2');
+  EXPECT_EQ(Outline(), QStringList({"+2 トヨタ", ".3 2024/01/10 " + kBuy, ".3 2024/03/10 " + kBuy}));
+}
+
+TEST_F(InvestListTest, AForeignBrandInAYenAccountShowsBothCurrencies) {
+  WriteSteps({{"2024/01/20", ttBuy, "20001", 3, 1.2, 540, 0, 0, true}});
+  Make(ikAccount, imHolder);
+  const QStringList d = Rows()[2];
+  ASSERT_TRUE(d[0].startsWith(".3"));
+  EXPECT_EQ(F(d, 6), "3.6");    // dollars
+  EXPECT_EQ(F(d, 10), "3.6");
+  EXPECT_EQ(F(d, 21), "540");   // yen
+  EXPECT_EQ(F(d, 27), "540");
+  Make(ikAccount, imHolder, true);
+  EXPECT_EQ(F(Rows()[2], 10), "540");
+  // The group row of the yen account adds the account's currency.
+  EXPECT_EQ(F(Rows()[0], 10), "540");
+}
+
+TEST_F(InvestListTest, AHoldingWithNothingInvestedHasAReturnOfZero) {
+  WriteSteps({{"2024/01/10", ttInc, "10001", 100, 0}});
+  Make(ikAccount, imHolder);
+  const QStringList h = Row("+2", "トヨタ");
+  EXPECT_EQ(F(h, 9), "0");
+  EXPECT_EQ(F(h, 18), "0");
+}
+
+TEST_F(InvestListTest, AForecastAtTheStoredPriceEqualsTheHoldingsAndAPriceChangeReachesGroupAndTotal) {
+  WriteSteps({{"2024/01/10", ttBuy, "10001", 100, 1500, 1000, 5},
+              {"2024/01/20", ttBuy, "20001", 3, 12000, 540, 0, 0, true},
+              {"2024/02/10", ttCreSell, "10001", 1000, 1500, 10000, 20}});
+  Make(ikAccount, imHolder);
+  const QStringList before = list_.Lines();
+  form_->InvestProfitCalc(ikAccount, false, kDate, list_);
+  for (int i = 0; i < list_.Count(); ++i)
+    for (int f : {15, 17, 23, 24, 29, 30})
+      EXPECT_EQ(GetTabField(list_[i], f), GetTabField(before[i], f)) << i << " field " << f;
+
+  // Sell price 2,000 instead of 1,800 for the yen stock.
+  int row = -1;
+  for (int i = 0; i < list_.Count(); ++i)
+    if (list_[i].startsWith("+2") && GetTabField(list_[i], 2) == "トヨタ") row = i;
+  ASSERT_GE(row, 0);
+  list_.Put(row, SetTabField(list_[row], 14, "2000"));
+  form_->InvestProfitCalc(ikAccount, false, kDate, list_);
+  EXPECT_EQ(GetTabField(list_[row], 15), "200000");
+  for (int f : {15, 23, 29}) EXPECT_NE(GetTabField(list_[row], f), GetTabField(before[row], f)) << f;
+  // Its account's group row (the nearest above it) and the total (the last row).
+  int group = row;
+  while (group > 0 && !list_[group].startsWith("-1")) --group;
+  for (int i : {group, list_.Count() - 1}) {
+    ASSERT_EQ(list_[i].at(1), u'1');
+    for (int f : {15, 17}) EXPECT_NE(GetTabField(list_[i], f), GetTabField(before[i], f)) << i << " field " << f;
+  }
+  for (int f : {29, 30}) EXPECT_NE(GetTabField(list_[group], f), GetTabField(before[group], f)) << f;
+}
+
+}  // namespace
+}  // namespace nktest
