@@ -148,6 +148,7 @@ void TInvViewFrame::BuildControls() {
   ReportBtn->resize(48, 26);
   ReportBtn->setEnabled(false);  // the report request window comes with its own unit
   CloseBtn = new TSpeedButtonEs(this);
+  CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
   CloseBtn->SetSCaption(QStringLiteral("閉じる"));
   CloseBtn->resize(56, 22);
   CloseBtn->setToolTip(QStringLiteral("ビュアー画面に戻ります"));

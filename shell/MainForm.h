@@ -168,6 +168,7 @@ class TMainForm : public QMainWindow {
   void BuildMenus();
   void BuildSpeedBar();
   void BuildFrames();
+  static QWidget* MakeInvViewFrame(QWidget* parent);  // shell/MainFormInvest.cpp
   void BuildSpeedBarMenus();
   void LinkButtonPanelHeight();
   void UnlinkButtonPanelHeight();

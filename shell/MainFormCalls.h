@@ -122,6 +122,9 @@ struct MainFormCalls {
   std::function<void(int listType)> DownLoadMenuClick;  // statement (4) or Agurippa (5) import
 };
 
+// Fills the investment analysis's members (shell/MainFormInvest.cpp).
+void WireInvViewCalls(MainFormCalls& calls);
+
 // The table the main window calls through.
 MainFormCalls& MainFormServices();
 // Puts the program's own routines back into every member.

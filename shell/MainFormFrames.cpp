@@ -79,7 +79,9 @@ void TMainForm::BuildFrames() {
   BaseViewFrame = slot("BaseViewFrame");
   BudViewFrame = slot("BudViewFrame");
   InfoViewFrame = slot("InfoViewFrame");
-  InvViewFrame = slot("InvViewFrame");
+  InvViewFrame = MakeInvViewFrame(FramePanel);
+  InvViewFrame->setObjectName(QStringLiteral("InvViewFrame"));
+  FramePanel->addWidget(InvViewFrame);
   ActualFrame = slot("ActualFrame");
 }
 

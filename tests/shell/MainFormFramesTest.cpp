@@ -214,6 +214,7 @@ TEST_F(FrameSwitching, ViewCommandsInitTheirFrameFirst) {
 }
 
 TEST_F(FrameSwitching, CommandsOfFramesNotWiredDoNothing) {
+  nk::MainFormServices().InvViewFrameInit = nullptr;  // as every frame whose unit is not there
   TMainForm& f = MakeForm();
   f.FrameTypeChange(ftViewer, vtBase);
   f.BudViewMenuClick();
@@ -260,6 +261,32 @@ TEST_F(FrameSwitching, LeavingTheViewBeforeADataSetCommand) {
     EXPECT_EQ(log, c.calls) << c.name;
     EXPECT_EQ(answers.Texts(), c.lineCut ? QStringList{"一括削除中に終了することはできません。"} : QStringList{}) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own investment analysis frame: the view command brings it to the front, its close
+// button goes back to the money viewer. (Its work tables need a data set: its filling is logged.)
+TEST_F(FrameSwitching, InvestmentAnalysisOpensAndClosesItsFrame) {
+  nk::MainFormServices().InvViewFrameInit = [this] { Log(QStringLiteral("InvInit")); };
+  nk::MainFormServices().InvViewFrameActivate = [this] { Log(QStringLiteral("InvActivate")); };
+  TMainForm& f = MakeForm();
+  TMainForm* const saved = MainForm;
+  MainForm = &f;
+  f.FrameTypeChange(ftViewer, vtBase);
+  f.InvestMenuClick();
+  EXPECT_EQ(ViewType, vtInv);
+  EXPECT_EQ(f.FramePanel->currentWidget(), f.InvViewFrame);
+  EXPECT_TRUE(f.InvViewFrame->inherits("TInvViewFrame"));
+  EXPECT_EQ(log, QStringList({"InvInit", "InvActivate"}));
+  auto* close = f.InvViewFrame->findChild<QWidget*>(QStringLiteral("CloseBtn"));
+  ASSERT_NE(close, nullptr);
+  QTest::mouseClick(close, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(ViewType, vtBase);
+  EXPECT_EQ(f.FramePanel->currentWidget(), f.BaseViewFrame);
+  MainForm = saved;
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+// The investment analysis in the main window: its frame in the client area, the calls the
+// main window makes into it and its way back to the money viewer.
+#include "invest/InvView.h"
+#include "shell/MainForm.h"
+#include "shell/MainFormCalls.h"
+
+namespace {
+
+TInvViewFrame* InvFrame() {
+  return MainForm != nullptr ? qobject_cast<TInvViewFrame*>(MainForm->InvViewFrame) : nullptr;
+}
+
+}  // namespace
+
+namespace nk {
+
+void WireInvViewCalls(MainFormCalls& calls) {
+  calls.InvViewFrameInit = [] {
+    if (TInvViewFrame* frame = InvFrame()) frame->FrameInit();
+  };
+  calls.InvViewFrameActivate = [] {
+    if (TInvViewFrame* frame = InvFrame()) frame->FrameActivate();
+  };
+  calls.InvViewCloseClick = [] {
+    if (TInvViewFrame* frame = InvFrame()) frame->CloseBtnClick();
+  };
+  // The close button: back to the money viewer, shown again with the focus.
+  InvViewServices().ReturnToViewer = [] {
+    if (MainForm == nullptr) return;
+    MainForm->FrameTypeChange(ftViewer, vtBase);
+    if (MainFormServices().BaseViewFrameReshow) MainFormServices().BaseViewFrameReshow();
+    MainForm->BaseViewFrame->setFocus();
+  };
+}
+
+}  // namespace nk
+
+QWidget* TMainForm::MakeInvViewFrame(QWidget* parent) { return new TInvViewFrame(parent); }
