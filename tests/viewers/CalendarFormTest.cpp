@@ -151,7 +151,6 @@ TEST_F(CalendarTest, DiaryWindowOutlivesTheCalendar) {
 
 TEST_F(CalendarTest, Screenshot) {
   const QString path = ShotPath("calendar.png");
-  if (path.isEmpty()) GTEST_SKIP() << "NK_SCREENSHOT not set";
   nk::InstallFontSubstitutions();
   form->DiaryWrite("2024/05/03", "憲法記念日、家でのんびり");
   form->DiaryWrite("2024/05/05", "こどもの日");

@@ -73,9 +73,11 @@ class DiaryWindowTest : public ::testing::Test {
   }
 
   // Where a screenshot goes when NK_SCREENSHOT names a folder (or a file beside which to put it).
+  // Where a screenshot goes: the folder NK_SCREENSHOT names, else the test's own folder (the
+  // pictures are then drawn and thrown away with it).
   static QString ShotPath(const QString& name) {
     const QString target = qEnvironmentVariable("NK_SCREENSHOT");
-    if (target.isEmpty()) return {};
+    if (target.isEmpty()) return UserPath + name;
     const QFileInfo fi(target);
     return fi.isDir() ? target + QLatin1Char('/') + name : fi.path() + QLatin1Char('/') + name;
   }

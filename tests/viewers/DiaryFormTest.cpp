@@ -186,7 +186,6 @@ TEST_F(DiaryWindowTest, WordWrapAndFontSizeAreDataSetSettings) {
 
 TEST_F(DiaryWindowTest, Screenshot) {
   const QString path = ShotPath("diary.png");
-  if (path.isEmpty()) GTEST_SKIP() << "NK_SCREENSHOT not set";
   nk::InstallFontSubstitutions();
   form->DiaryWrite("2024/05/05", "こどもの日。\r\n\r\n朝から晴れて、家族で公園へ出かけた。\r\n昼は弁当、夜は柏餅。");
   InLoop([&] { ExecuteDiary(nullptr, D("2024/05/05")); });

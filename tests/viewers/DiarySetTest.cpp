@@ -266,7 +266,6 @@ TEST_F(DiarySetTest, RightClickOnARowPreviewsItAndEnterOpensIt) {
 
 TEST_F(DiarySetTest, Screenshots) {
   const QString listPath = ShotPath("diarylist.png"), previewPath = ShotPath("diarypreview.png");
-  if (listPath.isEmpty()) GTEST_SKIP() << "NK_SCREENSHOT not set";
   nk::InstallFontSubstitutions();
   RunList(false, [&](TDiarySetForm* list) {
     list->grab().save(listPath);
