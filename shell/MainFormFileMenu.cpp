@@ -118,6 +118,7 @@ void TMainForm::BuildFileMenu() {
   FileMenu->addSeparator();
   m.BackupMenu = FileMenu->addMenu(QStringLiteral("バックアップファイルの管理(&B)"));
   m.BackupMenu->setObjectName(QStringLiteral("BackupMenu"));
+  m.BackupMenu->menuAction()->setObjectName(QStringLiteral("BackupMenu"));
   m.UserBackupSaveMenu = item(m.BackupMenu, "UserBackupSaveMenu", QStringLiteral("任意バックアップファイルを作成する(&W)．．．"),
                               &TMainForm::UserBackupSaveMenuClick);
   m.UserBackupOpenMenu = item(m.BackupMenu, "UserBackupOpenMenu", QStringLiteral("任意バックアップファイルを開く(&U)．．．"),

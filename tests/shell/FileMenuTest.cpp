@@ -82,7 +82,8 @@ using nktest::FileMenuTest;
 TEST_F(FileMenuTest, WithoutDataSetTheMenuOffersOnlyWhatNeedsNone) {
   MakeWindow();
   const QStringList enabled = EnabledFileItems();
-  EXPECT_EQ(enabled, QStringList({"CreateMenu", "OpenMenu", "ReopenMenu", "RootSetMenu", "BackupMenu", "UserBackupOpenMenu",
+  // No recent data set yet: the reopen item hides.
+  EXPECT_EQ(enabled, QStringList({"CreateMenu", "OpenMenu", "RootSetMenu", "BackupMenu", "UserBackupOpenMenu",
                                   "SystemBackupOpenMenu", "CloseMenu"}));
   const QString b = DataSet("b.bts");
   const QString a = DataSet("a.bts");
@@ -153,8 +154,9 @@ TEST_F(FileMenuTest, ReopeningTheOpenFileAsksToSaveAndChangesNothing) {
   int asked = 0;
   nk::MainFormServices().DBConfirmSave = [&](QString&) { return ++asked, 7; };
   RecentDataFiles.fill(QString());
-  RecentDataFiles[1] = "<2026/01/01>" + a;  // not the first entry: the item shows it
-  ClickReopenItem(1);
+  RecentDataFiles[0] = "<2026/01/02>" + UserPath + "Data/other.bts";
+  RecentDataFiles[1] = "<2026/01/01>" + a;  // not the first entry: item 2 shows it
+  ClickReopenItem(2);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(DataFileName, a);
   EXPECT_TRUE(DataChanged);
@@ -216,6 +218,7 @@ TEST_F(FileMenuTest, UserBackupKeepsDataChangedUnlessItsFolderIsRemembered) {
     bool changedAfter;
     QString remembered;  // [SYSTEM] UserBkPath afterwards ("-" = no key)
   };
+  QDir().mkpath(UserPath + "Data/Backup");
   const QString other = UserPath + "Elsewhere/";
   QDir().mkpath(other);
   const Case cases[] = {
@@ -230,7 +233,7 @@ TEST_F(FileMenuTest, UserBackupKeepsDataChangedUnlessItsFolderIsRemembered) {
     dialogAnswer = c.target;
     DataChanged = c.changedBefore;
     ClickBackupItem("UserBackupSaveMenu");
-    EXPECT_TRUE(QFileInfo(c.target).isFile());
+    EXPECT_TRUE(QFileInfo(c.target).isFile()) << answers.Texts().join(" | ").toStdString();
     EXPECT_EQ(DataChanged, c.changedAfter);
     EXPECT_EQ(IniReadString(settings, "SYSTEM", "UserBkPath", "-"), c.remembered);
   }

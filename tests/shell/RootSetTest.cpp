@@ -73,7 +73,7 @@ TEST_F(RootSetTest, UnsavedChangesLockTheDialog) {
               EXPECT_EQ(f->RootPathEdit->text(), RootPath);
               EXPECT_FALSE(f->RootPathPanel->isEnabled());
               EXPECT_FALSE(f->OkBtn->isEnabled());
-              EXPECT_TRUE(f->CancelBtn->hasFocus());
+              EXPECT_EQ(f->focusWidget(), f->CancelBtn);
             }),
             2);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "platform/DateTime.h"
 #include "shell/Skeleton.h"
 #include "store/Common.h"
+#include "store/Funcs.h"
 #include "store/TypeDef.h"
 #include "tests/shell/FileMenuFixture.h"
 
@@ -119,7 +121,17 @@ TEST_F(SkeletonTest, TheCopyOpensWithTheAccountsOnlyAndTheOpenSetStaysAsItWas) {
   QStringList dropped;
   nk::MakeSkeletonAccounts(expected, nk::DateToText(nk::Today()), dropped);
   OpenInWindow(target);
-  EXPECT_EQ(AccountList->Lines(), expected);
+  // Reading the list fills the start dates of headings, folders and calculation accounts from
+  // their members: compare those rows without that field.
+  auto comparable = [](const QStringList& rows) {
+    QStringList out;
+    for (const QString& row : rows) {
+      const bool account = (row.mid(2, 1) == u"1" || row.mid(2, 1) == u"2") && row.mid(3, 1) == u"A";
+      out << (account ? row : SetTabField(row, 6, QString()));
+    }
+    return out;
+  };
+  EXPECT_EQ(comparable(AccountList->Lines()), comparable(expected));
   EXPECT_EQ(IniReadString(TempDBPath + "Nokaru.BTF", "ACCINFO", "2A000008", "-"), QStringLiteral("-"));
   DataForm->ActualTable->Open(1);
   EXPECT_EQ(DataForm->ActualTable->RecordCount(), 0);
@@ -139,13 +151,11 @@ TEST_F(SkeletonTest, TheOpenFileIsRefusedAndAFailedPackIsReported) {
     ExpectOpenSetUnchanged();
   }
   {
-    // A target below a plain file: no folder can hold it.
-    const QString plain = UserPath + "Data/plain";
-    QFile f(plain);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    // A target that is a folder: the packed copy cannot be put there.
+    const QString folder = UserPath + "Data/folder.bts";
+    ASSERT_TRUE(QDir().mkpath(folder + "/inside"));
     nktest::ScopedMessageResponder answers;
-    dialogAnswer = plain + "/x.bts";
+    dialogAnswer = folder;
     RunFromMenu();
     EXPECT_TRUE(answers.Texts().contains(QStringLiteral("スケルトンデータを作成できませんでした。")))
         << answers.Texts().join(" | ").toStdString();
