@@ -24,6 +24,8 @@
 #include "shell/Calc.h"
 #include "shell/Init.h"
 #include "shell/MainFormCalls.h"
+#include "shell/MainFormEditMenu.h"
+#include "shell/MainFormFileMenu.h"
 #include "shell/Mente.h"
 
 TMainForm* MainForm = nullptr;
@@ -154,6 +156,8 @@ TMainForm::~TMainForm() {
   UnlinkButtonPanelHeight();
   FormDestroy(this);
   if (MainForm == this) MainForm = nullptr;
+  delete FileItems;
+  delete EditItems;
 }
 
 void TMainForm::BuildMenus() {
@@ -173,21 +177,14 @@ void TMainForm::BuildMenus() {
   add(OptionMenu, "OptionMenu", QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
   add(HelpMenu, "HelpMenu", QStringLiteral("ﾍﾙﾌﾟ(&H)"));
 
-  // The settings, rebuild and calculator commands; the first two while the money viewer is shown.
+  // The File and Edit menus, and the calculator command of the View menu.
   auto item = [](QMenu* menu, const char* name, const QString& caption) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
     return action;
   };
-  QAction* initMenu = item(FileMenu, "InitMenu", QStringLiteral("環境設定(&K)．．．"));
-  QAction* menteMenu = item(FileMenu, "MenteMenu", QStringLiteral("データの再構築--保守--(&M)．．．"));
-  connect(FileMenu, &QMenu::aboutToShow, this, [initMenu, menteMenu] {
-    const bool moneyViewer = FrameType == ftViewer && ViewType == vtBase;
-    initMenu->setEnabled(moneyViewer);
-    menteMenu->setEnabled(moneyViewer);
-  });
-  connect(initMenu, &QAction::triggered, this, [this] { InitMenuClick(); });
-  connect(menteMenu, &QAction::triggered, this, [] { ExecuteMente(); });
+  BuildFileMenu();
+  BuildEditMenu();
   connect(item(ViewerMenu, "CalcuratorMenu", QStringLiteral("電卓を表示する(&C)")), &QAction::triggered, this,
           [this] { CalcuratorMenuClick(); });
   BuildDiaryItems();

@@ -35,6 +35,11 @@ class QStatusBar;
 class TComboEs;
 class TPanelEs;
 class TSpeedButtonEs;
+struct TEditMenuItems;
+struct TFileMenuItems;
+namespace nk {
+struct RecentMenuState;
+}
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -81,6 +86,34 @@ class TMainForm : public QMainWindow {
   // Speed-bar control k (1..12, the numbers of IconIndex1..12) and its caption label.
   QWidget* SpeedBarControl(int k) const;
   QLabel* SpeedBarLabel(int k) const;
+
+  // --- File menu (MainFormFileMenu.cpp); DataFileMenuClick takes the item's number 1..9 ---
+  void FileMenuClick();
+  void CreateMenuClick();
+  void OpenMenuClick();
+  void DataFileMenuClick(int n);
+  void DataFileMenu0Click();
+  void RestoreMenuClick();
+  void StoreMenuClick();
+  void PassWordMenuClick();
+  void RootSetMenuClick();
+  void MenteMenuClick();
+  void UserBackupSaveMenuClick();
+  void UserBackupOpenMenuClick();
+  void SystemBackupOpenMenuClick();
+  void SkeletonMenuClick();
+  void DBCloseMenuClick();
+  void CloseMenuClick();
+  // Relabels the reopen items (the hook of UpdateRecentFiles).
+  void ShowRecentMenu(const nk::RecentMenuState& state);
+  // --- Edit menu (MainFormEditMenu.cpp) ---
+  void EditMenuClick();
+  void UndoMenuClick();
+  void CutMenuClick();
+  void CopyMenuClick();
+  void PasteMenuClick();
+  TFileMenuItems* FileItems = nullptr;  // the File and Edit menus' items
+  TEditMenuItems* EditItems = nullptr;
 
   // Commands: the environment settings (File menu) and the calculator (View menu, speed bar).
   void InitMenuClick();
@@ -166,6 +199,14 @@ class TMainForm : public QMainWindow {
 
  private:
   void BuildMenus();
+  void BuildFileMenu();
+  void BuildEditMenu();
+  // Steps of the open commands (MainFormFileMenu.cpp).
+  void OpenAnswer(const QString& answer);
+  void OpenChosenFile(const QString& file, bool saveAsked);
+  void EndOpen();
+  void OpenError();
+  void MoneyViewerRefresh();
   void BuildSpeedBar();
   void BuildFrames();
   static QWidget* MakeInvViewFrame(QWidget* parent);  // shell/MainFormInvest.cpp

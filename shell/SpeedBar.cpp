@@ -236,15 +236,6 @@ void TMainForm::BuildSpeedBar() {
 }
 
 void TMainForm::BuildSpeedBarMenus() {
-  OpenMenu = FileMenu->addAction(QString());
-  OpenMenu->setObjectName(QStringLiteral("OpenMenu"));
-  QMenu* reopen = FileMenu->addMenu(QString());
-  reopen->setObjectName(QStringLiteral("ReopenMenu"));
-  ReopenMenu = reopen->menuAction();
-  // Their commands join with the File menu; until then they stay disabled.
-  OpenMenu->setEnabled(false);
-  ReopenMenu->setEnabled(false);
-
   BtnPanelMenu = ViewerMenu->addAction(QString(), this, [this] { BtnPanelMenuClick(); });
   BtnPanelMenu->setObjectName(QStringLiteral("BtnPanelMenu"));
   BtnCaptionMenu = ViewerMenu->addAction(QString(), this, [this] { BtnCaptionMenuClick(); });

@@ -1,0 +1,258 @@
+// The File menu: which items a state enables, and its data-set commands clicked in the real menu
+// on small data sets made through the new-data guide: open, reopen, save as, close, a failed
+// open, the user backup and its folder, the password.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+
+#include "common/TestSupport.h"
+#include "shell/MainForm.h"
+#include "shell/MainFormCalls.h"
+#include "shell/MainFormFileMenu.h"
+#include "shell/StartForm.h"
+#include "store/Common.h"
+#include "store/Data.h"
+#include "store/DataLifecycle.h"
+#include "store/PassWordForm.h"
+#include "store/TypeDef.h"
+#include "tests/shell/FileMenuFixture.h"
+
+namespace {
+
+using nk::FrameState;
+
+// --- Enabling rules --------------------------------------------------------------------------
+
+FrameState State(TFrameType frame, TViewType view, TActualMode mode = amActual, int listType = 0, bool importReady = false) {
+  FrameState s;
+  s.frame = frame;
+  s.view = view;
+  s.budgetMode = mode;
+  s.actualListType = listType;
+  s.importBtnReady = importReady;
+  return s;
+}
+
+TEST(FileMenuRules, ItemsFollowTheFrameState) {
+  struct Case {
+    const char* name;
+    FrameState state;
+    bool save, moneyViewerOnly, rootSetAndBackupOpen, import, exportItem;
+  };
+  const Case cases[] = {
+      {"no data set", State(ftNone, vtBase), false, false, true, false, false},
+      {"money viewer", State(ftViewer, vtBase), true, true, true, true, true},
+      {"budget viewer", State(ftViewer, vtBud), true, false, false, false, false},
+      {"today's status", State(ftViewer, vtInfo), true, false, false, false, false},
+      {"actual register", State(ftActual, vtBase, amActual, 0), true, false, false, false, true},
+      {"import register, button ready", State(ftActual, vtBase, amActual, 7, true), true, false, false, true, true},
+      {"import register, button hidden", State(ftActual, vtBase, amActual, 7, false), true, false, false, false, true},
+      {"budget register", State(ftActual, vtBud, amBudget, 7, true), true, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nk::FileMenuEnabling e = nk::FileMenuEnabledFor(c.state, true, true);
+    EXPECT_EQ(e.restore, c.save);
+    EXPECT_EQ(e.store, c.save);
+    for (bool item : {e.passWord, e.init, e.mente, e.userBackupSave, e.skeleton, e.dbClose}) EXPECT_EQ(item, c.moneyViewerOnly);
+    for (bool item : {e.rootSet, e.userBackupOpen, e.systemBackupOpen}) EXPECT_EQ(item, c.rootSetAndBackupOpen);
+    EXPECT_EQ(e.backup, c.moneyViewerOnly || c.rootSetAndBackupOpen);
+    EXPECT_EQ(e.actImport, c.import);
+    EXPECT_EQ(e.actExport, c.exportItem);
+    // Until the import and export windows are part of the program, their items stay disabled.
+    const nk::FileMenuEnabling unwired = nk::FileMenuEnabledFor(c.state, false, false);
+    EXPECT_FALSE(unwired.actImport);
+    EXPECT_FALSE(unwired.actExport);
+  }
+}
+
+// --- The menu in the main window --------------------------------------------------------------
+
+using nktest::FileMenuTest;
+
+TEST_F(FileMenuTest, WithoutDataSetTheMenuOffersOnlyWhatNeedsNone) {
+  MakeWindow();
+  const QStringList enabled = EnabledFileItems();
+  // No recent data set yet: the reopen item hides.
+  EXPECT_EQ(enabled, QStringList({"CreateMenu", "OpenMenu", "RootSetMenu", "BackupMenu", "UserBackupOpenMenu",
+                                  "SystemBackupOpenMenu", "CloseMenu"}));
+  const QString b = DataSet("b.bts");
+  const QString a = DataSet("a.bts");
+  OpenInWindow(a);
+  EXPECT_EQ(FrameType, ftViewer);
+  EXPECT_TRUE(EnabledFileItems().contains("SkeletonMenu"));
+  EXPECT_FALSE(EnabledFileItems().contains("ActImportMenu"));
+  (void)b;
+}
+
+TEST_F(FileMenuTest, OpenCancelledKeepsTheDataSetAndReopenSkipsTheOpenOne) {
+  const QString b = DataSet("b.bts");
+  const QString a = DataSet("a.bts");
+  MakeWindow();
+  OpenInWindow(a);
+  nktest::ScopedMessageResponder answers;
+
+  // The open dialog cancelled: the data set stays open.
+  dialogAnswer.clear();
+  ClickFileItem("OpenMenu");
+  EXPECT_EQ(DataFileName, a);
+  EXPECT_EQ(FrameType, ftViewer);
+
+  // The recent list: the open one first, then b; item 1 is b.
+  RecentDataFiles.fill(QString());
+  RecentDataFiles[0] = "<2026/01/02>" + a;
+  RecentDataFiles[1] = "<2026/01/01>" + b;
+  ClickReopenItem(1);
+  EXPECT_EQ(DataFileName, b);
+  EXPECT_EQ(FrameType, ftViewer);
+  EXPECT_TRUE(form->windowTitle().endsWith(b)) << form->windowTitle().toStdString();
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(" | ").toStdString();
+}
+
+TEST_F(FileMenuTest, ReopenRefusesMissingAndForeignFilesAndKeepsTheOpenOne) {
+  const QString a = DataSet("a.bts");
+  MakeWindow();
+  OpenInWindow(a);
+  const QString text = UserPath + "Data/note.txt";
+  QFile f(text);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  struct Case {
+    QString entry;
+    QString message;
+  };
+  const Case cases[] = {
+      {UserPath + "Data/gone.bts", "指定のデータは存在しません。"},
+      {text, "データは拡張子が bts のファイルです。"},
+  };
+  for (const Case& c : cases) {
+    nktest::ScopedMessageResponder answers;
+    RecentDataFiles.fill(QString());
+    RecentDataFiles[0] = "<2026/01/02>" + a;
+    RecentDataFiles[1] = "<2026/01/01>" + c.entry;
+    ClickReopenItem(1);
+    EXPECT_EQ(answers.Texts(), QStringList{c.message});
+    EXPECT_EQ(DataFileName, a);
+    EXPECT_EQ(FrameType, ftViewer);
+  }
+}
+
+TEST_F(FileMenuTest, ReopeningTheOpenFileAsksToSaveAndChangesNothing) {
+  const QString a = DataSet("a.bts");
+  MakeWindow();
+  OpenInWindow(a);
+  DataChanged = true;
+  int asked = 0;
+  nk::MainFormServices().DBConfirmSave = [&](QString&) { return ++asked, 7; };
+  RecentDataFiles.fill(QString());
+  RecentDataFiles[0] = "<2026/01/02>" + UserPath + "Data/other.bts";
+  RecentDataFiles[1] = "<2026/01/01>" + a;  // not the first entry: item 2 shows it
+  ClickReopenItem(2);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(DataFileName, a);
+  EXPECT_TRUE(DataChanged);
+}
+
+TEST_F(FileMenuTest, AFailedOpenLeavesNoDataSet) {
+  const QString a = DataSet("a.bts");
+  const QString broken = UserPath + "Data/broken.bts";
+  QFile f(broken);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not a data set");
+  f.close();
+  MakeWindow();
+  OpenInWindow(a);
+  nktest::ScopedMessageResponder answers;
+  dialogAnswer = broken;
+  ClickFileItem("OpenMenu");
+  EXPECT_TRUE(DataFileName.isEmpty());
+  EXPECT_EQ(FrameType, ftNone);
+  EXPECT_EQ(form->windowTitle(), ProgramTitle);
+  EXPECT_FALSE(answers.Texts().isEmpty());
+}
+
+TEST_F(FileMenuTest, SaveAsWritesTheNewFileAndCloseLeavesNoDataSet) {
+  const QString a = DataSet("a.bts");
+  MakeWindow();
+  OpenInWindow(a);
+  nktest::ScopedMessageResponder answers;
+  const QString copy = UserPath + "Data/copy.bts";
+  dialogAnswer = copy;
+  ClickFileItem("StoreMenu");
+  EXPECT_EQ(DataFileName, copy);
+  EXPECT_TRUE(QFileInfo(copy).isFile());
+  EXPECT_TRUE(QFileInfo(a).isFile());
+
+  DataChanged = true;
+  int asked = 0;
+  nk::MainFormServices().DBConfirmSave = [&](QString&) { return ++asked, 2; };
+  ClickFileItem("DBCloseMenu");  // the save question cancelled: nothing changes
+  EXPECT_EQ(DataFileName, copy);
+  nk::MainFormServices().DBConfirmSave = [&](QString&) { return ++asked, 7; };
+  ClickFileItem("DBCloseMenu");
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(DataFileName.isEmpty());
+  EXPECT_EQ(FrameType, ftNone);
+  EXPECT_EQ(form->windowTitle(), ProgramTitle);
+}
+
+TEST_F(FileMenuTest, UserBackupKeepsDataChangedUnlessItsFolderIsRemembered) {
+  const QString a = DataSet("a.bts");
+  MakeWindow();
+  OpenInWindow(a);
+  nktest::ScopedMessageResponder answers;
+  const QString settings = TempDBPath + "Nokaru.BTF";
+  struct Case {
+    const char* name;
+    QString target;
+    bool changedBefore;
+    bool changedAfter;
+    QString remembered;  // [SYSTEM] UserBkPath afterwards ("-" = no key)
+  };
+  QDir().mkpath(UserPath + "Data/Backup");
+  const QString other = UserPath + "Elsewhere/";
+  QDir().mkpath(other);
+  const Case cases[] = {
+      {"default folder, unchanged", UserPath + "Data/Backup/a.btk", false, false, "-"},
+      {"default folder, changed", UserPath + "Data/Backup/a2.btk", true, true, "-"},
+      {"another folder", other + "a.btk", false, true, other},
+      {"the remembered folder again", other + "a3.btk", false, false, other},
+      {"back to the default", UserPath + "Data/Backup/a4.btk", false, true, "-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogAnswer = c.target;
+    DataChanged = c.changedBefore;
+    ClickBackupItem("UserBackupSaveMenu");
+    EXPECT_TRUE(QFileInfo(c.target).isFile()) << answers.Texts().join(" | ").toStdString();
+    EXPECT_EQ(DataChanged, c.changedAfter);
+    EXPECT_EQ(IniReadString(settings, "SYSTEM", "UserBkPath", "-"), c.remembered);
+  }
+}
+
+TEST_F(FileMenuTest, ANewPasswordIsStoredAndMarksTheDataSetChanged) {
+  const QString a = DataSet("a.bts");
+  MakeWindow();
+  OpenInWindow(a);
+  nktest::ScopedMessageResponder answers;
+  nk::SetPassWordFormResponder([](TPassWordForm& f) {
+    f.PassWordEdit->setText("secret");
+    return int(mrOk);
+  });
+  DataChanged = false;
+  ClickFileItem("PassWordMenu");
+  const QString stored = IniReadString(TempDBPath + "Nokaru.BTF", "SYSTEM", "PassWord", "");
+  EXPECT_FALSE(stored.isEmpty());
+  EXPECT_TRUE(DataChanged);
+}
+
+}  // namespace
