@@ -385,6 +385,12 @@ void TBaseViewFrame::FrameReshow() {
 }
 
 void TBaseViewFrame::RefreshAfterFill() {
+  if (AccGraphMode && AccGraphCarryMax > Currency()) {
+    // The scale labels follow the scale the fill worked out.
+    const QString top = ViewAmountText(AccGraphCarryMax, true, 99);
+    AccGraphLabel2->setText(top);
+    AccGraphLabel4->setText(u'-' + top);
+  }
   PrepareRowFacts();
   SetIndexList(false);
   SetIndexList(true);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTextStream>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QScrollBar>
@@ -18,6 +20,8 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
+#include <map>
+
 #include "viewers/BaseView.h"
 #include "viewers/BaseViewCells.h"
 #include "viewers/ViewerCalls.h"
@@ -71,7 +75,13 @@ class BaseViewFrameTest : public ::testing::Test {
         ".27A000003|住居費||7A",
         "-19H900000|計算カテゴリー||9H",
         ".29A600001|収支||9A|6A000001;7F000001;7A000003",
+        ".29S600001|収入||9S",
+        ".29S600002|振替入||9S",
+        ".29S700001|支出||9S",
+        ".29S700002|振替出||9S",
         ".1MS911000|振替⇒現金||MS",
+        ".1MS912000|振替⇒普通預金||MS",
+        ".1MS921000|振替⇒クレジットカード||MS",
     });
     AccIndexList.assign(64, 0);
     CatIndexList.assign(64, 0);
@@ -259,6 +269,80 @@ TEST_F(BaseViewFrameTest, NextButtonStepsThePeriodOnceTheColumnsEnd) {
   EXPECT_EQ(ColDates[0], first + 7);
   Run([&] { QTest::mouseClick(frame->PrevDateBtn, Qt::LeftButton); });
   EXPECT_EQ(ColDates[0], first);
+}
+
+// Month starts of the periods fixture (a model written apart from the program) by start day.
+std::map<int, std::vector<TDateTime>> FixtureMonthStarts() {
+  std::map<int, std::vector<TDateTime>> s;
+  QFile f(nktest::FixturePath(QStringLiteral("periods/month_starts.txt")));
+  if (!f.open(QIODevice::ReadOnly)) return s;
+  QTextStream in(&f);
+  while (!in.atEnd()) {
+    const QStringList l = in.readLine().trimmed().split(u' ');
+    if (l.size() == 2) s[l[0].toInt()].push_back(ParseDate(l[1]));
+  }
+  return s;
+}
+
+TEST_F(BaseViewFrameTest, ColumnDatesAreConsecutiveFiscalMonthsForEveryStartDay) {
+  const auto starts = FixtureMonthStarts();
+  ASSERT_EQ(starts.size(), 31u);
+  const auto next = [](const std::vector<TDateTime>& s, TDateTime d, int months) {
+    const auto it = std::find(s.begin(), s.end(), d);
+    if (it == s.end() || it + months >= s.end()) return TDateTime(-1);
+    return *(it + months);
+  };
+  for (int day = 1; day <= 31; ++day)
+    for (int firstMonth : {1, 2, 4}) {
+      StartDayOfMonth = day;
+      StartMonthOfYear = firstMonth;
+      const std::vector<TDateTime>& s = starts.at(day);
+      for (int unit = 1; unit <= 6; ++unit) {
+        DispUnit = unit;
+        ViewDate = D("2024/02/15");
+        frame->DateChange();
+        const std::string where = "day " + std::to_string(day) + " from month " + std::to_string(firstMonth) +
+                                  " unit " + std::to_string(unit);
+        if (unit == duWeekly) {
+          EXPECT_EQ(ColDates[7] - ColDates[0], 7) << where;
+          continue;
+        }
+        if (unit == duMonthly) {
+          EXPECT_EQ(next(s, ColDates[0], 1), ColDates[std::size_t(ColSize)]) << where;
+          EXPECT_LE(ColDates[0], ViewDate) << where;
+          EXPECT_GT(ColDates[std::size_t(ColSize)], ViewDate) << where;
+          continue;
+        }
+        const int step = unit == duYearly ? 1 : unit == duQuarter ? 3 : unit == duHalfYear ? 6 : 12;
+        for (int k = 0; k < std::min(ColSize, 12); ++k)
+          EXPECT_EQ(next(s, ColDates[std::size_t(k)], step), ColDates[std::size_t(k) + 1]) << where << " column " << k;
+        if (unit == duYearly) {
+          EXPECT_LE(ColDates[0], ViewDate) << where;
+          EXPECT_GT(ColDates[12], ViewDate) << where;
+        }
+      }
+    }
+}
+
+TEST_F(BaseViewFrameTest, GraphPositionsAndTipsUseTheColumnMonths) {
+  StartDayOfMonth = 31;
+  StartMonthOfYear = 1;
+  frame->AccGraphMode = true;
+  frame->AccGraphIndex = 0;
+  frame->FrameInit();
+  DispUnit = 4;
+  frame->DispUnitChange();
+  frame->AccGrid->SetLeftCol(2);
+  const int w = ValueColWidth;
+  // Quarter columns: the first column's months at its left, second and third thirds.
+  EXPECT_EQ(frame->GraphPosToDate(0), ColDates[0]);
+  EXPECT_EQ(frame->GraphPosToDate(w / 3 + 1), FiscalMonthAfter(ColDates[0], 1));
+  EXPECT_EQ(frame->GraphPosToDate(w + 1), ColDates[1]);
+  // The tip of a day in a month that starts on the 30th counts that month, not the one before.
+  const TDateTime april30 = FiscalMonthAfter(ColDates[0], 4);
+  EXPECT_TRUE(frame->GraphTipText(april30).startsWith(QStringLiteral("%1月").arg(QString::fromLatin1(
+      nk::FormatDateTime(u"m", april30).toLatin1()))));
+  EXPECT_EQ(FiscalMonthsBetween(ColDates[0], april30) + 1, 5);
 }
 
 TEST_F(BaseViewFrameTest, Screenshots) {
