@@ -147,6 +147,11 @@ void TDataForm::CategoryRead() {
   ReadIniList(SettingsFile(), QStringLiteral("CATEGORY"), *CategoryList, 0);
   EnsureSystemCategories();
   GrowIndexList(CatIndexList, CategoryList->Count());
+  // The money viewer freezes one heading per level-'1' row: their number follows the list.
+  int headings = 0;
+  for (const QString& row : CategoryList->Lines())
+    if (row.size() > 1 && row[1] == u'1') ++headings;
+  CatSectionCount = headings;
 }
 
 bool TDataForm::CategoryWrite() {

@@ -135,6 +135,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   NoFramePage = new QWidget(FramePanel);
   FramePanel->addWidget(NoFramePage);
   BuildFrames();
+  BuildBaseView();
   layout->addWidget(FramePanel, 1);
   setCentralWidget(central);
 

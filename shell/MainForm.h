@@ -32,6 +32,7 @@ class QMenu;
 class QMenuBar;
 class QStackedWidget;
 class QStatusBar;
+class TBaseViewFrame;
 class TComboEs;
 class TPanelEs;
 class TSpeedButtonEs;
@@ -144,6 +145,7 @@ class TMainForm : public QMainWindow {
   QWidget* NoFramePage = nullptr;       // what the client area shows while no frame is in front
   // The five view frames stacked in FramePanel (empty stand-ins until their units join).
   QWidget* BaseViewFrame = nullptr;
+  TBaseViewFrame* BaseView = nullptr;  // the money viewer inside BaseViewFrame (MainFormBaseView.cpp)
   QWidget* BudViewFrame = nullptr;
   QWidget* InfoViewFrame = nullptr;
   QWidget* InvViewFrame = nullptr;
@@ -210,6 +212,7 @@ class TMainForm : public QMainWindow {
   void BuildSpeedBar();
   void BuildFrames();
   static QWidget* MakeInvViewFrame(QWidget* parent);  // shell/MainFormInvest.cpp
+  void BuildBaseView();
   void BuildSpeedBarMenus();
   void LinkButtonPanelHeight();
   void UnlinkButtonPanelHeight();

@@ -67,12 +67,8 @@ MainFormCalls Defaults() {
   calls.DBConfirmSave = [](QString& dataFile) { return DataForm != nullptr ? DataForm->DBConfirmSave(dataFile) : 0; };
   // Becomes ExecuteSchedule of the schedule dialog.
   calls.ExecuteSchedule = [] {};
-  // Become the view frames' own calls (TBaseViewFrame.FrameInit) once
-  // the frames are in the main window. The frame members below them stay empty until then.
-  calls.BaseViewFrameInit = [] {};
-  // Become the money viewer's refills (TDataForm.BaseViewDisp, TBaseViewFrame.FrameReshow).
-  calls.BaseViewDisp = [] {};
-  calls.FrameReshow = [] {};
+  // The money viewer's own (shell/MainFormBaseView.cpp).
+  FillBaseViewCalls(calls);
   calls.CloseDiaryWindows = [] { return nk::CloseDiaryWindows(); };
   calls.CloseActiveView = [] { return CloseFrontView(); };
   // The desk calculator below the speed bar's button (the View menu's item does the same).

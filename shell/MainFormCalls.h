@@ -55,6 +55,8 @@ struct MainFormCalls {
   std::function<void()> ExecuteSchedule;
   // TBaseViewFrame.FrameInit: the money viewer laid out for the open data set.
   std::function<void()> BaseViewFrameInit;
+  // The money viewer follows a ViewDate set by the calendar (columns, values, left column).
+  std::function<void()> BaseViewDateJump;
   // Closes every open diary window (TDiaryForm), each saving its text. False when a window
   // stayed open because its text could not be saved.
   std::function<bool()> CloseDiaryWindows;
@@ -129,5 +131,7 @@ void WireInvViewCalls(MainFormCalls& calls);
 MainFormCalls& MainFormServices();
 // Puts the program's own routines back into every member.
 void ResetMainFormCalls();
+// The money viewer's members of the table (FrameInit, BaseViewDisp, FrameReshow, date jump).
+void FillBaseViewCalls(MainFormCalls& calls);
 
 }  // namespace nk

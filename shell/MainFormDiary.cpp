@@ -50,4 +50,6 @@ void TMainForm::CalendarMenuClick() {
   TDateTime date = ViewDate;
   if (ExecuteCalendar(date) != 1 || date == 0) return;
   ViewDate = date;
+  nk::MainFormCalls& calls = nk::MainFormServices();
+  if (FrameType == ftViewer && ViewType == vtBase && calls.BaseViewDateJump) calls.BaseViewDateJump();
 }

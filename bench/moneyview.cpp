@@ -1,0 +1,109 @@
+// The money viewer on screen (offscreen platform, 1920 x 1080) over a data set made by
+// nkbench_gen, e.g.
+//
+//   nkbench_gen set.bts --accounts 150 --categories 150      (100,000 lines over ten years)
+//   QT_QPA_PLATFORM=offscreen bench_moneyview set.bts [RUNS]
+//
+// Measures, each RUNS times (default 15), fastest / median / slowest in milliseconds:
+// a view change (display unit through the combo's routine, and a period step) up to the end of
+// the first paint of the frame; a full repaint of the frame; a scroll step of the category bar
+// with its repaint. A small timed program.
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "bench/nkbench/BenchSession.h"
+#include "controls/TStringListEs.h"
+#include "shell/MainFormCalls.h"
+#include "store/Common.h"
+#include "store/Data.h"
+#include "store/FuncsDate.h"
+#include "store/TypeDef.h"
+#include "viewers/BaseView.h"
+#include "viewers/ViewerCalls.h"
+
+namespace {
+
+void Report(const char* name, std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  std::printf("%-28s %7.2f / %7.2f / %7.2f ms (fastest / median / slowest)\n", name, ms.front(), ms[ms.size() / 2],
+              ms.back());
+}
+
+std::vector<double> Time(int runs, const std::function<void(int)>& step) {
+  std::vector<double> ms;
+  for (int r = 0; r < runs; ++r) {
+    QElapsedTimer t;
+    t.start();
+    step(r);
+    ms.push_back(double(t.nsecsElapsed()) / 1e6);
+  }
+  return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: bench_moneyview FILE.bts [RUNS]\n");
+    return 2;
+  }
+  const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 15;
+  nkbench::Session session(argc, argv);
+  if (!session.Ok()) return 1;
+  QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+  if (!DataForm->NKDataLoad(file)) {
+    std::fprintf(stderr, "bench_moneyview: not opened: %s\n", argv[1]);
+    return 1;
+  }
+  nk::MainFormServices().ReadOpenedDataSet();
+  if (FontSize < 6) FontSize = 10;
+  CalcGridMetrics();
+
+  FrameType = ftViewer;
+  ViewType = vtBase;
+  TBaseViewFrame frame;
+  nk::ViewerCalls& calls = nk::ViewerServices();
+  calls.AccGraphMode = [&] { return frame.AccGraphMode; };
+  calls.AccGraphIndex = [&] { return frame.AccGraphIndex; };
+  calls.AccGraphSize = [&] { return frame.AccGraphSize; };
+  calls.SetAccGraphCarryMax = [&](Currency v) { frame.AccGraphCarryMax = v; };
+  calls.RefreshActiveViewer = [&] { frame.RefreshAfterFill(); };
+  const TDateTime last = DataForm->GetActualLastDate();
+  calls.LastDataDate = [last] { return last; };
+  ViewDate = std::min(last, nk::Today());
+  frame.resize(1920, 1080 - 120);
+  frame.show();
+  DispUnit = 1;
+  frame.FrameInit();
+  frame.repaint();
+  std::printf("%d account rows, %d category rows, %d runs\n", AccountList->Count(), CategoryList->Count(), runs);
+
+  for (int unit = 1; unit <= 6; ++unit) {
+    char name[64];
+    std::snprintf(name, sizeof name, "unit change to %d", unit);
+    Report(name, Time(runs, [&](int r) {
+             frame.DispUnitComboSelected(false, (r % 2 == 0 ? unit : (unit % 6) + 1) - 1);
+             frame.repaint();
+           }));
+  }
+  DispUnit = 1;
+  frame.DispUnitChange();
+  Report("period step (day unit)", Time(runs, [&](int r) {
+           if (r % 2 == 0) frame.PrevDateClick();
+           else frame.NextDateClick();
+           frame.repaint();
+         }));
+  Report("full repaint", Time(runs, [&](int) { frame.repaint(); }));
+  Report("scroll step (categories)", Time(runs, [&](int r) {
+           QScrollBar* bar = frame.CatBar;
+           bar->setValue(r % 2 == 0 ? bar->value() + 1 : bar->value() - 1);
+           frame.repaint();
+         }));
+  return 0;
+}

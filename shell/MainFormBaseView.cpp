@@ -1,0 +1,64 @@
+// The money viewer in the main window: TBaseViewFrame takes the BaseViewFrame slot, and its
+// routines fill the main window's calls and the calls the matrix fill makes into the viewer.
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "controls/TStringListEs.h"
+#include "shell/MainForm.h"
+#include "shell/MainFormCalls.h"
+#include "store/Data.h"
+#include "store/DataLifecycle.h"
+#include "store/TypeDef.h"
+#include "viewers/BaseView.h"
+#include "viewers/ViewerCalls.h"
+
+namespace nk {
+
+// The main window's money-viewer members (called from ResetMainFormCalls): each goes to the
+// frame of the main window when there is one.
+void FillBaseViewCalls(MainFormCalls& calls) {
+  const auto view = []() -> TBaseViewFrame* { return MainForm != nullptr ? MainForm->BaseView : nullptr; };
+  calls.BaseViewFrameInit = [view] {
+    if (TBaseViewFrame* f = view()) f->FrameInit();
+  };
+  calls.BaseViewDisp = [] {
+    if (DataForm == nullptr || AccountList == nullptr || CategoryList == nullptr) return;
+    DataForm->BaseViewDisp(*AccountList, *CategoryList, TDispUnit(DispUnit), ColSize, std::span<const TDateTime>(ColDates));
+  };
+  calls.FrameReshow = [view] {
+    if (TBaseViewFrame* f = view()) f->FrameReshow();
+  };
+  calls.BaseViewFrameReshow = calls.FrameReshow;
+  calls.BaseViewDateJump = [view] {
+    if (TBaseViewFrame* f = view()) f->DateJump();
+  };
+}
+
+}  // namespace nk
+
+void TMainForm::BuildBaseView() {
+  auto* layout = new QVBoxLayout(BaseViewFrame);
+  layout->setContentsMargins(0, 0, 0, 0);
+  BaseView = new TBaseViewFrame(BaseViewFrame);
+  layout->addWidget(BaseView);
+
+  // What the matrix fill asks of the viewer, and its refresh once the values are in.
+  QPointer<TBaseViewFrame> frame(BaseView);
+  nk::ViewerCalls& viewer = nk::ViewerServices();
+  viewer.AccGraphMode = [frame] { return frame && frame->AccGraphMode; };
+  viewer.AccGraphIndex = [frame] { return frame ? frame->AccGraphIndex : -1; };
+  viewer.AccGraphSize = [frame] { return frame ? frame->AccGraphSize : 0; };
+  viewer.SetAccGraphCarryMax = [frame](Currency v) {
+    if (frame) frame->AccGraphCarryMax = v;
+  };
+  viewer.RefreshActiveViewer = [frame] {
+    if (frame && ViewType == vtBase) frame->RefreshAfterFill();
+  };
+  nk::DataLifecycleLinks& links = nk::LifecycleLinks();
+  links.DetachResizeHandlers = [frame] {
+    if (frame) frame->SetResizeAttached(false);
+  };
+  links.AttachViewerResizeHandler = [frame] {
+    if (frame) frame->SetResizeAttached(true);
+  };
+}

@@ -1,0 +1,706 @@
+// TBaseViewFrame: construction, layout, periods, visible rows and scrolling. Painting is in
+// BaseViewPaint.cpp.
+#include "viewers/BaseView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/TStringListEs.h"
+#include "data/Journal.h"
+#include "data/Periods.h"
+#include "platform/Fonts.h"
+#include "store/Common.h"
+#include "store/Data.h"
+#include "store/Funcs.h"
+#include "store/FuncsScreen.h"
+#include "viewers/BaseViewCells.h"
+#include "viewers/Diary.h"
+#include "viewers/ViewerCalls.h"
+#include "viewers/ViewerPeriods.h"
+#include "viewers/ViewerRules.h"
+
+namespace {
+
+constexpr TColor kGridColor = RGBColor(221, 215, 197);
+constexpr TColor kGraphPanelColor = RGBColor(208, 208, 208);
+constexpr int kDateBtnWidth = 32;
+const char* const kUnitItems[] = {"　日　　別　", "　週　　間　", "　月　　間　", "　四 半 期　", "　半　　期　", "　年　　間　"};
+
+// A plain widget that paints through a callback (the date header and the balance graph).
+class PaintBoxEs : public QWidget {
+ public:
+  PaintBoxEs(QWidget* parent, std::function<void(QPainter&)> paint) : QWidget(parent), paint_(std::move(paint)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    paint_(p);
+  }
+
+ private:
+  std::function<void(QPainter&)> paint_;
+};
+
+void SetBackground(QWidget* w, TColor c) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Window, nk::ToQColor(c));
+  w->setPalette(pal);
+  w->setAutoFillBackground(true);
+}
+
+// The arrow glyph of the period buttons, drawn here: a filled triangle, doubled when the button
+// changes the period instead of scrolling.
+QIcon ArrowIcon(bool left, bool period) {
+  QPixmap pm(20, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(40, 40, 40));
+  const auto tri = [&](int x) {
+    QPolygon poly;
+    if (left)
+      poly << QPoint(x + 6, 3) << QPoint(x + 6, 13) << QPoint(x, 8);
+    else
+      poly << QPoint(x, 3) << QPoint(x, 13) << QPoint(x + 6, 8);
+    p.drawPolygon(poly);
+  };
+  if (period) {
+    tri(4);
+    tri(10);
+  } else {
+    tri(7);
+  }
+  return QIcon(pm);
+}
+
+}  // namespace
+
+TBaseViewFrame::TBaseViewFrame(QWidget* AOwner) : QFrame(AOwner) {
+  setObjectName(QStringLiteral("BaseViewFrame"));
+  resize(847, 607);
+  TitlePanel = new QFrame(this);
+  TitlePanel->setObjectName(QStringLiteral("TitlePanel"));
+  DispUnitCombo = new QComboBox(TitlePanel);
+  DispUnitCombo->setObjectName(QStringLiteral("DispUnitCombo"));
+  DispUnitCombo->setToolTip(QStringLiteral("表示単位を切り替えます"));
+  for (const char* item : kUnitItems) DispUnitCombo->addItem(QString::fromUtf8(item));
+  PrevDateBtn = new QToolButton(TitlePanel);
+  PrevDateBtn->setObjectName(QStringLiteral("PrevDateBtn"));
+  NextDateBtn = new QToolButton(TitlePanel);
+  NextDateBtn->setObjectName(QStringLiteral("NextDateBtn"));
+  for (QToolButton* b : {PrevDateBtn, NextDateBtn}) {
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+  }
+  DatePaintBox = new PaintBoxEs(TitlePanel, [this](QPainter& p) { DatePaintBoxPaint(p); });
+  DatePaintBox->setObjectName(QStringLiteral("DatePaintBox"));
+
+  GridPanel = new QFrame(this);
+  GridPanel->setObjectName(QStringLiteral("GridPanel"));
+  AccGrid = new TDrawGrid(GridPanel);
+  AccGrid->setObjectName(QStringLiteral("AccGrid"));
+  CatGrid = new TDrawGrid(GridPanel);
+  CatGrid->setObjectName(QStringLiteral("CatGrid"));
+  AccGridS = new TDrawGrid(GridPanel);
+  AccGridS->setObjectName(QStringLiteral("AccGridS"));
+  CatGridS = new TDrawGrid(GridPanel);
+  CatGridS->setObjectName(QStringLiteral("CatGridS"));
+  BuildGrid(AccGrid, false);
+  BuildGrid(CatGrid, false);
+  BuildGrid(AccGridS, true);
+  BuildGrid(CatGridS, true);
+  AccBar = new QScrollBar(Qt::Vertical, GridPanel);
+  AccBar->setObjectName(QStringLiteral("AccBar"));
+  CatBar = new QScrollBar(Qt::Vertical, GridPanel);
+  CatBar->setObjectName(QStringLiteral("CatBar"));
+  for (QScrollBar* bar : {AccBar, CatBar}) {
+    bar->setFocusPolicy(Qt::NoFocus);
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
+      if (topLeftAttached_) BarChange(bar);
+    });
+  }
+
+  AccGraphPanel = new QFrame(this);
+  AccGraphPanel->setObjectName(QStringLiteral("AccGraphPanel"));
+  SetBackground(AccGraphPanel, kGraphPanelColor);
+  AccGraphPaintBox = new PaintBoxEs(AccGraphPanel, [this](QPainter& p) { AccGraphPaintBoxPaint(p); });
+  AccGraphPaintBox->setObjectName(QStringLiteral("AccGraphPaintBox"));
+  AccGraphLabel2 = new QLabel(QStringLiteral("100,000"), AccGraphPanel);
+  AccGraphLabel3 = new QLabel(QStringLiteral("±0"), AccGraphPanel);
+  AccGraphLabel4 = new QLabel(QStringLiteral("-100,000"), AccGraphPanel);
+  for (QLabel* l : {AccGraphLabel2, AccGraphLabel3, AccGraphLabel4}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  AccGraphPanel->hide();
+
+  AccGrid->OnTopLeftChanged = [this](QObject*) { GridTopLeftChanged(AccGrid); };
+  CatGrid->OnTopLeftChanged = [this](QObject*) { GridTopLeftChanged(CatGrid); };
+  AccGridS->OnTopLeftChanged = [this](QObject*) { GridSTopLeftChanged(AccGridS); };
+  CatGridS->OnTopLeftChanged = [this](QObject*) { GridSTopLeftChanged(CatGridS); };
+
+  nk::DiaryLinks().ViewerDayTitleChanged = [this](TDateTime Day) { DayTitleChanged(Day); };
+  connect(DispUnitCombo, qOverload<int>(&QComboBox::activated), this,
+          [this](int index) { DispUnitComboSelected(true, index); });
+  connect(PrevDateBtn, &QToolButton::clicked, this, [this] { PrevDateClick(); });
+  connect(NextDateBtn, &QToolButton::clicked, this, [this] { NextDateClick(); });
+  FrameSetColor();
+}
+
+TBaseViewFrame::~TBaseViewFrame() { nk::DiaryLinks().ViewerDayTitleChanged = nullptr; }
+
+void TBaseViewFrame::BuildGrid(TDrawGrid* Grid, bool Summary) {
+  Grid->SetOptions(0);
+  Grid->SetScrollBars(ssNone);
+  Grid->SetDefaultDrawing(false);
+  Grid->SetDefaultRowHeight(20);
+  Grid->SetColCount(Summary ? 1 : 3);
+  Grid->SetRowCount(3);
+  Grid->SetFixedCols(Summary ? 0 : 2);
+  Grid->SetFixedRows(2);
+  Grid->SetGridLineWidth(0);
+  Grid->setFrameShape(QFrame::NoFrame);
+  Grid->OnDrawCell = [this](QObject* Sender, int c, int r, const TRect& rect, TGridDrawState s) {
+    GridDrawCell(Sender, c, r, rect, s);
+  };
+}
+
+bool TBaseViewFrame::Active() const { return FrameType == ftViewer && ViewType == vtBase; }
+
+void TBaseViewFrame::FrameSetColor() {
+  SetBackground(this, SchemeColors.ButtonFaceLight ? SchemeColors.ButtonFaceLight : clBtnFace);
+  SetBackground(TitlePanel, SchemeColors.ButtonFaceLight ? SchemeColors.ButtonFaceLight : clBtnFace);
+  for (TDrawGrid* g : {AccGrid, CatGrid, AccGridS, CatGridS}) g->SetColor(kGridColor);
+}
+
+int TBaseViewFrame::BarWidth() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+
+int TBaseViewFrame::SummaryWidth() const {
+  int w = 0;
+  for (int c = 0; c < ColSizeS; ++c) w += GetTotalColKind(TDispUnit(DispUnit), TotalMode, c) >= 4 ? RatioColWidth : ValueColWidth;
+  return w;
+}
+
+void TBaseViewFrame::AttachTopLeft(bool on) { topLeftAttached_ = on; }
+
+// --- Periods ---------------------------------------------------------------------------------
+
+int TBaseViewFrame::GetColIndex(int PCol) const { return GetColIndexOf(PCol, ColSize); }
+
+int TBaseViewFrame::GetLeftCol() {
+  return LeftColFor(AccGrid->width(), NameColWidth, ValueColWidth, ColSize, std::span<const TDateTime>(ColDates), ViewDate);
+}
+
+void TBaseViewFrame::ColSizeChange() {
+  ColSize = std::clamp(GetColSize(TDispUnit(DispUnit), ViewDate), 1, kColDatesCount - 1);
+  ColSizeS = SummaryColCount(TDispUnit(DispUnit), TotalMode, 0);
+  AttachTopLeft(false);
+  for (TDrawGrid* g : {AccGrid, CatGrid}) {
+    g->SetColCount(ColSize + 2);
+    g->SetFixedCols(2);
+  }
+  for (TDrawGrid* g : {AccGridS, CatGridS}) {
+    g->SetColCount(std::max(ColSizeS, 1));
+    g->SetFixedCols(0);
+  }
+  if (SelectCell.Grid && (SelectCell.Grid == AccGrid || SelectCell.Grid == CatGrid) && SelectCell.Col > ColSize + 1)
+    SelectCell.Col = ColSize + 1;
+  SetColumnWidths();
+  AttachTopLeft(true);
+  LeftColMax = MaxLeftColFor(width(), SummaryWidth(), BarWidth(), ColSize, NameColWidth, ValueColWidth, RowHeight);
+}
+
+void TBaseViewFrame::SetColumnWidths() {
+  AccGrid->SetColWidths(0, std::max(NameColWidth - ValueColWidth, 0));
+  AccGrid->SetColWidths(1, ValueColWidth);
+  CatGrid->SetColWidths(0, NameColWidth);
+  CatGrid->SetColWidths(1, 0);
+  for (TDrawGrid* g : {AccGrid, CatGrid})
+    for (int c = 2; c < g->ColCount(); ++c) g->SetColWidths(c, ValueColWidth);
+  for (TDrawGrid* g : {AccGridS, CatGridS})
+    for (int c = 0; c < g->ColCount(); ++c)
+      g->SetColWidths(c, GetTotalColKind(TDispUnit(DispUnit), TotalMode, c) >= 4 ? RatioColWidth : ValueColWidth);
+}
+
+void TBaseViewFrame::DispUnitChange() {
+  ShowWaitMessage(QStringLiteral("Wait a moment.."), window());
+  setUpdatesEnabled(false);
+  ColSizeChange();
+  AccGrid->SetLeftCol(2);
+  AccGridS->SetLeftCol(0);
+  GridSelLeave();
+  CurCell = {};
+  DateChange();
+  FrameReshow();
+  const int left = std::clamp(GetLeftCol(), 2, std::max(2, AccGrid->ColCount() - 1));
+  AttachTopLeft(false);
+  AccGrid->SetLeftCol(left);
+  CatGrid->SetLeftCol(left);
+  AttachTopLeft(true);
+  UpdateDateButtons();
+  setUpdatesEnabled(true);
+  HideWaitMessage();
+  GridPanel->update();
+}
+
+void TBaseViewFrame::FillDiaryTitles() {
+  for (QString& t : DiaryTitles) t.clear();
+  if (DataForm == nullptr || DataForm->DiaryTable == nullptr) return;
+  if (DispUnit != duMonthly && DispUnit != duWeekly) return;
+  try {
+    // One opening of the diary table for the whole header.
+    nk::OpenedTable open(*DataForm->DiaryTable, 1);
+    for (int k = 0; k <= ColSize && k < kColDatesCount; ++k)
+      DiaryTitles[std::size_t(k)] =
+          DataForm->DiaryRead(nk::FormatDateTime(u"yyyy/mm/dd", ColDates[std::size_t(k)]), nullptr, 1);
+  } catch (...) {
+    // A diary that cannot be read shows no titles; the figures stay.
+  }
+}
+
+void TBaseViewFrame::DateChange() {
+  const nk::ViewerCalls& calls = nk::ViewerServices();
+  lastDataDate_ = calls.LastDataDate ? calls.LastDataDate() : SystemStartDate;
+  if (ViewDate < SystemStartDate) ViewDate = SystemStartDate;
+  if (std::clamp(GetColSize(TDispUnit(DispUnit), ViewDate), 1, kColDatesCount - 1) != ColSize) ColSizeChange();
+  FillColDates(TDispUnit(DispUnit), ViewDate, ColSize, std::span<TDateTime>(ColDates));
+  FillDiaryTitles();
+  DatePaintBox->update();
+  AccGraphSize = GraphPointCount(TDispUnit(DispUnit), ColSize, std::span<const TDateTime>(ColDates));
+  UpdateDateButtons();
+}
+
+void TBaseViewFrame::UpdateDateButtons() {
+  const int left = AccGrid->LeftCol();
+  PrevDateBtn->setEnabled(ColDates[0] > SystemStartDate || left > 2);
+  PrevDateBtn->setIcon(ArrowIcon(true, left <= 2));
+  const TDateTime last = lastDataDate_;
+  const bool scroll = left < LeftColMax;
+  NextDateBtn->setEnabled(scroll || GetPeriodDate(duYearly, 2, last) > ColDates[std::size_t(ColSize)]);
+  NextDateBtn->setIcon(ArrowIcon(false, !scroll));
+}
+
+void TBaseViewFrame::DispUnitComboSelected(bool FromUser, int Index) {
+  const int unit = std::clamp(Index, 0, 5) + 1;
+  DispUnitCombo->setCurrentIndex(unit - 1);
+  if (unit == DispUnit && FromUser) return;
+  DispUnit = unit;
+  const TDateTime today = nk::Today();
+  const bool offPeriod = !SelectCell.Grid || SelectCell.Grid == AccGridS || SelectCell.Grid == CatGridS || SelectCell.Col < 2;
+  if (offPeriod && ColDates[0] <= today && today < ColDates[std::size_t(ColSize)]) ViewDate = today;
+  DispUnitChange();
+}
+
+void TBaseViewFrame::PrevDateClick() {
+  ViewLeftCol = -1;
+  const int left = AccGrid->LeftCol();
+  if (left > 2) {
+    AttachTopLeft(false);
+    AccGrid->SetLeftCol(left - 1);
+    CatGrid->SetLeftCol(left - 1);
+    AttachTopLeft(true);
+    GridTopLeftChanged(AccGrid);
+    return;
+  }
+  if (ColDates[0] <= SystemStartDate) return;
+  if (DispUnit <= duYearly) ViewDate = GetPeriodDate(TDispUnit(DispUnit), -1, ViewDate);
+  DateChange();
+  FrameReshow();
+  AttachTopLeft(false);
+  AccGrid->SetLeftCol(std::max(2, LeftColMax));
+  CatGrid->SetLeftCol(AccGrid->LeftCol());
+  AttachTopLeft(true);
+  UpdateDateButtons();
+  DatePaintBox->update();
+}
+
+void TBaseViewFrame::NextDateClick() {
+  ViewLeftCol = -1;
+  const int left = AccGrid->LeftCol();
+  if (left < LeftColMax) {
+    AttachTopLeft(false);
+    AccGrid->SetLeftCol(left + 1);
+    CatGrid->SetLeftCol(left + 1);
+    AttachTopLeft(true);
+    GridTopLeftChanged(AccGrid);
+    return;
+  }
+  if (!NextDateBtn->isEnabled()) return;
+  if (DispUnit <= duYearly) ViewDate = GetPeriodDate(TDispUnit(DispUnit), 1, ViewDate);
+  DateChange();
+  FrameReshow();
+  AttachTopLeft(false);
+  AccGrid->SetLeftCol(2);
+  CatGrid->SetLeftCol(2);
+  AttachTopLeft(true);
+  UpdateDateButtons();
+  DatePaintBox->update();
+}
+
+// --- Lifecycle -------------------------------------------------------------------------------
+
+void TBaseViewFrame::FrameInit() {
+  ActiveGrid = btAcc;
+  SelectCell = {};
+  CurCell = {};
+  DownCell = {};
+  ViewLeftCol = -1;
+  AttachTopLeft(false);
+  for (TDrawGrid* g : {AccGrid, CatGrid, AccGridS, CatGridS}) {
+    g->SetRowCount(3);
+    g->SetFixedRows(2);
+  }
+  for (QScrollBar* bar : {AccBar, CatBar}) {
+    bar->setPageStep(0);
+    bar->setMinimum(1);
+    bar->setMaximum(1);
+    bar->setValue(1);
+  }
+  AccBarPageSize = CatBarPageSize = 1;
+  DispUnit = std::clamp<int>(DispUnit, 1, 6);
+  DispUnitCombo->setCurrentIndex(DispUnit - 1);
+  AttachTopLeft(true);
+  // The main window brings the frame to the front right after this; the money viewer is the
+  // chosen view already.
+  if (ViewType == vtBase) DispUnitChange();
+}
+
+void TBaseViewFrame::FrameReshow() {
+  if (!window()->isVisible()) return;
+  CalcGridMetrics();
+  QFont font = nk::MakeFont(GridFontName, FontSize);
+  for (TDrawGrid* g : {AccGrid, CatGrid, AccGridS, CatGridS}) g->setFont(font);
+  SetColumnWidths();
+  if (DataForm != nullptr && AccountList != nullptr && CategoryList != nullptr)
+    DataForm->BaseViewDisp(*AccountList, *CategoryList, TDispUnit(DispUnit), ColSize,
+                           std::span<const TDateTime>(ColDates));
+  FrameResize();
+}
+
+void TBaseViewFrame::RefreshAfterFill() {
+  if (AccGraphMode && AccGraphCarryMax > Currency()) {
+    // The scale labels follow the scale the fill worked out.
+    const QString top = ViewAmountText(AccGraphCarryMax, true, 99);
+    AccGraphLabel2->setText(top);
+    AccGraphLabel4->setText(u'-' + top);
+  }
+  PrepareRowFacts();
+  SetIndexList(false);
+  SetIndexList(true);
+  for (TDrawGrid* g : {AccGrid, CatGrid, AccGridS, CatGridS}) g->InvalidateGrid();
+  DatePaintBox->update();
+  AccGraphPaintBox->update();
+}
+
+void TBaseViewFrame::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  if (resizeAttached_) FrameResize();
+}
+
+void TBaseViewFrame::showEvent(QShowEvent* event) {
+  QFrame::showEvent(event);
+  FrameResize();
+}
+
+void TBaseViewFrame::DateJump() {
+  if (AccountList == nullptr) return;
+  DateChange();
+  FrameReshow();
+  AttachTopLeft(false);
+  const int left = std::clamp(GetLeftCol(), 2, std::max(2, AccGrid->ColCount() - 1));
+  AccGrid->SetLeftCol(left);
+  CatGrid->SetLeftCol(left);
+  AttachTopLeft(true);
+  UpdateDateButtons();
+  DatePaintBox->update();
+}
+
+void TBaseViewFrame::DayTitleChanged(TDateTime Day) {
+  if (DispUnit != duMonthly && DispUnit != duWeekly) return;
+  for (int k = 0; k <= ColSize && k < kColDatesCount; ++k) {
+    if (ColDates[std::size_t(k)] != Day) continue;
+    try {
+      DiaryTitles[std::size_t(k)] = DataForm->DiaryRead(nk::FormatDateTime(u"yyyy/mm/dd", Day), nullptr, 0);
+    } catch (...) {
+      DiaryTitles[std::size_t(k)].clear();
+    }
+    DatePaintBox->update();
+    return;
+  }
+}
+
+void TBaseViewFrame::FrameResize() {
+  if (!Active() || !isVisible() || ValueColWidth <= 0) return;
+  const int sumW = SummaryWidth();
+  const int barW = BarWidth();
+  int titleH = 3 * CharHeight + 2;
+  if ((DispUnit == duMonthly || DispUnit == duWeekly) && RokuyoMode == 1) titleH += RowHeight;
+  const int graphH = AccGraphMode ? AccGraphHeight : 0;
+  const int W = width();
+  const int H = height();
+  const int B = std::max(H - titleH - graphH, 0);
+  TitlePanel->setGeometry(0, 0, W, titleH);
+  const int comboW = std::max(NameColWidth - 40, 60);
+  DispUnitCombo->setGeometry(2, (titleH - DispUnitCombo->sizeHint().height()) / 2, comboW,
+                             DispUnitCombo->sizeHint().height());
+  DatePaintBox->setGeometry(NameColWidth, 0, std::max(W - sumW - NameColWidth - barW + 1, 0), titleH);
+  PrevDateBtn->setGeometry(NameColWidth - 36, 2, kDateBtnWidth, titleH - 4);
+  int nextX = W - sumW - barW + 4;
+  if (nextX + kDateBtnWidth > W) {
+    nextX = W - kDateBtnWidth - 2;
+    DatePaintBox->resize(std::max(W - NameColWidth - kDateBtnWidth - 4, 0), titleH);
+  }
+  NextDateBtn->setGeometry(nextX, 2, kDateBtnWidth, titleH - 4);
+
+  AccGridHeight = std::clamp(AccGridHeight, Level0RowHeight, std::max(B - Level0RowHeight, Level0RowHeight));
+  GridPanel->setGeometry(0, titleH, W, B);
+  const int gridW = std::max(W - sumW - barW, 0);
+  AccGrid->setGeometry(0, 0, gridW, AccGridHeight);
+  AccGridS->setGeometry(gridW, 0, sumW, AccGridHeight);
+  AccBar->setGeometry(W - barW, 0, barW, AccGridHeight);
+  const int catH = std::max(B - AccGridHeight, 0);
+  CatGrid->setGeometry(0, AccGridHeight, gridW, catH);
+  CatGridS->setGeometry(gridW, AccGridHeight, sumW, catH);
+  CatBar->setGeometry(W - barW, AccGridHeight, barW, catH);
+
+  AccGraphPanel->setVisible(AccGraphMode);
+  if (AccGraphMode) {
+    AccGraphPanel->setGeometry(0, H - graphH, W, graphH);
+    int used = 0;
+    for (int c = AccGrid->LeftCol(); c < AccGrid->ColCount(); ++c) used += AccGrid->ColWidths(c);
+    used = std::min(used, gridW - NameColWidth);
+    AccGraphPaintBox->setGeometry(NameColWidth, 0, std::max(used, 0), graphH);
+    const int lw = NameColWidth - 6, lh = CharHeight + 2;
+    AccGraphLabel2->setGeometry(0, 0, lw, lh);
+    AccGraphLabel3->setGeometry(0, (graphH - lh) / 2, lw, lh);
+    AccGraphLabel4->setGeometry(0, graphH - lh, lw, lh);
+  }
+  LeftColMax = MaxLeftColFor(W, sumW, barW, ColSize, NameColWidth, ValueColWidth, RowHeight);
+  UpdateDateButtons();
+  SetIndexList(false);
+  SetIndexList(true);
+}
+
+// --- Rows ------------------------------------------------------------------------------------
+
+bool TBaseViewFrame::GetRowData(int Row, int Side, QString& Text, int& Index) const {
+  Text.clear();
+  Index = -1;
+  const TStringListEs* list = Side == 0 ? AccountList : CategoryList;
+  const std::vector<Integer>& index = Side == 0 ? AccIndexList : CatIndexList;
+  if (list == nullptr || Row < 0) return false;
+  const int rows = Side == 0 ? AccGrid->RowCount() : CatGrid->RowCount();
+  if (Row >= rows || Row >= int(index.size())) return false;
+  const int i = index[std::size_t(Row)];
+  if (i < 0 || i >= list->Count()) return false;
+  Text = (*list)[i];
+  Index = i;
+  return true;
+}
+
+void TBaseViewFrame::SetRowHeights(bool Categories) {
+  TDrawGrid* grid = Categories ? CatGrid : AccGrid;
+  TDrawGrid* gridS = Categories ? CatGridS : AccGridS;
+  const std::vector<Integer>& index = Categories ? CatIndexList : AccIndexList;
+  const TStringListEs* list = Categories ? CategoryList : AccountList;
+  for (int r = 0; r < grid->RowCount(); ++r) {
+    int h = RowHeight;
+    if (list != nullptr && r < int(index.size()) && index[std::size_t(r)] < list->Count()) {
+      const QString& row = (*list)[index[std::size_t(r)]];
+      const QChar level = row.size() > 1 ? row[1] : QChar(u'9');
+      if (level == u'0') h = Level0RowHeight;
+      else if (level == u'1') h = Level1RowHeight;
+      else if (r < grid->FixedRows()) h = 0;
+    }
+    grid->SetRowHeights(r, h);
+    gridS->SetRowHeights(r, h);
+  }
+}
+
+void TBaseViewFrame::SetIndexList(bool Categories) {
+  const TStringListEs* list = Categories ? CategoryList : AccountList;
+  if (list == nullptr) return;
+  std::vector<Integer>& index = Categories ? CatIndexList : AccIndexList;
+  std::vector<Integer>& heads = Categories ? CatHeadRowList : AccHeadRowList;
+  const int count = std::max(1, Categories ? CatSectionCount : AccSectionCount);
+  std::vector<Integer> visible;
+  const int v = BuildVisibleRows(list->Lines(), count, visible, heads);
+  // The list readers keep the index list at least as long as the list: keep that promise.
+  if (index.size() < visible.size() || index.size() < std::size_t(list->Count()))
+    index.resize(std::max(visible.size(), std::size_t(list->Count())), 0);
+  std::copy(visible.begin(), visible.end(), index.begin());
+
+  TDrawGrid* grid = Categories ? CatGrid : AccGrid;
+  TDrawGrid* gridS = Categories ? CatGridS : AccGridS;
+  QScrollBar* bar = Categories ? CatBar : AccBar;
+  AttachTopLeft(false);
+  const int left = grid->LeftCol();
+  const int rows = std::max(v, 3);
+  for (TDrawGrid* g : {grid, gridS}) {
+    if (g->FixedRows() >= rows) g->SetFixedRows(2);
+    g->SetRowCount(rows);
+  }
+  grid->SetLeftCol(left);
+  (Categories ? CatBarPageSize : AccBarPageSize) = 1;
+
+  const int lastHead = heads[std::size_t(count - 1)];
+  const int P = std::max(0, (grid->ClientHeight() - Level0RowHeight - count * Level1RowHeight) / std::max(RowHeight, 1));
+  int maximum = (v == lastHead + 1) ? v - count : v - count - 1;
+  int page = 0;
+  const int barH = bar->height();
+  const int barW = bar->width();
+  if (v - count > 0 && barW <= double(P) / double(v - count) * double(barH - 2 * barW)) {
+    maximum += P - 1;
+    page = P;
+    (Categories ? CatBarPageSize : AccBarPageSize) = P;
+  }
+  // QScrollBar's maximum excludes the page: the Part's maximum counts it.
+  bar->setMinimum(1);
+  bar->setPageStep(std::max(page, 1));
+  bar->setMaximum(std::max(1, maximum - std::max(page, 1) + 1));
+  bar->setSingleStep(1);
+  AttachTopLeft(true);
+  SetRowHeights(Categories);
+  BarChange(bar);
+}
+
+void TBaseViewFrame::BarChange(QScrollBar* Bar) {
+  if (inBarChange_) return;
+  inBarChange_ = true;
+  const bool cat = Bar == CatBar;
+  TDrawGrid* grid = cat ? CatGrid : AccGrid;
+  TDrawGrid* gridS = cat ? CatGridS : AccGridS;
+  const std::vector<Integer>& heads = cat ? CatHeadRowList : AccHeadRowList;
+  const int count = std::max(1, cat ? CatSectionCount : AccSectionCount);
+  const int position = Bar->value();
+  AttachTopLeft(false);
+  int T = 0;
+  for (int i = 0; i < count; ++i)
+    if (position < heads[std::size_t(i) + 1] - (i + 1)) {
+      T = position + (i + 1);
+      break;
+    }
+  const int left = grid->LeftCol();
+  const auto place = [&](int fixed, int top) {
+    for (TDrawGrid* g : {grid, gridS}) {
+      g->SetFixedRows(std::clamp(fixed, 1, g->RowCount() - 1));
+      g->SetTopRow(std::clamp(top, g->FixedRows(), g->RowCount() - 1));
+    }
+    grid->SetLeftCol(left);
+  };
+  for (int i = 0; i < count; ++i) {
+    if (T >= heads[std::size_t(i) + 1]) continue;
+    int R = heads[std::size_t(i)] + 1;
+    const int fixed = grid->FixedRows();
+    if (R < fixed) {
+      place(R, T);
+      for (int r = R; r < grid->RowCount(); ++r)
+        if (grid->RowHeights(r) == 0) {
+          grid->SetRowHeights(r, RowHeight);
+          gridS->SetRowHeights(r, RowHeight);
+        }
+    } else if (R > fixed) {
+      const bool inside = R < grid->RowCount();
+      if (inside || i == count - 1) {
+        if (!inside) {
+          T -= 1;
+          R = heads[std::size_t(i)];
+        }
+        place(R, T);
+        for (int r = heads[0] + 1; r <= heads[std::size_t(i)] - 1; ++r)
+          if (grid->RowHeights(r) == RowHeight) {
+            const QString& row = (*(cat ? CategoryList : AccountList))[(cat ? CatIndexList : AccIndexList)[std::size_t(r)]];
+            if (row.size() > 1 && row[1] == u'1') continue;
+            grid->SetRowHeights(r, 0);
+            gridS->SetRowHeights(r, 0);
+          }
+      } else {
+        place(fixed, T - 1);
+      }
+    } else {
+      place(fixed, T);
+    }
+    break;
+  }
+  AttachTopLeft(true);
+  grid->InvalidateGrid();
+  gridS->InvalidateGrid();
+  inBarChange_ = false;
+}
+
+void TBaseViewFrame::GridTopLeftChanged(TDrawGrid* Grid) {
+  if (!topLeftAttached_) return;
+  AttachTopLeft(false);
+  TDrawGrid* other = Grid == AccGrid ? CatGrid : AccGrid;
+  if (ViewLeftCol >= 0) {
+    Grid->SetLeftCol(ViewLeftCol);
+  }
+  other->SetLeftCol(Grid->LeftCol());
+  ViewLeftCol = -1;
+  const bool cat = Grid == CatGrid;
+  QScrollBar* bar = cat ? CatBar : AccBar;
+  const std::vector<Integer>& heads = cat ? CatHeadRowList : AccHeadRowList;
+  const int count = std::max(1, cat ? CatSectionCount : AccSectionCount);
+  bar->setValue(std::max(bar->minimum(), GetBarPosition(Grid->TopRow(), heads, count)));
+  (cat ? CatGridS : AccGridS)->SetTopRow(Grid->TopRow());
+  AttachTopLeft(true);
+  for (TDrawGrid* g : {AccGrid, CatGrid}) g->InvalidateGrid();
+  DatePaintBox->update();
+  AccGraphPaintBox->update();
+  UpdateDateButtons();
+}
+
+void TBaseViewFrame::GridSTopLeftChanged(TDrawGrid* Grid) {
+  if (!topLeftAttached_) return;
+  const bool cat = Grid == CatGridS;
+  QScrollBar* bar = cat ? CatBar : AccBar;
+  const std::vector<Integer>& heads = cat ? CatHeadRowList : AccHeadRowList;
+  const int count = std::max(1, cat ? CatSectionCount : AccSectionCount);
+  AttachTopLeft(false);
+  bar->setValue(std::max(bar->minimum(), GetBarPosition(Grid->TopRow(), heads, count)));
+  AttachTopLeft(true);
+}
+
+void TBaseViewFrame::SBtnChange(bool Categories, int PRow, int Index) {
+  TStringListEs* list = Categories ? CategoryList : AccountList;
+  if (list == nullptr || Index < 0 || Index >= list->Count()) return;
+  TDrawGrid* grid = Categories ? CatGrid : AccGrid;
+  TDrawGrid* gridS = Categories ? CatGridS : AccGridS;
+  if (PRow >= 0) ViewLeftCol = grid->LeftCol();
+  QString row = (*list)[Index];
+  if (row.isEmpty() || row[0] == u'.') return;
+  // The list row that holds the selection on this side, before the rows move.
+  const bool selHere = SelectCell.Grid != nullptr && (SelectCell.Grid == grid || SelectCell.Grid == gridS);
+  QString selText;
+  int selIndex = -1;
+  if (selHere) GetRowData(SelectCell.Row, Categories ? 1 : 0, selText, selIndex);
+  row[0] = row[0] == u'+' ? u'-' : u'+';
+  list->Put(Index, row);
+  SetIndexList(Categories);
+  if (selHere && selIndex >= 0) {
+    const std::vector<Integer>& index = Categories ? CatIndexList : AccIndexList;
+    const int rows = std::min<int>(grid->RowCount(), int(index.size()));
+    const auto gridRowOf = [&](int listIndex) {
+      for (int r = 0; r < rows; ++r)
+        if (index[std::size_t(r)] == listIndex) return r;
+      return -1;
+    };
+    int newRow = gridRowOf(selIndex);
+    if (newRow < 0) newRow = gridRowOf(Index);
+    if (newRow >= 0) SelectCell.Row = newRow;
+  }
+  grid->InvalidateGrid();
+  gridS->InvalidateGrid();
+}
+
+void TBaseViewFrame::GridSelLeave() {
+  if (SelectCell.Grid != nullptr) SelectCell.Grid->InvalidateCell(SelectCell.Col, SelectCell.Row);
+  SelectCell = {};
+}

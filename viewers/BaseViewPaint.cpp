@@ -1,0 +1,498 @@
+// TBaseViewFrame painting: the cells of the four grids, the date header and the balance graph.
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/TStringListEs.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueTree.h"
+#include "data/Periods.h"
+#include "platform/Fonts.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+#include "viewers/BaseView.h"
+#include "viewers/BaseViewCells.h"
+#include "viewers/ViewerMatrices.h"
+#include "viewers/ViewerPeriods.h"
+#include "viewers/ViewerRules.h"
+
+namespace {
+
+constexpr TColor kNameBack = RGBColor(240, 240, 240);
+constexpr TColor kGridBack = RGBColor(221, 215, 197);
+constexpr TColor kSelected = RGBColor(232, 232, 232);
+constexpr TColor kHover = RGBColor(255, 255, 184);
+constexpr TColor kPressed = RGBColor(255, 255, 128);
+constexpr TColor kInactiveTitle = RGBColor(192, 199, 239);
+constexpr TColor kTitleBands[3] = {RGBColor(106, 125, 242), RGBColor(89, 109, 238), RGBColor(75, 96, 220)};
+constexpr TColor kGraphGrey = RGBColor(208, 208, 208);
+
+QColor Q(TColor c) { return nk::ToQColor(c); }
+
+// The arrow of transfer category names ("Arrow_Move.Bmp" in the original): a short olive
+// double-shafted arrow pointing right, Width pixels long, centred on Y.
+void DrawMoveArrow(QPainter& p, int x, int y, int width) {
+  p.save();
+  p.setPen(QPen(QColor(0, 128, 128), 1));
+  p.drawLine(x, y - 2, x + width - 4, y - 2);
+  p.drawLine(x, y + 2, x + width - 4, y + 2);
+  p.drawLine(x + width - 6, y - 5, x + width - 1, y);
+  p.drawLine(x + width - 6, y + 5, x + width - 1, y);
+  p.restore();
+}
+
+bool IsMain(const TBaseViewFrame& f, QObject* g) { return g == f.AccGrid || g == f.CatGrid; }
+
+}  // namespace
+
+void TBaseViewFrame::PrepareRowFacts() {
+  accStart_.assign(AccountList ? std::size_t(AccountList->Count()) : 0, 0.0);
+  accForeign_.assign(accStart_.size(), 0);
+  if (AccountList == nullptr) return;
+  for (int i = 0; i < AccountList->Count(); ++i) {
+    const QString& row = (*AccountList)[i];
+    if (row.size() < 10) continue;
+    const QString code = row.mid(2, 8);
+    QString owner = code;
+    if (row[4] == u'4' || row[4] == u'5' || row[3] == u'I') GetInvestAccNo(code, owner);
+    int ownerIndex = i;
+    if (owner != code) {
+      const int k = AccountList->IndexOfKey(owner);
+      if (k >= 0) ownerIndex = k;
+    }
+    const QString start = GetTabField((*AccountList)[ownerIndex], 6);
+    accStart_[std::size_t(i)] = start.isEmpty() ? 0.0 : ParseDate(start, QStringLiteral("yyyy/mm/dd"));
+    bool foreign = !IsBaseMType(GetAccMType(code));
+    if (!foreign && row[4] == u'5') {
+      QString m;
+      GetBrandMType(GetTabField(row, 3), m);
+      foreign = !m.isEmpty() && !IsBaseMType(m);
+    }
+    accForeign_[std::size_t(i)] = foreign ? 1 : 0;
+  }
+}
+
+void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState) {
+  if (!Active()) return;
+  auto* grid = static_cast<TDrawGrid*>(Sender);
+  TCanvas* cv = grid->Canvas();
+  if (cv == nullptr || ACol >= grid->ColCount() || ARow >= grid->RowCount() || Rect.IsEmpty()) return;
+  const int side = (grid == AccGrid || grid == AccGridS) ? 0 : 1;
+  const bool main = IsMain(*this, grid);
+  QString text;
+  int index = -1;
+  if (!GetRowData(ARow, side, text, index)) {
+    cv->Brush.Color = kGridBack;
+    cv->FillRect(Rect);
+    return;
+  }
+  const TViewRowFacts F = RowFacts(text);
+  cv->Font.Name = GridFontName;
+  cv->Font.Size = FontSize;
+  cv->Font.Style = 0;
+  cv->Font.Color = clBlack;
+  cv->Brush.Style = bsSolid;
+
+  const TDateTime D = side == 0 ? (index < int(accStart_.size()) ? accStart_[std::size_t(index)] : 0.0) : SystemStartDate;
+  const int period = main && ACol > 1 ? GetColIndex(ACol) : 0;
+  const bool beforeStart = main && ACol > 1 && ColDates[std::size_t(period)] <= D;
+  const int kind = main ? -1 : GetTotalColKind(TDispUnit(DispUnit), TotalMode, ACol);
+  const int X0 = Rect.Left + (main && ACol == 0 ? LevelIndent(F.Level, CharWidth, 0) : 0);
+  const bool selected = SelectCell.Grid == grid && SelectCell.Col == ACol && SelectCell.Row == ARow;
+  const bool hover = CurCell.Grid == grid && CurCell.Col == ACol && CurCell.Row == ARow;
+  const bool nameCol = main && ACol == 0;
+  const bool carryCol = main && ACol == 1;
+
+  // Background.
+  if (F.Level == u'0') {
+    if ((side == 0) == (ActiveGrid == btAcc)) {
+      const int mid = (Rect.Top + Rect.Bottom) / 2 - 2;
+      cv->Brush.Color = kTitleBands[0];
+      cv->FillRect(TRect(Rect.Left, Rect.Top, Rect.Right, mid));
+      cv->Brush.Color = kTitleBands[1];
+      cv->FillRect(TRect(Rect.Left, mid, Rect.Right, mid + 2));
+      cv->Brush.Color = kTitleBands[2];
+      cv->FillRect(TRect(Rect.Left, mid + 2, Rect.Right, Rect.Bottom));
+      cv->Font.Color = clWhite;
+    } else {
+      cv->Brush.Color = kInactiveTitle;
+      cv->FillRect(Rect);
+    }
+  } else if (F.Level == u'1') {
+    cv->Brush.Color = SchemeColors.SchemeColor1 ? SchemeColors.SchemeColor1 : RGBColor(180, 190, 220);
+    cv->FillRect(Rect);
+    TColor over = clNone;
+    if (DownCell.Grid == grid && DownCell.Row == ARow && nameCol) over = kPressed;
+    else if (selected && !nameCol) over = kSelected;
+    else if (hover) over = kHover;
+    if (over != clNone) {
+      cv->Brush.Color = over;
+      cv->FillRect(TRect(X0, Rect.Top, Rect.Right, Rect.Bottom));
+    }
+  } else if (nameCol) {
+    cv->Brush.Color = kGridBack;
+    cv->FillRect(TRect(Rect.Left, Rect.Top, X0, Rect.Bottom));
+    cv->Brush.Color = (DownCell.Grid == grid && DownCell.Row == ARow) ? kPressed
+                      : (CurCell.Grid != nullptr && CurCell.Row == ARow && (CurCell.Grid == grid)) ? kHover
+                                                                                                   : kNameBack;
+    cv->FillRect(TRect(X0, Rect.Top, Rect.Right, Rect.Bottom));
+  } else if (carryCol) {
+    cv->Brush.Color = kNameBack;
+    cv->FillRect(Rect);
+    if (ColDates[0] <= D) cv->Font.Color = clSilver;
+    else if (F.State == u'-') cv->Font.Color = clGray;
+  } else {
+    TColor back = selected ? kSelected : hover ? kHover : clWhite;
+    if (beforeStart || (!main && !selected && !hover) || (main && side == 0 && IsEmptyFolder(F))) back = kNameBack;
+    cv->Brush.Color = back;
+    cv->FillRect(Rect);
+    if (F.State == u'-') cv->Font.Color = clGray;
+  }
+
+  // Decoration: the white edge of headings and the first period column, tree marks, the
+  // vertical and horizontal lines of ViewLineMode, the selection frame, the last row's line.
+  QPainter& p = cv->Painter();
+  const bool heading = F.Level == u'0' || F.Level == u'1';
+  if (heading && main && (ACol == 0 || ACol == 2)) DrawLine(*cv, clWhite, 1, Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);
+  if (!heading && ((main && ACol == grid->LeftCol() && ACol >= 2) || (!main && ACol == 0)))
+    DrawLine(*cv, clSilver, 1, Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);
+  if (ViewLineMode == 2 || ViewLineMode == 3) {
+    if (heading && ((main && ACol > 2) || (!main && ACol > 0)))
+      DrawLine(*cv, clWhite, 1, Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);
+    else if (!heading && (nameCol || carryCol)) {
+      DrawLine(*cv, clWhite, 1, Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);
+      DrawLine(*cv, clSilver, 1, Rect.Right - 1, Rect.Top, Rect.Right - 1, Rect.Bottom);
+    } else if (!heading && !(main && ACol == grid->LeftCol()))
+      DrawLine(*cv, clSilver, 1, Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);
+  }
+  if (ViewLineMode == 1 || ViewLineMode == 3) {
+    QString prev;
+    int prevIndex = -1;
+    if (ARow > 0 && GetRowData(ARow - 1, side, prev, prevIndex) && prev.size() > 1) {
+      if (!heading && prev[1] > u'1') DrawDottedHLine(*cv, clSilver, 1, nameCol ? X0 : Rect.Left, Rect.Right, Rect.Top);
+    }
+    QString next;
+    int nextIndex = -1;
+    if (F.Level == u'1' && GetRowData(ARow + 1, side, next, nextIndex) && next.size() > 1 && next[1] == u'1')
+      DrawDottedHLine(*cv, clWhite, 1, Rect.Left, Rect.Right, Rect.Bottom - 1);
+  }
+  if (selected && !nameCol) {
+    const bool down = DownCell.Grid == grid && DownCell.Col == ACol && DownCell.Row == ARow;
+    const QColor light = down ? Q(clGray) : Q(clWhite), dark = down ? Q(clWhite) : Q(clGray);
+    for (int k = 0; k < 2; ++k) {
+      p.setPen(light);
+      p.drawLine(Rect.Left + k, Rect.Top + k, Rect.Right - 1 - k, Rect.Top + k);
+      p.drawLine(Rect.Left + k, Rect.Top + k, Rect.Left + k, Rect.Bottom - 1 - k);
+      p.setPen(dark);
+      p.drawLine(Rect.Left + k, Rect.Bottom - 1 - k, Rect.Right - 1 - k, Rect.Bottom - 1 - k);
+      p.drawLine(Rect.Right - 1 - k, Rect.Top + k, Rect.Right - 1 - k, Rect.Bottom - 1 - k);
+    }
+  }
+  if (nameCol && F.Level != u'0') {
+    const QChar mark = F.Kind == u'N' ? QChar(u'N') : F.State;
+    DrawTreeMark(*cv, X0, (Rect.Top + Rect.Bottom) / 2, mark,
+                 SchemeColors.CheckButtonColor ? SchemeColors.CheckButtonColor : clWhite, clBtnShadow);
+  }
+  if (ARow == grid->RowCount() - 1 && Rect.Bottom <= grid->ClientHeight())
+    DrawLine(*cv, clBlack, 1, nameCol && F.Level > u'1' ? X0 : Rect.Left, Rect.Bottom - 1, Rect.Right, Rect.Bottom - 1);
+
+  // Texts.
+  const auto drawRight = [&](const QString& s, int size, TColor color) {
+    cv->Font.Size = size;
+    cv->Font.Color = color;
+    cv->Brush.Style = bsClear;
+    TRect r(Rect.Left, Rect.Top, Rect.Right - (s.startsWith(u'(') ? 4 : 2), Rect.Bottom);
+    cv->DrawText(s, r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  };
+  if (F.Level == u'0') {
+    cv->Brush.Style = bsClear;
+    if (nameCol) {
+      cv->Font.Style = fsBold;
+      TRect r(X0 + 4, Rect.Top, Rect.Right, Rect.Bottom);
+      cv->DrawText(F.Name, r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    } else if (carryCol && side == 0) {
+      cv->Font.Size = FontSize - 1;
+      TRect r(Rect.Left, Rect.Top, Rect.Right - 4, Rect.Bottom);
+      cv->DrawText(QStringLiteral("繰越額"), r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    } else if (!main) {
+      cv->Font.Size = FontSize - 1;
+      TRect r = Rect;
+      cv->DrawText(SummaryTitle(side, kind, TDispUnit(DispUnit)), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    return;
+  }
+  if (nameCol) {
+    QString name = F.Name;
+    if (side == 0 && IsEmptyFolder(F)) name = u'(' + name + u')';
+    const int arrowAt = F.Class == u'M' && F.Kind == u'S' ? int(name.indexOf(QStringLiteral("⇒"))) : -1;
+    if (arrowAt >= 0) name[arrowAt] = QChar(0x3000);
+    cv->Brush.Style = bsClear;
+    cv->Font.Style = F.Level <= u'1' ? TFontStyles(fsBold) : TFontStyles(0);
+    if (arrowAt >= 0) {
+      // The transfer arrow, drawn in the two character widths the full-width space keeps free.
+      const int ax = X0 + 4 + cv->TextWidth(name.left(arrowAt));
+      const int ay = (Rect.Top + Rect.Bottom) / 2;
+      const int aw = 2 * CharWidth - 2;
+      DrawMoveArrow(cv->Painter(), ax + 1, ay, aw);
+    }
+    if ((F.Class == u'4' || F.Class == u'9') && F.Kind == u'H') cv->Font.Color = clWhite;
+    else if (F.TypeCode == QLatin1String("16") || F.TypeCode == QLatin1String("17") || F.TypeCode == QLatin1String("1S"))
+      cv->Font.Color = clNavy;
+    TRect r(X0 + 4, Rect.Top, Rect.Right, Rect.Bottom);
+    cv->DrawText(name, r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    return;
+  }
+
+  // Whether a value cell shows a value.
+  if (F.Class == u'0' || F.Class == u'5' || F.Kind == u'N' || beforeStart) return;
+  if (side == 0) {
+    if (IsEmptyFolder(F) || (F.Class == u'4' && F.Kind == u'H')) return;
+    if (kind >= 2 && kind <= 4) return;
+    if (kind == 5 && F.Class == u'4') return;
+  } else {
+    if (carryCol || (F.Class == u'9' && F.Kind == u'H')) return;
+    if (kind == 5 && F.Class == u'9') return;
+  }
+  const TColor stateColor = cv->Font.Color;
+  const bool coloured = stateColor != clBlack;
+  const bool foreign = side == 0 && index < int(accForeign_.size()) && accForeign_[std::size_t(index)];
+  const int actualCol = kind >= 3 && DispUnit == duWeekly ? ColSize + 2 : ColSize + 1;
+  const auto colourFor = [&](int k, Currency v, bool afterToday) {
+    return coloured ? stateColor : ValueTextColor(side, F, k, v, foreign, afterToday, MinusColor);
+  };
+
+  if (carryCol) {
+    if (ColDates[0] > D) {
+      const Currency v = ShownValue(F, GetAccViewValue(index, 0));
+      drawRight(ViewAmountText(v, true, FldLength), FontSize, colourFor(-1, v, false));
+    } else if (D < ColDates[std::size_t(ColSize)]) {
+      const Currency v = ShownValue(F, GetAccViewValue(index, 0));
+      const QString t = v.IsZero() ? QStringLiteral(" -- ") : u'(' + ViewAmountText(v, true, FldLength) + u')';
+      drawRight(t.size() > FldLength + 2 ? QString(17, u'#') : t, FontSize - 1, heading ? clGray : clSilver);
+    }
+    return;
+  }
+  if (main) {
+    const Currency stored = side == 0 ? GetAccViewValue(index, period) : GetCatViewValue(index, period);
+    const Currency v = ShownValue(F, stored);
+    const bool afterToday = ColDates[std::size_t(period - 1)] > nk::Today();
+    drawRight(ViewAmountText(v, side == 0, FldLength), FontSize, colourFor(-1, v, afterToday));
+    return;
+  }
+  const auto kindValue = [&](int k, int row, int rowSide) {
+    const int col = ColSize + 1 + (k == 1 ? 1 : 0);
+    return rowSide == 0 ? GetAccViewValue(row, col) : GetCatViewValue(row, col);
+  };
+  switch (kind) {
+    case 0:
+    case 1: {
+      const Currency v = ShownValue(F, kindValue(kind, index, side));
+      drawRight(ViewAmountText(v, side == 0, FldLength), FontSize, colourFor(kind, v, false));
+      return;
+    }
+    case 2: {
+      const Currency v = ShownValue(F, GetBudViewValue(index, ColSize + 1));
+      drawRight(ViewAmountText(v, false, FldLength), FontSize, colourFor(2, v, false));
+      return;
+    }
+    case 3:
+    case 4: {
+      const Currency budget = ShownValue(F, GetBudViewValue(index, ColSize + 1));
+      if (budget.IsZero()) return;
+      const Currency actual = ShownValue(F, GetCatViewValue(index, actualCol));
+      if (kind == 3) {
+        const Currency diff = actual - budget;
+        QString t = FormatValueZero(QString(), uint8_t(BaseMTypeDecimals), 0, diff.ToExtended(), QStringLiteral("n"), QString());
+        if (t.size() > FldLength) t = QString(17, u'#');
+        drawRight(t, FontSize, colourFor(3, diff, false));
+      } else {
+        const long double pct = actual.ToExtended() / budget.ToExtended() * 100.0L;
+        drawRight(ViewPercentText(pct, true), FontSize, colourFor(4, Currency::FromDouble(pct), false));
+      }
+      return;
+    }
+    default: {
+      const int head = GetSectionHeadRow(ARow, side == 0 ? std::span<const Integer>(AccHeadRowList) : std::span<const Integer>(CatHeadRowList),
+                                         side == 0 ? AccSectionCount : CatSectionCount);
+      QString headText;
+      int headIndex = -1;
+      GetRowData(head, side, headText, headIndex);
+      const Currency total = headIndex >= 0 ? kindValue(0, headIndex, side) : Currency();
+      const Currency own = kindValue(0, index, side);
+      const long double pct = total.IsZero() ? 0.0L : own.ToExtended() / total.ToExtended() * 100.0L;
+      drawRight(ViewPercentText(pct, side == 0), FontSize, colourFor(5, Currency::FromDouble(pct), false));
+      return;
+    }
+  }
+}
+
+// --- Date header ------------------------------------------------------------------------------
+
+void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
+  if (!Active() || ValueColWidth <= 0) return;
+  TCanvas cv(&P);
+  cv.Brush.Color = SchemeColors.ButtonFaceLight ? SchemeColors.ButtonFaceLight : clBtnFace;
+  cv.FillRect(TRect(0, 0, DatePaintBox->width(), DatePaintBox->height()));
+  cv.Font.Name = GridFontName;
+  const int left = AccGrid->LeftCol();
+  const TDateTime today = nk::Today();
+  const int boxW = DatePaintBox->width();
+  const int titleH = DatePaintBox->height();
+  const auto text = [&](const QString& s, TRect r, unsigned flags, int size, TFontStyles style, TColor color) {
+    cv.Font.Size = size;
+    cv.Font.Style = style;
+    cv.Font.Color = color;
+    cv.Brush.Style = bsClear;
+    cv.DrawText(s, r, flags | DT_SINGLELINE | DT_NOPREFIX);
+  };
+  for (int i = 0;; ++i) {
+    const int x = i * ValueColWidth;
+    const int k = i + left - 2;
+    if (x >= boxW || k >= ColSize || k < 0) break;
+    const TDateTime d = ColDates[std::size_t(k)];
+    int y = 0, m = 0, day = 0;
+    nk::DecodeDate(d, y, m, day);
+    const TRect col(x, 0, x + ValueColWidth, titleH);
+    if (DispUnit == duMonthly || DispUnit == duWeekly) {
+      const int wd = nk::DayOfWeek(d);
+      TColor c = clBlack;
+      if (!GetHolidayName(d).isEmpty() || wd == 1) c = clRed;
+      else if (wd == 7) c = clBlue;
+      text(QString::number(day), TRect(x, CharHeight, x + ValueColWidth, 2 * CharHeight), DT_CENTER | DT_VCENTER, FontSize, fsBold, c);
+      text(WeekDayName(d), TRect(x, 2 * CharHeight, x + ValueColWidth, 3 * CharHeight), DT_CENTER | DT_VCENTER, FontSize, fsBold, c);
+      if (RokuyoMode == 1) {
+        const int ry = int(CharHeight * 3.4);
+        text(GetRokuyo(d), TRect(x, ry, x + ValueColWidth, ry + CharHeight), DT_CENTER | DT_VCENTER, FontSize - 2, fsBold, clBlack);
+      }
+      if (i == 0 || (m == 1 && day == 1))
+        text(QString::number(y), TRect(x + 6, 0, x + ValueColWidth, CharHeight), DT_LEFT | DT_VCENTER, FontSize - 1, 0, clBlack);
+      if (i == 0 || day == 1)
+        text(QStringLiteral("%1月").arg(m), TRect(x + 6, CharHeight, x + 6 + 4 * CharWidth + 4, 2 * CharHeight), DT_LEFT | DT_VCENTER,
+             FontSize - 1, 0, clBlack);
+      // The diary mark: a small book, filled when the day has a diary title.
+      const QRect mark(x + ValueColWidth - 22, 8, 16, 14);
+      P.setPen(Q(clGray));
+      P.setBrush(DiaryTitles[std::size_t(k)].isEmpty() ? Q(clWhite) : Q(RGBColor(255, 200, 90)));
+      P.drawRect(mark.adjusted(0, 0, -1, -1));
+      P.drawLine(mark.left() + 3, mark.top(), mark.left() + 3, mark.bottom() - 1);
+    } else if (DispUnit == duYearly) {
+      const QString label = GetMonthName(d);
+      const int mm = label.mid(5, 2).toInt();
+      text(QStringLiteral("%1月").arg(mm), TRect(x, titleH / 2 - CharHeight / 2 + 2, x + ValueColWidth, titleH / 2 + CharHeight / 2 + 2),
+           DT_CENTER | DT_VCENTER, FontSize, fsBold, clBlack);
+      if (i == 0 || mm == 1)
+        text(QStringLiteral("%1年").arg(label.mid(2, 2)), TRect(x + 6, 0, x + ValueColWidth, CharHeight), DT_LEFT | DT_VCENTER,
+             FontSize - 1, 0, clBlack);
+    } else if (DispUnit == duQuarter || DispUnit == duHalfYear) {
+      const int span = DispUnit == duQuarter ? 2 : 5;
+      const int m1 = GetMonthName(d).mid(5, 2).toInt();
+      const int m2 = (m1 - 1 + span) % 12 + 1;
+      text(QStringLiteral("%1月～%2月").arg(m1).arg(m2), TRect(x, CharHeight, x + ValueColWidth, 3 * CharHeight), DT_CENTER | DT_VCENTER,
+           FontSize, fsBold, clBlack);
+      if (i == 0 || m1 == StartMonthOfYear)
+        text(QStringLiteral("%1年度").arg(GetYearName(d).right(2)), TRect(x + 6, 0, x + 6 + 6 * CharWidth + 6, CharHeight),
+             DT_LEFT | DT_VCENTER, FontSize - 1, 0, clBlack);
+    } else {
+      text(QStringLiteral("%1年度").arg(GetYearName(d).right(2)), col, DT_CENTER | DT_VCENTER, FontSize, fsBold, clBlack);
+    }
+    if (ViewLineMode == 2 || ViewLineMode == 3) {
+      DrawLine(cv, clWhite, 1, x, 0, x, titleH);
+      DrawLine(cv, clWhite, 1, x + ValueColWidth, 0, x + ValueColWidth, titleH);
+    }
+    if (d <= today && today < ColDates[std::size_t(k) + 1]) {
+      // Today: a fuchsia triangle pointing down over the column.
+      const int w = 2 * CharWidth - 4;
+      const int cx = x + ValueColWidth / 2;
+      QPolygon tri;
+      tri << QPoint(cx - w / 2, 2) << QPoint(cx + w / 2, 2) << QPoint(cx, std::max(CharHeight - 6, 4));
+      P.setPen(Q(clFuchsia));
+      P.setBrush(Q(clFuchsia));
+      P.drawPolygon(tri);
+    }
+  }
+}
+
+// --- Balance graph ----------------------------------------------------------------------------
+
+namespace {
+int MonthsPerColumn(int unit) { return unit == duQuarter ? 3 : unit == duHalfYear ? 6 : 12; }
+}  // namespace
+
+void TBaseViewFrame::AccGraphPaintBoxPaint(QPainter& P) {
+  if (!AccGraphMode || ValueColWidth <= 0) return;
+  const int w = AccGraphPaintBox->width(), h = AccGraphPaintBox->height();
+  P.fillRect(0, 0, w, h, Qt::white);
+  P.setPen(Q(kGraphGrey));
+  P.drawLine(0, 0, w, 0);
+  const int half = h / 2;
+  P.drawLine(0, half, w, half);
+  const int left = AccGrid->LeftCol();
+  const int visible = std::max(0, std::min(w / ValueColWidth + 1, ColSize - (left - 2)));
+  for (int i = 0; i <= visible; ++i) P.drawLine(i * ValueColWidth, 0, i * ValueColWidth, h);
+  if (AccGraphCarryMax <= Currency() || visible <= 0) return;
+  const bool dayPoints = DispUnit == duMonthly || DispUnit == duWeekly || DispUnit == duYearly;
+  int p0 = 0, n = 0;
+  if (dayPoints) {
+    const int first = left - 2, last = std::min(first + visible, ColSize);
+    p0 = int(std::lround(ColDates[std::size_t(first)] - ColDates[0]));
+    n = int(std::lround(ColDates[std::size_t(last)] - ColDates[std::size_t(first)]));
+  } else {
+    p0 = (left - 2) * MonthsPerColumn(DispUnit);
+    n = visible * MonthsPerColumn(DispUnit);
+  }
+  if (n <= 0) return;
+  const long double scale = AccGraphCarryMax.ToExtended();
+  const auto pointY = [&](int i) {
+    const long double v = GetAccGraphValue(0, p0 + i).ToExtended();
+    return int(std::lround(half - v * half / scale));
+  };
+  const bool steps = DispUnit == duMonthly || DispUnit == duWeekly;
+  int px = 0, py = pointY(0);
+  for (int i = 1; i <= n; ++i) {
+    const int x = int(std::lround(double(i) * ValueColWidth * visible / n));
+    const int y = pointY(i);
+    const bool negative = GetAccGraphValue(0, p0 + i) < Currency();
+    P.setPen(QPen(negative ? Q(clFuchsia) : Q(clBlack), 2));
+    if (steps) {
+      P.drawLine(px, y, x, y);
+      if (py != y) P.drawLine(px, py, px, y);
+    } else {
+      P.drawLine(px, py, x, y);
+    }
+    px = x;
+    py = y;
+  }
+}
+
+TDateTime TBaseViewFrame::GraphPosToDate(int X) const {
+  if (ValueColWidth <= 0) return 0;
+  const int off = AccGrid->LeftCol() - 2;
+  const long double pos = (long double)(X + ValueColWidth * off) / ValueColWidth;
+  if (DispUnit == duMonthly || DispUnit == duWeekly) return ColDates[0] + std::trunc(pos);
+  const int g = std::clamp(int(pos), 0, ColSize - 1);
+  if (DispUnit == duYearly) {
+    // Within the fiscal month by the position in its column: the month's own length, from its
+    // first day as the fiscal-month routine gives it (so a start day of 31 loses no month).
+    const TDateTime start = ColDates[std::size_t(g)], end = ColDates[std::size_t(g) + 1];
+    return start + std::floor((pos - g) * (end - start));
+  }
+  const int months = MonthsPerColumn(DispUnit);
+  const int m = int(std::floor(pos * months));
+  return FiscalMonthAfter(ColDates[0], m);
+}
+
+QString TBaseViewFrame::GraphTipText(TDateTime Date) const {
+  int y = 0, m = 0, d = 0;
+  nk::DecodeDate(Date, y, m, d);
+  int point = 0;
+  if (DispUnit == duMonthly || DispUnit == duWeekly || DispUnit == duYearly)
+    point = int(std::floor(Date - ColDates[0])) + 1;
+  else
+    // Fiscal months from the first column's month, by the columns' own month rule (start day 31
+    // included), never by "a day below the start day belongs to the month before".
+    point = std::max(FiscalMonthsBetween(ColDates[0], Date), -1) + 1;
+  const Currency v = GetAccGraphValue(0, point);
+  return QStringLiteral("%1月%2日 %3").arg(m).arg(d).arg(ViewAmountText(v, true, 99));
+}
