@@ -33,6 +33,7 @@ class QMenuBar;
 class QStackedWidget;
 class QStatusBar;
 class TComboEs;
+class TBudViewFrame;
 class TPanelEs;
 class TSpeedButtonEs;
 
@@ -115,6 +116,8 @@ class TMainForm : public QMainWindow {
   QWidget* InfoViewFrame = nullptr;
   QWidget* InvViewFrame = nullptr;
   QWidget* ActualFrame = nullptr;
+  // The budget viewer inside BudViewFrame (shell/MainFormBudView.cpp).
+  TBudViewFrame* BudView = nullptr;
   // File menu items whose captions follow the frame state (their commands join with the File menu).
   QAction* OpenMenu = nullptr;
   QAction* ReopenMenu = nullptr;
@@ -177,6 +180,8 @@ class TMainForm : public QMainWindow {
   bool RouteWheel(QWheelEvent* event);
   // The calendar and diary items (shell/MainFormDiary.cpp).
   void BuildDiaryItems();
+  // The budget viewer in its slot (shell/MainFormBudView.cpp).
+  void BuildBudView();
   void DiaryMenuClick();
   void ApplyFormSettings(const QRect& defaultBounds);
   void MonthlySave();

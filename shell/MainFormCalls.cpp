@@ -83,6 +83,7 @@ MainFormCalls Defaults() {
   calls.CalendarMenuClick = [] {
     if (MainForm != nullptr) MainForm->CalendarMenuClick();
   };
+  FillBudViewCalls(calls);
   calls.StartUpdater = [](const QString& updater, const QString& programFolder) {
     QProcess::startDetached(updater, {programFolder});
   };

@@ -122,6 +122,9 @@ struct MainFormCalls {
   std::function<void(int listType)> DownLoadMenuClick;  // statement (4) or Agurippa (5) import
 };
 
+// Puts the budget viewer's routines into the members of its frame (shell/MainFormBudView.cpp).
+void FillBudViewCalls(MainFormCalls& calls);
+
 // The table the main window calls through.
 MainFormCalls& MainFormServices();
 // Puts the program's own routines back into every member.

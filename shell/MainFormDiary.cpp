@@ -7,6 +7,7 @@
 #include "shell/MainFormCalls.h"
 #include "store/TypeDef.h"
 #include "controls/CompoEsControls.h"
+#include "viewers/BudView.h"
 #include "viewers/Calendar.h"
 #include "viewers/Diary.h"
 #include "viewers/DiarySet.h"
@@ -50,4 +51,5 @@ void TMainForm::CalendarMenuClick() {
   TDateTime date = ViewDate;
   if (ExecuteCalendar(date) != 1 || date == 0) return;
   ViewDate = date;
+  if (FrameType == ftViewer && ViewType == vtBud && BudView != nullptr) BudView->JumpToDate();
 }
