@@ -110,7 +110,7 @@ void TBudViewFrame::GridDrawCell(TGridEs* Grid, int ACol, int ARow, const TRect&
     font.setBold(level == u'0' || level == u'1');
     p.setFont(font);
     p.setPen(textColor);
-    p.drawText(QRect(L + 4 + (level == u'0' ? 0 : 14), r.top(), r.right() - L - 4, r.height()),
+    p.drawText(QRect(L + 4, r.top(), r.right() - L - 4, r.height()),
                Qt::AlignLeft | Qt::AlignVCenter, GetTabField(line, 2));
   } else if (level != u'0' && line.mid(2, 2) != QLatin1String("9H") && !early && ARow >= 1) {
     const bool future = inBudGrid && k >= 1 && DateL[std::size_t(k - 1)] > nk::Today();
@@ -176,7 +176,7 @@ void TBudViewFrame::DrawCellLines(TCanvas& C, TGridEs* Grid, int ACol, int ARow,
     const QString line = GetRowData(ARow);
     const QChar mark = At(line, 0);
     if (mark == u'+' || mark == u'-')
-      DrawTreeMark(C, L + 2, r.top() + r.height() / 2, mark, SchemeColors.CheckButtonColor, clBtnShadow);
+      DrawTreeMark(C, L, r.top() + r.height() / 2, mark, SchemeColors.CheckButtonColor, clBtnShadow);
   }
   if (ARow == Grid->RowCount() - 1 && r.bottom() < Grid->ClientHeight()) {
     p.setPen(Qt::black);

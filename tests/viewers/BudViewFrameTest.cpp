@@ -61,7 +61,7 @@ class BudViewFrameTest : public ::testing::Test {
     ViewType = vtBud;
     SchemeColors.SchemeColor1 = 0xE0ECF0;
     SchemeColors.SchemeColor2 = 0xD8E4E8;
-    SchemeColors.CheckButtonColor = 0xFFFFFF;
+    SchemeColors.CheckButtonColor = 0xC08040;
     if (CategoryList == nullptr) CategoryList = new TStringListEs;
     CategoryList->KeyPos = 3;
     CategoryList->KeyLen = 8;
@@ -198,8 +198,18 @@ TEST_F(BudViewFrameTest, ModeMenuAndUnitComboSwitchTheColumns) {
   EXPECT_EQ(frame->DateL[0], D("2023/04/01"));
   EXPECT_EQ(frame->DateL[1], D("2023/07/01"));
   EXPECT_EQ(frame->BudGrid->ColCount(), frame->FColSize * 2 + 2);
+  // The previous button scrolls back a quarter at a time and stops at the first one.
+  int clicks = 0;
+  Run([&] {
+    while (frame->PrevDateBtn->isEnabled() && clicks < 20) {
+      QTest::mouseClick(frame->PrevDateBtn, Qt::LeftButton);
+      ++clicks;
+    }
+  });
+  EXPECT_GT(clicks, 0);
   EXPECT_EQ(frame->BudGrid->LeftCol(), 2);
   EXPECT_FALSE(frame->PrevDateBtn->isEnabled());
+  EXPECT_EQ(frame->DateL[0], D("2023/04/01"));
   Shot("quarter_mode1");
   frame->BudActModePopMenuClick(5);
   Shot("quarter_mode5");
