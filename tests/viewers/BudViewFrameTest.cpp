@@ -19,6 +19,7 @@
 #include "platform/Fonts.h"
 #include "store/Common.h"
 #include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
 #include "viewers/BudView.h"
 #include "viewers/ViewerCalls.h"
@@ -296,6 +297,27 @@ TEST_F(BudViewFrameTest, KeysMoveOverValueColumnsAndHomeGoesToTheFirstPeriod) {
   EXPECT_EQ(frame->SelectCell.Col(), 5);  // the rate column 4 skipped
   Run([&] { QTest::keyClick(g, Qt::Key_End); });
   EXPECT_EQ(frame->SelectCell.Col(), 12 * 3);  // the last actual column
+}
+
+TEST_F(BudViewFrameTest, TreeMarkClosesAndOpensABranchAndTheSelectionFollows) {
+  Open(duYearly);
+  TGridEs* g = frame->BudGrid;
+  const int folder = RowOf("7F000001");
+  const int rent = RowOf("7A000003");
+  ASSERT_GT(RowOf("7A000001"), 0);
+  const QRect name = g->CellRect(0, folder).ToQRect();
+  const QPoint mark(name.left() + LevelIndent(QLatin1Char('2'), CharWidth, 0) - 10, name.center().y());
+  Run([&] {
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, Cell(g, 2, rent));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, mark);
+  });
+  EXPECT_EQ(RowOf("7A000001"), -1);  // the members are hidden
+  EXPECT_EQ(RowOf("7A000003"), folder + 1);
+  EXPECT_EQ(frame->SelectCell.Row(), folder + 1);  // still on 住居費
+  EXPECT_EQ(frame->SelectCell.Code(), QStringLiteral("7A000003"));
+  Run([&] { QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, mark); });
+  EXPECT_EQ(RowOf("7A000001"), folder + 1);
+  EXPECT_EQ(frame->SelectCell.Row(), rent);
 }
 
 }  // namespace
