@@ -308,7 +308,7 @@ TEST_F(BudViewFrameTest, TreeMarkClosesAndOpensABranchAndTheSelectionFollows) {
   const QRect name = g->CellRect(0, folder).ToQRect();
   const QPoint mark(name.left() + LevelIndent(QLatin1Char('2'), CharWidth, 0) - 10, name.center().y());
   Run([&] {
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, Cell(g, 2, rent));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, Cell(g, g->LeftCol(), rent));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, mark);
   });
   EXPECT_EQ(RowOf("7A000001"), -1);  // the members are hidden
