@@ -34,6 +34,7 @@ class QStackedWidget;
 class QStatusBar;
 class TBaseViewFrame;
 class TComboEs;
+class TBudViewFrame;
 class TPanelEs;
 class TSpeedButtonEs;
 struct TEditMenuItems;
@@ -150,6 +151,8 @@ class TMainForm : public QMainWindow {
   QWidget* InfoViewFrame = nullptr;
   QWidget* InvViewFrame = nullptr;
   QWidget* ActualFrame = nullptr;
+  // The budget viewer inside BudViewFrame (shell/MainFormBudView.cpp).
+  TBudViewFrame* BudView = nullptr;
   // File menu items whose captions follow the frame state (their commands join with the File menu).
   QAction* OpenMenu = nullptr;
   QAction* ReopenMenu = nullptr;
@@ -222,6 +225,8 @@ class TMainForm : public QMainWindow {
   bool RouteWheel(QWheelEvent* event);
   // The calendar and diary items (shell/MainFormDiary.cpp).
   void BuildDiaryItems();
+  // The budget viewer in its slot (shell/MainFormBudView.cpp).
+  void BuildBudView();
   void DiaryMenuClick();
   void ApplyFormSettings(const QRect& defaultBounds);
   void MonthlySave();

@@ -80,6 +80,7 @@ MainFormCalls Defaults() {
     if (MainForm != nullptr) MainForm->CalendarMenuClick();
   };
   WireInvViewCalls(calls);
+  FillBudViewCalls(calls);
   calls.StartUpdater = [](const QString& updater, const QString& programFolder) {
     QProcess::startDetached(updater, {programFolder});
   };

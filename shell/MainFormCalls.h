@@ -126,6 +126,8 @@ struct MainFormCalls {
 
 // Fills the investment analysis's members (shell/MainFormInvest.cpp).
 void WireInvViewCalls(MainFormCalls& calls);
+// Puts the budget viewer's routines into the members of its frame (shell/MainFormBudView.cpp).
+void FillBudViewCalls(MainFormCalls& calls);
 
 // The table the main window calls through.
 MainFormCalls& MainFormServices();

@@ -7,6 +7,7 @@
 #include "shell/MainFormCalls.h"
 #include "store/TypeDef.h"
 #include "controls/CompoEsControls.h"
+#include "viewers/BudView.h"
 #include "viewers/Calendar.h"
 #include "viewers/Diary.h"
 #include "viewers/DiarySet.h"
@@ -52,4 +53,5 @@ void TMainForm::CalendarMenuClick() {
   ViewDate = date;
   nk::MainFormCalls& calls = nk::MainFormServices();
   if (FrameType == ftViewer && ViewType == vtBase && calls.BaseViewDateJump) calls.BaseViewDateJump();
+  if (FrameType == ftViewer && ViewType == vtBud && BudView != nullptr) BudView->JumpToDate();
 }

@@ -83,6 +83,7 @@ void TMainForm::BuildFrames() {
   InvViewFrame->setObjectName(QStringLiteral("InvViewFrame"));
   FramePanel->addWidget(InvViewFrame);
   ActualFrame = slot("ActualFrame");
+  BuildBudView();
 }
 
 void TMainForm::FrameTypeChange(TFrameType FT, TViewType VT) {

@@ -1,0 +1,695 @@
+#include "viewers/BudView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QHash>
+#include <QMouseEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+#include "controls/CompoEsControls.h"
+#include "data/Periods.h"
+#include "platform/Color.h"
+#include "store/Common.h"
+#include "store/Data.h"
+#include "store/Funcs.h"
+#include "store/FuncsScreen.h"
+#include "viewers/ViewerCalls.h"
+#include "viewers/ViewerPeriods.h"
+#include "viewers/ViewerRules.h"
+
+namespace nk {
+
+namespace {
+void FillDefaults(BudViewCalls& c) {
+  c.ReturnToViewer = nullptr;
+  c.OpenRegister = nullptr;
+  c.ViewPopShow = nullptr;
+  c.BaseViewDisp = [](const TStringListEs& list, TDispUnit unit, int colSize, std::span<const TDateTime> dates) {
+    if (DataForm != nullptr && AccountList != nullptr) DataForm->BaseViewDisp(*AccountList, list, unit, colSize, dates);
+  };
+}
+}  // namespace
+
+BudViewCalls& BudViewServices() {
+  static BudViewCalls calls = [] {
+    BudViewCalls c;
+    FillDefaults(c);
+    return c;
+  }();
+  return calls;
+}
+
+void ResetBudViewCalls() { FillDefaults(BudViewServices()); }
+
+}  // namespace nk
+
+namespace {
+
+constexpr TColor kPanel = 0xC5D7DD;     // RGB(221, 215, 197)
+
+QColor Q(TColor c) { return nk::ToQColor(c); }
+QChar At(const QString& s, int i) { return i < s.size() ? s[i] : QChar(); }
+QString SettingsFile() { return TempDBPath + QStringLiteral("Nokaru.BTF"); }
+
+void Background(QWidget* w, TColor c) {
+  w->setAutoFillBackground(true);
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, Q(c));
+  w->setPalette(p);
+}
+
+}  // namespace
+
+TBudViewFrame::TBudViewFrame(QWidget* AOwner) : QFrame(AOwner) {
+  BaseBudList.KeyPos = 3;
+  BaseBudList.KeyLen = 8;
+  BuildControls();
+  FrameSetColor();
+}
+
+TBudViewFrame::~TBudViewFrame() = default;
+
+void TBudViewFrame::BuildControls() {
+  TitlePanel = new TPanelEs(this);
+  TitlePanel->setObjectName(QStringLiteral("TitlePanel"));
+  DispUnitCombo = new QComboBox(TitlePanel);
+  DispUnitCombo->setObjectName(QStringLiteral("DispUnitCombo"));
+  for (int u = 3; u <= 6; ++u) DispUnitCombo->addItem(GetDispUnitName(u));
+  DispUnitCombo->setToolTip(QStringLiteral("表示単位を切り替えます"));
+  DispUnitCombo->setFocusPolicy(Qt::StrongFocus);
+  connect(DispUnitCombo, &QComboBox::activated, this, [this](int i) { DispUnitComboSelected(i); });
+
+  const auto button = [this](const char* name, const QString& text, const QString& hint) {
+    auto* b = new TSpeedButtonEs(TitlePanel);
+    b->setObjectName(QLatin1String(name));
+    b->SetSCaption(text);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    return b;
+  };
+  PrevDateBtn = button("PrevDateBtn", QStringLiteral("◀"), QString());
+  NextDateBtn = button("NextDateBtn", QStringLiteral("▶"), QString());
+  CloseBtn = button("CloseBtn", QStringLiteral("×"), QStringLiteral("ビュアー画面に戻ります"));
+  OpenBtn = button("OpenBtn", QStringLiteral("»"), QStringLiteral("合計列を閉じる"));
+  PrevDateBtn->OnClick = [this](QObject*) { PrevDateClick(); };
+  NextDateBtn->OnClick = [this](QObject*) { NextDateClick(); };
+  CloseBtn->OnClick = [this](QObject*) { CloseBtnClick(); };
+  OpenBtn->OnClick = [this](QObject*) { OpenBtnClick(); };
+
+  DatePaintBox = new TPaintBoxEs(TitlePanel);
+  DatePaintBox->setObjectName(QStringLiteral("DatePaintBox"));
+  DatePaintBox->OnPaint = [this](QObject*) { DatePaintBoxPaint(); };
+
+  BudActModePopMenu = new QMenu(this);
+  const QStringList captions = nk::BudActModeCaptions();
+  for (int m = 0; m < 6; ++m) {
+    ModeItems[std::size_t(m)] = BudActModePopMenu->addAction(captions[m], this, [this, m] { BudActModePopMenuClick(m); });
+    ModeItems[std::size_t(m)]->setCheckable(true);
+  }
+  // The mode menu opens on a right click on the title panel or the grids' title row.
+  TitlePanel->installEventFilter(this);
+
+  GridPanel = new TPanelEs(this);
+  GridPanel->setObjectName(QStringLiteral("GridPanel"));
+  const auto grid = [this](const char* name) {
+    auto* g = new TGridEs(GridPanel);
+    g->setObjectName(QLatin1String(name));
+    g->SetDefaultDrawing(false);
+    g->SetScrollBars(ssNone);
+    g->SetOptions(0);
+    g->SetGridLineWidth(0);
+    g->setFrameShape(QFrame::NoFrame);
+    g->OnDrawCell = [this, g](QObject*, int c, int r, const TRect& rect, TGridDrawState) { GridDrawCell(g, c, r, rect); };
+    g->OnMouseDown = [this, g](QObject*, TMouseButton b, TShiftState, int x, int y) { GridMouseDown(g, b, x, y); };
+    g->OnMouseMove = [this, g](QObject*, TShiftState, int x, int y) { GridMouseMove(g, x, y); };
+    g->OnMouseLeave = [this](QObject*) {
+      CurCell.Clear();
+      BudGrid->InvalidateGrid();
+      BudGridS->InvalidateGrid();
+    };
+    g->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int, int) {
+      if (DownCell.Grid() == nullptr) return;
+      DownCell.Clear();
+      BudGrid->InvalidateGrid();
+      BudGridS->InvalidateGrid();
+    };
+    g->OnKeyDown = [this, g](QObject*, int& k, TShiftState s) { GridKeyDown(g, k, s); };
+    g->OnKeyPress = [this](QObject*, QChar& k) { GridKeyPress(k); };
+    g->OnTopLeftChanged = [this, g](QObject*) { SyncTopRow(g); };
+    g->OnSelectCell = [](QObject*, int, int, bool& can) { can = false; };
+    g->setContextMenuPolicy(Qt::NoContextMenu);
+    return g;
+  };
+  BudGrid = grid("BudGrid");
+  BudGridS = grid("BudGridS");
+  BudBar = new QScrollBar(Qt::Vertical, GridPanel);
+  BudBar->setObjectName(QStringLiteral("BudBar"));
+  connect(BudBar, &QScrollBar::valueChanged, this, [this] { BarChange(); });
+}
+
+void TBudViewFrame::FrameSetColor() {
+  Background(this, SchemeColors.SchemeColor1);
+  Background(TitlePanel, SchemeColors.SchemeColor1);
+  Background(GridPanel, kPanel);
+  BudGrid->SetColor(kPanel);
+  BudGridS->SetColor(kPanel);
+}
+
+void TBudViewFrame::SetDispUnit(int Unit) {
+  DispUnit = TDispUnit(std::clamp(Unit, int(duYearly), int(duAllYear)));
+  DispUnitCombo->setCurrentIndex(int(DispUnit) - 3);
+}
+
+// --- periods and columns -----------------------------------------------------------------
+
+int TBudViewFrame::GetColIndex(int PCol) const { return nk::BudColIndex(BudActMode, PCol, FColSize); }
+
+int TBudViewFrame::GetLeftCol() const {
+  return nk::BudLeftCol(BudActMode, FColSize, BudGrid->width(), std::span<const TDateTime>(DateL.data(), DateL.size()),
+                        ViewDate);
+}
+
+void TBudViewFrame::ColSizeChange() {
+  FColSize = std::clamp(GetColSize(DispUnit, ViewDate), 1, kColDatesCount - 5);
+  FColSizeS = nk::BudGroupSize(BudActMode);
+  if (SelectCell.Grid() == BudGrid && SelectCell.Col() > FColSize * FColSizeS + 1)
+    SelectCell.SetCol(FColSize * FColSizeS + 1);
+  BudGrid->SetColCount(FColSize * FColSizeS + 2);
+  BudGrid->SetFixedCols(2);
+  BudGridS->SetColCount(GridSOpened == 1 ? 1 : FColSizeS);
+  BudGridS->SetFixedCols(0);
+  const int s = GridSOpened == 1 ? nk::kBudCollapsedWidth : nk::BudGroupWidth(BudActMode);
+  LeftColMax = nk::BudMaxLeftCol(BudActMode, FColSize, width(), s, nk::kBudBarWidth);
+}
+
+void TBudViewFrame::DateChange() {
+  if (ViewDate < SystemStartDate) ViewDate = SystemStartDate;
+  if (std::clamp(GetColSize(DispUnit, ViewDate), 1, kColDatesCount - 5) != FColSize) ColSizeChange();
+  nk::BudPeriodDates(DispUnit, ViewDate, FColSize, std::span<TDateTime>(DateL.data(), DateL.size()));
+  DatePaintBox->update();
+  UpdateDateButtons();
+}
+
+void TBudViewFrame::JumpToDate() {
+  ClearUndoInfo();
+  DateChange();
+  Refill();
+  BudGrid->SetLeftCol(std::clamp(GetLeftCol(), 2, std::max(LeftColMax, 2)));
+  if (SelectCell.Grid() == BudGrid) {
+    for (int c = std::max(BudGrid->LeftCol(), 2); c < BudGrid->ColCount(); c += FColSizeS)
+      if (DateL[std::size_t(GetColIndex(c))] > ViewDate) {
+        SelectCell.SetCell(BudGrid, c, SelectCell.Row(), SelectCell.Code());
+        break;
+      }
+  }
+  DatePaintBox->update();
+  UpdateDateButtons();
+}
+
+void TBudViewFrame::UpdateDateButtons() {
+  const int left = BudGrid->LeftCol();
+  PrevDateBtn->setEnabled(DateL[0] > SystemStartDate || left > 2);
+  const TDateTime last = nk::ViewerServices().LastDataDate ? nk::ViewerServices().LastDataDate() : 0;
+  NextDateBtn->setEnabled(left < LeftColMax ||
+                          (DispUnit == duYearly && GetPeriodDate(duYearly, 2, last) > DateL[std::size_t(FColSize)]));
+}
+
+void TBudViewFrame::Refill() {
+  ++FRefillCount;
+  ColSize = FColSize;
+  ColSizeS = FColSizeS;
+  if (nk::BudViewServices().BaseViewDisp)
+    nk::BudViewServices().BaseViewDisp(BaseBudList, DispUnit, FColSize,
+                                       std::span<const TDateTime>(DateL.data(), std::size_t(FColSize) + 1));
+  BudGrid->InvalidateGrid();
+  BudGridS->InvalidateGrid();
+}
+
+// --- the tree ----------------------------------------------------------------------------
+
+void TBudViewFrame::MakeBudList() {
+  const QStringList rows = CategoryList != nullptr ? CategoryList->Lines() : QStringList();
+  // Keep the open or closed state of the branches the user toggled.
+  QHash<QString, QChar> states;
+  for (const QString& l : BaseBudList) states.insert(l.mid(2, 8), At(l, 0));
+  QStringList made = nk::MakeBudRows(rows, BudSectionCount);
+  for (QString& l : made) {
+    const auto it = states.constFind(l.mid(2, 8));
+    if (it != states.constEnd() && (*it == u'+' || *it == u'-') && (At(l, 0) == u'+' || At(l, 0) == u'-')) l[0] = *it;
+  }
+  BaseBudList.Assign(made);
+}
+
+void TBudViewFrame::SetIndexList() {
+  BudIndexList.clear();
+  int hiddenBelow = 99;  // level under a closed branch
+  for (int i = 0; i < BaseBudList.Count(); ++i) {
+    const QString& l = BaseBudList[i];
+    const int level = At(l, 1).digitValue();
+    if (level > hiddenBelow) continue;
+    hiddenBelow = At(l, 0) == u'+' ? level : 99;
+    BudIndexList.push_back(i);
+  }
+  const int rows = std::max(int(BudIndexList.size()) + 1, 3);
+  for (TGridEs* g : {BudGrid, BudGridS}) {
+    g->SetRowCount(rows);
+    g->SetFixedRows(2);
+    g->SetRowHeights(0, CharHeight + 8);
+    for (int r = 1; r < rows; ++r) {
+      const QString line = GetRowData(r);
+      const QChar lv = At(line, 1);
+      g->SetRowHeights(r, lv == u'0' ? Level0RowHeight : lv == u'1' ? Level1RowHeight : RowHeight);
+    }
+  }
+  const int visible = std::max(BudGrid->VisibleRowCount(), 1);
+  BudBar->blockSignals(true);
+  BudBar->setMinimum(2);
+  BudBar->setMaximum(std::max(2, rows - visible));
+  BudBar->setPageStep(visible);
+  BudBar->setValue(std::clamp(BudGrid->TopRow(), BudBar->minimum(), BudBar->maximum()));
+  BudBar->blockSignals(false);
+}
+
+QString TBudViewFrame::GetRowData(int Row) const {
+  const int k = Row - 1;
+  if (k < 0 || k >= int(BudIndexList.size())) return QString();
+  return BaseBudList[BudIndexList[std::size_t(k)]];
+}
+
+void TBudViewFrame::ToggleBranch(int Row) {
+  if (Row < 1 || Row - 1 >= int(BudIndexList.size())) return;
+  const int i = BudIndexList[std::size_t(Row - 1)];
+  QString l = BaseBudList[i];
+  if (At(l, 0) != u'+' && At(l, 0) != u'-') return;
+  l[0] = At(l, 0) == u'+' ? u'-' : u'+';
+  BaseBudList.Put(i, l);
+  const QString code = SelectCell.Grid() != nullptr ? SelectCell.Code() : QString();
+  SetIndexList();
+  // The selection follows its line, or moves to the toggled line when its line became hidden.
+  if (SelectCell.Grid() != nullptr) {
+    int row = Row;
+    for (std::size_t k = 0; k < BudIndexList.size(); ++k)
+      if (BaseBudList[BudIndexList[k]].mid(2, 8) == code) row = int(k) + 1;
+    SelectCell.SetCell(BudGrid, SelectCell.Grid() == BudGrid ? SelectCell.Col() : 2, row, GetRowData(row).mid(2, 8));
+  }
+  BudGrid->InvalidateGrid();
+  BudGridS->InvalidateGrid();
+}
+
+void TBudViewFrame::BarChange() {
+  if (FSyncing) return;
+  FSyncing = true;
+  BudGrid->SetTopRow(BudBar->value());
+  BudGridS->SetTopRow(BudBar->value());
+  FSyncing = false;
+}
+
+void TBudViewFrame::SyncTopRow(TGridEs* From) {
+  if (FSyncing) return;
+  FSyncing = true;
+  TGridEs* other = From == BudGrid ? BudGridS : BudGrid;
+  other->SetTopRow(From->TopRow());
+  BudBar->setValue(From->TopRow());
+  FSyncing = false;
+  if (From == BudGrid) {
+    DatePaintBox->update();
+    UpdateDateButtons();
+  }
+}
+
+// --- showing -----------------------------------------------------------------------------
+
+void TBudViewFrame::FrameInit() {
+  CurCell.Clear();
+  DownCell.Clear();
+  SelectCell.Clear();
+  GridSOpened = IniReadInteger(SettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("GridSOpened"), 0) == 1 ? 1 : 0;
+  OpenBtn->setToolTip(GridSOpened == 1 ? QStringLiteral("合計列を開く") : QStringLiteral("合計列を閉じる"));
+  OpenBtn->SetSCaption(GridSOpened == 1 ? QStringLiteral("«") : QStringLiteral("»"));
+  for (int m = 0; m < 6; ++m) ModeItems[std::size_t(m)]->setChecked(m == BudActMode);
+  MakeBudList();
+  SetIndexList();
+  if (ViewType == vtBud) DispUnitChange();
+}
+
+void TBudViewFrame::DispUnitChange() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ColSizeChange();
+  BudGrid->SetLeftCol(2);
+  BudGridS->SetLeftCol(0);
+  CurCell.Clear();
+  DateChange();
+  FrameReshow();
+  BudGrid->SetLeftCol(std::min(GetLeftCol(), std::max(LeftColMax, 2)));
+  UpdateDateButtons();
+  QApplication::restoreOverrideCursor();
+  GridPanel->update();
+}
+
+void TBudViewFrame::FrameReshow() {
+  MakeBudList();
+  CalcGridMetrics();
+  QFont f = BudGrid->font();
+  f.setPixelSize(std::max(FontSize, 6) * 96 / 72);
+  BudGrid->setFont(f);
+  BudGridS->setFont(f);
+  BudGrid->SetColWidths(0, NameColWidth);
+  BudGrid->SetColWidths(1, 0);
+  for (int c = 2; c < BudGrid->ColCount(); ++c)
+    BudGrid->SetColWidths(c, nk::BudKindWidth(nk::BudColKind(BudActMode, c, true)));
+  if (GridSOpened == 1) {
+    BudGridS->SetColWidths(0, nk::kBudCollapsedWidth);
+  } else {
+    for (int c = 0; c < BudGridS->ColCount(); ++c)
+      BudGridS->SetColWidths(c, nk::BudKindWidth(nk::BudColKind(BudActMode, c, false)));
+  }
+  Refill();
+  FrameResize();
+}
+
+bool TBudViewFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TitlePanel && event->type() == QEvent::MouseButtonRelease) {
+    auto* e = static_cast<QMouseEvent*>(event);
+    if (e->button() == Qt::RightButton) {
+      BudActModePopMenu->popup(e->globalPosition().toPoint());
+      return true;
+    }
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+void TBudViewFrame::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  FrameResize();
+}
+
+void TBudViewFrame::FrameResize() {
+  const int s = GridSOpened == 1 ? nk::kBudCollapsedWidth : nk::BudGroupWidth(BudActMode);
+  const int w = width(), bar = nk::kBudBarWidth;
+  const int th = std::max(CharHeight, 12) * 3 + 2;
+  TitlePanel->setGeometry(0, 0, w, th);
+  GridPanel->setGeometry(0, th, w, std::max(height() - th, 0));
+  CloseBtn->setGeometry(w - 24, (th - 20) / 2, 20, 20);
+  OpenBtn->setGeometry(w - 44, th - 20, 18, 18);
+  DispUnitCombo->setGeometry(4, (th - 24) / 2, std::max(NameColWidth - 44, 60), 24);
+  PrevDateBtn->setGeometry(NameColWidth - 36, 2, 32, th - 4);
+  int nx = w - s - bar + 4;
+  int dw = w - s - NameColWidth - bar + 1;
+  if (nx > w - 32 - 2 - 46) {
+    nx = w - 32 - 48;
+    dw = nx - NameColWidth - 4;
+  }
+  NextDateBtn->setGeometry(nx, 2, 32, th - 4);
+  DatePaintBox->setGeometry(NameColWidth, 0, std::max(dw, 0), th);
+  const int h = GridPanel->height();
+  BudGrid->setGeometry(0, 0, std::max(w - s - bar, 0), h);
+  BudGridS->setGeometry(std::max(w - s - bar, 0), 0, s, h);
+  BudBar->setGeometry(w - bar, 0, bar, h);
+  LeftColMax = nk::BudMaxLeftCol(BudActMode, FColSize, w, s, bar);
+  UpdateDateButtons();
+  SetIndexList();
+}
+
+// --- commands ------------------------------------------------------------------------------
+
+void TBudViewFrame::BudActModePopMenuClick(int Mode) {
+  ClearUndoInfo();
+  for (int m = 0; m < 6; ++m) ModeItems[std::size_t(m)]->setChecked(m == Mode);
+  if (Mode == BudActMode) return;
+  BudActMode = Mode;
+  IniWriteInteger(SettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("BudActMode"), Mode);
+  DataChanged = true;
+  SelectCell.Clear();
+  DispUnitChange();
+}
+
+void TBudViewFrame::OpenBtnClick() {
+  ClearUndoInfo();
+  GridSOpened = 1 - GridSOpened;
+  OpenBtn->setToolTip(GridSOpened == 1 ? QStringLiteral("合計列を開く") : QStringLiteral("合計列を閉じる"));
+  OpenBtn->SetSCaption(GridSOpened == 1 ? QStringLiteral("«") : QStringLiteral("»"));
+  if (GridSOpened == 1 && SelectCell.Grid() == BudGridS) SelectCell.Clear();
+  ColSizeChange();
+  FrameReshow();
+  IniWriteInteger(SettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("GridSOpened"), GridSOpened);
+  DataChanged = true;
+}
+
+void TBudViewFrame::CloseBtnClick() {
+  ClearUndoInfo();
+  DownCell.Clear();
+  if (nk::BudViewServices().ReturnToViewer) nk::BudViewServices().ReturnToViewer();
+}
+
+void TBudViewFrame::DispUnitComboSelected(int Index) {
+  ClearUndoInfo();
+  const TDispUnit unit = TDispUnit(std::clamp(Index + 3, 3, 6));
+  if (unit == DispUnit) return;
+  DispUnit = unit;
+  const TDateTime today = nk::Today();
+  if ((SelectCell.Grid() == nullptr || SelectCell.Grid() == BudGridS || SelectCell.Col() < 2) && today >= DateL[0] &&
+      today < DateL[std::size_t(FColSize)])
+    ViewDate = today;
+  SelectCell.Clear();
+  DispUnitChange();
+}
+
+// Previous: scroll one period group to the left, or in the year view move to the previous fiscal
+// year showing its last months.
+void TBudViewFrame::PrevDateClick() {
+  ClearUndoInfo();
+  const int left = BudGrid->LeftCol();
+  if (left >= 2 + FColSizeS) {
+    BudGrid->SetLeftCol(left - FColSizeS);
+  } else if (DispUnit == duYearly && DateL[0] > SystemStartDate) {
+    ViewDate = GetPeriodDate(duYearly, -1, ViewDate);
+    DateChange();
+    Refill();
+    BudGrid->SetLeftCol(std::max(LeftColMax, 2));
+  }
+  DatePaintBox->update();
+  UpdateDateButtons();
+}
+
+void TBudViewFrame::NextDateClick() {
+  ClearUndoInfo();
+  const int left = BudGrid->LeftCol();
+  if (left < LeftColMax) {
+    BudGrid->SetLeftCol(std::min(left + FColSizeS, LeftColMax));
+  } else if (DispUnit == duYearly) {
+    ViewDate = GetPeriodDate(duYearly, 1, ViewDate);
+    DateChange();
+    Refill();
+    BudGrid->SetLeftCol(2);
+  }
+  DatePaintBox->update();
+  UpdateDateButtons();
+}
+
+// --- cells and the selection --------------------------------------------------------------
+
+bool TBudViewFrame::IsCellSelectable(int Row, int PCol, bool InBudGrid) const {
+  if (Row < 1) return false;
+  if (InBudGrid && PCol < 2) return false;
+  if (!InBudGrid && GridSOpened == 1) return false;
+  const QString line = GetRowData(Row);
+  if (line.isEmpty()) return false;
+  const TDateTime end = DateL[std::size_t(GetColIndex(PCol))];
+  return nk::BudCellSelectable(line, nk::BudColKind(BudActMode, PCol, InBudGrid), InBudGrid, end);
+}
+
+bool TBudViewFrame::GetSelectObjRec(TObjRec& Rec, bool& Budget) const {
+  if (SelectCell.Grid() == nullptr) return false;
+  const QString line = GetRowData(SelectCell.Row());
+  if (line.isEmpty()) return false;
+  const bool inBudGrid = SelectCell.Grid() == BudGrid;
+  Budget = nk::BudColKind(BudActMode, SelectCell.Col(), inBudGrid) == nk::bkBudget;
+  Rec.Code = line.left(10);
+  Rec.DispUnit = DispUnit;
+  if (inBudGrid) {
+    const int k = GetColIndex(SelectCell.Col());
+    Rec.Date1 = DateL[std::size_t(k - 1)];
+    Rec.Date2 = DateL[std::size_t(k)];
+  } else {
+    Rec.Date1 = DateL[0];
+    Rec.Date2 = DateL[std::size_t(FColSize)];
+  }
+  // The codes the line covers: itself and every line below it of a deeper level.
+  const int i = BaseBudList.IndexOfKey(line.mid(2, 8));
+  Rec.KeyNoStr = line.mid(2, 8);
+  const int level = At(line, 1).digitValue();
+  for (int j = i + 1; i >= 0 && j < BaseBudList.Count() && At(BaseBudList[j], 1).digitValue() > level; ++j)
+    Rec.KeyNoStr += BaseBudList[j].mid(2, 8);
+  return true;
+}
+
+void TBudViewFrame::OpenSelectRegister() {
+  TObjRec rec;
+  bool budget = false;
+  if (!GetSelectObjRec(rec, budget) || !nk::BudViewServices().OpenRegister) return;
+  DownCell.Clear();
+  nk::BudViewServices().OpenRegister(rec, budget);
+}
+
+void TBudViewFrame::ShowSelectPopup(QPoint Where) {
+  TObjRec rec;
+  bool budget = false;
+  if (!GetSelectObjRec(rec, budget) || !nk::BudViewServices().ViewPopShow) return;
+  nk::BudViewServices().ViewPopShow(rec, budget, Where);
+}
+
+void TBudViewFrame::SetSelect(TDrawGrid* Grid, int Col, int Row) {
+  SelectCell.SetCell(Grid, Col, Row, GetRowData(Row).mid(2, 8));
+  if (Grid == BudGrid) {
+    ViewDate = DateL[std::size_t(GetColIndex(Col) - 1)];
+    if (Col < Grid->LeftCol() && Col >= 2) Grid->SetLeftCol(Col);
+    else if (Col >= Grid->LeftCol() + Grid->VisibleColCount())
+      Grid->SetLeftCol(std::min(Col - Grid->VisibleColCount() + 1, std::max(LeftColMax, 2)));
+  }
+  if (Row >= 2 && Row < Grid->TopRow()) BudBar->setValue(Row);
+  else if (Row >= Grid->TopRow() + Grid->VisibleRowCount()) BudBar->setValue(Row - Grid->VisibleRowCount() + 1);
+  BudGrid->InvalidateGrid();
+  BudGridS->InvalidateGrid();
+  DatePaintBox->update();
+  UpdateDateButtons();
+}
+
+void TBudViewFrame::GridMouseDown(TGridEs* Grid, TMouseButton Button, int X, int Y) {
+  ClearUndoInfo();
+  Grid->setFocus();
+  int col = -1, row = -1;
+  Grid->MouseToCell(X, Y, col, row);
+  if (row == 0 && Button == mbRight) {
+    BudActModePopMenu->popup(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
+    return;
+  }
+  if (col < 0 || row < 1) return;
+  const bool inBudGrid = Grid == BudGrid;
+  if (!inBudGrid && GridSOpened == 1) {  // the collapsed column drops the selection
+    SelectCell.Clear();
+    BudGrid->InvalidateGrid();
+    BudGridS->InvalidateGrid();
+    return;
+  }
+  if (inBudGrid && col == 0 && Button == mbLeft) {
+    const QString line = GetRowData(row);
+    const int l = Grid->CellRect(0, row).Left + LevelIndent(At(line, 1), CharWidth, 0);
+    if (X >= l - 18 && X < l + 16) ToggleBranch(row);
+    return;
+  }
+  if (!IsCellSelectable(row, col, inBudGrid)) return;
+  const bool again = SelectCell.IsEqual(Grid, col, row);
+  SetSelect(Grid, col, row);
+  if (Button == mbRight) {
+    ShowSelectPopup(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
+  } else if (again) {
+    OpenSelectRegister();
+  } else {
+    DownCell.SetCell(Grid, col, row, SelectCell.Code(), X, Y);
+  }
+}
+
+void TBudViewFrame::GridMouseMove(TGridEs* Grid, int X, int Y) {
+  int col = -1, row = -1;
+  Grid->MouseToCell(X, Y, col, row);
+  if (CurCell.IsEqual(Grid, col, row)) return;
+  CurCell.SetCell(Grid, col, row);
+  BudGrid->InvalidateGrid();
+  BudGridS->InvalidateGrid();
+}
+
+void TBudViewFrame::GridKeyPress(QChar Key) {
+  if (Key == QChar(0x1B)) {
+    if (DownCell.Grid() != nullptr) {  // the first Esc cancels the press
+      DownCell.Clear();
+      BudGrid->InvalidateGrid();
+      BudGridS->InvalidateGrid();
+      return;
+    }
+    CloseBtnClick();
+  } else if (Key == QChar(0x0D)) {
+    OpenSelectRegister();
+  }
+}
+
+void TBudViewFrame::GridKeyDown(TGridEs* Grid, int& Key, TShiftState Shift) {
+  Q_UNUSED(Grid);
+  MoveSelection(Key, Shift);
+  if (Key != Qt::Key_Escape && Key != Qt::Key_Return && Key != Qt::Key_Enter) Key = 0;
+}
+
+// Arrow and paging keys while a value cell is selected.
+void TBudViewFrame::MoveSelection(int Key, TShiftState Shift) {
+  TDrawGrid* g = SelectCell.Grid();
+  if (g == nullptr || (g == BudGrid && SelectCell.Col() < 2)) return;
+  const bool inBudGrid = g == BudGrid;
+  const bool ctrl = (Shift & ssCtrl) != 0;
+  const int lastCol = g->ColCount() - 1;
+  const auto lastValue = [&] {
+    int c = lastCol;
+    while (c > (inBudGrid ? 2 : 0) && !IsCellSelectable(SelectCell.Row(), c, inBudGrid)) --c;
+    return c;
+  };
+  int col = SelectCell.Col(), row = SelectCell.Row();
+  if (inBudGrid && DispUnit == duYearly && ((ctrl && Key == Qt::Key_Left) || Key == Qt::Key_PageDown)) {
+    if (DateL[0] > SystemStartDate) {
+      ViewDate = GetPeriodDate(duYearly, -1, ViewDate);
+      DateChange();
+      Refill();
+    }
+    return;
+  }
+  if (inBudGrid && DispUnit == duYearly && ((ctrl && Key == Qt::Key_Right) || Key == Qt::Key_PageUp)) {
+    const TDateTime last = nk::ViewerServices().LastDataDate ? nk::ViewerServices().LastDataDate() : 0;
+    if (GetPeriodDate(duYearly, 2, last) > DateL[std::size_t(FColSize)]) {
+      ViewDate = GetPeriodDate(duYearly, 1, ViewDate);
+      DateChange();
+      Refill();
+    }
+    return;
+  }
+  if (Shift & (ssCtrl | ssShift)) return;
+  switch (Key) {
+    case Qt::Key_Home:
+      // The first period column of BudGrid, from either grid.
+      if (IsCellSelectable(row, 2, true)) SetSelect(BudGrid, 2, row);
+      return;
+    case Qt::Key_End: col = lastValue(); break;
+    case Qt::Key_Left:
+      for (int c = col - 1; c >= (inBudGrid ? 2 : 0); --c)
+        if (IsCellSelectable(row, c, inBudGrid)) {
+          col = c;
+          break;
+        }
+      break;
+    case Qt::Key_Right:
+      for (int c = col + 1; c <= lastCol; ++c)
+        if (IsCellSelectable(row, c, inBudGrid)) {
+          col = c;
+          break;
+        }
+      break;
+    case Qt::Key_Up:
+      for (int r = row - 1; r >= 1; --r)
+        if (IsCellSelectable(r, col, inBudGrid)) {
+          row = r;
+          break;
+        }
+      break;
+    case Qt::Key_Down:
+      for (int r = row + 1; r < g->RowCount(); ++r)
+        if (IsCellSelectable(r, col, inBudGrid)) {
+          row = r;
+          break;
+        }
+      break;
+    default: return;
+  }
+  if (col != SelectCell.Col() || row != SelectCell.Row()) SetSelect(g, col, row);
+}

@@ -1,0 +1,147 @@
+#pragma once
+// TBudViewFrame: the budget viewer, one of the main window's views. The income, expense and
+// calculation categories as a tree against months, quarters, half-years or fiscal years, each
+// period showing the budget and, by the mode, the actual amount, the difference or the rate,
+// with summary columns for the whole range at the right. Amounts come from the viewer matrices
+// (TDataForm::BaseViewDisp with this frame's category tree); nothing is read while painting.
+//
+// The main window makes the frame once, sets DispUnit (SetDispUnit) and calls FrameInit each
+// time its budget command opens the view. The close button and the cell commands go out through
+// nk::BudViewServices().
+#include <QFrame>
+#include <QPoint>
+
+#include <array>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "controls/CompoEsCell.h"
+#include "controls/TStringListEs.h"
+#include "platform/DateTime.h"
+#include "platform/Events.h"
+#include "platform/Gdi.h"
+#include "store/TypeDef.h"
+#include "viewers/BudViewRules.h"
+
+class QComboBox;
+class QMenu;
+class QAction;
+class QScrollBar;
+class TGridEs;
+class TPanelEs;
+class TPaintBoxEs;
+class TSpeedButtonEs;
+
+namespace nk {
+
+// What the budget viewer needs of other windows (filled by the shell; tests swap members).
+struct BudViewCalls {
+  // The close button and the second Esc: the main window shows the money viewer again
+  // (its FrameInit, FrameTypeChange(ftViewer, vtBase) and its matrices refilled).
+  std::function<void()> ReturnToViewer;
+  // Opens the register of the selected cell's category and period with its budget lines
+  // (Budget) or its journal lines. Empty while the register is not part of the program: the
+  // second click and Enter then do nothing.
+  std::function<void(const TObjRec& Cell, bool Budget)> OpenRegister;
+  // The cell pop-up list at the global point Where. Empty: a right click only selects.
+  std::function<void(const TObjRec& Cell, bool Budget, QPoint Where)> ViewPopShow;
+  // TDataForm.BaseViewDisp for the frame's lists, unit, column count and dates.
+  std::function<void(const TStringListEs& BudList, TDispUnit Unit, int ColSize, std::span<const TDateTime> Dates)>
+      BaseViewDisp;
+};
+BudViewCalls& BudViewServices();
+void ResetBudViewCalls();
+
+// Geometry fixed by the view's layout.
+inline constexpr int kBudCollapsedWidth = 64;  // the summary grid while collapsed
+inline constexpr int kBudBarWidth = 17;        // BudBar
+
+}  // namespace nk
+
+class TBudViewFrame : public QFrame {
+  Q_OBJECT
+ public:
+  explicit TBudViewFrame(QWidget* AOwner = nullptr);
+  ~TBudViewFrame() override;
+
+  TPanelEs* TitlePanel = nullptr;
+  QComboBox* DispUnitCombo = nullptr;
+  TSpeedButtonEs* PrevDateBtn = nullptr;
+  TSpeedButtonEs* NextDateBtn = nullptr;
+  TPaintBoxEs* DatePaintBox = nullptr;
+  TSpeedButtonEs* CloseBtn = nullptr;
+  TSpeedButtonEs* OpenBtn = nullptr;
+  TPanelEs* GridPanel = nullptr;
+  TGridEs* BudGrid = nullptr;
+  TGridEs* BudGridS = nullptr;
+  QScrollBar* BudBar = nullptr;
+  QMenu* BudActModePopMenu = nullptr;
+  std::array<QAction*, 6> ModeItems{};
+
+  int GridSOpened = 0;           // 1 while the summary columns are collapsed
+  int LeftColMax = 2;            // the largest useful left column of BudGrid
+  TStringListEs BaseBudList;     // the category tree shown
+  std::vector<int> BudIndexList; // list row of each tree row (grid row - 1), open branches only
+  int BudSectionCount = 0;
+  TCurrentCell CurCell;          // the cell under the mouse
+  TKeyDownCell DownCell;         // the cell pressed
+  TSelectCell SelectCell;        // the selected cell
+  TDispUnit DispUnit = duYearly;
+  std::array<TDateTime, kColDatesCount> DateL{};
+  int FColSize = 1;              // number of period columns
+  int FColSizeS = 1;             // grid columns per period
+
+  void SetDispUnit(int Unit);    // unit 3..6 and the combo's caption
+  void FrameInit();
+  void FrameReshow();
+  void FrameSetColor();
+  int GetLeftCol() const;
+  int GetColIndex(int PCol) const;
+  void ColSizeChange();
+  void DispUnitChange();
+  void DateChange();
+  // After the calendar's jump to ViewDate: the periods around it, refilled, the selection
+  // moved to the first period that ends after it.
+  void JumpToDate();
+  void UpdateDateButtons();
+  void MakeBudList();
+  void SetIndexList();
+  void BudActModePopMenuClick(int Mode);
+  void OpenBtnClick();
+  void CloseBtnClick();
+  void PrevDateClick();
+  void NextDateClick();
+  void DispUnitComboSelected(int Index);
+  void GridKeyPress(QChar Key);
+  bool IsCellSelectable(int Row, int PCol, bool InBudGrid) const;
+  bool GetSelectObjRec(TObjRec& Rec, bool& Budget) const;
+  void OpenSelectRegister();
+  void ShowSelectPopup(QPoint Where);
+  // The list line shown in grid row Row; empty for none.
+  QString GetRowData(int Row) const;
+  // Matrix fills asked of BaseViewDisp (a test and the benchmark read it).
+  int RefillCount() const { return FRefillCount; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void FrameResize();
+  void Refill();
+  void SetSelect(TDrawGrid* Grid, int Col, int Row);
+  void MoveSelection(int Key, TShiftState Shift);
+  void GridDrawCell(TGridEs* Grid, int ACol, int ARow, const TRect& Rect);
+  void DrawCellLines(TCanvas& C, TGridEs* Grid, int ACol, int ARow, const TRect& R, int Kind, int L);
+  void DatePaintBoxPaint();
+  void GridMouseDown(TGridEs* Grid, TMouseButton Button, int X, int Y);
+  void GridMouseMove(TGridEs* Grid, int X, int Y);
+  void GridKeyDown(TGridEs* Grid, int& Key, TShiftState Shift);
+  void ToggleBranch(int Row);
+  void BarChange();
+  void SyncTopRow(TGridEs* From);
+  bool FSyncing = false;
+  int FRefillCount = 0;
+};

@@ -1,0 +1,265 @@
+// TBudViewFrame's painting: the cells of both grids from the matrices and the tree lines, and
+// the period titles above them.
+#include <QDate>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "controls/CompoEsControls.h"
+#include "data/Periods.h"
+#include "platform/Color.h"
+#include "store/Funcs.h"
+#include "store/FuncsScreen.h"
+#include "viewers/BudView.h"
+#include "viewers/ViewerMatrices.h"
+
+namespace {
+
+constexpr TColor kPanel = 0xC5D7DD;      // RGB(221, 215, 197)
+constexpr TColor kLightGrey = 0xF0F0F0;  // RGB(240, 240, 240)
+constexpr TColor kSelect = 0xE8E8E8;     // RGB(232, 232, 232)
+constexpr TColor kHover = 0xB8FFFF;      // RGB(255, 255, 184)
+constexpr TColor kBand1 = 0xF27D6A;      // RGB(106, 125, 242)
+constexpr TColor kBand2 = 0xEE6D59;      // RGB(89, 109, 238)
+constexpr TColor kBand3 = 0xDC604B;      // RGB(75, 96, 220)
+
+QColor Q(TColor c) { return nk::ToQColor(c); }
+QChar At(const QString& s, int i) { return i < s.size() ? s[i] : QChar(); }
+
+void Fill(QPainter& p, const QRect& r, TColor c) { p.fillRect(r, Q(c)); }
+
+}  // namespace
+
+void TBudViewFrame::GridDrawCell(TGridEs* Grid, int ACol, int ARow, const TRect& Rect) {
+  TCanvas* canvas = Grid->Canvas();
+  if (canvas == nullptr || FrameType != ftViewer || ViewType != vtBud) return;
+  QPainter& p = canvas->Painter();
+  const QRect r = Rect.ToQRect();
+  const bool inBudGrid = Grid == BudGrid;
+  if (!inBudGrid && GridSOpened == 1) {
+    Fill(p, r, kPanel);
+    return;
+  }
+  const int mode = BudActMode;
+  const nk::TBudColKind kind = nk::BudColKind(mode, ACol, inBudGrid);
+  QFont font = Grid->font();
+  font.setBold(false);
+  // Row 0: the column titles over the value columns.
+  if (ARow == 0) {
+    Fill(p, r, SchemeColors.SchemeColor1);
+    if (inBudGrid && ACol < 2) return;
+    static const char* const kTitles[2][4] = {{"予 算", "実 績", "実績差", "％"}, {"予算計", "実績計", "実績差", "％"}};
+    QString title = QString::fromUtf8(kTitles[inBudGrid ? 0 : 1][kind]);
+    if (kind == nk::bkDifference && mode == 4) title = QStringLiteral("差");
+    QFont tf = font;
+    tf.setPixelSize(std::max(tf.pixelSize() - 1, 6));
+    p.setFont(tf);
+    p.setPen(Qt::black);
+    p.drawText(r.adjusted(0, 1, 0, 1), Qt::AlignCenter, title);
+    p.setPen(Q(clGray));
+    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    return;
+  }
+  const QString line = GetRowData(ARow);
+  if (line.isEmpty()) {
+    Fill(p, r, kPanel);
+    return;
+  }
+  const QChar level = At(line, 1);
+  const bool nameCell = inBudGrid && ACol == 0;
+  const bool valueCell = !inBudGrid || ACol >= 2;
+  const int k = inBudGrid ? GetColIndex(ACol) : FColSize + 1;
+  const bool early = inBudGrid && ACol >= 2 && DateL[std::size_t(k)] <= SystemStartDate;
+  const bool selected = SelectCell.IsEqual(Grid, ACol, ARow);
+  const bool hover = CurCell.IsEqual(Grid, ACol, ARow);
+  const bool hoverRow = CurCell.Grid() != nullptr && CurCell.Row() == ARow;
+  const int L = r.left() + (nameCell ? LevelIndent(level, CharWidth, 0) : 0);
+  QColor textColor = Qt::black;
+  int lineKind = 6;
+  if (level == u'0') {
+    const int m = r.top() + r.height() / 2;
+    p.fillRect(QRect(r.left(), r.top(), r.width(), m - 2 - r.top()), Q(kBand1));
+    p.fillRect(QRect(r.left(), m - 2, r.width(), 2), Q(kBand2));
+    p.fillRect(QRect(r.left(), m, r.width(), r.bottom() + 1 - m), Q(kBand3));
+    textColor = Qt::white;
+    lineKind = 0;
+  } else if (level == u'1') {
+    Fill(p, r, SchemeColors.SchemeColor2);
+    const QRect from(L, r.top(), r.right() + 1 - L, r.height());
+    if (selected && valueCell) Fill(p, from, kSelect);
+    else if (hover || (nameCell && hoverRow)) Fill(p, from, kHover);
+    lineKind = 1;
+  } else if (valueCell) {
+    if (selected) {
+      Fill(p, r, early ? kLightGrey : kSelect);
+      lineKind = 4;
+    } else if (hover) {
+      Fill(p, r.adjusted(1, 0, 0, 0), early ? kLightGrey : kHover);
+      lineKind = 5;
+    } else {
+      Fill(p, r, early || !inBudGrid ? kLightGrey : clWhite);
+      if (At(line, 0) == u'-') textColor = Q(clGrayText);
+    }
+  } else {
+    Fill(p, r, kPanel);
+    Fill(p, QRect(L, r.top(), r.right() + 1 - L, r.height()), hoverRow ? kHover : kLightGrey);
+    lineKind = 2;
+  }
+
+  if (nameCell) {
+    font.setBold(level == u'0' || level == u'1');
+    p.setFont(font);
+    p.setPen(textColor);
+    p.drawText(QRect(L + 4, r.top(), r.right() - L - 4, r.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, GetTabField(line, 2));
+  } else if (level != u'0' && line.mid(2, 2) != QLatin1String("9H") && !early && ARow >= 1) {
+    const bool future = inBudGrid && k >= 1 && DateL[std::size_t(k - 1)] > nk::Today();
+    const nk::TBudCellLook look =
+        nk::BudCellLook(kind, line, GetBudViewValue(BudIndexList[std::size_t(ARow - 1)], k),
+                        GetCatViewValue(BudIndexList[std::size_t(ARow - 1)], k), inBudGrid, future);
+    QFont vf = font;
+    vf.setFamily(nk::MakeFont(GridFontName, 9, {}).family());
+    p.setFont(vf);
+    p.setPen(look.color == clBlack ? textColor : Q(look.color));
+    p.drawText(r.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, look.text);
+  }
+  DrawCellLines(*canvas, Grid, ACol, ARow, Rect, lineKind, L);
+}
+
+void TBudViewFrame::DrawCellLines(TCanvas& C, TGridEs* Grid, int ACol, int ARow, const TRect& R, int Kind, int L) {
+  QPainter& p = C.Painter();
+  const bool inBudGrid = Grid == BudGrid;
+  const QRect r = R.ToQRect();
+  const auto left = [&](TColor c) {
+    p.setPen(Q(c));
+    p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+  };
+  const bool firstCol = ACol == 0 || (inBudGrid && ACol == 2);
+  if ((Kind == 0 || Kind == 1) && firstCol) left(clWhite);
+  if (Kind == 6 && ((inBudGrid && ACol == Grid->LeftCol()) || (!inBudGrid && ACol == 0))) left(clSilver);
+  if (ViewLineMode == 2 || ViewLineMode == 3) {
+    if (Kind == 2) {
+      left(clWhite);
+      p.setPen(Q(clSilver));
+      p.drawLine(r.right() - 1, r.top(), r.right() - 1, r.bottom());
+    } else if (Kind == 5 || Kind == 6) {
+      left(clSilver);
+    } else if ((Kind == 0 || Kind == 1) && !firstCol) {
+      left(clWhite);
+    }
+  }
+  if (ViewLineMode == 1 || ViewLineMode == 3) {
+    const QString above = GetRowData(ARow - 1);
+    const QString below = GetRowData(ARow + 1);
+    if (Kind == 1 && At(below, 1) == u'1') {
+      p.setPen(QPen(Q(clWhite), 1, Qt::DotLine));
+      p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    } else if ((Kind == 2 || Kind == 5 || Kind == 6) && At(above, 1).digitValue() >= 2) {
+      p.setPen(QPen(Q(clSilver), 1, Qt::DotLine));
+      p.drawLine(Kind == 2 ? L : r.left(), r.top(), r.right(), r.top());
+    }
+  }
+  // The selection frame: sunken while pressed, raised otherwise.
+  if (Kind == 4 || (Kind == 1 && SelectCell.IsEqual(Grid, ACol, ARow) && (ACol >= 2 || !inBudGrid))) {
+    const bool pressed = DownCell.Grid() != nullptr && CurCell.IsEqual(Grid, ACol, ARow);
+    const QColor tl = pressed ? Q(clGray) : Qt::white, br = pressed ? Qt::white : Q(clGray);
+    for (int i = 1; i <= 2; ++i) {
+      p.setPen(tl);
+      p.drawLine(r.left() + i, r.top() + i, r.right() - i, r.top() + i);
+      p.drawLine(r.left() + i, r.top() + i, r.left() + i, r.bottom() - i);
+      p.setPen(br);
+      p.drawLine(r.left() + i, r.bottom() - i, r.right() - i, r.bottom() - i);
+      p.drawLine(r.right() - i, r.top() + i, r.right() - i, r.bottom() - i);
+    }
+  }
+  if (inBudGrid && ACol == 0 && Kind != 0) {
+    const QString line = GetRowData(ARow);
+    const QChar mark = At(line, 0);
+    if (mark == u'+' || mark == u'-')
+      DrawTreeMark(C, L, r.top() + r.height() / 2, mark, SchemeColors.CheckButtonColor, clBtnShadow);
+  }
+  if (ARow == Grid->RowCount() - 1 && r.bottom() < Grid->ClientHeight()) {
+    p.setPen(Qt::black);
+    p.drawLine(Kind == 2 ? L : r.left(), r.bottom(), r.right(), r.bottom());
+  }
+}
+
+void TBudViewFrame::DatePaintBoxPaint() {
+  TCanvas* canvas = DatePaintBox->Canvas();
+  if (canvas == nullptr || ViewType != vtBud || FColSizeS == 0) return;
+  QPainter& p = canvas->Painter();
+  p.fillRect(DatePaintBox->rect(), Q(SchemeColors.SchemeColor1));
+  const int W = nk::BudGroupWidth(BudActMode);
+  const int left = BudGrid->LeftCol();
+  const int pos = (left - 2) % FColSizeS;
+  const int x0 = -pos * ValueColWidth;
+  const int f = (left - 2 - pos) / FColSizeS;
+  const int ch = std::max(CharHeight, 12);
+  const int th = DatePaintBox->height();
+  QFont bold = DatePaintBox->font();
+  bold.setPixelSize(std::max(FontSize, 6) * 96 / 72);
+  bold.setBold(true);
+  QFont small = bold;
+  small.setBold(false);
+  small.setPixelSize(std::max(bold.pixelSize() - 1, 6));
+  const TDateTime today = nk::Today();
+  const auto monthLabel = [](TDateTime d, int later) {
+    const int m = GetMonthName(d).mid(5, 2).toInt();
+    return QStringLiteral("%1月").arg((m - 1 + later) % 12 + 1);
+  };
+  int i = 0;
+  for (;; ++i) {
+    const int x = W * i + x0;
+    if (x > DatePaintBox->width() || f + i >= FColSize) break;
+    const TDateTime d = DateL[std::size_t(f + i)];
+    const QRect box(x, (th - ch) / 2 + 2, W, ch);
+    QString label;
+    QString yearLabel;
+    int yearWidth = CharWidth * 4 + 4;
+    switch (DispUnit) {
+      case duYearly: {
+        label = monthLabel(d, 0);
+        const QString name = GetMonthName(d);
+        if (i == 0 || name.endsWith(QLatin1String("/01"))) yearLabel = name.mid(2, 2) + QStringLiteral("年");
+        break;
+      }
+      case duQuarter:
+      case duHalfYear: {
+        label = monthLabel(d, 0) + QStringLiteral("～") + monthLabel(d, DispUnit == duQuarter ? 2 : 5);
+        const int m = GetMonthName(d).mid(5, 2).toInt();
+        if (i == 0 || m == StartMonthOfYear) yearLabel = GetYearName(d).mid(2, 2) + QStringLiteral("年度");
+        yearWidth = CharWidth * 6 + 6;
+        break;
+      }
+      default:
+        label = GetYearName(d).mid(2, 2) + QStringLiteral("年度");
+        break;
+    }
+    p.setPen(Qt::black);
+    p.setFont(bold);
+    p.drawText(box, Qt::AlignCenter, label);
+    if (!yearLabel.isEmpty()) {
+      p.setFont(small);
+      p.drawText(QRect(i == 0 && x < 0 ? 2 : x + 2, 1, yearWidth, ch), Qt::AlignLeft | Qt::AlignTop, yearLabel);
+    }
+    if (ViewLineMode == 2 || ViewLineMode == 3) {
+      p.setPen(Qt::white);
+      const int lx = i == 0 && x < 0 ? 0 : x;
+      p.drawLine(lx, 0, lx, th);
+    }
+    if (d <= today && today < DateL[std::size_t(f + i + 1)]) {
+      const int c = x + W / 2;
+      const QPoint tri[3] = {QPoint(c - CharWidth + 1, 2), QPoint(c - 1, ch - 6), QPoint(c + CharWidth - 3, 2)};
+      p.setPen(Q(clFuchsia));
+      p.setBrush(Q(clFuchsia));
+      p.drawPolygon(tri, 3);
+      p.setBrush(Qt::NoBrush);
+    }
+  }
+  if (ViewLineMode == 2 || ViewLineMode == 3) {
+    p.setPen(Qt::white);
+    const int xe = W * i + x0;
+    if (xe < DatePaintBox->width()) p.drawLine(xe, 0, xe, th);
+    p.drawLine(DatePaintBox->width() - 1, 0, DatePaintBox->width() - 1, th);
+  }
+}
