@@ -36,6 +36,8 @@ class TComboEs;
 class TPanelEs;
 class TSpeedButtonEs;
 
+class TInfoViewFrame;
+
 class TMainForm : public QMainWindow {
   Q_OBJECT
 
@@ -59,6 +61,9 @@ class TMainForm : public QMainWindow {
   void BudViewMenuClick();
   void InfoMenuClick();
   void InvestMenuClick();
+  // Today's status (MainFormInfoView.cpp): the view in the InfoViewFrame slot.
+  TInfoViewFrame* InfoView = nullptr;
+  QAction* InfoMenu = nullptr;
   // The steps that leave the current view before a data-set command or the close: false when
   // the command must stop (a register being filled or bulk-deleted, or one that stays open).
   bool LeaveView();
@@ -168,6 +173,7 @@ class TMainForm : public QMainWindow {
   void BuildMenus();
   void BuildSpeedBar();
   void BuildFrames();
+  void BuildInfoView();
   void BuildSpeedBarMenus();
   void LinkButtonPanelHeight();
   void UnlinkButtonPanelHeight();

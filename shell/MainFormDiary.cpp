@@ -8,6 +8,7 @@
 #include "store/TypeDef.h"
 #include "controls/CompoEsControls.h"
 #include "viewers/Calendar.h"
+#include "viewers/InfoView.h"
 #include "viewers/Diary.h"
 #include "viewers/DiarySet.h"
 
@@ -50,4 +51,8 @@ void TMainForm::CalendarMenuClick() {
   TDateTime date = ViewDate;
   if (ExecuteCalendar(date) != 1 || date == 0) return;
   ViewDate = date;
+  if (FrameType == ftViewer && ViewType == vtInfo && InfoView != nullptr) {
+    InfoView->InfoCurDate = date;
+    InfoView->FrameReshow();
+  }
 }

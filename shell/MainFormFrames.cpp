@@ -81,6 +81,7 @@ void TMainForm::BuildFrames() {
   InfoViewFrame = slot("InfoViewFrame");
   InvViewFrame = slot("InvViewFrame");
   ActualFrame = slot("ActualFrame");
+  BuildInfoView();
 }
 
 void TMainForm::FrameTypeChange(TFrameType FT, TViewType VT) {
