@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "controls/CompoEsControls.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormCalls.h"
 #include "viewers/InfoView.h"

@@ -91,7 +91,7 @@ void TDataForm::InfoViewCatDisp(TDateTime PDate1, TDateTime PDate2, TDispUnit Di
   TViewerTable& v = *ViewerTable;
   if (!v.TableName().isEmpty()) {
     nk::OpenedTable open(v, 1);
-    const QByteArray toKey = ('1' + nk::KeyDateText(PDate2)).toLatin1();
+    const QByteArray toKey = (QStringLiteral("1") + nk::KeyDateText(PDate2)).toLatin1();
     if (v.Active() && v.RecordCount() > 0) {
       for (bool more = v.Find(u'1' + nk::KeyDateText(PDate1)) || !v.Eof(); more; more = v.Next()) {
         const char* rec = v.RecordPointer();

@@ -19,6 +19,7 @@
 #include "data/CatalogueTrees.h"
 #include "platform/Color.h"
 #include "platform/Fonts.h"
+#include "platform/Gdi.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -62,15 +63,29 @@ QColor Shifted(TColor c, int d) {
                 std::clamp(GetBValue(c) + d, 0, 255));
 }
 
-TPanelEs* Panel(QWidget* parent, const QRect& r, TColor color) {
+TPanelEs* MakePanel(QWidget* parent, const QRect& r, TColor color) {
   auto* p = new TPanelEs(parent);
   p->setGeometry(r);
   p->SetColor(color);
   return p;
 }
 
+// The frame's font: "ＭＳ ゴシック" 12 pixels.
+QFont FrameFont() {
+  QFont f = nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9);
+  f.setPixelSize(12);
+  return f;
+}
+
+void SetTextColor(QLabel* label, const QColor& color) {
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::WindowText, color);
+  label->setPalette(pal);
+}
+
 QLabel* Text(QWidget* parent, const QString& text, const QRect& r, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter) {
   auto* l = new QLabel(text, parent);
+  l->setFont(FrameFont());
   l->setGeometry(r);
   l->setAlignment(a);
   return l;
@@ -90,9 +105,7 @@ constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 TInfoViewFrame::TInfoViewFrame(QWidget* AOwner) : QFrame(AOwner) {
   setObjectName(QStringLiteral("InfoViewFrame"));
-  QFont f = nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9);
-  f.setPixelSize(12);
-  setFont(f);
+  setFont(FrameFont());
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
@@ -118,7 +131,7 @@ TInfoViewFrame::~TInfoViewFrame() {
 }
 
 void TInfoViewFrame::BuildControls() {
-  HeaderPanel = Panel(this, QRect(0, 0, kInfoBodyWidth, kInfoHeaderHeight), kBlueGray);
+  HeaderPanel = MakePanel(this, QRect(0, 0, kInfoBodyWidth, kInfoHeaderHeight), kBlueGray);
   Title(HeaderPanel, QStringLiteral("現在のマネー状況："), 8, 7);
   DateEdit = new TEditEs(HeaderPanel);
   DateEdit->setObjectName(QStringLiteral("DateEdit"));
@@ -135,21 +148,21 @@ void TInfoViewFrame::BuildControls() {
   DateBtn->SetSCaption(QStringLiteral("▼"));
   DateBtn->setGeometry(218, 6, 20, 22);
   DateBtn->OnClick = [this](QObject*) { DateBtnClick(); };
-  Text(HeaderPanel, QStringLiteral("資産-負債 ="), QRect(248, 7, 80, 20));
-  CarryLabel = Text(HeaderPanel, QString(), QRect(322, 7, 110, 20), kRight);
+  Text(HeaderPanel, QStringLiteral("資産-負債 ="), QRect(246, 7, 72, 20));
+  CarryLabel = Text(HeaderPanel, QString(), QRect(316, 7, 100, 20), kRight);
   CarryLabel->setObjectName(QStringLiteral("CarryLabel"));
   QFont bold = CarryLabel->font();
   bold.setBold(true);
   CarryLabel->setFont(bold);
-  SCarryLabel = Text(HeaderPanel, QString(), QRect(436, 7, 130, 20));
+  SCarryLabel = Text(HeaderPanel, QString(), QRect(420, 7, 118, 20));
   SCarryLabel->setObjectName(QStringLiteral("SCarryLabel"));
   AccModeCombo = new TComboEs(HeaderPanel);
   AccModeCombo->setObjectName(QStringLiteral("AccModeCombo"));
   AccModeCombo->SetMenuItems(kAccModeItems);
-  AccModeCombo->setGeometry(570, 6, 178, 22);
+  AccModeCombo->setGeometry(530, 6, 140, 22);
   AccModeCombo->OnSelected = [this](QObject*, int i) { ComboSelected(0, i); };
 
-  BtnPanel = Panel(this, QRect(kInfoBodyWidth, 0, kInfoButtonWidth, kInfoHeaderHeight), kBlueGray);
+  BtnPanel = MakePanel(this, QRect(kInfoBodyWidth, 0, kInfoButtonWidth, kInfoHeaderHeight), kBlueGray);
   ReportBtn = new TSpeedButtonEs(BtnPanel);
   ReportBtn->setObjectName(QStringLiteral("ReportBtn"));
   ReportBtn->SetSCaption(QStringLiteral("印刷"));
@@ -163,7 +176,7 @@ void TInfoViewFrame::BuildControls() {
   CloseBtn->setGeometry(40, 4, 40, 26);
   CloseBtn->OnClick = [this](QObject*) { CloseBtnClick(); };
 
-  InfoPanel = Panel(this, QRect(0, kInfoHeaderHeight + 4, kInfoBodyWidth, 600), clWhite);
+  InfoPanel = MakePanel(this, QRect(0, kInfoHeaderHeight + 4, kInfoBodyWidth, 600), clWhite);
   InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
   const int half = (kInfoBodyWidth - 5) / 2;
   // Assets and liabilities.
@@ -173,7 +186,7 @@ void TInfoViewFrame::BuildControls() {
   const QStringList liaRows = {QStringLiteral("カード口座の利用残高"), QStringLiteral("ローン口座の返済残高"),
                                QStringLiteral("その他負債口座の残高"), QStringLiteral("合　計")};
   for (int side = 0; side < 2; ++side) {
-    TPanelEs* p = Panel(InfoPanel, QRect(side == 0 ? 0 : half + 5, 0, half, 128), kYellow);
+    TPanelEs* p = MakePanel(InfoPanel, QRect(side == 0 ? 0 : half + 5, 0, half, 128), kYellow);
     p->setObjectName(side == 0 ? QStringLiteral("AssetPanel") : QStringLiteral("LiaPanel"));
     Title(p, side == 0 ? QStringLiteral("資産") : QStringLiteral("負債"), 8, 4);
     auto* btn = new TBtnLabelEs(p);
@@ -192,7 +205,7 @@ void TInfoViewFrame::BuildControls() {
     }
   }
   // Period bar.
-  TPanelEs* bar = Panel(InfoPanel, QRect(0, 132, kInfoBodyWidth, 30), kBlueGray);
+  TPanelEs* bar = MakePanel(InfoPanel, QRect(0, 132, kInfoBodyWidth, 30), kBlueGray);
   Title(bar, QStringLiteral("アクチュアルデータ集計："), 8, 5);
   TermDateLabel = Text(bar, QString(), QRect(168, 5, 300, 20));
   TermDateLabel->setObjectName(QStringLiteral("TermDateLabel"));
@@ -210,7 +223,7 @@ void TInfoViewFrame::BuildControls() {
   const QStringList incRows = {QStringLiteral("収　入"), QStringLiteral("支　出"), QStringLiteral("収支合計")};
   const QStringList cashRows = {QStringLiteral("入　金"), QStringLiteral("出　金"), QStringLiteral("入出金合計")};
   for (int side = 0; side < 2; ++side) {
-    TPanelEs* p = Panel(InfoPanel, QRect(side == 0 ? 0 : half + 5, 166, half, 92), side == 0 ? kGreen : kCashGray);
+    TPanelEs* p = MakePanel(InfoPanel, QRect(side == 0 ? 0 : half + 5, 166, half, 92), side == 0 ? kGreen : kCashGray);
     Title(p, side == 0 ? QStringLiteral("収支") : QStringLiteral("キャッシュフロー"), 8, 4);
     QLabel* caption = Text(p, QString(), QRect(half - 120, 4, 112, 20), kRight);
     (side == 0 ? PCatValueTitleLabel : CPCatValueTitleLabel) = caption;
@@ -224,7 +237,7 @@ void TInfoViewFrame::BuildControls() {
     }
   }
   // Over budget.
-  TPanelEs* over = Panel(InfoPanel, QRect(0, 262, kInfoBodyWidth, 130), kGreen);
+  TPanelEs* over = MakePanel(InfoPanel, QRect(0, 262, kInfoBodyWidth, 130), kGreen);
   Title(over, QStringLiteral("予算オーバー（支出ワースト５）"), 8, 4);
   Text(over, QStringLiteral("予　算"), QRect(260, 4, 120, 20), kRight);
   Text(over, QStringLiteral("実　績"), QRect(400, 4, 120, 20), kRight);
@@ -238,7 +251,7 @@ void TInfoViewFrame::BuildControls() {
     SRateLabels[std::size_t(r)] = Text(over, QString(), QRect(540, y, 90, 20), kRight);
   }
   // Top five with the pie chart.
-  TPanelEs* top = Panel(InfoPanel, QRect(0, 396, kInfoBodyWidth, kInfoGraphHeight + 26), kGreen);
+  TPanelEs* top = MakePanel(InfoPanel, QRect(0, 396, kInfoBodyWidth, kInfoGraphHeight + 26), kGreen);
   top->setObjectName(QStringLiteral("TopPanel"));
   Title(top, QStringLiteral("支出トップ５"), 8, 4);
   GraphPaintBox = new TPaintBoxEs(top);
@@ -274,7 +287,7 @@ void TInfoViewFrame::FrameInit() {
   AccMode = IniReadInteger(SettingsFile(), kSection, QStringLiteral("InfoAccMode"), 0);
   CatMode = IniReadInteger(SettingsFile(), kSection, QStringLiteral("InfoCatMode"), 0);
   CatLevel = IniReadInteger(SettingsFile(), kSection, QStringLiteral("InfoCatLevel"), 3);
-  InfoCurDate = Today();
+  InfoCurDate = nk::Today();
   FrameResize();
   FrameReshow();
 }
@@ -290,21 +303,22 @@ void TInfoViewFrame::FrameResize() {
   const int client = MainClientWidth ? MainClientWidth() : width();
   if (client < 0) return;
   int left = 0;
-  int btnLeft = kInfoBodyWidth;
+  int btnLeft = kInfoBodyWidth - kInfoButtonWidth;
   if (client > kInfoBodyWidth - 1) {
-    left = std::max(0, (client - kInfoBodyWidth) / 2);
-    btnLeft = std::max(left + kInfoBodyWidth, width() - kInfoButtonWidth);
+    left = (width() - kInfoBodyWidth) / 2;
+    btnLeft = width() - kInfoButtonWidth;
   }
   if (height() < kInfoShortHeight) btnLeft -= 16;
-  HeaderPanel->move(left, 0);
+  HeaderPanel->setGeometry(left, 0, std::max(kInfoBodyWidth, width() - left), kInfoHeaderHeight);
   InfoPanel->move(left, kInfoHeaderHeight + 4);
-  BtnPanel->move(btnLeft, 0);
+  BtnPanel->move(std::max(0, btnLeft), 0);
+  BtnPanel->raise();
 }
 
 void TInfoViewFrame::ShowAmount(QLabel* label, Currency value, const QString& prefix, const QString& suffix) {
   label->setText(prefix + MoneyText(value) + suffix);
   const bool red = value.raw < 0 && MinusColor == clRed;
-  label->setStyleSheet(red ? QStringLiteral("color: red") : QStringLiteral("color: black"));
+  SetTextColor(label, red ? Qt::red : Qt::black);
 }
 
 void TInfoViewFrame::FrameReshow() {
@@ -334,20 +348,20 @@ void TInfoViewFrame::FrameReshow() {
   ShowAmount(CarryLabel, worth);
   if (change.raw > 0) {
     SCarryLabel->setText(MoneyText(change) + QStringLiteral(" ↑UP"));
-    SCarryLabel->setStyleSheet(QStringLiteral("color: blue"));
+    SetTextColor(SCarryLabel, Qt::blue);
   } else if (change.IsZero()) {
     SCarryLabel->setText(QStringLiteral("増減なし"));
-    SCarryLabel->setStyleSheet(QStringLiteral("color: black"));
+    SetTextColor(SCarryLabel, Qt::black);
   } else {
     SCarryLabel->setText(MoneyText(-change) + QStringLiteral(" ↓DOWN"));
-    SCarryLabel->setStyleSheet(QStringLiteral("color: red"));
+    SetTextColor(SCarryLabel, Qt::red);
   }
   for (int i = 0; i < 9; ++i) {
     const QString key = QLatin1String(kCarryKeys[i]);
     QLabel* label = CarryLabels[std::size_t(i)];
     if (InfoAccList->FieldOfKey(key, 5) != QLatin1String("1")) {
       label->setText(QStringLiteral("----- "));
-      label->setStyleSheet(QStringLiteral("color: black"));
+      SetTextColor(label, Qt::black);
       continue;
     }
     const Currency v = Field(*InfoAccList, key, 6);

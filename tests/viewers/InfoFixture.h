@@ -79,7 +79,13 @@ struct InfoDataSet {
         ".29S600002|振替入||9S",
         ".29S700001|支出||9S",
         ".29S700002|振替出||9S",
+        ".1MS911000|振替||MS",
+        ".1MS912000|振替||MS",
+        ".1MS921000|振替||MS",
     });
+    GraphColors = {RGBColor(227, 120, 120), RGBColor(130, 172, 130), RGBColor(232, 232, 147),
+                   RGBColor(138, 138, 192), RGBColor(220, 219, 219), RGBColor(170, 170, 170),
+                   RGBColor(228, 182, 182), RGBColor(255, 192, 192)};
     MRateCache.assign(std::size_t(MTypeList->Count()), {});
     BRateCache.assign(std::size_t(BrandList->Count()), {});
     TempDBPath = nktest::MakeScratchSubdir("work") + "/";

@@ -20,7 +20,7 @@
 #include "platform/IniFile.h"
 #include "store/Common.h"
 #include "viewers/InfoView.h"
-#include "viewers/InfoFixture.h"
+#include "tests/viewers/InfoFixture.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ class InfoFrameTest : public InfoViewTest {
     frame_ = new TInfoViewFrame(window_.get());
     frame_->setGeometry(0, 0, 840, 680);
     window_->show();
-    QTest::qWaitForWindowExposed(window_.get());
+    (void)QTest::qWaitForWindowExposed(window_.get());
   }
   void Run(std::vector<std::function<void()>> steps) {
     QEventLoop loop;
