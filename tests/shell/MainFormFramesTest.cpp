@@ -146,9 +146,10 @@ TEST_F(FrameSwitching, EnabledIsTheTableAndAWiredCommand) {
   }
   EXPECT_EQ(f.OpenMenu->text(), QStringLiteral("データを開く(&O)．．．"));
 
-  // The budget and status buttons need their frames; the rest of the money viewer's row is on.
+  // The budget button needs its frame (today's status has its own); the rest of the money
+  // viewer's row is on.
   f.FrameTypeChange(ftViewer, vtBase);
-  for (int k = 1; k <= 12; ++k) EXPECT_EQ(f.SpeedBarControl(k)->isEnabled(), k != 3 && k != 4) << k;
+  for (int k = 1; k <= 12; ++k) EXPECT_EQ(f.SpeedBarControl(k)->isEnabled(), k != 3) << k;
   WireStandInFrames();
   f.FrameTypeChange(ftViewer, vtBase);
   for (int k = 1; k <= 12; ++k) EXPECT_TRUE(f.SpeedBarControl(k)->isEnabled()) << k;
@@ -217,7 +218,6 @@ TEST_F(FrameSwitching, CommandsOfFramesNotWiredDoNothing) {
   TMainForm& f = MakeForm();
   f.FrameTypeChange(ftViewer, vtBase);
   f.BudViewMenuClick();
-  f.InfoMenuClick();
   f.InvestMenuClick();
   EXPECT_EQ(ViewType, vtBase);
   EXPECT_EQ(f.FramePanel->currentWidget(), f.BaseViewFrame);

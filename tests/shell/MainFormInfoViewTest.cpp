@@ -17,6 +17,7 @@ using InfoViewWindow = MainWindowTest;
 TEST_F(InfoViewWindow, InfoButtonOpensTodaysStatusAndCloseReturnsToTheViewer) {
   infotest::InfoDataSet data;
   TMainForm& f = MakeForm();
+  MainForm = &f;  // as the program body sets it; the calls reach the window through it
   f.FrameTypeChange(ftViewer, vtBase);
   ASSERT_NE(f.InfoView, nullptr);
   ASSERT_TRUE(f.InfoBtn->isEnabled());
