@@ -43,6 +43,8 @@ namespace nk {
 struct RecentMenuState;
 }
 
+class TInfoViewFrame;
+
 class TMainForm : public QMainWindow {
   Q_OBJECT
 
@@ -66,6 +68,9 @@ class TMainForm : public QMainWindow {
   void BudViewMenuClick();
   void InfoMenuClick();
   void InvestMenuClick();
+  // Today's status (MainFormInfoView.cpp): the view in the InfoViewFrame slot.
+  TInfoViewFrame* InfoView = nullptr;
+  QAction* InfoMenu = nullptr;
   // The steps that leave the current view before a data-set command or the close: false when
   // the command must stop (a register being filled or bulk-deleted, or one that stays open).
   bool LeaveView();
@@ -216,6 +221,7 @@ class TMainForm : public QMainWindow {
   void BuildFrames();
   static QWidget* MakeInvViewFrame(QWidget* parent);  // shell/MainFormInvest.cpp
   void BuildBaseView();
+  void BuildInfoView();
   void BuildSpeedBarMenus();
   void LinkButtonPanelHeight();
   void UnlinkButtonPanelHeight();

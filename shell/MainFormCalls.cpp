@@ -8,6 +8,7 @@
 #include "store/Data.h"
 #include "store/TypeDef.h"
 #include "viewers/Diary.h"
+#include "viewers/InfoView.h"
 
 namespace nk {
 namespace {
@@ -76,6 +77,16 @@ MainFormCalls Defaults() {
     if (MainForm != nullptr) MainForm->CalcuratorMenuClick();
   };
   // The jump-to-date calendar (the View menu's item does the same).
+  // Today's status (shell/MainFormInfoView.cpp).
+  calls.InfoViewFrameInit = [] {
+    if (MainForm != nullptr && MainForm->InfoView != nullptr) MainForm->InfoView->FrameInit();
+  };
+  calls.InfoViewFrameActivate = [] {
+    if (MainForm != nullptr && MainForm->InfoView != nullptr) MainForm->InfoView->FrameActivate();
+  };
+  calls.InfoViewCloseClick = [] {
+    if (MainForm != nullptr && MainForm->InfoView != nullptr) MainForm->InfoView->CloseBtnClick();
+  };
   calls.CalendarMenuClick = [] {
     if (MainForm != nullptr) MainForm->CalendarMenuClick();
   };

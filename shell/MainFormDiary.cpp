@@ -9,6 +9,7 @@
 #include "controls/CompoEsControls.h"
 #include "viewers/BudView.h"
 #include "viewers/Calendar.h"
+#include "viewers/InfoView.h"
 #include "viewers/Diary.h"
 #include "viewers/DiarySet.h"
 
@@ -54,4 +55,8 @@ void TMainForm::CalendarMenuClick() {
   nk::MainFormCalls& calls = nk::MainFormServices();
   if (FrameType == ftViewer && ViewType == vtBase && calls.BaseViewDateJump) calls.BaseViewDateJump();
   if (FrameType == ftViewer && ViewType == vtBud && BudView != nullptr) BudView->JumpToDate();
+  if (FrameType == ftViewer && ViewType == vtInfo && InfoView != nullptr) {
+    InfoView->InfoCurDate = date;
+    InfoView->FrameReshow();
+  }
 }

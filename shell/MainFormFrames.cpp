@@ -84,6 +84,7 @@ void TMainForm::BuildFrames() {
   FramePanel->addWidget(InvViewFrame);
   ActualFrame = slot("ActualFrame");
   BuildBudView();
+  BuildInfoView();
 }
 
 void TMainForm::FrameTypeChange(TFrameType FT, TViewType VT) {

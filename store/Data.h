@@ -428,6 +428,22 @@ class TDataForm : public QObject {
   void BaseViewDisp(const TStringListEs& AccList, const TStringListEs& CatList, TDispUnit DispUnit, Integer ColSize,
                     std::span<const TDateTime> DateL);
 
+  // Today's status (viewers/DataInfoView.cpp); each opens and closes the tables it reads and
+  // posts into the frame's tree lists (flag field Index1, amount field Index2).
+  // Balances at the start of PDate of the leaf accounts of AccList not excluded (field 4).
+  void InfoViewDisp(TDateTime PDate, TStringListEs& AccList, int Index1, int Index2);
+  // Income and expense of the categories from PDate1 through PDate2.
+  void InfoViewCatDisp(TDateTime PDate1, TDateTime PDate2, TDispUnit DispUnit, TStringListEs& CatList, int Index1,
+                       int Index2);
+  // Cash in (IncCatList) and out (ExpCatList) of the period, transfers and trades included.
+  void InfoViewCashDisp(TDateTime PDate1, TDateTime PDate2, TStringListEs& IncCatList, TStringListEs& ExpCatList,
+                        int Index1, int Index2);
+  // Budgets of the accounting months of the period.
+  void InfoViewBudDisp(TDateTime PDate1, TDateTime PDate2, TStringListEs& BudList, int Index1, int Index2);
+  // Per account: carried into PDate1 (fields 5/6), at the end of PDate2 (7/8), opening
+  // balances of accounts that start in the term (9/10).
+  void InfoViewAccDisp(TDateTime PDate1, TDateTime PDate2, TStringListEs& AccList);
+
   // ---- investment work tables and lists (invest/DataInvest.cpp, invest/DataInvestList.cpp) ----
   // Rebuilds InvestATable and InvestBTable from the trades dated up to InvestDate: one record per
   // trade in each, with the holding's running quantity, books and moving averages after it.

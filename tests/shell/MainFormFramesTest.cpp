@@ -146,10 +146,9 @@ TEST_F(FrameSwitching, EnabledIsTheTableAndAWiredCommand) {
   }
   EXPECT_EQ(f.OpenMenu->text(), QStringLiteral("データを開く(&O)．．．"));
 
-  // The status button needs its frame (the budget viewer is the program's own); the rest of the
-  // money viewer's row is on.
+  // The budget viewer and today's status are the program's own: the money viewer's whole row is on.
   f.FrameTypeChange(ftViewer, vtBase);
-  for (int k = 1; k <= 12; ++k) EXPECT_EQ(f.SpeedBarControl(k)->isEnabled(), k != 4) << k;
+  for (int k = 1; k <= 12; ++k) EXPECT_TRUE(f.SpeedBarControl(k)->isEnabled()) << k;
   WireStandInFrames();
   f.FrameTypeChange(ftViewer, vtBase);
   for (int k = 1; k <= 12; ++k) EXPECT_TRUE(f.SpeedBarControl(k)->isEnabled()) << k;
@@ -218,7 +217,6 @@ TEST_F(FrameSwitching, CommandsOfFramesNotWiredDoNothing) {
   nk::MainFormServices().InvViewFrameInit = nullptr;  // as every frame whose unit is not there
   TMainForm& f = MakeForm();
   f.FrameTypeChange(ftViewer, vtBase);
-  f.InfoMenuClick();
   f.InvestMenuClick();
   EXPECT_EQ(ViewType, vtBase);
   EXPECT_EQ(f.FramePanel->currentWidget(), f.BaseViewFrame);

@@ -1,0 +1,29 @@
+// Today's status in the main window: the frame in its slot, its return to the money viewer, and
+// the View menu's item.
+#include <QAction>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "controls/CompoEsControls.h"
+#include "shell/MainForm.h"
+#include "shell/MainFormCalls.h"
+#include "viewers/InfoView.h"
+
+void TMainForm::BuildInfoView() {
+  auto* layout = new QVBoxLayout(InfoViewFrame);
+  layout->setContentsMargins(0, 0, 0, 0);
+  InfoView = new TInfoViewFrame(InfoViewFrame);
+  layout->addWidget(InfoView);
+  InfoView->MainClientWidth = [this] { return isVisible() ? width() : -1; };
+  InfoView->ReturnToViewer = [this] {
+    FrameTypeChange(ftViewer, vtBase);
+    nk::MainFormCalls& calls = nk::MainFormServices();
+    if (calls.FrameReshow) calls.FrameReshow();
+    if (BaseViewFrame != nullptr) BaseViewFrame->setFocus();
+  };
+  InfoMenu = ViewerMenu->addAction(QStringLiteral("今日の状況"));
+  InfoMenu->setObjectName(QStringLiteral("InfoMenu"));
+  connect(InfoMenu, &QAction::triggered, this, [this] { InfoMenuClick(); });
+  connect(ViewerMenu, &QMenu::aboutToShow, this, [this] { InfoMenu->setEnabled(InfoBtn != nullptr && InfoBtn->isEnabled()); });
+  InfoMenu->setEnabled(false);
+}

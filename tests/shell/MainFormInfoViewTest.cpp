@@ -1,0 +1,42 @@
+// Today's status in the main window with the program's own calls: the speed bar's button opens
+// the real frame on the household data set, its close button returns to the money viewer.
+#include <QLabel>
+#include <QStackedWidget>
+#include <QtTest/QTest>
+
+#include "controls/CompoEsControls.h"
+#include "tests/shell/MainWindowFixture.h"
+#include "tests/viewers/InfoFixture.h"
+#include "viewers/InfoView.h"
+
+namespace nktest {
+namespace {
+
+using InfoViewWindow = MainWindowTest;
+
+TEST_F(InfoViewWindow, InfoButtonOpensTodaysStatusAndCloseReturnsToTheViewer) {
+  infotest::InfoDataSet data;
+  TMainForm& f = MakeForm();
+  MainForm = &f;  // as the program body sets it; the calls reach the window through it
+  f.FrameTypeChange(ftViewer, vtBase);
+  ASSERT_NE(f.InfoView, nullptr);
+  ASSERT_TRUE(f.InfoBtn->isEnabled());
+  RunWindow([&] { QTest::mouseClick(f.InfoBtn, Qt::LeftButton, {}, QPoint(15, 15)); });
+  EXPECT_EQ(ViewType, vtInfo);
+  EXPECT_EQ(f.FramePanel->currentWidget(), f.InfoViewFrame);
+  EXPECT_EQ(f.InfoView->InfoCurDate, nk::Today());
+  EXPECT_FALSE(f.InfoView->TermDateLabel->text().isEmpty());
+  EXPECT_FALSE(f.InfoView->ReportBtn->isEnabled());  // the report hand-off is not there yet
+
+  // A date inside the data set.
+  f.InfoView->InfoCurDate = infotest::D("2024/05/20");
+  f.InfoView->FrameReshow();
+  EXPECT_EQ(f.InfoView->CarryLabels[0]->text(), QStringLiteral("41,800"));
+
+  RunWindow([&] { QTest::mouseClick(f.InfoView->CloseBtn, Qt::LeftButton, {}, QPoint(5, 5)); });
+  EXPECT_EQ(ViewType, vtBase);
+  EXPECT_EQ(f.FramePanel->currentWidget(), f.BaseViewFrame);
+}
+
+}  // namespace
+}  // namespace nktest

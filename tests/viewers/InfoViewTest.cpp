@@ -1,0 +1,232 @@
+// Today's status on a small household data set: the computations into the tree lists, then the
+// frame offscreen, driven by keys, clicks and pointer moves while its event loop runs.
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <memory>
+
+#include "common/UserInput.h"
+#include "controls/CompoEsCombo.h"
+#include "controls/CompoEsControls.h"
+#include "controls/EditEs.h"
+#include "controls/TStringListEs.h"
+#include "data/CataloguePickLists.h"
+#include "data/CatalogueTrees.h"
+#include "platform/Fonts.h"
+#include "platform/IniFile.h"
+#include "store/Common.h"
+#include "viewers/InfoView.h"
+#include "tests/viewers/InfoFixture.h"
+
+namespace {
+
+using infotest::D;
+
+Currency F(const TStringListEs& l, const char* key, int field) {
+  return Currency::FromDouble(ParseFloat(l.FieldOfKey(QString::fromLatin1(key), field)));
+}
+
+class InfoViewTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<infotest::InfoDataSet> data = std::make_unique<infotest::InfoDataSet>();
+};
+
+TEST_F(InfoViewTest, BalancesAtADateEqualTheCarriedBalances) {
+  TStringListEs acc;
+  acc.KeyPos = 3;
+  acc.KeyLen = 8;
+  MakeAccTreeList(acc, QString());
+  data->form->InfoViewDisp(D("2024/05/21"), acc, 5, 6);
+  // Wallet: 80000 - 25000 - 12000 - 38000 - 3200 + 50000 - 10000; the line of 5/25 is later.
+  EXPECT_EQ(F(acc, "1A000001", 6), Currency::FromInt(41800));
+  EXPECT_EQ(F(acc, "1A000003", 6), Currency::FromInt(150000));   // 1000 dollars at 150
+  EXPECT_EQ(F(acc, "1A500004", 6), Currency::FromInt(300000));   // 100 shares at 3000
+  EXPECT_EQ(F(acc, "2A000007", 6), Currency::FromInt(-20000 - 8800 - 15000 + 20000));
+  EXPECT_EQ(acc.FieldOfKey(QStringLiteral("1F100000"), 5), QStringLiteral("1"));
+  const Currency assets = F(acc, "1H900000", 6);
+  EXPECT_EQ(assets, F(acc, "1F100000", 6) + F(acc, "1F200000", 6) + F(acc, "1F300000", 6));
+
+  // Excluding the wallet leaves its folder without a flag and the wallet's fields empty.
+  TStringListEs ex;
+  ex.KeyPos = 3;
+  ex.KeyLen = 8;
+  MakeAccTreeList(ex, QStringLiteral("1A000001"));
+  data->form->InfoViewDisp(D("2024/05/21"), ex, 5, 6);
+  EXPECT_EQ(ex.FieldOfKey(QStringLiteral("1A000001"), 5), QString());
+  EXPECT_EQ(ex.FieldOfKey(QStringLiteral("1F100000"), 5), QString());
+  EXPECT_EQ(F(ex, "1H900000", 6), assets - Currency::FromInt(41800));
+
+  // Before the accounts start nothing takes part.
+  TStringListEs early;
+  early.KeyPos = 3;
+  early.KeyLen = 8;
+  MakeAccTreeList(early, QString());
+  data->form->InfoViewDisp(D("2023/12/31"), early, 5, 6);
+  EXPECT_EQ(early.FieldOfKey(QStringLiteral("1H900000"), 5), QString());
+}
+
+TEST_F(InfoViewTest, IncomeExpenseCashFlowAndBudgets) {
+  TStringListEs cat, inc, exp, bud;
+  for (TStringListEs* l : {&cat, &inc, &exp, &bud}) {
+    l->KeyPos = 3;
+    l->KeyLen = 8;
+  }
+  MakeCatClassList(cat, QChar(u'5'));
+  MakeCatClassList(bud, QChar(u'5'));
+  MakeCatClassList(inc, QChar(u'6'));
+  MakeCatClassList(exp, QChar(u'7'));
+  data->form->InfoViewCatDisp(D("2024/05/01"), D("2024/05/31"), duMonthly, cat, 3, 4);
+  EXPECT_EQ(F(cat, "6H900000", 4), Currency::FromInt(300000));
+  EXPECT_EQ(F(cat, "7H900000", 4), Currency::FromInt(-(12000 + 38000 + 14500 + 8800 + 15000 + 3200 + 90000 + 5000)));
+  EXPECT_EQ(F(cat, "7F000001", 4), Currency::FromInt(-55000));  // both food categories
+  data->form->InfoViewBudDisp(D("2024/05/01"), D("2024/05/31"), bud, 3, 4);
+  EXPECT_EQ(F(bud, "7A000002", 4), Currency::FromInt(-40000));
+  EXPECT_EQ(F(bud, "7H900000", 4), Currency::FromInt(-75800));
+
+  data->form->InfoViewCashDisp(D("2024/05/01"), D("2024/05/31"), inc, exp, 3, 4);
+  // Cash from the bank comes in under the bank; cash to the deposit goes out under the
+  // investment account; wallet expenses go out under their categories.
+  EXPECT_EQ(F(inc, "1A000002", 4), Currency::FromInt(50000));
+  EXPECT_EQ(F(inc, "MH600000", 4), Currency::FromInt(50000));
+  EXPECT_EQ(F(exp, "1A000004", 4), Currency::FromInt(-10000));
+  EXPECT_EQ(F(exp, "7A000001", 4), Currency::FromInt(-17000));
+  EXPECT_EQ(F(exp, "7A000004", 4), Currency());  // paid from the bank: no cash flow
+  EXPECT_EQ(F(inc, "6H900000", 4), Currency());
+}
+
+// ---- the frame ----
+
+class InfoFrameTest : public InfoViewTest {
+ protected:
+  void SetUp() override {
+    nk::InstallFontSubstitutions();
+    window_ = std::make_unique<QWidget>();
+    window_->resize(840, 680);
+    frame_ = new TInfoViewFrame(window_.get());
+    frame_->setGeometry(0, 0, 840, 680);
+    window_->show();
+    (void)QTest::qWaitForWindowExposed(window_.get());
+  }
+  void Run(std::vector<std::function<void()>> steps) {
+    QEventLoop loop;
+    auto next = std::make_shared<std::function<void(size_t)>>();
+    *next = [&, next](size_t i) {
+      if (i >= steps.size()) {
+        loop.quit();
+        return;
+      }
+      steps[i]();
+      QTimer::singleShot(20, [next, i] { (*next)(i + 1); });
+    };
+    QTimer::singleShot(0, [next] { (*next)(0); });
+    loop.exec();
+  }
+  static std::function<void()> Choose(TComboEs* combo, int index) {
+    return [combo, index] {
+      QTimer::singleShot(0, [combo, index] {
+        QWidget* popup = combo->PopupWidget();
+        if (!popup) return;
+        for (int i = 0; i <= index; ++i) QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+      });
+      QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(10, combo->height() / 2));
+    };
+  }
+  std::function<void()> TypeDate(const QString& text) {
+    return [this, text] {
+      frame_->DateEdit->setFocus();
+      frame_->DateEdit->selectAll();
+      QTest::keyClicks(frame_->DateEdit, text);
+      QTest::keyClick(frame_->DateEdit, Qt::Key_Return);
+    };
+  }
+  QString Setting(const char* key) const {
+    return nk::MemIniFile(TempDBPath + "Nokaru.BTF").ReadString("SYSTEM", QString::fromLatin1(key), "<none>");
+  }
+  std::unique_ptr<QWidget> window_;
+  TInfoViewFrame* frame_ = nullptr;
+};
+
+TEST_F(InfoFrameTest, ShowsTheStatusOfTheTypedDateAndFollowsTheCombos) {
+  frame_->FrameInit();
+  EXPECT_EQ(frame_->InfoCurDate, nk::Today());
+  Run({TypeDate(QStringLiteral("2024/05/20"))});
+  EXPECT_EQ(frame_->InfoCurDate, D("2024/05/20"));
+  EXPECT_EQ(frame_->TermDateLabel->text(), QStringLiteral("月間（2024年5月1日～2024年5月31日）"));
+  EXPECT_EQ(frame_->CarryLabels[0]->text(), QStringLiteral("41,800"));  // the 5/25 line is later
+  EXPECT_EQ(frame_->CarryLabels[6]->text(), QStringLiteral("15,000,000"));
+  EXPECT_EQ(frame_->ValueLabels[0][0]->text(), QStringLiteral("300,000"));
+  EXPECT_EQ(frame_->ValueLabels[0][1]->text(), QStringLiteral("(300,000)"));
+  EXPECT_EQ(frame_->PCatValueTitleLabel->text(), QStringLiteral("(前 月)"));
+  // Over budget: 交際費 300 %, 外食 170 % (the 5/25 line counts: the month is the period),
+  // 水道光熱費 120.83 %; 通信費 is exactly at its budget.
+  EXPECT_EQ(frame_->BNameLabels[0]->text(), QStringLiteral("交際費"));
+  EXPECT_EQ(frame_->SRateLabels[0]->text(), QStringLiteral("300.00"));
+  EXPECT_EQ(frame_->BNameLabels[1]->text(), QStringLiteral("食費/外食"));
+  EXPECT_EQ(frame_->SRateLabels[1]->text(), QStringLiteral("170.00"));
+  EXPECT_EQ(frame_->SRateLabels[2]->text(), QStringLiteral("120.83"));
+  EXPECT_EQ(frame_->BNameLabels[3]->text(), QString());
+  EXPECT_EQ(frame_->BCatNo[0], QStringLiteral("7A000006"));
+  // Top five: 住居 90000, 食材 38000, 外食 17000, 交際費 15000, 水道光熱費 14500; その他 the rest.
+  EXPECT_EQ(frame_->GNameLabels[0]->text(), QStringLiteral("住居"));
+  EXPECT_EQ(frame_->GValueLabels[0]->text(), QStringLiteral("90,000"));
+  EXPECT_EQ(frame_->GNameLabels[5]->text(), QStringLiteral("その他"));
+  EXPECT_EQ(frame_->GValueLabels[5]->text(), QStringLiteral("12,000"));
+  EXPECT_EQ(frame_->GCatNo[5], QStringLiteral("7A000005;7A000007"));
+  EXPECT_EQ(frame_->TotalValue, Currency::FromInt(186500));
+  frame_->grab().save(QStringLiteral("/tmp/info_status.png"));
+
+  // An invalid date is replaced by the status date.
+  Run({TypeDate(QStringLiteral("2024/13/45"))});
+  EXPECT_EQ(frame_->InfoCurDate, D("2024/05/20"));
+  EXPECT_EQ(frame_->DateEdit->AsDateTime(), D("2024/05/20"));
+
+  // Level 1: the food categories rank as one.
+  Run({Choose(frame_->CatLevelCombo, 0)});
+  EXPECT_EQ(frame_->CatLevel, 0);
+  EXPECT_EQ(Setting("InfoCatLevel"), QStringLiteral("0"));
+  EXPECT_EQ(frame_->GNameLabels[0]->text(), QStringLiteral("住居"));
+  EXPECT_EQ(frame_->GNameLabels[1]->text(), QStringLiteral("食費"));
+  EXPECT_EQ(frame_->ValueLabels[0][0]->text(), QStringLiteral("300,000"));  // income rows stay
+
+  Run({Choose(frame_->CatModeCombo, 3)});
+  EXPECT_EQ(frame_->CatMode, 3);
+  EXPECT_EQ(Setting("InfoCatMode"), QStringLiteral("3"));
+  EXPECT_EQ(frame_->TermDateLabel->text(), QStringLiteral("年間（2024年1月1日～2024年12月31日）"));
+  EXPECT_EQ(frame_->ValueLabels[0][0]->text(), QStringLiteral("600,000"));
+
+  Run({Choose(frame_->AccModeCombo, 3)});
+  EXPECT_EQ(frame_->AccMode, 3);
+  EXPECT_EQ(Setting("InfoAccMode"), QStringLiteral("3"));
+  EXPECT_TRUE(frame_->SCarryLabel->text().endsWith(QStringLiteral(" ↑UP")) ||
+              frame_->SCarryLabel->text().endsWith(QStringLiteral(" ↓DOWN")));
+}
+
+TEST_F(InfoFrameTest, HoveringThePieHighlightsTheSliceUnderThePointer) {
+  frame_->FrameInit();
+  Run({TypeDate(QStringLiteral("2024/05/20"))});
+  TPaintBoxEs* box = frame_->GraphPaintBox;
+  const QPoint centre(nk::kPieCenterX, box->height() / 2);
+  Run({[&] { nktest::UserMove(box, centre + QPoint(30, -30)); }});
+  EXPECT_EQ(frame_->GraphIndex, 0);  // 住居 takes the first 48 % clockwise from twelve
+  frame_->grab().save(QStringLiteral("/tmp/info_hover.png"));
+  Run({[&] { nktest::UserMove(box, centre + QPoint(-10, -50)); }});
+  EXPECT_EQ(frame_->GraphIndex, 5);  // the last slice, just before twelve
+  Run({[&] { nktest::UserMove(box, centre + QPoint(200, 0)); }});
+  EXPECT_EQ(frame_->GraphIndex, -1);
+}
+
+TEST_F(InfoFrameTest, CloseButtonReturnsToTheViewer) {
+  int returned = 0;
+  frame_->ReturnToViewer = [&] { ++returned; };
+  frame_->FrameInit();
+  Run({[&] { nktest::UserClick(frame_->CloseBtn); }});
+  EXPECT_EQ(returned, 1);
+  EXPECT_FALSE(frame_->ReportBtn->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// TDataForm's computations for today's status: balances of the asset and liability accounts at a
+// date, income and expense, cash flow and budgets of a period, each posted into a tree list that
+// the frame holds (account status tree of MakeAccTreeList, category lists of MakeCatClassList).
+//
+// Posting: an amount posted to a code goes to the row with that key and to each of its ancestors
+// up to level 1; each gets its flag field set and the amount added to its amount field (the
+// money amount's plain decimal text; a damaged field counts 0). A code not in the list is
+// ignored.
+#include <QByteArray>
+
+#include <cstring>
+
+#include "controls/TStringListEs.h"
+#include "data/Catalogue.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
+#include "data/CatalogueTree.h"
+#include "data/Journal.h"
+#include "data/MoneyConvert.h"
+#include "data/Periods.h"
+#include "data/RegisterRows.h"
+#include "store/Data.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/TypeDef.h"
+#include "viewers/InfoViewRules.h"
+
+namespace {
+
+Currency FieldValue(const QString& row, int field) { return Currency::FromDouble(ParseFloat(GetTabField(row, field))); }
+
+// The row's value converted into the base currency at date d: a brand holding's quantity at
+// the brand's value, any other balance from the account's currency.
+Currency BaseValueOf(const QString& row, Currency balance, TDateTime d) {
+  if (balance.IsZero()) return {};
+  const QString code = nk::RowCode(row);
+  const QString date = nk::KeyDateText(d);
+  if (IsBrandRow(row)) {
+    QString brand;
+    GetAccBrand(code, row, brand);
+    return GetBrandBaseValue(brand, date, balance.ToDouble());
+  }
+  return ToBaseValue(GetAccMType(code), date, balance);
+}
+
+}  // namespace
+
+namespace nk {
+
+void PostInfoValue(TStringListEs& List, const QString& Code, int FlagField, int ValueField, Currency Value,
+                   const QString& Flag) {
+  int i = List.IndexOfKey(Code);
+  if (i < 0) return;
+  const auto post = [&](int n) {
+    QString row = List[n];
+    QString flag = Flag;
+    // A flag "2" (an amount) is not turned back into "1" by a zero posted later.
+    if (Flag == QLatin1String("1") && GetTabField(row, FlagField) == QLatin1String("2")) flag = QStringLiteral("2");
+    row = SetTabField(row, FlagField, flag);
+    row = SetTabField(row, ValueField, CurrencyText(FieldValue(row, ValueField) + Value));
+    List.Put(n, row);
+  };
+  post(i);
+  while (GetParentIndex(List, QChar(u'1'), i)) post(i);
+}
+
+}  // namespace nk
+
+void TDataForm::InfoViewDisp(TDateTime PDate, TStringListEs& AccList, int Index1, int Index2) {
+  if (AccountList == nullptr) return;
+  nk::OpenedTable openViewer(*ViewerTable, 1), openActual(*ActualTable, 1), openTrade(*TradeTable, 2),
+      openMRate(*MRateTable, 1), openBRate(*BRateTable, 1);
+  for (int i = 0; i < AccountList->Count(); ++i) {
+    const QString& row = (*AccountList)[i];
+    if (!IsLeafAccRow(row)) continue;
+    const QString code = nk::RowCode(row);
+    const int n = AccList.IndexOfKey(code);
+    if (n < 0 || !GetTabField(AccList[n], 4).isEmpty()) continue;
+    TDateTime start = 0;
+    QString label;
+    // EndDate PDate + 1: an account that starts on PDate brings its opening balance.
+    const Currency carry = GetAccCarry(code, start, PDate, PDate + 1, label, row);
+    const Currency value = BaseValueOf(row, carry, PDate);
+    if (value.IsZero() && ParseDate(GetTabField(row, 6)) > PDate) continue;
+    nk::PostInfoValue(AccList, code, Index1, Index2, value, QStringLiteral("1"));
+  }
+}
+
+void TDataForm::InfoViewCatDisp(TDateTime PDate1, TDateTime PDate2, TDispUnit DispUnit, TStringListEs& CatList,
+                                int Index1, int Index2) {
+  TViewerTable& v = *ViewerTable;
+  if (!v.TableName().isEmpty()) {
+    nk::OpenedTable open(v, 1);
+    const QByteArray toKey = (QStringLiteral("1") + nk::KeyDateText(PDate2)).toLatin1();
+    if (v.Active() && v.RecordCount() > 0) {
+      for (bool more = v.Find(u'1' + nk::KeyDateText(PDate1)) || !v.Eof(); more; more = v.Next()) {
+        const char* rec = v.RecordPointer();
+        if (std::memcmp(rec, toKey.constData(), 11) > 0) break;
+        if (rec[11] != '6' && rec[11] != '7') continue;
+        Currency value;
+        std::memcpy(&value.raw, rec + offsetof(TViewRec, VValue), sizeof value.raw);
+        nk::PostInfoValue(CatList, QString::fromLatin1(rec + 11, 8), Index1, Index2, value, QStringLiteral("1"));
+      }
+    }
+  }
+  // A month reaching past the viewer table's limit: the rest from the journal.
+  if (DispUnit != duMonthly || PDate2 + 1 < ViewerLimitDate) return;
+  TActualTable& a = *ActualTable;
+  if (a.TableName().isEmpty()) return;
+  nk::OpenedTable openActual(a, 1), openTrade(*TradeTable, 2), openMRate(*MRateTable, 1), openBRate(*BRateTable, 1);
+  if (!a.Active() || a.RecordCount() == 0) return;
+  const QString toKey = nk::KeyDateText(PDate2);
+  TActData line;
+  QString code;
+  Currency amount;
+  for (bool more = a.Find(nk::KeyDateText(std::max(PDate1, ViewerLimitDate))) || !a.Eof(); more; more = a.Next()) {
+    if (a.JKey().left(10) > toKey) break;
+    ActualDataGet(line, true, false);
+    if (!GetActSideValue(2, line, code, amount) || amount.IsZero() || !IsIncExpCat(code)) continue;
+    nk::PostInfoValue(CatList, code, Index1, Index2, amount, QStringLiteral("1"));
+  }
+}
+
+void TDataForm::InfoViewCashDisp(TDateTime PDate1, TDateTime PDate2, TStringListEs& IncCatList,
+                                 TStringListEs& ExpCatList, int Index1, int Index2) {
+  TActualTable& a = *ActualTable;
+  if (a.TableName().isEmpty()) return;
+  nk::OpenedTable openActual(a, 1), openTrade(*TradeTable, 2), openMRate(*MRateTable, 1), openBRate(*BRateTable, 1);
+  if (!a.Active() || a.RecordCount() == 0) return;
+  const QString toKey = nk::KeyDateText(PDate2);
+  TActData line;
+  QString cashCode;
+  Currency amount;
+  for (bool more = a.Find(nk::KeyDateText(PDate1)) || !a.Eof(); more; more = a.Next()) {
+    if (a.JKey().left(10) > toKey) break;
+    ActualDataGet(line, true, false);
+    if (!GetActSideValue(5, line, cashCode, amount) || amount.IsZero()) continue;
+    QString key = line.CatNo;
+    const QChar cls = nk::CodeClass(key);
+    if (cls == u'1' || cls == u'2') {
+      // A transfer: filed under the account outside the cash flow.
+      if (!IsCashAcc(line.AccNo)) key = line.AccNo;
+      if (key.size() >= 3 && key[2] == u'4') key[2] = u'0';  // a deposit counts as its investment account
+    } else if (IsBrandCode(key)) {
+      key = GetTradeCatNo(line.TRType);
+    }
+    TStringListEs& target = cashCode.size() >= 3 && cashCode[2] == u'6' ? IncCatList : ExpCatList;
+    nk::PostInfoValue(target, key, Index1, Index2, amount, QStringLiteral("1"));
+  }
+}
+
+void TDataForm::InfoViewBudDisp(TDateTime PDate1, TDateTime PDate2, TStringListEs& BudList, int Index1, int Index2) {
+  TBudgetTable& b = *BudgetTable;
+  if (b.TableName().isEmpty()) return;
+  nk::OpenedTable open(b, 1);
+  if (!b.Active() || b.RecordCount() == 0) return;
+  const QString fromLabel = GetMonthName(PDate1);
+  const QString toLabel = GetMonthName(PDate2);
+  for (bool more = b.Find(fromLabel) || !b.Eof(); more; more = b.Next()) {
+    if (b.BKey().left(7) > toLabel) break;
+    const Currency value = b.BValue();
+    if (!value.IsZero()) nk::PostInfoValue(BudList, b.BCatNo(), Index1, Index2, value, QStringLiteral("1"));
+  }
+}
+
+void TDataForm::InfoViewAccDisp(TDateTime PDate1, TDateTime PDate2, TStringListEs& AccList) {
+  if (AccountList == nullptr) return;
+  nk::OpenedTable openViewer(*ViewerTable, 1), openActual(*ActualTable, 1), openTrade(*TradeTable, 2),
+      openMRate(*MRateTable, 1), openBRate(*BRateTable, 1);
+  for (int i = 0; i < AccountList->Count(); ++i) {
+    const QString& row = (*AccountList)[i];
+    if (!IsLeafAccRow(row)) continue;
+    const QString code = nk::RowCode(row);
+    if (AccList.IndexOfKey(code) < 0) continue;
+    const TDateTime accStart = ParseDate(GetTabField(row, 6));
+    TDateTime start = 0;
+    QString label;
+    Currency carry = GetAccCarry(code, start, PDate1, PDate2 + 1, label, row);
+    Currency opening;
+    if (label == QLatin1String("<開始残高>")) {
+      opening = BaseValueOf(row, carry, accStart);
+      carry = {};
+    } else {
+      carry = BaseValueOf(row, carry, PDate1 - 1);
+    }
+    const Currency end = BaseValueOf(row, GetAccCarry(code, start, PDate2 + 1, PDate2 + 2, label, row), PDate2);
+    const auto flag = [](Currency v) { return v.IsZero() ? QStringLiteral("1") : QStringLiteral("2"); };
+    if (!carry.IsZero() || accStart <= PDate1) nk::PostInfoValue(AccList, code, 5, 6, carry, flag(carry));
+    if (!end.IsZero() || accStart <= PDate2) nk::PostInfoValue(AccList, code, 7, 8, end, flag(end));
+    if (!opening.IsZero() || (accStart >= PDate1 && accStart <= PDate2))
+      nk::PostInfoValue(AccList, code, 9, 10, opening, flag(opening));
+  }
+}

@@ -1,0 +1,607 @@
+#include "viewers/InfoView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/CompoEsCal.h"
+#include "controls/CompoEsCombo.h"
+#include "controls/CompoEsControls.h"
+#include "controls/EditEs.h"
+#include "controls/TStringListEs.h"
+#include "data/Catalogue.h"
+#include "data/CatalogueNames.h"
+#include "data/CataloguePickLists.h"
+#include "data/CatalogueTrees.h"
+#include "platform/Color.h"
+#include "platform/Fonts.h"
+#include "platform/Gdi.h"
+#include "store/Common.h"
+#include "store/Data.h"
+#include "store/Funcs.h"
+#include "store/TypeDef.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("SYSTEM");
+QString SettingsFile() { return TempDBPath + QStringLiteral("Nokaru.BTF"); }
+
+constexpr TColor kBlueGray = RGBColor(196, 196, 242);   // header, title, button and period panels
+constexpr TColor kYellow = RGBColor(240, 240, 128);     // asset and liability panels
+constexpr TColor kGreen = RGBColor(191, 252, 131);      // income, top-five and over-budget panels
+constexpr TColor kCashGray = RGBColor(224, 224, 224);   // cash-flow panel
+
+const QStringList kAccModeItems = {QStringLiteral("前月末日と比べて　　　"), QStringLiteral("前年同月末日と比べて　"),
+                                   QStringLiteral("前々年同月末日と比べて"), QStringLiteral("前年末日と比べて　　　"),
+                                   QStringLiteral("前々年末日と比べて　　")};
+const QStringList kCatModeItems = {QStringLiteral("月間（前月と比べて）　　　"), QStringLiteral("月間（前年同月と比べて）　"),
+                                   QStringLiteral("月間（前々年同月と比べて）"), QStringLiteral("年間（前年と比べて）　　　"),
+                                   QStringLiteral("年間（前々年と比べて）　　")};
+const QStringList kCatLevelItems = {QStringLiteral("１階層で"), QStringLiteral("２階層で"), QStringLiteral("３階層で"),
+                                    QStringLiteral("全階層で")};
+// Account-type rows: the tree keys behind CarryLabels.
+const char* const kCarryKeys[9] = {"1F100000", "1F200000", "1F300000", "1F900000", "1H900000",
+                                   "2F100000", "2F200000", "2F900000", "2H900000"};
+
+const char* const kCarryNames[9] = {"11", "12", "13", "19", "10", "21", "22", "29", "20"};
+
+Currency Field(const TStringListEs& list, const QString& key, int field) {
+  return Currency::FromDouble(ParseFloat(list.FieldOfKey(key, field)));
+}
+
+QString MoneyText(Currency v) {
+  return FormatValueZero(QString(), uint8_t(BaseMTypeDecimals), uint8_t(BaseMTypeDecimals), v.ToExtended(),
+                         QStringLiteral("n"), QString());
+}
+
+QColor Shifted(TColor c, int d) {
+  return QColor(std::clamp(GetRValue(c) + d, 0, 255), std::clamp(GetGValue(c) + d, 0, 255),
+                std::clamp(GetBValue(c) + d, 0, 255));
+}
+
+TPanelEs* MakePanel(QWidget* parent, const QRect& r, TColor color) {
+  auto* p = new TPanelEs(parent);
+  p->setGeometry(r);
+  p->SetColor(color);
+  return p;
+}
+
+// The frame's font: "ＭＳ ゴシック" 12 pixels.
+QFont FrameFont() {
+  QFont f = nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9);
+  f.setPixelSize(12);
+  return f;
+}
+
+void SetTextColor(QLabel* label, const QColor& color) {
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::WindowText, color);
+  label->setPalette(pal);
+}
+
+QLabel* Text(QWidget* parent, const QString& text, const QRect& r, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter) {
+  auto* l = new QLabel(text, parent);
+  l->setFont(FrameFont());
+  l->setGeometry(r);
+  l->setAlignment(a);
+  return l;
+}
+
+QLabel* Title(QWidget* parent, const QString& text, int x, int y) {
+  QLabel* l = Text(parent, text, QRect(x, y, 300, 20));
+  QFont f = l->font();
+  f.setBold(true);
+  l->setFont(f);
+  return l;
+}
+
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+}  // namespace
+
+TInfoViewFrame::TInfoViewFrame(QWidget* AOwner) : QFrame(AOwner) {
+  setObjectName(QStringLiteral("InfoViewFrame"));
+  setFont(FrameFont());
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+  InfoAccList = new TStringListEs;
+  InfoCatList = new TStringListEs;
+  IncCatList = new TStringListEs;
+  ExpCatList = new TStringListEs;
+  InfoBudList = new TStringListEs;
+  for (TStringListEs* l : {InfoAccList, InfoCatList, IncCatList, ExpCatList, InfoBudList}) {
+    l->KeyPos = 3;
+    l->KeyLen = 8;
+  }
+  BuildControls();
+}
+
+TInfoViewFrame::~TInfoViewFrame() {
+  delete InfoAccList;
+  delete InfoCatList;
+  delete IncCatList;
+  delete ExpCatList;
+  delete InfoBudList;
+}
+
+void TInfoViewFrame::BuildControls() {
+  HeaderPanel = MakePanel(this, QRect(0, 0, kInfoBodyWidth, kInfoHeaderHeight), kBlueGray);
+  Title(HeaderPanel, QStringLiteral("現在のマネー状況："), 8, 7);
+  DateEdit = new TEditEs(HeaderPanel);
+  DateEdit->setObjectName(QStringLiteral("DateEdit"));
+  DateEdit->SetEditType(etDate);
+  DateEdit->setGeometry(128, 6, 90, 22);
+  DateEdit->OnExit = [this](QObject*) { DateEditExit(); };
+  DateEdit->OnKeyDown = [this](QObject*, int& Key, TShiftState Shift) {
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) DateEditExit();
+    if (Key == Qt::Key_Down && !(Shift & (ssCtrl | ssShift))) DateBtnClick();
+  };
+  DateEdit->OnDblClickEs = [this](QObject*) { DateBtnClick(); };
+  DateBtn = new TSpeedButtonEs(HeaderPanel);
+  DateBtn->setObjectName(QStringLiteral("DateBtn"));
+  DateBtn->SetSCaption(QStringLiteral("▼"));
+  DateBtn->setGeometry(218, 6, 20, 22);
+  DateBtn->OnClick = [this](QObject*) { DateBtnClick(); };
+  Text(HeaderPanel, QStringLiteral("資産-負債 ="), QRect(246, 7, 72, 20));
+  CarryLabel = Text(HeaderPanel, QString(), QRect(316, 7, 100, 20), kRight);
+  CarryLabel->setObjectName(QStringLiteral("CarryLabel"));
+  QFont bold = CarryLabel->font();
+  bold.setBold(true);
+  CarryLabel->setFont(bold);
+  SCarryLabel = Text(HeaderPanel, QString(), QRect(420, 7, 118, 20));
+  SCarryLabel->setObjectName(QStringLiteral("SCarryLabel"));
+  AccModeCombo = new TComboEs(HeaderPanel);
+  AccModeCombo->setObjectName(QStringLiteral("AccModeCombo"));
+  AccModeCombo->SetMenuItems(kAccModeItems);
+  AccModeCombo->setGeometry(530, 6, 140, 22);
+  AccModeCombo->OnSelected = [this](QObject*, int i) { ComboSelected(0, i); };
+
+  BtnPanel = MakePanel(this, QRect(kInfoBodyWidth, 0, kInfoButtonWidth, kInfoHeaderHeight), kBlueGray);
+  ReportBtn = new TSpeedButtonEs(BtnPanel);
+  ReportBtn->setObjectName(QStringLiteral("ReportBtn"));
+  ReportBtn->SetSCaption(QStringLiteral("印刷"));
+  ReportBtn->setToolTip(QStringLiteral("今日の状況のレポートを作成し、印刷します"));
+  ReportBtn->setGeometry(2, 4, 36, 26);
+  ReportBtn->setEnabled(false);  // the report request hand-off comes with its own unit
+  CloseBtn = new TSpeedButtonEs(BtnPanel);
+  CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+  CloseBtn->SetSCaption(QStringLiteral("閉じる"));
+  CloseBtn->setToolTip(QStringLiteral("ビュアー画面に戻ります"));
+  CloseBtn->setGeometry(40, 4, 40, 26);
+  CloseBtn->OnClick = [this](QObject*) { CloseBtnClick(); };
+
+  InfoPanel = MakePanel(this, QRect(0, kInfoHeaderHeight + 4, kInfoBodyWidth, 600), clWhite);
+  InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
+  const int half = (kInfoBodyWidth - 5) / 2;
+  // Assets and liabilities.
+  const QStringList assetRows = {QStringLiteral("現金口座の残高"), QStringLiteral("預金口座の残高"),
+                                 QStringLiteral("証券口座の残高"), QStringLiteral("その他資産口座の残高"),
+                                 QStringLiteral("合　計")};
+  const QStringList liaRows = {QStringLiteral("カード口座の利用残高"), QStringLiteral("ローン口座の返済残高"),
+                               QStringLiteral("その他負債口座の残高"), QStringLiteral("合　計")};
+  for (int side = 0; side < 2; ++side) {
+    TPanelEs* p = MakePanel(InfoPanel, QRect(side == 0 ? 0 : half + 5, 0, half, 128), kYellow);
+    p->setObjectName(side == 0 ? QStringLiteral("AssetPanel") : QStringLiteral("LiaPanel"));
+    Title(p, side == 0 ? QStringLiteral("資産") : QStringLiteral("負債"), 8, 4);
+    auto* btn = new TBtnLabelEs(p);
+    btn->setObjectName(side == 0 ? QStringLiteral("AssSetBtnLabel") : QStringLiteral("LiaSetBtnLabel"));
+    btn->SetCaption(QStringLiteral("口座設定"));
+    btn->setGeometry(half - 72, 3, 64, 20);
+    btn->setEnabled(false);  // the account choice dialog comes with its own unit
+    (side == 0 ? AssSetBtnLabel : LiaSetBtnLabel) = btn;
+    const QStringList& rows = side == 0 ? assetRows : liaRows;
+    for (int r = 0; r < rows.size(); ++r) {
+      const int y = 26 + r * 20;
+      Text(p, rows[r], QRect(24, y, 180, 20));
+      QLabel* v = Text(p, QString(), QRect(200, y, half - 216, 20), kRight);
+      v->setObjectName(QStringLiteral("Carry%1Label").arg(QLatin1String(kCarryNames[(side == 0 ? 0 : 5) + r])));
+      CarryLabels[std::size_t((side == 0 ? 0 : 5) + r)] = v;
+    }
+  }
+  // Period bar.
+  TPanelEs* bar = MakePanel(InfoPanel, QRect(0, 132, kInfoBodyWidth, 30), kBlueGray);
+  Title(bar, QStringLiteral("アクチュアルデータ集計："), 8, 5);
+  TermDateLabel = Text(bar, QString(), QRect(168, 5, 300, 20));
+  TermDateLabel->setObjectName(QStringLiteral("TermDateLabel"));
+  CatModeCombo = new TComboEs(bar);
+  CatModeCombo->setObjectName(QStringLiteral("CatModeCombo"));
+  CatModeCombo->SetMenuItems(kCatModeItems);
+  CatModeCombo->setGeometry(468, 4, 196, 22);
+  CatModeCombo->OnSelected = [this](QObject*, int i) { ComboSelected(1, i); };
+  CatLevelCombo = new TComboEs(bar);
+  CatLevelCombo->setObjectName(QStringLiteral("CatLevelCombo"));
+  CatLevelCombo->SetMenuItems(kCatLevelItems);
+  CatLevelCombo->setGeometry(668, 4, 82, 22);
+  CatLevelCombo->OnSelected = [this](QObject*, int i) { ComboSelected(2, i); };
+  // Income and cash flow.
+  const QStringList incRows = {QStringLiteral("収　入"), QStringLiteral("支　出"), QStringLiteral("収支合計")};
+  const QStringList cashRows = {QStringLiteral("入　金"), QStringLiteral("出　金"), QStringLiteral("入出金合計")};
+  for (int side = 0; side < 2; ++side) {
+    TPanelEs* p = MakePanel(InfoPanel, QRect(side == 0 ? 0 : half + 5, 166, half, 92), side == 0 ? kGreen : kCashGray);
+    Title(p, side == 0 ? QStringLiteral("収支") : QStringLiteral("キャッシュフロー"), 8, 4);
+    QLabel* caption = Text(p, QString(), QRect(half - 120, 4, 112, 20), kRight);
+    (side == 0 ? PCatValueTitleLabel : CPCatValueTitleLabel) = caption;
+    const QStringList& rows = side == 0 ? incRows : cashRows;
+    for (int r = 0; r < 3; ++r) {
+      const int y = 26 + r * 20;
+      Text(p, rows[r], QRect(24, y, 90, 20));
+      auto& pair = ValueLabels[std::size_t(side * 3 + r)];
+      pair[0] = Text(p, QString(), QRect(104, y, 120, 20), kRight);
+      pair[1] = Text(p, QString(), QRect(228, y, half - 236, 20), kRight);
+    }
+  }
+  // Over budget.
+  TPanelEs* over = MakePanel(InfoPanel, QRect(0, 262, kInfoBodyWidth, 130), kGreen);
+  Title(over, QStringLiteral("予算オーバー（支出ワースト５）"), 8, 4);
+  Text(over, QStringLiteral("予　算"), QRect(260, 4, 120, 20), kRight);
+  Text(over, QStringLiteral("実　績"), QRect(400, 4, 120, 20), kRight);
+  Text(over, QStringLiteral("％"), QRect(540, 4, 90, 20), kRight);
+  for (int r = 0; r < 5; ++r) {
+    const int y = 26 + r * 20;
+    Text(over, QString::number(r + 1) + u'.', QRect(8, y, 20, 20));
+    BNameLabels[std::size_t(r)] = Text(over, QString(), QRect(28, y, 172, 20));
+    BValueLabels[std::size_t(r)] = Text(over, QString(), QRect(260, y, 120, 20), kRight);
+    CValueLabels[std::size_t(r)] = Text(over, QString(), QRect(400, y, 120, 20), kRight);
+    SRateLabels[std::size_t(r)] = Text(over, QString(), QRect(540, y, 90, 20), kRight);
+  }
+  // Top five with the pie chart.
+  TPanelEs* top = MakePanel(InfoPanel, QRect(0, 396, kInfoBodyWidth, kInfoGraphHeight + 26), kGreen);
+  top->setObjectName(QStringLiteral("TopPanel"));
+  Title(top, QStringLiteral("支出トップ５"), 8, 4);
+  GraphPaintBox = new TPaintBoxEs(top);
+  GraphPaintBox->setObjectName(QStringLiteral("GraphPaintBox"));
+  GraphPaintBox->setGeometry(8, 24, 410, kInfoGraphHeight);
+  GraphPaintBox->setMouseTracking(true);
+  GraphPaintBox->OnPaint = [this](QObject*) { GraphPaintBoxPaint(); };
+  GraphPaintBox->OnMouseMove = [this](QObject*, TShiftState, int X, int Y) { GraphPaintBoxMouseMove(X, Y); };
+  GraphPaintBox->OnMouseLeave = [this](QObject*) { GraphPaintBoxMouseLeave(); };
+  for (int r = 0; r < 6; ++r) {
+    const int y = 40 + r * 24;
+    QLabel* box = Text(top, QString(), QRect(428, y + 4, 14, 14));
+    box->setAutoFillBackground(true);
+    box->setFrameShape(QFrame::Box);
+    box->hide();
+    ColorLabels[std::size_t(r)] = box;
+    GNameLabels[std::size_t(r)] = Text(top, QString(), QRect(448, y, 192, 22));
+    GValueLabels[std::size_t(r)] = Text(top, QString(), QRect(640, y, 106, 22), kRight);
+  }
+  InfoPanel->resize(kInfoBodyWidth, 396 + kInfoGraphHeight + 26);
+}
+
+void TInfoViewFrame::SetPanelColors() {
+  for (int r = 0; r < 6; ++r) {
+    QPalette pal = ColorLabels[std::size_t(r)]->palette();
+    pal.setColor(QPalette::Window, nk::ToQColor(GraphColors[std::size_t(r)]));
+    ColorLabels[std::size_t(r)]->setPalette(pal);
+  }
+}
+
+void TInfoViewFrame::FrameInit() {
+  SetPanelColors();
+  AccMode = IniReadInteger(SettingsFile(), kSection, QStringLiteral("InfoAccMode"), 0);
+  CatMode = IniReadInteger(SettingsFile(), kSection, QStringLiteral("InfoCatMode"), 0);
+  CatLevel = IniReadInteger(SettingsFile(), kSection, QStringLiteral("InfoCatLevel"), 3);
+  InfoCurDate = nk::Today();
+  FrameResize();
+  FrameReshow();
+}
+
+void TInfoViewFrame::FrameActivate() { GraphPaintBox->update(); }
+
+void TInfoViewFrame::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  FrameResize();
+}
+
+void TInfoViewFrame::FrameResize() {
+  const int client = MainClientWidth ? MainClientWidth() : width();
+  if (client < 0) return;
+  int left = 0;
+  int btnLeft = kInfoBodyWidth - kInfoButtonWidth;
+  if (client > kInfoBodyWidth - 1) {
+    left = (width() - kInfoBodyWidth) / 2;
+    btnLeft = width() - kInfoButtonWidth;
+  }
+  if (height() < kInfoShortHeight) btnLeft -= 16;
+  HeaderPanel->setGeometry(left, 0, std::max(kInfoBodyWidth, width() - left), kInfoHeaderHeight);
+  InfoPanel->move(left, kInfoHeaderHeight + 4);
+  BtnPanel->move(std::max(0, btnLeft), 0);
+  BtnPanel->raise();
+}
+
+void TInfoViewFrame::ShowAmount(QLabel* label, Currency value, const QString& prefix, const QString& suffix) {
+  label->setText(prefix + MoneyText(value) + suffix);
+  const bool red = value.raw < 0 && MinusColor == clRed;
+  SetTextColor(label, red ? Qt::red : Qt::black);
+}
+
+void TInfoViewFrame::FrameReshow() {
+  DateEdit->SetAsDateTime(InfoCurDate);
+  if (AccMode < 0 || AccMode > 4) AccMode = 0;
+  if (CatMode < 0 || CatMode > 4) CatMode = 0;
+  if (CatLevel < 0 || CatLevel > 3) CatLevel = 3;
+  AccModeCombo->SetItemIndex(AccMode);
+  CatModeCombo->SetItemIndex(CatMode);
+  CatLevelCombo->SetItemIndex(CatLevel);
+  const nk::InfoPeriods per = nk::InfoPeriodsFor(InfoCurDate, AccMode, CatMode);
+  TermDate1 = per.term1;
+  TermDate2 = per.term2;
+  TermDateLabel->setText(per.termText);
+  PCatValueTitleLabel->setText(per.compCaption);
+  CPCatValueTitleLabel->setText(per.compCaption);
+
+  // Balances.
+  MakeAccTreeList(*InfoAccList, IniReadString(SettingsFile(), kSection, QStringLiteral("InfoAccStr"), QString()));
+  if (DataForm != nullptr) {
+    DataForm->InfoViewDisp(InfoCurDate + 1, *InfoAccList, 5, 6);
+    DataForm->InfoViewDisp(per.accCompare + 1, *InfoAccList, 7, 8);
+  }
+  const QString asset = QStringLiteral("1H900000"), liability = QStringLiteral("2H900000");
+  const Currency worth = Field(*InfoAccList, asset, 6) + Field(*InfoAccList, liability, 6);
+  const Currency change = worth - (Field(*InfoAccList, asset, 8) + Field(*InfoAccList, liability, 8));
+  ShowAmount(CarryLabel, worth);
+  if (change.raw > 0) {
+    SCarryLabel->setText(MoneyText(change) + QStringLiteral(" ↑UP"));
+    SetTextColor(SCarryLabel, Qt::blue);
+  } else if (change.IsZero()) {
+    SCarryLabel->setText(QStringLiteral("増減なし"));
+    SetTextColor(SCarryLabel, Qt::black);
+  } else {
+    SCarryLabel->setText(MoneyText(-change) + QStringLiteral(" ↓DOWN"));
+    SetTextColor(SCarryLabel, Qt::red);
+  }
+  for (int i = 0; i < 9; ++i) {
+    const QString key = QLatin1String(kCarryKeys[i]);
+    QLabel* label = CarryLabels[std::size_t(i)];
+    if (InfoAccList->FieldOfKey(key, 5) != QLatin1String("1")) {
+      label->setText(QStringLiteral("----- "));
+      SetTextColor(label, Qt::black);
+      continue;
+    }
+    const Currency v = Field(*InfoAccList, key, 6);
+    ShowAmount(label, key.startsWith(u'2') ? -v : v);
+  }
+
+  // Income, expense, cash flow and budgets.
+  MakeCatClassList(*InfoCatList, QChar(u'5'));
+  MakeCatClassList(*InfoBudList, QChar(u'5'));
+  MakeCatClassList(*IncCatList, QChar(u'6'));
+  MakeCatClassList(*ExpCatList, QChar(u'7'));
+  if (DataForm != nullptr) {
+    DataForm->InfoViewCatDisp(per.term1, per.term2, per.unit, *InfoCatList, 3, 4);
+    DataForm->InfoViewCatDisp(per.comp1, per.comp2, per.unit, *InfoCatList, 5, 6);
+    DataForm->InfoViewCashDisp(per.term1, per.term2, *IncCatList, *ExpCatList, 3, 4);
+    DataForm->InfoViewCashDisp(per.comp1, per.comp2, *IncCatList, *ExpCatList, 5, 6);
+    DataForm->InfoViewBudDisp(per.term1, per.term2, *InfoBudList, 3, 4);
+  }
+  for (int c = 0; c < 2; ++c) {
+    const int f = c == 0 ? 4 : 6;
+    const Currency inc = Field(*InfoCatList, QStringLiteral("6H900000"), f);
+    const Currency exp = Field(*InfoCatList, QStringLiteral("7H900000"), f);
+    const Currency cin = Field(*IncCatList, QStringLiteral("6H900000"), f) + Field(*IncCatList, QStringLiteral("MH600000"), f) +
+                         Field(*IncCatList, QStringLiteral("IH600000"), f);
+    const Currency cout = Field(*ExpCatList, QStringLiteral("7H900000"), f) +
+                          Field(*ExpCatList, QStringLiteral("MH700000"), f) + Field(*ExpCatList, QStringLiteral("IH700000"), f);
+    const Currency values[6] = {inc, -exp, inc + exp, cin, -cout, cin + cout};
+    for (int r = 0; r < 6; ++r) {
+      QLabel* label = ValueLabels[std::size_t(r)][std::size_t(c)];
+      if (c == 0) ShowAmount(label, values[r]);
+      else ShowAmount(label, values[r], QStringLiteral("("), QStringLiteral(")"));
+    }
+  }
+  FillOverBudget();
+  FillTopFive();
+  GraphIndex = -1;
+  HoverPoint = QPoint(-1, -1);
+  GraphPaintBox->update();
+}
+
+void TInfoViewFrame::FillOverBudget() {
+  for (int r = 0; r < 5; ++r) {
+    BNameLabels[std::size_t(r)]->clear();
+    for (QLabel* l : {BValueLabels[std::size_t(r)], CValueLabels[std::size_t(r)], SRateLabels[std::size_t(r)]}) {
+      l->clear();
+      l->hide();
+    }
+    BCatNo[std::size_t(r)].clear();
+  }
+  std::vector<nk::InfoRankRow> rows;
+  for (int i : nk::InfoRankCandidates(*InfoCatList, CatLevel)) {
+    const QString& row = (*InfoCatList)[i];
+    const Currency a = -Currency::FromDouble(ParseFloat(GetTabField(row, 4)));
+    const Currency b = i < InfoBudList->Count() ? -Currency::FromDouble(ParseFloat(GetTabField((*InfoBudList)[i], 4)))
+                                                 : Currency{};
+    rows.push_back({i, a, b});
+  }
+  const auto ranked = nk::OverBudgetRanking(std::move(rows));
+  for (std::size_t r = 0; r < ranked.size(); ++r) {
+    const QString code = nk::RowCode((*InfoCatList)[ranked[r].index]);
+    QString name;
+    FitTextWidth(GetCatName(code, QStringLiteral("/")), 170, BNameLabels[r]->font(), name, u'/');
+    BNameLabels[r]->setText(name);
+    ShowAmount(BValueLabels[r], ranked[r].budget);
+    ShowAmount(CValueLabels[r], ranked[r].actual);
+    SRateLabels[r]->setText(nk::OverBudgetPercentText(ranked[r].actual, ranked[r].budget));
+    for (QLabel* l : {BValueLabels[r], CValueLabels[r], SRateLabels[r]}) l->show();
+    BCatNo[r] = code;
+  }
+}
+
+void TInfoViewFrame::FillTopFive() {
+  for (int r = 0; r < 6; ++r) {
+    ColorLabels[std::size_t(r)]->hide();
+    GNameLabels[std::size_t(r)]->clear();
+    GValueLabels[std::size_t(r)]->clear();
+    GCatNo[std::size_t(r)].clear();
+    ValueList[std::size_t(r)] = {};
+  }
+  TotalValue = {};
+  std::vector<nk::InfoRankRow> rows;
+  for (int i : nk::InfoRankCandidates(*InfoCatList, CatLevel))
+    rows.push_back({i, -Currency::FromDouble(ParseFloat(GetTabField((*InfoCatList)[i], 4))), {}});
+  const auto ranked = nk::ExpenseRanking(std::move(rows));
+  QStringList rest;
+  for (std::size_t r = 0; r < ranked.size(); ++r) {
+    TotalValue += ranked[r].actual;
+    const QString code = nk::RowCode((*InfoCatList)[ranked[r].index]);
+    if (r >= 5) {
+      ValueList[5] += ranked[r].actual;
+      rest << code;
+      continue;
+    }
+    ValueList[r] = ranked[r].actual;
+    GCatNo[r] = code;
+    const QString full = GetCatName(code, QStringLiteral("/"));
+    QFont f = GNameLabels[r]->font();
+    f.setPixelSize(full.startsWith(QStringLiteral("収支損益")) ? 12 : 13);
+    GNameLabels[r]->setFont(f);
+    QString name;
+    FitTextWidth(full, 192, f, name, u'/');
+    GNameLabels[r]->setText(name);
+    ShowAmount(GValueLabels[r], ranked[r].actual);
+    ColorLabels[r]->show();
+  }
+  GCatNo[5] = rest.join(u';');
+  if (ValueList[5].raw > 0) {
+    GNameLabels[5]->setText(QStringLiteral("その他"));
+    ShowAmount(GValueLabels[5], ValueList[5]);
+    ColorLabels[5]->show();
+  }
+  Pie = nk::PieGeometryFor(ValueList, TotalValue);
+}
+
+void TInfoViewFrame::ComboSelected(int which, int index) {
+  int* mode = which == 0 ? &AccMode : (which == 1 ? &CatMode : &CatLevel);
+  if (index < 0 || index == *mode) return;
+  *mode = index;
+  static const char* const kKeys[3] = {"InfoAccMode", "InfoCatMode", "InfoCatLevel"};
+  IniWriteString(SettingsFile(), kSection, QLatin1String(kKeys[which]), QString::number(index));
+  DataChanged = true;
+  FrameReshow();
+}
+
+void TInfoViewFrame::DateEditExit() {
+  const TDateTime d = DateEdit->AsDateTime();
+  if (d == 0) {
+    DateEdit->SetAsDateTime(InfoCurDate);
+    return;
+  }
+  if (d == InfoCurDate) return;
+  InfoCurDate = d;
+  FrameReshow();
+}
+
+void TInfoViewFrame::DateBtnClick() {
+  TCalEs local;
+  TCalEs* cal = CalendarPopup != nullptr ? CalendarPopup : &local;
+  cal->Execute(window(), DateEdit, [this](QObject*, TDateTime V) {
+    DateEdit->SetAsDateTime(V);
+    DateEdit->setFocus();
+    DateEdit->selectAll();
+    DateEditExit();
+  });
+}
+
+void TInfoViewFrame::BtnLabelClick(QChar) {}
+
+void TInfoViewFrame::CloseBtnClick() {
+  GraphIndex = -1;
+  HoverPoint = QPoint(-1, -1);
+  if (ReturnToViewer) ReturnToViewer();
+}
+
+// ---- the pie chart ----
+
+void TInfoViewFrame::DrawSlice(QPainter& p, int i, bool highlighted) {
+  const std::size_t n = std::size_t(i);
+  if (!Pie.drawn[n]) return;
+  const QPoint c(nk::kPieCenterX, GraphPaintBox->height() / 2);
+  const QRect ellipse(c.x() - nk::kPieRadiusX, c.y() - nk::kPieRadiusY, 2 * nk::kPieRadiusX, 2 * nk::kPieRadiusY);
+  // Angles as Qt counts them: counter-clockwise from three o'clock, in 1/16 degree.
+  const auto qtAngle = [](QPoint b) {
+    return std::atan2(double(b.y()) / nk::kPieRadiusY, double(b.x()) / nk::kPieRadiusX) * 180 / M_PI;
+  };
+  int from = -1;  // the previous drawn boundary
+  for (int k = i; k >= 0; --k) {
+    if (k == 0 || Pie.position[std::size_t(k)].x() != -1000) {
+      from = k;
+      break;
+    }
+  }
+  const double a0 = qtAngle(Pie.position[std::size_t(from)]);
+  const double a1 = qtAngle(Pie.position[n + 1]);
+  double span = a1 - a0;  // clockwise: negative
+  while (span >= 0) span -= 360;
+  if (ValueList[n] == TotalValue) span = -360;
+  const int start = int(std::lround(a0 * 16)), spanQ = int(std::lround(span * 16));
+  const TColor color = GraphColors[n];
+  QRect r = ellipse;
+  if (highlighted) {
+    const QColor shadow = QApplication::palette().color(QPalette::Dark);
+    p.setPen(shadow);
+    p.setBrush(shadow);
+    p.drawPie(r, start, spanQ);
+    r.translate(int(std::lround(Pie.centerX[n] * 8)), -int(std::lround(Pie.centerY[n] * 8)));
+  } else {
+    p.setPen(Qt::white);
+    p.setBrush(Qt::white);
+    p.drawPie(ellipse.adjusted(-10, -10, 10, 10), start, spanQ);
+  }
+  for (int step = 0; step <= 16; ++step) {
+    const QColor fill = Shifted(color, 3 * (step - 16));
+    p.setPen(fill);
+    p.setBrush(fill);
+    p.drawPie(r.adjusted(step, step, -step, -step), start, spanQ);
+  }
+  p.setPen(QPen(Shifted(color, -48), 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawPie(r, start, spanQ);
+}
+
+void TInfoViewFrame::GraphPaintBoxPaint() {
+  TCanvas* canvas = GraphPaintBox->Canvas();
+  if (canvas == nullptr) return;
+  QPainter& p = canvas->Painter();
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.fillRect(GraphPaintBox->rect(), Qt::white);
+  for (int i = nk::kPieSlices - 1; i >= 0; --i) DrawSlice(p, i, i == GraphIndex);
+  if (GraphIndex >= 0 && HoverPoint.x() >= 0) {
+    // The hover label, blended onto the chart (white adds nothing, black text stays).
+    const std::size_t n = std::size_t(GraphIndex);
+    QString name = QStringLiteral("その他");
+    QFont f = nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold);
+    f.setPixelSize(12);
+    if (GraphIndex < 5) FitTextWidth(GetCatName(GCatNo[n], QStringLiteral("/")), 192, f, name, u'/');
+    const long double share = TotalValue.raw != 0 ? ValueList[n].ToExtended() * 100 / TotalValue.ToExtended() : 0;
+    const QString line2 = QStringLiteral("    ") + MoneyText(ValueList[n]) + QStringLiteral(" (") +
+                          FormatValueZero(QString(), 2, 2, share, QStringLiteral("f"), QString()) + QStringLiteral("%)");
+    const QRect label(HoverPoint.x() + 2, HoverPoint.y() - kInfoHoverHeight - 2, kInfoHoverWidth, kInfoHoverHeight);
+    p.setCompositionMode(QPainter::CompositionMode_Multiply);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(label.adjusted(0, 0, 0, -13), Qt::AlignLeft | Qt::AlignVCenter, name);
+    p.drawText(label.adjusted(0, 13, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, line2);
+  }
+  p.restore();
+}
+
+void TInfoViewFrame::GraphPaintBoxMouseMove(int X, int Y) {
+  const int dx = X - nk::kPieCenterX, dy = Y - GraphPaintBox->height() / 2;
+  const int hit = nk::PieHitTest(dx, dy, ValueList, TotalValue, GraphIndex);
+  GraphIndex = hit;
+  HoverPoint = hit >= 0 ? QPoint(X, Y) : QPoint(-1, -1);
+  GraphPaintBox->update();
+}
+
+void TInfoViewFrame::GraphPaintBoxMouseLeave() {
+  GraphIndex = -1;
+  HoverPoint = QPoint(-1, -1);
+  GraphPaintBox->update();
+}

@@ -1,0 +1,118 @@
+#pragma once
+// Today's status (the main window's third view): net worth at a date and its change, balances
+// by account type, income, expense and cash flow of the month or fiscal year against an earlier
+// period, the five categories most over budget and the five largest expense categories with a
+// pie chart. The figures come from TDataForm's InfoView* computations (viewers/DataInfoView.cpp)
+// and the rules of viewers/InfoViewRules.h.
+//
+// Settings in [SYSTEM] of the work folder's "Nokaru.BTF": InfoAccMode (0), InfoCatMode (0),
+// InfoCatLevel (3), written as soon as a combo changes; InfoAccStr, the account rows left out.
+#include <QFrame>
+#include <QPoint>
+
+#include <array>
+#include <functional>
+
+#include "platform/Currency.h"
+#include "platform/DateTime.h"
+#include "viewers/InfoViewRules.h"
+
+class QLabel;
+class TBtnLabelEs;
+class TComboEs;
+class TEditEs;
+class TPaintBoxEs;
+class TPanelEs;
+class TSpeedButtonEs;
+class TStringListEs;
+
+// Geometry of the view.
+inline constexpr int kInfoBodyWidth = 753;    // the body panel
+inline constexpr int kInfoButtonWidth = 81;   // the button panel
+inline constexpr int kInfoShortHeight = 489;  // below it the button panel moves 16 pixels left
+inline constexpr int kInfoHeaderHeight = 34;
+inline constexpr int kInfoGraphHeight = 180;  // the pie chart's paint box
+inline constexpr int kInfoHoverWidth = 400;   // the hover label
+inline constexpr int kInfoHoverHeight = 26;
+
+class TInfoViewFrame : public QFrame {
+  Q_OBJECT
+ public:
+  explicit TInfoViewFrame(QWidget* AOwner = nullptr);
+  ~TInfoViewFrame() override;
+
+  void FrameInit();
+  void FrameActivate();
+  void FrameReshow();
+  void FrameResize();
+  void CloseBtnClick();
+  void DateEditExit();
+  void DateBtnClick();
+  void BtnLabelClick(QChar AccType);
+
+  // The main window: shows the money viewer again (FrameTypeChange ftViewer, vtBase), refreshes
+  // and focuses it. Set by the main window.
+  std::function<void()> ReturnToViewer;
+  // The width of the main window's client area, for the layout; -1 when it is not showing.
+  std::function<int()> MainClientWidth;
+
+  TDateTime InfoCurDate = 0;
+  int AccMode = 0;
+  int CatMode = 0;
+  int CatLevel = 3;
+  TDateTime TermDate1 = 0;
+  TDateTime TermDate2 = 0;
+  TStringListEs* InfoAccList = nullptr;
+  TStringListEs* InfoCatList = nullptr;
+  TStringListEs* IncCatList = nullptr;
+  TStringListEs* ExpCatList = nullptr;
+  TStringListEs* InfoBudList = nullptr;
+  std::array<QString, 5> BCatNo;
+  std::array<QString, 6> GCatNo;
+  std::array<Currency, nk::kPieSlices> ValueList{};
+  Currency TotalValue;
+  nk::PieGeometry Pie;
+  int GraphIndex = -1;
+  QPoint HoverPoint{-1, -1};
+
+  // Controls (public for the main window's wiring and for tests).
+  TPanelEs* HeaderPanel = nullptr;
+  TEditEs* DateEdit = nullptr;
+  TSpeedButtonEs* DateBtn = nullptr;
+  QLabel* CarryLabel = nullptr;
+  QLabel* SCarryLabel = nullptr;
+  TComboEs* AccModeCombo = nullptr;
+  TPanelEs* BtnPanel = nullptr;
+  TSpeedButtonEs* ReportBtn = nullptr;
+  TSpeedButtonEs* CloseBtn = nullptr;
+  TPanelEs* InfoPanel = nullptr;
+  TBtnLabelEs* AssSetBtnLabel = nullptr;
+  TBtnLabelEs* LiaSetBtnLabel = nullptr;
+  // Carry11, 12, 13, 19, 10, 21, 22, 29, 20 in this order.
+  std::array<QLabel*, 9> CarryLabels{};
+  QLabel* TermDateLabel = nullptr;
+  TComboEs* CatModeCombo = nullptr;
+  TComboEs* CatLevelCombo = nullptr;
+  QLabel* PCatValueTitleLabel = nullptr;
+  QLabel* CPCatValueTitleLabel = nullptr;
+  // Inc, Exp, Cat, CInc, CExp, CCat; [n][0] the status period, [n][1] the comparison.
+  std::array<std::array<QLabel*, 2>, 6> ValueLabels{};
+  std::array<QLabel*, 5> BNameLabels{}, BValueLabels{}, CValueLabels{}, SRateLabels{};
+  std::array<QLabel*, 6> ColorLabels{}, GNameLabels{}, GValueLabels{};
+  TPaintBoxEs* GraphPaintBox = nullptr;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildControls();
+  void SetPanelColors();
+  void ComboSelected(int which, int index);
+  void ShowAmount(QLabel* label, Currency value, const QString& prefix = QString(), const QString& suffix = QString());
+  void FillOverBudget();
+  void FillTopFive();
+  void GraphPaintBoxPaint();
+  void GraphPaintBoxMouseMove(int X, int Y);
+  void GraphPaintBoxMouseLeave();
+  void DrawSlice(QPainter& p, int i, bool highlighted);
+};
