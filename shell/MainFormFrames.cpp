@@ -80,7 +80,7 @@ void TMainForm::BuildFrames() {
   BudViewFrame = slot("BudViewFrame");
   InfoViewFrame = slot("InfoViewFrame");
   InvViewFrame = slot("InvViewFrame");
-  ActualFrame = slot("ActualFrame");
+  BuildActualFrame();
 }
 
 void TMainForm::FrameTypeChange(TFrameType FT, TViewType VT) {
