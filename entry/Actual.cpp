@@ -180,7 +180,6 @@ void TActualFrame::FrameShow(const TObjRec& ObjRec, const QString& Title, const 
   Grid->SetRowCount(1);
   Grid->SetTopRow(0);
   int selected = 0;
-  const bool read = ActualListType == 0 || !(ActualListType <= 8);
   if (ActualListType == 0 && DataForm != nullptr) {
     if (Budget()) {
       const int count = DataForm->BudgetRead(window(), rtAct, Grid, ActObjRec, 0);
@@ -200,7 +199,6 @@ void TActualFrame::FrameShow(const TObjRec& ObjRec, const QString& Title, const 
       if (selected == 0) ActGridAddLine(Grid, ActObjRec);
     }
   }
-  (void)read;
 
   nk::ActualCalls& calls = nk::ActualServices();
   if (calls.FrameTypeChange) calls.FrameTypeChange(ftActual, vtBase);
@@ -413,7 +411,7 @@ void TActualFrame::GridTopLeftChanged() {
 }
 
 void TActualFrame::GridTopRowSet(int PCol, int PRow) {
-  if (RowHeight == 0 && false) return;
+  if (RowHeight == 0) return;  // the grid metrics are not known yet
   BarLock = true;
   if (Grid->RowCount() > 1) {
     Grid->SetFixedRows(1);

@@ -194,6 +194,23 @@ TEST_F(ActualFrameTest, LineChangedBeforeTheFocusLeftIsStoredOnClose) {
   EXPECT_TRUE(StoredAmounts().join(u',').contains(u" -640"));
 }
 
+TEST_F(ActualFrameTest, EnterOnTheSecondRowOfAnEmptyLastLineAddsNoLine) {
+  ScopedMessageResponder boxes;
+  Open();
+  const int rows = frame_->Grid->RowCount();
+  Run({
+      [&] { Press(Qt::Key_Down); },  // from the date to the row below it
+      [&] {
+        EXPECT_EQ(frame_->Grid->Row(), rows - 1);
+        Press(Qt::Key_Return);
+      },
+      [&] { Press(Qt::Key_Return); },
+      [&] { Press(Qt::Key_Return); },
+  });
+  EXPECT_EQ(frame_->Grid->RowCount(), rows);
+  EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
 TEST_F(ActualFrameTest, RunningTotalByDifferencesEqualsAFullPass) {
   for (int d = 1; d <= 28; ++d)
     Store(Line(QStringLiteral("2024/05/%1").arg(d, 2, 10, QLatin1Char('0')), u"1A000001"_qs, u"7A000001"_qs, -100 * d));
