@@ -28,7 +28,8 @@ void TMainForm::BuildActualFrame() {
     }
   };
 
-  nk::MainFormCalls& calls = nk::MainFormServices();
+  // Members already filled (a test watching the main window) are kept.
+  nk::MainFormCalls calls;
   QPointer<TActualFrame> p(frame);
   calls.OpenRegister = [p](const TObjRec& objRec, const QString& title, const QString& selectKey) {
     if (p) p->FrameShow(objRec, title, selectKey);
@@ -54,4 +55,11 @@ void TMainForm::BuildActualFrame() {
   calls.SetActualScrollPos = [p](int position) {
     if (p) p->Bar->setValue(position);
   };
+  nk::MainFormCalls& table = nk::MainFormServices();
+  if (!table.OpenRegister) table.OpenRegister = calls.OpenRegister;
+  if (!table.ActualClosed) table.ActualClosed = calls.ActualClosed;
+  if (!table.ActualFrameReshow) table.ActualFrameReshow = calls.ActualFrameReshow;
+  if (!table.ActualGridNextCell) table.ActualGridNextCell = calls.ActualGridNextCell;
+  if (!table.ActualScrollState) table.ActualScrollState = calls.ActualScrollState;
+  if (!table.SetActualScrollPos) table.SetActualScrollPos = calls.SetActualScrollPos;
 }
