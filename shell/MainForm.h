@@ -63,6 +63,9 @@ class TMainForm : public QMainWindow {
   // The only change of FrameType / ViewType: brings that frame to the front and enables only it,
   // sets the speed bar's enabled states, SearchBtn's hint and the File menu's open captions.
   void FrameTypeChange(TFrameType FT, TViewType VT);
+  // Puts the register into the ActualFrame slot and fills the calls that reach it
+  // (MainFormActual.cpp).
+  void BuildActualFrame();
   // View commands (View menu items and speed buttons).
   void BaseViewMenuClick();
   void BudViewMenuClick();

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/DateTime.h"
+#include "store/TypeDef.h"
 
 namespace nk {
 
@@ -90,6 +91,9 @@ struct MainFormCalls {
   std::function<void()> InvViewCloseClick;
   // TActualFrame.Closed: closes the register; false when it stays open (a pending edit).
   std::function<bool()> ActualClosed;
+  // TActualFrame.FrameShow: opens the register on a viewer cell or pop-up list line (BudgetMode
+  // and ActualListType set by the caller); selectKey is "row;line key" or empty.
+  std::function<void(const TObjRec& objRec, const QString& title, const QString& selectKey)> OpenRegister;
   // FrameReshow of the money viewer, the budget viewer and the register (the client height changed).
   std::function<void()> BaseViewFrameReshow;
   std::function<void()> BudViewFrameReshow;

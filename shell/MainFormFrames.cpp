@@ -82,7 +82,7 @@ void TMainForm::BuildFrames() {
   InvViewFrame = MakeInvViewFrame(FramePanel);
   InvViewFrame->setObjectName(QStringLiteral("InvViewFrame"));
   FramePanel->addWidget(InvViewFrame);
-  ActualFrame = slot("ActualFrame");
+  BuildActualFrame();
   BuildBudView();
   BuildInfoView();
 }

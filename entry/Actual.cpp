@@ -1,0 +1,1005 @@
+#include "entry/Actual.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
+#include "data/CatalogueNames.h"
+#include "data/Journal.h"
+#include "controls/TStringListEs.h"
+#include "data/LineRecords.h"
+#include "data/MoneyConvert.h"
+#include "data/MoneyText.h"
+#include "data/RegisterRows.h"
+#include "entry/ActualCalls.h"
+#include "platform/Color.h"
+#include "store/Common.h"
+#include "store/CommonIni.h"
+#include "store/Data.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+
+namespace {
+
+constexpr TColor kTitleRowColor = RGBColor(0x33, 0x66, 0x99);
+constexpr TColor kGridColor = RGBColor(0xDD, 0xD7, 0xC5);
+constexpr TColor kGreenLine = RGBColor(0xC0, 0xDC, 0xC0);
+constexpr TColor kBlueLine = RGBColor(0xB5, 0xCE, 0xD6);
+constexpr TColor kLightEdge = RGBColor(0xC0, 0xC0, 0xC0);
+constexpr TColor kDarkEdge = RGBColor(0xA0, 0xA0, 0xA0);
+constexpr int kCheckWidth = 25;
+constexpr int kRecordSize = 511;
+constexpr int kMemoLength = 120;
+constexpr int kGroupLength = 40;
+const QString kSystemSection = QStringLiteral("SYSTEM");
+
+TActualFrame* ShownRegister = nullptr;  // the frame whose ActObjRec GetActCatName asks for
+
+QString RegisterCode() { return ShownRegister != nullptr ? ShownRegister->ActObjRec.Code : QString(); }
+
+QString SettingsFile() { return TempDBPath + QStringLiteral("Nokaru.BTF"); }
+
+// Exact amount of a cell text with up to four decimals ("-1500.25").
+Currency CurrencyOfText(const QString& text) { return Currency::FromDouble(ParseFloat(text)); }
+
+// First-row colour of a line by the class character of the register's code.
+TColor LineColor(QChar cls) {
+  if (ActualListType != 0) return kBlueLine;
+  if (BudgetMode == amBudget) {
+    if (cls == u'6') return kBlueLine;
+    if (cls == u'7' || cls == u'9') return kGreenLine;
+    return clWhite;
+  }
+  if (QStringLiteral("1479M").contains(cls)) return kGreenLine;
+  if (cls == u'2' || cls == u'6') return kBlueLine;
+  return clWhite;
+}
+
+int MetricOr(int value, int fallback) { return value > 0 ? value : fallback; }
+
+}  // namespace
+
+TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
+  setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 10));
+  TitlePanel = new QFrame(this);
+  TitlePanel->setAutoFillBackground(true);
+  ActualTypeLabel = new QLabel(TitlePanel);
+  ActualTypeLabel->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 11, fsBold));
+  CloseBtn = new QToolButton(TitlePanel);
+  CloseBtn->setAutoRaise(true);
+  CloseBtn->setText(QStringLiteral("×"));
+  CloseBtn->setToolTip(QStringLiteral("ビュアー画面に戻ります"));
+  CloseBtn->setFocusPolicy(Qt::NoFocus);
+  connect(CloseBtn, &QToolButton::clicked, this, [this] { CloseBtnClick(); });
+
+  CheckPaintBox = new QWidget(this);
+  CheckPaintBox->installEventFilter(this);
+
+  Grid = new TFileGrid(this);
+  Grid->SetRecordSize(kRecordSize);
+  Grid->SetColCount(7);
+  Grid->SetGridLineWidth(0);
+  Grid->SetScrollBars(ssNone);
+  Grid->SetColor(kGridColor);
+  Grid->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9));
+  Grid->OnDrawCell = [this](QObject* s, int c, int r, const TRect& rect, TGridDrawState st) {
+    GridDrawCell(s, c, r, rect, st);
+  };
+  Grid->OnKeyDown = [this](QObject*, int& key, TShiftState shift) { GridKeyDown(key, shift); };
+  Grid->OnKeyPress = [this](QObject*, QChar& key) {
+    if (key == QChar(13)) {
+      key = QChar();
+      GridNextCell(Qt::Key_Return);
+    }
+  };
+  Grid->OnClick = [this](QObject*) { GridClick(); };
+  Grid->OnExit = [this](QObject*) { GridExit(); };
+  Grid->OnTopLeftChanged = [this](QObject*) { GridTopLeftChanged(); };
+  Grid->viewport()->installEventFilter(this);
+
+  Bar = new QScrollBar(Qt::Vertical, this);
+  Bar->setFocusPolicy(Qt::NoFocus);
+  connect(Bar, &QScrollBar::valueChanged, this, [this](int v) { BarChange(v); });
+
+  Panel = new QFrame(Grid->viewport());
+  Panel->setAutoFillBackground(true);
+  Panel->setStyleSheet(QStringLiteral("background: white;"));
+  auto* lay = new QHBoxLayout(Panel);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(1);
+  Edit = new TEditEs(Panel);
+  Edit->setFrame(false);
+  Edit->setObjectName(QStringLiteral("Edit"));
+  Edit->SetEnterKeyNextFocus(false);  // Enter goes to the next cell
+  Btn = new QToolButton(Panel);
+  Btn->setText(QStringLiteral("▼"));
+  Btn->setFocusPolicy(Qt::NoFocus);
+  lay->addWidget(Edit, 1);
+  lay->addWidget(Btn);
+  Panel->hide();
+  Edit->OnExit = [this](QObject*) {
+    if (!Storing) EditExit();
+  };
+  Edit->OnKeyDown = [this](QObject*, int& key, TShiftState shift) { EditKeyDown(key, shift); };
+  Edit->OnKeyPress = [this](QObject*, QChar& key) {
+    if (key == QChar(13)) {
+      key = QChar();
+      GridNextCell(Qt::Key_Return);
+    }
+  };
+
+  nk::Journal().ActLineModified = [this]() -> bool& { return ActLineModified; };
+  ShownRegister = this;
+  nk::SetRegisterObjectCodeHook(&RegisterCode);
+}
+
+TActualFrame::~TActualFrame() {
+  if (ShownRegister == this) {
+    ShownRegister = nullptr;
+    nk::Journal().ActLineModified = nullptr;
+  }
+}
+
+int TActualFrame::LineCount() const { return std::max(0, (Grid->RowCount() - 1) / 2); }
+
+// --- set-up ----------------------------------------------------------------------------------
+
+void TActualFrame::FrameShow(const TObjRec& ObjRec, const QString& Title, const QString& SelectKey) {
+  S_Title = Title;
+  ActObjRec = ObjRec;
+  HideEditor();
+  EditCol = EditRow = -1;
+  PendingRow = -1;
+  CurrentRow = -1;
+  ColWidthChanged = true;
+  ActLineModified = false;
+  ViewRecalcNeeded = ViewReshowNeeded = RateMsgPending = false;
+
+  const QString code = ActObjRec.Code.mid(2, 8);
+  Titles = nk::RegisterColumnTitles(Budget(), code);
+  if (!Budget() && ActualListType == 0 && (code.startsWith(u'1') || code.startsWith(u'2'))) {
+    const QString mtype = GetAccMType(code);
+    if (!mtype.isEmpty() && !IsBaseMType(mtype)) {
+      Titles[6] = QStringLiteral("残高<") + MTypeList->FieldOfKey(mtype, 3) + QStringLiteral(">");
+    }
+  }
+
+  Grid->SetFixedRows(0);
+  Grid->SetFixedCols(0);
+  Grid->SetRowCount(1);
+  Grid->SetTopRow(0);
+  int selected = 0;
+  if (ActualListType == 0 && DataForm != nullptr) {
+    if (Budget()) {
+      const int count = DataForm->BudgetRead(window(), rtAct, Grid, ActObjRec, 0);
+      const bool taken = !SelectKey.isEmpty() && count > 0;
+      if (taken) selected = std::clamp(ParseInt(SelectKey.section(u';', 0, 0)), 0, count);
+      if (!taken) ActGridAddLine(Grid, ActObjRec);
+    } else {
+      const int count = DataForm->ActualRead(window(), rtAct, Grid, ActObjRec, 0);
+      if (!SelectKey.isEmpty() && count > 1) {
+        const QString key = SelectKey.section(u';', 1, 1);
+        for (int i = 0; i < count; ++i)
+          if (Grid->Cells(0, 2 * i + 1) == key) {
+            selected = i + 1;
+            break;
+          }
+      }
+      if (selected == 0) ActGridAddLine(Grid, ActObjRec);
+    }
+  }
+
+  nk::ActualCalls& calls = nk::ActualServices();
+  if (calls.FrameTypeChange) calls.FrameTypeChange(ftActual, vtBase);
+  raise();
+  GetColWidth();
+  ColWidthReset();
+  GridCarryCalc(-1);
+  FrameReshow();
+  if (ActualListType == 0) GridTopRowSet(1, 2 * selected - 1);
+  HideEditor();
+  const int row = selected > 0 ? 2 * selected - 1 : Grid->RowCount() - 2;
+  CurrentRow = -1;
+  if (row > 0) SelectLine(row, false);
+}
+
+void TActualFrame::GetColWidth() {
+  CheckWidth = Budget() ? 0 : kCheckWidth;
+  CheckPaintBox->setVisible(!Budget());
+  const QString key = Budget() ? QStringLiteral("BudColWidth") : QStringLiteral("ActColWidth");
+  ActColLength = nk::ParseColLengths(IniReadString(SettingsFile(), kSystemSection, key, QString()), Budget(), FldLength);
+  const int cw = MetricOr(CharWidth, 8);
+  for (int i = 0; i < 7; ++i) ActColWidth[i] = nk::ColPixelWidth(i, ActColLength[i], cw);
+}
+
+void TActualFrame::PutColWidth(int PType, int Index) {
+  const QString key = Budget() ? QStringLiteral("BudColWidth") : QStringLiteral("ActColWidth");
+  if (PType < 0) {
+    IniDeleteKey(SettingsFile(), kSystemSection, key);
+    DataChanged = true;
+    return;
+  }
+  if (PType == 2) {
+    const int a = nk::AmountColLength(FldLength);
+    for (int i = 4; i < 7; ++i) ActColLength[i] = std::max(ActColLength[i], a);
+    ColWidthChanged = true;
+  }
+  if (ColWidthChanged) {
+    IniWriteString(SettingsFile(), kSystemSection, key, nk::ColLengthsText(ActColLength));
+    ColWidthChanged = false;
+  }
+}
+
+void TActualFrame::ColWidthReset() {
+  const int cw = MetricOr(CharWidth, 8);
+  for (int i : {2, 3}) ActColWidth[i] = nk::ColPixelWidth(i, ActColLength[i], cw);
+  QWidget* client = window();
+  const int room = client->width() - CheckWidth - Bar->sizeHint().width();
+  const std::array<int, 7> widths = nk::FitColumns(ActColWidth, room, cw);
+  for (int i = 0; i < 7; ++i) Grid->SetColWidths(i, widths[i]);
+  const int rh = MetricOr(RowHeight, 18);
+  Grid->SetDefaultRowHeight(rh);
+  if (Grid->RowCount() > 0) Grid->SetRowHeights(0, MetricOr(RegisterRowHeight, rh));
+}
+
+void TActualFrame::FrameReshow() {
+  if (!Active()) return;
+  const int size = MetricOr(FontSize, 9);
+  ActualTypeLabel->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), size + 2, fsBold));
+  Grid->setFont(nk::MakeFont(GridFontName.isEmpty() ? QStringLiteral("ＭＳ ゴシック") : GridFontName, size));
+  Edit->setFont(Grid->font());
+  Edit->ClearTickCount();
+  FrameResize();
+}
+
+void TActualFrame::FrameResize() {
+  if (!Active()) return;
+  HideEditor();
+  const int titleH = 3 * MetricOr(CharHeight, 12) + 2;
+  TitlePanel->setGeometry(0, 0, width(), titleH);
+  CloseBtn->setGeometry(width() - 24, (titleH - 22) / 2, 22, 22);
+  ColWidthReset();
+  int w = 0;
+  for (int i = 0; i < 7; ++i) w += Grid->ColWidths(i);
+  const int barW = Bar->sizeHint().width();
+  const int left = std::max(CheckWidth, CheckWidth + (width() - CheckWidth - w - barW) / 2);
+  const int top = titleH + 1;
+  const int rh = MetricOr(RowHeight, 18), trh = MetricOr(RegisterRowHeight, rh);
+  const int h = nk::RegisterGridHeight(height(), titleH, trh, rh);
+  CheckPaintBox->setGeometry(left - CheckWidth, top, CheckWidth, height() - top);
+  Grid->setGeometry(left, top, w, h);
+  Bar->setGeometry(left + w, top, barW, h);
+  ActualTypeLabel->setGeometry(left - CheckWidth + 4, 0, std::max(0, width() - 24 - left), titleH);
+
+  // One position per line; a page holds V lines.
+  const int lines = LineCount();
+  const int v = std::max(1, (h - trh) / (2 * rh));
+  BarLock = true;
+  Bar->setRange(1, std::max(1, lines - v + 1));
+  Bar->setPageStep(v);
+  Bar->setSingleStep(1);
+  BarPageSize = v;
+  Bar->setValue((Grid->TopRow() + 1) / 2);
+  BarLock = false;
+  BuildTitle();
+  update();
+  CheckPaintBox->update();
+}
+
+void TActualFrame::BuildTitle() {
+  const QString code = ActObjRec.Code.mid(2, 8);
+  const QChar level = nk::CharAt(ActObjRec.Code, 1);
+  const bool top = level < u'2';
+  QString text;
+  const QChar cls = nk::CharAt(code, 0);
+  if (ActualListType != 0) {
+    text = S_Title;
+  } else if (cls == u'1' || cls == u'2' || cls == u'4') {
+    text = GetAccName(code, 2);
+    const QString mtype = GetAccMType(code);
+    if ((nk::CharAt(code, 1) == u'A' || nk::CharAt(code, 1) == u'I') && cls != u'4' && !mtype.isEmpty() && !IsBaseMType(mtype))
+      text += QStringLiteral(" <") + MTypeList->FieldOfKey(mtype, 2) + QStringLiteral(">");
+  } else if (cls == u'6' || cls == u'7') {
+    const QString path = GetCatName(code, QStringLiteral("/"));
+    if (Budget())
+      text = top ? QStringLiteral("予算：") + path
+                 : (cls == u'6' ? QStringLiteral("収入(予算)：") : QStringLiteral("支出(予算)：")) + path;
+    else
+      text = top ? path : (cls == u'6' ? QStringLiteral("収入：") : QStringLiteral("支出：")) + path;
+  } else if (cls == u'9') {
+    const QString name = GetCatName(code, QStringLiteral("/"));
+    text = Budget() ? (top ? QStringLiteral("予算：") : QStringLiteral("計算(予算)：")) + name
+                    : (top ? name : QStringLiteral("計算：") + name);
+  } else if (cls == u'M') {
+    const QString name = GetCatName(code, QStringLiteral("/"));
+    text = top ? name : QStringLiteral("資金移動：") + name;
+  } else {
+    text = S_Title;
+  }
+  QString fitted;
+  FitTextWidth(text, ActualTypeLabel->width(), ActualTypeLabel->font(), fitted, cls == u'6' || cls == u'7' ? u'/' : u':');
+  ActualTypeLabel->setText(fitted.isEmpty() ? text : fitted);
+}
+
+void TActualFrame::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  FrameResize();
+}
+
+// The background under the title: the scheme's title colour (darker for budget lines).
+void TActualFrame::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  TColor c = Budget() ? SchemeColors.SchemeColor1Dark : SchemeColors.SchemeColor1;
+  if (c == 0) c = RGBColor(0x60, 0x80, 0xA0);
+  p.fillRect(rect(), nk::ToQColor(c));
+  QPalette pal = TitlePanel->palette();
+  pal.setColor(QPalette::Window, nk::ToQColor(c));
+  pal.setColor(QPalette::WindowText, Qt::white);
+  TitlePanel->setPalette(pal);
+  ActualTypeLabel->setPalette(pal);
+}
+
+bool TActualFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Grid->viewport() && event->type() == QEvent::Paint) {
+    CachedRow = -1;
+    // Totals moved by an edit are written for the rows about to be painted.
+    const int first = std::max(0, (Grid->TopRow() - 1) / 2);
+    const int last = std::min<int>(CarryWritten.size(), first + Grid->VisibleRowCount() / 2 + 2);
+    for (int i = first; i < last; ++i)
+      if (!CarryWritten[i]) {
+        Grid->SetCells(6, 2 * i + 1, nk::CurrencyPairText(CarryValue[i], CarryTotal[i]));
+        CarryWritten[i] = 1;
+      }
+    return false;
+  }
+  if (watched == CheckPaintBox && event->type() == QEvent::Paint) {
+    PaintCheckBox(CheckPaintBox);
+    return true;
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+void TActualFrame::PaintCheckBox(QWidget* box) {
+  QPainter p(box);
+  const int rh = MetricOr(RowHeight, 18), trh = MetricOr(RegisterRowHeight, rh);
+  p.fillRect(0, 0, box->width(), trh, nk::ToQColor(kTitleRowColor));
+  p.fillRect(0, trh, box->width(), Grid->height() - trh, nk::ToQColor(kGridColor));
+  for (int i = 0; i < 1000; ++i) {
+    const int y = trh + 2 * rh * i;
+    if (y + 4 >= Grid->height()) break;
+    const int row = Grid->TopRow() + 2 * i;
+    if (row + 1 >= Grid->RowCount()) break;
+    const QChar mark = nk::CharAt(Grid->Cells(0, row + 1), 1);
+    if (mark >= u'1' && mark <= u'5' && !ActCheckBmp[mark.unicode() - u'1'].isNull())
+      p.drawImage(QRect(4, y + 4, 16, 16), ActCheckBmp[mark.unicode() - u'1']);
+  }
+}
+
+// --- scrolling -------------------------------------------------------------------------------
+
+void TActualFrame::BarChange(int value) {
+  if (BarLock) return;
+  HideEditor();
+  const int top = std::clamp(2 * value - 1, 1, std::max(1, Grid->RowCount() - 1));
+  BarLock = true;
+  Grid->SetTopRow(top);
+  BarLock = false;
+  CheckPaintBox->update();
+}
+
+void TActualFrame::GridTopLeftChanged() {
+  if (!Active()) return;
+  if (!BarLock) {
+    BarLock = true;
+    const int r = Grid->TopRow();
+    Bar->setValue(r % 2 == 1 ? (r + 1) / 2 : (Bar->value() < r / 2 + 1 ? r / 2 + 1 : r / 2));
+    BarLock = false;
+  }
+  HideEditor();
+  CheckPaintBox->update();
+}
+
+void TActualFrame::GridTopRowSet(int PCol, int PRow) {
+  if (RowHeight == 0) return;  // the grid metrics are not known yet
+  BarLock = true;
+  if (Grid->RowCount() > 1) {
+    Grid->SetFixedRows(1);
+    Grid->SetFixedCols(1);
+  }
+  if (PRow <= 0 || PRow >= Grid->RowCount()) PRow = Grid->RowCount() - 2;
+  if (PRow < 0) {
+    BarLock = false;
+    return;
+  }
+  const int rh = MetricOr(RowHeight, 18), trh = MetricOr(RegisterRowHeight, rh);
+  const int titleH = TitlePanel->height();
+  const int p = ((height() - titleH - trh - 1) / (2 * rh)) * 2;
+  Grid->SetTopRow(p < PRow ? std::max(1, PRow - p + 2) : 1);
+  Grid->MoveTo(std::max(1, PCol), PRow);
+  Bar->setRange(1, std::max(1, LineCount() - BarPageSize + 1));
+  Bar->setValue((Grid->TopRow() + 1) / 2);
+  BarLock = false;
+  SelectLine(PRow, false);
+  Grid->setFocus();
+}
+
+// --- painting --------------------------------------------------------------------------------
+
+void TActualFrame::RepaintGridRow(int Row) {
+  if (Row <= 0 || Row >= Grid->RowCount()) return;
+  Grid->InvalidateRow(Row);
+  if (Row + 1 < Grid->RowCount()) Grid->InvalidateRow(Row + 1);
+}
+
+int TActualFrame::AccountDecimals(int Row) {
+  const QString mtype = GetAccMType(Grid->Cells(3, Row));
+  return GetMTypeDecimals(mtype.isEmpty() ? BaseMTypeKey : mtype);
+}
+
+void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect, TGridDrawState) {
+  if (!Active()) return;
+  TCanvas* cv = Grid->Canvas();
+  if (cv == nullptr) return;
+  if (ACol == Grid->Col() && ARow == Grid->Row() && CurrentRow > 0) {
+    if (Panel->isVisible() && EditCol == ACol && EditRow == ARow) return;  // the editor covers it
+    if (!EditorQueued) {
+      EditorQueued = true;
+      QTimer::singleShot(0, this, [this] { PlaceEditor(); });
+    }
+  }
+  const QFont gridFont = Grid->font();
+  cv->Font.Assign(gridFont);
+  cv->Font.Color = clBlack;
+  if (ARow == 0 || (Grid->FixedRows() == 0 && ARow == Grid->TopRow())) {
+    cv->Brush.Color = kTitleRowColor;
+    cv->FillRect(Rect);
+    cv->Font.Color = clWhite;
+    cv->Font.Size = std::max(1, cv->Font.Size - 1);
+    TRect r = Rect;
+    cv->DrawText(Titles.value(ACol), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    cv->Pen.Color = clWhite;
+    cv->MoveTo(Rect.Left, Rect.Bottom - 1);
+    cv->LineTo(Rect.Right - 1, Rect.Bottom - 1);
+    cv->LineTo(Rect.Right - 1, Rect.Top - 1);
+    return;
+  }
+  const int top = GetLineTopRow(ARow);
+  const bool row2 = ARow != top;
+  const bool current = top == CurrentRow;
+  const QString key = Grid->Cells(0, top);
+  const bool sys = IsSysLine(key, 0);
+  TColor back = row2 || current ? clWhite : LineColor(nk::CharAt(ActObjRec.Code, 2));
+  if (sys) back = ShiftColor(back, -16, -16, -16);
+  cv->Brush.Color = back;
+  cv->FillRect(Rect);
+
+  if (CachedRow != top) {
+    ActGridToActData(CachedLine, *Grid, top);
+    CachedRow = top;
+  }
+  const TActData& line = CachedLine;
+  QString text;
+  int align = DT_LEFT;
+  if (!row2) {
+    switch (ACol) {
+      case 0: text = Grid->Cells(6, top + 1); align = DT_RIGHT; break;
+      case 1: text = Grid->Cells(1, top); break;
+      case 2: GetActCatText(key, line.CatNo, line.ActType, text, line.TRType, line.Brand, line.AValue); break;
+      case 3: if (!Budget()) text = GetAccName(line.AccNo, 0); break;
+      case 4:
+      case 5: {
+        QString mtype = BaseMTypeKey;
+        if (Budget()) {
+          GetBudValueText(static_cast<uint8_t>(ACol - 4), line, text);
+        } else {
+          TActData copy = line;
+          GetActValueText(static_cast<uint8_t>(ACol - 4), key, copy, text, &cv->Font, mtype);
+        }
+        align = DT_RIGHT;
+        break;
+      }
+      case 6: {
+        const QStringList parts = Grid->Cells(6, top).split(u';');
+        const Currency value = CurrencyOfText(parts.value(0)), total = CurrencyOfText(parts.value(1));
+        text = value.IsZero() ? QStringLiteral("--- ")
+                              : FormatValueZero(QStringLiteral("0"), 0, static_cast<uint8_t>(AccountDecimals(top)),
+                                                total.ToExtended(), QStringLiteral("n"), QStringLiteral("-"));
+        align = DT_RIGHT;
+        break;
+      }
+      default: break;
+    }
+  } else {
+    switch (ACol) {
+      case 0: GetActSourceName(line.ActType, text); break;
+      case 2: text = line.Notes; break;
+      case 3: text = line.Group; break;
+      default: break;
+    }
+  }
+  TRect r{Rect.Left + 2, Rect.Top, Rect.Right - 3, Rect.Bottom};
+  if (align == DT_RIGHT && cv->TextWidth(text) > r.Right - r.Left) text = QString(17, u'#');
+  if (text.isEmpty() && current && !row2 && ACol >= 1 && ACol <= 5 && CellEditType(ACol, ARow) != etNone) {
+    cv->Font.Color = RGBColor(0x80, 0x80, 0x80);
+    text = Titles.value(ACol);
+  }
+  cv->Brush.Style = bsClear;
+  cv->DrawText(text, r, align | DT_VCENTER | DT_SINGLELINE);
+  cv->Brush.Style = bsSolid;
+
+  cv->Pen.Color = current || row2 ? kLightEdge : kDarkEdge;
+  cv->MoveTo(Rect.Left, Rect.Bottom - 1);
+  cv->LineTo(Rect.Right - 1, Rect.Bottom - 1);
+  cv->LineTo(Rect.Right - 1, Rect.Top - 1);
+  if (current) {  // the current line is framed in black
+    cv->Pen.Color = clBlack;
+    if (!row2) {
+      cv->MoveTo(Rect.Left, Rect.Top);
+      cv->LineTo(Rect.Right, Rect.Top);
+    } else {
+      cv->MoveTo(Rect.Left, Rect.Bottom - 1);
+      cv->LineTo(Rect.Right, Rect.Bottom - 1);
+    }
+    if (ACol == 0) {
+      cv->MoveTo(Rect.Left, Rect.Top);
+      cv->LineTo(Rect.Left, Rect.Bottom);
+    }
+    if (ACol == 6) {
+      cv->MoveTo(Rect.Right - 1, Rect.Top);
+      cv->LineTo(Rect.Right - 1, Rect.Bottom);
+    }
+  }
+}
+
+// --- the editor ------------------------------------------------------------------------------
+
+TEditType TActualFrame::CellEditType(int ACol, int ARow) {
+  if (ARow <= 0 || ARow >= Grid->RowCount() || ACol < 0 || ACol > 6) return etNone;
+  const int top = GetLineTopRow(ARow);
+  if (top + 1 >= Grid->RowCount()) return etNone;
+  nk::RegisterLineCells cells;
+  cells.key = Grid->Cells(0, top);
+  cells.catNo = Grid->Cells(2, top);
+  cells.actType = Grid->Cells(0, top + 1).section(u';', 0, 0);
+  cells.aValue = CurrencyOfText(Grid->Cells(4, top).section(u';', 0, 0));
+  cells.direction = Grid->Cells(5, top + 1);
+  return nk::CellEditType(cells, ACol, ARow != top, Budget());
+}
+
+void TActualFrame::PlaceEditor() {
+  EditorQueued = false;
+  if (!Active() || !isEnabled()) return;
+  const int c = Grid->Col(), r = Grid->Row();
+  const TEditType kind = CellEditType(c, r);
+  if (CurrentRow <= 0 || GetLineTopRow(r) != CurrentRow || kind == etNone) {
+    Panel->hide();
+    return;
+  }
+  const TRect cr = Grid->CellRect(c, r);
+  if (cr.Right <= cr.Left || cr.Bottom > Grid->viewport()->height() || cr.Bottom - cr.Top != Grid->RowHeights(r)) {
+    Panel->hide();
+    return;
+  }
+  if (Panel->isVisible() && EditCol == c && EditRow == r) return;
+  Panel->hide();
+  const bool row2 = r != CurrentRow;
+  const int cw = MetricOr(CharWidth, 8);
+  QRect g;
+  if (!row2) {
+    g = QRect(cr.Left, cr.Top + 2, cr.Right - cr.Left - 1, cr.Bottom - cr.Top - 3);
+    if (kind == etNum) g.setWidth(g.width() + Btn->sizeHint().width() - 1);
+  } else {
+    int right = cr.Right;
+    if (c == 3) right = cr.Left + Grid->ColWidths(3) + Grid->ColWidths(4) + Grid->ColWidths(5);
+    g = QRect(cr.Left + 2 * cw, cr.Top, right - cr.Left - 2 * cw - 1, cr.Bottom - cr.Top - 2);
+  }
+  Panel->setGeometry(g);
+  Btn->setVisible(!row2);
+  Btn->setFixedSize(std::max(12, g.height()), std::max(12, g.height()));
+  Edit->SetEditType(kind);
+  Edit->setReadOnly(false);
+  Edit->setMaxLength(32767);
+  Edit->SetDecimal(0);
+  Edit->SetLargeDecimal(0);
+  Edit->SetDisplayFormat(QString());
+  Edit->setFont(Grid->font());
+  Edit->ClearTickCount();
+  EditCol = c;
+  EditRow = r;
+  if (!row2 && c == 3) {
+    Edit->SetAsString(GetAccName(Grid->Cells(3, r), 0));
+  } else if (!row2 && c == 2) {
+    TActData line;
+    ActGridToActData(line, *Grid, r);
+    QString text;
+    GetActCatName(line.CatNo, line.ActType, line.Brand, text, line.TRType, line.AValue);
+    Edit->SetAsString(text);
+  } else if (kind == etNum) {
+    const int dec = AccountDecimals(r);
+    Edit->SetDecimal(static_cast<uint8_t>(dec));
+    Edit->SetLargeDecimal(static_cast<uint8_t>(dec));
+    const Currency a = CurrencyOfText(Grid->Cells(4, r).section(u';', 0, 0));
+    Edit->SetAsFloat((c == 4 ? a : -a).ToExtended());
+    Edit->setMaxLength(15);
+  } else if (row2) {
+    Edit->SetAsString(nk::TextAfterNumber(Grid->Cells(c, r)));
+  } else {
+    Edit->SetAsString(Grid->Cells(c, r));
+  }
+  if (kind == etDate) {
+    Edit->setMaxLength(Budget() ? 7 : 10);
+    Edit->SetDisplayFormat(Budget() ? QStringLiteral("yyyy/mm") : QStringLiteral("yyyy/mm/dd"));
+  }
+  if (kind == etStr && !row2) Edit->setReadOnly(true);
+  Edit->setModified(false);
+  Panel->show();
+  Panel->raise();
+  Edit->setFocus();
+  Edit->selectAll();
+}
+
+void TActualFrame::HideEditor() {
+  if (Panel == nullptr || !Panel->isVisible()) return;
+  EditExit();
+  if (Edit->hasFocus()) {
+    Storing = true;  // the exit has run; the focus move must not run it again
+    Grid->setFocus();
+    Storing = false;
+  }
+  Panel->hide();
+}
+
+QString TActualFrame::OldEditText(int ACol, int ARow) {
+  const bool row2 = ARow != GetLineTopRow(ARow);
+  if (row2) return nk::TextAfterNumber(Grid->Cells(ACol, ARow));
+  return Grid->Cells(ACol, ARow);
+}
+
+void TActualFrame::EditExit() {
+  if (EditCol < 0 || EditRow <= 0 || EditRow >= Grid->RowCount()) return;
+  const int top = GetLineTopRow(EditRow);
+  const bool row2 = EditRow != top;
+  if (CellEditType(EditCol, EditRow) == etNone) return;
+  if (!row2 && (EditCol == 2 || EditCol == 3)) return;
+  bool changed = false;
+  if (!row2 && (EditCol == 4 || EditCol == 5)) {
+    const QStringList pair = Grid->Cells(4, top).split(u';');
+    const Currency oldA = CurrencyOfText(pair.value(0));
+    const Currency cValue = CurrencyOfText(pair.value(1));
+    const Currency typed = Currency::FromDouble(Edit->AsFloat());
+    const Currency a = EditCol == 4 ? typed : -typed;
+    if (a.raw != oldA.raw) {
+      SetUndoInfo(QStringLiteral("ActGridEditChange"), QString::number(static_cast<double>((EditCol == 4 ? oldA : -oldA).ToDouble())), EditCol, EditRow);
+      Grid->SetCells(4, top, nk::CurrencyPairText(a, cValue));
+      Grid->SetCells(5, top + 1, EditCol == 4 ? QStringLiteral("6") : QStringLiteral("7"));
+      changed = true;
+    }
+  } else {
+    QString text = Edit->text();
+    const QString old = OldEditText(EditCol, EditRow);
+    if (text != old) {
+      SetUndoInfo(QStringLiteral("ActGridEditChange"), old, EditCol, EditRow);
+      if (row2) {
+        const int limit = EditCol == 2 ? kMemoLength : kGroupLength;
+        if (text.size() > limit) {
+          text = text.left(limit);
+          Edit->SetAsString(text);
+        }
+        Grid->SetCells(EditCol, EditRow, Grid->Cells(EditCol, EditRow).section(u';', 0, 0) + u';' + text);
+      } else {
+        Grid->SetCells(EditCol, EditRow, text);
+      }
+      changed = text != old;
+    }
+  }
+  if (changed) {
+    ActLineModified = true;
+    CachedRow = -1;
+    if (!row2) GridCarryCalc(top);
+    RepaintGridRow(top);
+  }
+  QWidget* focus = QApplication::focusWidget();
+  if (focus != nullptr && focus != Edit && focus != Grid && !Grid->isAncestorOf(focus)) {
+    // The focus left the register: the line is no longer current but stays unstored until the
+    // next line change or the close stores it.
+    Panel->hide();
+    if (ActLineModified && CurrentRow > 0) PendingRow = CurrentRow;
+    const int old = CurrentRow;
+    CurrentRow = -1;
+    RepaintGridRow(old);
+  }
+}
+
+void TActualFrame::EditKeyDown(int& Key, TShiftState Shift) {
+  const bool ctrl = Shift & ssCtrl;
+  if (ctrl && (Key == Qt::Key_A || Key == Qt::Key_B)) {
+    Key = 0;  // the transfer and trade rows open their dialogs; the opening line takes neither
+    return;
+  }
+  const bool row1 = EditRow == CurrentRow;
+  if (Key == Qt::Key_Up || Key == Qt::Key_Down) {
+    const int k = Key;
+    Key = 0;
+    GridNextCell(k);
+    return;
+  }
+  if (Key == Qt::Key_Left || Key == Qt::Key_Right) {
+    const bool always = row1 && (EditCol == 2 || EditCol == 3);
+    if (!always) {
+      if (Key == Qt::Key_Left && (Edit->cursorPosition() > 0 || Edit->hasSelectedText())) return;
+      if (Key == Qt::Key_Right && Edit->cursorPosition() < Edit->text().size()) return;
+    }
+    const int k = Key;
+    Key = 0;
+    GridNextCell(k);
+  }
+}
+
+void TActualFrame::GridKeyDown(int& Key, TShiftState Shift) {
+  if ((Shift & ssCtrl) && (Key == Qt::Key_A || Key == Qt::Key_B)) {
+    Key = 0;
+    return;
+  }
+  if (Key == Qt::Key_Up || Key == Qt::Key_Down || Key == Qt::Key_Left || Key == Qt::Key_Right) {
+    const int k = Key;
+    Key = 0;
+    GridNextCell(k);
+  }
+}
+
+void TActualFrame::EditGet(int ACol, int ARow) {
+  Grid->MoveTo(ACol, ARow);
+  Grid->setFocus();
+  Grid->InvalidateCell(ACol, ARow);
+}
+
+// Both amounts of the line at Top are 0.
+static bool LineAmountsZero(TFileGrid* Grid, int Top) {
+  const QStringList pair = Grid->Cells(4, Top).split(u';');
+  return CurrencyOfText(pair.value(0)).IsZero() && CurrencyOfText(pair.value(1)).IsZero();
+}
+
+void TActualFrame::GridNextCell(int Key) {
+  HideEditor();
+  int c = Grid->Col(), r = Grid->Row();
+  const int rows = Grid->RowCount();
+  const int lastTop = rows - 2;
+  const bool onEmptyLastRow2 = r == rows - 1 && lastTop > 0 && LineAmountsZero(Grid, lastTop);
+  switch (Key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Left:
+      if (r <= 1 && c <= 1) break;
+      for (;;) {
+        if (--c < 0) {
+          if (r <= 1) { c = 0; break; }
+          --r;
+          c = 6;
+        }
+        if (CellEditType(c, r) != etNone || (c == 0 && r % 2 == 1)) break;
+      }
+      break;
+    case Qt::Key_Tab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Right:
+      if (onEmptyLastRow2) break;
+      for (;;) {
+        if (++c > 6) {
+          c = 0;
+          ++r;
+        }
+        if (r >= rows) break;
+        if (CellEditType(c, r) != etNone || (c == 0 && r % 2 == 1)) break;
+      }
+      break;
+    case Qt::Key_Up:
+      for (int i = 0; i < 2 && r > 1; ++i) {
+        --r;
+        if (CellEditType(c, r) != etNone) break;
+      }
+      break;
+    case Qt::Key_Down:
+      for (int i = 0; i < 2 && r + 1 < rows && !onEmptyLastRow2; ++i) {
+        ++r;
+        if (CellEditType(c, r) != etNone) break;
+      }
+      break;
+    default: break;
+  }
+  if (r >= rows) {
+    if (!SelectLine(-1, false)) return;  // the line left behind is stored first
+    ActGridAddLine(Grid, ActObjRec);
+    GridCarryCalc(-1);
+    FrameResize();
+    GridTopRowSet(1, Grid->RowCount() - 2);
+    Grid->setFocus();
+    return;
+  }
+  c = std::max(c, Grid->FixedCols());
+  if (GetLineTopRow(r) != CurrentRow && !SelectLine(r, false)) return;
+  Grid->MoveTo(c, r);
+  Grid->setFocus();
+  Grid->InvalidateCell(c, r);
+}
+
+// --- line change and storing -----------------------------------------------------------------
+
+void TActualFrame::GridClick() {
+  if (Storing) return;
+  SelectLine(Grid->Row(), false);
+}
+
+void TActualFrame::GridExit() {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == Edit || Panel->isAncestorOf(focus)) return;
+  if (CurrentRow <= 0) return;
+  if (ActLineModified) PendingRow = CurrentRow;
+  const int old = CurrentRow;
+  CurrentRow = -1;
+  RepaintGridRow(old);
+}
+
+bool TActualFrame::StoreLine(int Row) {
+  if (DataForm == nullptr) return true;
+  Integer pc = -1, pr = -1;
+  Storing = true;
+  const bool ok = Budget() ? DataForm->BudGridWrite(Grid, Row, pc, pr, false)
+                           : DataForm->ActGridWrite(Grid, Row, pc, pr, false, true);
+  CachedRow = -1;
+  if (!ok && pr >= 0) {
+    CurrentRow = GetLineTopRow(pr);
+    PendingRow = -1;
+    Grid->MoveTo(std::max(1, pc), pr);
+    Storing = false;
+    RepaintGridRow(CurrentRow);
+    CheckPaintBox->update();
+    return false;
+  }
+  Storing = false;
+  GridCarryCalc(Row);
+  return true;
+}
+
+bool TActualFrame::SelectLine(int R, bool F) {
+  const int line = R > 0 && R < Grid->RowCount() ? GetLineTopRow(R) : -1;
+  if (F || line != CurrentRow || PendingRow > 0) {
+    const int store = CurrentRow > 0 ? CurrentRow : PendingRow;
+    if (store > 0 && store < Grid->RowCount()) {
+      HideEditor();
+      if (!StoreLine(store)) return false;
+      ClearUndoInfo();
+      if (store < Grid->RowCount() - 2 && LineAmountsZero(Grid, store) && line != store) {
+        RemoveEmptyLine(store);
+        PendingRow = -1;
+        CurrentRow = -1;
+        return SelectLine(line > store ? line - 2 : line, false);
+      }
+    }
+    PendingRow = -1;
+    const int old = CurrentRow;
+    CurrentRow = line;
+    RepaintGridRow(old);
+    RepaintGridRow(line);
+    if (old != line) ActLineModified = false;
+  }
+  if (CurrentRow > 0 && GetLineTopRow(Grid->Row()) != CurrentRow) {
+    HideEditor();
+    Storing = true;
+    Grid->MoveTo(std::max(1, Grid->Col()), CurrentRow);
+    Storing = false;
+  }
+  CheckPaintBox->update();
+  return true;
+}
+
+void TActualFrame::RemoveEmptyLine(int R) {
+  const int rows = Grid->RowCount();
+  if (R <= 0 || R >= rows - 2) return;
+  if (!LineAmountsZero(Grid, R)) return;
+  setEnabled(false);
+  for (int r = R; r + 2 < rows; ++r) {
+    QStringList cells;
+    for (int c = 0; c < 7; ++c) cells << Grid->Cells(c, r + 2);
+    Grid->SetRows(r, cells);
+  }
+  Grid->SetRowCount(rows - 2);
+  setEnabled(true);
+  GridCarryCalc(-1);
+  FrameResize();
+}
+
+// --- running total ---------------------------------------------------------------------------
+
+Currency TActualFrame::LineValue(int Row) {
+  TActData line;
+  ActGridToActData(line, *Grid, Row);
+  Currency value;
+  if (ActualListType != 0) return ToBaseValue(GetAccMType(line.AccNo), line.JDate, line.AValue);
+  if (Budget()) {
+    const TDateTime month = ParseDate(line.JDate, QStringLiteral("yyyy/mm"));
+    const TDateTime from = ParseDate(FormatDateText(QStringLiteral("yyyy/mm"), ActObjRec.Date1), QStringLiteral("yyyy/mm"));
+    const TDateTime to = ParseDate(FormatDateText(QStringLiteral("yyyy/mm"), ActObjRec.Date2), QStringLiteral("yyyy/mm"));
+    if (month >= from && month < to && GetObjRecKeyValue(ActObjRec, line.CatNo, value, line.AValue)) return value;
+    return Currency();
+  }
+  const TDateTime date = ParseDate(line.JDate);
+  if (date < ActObjRec.Date1 || date >= ActObjRec.Date2) return Currency();
+  const QChar cls = nk::CharAt(ActObjRec.Code, 2);
+  if (GetObjRecValue(ActObjRec, cls == u'1' || cls == u'2', line, value)) return value;
+  return Currency();
+}
+
+void TActualFrame::GridCarryCalc(int PRow) {
+  const int lines = LineCount();
+  CachedRow = -1;
+  if (PRow < 0 || static_cast<int>(CarryValue.size()) != lines || PRow >= Grid->RowCount()) {
+    CarryValue.assign(lines, Currency());
+    CarryTotal.assign(lines, Currency());
+    CarryWritten.assign(lines, 1);
+    Currency total;
+    int number = 0;
+    for (int i = 0; i < lines; ++i) {
+      const int row = 2 * i + 1;
+      const QString cell = Grid->Cells(6, row);
+      const Currency value = cell == u"RECALC" ? LineValue(row) : CurrencyOfText(cell.section(u';', 0, 0));
+      total += value;
+      CarryValue[i] = value;
+      CarryTotal[i] = total;
+      const QString text = nk::CurrencyPairText(value, total);
+      if (cell != text) Grid->SetCells(6, row, text);
+      if (!IsSysLine(Grid->Cells(0, row), 0)) ++number;
+      const QString num = IsSysLine(Grid->Cells(0, row), 0) ? QString() : QString::number(number);
+      if (Grid->Cells(6, row + 1) != num) Grid->SetCells(6, row + 1, num);
+    }
+    return;
+  }
+  // One line changed: its value is recomputed and every later total moves by the difference.
+  const int i = (GetLineTopRow(PRow) - 1) / 2;
+  const Currency value = LineValue(2 * i + 1);
+  const Currency delta = value - CarryValue[i];
+  CarryValue[i] = value;
+  if (!delta.IsZero())
+    for (int j = i; j < lines; ++j) {
+      CarryTotal[j] += delta;
+      CarryWritten[j] = 0;
+    }
+  Grid->SetCells(6, 2 * i + 1, nk::CurrencyPairText(CarryValue[i], CarryTotal[i]));
+  CarryWritten[i] = 1;
+  if (!delta.IsZero()) Grid->InvalidateCol(6);
+}
+
+void TActualFrame::FlushCarry() {
+  for (int i = 0; i < static_cast<int>(CarryWritten.size()); ++i)
+    if (!CarryWritten[i]) {
+      Grid->SetCells(6, 2 * i + 1, nk::CurrencyPairText(CarryValue[i], CarryTotal[i]));
+      CarryWritten[i] = 1;
+    }
+}
+
+// --- closing ---------------------------------------------------------------------------------
+
+bool TActualFrame::Closed() {
+  if (!Active()) return true;
+  ClearUndoInfo();
+  if (!SelectLine(-1, false)) return false;
+  FlushCarry();
+  PutColWidth(0, 0);
+  nk::ActualCalls& calls = nk::ActualServices();
+  const TViewType view = ViewType;
+  if (calls.FrameTypeChange) calls.FrameTypeChange(ftViewer, view);
+  if (calls.RefreshView) calls.RefreshView(view, ViewReshowNeeded, ViewRecalcNeeded);
+  return true;
+}
+
+void TActualFrame::CloseBtnClick() { Closed(); }

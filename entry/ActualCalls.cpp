@@ -1,0 +1,10 @@
+#include "entry/ActualCalls.h"
+
+namespace nk {
+
+ActualCalls& ActualServices() {
+  static ActualCalls calls;
+  return calls;
+}
+
+}  // namespace nk

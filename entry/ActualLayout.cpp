@@ -1,0 +1,128 @@
+#include "entry/ActualLayout.h"
+
+#include <algorithm>
+
+#include "data/CatalogueCodes.h"
+#include "store/Funcs.h"
+
+namespace nk {
+
+namespace {
+constexpr int kMinShrinkChars = 12;  // category and account columns shrink to no less
+}
+
+int AmountColLength(int fldLength) { return fldLength > 12 ? fldLength : 12; }
+
+ColLengths DefaultColLengths(bool budget, int fldLength) {
+  const int a = AmountColLength(fldLength);
+  return {6, budget ? 7 : 10, 40, budget ? 0 : 20, a, a, a};
+}
+
+ColLengths ParseColLengths(const QString& stored, bool budget, int fldLength) {
+  ColLengths lengths = DefaultColLengths(budget, fldLength);
+  if (stored.isEmpty()) return lengths;
+  const QStringList fields = stored.split(u';');
+  for (int i = 0; i < 7 && i < fields.size(); ++i) lengths[i] = std::max(0, ParseInt(fields[i]));
+  return lengths;
+}
+
+QString ColLengthsText(const ColLengths& lengths) {
+  QStringList parts;
+  for (int v : lengths) parts << QString::number(v);
+  return parts.join(u';');
+}
+
+int ColPixelWidth(int col, int chars, int charWidth) {
+  int w = charWidth * chars;
+  if (col == 1) w += 22;
+  if (col >= 4) w += 6;
+  return w;
+}
+
+int ColCharsFromPixels(int col, int pixels, int charWidth, bool budget) {
+  if (charWidth <= 0) return 0;
+  const auto rounded = [charWidth](int px) { return (std::max(0, px) + charWidth / 2) / charWidth; };
+  switch (col) {
+    case 0: return 6;
+    case 1: return budget ? 7 : 10;
+    case 2: return rounded(pixels);
+    case 3: return budget ? 0 : rounded(pixels);
+    default: return rounded(pixels - 6);
+  }
+}
+
+std::array<int, 7> FitColumns(std::array<int, 7> widths, int room, int charWidth) {
+  int total = 0;
+  for (int w : widths) total += w;
+  int excess = total - room;
+  const int floor = kMinShrinkChars * charWidth;
+  for (int col : {2, 3}) {
+    if (excess <= 0) break;
+    const int give = std::clamp(widths[col] - floor, 0, excess);
+    widths[col] -= give;
+    excess -= give;
+  }
+  return widths;
+}
+
+int RegisterGridHeight(int frameHeight, int titleHeight, int registerRowHeight, int rowHeight) {
+  if (rowHeight <= 0) return registerRowHeight + 1;
+  const int lines = std::max(0, (frameHeight - titleHeight - registerRowHeight - 1) / (2 * rowHeight));
+  return lines * 2 * rowHeight + registerRowHeight + 1;
+}
+
+QStringList RegisterColumnTitles(bool budget, const QString& accountCode) {
+  QStringList t = {u"No."_qs, u"日 付"_qs, u"カテゴリー"_qs, u"アカウント"_qs, u"入金額"_qs, u"出金額"_qs, u"合 計"_qs};
+  if (budget) {
+    t[1] = u"年 月"_qs;
+    t[4] = u"収入金額"_qs;
+    t[5] = u"支出金額"_qs;
+    return t;
+  }
+  const QChar c1 = nk::CharAt(accountCode, 0), c2 = nk::CharAt(accountCode, 1), c3 = nk::CharAt(accountCode, 2);
+  if (c1 == u'1') {
+    t[6] = c3 != u'4' ? u"残 高"_qs : (c2 == u'A' ? u"預り金残高"_qs : u"未済残高"_qs);
+  } else if (c1 == u'2') {
+    t[4] = u"返済額"_qs;
+    t[5] = u"利用額"_qs;
+    t[6] = u"負債残高"_qs;
+  }
+  return t;
+}
+
+bool AmountSideAllowed(const QString& catNo, Currency aValue, const QString& direction, QChar side) {
+  if (IsAccNo(catNo)) {
+    int sign = aValue.raw > 0 ? 1 : aValue.raw < 0 ? -1 : 0;
+    if (sign == 0) sign = direction == u"6" ? 1 : direction == u"7" ? -1 : 0;
+    if (sign == 0) return true;
+    return (sign > 0) == (side == u'6');
+  }
+  if (IsBrandCode(catNo)) return false;
+  return !catNo.isEmpty() && catNo[0] == side;
+}
+
+TEditType CellEditType(const RegisterLineCells& line, int col, bool row2, bool budget) {
+  if (line.key.startsWith(u"SYSLINE")) return etNone;
+  if (nk::CharAt(line.actType, 0) == u'1' || nk::CharAt(line.actType, 3) == u'1') return etNone;  // loan, trade
+  if (row2) {
+    if (col == 2) return etStr;
+    if (col == 3) return budget ? etNone : etStr;
+    return etNone;
+  }
+  const bool transfer = nk::CharAt(line.actType, 4) == u'1' || nk::CharAt(line.actType, 4) == u'2';
+  switch (col) {
+    case 1: return etDate;
+    case 2: return etStr;
+    case 3: return budget || transfer ? etNone : etStr;
+    case 4:
+    case 5: {
+      const QChar side = col == 4 ? u'6' : u'7';
+      if (AmountSideAllowed(line.catNo, line.aValue, line.direction, side)) return etNum;
+      if (budget && nk::CharAt(line.catNo, 0) == u'9' && nk::CharAt(line.catNo, 2) == side) return etNum;
+      return etNone;
+    }
+    default: return etNone;
+  }
+}
+
+}  // namespace nk

@@ -1,0 +1,53 @@
+#pragma once
+// The register's geometry and cell rules as pure functions: column widths in characters and
+// pixels, the shrinking of a too-wide grid, the grid height that shows whole lines, the column
+// titles, and which cell of a line takes which kind of entry.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+#include "controls/EditEs.h"
+#include "platform/Currency.h"
+
+namespace nk {
+
+// Character i of s, or NUL past its end.
+inline QChar CharAt(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
+
+using ColLengths = std::array<int, 7>;  // column widths in characters, columns 0..6
+
+// Width of the amount columns: FldLength, but at least 12 characters.
+int AmountColLength(int fldLength);
+// Defaults: 6, 10 (budget 7), 40, 20 (budget 0), then three amount columns.
+ColLengths DefaultColLengths(bool budget, int fldLength);
+// The stored "6;10;40;20;12;12;12": each of the first seven fields read leniently (a non-number
+// reads as 0, a missing field keeps the default). An empty text gives the defaults.
+ColLengths ParseColLengths(const QString& stored, bool budget, int fldLength);
+QString ColLengthsText(const ColLengths& lengths);
+// Pixel width of column i: charWidth x characters, + 22 for column 1, + 6 for columns 4 to 6.
+int ColPixelWidth(int col, int chars, int charWidth);
+// Characters back from a dragged pixel width.
+int ColCharsFromPixels(int col, int pixels, int charWidth, bool budget);
+// Fits the seven pixel widths into room: column 2 shrinks first, then column 3, neither below
+// 12 characters; the result may stay wider than room.
+std::array<int, 7> FitColumns(std::array<int, 7> widths, int room, int charWidth);
+// Grid height holding only whole two-row lines below the title row.
+int RegisterGridHeight(int frameHeight, int titleHeight, int registerRowHeight, int rowHeight);
+// Row 0 titles; total is the title of column 6.
+QStringList RegisterColumnTitles(bool budget, const QString& accountCode);
+
+// Which side an amount may stand on: side '6' in, '7' out.
+bool AmountSideAllowed(const QString& catNo, Currency aValue, const QString& direction, QChar side);
+// Kind of entry a cell takes. row2 is true on a line's second row. The line fields: key, category,
+// ActType (7 flags), AValue and the direction character.
+struct RegisterLineCells {
+  QString key;        // row 1 column 0
+  QString catNo;      // row 1 column 2
+  QString actType;    // first field of row 2 column 0
+  Currency aValue;    // first field of row 1 column 4
+  QString direction;  // row 2 column 5
+};
+TEditType CellEditType(const RegisterLineCells& line, int col, bool row2, bool budget);
+
+}  // namespace nk

@@ -1,0 +1,65 @@
+// The register in the main window: the frame in the ActualFrame slot and the calls that reach it
+// from the main window (closing, keys, wheel, font changes) and from the viewers (opening).
+#include <QPointer>
+#include <QScrollBar>
+#include <QStackedWidget>
+
+#include "entry/Actual.h"
+#include "entry/ActualCalls.h"
+#include "shell/MainForm.h"
+#include "shell/MainFormCalls.h"
+
+void TMainForm::BuildActualFrame() {
+  auto* frame = new TActualFrame(FramePanel);
+  frame->setObjectName(QStringLiteral("ActualFrame"));
+  FramePanel->addWidget(frame);
+  ActualFrame = frame;
+
+  nk::ActualCalls& actual = nk::ActualServices();
+  actual.FrameTypeChange = [this](TFrameType FT, TViewType VT) { FrameTypeChange(FT, VT); };
+  // The view the register returns to rebuilds itself or refills its figures, as its stores asked.
+  actual.RefreshView = [](TViewType view, bool reshow, bool recalc) {
+    nk::MainFormCalls& calls = nk::MainFormServices();
+    if (view == vtBase) {
+      if (reshow && calls.FrameReshow) calls.FrameReshow();
+      else if (recalc && calls.BaseViewDisp) calls.BaseViewDisp();
+    } else if (view == vtBud && (reshow || recalc) && calls.BudViewFrameReshow) {
+      calls.BudViewFrameReshow();
+    }
+  };
+
+  // Members already filled (a test watching the main window) are kept.
+  nk::MainFormCalls calls;
+  QPointer<TActualFrame> p(frame);
+  calls.OpenRegister = [p](const TObjRec& objRec, const QString& title, const QString& selectKey) {
+    if (p) p->FrameShow(objRec, title, selectKey);
+  };
+  calls.ActualClosed = [p] { return p ? p->Closed() : true; };
+  calls.ActualFrameReshow = [p] {
+    if (p) p->FrameReshow();
+  };
+  calls.ActualGridNextCell = [p](int key) {
+    if (p) p->GridNextCell(key);
+  };
+  calls.ActualScrollState = [p] {
+    nk::RegisterScrollState s;
+    if (!p) return s;
+    s.position = p->Bar->value();
+    s.minimum = p->Bar->minimum();
+    s.maximum = p->Bar->maximum();
+    s.topRow = p->Grid->TopRow();
+    s.visibleRows = p->Grid->VisibleRowCount();
+    s.rowCount = p->Grid->RowCount();
+    return s;
+  };
+  calls.SetActualScrollPos = [p](int position) {
+    if (p) p->Bar->setValue(position);
+  };
+  nk::MainFormCalls& table = nk::MainFormServices();
+  if (!table.OpenRegister) table.OpenRegister = calls.OpenRegister;
+  if (!table.ActualClosed) table.ActualClosed = calls.ActualClosed;
+  if (!table.ActualFrameReshow) table.ActualFrameReshow = calls.ActualFrameReshow;
+  if (!table.ActualGridNextCell) table.ActualGridNextCell = calls.ActualGridNextCell;
+  if (!table.ActualScrollState) table.ActualScrollState = calls.ActualScrollState;
+  if (!table.SetActualScrollPos) table.SetActualScrollPos = calls.SetActualScrollPos;
+}

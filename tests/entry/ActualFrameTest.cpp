@@ -1,0 +1,242 @@
+// The register over a fixture account with a month of lines: a line typed with real keys and
+// stored, a refused line that keeps its failing cell, a changed line stored after the focus left
+// the register, and the running total kept by differences against a full recomputation.
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <random>
+
+#include "entry/Actual.h"
+#include "data/CatalogueCodes.h"
+#include "entry/ActualCalls.h"
+#include "platform/MessageDlg.h"
+#include "store/Funcs.h"
+#include "tests/common/UserInput.h"
+#include "tests/data/JournalFixture.h"
+
+namespace nktest {
+namespace {
+
+class ActualFrameTest : public JournalTest {
+ protected:
+  void SetUp() override {
+    JournalTest::SetUp();
+    CharWidth = 7;
+    CharHeight = 13;
+    RowHeight = 18;
+    RegisterRowHeight = 18;
+    FontSize = 9;
+    FldLength = 10;
+    GridFontName = QStringLiteral("ＭＳ ゴシック");
+    FrameType = ftViewer;
+    ViewType = vtBase;
+    nk::ActualServices().FrameTypeChange = [](TFrameType ft, TViewType vt) {
+      FrameType = ft;
+      if (ft == ftViewer) ViewType = vt;
+    };
+    const char* food[][2] = {{"2024/05/02", "-820"}, {"2024/05/07", "-1280"}, {"2024/05/11", "-3450"},
+                             {"2024/05/18", "-960"}, {"2024/05/25", "-2100"}};
+    for (auto& f : food) Store(Line(QString::fromLatin1(f[0]), u"1A000001"_qs, u"7A000001"_qs, QString(f[1]).toLongLong()));
+    Store(Line(u"2024/05/24"_qs, u"1A000001"_qs, u"6A000001"_qs, 250000));
+    host_ = std::make_unique<QWidget>();
+    auto* lay = new QVBoxLayout(host_.get());
+    other_ = new QLineEdit(host_.get());
+    frame_ = new TActualFrame(host_.get());
+    lay->addWidget(other_);
+    lay->addWidget(frame_, 1);
+    host_->resize(900, 520);
+    host_->show();
+    host_->activateWindow();
+    (void)QTest::qWaitForWindowActive(host_.get());
+  }
+  void TearDown() override {
+    host_.reset();
+    nk::ActualServices() = nk::ActualCalls();
+    JournalTest::TearDown();
+  }
+  void Open() {
+    frame_->FrameShow(TObjRec{u".31A000001"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"1A000001"_qs},
+                      QString(), QString());
+  }
+  // Runs the steps one after another inside a running event loop.
+  void Run(std::vector<std::function<void()>> steps) {
+    QEventLoop loop;
+    auto next = std::make_shared<std::function<void(size_t)>>();
+    *next = [&, next](size_t i) {
+      if (i >= steps.size()) {
+        loop.quit();
+        return;
+      }
+      steps[i]();
+      QTimer::singleShot(20, [next, i] { (*next)(i + 1); });
+    };
+    QTimer::singleShot(20, [next] { (*next)(0); });
+    loop.exec();
+  }
+  static void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+  // Japanese text arrives as the input method's commit.
+  static void Compose(const QString& text) {
+    QInputMethodEvent ev;
+    ev.setCommitString(text);
+    QApplication::sendEvent(QApplication::focusWidget(), &ev);
+  }
+  // A key as the keyboard sends it (Enter carries its "\r" text).
+  static void Press(int key) {
+    if (key == Qt::Key_Return)
+      QTest::keyClick(QApplication::focusWidget(), '\r');
+    else
+      QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+  }
+  // Amounts (column 4) of every stored line of the account, in date order.
+  QStringList StoredAmounts() {
+    TFileGrid grid;
+    grid.SetFixedRows(0);
+    grid.SetRowCount(1);
+    const int n = form_->ActualRead(nullptr, rtAct, &grid,
+                                    TObjRec{u".31A000001"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"1A000001"_qs}, 0);
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+      if (!grid.Cells(1, 2 * i + 1).isEmpty() && !IsSysLine(grid.Cells(0, 2 * i + 1), 0)) out << grid.Cells(1, 2 * i + 1) + u' ' + grid.Cells(4, 2 * i + 1).section(u';', 0, 0);
+    return out;
+  }
+  std::unique_ptr<QWidget> host_;
+  QLineEdit* other_ = nullptr;
+  TActualFrame* frame_ = nullptr;
+};
+
+TEST_F(ActualFrameTest, TypedLineIsStoredAndCloseReturnsToTheViewer) {
+  ScopedMessageResponder boxes;
+  Open();
+  ASSERT_EQ(FrameType, ftActual);
+  const int top = frame_->Grid->RowCount() - 2;
+  Run({
+      [&] {
+        EXPECT_EQ(frame_->CurrentRow, top);
+        EXPECT_EQ(frame_->EditCol, 1);
+        EXPECT_EQ(QApplication::focusWidget(), frame_->Edit);
+        Type(u"2024/05/28"_qs);
+        Press(Qt::Key_Return);
+      },
+      [&] {
+        EXPECT_EQ(frame_->EditCol, 2);  // the category (picked)
+        Press(Qt::Key_Return);
+      },
+      [&] {
+        EXPECT_EQ(frame_->EditCol, 3);  // the account
+        Press(Qt::Key_Return);
+      },
+      [&] {
+        EXPECT_EQ(frame_->EditCol, 5);  // an expense skips the in column
+        Type(u"1500"_qs);
+        Press(Qt::Key_Return);
+      },
+      [&] {
+        EXPECT_EQ(frame_->Grid->Cells(4, top), u"-1500;0");
+        EXPECT_EQ(frame_->Grid->Cells(5, top + 1), u"7");
+        EXPECT_EQ(frame_->EditRow, top + 1);
+        EXPECT_EQ(frame_->EditCol, 2);  // the memo
+        Compose(u"スーパー"_qs);
+        Press(Qt::Key_Return);
+      },
+      [&] {
+        EXPECT_EQ(frame_->EditCol, 3);  // the group
+        Press(Qt::Key_Return);           // past the line: stored, a new line follows
+      },
+      [&] {
+        EXPECT_EQ(frame_->Grid->RowCount(), top + 4);
+        EXPECT_FALSE(IsZeroText(frame_->Grid->Cells(0, top)));
+        if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) frame_->grab().save(qEnvironmentVariable("NK_SCREENSHOT"));
+        UserClick(frame_->CloseBtn);
+      },
+  });
+  EXPECT_EQ(FrameType, ftViewer);
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+  EXPECT_TRUE(StoredAmounts().contains(u"2024/05/28 -1500"_qs)) << StoredAmounts().join(u',').toStdString();
+}
+
+TEST_F(ActualFrameTest, RefusedLineStaysOnItsFailingCell) {
+  ScopedMessageResponder boxes;
+  Open();
+  const int top = frame_->Grid->RowCount() - 2;
+  Run({
+      [&] { Press(Qt::Key_Delete); Press(Qt::Key_Return); },
+      [&] { Press(Qt::Key_Return); },
+      [&] { Press(Qt::Key_Return); },
+      [&] { Type(u"700"_qs); UserClick(frame_->CloseBtn); },
+  });
+  EXPECT_EQ(boxes.Texts(), QStringList{u"日付を入力してください。"_qs});
+  EXPECT_EQ(FrameType, ftActual);  // the register stays
+  EXPECT_EQ(frame_->CurrentRow, top);
+  EXPECT_EQ(frame_->Grid->Row(), top);
+  EXPECT_EQ(frame_->Grid->Col(), 1);
+  EXPECT_EQ(StoredAmounts().size(), 6);
+}
+
+TEST_F(ActualFrameTest, LineChangedBeforeTheFocusLeftIsStoredOnClose) {
+  ScopedMessageResponder boxes;
+  Open();
+  Run({
+      [&] { Press(Qt::Key_Return); },
+      [&] { Press(Qt::Key_Return); },
+      [&] { Press(Qt::Key_Return); },
+      [&] { Type(u"640"_qs); UserClick(other_); },  // the focus leaves the register
+      [&] { EXPECT_EQ(frame_->CurrentRow, -1); },
+  });
+  EXPECT_TRUE(frame_->Closed());
+  EXPECT_TRUE(boxes.Texts().isEmpty());
+  EXPECT_EQ(StoredAmounts().size(), 7);
+  EXPECT_TRUE(StoredAmounts().join(u',').contains(u" -640"));
+}
+
+TEST_F(ActualFrameTest, EnterOnTheSecondRowOfAnEmptyLastLineAddsNoLine) {
+  ScopedMessageResponder boxes;
+  Open();
+  const int rows = frame_->Grid->RowCount();
+  Run({
+      [&] { Press(Qt::Key_Down); },  // from the date to the row below it
+      [&] {
+        EXPECT_EQ(frame_->Grid->Row(), rows - 1);
+        Press(Qt::Key_Return);
+      },
+      [&] { Press(Qt::Key_Return); },
+      [&] { Press(Qt::Key_Return); },
+  });
+  EXPECT_EQ(frame_->Grid->RowCount(), rows);
+  EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+TEST_F(ActualFrameTest, RunningTotalByDifferencesEqualsAFullPass) {
+  for (int d = 1; d <= 28; ++d)
+    Store(Line(QStringLiteral("2024/05/%1").arg(d, 2, 10, QLatin1Char('0')), u"1A000001"_qs, u"7A000001"_qs, -100 * d));
+  Open();
+  TFileGrid* g = frame_->Grid;
+  const int lines = (g->RowCount() - 1) / 2;
+  std::mt19937 rng(40);
+  for (int step = 0; step < 60; ++step) {
+    const int line = 1 + static_cast<int>(rng() % (lines - 1));  // never the opening line
+    const int row = 2 * line + 1;
+    if (IsSysLine(g->Cells(0, row), 0)) continue;
+    const int64_t amount = -static_cast<int64_t>(rng() % 50000);
+    g->SetCells(4, row, nk::CurrencyPairText(Currency::FromInt(amount), Currency()));
+    frame_->GridCarryCalc(row);
+  }
+  frame_->FlushCarry();
+  QStringList kept, full;
+  for (int i = 0; i < lines; ++i) kept << g->Cells(6, 2 * i + 1);
+  for (int i = 0; i < lines; ++i) {
+    g->SetCells(6, 2 * i + 1, u"RECALC"_qs);
+    if (IsSysLine(g->Cells(0, 2 * i + 1), 0)) g->SetCells(6, 2 * i + 1, kept[i]);  // the opening balance
+  }
+  frame_->GridCarryCalc(-1);
+  for (int i = 0; i < lines; ++i) full << g->Cells(6, 2 * i + 1);
+  EXPECT_EQ(kept, full);
+}
+
+}  // namespace
+}  // namespace nktest
