@@ -35,6 +35,9 @@ class QStatusBar;
 class TComboEs;
 class TPanelEs;
 class TSpeedButtonEs;
+namespace nk {
+struct MenuState;
+}
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -86,6 +89,24 @@ class TMainForm : public QMainWindow {
   void InitMenuClick();
   void CalcuratorMenuClick();
   void CalendarMenuClick();
+
+  // --- The View, report, Budget, Currency, Investment, Option and Help menus (MainFormMenus.cpp) ---
+  void ViewerMenuClick();
+  void FontMenuClick(QAction* item);
+  void FontSizeComboSelected(int Index);
+  void AccLenMenuClick(int Tag);  // Tag -1: the automatic width
+  void FldLenMenuClick(int Tag);  // Tag -1: the automatic width
+  void AccSTypeMenuClick();
+  void ViewLevelMenuClick(int Tag);
+  void MRateMenuClick();
+  void BRateMenuClick();
+  void ReportMenuClick(const QString& reportName);
+  void ManualMenuClick();
+  void WebMenuClick();
+  void VerUpdateMenuClick();
+  void AboutMenuClick();
+  // The menu item of that object name, anywhere in the main menu.
+  QAction* MenuItem(const char* name) const;
 
   // Path of the updater the update check prepared; empty when none.
   QString UpdateFileName;
@@ -177,6 +198,9 @@ class TMainForm : public QMainWindow {
   bool RouteWheel(QWheelEvent* event);
   // The calendar and diary items (shell/MainFormDiary.cpp).
   void BuildDiaryItems();
+  void BuildMainMenus();
+  void MenuOpening();
+  nk::MenuState CurrentMenuState() const;
   void DiaryMenuClick();
   void ApplyFormSettings(const QRect& defaultBounds);
   void MonthlySave();
