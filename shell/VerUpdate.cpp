@@ -290,14 +290,14 @@ TVerUpdateForm::TVerUpdateForm(QWidget* parent, int updateType) : QDialog(parent
   VerUpdateLabel2->setGeometry(24, 146, kFormWidth - 48, 18);
   VerUpdateCheckBox = new QCheckBox(this);
   VerUpdateCheckBox->setObjectName(QStringLiteral("VerUpdateCheckBox"));
-  VerUpdateCheckBox->setGeometry(12, kFormHeight - 34, 220, 22);
+  VerUpdateCheckBox->setGeometry(12, kFormHeight - 34, 192, 22);
   VerUpdateBtn = new QPushButton(QStringLiteral("アップデートする"), this);
   VerUpdateBtn->setObjectName(QStringLiteral("VerUpdateBtn"));
-  VerUpdateBtn->setGeometry(kFormWidth - 218, kFormHeight - 38, 110, 27);
+  VerUpdateBtn->setGeometry(kFormWidth - 204, kFormHeight - 38, 104, 27);
   VerUpdateBtn->setDefault(true);
   CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
   CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  CancelBtn->setGeometry(kFormWidth - 100, kFormHeight - 38, 88, 27);
+  CancelBtn->setGeometry(kFormWidth - 94, kFormHeight - 38, 84, 27);
   connect(VerUpdateBtn, &QPushButton::clicked, this, [this] { VerUpdateBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(2); });
   FormShow();

@@ -161,6 +161,7 @@ class MainFormMenus : public nktest::MainWindowTest {
       QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top->menuAction()).center());
       QTest::qWaitForWindowExposed(top);
       QMenu* menu = top;
+      Shot(top);
       for (const QString& name : path) {
         QAction* item = form->MenuItem(name.toLatin1().constData());
         ASSERT_NE(item, nullptr) << name.toStdString();
@@ -169,11 +170,17 @@ class MainFormMenus : public nktest::MainWindowTest {
         if (item->menu() != nullptr) {
           menu = item->menu();
           QTest::qWaitForWindowExposed(menu);
+          Shot(menu);
         }
       }
       if (QApplication::activePopupWidget() != nullptr) QApplication::activePopupWidget()->close();
       if (QApplication::activePopupWidget() != nullptr) QApplication::activePopupWidget()->close();
     });
+  }
+  // With NK_SHOT set, the menu's picture goes to /tmp for a look.
+  static void Shot(QMenu* menu) {
+    if (qEnvironmentVariableIsSet("NK_SHOT"))
+      menu->grab().save(QStringLiteral("/tmp/i33-%1.png").arg(menu->objectName()));
   }
   // Opens Top and closes it again: the opening handler ran.
   void Open(QMenu* top) { Click(top, {}); }
@@ -229,6 +236,13 @@ TEST_F(MainFormMenus, OpeningSetsCheckMarksAndDisablesUnwiredItems) {
   EXPECT_TRUE(Enabled("VerUpdateMenu"));
   Open(f.ReportMenu0);
   EXPECT_FALSE(Enabled("ReportMenu"));  // no report menu dialog wired
+  Open(f.TradeMenu);
+  EXPECT_FALSE(Enabled("InvestMenu"));  // no brand-holding rows
+  EXPECT_FALSE(Enabled("BrandSetMenu"));
+  Open(f.OptionMenu);
+  EXPECT_TRUE(Enabled("IconSetMenu"));
+  EXPECT_FALSE(Enabled("SearchMenu"));
+  Open(f.DiaryMenu);
 
   f.FrameTypeChange(ftViewer, vtBud);
   Open(f.MTypeMenu);

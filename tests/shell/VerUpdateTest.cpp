@@ -134,6 +134,7 @@ class VerUpdate : public ::testing::Test {
     QTimer::singleShot(20, [&] {
       if (auto* form = qobject_cast<TVerUpdateForm*>(QApplication::activeModalWidget())) {
         dialogShown = true;
+        QTest::qWaitForWindowExposed(form);
         if (act) act(form);
         if (form->isVisible()) form->reject();
       }
@@ -210,6 +211,7 @@ TEST_F(VerUpdate, UntrustedArchivesPrepareNothing) {
     nktest::ScopedMessageResponder responder;
     QString file;
     EXPECT_EQ(Run(1, file, [](TVerUpdateForm* f) { QTest::mouseClick(f->VerUpdateBtn, Qt::LeftButton); }), 2) << c.what;
+    EXPECT_TRUE(dialogShown) << c.what;
     EXPECT_TRUE(file.isEmpty()) << c.what;
     EXPECT_FALSE(QFileInfo::exists(UserPath + QStringLiteral("Update/nk6_update"))) << c.what;
     EXPECT_FALSE(QFileInfo::exists(UserPath + QStringLiteral("evil.txt"))) << c.what;
@@ -223,6 +225,7 @@ TEST_F(VerUpdate, CheckBoxWritesTheSettingInBothModes) {
   // Start: ticking "次回からこの画面を表示しない" and cancelling switches the check off.
   Run(0, file, [](TVerUpdateForm* f) {
     EXPECT_EQ(f->VerUpdateCheckBox->text(), QStringLiteral("次回からこの画面を表示しない"));
+    if (qEnvironmentVariableIsSet("NK_SHOT")) f->grab().save(QStringLiteral("/tmp/i33-update0.png"));
     QTest::mouseClick(f->VerUpdateCheckBox, Qt::LeftButton, {}, QPoint(8, f->VerUpdateCheckBox->height() / 2));
     QTest::mouseClick(f->CancelBtn, Qt::LeftButton);
   });
