@@ -157,8 +157,11 @@ class MainFormMenus : public nktest::MainWindowTest {
   // as the user does, while the window runs its loop. Returns the enabled states met on the way.
   void Click(QMenu* top, const QStringList& path) {
     RunWindow([&] {
+      // A pop-up another test left open would take the click.
+      for (int i = 0; i < 5 && QApplication::activePopupWidget() != nullptr; ++i) QApplication::activePopupWidget()->close();
       QMenuBar* bar = form->menuBar();
       QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top->menuAction()).center());
+      EXPECT_TRUE(QTest::qWaitFor([top] { return top->isVisible(); }, 2000)) << top->objectName().toStdString();
       QTest::qWaitForWindowExposed(top);
       QMenu* menu = top;
       Shot(top);
@@ -166,9 +169,11 @@ class MainFormMenus : public nktest::MainWindowTest {
         QAction* item = form->MenuItem(name.toLatin1().constData());
         ASSERT_NE(item, nullptr) << name.toStdString();
         enabledOnTheWay << item->isEnabled();
+        QTest::mouseMove(menu, menu->actionGeometry(item).center());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
         if (item->menu() != nullptr) {
           menu = item->menu();
+          EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << name.toStdString();
           QTest::qWaitForWindowExposed(menu);
           Shot(menu);
         }
