@@ -354,15 +354,22 @@ TEST_F(MainFormMenus, AboutBoxOpensFromHelpAndShowsSystemInformation) {
   IniWriteString(SettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("DataVersion"), QStringLiteral("Ver. 6.2"));
   nktest::ScopedMessageResponder responder;
   QString version;
-  QTimer::singleShot(50, [&] {
+  // Acts once the box runs (tried every 20 ms for a few seconds under load).
+  std::function<void(int)> whenShown;
+  whenShown = [&](int tries) {
     auto* about = qobject_cast<TAboutForm*>(QApplication::activeModalWidget());
-    ASSERT_NE(about, nullptr);
+    if (about == nullptr) {
+      if (tries > 0) QTimer::singleShot(20, [&, tries] { whenShown(tries - 1); });
+      return;
+    }
+    QTest::qWaitForWindowExposed(about);
     version = about->PrgVerLabel->text();
     if (qEnvironmentVariableIsSet("NK_SHOT")) about->grab().save(QStringLiteral("/tmp/i33-about.png"));
     QTest::mouseClick(about->PrgVerLabel, Qt::LeftButton);  // the left button shows nothing
     QTest::mouseClick(about->PrgVerLabel, Qt::RightButton);
     about->reject();
-  });
+  };
+  QTimer::singleShot(20, [&] { whenShown(250); });
   Click(f.HelpMenu, {"AboutMenu"});
   EXPECT_EQ(version, QStringLiteral("Ver. 6.10.032"));
   ASSERT_EQ(responder.Texts().size(), 1);
