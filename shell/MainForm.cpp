@@ -144,6 +144,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   StatusBar1->hide();
 
   BuildSpeedBarMenus();
+  BuildMainMenus();
   // Drawn pictures at once; the creation handler loads them again from the resource folder.
   LoadSpeedBarGlyphs();
   LinkButtonPanelHeight();

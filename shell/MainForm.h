@@ -40,6 +40,7 @@ class TSpeedButtonEs;
 struct TEditMenuItems;
 struct TFileMenuItems;
 namespace nk {
+struct MenuState;
 struct RecentMenuState;
 }
 
@@ -129,6 +130,24 @@ class TMainForm : public QMainWindow {
   void InitMenuClick();
   void CalcuratorMenuClick();
   void CalendarMenuClick();
+
+  // --- The View, report, Budget, Currency, Investment, Option and Help menus (MainFormMenus.cpp) ---
+  void ViewerMenuClick();
+  void FontMenuClick(QAction* item);
+  void FontSizeComboSelected(int Index);
+  void AccLenMenuClick(int Tag);  // Tag -1: the automatic width
+  void FldLenMenuClick(int Tag);  // Tag -1: the automatic width
+  void AccSTypeMenuClick();
+  void ViewLevelMenuClick(int Tag);
+  void MRateMenuClick();
+  void BRateMenuClick();
+  void ReportMenuClick(const QString& reportName);
+  void ManualMenuClick();
+  void WebMenuClick();
+  void VerUpdateMenuClick();
+  void AboutMenuClick();
+  // The menu item of that object name, anywhere in the main menu.
+  QAction* MenuItem(const char* name) const;
 
   // Path of the updater the update check prepared; empty when none.
   QString UpdateFileName;
@@ -236,6 +255,9 @@ class TMainForm : public QMainWindow {
   void BuildDiaryItems();
   // The budget viewer in its slot (shell/MainFormBudView.cpp).
   void BuildBudView();
+  void BuildMainMenus();
+  void MenuOpening();
+  nk::MenuState CurrentMenuState() const;
   void DiaryMenuClick();
   void ApplyFormSettings(const QRect& defaultBounds);
   void MonthlySave();

@@ -5,6 +5,7 @@
 #include "data/Periods.h"
 #include "shell/MainForm.h"
 #include "shell/StartForm.h"
+#include "shell/VerUpdate.h"
 #include "store/Data.h"
 #include "store/TypeDef.h"
 #include "viewers/Diary.h"
@@ -32,8 +33,8 @@ bool CloseFrontView() {
 
 MainFormCalls Defaults() {
   MainFormCalls calls;
-  // Becomes ExecuteVerUpdate(Mode, UpdateFileName) of the update check: no check yet.
-  calls.ExecuteVerUpdate = [](int, QString&) { return 0; };
+  calls.ExecuteVerUpdate = [](int mode, QString& updateFile) { return ::ExecuteVerUpdate(mode, updateFile); };
+  calls.ExecuteVerUpdateMenu = [](QString& updateFile) { return ::ExecuteVerUpdate(1, updateFile); };
   calls.ExecuteStart = [](int startType) { return ::ExecuteStart(startType); };
   // The data module's operations. The program body makes DataForm before the main window; a
   // window made without it (a test) opens nothing and has nothing to save.
@@ -92,6 +93,10 @@ MainFormCalls Defaults() {
   };
   WireInvViewCalls(calls);
   FillBudViewCalls(calls);
+  // The font size of the speed bar's combo (the View menu's font items do the same).
+  calls.FontSizeComboSelected = [](int index) {
+    if (MainForm != nullptr) MainForm->FontSizeComboSelected(index);
+  };
   calls.StartUpdater = [](const QString& updater, const QString& programFolder) {
     QProcess::startDetached(updater, {programFolder});
   };

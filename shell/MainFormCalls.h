@@ -126,6 +126,14 @@ struct MainFormCalls {
   std::function<void()> CalcuratorMenuClick;  // desk calculator (ExecuteCalc)
   std::function<void()> PalmMenuClick;        // handheld import
   std::function<void(int listType)> DownLoadMenuClick;  // statement (4) or Agurippa (5) import
+
+  // --- Menu commands (empty: not wired, the item is disabled).
+  // The report menu dialog (ExecutePrnMenu) opened on reportName (empty: on none); 4 when the
+  // user chose a view report there, reportName then holding its caption.
+  std::function<int(QString& reportName)> ExecutePrnMenu;
+  // The update check from the Help menu (ExecuteVerUpdate, Mode 1): 1 when an updater was
+  // prepared, its path then in updateFile.
+  std::function<int(QString& updateFile)> ExecuteVerUpdateMenu;
 };
 
 // Fills the investment analysis's members (shell/MainFormInvest.cpp).

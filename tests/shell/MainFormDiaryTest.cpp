@@ -106,7 +106,7 @@ TEST_F(MainFormDiaryMenu, CalendarJumpSetsTheViewDate) {
   form.show();
   emit form.ViewerMenu->aboutToShow();
   EXPECT_FALSE(form.CalendarMenu->isEnabled());
-  FrameType = ftViewer;
+  form.FrameTypeChange(ftViewer, vtBase);
   ViewDate = ParseDate("2024/05/05");
   WhenModal<TCalendarForm>([](TCalendarForm* cal) {
     cal->CalGrid->setFocus();
