@@ -21,6 +21,14 @@ void TMainForm::BuildBudView() {
     FrameTypeChange(ftViewer, vtBase);
     if (calls.BaseViewDisp) calls.BaseViewDisp();
   };
+  // A cell's lines in the register: budget lines for a budget column, else the journal's.
+  nk::BudViewServices().OpenRegister = [](const TObjRec& cell, bool budget) {
+    nk::MainFormCalls& calls = nk::MainFormServices();
+    if (!calls.OpenRegister) return;
+    BudgetMode = budget ? amBudget : amActual;
+    ActualListType = 0;
+    calls.OpenRegister(cell, QString(), QString());
+  };
 }
 
 namespace nk {
