@@ -24,6 +24,7 @@
 #include "shell/Calc.h"
 #include "shell/Init.h"
 #include "shell/MainFormCalls.h"
+#include "viewers/BaseView.h"
 #include "shell/MainFormEditMenu.h"
 #include "shell/MainFormFileMenu.h"
 #include "shell/Mente.h"
@@ -197,6 +198,8 @@ void TMainForm::InitMenuClick() {
   if (ExecuteInit() != 1) return;
   ApplySpeedBarCaptions();
   setWindowTitle(ProgramTitle + QStringLiteral("：") + DataUserName + QStringLiteral(" - ") + GetLongFileName(DataFileName));
+  // The settings may change the month display and the period rules: the viewer lays itself out again.
+  if (BaseView != nullptr) BaseView->DispUnitChange();
 }
 
 void TMainForm::CalcuratorMenuClick() {
