@@ -1,3 +1,4 @@
+#include "shell/DialogHeader.h"
 #include "shell/Init.h"
 
 #include <QApplication>
@@ -137,18 +138,7 @@ TInitForm::TInitForm(QWidget* parent) : QDialog(parent) {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setFixedSize(kClientWidth, kClientHeight);
 
-  HeaderPanel = new QLabel(QStringLiteral("環境設定"), this);
-  HeaderPanel->setObjectName(QStringLiteral("HeaderPanel"));
-  HeaderPanel->setGeometry(0, 0, kClientWidth, kHeaderHeight);
-  HeaderPanel->setIndent(16);
-  HeaderPanel->setAutoFillBackground(true);
-  QPalette palette = HeaderPanel->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  HeaderPanel->setPalette(palette);
-  QFont headerFont = HeaderPanel->font();
-  headerFont.setPixelSize(16);
-  headerFont.setBold(true);
-  HeaderPanel->setFont(headerFont);
+  HeaderPanel = nk::MakeDialogHeader(this, QStringLiteral("環境設定"), kClientWidth, kHeaderHeight, 16, false);
 
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));

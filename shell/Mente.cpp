@@ -1,3 +1,4 @@
+#include "shell/DialogHeader.h"
 #include "shell/Mente.h"
 
 #include <QAction>
@@ -35,23 +36,6 @@ const QString kRepairWarning = QStringLiteral(
 const QString kSaveFirst = QStringLiteral(
     "データが変更されています。\r\rデータベースの保守はファイルに保存されたデータを修正します。"
     "先にデータを上書き保存してから実行してください。");
-
-// The title mark of the header: the installation's "Mark_Title.Bmp", or one drawn here.
-QPixmap TitleMark() {
-  QImage image(nk::ResolveFileCase(ResourcePath + QStringLiteral("Mark_Title.Bmp")));
-  if (!image.isNull()) return QPixmap::fromImage(image);
-  QPixmap mark(32, 32);
-  mark.fill(Qt::transparent);
-  QPainter painter(&mark);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0, 64, 128), 2));
-  painter.setBrush(QColor(64, 128, 200));
-  painter.drawEllipse(QRectF(3, 3, 26, 26));
-  painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
-  painter.drawLine(QPointF(10, 16), QPointF(15, 22));
-  painter.drawLine(QPointF(15, 22), QPointF(23, 10));
-  return mark;
-}
 
 // Minimises the main window for the life of the object; restores it however the block is left.
 class MainWindowMinimized {
@@ -140,27 +124,12 @@ TMenteForm::TMenteForm(QWidget* parent) : QDialog(parent) {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setFixedSize(kClientWidth, kClientHeight);
 
-  HeaderPanel = new QLabel(QStringLiteral("データの再構築"), this);
-  HeaderPanel->setObjectName(QStringLiteral("HeaderPanel"));
-  HeaderPanel->setGeometry(0, 0, kClientWidth, kHeaderHeight);
-  HeaderPanel->setIndent(56);
-  HeaderPanel->setAutoFillBackground(true);
-  QPalette palette = HeaderPanel->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  HeaderPanel->setPalette(palette);
-  QFont headerFont = HeaderPanel->font();
-  headerFont.setPixelSize(16);
-  headerFont.setBold(true);
-  HeaderPanel->setFont(headerFont);
-  auto* rule = new QFrame(this);
-  rule->setFrameShape(QFrame::HLine);
-  rule->setFrameShadow(QFrame::Sunken);
-  rule->setGeometry(0, kHeaderHeight, kClientWidth, 2);
+  HeaderPanel = nk::MakeDialogHeader(this, QStringLiteral("データの再構築"), kClientWidth, kHeaderHeight, 56, true);
 
   Image4 = new QLabel(this);
   Image4->setObjectName(QStringLiteral("Image4"));
   Image4->setGeometry(12, 8, 32, 32);
-  Image4->setPixmap(TitleMark());
+  Image4->setPixmap(nk::DialogTitleMark());
 
   Label2 = new QLabel(QStringLiteral("マネービュアーが正しく表示されない場合、またはアクチュアルデータが正しく検索されない場合は、"
                                      "データの再構築を実行してください。　　　"),

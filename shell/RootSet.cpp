@@ -1,3 +1,4 @@
+#include "shell/DialogHeader.h"
 #include "shell/RootSet.h"
 
 #include <QApplication>
@@ -60,22 +61,7 @@ TRootSetForm::TRootSetForm(QWidget* parent) : QDialog(parent) {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setFixedSize(kClientWidth, kClientHeight);
 
-  HeaderPanel = new QLabel(QStringLiteral("システムファイルの保存先の変更"), this);
-  HeaderPanel->setObjectName(QStringLiteral("HeaderPanel"));
-  HeaderPanel->setGeometry(0, 0, kClientWidth, kHeaderHeight);
-  HeaderPanel->setIndent(16);
-  HeaderPanel->setAutoFillBackground(true);
-  QPalette palette = HeaderPanel->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  HeaderPanel->setPalette(palette);
-  QFont headerFont = HeaderPanel->font();
-  headerFont.setPixelSize(16);
-  headerFont.setBold(true);
-  HeaderPanel->setFont(headerFont);
-  auto* rule = new QFrame(this);
-  rule->setFrameShape(QFrame::HLine);
-  rule->setFrameShadow(QFrame::Sunken);
-  rule->setGeometry(0, kHeaderHeight, kClientWidth, 2);
+  HeaderPanel = nk::MakeDialogHeader(this, QStringLiteral("システムファイルの保存先の変更"), kClientWidth, kHeaderHeight, 16, true);
 
   Label2 = new QLabel(QStringLiteral("システムファイルとは、入力データ、自動バックアップ、書き出しなどのデータを保存するファイルのことです。"), this);
   Label2->setGeometry(16, kHeaderHeight + 10, kClientWidth - 32, 36);

@@ -1,3 +1,4 @@
+#include "shell/DialogHeader.h"
 #include "shell/Skeleton.h"
 
 #include <QApplication>
@@ -33,20 +34,6 @@ constexpr int kButtonTop = 138;
 constexpr int kButtonHeight = 26;
 
 const QString kSettingsName = QStringLiteral("Nokaru.BTF");
-
-// The title mark of the header: the installation's "Mark_Title.Bmp", or one drawn here.
-QPixmap TitleMark() {
-  QImage image(nk::ResolveFileCase(ResourcePath + QStringLiteral("Mark_Title.Bmp")));
-  if (!image.isNull()) return QPixmap::fromImage(image);
-  QPixmap mark(32, 32);
-  mark.fill(Qt::transparent);
-  QPainter painter(&mark);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0, 64, 128), 2));
-  painter.setBrush(QColor(64, 128, 200));
-  painter.drawEllipse(QRectF(3, 3, 26, 26));
-  return mark;
-}
 
 // The account type (field 4) of the row with code in rows; empty when no row has that code.
 QString STypeOf(const QStringList& rows, const QString& code) {
@@ -178,27 +165,12 @@ TSkeletonForm::TSkeletonForm(QWidget* parent) : QDialog(parent) {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setFixedSize(kClientWidth, kClientHeight);
 
-  HeaderPanel = new QLabel(QStringLiteral("スケルトンコピー"), this);
-  HeaderPanel->setObjectName(QStringLiteral("HeaderPanel"));
-  HeaderPanel->setGeometry(0, 0, kClientWidth, kHeaderHeight);
-  HeaderPanel->setIndent(56);
-  HeaderPanel->setAutoFillBackground(true);
-  QPalette palette = HeaderPanel->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  HeaderPanel->setPalette(palette);
-  QFont headerFont = HeaderPanel->font();
-  headerFont.setPixelSize(16);
-  headerFont.setBold(true);
-  HeaderPanel->setFont(headerFont);
-  auto* rule = new QFrame(this);
-  rule->setFrameShape(QFrame::HLine);
-  rule->setFrameShadow(QFrame::Sunken);
-  rule->setGeometry(0, kHeaderHeight, kClientWidth, 2);
+  HeaderPanel = nk::MakeDialogHeader(this, QStringLiteral("スケルトンコピー"), kClientWidth, kHeaderHeight, 56, true);
 
   Image4 = new QLabel(this);
   Image4->setObjectName(QStringLiteral("Image4"));
   Image4->setGeometry(12, 8, 32, 32);
-  Image4->setPixmap(TitleMark());
+  Image4->setPixmap(nk::DialogTitleMark());
 
   Label2 = new QLabel(QStringLiteral("アカウント、カテゴリーの情報のみを残し、入力データを削除したデータを作成します。"
                                      "アカウントの開始残高は０、開始日付は本日になります。"),
