@@ -24,6 +24,7 @@
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
+#include "viewers/InfoSet.h"
 
 namespace {
 
@@ -193,7 +194,8 @@ void TInfoViewFrame::BuildControls() {
     btn->setObjectName(side == 0 ? QStringLiteral("AssSetBtnLabel") : QStringLiteral("LiaSetBtnLabel"));
     btn->SetCaption(QStringLiteral("口座設定"));
     btn->setGeometry(half - 72, 3, 64, 20);
-    btn->setEnabled(false);  // the account choice dialog comes with its own unit
+    const QChar accType = side == 0 ? QChar(u'1') : QChar(u'2');
+    btn->OnClick = [this, accType](QObject*) { BtnLabelClick(accType); };
     (side == 0 ? AssSetBtnLabel : LiaSetBtnLabel) = btn;
     const QStringList& rows = side == 0 ? assetRows : liaRows;
     for (int r = 0; r < rows.size(); ++r) {
@@ -508,7 +510,9 @@ void TInfoViewFrame::DateBtnClick() {
   });
 }
 
-void TInfoViewFrame::BtnLabelClick(QChar) {}
+void TInfoViewFrame::BtnLabelClick(QChar AccType) {
+  if (ExecuteInfoSet(AccType, *InfoAccList, this) == 1) FrameReshow();
+}
 
 void TInfoViewFrame::CloseBtnClick() {
   GraphIndex = -1;
