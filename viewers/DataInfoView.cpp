@@ -49,19 +49,52 @@ namespace nk {
 
 void PostInfoValue(TStringListEs& List, const QString& Code, int FlagField, int ValueField, Currency Value,
                    const QString& Flag) {
-  int i = List.IndexOfKey(Code);
-  if (i < 0) return;
-  const auto post = [&](int n) {
-    QString row = List[n];
-    QString flag = Flag;
+  InfoPostings(List, FlagField, ValueField).Post(Code, Value, Flag == QLatin1String("2"));
+}
+
+InfoPostings::InfoPostings(TStringListEs& List, int FlagField, int ValueField)
+    : list_(List), flagField_(FlagField), valueField_(ValueField) {}
+
+InfoPostings::~InfoPostings() { Flush(); }
+
+const std::vector<int>& InfoPostings::RowsOf(const QString& Code) {
+  auto it = rows_.find(Code);
+  if (it != rows_.end()) return *it;
+  std::vector<int> rows;
+  int i = list_.IndexOfKey(Code);
+  if (i >= 0) {
+    rows.push_back(i);
+    while (GetParentIndex(list_, QChar(u'1'), i)) rows.push_back(i);
+  }
+  return *rows_.insert(Code, std::move(rows));
+}
+
+void InfoPostings::Post(const QString& Code, Currency Value, bool Amount) {
+  const std::vector<int>& rows = RowsOf(Code);
+  if (rows.empty()) return;
+  if (sums_.size() < static_cast<size_t>(list_.Count())) {
+    sums_.resize(static_cast<size_t>(list_.Count()));
+    flags_.resize(static_cast<size_t>(list_.Count()), 0);
+  }
+  const uint8_t flag = Amount ? 2 : 1;
+  for (int n : rows) {
+    sums_[static_cast<size_t>(n)] += Value;
+    flags_[static_cast<size_t>(n)] = std::max(flags_[static_cast<size_t>(n)], flag);
+  }
+}
+
+void InfoPostings::Flush() {
+  for (size_t n = 0; n < flags_.size(); ++n) {
+    if (flags_[n] == 0) continue;
+    QString row = list_[static_cast<int>(n)];
     // A flag "2" (an amount) is not turned back into "1" by a zero posted later.
-    if (Flag == QLatin1String("1") && GetTabField(row, FlagField) == QLatin1String("2")) flag = QStringLiteral("2");
-    row = SetTabField(row, FlagField, flag);
-    row = SetTabField(row, ValueField, CurrencyText(FieldValue(row, ValueField) + Value));
-    List.Put(n, row);
-  };
-  post(i);
-  while (GetParentIndex(List, QChar(u'1'), i)) post(i);
+    const bool amount = flags_[n] == 2 || GetTabField(row, flagField_) == QLatin1String("2");
+    row = SetTabField(row, flagField_, amount ? QStringLiteral("2") : QStringLiteral("1"));
+    row = SetTabField(row, valueField_, CurrencyText(FieldValue(row, valueField_) + sums_[n]));
+    list_.Put(static_cast<int>(n), row);
+    flags_[n] = 0;
+    sums_[n] = Currency();
+  }
 }
 
 }  // namespace nk
@@ -70,6 +103,7 @@ void TDataForm::InfoViewDisp(TDateTime PDate, TStringListEs& AccList, int Index1
   if (AccountList == nullptr) return;
   nk::OpenedTable openViewer(*ViewerTable, 1), openActual(*ActualTable, 1), openTrade(*TradeTable, 2),
       openMRate(*MRateTable, 1), openBRate(*BRateTable, 1);
+  nk::InfoPostings postings(AccList, Index1, Index2);
   for (int i = 0; i < AccountList->Count(); ++i) {
     const QString& row = (*AccountList)[i];
     if (!IsLeafAccRow(row)) continue;
@@ -82,12 +116,13 @@ void TDataForm::InfoViewDisp(TDateTime PDate, TStringListEs& AccList, int Index1
     const Currency carry = GetAccCarry(code, start, PDate, PDate + 1, label, row);
     const Currency value = BaseValueOf(row, carry, PDate);
     if (value.IsZero() && ParseDate(GetTabField(row, 6)) > PDate) continue;
-    nk::PostInfoValue(AccList, code, Index1, Index2, value, QStringLiteral("1"));
+    postings.Post(code, value);
   }
 }
 
 void TDataForm::InfoViewCatDisp(TDateTime PDate1, TDateTime PDate2, TDispUnit DispUnit, TStringListEs& CatList,
                                 int Index1, int Index2) {
+  nk::InfoPostings postings(CatList, Index1, Index2);
   TViewerTable& v = *ViewerTable;
   if (!v.TableName().isEmpty()) {
     nk::OpenedTable open(v, 1);
@@ -99,7 +134,7 @@ void TDataForm::InfoViewCatDisp(TDateTime PDate1, TDateTime PDate2, TDispUnit Di
         if (rec[11] != '6' && rec[11] != '7') continue;
         Currency value;
         std::memcpy(&value.raw, rec + offsetof(TViewRec, VValue), sizeof value.raw);
-        nk::PostInfoValue(CatList, QString::fromLatin1(rec + 11, 8), Index1, Index2, value, QStringLiteral("1"));
+        postings.Post(QString::fromLatin1(rec + 11, 8), value);
       }
     }
   }
@@ -117,7 +152,7 @@ void TDataForm::InfoViewCatDisp(TDateTime PDate1, TDateTime PDate2, TDispUnit Di
     if (a.JKey().left(10) > toKey) break;
     ActualDataGet(line, true, false);
     if (!GetActSideValue(2, line, code, amount) || amount.IsZero() || !IsIncExpCat(code)) continue;
-    nk::PostInfoValue(CatList, code, Index1, Index2, amount, QStringLiteral("1"));
+    postings.Post(code, amount);
   }
 }
 
@@ -128,6 +163,7 @@ void TDataForm::InfoViewCashDisp(TDateTime PDate1, TDateTime PDate2, TStringList
   nk::OpenedTable openActual(a, 1), openTrade(*TradeTable, 2), openMRate(*MRateTable, 1), openBRate(*BRateTable, 1);
   if (!a.Active() || a.RecordCount() == 0) return;
   const QString toKey = nk::KeyDateText(PDate2);
+  nk::InfoPostings incomes(IncCatList, Index1, Index2), expenses(ExpCatList, Index1, Index2);
   TActData line;
   QString cashCode;
   Currency amount;
@@ -144,8 +180,7 @@ void TDataForm::InfoViewCashDisp(TDateTime PDate1, TDateTime PDate2, TStringList
     } else if (IsBrandCode(key)) {
       key = GetTradeCatNo(line.TRType);
     }
-    TStringListEs& target = cashCode.size() >= 3 && cashCode[2] == u'6' ? IncCatList : ExpCatList;
-    nk::PostInfoValue(target, key, Index1, Index2, amount, QStringLiteral("1"));
+    (cashCode.size() >= 3 && cashCode[2] == u'6' ? incomes : expenses).Post(key, amount);
   }
 }
 
@@ -156,10 +191,11 @@ void TDataForm::InfoViewBudDisp(TDateTime PDate1, TDateTime PDate2, TStringListE
   if (!b.Active() || b.RecordCount() == 0) return;
   const QString fromLabel = GetMonthName(PDate1);
   const QString toLabel = GetMonthName(PDate2);
+  nk::InfoPostings postings(BudList, Index1, Index2);
   for (bool more = b.Find(fromLabel) || !b.Eof(); more; more = b.Next()) {
     if (b.BKey().left(7) > toLabel) break;
     const Currency value = b.BValue();
-    if (!value.IsZero()) nk::PostInfoValue(BudList, b.BCatNo(), Index1, Index2, value, QStringLiteral("1"));
+    if (!value.IsZero()) postings.Post(b.BCatNo(), value);
   }
 }
 

@@ -2,6 +2,7 @@
 // The rules of today's status that need no window and no table: the status and comparison
 // periods of the two combos, the over-budget and top-five rankings, the percent text, and the
 // pie chart's geometry and hit test. The frame (viewers/InfoView.h) only asks these.
+#include <QHash>
 #include <QPoint>
 #include <QString>
 
@@ -81,4 +82,27 @@ namespace nk {
 // Flag is "1"). Nothing when Code is not in List.
 void PostInfoValue(TStringListEs& List, const QString& Code, int FlagField, int ValueField, Currency Value,
                    const QString& Flag);
+
+// Many postings of that rule into one list: sums and flags are gathered per row and each touched
+// row is rewritten once, by Flush or when the object goes. The list must not change meanwhile.
+class InfoPostings {
+ public:
+  InfoPostings(TStringListEs& List, int FlagField, int ValueField);
+  ~InfoPostings();
+  InfoPostings(const InfoPostings&) = delete;
+  InfoPostings& operator=(const InfoPostings&) = delete;
+  // Flag "2" when Amount, else "1".
+  void Post(const QString& Code, Currency Value, bool Amount = false);
+  void Flush();
+
+ private:
+  const std::vector<int>& RowsOf(const QString& Code);
+
+  TStringListEs& list_;
+  int flagField_;
+  int valueField_;
+  QHash<QString, std::vector<int>> rows_;  // code -> its row and the rows of its ancestors
+  std::vector<Currency> sums_;
+  std::vector<uint8_t> flags_;             // 0 untouched, 1 or 2 the highest flag posted
+};
 }  // namespace nk

@@ -178,4 +178,30 @@ TEST(InfoViewRules, PostingRuleReachesEveryAncestorUpToLevelOne) {
   EXPECT_EQ(GetTabField(list[3], 5), QStringLiteral("2"));
 }
 
+// Gathered postings give the rows that one posting at a time gives.
+TEST(InfoPostingRuleTest, GatheredPostingsEqualSinglePostings) {
+  TStringListEs one, many;
+  for (TStringListEs* l : {&one, &many}) {
+    l->KeyPos = 3;
+    l->KeyLen = 8;
+    l->Assign({QStringLiteral("-07H900000\t支出"), QStringLiteral("-17F000001\t食費"),
+               QStringLiteral(".27A000001\t外食\t\t2\t100"), QStringLiteral(".27A000002\t食材"),
+               QStringLiteral(".17A000003\t住居")});
+  }
+  const struct {
+    const char* code;
+    int value;
+    bool amount;
+  } posts[] = {{"7A000001", -300, false}, {"7A000002", 0, false}, {"7A000003", 50, true}, {"7A000001", 0, false},
+               {"7Z000009", 7, true},     {"7A000002", -25, true}, {"7A000003", 0, false}};
+  {
+    nk::InfoPostings gathered(many, 3, 4);
+    for (const auto& p : posts) {
+      nk::PostInfoValue(one, QString::fromLatin1(p.code), 3, 4, Y(p.value), p.amount ? QStringLiteral("2") : QStringLiteral("1"));
+      gathered.Post(QString::fromLatin1(p.code), Y(p.value), p.amount);
+    }
+  }
+  for (int i = 0; i < one.Count(); ++i) EXPECT_EQ(many[i], one[i]) << i;
+}
+
 }  // namespace
