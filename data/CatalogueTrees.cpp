@@ -483,10 +483,12 @@ void GetTradeAccNo(const QString& AccNo, const QString& Brand, TTRType TRType, Q
   const QChar level = nk::RowLevel(inv);
   for (int j = index + 1; j < list.Count() && nk::RowLevel(list[j]) > level; ++j) {
     const QString& row = list[j];
-    const QString code = nk::RowCode(row);
-    if (nk::CodeSubKind(code) != u'5' || GetTabField(row, 3) != Brand) continue;
-    if (wanted.isEmpty() || GetTabField(row, 4) == wanted) {
-      Result = code;
+    // The code's sub-kind is the fifth character of the row ("-2" + the code); the scan copies
+    // nothing until it finds the row.
+    const qsizetype keyEnd = row.indexOf(nk::kTab);
+    if ((keyEnd < 0 ? row.size() : keyEnd) < nk::kTreeKeyLen || row[4] != u'5' || TabFieldView(row, 3) != Brand) continue;
+    if (wanted.isEmpty() || TabFieldView(row, 4) == wanted) {
+      Result = nk::RowCode(row);
       return;
     }
   }

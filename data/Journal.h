@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 class TActualTable;
@@ -52,6 +53,20 @@ class OpenedTable {
 
  private:
   TBTree* table_;
+};
+
+// Keeps the currency-rate and brand-price tables open for one scope, so that many rate look-ups
+// do not open and close them each time; a table already open is left as it is.
+class OpenedRateTables {
+ public:
+  template <typename MTable, typename BTable>
+  OpenedRateTables(MTable& m, BTable& b) {
+    if (!m.TableName().isEmpty() && !m.Active()) m_.emplace(m, 1);
+    if (!b.TableName().isEmpty() && !b.Active()) b_.emplace(b, 1);
+  }
+
+ private:
+  std::optional<OpenedTable> m_, b_;
 };
 
 // A register read in progress: the calling window is disabled and RegisterReading set for one

@@ -364,6 +364,7 @@ void TDataForm::InvestTableMake(TDateTime InvestDate, const QString& BrandKey, b
   QHash<QString, PostingRow> rowCache;  // trade account | brand + position kind
   QHash<QString, BrandInfo> brandCache;
   bool refused = false;
+  nk::OpenedRateTables rates(*MRateTable, *BRateTable);
   {
     nk::OpenedTable trade(*TradeTable, 1);
     nk::OpenedTable actual(*ActualTable, 2);

@@ -565,6 +565,7 @@ void TDataForm::InvestListMake(TInvKind InvKind, TInvMode InvMode, TDateTime Inv
   InvestList.KeyLen = m.keyLen;
   InvestList.Clear();
   TInvestTable& t = InvKind == ikAccount ? *InvestATable : *InvestBTable;
+  nk::OpenedRateTables rates(*DataForm->MRateTable, *DataForm->BRateTable);
   {
     nk::OpenedTable open(t, 1);
     m.rows.reserve(static_cast<size_t>(t.RecordCount()));

@@ -50,17 +50,19 @@ QStringView TrimControls(QStringView s) {
 
 bool IsBlank(QChar c) { return c == u' ' || c == QChar(0x3000); }
 
-QString FieldOf(QStringView text, int n, QChar sep) {
-  if (n < 1) return QString();
+QStringView FieldViewOf(QStringView text, int n, QChar sep) {
+  if (n < 1) return {};
   qsizetype start = 0;
   for (int i = 1; i < n; ++i) {
     const qsizetype p = text.indexOf(sep, start);
-    if (p < 0) return QString();
+    if (p < 0) return {};
     start = p + 1;
   }
   const qsizetype end = text.indexOf(sep, start);
-  return text.mid(start, end < 0 ? text.size() - start : end - start).toString();
+  return text.mid(start, end < 0 ? text.size() - start : end - start);
 }
+
+QString FieldOf(QStringView text, int n, QChar sep) { return FieldViewOf(text, n, sep).toString(); }
 
 // The first 20 characters of the trimmed text in the ANSI code page: full-width digits and signs
 // become double-byte codes there and so end a number.
@@ -151,6 +153,8 @@ void CutLine(QString& Text, int MaxLen, QString& Line) {
 QString JoinStrings(const QStringList& Values, const QString& Sep) { return Values.join(Sep); }
 
 QString GetTabField(const QString& Text, int N) { return FieldOf(Text, N, nk::kTab); }
+
+QStringView TabFieldView(QStringView Text, int N) { return FieldViewOf(Text, N, nk::kTab); }
 
 QString GetSemicolonField(const QString& Text, int N) { return FieldOf(Text, N, u';'); }
 

@@ -70,6 +70,8 @@ inline QString JoinSemicolonFields(const QStringList& Fields) { return nk::JoinF
 
 // The N-th field (from 1); empty when the row has fewer fields or N < 1.
 QString GetTabField(const QString& Text, int N);
+// The same field as a view into Text, for scans that copy nothing.
+QStringView TabFieldView(QStringView Text, int N);
 QString GetSemicolonField(const QString& Text, int N);
 // Text with its N-th TAB field replaced by Value; missing fields before it become empty fields.
 QString SetTabField(const QString& Text, int N, const QString& Value);
