@@ -54,6 +54,7 @@ void TMainForm::BuildBaseView() {
   viewer.RefreshActiveViewer = [frame] {
     if (frame && ViewType == vtBase) frame->RefreshAfterFill();
   };
+  nk::WireBaseViewCalls();
   nk::DataLifecycleLinks& links = nk::LifecycleLinks();
   links.DetachResizeHandlers = [frame] {
     if (frame) frame->SetResizeAttached(false);

@@ -147,5 +147,7 @@ MainFormCalls& MainFormServices();
 void ResetMainFormCalls();
 // The money viewer's members of the table (FrameInit, BaseViewDisp, FrameReshow, date jump).
 void FillBaseViewCalls(MainFormCalls& calls);
+// Fills the money viewer's own calls table (register, Edit-menu commands, widths).
+void WireBaseViewCalls();
 
 }  // namespace nk
