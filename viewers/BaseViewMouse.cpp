@@ -507,10 +507,12 @@ void TBaseViewFrame::GridMouseUp(TDrawGrid* Grid, TMouseButton Button, TShiftSta
       }
       FrameReshow();
       SetColumnWidths();
+      DatePaintBox->update();
+      MouseUpTime = 0;
+      return;
     }
-    DatePaintBox->update();
-    MouseUpTime = 0;
-    return;
+    // A press on the edge without a drag is a click on the title row (a double click there
+    // asks for the automatic width).
   }
   // A second release on AccGrid's title row at a column edge: the automatic amount width.
   if (Grid == AccGrid && row == 0 && Y < AccGrid->RowHeights(0)) {
@@ -555,11 +557,12 @@ void TBaseViewFrame::GridMouseUp(TDrawGrid* Grid, TMouseButton Button, TShiftSta
   }
   if (dragPrepared_ && Button == mbLeft && dragMode_ == vmShow && dropLine_ != dropStart_ && pressed.Grid == dragGrid_) {
     TDrawGrid* g = dragGrid_;
-    const TViewCell was = pressed;
-    DownCell = was;
-    EndDrag();
+    DownCell = pressed;
+    autoScroll_->stop();
+    HideMoveLines();
     DropRow(g);
     DownCell = {};
+    EndDrag();
     return;
   }
   EndDrag();
