@@ -1,6 +1,7 @@
 #include "viewers/ViewPop.h"
 
 #include <QHash>
+#include <QSet>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -238,6 +239,9 @@ void TViewPopForm::ViewPopShow(QWidget* PForm, TActualMode PMode, const TObjRec&
   PopObjRec = ObjRec;
   PopRect = FRect;
   PopFontSize = PFontSize;
+  // A fresh cell file: the read then writes its rows without reading old records back.
+  Grid->Clear();
+  Grid->SetColCount(7);
   Grid->SetRowCount(1);
   Grid->SetFixedRows(0);
   Grid->SetTopRow(0);
@@ -270,12 +274,25 @@ void TViewPopForm::ViewPopShow(QWidget* PForm, TActualMode PMode, const TObjRec&
     return w;
   };
   int accW = 80, catW = 120, memoW = NotesMode < 1 ? 80 : 0;
+  // The category text depends only on the line's category cell, its account and the sign of its
+  // amount: each such combination (and each account) is named and measured once.
+  QSet<QString> seenAcc, seenCat;
   Grid->BeginUpdate();
   for (int r = 1; r < rows; ++r) {
     const QString key = Grid->Cells(0, r);
     if (IsTotal(key)) continue;
-    if (journal) accW = std::max(accW, width(GetAccName(Grid->Cells(3, r), 4)));
-    catW = std::max(catW, width(CellText(2, r)));
+    const QString acc = Grid->Cells(3, r);
+    if (journal && !seenAcc.contains(acc)) {
+      seenAcc.insert(acc);
+      accW = std::max(accW, width(GetAccName(acc, 4)));
+    }
+    const QString catKey = key.startsWith(QLatin1String("SYSLINE"))
+                               ? key + acc + Grid->Cells(2, r)
+                               : Grid->Cells(2, r) + u'|' + acc + u'|' + (Grid->Cells(4, r).startsWith(u'-') ? u'-' : u'+');
+    if (!seenCat.contains(catKey)) {
+      seenCat.insert(catKey);
+      catW = std::max(catW, width(CellText(2, r)));
+    }
     if (NotesMode < 1) memoW = std::max(memoW, width(Grid->Cells(6, r)));
   }
   // Titles.
