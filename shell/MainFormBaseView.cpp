@@ -32,6 +32,12 @@ void FillBaseViewCalls(MainFormCalls& calls) {
   calls.BaseViewDateJump = [view] {
     if (TBaseViewFrame* f = view()) f->DateJump();
   };
+  calls.BaseViewTotalModeClick = [view](int item) {
+    if (TBaseViewFrame* f = view()) f->TotalModePopMenuClick(item);
+  };
+  calls.BaseViewRokuyoClick = [view] {
+    if (TBaseViewFrame* f = view()) f->TitlePanelDblClick();
+  };
 }
 
 }  // namespace nk

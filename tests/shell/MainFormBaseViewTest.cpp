@@ -123,4 +123,22 @@ TEST_F(BaseViewInMainWindow, SecondClickOnACellOpensTheRegisterOnItsLines) {
   f.grab().save(QStringLiteral("/tmp/nk_baseview_register.png"));
 }
 
+// The View menu's total-mode items switch the money viewer's summary columns.
+TEST_F(BaseViewInMainWindow, ViewMenuTotalModeItemsSwitchTheSummaryColumns) {
+  TMainForm& f = MakeForm();
+  MainForm = &f;
+  CalcGridMetrics();
+  f.FrameTypeChange(ftViewer, vtBase);
+  f.BaseView->FrameInit();
+  f.ViewerMenuClick();
+  QAction* total = f.MenuItem("TotalModeMenu");
+  ASSERT_NE(total, nullptr);
+  EXPECT_TRUE(total->isEnabled());
+  const int columns = f.BaseView->AccGridS->ColCount();
+  RunWindow([&] { f.MenuItem("TotalMode2Menu")->trigger(); });
+  EXPECT_EQ(TotalMode & 4, 0);
+  EXPECT_EQ(f.BaseView->AccGridS->ColCount(), columns - 1);
+  EXPECT_TRUE(DataChanged);
+}
+
 }  // namespace

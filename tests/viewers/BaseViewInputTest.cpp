@@ -4,7 +4,10 @@
 // list, the amount width follows a dragged column, and the total arrows switch the columns.
 #include "BaseViewFixture.h"
 
+#include <QLabel>
 #include <QMenu>
+
+#include "store/Common.h"
 
 #include "viewers/BaseViewCalls.h"
 #include "store/FuncsScreen.h"
@@ -244,6 +247,72 @@ TEST_F(BaseViewInputTest, TitleMenusFollowTheSettings) {
       if (a->isEnabled() && !enabled.contains(a->objectName())) enabled << a->objectName();
   enabled.sort();
   EXPECT_EQ(enabled, QStringList({QStringLiteral("AccPosPopMenu"), QStringLiteral("AccPosUpPopMenu")}));
+}
+
+}  // namespace
+
+namespace {
+
+// The date header's diary buttons, the rokuyo switch, the Ctrl steps of the date buttons, the
+// border between the trees and the balance-graph choice.
+TEST_F(BaseViewInputTest, HeaderButtonsBorderAndGraph) {
+  std::vector<TDateTime> diaries;
+  nk::BaseViewServices().OpenDiary = [&](TDateTime day) { diaries.push_back(day); };
+  // The diary button of the 8th (which has a diary entry): its title shows, a click opens it.
+  int k = -1;
+  for (int i = 0; i < ColSize; ++i)
+    if (ColDates[std::size_t(i)] == D("2024/01/08")) k = i;
+  ASSERT_GE(k, 0);
+  const int visible = k - (frame->AccGrid->LeftCol() - 2);
+  ASSERT_GE(visible, 0);
+  const QPoint button(ValueColWidth * (visible + 1) - 14, 14);
+  Run([&] {
+    QTest::mouseMove(frame->DatePaintBox, button);
+    QMouseEvent move(QEvent::MouseMove, QPointF(button), frame->DatePaintBox->mapToGlobal(QPointF(button)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(frame->DatePaintBox, &move);
+  });
+  EXPECT_TRUE(frame->DiaryTitlePanel->isVisible());
+  EXPECT_EQ(frame->DiaryTitlePanel->text(), QStringLiteral("成人の日の買い物"));
+  Run([&] { QTest::mouseClick(frame->DatePaintBox, Qt::LeftButton, {}, button); });
+  EXPECT_EQ(diaries, std::vector<TDateTime>{D("2024/01/08")});
+
+  // A double click on the title panel switches the rokuyo line and stores it.
+  const int before = RokuyoMode;
+  const int titleH = frame->TitlePanel->height();
+  Run([&] { QTest::mouseDClick(frame->DatePaintBox, Qt::LeftButton, {}, QPoint(5, frame->DatePaintBox->height() - 3)); });
+  EXPECT_EQ(RokuyoMode, 1 - before);
+  EXPECT_NE(frame->TitlePanel->height(), titleH);
+  EXPECT_EQ(IniReadInteger(TempDBPath + QStringLiteral("Nokaru.BTF"), QStringLiteral("SYSTEM"), QStringLiteral("RokuyoMode"), -1),
+            RokuyoMode);
+
+  // Ctrl with the previous button: a month back in the day unit.
+  Run([&] { QTest::mouseClick(frame->PrevDateBtn, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5)); });
+  EXPECT_EQ(ColDates[0], D("2023/12/01"));
+  Run([&] { QTest::mouseClick(frame->NextDateBtn, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5)); });
+  EXPECT_EQ(ColDates[0], D("2024/01/01"));
+
+  // The border between the trees follows a drag on the category title row.
+  const int height = AccGridHeight;
+  Run([&] {
+    Mouse(frame->CatGrid, QEvent::MouseButtonPress, QPoint(20, 5), Qt::LeftButton);
+    Mouse(frame->CatGrid, QEvent::MouseMove, QPoint(20, 35), Qt::LeftButton);
+    Mouse(frame->CatGrid, QEvent::MouseButtonRelease, QPoint(20, 35), Qt::NoButton);
+  });
+  EXPECT_EQ(AccGridHeight, height + 30);
+  EXPECT_EQ(frame->AccGrid->height(), AccGridHeight);
+
+  // The graph combo: a graph is chosen and shown; its setting is stored.
+  DataChanged = false;
+  Run([&] { frame->AccGraphComboSelected(0); });
+  EXPECT_TRUE(frame->AccGraphMode);
+  EXPECT_TRUE(frame->AccGraphPanel->isVisible());
+  EXPECT_TRUE(DataChanged);
+  EXPECT_EQ(IniReadInteger(TempDBPath + QStringLiteral("Nokaru.BTF"), QStringLiteral("ACCGRAPH"), QStringLiteral("AccGraphMode"), 0), 1);
+  frame->grab().save(QStringLiteral("/tmp/nk_baseview_graph.png"));
+  Run([&] { frame->AccGraphComboSelected(-1); });
+  EXPECT_FALSE(frame->AccGraphMode);
+  EXPECT_FALSE(frame->AccGraphPanel->isVisible());
 }
 
 }  // namespace
