@@ -16,6 +16,8 @@
 #include "tests/data/CatalogueFixture.h"
 #include "viewers/BaseView.h"
 #include "viewers/BaseViewCalls.h"
+#include "viewers/ViewPop.h"
+#include "controls/FileGrid.h"
 #include "viewers/ViewerCalls.h"
 
 namespace {
@@ -121,6 +123,41 @@ TEST_F(BaseViewInMainWindow, SecondClickOnACellOpensTheRegisterOnItsLines) {
   }
   EXPECT_EQ(amounts.size(), 2) << amounts.join(u',').toStdString();
   f.grab().save(QStringLiteral("/tmp/nk_baseview_register.png"));
+}
+
+// A right click on a cell opens the program's pop-up list beside it with the cell's lines.
+TEST_F(BaseViewInMainWindow, RightClickOpensThePopUpList) {
+  TMainForm& f = MakeForm();
+  MainForm = &f;
+  f.resize(1100, 640);
+  CalcGridMetrics();
+  f.FrameTypeChange(ftViewer, vtBase);
+  f.BaseView->FrameInit();
+  ViewPopForm = new TViewPopForm(&f);
+  TBaseViewFrame* v = f.BaseView;
+  const int row = GridRow(v->CatGrid, CategoryList, CatIndexList, "7A000001");
+  int col = -1;
+  for (int c = v->CatGrid->LeftCol(); c < v->CatGrid->ColCount(); ++c)
+    if (ColDates[std::size_t(c - 2)] == nk::EncodeDate(2024, 5, 7)) col = c;
+  ASSERT_GE(col, 2);
+  const TRect r = v->CatGrid->CellRect(col, row);
+  RunWindow([&] {
+    QTest::mouseClick(v->CatGrid->viewport(), Qt::RightButton, {}, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  });
+  EXPECT_TRUE(ViewPopForm->isVisible());
+  EXPECT_EQ(ViewPopForm->PopObjRec.Date1, nk::EncodeDate(2024, 5, 7));
+  int lines = 0;
+  for (int rr = 1; rr <= ViewPopForm->RowMax; ++rr)
+    if (!ViewPopForm->Grid->Cells(0, rr).startsWith(QLatin1String("SYS"))) ++lines;
+  EXPECT_EQ(lines, 2);
+  // Beside the cell: right of it, or left of it when the screen ends first.
+  const int cellLeft = v->CatGrid->viewport()->mapToGlobal(QPoint(r.Left, 0)).x();
+  const int cellRight = v->CatGrid->viewport()->mapToGlobal(QPoint(r.Right, 0)).x();
+  const QRect g = ViewPopForm->geometry();
+  EXPECT_TRUE(g.left() == cellRight || g.right() + 1 == cellLeft) << g.left() << " " << g.right() << " " << cellLeft;
+  ViewPopForm->grab().save(QStringLiteral("/tmp/nk_baseview_popup.png"));
+  delete ViewPopForm;
+  ViewPopForm = nullptr;
 }
 
 // The View menu's total-mode items switch the money viewer's summary columns.
