@@ -7,7 +7,8 @@
 // Measures, each RUNS times (default 15), fastest / median / slowest in milliseconds:
 // a view change (display unit through the combo's routine, and a period step) up to the end of
 // the first paint of the frame; a full repaint of the frame; a scroll step of the category bar
-// with its repaint. A small timed program.
+// with its repaint; the pop-up list of a cell with 20,000 lines (a journal made in the user
+// folder). A small timed program.
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScrollBar>
@@ -17,7 +18,10 @@
 #include <functional>
 #include <vector>
 
+#include "data/Journal.h"
+#include "bench/BenchJournalSet.h"
 #include "bench/nkbench/BenchSession.h"
+#include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
 #include "shell/MainFormCalls.h"
 #include "store/Common.h"
@@ -26,6 +30,7 @@
 #include "store/TypeDef.h"
 #include "viewers/BaseView.h"
 #include "viewers/ViewerCalls.h"
+#include "viewers/ViewPop.h"
 
 namespace {
 
@@ -105,5 +110,28 @@ int main(int argc, char** argv) {
            bar->setValue(r % 2 == 0 ? bar->value() + 1 : bar->value() - 1);
            frame.repaint();
          }));
+
+  // The pop-up list of a cell with 20,000 lines (the bank account over ten years of a journal of
+  // 25,000 lines): the drill-down read alone, then the list filled, measured, placed and shown.
+  {
+    nkbench::MakeCatalogue();
+    auto journal = nkbench::MakeJournal(session.UserFolder() + QStringLiteral("/popup"), 25000, 5);
+    const TObjRec cell{".21A000001", nk::EncodeDate(2015, 1, 1), nk::EncodeDate(2025, 1, 1), "1A000001", duAllYear};
+    const int popRuns = std::max(3, runs / 3);
+    Report("drill-down read 20,000", Time(popRuns, [&](int) {
+             TFileGrid grid;
+             grid.SetFixedRows(0);
+             grid.SetRowCount(1);
+             journal->ActualRead(nullptr, rtPop, &grid, cell, 1);
+           }));
+    TViewPopForm pop(&frame);
+    Report("pop-up of 20,000 lines", Time(popRuns, [&](int) {
+             pop.ViewPopShow(&frame, amActual, cell, QRect(400, 300, 80, 20), FontSize);
+             pop.repaint();
+             pop.hide();
+           }));
+    std::printf("pop-up rows: %d\n", pop.Grid->RowCount());
+    DataForm = nullptr;
+  }
   return 0;
 }

@@ -32,6 +32,12 @@ void FillBaseViewCalls(MainFormCalls& calls) {
   calls.BaseViewDateJump = [view] {
     if (TBaseViewFrame* f = view()) f->DateJump();
   };
+  calls.BaseViewTotalModeClick = [view](int item) {
+    if (TBaseViewFrame* f = view()) f->TotalModePopMenuClick(item);
+  };
+  calls.BaseViewRokuyoClick = [view] {
+    if (TBaseViewFrame* f = view()) f->TitlePanelDblClick();
+  };
 }
 
 }  // namespace nk
@@ -54,6 +60,7 @@ void TMainForm::BuildBaseView() {
   viewer.RefreshActiveViewer = [frame] {
     if (frame && ViewType == vtBase) frame->RefreshAfterFill();
   };
+  nk::WireBaseViewCalls();
   nk::DataLifecycleLinks& links = nk::LifecycleLinks();
   links.DetachResizeHandlers = [frame] {
     if (frame) frame->SetResizeAttached(false);

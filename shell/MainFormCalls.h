@@ -58,6 +58,9 @@ struct MainFormCalls {
   std::function<void()> BaseViewFrameInit;
   // The money viewer follows a ViewDate set by the calendar (columns, values, left column).
   std::function<void()> BaseViewDateJump;
+  // The money viewer's total-mode item (0..4) toggled, and its rokuyo line switched.
+  std::function<void(int item)> BaseViewTotalModeClick;
+  std::function<void()> BaseViewRokuyoClick;
   // Closes every open diary window (TDiaryForm), each saving its text. False when a window
   // stayed open because its text could not be saved.
   std::function<bool()> CloseDiaryWindows;
@@ -147,5 +150,7 @@ MainFormCalls& MainFormServices();
 void ResetMainFormCalls();
 // The money viewer's members of the table (FrameInit, BaseViewDisp, FrameReshow, date jump).
 void FillBaseViewCalls(MainFormCalls& calls);
+// Fills the money viewer's own calls table (register, Edit-menu commands, widths).
+void WireBaseViewCalls();
 
 }  // namespace nk

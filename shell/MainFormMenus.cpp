@@ -334,8 +334,13 @@ void TMainForm::BuildMainMenus() {
   AddItem(ViewerMenu, "ColWidthResetMenu", QStringLiteral("列幅を規定値に戻す(&H)"));
   sep(ViewerMenu);
   QAction* rokuyo = AddItem(ViewerMenu, "RokuyoMenu", QString());
+  connect(rokuyo, &QAction::triggered, this, [] { Reshow(nk::MainFormServices().BaseViewRokuyoClick); });
   QMenu* totalMode = AddSub(ViewerMenu, "TotalModeMenu", QStringLiteral("合計列の表示(&T)"));
-  for (int i = 0; i < 5; ++i) AddItem(totalMode, QStringLiteral("TotalMode%1Menu").arg(i).toLatin1().constData(), QString());
+  for (int i = 0; i < 5; ++i)
+    connect(AddItem(totalMode, QStringLiteral("TotalMode%1Menu").arg(i).toLatin1().constData(), QString()), &QAction::triggered,
+            this, [i] {
+              if (const auto& click = nk::MainFormServices().BaseViewTotalModeClick) click(i);
+            });
   connect(AddItem(ViewerMenu, "AccSTypeMenu", QString()), &QAction::triggered, this, [this] { AccSTypeMenuClick(); });
   AddItem(ViewerMenu, "AccGraphDispMenu", QString());
   AddItem(ViewerMenu, "AccGraphMenu", QStringLiteral("口座残高推移グラフの設定(&S)．．．"));
@@ -512,10 +517,10 @@ void TMainForm::ViewerMenuClick() {
 
   QAction* rokuyo = MenuItem("RokuyoMenu");
   rokuyo->setText(RokuyoMode != 0 ? QStringLiteral("六曜を表示しない(&Y)") : QStringLiteral("六曜を表示する(&Y)"));
-  rokuyo->setEnabled(false);
+  rokuyo->setEnabled(e.rokuyo && bool(calls.BaseViewRokuyoClick));
   QAction* total = MenuItem("TotalModeMenu");
   total->setVisible(e.totalMode);
-  total->setEnabled(false);
+  total->setEnabled(e.totalMode && bool(calls.BaseViewTotalModeClick));
   const char* const totalCaptions[] = {"合計", "月計", "予算", "予算差", "予算％"};
   for (int i = 0; i < 5; ++i) {
     QAction* a = MenuItem(QStringLiteral("TotalMode%1Menu").arg(i).toLatin1().constData());

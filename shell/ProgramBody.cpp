@@ -17,16 +17,19 @@
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
 #include "store/TypeDef.h"
+#include "viewers/ViewPop.h"
 
 namespace nk {
 namespace {
 
 const QString kRootPathSwitch = QStringLiteral("/ROOTPATH");
 
-// The viewers' cell pop-up list (ViewPopForm := TViewPopForm, made after the main window) joins
-// here when its unit comes into the program.
-void CreateViewPopForm() {}
-void FreeViewPopForm() {}
+// The viewers' cell pop-up list, made after the main window and freed at exit.
+void CreateViewPopForm() { ViewPopForm = new TViewPopForm(MainForm); }
+void FreeViewPopForm() {
+  delete ViewPopForm;
+  ViewPopForm = nullptr;
+}
 
 // The data module reaches the main window through its links: DBLoad shows the opened data set
 // with the main window's show handler, and its long operations disable the window.

@@ -22,6 +22,7 @@
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
+#include "viewers/BaseViewCalls.h"
 #include "viewers/BaseViewCells.h"
 #include "viewers/Diary.h"
 #include "viewers/ViewerCalls.h"
@@ -139,7 +140,22 @@ TBaseViewFrame::TBaseViewFrame(QWidget* AOwner) : QFrame(AOwner) {
   AccGraphLabel3 = new QLabel(QStringLiteral("±0"), AccGraphPanel);
   AccGraphLabel4 = new QLabel(QStringLiteral("-100,000"), AccGraphPanel);
   for (QLabel* l : {AccGraphLabel2, AccGraphLabel3, AccGraphLabel4}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  AccGraphCombo = new QComboBox(AccGraphPanel);
+  AccGraphCombo->setObjectName(QStringLiteral("AccGraphCombo"));
+  AccGraphCombo->setToolTip(QStringLiteral("表示する口座残高推移グラフを切り替えます"));
+  AccGraphCloseBtn = new QToolButton(AccGraphPanel);
+  AccGraphCloseBtn->setObjectName(QStringLiteral("AccGraphCloseBtn"));
+  AccGraphCloseBtn->setToolTip(QStringLiteral("口座残高推移グラフを閉じます"));
+  AccGraphCloseBtn->setAutoRaise(true);
+  AccGraphCloseBtn->setText(QStringLiteral("×"));
+  AccGraphCloseBtn->setFocusPolicy(Qt::NoFocus);
   AccGraphPanel->hide();
+  DiaryTitlePanel = new QLabel(this);
+  DiaryTitlePanel->setObjectName(QStringLiteral("DiaryTitlePanel"));
+  DiaryTitlePanel->setAutoFillBackground(true);
+  SetBackground(DiaryTitlePanel, clWhite);
+  DiaryTitlePanel->setFrameShape(QFrame::Box);
+  DiaryTitlePanel->hide();
 
   AccGrid->OnTopLeftChanged = [this](QObject*) { GridTopLeftChanged(AccGrid); };
   CatGrid->OnTopLeftChanged = [this](QObject*) { GridTopLeftChanged(CatGrid); };
@@ -149,8 +165,13 @@ TBaseViewFrame::TBaseViewFrame(QWidget* AOwner) : QFrame(AOwner) {
   nk::DiaryLinks().ViewerDayTitleChanged = [this](TDateTime Day) { DayTitleChanged(Day); };
   connect(DispUnitCombo, qOverload<int>(&QComboBox::activated), this,
           [this](int index) { DispUnitComboSelected(true, index); });
-  connect(PrevDateBtn, &QToolButton::clicked, this, [this] { PrevDateClick(); });
-  connect(NextDateBtn, &QToolButton::clicked, this, [this] { NextDateClick(); });
+  connect(AccGraphCombo, qOverload<int>(&QComboBox::activated), this, [this](int index) { AccGraphComboSelected(index); });
+  connect(AccGraphCloseBtn, &QToolButton::clicked, this, [] {
+    const nk::BaseViewCalls& calls = nk::BaseViewServices();
+    if (calls.AccGraphDispMenuClick) calls.AccGraphDispMenuClick();
+  });
+  BuildMenus();
+  BuildInteraction();
   FrameSetColor();
 }
 
@@ -367,6 +388,7 @@ void TBaseViewFrame::FrameInit() {
   DispUnit = std::clamp<int>(DispUnit, 1, 6);
   DispUnitCombo->setCurrentIndex(DispUnit - 1);
   AttachTopLeft(true);
+  FillAccGraphCombo();
   // The main window brings the frame to the front right after this; the money viewer is the
   // chosen view already.
   if (ViewType == vtBase) DispUnitChange();
@@ -481,6 +503,11 @@ void TBaseViewFrame::FrameResize() {
     AccGraphLabel2->setGeometry(0, 0, lw, lh);
     AccGraphLabel3->setGeometry(0, (graphH - lh) / 2, lw, lh);
     AccGraphLabel4->setGeometry(0, graphH - lh, lw, lh);
+    const int comboW = std::max(NameColWidth - 40, 60);
+    AccGraphCombo->setGeometry(4, (graphH - AccGraphCombo->sizeHint().height()) / 2, std::min(comboW, lw - 60),
+                               AccGraphCombo->sizeHint().height());
+    AccGraphCloseBtn->setGeometry(W - 24 - 4, 2, 20, 20);
+    AccGraphCloseBtn->setEnabled(bool(nk::BaseViewServices().AccGraphDispMenuClick));
   }
   LeftColMax = MaxLeftColFor(W, sumW, barW, ColSize, NameColWidth, ValueColWidth, RowHeight);
   UpdateDateButtons();

@@ -10,7 +10,9 @@
 // scroll bar to its right; the category grids below; AccGraphPanel AccGraphHeight high at the
 // bottom while AccGraphMode is on. Mouse selection, drill-down and row dragging come later and
 // hang on the members marked "interaction".
+#include <QEvent>
 #include <QFrame>
+#include <QPoint>
 
 #include <vector>
 
@@ -18,12 +20,19 @@
 #include "platform/Currency.h"
 #include "platform/DrawGrid.h"
 #include "platform/Gdi.h"
+#include "controls/CompoEsCell.h"
+#include "platform/Events.h"
 #include "store/TypeDef.h"
+#include "viewers/BaseViewRules.h"
 
 class QComboBox;
 class QScrollBar;
 class QToolButton;
 class QLabel;
+class QMenu;
+class QAction;
+class QTimer;
+class QMouseEvent;
 class TStringListEs;
 
 
@@ -87,6 +96,46 @@ class TBaseViewFrame : public QFrame {
   // The grid row of list row Index on a side (-1 when hidden), and the list row of grid row Row.
   bool GetRowData(int Row, int Side, QString& Text, int& Index) const;
 
+  // Interaction (BaseViewMouse.cpp, BaseViewKeys.cpp, BaseViewMenus.cpp, BaseViewMove.cpp).
+  void GridMouseDown(TDrawGrid* Grid, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void GridMouseMove(TDrawGrid* Grid, TShiftState Shift, int X, int Y);
+  void GridMouseUp(TDrawGrid* Grid, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void GridMouseLeave(TDrawGrid* Grid);
+  // One wheel step over Grid (Down: towards the end); always consumed.
+  void GridMouseWheel(TDrawGrid* Grid, bool Down);
+  void GridKeyPress(TDrawGrid* Grid, QChar Key);
+  void GridKeyDown(TDrawGrid* Grid, int& Key, TShiftState Shift);
+  // Whether a cell of a grid can be selected, and the selection record of the selected cell
+  // (Budget: a budget column).
+  bool IsCellSelectable(TDrawGrid* Grid, int Col, int Row) const;
+  bool GetSelectObjRec(TObjRec& ObjRec, bool& Budget) const;
+  // The selected cell's lines in the register, or in the cell pop-up list.
+  void OpenRegister();
+  void ShowCellPopup();
+  void TitlePanelDblClick();
+  // The previous / next buttons released (Ctrl: a month, week or year through the date menus).
+  void PrevDateBtnMouseUp(TShiftState Shift);
+  void NextDateBtnMouseUp(TShiftState Shift);
+  // Date menu item Item (0 day, 1 week, 2 month, 3 year) of the previous (Next false) or next menu.
+  void DateMenuClick(bool Next, int Item);
+  void DateMenuPopup(bool Next);
+  // Total-mode item Item (0..4) toggled.
+  void TotalModePopMenuClick(int Item);
+  void TotalModePopMenuPopup();
+  void SizePopMenuPopup();
+  void AccountPopMenuPopup();
+  void CategoryPopMenuPopup();
+  void AccGraphComboSelected(int Index);
+  // Moves a tree row with its subtree before list index Index2 at Level2 (the list is stored,
+  // the matrices refilled and the row made visible); the new list index, -1 when nothing moved.
+  int GridPosChange(bool Categories, int Index1, QChar Level1, int Index2, QChar Level2);
+  void ParentRowOpen(bool Categories, int Index);
+  // A Ctrl+arrow move of the selected name row (the position items of the tree menus).
+  bool MoveSelectedRow(int Key);
+  // The drop line while a row is dragged: shown, and where (GridPanel coordinates).
+  bool DropLineShown() const;
+  QPoint DropLinePos() const;
+
   // Components.
   QFrame* TitlePanel = nullptr;
   QComboBox* DispUnitCombo = nullptr;
@@ -105,6 +154,16 @@ class TBaseViewFrame : public QFrame {
   QLabel* AccGraphLabel2 = nullptr;
   QLabel* AccGraphLabel3 = nullptr;
   QLabel* AccGraphLabel4 = nullptr;
+  QComboBox* AccGraphCombo = nullptr;
+  QToolButton* AccGraphCloseBtn = nullptr;
+  QLabel* DiaryTitlePanel = nullptr;
+  QMenu* PrevDatePopMenu = nullptr;
+  QMenu* NextDatePopMenu = nullptr;
+  QMenu* TotalModePopMenu = nullptr;
+  QMenu* SizePopMenu = nullptr;
+  QMenu* AccountPopMenu = nullptr;
+  QMenu* CategoryPopMenu = nullptr;
+  QAction* TotalModeItems[5] = {};
 
   // State.
   // The grid row of each section heading of the account and category trees, one entry per
@@ -126,10 +185,16 @@ class TBaseViewFrame : public QFrame {
   TViewCell SelectCell;
   TViewCell CurCell;
   TViewCell DownCell;
+  QString SelectCode;          // first TAB field of the selected cell's row
+  QChar DownMaxLevel = u'9';   // deepest level the dragged row may take
+  bool CatGridMoved = false;   // the border between the trees is dragged
+  qint64 MouseUpTime = 0;      // time of the last release on AccGrid's title row (ms)
+  bool DiaryBtnDown = false;   // a diary button of the date header is pressed
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   void BuildGrid(TDrawGrid* Grid, bool Summary);
@@ -141,6 +206,53 @@ class TBaseViewFrame : public QFrame {
   void FillDiaryTitles();
   // The row facts of the account that owns an account row (start date, currencies), once a fill.
   void PrepareRowFacts();
+  // Interaction helpers.
+  void BuildInteraction();
+  void BuildMenus();
+  void SelectCellAt(TDrawGrid* Grid, int Col, int Row);
+  void RepaintCell(TDrawGrid* Grid, int Col, int Row);
+  int SideOf(const TDrawGrid* Grid) const { return Grid == AccGrid || Grid == AccGridS ? 0 : 1; }
+  bool IsMainGrid(const TDrawGrid* Grid) const { return Grid == AccGrid || Grid == CatGrid; }
+  TViewCellPlace PlaceOf(const TDrawGrid* Grid, int Col) const;
+  void HideMoveLines();
+  void DragMove(TDrawGrid* Grid, int X, int Y);
+  bool DropRow(TDrawGrid* Grid);
+  void AutoScrollStep();
+  void StepPeriod(int Direction);
+  void DateMenuStep(bool Next, int Item);
+  void DatePaintBoxMouse(QEvent::Type Type, QMouseEvent* Event);
+  void AccGraphPanelMouse(QEvent::Type Type, QMouseEvent* Event);
+  int DiaryButtonAt(QPoint Pos) const;
+  void SelectNameRow(TDrawGrid* Grid, int Row);
+  void ScrollIntoView(TDrawGrid* Grid, int Col, int Row);
+  void EndDrag();
+  // The total-mode item (0..4) an arrow of AccGridS's title row at X, Y switches; -1 none.
+  int TotalArrowAt(int X, int Y) const;
+  // A second click or Enter on a name row: the account or category command of the row.
+  void NameCommand(int Side, const QString& Row);
+  void ActiveGridChange(TBaseType ActGrid);
+  void UpdatePositionItems(QMenu* Menu, const QString& Prefix);
+  void FillAccGraphCombo();
+  QMenu* pendingMenu_ = nullptr;
+  int autoScrollY_ = -1;
+  int dropAIndex_ = -1;
+  int dropBIndex_ = -1;
+
+  // The row drag: the drop line widgets, the press, the line's state and where it stands.
+  QWidget* movLine1_ = nullptr;
+  QWidget* movLine2_ = nullptr;
+  QTimer* autoScroll_ = nullptr;
+  int autoScrollDir_ = 0;
+  QPoint pressPos_;
+  bool dragPrepared_ = false;  // a press right of a tree mark may start a drag
+  TVisibleMode dragMode_ = vmNone;
+  QPoint dropLine_{-1, -1};    // drop line (x in the name column, y in the grid)
+  QPoint dropStart_{-1, -1};
+  TDrawGrid* dragGrid_ = nullptr;
+  int sizingCol_ = -1;         // AccGrid column being sized by the mouse
+  int diaryHover_ = -1;        // diary button under the mouse
+  bool graphPanelMoved_ = false;
+  QPoint graphDownPos_;
 
   bool topLeftAttached_ = true;
   bool resizeAttached_ = true;

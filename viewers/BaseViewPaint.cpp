@@ -14,6 +14,7 @@
 #include "store/FuncsScreen.h"
 #include "viewers/BaseView.h"
 #include "viewers/BaseViewCells.h"
+#include "viewers/BaseViewRules.h"
 #include "viewers/ViewerMatrices.h"
 #include "viewers/ViewerPeriods.h"
 #include "viewers/ViewerRules.h"
@@ -220,6 +221,20 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
       cv->Font.Size = FontSize - 1;
       TRect r = Rect;
       cv->DrawText(SummaryTitle(side, kind, TDispUnit(DispUnit)), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      if (grid == AccGridS) {
+        // The total arrows: open (a kind before this one is hidden) and close (all but the last).
+        const int prevKind = ACol > 0 ? GetTotalColKind(TDispUnit(DispUnit), TotalMode, ACol - 1) : -1;
+        p.setPen(Qt::NoPen);
+        p.setBrush(Q(clWhite));
+        if (HasOpenArrow(kind, prevKind, DispUnit == duWeekly)) {
+          const QRect a = TotalArrowRect(Rect, true);
+          p.drawPolygon(QPolygon({a.topLeft(), QPoint(a.right(), a.center().y()), a.bottomLeft()}));
+        }
+        if (ACol < grid->ColCount() - 1) {
+          const QRect a = TotalArrowRect(Rect, false);
+          p.drawPolygon(QPolygon({a.topRight(), QPoint(a.left(), a.center().y()), a.bottomRight()}));
+        }
+      }
     }
     return;
   }
@@ -377,6 +392,18 @@ void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
       P.setBrush(DiaryTitles[std::size_t(k)].isEmpty() ? Q(clWhite) : Q(RGBColor(255, 200, 90)));
       P.drawRect(mark.adjusted(0, 0, -1, -1));
       P.drawLine(mark.left() + 3, mark.top(), mark.left() + 3, mark.bottom() - 1);
+      if (k == diaryHover_) {
+        // The button under the mouse: a 3-D frame, sunken while pressed.
+        const QRect b(ValueColWidth * (i + 1) - 24, 4, 20, 24);
+        const QColor light = DiaryBtnDown ? Q(clGray) : Q(clWhite), dark = DiaryBtnDown ? Q(clWhite) : Q(clGray);
+        P.setBrush(Qt::NoBrush);
+        P.setPen(light);
+        P.drawLine(b.topLeft(), b.topRight());
+        P.drawLine(b.topLeft(), b.bottomLeft());
+        P.setPen(dark);
+        P.drawLine(b.bottomLeft(), b.bottomRight());
+        P.drawLine(b.topRight(), b.bottomRight());
+      }
     } else if (DispUnit == duYearly) {
       const QString label = GetMonthName(d);
       const int mm = label.mid(5, 2).toInt();

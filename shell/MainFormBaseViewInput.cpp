@@ -1,0 +1,41 @@
+// What the money viewer's mouse, keys and menus call in the main window: the register, the
+// account and category commands of the Edit menu, and the name and amount widths.
+#include <QAction>
+
+#include "shell/MainForm.h"
+#include "shell/MainFormCalls.h"
+#include "viewers/BaseViewCalls.h"
+
+namespace nk {
+
+void WireBaseViewCalls() {
+  BaseViewCalls& c = BaseViewServices();
+  c.OpenRegister = [](const TObjRec& rec, const QString& title, const QString& selectKey) {
+    MainFormCalls& calls = MainFormServices();
+    if (calls.OpenRegister) calls.OpenRegister(rec, title, selectKey);
+  };
+  // The Edit menu's own enabling rules decide; an item it does not have stays disabled.
+  c.CommandState = [](const QString& item) {
+    ViewerCommandState s;
+    if (MainForm == nullptr) return s;
+    MainForm->EditMenuClick();
+    if (QAction* a = MainForm->MenuItem(item.toLatin1().constData())) {
+      s.enabled = a->isEnabled();
+      s.visible = a->isVisible();
+    }
+    return s;
+  };
+  c.RunCommand = [](const QString& item) {
+    if (MainForm == nullptr) return;
+    MainForm->EditMenuClick();
+    if (QAction* a = MainForm->MenuItem(item.toLatin1().constData()); a != nullptr && a->isEnabled()) a->trigger();
+  };
+  c.AccLenMenuClick = [](int tag) {
+    if (MainForm != nullptr) MainForm->AccLenMenuClick(tag);
+  };
+  c.FldLenMenuClick = [](int tag) {
+    if (MainForm != nullptr) MainForm->FldLenMenuClick(tag);
+  };
+}
+
+}  // namespace nk

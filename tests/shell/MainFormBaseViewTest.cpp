@@ -1,0 +1,181 @@
+// The money viewer in the main window opens the real register: a second click on a cell (and
+// Enter on it) shows the register with that cell's lines.
+#include <QStackedWidget>
+#include <QTest>
+
+#include <memory>
+
+#include "MainWindowFixture.h"
+#include "entry/Actual.h"
+#include "shell/MainForm.h"
+#include "data/Journal.h"
+#include "data/LineRecords.h"
+#include "store/Common.h"
+#include "store/Data.h"
+#include "store/FuncsDate.h"
+#include "tests/data/CatalogueFixture.h"
+#include "viewers/BaseView.h"
+#include "viewers/BaseViewCalls.h"
+#include "viewers/ViewPop.h"
+#include "controls/FileGrid.h"
+#include "viewers/ViewerCalls.h"
+
+namespace {
+
+class BaseViewInMainWindow : public nktest::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    nktest::FillCatalogue();
+    data = std::make_unique<TDataForm>();
+    DataForm = data.get();
+    for (nk::TRecordTableBase* t : std::initializer_list<nk::TRecordTableBase*>{
+             data->ActualTable, data->BudgetTable, data->NotesTable, data->TradeTable, data->ViewerTable, data->MRateTable,
+             data->BRateTable, data->DiaryTable})
+      t->CreateTable();
+    SystemStartDate = nk::EncodeDate(2020, 1, 1);
+    CurMonthStart = nk::EncodeDate(2024, 5, 1);
+    ViewerLimitDate = nk::EncodeDate(2030, 1, 1);
+    StartDayOfMonth = 1;
+    StartMonthOfYear = 1;
+    MonthOfStartDay = QStringLiteral("Current");
+    DecimalMode = 0;
+    MRateCacheClear();
+    BRateCacheClear();
+    FldLength = 10;
+    BaseNameSize = 10;
+    TotalMode = 1 | 4 | 8 | 16 | 32;
+    ViewLineMode = 3;
+    MinusColor = clRed;
+    AccIndexList.assign(64, 0);
+    CatIndexList.assign(64, 0);
+    AccSectionCount = 3;
+    const char* food[][2] = {{"2024/05/02", "-820"}, {"2024/05/07", "-1280"}, {"2024/05/07", "-3450"}, {"2024/05/18", "-960"}};
+    for (auto& f : food) Store(QString::fromLatin1(f[0]), QStringLiteral("1A000001"), QStringLiteral("7A000001"), QString(f[1]).toLongLong());
+    Store(QStringLiteral("2024/05/24"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 250000);
+    data->ViewerMake(false);
+    nk::ViewerServices().LastDataDate = [] { return nk::EncodeDate(2024, 5, 31); };
+    ViewDate = nk::EncodeDate(2024, 5, 7);
+    DispUnit = duMonthly;
+  }
+  void TearDown() override {
+    MainForm = nullptr;
+    form.reset();
+    nk::ResetBaseViewCalls();
+    nk::ResetViewerCalls();
+    DataForm = nullptr;
+    data.reset();
+    MainWindowTest::TearDown();
+  }
+  void Store(const QString& date, const QString& acc, const QString& cat, int64_t amount) {
+    TActData l;
+    ActDataClear(l);
+    l.JDate = date;
+    l.AccNo = acc;
+    l.CatNo = cat;
+    l.AValue = Currency::FromInt(amount);
+    l.ActType = QStringLiteral("0000000");
+    QString actNo = QStringLiteral("000000000000");
+    bool moved = false, renewed = false;
+    data->ActualWrite(actNo, l, moved, renewed);
+  }
+  int GridRow(TDrawGrid* g, const TStringListEs* list, const std::vector<Integer>& index, const char* code) {
+    for (int r = 0; r < g->RowCount() && r < int(index.size()); ++r)
+      if ((*list)[index[std::size_t(r)]].mid(2, 8) == QLatin1String(code)) return r;
+    return -1;
+  }
+  std::unique_ptr<TDataForm> data;
+};
+
+TEST_F(BaseViewInMainWindow, SecondClickOnACellOpensTheRegisterOnItsLines) {
+  TMainForm& f = MakeForm();
+  MainForm = &f;
+  f.resize(1100, 640);
+  CalcGridMetrics();
+  f.FrameTypeChange(ftViewer, vtBase);
+  f.BaseView->FrameInit();
+  TBaseViewFrame* v = f.BaseView;
+  ASSERT_NE(v, nullptr);
+  const int row = GridRow(v->CatGrid, CategoryList, CatIndexList, "7A000001");
+  ASSERT_GT(row, 0);
+  // The 7th of May holds two 食費 lines.
+  int col = -1;
+  for (int c = v->CatGrid->LeftCol(); c < v->CatGrid->ColCount(); ++c)
+    if (ColDates[std::size_t(c - 2)] == nk::EncodeDate(2024, 5, 7)) col = c;
+  ASSERT_GE(col, 2);
+  const TRect r = v->CatGrid->CellRect(col, row);
+  ASSERT_FALSE(r.IsEmpty());
+  const QPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  RunWindow([&] { QTest::mouseClick(v->CatGrid->viewport(), Qt::LeftButton, {}, at); });
+  EXPECT_EQ(FrameType, ftViewer);
+  f.grab().save(QStringLiteral("/tmp/nk_baseview_selected.png"));
+  RunWindow([&] { QTest::mouseClick(v->CatGrid->viewport(), Qt::LeftButton, {}, at); });
+  EXPECT_EQ(FrameType, ftActual);
+  EXPECT_EQ(f.FramePanel->currentWidget(), f.ActualFrame);
+  auto* reg = static_cast<TActualFrame*>(f.ActualFrame);
+  EXPECT_EQ(reg->ActObjRec.Code.mid(2, 8), QStringLiteral("7A000001"));
+  EXPECT_EQ(reg->ActObjRec.Date1, nk::EncodeDate(2024, 5, 7));
+  EXPECT_EQ(reg->ActObjRec.Date2, nk::EncodeDate(2024, 5, 8));
+  QStringList amounts;
+  for (int rr = 1; rr < reg->Grid->RowCount(); ++rr) {
+    const QString key = reg->Grid->Cells(0, rr);
+    if (key.size() == 12 && key != QLatin1String("000000000000")) amounts << reg->Grid->Cells(1, rr);
+  }
+  EXPECT_EQ(amounts.size(), 2) << amounts.join(u',').toStdString();
+  f.grab().save(QStringLiteral("/tmp/nk_baseview_register.png"));
+}
+
+// A right click on a cell opens the program's pop-up list beside it with the cell's lines.
+TEST_F(BaseViewInMainWindow, RightClickOpensThePopUpList) {
+  TMainForm& f = MakeForm();
+  MainForm = &f;
+  f.resize(1100, 640);
+  CalcGridMetrics();
+  f.FrameTypeChange(ftViewer, vtBase);
+  f.BaseView->FrameInit();
+  ViewPopForm = new TViewPopForm(&f);
+  TBaseViewFrame* v = f.BaseView;
+  const int row = GridRow(v->CatGrid, CategoryList, CatIndexList, "7A000001");
+  int col = -1;
+  for (int c = v->CatGrid->LeftCol(); c < v->CatGrid->ColCount(); ++c)
+    if (ColDates[std::size_t(c - 2)] == nk::EncodeDate(2024, 5, 7)) col = c;
+  ASSERT_GE(col, 2);
+  const TRect r = v->CatGrid->CellRect(col, row);
+  RunWindow([&] {
+    QTest::mouseClick(v->CatGrid->viewport(), Qt::RightButton, {}, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  });
+  EXPECT_TRUE(ViewPopForm->isVisible());
+  EXPECT_EQ(ViewPopForm->PopObjRec.Date1, nk::EncodeDate(2024, 5, 7));
+  int lines = 0;
+  for (int rr = 1; rr <= ViewPopForm->RowMax; ++rr)
+    if (!ViewPopForm->Grid->Cells(0, rr).startsWith(QLatin1String("SYS"))) ++lines;
+  EXPECT_EQ(lines, 2);
+  // Beside the cell: right of it, or left of it when the screen ends first.
+  const int cellLeft = v->CatGrid->viewport()->mapToGlobal(QPoint(r.Left, 0)).x();
+  const int cellRight = v->CatGrid->viewport()->mapToGlobal(QPoint(r.Right, 0)).x();
+  const QRect g = ViewPopForm->geometry();
+  EXPECT_TRUE(g.left() == cellRight || g.right() + 1 == cellLeft) << g.left() << " " << g.right() << " " << cellLeft;
+  ViewPopForm->grab().save(QStringLiteral("/tmp/nk_baseview_popup.png"));
+  delete ViewPopForm;
+  ViewPopForm = nullptr;
+}
+
+// The View menu's total-mode items switch the money viewer's summary columns.
+TEST_F(BaseViewInMainWindow, ViewMenuTotalModeItemsSwitchTheSummaryColumns) {
+  TMainForm& f = MakeForm();
+  MainForm = &f;
+  CalcGridMetrics();
+  f.FrameTypeChange(ftViewer, vtBase);
+  f.BaseView->FrameInit();
+  f.ViewerMenuClick();
+  QAction* total = f.MenuItem("TotalModeMenu");
+  ASSERT_NE(total, nullptr);
+  EXPECT_TRUE(total->isEnabled());
+  const int columns = f.BaseView->AccGridS->ColCount();
+  RunWindow([&] { f.MenuItem("TotalMode2Menu")->trigger(); });
+  EXPECT_EQ(TotalMode & 4, 0);
+  EXPECT_EQ(f.BaseView->AccGridS->ColCount(), columns - 1);
+  EXPECT_TRUE(DataChanged);
+}
+
+}  // namespace

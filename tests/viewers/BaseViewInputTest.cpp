@@ -1,0 +1,318 @@
+// The money viewer worked with the mouse and the keys while its loop runs: a second click on a
+// cell opens the register on the cell's lines, a right click the pop-up list, the keys step the
+// period and skip rows that cannot be selected, a row dragged by its name lands in the stored
+// list, the amount width follows a dragged column, and the total arrows switch the columns.
+#include "BaseViewFixture.h"
+
+#include <QLabel>
+#include <QMenu>
+
+#include "store/Common.h"
+
+#include "viewers/BaseViewCalls.h"
+#include "store/FuncsScreen.h"
+#include "viewers/BaseViewRules.h"
+#include "viewers/ViewerRules.h"
+
+namespace {
+
+class BaseViewInputTest : public BaseViewFrameTest {
+ protected:
+  void SetUp() override {
+    BaseViewFrameTest::SetUp();
+    nk::ResetBaseViewCalls();
+    nk::BaseViewCalls& c = nk::BaseViewServices();
+    c.OpenRegister = [this](const TObjRec& rec, const QString&, const QString& key) {
+      opened.push_back(rec);
+      openedBudget.push_back(BudgetMode == amBudget);
+      selectKeys << key;
+    };
+    c.ViewPopShow = [this](const TObjRec& rec, bool budget, const QRect& rect, int) {
+      popped.push_back(rec);
+      poppedBudget.push_back(budget);
+      popRect = rect;
+    };
+    frame->FrameInit();
+    QApplication::setActiveWindow(frame);
+  }
+  void TearDown() override {
+    nk::ResetBaseViewCalls();
+    BaseViewFrameTest::TearDown();
+  }
+
+  QPoint CellCentre(TDrawGrid* g, int col, int row) const {
+    const TRect r = g->CellRect(col, row);
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  }
+  void Click(TDrawGrid* g, int col, int row, Qt::MouseButton b = Qt::LeftButton) {
+    QTest::mouseClick(g->viewport(), b, {}, CellCentre(g, col, row));
+  }
+  void Key(TDrawGrid* g, Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(g, k, m); }
+  // Mouse events the way a drag delivers them to the grid's viewport.
+  void Mouse(TDrawGrid* g, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(at), g->viewport()->mapToGlobal(QPointF(at)),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &e);
+  }
+
+  std::vector<TObjRec> opened, popped;
+  std::vector<bool> openedBudget, poppedBudget;
+  QStringList selectKeys;
+  QRect popRect;
+};
+
+TEST_F(BaseViewInputTest, SecondClickOpensTheRegisterAndRightClickThePopUp) {
+  const int cash = GridRowOf("1A000001", false);
+  const int food = GridRowOf("7A000001", true);
+  ASSERT_GT(cash, 0);
+  ASSERT_GT(food, 0);
+  const int col = frame->AccGrid->LeftCol() + 1;  // a visible day column
+  const TDateTime day = ColDates[std::size_t(col - 2)];
+  Run([&] { Click(frame->AccGrid, col, cash); });
+  EXPECT_EQ(frame->SelectCell.Grid, frame->AccGrid);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(ViewDate, day);
+  Run([&] { Click(frame->AccGrid, col, cash); });
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].Code, QStringLiteral(".21A000001"));
+  EXPECT_EQ(opened[0].Date1, day);
+  EXPECT_EQ(opened[0].Date2, day + 1);
+  EXPECT_EQ(opened[0].DispUnit, duDaily);
+  EXPECT_FALSE(openedBudget[0]);
+
+  // A right click on a category cell selects it and opens the pop-up list beside it.
+  Run([&] { Click(frame->CatGrid, col, food, Qt::RightButton); });
+  ASSERT_EQ(popped.size(), 1u);
+  EXPECT_EQ(popped[0].Code.mid(2, 8), QStringLiteral("7A000001"));
+  EXPECT_EQ(frame->ActiveGrid, btCat);
+  const QPoint cellTopLeft = frame->CatGrid->viewport()->mapToGlobal(QPoint(frame->CatGrid->CellRect(col, food).Left,
+                                                                            frame->CatGrid->CellRect(col, food).Top));
+  EXPECT_EQ(popRect.topLeft(), cellTopLeft);
+
+  // Enter on the budget column of a category: budget lines; on a transfer row: nothing.
+  int budgetCol = -1;
+  for (int c = 0; c < frame->CatGridS->ColCount(); ++c)
+    if (GetTotalColKind(TDispUnit(DispUnit), TotalMode, c) == 2) budgetCol = c;
+  ASSERT_GE(budgetCol, 0);
+  Run([&] {
+    Click(frame->CatGridS, budgetCol, food);
+    Key(frame->CatGridS, Qt::Key_Return);
+  });
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_TRUE(openedBudget[1]);
+  EXPECT_EQ(opened[1].Date1, D("2024/01/01"));
+  const int transfer = GridRowOf("MS911000", true);
+  ASSERT_GT(transfer, 0);
+  Run([&] {
+    Click(frame->CatGridS, budgetCol, transfer);
+    Click(frame->CatGridS, budgetCol, transfer);
+  });
+  EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(BaseViewInputTest, KeysStepPeriodsAndSkipRows) {
+  const int cash = GridRowOf("1A000001", false);
+  Run([&] { Click(frame->AccGrid, frame->AccGrid->LeftCol() + 1, cash); });
+  const TDateTime jan = ColDates[0];
+  Run([&] { Key(frame->AccGrid, Qt::Key_PageDown); });
+  EXPECT_EQ(ColDates[0], D("2023/12/01"));
+  Run([&] { Key(frame->AccGrid, Qt::Key_PageUp); });
+  EXPECT_EQ(ColDates[0], jan);
+  // Shift+Left in the first period column presses the previous button: December, last column.
+  Run([&] {
+    Key(frame->AccGrid, Qt::Key_Home);
+    Key(frame->AccGrid, Qt::Key_Left, Qt::ShiftModifier);
+  });
+  EXPECT_EQ(ColDates[0], D("2023/12/01"));
+  EXPECT_EQ(frame->SelectCell.Col, ColSize + 1);
+  // Down from 普通預金 skips the liability heading onto the card.
+  const int bank = GridRowOf("1A000002", false);
+  Run([&] {
+    Click(frame->AccGrid, 0, bank);
+    Key(frame->AccGrid, Qt::Key_Down);
+  });
+  EXPECT_EQ(frame->SelectCell.Row, GridRowOf("2A000007", false));
+  // Up and Down in the category names skip headings and cash-flow rows.
+  const int balance = GridRowOf("9A600001", true);
+  Run([&] {
+    Click(frame->CatGrid, 0, balance);
+    Key(frame->CatGrid, Qt::Key_Down);
+  });
+  EXPECT_EQ(frame->SelectCell.Row, balance);
+  Run([&] { Key(frame->CatGrid, Qt::Key_Up); });
+  EXPECT_EQ(frame->SelectCell.Row, GridRowOf("7A000003", true));
+
+  // In the quarter unit Page Down does nothing.
+  Run([&] { frame->DispUnitComboSelected(true, 3); });
+  const TDateTime first = ColDates[0];
+  const int food = GridRowOf("7A000001", true);
+  Run([&] {
+    Click(frame->CatGrid, frame->CatGrid->LeftCol(), food);
+    Key(frame->CatGrid, Qt::Key_PageDown);
+  });
+  EXPECT_EQ(ColDates[0], first);
+  EXPECT_EQ(DispUnit, int(duQuarter));
+}
+
+// 日用品 dragged by its name above 食費: the stored category list has it there.
+TEST_F(BaseViewInputTest, DraggingARowMovesItInTheList) {
+  const int food = GridRowOf("7A000001", true);
+  const int goods = GridRowOf("7A000002", true);
+  ASSERT_EQ(goods, food + 1);
+  const TRect from = frame->CatGrid->CellRect(0, goods);
+  const TRect to = frame->CatGrid->CellRect(0, food);
+  const int x = LevelIndent(u'3', CharWidth, 0) + 3 * CharWidth;
+  bool lineShown = false;
+  Run([&] {
+    Mouse(frame->CatGrid, QEvent::MouseButtonPress, QPoint(x, from.Top + 5), Qt::LeftButton);
+    Mouse(frame->CatGrid, QEvent::MouseMove, QPoint(x, from.Top + 3), Qt::LeftButton);
+    Mouse(frame->CatGrid, QEvent::MouseMove, QPoint(x, to.Top + 4), Qt::LeftButton);
+    lineShown = frame->DropLineShown();
+    Mouse(frame->CatGrid, QEvent::MouseButtonRelease, QPoint(x, to.Top + 4), Qt::NoButton);
+  });
+  EXPECT_TRUE(lineShown);
+  const int goodsIndex = CategoryList->IndexOfKey(QStringLiteral("7A000002"));
+  const int foodIndex = CategoryList->IndexOfKey(QStringLiteral("7A000001"));
+  EXPECT_EQ(goodsIndex + 1, foodIndex);
+  EXPECT_EQ((*CategoryList)[goodsIndex][1], QChar(u'3'));
+  EXPECT_EQ(frame->SelectCell.Row, GridRowOf("7A000002", true));
+  EXPECT_EQ(frame->SelectCell.Col, 0);
+}
+
+TEST_F(BaseViewInputTest, DraggedColumnWidthGivesTheAmountWidth) {
+  const int y = frame->AccGrid->RowHeights(0) / 2;
+  const auto drag = [&](int chars) {
+    const TRect r = frame->AccGrid->CellRect(frame->AccGrid->LeftCol() + 1, 0);
+    Mouse(frame->AccGrid, QEvent::MouseButtonPress, QPoint(r.Right, y), Qt::LeftButton);
+    Mouse(frame->AccGrid, QEvent::MouseMove, QPoint(r.Left + chars * CharWidth, y), Qt::LeftButton);
+    Mouse(frame->AccGrid, QEvent::MouseButtonRelease, QPoint(r.Left + chars * CharWidth, y), Qt::NoButton);
+  };
+  Run([&] { drag(3); });
+  EXPECT_EQ(FldLength, 5);
+  EXPECT_TRUE(DataChanged);
+  Run([&] { drag(20); });
+  EXPECT_EQ(FldLength, 15);
+  // A double click on a column edge of the title row: the width that fits every amount.
+  const TRect e = frame->AccGrid->CellRect(frame->AccGrid->LeftCol() + 2, 0);
+  Run([&] {
+    QTest::mouseClick(frame->AccGrid->viewport(), Qt::LeftButton, {}, QPoint(e.Left + 2, y));
+    QTest::mouseClick(frame->AccGrid->viewport(), Qt::LeftButton, {}, QPoint(e.Left + 2, y));
+  });
+  EXPECT_EQ(FldLength, GetAutoFldLength(ColSize));
+}
+
+TEST_F(BaseViewInputTest, TotalArrowsSwitchTheColumns) {
+  ASSERT_EQ(TotalMode, 1 | 4 | 8 | 16 | 32);
+  // The close arrow of the first column (kind 0) switches the total off; the open arrow of the
+  // new first column (budget, kind 2) switches it on again.
+  const TRect first = frame->AccGridS->CellRect(0, 0);
+  const QRect close = TotalArrowRect(first, false);
+  Run([&] { QTest::mouseClick(frame->AccGridS->viewport(), Qt::LeftButton, {}, close.center()); });
+  EXPECT_EQ(TotalMode & 1, 0);
+  EXPECT_EQ(frame->AccGridS->ColCount(), 4);
+  const QRect open = TotalArrowRect(frame->AccGridS->CellRect(0, 0), true);
+  Run([&] { QTest::mouseClick(frame->AccGridS->viewport(), Qt::LeftButton, {}, open.center()); });
+  EXPECT_EQ(TotalMode & 1, 1);
+  EXPECT_EQ(frame->AccGridS->ColCount(), 5);
+}
+
+TEST_F(BaseViewInputTest, TitleMenusFollowTheSettings) {
+  BaseNameSize = 13;
+  FldLength = 12;
+  frame->SizePopMenuPopup();
+  QStringList checked;
+  for (QAction* a : frame->SizePopMenu->findChildren<QAction*>())
+    if (a->isCheckable() && a->isChecked()) checked << a->objectName();
+  for (QMenu* m : frame->SizePopMenu->findChildren<QMenu*>())
+    for (QAction* a : m->actions())
+      if (a->isChecked() && !checked.contains(a->objectName())) checked << a->objectName();
+  checked.sort();
+  EXPECT_EQ(checked, QStringList({QStringLiteral("AccLen14PopMenu"), QStringLiteral("FldLen13PopMenu")}));
+  // "14 文字" sets the width like its neighbours.
+  int tag = -1;
+  nk::BaseViewServices().AccLenMenuClick = [&](int t) { tag = t; };
+  for (QMenu* m : frame->SizePopMenu->findChildren<QMenu*>())
+    for (QAction* a : m->actions())
+      if (a->objectName() == QLatin1String("AccLen14PopMenu")) a->trigger();
+  EXPECT_EQ(tag, 14);
+  // Without the main window's account commands the account menu is disabled, the position
+  // items follow the tree rules.
+  Run([&] { Click(frame->AccGrid, 0, GridRowOf("1A000002", false)); });
+  frame->AccountPopMenuPopup();
+  QStringList enabled;
+  for (QAction* a : frame->AccountPopMenu->findChildren<QAction*>())
+    if (a->isEnabled() && !a->objectName().isEmpty()) enabled << a->objectName();
+  for (QMenu* m : frame->AccountPopMenu->findChildren<QMenu*>())
+    for (QAction* a : m->actions())
+      if (a->isEnabled() && !enabled.contains(a->objectName())) enabled << a->objectName();
+  enabled.sort();
+  EXPECT_EQ(enabled, QStringList({QStringLiteral("AccPosPopMenu"), QStringLiteral("AccPosUpPopMenu")}));
+}
+
+}  // namespace
+
+namespace {
+
+// The date header's diary buttons, the rokuyo switch, the Ctrl steps of the date buttons, the
+// border between the trees and the balance-graph choice.
+TEST_F(BaseViewInputTest, HeaderButtonsBorderAndGraph) {
+  std::vector<TDateTime> diaries;
+  nk::BaseViewServices().OpenDiary = [&](TDateTime day) { diaries.push_back(day); };
+  // The diary button of the 8th (which has a diary entry): its title shows, a click opens it.
+  int k = -1;
+  for (int i = 0; i < ColSize; ++i)
+    if (ColDates[std::size_t(i)] == D("2024/01/08")) k = i;
+  ASSERT_GE(k, 0);
+  const int visible = k - (frame->AccGrid->LeftCol() - 2);
+  ASSERT_GE(visible, 0);
+  const QPoint button(ValueColWidth * (visible + 1) - 14, 14);
+  Run([&] {
+    QTest::mouseMove(frame->DatePaintBox, button);
+    QMouseEvent move(QEvent::MouseMove, QPointF(button), frame->DatePaintBox->mapToGlobal(QPointF(button)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(frame->DatePaintBox, &move);
+  });
+  EXPECT_TRUE(frame->DiaryTitlePanel->isVisible());
+  EXPECT_EQ(frame->DiaryTitlePanel->text(), QStringLiteral("成人の日の買い物"));
+  Run([&] { QTest::mouseClick(frame->DatePaintBox, Qt::LeftButton, {}, button); });
+  EXPECT_EQ(diaries, std::vector<TDateTime>{D("2024/01/08")});
+
+  // A double click on the title panel switches the rokuyo line and stores it.
+  const int before = RokuyoMode;
+  const int titleH = frame->TitlePanel->height();
+  Run([&] { QTest::mouseDClick(frame->DatePaintBox, Qt::LeftButton, {}, QPoint(5, frame->DatePaintBox->height() - 3)); });
+  EXPECT_EQ(RokuyoMode, 1 - before);
+  EXPECT_NE(frame->TitlePanel->height(), titleH);
+  EXPECT_EQ(IniReadInteger(TempDBPath + QStringLiteral("Nokaru.BTF"), QStringLiteral("SYSTEM"), QStringLiteral("RokuyoMode"), -1),
+            RokuyoMode);
+
+  // Ctrl with the previous button: a month back in the day unit.
+  Run([&] { QTest::mouseClick(frame->PrevDateBtn, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5)); });
+  EXPECT_EQ(ColDates[0], D("2023/12/01"));
+  Run([&] { QTest::mouseClick(frame->NextDateBtn, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5)); });
+  EXPECT_EQ(ColDates[0], D("2024/01/01"));
+
+  // The border between the trees follows a drag on the category title row.
+  const int height = AccGridHeight;
+  Run([&] {
+    Mouse(frame->CatGrid, QEvent::MouseButtonPress, QPoint(20, 5), Qt::LeftButton);
+    Mouse(frame->CatGrid, QEvent::MouseMove, QPoint(20, 35), Qt::LeftButton);
+    Mouse(frame->CatGrid, QEvent::MouseButtonRelease, QPoint(20, 35), Qt::NoButton);
+  });
+  EXPECT_EQ(AccGridHeight, height + 30);
+  EXPECT_EQ(frame->AccGrid->height(), AccGridHeight);
+
+  // The graph combo: a graph is chosen and shown; its setting is stored.
+  DataChanged = false;
+  Run([&] { frame->AccGraphComboSelected(0); });
+  EXPECT_TRUE(frame->AccGraphMode);
+  EXPECT_TRUE(frame->AccGraphPanel->isVisible());
+  EXPECT_TRUE(DataChanged);
+  EXPECT_EQ(IniReadInteger(TempDBPath + QStringLiteral("Nokaru.BTF"), QStringLiteral("ACCGRAPH"), QStringLiteral("AccGraphMode"), 0), 1);
+  frame->grab().save(QStringLiteral("/tmp/nk_baseview_graph.png"));
+  Run([&] { frame->AccGraphComboSelected(-1); });
+  EXPECT_FALSE(frame->AccGraphMode);
+  EXPECT_FALSE(frame->AccGraphPanel->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// The cell pop-up list: where it stands beside its cell (fits; taller than the work area; at the
+// right edge; narrowed), its titles and texts, the running balances after a move, the jump to
+// the register, the memo switch, and a screenshot in IPA fonts.
+#include "BaseViewFixture.h"
+
+#include <QMenu>
+
+#include "controls/FileGrid.h"
+#include "store/Common.h"
+#include "viewers/BaseViewCalls.h"
+#include "viewers/ViewPop.h"
+
+namespace {
+
+TEST(ViewPopRules, Placements) {
+  const QRect work(0, 0, 1000, 700);
+  const std::array<int, 7> widths = {0, 40, 150, 100, 90, 90, 0};  // 470 wide
+  // Fits: beside the cell's right edge, at the cell's top.
+  TPopPlacement p = PlacePopList(QRect(100, 200, 80, 20), work, widths, 16, 6, 17);
+  EXPECT_FALSE(p.Bar);
+  EXPECT_EQ(p.Window, QRect(180, 200, 472, 6 * 16 + 2));
+  // Near the bottom: pulled up to end inside the work area; at the top: at least 4.
+  p = PlacePopList(QRect(100, 680, 80, 20), work, widths, 16, 6, 17);
+  EXPECT_EQ(p.Window.bottom(), 699);
+  p = PlacePopList(QRect(100, 0, 80, 20), work, widths, 16, 6, 17);
+  EXPECT_EQ(p.Window.top(), 4);
+  // Taller than the work area: as tall as it, whole rows, with the bar, at its top.
+  p = PlacePopList(QRect(100, 300, 80, 20), work, widths, 16, 500, 17);
+  EXPECT_TRUE(p.Bar);
+  EXPECT_EQ(p.Window.top(), 0);
+  EXPECT_EQ(p.GridHeight % 16, 0);
+  EXPECT_LE(p.GridHeight + 2, 700);
+  EXPECT_GT(p.GridHeight + 16 + 2, 700);
+  EXPECT_EQ(p.Window.width(), 470 + 2 + 17);
+  // At the right edge: opens to the left of the cell.
+  p = PlacePopList(QRect(800, 300, 80, 20), work, widths, 16, 6, 17);
+  EXPECT_EQ(p.Window.right(), 799);
+  // No room on either side: the widest column (category) gives the excess, alone while it
+  // stays the widest, else shared with the second widest.
+  const std::array<int, 7> wide = {0, 40, 300, 100, 90, 90, 0};
+  p = PlacePopList(QRect(300, 300, 80, 20), QRect(0, 0, 900, 700), wide, 16, 6, 17);
+  EXPECT_EQ(p.Widths[2], 300 - (380 + 622 - 900));
+  EXPECT_EQ(p.Widths[3], 100);
+  EXPECT_EQ(p.Window.left(), 380);
+  p = PlacePopList(QRect(300, 300, 80, 20), QRect(0, 0, 700, 700), widths, 16, 6, 17);
+  EXPECT_EQ(p.Widths[2] + p.Widths[3], 150 + 100 - (380 + 472 - 700));
+}
+
+TEST(ViewPopRules, NarrowingTheWidestColumns) {
+  std::array<int, 7> w = {0, 40, 200, 100, 90, 90, 80};
+  FitPopColumns(w, 50);
+  EXPECT_EQ(w[2], 150);
+  EXPECT_EQ(w[3], 100);
+  w = {0, 40, 200, 160, 90, 90, 80};
+  FitPopColumns(w, 100);  // 200 - 100 < 160: both share 260
+  EXPECT_EQ(w[2] + w[3], 260);
+  EXPECT_EQ(w[2], 130);
+  w = {0, 40, 120, 120, 90, 90, 120};
+  FitPopColumns(w, 10);  // ties: the account column first
+  EXPECT_EQ(w[3] + w[2], 230);
+}
+
+TEST(ViewPopRules, BalancesAndTitles) {
+  std::vector<QString> col5 = {"", "1000;1000", "-300;700", "200;900"};
+  std::swap(col5[2], col5[3]);  // a move swapped two lines
+  RecalcPopBalances(col5, 2, false);
+  EXPECT_EQ(col5[2], QStringLiteral("200;1200"));
+  EXPECT_EQ(col5[3], QStringLiteral("-300;900"));
+  std::vector<QString> qty = {"", "1.5;1.5", "0.25;0"};
+  RecalcPopBalances(qty, 1, true);
+  EXPECT_EQ(qty[2], QStringLiteral("0.25;1.75"));
+  const struct {
+    const char* code;
+    const char* title;
+  } titles[] = {{".31A400003", "預り金残高"}, {".31S400009", "未済残高"}, {".21A000001", "残 高"},
+                {".24A100001", "残 高"},      {".27A000001", "合 計"},   {".1MS911000", "合 計"}};
+  for (const auto& t : titles) EXPECT_EQ(PopBalanceTitle(QString::fromLatin1(t.code)), QString::fromUtf8(t.title)) << t.code;
+}
+
+class ViewPopTest : public BaseViewFrameTest {
+ protected:
+  void SetUp() override {
+    BaseViewFrameTest::SetUp();
+    // A second 食費 line on 5 January, from the card.
+    TActualTable& a = *form->ActualTable;
+    a.Open(2);
+    a.Append();
+    a.SetJKey(QStringLiteral("2024/01/05") + QStringLiteral("0001") + QStringLiteral("00000099") + QStringLiteral("0000"));
+    a.SetJAccNo(QStringLiteral("2A000007"));
+    a.SetJCatNo(QStringLiteral("7A000001"));
+    a.SetJActType(QStringLiteral("0000000"));
+    a.SetJAValue(Currency::FromInt(-500));
+    a.Post();
+    a.Close();
+    form->NotesTable->CreateTable();
+    form->ViewerMake(false);
+    nk::ResetBaseViewCalls();
+    nk::BaseViewServices().OpenRegister = [this](const TObjRec& rec, const QString&, const QString& key) {
+      opened.push_back(rec);
+      keys << key;
+    };
+    pop = new TViewPopForm(frame);
+  }
+  void TearDown() override {
+    delete pop;
+    nk::ResetBaseViewCalls();
+    BaseViewFrameTest::TearDown();
+  }
+  TObjRec Cell(const char* code, const char* d1, const char* d2) {
+    TObjRec rec;
+    rec.Code = QString::fromLatin1(code);
+    const TStringListEs* list = rec.Code[2] == u'7' ? CategoryList : AccountList;
+    rec.KeyNoStr = rec.Code.mid(2, 8);
+    Q_UNUSED(list);
+    rec.Date1 = D(d1);
+    rec.Date2 = D(d2);
+    rec.DispUnit = duMonthly;
+    return rec;
+  }
+  QStringList Column(int c) {
+    QStringList out;
+    for (int r = 0; r < pop->Grid->RowCount(); ++r) out << pop->Grid->Cells(c, r);
+    return out;
+  }
+  TViewPopForm* pop = nullptr;
+  std::vector<TObjRec> opened;
+  QStringList keys;
+};
+
+TEST_F(ViewPopTest, AccountCellListsItsLinesWithCarryAndTotals) {
+  const QRect cell(300, 200, 80, 20);
+  Run([&] { pop->ViewPopShow(frame, amActual, Cell(".21A000001", "2024/01/01", "2024/02/01"), cell, 10); });
+  ASSERT_TRUE(pop->isVisible());
+  const QStringList keys0 = Column(0);
+  ASSERT_GE(keys0.size(), 5);
+  EXPECT_EQ(keys0[1], QStringLiteral("SYSLINE1"));
+  EXPECT_EQ(keys0.last(), QStringLiteral("TOTLINE1"));
+  EXPECT_EQ(pop->RowMax, int(keys0.size()) - 2);
+  EXPECT_EQ(pop->Grid->Cells(5, 0), QStringLiteral("残 高"));
+  EXPECT_EQ(pop->Grid->Cells(3, 0), QStringLiteral("アカウント"));
+  EXPECT_EQ(pop->CellText(1, 2), QStringLiteral("01/05"));
+  EXPECT_EQ(pop->CellText(2, 2), QStringLiteral("生活費/食費"));
+  EXPECT_EQ(pop->geometry().left(), cell.right() + 1);
+  EXPECT_EQ(pop->geometry().top(), cell.top());
+  EXPECT_FALSE(pop->Bar->isVisible());
+  // The list's screenshot.
+  pop->grab().save(QStringLiteral("/tmp/nk_viewpop_account.png"));
+
+  // A click on the total row does nothing; Enter on the carry row opens the register.
+  const int total = int(keys0.size()) - 1;
+  Run([&] {
+    const TRect r = pop->Grid->CellRect(2, total);
+    QTest::mouseClick(pop->Grid->viewport(), Qt::LeftButton, {}, QPoint(r.Left + 5, (r.Top + r.Bottom) / 2));
+  });
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(pop->isVisible());
+  Run([&] {
+    QTest::keyClick(pop->Grid, Qt::Key_Down);
+    QTest::keyClick(pop->Grid, Qt::Key_Return);
+  });
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(keys, QStringList({QStringLiteral("1;SYSLINE1")}));
+  EXPECT_EQ(opened[0].Code, QStringLiteral(".21A000001"));
+  EXPECT_FALSE(pop->isVisible());
+}
+
+TEST_F(ViewPopTest, MovingALineUpdatesBalancesAndTheStoredOrder) {
+  const TObjRec food = Cell(".37A000001", "2024/01/01", "2024/02/01");
+  Run([&] { pop->ViewPopShow(frame, amActual, food, QRect(300, 200, 80, 20), 10); });
+  ASSERT_TRUE(pop->isVisible());
+  EXPECT_EQ(pop->Grid->Cells(5, 0), QStringLiteral("合 計"));
+  EXPECT_EQ(pop->Grid->Cells(1, 1), QStringLiteral("2024/01/05"));
+  EXPECT_EQ(pop->Grid->Cells(1, 2), QStringLiteral("2024/01/05"));
+  const QString first = pop->Grid->Cells(0, 1), second = pop->Grid->Cells(0, 2);
+  // The context menu on row 2: "行を上げる" only (row 3 has another date).
+  pop->CurrentRow = 2;
+  pop->ViewPopupMenuPopup();
+  EXPECT_TRUE(pop->LineUpMenu->isEnabled());
+  EXPECT_FALSE(pop->LineDownMenu->isEnabled());
+  pop->CurrentRow = 1;
+  pop->ViewPopupMenuPopup();
+  EXPECT_FALSE(pop->LineUpMenu->isEnabled());
+  pop->CurrentRow = 2;
+  pop->ViewPopupMenuPopup();
+  pop->LineUpMenu->trigger();
+  EXPECT_EQ(pop->Grid->Cells(0, 1), second);
+  EXPECT_EQ(pop->Grid->Cells(0, 2), first);
+  EXPECT_EQ(GetSemicolonField(pop->Grid->Cells(5, 1), 2), QStringLiteral("-500"));
+  EXPECT_EQ(GetSemicolonField(pop->Grid->Cells(5, 2), 2), QStringLiteral("-3700"));
+  // The stored order follows: a new read lists them the other way round.
+  Run([&] { pop->ViewPopShow(frame, amActual, food, QRect(300, 200, 80, 20), 10); });
+  EXPECT_EQ(pop->Grid->Cells(0, 1), second);
+  EXPECT_EQ(pop->Grid->Cells(0, 2), first);
+
+  // The memo switch writes NotesMode and marks the data set changed.
+  DataChanged = false;
+  pop->NotesModeMenu1->trigger();
+  EXPECT_TRUE(DataChanged);
+  EXPECT_EQ(IniReadInteger(TempDBPath + QStringLiteral("Nokaru.BTF"), QStringLiteral("SYSTEM"), QStringLiteral("NotesMode"), 1), 0);
+  EXPECT_EQ(pop->NotesMode, 0);
+  EXPECT_GT(pop->Grid->ColWidths(6), 0);
+  EXPECT_TRUE(pop->isVisible());
+  pop->grab().save(QStringLiteral("/tmp/nk_viewpop_food.png"));
+}
+
+TEST_F(ViewPopTest, EmptyCellShowsNothing) {
+  Run([&] { pop->ViewPopShow(frame, amActual, Cell(".37A000003", "2030/01/01", "2030/02/01"), QRect(300, 200, 80, 20), 10); });
+  EXPECT_FALSE(pop->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#pragma once
+// TViewPopForm: the list behind one viewer cell. A borderless stay-on-top list beside the cell
+// with every journal line (or budget line) that makes up the cell's value, led by carry and
+// opening lines and closed by the total lines. From it the user jumps to the register on a line,
+// swaps two lines of one day, and switches the memo column. One instance lives with the program
+// (ViewPopForm), hidden between uses.
+//
+// Grid rows as the data module's drill-down read fills them (row 0 the title): column 0 the row
+// key (line number or SYSLINE1..4 / TOTLINE1..3), 1 the date, 2 "category;flags;brand;trade
+// type" (a marker row's text; a total row's first caption), 3 the account (a total row's second
+// caption), 4 the amount (first total), 5 "value;running balance" (second total), 6 the memo.
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "controls/CompoEsCell.h"
+#include "platform/Currency.h"
+#include "platform/Events.h"
+#include "platform/Gdi.h"
+#include "store/TypeDef.h"
+
+class QMenu;
+class QAction;
+class QScrollBar;
+class TFileGrid;
+
+// --- Rules of the list, as pure functions ------------------------------------------------------
+
+// Narrows the widest of the category (2), account (3) and memo (6) columns of Widths by Excess
+// pixels (ties: account, category, memo); when the widest would fall below the second widest,
+// both share their former sum less the excess equally.
+void FitPopColumns(std::array<int, 7>& Widths, int Excess);
+
+struct TPopPlacement {
+  QRect Window;           // the list's frame in screen coordinates
+  int GridHeight = 0;     // the grid's height
+  int VisibleRows = 0;    // whole data rows shown
+  bool Bar = false;       // the scroll bar is needed
+  std::array<int, 7> Widths{};  // column widths after FitToWorkArea
+};
+// Size and place of the list for the cell Cell (screen coordinates) within the work area Work:
+// beside the cell's right edge, opening left when it does not fit, narrowed first when neither
+// side has room; as tall as its rows, or the whole work area with a scroll bar.
+TPopPlacement PlacePopList(const QRect& Cell, const QRect& Work, std::array<int, 7> Widths, int RowHeight, int RowCount,
+                           int BarWidth);
+
+// The running balances from row From on: each row's "value;balance" gets the balance of the row
+// above (0 above the first data row) plus its value. Money adds exactly; Quantity rows add as
+// floating-point numbers.
+void RecalcPopBalances(std::vector<QString>& Col5, int From, bool Quantity);
+
+// The title of the balance column, and of the amount column, for a cell code (state, level, code).
+QString PopBalanceTitle(const QString& Code);
+
+// The category text of a line in the list of a cell whose code is CellCode.
+QString GetCatText(const QString& CellCode, const QString& AccNo, const QString& CatNo, Currency Value, const QString& ActType,
+                   const QString& Brand, const QString& TradeType);
+
+// --- The window --------------------------------------------------------------------------------
+
+class TViewPopForm : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TViewPopForm(QWidget* parent = nullptr);
+  ~TViewPopForm() override;
+
+  // Fills and shows the list (nothing is shown when the cell has no line).
+  void ViewPopShow(QWidget* PForm, TActualMode PMode, const TObjRec& ObjRec, const QRect& FRect, int PFontSize);
+
+  TFileGrid* Grid = nullptr;
+  QScrollBar* Bar = nullptr;
+  QMenu* ViewPopupMenu = nullptr;
+  QMenu* LineMoveMenu = nullptr;
+  QAction* LineUpMenu = nullptr;
+  QAction* LineDownMenu = nullptr;
+  QAction* NotesModeMenu1 = nullptr;
+  QAction* NotesModeMenu2 = nullptr;
+
+  QWidget* CalledForm = nullptr;
+  TActualMode ActMode = amActual;
+  TObjRec PopObjRec;
+  QRect PopRect;
+  int PopFontSize = 10;
+  int NotesMode = 1;
+  int RowMax = 0;
+  int CurrentRow = -1;
+  int PopupRow = -1;
+  bool Closed = false;
+
+  void ViewPopupMenuPopup();
+  void MoveLine(int From, int To);
+  void NotesModeMenuClick(int Tag);
+  // The jump to the register on Row (the selection key "row;line key").
+  void JumpToRegister(int Row);
+  // The cell texts the painter shows (also measured for the widths).
+  QString CellText(int ACol, int ARow, TColor* Color = nullptr);
+
+ protected:
+  bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  void GridDrawCell(int ACol, int ARow, const TRect& Rect);
+  void GridKeyDown(int& Key, TShiftState Shift);
+  void GridMouseDown(TMouseButton Button, int X, int Y);
+  void GridMouseMove(TShiftState Shift, int X, int Y);
+  void GridMouseUp(TMouseButton Button, int X, int Y);
+  void SetBarPos(int Position);
+  void SetCurrentRow(int Row);
+  void RecalcBalance(int From);
+  void FormClose();
+  bool BrandCell() const;
+  int Decimals() const;
+
+  bool fitting_ = false;
+  QPoint dragStart_;
+  bool draggingTitle_ = false;
+};
+
+// The program's one list (made by the program body after the main window).
+extern TViewPopForm* ViewPopForm;
