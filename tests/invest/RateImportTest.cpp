@@ -134,10 +134,16 @@ TEST_F(RateImportTest, AFileIsAskedAboutLineByLineAndMergedIntoTheHistory) {
   QStringList rows;
   bool accessBefore = true;
   QString fileName;
+  int darkInFirstDate = 0;
   WhenShown<TRateImportForm>([&](TRateImportForm& f) {
     accessBefore = f.AccessBtn->isEnabled();
     Click(f.OpenBtn);
     rows = Rows(f);
+    // The first date is written in black, not in the white of the title row painted before it.
+    const QImage shown = f.RateFrame->Grid->grab().toImage();
+    const TRect cell = f.RateFrame->Grid->CellRect(0, 1);
+    for (int y = cell.Top; y < cell.Bottom; ++y)
+      for (int x = cell.Left; x < cell.Right; ++x) darkInFirstDate += qGray(shown.pixel(x, y)) < 100;
     fileName = f.FileNameLabel->text();
     EXPECT_TRUE(f.AccessBtn->isEnabled());
     ChooseKey(f, "EU");
@@ -147,6 +153,7 @@ TEST_F(RateImportTest, AFileIsAskedAboutLineByLineAndMergedIntoTheHistory) {
   QString key;
   EXPECT_EQ(ExecuteRateImport("Viewer", rtMType, key), mrOk);
   EXPECT_FALSE(accessBefore);
+  EXPECT_GT(darkInFirstDate, 20);
   EXPECT_EQ(key, "EU");
   EXPECT_EQ(fileName, "eu.csv");
   EXPECT_EQ(rows, QStringList({"2024/05/01 1150.5", "2024/05/04 160", "2024/05/04 161", "2099/12/31 170"}));
