@@ -620,6 +620,8 @@ void TEditGridFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rec
   TCanvas& c = *cp;
   c.Font.Assign(Grid->font());
   if (ARow >= Grid->FixedRows()) {
+    // A data cell starts in black: the title row's text colour must not carry over into it.
+    c.Font.Color = clBlack;
     if (OnShowGridCell) OnShowGridCell(this, ACol, ARow, Rect);
     DrawLine(c, clCellColor, 1, Rect.Left, Rect.Bottom - 1, Rect.Left, Rect.Top);
     DrawLine(c, clCellColor, 1, Rect.Left, Rect.Top, Rect.Right - 1, Rect.Top);

@@ -117,24 +117,7 @@ TBrandForm::TBrandForm(QWidget* AOwner) : QDialog(AOwner) {
   setWindowTitle(ProgramTitle);
   setFixedSize(nk::kBrandFormWidth, nk::kBrandFormHeight);
 
-  auto* header = new QWidget(this);
-  header->setGeometry(0, 0, width(), 44);
-  header->setAutoFillBackground(true);
-  QPalette hp = header->palette();
-  hp.setColor(QPalette::Window, QColor(51, 102, 153));
-  header->setPalette(hp);
-  auto* mark = new QLabel(header);
-  mark->setPixmap(nk::InvestTitleMark());
-  mark->setGeometry(8, 6, 32, 32);
-  HeaderPanel = new QLabel(header);
-  HeaderPanel->setGeometry(48, 6, width() - 56, 32);
-  QFont hf = HeaderPanel->font();
-  hf.setPixelSize(16);
-  hf.setBold(true);
-  HeaderPanel->setFont(hf);
-  QPalette lp = HeaderPanel->palette();
-  lp.setColor(QPalette::WindowText, Qt::white);
-  HeaderPanel->setPalette(lp);
+  HeaderPanel = nk::MakeHeaderBand(this);
 
   Panel1 = new QWidget(this);
   Panel1->setGeometry(8, kPanelTop, width() - 16, 290);

@@ -112,6 +112,28 @@ void SetFieldColor(QWidget* field, bool editable) {
   field->setAutoFillBackground(true);
 }
 
+QLabel* MakeHeaderBand(QWidget* dialog) {
+  auto* header = new QWidget(dialog);
+  header->setGeometry(0, 0, dialog->width(), kInvestHeaderHeight);
+  header->setAutoFillBackground(true);
+  QPalette hp = header->palette();
+  hp.setColor(QPalette::Window, QColor(51, 102, 153));
+  header->setPalette(hp);
+  auto* mark = new QLabel(header);
+  mark->setPixmap(InvestTitleMark());
+  mark->setGeometry(8, 6, 32, 32);
+  auto* caption = new QLabel(header);
+  caption->setGeometry(48, 6, dialog->width() - 56, 32);
+  QFont hf = caption->font();
+  hf.setPixelSize(16);
+  hf.setBold(true);
+  caption->setFont(hf);
+  QPalette lp = caption->palette();
+  lp.setColor(QPalette::WindowText, Qt::white);
+  caption->setPalette(lp);
+  return caption;
+}
+
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w, int h) {
   auto* l = new QLabel(text, parent);
   if (w < 0) w = l->sizeHint().width() + 4;

@@ -24,6 +24,10 @@ QIcon FieldGlyphIcon(FieldGlyph glyph);
 QToolButton* MakeFieldButton(QWidget* parent, FieldGlyph glyph);
 // Input fields are white while the user can type into them and button face otherwise.
 void SetFieldColor(QWidget* field, bool editable);
+// The header band across the top of a dialog of this folder (44 pixels, the title-row blue, the
+// title mark at its left); returns the white bold caption label in it.
+constexpr int kInvestHeaderHeight = 44;
+QLabel* MakeHeaderBand(QWidget* dialog);
 // A label at x, y in parent.
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w = -1, int h = 20);
 

@@ -41,6 +41,18 @@ QString RateValueTitle(TRateType type, const QString& mtype) {
   return QStringLiteral("相場価格(") + symbol + u')';
 }
 
+void MakeRateKeyPickList(TRateType type) {
+  if (type == rtBrand)
+    MakeFixedPickList(PopupItems, 14, u'0');
+  else
+    MakeFixedPickList(PopupItems, 12, u'1');
+}
+
+QString RateKeyName(TRateType type, const QString& key) {
+  if (type == rtBrand ? IsZeroText(key) : IsBaseMType(key)) return {};
+  return GetTabField(RowOfCode(type == rtBrand ? *BrandList : *MTypeList, key), 2);
+}
+
 }  // namespace nk
 
 namespace {
@@ -55,24 +67,7 @@ TRateForm::TRateForm(QWidget* AOwner) : QDialog(AOwner) {
   setWindowTitle(ProgramTitle);
   setFixedSize(nk::kRateFormWidth, nk::kRateFormHeight);
 
-  auto* header = new QWidget(this);
-  header->setGeometry(0, 0, width(), 44);
-  header->setAutoFillBackground(true);
-  QPalette hp = header->palette();
-  hp.setColor(QPalette::Window, nk::ToQColor(kTitleRowColor));
-  header->setPalette(hp);
-  auto* mark = new QLabel(header);  // Image4
-  mark->setPixmap(nk::InvestTitleMark());
-  mark->setGeometry(8, 6, 32, 32);
-  HeaderPanel = new QLabel(header);
-  HeaderPanel->setGeometry(48, 6, width() - 56, 32);
-  QFont hf = HeaderPanel->font();
-  hf.setPixelSize(16);
-  hf.setBold(true);
-  HeaderPanel->setFont(hf);
-  QPalette lp = HeaderPanel->palette();
-  lp.setColor(QPalette::WindowText, Qt::white);
-  HeaderPanel->setPalette(lp);
+  HeaderPanel = nk::MakeHeaderBand(this);
 
   KeyLabel = nk::MakeLabel(this, QString(), 16, 60, 84);
   KeyEdit = new TEditEs(this);
@@ -243,10 +238,7 @@ void TRateForm::ShowSubForms(int ACol, int) {
 
 void TRateForm::KeyBtnClick() {
   CommitEdit();
-  if (RateType == rtBrand)
-    MakeFixedPickList(PopupItems, 14, u'0');
-  else
-    MakeFixedPickList(PopupItems, 12, u'1');
+  nk::MakeRateKeyPickList(RateType);
   ExecutePopList(KeyEdit, PopupItems, -1, [this](QObject* s, int i) { PopupSelected(s, i); }, KeyBtn, false);
 }
 

@@ -26,6 +26,11 @@ constexpr int kRateFormHeight = 440;
 QString OfferedRateDate(const QString& lastStoredDate, TDateTime sDate);
 // Title of the value column.
 QString RateValueTitle(TRateType type, const QString& mtype);
+// Fills PopupItems with the keys the rate dialogs offer: the shown brands ("name" TAB key), or
+// every currency but the base currency ("name(symbol)" TAB code).
+void MakeRateKeyPickList(TRateType type);
+// The name of a currency code or brand key (field 2 of its list row); empty for none.
+QString RateKeyName(TRateType type, const QString& key);
 
 }  // namespace nk
 

@@ -141,6 +141,10 @@ class TMainForm : public QMainWindow {
   void ViewLevelMenuClick(int Tag);
   void MRateMenuClick();
   void BRateMenuClick();
+  // The day's rates, rate import and export (MainFormRates.cpp).
+  void RateUpdateMenuClick(TRateType type);
+  void RateImportMenuClick(TRateType type);
+  void RateExportMenuClick(TRateType type);
   void ReportMenuClick(const QString& reportName);
   void ManualMenuClick();
   void WebMenuClick();

@@ -3,6 +3,7 @@
 #include "invest/InvView.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormCalls.h"
+#include "shell/MainFormMenus.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ TInvViewFrame* InvFrame() {
 namespace nk {
 
 void WireInvViewCalls(MainFormCalls& calls) {
+  WireRateCalls();
   calls.InvViewFrameInit = [] {
     if (TInvViewFrame* frame = InvFrame()) frame->FrameInit();
   };

@@ -408,20 +408,26 @@ void TMainForm::BuildMainMenus() {
   sep(MTypeMenu);
   connect(AddItem(MTypeMenu, "MRateMenu", QStringLiteral("通貨レートの入力(&R)．．．")), &QAction::triggered, this,
           [this] { MRateMenuClick(); });
-  AddItem(MTypeMenu, "MRateUpdateMenu", QStringLiteral("本日の通貨レート(&T)．．．"));
+  connect(AddItem(MTypeMenu, "MRateUpdateMenu", QStringLiteral("本日の通貨レート(&T)．．．")), &QAction::triggered, this,
+          [this] { RateUpdateMenuClick(rtMType); });
   sep(MTypeMenu);
-  AddItem(MTypeMenu, "MRateImportMenu", QStringLiteral("通貨レートの読み込み--Import--(&I)．．．"));
-  AddItem(MTypeMenu, "MRateExportMenu", QStringLiteral("通貨レートの書き出し--Export--(&E)．．．"));
+  connect(AddItem(MTypeMenu, "MRateImportMenu", QStringLiteral("通貨レートの読み込み--Import--(&I)．．．")), &QAction::triggered,
+          this, [this] { RateImportMenuClick(rtMType); });
+  connect(AddItem(MTypeMenu, "MRateExportMenu", QStringLiteral("通貨レートの書き出し--Export--(&E)．．．")), &QAction::triggered,
+          this, [this] { RateExportMenuClick(rtMType); });
 
   // --- Investment menu.
   AddItem(TradeMenu, "BrandSetMenu", QStringLiteral("銘柄の編集(&B)．．．"));
   sep(TradeMenu);
   connect(AddItem(TradeMenu, "BRateMenu", QStringLiteral("相場価格の入力(&R)．．．")), &QAction::triggered, this,
           [this] { BRateMenuClick(); });
-  AddItem(TradeMenu, "BRateUpdateMenu", QStringLiteral("本日の相場価格(&T)．．．"));
+  connect(AddItem(TradeMenu, "BRateUpdateMenu", QStringLiteral("本日の相場価格(&T)．．．")), &QAction::triggered, this,
+          [this] { RateUpdateMenuClick(rtBrand); });
   sep(TradeMenu);
-  AddItem(TradeMenu, "BRateImportMenu", QStringLiteral("相場価格の読み込み--Import--(&I)．．．"));
-  AddItem(TradeMenu, "BRateExportMenu", QStringLiteral("相場価格の書き出し--Export--(&E)．．．"));
+  connect(AddItem(TradeMenu, "BRateImportMenu", QStringLiteral("相場価格の読み込み--Import--(&I)．．．")), &QAction::triggered,
+          this, [this] { RateImportMenuClick(rtBrand); });
+  connect(AddItem(TradeMenu, "BRateExportMenu", QStringLiteral("相場価格の書き出し--Export--(&E)．．．")), &QAction::triggered,
+          this, [this] { RateExportMenuClick(rtBrand); });
   sep(TradeMenu);
   connect(AddItem(TradeMenu, "InvestMenu", QStringLiteral("投資の分析(&V)")), &QAction::triggered, this,
           [this] { InvestMenuClick(); });
@@ -573,13 +579,12 @@ void TMainForm::MenuOpening() {
   // Budget, currency, investment and option dialogs not yet in the program stay disabled.
   set("BudgetViewMenu", BudViewBtn->isEnabled());
   for (const char* name : {"BudMakeMenu", "BudFixaMenu", "BudCopyMenu", "BudSearchMenu", "BudImportMenu", "BudExportMenu",
-                           "MTypeSetMenu", "MRateUpdateMenu", "MRateImportMenu", "MRateExportMenu", "BrandSetMenu",
-                           "BRateUpdateMenu", "BRateImportMenu", "BRateExportMenu", "FixationMenu", "NetBankMenu",
+                           "MTypeSetMenu", "BrandSetMenu", "FixationMenu", "NetBankMenu",
                            "AgurippaMenu", "PalmMenu", "EdyMenu", "SearchMenu", "GroupSetMenu", "NotesSetMenu",
                            "CashSetMenu"})
     set(name, false);
-  set("MRateMenu", e.mRate);
-  set("BRateMenu", e.bRate);
+  for (const char* name : {"MRateMenu", "MRateUpdateMenu", "MRateImportMenu", "MRateExportMenu"}) set(name, e.mRate);
+  for (const char* name : {"BRateMenu", "BRateUpdateMenu", "BRateImportMenu", "BRateExportMenu"}) set(name, e.bRate);
   set("InvestMenu", e.invest && bool(calls.InvViewFrameInit));
   IconSetMenu->setEnabled(e.iconSet);
 

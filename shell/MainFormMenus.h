@@ -61,6 +61,11 @@ int FldLenCheckTag(int fldLength);
 QString ViewLevelRow(const QString& row, int tag);
 // The font size an item of the font-size combo stands for ("120 %" -> 12), 0 when none.
 int FontSizeOfItem(const QString& item);
+// The currency the rate items open on: the selected account's foreign currency, else the first
+// foreign currency of the list; empty when every currency is the base currency.
+QString PreselectedMType(const QString& selectedAccMType);
+// Wires the calls the rate and price dialogs make after storing (shell/MainFormRates.cpp).
+void WireRateCalls();
 
 // The report name a report or graph item stands for; empty for an unknown item.
 QString ReportNameOfItem(const QString& itemName);

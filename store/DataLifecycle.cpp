@@ -18,6 +18,14 @@ namespace {
 int gButtonPanelHeight = 52;
 int gCurCheckNo = 1;
 
+// Position in filters of the entry the dialog names: with the details hidden it reports an
+// entry without its parenthesised patterns.
+qsizetype FilterIndexOf(const QStringList& filters, const QString& named) {
+  for (qsizetype i = 0; i < filters.size(); ++i)
+    if (filters[i] == named || filters[i].startsWith(named + QStringLiteral(" ("))) return i;
+  return -1;
+}
+
 QString ShowFileDialog(const FileDialogRequest& r) {
   const char* noModal = std::getenv("NK_NO_MODAL");
   if (noModal && QByteArray(noModal) == "1") return {};
@@ -30,8 +38,14 @@ QString ShowFileDialog(const FileDialogRequest& r) {
   dialog.setOption(QFileDialog::ReadOnly, false);
   if (!r.defaultExt.isEmpty()) dialog.setDefaultSuffix(r.defaultExt);
   if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dialog.selectNameFilter(filters[r.filterIndex - 1]);
+  if (!r.filterExts.isEmpty())
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &filters, &r](const QString& chosen) {
+      const qsizetype i = FilterIndexOf(filters, chosen);
+      if (i >= 0 && i < r.filterExts.size()) dialog.setDefaultSuffix(r.filterExts[i]);
+    });
   if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  if (r.chosenFilter) *r.chosenFilter = static_cast<int>(FilterIndexOf(filters, dialog.selectedNameFilter())) + 1;
   return dialog.selectedFiles().first();
 }
 

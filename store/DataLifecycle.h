@@ -11,6 +11,7 @@
 // module in DataForm; the window fields fall back to values kept here, so settings still
 // round-trip without a main window.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -30,6 +31,9 @@ struct FileDialogRequest {
   QString defaultExt;           // without the dot
   QString startFolder;
   QString fileName;             // proposed name, may be empty
+  QStringList filterExts;       // when set, the default extension of each filter, in filter order:
+                                // the default extension follows the filter the user chooses
+  int* chosenFilter = nullptr;  // when set, receives the 1-based index of the filter chosen
 };
 
 // Answers a dialog: the chosen path, or empty when cancelled.

@@ -160,11 +160,12 @@ WriteState& Writer() {
   throw EInOutError(fileName + QStringLiteral(": ") + what, code ? code : EIO);
 }
 
-// Position and length of the next line end at or after `from`; -1 when there is none yet. In
-// text mode a CR that ends the pending text may still be followed by an LF from the next block.
-qsizetype FindLineEnd(const ReadState& r, qsizetype from, qsizetype& length) {
+// Position and length of the next line end at or after `from`; -1 when there is none yet. When
+// any break ends a line, a CR that ends the pending text may still be followed by an LF from the
+// next block.
+qsizetype FindLineEnd(const ReadState& r, qsizetype from, bool anyBreak, qsizetype& length) {
   const QString& s = r.pending;
-  if (r.asStream) {
+  if (!anyBreak) {
     const qsizetype p = s.indexOf(QStringLiteral("\r\n"), from);
     length = 2;
     return p;
@@ -248,18 +249,19 @@ bool EofReadText() {
   return r.exhausted && r.pendingPos >= r.pending.size();
 }
 
-void ReadTextLine(QString& Line) {
+void ReadTextLine(QString& Line, TLineEnds Ends) {
   ReadState& r = Reader();
   Line.clear();
   if (!r.open) RaiseIo(r.file.fileName(), QStringLiteral("File not open"), EBADF);
+  const bool anyBreak = !r.asStream || Ends == TLineEnds::Any;
   qsizetype length = 0;
-  qsizetype end = FindLineEnd(r, r.scanFrom, length);
+  qsizetype end = FindLineEnd(r, r.scanFrom, anyBreak, length);
   while (end < 0) {
     // The text so far holds no line end, except perhaps a CR that ends it and may pair with an
     // LF at the start of the next block.
     r.scanFrom = std::max(r.pendingPos, r.pending.size() - 1);
     const bool more = ReadBlock(r);
-    end = FindLineEnd(r, r.scanFrom, length);
+    end = FindLineEnd(r, r.scanFrom, anyBreak, length);
     if (!more) break;
   }
   if (end < 0) {

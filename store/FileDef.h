@@ -4,8 +4,9 @@
 //
 // Reading, stream mode (OpenReadText(..., true)): the encoding comes from the byte-order mark
 //   EF BB BF  UTF-8      FF FE  UTF-16 little-endian      FE FF  UTF-16 big-endian
-// and is CP932 without one; the mark is not part of the text. Lines end only at CR LF; a lone CR
-// or LF stays inside the line; text after the last CR LF is the last line. The bytes are read
+// and is CP932 without one; the mark is not part of the text. By default lines end only at CR LF
+// (a lone CR or LF stays inside the line); ReadTextLine(..., TLineEnds::Any) also ends them at a
+// lone LF or CR, as imports of users' files need. Text after the last line end is the last line. The bytes are read
 // in 64 KiB blocks and decoded by a decoder that keeps its state between blocks, so a character
 // (a CP932 double-byte code, a UTF-8 sequence, a UTF-16 surrogate pair, or a CR LF pair of
 // UTF-16 units) may straddle two blocks, and a line may be of any length.
@@ -23,8 +24,13 @@
 void OpenReadText(const QString& FileName, bool AsStream);
 // True when every byte has been read and every line delivered.
 bool EofReadText();
+// Which breaks end a line read in stream mode; text mode always takes all three.
+enum class TLineEnds {
+  CrLfOnly,  // only CR LF (files this program writes, whose fields may hold a lone CR or LF)
+  Any,       // CR LF, LF or a lone CR (files from other programs and systems)
+};
 // The next line without its line end; empty at the end of the file.
-void ReadTextLine(QString& Line);
+void ReadTextLine(QString& Line, TLineEnds Ends = TLineEnds::CrLfOnly);
 void CloseReadText();
 
 void OpenWriteText(const QString& FileName, bool Unicode);

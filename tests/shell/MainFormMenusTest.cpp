@@ -14,7 +14,11 @@
 #include "MainWindowFixture.h"
 #include "common/TestSupport.h"
 #include "controls/CompoEsCombo.h"
+#include "controls/EditEs.h"
+#include "controls/TStringListEs.h"
+#include "invest/RateExport.h"
 #include "shell/About.h"
+#include "tests/data/CatalogueFixture.h"
 #include "shell/MainFormMenus.h"
 #include "store/Common.h"
 
@@ -303,6 +307,41 @@ TEST_F(MainFormMenus, CurrencyRateWithoutForeignCurrencySaysSo) {
   nktest::ScopedMessageResponder responder;
   Click(f.MTypeMenu, {"MRateMenu"});
   EXPECT_EQ(responder.Texts(), QStringList{QStringLiteral("登録されている通貨はありません。")});
+}
+
+// The day's rates, import and export items open their dialogs on the preselected key; the
+// brand items wait for a shown brand.
+TEST_F(MainFormMenus, RateItemsOpenTheirDialogs) {
+  TMainForm& f = MakeForm();
+  WireStandInFrames();
+  f.FrameTypeChange(ftViewer, vtBase);
+  nktest::MakeCatalogueLists();
+  MTypeList->Add(QStringLiteral("US\t米ドル\t$\t2\tUSD"));
+  QStringList seen;
+  QTimer watch;
+  watch.setInterval(20);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (d == nullptr || !d->isVisible()) return;
+    QString shown = QString::fromLatin1(d->metaObject()->className());
+    if (auto* e = qobject_cast<TRateExportForm*>(d)) shown += u' ' + e->KeyEdit->text();
+    seen << shown;
+    d->reject();
+  });
+  watch.start();
+  Click(f.MTypeMenu, {"MRateUpdateMenu"});
+  Click(f.MTypeMenu, {"MRateImportMenu"});
+  Click(f.MTypeMenu, {"MRateExportMenu"});
+  EXPECT_EQ(seen, (QStringList{"TRateUpdateForm", "TRateImportForm", "TRateExportForm 米ドル"}));
+  Open(f.TradeMenu);
+  for (const char* name : {"BRateUpdateMenu", "BRateImportMenu", "BRateExportMenu"}) EXPECT_FALSE(Enabled(name)) << name;
+  BrandList->Add(QStringLiteral("10001\tトヨタ\t7203\t0\t\t1\t0\t0"));
+  seen.clear();
+  Click(f.TradeMenu, {"BRateUpdateMenu"});
+  Click(f.TradeMenu, {"BRateExportMenu"});
+  EXPECT_EQ(seen, (QStringList{"TRateUpdateForm", "TRateExportForm トヨタ"}));
+  EXPECT_EQ(enabledOnTheWay, (QList<bool>{true, true, true, true, true}));
+  nktest::MakeCatalogueLists();  // empty again for the tests after
 }
 
 TEST_F(MainFormMenus, ReportItemOpensTheReportMenuOnItsName) {

@@ -15,12 +15,12 @@ namespace {
 
 QString Scratch(const QString& name) { return nktest::MakeScratchSubdir("filedef_" + name) + "/" + name; }
 
-QStringList ReadAllLines(const QString& path, bool asStream) {
+QStringList ReadAllLines(const QString& path, bool asStream, TLineEnds ends = TLineEnds::CrLfOnly) {
   QStringList lines;
   OpenReadText(path, asStream);
   while (!EofReadText()) {
     QString line;
-    ReadTextLine(line);
+    ReadTextLine(line, ends);
     lines.append(line);
   }
   CloseReadText();
@@ -133,6 +133,46 @@ TEST(FileDef, TextModeReadsAnsiLinesEndingAtAnyBreak) {
   ASSERT_TRUE(nktest::WriteAllBytes(path, QByteArray("a\r\nb\nc\rd\r\n\xFF\xFE\r\n") + "\x8B\xE0\x8A\x7A"));
   EXPECT_EQ(ReadAllLines(path, false),
             QStringList({"a", "b", "c", "d", nk::FromAnsi(QByteArray("\xFF\xFE")), QString::fromUtf8("金額")}));
+}
+
+// Files from other systems: with TLineEnds::Any a stream line also ends at a lone LF or CR, in
+// every encoding the mark selects.
+TEST(FileDef, StreamModeCanEndLinesAtAnyBreak) {
+  const QString text = QString::fromUtf8("日付\t値\r\nb\nc\rd\r\n\r\re\n");
+  const QStringList expected = {QString::fromUtf8("日付\t値"), "b", "c", "d", "", "", "e"};
+  struct Case { const char* name; QByteArray bytes; };
+  const Case cases[] = {
+      {"any_utf16le", QByteArray("\xFF\xFE", 2) + nk::ToUtf16LE(text)},
+      {"any_utf16be", QByteArray("\xFE\xFF", 2) + Encode(text, QStringConverter::Utf16BE)},
+      {"any_utf8", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+      {"any_ansi", nk::ToAnsi(text)},
+  };
+  for (const Case& c : cases) {
+    const QString path = Scratch(c.name);
+    ASSERT_TRUE(nktest::WriteAllBytes(path, c.bytes));
+    EXPECT_EQ(ReadAllLines(path, true, TLineEnds::Any), expected) << c.name;
+    EXPECT_EQ(ReadAllLines(path, true).size(), 3) << c.name;  // the default keeps CR LF only
+  }
+}
+
+// A CR that is the last character of a 64 KiB block pairs with an LF that starts the next one:
+// one line end, not two; a CR there followed by other text is a line end of its own.
+TEST(FileDef, AnyBreakPairsACrLfAcrossABlockEdge) {
+  const QString ansiLine(65535, u'x');        // the CR is byte 65535, the block's last
+  const QString utf16Line(32766, u'y');       // after the 2-byte mark the CR is bytes 65534-65535
+  struct Case { const char* name; QByteArray bytes; QStringList expected; };
+  const Case cases[] = {
+      {"edge_ansi_crlf", nk::ToAnsi(ansiLine + "\r\nz"), {ansiLine, "z"}},
+      {"edge_ansi_cr", nk::ToAnsi(ansiLine + "\rz"), {ansiLine, "z"}},
+      {"edge_ansi_crcr", nk::ToAnsi(ansiLine + "\r\rz"), {ansiLine, "", "z"}},
+      {"edge_utf16_crlf", QByteArray("\xFF\xFE", 2) + nk::ToUtf16LE(utf16Line + "\r\nz"), {utf16Line, "z"}},
+      {"edge_utf16_cr_end", QByteArray("\xFF\xFE", 2) + nk::ToUtf16LE(utf16Line + "\r"), {utf16Line}},
+  };
+  for (const Case& c : cases) {
+    const QString path = Scratch(c.name);
+    ASSERT_TRUE(nktest::WriteAllBytes(path, c.bytes));
+    EXPECT_EQ(ReadAllLines(path, true, TLineEnds::Any), c.expected) << c.name;
+  }
 }
 
 TEST(FileDef, OpeningAMissingFileRaises) {

@@ -7,7 +7,12 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QListView>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
 
 #include "common/TestSupport.h"
 #include "store/DataLifecycle.h"
@@ -66,6 +71,40 @@ TEST(FileDialogFilter, TheDialogShowsTheNamesAndListsTheOldVersionsFiles) {
   EXPECT_EQ(ListedFiles(dialog, 2, old), old);
   EXPECT_EQ(ListedFiles(dialog, 1, {"b.btk"}), QStringList({"b.btk"}));
   dialog.hide();
+}
+
+// The save dialog of a writer with several formats: when the user picks another format, a name
+// typed without extension gets that format's extension, and the caller learns which was chosen.
+TEST(FileDialogFilter, ASaveDialogsExtensionFollowsTheChosenFilter) {
+  const QString dir = nktest::MakeScratchSubdir(QStringLiteral("savefilter"));
+  nk::FileDialogRequest r;
+  r.save = true;
+  r.filter = QStringLiteral("ﾃｷｽﾄ ﾀﾌﾞ区切り(*.TXT)|*.txt|CSV ｶﾝﾏ区切り(*.CSV)|*.csv|SYLK形式(*.SLK)|*.slk");
+  r.defaultExt = QStringLiteral("TXT");
+  r.filterExts = QStringList{"TXT", "CSV", "SLK"};
+  r.startFolder = dir;
+  r.fileName = QStringLiteral("RateData");
+  int chosen = 0;
+  r.chosenFilter = &chosen;
+  unsetenv("NK_NO_MODAL");
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(types && name);
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Down);
+    EXPECT_EQ(types->currentIndex(), 1);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "prices");
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  const QString path = nk::LifecycleLinks().FileDialog(r);
+  setenv("NK_NO_MODAL", "1", 1);
+  EXPECT_EQ(path.toStdString(), (dir + "/prices.CSV").toStdString());
+  EXPECT_EQ(chosen, 2);
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+#include "invest/RateFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "store/Common.h"
+#include "store/CommonIni.h"
+#include "store/DataLifecycle.h"
+#include "store/FileDef.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/TypeDef.h"
+
+namespace nk {
+
+namespace {
+
+const QString kSystem = QStringLiteral("SYSTEM");
+
+// Closes the input file on every way out.
+struct ReadTextScope {
+  ~ReadTextScope() { CloseReadText(); }
+};
+
+}  // namespace
+
+QStringList ReadRateFileLines(const QString& path) {
+  QStringList lines;
+  ReadTextScope scope;
+  OpenReadText(path, true);
+  while (!EofReadText()) {
+    QString line;
+    ReadTextLine(line, TLineEnds::Any);
+    lines << line;
+  }
+  return lines;
+}
+
+RateFileLine ReadRateFileLine(const QString& line, bool csv) {
+  RateFileLine result;
+  if (line.trimmed().isEmpty()) {
+    result.blank = true;
+    return result;
+  }
+  QString dateText, valueText;
+  if (csv) {
+    const QStringList items = SplitCommaText(line, false);
+    dateText = items.value(0);
+    valueText = items.value(1);
+  } else {
+    dateText = line.section(u'\t', 0, 0);
+    valueText = line.contains(u'\t') ? line.section(u'\t', 1, 1) : QString();
+  }
+  const TDateTime date = ParseDate(dateText);
+  if (date != 0 && date < EncodeDate(2100, 1, 1)) result.date = date;
+  result.value = static_cast<double>(RoundHalfUp(6, ParseFloat(valueText)));
+  return result;
+}
+
+QString RateImportFilter() { return QStringLiteral("ﾃｷｽﾄ ﾀﾌﾞ区切り(*.TXT)|*.txt|CSV ｶﾝﾏ区切り(*.CSV)|*.csv"); }
+
+QString RateExportFilter() {
+  return RateImportFilter() + QStringLiteral("|SYLK形式(*.SLK)|*.slk|Web ページ(*.HTM)|*.htm");
+}
+
+QString RateExportExtension(int filterIndex) {
+  switch (filterIndex) {
+    case 2: return QStringLiteral("CSV");
+    case 3: return QStringLiteral("SLK");
+    case 4: return QStringLiteral("HTM");
+    default: return QStringLiteral("TXT");
+  }
+}
+
+QString RateExportFileName(const QString& chosen, int filterIndex) {
+  if (!QFileInfo(chosen).suffix().isEmpty()) return chosen;
+  return chosen + u'.' + RateExportExtension(filterIndex);
+}
+
+QString DefaultOutputFolder() { return UserPath + QStringLiteral("Output/"); }
+
+QString OutputFolder() {
+  return IniReadString(WorkSettingsFile(), kSystem, QStringLiteral("OutputPath"), DefaultOutputFolder());
+}
+
+QString ImportFolder() {
+  const QString folder = IniReadString(WorkSettingsFile(), kSystem, QStringLiteral("ImportPath"), QString());
+  return folder.isEmpty() ? OutputFolder() : folder;
+}
+
+QString FolderOf(const QString& path) {
+  QString folder = QFileInfo(path).absolutePath();
+  if (!folder.endsWith(u'/')) folder += u'/';
+  return folder;
+}
+
+bool RememberFolder(const QString& key, const QString& folder, const QString& initial) {
+  const auto same = [](const QString& a, const QString& b) {
+    const QString x = QDir::cleanPath(a), y = QDir::cleanPath(b);
+    return x.compare(y, Qt::CaseInsensitive) == 0;
+  };
+  if (same(folder, initial)) return false;
+  if (same(folder, DefaultOutputFolder()))
+    IniDeleteKey(WorkSettingsFile(), kSystem, key);
+  else
+    IniWriteString(WorkSettingsFile(), kSystem, key, folder);
+  return true;
+}
+
+}  // namespace nk

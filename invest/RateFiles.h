@@ -1,0 +1,50 @@
+#pragma once
+// What the rate and price import and export dialogs do with files, apart from their windows:
+// reading the lines of a user's rate file, reading one line's date and value, the file name an
+// export writes, and the folders the two dialogs remember in [SYSTEM] of the data set's
+// settings file ("ImportPath", "OutputPath"; absent while the folder is the default one).
+//
+// A rate file holds one dated value a line: ".TXT" date TAB value (further fields ignored; no
+// TAB: a date without a value), ".CSV" comma text (quotes group, a doubled quote is one quote,
+// blanks belong to the field), date first, value second. The text is UTF-8 or UTF-16 after a
+// byte-order mark, else CP932, and lines end at CR LF, LF or CR.
+#include <QString>
+#include <QStringList>
+
+#include "platform/DateTime.h"
+
+namespace nk {
+
+// One line of a rate file as the import reads it.
+struct RateFileLine {
+  bool blank = false;  // empty or only blanks: skipped without a question
+  TDateTime date = 0;  // 0 when there is no valid date (none, unreadable, or on or after 2100/01/01)
+  double value = 0;    // rounded half away from zero at 6 decimals; not above 0 is not taken
+};
+
+// Reads every line of the file; raises (platform/Exception.h) when it cannot be read.
+QStringList ReadRateFileLines(const QString& path);
+// The date and value of one line; csv selects the comma-separated form.
+RateFileLine ReadRateFileLine(const QString& line, bool csv);
+
+// The export formats: 1 tab-separated text, 2 comma-separated, 3 SYLK, 4 HTML.
+QString RateExportFilter();
+QString RateImportFilter();
+// Extension of a format without the dot ("TXT", "CSV", "SLK", "HTM"); "TXT" for another index.
+QString RateExportExtension(int filterIndex);
+// The name a save dialog's answer is written to: a name without extension gets the format's.
+QString RateExportFileName(const QString& chosen, int filterIndex);
+
+// UserPath + "Output/": the default folder of exports and, after them, of imports.
+QString DefaultOutputFolder();
+// [SYSTEM] "OutputPath", or the default folder.
+QString OutputFolder();
+// [SYSTEM] "ImportPath", else OutputFolder().
+QString ImportFolder();
+// The folder of path with a final "/".
+QString FolderOf(const QString& path);
+// When folder differs from initial (compared in upper case), stores it as [SYSTEM] key, or
+// deletes the key when folder is the default folder; true when it differed.
+bool RememberFolder(const QString& key, const QString& folder, const QString& initial);
+
+}  // namespace nk

@@ -1,0 +1,296 @@
+#include "invest/RateImport.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "controls/EditEs.h"
+#include "controls/EditGrid.h"
+#include "controls/FileGrid.h"
+#include "controls/HelpDisp.h"
+#include "controls/PopList.h"
+#include "controls/ProgBar.h"
+#include "data/CatalogueAccess.h"
+#include "invest/InvestWidgets.h"
+#include "invest/Rate.h"
+#include "invest/RateFiles.h"
+#include "platform/Exception.h"
+#include "platform/MessageDlg.h"
+#include "store/Data.h"
+#include "store/DataLifecycle.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+
+namespace {
+
+constexpr TColor kTitleRowColor = RGBColor(51, 102, 153);
+
+int DigitWidth() { return CharWidth10 > 0 ? CharWidth10 : 7; }
+
+QString ValueTitle(TRateType type) { return type == rtMType ? QStringLiteral("通貨レート") : QStringLiteral("相場価格"); }
+
+// Restores a disabled form on every way out.
+struct FormDisabled {
+  QWidget* form;
+  explicit FormDisabled(QWidget* f) : form(f) { form->setEnabled(false); }
+  ~FormDisabled() { form->setEnabled(true); }
+};
+
+}  // namespace
+
+TRateImportForm::TRateImportForm(QWidget* AOwner) : QDialog(AOwner) {
+  setWindowTitle(ProgramTitle);
+  setFixedSize(nk::kRateImportFormWidth, nk::kRateImportFormHeight);
+  HeaderPanel = nk::MakeHeaderBand(this);
+
+  Label7 = nk::MakeLabel(this, QStringLiteral("読み込むファイルを指定してください。"), 16, 54, width() - 32);
+  OpenBtn = new QPushButton(this);
+  OpenBtn->setGeometry(16, 76, 200, 26);
+  OpenBtn->setAutoDefault(false);
+  connect(OpenBtn, &QPushButton::clicked, this, [this] { OpenBtnClick(); });
+  Label2 = nk::MakeLabel(this, QStringLiteral("ファイル名："), 16, 110, 80);
+  FileNameLabel = nk::MakeLabel(this, QString(), 96, 110, width() - 112);
+  FileNameLabel->setObjectName(QStringLiteral("FileNameLabel"));
+
+  RateFrame = new TEditGridFrame(this);
+  const int w0 = 10 * DigitWidth() + 22;
+  const int w1 = 15 * DigitWidth();
+  RateFrame->setGeometry(16, 134, w0 + w1 + nk::kEditGridBarWidth + 6, 242);
+  TFileGrid* grid = RateFrame->Grid;
+  grid->SetColCount(2);
+  grid->SetRowCount(2);
+  grid->SetColWidths(0, w0);
+  grid->SetColWidths(1, w1);
+  grid->SetFixedColor(kTitleRowColor);
+  RateFrame->FFixedFontColor = clWhite;
+  RateFrame->FFixedRowIs3D = false;
+  RateFrame->Addable = false;
+  RateFrame->OnShowGridCell = [this](QObject*, int c, int r, const TRect& rect) {  // ShowGridCell
+    const QString cell = RateFrame->Grid->Cells(c, r);
+    if (c == 0)
+      RateFrame->F_ShowGridCell(r, cell, rect, 1, clWindow);
+    else
+      RateFrame->F_ShowGridCell(
+          r, cell.isEmpty() ? QString() : FormatValue(2, 6, QStringLiteral("n"), ParseFloat(cell), QString()), rect, 2,
+          clWindow);
+  };
+
+  Label1 = nk::MakeLabel(this, QString(), 16, 386, width() - 32);
+  KeyEdit = new TEditEs(this);
+  KeyEdit->setObjectName(QStringLiteral("KeyEdit"));
+  KeyEdit->setGeometry(16, 408, 200, 24);
+  KeyEdit->setReadOnly(true);
+  KeyEdit->OnDblClickEs = [this](QObject*) { KeyBtnClick(); };
+  KeyEdit->OnKeyDown = [this](QObject*, int& Key, TShiftState Shift) {  // KeyEditKeyDown
+    if (Key == Qt::Key_Down && !(Shift & (ssCtrl | ssShift))) {
+      Key = 0;
+      KeyBtnClick();
+    }
+  };
+  KeyBtn = nk::MakeFieldButton(this, nk::FieldGlyph::Popup);
+  KeyBtn->move(217, 409);
+  connect(KeyBtn, &QToolButton::clicked, this, [this] { KeyBtnClick(); });
+  AccessBtn = new QPushButton(QStringLiteral("取り込み"), this);
+  AccessBtn->setGeometry(width() - 112, 406, 96, 28);
+  connect(AccessBtn, &QPushButton::clicked, this, [this] { AccessBtnClick(); });
+
+  HelpBtn = new QPushButton(QStringLiteral("ヘルプ"), this);
+  CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
+  HelpBtn->setGeometry(16, height() - 36, 84, 26);
+  CancelBtn->setGeometry(width() - 104, height() - 36, 88, 26);
+  for (QPushButton* b : {AccessBtn, HelpBtn, CancelBtn}) b->setAutoDefault(false);
+  connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
+  connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
+}
+
+void TRateImportForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (FShown) return;
+  FShown = true;
+  FormShow();
+}
+
+void TRateImportForm::FormShow() {
+  const bool currency = RateType == rtMType;
+  HeaderPanel->setText(currency ? QStringLiteral("通貨レートファイルの読み込み") : QStringLiteral("相場価格ファイルの読み込み"));
+  OpenBtn->setText(currency ? QStringLiteral("通貨レートファイルの指定") : QStringLiteral("相場価格ファイルの指定"));
+  Label1->setText(currency ? QStringLiteral("通貨タイプを指定してください。") : QStringLiteral("銘柄を指定してください。"));
+  KeyEdit->setText(nk::RateKeyName(RateType, S_Key));
+  RateFrame->GridName = currency ? QStringLiteral("MRate") : QStringLiteral("BRate");
+  RateFrame->Grid->SetCells(0, 0, QStringLiteral("日  付"));
+  RateFrame->Grid->SetCells(1, 0, ValueTitle(RateType));
+  RateFrame->FrameInit({etNone, etNone}, {0, 0}, {});
+  RateFrame->Grid->MoveTo(0, 1);
+  ImportGridClear();
+  OpenBtn->setFocus();
+}
+
+void TRateImportForm::EnableImport(bool on) {
+  RateFrame->setEnabled(on);
+  KeyEdit->setEnabled(on);
+  KeyBtn->setEnabled(on);
+  AccessBtn->setEnabled(on);
+  nk::SetFieldColor(KeyEdit, false);
+}
+
+void TRateImportForm::ImportGridClear() {
+  TFileGrid* grid = RateFrame->Grid;
+  RateFrame->FrameShow();
+  grid->SetRowCount(2);
+  grid->SetCells(0, 1, QString());
+  grid->SetCells(1, 1, QString());
+  grid->SetTopRow(1);
+  FRows = 0;
+  FileNameLabel->clear();
+  RateFrame->SetBarSize();
+  EnableImport(false);
+}
+
+void TRateImportForm::AppendRow(const QString& date, const QString& value) {
+  TFileGrid* grid = RateFrame->Grid;
+  const int row = ++FRows;
+  if (grid->RowCount() <= row) grid->SetRowCount(row + 1);
+  grid->SetCells(0, row, date);
+  grid->SetCells(1, row, value);
+}
+
+void TRateImportForm::OpenBtnClick() {
+  const QString initial = nk::ImportFolder();
+  nk::FileDialogRequest request;
+  request.filter = nk::RateImportFilter();
+  request.defaultExt = QStringLiteral("TXT");
+  request.startFolder = initial;
+  const QString path = nk::LifecycleLinks().FileDialog ? nk::LifecycleLinks().FileDialog(request) : QString();
+  if (path.isEmpty()) return;
+  ReadFile(path, initial);
+}
+
+void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder) {
+  ImportGridClear();
+  const QString ext = QFileInfo(path).suffix().toUpper();
+  if (ext != u"TXT" && ext != u"CSV") {
+    ShowInfoMessage(QStringLiteral("拡張子が TXT または CSV のファイルを指定してください。"));
+    return;
+  }
+  if (!QFileInfo(path).isFile()) {
+    ShowInfoMessage(QStringLiteral("ファイルが見つかりませんでした。"));
+    return;
+  }
+  QStringList lines;
+  try {
+    lines = nk::ReadRateFileLines(path);
+  } catch (const Exception& e) {
+    ShowInfoMessage(QStringLiteral("ファイルを読み込めませんでした。\r\r") + e.Message());
+    return;
+  }
+  FileNameLabel->setText(QFileInfo(path).fileName());
+  const bool csv = ext == u"CSV";
+  const int count = static_cast<int>(lines.size());
+  ProgBarOpen(nk::LifecycleLinks().MainWindow, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), count,
+              100, false);
+  const QString ask = QStringLiteral("が登録されていないデータがあります。\rこのデータは読み込まれません。\r\r次のデータの読み込みを続行しますか？");
+  for (int i = 0; i < count; ++i) {
+    ProgBarStep(QStringLiteral(" %1 / %2").arg(i + 1).arg(count), 1, false);
+    const nk::RateFileLine line = nk::ReadRateFileLine(lines[i], csv);
+    if (line.blank) continue;
+    QString question;
+    if (line.date == 0)
+      question = QStringLiteral("日付") + ask;
+    else if (!(line.value > 0))  // zero, unreadable or negative: never a rate or price
+      question = ValueTitle(RateType) + ask;
+    if (question.isEmpty()) {
+      AppendRow(FormatDateText(line.date), FormatValue(0, 6, QStringLiteral("f"), line.value, QString()));
+      continue;
+    }
+    ProgBarHide();
+    const int answer = MessageDlg(question, mtConfirmation, mbYes | mbCancel);
+    ProgBarShow();
+    if (answer != mrYes) {
+      // The rows read so far stay in sight; nothing of this file can be imported.
+      ProgBarClose();
+      RateFrame->Grid->InvalidateGrid();
+      return;
+    }
+  }
+  ProgBarClose();
+  if (FRows == 0) {
+    ShowInfoMessage(QStringLiteral("ファイルに有効なデータがありませんでした。"));
+    return;
+  }
+  RateFrame->Grid->SetRowCount(FRows + 1);
+  RateFrame->SetBarSize();
+  RateFrame->Grid->InvalidateGrid();
+  EnableImport(true);
+  nk::RememberFolder(QStringLiteral("ImportPath"), nk::FolderOf(path), initialFolder);
+  KeyEdit->setFocus();
+}
+
+void TRateImportForm::KeyBtnClick() {
+  nk::MakeRateKeyPickList(RateType);
+  ExecutePopList(KeyEdit, PopupItems, -1, [this](QObject* s, int i) { PopupSelected(s, i); }, KeyBtn, false);
+}
+
+void TRateImportForm::PopupSelected(QObject* Sender, int Index) {
+  if (Sender != KeyEdit || Index < 0 || Index >= PopupItems.size()) return;
+  S_Key = GetTabField(PopupItems.at(Index), 2);
+  KeyEdit->setText(nk::RateKeyName(RateType, S_Key));
+  AccessBtn->setFocus();
+}
+
+void TRateImportForm::AccessBtnClick() {
+  const bool currency = RateType == rtMType;
+  if (IsZeroText(S_Key) || (currency && IsBaseMType(S_Key))) {
+    ShowInfoMessage(currency ? QStringLiteral("通貨タイプが指定されていません。\r\r通貨タイプを指定してから\"取り込み\"を行ってください。")
+                             : QStringLiteral("銘柄が指定されていません。\r\r銘柄を指定してから\"取り込み\"を行ってください。"));
+    KeyEdit->setFocus();
+    return;
+  }
+  if (DataForm == nullptr) return;
+  {
+    FormDisabled disabled(this);
+    ProgBarOpen(this, currency ? QStringLiteral("ノカルに通貨レートを取り込み中です。") : QStringLiteral("ノカルに相場価格を取り込み中です。"),
+                FRows, 1, false);
+    try {
+      if (currency)
+        DataForm->MRateRead(S_Key, this);
+      else
+        DataForm->BRateRead(S_Key, this);
+      TFileGrid* grid = RateFrame->Grid;
+      for (int row = 1; row <= FRows; ++row) {
+        const QString date = grid->Cells(0, row);
+        ProgBarStep(date, 1, false);
+        if (date.size() == 10) DataForm->RateSWrite(ParseDate(date), static_cast<double>(ParseFloat(grid->Cells(1, row))));
+      }
+    } catch (...) {
+      ProgBarClose();
+      throw;
+    }
+    ProgBarClose();
+    if (currency)
+      DataForm->MRateWrite(S_Key);
+    else
+      DataForm->BRateWrite(S_Key);
+    ViewReshowNeeded = true;
+    DataChanged = true;
+  }
+  done(mrOk);
+}
+
+void TRateImportForm::HelpBtnClick() {
+  ExecuteHelpDisp(RateType == rtMType ? QStringLiteral("h24") : QStringLiteral("h71"), this);
+}
+
+int ExecuteRateImport(const QString& CalledForm, TRateType RateType, QString& Key) {
+  QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+  TRateImportForm form(owner);
+  form.CalledForm = CalledForm;
+  form.RateType = RateType;
+  form.S_Key = Key;
+  const int result = form.exec();
+  Key = form.S_Key;
+  QCoreApplication::processEvents();
+  return result == mrOk ? mrOk : mrCancel;
+}

@@ -1,0 +1,230 @@
+// The day's rates and prices: which value a cell shows, what an edited row stores, the day and
+// kind moves that store the grid being left, and the result the caller redraws on.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "controls/CompoEsCombo.h"
+#include "controls/EditEs.h"
+#include "controls/EditGrid.h"
+#include "controls/FileGrid.h"
+#include "data/Journal.h"
+#include "invest/RateUpdate.h"
+#include "store/Funcs.h"
+#include "tests/invest/InvestDialogFixture.h"
+
+namespace {
+
+using nktest::Click;
+using nktest::InvestDialogTest;
+using nktest::WhenShown;
+
+class RateUpdateTest : public InvestDialogTest {
+ protected:
+  void SetUp() override {
+    InvestDialogTest::SetUp();
+    ViewReshowNeeded = false;
+  }
+  void TearDown() override {
+    ViewReshowNeeded = false;
+    InvestDialogTest::TearDown();
+  }
+  // Whether a value is stored for exactly that day.
+  bool StoredOn(const QString& mtype, const QString& date) {
+    TMRateTable& t = *form_->MRateTable;
+    nk::OpenedTable open(t, 1);
+    return t.Find(mtype + date);
+  }
+  // Types a day into the date field and leaves it by Enter, as the user moves the day.
+  static void TypeDay(TRateUpdateForm& f, const QString& day) {
+    f.DateEdit->setFocus();
+    f.DateEdit->selectAll();
+    QTest::keyClicks(f.DateEdit, day);
+    QTest::keyClick(f.DateEdit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+  }
+  // The row of key in the grid.
+  static int RowOf(TRateUpdateForm& f, const QString& key) {
+    TFileGrid* g = f.RateFrame->Grid;
+    for (int r = 1; r < g->RowCount(); ++r)
+      if (g->Cells(nk::kRateUpdateKeyCol, r) == key) return r;
+    return -1;
+  }
+  static QString Cell(TRateUpdateForm& f, const QString& key, int col) {
+    return f.RateFrame->Grid->Cells(col, RowOf(f, key));
+  }
+  // Clicks the value cell of key and types text over it (empty: clears it).
+  static void TypeValue(TRateUpdateForm& f, const QString& key, const QString& text) {
+    TFileGrid* g = f.RateFrame->Grid;
+    const TRect r = g->CellRect(nk::kRateUpdateValueCol, RowOf(f, key));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    QCoreApplication::processEvents();
+    f.RateFrame->PlaceEditor();
+    TEditEs* e = f.RateFrame->Edit;
+    e->selectAll();
+    if (text.isEmpty())
+      QTest::keyClick(e, Qt::Key_Delete);
+    else
+      QTest::keyClicks(e, text);
+  }
+};
+
+TEST_F(RateUpdateTest, ACellShowsAValueOnlyFromItsFirstStoredDayOn) {
+  form_->PutMRate("EU", "2024/05/10", 160.5);
+  form_->PutBRate("20002", "2024/05/10", 12345);
+  const struct {
+    TRateType type;
+    const char* key;
+    const char* date;
+    int decimals;
+    const char* shown;
+  } cases[] = {
+      {rtMType, "EU", "2024/05/09", 2, ""},
+      {rtMType, "EU", "2024/05/10", 2, "160.50"},
+      {rtMType, "EU", "2030/01/01", 2, "160.50"},
+      {rtMType, "US", "2014/12/31", 2, ""},
+      {rtMType, "US", "2015/01/01", 2, "150.00"},
+      {rtMType, "EU", "2099/12/31", 2, "160.50"},
+      {rtBrand, "20002", "2024/05/10", 0, "12,345"},
+      {rtBrand, "10001", "2024/05/10", 0, ""},  // nothing stored
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(nk::RateInForceText(c.type, c.key, c.date, c.decimals), c.shown) << c.key << " " << c.date;
+  EXPECT_EQ(nk::RateUpdateKeys(rtMType), QStringList({"米ドル\tUS", "ユーロ\tEU"}));
+  // 20001 is hidden.
+  EXPECT_EQ(nk::RateUpdateKeys(rtBrand), QStringList({"トヨタ\t10001", "債券Ｘ\t30001", "金\t40001", "日本株ファンド\t20002"}));
+  for (const char* cell : {"", "abc", "0", "-5"}) EXPECT_EQ(nk::RateUpdateValue(cell), 0) << cell;
+  EXPECT_EQ(nk::RateUpdateValue("1,234.5"), 1234.5);
+}
+
+// A step button stores the edited rows of the old day first; a retyped value in force stores
+// nothing; leaving by Cancel afterwards still reports the stores so the caller redraws.
+TEST_F(RateUpdateTest, AStepStoresTheOldDayAndCancelStillReportsIt) {
+  nktest::ScopedMessageResponder answers;
+  form_->PutMRate("EU", "2024/05/01", 160);
+  QString before[3], nextDay[2];
+  WhenShown<TRateUpdateForm>([&](TRateUpdateForm& f) {
+    TypeDay(f, "2024/05/10");
+    before[0] = Cell(f, "EU", 1);
+    before[1] = Cell(f, "EU", 2);
+    before[2] = Cell(f, "US", 2);
+    TypeValue(f, "EU", "165");
+    TypeValue(f, "US", "150");  // the value in force already
+    Click(f.NextDayBtn);
+    nextDay[0] = f.DateEdit->text();
+    nextDay[1] = Cell(f, "EU", 1);
+    EXPECT_TRUE(Cell(f, "EU", nk::kRateUpdateModCol).isEmpty()) << "the marks start empty again";
+    Click(f.CancelBtn);
+  });
+  EXPECT_EQ(ExecuteRateUpdate("Viewer", rtMType), mrOk);
+  EXPECT_EQ(before[0], "160.00");
+  EXPECT_EQ(before[1], "160.00");
+  EXPECT_EQ(before[2], "150.00");
+  EXPECT_EQ(nextDay[0], "2024/05/11");
+  EXPECT_EQ(nextDay[1], "165.00");
+  EXPECT_DOUBLE_EQ(form_->GetMRate("EU", "2024/05/10"), 165);
+  EXPECT_TRUE(StoredOn("EU", "2024/05/10"));
+  EXPECT_FALSE(StoredOn("US", "2024/05/10"));
+  EXPECT_TRUE(ViewReshowNeeded);
+  EXPECT_TRUE(answers.Texts().isEmpty());
+}
+
+// Clearing the day's own value deletes it, clearing a carried one changes nothing, and a
+// negative value deletes like a cleared cell instead of being stored; a day before the first
+// stored one takes a typed value.
+TEST_F(RateUpdateTest, ClearedAndNegativeCellsDeleteOnlyTheDaysOwnEntry) {
+  nktest::ScopedMessageResponder answers;
+  form_->PutMRate("EU", "2024/05/01", 150);
+  form_->PutMRate("EU", "2024/05/10", 160);
+  form_->PutBRate("20002", "2024/05/10", 9000);
+  form_->PutBRate("40001", "2024/06/01", 7000);
+  WhenShown<TRateUpdateForm>([&](TRateUpdateForm& f) {
+    TypeDay(f, "2024/05/10");
+    TypeValue(f, "EU", "");
+    TypeValue(f, "US", "");
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(ExecuteRateUpdate("Viewer", rtMType), mrOk);
+  EXPECT_FALSE(StoredOn("EU", "2024/05/10"));
+  EXPECT_DOUBLE_EQ(form_->GetMRate("EU", "2024/05/10"), 150);
+  EXPECT_TRUE(StoredOn("US", "2015/01/01"));
+  EXPECT_DOUBLE_EQ(form_->GetMRate("US", "2024/05/10"), 150);
+
+  WhenShown<TRateUpdateForm>([&](TRateUpdateForm& f) {
+    TypeDay(f, "2024/05/10");
+    EXPECT_EQ(Cell(f, "40001", 2), "") << "before its first stored day";
+    TypeValue(f, "20002", "-5");
+    TypeValue(f, "40001", "6500");
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(ExecuteRateUpdate("Viewer", rtBrand), mrOk);
+  EXPECT_DOUBLE_EQ(form_->GetBRate("20002", "2024/05/10"), 0);
+  EXPECT_DOUBLE_EQ(form_->GetBRate("40001", "2024/05/10"), 6500);
+  EXPECT_DOUBLE_EQ(form_->GetBRate("40001", "2024/06/01"), 7000);
+}
+
+TEST_F(RateUpdateTest, OkWithoutEditsStoresNothingAndAFarDayIsRefused) {
+  nktest::ScopedMessageResponder answers;
+  QString kept;
+  WhenShown<TRateUpdateForm>([&](TRateUpdateForm& f) {
+    TypeDay(f, "2024/05/10");
+    TypeDay(f, "2100/01/01");
+    kept = f.DateEdit->text();
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(ExecuteRateUpdate("Viewer", rtMType), mrCancel);
+  EXPECT_EQ(kept, "2024/05/10");
+  EXPECT_EQ(answers.Texts(), QStringList{"2100年以降の日付は登録できません。"});
+  EXPECT_FALSE(ViewReshowNeeded);
+}
+
+// Switching the kind stores the currency grid first; with every brand hidden the brand kind is
+// refused at the start and inside the dialog.
+TEST_F(RateUpdateTest, TheKindSwitchStoresFirstAndHiddenBrandsAreRefused) {
+  nktest::ScopedMessageResponder answers;
+  int comboIndex = -1;
+  QString firstBrand;
+  WhenShown<TRateUpdateForm>([&](TRateUpdateForm& f) {
+    TypeDay(f, "2024/05/10");
+    TypeValue(f, "EU", "170");
+    QTimer::singleShot(0, [&f] {
+      QWidget* popup = f.RateTypeCombo->PopupWidget();
+      ASSERT_NE(popup, nullptr);
+      QTest::keyClick(popup, Qt::Key_Down);
+      QTest::keyClick(popup, Qt::Key_Down);
+      QTest::keyClick(popup, Qt::Key_Return);
+    });
+    QTest::mouseClick(f.RateTypeCombo, Qt::LeftButton, {}, QPoint(10, f.RateTypeCombo->height() / 2));
+    comboIndex = f.RateTypeCombo->ItemIndex();
+    firstBrand = f.RateFrame->Grid->Cells(0, 1);
+    Click(f.CancelBtn);
+  });
+  EXPECT_EQ(ExecuteRateUpdate("Viewer", rtMType), mrOk);
+  EXPECT_EQ(comboIndex, 1);
+  EXPECT_EQ(firstBrand, "トヨタ");
+  EXPECT_DOUBLE_EQ(form_->GetMRate("EU", "2024/05/10"), 170);
+
+  for (int i = 0; i < BrandList->Count(); ++i) {
+    QString row = BrandList->Strings(i);
+    row = row.section('\t', 0, 6) + "\t1";
+    BrandList->Put(i, row);
+  }
+  EXPECT_EQ(ExecuteRateUpdate("Viewer", rtBrand), mrCancel);
+  EXPECT_EQ(answers.Texts(), QStringList{"登録されている銘柄はありません。"});
+
+  QString name;
+  WhenShown<TRateUpdateForm>([&](TRateUpdateForm& f) {
+    f.RateTypeComboSelected(1);
+    comboIndex = f.RateTypeCombo->ItemIndex();
+    name = f.RateFrame->Grid->Cells(0, 1);
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(ExecuteRateUpdate("Viewer", rtMType), mrOk) << "ViewReshowNeeded is still set";
+  EXPECT_EQ(comboIndex, 0);
+  EXPECT_EQ(name, "米ドル");
+  EXPECT_EQ(answers.Texts().size(), 2);
+}
+
+}  // namespace
