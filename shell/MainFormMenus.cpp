@@ -567,12 +567,14 @@ void TMainForm::MenuOpening() {
 
   // Budget, currency, investment and option dialogs not yet in the program stay disabled.
   set("BudgetViewMenu", BudViewBtn->isEnabled());
-  for (const char* name : {"BudMakeMenu", "BudFixaMenu", "BudCopyMenu", "BudSearchMenu", "BudImportMenu", "BudExportMenu",
+  for (const char* name : {"BudMakeMenu", "BudFixaMenu", "BudCopyMenu", "BudSearchMenu",
                            "MTypeSetMenu", "MRateUpdateMenu", "MRateImportMenu", "MRateExportMenu", "BrandSetMenu",
                            "BRateUpdateMenu", "BRateImportMenu", "BRateExportMenu", "FixationMenu", "NetBankMenu",
                            "AgurippaMenu", "PalmMenu", "EdyMenu", "SearchMenu", "GroupSetMenu", "NotesSetMenu",
                            "CashSetMenu"})
     set(name, false);
+  set("BudImportMenu", e.budImport);
+  set("BudExportMenu", e.budExport);
   set("MRateMenu", e.mRate);
   set("BRateMenu", e.bRate);
   set("InvestMenu", e.invest && bool(calls.InvViewFrameInit));

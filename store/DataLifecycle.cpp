@@ -31,7 +31,13 @@ QString ShowFileDialog(const FileDialogRequest& r) {
   if (!r.defaultExt.isEmpty()) dialog.setDefaultSuffix(r.defaultExt);
   if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dialog.selectNameFilter(filters[r.filterIndex - 1]);
   if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
+  // Choosing another kind of file makes its extension the one added to a bare name.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
+    const qsizetype dot = f.lastIndexOf(QStringLiteral("*."));
+    if (dot >= 0) dialog.setDefaultSuffix(f.mid(dot + 2).section(QLatin1Char(')'), 0, 0).section(QLatin1Char(' '), 0, 0).toUpper());
+  });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  if (r.chosenFilterIndex) *r.chosenFilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   return dialog.selectedFiles().first();
 }
 

@@ -30,6 +30,7 @@ struct FileDialogRequest {
   QString defaultExt;           // without the dot
   QString startFolder;
   QString fileName;             // proposed name, may be empty
+  int* chosenFilterIndex = nullptr;  // when set: receives the 1-based filter the user chose
 };
 
 // Answers a dialog: the chosen path, or empty when cancelled.

@@ -133,6 +133,7 @@ struct ReadState {
   QFile file;
   bool open = false;
   bool asStream = false;
+  bool anyLineEnd = false;   // stream mode: a lone LF or CR ends a line too
   bool exhausted = false;    // every byte has been read and decoded
   BlockDecoder decoder;
   QString pending;           // decoded text not yet delivered, from pendingPos on
@@ -164,7 +165,7 @@ WriteState& Writer() {
 // text mode a CR that ends the pending text may still be followed by an LF from the next block.
 qsizetype FindLineEnd(const ReadState& r, qsizetype from, qsizetype& length) {
   const QString& s = r.pending;
-  if (r.asStream) {
+  if (r.asStream && !r.anyLineEnd) {
     const qsizetype p = s.indexOf(QStringLiteral("\r\n"), from);
     length = 2;
     return p;
@@ -227,10 +228,11 @@ void DiscardWriter(WriteState& w) {
 
 }  // namespace
 
-void OpenReadText(const QString& FileName, bool AsStream) {
+void OpenReadText(const QString& FileName, bool AsStream, bool AnyLineEnd) {
   ReadState& r = Reader();
   ResetReader(r);
   r.asStream = AsStream;
+  r.anyLineEnd = AnyLineEnd;
   if (!AsStream) r.decoder.ForceAnsi();
   r.file.setFileName(FileName);
   if (!r.file.open(QIODevice::ReadOnly)) {

@@ -192,3 +192,51 @@ TEST(FileDef, NeedsUnicode) {
 }
 
 }  // namespace
+
+// The imports read files from other systems: with AnyLineEnd a lone LF or CR ends a stream-mode
+// line in every encoding, and a CR LF pair split across two blocks still ends one line.
+TEST(FileDef, AnyLineEndInStreamMode) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+  };
+  const QString text = QStringLiteral("日付\t金額");
+  const QByteArray ansi = nk::ToAnsi(text);
+  const std::vector<Case> cases = {
+      {"crlf_ansi", ansi + "\r\n" + ansi + "\r\n"},
+      {"lf_ansi", ansi + "\n" + ansi + "\n"},
+      {"cr_ansi", ansi + "\r" + ansi},
+      {"lf_utf8", "\xEF\xBB\xBF" + text.toUtf8() + "\n" + text.toUtf8()},
+      {"cr_utf16", "\xFF\xFE" + Encode(text + "\r" + text + "\r", QStringConverter::Utf16LE)},
+  };
+  for (const Case& c : cases) {
+    const QString path = Scratch(QString::fromLatin1(c.name));
+    ASSERT_TRUE(nktest::WriteAllBytes(path, c.bytes));
+    QStringList lines;
+    OpenReadText(path, true, true);
+    while (!EofReadText()) {
+      QString line;
+      ReadTextLine(line);
+      lines.append(line);
+    }
+    CloseReadText();
+    EXPECT_EQ(lines, QStringList({text, text})) << c.name;
+    // Without the mode a lone LF stays inside the line, as before.
+    if (QByteArray(c.name) == "lf_ansi") {
+      EXPECT_EQ(ReadAllLines(path, true).size(), 1) << c.name;
+    }
+  }
+  // A CR at the end of one 64 KiB block and its LF at the start of the next.
+  const QString path = Scratch(QStringLiteral("split"));
+  QByteArray big(65535, 'a');
+  big += "\r\nb";
+  ASSERT_TRUE(nktest::WriteAllBytes(path, big));
+  OpenReadText(path, true, true);
+  QString first, second;
+  ReadTextLine(first);
+  ReadTextLine(second);
+  EXPECT_TRUE(EofReadText());
+  CloseReadText();
+  EXPECT_EQ(first.size(), 65535);
+  EXPECT_EQ(second, QStringLiteral("b"));
+}
