@@ -166,6 +166,8 @@ void TActImportForm::showEvent(QShowEvent* event) {
       ActMode == amActual
           ? QStringLiteral("ノカルのカテゴリーとアカウントをあてはめてください。一度あてはめると、条件が同じデータには自動的にカテゴリーとアカウントが適用されます。")
           : QStringLiteral("ノカルのカテゴリーをあてはめてください。一度あてはめると、条件が同じデータには自動的にカテゴリーが適用されます。"));
+  // Shown in two lines: a line of Japanese without blanks is not wrapped by the label.
+  GridMsgLabel->setText(GridMsgLabel->text().replace(QStringLiteral("。一度"), QStringLiteral("。\n一度")));
   ShowPage(false);
   CheckList.assign(static_cast<size_t>(ImportGrid()->RowCount()), 0);
   AccListChanged = true;
@@ -231,10 +233,10 @@ void TActImportForm::LayoutControls() {
   // The mapping panel keeps its place on the file page.
   const int parmWidth = ParmFrame->Grid->ColWidths(0) + ParmFrame->Grid->ColWidths(1) + ParmFrame->Grid->ColWidths(2) +
                         ParmFrame->Grid->ColWidths(3) + nk::kEditGridBarWidth + 4;
-  ParmPanel->setGeometry(12, 116, w - 24, buttonsTop - 124);
-  ParmFrame->setGeometry(0, 0, std::min(parmWidth, ParmPanel->width() - 100), ParmPanel->height());
-  PrevDataBtn->move(ParmFrame->width() + 8, 0);
-  NextDataBtn->move(ParmFrame->width() + 8, 32);
+  ParmPanel->setGeometry(12, 112, w - 24, buttonsTop - 116);
+  ParmFrame->setGeometry(0, 0, std::min(parmWidth, ParmPanel->width()), ParmPanel->height() - 32);
+  PrevDataBtn->move(ParmFrame->width() - 2 * PrevDataBtn->width() - 8, ParmPanel->height() - 28);
+  NextDataBtn->move(ParmFrame->width() - NextDataBtn->width(), ParmPanel->height() - 28);
 
   // The grid panel fills the client area between the title and the button row.
   GridPanel->setGeometry(12, 64, w - 24, buttonsTop - 72);
@@ -293,6 +295,7 @@ void TActImportForm::SetupParmGrid() {
 
 void TActImportForm::ParmShowGridCell(int ACol, int ARow, const TRect& Rect) {
   TFileGrid* g = ParmFrame->Grid;
+  if (TCanvas* c = g->Canvas()) c->Font.Color = clBlack;
   if (ACol == 2) {
     ParmFrame->F_ShowGridCell(ARow, QString(), Rect, 0, nk::kImportGreyColor);
     if (g->Cells(2, ARow) == kArrowText) {
