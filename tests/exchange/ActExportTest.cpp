@@ -80,6 +80,7 @@ TEST_F(ActExportTest, ChoosingAndOrderingItems) {
         ClickItem(form.ListBox1, "メ　モ");
         UserClick(form.BitBtn1);
         chosen = Items(form.ListBox2);
+        if (!qgetenv("NK_GRAB_DIR").isEmpty()) form.grab().save(QString::fromLocal8Bit(qgetenv("NK_GRAB_DIR")) + "/export.png");
         // Moving the last item away selects the new last item.
         ClickItem(form.ListBox1, "グループ");
         UserClick(form.BitBtn1);

@@ -17,6 +17,7 @@
 #include "controls/PopList.h"
 #include "exchange/ExchangeCalls.h"
 #include "platform/Cp932.h"
+#include "platform/PaintBox.h"
 #include "store/Common.h"
 #include "store/CommonIni.h"
 #include "store/Funcs.h"
@@ -50,6 +51,21 @@ bool PickCode(const QString& code) {
       const int line = list->IndexList[row];
       if (list->BaseList->at(line).mid(2, 8) != code) continue;
       list->Grid->SetTopRow(std::max(0, row - 2));
+      const TRect r = list->Grid->CellRect(0, row);
+      UserClick(list->Grid->viewport(), QPoint(r.Left + 40, r.Top + r.Height() / 2));
+      return true;
+    }
+  }
+  return false;
+}
+
+// Clicks the closed group line with code in the open levelled pick list (it slides open).
+bool OpenGroup(const QString& code) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* list = qobject_cast<TLPopListForm*>(w);
+    if (list == nullptr || !list->isVisible()) continue;
+    for (int row = 0; row < list->RowCount(); ++row) {
+      if (list->BaseList->at(list->IndexList[row]).mid(2, 8) != code) continue;
       const TRect r = list->Grid->CellRect(0, row);
       UserClick(list->Grid->viewport(), QPoint(r.Left + 40, r.Top + r.Height() / 2));
       return true;
@@ -263,6 +279,78 @@ TEST_F(ActImportFormTest, RolesAndCancelledConversion) {
   ASSERT_EQ(messages.size(), 2);
   EXPECT_TRUE(messages[0].startsWith(QStringLiteral("日付が登録されていないデータがあります。(No.:2)")));
   EXPECT_EQ(messages[1], QStringLiteral("日付、カテゴリー、アカウント、入金額または出金額は必須項目です。"));
+}
+
+// Choosing for one row fills the empty rows of the same text, stops at a row with another code
+// and asks (No leaves it); an income category moves an expense amount to the income column; a
+// row excluded by a click on its mark is not stored but still teaches the tables.
+TEST_F(ActImportFormTest, ReviewChoicesAndExclusion) {
+  chosen_ = WriteFile("review.txt", {"2024/05/01\t店A\t普通預金\t\t100", "2024/05/02\t店A\t普通預金\t\t200",
+                                     "2024/05/03\t店A\t普通預金\t\t300"});
+  TActImportForm form(nullptr, amActual);
+  QStringList questions;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    if (m.type == mtConfirmation) questions << m.text;
+    return m.type == mtConfirmation ? mrNo : mrOk;
+  });
+  QStringList afterFirst, afterSecond, afterThird;
+  int excludedMark = -1;
+  const auto codes = [&form] {
+    QStringList out;
+    TFileGrid* g = form.ImportGrid();
+    for (int r = 1; r < g->RowCount(); ++r) out << g->Cells(2, r) + "|" + g->Cells(5, r) + "|" + g->Cells(6, r);
+    return out;
+  };
+  const auto choose = [&form](int row) {
+    TFileGrid* g = form.ImportGrid();
+    UserClick(g->viewport(), CellPoint(g, 2, row));
+  };
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.NextBtn); },
+      [&] { choose(2); },
+      [&] { UserClick(form.ImportFrame->Btn); },
+      [&] { EXPECT_TRUE(PickCode("7A000001")); },
+      [&] {
+        afterFirst = codes();
+        choose(1);
+      },
+      [&] { UserClick(form.ImportFrame->Btn); },
+      [&] { EXPECT_TRUE(PickCode("7A800000")); },
+      [&] {
+        afterSecond = codes();
+        choose(3);
+      },
+      [&] { UserClick(form.ImportFrame->Btn); },
+      [&] { EXPECT_TRUE(OpenGroup("6H900000")); },
+      [&] {},
+      [&] { EXPECT_TRUE(PickCode("6A000001")); },
+      [&] {
+        afterThird = codes();
+        // The mark of row 1: press selects the row, release toggles its mark.
+        TFileGrid* g = form.ImportGrid();
+        const int y = form.CheckPaintBox->mapFrom(&form, g->viewport()->mapTo(&form, CellPoint(g, 0, 1))).y();
+        UserClick(form.CheckPaintBox, QPoint(8, y));
+      },
+      [&] {
+        excludedMark = form.CheckList.size() > 1 ? form.CheckList[1] : -1;
+        Grab(&form, "import_review_page");
+        UserClick(form.AccessBtn);
+      },
+  });
+  EXPECT_EQ(afterFirst, QStringList({"7A000001|0|100", "7A000001|0|200", "7A000001|0|300"}));
+  EXPECT_EQ(afterSecond, QStringList({"7A800000|0|100", "7A000001|0|200", "7A000001|0|300"}));
+  EXPECT_EQ(afterThird, QStringList({"7A800000|0|100", "7A000001|0|200", "6A000001|300|"}));
+  const QString question = QStringLiteral("他のデータの \"店A\" に同じカテゴリーを設定しますか？");
+  EXPECT_EQ(questions, QStringList({question, question}));
+  EXPECT_EQ(excludedMark, 1);
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(Keys().size(), 2) << "the excluded row is not stored";
+  EXPECT_EQ(register_->Cells(1, 1), "2024/05/02");
+  EXPECT_EQ(GetSemicolonField(register_->Cells(6, 3), 1), "300") << "stored as income";
+  QStringList cat;
+  ReadIniList(nk::WorkSettingsFile(), kConvertCatSection, cat, 0);
+  EXPECT_EQ(cat, QStringList({"店A\t7A000001", "店A\t6A000001"}));
 }
 
 TEST_F(ActImportFormTest, FileChecks) {
