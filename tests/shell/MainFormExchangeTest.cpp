@@ -64,7 +64,9 @@ TEST_F(MainFormExchange, ImportFromAViewerOpensAndClosesTheRegister) {
   EXPECT_TRUE(seen[0].importButton);
   EXPECT_EQ(FrameType, ftViewer) << "nothing imported: the register closed again";
 
+  // The budget import belongs to the budget viewer.
   answer = mrOk;
+  f.FrameTypeChange(ftViewer, vtBud);
   ChooseMenuItem(f.findChild<QMenu*>("BudgetMenu"), "BudImportMenu");
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[1].mode, amBudget);
@@ -86,6 +88,7 @@ TEST_F(MainFormExchange, ExportFromAViewerWritesEveryLine) {
     return static_cast<int>(mrCancel);
   };
   ChooseMenuItem(f.findChild<QMenu*>("FileMenu"), "ActExportMenu");
+  f.FrameTypeChange(ftViewer, vtBud);
   ChooseMenuItem(f.findChild<QMenu*>("BudgetMenu"), "BudExportMenu");
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], std::make_pair(static_cast<TFileGrid*>(nullptr), amActual));
