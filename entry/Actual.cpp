@@ -23,6 +23,7 @@
 #include "data/RegisterRows.h"
 #include "entry/ActualCalls.h"
 #include "platform/Color.h"
+#include "platform/MessageDlg.h"
 #include "store/Common.h"
 #include "store/CommonIni.h"
 #include "store/Data.h"
@@ -82,6 +83,20 @@ TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
   CloseBtn->setToolTip(QStringLiteral("ビュアー画面に戻ります"));
   CloseBtn->setFocusPolicy(Qt::NoFocus);
   connect(CloseBtn, &QToolButton::clicked, this, [this] { CloseBtnClick(); });
+  ImportBtn = new QToolButton(TitlePanel);
+  ImportBtn->setObjectName(QStringLiteral("ImportBtn"));
+  ImportBtn->setText(QStringLiteral("取込"));
+  ExportBtn = new QToolButton(TitlePanel);
+  ExportBtn->setObjectName(QStringLiteral("ExportBtn"));
+  ExportBtn->setText(QStringLiteral("書出"));
+  ExportBtn->setToolTip(QStringLiteral("表示したデータを書き出して保存します"));
+  for (QToolButton* b : {ImportBtn, ExportBtn}) {
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->hide();
+  }
+  connect(ImportBtn, &QToolButton::clicked, this, [this] { ImportBtnClick(); });
+  connect(ExportBtn, &QToolButton::clicked, this, [this] { ExportBtnClick(); });
 
   CheckPaintBox = new QWidget(this);
   CheckPaintBox->installEventFilter(this);
@@ -269,6 +284,10 @@ void TActualFrame::FrameResize() {
   const int titleH = 3 * MetricOr(CharHeight, 12) + 2;
   TitlePanel->setGeometry(0, 0, width(), titleH);
   CloseBtn->setGeometry(width() - 24, (titleH - 22) / 2, 22, 22);
+  // The report button's place stays free left of the close button; export, then import left of it.
+  ExportBtn->setGeometry(CloseBtn->x() - 48 - 40, (titleH - 24) / 2 + 2, 36, 24);
+  ImportBtn->setGeometry(ExportBtn->x() - 40, ExportBtn->y(), 36, 24);
+  SetFileButtons();
   ColWidthReset();
   int w = 0;
   for (int i = 0; i < 7; ++i) w += Grid->ColWidths(i);
@@ -1003,3 +1022,45 @@ bool TActualFrame::Closed() {
 }
 
 void TActualFrame::CloseBtnClick() { Closed(); }
+
+// --- file buttons ------------------------------------------------------------------------------
+
+void TActualFrame::SetFileButtons() {
+  nk::ActualCalls& calls = nk::ActualServices();
+  ExportBtn->setVisible(!(Budget() && ActualListType == 8));
+  ExportBtn->setEnabled(bool(calls.ExecuteActExport));
+  ImportBtn->setVisible(ActualListType == 7);
+  ImportBtn->setToolTip(QStringLiteral("外部のファイルを取り込みます"));
+  ImportBtn->setEnabled(bool(calls.ExecuteActImport));
+}
+
+void TActualFrame::ExportBtnClick() {
+  nk::ActualCalls& calls = nk::ActualServices();
+  if (!Active() || !calls.ExecuteActExport) return;
+  ClearUndoInfo();
+  if (!SelectLine(-1, false)) return;
+  FlushCarry();
+  if (DataForm != nullptr && DataForm->ActGridExist(Grid, 2))
+    calls.ExecuteActExport(Grid, BudgetMode);
+  else
+    ShowInfoMessage(QStringLiteral("外部のファイルへ書き出すデータがありません。\r\r始めに書き出すデータを検索してください。"));
+}
+
+void TActualFrame::ImportBtnClick() {
+  nk::ActualCalls& calls = nk::ActualServices();
+  if (!Active() || ActualListType != 7 || !calls.ExecuteActImport) return;
+  ClearUndoInfo();
+  if (!SelectLine(-1, false)) return;
+  FlushCarry();
+  if (calls.ExecuteActImport(BudgetMode) == mrOk) ImportDone();
+}
+
+void TActualFrame::ImportDone() {
+  HideEditor();
+  CurrentRow = -1;
+  GridCarryCalc(-1);
+  FrameReshow();
+  GridTopRowSet(1, -1);
+  const int row = Grid->RowCount() - 2;
+  if (row > 0) SelectLine(row, false);
+}

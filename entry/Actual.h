@@ -44,6 +44,12 @@ class TActualFrame : public QFrame {
   bool SelectLine(int R, bool F);
   void RemoveEmptyLine(int R);
   void CloseBtnClick();
+  // The title bar's file buttons: the import for a text-file list (type 7), the export of the
+  // lines shown. Both store the current line first and do nothing when that fails.
+  void ImportBtnClick();
+  void ExportBtnClick();
+  // After an import filled the grid: totals, layout and the last line in view.
+  void ImportDone();
   // Writes column 6 of every line whose total moved since it was last written.
   void FlushCarry();
 
@@ -57,6 +63,8 @@ class TActualFrame : public QFrame {
   QFrame* TitlePanel = nullptr;
   QLabel* ActualTypeLabel = nullptr;
   QToolButton* CloseBtn = nullptr;
+  QToolButton* ImportBtn = nullptr;
+  QToolButton* ExportBtn = nullptr;
   QScrollBar* Bar = nullptr;
   QWidget* CheckPaintBox = nullptr;
 
@@ -85,6 +93,7 @@ class TActualFrame : public QFrame {
   int LineCount() const;
   void FrameResize();
   void BuildTitle();
+  void SetFileButtons();
   void GridDrawCell(QObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
   void PlaceEditor();
   void HideEditor();

@@ -260,6 +260,10 @@ class TMainForm : public QMainWindow {
   // The budget viewer in its slot (shell/MainFormBudView.cpp).
   void BuildBudView();
   void BuildMainMenus();
+  // The import and export commands and the register's file buttons (shell/MainFormExchange.cpp).
+  void BuildExchangeCommands();
+  void ImportCommand(TActualMode mode);
+  void ExportCommand(TActualMode mode);
   void MenuOpening();
   nk::MenuState CurrentMenuState() const;
   void DiaryMenuClick();

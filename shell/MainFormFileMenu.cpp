@@ -112,7 +112,6 @@ void TMainForm::BuildFileMenu() {
   m.RootSetMenu = item(FileMenu, "RootSetMenu", QStringLiteral("システムファイルの保存先の変更．．．"), &TMainForm::RootSetMenuClick);
   m.MenteMenu = item(FileMenu, "MenteMenu", QStringLiteral("データの再構築--保守--(&M)．．．"), &TMainForm::MenteMenuClick);
   FileMenu->addSeparator();
-  // The import and export windows are not part of the program yet: their items stay disabled.
   m.ActImportMenu = item(FileMenu, "ActImportMenu", QStringLiteral("外部ファイルを取り込む--Import--(&I)．．．"), nullptr);
   m.ActExportMenu = item(FileMenu, "ActExportMenu", QStringLiteral("外部ファイルへ書き出す--Export--(&E)．．．"), nullptr);
   FileMenu->addSeparator();
@@ -144,7 +143,7 @@ void TMainForm::FileMenuClick() {
   state.actualListType = ActualListType;
   nk::MainFormCalls& calls = nk::MainFormServices();
   state.importBtnReady = FrameType == ftActual && calls.ActualImportBtnReady && calls.ActualImportBtnReady();
-  const nk::FileMenuEnabling e = nk::FileMenuEnabledFor(state, false, false);
+  const nk::FileMenuEnabling e = nk::FileMenuEnabledFor(state, true, true);
   TFileMenuItems& m = *FileItems;
   m.CreateMenu->setEnabled(true);
   OpenMenu->setEnabled(true);

@@ -578,11 +578,12 @@ void TMainForm::MenuOpening() {
 
   // Budget, currency, investment and option dialogs not yet in the program stay disabled.
   set("BudgetViewMenu", BudViewBtn->isEnabled());
-  for (const char* name : {"BudMakeMenu", "BudFixaMenu", "BudCopyMenu", "BudSearchMenu", "BudImportMenu", "BudExportMenu",
-                           "MTypeSetMenu", "BrandSetMenu", "FixationMenu", "NetBankMenu",
-                           "AgurippaMenu", "PalmMenu", "EdyMenu", "SearchMenu", "GroupSetMenu", "NotesSetMenu",
-                           "CashSetMenu"})
+  for (const char* name : {"BudMakeMenu", "BudFixaMenu", "BudCopyMenu", "BudSearchMenu", "MTypeSetMenu", "BrandSetMenu",
+                           "FixationMenu", "NetBankMenu", "AgurippaMenu", "PalmMenu", "EdyMenu", "SearchMenu",
+                           "GroupSetMenu", "NotesSetMenu", "CashSetMenu"})
     set(name, false);
+  set("BudImportMenu", e.budImport);
+  set("BudExportMenu", e.budExport);
   for (const char* name : {"MRateMenu", "MRateUpdateMenu", "MRateImportMenu", "MRateExportMenu"}) set(name, e.mRate);
   for (const char* name : {"BRateMenu", "BRateUpdateMenu", "BRateImportMenu", "BRateExportMenu"}) set(name, e.bRate);
   set("InvestMenu", e.invest && bool(calls.InvViewFrameInit));

@@ -38,11 +38,17 @@ QString ShowFileDialog(const FileDialogRequest& r) {
   dialog.setOption(QFileDialog::ReadOnly, false);
   if (!r.defaultExt.isEmpty()) dialog.setDefaultSuffix(r.defaultExt);
   if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dialog.selectNameFilter(filters[r.filterIndex - 1]);
-  if (!r.filterExts.isEmpty())
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &filters, &r](const QString& chosen) {
-      const qsizetype i = FilterIndexOf(filters, chosen);
-      if (i >= 0 && i < r.filterExts.size()) dialog.setDefaultSuffix(r.filterExts[i]);
-    });
+  // Choosing another kind of file makes its extension the one added to a bare name: the
+  // request's extension of that filter, else the first pattern's.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &filters, &r](const QString& chosen) {
+    const qsizetype i = FilterIndexOf(filters, chosen);
+    if (i >= 0 && i < r.filterExts.size()) {
+      dialog.setDefaultSuffix(r.filterExts[i]);
+      return;
+    }
+    const qsizetype dot = chosen.lastIndexOf(QStringLiteral("*."));
+    if (dot >= 0) dialog.setDefaultSuffix(chosen.mid(dot + 2).section(QLatin1Char(')'), 0, 0).section(QLatin1Char(' '), 0, 0).toUpper());
+  });
   if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   if (r.chosenFilter) *r.chosenFilter = static_cast<int>(FilterIndexOf(filters, dialog.selectedNameFilter())) + 1;

@@ -90,7 +90,9 @@ TEST_F(FileMenuTest, WithoutDataSetTheMenuOffersOnlyWhatNeedsNone) {
   OpenInWindow(a);
   EXPECT_EQ(FrameType, ftViewer);
   EXPECT_TRUE(EnabledFileItems().contains("SkeletonMenu"));
-  EXPECT_FALSE(EnabledFileItems().contains("ActImportMenu"));
+  // The import and export windows are part of the program: the money viewer offers both.
+  EXPECT_TRUE(EnabledFileItems().contains("ActImportMenu"));
+  EXPECT_TRUE(EnabledFileItems().contains("ActExportMenu"));
   (void)b;
 }
 

@@ -1,0 +1,558 @@
+// TActImportForm: the form, its file page (choosing and browsing the file, the column roles) and
+// the conversion of the file into import rows.
+#include "exchange/ActImport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "controls/CompoEsControls.h"
+#include "controls/EditEs.h"
+#include "controls/EditGrid.h"
+#include "controls/FileGrid.h"
+#include "controls/HelpDisp.h"
+#include "controls/PopList.h"
+#include "controls/ProgBar.h"
+#include "controls/TStringListEs.h"
+#include "exchange/ExchangeMarks.h"
+#include "invest/InvestWidgets.h"
+#include "platform/Exception.h"
+#include "platform/MessageDlg.h"
+#include "store/Common.h"
+#include "store/DataLifecycle.h"
+#include "store/Funcs.h"
+#include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+
+namespace {
+
+const QString kSystem = QStringLiteral("SYSTEM");
+const QString kArrowText = QStringLiteral("⇒");
+constexpr int kParmRecordSize = 1023;
+
+int DigitWidth() { return CharWidth10 > 0 ? CharWidth10 : 7; }
+
+QString DefaultFolder() { return UserPath + QStringLiteral("Output/"); }
+
+QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath() + QLatin1Char('/'); }
+
+QPushButton* MakeButton(QWidget* parent, const QString& text, int w = 90) {
+  auto* b = new QPushButton(text, parent);
+  b->resize(w, 26);
+  return b;
+}
+
+}  // namespace
+
+TActImportForm::TActImportForm(QWidget* AOwner, TActualMode Mode) : QDialog(AOwner), ActMode(Mode) {
+  setWindowTitle(ProgramTitle);
+  setObjectName(QStringLiteral("ActImportForm"));
+  AccList = std::make_unique<TStringListEs>();
+  CatList = std::make_unique<TStringListEs>();
+  for (TStringListEs* l : {AccList.get(), CatList.get()}) {
+    l->KeyPos = 3;
+    l->KeyLen = 8;
+  }
+  if (ActMode == amActual) ReadConvertAccList(ConvertAccList);
+  ReadConvertCatList(ConvertCatList);
+  BuildControls();
+  ResizeClient(nk::kActImportFileWidth, nk::kActImportFileHeight, true);
+}
+
+TActImportForm::~TActImportForm() = default;
+
+void TActImportForm::BuildControls() {
+  HeaderPanel = new QWidget(this);
+  HeaderPanel->setAutoFillBackground(true);
+  QPalette hp = HeaderPanel->palette();
+  hp.setColor(QPalette::Window, nk::ToQColor(nk::kImportHeadColor));
+  HeaderPanel->setPalette(hp);
+  auto* title = new QLabel(QStringLiteral("外部のファイルを取り込む"), HeaderPanel);
+  title->setObjectName(QStringLiteral("HeaderLabel"));
+  QFont tf = title->font();
+  tf.setPixelSize(16);
+  tf.setBold(true);
+  title->setFont(tf);
+  QPalette tp = title->palette();
+  tp.setColor(QPalette::WindowText, Qt::white);
+  title->setPalette(tp);
+  title->setGeometry(12, 4, 400, 24);
+
+  Image1 = new QLabel(this);
+  Image1->setPixmap(nk::InvestTitleMark());
+  Image1->setGeometry(12, 40, 32, 32);
+  OpenLabel = new QLabel(
+      QStringLiteral("外部のファイルをノカルのデータに変換して取り込みます。取り込みたいファイルを指定してください。"), this);
+  OpenLabel->setWordWrap(true);
+  OpenBtn = MakeButton(this, QStringLiteral("ファイルの指定"), 120);
+  ShortHelpBtn1 = new TShortHelpBtn(this);
+  ShortHelpBtn1->resize(16, 16);
+  ShortHelpBtn1->SetHelpItems({QStringLiteral("日付、カテゴリーなどの項目名は指定できます。"),
+                               QStringLiteral("項目名をクリックすると選択できます。")});
+  FileTitleLabel = new QLabel(QStringLiteral("ファイル名："), this);
+  FileNameLabel = new QLabel(this);
+  FileNameLabel->setObjectName(QStringLiteral("FileNameLabel"));
+  QPalette fp = FileNameLabel->palette();
+  fp.setColor(QPalette::WindowText, Qt::blue);
+  FileNameLabel->setPalette(fp);
+
+  ParmPanel = new QWidget(this);
+  ParmFrame = new TEditGridFrame(ParmPanel);
+  ParmFrame->setObjectName(QStringLiteral("ParmFrame"));
+  ParmFrame->GridName = QStringLiteral("ImportParm");
+  ParmFrame->Grid->SetRecordSize(kParmRecordSize);
+  PrevDataBtn = MakeButton(ParmPanel, QStringLiteral("前のデータ"));
+  NextDataBtn = MakeButton(ParmPanel, QStringLiteral("次のデータ"));
+
+  GridPanel = new QWidget(this);
+  CheckPaintBox = new TPaintBox(GridPanel);
+  CheckPaintBox->setObjectName(QStringLiteral("CheckPaintBox"));
+  ImportFrame = new TEditGridFrame(GridPanel);
+  ImportFrame->setObjectName(QStringLiteral("ImportFrame"));
+  LegendReady = new QLabel(GridPanel);
+  LegendReady->setText(QStringLiteral("：取り込む条件が整った明細データ"));
+  LegendExcluded = new QLabel(GridPanel);
+  LegendExcluded->setText(QStringLiteral("：取り込まない明細データ"));
+  for (auto [label, mark] : {std::pair{LegendReady, nk::ExchangeMark::ReadyRow},
+                             std::pair{LegendExcluded, nk::ExchangeMark::Excluded}}) {
+    auto* picture = new QLabel(GridPanel);
+    picture->setPixmap(QPixmap::fromImage(nk::ExchangeMarkImage(mark)));
+    picture->setObjectName(label == LegendReady ? QStringLiteral("LegendReadyMark") : QStringLiteral("LegendExcludedMark"));
+    picture->resize(16, 16);
+  }
+  GridMsgLabel = new QLabel(GridPanel);
+  GridMsgLabel->setWordWrap(true);
+  QPalette mp = GridMsgLabel->palette();
+  mp.setColor(QPalette::WindowText, QColor(128, 0, 0));
+  GridMsgLabel->setPalette(mp);
+
+  HelpBtn = MakeButton(this, QStringLiteral("ヘルプ"));
+  CancelBtn = MakeButton(this, QStringLiteral("キャンセル"));
+  PrevBtn = MakeButton(this, QStringLiteral("戻る"));
+  AccessBtn = MakeButton(this, QStringLiteral("取り込み"));
+  NextBtn = MakeButton(this, QStringLiteral("次へ"));
+  OpenBtn->setObjectName(QStringLiteral("OpenBtn"));
+  NextBtn->setObjectName(QStringLiteral("NextBtn"));
+  AccessBtn->setObjectName(QStringLiteral("AccessBtn"));
+  for (QPushButton* b : {OpenBtn, PrevDataBtn, NextDataBtn, HelpBtn, CancelBtn, PrevBtn, AccessBtn, NextBtn})
+    b->setAutoDefault(false);
+
+  connect(OpenBtn, &QPushButton::clicked, this, [this] { OpenBtnClick(); });
+  connect(PrevDataBtn, &QPushButton::clicked, this, [this] { PrevDataBtnClick(); });
+  connect(NextDataBtn, &QPushButton::clicked, this, [this] { NextDataBtnClick(); });
+  connect(NextBtn, &QPushButton::clicked, this, [this] { NextBtnClick(); });
+  connect(PrevBtn, &QPushButton::clicked, this, [this] { PrevBtnClick(); });
+  connect(AccessBtn, &QPushButton::clicked, this, [this] { AccessBtnClick(); });
+  connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
+  connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
+
+  SetupParmGrid();
+  SetupImportGrid();
+  ImportFrame->Edit->installEventFilter(this);
+}
+
+// ---- showing, pages and layout ----
+
+void TActImportForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;
+  GridMsgLabel->setText(
+      ActMode == amActual
+          ? QStringLiteral("ノカルのカテゴリーとアカウントをあてはめてください。一度あてはめると、条件が同じデータには自動的にカテゴリーとアカウントが適用されます。")
+          : QStringLiteral("ノカルのカテゴリーをあてはめてください。一度あてはめると、条件が同じデータには自動的にカテゴリーが適用されます。"));
+  // Shown in two lines: a line of Japanese without blanks is not wrapped by the label.
+  GridMsgLabel->setText(GridMsgLabel->text().replace(QStringLiteral("。一度"), QStringLiteral("。\n一度")));
+  ShowPage(false);
+  CheckList.assign(static_cast<size_t>(ImportGrid()->RowCount()), 0);
+  AccListChanged = true;
+  CatListChanged = true;
+  ClearFileData();
+  OpenBtn->setFocus();
+}
+
+void TActImportForm::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  LayoutControls();
+}
+
+bool TActImportForm::GridPageShown() const { return GridPanel->isVisibleTo(this); }
+
+void TActImportForm::ShowPage(bool GridPage) {
+  GridPanel->setVisible(GridPage);
+  ParmPanel->setVisible(!GridPage);
+  for (QWidget* w : std::initializer_list<QWidget*>{Image1, OpenLabel, ShortHelpBtn1, OpenBtn, NextBtn})
+    w->setVisible(!GridPage);
+  FileTitleLabel->setVisible(GridPage);
+  PrevBtn->setVisible(GridPage);
+  AccessBtn->setVisible(GridPage);
+  LayoutControls();
+}
+
+// The window keeps its centre while its client area takes the new size; the file page cannot be
+// resized.
+void TActImportForm::ResizeClient(int Width, int Height, bool Fixed) {
+  const QPoint centre = geometry().center();
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  if (Fixed) {
+    setFixedSize(Width, Height);
+  } else {
+    setMinimumSize(Width / 2, Height / 2);
+    resize(Width, Height);
+  }
+  if (isVisible()) move(pos() + centre - geometry().center());
+}
+
+void TActImportForm::LayoutControls() {
+  if (HeaderPanel == nullptr) return;
+  const int w = width(), h = height();
+  const bool grid = GridPanel->isVisibleTo(this);
+  HeaderPanel->setGeometry(0, 0, w, 32);
+  OpenLabel->setGeometry(52, 38, w - 64, 38);
+  OpenBtn->move(52, 80);
+  ShortHelpBtn1->move(OpenBtn->x() + OpenBtn->width() + 6, 85);
+  if (grid) {
+    FileTitleLabel->setGeometry(12, 40, 80, 20);
+    FileNameLabel->setGeometry(92, 40, w - 104, 20);
+  } else {
+    FileNameLabel->setGeometry(ShortHelpBtn1->x() + 24, 84, w - ShortHelpBtn1->x() - 36, 20);
+  }
+  const int buttonsTop = h - 38;
+  HelpBtn->move(12, buttonsTop);
+  CancelBtn->move(w - 12 - CancelBtn->width(), buttonsTop);
+  NextBtn->move(CancelBtn->x() - 8 - NextBtn->width(), buttonsTop);
+  AccessBtn->move(NextBtn->pos());
+  PrevBtn->move(AccessBtn->x() - 8 - PrevBtn->width(), buttonsTop);
+
+  // The mapping panel keeps its place on the file page.
+  const int parmWidth = ParmFrame->Grid->ColWidths(0) + ParmFrame->Grid->ColWidths(1) + ParmFrame->Grid->ColWidths(2) +
+                        ParmFrame->Grid->ColWidths(3) + nk::kEditGridBarWidth + 4;
+  ParmPanel->setGeometry(12, 112, w - 24, buttonsTop - 116);
+  ParmFrame->setGeometry(0, 0, std::min(parmWidth, ParmPanel->width()), ParmPanel->height() - 32);
+  PrevDataBtn->move(ParmFrame->width() - 2 * PrevDataBtn->width() - 8, ParmPanel->height() - 28);
+  NextDataBtn->move(ParmFrame->width() - NextDataBtn->width(), ParmPanel->height() - 28);
+
+  // The grid panel fills the client area between the title and the button row.
+  GridPanel->setGeometry(12, 64, w - 24, buttonsTop - 72);
+  const int legend = 58;
+  const int gridHeight = GridPanel->height() - legend;
+  CheckPaintBox->setGeometry(0, 0, nk::kActImportCheckWidth, gridHeight);
+  ImportFrame->setGeometry(nk::kActImportCheckWidth, 0, GridPanel->width() - nk::kActImportCheckWidth, gridHeight);
+  const int ly = gridHeight + 6;
+  if (auto* m = GridPanel->findChild<QLabel*>(QStringLiteral("LegendReadyMark"))) m->move(4, ly);
+  LegendReady->setGeometry(22, ly - 2, 260, 20);
+  if (auto* m = GridPanel->findChild<QLabel*>(QStringLiteral("LegendExcludedMark"))) m->move(290, ly);
+  LegendExcluded->setGeometry(308, ly - 2, 260, 20);
+  GridMsgLabel->setGeometry(4, ly + 20, GridPanel->width() - 8, 32);
+}
+
+void TActImportForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    done(mrCancel);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TActImportForm::HelpBtnClick() { ExecuteHelpDisp(ActMode == amActual ? QStringLiteral("h26") : QStringLiteral("h77"), this); }
+
+// ---- the mapping grid ----
+
+void TActImportForm::SetupParmGrid() {
+  TFileGrid* g = ParmFrame->Grid;
+  g->SetColCount(4);
+  g->SetRowCount(ActMode == amActual ? 8 : 6);
+  g->SetFixedRows(1);
+  const int d = DigitWidth();
+  g->SetColWidths(0, 4 * d + 6);
+  g->SetColWidths(1, 50 * d + 6);
+  g->SetColWidths(2, 4 * d + 6);
+  g->SetColWidths(3, 24 * d + 6 + 8);
+  g->SetFixedColor(nk::kImportHeadColor);
+  ParmFrame->FFixedFontColor = clWhite;
+  ParmFrame->FFixedRowIs3D = false;
+  ParmFrame->Addable = false;
+  ParmFrame->FrameInit({etNone, etNone, etNone, etStr}, {3, 3, 3, 3}, {QString(), QString(), QString(), QString()});
+  ParmFrame->OnShowGridCell = [this](QObject*, int c, int r, const TRect& rect) { ParmShowGridCell(c, r, rect); };
+  ParmFrame->OnShowGridEdit = [this](QObject*, int c, int r, const TRect& rect, TEditType) { ParmShowGridEdit(c, r, rect); };
+  ParmFrame->OnShowSubForms = [this](QObject*, int c, int r) { ParmShowSubForms(c, r); };
+  ParmFrame->OnGetGridEditText = [this](QObject*, int, int) { return ParmFrame->Edit->text(); };
+  ParmFrame->OnGetEditType = [](QObject*, int c, int, const std::vector<TEditType>&) { return c == 3 ? etStr : etNone; };
+  const QStringList roles = nk::ImportRoleNames(ActMode);
+  for (int r = 1; r < g->RowCount(); ++r) {
+    g->SetCells(0, r, QString::number(r));
+    g->SetCells(3, r, r <= roles.size() ? roles[r - 1] : QString());
+  }
+  g->SetCells(3, 0, QStringLiteral("対応させるﾉｶﾙの項目"));
+  g->SetCells(1, 0, QStringLiteral("取り込んだファイルの内容"));
+}
+
+void TActImportForm::ParmShowGridCell(int ACol, int ARow, const TRect& Rect) {
+  TFileGrid* g = ParmFrame->Grid;
+  if (TCanvas* c = g->Canvas()) c->Font.Color = clBlack;
+  if (ACol == 2) {
+    ParmFrame->F_ShowGridCell(ARow, QString(), Rect, 0, nk::kImportGreyColor);
+    if (g->Cells(2, ARow) == kArrowText) {
+      static const QImage arrow = nk::ExchangeMarkImage(nk::ExchangeMark::ArrowMove);
+      if (TCanvas* c = g->Canvas())
+        c->Painter().drawImage(QPoint(Rect.Left + (Rect.Width() - arrow.width()) / 2,
+                                      Rect.Top + (Rect.Height() - arrow.height()) / 2),
+                               arrow);
+    }
+    return;
+  }
+  ParmFrame->F_ShowGridCell(ARow, g->Cells(ACol, ARow), Rect, ACol == 0 ? 1 : 0, ACol == 3 ? clWhite : nk::kImportGreyColor);
+}
+
+void TActImportForm::ParmShowGridEdit(int ACol, int ARow, const TRect& Rect) {
+  if (ACol != 3) return;
+  ParmFrame->F_ShowGridEdit(Rect, etStr, ParmFrame->Grid->Cells(3, ARow), 20, 0, QString(), 1, imClose);
+  ParmFrame->Edit->setReadOnly(true);
+}
+
+void TActImportForm::ParmShowSubForms(int ACol, int ARow) {
+  if (ACol != 3) return;
+  PopupItems = nk::ImportRoleNames(ActMode);
+  PopupItems << nk::kImportUnusedRole;
+  const int current = static_cast<int>(PopupItems.indexOf(ParmFrame->Grid->Cells(3, ARow)));
+  ExecutePopList(ParmFrame->Edit, PopupItems, current, [this](QObject*, int i) { PopupSelected(i); }, nullptr, true);
+}
+
+void TActImportForm::PopupSelected(int Index) {
+  if (Index < 0 || Index >= PopupItems.size()) return;
+  TFileGrid* g = ParmFrame->Grid;
+  const int row = ParmFrame->EditRow();
+  if (row < 1) return;
+  const QString chosen = PopupItems[Index];
+  const QString old = g->Cells(3, row);
+  if (chosen == nk::kImportUnusedRole) {
+    g->SetCells(2, row, QString());
+  } else {
+    g->SetCells(2, row, kArrowText);
+    if (chosen != old)
+      for (int r = 1; r < g->RowCount(); ++r)
+        if (r != row && g->Cells(3, r) == chosen) g->SetCells(3, r, old);
+  }
+  g->SetCells(3, row, chosen);
+  ParmFrame->Edit->SetAsString(chosen);
+  ParmFrame->EditExit();
+  g->update();
+  ParmFrame->Edit->setFocus();
+}
+
+QStringList TActImportForm::Roles() const {
+  QStringList roles;
+  TFileGrid* g = ParmFrame->Grid;
+  for (int r = 1; r < g->RowCount(); ++r) roles << g->Cells(3, r);
+  return roles;
+}
+
+TFileGrid* TActImportForm::ImportGrid() const { return ImportFrame->Grid; }
+
+// ---- the file ----
+
+void TActImportForm::ClearFileData() {
+  FileNameLabel->clear();
+  for (QWidget* w : std::initializer_list<QWidget*>{PrevDataBtn, NextDataBtn, NextBtn, ParmFrame}) w->setEnabled(false);
+  TFileGrid* g = ImportGrid();
+  g->Clear();
+  SetupImportGrid();
+  g->SetRowCount(2);
+  RawLines.clear();
+  ImportColCount = 0;
+  CheckList.assign(2, 0);
+  CheckPaintBox->update();
+}
+
+void TActImportForm::OpenBtnClick() {
+  const QString settings = nk::WorkSettingsFile();
+  QString start = IniReadString(settings, kSystem, QStringLiteral("ImportPath"), QString());
+  if (start.isEmpty()) start = IniReadString(settings, kSystem, QStringLiteral("OutputPath"), DefaultFolder());
+  nk::FileDialogRequest request;
+  request.filter = QStringLiteral("ﾃｷｽﾄ ﾀﾌﾞ区切り(*.TXT)|*.txt|CSV ｶﾝﾏ区切り(*.CSV)|*.csv");
+  request.defaultExt = QStringLiteral("TXT");
+  request.startFolder = start;
+  nk::FileDialogFn dialog = nk::LifecycleLinks().FileDialog;
+  const QString path = dialog ? dialog(request) : QString();
+  if (path.isEmpty()) {
+    CheckPaintBox->update();
+    return;
+  }
+  LoadFile(path);
+  // Folder memory: the default folder is never stored.
+  const QString folder = FolderOf(path);
+  if (folder.toUpper() != start.toUpper()) {
+    if (folder.toUpper() == DefaultFolder().toUpper())
+      IniDeleteKey(settings, kSystem, QStringLiteral("ImportPath"));
+    else
+      IniWriteString(settings, kSystem, QStringLiteral("ImportPath"), folder);
+  }
+}
+
+void TActImportForm::LoadFile(const QString& Path) {
+  ClearFileData();
+  const QString ext = QFileInfo(Path).suffix().toUpper();
+  if (ext != QStringLiteral("TXT") && ext != QStringLiteral("CSV")) {
+    ShowInfoMessage(QStringLiteral("拡張子が TXT または CSV のファイルを指定してください。"));
+    return;
+  }
+  if (!QFileInfo(Path).isFile()) {
+    ShowInfoMessage(QStringLiteral("ファイルが見つかりませんでした。"));
+    return;
+  }
+  FileName = Path;
+  FileNameLabel->setText(QFileInfo(Path).fileName());
+  try {
+    RawLines = nk::ReadImportLines(Path);
+  } catch (const std::exception&) {
+    RawLines.clear();
+  }
+  const bool csv = nk::IsCsvImportFile(Path);
+  ImportColCount = 0;
+  for (const QString& line : RawLines) ImportColCount = std::max(ImportColCount, nk::CountImportCells(line, csv));
+  if (ImportColCount == 0) {
+    FileNameLabel->clear();
+    ShowInfoMessage(QStringLiteral("ファイルに有効なデータがありませんでした。"));
+    return;
+  }
+  if (ImportColCount > nk::kImportMaxCols) {
+    ShowInfoMessage(QStringLiteral("データの項目数が多すぎます。ファイルデータを確認してください。"));
+    ImportColCount = nk::kImportMaxCols;
+  }
+  // The mapping grid: one row per file column, at least the default roles.
+  TFileGrid* g = ParmFrame->Grid;
+  const QStringList roles = nk::ImportRoleNames(ActMode);
+  g->SetRowCount(std::max(ImportColCount, static_cast<int>(roles.size())) + 1);
+  for (int r = 1; r < g->RowCount(); ++r) {
+    g->SetCells(0, r, QString::number(r));
+    g->SetCells(2, r, kArrowText);
+    g->SetCells(3, r, r <= roles.size() ? roles[r - 1] : QString());
+  }
+  ParmFrame->SetBarSize();
+  LoadRawRows();
+  for (QWidget* w : std::initializer_list<QWidget*>{PrevDataBtn, NextDataBtn, NextBtn, ParmFrame}) w->setEnabled(true);
+  NextBtn->setFocus();
+}
+
+void TActImportForm::LoadRawRows() {
+  DataIndex = 1;
+  ShowDataRow();
+}
+
+void TActImportForm::ShowDataRow() {
+  TFileGrid* g = ParmFrame->Grid;
+  const int rows = static_cast<int>(RawLines.size());
+  g->SetCells(1, 0, QStringLiteral("取り込んだファイルの内容（%1／%2）").arg(DataIndex).arg(rows));
+  const QStringList cells = DataIndex >= 1 && DataIndex <= rows
+                                ? nk::SplitImportLine(RawLines[DataIndex - 1], nk::IsCsvImportFile(FileName), ImportColCount)
+                                : QStringList();
+  for (int r = 1; r < g->RowCount(); ++r) g->SetCells(1, r, r <= cells.size() ? cells[r - 1] : QString());
+  g->update();
+}
+
+void TActImportForm::PrevDataBtnClick() {
+  if (DataIndex <= 1) return;
+  --DataIndex;
+  ShowDataRow();
+}
+
+void TActImportForm::NextDataBtnClick() {
+  if (DataIndex >= RawLines.size()) return;
+  ++DataIndex;
+  ShowDataRow();
+}
+
+// ---- the conversion ----
+
+void TActImportForm::NextBtnClick() {
+  const nk::ImportColumns cols = nk::ImportColumnsOf(Roles().mid(0, ImportColCount), ActMode);
+  const QString missing = nk::MissingRolesMessage(cols, ActMode);
+  if (!missing.isEmpty()) {
+    ShowInfoMessage(missing);
+    return;
+  }
+  setEnabled(false);
+  const int total = static_cast<int>(RawLines.size());
+  ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 0, false);
+  const bool csv = nk::IsCsvImportFile(FileName);
+  nk::TImportLookup lookup(ActMode == amActual ? &ConvertAccList : nullptr, &ConvertCatList);
+  std::vector<QStringList> rows;
+  bool stopped = false;
+  for (int n = 1; n <= total; ++n) {
+    ProgBarStep(QStringLiteral(" %1 / %2").arg(n).arg(total), 1, false);
+    QStringList row;
+    const QString message =
+        nk::ConvertImportRow(nk::SplitImportLine(RawLines[n - 1], csv, ImportColCount), n, cols, ActMode, lookup, row);
+    if (message.isEmpty()) {
+      rows.push_back(row);
+      continue;
+    }
+    ProgBarHide();
+    if (MessageDlg(message, mtConfirmation, mbYes | mbCancel) != mrYes) {
+      stopped = true;
+      break;
+    }
+    ProgBarShow();
+  }
+  ProgBarClose();
+  setEnabled(true);
+  if (stopped) {
+    LoadRawRows();
+    return;
+  }
+  if (rows.empty()) {
+    ShowInfoMessage(QStringLiteral("ファイルに有効なデータがありませんでした。"));
+    return;
+  }
+
+  // The rows go into the grid whose records are made wide enough for the longest one.
+  TFileGrid* g = ImportGrid();
+  int record = 1023;
+  for (const QStringList& row : rows) {
+    int length = 1;
+    for (const QString& cell : row) length += static_cast<int>(cell.size()) + 1;
+    record = std::max(record, length);
+  }
+  g->Clear();
+  g->SetRecordSize(record);
+  SetupImportGrid();
+  g->SetRowCount(static_cast<int>(rows.size()) + 1);
+  g->BeginUpdate();
+  for (size_t i = 0; i < rows.size(); ++i)
+    g->SetRowCells(static_cast<int>(i) + 1, rows[i].constData(), static_cast<int>(rows[i].size()));
+  g->EndUpdate();
+  CheckList.assign(static_cast<size_t>(g->RowCount()), 0);
+  ImportFrame->FrameShow();
+  ImportFrame->SetBarSize();
+  ShowPage(true);
+  ResizeClient(nk::kActImportGridWidth, nk::kActImportGridHeight, false);
+  g->SetCol(2);
+  g->SetRow(1);
+  g->setFocus();
+  CheckPaintBox->update();
+}
+
+void TActImportForm::PrevBtnClick() {
+  TFileGrid* g = ImportGrid();
+  g->Clear();
+  SetupImportGrid();
+  g->SetRowCount(2);
+  CheckList.assign(2, 0);
+  LoadRawRows();
+  ShowPage(false);
+  ResizeClient(nk::kActImportFileWidth, nk::kActImportFileHeight, true);
+}
+
+int ExecuteActImport(TActualMode Mode) {
+  QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+  TActImportForm form(owner, Mode);
+  const int result = form.exec();
+  QCoreApplication::processEvents();
+  return result;
+}

@@ -1,0 +1,203 @@
+#include "exchange/ActImportRows.h"
+
+#include <cfenv>
+#include <cmath>
+
+#include "data/RegisterRows.h"
+#include "exchange/ConvertName.h"
+#include "platform/DateTime.h"
+#include "store/FileDef.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+
+namespace nk {
+
+const QString kImportUnusedRole = QStringLiteral("------");
+
+namespace {
+
+// Stands for a blank while a CSV line goes through the comma-text reader, which skips blanks
+// around items: the file's blanks are part of its cells.
+const QString kBlankMarker = QStringLiteral("_//_");
+
+const QString kDateRole = QStringLiteral("日　付");
+const QString kMonthRole = QStringLiteral("年　月");
+const QString kCategoryRole = QStringLiteral("カテゴリー");
+const QString kAccountRole = QStringLiteral("アカウント");
+const QString kIncomeRole = QStringLiteral("入金額");
+const QString kExpenseRole = QStringLiteral("出金額");
+const QString kBudIncomeRole = QStringLiteral("予算の収入額");
+const QString kBudExpenseRole = QStringLiteral("予算の支出額");
+const QString kMemoRole = QStringLiteral("メ　モ");
+const QString kGroupRole = QStringLiteral("グループ");
+
+QStringList SplitCsv(const QString& Line) {
+  QString marked = Line;
+  marked.replace(u' ', kBlankMarker);
+  QStringList items = CommaTextToLines(marked).split(QStringLiteral("\r\n"));
+  items.removeLast();  // the text after the last line end
+  for (QString& item : items) item.replace(kBlankMarker, QStringLiteral(" "));
+  return items;
+}
+
+// The TAB rule: each TAB ends a cell; the rest after the last TAB is a cell when not empty.
+QStringList SplitTabs(const QString& Line, int Limit) {
+  QStringList cells;
+  qsizetype from = 0;
+  while (from < Line.size() && (Limit < 0 || cells.size() < Limit)) {
+    const qsizetype tab = Line.indexOf(u'\t', from);
+    if (tab < 0) {
+      cells << Line.mid(from);
+      break;
+    }
+    cells << Line.mid(from, tab - from);
+    from = tab + 1;
+  }
+  return cells;
+}
+
+QString Cell(const QStringList& Cells, int Col) { return Col >= 0 && Col < Cells.size() ? Cells[Col] : QString(); }
+
+QString RowMessage(const QString& Text, int LineNo) {
+  return Text + QString::number(LineNo) + QStringLiteral(")\rこのデータは読み込まれません。\r\r次のデータの読み込みを続行しますか？");
+}
+
+}  // namespace
+
+QStringList ImportRoleNames(TActualMode Mode) {
+  if (Mode == amBudget) return {kMonthRole, kCategoryRole, kBudIncomeRole, kBudExpenseRole, kMemoRole};
+  return {kDateRole, kCategoryRole, kAccountRole, kIncomeRole, kExpenseRole, kMemoRole, kGroupRole};
+}
+
+bool IsBlankImportLine(const QString& Line) {
+  for (QChar c : Line)
+    if (c.unicode() > 0x20) return false;
+  return true;
+}
+
+bool IsCsvImportFile(const QString& FileName) { return FileName.toUpper().endsWith(QStringLiteral(".CSV")); }
+
+int CountImportCells(const QString& Line, bool Csv) {
+  return static_cast<int>(Csv ? SplitCsv(Line).size() : SplitTabs(Line, -1).size());
+}
+
+QStringList SplitImportLine(const QString& Line, bool Csv, int Count) {
+  QStringList cells = Csv ? SplitCsv(Line) : SplitTabs(Line, Count);
+  while (cells.size() > Count) cells.removeLast();
+  while (cells.size() < Count) cells << QString();
+  return cells;
+}
+
+QStringList ReadImportLines(const QString& FileName) {
+  QStringList lines;
+  OpenReadText(FileName, true);
+  try {
+    while (!EofReadText()) {
+      QString line;
+      ReadTextLine(line, TLineEnds::Any);
+      if (!IsBlankImportLine(line)) lines << line;
+    }
+  } catch (...) {
+    CloseReadText();
+    throw;
+  }
+  CloseReadText();
+  return lines;
+}
+
+Currency ImportAmount(const QString& Text) {
+  const int mode = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const long double scaled = std::nearbyintl(ParseFloat(Text) * 10000.0L);
+  std::fesetround(mode);
+  if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18L) return Currency();
+  return Currency::FromRaw(static_cast<int64_t>(scaled));
+}
+
+ImportColumns ImportColumnsOf(const QStringList& Roles, TActualMode Mode) {
+  ImportColumns c;
+  for (int col = 0; col < Roles.size(); ++col) {
+    const QString& r = Roles[col];
+    if (r == kDateRole || r == kMonthRole) c.date = col;
+    else if (r == kCategoryRole) c.category = col;
+    else if (r == kAccountRole && Mode == amActual) c.account = col;
+    else if (r == kIncomeRole || r == kBudIncomeRole) c.income = col;
+    else if (r == kExpenseRole || r == kBudExpenseRole) c.expense = col;
+    else if (r == kMemoRole) c.memo = col;
+    else if (r == kGroupRole && Mode == amActual) c.group = col;
+  }
+  return c;
+}
+
+QString MissingRolesMessage(const ImportColumns& Cols, TActualMode Mode) {
+  const bool amount = Cols.income >= 0 || Cols.expense >= 0;
+  if (Mode == amBudget) {
+    if (Cols.date >= 0 && Cols.category >= 0 && amount) return QString();
+    return QStringLiteral("年月、カテゴリー、予算の収入額または支出額は必須項目です。");
+  }
+  if (Cols.date >= 0 && Cols.category >= 0 && Cols.account >= 0 && amount) return QString();
+  return QStringLiteral("日付、カテゴリー、アカウント、入金額または出金額は必須項目です。");
+}
+
+QString TImportLookup::AccNo(const QString& Name) {
+  const auto it = acc_.constFind(Name);
+  if (it != acc_.cend()) return *it;
+  QString code;
+  FindAccNoByName(accList_, Name, code);
+  acc_.insert(Name, code);
+  return code;
+}
+
+QString TImportLookup::CatNo(const QString& Text, QChar Kind) {
+  const QString key = Kind + Text;
+  const auto it = cat_.constFind(key);
+  if (it != cat_.cend()) return *it;
+  QString code;
+  FindCatNoByText(catList_, Text, Kind, code);
+  cat_.insert(key, code);
+  return code;
+}
+
+QString ConvertImportRow(const QStringList& Cells, int LineNo, const ImportColumns& Cols, TActualMode Mode,
+                         TImportLookup& Lookup, QStringList& Row) {
+  Row.clear();
+  const bool budget = Mode == amBudget;
+  const QString dateText = Cell(Cells, Cols.date);
+  const QString catText = Cell(Cells, Cols.category);
+  const QString accText = Cell(Cells, Cols.account);
+  const Currency income = Cols.income >= 0 ? ImportAmount(Cell(Cells, Cols.income)) : Currency();
+  const Currency expense = Cols.expense >= 0 ? ImportAmount(Cell(Cells, Cols.expense)) : Currency();
+  const QString memo = Cell(Cells, Cols.memo).left(120);
+  const QString group = Cell(Cells, Cols.group).left(40);
+
+  static const TDateTime first = nk::EncodeDate(1980, 1, 1);
+  static const TDateTime last = nk::EncodeDate(2100, 1, 1);
+  TDateTime date = 0;
+  if (budget) {
+    date = ParseDate(dateText + QStringLiteral("/01"));
+    if (date == 0 || date >= last) return RowMessage(QStringLiteral("年月が登録されていないデータがあります。(No.:"), LineNo);
+  } else {
+    date = ParseDate(dateText);
+    if (date == 0) return RowMessage(QStringLiteral("日付が登録されていないデータがあります。(No.:"), LineNo);
+    if (date < first) return RowMessage(QStringLiteral("1980年より前の日付のデータがあります。(No.:"), LineNo);
+    if (date >= last) return RowMessage(QStringLiteral("2100年以降の日付のデータがあります。(No.:"), LineNo);
+  }
+  if (income.IsZero() && expense.IsZero())
+    return RowMessage(QStringLiteral("金額が登録されていないデータがあります。(No.:"), LineNo);
+  if (!income.IsZero() && !expense.IsZero())
+    return RowMessage(budget ? QStringLiteral("収入額、支出額が共に登録されているデータがあります。(No.:")
+                             : QStringLiteral("入金額、出金額が共に登録されているデータがあります。(No.:"),
+                      LineNo);
+
+  const QString catNo = Lookup.CatNo(catText, income.IsZero() ? u'7' : u'6');
+  if (budget) {
+    Row = {FormatDateText(QStringLiteral("yyyy/mm"), date), catText, catNo, CurrencyText(income), CurrencyText(expense),
+           memo};
+  } else {
+    Row = {FormatDateText(date), catText, catNo, accText, Lookup.AccNo(accText), CurrencyText(income),
+           CurrencyText(expense), memo, group};
+  }
+  return QString();
+}
+
+}  // namespace nk

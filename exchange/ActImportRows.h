@@ -1,0 +1,77 @@
+#pragma once
+// The text-file import apart from its window: reading a tab- or comma-separated file into raw
+// rows, the column roles, and the conversion of one raw row into an import row with its checks.
+//
+// Files: the encoding comes from the byte-order mark (UTF-8, UTF-16 LE/BE), else CP932; a line
+// ends at CR LF, LF or CR; a line that is empty after trimming U+0000..U+0020 is blank and is
+// neither a row nor counted. The rows are held in memory, so a line of any length is kept.
+//
+// Import rows (cells):
+//   actual  0 date "yyyy/mm/dd"  1 category text  2 category code  3 account text  4 account code
+//           5 income  6 expense  7 memo (120)  8 group (40)
+//   budget  0 month "yyyy/mm"    1 category text  2 category code  3 income  4 expense
+//           5 memo (120)
+// Amounts are plain decimal texts ("0" for zero).
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "platform/Currency.h"
+#include "store/TypeDef.h"
+
+class TConvertList;
+
+namespace nk {
+
+constexpr int kImportMaxCols = 30;
+
+// The roles of the mapping grid in their default order, and the role of an unused column.
+QStringList ImportRoleNames(TActualMode Mode);
+extern const QString kImportUnusedRole;  // "------"
+
+// Blank in the sense of the import: nothing but characters U+0000 .. U+0020.
+bool IsBlankImportLine(const QString& Line);
+// Number of cells of a line (TAB rules, or comma text for a CSV file).
+int CountImportCells(const QString& Line, bool Csv);
+// Exactly Count cells of a line; missing cells are empty, surplus ones dropped.
+QStringList SplitImportLine(const QString& Line, bool Csv, int Count);
+// A comma-separated file is one whose name ends in ".CSV" (any case).
+bool IsCsvImportFile(const QString& FileName);
+
+// The non-blank lines of a file, in order. Raises the store's file errors when it cannot be read.
+QStringList ReadImportLines(const QString& FileName);
+
+// The amount of a cell: ParseFloat, then four decimals with halves to even.
+Currency ImportAmount(const QString& Text);
+
+// File column (0-based) of each role, from the roles of mapping rows 1 .. ColCount; -1 absent.
+struct ImportColumns {
+  int date = -1, category = -1, account = -1, income = -1, expense = -1, memo = -1, group = -1;
+};
+ImportColumns ImportColumnsOf(const QStringList& Roles, TActualMode Mode);
+// The required-roles message, empty when the roles suffice.
+QString MissingRolesMessage(const ImportColumns& Cols, TActualMode Mode);
+
+// Looks texts up in the conversion tables (and the catalogue behind them), remembering the
+// answers for the rest of one conversion: a file repeats its texts on many lines.
+class TImportLookup {
+ public:
+  TImportLookup(const TConvertList* AccList, const TConvertList* CatList) : accList_(AccList), catList_(CatList) {}
+  QString AccNo(const QString& Name);
+  QString CatNo(const QString& Text, QChar Kind);
+
+ private:
+  const TConvertList* accList_;
+  const TConvertList* catList_;
+  QHash<QString, QString> acc_;
+  QHash<QString, QString> cat_;  // kind + text -> code
+};
+
+// Converts raw row cells (LineNo counted over the non-blank lines) into an import row. Returns
+// the row message ("...(No.:" + n + ")" and the question) when the row is refused, else empty.
+QString ConvertImportRow(const QStringList& Cells, int LineNo, const ImportColumns& Cols, TActualMode Mode,
+                         TImportLookup& Lookup, QStringList& Row);
+
+}  // namespace nk

@@ -1,0 +1,422 @@
+// The text-file import driven as a user drives it: the file chosen through the open dialog, the
+// buttons and grids clicked while the wizard runs its modal loop, then the register's grid, the
+// journal and the conversion tables looked at.
+#include "exchange/ActImport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "controls/EditGrid.h"
+#include "controls/FileGrid.h"
+#include "controls/LPopList.h"
+#include "controls/PopList.h"
+#include "exchange/ExchangeCalls.h"
+#include "platform/Cp932.h"
+#include "platform/PaintBox.h"
+#include "store/Common.h"
+#include "store/CommonIni.h"
+#include "store/Funcs.h"
+#include "store/DataLifecycle.h"
+#include "tests/common/UserInput.h"
+#include "tests/data/JournalFixture.h"
+
+namespace {
+
+using nktest::RunModal;
+using nktest::UserClick;
+using nktest::UserKey;
+
+// Saves a picture of a window when NK_GRAB_DIR names a folder (to look at the pages).
+void Grab(QWidget* w, const QString& name) {
+  const QByteArray dir = qgetenv("NK_GRAB_DIR");
+  if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
+QPoint CellPoint(TFileGrid* g, int col, int row) {
+  const TRect r = g->CellRect(col, row);
+  return QPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2);
+}
+
+// Clicks the line of the open levelled pick list whose code (characters 3 to 10) is code.
+bool PickCode(const QString& code) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* list = qobject_cast<TLPopListForm*>(w);
+    if (list == nullptr || !list->isVisible()) continue;
+    for (int row = 0; row < list->RowCount(); ++row) {
+      const int line = list->IndexList[row];
+      if (list->BaseList->at(line).mid(2, 8) != code) continue;
+      list->Grid->SetTopRow(std::max(0, row - 2));
+      const TRect r = list->Grid->CellRect(0, row);
+      UserClick(list->Grid->viewport(), QPoint(r.Left + 40, r.Top + r.Height() / 2));
+      return true;
+    }
+  }
+  return false;
+}
+
+// Clicks the closed group line with code in the open levelled pick list (it slides open).
+bool OpenGroup(const QString& code) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* list = qobject_cast<TLPopListForm*>(w);
+    if (list == nullptr || !list->isVisible()) continue;
+    for (int row = 0; row < list->RowCount(); ++row) {
+      if (list->BaseList->at(list->IndexList[row]).mid(2, 8) != code) continue;
+      const TRect r = list->Grid->CellRect(0, row);
+      UserClick(list->Grid->viewport(), QPoint(r.Left + 40, r.Top + r.Height() / 2));
+      return true;
+    }
+  }
+  return false;
+}
+
+// Chooses item `index` of the open plain pick list by keys.
+bool PickIndex(int index) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* list = qobject_cast<TPopListForm*>(w);
+    if (list == nullptr || !list->isVisible()) continue;
+    for (int i = list->CurrentRow; i < index; ++i) UserKey(list->Grid, Qt::Key_Down);
+    UserKey(list->Grid, Qt::Key_Return);
+    return true;
+  }
+  return false;
+}
+
+class ActImportFormTest : public nktest::JournalTest {
+ protected:
+  void SetUp() override {
+    JournalTest::SetUp();
+    // The expense section's new-category entry, below which new categories go.
+    CategoryList->Insert(CategoryList->IndexOfKey(QStringLiteral("9H900000")),
+                         QStringLiteral(".27N900000\t新しい支出カテゴリーを作る．．．\t\t7N"));
+    ProgramTitle = QStringLiteral("ノカル６");
+    nk::ResetExchangeCalls();
+    register_ = std::make_unique<TFileGrid>();
+    register_->SetColCount(7);
+    register_->SetRowCount(1);
+    nk::ExchangeServices().RegisterGrid = [this] { return register_.get(); };
+    nk::LifecycleLinks().FileDialog = [this](const nk::FileDialogRequest& r) {
+      requests_.push_back(r);
+      return chosen_;
+    };
+  }
+  void TearDown() override {
+    nk::ResetExchangeCalls();
+    nk::ResetLifecycleLinks();
+    register_.reset();
+    JournalTest::TearDown();
+  }
+  QString WriteFile(const QString& name, const QStringList& lines, const char* end = "\r\n") {
+    const QString path = nktest::MakeScratchSubdir(QStringLiteral("import_") + name) + "/" + name;
+    QByteArray bytes;
+    for (const QString& l : lines) bytes += nk::ToAnsi(l) + end;
+    EXPECT_TRUE(nktest::WriteAllBytes(path, bytes));
+    return path;
+  }
+  QStringList RegisterRow(int row) {
+    QStringList cells;
+    for (int c = 0; c < 7; ++c) cells << register_->Cells(c, row);
+    return cells;
+  }
+
+  std::unique_ptr<TFileGrid> register_;
+  QString chosen_;
+  std::vector<nk::FileDialogRequest> requests_;
+};
+
+const QStringList kActualFile = {
+    "2024/05/01\t食費\t普通預金\t\t1,200\t昼食\t家族",
+    "2024/05/02\tスーパー\t普通預金\t\t3000\t\t",
+    "2024/05/03\tスーパー\t普通預金\t\t800\t\t",
+    "2024/05/04\t金額なし\t普通預金\t\t\t\t",
+    "2024/05/25\t給料\t普通預金\t250000\t\t 手当 \t",
+};
+
+// The whole way: file chosen, a bad line skipped with Yes, a category chosen for one row that
+// the other row of the same text takes silently, rows without a category stored under the
+// import category with the file's text in the memo; the lines continue the register's numbers
+// and balance over its empty last line; the tables learn the new text.
+TEST_F(ActImportFormTest, ActualLinesFromFileToRegister) {
+  // The register holds one line (number 4, balance 5000) and an empty line at its end.
+  ActGridSetLine(register_.get(), 1, "000000000123", "2024/04/30", "7A000001", "1A000001", "-100;0", "", "-100;5000",
+                 "0000000;", "", ";", ";", "", "", "4");
+  ActGridSetLine(register_.get(), 3, "000000000000", "2024/05/01", "00000000", "1A000001", "", "", "", ";", "", ";", ";",
+                 "", "", "5");
+  chosen_ = WriteFile("data.txt", kActualFile);
+  TActImportForm form(nullptr, amActual);
+  int columns = 0;
+  QString heading, fileLabel;
+  QStringList messages;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    messages << m.text;
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  QStringList rowsBefore, rowsAfter;
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        columns = form.ImportColCount;
+        heading = form.ParmFrame->Grid->Cells(1, 0);
+        fileLabel = form.FileNameLabel->text();
+        Grab(&form, "import_file_page");
+        UserClick(form.NextBtn);
+      },
+      [&] {
+        ASSERT_TRUE(form.GridPageShown());
+        TFileGrid* g = form.ImportGrid();
+        for (int r = 1; r < g->RowCount(); ++r) rowsBefore << g->Cells(2, r) + "|" + g->Cells(4, r);
+        UserClick(g->viewport(), CellPoint(g, 2, 2));
+      },
+      [&] { UserClick(form.ImportFrame->Btn); },
+      [&] { EXPECT_TRUE(PickCode("7A000001")); },
+      [&] {
+        TFileGrid* g = form.ImportGrid();
+        for (int r = 1; r < g->RowCount(); ++r) rowsAfter << g->Cells(2, r) + "|" + g->Cells(4, r);
+        Grab(&form, "import_grid_page");
+        UserClick(form.AccessBtn);
+      },
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(columns, 7);
+  EXPECT_EQ(heading, QStringLiteral("取り込んだファイルの内容（1／5）"));
+  EXPECT_EQ(fileLabel, QStringLiteral("data.txt"));
+  EXPECT_EQ(rowsBefore, QStringList({"7A000001|1A000001", "|1A000001", "|1A000001", "|1A000001"}));
+  EXPECT_EQ(rowsAfter, QStringList({"7A000001|1A000001", "7A000001|1A000001", "7A000001|1A000001", "|1A000001"}));
+  ASSERT_GE(messages.size(), 2);
+  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("金額が登録されていないデータがあります。(No.:4)")));
+  EXPECT_EQ(messages[1], QStringLiteral("指定されていないカテゴリーが存在します。\r\rこのまま\"取り込み\"を行いますか？"));
+
+  // Four new lines over the empty one: rows 3 .. 10, numbers 5 .. 8, the balance carried on.
+  ASSERT_EQ(register_->RowCount(), 11);
+  EXPECT_EQ(register_->Cells(6, 4), "5");
+  EXPECT_EQ(register_->Cells(6, 10), "8");
+  EXPECT_EQ(GetSemicolonField(register_->Cells(6, 3), 2), "3800");
+  EXPECT_EQ(GetSemicolonField(register_->Cells(6, 9), 2), "250000");
+  EXPECT_EQ(GetSemicolonField(register_->Cells(2, 4), 2), QStringLiteral("昼食"));
+  EXPECT_EQ(GetSemicolonField(register_->Cells(2, 10), 2), QStringLiteral("《給料》手当"));
+  for (int r = 3; r <= 9; r += 2) EXPECT_FALSE(IsZeroText(register_->Cells(0, r))) << "row " << r << " stored";
+  EXPECT_EQ(Keys().size(), 4);
+  // The income import category was made once, as the last income category.
+  QString made;
+  for (const QString& row : CategoryList->Lines())
+    if (GetTabField(row, 2) == QStringLiteral("Import入金")) made = row.mid(2, 8);
+  EXPECT_FALSE(made.isEmpty());
+  EXPECT_EQ(register_->Cells(2, 9), made);
+
+  QStringList cat;
+  ReadIniList(nk::WorkSettingsFile(), kConvertCatSection, cat, 0);
+  EXPECT_EQ(cat, QStringList({"スーパー\t7A000001"})) << "a row without a category teaches nothing";
+  QStringList acc;
+  ReadIniList(nk::WorkSettingsFile(), kConvertAccSection, acc, 0);
+  EXPECT_TRUE(acc.isEmpty()) << "an account's own name is never stored";
+  ASSERT_FALSE(requests_.empty());
+  EXPECT_EQ(requests_[0].filter, QStringLiteral("ﾃｷｽﾄ ﾀﾌﾞ区切り(*.TXT)|*.txt|CSV ｶﾝﾏ区切り(*.CSV)|*.csv"));
+  EXPECT_EQ(IniReadString(nk::WorkSettingsFile(), "SYSTEM", "ImportPath", QString()),
+            QFileInfo(chosen_).absolutePath() + "/");
+}
+
+// A second import finds the text learnt by the first one.
+TEST_F(ActImportFormTest, TablesPreassignTheNextImport) {
+  WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"スーパー\t7A000001"}, 0);
+  WriteIniList(nk::WorkSettingsFile(), kConvertAccSection, QStringList{"メインバンク\t1A000001"}, 0);
+  chosen_ = WriteFile("again.csv", {"2024/05/02,スーパー,メインバンク,,\"3,000\""}, "\n");
+  TActImportForm form(nullptr, amActual);
+  QStringList row;
+  nktest::ScopedMessageResponder answers(mrOk);
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.NextBtn); },
+      [&] {
+        for (int c = 0; c < 9; ++c) row << form.ImportGrid()->Cells(c, 1);
+      },
+  });
+  EXPECT_EQ(row, QStringList({"2024/05/02", "スーパー", "7A000001", "メインバンク", "1A000001", "0", "3000", "", ""}));
+}
+
+// Cancel on a row message returns to the file page with its raw rows; choosing "------" for the
+// date column makes "次へ" ask for the required roles; choosing "メ　モ" for row 2 exchanges the
+// two rows' roles.
+TEST_F(ActImportFormTest, RolesAndCancelledConversion) {
+  chosen_ = WriteFile("roles.txt", {"2024/05/01\t食費\t現金\t\t100\tm\tg", "bad\t食費\t現金\t\t100\t\t"});
+  TActImportForm form(nullptr, amActual);
+  QStringList messages;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    messages << m.text;
+    return m.type == mtConfirmation ? mrCancel : mrOk;
+  });
+  bool filePageAfterCancel = false;
+  QString cellAfterCancel;
+  QStringList roles;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.NextBtn); },
+      [&] {
+        filePageAfterCancel = !form.GridPageShown();
+        cellAfterCancel = form.ParmFrame->Grid->Cells(1, 2);
+        TFileGrid* g = form.ParmFrame->Grid;
+        UserClick(g->viewport(), CellPoint(g, 3, 2));
+      },
+      [&] { UserClick(form.ParmFrame->Btn); },
+      [&] { EXPECT_TRUE(PickIndex(5)); },  // "メ　モ"
+      [&] {
+        TFileGrid* g = form.ParmFrame->Grid;
+        UserClick(g->viewport(), CellPoint(g, 3, 1));
+      },
+      [&] { UserClick(form.ParmFrame->Btn); },
+      [&] { EXPECT_TRUE(PickIndex(7)); },  // "------"
+      [&] {
+        roles = form.Roles();
+        UserClick(form.NextBtn);
+      },
+  });
+  EXPECT_TRUE(filePageAfterCancel);
+  EXPECT_EQ(cellAfterCancel, QStringLiteral("食費"));
+  EXPECT_EQ(roles, QStringList({"------", "メ　モ", "アカウント", "入金額", "出金額", "カテゴリー", "グループ"}));
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("日付が登録されていないデータがあります。(No.:2)")));
+  EXPECT_EQ(messages[1], QStringLiteral("日付、カテゴリー、アカウント、入金額または出金額は必須項目です。"));
+}
+
+// Choosing for one row fills the empty rows of the same text, stops at a row with another code
+// and asks (No leaves it); an income category moves an expense amount to the income column; a
+// row excluded by a click on its mark is not stored but still teaches the tables.
+TEST_F(ActImportFormTest, ReviewChoicesAndExclusion) {
+  chosen_ = WriteFile("review.txt", {"2024/05/01\t店A\t普通預金\t\t100", "2024/05/02\t店A\t普通預金\t\t200",
+                                     "2024/05/03\t店A\t普通預金\t\t300"});
+  TActImportForm form(nullptr, amActual);
+  QStringList questions;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    if (m.type == mtConfirmation) questions << m.text;
+    return m.type == mtConfirmation ? mrNo : mrOk;
+  });
+  QStringList afterFirst, afterSecond, afterThird;
+  int excludedMark = -1;
+  const auto codes = [&form] {
+    QStringList out;
+    TFileGrid* g = form.ImportGrid();
+    for (int r = 1; r < g->RowCount(); ++r) out << g->Cells(2, r) + "|" + g->Cells(5, r) + "|" + g->Cells(6, r);
+    return out;
+  };
+  const auto choose = [&form](int row) {
+    TFileGrid* g = form.ImportGrid();
+    UserClick(g->viewport(), CellPoint(g, 2, row));
+  };
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.NextBtn); },
+      [&] { choose(2); },
+      [&] { UserClick(form.ImportFrame->Btn); },
+      [&] { EXPECT_TRUE(PickCode("7A000001")); },
+      [&] {
+        afterFirst = codes();
+        choose(1);
+      },
+      [&] { UserClick(form.ImportFrame->Btn); },
+      [&] { EXPECT_TRUE(PickCode("7A800000")); },
+      [&] {
+        afterSecond = codes();
+        choose(3);
+      },
+      [&] { UserClick(form.ImportFrame->Btn); },
+      [&] { EXPECT_TRUE(OpenGroup("6H900000")); },
+      [&] {},
+      [&] { EXPECT_TRUE(PickCode("6A000001")); },
+      [&] {
+        afterThird = codes();
+        // The mark of row 1: press selects the row, release toggles its mark.
+        TFileGrid* g = form.ImportGrid();
+        const int y = form.CheckPaintBox->mapFrom(&form, g->viewport()->mapTo(&form, CellPoint(g, 0, 1))).y();
+        UserClick(form.CheckPaintBox, QPoint(8, y));
+      },
+      [&] {
+        excludedMark = form.CheckList.size() > 1 ? form.CheckList[1] : -1;
+        Grab(&form, "import_review_page");
+        UserClick(form.AccessBtn);
+      },
+  });
+  EXPECT_EQ(afterFirst, QStringList({"7A000001|0|100", "7A000001|0|200", "7A000001|0|300"}));
+  EXPECT_EQ(afterSecond, QStringList({"7A800000|0|100", "7A000001|0|200", "7A000001|0|300"}));
+  EXPECT_EQ(afterThird, QStringList({"7A800000|0|100", "7A000001|0|200", "6A000001|300|"}));
+  const QString question = QStringLiteral("他のデータの \"店A\" に同じカテゴリーを設定しますか？");
+  EXPECT_EQ(questions, QStringList({question, question}));
+  EXPECT_EQ(excludedMark, 1);
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(Keys().size(), 2) << "the excluded row is not stored";
+  EXPECT_EQ(register_->Cells(1, 1), "2024/05/02");
+  EXPECT_EQ(GetSemicolonField(register_->Cells(6, 3), 1), "300") << "stored as income";
+  QStringList cat;
+  ReadIniList(nk::WorkSettingsFile(), kConvertCatSection, cat, 0);
+  EXPECT_EQ(cat, QStringList({"店A\t7A000001", "店A\t6A000001"}));
+}
+
+TEST_F(ActImportFormTest, FileChecks) {
+  QStringList wide;
+  for (int i = 0; i < 40; ++i) wide << QString::number(i);
+  struct Case {
+    QString path;
+    QString message;
+    int columns;
+  } cases[] = {
+      {WriteFile("wide.txt", {wide.join('\t'), "a\tb"}), "データの項目数が多すぎます。ファイルデータを確認してください。", 30},
+      {WriteFile("blank.txt", {" ", "\t"}), "ファイルに有効なデータがありませんでした。", 0},
+      {WriteFile("data.dat", {"a"}), "拡張子が TXT または CSV のファイルを指定してください。", 0},
+      {nktest::ScratchDir() + "/missing.txt", "ファイルが見つかりませんでした。", 0},
+  };
+  for (const Case& c : cases) {
+    chosen_ = c.path;
+    TActImportForm form(nullptr, amActual);
+    nktest::ScopedMessageResponder answers(mrOk);
+    int columns = -1, rows = 0;
+    bool nextEnabled = true;
+    RunModal(&form, {
+        [&] { UserClick(form.OpenBtn); },
+        [&] {
+          columns = form.ImportColCount;
+          rows = form.ParmFrame->Grid->RowCount();
+          nextEnabled = form.NextBtn->isEnabled();
+        },
+    });
+    EXPECT_EQ(answers.Texts(), QStringList({c.message})) << c.path.toStdString();
+    EXPECT_EQ(columns, c.columns) << c.path.toStdString();
+    EXPECT_EQ(nextEnabled, c.columns > 0) << c.path.toStdString();
+    if (c.columns == 30) {
+      EXPECT_EQ(rows, 31);
+    }
+  }
+}
+
+// A budget month before 1980 passes the conversion but the data module refuses to store it; the
+// line stays unstored in the register and the others are stored.
+TEST_F(ActImportFormTest, BudgetLinesWithARefusedMonth) {
+  BudgetMode = amBudget;
+  chosen_ = WriteFile("budget.txt", {"2024/05\t食費\t\t3000\t予算", "1975/04\t食費\t\t500\t", "2024/06\t新項目\t\t100\t"});
+  TActImportForm form(nullptr, amBudget);
+  nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) {
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.NextBtn); },
+      [&] {
+        Grab(&form, "import_budget_grid_page");
+        UserClick(form.AccessBtn);
+      },
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_TRUE(answers.Texts().contains(QStringLiteral("1980年より前の日付は登録できません。")));
+  ASSERT_EQ(register_->RowCount(), 7);
+  EXPECT_FALSE(IsZeroText(register_->Cells(0, 1)));
+  EXPECT_TRUE(IsZeroText(register_->Cells(0, 3))) << "the refused month stays unstored";
+  EXPECT_FALSE(IsZeroText(register_->Cells(0, 5)));
+  EXPECT_EQ(register_->Cells(1, 3), "1975/04");
+  EXPECT_EQ(GetSemicolonField(register_->Cells(2, 6), 2), QStringLiteral("《新項目》"));
+  bool made = false;
+  for (const QString& row : CategoryList->Lines()) made = made || GetTabField(row, 2) == QStringLiteral("Import支出");
+  EXPECT_TRUE(made);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "exchange/ActImportRows.h"
+
+#include <gtest/gtest.h>
+
+#include "data/RegisterRows.h"
+#include "exchange/ConvertName.h"
+#include "platform/Cp932.h"
+#include "tests/common/TestSupport.h"
+#include "tests/data/CatalogueFixture.h"
+
+namespace {
+
+using nk::CountImportCells;
+using nk::SplitImportLine;
+
+TEST(ActImportRows, TabSplitting) {
+  struct Case {
+    const char* line;
+    int count;
+    QStringList cells3;  // SplitImportLine with 3 cells
+  } cases[] = {
+      {"a", 1, {"a", "", ""}},
+      {"a\tb", 2, {"a", "b", ""}},
+      {"a\tb\t", 2, {"a", "b", ""}},         // a final TAB adds no cell
+      {"\tx", 2, {"", "x", ""}},             // a leading TAB gives an empty first cell
+      {"a\t\tb", 3, {"a", "", "b"}},
+      {"a\tb\tc\td", 4, {"a", "b", "c"}},    // surplus cells dropped
+      {" \"q\" \t b ", 2, {" \"q\" ", " b ", ""}},  // blanks and quotes stay
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CountImportCells(c.line, false), c.count) << c.line;
+    EXPECT_EQ(SplitImportLine(c.line, false, 3), c.cells3) << c.line;
+  }
+}
+
+TEST(ActImportRows, CommaSplitting) {
+  struct Case {
+    const char* line;
+    QStringList items;
+  } cases[] = {
+      {"x,\"2021/1/5\",", {"x", "2021/1/5", ""}},
+      {"x, y", {"x", " y"}},                     // the blank after the comma stays
+      {"1,200", {"1", "200"}},                   // an unquoted thousands comma splits
+      {"\"1,200\",a", {"1,200", "a"}},
+      {"a,,b", {"a", "", "b"}},
+      {"a\tb", {"a", "b"}},                      // a TAB outside quotes separates
+      {"\"say \"\"hi\"\"\",z", {"say \"hi\"", "z"}},
+      {"\"open", {"open"}},
+      {"ＡＢ Ｃ,d e", {"ＡＢ Ｃ", "d e"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CountImportCells(QString::fromUtf8(c.line), true), c.items.size()) << c.line;
+    EXPECT_EQ(SplitImportLine(QString::fromUtf8(c.line), true, static_cast<int>(c.items.size())), c.items) << c.line;
+  }
+  EXPECT_TRUE(nk::IsCsvImportFile("/x/data.Csv"));
+  EXPECT_FALSE(nk::IsCsvImportFile("/x/data.csv.txt"));
+}
+
+// CR LF, LF and CR files give the same rows; blank lines are neither rows nor numbers.
+TEST(ActImportRows, LineEndsAndBlankLines) {
+  const QStringList lines = {"2024/05/01\t食費\t500", "2024/05/02\t給与\t300000"};
+  QStringList read[3];
+  const char* ends[3] = {"\r\n", "\n", "\r"};
+  for (int i = 0; i < 3; ++i) {
+    const QString path = nktest::MakeScratchSubdir(QStringLiteral("ends%1").arg(i)) + "/data.txt";
+    QByteArray bytes = nk::ToAnsi(lines[0]) + ends[i] + " \t " + ends[i] + nk::ToAnsi(QStringLiteral("　")) + ends[i] + nk::ToAnsi(lines[1]);
+    ASSERT_TRUE(nktest::WriteAllBytes(path, bytes));
+    read[i] = nk::ReadImportLines(path);
+  }
+  const QStringList expected = {lines[0], "　", lines[1]};  // a full-width blank is not blank
+  EXPECT_EQ(read[0], expected);
+  EXPECT_EQ(read[1], expected);
+  EXPECT_EQ(read[2], expected);
+}
+
+TEST(ActImportRows, Amounts) {
+  struct Case {
+    const char* text;
+    int64_t raw;
+  } cases[] = {
+      {"12.34567", 123457}, {"1,200", 12000000}, {"\\1,200", 12000000}, {"-500", -5000000},
+      {"0.00005", 0},       {"0.00015", 2},      {"", 0},                {"abc", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nk::ImportAmount(c.text).raw, c.raw) << c.text;
+}
+
+TEST(ActImportRows, RequiredRoles) {
+  const QStringList actual = nk::ImportRoleNames(amActual);
+  EXPECT_TRUE(nk::MissingRolesMessage(nk::ImportColumnsOf(actual, amActual), amActual).isEmpty());
+  QStringList noDate = actual;
+  noDate[0] = nk::kImportUnusedRole;
+  EXPECT_EQ(nk::MissingRolesMessage(nk::ImportColumnsOf(noDate, amActual), amActual),
+            QStringLiteral("日付、カテゴリー、アカウント、入金額または出金額は必須項目です。"));
+  QStringList oneAmount = actual;
+  oneAmount[3] = QString();
+  EXPECT_TRUE(nk::MissingRolesMessage(nk::ImportColumnsOf(oneAmount, amActual), amActual).isEmpty());
+  const QStringList budget = nk::ImportRoleNames(amBudget);
+  EXPECT_EQ(budget.size(), 5);
+  EXPECT_EQ(nk::MissingRolesMessage(nk::ImportColumnsOf(budget.mid(0, 2), amBudget), amBudget),
+            QStringLiteral("年月、カテゴリー、予算の収入額または支出額は必須項目です。"));
+  // A role on several rows takes the last.
+  EXPECT_EQ(nk::ImportColumnsOf({"日　付", "カテゴリー", "日　付"}, amActual).date, 2);
+}
+
+class ConvertRowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { nktest::FillCatalogue(); }
+};
+
+TEST_F(ConvertRowTest, RowsAndMessages) {
+  const nk::ImportColumns cols = nk::ImportColumnsOf(nk::ImportRoleNames(amActual), amActual);
+  nk::TImportLookup lookup(nullptr, nullptr);
+  struct Case {
+    QStringList cells;
+    const char* message;  // start of the row message, empty when the row passes
+    QStringList row;
+  } cases[] = {
+      {{"2021/1/5", "食費", "普通預金", "", "1,200", "昼", "家族"},
+       "",
+       {"2021/01/05", "食費", "7A000001", "普通預金", "1A000001", "0", "1200", "昼", "家族"}},
+      {{"2024/05/01", "給与/基本給", "現金", "12.34567", "", "", ""},
+       "",
+       {"2024/05/01", "給与/基本給", "6A000001", "現金", "1A000009", "12.3457", "0", "", ""}},
+      {{"", "食費", "現金", "1", "", "", ""}, "日付が登録されていないデータがあります。(No.:7)", {}},
+      {{"1979/12/31", "食費", "現金", "1", "", "", ""}, "1980年より前の日付のデータがあります。(No.:7)", {}},
+      {{"2100/01/01", "食費", "現金", "1", "", "", ""}, "2100年以降の日付のデータがあります。(No.:7)", {}},
+      {{"2024/05/01", "食費", "現金", "", "", "", ""}, "金額が登録されていないデータがあります。(No.:7)", {}},
+      {{"2024/05/01", "食費", "現金", "1", "2", "", ""}, "入金額、出金額が共に登録されているデータがあります。(No.:7)", {}},
+  };
+  for (const Case& c : cases) {
+    QStringList row;
+    const QString message = nk::ConvertImportRow(c.cells, 7, cols, amActual, lookup, row);
+    if (QByteArray(c.message).isEmpty()) {
+      EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+      EXPECT_EQ(row, c.row);
+    } else {
+      EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << message.toStdString();
+      EXPECT_TRUE(message.endsWith(QStringLiteral(")\rこのデータは読み込まれません。\r\r次のデータの読み込みを続行しますか？")));
+    }
+  }
+  // Memo and group are cut to 120 and 40 characters.
+  QStringList row;
+  nk::ConvertImportRow({"2024/05/01", "x", "y", "1", "", QString(130, u'メ'), QString(50, u'G')}, 1, cols, amActual,
+                       lookup, row);
+  EXPECT_EQ(row[7].size(), 120);
+  EXPECT_EQ(row[8].size(), 40);
+}
+
+TEST_F(ConvertRowTest, BudgetMonths) {
+  const nk::ImportColumns cols = nk::ImportColumnsOf(nk::ImportRoleNames(amBudget), amBudget);
+  nk::TImportLookup lookup(nullptr, nullptr);
+  QStringList row;
+  EXPECT_TRUE(nk::ConvertImportRow({"2021/4", "食費", "", "3000", "m"}, 1, cols, amBudget, lookup, row).isEmpty());
+  EXPECT_EQ(row, QStringList({"2021/04", "食費", "7A000001", "0", "3000", "m"}));
+  // No lower bound here: the store refuses the month later.
+  EXPECT_TRUE(nk::ConvertImportRow({"1975/04", "食費", "", "3000", ""}, 1, cols, amBudget, lookup, row).isEmpty());
+  EXPECT_TRUE(nk::ConvertImportRow({"2021/13", "食費", "", "3000", ""}, 2, cols, amBudget, lookup, row)
+                  .startsWith(QStringLiteral("年月が登録されていないデータがあります。(No.:2)")));
+}
+
+}  // namespace
