@@ -146,6 +146,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
   BuildSpeedBarMenus();
   BuildMainMenus();
+  BuildMasterDataCommands();
   // Drawn pictures at once; the creation handler loads them again from the resource folder.
   LoadSpeedBarGlyphs();
   LinkButtonPanelHeight();
