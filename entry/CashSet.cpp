@@ -38,13 +38,16 @@ QStringList CashCheckRows(const QStringList& accountRows, const QString& cashAcc
     QString first = GetTabField(row, 1);
     QString name = GetTabField(row, 2);
     const QString type = GetTabField(row, 4);
+    // An investment account listed under its own code counts as well: IsCashAcc accepts both.
+    bool selected = cash.contains(first.mid(2, 8));
     if (type == u"13") {
       first[0] = u'.';
       first[4] = u'4';
       name += QStringLiteral("(預り金)");
+      selected = selected || cash.contains(first.mid(2, 8));
     }
     if (first.at(1) == u'1') first[0] = u'-';
-    rows << first + u'\t' + name + u'\t' + type + u'\t' + (cash.contains(first.mid(2, 8)) ? QStringLiteral("1") : QString());
+    rows << first + u'\t' + name + u'\t' + type + u'\t' + (selected ? QStringLiteral("1") : QString());
   }
   return rows;
 }
