@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
 
@@ -95,8 +96,15 @@ void TAccGraphSetForm::FormShow() {
   AccGraphHeightBar->setTickInterval(std::max(1, (max - nk::kAccGraphMinHeight) / 10));
   connect(AccGraphHeightBar, &QSlider::valueChanged, this, [this](int v) { AccGraphHeightBarChange(v); },
           Qt::UniqueConnection);
+  // The viewer's height clamped into the bar's range becomes the bar's position; a clamped
+  // height is taken at once (the panel is never lower than 40 pixels).
   const int height = calls.AccGraphHeight ? calls.AccGraphHeight() : nk::CurrentAccGraphSettings().Height;
-  AccGraphHeightBar->setValue(std::clamp(height, nk::kAccGraphMinHeight, max));
+  const int position = std::clamp(height, nk::kAccGraphMinHeight, max);
+  {
+    const QSignalBlocker block(AccGraphHeightBar);
+    AccGraphHeightBar->setValue(position);
+  }
+  if (position != height) AccGraphHeightBarChange(position);
 
   AccGraphModified = false;
   CellChange();
