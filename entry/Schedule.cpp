@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
@@ -64,6 +65,16 @@ ScheduleRowColors ScheduleColorsFor(const QString& column0) {
   if (column0.startsWith(u'<')) return {RGBColor(240, 240, 128), RGBColor(192, 192, 80)};
   if (column0.isEmpty() || column0 == u"Ｎo.") return {RGBColor(240, 240, 240), RGBColor(208, 208, 208)};
   return {RGBColor(192, 220, 192), RGBColor(133, 158, 166)};
+}
+
+QString ScheduleColumn0Text(const QString& column0) {
+  return column0 == u"<預り金>" ? QStringLiteral("<投資>") : column0;
+}
+
+QString ScheduleNoticeText(const QString& column0) {
+  if (column0 == u"<ｶｰﾄﾞ>") return QStringLiteral("カードの支払日です");
+  if (!column0.startsWith(u'<') || column0.size() < 2) return QString();
+  return column0.mid(1, column0.size() - 2) + QStringLiteral("残高がマイナスです");
 }
 
 ScheduleLayout ScheduleLayoutFor(const QStringList& firstCells, int p1, int p2, int p3, int cw, int ch,
@@ -185,10 +196,15 @@ void TScheduleForm::FormShow() {
 
   int contentHeight = 0;
   for (int h : l.rowHeights) contentHeight += h;
-  const int gridHeight = std::min(contentHeight + 2, nk::kMaxGridHeight);
-  const int clientWidth = l.gridWidth + 4;
+  const int gridHeight = std::min(contentHeight, nk::kMaxGridHeight);
+  // The columns fill the grid's client width; a vertical scroll bar, when the rows need one,
+  // comes on top of it.
+  const int barWidth = contentHeight > gridHeight ? Grid->verticalScrollBar()->sizeHint().width() : 0;
+  Grid->SetScrollBars(barWidth > 0 ? ssVertical : ssNone);
+  const int clientWidth = l.gridWidth + barWidth + 4;
   HeaderPanel->setGeometry(0, 0, clientWidth, nk::kScheduleHeaderHeight);
-  Grid->setGeometry(2, nk::kScheduleHeaderHeight + 4, l.gridWidth, gridHeight);
+  Grid->setGeometry(2, nk::kScheduleHeaderHeight + 4, l.gridWidth + barWidth, gridHeight);
+  Grid->SetLeftCol(0);
   const int buttonTop = nk::kScheduleHeaderHeight + 4 + gridHeight + 8;
   OkBtn->setGeometry(clientWidth - nk::kButtonWidth - 8, buttonTop, nk::kButtonWidth, nk::kButtonHeight);
   setFixedSize(clientWidth, buttonTop + nk::kButtonHeight + 8);
@@ -218,6 +234,7 @@ void TScheduleForm::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect
   TCanvas* c = Grid->Canvas();
   if (c == nullptr) return;
   c->Font.Assign(Grid->font());
+  c->Font.Color = clBlack;
   c->Brush.Color = Grid->Color();
   switch (nk::ScheduleRowKind(ARow, p1, p2, p3)) {
     case 0: DrawHeaderRow(*c, ACol, ARow, Rect); break;
@@ -276,17 +293,15 @@ void TScheduleForm::DrawFirstRow(TCanvas& c, int ACol, int ARow, const TRect& Re
         c.Draw(r.Left, r.Top + (r.Bottom - r.Top - bmp.height()) / 2, bmp);
         r.Left += 16;
       }
-      const QString text = warning && col0 == u"<預り金>" ? QStringLiteral("<投資>") : col0;
+      const QString text = line ? col0 : nk::ScheduleColumn0Text(col0);
       c.DrawText(text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
       break;
     }
     case 1: c.DrawText(Grid->Cells(1, ARow), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE); break;
     case 2: {
       QString text;
-      if (card) {
-        text = QStringLiteral("カードの支払日です");
-      } else if (warning) {
-        text = col0.mid(1, col0.size() - 2) + QStringLiteral("残高がマイナスです");
+      if (!line) {
+        text = nk::ScheduleNoticeText(col0);
       } else if (!Grid->Cells(2, ARow).isEmpty()) {
         TActData data;
         ActGridToActData(data, *Grid, ARow);

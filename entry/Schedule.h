@@ -34,6 +34,11 @@ struct ScheduleRowColors {
 };
 ScheduleRowColors ScheduleColorsFor(const QString& column0);
 
+// The texts a notice shows in columns 0 and 2 for its column-0 cell ("<" type name ">" or
+// "<ｶｰﾄﾞ>"): an investment account's deposit shows as "<投資>".
+QString ScheduleColumn0Text(const QString& column0);
+QString ScheduleNoticeText(const QString& column0);
+
 // Row heights, column widths and header texts of the grid: a pure function of the column-0
 // texts of the items (one per row pair, in order), the section heads p1..p3, the digit size and
 // the amount width setting.
