@@ -271,3 +271,7 @@ void TDataForm::GroupWrite(const QStringList& GroupList, const std::vector<uint8
       .Run(rows, listIndex, SelectList, {}, ClassOrder != 0, QStringLiteral("グループデータを登録しています。"),
            static_cast<int>(GroupList.size()));
 }
+
+void TDataForm::GroupDeleteAll() {
+  EditorWrite(*this, true).Run({}, {}, {}, {}, false, QStringLiteral("グループデータを登録しています。"), 0);
+}

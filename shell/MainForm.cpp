@@ -147,6 +147,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   BuildSpeedBarMenus();
   BuildMainMenus();
   BuildExchangeCommands();
+  BuildMasterDataCommands();
   // Drawn pictures at once; the creation handler loads them again from the resource folder.
   LoadSpeedBarGlyphs();
   LinkButtonPanelHeight();

@@ -153,6 +153,17 @@ class TMainForm : public QMainWindow {
   // The menu item of that object name, anywhere in the main menu.
   QAction* MenuItem(const char* name) const;
 
+  // The master-data dialogs: calculation rows, balance graphs, groups, memos and cash-flow
+  // accounts (MainFormMasterData.cpp).
+  void BuildMasterDataCommands();
+  void MasterDataMenuEnabling();
+  void AccGraphMenuClick();
+  void CashSetMenuClick();
+  void GroupSetMenuClick();
+  void NotesSetMenuClick();
+  // The add (calculation row only), change and delete commands of accounts and categories.
+  void CalcRowMenuClick(bool Accounts, TEditMode EditMode);
+
   // Path of the updater the update check prepared; empty when none.
   QString UpdateFileName;
 

@@ -3,6 +3,7 @@
 #include <QProcess>
 
 #include "data/Periods.h"
+#include "entry/Schedule.h"
 #include "shell/MainForm.h"
 #include "shell/StartForm.h"
 #include "shell/VerUpdate.h"
@@ -67,8 +68,8 @@ MainFormCalls Defaults() {
     if (DataForm != nullptr) DataForm->DBConfigClose(dataFile);
   };
   calls.DBConfirmSave = [](QString& dataFile) { return DataForm != nullptr ? DataForm->DBConfirmSave(dataFile) : 0; };
-  // Becomes ExecuteSchedule of the schedule dialog.
-  calls.ExecuteSchedule = [] {};
+  // The coming payments, shown when something is due (its result is not needed).
+  calls.ExecuteSchedule = [] { ::ExecuteSchedule(); };
   // The money viewer's own (shell/MainFormBaseView.cpp).
   FillBaseViewCalls(calls);
   calls.CloseDiaryWindows = [] { return nk::CloseDiaryWindows(); };

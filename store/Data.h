@@ -260,6 +260,8 @@ class TDataForm : public QObject {
   void GroupSetRead(QStringList& GroupList);
   void NotesWrite(const QStringList& NotesList, const std::vector<uint8_t>& SelectList, const QStringList& DeleteList);
   void GroupWrite(const QStringList& GroupList, const std::vector<uint8_t>& SelectList);
+  // Removes every group (the editor's OK after its last group was deleted).
+  void GroupDeleteAll();
   void NotesDelete(const QString& NCatNo);
   bool NotesExist(const QString& NCatNo, const QString& NNotNo);
   bool GroupExist(const QString& NGrpNo);

@@ -103,12 +103,14 @@ TEST_F(ScheduleReadTest, CardPaymentDueOnAnOverdrawnCard) {
   form_->ViewerMake(false);
 
   if (d > 1) {
-    // A payment day before today's day lies in the past month: listed only from a start that early.
+    // A payment day already passed this month: next month's payment is the coming one, listed
+    // once the window reaches it; last month's (already paid) never is.
     ASSERT_TRUE(nk::WriteAccInfo(kCard, QString("a\tb\tc\td\t%1\t2").arg(d - 1)));
-    const TDateTime due = MonthDayDate(y, m - 1, d - 1, false);
+    const TDateTime next = MonthDayDate(y, m + 1, d - 1, false);
     EXPECT_EQ(Read(today, 10), 0);
-    EXPECT_EQ(Read(due, 10), 2);
-    EXPECT_EQ(grid_.Cells(1, 1), nk::DateToText(due));
+    EXPECT_EQ(Read(MonthDayDate(y, m - 1, d - 1, false), 10), 0);
+    EXPECT_EQ(Read(today, 40), 2);
+    EXPECT_EQ(grid_.Cells(1, 1), nk::DateToText(next));
     EXPECT_EQ(grid_.Cells(4, 1), "-1");
   }
 }

@@ -1,0 +1,10 @@
+#include "entry/EntryCalls.h"
+
+namespace nk {
+
+EntryCalls& EntryServices() {
+  static EntryCalls calls;
+  return calls;
+}
+
+}  // namespace nk

@@ -1,0 +1,103 @@
+// Calculation accounts and categories: the code prefix by the members, re-keying when the members
+// change side, a checked folder stored by its own code, names refused or kept as typed, and
+// numbers freed below the highest not reused.
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "entry/AccCalc.h"
+#include "entry/CatCalc.h"
+#include "store/Funcs.h"
+#include "tests/entry/EntryDialogFixture.h"
+
+namespace nktest {
+namespace {
+
+TEST(CalcRows, PrefixFollowsTheMembers) {
+  struct Case {
+    bool accounts;
+    QStringList members;
+    const char* prefix;
+  } cases[] = {
+      {true, {"2A000007"}, "4A2"},
+      {true, {"2A000007", "1A000001"}, "4A1"},
+      {true, {"1F000001"}, "4A1"},
+      {false, {"7A000001"}, "9A7"},
+      {false, {"7A000001", "6A000001"}, "9A6"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nk::CalcCodePrefix(c.accounts, c.members), c.prefix) << c.members.join(";").toStdString();
+}
+
+class CalcFormTest : public EntryDialogTest {
+ protected:
+  static void Answer(const QString& name, const QStringList& codes) {
+    WhenShown<TCalcRowForm>([name, codes](TCalcRowForm& f) {
+      if (!name.isNull()) TypeInto(f.NameEdit, name);
+      for (const QString& c : codes) ClickBox(f.ListFrame, LineOfCode(f.Rows, c));
+      Shot(&f, "acccalc.png");
+      Click(f.OKBtn);
+    });
+  }
+};
+
+TEST_F(CalcFormTest, LiabilitiesOnlyThenAnAssetReKeysTheRow) {
+  int index = AccountList->IndexOfKey("4N900000");
+  QString row = ".24A000000";
+  Answer(QStringLiteral(" 負債だけ "), {"2A000007"});
+  ASSERT_EQ(ExecuteAccCalc("Viewer", emAdd, index, row), mrOk);
+  EXPECT_EQ(row, ".24A200004\t 負債だけ \t\t4A\t2A000007");
+  EXPECT_TRUE(AccountList->Strings(index).startsWith(row));
+  EXPECT_TRUE(DataChanged);
+
+  Answer(QString(), {"1A000001"});
+  ASSERT_EQ(ExecuteAccCalc("Viewer", emRep, index, row), mrOk);
+  EXPECT_EQ(row, ".24A100003\t 負債だけ \t\t4A\t1A000001;2A000007") << "one above the highest 4A1 number";
+  EXPECT_TRUE(AccountList->Strings(index).startsWith(row)) << "kept in its place";
+}
+
+TEST_F(CalcFormTest, CheckedFolderIsTheMemberAndBlankNamesAreRefused) {
+  ScopedMessageResponder answers;
+  int index = AccountList->IndexOfKey("4N900000");
+  QString row = ".24A000000";
+  WhenShown<TCalcRowForm>([](TCalcRowForm& f) {
+    TypeInto(f.NameEdit, QStringLiteral("　 "));
+    Click(f.OKBtn);
+    TypeInto(f.NameEdit, QStringLiteral("銀行計"));
+    Click(f.OKBtn);
+    ClickBox(f.ListFrame, LineOfCode(f.Rows, "1F000001"));
+    Click(f.OKBtn);
+  });
+  ASSERT_EQ(ExecuteAccCalc("Viewer", emAdd, index, row), mrOk);
+  EXPECT_EQ(answers.Texts(), (QStringList{"名前を入力してください。", "集計するアカウントを指定してください。"}));
+  EXPECT_EQ(GetTabField(row, 5), "1F000001");
+}
+
+TEST_F(CalcFormTest, DeletedNumbersBelowTheHighestAreNotReusedAndCategoriesWork) {
+  int index = AccountList->IndexOfKey("4A100001");
+  QString row = AccountList->Strings(index);
+  WhenShown<TCalcRowForm>([](TCalcRowForm& f) {
+    EXPECT_TRUE(f.NameEdit->isReadOnly());
+    Click(f.OKBtn);
+  });
+  ASSERT_EQ(ExecuteAccCalc("Viewer", emDel, index, row), mrOk);
+  EXPECT_EQ(AccountList->IndexOfKey("4A100001"), -1);
+  index = AccountList->IndexOfKey("4N900000");
+  row = ".24A000000";
+  Answer(QStringLiteral("現金計"), {"1A000009"});
+  ASSERT_EQ(ExecuteAccCalc("Viewer", emAdd, index, row), mrOk);
+  EXPECT_EQ(row.mid(2, 8), "4A100003");
+
+  index = CategoryList->IndexOfKey("9A700003") + 1;
+  row = ".29A000000";
+  WhenShown<TCalcRowForm>([](TCalcRowForm& f) {
+    EXPECT_EQ(f.ListFrame->GridName, "CatGrid");
+    TypeInto(f.NameEdit, QStringLiteral("給与計"));
+    ClickBox(f.ListFrame, LineOfCode(f.Rows, "6A000001"));
+    Click(f.OKBtn);
+  });
+  ASSERT_EQ(ExecuteCatCalc("Viewer", emAdd, index, row), mrOk);
+  // The folder's only category checked: the folder is the member.
+  EXPECT_EQ(row, ".29A600003\t給与計\t\t9A\t6F000001");
+}
+
+}  // namespace
+}  // namespace nktest

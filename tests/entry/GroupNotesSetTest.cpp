@@ -1,0 +1,208 @@
+// The group and memo editors: the placeholder of an empty group list, duplicates refused, a used
+// group kept, the last group deleted; a deleted memo that lines use kept readable with its
+// number coming back, numbers never reused, the rebuild keeping a future budget's memo, and a
+// long memo list starting collapsed.
+#include <QPushButton>
+
+#include "data/Notes.h"
+#include "entry/GroupSet.h"
+#include "entry/NameSet.h"
+#include "entry/NotesSet.h"
+#include "store/Funcs.h"
+#include "tests/entry/EntryDialogFixture.h"
+
+namespace nktest {
+namespace {
+
+class ListEditorTest : public EntryDialogTest {
+ protected:
+  QString Put(const QString& code, const QString& text, int type = 0) {
+    nk::OpenedTable open(*form_->NotesTable, 2);
+    return form_->PutNotes(code, text, QString(), type);
+  }
+  QStringList Groups() {
+    QStringList list;
+    form_->GroupSetRead(list);
+    return list;
+  }
+  // Answers the name dialog that the next step opens with text (or cancels it).
+  static void NameAnswer(const QString& text, bool ok = true) {
+    WhenShown<TNameSetForm>([text, ok](TNameSetForm& n) {
+      if (!text.isNull()) TypeInto(n.NameEdit, text);
+      Click(ok ? n.OkBtn : n.CancelBtn);
+    });
+  }
+};
+
+TEST(NameSetTexts, CaptionAndPromptByKindAndMode) {
+  EXPECT_EQ(nk::NameSetTextsFor("Group", emAdd).caption, "新しいグループを作る");
+  EXPECT_EQ(nk::NameSetTextsFor("Group", emDel).prompt, "削除するグループ");
+  EXPECT_EQ(nk::NameSetTextsFor("Notes", emRep).prompt, "メモを変更してください。");
+}
+
+TEST_F(ListEditorTest, EmptyGroupListShowsThePlaceholderAndAGroupAddedReplacesIt) {
+  WhenShown<TGroupSetForm>([](TGroupSetForm& f) {
+    EXPECT_EQ(f.List, QStringList{nk::GroupPlaceholderRow()});
+    EXPECT_FALSE(f.RepBtn->isEnabled());
+    NameAnswer(QStringLiteral("旅行"));
+    Click(f.AddBtn);
+    EXPECT_EQ(f.List, QStringList{".2000001\t旅行"});
+    EXPECT_EQ(f.Marks()[0], 1);
+    Shot(&f, "groupset.png");
+    Click(f.OKBtn);
+  });
+  ExecuteGroupSet();
+  EXPECT_EQ(Groups(), QStringList{".2000001\t旅行"});
+  nk::OpenedTable open(*form_->NotesTable, 2);
+  EXPECT_TRUE(form_->IsNotesShow(nk::kGroupCode, "000001"));
+}
+
+TEST_F(ListEditorTest, DuplicateGroupTextsAreRefusedAndAnUnchangedRenameChangesNothing) {
+  Put(nk::kGroupCode, "A");
+  Put(nk::kGroupCode, "B");
+  ScopedMessageResponder answers;
+  WhenShown<TGroupSetForm>([](TGroupSetForm& f) {
+    NameAnswer(QStringLiteral("A"));
+    Click(f.AddBtn);
+    f.SelectRow(2);
+    NameAnswer(QStringLiteral("A"));
+    Click(f.RepBtn);
+    NameAnswer(QString());  // the text left as it is
+    Click(f.RepBtn);
+    EXPECT_FALSE(f.GroupModified);
+    EXPECT_EQ(f.List, (QStringList{".2000001\tA", ".2000002\tB"}));
+    Click(f.CancelBtn);
+  });
+  ExecuteGroupSet();
+  EXPECT_EQ(answers.Texts(), (QStringList(2, "同じグループ名のデータが登録済みです。")));
+}
+
+TEST_F(ListEditorTest, UsedGroupStaysAndDeletingTheLastGroupEmptiesTheTable) {
+  Put(nk::kGroupCode, "A");
+  TActData line = Line("2024/05/02", "1A000001", "7A000001", -500);
+  line.Group = "A";
+  Store(line);
+  Put(nk::kGroupCode, "B");
+  ScopedMessageResponder answers;
+  WhenShown<TGroupSetForm>([](TGroupSetForm& f) {
+    Click(f.DelBtn);  // A, which the line uses
+    f.SelectRow(2);
+    NameAnswer(QString());
+    Click(f.DelBtn);
+    EXPECT_EQ(f.List, QStringList{".2000001\tA"});
+    Click(f.OKBtn);
+  });
+  ExecuteGroupSet();
+  ASSERT_EQ(answers.Texts().size(), 1);
+  EXPECT_TRUE(answers.Texts()[0].startsWith("このグループはアクチュアルデータデータで使用されているため"));
+  EXPECT_EQ(Groups(), QStringList{".2000001\tA"});
+
+  // Without lines the only group goes, and OK leaves the table without groups.
+  form_->ActualTable->CreateTable();
+  WhenShown<TGroupSetForm>([](TGroupSetForm& f) {
+    NameAnswer(QString());
+    Click(f.DelBtn);
+    EXPECT_EQ(f.List, QStringList{nk::GroupPlaceholderRow()});
+    Click(f.OKBtn);
+  });
+  ExecuteGroupSet();
+  EXPECT_TRUE(Groups().isEmpty());
+}
+
+TEST_F(ListEditorTest, DeletedMemoInUseStaysReadableAndItsNumberComesBack) {
+  TActData line = Line("2024/05/02", "1A000001", "7A000001", -500);
+  line.Notes = "ランチ";
+  Store(line);
+  const QString number = Put("7A000001", "ランチ");
+  Put("7A000001", "夕食");
+  const auto selectMemo = [](TNotesSetForm& f, const QString& text) {
+    for (int i = 0; i < f.List.size(); ++i)
+      if (GetTabField(f.List[i], 2) == text) {
+        f.SelectLine(i);
+        return;
+      }
+    ADD_FAILURE() << "no memo " << text.toStdString();
+  };
+  WhenShown<TNotesSetForm>([&](TNotesSetForm& f) {
+    Shot(&f, "notesset.png");
+    selectMemo(f, "ランチ");
+    NameAnswer(QString());
+    Click(f.DelBtn);
+    EXPECT_EQ(f.DeleteList.size(), 1);
+    Click(f.OKBtn);
+  });
+  ExecuteNotesSet();
+  {
+    nk::OpenedTable open(*form_->NotesTable, 2);
+    EXPECT_EQ(form_->GetNotes("7A000001", number), "ランチ");
+    EXPECT_FALSE(form_->IsNotesShow("7A000001", number));
+  }
+  QStringList shown;
+  form_->NotesRead(shown, "7A000001");
+  EXPECT_EQ(shown, QStringList{"夕食"});
+
+  // Added again in its category: the old number, shown again.
+  WhenShown<TNotesSetForm>([&](TNotesSetForm& f) {
+    selectMemo(f, "夕食");
+    NameAnswer(QStringLiteral("ランチ"));
+    Click(f.AddBtn);
+    EXPECT_TRUE(f.DeleteList.isEmpty());
+    Click(f.OKBtn);
+  });
+  ExecuteNotesSet();
+  nk::OpenedTable open(*form_->NotesTable, 2);
+  EXPECT_TRUE(form_->IsNotesShow("7A000001", number));
+}
+
+TEST(NotesNumbers, DeletedHighestNumberIsNeverReused) {
+  QStringList list = {"-27A000001\t食費", ".37A000001000001\tA"};
+  QStringList deleted = {".37A000001000002\tB"};
+  EXPECT_EQ(nk::NewMemoNumber(list, deleted, "7A000001", "C"), "000003");
+  EXPECT_EQ(nk::NewMemoNumber(list, deleted, "7A000001", "B"), "000002");
+  EXPECT_TRUE(deleted.isEmpty());
+  EXPECT_EQ(nk::NewMemoNumber(list, deleted, "7A800000", "B"), "000001");
+}
+
+TEST_F(ListEditorTest, RebuildKeepsAFutureBudgetMemoAndDropsUnusedOnes) {
+  const QString used = Put("7A000001", "予算のメモ");
+  Put("7A000001", "未使用");
+  Put("7A000001", "非表示", 1);
+  {
+    TBudgetTable& b = *form_->BudgetTable;
+    nk::OpenedTable open(b, 1);
+    b.Append();
+    b.SetBKey(QStringLiteral("2099/120001") + nk::FormatNumber(1, 8));
+    b.SetBCatNo("7A000001");
+    b.SetBNotNo(used);
+    b.SetBValue(Currency::FromInt(-1000));
+    b.Post();
+  }
+  ScopedMessageResponder answers(mrOk);
+  WhenShown<TNotesSetForm>([](TNotesSetForm& f) {
+    Click(f.MakeBtn);
+    QStringList memos;
+    for (const QString& r : f.List)
+      if (nk::IsMemoRow(r)) memos << GetTabField(r, 2);
+    EXPECT_EQ(memos, QStringList{"予算のメモ"});
+    Click(f.CancelBtn);
+  });
+  ExecuteNotesSet();
+  EXPECT_EQ(answers.Texts().size(), 1);
+}
+
+TEST_F(ListEditorTest, MoreThan500MemosStartCollapsed) {
+  {
+    nk::OpenedTable open(*form_->NotesTable, 2);
+    for (int i = 0; i < 501; ++i) form_->PutNotes("7A000001", QStringLiteral("メモ%1").arg(i), QString(), 0);
+  }
+  WhenShown<TNotesSetForm>([](TNotesSetForm& f) {
+    const int food = LineOfCode(f.List, "7A000001");
+    EXPECT_TRUE(f.List[food].startsWith(u'+'));
+    EXPECT_EQ(ShowLine(f.ListFrame, food + 1), -1);
+    Click(f.CancelBtn);
+  });
+  ExecuteNotesSet();
+}
+
+}  // namespace
+}  // namespace nktest
