@@ -180,6 +180,7 @@ TEST_F(BaseViewInputTest, DraggingARowMovesItInTheList) {
     Mouse(frame->CatGrid, QEvent::MouseMove, QPoint(x, from.Top + 3), Qt::LeftButton);
     Mouse(frame->CatGrid, QEvent::MouseMove, QPoint(x, to.Top + 4), Qt::LeftButton);
     lineShown = frame->DropLineShown();
+    frame->grab().save(QStringLiteral("/tmp/nk_baseview_drag.png"));
     Mouse(frame->CatGrid, QEvent::MouseButtonRelease, QPoint(x, to.Top + 4), Qt::NoButton);
   });
   EXPECT_TRUE(lineShown);
