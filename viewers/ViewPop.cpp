@@ -129,6 +129,25 @@ QString PopBalanceTitle(const QString& Code) {
   return QStringLiteral("合 計");
 }
 
+QStringList PopTitles(const QString& Code, bool Journal, bool BrandCell, const QString& ForeignSymbol) {
+  if (!Journal)
+    return {QStringLiteral("予算アクチュアルコード"), QStringLiteral("年 月"), QStringLiteral("カテゴリー"), QString(),
+            QStringLiteral("金 額"), QStringLiteral("合 計"), QStringLiteral("メ　モ")};
+  QString amount = QStringLiteral("金 額"), balance = PopBalanceTitle(Code);
+  const QChar cls = At(Code, 2);
+  if (cls == u'1' || cls == u'2') {
+    if (BrandCell) {
+      amount = QStringLiteral("取引数量");
+      balance = QStringLiteral("保有数量");
+    } else if (!ForeignSymbol.isEmpty()) {
+      amount = QStringLiteral("金額<") + ForeignSymbol + u'>';
+      balance = QStringLiteral("残高<") + ForeignSymbol + u'>';
+    }
+  }
+  return {QStringLiteral("アクチュアルコード"), QStringLiteral("日 付"), QStringLiteral("カテゴリー"), QStringLiteral("アカウント"),
+          amount, balance, QStringLiteral("メ　モ")};
+}
+
 QString GetCatText(const QString& CellCode, const QString& AccNo, const QString& CatNo, Currency Value, const QString& ActType,
                    const QString& Brand, const QString& TradeType) {
   const QChar cls = At(CellCode, 2);
@@ -297,29 +316,15 @@ void TViewPopForm::ViewPopShow(QWidget* PForm, TActualMode PMode, const TObjRec&
   }
   // Titles.
   const QChar cls = At(PopObjRec.Code, 2);
-  QStringList titles;
-  if (journal) {
-    QString amount = QStringLiteral("金 額"), balance = PopBalanceTitle(PopObjRec.Code);
-    if (cls == u'1' || cls == u'2') {
-      if (BrandCell()) {
-        amount = QStringLiteral("取引数量");
-        balance = QStringLiteral("保有数量");
-      } else {
-        const QString mtype = GetAccMType(PopObjRec.Code.mid(2, 8));
-        if (!IsBaseMType(mtype) && MTypeList != nullptr) {
-          const int i = MTypeList->IndexOfKey(mtype);
-          const QString symbol = i < 0 ? QString() : GetTabField((*MTypeList)[i], 3);
-          amount = QStringLiteral("金額<") + symbol + u'>';
-          balance = QStringLiteral("残高<") + symbol + u'>';
-        }
-      }
+  QString symbol;
+  if (journal && (cls == u'1' || cls == u'2') && !BrandCell()) {
+    const QString mtype = GetAccMType(PopObjRec.Code.mid(2, 8));
+    if (!IsBaseMType(mtype) && MTypeList != nullptr) {
+      const int i = MTypeList->IndexOfKey(mtype);
+      symbol = i < 0 ? QStringLiteral("?") : GetTabField((*MTypeList)[i], 3);
     }
-    titles = {QStringLiteral("アクチュアルコード"), QStringLiteral("日 付"), QStringLiteral("カテゴリー"), QStringLiteral("アカウント"),
-              amount, balance, QStringLiteral("メ　モ")};
-  } else {
-    titles = {QStringLiteral("予算アクチュアルコード"), QStringLiteral("年 月"), QStringLiteral("カテゴリー"), QString(),
-              QStringLiteral("金 額"), QStringLiteral("合 計"), QStringLiteral("メ　モ")};
   }
+  const QStringList titles = PopTitles(PopObjRec.Code, journal, BrandCell(), symbol);
   for (int c = 0; c < 7; ++c) Grid->SetCells(c, 0, titles[c]);
   Grid->EndUpdate();
 

@@ -56,6 +56,11 @@ void RecalcPopBalances(std::vector<QString>& Col5, int From, bool Quantity);
 // The title of the balance column, and of the amount column, for a cell code (state, level, code).
 QString PopBalanceTitle(const QString& Code);
 
+// The title row of the list: journal lines of a cell Code (a brand-holding cell counts
+// quantities; ForeignSymbol: the currency symbol of an account in another currency, else
+// empty), or budget lines.
+QStringList PopTitles(const QString& Code, bool Journal, bool BrandCell, const QString& ForeignSymbol);
+
 // The category text of a line in the list of a cell whose code is CellCode.
 QString GetCatText(const QString& CellCode, const QString& AccNo, const QString& CatNo, Currency Value, const QString& ActType,
                    const QString& Brand, const QString& TradeType);

@@ -142,6 +142,18 @@ TEST_F(BaseViewInputTest, KeysStepPeriodsAndSkipRows) {
   Run([&] { Key(frame->CatGrid, Qt::Key_Up); });
   EXPECT_EQ(frame->SelectCell.Row, GridRowOf("7A000003", true));
 
+  // In the month unit Page Up and Page Down step a fiscal year; never before the first data.
+  Run([&] { frame->DispUnitComboSelected(true, 2); });
+  EXPECT_EQ(ColDates[0], D("2023/01/01"));
+  Run([&] {
+    Click(frame->CatGrid, frame->CatGrid->LeftCol(), GridRowOf("7A000001", true));
+    Key(frame->CatGrid, Qt::Key_PageDown);
+  });
+  EXPECT_EQ(ColDates[0], D("2023/01/01"));  // 2023 holds the first data
+  Run([&] { Key(frame->CatGrid, Qt::Key_PageUp); });
+  EXPECT_EQ(ColDates[0], D("2024/01/01"));
+  Run([&] { Key(frame->CatGrid, Qt::Key_PageDown); });
+  EXPECT_EQ(ColDates[0], D("2023/01/01"));
   // In the quarter unit Page Down does nothing.
   Run([&] { frame->DispUnitComboSelected(true, 3); });
   const TDateTime first = ColDates[0];
@@ -168,6 +180,7 @@ TEST_F(BaseViewInputTest, DraggingARowMovesItInTheList) {
     Mouse(frame->CatGrid, QEvent::MouseMove, QPoint(x, from.Top + 3), Qt::LeftButton);
     Mouse(frame->CatGrid, QEvent::MouseMove, QPoint(x, to.Top + 4), Qt::LeftButton);
     lineShown = frame->DropLineShown();
+    frame->grab().save(QStringLiteral("/tmp/nk_baseview_drag.png"));
     Mouse(frame->CatGrid, QEvent::MouseButtonRelease, QPoint(x, to.Top + 4), Qt::NoButton);
   });
   EXPECT_TRUE(lineShown);

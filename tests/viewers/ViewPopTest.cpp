@@ -75,6 +75,25 @@ TEST(ViewPopRules, BalancesAndTitles) {
   } titles[] = {{".31A400003", "預り金残高"}, {".31S400009", "未済残高"}, {".21A000001", "残 高"},
                 {".24A100001", "残 高"},      {".27A000001", "合 計"},   {".1MS911000", "合 計"}};
   for (const auto& t : titles) EXPECT_EQ(PopBalanceTitle(QString::fromLatin1(t.code)), QString::fromUtf8(t.title)) << t.code;
+  // The amount and balance titles by class, brand and currency; budget lines.
+  const struct {
+    const char* code;
+    bool journal, brand;
+    const char* symbol;
+    const char* amount;
+    const char* balance;
+  } rows[] = {{".21A000001", true, false, "", "金 額", "残 高"},
+              {".31A500004", true, true, "", "取引数量", "保有数量"},
+              {".21A000009", true, false, "$", "金額<$>", "残高<$>"},
+              {".27A000001", true, false, "", "金 額", "合 計"},
+              {".27A000001", false, false, "", "金 額", "合 計"}};
+  for (const auto& r : rows) {
+    const QStringList t = PopTitles(QString::fromLatin1(r.code), r.journal, r.brand, QString::fromLatin1(r.symbol));
+    ASSERT_EQ(t.size(), 7);
+    EXPECT_EQ(t[4], QString::fromUtf8(r.amount)) << r.code;
+    EXPECT_EQ(t[5], QString::fromUtf8(r.balance)) << r.code;
+    EXPECT_EQ(t[1], r.journal ? QStringLiteral("日 付") : QStringLiteral("年 月"));
+  }
 }
 
 class ViewPopTest : public BaseViewFrameTest {
@@ -201,6 +220,24 @@ TEST_F(ViewPopTest, MovingALineUpdatesBalancesAndTheStoredOrder) {
   EXPECT_GT(pop->Grid->ColWidths(6), 0);
   EXPECT_TRUE(pop->isVisible());
   pop->grab().save(QStringLiteral("/tmp/nk_viewpop_food.png"));
+}
+
+// The category column by the cell: an account cell names the line's category by its path, a
+// folder cell the child through which the line counts, a transfer its two sides.
+TEST_F(ViewPopTest, CategoryTexts) {
+  const Currency out = Currency::FromInt(-500);
+  EXPECT_EQ(GetCatText(QStringLiteral(".21A000001"), QStringLiteral("1A000001"), QStringLiteral("7A000001"), out,
+                       QStringLiteral("0000000"), QString(), QString()),
+            QStringLiteral("生活費/食費"));
+  EXPECT_EQ(GetCatText(QStringLiteral("-27F000001"), QStringLiteral("1A000001"), QStringLiteral("7A000002"), out,
+                       QStringLiteral("0000000"), QString(), QString()),
+            QStringLiteral("日用品"));
+  EXPECT_EQ(GetCatText(QStringLiteral("-17H900000"), QStringLiteral("1A000001"), QStringLiteral("7A000002"), out,
+                       QStringLiteral("0000000"), QString(), QString()),
+            QStringLiteral("生活費"));
+  EXPECT_EQ(GetCatText(QStringLiteral(".1MS911000"), QStringLiteral("1A000002"), QStringLiteral("1A000001"), Currency::FromInt(500),
+                       QStringLiteral("0000200"), QString(), QString()),
+            QStringLiteral("現金 → 普通預金"));
 }
 
 TEST_F(ViewPopTest, EmptyCellShowsNothing) {
