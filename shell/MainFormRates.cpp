@@ -46,7 +46,7 @@ namespace nk {
 void WireRateCalls() {
   InvestCalls& calls = InvestServices();
   calls.RateReshow = [] {
-    if (MainFormServices().FrameReshow) MainFormServices().FrameReshow();
+    if (MainFormServices().BaseViewFrameReshow) MainFormServices().BaseViewFrameReshow();
     InvViewRateChanged();
   };
   calls.BaseViewDisp = [] {

@@ -16,6 +16,7 @@
 #include "controls/CompoEsCombo.h"
 #include "controls/EditEs.h"
 #include "controls/TStringListEs.h"
+#include "invest/InvestCalls.h"
 #include "invest/RateExport.h"
 #include "shell/About.h"
 #include "tests/data/CatalogueFixture.h"
@@ -342,6 +343,16 @@ TEST_F(MainFormMenus, RateItemsOpenTheirDialogs) {
   EXPECT_EQ(seen, (QStringList{"TRateUpdateForm", "TRateExportForm トヨタ"}));
   EXPECT_EQ(enabledOnTheWay, (QList<bool>{true, true, true, true, true}));
   nktest::MakeCatalogueLists();  // empty again for the tests after
+}
+
+// After rates or prices were stored, the rate dialogs' redraw reaches the money viewer.
+TEST_F(MainFormMenus, RateDialogsRedrawTheMoneyViewer) {
+  MakeForm();
+  WireStandInFrames();
+  nk::WireRateCalls();
+  nk::InvestServices().RateReshow();
+  EXPECT_TRUE(log.contains(QStringLiteral("BaseReshow")));
+  nk::ResetInvestCalls();
 }
 
 TEST_F(MainFormMenus, ReportItemOpensTheReportMenuOnItsName) {
