@@ -68,8 +68,8 @@ TCalcRowForm::TCalcRowForm(QWidget* AOwner, bool Accounts) : QDialog(AOwner), ac
   HeaderPanel = nk::MakeEntryHeader(this, QString(), width);
   int y = nk::kEntryHeaderHeight + 12;
   nk::MakeExplanation(this, QString::fromUtf8(Accounts ? kAccountRule : kCategoryRule), nk::kEntryMargin, y,
-                      width - 2 * nk::kEntryMargin, 64);
-  y += 76;
+                      width - 2 * nk::kEntryMargin, 82);
+  y += 94;
   NameLabel = new QLabel(QStringLiteral("計算") + Noun(Accounts) + QStringLiteral("の名前"), this);
   NameLabel->setGeometry(nk::kEntryMargin, y, kFieldLeft - 4, 22);
   NameEdit = new QLineEdit(this);
