@@ -27,7 +27,7 @@ namespace nk {
 
 // Sizes of the form (pixels at 96 dpi).
 constexpr int kAccountFormWidth = 500;
-constexpr int kAccountFormHeight = 420;
+constexpr int kAccountFormHeight = 460;
 constexpr int kAccountHeaderHeight = 52;
 constexpr int kAccountButtonPanelHeight = 48;
 

@@ -79,7 +79,7 @@ class MainFormAccountTest : public FileMenuTest {
 };
 
 TEST_F(MainFormAccountTest, NewAccountFromTheEditMenu) {
-  const QString file = DataSet(QStringLiteral("acc.nkd"));
+  const QString file = DataSet(QStringLiteral("acc.bts"));
   MakeWindow();
   OpenInWindow(file);
   form->EditMenuClick();
