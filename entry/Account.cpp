@@ -735,6 +735,7 @@ void TAccountForm::NextBtnClick() {
       SType = chosen;
       PrevBtn->setVisible(true);
       SetKindTexts();
+      FLocked = true;  // the confirmation page shows the entry read-only ("変更" unlocks a change)
       MTypeBtn->setEnabled(IsTermsEditable());
       if (EditMode == emAdd) {
         setWindowTitle(QStringLiteral("新しいアカウントを作る"));
@@ -748,7 +749,6 @@ void TAccountForm::NextBtnClick() {
       LoadPages();
       if (EditMode == emRep) {
         setWindowTitle(QStringLiteral("アカウントを変更する"));
-        FLocked = true;
         FillConfirmPages();
         ShowPage(nk::ConfirmPageOf(SType));
         PrevBtn->setText(QStringLiteral("変更"));
@@ -757,7 +757,6 @@ void TAccountForm::NextBtnClick() {
       } else {
         setWindowTitle(QStringLiteral("アカウントを削除する"));
         HeaderPanel->setText(QStringLiteral("アカウントの削除"));
-        FLocked = true;
         FillConfirmPages();
         ShowPage(nk::ConfirmPageOf(SType));
         PrevBtn->hide();
@@ -858,7 +857,6 @@ bool TAccountForm::CheckInput() {
   PrevBtn->setText(QStringLiteral("戻る"));
   NextBtn->setText(QStringLiteral("次へ"));
   setEnabled(true);
-  FLocked = false;
   ShowPage(c.page);
   if (c.page == AccPage::Base1) {
     PrevBtn->setVisible(EditMode == emAdd && CalledForm != u"EdyLoad");

@@ -112,6 +112,9 @@ TEST_F(AccountFormTest, CashAccountThroughNextBackAndOk) {
     Click(f.NextBtn);
     EXPECT_EQ(f.Page(), nk::AccPage::Disp);
     EXPECT_EQ(f.NextBtn->text(), "OK");
+    EXPECT_TRUE(f.Disp.NameEdit->isReadOnly());  // corrected on the entry pages, through Back
+    EXPECT_FALSE(f.Disp.CashCheckBox->isVisible());
+    EXPECT_TRUE(f.Disp.CashStatic->isVisible());
     Shot(f, "account_confirm");
     // Back to the balance page and forward again keeps what was typed.
     Click(f.PrevBtn);
