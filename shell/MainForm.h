@@ -123,6 +123,15 @@ class TMainForm : public QMainWindow {
   void CutMenuClick();
   void CopyMenuClick();
   void PasteMenuClick();
+  // Account commands (MainFormAccount.cpp): the account wizard on the selected viewer row.
+  void AccAddMenuClick();
+  void AccRepMenuClick();
+  void AccDelMenuClick();
+  void ApplyAccountItems();
+  // The money viewer after an account was stored (selection cleared unless keepSelection).
+  void AccountChanged(bool keepSelection);
+  // The account row selected in the money viewer's account grids; empty without one.
+  QString SelectedAccountRow() const;
   TFileMenuItems* FileItems = nullptr;  // the File and Edit menus' items
   TEditMenuItems* EditItems = nullptr;
 

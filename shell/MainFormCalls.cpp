@@ -1,4 +1,5 @@
 #include "shell/MainFormCalls.h"
+#include "shell/MainFormAccount.h"
 
 #include <QProcess>
 
@@ -94,6 +95,7 @@ MainFormCalls Defaults() {
   };
   WireInvViewCalls(calls);
   FillBudViewCalls(calls);
+  WireAccountCalls(calls);
   // The font size of the speed bar's combo (the View menu's font items do the same).
   calls.FontSizeComboSelected = [](int index) {
     if (MainForm != nullptr) MainForm->FontSizeComboSelected(index);

@@ -1,8 +1,8 @@
 // The main window's Edit menu. The text-editing items work on the focused single-line edit. The
 // register-line items show while the register is shown and the account and category items while
-// the money viewer is shown; the windows they call (the register's line commands, the account
-// and category dialogs) are not part of the program yet, so those items stay disabled with no
-// action until their windows join.
+// the money viewer is shown. The account items open the account wizard (MainFormAccount.cpp);
+// the windows the other items call (the register's line commands, the category dialog) are not
+// part of the program yet, so those items stay disabled with no action until their windows join.
 #include "shell/MainFormEditMenu.h"
 
 #include <QAction>
@@ -156,6 +156,9 @@ void TMainForm::BuildEditMenu() {
   Item(m.CatPosMenu, "CatLevelUpMenu", QStringLiteral("レベルを上げる(&L)"));
   Item(m.CatPosMenu, "CatLevelDownMenu", QStringLiteral("レベルを下げる(&R)"));
 
+  connect(m.AccAdd1Menu, &QAction::triggered, this, [this] { AccAddMenuClick(); });
+  connect(m.AccRepMenu, &QAction::triggered, this, [this] { AccRepMenuClick(); });
+  connect(m.AccDelMenu, &QAction::triggered, this, [this] { AccDelMenuClick(); });
   connect(EditMenu, &QMenu::aboutToShow, this, [this] { EditMenuClick(); });
   EditMenuClick();
 }
@@ -214,6 +217,7 @@ void TMainForm::EditMenuClick() {
   m.CatAdd2Menu->setVisible(true);
   m.CatAdd10Menu->menuAction()->setVisible(false);
   m.CatAdd20Menu->menuAction()->setVisible(false);
+  ApplyAccountItems();
 }
 
 void TMainForm::UndoMenuClick() {

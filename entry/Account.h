@@ -1,0 +1,190 @@
+#pragma once
+// TAccountForm: the account wizard, through which an account row of the account list is created,
+// changed or deleted. Its pages are panels of one form shown one at a time between the header
+// and the button panel: the kind menu, the name page, the date-and-balance page, the deposit and
+// card pages and a confirmation page per kind family. In change and delete mode it opens on the
+// confirmation page, locked until "変更" is pressed. The flow rules are entry/AccountKinds.h,
+// the storing and checks entry/AccountStore.h.
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <map>
+
+#include "entry/AccountKinds.h"
+#include "platform/DateTime.h"
+#include "store/TypeDef.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class TEditEs;
+class TRadioGroupEs;
+
+namespace nk {
+
+// Sizes of the form (pixels at 96 dpi).
+constexpr int kAccountFormWidth = 500;
+constexpr int kAccountFormHeight = 460;
+constexpr int kAccountHeaderHeight = 52;
+constexpr int kAccountButtonPanelHeight = 48;
+
+// The fields shown on a confirmation page (the entry values, locked until "変更").
+struct AccountDispFields {
+  QLabel* STypeText = nullptr;
+  QLabel* NameLabel = nullptr;
+  TEditEs* NameEdit = nullptr;
+  QLabel* CommentLabel = nullptr;
+  TEditEs* CommentEdit = nullptr;
+  QLabel* MTypeLabel = nullptr;
+  TEditEs* MTypeEdit = nullptr;
+  QToolButton* MTypeBtn = nullptr;
+  QLabel* DateLabel = nullptr;
+  TEditEs* DateEdit = nullptr;
+  QToolButton* DateBtn = nullptr;
+  QLabel* CarryLabel = nullptr;
+  TEditEs* CarryEdit = nullptr;
+  QToolButton* CarryBtn = nullptr;
+  QCheckBox* CashCheckBox = nullptr;
+  QLabel* CashStatic = nullptr;  // the box's static twin while it is locked
+};
+
+// The deposit fields (entry page and its confirmation twin).
+struct AccountBankFields {
+  TEditEs* BankName1Edit = nullptr;
+  TEditEs* BankName2Edit = nullptr;
+  TRadioGroupEs* BankAccTypeGroup = nullptr;
+  QLabel* BankAccTypeStatic = nullptr;
+  TEditEs* BankAccCodeEdit = nullptr;
+  TEditEs* BankTelephonEdit = nullptr;
+  TEditEs* BankRateEdit = nullptr;
+};
+
+// The card fields (entry page and its confirmation twin).
+struct AccountCardFields {
+  TEditEs* CardNameEdit = nullptr;
+  TEditEs* CardTelephonEdit = nullptr;
+  TEditEs* CardLimitEdit = nullptr;
+  QToolButton* CardLimitBtn = nullptr;
+  TEditEs* CardTotalDayEdit = nullptr;
+  QToolButton* CardTotalDayBtn = nullptr;
+  TEditEs* CardPayDayEdit = nullptr;
+  QToolButton* CardPayDayBtn = nullptr;
+  TRadioGroupEs* CardHolidayTypeGroup = nullptr;
+  QLabel* CardHolidayTypeStatic = nullptr;
+};
+
+}  // namespace nk
+
+class TAccountForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TAccountForm(QWidget* AOwner = nullptr);
+  ~TAccountForm() override;
+
+  QString CalledForm;
+  TEditMode EditMode = emAdd;
+  QString SAccNo = QStringLiteral("00000000");
+  int AccIndex = -1;
+  QString AccData;
+  QChar AccType = u'1';
+  TDateTime ActFirstDate = 0;
+  QString SType;
+  QString AccMType;
+
+  // Header and buttons.
+  QLabel* HeaderPanel = nullptr;
+  QPushButton* HelpBtn = nullptr;
+  QPushButton* CancelBtn = nullptr;
+  QPushButton* PrevBtn = nullptr;
+  QPushButton* NextBtn = nullptr;
+
+  // Pages.
+  QWidget* Panel_Menu = nullptr;
+  QWidget* Panel_Base1 = nullptr;
+  QWidget* Panel_Base2 = nullptr;
+  QWidget* Panel_Bank = nullptr;
+  QWidget* Panel_Card = nullptr;
+  QWidget* Panel_Disp = nullptr;
+  QWidget* Panel_DispBank = nullptr;
+  QWidget* Panel_DispCard = nullptr;
+
+  // Menu page: the kind buttons by code ("11" .. "2F").
+  std::map<QString, QRadioButton*> KindButtons;
+  // Name page.
+  QLabel* NameLabel = nullptr;
+  TEditEs* NameEdit = nullptr;
+  TEditEs* CommentEdit = nullptr;
+  QCheckBox* CashCheckBox = nullptr;
+  // Date-and-balance page.
+  TEditEs* MTypeEdit = nullptr;
+  QToolButton* MTypeBtn = nullptr;
+  QLabel* DateLabel = nullptr;
+  TEditEs* DateEdit = nullptr;
+  QToolButton* DateBtn = nullptr;
+  QLabel* CarryLabel = nullptr;
+  TEditEs* CarryEdit = nullptr;
+  QToolButton* CarryBtn = nullptr;
+  // Detail pages and the confirmation pages.
+  nk::AccountBankFields Bank;
+  nk::AccountCardFields Card;
+  nk::AccountDispFields Disp, DispBank, DispCard;
+  nk::AccountBankFields BankD;
+  nk::AccountCardFields CardD;
+
+  // The page shown.
+  nk::AccPage Page() const { return FPage; }
+  QWidget* PagePanel(nk::AccPage page) const;
+
+  void FormShow();
+  void NextBtnClick();
+  void PrevBtnClick();
+  void LoadPages();
+  void FillConfirmPages();
+  void ReadConfirmPages();
+  void LoadBankPage();
+  void LoadCardPage();
+  QString BankInfoRow() const;
+  QString CardInfoRow() const;
+  void SetCashCheckVisible();
+  bool IsTermsEditable() const;
+  // Store the confirmed entry: 1 stored (the form closes), 0 stays.
+  int StoreAccount();
+  // True when the user must correct something (message, page and field shown).
+  bool CheckInput();
+  void HelpBtnClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void BuildMenuPage();
+  void BuildBase1Page();
+  void BuildBase2Page();
+  void BuildBankPage(QWidget* page, nk::AccountBankFields& f, int top);
+  void BuildCardPage(QWidget* page, nk::AccountCardFields& f, int top);
+  void BuildDispPage(QWidget* page, nk::AccountDispFields& f);
+  QWidget* NewPage();
+  void ShowPage(nk::AccPage page);
+  void SetKindTexts();
+  void SetConfirmLocked(bool locked);
+  void SetMType(const QString& code);
+  void PopupBtnClick(TEditEs* edit, QToolButton* btn);
+  void CalcBtnClick(TEditEs* edit, QToolButton* btn);
+  void CalBtnClick(TEditEs* edit, QToolButton* btn);
+  void WireFieldButton(TEditEs* edit, QToolButton* btn, int kind);
+  nk::AccountDispFields& DispOf(nk::AccPage page);
+  bool FShown = false;
+  bool FLocked = false;  // change mode: the confirmation page is locked until "変更"
+  nk::AccPage FPage = nk::AccPage::Menu;
+};
+
+// Creates, changes (emRep) or deletes (emDel) an account. AccIndex and AccData are the caller's
+// index and row in and the stored row and its index out. mrOk when the account was stored,
+// changed or deleted; mrCancel otherwise.
+int ExecuteAccount(const QString& CalledForm, TEditMode EditMode, int& AccIndex, QString& AccData);

@@ -1,0 +1,107 @@
+// The account commands of the main window: which rows enable change and delete, where a new
+// account goes after the selected row, and a new account made from the Edit menu of an open
+// data set through the wizard, shown in the money viewer's list afterwards.
+#include <QRadioButton>
+
+#include "controls/TStringListEs.h"
+#include "entry/Account.h"
+#include "shell/MainFormAccount.h"
+#include "shell/MainFormEditMenu.h"
+#include "store/Funcs.h"
+#include "tests/data/CatalogueFixture.h"
+#include "tests/shell/FileMenuFixture.h"
+
+namespace nktest {
+namespace {
+
+TEST(MainFormAccountRulesTest, SelectedRowEnablesChangeAndDelete) {
+  FillCatalogue();
+  struct Case {
+    const char* code;
+    bool change;
+    bool remove;
+  };
+  const Case cases[] = {
+      {"1A000001", true, true},    // deposit
+      {"1A000009", true, false},   // the only cash account
+      {"1F000001", true, false},   // a folder with sub rows
+      {"1I000001", true, false},   // a clean-up row with sub rows ("+")
+      {"1A400003", false, false},  // an investment account's deposit row
+      {"1A500004", false, false},  // a brand row: its own dialog
+      {"1A000003", false, false},  // investment account: its pages are not built yet
+      {"2A000008", false, false},  // loan: likewise
+      {"2A000007", true, true},    // card
+      {"4A100001", false, false},  // calculation account
+      {"1H900000", false, false},  // section heading
+  };
+  for (const Case& c : cases) {
+    const nk::AccountItemState s = nk::AccountItemsFor(AccountList->DataOfKey(c.code), *AccountList);
+    EXPECT_EQ(s.change, c.change) << c.code;
+    EXPECT_EQ(s.remove, c.remove) << c.code;
+  }
+  EXPECT_FALSE(nk::AccountItemsFor(QString(), *AccountList).change);
+  // With a second cash account either may go.
+  AccountList->Insert(14, ".21A000011\t財布\t\t11\tJP\t2021/01/01\t0");
+  EXPECT_TRUE(nk::AccountItemsFor(AccountList->DataOfKey("1A000009"), *AccountList).remove);
+}
+
+TEST(MainFormAccountRulesTest, NewAccountGoesAfterTheSelectedSubtree) {
+  FillCatalogue();
+  int index = 0;
+  QString row;
+  nk::NewAccountPlace(AccountList->DataOfKey("1A000003"), *AccountList, index, row);
+  EXPECT_EQ(index, AccountList->IndexOfKey("1I000001"));
+  EXPECT_EQ(row, AccountList->DataOfKey("1A000003"));
+  // A placeholder row: before it.
+  nk::NewAccountPlace(AccountList->DataOfKey("4N900000"), *AccountList, index, row);
+  EXPECT_EQ(index, -1);  // calculation rows belong to the calculation dialog
+  AccountList->Insert(15, ".22N000000\t新しい負債アカウントを作る．．．\t\t2N");
+  nk::NewAccountPlace(AccountList->DataOfKey("2N000000"), *AccountList, index, row);
+  EXPECT_EQ(index, 15);
+  nk::NewAccountPlace(AccountList->DataOfKey("1H900000"), *AccountList, index, row);
+  EXPECT_EQ(index, -1);
+  EXPECT_EQ(row, "");
+}
+
+class MainFormAccountTest : public FileMenuTest {
+ protected:
+  void ClickEditItem(QMenu* sub, QAction* item) {
+    form->EditMenu->popup(QPoint(10, 10));
+    QApplication::processEvents();
+    sub->popup(QPoint(200, 40));
+    QApplication::processEvents();
+    const QRect at = sub->actionGeometry(item);
+    ASSERT_TRUE(at.isValid());
+    QTest::mouseClick(sub, Qt::LeftButton, {}, at.center());
+    QApplication::processEvents();
+    form->EditMenu->hide();
+  }
+};
+
+TEST_F(MainFormAccountTest, NewAccountFromTheEditMenu) {
+  const QString file = DataSet(QStringLiteral("acc.bts"));
+  MakeWindow();
+  OpenInWindow(file);
+  form->EditMenuClick();
+  ASSERT_TRUE(form->EditItems->AccAdd1Menu->isEnabled());
+  EXPECT_FALSE(form->EditItems->AccRepMenu->isEnabled());  // nothing selected
+  const int before = AccountList->Count();
+  WhenShown<TAccountForm>([](TAccountForm* f) {
+    QTest::mouseClick(f->NextBtn, Qt::LeftButton);
+    f->NameEdit->setText(QStringLiteral("普通預金"));
+    QTest::mouseClick(f->NextBtn, Qt::LeftButton);
+    f->CarryEdit->setText(QStringLiteral("5,000"));
+    QTest::mouseClick(f->NextBtn, Qt::LeftButton);
+    QTest::mouseClick(f->NextBtn, Qt::LeftButton);
+  });
+  ScopedMessageResponder quiet;
+  ClickEditItem(form->EditItems->AccAddMenu, form->EditItems->AccAdd1Menu);
+  ASSERT_EQ(AccountList->Count(), before + 1);
+  bool found = false;
+  for (const QString& r : AccountList->Lines()) found = found || GetTabField(r, 2) == u"普通預金";
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(DataChanged);
+}
+
+}  // namespace
+}  // namespace nktest
