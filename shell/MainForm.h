@@ -172,6 +172,9 @@ class TMainForm : public QMainWindow {
   void NotesSetMenuClick();
   // The add (calculation row only), change and delete commands of accounts and categories.
   void CalcRowMenuClick(bool Accounts, TEditMode EditMode);
+  // A calculation row is selected in the money viewer's account (category) names; Leaf: it has
+  // no rows below it.
+  bool SelectedCalcRow(bool Accounts, bool& Leaf);
 
   // Path of the updater the update check prepared; empty when none.
   QString UpdateFileName;

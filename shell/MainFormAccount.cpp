@@ -91,11 +91,12 @@ void TMainForm::ApplyAccountItems() {
   if (!m.AccAddMenu->menuAction()->isVisible()) return;
   m.AccAddMenu->menuAction()->setEnabled(AccountList != nullptr);
   m.AccAdd1Menu->setEnabled(AccountList != nullptr);
-  m.AccAdd3Menu->setEnabled(false);  // the calculation-account dialog is not part of the program yet
   if (AccountList == nullptr) return;
   const nk::AccountItemState s = nk::AccountItemsFor(NameColumnRow(BaseView, SelectedAccountRow()), *AccountList);
-  m.AccRepMenu->setEnabled(s.change);
-  m.AccDelMenu->setEnabled(s.remove);
+  bool calcLeaf = false;
+  const bool calc = SelectedCalcRow(true, calcLeaf);
+  m.AccRepMenu->setEnabled(s.change || calc);
+  m.AccDelMenu->setEnabled(s.remove || (calc && calcLeaf));
 }
 
 void TMainForm::AccountChanged(bool keepSelection) {
@@ -115,6 +116,11 @@ void TMainForm::AccAddMenuClick() {
 
 void TMainForm::AccRepMenuClick() {
   if (AccountList == nullptr) return;
+  bool calcLeaf = false;
+  if (SelectedCalcRow(true, calcLeaf)) {
+    CalcRowMenuClick(true, emRep);
+    return;
+  }
   const QString row = NameColumnRow(BaseView, SelectedAccountRow());
   if (!nk::AccountItemsFor(row, *AccountList).change) return;
   int index = AccountList->IndexOfKey(nk::RowCode(row));
@@ -124,6 +130,11 @@ void TMainForm::AccRepMenuClick() {
 
 void TMainForm::AccDelMenuClick() {
   if (AccountList == nullptr) return;
+  bool calcLeaf = false;
+  if (SelectedCalcRow(true, calcLeaf)) {
+    if (calcLeaf) CalcRowMenuClick(true, emDel);
+    return;
+  }
   const QString row = NameColumnRow(BaseView, SelectedAccountRow());
   if (!nk::AccountItemsFor(row, *AccountList).remove) return;
   int index = AccountList->IndexOfKey(nk::RowCode(row));

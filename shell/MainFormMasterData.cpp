@@ -56,8 +56,6 @@ void TMainForm::BuildMasterDataCommands() {
   on("GroupSetMenu", [this] { GroupSetMenuClick(); });
   on("NotesSetMenu", [this] { NotesSetMenuClick(); });
   on("AccAdd3Menu", [this] { CalcRowMenuClick(true, emAdd); });
-  on("AccRepMenu", [this] { CalcRowMenuClick(true, emRep); });
-  on("AccDelMenu", [this] { CalcRowMenuClick(true, emDel); });
   on("CatAdd3Menu", [this] { CalcRowMenuClick(false, emAdd); });
   on("CatRepMenu", [this] { CalcRowMenuClick(false, emRep); });
   on("CatDelMenu", [this] { CalcRowMenuClick(false, emDel); });
@@ -101,14 +99,23 @@ void TMainForm::MasterDataMenuEnabling() {
   set("AccAdd3Menu", base);
   set("CatAddMenu", base);
   set("CatAdd3Menu", base);
+  // Change and delete of accounts are the account wizard's, which asks SelectedCalcRow.
   QString row;
   int index = -1;
-  const bool accCalc = base && SelectedViewerRow(BaseView, true, true, row, index) && IsCalcRow(true, row);
   const bool catCalc = base && SelectedViewerRow(BaseView, false, true, row, index) && IsCalcRow(false, row);
-  set("AccRepMenu", accCalc);
-  set("AccDelMenu", accCalc && row.startsWith(u'.'));
   set("CatRepMenu", catCalc);
   set("CatDelMenu", catCalc && row.startsWith(u'.'));
+  ApplyAccountItems();
+}
+
+bool TMainForm::SelectedCalcRow(bool Accounts, bool& Leaf) {
+  Leaf = false;
+  if (!(FrameType == ftViewer && ViewType == vtBase && BaseView != nullptr && DataForm != nullptr)) return false;
+  QString row;
+  int index = -1;
+  if (!SelectedViewerRow(BaseView, Accounts, true, row, index) || !IsCalcRow(Accounts, row)) return false;
+  Leaf = row.startsWith(u'.');
+  return true;
 }
 
 void TMainForm::AccGraphMenuClick() {
