@@ -93,6 +93,7 @@ MainFormCalls Defaults() {
   };
   WireInvViewCalls(calls);
   FillBudViewCalls(calls);
+  FillPrnMenuCalls(calls);
   // The font size of the speed bar's combo (the View menu's font items do the same).
   calls.FontSizeComboSelected = [](int index) {
     if (MainForm != nullptr) MainForm->FontSizeComboSelected(index);
