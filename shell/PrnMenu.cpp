@@ -157,7 +157,9 @@ void TPrnMenuForm::BuildListPage() {
   pal.setColor(QPalette::WindowText, Qt::black);
   pal.setColor(QPalette::Disabled, QPalette::WindowText, Qt::black);
   MenuPanel->setPalette(pal);
-  MenuPanel->setEnabled(false);
+  // Not a control: it takes no input (drawn enabled, so the graph samples keep their colours).
+  MenuPanel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  MenuPanel->setFocusPolicy(Qt::NoFocus);
   MenuLabel = MakeLabel(MenuPanel, QStringLiteral("MenuLabel"), QString());
   MenuLabel->setWordWrap(true);
   MenuLabel->setFixedWidth(nk::kPrnMenuLabelWidth);
@@ -233,7 +235,7 @@ void TPrnMenuForm::BuildOptionPage() {
   CatLevelGroup = new TRadioGroupEs(page);
   CatLevelGroup->setObjectName(QStringLiteral("CatLevelGroup"));
   CatLevelGroup->SetItems({QStringLiteral("１階層"), QStringLiteral("２階層"), QStringLiteral("３階層"), QStringLiteral("全階層")});
-  CatLevelGroup->SetColumns(4);
+  CatLevelGroup->SetColumns(2);
   CatLevelGroup->SetCaption(QStringLiteral("表示するカテゴリーの階層"));
   CatLevelGroup->SetItemIndex(3);
   CatLevelGroup->OnClick = [this](QObject*) { CatLevelGroupClick(); };

@@ -317,8 +317,8 @@ void TPrnMenuForm::LayOutOptionPage() {
   // Right column: the level choice, the options and the note.
   int y = SDateEdit1->isHidden() ? 64 : 92;
   if (!CatLevelGroup->isHidden()) {
-    CatLevelGroup->setGeometry(kRightColumn, y, kRightWidth, 48);
-    y += 56;
+    CatLevelGroup->setGeometry(kRightColumn, y, kRightWidth, 68);
+    y += 76;
   }
   const auto option = [&y](QLabel* title, TRadioGroupEs* group) {
     if (group->isHidden()) return;
