@@ -96,6 +96,7 @@ MainFormCalls Defaults() {
   WireInvViewCalls(calls);
   FillBudViewCalls(calls);
   WireAccountCalls(calls);
+  FillPrnMenuCalls(calls);
   // The font size of the speed bar's combo (the View menu's font items do the same).
   calls.FontSizeComboSelected = [](int index) {
     if (MainForm != nullptr) MainForm->FontSizeComboSelected(index);

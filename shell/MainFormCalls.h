@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/DateTime.h"
+#include "shell/PrnMenuRules.h"
 #include "store/TypeDef.h"
 
 namespace nk {
@@ -134,11 +135,21 @@ struct MainFormCalls {
   // The report menu dialog (ExecutePrnMenu) opened on reportName (empty: on none); 4 when the
   // user chose a view report there, reportName then holding its caption.
   std::function<int(QString& reportName)> ExecutePrnMenu;
+  // What the money or budget viewer shows (unit, column dates, selection), for the period the
+  // report menu opens on; empty, or present false: the rule for the other views.
+  std::function<PrnViewerState()> ViewerPeriodState;
+  // TBaseViewFrame.ReportOut: the money viewer's report "マネービュアー　報告書".
+  std::function<void()> BaseViewReportOut;
+  // TBudViewFrame.ReportOut: the budget viewer's report "予算ビュアー　報告書".
+  std::function<void()> BudViewReportOut;
   // The update check from the Help menu (ExecuteVerUpdate, Mode 1): 1 when an updater was
   // prepared, its path then in updateFile.
   std::function<int(QString& updateFile)> ExecuteVerUpdateMenu;
 };
 
+// The report menu's members: ExecutePrnMenu, ReportBtnClick, ViewerPeriodState
+// (shell/MainFormPrnMenu.cpp).
+void FillPrnMenuCalls(MainFormCalls& calls);
 // Fills the investment analysis's members (shell/MainFormInvest.cpp).
 void WireInvViewCalls(MainFormCalls& calls);
 // Puts the budget viewer's routines into the members of its frame (shell/MainFormBudView.cpp).

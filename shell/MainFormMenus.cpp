@@ -381,10 +381,16 @@ void TMainForm::BuildMainMenus() {
                            "GraphMenu06", "GraphMenu07", "GraphMenu08", "GraphMenu09"})
     reportItem(graph, name);
   sep(ReportMenu0);
-  // The view reports run the report output of the view shown; none of those views is part of the
-  // program yet, so they stay disabled.
-  AddItem(ReportMenu0, "BaseViewReportMenu", QStringLiteral("マネービュアー　報告書"));
-  AddItem(ReportMenu0, "BudViewReportMenu", QStringLiteral("予算ビュアー　報告書"));
+  // The view reports run the report output of the view shown; those not yet in the program stay
+  // disabled.
+  connect(AddItem(ReportMenu0, "BaseViewReportMenu", QStringLiteral("マネービュアー　報告書")), &QAction::triggered, this,
+          [] {
+            if (const auto& out = nk::MainFormServices().BaseViewReportOut) out();
+          });
+  connect(AddItem(ReportMenu0, "BudViewReportMenu", QStringLiteral("予算ビュアー　報告書")), &QAction::triggered, this,
+          [] {
+            if (const auto& out = nk::MainFormServices().BudViewReportOut) out();
+          });
   AddItem(ReportMenu0, "InfoViewReportMenu", QStringLiteral("今日の状況　報告書"));
   AddItem(ReportMenu0, "InvViewReportMenu", QStringLiteral("投資の分析　報告書"));
   AddItem(ReportMenu0, "ActualReportMenu", QStringLiteral("アクチュアルデータ　報告書"));
@@ -572,9 +578,10 @@ void TMainForm::MenuOpening() {
   set("ReportMenu24", e.report24);
   set("ReportMenu25S", e.report25S && reports);
   set("ReportMenu24S", e.report24S && reports);
-  for (const char* name : {"BaseViewReportMenu", "BudViewReportMenu", "InfoViewReportMenu", "InvViewReportMenu",
-                           "ActualReportMenu", "BudgetReportMenu"})
+  for (const char* name : {"InfoViewReportMenu", "InvViewReportMenu", "ActualReportMenu", "BudgetReportMenu"})
     set(name, false);
+  set("BudViewReportMenu", FrameType == ftViewer && ViewType == vtBud && bool(calls.BudViewReportOut));
+  set("BaseViewReportMenu", FrameType == ftViewer && ViewType == vtBase && bool(calls.BaseViewReportOut));
 
   // Budget, currency, investment and option dialogs not yet in the program stay disabled.
   set("BudgetViewMenu", BudViewBtn->isEnabled());

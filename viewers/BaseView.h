@@ -56,6 +56,8 @@ class TBaseViewFrame : public QFrame {
 
   void FrameInit();
   void FrameReshow();
+  // Hands what the viewer shows to the report library ("マネービュアー　報告書").
+  void ReportOut();
   void FrameResize();
   void FrameSetColor();
 

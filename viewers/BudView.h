@@ -59,6 +59,12 @@ inline constexpr int kBudBarWidth = 17;        // BudBar
 
 }  // namespace nk
 
+namespace nk {
+// The budget viewer's report rows: the column dates DateL[0..colSize], then for each row of the
+// tree its actual values (columns 0..colSize + 2) and its budget values (0..colSize + 1).
+QList<QStringList> BudgetViewerReportRows(const TStringListEs& budList, std::span<const TDateTime> dateL, int colSize);
+}  // namespace nk
+
 class TBudViewFrame : public QFrame {
   Q_OBJECT
  public:
@@ -98,6 +104,8 @@ class TBudViewFrame : public QFrame {
   void FrameSetColor();
   int GetLeftCol() const;
   int GetColIndex(int PCol) const;
+  // Hands what the viewer shows to the report library ("予算ビュアー　報告書").
+  void ReportOut();
   void ColSizeChange();
   void DispUnitChange();
   void DateChange();

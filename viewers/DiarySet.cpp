@@ -60,8 +60,8 @@ TDiarySetForm::TDiarySetForm(QWidget* parent) : QDialog(parent) {
   ReportBtn->setIconSize(QSize(20, 20));
   ReportBtn->setToolTip(QStringLiteral("レポートを作成し、印刷します"));
   ReportBtn->setGeometry(kFormWidth - 34, 2, 26, 26);
-  // The diary report goes through the report hand-off, which the program does not have yet.
-  ReportBtn->setEnabled(false);
+  ReportBtn->setEnabled(false);  // until days are listed
+  connect(ReportBtn, &QToolButton::clicked, this, [this] { ReportBtnClick(); });
 
   auto* image4 = new QLabel(this);
   image4->setPixmap(nk::DiaryGlyph(QStringLiteral("Mark_Title.Bmp")));
@@ -102,7 +102,10 @@ TDiarySetForm::TDiarySetForm(QWidget* parent) : QDialog(parent) {
 
 TDiarySetForm::~TDiarySetForm() = default;
 
-void TDiarySetForm::SetList(const QStringList& rows) { DiaryList = rows.isEmpty() ? QStringList{nk::DiaryPlaceholderRow()} : rows; }
+void TDiarySetForm::SetList(const QStringList& rows) {
+  DiaryList = rows.isEmpty() ? QStringList{nk::DiaryPlaceholderRow()} : rows;
+  ReportBtn->setEnabled(!rows.isEmpty());
+}
 
 void TDiarySetForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);

@@ -18,6 +18,8 @@ class TShutGridFrame;
 namespace nk {
 // The row listed when no diary day is.
 QString DiaryPlaceholderRow();
+// The rows of the diary report: one "yyyy/mm/dd" per listed day (viewers/DiarySetReport.cpp).
+QList<QStringList> DiaryReportRows(const QStringList& diaryList);
 // "（yyyy/mm/dd ～ yyyy/mm/dd）", a date 0 written empty.
 QString DiaryPeriodText(TDateTime Date1, TDateTime Date2);
 }  // namespace nk
@@ -48,6 +50,8 @@ class TDiarySetForm : public QDialog, public nk::TDiaryTitleView {
   // Opens the diary window of the selected row's day.
   void RepMenuClick();
   void SearchBtnClick();
+  // The listed days as the diary report "日記　報告書" of the report library.
+  void ReportBtnClick();
   // The preview of the row at the grid point (viewport coordinates), stepping on with the keys.
   void PopupMenu1Popup(const QPoint& At);
   // Grid row of a row of DiaryList, and back.

@@ -244,6 +244,7 @@ TEST_F(MainFormMenus, OpeningSetsCheckMarksAndDisablesUnwiredItems) {
   Open(f.HelpMenu);
   EXPECT_TRUE(Enabled("AboutMenu"));
   EXPECT_TRUE(Enabled("VerUpdateMenu"));
+  nk::MainFormServices().ExecutePrnMenu = nullptr;
   Open(f.ReportMenu0);
   EXPECT_FALSE(Enabled("ReportMenu"));  // no report menu dialog wired
   Open(f.TradeMenu);

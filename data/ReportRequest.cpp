@@ -1,0 +1,194 @@
+#include "data/ReportRequest.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QLibrary>
+#include <QSaveFile>
+#include <QWidget>
+
+#include <memory>
+
+#include "controls/TStringListEs.h"
+#include "data/CataloguePickLists.h"
+#include "platform/Cp932.h"
+#include "platform/IniFile.h"
+#include "store/CommonIni.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+
+namespace nk {
+
+namespace {
+
+using ReportExecProc = int (*)(intptr_t);
+
+const QString kReportSection = QStringLiteral("REPORT");
+const QString kKeyListSection = QStringLiteral("KEYLIST");
+
+// Gives the calling window back to the user whatever happened: enabled, focused, in front.
+class DisabledWindow {
+ public:
+  explicit DisabledWindow(QWidget* window) : window_(window) {
+    if (window_ != nullptr) window_->setEnabled(false);
+  }
+  ~DisabledWindow() {
+    if (window_ == nullptr) return;
+    window_->setEnabled(true);
+    window_->setFocus();
+    window_->activateWindow();
+    window_->window()->raise();
+  }
+  DisabledWindow(const DisabledWindow&) = delete;
+  DisabledWindow& operator=(const DisabledWindow&) = delete;
+
+ private:
+  QWidget* window_;
+};
+
+const char* ExportName(ReportLibrary library) {
+  return library == ReportLibrary::Graph ? "GraphExec" : "ReportExec";
+}
+
+// Loads the library by absolute path and calls its export. The QLibrary objects are never
+// unloaded: the library keeps its state for the next request.
+int CallLibrary(ReportLibrary library, intptr_t windowId, QString& error) {
+  static QHash<QString, QLibrary*> loaded;
+  const QString path = ReportLibraryPath(library);
+  QLibrary* lib = loaded.value(path);
+  if (lib == nullptr) {
+    // Only a library that loaded is kept; a failed attempt is tried afresh next time.
+    auto candidate = std::make_unique<QLibrary>(path);
+    if (!candidate->load()) {
+      error = QStringLiteral("「%1」を読み込めませんでした。\r%2").arg(path, candidate->errorString());
+      return -1;
+    }
+    lib = candidate.release();
+    loaded.insert(path, lib);
+  }
+  const auto proc = reinterpret_cast<ReportExecProc>(lib->resolve(ExportName(library)));
+  if (proc == nullptr) {
+    error = QStringLiteral("「%1」に %2 がありません。").arg(path, QLatin1String(ExportName(library)));
+    return -1;
+  }
+  return proc(windowId);
+}
+
+bool RemoveIfExists(const QString& path) { return !QFile::exists(path) || QFile::remove(path); }
+
+}  // namespace
+
+QString ReportBoundsText(int left, int top, int width, int height) {
+  return QStringLiteral("%1,%2,%3,%4")
+      .arg(left + width / 6)
+      .arg(top + height / 6)
+      .arg((width / 6) * 4)
+      .arg((height / 6) * 4);
+}
+
+QString ReportBounds(const QWidget* reference) {
+  if (reference != nullptr) {
+    const QRect r = reference->frameGeometry();
+    SelectMonitor(r.left() + r.width() / 2, r.top() + r.height() / 2);
+  } else {
+    SelectMonitor(-9999, 0);
+  }
+  TRect area;
+  GetWorkArea(area);
+  return ReportBoundsText(area.Left, area.Top, area.Width(), area.Height());
+}
+
+void AddCommonReportKeys(ReportRequest& request, const QWidget* reference, bool withStartDate) {
+  if (withStartDate) {
+    request.keys.append({QStringLiteral("SystemStartDate"), FormatDateText(SystemStartDate)});
+    request.keys.append({QStringLiteral("OperationMode"), QString::number(MaintenanceMode)});
+  }
+  request.keys.append({QStringLiteral("Bounds"), ReportBounds(reference)});
+}
+
+QString ReportRequestPath() { return UserPath + QStringLiteral("Temp/Report.BTF"); }
+QString RepoDataPath() { return UserPath + QStringLiteral("Temp/RepoData.BTF"); }
+
+QString ReportLibraryPath(ReportLibrary library) {
+  return ProgramPath + QLatin1String(library == ReportLibrary::Graph ? kGraphLibraryFile : kReportLibraryFile);
+}
+
+bool WriteReportFile(const QString& path, const ReportRequest& request) {
+  if (!RemoveIfExists(path) || !CreateUnicodeFile(path)) return false;
+  MemIniFile ini(path);
+  if (ini.LoadFailed() || ini.Encoding() != IniEncoding::Utf16LE) return false;
+  ini.WriteString(kReportSection, QStringLiteral("REPORTNAME"), request.reportName);
+  for (const auto& [key, value] : request.keys) ini.WriteString(kReportSection, key, value);
+  if (!request.keyList.isEmpty()) {
+    for (qsizetype i = 0; i < request.keyList.size(); ++i)
+      ini.WriteString(kKeyListSection, QStringLiteral("KEY%1").arg(i + 1), JoinCommaText(request.keyList[i]));
+    ini.WriteInteger(kKeyListSection, QStringLiteral("COUNT"), static_cast<int>(request.keyList.size()));
+  }
+  return ini.UpdateFile();
+}
+
+bool WriteRepoDataFile(const QString& path, const ReportRequest& request) {
+  if (!request.rows) return RemoveIfExists(path);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  QByteArray bytes;
+  if (!request.ansiRows) bytes.append("\xFF\xFE", 2);
+  for (const QStringList& row : *request.rows) {
+    const QString line = JoinCommaText(row) + QStringLiteral("\r\n");
+    bytes.append(request.ansiRows ? ToAnsi(line) : ToUtf16LE(line));
+  }
+  return file.write(bytes) == bytes.size() && file.commit();
+}
+
+bool FlushReportLists() {
+  const QString settings = TempDBPath + QStringLiteral("Nokaru.BTF");
+  const QStringList none;
+  const bool accounts =
+      WriteIniList(settings, QStringLiteral("ACCOUNT"), AccountList ? AccountList->Lines() : none, 0);
+  return accounts &&
+         WriteIniList(settings, QStringLiteral("CATEGORY"), CategoryList ? CategoryList->Lines() : none, 0);
+}
+
+int ExecuteReportRequest(const ReportRequest& request) {
+  DisabledWindow guard(request.window);
+  SelectedReportName = request.reportName;
+  const auto refuse = [](const QString& text) {
+    ShowInfoMessage(text, ProgramTitle);
+    return -1;
+  };
+  if (request.flushLists && !FlushReportLists())
+    return refuse(QStringLiteral("アカウントとカテゴリーの一覧を書き込めませんでした。\rレポートを作成できません。"));
+  const QString requestFile = ReportRequestPath();
+  if (!WriteReportFile(requestFile, request) || (request.addSections && !request.addSections(requestFile))) {
+    QFile::remove(requestFile);
+    return refuse(QStringLiteral("レポートの依頼ファイル「Report.BTF」を書き込めませんでした。\rレポートを作成できません。"));
+  }
+  if (!WriteRepoDataFile(RepoDataPath(), request)) {
+    QFile::remove(requestFile);
+    return refuse(QStringLiteral("レポートのデータファイル「RepoData.BTF」を書き込めませんでした。\rレポートを作成できません。"));
+  }
+  QString error;
+  const intptr_t windowId =
+      request.window != nullptr ? static_cast<intptr_t>(request.window->window()->winId()) : 0;
+  const int result = ReportLibraryServices().Call(request.library, windowId, error);
+  if (result < 0) return refuse(error);
+  if (result != 0) DataChanged = true;
+  QCoreApplication::processEvents();
+  return result;
+}
+
+ReportLibraryCalls& ReportLibraryServices() {
+  static ReportLibraryCalls calls = [] {
+    ReportLibraryCalls c;
+    c.Call = CallLibrary;
+    return c;
+  }();
+  return calls;
+}
+
+void ResetReportLibraryCalls() { ReportLibraryServices().Call = CallLibrary; }
+
+}  // namespace nk

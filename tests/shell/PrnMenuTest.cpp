@@ -1,0 +1,219 @@
+// The report and graph menu driven by a user: list, Next, option page, Next; the request that
+// reaches the stand-in library; refusals; the view entry; the report button's wiring.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+
+#include "common/TestSupport.h"
+#include "common/UserInput.h"
+#include "controls/CompoEsControls.h"
+#include "controls/EditEs.h"
+#include "controls/ShutGrid.h"
+#include "data/CatalogueFixture.h"
+#include "data/Periods.h"
+#include "data/ReportRequest.h"
+#include "platform/IniFile.h"
+#include "shell/MainFormCalls.h"
+#include "shell/PrnMenu.h"
+#include "store/CommonIni.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+
+namespace {
+
+class PrnMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    nktest::FillCatalogue();
+    ProgramTitle = QStringLiteral("ノカル６");
+    UserPath = nktest::MakeScratchSubdir("prnuser") + "/";
+    QDir().mkpath(UserPath + "Temp/TempDB");
+    TempDBPath = UserPath + "Temp/TempDB/";
+    ASSERT_TRUE(CreateUnicodeFile(TempDBPath + "Nokaru.BTF"));
+    ProgramPath = nktest::MakeScratchSubdir("prnprogram") + "/";
+    for (const char* name : {nk::kReportLibraryFile, nk::kGraphLibraryFile})
+      ASSERT_TRUE(QFile::copy(NK_REPORT_STANDIN, ProgramPath + name));
+    logDir = nktest::MakeScratchSubdir("prnstandin");
+    qputenv("NK_STANDIN_DIR", logDir.toLocal8Bit());
+    qputenv("NK_STANDIN_TEMP", (UserPath + "Temp").toLocal8Bit());
+    qputenv("NK_STANDIN_RESULT", "0");
+    nk::ResetReportLibraryCalls();
+    nk::ResetMainFormCalls();
+    nk::MainFormServices().ViewerPeriodState = nullptr;
+    FrameType = ftNone;
+    ViewType = vtBase;
+    StartMonthOfYear = 4;
+    StartDayOfMonth = 1;
+    MonthOfStartDay = QStringLiteral("Current");
+    SystemStartDate = nk::EncodeDate(2015, 4, 1);
+    ReportName.clear();
+    DataChanged = false;
+  }
+  void TearDown() override {
+    ReportName.clear();
+    nk::ResetMainFormCalls();
+  }
+
+  QString Log() const {
+    QFile f(logDir + "/StandIn.log");
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+
+  // Clicks the list entry of that name.
+  static void ClickEntry(TPrnMenuForm& form, const QString& name) {
+    const QList<QListWidgetItem*> items = form.MenuListBox->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << name.toStdString();
+    const QRect r = form.MenuListBox->visualItemRect(items[0]);
+    nktest::UserClick(form.MenuListBox->viewport(), r.center());
+  }
+
+  static int Open(TPrnMenuForm& form, bool graphs, const std::vector<std::function<void()>>& steps) {
+    {
+      const QSignalBlocker block(form.ReportTypeTab);
+      form.ReportTypeTab->setCurrentIndex(graphs ? 1 : 0);
+    }
+    form.ReportTypeTabChange();
+    return nktest::RunModal(&form, steps);
+  }
+
+  QString logDir;
+};
+
+TEST_F(PrnMenuTest, ListNextOptionsNextMakesTheRequest) {
+  nktest::ScopedMessageResponder answer;
+  TPrnMenuForm form(nullptr);
+  bool optionPage = false;
+  QString header, next, date1, date2;
+  int catRows = 0;
+  bool groupsShown = false;
+  const int result = Open(form, false,
+                          {[&] { ClickEntry(form, "ＡＢＣ分析"); },
+                           [&] { form.grab().save("/tmp/prnmenu_list.png"); },
+                           [&] { nktest::UserClick(form.NextBtn); },
+                           [&] {
+                             optionPage = form.OptionPageShown();
+                             header = form.HeaderLabel->text();
+                             next = form.NextBtn->text();
+                             date1 = form.DateEdit1->text();
+                             date2 = form.DateEdit2->text();
+                             catRows = static_cast<int>(form.CatRows.size());
+                             groupsShown = !form.GroupFrame->isHidden();
+                             form.grab().save("/tmp/prnmenu_options.png");
+                           },
+                           [&] { nktest::UserClick(form.NextBtn); },
+                           [&] { nktest::UserClick(form.CancelBtn); }});
+  EXPECT_EQ(result, mrCancel);
+  EXPECT_TRUE(optionPage);
+  EXPECT_EQ(header, "ＡＢＣ分析");
+  EXPECT_EQ(next, "レポート");
+  // No view is shown: the fiscal year that holds today.
+  EXPECT_EQ(date1, FormatDateText(GetPeriodDate(duYearly, 0, nk::Today())));
+  EXPECT_EQ(date2, FormatDateText(GetPeriodDate(duYearly, 1, nk::Today()) - 1));
+  EXPECT_GT(catRows, 0);
+  EXPECT_TRUE(groupsShown);
+  EXPECT_TRUE(answer.Texts().isEmpty()) << answer.Texts().join("/").toStdString();
+
+  EXPECT_EQ(Log(), "ReportExec parent=1 repodata=0\n");
+  const nk::MemIniFile got(logDir + "/StandIn.ReportExec.BTF");
+  EXPECT_EQ(got.ReadSection("REPORT"),
+            QStringList({"REPORTNAME", "REPORTDATE1", "REPORTDATE2", "REPORTSDATE1", "REPORTSDATE2", "CATLEVEL", "ORDER1",
+                         "ORDER2", "ORDER3", "SystemStartDate", "OperationMode", "Bounds", "GROUPLIST", "SELECTGROUP"}));
+  EXPECT_EQ(got.ReadString("REPORT", "REPORTNAME", ""), "ＡＢＣ分析");
+  EXPECT_EQ(got.ReadString("REPORT", "CATLEVEL", ""), "3");
+  EXPECT_EQ(got.ReadString("REPORT", "ORDER3", ""), "1");
+  EXPECT_EQ(got.ReadString("REPORT", "GROUPLIST", "x"), "");  // every group chosen
+  // Income and expense were pre-checked: their leaves are the keys.
+  const int count = got.ReadInteger("KEYLIST", "COUNT", 0);
+  EXPECT_GT(count, 0);
+  EXPECT_EQ(nk::SplitCommaText(got.ReadString("KEYLIST", "KEY1", "")).value(0), "6A000001");
+  EXPECT_EQ(ReportName, "ＡＢＣ分析");  // kept for the next opening
+}
+
+TEST_F(PrnMenuTest, GraphTabAndFailedCheck) {
+  nktest::ScopedMessageResponder answer;
+  TPrnMenuForm form(nullptr);
+  QString next, firstMessage;
+  bool stillOnOptions = false;
+  const int result = Open(form, true,
+                          {[&] { ClickEntry(form, "月別前年比グラフ"); },
+                           [&] { form.grab().save("/tmp/prnmenu_graphs.png"); },
+                           [&] { nktest::UserKey(form.MenuListBox, Qt::Key_Return); },
+                           [&] {
+                             next = form.NextBtn->text();
+                             form.grab().save("/tmp/prnmenu_year.png");
+                             form.DateEdit1->clear();
+                           },
+                           [&] { nktest::UserClick(form.NextBtn); },
+                           [&] {
+                             firstMessage = answer.Texts().value(0);
+                             stillOnOptions = form.OptionPageShown() && form.isEnabled();
+                           },
+                           [&] { nktest::UserClick(form.PrevBtn); },
+                           [&] { nktest::UserClick(form.CancelBtn); }});
+  EXPECT_EQ(result, mrCancel);
+  EXPECT_EQ(next, "グラフ");
+  EXPECT_EQ(firstMessage, "比較年度を指定してください。");
+  EXPECT_TRUE(stillOnOptions);
+  EXPECT_TRUE(Log().isEmpty());  // nothing was requested
+}
+
+TEST_F(PrnMenuTest, LoanEntriesRefuseWithoutLoans) {
+  AccountList->Assign(nktest::Rows({u"-11H900000|資産アカウント||1H", u".21A000001|普通預金||12|JP|2020/01/01|0"}));
+  nktest::ScopedMessageResponder answer;
+  // From a menu command: the message and no dialog.
+  ReportName = "ローン明細　報告書";
+  EXPECT_EQ(ExecutePrnMenu(), 0);
+  EXPECT_EQ(answer.Texts(), QStringList({"ローンアカウントは作成されていません。"}));
+  // From the list: the same message, and the list stays.
+  ReportName.clear();
+  TPrnMenuForm form(nullptr);
+  bool onList = false;
+  Open(form, false,
+       {[&] { ClickEntry(form, "ローン明細　報告書"); }, [&] { nktest::UserClick(form.NextBtn); },
+        [&] { onList = !form.OptionPageShown(); }, [&] { nktest::UserClick(form.CancelBtn); }});
+  EXPECT_TRUE(onList);
+  EXPECT_EQ(answer.Texts().size(), 2);
+}
+
+TEST_F(PrnMenuTest, ViewEntryEndsWithFour) {
+  FrameType = ftViewer;
+  ViewType = vtBase;
+  TPrnMenuForm form(nullptr);
+  const int result = Open(form, false,
+                          {[&] { ClickEntry(form, "マネービュアー　報告書"); }, [&] { nktest::UserClick(form.NextBtn); }});
+  EXPECT_EQ(result, 4);
+  EXPECT_EQ(ReportName, "マネービュアー　報告書");
+}
+
+TEST_F(PrnMenuTest, MenuCommandOpensOnItsPage) {
+  nktest::ScopedMessageResponder answer;
+  ReportName = "期間比較表";
+  QString second;
+  bool optionPage = false;
+  QTimer::singleShot(200, [&] {
+    auto* form = qobject_cast<TPrnMenuForm*>(QApplication::activeModalWidget());
+    if (form == nullptr) return;
+    optionPage = form->OptionPageShown();
+    second = form->SDateEdit1->isHidden() ? QString() : form->SDateEdit1->text();
+    form->grab().save("/tmp/prnmenu_compare.png");
+    nktest::UserClick(form->CancelBtn);
+  });
+  EXPECT_EQ(ExecutePrnMenu(), mrCancel);
+  EXPECT_TRUE(optionPage);
+  EXPECT_EQ(second, FormatDateText(GetPeriodDate(duYearly, 0, nk::Today())));
+}
+
+TEST_F(PrnMenuTest, MainWindowCallsAreWired) {
+  nk::ResetMainFormCalls();
+  EXPECT_TRUE(bool(nk::MainFormServices().ExecutePrnMenu));
+  EXPECT_TRUE(bool(nk::MainFormServices().ReportBtnClick));
+}
+
+}  // namespace
