@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdlib>
 #include <memory>
 
+#include "data/Journal.h"
+#include "data/LineRecords.h"
 #include "bench/BenchJournalSet.h"
 #include "controls/FileGrid.h"
 #include "controls/ProgBar.h"
@@ -76,10 +79,14 @@ void BM_TextImport10000(benchmark::State& state) {
     nk::ExchangeServices().RegisterGrid = [&reg] { return &reg; };
     state.ResumeTiming();
 
+    QElapsedTimer clock;
+    clock.start();
     TActImportForm dialog(nullptr, amActual);
     dialog.LoadFile(file);
     dialog.NextBtnClick();
+    const double converted = clock.elapsed();
     dialog.AccessBtnClick();
+    state.counters["convert_ms"] = converted;
 
     state.PauseTiming();
     state.counters["lines"] = (reg.RowCount() - 1) / 2;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <exception>
+#include <vector>
 #include <optional>
 
 #include "controls/FileGrid.h"
@@ -32,6 +34,62 @@ JournalServices& Journal() {
 bool& ActLineModifiedFlag() {
   static bool own = false;
   return Journal().ActLineModified ? Journal().ActLineModified() : own;
+}
+
+namespace {
+std::vector<const TBTree*>& HeldList() {
+  static std::vector<const TBTree*> held;
+  return held;
+}
+}  // namespace
+
+HeldTables::HeldTables(std::initializer_list<TBTree*> tables) {
+  try {
+    for (TBTree* t : tables) {
+      if (t == nullptr || t->Active() || Holds(t)) continue;
+      t->Open(-1);
+      tables_.push_back(t);
+      HeldList().push_back(t);
+    }
+  } catch (...) {
+    for (TBTree* t : tables_) {
+      std::erase(HeldList(), t);
+      if (t->Active()) t->Close();
+    }
+    throw;
+  }
+}
+
+HeldTables::~HeldTables() {
+  for (TBTree* t : tables_) {
+    std::erase(HeldList(), t);
+    try {
+      if (t->Active()) t->Close();
+    } catch (...) {
+      // Closing during unwinding must not end the program.
+    }
+  }
+}
+
+bool HeldTables::Holds(const TBTree* table) {
+  const std::vector<const TBTree*>& held = HeldList();
+  return std::find(held.begin(), held.end(), table) != held.end();
+}
+
+OpenedTable::~OpenedTable() {
+  try {
+    if (held_) {
+      const TDataState state = table_->DataState();
+      if (state == dsEdit || state == dsAppend) {
+        if (std::uncaught_exceptions() > 0) table_->Cancel();
+        else table_->Post();
+      }
+      return;
+    }
+    if (table_->Active()) table_->Close();
+  } catch (...) {
+    // Closing during unwinding must not end the program; the first error is the one reported.
+  }
 }
 
 namespace {

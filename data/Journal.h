@@ -21,6 +21,9 @@
 class QWidget;
 class TActualTable;
 
+#include <initializer_list>
+#include <vector>
+
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 #include "store/BTree2.h"
@@ -33,26 +36,46 @@ inline QString KeyOrder(const QString& Key) { return Key.mid(10, 4); }
 inline QString KeyActNo(const QString& Key) { return Key.mid(14, 12); }
 inline QString KeyMainNo(const QString& Key) { return Key.mid(14, 8); }
 
+// Tables kept open for one scope across many operations (a bulk import stores thousands of lines,
+// and opening the journal, notes, trade and viewer files for every line would cost far more than
+// the lines themselves). The tables are opened here and closed, posting their headers, when the
+// scope ends; meanwhile an OpenedTable on one of them works on it as it is (see below).
+class HeldTables {
+ public:
+  explicit HeldTables(std::initializer_list<TBTree*> tables);
+  ~HeldTables();
+  HeldTables(const HeldTables&) = delete;
+  HeldTables& operator=(const HeldTables&) = delete;
+  // True while table is held open by a HeldTables scope.
+  static bool Holds(const TBTree* table);
+
+ private:
+  std::vector<TBTree*> tables_;  // the tables this scope opened
+};
+
 // Opens a record table on an index for one scope and closes it on every way out (a pending edit
-// is posted on a normal exit and cancelled while an exception unwinds).
+// is posted on a normal exit and cancelled while an exception unwinds). A table held open by a
+// HeldTables scope is not opened or closed again: it is ordered by the index asked for and moved
+// to its first record, as an opening would, and a pending edit is posted (or cancelled) on exit.
 class OpenedTable {
  public:
   template <typename Table>
   OpenedTable(Table& table, int index) : table_(&table) {
+    if (HeldTables::Holds(&table) && table.Active()) {
+      held_ = true;
+      if (index >= 0 && table.KeyIndex() != index) table.SetKeyIndex(index);
+      table.First();
+      return;
+    }
     table.Open(index);
   }
-  ~OpenedTable() {
-    try {
-      if (table_->Active()) table_->Close();
-    } catch (...) {
-      // Closing during unwinding must not end the program; the first error is the one reported.
-    }
-  }
+  ~OpenedTable();
   OpenedTable(const OpenedTable&) = delete;
   OpenedTable& operator=(const OpenedTable&) = delete;
 
  private:
   TBTree* table_;
+  bool held_ = false;  // the table belongs to a HeldTables scope
 };
 
 // Keeps the currency-rate and brand-price tables open for one scope, so that many rate look-ups

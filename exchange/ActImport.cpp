@@ -425,8 +425,17 @@ void TActImportForm::LoadFile(const QString& Path) {
     ShowInfoMessage(QStringLiteral("データの項目数が多すぎます。ファイルデータを確認してください。"));
     ImportColCount = nk::kImportMaxCols;
   }
-  // The mapping grid: one row per file column, at least the default roles.
+  // The mapping grid: one row per file column, at least the default roles; its records are made
+  // wide enough for the longest line (a cell is never longer than its line).
   TFileGrid* g = ParmFrame->Grid;
+  qsizetype longest = 0;
+  for (const QString& line : RawLines) longest = std::max(longest, line.size());
+  const int record = std::max(kParmRecordSize, static_cast<int>(longest) + 64);
+  if (record != g->RecordSize()) {
+    g->Clear();
+    g->SetRecordSize(record);
+    SetupParmGrid();
+  }
   const QStringList roles = nk::ImportRoleNames(ActMode);
   g->SetRowCount(std::max(ImportColCount, static_cast<int>(roles.size())) + 1);
   for (int r = 1; r < g->RowCount(); ++r) {

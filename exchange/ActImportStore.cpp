@@ -2,6 +2,7 @@
 // import rows through the register's grid (AccessBtnClick), then the conversion tables.
 #include <QPushButton>
 
+#include <optional>
 #include <vector>
 
 #include "controls/EditGrid.h"
@@ -154,6 +155,13 @@ void TActImportForm::StoreRows() {
       }
     }
     ProgBarOpen(this, QStringLiteral("「ノカル６」に明細データを取り込み中です。"), rows - 1, 0, false);
+    // The data set's tables stay open for the whole import instead of once per line.
+    std::optional<nk::HeldTables> held;
+    if (DataForm != nullptr)
+      held.emplace(std::initializer_list<TBTree*>{DataForm->ViewerTable, DataForm->ActualTable, DataForm->NotesTable,
+                                                  DataForm->TradeTable, DataForm->BudgetTable});
+    // The register's rows are filled in one run (reads see the rows written so far).
+    reg->BeginUpdate();
     for (int r = 1; r < rows; ++r) {
       const QString date = g->Cells(0, r);
       ProgBarStep(date, 1, false);
@@ -197,6 +205,8 @@ void TActImportForm::StoreRows() {
       }
       p += 2;
     }
+    reg->EndUpdate();
+    held.reset();
     ProgBarClose();
     reg->SetRowCount(p);
     if (reg->RowCount() > 1 && reg->FixedRows() < 1) reg->SetFixedRows(1);

@@ -353,6 +353,32 @@ TEST_F(ActImportFormTest, ReviewChoicesAndExclusion) {
   EXPECT_EQ(cat, QStringList({"店A\t7A000001", "店A\t6A000001"}));
 }
 
+// A line longer than a grid record of 1023 characters is kept whole: the raw rows are held in
+// memory and the import grid's records are made as wide as its longest row.
+TEST_F(ActImportFormTest, ALongLineIsKeptWhole) {
+  const QString longText = QString(1500, u'長');
+  chosen_ = WriteFile("long.txt", {"2024/05/01\t" + longText + "\t普通預金\t\t100", "2024/05/02\t食費\t普通預金\t\t200"});
+  TActImportForm form(nullptr, amActual);
+  nktest::ScopedMessageResponder answers(mrOk);
+  QString raw, converted;
+  int rows = 0;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        raw = form.ParmFrame->Grid->Cells(1, 2);
+        UserClick(form.NextBtn);
+      },
+      [&] {
+        converted = form.ImportGrid()->Cells(1, 1);
+        rows = form.ImportGrid()->RowCount();
+      },
+  });
+  EXPECT_TRUE(answers.Texts().isEmpty());
+  EXPECT_EQ(raw, longText);
+  EXPECT_EQ(converted, longText);
+  EXPECT_EQ(rows, 3);
+}
+
 TEST_F(ActImportFormTest, FileChecks) {
   QStringList wide;
   for (int i = 0; i < 40; ++i) wide << QString::number(i);
