@@ -10,8 +10,6 @@
 // in 64 KiB blocks and decoded by a decoder that keeps its state between blocks, so a character
 // (a CP932 double-byte code, a UTF-8 sequence, a UTF-16 surrogate pair, or a CR LF pair of
 // UTF-16 units) may straddle two blocks, and a line may be of any length.
-// With AnyLineEnd (the imports), a stream-mode line also ends at a lone LF or CR, as files
-// written on other systems end their lines.
 // Reading, text mode (OpenReadText(..., false)): CP932 without any mark; a line ends at CR LF,
 // LF or CR.
 //
@@ -23,7 +21,7 @@
 // EInOutError for a text file that cannot be opened and for any read or write failure.
 #include <QString>
 
-void OpenReadText(const QString& FileName, bool AsStream, bool AnyLineEnd = false);
+void OpenReadText(const QString& FileName, bool AsStream);
 // True when every byte has been read and every line delivered.
 bool EofReadText();
 // Which breaks end a line read in stream mode; text mode always takes all three.
