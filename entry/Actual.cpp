@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -107,6 +108,14 @@ TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
   Grid->OnExit = [this](QObject*) { GridExit(); };
   Grid->OnTopLeftChanged = [this](QObject*) { GridTopLeftChanged(); };
   Grid->viewport()->installEventFilter(this);
+  Grid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState sh, int x, int y) { GridMouseDown(b, sh, x, y); };
+  Grid->OnMouseMove = [this](QObject*, TShiftState sh, int x, int y) { GridMouseMove(sh, x, y); };
+  Grid->OnMouseUp = [this](QObject*, TMouseButton b, TShiftState sh, int x, int y) { GridMouseUp(b, sh, x, y); };
+  CatRepEdit = new TEditEs(TitlePanel);
+  CatRepEdit->setObjectName(QStringLiteral("CatRepEdit"));
+  CatRepEdit->setGeometry(0, 0, 1, 1);
+  CatRepEdit->setFocusPolicy(Qt::NoFocus);
+  CatRepEdit->hide();
 
   Bar = new QScrollBar(Qt::Vertical, this);
   Bar->setFocusPolicy(Qt::NoFocus);
@@ -367,6 +376,14 @@ bool TActualFrame::eventFilter(QObject* watched, QEvent* event) {
     PaintCheckBox(CheckPaintBox);
     return true;
   }
+  if (watched == CheckPaintBox && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+    auto* me = static_cast<QMouseEvent*>(event);
+    const TMouseButton b = me->button() == Qt::RightButton ? mbRight : me->button() == Qt::MiddleButton ? mbMiddle : mbLeft;
+    const QPoint p = me->position().toPoint();
+    if (event->type() == QEvent::MouseButtonPress) CheckPaintBoxMouseDown(b, p.x(), p.y());
+    else CheckPaintBoxMouseUp(b, p.x(), p.y());
+    return true;
+  }
   return QFrame::eventFilter(watched, event);
 }
 
@@ -380,9 +397,10 @@ void TActualFrame::PaintCheckBox(QWidget* box) {
     if (y + 4 >= Grid->height()) break;
     const int row = Grid->TopRow() + 2 * i;
     if (row + 1 >= Grid->RowCount()) break;
-    const QChar mark = nk::CharAt(Grid->Cells(0, row + 1), 1);
-    if (mark >= u'1' && mark <= u'5' && !ActCheckBmp[mark.unicode() - u'1'].isNull())
-      p.drawImage(QRect(4, y + 4, 16, 16), ActCheckBmp[mark.unicode() - u'1']);
+    // The mark is the second character of the line's flag text.
+    const int mark = GetActCheckNo(Grid->Cells(0, row + 1).section(u';', 0, 0));
+    if (mark >= 1 && mark <= 5 && !ActCheckBmp[mark - 1].isNull())
+      p.drawImage(QRect(4, y + 4, 16, 16), ActCheckBmp[mark - 1]);
   }
 }
 
@@ -525,6 +543,11 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
       case 0: GetActSourceName(line.ActType, text); break;
       case 2: text = line.Notes; break;
       case 3: text = line.Group; break;
+      case 6:
+        PaintButtonCell(cv, top, Rect);
+        cv->Font.Assign(gridFont);
+        cv->Font.Color = clBlack;
+        break;
       default: break;
     }
   }
@@ -724,7 +747,23 @@ void TActualFrame::EditExit() {
 void TActualFrame::EditKeyDown(int& Key, TShiftState Shift) {
   const bool ctrl = Shift & ssCtrl;
   if (ctrl && (Key == Qt::Key_A || Key == Qt::Key_B)) {
-    Key = 0;  // the transfer and trade rows open their dialogs; the opening line takes neither
+    // The editor acts as if the transfer or trade row of the category list had been chosen; the
+    // opening line, loan and trade lines and budget lines take neither.
+    const int k = Key;
+    Key = 0;
+    const int top = CurrentRow;
+    if (Budget() || top <= 0 || top + 1 >= Grid->RowCount() || IsSysLine(Grid->Cells(0, top), 0)) return;
+    const QString type = Grid->Cells(0, top + 1).section(u';', 0, 0);
+    if (IsLoanAct(type) || IsTradeAct(type, false)) return;
+    if (k == Qt::Key_A) OpenMovingOfLine();
+    else NewTradeOfLine();
+    return;
+  }
+  if (ctrl && (Key == Qt::Key_Up || Key == Qt::Key_Down)) {
+    const int k = Key;
+    Key = 0;
+    if (k == Qt::Key_Up) LineUpPopMenuClick();
+    else LineDownPopMenuClick();
     return;
   }
   const bool row1 = EditRow == CurrentRow;
@@ -748,7 +787,23 @@ void TActualFrame::EditKeyDown(int& Key, TShiftState Shift) {
 
 void TActualFrame::GridKeyDown(int& Key, TShiftState Shift) {
   if ((Shift & ssCtrl) && (Key == Qt::Key_A || Key == Qt::Key_B)) {
+    const int k = Key;
     Key = 0;
+    const int top = GetLineTopRow(Grid->Row());
+    if (Budget() || top <= 0 || top != CurrentRow || top + 1 >= Grid->RowCount() || IsSysLine(Grid->Cells(0, top), 0)) return;
+    const QString type = Grid->Cells(0, top + 1).section(u';', 0, 0);
+    if (IsLoanAct(type)) return;
+    const bool trade = IsTradeAct(type, false), transfer = IsMoveAct(type, false);
+    if (k == Qt::Key_A && !trade) OpenMovingOfLine();
+    if (k == Qt::Key_B && trade) OpenTradeOfLine();
+    else if (k == Qt::Key_B && !transfer) NewTradeOfLine();
+    return;
+  }
+  if ((Shift & ssCtrl) && (Key == Qt::Key_Up || Key == Qt::Key_Down)) {
+    const int k = Key;
+    Key = 0;
+    if (k == Qt::Key_Up) LineUpPopMenuClick();
+    else LineDownPopMenuClick();
     return;
   }
   if (Key == Qt::Key_Up || Key == Qt::Key_Down || Key == Qt::Key_Left || Key == Qt::Key_Right) {
@@ -908,12 +963,14 @@ void TActualFrame::RemoveEmptyLine(int R) {
   if (R <= 0 || R >= rows - 2) return;
   if (!LineAmountsZero(Grid, R)) return;
   setEnabled(false);
+  Grid->BeginUpdate();
   for (int r = R; r + 2 < rows; ++r) {
     QStringList cells;
     for (int c = 0; c < 7; ++c) cells << Grid->Cells(c, r + 2);
     Grid->SetRows(r, cells);
   }
   Grid->SetRowCount(rows - 2);
+  Grid->EndUpdate();
   setEnabled(true);
   GridCarryCalc(-1);
   FrameResize();

@@ -1,9 +1,17 @@
 #pragma once
-// What the register needs of the main window, which entry/ cannot include: one table of calls
-// the main window fills. Tests replace single members to watch the register.
+// What the register needs of the main window and of the dialogs of other folders, which entry/
+// cannot include: one table of calls the main window fills. Tests replace single members to
+// watch the register. An empty member is not wired: its command does nothing (or its pick-list
+// row is left out).
+#include <QString>
+
 #include <functional>
 
+#include "platform/Currency.h"
+#include "platform/DateTime.h"
 #include "store/TypeDef.h"
+
+class TFileGrid;
 
 namespace nk {
 
@@ -14,6 +22,17 @@ struct ActualCalls {
   // After the register closed and its view is in front: rebuild the view (ViewReshowNeeded) or
   // refill its figures (ViewRecalcNeeded), whichever the register's stores asked for.
   std::function<void(TViewType view, bool reshow, bool recalc)> RefreshView;
+  // The account wizard in add mode (ExecuteAccount with the caller tag, emAdd, index -1 and an
+  // empty row): its modal result; on mrOk `row` holds the new account's list row.
+  std::function<int(const QString& calledForm, QString& row)> ExecuteAccountAdd;
+  // The trade dialog (ExecuteTrading): mrOk with the new values in `trade`, mrNo for its delete
+  // button, mrCancel otherwise.
+  std::function<int(const QString& iActNo, TTradeData& trade)> ExecuteTrading;
+  // The loan window (ExecuteLoan) and the release of the kept window (ReleaseLoan).
+  std::function<int(const QString& calledForm, TEditMode mode, QString& accData, TFileGrid*& loanGrid,
+                    QString& loanData, Currency value, TDateTime date)>
+      ExecuteLoan;
+  std::function<void()> ReleaseLoan;
 };
 
 ActualCalls& ActualServices();
