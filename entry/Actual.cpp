@@ -91,6 +91,9 @@ TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
   Grid->SetRecordSize(kRecordSize);
   Grid->SetColCount(7);
   Grid->SetGridLineWidth(0);
+  // The grid is exactly as wide as its columns: a frame would cut the last column by its
+  // border and scroll the grid sideways when that column is reached.
+  Grid->setFrameShape(QFrame::NoFrame);
   Grid->SetScrollBars(ssNone);
   Grid->SetColor(kGridColor);
   Grid->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9));

@@ -72,25 +72,15 @@ void TActualFrame::GridLineCut(int PRow) {
   for (int c = 0; c < 7; ++c) Grid->SetCells(c, PRow + 1, QString());
   CachedRow = -1;
   const bool current = PRow == CurrentRow;
-  if (!IsZeroText(Grid->Cells(0, PRow)) && DataForm != nullptr) {
-    const bool keep = ActLineModified;
-    ActLineModified = true;
-    Storing = true;
-    const bool ok = Budget() ? DataForm->BudGridWrite(Grid, PRow, false) : DataForm->ActGridWrite(Grid, PRow, false, true);
-    Storing = false;
-    if (!ok) {
-      // The deletion was refused: the line gets its cells back and stays.
-      Grid->SetRows(PRow, row1);
-      Grid->SetRows(PRow + 1, row2);
-      ActLineModified = keep;
-      CachedRow = -1;
-      RepaintGridRow(PRow);
-      return;
-    }
-    ActLineModified = current ? false : keep;
-  } else if (current) {
-    ActLineModified = false;
+  if (!IsZeroText(Grid->Cells(0, PRow)) && !StoreOtherLine(PRow, false)) {
+    // The deletion was refused: the line gets its cells back and stays.
+    Grid->SetRows(PRow, row1);
+    Grid->SetRows(PRow + 1, row2);
+    CachedRow = -1;
+    RepaintGridRow(PRow);
+    return;
   }
+  if (current) ActLineModified = false;
   const int rows = Grid->RowCount();
   RemoveEmptyLine(PRow);
   if (Grid->RowCount() == rows) GridCarryCalc(PRow);
@@ -112,6 +102,7 @@ void TActualFrame::GridLinePaste(int PRow) {
   if (name != u"Actual") return;
   const QString date = GetTabField(text, 2);
   if (!nk::ClipDateFits(date, Budget())) return;  // a journal line into budget lines or back
+  if (CurrentRow != PRow && !SelectLine(PRow, false)) return;  // the pasted line is the current one
   HideEditor();
   const QStringList amounts = GetTabField(text, 5).split(u';');
   const nk::CopiedLine c = nk::CleanCopiedLine(GetTabField(text, 3), GetTabField(text, 4), AmountOf(amounts.value(0)),
@@ -244,8 +235,16 @@ bool TActualFrame::StoreOtherLine(int Row, bool ProgBarShowing) {
   const bool keep = ActLineModified;
   ActLineModified = true;
   Storing = true;
-  const bool ok = Budget() ? DataForm->BudGridWrite(Grid, Row, ProgBarShowing)
-                           : DataForm->ActGridWrite(Grid, Row, ProgBarShowing, true);
+  bool ok = false;
+  try {
+    ok = Budget() ? DataForm->BudGridWrite(Grid, Row, ProgBarShowing)
+                  : DataForm->ActGridWrite(Grid, Row, ProgBarShowing, true);
+  } catch (const Exception& e) {
+    // A table error stops this line only; the user is told and the line stays as it was.
+    if (ProgBarShowing) ProgBarHide();
+    ShowInfoMessage(e.Message(), ProgramTitle);
+    if (ProgBarShowing) ProgBarShow();
+  }
   Storing = false;
   ActLineModified = keep;
   CachedRow = -1;
