@@ -14,11 +14,13 @@
 #include "controls/FileGrid.h"
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
+#include "data/CatalogueCodes.h"
 #include "data/Journal.h"
 #include "data/LineRecords.h"
 #include "data/RegisterRows.h"
 #include "entry/Actual.h"
 #include "entry/ActualCalls.h"
+#include "platform/MessageDlg.h"
 #include "platform/DateTime.h"
 #include "store/Data.h"
 #include "store/TypeDef.h"
@@ -98,6 +100,49 @@ void BM_PageScrollRepaint(benchmark::State& state) {
   DataForm = nullptr;
 }
 BENCHMARK(BM_PageScrollRepaint)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// The first line of a 20,000-line register cut: its deletion stored, the lines below moved up
+// and the running totals recomputed.
+void BM_CutFirstLine20000(benchmark::State& state) {
+  OpenRegister r = Open();
+  TActualFrame& f = *r.frame;
+  f.FrameShow(kBank, QString(), QString());
+  for (auto _ : state) {
+    int row = 1;
+    while (IsSysLine(f.Grid->Cells(0, row), 0)) row += 2;
+    f.SelectLine(row, false);
+    f.GridLineCut(row);
+  }
+  state.counters["rows"] = f.Grid->RowCount();
+  r.frame.reset();
+  DataForm = nullptr;
+}
+BENCHMARK(BM_CutFirstLine20000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One trade deleted through its "取引内訳" dialog (answered with delete) in a register of
+// 100,000 lines with 10,000 trades: the trade's lines leave the journal and the grid.
+void BM_DeleteTrade100000(benchmark::State& state) {
+  MakeCatalogue();
+  OpenRegister r;
+  r.form = nkbench::MakeJournal(gFolder, 100000, 1000000, 10);  // every line the bank's
+  r.frame = std::make_unique<TActualFrame>();
+  r.frame->resize(900, 700);
+  r.frame->show();
+  nk::ActualServices().ExecuteTrading = [](const QString&, TTradeData&) { return int(mrNo); };
+  TActualFrame& f = *r.frame;
+  f.FrameShow(kBank, QString(), QString());
+  int row = f.Grid->RowCount() / 2 | 1;
+  for (auto _ : state) {
+    while (!IsTradeAct(f.Grid->Cells(0, row + 1).section(u';', 0, 0), false)) row += 2;
+    f.SelectLine(row, false);
+    f.OpenTradeOfLine();
+  }
+  state.counters["rows"] = f.Grid->RowCount();
+  nk::ActualServices().ExecuteTrading = nullptr;
+  r.frame.reset();
+  DataForm = nullptr;
+}
+BENCHMARK(BM_DeleteTrade100000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -402,8 +402,8 @@ void TActualFrame::PaintCheckBox(QWidget* box) {
     if (row + 1 >= Grid->RowCount()) break;
     // The mark is the second character of the line's flag text.
     const int mark = GetActCheckNo(Grid->Cells(0, row + 1).section(u';', 0, 0));
-    if (mark >= 1 && mark <= 5 && !ActCheckBmp[mark - 1].isNull())
-      p.drawImage(QRect(4, y + 4, 16, 16), ActCheckBmp[mark - 1]);
+    if (mark >= 1 && mark <= 5)
+      p.drawImage(QRect(4, y + 4, 16, 16), ActCheckBmp[mark - 1].isNull() ? DrawnActCheckMark(mark) : ActCheckBmp[mark - 1]);
   }
 }
 

@@ -681,8 +681,7 @@ void TActualFrame::BuildPopupMenu() {
   };
   auto marks = [this](QMenu* menu, const QString& prefix, const QString& suffix, const QString& caption, auto slot) {
     for (int n = 1; n <= 5; ++n) {
-      QIcon icon;
-      if (!ActCheckBmp[n - 1].isNull()) icon = QIcon(QPixmap::fromImage(ActCheckBmp[n - 1]));
+      const QIcon icon(QPixmap::fromImage(ActCheckBmp[n - 1].isNull() ? DrawnActCheckMark(n) : ActCheckBmp[n - 1]));
       QAction* a = menu->addAction(icon, caption);
       a->setObjectName(prefix + QString::number(n) + suffix);
       a->setData(n);
