@@ -84,7 +84,7 @@ inline std::unique_ptr<TDataForm> MakeJournal(const QString& Folder, int Lines, 
       t.SetRKey("110001" + date + number);
       t.SetRAccNo("1A000001");
       t.SetRActNo(number);
-      t.SetRTrade("01");
+      t.SetRTrade(TRTypeToCode(ttBuy));
       t.SetRBCount(100);
       t.Post();
     }

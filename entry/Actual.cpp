@@ -368,11 +368,7 @@ bool TActualFrame::eventFilter(QObject* watched, QEvent* event) {
     // Totals moved by an edit are written for the rows about to be painted.
     const int first = std::max(0, (Grid->TopRow() - 1) / 2);
     const int last = std::min<int>(CarryWritten.size(), first + Grid->VisibleRowCount() / 2 + 2);
-    for (int i = first; i < last; ++i)
-      if (!CarryWritten[i]) {
-        Grid->SetCells(6, 2 * i + 1, nk::CurrencyPairText(CarryValue[i], CarryTotal[i]));
-        CarryWritten[i] = 1;
-      }
+    for (int i = first; i < last; ++i) WriteCarry(i);
     return false;
   }
   if (watched == CheckPaintBox && event->type() == QEvent::Paint) {
@@ -966,17 +962,42 @@ void TActualFrame::RemoveEmptyLine(int R) {
   if (R <= 0 || R >= rows - 2) return;
   if (!LineAmountsZero(Grid, R)) return;
   setEnabled(false);
-  Grid->BeginUpdate();
-  for (int r = R; r + 2 < rows; ++r) {
-    QStringList cells;
-    for (int c = 0; c < 7; ++c) cells << Grid->Cells(c, r + 2);
-    Grid->SetRows(r, cells);
-  }
-  Grid->SetRowCount(rows - 2);
-  Grid->EndUpdate();
+  DropLine(GetLineTopRow(R));
   setEnabled(true);
-  GridCarryCalc(-1);
   FrameResize();
+}
+
+void TActualFrame::DropLine(int Top) {
+  const int lines = LineCount();
+  const int i0 = (Top - 1) / 2;
+  if (Top <= 0 || Top + 1 >= Grid->RowCount()) return;
+  const bool arrays = static_cast<int>(CarryValue.size()) == lines && i0 < lines;
+  Grid->DeleteRows(Top, 2);
+  CachedRow = -1;
+  if (!arrays) {
+    GridCarryCalc(-1);
+    return;
+  }
+  const Currency value = CarryValue[i0];
+  const bool numbered = CarryNumber[i0] > 0;
+  CarryValue.erase(CarryValue.begin() + i0);
+  CarryTotal.erase(CarryTotal.begin() + i0);
+  CarryWritten.erase(CarryWritten.begin() + i0);
+  CarryNumber.erase(CarryNumber.begin() + i0);
+  if (value.IsZero() && !numbered) return;
+  for (size_t j = i0; j < CarryTotal.size(); ++j) {
+    CarryTotal[j] -= value;
+    if (numbered && CarryNumber[j] > 0) --CarryNumber[j];
+    CarryWritten[j] = 0;
+  }
+  Grid->InvalidateGrid();
+}
+
+void TActualFrame::WriteCarry(int i) {
+  if (i < 0 || i >= static_cast<int>(CarryWritten.size()) || CarryWritten[i]) return;
+  Grid->SetCells(6, 2 * i + 1, nk::CurrencyPairText(CarryValue[i], CarryTotal[i]));
+  Grid->SetCells(6, 2 * i + 2, CarryNumber[i] > 0 ? QString::number(CarryNumber[i]) : QString());
+  CarryWritten[i] = 1;
 }
 
 // --- running total ---------------------------------------------------------------------------
@@ -1007,6 +1028,7 @@ void TActualFrame::GridCarryCalc(int PRow) {
     CarryValue.assign(lines, Currency());
     CarryTotal.assign(lines, Currency());
     CarryWritten.assign(lines, 1);
+    CarryNumber.assign(lines, 0);
     Currency total;
     int number = 0;
     for (int i = 0; i < lines; ++i) {
@@ -1018,8 +1040,10 @@ void TActualFrame::GridCarryCalc(int PRow) {
       CarryTotal[i] = total;
       const QString text = nk::CurrencyPairText(value, total);
       if (cell != text) Grid->SetCells(6, row, text);
-      if (!IsSysLine(Grid->Cells(0, row), 0)) ++number;
-      const QString num = IsSysLine(Grid->Cells(0, row), 0) ? QString() : QString::number(number);
+      const bool sys = IsSysLine(Grid->Cells(0, row), 0);
+      if (!sys) ++number;
+      CarryNumber[i] = sys ? 0 : number;
+      const QString num = sys ? QString() : QString::number(number);
       if (Grid->Cells(6, row + 1) != num) Grid->SetCells(6, row + 1, num);
     }
     return;
@@ -1034,17 +1058,13 @@ void TActualFrame::GridCarryCalc(int PRow) {
       CarryTotal[j] += delta;
       CarryWritten[j] = 0;
     }
-  Grid->SetCells(6, 2 * i + 1, nk::CurrencyPairText(CarryValue[i], CarryTotal[i]));
-  CarryWritten[i] = 1;
+  CarryWritten[i] = 0;
+  WriteCarry(i);
   if (!delta.IsZero()) Grid->InvalidateCol(6);
 }
 
 void TActualFrame::FlushCarry() {
-  for (int i = 0; i < static_cast<int>(CarryWritten.size()); ++i)
-    if (!CarryWritten[i]) {
-      Grid->SetCells(6, 2 * i + 1, nk::CurrencyPairText(CarryValue[i], CarryTotal[i]));
-      CarryWritten[i] = 1;
-    }
+  for (int i = 0; i < static_cast<int>(CarryWritten.size()); ++i) WriteCarry(i);
 }
 
 // --- closing ---------------------------------------------------------------------------------

@@ -173,13 +173,23 @@ class TActualFrame : public QFrame {
   void RunBulkDelete(int Mark, bool All);
   void PaintButtonCell(TCanvas* cv, int Top, const TRect& Rect);
   bool TradeDeleteSafe(const QString& IActNo);
+  // Takes the line at Top out of the grid: later lines move up as blocks, their totals and
+  // numbers follow from the kept arrays and are written when painted.
+  void DropLine(int Top);
+  // Takes out every line whose key's main number is in Numbers; only the lines dated Date are
+  // looked at unless All is set (the lines of one trade share its date).
+  void RemoveLinesOf(const QStringList& Numbers, int Near, bool All);
+  // Writes the total and the number of line i when they moved since they were written.
+  void WriteCarry(int i);
 
   QStringList Titles;
   int CachedRow = -1;   // first row of the line in CachedLine; -1 none (one read per line per paint)
   TActData CachedLine;
   std::vector<Currency> CarryValue;  // per line (index = (row - 1) / 2): its value for the register
   std::vector<Currency> CarryTotal;  // per line: running total up to and including it
-  std::vector<int> CarryWritten;     // per line: 1 when column 6 holds CarryValue;CarryTotal
+  std::vector<int> CarryWritten;     // per line: 1 when column 6 holds CarryValue;CarryTotal (and
+                                     // the second row's column 6 its number)
+  std::vector<int> CarryNumber;      // per line: its number, 0 for a system line
   bool EditorQueued = false;         // a placement of the editor waits for the event loop
   bool Storing = false;              // a line is being stored (the editor's exit stays quiet)
   bool BarLock = false;              // scroll bar and top row being moved together

@@ -69,32 +69,6 @@ class DropFrame : public QWidget {
   }
 };
 
-// Removes from the grid every line whose key's main number (first 8 characters) is in Numbers,
-// keeping the order of the others; an empty line is appended when none remains.
-void RemoveLinesOf(TFileGrid* Grid, const QStringList& Numbers, const TObjRec& ObjRec) {
-  const int lines = (Grid->RowCount() - 1) / 2;
-  int kept = 0;
-  Grid->BeginUpdate();
-  for (int i = 0; i < lines; ++i) {
-    const int top = 2 * i + 1;
-    if (Numbers.contains(Grid->Cells(0, top).left(8))) continue;
-    const int to = 2 * kept + 1;
-    if (to != top) {
-      QStringList a, b;
-      for (int c = 0; c < 7; ++c) {
-        a << Grid->Cells(c, top);
-        b << Grid->Cells(c, top + 1);
-      }
-      Grid->SetRows(to, a);
-      Grid->SetRows(to + 1, b);
-    }
-    ++kept;
-  }
-  Grid->SetRowCount(1 + 2 * kept);
-  Grid->EndUpdate();
-  if (kept == 0) ActGridAddLine(Grid, ObjRec);
-}
-
 // Runs a table operation; when the table reports damage its indexes are rebuilt and the
 // operation tried once more.
 template <class Table, class Op>
@@ -108,6 +82,22 @@ void WithIndexRepair(Table* table, Op op) {
 }
 
 }  // namespace
+
+void TActualFrame::RemoveLinesOf(const QStringList& Numbers, int Near, bool All) {
+  int first = 1, last = Grid->RowCount() - 2;
+  if (!All && Near > 0 && Near + 1 < Grid->RowCount()) {
+    const QString date = Grid->Cells(1, Near);
+    first = last = Near;
+    while (first > 2 && Grid->Cells(1, first - 2) == date) first -= 2;
+    while (last + 3 < Grid->RowCount() && Grid->Cells(1, last + 2) == date) last += 2;
+  }
+  for (int top = last; top >= first; top -= 2)
+    if (Numbers.contains(Grid->Cells(0, top).left(8))) DropLine(top);
+  if (Grid->RowCount() <= 1) {
+    ActGridAddLine(Grid, ActObjRec);
+    GridCarryCalc(-1);
+  }
+}
 
 // --- the button cell ---------------------------------------------------------------------------
 
@@ -482,7 +472,13 @@ void TActualFrame::OpenTradeOfLine() {
     }
     CurrentRow = -1;
     ActLineModified = false;
-    RemoveLinesOf(Grid, numbers, ActObjRec);
+    RemoveLinesOf(numbers, top, numbers.size() > 1 || before.TRType == ttCreSell || before.TRType == ttCreBuy);
+    CachedRow = -1;
+    FrameResize();
+    const int row = std::min(top, Grid->RowCount() - 2);
+    if (row > 0) SelectLine(row, false);
+    CheckPaintBox->update();
+    return;
   } else {
     RepaintGridRow(top);
     return;
@@ -550,7 +546,7 @@ void TActualFrame::OpenLoanOfLine() {
   PostLoanOpening(emDel, code, oldRow);
   CurrentRow = -1;
   ActLineModified = false;
-  RemoveLinesOf(Grid, {loanNo}, ActObjRec);
+  RemoveLinesOf({loanNo}, -1, true);
   // The regenerated lines are appended; the empty line RemoveLinesOf may have added goes first.
   if (Grid->RowCount() == 3 && IsZeroText(Grid->Cells(0, 1))) Grid->SetRowCount(1);
   AccountList->Put(index, row);

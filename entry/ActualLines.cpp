@@ -186,15 +186,12 @@ void TActualFrame::MoveGridLine(int F, int T) {
       CarryWritten[i] = 0;
     }
     int number = 0;
-    for (int t = lo - 2; t >= 1; t -= 2)
-      if (!IsSysLine(Grid->Cells(0, t), 0)) {
-        number = ParseInt(Grid->Cells(6, t + 1));
+    for (int k = ilo - 1; k >= 0; --k)
+      if (CarryNumber[k] > 0) {
+        number = CarryNumber[k];
         break;
       }
-    for (int t = lo; t <= hi; t += 2) {
-      const bool sys = IsSysLine(Grid->Cells(0, t), 0);
-      Grid->SetCells(6, t + 1, sys ? QString() : QString::number(++number));
-    }
+    for (int i = ilo; i <= ihi; ++i) CarryNumber[i] = IsSysLine(Grid->Cells(0, 2 * i + 1), 0) ? 0 : ++number;
   } else {
     GridCarryCalc(-1);
   }
