@@ -89,6 +89,7 @@ TEST_F(MovingTest, OkReturnsTheLineSeenFromItsAccount) {
     int shownHeight = 0;
     OnDialog([&](TMovingForm* f) {
       shownHeight = f->height();
+      if (shownHeight == nk::kMovingHeightTwo) f->grab().save(QStringLiteral("/tmp/i43_moving2.png"));
       ClickOk(f);
     });
     QString type = QStringLiteral("0000000"), acc1, acc2;
