@@ -272,22 +272,23 @@ void TMovingForm::BuildControls() {
   ExchangeLabel = new QLabel(
       QStringLiteral("移動元の口座と移動先の口座の通貨が異なります。移動元の金額と、移動先の金額（両替後）を入力して下さい。"), this);
   ExchangeLabel->setWordWrap(true);
-  ExchangeLabel->setGeometry(kLabelX + 32, y + 8, width() - kLabelX - 48, 40);
-  y += 56;
+  ExchangeLabel->setGeometry(kLabelX + 32, y + 6, width() - kLabelX - 48, 56);
+  ExchangeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  y += 66;
   ValueTitle1 = Label(this, QStringLiteral("移動元の金額"), kLabelX, y);
-  SymbolLabel1 = Label(this, QString(), kEditX - 28, y, 24);
-  ValueEdit1 = AddValueEdit(kEditX, y, &ValueBtn1);
+  SymbolLabel1 = Label(this, QString(), kEditX + 4, y, 20);
+  ValueEdit1 = AddValueEdit(kEditX + 28, y, &ValueBtn1);
   ShortHelpBtn1 = new TShortHelpBtn(this);
-  ShortHelpBtn1->setGeometry(kEditX + kValueEditWidth + 28, y + 3, 16, 16);
+  ShortHelpBtn1->setGeometry(kEditX + 28 + kValueEditWidth + 28, y + 3, 16, 16);
   ShortHelpBtn1->SetHelpItems({QStringLiteral("実際の金額を入力してください。"),
                                QStringLiteral("例：10,000円を＄に変えた。レートは100円だったので100＄になった。"),
                                QStringLiteral("この場合は移動元の金額は「10000」を入力します。")});
   y += 32;
   ValueTitle2 = Label(this, QStringLiteral("移動先の金額"), kLabelX, y);
-  SymbolLabel2 = Label(this, QString(), kEditX - 28, y, 24);
-  ValueEdit2 = AddValueEdit(kEditX, y, &ValueBtn2);
+  SymbolLabel2 = Label(this, QString(), kEditX + 4, y, 20);
+  ValueEdit2 = AddValueEdit(kEditX + 28, y, &ValueBtn2);
   ShortHelpBtn2 = new TShortHelpBtn(this);
-  ShortHelpBtn2->setGeometry(kEditX + kValueEditWidth + 28, y + 3, 16, 16);
+  ShortHelpBtn2->setGeometry(kEditX + 28 + kValueEditWidth + 28, y + 3, 16, 16);
   ShortHelpBtn2->SetHelpItems({QStringLiteral("実際の金額を入力してください。"),
                                QStringLiteral("例：10,000円を＄に変えた。レートは100円だったので100＄になった。"),
                                QStringLiteral("この場合は移動先の金額は「100」を入力します。"),
