@@ -40,9 +40,11 @@ inline void MakeCatalogue() {
   StartDayOfMonth = 1;
 }
 
-// A fresh data set whose journal holds Lines lines, spread evenly over 2015-2024; every fifth
-// line belongs to the wallet, the others to the bank account.
-inline std::unique_ptr<TDataForm> MakeJournal(const QString& Folder, int Lines, int AccountEvery) {
+// A fresh data set whose journal holds Lines lines, spread evenly over 2015-2024; every
+// AccountEvery-th line belongs to the wallet, the others to the bank account. With TradeEvery
+// above 0 every TradeEvery-th line is the line of a trade (its own number + "0000", with a
+// record in the trade table).
+inline std::unique_ptr<TDataForm> MakeJournal(const QString& Folder, int Lines, int AccountEvery, int TradeEvery = 0) {
   static int n = 0;
   TempDBPath = Folder + QString("/set%1/").arg(++n);
   QDir().mkpath(TempDBPath);
@@ -66,11 +68,28 @@ inline std::unique_ptr<TDataForm> MakeJournal(const QString& Folder, int Lines, 
     a.SetJKey(date + nk::FormatNumber(order, 4) + nk::FormatNumber(i + 1, 8) + "0000");
     a.SetJAccNo(i % AccountEvery == 0 ? "1A000002" : "1A000001");
     a.SetJCatNo(i % 7 == 0 ? "6A000001" : "7A000001");
-    a.SetJActType("0000000");
+    const bool trade = TradeEvery > 0 && i % TradeEvery == 1;
+    a.SetJActType(trade ? "0001000" : "0000000");
     a.SetJAValue(Currency::FromInt(i % 7 == 0 ? 2000 : -(i % 900) - 1));
     a.Post();
   }
   a.Close();
+  if (TradeEvery > 0) {
+    TTradeTable& t = *form->TradeTable;
+    t.Open(1);
+    for (int i = 1; i < Lines; i += TradeEvery) {
+      const QString date = nk::DateToText(start + std::floor(days * i / Lines));
+      const QString number = nk::FormatNumber(i + 1, 8) + "0000";
+      t.Append();
+      t.SetRKey("110001" + date + number);
+      t.SetRAccNo("1A000001");
+      t.SetRActNo(number);
+      t.SetRTrade(TRTypeToCode(ttBuy));
+      t.SetRBCount(100);
+      t.Post();
+    }
+    t.Close();
+  }
   form->ViewerMake(false);
   return form;
 }

@@ -14,11 +14,13 @@
 #include "controls/FileGrid.h"
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
+#include "data/CatalogueCodes.h"
 #include "data/Journal.h"
 #include "data/LineRecords.h"
 #include "data/RegisterRows.h"
 #include "entry/Actual.h"
 #include "entry/ActualCalls.h"
+#include "platform/MessageDlg.h"
 #include "platform/DateTime.h"
 #include "store/Data.h"
 #include "store/TypeDef.h"
@@ -52,11 +54,17 @@ OpenRegister Open() {
   return r;
 }
 
-const TObjRec kBank{".21A000001", nk::EncodeDate(2015, 1, 1), nk::EncodeDate(2025, 1, 1), "1A000001"};
+// Made when first asked: as a namespace-scope constant its dates were computed during static
+// initialisation, before the date routines' own tables, and came out in 1945, so the register
+// read no line at all.
+const TObjRec& Bank() {
+  static const TObjRec bank{".21A000001", nk::EncodeDate(2015, 1, 1), nk::EncodeDate(2025, 1, 1), "1A000001"};
+  return bank;
+}
 
 void BM_FrameShow20000(benchmark::State& state) {
   OpenRegister r = Open();
-  for (auto _ : state) r.frame->FrameShow(kBank, QString(), QString());
+  for (auto _ : state) r.frame->FrameShow(Bank(), QString(), QString());
   state.counters["rows"] = r.frame->Grid->RowCount();
   r.frame.reset();
   DataForm = nullptr;
@@ -67,7 +75,7 @@ BENCHMARK(BM_FrameShow20000)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_StoreEditedAmount(benchmark::State& state) {
   OpenRegister r = Open();
   TActualFrame& f = *r.frame;
-  f.FrameShow(kBank, QString(), QString());
+  f.FrameShow(Bank(), QString(), QString());
   int i = 0;
   for (auto _ : state) {
     const int row = 2 * (10000 + (i % 50)) + 1;
@@ -86,7 +94,7 @@ BENCHMARK(BM_StoreEditedAmount)->Unit(benchmark::kMillisecond)->Iterations(100);
 void BM_PageScrollRepaint(benchmark::State& state) {
   OpenRegister r = Open();
   TActualFrame& f = *r.frame;
-  f.FrameShow(kBank, QString(), QString());
+  f.FrameShow(Bank(), QString(), QString());
   f.Bar->setValue(5000);
   bool down = true;
   for (auto _ : state) {
@@ -98,6 +106,49 @@ void BM_PageScrollRepaint(benchmark::State& state) {
   DataForm = nullptr;
 }
 BENCHMARK(BM_PageScrollRepaint)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// The first line of a 20,000-line register cut: its deletion stored, the lines below moved up
+// and the running totals recomputed.
+void BM_CutFirstLine20000(benchmark::State& state) {
+  OpenRegister r = Open();
+  TActualFrame& f = *r.frame;
+  f.FrameShow(Bank(), QString(), QString());
+  for (auto _ : state) {
+    int row = 1;
+    while (IsSysLine(f.Grid->Cells(0, row), 0)) row += 2;
+    f.SelectLine(row, false);
+    f.GridLineCut(row);
+  }
+  state.counters["rows"] = f.Grid->RowCount();
+  r.frame.reset();
+  DataForm = nullptr;
+}
+BENCHMARK(BM_CutFirstLine20000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One trade deleted through its "取引内訳" dialog (answered with delete) in a register of
+// 100,000 lines with 10,000 trades: the trade's lines leave the journal and the grid.
+void BM_DeleteTrade100000(benchmark::State& state) {
+  MakeCatalogue();
+  OpenRegister r;
+  r.form = nkbench::MakeJournal(gFolder, 100000, 1000000, 10);  // every line the bank's
+  r.frame = std::make_unique<TActualFrame>();
+  r.frame->resize(900, 700);
+  r.frame->show();
+  nk::ActualServices().ExecuteTrading = [](const QString&, TTradeData&) { return int(mrNo); };
+  TActualFrame& f = *r.frame;
+  f.FrameShow(Bank(), QString(), QString());
+  int row = f.Grid->RowCount() / 2 | 1;
+  for (auto _ : state) {
+    while (!IsTradeAct(f.Grid->Cells(0, row + 1).section(u';', 0, 0), false)) row += 2;
+    f.SelectLine(row, false);
+    f.OpenTradeOfLine();
+  }
+  state.counters["rows"] = f.Grid->RowCount();
+  nk::ActualServices().ExecuteTrading = nullptr;
+  r.frame.reset();
+  DataForm = nullptr;
+}
+BENCHMARK(BM_DeleteTrade100000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -224,6 +224,38 @@ void TFileGrid::WritePending() {
   FPending.resize(0);  // keeps its capacity for the next run
 }
 
+void TFileGrid::DeleteRows(int ARow, int Count) {
+  const int rows = RowCount();
+  if (Count <= 0 || ARow < 0 || ARow + Count > rows) return;
+  FlushRecord();
+  WritePending();
+  LastRow = -1;
+  const qint64 fileEnd = FFid.size();
+  qint64 src = RowOffset(ARow + Count), dst = RowOffset(ARow);
+  const qint64 end = std::min(fileEnd, RowOffset(rows));
+  constexpr qint64 kChunk = qint64(4) << 20;
+  QByteArray chunk;
+  while (src < end) {
+    const qint64 n = std::min(kChunk, end - src);
+    if (!FFid.seek(src)) Fail(QStringLiteral("seek"));
+    chunk = FFid.read(n);
+    if (chunk.size() != n) Fail(QStringLiteral("read"));
+    if (!FFid.seek(dst)) Fail(QStringLiteral("write"));
+    if (FFid.write(chunk) != n) Fail(QStringLiteral("write"));
+    src += n;
+    dst += n;
+  }
+  // Records that were past the file's end read as empty: the moved-up rows get the same.
+  const qint64 clearEnd = std::min(fileEnd, RowOffset(rows));
+  if (dst < clearEnd) {
+    const QByteArray zeros(clearEnd - dst, '\0');
+    if (!FFid.seek(dst) || FFid.write(zeros) != zeros.size()) Fail(QStringLiteral("write"));
+  }
+  if (FUpdateCount > 0) FSize = FFid.size();
+  SetRowCount(rows - Count);
+  viewport()->update();
+}
+
 qint64 TFileGrid::FileSize() { return FUpdateCount > 0 ? FSize : FFid.size(); }
 
 void TFileGrid::BeginUpdate() {

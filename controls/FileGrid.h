@@ -89,6 +89,11 @@ class TFileGrid : public TDrawGrid {
   TFileGridStrings* Rows(int Index);
   void SetRows(int Index, const QStringList& Value);
 
+  // Removes Count rows from ARow on: the records after them move up in the file as whole blocks
+  // and the row count drops by Count (the register's lines leave without a row-by-row copy).
+  // EInOutError on file errors.
+  void DeleteRows(int ARow, int Count);
+
   // Empties the file, sets 2 columns and 2 rows and gives every column the default width
   // (column 0 keeps its own).
   void Clear();

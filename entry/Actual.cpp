@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -105,6 +106,9 @@ TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
   Grid->SetRecordSize(kRecordSize);
   Grid->SetColCount(7);
   Grid->SetGridLineWidth(0);
+  // The grid is exactly as wide as its columns: a frame would cut the last column by its
+  // border and scroll the grid sideways when that column is reached.
+  Grid->setFrameShape(QFrame::NoFrame);
   Grid->SetScrollBars(ssNone);
   Grid->SetColor(kGridColor);
   Grid->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9));
@@ -122,6 +126,14 @@ TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
   Grid->OnExit = [this](QObject*) { GridExit(); };
   Grid->OnTopLeftChanged = [this](QObject*) { GridTopLeftChanged(); };
   Grid->viewport()->installEventFilter(this);
+  Grid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState sh, int x, int y) { GridMouseDown(b, sh, x, y); };
+  Grid->OnMouseMove = [this](QObject*, TShiftState sh, int x, int y) { GridMouseMove(sh, x, y); };
+  Grid->OnMouseUp = [this](QObject*, TMouseButton b, TShiftState sh, int x, int y) { GridMouseUp(b, sh, x, y); };
+  CatRepEdit = new TEditEs(TitlePanel);
+  CatRepEdit->setObjectName(QStringLiteral("CatRepEdit"));
+  CatRepEdit->setGeometry(0, 0, 1, 1);
+  CatRepEdit->setFocusPolicy(Qt::NoFocus);
+  CatRepEdit->hide();
 
   Bar = new QScrollBar(Qt::Vertical, this);
   Bar->setFocusPolicy(Qt::NoFocus);
@@ -375,15 +387,19 @@ bool TActualFrame::eventFilter(QObject* watched, QEvent* event) {
     // Totals moved by an edit are written for the rows about to be painted.
     const int first = std::max(0, (Grid->TopRow() - 1) / 2);
     const int last = std::min<int>(CarryWritten.size(), first + Grid->VisibleRowCount() / 2 + 2);
-    for (int i = first; i < last; ++i)
-      if (!CarryWritten[i]) {
-        Grid->SetCells(6, 2 * i + 1, nk::CurrencyPairText(CarryValue[i], CarryTotal[i]));
-        CarryWritten[i] = 1;
-      }
+    for (int i = first; i < last; ++i) WriteCarry(i);
     return false;
   }
   if (watched == CheckPaintBox && event->type() == QEvent::Paint) {
     PaintCheckBox(CheckPaintBox);
+    return true;
+  }
+  if (watched == CheckPaintBox && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+    auto* me = static_cast<QMouseEvent*>(event);
+    const TMouseButton b = me->button() == Qt::RightButton ? mbRight : me->button() == Qt::MiddleButton ? mbMiddle : mbLeft;
+    const QPoint p = me->position().toPoint();
+    if (event->type() == QEvent::MouseButtonPress) CheckPaintBoxMouseDown(b, p.x(), p.y());
+    else CheckPaintBoxMouseUp(b, p.x(), p.y());
     return true;
   }
   return QFrame::eventFilter(watched, event);
@@ -399,9 +415,10 @@ void TActualFrame::PaintCheckBox(QWidget* box) {
     if (y + 4 >= Grid->height()) break;
     const int row = Grid->TopRow() + 2 * i;
     if (row + 1 >= Grid->RowCount()) break;
-    const QChar mark = nk::CharAt(Grid->Cells(0, row + 1), 1);
-    if (mark >= u'1' && mark <= u'5' && !ActCheckBmp[mark.unicode() - u'1'].isNull())
-      p.drawImage(QRect(4, y + 4, 16, 16), ActCheckBmp[mark.unicode() - u'1']);
+    // The mark is the second character of the line's flag text.
+    const int mark = GetActCheckNo(Grid->Cells(0, row + 1).section(u';', 0, 0));
+    if (mark >= 1 && mark <= 5)
+      p.drawImage(QRect(4, y + 4, 16, 16), ActCheckBmp[mark - 1].isNull() ? DrawnActCheckMark(mark) : ActCheckBmp[mark - 1]);
   }
 }
 
@@ -544,6 +561,11 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
       case 0: GetActSourceName(line.ActType, text); break;
       case 2: text = line.Notes; break;
       case 3: text = line.Group; break;
+      case 6:
+        PaintButtonCell(cv, top, Rect);
+        cv->Font.Assign(gridFont);
+        cv->Font.Color = clBlack;
+        break;
       default: break;
     }
   }
@@ -743,7 +765,23 @@ void TActualFrame::EditExit() {
 void TActualFrame::EditKeyDown(int& Key, TShiftState Shift) {
   const bool ctrl = Shift & ssCtrl;
   if (ctrl && (Key == Qt::Key_A || Key == Qt::Key_B)) {
-    Key = 0;  // the transfer and trade rows open their dialogs; the opening line takes neither
+    // The editor acts as if the transfer or trade row of the category list had been chosen; the
+    // opening line, loan and trade lines and budget lines take neither.
+    const int k = Key;
+    Key = 0;
+    const int top = CurrentRow;
+    if (Budget() || top <= 0 || top + 1 >= Grid->RowCount() || IsSysLine(Grid->Cells(0, top), 0)) return;
+    const QString type = Grid->Cells(0, top + 1).section(u';', 0, 0);
+    if (IsLoanAct(type) || IsTradeAct(type, false)) return;
+    if (k == Qt::Key_A) OpenMovingOfLine();
+    else NewTradeOfLine();
+    return;
+  }
+  if (ctrl && (Key == Qt::Key_Up || Key == Qt::Key_Down)) {
+    const int k = Key;
+    Key = 0;
+    if (k == Qt::Key_Up) LineUpPopMenuClick();
+    else LineDownPopMenuClick();
     return;
   }
   const bool row1 = EditRow == CurrentRow;
@@ -767,7 +805,23 @@ void TActualFrame::EditKeyDown(int& Key, TShiftState Shift) {
 
 void TActualFrame::GridKeyDown(int& Key, TShiftState Shift) {
   if ((Shift & ssCtrl) && (Key == Qt::Key_A || Key == Qt::Key_B)) {
+    const int k = Key;
     Key = 0;
+    const int top = GetLineTopRow(Grid->Row());
+    if (Budget() || top <= 0 || top != CurrentRow || top + 1 >= Grid->RowCount() || IsSysLine(Grid->Cells(0, top), 0)) return;
+    const QString type = Grid->Cells(0, top + 1).section(u';', 0, 0);
+    if (IsLoanAct(type)) return;
+    const bool trade = IsTradeAct(type, false), transfer = IsMoveAct(type, false);
+    if (k == Qt::Key_A && !trade) OpenMovingOfLine();
+    if (k == Qt::Key_B && trade) OpenTradeOfLine();
+    else if (k == Qt::Key_B && !transfer) NewTradeOfLine();
+    return;
+  }
+  if ((Shift & ssCtrl) && (Key == Qt::Key_Up || Key == Qt::Key_Down)) {
+    const int k = Key;
+    Key = 0;
+    if (k == Qt::Key_Up) LineUpPopMenuClick();
+    else LineDownPopMenuClick();
     return;
   }
   if (Key == Qt::Key_Up || Key == Qt::Key_Down || Key == Qt::Key_Left || Key == Qt::Key_Right) {
@@ -927,15 +981,42 @@ void TActualFrame::RemoveEmptyLine(int R) {
   if (R <= 0 || R >= rows - 2) return;
   if (!LineAmountsZero(Grid, R)) return;
   setEnabled(false);
-  for (int r = R; r + 2 < rows; ++r) {
-    QStringList cells;
-    for (int c = 0; c < 7; ++c) cells << Grid->Cells(c, r + 2);
-    Grid->SetRows(r, cells);
-  }
-  Grid->SetRowCount(rows - 2);
+  DropLine(GetLineTopRow(R));
   setEnabled(true);
-  GridCarryCalc(-1);
   FrameResize();
+}
+
+void TActualFrame::DropLine(int Top) {
+  const int lines = LineCount();
+  const int i0 = (Top - 1) / 2;
+  if (Top <= 0 || Top + 1 >= Grid->RowCount()) return;
+  const bool arrays = static_cast<int>(CarryValue.size()) == lines && i0 < lines;
+  Grid->DeleteRows(Top, 2);
+  CachedRow = -1;
+  if (!arrays) {
+    GridCarryCalc(-1);
+    return;
+  }
+  const Currency value = CarryValue[i0];
+  const bool numbered = CarryNumber[i0] > 0;
+  CarryValue.erase(CarryValue.begin() + i0);
+  CarryTotal.erase(CarryTotal.begin() + i0);
+  CarryWritten.erase(CarryWritten.begin() + i0);
+  CarryNumber.erase(CarryNumber.begin() + i0);
+  if (value.IsZero() && !numbered) return;
+  for (size_t j = i0; j < CarryTotal.size(); ++j) {
+    CarryTotal[j] -= value;
+    if (numbered && CarryNumber[j] > 0) --CarryNumber[j];
+    CarryWritten[j] = 0;
+  }
+  Grid->InvalidateGrid();
+}
+
+void TActualFrame::WriteCarry(int i) {
+  if (i < 0 || i >= static_cast<int>(CarryWritten.size()) || CarryWritten[i]) return;
+  Grid->SetCells(6, 2 * i + 1, nk::CurrencyPairText(CarryValue[i], CarryTotal[i]));
+  Grid->SetCells(6, 2 * i + 2, CarryNumber[i] > 0 ? QString::number(CarryNumber[i]) : QString());
+  CarryWritten[i] = 1;
 }
 
 // --- running total ---------------------------------------------------------------------------
@@ -966,6 +1047,7 @@ void TActualFrame::GridCarryCalc(int PRow) {
     CarryValue.assign(lines, Currency());
     CarryTotal.assign(lines, Currency());
     CarryWritten.assign(lines, 1);
+    CarryNumber.assign(lines, 0);
     Currency total;
     int number = 0;
     for (int i = 0; i < lines; ++i) {
@@ -977,8 +1059,10 @@ void TActualFrame::GridCarryCalc(int PRow) {
       CarryTotal[i] = total;
       const QString text = nk::CurrencyPairText(value, total);
       if (cell != text) Grid->SetCells(6, row, text);
-      if (!IsSysLine(Grid->Cells(0, row), 0)) ++number;
-      const QString num = IsSysLine(Grid->Cells(0, row), 0) ? QString() : QString::number(number);
+      const bool sys = IsSysLine(Grid->Cells(0, row), 0);
+      if (!sys) ++number;
+      CarryNumber[i] = sys ? 0 : number;
+      const QString num = sys ? QString() : QString::number(number);
       if (Grid->Cells(6, row + 1) != num) Grid->SetCells(6, row + 1, num);
     }
     return;
@@ -993,17 +1077,13 @@ void TActualFrame::GridCarryCalc(int PRow) {
       CarryTotal[j] += delta;
       CarryWritten[j] = 0;
     }
-  Grid->SetCells(6, 2 * i + 1, nk::CurrencyPairText(CarryValue[i], CarryTotal[i]));
-  CarryWritten[i] = 1;
+  CarryWritten[i] = 0;
+  WriteCarry(i);
   if (!delta.IsZero()) Grid->InvalidateCol(6);
 }
 
 void TActualFrame::FlushCarry() {
-  for (int i = 0; i < static_cast<int>(CarryWritten.size()); ++i)
-    if (!CarryWritten[i]) {
-      Grid->SetCells(6, 2 * i + 1, nk::CurrencyPairText(CarryValue[i], CarryTotal[i]));
-      CarryWritten[i] = 1;
-    }
+  for (int i = 0; i < static_cast<int>(CarryWritten.size()); ++i) WriteCarry(i);
 }
 
 // --- closing ---------------------------------------------------------------------------------

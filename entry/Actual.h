@@ -20,7 +20,9 @@
 #include "store/TypeDef.h"
 
 class QLabel;
+class QMenu;
 class QScrollBar;
+class QTimer;
 class QToolButton;
 
 class TActualFrame : public QFrame {
@@ -55,6 +57,58 @@ class TActualFrame : public QFrame {
 
   // Kind of entry of a cell of the grid (column, grid row).
   TEditType CellEditType(int ACol, int ARow);
+
+  // Whole lines (entry/ActualLines.cpp). PRow is the first row of a line.
+  void GridLineCopy(int PRow);
+  void GridLineCut(int PRow);
+  void GridLinePaste(int PRow);
+  void LineCutPopMenuClick();
+  void LineCopyPopMenuClick();
+  void LinePastePopMenuClick();
+  void LineUpPopMenuClick();
+  void LineDownPopMenuClick();
+  void CheckOnPopMenuClick(int Tag);
+  void CheckOffPopMenuClick();
+  void AllLineCheckOnPopMenuClick(int Tag);
+  void AllLineCheckOffPopMenuClick(int Tag);
+  void AllLineCatRepPopMenuClick();
+  void CheckLineCatRepPopMenuClick(int Tag);
+  void AllLineCutPopMenuClick();
+  void CheckLineCutPopMenuClick(int Tag);
+  void TodayCopyPopMenuClick();
+  void ActLenPopMenuClick();
+  // The category chosen for a bulk replacement (index into CatList; CatRepEdit's text says
+  // what to replace).
+  void CatRepSelected(int Index);
+  // Undo of the last cell edit ("ActGridEditChange"): the cell (column, row) gets Text back.
+  void UndoGridEdit(const QString& Text, int ACol, int ARow);
+  // The check-mark column: press and release (x, y in the column's coordinates).
+  void CheckPaintBoxMouseDown(TMouseButton Button, int X, int Y);
+  void CheckPaintBoxMouseUp(TMouseButton Button, int X, int Y);
+  // Shows the line pop-up menu at a global position (the grid's right click).
+  void ActPopupMenuPopup(const QPoint& GlobalPos);
+
+  // Line buttons, transfers, trades and loans (entry/ActualButtons.cpp).
+  enum TBtnKind { bkNone, bkLoan, bkTrad, bkAdd, bkRep, bkDel, bkElse };
+  TBtnKind BtnKind = bkNone;
+  void OpenMovingOfLine();
+  void OpenTradeOfLine();
+  void OpenLoanOfLine();
+  void NewTradeOfLine();
+  // The button a press at X (grid coordinates) in the button cell of the current line means.
+  TBtnKind ButtonKindAt(int X);
+
+  int CurCheckNo = 1;     // the mark a click in the check-mark column sets
+  int CheckRow = -1;      // first row of the line pressed in the check-mark column; -1 none
+  int DownCol = -1, DownRow = -1;  // the cell a left press went down on; -1 none
+  enum TDragState { vmNone, vmHide, vmShow };
+  TDragState DragState = vmNone;
+  int DragRow = -1;       // first row of the slot the drop frame marks; -1 none
+  QTimer* DragTimer = nullptr;  // scrolls while the pointer rests over the title or the bottom
+  int DragScroll = 0;     // -1 up, 1 down while the timer runs
+  QMenu* ActPopupMenu = nullptr;
+  TEditEs* CatRepEdit = nullptr;  // anchors the category list of the bulk replacement
+  QStringList CatList;    // rows of that list
 
   TFileGrid* Grid = nullptr;
   TEditEs* Edit = nullptr;
@@ -109,13 +163,42 @@ class TActualFrame : public QFrame {
   QString OldEditText(int ACol, int ARow);
   int AccountDecimals(int Row);
   void PaintCheckBox(QWidget* box);
+  void GridMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void GridMouseMove(TShiftState Shift, int X, int Y);
+  void GridMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void MoveGridLine(int F, int T);
+  void DragLineBegin();
+  void DragLineShow(int Row);
+  void DragLineHide();
+  void DragLineEnd();
+  void DragTimerTick();
+  // Goes to the empty last line (appending one when the last line holds data).
+  void GoToEmptyLastLine();
+  // Stores a line that is not the current one; the current line keeps its pending change.
+  bool StoreOtherLine(int Row, bool ProgBarShowing);
+  void SetLineMark(int Top, QChar Mark);
+  void BuildPopupMenu();
+  void RunCatReplace(int Mark, bool All);
+  void RunBulkDelete(int Mark, bool All);
+  void PaintButtonCell(TCanvas* cv, int Top, const TRect& Rect);
+  bool TradeDeleteSafe(const QString& IActNo);
+  // Takes the line at Top out of the grid: later lines move up as blocks, their totals and
+  // numbers follow from the kept arrays and are written when painted.
+  void DropLine(int Top);
+  // Takes out every line whose key's main number is in Numbers; only the lines dated Date are
+  // looked at unless All is set (the lines of one trade share its date).
+  void RemoveLinesOf(const QStringList& Numbers, int Near, bool All);
+  // Writes the total and the number of line i when they moved since they were written.
+  void WriteCarry(int i);
 
   QStringList Titles;
   int CachedRow = -1;   // first row of the line in CachedLine; -1 none (one read per line per paint)
   TActData CachedLine;
   std::vector<Currency> CarryValue;  // per line (index = (row - 1) / 2): its value for the register
   std::vector<Currency> CarryTotal;  // per line: running total up to and including it
-  std::vector<int> CarryWritten;     // per line: 1 when column 6 holds CarryValue;CarryTotal
+  std::vector<int> CarryWritten;     // per line: 1 when column 6 holds CarryValue;CarryTotal (and
+                                     // the second row's column 6 its number)
+  std::vector<int> CarryNumber;      // per line: its number, 0 for a system line
   bool EditorQueued = false;         // a placement of the editor waits for the event loop
   bool Storing = false;              // a line is being stored (the editor's exit stays quiet)
   bool BarLock = false;              // scroll bar and top row being moved together

@@ -1,8 +1,14 @@
 #pragma once
-// What the register needs of the main window, which entry/ cannot include: one table of calls
-// the main window fills. Tests replace single members to watch the register.
+// What the register needs of the main window and of the dialogs of other folders, which entry/
+// cannot include: one table of calls the main window fills. Tests replace single members to
+// watch the register. An empty member is not wired: its command does nothing (or its pick-list
+// row is left out).
+#include <QString>
+
 #include <functional>
 
+#include "platform/Currency.h"
+#include "platform/DateTime.h"
 #include "store/TypeDef.h"
 
 class TFileGrid;
@@ -22,6 +28,17 @@ struct ActualCalls {
   // The line export ExecuteActExport for the register's grid: its modal result. Empty: the
   // register's export button is disabled.
   std::function<int(TFileGrid* grid, TActualMode mode)> ExecuteActExport;
+  // The account wizard in add mode (ExecuteAccount with the caller tag, emAdd, index -1 and an
+  // empty row): its modal result; on mrOk `row` holds the new account's list row.
+  std::function<int(const QString& calledForm, QString& row)> ExecuteAccountAdd;
+  // The trade dialog (ExecuteTrading): mrOk with the new values in `trade`, mrNo for its delete
+  // button, mrCancel otherwise.
+  std::function<int(const QString& iActNo, TTradeData& trade)> ExecuteTrading;
+  // The loan window (ExecuteLoan) and the release of the kept window (ReleaseLoan).
+  std::function<int(const QString& calledForm, TEditMode mode, QString& accData, TFileGrid*& loanGrid,
+                    QString& loanData, Currency value, TDateTime date)>
+      ExecuteLoan;
+  std::function<void()> ReleaseLoan;
 };
 
 ActualCalls& ActualServices();

@@ -120,6 +120,13 @@ class TMainForm : public QMainWindow {
   // --- Edit menu (MainFormEditMenu.cpp) ---
   void EditMenuClick();
   void UndoMenuClick();
+  // The register-line items: wired to the register's line commands, enabled by the register's
+  // line rules (MainFormLines.cpp).
+  void WireRegisterLines();
+  void EnableRegisterLines();
+  // Undo of the register's last cell edit ("ActGridEditChange"); false when it is not the
+  // register's.
+  bool UndoRegisterEdit();
   void CutMenuClick();
   void CopyMenuClick();
   void PasteMenuClick();

@@ -62,4 +62,5 @@ void TMainForm::BuildActualFrame() {
   if (!table.ActualGridNextCell) table.ActualGridNextCell = calls.ActualGridNextCell;
   if (!table.ActualScrollState) table.ActualScrollState = calls.ActualScrollState;
   if (!table.SetActualScrollPos) table.SetActualScrollPos = calls.SetActualScrollPos;
+  WireRegisterLines();
 }

@@ -185,8 +185,8 @@ void TMainForm::EditMenuClick() {
   m.CopyMenu->setEnabled(t.copy);
   m.PasteMenu->setEnabled(t.paste);
 
-  // 2. Register lines, 3. accounts and categories: shown by the state, disabled until the
-  // register's line commands and the account and category dialogs are part of the program.
+  // 2. Register lines (enabled by the register's line rules), 3. accounts and categories: shown
+  // by the state, disabled until the account and category dialogs are part of the program.
   nk::FrameState state;
   state.frame = FrameType;
   state.view = ViewType;
@@ -204,6 +204,7 @@ void TMainForm::EditMenuClick() {
     a->setEnabled(false);
   }
   m.TodayCopyMenu->setText(g.todayCopyCaption);
+  if (g.registerLines) EnableRegisterLines();
   for (QAction* a : {m.AccAddMenu->menuAction(), m.AccRepMenu, m.AccDelMenu, m.AccPosMenu->menuAction(),
                      m.CatAddMenu->menuAction(), m.CatRepMenu, m.CatDelMenu, m.CatPosMenu->menuAction()}) {
     a->setVisible(g.accountsAndCategories);
@@ -223,6 +224,7 @@ void TMainForm::EditMenuClick() {
 void TMainForm::UndoMenuClick() {
   // The register's and the investment analysis' own undo join with their in-grid editors; an
   // edit that can undo its last change does so.
+  if (UndoRegisterEdit()) return;
   if (QLineEdit* edit = FocusedEdit(this); edit != nullptr && edit->isUndoAvailable()) edit->undo();
   ClearUndoInfo();
 }

@@ -268,6 +268,9 @@ extern QStringList WorkList;         // shared scratch list
 
 // Images loaded from ResourcePath, transparent where a pixel has the colour of the bottom-left one.
 extern std::array<QImage, 6> ActCheckBmp;     // check marks 1..5, then the mark of a line without check
+// Check mark n (1..5) drawn in code, 16 x 16: a tick in the mark's own colour on a white box.
+// Stands in for a check-mark picture the resource folder lacks.
+QImage DrawnActCheckMark(int n);
 extern std::array<QImage, 2> DiaryMarkBmp;    // diary empty, diary full
 extern std::array<QImage, 2> TotalArrowBmp;   // total open, total close
 extern std::array<QImage, 4> DateButtonBmp;   // next date, next date small, previous date, previous date small

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QSysInfo>
 
 #include <pwd.h>
@@ -74,6 +75,26 @@ QImage LoadTransparentBmp(const QString& name) {
   return image;
 }
 
+}  // namespace
+
+QImage DrawnActCheckMark(int n) {
+  static const QColor kColours[] = {QColor(0xD0, 0x20, 0x20), QColor(0x20, 0x50, 0xD0), QColor(0x10, 0x90, 0x30),
+                                    QColor(0xE0, 0x80, 0x00), QColor(0x90, 0x30, 0xB0)};
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  if (n < 1 || n > 5) return image;
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(1.5, 1.5, 12, 12));
+  p.setPen(QPen(kColours[n - 1], 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawPolyline(QPolygonF({QPointF(4, 8), QPointF(7, 11.5), QPointF(14, 2.5)}));
+  return image;
+}
+
+namespace {
+
 void LoadImages() {
   static const char* const kActCheck[] = {"Mark_ActCheck1.Bmp", "Mark_ActCheck2.Bmp", "Mark_ActCheck3.Bmp",
                                           "Mark_ActCheck4.Bmp", "Mark_ActCheck5.Bmp", "Mark_NCheck.Bmp"};
@@ -81,7 +102,10 @@ void LoadImages() {
   static const char* const kTotal[] = {"Arrow_TotalOpen.Bmp", "Arrow_TotalClose.Bmp"};
   static const char* const kDate[] = {"Btn_NextDate.Bmp", "Btn_NextDateS.Bmp", "Btn_PrevDate.Bmp", "Btn_PrevDateS.Bmp"};
   static const char* const kPopup[] = {"Btn_Popup.Bmp", "Btn_PopupCal.Bmp", "Btn_PopupCalc.Bmp"};
-  for (size_t i = 0; i < ActCheckBmp.size(); ++i) ActCheckBmp[i] = LoadTransparentBmp(QLatin1String(kActCheck[i]));
+  for (size_t i = 0; i < ActCheckBmp.size(); ++i) {
+    ActCheckBmp[i] = LoadTransparentBmp(QLatin1String(kActCheck[i]));
+    if (ActCheckBmp[i].isNull() && i < 5) ActCheckBmp[i] = DrawnActCheckMark(static_cast<int>(i) + 1);
+  }
   for (size_t i = 0; i < DiaryMarkBmp.size(); ++i) DiaryMarkBmp[i] = LoadTransparentBmp(QLatin1String(kDiary[i]));
   for (size_t i = 0; i < TotalArrowBmp.size(); ++i) TotalArrowBmp[i] = LoadTransparentBmp(QLatin1String(kTotal[i]));
   for (size_t i = 0; i < DateButtonBmp.size(); ++i) DateButtonBmp[i] = LoadTransparentBmp(QLatin1String(kDate[i]));

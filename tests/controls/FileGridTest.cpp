@@ -44,6 +44,38 @@ TEST(FileGridStore, FirstWriteAtRowTenAddsTenEmptyRecordsAndReadsDoNotGrowTheFil
   EXPECT_EQ(grid.Cells(0, 10), "x");
 }
 
+// Rows removed as file blocks: the rows after them move up with their cells, the unsaved record
+// of the row in hand goes along, and rows brought back past the new end read empty.
+TEST(FileGridStore, DeleteRowsMovesTheLaterRowsUp) {
+  struct Case {
+    const char* name;
+    int from, count;
+    bool pendingLast;  // the last row's cell is still only in the grid's hand
+    bool updating;     // inside BeginUpdate .. EndUpdate
+  } cases[] = {{"middle pair", 3, 2, false, false},
+               {"first row", 0, 1, true, false},
+               {"while updating", 2, 4, true, true},
+               {"the last rows", 8, 2, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFileGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(10);
+    if (c.updating) grid.BeginUpdate();
+    for (int r = 0; r < 10; ++r) grid.SetCells(1, r, QString("row%1").arg(r));
+    if (!c.pendingLast) grid.Cells(0, 0);
+    grid.DeleteRows(c.from, c.count);
+    if (c.updating) grid.EndUpdate();
+    ASSERT_EQ(grid.RowCount(), 10 - c.count);
+    for (int r = 0; r < 10 - c.count; ++r) {
+      const int was = r < c.from ? r : r + c.count;
+      EXPECT_EQ(grid.Cells(1, r), QString("row%1").arg(was)) << r;
+    }
+    grid.SetRowCount(10);
+    for (int r = 10 - c.count; r < 10; ++r) EXPECT_EQ(grid.Cells(1, r), "") << r;
+  }
+}
+
 TEST(FileGridStore, ReplacingACellKeepsLaterCells) {
   struct Case {
     const char* name;

@@ -1,0 +1,123 @@
+#include "entry/ActualLineRules.h"
+
+#include <QRegularExpression>
+
+#include "controls/FileGrid.h"
+#include "controls/TStringListEs.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
+#include "data/LineRecords.h"
+#include "data/RegisterRows.h"
+#include "store/Funcs.h"
+#include "store/TypeDef.h"
+
+namespace nk {
+
+namespace {
+
+const QString kZero = QStringLiteral("00000000");
+
+QString ActTypeOfLine(TFileGrid& Grid, int Top) {
+  QString t;
+  FixActType(Grid.Cells(0, Top + 1).section(u';', 0, 0), t);
+  return t;
+}
+
+bool InList(TStringListEs* list, const QString& code) { return list != nullptr && list->IndexOfKey(code) >= 0; }
+
+}  // namespace
+
+RegisterLineEnabling RegisterLineItemsFor(TFileGrid& Grid, int Row, bool Budget, bool Modified) {
+  RegisterLineEnabling e;
+  const int rows = Grid.RowCount();
+  const int r = GetLineTopRow(Row);
+  if (r <= 0 || r >= rows) return e;
+  const QString key = Grid.Cells(0, r);
+  const QString type = ActTypeOfLine(Grid, r);
+  const bool sys = IsSysLine(key, 0);
+  const bool isNew = IsZeroText(key);
+  const bool generated = IsLoanAct(type) || IsTradeAct(type, false);
+  e.cut = e.copy = !generated && !sys;
+  QString clipName, clipText;
+  GetLineClip(clipName, clipText);
+  e.paste = clipName == u"Actual" && isNew && ClipDateFits(GetTabField(clipText, 2), Budget);
+  if (!sys) {
+    e.up = r > 2 && !IsSysLine(Grid.Cells(0, r - 2), 0);
+    e.down = r < rows - 2;
+    e.move = e.up || e.down;
+    e.checkOn = true;
+    e.checkOff = GetActCheckNo(type) != 0;
+  }
+  e.allCheckOn = true;
+  for (int t = 1; t + 1 < rows; t += 2) {
+    const QString k = Grid.Cells(0, t);
+    const QString ty = ActTypeOfLine(Grid, t);
+    const bool s = IsSysLine(k, 0);
+    const bool marked = GetActCheckNo(ty) != 0;
+    const bool gen = IsLoanAct(ty) || IsTradeAct(ty, false);
+    const bool emptyNew = IsZeroText(k);
+    if (marked) e.allCheckOff = true;
+    if (!gen && !IsMoveAct(ty, false) && !s) {
+      e.allCatRep = true;
+      if (!emptyNew && marked) e.checkCatRep = true;
+    }
+    if (!gen && !s && !emptyNew) {
+      e.allCut = true;
+      if (marked) e.checkCut = true;
+    }
+  }
+  if (!isNew && !sys && !Modified) {
+    TActData line;
+    ActGridToActData(line, Grid, r);
+    if (Budget) {
+      e.todayCopy = !IsZeroText(line.CatNo) && InList(CategoryList, line.CatNo);
+    } else {
+      const bool counter = !IsZeroText(line.CatNo) &&
+                           (IsAccNo(line.CatNo) ? InList(AccountList, line.CatNo) : InList(CategoryList, line.CatNo));
+      e.todayCopy = !IsZeroText(line.AccNo) && InList(AccountList, line.AccNo) && counter && !IsLoanAct(type) &&
+                    !IsTradeAct(type, false) && !IsMoveAct(type, true);
+    }
+  }
+  return e;
+}
+
+CopiedLine CleanCopiedLine(const QString& AccNo, const QString& CatNo, Currency AValue, Currency CValue,
+                           const QString& ActType) {
+  CopiedLine c{AccNo, CatNo, AValue, CValue, QString()};
+  if (c.accNo.isEmpty() || !InList(AccountList, c.accNo)) c.accNo = kZero;
+  if (c.catNo.isEmpty()) {
+    c.catNo = kZero;
+  } else if (IsAccNo(c.catNo)) {
+    if (!InList(AccountList, c.catNo)) {
+      c.catNo = kZero;
+      c.cValue = Currency();
+    }
+  } else if (!InList(CategoryList, c.catNo)) {
+    c.catNo = kZero;
+  }
+  QString type;
+  FixActType(ActType, type);
+  if (IsLoanAct(type) || IsTradeAct(type, false)) c.accNo = c.catNo = kZero;
+  if (c.catNo == kZero) {
+    c.aValue = Currency();
+    c.cValue = Currency();
+  }
+  if (IsAccNo(c.catNo) && !IsZeroText(c.accNo) && !IsZeroText(c.catNo))
+    c.actType = GetAccMType(c.accNo) != GetAccMType(c.catNo) ? QStringLiteral("0000200") : QStringLiteral("0000100");
+  return c;
+}
+
+bool ClipDateFits(const QString& Date, bool Budget) {
+  static const QRegularExpression day(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
+  static const QRegularExpression month(QStringLiteral("^\\d{4}/\\d{2}$"));
+  return (Budget ? month : day).match(Date).hasMatch();
+}
+
+QString LineClipText(TFileGrid& Grid, int Top) {
+  QStringList cells;
+  for (int c : {0, 1, 3, 2, 4, 5, 6}) cells << Grid.Cells(c, Top);
+  for (int c = 0; c < 7; ++c) cells << Grid.Cells(c, Top + 1);
+  return cells.join(u'\t');
+}
+
+}  // namespace nk

@@ -1,0 +1,113 @@
+#pragma once
+// The register over a fixture account with a month of lines, in a window of its own, with
+// helpers that run steps inside the event loop and type as the keyboard does.
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <random>
+
+#include "entry/Actual.h"
+#include "data/CatalogueCodes.h"
+#include "entry/ActualCalls.h"
+#include "platform/MessageDlg.h"
+#include "store/Funcs.h"
+#include "tests/common/UserInput.h"
+#include "tests/data/JournalFixture.h"
+
+
+namespace nktest {
+
+class ActualFrameTest : public JournalTest {
+ protected:
+  void SetUp() override {
+    JournalTest::SetUp();
+    CharWidth = 7;
+    CharHeight = 13;
+    RowHeight = 18;
+    RegisterRowHeight = 18;
+    FontSize = 9;
+    FldLength = 10;
+    GridFontName = QStringLiteral("ＭＳ ゴシック");
+    FrameType = ftViewer;
+    ViewType = vtBase;
+    nk::ActualServices().FrameTypeChange = [](TFrameType ft, TViewType vt) {
+      FrameType = ft;
+      if (ft == ftViewer) ViewType = vt;
+    };
+    const char* food[][2] = {{"2024/05/02", "-820"}, {"2024/05/07", "-1280"}, {"2024/05/11", "-3450"},
+                             {"2024/05/18", "-960"}, {"2024/05/25", "-2100"}};
+    for (auto& f : food) Store(Line(QString::fromLatin1(f[0]), u"1A000001"_qs, u"7A000001"_qs, QString(f[1]).toLongLong()));
+    Store(Line(u"2024/05/24"_qs, u"1A000001"_qs, u"6A000001"_qs, 250000));
+    host_ = std::make_unique<QWidget>();
+    auto* lay = new QVBoxLayout(host_.get());
+    other_ = new QLineEdit(host_.get());
+    frame_ = new TActualFrame(host_.get());
+    lay->addWidget(other_);
+    lay->addWidget(frame_, 1);
+    host_->resize(900, 520);
+    host_->show();
+    host_->activateWindow();
+    (void)QTest::qWaitForWindowActive(host_.get());
+  }
+  void TearDown() override {
+    host_.reset();
+    nk::ActualServices() = nk::ActualCalls();
+    JournalTest::TearDown();
+  }
+  void Open() {
+    frame_->FrameShow(TObjRec{u".31A000001"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"1A000001"_qs},
+                      QString(), QString());
+  }
+  // Runs the steps one after another inside a running event loop.
+  void Run(std::vector<std::function<void()>> steps) {
+    QEventLoop loop;
+    auto next = std::make_shared<std::function<void(size_t)>>();
+    *next = [&, next](size_t i) {
+      if (i >= steps.size()) {
+        loop.quit();
+        return;
+      }
+      steps[i]();
+      QTimer::singleShot(20, [next, i] { (*next)(i + 1); });
+    };
+    QTimer::singleShot(20, [next] { (*next)(0); });
+    loop.exec();
+  }
+  static void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+  // Japanese text arrives as the input method's commit.
+  static void Compose(const QString& text) {
+    QInputMethodEvent ev;
+    ev.setCommitString(text);
+    QApplication::sendEvent(QApplication::focusWidget(), &ev);
+  }
+  // A key as the keyboard sends it (Enter carries its "\r" text).
+  static void Press(int key) {
+    if (key == Qt::Key_Return)
+      QTest::keyClick(QApplication::focusWidget(), '\r');
+    else
+      QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+  }
+  // Amounts (column 4) of every stored line of the account, in date order.
+  QStringList StoredAmounts() {
+    TFileGrid grid;
+    grid.SetFixedRows(0);
+    grid.SetRowCount(1);
+    const int n = form_->ActualRead(nullptr, rtAct, &grid,
+                                    TObjRec{u".31A000001"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"1A000001"_qs}, 0);
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+      if (!grid.Cells(1, 2 * i + 1).isEmpty() && !IsSysLine(grid.Cells(0, 2 * i + 1), 0)) out << grid.Cells(1, 2 * i + 1) + u' ' + grid.Cells(4, 2 * i + 1).section(u';', 0, 0);
+    return out;
+  }
+  std::unique_ptr<QWidget> host_;
+  QLineEdit* other_ = nullptr;
+  TActualFrame* frame_ = nullptr;
+};
+
+}  // namespace nktest

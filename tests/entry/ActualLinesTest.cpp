@@ -1,0 +1,363 @@
+// Whole register lines: the clean-up of a pasted line, the paste refused between journal and
+// budget registers, cut and paste through the pop-up menu, moves and their stored order, a
+// dragged line, check-mark clicks, the bulk category replacement and bulk deletion (with a
+// store that fails), the line buttons and Ctrl+A.
+#include <QMenu>
+#include <QPushButton>
+#include <QMouseEvent>
+
+#include "entry/ActualLineRules.h"
+#include "entry/Moving.h"
+#include "platform/Exception.h"
+#include "tests/entry/ActualFixture.h"
+
+namespace nktest {
+namespace {
+
+const QString kYen = QStringLiteral("1A000001");
+
+TEST(CopiedLineTest, CleanUpTable) {
+  FillCatalogue();
+  struct Case {
+    const char* name;
+    QString acc, cat, type;
+    int64_t a, c;
+    QString wantAcc, wantCat, wantType;
+    int64_t wantA, wantC;
+  } cases[] = {
+      {"plain expense", kYen, "7A000001", "0300000", -500, 0, kYen, "7A000001", "", -500, 0},
+      {"deleted account", "1A000099", "7A000001", "0000000", -500, 0, "00000000", "7A000001", "", -500, 0},
+      {"transfer to a deleted account", kYen, "1A000098", "0000100", -500, 0, kYen, "00000000", "", 0, 0},
+      {"deleted category", kYen, "7A000099", "0000000", -500, 0, kYen, "00000000", "", 0, 0},
+      {"loan line", "2A000008", "7A000001", "1000000", -500, 0, "00000000", "00000000", "", 0, 0},
+      {"trade line", kYen, "7A000001", "0001000", -500, 0, "00000000", "00000000", "", 0, 0},
+      {"transfer, one currency", kYen, "2A000007", "0000100", -500, 0, kYen, "2A000007", "0000100", -500, 0},
+      {"transfer, currencies differ", kYen, "1A000002", "0000000", -15000, 100, kYen, "1A000002", "0000200", -15000, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nk::CopiedLine l = nk::CleanCopiedLine(c.acc, c.cat, Currency::FromInt(c.a), Currency::FromInt(c.c), c.type);
+    EXPECT_EQ(l.accNo, c.wantAcc);
+    EXPECT_EQ(l.catNo, c.wantCat);
+    EXPECT_EQ(l.actType, c.wantType);
+    EXPECT_EQ(l.aValue.raw, Currency::FromInt(c.wantA).raw);
+    EXPECT_EQ(l.cValue.raw, Currency::FromInt(c.wantC).raw);
+  }
+}
+
+TEST(CopiedLineTest, PasteNeedsTheRegistersDateShape) {
+  FillCatalogue();
+  TFileGrid grid;
+  grid.SetRowCount(3);
+  grid.SetCells(0, 1, QStringLiteral("000000000000"));
+  grid.SetCells(0, 2, QStringLiteral("0000000;"));
+  struct Case {
+    const char* date;
+    bool budget, offered;
+  } cases[] = {{"2024/05/11", false, true}, {"2024/05", false, false}, {"2024/05", true, true}, {"2024/05/11", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    SetLineClip(QStringLiteral("Actual"), QStringLiteral("000000000001\t%1\t1A000001\t7A000001\t-5;0").arg(c.date));
+    EXPECT_EQ(nk::RegisterLineItemsFor(grid, 1, c.budget, false).paste, c.offered);
+  }
+  ClearLineClip();
+}
+
+class ActualLinesTest : public ActualFrameTest {
+ protected:
+  // The first row of the line whose amount cell starts with `amount`.
+  int RowOf(const QString& amount) {
+    for (int r = 1; r + 1 < frame_->Grid->RowCount(); r += 2)
+      if (frame_->Grid->Cells(4, r).section(u';', 0, 0) == amount) return r;
+    return -1;
+  }
+  QPoint CellCentre(int col, int row) {
+    const TRect r = frame_->Grid->CellRect(col, row);
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  }
+  // Chooses the item named `name` of the open pop-up menu (or of its open sub-menu) by a click.
+  static void ChooseMenu(const char* name) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions())
+      if (a->objectName() == QLatin1String(name)) {
+        ASSERT_TRUE(a->isEnabled()) << name;
+        UserClick(menu, menu->actionGeometry(a).center());
+        return;
+      }
+    FAIL() << "no item " << name;
+  }
+  // A move of the pointer with the left button held.
+  void DragTo(QPoint pos) {
+    QMouseEvent ev(QEvent::MouseMove, QPointF(pos), frame_->Grid->viewport()->mapToGlobal(QPointF(pos)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame_->Grid->viewport(), &ev);
+  }
+  QString StoredType(const QString& actNo) {
+    nk::OpenedTable open(*form_->ActualTable, 2);
+    form_->ActualTable->Find(actNo);
+    return form_->ActualTable->Eof() ? QString() : form_->ActualTable->JActType();
+  }
+};
+
+TEST_F(ActualLinesTest, CutThroughTheMenuStoresTheDeletionAndPasteBringsItBack) {
+  ScopedMessageResponder boxes;
+  Open();
+  const int row = RowOf(u"-1280"_qs);
+  ASSERT_GT(row, 0);
+  Run({
+      [&] { UserClick(frame_->Grid->viewport(), CellCentre(2, row), Qt::RightButton); },
+      [&] { ChooseMenu("LineCutPopMenu"); },
+      [&] {
+        EXPECT_FALSE(StoredAmounts().contains(u"2024/05/07 -1280"_qs));
+        QString name, text;
+        GetLineClip(name, text);
+        EXPECT_EQ(name, u"Actual");
+        const int last = frame_->Grid->RowCount() - 2;
+        UserClick(frame_->Grid->viewport(), CellCentre(2, last), Qt::RightButton);
+      },
+      [&] { ChooseMenu("LinePastePopMenu"); },
+      [&] {
+        const int last = frame_->Grid->RowCount() - 2;
+        EXPECT_EQ(frame_->Grid->Cells(1, last), u"2024/05/07");
+        EXPECT_TRUE(frame_->ActLineModified);
+      },
+  });
+  ASSERT_TRUE(frame_->Closed());
+  EXPECT_TRUE(StoredAmounts().contains(u"2024/05/07 -1280"_qs));
+}
+
+TEST_F(ActualLinesTest, MovesStoreAnOrderOnlyPastALineOfTheSameDate) {
+  ScopedMessageResponder boxes;
+  Store(Line(u"2024/05/11"_qs, kYen, u"7A000001"_qs, -500));
+  Open();
+  const QStringList before = Keys();
+  const int row = RowOf(u"-500"_qs);
+  ASSERT_EQ(frame_->Grid->Cells(4, row - 2).section(u';', 0, 0), u"-3450");
+  Run({
+      [&] {
+        frame_->SelectLine(row, false);
+        frame_->Grid->MoveTo(1, row);
+      },
+      [&] { UserKey(QApplication::focusWidget(), Qt::Key_Up, Qt::ControlModifier); },
+      [&] {
+        EXPECT_EQ(RowOf(u"-500"_qs), row - 2);
+        EXPECT_NE(Keys(), before);  // exchanged with the other line of 2024/05/11
+      },
+      [&] { UserKey(QApplication::focusWidget(), Qt::Key_Up, Qt::ControlModifier); },
+  });
+  EXPECT_EQ(RowOf(u"-500"_qs), row - 4);  // now above 2024/05/07 in the grid ...
+  QStringList stored = StoredAmounts();
+  EXPECT_LT(stored.indexOf(u"2024/05/11 -500"_qs), stored.indexOf(u"2024/05/11 -3450"_qs));
+  EXPECT_GT(stored.indexOf(u"2024/05/11 -500"_qs), stored.indexOf(u"2024/05/07 -1280"_qs));  // ... but not stored so
+}
+
+TEST_F(ActualLinesTest, DraggedLineLandsOnTheFrame) {
+  ScopedMessageResponder boxes;
+  Open();
+  const int from = RowOf(u"-960"_qs), to = RowOf(u"-1280"_qs);
+  ASSERT_GT(from, to);
+  Run({
+      [&] { UserPress(frame_->Grid->viewport(), CellCentre(0, from)); },
+      [&] { DragTo(CellCentre(0, from) + QPoint(0, -3)); },
+      [&] { DragTo(CellCentre(0, to)); },
+      [&] {
+        EXPECT_EQ(frame_->DragState, TActualFrame::vmShow);
+        EXPECT_EQ(frame_->DragRow, to);
+        frame_->grab().save(QStringLiteral("/tmp/i43_drag.png"));
+        UserRelease(frame_->Grid->viewport(), CellCentre(0, to));
+      },
+  });
+  EXPECT_EQ(frame_->DragState, TActualFrame::vmNone);
+  EXPECT_EQ(RowOf(u"-960"_qs), to);
+  EXPECT_EQ(RowOf(u"-1280"_qs), to + 2);
+  EXPECT_EQ(frame_->CurrentRow, to);
+}
+
+TEST_F(ActualLinesTest, CheckMarkClickOnAnotherLineStoresItAtOnce) {
+  ScopedMessageResponder boxes;
+  Open();
+  const int other = RowOf(u"-820"_qs);
+  const QString otherNo = frame_->Grid->Cells(0, other);
+  const int current = RowOf(u"-1280"_qs);
+  const QString currentNo = frame_->Grid->Cells(0, current);
+  const int rh = RowHeight;
+  auto markPoint = [&](int row) { return QPoint(10, RegisterRowHeight + (row - frame_->Grid->TopRow()) * rh + 4); };
+  Run({
+      [&] {
+        frame_->SelectLine(current, false);
+        frame_->CurCheckNo = 3;
+      },
+      [&] { UserClick(frame_->CheckPaintBox, markPoint(current)); },
+      [&] {
+        EXPECT_TRUE(frame_->ActLineModified);
+        EXPECT_EQ(StoredType(currentNo).at(1), u'0');  // the current line keeps its change pending
+        UserClick(frame_->CheckPaintBox, markPoint(other));
+      },
+      [&] {
+        EXPECT_EQ(StoredType(otherNo).at(1), u'3');  // stored at once
+        EXPECT_TRUE(frame_->ActLineModified);
+        EXPECT_EQ(frame_->CurrentRow, current);
+        frame_->grab().save(QStringLiteral("/tmp/i43_marks.png"));
+      },
+  });
+  ASSERT_TRUE(frame_->Closed());
+  EXPECT_EQ(StoredType(currentNo).at(1), u'3');
+}
+
+TEST_F(ActualLinesTest, CategoryReplacementByMark) {
+  ScopedMessageResponder boxes;
+  Open();
+  struct Mark {
+    const char* amount;
+    QChar mark;
+  } marks[] = {{"-820", u'3'}, {"-1280", u'1'}, {"-3450", u'0'}};
+  for (const Mark& m : marks) {
+    const int r = RowOf(QString::fromLatin1(m.amount));
+    frame_->SelectLine(r, false);
+    frame_->Grid->MoveTo(1, r);
+    if (m.mark != u'0') frame_->CheckOnPopMenuClick(m.mark.unicode() - u'0');
+  }
+  frame_->SelectLine(frame_->Grid->RowCount() - 2, false);
+  auto categoryOf = [&](const char* amount) { return frame_->Grid->Cells(2, RowOf(QString::fromLatin1(amount))); };
+  auto replace = [&](const QString& what, const QString& code) {
+    frame_->CatRepEdit->setText(what);
+    frame_->CatList = QStringList{QStringLiteral(".3") + code + QStringLiteral("\tx")};
+    frame_->CatRepSelected(0);
+  };
+  replace(QStringLiteral("CHECK3"), QStringLiteral("7A800000"));
+  EXPECT_EQ(categoryOf("-820"), u"7A800000");
+  EXPECT_EQ(categoryOf("-1280"), u"7A000001");
+  replace(QStringLiteral("CHECK0"), QStringLiteral("7A800000"));
+  EXPECT_EQ(categoryOf("-1280"), u"7A800000");
+  EXPECT_EQ(categoryOf("-3450"), u"7A000001");  // no mark
+  ASSERT_TRUE(frame_->Closed());
+  TFileGrid grid;
+  grid.SetFixedRows(0);
+  grid.SetRowCount(1);
+  const int n = form_->ActualRead(nullptr, rtAct, &grid, TObjRec{u".31A000001"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), kYen}, 0);
+  int replaced = 0;
+  for (int i = 0; i < n; ++i) replaced += grid.Cells(2, 2 * i + 1) == u"7A800000";
+  EXPECT_EQ(replaced, 2);
+}
+
+TEST_F(ActualLinesTest, BulkDeleteSkipsGeneratedLinesAndKeepsALineWhoseStoreFails) {
+  struct Case {
+    const char* name;
+    bool onlyLoans;
+    int failOnStore;  // 0: none
+    QString message;
+    int storedLeft;  // stored lines left, the loan line included
+  } cases[] = {
+      {"all lines", false, 0, u"指定したアクチュアルデータを一括削除しました。"_qs, 1},
+      {"one store fails", false, 2, u"指定したアクチュアルデータを一括削除しました。"_qs, 2},
+      {"only a loan line", true, 0, u"削除されたアクチュアルデータはありません。"_qs, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.onlyLoans) {
+      for (const QString& no : Keys()) {
+        nk::OpenedTable open(*form_->ActualTable, 1);
+        form_->ActualTable->Find(no);
+        form_->ActualTable->Delete();
+      }
+      form_->ViewerMake(false);
+    }
+    Store(Line(u"2024/05/15"_qs, kYen, u"7A000001"_qs, -700, u"1000000"_qs));  // a loan line
+    ScopedMessageResponder boxes(mrYes);
+    Open();
+    int stores = 0;
+    if (c.failOnStore > 0) {
+      TActualFrame* f = frame_;
+      nk::Journal().ActLineModified = [f, &stores, &c]() -> bool& {
+        if (++stores == c.failOnStore) throw Exception(u"Actual Data File Structure Error"_qs);
+        return f->ActLineModified;
+      };
+    }
+    frame_->AllLineCutPopMenuClick();
+    EXPECT_TRUE(boxes.Texts().contains(c.message)) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(StoredAmounts().size(), c.storedLeft);
+    EXPECT_TRUE(StoredAmounts().contains(u"2024/05/15 -700"_qs));
+    EXPECT_FALSE(LineCutRunning);
+    EXPECT_TRUE(frame_->isEnabled());
+    // Every line the grid keeps is one still stored, then the new empty line.
+    const int last = frame_->Grid->RowCount() - 2;
+    for (int r = 1; r < last; r += 2) EXPECT_FALSE(IsZeroText(frame_->Grid->Cells(0, r))) << r;
+    EXPECT_TRUE(IsZeroText(frame_->Grid->Cells(0, last)));
+  }
+}
+
+TEST_F(ActualLinesTest, ButtonKindByPressPositionAndLineState) {
+  ScopedMessageResponder boxes;
+  Store(Line(u"2024/05/20"_qs, kYen, u"7A000001"_qs, -99, u"1000000"_qs));
+  Store(Line(u"2024/05/21"_qs, kYen, u"7A000001"_qs, -98, u"0001000"_qs));
+  Open();
+  struct Case {
+    const char* name;
+    int row;
+    bool modified;
+    bool left;
+    TActualFrame::TBtnKind kind;
+  } cases[] = {
+      {"left half", RowOf(u"-820"_qs), false, true, TActualFrame::bkDel},
+      {"changed line", RowOf(u"-820"_qs), true, false, TActualFrame::bkRep},
+      {"stored unchanged line", RowOf(u"-820"_qs), false, false, TActualFrame::bkAdd},
+      {"new unchanged line", frame_->Grid->RowCount() - 2, false, false, TActualFrame::bkElse},
+      {"loan line", RowOf(u"-99"_qs), false, false, TActualFrame::bkLoan},
+      {"trade line", RowOf(u"-98"_qs), false, true, TActualFrame::bkTrad},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame_->CurrentRow = c.row;
+    frame_->ActLineModified = c.modified;
+    const TRect r = frame_->Grid->CellRect(6, c.row + 1);
+    EXPECT_EQ(frame_->ButtonKindAt(c.left ? r.Left + 2 : r.Right - 2), c.kind);
+  }
+  frame_->ActLineModified = false;
+  frame_->CurrentRow = -1;
+  frame_->SelectLine(RowOf(u"-820"_qs), false);
+  const int row = RowOf(u"-820"_qs);
+  Run({
+      [&] {
+        frame_->grab().save(QStringLiteral("/tmp/i43_buttons.png"));
+        const TRect r = frame_->Grid->CellRect(6, row + 1);
+        UserClick(frame_->Grid->viewport(), QPoint(r.Left + 3 * (r.Right - r.Left) / 4, (r.Top + r.Bottom) / 2));
+      },
+  });
+  EXPECT_EQ(frame_->CurrentRow, frame_->Grid->RowCount() - 2);  // "追加" goes to the empty last line
+}
+
+TEST_F(ActualLinesTest, CtrlAOpensTheTransferDialogForTheLine) {
+  ScopedMessageResponder boxes;
+  Open();
+  const int row = RowOf(u"-820"_qs);
+  QString source, destination;
+  Run({
+      [&] {
+        frame_->SelectLine(row, false);
+        frame_->Grid->MoveTo(1, row);
+      },
+      [&] {
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [&, poll] {
+          if (auto* f = qobject_cast<TMovingForm*>(QApplication::activeModalWidget()); f != nullptr && f->isVisible()) {
+            source = f->AccNo1;
+            destination = f->AccNo2;
+            f->grab().save(QStringLiteral("/tmp/i43_moving.png"));
+            UserClick(f->CancelBtn);
+            return;
+          }
+          QTimer::singleShot(10, *poll);
+        };
+        QTimer::singleShot(10, *poll);
+        UserKey(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+      },
+  });
+  EXPECT_EQ(source, kYen);  // an expense line opens with the line's account as source
+  EXPECT_TRUE(destination.isEmpty());
+}
+
+}  // namespace
+}  // namespace nktest

@@ -1,0 +1,232 @@
+// The transfer dialog: the pair a register or statement line opens with, what OK returns, the
+// refusals, the negative amount and the caller tags' delete button, each through the running
+// dialog with real clicks and keys.
+#include <QApplication>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "controls/EditEs.h"
+#include "data/LineRecords.h"
+#include "entry/Moving.h"
+#include "tests/common/UserInput.h"
+#include "tests/data/JournalFixture.h"
+
+namespace nktest {
+namespace {
+
+const QString kYen = QStringLiteral("1A000001");     // 普通預金, yen
+const QString kDollar = QStringLiteral("1A000002");  // ドル預金, dollars
+const QString kCard = QStringLiteral("2A000007");    // カード, base currency
+
+Currency Yen(int64_t v) { return Currency::FromInt(v); }
+
+class MovingTest : public JournalTest {
+ protected:
+  // Runs `act` on the dialog once it is shown (inside its own modal loop).
+  static void OnDialog(std::function<void(TMovingForm*)> act) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, poll] {
+      if (auto* f = qobject_cast<TMovingForm*>(QApplication::activeModalWidget()); f != nullptr && f->isVisible()) {
+        act(f);
+        return;
+      }
+      QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(10, *poll);
+  }
+  static void ClickOk(TMovingForm* f) { UserClick(f->OKBtn); }
+};
+
+TEST(MovingPairTest, LineShapesOpenAsThePartSays) {
+  FillCatalogue();
+  struct Case {
+    const char* name;
+    QString cat;
+    int64_t b, a;
+    QString acc1, acc2;
+    int64_t v1, v2;
+    int moveType;
+  } cases[] = {
+      {"out of X into account Y", kCard, -5000, 0, kYen, kCard, 5000, 0, 1},
+      {"into X from account Y", kCard, 5000, 0, kCard, kYen, 5000, 0, 2},
+      {"out of X between currencies", kDollar, -10000, 100, kYen, kDollar, 10000, 100, 1},
+      {"into X between currencies", kDollar, 10000, -100, kDollar, kYen, 100, 10000, 2},
+      {"no category, money in", "00000000", 300, 0, QString(), kYen, 300, 0, 2},
+      {"no category, money out", QString(), -300, 0, kYen, QString(), 300, 0, 1},
+      {"income category", "6A000001", 700, 0, QString(), kYen, 700, 0, 2},
+      {"expense category", "7A000001", -700, 0, kYen, QString(), 700, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nk::MovingPair p = nk::MovingPairForLine(kYen, c.cat, Yen(c.b), Yen(c.a));
+    EXPECT_EQ(p.accNo1, c.acc1);
+    EXPECT_EQ(p.accNo2, c.acc2);
+    EXPECT_EQ(p.value1.raw, Yen(c.v1).raw);
+    EXPECT_EQ(p.value2.raw, Yen(c.v2).raw);
+    EXPECT_EQ(p.moveType, c.moveType);
+  }
+}
+
+TEST_F(MovingTest, OkReturnsTheLineSeenFromItsAccount) {
+  struct Case {
+    const char* name;
+    QString cat;
+    int64_t b, a;
+    int height;
+    int64_t v1, v2;
+    QChar flag;
+  } cases[] = {
+      {"5,000 out of X into Y", kCard, -5000, 0, nk::kMovingHeightOne, -5000, 0, u'1'},
+      {"5,000 into X from Y", kCard, 5000, 0, nk::kMovingHeightOne, 5000, 0, u'1'},
+      {"-10,000 yen for 100 dollars", kDollar, -10000, 100, nk::kMovingHeightTwo, -10000, 100, u'2'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int shownHeight = 0;
+    OnDialog([&](TMovingForm* f) {
+      shownHeight = f->height();
+      if (shownHeight == nk::kMovingHeightTwo) f->grab().save(QStringLiteral("/tmp/i43_moving2.png"));
+      ClickOk(f);
+    });
+    QString type = QStringLiteral("0000000"), acc1, acc2;
+    Currency v1, v2;
+    const int r = ExecuteMovingForLine(QStringLiteral("Actual"), kYen, c.cat, Yen(c.b), Yen(c.a), type, acc1, acc2, v1, v2);
+    EXPECT_EQ(r, mrOk);
+    EXPECT_EQ(shownHeight, c.height);
+    EXPECT_EQ(acc1, kYen);
+    EXPECT_EQ(acc2, c.cat);
+    EXPECT_EQ(v1.raw, Yen(c.v1).raw);
+    EXPECT_EQ(v2.raw, Yen(c.v2).raw);
+    EXPECT_EQ(type.at(4), c.flag);
+  }
+}
+
+TEST_F(MovingTest, ExpenseLineBecomesATransferWhenADestinationIsChosen) {
+  OnDialog([&](TMovingForm* f) {
+    EXPECT_EQ(f->AccNo1, kYen);
+    EXPECT_TRUE(f->AccNo2.isEmpty());
+    EXPECT_FALSE(f->OKBtn->isEnabled());
+    UserClick(f->AccBtn2);
+    QTimer::singleShot(50, [f] {
+      // The pick list offers the accounts; the card is chosen by its row.
+      const int row = f->AccList.indexOf(f->AccList.filter(kCard).value(0));
+      f->LPopupSelected(2, row);
+      if (QWidget* pop = QApplication::activePopupWidget()) pop->close();
+      QTimer::singleShot(20, [f] { ClickOk(f); });
+    });
+  });
+  QString type = QStringLiteral("0000000"), acc1, acc2;
+  Currency v1, v2;
+  const int r = ExecuteMovingForLine(QStringLiteral("Actual"), kYen, QStringLiteral("7A000001"), Yen(-800), Currency(), type,
+                                     acc1, acc2, v1, v2);
+  EXPECT_EQ(r, mrOk);
+  EXPECT_EQ(acc1, kYen);
+  EXPECT_EQ(acc2, kCard);
+  EXPECT_EQ(v1.raw, Yen(-800).raw);
+  EXPECT_EQ(type, u"0000100");
+}
+
+TEST_F(MovingTest, NegativeAmountSwapsTheAccounts) {
+  ScopedMessageResponder boxes;
+  OnDialog([&](TMovingForm* f) {
+    f->ValueEdit->setFocus();
+    f->ValueEdit->selectAll();
+    QTest::keyClicks(f->ValueEdit, QStringLiteral("-300"));
+    UserKey(f->ValueEdit, Qt::Key_Tab);
+    QTimer::singleShot(20, [f] {
+      EXPECT_EQ(f->AccNo1, kCard);
+      EXPECT_EQ(f->AccNo2, kYen);
+      EXPECT_EQ(f->ValueEdit->AsFloat(), 300);
+      ClickOk(f);
+    });
+  });
+  QString type, acc1, acc2;
+  Currency v1, v2;
+  ExecuteMovingForLine(QStringLiteral("Actual"), kYen, kCard, Yen(-5000), Currency(), type, acc1, acc2, v1, v2);
+  EXPECT_TRUE(boxes.Texts().contains(
+      u"移動金額が負数の場合は、移動元と移動先のアカウントを逆にして、正数に変更されます。"_qs));
+  EXPECT_EQ(acc1, kYen);
+  EXPECT_EQ(v1.raw, Yen(300).raw);  // now into the line's account
+}
+
+TEST_F(MovingTest, SameAccountAndEdyRulesKeepTheDialogOpen) {
+  struct Case {
+    const char* name;
+    QString acc1, acc2, edy, message;
+  } cases[] = {
+      {"same account", kYen, kYen, QString(), u"同一アカウント(口座)間の資金移動はできません。"_qs},
+      {"no Edy side", kYen, kCard, QStringLiteral("1A000009"),
+       u"移動元または移動先のアカウント(口座)をEdyアカウントにしてください。"_qs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedMessageResponder boxes;
+    bool stillOpen = false;
+    OnDialog([&](TMovingForm* f) {
+      ClickOk(f);
+      QTimer::singleShot(20, [&, f] {
+        stillOpen = f->isVisible();
+        UserClick(f->CancelBtn);
+      });
+    });
+    QString a1 = c.acc1, a2 = c.acc2, type;
+    Currency v1 = Yen(100), v2;
+    const int r = ExecuteMoving(QStringLiteral("EdyAct"), a1, a2, v1, v2, type, c.edy, 1, QString());
+    EXPECT_EQ(r, mrCancel);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(boxes.Texts(), QStringList{c.message});
+  }
+}
+
+TEST_F(MovingTest, DeleteOnlyForTheRegisterAndEdyLines) {
+  for (const char* tag : {"Actual", "EdyAct", "Fixation", "ActImport", "DownLoad", "EdyLoad"}) {
+    SCOPED_TRACE(tag);
+    const bool may = QString(tag) == u"Actual" || QString(tag) == u"EdyAct";
+    bool enabled = !may;
+    OnDialog([&](TMovingForm* f) {
+      enabled = f->DeleteBtn->isEnabled();
+      if (enabled) UserClick(f->DeleteBtn);
+      else UserClick(f->CancelBtn);
+    });
+    QString a1 = kYen, a2 = kCard, type;
+    Currency v1 = Yen(100), v2;
+    const int r = ExecuteMoving(QString::fromLatin1(tag), a1, a2, v1, v2, type, QString(), 1, QString());
+    EXPECT_EQ(enabled, may);
+    EXPECT_EQ(r, may ? mrNo : mrCancel);
+    EXPECT_EQ(a1, kYen);  // nothing written back
+  }
+}
+
+// A dollar statement line paid in from the yen account: the statement amount stays on the dollar
+// side and the yen side is computed from it at the line's date (both ended 0 before).
+TEST_F(MovingTest, DollarStatementLineKeepsItsAmountAndConvertsTheOther) {
+  form_->PutMRate(QStringLiteral("US"), QStringLiteral("2024/01/04"), 150);
+  MRateCacheClear();
+  QString shown1, shown2;
+  bool readOnly = false;
+  OnDialog([&](TMovingForm* f) {
+    shown1 = f->ValueEdit1->text();
+    shown2 = f->ValueEdit2->text();
+    readOnly = f->ValueEdit1->isReadOnly() && f->ValueEdit2->isReadOnly();
+    ClickOk(f);
+  });
+  QString acc1, acc2;
+  Currency v1, v2;
+  const int r = ExecuteMovingForImport(QStringLiteral("DownLoad"), QStringLiteral("2024/05/10"), kDollar, kYen, Yen(100),
+                                       Currency(), acc1, acc2, v1, v2);
+  EXPECT_EQ(r, mrOk);
+  EXPECT_TRUE(readOnly);
+  EXPECT_EQ(shown1, u"15,000");
+  EXPECT_EQ(shown2, u"100.00");
+  EXPECT_EQ(acc1, kDollar);
+  EXPECT_EQ(acc2, kYen);
+  EXPECT_EQ(v1.raw, Yen(100).raw);
+  EXPECT_EQ(v2.raw, Yen(-15000).raw);
+}
+
+}  // namespace
+}  // namespace nktest
