@@ -40,9 +40,10 @@ inline void MakeCatalogue() {
   StartDayOfMonth = 1;
 }
 
-// A fresh data set whose journal holds Lines lines, spread evenly over 2015-2024; every fifth
-// line belongs to the wallet, the others to the bank account.
-inline std::unique_ptr<TDataForm> MakeJournal(const QString& Folder, int Lines, int AccountEvery) {
+// A fresh data set whose journal holds Lines lines, spread evenly over 2015-2024; every
+// AccountEvery-th line belongs to the wallet, the others to the bank account; every
+// IncomeEvery-th line is salary, the others food.
+inline std::unique_ptr<TDataForm> MakeJournal(const QString& Folder, int Lines, int AccountEvery, int IncomeEvery = 7) {
   static int n = 0;
   TempDBPath = Folder + QString("/set%1/").arg(++n);
   QDir().mkpath(TempDBPath);
@@ -65,9 +66,10 @@ inline std::unique_ptr<TDataForm> MakeJournal(const QString& Folder, int Lines, 
     a.Append();
     a.SetJKey(date + nk::FormatNumber(order, 4) + nk::FormatNumber(i + 1, 8) + "0000");
     a.SetJAccNo(i % AccountEvery == 0 ? "1A000002" : "1A000001");
-    a.SetJCatNo(i % 7 == 0 ? "6A000001" : "7A000001");
+    const bool income = i % IncomeEvery == 0;
+    a.SetJCatNo(income ? "6A000001" : "7A000001");
     a.SetJActType("0000000");
-    a.SetJAValue(Currency::FromInt(i % 7 == 0 ? 2000 : -(i % 900) - 1));
+    a.SetJAValue(Currency::FromInt(income ? 2000 : -(i % 900) - 1));
     a.Post();
   }
   a.Close();
