@@ -41,10 +41,11 @@ inline void MakeCatalogue() {
 }
 
 // A fresh data set whose journal holds Lines lines, spread evenly over 2015-2024; every
-// AccountEvery-th line belongs to the wallet, the others to the bank account. With TradeEvery
-// above 0 every TradeEvery-th line is the line of a trade (its own number + "0000", with a
-// record in the trade table).
-inline std::unique_ptr<TDataForm> MakeJournal(const QString& Folder, int Lines, int AccountEvery, int TradeEvery = 0) {
+// AccountEvery-th line belongs to the wallet, the others to the bank account; every
+// IncomeEvery-th line is salary, the others food. With TradeEvery above 0 every TradeEvery-th
+// line is the line of a trade (its own number + "0000", with a record in the trade table).
+inline std::unique_ptr<TDataForm> MakeJournal(const QString& Folder, int Lines, int AccountEvery, int TradeEvery = 0,
+                                              int IncomeEvery = 7) {
   static int n = 0;
   TempDBPath = Folder + QString("/set%1/").arg(++n);
   QDir().mkpath(TempDBPath);
@@ -67,10 +68,11 @@ inline std::unique_ptr<TDataForm> MakeJournal(const QString& Folder, int Lines, 
     a.Append();
     a.SetJKey(date + nk::FormatNumber(order, 4) + nk::FormatNumber(i + 1, 8) + "0000");
     a.SetJAccNo(i % AccountEvery == 0 ? "1A000002" : "1A000001");
-    a.SetJCatNo(i % 7 == 0 ? "6A000001" : "7A000001");
+    const bool income = i % IncomeEvery == 0;
+    a.SetJCatNo(income ? "6A000001" : "7A000001");
     const bool trade = TradeEvery > 0 && i % TradeEvery == 1;
     a.SetJActType(trade ? "0001000" : "0000000");
-    a.SetJAValue(Currency::FromInt(i % 7 == 0 ? 2000 : -(i % 900) - 1));
+    a.SetJAValue(Currency::FromInt(income ? 2000 : -(i % 900) - 1));
     a.Post();
   }
   a.Close();

@@ -226,6 +226,10 @@ bool TDataForm::BudgetGridWrite(TFileGrid* BudGrid, Integer Row) {
   TFileGrid& g = *BudGrid;
   TBudData line;
   line.BDate = g.Cells(1, Row);
+  // Budget months run from 1980/01 to 2099/12; a month outside is never stored.
+  if (line.BDate.size() != 7 || line.BDate.at(4) != u'/' || line.BDate < QStringLiteral("1980/01") ||
+      line.BDate >= QStringLiteral("2100/01"))
+    return false;
   line.CatNo = g.Cells(2, Row);
   line.Value = Currency::FromDouble(ParseFloat(g.Cells(3, Row)));
   const QString memo = g.Cells(5, Row);

@@ -193,6 +193,7 @@ Integer TDataForm::ActualSearchRead(TFileGrid* ActGrid, const TSearchInfo& Searc
     } closeProgress;
 
     TActualTable& a = *ActualTable;
+    const nk::SearchCodeSets codes(SearchInfo);  // parsed once for the whole walk
     int count = 0;
     Currency total;
     QString steppedDate;
@@ -206,7 +207,7 @@ Integer TDataForm::ActualSearchRead(TFileGrid* ActGrid, const TSearchInfo& Searc
         ProgBarStep(line.JDate, 1, false);
         steppedDate = line.JDate;
       }
-      if (!IsActSearchMatch(line, SearchInfo)) continue;
+      if (!IsActSearchMatch(line, SearchInfo, codes)) continue;
       total += ToBaseValue(GetAccMType(line.AccNo), line.JDate, line.AValue);
       ++count;
       ActGridSetLine(ActGrid, row, actNo, line.JDate, line.CatNo, line.AccNo, AmountsItem(line), InvestItem(line),

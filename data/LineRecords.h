@@ -1,6 +1,7 @@
 #pragma once
 // Helpers over the line records: clearing them, emptying the rate caches, and the matchers of
 // budget lines, memo texts and viewer cells that need no side of a journal line.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,31 @@ bool IsBudSearchMatch(const TBudData& Line, const TSearchInfo& Conditions);
 // the searcher asked for), group, memo words and check mark of a journal-line search; the dates
 // are left to the caller.
 bool IsActSearchMatch(TActData& Line, const TSearchInfo& Conditions);
+
+namespace nk {
+
+// The account and category conditions of a search (AccStr, CatStr: ";"-joined codes, empty for
+// no condition, "NODATA" for one nothing meets) parsed once, so that a search over many lines
+// tests each code by a set lookup instead of a scan of the whole text.
+class SearchCodeSets {
+ public:
+  explicit SearchCodeSets(const TSearchInfo& Conditions);
+  bool AccSet() const { return accSet_; }
+  bool CatSet() const { return catSet_; }
+  bool InAcc(const QString& Code) const { return !Code.isEmpty() && acc_.contains(Code); }
+  bool InCat(const QString& Code) const { return !Code.isEmpty() && cat_.contains(Code); }
+
+ private:
+  bool accSet_ = false;  // AccStr is a condition
+  bool catSet_ = false;  // CatStr is a condition
+  QSet<QString> acc_;    // the codes of AccStr
+  QSet<QString> cat_;    // the codes of CatStr
+};
+
+}  // namespace nk
+
+// As above, with the code conditions parsed by the caller once per search.
+bool IsActSearchMatch(TActData& Line, const TSearchInfo& Conditions, const nk::SearchCodeSets& Codes);
 
 // The trade line of Trade (data/LineRecordsTrade.cpp): sides and amounts by trade type, the
 // brand-holding rows it posts to added to the account list when missing. SettleValue is what

@@ -12,8 +12,6 @@
 
 namespace {
 
-bool Holds(const QString& Text, const QString& Code) { return !Code.isEmpty() && Text.contains(Code); }
-
 // The account standing later in the account list than the other.
 bool StandsLater(const QString& AccNo, const QString& CatNo) {
   return AccountList->IndexOfKey(AccNo) > AccountList->IndexOfKey(CatNo);
@@ -29,27 +27,27 @@ bool AmountMatches(const TActData& Line, const TSearchInfo& C) {
   return true;
 }
 
-bool CodesMatch(TActData& Line, const TSearchInfo& C) {
-  if (C.AccStr.isEmpty() && C.CatStr.isEmpty()) return true;
+bool CodesMatch(TActData& Line, const nk::SearchCodeSets& C) {
+  if (!C.AccSet() && !C.CatSet()) return true;
   bool accFound = false, catFound = false;
   for (int side = 1; side <= 5; ++side) {
     QString code;
     Currency amount;
     if (!GetActSideValue(side, Line, code, amount)) continue;
-    accFound = accFound || Holds(C.AccStr, code);
-    catFound = catFound || Holds(C.CatStr, code);
+    accFound = accFound || C.InAcc(code);
+    catFound = catFound || C.InCat(code);
   }
-  if (!C.AccStr.isEmpty() && !accFound) return false;
-  if (!C.CatStr.isEmpty() && !catFound) return false;
+  if (C.AccSet() && !accFound) return false;
+  if (C.CatSet() && !catFound) return false;
 
   const bool twoSided = IsAccNo(Line.CatNo) || (IsBrandCode(Line.CatNo) && Line.TRType == ttMove);
-  if (Holds(C.AccStr, Line.CatNo) && twoSided) {
-    if (!Holds(C.AccStr, Line.AccNo) || StandsLater(Line.AccNo, Line.CatNo)) SwapActData(Line);
+  if (C.InAcc(Line.CatNo) && twoSided) {
+    if (!C.InAcc(Line.AccNo) || StandsLater(Line.AccNo, Line.CatNo)) SwapActData(Line);
   }
   if (IsAccNo(Line.CatNo)) {
     QString moveCat;
     GetMoveCatNo(Line.AccNo, Line.CatNo, moveCat, Line.AValue);
-    if (Holds(C.CatStr, moveCat) && StandsLater(Line.AccNo, Line.CatNo)) SwapActData(Line);
+    if (C.InCat(moveCat) && StandsLater(Line.AccNo, Line.CatNo)) SwapActData(Line);
   }
   return true;
 }
@@ -73,9 +71,23 @@ bool CheckMatches(const TActData& Line, const TSearchInfo& C) {
 
 }  // namespace
 
+namespace nk {
+
+SearchCodeSets::SearchCodeSets(const TSearchInfo& Conditions)
+    : accSet_(!Conditions.AccStr.isEmpty()), catSet_(!Conditions.CatStr.isEmpty()) {
+  for (const QString& code : Conditions.AccStr.split(u';', Qt::SkipEmptyParts)) acc_.insert(code);
+  for (const QString& code : Conditions.CatStr.split(u';', Qt::SkipEmptyParts)) cat_.insert(code);
+}
+
+}  // namespace nk
+
 bool IsActSearchMatch(TActData& Line, const TSearchInfo& Conditions) {
+  return IsActSearchMatch(Line, Conditions, nk::SearchCodeSets(Conditions));
+}
+
+bool IsActSearchMatch(TActData& Line, const TSearchInfo& Conditions, const nk::SearchCodeSets& Codes) {
   if (!AmountMatches(Line, Conditions)) return false;
-  if (!CodesMatch(Line, Conditions)) return false;
+  if (!CodesMatch(Line, Codes)) return false;
   if (!Conditions.GroupStr.isEmpty() &&
       !Conditions.GroupStr.contains(u'\t' + TrimSpaces(Line.Group) + u'\t'))
     return false;

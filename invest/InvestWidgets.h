@@ -1,34 +1,22 @@
 #pragma once
-// Small pieces the dialogs of this folder share: the title mark of their headers, the flat glyph
-// buttons beside their fields, the colour of an input field by its state, and a plain label.
-#include <QIcon>
+// The marks of the investment dialogs' headers; the field buttons, field colours and labels they
+// share with the other dialogs live in controls/FieldButtons.h.
 #include <QPixmap>
-#include <QString>
 
 class QLabel;
-class QToolButton;
 class QWidget;
+
+#include "controls/FieldButtons.h"
 
 namespace nk {
 
-// The glyphs of the buttons beside fields: pick list, calendar, calculator.
-enum class FieldGlyph { Popup, Calendar, Calculator };
-
-// ResourcePath + "Mark_Title.Bmp", or a mark drawn here when the installation lacks it.
+// The title mark of the headers (TitleMark).
 QPixmap InvestTitleMark();
 // ResourcePath + "Mark_Information.Bmp", or an information mark drawn here.
 QPixmap InvestInfoMark();
-// The glyph of a field button (the installation's bitmap, or one drawn here).
-QIcon FieldGlyphIcon(FieldGlyph glyph);
-// A flat 17 x 21 button with the glyph (the installation's bitmap, or one drawn here).
-QToolButton* MakeFieldButton(QWidget* parent, FieldGlyph glyph);
-// Input fields are white while the user can type into them and button face otherwise.
-void SetFieldColor(QWidget* field, bool editable);
 // The header band across the top of a dialog of this folder (44 pixels, the title-row blue, the
 // title mark at its left); returns the white bold caption label in it.
 constexpr int kInvestHeaderHeight = 44;
 QLabel* MakeHeaderBand(QWidget* dialog);
-// A label at x, y in parent.
-QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w = -1, int h = 20);
 
 }  // namespace nk

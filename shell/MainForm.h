@@ -166,6 +166,12 @@ class TMainForm : public QMainWindow {
   void WebMenuClick();
   void VerUpdateMenuClick();
   void AboutMenuClick();
+  // Periodic entry, periodic budget entry, budget copy and automatic budget (MainFormBulk.cpp).
+  void FixationMenuClick();
+  void BudFixaMenuClick();
+  void BudCopyMenuClick();
+  void BudMakeMenuClick();
+  void WireBulkEntry();
   // The menu item of that object name, anywhere in the main menu.
   QAction* MenuItem(const char* name) const;
 

@@ -471,6 +471,8 @@ void TMainForm::BuildMainMenus() {
   connect(AddItem(HelpMenu, "AboutMenu", QStringLiteral("バージョン情報(&A)")), &QAction::triggered, this,
           [this] { AboutMenuClick(); });
 
+  WireBulkEntry();
+
   // Openings, connected after the ones of the speed bar, the calendar and the layout dialog so
   // that the wired-and-allowed state is the last word.
   connect(ViewerMenu, &QMenu::aboutToShow, this, [this] { ViewerMenuClick(); });
@@ -585,9 +587,12 @@ void TMainForm::MenuOpening() {
 
   // Budget, currency, investment and option dialogs not yet in the program stay disabled.
   set("BudgetViewMenu", BudViewBtn->isEnabled());
-  for (const char* name : {"BudMakeMenu", "BudFixaMenu", "BudCopyMenu", "BudSearchMenu", "MTypeSetMenu", "BrandSetMenu",
-                           "FixationMenu", "NetBankMenu", "AgurippaMenu", "PalmMenu", "EdyMenu", "SearchMenu",
-                           "GroupSetMenu", "NotesSetMenu", "CashSetMenu"})
+  set("BudMakeMenu", e.budMake);
+  set("BudFixaMenu", e.budFixa && bool(calls.OpenRegister));
+  set("BudCopyMenu", e.budCopy && bool(calls.OpenRegister));
+  set("FixationMenu", e.fixation && bool(calls.OpenRegister));
+  for (const char* name : {"BudSearchMenu", "MTypeSetMenu", "BrandSetMenu", "NetBankMenu", "AgurippaMenu", "PalmMenu",
+                           "EdyMenu", "SearchMenu"})
     set(name, false);
   set("BudImportMenu", e.budImport);
   set("BudExportMenu", e.budExport);

@@ -240,6 +240,7 @@ class TDataForm : public QObject {
   // 2 category, 3 amount, 4 empty, 5 memo number;memo text. BudgetGridWrite stores row Row as a
   // new line; BudgetDataCopy lists the lines of Count months from BDate1 re-dated to the months
   // from BDate2 (categories in CatSelStr only) and stores nothing; its result is the row count.
+  // BudgetGridWrite refuses (false, nothing stored) a month outside 1980/01 .. 2099/12.
   bool BudgetGridWrite(TFileGrid* BudGrid, Integer Row);
   Integer BudgetDataCopy(TFileGrid* BudGrid, const QString& BDate1, const QString& BDate2, Integer Count,
                          const QString& CatSelStr);

@@ -109,6 +109,11 @@ TEST_F(ActSearchMatchTest, ConditionsTable) {
       {"another mark", "1A000001", "7A000001", -10, "0200000", {}, [](auto& s) { s.ActCheck = 3; }, false, ""},
       {"any mark", "1A000001", "7A000001", -10, "0500000", {}, [](auto& s) { s.ActCheck = 9; }, true, ""},
       {"any mark, unmarked line", "1A000001", "7A000001", -10, plain, {}, [](auto& s) { s.ActCheck = 9; }, false, ""},
+      // code lists: whole codes only; NODATA (criterion on, nothing checked) meets nothing
+      {"nothing checked", "1A000001", "7A000001", -10, plain, {}, [](auto& s) { s.AccStr = "NODATA"; }, false, ""},
+      {"categories, nothing checked", "1A000001", "7A000001", -10, plain, {}, [](auto& s) { s.CatStr = "NODATA"; }, false, ""},
+      {"code among many", "1A000001", "7A000001", -10, plain, {},
+       [](auto& s) { s.AccStr = "1A000009;1A000001;2A000007"; s.CatStr = "6A000001;7A000001"; }, true, ""},
   };
   for (const SearchCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -392,5 +392,22 @@ TEST_F(BudgetTest, CopiedRowsStoredAreWhatTheBudgetReadShows) {
   EXPECT_EQ(Keys().size(), 4u);
 }
 
+TEST_F(BudgetTest, BudgetGridWriteRefusesMonthsOutsideTheBudgetRange) {
+  TFileGrid copy;
+  copy.SetColCount(6);
+  const char* months[] = {"1979/12", "1980/01", "2099/12", "2100/01", "2100/05", "bad"};
+  copy.SetRowCount(7);
+  for (int r = 1; r <= 6; ++r) {
+    const QString cells[] = {QString::number(r), QString::fromLatin1(months[r - 1]), "7A000001", "-100", "", ";"};
+    copy.SetRowCells(r, cells, 6);
+  }
+  std::vector<bool> stored;
+  for (int r = 1; r <= 6; ++r) stored.push_back(form_->BudgetGridWrite(&copy, r));
+  EXPECT_EQ(stored, std::vector<bool>({false, true, true, false, false, false}));
+  QStringList kept;
+  for (const QString& k : Keys()) kept << k.left(7);
+  EXPECT_EQ(kept, QStringList({"1980/01", "2099/12"}));
+}
+
 }  // namespace
 }  // namespace nktest

@@ -1,0 +1,476 @@
+// The bulk dialogs driven as a user drives them: fields typed, pick lists chosen by keys, the
+// parameter page's checks one after another, the preview, and OK storing through the register
+// that the main window opened for them (the periodic entry, the periodic budget entry and the
+// budget copy) or straight into the budget (the automatic budget).
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "controls/CompoEsCombo.h"
+#include "controls/CompoEsControls.h"
+#include "controls/LPopList.h"
+#include "controls/ShutGrid.h"
+#include "data/Journal.h"
+#include "data/Periods.h"
+#include "entry/Actual.h"
+#include "entry/ActualCalls.h"
+#include "entry/BudCopy.h"
+#include "entry/BudFixa.h"
+#include "entry/BudMake.h"
+#include "entry/BulkCalls.h"
+#include "entry/Fixation.h"
+#include "platform/MessageDlg.h"
+#include "store/Common.h"
+#include "store/DataLifecycle.h"
+#include "store/Funcs.h"
+#include "tests/common/UserInput.h"
+#include "tests/data/JournalFixture.h"
+
+namespace nktest {
+namespace {
+
+class BulkDialogsTest : public JournalTest {
+ protected:
+  void SetUp() override {
+    JournalTest::SetUp();
+    CharWidth = 7;
+    CharHeight = 13;
+    RowHeight = 18;
+    RegisterRowHeight = 18;
+    FontSize = 9;
+    FldLength = 10;
+    StartMonthOfYear = 1;
+    StartDayOfMonth = 1;
+    MonthOfStartDay = QStringLiteral("Current");
+    GridFontName = QStringLiteral("ＭＳ ゴシック");
+    FrameType = ftViewer;
+    ViewType = vtBase;
+    nk::ActualServices().FrameTypeChange = [](TFrameType ft, TViewType vt) {
+      FrameType = ft;
+      if (ft == ftViewer) ViewType = vt;
+    };
+    host_ = std::make_unique<QWidget>();
+    auto* lay = new QVBoxLayout(host_.get());
+    frame_ = new TActualFrame(host_.get());
+    lay->addWidget(frame_);
+    host_->resize(900, 520);
+    host_->show();
+    nk::BulkEntryServices().ActualFrame = [this] { return frame_; };
+  }
+  void TearDown() override {
+    host_.reset();
+    nk::ActualServices() = nk::ActualCalls();
+    nk::BulkEntryServices() = nk::BulkEntryCalls();
+    JournalTest::TearDown();
+  }
+  // The register opened empty, as the main window does before a bulk dialog.
+  void OpenRegister(TActualMode mode, int listType) {
+    BudgetMode = mode;
+    ActualListType = listType;
+    frame_->FrameShow(TObjRec{u".0000000000"_qs, nk::EncodeDate(1980, 1, 1), nk::EncodeDate(2100, 1, 1), u"00000000"_qs},
+                      QStringLiteral("一括入力（結果）"), QString());
+  }
+  // Text typed into a field (the field takes the focus as a Tab would give it: a click could
+  // make a double click with the previous one and open the field's pop-up).
+  static void Type(QWidget* w, const QString& text) {
+    w->setFocus();
+    QTest::keyClicks(w, text);
+  }
+  // Opens the levelled list of the field by its Down key and chooses the line of code.
+  static void Choose(QWidget* field, const QString& code) {
+    field->setFocus();
+    UserKey(field, Qt::Key_Down);
+    TLPopListForm* list = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TLPopListForm*>(w); f && f->isVisible()) list = f;
+    ASSERT_NE(list, nullptr) << "the pick list opened";
+    int row = -1;
+    for (int r = 0; r < list->RowCount(); ++r)
+      if (list->BaseList->at(list->IndexList[static_cast<size_t>(r)]).mid(2, 8) == code) row = r;
+    ASSERT_GE(row, 0) << code.toStdString();
+    for (int guard = 0; list->CurrentRow < row && guard < 200; ++guard) UserKey(list, Qt::Key_Down);
+    for (int guard = 0; list->CurrentRow > row && guard < 200; ++guard) UserKey(list, Qt::Key_Up);
+    UserKey(list, Qt::Key_Return);
+  }
+  // The stored journal lines as "date account category amount type".
+  QStringList Journal() {
+    QStringList out;
+    nk::OpenedTable open(*form_->ActualTable, 1);
+    for (form_->ActualTable->First(); !form_->ActualTable->Eof(); form_->ActualTable->Next()) {
+      TActData l;
+      form_->ActualDataGet(l, false, false);
+      out << l.JDate + u' ' + l.AccNo + u' ' + l.CatNo + u' ' + nk::CurrencyText(l.AValue) + u' ' + l.ActType.left(7);
+    }
+    return out;
+  }
+  // The stored budget lines as "month category amount memo".
+  QStringList Budget() {
+    QStringList out;
+    nk::OpenedTable open(*form_->BudgetTable, 1);
+    nk::OpenedTable notes(*form_->NotesTable, 2);
+    for (form_->BudgetTable->First(); !form_->BudgetTable->Eof(); form_->BudgetTable->Next()) {
+      TBudData l;
+      form_->BudDataGet(l, true);
+      out << l.BDate + u' ' + l.CatNo + u' ' + nk::CurrencyText(l.Value) + (l.Notes.isEmpty() ? QString() : u' ' + l.Notes);
+    }
+    return out;
+  }
+  void AddBudget(const QString& month, const QString& cat, int64_t amount, const QString& memo = QString()) {
+    TBudData l;
+    l.BDate = month;
+    l.CatNo = cat;
+    l.Value = Currency::FromInt(amount);
+    l.Notes = memo;
+    QString key = u"00000000"_qs;
+    bool order = false, changed = false;
+    form_->BudDataWrite(key, l, order, changed);
+  }
+  QStringList GridColumn(TFileGrid* g, int col) {
+    QStringList out;
+    for (int r = 1; r < g->RowCount(); ++r) out << g->Cells(col, r);
+    return out;
+  }
+  std::unique_ptr<QWidget> host_;
+  TActualFrame* frame_ = nullptr;
+};
+
+TEST_F(BulkDialogsTest, PeriodicEntryStoresTheSeriesThroughTheRegister) {
+  ScopedMessageResponder boxes;
+  OpenRegister(amActual, 2);
+  TFixationForm form(host_.get());
+  QStringList preview;
+  QString header;
+  const int result = RunModal(&form, {
+      [&] { Type(form.DateEdit, u"2021/01/31"_qs); },
+      [&] { Type(form.CountEdit, u"4"_qs); },
+      [&] {
+        EXPECT_EQ(form.DayEdit1->text(), u"末 日"_qs) << "the start date on a month's last day";
+        // The amount typed before the category: the expense category still makes it negative.
+        Type(form.AValueEdit, u"5000"_qs);
+      },
+      [&] { Choose(form.CatEdit, u"7A000001"_qs); },
+      [&] { Choose(form.AccEdit, u"1A000001"_qs); },
+      [&] {
+        form.grab().save(QStringLiteral("/tmp/i53_fixation_parm.png"));
+        UserClick(form.NextBtn);
+      },
+      [&] {
+        preview = GridColumn(form.Grid, 1);
+        header = form.Grid->Cells(4, 0);
+        EXPECT_TRUE(form.OKBtn->isVisible());
+        EXPECT_EQ(form.Grid->Cells(4, 1), u"5,000"_qs);
+        form.grab().save(QStringLiteral("/tmp/i53_fixation_preview.png"));
+        UserClick(form.OKBtn);
+      },
+  });
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(header, u"出金額"_qs);
+  EXPECT_EQ(preview, QStringList({"2021/01/31", "2021/02/28", "2021/03/31", "2021/04/30"}));
+  EXPECT_EQ(Journal(), QStringList({"2021/01/31 1A000001 7A000001 -5000 0000000", "2021/02/28 1A000001 7A000001 -5000 0000000",
+                                    "2021/03/31 1A000001 7A000001 -5000 0000000", "2021/04/30 1A000001 7A000001 -5000 0000000"}));
+  ASSERT_EQ(frame_->Grid->RowCount(), 9);
+  for (int r = 1; r < 9; r += 2) EXPECT_FALSE(IsZeroText(frame_->Grid->Cells(0, r))) << "the key is written back";
+  EXPECT_EQ(frame_->Grid->Cells(6, 8), u"4"_qs);
+  EXPECT_EQ(GetSemicolonField(frame_->Grid->Cells(6, 7), 2), u"-20000"_qs) << "the running total";
+
+  // Again from the result register: line numbers and the total continue.
+  TFixationForm again(host_.get());
+  RunModal(&again, {
+      [&] { Type(again.DateEdit, u"2021/05/31"_qs); },
+      [&] { Type(again.CountEdit, u"1"_qs); },
+      [&] { Choose(again.CatEdit, u"7A000001"_qs); },
+      [&] { Choose(again.AccEdit, u"1A000001"_qs); },
+      [&] { Type(again.AValueEdit, u"100"_qs); },
+      [&] { UserClick(again.NextBtn); },
+      [&] { UserClick(again.OKBtn); },
+  });
+  ASSERT_EQ(frame_->Grid->RowCount(), 11);
+  EXPECT_EQ(frame_->Grid->Cells(6, 10), u"5"_qs);
+  EXPECT_EQ(GetSemicolonField(frame_->Grid->Cells(6, 9), 2), u"-20100"_qs);
+}
+
+TEST_F(BulkDialogsTest, PeriodicEntryChecksInOrder) {
+  ScopedMessageResponder boxes;
+  OpenRegister(amActual, 2);
+  TFixationForm form(host_.get());
+  QString focusAfterLast;
+  RunModal(&form, {
+      [&] { UserClick(form.NextBtn); },
+      [&] { Type(form.DateEdit, u"1979/12/31"_qs); },
+      [&] { UserClick(form.NextBtn); },
+      [&] {
+        form.DateEdit->clear();
+        Type(form.DateEdit, u"2090/01/01"_qs);
+      },
+      [&] { UserClick(form.IntervalBtn1); },
+      [&] {
+        form.DaysEdit->clear();
+        Type(form.DaysEdit, u"0"_qs);
+      },
+      [&] { UserClick(form.NextBtn); },
+      [&] {
+        form.DaysEdit->clear();
+        Type(form.DaysEdit, u"30"_qs);
+      },
+      [&] { UserClick(form.NextBtn); },
+      [&] { Type(form.CountEdit, u"200"_qs); },
+      [&] { UserClick(form.NextBtn); },
+      [&] { Choose(form.CatEdit, u"7A000001"_qs); },
+      [&] { UserClick(form.NextBtn); },
+      [&] { Choose(form.AccEdit, u"1A000001"_qs); },
+      [&] { UserClick(form.NextBtn); },
+      [&] { Type(form.AValueEdit, u"1000"_qs); },
+      [&] { UserClick(form.NextBtn); },
+      [&] { focusAfterLast = QApplication::focusWidget() == form.DateEdit ? u"DateEdit"_qs : u"other"_qs; },
+  });
+  EXPECT_EQ(boxes.Texts(), QStringList({"日付を入力してください。", "1980年より前の日付は登録できません。",
+                                        "間隔日数を入力してください。", "回数を入力してください。",
+                                        "カテゴリー(分類)を指定してください。", "アカウント(口座)を指定してください。",
+                                        "金額を入力してください。", "最後の日付が2100年以降になっています。"}));
+  EXPECT_EQ(focusAfterLast, u"DateEdit"_qs);
+  EXPECT_TRUE(Journal().isEmpty());
+}
+
+TEST_F(BulkDialogsTest, StartDateQuestionIsAskedOnceAndCancelStoresNothing) {
+  int asked = 0;
+  int answer = mrCancel;
+  ScopedMessageResponder boxes([&](const nk::MessageRecord&) {
+    ++asked;
+    return answer;
+  });
+  OpenRegister(amActual, 2);
+  TFixationForm form(host_.get());
+  bool previewAfterCancel = false;
+  RunModal(&form, {
+      [&] { Type(form.DateEdit, u"2019/11/30"_qs); },
+      [&] { Type(form.CountEdit, u"3"_qs); },
+      [&] { Choose(form.CatEdit, u"6A000001"_qs); },
+      [&] { Choose(form.AccEdit, u"1A000001"_qs); },
+      [&] { Type(form.AValueEdit, u"250000"_qs); },
+      [&] { UserClick(form.NextBtn); },
+      [&] { UserClick(form.OKBtn); },
+      [&] {
+        previewAfterCancel = form.OKBtn->isVisible();
+        answer = mrOk;
+        UserClick(form.OKBtn);
+      },
+  });
+  EXPECT_TRUE(previewAfterCancel);
+  EXPECT_EQ(asked, 2) << "one question per OK, not one per line";
+  ASSERT_FALSE(boxes.Texts().isEmpty());
+  EXPECT_TRUE(boxes.Texts()[0].startsWith(u"アカウント(口座)の開始日： 2020/01/01 より前の日付が設定されています。"_qs));
+  EXPECT_EQ(Journal(), QStringList({"2019/11/30 1A000001 6A000001 250000 0000000", "2019/12/31 1A000001 6A000001 250000 0000000",
+                                    "2020/01/31 1A000001 6A000001 250000 0000000"}))
+      << "a start on a month's last day takes 末 日";
+}
+
+TEST_F(BulkDialogsTest, TransferIsTurnedSoTheDialogsAccountPays) {
+  ScopedMessageResponder boxes;
+  nk::BulkEntryServices().ExecuteMovingForLine = [](const QString& caller, const QString&, const QString&, Currency,
+                                                   Currency, QString& actType, QString& acc, QString& cat, Currency& a,
+                                                   Currency& c) {
+    EXPECT_EQ(caller, u"Fixation"_qs);
+    actType = u"0000100"_qs;
+    acc = u"1A000001"_qs;  // the account receives 3,000 from the card
+    cat = u"2A000007"_qs;
+    a = Currency::FromInt(3000);
+    c = Currency();
+    return int(mrOk);
+  };
+  OpenRegister(amActual, 2);
+  TFixationForm form(host_.get());
+  QString accText, amountText;
+  RunModal(&form, {
+      [&] { Type(form.DateEdit, u"2021/06/10"_qs); },
+      [&] { Type(form.CountEdit, u"2"_qs); },
+      [&] {
+        form.CatEdit->setFocus();
+        UserKey(form.CatEdit, Qt::Key_A, Qt::ControlModifier);
+      },
+      [&] {
+        accText = form.AccEdit->text();
+        amountText = form.AValueEdit->text();
+        UserClick(form.NextBtn);
+      },
+      [&] { UserClick(form.OKBtn); },
+  });
+  EXPECT_EQ(accText, u"カード"_qs);
+  EXPECT_EQ(amountText, u"3,000"_qs);
+  EXPECT_EQ(Journal(), QStringList({"2021/06/10 2A000007 1A000001 -3000 0000100", "2021/07/10 2A000007 1A000001 -3000 0000100"}));
+}
+
+TEST_F(BulkDialogsTest, PeriodicBudgetEntry) {
+  ScopedMessageResponder boxes;
+  OpenRegister(amBudget, 2);
+  TBudFixaForm form(host_.get());
+  QString header;
+  RunModal(&form, {
+      [&] { Type(form.DateEdit, u"2099/06"_qs); },
+      [&] { Type(form.CountEdit, u"8"_qs); },
+      [&] { Choose(form.CatEdit, u"7A000001"_qs); },
+      [&] { Type(form.ValueEdit, u"5000"_qs); },
+      [&] {
+        form.grab().save(QStringLiteral("/tmp/i53_budfixa_parm.png"));
+        UserClick(form.NextBtn);
+      },
+      [&] {
+        form.CountEdit->clear();
+        Type(form.CountEdit, u"7"_qs);
+      },
+      [&] { UserClick(form.NextBtn); },
+      [&] { UserClick(form.PrevBtn); },
+      [&] {
+        form.DateEdit->clear();
+        Type(form.DateEdit, u"2021/11"_qs);
+      },
+      [&] {
+        form.CountEdit->clear();
+        Type(form.CountEdit, u"3"_qs);
+      },
+      [&] { UserClick(form.NextBtn); },
+      [&] {
+        header = form.Grid->Cells(3, 0);
+        EXPECT_EQ(GridColumn(form.Grid, 1), QStringList({"2021/11", "2021/12", "2022/01"}));
+        EXPECT_EQ(form.Grid->Cells(3, 1), u"5,000"_qs);
+        form.grab().save(QStringLiteral("/tmp/i53_budfixa_preview.png"));
+        UserClick(form.OKBtn);
+      },
+  });
+  EXPECT_EQ(boxes.Texts(), QStringList({"最後の日付が2100年以降になっています。"}));
+  EXPECT_EQ(header, u"支出金額"_qs);
+  EXPECT_EQ(Budget(), QStringList({"2021/11 7A000001 -5000", "2021/12 7A000001 -5000", "2022/01 7A000001 -5000"}));
+  EXPECT_EQ(frame_->Grid->RowCount(), 7);
+}
+
+TEST_F(BulkDialogsTest, BudgetCopy) {
+  ScopedMessageResponder boxes;
+  AddBudget(u"2021/01"_qs, u"7A000001"_qs, -100, u"lunch"_qs);
+  AddBudget(u"2021/02"_qs, u"7A000001"_qs, -200);
+  AddBudget(u"2021/02"_qs, u"6A000001"_qs, 900);
+  AddBudget(u"2021/03"_qs, u"7A000001"_qs, -300);
+  OpenRegister(amBudget, 8);
+  TBudCopyForm form(host_.get());
+  QString defaultSource, defaultTarget, selection;
+  QStringList preview;
+  RunModal(&form, {
+      [&] {
+        defaultSource = form.DateEdit1->text();
+        defaultTarget = form.DateEdit2->text();
+        selection = form.CatSelStr();
+        form.grab().save(QStringLiteral("/tmp/i53_budcopy_parm.png"));
+        form.DateEdit1->clear();
+        Type(form.DateEdit1, u"2021/01"_qs);
+      },
+      [&] {
+        form.CountEdit11->clear();
+        Type(form.CountEdit11, u"24"_qs);
+      },
+      [&] {
+        form.DateEdit2->clear();
+        Type(form.DateEdit2, u"2098/06"_qs);
+      },
+      [&] { UserClick(form.NextBtn); },
+      [&] {
+        EXPECT_EQ(QApplication::focusWidget(), form.DateEdit2);
+        form.CountEdit11->clear();
+        Type(form.CountEdit11, u"2"_qs);
+      },
+      [&] {
+        form.DateEdit2->clear();
+        Type(form.DateEdit2, u"2021/02"_qs);  // overlapping the source
+      },
+      [&] { UserClick(form.NextBtn); },
+      [&] {
+        preview = GridColumn(form.Grid, 1);
+        form.grab().save(QStringLiteral("/tmp/i53_budcopy_preview.png"));
+        UserClick(form.OKBtn);
+      },
+  });
+  EXPECT_EQ(defaultSource, GetMonthName(GetPeriodDate(duMonthly, 0, nk::Today())));
+  EXPECT_EQ(defaultTarget, GetMonthName(GetPeriodDate(duMonthly, 1, nk::Today())));
+  EXPECT_TRUE(selection.contains(u"6A000001"_qs) && selection.contains(u"7A000001"_qs)) << selection.toStdString();
+  EXPECT_EQ(boxes.Texts(), QStringList({"最後の年月が2100年以降になっています。"}));
+  EXPECT_EQ(preview, QStringList({"2021/02", "2021/03", "2021/03"}));
+  EXPECT_EQ(Budget(), QStringList({"2021/01 7A000001 -100 lunch", "2021/02 7A000001 -200", "2021/02 6A000001 900",
+                                   "2021/02 7A000001 -100 lunch", "2021/03 7A000001 -300", "2021/03 7A000001 -200",
+                                   "2021/03 6A000001 900"}));
+}
+
+TEST_F(BulkDialogsTest, AutomaticBudgetFromLastYearAndFromTheAverage) {
+  StartMonthOfYear = 4;
+  AddBudget(u"2020/06"_qs, u"7A000001"_qs, -700, u"lunch"_qs);
+  AddBudget(u"2021/05"_qs, u"7A000001"_qs, -1);  // already in the target year: replaced
+  int questions = 0;
+  int answer = mrCancel;
+  ScopedMessageResponder boxes([&](const nk::MessageRecord& m) {
+    if (m.text.contains(u"上書き"_qs)) ++questions;
+    return answer;
+  });
+  TBudMakeForm form(host_.get());
+  QStringList preview;
+  RunModal(&form, {
+      [&] {
+        form.BudYearEdit->clear();
+        Type(form.BudYearEdit, u"2099"_qs);
+      },
+      [&] { UserClick(form.NextBtn); },
+      [&] {
+        form.BudYearEdit->clear();
+        Type(form.BudYearEdit, u"2021"_qs);
+      },
+      [&] { UserClick(form.NextBtn); },
+      [&] {
+        preview = GridColumn(form.Grid, 1);
+        form.grab().save(QStringLiteral("/tmp/i53_budmake_preview.png"));
+        UserClick(form.OKBtn);  // Cancel: nothing changes, the preview stays
+      },
+      [&] {
+        answer = mrOk;
+        UserClick(form.OKBtn);
+      },
+  });
+  EXPECT_EQ(boxes.Texts().value(0), u"2100年以降の日付は登録できません。"_qs);
+  EXPECT_EQ(preview, QStringList({"2021/06"}));
+  EXPECT_EQ(questions, 2);
+  EXPECT_EQ(Budget(), QStringList({"2020/06 7A000001 -700 lunch", "2021/06 7A000001 -700 lunch"}));
+
+  // Averaging: SystemStartDate in 2019/10, so April..September take one year, October..March two.
+  Store(Line(u"2020/05/10"_qs, u"1A000001"_qs, u"7A000001"_qs, -1234567));  // 2021/05: -1,234,567
+  Store(Line(u"2019/11/10"_qs, u"1A000001"_qs, u"7A000001"_qs, -2000));
+  Store(Line(u"2020/11/10"_qs, u"1A000001"_qs, u"7A000001"_qs, -4000));     // 2021/11: -3,000
+  Store(Line(u"2020/12/10"_qs, u"1A000001"_qs, u"7A000001"_qs, 150));       // 2021/12: a refund, +75 -> +100
+  SystemStartDate = nk::EncodeDate(2019, 10, 1);  // after the stores, which may move it
+  IniWriteInteger(nk::WorkSettingsFile(), u"SYSTEM"_qs, u"BudMakeMode1"_qs, 2);
+  IniWriteInteger(nk::WorkSettingsFile(), u"SYSTEM"_qs, u"BudMakeMode2"_qs, 2);
+  answer = mrOk;
+  TBudMakeForm avg(host_.get());
+  QStringList rows;
+  RunModal(&avg, {
+      [&] {
+        avg.BudYearEdit->clear();
+        Type(avg.BudYearEdit, u"2021"_qs);
+      },
+      [&] { UserClick(avg.BudMakeTypeGroup->Buttons(1)); },
+      [&] {
+        avg.grab().save(QStringLiteral("/tmp/i53_budmake_parm.png"));
+        EXPECT_EQ(avg.Mode1Group->ItemIndex(), 2);
+        EXPECT_EQ(avg.Mode2Group->ItemIndex(), 2);
+        UserClick(avg.NextBtn);
+      },
+      [&] {
+        for (int r = 1; r < avg.Grid->RowCount(); ++r)
+          rows << avg.Grid->Cells(1, r) + u' ' + avg.Grid->Cells(3, r);
+        UserClick(avg.OKBtn);
+      },
+  });
+  EXPECT_EQ(rows, QStringList({"2021/05 -1234600", "2021/11 -3000", "2021/12 100"}));
+  EXPECT_EQ(Budget(), QStringList({"2020/06 7A000001 -700 lunch", "2021/05 7A000001 -1234600", "2021/11 7A000001 -3000",
+                                   "2021/12 7A000001 100"}));
+}
+
+}  // namespace
+}  // namespace nktest
