@@ -23,6 +23,7 @@
 #include "store/FuncsScreen.h"
 #include "shell/Calc.h"
 #include "shell/Init.h"
+#include "shell/DialogLinks.h"
 #include "shell/MainFormCalls.h"
 #include "viewers/BaseView.h"
 #include "shell/MainFormEditMenu.h"
@@ -148,6 +149,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   BuildMainMenus();
   BuildExchangeCommands();
   BuildMasterDataCommands();
+  nk::WireDialogLinks();
   // Drawn pictures at once; the creation handler loads them again from the resource folder.
   LoadSpeedBarGlyphs();
   LinkButtonPanelHeight();
