@@ -161,15 +161,8 @@ void TBudFixaForm::CatBtnClick() {
 void TBudFixaForm::NotesBtnClick() {
   QString key;
   CodeOrZero(FixCatNo, key);
-  if (IsZeroText(key) || DataForm == nullptr) return;
-  DataForm->NotesRead(NotesList, key);
-  ExecutePopList(NotesEdit, NotesList, static_cast<int>(NotesList.indexOf(NotesEdit->text())),
-                 [this](QObject*, int i) {
-                   if (i < 0 || i >= NotesList.size()) return;
-                   NotesEdit->setText(NotesList[i]);
-                   NextBtn->setFocus();
-                 },
-                 nullptr, true);
+  if (IsZeroText(key)) return;
+  PickNotes(NotesEdit, key, NextBtn);
 }
 
 bool TBudFixaForm::ParmCheck() {

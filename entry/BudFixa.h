@@ -49,7 +49,6 @@ class TBudFixaForm : public TBulkForm {
   void EditKeyDown(QObject* Sender, int& Key, TShiftState Shift);
 
   TStringListEs CatList;
-  QStringList NotesList;
   QStringList PickRows;
   bool Shown = false;
 };

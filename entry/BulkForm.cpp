@@ -8,6 +8,7 @@
 #include "controls/EditEs.h"
 #include "controls/FieldButtons.h"
 #include "controls/HelpDisp.h"
+#include "controls/PopList.h"
 #include "controls/ProgBar.h"
 #include "data/Journal.h"
 #include "store/Data.h"
@@ -158,3 +159,15 @@ int WriteRegisterLines(QWidget* form, TFileGrid* grid, int firstRow, int count, 
 }
 
 }  // namespace nk
+
+void TBulkForm::PickNotes(TEditEs* Edit, const QString& Key, QWidget* Next) {
+  if (DataForm == nullptr) return;
+  DataForm->NotesRead(NotesList, Key);
+  ExecutePopList(Edit, NotesList, static_cast<int>(NotesList.indexOf(Edit->text())),
+                 [this, Edit, Next](QObject*, int i) {
+                   if (i < 0 || i >= NotesList.size()) return;
+                   Edit->setText(NotesList[i]);
+                   Next->setFocus();
+                 },
+                 nullptr, true);
+}

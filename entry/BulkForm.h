@@ -9,6 +9,7 @@
 // grid, the others are still written.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include "controls/EditEs.h"
 #include "entry/BulkGrid.h"
@@ -49,6 +50,10 @@ class TBulkForm : public QDialog {
   void SetWorking(bool on);
   bool Working = false;
 
+  // The memo list of Key (a category, or "00000000" for the groups) as a pick list under Edit;
+  // the chosen memo goes into Edit and the focus to Next.
+  void PickNotes(TEditEs* Edit, const QString& Key, QWidget* Next);
+  QStringList NotesList;
   // A field of the parameter page: a TEditEs at x, y, w wide, with its button when glyph >= 0
   // (0 list, 1 calendar, 2 calculator) placed right of it.
   TEditEs* AddEdit(QWidget* parent, int x, int y, int w, TEditType type, int maxLen, QToolButton** btn, int glyph);

@@ -457,27 +457,12 @@ void TFixationForm::LPopupSelected(QObject* Sender, int Index) {
 void TFixationForm::NotesBtnClick() {
   QString key;
   GetLineCatNo(FixAccNo, FixCatNo, key, FixAValue);
-  if (IsZeroText(key) || DataForm == nullptr) return;
-  DataForm->NotesRead(NotesList, key);
-  ExecutePopList(NotesEdit, NotesList, static_cast<int>(NotesList.indexOf(NotesEdit->text())),
-                 [this](QObject*, int i) {
-                   if (i < 0 || i >= NotesList.size()) return;
-                   NotesEdit->setText(NotesList[i]);
-                   GroupEdit->setFocus();
-                 },
-                 nullptr, true);
+  if (IsZeroText(key)) return;
+  PickNotes(NotesEdit, key, GroupEdit);
 }
 
 void TFixationForm::GroupBtnClick() {
-  if (DataForm == nullptr) return;
-  DataForm->NotesRead(NotesList, kZero8);
-  ExecutePopList(GroupEdit, NotesList, static_cast<int>(NotesList.indexOf(GroupEdit->text())),
-                 [this](QObject*, int i) {
-                   if (i < 0 || i >= NotesList.size()) return;
-                   GroupEdit->setText(NotesList[i]);
-                   NextBtn->setFocus();
-                 },
-                 nullptr, true);
+  PickNotes(GroupEdit, kZero8, NextBtn);
 }
 
 bool TFixationForm::ParmCheck() {

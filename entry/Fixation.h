@@ -106,7 +106,6 @@ class TFixationForm : public TBulkForm {
   Currency FixCValue;  // received amount of a transfer between currencies
   TStringListEs AccList;
   TStringListEs CatList;
-  QStringList NotesList;
   QStringList PickRows;  // the rows shown by the open pick list
   bool Shown = false;
 };
