@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QPushButton>
 #include <QPainter>
 
 namespace nk {
@@ -47,6 +48,18 @@ QLabel* MakeHeaderBand(QWidget* dialog) {
   lp.setColor(QPalette::WindowText, Qt::white);
   caption->setPalette(lp);
   return caption;
+}
+
+void MakeBottomButtons(QWidget* dialog, int above, const QString& okCaption, QPushButton*& help, QPushButton*& ok,
+                       QPushButton*& cancel) {
+  help = new QPushButton(QStringLiteral("ヘルプ"), dialog);
+  ok = new QPushButton(okCaption, dialog);
+  cancel = new QPushButton(QStringLiteral("キャンセル"), dialog);
+  const int by = dialog->height() - above;
+  help->setGeometry(16, by, 84, 26);
+  ok->setGeometry(dialog->width() - 196, by, 88, 26);
+  cancel->setGeometry(dialog->width() - 100, by, 88, 26);
+  for (QPushButton* b : {help, ok, cancel}) b->setAutoDefault(false);
 }
 
 }  // namespace nk

@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 #include "controls/FieldButtons.h"
@@ -18,5 +19,9 @@ QPixmap InvestInfoMark();
 // title mark at its left); returns the white bold caption label in it.
 constexpr int kInvestHeaderHeight = 44;
 QLabel* MakeHeaderBand(QWidget* dialog);
+// The bottom row of a dialog of this folder, `above` pixels over its bottom edge: "ヘルプ" at the
+// left, okCaption and "キャンセル" at the right; none of them a default button.
+void MakeBottomButtons(QWidget* dialog, int above, const QString& okCaption, QPushButton*& help, QPushButton*& ok,
+                       QPushButton*& cancel);
 
 }  // namespace nk

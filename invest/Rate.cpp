@@ -121,16 +121,7 @@ TRateForm::TRateForm(QWidget* AOwner) : QDialog(AOwner) {
     return false;
   };
 
-  HelpBtn = new QPushButton(QStringLiteral("ヘルプ"), this);
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
-  const int by = height() - 40;
-  HelpBtn->setGeometry(16, by, 84, 26);
-  OKBtn->setGeometry(width() - 196, by, 88, 26);
-  CancelBtn->setGeometry(width() - 100, by, 88, 26);
-  OKBtn->setAutoDefault(false);
-  CancelBtn->setAutoDefault(false);
-  HelpBtn->setAutoDefault(false);
+  nk::MakeBottomButtons(this, 40, QStringLiteral("OK"), HelpBtn, OKBtn, CancelBtn);
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
   connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });

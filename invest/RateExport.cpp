@@ -62,14 +62,7 @@ TRateExportForm::TRateExportForm(QWidget* AOwner) : QDialog(AOwner) {
   TitleOut = new QCheckBox(QStringLiteral("項目名を出力する"), this);
   TitleOut->setGeometry(104, 194, 200, 22);
 
-  HelpBtn = new QPushButton(QStringLiteral("ヘルプ"), this);
-  OKBtn = new QPushButton(QStringLiteral("書き出し"), this);
-  CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
-  const int by = height() - 40;
-  HelpBtn->setGeometry(16, by, 84, 26);
-  OKBtn->setGeometry(width() - 196, by, 88, 26);
-  CancelBtn->setGeometry(width() - 100, by, 88, 26);
-  for (QPushButton* b : {HelpBtn, OKBtn, CancelBtn}) b->setAutoDefault(false);
+  nk::MakeBottomButtons(this, 40, QStringLiteral("書き出し"), HelpBtn, OKBtn, CancelBtn);
   OKBtn->setEnabled(false);
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });

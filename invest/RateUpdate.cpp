@@ -162,14 +162,7 @@ TRateUpdateForm::TRateUpdateForm(QWidget* AOwner) : QDialog(AOwner) {
     });
   };
 
-  HelpBtn = new QPushButton(QStringLiteral("ヘルプ"), this);
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
-  const int by = height() - 44;
-  HelpBtn->setGeometry(16, by, 84, 26);
-  OKBtn->setGeometry(width() - 196, by, 88, 26);
-  CancelBtn->setGeometry(width() - 100, by, 88, 26);
-  for (QPushButton* b : {HelpBtn, OKBtn, CancelBtn}) b->setAutoDefault(false);
+  nk::MakeBottomButtons(this, 44, QStringLiteral("OK"), HelpBtn, OKBtn, CancelBtn);
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
   connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
