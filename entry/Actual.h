@@ -13,6 +13,8 @@
 #include <array>
 #include <vector>
 
+#include <functional>
+
 #include "controls/EditEs.h"
 #include "controls/FileGrid.h"
 #include "entry/ActualLayout.h"
@@ -71,6 +73,8 @@ class TActualFrame : public QFrame {
   void CheckOffPopMenuClick();
   void AllLineCheckOnPopMenuClick(int Tag);
   void AllLineCheckOffPopMenuClick(int Tag);
+  // Every line whose mark number Changes accepts gets Mark, under a progress window.
+  void SetAllLineMarks(const QString& Caption, QChar Mark, const std::function<bool(int mark)>& Changes);
   void AllLineCatRepPopMenuClick();
   void CheckLineCatRepPopMenuClick(int Tag);
   void AllLineCutPopMenuClick();

@@ -316,41 +316,22 @@ void TActualFrame::CheckPaintBoxMouseUp(TMouseButton Button, int X, int Y) {
 
 void TActualFrame::AllLineCheckOnPopMenuClick(int Tag) {
   if (Budget()) return;
-  HideEditor();
-  setEnabled(false);
-  const int lines = LineCount();
-  ProgBarOpen(window(), QStringLiteral("全行にチェックマークを付けています。"), lines, 25, false);
-  {
-    ScopeExit done{[this] {
-      ProgBarClose();
-      setEnabled(true);
-    }};
-    for (int i = 0; i < lines; ++i) {
-      const int top = 2 * i + 1;
-      ProgBarStep(Grid->Cells(1, top), 1, false);
-      if (IsSysLine(Grid->Cells(0, top), 0)) continue;
-      if (GetActCheckNo(LineActType(Grid, top)) == Tag) continue;
-      SetLineMark(top, QChar(u'0' + Tag));
-      if (top == CurrentRow) ActLineModified = true;
-      else if (!IsZeroText(Grid->Cells(0, top))) StoreOtherLine(top, true);
-    }
-    CurCheckNo = Tag;
-    QApplication::processEvents();
-  }
-  if (CurrentRow > 0) {
-    EditGet(1, CurrentRow);
-    ActLineModified = true;
-  }
-  Grid->InvalidateGrid();
-  CheckPaintBox->update();
+  CurCheckNo = Tag;
+  SetAllLineMarks(QStringLiteral("全行にチェックマークを付けています。"), QChar(u'0' + Tag),
+                  [Tag](int mark) { return mark != Tag; });
 }
 
 void TActualFrame::AllLineCheckOffPopMenuClick(int Tag) {
   if (Budget()) return;
+  SetAllLineMarks(QStringLiteral("全行からチェックマークを外しています。"), QChar(u'0'),
+                  [Tag](int mark) { return mark != 0 && (Tag == 0 || mark == Tag); });
+}
+
+void TActualFrame::SetAllLineMarks(const QString& Caption, QChar Mark, const std::function<bool(int mark)>& Changes) {
   HideEditor();
   setEnabled(false);
   const int lines = LineCount();
-  ProgBarOpen(window(), QStringLiteral("全行からチェックマークを外しています。"), lines, 25, false);
+  ProgBarOpen(window(), Caption, lines, 25, false);
   {
     ScopeExit done{[this] {
       ProgBarClose();
@@ -360,9 +341,8 @@ void TActualFrame::AllLineCheckOffPopMenuClick(int Tag) {
       const int top = 2 * i + 1;
       ProgBarStep(Grid->Cells(1, top), 1, false);
       if (IsSysLine(Grid->Cells(0, top), 0)) continue;
-      const int mark = GetActCheckNo(LineActType(Grid, top));
-      if (mark == 0 || (Tag != 0 && mark != Tag)) continue;
-      SetLineMark(top, u'0');
+      if (!Changes(GetActCheckNo(LineActType(Grid, top)))) continue;
+      SetLineMark(top, Mark);
       if (top == CurrentRow) ActLineModified = true;
       else if (!IsZeroText(Grid->Cells(0, top))) StoreOtherLine(top, true);
     }
