@@ -11,9 +11,8 @@
 #include <QString>
 
 #include <array>
-#include <vector>
-
 #include <functional>
+#include <vector>
 
 #include "controls/EditEs.h"
 #include "controls/FileGrid.h"
