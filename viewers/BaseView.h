@@ -112,6 +112,9 @@ class TBaseViewFrame : public QFrame {
   bool IsCellSelectable(TDrawGrid* Grid, int Col, int Row) const;
   bool GetSelectObjRec(TObjRec& ObjRec, bool& Budget) const;
   // The selected cell's lines in the register, or in the cell pop-up list.
+  // The lines behind the selected cell (BudgetMode set for a budget column); false when the cell
+  // has none to show.
+  bool SelectedLinesObject(TObjRec& rec);
   void OpenRegister();
   void ShowCellPopup();
   void TitlePanelDblClick();

@@ -619,42 +619,34 @@ void TBaseViewFrame::GridMouseWheel(TDrawGrid* Grid, bool Down) {
 
 // --- Drill-down ---------------------------------------------------------------------------------
 
-void TBaseViewFrame::OpenRegister() {
-  if (SelectCell.Grid == nullptr) return;
+bool TBaseViewFrame::SelectedLinesObject(TObjRec& rec) {
+  if (SelectCell.Grid == nullptr) return false;
   BudgetMode = amActual;
   ActualListType = 0;
-  TObjRec rec;
   bool budget = false;
-  if (!GetSelectObjRec(rec, budget)) return;
+  if (!GetSelectObjRec(rec, budget)) return false;
   const TViewCellPlace place = PlaceOf(SelectCell.Grid, SelectCell.Col);
   if (place.Part == TViewCellPlace::pSummary) {
     if (place.Kind == 2) {
-      if (rec.Code.size() > 2 && rec.Code[2] == u'M') return;
+      if (rec.Code.size() > 2 && rec.Code[2] == u'M') return false;
       BudgetMode = amBudget;
     } else if (place.Kind > 1) {
-      return;
+      return false;
     }
   }
+  return true;
+}
+
+void TBaseViewFrame::OpenRegister() {
+  TObjRec rec;
+  if (!SelectedLinesObject(rec)) return;
   const nk::BaseViewCalls& calls = nk::BaseViewServices();
   if (calls.OpenRegister) calls.OpenRegister(rec, QString(), QString());
 }
 
 void TBaseViewFrame::ShowCellPopup() {
-  if (SelectCell.Grid == nullptr) return;
-  BudgetMode = amActual;
-  ActualListType = 0;
   TObjRec rec;
-  bool budget = false;
-  if (!GetSelectObjRec(rec, budget)) return;
-  const TViewCellPlace place = PlaceOf(SelectCell.Grid, SelectCell.Col);
-  if (place.Part == TViewCellPlace::pSummary) {
-    if (place.Kind == 2) {
-      if (rec.Code.size() > 2 && rec.Code[2] == u'M') return;
-      BudgetMode = amBudget;
-    } else if (place.Kind > 1) {
-      return;
-    }
-  }
+  if (!SelectedLinesObject(rec)) return;
   const TRect r = SelectCell.Grid->CellRect(SelectCell.Col, SelectCell.Row);
   QPoint topLeft = SelectCell.Grid->viewport()->mapToGlobal(QPoint(r.Left, r.Top));
   const QPoint bottomRight = SelectCell.Grid->viewport()->mapToGlobal(QPoint(r.Right, r.Bottom));
