@@ -111,10 +111,10 @@ class TBaseViewFrame : public QFrame {
   // (Budget: a budget column).
   bool IsCellSelectable(TDrawGrid* Grid, int Col, int Row) const;
   bool GetSelectObjRec(TObjRec& ObjRec, bool& Budget) const;
-  // The selected cell's lines in the register, or in the cell pop-up list.
   // The lines behind the selected cell (BudgetMode set for a budget column); false when the cell
   // has none to show.
   bool SelectedLinesObject(TObjRec& rec);
+  // The selected cell's lines in the register, or in the cell pop-up list.
   void OpenRegister();
   void ShowCellPopup();
   void TitlePanelDblClick();
