@@ -26,11 +26,12 @@ Currency Yen(int64_t v) { return Currency::FromInt(v); }
 
 class MovingTest : public JournalTest {
  protected:
-  // Runs `act` on the dialog once it is shown (inside its own modal loop).
+  // Runs `act` on the dialog once it is shown and active (inside its own modal loop): keys typed
+  // before the window system activated it would go nowhere.
   static void OnDialog(std::function<void(TMovingForm*)> act) {
     auto poll = std::make_shared<std::function<void()>>();
     *poll = [act, poll] {
-      if (auto* f = qobject_cast<TMovingForm*>(QApplication::activeModalWidget()); f != nullptr && f->isVisible()) {
+      if (auto* f = qobject_cast<TMovingForm*>(QApplication::activeModalWidget()); f != nullptr && f->isVisible() && f->isActiveWindow()) {
         act(f);
         return;
       }

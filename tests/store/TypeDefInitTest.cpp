@@ -176,8 +176,9 @@ TEST_F(StartupTest, ImagesAreTransparentWhereTheBottomLeftColourIs) {
   EXPECT_EQ(qAlpha(mark.pixel(0, 0)), 0);
   EXPECT_EQ(qAlpha(mark.pixel(0, 1)), 0);
   EXPECT_EQ(mark.pixel(1, 0), qRgb(10, 20, 30));
-  // Missing pictures are empty and draw nothing; the start goes on.
-  EXPECT_TRUE(ActCheckBmp[0].isNull());
+  // A missing check mark is drawn here; other missing pictures are empty and draw nothing; the
+  // start goes on.
+  EXPECT_FALSE(ActCheckBmp[0].isNull());
   EXPECT_TRUE(PopupButtonBmp[2].isNull());
 }
 
