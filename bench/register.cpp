@@ -20,6 +20,7 @@
 #include "data/RegisterRows.h"
 #include "entry/Actual.h"
 #include "entry/ActualCalls.h"
+#include "entry/ActualLineRules.h"
 #include "platform/MessageDlg.h"
 #include "platform/DateTime.h"
 #include "store/Data.h"
@@ -37,7 +38,7 @@ struct OpenRegister {
   std::unique_ptr<TActualFrame> frame;
 };
 
-OpenRegister Open() {
+OpenRegister Open(int lines = 25000) {
   MakeCatalogue();
   CharWidth = 7;
   CharHeight = 13;
@@ -47,7 +48,7 @@ OpenRegister Open() {
   FldLength = 10;
   nk::ActualServices().FrameTypeChange = [](TFrameType ft, TViewType) { FrameType = ft; };
   OpenRegister r;
-  r.form = nkbench::MakeJournal(gFolder, 25000, 5);  // 20,000 lines of the bank account
+  r.form = nkbench::MakeJournal(gFolder, lines, 5);  // four lines in five are the bank account's
   r.frame = std::make_unique<TActualFrame>();
   r.frame->resize(900, 700);
   r.frame->show();
@@ -151,6 +152,22 @@ void BM_DeleteTrade100000(benchmark::State& state) {
 BENCHMARK(BM_DeleteTrade100000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
+
+// The Edit menu's states over a register of 28,000 lines, none marked: the "some line has ..."
+// flags need every line.
+void BM_EditMenuStates28000(benchmark::State& state) {
+  OpenRegister r = Open(35000);
+  r.frame->FrameShow(Bank(), QString(), QString());
+  const int middle = GetLineTopRow(r.frame->Grid->RowCount() / 2);
+  for (auto _ : state) {
+    const nk::RegisterLineEnabling e = nk::RegisterLineItemsFor(*r.frame->Grid, middle, false, false);
+    benchmark::DoNotOptimize(e);
+  }
+  state.counters["rows"] = r.frame->Grid->RowCount();
+  r.frame.reset();
+  DataForm = nullptr;
+}
+BENCHMARK(BM_EditMenuStates28000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv) {
   QTemporaryDir scratch;

@@ -65,6 +65,8 @@ RegisterLineEnabling RegisterLineItemsFor(TFileGrid& Grid, int Row, bool Budget,
       e.allCut = true;
       if (marked) e.checkCut = true;
     }
+    // Every "some line has ..." flag known: the other lines cannot change them.
+    if (e.allCheckOff && e.allCatRep && e.checkCatRep && e.allCut && e.checkCut) break;
   }
   if (!isNew && !sys && !Modified) {
     TActData line;
