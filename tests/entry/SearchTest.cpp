@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -144,6 +146,28 @@ TEST(SearchInfoTest, RangeMessagesInTheirOrder) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(nk::SearchRangeMessage(c.dateOn, c.datesEmpty, c.valueOn, c.valuesEmpty, *c.info), c.expected);
+}
+
+TEST(SearchInfoTest, MarkComboItemsShowTheirMarkBeforeTheText) {
+  const auto paint = [](int index, bool selected) {
+    QImage image(200, 20, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    CheckMarkComboBoxDrawItem(p, image.rect(), index, QStringLiteral("チェックマーク３"), selected, true);
+    return image;
+  };
+  const auto marked = [](const QImage& image, QColor back, int right = 20) {
+    for (int x = 4; x < right; ++x)
+      for (int y = 2; y < 18; ++y)
+        if (image.pixelColor(x, y) != back) return true;
+    return false;
+  };
+  const QColor base = QApplication::palette().color(QPalette::Base);
+  const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+  EXPECT_TRUE(marked(paint(3, false), base));
+  EXPECT_EQ(paint(3, true).pixelColor(190, 1), highlight);
+  EXPECT_EQ(paint(0, false).pixelColor(190, 1), base);
+  EXPECT_FALSE(marked(paint(0, false), base, 10));  // item 0 has no mark; its text starts at 10
 }
 
 // --- The dialog --------------------------------------------------------------------------------
