@@ -373,10 +373,13 @@ void TSearchForm::ResetCriteria() {
   CheckMarkComboBox->setCurrentIndex(0);
   for (TRadioGroupEs* g : {AccCheckGroup, CatCheckGroup, GrpCheckGroup, ActCheckGroup}) SetRadioSilently(g, 0);
 
-  MakeAccPickList(AccList, 4, QString());
+  // Without an open data set there are no lists to pick from.
+  AccList.Clear();
+  CatList.Clear();
+  if (AccountList != nullptr) MakeAccPickList(AccList, 4, QString());
   AccRows = AccList.Lines();
   ShowList(AccFrame, AccRows, {QStringLiteral("1H900000"), QStringLiteral("2H900000")}, 2);
-  MakeCatPickList(CatList, 4, u'9');
+  if (CategoryList != nullptr) MakeCatPickList(CatList, 4, u'9');
   CatRows = CatList.Lines();
   ShowList(CatFrame, CatRows, {QStringLiteral("6H900000"), QStringLiteral("7H900000")}, 2);
   QStringList groups;
