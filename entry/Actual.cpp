@@ -1,4 +1,5 @@
 #include "entry/Actual.h"
+#include "entry/Search.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -1094,6 +1095,7 @@ bool TActualFrame::Closed() {
   if (!SelectLine(-1, false)) return false;
   FlushCarry();
   PutColWidth(0, 0);
+  ReleaseSearch();  // the search criteria live as long as the register they filled
   nk::ActualCalls& calls = nk::ActualServices();
   const TViewType view = ViewType;
   if (calls.FrameTypeChange) calls.FrameTypeChange(ftViewer, view);

@@ -172,6 +172,10 @@ class TMainForm : public QMainWindow {
   void BudCopyMenuClick();
   void BudMakeMenuClick();
   void WireBulkEntry();
+  // The search of journal lines into the register's search-result list (MainFormSearch.cpp).
+  void SearchMenuClick();
+  void SearchBtnClick();
+  void WireSearch();
   // The menu item of that object name, anywhere in the main menu.
   QAction* MenuItem(const char* name) const;
 

@@ -128,7 +128,9 @@ void TMainForm::SetSpeedBarEnabled() {
       bool(calls.ReportBtnClick),
       bool(calls.BRateMenuClick),
       bool(calls.FontSizeComboSelected),
-      bool(calls.SearchBtnClick),
+      // Over budget lines the button belongs to the budget search, not in the program yet.
+      bool(calls.SearchBtnClick) && !(FrameType == ftViewer && ViewType == vtBud) &&
+          !(FrameType == ftActual && BudgetMode == amBudget),
       bool(calls.CalcuratorMenuClick),
       bool(calls.PalmMenuClick),
       bool(calls.DownLoadMenuClick),

@@ -472,6 +472,7 @@ void TMainForm::BuildMainMenus() {
           [this] { AboutMenuClick(); });
 
   WireBulkEntry();
+  WireSearch();
 
   // Openings, connected after the ones of the speed bar, the calendar and the layout dialog so
   // that the wired-and-allowed state is the last word.
@@ -592,8 +593,9 @@ void TMainForm::MenuOpening() {
   set("BudCopyMenu", e.budCopy && bool(calls.OpenRegister));
   set("FixationMenu", e.fixation && bool(calls.OpenRegister));
   for (const char* name : {"BudSearchMenu", "MTypeSetMenu", "BrandSetMenu", "NetBankMenu", "AgurippaMenu", "PalmMenu",
-                           "EdyMenu", "SearchMenu"})
+                           "EdyMenu"})
     set(name, false);
+  set("SearchMenu", e.search && bool(calls.OpenRegister));
   set("BudImportMenu", e.budImport);
   set("BudExportMenu", e.budExport);
   for (const char* name : {"MRateMenu", "MRateUpdateMenu", "MRateImportMenu", "MRateExportMenu"}) set(name, e.mRate);

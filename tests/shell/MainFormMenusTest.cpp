@@ -252,7 +252,7 @@ TEST_F(MainFormMenus, OpeningSetsCheckMarksAndDisablesUnwiredItems) {
   EXPECT_FALSE(Enabled("BrandSetMenu"));
   Open(f.OptionMenu);
   EXPECT_TRUE(Enabled("IconSetMenu"));
-  EXPECT_FALSE(Enabled("SearchMenu"));
+  EXPECT_TRUE(Enabled("SearchMenu"));  // the money viewer searches journal lines
   Open(f.DiaryMenu);
 
   f.FrameTypeChange(ftViewer, vtBud);

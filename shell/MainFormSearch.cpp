@@ -1,0 +1,57 @@
+// The main window's search of journal lines (Option menu, the speed bar's search button and its
+// label). From the money or budget viewer it opens the register as an empty search-result list
+// over the whole data set, which the search dialog fills; on OK the register shows the found
+// lines from the first, otherwise it closes and the dialog is released. While that list is
+// shown, the command searches again from the criteria as they were left.
+#include <QAction>
+
+#include "entry/Actual.h"
+#include "entry/Search.h"
+#include "shell/MainForm.h"
+#include "shell/MainFormCalls.h"
+#include "platform/MessageDlg.h"
+#include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+#include "viewers/ViewerRules.h"
+
+void TMainForm::WireSearch() {
+  if (QAction* a = MenuItem("SearchMenu")) connect(a, &QAction::triggered, this, [this] { SearchMenuClick(); });
+  nk::MainFormCalls& calls = nk::MainFormServices();
+  if (!calls.SearchMenuClick) calls.SearchMenuClick = [this] { SearchMenuClick(); };
+  if (!calls.SearchBtnClick) calls.SearchBtnClick = [this] { SearchBtnClick(); };
+}
+
+void TMainForm::SearchBtnClick() {
+  // In the budget viewer and over budget lines the button belongs to the budget search.
+  if (FrameType == ftViewer && ViewType != vtBase) return;
+  if (FrameType == ftActual && BudgetMode != amActual) return;
+  SearchMenuClick();
+}
+
+void TMainForm::SearchMenuClick() {
+  ClearUndoInfo();
+  auto* frame = qobject_cast<TActualFrame*>(ActualFrame);
+  nk::MainFormCalls& calls = nk::MainFormServices();
+  if (frame == nullptr) return;
+  if (FrameType == ftActual) {
+    // The search-result list searches again; the line being edited is stored first.
+    if (BudgetMode != amActual || ActualListType != 1 || !frame->SelectLine(-1, false)) return;
+    ExecuteSearch();
+    frame->FrameReshow();
+    frame->GridTopRowSet(1, frame->Grid->RowCount() - 2);
+    return;
+  }
+  if (FrameType != ftViewer || (ViewType != vtBase && ViewType != vtBud) || !calls.OpenRegister) return;
+  BudgetMode = amActual;
+  ActualListType = 1;
+  TObjRec rec;
+  SetAllObjRec(rec);
+  calls.OpenRegister(rec, QStringLiteral("検索・書き出し"), QString());
+  if (ExecuteSearch() == mrOk) {
+    frame->FrameReshow();
+    frame->GridTopRowSet(1, 1);
+    return;
+  }
+  ReleaseSearch();
+  if (calls.ActualClosed) calls.ActualClosed();
+}

@@ -1,0 +1,68 @@
+// The search command of the main window: from the money viewer it opens an empty search-result
+// register and the search dialog; Cancel closes the register again and frees the dialog.
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "MainWindowFixture.h"
+#include "entry/Actual.h"
+#include "entry/Search.h"
+#include "tests/common/UserInput.h"
+
+namespace {
+
+class MainFormSearch : public nktest::MainWindowTest {
+ protected:
+  void TearDown() override {
+    ReleaseSearch();
+    nktest::MainWindowTest::TearDown();
+  }
+  // Clicks the Option menu's title and then the search item, as the user does; `whileOpen` runs
+  // once the dialog the item opens is the active modal window.
+  void ChooseSearch(TMainForm& f, const std::function<void(QWidget*)>& whileOpen) {
+    RunWindow([&] {
+      QMenu* top = f.OptionMenu;
+      QMenuBar* bar = form->menuBar();
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top->menuAction()).center());
+      ASSERT_TRUE(QTest::qWaitFor([top] { return top->isVisible(); }, 2000));
+      QTest::qWaitForWindowExposed(top);
+      QAction* item = form->MenuItem("SearchMenu");
+      ASSERT_NE(item, nullptr);
+      enabled = item->isEnabled();
+      if (!enabled) {
+        top->close();
+        return;
+      }
+      QTimer::singleShot(100, [&] { whileOpen(QApplication::activeModalWidget()); });
+      QTest::mouseMove(top, top->actionGeometry(item).center());
+      QTest::mouseClick(top, Qt::LeftButton, {}, top->actionGeometry(item).center());
+    });
+  }
+  bool enabled = false;
+};
+
+TEST_F(MainFormSearch, CancelledFirstSearchClosesItsRegisterAndFreesTheDialog) {
+  TMainForm& f = MakeForm();
+  f.FrameTypeChange(ftViewer, vtBase);
+  bool dialogShown = false;
+  TFrameType frameWhileOpen = ftNone;
+  int listTypeWhileOpen = -1;
+  ChooseSearch(f, [&](QWidget* modal) {
+    auto* dialog = qobject_cast<TSearchForm*>(modal);
+    dialogShown = dialog != nullptr;
+    frameWhileOpen = FrameType;
+    listTypeWhileOpen = ActualListType;
+    if (dialog) nktest::UserClick(dialog->CancelBtn);
+  });
+  EXPECT_TRUE(enabled);
+  EXPECT_TRUE(dialogShown);
+  EXPECT_EQ(frameWhileOpen, ftActual);
+  EXPECT_EQ(listTypeWhileOpen, 1);
+  EXPECT_EQ(BudgetMode, amActual);
+  EXPECT_EQ(FrameType, ftViewer) << "Cancel closes the register opened for the search";
+  EXPECT_EQ(ViewType, vtBase);
+  EXPECT_EQ(SearchFormInstance(), nullptr);
+}
+
+}  // namespace
