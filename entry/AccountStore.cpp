@@ -17,6 +17,7 @@
 #include "entry/AccountCalls.h"
 #include "platform/MessageDlg.h"
 #include "store/BTree2.h"
+#include "store/IndexRepair.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -72,18 +73,6 @@ class WaitBox {
   QWidget* form_;
   bool shown_ = false;
 };
-
-// Runs a whole-table operation; when the table reports damage its indexes are rebuilt and the
-// operation runs once more (a rebuild up front would rewrite the whole table every time).
-template <typename Table, typename Op>
-void WithIndexRepair(Table* table, Op op) {
-  try {
-    op();
-  } catch (const EStructureError&) {
-    table->CreateIndex();
-    op();
-  }
-}
 
 bool RateRegistered(const QString& mtype, const QString& date) {
   if (DataForm == nullptr || MTypeList == nullptr) return false;

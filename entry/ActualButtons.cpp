@@ -22,6 +22,7 @@
 #include "platform/Color.h"
 #include "platform/MessageDlg.h"
 #include "store/BTree2.h"
+#include "store/IndexRepair.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/NKTable.h"
@@ -69,19 +70,9 @@ class DropFrame : public QWidget {
   }
 };
 
-// Runs a table operation; when the table reports damage its indexes are rebuilt and the
-// operation tried once more.
-template <class Table, class Op>
-void WithIndexRepair(Table* table, Op op) {
-  try {
-    op();
-  } catch (const EStructureError&) {
-    table->CreateIndex();
-    op();
-  }
-}
-
 }  // namespace
+
+using nk::WithIndexRepair;
 
 void TActualFrame::RemoveLinesOf(const QStringList& Numbers, int Near, bool All) {
   int first = 1, last = Grid->RowCount() - 2;

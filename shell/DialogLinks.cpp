@@ -1,8 +1,9 @@
-// The account wizard and the transfer dialog live in entry/; the register, the bulk-entry
-// dialogs and the imports reach them through their calls tables, filled here once.
+// The account wizard, the category dialog and the transfer dialog live in entry/; the register,
+// the bulk-entry dialogs and the imports reach them through their calls tables, filled here once.
 #include "entry/Account.h"
 #include "entry/ActualCalls.h"
 #include "entry/BulkCalls.h"
+#include "entry/Category.h"
 #include "entry/Moving.h"
 #include "exchange/ExchangeCalls.h"
 #include "shell/DialogLinks.h"
@@ -21,6 +22,12 @@ void WireDialogLinks() {
   ExchangeServices().ExecuteAccountAdd = accountAdd;
   BulkEntryServices().ExecuteAccount = [](const QString& caller, TEditMode mode, int& index, QString& row) {
     return ExecuteAccount(caller, mode, index, row);
+  };
+  BulkEntryServices().ExecuteCategory = [](const QString& caller, TEditMode mode, int& index, QString& row) {
+    return ExecuteCategory(caller, mode, index, row);
+  };
+  ExchangeServices().ExecuteCategoryAdd = [](const QString& tag, int index, QString& row) {
+    return ExecuteCategory(tag, emAdd, index, row);
   };
   BulkEntryServices().ExecuteMovingForLine = [](const QString& caller, const QString& accNo, const QString& catNo,
                                                 Currency aValue, Currency cValue, QString& actType, QString& accNoOut,

@@ -137,6 +137,13 @@ class TMainForm : public QMainWindow {
   void ApplyAccountItems();
   // The money viewer after an account was stored (selection cleared unless keepSelection).
   void AccountChanged(bool keepSelection);
+  // Category commands (MainFormCategory.cpp): the category dialog on the selected viewer row;
+  // calculation rows go to CalcRowMenuClick.
+  void CatAddMenuClick(QChar Class);
+  void CatRepMenuClick();
+  void CatDelMenuClick();
+  void ApplyCategoryItems();
+  bool SelectedCategoryRow(QString& row, int& index) const;
   // The account row selected in the money viewer's account grids; empty without one.
   QString SelectedAccountRow() const;
   TFileMenuItems* FileItems = nullptr;  // the File and Edit menus' items

@@ -1,8 +1,8 @@
 // The main window's commands of the master-data dialogs of entry/: the balance-graph list (View
 // menu), the group, memo and cash-flow dialogs (Option menu), and the calculation rows behind the
 // Edit menu's account and category commands. Each item is enabled by the menu rules and only
-// while its window can be opened; the account wizard and the category dialog are not part of
-// the program yet, so their rows keep those items disabled.
+// while its window can be opened; other account and category rows belong to the account wizard
+// (MainFormAccount.cpp) and the category dialog (MainFormCategory.cpp).
 #include <QAction>
 #include <QMenu>
 
@@ -57,8 +57,10 @@ void TMainForm::BuildMasterDataCommands() {
   on("NotesSetMenu", [this] { NotesSetMenuClick(); });
   on("AccAdd3Menu", [this] { CalcRowMenuClick(true, emAdd); });
   on("CatAdd3Menu", [this] { CalcRowMenuClick(false, emAdd); });
-  on("CatRepMenu", [this] { CalcRowMenuClick(false, emRep); });
-  on("CatDelMenu", [this] { CalcRowMenuClick(false, emDel); });
+  on("CatAdd1Menu", [this] { CatAddMenuClick(u'6'); });
+  on("CatAdd2Menu", [this] { CatAddMenuClick(u'7'); });
+  on("CatRepMenu", [this] { CatRepMenuClick(); });
+  on("CatDelMenu", [this] { CatDelMenuClick(); });
 
   // What the dialogs ask of the money viewer.
   nk::EntryCalls& entry = nk::EntryServices();
@@ -106,6 +108,7 @@ void TMainForm::MasterDataMenuEnabling() {
   set("CatRepMenu", catCalc);
   set("CatDelMenu", catCalc && row.startsWith(u'.'));
   ApplyAccountItems();
+  ApplyCategoryItems();
 }
 
 bool TMainForm::SelectedCalcRow(bool Accounts, bool& Leaf) {

@@ -1,5 +1,9 @@
 // The money viewer in the main window opens the real register: a second click on a cell (and
 // Enter on it) shows the register with that cell's lines.
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -7,6 +11,7 @@
 
 #include "MainWindowFixture.h"
 #include "entry/Actual.h"
+#include "entry/Category.h"
 #include "shell/MainForm.h"
 #include "data/Journal.h"
 #include "data/LineRecords.h"
@@ -179,3 +184,46 @@ TEST_F(BaseViewInMainWindow, ViewMenuTotalModeItemsSwitchTheSummaryColumns) {
 }
 
 }  // namespace
+
+// The Edit menu on a selected category: a click on its name selects it, the change item opens
+// the category dialog on it and the new name is stored under the same code.
+TEST_F(BaseViewInMainWindow, EditMenuRenamesTheSelectedCategory) {
+  TMainForm& f = MakeForm();
+  MainForm = &f;
+  f.resize(1100, 640);
+  CalcGridMetrics();
+  f.FrameTypeChange(ftViewer, vtBase);
+  f.BaseView->FrameInit();
+  TBaseViewFrame* v = f.BaseView;
+  const int row = GridRow(v->CatGrid, CategoryList, CatIndexList, "7A000001");
+  ASSERT_GT(row, 0);
+  const TRect r = v->CatGrid->CellRect(0, row);
+  RunWindow([&] {
+    QTest::mouseClick(v->CatGrid->viewport(), Qt::LeftButton, {}, QPoint(r.Right - 8, (r.Top + r.Bottom) / 2));
+  });
+  bool shown = false;
+  std::function<void(int)> answer = [&](int left) {
+    auto* d = qobject_cast<TCategoryForm*>(QApplication::activeModalWidget());
+    if (d == nullptr) {
+      if (left > 0) QTimer::singleShot(20, [&answer, left] { answer(left - 1); });
+      return;
+    }
+    shown = true;
+    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("NameEdit"));
+    EXPECT_EQ(edit->text(), QStringLiteral("食費"));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Food"));
+    QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+  };
+  RunWindow([&] {
+    QMenuBar* bar = f.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(f.EditMenu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.EditMenu->isVisible(); }, 2000));
+    QAction* item = f.MenuItem("CatRepMenu");
+    ASSERT_TRUE(item->isEnabled());
+    QTimer::singleShot(0, [&answer] { answer(100); });
+    QTest::mouseClick(f.EditMenu, Qt::LeftButton, {}, f.EditMenu->actionGeometry(item).center());
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(CategoryList->DataOfKey(QStringLiteral("7A000001")), QStringLiteral(".27A000001\tFood\t\t7A"));
+}

@@ -77,6 +77,8 @@ TEST_F(MainFormMasterData, OptionAndViewItemsOpenTheirDialogsInTheMoneyViewer) {
   EXPECT_EQ(OpenFromMenu(f.OptionMenu, "CashSetMenu"), "CashSetForm");
   EXPECT_EQ(OpenFromMenu(f.EditMenu, "AccAdd3Menu"), "AccCalcForm");
   EXPECT_EQ(OpenFromMenu(f.EditMenu, "CatAdd3Menu"), "CatCalcForm");
+  EXPECT_EQ(OpenFromMenu(f.EditMenu, "CatAdd1Menu"), "CategoryForm");
+  EXPECT_EQ(OpenFromMenu(f.EditMenu, "CatAdd2Menu"), "CategoryForm");
   // The graph list opens the add dialog at once when there is no graph; Esc closes that first.
   EXPECT_EQ(OpenFromMenu(f.ViewerMenu, "AccGraphMenu"), "AccGraphForm");
 

@@ -1,0 +1,172 @@
+// The category dialog: new codes one above the highest serial placed before the new-category
+// row, renaming that keeps the code (and a folder's kind), blank names refused, deleting with
+// its question, its budget lines and the loans that forbid it, and a template without a section.
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include "controls/EditEs.h"
+
+#include "data/AccInfo.h"
+#include "entry/Category.h"
+#include "store/Funcs.h"
+#include "tests/entry/EntryDialogFixture.h"
+
+namespace nktest {
+namespace {
+
+class CategoryFormTest : public EntryDialogTest {
+ protected:
+  // Types name into the dialog and presses OK.
+  static void Answer(const QString& name, const QString& shot = QString()) {
+    WhenShown<TCategoryForm>([name, shot](TCategoryForm& f) {
+      if (!name.isNull()) TypeInto(f.NameEdit, name);
+      if (!shot.isEmpty()) Shot(&f, shot);
+      Click(f.OKBtn);
+    });
+  }
+  void AddBudget(const QString& month, const QString& cat, int64_t amount) {
+    TBudData l;
+    l.BDate = month;
+    l.CatNo = cat;
+    l.Value = Currency::FromInt(amount);
+    QString key = QStringLiteral("00000000");
+    bool order = false, changed = false;
+    form_->BudDataWrite(key, l, order, changed);
+  }
+  int Of(const char* code) { return CategoryList->IndexOfKey(QString::fromLatin1(code)); }
+};
+
+TEST_F(CategoryFormTest, NewIncomeCategoryTakesTheNextSerialBeforeTheNewRowEntry) {
+  CategoryList->Insert(Of("6N900000"), QStringLiteral(".26A000003\t雑収入\t\t6A"));
+  int index = Of("6N900000");
+  const int entry = index;
+  QString row = QStringLiteral(".26A000000");
+  Answer(QStringLiteral("　臨時収入 "), "category_add.png");
+  ASSERT_EQ(ExecuteCategory("Viewer", emAdd, index, row), mrOk);
+  EXPECT_EQ(row, ".26A000004\t臨時収入\t\t6A");
+  EXPECT_EQ(index, entry);
+  EXPECT_EQ(CategoryList->Strings(entry), row);
+  EXPECT_EQ(Of("6A000004"), Of("6A000003") + 1);
+  EXPECT_LT(Of("6A000004"), Of("6N900000")) << "before the new-row entry (and the investment rows stored with the list)";
+  EXPECT_TRUE(DataChanged);
+
+  // An expense category: the first serial of its prefix.
+  index = Of("7A800000");
+  row = QStringLiteral(".27A000000");
+  Answer(QStringLiteral("交際費"));
+  ASSERT_EQ(ExecuteCategory("ActImport", emAdd, index, row), mrOk);
+  EXPECT_EQ(row, ".27A000002\t交際費\t\t7A");
+}
+
+TEST_F(CategoryFormTest, RenamingKeepsTheCodeAndAFoldersKind) {
+  struct Case {
+    const char* code;
+    const char* name;
+    const char* expected;
+  } cases[] = {
+      {"6A000001", "給料", ".36A000001\t給料\t\t6A"},
+      {"6F000001", "給与・賞与", "-26F000001\t給与・賞与\t\t6F"},
+  };
+  for (const Case& c : cases) {
+    int index = Of(c.code);
+    QString row = CategoryList->Strings(index);
+    Answer(QString::fromUtf8(c.name));
+    ASSERT_EQ(ExecuteCategory("Viewer", emRep, index, row), mrOk) << c.code;
+    EXPECT_EQ(row, c.expected);
+    EXPECT_EQ(CategoryList->Strings(Of(c.code)), c.expected);
+  }
+}
+
+TEST_F(CategoryFormTest, BlankNamesAreRefusedAndCancelChangesNothing) {
+  ScopedMessageResponder answers;
+  const QStringList before = CategoryList->Lines();
+  int index = Of("6N900000");
+  QString row = QStringLiteral(".26A000000");
+  WhenShown<TCategoryForm>([](TCategoryForm& f) {
+    EXPECT_EQ(f.windowTitle(), "新しいカテゴリーを作る");
+    EXPECT_EQ(f.HeaderPanel->text(), "収入カテゴリーの設定");
+    TypeInto(f.NameEdit, QStringLiteral("　　 "));
+    Click(f.OKBtn);
+    EXPECT_TRUE(f.isVisible()) << "the dialog stays open";
+    Click(f.CancelBtn);
+  });
+  EXPECT_EQ(ExecuteCategory("Viewer", emAdd, index, row), mrCancel);
+  EXPECT_EQ(answers.Texts(), QStringList{"名前を入力してください。"});
+  EXPECT_EQ(CategoryList->Lines(), before);
+}
+
+TEST_F(CategoryFormTest, DeletingAsksForJournalLinesAndDecliningDeletesNothing) {
+  Store(Line("2024/05/10", "1A000001", "7A000001", -1200));
+  AddBudget("2024/05", "7A000001", 30000);
+  const QStringList before = CategoryList->Lines();
+  const QString question =
+      "このカテゴリーを使用しているアクチュアルデータが存在します。\r\r削除してもいいですか？\r削除するとアクチュアルデータも同時に"
+      "削除されます。";
+  {
+    ScopedMessageResponder answers(mrCancel);
+    int index = Of("7A000001");
+    QString row = CategoryList->Strings(index);
+    Answer(QString(), "category_delete.png");
+    EXPECT_EQ(ExecuteCategory("Viewer", emDel, index, row), mrCancel);
+    EXPECT_EQ(answers.Texts(), QStringList{question});
+    EXPECT_EQ(CategoryList->Lines(), before);
+    EXPECT_EQ(Keys().size(), 1);
+    EXPECT_EQ(form_->GetBudgetCatFirstMonth("7A000001"), "2024/05");
+  }
+  ScopedMessageResponder answers(mrOk);
+  int index = Of("7A000001");
+  QString row = CategoryList->Strings(index);
+  WhenShown<TCategoryForm>([](TCategoryForm& f) {
+    EXPECT_EQ(f.windowTitle(), "カテゴリーを削除する");
+    EXPECT_EQ(f.HeaderPanel->text(), "カテゴリーの削除");
+    EXPECT_EQ(f.NameEdit->text(), "食費");
+    EXPECT_FALSE(f.Panel1->isEnabled());
+    Click(f.OKBtn);
+  });
+  ASSERT_EQ(ExecuteCategory("Viewer", emDel, index, row), mrOk);
+  EXPECT_EQ(answers.Texts(), QStringList{question}) << "budget lines go without a question";
+  EXPECT_LT(Of("7A000001"), 0);
+  EXPECT_TRUE(Keys().isEmpty());
+  EXPECT_EQ(form_->GetBudgetCatFirstMonth("7A000001"), "");
+}
+
+TEST_F(CategoryFormTest, CategoriesALoanUsesAreNotDeleted) {
+  struct Case {
+    const char* info;
+    const char* message;
+  } cases[] = {
+      {"2015/04/01\t30000000\t00000001\t0\t1A000009\t1A000001\t7A000001",
+       "このカテゴリーはローン：住宅ローン の利息カテゴリーに設定されています。\r\rローン：住宅ローン の利息カテゴリーを変更"
+       "してから、削除してください。"},
+      {"2015/04/01\t30000000\t00000001\t1\t7A000001\t1A000001\t7A800000",
+       "このカテゴリーはローン：住宅ローン の借入金の使途に設定されています。\r\rローン口座を削除してから、このカテゴリーを"
+       "削除してください。"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(nk::WriteAccInfo("2A000008", QString::fromUtf8(c.info)));
+    EXPECT_EQ(nk::CategoryLoanUse("7A000001"), QString::fromUtf8(c.message));
+    EXPECT_EQ(nk::CategoryLoanUse("6A000001"), "");
+    ScopedMessageResponder answers;
+    const QStringList before = CategoryList->Lines();
+    int index = Of("7A000001");
+    QString row = CategoryList->Strings(index);
+    Answer(QString());
+    EXPECT_EQ(ExecuteCategory("Viewer", emDel, index, row), mrCancel);
+    EXPECT_EQ(answers.Texts(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_EQ(CategoryList->Lines(), before);
+  }
+}
+
+TEST_F(CategoryFormTest, TemplateWithoutSectionEndsAsCancelled) {
+  ScopedMessageResponder answers;
+  const QStringList before = CategoryList->Lines();
+  int index = Of("6N900000");
+  QString row = QStringLiteral(".25A000000");
+  EXPECT_EQ(ExecuteCategory("Viewer", emAdd, index, row), mrCancel);
+  EXPECT_EQ(answers.Texts(), QStringList{"CType Error"});
+  EXPECT_EQ(CategoryList->Lines(), before);
+}
+
+}  // namespace
+}  // namespace nktest
