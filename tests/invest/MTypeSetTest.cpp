@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -170,6 +171,59 @@ TEST_F(MTypeSetTest, DeletedRatesGoOnlyWhenTheListIsStored) {
       EXPECT_EQ(reshows, 1);
     }
   }
+}
+
+// A deleted code given out again in the same session starts without the old currency's rates.
+TEST_F(MTypeSetTest, ACodeGivenAgainStartsWithoutRates) {
+  nktest::ScopedMessageResponder answers;
+  QStringList added;
+  WhenShown<TMTypeSetForm>([&](TMTypeSetForm& f) {
+    ClickRow(f, 3);  // ユーロ, "03", the largest code
+    WhenShown<TMTypeForm>([&](TMTypeForm& m) { Click(m.OKBtn); });
+    Click(f.DelBtn);
+    for (const char* name : {"ポンド", "フラン"}) {
+      WhenShown<TMTypeForm>([&, name](TMTypeForm& m) {
+        nktest::TypeText(m.NameEdit, QString::fromUtf8(name));
+        nktest::TypeText(m.SymbolEdit, "X");
+        Click(m.OKBtn);
+      });
+      Click(f.AddBtn);
+      added << nk::MTypeSetCode(f.MTypeList.at(f.SelectedLine()));
+    }
+    Click(f.OKBtn);
+  });
+  ExecuteMTypeSet();
+  EXPECT_EQ(added, QStringList({"02", "03"}));
+  EXPECT_EQ(Codes(), QStringList({"00", "01", "02", "03"}));
+  EXPECT_FALSE(DataForm->MRateExist("03"));
+  EXPECT_TRUE(DataForm->MRateExist("01"));
+}
+
+// A settings file that cannot be written: the message says so, the dialog stays open, the
+// program's list and the deleted currency's rates stay as they were.
+TEST_F(MTypeSetTest, AFailedWriteKeepsTheDialogOpenAndTheRates) {
+  const QString settings = TempDBPath + "Nokaru.BTF";
+  ASSERT_TRUE(QFile::remove(settings));
+  ASSERT_TRUE(QDir().mkpath(settings));  // a folder in the file's place
+  nktest::ScopedMessageResponder answers;
+  bool openAfterOk = false;
+  WhenShown<TMTypeSetForm>([&](TMTypeSetForm& f) {
+    ClickRow(f, 3);
+    WhenShown<TMTypeForm>([&](TMTypeForm& m) { Click(m.OKBtn); });
+    Click(f.DelBtn);
+    Click(f.OKBtn);
+    openAfterOk = f.isVisible();
+    EXPECT_TRUE(f.MTypeModified);
+    Click(f.CancelBtn);
+  });
+  ExecuteMTypeSet();
+  EXPECT_TRUE(openAfterOk);
+  ASSERT_EQ(answers.Texts().size(), 1);
+  EXPECT_TRUE(answers.Texts().first().startsWith("データの設定ファイルに書き込めませんでした。"));
+  EXPECT_EQ(Codes(), QStringList({"00", "01", "03"}));
+  EXPECT_TRUE(DataForm->MRateExist("03"));
+  EXPECT_EQ(reshows, 0);
+  QDir(settings).removeRecursively();
 }
 
 // The base row: buttons and pop-up items per row; moving up stops below the base currency.
