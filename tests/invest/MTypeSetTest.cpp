@@ -258,6 +258,8 @@ TEST_F(MTypeSetTest, BaseRowCommandsAndMovesByThePopupMenu) {
     popupAt(2);
     if (f.PosUpMenu->isEnabled()) f.PosUpMenu->trigger();
     afterSecondTry = f.MTypeList;
+    f.ListFrame->OnPosChange(f.ListFrame, 0, 3);  // a drag of the base row goes nowhere
+    EXPECT_EQ(f.MTypeList, afterSecondTry);
     Click(f.OKBtn);
   });
   ExecuteMTypeSet();
