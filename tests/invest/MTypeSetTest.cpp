@@ -133,7 +133,13 @@ TEST_F(MTypeSetTest, AnAddWhen99IsTakenIsRefused) {
   bool dialogOpened = false;
   QStringList copy;
   WhenShown<TMTypeSetForm>([&](TMTypeSetForm& f) {
-    WhenShown<TMTypeForm>([&](TMTypeForm& m) { dialogOpened = true; m.reject(); }, 20);
+    // Would close a currency dialog the add opened; dies with the list when none opens.
+    QTimer::singleShot(50, &f, [&] {
+      if (auto* m = nktest::Front<TMTypeForm>()) {
+        dialogOpened = true;
+        m->reject();
+      }
+    });
     Click(f.AddBtn);
     copy = f.MTypeList;
     Click(f.OKBtn);
