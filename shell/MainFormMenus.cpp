@@ -16,6 +16,7 @@
 #include "controls/CompoEsControls.h"
 #include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
+#include "invest/MTypeSet.h"
 #include "invest/Rate.h"
 #include "shell/About.h"
 #include "shell/MainForm.h"
@@ -410,7 +411,8 @@ void TMainForm::BuildMainMenus() {
   AddItem(BudgetMenu, "BudExportMenu", QStringLiteral("予算データの書き出し--Export--(&E)．．．"));
 
   // --- Currency menu.
-  AddItem(MTypeMenu, "MTypeSetMenu", QStringLiteral("通貨の編集(&M)．．．"));
+  connect(AddItem(MTypeMenu, "MTypeSetMenu", QStringLiteral("通貨の編集(&M)．．．")), &QAction::triggered, this,
+          [] { ExecuteMTypeSet(); });
   sep(MTypeMenu);
   connect(AddItem(MTypeMenu, "MRateMenu", QStringLiteral("通貨レートの入力(&R)．．．")), &QAction::triggered, this,
           [this] { MRateMenuClick(); });
@@ -592,8 +594,8 @@ void TMainForm::MenuOpening() {
   set("BudFixaMenu", e.budFixa && bool(calls.OpenRegister));
   set("BudCopyMenu", e.budCopy && bool(calls.OpenRegister));
   set("FixationMenu", e.fixation && bool(calls.OpenRegister));
-  for (const char* name : {"BudSearchMenu", "MTypeSetMenu", "BrandSetMenu", "NetBankMenu", "AgurippaMenu", "PalmMenu",
-                           "EdyMenu"})
+  set("MTypeSetMenu", e.mTypeSet);
+  for (const char* name : {"BudSearchMenu", "BrandSetMenu", "NetBankMenu", "AgurippaMenu", "PalmMenu", "EdyMenu"})
     set(name, false);
   set("SearchMenu", e.search && bool(calls.OpenRegister));
   set("BudImportMenu", e.budImport);

@@ -240,7 +240,7 @@ TEST_F(MainFormMenus, OpeningSetsCheckMarksAndDisablesUnwiredItems) {
   EXPECT_FALSE(Enabled("BudMakeMenu"));
   Open(f.MTypeMenu);
   EXPECT_TRUE(Enabled("MRateMenu"));
-  EXPECT_FALSE(Enabled("MTypeSetMenu"));
+  EXPECT_TRUE(Enabled("MTypeSetMenu"));
   Open(f.HelpMenu);
   EXPECT_TRUE(Enabled("AboutMenu"));
   EXPECT_TRUE(Enabled("VerUpdateMenu"));
@@ -258,6 +258,7 @@ TEST_F(MainFormMenus, OpeningSetsCheckMarksAndDisablesUnwiredItems) {
   f.FrameTypeChange(ftViewer, vtBud);
   Open(f.MTypeMenu);
   EXPECT_FALSE(Enabled("MRateMenu"));
+  EXPECT_FALSE(Enabled("MTypeSetMenu"));
 }
 
 TEST_F(MainFormMenus, FontItemWritesTheSizeOnceAndReshows) {
@@ -334,7 +335,8 @@ TEST_F(MainFormMenus, RateItemsOpenTheirDialogs) {
   Click(f.MTypeMenu, {"MRateUpdateMenu"});
   Click(f.MTypeMenu, {"MRateImportMenu"});
   Click(f.MTypeMenu, {"MRateExportMenu"});
-  EXPECT_EQ(seen, (QStringList{"TRateUpdateForm", "TRateImportForm", "TRateExportForm 米ドル"}));
+  Click(f.MTypeMenu, {"MTypeSetMenu"});
+  EXPECT_EQ(seen, (QStringList{"TRateUpdateForm", "TRateImportForm", "TRateExportForm 米ドル", "TMTypeSetForm"}));
   Open(f.TradeMenu);
   for (const char* name : {"BRateUpdateMenu", "BRateImportMenu", "BRateExportMenu"}) EXPECT_FALSE(Enabled(name)) << name;
   BrandList->Add(QStringLiteral("10001\tトヨタ\t7203\t0\t\t1\t0\t0"));
@@ -342,7 +344,7 @@ TEST_F(MainFormMenus, RateItemsOpenTheirDialogs) {
   Click(f.TradeMenu, {"BRateUpdateMenu"});
   Click(f.TradeMenu, {"BRateExportMenu"});
   EXPECT_EQ(seen, (QStringList{"TRateUpdateForm", "TRateExportForm トヨタ"}));
-  EXPECT_EQ(enabledOnTheWay, (QList<bool>{true, true, true, true, true}));
+  EXPECT_EQ(enabledOnTheWay, (QList<bool>{true, true, true, true, true, true}));
   nktest::MakeCatalogueLists();  // empty again for the tests after
 }
 
