@@ -54,9 +54,10 @@ const char* ExportName(ReportLibrary library) {
 }
 
 // Loads the library by absolute path and calls its export. The QLibrary objects are never
-// unloaded: the library keeps its state for the next request.
+// unloaded: the library keeps its state for the next request. The table itself is never
+// destroyed either, so the libraries stay reachable until the program ends.
 int CallLibrary(ReportLibrary library, intptr_t windowId, QString& error) {
-  static QHash<QString, QLibrary*> loaded;
+  static QHash<QString, QLibrary*>& loaded = *new QHash<QString, QLibrary*>;
   const QString path = ReportLibraryPath(library);
   QLibrary* lib = loaded.value(path);
   if (lib == nullptr) {
