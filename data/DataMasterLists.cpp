@@ -14,15 +14,16 @@
 #include "controls/TStringListEs.h"
 #include "data/AccInfo.h"
 #include "data/Catalogue.h"
-#include "data/CatalogueTrees.h"
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueTree.h"
+#include "data/CatalogueTrees.h"
 #include "data/MasterListLinks.h"
 #include "data/Periods.h"
 #include "platform/IniFile.h"
 #include "platform/MessageDlg.h"
 #include "store/CommonIni.h"
 #include "store/Data.h"
+#include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/NKTable.h"
@@ -57,13 +58,12 @@ const bool kTreesWired = [] {
 
 const QString kAccGraph = QStringLiteral("ACCGRAPH");
 
-QString SettingsFile() { return TempDBPath + QStringLiteral("Nokaru.BTF"); }
 
 // Writes one list section; on failure tells the user and leaves the list (and DataChanged set,
 // so the next save writes it again).
 template <typename List>
 bool WriteListSection(const QString& section, const List& list) {
-  const QString file = SettingsFile();
+  const QString file = nk::WorkSettingsFile();
   if (WriteIniList(file, section, list, 0)) return true;
   DataChanged = true;
   MessageDlg(QStringLiteral("データの設定ファイルに書き込めませんでした。\r[%1] の変更はまだファイルに書き込まれていません。\r%2")
@@ -129,7 +129,7 @@ QString FirstBudgetMonth() {
 void TDataForm::AccountRead() {
   // A data set just opened brings its own [ACCINFO], which the rebuild reads.
   nk::InvalidateAccInfoCache();
-  ReadIniList(SettingsFile(), QStringLiteral("ACCOUNT"), *AccountList, 0);
+  ReadIniList(nk::WorkSettingsFile(), QStringLiteral("ACCOUNT"), *AccountList, 0);
   RebuildAccountRows();
   MoveSystemStartTo(FirstBudgetMonth());
   GrowIndexList(AccIndexList, AccountList->Count());
@@ -144,7 +144,7 @@ bool TDataForm::AccountWrite() {
 }
 
 void TDataForm::CategoryRead() {
-  ReadIniList(SettingsFile(), QStringLiteral("CATEGORY"), *CategoryList, 0);
+  ReadIniList(nk::WorkSettingsFile(), QStringLiteral("CATEGORY"), *CategoryList, 0);
   EnsureSystemCategories();
   GrowIndexList(CatIndexList, CategoryList->Count());
   // The money viewer freezes one heading per level-'1' row: their number follows the list.
@@ -162,7 +162,7 @@ bool TDataForm::CategoryWrite() {
 }
 
 void TDataForm::BaseMTypeRead() {
-  ReadIniList(SettingsFile(), QStringLiteral("MTYPE"), *MTypeList, 0);
+  ReadIniList(nk::WorkSettingsFile(), QStringLiteral("MTYPE"), *MTypeList, 0);
   // One empty rate entry per currency.
   MRateCache.assign(MTypeList->Count(), TMRatePeriod{});
 }
@@ -175,7 +175,7 @@ bool TDataForm::BaseMTypeWrite() {
 }
 
 void TDataForm::BaseBrandRead() {
-  ReadIniList(SettingsFile(), QStringLiteral("BRAND"), *BrandList, 0);
+  ReadIniList(nk::WorkSettingsFile(), QStringLiteral("BRAND"), *BrandList, 0);
   // One empty price entry per brand.
   BRateCache.assign(BrandList->Count(), TBRatePeriod{});
 }
@@ -188,7 +188,7 @@ bool TDataForm::BaseBrandWrite() {
 }
 
 void TDataForm::BaseAccGraphRead() {
-  const QString file = SettingsFile();
+  const QString file = nk::WorkSettingsFile();
   ReadIniList(file, kAccGraph, AccGraphList, 0);
   const nk::MemIniFile ini(file);
   nk::AccGraphSettings& s = nk::CurrentAccGraphSettings();
@@ -208,7 +208,7 @@ void TDataForm::BaseAccGraphRead() {
 }
 
 bool TDataForm::BaseAccGraphWrite() {
-  const QString file = SettingsFile();
+  const QString file = nk::WorkSettingsFile();
   if (!WriteListSection(kAccGraph, AccGraphList)) return false;
   nk::AccGraphSettings& s = nk::CurrentAccGraphSettings();
   if (const nk::AccGraphView* view = nk::MasterLinks().GraphView) {

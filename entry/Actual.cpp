@@ -14,11 +14,11 @@
 
 #include <algorithm>
 
+#include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueNames.h"
 #include "data/Journal.h"
-#include "controls/TStringListEs.h"
 #include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
 #include "data/MoneyText.h"
@@ -29,6 +29,7 @@
 #include "store/Common.h"
 #include "store/CommonIni.h"
 #include "store/Data.h"
+#include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
@@ -51,7 +52,6 @@ TActualFrame* ShownRegister = nullptr;  // the frame whose ActObjRec GetActCatNa
 
 QString RegisterCode() { return ShownRegister != nullptr ? ShownRegister->ActObjRec.Code : QString(); }
 
-QString SettingsFile() { return TempDBPath + QStringLiteral("Nokaru.BTF"); }
 
 // Exact amount of a cell text with up to four decimals ("-1500.25").
 Currency CurrencyOfText(const QString& text) { return Currency::FromDouble(ParseFloat(text)); }
@@ -246,7 +246,7 @@ void TActualFrame::GetColWidth() {
   CheckWidth = Budget() ? 0 : kCheckWidth;
   CheckPaintBox->setVisible(!Budget());
   const QString key = Budget() ? QStringLiteral("BudColWidth") : QStringLiteral("ActColWidth");
-  ActColLength = nk::ParseColLengths(IniReadString(SettingsFile(), kSystemSection, key, QString()), Budget(), FldLength);
+  ActColLength = nk::ParseColLengths(IniReadString(nk::WorkSettingsFile(), kSystemSection, key, QString()), Budget(), FldLength);
   const int cw = MetricOr(CharWidth, 8);
   for (int i = 0; i < 7; ++i) ActColWidth[i] = nk::ColPixelWidth(i, ActColLength[i], cw);
 }
@@ -254,7 +254,7 @@ void TActualFrame::GetColWidth() {
 void TActualFrame::PutColWidth(int PType, int Index) {
   const QString key = Budget() ? QStringLiteral("BudColWidth") : QStringLiteral("ActColWidth");
   if (PType < 0) {
-    IniDeleteKey(SettingsFile(), kSystemSection, key);
+    IniDeleteKey(nk::WorkSettingsFile(), kSystemSection, key);
     DataChanged = true;
     return;
   }
@@ -264,7 +264,7 @@ void TActualFrame::PutColWidth(int PType, int Index) {
     ColWidthChanged = true;
   }
   if (ColWidthChanged) {
-    IniWriteString(SettingsFile(), kSystemSection, key, nk::ColLengthsText(ActColLength));
+    IniWriteString(nk::WorkSettingsFile(), kSystemSection, key, nk::ColLengthsText(ActColLength));
     ColWidthChanged = false;
   }
 }

@@ -6,6 +6,7 @@
 
 #include "platform/IniFile.h"
 #include "store/Common.h"
+#include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
 
@@ -24,7 +25,6 @@ const char* const kDefaults[3] = {"22,4,6,5,13,13,13,13,0,0,13,0,13,13,13",
                                   "22,4,6,5,13,13,0,0,0,0,13,13,13,13,0,13,13,10",
                                   "22,4,6,5,13,13,0,0,13,13,0,13,0,0,13,13,13,10"};
 
-QString SettingsFile() { return TempDBPath + QStringLiteral("Nokaru.BTF"); }
 const QString kSection = QStringLiteral("INVEST");
 
 QString JoinLengths(const TFieldInfo& f) {
@@ -61,7 +61,7 @@ void ParseLengths(const QString& Text, int Count, int* Lengths) {
 }  // namespace nk::inv
 
 void LoadInvFieldInfo() {
-  nk::MemIniFile ini(SettingsFile());
+  nk::MemIniFile ini(nk::WorkSettingsFile());
   for (int t = 0; t < 3; ++t) {
     TFieldInfo& f = InvFieldInfo[t];
     f.FieldCount = kCounts[t];
@@ -74,7 +74,7 @@ void LoadInvFieldInfo() {
 }
 
 void SaveInvFieldInfo() {
-  nk::MemIniFile ini(SettingsFile());
+  nk::MemIniFile ini(nk::WorkSettingsFile());
   for (int t = 0; t < 3; ++t) {
     const QString text = JoinLengths(InvFieldInfo[t]);
     if (text == nk::inv::DefaultFieldText(t)) ini.DeleteKey(kSection, nk::inv::FieldLengthKey(t));

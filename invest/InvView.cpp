@@ -15,13 +15,14 @@
 #include "controls/EditEs.h"
 #include "controls/HelpDisp.h"
 #include "controls/TStringListEs.h"
+#include "data/CatalogueAccess.h"
 #include "invest/InvFieldInfo.h"
 #include "invest/InvGridCells.h"
-#include "data/CatalogueAccess.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
 #include "store/Common.h"
 #include "store/Data.h"
+#include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
@@ -40,7 +41,6 @@ using namespace nk::inv;
 namespace {
 
 const QString kSection = QStringLiteral("INVEST");
-QString SettingsFile() { return TempDBPath + QStringLiteral("Nokaru.BTF"); }
 
 constexpr TColor kGridColor = RGBColor(221, 215, 197);
 constexpr TColor kGraphGridColor = RGBColor(224, 232, 240);
@@ -223,7 +223,7 @@ void TInvViewFrame::BuildControls() {
 }
 
 void TInvViewFrame::SettingsRead() {
-  nk::MemIniFile ini(SettingsFile());
+  nk::MemIniFile ini(nk::WorkSettingsFile());
   InvType = static_cast<TInvType>(std::clamp(ini.ReadInteger(kSection, QStringLiteral("InvType"), 0), 0, 4));
   InvKind = static_cast<TInvKind>(std::clamp(ini.ReadInteger(kSection, QStringLiteral("InvKind"), 0), 0, 1));
   PFolioType = static_cast<TPFolioType>(std::clamp(ini.ReadInteger(kSection, QStringLiteral("PFolioType"), 0), 0, 2));
@@ -232,7 +232,7 @@ void TInvViewFrame::SettingsRead() {
 }
 
 void TInvViewFrame::SettingsWrite() {
-  nk::MemIniFile ini(SettingsFile());
+  nk::MemIniFile ini(nk::WorkSettingsFile());
   ini.WriteInteger(kSection, QStringLiteral("InvType"), InvType);
   ini.WriteInteger(kSection, QStringLiteral("InvKind"), InvKind);
   ini.WriteInteger(kSection, QStringLiteral("PFolioType"), PFolioType);
@@ -647,7 +647,7 @@ void TInvViewFrame::ToggleGroup(int gridRow) {
 
 void TInvViewFrame::InvLenPopMenuClick() {
   ClearUndoInfo();
-  if (IsListType(InvType)) IniDeleteKey(SettingsFile(), kSection, FieldLengthKey(InvType));
+  if (IsListType(InvType)) IniDeleteKey(nk::WorkSettingsFile(), kSection, FieldLengthKey(InvType));
   DataChanged = true;
   LoadInvFieldInfo();
   SaveInvFieldInfo();

@@ -22,6 +22,7 @@
 #include "shell/MainForm.h"
 #include "shell/MainFormCalls.h"
 #include "store/Common.h"
+#include "store/DataLifecycle.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
 #include "viewers/ViewerRules.h"
@@ -259,10 +260,9 @@ class UpdatesLock {
   QWidget* w_;
 };
 
-QString SettingsFile() { return TempDBPath + QStringLiteral("Nokaru.BTF"); }
 
 void WriteSystemSetting(const char* key, int value) {
-  IniWriteInteger(SettingsFile(), QStringLiteral("SYSTEM"), QLatin1String(key), value);
+  IniWriteInteger(nk::WorkSettingsFile(), QStringLiteral("SYSTEM"), QLatin1String(key), value);
   DataChanged = true;
 }
 

@@ -14,6 +14,7 @@
 #include "data/Periods.h"
 #include "store/Common.h"
 #include "store/Data.h"
+#include "store/DataLifecycle.h"
 #include "store/FuncsScreen.h"
 #include "viewers/BaseView.h"
 #include "viewers/BaseViewCalls.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-QString SettingsFile() { return TempDBPath + QStringLiteral("Nokaru.BTF"); }
 
 QAction* Item(QMenu* menu, const char* name, const QString& caption, int tag = 0) {
   QAction* a = menu->addAction(caption);
@@ -310,7 +310,7 @@ void TBaseViewFrame::SizePopMenuPopup() {
 void TBaseViewFrame::TitlePanelDblClick() {
   if (DispUnit != duMonthly && DispUnit != duWeekly) return;
   RokuyoMode = 1 - RokuyoMode;
-  IniWriteInteger(SettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("RokuyoMode"), RokuyoMode);
+  IniWriteInteger(nk::WorkSettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("RokuyoMode"), RokuyoMode);
   FrameResize();
   DatePaintBox->update();
 }
@@ -434,12 +434,12 @@ void TBaseViewFrame::AccGraphComboSelected(int Index) {
   }
   if (Index < 0) {
     AccGraphMode = false;
-    IniWriteInteger(SettingsFile(), QStringLiteral("ACCGRAPH"), QStringLiteral("AccGraphMode"), 0);
+    IniWriteInteger(nk::WorkSettingsFile(), QStringLiteral("ACCGRAPH"), QStringLiteral("AccGraphMode"), 0);
   } else {
     AccGraphIndex = Index;
     AccGraphMode = true;
-    IniWriteInteger(SettingsFile(), QStringLiteral("ACCGRAPH"), QStringLiteral("AccGraphMode"), 1);
-    IniWriteInteger(SettingsFile(), QStringLiteral("ACCGRAPH"), QStringLiteral("AccGraphIndex"), Index);
+    IniWriteInteger(nk::WorkSettingsFile(), QStringLiteral("ACCGRAPH"), QStringLiteral("AccGraphMode"), 1);
+    IniWriteInteger(nk::WorkSettingsFile(), QStringLiteral("ACCGRAPH"), QStringLiteral("AccGraphIndex"), Index);
   }
   DataChanged = true;
   FrameResize();
@@ -495,7 +495,7 @@ void TBaseViewFrame::AccGraphPanelMouse(QEvent::Type Type, QMouseEvent* Event) {
   // Release.
   if (graphPanelMoved_) {
     graphPanelMoved_ = false;
-    IniWriteInteger(SettingsFile(), QStringLiteral("ACCGRAPH"), QStringLiteral("AccGraphHeight"), AccGraphHeight);
+    IniWriteInteger(nk::WorkSettingsFile(), QStringLiteral("ACCGRAPH"), QStringLiteral("AccGraphHeight"), AccGraphHeight);
     return;
   }
   if (Event->button() != Qt::LeftButton || !graph.contains(pos) || !longUnit) return;

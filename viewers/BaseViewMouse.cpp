@@ -15,6 +15,7 @@
 #include "controls/TStringListEs.h"
 #include "store/Common.h"
 #include "store/Data.h"
+#include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
 #include "viewers/BaseView.h"
@@ -29,7 +30,6 @@ constexpr int kMoveLineWidth = 4;
 constexpr int kAutoScrollMs = 200;
 constexpr int kDoubleReleaseMs = 500;
 
-QString SettingsFile() { return TempDBPath + QStringLiteral("Nokaru.BTF"); }
 
 }  // namespace
 
@@ -502,7 +502,7 @@ void TBaseViewFrame::GridMouseUp(TDrawGrid* Grid, TMouseButton Button, TShiftSta
       if (length != FldLength) {
         ClearUndoInfo();
         FldLength = length;
-        IniWriteInteger(SettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("FldLength"), length);
+        IniWriteInteger(nk::WorkSettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("FldLength"), length);
         DataChanged = true;
       }
       FrameReshow();
@@ -523,7 +523,7 @@ void TBaseViewFrame::GridMouseUp(TDrawGrid* Grid, TMouseButton Button, TShiftSta
         const int length = GetAutoFldLength(ColSize);
         if (length != FldLength) {
           FldLength = length;
-          IniWriteInteger(SettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("FldLength"), length);
+          IniWriteInteger(nk::WorkSettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("FldLength"), length);
           DataChanged = true;
           FrameReshow();
         }

@@ -17,6 +17,7 @@
 #include "platform/Color.h"
 #include "store/Common.h"
 #include "store/Data.h"
+#include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
 #include "viewers/ViewerCalls.h"
@@ -55,7 +56,6 @@ constexpr TColor kPanel = 0xC5D7DD;     // RGB(221, 215, 197)
 
 QColor Q(TColor c) { return nk::ToQColor(c); }
 QChar At(const QString& s, int i) { return i < s.size() ? s[i] : QChar(); }
-QString SettingsFile() { return TempDBPath + QStringLiteral("Nokaru.BTF"); }
 
 void Background(QWidget* w, TColor c) {
   w->setAutoFillBackground(true);
@@ -329,7 +329,7 @@ void TBudViewFrame::FrameInit() {
   CurCell.Clear();
   DownCell.Clear();
   SelectCell.Clear();
-  GridSOpened = IniReadInteger(SettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("GridSOpened"), 0) == 1 ? 1 : 0;
+  GridSOpened = IniReadInteger(nk::WorkSettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("GridSOpened"), 0) == 1 ? 1 : 0;
   OpenBtn->setToolTip(GridSOpened == 1 ? QStringLiteral("合計列を開く") : QStringLiteral("合計列を閉じる"));
   OpenBtn->SetSCaption(GridSOpened == 1 ? QStringLiteral("«") : QStringLiteral("»"));
   for (int m = 0; m < 6; ++m) ModeItems[std::size_t(m)]->setChecked(m == BudActMode);
@@ -423,7 +423,7 @@ void TBudViewFrame::BudActModePopMenuClick(int Mode) {
   for (int m = 0; m < 6; ++m) ModeItems[std::size_t(m)]->setChecked(m == Mode);
   if (Mode == BudActMode) return;
   BudActMode = Mode;
-  IniWriteInteger(SettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("BudActMode"), Mode);
+  IniWriteInteger(nk::WorkSettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("BudActMode"), Mode);
   DataChanged = true;
   SelectCell.Clear();
   DispUnitChange();
@@ -437,7 +437,7 @@ void TBudViewFrame::OpenBtnClick() {
   if (GridSOpened == 1 && SelectCell.Grid() == BudGridS) SelectCell.Clear();
   ColSizeChange();
   FrameReshow();
-  IniWriteInteger(SettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("GridSOpened"), GridSOpened);
+  IniWriteInteger(nk::WorkSettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("GridSOpened"), GridSOpened);
   DataChanged = true;
 }
 

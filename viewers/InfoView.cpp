@@ -22,6 +22,7 @@
 #include "platform/Gdi.h"
 #include "store/Common.h"
 #include "store/Data.h"
+#include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
 #include "viewers/InfoSet.h"
@@ -29,7 +30,6 @@
 namespace {
 
 const QString kSection = QStringLiteral("SYSTEM");
-QString SettingsFile() { return TempDBPath + QStringLiteral("Nokaru.BTF"); }
 
 constexpr TColor kBlueGray = RGBColor(196, 196, 242);   // header, title, button and period panels
 constexpr TColor kYellow = RGBColor(240, 240, 128);     // asset and liability panels
@@ -286,9 +286,9 @@ void TInfoViewFrame::SetPanelColors() {
 
 void TInfoViewFrame::FrameInit() {
   SetPanelColors();
-  AccMode = IniReadInteger(SettingsFile(), kSection, QStringLiteral("InfoAccMode"), 0);
-  CatMode = IniReadInteger(SettingsFile(), kSection, QStringLiteral("InfoCatMode"), 0);
-  CatLevel = IniReadInteger(SettingsFile(), kSection, QStringLiteral("InfoCatLevel"), 3);
+  AccMode = IniReadInteger(nk::WorkSettingsFile(), kSection, QStringLiteral("InfoAccMode"), 0);
+  CatMode = IniReadInteger(nk::WorkSettingsFile(), kSection, QStringLiteral("InfoCatMode"), 0);
+  CatLevel = IniReadInteger(nk::WorkSettingsFile(), kSection, QStringLiteral("InfoCatLevel"), 3);
   InfoCurDate = nk::Today();
   FrameResize();
   FrameReshow();
@@ -339,7 +339,7 @@ void TInfoViewFrame::FrameReshow() {
   CPCatValueTitleLabel->setText(per.compCaption);
 
   // Balances.
-  MakeAccTreeList(*InfoAccList, IniReadString(SettingsFile(), kSection, QStringLiteral("InfoAccStr"), QString()));
+  MakeAccTreeList(*InfoAccList, IniReadString(nk::WorkSettingsFile(), kSection, QStringLiteral("InfoAccStr"), QString()));
   if (DataForm != nullptr) {
     DataForm->InfoViewDisp(InfoCurDate + 1, *InfoAccList, 5, 6);
     DataForm->InfoViewDisp(per.accCompare + 1, *InfoAccList, 7, 8);
@@ -483,7 +483,7 @@ void TInfoViewFrame::ComboSelected(int which, int index) {
   if (index < 0 || index == *mode) return;
   *mode = index;
   static const char* const kKeys[3] = {"InfoAccMode", "InfoCatMode", "InfoCatLevel"};
-  IniWriteString(SettingsFile(), kSection, QLatin1String(kKeys[which]), QString::number(index));
+  IniWriteString(nk::WorkSettingsFile(), kSection, QLatin1String(kKeys[which]), QString::number(index));
   DataChanged = true;
   FrameReshow();
 }
