@@ -319,3 +319,14 @@ void MakeFixedPickList(QStringList& List, int Kind, QChar Opt) {
       break;
   }
 }
+
+namespace nk {
+
+QStringList GroupChoiceRows(const QStringList& groups) {
+  QStringList rows;
+  if (!groups.isEmpty()) rows << QStringLiteral("-1000000\tグループ") << groups;
+  rows << QStringLiteral(".1000000\t-グループなし-");
+  return rows;
+}
+
+}  // namespace nk

@@ -51,3 +51,9 @@ void DeleteEmptyFolders(TStringListEs& List);
 //   of RESOURCE.BTF, 14 brands not retired ("name" TAB key; Opt "N"/"9" adds the new-brand
 //   entry), 15 the trade types of brand kind Opt ("name" TAB code); any other Kind empty.
 void MakeFixedPickList(QStringList& List, int Kind, QChar Opt);
+
+namespace nk {
+// The memo-group check list of the search and report dialogs: "-1000000" TAB "グループ" over the
+// groups when there are any, then ".1000000" TAB "-グループなし-" (lines without a group).
+QStringList GroupChoiceRows(const QStringList& groups);
+}  // namespace nk

@@ -56,13 +56,6 @@ QString SearchCodesOf(const TStringListEs& list, const std::vector<uint8_t>& mar
   return codes.join(u';');
 }
 
-QStringList SearchGroupRows(const QStringList& groups) {
-  QStringList rows;
-  if (!groups.isEmpty()) rows << QStringLiteral("-1000000\tグループ") << groups;
-  rows << QStringLiteral(".1000000\t-グループなし-");
-  return rows;
-}
-
 QString SearchGroupsOf(const QStringList& rows, const std::vector<uint8_t>& marks) {
   QString groups;
   for (int i = 0; i < rows.size() && i < static_cast<int>(marks.size()); ++i) {
@@ -384,7 +377,7 @@ void TSearchForm::ResetCriteria() {
   ShowList(CatFrame, CatRows, {QStringLiteral("6H900000"), QStringLiteral("7H900000")}, 2);
   QStringList groups;
   if (DataForm != nullptr) DataForm->GroupSetRead(groups);
-  GroupList = nk::SearchGroupRows(groups);
+  GroupList = nk::GroupChoiceRows(groups);
   QStringList groupKeys{QStringLiteral(".1000000")};
   if (!groups.isEmpty()) groupKeys << QStringLiteral("-1000000");
   ShowList(GroupFrame, GroupList, groupKeys, 0);

@@ -38,9 +38,6 @@ TSearchInfo DefaultSearchInfo();
 // against list (the code, every code below it, the members of a calculation row), ";"-joined;
 // "NODATA" when no row is checked.
 QString SearchCodesOf(const TStringListEs& list, const std::vector<uint8_t>& marks);
-// The group list the dialog shows: a heading "グループ" over the groups when there are any, and
-// the row "-グループなし-" (lines without a group) last.
-QStringList SearchGroupRows(const QStringList& groups);
 // TAB + name for every checked group row (checked directly or through the heading), the name
 // of "-グループなし-" empty, then a final TAB; a lone TAB when none is checked.
 QString SearchGroupsOf(const QStringList& rows, const std::vector<uint8_t>& marks);

@@ -221,7 +221,7 @@ void TPrnMenuForm::SetGroupList() {
     } catch (const std::exception&) {
       groups.clear();  // no group table: only "-グループなし-"
     }
-    GroupList = nk::PrnGroupRows(groups);
+    GroupList = nk::GroupChoiceRows(groups);
     GroupTitleLabel->setText(QStringLiteral("集計の対象とするグループを指定してください。"));
   } else {
     return;

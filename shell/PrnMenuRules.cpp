@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "controls/TStringListEs.h"
+#include "data/CataloguePickLists.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueNames.h"
@@ -388,13 +389,6 @@ QStringList PrnBrandTree(bool stocksOnly) {
     tree << sections[s];
   }
   return tree;
-}
-
-QStringList PrnGroupRows(const QStringList& groups) {
-  QStringList rows;
-  if (!groups.isEmpty()) rows << QStringLiteral("-1000000\tグループ") << groups;
-  rows << QStringLiteral(".1000000\t-グループなし-");
-  return rows;
 }
 
 // --- The period a page opens on ---------------------------------------------------------------

@@ -80,9 +80,6 @@ extern const QStringList kO3Items;
 // "投資銘柄(金融商品)" (header rows "-1" TAB title), each with its brand rows (".2" + brand row,
 // the name field replaced by its label); sections without brands are left out.
 QStringList PrnBrandTree(bool stocksOnly);
-// The memo-group list: "-1000000" TAB "グループ" when there are groups, the groups, then
-// ".1000000" TAB "-グループなし-".
-QStringList PrnGroupRows(const QStringList& groups);
 
 // --- The period a page opens on ---------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include "data/CatalogueTrees.h"
 #include "entry/BulkCalls.h"
 #include "entry/EntryDialog.h"
+#include "data/CataloguePickLists.h"
 #include "entry/Search.h"
 #include "tests/common/TestSupport.h"
 #include "tests/data/CatalogueFixture.h"
@@ -76,11 +77,11 @@ TEST(SearchInfoTest, AccountCodesComeFromTheRowsTheUserChecked) {
 }
 
 TEST(SearchInfoTest, GroupsAreTabFramedAndTheNoGroupRowIsEmpty) {
-  const QStringList rows = nk::SearchGroupRows({QStringLiteral(".2000001\t旅行"), QStringLiteral(".2000002\t車 ")});
+  const QStringList rows = nk::GroupChoiceRows({QStringLiteral(".2000001\t旅行"), QStringLiteral(".2000002\t車 ")});
   ASSERT_EQ(rows.size(), 4);
   EXPECT_EQ(rows.first(), QStringLiteral("-1000000\tグループ"));
   EXPECT_EQ(rows.last(), QStringLiteral(".1000000\t-グループなし-"));
-  EXPECT_EQ(nk::SearchGroupRows({}), QStringList{QStringLiteral(".1000000\t-グループなし-")});
+  EXPECT_EQ(nk::GroupChoiceRows({}), QStringList{QStringLiteral(".1000000\t-グループなし-")});
   struct Case {
     std::vector<uint8_t> marks;
     QString expected;
