@@ -138,7 +138,7 @@ bool WriteRepoDataFile(const QString& path, const ReportRequest& request) {
   QByteArray bytes;
   if (!request.ansiRows) bytes.append("\xFF\xFE", 2);
   for (const QStringList& row : *request.rows) {
-    const QString line = JoinCommaText(row) + QStringLiteral("\r\n");
+    const QString line = (request.plainRows ? row.value(0) : JoinCommaText(row)) + QStringLiteral("\r\n");
     bytes.append(request.ansiRows ? ToAnsi(line) : ToUtf16LE(line));
   }
   return file.write(bytes) == bytes.size() && file.commit();

@@ -9,8 +9,8 @@
 //                      given), then "[KEYLIST]" (KEY1 .. KEYn, then COUNT=n) when the caller has
 //                      a key list, then the caller's own list sections; a blank line after each
 //                      section. Values of KEYn and GROUPLIST are comma text (store/CommonIni.h).
-//   Temp/RepoData.BTF  the caller's data rows, one comma-text line each, UTF-16 LE with its
-//                      mark (the register: CP932). Deleted when a request has no rows: the
+//   Temp/RepoData.BTF  the caller's data rows, one comma-text line each (plainRows: one value
+//                      per line, unquoted), UTF-16 LE with its mark (the register: CP932). Deleted when a request has no rows: the
 //                      report library treats its presence as meaningful (the diary report).
 // Under TempDBPath, Nokaru.BTF gets [ACCOUNT] and [CATEGORY] from AccountList and CategoryList
 // before the call, so the library sees the lists as they are in memory.
@@ -59,6 +59,7 @@ struct ReportRequest {
   std::function<bool(const QString& requestFile)> addSections;
   std::optional<QList<QStringList>> rows;          // RepoData.BTF rows; none: delete the file
   bool ansiRows = false;                           // rows in CP932 instead of UTF-16
+  bool plainRows = false;                          // one value per row, written as it stands
   QWidget* window = nullptr;                       // the calling window, disabled meanwhile
 };
 

@@ -142,6 +142,8 @@ struct MainFormCalls {
   std::function<void()> BaseViewReportOut;
   // TBudViewFrame.ReportOut: the budget viewer's report "予算ビュアー　報告書".
   std::function<void()> BudViewReportOut;
+  // TInfoViewFrame.ReportBtnClick: today's status report "今日の状況　報告書".
+  std::function<void()> InfoViewReportOut;
   // The update check from the Help menu (ExecuteVerUpdate, Mode 1): 1 when an updater was
   // prepared, its path then in updateFile.
   std::function<int(QString& updateFile)> ExecuteVerUpdateMenu;

@@ -7,6 +7,7 @@
 #include "shell/PrnMenu.h"
 #include "viewers/BaseView.h"
 #include "viewers/BudView.h"
+#include "viewers/InfoView.h"
 
 namespace nk {
 
@@ -50,6 +51,9 @@ void FillPrnMenuCalls(MainFormCalls& calls) {
   };
   calls.BudViewReportOut = [] {
     if (MainForm != nullptr && MainForm->BudView != nullptr) MainForm->BudView->ReportOut();
+  };
+  calls.InfoViewReportOut = [] {
+    if (MainForm != nullptr && MainForm->InfoView != nullptr) MainForm->InfoView->ReportBtnClick();
   };
   calls.ViewerPeriodState = [] {
     if (MainForm == nullptr || FrameType != ftViewer) return PrnViewerState{};

@@ -23,6 +23,7 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
+#include "viewers/AccCarries.h"
 #include "viewers/InfoViewRules.h"
 
 namespace {
@@ -104,16 +105,15 @@ void TDataForm::InfoViewDisp(TDateTime PDate, TStringListEs& AccList, int Index1
   nk::OpenedTable openViewer(*ViewerTable, 1), openActual(*ActualTable, 1), openTrade(*TradeTable, 2),
       openMRate(*MRateTable, 1), openBRate(*BRateTable, 1);
   nk::InfoPostings postings(AccList, Index1, Index2);
+  // Every balance in one walk; an account that starts on PDate brings its opening balance.
+  const QHash<QString, Currency> carries = nk::AccCarriesAt(*this, PDate);
   for (int i = 0; i < AccountList->Count(); ++i) {
     const QString& row = (*AccountList)[i];
     if (!IsLeafAccRow(row)) continue;
     const QString code = nk::RowCode(row);
     const int n = AccList.IndexOfKey(code);
     if (n < 0 || !GetTabField(AccList[n], 4).isEmpty()) continue;
-    TDateTime start = 0;
-    QString label;
-    // EndDate PDate + 1: an account that starts on PDate brings its opening balance.
-    const Currency carry = GetAccCarry(code, start, PDate, PDate + 1, label, row);
+    const Currency carry = carries.value(code);
     const Currency value = BaseValueOf(row, carry, PDate);
     if (value.IsZero() && ParseDate(GetTabField(row, 6)) > PDate) continue;
     postings.Post(code, value);

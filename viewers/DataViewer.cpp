@@ -41,6 +41,7 @@
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
+#include "viewers/AccCarries.h"
 
 namespace {
 
@@ -615,6 +616,57 @@ void TDataForm::ViewerCashUpdate() {
     if (date != 0 && GetActSideValue(5, line, code, amount)) PutViewerAccValue(code, date, MonthStart(date), amount);
   }
 }
+
+namespace nk {
+
+QHash<QString, Currency> AccCarriesAt(TDataForm& Form, TDateTime ToDate) {
+  QHash<QString, Currency> carries;
+  if (AccountList == nullptr) return carries;
+  TDateTime m = MonthStart(ToDate);
+  if (m > CurMonthStart) m = CurMonthStart;
+  // The lines from m up to the date, posted per code as GetAccCarry counts them; unsettled
+  // trade amounts per investment account number (characters 4 to 8).
+  QHash<QString, Currency> walked, unsettled;
+  if (ToDate > m) {
+    const QString toKey = DateKey(ToDate);
+    TActualTable& a = *Form.ActualTable;
+    for (bool more = a.Find(DateKey(m)) || !a.Eof(); more && a.JKey().left(10) < toKey; more = a.Next()) {
+      const QString acc = a.JAccNo(), cat = a.JCatNo();
+      walked[acc] += a.JAValue();
+      if (cat != acc) {
+        if (IsAccNo(cat)) walked[cat] += a.JCValue().IsZero() ? -a.JAValue() : a.JCValue();
+        else if (IsBrandCode(cat)) walked[cat] += a.JCValue();
+      }
+      if (acc.startsWith(QLatin1String("1A4")) && IsTradeAct(a.JActType(), false)) {
+        TActData line;
+        Form.ActualDataGet(line, true, false);
+        Currency& u = unsettled[acc.mid(3, 5)];
+        switch (line.TRType) {
+          case ttPossBuy: case ttBuyBack: case ttCreBuy: u -= line.AValue + line.IValue; break;
+          case ttPossSell: case ttCreSell: case ttSellBack: u -= line.AValue - line.IValue; break;
+          default: break;
+        }
+      }
+    }
+  }
+  for (int i = 0; i < AccountList->Count(); ++i) {
+    const QString& row = (*AccountList)[i];
+    if (!IsLeafAccRow(row)) continue;
+    const QString code = RowCode(row);
+    const TDateTime start = ParseDate(GetTabField(row, 6));
+    Currency amount;
+    if (ToDate <= start) {
+      if (ToDate + 1 > start) amount = OpeningAmount(row);
+    } else {
+      amount = m > start ? Form.GetViewerValue(u'A' + DateKey(m) + code) : OpeningAmount(row);
+      if (ToDate > m) amount += code.mid(1, 2) == QLatin1String("S4") ? unsettled.value(code.mid(3, 5)) : walked.value(code);
+    }
+    carries.insert(code, amount);
+  }
+  return carries;
+}
+
+}  // namespace nk
 
 Currency TDataForm::GetAccCarry(const QString& KeyNo, TDateTime& StartDate, TDateTime ToDate, TDateTime EndDate,
                                 QString& LabelText, const QString& AData) {

@@ -169,7 +169,7 @@ void TInfoViewFrame::BuildControls() {
   ReportBtn->SetSCaption(QStringLiteral("印刷"));
   ReportBtn->setToolTip(QStringLiteral("今日の状況のレポートを作成し、印刷します"));
   ReportBtn->setGeometry(2, 4, 36, 26);
-  ReportBtn->setEnabled(false);  // the report request hand-off comes with its own unit
+  ReportBtn->OnClick = [this](QObject*) { ReportBtnClick(); };
   CloseBtn = new TSpeedButtonEs(BtnPanel);
   CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
   CloseBtn->SetSCaption(QStringLiteral("閉じる"));
@@ -347,6 +347,7 @@ void TInfoViewFrame::FrameReshow() {
   const QString asset = QStringLiteral("1H900000"), liability = QStringLiteral("2H900000");
   const Currency worth = Field(*InfoAccList, asset, 6) + Field(*InfoAccList, liability, 6);
   const Currency change = worth - (Field(*InfoAccList, asset, 8) + Field(*InfoAccList, liability, 8));
+  CarryChange = change;
   ShowAmount(CarryLabel, worth);
   if (change.raw > 0) {
     SCarryLabel->setText(MoneyText(change) + QStringLiteral(" ↑UP"));

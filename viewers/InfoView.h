@@ -49,6 +49,8 @@ class TInfoViewFrame : public QFrame {
   void DateEditExit();
   void DateBtnClick();
   void BtnLabelClick(QChar AccType);
+  // The report "今日の状況　報告書" of the page shown (viewers/InfoViewReport.cpp).
+  void ReportBtnClick();
 
   // The main window: shows the money viewer again (FrameTypeChange ftViewer, vtBase), refreshes
   // and focuses it. Set by the main window.
@@ -62,6 +64,7 @@ class TInfoViewFrame : public QFrame {
   int CatLevel = 3;
   TDateTime TermDate1 = 0;
   TDateTime TermDate2 = 0;
+  Currency CarryChange;  // the change of net worth against the comparison date
   TStringListEs* InfoAccList = nullptr;
   TStringListEs* InfoCatList = nullptr;
   TStringListEs* IncCatList = nullptr;

@@ -1,10 +1,14 @@
 // Today's status in the main window with the program's own calls: the speed bar's button opens
 // the real frame on the household data set, its close button returns to the money viewer.
+#include <QAction>
+#include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QtTest/QTest>
 
 #include "controls/CompoEsControls.h"
+#include "data/ReportRequest.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/viewers/InfoFixture.h"
 #include "viewers/InfoView.h"
@@ -26,12 +30,33 @@ TEST_F(InfoViewWindow, InfoButtonOpensTodaysStatusAndCloseReturnsToTheViewer) {
   EXPECT_EQ(f.FramePanel->currentWidget(), f.InfoViewFrame);
   EXPECT_EQ(f.InfoView->InfoCurDate, nk::Today());
   EXPECT_FALSE(f.InfoView->TermDateLabel->text().isEmpty());
-  EXPECT_FALSE(f.InfoView->ReportBtn->isEnabled());  // the report hand-off is not there yet
+  EXPECT_TRUE(f.InfoView->ReportBtn->isEnabled());
 
   // A date inside the data set.
   f.InfoView->InfoCurDate = infotest::D("2024/05/20");
   f.InfoView->FrameReshow();
   EXPECT_EQ(f.InfoView->CarryLabels[0]->text(), QStringLiteral("41,800"));
+
+  // The report menu's item hands the page shown to the report library.
+  UserPath = MakeScratchSubdir("user") + "/";
+  QDir().mkpath(UserPath + "Temp");
+  QStringList rows;
+  nk::ReportLibraryServices().Call = [&](nk::ReportLibrary, intptr_t, QString&) {
+    const QByteArray bytes = ReadAllBytes(nk::RepoDataPath());
+    rows = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2)
+               .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return 0;
+  };
+  QAction* item = f.MenuItem("InfoViewReportMenu");
+  auto* menu = qobject_cast<QMenu*>(item->parent());
+  ASSERT_NE(menu, nullptr);
+  emit menu->aboutToShow();
+  ASSERT_TRUE(item->isEnabled());
+  RunWindow([&] { item->trigger(); });
+  nk::ResetReportLibraryCalls();
+  ASSERT_GE(rows.size(), 7);
+  EXPECT_EQ(rows[0], QStringLiteral("2024/05/20"));
+  EXPECT_EQ(rows[6], QStringLiteral("41,800"));
 
   RunWindow([&] { QTest::mouseClick(f.InfoView->CloseBtn, Qt::LeftButton, {}, QPoint(5, 5)); });
   EXPECT_EQ(ViewType, vtBase);

@@ -2,6 +2,7 @@
 // frame offscreen, driven by keys, clicks and pointer moves while its event loop runs.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QEventLoop>
 #include <QLabel>
 #include <QTimer>
@@ -16,9 +17,14 @@
 #include "controls/TStringListEs.h"
 #include "data/CataloguePickLists.h"
 #include "data/CatalogueTrees.h"
+#include "data/Journal.h"
+#include "data/ReportRequest.h"
+#include "data/Catalogue.h"
+#include "data/CatalogueCodes.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
 #include "store/Common.h"
+#include "viewers/AccCarries.h"
 #include "viewers/InfoView.h"
 #include "tests/viewers/InfoFixture.h"
 
@@ -67,6 +73,39 @@ TEST_F(InfoViewTest, BalancesAtADateEqualTheCarriedBalances) {
   MakeAccTreeList(early, QString());
   data->form->InfoViewDisp(D("2023/12/31"), early, 5, 6);
   EXPECT_EQ(early.FieldOfKey(QStringLiteral("1H900000"), 5), QString());
+}
+
+TEST_F(InfoViewTest, OneWalkGivesTheCarryOfEveryAccount) {
+  // A line past the viewer table's limit, so later dates walk beyond it.
+  data->form->ActualTable->Open(2);
+  data->Line("2025/02/10", "1A000001", "7A000001", -7000);
+  data->form->ActualTable->Close();
+  nk::OpenedTable openViewer(*data->form->ViewerTable, 1), openActual(*data->form->ActualTable, 1),
+      openTrade(*data->form->TradeTable, 2);
+  // Before the start, on it, in the first month, in an earlier month, at CurMonthStart, after
+  // it, and past ViewerLimitDate.
+  for (const char* date : {"2023/12/31", "2024/01/01", "2024/01/15", "2024/04/26", "2024/05/01", "2024/05/21",
+                           "2025/02/11", "2025/03/01"}) {
+    SCOPED_TRACE(date);
+    const QHash<QString, Currency> carries = nk::AccCarriesAt(*data->form, D(date));
+    int leaves = 0;
+    for (int i = 0; i < AccountList->Count(); ++i) {
+      const QString& row = (*AccountList)[i];
+      if (!IsLeafAccRow(row)) continue;
+      ++leaves;
+      const QString code = nk::RowCode(row);
+      TDateTime start = 0;
+      QString label;
+      EXPECT_EQ(carries.value(code, Currency::FromInt(-999)),
+                data->form->GetAccCarry(code, start, D(date), D(date) + 1, label, row))
+          << qPrintable(code);
+    }
+    EXPECT_EQ(carries.size(), leaves);
+  }
+  TDateTime start = 0;
+  QString label;
+  EXPECT_EQ(data->form->GetAccCarry("1A000001", start, D("2025/03/01"), D("2025/03/02"), label, QString()),
+            Currency::FromInt(41800 - 5000 - 7000));
 }
 
 TEST_F(InfoViewTest, IncomeExpenseCashFlowAndBudgets) {
@@ -226,7 +265,53 @@ TEST_F(InfoFrameTest, CloseButtonReturnsToTheViewer) {
   frame_->FrameInit();
   Run({[&] { nktest::UserClick(frame_->CloseBtn); }});
   EXPECT_EQ(returned, 1);
-  EXPECT_FALSE(frame_->ReportBtn->isEnabled());
+}
+
+TEST_F(InfoFrameTest, ReportHandsThePageShownOneValuePerLine) {
+  UserPath = nktest::MakeScratchSubdir("user") + "/";
+  QDir().mkpath(UserPath + "Temp");
+  QByteArray request, rows;
+  bool frameEnabled = true;
+  int calls = 0;
+  nk::ReportLibraryServices().Call = [&](nk::ReportLibrary library, intptr_t, QString&) {
+    ++calls;
+    EXPECT_EQ(library, nk::ReportLibrary::Report);
+    request = nktest::ReadAllBytes(nk::ReportRequestPath());
+    rows = nktest::ReadAllBytes(nk::RepoDataPath());
+    frameEnabled = frame_->isEnabled();
+    return 1;
+  };
+  DataChanged = false;
+  frame_->FrameInit();
+  Run({TypeDate(QStringLiteral("2024/05/20")), [&] { nktest::UserClick(frame_->ReportBtn); }});
+  nk::ResetReportLibraryCalls();
+  ASSERT_EQ(calls, 1);
+  EXPECT_FALSE(frameEnabled);
+  EXPECT_TRUE(frame_->isEnabled());
+  EXPECT_TRUE(DataChanged);  // the library wrote a setting back
+  EXPECT_EQ(ReportName, QStringLiteral("今日の状況　報告書"));
+  const QString req = QString::fromUtf16(reinterpret_cast<const char16_t*>(request.constData() + 2), (request.size() - 2) / 2);
+  EXPECT_TRUE(req.startsWith(QStringLiteral("[REPORT]\r\nREPORTNAME=今日の状況　報告書\r\nSystemStartDate=2024/01/01\r\n")));
+  EXPECT_TRUE(req.contains(QStringLiteral("\r\nBounds=")));
+
+  ASSERT_TRUE(rows.startsWith("\xFF\xFE"));
+  const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(rows.constData() + 2), (rows.size() - 2) / 2);
+  ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+  const QStringList lines = text.chopped(2).split(QStringLiteral("\r\n"));
+  // Amount texts keep their digit grouping, unquoted; empty ranks give empty lines; colours are
+  // the boxes' colour values in decimal.
+  const QStringList expected = {
+      "2024/05/20", "0", "0", "3", "2024/05/01", "2024/05/31",
+      "41,800", "1,285,500", "310,000", "----- ", "1,637,300", "23,800", "15,000,000", "----- ", "15,023,800",
+      "118500",
+      "300,000", "(300,000)", "186,500", "(115,000)", "113,500", "(185,000)",
+      "50,000", "(0)", "68,200", "(25,000)", "-18,200", "(-25,000)",
+      "7A000006", "5,000", "15,000", "300.00", "7A000001", "10,000", "17,000", "170.00",
+      "7A000004", "12,000", "14,500", "120.83", "", "", "", "", "", "", "", "",
+      "7895267", "7A000003", "90,000", "8563842", "7A000002", "38,000", "9693416", "7A000001", "17,000",
+      "12618378", "7A000006", "15,000", "14408668", "7A000004", "14,500", "11184810", "7A000005;7A000007", "12,000"};
+  ASSERT_EQ(lines.size(), 66);
+  EXPECT_EQ(lines, expected);
 }
 
 }  // namespace

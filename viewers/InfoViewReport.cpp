@@ -1,0 +1,47 @@
+// Today's status report: the page shown, handed to the report library.
+#include "viewers/InfoViewReport.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include "data/RegisterRows.h"
+#include "data/ReportRequest.h"
+#include "store/FuncsDate.h"
+#include "store/TypeDef.h"
+#include "viewers/InfoView.h"
+
+namespace nk {
+
+QStringList InfoViewReportLines(const TInfoViewFrame& frame) {
+  QStringList lines;
+  lines << FormatDateText(frame.InfoCurDate) << QString::number(frame.AccMode) << QString::number(frame.CatMode)
+        << QString::number(frame.CatLevel) << FormatDateText(frame.TermDate1) << FormatDateText(frame.TermDate2);
+  for (const QLabel* label : frame.CarryLabels) lines << label->text();
+  lines << CurrencyText(frame.CarryChange);
+  for (const auto& pair : frame.ValueLabels) lines << pair[0]->text() << pair[1]->text();
+  for (std::size_t r = 0; r < frame.BCatNo.size(); ++r)
+    lines << frame.BCatNo[r] << frame.BValueLabels[r]->text() << frame.CValueLabels[r]->text()
+          << frame.SRateLabels[r]->text();
+  for (std::size_t r = 0; r < frame.GCatNo.size(); ++r)
+    lines << QString::number(GraphColors[r]) << frame.GCatNo[r] << frame.GValueLabels[r]->text();
+  return lines;
+}
+
+}  // namespace nk
+
+void TInfoViewFrame::ReportBtnClick() {
+  nk::ReportRequest r;
+  r.reportName = QStringLiteral("今日の状況　報告書");
+  nk::AddCommonReportKeys(r, window());
+  QList<QStringList> rows;
+  for (const QString& line : nk::InfoViewReportLines(*this)) rows << QStringList{line};
+  r.rows = rows;
+  r.plainRows = true;
+  r.window = this;
+  nk::ExecuteReportRequest(r);
+  setFocus();
+  if (QWidget* top = window()) {
+    top->raise();
+    top->activateWindow();
+  }
+}
