@@ -20,6 +20,7 @@
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
+#include "viewers/ViewPop.h"
 #include "viewers/ViewerCalls.h"
 #include "viewers/ViewerPeriods.h"
 #include "viewers/ViewerRules.h"
@@ -30,7 +31,9 @@ namespace {
 void FillDefaults(BudViewCalls& c) {
   c.ReturnToViewer = nullptr;
   c.OpenRegister = nullptr;
-  c.ViewPopShow = nullptr;
+  c.ViewPopShow = [](const TObjRec& rec, bool budget, const QRect& rect, int fontSize) {
+    if (ViewPopForm != nullptr) ViewPopForm->ViewPopShow(ViewPopForm->parentWidget(), budget ? amBudget : amActual, rec, rect, fontSize);
+  };
   c.BaseViewDisp = [](const TStringListEs& list, TDispUnit unit, int colSize, std::span<const TDateTime> dates) {
     if (DataForm != nullptr && AccountList != nullptr) DataForm->BaseViewDisp(*AccountList, list, unit, colSize, dates);
   };
@@ -132,6 +135,7 @@ void TBudViewFrame::BuildControls() {
       CurCell.Clear();
       BudGrid->InvalidateGrid();
       BudGridS->InvalidateGrid();
+      DatePaintBox->update();
     };
     g->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int, int) {
       if (DownCell.Grid() == nullptr) return;
@@ -141,6 +145,14 @@ void TBudViewFrame::BuildControls() {
     };
     g->OnKeyDown = [this, g](QObject*, int& k, TShiftState s) { GridKeyDown(g, k, s); };
     g->OnKeyPress = [this](QObject*, QChar& k) { GridKeyPress(k); };
+    g->OnMouseWheelDown = [this, g](QObject*, TShiftState, int, int, bool& handled) {
+      GridMouseWheel(g, true);
+      handled = true;
+    };
+    g->OnMouseWheelUp = [this, g](QObject*, TShiftState, int, int, bool& handled) {
+      GridMouseWheel(g, false);
+      handled = true;
+    };
     g->OnTopLeftChanged = [this, g](QObject*) { SyncTopRow(g); };
     g->OnSelectCell = [](QObject*, int, int, bool& can) { can = false; };
     g->setContextMenuPolicy(Qt::NoContextMenu);
@@ -537,11 +549,26 @@ void TBudViewFrame::OpenSelectRegister() {
   nk::BudViewServices().OpenRegister(rec, budget);
 }
 
-void TBudViewFrame::ShowSelectPopup(QPoint Where) {
+void TBudViewFrame::ShowSelectPopup() {
   TObjRec rec;
   bool budget = false;
   if (!GetSelectObjRec(rec, budget) || !nk::BudViewServices().ViewPopShow) return;
-  nk::BudViewServices().ViewPopShow(rec, budget, Where);
+  TDrawGrid* g = SelectCell.Grid();
+  const TRect c = g->CellRect(SelectCell.Col(), SelectCell.Row());
+  QRect rect(g->viewport()->mapToGlobal(QPoint(c.Left, c.Top)), QSize(c.Right - c.Left, c.Bottom - c.Top));
+  if (SelectCell.Row() == 0) rect.setTop(DatePaintBox->mapToGlobal(QPoint(0, 0)).y());
+  DownCell.Clear();
+  nk::BudViewServices().ViewPopShow(rec, budget, rect, FontSize);
+}
+
+// The wheel over BudGrid moves the rows one step and leaves the columns where they are.
+void TBudViewFrame::GridMouseWheel(TGridEs* Grid, bool Down) {
+  if (Grid != BudGrid) return;
+  const int left = BudGrid->LeftCol();
+  const int pos = BudBar->value();
+  if (Down && pos < BudBar->maximum()) BudBar->setValue(pos + 1);
+  else if (!Down && pos > BudBar->minimum()) BudBar->setValue(pos - 1);
+  if (BudGrid->LeftCol() != left) BudGrid->SetLeftCol(left);
 }
 
 void TBudViewFrame::SetSelect(TDrawGrid* Grid, int Col, int Row) {
@@ -587,7 +614,7 @@ void TBudViewFrame::GridMouseDown(TGridEs* Grid, TMouseButton Button, int X, int
   const bool again = SelectCell.IsEqual(Grid, col, row);
   SetSelect(Grid, col, row);
   if (Button == mbRight) {
-    ShowSelectPopup(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
+    ShowSelectPopup();
   } else if (again) {
     OpenSelectRegister();
   } else {
@@ -599,9 +626,11 @@ void TBudViewFrame::GridMouseMove(TGridEs* Grid, int X, int Y) {
   int col = -1, row = -1;
   Grid->MouseToCell(X, Y, col, row);
   if (CurCell.IsEqual(Grid, col, row)) return;
+  const bool marked = CurCell.Grid() == BudGrid || Grid == BudGrid;
   CurCell.SetCell(Grid, col, row);
   BudGrid->InvalidateGrid();
   BudGridS->InvalidateGrid();
+  if (marked) DatePaintBox->update();
 }
 
 void TBudViewFrame::GridKeyPress(QChar Key) {
@@ -615,6 +644,10 @@ void TBudViewFrame::GridKeyPress(QChar Key) {
     CloseBtnClick();
   } else if (Key == QChar(0x0D)) {
     OpenSelectRegister();
+  } else if (Key == QChar(u' ')) {
+    // Space on a value cell: the pop-up list, as a right click.
+    TDrawGrid* g = SelectCell.Grid();
+    if (g == BudGridS || (g == BudGrid && SelectCell.Col() >= 3)) ShowSelectPopup();
   }
 }
 
@@ -652,6 +685,29 @@ void TBudViewFrame::MoveSelection(int Key, TShiftState Shift) {
       DateChange();
       Refill();
     }
+    return;
+  }
+  // Shift+Left at the first period column and Shift+Right at the last value column: the year
+  // view moves to the neighbouring fiscal year and selects at its other end.
+  if (inBudGrid && DispUnit == duYearly && Shift == ssShift && Key == Qt::Key_Left && col == 2) {
+    if (!PrevDateBtn->isEnabled()) return;
+    PrevDateClick();
+    SelectCell.Clear();
+    const int last = BudGrid->ColCount() - 1;
+    for (int c = last; c >= std::max(last - 2, 2); --c)
+      if (IsCellSelectable(row, c, true)) {
+        SetSelect(BudGrid, c, row);
+        break;
+      }
+    return;
+  }
+  if (inBudGrid && DispUnit == duYearly && Shift == ssShift && Key == Qt::Key_Right && col == lastValue()) {
+    if (!NextDateBtn->isEnabled()) return;
+    // The last column is in sight: the button's next step is the next year.
+    BudGrid->SetLeftCol(std::max(LeftColMax, 2));
+    NextDateClick();
+    SelectCell.Clear();
+    if (IsCellSelectable(row, 2, true)) SetSelect(BudGrid, 2, row);
     return;
   }
   if (Shift & (ssCtrl | ssShift)) return;

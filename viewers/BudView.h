@@ -10,6 +10,7 @@
 // nk::BudViewServices().
 #include <QFrame>
 #include <QPoint>
+#include <QRect>
 
 #include <array>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "viewers/BudViewRules.h"
 
 class QComboBox;
+class QPainter;
 class QMenu;
 class QAction;
 class QScrollBar;
@@ -44,8 +46,9 @@ struct BudViewCalls {
   // (Budget) or its journal lines. Empty while the register is not part of the program: the
   // second click and Enter then do nothing.
   std::function<void(const TObjRec& Cell, bool Budget)> OpenRegister;
-  // The cell pop-up list at the global point Where. Empty: a right click only selects.
-  std::function<void(const TObjRec& Cell, bool Budget, QPoint Where)> ViewPopShow;
+  // The cell pop-up list beside the cell's rectangle Rect (screen coordinates), in the grid's
+  // font size. Empty: a right click only selects.
+  std::function<void(const TObjRec& Cell, bool Budget, const QRect& Rect, int FontSize)> ViewPopShow;
   // TDataForm.BaseViewDisp for the frame's lists, unit, column count and dates.
   std::function<void(const TStringListEs& BudList, TDispUnit Unit, int ColSize, std::span<const TDateTime> Dates)>
       BaseViewDisp;
@@ -125,7 +128,8 @@ class TBudViewFrame : public QFrame {
   bool IsCellSelectable(int Row, int PCol, bool InBudGrid) const;
   bool GetSelectObjRec(TObjRec& Rec, bool& Budget) const;
   void OpenSelectRegister();
-  void ShowSelectPopup(QPoint Where);
+  // The pop-up list of the selected cell.
+  void ShowSelectPopup();
   // The list line shown in grid row Row; empty for none.
   QString GetRowData(int Row) const;
   // Matrix fills asked of BaseViewDisp (a test and the benchmark read it).
@@ -144,10 +148,12 @@ class TBudViewFrame : public QFrame {
   void GridDrawCell(TGridEs* Grid, int ACol, int ARow, const TRect& Rect);
   void DrawCellLines(TCanvas& C, TGridEs* Grid, int ACol, int ARow, const TRect& R, int Kind, int L);
   void DatePaintBoxPaint();
+  void DrawColMarker(QPainter& p, int Col);
   void GridMouseDown(TGridEs* Grid, TMouseButton Button, int X, int Y);
   void GridMouseMove(TGridEs* Grid, int X, int Y);
   void GridKeyDown(TGridEs* Grid, int& Key, TShiftState Shift);
   void ToggleBranch(int Row);
+  void GridMouseWheel(TGridEs* Grid, bool Down);
   void BarChange();
   void SyncTopRow(TGridEs* From);
   bool FSyncing = false;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "controls/CompoEsControls.h"
+#include "data/CatalogueNames.h"
 #include "data/Periods.h"
 #include "platform/Color.h"
 #include "store/Funcs.h"
@@ -110,8 +111,26 @@ void TBudViewFrame::GridDrawCell(TGridEs* Grid, int ACol, int ARow, const TRect&
     font.setBold(level == u'0' || level == u'1');
     p.setFont(font);
     p.setPen(textColor);
-    p.drawText(QRect(L + 4, r.top(), r.right() - L - 4, r.height()),
-               Qt::AlignLeft | Qt::AlignVCenter, GetTabField(line, 2));
+    const QString code = line.mid(2, 8);
+    const QString typeMark = AccSTypeMode != 0 ? GetCatTypeMark(code) : QString();
+    const int nameRight = typeMark.isEmpty() ? r.right() : r.right() - CharWidth * 12;
+    p.drawText(QRect(L + 4, r.top(), nameRight - L - 4, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               GetTabField(line, 2));
+    if (!typeMark.isEmpty()) {
+      // The category's type, centred in the right part of the name cell; grey on an open
+      // folder or cash-flow line and on a calculation category.
+      const bool small = FontSize < 10;
+      const int from = r.right() - CharWidth * 14 + (small ? 0 : 14);
+      QFont mf = font;
+      mf.setBold(false);
+      mf.setPixelSize(std::max(FontSize - (small ? 1 : 2), 5) * 96 / 72);
+      p.setFont(mf);
+      const QStringView kind = QStringView(code).mid(1, 1), cls = QStringView(code).left(1);
+      const bool grey = (At(line, 0) == u'-' && (kind == u'F' || (cls == u'9' && kind == u'S'))) ||
+                        (cls == u'9' && kind == u'A');
+      p.setPen(grey ? Q(clGrayText) : textColor);
+      p.drawText(QRect(from, r.top(), r.right() - from, r.height()), Qt::AlignCenter, typeMark);
+    }
   } else if (level != u'0' && line.mid(2, 2) != QLatin1String("9H") && !early && ARow >= 1) {
     const bool future = inBudGrid && k >= 1 && DateL[std::size_t(k - 1)] > nk::Today();
     const nk::TBudCellLook look =
@@ -262,4 +281,18 @@ void TBudViewFrame::DatePaintBoxPaint() {
     if (xe < DatePaintBox->width()) p.drawLine(xe, 0, xe, th);
     p.drawLine(DatePaintBox->width() - 1, 0, DatePaintBox->width() - 1, th);
   }
+  if (CurCell.Grid() == BudGrid && CurCell.Col() >= 2) DrawColMarker(p, CurCell.Col());
+}
+
+// The hover mark under the period titles: a bar along the bottom of the title under the grid
+// column the pointer is over.
+void TBudViewFrame::DrawColMarker(QPainter& p, int Col) {
+  const int left = BudGrid->LeftCol();
+  if (Col < left) return;
+  int x = 1;
+  for (int c = left; c < Col; ++c) x += BudGrid->ColWidths(c);
+  const int h = std::max(CharHeight, 12) / 3;
+  const int right = std::min(x + BudGrid->ColWidths(Col) - 1, DatePaintBox->width() - 1);
+  if (right <= x) return;
+  p.fillRect(QRect(x, DatePaintBox->height() - h, right - x, h), Q(kHover));
 }

@@ -12,8 +12,10 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "common/TestSupport.h"
+#include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
 #include "controls/TStringListEs.h"
 #include "platform/Fonts.h"
@@ -86,8 +88,10 @@ class BudViewFrameTest : public ::testing::Test {
                  .arg(rec.Code.mid(2), budget ? QStringLiteral("budget") : QStringLiteral("actual"),
                       nk::DateToText(rec.Date1), nk::DateToText(rec.Date2));
     };
-    nk::BudViewServices().ViewPopShow = [this](const TObjRec& rec, bool budget, QPoint) {
+    nk::BudViewServices().ViewPopShow = [this](const TObjRec& rec, bool budget, const QRect& rect, int fontSize) {
       log << QStringLiteral("popup %1 %2").arg(rec.Code.mid(2), budget ? QStringLiteral("budget") : QStringLiteral("actual"));
+      popRect = rect;
+      popFontSize = fontSize;
     };
     frame = new TBudViewFrame;
     frame->resize(1100, 520);
@@ -149,6 +153,8 @@ class BudViewFrameTest : public ::testing::Test {
 
   TBudViewFrame* frame = nullptr;
   QStringList log;
+  QRect popRect;
+  int popFontSize = 0;
   int fills = 0;
 };
 
@@ -235,6 +241,16 @@ TEST_F(BudViewFrameTest, ClicksSelectOpenTheRegisterAndThePopup) {
   ASSERT_EQ(log.size(), 2) << log.join(u'|').toStdString();
   EXPECT_EQ(log[0], QStringLiteral("register 7A000001 actual %1 %2").arg(from, to));
   EXPECT_EQ(log[1], QStringLiteral("popup 7A000001 budget"));
+  // The list goes beside the cell: its rectangle on the screen, in the grid's font size.
+  const QRect cell = g->CellRect(col - 1, food).ToQRect();
+  EXPECT_EQ(popRect.topLeft(), g->viewport()->mapToGlobal(cell.topLeft()));
+  EXPECT_EQ(popRect.width(), cell.width());
+  EXPECT_EQ(popFontSize, FontSize);
+  // Space on a value cell from column 3 on opens it too.
+  Run([&] { QTest::keyClick(g, Qt::Key_Space); });
+  ASSERT_EQ(log.size(), 3);
+  EXPECT_EQ(log[2], QStringLiteral("popup 7A000001 budget"));
+  log.removeLast();
   // A difference or rate column is not selectable: no register, the selection stays.
   Run([&] {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, Cell(g, col + 1, food));
@@ -297,6 +313,88 @@ TEST_F(BudViewFrameTest, KeysMoveOverValueColumnsAndHomeGoesToTheFirstPeriod) {
   EXPECT_EQ(frame->SelectCell.Col(), 5);  // the rate column 4 skipped
   Run([&] { QTest::keyClick(g, Qt::Key_End); });
   EXPECT_EQ(frame->SelectCell.Col(), 12 * 3);  // the last actual column
+}
+
+TEST_F(BudViewFrameTest, ShiftArrowsCrossTheFiscalYearAtTheEdges) {
+  Open(duYearly);
+  TGridEs* g = frame->BudGrid;
+  TGridEs* s = frame->BudGridS;
+  const int pay = RowOf("6A000001");
+  Run([&] {
+    QTest::mouseClick(s->viewport(), Qt::LeftButton, {}, Cell(s, 1, pay));
+    QTest::keyClick(s, Qt::Key_Home);
+  });
+  ASSERT_EQ(frame->SelectCell.Col(), 2);
+  EXPECT_EQ(frame->DateL[0], D("2024/04/01"));
+  // Shift+Left at the first period: the previous fiscal year, its last value column selected.
+  Run([&] { QTest::keyClick(g, Qt::Key_Left, Qt::ShiftModifier); });
+  EXPECT_EQ(frame->DateL[0], D("2023/04/01"));
+  EXPECT_EQ(frame->SelectCell.Grid(), g);
+  EXPECT_EQ(frame->SelectCell.Col(), 12 * 3);
+  EXPECT_EQ(frame->SelectCell.Row(), pay);
+  // The start year has no previous one: nothing moves.
+  Run([&] {
+    QTest::keyClick(g, Qt::Key_Home);
+    QTest::keyClick(g, Qt::Key_Left, Qt::ShiftModifier);
+  });
+  EXPECT_EQ(frame->DateL[0], D("2023/04/01"));
+  EXPECT_EQ(frame->SelectCell.Col(), 2);
+  // Shift+Right at the last value column: the next fiscal year from column 2.
+  Run([&] {
+    QTest::keyClick(g, Qt::Key_End);
+    QTest::keyClick(g, Qt::Key_Right, Qt::ShiftModifier);
+  });
+  EXPECT_EQ(frame->DateL[0], D("2024/04/01"));
+  EXPECT_EQ(frame->SelectCell.Col(), 2);
+  // Shift with another arrow does nothing.
+  Run([&] { QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier); });
+  EXPECT_EQ(frame->SelectCell.Row(), pay);
+}
+
+TEST_F(BudViewFrameTest, WheelMovesTheRowsOfTheMainGridOnly) {
+  frame->resize(1100, 260);  // fewer rows than the tree
+  Open(duYearly);
+  TGridEs* g = frame->BudGrid;
+  const int top = frame->BudBar->minimum();
+  ASSERT_GT(frame->BudBar->maximum(), top);
+  frame->BudBar->setValue(top);
+  const int left = g->LeftCol();
+  const auto wheel = [](QWidget* w, int delta) {
+    QWheelEvent e(QPointF(40, 40), w->mapToGlobal(QPointF(40, 40)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+  };
+  Run([&] { wheel(g->viewport(), -120); });
+  EXPECT_EQ(frame->BudBar->value(), top + 1);
+  EXPECT_EQ(g->TopRow(), frame->BudGridS->TopRow());
+  EXPECT_EQ(g->LeftCol(), left);
+  Run([&] { wheel(frame->BudGridS->viewport(), -120); });
+  EXPECT_EQ(frame->BudBar->value(), top + 1);
+  Run([&] {
+    wheel(g->viewport(), 120);
+    wheel(g->viewport(), 120);
+  });
+  EXPECT_EQ(frame->BudBar->value(), top);
+}
+
+TEST_F(BudViewFrameTest, HoverMarksThePeriodColumnUnderTheTitles) {
+  Open(duYearly);
+  TGridEs* g = frame->BudGrid;
+  const int pay = RowOf("6A000001");
+  const int col = g->LeftCol() + 1;
+  Run([&] { nktest::UserMove(g->viewport(), Cell(g, col, pay)); });
+  ASSERT_TRUE(frame->CurCell.IsEqual(g, col, pay));
+  QApplication::processEvents();
+  const QImage title = frame->DatePaintBox->grab().toImage();
+  const int x = g->ColWidths(g->LeftCol()) + g->ColWidths(col) / 2;
+  const QColor hover(255, 255, 184);
+  EXPECT_EQ(title.pixelColor(x, title.height() - 2), hover);
+  EXPECT_NE(title.pixelColor(2, title.height() - 2), hover);  // the column left of it is not marked
+  Shot("hover");
+  // Leaving the grid removes the mark.
+  Run([&] { nktest::UserMove(frame->BudGridS->viewport(), Cell(frame->BudGridS, 0, pay)); });
+  QApplication::processEvents();
+  EXPECT_NE(frame->DatePaintBox->grab().toImage().pixelColor(x, title.height() - 2), hover);
 }
 
 TEST_F(BudViewFrameTest, TreeMarkClosesAndOpensABranchAndTheSelectionFollows) {
