@@ -81,10 +81,12 @@ int main(int argc, char** argv) {
              mode = mode == 5 ? 1 : 5;
              frame.BudActModePopMenuClick(mode);
            }));
+    // A full paint of both grids and the titles into a pixmap (an offscreen window that was
+    // never exposed would skip a repaint).
     Report(u.name, "repaint", Time(runs, [&] {
-             frame.BudGrid->viewport()->repaint();
-             frame.BudGridS->viewport()->repaint();
-             frame.DatePaintBox->repaint();
+             (void)frame.BudGrid->viewport()->grab();
+             (void)frame.BudGridS->viewport()->grab();
+             (void)frame.DatePaintBox->grab();
            }));
   }
   return 0;
