@@ -614,6 +614,17 @@ void TDrawGrid::KeyPress(QChar& Key) {
 }
 
 // Without a handler that takes the wheel, each step moves the current row.
+void TDrawGrid::SetWheelSteps(std::function<void(bool Down)> Step) {
+  OnMouseWheelDown = [Step](QObject*, TShiftState, int, int, bool& handled) {
+    Step(true);
+    handled = true;
+  };
+  OnMouseWheelUp = [Step](QObject*, TShiftState, int, int, bool& handled) {
+    Step(false);
+    handled = true;
+  };
+}
+
 bool TDrawGrid::DoMouseWheelDown(TShiftState Shift, int X, int Y) {
   bool handled = false;
   if (OnMouseWheelDown) OnMouseWheelDown(this, Shift, X, Y, handled);

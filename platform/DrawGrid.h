@@ -154,6 +154,9 @@ class TDrawGrid : public QAbstractScrollArea {
   TKeyPressEvent OnKeyPress;
   TMouseWheelUpDownEvent OnMouseWheelDown;
   TMouseWheelUpDownEvent OnMouseWheelUp;
+  // Sets both wheel events to Step (Down true for a step down), marking each step handled so
+  // the grid's own row move does not follow.
+  void SetWheelSteps(std::function<void(bool Down)> Step);
 
  protected:
   // Overridable behaviour, each calling its event where one exists.

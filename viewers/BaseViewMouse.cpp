@@ -40,14 +40,7 @@ void TBaseViewFrame::BuildInteraction() {
     g->OnMouseUp = [this, g](QObject*, TMouseButton b, TShiftState s, int x, int y) { GridMouseUp(g, b, s, x, y); };
     g->OnKeyPress = [this, g](QObject*, QChar& k) { GridKeyPress(g, k); };
     g->OnKeyDown = [this, g](QObject*, int& k, TShiftState s) { GridKeyDown(g, k, s); };
-    g->OnMouseWheelDown = [this, g](QObject*, TShiftState, int, int, bool& handled) {
-      GridMouseWheel(g, true);
-      handled = true;
-    };
-    g->OnMouseWheelUp = [this, g](QObject*, TShiftState, int, int, bool& handled) {
-      GridMouseWheel(g, false);
-      handled = true;
-    };
+    g->SetWheelSteps([this, g](bool down) { GridMouseWheel(g, down); });
     g->viewport()->installEventFilter(this);
     g->setFocusPolicy(Qt::StrongFocus);
   }

@@ -145,14 +145,7 @@ void TBudViewFrame::BuildControls() {
     };
     g->OnKeyDown = [this, g](QObject*, int& k, TShiftState s) { GridKeyDown(g, k, s); };
     g->OnKeyPress = [this](QObject*, QChar& k) { GridKeyPress(k); };
-    g->OnMouseWheelDown = [this, g](QObject*, TShiftState, int, int, bool& handled) {
-      GridMouseWheel(g, true);
-      handled = true;
-    };
-    g->OnMouseWheelUp = [this, g](QObject*, TShiftState, int, int, bool& handled) {
-      GridMouseWheel(g, false);
-      handled = true;
-    };
+    g->SetWheelSteps([this, g](bool down) { GridMouseWheel(g, down); });
     g->OnTopLeftChanged = [this, g](QObject*) { SyncTopRow(g); };
     g->OnSelectCell = [](QObject*, int, int, bool& can) { can = false; };
     g->setContextMenuPolicy(Qt::NoContextMenu);
