@@ -97,16 +97,27 @@ void TAccountForm::SetupInvFrame(TEditGridFrame* frame) {
   QFont f = grid->font();
   f.setPixelSize(kGridFontPixels);
   grid->setFont(f);
-  const int ch = QFontMetrics(f).horizontalAdvance(u'0');
   const auto& cols = nk::HoldingsColumns();
+  // Widths in half-width characters of the grid font, narrowed as needed to fit the page.
+  int chars = 0;
+  for (const nk::HoldingsColumn& c : cols) chars += c.width;
+  const double room = (width() - 8 - nk::kEditGridBarWidth - 4 * nk::kHoldingsCols - nk::kHoldingsCols) / double(chars);
+  const double ch = std::min<double>(QFontMetrics(f).horizontalAdvance(u'0'), room);
   grid->SetColCount(nk::kHoldingsCols);
   grid->SetRowCount(2);
+  std::vector<int> widths;
+  for (const nk::HoldingsColumn& c : cols) widths.push_back(static_cast<int>(c.width * ch) + 4);
+  // A date is never cut: the brand column gives up what the date column lacks.
+  const int dateNeed = QFontMetrics(f).horizontalAdvance(QStringLiteral("0000/00/00")) + 8;
+  if (widths[nk::kHoldDate] < dateNeed) {
+    widths[nk::kHoldBrand] -= dateNeed - widths[nk::kHoldDate];
+    widths[nk::kHoldDate] = dateNeed;
+  }
   int total = 0;
   std::vector<TEditType> types;
   for (int c = 0; c < nk::kHoldingsCols; ++c) {
-    const int w = cols[static_cast<size_t>(c)].width * ch + 4;
-    grid->SetColWidths(c, w);
-    total += w + 1;
+    grid->SetColWidths(c, widths[static_cast<size_t>(c)]);
+    total += widths[static_cast<size_t>(c)] + 1;
     types.push_back(cols[static_cast<size_t>(c)].type);
   }
   grid->SetFixedColor(kTitleColor);

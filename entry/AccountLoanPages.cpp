@@ -145,37 +145,37 @@ void TAccountForm::BuildLoanPages() {
   // Panel_Loan3: method, count, rate, payment day, first payment and the payments.
   Panel_Loan3 = NewPage();
   l.LoanTypeGroup = Group(Panel_Loan3, QStringLiteral("元利金の返済方法"), {QStringLiteral("元利均等"), QStringLiteral("元金均等")},
-                          2, 16, 2, 226, 46);
+                          2, 16, 2, 226, 54);
   l.RateTypeGroup = Group(Panel_Loan3, QStringLiteral("利息の支払方法"), {QStringLiteral("後利"), QStringLiteral("先利")}, 2, 258,
-                          2, 226, 46);
-  LoanLabel(Panel_Loan3, QStringLiteral("返済回数"), 24, 56);
-  l.PayCountEdit = LoanEdit(Panel_Loan3, 150, 56, 60, etInt);
+                          2, 226, 54);
+  LoanLabel(Panel_Loan3, QStringLiteral("返済回数"), 24, 64);
+  l.PayCountEdit = LoanEdit(Panel_Loan3, 150, 64, 60, etInt);
   l.PayCountEdit->setMaxLength(4);
-  LoanLabel(Panel_Loan3, QStringLiteral("回"), 214, 56, 20);
-  LoanLabel(Panel_Loan3, QStringLiteral("利率：年利"), 24, 84);
-  l.PayRateEdit = LoanEdit(Panel_Loan3, 150, 84, 80, etNum);
+  LoanLabel(Panel_Loan3, QStringLiteral("回"), 214, 64, 20);
+  LoanLabel(Panel_Loan3, QStringLiteral("利率：年利"), 24, 92);
+  l.PayRateEdit = LoanEdit(Panel_Loan3, 150, 92, 80, etNum);
   l.PayRateEdit->setMaxLength(8);
   l.PayRateEdit->SetDecimal(2);
   l.PayRateEdit->SetLargeDecimal(6);
-  LoanLabel(Panel_Loan3, QStringLiteral("％"), 234, 84, 20);
-  LoanLabel(Panel_Loan3, QStringLiteral("返済間隔"), 260, 56, 80);
-  l.IntervalText = LoanLabel(Panel_Loan3, QStringLiteral("毎月"), 350, 56, 60);
-  LoanLabel(Panel_Loan3, QStringLiteral("毎月の返済日"), 260, 84, 90);
-  l.PayDayEdit = LoanEdit(Panel_Loan3, 350, 84, 70);
+  LoanLabel(Panel_Loan3, QStringLiteral("％"), 234, 92, 20);
+  LoanLabel(Panel_Loan3, QStringLiteral("返済間隔"), 260, 64, 80);
+  l.IntervalText = LoanLabel(Panel_Loan3, QStringLiteral("毎月"), 350, 64, 60);
+  LoanLabel(Panel_Loan3, QStringLiteral("毎月の返済日"), 260, 92, 90);
+  l.PayDayEdit = LoanEdit(Panel_Loan3, 350, 92, 70);
   l.PayDayEdit->setReadOnly(true);
   l.PayDayEdit->setProperty("alwaysReadOnly", true);
   l.PayDayBtn = LoanButton(Panel_Loan3, l.PayDayEdit, nk::FieldGlyph::Popup);
   l.FirstTypeGroup = Group(Panel_Loan3, QStringLiteral("初回返済日"), {QStringLiteral("当月返済日"), QStringLiteral("次月返済日")},
-                           2, 16, 114, 468, 46);
-  LoanLabel(Panel_Loan3, QStringLiteral("毎月の返済額"), 24, 172);
-  l.MonthPayValueEdit = LoanEdit(Panel_Loan3, 150, 172, 140, etNum);
+                           2, 16, 122, 468, 54);
+  LoanLabel(Panel_Loan3, QStringLiteral("毎月の返済額"), 24, 184);
+  l.MonthPayValueEdit = LoanEdit(Panel_Loan3, 150, 184, 140, etNum);
   l.MonthPayValueEdit->setMaxLength(15);
   l.MonthPayValueBtn = LoanButton(Panel_Loan3, l.MonthPayValueEdit, nk::FieldGlyph::Calculator);
-  l.BonusPayValueLabel = LoanLabel(Panel_Loan3, QStringLiteral("（ボーナス分）"), 24, 200);
-  l.BonusPayValueEdit = LoanEdit(Panel_Loan3, 150, 200, 140, etNum);
+  l.BonusPayValueLabel = LoanLabel(Panel_Loan3, QStringLiteral("（ボーナス分）"), 24, 212);
+  l.BonusPayValueEdit = LoanEdit(Panel_Loan3, 150, 212, 140, etNum);
   l.BonusPayValueEdit->setMaxLength(15);
   l.BonusPayValueBtn = LoanButton(Panel_Loan3, l.BonusPayValueEdit, nk::FieldGlyph::Calculator);
-  l.UnitTypeGroup = Group(Panel_Loan3, QStringLiteral("返済額の最小単位"), nk::UnitTypeItems(BaseMTypeDecimals), 5, 16, 236, 468, 46);
+  l.UnitTypeGroup = Group(Panel_Loan3, QStringLiteral("返済額の最小単位"), nk::UnitTypeItems(BaseMTypeDecimals), 5, 16, 244, 468, 54);
   l.LoanTypeGroup->OnClick = [this](QObject*) { LoanTypeGroupClick(); };
   l.FirstTypeGroup->OnClick = [this](QObject*) { CalcPayValues(); };
   l.UnitTypeGroup->OnClick = [this](QObject*) { CalcPayValues(); };
