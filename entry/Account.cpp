@@ -1034,7 +1034,8 @@ int TAccountForm::StoreAccount() {
 // Pickers
 
 void TAccountForm::PopupBtnClick(TEditEs* edit, QToolButton* btn) {
-  focusNextChild();  // the field being left runs its exit handling first
+  // The field being left runs its exit handling first.
+  if (QWidget* w = focusWidget()) w->clearFocus();
   QStringList list;
   const bool currency = edit == MTypeEdit || edit == Disp.MTypeEdit || edit == DispBank.MTypeEdit ||
                         edit == DispCard.MTypeEdit;

@@ -589,7 +589,7 @@ void TAccountForm::LoanMTypeChanged() {
 
 void TAccountForm::LoanPopupBtnClick(TEditEs* edit, QToolButton* btn) {
   nk::AccountLoanFields& l = Loan;
-  focusNextChild();
+  if (QWidget* w = focusWidget()) w->clearFocus();  // the field being left runs its exit handling
   const bool account = edit == l.ValueAccNoEdit || edit == l.LoanPayAccNoEdit;
   QString* code = edit == l.ValueAccNoEdit ? &ValueAccNo
                   : edit == l.LoanPayAccNoEdit ? &LoanPayAccNo

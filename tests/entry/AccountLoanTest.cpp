@@ -122,8 +122,9 @@ TEST_F(AccountLoanTest, ChecksInTheirOrder) {
       {"bonus without month",
        [](nk::LoanPageValues& v) { v.bonus = true; v.bonusTotal = Currency::FromInt(1); }, 7, nk::AccPage::Loan2},
       {"no count", [](nk::LoanPageValues& v) { v.payCount = 0; }, 8, nk::AccPage::Loan3},
-      {"999 payments", [](nk::LoanPageValues& v) { v.payCount = 999; }, 0, nk::AccPage::Loan1},
-      {"1000 payments", [](nk::LoanPageValues& v) { v.payCount = 1000; }, 9, nk::AccPage::Loan3},
+      // 999 monthly payments span 83 years: borrowed in 2010 they end before 2100.
+      {"999 payments", [](nk::LoanPageValues& v) { v.payCount = 999; v.loanDate = "2010/01/05"; }, 0, nk::AccPage::Loan1},
+      {"1000 payments", [](nk::LoanPageValues& v) { v.payCount = 1000; v.loanDate = "2010/01/05"; }, 9, nk::AccPage::Loan3},
       {"negative rate", [](nk::LoanPageValues& v) { v.payRate = -1; }, 10, nk::AccPage::Loan3},
       {"equal payments at 0 %", [](nk::LoanPageValues& v) { v.payRate = 0; }, 11, nk::AccPage::Loan3},
       {"equal principal at 0 % needs no interest category",
