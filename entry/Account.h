@@ -1,8 +1,9 @@
 #pragma once
 // TAccountForm: the account wizard, through which an account row of the account list is created,
 // changed or deleted. Its pages are panels of one form shown one at a time between the header
-// and the button panel: the kind menu, the name page, the date-and-balance page, the deposit and
-// card pages and a confirmation page per kind family. In change and delete mode it opens on the
+// and the button panel: the kind menu, the name page, the date-and-balance page, the deposit,
+// holdings (entry/AccountInvest.cpp), card and four loan pages (entry/AccountLoanPages.cpp) and a
+// confirmation page per kind family. In change and delete mode it opens on the
 // confirmation page, locked until "変更" is pressed. The flow rules are entry/AccountKinds.h,
 // the storing and checks entry/AccountStore.h.
 #include <QDialog>
