@@ -219,6 +219,40 @@ TEST_F(AccountInvestLoanFormTest, HoldingsTypedByKeysAndADollarFundsRate) {
   EXPECT_TRUE(answers.Texts().join("|").contains("米ドルの2024/01/04の通貨レートは未登録です。"));
 }
 
+TEST_F(AccountInvestLoanFormTest, NewBrandFromTheBrandList) {
+  QStringList tags;
+  nk::AccountServices().ExecuteBrandAdd = [&](const QString& tag, QString& key) {
+    tags << tag;
+    BrandList->Add("10002\t任天堂\t7974\t0\tJP\t1\t0\t0");
+    key = "10002";
+    return static_cast<int>(mrOk);
+  };
+  ScopedMessageResponder answers(mrOk);
+  TAccountForm f;
+  f.CalledForm = "Viewer";
+  TEditGridFrame* grid = f.InvFrame;
+  RunModal(&f, {[&] {
+                  UserClick(f.KindButtons["13"], QPoint(8, 12));
+                  UserClick(f.NextBtn);
+                },
+                [&] {
+                  TypeText(f.NameEdit, "ネット証券");
+                  UserClick(f.NextBtn);
+                },
+                [&] { UserClick(f.NextBtn); },
+                [&] {
+                  ASSERT_EQ(f.Page(), nk::AccPage::Inve);
+                  GridKey(grid, Qt::Key_Down);
+                },
+                [&] { ChooseInPopList("N"); },
+                [&] {
+                  EXPECT_EQ(tags, QStringList{"Account"});
+                  EXPECT_EQ(grid->Grid->Cells(nk::kHoldBrand, 1), "10002");
+                  EXPECT_EQ(grid->Grid->Cells(nk::kHoldTrade, 1), "00");
+                  EXPECT_EQ(grid->Edit->text(), "任天堂");
+                }});
+}
+
 TEST_F(AccountInvestLoanFormTest, SettledPositionShownLockedInChangeMode) {
   ScopedMessageResponder answers(mrOk);
   // An account with a margin sell position bought back later.
