@@ -440,6 +440,24 @@ TEST_F(AccountInvestLoanFormTest, LoanPagesThroughTheLoanWindow) {
                 }});
   EXPECT_EQ(GetTabField((*AccountList)[nk::IndexOfCode(*AccountList, "2A000009")], 2), "住宅ローン３");
   EXPECT_EQ(seenData.split('\t').value(17), "27000");
+  // Deleted: the loan window confirms, the row and its terms go.
+  nk::ActualServices().ExecuteLoan = [&](const QString&, TEditMode mode, QString&, TFileGrid*&, QString&, Currency,
+                                         TDateTime) {
+    EXPECT_EQ(mode, emDel);
+    return static_cast<int>(mrOk);
+  };
+  TAccountForm d;
+  d.CalledForm = "Viewer";
+  d.EditMode = emDel;
+  d.AccData = (*AccountList)[nk::IndexOfCode(*AccountList, "2A000009")];
+  d.SAccNo = "2A000009";
+  const int deleted = RunModal(&d, {[&] {
+                                      ASSERT_EQ(d.Page(), nk::AccPage::DispLoan);
+                                      UserClick(d.NextBtn);
+                                    }});
+  EXPECT_EQ(deleted, mrOk);
+  EXPECT_LT(nk::IndexOfCode(*AccountList, "2A000009"), 0);
+  EXPECT_TRUE(GetAccInfo("2A000009").isEmpty());
 }
 
 }  // namespace
