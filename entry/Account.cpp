@@ -13,6 +13,8 @@
 #include "controls/CompoEsCalc.h"
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
+#include "controls/EditGrid.h"
+#include "controls/FileGrid.h"
 #include "controls/HelpDisp.h"
 #include "controls/PopList.h"
 #include "controls/TStringListEs.h"
@@ -22,7 +24,9 @@
 #include "data/CatalogueNames.h"
 #include "data/CataloguePickLists.h"
 #include "data/CatalogueTrees.h"
+#include "entry/AccountHoldings.h"
 #include "entry/AccountInfo.h"
+#include "entry/ActualCalls.h"
 #include "entry/AccountStore.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
@@ -196,6 +200,13 @@ TAccountForm::TAccountForm(QWidget* AOwner) : QDialog(AOwner) {
   BuildDispPage(Panel_DispCard, DispCard);
   BuildCardPage(Panel_DispCard, CardD, 6 + 6 * 26);
   // The card's confirmation page shows no cash-flow box: its detail rows start one row higher.
+  BuildInvePages();
+  AccList = new TStringListEs;
+  AccList->KeyPos = 3;
+  AccList->KeyLen = 8;
+  CatList = new TStringListEs;
+  CatList->KeyPos = 3;
+  CatList->KeyLen = 8;
 
   const int by = height() - nk::kAccountButtonPanelHeight + 10;
   auto* line = new QFrame(this);
@@ -218,8 +229,10 @@ TAccountForm::TAccountForm(QWidget* AOwner) : QDialog(AOwner) {
 
   // Money fields take the base currency's decimals until a currency is chosen; the rate field
   // 2 to 6.
-  for (TEditEs* e : {CarryEdit, Disp.CarryEdit, DispBank.CarryEdit, DispCard.CarryEdit, Card.CardLimitEdit,
-                     CardD.CardLimitEdit}) {
+  BuildLoanPages();
+  for (TEditEs* e : {CarryEdit, Disp.CarryEdit, DispBank.CarryEdit, DispCard.CarryEdit, DispInve.CarryEdit,
+                     Card.CardLimitEdit, CardD.CardLimitEdit, Loan.BonusTotalEdit, Loan.MonthPayValueEdit,
+                     Loan.BonusPayValueEdit}) {
     const auto dec = static_cast<uint8_t>(std::clamp<int>(BaseMTypeDecimals, 0, 4));
     e->SetDecimal(dec);
     e->SetLargeDecimal(dec);
@@ -233,7 +246,10 @@ TAccountForm::TAccountForm(QWidget* AOwner) : QDialog(AOwner) {
   KindButtons["11"]->setChecked(true);
 }
 
-TAccountForm::~TAccountForm() = default;
+TAccountForm::~TAccountForm() {
+  delete AccList;
+  delete CatList;
+}
 
 QWidget* TAccountForm::NewPage() {
   auto* page = new QWidget(this);
@@ -429,6 +445,13 @@ QWidget* TAccountForm::PagePanel(AccPage page) const {
     case AccPage::Disp: return Panel_Disp;
     case AccPage::DispBank: return Panel_DispBank;
     case AccPage::DispCard: return Panel_DispCard;
+    case AccPage::Inve: return Panel_Inve;
+    case AccPage::DispInve: return Panel_DispInve;
+    case AccPage::Loan1: return Panel_Loan1;
+    case AccPage::Loan2: return Panel_Loan2;
+    case AccPage::Loan3: return Panel_Loan3;
+    case AccPage::Loan4: return Panel_Loan4;
+    case AccPage::DispLoan: return Panel_DispLoan;
     default: return nullptr;
   }
 }
@@ -436,13 +459,15 @@ QWidget* TAccountForm::PagePanel(AccPage page) const {
 nk::AccountDispFields& TAccountForm::DispOf(AccPage page) {
   if (page == AccPage::DispBank) return DispBank;
   if (page == AccPage::DispCard) return DispCard;
+  if (page == AccPage::DispInve) return DispInve;
   return Disp;
 }
 
 void TAccountForm::ShowPage(AccPage page) {
   FPage = page;
-  for (AccPage p : {AccPage::Menu, AccPage::Base1, AccPage::Base2, AccPage::Bank, AccPage::Card, AccPage::Disp,
-                    AccPage::DispBank, AccPage::DispCard})
+  for (AccPage p : {AccPage::Menu, AccPage::Base1, AccPage::Base2, AccPage::Bank, AccPage::Inve, AccPage::Card,
+                    AccPage::Loan1, AccPage::Loan2, AccPage::Loan3, AccPage::Loan4, AccPage::Disp, AccPage::DispBank,
+                    AccPage::DispInve, AccPage::DispCard, AccPage::DispLoan})
     if (QWidget* w = PagePanel(p)) w->setVisible(p == page);
 }
 
@@ -514,7 +539,7 @@ void TAccountForm::SetKindTexts() {
   DateLabel->setText(QString::fromUtf8(k->dateLabel));
   CarryLabel->setText(QString::fromUtf8(k->carryLabel));
   const bool balance = nk::KindHasBalance(SType);
-  for (nk::AccountDispFields* f : {&Disp, &DispBank, &DispCard}) {
+  for (nk::AccountDispFields* f : {&Disp, &DispBank, &DispCard, &DispInve}) {
     f->NameLabel->setText(NameLabel->text() + QStringLiteral(" :"));
     f->CommentLabel->setText(QStringLiteral("コメント（オプション） :"));
     f->DateLabel->setText(DateLabel->text());
@@ -551,9 +576,10 @@ void TAccountForm::SetMType(const QString& code) {
   const QString text = row.isEmpty() ? QString() : GetTabField(row, 2) + u'(' + GetTabField(row, 3) + u')';
   const auto dec = static_cast<uint8_t>(std::clamp(GetMTypeDecimals(AccMType), 0, 4));
   MTypeEdit->setText(text);
-  for (nk::AccountDispFields* f : {&Disp, &DispBank, &DispCard}) f->MTypeEdit->setText(text);
-  for (TEditEs* e : {CarryEdit, Disp.CarryEdit, DispBank.CarryEdit, DispCard.CarryEdit, Card.CardLimitEdit,
-                     CardD.CardLimitEdit}) {
+  for (nk::AccountDispFields* f : {&Disp, &DispBank, &DispCard, &DispInve}) f->MTypeEdit->setText(text);
+  for (TEditEs* e : {CarryEdit, Disp.CarryEdit, DispBank.CarryEdit, DispCard.CarryEdit, DispInve.CarryEdit,
+                     Card.CardLimitEdit, CardD.CardLimitEdit, Loan.BonusTotalEdit, Loan.MonthPayValueEdit,
+                     Loan.BonusPayValueEdit}) {
     const long double v = e->AsFloat();
     const bool empty = e->text().isEmpty();
     e->SetDecimal(dec);
@@ -597,6 +623,8 @@ void TAccountForm::LoadPages() {
   }
   if (SType == u"12") LoadBankPage();
   if (SType == u"21") LoadCardPage();
+  if (SType == u"13") LoadHoldings();
+  if (SType == u"22") LoadLoanPages();
 }
 
 void TAccountForm::LoadBankPage() {
@@ -663,9 +691,26 @@ void CopyCard(const nk::AccountCardFields& from, nk::AccountCardFields& to) {
   to.CardHolidayTypeGroup->SetItemIndex(from.CardHolidayTypeGroup->ItemIndex());
 }
 
+void CopyGrid(TEditGridFrame* from, TEditGridFrame* to) {
+  TFileGrid* a = from->Grid;
+  TFileGrid* b = to->Grid;
+  const int row = std::clamp(b->Row(), 1, std::max(1, a->RowCount() - 1));
+  b->SetRowCount(a->RowCount());
+  for (int r = 1; r < a->RowCount(); ++r)
+    for (int c = 0; c < a->ColCount(); ++c) b->SetCells(c, r, a->Cells(c, r));
+  to->SetBarSize();
+  b->MoveTo(std::max(1, b->Col()), row);
+  b->update();
+}
+
 }  // namespace
 
 void TAccountForm::FillConfirmPages() {
+  if (SType == u"22") {
+    FillLoanConfirmPage();
+    SetConfirmLocked(FLocked);
+    return;
+  }
   nk::AccountDispFields& f = DispOf(nk::ConfirmPageOf(SType));
   f.STypeText->setText(GetTypeName(SType, false, QString()));
   f.NameEdit->setText(NameEdit->text());
@@ -676,10 +721,19 @@ void TAccountForm::FillConfirmPages() {
   f.CashCheckBox->setChecked(CashCheckBox->isChecked());
   if (SType == u"12") CopyBank(Bank, BankD);
   if (SType == u"21") CopyCard(Card, CardD);
+  if (SType == u"13") {
+    if (InvFrame->EditorShown() && InvFrame->EditModified) InvFrame->EditExit();
+    CopyGrid(InvFrame, InvFrameI);
+  }
   SetConfirmLocked(FLocked);
 }
 
 void TAccountForm::ReadConfirmPages() {
+  if (SType == u"22") {
+    NameEdit->setText(NameEditL->text());
+    CommentEdit->setText(CommentEditL->text());
+    return;
+  }
   nk::AccountDispFields& f = DispOf(nk::ConfirmPageOf(SType));
   NameEdit->setText(f.NameEdit->text());
   CommentEdit->setText(f.CommentEdit->text());
@@ -688,6 +742,10 @@ void TAccountForm::ReadConfirmPages() {
   CashCheckBox->setChecked(f.CashCheckBox->isChecked());
   if (SType == u"12") CopyBank(BankD, Bank);
   if (SType == u"21") CopyCard(CardD, Card);
+  if (SType == u"13") {
+    if (InvFrameI->EditorShown() && InvFrameI->EditModified) InvFrameI->EditExit();
+    CopyGrid(InvFrameI, InvFrame);
+  }
 }
 
 // The confirmation page locked (SetReadOnly) or its fields unlocked (SetEditable).
@@ -695,14 +753,15 @@ void TAccountForm::SetConfirmLocked(bool locked) {
   FLocked = locked;
   const bool on = !locked;
   const bool terms = on && IsTermsEditable();
-  for (nk::AccountDispFields* f : {&Disp, &DispBank, &DispCard}) {
+  for (nk::AccountDispFields* f : {&Disp, &DispBank, &DispCard, &DispInve}) {
     SetEditable(f->NameEdit, nullptr, on);
     SetEditable(f->CommentEdit, nullptr, on);
     SetEditable(f->MTypeEdit, f->MTypeBtn, terms);
     SetEditable(f->DateEdit, f->DateBtn, on);
     SetEditable(f->CarryEdit, f->CarryBtn, on);
     // The box shows on the pages of kinds 11, 12 and 19 (its static twin while locked).
-    const bool shown = SType == u"11" || SType == u"19" || (f == &DispBank && SType == u"12");
+    const bool shown = SType == u"11" || SType == u"19" || (f == &DispBank && SType == u"12") ||
+                       (f == &DispInve && SType == u"13");
     SetCheckEditable(f->CashCheckBox, f->CashStatic, on, shown);
   }
   for (nk::AccountBankFields* b : {&BankD}) {
@@ -717,6 +776,14 @@ void TAccountForm::SetConfirmLocked(bool locked) {
     SetEditable(c->CardPayDayEdit, c->CardPayDayBtn, on);
     SetGroupEditable(c->CardHolidayTypeGroup, c->CardHolidayTypeStatic, on);
   }
+  // The holdings grid of the confirmation page, with the notes on settled positions.
+  InvFrameI->setEnabled(on);
+  InvFrameI->Grid->update();
+  CreBackLabelI->setVisible(on && !BackBIndexStr.isEmpty());
+  CreBackHelpBtnI->setVisible(on && !BackBIndexStr.isEmpty() && !CreBackHelpBtnI->HelpItems().isEmpty());
+  // A loan changes only its name and comment here.
+  SetEditable(NameEditL, nullptr, on);
+  SetEditable(CommentEditL, nullptr, on);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -779,21 +846,63 @@ void TAccountForm::NextBtnClick() {
       return;
     case AccPage::Base2:
     case AccPage::Bank:
-    case AccPage::Card: {
+    case AccPage::Inve:
+    case AccPage::Card:
+    case AccPage::Loan1:
+    case AccPage::Loan2:
+    case AccPage::Loan3:
+    case AccPage::Loan4: {
       const AccPage next = nk::NextAccPage(SType, FPage);
       if (nk::IsConfirmPage(next)) {
         FillConfirmPages();
-        NextBtn->setText(QStringLiteral("OK"));
+        // A loan's confirmation page keeps "次へ": its Next opens the loan window.
+        if (next != AccPage::DispLoan) NextBtn->setText(QStringLiteral("OK"));
         ShowPage(next);
         return;
       }
       ShowPage(next);
+      const bool terms = IsTermsEditable();
       if (next == AccPage::Bank) Bank.BankName1Edit->setFocus();
       if (next == AccPage::Card) Card.CardNameEdit->setFocus();
+      if (next == AccPage::Inve) {
+        InvFrame->Grid->MoveTo(nk::kHoldBrand, std::max(1, InvFrame->Grid->Row()));
+        InvFrame->Grid->setFocus();
+      }
+      if (next == AccPage::Loan1 && EditMode == emAdd)
+        (Loan.ValueTypeRadioBtn1->isChecked()   ? Loan.ValueTypeRadioBtn1
+         : Loan.ValueTypeRadioBtn2->isChecked() ? Loan.ValueTypeRadioBtn2
+                                                : Loan.ValueTypeRadioBtn3)
+            ->setFocus();
+      if (terms && next == AccPage::Loan2) Loan.BonusTypeGroup->setFocus();
+      if (terms && next == AccPage::Loan3) Loan.LoanTypeGroup->setFocus();
+      if (terms && next == AccPage::Loan4) Loan.RestTypeGroup->setFocus();
+      return;
+    }
+    case AccPage::DispLoan: {
+      NextBtn->setEnabled(false);
+      ReadConfirmPages();
+      setEnabled(false);
+      if (CheckInput()) {
+        setEnabled(true);
+        NextBtn->setEnabled(true);
+        return;
+      }
+      setEnabled(true);
+      const int window = ExecuteLoanWindow();
+      NextBtn->setEnabled(true);
+      if (window == mrOk) {
+        if (StoreAccount() == 1) done(mrOk);
+      } else if (window == mrCancel) {
+        done(mrCancel);
+      } else if (window == mrIgnore) {
+        StoreLoanNameOnly();
+        done(mrCancel);
+      }
       return;
     }
     case AccPage::Disp:
     case AccPage::DispBank:
+    case AccPage::DispInve:
     case AccPage::DispCard: {
       NextBtn->setEnabled(false);
       ReadConfirmPages();
@@ -810,7 +919,8 @@ void TAccountForm::PrevBtnClick() {
   if (PrevBtn->text() == u"変更") {
     PrevBtn->setText(QStringLiteral("戻る"));
     SetConfirmLocked(false);
-    DispOf(FPage).NameEdit->setFocus();
+    if (FPage == AccPage::DispLoan) NameEditL->setFocus();
+    else DispOf(FPage).NameEdit->setFocus();
     return;
   }
   if (NextBtn->text() == u"OK") {
@@ -821,6 +931,8 @@ void TAccountForm::PrevBtnClick() {
   const AccPage back = nk::PrevAccPage(SType, FPage);
   if (back == AccPage::Base1) SetCashCheckVisible();
   if (back == AccPage::Menu) {
+    if (LoanGrid != nullptr && nk::ActualServices().ReleaseLoan) nk::ActualServices().ReleaseLoan();
+    LoanGrid = nullptr;
     FormShow();
     return;
   }
@@ -847,7 +959,11 @@ bool TAccountForm::CheckInput() {
     return !q.isEmpty() && MessageDlg(q, mtWarning, mbOKCancel) != mrOk;
   }
   const nk::AccountCheck c = nk::CheckAccountEntry(e, NameLabel->text(), DateLabel->text());
-  if (c.number == 0) return false;
+  if (c.number == 0) {
+    if (SType == u"13") return CheckHoldings();
+    if (SType == u"22" && IsTermsEditable()) return CheckLoanInput();
+    return false;
+  }
   if (c.question) {
     if (MessageDlgDef(c.message, mtWarning, mbYesNo, mbNo) == mrYes) return false;
   } else {
@@ -873,7 +989,8 @@ bool TAccountForm::CheckInput() {
 
 int TAccountForm::StoreAccount() {
   setEnabled(false);
-  if (CheckInput()) {
+  // A loan was checked before its loan window opened.
+  if (SType != u"22" && CheckInput()) {
     setEnabled(true);
     return 0;
   }
@@ -892,6 +1009,17 @@ int TAccountForm::StoreAccount() {
   e.actFirstDate = ActFirstDate;
   if (SType == u"12") e.accInfoRow = BankInfoRow();
   if (SType == u"21") e.accInfoRow = CardInfoRow();
+  if (SType == u"13") {
+    e.holdings = HoldingsRows(InvFrame);
+    e.backIndexStr = BackBIndexStr;
+  }
+  if (SType == u"22") {
+    // The start date and opening balance the loan window returned.
+    e.dateText = DateTextL->text();
+    e.carry = Currency::FromDouble(ParseFloat(CarryTextL->text()));
+    e.loanData = MakeLoanData();
+    e.loanGrid = LoanGrid;
+  }
   const int result = nk::StoreAccountEntry(e, this);
   if (result == 1) {
     AccIndex = e.accIndex;
@@ -906,7 +1034,8 @@ int TAccountForm::StoreAccount() {
 // Pickers
 
 void TAccountForm::PopupBtnClick(TEditEs* edit, QToolButton* btn) {
-  focusNextChild();  // the field being left runs its exit handling first
+  // The field being left runs its exit handling first.
+  if (QWidget* w = focusWidget()) w->clearFocus();
   QStringList list;
   const bool currency = edit == MTypeEdit || edit == Disp.MTypeEdit || edit == DispBank.MTypeEdit ||
                         edit == DispCard.MTypeEdit;
@@ -921,8 +1050,10 @@ void TAccountForm::PopupBtnClick(TEditEs* edit, QToolButton* btn) {
         if (index < 0 || index >= list.size()) return;
         if (currency) {
           SetMType(GetTabField(list[index], 2));
+          LoanMTypeChanged();
         } else {
           edit->setText(GetTabField(list[index], 1));
+          if (edit == Loan.PayDayEdit) LoanEditExit(edit);
         }
         edit->setFocus();
       },
@@ -971,11 +1102,12 @@ int ExecuteAccount(const QString& CalledForm, TEditMode EditMode, int& AccIndex,
                             });
   const nk::KindButtonState kinds = nk::KindButtonsFor(CalledForm, EditMode, investExists);
   for (auto& [code, b] : form.KindButtons) {
-    // The investment and loan pages are not part of the wizard yet: those kinds stay disabled.
-    b->setEnabled(kinds.enabled.contains(code) && (EditMode != emAdd || nk::KindPagesBuilt(code)));
+    b->setEnabled(kinds.enabled.contains(code));
     if (code == kinds.checked && b->isEnabled()) b->setChecked(true);
   }
   const int result = form.exec();
+  // The kept loan window goes with the wizard.
+  if (form.LoanGrid != nullptr && nk::ActualServices().ReleaseLoan) nk::ActualServices().ReleaseLoan();
   AccIndex = form.AccIndex;
   AccData = form.AccData;
   QCoreApplication::processEvents();

@@ -1,8 +1,9 @@
 #pragma once
 // TAccountForm: the account wizard, through which an account row of the account list is created,
 // changed or deleted. Its pages are panels of one form shown one at a time between the header
-// and the button panel: the kind menu, the name page, the date-and-balance page, the deposit and
-// card pages and a confirmation page per kind family. In change and delete mode it opens on the
+// and the button panel: the kind menu, the name page, the date-and-balance page, the deposit,
+// holdings (entry/AccountInvest.cpp), card and four loan pages (entry/AccountLoanPages.cpp) and a
+// confirmation page per kind family. In change and delete mode it opens on the
 // confirmation page, locked until "変更" is pressed. The flow rules are entry/AccountKinds.h,
 // the storing and checks entry/AccountStore.h.
 #include <QDialog>
@@ -12,16 +13,28 @@
 #include <map>
 
 #include "entry/AccountKinds.h"
+#include "entry/AccountLoan.h"
+#include "platform/Currency.h"
 #include "platform/DateTime.h"
+#include "platform/Events.h"
+#include "platform/Gdi.h"
+#include "controls/EditEs.h"
+
+#include <vector>
 #include "store/TypeDef.h"
 
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
 class TEditEs;
+class TEditGridFrame;
+class TFileGrid;
 class TRadioGroupEs;
+class TShortHelpBtn;
+class TStringListEs;
 
 namespace nk {
 
@@ -76,6 +89,49 @@ struct AccountCardFields {
   QLabel* CardHolidayTypeStatic = nullptr;
 };
 
+// The loan pages' controls (entry/AccountLoanPages.cpp).
+struct AccountLoanFields {
+  // Panel_Loan1
+  QRadioButton* ValueTypeRadioBtn1 = nullptr;
+  QRadioButton* ValueTypeRadioBtn2 = nullptr;
+  QRadioButton* ValueTypeRadioBtn3 = nullptr;
+  TEditEs* ValueAccNoEdit = nullptr;
+  QToolButton* ValueAccNoBtn = nullptr;
+  TEditEs* ValueCatNoEdit = nullptr;
+  QToolButton* ValueCatNoBtn = nullptr;
+  TEditEs* LoanPayAccNoEdit = nullptr;
+  QToolButton* LoanPayAccNoBtn = nullptr;
+  TEditEs* LoanPayCatNoEdit = nullptr;
+  QToolButton* LoanPayCatNoBtn = nullptr;
+  // Panel_Loan2
+  TRadioGroupEs* BonusTypeGroup = nullptr;
+  QLabel* BonusTotalLabel = nullptr;
+  TEditEs* BonusTotalEdit = nullptr;
+  QToolButton* BonusTotalBtn = nullptr;
+  TRadioGroupEs* BonusMonthGroup = nullptr;
+  // Panel_Loan3
+  TRadioGroupEs* LoanTypeGroup = nullptr;
+  TRadioGroupEs* RateTypeGroup = nullptr;
+  TEditEs* PayCountEdit = nullptr;
+  TEditEs* PayRateEdit = nullptr;
+  QLabel* IntervalText = nullptr;
+  TEditEs* PayDayEdit = nullptr;
+  QToolButton* PayDayBtn = nullptr;
+  TRadioGroupEs* FirstTypeGroup = nullptr;
+  TEditEs* MonthPayValueEdit = nullptr;
+  QToolButton* MonthPayValueBtn = nullptr;
+  QLabel* BonusPayValueLabel = nullptr;
+  TEditEs* BonusPayValueEdit = nullptr;
+  QToolButton* BonusPayValueBtn = nullptr;
+  TRadioGroupEs* UnitTypeGroup = nullptr;
+  // Panel_Loan4
+  TRadioGroupEs* RestTypeGroup = nullptr;
+  TRadioGroupEs* DateTypeGroup = nullptr;
+  TRadioGroupEs* OddTypeGroup = nullptr;
+  // Panel_DispLoan: the summary texts by name ("kind", "mtype", "date", "carry", ...).
+  std::map<QString, QLabel*> Disp;
+};
+
 }  // namespace nk
 
 class TAccountForm : public QDialog {
@@ -111,6 +167,13 @@ class TAccountForm : public QDialog {
   QWidget* Panel_Disp = nullptr;
   QWidget* Panel_DispBank = nullptr;
   QWidget* Panel_DispCard = nullptr;
+  QWidget* Panel_Inve = nullptr;
+  QWidget* Panel_DispInve = nullptr;
+  QWidget* Panel_Loan1 = nullptr;
+  QWidget* Panel_Loan2 = nullptr;
+  QWidget* Panel_Loan3 = nullptr;
+  QWidget* Panel_Loan4 = nullptr;
+  QWidget* Panel_DispLoan = nullptr;
 
   // Menu page: the kind buttons by code ("11" .. "2F").
   std::map<QString, QRadioButton*> KindButtons;
@@ -134,6 +197,28 @@ class TAccountForm : public QDialog {
   nk::AccountDispFields Disp, DispBank, DispCard;
   nk::AccountBankFields BankD;
   nk::AccountCardFields CardD;
+  nk::AccountDispFields DispInve;
+  // The investment pages: the holdings grid and its confirmation copy, the settled-position notes.
+  TEditGridFrame* InvFrame = nullptr;
+  TEditGridFrame* InvFrameI = nullptr;
+  QLabel* CreBackLabel = nullptr;
+  QLabel* CreBackLabelI = nullptr;
+  TShortHelpBtn* CreBackHelpBtn = nullptr;
+  TShortHelpBtn* CreBackHelpBtnI = nullptr;
+  QString BackBIndexStr;
+  QString StartBrand;
+  TTRType StartTRType = ttPoss;
+  // The loan pages and the loan set-up state.
+  nk::AccountLoanFields Loan;
+  TEditEs* NameEditL = nullptr;
+  TEditEs* CommentEditL = nullptr;
+  QLabel* DateTextL = nullptr;
+  QLabel* CarryTextL = nullptr;
+  QString LoanActNo, ValueAccNo, ValueCatNo, LoanPayAccNo, LoanPayCatNo, New_LoanPayAccNo;
+  int New_PayCount = 0;
+  double New_PayRate = 0;
+  Currency New_MonthPayValue, New_BonusPayValue;
+  TFileGrid* LoanGrid = nullptr;  // the loan window's schedule grid (not owned)
 
   // The page shown.
   nk::AccPage Page() const { return FPage; }
@@ -151,6 +236,41 @@ class TAccountForm : public QDialog {
   QString CardInfoRow() const;
   void SetCashCheckVisible();
   bool IsTermsEditable() const;
+  // Investment pages (entry/AccountInvest.cpp).
+  void LoadHoldings();
+  std::vector<QStringList> HoldingsRows(TEditGridFrame* frame) const;
+  TEditType GetEditType(TEditGridFrame* frame, int ACol, int ARow) const;
+  void ShowSubForms(TEditGridFrame* frame, int ACol, int ARow);
+  void ShowGridEdit(TEditGridFrame* frame, int ACol, int ARow, const TRect& Rect);
+  void ShowGridCell(TEditGridFrame* frame, int ACol, int ARow, const TRect& Rect);
+  QString GetGridEditText(TEditGridFrame* frame, int ACol, int ARow) const;
+  void CheckGridCell(TEditGridFrame* frame, int ACol, int ARow);
+  void InvFrameEditKeyDown(TEditGridFrame* frame, int& Key, TShiftState Shift);
+  void BrandSelected(TEditGridFrame* frame, const QString& key);
+  // True when the holdings checks stopped the storing.
+  bool CheckHoldings();
+  // Loan pages (entry/AccountLoanPages.cpp).
+  void LoadLoanPages();
+  void ClearLoanPages();
+  nk::LoanPageValues LoanPageValues() const;
+  QString MakeLoanData() const;
+  void LoadLoanData(const QString& data);
+  void CalcPayValues();
+  void SetUnitTypeItems(int decimals);
+  void SetFirstPayCaptions();
+  // 1 store, 2 cancel the wizard, 5 only name and comment changed, 0 stay.
+  int ExecuteLoanWindow();
+  // True when the loan checks stopped (message, page and field shown).
+  bool CheckLoanInput();
+  void ValueTypeRadioBtnClick();
+  void BonusTypeGroupClick();
+  void LoanTypeGroupClick();
+  void LoanEditExit(TEditEs* edit);
+  void LoanPopupBtnClick(TEditEs* edit, QToolButton* btn);
+  void LoanMTypeChanged();
+  void FillLoanConfirmPage();
+  // Result 5 of the loan window: the name and comment alone; mrCancel in every case.
+  void StoreLoanNameOnly();
   // Store the confirmed entry: 1 stored (the form closes), 0 stays.
   int StoreAccount();
   // True when the user must correct something (message, page and field shown).
@@ -169,6 +289,10 @@ class TAccountForm : public QDialog {
   void BuildBankPage(QWidget* page, nk::AccountBankFields& f, int top);
   void BuildCardPage(QWidget* page, nk::AccountCardFields& f, int top);
   void BuildDispPage(QWidget* page, nk::AccountDispFields& f);
+  void BuildInvePages();
+  void SetupInvFrame(TEditGridFrame* frame);
+  void BuildLoanPages();
+  void BuildDispLoanPage();
   QWidget* NewPage();
   void ShowPage(nk::AccPage page);
   void SetKindTexts();
@@ -182,6 +306,10 @@ class TAccountForm : public QDialog {
   bool FShown = false;
   bool FLocked = false;  // change mode: the confirmation page is locked until "変更"
   nk::AccPage FPage = nk::AccPage::Menu;
+  bool FCalcSuspended = false;  // LoadLoanData keeps the loaded payments
+  TStringListEs* AccList = nullptr;
+  TStringListEs* CatList = nullptr;
+  QStringList FLPopItems;       // the lines the levelled picker shows
 };
 
 // Creates, changes (emRep) or deletes (emDel) an account. AccIndex and AccData are the caller's

@@ -9,6 +9,13 @@ namespace {
 void FillDefaults(AccountCalls& c) {
   c.ExecuteRate = [](const QString&, TRateType, const QString&, TDateTime) { return static_cast<int>(mrCancel); };
   c.ViewerReshow = [] {};
+  c.ExecuteBrandAdd = [](const QString&, QString& key) {
+    key.clear();
+    return static_cast<int>(mrCancel);
+  };
+  c.CalcPayValue = nullptr;
+  c.GetFirstPayDate = nullptr;
+  c.GetBonusCount = nullptr;
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ KindButtonState KindButtonsFor(const QString& calledForm, TEditMode mode, bool i
   return s;
 }
 
-bool KindPagesBuilt(const QString& sType) { return sType != u"13" && sType != u"22"; }
+bool KindPagesBuilt(const QString& sType) { return FindAccountKind(sType) != nullptr; }
 
 bool IsTermsEditable(const QString& sType, TEditMode mode, TDateTime actFirstDate, int cashAccountCount) {
   if (sType == u"22") return mode == emAdd;

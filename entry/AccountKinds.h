@@ -57,7 +57,7 @@ struct KindButtonState {
   bool skipMenu = false;
 };
 KindButtonState KindButtonsFor(const QString& calledForm, TEditMode mode, bool investExists);
-// Kinds whose pages are part of the program; the others are offered disabled.
+// The ten kinds of the menu page have their pages (false for any other code).
 bool KindPagesBuilt(const QString& sType);
 
 // May the currency (and for a loan its terms) be chosen: loans only while adding; other kinds

@@ -15,6 +15,7 @@
 #include "data/Journal.h"
 #include "data/RegisterRows.h"
 #include "entry/AccountCalls.h"
+#include "entry/AccountHoldings.h"
 #include "platform/MessageDlg.h"
 #include "store/BTree2.h"
 #include "store/IndexRepair.h"
@@ -74,7 +75,10 @@ class WaitBox {
   bool shown_ = false;
 };
 
-bool RateRegistered(const QString& mtype, const QString& date) {
+}  // namespace
+
+bool MTypeRateRegistered(const QString& mtype, const QString& date) {
+  if (IsBaseMType(mtype)) return true;
   if (DataForm == nullptr || MTypeList == nullptr) return false;
   DataForm->GetMRate(mtype, date);
   const int i = MTypeList->IndexOfKey(mtype);
@@ -83,14 +87,41 @@ bool RateRegistered(const QString& mtype, const QString& date) {
   return !p.Date1.isEmpty() && p.Date1 <= date && date < p.Date2 && p.MRate > 0;
 }
 
-// The stored details of kinds 12 and 21; false when they could not be written (reported).
+namespace {
+
+// The stored details of kinds 12, 13, 21 and 22; false when they could not be written (reported).
 bool WriteKindInfo(const AccountEntry& e, const QString& code) {
-  if (e.sType != u"12" && e.sType != u"21") return true;
-  if (nk::WriteAccInfo(code, e.accInfoRow)) return true;
+  bool written = true;
+  if (e.sType == u"12" || e.sType == u"21") written = nk::WriteAccInfo(code, e.accInfoRow);
+  else if (e.sType == u"13") written = WriteInvestInfo(code, e.holdings, e.accMType);
+  else if (e.sType == u"22") written = nk::WriteAccInfo(code, e.loanData);
+  if (written) return true;
   MessageDlg(QStringLiteral("アカウントの詳細情報を書き込めませんでした。") + QStringLiteral("\r\r") +
                  QStringLiteral("データファイルを確認してから、もう一度登録してください。"),
              mtError, mbOK);
   return false;
+}
+
+// The rates of the account's currency and, for an investment account, of its brands'
+// currencies at the start date; false when a rate window was cancelled.
+bool CheckEntryRates(const AccountEntry& e, QWidget* form) {
+  if (!KindHasBalance(e.sType)) return true;
+  QStringList currencies;
+  if (!IsBaseMType(e.accMType)) currencies << e.accMType;
+  if (e.sType == u"13")
+    for (const QString& m : HoldingsCurrencies(e.holdings))
+      if (!currencies.contains(m)) currencies << m;
+  for (const QString& m : currencies)
+    if (CheckRates(m, e.dateText, form) < 0) return false;
+  return true;
+}
+
+// The loan's schedule and journal lines from the grid the loan window returned.
+void WriteLoan(const AccountEntry& e) {
+  if (e.sType != u"22" || DataForm == nullptr || e.loanGrid == nullptr) return;
+  bool changed = false;
+  WithIndexRepair(DataForm->ActualTable, [&] { DataForm->LoanWrite(e.loanGrid, e.accData, e.loanData, changed); });
+  if (changed) DataForm->AccountWrite();
 }
 
 int StoreAdd(AccountEntry& e, QWidget* form) {
@@ -102,11 +133,9 @@ int StoreAdd(AccountEntry& e, QWidget* form) {
   const QChar state = e.sType == u"13" ? u'-' : u'.';
   const QString field1 = IsFolderKind(e.sType) && e.sType != u"1I" ? QStringLiteral(".2") + code : state + QString(level) + code;
   const QString row = AccountRowText(field1, e);
-  if (KindHasBalance(e.sType) && !IsBaseMType(e.accMType)) {
-    wait.Hide();
-    if (CheckRates(e.accMType, e.dateText, form) < 0) return 0;
-    wait.Show();
-  }
+  wait.Hide();
+  if (!CheckEntryRates(e, form)) return 0;
+  wait.Show();
   index = std::clamp(index, 0, AccountList->Count());
   AccountList->Insert(index, row);
   if (!WriteKindInfo(e, code)) {
@@ -118,6 +147,7 @@ int StoreAdd(AccountEntry& e, QWidget* form) {
   // Reading the list back may have rebuilt derived rows: find the new row again.
   e.accIndex = IndexOfCode(*AccountList, code);
   if (e.accIndex >= 0) e.accData = (*AccountList)[e.accIndex];
+  WriteLoan(e);
   if (IsCashKind(e.sType) && e.cashChecked) {
     CashAccStr = AddCashAcc(CashAccStr, CashCode(e.sType, code));
     WriteCashAccStr();
@@ -135,11 +165,13 @@ int StoreChange(AccountEntry& e, QWidget* form) {
   const QString oldRow = (*AccountList)[index];
   const QString code = RowCode(oldRow);
   const QString row = AccountRowText(GetTabField(oldRow, 1), e);
-  if (KindHasBalance(e.sType) && !IsBaseMType(e.accMType)) {
-    wait.Hide();
-    if (CheckRates(e.accMType, e.dateText, form) < 0) return 0;
-    wait.Show();
-  }
+  // The rates are asked before anything changes, so a cancelled rate window leaves the account
+  // (and a loan's schedule) as it was.
+  wait.Hide();
+  if (!CheckEntryRates(e, form)) return 0;
+  wait.Show();
+  if (e.sType == u"22" && DataForm != nullptr && e.loanGrid != nullptr)
+    WithIndexRepair(DataForm->LoanTable, [&] { DataForm->LoanDelete(code, false, index); });
   const bool balance = KindHasBalance(e.sType) && DataForm != nullptr;
   if (balance) DataForm->UpdateViewerAccount(index, emDel);
   AccountList->Put(index, row);
@@ -151,6 +183,7 @@ int StoreChange(AccountEntry& e, QWidget* form) {
   if (DataForm != nullptr) DataForm->AccountWrite();
   e.accIndex = IndexOfCode(*AccountList, code);
   e.accData = e.accIndex >= 0 ? (*AccountList)[e.accIndex] : row;
+  WriteLoan(e);
   if (IsCashKind(e.sType)) {
     const QString cash = CashCode(e.sType, code);
     const bool listed = CodeInList(cash, CashAccStr);
@@ -169,13 +202,18 @@ int StoreDelete(AccountEntry& e, QWidget* form) {
   const int index = IndexOfCode(*AccountList, RowCode(e.accData));
   if (index < 0) return 0;
   const QString code = RowCode((*AccountList)[index]);
-  if (KindHasBalance(e.sType) && DataForm != nullptr)
+  const QChar level = RowLevel((*AccountList)[index]);
+  if (e.sType == u"22" && DataForm != nullptr)
+    WithIndexRepair(DataForm->LoanTable, [&] { DataForm->LoanDelete(code, true, index); });
+  else if (KindHasBalance(e.sType) && DataForm != nullptr)
     WithIndexRepair(DataForm->ActualTable, [&] { DataForm->ActualDelete(code); });
   WaitBox wait(form);
   if (KindHasBalance(e.sType) && DataForm != nullptr) DataForm->UpdateViewerAccount(index, emDel);
   AccountList->Delete(index);
-  // The details of the account go with it (a key left behind is only unused text).
-  if (e.sType == u"12" || e.sType == u"21") DeleteAccInfo(code);
+  // The details of the account go with it (a key left behind is only unused text); an
+  // investment account takes its sub rows, starting trades and settled closing trades along.
+  if (e.sType == u"13") DeleteInvestExtras(code, e.backIndexStr, index, level);
+  else if (e.sType == u"12" || e.sType == u"21" || e.sType == u"22") DeleteAccInfo(code);
   if (DataForm != nullptr) DataForm->AccountWrite();
   if (IsCashKind(e.sType)) {
     const QString cash = CashCode(e.sType, code);
@@ -325,7 +363,7 @@ QString DeleteQuestion(const AccountEntry& e) {
 }
 
 int CheckRates(const QString& mtype, const QString& dateText, QWidget* form) {
-  if (mtype.isEmpty() || IsBaseMType(mtype) || RateRegistered(mtype, dateText)) return 0;
+  if (mtype.isEmpty() || IsBaseMType(mtype) || MTypeRateRegistered(mtype, dateText)) return 0;
   const QString name = GetTabField(RowOfCode(*MTypeList, mtype), 2);
   MessageDlg(name + QStringLiteral("の") + dateText + QStringLiteral("の通貨レートは未登録です。") + QStringLiteral("\r\r") +
                  dateText + QStringLiteral("の通貨レートを登録してください。"),

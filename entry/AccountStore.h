@@ -8,6 +8,9 @@
 // 6 start date "yyyy/mm/dd"; 7 opening balance as plain decimal text, negative for liabilities.
 // Folders and brand clean-up rows have fields 1 to 4 only.
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 #include "entry/AccountKinds.h"
 #include "platform/Currency.h"
@@ -15,6 +18,7 @@
 #include "store/TypeDef.h"
 
 class QWidget;
+class TFileGrid;
 class TStringListEs;
 
 namespace nk {
@@ -34,6 +38,14 @@ struct AccountEntry {
   bool cashChecked = false;   // CashCheckBox
   QString accInfoRow;         // kinds 12 and 21: the [ACCINFO] TAB row of the detail page
   TDateTime actFirstDate = 0; // date of the account's first journal line; 0 none
+  // Kind 13: the holdings grid's rows (8 cells each, entry/AccountHoldings.h) and the settled
+  // positions of the account.
+  std::vector<QStringList> holdings;
+  QString backIndexStr;
+  // Kind 22: the LoanData row and the schedule grid the loan window returned (not owned);
+  // dateText and carry then hold the start date and opening balance the window returned.
+  QString loanData;
+  TFileGrid* loanGrid = nullptr;
 };
 
 // The code a new account of the kind gets: AccType + "F0" (folders), "I0" (clean-up rows) or
@@ -66,6 +78,8 @@ QString DeleteQuestion(const AccountEntry& e);
 // The rate of a foreign currency at the date must be registered: -1 when the user did not
 // complete the rate window it opened, 1 when a rate was entered, 0 when nothing was missing.
 int CheckRates(const QString& mtype, const QString& dateText, QWidget* form);
+// The currency's rate at the date is registered (the base currency always has one).
+bool MTypeRateRegistered(const QString& mtype, const QString& dateText);
 
 // Stores the checked entry (add, change or delete). 1 when stored; 0 when a rate window was
 // cancelled or the details could not be written (the account list then stays as it was).

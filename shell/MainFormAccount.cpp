@@ -10,6 +10,8 @@
 #include "entry/Account.h"
 #include "entry/AccountCalls.h"
 #include "entry/AccountKinds.h"
+#include "invest/Brand.h"
+#include "invest/LoanCalc.h"
 #include "invest/Rate.h"
 #include "platform/MessageDlg.h"
 #include "shell/MainForm.h"
@@ -64,6 +66,12 @@ void WireAccountCalls(MainFormCalls& calls) {
   a.ExecuteRate = [](const QString& calledForm, TRateType type, const QString& key, TDateTime date) {
     return ExecuteRate(calledForm, type, key, date);
   };
+  a.ExecuteBrandAdd = [](const QString& calledForm, QString& key) { return AddBrandFromDialog(calledForm, key); };
+  a.CalcPayValue = [](int count, int type, int unit, Currency value, double rate, int decimals) {
+    return CalcPayValue(count, type, unit, value, rate, decimals);
+  };
+  a.GetFirstPayDate = [](int day, int first, TDateTime date) { return GetFirstPayDate(day, first, date); };
+  a.GetBonusCount = [](int count, int day, int month, TDateTime first) { return GetBonusCount(count, day, month, first); };
   a.ViewerReshow = [] {
     if (MainFormServices().FrameReshow) MainFormServices().FrameReshow();
   };

@@ -28,8 +28,8 @@ TEST(MainFormAccountRulesTest, SelectedRowEnablesChangeAndDelete) {
       {"1I000001", true, false},   // a clean-up row with sub rows ("+")
       {"1A400003", false, false},  // an investment account's deposit row
       {"1A500004", false, false},  // a brand row: its own dialog
-      {"1A000003", false, false},  // investment account: its pages are not built yet
-      {"2A000008", false, false},  // loan: likewise
+      {"1A000003", true, true},    // investment account
+      {"2A000008", true, true},    // loan
       {"2A000007", true, true},    // card
       {"4A100001", false, false},  // calculation account
       {"1H900000", false, false},  // section heading

@@ -1,0 +1,464 @@
+// The wizard's investment and loan pages as a user drives them: holdings typed into the grid
+// by keys (a brand from its pick list, a dollar fund whose amount needs a rate that is asked
+// for), the loan pages with their pickers and groups, the loan window (a stand-in) whose
+// payments are stored as it returns them, and a loan renamed through "変更". Pictures of each
+// page for a look (NK_SHOT_DIR).
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "controls/CompoEsControls.h"
+#include "controls/EditEs.h"
+#include "controls/EditGrid.h"
+#include "controls/FileGrid.h"
+#include "controls/LPopList.h"
+#include "controls/PopList.h"
+#include "controls/TStringListEs.h"
+#include "data/AccInfo.h"
+#include "data/Catalogue.h"
+#include "data/CatalogueCodes.h"
+#include "entry/Account.h"
+#include "entry/AccountCalls.h"
+#include "entry/AccountHoldings.h"
+#include "entry/ActualCalls.h"
+#include "store/Funcs.h"
+#include "tests/common/UserInput.h"
+#include "tests/data/JournalFixture.h"
+
+namespace nktest {
+namespace {
+
+void Shot(QWidget& w, const QString& name) {
+  const QString dir = qEnvironmentVariable("NK_SHOT_DIR");
+  if (!dir.isEmpty()) w.grab().save(dir + "/" + name + ".png");
+}
+
+// Japanese text through the input method, ASCII as keys.
+void TypeText(QWidget* w, const QString& text) {
+  if (!w->hasFocus()) w->setFocus();
+  for (QChar ch : text) {
+    if (ch.unicode() < 0x80) {
+      QTest::keyClicks(w, QString(ch));
+    } else {
+      QInputMethodEvent ev;
+      ev.setCommitString(QString(ch));
+      QCoreApplication::sendEvent(w, &ev);
+    }
+  }
+}
+
+// Types into a field after selecting what it holds.
+void Retype(TEditEs* e, const QString& text) {
+  e->setFocus();
+  e->selectAll();
+  TypeText(e, text);
+}
+
+// Chooses the line of the open pick list whose second field is `key`, by keys.
+void ChooseInPopList(const QString& key) {
+  TPopListForm* list = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TPopListForm*>(w); p != nullptr && p->isVisible()) list = p;
+  ASSERT_NE(list, nullptr) << "a pick list is open";
+  int row = -1;
+  for (int r = 0; r < list->BaseList.size(); ++r)
+    if (GetTabField(list->BaseList[r], 2) == key) row = r;
+  ASSERT_GE(row, 0) << key.toStdString();
+  for (int guard = 0; list->CurrentRow < row && guard < 60; ++guard) QTest::keyClick(list->Grid, Qt::Key_Down);
+  for (int guard = 0; list->CurrentRow > row && guard < 60; ++guard) QTest::keyClick(list->Grid, Qt::Key_Up);
+  QTest::keyClick(list->Grid, Qt::Key_Return);
+  QCoreApplication::processEvents();
+}
+
+// Opens the levelled list of a loan field by its Down key and chooses the line of code.
+void ChooseInLPopList(TEditEs* field, const QString& code) {
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_Down);
+  QCoreApplication::processEvents();
+  TLPopListForm* list = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<TLPopListForm*>(w); f && f->isVisible()) list = f;
+  ASSERT_NE(list, nullptr) << "the pick list opened";
+  int row = -1;
+  for (int r = 0; r < list->RowCount(); ++r)
+    if (list->BaseList->at(list->IndexList[static_cast<size_t>(r)]).mid(2, 8) == code) row = r;
+  ASSERT_GE(row, 0) << code.toStdString();
+  for (int guard = 0; list->CurrentRow < row && guard < 200; ++guard) UserKey(list, Qt::Key_Down);
+  for (int guard = 0; list->CurrentRow > row && guard < 200; ++guard) UserKey(list, Qt::Key_Up);
+  UserKey(list, Qt::Key_Return);
+  QCoreApplication::processEvents();
+}
+
+// A key into the holdings grid's editor (or the grid when no editor is shown).
+void GridKey(TEditGridFrame* frame, int key) {
+  QCoreApplication::processEvents();
+  QWidget* target = frame->EditorShown() ? static_cast<QWidget*>(frame->Edit) : frame->Grid;
+  QTest::keyClick(target, static_cast<Qt::Key>(key));
+  QTest::qWait(30);  // the editor is placed once the events of the moment are handled
+}
+
+void GridType(TEditGridFrame* frame, const QString& text) {
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(frame->EditorShown()) << "an editor on " << frame->Grid->Col() << "," << frame->Grid->Row();
+  frame->Edit->selectAll();
+  QTest::keyClicks(frame->Edit, text);
+  // The first Enter stores the edited cell, the next one moves on.
+  const int col = frame->Grid->Col(), row = frame->Grid->Row();
+  GridKey(frame, Qt::Key_Return);
+  if (frame->Grid->Col() == col && frame->Grid->Row() == row) GridKey(frame, Qt::Key_Return);
+}
+
+class AccountInvestLoanFormTest : public JournalTest {
+ protected:
+  void SetUp() override {
+    JournalTest::SetUp();
+    form_->LoanTable->CreateTable();
+    nk::ResetAccountCalls();
+    nk::InvalidateAccInfoCache();
+    form_->AccountWrite();
+    form_->ViewerMake(false);
+    savedLoan_ = nk::ActualServices().ExecuteLoan;
+    savedRelease_ = nk::ActualServices().ReleaseLoan;
+  }
+  void TearDown() override {
+    nk::ActualServices().ExecuteLoan = savedLoan_;
+    nk::ActualServices().ReleaseLoan = savedRelease_;
+    nk::ResetAccountCalls();
+    JournalTest::TearDown();
+  }
+  decltype(nk::ActualCalls::ExecuteLoan) savedLoan_;
+  decltype(nk::ActualCalls::ReleaseLoan) savedRelease_;
+};
+
+TEST_F(AccountInvestLoanFormTest, HoldingsTypedByKeysAndADollarFundsRate) {
+  QStringList rateCalls;
+  int rateAnswer = mrCancel;
+  nk::AccountServices().ExecuteRate = [&](const QString& tag, TRateType, const QString& key, TDateTime date) {
+    rateCalls << tag + ":" + key + ":" + nk::DateToText(date);
+    if (rateAnswer == mrOk) form_->PutMRate(key, nk::DateToText(date), 150);
+    MRateCacheClear();
+    return rateAnswer;
+  };
+  ScopedMessageResponder answers(mrOk);
+  BrandList->Add("20002\t米国株ファンド\tF02\t0\tUS\t0\t0\t0");
+  TAccountForm f;
+  f.CalledForm = "Viewer";
+  TEditGridFrame* grid = f.InvFrame;
+  const int result = RunModal(
+      &f, {[&] {
+             UserClick(f.KindButtons["13"], QPoint(8, 12));
+             UserClick(f.NextBtn);
+           },
+           [&] {
+             TypeText(f.NameEdit, "ネット証券");
+             UserClick(f.NextBtn);
+           },
+           [&] {
+             Retype(f.DateEdit, "2024/01/04");
+             Retype(f.CarryEdit, "300000");
+             UserClick(f.NextBtn);
+           },
+           [&] {
+             ASSERT_EQ(f.Page(), nk::AccPage::Inve);
+             EXPECT_EQ(grid->Grid->Col(), nk::kHoldBrand);
+             EXPECT_EQ(grid->Grid->Row(), 1);
+             GridKey(grid, Qt::Key_Down);  // the brand list
+           },
+           [&] { ChooseInPopList("10001"); },
+           [&] {
+             EXPECT_EQ(grid->Grid->Cells(nk::kHoldBrand, 1), "10001");
+             EXPECT_EQ(grid->Grid->Cells(nk::kHoldTrade, 1), "00");
+             GridKey(grid, Qt::Key_Return);  // to the date
+             GridType(grid, "2023/12/01");   // to the quantity (the trade column is skipped)
+             EXPECT_EQ(grid->Grid->Col(), nk::kHoldQty);
+             GridType(grid, "100");
+             GridType(grid, "2000");          // the amount follows, and is editable for a yen brand
+             EXPECT_EQ(grid->Grid->Col(), nk::kHoldAmount);
+             EXPECT_EQ(grid->Grid->Cells(nk::kHoldAmount, 1), "200000");
+             GridKey(grid, Qt::Key_Return);
+             GridType(grid, "1100");          // fees, then the next row's brand
+             EXPECT_EQ(grid->Grid->Row(), 2);
+             EXPECT_EQ(grid->Grid->Col(), nk::kHoldBrand);
+             GridKey(grid, Qt::Key_Down);
+           },
+           [&] { ChooseInPopList("20002"); },
+           [&] {
+             // A fund: no trade cell; a dollar price skips the locked amount.
+             EXPECT_EQ(grid->Grid->Cells(nk::kHoldTrade, 2), "");
+             GridKey(grid, Qt::Key_Return);
+             GridType(grid, "2023/11/01");
+             GridType(grid, "10");
+             GridType(grid, "12.5");
+             EXPECT_EQ(grid->Grid->Col(), nk::kHoldFees);
+             EXPECT_EQ(grid->Grid->Cells(nk::kHoldAmount, 2), "");  // no dollar rate yet
+             Shot(f, "account_invest_grid");
+             UserClick(f.NextBtn);
+           },
+           [&] {
+             ASSERT_EQ(f.Page(), nk::AccPage::DispInve);
+             EXPECT_EQ(f.InvFrameI->Grid->Cells(nk::kHoldBrand, 2), "20002");
+             EXPECT_FALSE(f.InvFrameI->isEnabled());
+             Shot(f, "account_invest_confirm");
+             UserClick(f.NextBtn);  // the rate window opens and is cancelled: the page stays
+           },
+           [&] {
+             EXPECT_EQ(rateCalls, QStringList{"Account:US:2024/01/04"});
+             EXPECT_EQ(f.Page(), nk::AccPage::Inve);
+             EXPECT_TRUE(f.isVisible());
+             rateAnswer = mrOk;
+             UserClick(f.NextBtn);
+           },
+           [&] { UserClick(f.NextBtn); }});
+  ASSERT_EQ(result, mrOk);
+  const QString code = nk::RowCode(f.AccData);
+  EXPECT_EQ(GetAccInfo(code),
+            "2\t1\t10001\t2023/12/01\t00\t100\t2000\t200000\t1100\t2\t20002\t2023/11/01\t00\t10\t12.5\t18750\t0");
+  EXPECT_TRUE(answers.Texts().join("|").contains("米ドルの2024/01/04の通貨レートは未登録です。"));
+}
+
+TEST_F(AccountInvestLoanFormTest, NewBrandFromTheBrandList) {
+  QStringList tags;
+  nk::AccountServices().ExecuteBrandAdd = [&](const QString& tag, QString& key) {
+    tags << tag;
+    BrandList->Add("10002\t任天堂\t7974\t0\tJP\t1\t0\t0");
+    key = "10002";
+    return static_cast<int>(mrOk);
+  };
+  ScopedMessageResponder answers(mrOk);
+  TAccountForm f;
+  f.CalledForm = "Viewer";
+  TEditGridFrame* grid = f.InvFrame;
+  RunModal(&f, {[&] {
+                  UserClick(f.KindButtons["13"], QPoint(8, 12));
+                  UserClick(f.NextBtn);
+                },
+                [&] {
+                  TypeText(f.NameEdit, "ネット証券");
+                  UserClick(f.NextBtn);
+                },
+                [&] { UserClick(f.NextBtn); },
+                [&] {
+                  ASSERT_EQ(f.Page(), nk::AccPage::Inve);
+                  GridKey(grid, Qt::Key_Down);
+                },
+                [&] { ChooseInPopList("N"); },
+                [&] {
+                  EXPECT_EQ(tags, QStringList{"Account"});
+                  EXPECT_EQ(grid->Grid->Cells(nk::kHoldBrand, 1), "10002");
+                  EXPECT_EQ(grid->Grid->Cells(nk::kHoldTrade, 1), "00");
+                  EXPECT_EQ(grid->Edit->text(), "任天堂");
+                }});
+}
+
+TEST_F(AccountInvestLoanFormTest, SettledPositionShownLockedInChangeMode) {
+  ScopedMessageResponder answers(mrOk);
+  // An account with a margin sell position bought back later.
+  AccountList->Insert(AccountList->IndexOfKey("2H900000") - 0, "-21A000020\tネット証券\t\t13\tJP\t2024/01/04\t0");
+  ASSERT_TRUE(nk::WriteAccInfo("1A000020", "1\t1\t10001\t2023/12/10\t01\t100\t5000\t500000\t0"));
+  QString posKey;
+  GetTradeBrandKey("10001", ttPossSell, posKey);
+  {
+    TTradeTable& t = *form_->TradeTable;
+    nk::OpenedTable open(t, 1);
+    t.Append();
+    t.SetRKey(posKey + "2024/02/01" + "000000420000");
+    t.SetRActNo("1A0000200001");
+    t.SetRTrade(TRTypeToCode(ttBuyBack));
+    t.SetRBCount(100);
+    t.Post();
+  }
+  TAccountForm f;
+  f.CalledForm = "Viewer";
+  f.EditMode = emRep;
+  f.AccData = (*AccountList)[nk::IndexOfCode(*AccountList, "1A000020")];
+  f.SAccNo = "1A000020";
+  RunModal(&f, {[&] {
+                  ASSERT_EQ(f.Page(), nk::AccPage::DispInve);
+                  EXPECT_FALSE(f.CreBackLabelI->isVisible());
+                  UserClick(f.PrevBtn);  // 変更
+                },
+                [&] {
+                  EXPECT_TRUE(f.InvFrameI->isEnabled());
+                  EXPECT_TRUE(f.CreBackLabelI->isVisible());
+                  EXPECT_EQ(f.CreBackLabelI->text(), "（精算済みの信用取引データは変更できません）");
+                  EXPECT_EQ(f.GetEditType(f.InvFrameI, nk::kHoldQty, 1), etNone);
+                  Shot(f, "account_invest_settled");
+                }});
+}
+
+TEST_F(AccountInvestLoanFormTest, LoanPagesThroughTheLoanWindow) {
+  ScopedMessageResponder answers(mrOk);
+  nk::AccountServices().CalcPayValue = [](int count, int, int, Currency value, double, int) {
+    return Currency::FromInt(static_cast<int64_t>(value.ToDouble()) / count);
+  };
+  QString seenRow, seenData;
+  nk::ActualServices().ExecuteLoan = [&](const QString& tag, TEditMode mode, QString& row, TFileGrid*& grid, QString& data,
+                                         Currency, TDateTime) {
+    EXPECT_EQ(tag, "Account");
+    EXPECT_EQ(mode, emAdd);
+    seenRow = row;
+    seenData = data;
+    grid = nullptr;
+    // The window's schedule starts on the borrowing date; the user typed over the payment.
+    QStringList r = row.split('\t');
+    r[5] = "2024/05/27";
+    r[6] = "-3000000";
+    row = r.join('\t');
+    QStringList d = data.split('\t');
+    d[17] = "27000";
+    d[25] = "27000";
+    data = d.join('\t');
+    return static_cast<int>(mrOk);
+  };
+  TAccountForm f;
+  f.CalledForm = "Viewer";
+  nk::AccountLoanFields& l = f.Loan;
+  const int result = RunModal(
+      &f, {[&] {
+             UserClick(f.KindButtons["22"], QPoint(8, 12));
+             UserClick(f.NextBtn);
+           },
+           [&] {
+             TypeText(f.NameEdit, "住宅ローン２");
+             UserClick(f.NextBtn);
+           },
+           [&] {
+             EXPECT_EQ(f.DateLabel->text(), "ローン借入日 :");
+             Retype(f.DateEdit, "2024/05/27");
+             Retype(f.CarryEdit, "3000000");
+             UserClick(f.NextBtn);
+           },
+           [&] {
+             ASSERT_EQ(f.Page(), nk::AccPage::Loan1);
+             EXPECT_TRUE(l.ValueTypeRadioBtn1->isChecked());
+             EXPECT_EQ(l.LoanPayCatNoEdit->text(), "その他");  // the default interest category
+             ChooseInLPopList(l.ValueAccNoEdit, "1A000001");
+           },
+           [&] { ChooseInLPopList(l.LoanPayAccNoEdit, "1A000001"); },
+           [&] {
+             EXPECT_EQ(l.ValueAccNoEdit->text(), "銀行:普通預金");
+             Shot(f, "account_loan1");
+             UserClick(f.NextBtn);
+           },
+           [&] {
+             ASSERT_EQ(f.Page(), nk::AccPage::Loan2);
+             UserClick(l.BonusTypeGroup->Buttons(1), QPoint(8, 8));
+             EXPECT_TRUE(l.BonusTotalEdit->isEnabled());
+             EXPECT_EQ(l.BonusMonthGroup->ItemIndex(), 0);
+             Shot(f, "account_loan2");
+             UserClick(l.BonusTypeGroup->Buttons(0), QPoint(8, 8));
+             EXPECT_FALSE(l.BonusTotalEdit->isEnabled());
+             UserClick(f.NextBtn);
+           },
+           [&] {
+             ASSERT_EQ(f.Page(), nk::AccPage::Loan3);
+             Retype(l.PayCountEdit, "120");
+             Retype(l.PayRateEdit, "1.5");
+             l.PayDayEdit->setFocus();
+             QTest::keyClick(l.PayDayEdit, Qt::Key_Down);
+           },
+           [&] {
+             TPopListForm* list = nullptr;
+             for (QWidget* w : QApplication::topLevelWidgets())
+               if (auto* p = qobject_cast<TPopListForm*>(w); p != nullptr && p->isVisible()) list = p;
+             ASSERT_NE(list, nullptr);
+             for (int guard = 0; list->CurrentRow < 26 && guard < 40; ++guard) QTest::keyClick(list->Grid, Qt::Key_Down);
+             QTest::keyClick(list->Grid, Qt::Key_Return);
+           },
+           [&] {
+             EXPECT_EQ(l.PayDayEdit->text(), "２７日");
+             // Borrowed on the payment day: the first payment falls in the next month.
+             EXPECT_EQ(l.FirstTypeGroup->Items(), (QStringList{"2024/05/27", "2024/06/27"}));
+             EXPECT_FALSE(l.FirstTypeGroup->Buttons(0)->isEnabled());
+             EXPECT_EQ(l.FirstTypeGroup->ItemIndex(), 1);
+             EXPECT_EQ(l.MonthPayValueEdit->text(), "25,000");
+             // Equal principal offers the unit and both timings; equal payments force them.
+             EXPECT_FALSE(l.UnitTypeGroup->isVisible());
+             UserClick(l.LoanTypeGroup->Buttons(1), QPoint(8, 8));
+             EXPECT_EQ(l.LoanTypeGroup->ItemIndex(), 1) << l.LoanTypeGroup->Buttons(1)->geometry().width();
+             EXPECT_TRUE(l.UnitTypeGroup->isVisible());
+             EXPECT_EQ(l.UnitTypeGroup->Items(), (QStringList{"10000", "1000", "100", "10", "1"}));
+             EXPECT_TRUE(l.RateTypeGroup->Buttons(1)->isEnabled());
+             Shot(f, "account_loan3");
+             UserClick(l.LoanTypeGroup->Buttons(0), QPoint(8, 8));
+             EXPECT_FALSE(l.RateTypeGroup->Buttons(1)->isEnabled());
+             EXPECT_EQ(l.RateTypeGroup->ItemIndex(), 0);
+             EXPECT_EQ(l.OddTypeGroup->ItemIndex(), 1);
+             UserClick(f.NextBtn);
+           },
+           [&] {
+             ASSERT_EQ(f.Page(), nk::AccPage::Loan4);
+             Shot(f, "account_loan4");
+             UserClick(f.NextBtn);
+           },
+           [&] {
+             ASSERT_EQ(f.Page(), nk::AccPage::DispLoan);
+             EXPECT_EQ(f.NextBtn->text(), "次へ");
+             EXPECT_EQ(l.Disp["value"]->text(), "銀行:普通預金に入金");
+             EXPECT_EQ(l.Disp["first"]->text(), "2024/06/27");
+             Shot(f, "account_loan_confirm");
+             UserClick(f.NextBtn);
+           }});
+  ASSERT_EQ(result, mrOk);
+  EXPECT_TRUE(seenRow.startsWith(".22A099999\t住宅ローン２\t\t22\tJP\t\t")) << seenRow.toStdString();
+  EXPECT_EQ(seenData.split('\t').value(17), "25000");
+  EXPECT_EQ(f.AccData, ".22A000009\t住宅ローン２\t\t22\tJP\t2024/05/27\t-3000000");
+  // The payments the loan window returned are stored, not recomputed.
+  const QStringList stored = GetAccInfo("2A000009").split('\t');
+  ASSERT_EQ(stored.size(), 27) << stored.join("|").toStdString();
+  EXPECT_EQ(stored.value(17), "27000");
+  EXPECT_EQ(stored.value(25), "27000");
+  EXPECT_EQ(stored.value(12), "120");
+  EXPECT_EQ(stored.value(14), "27");
+  EXPECT_EQ(stored.value(15), "1");
+
+  // Renamed through "変更": the loan window ends with "OK without a change".
+  nk::ActualServices().ExecuteLoan = [&](const QString&, TEditMode mode, QString&, TFileGrid*&, QString& data, Currency,
+                                         TDateTime) {
+    EXPECT_EQ(mode, emRep);
+    seenData = data;
+    return static_cast<int>(mrIgnore);
+  };
+  TAccountForm g;
+  g.CalledForm = "Viewer";
+  g.EditMode = emRep;
+  g.AccData = f.AccData;
+  g.SAccNo = "2A000009";
+  RunModal(&g, {[&] {
+                  ASSERT_EQ(g.Page(), nk::AccPage::DispLoan);
+                  EXPECT_EQ(g.Loan.MonthPayValueEdit->text(), "27,000");
+                  EXPECT_TRUE(g.NameEditL->isReadOnly());
+                  UserClick(g.PrevBtn);
+                },
+                [&] {
+                  Retype(g.NameEditL, "住宅ローン３");
+                  Shot(g, "account_loan_change");
+                  UserClick(g.NextBtn);
+                }});
+  EXPECT_EQ(GetTabField((*AccountList)[nk::IndexOfCode(*AccountList, "2A000009")], 2), "住宅ローン３");
+  EXPECT_EQ(seenData.split('\t').value(17), "27000");
+  // Deleted: the loan window confirms, the row and its terms go.
+  nk::ActualServices().ExecuteLoan = [&](const QString&, TEditMode mode, QString&, TFileGrid*&, QString&, Currency,
+                                         TDateTime) {
+    EXPECT_EQ(mode, emDel);
+    return static_cast<int>(mrOk);
+  };
+  TAccountForm d;
+  d.CalledForm = "Viewer";
+  d.EditMode = emDel;
+  d.AccData = (*AccountList)[nk::IndexOfCode(*AccountList, "2A000009")];
+  d.SAccNo = "2A000009";
+  const int deleted = RunModal(&d, {[&] {
+                                      ASSERT_EQ(d.Page(), nk::AccPage::DispLoan);
+                                      UserClick(d.NextBtn);
+                                    }});
+  EXPECT_EQ(deleted, mrOk);
+  EXPECT_LT(nk::IndexOfCode(*AccountList, "2A000009"), 0);
+  EXPECT_TRUE(GetAccInfo("2A000009").isEmpty());
+}
+
+}  // namespace
+}  // namespace nktest
