@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
@@ -18,6 +19,7 @@
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
 #include "data/Catalogue.h"
+#include "data/Journal.h"
 #include "data/SameLine.h"
 #include "exchange/ActImportRows.h"
 #include "exchange/AgurippaFile.h"
@@ -419,6 +421,8 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
   static const TDateTime last = nk::EncodeDate(2100, 1, 1);
   int noDate = 0, early = 0, late = 0, noAmount = 0, both = 0;
   std::vector<QStringList> rows;
+  // A statement repeats its names on many lines: each is looked up once.
+  nk::TImportLookup lookup(&ConvertAccList, &ConvertCatList);
   for (int n = 0; n < total; ++n) {
     ProgBarStep(QStringLiteral(" %1 / %2").arg(n + 1).arg(total), 1, false);
     const QString& line = lines[n];
@@ -433,12 +437,10 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
     if (deposit.IsZero() && withdrawal.IsZero()) { ++noAmount; continue; }
     if (!deposit.IsZero() && !withdrawal.IsZero()) { ++both; continue; }
     const QString name = field(3);
-    QString acc;
-    FindAccNoByName(&ConvertAccList, name, acc);
+    QString acc = lookup.AccNo(name);
     const qsizetype paren = name.indexOf(u'(');
-    if (acc.isEmpty() && paren > 0) FindAccNoByName(&ConvertAccList, name.left(paren), acc);
-    QString cat;
-    FindCatNoByText(&ConvertCatList, field(2), deposit.IsZero() ? u'7' : u'6', cat);
+    if (acc.isEmpty() && paren > 0) acc = lookup.AccNo(name.left(paren));
+    const QString cat = lookup.CatNo(field(2), deposit.IsZero() ? u'7' : u'6');
     const QString payDate = Source == 5 && field(7) == QLatin1String("21") ? field(8) : QString();
     rows.push_back({FormatDateText(date), field(2), Handheld() ? field(6) : QString(), name,
                     deposit.IsZero() ? QString() : nk::DLAmountText(deposit),
@@ -469,7 +471,12 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
   // Equal stored lines, each claimed by one row only; a line before its account's start date
   // starts excluded.
   std::unique_ptr<nk::ClaimedActNos> claims;
-  if (!Handheld() && DataForm != nullptr) claims = std::make_unique<nk::ClaimedActNos>();
+  std::optional<nk::HeldTables> held;
+  if (!Handheld() && DataForm != nullptr) {
+    claims = std::make_unique<nk::ClaimedActNos>();
+    held.emplace(std::initializer_list<TBTree*>{DataForm->ActualTable});
+  }
+  QHash<QString, QString> startOf;  // account -> its start date
   for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
     if (claims) {
       const Currency value = SignedAmount(r);
@@ -483,10 +490,12 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
     }
     const QString acc = g->Cells(7, r);
     if (!acc.isEmpty() && AccountList) {
-      const QString start = GetTabField(nk::RowOfCode(*AccountList, acc), 6);
-      if (!start.isEmpty() && g->Cells(0, r) < start) CheckList[r] = 1;
+      auto it = startOf.find(acc);
+      if (it == startOf.end()) it = startOf.insert(acc, GetTabField(nk::RowOfCode(*AccountList, acc), 6));
+      if (!it->isEmpty() && g->Cells(0, r) < *it) CheckList[r] = 1;
     }
   }
+  held.reset();
 
   const int refused = noDate + early + late + noAmount + both;
   if (refused > 0) {

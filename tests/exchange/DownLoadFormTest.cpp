@@ -200,6 +200,12 @@ TEST_F(DownLoadFormTest, HandheldFileStagedAndWrittenBack) {
   EXPECT_EQ(nktest::ReadAllBytes(chosen_), data);
   EXPECT_TRUE(HandheldFileList.isEmpty());
 
+  // The same file back in its place: nothing to do, nothing said.
+  HandheldFileList = QStringList({chosen_});
+  form_->WriteBackHandheldFiles();
+  EXPECT_EQ(nktest::ReadAllBytes(chosen_), data);
+  EXPECT_EQ(QDir(QFileInfo(chosen_).absolutePath()).entryList(QDir::Files), QStringList({"mini.BTP"}));
+
   // A newer file stays; the staged copy goes beside it and the user is told.
   HandheldFileList = QStringList({chosen_});
   nktest::WriteAllBytes(chosen_, "newer");
