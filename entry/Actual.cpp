@@ -1111,9 +1111,13 @@ void TActualFrame::SetFileButtons() {
   nk::ActualCalls& calls = nk::ActualServices();
   ExportBtn->setVisible(!(Budget() && ActualListType == 8));
   ExportBtn->setEnabled(bool(calls.ExecuteActExport));
-  ImportBtn->setVisible(ActualListType == 7);
-  ImportBtn->setToolTip(QStringLiteral("外部のファイルを取り込みます"));
-  ImportBtn->setEnabled(bool(calls.ExecuteActImport));
+  const bool downLoad = !Budget() && ActualListType >= 3 && ActualListType <= 5;
+  ImportBtn->setVisible(ActualListType == 7 || downLoad);
+  ImportBtn->setToolTip(!downLoad              ? QStringLiteral("外部のファイルを取り込みます")
+                        : ActualListType == 3 ? QStringLiteral("パームのデータを取り込みます")
+                        : ActualListType == 4 ? QStringLiteral("電子明細データファイルを取り込みます")
+                                              : QStringLiteral("Agurippa電子明細データファイルを取り込みます"));
+  ImportBtn->setEnabled(downLoad ? bool(calls.ExecuteDownLoad) : bool(calls.ExecuteActImport));
 }
 
 void TActualFrame::ExportBtnClick() {
@@ -1130,11 +1134,12 @@ void TActualFrame::ExportBtnClick() {
 
 void TActualFrame::ImportBtnClick() {
   nk::ActualCalls& calls = nk::ActualServices();
-  if (!Active() || ActualListType != 7 || !calls.ExecuteActImport) return;
+  const bool downLoad = !Budget() && ActualListType >= 3 && ActualListType <= 5;
+  if (!Active() || !(downLoad ? bool(calls.ExecuteDownLoad) : ActualListType == 7 && bool(calls.ExecuteActImport))) return;
   ClearUndoInfo();
   if (!SelectLine(-1, false)) return;
   FlushCarry();
-  if (calls.ExecuteActImport(BudgetMode) == mrOk) ImportDone();
+  if ((downLoad ? calls.ExecuteDownLoad() : calls.ExecuteActImport(BudgetMode)) == mrOk) ImportDone();
 }
 
 void TActualFrame::ImportDone() {

@@ -25,6 +25,9 @@ struct ActualCalls {
   // The text-file import ExecuteActImport for actual or budget lines: its modal result (mrOk when
   // lines were appended to the register). Empty: the register's import button is disabled.
   std::function<int(TActualMode mode)> ExecuteActImport;
+  // The handheld and statement import ExecuteDownLoad for register types 3 to 5 (it reads
+  // ActualListType): mrOk when lines were appended. Empty: the import button is disabled there.
+  std::function<int()> ExecuteDownLoad;
   // The line export ExecuteActExport for the register's grid: its modal result. Empty: the
   // register's export button is disabled.
   std::function<int(TFileGrid* grid, TActualMode mode)> ExecuteActExport;

@@ -21,6 +21,7 @@
 #include "exchange/ActImport.h"
 #include "exchange/ExchangeCalls.h"
 #include "exchange/ExchangeMarks.h"
+#include "exchange/ImportGridRules.h"
 #include "platform/Gdi.h"
 #include "platform/MessageDlg.h"
 #include "platform/PaintBox.h"
@@ -293,22 +294,7 @@ void TActImportForm::TransferChosen() {
 // Moves the row's amount to the side the code stands for: an income category (or a transfer
 // into the account) takes it as income, an expense category (or a transfer out) as expense.
 void TActImportForm::MoveAmountToKind(int Row, const QString& Code, Currency Value) {
-  if (Code.isEmpty()) return;
-  TFileGrid* g = ImportGrid();
-  const int in = IncomeCol(), out = IncomeCol() + 1;
-  const bool account = IsAccNo(Code);
-  if (Code[0] == u'6' || (account && Value.raw > 0)) {
-    if (RowAmount(in, Row).IsZero()) {
-      g->SetCells(in, Row, g->Cells(out, Row));
-      g->SetCells(out, Row, QString());
-    }
-  } else if (Code[0] == u'7' || (account && Value.raw < 0)) {
-    if (RowAmount(out, Row).IsZero()) {
-      g->SetCells(out, Row, g->Cells(in, Row));
-      g->SetCells(in, Row, QString());
-    }
-  }
-  g->InvalidateRow(Row);
+  nk::MoveAmountToKind(*ImportGrid(), Row, IncomeCol(), Code, Value);
 }
 
 QString TActImportForm::ImportGetGridEditText(int ACol, int ARow) {
@@ -321,40 +307,13 @@ QString TActImportForm::ImportGetGridEditText(int ACol, int ARow) {
 void TActImportForm::AssignSameText(int ACol, int ARow) {
   TFileGrid* g = ImportGrid();
   const bool account = ActMode == amActual && ACol == 4;
-  const int textCol = account ? 3 : 1;
-  const int codeCol = account ? 4 : 2;
-  const QString text = g->Cells(textCol, ARow);
-  const bool income = !RowAmount(IncomeCol(), ARow).IsZero();
-  const bool expense = !RowAmount(IncomeCol() + 1, ARow).IsZero();
-  const auto takesPart = [&](int r) {
-    if (r == ARow || g->Cells(textCol, r) != text) return false;
-    if (account) return true;
-    const bool rIn = !RowAmount(IncomeCol(), r).IsZero();
-    const bool rOut = !RowAmount(IncomeCol() + 1, r).IsZero();
-    return !((rIn && expense) || (rOut && income));
-  };
-  const auto assign = [&](int r) {
-    g->SetCells(codeCol, r, CurKeyNo);
+  const QString question = QStringLiteral("他のデータの \"") + g->Cells(account ? 3 : 1, ARow) + QStringLiteral("\" ") +
+                           (account ? QStringLiteral("に同じアカウントを設定しますか？")
+                                    : QStringLiteral("に同じカテゴリーを設定しますか？"));
+  nk::AssignSameText(*g, ARow, account ? 3 : 1, account ? 4 : 2, IncomeCol(), !account, CurKeyNo, question, [&](int r) {
+    g->SetCells(account ? 4 : 2, r, CurKeyNo);
     if (!account) MoveAmountToKind(r, CurKeyNo, ActMode == amActual ? RowAmount(IncomeCol(), r) : Currency());
-  };
-  bool stopped = false;
-  for (int r = 1; r < g->RowCount(); ++r) {
-    if (!takesPart(r)) continue;
-    if (IsZeroText(g->Cells(codeCol, r))) {
-      assign(r);
-    } else if (g->Cells(codeCol, r) != CurKeyNo) {
-      stopped = true;
-      break;
-    }
-  }
-  if (stopped) {
-    const QString question = QStringLiteral("他のデータの \"") + text + QStringLiteral("\" ") +
-                             (account ? QStringLiteral("に同じアカウントを設定しますか？")
-                                      : QStringLiteral("に同じカテゴリーを設定しますか？"));
-    if (MessageDlg(question, mtConfirmation, mbYesNo) == mrYes)
-      for (int r = 1; r < g->RowCount(); ++r)
-        if (takesPart(r)) assign(r);
-  }
+  });
   g->update();
   CheckPaintBox->update();
 }

@@ -19,6 +19,7 @@
 #include "data/RegisterRows.h"
 #include "exchange/ActImport.h"
 #include "exchange/ExchangeCalls.h"
+#include "exchange/ImportGridRules.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -28,19 +29,6 @@
 
 namespace {
 
-const QChar CR = u'\r';
-
-QString StartDateText(bool transfer, const QString& start, const QString& name) {
-  return (transfer ? QStringLiteral("資金移動のアカウントの開始日： ") : QStringLiteral("アカウントの開始日： ")) + start +
-         QStringLiteral(" より前の日付が設定されています。") + CR + CR +
-         QStringLiteral("アカウントの開始日より前の日付のデータを登録すると、アカウントの開始日が自動的に") +
-         QStringLiteral("変更されますので、データ登録後に開始残高を正しい金額に修正してください。") + CR + CR +
-         QStringLiteral("　・アカウントの開始残高の変更方法：") + CR + QStringLiteral("　　　マネービュアー上で ") + name +
-         QStringLiteral(" をダブルクリックし、") + CR +
-         QStringLiteral("　　　「変更」ボタンをクリックしてから、開始残高を変更します。") + CR + CR +
-         QStringLiteral("データを登録してもいいですか？");
-}
-
 // Four decimals, halves to even, as the conversion wrote them.
 Currency StoredAmount(const QString& text) { return nk::ImportAmount(text); }
 
@@ -49,60 +37,12 @@ Currency StoredAmount(const QString& text) { return nk::ImportAmount(text); }
 bool TActImportForm::CheckImportRows() {
   TFileGrid* g = ImportGrid();
   const bool actual = ActMode == amActual;
-  const int rows = g->RowCount();
-  const auto included = [&](int r) { return !(r < static_cast<int>(CheckList.size()) && CheckList[r] == 1); };
-  const auto fail = [&](int col, int row) {
+  const nk::ImportGridColumns cols{0, actual ? 10 : 7, 2, actual ? 4 : -1};
+  return nk::CheckImportGridRows(*g, CheckList, cols, [g](int col, int row) {
     g->SetCol(col);
     g->SetRow(row);
     g->setFocus();
-    return false;
-  };
-  if (actual) {
-    for (int r = 1; r < rows; ++r)
-      if (included(r) && IsZeroText(g->Cells(4, r))) {
-        ShowInfoMessage(QStringLiteral("指定されていないアカウントが存在します。\r\rアカウントを指定してから\"取り込み\"を行ってください。"));
-        return fail(4, r);
-      }
-    for (int r = 1; r < rows; ++r)
-      if (included(r) && IsAccNo(g->Cells(2, r)) && g->Cells(2, r) == g->Cells(4, r)) {
-        ShowInfoMessage(QStringLiteral("同じアカウント間での資金移動はできません。"));
-        return fail(2, r);
-      }
-  }
-  for (int r = 1; r < rows; ++r) {
-    if (!included(r) || !IsZeroText(g->Cells(2, r))) continue;
-    if (MessageDlg(QStringLiteral("指定されていないカテゴリーが存在します。\r\rこのまま\"取り込み\"を行いますか？"),
-                   mtConfirmation, mbYesNo) != mrYes)
-      return fail(2, r);
-    break;
-  }
-  if (!actual) return true;
-  for (int r = 1; r < rows; ++r) {
-    const QString cat = g->Cells(2, r);
-    if (included(r) && IsAccNo(cat) && GetAccMType(cat) != GetAccMType(g->Cells(4, r))) {
-      ShowInfoMessage(QStringLiteral("異なる通貨のアカウント(口座)間の資金移動(両替)データがあります。\r\r取り込み後に両替の金額を確認し、正しい金額に修正してください。"));
-      break;
-    }
-  }
-  QStringList confirmed;
-  const auto startAccepted = [&](const QString& acc, const QString& date, bool transfer) {
-    if (confirmed.contains(acc)) return true;
-    const QString row = nk::RowOfCode(*AccountList, acc);
-    const QString start = GetTabField(row, 6);
-    const TDateTime startDate = ParseDate(start);
-    if (startDate == 0 || ParseDate(date) >= startDate) return true;
-    if (MessageDlg(StartDateText(transfer, start, GetTabField(row, 2)), mtWarning, mbOKCancel) != mrOk) return false;
-    confirmed << acc;
-    return true;
-  };
-  for (int r = 1; r < rows; ++r) {
-    if (!included(r)) continue;
-    const QString date = g->Cells(0, r);
-    if (!startAccepted(g->Cells(4, r), date, false)) return fail(4, r);
-    const QString cat = g->Cells(2, r);
-    if (IsAccNo(cat) && !startAccepted(cat, date, true)) return fail(2, r);
-  }
-  return true;
+  });
 }
 
 // The category that takes rows without one: an existing "Import入金"/"Import収入" (income) or
@@ -146,14 +86,7 @@ void TActImportForm::StoreRows() {
     int p = 1;
     Currency balance;
     int lineNo = 0;
-    if (reg->RowCount() >= 3) {
-      p = reg->RowCount();
-      if (IsZeroText(reg->Cells(0, p - 2)) && IsZeroText(reg->Cells(2, p - 2))) p -= 2;
-      if (p >= 3) {
-        balance = StoredAmount(GetSemicolonField(reg->Cells(6, p - 2), 2));
-        lineNo = ParseInt(reg->Cells(6, p - 1));
-      }
-    }
+    nk::RegisterAppendPoint(*reg, p, balance, lineNo);
     ProgBarOpen(this, QStringLiteral("「ノカル６」に明細データを取り込み中です。"), rows - 1, 0, false);
     // The data set's tables stay open for the whole import instead of once per line.
     std::optional<nk::HeldTables> held;

@@ -28,6 +28,9 @@ struct ExchangeCalls {
   std::function<int(const QString& tag, TDateTime date, const QString& accNo, const QString& catNo, Currency inAmount,
                     Currency outAmount, QString& accNo2, QString& catNo2, Currency& amount, Currency& amount2)>
       ExecuteMovingForImport;
+  // The address of the e-statement service's download page (its path "/download/nokaru/"), a
+  // setting of the installation; empty: the statement window's link is disabled.
+  std::function<QString()> AgurippaPageAddress;
 };
 
 ExchangeCalls& ExchangeServices();

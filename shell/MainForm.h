@@ -309,6 +309,9 @@ class TMainForm : public QMainWindow {
   void BuildMainMenus();
   // The import and export commands and the register's file buttons (shell/MainFormExchange.cpp).
   void BuildExchangeCommands();
+  // Statement and handheld imports (shell/MainFormDownLoad.cpp).
+  void WireDownLoad();
+  void DownLoadCommand(int listType);
   void ImportCommand(TActualMode mode);
   void ExportCommand(TActualMode mode);
   void MenuOpening();

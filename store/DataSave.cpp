@@ -269,9 +269,33 @@ void TDataForm::NKDataClear() {
   DeleteFolder(UserPath + QStringLiteral("Temp/"), nullptr);
 }
 
+// A staged handheld file goes back to its folder only where no file is, or the same file: a file
+// the handheld edition wrote there after the import is newer and stays; the staged copy is then
+// put beside it under a name of its own and the user is told where.
 void TDataForm::WriteBackHandheldFiles() {
-  for (int i = 0; i < HandheldFileList.size(); ++i)
-    nk::CopyFileAtomically(UserPath + QStringLiteral("Temp/Nokaru_") + QString::number(i) + QStringLiteral(".BTP"),
-                           HandheldFileList[i]);
+  QStringList keptBeside;
+  for (int i = 0; i < HandheldFileList.size(); ++i) {
+    const QString staged = UserPath + QStringLiteral("Temp/Nokaru_") + QString::number(i) + QStringLiteral(".BTP");
+    const QString target = HandheldFileList[i];
+    if (!QFileInfo(staged).isFile()) continue;
+    QString to = target;
+    if (QFileInfo::exists(target)) {
+      QFile a(staged), b(target);
+      const bool same = a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.size() == b.size() &&
+                        a.readAll() == b.readAll();
+      if (same) continue;
+      const QFileInfo info(target);
+      const QString stem = info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral("_Nokaru");
+      const QString ext = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+      to = stem + ext;
+      for (int k = 2; QFileInfo::exists(to); ++k) to = stem + QString::number(k) + ext;
+      keptBeside << to;
+    }
+    nk::CopyFileAtomically(staged, to);
+  }
   HandheldFileList.clear();
+  if (!keptBeside.isEmpty())
+    ShowInfoMessage(Msg("Palmデータファイルは取り込み後に新しく書き込まれているため、そのままにしました。") +
+                    QStringLiteral("\r") + Msg("取り込んだときのファイルは次の名前で保存しました。") +
+                    QStringLiteral("\r\r") + keptBeside.join(QStringLiteral("\r")));
 }

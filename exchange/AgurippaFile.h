@@ -1,0 +1,26 @@
+#pragma once
+// Agurippa statement files (".AGR") as the statement import reads them.
+//
+// A text file (CP932 unless a byte-order mark says otherwise; lines end at CR LF, LF or CR) of
+// comma-text lines (a quoted field may hold commas, blanks and doubled quotes). Lines before
+// the signature line, whose field 1 is "あぐりっぱ", are ignored. Blocks:
+//   <START_CP...BANK_ORD>      bank account     heading: bank, branch, account
+//   <START_CP...CARD_PAY>      credit card      heading: card name, card number
+//   <START_CP...SAVINGS_ORD>   postal savings   heading: account
+//   <START_CP...PH_BILL>       telephone bill   (read over, no lines)
+//   <END_CP...>                ends the block
+// Entries (after the heading): 1 date (full, or "mm/dd"), 2 description, 3 deposit,
+// 5 withdrawal; card entries add field 7 to the withdrawal and carry the pay date in field 9.
+#include <QString>
+
+#include "platform/DateTime.h"
+
+// Writes the entries into DLFile.TXT (date, description, account name, deposit, withdrawal,
+// empty, "12" bank / "21" card, card: pay date). A month-and-day date after today is taken as
+// last year's; a month-and-day pay date as the first such day on or after the entry's date. Returns the lines written, 0 without any, -1 for a missing file or one without
+// the signature.
+int ReadAgurippaFile(const QString& FileName);
+
+namespace nk {
+int ReadAgurippaFileAt(const QString& FileName, TDateTime Today);
+}  // namespace nk

@@ -1,0 +1,65 @@
+#pragma once
+// The intermediate statement file "Temp/DLFile.TXT" under UserPath. Every statement parser (and
+// the outside Edy reader) writes it; the statement and Edy import windows read it back.
+//
+// Layout: UTF-16 little-endian after the mark FF FE; every line ends with CR LF; one line per
+// statement line, its fields separated by TAB:
+//
+//   field  meaning
+//   1      date "yyyy/mm/dd" (handheld data: the file's own text, trimmed)
+//   2      description, matched against categories
+//   3      account name, matched against accounts
+//   4      deposit, plain decimal text ("0" when none)
+//   5      withdrawal, plain decimal text ("0" when none)
+//   6      memo (handheld data), otherwise empty; absent in AnserWeb lines
+//   7      account type "12" bank, "21" card (OFX, Agurippa)
+//   8      pay date "yyyy/mm/dd" or empty (Agurippa card lines)
+//
+// The Edy variant (written by the reader library): line 1 holds the 16-digit card number alone,
+// every further line date, description, deposit, withdrawal (fields 1 to 4).
+//
+// Invariant kept by the writer: a field never holds TAB, CR or LF (each is written as a blank),
+// so every line has exactly the fields it was given. Amounts: the value in ten-thousandths as
+// plain decimal text, "." as separator, no grouping, no trailing zeros, "0" for zero.
+#include <QString>
+#include <QStringList>
+
+#include "platform/Currency.h"
+
+namespace nk {
+
+// UserPath + "Temp/DLFile.TXT".
+QString DLFilePath();
+// Deletes the file (before a parser or reader runs, so a stale history is never read); true when
+// no file is left.
+bool DeleteDLFile();
+
+// Amount text of the file: 1234.5, 0, 0.0001.
+QString DLAmountText(Currency Value);
+
+// Writes the whole file: Open, one Line per statement line, Close. A writer that is destroyed
+// without Close leaves the old file as it was (the output goes to a temporary file first).
+// Raises the errors of the store's text files (EFCreateError, EInOutError).
+class TDLFileWriter {
+ public:
+  TDLFileWriter();  // opens DLFilePath() for writing (creating Temp/ when missing)
+  ~TDLFileWriter();
+  TDLFileWriter(const TDLFileWriter&) = delete;
+  TDLFileWriter& operator=(const TDLFileWriter&) = delete;
+
+  // Writes one line of Fields; TAB, CR and LF inside a field become a blank.
+  void Line(const QStringList& Fields);
+  int Lines() const { return lines_; }
+  // Completes the file; raises EInOutError when it could not be written.
+  void Close();
+
+ private:
+  bool open_ = false;
+  int lines_ = 0;
+};
+
+// The lines of the file (encoding by its byte-order mark; lines end at CR LF, LF or CR); empty
+// when there is no file.
+QStringList ReadDLFileLines();
+
+}  // namespace nk

@@ -1,0 +1,535 @@
+// TDownLoadForm: the form, its layout by register type, choosing a file, running its parser and
+// loading DLFile.TXT into the review grid.
+#include "exchange/DownLoad.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <optional>
+
+#include "controls/EditGrid.h"
+#include "controls/FileGrid.h"
+#include "controls/HelpDisp.h"
+#include "controls/ProgBar.h"
+#include "controls/TStringListEs.h"
+#include "data/Catalogue.h"
+#include "data/Journal.h"
+#include "data/SameLine.h"
+#include "exchange/ActImportRows.h"
+#include "exchange/AgurippaFile.h"
+#include "exchange/AnserWebFile.h"
+#include "exchange/DLFile.h"
+#include "exchange/ExchangeCalls.h"
+#include "exchange/ExchangeMarks.h"
+#include "exchange/HandheldFile.h"
+#include "exchange/OfxFile.h"
+#include "invest/InvestWidgets.h"
+#include "platform/MessageDlg.h"
+#include "store/FuncsScreen.h"
+#include "platform/PaintBox.h"
+#include "platform/UrlOpen.h"
+#include "store/Common.h"
+#include "store/Data.h"
+#include "store/DataLifecycle.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/TypeDef.h"
+
+namespace {
+
+const QString kSystem = QStringLiteral("SYSTEM");
+const QString kNoData = QStringLiteral("ファイルに有効なデータがありませんでした。");
+
+QString DefaultFolder() { return UserPath + QStringLiteral("Output/"); }
+QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath() + QLatin1Char('/'); }
+
+QPushButton* MakeButton(QWidget* parent, const QString& text, int w = 90) {
+  auto* b = new QPushButton(text, parent);
+  b->resize(w, 25);
+  b->setAutoDefault(false);
+  return b;
+}
+
+QLabel* MarkLabel(QWidget* parent, nk::ExchangeMark mark) {
+  auto* l = new QLabel(parent);
+  l->setPixmap(QPixmap::fromImage(nk::ExchangeMarkImage(mark)));
+  l->resize(16, 16);
+  return l;
+}
+
+}  // namespace
+
+TDownLoadForm::TDownLoadForm(QWidget* AOwner) : QDialog(AOwner), Source(ActualListType) {
+  setWindowTitle(ProgramTitle);
+  setObjectName(QStringLiteral("DownLoadForm"));
+  AccList = std::make_unique<TStringListEs>();
+  CatList = std::make_unique<TStringListEs>();
+  for (TStringListEs* l : {AccList.get(), CatList.get()}) {
+    l->KeyPos = 3;
+    l->KeyLen = 8;
+  }
+  ReadConvertAccList(ConvertAccList);
+  ReadConvertCatList(ConvertCatList);
+  BuildControls();
+  SetupByType();
+  resize(nk::kDownLoadWidth, nk::kDownLoadHeight);
+  setMinimumSize(nk::kDownLoadWidth / 2 + 100, nk::kDownLoadHeight / 2 + 60);
+}
+
+TDownLoadForm::~TDownLoadForm() = default;
+
+TFileGrid* TDownLoadForm::Grid() const { return DownLoadFrame->Grid; }
+
+void TDownLoadForm::BuildControls() {
+  HeaderPanel = new QWidget(this);
+  HeaderPanel->setAutoFillBackground(true);
+  QPalette hp = HeaderPanel->palette();
+  hp.setColor(QPalette::Window, QColor(51, 102, 153));
+  HeaderPanel->setPalette(hp);
+  HeaderLabel = new QLabel(HeaderPanel);
+  HeaderLabel->setObjectName(QStringLiteral("HeaderLabel"));
+  QFont tf = HeaderLabel->font();
+  tf.setPixelSize(16);
+  tf.setBold(true);
+  HeaderLabel->setFont(tf);
+  QPalette tp = HeaderLabel->palette();
+  tp.setColor(QPalette::WindowText, Qt::white);
+  HeaderLabel->setPalette(tp);
+  HeaderLabel->setGeometry(12, 4, 600, 24);
+
+  Image1 = new QLabel(this);
+  Image1->setPixmap(nk::InvestTitleMark());
+  Image1->setGeometry(12, 40, 32, 32);
+  FileTitleLabel = new QLabel(this);
+  OpenBtn = MakeButton(this, QStringLiteral("ファイルの指定"), 120);
+  OpenBtn->setObjectName(QStringLiteral("OpenBtn"));
+  FileNameLabel = new QLabel(this);
+  FileNameLabel->setObjectName(QStringLiteral("FileNameLabel"));
+  QPalette fp = FileNameLabel->palette();
+  fp.setColor(QPalette::WindowText, Qt::blue);
+  FileNameLabel->setPalette(fp);
+  NameTitleLabel1 = new QLabel(QStringLiteral("ﾃﾞｰﾀﾊﾞｰｼﾞｮﾝ："), this);
+  NameLabel1 = new QLabel(this);
+  NameLabel1->setObjectName(QStringLiteral("NameLabel1"));
+  NameTitleLabel2 = new QLabel(QStringLiteral("ﾕｰｻﾞｰ名："), this);
+  NameLabel2 = new QLabel(this);
+  NameLabel2->setObjectName(QStringLiteral("NameLabel2"));
+  NameTitleLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  NameTitleLabel2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  AgurippaLabel = new QLabel(QStringLiteral("Agurippa電子明細対応サイトは"), this);
+  AgurippaLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  AgurippaBtn = new QPushButton(QStringLiteral("こちら"), this);
+  AgurippaBtn->setObjectName(QStringLiteral("AgurippaBtn"));
+  AgurippaBtn->setFlat(true);
+  AgurippaBtn->setCursor(Qt::PointingHandCursor);
+  AgurippaBtn->setAutoDefault(false);
+  QPalette lp = AgurippaBtn->palette();
+  lp.setColor(QPalette::ButtonText, Qt::blue);
+  AgurippaBtn->setPalette(lp);
+  QFont lf = AgurippaBtn->font();
+  lf.setUnderline(true);
+  AgurippaBtn->setFont(lf);
+  AccCheckBox = new QCheckBox(QStringLiteral("電子明細ファイルの口座情報を表示する"), this);
+  AccCheckBox->setObjectName(QStringLiteral("AccCheckBox"));
+
+  CheckPaintBox = new TPaintBox(this);
+  CheckPaintBox->setObjectName(QStringLiteral("CheckPaintBox"));
+  DownLoadFrame = new TEditGridFrame(this);
+  DownLoadFrame->setObjectName(QStringLiteral("DownLoadFrame"));
+  Image2 = MarkLabel(this, nk::ExchangeMark::Stored);
+  Image3 = MarkLabel(this, nk::ExchangeMark::ReadyRow);
+  Image4 = MarkLabel(this, nk::ExchangeMark::Excluded);
+  Label2 = new QLabel(QStringLiteral("：既に取り込まれた明細データ"), this);
+  Label3 = new QLabel(QStringLiteral("：取り込む条件が整った明細データ"), this);
+  Label4 = new QLabel(QStringLiteral("：取り込まない明細データ"), this);
+  for (QLabel* l : {Label2, Label3, Label4}) l->adjustSize();
+  Label1 = new QLabel(QStringLiteral("ノカルのカテゴリーとアカウントをあてはめてください。"
+                                     "一度あてはめると、条件が同じデータには自動的にカテゴリーとアカウントが適用されます。"),
+                      this);
+  // One line between the legend and the bevel.
+  QFont hf = Label1->font();
+  hf.setPixelSize(11);
+  Label1->setFont(hf);
+  QPalette mp = Label1->palette();
+  mp.setColor(QPalette::WindowText, QColor(128, 0, 0));
+  Label1->setPalette(mp);
+  Bevel = new QWidget(this);
+  Bevel->setAutoFillBackground(true);
+  QPalette bp = Bevel->palette();
+  bp.setColor(QPalette::Window, QColor(160, 160, 160));
+  Bevel->setPalette(bp);
+
+  HelpBtn = MakeButton(this, QStringLiteral("ヘルプ"));
+  CancelBtn = MakeButton(this, QStringLiteral("キャンセル"));
+  AccessBtn = MakeButton(this, QStringLiteral("取り込み"));
+  AccessBtn->setObjectName(QStringLiteral("AccessBtn"));
+  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+
+  connect(OpenBtn, &QPushButton::clicked, this, [this] { OpenBtnClick(); });
+  connect(AccessBtn, &QPushButton::clicked, this, [this] { AccessBtnClick(); });
+  connect(AgurippaBtn, &QPushButton::clicked, this, [this] { AgurippaBtnClick(); });
+  connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
+  connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  connect(AccCheckBox, &QCheckBox::toggled, this, [this] { Grid()->update(); });
+
+  SetupGrid();
+  DownLoadFrame->Edit->installEventFilter(this);
+}
+
+void TDownLoadForm::SetupByType() {
+  const auto show = [](std::initializer_list<QWidget*> ws, bool on) {
+    for (QWidget* w : ws) w->setVisible(on);
+  };
+  if (Handheld()) {
+    HeaderLabel->setText(QStringLiteral("Palm版ミニノカルのデータをノカルに取り込む"));
+    FileTitleLabel->setText(QStringLiteral("取り込みたいPalmデータファイルを指定してください。"));
+    Label3->setText(QStringLiteral("：取り込む条件が整ったデータ"));
+    Label4->setText(QStringLiteral("：取り込まないデータ"));
+    show({Image2, Label2, AgurippaLabel, AgurippaBtn, AccCheckBox}, false);
+    show({NameTitleLabel1, NameLabel1, NameTitleLabel2, NameLabel2}, true);
+  } else if (Source == 4) {
+    HeaderLabel->setText(QStringLiteral("ダウンロードした電子明細を取り込む"));
+    FileTitleLabel->setText(QStringLiteral("取り込みたい電子明細ファイルを指定してください。"));
+    show({AgurippaLabel, AgurippaBtn, NameTitleLabel1, NameLabel1, NameTitleLabel2, NameLabel2}, false);
+    AccCheckBox->setVisible(true);
+    AccCheckBox->setChecked(false);
+  } else {
+    HeaderLabel->setText(QStringLiteral("ダウンロードしたAgurippa電子明細を取り込む"));
+    FileTitleLabel->setText(QStringLiteral("取り込みたいAgurippa電子明細ファイルを指定してください。"));
+    show({AgurippaLabel, AgurippaBtn}, true);
+    show({NameTitleLabel1, NameLabel1, NameTitleLabel2, NameLabel2, AccCheckBox}, false);
+    const auto& page = nk::ExchangeServices().AgurippaPageAddress;
+    AgurippaBtn->setEnabled(page && !page().isEmpty());
+  }
+  for (QLabel* l : {Label2, Label3, Label4}) l->adjustSize();
+}
+
+// Positions follow the window's size: the grid takes what the header, legend and buttons leave.
+void TDownLoadForm::LayoutControls() {
+  if (HeaderPanel == nullptr) return;
+  const int w = width(), h = height();
+  HeaderPanel->setGeometry(0, 0, w, 32);
+  FileTitleLabel->setGeometry(52, 40, 420, 18);
+  OpenBtn->move(52, 62);
+  FileNameLabel->setGeometry(OpenBtn->x() + OpenBtn->width() + 10, 66, 300, 18);
+  NameTitleLabel1->setGeometry(w - 212 - 92, 40, 90, 18);
+  NameLabel1->setGeometry(w - 212, 40, 200, 18);
+  NameTitleLabel2->setGeometry(w - 209 - 92, 62, 90, 18);
+  NameLabel2->setGeometry(w - 209, 62, 200, 18);
+  AgurippaLabel->setGeometry(w - 55 - 220, 66, 220, 18);
+  AgurippaBtn->setGeometry(w - 55, 63, 48, 24);
+  AccCheckBox->setGeometry(w - 241, 66, 236, 20);
+
+  const int gridHeight = std::max(40, h - nk::kDownLoadGridLess);
+  CheckPaintBox->setGeometry(8, nk::kDownLoadGridTop, nk::kDownLoadCheckWidth, gridHeight);
+  DownLoadFrame->setGeometry(8 + nk::kDownLoadCheckWidth, nk::kDownLoadGridTop, w - 16 - nk::kDownLoadCheckWidth,
+                             gridHeight);
+  // The legend: handheld data shows two marks, statements three.
+  const int imageTop = h - 82, labelTop = h - 79;
+  int x = 12;
+  for (auto [image, label] : {std::pair{Image2, Label2}, std::pair{Image3, Label3}, std::pair{Image4, Label4}}) {
+    if (image->isHidden()) continue;
+    image->move(x, imageTop);
+    label->move(x + 18, labelTop);
+    x = label->x() + label->width() + 21;
+  }
+  Label1->setGeometry(12, h - 60, w - 24, 18);
+  Bevel->setGeometry(8, h - 40, w - 16, 1);
+  const int buttonsTop = h - 25 - 6;
+  HelpBtn->move(8, buttonsTop);
+  AccessBtn->move(w - 8 - AccessBtn->width(), buttonsTop);
+  CancelBtn->move(AccessBtn->x() - 8 - CancelBtn->width(), buttonsTop);
+}
+
+void TDownLoadForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;
+  LayoutControls();
+  AccListChanged = true;
+  CatListChanged = true;
+  DataReading = false;
+  ClearFileData();
+  OpenBtn->setFocus();
+}
+
+void TDownLoadForm::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  LayoutControls();
+}
+
+void TDownLoadForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    done(mrCancel);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TDownLoadForm::HelpBtnClick() {
+  ExecuteHelpDisp(Handheld() ? QStringLiteral("h68") : Source == 4 ? QStringLiteral("h69") : QStringLiteral("h76"), this);
+}
+
+void TDownLoadForm::AgurippaBtnClick() {
+  const auto& page = nk::ExchangeServices().AgurippaPageAddress;
+  const QString address = page ? page() : QString();
+  if (address.isEmpty() || !nk::OpenUrl(QUrl(address)))
+    ShowInfoMessage(QStringLiteral("ご使用のWindowsの環境では、この機能は利用できません。"));
+}
+
+void TDownLoadForm::ClearFileData() {
+  TFileGrid* g = Grid();
+  g->SetRowCount(2);
+  for (int c = 0; c < g->ColCount(); ++c) g->SetCells(c, 1, QString());
+  CheckList.assign(2, 0);
+  ANameList.clear();
+  FileNameLabel->clear();
+  NameLabel1->clear();
+  NameLabel2->clear();
+  DownLoadFrame->SetBarSize();
+  DownLoadFrame->setEnabled(false);
+  AccessBtn->setEnabled(false);
+  CheckPaintBox->update();
+}
+
+// ---- choosing and reading a file ----
+
+void TDownLoadForm::OpenBtnClick() {
+  if (DataReading) return;
+  DataReading = true;
+  nk::FileDialogRequest request;
+  if (Handheld()) {
+    QString folder = RegReadString(HKEY_CURRENT_USER, QStringLiteral("\\SOFTWARE\\ORVIK\\NKPalm\\DataFolder"));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+      folder = UserPath + QStringLiteral("Palm/");
+      QDir().mkpath(folder);
+    }
+    if (!folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder += u'/';
+    request.startFolder = folder;
+    request.filter = QStringLiteral("Palm版ミニノカルのデータ(*.BTP)|*.BTP");
+    request.defaultExt = QStringLiteral("BTP");
+  } else {
+    const QString settings = nk::WorkSettingsFile();
+    QString folder = IniReadString(settings, kSystem, QStringLiteral("DownLoadPath"), QString());
+    if (folder.isEmpty()) folder = IniReadString(settings, kSystem, QStringLiteral("OutputPath"), DefaultFolder());
+    request.startFolder = folder;
+    request.filter = Source == 4 ? QStringLiteral("Money電子明細(*.OFX), AnserWeb明細(*.API)|*.OFX;*.API")
+                                 : QStringLiteral("Agurippa電子明細(*.AGR)|*.AGR");
+    request.defaultExt = Source == 4 ? QStringLiteral("OFX") : QStringLiteral("AGR");
+  }
+  StartFolder = request.startFolder;
+  nk::FileDialogFn dialog = nk::LifecycleLinks().FileDialog;
+  const QString path = dialog ? dialog(request) : QString();
+  if (!path.isEmpty()) LoadFile(path);
+  DataReading = false;
+}
+
+// Runs the parser of the file's kind; false (after its message) when the file gave no line.
+bool TDownLoadForm::RunParser(const QString& Path, QString& Version, QString& User) {
+  const QString ext = QFileInfo(Path).suffix().toUpper();
+  int result = -1;
+  QString notKind;
+  if (Handheld()) {
+    result = ReadHandheldFile(Path, Version, User);
+    notKind = QStringLiteral("指定したファイルはPalmデータファイルではありません。");
+  } else if (ext == QLatin1String("OFX")) {
+    result = ReadOfxFile(Path);
+    notKind = QStringLiteral("指定したファイルはMoney電子明細データファイルではありません。");
+  } else if (ext == QLatin1String("API")) {
+    result = ReadAnserWebFile(Path);
+    notKind = QStringLiteral("指定したファイルはAnserWeb明細データファイルではありません。");
+  } else {
+    result = ReadAgurippaFile(Path);
+    notKind = QStringLiteral("指定したファイルはAgurippa電子明細データファイルではありません。");
+  }
+  if (result > 0) return true;
+  if (result < 0)
+    ShowInfoMessage(notKind);
+  else if (Handheld() && Version.toUpper() != QLatin1String("VER.4.0"))
+    ShowInfoMessage(QStringLiteral("指定したPalmデータファイルのバージョンは VER.4.0 ではありません。"));
+  else
+    ShowInfoMessage(kNoData);
+  return false;
+}
+
+void TDownLoadForm::LoadFile(const QString& Path) {
+  ClearFileData();
+  const QString ext = QFileInfo(Path).suffix().toUpper();
+  const bool extOk = Handheld() ? ext == QLatin1String("BTP")
+                     : Source == 4 ? (ext == QLatin1String("OFX") || ext == QLatin1String("API"))
+                                   : ext == QLatin1String("AGR");
+  if (!extOk) {
+    ShowInfoMessage(Handheld() ? QStringLiteral("拡張子が BTP のファイルを指定してください。")
+                    : Source == 4 ? QStringLiteral("拡張子が OFX または API のファイルを指定してください。")
+                                  : QStringLiteral("拡張子が AGR のファイルを指定してください。"));
+    return;
+  }
+  if (!QFileInfo(Path).isFile()) {
+    ShowInfoMessage(QStringLiteral("ファイルが見つかりませんでした。"));
+    return;
+  }
+  FileName = Path;
+  QString version, user;
+  bool parsed = false;
+  try {
+    // A stale file of an earlier run is never read: the parser rewrites it or it is gone.
+    nk::DeleteDLFile();
+    parsed = RunParser(Path, version, user);
+  } catch (const std::exception&) {
+    ShowInfoMessage(QStringLiteral("ファイルを読み込めませんでした。"));
+  }
+  if (!parsed) return;
+  LoadIntermediateFile(version, user);
+  if (AccessBtn->isEnabled() && !Handheld()) RememberFolder(Path, StartFolder);
+}
+
+void TDownLoadForm::RememberFolder(const QString& Path, const QString& Start) {
+  const QString folder = FolderOf(Path);
+  if (!Start.isEmpty() && folder.toUpper() == Start.toUpper()) return;
+  const QString settings = nk::WorkSettingsFile();
+  if (folder.toUpper() == DefaultFolder().toUpper())
+    IniDeleteKey(settings, kSystem, QStringLiteral("DownLoadPath"));
+  else
+    IniWriteString(settings, kSystem, QStringLiteral("DownLoadPath"), folder);
+}
+
+void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& User) {
+  QStringList lines;
+  try {
+    lines = nk::ReadDLFileLines();
+  } catch (const std::exception&) {
+    lines.clear();
+  }
+  FileNameLabel->setText(QFileInfo(FileName).fileName());
+  if (Handheld()) {
+    NameLabel1->setText(Version);
+    NameLabel2->setText(User);
+  }
+  if (lines.isEmpty()) {
+    ShowInfoMessage(kNoData);
+    return;
+  }
+  const int total = static_cast<int>(lines.size());
+  ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 0, false);
+  ANameList.clear();
+  static const TDateTime first = nk::EncodeDate(1980, 1, 1);
+  static const TDateTime last = nk::EncodeDate(2100, 1, 1);
+  int noDate = 0, early = 0, late = 0, noAmount = 0, both = 0;
+  std::vector<QStringList> rows;
+  // A statement repeats its names on many lines: each is looked up once.
+  nk::TImportLookup lookup(&ConvertAccList, &ConvertCatList);
+  for (int n = 0; n < total; ++n) {
+    ProgBarStep(QStringLiteral(" %1 / %2").arg(n + 1).arg(total), 1, false);
+    const QString& line = lines[n];
+    if (TrimSpaces(line).isEmpty()) continue;
+    const QStringList f = line.split(u'\t');
+    const auto field = [&](int i) { return i <= f.size() ? f[i - 1] : QString(); };
+    const TDateTime date = ParseDate(field(1));
+    const Currency deposit = nk::ImportAmount(field(4)), withdrawal = nk::ImportAmount(field(5));
+    if (date <= 0) { ++noDate; continue; }
+    if (date < first) { ++early; continue; }
+    if (date >= last) { ++late; continue; }
+    if (deposit.IsZero() && withdrawal.IsZero()) { ++noAmount; continue; }
+    if (!deposit.IsZero() && !withdrawal.IsZero()) { ++both; continue; }
+    const QString name = field(3);
+    QString acc = lookup.AccNo(name);
+    const qsizetype paren = name.indexOf(u'(');
+    if (acc.isEmpty() && paren > 0) acc = lookup.AccNo(name.left(paren));
+    const QString cat = lookup.CatNo(field(2), deposit.IsZero() ? u'7' : u'6');
+    const QString payDate = Source == 5 && field(7) == QLatin1String("21") ? field(8) : QString();
+    rows.push_back({FormatDateText(date), field(2), Handheld() ? field(6) : QString(), name,
+                    deposit.IsZero() ? QString() : nk::DLAmountText(deposit),
+                    withdrawal.IsZero() ? QString() : nk::DLAmountText(withdrawal), cat, acc, payDate});
+    if (!ANameList.contains(name)) ANameList << name;
+  }
+  ProgBarClose();
+
+  TFileGrid* g = Grid();
+  int record = 1023;
+  for (const QStringList& row : rows) {
+    int length = 1;
+    for (const QString& cell : row) length += static_cast<int>(cell.size()) + 1;
+    record = std::max(record, length);
+  }
+  if (record != g->RecordSize()) {
+    g->Clear();
+    g->SetRecordSize(record);
+    SetupGrid();
+  }
+  g->SetRowCount(std::max<int>(2, static_cast<int>(rows.size()) + 1));
+  CheckList.assign(static_cast<size_t>(g->RowCount()), 0);
+  g->BeginUpdate();
+  for (size_t i = 0; i < rows.size(); ++i)
+    g->SetRowCells(static_cast<int>(i) + 1, rows[i].constData(), static_cast<int>(rows[i].size()));
+  g->EndUpdate();
+
+  // Equal stored lines, each claimed by one row only; a line before its account's start date
+  // starts excluded.
+  std::unique_ptr<nk::ClaimedActNos> claims;
+  std::optional<nk::HeldTables> held;
+  if (!Handheld() && DataForm != nullptr) {
+    claims = std::make_unique<nk::ClaimedActNos>();
+    held.emplace(std::initializer_list<TBTree*>{DataForm->ActualTable});
+  }
+  QHash<QString, QString> startOf;  // account -> its start date
+  for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
+    if (claims) {
+      const Currency value = SignedAmount(r);
+      const QString no = nk::GetSameActNo(*DataForm, *claims, r, g->Cells(0, r), g->Cells(7, r), g->Cells(6, r), value,
+                                          g->Cells(8, r));
+      if (!no.isEmpty()) {
+        claims->Claim(r, no);
+        g->SetCells(2, r, no);
+        CheckList[r] = 1;
+      }
+    }
+    const QString acc = g->Cells(7, r);
+    if (!acc.isEmpty() && AccountList) {
+      auto it = startOf.find(acc);
+      if (it == startOf.end()) it = startOf.insert(acc, GetTabField(nk::RowOfCode(*AccountList, acc), 6));
+      if (!it->isEmpty() && g->Cells(0, r) < *it) CheckList[r] = 1;
+    }
+  }
+  held.reset();
+
+  const int refused = noDate + early + late + noAmount + both;
+  if (refused > 0) {
+    QString message = QStringLiteral("指定したファイルにはエラーデータがあります。");
+    const auto add = [&](int n, const QString& text) {
+      if (n > 0) message += u'\r' + text + QString::number(n) + QStringLiteral("件");
+    };
+    add(noDate, QStringLiteral("　　日付が登録されていない："));
+    add(early, QStringLiteral("　　1980年より前の日付："));
+    add(late, QStringLiteral("　　2100年以降の日付："));
+    add(noAmount, QStringLiteral("　　金額が登録されていない："));
+    add(both, QStringLiteral("　　入金額、出金額が共にある："));
+    message += QStringLiteral("\r\rこれらのデータは読み込まれませんでした。");
+    ShowInfoMessage(message);
+  }
+  if (rows.empty()) {
+    ShowInfoMessage(kNoData);
+    ClearFileData();
+    return;
+  }
+  DownLoadFrame->FrameShow();
+  DownLoadFrame->SetBarSize();
+  DownLoadFrame->setEnabled(true);
+  AccessBtn->setEnabled(true);
+  g->SetCol(6);
+  g->SetRow(1);
+  g->update();
+  CheckPaintBox->update();
+}
+
+int ExecuteDownLoad() {
+  QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+  TDownLoadForm form(owner);
+  const int result = form.exec();
+  QCoreApplication::processEvents();
+  return result;
+}

@@ -1,0 +1,159 @@
+// The shared rules of the import review grids.
+#include "exchange/ImportGridRules.h"
+
+#include <QStringList>
+
+#include "controls/FileGrid.h"
+#include "controls/TStringListEs.h"
+#include "data/Catalogue.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
+#include "exchange/ActImportRows.h"
+#include "platform/MessageDlg.h"
+#include "store/FuncsScreen.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/TypeDef.h"
+
+namespace nk {
+
+namespace {
+
+const QChar CR = u'\r';
+
+QString StartDateText(bool transfer, const QString& start, const QString& name) {
+  return (transfer ? QStringLiteral("資金移動のアカウントの開始日： ") : QStringLiteral("アカウントの開始日： ")) + start +
+         QStringLiteral(" より前の日付が設定されています。") + CR + CR +
+         QStringLiteral("アカウントの開始日より前の日付のデータを登録すると、アカウントの開始日が自動的に") +
+         QStringLiteral("変更されますので、データ登録後に開始残高を正しい金額に修正してください。") + CR + CR +
+         QStringLiteral("　・アカウントの開始残高の変更方法：") + CR + QStringLiteral("　　　マネービュアー上で ") + name +
+         QStringLiteral(" をダブルクリックし、") + CR +
+         QStringLiteral("　　　「変更」ボタンをクリックしてから、開始残高を変更します。") + CR + CR +
+         QStringLiteral("データを登録してもいいですか？");
+}
+
+Currency CellAmount(TFileGrid& g, int col, int row) { return Currency::FromDouble(ParseFloat(g.Cells(col, row))); }
+
+}  // namespace
+
+bool CheckImportGridRows(TFileGrid& Grid, const std::vector<int>& CheckList, const ImportGridColumns& Cols,
+                         const std::function<void(int col, int row)>& Focus) {
+  TFileGrid& g = Grid;
+  const int rows = g.RowCount();
+  const bool actual = Cols.account >= 0;
+  const auto included = [&](int r) {
+    if (r < static_cast<int>(CheckList.size()) && CheckList[r] == 1) return false;
+    return g.Cells(Cols.date, r).size() == Cols.dateLength;
+  };
+  const auto fail = [&](int col, int row) {
+    Focus(col, row);
+    return false;
+  };
+  if (actual) {
+    for (int r = 1; r < rows; ++r)
+      if (included(r) && IsZeroText(g.Cells(Cols.account, r))) {
+        ShowInfoMessage(QStringLiteral("指定されていないアカウントが存在します。\r\rアカウントを指定してから\"取り込み\"を行ってください。"));
+        return fail(Cols.account, r);
+      }
+    for (int r = 1; r < rows; ++r)
+      if (included(r) && IsAccNo(g.Cells(Cols.category, r)) && g.Cells(Cols.category, r) == g.Cells(Cols.account, r)) {
+        ShowInfoMessage(QStringLiteral("同じアカウント間での資金移動はできません。"));
+        return fail(Cols.category, r);
+      }
+  }
+  for (int r = 1; r < rows; ++r) {
+    if (!included(r) || !IsZeroText(g.Cells(Cols.category, r))) continue;
+    if (MessageDlg(QStringLiteral("指定されていないカテゴリーが存在します。\r\rこのまま\"取り込み\"を行いますか？"),
+                   mtConfirmation, mbYesNo) != mrYes)
+      return fail(Cols.category, r);
+    break;
+  }
+  if (!actual) return true;
+  for (int r = 1; r < rows; ++r) {
+    const QString cat = g.Cells(Cols.category, r);
+    if (included(r) && IsAccNo(cat) && GetAccMType(cat) != GetAccMType(g.Cells(Cols.account, r))) {
+      ShowInfoMessage(QStringLiteral("異なる通貨のアカウント(口座)間の資金移動(両替)データがあります。\r\r取り込み後に両替の金額を確認し、正しい金額に修正してください。"));
+      break;
+    }
+  }
+  QStringList confirmed;
+  const auto startAccepted = [&](const QString& acc, const QString& date, bool transfer) {
+    if (confirmed.contains(acc)) return true;
+    const QString row = RowOfCode(*AccountList, acc);
+    const QString start = GetTabField(row, 6);
+    const TDateTime startDate = ParseDate(start);
+    if (startDate == 0 || ParseDate(date) >= startDate) return true;
+    if (MessageDlg(StartDateText(transfer, start, GetTabField(row, 2)), mtWarning, mbOKCancel) != mrOk) return false;
+    confirmed << acc;
+    return true;
+  };
+  for (int r = 1; r < rows; ++r) {
+    if (!included(r)) continue;
+    const QString date = g.Cells(Cols.date, r);
+    if (!startAccepted(g.Cells(Cols.account, r), date, false)) return fail(Cols.account, r);
+    const QString cat = g.Cells(Cols.category, r);
+    if (IsAccNo(cat) && !startAccepted(cat, date, true)) return fail(Cols.category, r);
+  }
+  return true;
+}
+
+void RegisterAppendPoint(TFileGrid& Register, int& P, Currency& Balance, int& LineNo) {
+  P = 1;
+  Balance = Currency();
+  LineNo = 0;
+  if (Register.RowCount() < 3) return;
+  P = Register.RowCount();
+  if (IsZeroText(Register.Cells(0, P - 2)) && IsZeroText(Register.Cells(2, P - 2))) P -= 2;
+  if (P >= 3) {
+    Balance = ImportAmount(GetSemicolonField(Register.Cells(6, P - 2), 2));
+    LineNo = ParseInt(Register.Cells(6, P - 1));
+  }
+}
+
+void MoveAmountToKind(TFileGrid& Grid, int Row, int InCol, const QString& Code, Currency Value) {
+  if (Code.isEmpty()) return;
+  const int out = InCol + 1;
+  const bool account = IsAccNo(Code);
+  if (Code[0] == u'6' || (account && Value.raw > 0)) {
+    if (CellAmount(Grid, InCol, Row).IsZero()) {
+      Grid.SetCells(InCol, Row, Grid.Cells(out, Row));
+      Grid.SetCells(out, Row, QString());
+    }
+  } else if (Code[0] == u'7' || (account && Value.raw < 0)) {
+    if (CellAmount(Grid, out, Row).IsZero()) {
+      Grid.SetCells(out, Row, Grid.Cells(InCol, Row));
+      Grid.SetCells(InCol, Row, QString());
+    }
+  }
+  Grid.InvalidateRow(Row);
+}
+
+void AssignSameText(TFileGrid& Grid, int Row, int TextCol, int CodeCol, int InCol, bool ByDirection,
+                    const QString& Code, const QString& Question, const std::function<void(int row)>& Assign) {
+  TFileGrid& g = Grid;
+  const QString text = g.Cells(TextCol, Row);
+  const bool income = !CellAmount(g, InCol, Row).IsZero();
+  const bool expense = !CellAmount(g, InCol + 1, Row).IsZero();
+  const auto takesPart = [&](int r) {
+    if (r == Row || g.Cells(TextCol, r) != text) return false;
+    if (!ByDirection) return true;
+    const bool rIn = !CellAmount(g, InCol, r).IsZero();
+    const bool rOut = !CellAmount(g, InCol + 1, r).IsZero();
+    return !((rIn && expense) || (rOut && income));
+  };
+  bool stopped = false;
+  for (int r = 1; r < g.RowCount(); ++r) {
+    if (!takesPart(r)) continue;
+    if (IsZeroText(g.Cells(CodeCol, r))) {
+      Assign(r);
+    } else if (g.Cells(CodeCol, r) != Code) {
+      stopped = true;
+      break;
+    }
+  }
+  if (stopped && MessageDlg(Question, mtConfirmation, mbYesNo) == mrYes)
+    for (int r = 1; r < g.RowCount(); ++r)
+      if (takesPart(r)) Assign(r);
+}
+
+}  // namespace nk

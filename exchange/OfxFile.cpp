@@ -1,0 +1,284 @@
+// ReadOfxFile: an OFX statement into DLFile.TXT, with its token, name and decoding helpers.
+#include "exchange/OfxFile.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "exchange/ActImportRows.h"
+#include "exchange/DLFile.h"
+#include "platform/Cp932.h"
+#include "store/Common.h"
+#include "store/FileDef.h"
+#include "store/Funcs.h"
+#include "store/TypeDef.h"
+
+namespace {
+
+const QString kNoName = QStringLiteral("-未定-");
+
+// Windows-1252's 0x80..0x9F (0 = unassigned, read as U+FFFD).
+const char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+QString FromCp1252(const QByteArray& bytes) {
+  QString text;
+  text.reserve(bytes.size());
+  for (char b : bytes) {
+    const auto c = static_cast<unsigned char>(b);
+    if (c >= 0x80 && c < 0xA0)
+      text += QChar(kCp1252High[c - 0x80] ? kCp1252High[c - 0x80] : char16_t(0xFFFD));
+    else
+      text += QChar(char16_t(c));
+  }
+  return text;
+}
+
+enum class Enc { Utf8, Cp932, Cp1252, Latin1 };
+
+Enc EncodingNamed(QString name) {
+  name = name.trimmed().toUpper().remove(u'-').remove(u'_');
+  if (name == QLatin1String("SHIFTJIS") || name == QLatin1String("SJIS") || name == QLatin1String("CP932") ||
+      name == QLatin1String("932") || name == QLatin1String("WINDOWS31J") || name == QLatin1String("MS932") ||
+      name == QLatin1String("XSJIS"))
+    return Enc::Cp932;
+  if (name == QLatin1String("1252") || name == QLatin1String("WINDOWS1252") || name == QLatin1String("CP1252"))
+    return Enc::Cp1252;
+  if (name == QLatin1String("ISO88591") || name == QLatin1String("88591") || name == QLatin1String("LATIN1"))
+    return Enc::Latin1;
+  return Enc::Utf8;
+}
+
+}  // namespace
+
+namespace nk {
+
+QString DecodeOfxText(const QByteArray& Bytes) {
+  QByteArray bytes = Bytes;
+  if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+  if (bytes.startsWith("\xFF\xFE")) return FromUtf16LE(bytes.constData() + 2, bytes.size() - 2);
+  // The header is ASCII in every encoding we read; look at what comes before "<OFX>".
+  const qsizetype body = bytes.indexOf("<OFX>");
+  const QString head = QString::fromLatin1(body < 0 ? bytes.left(4096) : bytes.left(body));
+  Enc enc = Enc::Utf8;
+  static const QRegularExpression xmlDecl(QStringLiteral("<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']+)[\"']"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = xmlDecl.match(head);
+  if (m.hasMatch()) {
+    enc = EncodingNamed(m.captured(1));
+  } else {
+    static const QRegularExpression key(QStringLiteral("^\\s*(ENCODING|CHARSET)\\s*:\\s*(\\S+)"),
+                                        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    QString encoding, charset;
+    for (auto it = key.globalMatch(head); it.hasNext();) {
+      const QRegularExpressionMatch k = it.next();
+      (k.captured(1).toUpper() == QLatin1String("ENCODING") ? encoding : charset) = k.captured(2).toUpper();
+    }
+    // ENCODING:UTF-8 (or UNICODE) is UTF-8 whatever the charset says; USASCII takes the charset.
+    if (encoding == QLatin1String("USASCII") && !charset.isEmpty() && charset != QLatin1String("NONE"))
+      enc = EncodingNamed(charset);
+    else if (encoding.isEmpty() && !charset.isEmpty())
+      enc = EncodingNamed(charset);
+  }
+  switch (enc) {
+    case Enc::Cp932: return FromAnsi(bytes);
+    case Enc::Cp1252: return FromCp1252(bytes);
+    case Enc::Latin1: return QString::fromLatin1(bytes);
+    case Enc::Utf8: break;
+  }
+  return QString::fromUtf8(bytes);
+}
+
+QString DecodeOfxEntities(const QString& Value) {
+  if (!Value.contains(u'&')) return Value;
+  QString out;
+  out.reserve(Value.size());
+  for (qsizetype i = 0; i < Value.size(); ++i) {
+    const QChar c = Value[i];
+    const qsizetype end = c == u'&' ? Value.indexOf(u';', i + 1) : -1;
+    if (end < 0 || end - i > 10) {
+      out += c;
+      continue;
+    }
+    const QString name = Value.mid(i + 1, end - i - 1);
+    QString decoded;
+    if (name == QLatin1String("amp")) decoded = QStringLiteral("&");
+    else if (name == QLatin1String("lt")) decoded = QStringLiteral("<");
+    else if (name == QLatin1String("gt")) decoded = QStringLiteral(">");
+    else if (name == QLatin1String("quot")) decoded = QStringLiteral("\"");
+    else if (name == QLatin1String("apos")) decoded = QStringLiteral("'");
+    else if (name == QLatin1String("nbsp")) decoded = QStringLiteral(" ");
+    else if (name.startsWith(u'#')) {
+      bool ok = false;
+      const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
+      const uint code = hex ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
+      if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
+        const char32_t cp = code;
+        decoded = QString::fromUcs4(&cp, 1);
+      }
+    }
+    if (decoded.isEmpty()) {
+      out += c;
+      continue;
+    }
+    out += decoded;
+    i = end;
+  }
+  return out;
+}
+
+Currency OfxAmount(const QString& Value) {
+  QString text = Value.trimmed();
+  text.remove(u' ');
+  if (text.contains(u'.'))
+    text.remove(u',');
+  else if (text.count(u',') == 1)
+    text.replace(u',', u'.');
+  else
+    text.remove(u',');  // several commas without a point can only group digits
+  return ImportAmount(text);
+}
+
+QStringList ReadBankList() {
+  const QString path = ResolveFileCase(ResourcePath + QStringLiteral("Bank.lst"));
+  QStringList lines;
+  if (!QFileInfo(path).isFile()) return lines;
+  OpenReadText(path, true);
+  QString line;
+  while (!EofReadText()) {
+    ReadTextLine(line, TLineEnds::Any);
+    lines << line;
+  }
+  CloseReadText();
+  return lines;
+}
+
+}  // namespace nk
+
+void NextOfxToken(QString& Text, const QString& Sep, QString& Token) {
+  Token.clear();
+  if (Text.isEmpty()) return;
+  qsizetype at = Sep.isEmpty() ? -1 : Text.indexOf(Sep);
+  if (at >= 0) {
+    Token = Text.left(at);
+    Text.remove(0, at + Sep.size());
+    return;
+  }
+  if (Text.startsWith(u'<')) {
+    at = Text.indexOf(u'>');
+    at = at < 0 ? Text.size() : at + 1;
+  } else {
+    at = Text.indexOf(u'<');
+    if (at < 0) at = Text.size();
+  }
+  Token = Text.left(at);
+  Text.remove(0, at);
+}
+
+void MakeOfxAccountName(const QString& BankId, const QString& AcctId, const QStringList& BankList, QString& Name) {
+  Name.clear();
+  for (qsizetype i = 1; i < BankList.size(); ++i) {
+    const QStringList items = BankList[i].split(u',');
+    if (TrimSpaces(items[0]) != BankId || items.size() < 2) continue;
+    Name = TrimSpaces(items[1]);
+    if (!Name.isEmpty() && !AcctId.isEmpty()) Name += u'(' + AcctId + u')';
+    break;
+  }
+  if (!Name.isEmpty()) return;
+  Name = AcctId.isEmpty() ? u'(' + BankId + u')' : u'(' + BankId + QStringLiteral(" , ") + AcctId + u')';
+}
+
+namespace {
+
+// The value after a tag: up to its closing tag, the next tag or the end of the line.
+QString TakeValue(QString& line, const QString& tag) {
+  QString value;
+  NextOfxToken(line, QStringLiteral("</") + tag.mid(1), value);
+  // A closing tag further on (after other elements) must not swallow them.
+  const qsizetype lt = value.indexOf(u'<');
+  if (lt >= 0) {
+    line.prepend(value.mid(lt));
+    value.truncate(lt);
+  }
+  return nk::DecodeOfxEntities(value);
+}
+
+// "yyyymmdd..." as "yyyy/mm/dd"; empty when the first eight characters are no date.
+QString PostedDate(const QString& value) {
+  const QString digits = value.trimmed().left(8);
+  const QDate d = QDate::fromString(digits, QStringLiteral("yyyyMMdd"));
+  return digits.size() == 8 && d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+}
+
+}  // namespace
+
+int ReadOfxFile(const QString& FileName) {
+  nk::TDLFileWriter out;
+  QFile file(FileName);
+  if (!QFileInfo(FileName).isFile() || !file.open(QIODevice::ReadOnly)) {
+    out.Close();
+    return -1;
+  }
+  const QStringList bankList = nk::ReadBankList();
+  const QString text = nk::DecodeOfxText(file.readAll());
+  file.close();
+
+  int result = -1;
+  QString accType, bankId, acctId, accName;
+  QString posted, name, memo;
+  Currency amount;
+  int direction = 0;  // 1 deposit, -1 withdrawal, 0 none
+  static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+  for (QString line : text.split(lineEnd)) {
+    QString token;
+    while (!line.isEmpty()) {
+      NextOfxToken(line, QString(), token);
+      if (result < 0) {
+        if (token == QLatin1String("<OFX>")) result = 0;
+        continue;
+      }
+      if (token == QLatin1String("<BANKACCTFROM>") || token == QLatin1String("<CCACCTFROM>")) {
+        accType = token == QLatin1String("<BANKACCTFROM>") ? QStringLiteral("12") : QStringLiteral("21");
+        bankId.clear();
+        acctId.clear();
+        accName.clear();
+      } else if (token == QLatin1String("<BANKID>")) {
+        bankId = TrimSpaces(TakeValue(line, token));
+        MakeOfxAccountName(bankId, acctId, bankList, accName);
+      } else if (token == QLatin1String("<ACCTID>")) {
+        acctId = TrimSpaces(TakeValue(line, token));
+        MakeOfxAccountName(bankId, acctId, bankList, accName);
+      } else if (token == QLatin1String("<STMTTRN>")) {
+        posted.clear();
+        amount = Currency();
+        direction = 0;
+        name = kNoName;
+        memo.clear();
+      } else if (token == QLatin1String("<DTPOSTED>")) {
+        posted = TakeValue(line, token);
+      } else if (token == QLatin1String("<NAME>")) {
+        name = TakeValue(line, token);
+      } else if (token == QLatin1String("<MEMO>")) {
+        memo = TakeValue(line, token);
+      } else if (token == QLatin1String("<TRNAMT>")) {
+        const Currency v = nk::OfxAmount(TakeValue(line, token));
+        direction = v.raw > 0 ? 1 : v.raw < 0 ? -1 : 0;
+        amount = v.raw < 0 ? -v : v;
+      } else if (token == QLatin1String("</STMTTRN>")) {
+        const QString date = PostedDate(posted);
+        if (date.isEmpty() || amount.IsZero()) continue;
+        const QString description = name == kNoName ? memo : name;
+        const QString value = nk::DLAmountText(amount);
+        const QString zero = QStringLiteral("0");
+        out.Line({date, TrimSpaces(description), TrimSpaces(accName), direction > 0 ? value : zero,
+                  direction > 0 ? zero : value, QString(), accType});
+        ++result;
+      }
+    }
+  }
+  out.Close();
+  return result;
+}

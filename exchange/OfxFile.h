@@ -1,0 +1,50 @@
+#pragma once
+// OFX bank and card statements (".OFX") as the statement import reads them.
+//
+// The file: an optional byte-order mark; OFX 1.x has a plain-text header of "KEY:VALUE" lines
+// (ENCODING and CHARSET name the text's encoding), OFX 2.x an XML declaration (its encoding
+// attribute); then the element tree from "<OFX>". Both the SGML form (no closing tags, one
+// element a line) and the XML form (closing tags, any number a line) are read; lines end at
+// CR LF, LF or CR; an element's value never continues on the next line. Tags used (upper case):
+//   <BANKACCTFROM> / <CCACCTFROM>   starts an account: type "12" bank / "21" card
+//   <BANKID> <ACCTID>               the account's bank code and number -> its name (Bank.lst)
+//   <STMTTRN> ... </STMTTRN>        one transaction: <DTPOSTED> yyyymmdd..., <TRNAMT>, <NAME>,
+//                                   <MEMO> (the description when there is no NAME)
+// Entities in values (&amp; &lt; &gt; &quot; &apos; &#nn; &#xhh;) are decoded.
+//
+// "Bank.lst" (ResourcePath): a heading line, then "bank code,bank name[,...]" lines (CP932
+// unless a byte-order mark says otherwise).
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "platform/Currency.h"
+
+// Writes one DLFile.TXT line per transaction with a date and an amount (date, description,
+// account name, deposit, withdrawal, empty, account type). Returns the lines written, 0 for an
+// OFX file without any, -1 for a missing file or one without "<OFX>".
+int ReadOfxFile(const QString& FileName);
+
+// Cuts the next token off Text: with Sep found in Text, the text before it (Sep dropped);
+// else a tag "<...>" (to the end when ">" is missing); else the text before the next "<".
+void NextOfxToken(QString& Text, const QString& Sep, QString& Token);
+
+// Name := the bank's name from BankList (lines after the heading, "code,name") followed by
+// "(" AcctId ")"; an unknown bank gives "(" BankId ")" or "(" BankId " , " AcctId ")".
+void MakeOfxAccountName(const QString& BankId, const QString& AcctId, const QStringList& BankList, QString& Name);
+
+namespace nk {
+
+// The text of an OFX file's bytes in the encoding its header or XML declaration names (UTF-8
+// when it names none or one we do not know; Shift_JIS/CP932, windows-1252, ISO-8859-1 and
+// US-ASCII are known).
+QString DecodeOfxText(const QByteArray& Bytes);
+// A value with its entities decoded (an unknown or broken entity stays as it is).
+QString DecodeOfxEntities(const QString& Value);
+// A TRNAMT value: with a "." commas group digits ("-1,234.5"); without one a single comma is
+// the decimal separator ("123,45"). Four decimals, halves to even.
+Currency OfxAmount(const QString& Value);
+// The lines of Bank.lst (ResourcePath, any letter case); empty when it is missing.
+QStringList ReadBankList();
+
+}  // namespace nk

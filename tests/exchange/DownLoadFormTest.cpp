@@ -1,0 +1,289 @@
+// The statement and handheld import window driven as a user drives it: the file chosen through
+// the open dialog, marks and buttons clicked while the window runs its modal loop, then the
+// register's grid, the journal, the conversion tables and the handheld file's place looked at.
+#include "exchange/DownLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+#include "controls/EditGrid.h"
+#include "controls/FileGrid.h"
+#include "exchange/ConvertName.h"
+#include "exchange/DLFile.h"
+#include "exchange/ExchangeCalls.h"
+#include "platform/Cp932.h"
+#include "platform/PaintBox.h"
+#include "platform/UrlOpen.h"
+#include "store/Common.h"
+#include "store/CommonIni.h"
+#include "store/DataLifecycle.h"
+#include "store/Funcs.h"
+#include "tests/common/UserInput.h"
+#include "tests/data/JournalFixture.h"
+
+namespace {
+
+using nktest::RunModal;
+using nktest::UserClick;
+
+void Grab(QWidget* w, const QString& name) {
+  const QByteArray dir = qgetenv("NK_GRAB_DIR");
+  if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
+// The point of the check column beside grid row `row`.
+QPoint CheckPoint(TDownLoadForm& form, int row) {
+  TFileGrid* g = form.Grid();
+  const TRect r = g->CellRect(0, row);
+  const QPoint p = form.CheckPaintBox->mapFrom(&form, g->viewport()->mapTo(&form, QPoint(0, r.Top + r.Height() / 2)));
+  return QPoint(12, p.y());
+}
+
+class DownLoadFormTest : public nktest::JournalTest {
+ protected:
+  void SetUp() override {
+    JournalTest::SetUp();
+    ProgramTitle = QStringLiteral("ノカル６");
+    ResourcePath = QStringLiteral(NK_SOURCE_DIR "/resources/Resource/");
+    nk::ResetExchangeCalls();
+    HandheldFileList.clear();
+    register_ = std::make_unique<TFileGrid>();
+    register_->SetColCount(7);
+    register_->SetRowCount(1);
+    nk::ExchangeServices().RegisterGrid = [this] { return register_.get(); };
+    nk::LifecycleLinks().FileDialog = [this](const nk::FileDialogRequest& r) {
+      requests_.push_back(r);
+      return chosen_;
+    };
+    ActualListType = 4;
+  }
+  void TearDown() override {
+    nk::ResetExchangeCalls();
+    nk::ResetLifecycleLinks();
+    nk::ResetUrlOpenHook();
+    HandheldFileList.clear();
+    register_.reset();
+    JournalTest::TearDown();
+  }
+  QString WriteFile(const QString& folder, const QString& name, const QByteArray& bytes) {
+    const QString path = nktest::MakeScratchSubdir(folder) + "/" + name;
+    EXPECT_TRUE(nktest::WriteAllBytes(path, bytes));
+    return path;
+  }
+  QStringList Rows(TDownLoadForm& form, std::initializer_list<int> cols) {
+    QStringList rows;
+    TFileGrid* g = form.Grid();
+    for (int r = 1; r < g->RowCount(); ++r) {
+      QStringList cells;
+      for (int c : cols) cells << g->Cells(c, r);
+      rows << cells.join(u'|') + "|" + QString::number(form.CheckList[r]);
+    }
+    return rows;
+  }
+
+  std::unique_ptr<TFileGrid> register_;
+  QString chosen_;
+  std::vector<nk::FileDialogRequest> requests_;
+};
+
+const char* const kStatement =
+    "OFXHEADER:100\r\nDATA:OFXSGML\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001\r\n<ACCTID>555\r\n"
+    "</BANKACCTFROM>\r\n"
+    "<STMTTRN>\r\n<DTPOSTED>20240402\r\n<TRNAMT>-1000\r\n<NAME>電気\r\n</STMTTRN>\r\n"
+    "<STMTTRN>\r\n<DTPOSTED>20240402\r\n<TRNAMT>-1000\r\n<NAME>電気\r\n</STMTTRN>\r\n"
+    "<STMTTRN>\r\n<DTPOSTED>20240410\r\n<TRNAMT>250000\r\n<NAME>給与振込\r\n</STMTTRN>\r\n"
+    "<STMTTRN>\r\n<DTPOSTED>19790101\r\n<TRNAMT>5\r\n<NAME>古い\r\n</STMTTRN>\r\n"
+    "</OFX>\r\n";
+
+// Equal stored lines are marked, two equal statement lines claim two stored lines (so the second
+// is stored when only one exists), a line without category goes under "Web入金", made when
+// missing; the tables learn the names; the folder is remembered.
+TEST_F(DownLoadFormTest, StatementLinesMarkedAndStored) {
+  const QString stored = Store(Line("2024/04/02", "1A000001", "7A000001", -1000));
+  WriteIniList(nk::WorkSettingsFile(), kConvertAccSection, QStringList{"みずほ銀行(555)\t1A000001"}, 0);
+  WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"電気\t7A000001"}, 0);
+  chosen_ = WriteFile("statements", "april.OFX", kStatement);
+  TDownLoadForm form(nullptr);
+  QStringList messages, loaded, toggled;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    messages << m.text;
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  bool accessBefore = true;
+  const int result = RunModal(&form, {
+      [&] {
+        accessBefore = form.AccessBtn->isEnabled();
+        UserClick(form.OpenBtn);
+      },
+      [&] {
+        loaded = Rows(form, {0, 2, 4, 5, 6, 7});
+        Grab(&form, "download_statement");
+        // A click on the third row's mark excludes it, a second includes it again.
+        UserClick(form.CheckPaintBox, CheckPoint(form, 3));
+      },
+      [&] {
+        toggled << QString::number(form.CheckList[3]);
+        UserClick(form.CheckPaintBox, CheckPoint(form, 3));
+      },
+      [&] {
+        toggled << QString::number(form.CheckList[3]);
+        UserClick(form.AccessBtn);
+      },
+  });
+  EXPECT_FALSE(accessBefore);
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(loaded, QStringList({"2024/04/02|" + stored + "||1000|7A000001|1A000001|1",
+                                 "2024/04/02|||1000|7A000001|1A000001|0",
+                                 "2024/04/10||250000|||1A000001|0"}))
+      << "the 1979 line is refused";
+  EXPECT_EQ(toggled, QStringList({"1", "0"}));
+  ASSERT_GE(messages.size(), 2);
+  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("指定したファイルにはエラーデータがあります。\r　　1980年より前の日付：1件")));
+  EXPECT_EQ(messages[1], QStringLiteral("指定されていないカテゴリーが存在します。\r\rこのまま\"取り込み\"を行いますか？"));
+
+  // Two lines appended; the journal holds the old line and the two new ones.
+  ASSERT_EQ(register_->RowCount(), 5);
+  EXPECT_EQ(Keys().size(), 3);
+  QString web;
+  for (const QString& row : CategoryList->Lines())
+    if (row.mid(2, 1) == "6" && GetTabField(row, 2) == QStringLiteral("Web入金")) web = row.mid(2, 8);
+  ASSERT_FALSE(web.isEmpty());
+  EXPECT_EQ(register_->Cells(2, 3), web);
+  EXPECT_EQ(GetSemicolonField(register_->Cells(0, 2), 1), "0020000");
+  EXPECT_EQ(GetSemicolonField(register_->Cells(2, 2), 2), QStringLiteral("電気"));
+  EXPECT_EQ(GetSemicolonField(register_->Cells(6, 3), 2), "249000");
+  QStringList acc;
+  ReadIniList(nk::WorkSettingsFile(), kConvertAccSection, acc, 0);
+  EXPECT_EQ(acc, QStringList({"みずほ銀行(555)\t1A000001"}));
+  ASSERT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(requests_[0].filter, QStringLiteral("Money電子明細(*.OFX), AnserWeb明細(*.API)|*.OFX;*.API"));
+  EXPECT_EQ(IniReadString(nk::WorkSettingsFile(), "SYSTEM", "DownLoadPath", QString()),
+            QFileInfo(chosen_).absolutePath() + "/");
+}
+
+// Handheld data: stored under "Palm出金" with the memo made of the handheld texts; the file
+// leaves its folder for the staging copy; a close without saving brings it back, but never over
+// a file the handheld edition wrote there since.
+TEST_F(DownLoadFormTest, HandheldFileStagedAndWrittenBack) {
+  ActualListType = 3;
+  const QByteArray data = nk::ToAnsi(QStringLiteral(
+      "DATAVERSION=VER.4.0\r\nUSERNAME=山田\r\n<ACTUAL START>\r\n2024/05/03\t外食\t普通預金\t0\t1500\t昼\r\n<ACTUAL END>\r\n"));
+  chosen_ = WriteFile("palm", "mini.BTP", data);
+  TDownLoadForm form(nullptr);
+  QString version, user;
+  nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) { return m.type == mtConfirmation ? mrYes : mrOk; });
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        version = form.NameLabel1->text();
+        user = form.NameLabel2->text();
+        Grab(&form, "download_handheld");
+        UserClick(form.AccessBtn);
+      },
+  });
+  ASSERT_EQ(result, mrOk);
+  EXPECT_EQ(version, "VER.4.0");
+  EXPECT_EQ(user, QStringLiteral("山田"));
+  EXPECT_EQ(GetSemicolonField(register_->Cells(2, 2), 2), QStringLiteral("《外食》昼"));
+  EXPECT_EQ(GetSemicolonField(register_->Cells(0, 2), 1), "0030000");
+  EXPECT_FALSE(QFileInfo::exists(chosen_));
+  EXPECT_EQ(HandheldFileList, QStringList({chosen_}));
+  EXPECT_EQ(nktest::ReadAllBytes(UserPath + "Temp/Nokaru_0.BTP"), data);
+
+  // Written back where nothing is.
+  form_->WriteBackHandheldFiles();
+  EXPECT_EQ(nktest::ReadAllBytes(chosen_), data);
+  EXPECT_TRUE(HandheldFileList.isEmpty());
+
+  // The same file back in its place: nothing to do, nothing said.
+  HandheldFileList = QStringList({chosen_});
+  form_->WriteBackHandheldFiles();
+  EXPECT_EQ(nktest::ReadAllBytes(chosen_), data);
+  EXPECT_EQ(QDir(QFileInfo(chosen_).absolutePath()).entryList(QDir::Files), QStringList({"mini.BTP"}));
+
+  // A newer file stays; the staged copy goes beside it and the user is told.
+  HandheldFileList = QStringList({chosen_});
+  nktest::WriteAllBytes(chosen_, "newer");
+  QStringList told;
+  nktest::ScopedMessageResponder seen([&](const nk::MessageRecord& m) {
+    told << m.text;
+    return mrOk;
+  });
+  form_->WriteBackHandheldFiles();
+  EXPECT_EQ(nktest::ReadAllBytes(chosen_), QByteArray("newer"));
+  const QString beside = QFileInfo(chosen_).absolutePath() + "/mini_Nokaru.BTP";
+  EXPECT_EQ(nktest::ReadAllBytes(beside), data);
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains(beside));
+}
+
+// Files the window refuses, each with its message, the window staying empty.
+TEST_F(DownLoadFormTest, RefusedFiles) {
+  struct Case {
+    int listType;
+    const char* name;
+    QByteArray bytes;
+    const char* message;
+  } cases[] = {
+      {4, "a.txt", "x", "拡張子が OFX または API のファイルを指定してください。"},
+      {4, "b.OFX", "OFXHEADER:100\r\n", "指定したファイルはMoney電子明細データファイルではありません。"},
+      {4, "c.OFX", "<OFX></OFX>", "ファイルに有効なデータがありませんでした。"},
+      {5, "d.OFX", "x", "拡張子が AGR のファイルを指定してください。"},
+      {5, "e.AGR", "a,b", "指定したファイルはAgurippa電子明細データファイルではありません。"},
+      {3, "f.BTP", "DATAVERSION=VER.3.0\r\n", "指定したファイルはPalmデータファイルではありません。"},
+      {3, "g.BTP", "DATAVERSION=VER.3.0\r\n<ACTUAL START>\r\n", "指定したファイルはPalmデータファイルではありません。"},
+      {3, "h.BTP", "<ACTUAL START>\r\n<ACTUAL END>\r\n", "指定したPalmデータファイルのバージョンは VER.4.0 ではありません。"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    ActualListType = c.listType;
+    chosen_ = WriteFile(QStringLiteral("refused%1").arg(n++), c.name, c.bytes);
+    TDownLoadForm form(nullptr);
+    QStringList messages;
+    nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+      messages << m.text;
+      return mrOk;
+    });
+    bool enabled = true;
+    RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { enabled = form.AccessBtn->isEnabled(); }});
+    EXPECT_EQ(messages, QStringList({QString::fromUtf8(c.message)})) << c.name;
+    EXPECT_FALSE(enabled) << c.name;
+  }
+}
+
+// The Agurippa link opens the configured page; without an address or a handler it says so.
+TEST_F(DownLoadFormTest, AgurippaLink) {
+  ActualListType = 5;
+  QList<QUrl> opened;
+  nk::UrlOpenHook() = [&](const QUrl& url) {
+    opened << url;
+    return true;
+  };
+  nk::ExchangeServices().AgurippaPageAddress = [] { return QStringLiteral("https://example.com/download/nokaru/"); };
+  TDownLoadForm form(nullptr);
+  bool shown = false;
+  RunModal(&form, {[&] {
+    shown = form.AgurippaBtn->isVisible() && form.AgurippaBtn->isEnabled();
+    Grab(&form, "download_agurippa");
+    UserClick(form.AgurippaBtn);
+  }});
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(opened, QList<QUrl>({QUrl("https://example.com/download/nokaru/")}));
+
+  nk::UrlOpenHook() = nullptr;
+  QStringList messages;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    messages << m.text;
+    return mrOk;
+  });
+  TDownLoadForm again(nullptr);
+  RunModal(&again, {[&] { UserClick(again.AgurippaBtn); }});
+  EXPECT_EQ(messages, QStringList({QStringLiteral("ご使用のWindowsの環境では、この機能は利用できません。")}));
+}
+
+}  // namespace

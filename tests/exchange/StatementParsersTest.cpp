@@ -1,0 +1,261 @@
+// The statement parsers and the intermediate file DLFile.TXT: each input format in its own table
+// of cases, and the file's layout (mark, CR LF, blanks for TAB/CR/LF in values).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "exchange/AgurippaFile.h"
+#include "exchange/AnserWebFile.h"
+#include "exchange/DLFile.h"
+#include "exchange/HandheldFile.h"
+#include "exchange/OfxFile.h"
+#include "platform/Cp932.h"
+#include "platform/DateTime.h"
+#include "store/TypeDef.h"
+#include "tests/common/TestSupport.h"
+
+namespace {
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(" | ").toStdString() << ']'; }
+
+class StatementParsersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UserPath = nktest::MakeScratchSubdir(QStringLiteral("parsers_user")) + "/";
+    ResourcePath = nktest::MakeScratchSubdir(QStringLiteral("parsers_resource")) + "/";
+    QDir().mkpath(UserPath + "Temp");
+    QFile::copy(QStringLiteral(NK_SOURCE_DIR "/resources/Resource/Bank.lst"), ResourcePath + "Bank.lst");
+  }
+  // Writes text as the given bytes into a file of the scratch folder.
+  QString Input(const QString& name, const QByteArray& bytes) {
+    const QString path = UserPath + name;
+    nktest::WriteAllBytes(path, bytes);
+    return path;
+  }
+  // DLFile.TXT's lines, with "|" for TAB.
+  static QStringList Lines() {
+    QStringList out;
+    for (QString l : nk::ReadDLFileLines()) out << l.replace(u'\t', u'|');
+    return out;
+  }
+};
+
+QByteArray Ansi(const char* utf8) { return nk::ToAnsi(QString::fromUtf8(utf8)); }
+
+TEST_F(StatementParsersTest, IntermediateFileLayout) {
+  {
+    nk::TDLFileWriter out;
+    out.Line({"2024/04/01", "a\tb", "c\rd\ne", "1234.5", "0"});
+    out.Close();
+  }
+  const QByteArray bytes = nktest::ReadAllBytes(nk::DLFilePath());
+  ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
+  const QString text = nk::FromUtf16LE(bytes.constData() + 2, bytes.size() - 2);
+  EXPECT_EQ(text, QStringLiteral("2024/04/01\ta b\tc d e\t1234.5\t0\r\n"));
+
+  struct Amount {
+    int64_t raw;
+    const char* text;
+  } amounts[] = {{0, "0"}, {12345000, "1234.5"}, {1, "0.0001"}, {-10000, "-1"}, {2500000000, "250000"}};
+  for (const Amount& a : amounts) EXPECT_EQ(nk::DLAmountText(Currency::FromRaw(a.raw)), a.text) << a.text;
+}
+
+// Every parser rewrites the file, also for a missing input (then only the mark is left).
+TEST_F(StatementParsersTest, MissingInputLeavesOnlyTheMark) {
+  QString v, u;
+  const QString missing = UserPath + "none.dat";
+  const std::function<int()> parsers[] = {
+      [&] { return ReadHandheldFile(missing, v, u); }, [&] { return ReadOfxFile(missing); },
+      [&] { return ReadAnserWebFile(missing); }, [&] { return ReadAgurippaFile(missing); }};
+  for (const auto& parse : parsers) {
+    nktest::WriteAllBytes(nk::DLFilePath(), "stale");
+    EXPECT_EQ(parse(), -1);
+    EXPECT_EQ(nktest::ReadAllBytes(nk::DLFilePath()), QByteArray("\xFF\xFE"));
+  }
+}
+
+TEST_F(StatementParsersTest, Handheld) {
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    int result;
+    const char* version;
+    const char* user;
+    QStringList lines;
+  } cases[] = {
+      {"two blocks, CR LF",
+       Ansi("PRCVERSION=1.2\r\nDataVersion = Ver.4.0\r\nUSERNAME= 山田　\r\n<actual start>\r\n"
+            " 2024/04/01 \t食費\t財布\t0\t1,200\tランチ\r\n\t食費\t財布\t0\t5\t\r\n2024/04/02\t給与\t銀行\t0\t0\tゼロ\r\n"
+            "<ACTUAL END>\r\n<ACTUAL START>\r\n2024/04/03\t給与\t銀行\t250000\t0\t\r\n<ACTUAL END>\r\n"),
+       2, "Ver.4.0", "山田",
+       {"2024/04/01|食費|財布|0|1200|ランチ", "2024/04/03|給与|銀行|250000|0|"}},
+      // Lines of the first block count even when the last block is empty.
+      {"empty last block, LF only",
+       Ansi("DATAVERSION=VER.4.0\n<ACTUAL START>\n2024/05/01\t雑費\t財布\t0\t300\t\n<ACTUAL END>\n<ACTUAL START>\n<ACTUAL END>\n"),
+       1, "VER.4.0", "", {"2024/05/01|雑費|財布|0|300|"}},
+      {"CR only, UTF-8 mark",
+       QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("DATAVERSION=VER.4.0\r<ACTUAL START>\r2024/05/02\t雑費\t財布\t10.5\t0\tx\r")
+                                        .toUtf8(),
+       1, "VER.4.0", "", {"2024/05/02|雑費|財布|10.5|0|x"}},
+      {"version 3.0", Ansi("DATAVERSION=VER.3.0\r\n<ACTUAL START>\r\n2024/04/01\ta\tb\t1\t0\t\r\n"), -1, "VER.3.0", "", {}},
+      {"no block", Ansi("DATAVERSION=VER.4.0\r\nhello\r\n"), -1, "VER.4.0", "", {}},
+      {"block without lines", Ansi("<ACTUAL START>\r\n<ACTUAL END>\r\n"), 0, "", "", {}},
+  };
+  for (const Case& c : cases) {
+    QString version = "x", user = "x";
+    EXPECT_EQ(ReadHandheldFile(Input("h.BTP", c.bytes), version, user), c.result) << c.what;
+    EXPECT_EQ(version, QString::fromUtf8(c.version)) << c.what;
+    EXPECT_EQ(user, QString::fromUtf8(c.user)) << c.what;
+    EXPECT_EQ(Lines(), c.lines) << c.what;
+  }
+}
+
+TEST_F(StatementParsersTest, AnserWeb) {
+  // Fields: 1 "明細", 7-9 account, 13 kind, 16/17 month/day, 18/19 second month/day, 20 amount,
+  // 22 description.
+  const auto row = [](const char* acc7, const char* kind, const char* m, const char* d, const char* m2,
+                      const char* d2, const char* amount, const char* text) {
+    QStringList f(22);
+    f[0] = QStringLiteral("明細");
+    const QStringList acc = QString::fromUtf8(acc7).split(u'/');
+    for (int i = 0; i < acc.size() && i < 3; ++i) f[6 + i] = acc[i];
+    f[12] = QString::fromUtf8(kind);
+    f[15] = m, f[16] = d, f[17] = m2, f[18] = d2, f[19] = amount, f[21] = QString::fromUtf8(text);
+    return f.join(u'\t');
+  };
+  const QString text = QStringList{
+      QStringLiteral("ヘッダ\tx"),
+      row("みずほ/本店/1234567", "振込入金", "4", "10", "0", "0", "50000", " 給与 "),
+      row("", "現金出金", "11", "31", "0", "0", "3,000", "ATM"),          // last year; 30 days
+      row("", "カード支払", "4", "1", "4", "12", "800", "書店"),           // the second date wins
+      row("", "照会", "4", "1", "0", "0", "1", "kind"),                    // no kind: skipped
+      row("", "入金", "4", "0", "0", "0", "1", "no day"),                  // skipped
+      row("", "入金", "4", "2", "0", "0", "0", "no amount"),               // skipped
+      row("ゆうちょ//98765", "入金", "13", "1", "0", "0", "5", "bad month"),  // account taken, line skipped
+      row("", "入金", "2", "29", "0", "0", "7", "leap"),
+  }.join(QStringLiteral("\n"));
+  const TDateTime today = nk::EncodeDate(2025, 4, 20);
+  EXPECT_EQ(nk::ReadAnserWebFileAt(Input("s.API", nk::ToAnsi(text)), today), 4);
+  EXPECT_EQ(Lines(), QStringList({"2025/04/10|給与|みずほ 本店 1234567|50000|0", "2024/11/30|ATM|みずほ 本店 1234567|0|3000",
+                                  "2025/04/12|書店|みずほ 本店 1234567|0|800", "2025/02/28|leap|ゆうちょ  98765|7|0"}));
+  EXPECT_EQ(nk::ReadAnserWebFileAt(Input("e.API", "x\ty\r\n"), today), 0);
+}
+
+TEST_F(StatementParsersTest, Agurippa) {
+  const QString text = QStringLiteral(
+      "前置き,無視\r\n"
+      "あぐりっぱ,1.0\r\n"
+      "<START_CP_BANK_ORD>\r\n"
+      "みずほ銀行,渋谷支店,1234567\r\n"
+      "2024/12/25,\"給与, 12月\",300000,,0\r\n"
+      "12/28,電気,0,,5400\r\n"
+      ",空,1,,0\r\n"
+      "01/05,ゼロ,0,,0\r\n"
+      "<END_CP>\r\n"
+      "<START_CP_CARD_PAY>\r\n"
+      "ＶＩＳＡ,4980-1234\r\n"
+      "12/20,通販,0,,1000,,250,,01/27\r\n"
+      "<END_CP>\r\n"
+      "<START_CP_PH_BILL>\r\n"
+      "電話\r\n"
+      "12/01,基本料,0,,3000\r\n"
+      "<END_CP>\r\n"
+      "<START_CP_SAVINGS_ORD>\r\n"
+      "12345-678\r\n"
+      "xx/yy,不明日付,100,,0\r\n"
+      "<END_CP>\r\n");
+  const TDateTime today = nk::EncodeDate(2025, 1, 10);
+  EXPECT_EQ(nk::ReadAgurippaFileAt(Input("a.AGR", nk::ToAnsi(text)), today), 4);
+  EXPECT_EQ(Lines(), QStringList({"2024/12/25|給与, 12月|みずほ銀行 渋谷支店(1234567)|300000|0||12",
+                                  "2024/12/28|電気|みずほ銀行 渋谷支店(1234567)|0|5400||12",
+                                  "2024/12/20|通販|ＶＩＳＡ(4980-1234)|0|1250||21|2025/01/27",
+                                  "|不明日付|郵便貯金(12345-678)|100|0||12"}));
+  EXPECT_EQ(nk::ReadAgurippaFileAt(Input("n.AGR", "a,b\r\n"), today), -1);
+  EXPECT_EQ(nk::ReadAgurippaFileAt(Input("z.AGR", nk::ToAnsi(QStringLiteral("あぐりっぱ\r\n"))), today), 0);
+}
+
+TEST_F(StatementParsersTest, OfxTokensAndNames) {
+  struct Token {
+    const char* text;
+    const char* sep;
+    const char* token;
+    const char* rest;
+  } tokens[] = {
+      {"", "", "", ""},
+      {"<NAME>abc</NAME><MEMO>", "", "<NAME>", "abc</NAME><MEMO>"},
+      {"abc</NAME><MEMO>", "</NAME>", "abc", "<MEMO>"},
+      {"abc<MEMO>x", "</NAME>", "abc", "<MEMO>x"},
+      {"abc", "", "abc", ""},
+      {"<OFX", "", "<OFX", ""},
+  };
+  for (const Token& t : tokens) {
+    QString text = t.text, token;
+    NextOfxToken(text, t.sep, token);
+    EXPECT_EQ(token, t.token) << t.text;
+    EXPECT_EQ(text, t.rest) << t.text;
+  }
+  const QStringList banks{"code,name", "0005,三菱ＵＦＪ銀行,extra", "0001,みずほ銀行"};
+  struct Name {
+    const char* bank;
+    const char* acct;
+    const char* name;
+  } names[] = {{"0005", "123", "三菱ＵＦＪ銀行(123)"}, {"0001", "", "みずほ銀行"}, {"9999", "77", "(9999 , 77)"},
+               {"", "4980", "( , 4980)"}, {"8888", "", "(8888)"}};
+  for (const Name& n : names) {
+    QString name = "old";
+    MakeOfxAccountName(n.bank, n.acct, banks, name);
+    EXPECT_EQ(name, QString::fromUtf8(n.name)) << n.bank;
+  }
+  struct Amount {
+    const char* text;
+    int64_t raw;
+  } amounts[] = {{"123,45", 1234500},      {"-1,234.5", -12345000}, {"1,234,567", 12345670000}, {" +250000 ", 2500000000},
+                 {"0.00005", 0},           {"0.00015", 2},          {"-3000", -30000000},      {"", 0}};
+  for (const Amount& a : amounts) EXPECT_EQ(nk::OfxAmount(a.text).raw, a.raw) << a.text;
+  struct Entity {
+    const char* in;
+    const char* out;
+  } entities[] = {{"A &amp; B", "A & B"}, {"&lt;x&gt;", "<x>"}, {"&quot;&apos;", "\"'"}, {"&#12354;&#x3044;", "あい"},
+                  {"&unknown; &", "&unknown; &"}, {"&#xD800;", "&#xD800;"}};
+  for (const Entity& e : entities) EXPECT_EQ(nk::DecodeOfxEntities(QString::fromUtf8(e.in)), QString::fromUtf8(e.out)) << e.in;
+}
+
+// The same statement in SGML (one element a line, LF only) and XML (all on one line, CR only)
+// gives the same lines; the header's encoding is honoured.
+TEST_F(StatementParsersTest, OfxForms) {
+  const QString sgml = QStringLiteral(
+      "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nENCODING:USASCII\nCHARSET:932\n\n<OFX>\n<BANKMSGSRSV1>\n"
+      "<BANKACCTFROM>\n<BANKID>0001\n<ACCTID>555\n</BANKACCTFROM>\n<BANKTRANLIST>\n"
+      "<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20240301120000[+9:JST]\n<TRNAMT>-500\n<NAME>コンビニ\n</STMTTRN>\n"
+      "<STMTTRN>\n<DTPOSTED>20240302\n<TRNAMT>1000\n<MEMO>振込\n</STMTTRN>\n"
+      "<STMTTRN>\n<DTPOSTED>20240303\n<TRNAMT>10\n</STMTTRN>\n"
+      "<STMTTRN>\n<DTPOSTED>2024033\n<TRNAMT>10\n</STMTTRN>\n"
+      "</BANKTRANLIST>\n</OFX>\n");
+  const QString xml = QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"windows-31j\"?>\r<?OFX OFXHEADER=\"200\"?>\r<OFX><BANKMSGSRSV1><BANKACCTFROM>"
+      "<BANKID>0001</BANKID><ACCTID>555</ACCTID></BANKACCTFROM><BANKTRANLIST><STMTTRN><TRNTYPE>DEBIT</TRNTYPE>"
+      "<DTPOSTED>20240301120000[+9:JST]</DTPOSTED><TRNAMT>-500</TRNAMT><NAME>コンビニ</NAME></STMTTRN><STMTTRN>"
+      "<DTPOSTED>20240302</DTPOSTED><TRNAMT>1000</TRNAMT><MEMO>振込</MEMO></STMTTRN><STMTTRN><DTPOSTED>20240303"
+      "</DTPOSTED><TRNAMT>10</TRNAMT></STMTTRN><STMTTRN><DTPOSTED>2024033</DTPOSTED><TRNAMT>10</TRNAMT></STMTTRN>"
+      "</BANKTRANLIST></BANKMSGSRSV1></OFX>\r");
+  const QStringList expected{"2024/03/01|コンビニ|みずほ銀行(555)|0|500||12", "2024/03/02|振込|みずほ銀行(555)|1000|0||12",
+                             "2024/03/03||みずほ銀行(555)|10|0||12"};
+  EXPECT_EQ(ReadOfxFile(Input("s.OFX", nk::ToAnsi(sgml))), 3);
+  EXPECT_EQ(Lines(), expected);
+  EXPECT_EQ(ReadOfxFile(Input("x.OFX", nk::ToAnsi(xml))), 3);
+  EXPECT_EQ(Lines(), expected);
+  // UTF-8 with a mark; without "<OFX>" the file is not a statement.
+  EXPECT_EQ(ReadOfxFile(Input("u.OFX", "\xEF\xBB\xBF" + sgml.toUtf8())), 3);
+  EXPECT_EQ(Lines(), expected);
+  EXPECT_EQ(ReadOfxFile(Input("n.OFX", "OFXHEADER:100\n<SIGNON>\n")), -1);
+  EXPECT_EQ(ReadOfxFile(Input("e.OFX", "<OFX></OFX>")), 0);
+  // Windows-1252 text.
+  EXPECT_EQ(ReadOfxFile(Input("w.OFX", QByteArray("ENCODING:USASCII\nCHARSET:1252\n<OFX><CCACCTFROM><ACCTID>9"
+                                                  "<STMTTRN><DTPOSTED>20240101<TRNAMT>-1.5<NAME>Caf\xE9 \x80</STMTTRN>"))),
+            1);
+  EXPECT_EQ(Lines(), QStringList({QStringLiteral("2024/01/01|Café €|( , 9)|0|1.5||21")}));
+}
+
+}  // namespace
