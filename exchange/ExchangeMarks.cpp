@@ -13,6 +13,7 @@ const char* FileOf(nk::ExchangeMark which) {
     case nk::ExchangeMark::CheckHeader: return "Mark_SCheck.Bmp";
     case nk::ExchangeMark::ReadyRow: return "Mark_ActCheck1.Bmp";
     case nk::ExchangeMark::Excluded: return "Mark_Cancel.Bmp";
+    case nk::ExchangeMark::AlreadyStored: return "Mark_Finish.Bmp";
     case nk::ExchangeMark::ArrowMove: return "Arrow_Move1.Bmp";
     case nk::ExchangeMark::ArrowRight: return "Arrow_Right.Bmp";
     case nk::ExchangeMark::ArrowLeft: return "Arrow_Left.Bmp";
@@ -72,6 +73,17 @@ QImage Drawn(nk::ExchangeMark which) {
       p.setPen(QPen(QColor(200, 0, 0), 2));
       p.drawLine(4, 4, 11, 11);
       p.drawLine(11, 4, 4, 11);
+      return image;
+    }
+    case nk::ExchangeMark::AlreadyStored: {  // a blue tick on a grey disc
+      QImage image = Blank(16, 16);
+      QPainter p(&image);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setBrush(QColor(224, 224, 224));
+      p.setPen(QColor(128, 128, 128));
+      p.drawEllipse(1, 1, 13, 13);
+      p.setPen(QPen(QColor(0, 64, 192), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.drawPolyline(QPolygon({QPoint(4, 8), QPoint(7, 11), QPoint(12, 4)}));
       return image;
     }
     case nk::ExchangeMark::ArrowMove: return Arrow(20, 12, false, QColor(51, 102, 153));

@@ -148,6 +148,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   BuildSpeedBarMenus();
   BuildMainMenus();
   BuildExchangeCommands();
+  BuildEdyCommand();
   BuildMasterDataCommands();
   nk::WireDialogLinks();
   // Drawn pictures at once; the creation handler loads them again from the resource folder.

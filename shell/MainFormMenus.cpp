@@ -595,8 +595,8 @@ void TMainForm::MenuOpening() {
   set("BudCopyMenu", e.budCopy && bool(calls.OpenRegister));
   set("FixationMenu", e.fixation && bool(calls.OpenRegister));
   set("MTypeSetMenu", e.mTypeSet);
-  for (const char* name : {"BudSearchMenu", "BrandSetMenu", "NetBankMenu", "AgurippaMenu", "PalmMenu", "EdyMenu"})
-    set(name, false);
+  for (const char* name : {"BudSearchMenu", "BrandSetMenu", "NetBankMenu", "AgurippaMenu", "PalmMenu"}) set(name, false);
+  set("EdyMenu", e.edy);
   set("SearchMenu", e.search && bool(calls.OpenRegister));
   set("BudImportMenu", e.budImport);
   set("BudExportMenu", e.budExport);
