@@ -132,7 +132,7 @@ void TEdyLoadForm::BuildControls() {
   BalanceLabel->setFrameShape(QFrame::Panel);
   BalanceLabel->setFrameShadow(QFrame::Sunken);
   Image5 = new QLabel(this);
-  Image5->setPixmap(nk::TitleMark());
+  Image5->setPixmap(nk::TitleMark().scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   Label5 = new QLabel(QStringLiteral("ノカルのアカウントを指定してください。"), this);
   AccEdit = new TEditEs(this);
   AccEdit->setObjectName(QStringLiteral("AccEdit"));
@@ -219,7 +219,7 @@ void TEdyLoadForm::LayoutControls() {
   FileNameLabel->setGeometry(184, 72, 300, 20);
   Label6->setGeometry(w - 214, 72, 30, 20);
   BalanceLabel->setGeometry(w - 180, 70, 172, 22);
-  Image5->setGeometry(12, 90, 24, 24);
+  Image5->setGeometry(14, 92, 20, 20);
   Label5->setGeometry(40, 94, 230, 18);
   AccEdit->setGeometry(272, 93, 200, 20);
   AccBtn->setGeometry(472, 93, 18, 20);
