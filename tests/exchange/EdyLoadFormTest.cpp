@@ -26,6 +26,7 @@
 
 namespace {
 
+using nktest::OpenGroup;
 using nktest::PickCode;
 using nktest::RunModal;
 using nktest::UserClick;
@@ -255,6 +256,36 @@ TEST_F(EdyLoadFormTest, LowerOrderDropsChargeEntries) {
     EXPECT_EQ(cats, QStringList({"6A000001", c.paymentCat, "7A000001"})) << c.order;
     EXPECT_EQ(form.EdyOrder, c.order);
   }
+}
+
+// Choosing an income category for a withdrawal moves its amount to the deposit column; the line
+// then equals a stored one, which marks the row as already stored.
+TEST_F(EdyLoadFormTest, ChoosingACategoryFindsTheStoredTwin) {
+  const QString twin = Store(Line("2024/05/02", kEdyAcc, "6A000001", 500));
+  Tables({Card() + "\t" + kEdyAcc}, {});
+  Script({"2 0 1 " + History("choose", {"2024/05/02\tﾎﾟｲﾝﾄ\t0\t500"})});
+  TEdyLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers(mrOk);
+  QStringList before, after;
+  int mark = -1;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        before = RowCells(form.EdyGrid(), 0, 5);
+        UserClick(form.EdyGrid()->viewport(), CellPoint(form.EdyGrid(), 2, 0));
+      },
+      [&] { UserClick(form.EdyFrame->Btn); },
+      [&] { EXPECT_TRUE(OpenGroup("6H900000")); },
+      [&] {},
+      [&] { EXPECT_TRUE(PickCode("6A000001")); },
+      [&] {
+        after = RowCells(form.EdyGrid(), 0, 5);
+        mark = form.CheckList[0];
+      },
+  });
+  EXPECT_EQ(before, QStringList({"", "2024/05/02", "", "0", "500"}));
+  EXPECT_EQ(after, QStringList({twin, "2024/05/02", "6A000001", "500", "0"}));
+  EXPECT_EQ(mark, 1);
 }
 
 // Nothing usable read: the window stays empty with the reader's message, also when an earlier

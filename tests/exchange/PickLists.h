@@ -26,4 +26,19 @@ inline bool PickCode(const QString& code) {
   return false;
 }
 
+// Clicks the closed group line with code in the open levelled pick list (it slides open).
+inline bool OpenGroup(const QString& code) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* list = qobject_cast<TLPopListForm*>(w);
+    if (list == nullptr || !list->isVisible()) continue;
+    for (int row = 0; row < list->RowCount(); ++row) {
+      if (list->BaseList->at(list->IndexList[row]).mid(2, 8) != code) continue;
+      const TRect r = list->Grid->CellRect(0, row);
+      UserClick(list->Grid->viewport(), QPoint(r.Left + 40, r.Top + r.Height() / 2));
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace nktest
