@@ -312,7 +312,7 @@ void TEdyLoadForm::OpenBtnClick() {
   ClearEdyData();
   const int result = nk::RunEdyReader(EdyCarry, EdyOrder);
   if (result < 0) return;
-  nk::PlaySoundAsync(ResourcePath + QStringLiteral("EdyRead.wav"));
+  nk::PlaySoundAsync(nk::ResolveFileCase(ResourcePath + QStringLiteral("EdyRead.wav")));
   if (result == 0) {
     ShowInfoMessage(QStringLiteral("Edyに有効なデータがありませんでした。"));
     return;
