@@ -114,6 +114,17 @@ Currency ImportAmount(const QString& Text) {
   return Currency::FromRaw(static_cast<int64_t>(scaled));
 }
 
+QString ImportStartDateText(bool transfer, const QString& start, const QString& name) {
+  return (transfer ? QStringLiteral("資金移動のアカウントの開始日： ") : QStringLiteral("アカウントの開始日： ")) + start +
+         QStringLiteral(" より前の日付が設定されています。") + QChar(u'\r') + QChar(u'\r') +
+         QStringLiteral("アカウントの開始日より前の日付のデータを登録すると、アカウントの開始日が自動的に") +
+         QStringLiteral("変更されますので、データ登録後に開始残高を正しい金額に修正してください。") + QChar(u'\r') + QChar(u'\r') +
+         QStringLiteral("　・アカウントの開始残高の変更方法：") + QChar(u'\r') + QStringLiteral("　　　マネービュアー上で ") + name +
+         QStringLiteral(" をダブルクリックし、") + QChar(u'\r') +
+         QStringLiteral("　　　「変更」ボタンをクリックしてから、開始残高を変更します。") + QChar(u'\r') + QChar(u'\r') +
+         QStringLiteral("データを登録してもいいですか？");
+}
+
 ImportColumns ImportColumnsOf(const QStringList& Roles, TActualMode Mode) {
   ImportColumns c;
   for (int col = 0; col < Roles.size(); ++col) {

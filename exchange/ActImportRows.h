@@ -46,6 +46,10 @@ QStringList ReadImportLines(const QString& FileName);
 // The amount of a cell: ParseFloat, then four decimals with halves to even.
 Currency ImportAmount(const QString& Text);
 
+// The OK/Cancel warning of the imports for a line dated before an account's start date (Start
+// "yyyy/mm/dd", Name the account's own name); Transfer for the other account of a transfer.
+QString ImportStartDateText(bool Transfer, const QString& Start, const QString& Name);
+
 // File column (0-based) of each role, from the roles of mapping rows 1 .. ColCount; -1 absent.
 struct ImportColumns {
   int date = -1, category = -1, account = -1, income = -1, expense = -1, memo = -1, group = -1;

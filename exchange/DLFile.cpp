@@ -62,16 +62,21 @@ void TDLFileWriter::Close() {
   CloseWriteText();
 }
 
-QStringList ReadDLFileLines() {
+QStringList ReadDLFileLines(const QString& path) {
   QStringList lines;
-  if (!QFileInfo(DLFilePath()).isFile()) return lines;
-  OpenReadText(DLFilePath(), true);
-  QString line;
-  while (!EofReadText()) {
-    ReadTextLine(line, TLineEnds::Any);
-    lines << line;
+  if (!QFileInfo(path).isFile()) return lines;
+  try {
+    OpenReadText(path, true);
+    QString line;
+    while (!EofReadText()) {
+      ReadTextLine(line, TLineEnds::Any);
+      lines << line;
+    }
+    CloseReadText();
+  } catch (...) {
+    CloseReadText();
+    return {};
   }
-  CloseReadText();
   // A last line end leaves no empty line behind it.
   while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   return lines;

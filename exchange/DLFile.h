@@ -58,8 +58,8 @@ class TDLFileWriter {
   int lines_ = 0;
 };
 
-// The lines of the file (encoding by its byte-order mark; lines end at CR LF, LF or CR); empty
-// when there is no file.
-QStringList ReadDLFileLines();
+// The lines of the file (encoding by its byte-order mark; lines end at CR LF, LF or CR; blank
+// lines kept but for those at the end); empty when the file is missing or unreadable.
+QStringList ReadDLFileLines(const QString& path = DLFilePath());
 
 }  // namespace nk

@@ -31,6 +31,13 @@ struct ExchangeCalls {
   // The address of the e-statement service's download page (its path "/download/nokaru/"), a
   // setting of the installation; empty: the statement window's link is disabled.
   std::function<QString()> AgurippaPageAddress;
+  // The transfer dialog for a line of the Edy window's account grid ExecuteMovingForLine(tag,
+  // account, other account, signed amount, counter amount, var actType): 1 OK with catNo2 the
+  // other account, amount the line's signed amount and amount2 the counter amount; 7 the line's
+  // transfer was deleted; else cancelled.
+  std::function<int(const QString& tag, const QString& accNo, const QString& catNo, Currency aValue, Currency cValue,
+                    QString& actType, QString& accNo2, QString& catNo2, Currency& amount, Currency& amount2)>
+      ExecuteMovingForLine;
 };
 
 ExchangeCalls& ExchangeServices();

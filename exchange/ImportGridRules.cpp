@@ -19,18 +19,7 @@ namespace nk {
 
 namespace {
 
-const QChar CR = u'\r';
 
-QString StartDateText(bool transfer, const QString& start, const QString& name) {
-  return (transfer ? QStringLiteral("資金移動のアカウントの開始日： ") : QStringLiteral("アカウントの開始日： ")) + start +
-         QStringLiteral(" より前の日付が設定されています。") + CR + CR +
-         QStringLiteral("アカウントの開始日より前の日付のデータを登録すると、アカウントの開始日が自動的に") +
-         QStringLiteral("変更されますので、データ登録後に開始残高を正しい金額に修正してください。") + CR + CR +
-         QStringLiteral("　・アカウントの開始残高の変更方法：") + CR + QStringLiteral("　　　マネービュアー上で ") + name +
-         QStringLiteral(" をダブルクリックし、") + CR +
-         QStringLiteral("　　　「変更」ボタンをクリックしてから、開始残高を変更します。") + CR + CR +
-         QStringLiteral("データを登録してもいいですか？");
-}
 
 Currency CellAmount(TFileGrid& g, int col, int row) { return Currency::FromDouble(ParseFloat(g.Cells(col, row))); }
 
@@ -83,7 +72,7 @@ bool CheckImportGridRows(TFileGrid& Grid, const std::vector<int>& CheckList, con
     const QString start = GetTabField(row, 6);
     const TDateTime startDate = ParseDate(start);
     if (startDate == 0 || ParseDate(date) >= startDate) return true;
-    if (MessageDlg(StartDateText(transfer, start, GetTabField(row, 2)), mtWarning, mbOKCancel) != mrOk) return false;
+    if (MessageDlg(ImportStartDateText(transfer, start, GetTabField(row, 2)), mtWarning, mbOKCancel) != mrOk) return false;
     confirmed << acc;
     return true;
   };

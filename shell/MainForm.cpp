@@ -149,6 +149,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   BuildMainMenus();
   BuildExchangeCommands();
   WireDownLoad();
+  BuildEdyCommand();
   BuildMasterDataCommands();
   nk::WireDialogLinks();
   // Drawn pictures at once; the creation handler loads them again from the resource folder.

@@ -314,6 +314,9 @@ class TMainForm : public QMainWindow {
   void DownLoadCommand(int listType);
   void ImportCommand(TActualMode mode);
   void ExportCommand(TActualMode mode);
+  // The Edy import command (shell/MainFormEdy.cpp).
+  void BuildEdyCommand();
+  void EdyCommand();
   void MenuOpening();
   nk::MenuState CurrentMenuState() const;
   void DiaryMenuClick();

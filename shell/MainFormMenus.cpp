@@ -598,10 +598,11 @@ void TMainForm::MenuOpening() {
   set("BudCopyMenu", e.budCopy && bool(calls.OpenRegister));
   set("FixationMenu", e.fixation && bool(calls.OpenRegister));
   set("MTypeSetMenu", e.mTypeSet);
-  for (const char* name : {"BudSearchMenu", "BrandSetMenu", "EdyMenu"}) set(name, false);
+  for (const char* name : {"BudSearchMenu", "BrandSetMenu"}) set(name, false);
   set("NetBankMenu", e.netBank && bool(calls.DownLoadMenuClick));
   set("AgurippaMenu", e.agurippa && bool(calls.DownLoadMenuClick));
   set("PalmMenu", e.palm && bool(calls.PalmMenuClick));
+  set("EdyMenu", e.edy);
   set("SearchMenu", e.search && bool(calls.OpenRegister));
   set("BudImportMenu", e.budImport);
   set("BudExportMenu", e.budExport);

@@ -24,9 +24,12 @@
 #include "store/DataLifecycle.h"
 #include "tests/common/UserInput.h"
 #include "tests/data/JournalFixture.h"
+#include "tests/exchange/PickLists.h"
 
 namespace {
 
+using nktest::OpenGroup;
+using nktest::PickCode;
 using nktest::RunModal;
 using nktest::UserClick;
 using nktest::UserKey;
@@ -40,38 +43,6 @@ void Grab(QWidget* w, const QString& name) {
 QPoint CellPoint(TFileGrid* g, int col, int row) {
   const TRect r = g->CellRect(col, row);
   return QPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2);
-}
-
-// Clicks the line of the open levelled pick list whose code (characters 3 to 10) is code.
-bool PickCode(const QString& code) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* list = qobject_cast<TLPopListForm*>(w);
-    if (list == nullptr || !list->isVisible()) continue;
-    for (int row = 0; row < list->RowCount(); ++row) {
-      const int line = list->IndexList[row];
-      if (list->BaseList->at(line).mid(2, 8) != code) continue;
-      list->Grid->SetTopRow(std::max(0, row - 2));
-      const TRect r = list->Grid->CellRect(0, row);
-      UserClick(list->Grid->viewport(), QPoint(r.Left + 40, r.Top + r.Height() / 2));
-      return true;
-    }
-  }
-  return false;
-}
-
-// Clicks the closed group line with code in the open levelled pick list (it slides open).
-bool OpenGroup(const QString& code) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* list = qobject_cast<TLPopListForm*>(w);
-    if (list == nullptr || !list->isVisible()) continue;
-    for (int row = 0; row < list->RowCount(); ++row) {
-      if (list->BaseList->at(list->IndexList[row]).mid(2, 8) != code) continue;
-      const TRect r = list->Grid->CellRect(0, row);
-      UserClick(list->Grid->viewport(), QPoint(r.Left + 40, r.Top + r.Height() / 2));
-      return true;
-    }
-  }
-  return false;
 }
 
 // Chooses item `index` of the open plain pick list by keys.

@@ -1,0 +1,299 @@
+// TEdyLoadForm, storing: the checks before storing (CheckImportRows), the merge of both grids
+// into the register in date order (AccessBtnClick, StoreAccountRow, StoreEdyRow), and what the
+// conversion tables and the card's order number learn.
+#include <QPushButton>
+
+#include <memory>
+#include <optional>
+
+#include "controls/EditGrid.h"
+#include "controls/FileGrid.h"
+#include "controls/ProgBar.h"
+#include "controls/TStringListEs.h"
+#include "data/Catalogue.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
+#include "data/CatalogueTrees.h"
+#include "data/Journal.h"
+#include "data/MoneyConvert.h"
+#include "data/RegisterRows.h"
+#include "exchange/ActImportRows.h"
+#include "exchange/EdyLoad.h"
+#include "exchange/ExchangeCalls.h"
+#include "platform/MessageDlg.h"
+#include "store/Common.h"
+#include "store/Data.h"
+#include "store/DataLifecycle.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+
+namespace {
+
+const QString kIncomeName = QStringLiteral("Edy入金");
+const QString kExpenseName = QStringLiteral("Edy出金");
+
+Currency Amount(TFileGrid* g, int col, int row) { return nk::ImportAmount(g->Cells(col, row)); }
+
+}  // namespace
+
+bool TEdyLoadForm::CheckImportRows() {
+  TFileGrid* g = EdyGrid();
+  const int rows = g->RowCount();
+  const auto included = [&](int r) { return g->Cells(1, r).size() == 10 && !Excluded(r); };
+  const auto fail = [&](int row) {
+    g->setFocus();
+    g->SetCol(2);
+    g->SetRow(row);
+    return false;
+  };
+  for (int r = 0; r < rows; ++r)
+    if (included(r) && IsAccNo(g->Cells(2, r)) && g->Cells(2, r) == EdyAccNo) {
+      ShowInfoMessage(QStringLiteral("同じアカウント間での資金移動はできません。"));
+      return fail(r);
+    }
+  for (int r = 0; r < rows; ++r) {
+    if (!included(r) || !IsZeroText(g->Cells(2, r))) continue;
+    if (MessageDlg(QStringLiteral("指定されていないカテゴリーが存在します。\r\rこのまま\"取り込み\"を行いますか？"),
+                   mtConfirmation, mbYesNo) != mrYes)
+      return fail(r);
+    break;
+  }
+  const QString mtype = GetAccMType(EdyAccNo);
+  for (int r = 0; r < rows; ++r) {
+    const QString cat = g->Cells(2, r);
+    if (included(r) && IsAccNo(cat) && GetAccMType(cat) != mtype) {
+      ShowInfoMessage(QStringLiteral("異なる通貨のアカウント(口座)間の資金移動(両替)データがあります。\r\r取り込み後に両替の金額を確認し、正しい金額に修正してください。"));
+      break;
+    }
+  }
+  QStringList confirmed;
+  const auto startAccepted = [&](const QString& acc, const QString& date, bool transfer) {
+    if (confirmed.contains(acc)) return true;
+    const QString row = AccountList->DataOfKey(acc);
+    const QString start = GetTabField(row, 6);
+    const TDateTime startDate = ParseDate(start);
+    if (startDate == 0 || ParseDate(date) >= startDate) return true;
+    if (MessageDlg(nk::ImportStartDateText(transfer, start, GetTabField(row, 2)), mtWarning, mbOKCancel) != mrOk)
+      return false;
+    confirmed << acc;
+    return true;
+  };
+  for (int r = 0; r < rows; ++r) {
+    if (!included(r)) continue;
+    const QString date = g->Cells(1, r);
+    if (!startAccepted(EdyAccNo, date, false)) return fail(r);
+    const QString cat = g->Cells(2, r);
+    if (IsAccNo(cat) && !startAccepted(cat, date, true)) return fail(r);
+  }
+  return true;
+}
+
+// The income ("6", "Edy入金") or expense ("7", "Edy出金") default: the last category of that
+// class and name, made when Make and none exists.
+QString TEdyLoadForm::DefaultCategory(QChar Cls, bool Make) {
+  QString& found = DefaultCat[Cls == u'6' ? 0 : 1];
+  if (!found.isEmpty()) return found;
+  const QString& name = Cls == u'6' ? kIncomeName : kExpenseName;
+  for (const QString& row : CategoryList->Lines())
+    if (row.size() >= 10 && row[2] == Cls && GetTabField(row, 2) == name) found = row.mid(2, 8);
+  if (found.isEmpty() && Make) {
+    NewCategory(Cls, name, found);
+    CatListChanged = true;
+  }
+  return found;
+}
+
+void TEdyLoadForm::AccessBtnClick() {
+  if (ActFrame->EditorShown()) ActFrame->EditExit();
+  if (EdyFrame->EditorShown()) EdyFrame->EditExit();
+  setEnabled(false);
+  if (EdyAccNo.isEmpty() || !CheckImportRows()) {
+    setEnabled(true);
+    return;
+  }
+  DefaultCat[0].clear();
+  DefaultCat[1].clear();
+  DefaultCategory(u'6', false);
+  DefaultCategory(u'7', false);
+  StoreRows();
+  UpdateConvertTables();
+  IniWriteInteger(nk::WorkSettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("EdyOrder") + EdyNo, EdyOrder);
+  DataChanged = true;
+  setEnabled(true);
+  done(mrOk);
+}
+
+// Both grids into the register in date order: before each Edy row the account rows dated on or
+// before it, after the last Edy row the rest.
+void TEdyLoadForm::StoreRows() {
+  nk::ExchangeCalls& calls = nk::ExchangeServices();
+  Reg = calls.RegisterGrid ? calls.RegisterGrid() : nullptr;
+  // Without a register (not shown) the lines are still stored, through a grid of their own.
+  std::unique_ptr<TFileGrid> own;
+  if (Reg == nullptr) {
+    own = std::make_unique<TFileGrid>();
+    own->SetColCount(7);
+    own->SetRowCount(1);
+    Reg = own.get();
+  }
+  RegRow = 1;
+  RegBalance = Currency();
+  RegLineNo = 0;
+  if (Reg->RowCount() < 3) {
+    if (!AccCarry.IsZero()) {
+      ActGridSetLine(Reg, 1, QStringLiteral("SYSLINE1"), nk::DateToText(AccDate), QStringLiteral("<繰越残高>"), EdyAccNo,
+                     QString(), QString(), nk::CurrencyPairText(AccCarry, AccCarry), QString(), QString(), QString(),
+                     QString(), QString(), QString(), QStringLiteral("0"));
+      RegBalance = AccCarry;
+      RegRow = 3;
+    }
+  } else {
+    RegRow = Reg->RowCount();
+    if (IsZeroText(Reg->Cells(0, RegRow - 2)) && IsZeroText(Reg->Cells(2, RegRow - 2))) RegRow -= 2;
+    if (RegRow >= 3) {
+      RegBalance = nk::ImportAmount(GetSemicolonField(Reg->Cells(6, RegRow - 2), 2));
+      RegLineNo = ParseInt(Reg->Cells(6, RegRow - 1));
+    }
+  }
+
+  TFileGrid* a = ActGrid();
+  TFileGrid* e = EdyGrid();
+  ProgBarOpen(this, QStringLiteral("「ノカル６」に明細データを取り込み中です。"), a->RowCount() + e->RowCount() - 2, 0, false);
+  {
+    std::optional<nk::HeldTables> held;
+    if (DataForm != nullptr)
+      held.emplace(std::initializer_list<TBTree*>{DataForm->ViewerTable, DataForm->ActualTable, DataForm->NotesTable,
+                                                  DataForm->TradeTable});
+    Reg->BeginUpdate();
+    int next = 2;
+    for (int r = 0; r < e->RowCount(); ++r) {
+      const QString date = e->Cells(1, r);
+      for (; next < a->RowCount() && a->Cells(1, next) <= date; ++next) {
+        ProgBarStep(a->Cells(1, next), 1, false);
+        StoreAccountRow(next);
+      }
+      ProgBarStep(date, 1, false);
+      StoreEdyRow(r);
+    }
+    for (; next < a->RowCount(); ++next) {
+      ProgBarStep(a->Cells(1, next), 1, false);
+      StoreAccountRow(next);
+    }
+    Reg->EndUpdate();
+  }
+  ProgBarClose();
+  Reg->SetRowCount(RegRow);
+  if (Reg->RowCount() > 1 && Reg->FixedRows() < 1) Reg->SetFixedRows(1);
+  Reg = nullptr;
+}
+
+// One account-grid row into the register. A line read from the journal and left as it was is
+// shown but not written again; a changed one is written with what the grid does not hold (pay
+// date, brand and trade figures) taken from the journal, so that nothing of it is lost.
+void TEdyLoadForm::StoreAccountRow(int Row) {
+  TFileGrid* g = ActGrid();
+  const QString date = g->Cells(1, Row);
+  if (date.size() != 10) return;
+  const QString cat = g->Cells(2, Row);
+  const Currency deposit = Amount(g, 3, Row);
+  const Currency value = (IsAccNo(cat) && !deposit.IsZero()) || cat.startsWith(u'6') ? deposit : -Amount(g, 4, Row);
+  const Currency counter = Amount(g, 8, Row);
+  if (value.IsZero() && counter.IsZero()) return;
+  RegBalance += value;
+  ++RegLineNo;
+
+  const QString key = g->Cells(0, Row);
+  QString type;
+  FixActType(GetSemicolonField(g->Cells(9, Row), 1), type);
+  QString payDate, brandItem, investItem;
+  bool write = true;
+  if (!IsZeroText(key)) {
+    QStringList cells;
+    for (int c = 1; c < 10; ++c) cells << g->Cells(c, Row);
+    const auto read = ReadLines.constFind(key);
+    write = read == ReadLines.constEnd() || *read != cells;
+    if (DataForm != nullptr) {
+      nk::OpenedTable actual(*DataForm->ActualTable, 2);
+      nk::OpenedTable notes(*DataForm->NotesTable, 2);
+      nk::OpenedTable trade(*DataForm->TradeTable, 2);
+      if (DataForm->ActualExist(key)) {
+        TActData stored;
+        DataForm->ActualDataGet(stored, true, true);
+        payDate = stored.PayDate;
+        if (!stored.Brand.isEmpty())
+          brandItem = JoinSemicolonFields(stored.Brand, TRTypeToCode(stored.TRType), nk::QuantityText(stored.BCount));
+        if (!stored.IValue.IsZero() || !stored.BValue.IsZero())
+          investItem = nk::CurrencyPairText(stored.IValue, stored.BValue);
+      }
+    }
+  }
+  ActGridSetLine(Reg, RegRow, key, date, cat, EdyAccNo, nk::CurrencyPairText(value, counter), investItem,
+                 nk::CurrencyPairText(value, RegBalance), type + u';' + payDate, brandItem, g->Cells(6, Row),
+                 g->Cells(7, Row), QString(), QString(), QString::number(RegLineNo));
+  if (write && DataForm != nullptr) {
+    nk::ActLineModifiedFlag() = true;
+    DataForm->ActGridWrite(Reg, RegRow, true, false);
+  }
+  RegRow += 2;
+}
+
+void TEdyLoadForm::StoreEdyRow(int Row) {
+  TFileGrid* g = EdyGrid();
+  const QString date = g->Cells(1, Row);
+  if (date.size() != 10 || Excluded(Row)) return;
+  const Currency deposit = Amount(g, 3, Row);
+  const Currency withdrawal = Amount(g, 4, Row);
+  QString cat = g->Cells(2, Row);
+  if (IsZeroText(cat)) {
+    cat = DefaultCategory(deposit.IsZero() ? u'7' : u'6', true);
+    ViewReshowNeeded = true;
+  }
+  QString memo = g->Cells(6, Row);
+  if (memo == GetTabField(CategoryList->DataOfKey(cat), 2) || (cat != DefaultCat[0] && cat != DefaultCat[1]))
+    memo.clear();
+  const Currency value = deposit.IsZero() ? -withdrawal : deposit;
+  QString type = QStringLiteral("0040000");
+  Currency counter;
+  if (IsAccNo(cat)) {
+    const QString mine = GetAccMType(EdyAccNo), other = GetAccMType(cat);
+    if (mine == other) {
+      type[4] = u'1';
+    } else {
+      type[4] = u'2';
+      counter = ConvertMTypeValue(mine, other, date, -value);
+    }
+  }
+  RegBalance += value;
+  ++RegLineNo;
+  ActGridSetLine(Reg, RegRow, QStringLiteral("000000000000"), date, cat, EdyAccNo, nk::CurrencyPairText(value, counter),
+                 QString(), nk::CurrencyPairText(value, RegBalance), type + u';', QString(),
+                 QStringLiteral("00000000;") + memo, QString(), QString(), QString(), QString::number(RegLineNo));
+  if (DataForm != nullptr) {
+    nk::ActLineModifiedFlag() = true;
+    DataForm->ActGridWrite(Reg, RegRow, true, false);
+  }
+  RegRow += 2;
+}
+
+// The card's account and every dated history text (excluded rows too) with its category; a
+// charge also under the card's charge key, which preassigns charges not seen before.
+void TEdyLoadForm::UpdateConvertTables() {
+  const bool accChanged = UpdateConvertAcc(ConvertAccList, EdyNo, EdyAccNo);
+  bool catChanged = CatTableTrimmed;
+  TFileGrid* g = EdyGrid();
+  for (int r = 0; r < g->RowCount(); ++r) {
+    if (g->Cells(1, r).size() != 10) continue;
+    const QString text = g->Cells(6, r);
+    if (text.isEmpty()) continue;
+    QString cat = g->Cells(2, r);
+    if (IsZeroText(cat)) cat = Amount(g, 3, r).IsZero() ? DefaultCat[1] : DefaultCat[0];
+    if (UpdateConvertCat(ConvertCatList, text + u':' + EdyNo, cat)) catChanged = true;
+    if (text.startsWith(QStringLiteral("Edyﾁｬｰｼﾞ(")) &&
+        UpdateConvertCat(ConvertCatList, QStringLiteral("Edyﾁｬｰｼﾞ:") + EdyNo, cat))
+      catChanged = true;
+  }
+  if (accChanged) WriteConvertAccList(ConvertAccList);
+  if (catChanged) WriteConvertCatList(ConvertCatList);
+}

@@ -1,0 +1,366 @@
+// The Edy window driven as a user drives it, with the scripted stand-in as the card reader: the
+// card read, categories and account lines edited, the balancing line added, marks toggled in the
+// check column, then the register's grid, the journal and the conversion tables looked at.
+#include "exchange/DLFile.h"
+#include "exchange/EdyLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "controls/EditEs.h"
+#include "controls/EditGrid.h"
+#include "controls/FileGrid.h"
+#include "data/CatalogueNames.h"
+#include "data/LineRecords.h"
+#include "platform/PaintBox.h"
+#include "store/Common.h"
+#include "store/CommonIni.h"
+#include "store/Data.h"
+#include "store/DataLifecycle.h"
+#include "store/Funcs.h"
+#include "tests/common/UserInput.h"
+#include "tests/exchange/EdyFixture.h"
+#include "tests/exchange/PickLists.h"
+
+namespace {
+
+using nktest::OpenGroup;
+using nktest::PickCode;
+using nktest::RunModal;
+using nktest::UserClick;
+using nktest::UserKey;
+
+// Saves a picture of the window when NK_GRAB_DIR names a folder.
+void Grab(QWidget* w, const QString& name) {
+  const QByteArray dir = qgetenv("NK_GRAB_DIR");
+  if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
+QPoint CellPoint(TFileGrid* g, int col, int row) {
+  const TRect r = g->CellRect(col, row);
+  return QPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2);
+}
+
+QStringList RowCells(TFileGrid* g, int row, int cols) {
+  QStringList cells;
+  for (int c = 0; c < cols; ++c) cells << g->Cells(c, row);
+  return cells;
+}
+
+class EdyLoadFormTest : public nktest::EdyTest {
+ protected:
+  void SetUp() override {
+    EdyTest::SetUp();
+    // Below the income section's new-category entry new categories go.
+    CategoryList->Insert(CategoryList->IndexOfKey(QStringLiteral("9H900000")),
+                         QStringLiteral(".27N900000\t新しい支出カテゴリーを作る．．．\t\t7N"));
+  }
+  void Tables(const QStringList& acc, const QStringList& cat) {
+    WriteIniList(nk::WorkSettingsFile(), kConvertAccSection, acc, 0);
+    WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, cat, 0);
+  }
+  QString Card() const { return QString::fromLatin1(kCard); }
+  // A stored expense line of the card's account with a pay date.
+  QString StoreExpense(const QString& date, int64_t amount, const QString& payDate = QString()) {
+    TActData l = Line(date, kEdyAcc, "7A000001", -amount);
+    l.PayDate = payDate;
+    return Store(l);
+  }
+  TActData Stored(const QString& actNo) {
+    TActData l;
+    nk::OpenedTable a(*form_->ActualTable, 2);
+    nk::OpenedTable n(*form_->NotesTable, 2);
+    nk::OpenedTable t(*form_->TradeTable, 2);
+    EXPECT_TRUE(form_->ActualExist(actNo)) << actNo.toStdString();
+    form_->ActualDataGet(l, true, true);
+    return l;
+  }
+  // The y of Edy row `row` in the check column.
+  static int CheckY(TEdyLoadForm& form, int row) { return form.ActFrame->height() + 10 + row * 20 + 8; }
+};
+
+// The whole way: the card read and its lines preassigned, the difference shown and balanced, a
+// stored account line changed, the unassigned charge stored under "Edy入金"; the register gets
+// both grids merged in date order; the changed line keeps its pay date, the unchanged one is
+// left as it was; the tables learn the card, its texts and its charge key; the order is kept.
+TEST_F(EdyLoadFormTest, ReadBalanceEditAndStoreInDateOrder) {
+  const QString first = StoreExpense("2024/05/01", 300, "2024/06/10");
+  const QString second = StoreExpense("2024/05/03", 200, "2024/06/20");
+  Tables({Card() + "\t" + kEdyAcc}, {"ｺﾝﾋﾞﾆ(ABC):" + Card() + "\t7A000001"});
+  Script({"5 2000 7 " + History("full", {"2024/05/02\tｺﾝﾋﾞﾆ(ABC)\t0\t500", "2024/05/04\tEdyﾁｬｰｼﾞ(XYZ)\t3000\t0"})});
+  TEdyLoadForm form(nullptr);
+  QStringList messages;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    messages << m.text;
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  QStringList edy0, edy1, balanceRow;
+  QString cardLabel, accText, diffRead, diffBalanced, diffEdited;
+  bool storeEnabled = false;
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        edy0 = RowCells(form.EdyGrid(), 0, 7);
+        edy1 = RowCells(form.EdyGrid(), 1, 7);
+        cardLabel = form.FileNameLabel->text();
+        accText = form.AccEdit->text();
+        diffRead = form.BalanceLabel->text();
+        storeEnabled = form.AccessBtn->isEnabled();
+        Grab(&form, "edy_read");
+        UserClick(form.BalanceBtn);
+      },
+      [&] {
+        diffBalanced = form.BalanceLabel->text();
+        TFileGrid* a = form.ActGrid();
+        balanceRow = RowCells(a, a->RowCount() - 1, 10);
+        UserClick(a->viewport(), CellPoint(a, 4, 2));
+      },
+      [&] {
+        ASSERT_TRUE(form.ActFrame->EditorShown());
+        TEditEs* edit = form.ActFrame->Edit;
+        UserKey(edit, Qt::Key_End);
+        for (int i = 0; i < 8; ++i) UserKey(edit, Qt::Key_Backspace);
+        for (int key : {Qt::Key_3, Qt::Key_5, Qt::Key_0}) UserKey(edit, key);
+        UserKey(edit, Qt::Key_Return);
+      },
+      [&] {
+        diffEdited = form.BalanceLabel->text();
+        Grab(&form, "edy_edited");
+        UserClick(form.AccessBtn);
+      },
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(cardLabel, QStringLiteral("Edy番号 ： 1234-5678-1234-5678"));
+  EXPECT_EQ(accText, QStringLiteral("現金"));
+  EXPECT_TRUE(storeEnabled);
+  EXPECT_EQ(edy0, QStringList({"", "2024/05/02", "7A000001", "0", "500", "1500", "ｺﾝﾋﾞﾆ(ABC)"}));
+  EXPECT_EQ(edy1, QStringList({"", "2024/05/04", "", "3000", "0", "4500", "Edyﾁｬｰｼﾞ(XYZ)"}));
+  // Account -300 -200, card 2000 -500 +3000: after the import the account holds 2000, the card 4500.
+  EXPECT_EQ(diffRead, QStringLiteral("-2,500 "));
+  EXPECT_EQ(diffBalanced, QStringLiteral("--- "));
+  ASSERT_EQ(balanceRow.size(), 10);
+  EXPECT_EQ(balanceRow[1], nk::DateToText(nk::Today()));
+  EXPECT_EQ(GetCatName(balanceRow[2], "/"), QStringLiteral("残高調整"));
+  EXPECT_TRUE(balanceRow[2].startsWith(u'6'));
+  EXPECT_EQ(balanceRow[3], "2500");
+  EXPECT_EQ(balanceRow[5], "2000");
+  EXPECT_EQ(balanceRow[6], QStringLiteral(";Edy残高調整"));
+  EXPECT_EQ(diffEdited, QStringLiteral("-50 "));
+  EXPECT_TRUE(messages.contains(QStringLiteral("指定されていないカテゴリーが存在します。\r\rこのまま\"取り込み\"を行いますか？")));
+
+  // The register: account and Edy lines merged by date, the balance line (today) last.
+  ASSERT_EQ(register_->RowCount(), 11);
+  QStringList dates;
+  for (int r = 1; r < 11; r += 2) dates << register_->Cells(1, r);
+  EXPECT_EQ(dates, QStringList({"2024/05/01", "2024/05/02", "2024/05/03", "2024/05/04", nk::DateToText(nk::Today())}));
+  EXPECT_EQ(register_->Cells(0, 1), first);
+  EXPECT_EQ(register_->Cells(0, 5), second);
+  QStringList balances;
+  for (int r = 1; r < 11; r += 2) balances << GetSemicolonField(register_->Cells(6, r), 2);
+  EXPECT_EQ(balances, QStringList({"-350", "-850", "-1050", "1950", "4450"}));
+  EXPECT_EQ(Keys().size(), 5);
+
+  // The changed line took the new amount and kept its pay date; the other is as it was.
+  const TActData changed = Stored(first);
+  EXPECT_EQ(changed.AValue, Currency::FromInt(-350));
+  EXPECT_EQ(changed.PayDate, "2024/06/10");
+  const TActData kept = Stored(second);
+  EXPECT_EQ(kept.AValue, Currency::FromInt(-200));
+  EXPECT_EQ(kept.PayDate, "2024/06/20");
+  // History lines: Edy lines, the text kept as memo only under the default category.
+  const TActData shop = Stored(register_->Cells(0, 3));
+  EXPECT_EQ(shop.ActType, "0040000");
+  EXPECT_EQ(shop.CatNo, "7A000001");
+  EXPECT_TRUE(shop.Notes.isEmpty());
+  const TActData charge = Stored(register_->Cells(0, 7));
+  EXPECT_EQ(GetCatName(charge.CatNo, "/"), QStringLiteral("Edy入金"));
+  EXPECT_EQ(charge.Notes, QStringLiteral("Edyﾁｬｰｼﾞ(XYZ)"));
+  EXPECT_EQ(charge.AValue, Currency::FromInt(3000));
+
+  QStringList cat;
+  ReadIniList(nk::WorkSettingsFile(), kConvertCatSection, cat, 0);
+  EXPECT_EQ(cat, QStringList({"ｺﾝﾋﾞﾆ(ABC):" + Card() + "\t7A000001", "Edyﾁｬｰｼﾞ(XYZ):" + Card() + "\t" + charge.CatNo,
+                              "Edyﾁｬｰｼﾞ:" + Card() + "\t" + charge.CatNo}));
+  EXPECT_EQ(IniReadInteger(nk::WorkSettingsFile(), "SYSTEM", "EdyOrder" + Card(), -1), 7);
+  EXPECT_EQ(sounds_, QStringList({ResourcePath + "EdyRead.wav"}));
+}
+
+// A card read again: a history line already in the journal is marked as stored and counted once
+// in the difference; of two equal lines only one finds the stored twin. A click on a row's mark
+// excludes it and the difference drops its amount; only the rows left in are stored.
+TEST_F(EdyLoadFormTest, StoredTwinsAndExclusion) {
+  const QString twin = StoreExpense("2024/05/02", 500);
+  Tables({Card() + "\t" + kEdyAcc}, {"ｺﾝﾋﾞﾆ:" + Card() + "\t7A000001"});
+  Script({"3 1000 4 " + History("twins", {"2024/05/02\tｺﾝﾋﾞﾆ\t0\t500", "2024/05/02\tｺﾝﾋﾞﾆ\t0\t500",
+                                          "2024/05/05\tｺﾝﾋﾞﾆ\t0\t100"})});
+  TEdyLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers(mrOk);
+  QStringList numbers, marks;
+  QString before, after;
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        for (int r = 0; r < 3; ++r) {
+          numbers << form.EdyGrid()->Cells(0, r);
+          marks << QString::number(form.CheckList[r]);
+        }
+        before = form.BalanceLabel->text();
+        UserClick(form.CheckPaintBox, QPoint(8, CheckY(form, 2)));
+      },
+      [&] {
+        after = form.BalanceLabel->text();
+        Grab(&form, "edy_twins");
+        UserClick(form.AccessBtn);
+      },
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(numbers, QStringList({twin, "", ""}));
+  EXPECT_EQ(marks, QStringList({"1", "0", "0"}));
+  // Account -500 (the twin once) -500 -100 = -1100; card 1000 -1100 = -100.
+  EXPECT_EQ(before, QStringLiteral("-1,000 "));
+  EXPECT_EQ(after, QStringLiteral("-900 "));
+  EXPECT_TRUE(answers.Texts().isEmpty());
+  EXPECT_EQ(Keys().size(), 2) << "only the second line is stored";
+  ASSERT_EQ(register_->RowCount(), 5);
+  EXPECT_EQ(register_->Cells(0, 1), twin);
+  EXPECT_EQ(register_->Cells(1, 3), "2024/05/02");
+}
+
+// When the reader gives an order number below the one stored for the card, the categories
+// remembered for the card's charge, gift, recovery and payment texts are forgotten before the
+// lines are preassigned; other texts and the card's general charge key stay, so a new charge
+// text still takes the charge key's category.
+TEST_F(EdyLoadFormTest, LowerOrderDropsChargeEntries) {
+  struct Case {
+    int order;
+    QString paymentCat;
+  } cases[] = {{3, ""}, {10, "7A800000"}, {12, "7A800000"}};
+  for (const Case& c : cases) {
+    Tables({Card() + "\t" + kEdyAcc}, {"Edyﾁｬｰｼﾞ:" + Card() + "\t6A000001", "Edy支払(SHOP):" + Card() + "\t7A800000",
+                                       "ｺﾝﾋﾞﾆ(ABC):" + Card() + "\t7A000001"});
+    IniWriteInteger(nk::WorkSettingsFile(), "SYSTEM", "EdyOrder" + Card(), 10);
+    Script({QStringLiteral("2 0 %1 ").arg(c.order) +
+            History("order", {"2024/05/04\tEdyﾁｬｰｼﾞ(NEW)\t3000\t0", "2024/05/05\tEdy支払(SHOP)\t0\t100",
+                              "2024/05/05\tｺﾝﾋﾞﾆ(ABC)\t0\t100"})});
+    TEdyLoadForm form(nullptr);
+    nktest::ScopedMessageResponder answers(mrOk);
+    QStringList cats;
+    RunModal(&form, {
+        [&] { UserClick(form.OpenBtn); },
+        [&] {
+          for (int r = 0; r < 3; ++r) cats << form.EdyGrid()->Cells(2, r);
+        },
+    });
+    EXPECT_EQ(cats, QStringList({"6A000001", c.paymentCat, "7A000001"})) << c.order;
+    EXPECT_EQ(form.EdyOrder, c.order);
+  }
+}
+
+// Choosing an income category for a withdrawal moves its amount to the deposit column; the line
+// then equals a stored one, which marks the row as already stored.
+TEST_F(EdyLoadFormTest, ChoosingACategoryFindsTheStoredTwin) {
+  const QString twin = Store(Line("2024/05/02", kEdyAcc, "6A000001", 500));
+  Tables({Card() + "\t" + kEdyAcc}, {});
+  Script({"2 0 1 " + History("choose", {"2024/05/02\tﾎﾟｲﾝﾄ\t0\t500"})});
+  TEdyLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers(mrOk);
+  QStringList before, after;
+  int mark = -1;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        before = RowCells(form.EdyGrid(), 0, 5);
+        UserClick(form.EdyGrid()->viewport(), CellPoint(form.EdyGrid(), 2, 0));
+      },
+      [&] { UserClick(form.EdyFrame->Btn); },
+      [&] { EXPECT_TRUE(OpenGroup("6H900000")); },
+      [&] {},
+      [&] { EXPECT_TRUE(PickCode("6A000001")); },
+      [&] {
+        after = RowCells(form.EdyGrid(), 0, 5);
+        mark = form.CheckList[0];
+      },
+  });
+  EXPECT_EQ(before, QStringList({"", "2024/05/02", "", "0", "500"}));
+  EXPECT_EQ(after, QStringList({twin, "2024/05/02", "6A000001", "500", "0"}));
+  EXPECT_EQ(mark, 1);
+}
+
+// Nothing usable read: the window stays empty with the reader's message, also when an earlier
+// history file lies in the folder.
+TEST_F(EdyLoadFormTest, NothingReadLeavesTheWindowEmpty) {
+  const QString stale = History("stale", {"2024/05/02\tｺﾝﾋﾞﾆ\t0\t500"});
+  struct Case {
+    const char* name;
+    QString call;
+    QStringList messages;
+  } cases[] = {
+      {"reader found nothing", "0 0 1", {"Edyに有効なデータがありませんでした。"}},
+      {"reader wrote no file", "1 0 1", {"Edyに有効なデータがありませんでした。"}},
+      {"card number only", "1 0 1 " + History("empty", {}), {"Edyに有効なデータがありませんでした。"}},
+      {"only bad lines", "1 0 1 " + History("bad", {"2024/13/45\tx\t0\t5", "1975/01/01\tx\t0\t5", "2024/05/01\tx\t0\t0"}),
+       {"指定したファイルにはエラーデータがあります。\r　　日付が登録されていない：1件\r　　1980年より前の日付：1件\r"
+        "　　金額が登録されていない：1件\r\rこれらのデータは読み込まれませんでした。",
+        "ファイルに有効なデータがありませんでした。"}},
+      {"cancelled", "-1 0 0", {}},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(nk::DLFilePath());
+    ASSERT_TRUE(QFile::copy(stale, nk::DLFilePath()));
+    Script({c.call});
+    TEdyLoadForm form(nullptr);
+    nktest::ScopedMessageResponder answers(mrOk);
+    bool gridShown = true, storeEnabled = true;
+    RunModal(&form, {
+        [&] { UserClick(form.OpenBtn); },
+        [&] {
+          gridShown = form.EdyFrame->isVisible();
+          storeEnabled = form.AccessBtn->isEnabled();
+        },
+    });
+    EXPECT_EQ(answers.Texts(), c.messages) << c.name;
+    EXPECT_FALSE(gridShown) << c.name;
+    EXPECT_FALSE(storeEnabled) << c.name;
+  }
+}
+
+// A card seen for the first time has no account: only the account field works until the user
+// picks one; then the grids and the store button are enabled and the table learns the card.
+TEST_F(EdyLoadFormTest, AccountChosenAfterTheFirstRead) {
+  Script({"2 0 1 " + History("first", {"2024/05/02\tｺﾝﾋﾞﾆ\t0\t500"})});
+  TEdyLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers(mrYes);
+  bool fieldOn = false, gridOnBefore = true, storeBefore = true, storeAfter = false;
+  QString accText;
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        fieldOn = form.AccEdit->isEnabled() && form.AccBtn->isEnabled();
+        gridOnBefore = form.ActFrame->isEnabled();
+        storeBefore = form.AccessBtn->isEnabled();
+        Grab(&form, "edy_no_account");
+        UserClick(form.AccBtn);
+      },
+      [&] { EXPECT_TRUE(PickCode(kEdyAcc)); },
+      [&] {
+        accText = form.AccEdit->text();
+        storeAfter = form.AccessBtn->isEnabled();
+        UserClick(form.AccessBtn);
+      },
+  });
+  EXPECT_TRUE(fieldOn);
+  EXPECT_FALSE(gridOnBefore);
+  EXPECT_FALSE(storeBefore);
+  EXPECT_EQ(accText, QStringLiteral("現金"));
+  EXPECT_TRUE(storeAfter);
+  EXPECT_EQ(result, mrOk);
+  QStringList acc;
+  ReadIniList(nk::WorkSettingsFile(), kConvertAccSection, acc, 0);
+  EXPECT_EQ(acc, QStringList({Card() + "\t" + kEdyAcc}));
+  EXPECT_EQ(Keys().size(), 1);
+}
+
+}  // namespace
