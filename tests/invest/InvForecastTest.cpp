@@ -4,9 +4,12 @@
 #include "invest/InvForecast.h"
 
 #include <QCheckBox>
+
+#include <string>
 #include <QWindow>
 
 #include "common/TestSupport.h"
+#include "controls/CompoEsCalc.h"
 #include "common/UserInput.h"
 #include "data/CatalogueCodes.h"
 #include "tests/invest/InvViewFixture.h"
@@ -175,6 +178,29 @@ TEST_F(InvForecastTest, AnAcceptedEntryIsKeptRecomputedAndUndone) {
   GetUndoInfo(name, text, col, row);
   EXPECT_TRUE(name.isEmpty());
   EXPECT_FALSE(frame_->UndoGridEdit());  // nothing left to undo
+}
+
+TEST_F(InvForecastTest, DownOpensTheCalculatorWhoseResultBecomesTheEntry) {
+  const int sony = GridRow("+2 ソニーグループ");
+  TCalcEs calc;
+  TCalcEs* const saved = CalcPopup;
+  CalcPopup = &calc;
+  Act({ClickCell(13, sony)});
+  ASSERT_TRUE(EditorOn(13, sony));
+  // The calculator runs its own loop: its keys are typed from there.
+  QTimer::singleShot(100, [&calc] {
+    ASSERT_NE(calc.Form(), nullptr);
+    for (char ch : std::string("/2")) QTest::keyClick(calc.Form()->windowHandle(), ch);
+    QTest::keyClick(calc.Form()->windowHandle(), Qt::Key_Return);
+  });
+  QTimer::singleShot(5000, [&calc] {
+    if (calc.Form()) calc.Form()->Finish(false);
+  });
+  Act({Key(Qt::Key_Down)});
+  EXPECT_EQ(frame_->Edit->text(), "6,500");
+  Act({Key(Qt::Key_Return)});
+  EXPECT_EQ(Field(sony, 14), "6500");
+  CalcPopup = saved;
 }
 
 TEST_F(InvForecastTest, ARefusedEntryRestoresTheTextAndStillRecomputes) {
