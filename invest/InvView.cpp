@@ -17,6 +17,7 @@
 #include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
 #include "invest/InvFieldInfo.h"
+#include "invest/InvForecast.h"
 #include "invest/InvGridCells.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
@@ -146,7 +147,7 @@ void TInvViewFrame::BuildControls() {
   ReportBtn = new TSpeedButtonEs(this);
   ReportBtn->SetSCaption(QStringLiteral("印刷"));
   ReportBtn->resize(48, 26);
-  ReportBtn->setEnabled(false);  // the report request window comes with its own unit
+  ReportBtn->OnClick = [this](QObject*) { ReportBtnClick(); };
   CloseBtn = new TSpeedButtonEs(this);
   CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
   CloseBtn->SetSCaption(QStringLiteral("閉じる"));
@@ -197,6 +198,7 @@ void TInvViewFrame::BuildControls() {
     const QSignalBlocker bh(InvestHBar), bv(InvestVBar);
     InvestVBar->setValue(InvestGrid->TopRow());
     InvestHBar->setValue(InvestGrid->LeftCol() - InvestGrid->FixedCols() + 1);
+    if (Panel->isVisible()) QueueForecastEditor();  // the editor follows its cell or hides
   };
   InvestGrid->OnMouseWheelDown = [this](QObject*, TShiftState, int, int, bool& Handled) {
     InvestVBar->setValue(std::min(InvestVBar->value() + 1, InvestVBar->maximum()));
@@ -220,6 +222,7 @@ void TInvViewFrame::BuildControls() {
   SizePopupMenu = new QMenu(this);
   InvLenPopMenu = SizePopupMenu->addAction(QStringLiteral("列幅を規定値に戻す"));
   connect(InvLenPopMenu, &QAction::triggered, this, [this] { InvLenPopMenuClick(); });
+  BuildForecastEditor();
 }
 
 void TInvViewFrame::SettingsRead() {
@@ -246,6 +249,7 @@ void TInvViewFrame::FrameInit() {
   InvestDate = nk::Today();
   HDateEdit->SetAsDateTime(InvestDate);
   BaseMTypeCheckBox->setChecked(false);
+  HideForecastEditor();
   CurrentRow = EditCol = EditRow = -1;
   SetBackground(this, SchemeColors.SchemeColor1);
   for (QWidget* p : {static_cast<QWidget*>(InvestPanel), static_cast<QWidget*>(BRatePanel),
@@ -313,6 +317,7 @@ void TInvViewFrame::DateEditExit() {
 void TInvViewFrame::InvTypeComboSelected(QObject* Sender, int Index) {
   if (Sender && Index == InvType) return;
   ClearUndoInfo();
+  if (InvType == itExpect) HideForecastEditor();
   {
     BusyScope busy(this);
     InvType = static_cast<TInvType>(std::clamp(Index, 0, 4));
@@ -331,7 +336,10 @@ void TInvViewFrame::InvTypeComboSelected(QObject* Sender, int Index) {
 void TInvViewFrame::InvKindComboSelected(QObject* Sender, int Index) {
   InvKindCombo->SetCaption(QStringLiteral("  ") + kKindItems.value(Index));
   if (Index == InvKind) return;
-  if (InvType == itExpect) ClearUndoInfo();
+  if (InvType == itExpect) {
+    ClearUndoInfo();
+    HideForecastEditor();
+  }
   BusyScope busy(this);
   InvKind = static_cast<TInvKind>(std::clamp(Index, 0, 1));
   FrameResize();
@@ -341,7 +349,16 @@ void TInvViewFrame::InvKindComboSelected(QObject* Sender, int Index) {
 
 void TInvViewFrame::BaseMTypeCheckBoxClick() {
   BusyScope busy(this);
+  // The forecast's entries survive the rebuild, converted into the currency now shown.
+  const QStringList old = InvestList->Lines();
+  const int bar = InvestVBar->value();
   InvestListShow();
+  if (InvType == itExpect)
+    CarryForecastEntries(old, *InvestList, BaseMTypeCheckBox->isChecked(), InvKind, InvestDate);
+  InvestVBar->setValue(bar);
+  if (InvType == itExpect)
+    DataForm->InvestProfitCalc(InvKind, BaseMTypeCheckBox->isChecked(), InvestDate, *InvestList);
+  InvestGrid->InvalidateGrid();
 }
 
 void TInvViewFrame::InvestListShow() {
@@ -495,6 +512,7 @@ void TInvViewFrame::InvestGridDrawCell(QObject*, int ACol, int ARow, const TRect
   }
   const QString row = RowText(ARow);
   const RowKind kind = KindOfRow(row);
+  const bool editable = ForecastCellDrawing(ACol, ARow);
   TColor back = kGridColor;
   switch (kind) {
     case RowKind::Group: back = kGroupColor; break;
@@ -503,6 +521,7 @@ void TInvViewFrame::InvestGridDrawCell(QObject*, int ACol, int ARow, const TRect
     case RowKind::Trade: back = clWhite; break;
     default: break;
   }
+  if (editable) back = kForecastEditColor;
   cv->Brush.Color = back;
   cv->FillRect(r);
   if (kind == RowKind::Placeholder) return;
@@ -557,6 +576,7 @@ void TInvViewFrame::InvestGridDrawCell(QObject*, int ACol, int ARow, const TRect
     cv->DrawText(NumberCellText(InvType, row, ACol, dec), t, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
   }
   cv->Brush.Style = bsSolid;
+  if (editable) DrawForecastFrame(ACol, r);
 }
 
 void TInvViewFrame::GridMouseDown(TMouseButton Button, TShiftState, int X, int Y) {
@@ -600,6 +620,7 @@ void TInvViewFrame::GridMouseMove(TShiftState, int X, int) {
 void TInvViewFrame::GridMouseUp(TMouseButton Button, TShiftState, int X, int Y) {
   const bool wasDown = GridDownCell;
   GridDownCell = false;
+  ForecastMouseUp(X, Y);
   if (wasDown) InvestGrid->InvalidateCell(FDownCol, FDownRow);
   if (FSizingCol >= 0) {
     FSizingCol = -1;
@@ -622,6 +643,7 @@ void TInvViewFrame::CheckColumnWidths() {
   for (int c = InvestGrid->FixedCols(); c < f.FieldCount; ++c) {
     const int length = ColumnLength(InvestGrid->ColWidths(c));
     if (length != f.FieldLength[c]) {
+      HideForecastEditor();
       f.FieldLength[c] = length;
       SaveInvFieldInfo();
       FrameResize();

@@ -21,6 +21,7 @@ class QLabel;
 class QMenu;
 class QAction;
 class QScrollBar;
+class QToolButton;
 class TComboEs;
 class TEditEs;
 class TGridEs;
@@ -83,6 +84,10 @@ class TInvViewFrame : public QFrame {
   TPanelEs* PFolioPanel = nullptr;
   QMenu* SizePopupMenu = nullptr;
   QAction* InvLenPopMenu = nullptr;
+  // The forecast's in-place editor over the current editable cell (invest/InvForecast.cpp).
+  QFrame* Panel = nullptr;
+  TEditEs* Edit = nullptr;
+  QToolButton* Btn = nullptr;
 
   TInvType InvType = itHolder;
   TInvKind InvKind = ikAccount;
@@ -95,6 +100,7 @@ class TInvViewFrame : public QFrame {
   int EditCol = -1;
   int EditRow = -1;
   bool GridDownCell = false;
+  bool EditModified = false;  // the editor's text was changed since it was opened
 
   TNotifyEvent OnRateChanged;  // set to RateChange by the constructor
 
@@ -118,6 +124,28 @@ class TInvViewFrame : public QFrame {
   void FrameResize();
   void InvestGridDrawCell(QObject* Sender, int ACol, int ARow, const TRect& Rect, unsigned State);
 
+  // Forecast editing (invest/InvForecast.cpp).
+  bool IsEditCell(int ACol, int ARow) const;
+  // Makes the cell current and focuses the grid; the editor opens there when it is editable.
+  void GridEditGet(int ACol, int ARow);
+  // The editor to the next (Qt::Key_Tab, Key_Return, Key_Enter, Key_Right) or previous
+  // (Qt::Key_Backspace, Key_Left) editable cell, wrapping round the rows.
+  void GridNextCell(int Key);
+  // Grid row UndoRow gets the text of an undo buffer back in the field of UndoCol; the
+  // forecast is recomputed.
+  void InvestListReset(int UndoCol, int UndoRow, const QString& UndoText);
+  void GridEditChange();
+  void GridEditExit();
+  void GridEditKeyDown(int& Key, TShiftState Shift);
+  void GridEditKeyPress(QChar& Key);
+  void GridBtnClick();
+  void Calcurated(QObject* Sender, long double Value);
+  // The main window's Undo for the buffer "InvGridEditChange"; false for any other buffer.
+  bool UndoGridEdit();
+
+  // The report button and the main window's report command (invest/InvReport.cpp).
+  void ReportBtnClick();
+
   // How many times the work tables were rebuilt (a test and the benchmark read it).
   int RebuildCount() const { return FRebuildCount; }
 
@@ -138,6 +166,18 @@ class TInvViewFrame : public QFrame {
   void SettingsRead();
   void SettingsWrite();
   QString RowText(int gridRow) const;
+  // Forecast editing (invest/InvForecast.cpp).
+  void BuildForecastEditor();
+  // Called while a list cell is drawn: queues the editor for the current editable cell and
+  // tells whether the cell is editable.
+  bool ForecastCellDrawing(int ACol, int ARow);
+  void DrawForecastFrame(int ACol, const TRect& Rect);
+  void QueueForecastEditor();
+  void PlaceForecastEditor();
+  void HideForecastEditor();
+  void ForecastMouseUp(int X, int Y);
+  void StoreForecastEntry();
+  void RepaintForecastCells();
 
   int FRebuildCount = 0;
   bool FReshowFresh = false;  // FrameReshow has just rebuilt for InvestDate
@@ -146,4 +186,6 @@ class TInvViewFrame : public QFrame {
   int FSizingStartWidth = 0;
   int FDownCol = -1, FDownRow = -1;
   QChar FDownLevel;
+  bool FEditorQueued = false;  // a placement of the editor waits for the event loop
+  bool FEditExiting = false;   // GridEditExit is running (a message box may move the focus)
 };

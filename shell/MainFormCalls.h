@@ -110,6 +110,9 @@ struct MainFormCalls {
   // GridNextCell of the investment analysis and of the register with the direction key:
   // Qt::Key_Return forward (Tab), Qt::Key_Backspace backward (Shift+Tab) - the codes 13 and 8.
   std::function<void(int key)> InvViewGridNextCell;
+  // The Edit menu's Undo while the investment analysis is shown: undoes the forecast's last
+  // cell edit; false when the undo buffer holds no edit of the analysis.
+  std::function<bool()> InvViewUndoEdit;
   std::function<void(int key)> ActualGridNextCell;
   // The register's scroll bar and grid, for the mouse wheel; SetActualScrollPos moves the bar.
   std::function<RegisterScrollState()> ActualScrollState;
@@ -144,6 +147,8 @@ struct MainFormCalls {
   std::function<void()> BudViewReportOut;
   // TInfoViewFrame.ReportBtnClick: today's status report "今日の状況　報告書".
   std::function<void()> InfoViewReportOut;
+  // TInvViewFrame.ReportBtnClick: the investment analysis' report "投資の分析　報告書".
+  std::function<void()> InvViewReportOut;
   // The update check from the Help menu (ExecuteVerUpdate, Mode 1): 1 when an updater was
   // prepared, its path then in updateFile.
   std::function<int(QString& updateFile)> ExecuteVerUpdateMenu;

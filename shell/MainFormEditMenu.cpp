@@ -13,6 +13,7 @@
 #include <QMimeData>
 
 #include "shell/MainForm.h"
+#include "shell/MainFormCalls.h"
 #include "store/Data.h"
 #include "store/TypeDef.h"
 
@@ -225,6 +226,10 @@ void TMainForm::UndoMenuClick() {
   // The register's and the investment analysis' own undo join with their in-grid editors; an
   // edit that can undo its last change does so.
   if (UndoRegisterEdit()) return;
+  if (FrameType == ftViewer && ViewType == vtInv) {
+    const auto& undo = nk::MainFormServices().InvViewUndoEdit;
+    if (undo && undo()) return;
+  }
   if (QLineEdit* edit = FocusedEdit(this); edit != nullptr && edit->isUndoAvailable()) edit->undo();
   ClearUndoInfo();
 }

@@ -26,6 +26,17 @@ void WireInvViewCalls(MainFormCalls& calls) {
   calls.InvViewCloseClick = [] {
     if (TInvViewFrame* frame = InvFrame()) frame->CloseBtnClick();
   };
+  // Tab and Shift+Tab move the forecast's editor; Undo restores its last cell.
+  calls.InvViewGridNextCell = [](int key) {
+    if (TInvViewFrame* frame = InvFrame()) frame->GridNextCell(key);
+  };
+  calls.InvViewUndoEdit = [] {
+    TInvViewFrame* frame = InvFrame();
+    return frame != nullptr && frame->UndoGridEdit();
+  };
+  calls.InvViewReportOut = [] {
+    if (TInvViewFrame* frame = InvFrame()) frame->ReportBtnClick();
+  };
   // The close button: back to the money viewer, shown again with the focus.
   InvViewServices().ReturnToViewer = [] {
     if (MainForm == nullptr) return;

@@ -396,7 +396,10 @@ void TMainForm::BuildMainMenus() {
           [] {
             if (const auto& out = nk::MainFormServices().InfoViewReportOut) out();
           });
-  AddItem(ReportMenu0, "InvViewReportMenu", QStringLiteral("投資の分析　報告書"));
+  connect(AddItem(ReportMenu0, "InvViewReportMenu", QStringLiteral("投資の分析　報告書")), &QAction::triggered, this,
+          [] {
+            if (const auto& out = nk::MainFormServices().InvViewReportOut) out();
+          });
   AddItem(ReportMenu0, "ActualReportMenu", QStringLiteral("アクチュアルデータ　報告書"));
   AddItem(ReportMenu0, "BudgetReportMenu", QStringLiteral("予算データ　報告書"));
 
@@ -586,8 +589,9 @@ void TMainForm::MenuOpening() {
   set("ReportMenu24", e.report24);
   set("ReportMenu25S", e.report25S && reports);
   set("ReportMenu24S", e.report24S && reports);
-  for (const char* name : {"InvViewReportMenu", "ActualReportMenu", "BudgetReportMenu"}) set(name, false);
+  for (const char* name : {"ActualReportMenu", "BudgetReportMenu"}) set(name, false);
   set("InfoViewReportMenu", FrameType == ftViewer && ViewType == vtInfo && bool(calls.InfoViewReportOut));
+  set("InvViewReportMenu", FrameType == ftViewer && ViewType == vtInv && bool(calls.InvViewReportOut));
   set("BudViewReportMenu", FrameType == ftViewer && ViewType == vtBud && bool(calls.BudViewReportOut));
   set("BaseViewReportMenu", FrameType == ftViewer && ViewType == vtBase && bool(calls.BaseViewReportOut));
 

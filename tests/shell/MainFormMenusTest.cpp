@@ -372,6 +372,31 @@ TEST_F(MainFormMenus, ReportItemOpensTheReportMenuOnItsName) {
   EXPECT_EQ(asked, (QStringList{"カテゴリー(分類)の合計　報告書", "アカウント(口座)構成比グラフ"}));
 }
 
+TEST_F(MainFormMenus, InvestmentReportAndUndoGoToTheAnalysisWhileItIsShown) {
+  TMainForm& f = MakeForm();
+  WireStandInFrames();
+  nk::MainFormCalls& calls = nk::MainFormServices();
+  calls.InvViewReportOut = [this] { Log(QStringLiteral("InvReport")); };
+  calls.InvViewUndoEdit = [this] {
+    Log(QStringLiteral("InvUndo"));
+    return true;
+  };
+  // Elsewhere the item is disabled and the buffer of the analysis is not its business.
+  f.FrameTypeChange(ftViewer, vtBase);
+  Open(f.ReportMenu0);
+  EXPECT_FALSE(Enabled("InvViewReportMenu"));
+  SetUndoInfo(QStringLiteral("InvGridEditChange"), QStringLiteral("100"), 12, 3);
+  Click(f.EditMenu, {"UndoMenu"});
+  EXPECT_FALSE(log.contains(QStringLiteral("InvUndo")));
+
+  f.FrameTypeChange(ftViewer, vtInv);
+  Click(f.ReportMenu0, {"InvViewReportMenu"});
+  SetUndoInfo(QStringLiteral("InvGridEditChange"), QStringLiteral("100"), 12, 3);
+  Click(f.EditMenu, {"UndoMenu"});
+  EXPECT_TRUE(log.contains(QStringLiteral("InvReport")));
+  EXPECT_TRUE(log.contains(QStringLiteral("InvUndo")));
+}
+
 TEST_F(MainFormMenus, WebPageAndManualGoThroughTheDesktopOrSayWhy) {
   TMainForm& f = MakeForm();
   QList<QUrl> opened;
