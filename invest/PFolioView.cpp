@@ -1,11 +1,13 @@
 #include "invest/PFolioView.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QResizeEvent>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <tuple>
 
 #include "controls/CompoEsCombo.h"
@@ -93,7 +95,14 @@ QStringList MakePFolioList(const QStringList& InvestRows, TPFolioType Type, int 
     const QChar kind = row[8];
     double q = static_cast<double>(ParseFloat(GetTabField(row, 8)));
     Currency i = Amount(row, 10), m = Amount(row, 15), p = Amount(row, 17);
-    if (kind == u'5' || kind == u'7') q = -q, i = -i, m = -m, p = -p;  // sell positions
+    if (kind == u'5' || kind == u'7') {
+      // A sell position counts against the portfolio: negative quantity, investment and market
+      // value whichever sign the list gives them (so it gets no wedge); its profit keeps the
+      // list's sign, a loss staying a loss.
+      q = -std::abs(q);
+      i = Currency::FromRaw(-std::abs(i.raw));
+      m = Currency::FromRaw(-std::abs(m.raw));
+    }
     const Currency v = Order == 1 ? m : i;
     if (Type == pfBrand) {
       entries.push_back({v, QString(), RowText(row.mid(8, 5), GetTabField(brand, 2) + PositionSuffix(kind), q, i, m, p)});
@@ -200,7 +209,8 @@ TPFolioView::TPFolioView(TInvViewFrame* Frame) : TPanelEs(Frame), FFrame(Frame) 
   PFolioOrderGroup->SetColumns(2);
   PFolioOrderGroup->SetItems({QStringLiteral("投資額順"), QStringLiteral("評価額順")});
   PFolioOrderGroup->SetItemIndex(0);
-  PFolioOrderGroup->resize(190, 32);
+  PFolioOrderGroup->layout()->setContentsMargins(8, 2, 8, 2);
+  PFolioOrderGroup->resize(190, 30);
   PFolioOrderGroup->OnClick = [this](QObject* s) { PFolioOrderGroupClick(s); };
 
   PFolioMainPanel = new TPanelEs(this);

@@ -128,7 +128,7 @@ TEST_F(BRateViewTest, ThePointerOverAGraphShowsTheDaysValue) {
   const int y = (g.Top + g.Bottom) / 2;
   const QString today = nk::FormatDateTime(u"yy/mm/dd", nk::Today());
   QImage shown;
-  Run({[&] { QTest::mouseMove(box, QPoint(g.Right, y)); }, [&] { shown = box->grab().toImage(); }});
+  Run({[&] { Hover(box, QPoint(g.Right, y)); }, [&] { shown = box->grab().toImage(); }});
   EXPECT_EQ(v->HintText(), today + " 1,800");
   Save("brate_hint");
   // The hint lies over the graph left of the pointer (it would pass the right edge).
@@ -138,11 +138,11 @@ TEST_F(BRateViewTest, ThePointerOverAGraphShowsTheDaysValue) {
   EXPECT_TRUE(dark);
 
   // The first day from just left of the plot; nothing far outside it.
-  Run({[&] { QTest::mouseMove(box, QPoint(g.Left - 10, y)); }});
+  Run({[&] { Hover(box, QPoint(g.Left - 10, y)); }});
   EXPECT_TRUE(v->HintText().startsWith(nk::FormatDateTime(u"yy/mm/dd", nk::Today() - 6)));
-  Run({[&] { QTest::mouseMove(box, QPoint(g.Left - 30, y)); }});
+  Run({[&] { Hover(box, QPoint(g.Left - 30, y)); }});
   EXPECT_EQ(v->HintText(), "");
-  Run({[&] { QTest::mouseMove(box, QPoint(g.Right, y)); }, [&] { Leave(box); }});
+  Run({[&] { Hover(box, QPoint(g.Right, y)); }, [&] { Leave(box); }});
   EXPECT_EQ(v->HintText(), "");
 }
 

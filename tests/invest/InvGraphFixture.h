@@ -43,9 +43,9 @@ class InvGraphFixture : public InvestFixture {
     BrandList->Assign(Rows({u"10001|トヨタ自動車|7203|0|JP|1|0|0", u"10002|ソニーグループ|6758|0|JP|0|0|0",
                             u"20001|米国株ファンド|F01|0|US|0|1|1", u"30001|日本国債１０年|B01|0|JP|2|0|0",
                             u"40001|金地金|G01|0|JP|1|0|0"}));
-    // A season of prices and rates ending today, every third day.
+    // A season of prices and rates ending today, every third day, stored oldest first.
     const TDateTime today = nk::Today();
-    for (int k = 0; k <= 120; ++k) {
+    for (int k = 120; k >= 0; --k) {
       const TDateTime d = today - 3 * k;
       const QString date = FormatDateText(d);
       form_->PutBRate("10001", date, std::round(1800 + 150 * std::sin(k / 9.0) + 2 * k));
@@ -98,6 +98,12 @@ class InvGraphFixture : public InvestFixture {
       });
       QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(10, combo->height() / 2));
     };
+  }
+  // The pointer comes to rest at p over w (from one pixel beside it: a move to where the
+  // pointer already is reports nothing, as on a real screen).
+  static void Hover(QWidget* w, QPoint p) {
+    QTest::mouseMove(w, p + QPoint(1, 1));
+    QTest::mouseMove(w, p);
   }
   // The pointer leaves a widget.
   static void Leave(QWidget* w) {

@@ -43,8 +43,8 @@ class PFolioListTest : public CatalogueTest {
 TEST_F(PFolioListTest, RowsByBrandAscendByValueAsANumber) {
   const QStringList held = {
       Holding('1', 0, 100, 150000, 180000, 30000),
-      Holding('5', 0, 700, 1050000, 980000, 70000),   // a short position: negated
-      Holding('7', 1, 10, 2000, 2100, -100),          // a smaller short position
+      Holding('5', 0, -700, -1050000, -980000, 70000),  // a short position as the list gives it
+      Holding('7', 1, 10, 2000, 2100, -100),             // a smaller one with positive amounts
       Holding('1', 1, 50, 150000, 140000, -10000),    // same investment as the first row
       Holding('2', 2, 30.5, 540000, 600000, 60000),
   };
@@ -52,7 +52,9 @@ TEST_F(PFolioListTest, RowsByBrandAscendByValueAsANumber) {
   // The padded text of the value put -2,000 after -1,050,000; as numbers it comes after it.
   EXPECT_EQ(Names(rows), QStringList({"トヨタ自動車:信売", "ソニーグループ:金融売", "トヨタ自動車", "ソニーグループ",
                                       "米国株ファンド"}));
-  EXPECT_EQ(rows[0], "50000\tトヨタ自動車:信売\t-700\t-1050000\t-980000\t-70000");
+  // Sell positions count negative whatever their sign in the list; the profit keeps its sign.
+  EXPECT_EQ(rows[0], "50000\tトヨタ自動車:信売\t-700\t-1050000\t-980000\t70000");
+  EXPECT_EQ(rows[1], "70001\tソニーグループ:金融売\t-10\t-2000\t-2100\t-100");
   EXPECT_EQ(rows[4], "20002\t米国株ファンド\t30.5\t540000\t600000\t60000");
   // Equal investments: the rest of the row decides (key "10000" before "10001").
   EXPECT_EQ(GetTabField(rows[2], 1), "10000");

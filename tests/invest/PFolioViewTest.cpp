@@ -38,7 +38,7 @@ TEST_F(PFolioViewTest, PointingPullsAWedgeOutAndTheCentreKeepsIt) {
 
   // Straight up from the centre: the start of the largest wedge.
   TPaintBoxEs* box = v->PFolioGraphPaintBox;
-  Run({[&] { QTest::mouseMove(box, Centre(4, -100)); }});
+  Run({[&] { Hover(box, Centre(4, -100)); }});
   EXPECT_EQ(v->GraphIndex, 0);
   ASSERT_EQ(v->HintLines().size(), 5);
   EXPECT_TRUE(v->HintLines()[0].startsWith(Names().last() + "   "));
@@ -47,13 +47,13 @@ TEST_F(PFolioViewTest, PointingPullsAWedgeOutAndTheCentreKeepsIt) {
   // At the centre the highlight stays; outside the pie it goes.
   Run({[&] { QTest::mouseMove(box, Centre(1, 2)); }});
   EXPECT_EQ(v->GraphIndex, 0);
-  Run({[&] { QTest::mouseMove(box, Centre(-100, 40)); }});
+  Run({[&] { Hover(box, Centre(-100, 40)); }});
   EXPECT_EQ(v->GraphIndex, nk::PieIndexAt(v->Wedges, -100, 40, -1));
   EXPECT_NE(v->GraphIndex, 0);
-  Run({[&] { QTest::mouseMove(box, QPoint(2, 2)); }});
+  Run({[&] { Hover(box, QPoint(2, 2)); }});
   EXPECT_EQ(v->GraphIndex, -1);
   EXPECT_TRUE(v->HintLines().isEmpty());
-  Run({[&] { QTest::mouseMove(box, Centre(4, -100)); }, [&] { Leave(box); }});
+  Run({[&] { Hover(box, Centre(4, -100)); }, [&] { Leave(box); }});
   EXPECT_EQ(v->GraphIndex, -1);
   EXPECT_TRUE(v->HintLines().isEmpty());
 }
@@ -76,7 +76,8 @@ TEST_F(PFolioViewTest, OrderAndGroupingRebuildTheListAndTheGroupingIsKept) {
   kinds.sort();
   EXPECT_EQ(kinds, QStringList({"投信", "株式"}));
   // A grouping's hint has no quantity line.
-  Run({[&] { QTest::mouseMove(v->PFolioGraphPaintBox, Centre(4, -100)); }});
+  Run({[&] { Hover(v->PFolioGraphPaintBox, Centre(4, -100)); }});
+  EXPECT_EQ(v->GraphIndex, 0);
   EXPECT_EQ(v->HintLines().size(), 4);
   Save("pfolio_kinds");
 
