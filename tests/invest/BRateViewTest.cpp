@@ -146,5 +146,28 @@ TEST_F(BRateViewTest, ThePointerOverAGraphShowsTheDaysValue) {
   EXPECT_EQ(v->HintText(), "");
 }
 
+TEST_F(BRateViewTest, WithoutAnyBrandBothFieldsStayEmptyAndTheGraphsFlat) {
+  form_->TradeTable->CreateTable();
+  for (int i = 0; i < BrandList->Count(); ++i) BrandList->Put(i, SetTabField((*BrandList)[i], 8, "1"));
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 3)});
+  TBRateView* v = View();
+  EXPECT_EQ(v->BRateIndex, -1);
+  EXPECT_EQ(v->BRateBrand, "");
+  EXPECT_EQ(v->BRateMType, BaseMTypeKey);
+  EXPECT_EQ(v->BRateBrandEdit->text(), "");
+  EXPECT_EQ(v->BRateMTypeEdit->text(), "");
+  EXPECT_EQ(Summary(3), "");
+  EXPECT_EQ(v->MaxBRate, 1);
+  EXPECT_EQ(v->MinBRate, -1);
+  // The pick button has nothing to offer.
+  Run({[&] { QTest::mouseClick(v->BRateBrandBtn, Qt::LeftButton); }});
+  EXPECT_EQ(OpenPickList(), nullptr);
+  const nk::BRateReport r = nk::BRateReportOf(*frame_);
+  EXPECT_EQ(r.Index, -1);
+  EXPECT_EQ(r.Brand, "");
+  EXPECT_EQ(r.MType, BaseMTypeKey);
+}
+
 }  // namespace
 }  // namespace nktest

@@ -3,6 +3,7 @@
 #include "invest/PFolioView.h"
 
 #include <QRadioButton>
+#include <QWheelEvent>
 
 #include "platform/IniFile.h"
 #include "tests/invest/InvGraphFixture.h"
@@ -86,6 +87,39 @@ TEST_F(PFolioViewTest, OrderAndGroupingRebuildTheListAndTheGroupingIsKept) {
   EXPECT_EQ(r.Rows, v->PFolioList);
   Run({[&] { QTest::mouseClick(frame_->CloseBtn, Qt::LeftButton); }});
   EXPECT_EQ(nk::MemIniFile(TempDBPath + "Nokaru.BTF").ReadString("INVEST", "PFolioType", ""), "1");
+}
+
+TEST_F(PFolioViewTest, ALegendTallerThanItsGridScrollsWithTheWheel) {
+  frame_->setGeometry(0, 0, 1000, 250);
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 4)});
+  TPFolioView* v = View();
+  ASSERT_LT(v->PFolioGrid->height(), 4 * 36);
+  EXPECT_TRUE(v->PFolioBar->isVisible());
+  EXPECT_EQ(v->PFolioGrid->width(), 278 - v->PFolioBar->width());
+  EXPECT_EQ(v->PFolioGrid->ColWidths(1), 255 - v->PFolioBar->width());
+  Run({[&] {
+    QWidget* view = v->PFolioGrid->viewport();
+    const QPointF at(50, 20);
+    QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &wheel);
+  }});
+  EXPECT_EQ(v->PFolioGrid->TopRow(), 1);
+  EXPECT_EQ(v->PFolioBar->value(), 2);
+}
+
+TEST_F(PFolioViewTest, WithoutHoldingsTheLegendHasOneEmptyRowAndThePieNoWedge) {
+  form_->TradeTable->CreateTable();
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 4)});
+  TPFolioView* v = View();
+  EXPECT_TRUE(v->PFolioList.isEmpty());
+  EXPECT_EQ(v->PFolioGrid->RowCount(), 1);
+  EXPECT_FALSE(v->PFolioBar->isVisible());
+  Run({[&] { Hover(v->PFolioGraphPaintBox, Centre(4, -100)); }});
+  EXPECT_EQ(v->GraphIndex, -1);
+  EXPECT_TRUE(v->HintLines().isEmpty());
 }
 
 }  // namespace
