@@ -3,6 +3,7 @@
 #include "invest/BRateView.h"
 
 #include "controls/EditEs.h"
+#include "platform/IniFile.h"
 #include "tests/invest/InvGraphFixture.h"
 #include "tests/invest/InvestDialogFixture.h"
 
@@ -82,7 +83,12 @@ TEST_F(BRateViewTest, ShowsTheFirstHeldBrandAndFollowsThePicks) {
   EXPECT_EQ(v->MRateDecimals, 2);
   EXPECT_EQ(v->MaxMRate, 1);
 
-  // The dollar as the reference currency.
+  // The dollar as the reference currency: the chosen row's own code (its position in a list
+  // without the yen would have named the yen).
+  Run({Pick(v->BRateMTypeBtn, 2)});
+  EXPECT_EQ(v->BRateMType, "EU");
+  Run({Pick(v->BRateMTypeBtn, 0)});
+  EXPECT_EQ(v->BRateMType, "JP");
   Run({Pick(v->BRateMTypeBtn, 1)});
   EXPECT_EQ(v->BRateMType, "US");
   EXPECT_EQ(v->BRateMTypeEdit->text(), "米ドル");
@@ -104,6 +110,9 @@ TEST_F(BRateViewTest, ShowsTheFirstHeldBrandAndFollowsThePicks) {
   EXPECT_EQ(r.BrandName, "トヨタ自動車");
   EXPECT_EQ(r.MTypeName, "米ドル");
   EXPECT_EQ(r.Rows, v->BRateList);
+  // The period is kept with the analysis when the view closes.
+  Run({[&] { QTest::mouseClick(frame_->CloseBtn, Qt::LeftButton); }});
+  EXPECT_EQ(nk::MemIniFile(TempDBPath + "Nokaru.BTF").ReadString("INVEST", "BRateDateType", ""), "0");
 }
 
 TEST_F(BRateViewTest, AForeignFundIsSummedUpInItsOwnCurrency) {
