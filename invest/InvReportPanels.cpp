@@ -1,15 +1,23 @@
-// What the price-history and portfolio panels give the report request. Until those panels
-// expose their choices and rows this is the state of a panel with nothing chosen: no brand, the
-// base currency as reference, no rows.
+// What the price-history and portfolio panels give the report request.
+#include "invest/BRateView.h"
 #include "invest/InvReport.h"
 #include "invest/InvView.h"
+#include "invest/PFolioView.h"
 
 namespace nk::inv {
 
-InvReportPanelState InvReportPanels(const TInvViewFrame&) {
+InvReportPanelState InvReportPanels(const TInvViewFrame& Frame) {
   InvReportPanelState s;
-  s.BRateIndex = -1;
-  s.BRateMType = BaseMTypeKey;
+  const BRateReport rate = BRateReportOf(Frame);
+  s.BRateIndex = rate.Index;
+  s.BRateBrand = rate.Brand;
+  s.BRateMType = rate.MType.isEmpty() ? BaseMTypeKey : rate.MType;
+  s.BrandName = rate.BrandName;
+  s.MTypeName = rate.MTypeName;
+  s.BRateRows = rate.Rows;
+  const PFolioReport folio = PFolioReportOf(Frame);
+  s.PFolioOrder = folio.Order;
+  s.PFolioRows = folio.Rows;
   return s;
 }
 

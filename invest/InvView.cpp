@@ -17,8 +17,10 @@
 #include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
 #include "invest/InvFieldInfo.h"
+#include "invest/BRateView.h"
 #include "invest/InvForecast.h"
 #include "invest/InvGridCells.h"
+#include "invest/PFolioView.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
 #include "store/Common.h"
@@ -215,8 +217,8 @@ void TInvViewFrame::BuildControls() {
   });
   connect(InvestVBar, &QScrollBar::valueChanged, this, [this](int v) { InvestGrid->SetTopRow(std::max(1, v)); });
 
-  BRatePanel = new TPanelEs(this);
-  PFolioPanel = new TPanelEs(this);
+  BRatePanel = BRateView = new TBRateView(this);
+  PFolioPanel = PFolioView = new TPFolioView(this);
   BRatePanel->hide();
   PFolioPanel->hide();
   SizePopupMenu = new QMenu(this);
@@ -263,6 +265,7 @@ void TInvViewFrame::FrameInit() {
   InvestGrid->SetTopRow(1);
   GridDownCell = false;
   FReshowFresh = false;
+  BRateView->ClearChoice();
   DataForm->InvestTableMake(InvestDate, QString(), true);
   ++FRebuildCount;
   InvKindCombo->SetItemIndex(InvKind);
@@ -283,7 +286,8 @@ void TInvViewFrame::Rebuild() {
 
 void TInvViewFrame::ShowAnalysis() {
   if (IsListType(InvType)) InvestListShow();
-  // The price history and the portfolio are drawn by their own units.
+  if (InvType == itBRate) BRateView->BRateListShow();
+  if (InvType == itPFolio) PFolioView->PFolioShow();
 }
 
 void TInvViewFrame::FrameReshow() {
@@ -466,7 +470,8 @@ void TInvViewFrame::FrameResize() {
   HDateLabel->move(editX - 3 - HDateLabel->width(), 12);
   InvBevel->setGeometry(a, nk::kInvHeaderBottom - 2, W, 2);
   const int panelH = std::max(0, height() - nk::kInvHeaderBottom);
-  for (TPanelEs* p : {InvestPanel, BRatePanel, PFolioPanel}) p->setGeometry(a, nk::kInvHeaderBottom, W, panelH);
+  InvestPanel->setGeometry(a, nk::kInvHeaderBottom, W, panelH);
+  for (TPanelEs* p : {BRatePanel, PFolioPanel}) p->setGeometry(a + 1, nk::kInvHeaderBottom, W, panelH);
   InvestMainPanel->setGeometry(0, 37, W, std::max(0, panelH - 38));
   InvKindCombo->move(2, 34 - InvKindCombo->height());
   BaseMTypeCheckBox->move(W - BaseMTypeCheckBox->width() - 1, 34 - BaseMTypeCheckBox->height());
@@ -677,6 +682,8 @@ void TInvViewFrame::InvLenPopMenuClick() {
 }
 
 void TInvViewFrame::CloseBtnClick() {
+  BRateView->RemoveHint();
+  PFolioView->RemoveHint();
   SettingsWrite();
   ClearUndoInfo();
   if (nk::InvViewServices().ReturnToViewer) nk::InvViewServices().ReturnToViewer();

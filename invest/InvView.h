@@ -29,6 +29,8 @@ class TPanelEs;
 class TCheckBoxEs;
 class TSpeedButtonEs;
 class TStringListEs;
+class TBRateView;
+class TPFolioView;
 
 // Period of a price history.
 enum TBRateDateType : uint8_t { dtWeek, dtMonth, dt3Month, dt6Month, dtYear, dt2Year, dt3Year };
@@ -79,9 +81,11 @@ class TInvViewFrame : public QFrame {
   TGridEs* InvestGrid = nullptr;
   QScrollBar* InvestHBar = nullptr;
   QScrollBar* InvestVBar = nullptr;
-  // The graph analyses (drawn by their own units).
+  // The graph analyses (drawn by their own units: invest/BRateView, invest/PFolioView).
   TPanelEs* BRatePanel = nullptr;
   TPanelEs* PFolioPanel = nullptr;
+  TBRateView* BRateView = nullptr;    // the price history on BRatePanel
+  TPFolioView* PFolioView = nullptr;  // the portfolio on PFolioPanel
   QMenu* SizePopupMenu = nullptr;
   QAction* InvLenPopMenu = nullptr;
   // The forecast's in-place editor over the current editable cell (invest/InvForecast.cpp).

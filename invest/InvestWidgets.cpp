@@ -28,6 +28,22 @@ QPixmap InvestInfoMark() {
   return mark;
 }
 
+QPixmap InvestNoteMark() {
+  QPixmap image = ResourceImage(QStringLiteral("Mark_Title2.Bmp"));
+  if (!image.isNull()) return image;
+  QPixmap mark(11, 11);
+  mark.fill(Qt::transparent);
+  QPainter p(&mark);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(51, 102, 153));
+  p.drawEllipse(QRectF(0.5, 0.5, 10, 10));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(4.5, 4.5, 2, 4));
+  p.drawRect(QRectF(4.5, 2, 2, 1.5));
+  return mark;
+}
+
 QLabel* MakeHeaderBand(QWidget* dialog) {
   auto* header = new QWidget(dialog);
   header->setGeometry(0, 0, dialog->width(), kInvestHeaderHeight);

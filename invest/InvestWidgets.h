@@ -15,6 +15,8 @@ namespace nk {
 QPixmap InvestTitleMark();
 // ResourcePath + "Mark_Information.Bmp", or an information mark drawn here.
 QPixmap InvestInfoMark();
+// ResourcePath + "Mark_Title2.Bmp", the small mark before a note, or one drawn here.
+QPixmap InvestNoteMark();
 // The header band across the top of a dialog of this folder (44 pixels, the title-row blue, the
 // title mark at its left); returns the white bold caption label in it.
 constexpr int kInvestHeaderHeight = 44;

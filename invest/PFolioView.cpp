@@ -1,0 +1,537 @@
+#include "invest/PFolioView.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <tuple>
+
+#include "controls/CompoEsCombo.h"
+#include "controls/TStringListEs.h"
+#include "data/RegisterRows.h"
+#include "invest/InvestWidgets.h"
+#include "platform/GdiPie.h"
+#include "store/Data.h"
+#include "store/Funcs.h"
+#include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+
+namespace {
+
+constexpr TColor kMainColor = RGBColor(221, 215, 197);
+constexpr TColor kLegendColor = RGBColor(224, 232, 240);
+constexpr TColor kFrameColor = RGBColor(51, 102, 153);
+constexpr int kHeaderHeight = 37;
+constexpr int kGridLeft = 7;
+constexpr int kGridTop = 18;
+constexpr int kGridWidth = 278;
+constexpr int kGridMaxHeight = 600;
+constexpr int kNameColWidth = 255;
+constexpr int kRowHeight = 36;
+constexpr int kHintWidth = 400;
+constexpr int kHintHeight = 65;
+constexpr int kHintLine = 13;
+constexpr int kPullOut = 16;      // a pointed wedge moves this far out along its middle
+constexpr int kEraseMargin = 18;  // room a pulled-out wedge may have covered
+constexpr double kTwoPi = 6.283185307179586;
+
+const QStringList kTypeItems = {QStringLiteral("銘柄別"), QStringLiteral("銘柄種類別"), QStringLiteral("リスク別")};
+const QStringList kKindNames = {QStringLiteral("株式"), QStringLiteral("投信"), QStringLiteral("債券"),
+                                QStringLiteral("その他")};
+const QStringList kRiskNames = {QStringLiteral("高ﾘｽｸ"), QStringLiteral("中ﾘｽｸ"), QStringLiteral("低ﾘｽｸ")};
+const QString kHintFont = QStringLiteral("ＭＳ ゴシック");
+
+QString PositionSuffix(QChar kind) {
+  switch (kind.unicode()) {
+    case u'5': return QStringLiteral(":信売");
+    case u'6': return QStringLiteral(":信買");
+    case u'7': return QStringLiteral(":金融売");
+    case u'8': return QStringLiteral(":金融買");
+    default: return QString();
+  }
+}
+
+Currency Amount(const QString& row, int field) { return Currency::FromDouble(ParseFloat(GetTabField(row, field))); }
+
+// Sums of one class of the groupings.
+struct ClassTotal {
+  double q = 0;
+  Currency i, m, p;
+};
+
+QString RowText(const QString& key, const QString& name, double q, Currency i, Currency m, Currency p) {
+  return QStringList{key, name, nk::QuantityText(q), nk::CurrencyText(i), nk::CurrencyText(m), nk::CurrencyText(p)}
+      .join(u'\t');
+}
+
+TRect Inflate(const TRect& r, int d) { return TRect(r.Left - d, r.Top - d, r.Right + d, r.Bottom + d); }
+TRect Offset(const TRect& r, int dx, int dy) { return TRect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy); }
+
+QString ShareText(double share) { return QString::number(share, 'f', 2); }
+
+}  // namespace
+
+namespace nk {
+
+Currency PFolioValue(const QString& Row, int Order) { return Amount(Row, Order == 1 ? 5 : 4); }
+
+QStringList MakePFolioList(const QStringList& InvestRows, TPFolioType Type, int Order) {
+  // Sorting entries: the value, then the class order digit of the groupings, then the row.
+  struct Entry {
+    Currency v;
+    QString tie;
+    QString text;
+  };
+  std::vector<Entry> entries;
+  std::array<ClassTotal, 5> totals{};
+  for (const QString& row : InvestRows) {
+    if (row.size() < 13 || row[1] != u'2') continue;
+    const int index = row.mid(9, 4).toInt();
+    const QString brand = index >= 0 && index < BrandList->Count() ? (*BrandList)[index] : QString();
+    const QChar kind = row[8];
+    double q = static_cast<double>(ParseFloat(GetTabField(row, 8)));
+    Currency i = Amount(row, 10), m = Amount(row, 15), p = Amount(row, 17);
+    if (kind == u'5' || kind == u'7') {
+      // A sell position counts against the portfolio: negative quantity, investment and market
+      // value whichever sign the list gives them (so it gets no wedge); its profit keeps the
+      // list's sign, a loss staying a loss.
+      q = -std::abs(q);
+      i = Currency::FromRaw(-std::abs(i.raw));
+      m = Currency::FromRaw(-std::abs(m.raw));
+    }
+    const Currency v = Order == 1 ? m : i;
+    if (Type == pfBrand) {
+      entries.push_back({v, QString(), RowText(row.mid(8, 5), GetTabField(brand, 2) + PositionSuffix(kind), q, i, m, p)});
+      continue;
+    }
+    const int cls = Type == pfBType ? (brand.isEmpty() ? 0 : brand[0].digitValue()) : ParseInt(GetTabField(brand, 6)) + 1;
+    if (cls < 1 || cls > (Type == pfBType ? 4 : 3)) continue;
+    ClassTotal& t = totals[static_cast<size_t>(cls)];
+    t.q += q;
+    t.i += i;
+    t.m += m;
+    t.p += p;
+  }
+  if (Type != pfBrand) {
+    const int classes = Type == pfBType ? 4 : 3;
+    for (int cls = 1; cls <= classes; ++cls) {
+      const ClassTotal& t = totals[static_cast<size_t>(cls)];
+      const Currency v = Order == 1 ? t.m : t.i;
+      if (v.IsZero()) continue;
+      const QString name = (Type == pfBType ? kKindNames : kRiskNames).value(cls - 1);
+      entries.push_back({v, QString::number(classes - cls), RowText(QString::number(cls), name, t.q, t.i, t.m, t.p)});
+    }
+  }
+  // By the value as a number: a padded text of it would put negative values in the wrong order.
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return std::tie(a.v, a.tie, a.text) < std::tie(b.v, b.tie, b.text);
+  });
+  QStringList out;
+  for (const Entry& e : entries) out << e.text;
+  return out;
+}
+
+double PieWedges::Share(int n) const {
+  if (n < 0 || n >= Count() || TotalValue.IsZero() || Value[n].raw <= 0) return -1;
+  return Value[n].ToDouble() / TotalValue.ToDouble() * 100;
+}
+
+PieWedges MakePieWedges(const QStringList& PFolioList, int Order) {
+  PieWedges w;
+  const int count = static_cast<int>(PFolioList.size());
+  for (int n = 0; n < count; ++n) {
+    w.Value.push_back(PFolioValue(PFolioList[count - n - 1], Order));
+    if (w.Value.back().raw > 0) w.TotalValue += w.Value.back();
+  }
+  w.CenterListX.assign(count, 0);
+  w.CenterListY.assign(count, 0);
+  w.PositionList.assign(count + 1, TPoint{-1000, -1000});
+  w.PositionList[0] = TPoint{0, 2 * kPieRadiusY};
+  w.PieGraph.assign(count, false);
+  w.StartAngle.assign(count, 0);
+  w.EndAngle.assign(count, 0);
+  const double total = w.TotalValue.ToDouble();
+  double c = 0;
+  for (int n = 0; n < count; ++n) {
+    const double v = w.Value[n].ToDouble();
+    if (w.TotalValue.IsZero() || v <= 0) continue;
+    w.StartAngle[n] = c / total * kTwoPi;
+    c += v;
+    const double middle = (c - v / 2) / total * kTwoPi;
+    const double end = c / total * kTwoPi;
+    w.EndAngle[n] = end;
+    w.CenterListX[n] = std::sin(middle);
+    w.CenterListY[n] = std::cos(middle);
+    w.PositionList[n + 1] = TPoint{static_cast<int>(std::lround(std::sin(end) * kPieRadiusX)),
+                                   static_cast<int>(std::lround(std::cos(end) * kPieRadiusY))};
+    w.PieGraph[n] = v / total >= 0.001;
+  }
+  return w;
+}
+
+int PieIndexAt(const PieWedges& Wedges, int Dx, int Dy, int Current) {
+  const int d2 = Dx * Dx + Dy * Dy;
+  if (d2 > kPieRadiusX * kPieRadiusY) return -1;
+  if (d2 <= 9) return Current;
+  double angle = std::atan2(static_cast<double>(Dx), static_cast<double>(-Dy));
+  if (angle < 0) angle += kTwoPi;
+  for (int n = 0; n < Wedges.Count(); ++n) {
+    if (Wedges.Value[n].raw <= 0 || Wedges.TotalValue.IsZero()) continue;
+    if (angle >= Wedges.StartAngle[n] && angle <= Wedges.EndAngle[n]) return n;
+  }
+  return -1;
+}
+
+PFolioReport PFolioReportOf(const TInvViewFrame& Frame) {
+  PFolioReport r;
+  r.Type = Frame.PFolioType;
+  if (!Frame.PFolioView) return r;
+  r.Order = Frame.PFolioView->Order();
+  r.Rows = Frame.PFolioView->PFolioList;
+  return r;
+}
+
+}  // namespace nk
+
+TPFolioView::TPFolioView(TInvViewFrame* Frame) : TPanelEs(Frame), FFrame(Frame) {
+  setFrameShape(QFrame::NoFrame);
+  FList = new TStringListEs;
+  PFolioTypeCombo = new TComboEs(this);
+  PFolioTypeCombo->SetMenuItems(kTypeItems);
+  PFolioTypeCombo->setGeometry(3, 12, 130, 22);
+  PFolioTypeCombo->OnSelected = [this](QObject* s, int i) { PFolioTypeComboSelected(s, i); };
+  PFolioOrderGroup = new TRadioGroupEs(this);
+  PFolioOrderGroup->SetCaption(QStringLiteral(" "));
+  PFolioOrderGroup->SetColumns(2);
+  PFolioOrderGroup->SetItems({QStringLiteral("投資額順"), QStringLiteral("評価額順")});
+  PFolioOrderGroup->SetItemIndex(0);
+  PFolioOrderGroup->layout()->setContentsMargins(8, 2, 8, 2);
+  PFolioOrderGroup->resize(190, 30);
+  PFolioOrderGroup->OnClick = [this](QObject* s) { PFolioOrderGroupClick(s); };
+
+  PFolioMainPanel = new TPanelEs(this);
+  PFolioMainPanel->setFrameShadow(QFrame::Sunken);
+  PFolioMainPanel->SetColor(kMainColor);
+  PFolioPaintBox = new TPaintBoxEs(PFolioMainPanel);
+  PFolioPaintBox->OnPaint = [this](QObject* s) { PFolioPaintBoxPaint(s); };
+  PFolioGrid = new TGridEs(PFolioMainPanel);
+  PFolioGrid->setFrameShape(QFrame::NoFrame);
+  PFolioGrid->SetOptions(0);
+  PFolioGrid->SetScrollBars(ssNone);
+  PFolioGrid->SetColCount(2);
+  PFolioGrid->SetRowCount(1);
+  PFolioGrid->SetFixedCols(0);
+  PFolioGrid->SetFixedRows(0);
+  PFolioGrid->SetGridLineWidth(0);
+  PFolioGrid->SetDefaultRowHeight(kRowHeight);
+  PFolioGrid->SetColWidths(0, 23);
+  PFolioGrid->SetColWidths(1, kNameColWidth);
+  PFolioGrid->SetColor(kLegendColor);
+  PFolioGrid->setFocusPolicy(Qt::NoFocus);
+  PFolioGrid->OnDrawCell = [this](QObject* s, int c, int r, const TRect& rect, TGridDrawState st) {
+    PFolioGridDrawCell(s, c, r, rect, st);
+  };
+  PFolioGrid->OnTopLeftChanged = [this](QObject*) {
+    const QSignalBlocker block(PFolioBar);
+    PFolioBar->setValue(PFolioGrid->TopRow() + 1);
+  };
+  PFolioGrid->OnMouseWheelDown = [this](QObject*, TShiftState, int, int, bool& Handled) {
+    PFolioBar->setValue(std::min(PFolioBar->value() + 1, PFolioBar->maximum()));
+    Handled = true;
+  };
+  PFolioGrid->OnMouseWheelUp = [this](QObject*, TShiftState, int, int, bool& Handled) {
+    PFolioBar->setValue(std::max(PFolioBar->value() - 1, PFolioBar->minimum()));
+    Handled = true;
+  };
+  PFolioBar = new QScrollBar(Qt::Vertical, PFolioMainPanel);
+  PFolioBar->hide();
+  connect(PFolioBar, &QScrollBar::valueChanged, this, [this] { PFolioBarChange(); });
+  PFolioGraphPaintBox = new TPaintBoxEs(PFolioMainPanel);
+  PFolioGraphPaintBox->OnPaint = [this](QObject* s) { PFolioGraphPaintBoxPaint(s); };
+  PFolioGraphPaintBox->OnMouseMove = [this](QObject* s, TShiftState sh, int x, int y) {
+    PFolioGraphPaintBoxMouseMove(s, sh, x, y);
+  };
+  PFolioGraphPaintBox->OnMouseLeave = [this](QObject* s) { PFolioGraphPaintBoxMouseLeave(s); };
+  PFolioImage = new QLabel(PFolioMainPanel);
+  PFolioImage->setPixmap(nk::InvestNoteMark());
+  PFolioImage->adjustSize();
+  PFolioLabel = new QLabel(QStringLiteral("外貨建て銘柄は、それぞれの購入日の通貨レートを元に円換算しています。"),
+                           PFolioMainPanel);
+  PFolioLabel->setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, 0));
+  PFolioLabel->adjustSize();
+  PFolioPaintBox->lower();
+  GraphBmp.SetSize(kHintWidth, kHintHeight);
+  GraphBmp.Init(clWhite, SRCAND);
+}
+
+TPFolioView::~TPFolioView() { delete FList; }
+
+int TPFolioView::Order() const { return std::max(0, PFolioOrderGroup->ItemIndex()); }
+
+void TPFolioView::resizeEvent(QResizeEvent* event) {
+  TPanelEs::resizeEvent(event);
+  PanelLayout();
+}
+
+void TPFolioView::PanelLayout() {
+  const int mw = std::max(0, width() - 2), mh = std::max(0, height() - kHeaderHeight - 1);
+  PFolioMainPanel->setGeometry(1, kHeaderHeight, mw, mh);
+  PFolioPaintBox->setGeometry(0, 0, mw, mh);
+  PFolioOrderGroup->move(1 + mw - 7 - PFolioOrderGroup->width(), 3);
+  const int gridHeight = std::clamp(mh - PFolioLabel->height() - 29, 0, kGridMaxHeight);
+  PFolioGrid->setGeometry(kGridLeft, kGridTop, kGridWidth, gridHeight);
+  PFolioGraphPaintBox->setGeometry(kGridLeft + 285, kGridTop, std::max(0, mw - 299), gridHeight);
+  PFolioImage->move(kGridLeft, kGridTop + gridHeight + 3);
+  PFolioLabel->move(kGridLeft + PFolioImage->width() + 5, kGridTop + gridHeight + 6);
+  const int bar = PFolioBar->sizeHint().width();
+  PFolioBar->setGeometry(kGridLeft + kGridWidth - bar, kGridTop, bar, gridHeight);
+  PFolioLayout();
+}
+
+void TPFolioView::PFolioShow() {
+  if (!DataForm) return;
+  RemoveHint();
+  DataForm->InvestListMake(ikBrand, imHolder, FFrame->InvestDate, *FList, true, u'2');
+  PFolioList = nk::MakePFolioList(FList->Lines(), FFrame->PFolioType, Order());
+  PFolioTypeCombo->SetItemIndex(FFrame->PFolioType);
+  PFolioTypeCombo->SetCaption(u' ' + kTypeItems.value(FFrame->PFolioType));
+  PFolioGrid->SetRowCount(std::max<int>(1, static_cast<int>(PFolioList.size())));
+  for (int r = 0; r < PFolioGrid->RowCount(); ++r) PFolioGrid->SetRowHeights(r, kRowHeight);
+  Wedges = nk::MakePieWedges(PFolioList, Order());
+  PFolioLayout();
+}
+
+void TPFolioView::PFolioLayout() {
+  PFolioGrid->SetTopRow(0);
+  const int visible = std::max(1, PFolioGrid->height() / kRowHeight);
+  const int rows = PFolioGrid->RowCount();
+  const int bar = PFolioBar->sizeHint().width();
+  {
+    const QSignalBlocker block(PFolioBar);
+    PFolioBar->setPageStep(1);
+    if (rows > visible) {
+      PFolioBar->setRange(1, rows - visible + 1);
+      PFolioBar->setPageStep(visible);
+      PFolioBar->setValue(1);
+      PFolioBar->show();
+      PFolioGrid->resize(kGridWidth - bar, PFolioGrid->height());
+      PFolioGrid->SetColWidths(1, kNameColWidth - bar);
+    } else {
+      PFolioBar->setRange(1, 1);
+      PFolioBar->hide();
+      PFolioGrid->resize(kGridWidth, PFolioGrid->height());
+      PFolioGrid->SetColWidths(1, kNameColWidth);
+    }
+  }
+  GraphCenter = TPoint{PFolioGraphPaintBox->width() / 2, PFolioGraphPaintBox->height() / 2};
+  PFolioGraphRect = TRect(GraphCenter.X - nk::kPieRadiusX, GraphCenter.Y - nk::kPieRadiusY,
+                          GraphCenter.X + nk::kPieRadiusX, GraphCenter.Y + nk::kPieRadiusY);
+  GraphIndex = -1;
+  PFolioGrid->InvalidateGrid();
+  PFolioGraphPaintBox->update();
+}
+
+void TPFolioView::PFolioTypeComboSelected(QObject*, int Index) {
+  if (Index >= 0 && Index <= pfBRisk && Index != FFrame->PFolioType) {
+    FFrame->PFolioType = static_cast<TPFolioType>(Index);
+    PFolioShow();
+  }
+  PFolioTypeCombo->SetCaption(u' ' + kTypeItems.value(FFrame->PFolioType));
+}
+
+void TPFolioView::PFolioOrderGroupClick(QObject*) { PFolioShow(); }
+
+void TPFolioView::PFolioBarChange() {
+  const int top = std::min(PFolioBar->value(), PFolioBar->maximum()) - 1;
+  PFolioGrid->SetTopRow(std::max(0, top));
+}
+
+void TPFolioView::PFolioGridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect, unsigned) {
+  TCanvas* cv = PFolioGrid->Canvas();
+  if (!cv) return;
+  TRect r = Rect;
+  cv->Brush.Color = kLegendColor;
+  cv->Brush.Style = bsSolid;
+  cv->FillRect(r);
+  const int count = static_cast<int>(PFolioList.size());
+  if (FFrame->InvType != itPFolio || ARow >= count) return;
+  const int n = ARow;
+  if (ACol == 0) {
+    cv->Pen.Color = clBlack;
+    cv->Pen.Width = 1;
+    cv->Brush.Color = GraphColors[static_cast<size_t>(n % 8)];
+    cv->Rectangle(r.Left + 5, r.Top + 5, r.Left + 20, r.Top + 13);
+    return;
+  }
+  const QString row = PFolioList[count - n - 1];
+  cv->Brush.Style = bsClear;
+  cv->Font.Name = QStringLiteral("ＭＳ Ｐゴシック");
+  cv->Font.Size = 9;
+  cv->Font.Style = 0;
+  cv->Font.Color = clBlack;
+  TRect name(r.Left + 6, r.Top, r.Right, r.Top + 18);
+  cv->DrawText(GetTabField(row, 2), name, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  const double share = Wedges.Share(n);
+  const uint8_t dec = static_cast<uint8_t>(std::clamp(BaseMTypeDecimals, 0, 6));
+  const QString value = FormatValueZero(QString(), dec, dec, Wedges.Value[n].ToExtended(), QStringLiteral("n"), QString());
+  const QString text = (share >= 0 ? ShareText(share) + QStringLiteral(" %") : QStringLiteral("-- %")) +
+                       QStringLiteral("%1").arg(value, 16);
+  cv->Font.Name = GridFontName;
+  TRect figures(r.Left + 60, r.Top + 18, r.Right - 4, r.Bottom);
+  cv->DrawText(text, figures, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+}
+
+void TPFolioView::DrawPieWedge(TCanvas& Canvas, int n) {
+  if (n < 0 || n >= Wedges.Count() || !Wedges.PieGraph[n]) return;
+  const TPoint a = Wedges.PositionList[n], b = Wedges.PositionList[n + 1];
+  // Screen points of the two boundaries (y turned downward).
+  const TPoint from{GraphCenter.X + a.X, GraphCenter.Y - a.Y}, to{GraphCenter.X + b.X, GraphCenter.Y - b.Y};
+  // Boundaries that fall on one ray mean the whole ellipse to the pie rule; that is right only
+  // for a wedge that holds the whole total, never for a thin one whose rounded ends coincide.
+  if (nk::PieArcOf(PFolioGraphRect, to, from).SpanDeg >= 360.0 && Wedges.Value[n] != Wedges.TotalValue) return;
+  const TColor color = GraphColors[static_cast<size_t>(n % 8)];
+  // Clockwise from `from` to `to`: the pie rule runs counter-clockwise from its first ray.
+  const auto pie = [&](const TRect& e) { nk::Pie(Canvas, e, to, from); };
+  const auto pieShifted = [&](const TRect& e, int dx, int dy) {
+    nk::Pie(Canvas, e, TPoint{to.X + dx, to.Y + dy}, TPoint{from.X + dx, from.Y + dy});
+  };
+  int dx = 0, dy = 0;
+  if (n == GraphIndex) {
+    Canvas.Pen.Style = psSolid;
+    Canvas.Pen.Color = cl3DDkShadow;
+    Canvas.Brush.Style = bsSolid;
+    Canvas.Brush.Color = cl3DDkShadow;
+    pie(PFolioGraphRect);
+    dx = static_cast<int>(std::lround(kPullOut * Wedges.CenterListX[n]));
+    dy = -static_cast<int>(std::lround(kPullOut * Wedges.CenterListY[n]));
+  } else {
+    Canvas.Pen.Style = psSolid;
+    Canvas.Pen.Color = clWhite;
+    Canvas.Brush.Style = bsSolid;
+    Canvas.Brush.Color = clWhite;
+    pie(Inflate(PFolioGraphRect, kEraseMargin));
+  }
+  const TRect e = Offset(PFolioGraphRect, dx, dy);
+  Canvas.Pen.Style = psClear;
+  Canvas.Brush.Style = bsSolid;
+  for (int i = 0; i <= 16; ++i) {
+    const TRect shrunk = Inflate(e, -i);
+    if (shrunk.IsEmpty()) break;
+    const int8_t shade = static_cast<int8_t>(3 * i - 48);
+    Canvas.Brush.Color = ShiftColor(color, shade, shade, shade);
+    pieShifted(shrunk, dx, dy);
+  }
+  Canvas.Pen.Style = psSolid;
+  Canvas.Pen.Width = 1;
+  Canvas.Pen.Color = ShiftColor(color, -48, -48, -48);
+  Canvas.Brush.Style = bsClear;
+  pieShifted(e, dx, dy);
+  pieShifted(Inflate(e, -1), dx, dy);
+}
+
+void TPFolioView::PFolioGraphPaintBoxPaint(QObject*) {
+  TCanvas* target = PFolioGraphPaintBox->Canvas();
+  if (!target || PFolioGraphPaintBox->width() <= 0 || PFolioGraphPaintBox->height() <= 0) return;
+  FPieImage = QImage(PFolioGraphPaintBox->size(), QImage::Format_RGB32);
+  FPieImage.fill(Qt::white);
+  if (FFrame->InvType == itPFolio) {
+    TCanvas cv(&FPieImage);
+    cv.Painter().setRenderHint(QPainter::Antialiasing, true);
+    for (int n = Wedges.Count() - 1; n >= 0; --n)
+      if (n != GraphIndex) DrawPieWedge(cv, n);
+    // The pulled-out wedge last, so that no neighbour's erasing covers it.
+    DrawPieWedge(cv, GraphIndex);
+  }
+  if (FHintShown) GraphBmp.SaveDraw(FHintX, FHintY, &FPieImage);
+  target->Draw(0, 0, FPieImage);
+}
+
+void TPFolioView::PFolioGraphPaintBoxMouseMove(QObject*, TShiftState, int X, int Y) {
+  RemoveHint();
+  const int n = nk::PieIndexAt(Wedges, X - GraphCenter.X, Y - GraphCenter.Y, GraphIndex);
+  if (n < 0) {
+    PFolioGraphPaintBoxMouseLeave(PFolioGraphPaintBox);
+    return;
+  }
+  if (n != GraphIndex) GraphIndex = n;
+  DrawPFolioHint(X + 2, Y - 67);
+  PFolioGraphPaintBox->update();
+}
+
+void TPFolioView::PFolioGraphPaintBoxMouseLeave(QObject*) {
+  RemoveHint();
+  if (GraphIndex != -1) {
+    GraphIndex = -1;
+    PFolioGraphPaintBox->update();
+  }
+}
+
+void TPFolioView::DrawPFolioHint(int X, int Y) {
+  const int count = static_cast<int>(PFolioList.size());
+  if (GraphIndex < 0 || GraphIndex >= count) return;
+  const QString row = PFolioList[count - GraphIndex - 1];
+  const uint8_t dec = static_cast<uint8_t>(std::clamp(BaseMTypeDecimals, 0, 6));
+  const QString n = QStringLiteral("n");
+  const bool brands = FFrame->PFolioType == pfBrand;
+  const QStringList values = {FormatValueZero(QString(), 0, 6, ParseFloat(GetTabField(row, 3)), n, QString()),
+                              FormatValueZero(QString(), dec, dec, ParseFloat(GetTabField(row, 4)), n, QString()),
+                              FormatValueZero(QString(), dec, dec, ParseFloat(GetTabField(row, 5)), n, QString()),
+                              FormatValueZero(QString(), dec, dec, ParseFloat(GetTabField(row, 6)), n, QString())};
+  int w = 0;
+  for (const QString& v : values) w = std::max(w, static_cast<int>(v.size()));
+  const double share = Wedges.Share(GraphIndex);
+  FHintLines.clear();
+  FHintLines << GetTabField(row, 2) + QStringLiteral("   ") + (share >= 0 ? ShareText(share) + u'%' : QStringLiteral("   -- %"));
+  const QStringList labels = {QStringLiteral("  保有数量"), QStringLiteral("  総投資額"), QStringLiteral(" 時価評価額"),
+                              QStringLiteral("  評価損益")};
+  QImage& image = GraphBmp.Image();
+  image.fill(Qt::white);
+  TCanvas cv(&image);
+  cv.Font.Name = kHintFont;
+  cv.Font.Size = 9;
+  cv.Font.Color = clBlack;
+  cv.Brush.Style = bsClear;
+  const int L = cv.TextWidth(QStringLiteral(" 時価評価額"));
+  const int V = cv.TextWidth(QStringLiteral("  ") + QString(w, u'9'));
+  TRect line(0, 0, image.width(), kHintLine);
+  cv.DrawText(FHintLines.first(), line, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  int y = kHintLine;
+  for (int k = brands ? 0 : 1; k < 4; ++k) {
+    const QString value = QStringLiteral("%1").arg(values[k], w);
+    TRect label(0, y, image.width(), y + kHintLine);
+    cv.DrawText(labels[k], label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    TRect figure(L + 16, y, image.width(), y + kHintLine);
+    cv.DrawText(value, figure, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    FHintLines << labels[k] + QStringLiteral("  ") + value;
+    y += kHintLine;
+  }
+  if (X + L + V + 16 > PFolioGraphPaintBox->width()) X -= L + V + 28;
+  if (!brands) Y += kHintLine;
+  FHintX = X;
+  FHintY = Y;
+  FHintShown = true;
+}
+
+void TPFolioView::RemoveHint() {
+  if (!FHintShown) return;
+  GraphBmp.Restore();
+  FHintShown = false;
+  FHintLines.clear();
+  PFolioGraphPaintBox->update();
+}
+
+void TPFolioView::PFolioPaintBoxPaint(QObject*) {
+  TCanvas* cv = PFolioPaintBox->Canvas();
+  if (!cv) return;
+  cv->Brush.Color = kMainColor;
+  cv->Brush.Style = bsSolid;
+  cv->FillRect(TRect(0, 0, PFolioPaintBox->width(), PFolioPaintBox->height()));
+  TRect legend(kGridLeft, kGridTop, kGridLeft + kGridWidth, kGridTop + PFolioGrid->height());
+  DrawGraphFrame(*cv, legend, kFrameColor, 11);
+  TRect pie = TRect::FromQRect(PFolioGraphPaintBox->geometry());
+  DrawGraphFrame(*cv, pie, kFrameColor, 11);
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The portfolio of the investment analysis ("ポートフォリオ"): a legend of the brands (or brand
+// kinds, or risk classes) with their share and amount beside a shaded pie of one wedge per entry,
+// largest first; pointing at a wedge pulls it out and shows its figures. TPFolioView is the
+// analysis' panel (PFolioPanel of TInvViewFrame).
+//
+// Portfolio row (TAB-separated): key (position kind and brand-list index, or the class number),
+// name, quantity (general float text), investment, market value, valuation profit (amount texts).
+// Index n links wedge n, legend row n and list row count - n - 1: n = 0 is the largest entry.
+#include <QImage>
+#include <QScrollBar>
+#include <QStringList>
+
+#include <vector>
+
+#include "controls/CompoEsControls.h"
+#include "invest/InvView.h"
+#include "platform/Currency.h"
+
+class QLabel;
+class TComboEs;
+class TStringListEs;
+
+namespace nk {
+
+// Half axes of the pie's ellipse (pixels).
+inline constexpr int kPieRadiusX = 182;
+inline constexpr int kPieRadiusY = 176;
+
+// The portfolio rows of the holding rows (level "2") of a list by brand in the base currency,
+// grouped by Type, ordered ascending by the ordering value (Order 1: market value, else the
+// investment) as a number, ties by the rest of the row.
+QStringList MakePFolioList(const QStringList& InvestRows, TPFolioType Type, int Order);
+// The ordering value of a portfolio row.
+Currency PFolioValue(const QString& Row, int Order);
+
+// The wedges of a portfolio list (see the index rule above). Angles are clockwise from 12
+// o'clock in radians; points are relative to the centre with y counted upward.
+struct PieWedges {
+  Currency TotalValue;                // sum of the positive ordering values
+  std::vector<Currency> Value;        // ordering value of entry n
+  std::vector<double> CenterListX;    // sine of the middle angle of wedge n (0 without wedge)
+  std::vector<double> CenterListY;    // cosine of it
+  std::vector<TPoint> PositionList;   // point 0 straight up, then the end of each wedge
+  std::vector<bool> PieGraph;         // wedge n is drawn (positive and at least 0.1 %)
+  std::vector<double> StartAngle, EndAngle;  // the angle range of wedge n (positive entries)
+  int Count() const { return static_cast<int>(Value.size()); }
+  // Share of entry n in percent, negative when it has none (no total, or not positive).
+  double Share(int n) const;
+};
+PieWedges MakePieWedges(const QStringList& PFolioList, int Order);
+// The wedge under a pointer at (Dx, Dy) from the centre (screen coordinates, y downward):
+// outside the ellipse's reach -1, within 3 pixels of the centre Current, else the first
+// positive entry whose angle range holds the pointer's angle, -1 when none does.
+int PieIndexAt(const PieWedges& Wedges, int Dx, int Dy, int Current);
+
+// What a report request of the portfolio carries.
+struct PFolioReport {
+  TPFolioType Type = pfBrand;
+  int Order = 0;          // 0 by investment, 1 by market value
+  QStringList Rows;       // the portfolio rows, ascending
+};
+PFolioReport PFolioReportOf(const TInvViewFrame& Frame);
+
+}  // namespace nk
+
+class TPFolioView : public TPanelEs {
+  Q_OBJECT
+ public:
+  explicit TPFolioView(TInvViewFrame* Frame);
+  ~TPFolioView() override;
+
+  TComboEs* PFolioTypeCombo = nullptr;
+  TRadioGroupEs* PFolioOrderGroup = nullptr;
+  TPanelEs* PFolioMainPanel = nullptr;
+  TPaintBoxEs* PFolioPaintBox = nullptr;
+  TGridEs* PFolioGrid = nullptr;
+  QScrollBar* PFolioBar = nullptr;
+  TPaintBoxEs* PFolioGraphPaintBox = nullptr;
+  QLabel* PFolioImage = nullptr;
+  QLabel* PFolioLabel = nullptr;
+
+  QStringList PFolioList;
+  nk::PieWedges Wedges;
+  TPoint GraphCenter;
+  TRect PFolioGraphRect;
+  int GraphIndex = -1;
+  TCrystalBmp GraphBmp;
+
+  void PFolioShow();
+  void PFolioLayout();
+  void PFolioTypeComboSelected(QObject* Sender, int Index);
+  void PFolioOrderGroupClick(QObject* Sender);
+  void PFolioGridDrawCell(QObject* Sender, int ACol, int ARow, const TRect& Rect, unsigned State);
+  void PFolioBarChange();
+  void PFolioGraphPaintBoxPaint(QObject* Sender);
+  void PFolioGraphPaintBoxMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
+  void PFolioGraphPaintBoxMouseLeave(QObject* Sender);
+  void PFolioPaintBoxPaint(QObject* Sender);
+  // Takes the hint away (leaving the view).
+  void RemoveHint();
+  // The hint's lines now shown; empty when none.
+  QStringList HintLines() const { return FHintLines; }
+  int Order() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void PanelLayout();
+  void DrawPieWedge(TCanvas& Canvas, int n);
+  void DrawPFolioHint(int X, int Y);
+
+  TInvViewFrame* FFrame;
+  TStringListEs* FList;     // the list the panel builds
+  QImage FPieImage;         // what the pie box shows, the hint laid over it
+  bool FHintShown = false;
+  int FHintX = 0, FHintY = 0;
+  QStringList FHintLines;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// Pies the way the program's windows give them: a wedge of the ellipse in a bounding box between
+// two rays from its centre, each ray named by a point it passes through. The wedge runs
+// counter-clockwise (as seen on screen) from the first ray to the second; two rays of the same
+// direction give the whole ellipse. Drawn on a TCanvas with its pen and brush.
+#include "platform/Gdi.h"
+
+namespace nk {
+
+// The arc of such a pie in Qt's terms: start angle and span in degrees, counter-clockwise from
+// 3 o'clock, in the ellipse's own (parametric) angles, so that the arc ends exactly on each ray.
+// A ray clockwise from 12 o'clock by phi lies at 90 - phi. Rays of one direction span 360.
+struct PieArc {
+  double StartDeg = 0;
+  double SpanDeg = 360;
+};
+PieArc PieArcOf(const TRect& Box, TPoint Start, TPoint End);
+
+// The outline of the wedge as a polygon: the centre, then points along the arc no more than a
+// degree apart; empty for the whole ellipse.
+std::vector<TPoint> PiePolygon(const TRect& Box, TPoint Start, TPoint End);
+
+// Fills the wedge with the canvas's brush and outlines it with its pen.
+void Pie(TCanvas& Canvas, const TRect& Box, TPoint Start, TPoint End);
+
+}  // namespace nk

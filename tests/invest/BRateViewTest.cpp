@@ -1,0 +1,182 @@
+// The price history driven as a user does: chosen from the analysis combo, a brand and a
+// currency picked from their lists, the period changed, the pointer moved over a graph.
+#include "invest/BRateView.h"
+
+#include "controls/EditEs.h"
+#include "platform/IniFile.h"
+#include "tests/invest/InvGraphFixture.h"
+#include "tests/invest/InvestDialogFixture.h"
+
+namespace nktest {
+namespace {
+
+class BRateViewTest : public InvGraphFixture {
+ protected:
+  TBRateView* View() const { return frame_->BRateView; }
+  // Index of the pick-list entry whose display text is `text`.
+  int Entry(const QString& text) const {
+    const QStringList list = nk::MakeBrandPickList(View()->BRateList);
+    for (int i = 0; i < list.size(); ++i)
+      if (GetTabField(list[i], 1) == text) return i;
+    return -1;
+  }
+  // Opens a pick list with its button and chooses line `row`.
+  std::function<void()> Pick(QToolButton* button, int row) {
+    return [button, row] {
+      QTimer::singleShot(0, [row] {
+        TPopListForm* p = OpenPickList();
+        ASSERT_NE(p, nullptr);
+        for (int i = p->CurrentRow; i < row; ++i) QTest::keyClick(p->Grid, Qt::Key_Down);
+        for (int i = p->CurrentRow; i > row; --i) QTest::keyClick(p->Grid, Qt::Key_Up);
+        QTest::keyClick(p->Grid, Qt::Key_Return);
+      });
+      QTest::mouseClick(button, Qt::LeftButton);
+    };
+  }
+  QString Summary(int row) const {
+    bool red = false;
+    return View()->SummaryText(row, red);
+  }
+};
+
+TEST_F(BRateViewTest, ShowsTheFirstHeldBrandAndFollowsThePicks) {
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 3)});
+  ASSERT_EQ(frame_->InvType, itBRate);
+  EXPECT_TRUE(frame_->BRatePanel->isVisible());
+  EXPECT_FALSE(frame_->InvestPanel->isVisible());
+  TBRateView* v = View();
+  // Held brands first (the hidden fund too, being held), then the others not hidden.
+  const QStringList list = nk::MakeBrandPickList(v->BRateList);
+  ASSERT_EQ(list.size(), 6);
+  EXPECT_EQ(list.mid(4), QStringList({"(日本国債１０年)\t30003", "(金地金)\t40004"}));
+  EXPECT_TRUE(list.contains("トヨタ自動車:信売\t50000"));
+  EXPECT_EQ(v->BRateIndex, 0);
+  EXPECT_EQ(v->BRateBrandEdit->text(), u' ' + GetTabField(list[0], 1));
+  // The three months up to today, with prices.
+  const TDateTime today = nk::Today();
+  EXPECT_EQ(v->PeriodSize, static_cast<int>(today - (nk::IncMonth(today, -3) + 1) + 1));
+
+  // A brand that is not held: quantity 0 and only its price (none stored: flat, axis -1 .. 1).
+  Run({Pick(v->BRateBrandBtn, Entry("(日本国債１０年)"))});
+  EXPECT_EQ(v->BRateBrand, "30001");
+  EXPECT_EQ(v->BRateIndex, 4);
+  EXPECT_EQ(v->BRateBrandEdit->text(), " (日本国債１０年)");
+  EXPECT_EQ(Summary(1), "債券");
+  EXPECT_EQ(Summary(3), "0");
+  EXPECT_EQ(Summary(4), "");
+  EXPECT_EQ(Summary(6), "0");
+  EXPECT_EQ(v->MaxBRate, 1);
+  EXPECT_EQ(v->MinBRate, -1);
+
+  // The held Toyota stock: its holding, and a price axis around its prices.
+  Run({Pick(v->BRateBrandBtn, Entry("トヨタ自動車"))});
+  EXPECT_EQ(v->BRateBrand, "10001");
+  EXPECT_EQ(v->BRateMType, "JP");
+  EXPECT_EQ(v->BRateMTypeEdit->text(), "日本円");
+  EXPECT_EQ(Summary(2), "円");
+  EXPECT_EQ(Summary(3), "150");
+  EXPECT_EQ(Summary(6), "1,800");
+  EXPECT_GT(v->MinBRate, 1000);
+  EXPECT_LT(v->MaxBRate, 2500);
+  // The yen has no rates: a flat line, labelled with two decimals.
+  EXPECT_EQ(v->MRateDecimals, 2);
+  EXPECT_EQ(v->MaxMRate, 1);
+
+  // The dollar as the reference currency: the chosen row's own code (its position in a list
+  // without the yen would have named the yen).
+  Run({Pick(v->BRateMTypeBtn, 2)});
+  EXPECT_EQ(v->BRateMType, "EU");
+  Run({Pick(v->BRateMTypeBtn, 0)});
+  EXPECT_EQ(v->BRateMType, "JP");
+  Run({Pick(v->BRateMTypeBtn, 1)});
+  EXPECT_EQ(v->BRateMType, "US");
+  EXPECT_EQ(v->BRateMTypeEdit->text(), "米ドル");
+  EXPECT_GT(v->MinMRate, 100);
+  EXPECT_LT(v->MaxMRate, 200);
+
+  // One week: 7 days, remembered for the closing.
+  Run({Choose(v->BRateDateTypeCombo, 0)});
+  EXPECT_EQ(frame_->BRateDateType, dtWeek);
+  EXPECT_EQ(v->PeriodSize, 7);
+  EXPECT_EQ(v->BRateDateTypeCombo->Caption(), "    週");
+  Save("brate_view");
+
+  const nk::BRateReport r = nk::BRateReportOf(*frame_);
+  EXPECT_EQ(r.Index, Entry("トヨタ自動車"));
+  EXPECT_EQ(r.Brand, "10001");
+  EXPECT_EQ(r.MType, "US");
+  EXPECT_EQ(r.DateType, dtWeek);
+  EXPECT_EQ(r.BrandName, "トヨタ自動車");
+  EXPECT_EQ(r.MTypeName, "米ドル");
+  EXPECT_EQ(r.Rows, v->BRateList);
+  // The period is kept with the analysis when the view closes.
+  Run({[&] { QTest::mouseClick(frame_->CloseBtn, Qt::LeftButton); }});
+  EXPECT_EQ(nk::MemIniFile(TempDBPath + "Nokaru.BTF").ReadString("INVEST", "BRateDateType", ""), "0");
+}
+
+TEST_F(BRateViewTest, AForeignFundIsSummedUpInItsOwnCurrency) {
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 3)});
+  Run({Pick(View()->BRateBrandBtn, Entry("米国株ファンド"))});
+  EXPECT_EQ(View()->BRateBrand, "20001");
+  EXPECT_EQ(View()->BRateMType, "US");
+  // Dollars under the dollar sign, not yen amounts under it.
+  EXPECT_EQ(Summary(2), "$");
+  EXPECT_EQ(Summary(3), "30");
+  EXPECT_EQ(Summary(6), "125.50");
+  EXPECT_EQ(Summary(7), "3,765.00");
+}
+
+TEST_F(BRateViewTest, ThePointerOverAGraphShowsTheDaysValue) {
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 3), Choose(View()->BRateDateTypeCombo, 0)});
+  TBRateView* v = View();
+  TPaintBoxEs* box = v->BRateGraphPaintBox;
+  const TRect g = v->BRateGraphRect;
+  const int y = (g.Top + g.Bottom) / 2;
+  const QString today = nk::FormatDateTime(u"yy/mm/dd", nk::Today());
+  QImage shown;
+  Run({[&] { Hover(box, QPoint(g.Right, y)); }, [&] { shown = box->grab().toImage(); }});
+  EXPECT_EQ(v->HintText(), today + " 1,800");
+  Save("brate_hint");
+  // The hint lies over the graph left of the pointer (it would pass the right edge).
+  bool dark = false;
+  for (int x = g.Right - 100; x < g.Right; ++x)
+    for (int yy = y - 18; yy < y - 2; ++yy) dark |= qGray(shown.pixel(x, yy)) < 80;
+  EXPECT_TRUE(dark);
+
+  // The first day from just left of the plot; nothing far outside it.
+  Run({[&] { Hover(box, QPoint(g.Left - 10, y)); }});
+  EXPECT_TRUE(v->HintText().startsWith(nk::FormatDateTime(u"yy/mm/dd", nk::Today() - 6)));
+  Run({[&] { Hover(box, QPoint(g.Left - 30, y)); }});
+  EXPECT_EQ(v->HintText(), "");
+  Run({[&] { Hover(box, QPoint(g.Right, y)); }, [&] { Leave(box); }});
+  EXPECT_EQ(v->HintText(), "");
+}
+
+TEST_F(BRateViewTest, WithoutAnyBrandBothFieldsStayEmptyAndTheGraphsFlat) {
+  form_->TradeTable->CreateTable();
+  for (int i = 0; i < BrandList->Count(); ++i) BrandList->Put(i, SetTabField((*BrandList)[i], 8, "1"));
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 3)});
+  TBRateView* v = View();
+  EXPECT_EQ(v->BRateIndex, -1);
+  EXPECT_EQ(v->BRateBrand, "");
+  EXPECT_EQ(v->BRateMType, BaseMTypeKey);
+  EXPECT_EQ(v->BRateBrandEdit->text(), "");
+  EXPECT_EQ(v->BRateMTypeEdit->text(), "");
+  EXPECT_EQ(Summary(3), "");
+  EXPECT_EQ(v->MaxBRate, 1);
+  EXPECT_EQ(v->MinBRate, -1);
+  // The pick button has nothing to offer.
+  Run({[&] { QTest::mouseClick(v->BRateBrandBtn, Qt::LeftButton); }});
+  EXPECT_EQ(OpenPickList(), nullptr);
+  const nk::BRateReport r = nk::BRateReportOf(*frame_);
+  EXPECT_EQ(r.Index, -1);
+  EXPECT_EQ(r.Brand, "");
+  EXPECT_EQ(r.MType, BaseMTypeKey);
+}
+
+}  // namespace
+}  // namespace nktest

@@ -1,0 +1,126 @@
+// The portfolio driven as a user does: chosen from the analysis combo, the pointer moved over the
+// pie, the ordering and the grouping changed.
+#include "invest/PFolioView.h"
+
+#include <QRadioButton>
+#include <QWheelEvent>
+
+#include "platform/IniFile.h"
+#include "tests/invest/InvGraphFixture.h"
+
+namespace nktest {
+namespace {
+
+class PFolioViewTest : public InvGraphFixture {
+ protected:
+  TPFolioView* View() const { return frame_->PFolioView; }
+  QPoint Centre(int dx, int dy) const { return QPoint(View()->GraphCenter.X + dx, View()->GraphCenter.Y + dy); }
+  QStringList Names() const {
+    QStringList out;
+    for (const QString& r : View()->PFolioList) out << GetTabField(r, 2);
+    return out;
+  }
+};
+
+TEST_F(PFolioViewTest, PointingPullsAWedgeOutAndTheCentreKeepsIt) {
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 4)});
+  ASSERT_EQ(frame_->InvType, itPFolio);
+  TPFolioView* v = View();
+  EXPECT_TRUE(frame_->PFolioPanel->isVisible());
+  // Four holdings; the short position is the smallest and gets no wedge.
+  ASSERT_EQ(v->PFolioList.size(), 4);
+  EXPECT_EQ(Names().first(), "トヨタ自動車:信売");
+  EXPECT_FALSE(v->Wedges.PieGraph[3]);
+  EXPECT_EQ(v->PFolioGrid->RowCount(), 4);
+  EXPECT_LT(v->Wedges.Share(3), 0);
+  EXPECT_EQ(v->GraphIndex, -1);
+  Save("pfolio_view");
+
+  // Straight up from the centre: the start of the largest wedge.
+  TPaintBoxEs* box = v->PFolioGraphPaintBox;
+  Run({[&] { Hover(box, Centre(4, -100)); }});
+  EXPECT_EQ(v->GraphIndex, 0);
+  ASSERT_EQ(v->HintLines().size(), 5);
+  EXPECT_TRUE(v->HintLines()[0].startsWith(Names().last() + "   "));
+  EXPECT_TRUE(v->HintLines()[2].startsWith("  総投資額"));
+  Save("pfolio_hint");
+  // At the centre the highlight stays; outside the pie it goes.
+  Run({[&] { QTest::mouseMove(box, Centre(1, 2)); }});
+  EXPECT_EQ(v->GraphIndex, 0);
+  Run({[&] { Hover(box, Centre(-100, 40)); }});
+  EXPECT_EQ(v->GraphIndex, nk::PieIndexAt(v->Wedges, -100, 40, -1));
+  EXPECT_NE(v->GraphIndex, 0);
+  Run({[&] { Hover(box, QPoint(2, 2)); }});
+  EXPECT_EQ(v->GraphIndex, -1);
+  EXPECT_TRUE(v->HintLines().isEmpty());
+  Run({[&] { Hover(box, Centre(4, -100)); }, [&] { Leave(box); }});
+  EXPECT_EQ(v->GraphIndex, -1);
+  EXPECT_TRUE(v->HintLines().isEmpty());
+}
+
+TEST_F(PFolioViewTest, OrderAndGroupingRebuildTheListAndTheGroupingIsKept) {
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 4)});
+  TPFolioView* v = View();
+  Run({[&] { QTest::mouseClick(v->PFolioOrderGroup->Buttons(1), Qt::LeftButton); }});
+  EXPECT_EQ(v->Order(), 1);
+  for (int i = 1; i < v->PFolioList.size(); ++i)
+    EXPECT_LE(nk::PFolioValue(v->PFolioList[i - 1], 1), nk::PFolioValue(v->PFolioList[i], 1));
+  EXPECT_EQ(nk::PFolioReportOf(*frame_).Order, 1);
+
+  Run({Choose(v->PFolioTypeCombo, 1)});
+  EXPECT_EQ(frame_->PFolioType, pfBType);
+  EXPECT_EQ(v->PFolioTypeCombo->Caption(), " 銘柄種類別");
+  QStringList kinds;
+  for (const QString& r : v->PFolioList) kinds << GetTabField(r, 2);
+  kinds.sort();
+  EXPECT_EQ(kinds, QStringList({"投信", "株式"}));
+  // A grouping's hint has no quantity line.
+  Run({[&] { Hover(v->PFolioGraphPaintBox, Centre(4, -100)); }});
+  EXPECT_EQ(v->GraphIndex, 0);
+  EXPECT_EQ(v->HintLines().size(), 4);
+  Save("pfolio_kinds");
+
+  const nk::PFolioReport r = nk::PFolioReportOf(*frame_);
+  EXPECT_EQ(r.Type, pfBType);
+  EXPECT_EQ(r.Rows, v->PFolioList);
+  Run({[&] { QTest::mouseClick(frame_->CloseBtn, Qt::LeftButton); }});
+  EXPECT_EQ(nk::MemIniFile(TempDBPath + "Nokaru.BTF").ReadString("INVEST", "PFolioType", ""), "1");
+}
+
+TEST_F(PFolioViewTest, ALegendTallerThanItsGridScrollsWithTheWheel) {
+  frame_->setGeometry(0, 0, 1000, 250);
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 4)});
+  TPFolioView* v = View();
+  ASSERT_LT(v->PFolioGrid->height(), 4 * 36);
+  EXPECT_TRUE(v->PFolioBar->isVisible());
+  EXPECT_EQ(v->PFolioGrid->width(), 278 - v->PFolioBar->width());
+  EXPECT_EQ(v->PFolioGrid->ColWidths(1), 255 - v->PFolioBar->width());
+  Run({[&] {
+    QWidget* view = v->PFolioGrid->viewport();
+    const QPointF at(50, 20);
+    QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &wheel);
+  }});
+  EXPECT_EQ(v->PFolioGrid->TopRow(), 1);
+  EXPECT_EQ(v->PFolioBar->value(), 2);
+}
+
+TEST_F(PFolioViewTest, WithoutHoldingsTheLegendHasOneEmptyRowAndThePieNoWedge) {
+  form_->TradeTable->CreateTable();
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 4)});
+  TPFolioView* v = View();
+  EXPECT_TRUE(v->PFolioList.isEmpty());
+  EXPECT_EQ(v->PFolioGrid->RowCount(), 1);
+  EXPECT_FALSE(v->PFolioBar->isVisible());
+  Run({[&] { Hover(v->PFolioGraphPaintBox, Centre(4, -100)); }});
+  EXPECT_EQ(v->GraphIndex, -1);
+  EXPECT_TRUE(v->HintLines().isEmpty());
+}
+
+}  // namespace
+}  // namespace nktest
