@@ -1,4 +1,5 @@
 #include "entry/Actual.h"
+#include "entry/BudSearch.h"
 #include "entry/Search.h"
 
 #include <QApplication>
@@ -1096,6 +1097,7 @@ bool TActualFrame::Closed() {
   FlushCarry();
   PutColWidth(0, 0);
   ReleaseSearch();  // the search criteria live as long as the register they filled
+  ReleaseBudSearch();
   nk::ActualCalls& calls = nk::ActualServices();
   const TViewType view = ViewType;
   if (calls.FrameTypeChange) calls.FrameTypeChange(ftViewer, view);

@@ -598,7 +598,8 @@ void TMainForm::MenuOpening() {
   set("FixationMenu", e.fixation && bool(calls.OpenRegister));
   set("MTypeSetMenu", e.mTypeSet);
   set("BrandSetMenu", e.brandSet);
-  for (const char* name : {"BudSearchMenu", "NetBankMenu", "AgurippaMenu", "PalmMenu", "EdyMenu"})
+  set("BudSearchMenu", e.budSearch && bool(calls.OpenRegister));
+  for (const char* name : {"NetBankMenu", "AgurippaMenu", "PalmMenu", "EdyMenu"})
     set(name, false);
   set("SearchMenu", e.search && bool(calls.OpenRegister));
   set("BudImportMenu", e.budImport);
