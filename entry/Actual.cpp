@@ -1,4 +1,5 @@
 #include "entry/Actual.h"
+#include "entry/BudSearch.h"
 #include "entry/Search.h"
 
 #include <QApplication>
@@ -92,13 +93,18 @@ TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
   ExportBtn->setObjectName(QStringLiteral("ExportBtn"));
   ExportBtn->setText(QStringLiteral("書出"));
   ExportBtn->setToolTip(QStringLiteral("表示したデータを書き出して保存します"));
-  for (QToolButton* b : {ImportBtn, ExportBtn}) {
+  ReportBtn = new QToolButton(TitlePanel);
+  ReportBtn->setObjectName(QStringLiteral("ReportBtn"));
+  ReportBtn->setText(QStringLiteral("印刷"));
+  ReportBtn->setToolTip(QStringLiteral("レポートを作成し、印刷します"));
+  for (QToolButton* b : {ImportBtn, ExportBtn, ReportBtn}) {
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->hide();
   }
   connect(ImportBtn, &QToolButton::clicked, this, [this] { ImportBtnClick(); });
   connect(ExportBtn, &QToolButton::clicked, this, [this] { ExportBtnClick(); });
+  connect(ReportBtn, &QToolButton::clicked, this, [this] { ReportBtnClick(); });
 
   CheckPaintBox = new QWidget(this);
   CheckPaintBox->installEventFilter(this);
@@ -297,8 +303,9 @@ void TActualFrame::FrameResize() {
   const int titleH = 3 * MetricOr(CharHeight, 12) + 2;
   TitlePanel->setGeometry(0, 0, width(), titleH);
   CloseBtn->setGeometry(width() - 24, (titleH - 22) / 2, 22, 22);
-  // The report button's place stays free left of the close button; export, then import left of it.
-  ExportBtn->setGeometry(CloseBtn->x() - 48 - 40, (titleH - 24) / 2 + 2, 36, 24);
+  // The report button left of the close button; export, then import left of it.
+  ReportBtn->setGeometry(CloseBtn->x() - 48, (titleH - 24) / 2 + 2, 36, 24);
+  ExportBtn->setGeometry(ReportBtn->x() - 40, ReportBtn->y(), 36, 24);
   ImportBtn->setGeometry(ExportBtn->x() - 40, ExportBtn->y(), 36, 24);
   SetFileButtons();
   ColWidthReset();
@@ -1096,6 +1103,7 @@ bool TActualFrame::Closed() {
   FlushCarry();
   PutColWidth(0, 0);
   ReleaseSearch();  // the search criteria live as long as the register they filled
+  ReleaseBudSearch();
   nk::ActualCalls& calls = nk::ActualServices();
   const TViewType view = ViewType;
   if (calls.FrameTypeChange) calls.FrameTypeChange(ftViewer, view);
@@ -1110,6 +1118,7 @@ void TActualFrame::CloseBtnClick() { Closed(); }
 void TActualFrame::SetFileButtons() {
   nk::ActualCalls& calls = nk::ActualServices();
   ExportBtn->setVisible(!(Budget() && ActualListType == 8));
+  ReportBtn->setVisible(!(Budget() && ActualListType == 8));
   ExportBtn->setEnabled(bool(calls.ExecuteActExport));
   const bool downLoad = !Budget() && ActualListType >= 3 && ActualListType <= 5;
   ImportBtn->setVisible(ActualListType == 7 || downLoad);

@@ -51,6 +51,8 @@ class TActualFrame : public QFrame {
   // lines shown. Both store the current line first and do nothing when that fails.
   void ImportBtnClick();
   void ExportBtnClick();
+  // The report of the lines shown (entry/ActualReport.cpp); the opening line alone counts.
+  void ReportBtnClick();
   // After an import filled the grid: totals, layout and the last line in view.
   void ImportDone();
   // Writes column 6 of every line whose total moved since it was last written.
@@ -122,6 +124,7 @@ class TActualFrame : public QFrame {
   QToolButton* CloseBtn = nullptr;
   QToolButton* ImportBtn = nullptr;
   QToolButton* ExportBtn = nullptr;
+  QToolButton* ReportBtn = nullptr;
   QScrollBar* Bar = nullptr;
   QWidget* CheckPaintBox = nullptr;
 

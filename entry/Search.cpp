@@ -26,6 +26,7 @@
 #include "entry/Actual.h"
 #include "entry/BulkCalls.h"
 #include "entry/EntryDialog.h"
+#include "entry/SearchLists.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -117,7 +118,7 @@ constexpr int kFormHeight = 640;
 constexpr int kListTop = 252;      // top of the three check lists
 constexpr int kListHeight = 322;
 constexpr int kListWidth = 316;    // 292 or 300 of column plus the bar and the frame
-const QColor kDisabledField(248, 248, 248);
+constexpr int kListRows = nk::ShutGridFitRows(kListHeight - 2);
 
 class MarkComboDelegate : public QStyledItemDelegate {
  public:
@@ -147,34 +148,6 @@ class MarkComboBox : public QComboBox {
     CheckMarkComboBoxDrawItem(p, r, currentIndex(), currentText(), false, isEnabled());
   }
 };
-
-void SetFieldState(QWidget* field, bool on) {
-  field->setEnabled(on);
-  QPalette pal = field->palette();
-  pal.setColor(QPalette::Base, on ? QApplication::palette().color(QPalette::Base) : kDisabledField);
-  pal.setColor(QPalette::Disabled, QPalette::Base, kDisabledField);
-  field->setPalette(pal);
-}
-
-// Checks or clears the buttons of a radio group without raising its OnClick; -1 clears all.
-void SetRadioSilently(TRadioGroupEs* group, int index) {
-  for (int i = 0; i < static_cast<int>(group->Items().size()); ++i) {
-    QRadioButton* b = group->Buttons(i);
-    b->setAutoExclusive(false);
-    b->setChecked(i == index);
-    b->setAutoExclusive(true);
-  }
-}
-
-TRadioGroupEs* MakeRadioGroup(QWidget* parent, const QStringList& items, int x, int y, int w, const char* name) {
-  auto* g = new TRadioGroupEs(parent);
-  g->setObjectName(QLatin1String(name));
-  g->SetCaption(QStringLiteral(" "));
-  g->SetColumns(2);
-  g->SetItems(items);
-  g->setGeometry(x, y, w, 36);
-  return g;
-}
 
 QPointer<TSearchForm> g_searchForm;  // the kept form
 bool g_searchCreated = false;         // a form was made and not yet released
@@ -256,7 +229,7 @@ TSearchForm::TSearchForm(QWidget* AOwner) : QDialog(AOwner) {
 
   y += 34;
   CheckBox7 = box(QStringLiteral("チェック"), 12, y, "CheckBox7");
-  ActCheckGroup = MakeRadioGroup(this, {QStringLiteral("チェック有り"), QStringLiteral("チェック無し")}, 110, y - 7,
+  ActCheckGroup = nk::MakeSearchRadioGroup(this, {QStringLiteral("チェック有り"), QStringLiteral("チェック無し")}, 110, y - 7,
                                  240, "ActCheckGroup");
   CheckMarkComboBox = new MarkComboBox(this);
   CheckMarkComboBox->setObjectName(QStringLiteral("CheckMarkComboBox"));
@@ -286,7 +259,7 @@ TSearchForm::TSearchForm(QWidget* AOwner) : QDialog(AOwner) {
     const ListPlace& p = places[i];
     const int x = 12 + i * (kListWidth + 12);
     *p.box = box(QString::fromUtf16(p.caption), x, y, p.boxName);
-    *p.group = MakeRadioGroup(this, checkItems, x + 100, y - 7, kListWidth - 100, p.groupName);
+    *p.group = nk::MakeSearchRadioGroup(this, checkItems, x + 100, y - 7, kListWidth - 100, p.groupName);
     *p.frame = nk::MakeCheckListFrame(this, p.rows, QLatin1String(p.gridName), p.colWidth, x, kListTop);
     (*p.frame)->resize(kListWidth, kListHeight);
     (*p.frame)->STypeShow = i < 2;
@@ -342,19 +315,6 @@ void TSearchForm::FormShow() {
   ResetCriteria();
 }
 
-void TSearchForm::ShowList(TShutGridFrame* frame, QStringList& rows, const QStringList& checkedKeys, int keyPos) {
-  frame->SelectList.assign(static_cast<size_t>(rows.size()), 0);
-  frame->FrameInit(nk::ShutGridFitRows(kListHeight - 2));
-  const auto changed = frame->OnCheckMarkChanged;
-  frame->OnCheckMarkChanged = nullptr;
-  for (int i = 0; i < rows.size(); ++i)
-    if (checkedKeys.contains(rows[i].mid(keyPos, 8)) && frame->SelectList[static_cast<size_t>(i)] == 0)
-      frame->CheckMarkChange(i);
-  frame->OnCheckMarkChanged = changed;
-  frame->FrameReshow();
-  frame->SetEnabled(false);
-}
-
 void TSearchForm::ResetCriteria() {
   SearchInfo = nk::DefaultSearchInfo();
   for (QCheckBox* b : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7}) b->setChecked(false);
@@ -364,23 +324,23 @@ void TSearchForm::ResetCriteria() {
   DateEdit2->SetAsDateTime(end);
   for (TEditEs* e : {ValueEdit1, ValueEdit2, NotesEdit1, NotesEdit2, NotesEdit3}) e->clear();
   CheckMarkComboBox->setCurrentIndex(0);
-  for (TRadioGroupEs* g : {AccCheckGroup, CatCheckGroup, GrpCheckGroup, ActCheckGroup}) SetRadioSilently(g, 0);
+  for (TRadioGroupEs* g : {AccCheckGroup, CatCheckGroup, GrpCheckGroup, ActCheckGroup}) nk::SetRadioSilently(g, 0);
 
   // Without an open data set there are no lists to pick from.
   AccList.Clear();
   CatList.Clear();
   if (AccountList != nullptr) MakeAccPickList(AccList, 4, QString());
   AccRows = AccList.Lines();
-  ShowList(AccFrame, AccRows, {QStringLiteral("1H900000"), QStringLiteral("2H900000")}, 2);
+  nk::ShowSearchList(AccFrame, AccRows, {QStringLiteral("1H900000"), QStringLiteral("2H900000")}, 2, kListRows);
   if (CategoryList != nullptr) MakeCatPickList(CatList, 4, u'9');
   CatRows = CatList.Lines();
-  ShowList(CatFrame, CatRows, {QStringLiteral("6H900000"), QStringLiteral("7H900000")}, 2);
+  nk::ShowSearchList(CatFrame, CatRows, {QStringLiteral("6H900000"), QStringLiteral("7H900000")}, 2, kListRows);
   QStringList groups;
   if (DataForm != nullptr) DataForm->GroupSetRead(groups);
   GroupList = nk::GroupChoiceRows(groups);
   QStringList groupKeys{QStringLiteral(".1000000")};
   if (!groups.isEmpty()) groupKeys << QStringLiteral("-1000000");
-  ShowList(GroupFrame, GroupList, groupKeys, 0);
+  nk::ShowSearchList(GroupFrame, GroupList, groupKeys, 0, kListRows);
 
   for (QCheckBox* b : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7}) SetControlsEnabled(b);
   UpdateSearchBtn();
@@ -389,7 +349,7 @@ void TSearchForm::ResetCriteria() {
 void TSearchForm::SetControlsEnabled(QCheckBox* box) {
   const bool on = box->isChecked();
   const auto fields = [on](std::initializer_list<QWidget*> list) {
-    for (QWidget* w : list) SetFieldState(w, on);
+    for (QWidget* w : list) nk::SetSearchFieldState(w, on);
   };
   if (box == CheckBox1) {
     fields({DateEdit1, DateEdit2});
@@ -435,34 +395,13 @@ void TSearchForm::UpdateSearchBtn() {
 }
 
 void TSearchForm::ListCheckGroupClick(TShutGridFrame* frame, TRadioGroupEs* group) {
-  const int item = group->ItemIndex();
-  if (item < 0 || frame->List == nullptr) return;
   setEnabled(false);
-  const auto changed = frame->OnCheckMarkChanged;
-  frame->OnCheckMarkChanged = nullptr;
-  const QStringList& rows = *frame->List;
-  for (int i = 0; i < rows.size() && i < static_cast<int>(frame->SelectList.size()); ++i) {
-    if (nk::TreeLevel(rows[i]) != u'1') continue;
-    const uint8_t state = frame->SelectList[static_cast<size_t>(i)];
-    if (item == 0 && (state == 0 || state == 3)) frame->CheckMarkChange(i);
-    if (item == 1 && state == 3) frame->CheckMarkChange(i);  // a mixed row is checked first
-    if (item == 1 && frame->SelectList[static_cast<size_t>(i)] == 1) frame->CheckMarkChange(i);
-  }
-  frame->FrameReshow();
-  frame->OnCheckMarkChanged = changed;
+  nk::CheckTopRows(frame, group->ItemIndex());
   setEnabled(true);
 }
 
 void TSearchForm::ListCheckChanged(TShutGridFrame* frame, TRadioGroupEs* group) {
-  bool allChecked = true, allClear = true;
-  const QStringList& rows = *frame->List;
-  for (int i = 0; i < rows.size() && i < static_cast<int>(frame->SelectList.size()); ++i) {
-    if (nk::TreeLevel(rows[i]) != u'1') continue;
-    const uint8_t state = frame->SelectList[static_cast<size_t>(i)];
-    if (state == 0 || state == 3) allChecked = false;
-    if (state != 0) allClear = false;
-  }
-  SetRadioSilently(group, allChecked ? 0 : allClear ? 1 : -1);
+  nk::SetRadioSilently(group, nk::TopRowsCheckItem(frame));
 }
 
 void TSearchForm::DateBtnClick(TEditEs* edit) {
@@ -483,30 +422,7 @@ void TSearchForm::ValueBtnClick(TEditEs* edit) {
   });
 }
 
-void TSearchForm::NotesBtnClick(TEditEs* edit) {
-  if (DataForm == nullptr) return;
-  const bool plain = DataForm->NotesAllRead(NotesList, amActual);
-  PickRows = NotesList;
-  const QString current = edit->text();
-  if (plain) {
-    ExecutePopList(edit, PickRows, static_cast<int>(PickRows.indexOf(current)), [this, edit](QObject*, int index) {
-      if (index < 0 || index >= PickRows.size()) return;
-      edit->setText(PickRows[index]);
-      edit->setFocus();
-      edit->selectAll();
-    }, nullptr, false);
-    return;
-  }
-  int row = -1;
-  for (int i = 0; i < PickRows.size() && row < 0; ++i)
-    if (PickRows[i].startsWith(u'.') && GetTabField(PickRows[i], 2) == current && !current.isEmpty()) row = i;
-  ExecuteLPopList(edit, &PickRows, row, [this, edit](QObject*, int index) {
-    if (index < 0 || index >= PickRows.size()) return;
-    edit->setText(GetTabField(PickRows[index], 2));
-    edit->setFocus();
-    edit->selectAll();
-  }, nullptr, u'8');
-}
+void TSearchForm::NotesBtnClick(TEditEs* edit) { nk::OpenSearchMemoList(edit, amActual, NotesList, PickRows); }
 
 void TSearchForm::SearchBtnClick() {
   setEnabled(false);

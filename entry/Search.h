@@ -123,9 +123,6 @@ class TSearchForm : public QDialog {
   void SetControlsEnabled(QCheckBox* box);
   void UpdateSearchBtn();
   void UpdateMarkCombo();
-  // Shows rows in frame, all unchecked but the rows whose 8 characters from keyPos are among
-  // checkedKeys (with everything below them); the frame starts disabled.
-  void ShowList(TShutGridFrame* frame, QStringList& rows, const QStringList& checkedKeys, int keyPos);
   void DateBtnClick(TEditEs* edit);
   void ValueBtnClick(TEditEs* edit);
   void NotesBtnClick(TEditEs* edit);

@@ -23,6 +23,7 @@ InvestCalls MakeDefaults() {
     return 0.0;
   };
   c.RateReshow = [] {};
+  c.AccGridRepaint = [] {};
   c.BaseViewDisp = [] {};
   c.ExecuteAccountAdd = [](const QString&) { return static_cast<int>(mrCancel); };
   return c;

@@ -31,6 +31,8 @@ struct InvestCalls {
   // while the investment analysis is the active view, TInvViewFrame.FrameReshow and its
   // OnRateChanged. Default: nothing.
   std::function<void()> RateReshow;
+  // The money viewer's account grid repainted (brand names or flags changed). Default: nothing.
+  std::function<void()> AccGridRepaint;
   // TDataForm.BaseViewDisp: the money viewer's values recomputed. Default: nothing.
   std::function<void()> BaseViewDisp;
   // The account wizard ExecuteAccount(calledForm, emAdd): its modal result. Default: mrCancel

@@ -2,15 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 
 #include "controls/ShutGrid.h"
 #include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
-#include "entry/EntryDialog.h"
-#include "invest/InvestCalls.h"
 #include "invest/MType.h"
 #include "invest/Rate.h"
 #include "invest/RateExport.h"
@@ -29,9 +25,23 @@ constexpr int kNameWidth = 160;
 constexpr int kSymbolWidth = 40;
 constexpr int kDecimalsWidth = 60;
 constexpr int kGridRows = 12;
-constexpr int kLabelHeight = 34;      // room for the explanation above the list
-constexpr int kWideButton = 120;      // as wide as the base form makes its fourth button
-constexpr int kButtonStep = 32;
+
+TRateListCaptions Captions() {
+  TRateListCaptions c;
+  c.header = QStringLiteral("通貨リスト");
+  c.gridName = QStringLiteral("MType");
+  c.label1 = QStringLiteral("現在、以下の通貨が登録されています。このリストの内容が通貨リストに表示されます。");
+  c.add = QStringLiteral("通貨の登録");
+  c.rep = QStringLiteral("通貨の修正");
+  c.del = QStringLiteral("通貨の削除");
+  c.rateUpdate = QStringLiteral("本日の通貨レート");
+  c.rate = QStringLiteral("通貨レートの入力");
+  c.rateImport = QStringLiteral("通貨レートの読込");
+  c.rateImportMenu = QStringLiteral("通貨レートの読込(Import)");
+  c.rateExport = QStringLiteral("通貨レートの書出");
+  c.rateExportMenu = QStringLiteral("通貨レートの書出(Export)");
+  return c;
+}
 
 bool IsForeignLine(const QStringList& lines, int index) {
   return index >= 0 && index < lines.size() && lines.at(index).mid(2, 1) == u'1';
@@ -68,9 +78,7 @@ MTypeSetEnabling MTypeSetEnablingFor(const QStringList& lines, int selected) {
 }  // namespace nk
 
 TMTypeSetForm::TMTypeSetForm(QWidget* AOwner)
-    : TListEditForm(AOwner, QStringLiteral("通貨リスト"), QStringLiteral("MType"),
-                    kNameWidth + kSymbolWidth + kDecimalsWidth, kGridRows, QStringLiteral("本日の通貨レート")),
-      MTypeList(List) {
+    : TRateListForm(AOwner, Captions(), kNameWidth + kSymbolWidth + kDecimalsWidth, kGridRows), MTypeList(List) {
   setObjectName(QStringLiteral("MTypeSetForm"));
   TShutGridFrame* f = ListFrame;
   f->Grid->SetColCount(3);
@@ -86,41 +94,16 @@ TMTypeSetForm::TMTypeSetForm(QWidget* AOwner)
   f->OnPosChange = [this](QObject*, int i1, int i2) {
     if (IsForeignLine(List, i1)) ListPosChange(i1, i2);
   };
-
-  // Everything below the header moves down to make room for the explanation.
-  const int top = nk::kEntryHeaderHeight + 8;
-  for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    if (w != HeaderPanel && w->y() >= nk::kEntryHeaderHeight) w->move(w->x(), w->y() + kLabelHeight);
-  setFixedSize(width(), height() + kLabelHeight);
-  Label1 = new QLabel(QStringLiteral("現在、以下の通貨が登録されています。このリストの内容が通貨リストに表示されます。"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setWordWrap(true);
-  Label1->setGeometry(nk::kEntryMargin, top, width() - 2 * nk::kEntryMargin, kLabelHeight);
-
-  AddBtn->setText(QStringLiteral("通貨の登録"));
-  RepBtn->setText(QStringLiteral("通貨の修正"));
-  DelBtn->setText(QStringLiteral("通貨の削除"));
-  MRateUpdateBtn = MakeBtn;
-  MRateUpdateBtn->setObjectName(QStringLiteral("MRateUpdateBtn"));
-  const int left = AddBtn->x();
-  const int y = MRateUpdateBtn->y();
-  MRateBtn = nk::MakeEntryButton(this, QStringLiteral("通貨レートの入力"), left, y + kButtonStep, "MRateBtn");
-  MRateImportBtn = nk::MakeEntryButton(this, QStringLiteral("通貨レートの読込"), left, y + 2 * kButtonStep, "MRateImportBtn");
-  MRateExportBtn = nk::MakeEntryButton(this, QStringLiteral("通貨レートの書出"), left, y + 3 * kButtonStep, "MRateExportBtn");
-  for (QPushButton* b : {AddBtn, RepBtn, DelBtn, MRateUpdateBtn, MRateBtn, MRateImportBtn, MRateExportBtn})
-    b->resize(kWideButton, nk::kEntryButtonHeight);
-  connect(MRateBtn, &QPushButton::clicked, this, [this] { MRateMenuClick(); });
-  connect(MRateImportBtn, &QPushButton::clicked, this, [this] { MRateImportMenuClick(); });
-  connect(MRateExportBtn, &QPushButton::clicked, this, [this] { MRateExportMenuClick(); });
-  HelpBtn->setEnabled(false);
-
-  AddMenu->setText(QStringLiteral("通貨の登録"));
-  RepMenu->setText(QStringLiteral("通貨の修正"));
-  DelMenu->setText(QStringLiteral("通貨の削除"));
-  MRateUpdateMenu = MakeMenu;
-  MRateMenu = PopupMenu1->addAction(QStringLiteral("通貨レートの入力"), this, [this] { MRateMenuClick(); });
-  MRateImportMenu = PopupMenu1->addAction(QStringLiteral("通貨レートの読込(Import)"), this, [this] { MRateImportMenuClick(); });
-  MRateExportMenu = PopupMenu1->addAction(QStringLiteral("通貨レートの書出(Export)"), this, [this] { MRateExportMenuClick(); });
+  MRateUpdateBtn = RateUpdateBtn;
+  MRateBtn = RateBtn;
+  MRateImportBtn = RateImportBtn;
+  MRateExportBtn = RateExportBtn;
+  MRateUpdateMenu = RateUpdateMenu;
+  MRateMenu = RateMenu;
+  MRateImportMenu = RateImportMenu;
+  MRateExportMenu = RateExportMenu;
+  for (QPushButton* b : {MRateUpdateBtn, MRateBtn, MRateImportBtn, MRateExportBtn})
+    b->setObjectName(u'M' + b->objectName());
 }
 
 TMTypeSetForm::~TMTypeSetForm() = default;
@@ -133,8 +116,7 @@ void TMTypeSetForm::FormShow() {
   ListFrame->FrameInit(kGridRows);
   SelectRow(2);  // the first currency after the base currency (the base row when alone)
   ListFrame->Grid->setFocus();
-  MTypeModified = MTypeUpdated = false;
-  FDeletedCodes.clear();
+  ResetChanges();
   CellChange();
 }
 
@@ -188,30 +170,24 @@ void TMTypeSetForm::DelMenuClick() {
   if (!IsForeignLine(List, index)) return;
   QString data = List.at(index).mid(3);
   if (ExecuteMType(emDel, data) != mrOk) return;
-  FDeletedCodes << nk::MTypeSetCode(List.at(index));
+  KeepDeleted(nk::MTypeSetCode(List.at(index)));
   RemoveLine(index);
   SelectRow(row);
   ListFrame->Grid->setFocus();
   MTypeModified = true;
 }
 
-bool TMTypeSetForm::MTypeListSave() {
+bool TMTypeSetForm::WriteList() {
   if (::MTypeList == nullptr || DataForm == nullptr) return false;
   const QStringList before = ::MTypeList->Lines();
   ::MTypeList->Clear();
   for (const QString& line : List) ::MTypeList->Add(line.mid(3));
-  if (!DataForm->BaseMTypeWrite()) {  // the writer has told the user
-    ::MTypeList->Assign(before);
-    return false;
-  }
-  for (const QString& code : std::as_const(FDeletedCodes)) DataForm->MRateDelete(code, this);
-  FDeletedCodes.clear();
-  MTypeModified = false;
-  MTypeUpdated = true;
-  return true;
+  if (DataForm->BaseMTypeWrite()) return true;
+  ::MTypeList->Assign(before);  // the writer has told the user
+  return false;
 }
 
-bool TMTypeSetForm::SaveBeforeRates() { return !MTypeModified || MTypeListSave(); }
+void TMTypeSetForm::DeleteRates(const QString& key) { DataForm->MRateDelete(key, this); }
 
 QString TMTypeSetForm::SelectedForeignCode() const {
   const int index = SelectedLine();
@@ -225,18 +201,18 @@ void TMTypeSetForm::OKBtnClick() {
 
 void TMTypeSetForm::MRateMenuClick() {
   if (SelectedLine() >= 0 && SelectedForeignCode().isEmpty()) return;  // the base currency has no rates
-  if (!SaveBeforeRates()) return;
+  if (!StoreBeforeRates()) return;
   const QString code = SelectedLine() >= 0 ? SelectedForeignCode() : BaseMTypeKey;
   if (ExecuteRate(QStringLiteral("MTypeSet"), rtMType, code, 0) == mrOk) MTypeUpdated = true;
 }
 
 void TMTypeSetForm::MRateUpdateMenuClick() {
-  if (!SaveBeforeRates()) return;
+  if (!StoreBeforeRates()) return;
   if (ExecuteRateUpdate(QStringLiteral("MTypeSet"), rtMType) == mrOk) MTypeUpdated = true;
 }
 
 void TMTypeSetForm::MRateImportMenuClick() {
-  if (!SaveBeforeRates()) return;
+  if (!StoreBeforeRates()) return;
   QString code = SelectedForeignCode();
   if (ExecuteRateImport(QStringLiteral("MTypeSet"), rtMType, code) != mrOk) return;
   if (ExecuteRate(QStringLiteral("MRateImport"), rtMType, code, 0) == mrOk) MTypeUpdated = true;
@@ -244,20 +220,9 @@ void TMTypeSetForm::MRateImportMenuClick() {
 
 void TMTypeSetForm::MRateExportMenuClick() {
   if (SelectedLine() >= 0 && SelectedForeignCode().isEmpty()) return;
-  if (!SaveBeforeRates()) return;
+  if (!StoreBeforeRates()) return;
   const QString code = SelectedLine() >= 0 ? SelectedForeignCode() : BaseMTypeKey;
   ExecuteRateExport(QStringLiteral("MTypeSet"), rtMType, code);
-}
-
-void TMTypeSetForm::done(int r) {
-  TListEditForm::done(r);
-  FormClose();
-}
-
-void TMTypeSetForm::FormClose() {
-  if (FClosed) return;
-  FClosed = true;
-  if (MTypeUpdated && nk::InvestServices().RateReshow) nk::InvestServices().RateReshow();
 }
 
 int ExecuteMTypeSet() {

@@ -12,10 +12,9 @@
 // without rates.
 #include <QStringList>
 
-#include "entry/ListEditForm.h"
+#include "invest/RateListForm.h"
 
 class QAction;
-class QLabel;
 class QPushButton;
 
 namespace nk {
@@ -41,18 +40,17 @@ MTypeSetEnabling MTypeSetEnablingFor(const QStringList& lines, int selected);
 
 }  // namespace nk
 
-class TMTypeSetForm : public TListEditForm {
+class TMTypeSetForm : public TRateListForm {
   Q_OBJECT
 
  public:
   explicit TMTypeSetForm(QWidget* AOwner = nullptr);
   ~TMTypeSetForm() override;
 
-  bool MTypeModified = false;  // the copy differs from the program's currency list
-  bool MTypeUpdated = false;   // stored currencies or rates changed: views are redrawn on close
-  QStringList& MTypeList;      // the dialog's copy (the frame's lines)
+  bool& MTypeModified = ListModified;  // the copy differs from the program's currency list
+  bool& MTypeUpdated = ListUpdated;    // stored currencies or rates changed: views are redrawn on close
+  QStringList& MTypeList;              // the dialog's copy (the frame's lines)
 
-  QLabel* Label1 = nullptr;
   QPushButton* MRateUpdateBtn = nullptr;
   QPushButton* MRateBtn = nullptr;
   QPushButton* MRateImportBtn = nullptr;
@@ -63,37 +61,33 @@ class TMTypeSetForm : public TListEditForm {
   QAction* MRateExportMenu = nullptr;
 
   void FormShow();
-  void FormClose();
   void AddMenuClick() override;
   void RepMenuClick() override;
   void DelMenuClick() override;
   void OKBtnClick() override;
   void CellChange() override;
   void PopupMenuEnable(int row) override;
-  void Moved() override { MTypeModified = true; }
   void MRateMenuClick();
   void MRateUpdateMenuClick();
   void MRateImportMenuClick();
   void MRateExportMenuClick();
   // Codes deleted since the list was last stored; their rates go when it is stored.
-  const QStringList& DeletedCodes() const { return FDeletedCodes; }
-
-  void done(int r) override;
+  const QStringList& DeletedCodes() const { return DeletedKeys(); }
 
  protected:
-  void MakeBtnClick() override { MRateUpdateMenuClick(); }
+  void RateUpdateMenuClick() override { MRateUpdateMenuClick(); }
+  void RateMenuClick() override { MRateMenuClick(); }
+  void RateImportMenuClick() override { MRateImportMenuClick(); }
+  void RateExportMenuClick() override { MRateExportMenuClick(); }
+  bool WriteList() override;
+  void DeleteRates(const QString& key) override;
 
  private:
   // Writes the copy back (and deletes the rates of deleted codes); false when the settings file
   // could not be written, the program's list then left as it was.
-  bool MTypeListSave();
-  // Stores the copy when it changed; false when that failed.
-  bool SaveBeforeRates();
+  bool MTypeListSave() { return StoreList(); }
   // The selected line's code for a rate command, empty for none or the base currency.
   QString SelectedForeignCode() const;
-
-  QStringList FDeletedCodes;
-  bool FClosed = false;
 };
 
 // Shows the currency list modally; returns 1.

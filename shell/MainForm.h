@@ -181,6 +181,7 @@ class TMainForm : public QMainWindow {
   void WireBulkEntry();
   // The search of journal lines into the register's search-result list (MainFormSearch.cpp).
   void SearchMenuClick();
+  void BudSearchMenuClick();
   void SearchBtnClick();
   void WireSearch();
   // The menu item of that object name, anywhere in the main menu.

@@ -128,9 +128,7 @@ void TMainForm::SetSpeedBarEnabled() {
       bool(calls.ReportBtnClick),
       bool(calls.BRateMenuClick),
       bool(calls.FontSizeComboSelected),
-      // Over budget lines the button belongs to the budget search, not in the program yet.
-      bool(calls.SearchBtnClick) && !(FrameType == ftViewer && ViewType == vtBud) &&
-          !(FrameType == ftActual && BudgetMode == amBudget),
+      bool(calls.SearchBtnClick),
       bool(calls.CalcuratorMenuClick),
       bool(calls.PalmMenuClick),
       bool(calls.DownLoadMenuClick),

@@ -1,5 +1,6 @@
 // The investment analysis in the main window: its frame in the client area, the calls the
 // main window makes into it and its way back to the money viewer.
+#include "invest/BrandSet.h"
 #include "invest/InvView.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormCalls.h"
@@ -17,6 +18,7 @@ namespace nk {
 
 void WireInvViewCalls(MainFormCalls& calls) {
   WireRateCalls();
+  calls.BRateMenuClick = [] { ExecuteBrandSet(); };  // the speed bar's brand button
   calls.InvViewFrameInit = [] {
     if (TInvViewFrame* frame = InvFrame()) frame->FrameInit();
   };

@@ -16,6 +16,7 @@
 #include "controls/CompoEsControls.h"
 #include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
+#include "invest/BrandSet.h"
 #include "invest/MTypeSet.h"
 #include "invest/Rate.h"
 #include "shell/About.h"
@@ -431,7 +432,8 @@ void TMainForm::BuildMainMenus() {
           this, [this] { RateExportMenuClick(rtMType); });
 
   // --- Investment menu.
-  AddItem(TradeMenu, "BrandSetMenu", QStringLiteral("銘柄の編集(&B)．．．"));
+  connect(AddItem(TradeMenu, "BrandSetMenu", QStringLiteral("銘柄の編集(&B)．．．")), &QAction::triggered, this,
+          [] { ExecuteBrandSet(); });
   sep(TradeMenu);
   connect(AddItem(TradeMenu, "BRateMenu", QStringLiteral("相場価格の入力(&R)．．．")), &QAction::triggered, this,
           [this] { BRateMenuClick(); });
@@ -602,7 +604,8 @@ void TMainForm::MenuOpening() {
   set("BudCopyMenu", e.budCopy && bool(calls.OpenRegister));
   set("FixationMenu", e.fixation && bool(calls.OpenRegister));
   set("MTypeSetMenu", e.mTypeSet);
-  for (const char* name : {"BudSearchMenu", "BrandSetMenu"}) set(name, false);
+  set("BrandSetMenu", e.brandSet);
+  set("BudSearchMenu", e.budSearch && bool(calls.OpenRegister));
   set("NetBankMenu", e.netBank && bool(calls.DownLoadMenuClick));
   set("AgurippaMenu", e.agurippa && bool(calls.DownLoadMenuClick));
   set("PalmMenu", e.palm && bool(calls.PalmMenuClick));

@@ -12,6 +12,7 @@
 #include "shell/MainFormCalls.h"
 #include "shell/MainFormMenus.h"
 #include "store/FuncsScreen.h"
+#include "viewers/BaseView.h"
 
 namespace {
 
@@ -51,6 +52,9 @@ void WireRateCalls() {
   };
   calls.BaseViewDisp = [] {
     if (MainFormServices().BaseViewDisp) MainFormServices().BaseViewDisp();
+  };
+  calls.AccGridRepaint = [] {
+    if (MainForm != nullptr && MainForm->BaseView != nullptr) MainForm->BaseView->AccGrid->InvalidateGrid();
   };
 }
 

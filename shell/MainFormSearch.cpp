@@ -1,11 +1,13 @@
-// The main window's search of journal lines (Option menu, the speed bar's search button and its
-// label). From the money or budget viewer it opens the register as an empty search-result list
-// over the whole data set, which the search dialog fills; on OK the register shows the found
-// lines from the first, otherwise it closes and the dialog is released. While that list is
-// shown, the command searches again from the criteria as they were left.
+// The main window's searches of journal lines (Option menu, the speed bar's search button and its
+// label) and of budget lines (Budget menu, the speed bar's button over budgets). From a viewer
+// each opens the register as an empty search-result list over the whole data set, which the
+// search dialog fills; on OK the register shows the found lines from the first, otherwise it
+// closes and the dialog is released. While that list is shown, the command searches again from
+// the criteria as they were left.
 #include <QAction>
 
 #include "entry/Actual.h"
+#include "entry/BudSearch.h"
 #include "entry/Search.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormCalls.h"
@@ -16,6 +18,7 @@
 
 void TMainForm::WireSearch() {
   if (QAction* a = MenuItem("SearchMenu")) connect(a, &QAction::triggered, this, [this] { SearchMenuClick(); });
+  if (QAction* a = MenuItem("BudSearchMenu")) connect(a, &QAction::triggered, this, [this] { BudSearchMenuClick(); });
   nk::MainFormCalls& calls = nk::MainFormServices();
   if (!calls.SearchMenuClick) calls.SearchMenuClick = [this] { SearchMenuClick(); };
   if (!calls.SearchBtnClick) calls.SearchBtnClick = [this] { SearchBtnClick(); };
@@ -23,9 +26,9 @@ void TMainForm::WireSearch() {
 
 void TMainForm::SearchBtnClick() {
   // In the budget viewer and over budget lines the button belongs to the budget search.
-  if (FrameType == ftViewer && ViewType != vtBase) return;
-  if (FrameType == ftActual && BudgetMode != amActual) return;
-  SearchMenuClick();
+  const bool budget = (FrameType == ftViewer && ViewType == vtBud) || (FrameType == ftActual && BudgetMode != amActual);
+  if (budget) BudSearchMenuClick();
+  else if (!(FrameType == ftViewer && ViewType != vtBase)) SearchMenuClick();
 }
 
 void TMainForm::SearchMenuClick() {
@@ -53,5 +56,33 @@ void TMainForm::SearchMenuClick() {
     return;
   }
   ReleaseSearch();
+  if (calls.ActualClosed) calls.ActualClosed();
+}
+
+void TMainForm::BudSearchMenuClick() {
+  ClearUndoInfo();
+  auto* frame = qobject_cast<TActualFrame*>(ActualFrame);
+  nk::MainFormCalls& calls = nk::MainFormServices();
+  if (frame == nullptr) return;
+  if (FrameType == ftActual) {
+    // The budget search-result list searches again; the line being edited is stored first.
+    if (BudgetMode != amBudget || ActualListType != 1 || !frame->SelectLine(-1, false)) return;
+    ExecuteBudSearch();
+    frame->FrameReshow();
+    frame->GridTopRowSet(1, frame->Grid->RowCount() - 2);
+    return;
+  }
+  if (FrameType != ftViewer || ViewType != vtBud || !calls.OpenRegister) return;
+  BudgetMode = amBudget;
+  ActualListType = 1;
+  TObjRec rec;
+  SetAllObjRec(rec);
+  calls.OpenRegister(rec, QStringLiteral("予算検索"), QString());
+  if (ExecuteBudSearch() == mrOk) {
+    frame->FrameReshow();
+    frame->GridTopRowSet(1, 1);
+    return;
+  }
+  ReleaseBudSearch();
   if (calls.ActualClosed) calls.ActualClosed();
 }

@@ -15,6 +15,7 @@
 #include "common/TestSupport.h"
 #include "controls/CompoEsCombo.h"
 #include "controls/EditEs.h"
+#include "controls/CompoEsControls.h"
 #include "controls/TStringListEs.h"
 #include "invest/InvestCalls.h"
 #include "invest/RateExport.h"
@@ -249,7 +250,7 @@ TEST_F(MainFormMenus, OpeningSetsCheckMarksAndDisablesUnwiredItems) {
   EXPECT_FALSE(Enabled("ReportMenu"));  // no report menu dialog wired
   Open(f.TradeMenu);
   EXPECT_FALSE(Enabled("InvestMenu"));  // no brand-holding rows
-  EXPECT_FALSE(Enabled("BrandSetMenu"));
+  EXPECT_TRUE(Enabled("BrandSetMenu"));  // the brand list, in the money viewer
   Open(f.OptionMenu);
   EXPECT_TRUE(Enabled("IconSetMenu"));
   EXPECT_TRUE(Enabled("SearchMenu"));  // the money viewer searches journal lines
@@ -259,6 +260,8 @@ TEST_F(MainFormMenus, OpeningSetsCheckMarksAndDisablesUnwiredItems) {
   Open(f.MTypeMenu);
   EXPECT_FALSE(Enabled("MRateMenu"));
   EXPECT_FALSE(Enabled("MTypeSetMenu"));
+  Open(f.TradeMenu);
+  EXPECT_FALSE(Enabled("BrandSetMenu"));
 }
 
 TEST_F(MainFormMenus, FontItemWritesTheSizeOnceAndReshows) {
@@ -343,8 +346,12 @@ TEST_F(MainFormMenus, RateItemsOpenTheirDialogs) {
   seen.clear();
   Click(f.TradeMenu, {"BRateUpdateMenu"});
   Click(f.TradeMenu, {"BRateExportMenu"});
-  EXPECT_EQ(seen, (QStringList{"TRateUpdateForm", "TRateExportForm トヨタ"}));
-  EXPECT_EQ(enabledOnTheWay, (QList<bool>{true, true, true, true, true, true}));
+  Click(f.TradeMenu, {"BrandSetMenu"});
+  EXPECT_EQ(seen, (QStringList{"TRateUpdateForm", "TRateExportForm トヨタ", "TBrandSetForm"}));
+  seen.clear();
+  QTest::mouseClick(f.BRateBtn, Qt::LeftButton, {}, f.BRateBtn->rect().center());  // the speed bar's brand button
+  EXPECT_EQ(seen, QStringList{"TBrandSetForm"});
+  EXPECT_EQ(enabledOnTheWay, (QList<bool>{true, true, true, true, true, true, true}));
   nktest::MakeCatalogueLists();  // empty again for the tests after
 }
 

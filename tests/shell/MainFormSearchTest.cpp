@@ -1,5 +1,6 @@
-// The search command of the main window: from the money viewer it opens an empty search-result
-// register and the search dialog; Cancel closes the register again and frees the dialog.
+// The search commands of the main window: from the money viewer (journal lines) or the budget
+// viewer (budget lines) each opens an empty search-result register and its search dialog; Cancel
+// closes the register again and frees the dialog.
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -7,6 +8,7 @@
 
 #include "MainWindowFixture.h"
 #include "entry/Actual.h"
+#include "entry/BudSearch.h"
 #include "entry/Search.h"
 #include "tests/common/UserInput.h"
 
@@ -16,18 +18,19 @@ class MainFormSearch : public nktest::MainWindowTest {
  protected:
   void TearDown() override {
     ReleaseSearch();
+    ReleaseBudSearch();
     nktest::MainWindowTest::TearDown();
   }
   // Clicks the Option menu's title and then the search item, as the user does; `whileOpen` runs
   // once the dialog the item opens is the active modal window.
-  void ChooseSearch(TMainForm& f, const std::function<void(QWidget*)>& whileOpen) {
+  void ChooseSearch(TMainForm& f, const std::function<void(QWidget*)>& whileOpen, bool budget = false) {
     RunWindow([&] {
-      QMenu* top = f.OptionMenu;
+      QMenu* top = budget ? f.BudgetMenu : f.OptionMenu;
       QMenuBar* bar = form->menuBar();
       QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top->menuAction()).center());
       ASSERT_TRUE(QTest::qWaitFor([top] { return top->isVisible(); }, 2000));
       QTest::qWaitForWindowExposed(top);
-      QAction* item = form->MenuItem("SearchMenu");
+      QAction* item = form->MenuItem(budget ? "BudSearchMenu" : "SearchMenu");
       ASSERT_NE(item, nullptr);
       enabled = item->isEnabled();
       if (!enabled) {
@@ -63,6 +66,31 @@ TEST_F(MainFormSearch, CancelledFirstSearchClosesItsRegisterAndFreesTheDialog) {
   EXPECT_EQ(FrameType, ftViewer) << "Cancel closes the register opened for the search";
   EXPECT_EQ(ViewType, vtBase);
   EXPECT_EQ(SearchFormInstance(), nullptr);
+}
+
+TEST_F(MainFormSearch, CancelledFirstBudgetSearchClosesItsRegisterAndFreesTheDialog) {
+  TMainForm& f = MakeForm();
+  f.FrameTypeChange(ftViewer, vtBud);
+  bool dialogShown = false;
+  TFrameType frameWhileOpen = ftNone;
+  TActualMode modeWhileOpen = amActual;
+  ChooseSearch(
+      f,
+      [&](QWidget* modal) {
+        auto* dialog = qobject_cast<TBudSearchForm*>(modal);
+        dialogShown = dialog != nullptr;
+        frameWhileOpen = FrameType;
+        modeWhileOpen = BudgetMode;
+        if (dialog) nktest::UserClick(dialog->CancelBtn);
+      },
+      true);
+  EXPECT_TRUE(enabled);
+  EXPECT_TRUE(dialogShown);
+  EXPECT_EQ(frameWhileOpen, ftActual);
+  EXPECT_EQ(modeWhileOpen, amBudget);
+  EXPECT_EQ(FrameType, ftViewer) << "Cancel closes the register opened for the search";
+  EXPECT_EQ(ViewType, vtBud);
+  EXPECT_EQ(BudSearchFormInstance(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+#include "entry/ActualReport.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+#include "controls/FileGrid.h"
+#include "data/ReportRequest.h"
+#include "entry/Actual.h"
+#include "platform/MessageDlg.h"
+#include "store/CommonIni.h"
+#include "store/Data.h"
+#include "store/Funcs.h"
+#include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+
+namespace {
+
+constexpr int kLineCells = 7;  // cells of each of a line's two rows
+
+QString DateOrEmpty(TDateTime date) { return date == 0 ? QString() : nk::DateToText(date); }
+
+}  // namespace
+
+namespace nk {
+
+QList<QStringList> RegisterReportRows(TFileGrid& grid) {
+  QList<QStringList> rows;
+  for (int r = 1; r + 1 < grid.RowCount(); r += 2) {
+    if (IsZeroText(grid.Cells(0, r))) continue;
+    QStringList cells;
+    for (int half = 0; half < 2; ++half)
+      for (int c = 0; c < kLineCells; ++c) cells << grid.Cells(c, r + half);
+    rows << cells;
+  }
+  return rows;
+}
+
+QString RegisterHeaderTitle(TFileGrid& grid, bool budget) {
+  QStringList titles;
+  for (int c = 0; c < kLineCells; ++c)
+    if (!(budget && c == 3)) titles << grid.Cells(c, 0);
+  return JoinCommaText(titles);
+}
+
+}  // namespace nk
+
+void TActualFrame::ReportBtnClick() {
+  if (!Active()) return;
+  ClearUndoInfo();
+  if (!SelectLine(-1, false)) return;
+  FlushCarry();
+  // The opening line alone is worth a report.
+  if (DataForm == nullptr || !DataForm->ActGridExist(Grid, 1)) {
+    ShowInfoMessage(QStringLiteral("レポートに出力するデータがありません。\r\r始めに出力するデータを検索してください。"));
+    return;
+  }
+  nk::ReportRequest r;
+  r.reportName = Budget() ? QStringLiteral("予算データ　報告書") : QStringLiteral("アクチュアルデータ　報告書");
+  r.keys = {{QStringLiteral("REPORTDATE1"), DateOrEmpty(ActObjRec.Date1)},
+            {QStringLiteral("REPORTDATE2"), DateOrEmpty(ActObjRec.Date2)},
+            {QStringLiteral("SystemStartDate"), DateOrEmpty(SystemStartDate)},
+            {QStringLiteral("OperationMode"), QString::number(MaintenanceMode)},
+            {QStringLiteral("ActObjRecCode"), ActObjRec.Code},
+            {QStringLiteral("ActualTypeTitle"), ActualTypeLabel->text()},
+            {QStringLiteral("HeaderTitle"), nk::RegisterHeaderTitle(*Grid, Budget())},
+            {QStringLiteral("Bounds"), nk::ReportBounds(window())}};
+  r.rows = nk::RegisterReportRows(*Grid);
+  r.ansiRows = true;
+  r.window = this;
+  nk::ExecuteReportRequest(r);
+  setFocus();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// What the searches of journal and budget lines share besides the criteria: the criterion fields
+// greyed while their box is off, the "全てチェック" / "全てクリア" radio groups over a check list,
+// and showing a list with its headings checked.
+#include <QStringList>
+
+#include "store/TypeDef.h"
+
+class QWidget;
+class TEditEs;
+class TRadioGroupEs;
+class TShutGridFrame;
+
+namespace nk {
+
+// A criterion field enabled in the window colour, or disabled on (248, 248, 248).
+void SetSearchFieldState(QWidget* field, bool on);
+// Checks button index of a radio group (-1: none) without raising its OnClick.
+void SetRadioSilently(TRadioGroupEs* group, int index);
+// A borderless two-column radio group at x, y, w wide.
+TRadioGroupEs* MakeSearchRadioGroup(QWidget* parent, const QStringList& items, int x, int y, int w, const char* name);
+// Shows rows in frame with room for rowsFit rows, all unchecked but the rows whose 8 characters
+// from keyPos are among checkedKeys (with everything below them); the frame starts disabled.
+void ShowSearchList(TShutGridFrame* frame, QStringList& rows, const QStringList& checkedKeys, int keyPos, int rowsFit);
+// "全てチェック" (item 0) checks every unchecked or mixed top-level row, "全てクリア" (item 1)
+// clears every checked one (a mixed row is checked first); the frame's change notification is
+// detached meanwhile.
+void CheckTopRows(TShutGridFrame* frame, int item);
+// The radio item the top-level rows' marks show: 0 none unchecked or mixed, 1 all unchecked,
+// -1 otherwise.
+int TopRowsCheckItem(const TShutGridFrame* frame);
+
+// The memo pick list under edit: the memos of every line of mode (NotesAllRead into notesList);
+// at most 100 give the plain list of distinct texts, more the category-grouped tree. The field's
+// text preselects its entry; the chosen memo goes into the field, focused and selected. pickRows
+// holds the open list's lines and must live as long as the list.
+void OpenSearchMemoList(TEditEs* edit, TActualMode mode, QStringList& notesList, QStringList& pickRows);
+
+}  // namespace nk
