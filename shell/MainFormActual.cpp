@@ -35,6 +35,9 @@ void TMainForm::BuildActualFrame() {
     if (p) p->FrameShow(objRec, title, selectKey);
   };
   calls.ActualClosed = [p] { return p ? p->Closed() : true; };
+  calls.ActualReportOut = [p] {
+    if (p) p->ReportBtnClick();
+  };
   calls.ActualFrameReshow = [p] {
     if (p) p->FrameReshow();
   };

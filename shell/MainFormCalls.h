@@ -149,6 +149,9 @@ struct MainFormCalls {
   std::function<void()> InfoViewReportOut;
   // TInvViewFrame.ReportBtnClick: the investment analysis' report "投資の分析　報告書".
   std::function<void()> InvViewReportOut;
+  // TActualFrame.ReportBtnClick: the register's report ("アクチュアルデータ　報告書" or
+  // "予算データ　報告書").
+  std::function<void()> ActualReportOut;
   // The update check from the Help menu (ExecuteVerUpdate, Mode 1): 1 when an updater was
   // prepared, its path then in updateFile.
   std::function<int(QString& updateFile)> ExecuteVerUpdateMenu;

@@ -401,8 +401,11 @@ void TMainForm::BuildMainMenus() {
           [] {
             if (const auto& out = nk::MainFormServices().InvViewReportOut) out();
           });
-  AddItem(ReportMenu0, "ActualReportMenu", QStringLiteral("アクチュアルデータ　報告書"));
-  AddItem(ReportMenu0, "BudgetReportMenu", QStringLiteral("予算データ　報告書"));
+  for (const char* item : {"ActualReportMenu", "BudgetReportMenu"})
+    connect(AddItem(ReportMenu0, item, QString::fromUtf8(item[0] == 'A' ? "アクチュアルデータ　報告書" : "予算データ　報告書")),
+            &QAction::triggered, this, [] {
+              if (const auto& out = nk::MainFormServices().ActualReportOut) out();
+            });
 
   // --- Budget menu.
   connect(AddItem(BudgetMenu, "BudgetViewMenu", QStringLiteral("予算ビュアーの表示(&B)")), &QAction::triggered, this,
@@ -591,7 +594,9 @@ void TMainForm::MenuOpening() {
   set("ReportMenu24", e.report24);
   set("ReportMenu25S", e.report25S && reports);
   set("ReportMenu24S", e.report24S && reports);
-  for (const char* name : {"ActualReportMenu", "BudgetReportMenu"}) set(name, false);
+  const bool inRegister = FrameType == ftActual && bool(calls.ActualReportOut);
+  set("ActualReportMenu", inRegister && BudgetMode != amBudget);
+  set("BudgetReportMenu", inRegister && BudgetMode == amBudget);
   set("InfoViewReportMenu", FrameType == ftViewer && ViewType == vtInfo && bool(calls.InfoViewReportOut));
   set("InvViewReportMenu", FrameType == ftViewer && ViewType == vtInv && bool(calls.InvViewReportOut));
   set("BudViewReportMenu", FrameType == ftViewer && ViewType == vtBud && bool(calls.BudViewReportOut));
