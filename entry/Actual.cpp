@@ -1,6 +1,4 @@
 #include "entry/Actual.h"
-#include "entry/BudSearch.h"
-#include "entry/Search.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -25,6 +23,8 @@
 #include "data/MoneyText.h"
 #include "data/RegisterRows.h"
 #include "entry/ActualCalls.h"
+#include "entry/BudSearch.h"
+#include "entry/Search.h"
 #include "platform/Color.h"
 #include "platform/MessageDlg.h"
 #include "store/Common.h"
@@ -86,6 +86,9 @@ TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
   CloseBtn->setToolTip(QStringLiteral("ビュアー画面に戻ります"));
   CloseBtn->setFocusPolicy(Qt::NoFocus);
   connect(CloseBtn, &QToolButton::clicked, this, [this] { CloseBtnClick(); });
+  SearchBtn = new QToolButton(TitlePanel);
+  SearchBtn->setObjectName(QStringLiteral("SearchBtn"));
+  SearchBtn->setText(QStringLiteral("検索"));
   ImportBtn = new QToolButton(TitlePanel);
   ImportBtn->setObjectName(QStringLiteral("ImportBtn"));
   ImportBtn->setText(QStringLiteral("取込"));
@@ -97,11 +100,12 @@ TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
   ReportBtn->setObjectName(QStringLiteral("ReportBtn"));
   ReportBtn->setText(QStringLiteral("印刷"));
   ReportBtn->setToolTip(QStringLiteral("レポートを作成し、印刷します"));
-  for (QToolButton* b : {ImportBtn, ExportBtn, ReportBtn}) {
+  for (QToolButton* b : {SearchBtn, ImportBtn, ExportBtn, ReportBtn}) {
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->hide();
   }
+  connect(SearchBtn, &QToolButton::clicked, this, [this] { SearchBtnClick(); });
   connect(ImportBtn, &QToolButton::clicked, this, [this] { ImportBtnClick(); });
   connect(ExportBtn, &QToolButton::clicked, this, [this] { ExportBtnClick(); });
   connect(ReportBtn, &QToolButton::clicked, this, [this] { ReportBtnClick(); });
@@ -307,6 +311,7 @@ void TActualFrame::FrameResize() {
   ReportBtn->setGeometry(CloseBtn->x() - 48, (titleH - 24) / 2 + 2, 36, 24);
   ExportBtn->setGeometry(ReportBtn->x() - 40, ReportBtn->y(), 36, 24);
   ImportBtn->setGeometry(ExportBtn->x() - 40, ExportBtn->y(), 36, 24);
+  SearchBtn->setGeometry(ImportBtn->x() - 40, ImportBtn->y(), 36, 24);
   SetFileButtons();
   ColWidthReset();
   int w = 0;
@@ -1127,6 +1132,21 @@ void TActualFrame::SetFileButtons() {
                         : ActualListType == 4 ? QStringLiteral("電子明細データファイルを取り込みます")
                                               : QStringLiteral("Agurippa電子明細データファイルを取り込みます"));
   ImportBtn->setEnabled(downLoad ? bool(calls.ExecuteDownLoad) : bool(calls.ExecuteActImport));
+  // A search result searches again.
+  SearchBtn->setVisible(ActualListType == 1);
+  SearchBtn->setToolTip(Budget() ? QStringLiteral("予算データを検索します") : QStringLiteral("アクチュアルデータを検索します"));
+}
+
+void TActualFrame::SearchBtnClick() {
+  if (!Active() || ActualListType != 1) return;
+  ClearUndoInfo();
+  if (!SelectLine(-1, false)) return;
+  FlushCarry();
+  // The dialog fills the grid; whatever its result the register is laid out again.
+  if (Budget()) ExecuteBudSearch();
+  else ExecuteSearch();
+  FrameReshow();
+  GridTopRowSet(1, Grid->RowCount() - 2);
 }
 
 void TActualFrame::ExportBtnClick() {

@@ -50,6 +50,8 @@ class TActualFrame : public QFrame {
   // The title bar's file buttons: the import for a text-file list (type 7), the export of the
   // lines shown. Both store the current line first and do nothing when that fails.
   void ImportBtnClick();
+  // A search-result register searches again (the budget search for budget lines).
+  void SearchBtnClick();
   void ExportBtnClick();
   // The report of the lines shown (entry/ActualReport.cpp); the opening line alone counts.
   void ReportBtnClick();
@@ -122,6 +124,7 @@ class TActualFrame : public QFrame {
   QFrame* TitlePanel = nullptr;
   QLabel* ActualTypeLabel = nullptr;
   QToolButton* CloseBtn = nullptr;
+  QToolButton* SearchBtn = nullptr;
   QToolButton* ImportBtn = nullptr;
   QToolButton* ExportBtn = nullptr;
   QToolButton* ReportBtn = nullptr;

@@ -79,7 +79,7 @@ int RunEdyReader(Currency& carry, Integer& lastOrder) {
   for (;;) {
     for (int attempt = 0; attempt < kEdyReadAttempts; ++attempt) {
       if (!RemoveHistory()) {
-        ShowInfoMessage(QStringLiteral("前回のEdyデータのファイル「%1」を削除できませんでした。").arg(EdyHistoryPath()));
+        ShowInfoMessage(QStringLiteral("前回のEdyデータのファイル「%1」を削除できませんでした。").arg(DLFilePath()));
         return -1;
       }
       QString error;

@@ -38,10 +38,7 @@ void TMainForm::SearchMenuClick() {
   if (frame == nullptr) return;
   if (FrameType == ftActual) {
     // The search-result list searches again; the line being edited is stored first.
-    if (BudgetMode != amActual || ActualListType != 1 || !frame->SelectLine(-1, false)) return;
-    ExecuteSearch();
-    frame->FrameReshow();
-    frame->GridTopRowSet(1, frame->Grid->RowCount() - 2);
+    if (BudgetMode == amActual) frame->SearchBtnClick();
     return;
   }
   if (FrameType != ftViewer || (ViewType != vtBase && ViewType != vtBud) || !calls.OpenRegister) return;
@@ -66,10 +63,7 @@ void TMainForm::BudSearchMenuClick() {
   if (frame == nullptr) return;
   if (FrameType == ftActual) {
     // The budget search-result list searches again; the line being edited is stored first.
-    if (BudgetMode != amBudget || ActualListType != 1 || !frame->SelectLine(-1, false)) return;
-    ExecuteBudSearch();
-    frame->FrameReshow();
-    frame->GridTopRowSet(1, frame->Grid->RowCount() - 2);
+    if (BudgetMode == amBudget) frame->SearchBtnClick();
     return;
   }
   if (FrameType != ftViewer || ViewType != vtBud || !calls.OpenRegister) return;

@@ -10,7 +10,9 @@
 #include "entry/Actual.h"
 #include "entry/BudSearch.h"
 #include "entry/Search.h"
+#include "shell/MainFormCalls.h"
 #include "tests/common/UserInput.h"
+#include "viewers/ViewerRules.h"
 
 namespace {
 
@@ -91,6 +93,37 @@ TEST_F(MainFormSearch, CancelledFirstBudgetSearchClosesItsRegisterAndFreesTheDia
   EXPECT_EQ(FrameType, ftViewer) << "Cancel closes the register opened for the search";
   EXPECT_EQ(ViewType, vtBud);
   EXPECT_EQ(BudSearchFormInstance(), nullptr);
+}
+
+// A search-result register's own search button opens the dialog again; Cancel keeps the list.
+TEST_F(MainFormSearch, TheSearchResultRegistersButtonSearchesAgain) {
+  TMainForm& f = MakeForm();
+  f.FrameTypeChange(ftViewer, vtBase);
+  BudgetMode = amActual;
+  ActualListType = 1;
+  TObjRec rec;
+  SetAllObjRec(rec);
+  ASSERT_TRUE(nk::MainFormServices().OpenRegister);
+  nk::MainFormServices().OpenRegister(rec, QStringLiteral("検索・書き出し"), QString());
+  auto* frame = qobject_cast<TActualFrame*>(f.ActualFrame);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(frame->SearchBtn->isVisible());
+  EXPECT_EQ(frame->SearchBtn->toolTip(), QStringLiteral("アクチュアルデータを検索します"));
+  bool dialogShown = false;
+  RunWindow([&] {
+    QTimer::singleShot(100, [&] {
+      auto* dialog = qobject_cast<TSearchForm*>(QApplication::activeModalWidget());
+      dialogShown = dialog != nullptr;
+      if (dialog) nktest::UserClick(dialog->CancelBtn);
+    });
+    nktest::UserClick(frame->SearchBtn);
+  });
+  EXPECT_TRUE(dialogShown);
+  EXPECT_EQ(FrameType, ftActual) << "a cancelled search again keeps the search result";
+  // Another register has no search button.
+  ActualListType = 0;
+  frame->FrameReshow();
+  EXPECT_FALSE(frame->SearchBtn->isVisible());
 }
 
 }  // namespace
