@@ -3,6 +3,7 @@
 // closes the register again and frees the dialog.
 #include <QMenuBar>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 
