@@ -170,6 +170,8 @@ TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
     if (!Storing) EditExit();
   };
   Edit->OnKeyDown = [this](QObject*, int& key, TShiftState shift) { EditKeyDown(key, shift); };
+  Edit->OnDblClickEs = [this](QObject*) { BtnClick(); };
+  connect(Btn, &QToolButton::clicked, this, [this] { BtnClick(); });
   Edit->OnKeyPress = [this](QObject*, QChar& key) {
     if (key == QChar(13)) {
       key = QChar();
@@ -203,6 +205,8 @@ void TActualFrame::FrameShow(const TObjRec& ObjRec, const QString& Title, const 
   ColWidthChanged = true;
   ActLineModified = false;
   ViewRecalcNeeded = ViewReshowNeeded = RateMsgPending = false;
+  AccListChanged = CatListChanged = true;
+  BrandRegister = !Budget() && ActualListType == 0 && nk::CharAt(ObjRec.Code, 2) == u'1' && IsBrandRow(ObjRec.Code);
 
   const QString code = ActObjRec.Code.mid(2, 8);
   Titles = nk::RegisterColumnTitles(Budget(), code);
@@ -279,13 +283,77 @@ void TActualFrame::PutColWidth(int PType, int Index) {
   }
 }
 
+int TActualFrame::ColBorderAt(int X, int Y) const {
+  constexpr int kGrip = 3;  // pixels either side of a border that take the drag
+  if (Grid->RowCount() <= 0 || Y < 0 || Y >= Grid->RowHeights(0)) return -1;
+  for (int c = 1; c < 7; ++c) {
+    const TRect r = Grid->CellRect(c, 0);
+    if (r.Right > r.Left && X >= r.Right - kGrip && X <= r.Right + kGrip) return c;
+  }
+  return -1;
+}
+
+// The title row's column borders are dragged with the left button (the grid's own column
+// sizing); the release then goes on to the register's release handler.
+bool TActualFrame::ColumnSizingEvent(QEvent* event) {
+  const auto* me = static_cast<QMouseEvent*>(event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      if (me->button() != Qt::LeftButton) return false;
+      const QPoint p = me->position().toPoint();
+      SizingCol = ColBorderAt(p.x(), p.y());
+      if (SizingCol < 0) return false;
+      HideEditor();
+      SizingStartX = p.x();
+      SizingStartWidth = Grid->ColWidths(SizingCol);
+      return true;
+    }
+    case QEvent::MouseMove: {
+      const QPoint p = me->position().toPoint();
+      if (SizingCol >= 0 && (me->buttons() & Qt::LeftButton)) {
+        Grid->SetColWidths(SizingCol, std::max(4, SizingStartWidth + p.x() - SizingStartX));
+        return true;
+      }
+      if (me->buttons() == Qt::NoButton) {
+        if (ColBorderAt(p.x(), p.y()) >= 0) Grid->viewport()->setCursor(Qt::SplitHCursor);
+        else if (DragState == vmNone) Grid->viewport()->unsetCursor();
+      }
+      return false;
+    }
+    case QEvent::MouseButtonRelease:
+      if (SizingCol >= 0 && me->button() == Qt::LeftButton) SizingCol = -1;
+      return false;
+    default: return false;
+  }
+}
+
+bool TActualFrame::ColumnsResized() {
+  const int cw = MetricOr(CharWidth, 8);
+  for (int c = 1; c < 7; ++c) {
+    const int now = Grid->ColWidths(c);
+    if (now == AppliedWidths[c]) continue;
+    HideEditor();
+    if (ActColWidth[c] == nk::ColPixelWidth(c, ActColLength[c], cw)) {
+      // The border snaps to whole characters, which are what is stored.
+      ActColLength[c] = nk::ColCharsFromPixels(c, now, cw, Budget());
+      ActColWidth[c] = nk::ColPixelWidth(c, ActColLength[c], cw);
+    } else {
+      ActColWidth[c] = now;
+    }
+    ColWidthChanged = true;
+    FrameResize();
+    return true;
+  }
+  return false;
+}
+
 void TActualFrame::ColWidthReset() {
   const int cw = MetricOr(CharWidth, 8);
   for (int i : {2, 3}) ActColWidth[i] = nk::ColPixelWidth(i, ActColLength[i], cw);
   QWidget* client = window();
   const int room = client->width() - CheckWidth - Bar->sizeHint().width();
-  const std::array<int, 7> widths = nk::FitColumns(ActColWidth, room, cw);
-  for (int i = 0; i < 7; ++i) Grid->SetColWidths(i, widths[i]);
+  AppliedWidths = nk::FitColumns(ActColWidth, room, cw);
+  for (int i = 0; i < 7; ++i) Grid->SetColWidths(i, AppliedWidths[i]);
   const int rh = MetricOr(RowHeight, 18);
   Grid->SetDefaultRowHeight(rh);
   if (Grid->RowCount() > 0) Grid->SetRowHeights(0, MetricOr(RegisterRowHeight, rh));
@@ -403,6 +471,7 @@ bool TActualFrame::eventFilter(QObject* watched, QEvent* event) {
     for (int i = first; i < last; ++i) WriteCarry(i);
     return false;
   }
+  if (watched == Grid->viewport() && ColumnSizingEvent(event)) return true;
   if (watched == CheckPaintBox && event->type() == QEvent::Paint) {
     PaintCheckBox(CheckPaintBox);
     return true;
@@ -560,6 +629,13 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
       }
       case 6: {
         const QStringList parts = Grid->Cells(6, top).split(u';');
+        if (BrandRegister) {  // the quantity held, up to six decimals
+          const long double quantity = ParseFloat(parts.value(0)), sum = ParseFloat(parts.value(1));
+          text = quantity == 0 ? QStringLiteral("--- ")
+                               : FormatValueZero(QStringLiteral("0"), 0, 6, sum, QStringLiteral("n"), QStringLiteral("-"));
+          align = DT_RIGHT;
+          break;
+        }
         const Currency value = CurrencyOfText(parts.value(0)), total = CurrencyOfText(parts.value(1));
         text = value.IsZero() ? QStringLiteral("--- ")
                               : FormatValueZero(QStringLiteral("0"), 0, static_cast<uint8_t>(AccountDecimals(top)),
@@ -764,6 +840,9 @@ void TActualFrame::EditExit() {
     RepaintGridRow(top);
   }
   QWidget* focus = QApplication::focusWidget();
+  // A pick list, calendar or calculator of the editor takes the keys while it is open: the line
+  // stays current.
+  if (QApplication::activePopupWidget() != nullptr) return;
   if (focus != nullptr && focus != Edit && focus != Grid && !Grid->isAncestorOf(focus)) {
     // The focus left the register: the line is no longer current but stays unstored until the
     // next line change or the close stores it.
@@ -798,6 +877,17 @@ void TActualFrame::EditKeyDown(int& Key, TShiftState Shift) {
     return;
   }
   const bool row1 = EditRow == CurrentRow;
+  if (Key == Qt::Key_Down && !(Shift & (ssCtrl | ssShift))) {  // every cell that takes an entry
+    Key = 0;
+    BtnClick();
+    return;
+  }
+  if (Key == Qt::Key_PageUp || Key == Qt::Key_PageDown) {
+    const int k = Key;
+    Key = 0;
+    PageMove(k);
+    return;
+  }
   if (Key == Qt::Key_Up || Key == Qt::Key_Down) {
     const int k = Key;
     Key = 0;
@@ -841,6 +931,11 @@ void TActualFrame::GridKeyDown(int& Key, TShiftState Shift) {
     const int k = Key;
     Key = 0;
     GridNextCell(k);
+  }
+  if (Key == Qt::Key_PageUp || Key == Qt::Key_PageDown) {
+    const int k = Key;
+    Key = 0;
+    PageMove(k);
   }
 }
 
@@ -927,6 +1022,7 @@ void TActualFrame::GridClick() {
 }
 
 void TActualFrame::GridExit() {
+  if (QApplication::activePopupWidget() != nullptr) return;  // a picker of the current line
   QWidget* focus = QApplication::focusWidget();
   if (focus == Edit || Panel->isAncestorOf(focus)) return;
   if (CurrentRow <= 0) return;
@@ -1053,9 +1149,45 @@ Currency TActualFrame::LineValue(int Row) {
   return Currency();
 }
 
+double TActualFrame::LineQuantity(int Row) {
+  TActData line;
+  ActGridToActData(line, *Grid, Row);
+  const TDateTime date = ParseDate(line.JDate);
+  if (date < ActObjRec.Date1 || date >= ActObjRec.Date2) return 0;
+  Currency value;
+  return GetObjRecValue(ActObjRec, true, line, value) ? line.BCount : 0;
+}
+
+// A brand-holding register totals quantities, "quantity;sum" in column 6. Its lines are those of
+// one brand, so every change runs a full pass and no money arrays are kept beside the grid.
+void TActualFrame::BrandCarryCalc() {
+  CarryValue.clear();
+  CarryTotal.clear();
+  CarryWritten.clear();
+  CarryNumber.clear();
+  double sum = 0;
+  int number = 0;
+  for (int i = 0; i < LineCount(); ++i) {
+    const int row = 2 * i + 1;
+    const QString cell = Grid->Cells(6, row);
+    const double quantity = cell == u"RECALC" ? LineQuantity(row) : static_cast<double>(ParseFloat(cell.section(u';', 0, 0)));
+    sum += quantity;
+    const QString text = nk::QuantityText(quantity) + u';' + nk::QuantityText(sum);
+    if (cell != text) Grid->SetCells(6, row, text);
+    const bool sys = IsSysLine(Grid->Cells(0, row), 0);
+    const QString num = sys ? QString() : QString::number(++number);
+    if (Grid->Cells(6, row + 1) != num) Grid->SetCells(6, row + 1, num);
+  }
+  Grid->InvalidateCol(6);
+}
+
 void TActualFrame::GridCarryCalc(int PRow) {
   const int lines = LineCount();
   CachedRow = -1;
+  if (BrandRegister) {
+    BrandCarryCalc();
+    return;
+  }
   if (PRow < 0 || static_cast<int>(CarryValue.size()) != lines || PRow >= Grid->RowCount()) {
     CarryValue.assign(lines, Currency());
     CarryTotal.assign(lines, Currency());
@@ -1106,10 +1238,16 @@ bool TActualFrame::Closed() {
   ClearUndoInfo();
   if (!SelectLine(-1, false)) return false;
   FlushCarry();
+  nk::ActualCalls& calls = nk::ActualServices();
   PutColWidth(0, 0);
+  if (RateMsgPending && calls.ExecuteRateMsg && calls.ExecuteRateMsg()) {
+    // The user asked not to see the currency-rate notice again.
+    RateMsg = false;
+    IniWriteString(nk::WorkSettingsFile(), kSystemSection, QStringLiteral("RateMsg"), QStringLiteral("0"));
+    DataChanged = true;
+  }
   ReleaseSearch();  // the search criteria live as long as the register they filled
   ReleaseBudSearch();
-  nk::ActualCalls& calls = nk::ActualServices();
   const TViewType view = ViewType;
   if (calls.FrameTypeChange) calls.FrameTypeChange(ftViewer, view);
   if (calls.RefreshView) calls.RefreshView(view, ViewReshowNeeded, ViewRecalcNeeded);

@@ -95,6 +95,20 @@ class TActualFrame : public QFrame {
   // Shows the line pop-up menu at a global position (the grid's right click).
   void ActPopupMenuPopup(const QPoint& GlobalPos);
 
+  // The editor's pickers (entry/ActualPicks.cpp): the pick list, calendar or calculator of the
+  // editor's cell, and the choices they deliver.
+  void BtnClick();
+  void CalSelected(TDateTime V);
+  void Calcurated(long double V);
+  void PopupSelected(int Index);   // memo or group (index into NotesList)
+  void LPopupSelected(int Index);  // category (CatList) or account (AccList) by the editor's column
+  // Page Up / Page Down: the bar moves by its large change, the editor as many lines.
+  void PageMove(int Key);
+  QStringList AccList;            // rows of the account pick list
+  QStringList NotesList;          // memos or groups of the plain pick list
+  bool AccListChanged = true;     // AccList is rebuilt before its next use
+  bool CatListChanged = true;     // CatList is rebuilt before its next use
+
   // Line buttons, transfers, trades and loans (entry/ActualButtons.cpp).
   enum TBtnKind { bkNone, bkLoan, bkTrad, bkAdd, bkRep, bkDel, bkElse };
   TBtnKind BtnKind = bkNone;
@@ -115,7 +129,7 @@ class TActualFrame : public QFrame {
   int DragScroll = 0;     // -1 up, 1 down while the timer runs
   QMenu* ActPopupMenu = nullptr;
   TEditEs* CatRepEdit = nullptr;  // anchors the category list of the bulk replacement
-  QStringList CatList;    // rows of that list
+  QStringList CatList;    // rows of the category pick list (of the editor or the bulk replacement)
 
   TFileGrid* Grid = nullptr;
   TEditEs* Edit = nullptr;
@@ -139,16 +153,26 @@ class TActualFrame : public QFrame {
   int CheckWidth = 25;
   nk::ColLengths ActColLength{};
   std::array<int, 7> ActColWidth{};
+  std::array<int, 7> AppliedWidths{};  // the widths ColWidthReset gave the grid (after fitting)
+  // After a mouse release: a column border the user dragged takes its new width (whole
+  // characters), which is stored when the register closes. True when one did.
+  bool ColumnsResized();
+  int SizingCol = -1;          // the column whose border is being dragged; -1 none
+  int SizingStartX = 0;        // where that drag began (grid coordinates)
+  int SizingStartWidth = 0;    // the column's width then
   bool ColWidthChanged = false;
   int BarPageSize = 1;
   QString S_Title;
   bool ActLineModified = false;
   TObjRec ActObjRec;
+  bool BrandRegister = false;  // the register of a brand holding: column 6 totals quantities
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  int ColBorderAt(int X, int Y) const;
+  bool ColumnSizingEvent(QEvent* event);
 
  private:
   bool Budget() const { return BudgetMode == amBudget; }
@@ -169,6 +193,9 @@ class TActualFrame : public QFrame {
   void GridTopLeftChanged();
   bool StoreLine(int Row);
   Currency LineValue(int Row);
+  // The quantity a line adds in a brand-holding register (0 outside its period).
+  double LineQuantity(int Row);
+  void BrandCarryCalc();
   QString OldEditText(int ACol, int ARow);
   int AccountDecimals(int Row);
   void PaintCheckBox(QWidget* box);
@@ -187,6 +214,11 @@ class TActualFrame : public QFrame {
   bool StoreOtherLine(int Row, bool ProgBarShowing);
   void SetLineMark(int Top, QChar Mark);
   void BuildPopupMenu();
+  void RebuildCatList();
+  void RebuildAccList();
+  // A picked category or account written into the line at Top (undo, signs, direction, totals).
+  void SetLineCategory(int Top, const QString& Code);
+  void SetLineAccount(int Top, const QString& Code);
   void RunCatReplace(int Mark, bool All);
   void RunBulkDelete(int Mark, bool All);
   void PaintButtonCell(TCanvas* cv, int Top, const TRect& Rect);

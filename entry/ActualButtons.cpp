@@ -288,6 +288,7 @@ void TActualFrame::DragLineEnd() {
 
 void TActualFrame::GridMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   Q_UNUSED(Shift);
+  if (ColumnsResized()) return;  // a dragged column border: the release does nothing else
   if (DragState != vmNone) {
     const int from = DownRow > 0 ? GetLineTopRow(DownRow) : -1;
     const int to = DragRow;

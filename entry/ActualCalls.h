@@ -34,6 +34,12 @@ struct ActualCalls {
   // The account wizard in add mode (ExecuteAccount with the caller tag, emAdd, index -1 and an
   // empty row): its modal result; on mrOk `row` holds the new account's list row.
   std::function<int(const QString& calledForm, QString& row)> ExecuteAccountAdd;
+  // The category dialog in add mode (ExecuteCategory with the caller tag, emAdd, the index of the
+  // section's new-category row and the template row): its modal result; on mrOk `row` holds the
+  // new category's list row.
+  std::function<int(const QString& calledForm, int index, QString& row)> ExecuteCategoryAdd;
+  // The currency-rate notice ExecuteRateMsg: true when the user ticked "do not show again".
+  std::function<bool()> ExecuteRateMsg;
   // The trade dialog (ExecuteTrading): mrOk with the new values in `trade`, mrNo for its delete
   // button, mrCancel otherwise.
   std::function<int(const QString& iActNo, TTradeData& trade)> ExecuteTrading;

@@ -27,6 +27,21 @@ bool InList(TStringListEs* list, const QString& code) { return list != nullptr &
 
 }  // namespace
 
+CategoryChange ApplyCategoryChange(const QString& OldCatNo, const QString& NewCatNo, const QString& ActType,
+                                   Currency AValue) {
+  CategoryChange r{AValue, ActType};
+  const QChar to = NewCatNo.isEmpty() ? QChar() : NewCatNo[0];
+  const QChar from = OldCatNo.isEmpty() ? QChar() : OldCatNo[0];
+  if (IsMoveAct(ActType, false)) {
+    if (r.actType.size() >= 5) r.actType[4] = u'0';
+    const Currency size = AValue.raw < 0 ? -AValue : AValue;
+    r.aValue = to == u'6' ? size : -size;
+  } else if ((to == u'6' && from == u'7') || (to == u'7' && from == u'6')) {
+    r.aValue = -AValue;
+  }
+  return r;
+}
+
 RegisterLineEnabling RegisterLineItemsFor(TFileGrid& Grid, int Row, bool Budget, bool Modified) {
   RegisterLineEnabling e;
   const int rows = Grid.RowCount();

@@ -35,6 +35,16 @@ struct CopiedLine {
 };
 CopiedLine CleanCopiedLine(const QString& AccNo, const QString& CatNo, Currency AValue, Currency CValue,
                            const QString& ActType);
+// A category picked for a line: the new AValue and ActType. A transfer (the line's flag text
+// says so) loses its flag and keeps the size of its amount, positive for an income category and
+// negative otherwise; another line changes its sign when income replaces an expense code or
+// the other way round. CValue always becomes 0.
+struct CategoryChange {
+  Currency aValue;
+  QString actType;
+};
+CategoryChange ApplyCategoryChange(const QString& OldCatNo, const QString& NewCatNo, const QString& ActType,
+                                   Currency AValue);
 // The clipboard's date has the register's shape: "yyyy/mm/dd" for journal lines, "yyyy/mm" for
 // budget lines (the clipboard does not say which register it came from).
 bool ClipDateFits(const QString& Date, bool Budget);

@@ -18,6 +18,7 @@
 #include "data/Periods.h"
 #include "data/RegisterRows.h"
 #include "entry/Actual.h"
+#include "entry/ActualCalls.h"
 #include "entry/ActualLineRules.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
@@ -371,14 +372,16 @@ void TActualFrame::RunCatReplace(int Mark, bool All) {
   list.KeyLen = 8;
   MakeCatPickList(list, 0, u'9');
   for (int i = 0; i < 2 && list.Count() > 0; ++i) list.Delete(0);  // the transfer and trade rows
-  // New categories come from the category dialog, which this program does not offer here yet.
-  for (int i = list.Count() - 1; i >= 0; --i)
-    if (nk::CharAt(list[i], 3) == u'N') list.Delete(i);
+  // The new-category rows only while the category dialog is wired in.
+  if (!nk::ActualServices().ExecuteCategoryAdd)
+    for (int i = list.Count() - 1; i >= 0; --i)
+      if (nk::CharAt(list[i], 3) == u'N') list.Delete(i);
   const int top = GetLineTopRow(Grid->Row());
   QString cat = top > 0 && top < Grid->RowCount() ? Grid->Cells(2, top) : QString();
   if (cat.isEmpty()) cat = kZeroCode;
   if (!cat.isEmpty() && (cat.at(0) == u'6' || cat.at(0) == u'7' || cat.at(0) == u'9')) OpenCatSection(list, cat.at(0));
   CatList = list.Lines();
+  CatListChanged = true;  // the editor's list is rebuilt before its next use
   int current = -1;
   for (int i = 0; i < CatList.size(); ++i)
     if (CatList[i].mid(2, 8) == cat) current = i;
@@ -391,7 +394,17 @@ void TActualFrame::CatRepSelected(int Index) {
   const QString what = CatRepEdit->text();
   const bool all = what == u"ALL";
   const int filter = all ? 0 : ParseInt(what.mid(5));
-  const QString code = CatList[Index].mid(2, 8);
+  QString code = CatList[Index].mid(2, 8);
+  if (nk::CharAt(code, 1) == u'N') {  // a new category is made first
+    nk::ActualCalls& calls = nk::ActualServices();
+    const QChar cls = code[0];
+    const int index = CategoryList != nullptr ? CategoryList->IndexOfKey(QString(cls) + QStringLiteral("N900000")) : -1;
+    QString row = QStringLiteral(".2") + cls + QStringLiteral("A000000");
+    if (!calls.ExecuteCategoryAdd || calls.ExecuteCategoryAdd(QStringLiteral("Actual"), index, row) != mrOk) return;
+    code = row.mid(2, 8);
+    ViewReshowNeeded = true;
+    CatListChanged = true;
+  }
   setEnabled(false);
   const int lines = LineCount();
   ProgBarOpen(window(),

@@ -26,9 +26,11 @@ void WireDialogLinks() {
   BulkEntryServices().ExecuteCategory = [](const QString& caller, TEditMode mode, int& index, QString& row) {
     return ExecuteCategory(caller, mode, index, row);
   };
-  ExchangeServices().ExecuteCategoryAdd = [](const QString& tag, int index, QString& row) {
+  const auto categoryAdd = [](const QString& tag, int index, QString& row) {
     return ExecuteCategory(tag, emAdd, index, row);
   };
+  ExchangeServices().ExecuteCategoryAdd = categoryAdd;
+  ActualServices().ExecuteCategoryAdd = categoryAdd;
   BulkEntryServices().ExecuteMovingForLine = [](const QString& caller, const QString& accNo, const QString& catNo,
                                                 Currency aValue, Currency cValue, QString& actType, QString& accNoOut,
                                                 QString& catNoOut, Currency& aValueOut, Currency& cValueOut) {

@@ -119,7 +119,9 @@ void TMainForm::AccAddMenuClick() {
   int index = -1;
   QString row;
   nk::NewAccountPlace(SelectedAccountRow(), *AccountList, index, row);
-  if (ExecuteAccount(QStringLiteral("Viewer"), emAdd, index, row) == mrOk) AccountChanged(false);
+  if (ExecuteAccount(QStringLiteral("Viewer"), emAdd, index, row) != mrOk) return;
+  AccountChanged(false);
+  if (BaseView != nullptr) BaseView->ShowNewRow(false, row.mid(2, 8));
 }
 
 void TMainForm::AccRepMenuClick() {

@@ -6,6 +6,7 @@
 
 #include "entry/Actual.h"
 #include "entry/ActualCalls.h"
+#include "invest/Rate.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormCalls.h"
 
@@ -17,6 +18,7 @@ void TMainForm::BuildActualFrame() {
 
   nk::ActualCalls& actual = nk::ActualServices();
   actual.FrameTypeChange = [this](TFrameType FT, TViewType VT) { FrameTypeChange(FT, VT); };
+  actual.ExecuteRateMsg = [] { return ExecuteRateMsg(); };
   // The view the register returns to rebuilds itself or refills its figures, as its stores asked.
   actual.RefreshView = [](TViewType view, bool reshow, bool recalc) {
     nk::MainFormCalls& calls = nk::MainFormServices();

@@ -60,6 +60,7 @@ void TMainForm::CatAddMenuClick(QChar Class) {
   nk::MainFormCalls& calls = nk::MainFormServices();
   if (calls.BaseViewDisp) calls.BaseViewDisp();
   if (calls.FrameReshow) calls.FrameReshow();
+  if (BaseView != nullptr) BaseView->ShowNewRow(true, row.mid(2, 8));
 }
 
 void TMainForm::CatRepMenuClick() {

@@ -135,6 +135,9 @@ class TBaseViewFrame : public QFrame {
   // the matrices refilled and the row made visible); the new list index, -1 when nothing moved.
   int GridPosChange(bool Categories, int Index1, QChar Level1, int Index2, QChar Level2);
   void ParentRowOpen(bool Categories, int Index);
+  // After a new account or category: its parents are opened and its name cell is selected when
+  // the row is in sight.
+  void ShowNewRow(bool Categories, const QString& Code);
   // A Ctrl+arrow move of the selected name row (the position items of the tree menus).
   bool MoveSelectedRow(int Key);
   // The drop line while a row is dragged: shown, and where (GridPanel coordinates).

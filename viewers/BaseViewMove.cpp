@@ -46,3 +46,18 @@ void TBaseViewFrame::ParentRowOpen(bool Categories, int Index) {
     if (row.size() > 1 && row[1] <= u'1') break;
   }
 }
+
+void TBaseViewFrame::ShowNewRow(bool Categories, const QString& Code) {
+  TStringListEs* list = Categories ? CategoryList : AccountList;
+  if (list == nullptr) return;
+  const int index = list->IndexOfKey(Code);
+  if (index < 0) return;
+  ParentRowOpen(Categories, index);
+  const std::vector<Integer>& rows = Categories ? CatIndexList : AccIndexList;
+  TDrawGrid* grid = Categories ? CatGrid : AccGrid;
+  for (int r = grid->FixedRows(); r < grid->RowCount() && r < int(rows.size()); ++r) {
+    if (rows[std::size_t(r)] != index) continue;
+    if (r >= grid->TopRow() && r < grid->TopRow() + grid->VisibleRowCount()) SelectCellAt(grid, 0, r);
+    return;
+  }
+}

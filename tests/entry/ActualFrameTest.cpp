@@ -95,7 +95,7 @@ TEST_F(ActualFrameTest, EnterOnTheSecondRowOfAnEmptyLastLineAddsNoLine) {
   Open();
   const int rows = frame_->Grid->RowCount();
   Run({
-      [&] { Press(Qt::Key_Down); },  // from the date to the row below it
+      [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ShiftModifier); },  // from the date to the row below it (a plain Down opens the calendar)
       [&] {
         EXPECT_EQ(frame_->Grid->Row(), rows - 1);
         Press(Qt::Key_Return);
@@ -132,6 +132,45 @@ TEST_F(ActualFrameTest, RunningTotalByDifferencesEqualsAFullPass) {
   frame_->GridCarryCalc(-1);
   for (int i = 0; i < lines; ++i) full << g->Cells(6, 2 * i + 1);
   EXPECT_EQ(kept, full);
+}
+
+TEST_F(ActualFrameTest, BrandHoldingRegisterTotalsQuantities) {
+  frame_->FrameShow(TObjRec{u".31A500004"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"1A500004"_qs},
+                    QString(), QString());
+  ASSERT_TRUE(frame_->BrandRegister);
+  TFileGrid* g = frame_->Grid;
+  struct Row {
+    const char* date;
+    const char* quantity;
+    const char* want;  // column 6 afterwards
+  } rows[] = {
+      {"2024/05/07", "100", "100;100"},
+      {"2024/05/20", "-30.5", "-30.5;69.5"},
+      {"2024/06/03", "40", "0;69.5"},  // after the period: counts nothing
+      {"2024/05/28", "0.125", "0.125;69.625"},
+  };
+  g->SetRowCount(1);
+  for (const Row& r : rows) {
+    const int top = g->RowCount();
+    g->SetRowCount(top + 2);
+    g->SetCells(0, top, u"000000000000"_qs);
+    g->SetCells(1, top, QString::fromLatin1(r.date));
+    g->SetCells(2, top, u"7A000001"_qs);
+    g->SetCells(3, top, u"1A500004"_qs);
+    g->SetCells(4, top, u"-1000;0"_qs);
+    g->SetCells(6, top, u"RECALC"_qs);
+    g->SetCells(0, top + 1, u"0000000;"_qs);
+    g->SetCells(1, top + 1, u"10001;00;"_qs + QString::fromLatin1(r.quantity));
+  }
+  frame_->GridCarryCalc(-1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(g->Cells(6, 2 * i + 1), QString::fromLatin1(rows[i].want)) << rows[i].date;
+  EXPECT_EQ(g->Cells(6, 8), u"4");
+  // One line changed: the totals below it follow.
+  g->SetCells(1, 2, u"10001;00;50"_qs);
+  g->SetCells(6, 1, u"RECALC"_qs);
+  frame_->GridCarryCalc(1);
+  EXPECT_EQ(g->Cells(6, 1), u"50;50");
+  EXPECT_EQ(g->Cells(6, 7), u"0.125;19.625");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "entry/ActualLineRules.h"
 #include "entry/Moving.h"
+#include "store/Common.h"
+#include "store/DataLifecycle.h"
 #include "platform/Exception.h"
 #include "tests/entry/ActualFixture.h"
 
@@ -172,6 +174,27 @@ TEST_F(ActualLinesTest, DraggedLineLandsOnTheFrame) {
   EXPECT_EQ(RowOf(u"-960"_qs), to);
   EXPECT_EQ(RowOf(u"-1280"_qs), to + 2);
   EXPECT_EQ(frame_->CurrentRow, to);
+}
+
+TEST_F(ActualLinesTest, DraggedColumnBorderSnapsToCharactersAndIsStored) {
+  ScopedMessageResponder boxes;
+  Open();
+  ASSERT_EQ(frame_->ActColLength[2], 40);
+  const TRect title = frame_->Grid->CellRect(2, 0);
+  const QPoint border(title.Right - 1, (title.Top + title.Bottom) / 2);
+  Run({
+      [&] { UserPress(frame_->Grid->viewport(), border); },
+      [&] { DragTo(border - QPoint(5 * CharWidth + 3, 0)); },
+      [&] { DragTo(border - QPoint(10 * CharWidth + 2, 0)); },
+      [&] { UserRelease(frame_->Grid->viewport(), border - QPoint(10 * CharWidth + 2, 0)); },
+  });
+  EXPECT_EQ(frame_->ActColLength[2], 30);
+  EXPECT_EQ(frame_->Grid->ColWidths(2), 30 * CharWidth);
+  EXPECT_TRUE(frame_->Closed());
+  EXPECT_EQ(IniReadString(nk::WorkSettingsFile(), u"SYSTEM"_qs, u"ActColWidth"_qs, QString()), u"6;10;30;20;12;12;12");
+  Open();  // read back
+  EXPECT_EQ(frame_->Grid->ColWidths(2), 30 * CharWidth);
+  EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
 TEST_F(ActualLinesTest, CheckMarkClickOnAnotherLineStoresItAtOnce) {

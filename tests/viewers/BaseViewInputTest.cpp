@@ -329,3 +329,21 @@ TEST_F(BaseViewInputTest, HeaderButtonsBorderAndGraph) {
 }
 
 }  // namespace
+
+TEST_F(BaseViewInputTest, NewRowOpensItsParentsAndIsSelected) {
+  // A new category under the folder 生活費, which is closed.
+  const int folder = CategoryList->IndexOfKey(QStringLiteral("7F000001"));
+  QString closed = (*CategoryList)[folder];
+  closed[0] = u'+';
+  CategoryList->Put(folder, closed);
+  CategoryList->Insert(CategoryList->IndexOfKey(QStringLiteral("7A000003")), QStringLiteral(".37A000004\t雑費\t\t7A"));
+  frame->SetIndexList(true);
+  ASSERT_EQ(GridRowOf("7A000004", true), -1);  // out of sight in the closed folder
+  frame->ShowNewRow(true, QStringLiteral("7A000004"));
+  EXPECT_EQ((*CategoryList)[CategoryList->IndexOfKey(QStringLiteral("7F000001"))][0], QChar(u'-'));
+  const int row = GridRowOf("7A000004", true);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(frame->SelectCell.Grid, frame->CatGrid);
+  EXPECT_EQ(frame->SelectCell.Row, row);
+  EXPECT_EQ(frame->SelectCell.Col, 0);
+}
