@@ -112,7 +112,9 @@ void TFileGrid::CreateFile() {
       if (!QFile::remove(name)) continue;
     }
     FFid.setFileName(name);
-    if (!FFid.open(QIODevice::ReadWrite | QIODevice::NewOnly)) continue;  // made meanwhile by another
+    // Unbuffered: records are read and written whole at their own offsets, and a buffered file
+    // would fill (and copy) a larger buffer for every record read after a seek.
+    if (!FFid.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) continue;  // made meanwhile by another
     if (!LockFile(FFid.handle())) {
       FFid.close();
       continue;
@@ -171,6 +173,12 @@ void TFileGrid::ReadRecord(int ARow) {
   const qint64 runRows = FPending.size() / bytes;
   if (ARow >= FPendingRow && ARow < FPendingRow + runRows) {
     DecodeRecord(FPending.constData() + (ARow - FPendingRow) * bytes, bytes, IOBuf);
+  } else if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+    // The file's units are the buffer's: read straight into it, NUL past the file's end.
+    if (!FFid.seek(RowOffset(ARow))) Fail(QStringLiteral("seek"));
+    const qint64 got = FFid.read(reinterpret_cast<char*>(IOBuf.data()), bytes);
+    if (got < 0) Fail(QStringLiteral("read"));
+    std::fill(IOBuf.begin() + got / 2, IOBuf.end(), 0);
   } else {
     QByteArray raw(bytes, '\0');
     if (!FFid.seek(RowOffset(ARow))) Fail(QStringLiteral("seek"));

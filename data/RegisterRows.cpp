@@ -3,6 +3,7 @@
 
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
+#include "data/AmountText.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/Journal.h"
@@ -46,6 +47,12 @@ QString CurrencyText(Currency Value) {
   char16_t buf[kAmountRoom];
   const char16_t* p = AmountDigits(Value.raw, buf + kAmountRoom);
   return QString(reinterpret_cast<const QChar*>(p), buf + kAmountRoom - p);
+}
+
+void AppendCurrencyText(QString& Out, Currency Value) {
+  char16_t buf[kAmountRoom];
+  const char16_t* p = AmountDigits(Value.raw, buf + kAmountRoom);
+  Out.append(reinterpret_cast<const QChar*>(p), buf + kAmountRoom - p);
 }
 
 QString CurrencyPairText(Currency First, Currency Second) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "controls/TStringListEs.h"
+#include "data/AmountText.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueNames.h"
 #include "data/CatalogueTree.h"
@@ -86,6 +87,20 @@ void AppendDouble(QString& out, double v) {
     out += u'0';
     return;
   }
+  // Whole numbers below 10^15 (counts, most prices) are their digits in that format.
+  if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+    char16_t buf[20];
+    char16_t* p = buf + 20;
+    const auto whole = static_cast<int64_t>(v);
+    uint64_t mag = whole < 0 ? uint64_t(0) - uint64_t(whole) : uint64_t(whole);
+    do {
+      *--p = char16_t(u'0' + mag % 10);
+      mag /= 10;
+    } while (mag != 0);
+    if (whole < 0) *--p = u'-';
+    out.append(reinterpret_cast<const QChar*>(p), buf + 20 - p);
+    return;
+  }
   char buf[40];
   const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
   out += QLatin1String(buf, static_cast<qsizetype>(res.ptr - buf));
@@ -99,7 +114,7 @@ QString ToText(const LRow& r) {
     if (f <= 3) out += r[f - 1];
     else if (f == 31) out += r.ract;
     else if (!(r.set & (1u << f))) continue;
-    else if (IsAmountField(f)) out += nk::CurrencyText(r.c[f]);
+    else if (IsAmountField(f)) nk::AppendCurrencyText(out, r.c[f]);
     else AppendDouble(out, r.d[f]);
   }
   return out;
@@ -450,11 +465,17 @@ void ListMaker::InsertGroupRows() {
   const bool inBase = kind == ikBrand || asBase;
   std::vector<LRow*> out;
   out.reserve(rows.size() + 16);
+  QHash<int, QString> invOfRow;  // posting-row index -> its investment account
   const auto groupOf = [&](const LRow& r) {
     if (kind == ikBrand) return QString(r[0].at(8));
-    QString inv;
-    GetInvestAccNo(AccountList->Key(r[0].mid(2, 6).toInt()), inv);
-    return inv;
+    const int index = QStringView(r[0]).mid(2, 6).toInt();
+    auto it = invOfRow.find(index);
+    if (it == invOfRow.end()) {
+      QString inv;
+      GetInvestAccNo(AccountList->Key(index), inv);
+      it = invOfRow.insert(index, inv);
+    }
+    return *it;
   };
   size_t i = 0;
   while (i < rows.size()) {
