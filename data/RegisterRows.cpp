@@ -49,10 +49,11 @@ QString CurrencyText(Currency Value) {
   return QString(reinterpret_cast<const QChar*>(p), buf + kAmountRoom - p);
 }
 
-void AppendCurrencyText(QString& Out, Currency Value) {
+char16_t* WriteCurrencyText(char16_t* Out, Currency Value) {
+  static_assert(kCurrencyTextRoom >= kAmountRoom);
   char16_t buf[kAmountRoom];
   const char16_t* p = AmountDigits(Value.raw, buf + kAmountRoom);
-  Out.append(reinterpret_cast<const QChar*>(p), buf + kAmountRoom - p);
+  return std::copy(p, static_cast<const char16_t*>(buf + kAmountRoom), Out);
 }
 
 QString CurrencyPairText(Currency First, Currency Second) {

@@ -50,6 +50,12 @@ bool TActImportForm::CheckImportRows() {
   TFileGrid* g = ImportGrid();
   const bool actual = ActMode == amActual;
   const int rows = g->RowCount();
+  // The cells the checks look at, read in one pass over the rows (each row's record once).
+  struct RowCells {
+    QString date, cat, acc;  // columns 0, 2 and 4
+  };
+  std::vector<RowCells> cells(static_cast<size_t>(std::max(rows, 0)));
+  for (int r = 1; r < rows; ++r) cells[r] = {g->Cells(0, r), g->Cells(2, r), g->Cells(4, r)};
   const auto included = [&](int r) { return !(r < static_cast<int>(CheckList.size()) && CheckList[r] == 1); };
   const auto fail = [&](int col, int row) {
     g->SetCol(col);
@@ -59,18 +65,18 @@ bool TActImportForm::CheckImportRows() {
   };
   if (actual) {
     for (int r = 1; r < rows; ++r)
-      if (included(r) && IsZeroText(g->Cells(4, r))) {
+      if (included(r) && IsZeroText(cells[r].acc)) {
         ShowInfoMessage(QStringLiteral("指定されていないアカウントが存在します。\r\rアカウントを指定してから\"取り込み\"を行ってください。"));
         return fail(4, r);
       }
     for (int r = 1; r < rows; ++r)
-      if (included(r) && IsAccNo(g->Cells(2, r)) && g->Cells(2, r) == g->Cells(4, r)) {
+      if (included(r) && IsAccNo(cells[r].cat) && cells[r].cat == cells[r].acc) {
         ShowInfoMessage(QStringLiteral("同じアカウント間での資金移動はできません。"));
         return fail(2, r);
       }
   }
   for (int r = 1; r < rows; ++r) {
-    if (!included(r) || !IsZeroText(g->Cells(2, r))) continue;
+    if (!included(r) || !IsZeroText(cells[r].cat)) continue;
     if (MessageDlg(QStringLiteral("指定されていないカテゴリーが存在します。\r\rこのまま\"取り込み\"を行いますか？"),
                    mtConfirmation, mbYesNo) != mrYes)
       return fail(2, r);
@@ -78,8 +84,8 @@ bool TActImportForm::CheckImportRows() {
   }
   if (!actual) return true;
   for (int r = 1; r < rows; ++r) {
-    const QString cat = g->Cells(2, r);
-    if (included(r) && IsAccNo(cat) && GetAccMType(cat) != GetAccMType(g->Cells(4, r))) {
+    const QString cat = cells[r].cat;
+    if (included(r) && IsAccNo(cat) && GetAccMType(cat) != GetAccMType(cells[r].acc)) {
       ShowInfoMessage(QStringLiteral("異なる通貨のアカウント(口座)間の資金移動(両替)データがあります。\r\r取り込み後に両替の金額を確認し、正しい金額に修正してください。"));
       break;
     }
@@ -97,9 +103,9 @@ bool TActImportForm::CheckImportRows() {
   };
   for (int r = 1; r < rows; ++r) {
     if (!included(r)) continue;
-    const QString date = g->Cells(0, r);
-    if (!startAccepted(g->Cells(4, r), date, false)) return fail(4, r);
-    const QString cat = g->Cells(2, r);
+    const QString date = cells[r].date;
+    if (!startAccepted(cells[r].acc, date, false)) return fail(4, r);
+    const QString cat = cells[r].cat;
     if (IsAccNo(cat) && !startAccepted(cat, date, true)) return fail(2, r);
   }
   return true;

@@ -81,11 +81,13 @@ void SetDbl(LRow& r, int f, long double v) {
 }
 void Unset(LRow& r, int f) { r.set &= ~(1u << f); }
 // The general float text with 15 significant digits (as the quantity texts elsewhere), written
-// straight into the row: a list has tens of thousands of rows of twenty numbers each.
-void AppendDouble(QString& out, double v) {
+// at out (room for kNumberRoom units); returns the end. A list has tens of thousands of rows of
+// twenty numbers each.
+constexpr int kNumberRoom = 32;
+char16_t* WriteDouble(char16_t* out, double v) {
   if (v == 0) {
-    out += u'0';
-    return;
+    *out++ = u'0';
+    return out;
   }
   // Whole numbers below 10^15 (counts, most prices) are their digits in that format.
   if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
@@ -98,25 +100,32 @@ void AppendDouble(QString& out, double v) {
       mag /= 10;
     } while (mag != 0);
     if (whole < 0) *--p = u'-';
-    out.append(reinterpret_cast<const QChar*>(p), buf + 20 - p);
-    return;
+    return std::copy(p, buf + 20, out);
   }
-  char buf[40];
+  char buf[kNumberRoom];
   const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
-  out += QLatin1String(buf, static_cast<qsizetype>(res.ptr - buf));
+  for (const char* c = buf; c < res.ptr; ++c) *out++ = static_cast<char16_t>(*c);
+  return out;
 }
 
+// The row as its TAB text, written into one text of the room it can need.
 QString ToText(const LRow& r) {
-  QString out;
-  out.reserve(r.count * 8);
+  qsizetype room = r.count;  // the TABs
+  for (int f : {0, 1, 2, 30}) room += r[f].size();
+  room += static_cast<qsizetype>(r.count) * std::max(kNumberRoom, nk::kCurrencyTextRoom);
+  QString out(room, Qt::Uninitialized);
+  char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+  char16_t* p = begin;
+  const auto text = [&p](const QString& s) { p = std::copy(s.utf16(), s.utf16() + s.size(), p); };
   for (int f = 1; f <= r.count; ++f) {
-    if (f > 1) out += u'\t';
-    if (f <= 3) out += r[f - 1];
-    else if (f == 31) out += r.ract;
+    if (f > 1) *p++ = u'\t';
+    if (f <= 3) text(r[f - 1]);
+    else if (f == 31) text(r.ract);
     else if (!(r.set & (1u << f))) continue;
-    else if (IsAmountField(f)) nk::AppendCurrencyText(out, r.c[f]);
-    else AppendDouble(out, r.d[f]);
+    else if (IsAmountField(f)) p = nk::WriteCurrencyText(p, r.c[f]);
+    else p = WriteDouble(p, r.d[f]);
   }
+  out.truncate(p - begin);
   return out;
 }
 
