@@ -17,6 +17,8 @@
 #include "store/Data.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
+#include "bench/MeasureToggle.h"
+
 
 namespace {
 
@@ -161,6 +163,7 @@ int main(int argc, char** argv) {
   int rowsA = 0, rowsB = 0;
   const TDateTime evalDate = ParseDate("2026/12/10");
   const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+  NK_MEASURE_BEGIN();
   for (int run = 0; run < runs; ++run) {
     const auto s = std::chrono::steady_clock::now();
     DataForm->InvestTableMake(evalDate, QString(), true);
@@ -173,8 +176,9 @@ int main(int argc, char** argv) {
     bestMake = std::min(bestMake, Seconds(m - s));
     bestAll = std::min(bestAll, Seconds(e - s));
   }
-  std::printf("InvestTableMake: best of 5 %.1f ms\n", bestMake * 1e3);
-  std::printf("InvestTableMake + holdings by account (%d rows) and by brand (%d rows): best of 5 %.1f ms (target 200 ms)\n",
-              rowsA, rowsB, bestAll * 1e3);
+  NK_MEASURE_END();
+  std::printf("InvestTableMake: best of %d %.1f ms\n", runs, bestMake * 1e3);
+  std::printf("InvestTableMake + holdings by account (%d rows) and by brand (%d rows): best of %d %.1f ms (target 200 ms)\n",
+              rowsA, rowsB, runs, bestAll * 1e3);
   return bestAll < 0.2 ? 0 : 1;
 }

@@ -26,6 +26,7 @@
 #include "store/Data.h"
 #include "store/TypeDef.h"
 #include "bench/BenchJournalSet.h"
+#include "bench/MeasureToggle.h"
 
 namespace {
 
@@ -159,10 +160,12 @@ void BM_EditMenuStates28000(benchmark::State& state) {
   OpenRegister r = Open(35000);
   r.frame->FrameShow(Bank(), QString(), QString());
   const int middle = GetLineTopRow(r.frame->Grid->RowCount() / 2);
+  NK_MEASURE_BEGIN();
   for (auto _ : state) {
     const nk::RegisterLineEnabling e = nk::RegisterLineItemsFor(*r.frame->Grid, middle, false, false);
     benchmark::DoNotOptimize(e);
   }
+  NK_MEASURE_END();
   state.counters["rows"] = r.frame->Grid->RowCount();
   r.frame.reset();
   DataForm = nullptr;

@@ -15,6 +15,7 @@
 #include "data/Journal.h"
 #include "data/LineRecords.h"
 #include "bench/BenchJournalSet.h"
+#include "bench/MeasureToggle.h"
 #include "controls/FileGrid.h"
 #include "controls/ProgBar.h"
 #include "exchange/ActImport.h"
@@ -71,6 +72,7 @@ void BM_TextImport10000(benchmark::State& state) {
   auto form = nkbench::MakeJournal(gFolder, 100000, 5);
   WriteTables();
   const QString file = WriteFile();
+  NK_MEASURE_BEGIN();
   for (auto _ : state) {
     state.PauseTiming();
     TFileGrid reg;
@@ -92,6 +94,7 @@ void BM_TextImport10000(benchmark::State& state) {
     state.counters["lines"] = (reg.RowCount() - 1) / 2;
     state.ResumeTiming();
   }
+  NK_MEASURE_END();
   nk::ResetExchangeCalls();
   DataForm = nullptr;
 }

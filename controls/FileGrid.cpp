@@ -112,7 +112,9 @@ void TFileGrid::CreateFile() {
       if (!QFile::remove(name)) continue;
     }
     FFid.setFileName(name);
-    if (!FFid.open(QIODevice::ReadWrite | QIODevice::NewOnly)) continue;  // made meanwhile by another
+    // Unbuffered: records are read and written whole at their own offsets, and a buffered file
+    // would fill (and copy) a larger buffer for every record read after a seek.
+    if (!FFid.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) continue;  // made meanwhile by another
     if (!LockFile(FFid.handle())) {
       FFid.close();
       continue;
@@ -171,6 +173,12 @@ void TFileGrid::ReadRecord(int ARow) {
   const qint64 runRows = FPending.size() / bytes;
   if (ARow >= FPendingRow && ARow < FPendingRow + runRows) {
     DecodeRecord(FPending.constData() + (ARow - FPendingRow) * bytes, bytes, IOBuf);
+  } else if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+    // The file's units are the buffer's: read straight into it, NUL past the file's end.
+    if (!FFid.seek(RowOffset(ARow))) Fail(QStringLiteral("seek"));
+    const qint64 got = FFid.read(reinterpret_cast<char*>(IOBuf.data()), bytes);
+    if (got < 0) Fail(QStringLiteral("read"));
+    std::fill(IOBuf.begin() + got / 2, IOBuf.end(), 0);
   } else {
     QByteArray raw(bytes, '\0');
     if (!FFid.seek(RowOffset(ARow))) Fail(QStringLiteral("seek"));
@@ -300,6 +308,42 @@ QString TFileGrid::Cells(int ACol, int ARow) {
   int end = start;
   while (end < FRecordSize && IOBuf[static_cast<size_t>(end)] != 0) ++end;
   return QString::fromUtf16(IOBuf.data() + start, end - start);
+}
+
+void TFileGrid::ScanCells(int ACol, int FirstRow, int Count, const std::function<bool(int, QStringView)>& Visit) {
+  if (ACol < 0 || FirstRow < 0 || Count <= 0 || !FFid.isOpen()) return;
+  // The file is brought up to date first: the held record and any collected run.
+  FlushRecord();
+  WritePending();
+  const qint64 units = FRecordSize;
+  const qint64 fileSize = FFid.size();
+  constexpr int kBlockRows = 128;
+  std::vector<char16_t> block;
+  for (int first = FirstRow; first < FirstRow + Count;) {
+    const int n = std::min(kBlockRows, FirstRow + Count - first);
+    const qint64 offset = RowOffset(first);
+    const qint64 want = std::clamp<qint64>(fileSize - offset, 0, n * units * 2);
+    block.resize(static_cast<size_t>(n * units));
+    if (want > 0) {
+      if (!FFid.seek(offset)) Fail(QStringLiteral("seek"));
+      if (FFid.read(reinterpret_cast<char*>(block.data()), want) != want) Fail(QStringLiteral("read"));
+      if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
+        for (qint64 u = 0; u < want / 2; ++u) block[static_cast<size_t>(u)] = qFromLittleEndian(block[static_cast<size_t>(u)]);
+    }
+    // Records (or their parts) beyond the file's end read as NUL.
+    std::fill(block.begin() + want / 2, block.end(), 0);
+    for (int i = 0; i < n; ++i) {
+      const char16_t* rec = block.data() + i * units;
+      // Cell ACol begins after the ACol-th NUL of the record.
+      qint64 pos = 0;
+      for (int passed = 0; passed < ACol && pos < units; ++pos)
+        if (rec[pos] == 0) ++passed;
+      qint64 end = pos;
+      while (end < units && rec[end] != 0) ++end;
+      if (!Visit(first + i, QStringView(rec + pos, end - pos))) return;
+    }
+    first += n;
+  }
 }
 
 void TFileGrid::SetCells(int ACol, int ARow, const QString& Value) {

@@ -30,6 +30,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QStringView>
+
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +81,11 @@ class TFileGrid : public TDrawGrid {
   void SetRecordSize(int value);
 
   QString Cells(int ACol, int ARow);
+  // Hands Visit the text of cell ACol of the rows FirstRow .. FirstRow + Count - 1 in order (rows
+  // past the file's end give empty texts) and stops early when Visit returns false. The records
+  // are read in large blocks, not one file read per cell: a pass over every line of a long
+  // register. The text is valid during the call only. EInOutError on file errors.
+  void ScanCells(int ACol, int FirstRow, int Count, const std::function<bool(int, QStringView)>& Visit);
   // Raises Exception "FileGrid バッファーオーバーフロー(Row=r,Col=c)" after storing the cut
   // record when the row no longer fits; EInOutError on file errors.
   void SetCells(int ACol, int ARow, const QString& Value);

@@ -12,6 +12,7 @@
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/CataloguePickLists.h"
+#include "data/TradeAccIndex.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
@@ -463,35 +464,79 @@ QString GetCalcMembers(const TStringListEs& List, const QString& Code) {
   return members;
 }
 
-void GetTradeAccNo(const QString& AccNo, const QString& Brand, TTRType TRType, QString& Result) {
+namespace {
+
+// Row j of the account list as a brand row: its brand, or an empty view when it is none. The
+// code's sub-kind is the fifth character of the row ("-2" + the code); nothing is copied.
+QStringView BrandOfRow(const QString& row) {
+  const qsizetype keyEnd = row.indexOf(nk::kTab);
+  if ((keyEnd < 0 ? row.size() : keyEnd) < nk::kTreeKeyLen || row[4] != u'5') return {};
+  return TabFieldView(row, 3);
+}
+
+// The investment account of AccNo (its list index) and the answers that need no brand row:
+// true when Result is final.
+bool TradeAccStart(const QString& AccNo, const QString& Brand, QString& Result, int& index, QChar& level) {
   Result.clear();
   QString inv, invCode;
-  int index = -1;
+  index = -1;
   FindInvestAccRow(AccNo, inv, index, invCode);
-  if (index < 0 || GetTabField(inv, 4) != u"13") return;
+  if (index < 0 || GetTabField(inv, 4) != u"13") return true;
   const QString serial = nk::CopyText(inv, 6, 5);
   if (Brand == u"99999") {
     Result = QStringLiteral("1S4") + serial;
-    return;
+    return true;
   }
   if (IsZeroText(Brand)) {
     Result = QStringLiteral("1A4") + serial;
-    return;
+    return true;
   }
+  level = nk::RowLevel(inv);
+  return false;
+}
+
+}  // namespace
+
+void GetTradeAccNo(const QString& AccNo, const QString& Brand, TTRType TRType, QString& Result) {
+  int index = -1;
+  QChar level;
+  if (TradeAccStart(AccNo, Brand, Result, index, level)) return;
   const QString wanted = TradeRowSType(TRType);
   const TStringListEs& list = *AccountList;
-  const QChar level = nk::RowLevel(inv);
   for (int j = index + 1; j < list.Count() && nk::RowLevel(list[j]) > level; ++j) {
     const QString& row = list[j];
-    // The code's sub-kind is the fifth character of the row ("-2" + the code); the scan copies
-    // nothing until it finds the row.
-    const qsizetype keyEnd = row.indexOf(nk::kTab);
-    if ((keyEnd < 0 ? row.size() : keyEnd) < nk::kTreeKeyLen || row[4] != u'5' || TabFieldView(row, 3) != Brand) continue;
+    const QStringView brand = BrandOfRow(row);
+    if (brand.isEmpty() || brand != Brand) continue;
     if (wanted.isEmpty() || TabFieldView(row, 4) == wanted) {
       Result = nk::RowCode(row);
       return;
     }
   }
+}
+
+QString nk::TradeAccIndex::Find(const QString& AccNo, const QString& Brand, TTRType TRType) {
+  QString result;
+  int index = -1;
+  QChar level;
+  if (TradeAccStart(AccNo, Brand, result, index, level)) return result;
+  auto account = byAccount_.find(index);
+  if (account == byAccount_.end()) {
+    Brands brands;
+    const TStringListEs& list = *AccountList;
+    for (int j = index + 1; j < list.Count() && nk::RowLevel(list[j]) > level; ++j) {
+      const QString& row = list[j];
+      const QStringView brand = BrandOfRow(row);
+      if (!brand.isEmpty())
+        brands[brand.toString()].push_back({TabFieldView(row, 4).toString(), nk::RowCode(row)});
+    }
+    account = byAccount_.insert(index, std::move(brands));
+  }
+  const auto rows = account->constFind(Brand);
+  if (rows == account->constEnd()) return result;
+  const QString wanted = TradeRowSType(TRType);
+  for (const BrandRow& r : *rows)
+    if (wanted.isEmpty() || r.stype == wanted) return r.code;
+  return result;
 }
 
 void AddBrandAcc(const QString& AccNo, const QString& Brand, TTRType TRType) {

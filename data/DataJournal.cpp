@@ -281,11 +281,13 @@ QString TDataForm::GetNewMActNo(bool Opened) {
 QString TDataForm::GetNewJOrder(const QString& PDate) {
   TActualTable& a = *ActualTable;
   int order = 0;
-  a.Find(PDate);
-  for (; !a.Eof(); a.Next()) {
+  // The date's last line stands just before the first key past every order of the date (":"
+  // follows the digits), or last of all when no key follows: one search instead of a walk over
+  // the date's lines, which a bulk import into a long journal would repeat for every line.
+  a.Find(PDate + u':');
+  if (a.Prior()) {
     const QString key = a.JKey();
-    if (nk::KeyDate(key) > PDate) break;
-    order = nk::KeyOrder(key).toInt();
+    if (nk::KeyDate(key) == PDate) order = nk::KeyOrder(key).toInt();
   }
   return nk::FormatNumber(qint64(order) + 1, 4);
 }

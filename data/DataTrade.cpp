@@ -25,6 +25,7 @@
 #include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
 #include "data/RegisterRows.h"
+#include "data/TradeRecord.h"
 #include "data/Notes.h"
 #include "store/Common.h"
 #include "store/DataLifecycle.h"
@@ -160,8 +161,9 @@ const bool kCreditDateWired = [] {
 
 }  // namespace
 
-void TDataForm::TradeDataGet(TTradeData& TradeData, bool IsNotesSet) {
-  TTradeTable& t = *TradeTable;
+namespace nk {
+
+void TradeRecordRead(TTradeTable& t, const TradeFacts& Facts, TTradeData& TradeData) {
   const QString key = t.RKey();
   TradeData = TTradeData{};
   TradeData.RDate = key.mid(6, 10);
@@ -170,14 +172,7 @@ void TDataForm::TradeDataGet(TTradeData& TradeData, bool IsNotesSet) {
   TradeData.CatNo = t.RCatNo();
   TradeData.TRType = CodeToTRType(t.RTrade());
   if (IsClosingTrade(TradeData.TRType)) TradeData.RActNo = t.RActNo();
-  if (IsNotesSet) {
-    TradeData.NotNo = t.RNotNo();
-    TradeData.GrpNo = t.RGrpNo();
-    TradeData.Notes = GetNotes(nk::kTradeNotesCode, TradeData.NotNo);
-    TradeData.Group = GetNotes(nk::kGroupCode, TradeData.GrpNo);
-  }
-  const QString brandMType = BrandMType(TradeData.Brand);
-  const bool differ = GetAccMType(TradeData.AccNo) != brandMType;
+  const bool differ = Facts.accMType != Facts.brandMType;
   const TTRType tr = TradeData.TRType;
   if (IsIncomeTrade(tr)) {
     TradeData.IValue = t.RIValue();
@@ -187,14 +182,33 @@ void TDataForm::TradeDataGet(TTradeData& TradeData, bool IsNotesSet) {
   } else {
     TradeData.BCount = t.RBCount();
     TradeData.BBRate = t.RBBRate();
-    double unit = GetBrandUnit(TradeData.Brand);
-    if (unit == 0) unit = 1;
-    TradeData.BValue = Rounded(brandMType, static_cast<long double>(TradeData.BCount) * TradeData.BBRate / unit);
+    const double unit = Facts.unit == 0 ? 1 : Facts.unit;
+    TradeData.BValue = Rounded(Facts.brandMType, static_cast<long double>(TradeData.BCount) * TradeData.BBRate / unit);
     TradeData.IValue = differ ? t.RIValue() : TradeData.BValue;
   }
   TradeData.ICost1 = t.RICost1();
   TradeData.ICost2 = t.RICost2();
   TradeData.ICost3 = t.RICost3();
+}
+
+}  // namespace nk
+
+void TDataForm::TradeDataGet(TTradeData& TradeData, bool IsNotesSet) {
+  TTradeTable& t = *TradeTable;
+  const QString key = t.RKey();
+  const QString brand = key.mid(1, 5);
+  const QString accNo = t.RAccNo();
+  nk::TradeFacts facts;
+  facts.brandMType = BrandMType(brand);
+  facts.accMType = GetAccMType(accNo);
+  facts.unit = GetBrandUnit(brand);
+  nk::TradeRecordRead(t, facts, TradeData);
+  if (IsNotesSet) {
+    TradeData.NotNo = t.RNotNo();
+    TradeData.GrpNo = t.RGrpNo();
+    TradeData.Notes = GetNotes(nk::kTradeNotesCode, TradeData.NotNo);
+    TradeData.Group = GetNotes(nk::kGroupCode, TradeData.GrpNo);
+  }
 }
 
 void TDataForm::TradeRead(const QString& IActNo, TTradeData& TradeData) {

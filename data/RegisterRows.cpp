@@ -3,6 +3,7 @@
 
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
+#include "data/AmountText.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/Journal.h"
@@ -46,6 +47,13 @@ QString CurrencyText(Currency Value) {
   char16_t buf[kAmountRoom];
   const char16_t* p = AmountDigits(Value.raw, buf + kAmountRoom);
   return QString(reinterpret_cast<const QChar*>(p), buf + kAmountRoom - p);
+}
+
+char16_t* WriteCurrencyText(char16_t* Out, Currency Value) {
+  static_assert(kCurrencyTextRoom >= kAmountRoom);
+  char16_t buf[kAmountRoom];
+  const char16_t* p = AmountDigits(Value.raw, buf + kAmountRoom);
+  return std::copy(p, static_cast<const char16_t*>(buf + kAmountRoom), Out);
 }
 
 QString CurrencyPairText(Currency First, Currency Second) {

@@ -64,9 +64,18 @@ RegisterLineEnabling RegisterLineItemsFor(TFileGrid& Grid, int Row, bool Budget,
     e.checkOff = GetActCheckNo(type) != 0;
   }
   e.allCheckOn = true;
-  for (int t = 1; t + 1 < rows; t += 2) {
-    const QString k = Grid.Cells(0, t);
-    const QString ty = ActTypeOfLine(Grid, t);
+  // One pass over the first cells of every line's two rows, read in blocks: the key row, then the
+  // row whose first cell begins with the line's type.
+  QString k;
+  const int lineRows = (rows - 1) / 2 * 2;
+  Grid.ScanCells(0, 1, lineRows, [&](int row, QStringView text) {
+    if (row % 2 == 1) {
+      k = text.toString();
+      return true;
+    }
+    QString ty;
+    const qsizetype semi = text.indexOf(u';');
+    FixActType((semi < 0 ? text : text.left(semi)).toString(), ty);
     const bool s = IsSysLine(k, 0);
     const bool marked = GetActCheckNo(ty) != 0;
     const bool gen = IsLoanAct(ty) || IsTradeAct(ty, false);
@@ -81,8 +90,8 @@ RegisterLineEnabling RegisterLineItemsFor(TFileGrid& Grid, int Row, bool Budget,
       if (marked) e.checkCut = true;
     }
     // Every "some line has ..." flag known: the other lines cannot change them.
-    if (e.allCheckOff && e.allCatRep && e.checkCatRep && e.allCut && e.checkCut) break;
-  }
+    return !(e.allCheckOff && e.allCatRep && e.checkCatRep && e.allCut && e.checkCut);
+  });
   if (!isNew && !sys && !Modified) {
     TActData line;
     ActGridToActData(line, Grid, r);

@@ -3,6 +3,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <vector>
+
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
 #include "data/Catalogue.h"
@@ -19,8 +22,6 @@ namespace nk {
 
 namespace {
 
-
-
 Currency CellAmount(TFileGrid& g, int col, int row) { return Currency::FromDouble(ParseFloat(g.Cells(col, row))); }
 
 }  // namespace
@@ -28,30 +29,40 @@ Currency CellAmount(TFileGrid& g, int col, int row) { return Currency::FromDoubl
 bool CheckImportGridRows(TFileGrid& Grid, const std::vector<int>& CheckList, const ImportGridColumns& Cols,
                          const std::function<void(int col, int row)>& Focus) {
   TFileGrid& g = Grid;
-  const int rows = g.RowCount();
+  const int rows = std::max(g.RowCount(), 0);
   const bool actual = Cols.account >= 0;
-  const auto included = [&](int r) {
-    if (r < static_cast<int>(CheckList.size()) && CheckList[r] == 1) return false;
-    return g.Cells(Cols.date, r).size() == Cols.dateLength;
+  // The cells the checks look at, each row's record read once.
+  struct RowCells {
+    QString date, cat, acc;
+    bool included = false;
   };
+  std::vector<RowCells> cells(static_cast<size_t>(rows));
+  for (int r = 1; r < rows; ++r) {
+    RowCells& c = cells[static_cast<size_t>(r)];
+    c.date = g.Cells(Cols.date, r);
+    c.cat = g.Cells(Cols.category, r);
+    if (actual) c.acc = g.Cells(Cols.account, r);
+    c.included = !(r < static_cast<int>(CheckList.size()) && CheckList[r] == 1) && c.date.size() == Cols.dateLength;
+  }
+  const auto at = [&](int r) -> const RowCells& { return cells[static_cast<size_t>(r)]; };
   const auto fail = [&](int col, int row) {
     Focus(col, row);
     return false;
   };
   if (actual) {
     for (int r = 1; r < rows; ++r)
-      if (included(r) && IsZeroText(g.Cells(Cols.account, r))) {
+      if (at(r).included && IsZeroText(at(r).acc)) {
         ShowInfoMessage(QStringLiteral("指定されていないアカウントが存在します。\r\rアカウントを指定してから\"取り込み\"を行ってください。"));
         return fail(Cols.account, r);
       }
     for (int r = 1; r < rows; ++r)
-      if (included(r) && IsAccNo(g.Cells(Cols.category, r)) && g.Cells(Cols.category, r) == g.Cells(Cols.account, r)) {
+      if (at(r).included && IsAccNo(at(r).cat) && at(r).cat == at(r).acc) {
         ShowInfoMessage(QStringLiteral("同じアカウント間での資金移動はできません。"));
         return fail(Cols.category, r);
       }
   }
   for (int r = 1; r < rows; ++r) {
-    if (!included(r) || !IsZeroText(g.Cells(Cols.category, r))) continue;
+    if (!at(r).included || !IsZeroText(at(r).cat)) continue;
     if (MessageDlg(QStringLiteral("指定されていないカテゴリーが存在します。\r\rこのまま\"取り込み\"を行いますか？"),
                    mtConfirmation, mbYesNo) != mrYes)
       return fail(Cols.category, r);
@@ -59,8 +70,7 @@ bool CheckImportGridRows(TFileGrid& Grid, const std::vector<int>& CheckList, con
   }
   if (!actual) return true;
   for (int r = 1; r < rows; ++r) {
-    const QString cat = g.Cells(Cols.category, r);
-    if (included(r) && IsAccNo(cat) && GetAccMType(cat) != GetAccMType(g.Cells(Cols.account, r))) {
+    if (at(r).included && IsAccNo(at(r).cat) && GetAccMType(at(r).cat) != GetAccMType(at(r).acc)) {
       ShowInfoMessage(QStringLiteral("異なる通貨のアカウント(口座)間の資金移動(両替)データがあります。\r\r取り込み後に両替の金額を確認し、正しい金額に修正してください。"));
       break;
     }
@@ -77,11 +87,9 @@ bool CheckImportGridRows(TFileGrid& Grid, const std::vector<int>& CheckList, con
     return true;
   };
   for (int r = 1; r < rows; ++r) {
-    if (!included(r)) continue;
-    const QString date = g.Cells(Cols.date, r);
-    if (!startAccepted(g.Cells(Cols.account, r), date, false)) return fail(Cols.account, r);
-    const QString cat = g.Cells(Cols.category, r);
-    if (IsAccNo(cat) && !startAccepted(cat, date, true)) return fail(Cols.category, r);
+    if (!at(r).included) continue;
+    if (!startAccepted(at(r).acc, at(r).date, false)) return fail(Cols.account, r);
+    if (IsAccNo(at(r).cat) && !startAccepted(at(r).cat, at(r).date, true)) return fail(Cols.category, r);
   }
   return true;
 }

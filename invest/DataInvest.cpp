@@ -26,6 +26,8 @@
 #include "data/Journal.h"
 #include "data/MoneyConvert.h"
 #include "data/RegisterRows.h"
+#include "data/TradeAccIndex.h"
+#include "data/TradeRecord.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -334,12 +336,18 @@ class Progress {
   ~Progress() {
     if (shown_) ProgBarClose();
   }
+  // The bar moves (and the program's events are served) once per run of records: stepping for
+  // every record of a long trade table cost more than reading it.
   void Step() {
-    if (shown_) ProgBarStep(QString(), 1, false);
+    if (!shown_ || ++pending_ < kStepRun) return;
+    ProgBarStep(QString(), pending_, false);
+    pending_ = 0;
   }
 
  private:
+  static constexpr int kStepRun = 64;
   bool shown_;
+  int pending_ = 0;  // records read since the bar last moved
 };
 
 }  // namespace
@@ -359,9 +367,11 @@ void TDataForm::InvestTableMake(TDateTime InvestDate, const QString& BrandKey, b
     int index = -1;
     QString mtype;
     long double unit = 1;
+    double rawUnit = 0;  // GetBrandUnit as it is (0: none given)
     int dec = 0;
   };
-  QHash<QString, PostingRow> rowCache;  // trade account | brand + position kind
+  QHash<QString, PostingRow> rowCache;
+  nk::TradeAccIndex tradeRows;  // trade account | brand + position kind
   QHash<QString, BrandInfo> brandCache;
   bool refused = false;
   nk::OpenedRateTables rates(*MRateTable, *BRateTable);
@@ -380,8 +390,26 @@ void TDataForm::InvestTableMake(TDateTime InvestDate, const QString& BrandKey, b
       if (!all && !rkey.startsWith(BrandKey)) break;
       progress.Step();
       const QString tradeNo = rkey.mid(16, 12);
+      const QString brand = rkey.mid(1, 5);
+      auto brandIt = brandCache.find(brand);
+      if (brandIt == brandCache.end()) {
+        BrandInfo b;
+        b.index = BrandList->IndexOfKey(brand);
+        GetBrandMType(brand, b.mtype);
+        b.rawUnit = GetBrandUnit(brand);
+        b.unit = b.rawUnit == 0 ? 1 : b.rawUnit;
+        b.dec = GetMTypeDecimals(b.mtype);
+        brandIt = brandCache.insert(brand, b);
+      }
+      const QString accNo = t.RAccNo();
+      auto acc = accCache.find(accNo);
+      if (acc == accCache.end()) {
+        const QString m = GetAccMType(accNo);
+        acc = accCache.insert(accNo, {m, GetMTypeDecimals(m)});
+      }
+      // What TradeDataGet reads, with the brand's and the account's facts looked up once.
       TTradeData d;
-      TradeDataGet(d, false);
+      nk::TradeRecordRead(t, {brandIt->mtype, acc->first, brandIt->rawUnit}, d);
       if (d.RDate > dateText) continue;
       QString order = QStringLiteral("0000");
       if (tradeNo.size() > 1 && tradeNo[1] != u'A' && a.Find(tradeNo) && !a.Eof() &&
@@ -394,19 +422,9 @@ void TDataForm::InvestTableMake(TDateTime InvestDate, const QString& BrandKey, b
       if (row == rowCache.end()) {
         PostingRow p;
         GetInvestAccNo(d.AccNo, p.invAcc);
-        GetTradeAccNo(p.invAcc, d.Brand, d.TRType, p.postRow);
+        p.postRow = tradeRows.Find(p.invAcc, d.Brand, d.TRType);
         p.accIndex = p.postRow.isEmpty() ? -1 : AccountList->IndexOfKey(p.postRow);
         row = rowCache.insert(rowKey, p);
-      }
-      auto brandIt = brandCache.find(d.Brand);
-      if (brandIt == brandCache.end()) {
-        BrandInfo b;
-        b.index = BrandList->IndexOfKey(d.Brand);
-        GetBrandMType(d.Brand, b.mtype);
-        b.unit = GetBrandUnit(d.Brand);
-        if (b.unit == 0) b.unit = 1;
-        b.dec = GetMTypeDecimals(b.mtype);
-        brandIt = brandCache.insert(d.Brand, b);
       }
       const QString& invAcc = row->invAcc;
       const QString& postRow = row->postRow;
@@ -433,11 +451,6 @@ void TDataForm::InvestTableMake(TDateTime InvestDate, const QString& BrandKey, b
       r.iValue = d.IValue;
       r.bValue = d.BValue;
       r.iCost = d.ICost1 + d.ICost2 + d.ICost3;
-      auto acc = accCache.find(d.AccNo);
-      if (acc == accCache.end()) {
-        const QString m = GetAccMType(d.AccNo);
-        acc = accCache.insert(d.AccNo, {m, GetMTypeDecimals(m)});
-      }
       const QString& brandMType = brandIt->mtype;
       r.bCost = r.iCost.IsZero() ? Currency() : ConvertMTypeValue(acc->first, brandMType, d.RDate, r.iCost);
       r.rateA = GetMRate(acc->first, d.RDate);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "controls/TStringListEs.h"
+#include "data/AmountText.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueNames.h"
 #include "data/CatalogueTree.h"
@@ -80,28 +81,51 @@ void SetDbl(LRow& r, int f, long double v) {
 }
 void Unset(LRow& r, int f) { r.set &= ~(1u << f); }
 // The general float text with 15 significant digits (as the quantity texts elsewhere), written
-// straight into the row: a list has tens of thousands of rows of twenty numbers each.
-void AppendDouble(QString& out, double v) {
+// at out (room for kNumberRoom units); returns the end. A list has tens of thousands of rows of
+// twenty numbers each.
+constexpr int kNumberRoom = 32;
+char16_t* WriteDouble(char16_t* out, double v) {
   if (v == 0) {
-    out += u'0';
-    return;
+    *out++ = u'0';
+    return out;
   }
-  char buf[40];
+  // Whole numbers below 10^15 (counts, most prices) are their digits in that format.
+  if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+    char16_t buf[20];
+    char16_t* p = buf + 20;
+    const auto whole = static_cast<int64_t>(v);
+    uint64_t mag = whole < 0 ? uint64_t(0) - uint64_t(whole) : uint64_t(whole);
+    do {
+      *--p = char16_t(u'0' + mag % 10);
+      mag /= 10;
+    } while (mag != 0);
+    if (whole < 0) *--p = u'-';
+    return std::copy(p, buf + 20, out);
+  }
+  char buf[kNumberRoom];
   const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
-  out += QLatin1String(buf, static_cast<qsizetype>(res.ptr - buf));
+  for (const char* c = buf; c < res.ptr; ++c) *out++ = static_cast<char16_t>(*c);
+  return out;
 }
 
+// The row as its TAB text, written into one text of the room it can need.
 QString ToText(const LRow& r) {
-  QString out;
-  out.reserve(r.count * 8);
+  qsizetype room = r.count;  // the TABs
+  for (int f : {0, 1, 2, 30}) room += r[f].size();
+  room += static_cast<qsizetype>(r.count) * std::max(kNumberRoom, nk::kCurrencyTextRoom);
+  QString out(room, Qt::Uninitialized);
+  char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+  char16_t* p = begin;
+  const auto text = [&p](const QString& s) { p = std::copy(s.utf16(), s.utf16() + s.size(), p); };
   for (int f = 1; f <= r.count; ++f) {
-    if (f > 1) out += u'\t';
-    if (f <= 3) out += r[f - 1];
-    else if (f == 31) out += r.ract;
+    if (f > 1) *p++ = u'\t';
+    if (f <= 3) text(r[f - 1]);
+    else if (f == 31) text(r.ract);
     else if (!(r.set & (1u << f))) continue;
-    else if (IsAmountField(f)) out += nk::CurrencyText(r.c[f]);
-    else AppendDouble(out, r.d[f]);
+    else if (IsAmountField(f)) p = nk::WriteCurrencyText(p, r.c[f]);
+    else p = WriteDouble(p, r.d[f]);
   }
+  out.truncate(p - begin);
   return out;
 }
 
@@ -450,11 +474,17 @@ void ListMaker::InsertGroupRows() {
   const bool inBase = kind == ikBrand || asBase;
   std::vector<LRow*> out;
   out.reserve(rows.size() + 16);
+  QHash<int, QString> invOfRow;  // posting-row index -> its investment account
   const auto groupOf = [&](const LRow& r) {
     if (kind == ikBrand) return QString(r[0].at(8));
-    QString inv;
-    GetInvestAccNo(AccountList->Key(r[0].mid(2, 6).toInt()), inv);
-    return inv;
+    const int index = QStringView(r[0]).mid(2, 6).toInt();
+    auto it = invOfRow.find(index);
+    if (it == invOfRow.end()) {
+      QString inv;
+      GetInvestAccNo(AccountList->Key(index), inv);
+      it = invOfRow.insert(index, inv);
+    }
+    return *it;
   };
   size_t i = 0;
   while (i < rows.size()) {

@@ -323,3 +323,71 @@ TEST(FileGridFiles, EachGridHasItsOwnFileAndDeletesOnlyThat) {
 }
 
 }  // namespace
+
+namespace {
+
+// What ScanCells hands over, collected: (row, text) pairs until Stop rows were seen.
+std::vector<std::pair<int, QString>> Scanned(TFileGrid& grid, int col, int first, int count, int stop = -1) {
+  std::vector<std::pair<int, QString>> seen;
+  grid.ScanCells(col, first, count, [&](int row, QStringView text) {
+    seen.emplace_back(row, text.toString());
+    return static_cast<int>(seen.size()) != stop;
+  });
+  return seen;
+}
+
+}  // namespace
+
+// A pass over a column in blocks sees what Cells sees: the record still held in memory, the rows
+// collected by a bulk update, rows past the file's end, and blocks cut by the file's end.
+TEST(FileGridScan, SameTextsAsCellsOverBlocksAndPendingWrites) {
+  constexpr int kCols = 4, kRows = 300;
+  TFileGrid grid;
+  grid.SetColCount(kCols);
+  std::mt19937 rng(5);
+  std::vector<QStringList> model(kRows + 40, QStringList(kCols));
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      if (rng() % 4 == 0) continue;  // some cells stay empty
+      model[r][c] = QString(static_cast<int>(rng() % 20), QChar(u'あ' + static_cast<char16_t>(rng() % 50)));
+      grid.SetCells(c, r, model[r][c]);
+    }
+  grid.SetCells(1, 7, "held, not yet written");  // the grid's record in memory
+  model[7][1] = "held, not yet written";
+  struct Case {
+    const char* what;
+    int col, first, count;
+  };
+  const Case cases[] = {
+      {"first column over every block", 0, 0, kRows},
+      {"later column from an odd row", 2, 3, 200},
+      {"last column and rows past the end", 3, 250, 90},
+      {"only rows past the end", 1, kRows + 5, 10},
+  };
+  for (const Case& c : cases) {
+    const auto seen = Scanned(grid, c.col, c.first, c.count);
+    ASSERT_EQ(static_cast<int>(seen.size()), c.count) << c.what;
+    for (int i = 0; i < c.count; ++i) {
+      const int row = c.first + i;
+      EXPECT_EQ(seen[i].first, row) << c.what;
+      EXPECT_EQ(seen[i].second, row < kRows ? model[row][c.col] : QString()) << c.what << " row " << row;
+      EXPECT_EQ(seen[i].second, grid.Cells(c.col, row)) << c.what << " row " << row;
+    }
+  }
+
+  // Rows written during a bulk update are seen too, and the update goes on afterwards.
+  grid.BeginUpdate();
+  for (int r = kRows; r < kRows + 20; ++r) grid.SetCells(0, r, QString("update %1").arg(r));
+  const auto during = Scanned(grid, 0, kRows - 2, 25);
+  EXPECT_EQ(during[1].second, model[kRows - 1][0]);
+  for (int r = kRows; r < kRows + 20; ++r) EXPECT_EQ(during[r - kRows + 2].second, QString("update %1").arg(r));
+  EXPECT_EQ(during[24].second, "");
+  grid.SetCells(1, kRows + 20, "after the scan");
+  grid.EndUpdate();
+  EXPECT_EQ(grid.Cells(1, kRows + 20), "after the scan");
+  EXPECT_EQ(grid.Cells(0, kRows + 19), QString("update %1").arg(kRows + 19));
+
+  // Visit's false stops the pass at once.
+  EXPECT_EQ(Scanned(grid, 0, 0, kRows, 3).size(), 3u);
+  EXPECT_TRUE(Scanned(grid, 0, 0, 0).empty());
+}

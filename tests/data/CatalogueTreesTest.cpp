@@ -5,6 +5,7 @@
 #include "controls/TStringListEs.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueTrees.h"
+#include "data/TradeAccIndex.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
@@ -268,8 +269,10 @@ TEST_F(TreesTest, AncestorCodes) {
   }
 }
 
+// GetTradeAccNo, and the index of a pass over many trades, which must answer the same.
 TEST_F(TreesTest, TradeAccounts) {
   RebuildAccountRows();
+  nk::TradeAccIndex index;
   struct Case { const char* acc; const char* brand; TTRType type; const char* result; };
   for (const Case& c : {
            Case{"1A400003", "99999", ttBuy, "1S400003"},  Case{"1A000003", "", ttBuy, "1A400003"},
@@ -282,6 +285,7 @@ TEST_F(TreesTest, TradeAccounts) {
     QString result = "x";
     GetTradeAccNo(c.acc, c.brand, c.type, result);
     EXPECT_EQ(result, c.result) << c.acc << " " << c.brand << " " << int(c.type);
+    EXPECT_EQ(index.Find(c.acc, c.brand, c.type), c.result) << "index: " << c.acc << " " << c.brand << " " << int(c.type);
   }
 }
 

@@ -28,6 +28,22 @@ TEST_F(JournalTest, NewLinesTakeTheNextNumberAndTheLastOrderOfTheirDate) {
   EXPECT_EQ(form_->GetNewMActNo(false), "00000004");
 }
 
+// The next order of a date follows the date's last line wherever the date stands in the journal:
+// first, between others, last of all, absent, and past order 0009 (text and number order agree).
+TEST_F(JournalTest, NextOrderFollowsTheDatesLastLine) {
+  for (int i = 0; i < 11; ++i) Store(Line("2024/05/02", "1A000001", "7A000001", -(i + 1)));
+  Store(Line("2024/05/01", "1A000001", "7A000001", -1));
+  Store(Line("2024/05/03", "1A000001", "7A000001", -1));
+  Store(Line("2024/05/03", "1A000001", "7A000001", -2));
+  nk::OpenedTable open(*form_->ActualTable, 1);
+  const struct {
+    const char* date;
+    const char* next;
+  } cases[] = {{"2024/04/30", "0001"}, {"2024/05/01", "0002"}, {"2024/05/02", "0012"},
+               {"2024/05/03", "0003"}, {"2024/05/04", "0001"}, {"2025/01/01", "0001"}};
+  for (const auto& c : cases) EXPECT_EQ(form_->GetNewJOrder(c.date), c.next) << c.date;
+}
+
 TEST_F(JournalTest, OrderChangeMovesALineAndTheReverseRestoresIt) {
   QStringList acts;
   for (int i = 0; i < 5; ++i) acts << Store(Line("2024/05/01", "1A000001", "7A000001", -(i + 1)));

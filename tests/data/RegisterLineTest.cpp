@@ -2,6 +2,7 @@
 // cell or register.
 #include "tests/data/JournalFixture.h"
 
+#include "data/AmountText.h"
 #include "data/LineRecords.h"
 #include "data/RegisterRows.h"
 #include "store/Funcs.h"
@@ -33,7 +34,12 @@ TEST(RegisterAmountText, DigitsSignAndDecimals) {
       {12345678, "1234.5678"}, {10001000, "1000.1"}, {-1230000, "-123"},
       {INT64_MAX, "922337203685477.5807"}, {INT64_MIN, "-922337203685477.5808"},
   };
-  for (const auto& c : cases) EXPECT_EQ(nk::CurrencyText(Currency::FromRaw(c.raw)), QString(c.text)) << c.raw;
+  for (const auto& c : cases) {
+    EXPECT_EQ(nk::CurrencyText(Currency::FromRaw(c.raw)), QString(c.text)) << c.raw;
+    char16_t room[nk::kCurrencyTextRoom];
+    const char16_t* end = nk::WriteCurrencyText(room, Currency::FromRaw(c.raw));
+    EXPECT_EQ(QString::fromUtf16(room, end - room), QString(c.text)) << "written in place: " << c.raw;
+  }
   for (const auto& a : cases)
     for (const auto& b : cases)
       ASSERT_EQ(nk::CurrencyPairText(Currency::FromRaw(a.raw), Currency::FromRaw(b.raw)),

@@ -65,6 +65,59 @@ TEST(CopiedLineTest, PasteNeedsTheRegistersDateShape) {
   ClearLineClip();
 }
 
+// The "some line has ..." flags of the Edit menu and the pop-up menu, from every line of the
+// register: plain, checked, generated (loan, trade), transfer, system and the empty new line,
+// including a checked line far down (past the first blocks the pass reads).
+TEST(RegisterLineItemsTest, SomeLineFlagsFromEveryLine) {
+  FillCatalogue();
+  struct Line {
+    QString key, type;
+  };
+  const Line plain{"000000010000", "0000000;"}, checked{"000000020000", "0300000;"},
+      loan{"000000030000", "1000000;"}, loanChecked{"000000040000", "1200000;"},
+      trade{"000000050000", "0001000;"}, move{"000000060000", "0000100;"},
+      moveChecked{"000000070000", "0100100;"}, sys{"SYSLINE00001", "0000000;"},
+      sysChecked{"SYSLINE00002", "0300000;"}, emptyNew{"000000000000", ""},
+      emptyChecked{"000000000000", "0400000"};
+  const auto many = [](const Line& l, int n) { return std::vector<Line>(n, l); };
+  struct Case {
+    const char* name;
+    std::vector<Line> lines;
+    bool allCheckOff, allCatRep, checkCatRep, allCut, checkCut;
+  } cases[] = {
+      {"only the empty new line", {emptyNew}, false, true, false, false, false},
+      {"plain lines", {sys, plain, plain, emptyNew}, false, true, false, true, false},
+      {"a checked plain line", {plain, checked, emptyNew}, true, true, true, true, true},
+      {"generated lines only, one checked", {loan, loanChecked, trade}, true, false, false, false, false},
+      {"a checked transfer: cut, no category change", {moveChecked, loan}, true, false, false, true, true},
+      {"a checked system line", {sysChecked, move}, true, false, false, true, false},
+      {"a checked empty new line", {loan, emptyChecked}, true, true, false, false, false},
+      {"a checked line after 300 plain ones", {}, true, true, true, true, true},
+      {"300 generated lines, then a plain one", {}, false, true, false, true, false},
+  };
+  cases[7].lines = many(plain, 300);
+  cases[7].lines.push_back(checked);
+  cases[8].lines = many(trade, 300);
+  cases[8].lines.push_back(plain);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFileGrid grid;
+    grid.SetColCount(7);
+    grid.SetRowCount(1 + 2 * static_cast<int>(c.lines.size()));
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      grid.SetCells(0, 1 + 2 * static_cast<int>(i), c.lines[i].key);
+      grid.SetCells(0, 2 + 2 * static_cast<int>(i), c.lines[i].type);
+    }
+    const nk::RegisterLineEnabling e = nk::RegisterLineItemsFor(grid, 1, false, false);
+    EXPECT_TRUE(e.allCheckOn);
+    EXPECT_EQ(e.allCheckOff, c.allCheckOff);
+    EXPECT_EQ(e.allCatRep, c.allCatRep);
+    EXPECT_EQ(e.checkCatRep, c.checkCatRep);
+    EXPECT_EQ(e.allCut, c.allCut);
+    EXPECT_EQ(e.checkCut, c.checkCut);
+  }
+}
+
 class ActualLinesTest : public ActualFrameTest {
  protected:
   // The first row of the line whose amount cell starts with `amount`.
