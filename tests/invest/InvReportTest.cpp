@@ -112,6 +112,7 @@ TEST_F(InvReportTest, TheForecastSendsTheUsersEntriesAndByBrandInBaseCurrency) {
 
 TEST_F(InvReportTest, PriceHistoryAndPortfolioWithNothingHeld) {
   form_->TradeTable->CreateTable();
+  BrandList->Clear();  // no brand to choose
   InstallStandIn();
   // No brand chosen: index -1, no brand, the base currency as reference.
   OpenAt(3);
@@ -120,6 +121,20 @@ TEST_F(InvReportTest, PriceHistoryAndPortfolioWithNothingHeld) {
   OpenAt(4);
   Run({ClickReport()});
   EXPECT_EQ(Received(), Golden("InvReport4.BTF"));
+}
+
+// The price history's choice reaches the request: its first brand, with its name as the field
+// shows it.
+TEST_F(InvReportTest, PriceHistorySendsTheBrandItShows) {
+  form_->TradeTable->CreateTable();
+  InstallStandIn();
+  OpenAt(3);
+  Run({ClickReport()});
+  const nk::MemIniFile got(logDir_ + "/StandIn.ReportExec.BTF");
+  EXPECT_EQ(got.ReadString("REPORT", "BRateIndex", ""), "0");
+  EXPECT_EQ(got.ReadString("REPORT", "BRateBrand", ""), "10001");
+  EXPECT_EQ(got.ReadString("REPORT", "BRateMType", ""), "JP");
+  EXPECT_TRUE(got.ReadString("REPORT", "BrandName", "").contains(QStringLiteral("トヨタ自動車")));
 }
 
 TEST_F(InvReportTest, AResultOfOneMarksTheDataSetChangedAndAStaleRequestLeavesNothing) {
