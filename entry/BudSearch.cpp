@@ -38,8 +38,7 @@ constexpr int kListHeight = 312;
 constexpr int kListRows = nk::ShutGridFitRows(kListHeight - 2);
 constexpr int kRowStep = 34;
 
-QPointer<TBudSearchForm> g_budSearchForm;  // the kept form
-bool g_budSearchCreated = false;            // a form was made and not yet released
+nk::KeptSearchForm<TBudSearchForm> g_budSearchForm;  // the kept form
 
 }  // namespace
 
@@ -272,38 +271,13 @@ void TBudSearchForm::SearchBtnClick() {
   const QString message =
       nk::SearchRangeMessage(CheckBox1->isChecked(), DateEdit1->text().isEmpty() && DateEdit2->text().isEmpty(),
                              CheckBox4->isChecked(), ValueEdit1->text().isEmpty() && ValueEdit2->text().isEmpty(), info);
-  if (!message.isEmpty()) {
-    ShowInfoMessage(message);
-    return;
-  }
-  const nk::BulkEntryCalls& calls = nk::BulkEntryServices();
-  TActualFrame* frame = calls.ActualFrame ? calls.ActualFrame() : nullptr;
-  const int found = DataForm != nullptr && frame != nullptr ? DataForm->BudgetSearchRead(frame->Grid, SearchInfo) : 0;
-  if (found <= 0) {
-    ShowInfoMessage(QStringLiteral("該当するデータは存在しませんでした。"));
-    return;
-  }
-  QApplication::processEvents();
-  accept();
+  nk::FinishSearch(*this, message, [this](TFileGrid* grid) { return DataForm->BudgetSearchRead(grid, SearchInfo); });
 }
 
 // --- The kept form ------------------------------------------------------------------------------
 
-int ExecuteBudSearch() {
-  // A form whose owner window went away is made anew.
-  if (!g_budSearchCreated || g_budSearchForm.isNull()) {
-    g_budSearchForm = new TBudSearchForm(QApplication::activeWindow());
-    g_budSearchCreated = true;
-  }
-  return g_budSearchForm->exec() == QDialog::Accepted ? mrOk : mrCancel;
-}
+int ExecuteBudSearch() { return g_budSearchForm.Execute(); }
 
-void ReleaseBudSearch() {
-  if (!g_budSearchCreated) return;
-  delete g_budSearchForm.data();
-  g_budSearchForm = nullptr;
-  g_budSearchCreated = false;
-  QApplication::processEvents();
-}
+void ReleaseBudSearch() { g_budSearchForm.Release(); }
 
-TBudSearchForm* BudSearchFormInstance() { return g_budSearchForm.data(); }
+TBudSearchForm* BudSearchFormInstance() { return g_budSearchForm.Instance(); }

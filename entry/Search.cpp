@@ -149,8 +149,7 @@ class MarkComboBox : public QComboBox {
   }
 };
 
-QPointer<TSearchForm> g_searchForm;  // the kept form
-bool g_searchCreated = false;         // a form was made and not yet released
+nk::KeptSearchForm<TSearchForm> g_searchForm;  // the kept form
 
 }  // namespace
 
@@ -454,38 +453,13 @@ void TSearchForm::SearchBtnClick() {
   const QString message =
       nk::SearchRangeMessage(CheckBox1->isChecked(), DateEdit1->text().isEmpty() && DateEdit2->text().isEmpty(),
                              CheckBox4->isChecked(), ValueEdit1->text().isEmpty() && ValueEdit2->text().isEmpty(), info);
-  if (!message.isEmpty()) {
-    ShowInfoMessage(message);
-    return;
-  }
-  const nk::BulkEntryCalls& calls = nk::BulkEntryServices();
-  TActualFrame* frame = calls.ActualFrame ? calls.ActualFrame() : nullptr;
-  const int found = DataForm != nullptr && frame != nullptr ? DataForm->ActualSearchRead(frame->Grid, SearchInfo) : 0;
-  if (found <= 0) {
-    ShowInfoMessage(QStringLiteral("該当するデータは存在しませんでした。"));
-    return;
-  }
-  QApplication::processEvents();
-  accept();
+  nk::FinishSearch(*this, message, [this](TFileGrid* grid) { return DataForm->ActualSearchRead(grid, SearchInfo); });
 }
 
 // --- The kept form ------------------------------------------------------------------------------
 
-int ExecuteSearch() {
-  // A form whose owner window went away is made anew.
-  if (!g_searchCreated || g_searchForm.isNull()) {
-    g_searchForm = new TSearchForm(QApplication::activeWindow());
-    g_searchCreated = true;
-  }
-  return g_searchForm->exec() == QDialog::Accepted ? mrOk : mrCancel;
-}
+int ExecuteSearch() { return g_searchForm.Execute(); }
 
-void ReleaseSearch() {
-  if (!g_searchCreated) return;
-  delete g_searchForm.data();
-  g_searchForm = nullptr;
-  g_searchCreated = false;
-  QApplication::processEvents();
-}
+void ReleaseSearch() { g_searchForm.Release(); }
 
-TSearchForm* SearchFormInstance() { return g_searchForm.data(); }
+TSearchForm* SearchFormInstance() { return g_searchForm.Instance(); }

@@ -9,8 +9,11 @@
 #include "controls/PopList.h"
 #include "controls/ShutGrid.h"
 #include "controls/TreeRows.h"
+#include "entry/Actual.h"
+#include "entry/BulkCalls.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
+#include "store/FuncsScreen.h"
 
 namespace nk {
 
@@ -114,6 +117,23 @@ void OpenSearchMemoList(TEditEs* edit, TActualMode mode, QStringList& notesList,
     edit->setFocus();
     edit->selectAll();
   }, nullptr, u'8');
+}
+
+bool FinishSearch(QDialog& dialog, const QString& rangeMessage, const std::function<int(TFileGrid* grid)>& read) {
+  if (!rangeMessage.isEmpty()) {
+    ShowInfoMessage(rangeMessage);
+    return false;
+  }
+  const BulkEntryCalls& calls = BulkEntryServices();
+  TActualFrame* frame = calls.ActualFrame ? calls.ActualFrame() : nullptr;
+  const int found = DataForm != nullptr && frame != nullptr ? read(frame->Grid) : 0;
+  if (found <= 0) {
+    ShowInfoMessage(QStringLiteral("該当するデータは存在しませんでした。"));
+    return false;
+  }
+  QApplication::processEvents();
+  dialog.accept();
+  return true;
 }
 
 }  // namespace nk

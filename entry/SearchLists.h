@@ -2,11 +2,18 @@
 // What the searches of journal and budget lines share besides the criteria: the criterion fields
 // greyed while their box is off, the "全てチェック" / "全てクリア" radio groups over a check list,
 // and showing a list with its headings checked.
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
+#include "platform/MessageDlg.h"
 #include "store/TypeDef.h"
 
 class QWidget;
+class TFileGrid;
 class TEditEs;
 class TRadioGroupEs;
 class TShutGridFrame;
@@ -35,5 +42,36 @@ int TopRowsCheckItem(const TShutGridFrame* frame);
 // text preselects its entry; the chosen memo goes into the field, focused and selected. pickRows
 // holds the open list's lines and must live as long as the list.
 void OpenSearchMemoList(TEditEs* edit, TActualMode mode, QStringList& notesList, QStringList& pickRows);
+
+// The end of a search dialog's search: with a range message shows it and stays; otherwise runs
+// read into the register's grid, and with nothing found says so and stays; else the dialog is
+// accepted. False when the dialog stays.
+bool FinishSearch(QDialog& dialog, const QString& rangeMessage, const std::function<int(TFileGrid* grid)>& read);
+
+// A search dialog kept between searches until released (the register it filled closes).
+template <class Form>
+class KeptSearchForm {
+ public:
+  // Shows the kept form, made anew when none is kept or its owner window went away.
+  int Execute() {
+    if (!created_ || form_.isNull()) {
+      form_ = new Form(QApplication::activeWindow());
+      created_ = true;
+    }
+    return form_->exec() == QDialog::Accepted ? mrOk : mrCancel;
+  }
+  void Release() {
+    if (!created_) return;
+    delete form_.data();
+    form_ = nullptr;
+    created_ = false;
+    QApplication::processEvents();
+  }
+  Form* Instance() const { return form_.data(); }
+
+ private:
+  QPointer<Form> form_;
+  bool created_ = false;  // a form was made and not yet released
+};
 
 }  // namespace nk
