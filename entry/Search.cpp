@@ -167,27 +167,13 @@ TSearchForm::TSearchForm(QWidget* AOwner) : QDialog(AOwner) {
                       kFormWidth - 24, 28);
 
   const auto box = [this](const QString& text, int x, int y, const char* name) {
-    auto* b = new TCheckBoxEs(this);
-    b->setText(text);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(x, y, 96, 22);
-    connect(b, &QCheckBox::clicked, this, [this, b] { CheckBoxClick(b); });
-    return b;
+    return static_cast<TCheckBoxEs*>(nk::MakeSearchBox(this, text, x, y, name, [this](QCheckBox* b) { CheckBoxClick(b); }));
   };
   const auto edit = [this](TEditType type, int x, int y, int w, int maxLen, const char* name) {
-    auto* e = new TEditEs(this);
-    e->setObjectName(QLatin1String(name));
-    e->SetEditType(type);
-    e->setMaxLength(maxLen);
-    e->setGeometry(x, y, w, 22);
-    return e;
+    return nk::MakeSearchEdit(this, type, x, y, w, maxLen, name);
   };
   const auto button = [this](nk::FieldGlyph glyph, TEditEs* e, const char* name) {
-    QToolButton* b = nk::MakeFieldButton(this, glyph);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoRaise(true);
-    b->move(e->geometry().right() + 2, e->y());
-    return b;
+    return nk::MakeSearchFieldButton(this, glyph, e, name);
   };
 
   int y = 90;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
@@ -16,6 +17,33 @@
 #include "store/FuncsScreen.h"
 
 namespace nk {
+
+QCheckBox* MakeSearchBox(QWidget* parent, const QString& text, int x, int y, const char* name,
+                         const std::function<void(QCheckBox*)>& onClick) {
+  auto* b = new TCheckBoxEs(parent);
+  b->setText(text);
+  b->setObjectName(QLatin1String(name));
+  b->setGeometry(x, y, 96, 22);
+  QObject::connect(b, &QCheckBox::clicked, parent, [b, onClick] { onClick(b); });
+  return b;
+}
+
+TEditEs* MakeSearchEdit(QWidget* parent, TEditType type, int x, int y, int w, int maxLen, const char* name) {
+  auto* e = new TEditEs(parent);
+  e->setObjectName(QLatin1String(name));
+  e->SetEditType(type);
+  e->setMaxLength(maxLen);
+  e->setGeometry(x, y, w, 22);
+  return e;
+}
+
+QToolButton* MakeSearchFieldButton(QWidget* parent, FieldGlyph glyph, const TEditEs* edit, const char* name) {
+  QToolButton* b = MakeFieldButton(parent, glyph);
+  b->setObjectName(QLatin1String(name));
+  b->setAutoRaise(true);
+  b->move(edit->geometry().right() + 2, edit->y());
+  return b;
+}
 
 namespace {
 const QColor kDisabledField(248, 248, 248);

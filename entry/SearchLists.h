@@ -9,9 +9,13 @@
 
 #include <functional>
 
+#include "controls/EditEs.h"
+#include "controls/FieldButtons.h"
 #include "platform/MessageDlg.h"
 #include "store/TypeDef.h"
 
+class QCheckBox;
+class QToolButton;
 class QWidget;
 class TFileGrid;
 class TEditEs;
@@ -19,6 +23,13 @@ class TRadioGroupEs;
 class TShutGridFrame;
 
 namespace nk {
+
+// The criterion controls of the search dialogs: a check box 96 x 22 whose click goes to
+// onClick, an edit 22 high, and a field button right of its edit.
+QCheckBox* MakeSearchBox(QWidget* parent, const QString& text, int x, int y, const char* name,
+                         const std::function<void(QCheckBox*)>& onClick);
+TEditEs* MakeSearchEdit(QWidget* parent, TEditType type, int x, int y, int w, int maxLen, const char* name);
+QToolButton* MakeSearchFieldButton(QWidget* parent, FieldGlyph glyph, const TEditEs* edit, const char* name);
 
 // A criterion field enabled in the window colour, or disabled on (248, 248, 248).
 void SetSearchFieldState(QWidget* field, bool on);
