@@ -19,6 +19,7 @@
 #include "data/CataloguePickLists.h"
 #include "data/RegisterRows.h"
 #include "exchange/ActImport.h"
+#include "exchange/CheckColumn.h"
 #include "exchange/ExchangeCalls.h"
 #include "exchange/ExchangeMarks.h"
 #include "exchange/ImportGridRules.h"
@@ -321,63 +322,22 @@ void TActImportForm::AssignSameText(int ACol, int ARow) {
 // ---- the check column ----
 
 void TActImportForm::CheckPaintBoxPaint() {
-  TCanvas* c = CheckPaintBox->Canvas();
-  if (!c) return;
-  TFileGrid* g = ImportGrid();
-  c->Brush.Color = clBtnFace;
-  c->FillRect(Rect(0, 0, CheckPaintBox->width(), CheckPaintBox->height()));
-  const QPoint origin = CheckPaintBox->mapFrom(this, g->viewport()->mapTo(this, QPoint(0, 0)));
-  const TRect head = g->CellRect(0, 0);
-  c->Brush.Color = nk::kImportHeadColor;
-  c->FillRect(Rect(0, origin.y() + head.Top, CheckPaintBox->width(), origin.y() + head.Bottom));
-  static const QImage headMark = nk::ExchangeMarkImage(nk::ExchangeMark::CheckHeader);
-  static const QImage ready = nk::ExchangeMarkImage(nk::ExchangeMark::ReadyRow);
-  static const QImage excluded = nk::ExchangeMarkImage(nk::ExchangeMark::Excluded);
-  c->Painter().drawImage(QPoint(8, origin.y() + head.Top + 4), headMark);
-  int painted = 0;
-  for (int row = std::max(1, g->TopRow()); row < g->RowCount() && painted < 1000; ++row, ++painted) {
-    const TRect r = g->CellRect(0, row);
-    if (r.Height() <= 0) break;
-    if (g->Cells(0, row).isEmpty()) continue;
-    const int y = origin.y() + r.Top + 1;
-    if (row < static_cast<int>(CheckList.size()) && CheckList[row] == 1)
-      c->Painter().drawImage(QPoint(4, y), excluded);
-    else if (!g->Cells(4, row).isEmpty())
-      c->Painter().drawImage(QPoint(4, y), ready);
-  }
-  const int w = CheckPaintBox->width(), h = CheckPaintBox->height();
-  c->Painter().setPen(QColor(192, 192, 192));
-  c->Painter().drawLine(0, 0, w - 1, 0);
-  c->Painter().drawLine(0, 0, 0, h - 1);
-  c->Painter().setPen(Qt::white);
-  c->Painter().drawLine(0, h - 1, w - 1, h - 1);
+  nk::PaintCheckColumn(CheckPaintBox, ImportGrid(), this, nk::kImportHeadColor, [this](int row) {
+    if (row < static_cast<int>(CheckList.size()) && CheckList[row] == 1) return nk::CheckRowMark::Excluded;
+    return ImportGrid()->Cells(4, row).isEmpty() ? nk::CheckRowMark::None : nk::CheckRowMark::Ready;
+  });
 }
-
-namespace {
-
-// The grid row at a height of the check column; -1 above the first data row or below the last.
-int RowAt(TFileGrid* g, QWidget* box, QWidget* form, int Y) {
-  const QPoint origin = box->mapFrom(form, g->viewport()->mapTo(form, QPoint(0, 0)));
-  for (int row = std::max(1, g->TopRow()); row < g->RowCount(); ++row) {
-    const TRect r = g->CellRect(0, row);
-    if (r.Height() <= 0) break;
-    if (Y >= origin.y() + r.Top && Y < origin.y() + r.Bottom) return row;
-  }
-  return -1;
-}
-
-}  // namespace
 
 void TActImportForm::CheckPaintBoxMouseDown(int, int Y) {
   TFileGrid* g = ImportGrid();
-  const int row = RowAt(g, CheckPaintBox, this, Y);
+  const int row = nk::CheckColumnRowAt(g, CheckPaintBox, this, Y);
   if (row >= 1 && row != g->Row()) g->SetRow(row);
 }
 
 void TActImportForm::CheckPaintBoxMouseUp(int Button, int X, int Y) {
   if (Button == static_cast<int>(mbRight)) return;
   TFileGrid* g = ImportGrid();
-  const int row = RowAt(g, CheckPaintBox, this, Y);
+  const int row = nk::CheckColumnRowAt(g, CheckPaintBox, this, Y);
   if (row < 1 || row != g->Row() || X < 0 || X >= CheckPaintBox->width()) return;
   if (g->Cells(0, row).isEmpty() || row >= static_cast<int>(CheckList.size())) return;
   if (ImportFrame->EditorShown()) {

@@ -16,6 +16,7 @@
 #include "data/CatalogueNames.h"
 #include "data/CataloguePickLists.h"
 #include "exchange/DownLoad.h"
+#include "exchange/CheckColumn.h"
 #include "exchange/ExchangeCalls.h"
 #include "exchange/ExchangeMarks.h"
 #include "exchange/ImportGridRules.h"
@@ -335,56 +336,16 @@ QString TDownLoadForm::GetGridEditText(int ACol, int ARow) {
 // ---- the check column ----
 
 void TDownLoadForm::CheckPaintBoxPaint() {
-  TCanvas* c = CheckPaintBox->Canvas();
-  if (!c) return;
-  TFileGrid* g = Grid();
-  c->Brush.Color = clBtnFace;
-  c->FillRect(Rect(0, 0, CheckPaintBox->width(), CheckPaintBox->height()));
-  const QPoint origin = CheckPaintBox->mapFrom(this, g->viewport()->mapTo(this, QPoint(0, 0)));
-  const TRect head = g->CellRect(0, 0);
-  c->Brush.Color = kHeadColor;
-  c->FillRect(Rect(0, origin.y() + head.Top, CheckPaintBox->width(), origin.y() + head.Bottom));
-  static const QImage headMark = nk::ExchangeMarkImage(nk::ExchangeMark::CheckHeader);
-  static const QImage ready = nk::ExchangeMarkImage(nk::ExchangeMark::ReadyRow);
-  static const QImage excluded = nk::ExchangeMarkImage(nk::ExchangeMark::Excluded);
-  static const QImage stored = nk::ExchangeMarkImage(nk::ExchangeMark::Stored);
-  c->Painter().drawImage(QPoint(8, origin.y() + head.Top + 4), headMark);
-  int painted = 0;
-  for (int row = std::max(1, g->TopRow()); row < g->RowCount() && painted < 1000; ++row, ++painted) {
-    const TRect r = g->CellRect(0, row);
-    if (r.Height() <= 0) break;
-    if (g->Cells(0, row).isEmpty()) continue;
-    const int y = origin.y() + r.Top + 1;
-    if (Excluded(row))
-      c->Painter().drawImage(QPoint(4, y), !Handheld() && !g->Cells(2, row).isEmpty() ? stored : excluded);
-    else if (!IsZeroText(g->Cells(7, row)))
-      c->Painter().drawImage(QPoint(4, y), ready);
-  }
-  const int w = CheckPaintBox->width(), h = CheckPaintBox->height();
-  c->Painter().setPen(QColor(192, 192, 192));
-  c->Painter().drawLine(0, 0, w - 1, 0);
-  c->Painter().drawLine(0, 0, 0, h - 1);
-  c->Painter().setPen(Qt::white);
-  c->Painter().drawLine(0, h - 1, w - 1, h - 1);
+  nk::PaintCheckColumn(CheckPaintBox, Grid(), this, kHeadColor, [this](int row) {
+    TFileGrid* g = Grid();
+    if (Excluded(row)) return !Handheld() && !g->Cells(2, row).isEmpty() ? nk::CheckRowMark::Stored : nk::CheckRowMark::Excluded;
+    return IsZeroText(g->Cells(7, row)) ? nk::CheckRowMark::None : nk::CheckRowMark::Ready;
+  });
 }
-
-namespace {
-
-int RowAt(TFileGrid* g, QWidget* box, QWidget* form, int Y) {
-  const QPoint origin = box->mapFrom(form, g->viewport()->mapTo(form, QPoint(0, 0)));
-  for (int row = std::max(1, g->TopRow()); row < g->RowCount(); ++row) {
-    const TRect r = g->CellRect(0, row);
-    if (r.Height() <= 0) break;
-    if (Y >= origin.y() + r.Top && Y < origin.y() + r.Bottom) return row;
-  }
-  return -1;
-}
-
-}  // namespace
 
 void TDownLoadForm::CheckPaintBoxMouseDown(int, int Y) {
   TFileGrid* g = Grid();
-  const int row = RowAt(g, CheckPaintBox, this, Y);
+  const int row = nk::CheckColumnRowAt(g, CheckPaintBox, this, Y);
   if (row >= 1 && row != g->Row()) g->SetRow(row);
 }
 
@@ -396,7 +357,7 @@ void TDownLoadForm::CheckPaintBoxMouseUp(int Button, int X, int Y) {
   CheckPaintBox->update();
   if (Button == static_cast<int>(mbRight)) return;
   TFileGrid* g = Grid();
-  const int row = RowAt(g, CheckPaintBox, this, Y);
+  const int row = nk::CheckColumnRowAt(g, CheckPaintBox, this, Y);
   if (row < 1 || row != g->Row() || X < 0 || X >= CheckPaintBox->width()) return;
   if (g->Cells(0, row).isEmpty() || row >= static_cast<int>(CheckList.size())) return;
   CheckList[row] = CheckList[row] == 1 ? 0 : 1;
