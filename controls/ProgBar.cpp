@@ -37,12 +37,16 @@ constexpr qint64 kCloseTickMs = 20;
 // next step after the interval (or the close) paints the latest state. A fast loop steps far
 // more often than anyone can read the date.
 constexpr qint64 kStepPaintMs = 100;
+// Steps handle pending events (the cancel button, repaints) at most this often: handling them on
+// every step of a long loop cost more than the loop's own work.
+constexpr qint64 kStepEventsMs = 10;
 
 struct ProgBarUnit {
   QPointer<TProgBarForm> form;    // the open window
   QPointer<QWidget> callingForm;  // brought to the front when the window hides or closes
   QElapsedTimer openTime;
   QElapsedTimer lastPaint;        // since the last step that painted; invalid before the first
+  QElapsedTimer lastEvents;       // since a step last handled pending events
   bool shown = false;             // the last open made a window
   bool cancelled = false;
   bool windowless = false;        // a process without a screen: opens make no window
@@ -136,6 +140,7 @@ void ResetUnit(QWidget* form, bool shown) {
   QCoreApplication::processEvents();
   u.openTime.start();
   u.lastPaint.invalidate();
+  u.lastEvents.invalidate();
   u.callingForm = form;
   u.counter = nk::ProgBarCounter();
   u.shown = shown && !u.windowless;
@@ -267,6 +272,7 @@ void ResumePainting() {
 
 bool Step(const QString& Text, int Count, bool IsAbsolute, bool ForcePaint) {
   ProgBarUnit& u = Unit();
+  bool painted = false;
   if (u.shown) {
     if (u.counter.FormType == 1)
       u.counter.ReachDate(ParseDate(Text));
@@ -276,13 +282,17 @@ bool Step(const QString& Text, int Count, bool IsAbsolute, bool ForcePaint) {
     if (paint) {
       ResumePainting();
       u.lastPaint.start();
+      painted = true;
     } else if (u.form && u.form->updatesEnabled()) {
       u.form->setUpdatesEnabled(false);
     }
     // One label repaint however many steps the bar moves.
     ShowProgress(u.counter.TargetPosition(), Text);
   }
-  QCoreApplication::processEvents();
+  if (painted || !u.lastEvents.isValid() || u.lastEvents.elapsed() >= kStepEventsMs) {
+    QCoreApplication::processEvents();
+    u.lastEvents.start();
+  }
   return false;
 }
 
