@@ -178,15 +178,13 @@ TEST_F(BudViewFrameTest, ModeMenuAndUnitComboSwitchTheColumns) {
   Open(duYearly);
   Run([&] {
     // The mode pop-up on the title panel: the second item, "予算と実績を表示する".
-    QTimer::singleShot(50, [&] {
-      QWidget* popup = QApplication::activePopupWidget();
-      ASSERT_NE(popup, nullptr);
-      QTest::keyClick(popup, Qt::Key_Down);
-      QTest::keyClick(popup, Qt::Key_Down);
-      QTest::keyClick(popup, Qt::Key_Return);
-    });
     QTest::mouseClick(frame->TitlePanel, Qt::RightButton, {}, QPoint(frame->TitlePanel->width() - 80, 5));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+    QWidget* popup = QApplication::activePopupWidget();
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    (void)QTest::qWaitFor([] { return BudActMode == 1; }, 5000);
   });
   EXPECT_EQ(BudActMode, 1);
   EXPECT_EQ(IniReadInteger(TempDBPath + QStringLiteral("Nokaru.BTF"), QStringLiteral("SYSTEM"),
