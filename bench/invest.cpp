@@ -13,6 +13,7 @@
 
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
+#include "data/CatalogueCodes.h"
 #include "data/LineRecords.h"
 #include "store/Data.h"
 #include "store/FuncsDate.h"
@@ -103,7 +104,9 @@ int main(int argc, char** argv) {
   const TDateTime first = ParseDate("2019/01/02");
   const auto t0 = std::chrono::steady_clock::now();
   for (int n = 1; n <= kTrades; ++n) {
-    const int b = static_cast<int>(rng() % kBrands);
+    // Every tenth trade is in the first brand (about 2,000 of 20,000), the trade dialog's case
+    // of one position key with many trades; the rest spread over every brand.
+    const int b = n % 10 == 0 ? 0 : static_cast<int>(rng() % kBrands);
     const int acc = static_cast<int>(rng() % 2);
     const QString brand = QStringLiteral("1%1").arg(b + 1, 4, 10, QChar(u'0'));
     TTradeData d;
@@ -177,6 +180,17 @@ int main(int argc, char** argv) {
     bestAll = std::min(bestAll, Seconds(e - s));
   }
   NK_MEASURE_END();
+  // The trade dialog's rebuild: the tables of one position key only.
+  QString posKey;
+  GetTradeBrandKey(QStringLiteral("10001"), ttBuy, posKey);
+  double bestKey = 1e9;
+  for (int run = 0; run < runs; ++run) {
+    const auto s = std::chrono::steady_clock::now();
+    DataForm->InvestTableMake(evalDate, posKey, false);
+    bestKey = std::min(bestKey, Seconds(std::chrono::steady_clock::now() - s));
+  }
+  std::printf("InvestTableMake for position key %s: best of %d %.1f ms (target 30 ms)\n", qPrintable(posKey), runs,
+              bestKey * 1e3);
   std::printf("InvestTableMake: best of %d %.1f ms\n", runs, bestMake * 1e3);
   std::printf("InvestTableMake + holdings by account (%d rows) and by brand (%d rows): best of %d %.1f ms (target 200 ms)\n",
               rowsA, rowsB, runs, bestAll * 1e3);
