@@ -149,4 +149,21 @@ bool& ActLineModifiedFlag();
 // Trade types whose quantity leaves the holding (their BCount is read negated).
 bool IsDecreasingTrade(TTRType TRType);
 
+// While one lives, the viewer table's additions (TDataForm::AddViewerValue) are gathered per key
+// and written once each when it ends, instead of one find and write per line and month: a store
+// of many lines opens one around its loop, inside the HeldTables scope that keeps the viewer table
+// open. Reads through TDataForm::GetViewerValue see the gathered amounts; a rebuild of the viewer
+// table meanwhile drops them (it counts the lines already written). Nested scopes join the outer.
+// Defined with the viewer table's routines (viewers/DataViewer.cpp).
+class ViewerBatch {
+ public:
+  ViewerBatch();
+  ~ViewerBatch();
+  ViewerBatch(const ViewerBatch&) = delete;
+  ViewerBatch& operator=(const ViewerBatch&) = delete;
+
+ private:
+  bool outer_ = false;
+};
+
 }  // namespace nk

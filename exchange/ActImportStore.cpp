@@ -93,6 +93,9 @@ void TActImportForm::StoreRows() {
     if (DataForm != nullptr)
       held.emplace(std::initializer_list<TBTree*>{DataForm->ViewerTable, DataForm->ActualTable, DataForm->NotesTable,
                                                   DataForm->TradeTable, DataForm->BudgetTable});
+    // The viewer table takes the lines' sums once per entry when the loop ends (before the
+    // tables are let go).
+    const nk::ViewerBatch viewerBatch;
     // The register's rows are filled in one run (reads see the rows written so far).
     reg->BeginUpdate();
     for (int r = 1; r < rows; ++r) {

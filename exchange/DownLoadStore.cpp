@@ -75,6 +75,9 @@ void TDownLoadForm::StoreRows() {
     std::optional<nk::HeldTables> held;
     held.emplace(std::initializer_list<TBTree*>{DataForm->ViewerTable, DataForm->ActualTable, DataForm->NotesTable,
                                                 DataForm->TradeTable, DataForm->BudgetTable});
+    // The viewer table takes the lines' sums once per entry when the loop ends (before the
+    // tables are let go).
+    const nk::ViewerBatch viewerBatch;
     reg->BeginUpdate();
     for (int r = 1; r < rows; ++r) {
       const QString date = g->Cells(0, r);

@@ -166,6 +166,9 @@ void TEdyLoadForm::StoreRows() {
     if (DataForm != nullptr)
       held.emplace(std::initializer_list<TBTree*>{DataForm->ViewerTable, DataForm->ActualTable, DataForm->NotesTable,
                                                   DataForm->TradeTable});
+    // The viewer table takes the lines' sums once per entry when the loop ends (before the
+    // tables are let go).
+    const nk::ViewerBatch viewerBatch;
     Reg->BeginUpdate();
     int next = 2;
     for (int r = 0; r < e->RowCount(); ++r) {

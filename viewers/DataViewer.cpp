@@ -25,6 +25,8 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "controls/TStringListEs.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueCodes.h"
+#include "data/Journal.h"
 #include "data/MoneyConvert.h"
 #include "data/Periods.h"
 #include "store/Common.h"
@@ -254,24 +257,9 @@ class BuildEntries {
 // posting. The posting routines below go through the same AddViewerValue either way.
 BuildEntries* gBuildEntries = nullptr;
 
-}  // namespace
-
-Currency TDataForm::GetViewerValue(const QString& Key) {
-  if (gBuildEntries) {
-    return Currency::FromRaw(gBuildEntries->Get(ToEntryKey(Key)));
-  }
-  TViewerTable& v = *ViewerTable;
-  return v.Find(Key) ? v.VValue() : Currency{};
-}
-
-void TDataForm::AddViewerValue(const QString& Key, Currency Value) {
+// Adds Value to the viewer table's entry Key (made when missing, deleted when it becomes 0).
+void WriteViewerValue(TViewerTable& v, const QString& Key, Currency Value) {
   if (Value.IsZero()) return;
-  if (gBuildEntries) {
-    gBuildEntries->Add(ToEntryKey(Key), Value.raw);
-    DataChanged = true;
-    return;
-  }
-  TViewerTable& v = *ViewerTable;
   if (v.Find(Key)) {
     const Currency sum = v.VValue() + Value;
     if (sum.IsZero()) {
@@ -288,6 +276,39 @@ void TDataForm::AddViewerValue(const QString& Key, Currency Value) {
     v.Post();
   }
   DataChanged = true;
+}
+
+// The additions a ViewerBatch gathers, by key (ordered, so the write-out walks the table's order).
+std::map<QString, Currency>* gPendingViewer = nullptr;
+
+}  // namespace
+
+Currency TDataForm::GetViewerValue(const QString& Key) {
+  if (gBuildEntries) {
+    return Currency::FromRaw(gBuildEntries->Get(ToEntryKey(Key)));
+  }
+  TViewerTable& v = *ViewerTable;
+  Currency value = v.Find(Key) ? v.VValue() : Currency{};
+  if (gPendingViewer) {
+    const auto it = gPendingViewer->find(Key);
+    if (it != gPendingViewer->end()) value += it->second;
+  }
+  return value;
+}
+
+void TDataForm::AddViewerValue(const QString& Key, Currency Value) {
+  if (Value.IsZero()) return;
+  if (gBuildEntries) {
+    gBuildEntries->Add(ToEntryKey(Key), Value.raw);
+    DataChanged = true;
+    return;
+  }
+  if (gPendingViewer) {
+    (*gPendingViewer)[Key] += Value;
+    DataChanged = true;
+    return;
+  }
+  WriteViewerValue(*ViewerTable, Key, Value);
 }
 
 void TDataForm::PutViewerAccValue(const QString& KeyNo, TDateTime Date0, TDateTime Date1, Currency Value) {
@@ -490,6 +511,7 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     // Mostly one day entry per side of a line with a new date and code; the rest are few.
     BuildEntries entries(static_cast<std::size_t>(std::max(ActualTable->RecordCount(), 0)) * 2 + 4096);
     gBuildEntries = &entries;
+    if (gPendingViewer) gPendingViewer->clear();  // the rebuild counts the lines already written
     TradeTable->Open(2);
 
     const auto writeOut = [this, &entries](RowSums& sums, std::vector<Currency>& sumsOf, std::vector<int>& touched,
@@ -710,3 +732,22 @@ Currency TDataForm::GetAccCarry(const QString& KeyNo, TDateTime& StartDate, TDat
   StartDate = ToDate;
   return amount;
 }
+
+namespace nk {
+
+ViewerBatch::ViewerBatch() {
+  if (gPendingViewer) return;  // joins the outer scope
+  outer_ = true;
+  gPendingViewer = new std::map<QString, Currency>;
+}
+
+ViewerBatch::~ViewerBatch() {
+  if (!outer_) return;
+  std::unique_ptr<std::map<QString, Currency>> pending(gPendingViewer);
+  gPendingViewer = nullptr;
+  if (DataForm == nullptr || pending->empty()) return;
+  OpenedTable open(*DataForm->ViewerTable, 1);
+  for (const auto& [key, value] : *pending) WriteViewerValue(*DataForm->ViewerTable, key, value);
+}
+
+}  // namespace nk

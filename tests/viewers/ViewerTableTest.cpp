@@ -14,6 +14,7 @@
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
+#include "data/Journal.h"
 #include "data/MoneyConvert.h"
 #include "data/Periods.h"
 #include "store/Data.h"
@@ -257,6 +258,54 @@ TEST_P(ViewerTableOracleTest, IncrementalPostingEqualsRebuildAndBruteForce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartDays, ViewerTableOracleTest, ::testing::Values(1, 25, 29, 30, 31));
+
+// A bulk store gathers the viewer table's sums and writes them when its batch ends: the table
+// comes out as the line-by-line postings leave it, reads meanwhile see the gathered sums, and a
+// rebuild inside the batch is not counted twice.
+TEST_F(ViewerTableTest, ABatchWritesTheSameTableWhenItEnds) {
+  SetPeriods(1, "2024/03/10", "2024/08/15");
+  form->ViewerMake(false);
+  std::mt19937 rng(77);
+  std::vector<Line> lines;
+  int serial = 0;
+  TActualTable& a = *form->ActualTable;
+  TViewerTable& v = *form->ViewerTable;
+  const auto add = [&] {
+    Line l{QString(), RandomLine(rng, D("2023/01/01"), 730)};
+    l.key = l.data.JDate + QStringLiteral("0000") + QStringLiteral("%1").arg(++serial, 8, 10, QLatin1Char('0')) + "0000";
+    StoreLine(a, l.key, l.data);
+    form->ActualViewerUpdate(emAdd, l.data);
+    lines.push_back(l);
+  };
+  const Table before = ReadViewer();
+  {
+    const nk::ViewerBatch batch;
+    const nk::ViewerBatch inner;  // joins the outer one
+    a.Open(2);
+    v.Open(1);
+    for (int i = 0; i < 200; ++i) add();
+    v.Close();
+    a.Close();
+    EXPECT_EQ(ReadViewer(), before) << "nothing is written before the batch ends";
+    v.Open(1);
+    for (const auto& [key, value] : BruteForce(lines))
+      ASSERT_EQ(form->GetViewerValue(key).raw, value) << qPrintable(key);
+    v.Close();
+  }
+  EXPECT_EQ(ReadViewer(), BruteForce(lines));
+
+  // A rebuild while a batch gathers counts the lines written so far once.
+  {
+    const nk::ViewerBatch batch;
+    a.Open(2);
+    v.Open(1);
+    for (int i = 0; i < 50; ++i) add();
+    v.Close();
+    a.Close();
+    form->ViewerMake(false);
+  }
+  EXPECT_EQ(ReadViewer(), BruteForce(lines));
+}
 
 // Key dates in a layout other than the one the program writes are read as dates all the same,
 // and sum with the lines of the same day whatever the layout.
