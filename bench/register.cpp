@@ -66,7 +66,9 @@ const TObjRec& Bank() {
 
 void BM_FrameShow20000(benchmark::State& state) {
   OpenRegister r = Open();
+  NK_MEASURE_BEGIN();
   for (auto _ : state) r.frame->FrameShow(Bank(), QString(), QString());
+  NK_MEASURE_END();
   state.counters["rows"] = r.frame->Grid->RowCount();
   r.frame.reset();
   DataForm = nullptr;
