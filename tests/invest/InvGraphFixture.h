@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/Steps.h"
 #include "controls/CompoEsCombo.h"
 #include "controls/ProgBar.h"
 #include "invest/InvView.h"
@@ -73,32 +74,9 @@ class InvGraphFixture : public InvestFixture {
     InvestFixture::TearDown();
   }
   // Runs the steps one after another inside a running event loop.
-  void Run(std::vector<std::function<void()>> steps) {
-    QEventLoop loop;
-    auto next = std::make_shared<std::function<void(size_t)>>();
-    *next = [&, next](size_t i) {
-      if (i >= steps.size()) {
-        loop.quit();
-        return;
-      }
-      steps[i]();
-      QTimer::singleShot(0, [next, i] { (*next)(i + 1); });
-    };
-    QTimer::singleShot(0, [next] { (*next)(0); });
-    loop.exec();
-  }
+  void Run(std::vector<std::function<void()>> steps) { nktest::RunSteps(std::move(steps)); }
   // Chooses item `index` of a combo: a click opens its list, keys pick the row.
-  static std::function<void()> Choose(TComboEs* combo, int index) {
-    return [combo, index] {
-      QTimer::singleShot(0, [combo, index] {
-        QWidget* popup = combo->PopupWidget();
-        if (!popup) return;
-        for (int i = 0; i <= index; ++i) QTest::keyClick(popup, Qt::Key_Down);
-        QTest::keyClick(popup, Qt::Key_Return);
-      });
-      QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(10, combo->height() / 2));
-    };
-  }
+  static std::function<void()> Choose(TComboEs* combo, int index) { return nktest::ChooseComboItem(combo, index); }
   // The pointer comes to rest at p over w (from one pixel beside it: a move to where the
   // pointer already is reports nothing, as on a real screen).
   static void Hover(QWidget* w, QPoint p) {

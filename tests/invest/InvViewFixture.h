@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "common/Steps.h"
 #include "controls/CompoEsCombo.h"
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
@@ -66,32 +67,9 @@ class InvViewTest : public InvestFixture {
     InvestFixture::TearDown();
   }
   // Runs the steps one after another inside a running event loop.
-  void Run(std::vector<std::function<void()>> steps) {
-    QEventLoop loop;
-    auto next = std::make_shared<std::function<void(size_t)>>();
-    *next = [&, next](size_t i) {
-      if (i >= steps.size()) {
-        loop.quit();
-        return;
-      }
-      steps[i]();
-      QTimer::singleShot(0, [next, i] { (*next)(i + 1); });
-    };
-    QTimer::singleShot(0, [next] { (*next)(0); });
-    loop.exec();
-  }
+  void Run(std::vector<std::function<void()>> steps) { nktest::RunSteps(std::move(steps)); }
   // Chooses item `index` of a combo: a click opens its list, keys pick the row.
-  static std::function<void()> Choose(TComboEs* combo, int index) {
-    return [combo, index] {
-      QTimer::singleShot(0, [combo, index] {
-        QWidget* popup = combo->PopupWidget();
-        if (!popup) return;
-        for (int i = 0; i <= index; ++i) QTest::keyClick(popup, Qt::Key_Down);
-        QTest::keyClick(popup, Qt::Key_Return);
-      });
-      QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(10, combo->height() / 2));
-    };
-  }
+  static std::function<void()> Choose(TComboEs* combo, int index) { return nktest::ChooseComboItem(combo, index); }
   QStringList Names() const {
     QStringList out;
     for (int r = 1; r < static_cast<int>(frame_->IndexList.size()); ++r)

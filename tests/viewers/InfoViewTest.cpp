@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "common/Steps.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsCombo.h"
 #include "controls/CompoEsControls.h"
@@ -164,17 +165,7 @@ class InfoFrameTest : public InfoViewTest {
     QTimer::singleShot(0, [next] { (*next)(0); });
     loop.exec();
   }
-  static std::function<void()> Choose(TComboEs* combo, int index) {
-    return [combo, index] {
-      QTimer::singleShot(0, [combo, index] {
-        QWidget* popup = combo->PopupWidget();
-        if (!popup) return;
-        for (int i = 0; i <= index; ++i) QTest::keyClick(popup, Qt::Key_Down);
-        QTest::keyClick(popup, Qt::Key_Return);
-      });
-      QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(10, combo->height() / 2));
-    };
-  }
+  static std::function<void()> Choose(TComboEs* combo, int index) { return nktest::ChooseComboItem(combo, index); }
   std::function<void()> TypeDate(const QString& text) {
     return [this, text] {
       frame_->DateEdit->setFocus();

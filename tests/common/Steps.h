@@ -1,0 +1,45 @@
+#pragma once
+// Steps of a GUI test run one after another inside a running event loop, and the choice of a
+// combo's item the way a user makes it.
+#include <QEventLoop>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "controls/CompoEsCombo.h"
+
+namespace nktest {
+
+// Runs the steps one after another inside a running event loop, each from its own timer event.
+inline void RunSteps(std::vector<std::function<void()>> steps) {
+  QEventLoop loop;
+  auto next = std::make_shared<std::function<void(size_t)>>();
+  *next = [&, next](size_t i) {
+    if (i >= steps.size()) {
+      loop.quit();
+      return;
+    }
+    steps[i]();
+    QTimer::singleShot(0, [next, i] { (*next)(i + 1); });
+  };
+  QTimer::singleShot(0, [next] { (*next)(0); });
+  loop.exec();
+}
+
+// A step choosing item `index` of a combo: a click opens its list, keys pick the row.
+inline std::function<void()> ChooseComboItem(TComboEs* combo, int index) {
+  return [combo, index] {
+    QTimer::singleShot(0, [combo, index] {
+      QWidget* popup = combo->PopupWidget();
+      if (!popup) return;
+      for (int i = 0; i <= index; ++i) QTest::keyClick(popup, Qt::Key_Down);
+      QTest::keyClick(popup, Qt::Key_Return);
+    });
+    QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(10, combo->height() / 2));
+  };
+}
+
+}  // namespace nktest
