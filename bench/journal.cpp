@@ -21,6 +21,7 @@
 #include "platform/DateTime.h"
 #include "store/Data.h"
 #include "store/TypeDef.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchJournalSet.h"
 
 namespace {
@@ -92,16 +93,4 @@ BENCHMARK(BM_ActualWriteInto100000)->Unit(benchmark::kMillisecond)->Iterations(2
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QTemporaryDir scratch;
-  gFolder = scratch.path();
-  setenv("NK_USER_PATH", scratch.path().toLocal8Bit().constData(), 1);
-  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  setenv("NK_NO_MODAL", "1", 1);  // a message box must never stop a measurement
-  QApplication app(argc, argv);
-  UserPath = gFolder + "/";
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return nkbench::RunBenchmarks(argc, argv, gFolder, {.windowlessProgress = false}); }

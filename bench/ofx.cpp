@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "data/Journal.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchJournalSet.h"
 #include "controls/FileGrid.h"
 #include "controls/ProgBar.h"
@@ -123,18 +124,8 @@ BENCHMARK(BM_OfxImport10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repe
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir scratch;
-  gFolder = scratch.path();
-  setenv("NK_USER_PATH", scratch.path().toLocal8Bit().constData(), 1);
-  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  setenv("NK_NO_MODAL", "1", 1);  // a message box must never stop a measurement
-  QApplication app(argc, argv);
-  UserPath = gFolder + "/";
-  QDir().mkpath(UserPath + "Temp");
-  ResourcePath = QStringLiteral(NK_BENCH_RESOURCE_DIR);
-  nk::SetProgBarWindowless(true);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return nkbench::RunBenchmarks(argc, argv, gFolder, {.setUp = [] {
+                                  QDir().mkpath(UserPath + "Temp");
+                                  ResourcePath = QStringLiteral(NK_BENCH_RESOURCE_DIR);
+                                }});
 }

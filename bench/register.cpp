@@ -25,6 +25,7 @@
 #include "platform/DateTime.h"
 #include "store/Data.h"
 #include "store/TypeDef.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchJournalSet.h"
 #include "bench/MeasureToggle.h"
 
@@ -174,17 +175,4 @@ void BM_EditMenuStates28000(benchmark::State& state) {
 }
 BENCHMARK(BM_EditMenuStates28000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-int main(int argc, char** argv) {
-  QTemporaryDir scratch;
-  gFolder = scratch.path();
-  setenv("NK_USER_PATH", scratch.path().toLocal8Bit().constData(), 1);
-  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  setenv("NK_NO_MODAL", "1", 1);  // a message box must never stop a measurement
-  QApplication app(argc, argv);
-  UserPath = gFolder + "/";
-  nk::SetProgBarWindowless(true);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return nkbench::RunBenchmarks(argc, argv, gFolder); }

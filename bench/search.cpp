@@ -18,6 +18,7 @@
 #include "platform/DateTime.h"
 #include "store/Data.h"
 #include "store/TypeDef.h"
+#include "bench/BenchMain.h"
 #include "bench/BenchJournalSet.h"
 
 namespace {
@@ -64,17 +65,5 @@ BENCHMARK(BM_SearchOneCategory)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir scratch;
-  gFolder = scratch.path();
-  setenv("NK_USER_PATH", scratch.path().toLocal8Bit().constData(), 1);
-  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  setenv("NK_NO_MODAL", "1", 1);  // a message box must never stop a measurement
-  QApplication app(argc, argv);
-  UserPath = gFolder + "/";
-  nk::SetProgBarWindowless(true);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  gForm.reset();
-  return 0;
+  return nkbench::RunBenchmarks(argc, argv, gFolder, {.tearDown = [] { gForm.reset(); }});
 }
