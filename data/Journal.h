@@ -154,16 +154,19 @@ bool IsDecreasingTrade(TTRType TRType);
 // of many lines opens one around its loop, inside the HeldTables scope that keeps the viewer table
 // open. Reads through TDataForm::GetViewerValue see the gathered amounts; a rebuild of the viewer
 // table meanwhile drops them (it counts the lines already written). Nested scopes join the outer.
+// A table error while writing them out is passed on as any write error is, unless the scope is
+// already being left by an exception (which is then the one reported; the table can be rebuilt).
 // Defined with the viewer table's routines (viewers/DataViewer.cpp).
 class ViewerBatch {
  public:
   ViewerBatch();
-  ~ViewerBatch();
+  ~ViewerBatch() noexcept(false);
   ViewerBatch(const ViewerBatch&) = delete;
   ViewerBatch& operator=(const ViewerBatch&) = delete;
 
  private:
   bool outer_ = false;
+  int exceptions_ = 0;  // exceptions in flight when the scope began
 };
 
 }  // namespace nk

@@ -33,11 +33,6 @@ QString Amount4(const QString& text) { return CurrencyText(Currency::FromDouble(
 
 bool RowStored(const QStringList& row) { return !NoBrand(Cell(row, kHoldBrand)) && ParseFloat(Cell(row, kHoldQty)) != 0; }
 
-TTRType RowTRType(const QStringList& row) {
-  const TTRType t = CodeToTRType(Cell(row, kHoldTrade));
-  return t == ttPossSell || t == ttPossBuy ? t : ttPoss;
-}
-
 uint8_t Decimals(const QString& mtype) { return static_cast<uint8_t>(std::clamp(GetMTypeDecimals(mtype), 0, 6)); }
 
 void SetField(QString& row, int field, const QString& value) {

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -735,19 +736,29 @@ Currency TDataForm::GetAccCarry(const QString& KeyNo, TDateTime& StartDate, TDat
 
 namespace nk {
 
-ViewerBatch::ViewerBatch() {
+ViewerBatch::ViewerBatch() : exceptions_(std::uncaught_exceptions()) {
   if (gPendingViewer) return;  // joins the outer scope
   outer_ = true;
   gPendingViewer = new std::map<QString, Currency>;
 }
 
-ViewerBatch::~ViewerBatch() {
+ViewerBatch::~ViewerBatch() noexcept(false) {
   if (!outer_) return;
   std::unique_ptr<std::map<QString, Currency>> pending(gPendingViewer);
   gPendingViewer = nullptr;
   if (DataForm == nullptr || pending->empty()) return;
-  OpenedTable open(*DataForm->ViewerTable, 1);
-  for (const auto& [key, value] : *pending) WriteViewerValue(*DataForm->ViewerTable, key, value);
+  const auto writeOut = [&] {
+    OpenedTable open(*DataForm->ViewerTable, 1);
+    for (const auto& [key, value] : *pending) WriteViewerValue(*DataForm->ViewerTable, key, value);
+  };
+  if (std::uncaught_exceptions() == exceptions_) {
+    writeOut();
+    return;
+  }
+  try {
+    writeOut();
+  } catch (...) {  // the exception already leaving the scope is the one to report
+  }
 }
 
 }  // namespace nk
