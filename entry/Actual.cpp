@@ -379,7 +379,6 @@ void TActualFrame::FrameResize() {
   ReportBtn->setGeometry(CloseBtn->x() - 48, (titleH - 24) / 2 + 2, 36, 24);
   ExportBtn->setGeometry(ReportBtn->x() - 40, ReportBtn->y(), 36, 24);
   ImportBtn->setGeometry(ExportBtn->x() - 40, ExportBtn->y(), 36, 24);
-  SearchBtn->setGeometry(ImportBtn->x() - 40, ImportBtn->y(), 36, 24);
   SetFileButtons();
   ColWidthReset();
   int w = 0;
@@ -1270,8 +1269,10 @@ void TActualFrame::SetFileButtons() {
                         : ActualListType == 4 ? QStringLiteral("電子明細データファイルを取り込みます")
                                               : QStringLiteral("Agurippa電子明細データファイルを取り込みます"));
   ImportBtn->setEnabled(downLoad ? bool(calls.ExecuteDownLoad) : bool(calls.ExecuteActImport));
-  // A search result searches again.
+  // A search result searches again; its button stands left of the last file button shown.
   SearchBtn->setVisible(ActualListType == 1);
+  const QToolButton* left = ImportBtn->isVisibleTo(TitlePanel) ? ImportBtn : ExportBtn;
+  SearchBtn->setGeometry(left->x() - 40, left->y(), 36, 24);
   SearchBtn->setToolTip(Budget() ? QStringLiteral("予算データを検索します") : QStringLiteral("アクチュアルデータを検索します"));
 }
 

@@ -110,6 +110,7 @@ TEST_F(MainFormSearch, TheSearchResultRegistersButtonSearchesAgain) {
   ASSERT_NE(frame, nullptr);
   ASSERT_TRUE(frame->SearchBtn->isVisible());
   EXPECT_EQ(frame->SearchBtn->toolTip(), QStringLiteral("アクチュアルデータを検索します"));
+  f.grab().save(QStringLiteral("/tmp/register_search.png"));
   bool dialogShown = false;
   RunWindow([&] {
     QTimer::singleShot(100, [&] {
