@@ -321,26 +321,6 @@ void MakeRoundPanel(QWidget* Panel, int R) {
 
 namespace {
 
-// Shows a picture over its parent while an animation runs.
-class Overlay : public QWidget {
- public:
-  Overlay(QWidget* parent, const QImage& image) : QWidget(parent), image_(image) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setGeometry(0, 0, parent->width(), parent->height());
-  }
-  QImage& Image() { return image_; }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.drawImage(0, 0, image_);
-  }
-
- private:
-  QImage image_;
-};
-
 void WaitMs(int ms) {
   QEventLoop loop;
   QTimer::singleShot(ms, &loop, &QEventLoop::quit);
@@ -349,6 +329,37 @@ void WaitMs(int ms) {
 
 }  // namespace
 
+TSlideCover::TSlideCover(QWidget* Surface) : QWidget(Surface) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setGeometry(0, 0, Surface->width(), Surface->height());
+  image_ = Surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  if (image_.size() != Surface->size()) image_ = image_.scaled(Surface->size());
+  show();
+}
+
+void TSlideCover::Scroll(const QRect& Area, int Dx, int Dy) {
+  const QRect area = Area.intersected(image_.rect());
+  const QRect target = area.translated(Dx, Dy).intersected(area);
+  if (target.isEmpty()) return;
+  const QImage part = image_.copy(target.translated(-Dx, -Dy));
+  QPainter p(&image_);
+  p.drawImage(target.topLeft(), part);
+}
+
+void TSlideCover::Fill(const TRect& Rect, TColor Color) {
+  QPainter p(&image_);
+  TCanvas c(&p);
+  c.Brush.Style = bsSolid;
+  c.Brush.Color = Color;
+  c.FillRect(Rect);
+}
+
+void TSlideCover::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(0, 0, image_);
+}
+
 void AnimateRowScroll(QWidget* Grid, const TRect& RowRect, int Steps, bool Down, int SplitX, TColor GridColor) {
   if (!Grid || Steps <= 0 || RowRect.IsEmpty()) return;
   const int step = RowRect.Height() / Steps;
@@ -356,43 +367,25 @@ void AnimateRowScroll(QWidget* Grid, const TRect& RowRect, int Steps, bool Down,
   const int end = Grid->height();
   if (step <= 0 || top + step > end) return;
 
-  QImage picture = Grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  if (picture.size() != Grid->size()) picture = picture.scaled(Grid->size());
   // The wait between the steps lets any event run, even one that frees the grid (and the
-  // overlay with it): the guard notices that.
-  QPointer<Overlay> overlay = new Overlay(Grid, picture);
-  overlay->show();
+  // cover with it): the guard notices that.
+  QPointer<TSlideCover> cover = new TSlideCover(Grid);
   const int width = Grid->width();
   for (int i = 0; i < Steps; ++i) {
-    QImage& img = overlay->Image();
-    const QImage area = img.copy(0, top, width, end - top);
-    QPainter p(&img);
-    int stripTop;
-    if (Down) {
-      p.drawImage(QPoint(0, top + step), area, QRect(0, 0, width, end - top - step));
-      stripTop = top;
-    } else {
-      p.drawImage(QPoint(0, top), area, QRect(0, step, width, end - top - step));
-      stripTop = end - step;
-    }
-    TCanvas c(&p);
-    c.Brush.Style = bsSolid;
+    cover->Scroll(QRect(0, top, width, end - top), 0, Down ? step : -step);
+    const int stripTop = Down ? top : end - step;
     if (SplitX <= 0) {
-      c.Brush.Color = GridColor;
-      c.FillRect(TRect(0, stripTop, width, stripTop + step));
+      cover->Fill(TRect(0, stripTop, width, stripTop + step), GridColor);
     } else {
-      c.Brush.Color = clSilver;
-      c.FillRect(TRect(0, stripTop, SplitX - 4, stripTop + step));
-      c.FillRect(TRect(SplitX - 3, stripTop, SplitX - 2, stripTop + step));
-      c.Brush.Color = clWindow;
-      c.FillRect(TRect(SplitX, stripTop, width, stripTop + step));
+      cover->Fill(TRect(0, stripTop, SplitX - 4, stripTop + step), clSilver);
+      cover->Fill(TRect(SplitX - 3, stripTop, SplitX - 2, stripTop + step), clSilver);
+      cover->Fill(TRect(SplitX, stripTop, width, stripTop + step), clWindow);
     }
-    p.end();
-    overlay->repaint();
+    cover->repaint();
     WaitMs(10);
-    if (!overlay) return;
+    if (!cover) return;
   }
-  delete overlay.data();
+  delete cover.data();
 }
 
 void AnimateRowScroll(TDrawGrid* Grid, int Row, int Steps, bool Down, int SplitX) {

@@ -6,7 +6,9 @@
 //
 // Painting in Qt happens inside paint events, so the drawing helpers take the TCanvas of the
 // paint (platform/Gdi.h) where the program's design hands them a paint box or a canvas.
+#include <QImage>
 #include <QString>
+#include <QWidget>
 
 #include <cstdint>
 
@@ -14,7 +16,6 @@
 #include "platform/Fonts.h"
 #include "platform/Gdi.h"
 
-class QWidget;
 class QFont;
 class TDrawGrid;
 
@@ -62,6 +63,26 @@ void DrawRoundFrame(TCanvas& Canvas, TColor CornerColor, TColor HighlightColor, 
 // Gives the widget rounded corners of radius R (a mask; it follows later resizes only when
 // called again).
 void MakeRoundPanel(QWidget* Panel, int R);
+// A picture of Surface laid over it (a child covering its whole area) while a slide animation
+// moves parts of what it shows: Surface's own painting stays hidden until the cover is deleted,
+// and its next paint then shows its real contents. Mouse input passes through to Surface.
+class TSlideCover : public QWidget {
+ public:
+  // Takes the picture of Surface as it is painted now and shows it.
+  explicit TSlideCover(QWidget* Surface);
+  QImage& Image() { return image_; }
+  // Moves what Area shows by (Dx, Dy) inside Area, like a copy on the screen: the strip that the
+  // move leaves keeps its old pixels.
+  void Scroll(const QRect& Area, int Dx, int Dy);
+  void Fill(const TRect& Rect, TColor Color);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QImage image_;
+};
+
 // Slides what the surface shows below RowRect.Top by one row height (RowRect.Height()) in Steps
 // steps, 10 ms apart, processing pending events between steps. Down slides toward the bottom.
 // The strip uncovered is filled with GridColor, or silver / window colour split at SplitX when

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "controls/TStringListEs.h"
+#include "controls/TreeRows.h"
 #include "data/Journal.h"
 #include "data/Periods.h"
 #include "platform/Fonts.h"
@@ -25,6 +26,7 @@
 #include "viewers/BaseViewCalls.h"
 #include "viewers/BaseViewCells.h"
 #include "viewers/Diary.h"
+#include "viewers/GridSlide.h"
 #include "viewers/ViewerCalls.h"
 #include "viewers/ViewerPeriods.h"
 #include "viewers/ViewerRules.h"
@@ -124,6 +126,8 @@ TBaseViewFrame::TBaseViewFrame(QWidget* AOwner) : QFrame(AOwner) {
   AccBar->setObjectName(QStringLiteral("AccBar"));
   CatBar = new QScrollBar(Qt::Vertical, GridPanel);
   CatBar->setObjectName(QStringLiteral("CatBar"));
+  accRows_ = {AccGrid, AccGridS, AccBar, 0, 1, &AccIndexList, &AccHeadRowList};
+  catRows_ = {CatGrid, CatGridS, CatBar, 0, 1, &CatIndexList, &CatHeadRowList};
   for (QScrollBar* bar : {AccBar, CatBar}) {
     bar->setFocusPolicy(Qt::NoFocus);
     connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
@@ -323,11 +327,7 @@ void TBaseViewFrame::PrevDateClick() {
   ViewLeftCol = -1;
   const int left = AccGrid->LeftCol();
   if (left > 2) {
-    AttachTopLeft(false);
-    AccGrid->SetLeftCol(left - 1);
-    CatGrid->SetLeftCol(left - 1);
-    AttachTopLeft(true);
-    GridTopLeftChanged(AccGrid);
+    SlidePeriodColumn(false);
     return;
   }
   if (ColDates[0] <= SystemStartDate) return;
@@ -342,15 +342,39 @@ void TBaseViewFrame::PrevDateClick() {
   DatePaintBox->update();
 }
 
+// One column: previous: the column before the left one becomes the left column at width 0, the
+// period columns slide right over ValueColWidth, then it takes its width; next: the period
+// columns slide left, the left column goes at width 0 and gets its width back behind the new
+// left column. The button waits disabled meanwhile; the top-left events are detached.
+void TBaseViewFrame::SlidePeriodColumn(bool Next) {
+  QToolButton* button = Next ? NextDateBtn : PrevDateBtn;
+  button->setEnabled(false);
+  const int left = AccGrid->LeftCol();
+  const int c = Next ? left : left - 1;
+  AttachTopLeft(false);
+  if (Next) {
+    ScrollGridCols(AccGrid, CatGrid, 2, true, ValueColWidth);
+    for (TDrawGrid* g : {AccGrid, CatGrid}) {
+      g->SetColWidths(c, 0);
+      g->SetLeftCol(c + 1);
+    }
+  } else {
+    for (TDrawGrid* g : {AccGrid, CatGrid}) {
+      g->SetColWidths(c, 0);
+      g->SetLeftCol(c);
+    }
+    ScrollGridCols(AccGrid, CatGrid, 2, false, ValueColWidth);
+  }
+  for (TDrawGrid* g : {AccGrid, CatGrid}) g->SetColWidths(c, ValueColWidth);
+  AttachTopLeft(true);
+  GridTopLeftChanged(AccGrid);
+}
+
 void TBaseViewFrame::NextDateClick() {
   ViewLeftCol = -1;
   const int left = AccGrid->LeftCol();
   if (left < LeftColMax) {
-    AttachTopLeft(false);
-    AccGrid->SetLeftCol(left + 1);
-    CatGrid->SetLeftCol(left + 1);
-    AttachTopLeft(true);
-    GridTopLeftChanged(AccGrid);
+    SlidePeriodColumn(true);
     return;
   }
   if (!NextDateBtn->isEnabled()) return;
@@ -532,133 +556,20 @@ bool TBaseViewFrame::GetRowData(int Row, int Side, QString& Text, int& Index) co
   return true;
 }
 
-void TBaseViewFrame::SetRowHeights(bool Categories) {
-  TDrawGrid* grid = Categories ? CatGrid : AccGrid;
-  TDrawGrid* gridS = Categories ? CatGridS : AccGridS;
-  const std::vector<Integer>& index = Categories ? CatIndexList : AccIndexList;
-  const TStringListEs* list = Categories ? CategoryList : AccountList;
-  for (int r = 0; r < grid->RowCount(); ++r) {
-    int h = RowHeight;
-    if (list != nullptr && r < int(index.size()) && index[std::size_t(r)] < list->Count()) {
-      const QString& row = (*list)[index[std::size_t(r)]];
-      const QChar level = row.size() > 1 ? row[1] : QChar(u'9');
-      if (level == u'0') h = Level0RowHeight;
-      else if (level == u'1') h = Level1RowHeight;
-      else if (r < grid->FixedRows()) h = 0;
-    }
-    grid->SetRowHeights(r, h);
-    gridS->SetRowHeights(r, h);
-  }
-}
-
 void TBaseViewFrame::SetIndexList(bool Categories) {
   const TStringListEs* list = Categories ? CategoryList : AccountList;
   if (list == nullptr) return;
-  std::vector<Integer>& index = Categories ? CatIndexList : AccIndexList;
-  std::vector<Integer>& heads = Categories ? CatHeadRowList : AccHeadRowList;
   const int count = std::max(1, Categories ? CatSectionCount : AccSectionCount);
-  std::vector<Integer> visible;
-  const int v = BuildVisibleRows(list->Lines(), count, visible, heads);
-  // The list readers keep the index list at least as long as the list: keep that promise.
-  if (index.size() < visible.size() || index.size() < std::size_t(list->Count()))
-    index.resize(std::max(visible.size(), std::size_t(list->Count())), 0);
-  std::copy(visible.begin(), visible.end(), index.begin());
-
-  TDrawGrid* grid = Categories ? CatGrid : AccGrid;
-  TDrawGrid* gridS = Categories ? CatGridS : AccGridS;
-  QScrollBar* bar = Categories ? CatBar : AccBar;
-  AttachTopLeft(false);
-  const int left = grid->LeftCol();
-  const int rows = std::max(v, 3);
-  for (TDrawGrid* g : {grid, gridS}) {
-    if (g->FixedRows() >= rows) g->SetFixedRows(2);
-    g->SetRowCount(rows);
-  }
-  grid->SetLeftCol(left);
-  (Categories ? CatBarPageSize : AccBarPageSize) = 1;
-
-  const int lastHead = heads[std::size_t(count - 1)];
-  const int P = std::max(0, (grid->ClientHeight() - Level0RowHeight - count * Level1RowHeight) / std::max(RowHeight, 1));
-  int maximum = (v == lastHead + 1) ? v - count : v - count - 1;
-  int page = 0;
-  const int barH = bar->height();
-  const int barW = bar->width();
-  if (v - count > 0 && barW <= double(P) / double(v - count) * double(barH - 2 * barW)) {
-    maximum += P - 1;
-    page = P;
-    (Categories ? CatBarPageSize : AccBarPageSize) = P;
-  }
-  // QScrollBar's maximum excludes the page: the Part's maximum counts it.
-  bar->setMinimum(1);
-  bar->setPageStep(std::max(page, 1));
-  bar->setMaximum(std::max(1, maximum - std::max(page, 1) + 1));
-  bar->setSingleStep(1);
-  AttachTopLeft(true);
-  SetRowHeights(Categories);
-  BarChange(bar);
+  RowsOf(Categories).SetIndexList(list->Lines(), count, Categories ? CatBarPageSize : AccBarPageSize);
 }
 
 void TBaseViewFrame::BarChange(QScrollBar* Bar) {
   if (inBarChange_) return;
-  inBarChange_ = true;
   const bool cat = Bar == CatBar;
-  TDrawGrid* grid = cat ? CatGrid : AccGrid;
-  TDrawGrid* gridS = cat ? CatGridS : AccGridS;
-  const std::vector<Integer>& heads = cat ? CatHeadRowList : AccHeadRowList;
-  const int count = std::max(1, cat ? CatSectionCount : AccSectionCount);
-  const int position = Bar->value();
-  AttachTopLeft(false);
-  int T = 0;
-  for (int i = 0; i < count; ++i)
-    if (position < heads[std::size_t(i) + 1] - (i + 1)) {
-      T = position + (i + 1);
-      break;
-    }
-  const int left = grid->LeftCol();
-  const auto place = [&](int fixed, int top) {
-    for (TDrawGrid* g : {grid, gridS}) {
-      g->SetFixedRows(std::clamp(fixed, 1, g->RowCount() - 1));
-      g->SetTopRow(std::clamp(top, g->FixedRows(), g->RowCount() - 1));
-    }
-    grid->SetLeftCol(left);
-  };
-  for (int i = 0; i < count; ++i) {
-    if (T >= heads[std::size_t(i) + 1]) continue;
-    int R = heads[std::size_t(i)] + 1;
-    const int fixed = grid->FixedRows();
-    if (R < fixed) {
-      place(R, T);
-      for (int r = R; r < grid->RowCount(); ++r)
-        if (grid->RowHeights(r) == 0) {
-          grid->SetRowHeights(r, RowHeight);
-          gridS->SetRowHeights(r, RowHeight);
-        }
-    } else if (R > fixed) {
-      const bool inside = R < grid->RowCount();
-      if (inside || i == count - 1) {
-        if (!inside) {
-          T -= 1;
-          R = heads[std::size_t(i)];
-        }
-        place(R, T);
-        for (int r = heads[0] + 1; r <= heads[std::size_t(i)] - 1; ++r)
-          if (grid->RowHeights(r) == RowHeight) {
-            const QString& row = (*(cat ? CategoryList : AccountList))[(cat ? CatIndexList : AccIndexList)[std::size_t(r)]];
-            if (row.size() > 1 && row[1] == u'1') continue;
-            grid->SetRowHeights(r, 0);
-            gridS->SetRowHeights(r, 0);
-          }
-      } else {
-        place(fixed, T - 1);
-      }
-    } else {
-      place(fixed, T);
-    }
-    break;
-  }
-  AttachTopLeft(true);
-  grid->InvalidateGrid();
-  gridS->InvalidateGrid();
+  const TStringListEs* list = cat ? CategoryList : AccountList;
+  if (list == nullptr) return;
+  inBarChange_ = true;
+  RowsOf(cat).BarChange(list->Lines(), std::max(1, cat ? CatSectionCount : AccSectionCount));
   inBarChange_ = false;
 }
 
@@ -673,9 +584,8 @@ void TBaseViewFrame::GridTopLeftChanged(TDrawGrid* Grid) {
   ViewLeftCol = -1;
   const bool cat = Grid == CatGrid;
   QScrollBar* bar = cat ? CatBar : AccBar;
-  const std::vector<Integer>& heads = cat ? CatHeadRowList : AccHeadRowList;
   const int count = std::max(1, cat ? CatSectionCount : AccSectionCount);
-  bar->setValue(std::max(bar->minimum(), GetBarPosition(Grid->TopRow(), heads, count)));
+  bar->setValue(RowsOf(cat).BarPosition(Grid->TopRow(), count));
   (cat ? CatGridS : AccGridS)->SetTopRow(Grid->TopRow());
   AttachTopLeft(true);
   for (TDrawGrid* g : {AccGrid, CatGrid}) g->InvalidateGrid();
@@ -688,10 +598,9 @@ void TBaseViewFrame::GridSTopLeftChanged(TDrawGrid* Grid) {
   if (!topLeftAttached_) return;
   const bool cat = Grid == CatGridS;
   QScrollBar* bar = cat ? CatBar : AccBar;
-  const std::vector<Integer>& heads = cat ? CatHeadRowList : AccHeadRowList;
   const int count = std::max(1, cat ? CatSectionCount : AccSectionCount);
   AttachTopLeft(false);
-  bar->setValue(std::max(bar->minimum(), GetBarPosition(Grid->TopRow(), heads, count)));
+  bar->setValue(RowsOf(cat).BarPosition(Grid->TopRow(), count));
   AttachTopLeft(true);
 }
 
@@ -708,8 +617,14 @@ void TBaseViewFrame::SBtnChange(bool Categories, int PRow, int Index) {
   QString selText;
   int selIndex = -1;
   if (selHere) GetRowData(SelectCell.Row, Categories ? 1 : 0, selText, selIndex);
-  row[0] = row[0] == u'+' ? u'-' : u'+';
+  const bool opening = row[0] == u'+';
+  const int slides = std::min(nk::GroupShownLines(list->Lines(), Index), nk::kMaxGroupSlides);
+  row[0] = opening ? u'-' : u'+';
   list->Put(Index, row);
+  // The rows below slide one row per line that appears or goes (at most five), then the grids
+  // show their new rows.
+  nk::TGridSlideHold hold(grid, gridS);
+  for (int i = 0; i < slides; ++i) ScrollGridRows(grid, gridS, PRow, opening, 2);
   SetIndexList(Categories);
   if (selHere && selIndex >= 0) {
     const std::vector<Integer>& index = Categories ? CatIndexList : AccIndexList;

@@ -24,6 +24,7 @@
 #include "platform/Events.h"
 #include "store/TypeDef.h"
 #include "viewers/BaseViewRules.h"
+#include "viewers/TreeGridRows.h"
 
 class QComboBox;
 class QScrollBar;
@@ -207,7 +208,10 @@ class TBaseViewFrame : public QFrame {
  private:
   void BuildGrid(TDrawGrid* Grid, bool Summary);
   void SetColumnWidths();
-  void SetRowHeights(bool Categories);
+  // The rows of the account tree (AccGrid, AccGridS, AccBar) and of the category tree.
+  nk::TTreeGridRows& RowsOf(bool Categories) { return Categories ? catRows_ : accRows_; }
+  // Slides the period grids one column (the previous and next buttons while they can scroll).
+  void SlidePeriodColumn(bool Next);
   int SummaryWidth() const;
   int BarWidth() const;
   void AttachTopLeft(bool on);
@@ -266,6 +270,8 @@ class TBaseViewFrame : public QFrame {
   bool resizeAttached_ = true;
   TDateTime lastDataDate_ = 0;  // date of the last data, read once per view change
   bool inBarChange_ = false;
+  nk::TTreeGridRows accRows_;
+  nk::TTreeGridRows catRows_;
   // Per account row (by list index): start date D and whether its currency is not the base one.
   std::vector<TDateTime> accStart_;
   std::vector<char> accForeign_;

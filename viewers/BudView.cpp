@@ -20,6 +20,8 @@
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
+#include "controls/TreeRows.h"
+#include "viewers/GridSlide.h"
 #include "viewers/ViewPop.h"
 #include "viewers/ViewerCalls.h"
 #include "viewers/ViewerPeriods.h"
@@ -146,7 +148,7 @@ void TBudViewFrame::BuildControls() {
     g->OnKeyDown = [this, g](QObject*, int& k, TShiftState s) { GridKeyDown(g, k, s); };
     g->OnKeyPress = [this](QObject*, QChar& k) { GridKeyPress(k); };
     g->SetWheelSteps([this, g](bool down) { GridMouseWheel(g, down); });
-    g->OnTopLeftChanged = [this, g](QObject*) { SyncTopRow(g); };
+    g->OnTopLeftChanged = [this, g](QObject*) { GridTopLeftChanged(g); };
     g->OnSelectCell = [](QObject*, int, int, bool& can) { can = false; };
     g->setContextMenuPolicy(Qt::NoContextMenu);
     return g;
@@ -156,6 +158,8 @@ void TBudViewFrame::BuildControls() {
   BudBar = new QScrollBar(Qt::Vertical, GridPanel);
   BudBar->setObjectName(QStringLiteral("BudBar"));
   connect(BudBar, &QScrollBar::valueChanged, this, [this] { BarChange(); });
+  // Row 0 holds the column titles; the tree starts in row 1 with its root line.
+  FRows = {BudGrid, BudGridS, BudBar, 1, 2, &BudIndexList, &BudHeadRows};
 }
 
 void TBudViewFrame::FrameSetColor() {
@@ -252,56 +256,44 @@ void TBudViewFrame::MakeBudList() {
 }
 
 void TBudViewFrame::SetIndexList() {
-  BudIndexList.clear();
-  int hiddenBelow = 99;  // level under a closed branch
-  for (int i = 0; i < BaseBudList.Count(); ++i) {
-    const QString& l = BaseBudList[i];
-    const int level = At(l, 1).digitValue();
-    if (level > hiddenBelow) continue;
-    hiddenBelow = At(l, 0) == u'+' ? level : 99;
-    BudIndexList.push_back(i);
-  }
-  const int rows = std::max(int(BudIndexList.size()) + 1, 3);
-  for (TGridEs* g : {BudGrid, BudGridS}) {
-    g->SetRowCount(rows);
-    g->SetFixedRows(2);
-    g->SetRowHeights(0, CharHeight + 8);
-    for (int r = 1; r < rows; ++r) {
-      const QString line = GetRowData(r);
-      const QChar lv = At(line, 1);
-      g->SetRowHeights(r, lv == u'0' ? Level0RowHeight : lv == u'1' ? Level1RowHeight : RowHeight);
-    }
-  }
-  const int visible = std::max(BudGrid->VisibleRowCount(), 1);
-  BudBar->blockSignals(true);
-  BudBar->setMinimum(2);
-  BudBar->setMaximum(std::max(2, rows - visible));
-  BudBar->setPageStep(visible);
-  BudBar->setValue(std::clamp(BudGrid->TopRow(), BudBar->minimum(), BudBar->maximum()));
-  BudBar->blockSignals(false);
+  for (TGridEs* g : {BudGrid, BudGridS}) g->SetRowHeights(0, CharHeight + 8);
+  FRows.SetIndexList(BaseBudList.Lines(), std::max(BudSectionCount, 1), BudBarPageSize);
 }
 
 QString TBudViewFrame::GetRowData(int Row) const {
-  const int k = Row - 1;
-  if (k < 0 || k >= int(BudIndexList.size())) return QString();
-  return BaseBudList[BudIndexList[std::size_t(k)]];
+  const int i = FRows.ListIndex(Row);
+  if (i < 0 || i >= BaseBudList.Count() || Row >= BudGrid->RowCount()) return QString();
+  return BaseBudList[i];
 }
 
-void TBudViewFrame::ToggleBranch(int Row) {
-  if (Row < 1 || Row - 1 >= int(BudIndexList.size())) return;
-  const int i = BudIndexList[std::size_t(Row - 1)];
-  QString l = BaseBudList[i];
+void TBudViewFrame::SBtnChange(int PRow, int Index) {
+  if (Index < 0 || Index >= BaseBudList.Count()) return;
+  QString l = BaseBudList[Index];
   if (At(l, 0) != u'+' && At(l, 0) != u'-') return;
-  l[0] = At(l, 0) == u'+' ? u'-' : u'+';
-  BaseBudList.Put(i, l);
+  const bool opening = At(l, 0) == u'+';
+  const int slides = std::min(nk::GroupShownLines(BaseBudList.Lines(), Index), nk::kMaxGroupSlides);
+  l[0] = opening ? u'-' : u'+';
+  BaseBudList.Put(Index, l);
   const QString code = SelectCell.Grid() != nullptr ? SelectCell.Code() : QString();
-  SetIndexList();
+  {
+    // The rows below slide one row per line that appears or goes (at most five), then the
+    // grids show their new rows.
+    nk::TGridSlideHold hold(BudGrid, BudGridS);
+    for (int i = 0; i < slides; ++i) ScrollGridRows(BudGrid, BudGridS, PRow, opening, 2);
+    SetIndexList();
+  }
   // The selection follows its line, or moves to the toggled line when its line became hidden.
   if (SelectCell.Grid() != nullptr) {
-    int row = Row;
-    for (std::size_t k = 0; k < BudIndexList.size(); ++k)
-      if (BaseBudList[BudIndexList[k]].mid(2, 8) == code) row = int(k) + 1;
-    SelectCell.SetCell(BudGrid, SelectCell.Grid() == BudGrid ? SelectCell.Col() : 2, row, GetRowData(row).mid(2, 8));
+    int row = -1, toggled = -1;
+    for (int r = 1; r < BudGrid->RowCount(); ++r) {
+      const int i = FRows.ListIndex(r);
+      if (i < 0) continue;
+      if (BaseBudList[i].mid(2, 8) == code) row = r;
+      if (i == Index) toggled = r;
+    }
+    if (row < 0) row = toggled;
+    if (row >= 0)
+      SelectCell.SetCell(BudGrid, SelectCell.Grid() == BudGrid ? SelectCell.Col() : 2, row, GetRowData(row).mid(2, 8));
   }
   BudGrid->InvalidateGrid();
   BudGridS->InvalidateGrid();
@@ -310,18 +302,18 @@ void TBudViewFrame::ToggleBranch(int Row) {
 void TBudViewFrame::BarChange() {
   if (FSyncing) return;
   FSyncing = true;
-  BudGrid->SetTopRow(BudBar->value());
-  BudGridS->SetTopRow(BudBar->value());
+  FRows.BarChange(BaseBudList.Lines(), std::max(BudSectionCount, 1));
   FSyncing = false;
 }
 
-void TBudViewFrame::SyncTopRow(TGridEs* From) {
+void TBudViewFrame::GridTopLeftChanged(TGridEs* From) {
   if (FSyncing) return;
   FSyncing = true;
   TGridEs* other = From == BudGrid ? BudGridS : BudGrid;
   other->SetTopRow(From->TopRow());
-  BudBar->setValue(From->TopRow());
   FSyncing = false;
+  // The bar's position follows the top row; a position that differs places the rows again.
+  BudBar->setValue(FRows.BarPosition(From->TopRow(), std::max(BudSectionCount, 1)));
   if (From == BudGrid) {
     DatePaintBox->update();
     UpdateDateButtons();
@@ -339,6 +331,16 @@ void TBudViewFrame::FrameInit() {
   OpenBtn->SetSCaption(GridSOpened == 1 ? QStringLiteral("«") : QStringLiteral("»"));
   for (int m = 0; m < 6; ++m) ModeItems[std::size_t(m)]->setChecked(m == BudActMode);
   MakeBudList();
+  // A fresh start at the top of the tree.
+  for (TGridEs* g : {BudGrid, BudGridS}) {
+    g->SetRowCount(3);
+    g->SetFixedRows(2);
+  }
+  BudBar->blockSignals(true);
+  BudBar->setRange(FRows.BarMinimum, FRows.BarMinimum);
+  BudBar->setValue(FRows.BarMinimum);
+  BudBar->blockSignals(false);
+  BudBarPageSize = 1;
   SetIndexList();
   if (ViewType == vtBud) DispUnitChange();
 }
@@ -465,14 +467,16 @@ void TBudViewFrame::DispUnitComboSelected(int Index) {
   DispUnitChange();
 }
 
-// Previous: scroll one period group to the left, or in the year view move to the previous fiscal
-// year showing its last months.
+// Previous: scroll one period group to the left, or in the year view (at the first column)
+// move to the previous fiscal year showing its last months.
 void TBudViewFrame::PrevDateClick() {
   ClearUndoInfo();
   const int left = BudGrid->LeftCol();
-  if (left >= 2 + FColSizeS) {
-    BudGrid->SetLeftCol(left - FColSizeS);
+  if (left >= 3) {
+    PrevDateBtn->setEnabled(false);
+    ScrollGroup(false);
   } else if (DispUnit == duYearly && DateL[0] > SystemStartDate) {
+    PrevDateBtn->setEnabled(false);
     ViewDate = GetPeriodDate(duYearly, -1, ViewDate);
     DateChange();
     Refill();
@@ -486,8 +490,10 @@ void TBudViewFrame::NextDateClick() {
   ClearUndoInfo();
   const int left = BudGrid->LeftCol();
   if (left < LeftColMax) {
-    BudGrid->SetLeftCol(std::min(left + FColSizeS, LeftColMax));
+    NextDateBtn->setEnabled(false);
+    ScrollGroup(true);
   } else if (DispUnit == duYearly) {
+    NextDateBtn->setEnabled(false);
     ViewDate = GetPeriodDate(duYearly, 1, ViewDate);
     DateChange();
     Refill();
@@ -495,6 +501,37 @@ void TBudViewFrame::NextDateClick() {
   }
   DatePaintBox->update();
   UpdateDateButtons();
+}
+
+// Column by column until the left column is the first of a period group: the column that comes
+// in (previous) or goes (next) stands at width 0 while the others slide over its width, then
+// takes its width again. The top-left events wait until the group is done.
+void TBudViewFrame::ScrollGroup(bool Next) {
+  const int group = std::max(FColSizeS, 1);
+  int left = BudGrid->LeftCol();
+  FSyncing = true;
+  do {
+    const int c = Next ? left : left - 1;
+    const int width = nk::BudKindWidth(nk::BudColKind(BudActMode, c, true));
+    if (Next) {
+      ScrollBudGridCols(2, width, true);
+      BudGrid->SetColWidths(c, 0);
+      BudGrid->SetLeftCol(c + 1);
+    } else {
+      BudGrid->SetColWidths(c, 0);
+      BudGrid->SetLeftCol(c);
+      ScrollBudGridCols(2, width, false);
+    }
+    BudGrid->SetColWidths(c, width);
+    left = BudGrid->LeftCol();
+  } while ((left - 2) % group != 0 && left > 2 && left < BudGrid->ColCount() - 1);
+  FSyncing = false;
+  GridTopLeftChanged(BudGrid);
+  DatePaintBox->update();
+}
+
+void TBudViewFrame::ScrollBudGridCols(int Steps, int Width, bool ToLeft) {
+  ScrollGridCols(BudGrid, nullptr, Steps, ToLeft, Width);
 }
 
 // --- cells and the selection --------------------------------------------------------------
@@ -572,8 +609,7 @@ void TBudViewFrame::SetSelect(TDrawGrid* Grid, int Col, int Row) {
     else if (Col >= Grid->LeftCol() + Grid->VisibleColCount())
       Grid->SetLeftCol(std::min(Col - Grid->VisibleColCount() + 1, std::max(LeftColMax, 2)));
   }
-  if (Row >= 2 && Row < Grid->TopRow()) BudBar->setValue(Row);
-  else if (Row >= Grid->TopRow() + Grid->VisibleRowCount()) BudBar->setValue(Row - Grid->VisibleRowCount() + 1);
+  FRows.ShowRow(Row, std::max(BudSectionCount, 1));
   BudGrid->InvalidateGrid();
   BudGridS->InvalidateGrid();
   DatePaintBox->update();
@@ -600,7 +636,7 @@ void TBudViewFrame::GridMouseDown(TGridEs* Grid, TMouseButton Button, int X, int
   if (inBudGrid && col == 0 && Button == mbLeft) {
     const QString line = GetRowData(row);
     const int l = Grid->CellRect(0, row).Left + LevelIndent(At(line, 1), CharWidth, 0);
-    if (X >= l - 18 && X < l + 16) ToggleBranch(row);
+    if (X >= l - 18 && X < l + 16) SBtnChange(row, FRows.ListIndex(row));
     return;
   }
   if (!IsCellSelectable(row, col, inBudGrid)) return;
@@ -637,6 +673,14 @@ void TBudViewFrame::GridKeyPress(QChar Key) {
     CloseBtnClick();
   } else if (Key == QChar(0x0D)) {
     OpenSelectRegister();
+  } else if ((Key == QChar(u'+') || Key == QChar(u'-')) && SelectCell.Grid() != nullptr) {
+    // "+" on a closed branch line opens it, "-" on an open one closes it.
+    const int row = SelectCell.Row();
+    const int index = FRows.ListIndex(row);
+    if (index >= 0 && At(BaseBudList[index], 0) == Key) {
+      ClearUndoInfo();
+      SBtnChange(row, index);
+    }
   } else if (Key == QChar(u' ')) {
     // Space on a value cell: the pop-up list, as a right click.
     TDrawGrid* g = SelectCell.Grid();

@@ -24,6 +24,7 @@
 #include "platform/Gdi.h"
 #include "store/TypeDef.h"
 #include "viewers/BudViewRules.h"
+#include "viewers/TreeGridRows.h"
 
 class QComboBox;
 class QPainter;
@@ -91,8 +92,10 @@ class TBudViewFrame : public QFrame {
   int GridSOpened = 0;           // 1 while the summary columns are collapsed
   int LeftColMax = 2;            // the largest useful left column of BudGrid
   TStringListEs BaseBudList;     // the category tree shown
-  std::vector<int> BudIndexList; // list row of each tree row (grid row - 1), open branches only
+  std::vector<Integer> BudIndexList;  // list line of each tree row (grid row - 1), open branches only
+  std::vector<Integer> BudHeadRows = std::vector<Integer>(2, 999999);  // grid rows of the headings
   int BudSectionCount = 0;
+  int BudBarPageSize = 1;        // rows per page of BudBar
   TCurrentCell CurCell;          // the cell under the mouse
   TKeyDownCell DownCell;         // the cell pressed
   TSelectCell SelectCell;        // the selected cell
@@ -117,7 +120,12 @@ class TBudViewFrame : public QFrame {
   void JumpToDate();
   void UpdateDateButtons();
   void MakeBudList();
+  // The shown tree rows, their heights and the bar (the section headings above the top row stay
+  // as fixed rows, as in the money viewer).
   void SetIndexList();
+  // Opens or closes the branch of grid row PRow (list line Index): the rows below slide, the
+  // selection follows its line (or takes the toggled line when its own became hidden).
+  void SBtnChange(int PRow, int Index);
   void BudActModePopMenuClick(int Mode);
   void OpenBtnClick();
   void CloseBtnClick();
@@ -152,10 +160,15 @@ class TBudViewFrame : public QFrame {
   void GridMouseDown(TGridEs* Grid, TMouseButton Button, int X, int Y);
   void GridMouseMove(TGridEs* Grid, int X, int Y);
   void GridKeyDown(TGridEs* Grid, int& Key, TShiftState Shift);
-  void ToggleBranch(int Row);
   void GridMouseWheel(TGridEs* Grid, bool Down);
   void BarChange();
-  void SyncTopRow(TGridEs* From);
+  // A grid scrolled by itself: the other follows, the bar takes the top row's position.
+  void GridTopLeftChanged(TGridEs* From);
+  // Slides BudGrid's columns right of its left column by Width (a column of a period-group scroll).
+  void ScrollBudGridCols(int Steps, int Width, bool ToLeft);
+  // Scrolls BudGrid one period group to the left (Next false) or right, column by column.
+  void ScrollGroup(bool Next);
   bool FSyncing = false;
+  nk::TTreeGridRows FRows;
   int FRefillCount = 0;
 };

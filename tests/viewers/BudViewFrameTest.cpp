@@ -225,7 +225,7 @@ TEST_F(BudViewFrameTest, ClicksSelectOpenTheRegisterAndThePopup) {
   Open(duYearly);
   const int food = RowOf("7A000001");
   ASSERT_GT(food, 0);
-  frame->BudBar->setValue(frame->BudBar->maximum());
+  frame->BudBar->setValue(frame->BudBar->minimum() + 1);  // scrolled a row: 支出 stays in sight
   TGridEs* g = frame->BudGrid;
   const int col = g->LeftCol() + 1;  // an actual column of the first shown month
   Run([&] {
