@@ -33,7 +33,9 @@ void Fill(QPainter& p, const QRect& r, TColor c) { p.fillRect(r, Q(c)); }
 
 void TBudViewFrame::GridDrawCell(TGridEs* Grid, int ACol, int ARow, const TRect& Rect) {
   TCanvas* canvas = Grid->Canvas();
-  if (canvas == nullptr || FrameType != ftViewer || ViewType != vtBud) return;
+  // A row hidden under the section headings (height 0) draws nothing: its lines and marks
+  // would spill onto its neighbours.
+  if (canvas == nullptr || FrameType != ftViewer || ViewType != vtBud || Rect.IsEmpty()) return;
   QPainter& p = canvas->Painter();
   const QRect r = Rect.ToQRect();
   const bool inBudGrid = Grid == BudGrid;
