@@ -29,6 +29,7 @@
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
 #include "viewers/BaseView.h"
+#include "viewers/GridSlide.h"
 #include "viewers/ViewerCalls.h"
 #include "viewers/ViewPop.h"
 
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
   }
   DispUnit = 1;
   frame.DispUnitChange();
+  // The step is timed without the column slide, whose two pauses of 30 ms are the point of it.
+  nk::GridSlides().On = false;
   Report("period step (day unit)", Time(runs, [&](int r) {
            if (r % 2 == 0) frame.PrevDateClick();
            else frame.NextDateClick();
