@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "controls/TStringListEs.h"
 #include "controls/TreeRows.h"
@@ -623,7 +624,8 @@ void TBaseViewFrame::SBtnChange(bool Categories, int PRow, int Index) {
   list->Put(Index, row);
   // The rows below slide one row per line that appears or goes (at most five), then the grids
   // show their new rows.
-  nk::TGridSlideHold hold(grid, gridS);
+  std::optional<nk::TGridSlideHold> hold;
+  if (slides > 0 && PRow >= 0) hold.emplace(grid, gridS);
   for (int i = 0; i < slides; ++i) ScrollGridRows(grid, gridS, PRow, opening, 2);
   SetIndexList(Categories);
   if (selHere && selIndex >= 0) {

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <optional>
 
 #include "controls/CompoEsControls.h"
 #include "data/Periods.h"
@@ -278,7 +279,8 @@ void TBudViewFrame::SBtnChange(int PRow, int Index) {
   {
     // The rows below slide one row per line that appears or goes (at most five), then the
     // grids show their new rows.
-    nk::TGridSlideHold hold(BudGrid, BudGridS);
+    std::optional<nk::TGridSlideHold> hold;
+    if (slides > 0 && PRow >= 0) hold.emplace(BudGrid, BudGridS);
     for (int i = 0; i < slides; ++i) ScrollGridRows(BudGrid, BudGridS, PRow, opening, 2);
     SetIndexList();
   }
