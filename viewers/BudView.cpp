@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "controls/CompoEsControls.h"
+#include "controls/TreeRows.h"
 #include "data/Periods.h"
 #include "platform/Color.h"
 #include "store/Common.h"
@@ -21,7 +22,6 @@
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
-#include "controls/TreeRows.h"
 #include "viewers/GridSlide.h"
 #include "viewers/ViewPop.h"
 #include "viewers/ViewerCalls.h"
