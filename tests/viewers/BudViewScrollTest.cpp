@@ -79,6 +79,12 @@ TEST_F(BudViewScrollTest, SectionHeadingsStayOnTopWhileTheirRowsScrollAway) {
     if (r != expense) EXPECT_EQ(g->RowHeights(r), 0) << r;
   EXPECT_EQ(RowAt(g, g->CellRect(0, calc).Bottom - 2), calc);
   EXPECT_EQ(RowAt(g, g->CellRect(0, calc).Bottom + 2), net);
+  // The selected 食材, hidden now, leaves no trace of its frame along the bottom of the 支出
+  // heading above which it lies.
+  const QRect head = g->CellRect(frame->SelectCell.Col(), expense).ToQRect();
+  const QImage shown = Picture(g);
+  for (int y = head.bottom() - 3; y <= head.bottom(); ++y)
+    EXPECT_EQ(shown.pixelColor(head.center().x(), y), shown.pixelColor(head.center().x(), head.top() + 3)) << y;
   Shot("frozen_calc");
 
   // Home: back to the top, every row shown again.
