@@ -171,15 +171,9 @@ void TBaseViewFrame::SelectCellAt(TDrawGrid* Grid, int Col, int Row) {
 
 void TBaseViewFrame::ScrollIntoView(TDrawGrid* Grid, int Col, int Row) {
   TDrawGrid* main = IsMainGrid(Grid) ? Grid : (Grid == AccGridS ? AccGrid : CatGrid);
-  QScrollBar* bar = main == AccGrid ? AccBar : CatBar;
-  const std::vector<Integer>& heads = main == AccGrid ? AccHeadRowList : CatHeadRowList;
-  const int count = std::max(1, main == AccGrid ? AccSectionCount : CatSectionCount);
-  if (Row >= main->FixedRows()) {
-    const int visible = std::max(1, main->VisibleRowCount());
-    if (Row < main->TopRow()) bar->setValue(std::max(bar->minimum(), GetBarPosition(Row, heads, count)));
-    else if (Row >= main->TopRow() + visible)
-      bar->setValue(std::min(bar->maximum(), GetBarPosition(Row - visible + 1, heads, count)));
-  }
+  // A row hidden under the section headings comes back too.
+  const bool cat = main == CatGrid;
+  RowsOf(cat).ShowRow(Row, std::max(1, cat ? CatSectionCount : AccSectionCount));
   if (IsMainGrid(Grid) && Col >= 2) {
     const int visible = std::max(1, Grid->VisibleColCount());
     int left = Grid->LeftCol();

@@ -189,10 +189,10 @@ int TTreeGridRows::BarPosition(int Top, int Count) const {
 
 void TTreeGridRows::ShowRow(int Row, int Count) const {
   if (ListIndex(Row) < 0) return;
-  const std::vector<Integer>& heads = *HeadRows;
-  if (Row <= heads[0] || std::find(heads.begin(), heads.end(), Row) != heads.end()) return;
+  const bool fixed = Row < Grid->FixedRows();
+  if (fixed && Grid->RowHeights(Row) > 0) return;  // a title or heading on top
   const int top = Grid->TopRow();
-  if (Row < top) {
+  if (fixed || Row < top) {
     Bar->setValue(BarPosition(Row, Count));
     return;
   }

@@ -47,8 +47,8 @@ struct TTreeGridRows {
   // section).
   int BarPosition(int Top, int Count) const;
   // Moves the bar so that tree row Row is in sight: a row above the top (or hidden among the
-  // frozen headings) comes to the top, a row below the last whole row to the bottom. Headings and
-  // the rows above the tree are always in sight.
+  // frozen headings) comes to the top, a row below the last whole row to the bottom. The title
+  // and the headings on top stay as they are.
   void ShowRow(int Row, int Count) const;
 
   // The list line of grid row Row; -1 for the rows above the tree and past the shown lines.
