@@ -120,6 +120,7 @@ void TBudViewFrame::BuildControls() {
   }
   // The mode menu opens on a right click on the title panel or the grids' title row.
   TitlePanel->installEventFilter(this);
+  MakeDateMenus();
 
   GridPanel = new TPanelEs(this);
   GridPanel->setObjectName(QStringLiteral("GridPanel"));
@@ -383,6 +384,7 @@ void TBudViewFrame::FrameReshow() {
 }
 
 bool TBudViewFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (DateBtnEvent(watched, event)) return true;
   if (watched == TitlePanel && event->type() == QEvent::MouseButtonRelease) {
     auto* e = static_cast<QMouseEvent*>(event);
     if (e->button() == Qt::RightButton) {

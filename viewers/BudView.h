@@ -87,6 +87,8 @@ class TBudViewFrame : public QFrame {
   TGridEs* BudGridS = nullptr;
   QScrollBar* BudBar = nullptr;
   QMenu* BudActModePopMenu = nullptr;
+  QMenu* PrevDatePopMenu = nullptr;
+  QMenu* NextDatePopMenu = nullptr;
   std::array<QAction*, 6> ModeItems{};
 
   int GridSOpened = 0;           // 1 while the summary columns are collapsed
@@ -131,6 +133,12 @@ class TBudViewFrame : public QFrame {
   void CloseBtnClick();
   void PrevDateClick();
   void NextDateClick();
+  // The period buttons' menus ("前月", "前年" / "翌月", "翌年") and the button released with Ctrl.
+  void MakeDateMenus();
+  void DateMenuPopup(bool Next);
+  void DateMenuClick(bool Next, bool Year);
+  void DateBtnMouseUp(bool Next, TShiftState Shift);
+  bool DateBtnEvent(QObject* Watched, QEvent* Event);
   void DispUnitComboSelected(int Index);
   void GridKeyPress(QChar Key);
   bool IsCellSelectable(int Row, int PCol, bool InBudGrid) const;

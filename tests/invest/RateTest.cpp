@@ -157,7 +157,9 @@ TEST_F(RateDialogTest, CloseBoxAsksExceptForTheAccountWizard) {
     });
     EXPECT_EQ(ExecuteRate(c.caller, rtMType, "US", D(2024, 5, 10)), c.result) << c.caller;
     EXPECT_EQ(!answers.Texts().isEmpty(), c.asked) << c.caller;
-    if (c.asked) EXPECT_EQ(answers.Texts()[0], "レートが変更されています。\r\r更新しますか？");
+    if (c.asked) {
+      EXPECT_EQ(answers.Texts()[0], "レートが変更されています。\r\r更新しますか？");
+    }
     EXPECT_DOUBLE_EQ(form_->GetMRate("US", "2024/05/10"), c.stored) << c.caller;
   }
 }

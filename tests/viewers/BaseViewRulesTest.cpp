@@ -8,12 +8,6 @@
 
 namespace {
 
-QStringList Rows(std::initializer_list<const char*> rows) {
-  QStringList out;
-  for (const char* r : rows) out << QString::fromUtf8(r).replace(u'|', u'\t');
-  return out;
-}
-
 QString Row(const char* r) { return QString::fromUtf8(r).replace(u'|', u'\t'); }
 
 TEST(BaseViewRules, SelectableNameRows) {

@@ -75,8 +75,11 @@ TEST_F(BudViewScrollTest, SectionHeadingsStayOnTopWhileTheirRowsScrollAway) {
   EXPECT_EQ(bar->value(), bar->maximum());
   EXPECT_EQ(g->FixedRows(), calc + 1);
   EXPECT_EQ(g->TopRow(), net);
-  for (int r = pay; r < calc; ++r)
-    if (r != expense) EXPECT_EQ(g->RowHeights(r), 0) << r;
+  for (int r = pay; r < calc; ++r) {
+    if (r != expense) {
+      EXPECT_EQ(g->RowHeights(r), 0) << r;
+    }
+  }
   EXPECT_EQ(RowAt(g, g->CellRect(0, calc).Bottom - 2), calc);
   EXPECT_EQ(RowAt(g, g->CellRect(0, calc).Bottom + 2), net);
   // The selected 食材, hidden now, leaves no trace of its frame along the bottom of the 支出

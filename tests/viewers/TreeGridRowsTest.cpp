@@ -102,7 +102,9 @@ TEST_P(TreeGridRowsTest, HeadingsOfTheSectionsAboveStayAsFixedRows) {
   }
   EXPECT_EQ(rows.ListIndex(Row(5)), 5);
   EXPECT_EQ(rows.ListIndex(Row(13)), -1);
-  if (GetParam().offset > 0) EXPECT_EQ(rows.ListIndex(0), -1);
+  if (GetParam().offset > 0) {
+    EXPECT_EQ(rows.ListIndex(0), -1);
+  }
 }
 
 TEST_P(TreeGridRowsTest, ShowRowBringsBackARowHiddenUnderTheHeadings) {
