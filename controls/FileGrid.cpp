@@ -186,8 +186,7 @@ void TFileGrid::ReadRecord(int ARow) {
     if (got < 0) Fail(QStringLiteral("read"));
     DecodeRecord(raw.constData(), got, IOBuf);
   }
-  FUsed = FRecordSize;
-  while (FUsed > 0 && IOBuf[static_cast<size_t>(FUsed - 1)] == 0) --FUsed;
+  FUsed = -1;  // worked out by the first write of the record (a read does not need it)
   LastRow = ARow;
   FDirty = false;
 }
@@ -310,8 +309,23 @@ QString TFileGrid::Cells(int ACol, int ARow) {
   return QString::fromUtf16(IOBuf.data() + start, end - start);
 }
 
+QStringView TFileGridRecord::Cell(int ACol) const {
+  // Cell ACol begins after the ACol-th NUL of the record.
+  int pos = 0;
+  for (int passed = 0; passed < ACol && pos < FCount; ++pos)
+    if (FUnits[pos] == 0) ++passed;
+  int end = pos;
+  while (end < FCount && FUnits[end] != 0) ++end;
+  return QStringView(FUnits + pos, end - pos);
+}
+
 void TFileGrid::ScanCells(int ACol, int FirstRow, int Count, const std::function<bool(int, QStringView)>& Visit) {
-  if (ACol < 0 || FirstRow < 0 || Count <= 0 || !FFid.isOpen()) return;
+  if (ACol < 0) return;
+  ScanRows(FirstRow, Count, [&](int row, const TFileGridRecord& rec) { return Visit(row, rec.Cell(ACol)); });
+}
+
+void TFileGrid::ScanRows(int FirstRow, int Count, const std::function<bool(int, const TFileGridRecord&)>& Visit) {
+  if (FirstRow < 0 || Count <= 0 || !FFid.isOpen()) return;
   // The file is brought up to date first: the held record and any collected run.
   FlushRecord();
   WritePending();
@@ -333,14 +347,8 @@ void TFileGrid::ScanCells(int ACol, int FirstRow, int Count, const std::function
     // Records (or their parts) beyond the file's end read as NUL.
     std::fill(block.begin() + want / 2, block.end(), 0);
     for (int i = 0; i < n; ++i) {
-      const char16_t* rec = block.data() + i * units;
-      // Cell ACol begins after the ACol-th NUL of the record.
-      qint64 pos = 0;
-      for (int passed = 0; passed < ACol && pos < units; ++pos)
-        if (rec[pos] == 0) ++passed;
-      qint64 end = pos;
-      while (end < units && rec[end] != 0) ++end;
-      if (!Visit(first + i, QStringView(rec + pos, end - pos))) return;
+      const TFileGridRecord rec(block.data() + i * units, static_cast<int>(units));
+      if (!Visit(first + i, rec)) return;
     }
     first += n;
   }
@@ -387,8 +395,27 @@ void TFileGrid::SetCells(int ACol, int ARow, const QString& Value) {
   }
 }
 
+int TFileGrid::UsedUnits() {
+  if (FUsed >= 0) return FUsed;
+  // Backwards over the NUL tail, four units at a time while they are all NUL.
+  int used = FRecordSize;
+  const char16_t* units = IOBuf.data();
+  while (used >= 4) {
+    uint64_t four;
+    std::memcpy(&four, units + used - 4, sizeof four);
+    if (four != 0) break;
+    used -= 4;
+  }
+  while (used > 0 && units[used - 1] == 0) --used;
+  FUsed = used;
+  return FUsed;
+}
+
 void TFileGrid::LoadForWrite(int ARow) {
-  if (ARow == LastRow) return;
+  if (ARow == LastRow) {
+    UsedUnits();
+    return;
+  }
   FlushRecord();
   const qint64 size = FileSize();
   const qint64 offset = RowOffset(ARow);
@@ -396,9 +423,10 @@ void TFileGrid::LoadForWrite(int ARow) {
   if (size < offset && FUpdateCount == 0 && !FFid.resize(offset)) Fail(QStringLiteral("resize"));
   if (size > offset) {
     ReadRecord(ARow);
+    UsedUnits();
   } else {
     // Past FUsed the buffer is NUL already.
-    std::fill(IOBuf.begin(), IOBuf.begin() + FUsed, 0);
+    std::fill(IOBuf.begin(), IOBuf.begin() + UsedUnits(), 0);
     FUsed = 0;
     LastRow = ARow;
   }
@@ -458,12 +486,24 @@ TFileGridStrings* TFileGrid::Rows(int Index) {
 
 void TFileGrid::SetRows(int Index, const QStringList& Value) { Rows(Index)->Assign(Value); }
 
+void TFileGrid::EmptyRowsFrom(int ARow) {
+  if (ARow < 0 || !FFid.isOpen()) return;
+  const qint64 cut = RowOffset(ARow);
+  // The held record and the collected run are kept only as far as they lie above the cut.
+  if (LastRow >= ARow) {
+    LastRow = -1;
+    FDirty = false;
+  }
+  FlushRecord();
+  const qint64 bytes = static_cast<qint64>(FRecordSize) * 2;
+  FPending.resize(std::clamp<qint64>(static_cast<qint64>(ARow - FPendingRow) * bytes, 0, FPending.size()));
+  WritePending();
+  if (FFid.size() > cut && !FFid.resize(cut)) Fail(QStringLiteral("resize"));
+  if (FUpdateCount > 0) FSize = FFid.size();
+}
+
 void TFileGrid::Clear() {
-  if (FFid.isOpen() && !FFid.resize(0)) Fail(QStringLiteral("resize"));
-  LastRow = -1;
-  FDirty = false;
-  FPending.resize(0);
-  FSize = 0;
+  EmptyRowsFrom(0);
   const int col0 = ColWidths(0);
   SetColCount(2);
   SetRowCount(2);

@@ -7,6 +7,9 @@
 #include "data/RegisterRows.h"
 #include "store/Funcs.h"
 
+#include <limits>
+#include <random>
+
 namespace nktest {
 namespace {
 
@@ -44,6 +47,53 @@ TEST(RegisterAmountText, DigitsSignAndDecimals) {
     for (const auto& b : cases)
       ASSERT_EQ(nk::CurrencyPairText(Currency::FromRaw(a.raw), Currency::FromRaw(b.raw)),
                 QString(a.text) + ";" + b.text);
+}
+
+// The quick reading of an amount text gives what the general number parser gives, and refuses
+// (leaving the value alone) every text outside the form CurrencyText writes.
+TEST(RegisterAmountText, ReadBackAsTheGeneralParserReadsIt) {
+  const struct {
+    const char* text;
+    bool read;
+  } cases[] = {
+      {"0", true},         {"-0", true},          {"1500", true},        {"-1500", true},
+      {"0.0005", true},    {"-1234.5678", true},  {"007.5", true},       {"9999999999999", true},
+      {"-9999999999999.9999", true}, {"99999999999999", false}, {"99999999999999.1", false},
+      {"", false},         {"-", false},          {"1.", false},         {".5", false},
+      {"1.23456", false},  {"1,500", false},      {"1e3", false},        {" 1", false},
+      {"+1", false},       {"1-", false},         {"RECALC", false},     {"1000000000000000", false},
+      {"1.2.3", false},    {"１２", false},
+  };
+  for (const auto& c : cases) {
+    Currency v = Currency::FromRaw(77);
+    EXPECT_EQ(nk::ReadCurrencyText(QString::fromUtf8(c.text), v), c.read) << c.text;
+    if (c.read) EXPECT_EQ(v, Currency::FromDouble(ParseFloat(QString::fromUtf8(c.text)))) << c.text;
+    else EXPECT_EQ(v.raw, 77) << c.text;
+  }
+  // Every text CurrencyText writes for amounts below 10^11 reads back as itself.
+  std::mt19937_64 rng(3);
+  for (int i = 0; i < 20000; ++i) {
+    const int64_t raw = static_cast<int64_t>(rng() % 1000000000000000ULL) * (i % 2 ? -1 : 1) / (1 + (i % 7) * 1000);
+    const QString text = nk::CurrencyText(Currency::FromRaw(raw));
+    Currency v;
+    ASSERT_TRUE(nk::ReadCurrencyText(text, v)) << text.toStdString();
+    ASSERT_EQ(v.raw, raw) << text.toStdString();
+    ASSERT_EQ(v, Currency::FromDouble(ParseFloat(text))) << text.toStdString();
+  }
+}
+
+// Quantity texts: whole numbers are written without the floating-point formatter; every text is
+// the general form with 15 significant digits.
+TEST(RegisterAmountText, QuantityTextIsTheGeneralForm) {
+  const double cases[] = {0.0, -0.0, 1, -1, 100, 1.5, -0.25, 1e14, -1e14, 999999999999999, 1e15, -1e15, 1e20,
+                          0.1 + 0.2, 1.0 / 3, 123456.789, 1e-7, std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
+  for (double v : cases) EXPECT_EQ(nk::QuantityText(v), QString::number(v, 'g', 15)) << v;
+  std::mt19937_64 rng(4);
+  for (int i = 0; i < 5000; ++i) {
+    const double v = static_cast<double>(static_cast<int64_t>(rng() % 2000000) - 1000000) / (i % 3 == 0 ? 1 : 8);
+    ASSERT_EQ(nk::QuantityText(v), QString::number(v, 'g', 15)) << v;
+  }
 }
 
 TEST_F(RegisterLineTest, StoredLineComesBackFromTheRegister) {
