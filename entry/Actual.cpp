@@ -212,7 +212,8 @@ void TActualFrame::FrameShow(const TObjRec& ObjRec, const QString& Title, const 
 
   const QString code = ActObjRec.Code.mid(2, 8);
   Titles = nk::RegisterColumnTitles(Budget(), code);
-  if (!Budget() && ActualListType == 0 && (code.startsWith(u'1') || code.startsWith(u'2'))) {
+  // An account in another currency totals in it, a brand holding in quantities (its title stays).
+  if (!Budget() && ActualListType == 0 && (code.startsWith(u'1') || code.startsWith(u'2')) && !IsBrandCode(code)) {
     const QString mtype = GetAccMType(code);
     if (!mtype.isEmpty() && !IsBaseMType(mtype)) {
       Titles[6] = QStringLiteral("残高<") + MTypeList->FieldOfKey(mtype, 3) + QStringLiteral(">");
@@ -616,6 +617,7 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
   }
   const TActData& line = CachedLine;
   QString text;
+  QString symbol;  // currency symbol drawn at the left of an amount cell
   int align = DT_LEFT;
   if (!row2) {
     switch (ACol) {
@@ -626,13 +628,11 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
       case 4:
       case 5: {
         QString mtype = BaseMTypeKey;
-        if (Budget()) {
-          GetBudValueText(static_cast<uint8_t>(ACol - 4), line, text);
-        } else {
-          TActData copy = line;
-          GetActValueText(static_cast<uint8_t>(ACol - 4), key, copy, text, &cv->Font, mtype);
-        }
+        if (Budget()) GetBudValueText(static_cast<uint8_t>(ACol - 4), line, text);
+        else nk::RegisterAmountText(static_cast<uint8_t>(ACol - 4), ActObjRec.Code, key, line, text, &cv->Font, mtype);
         align = DT_RIGHT;
+        // An amount in another currency carries that currency's symbol, bold at the cell's left.
+        if (!text.isEmpty() && !mtype.isEmpty() && !IsBaseMType(mtype)) symbol = MTypeList->FieldOfKey(mtype, 3);
         break;
       }
       case 6: {
@@ -674,6 +674,15 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
   }
   cv->Brush.Style = bsClear;
   cv->DrawText(text, r, align | DT_VCENTER | DT_SINGLELINE);
+  if (!symbol.isEmpty()) {
+    const TColor color = cv->Font.Color;
+    cv->Font.Style = cv->Font.Style | fsBold;
+    cv->Font.Color = clBlack;
+    TRect s = r;
+    cv->DrawText(symbol, s, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    cv->Font.Style = cv->Font.Style & ~fsBold;
+    cv->Font.Color = color;
+  }
   cv->Brush.Style = bsSolid;
 
   cv->Pen.Color = current || row2 ? kLightEdge : kDarkEdge;

@@ -249,5 +249,60 @@ TEST_F(ActualFrameTest, BrandHoldingRegisterTotalsQuantities) {
   EXPECT_EQ(g->Cells(6, 7), u"0.125;19.625");
 }
 
+// The register of a brand holding shows each trade in its amount columns as the holding sees
+// it: a buy's price on the out side and nothing on the in side (an ordinary register would show
+// the bought quantity there), an increase or decrease as a grey quantity, amounts of the
+// account's currency with its symbol. What the user sees is checked on the painted grid.
+TEST_F(ActualFrameTest, BrandHoldingRegisterShowsTheTradesInItsAmountColumns) {
+  frame_->FrameShow(TObjRec{u".31A500004"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"1A500004"_qs},
+                    QString(), QString());
+  ASSERT_TRUE(frame_->BrandRegister);
+  TFileGrid* g = frame_->Grid;
+  struct Row {
+    const char* date;
+    TTRType trade;
+    const char* amounts;  // AValue;CValue
+    const char* quantity;
+    bool in, out;         // the cell shows something
+  } rows[] = {
+      {"2024/05/07", ttBuy, "-2500;0", "100", false, true},
+      {"2024/05/14", ttSell, "1500;0", "-20", true, false},
+      {"2024/05/20", ttInc, "0;0", "3", true, false},
+      {"2024/05/27", ttDec, "0;0", "-2", false, true},
+  };
+  g->SetRowCount(1);
+  for (const Row& r : rows) {
+    const int top = g->RowCount();
+    g->SetRowCount(top + 2);
+    const QString cells[] = {QStringLiteral("%1").arg(10000 * top, 12, 10, QLatin1Char('0')), QString::fromLatin1(r.date),
+                             u"1A500004"_qs, u"1A400003"_qs, QString::fromLatin1(r.amounts), u"0;0"_qs, u"RECALC"_qs};
+    for (int c = 0; c < 7; ++c) g->SetCells(c, top, cells[c]);
+    g->SetCells(0, top + 1, u"0001000;"_qs);
+    g->SetCells(1, top + 1, u"10001;"_qs + TRTypeToCode(r.trade) + u';' + QString::fromLatin1(r.quantity));
+  }
+  frame_->GridCarryCalc(-1);
+  frame_->GridTopRowSet(1, 1);
+  QImage shot;
+  Run({[&] {
+    g->viewport()->repaint();
+    shot = g->viewport()->grab().toImage();
+    if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) frame_->grab().save(qEnvironmentVariable("NK_SCREENSHOT"));
+  }});
+  // A cell shows something when it holds pixels much darker than its background.
+  const auto inked = [&](int col, int row) {
+    const QRect r = g->CellRect(col, row).ToQRect().adjusted(2, 2, -3, -3);
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (qGray(shot.pixel(x, y)) < 150) return true;
+    return false;
+  };
+  for (int i = 0; i < 4; ++i) {
+    const int row = 2 * i + 1;
+    if (row == frame_->CurrentRow) continue;  // the current line shows its empty cells' hints
+    EXPECT_EQ(inked(4, row), rows[i].in) << rows[i].date;
+    EXPECT_EQ(inked(5, row), rows[i].out) << rows[i].date;
+  }
+}
+
 }  // namespace
 }  // namespace nktest
