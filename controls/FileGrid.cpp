@@ -2,12 +2,17 @@
 
 #include <QDir>
 #include <QSysInfo>
+#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/file.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/Exception.h"
 #include "store/TypeDef.h"
@@ -19,6 +24,29 @@ constexpr qsizetype kMaxPendingBytes = 1 << 20;  // a bulk update writes in bloc
 
 // Takes the lock that marks a cell file as held by a running grid; false when another holds it.
 bool LockFile(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+// Index of the first NUL unit of Units at or after Pos; Count when there is none. Eight units are
+// compared at a time where the processor allows (a register line's cells are found by their NULs
+// once per cell read).
+int NextNul(const char16_t* Units, int Pos, int Count) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; Pos + 8 <= Count; Pos += 8) {
+    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Units + Pos));
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(eight, zero));
+    if (mask != 0) return Pos + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
+  }
+#endif
+  while (Pos < Count && Units[Pos] != 0) ++Pos;
+  return Pos;
+}
+
+// Where cell ACol begins: after the ACol-th NUL (Count when the record holds fewer cells).
+int CellBegin(const char16_t* Units, int ACol, int Count) {
+  int pos = 0;
+  for (int passed = 0; passed < ACol && pos < Count; ++passed) pos = NextNul(Units, pos, Count) + 1;
+  return std::min(pos, Count);
+}
 
 }  // namespace
 
@@ -288,13 +316,7 @@ void TFileGrid::EndUpdate() {
   WritePending();
 }
 
-int TFileGrid::CellStart(int ACol) const {
-  int pos = 0;
-  for (int passed = 0; passed < ACol && pos < FRecordSize; ++pos) {
-    if (IOBuf[static_cast<size_t>(pos)] == 0) ++passed;
-  }
-  return pos;
-}
+int TFileGrid::CellStart(int ACol) const { return CellBegin(IOBuf.data(), ACol, FRecordSize); }
 
 QString TFileGrid::Cells(int ACol, int ARow) {
   if (ACol < 0 || ARow < 0 || !FFid.isOpen()) return QString();
@@ -304,19 +326,12 @@ QString TFileGrid::Cells(int ACol, int ARow) {
     ReadRecord(ARow);
   }
   const int start = CellStart(ACol);
-  int end = start;
-  while (end < FRecordSize && IOBuf[static_cast<size_t>(end)] != 0) ++end;
-  return QString::fromUtf16(IOBuf.data() + start, end - start);
+  return QString::fromUtf16(IOBuf.data() + start, NextNul(IOBuf.data(), start, FRecordSize) - start);
 }
 
 QStringView TFileGridRecord::Cell(int ACol) const {
-  // Cell ACol begins after the ACol-th NUL of the record.
-  int pos = 0;
-  for (int passed = 0; passed < ACol && pos < FCount; ++pos)
-    if (FUnits[pos] == 0) ++passed;
-  int end = pos;
-  while (end < FCount && FUnits[end] != 0) ++end;
-  return QStringView(FUnits + pos, end - pos);
+  const int pos = CellBegin(FUnits, ACol, FCount);
+  return QStringView(FUnits + pos, NextNul(FUnits, pos, FCount) - pos);
 }
 
 void TFileGrid::ScanCells(int ACol, int FirstRow, int Count, const std::function<bool(int, QStringView)>& Visit) {
@@ -433,12 +448,42 @@ void TFileGrid::LoadForWrite(int ARow) {
 }
 
 void TFileGrid::SetRowCells(int ARow, const QString* Values, int Count) {
+  if (Count <= 0) return;
+  QVarLengthArray<QStringView, 16> views(Count);
+  for (int c = 0; c < Count; ++c) views[c] = Values[c];
+  SetRowCells(ARow, views.constData(), Count);
+}
+
+void TFileGrid::SetRowCells(int ARow, const QStringView* Values, int Count) {
   if (ARow < 0 || Count <= 0 || !FFid.isOpen()) return;
   const auto oneByOne = [&] {
-    for (int c = 0; c < Count; ++c) SetCells(c, ARow, Values[c]);
+    for (int c = 0; c < Count; ++c) SetCells(c, ARow, Values[c].toString());
   };
   if (FUpdateCount == 0) return oneByOne();
   LoadForWrite(ARow);
+  if (FUsed == 0) {
+    // A fresh record (a list being filled): when the cells fit with the last unit left NUL and
+    // hold no NUL of their own, they go straight in, one after another.
+    qsizetype total = Count - 1;
+    bool plain = true;
+    for (int c = 0; c < Count && plain; ++c) {
+      total += Values[c].size();
+      plain = NextNul(Values[c].utf16(), 0, static_cast<int>(Values[c].size())) == Values[c].size();
+    }
+    if (plain && total < FRecordSize) {
+      int at = 0;
+      for (int c = 0; c < Count; ++c) {
+        const int len = static_cast<int>(Values[c].size());
+        if (len > 0) std::copy_n(Values[c].utf16(), len, IOBuf.begin() + at);
+        at += len;
+        IOBuf[static_cast<size_t>(at++)] = 0;
+      }
+      while (at > 0 && IOBuf[static_cast<size_t>(at - 1)] == 0) --at;
+      FUsed = at;
+      FDirty = true;
+      return;
+    }
+  }
   // The new cells go to WkBuf, then the later cells of the record. Written one by one, each cell
   // leaves its new text followed by the old cells after it; should any of those steps reach the
   // record's last unit, the cells go one by one so that the error and the cut record are SetCells's.
@@ -447,9 +492,9 @@ void TFileGrid::SetRowCells(int ARow, const QString* Values, int Count) {
   for (int c = 0; c < Count; ++c) {
     while (oldNext < FRecordSize && IOBuf[static_cast<size_t>(oldNext)] != 0) ++oldNext;
     if (oldNext < FRecordSize) ++oldNext;
-    const QString& v = Values[c];
+    const QStringView v = Values[c];
     // The text up to a NUL of its own, copied while it is looked for.
-    const char16_t* src = reinterpret_cast<const char16_t*>(v.constData());
+    const char16_t* src = v.utf16();
     const qsizetype limit = std::min<qsizetype>(v.size(), FRecordSize - 1 - at);
     qsizetype len = 0;
     while (len < limit && src[len] != 0) {

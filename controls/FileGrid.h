@@ -109,6 +109,8 @@ class TFileGrid : public TDrawGrid {
   // SetCells does column by column, in one pass over the record during a bulk update. A row that
   // would not fit goes cell by cell, with SetCells's overflow error.
   void SetRowCells(int ARow, const QString* Values, int Count);
+  // The same from views (texts a caller composed in a buffer of its own).
+  void SetRowCells(int ARow, const QStringView* Values, int Count);
   // The view of a row; an Index at or above the row count raises a list-index Exception.
   TFileGridStrings* Rows(int Index);
   void SetRows(int Index, const QStringList& Value);

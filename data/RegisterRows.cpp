@@ -191,6 +191,11 @@ void ActGridSetRow(TFileGrid* Grid, Integer Row, const QString& C0, const QStrin
   Grid->SetRowCells(Row, cells, 7);
 }
 
+void ActGridSetRowViews(TFileGrid* Grid, Integer Row, const std::array<QStringView, 7>& Cells) {
+  nk::EnsureShape(Grid, Row + 1);
+  Grid->SetRowCells(Row, Cells.data(), 7);
+}
+
 void ActGridSetLine(TFileGrid* Grid, Integer Row, const QString& Key, const QString& JDate, const QString& CatNo,
                     const QString& AccNo, const QString& Amounts, const QString& InvAmounts,
                     const QString& ValueItem, const QString& TypeItem, const QString& BrandItem,

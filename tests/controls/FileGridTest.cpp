@@ -198,8 +198,8 @@ TEST(FileGridBulk, SameFileAndSameReadsAsSingleWrites) {
 }
 
 // Writing the first cells of a row in one call leaves the same record as writing them one by one:
-// over rows holding shorter, longer and more cells, with a NUL in a text, and rows too long for
-// the record, which raise the same overflow error after storing the same cut record.
+// over fresh rows and rows holding shorter, longer and more cells, with a NUL in a text, and rows
+// too long for the record, which raise the same overflow error after storing the same cut record.
 TEST(FileGridBulk, RowWritesMatchCellWrites) {
   constexpr int kCols = 9;
   TFileGrid plain, rows;
@@ -215,7 +215,8 @@ TEST(FileGridBulk, RowWritesMatchCellWrites) {
     return t;
   };
   for (int step = 0; step < 4000; ++step) {
-    const int r = static_cast<int>(rng() % 30);
+    // Mostly rows written before; every fifth step a fresh row (written straight into an empty record).
+    const int r = step % 5 == 0 ? 30 + step : static_cast<int>(rng() % 30);
     if (rng() % 3 == 0) {
       const int c = static_cast<int>(rng() % kCols);
       const QString t = text();

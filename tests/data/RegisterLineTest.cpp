@@ -3,6 +3,7 @@
 #include "tests/data/JournalFixture.h"
 
 #include "data/AmountText.h"
+#include "data/CatalogueCodes.h"
 #include "data/LineRecords.h"
 #include "data/RegisterRows.h"
 #include "store/Funcs.h"
@@ -94,6 +95,69 @@ TEST(RegisterAmountText, QuantityTextIsTheGeneralForm) {
     const double v = static_cast<double>(static_cast<int64_t>(rng() % 2000000) - 1000000) / (i % 3 == 0 ? 1 : 8);
     ASSERT_EQ(nk::QuantityText(v), QString::number(v, 'g', 15)) << v;
   }
+}
+
+// The journal read composes a register line's two rows in a buffer of its own: every cell must
+// be the text the line writer's routines give for that line (amount pairs, joined fields, the
+// quantity, the direction, the line number and the running balance), for plain lines, decimals,
+// a transfer between currencies, memos and groups holding ";", and a negative balance.
+TEST_F(RegisterLineTest, RegisterRowsAreTheTextsOfTheLineWriter) {
+  struct Case {
+    const char* date;
+    const char* cat;
+    double amount;
+    double other;  // CValue of a transfer
+    const char* type;
+    const char* notes;
+    const char* group;
+  } cases[] = {
+      {"2024/05/02", "7A000001", -300, 0, "0000000", "", ""},
+      {"2024/05/03", "6A000001", 250000.5, 0, "0000000", "給与;五月", "家族"},
+      {"2024/05/04", "1A000002", -15000, -100.25, "0000200", "", "a;"},
+      {"2024/05/04", "7A000001", -0.0001, 0, "0000000", ";", ""},
+      {"2024/05/30", "7A000001", -999999999.9999, 0, "0000000", "大きな支出", "旅行;北海道"},
+  };
+  for (const Case& c : cases) {
+    TActData l = Line(QString::fromLatin1(c.date), "1A000001", QString::fromLatin1(c.cat), 0, QString::fromLatin1(c.type));
+    l.AValue = Currency::FromDouble(c.amount);
+    l.CValue = Currency::FromDouble(c.other);
+    l.Notes = QString::fromUtf8(c.notes);
+    l.Group = QString::fromUtf8(c.group);
+    Store(l);
+  }
+  form_->ViewerMake(false);
+  grid_.SetFixedRows(0);
+  grid_.SetRowCount(1);
+  const int rows = form_->ActualRead(nullptr, rtAct, &grid_,
+                                     TObjRec{".31A000001", nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), "1A000001"}, 0);
+  Currency balance;
+  int number = 0, compared = 0;
+  for (int i = 0; i < rows / 2; ++i) {
+    const int row = 2 * i + 1;
+    if (IsSysLine(grid_.Cells(0, row), 0)) {  // the opening line is written apart
+      balance += Currency::FromDouble(ParseFloat(GetSemicolonField(grid_.Cells(6, row), 2)));
+      continue;
+    }
+    ++compared;
+    TActData line;
+    ActGridToActData(line, grid_, row);
+    const Currency value = Currency::FromDouble(ParseFloat(GetSemicolonField(grid_.Cells(6, row), 1)));
+    balance += value;
+    QString dir;
+    GetActDirection({}, line.CatNo, dir, line.AValue);
+    const QStringList want = {
+        grid_.Cells(0, row), line.JDate, line.CatNo, line.AccNo, nk::CurrencyPairText(line.AValue, line.CValue),
+        nk::CurrencyPairText(line.IValue, line.BValue), nk::CurrencyPairText(value, balance),
+        JoinSemicolonFields(line.ActType, line.PayDate),
+        JoinSemicolonFields(line.Brand, GetSemicolonField(grid_.Cells(1, row + 1), 2), nk::QuantityText(line.BCount)),
+        JoinSemicolonFields(line.NotNo, line.Notes), JoinSemicolonFields(line.GrpNo, line.Group), QString(), dir,
+        QString::number(++number)};
+    QStringList got;
+    for (int half = 0; half < 2; ++half)
+      for (int col = 0; col < 7; ++col) got << grid_.Cells(col, row + half);
+    EXPECT_EQ(got, want) << "line " << i;
+  }
+  EXPECT_EQ(compared, static_cast<int>(std::size(cases)));
 }
 
 TEST_F(RegisterLineTest, StoredLineComesBackFromTheRegister) {
