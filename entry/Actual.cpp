@@ -224,6 +224,8 @@ void TActualFrame::FrameShow(const TObjRec& ObjRec, const QString& Title, const 
   Grid->SetFixedCols(0);
   Grid->SetRowCount(1);
   Grid->EmptyRowsFrom(1);  // the lines of the last register are gone: the new ones are written, not merged
+  // Row 0 holds the column titles too: the report's header is taken from there.
+  for (int c = 0; c < 7; ++c) Grid->SetCells(c, 0, Titles.value(c));
   Grid->SetTopRow(0);
   int selected = 0;
   // The grid is painted once when filled, not each time the read lets events through.
