@@ -65,10 +65,14 @@ const TObjRec& Bank() {
   return bank;
 }
 
+// The opening and its first paint (the grid is not painted while it is being filled).
 void BM_FrameShow20000(benchmark::State& state) {
   OpenRegister r = Open();
   NK_MEASURE_BEGIN();
-  for (auto _ : state) r.frame->FrameShow(Bank(), QString(), QString());
+  for (auto _ : state) {
+    r.frame->FrameShow(Bank(), QString(), QString());
+    r.frame->Grid->viewport()->repaint();
+  }
   NK_MEASURE_END();
   state.counters["rows"] = r.frame->Grid->RowCount();
   r.frame.reset();

@@ -2,12 +2,17 @@
 
 #include <QDir>
 #include <QSysInfo>
+#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/file.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/Exception.h"
 #include "store/TypeDef.h"
@@ -19,6 +24,29 @@ constexpr qsizetype kMaxPendingBytes = 1 << 20;  // a bulk update writes in bloc
 
 // Takes the lock that marks a cell file as held by a running grid; false when another holds it.
 bool LockFile(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+// Index of the first NUL unit of Units at or after Pos; Count when there is none. Eight units are
+// compared at a time where the processor allows (a register line's cells are found by their NULs
+// once per cell read).
+int NextNul(const char16_t* Units, int Pos, int Count) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; Pos + 8 <= Count; Pos += 8) {
+    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Units + Pos));
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(eight, zero));
+    if (mask != 0) return Pos + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
+  }
+#endif
+  while (Pos < Count && Units[Pos] != 0) ++Pos;
+  return Pos;
+}
+
+// Where cell ACol begins: after the ACol-th NUL (Count when the record holds fewer cells).
+int CellBegin(const char16_t* Units, int ACol, int Count) {
+  int pos = 0;
+  for (int passed = 0; passed < ACol && pos < Count; ++passed) pos = NextNul(Units, pos, Count) + 1;
+  return std::min(pos, Count);
+}
 
 }  // namespace
 
@@ -186,8 +214,7 @@ void TFileGrid::ReadRecord(int ARow) {
     if (got < 0) Fail(QStringLiteral("read"));
     DecodeRecord(raw.constData(), got, IOBuf);
   }
-  FUsed = FRecordSize;
-  while (FUsed > 0 && IOBuf[static_cast<size_t>(FUsed - 1)] == 0) --FUsed;
+  FUsed = -1;  // worked out by the first write of the record (a read does not need it)
   LastRow = ARow;
   FDirty = false;
 }
@@ -289,13 +316,7 @@ void TFileGrid::EndUpdate() {
   WritePending();
 }
 
-int TFileGrid::CellStart(int ACol) const {
-  int pos = 0;
-  for (int passed = 0; passed < ACol && pos < FRecordSize; ++pos) {
-    if (IOBuf[static_cast<size_t>(pos)] == 0) ++passed;
-  }
-  return pos;
-}
+int TFileGrid::CellStart(int ACol) const { return CellBegin(IOBuf.data(), ACol, FRecordSize); }
 
 QString TFileGrid::Cells(int ACol, int ARow) {
   if (ACol < 0 || ARow < 0 || !FFid.isOpen()) return QString();
@@ -305,13 +326,21 @@ QString TFileGrid::Cells(int ACol, int ARow) {
     ReadRecord(ARow);
   }
   const int start = CellStart(ACol);
-  int end = start;
-  while (end < FRecordSize && IOBuf[static_cast<size_t>(end)] != 0) ++end;
-  return QString::fromUtf16(IOBuf.data() + start, end - start);
+  return QString::fromUtf16(IOBuf.data() + start, NextNul(IOBuf.data(), start, FRecordSize) - start);
+}
+
+QStringView TFileGridRecord::Cell(int ACol) const {
+  const int pos = CellBegin(FUnits, ACol, FCount);
+  return QStringView(FUnits + pos, NextNul(FUnits, pos, FCount) - pos);
 }
 
 void TFileGrid::ScanCells(int ACol, int FirstRow, int Count, const std::function<bool(int, QStringView)>& Visit) {
-  if (ACol < 0 || FirstRow < 0 || Count <= 0 || !FFid.isOpen()) return;
+  if (ACol < 0) return;
+  ScanRows(FirstRow, Count, [&](int row, const TFileGridRecord& rec) { return Visit(row, rec.Cell(ACol)); });
+}
+
+void TFileGrid::ScanRows(int FirstRow, int Count, const std::function<bool(int, const TFileGridRecord&)>& Visit) {
+  if (FirstRow < 0 || Count <= 0 || !FFid.isOpen()) return;
   // The file is brought up to date first: the held record and any collected run.
   FlushRecord();
   WritePending();
@@ -333,14 +362,8 @@ void TFileGrid::ScanCells(int ACol, int FirstRow, int Count, const std::function
     // Records (or their parts) beyond the file's end read as NUL.
     std::fill(block.begin() + want / 2, block.end(), 0);
     for (int i = 0; i < n; ++i) {
-      const char16_t* rec = block.data() + i * units;
-      // Cell ACol begins after the ACol-th NUL of the record.
-      qint64 pos = 0;
-      for (int passed = 0; passed < ACol && pos < units; ++pos)
-        if (rec[pos] == 0) ++passed;
-      qint64 end = pos;
-      while (end < units && rec[end] != 0) ++end;
-      if (!Visit(first + i, QStringView(rec + pos, end - pos))) return;
+      const TFileGridRecord rec(block.data() + i * units, static_cast<int>(units));
+      if (!Visit(first + i, rec)) return;
     }
     first += n;
   }
@@ -387,8 +410,27 @@ void TFileGrid::SetCells(int ACol, int ARow, const QString& Value) {
   }
 }
 
+int TFileGrid::UsedUnits() {
+  if (FUsed >= 0) return FUsed;
+  // Backwards over the NUL tail, four units at a time while they are all NUL.
+  int used = FRecordSize;
+  const char16_t* units = IOBuf.data();
+  while (used >= 4) {
+    uint64_t four;
+    std::memcpy(&four, units + used - 4, sizeof four);
+    if (four != 0) break;
+    used -= 4;
+  }
+  while (used > 0 && units[used - 1] == 0) --used;
+  FUsed = used;
+  return FUsed;
+}
+
 void TFileGrid::LoadForWrite(int ARow) {
-  if (ARow == LastRow) return;
+  if (ARow == LastRow) {
+    UsedUnits();
+    return;
+  }
   FlushRecord();
   const qint64 size = FileSize();
   const qint64 offset = RowOffset(ARow);
@@ -396,21 +438,52 @@ void TFileGrid::LoadForWrite(int ARow) {
   if (size < offset && FUpdateCount == 0 && !FFid.resize(offset)) Fail(QStringLiteral("resize"));
   if (size > offset) {
     ReadRecord(ARow);
+    UsedUnits();
   } else {
     // Past FUsed the buffer is NUL already.
-    std::fill(IOBuf.begin(), IOBuf.begin() + FUsed, 0);
+    std::fill(IOBuf.begin(), IOBuf.begin() + UsedUnits(), 0);
     FUsed = 0;
     LastRow = ARow;
   }
 }
 
 void TFileGrid::SetRowCells(int ARow, const QString* Values, int Count) {
+  if (Count <= 0) return;
+  QVarLengthArray<QStringView, 16> views(Count);
+  for (int c = 0; c < Count; ++c) views[c] = Values[c];
+  SetRowCells(ARow, views.constData(), Count);
+}
+
+void TFileGrid::SetRowCells(int ARow, const QStringView* Values, int Count) {
   if (ARow < 0 || Count <= 0 || !FFid.isOpen()) return;
   const auto oneByOne = [&] {
-    for (int c = 0; c < Count; ++c) SetCells(c, ARow, Values[c]);
+    for (int c = 0; c < Count; ++c) SetCells(c, ARow, Values[c].toString());
   };
   if (FUpdateCount == 0) return oneByOne();
   LoadForWrite(ARow);
+  if (FUsed == 0) {
+    // A fresh record (a list being filled): when the cells fit with the last unit left NUL and
+    // hold no NUL of their own, they go straight in, one after another.
+    qsizetype total = Count - 1;
+    bool plain = true;
+    for (int c = 0; c < Count && plain; ++c) {
+      total += Values[c].size();
+      plain = NextNul(Values[c].utf16(), 0, static_cast<int>(Values[c].size())) == Values[c].size();
+    }
+    if (plain && total < FRecordSize) {
+      int at = 0;
+      for (int c = 0; c < Count; ++c) {
+        const int len = static_cast<int>(Values[c].size());
+        if (len > 0) std::copy_n(Values[c].utf16(), len, IOBuf.begin() + at);
+        at += len;
+        IOBuf[static_cast<size_t>(at++)] = 0;
+      }
+      while (at > 0 && IOBuf[static_cast<size_t>(at - 1)] == 0) --at;
+      FUsed = at;
+      FDirty = true;
+      return;
+    }
+  }
   // The new cells go to WkBuf, then the later cells of the record. Written one by one, each cell
   // leaves its new text followed by the old cells after it; should any of those steps reach the
   // record's last unit, the cells go one by one so that the error and the cut record are SetCells's.
@@ -419,9 +492,9 @@ void TFileGrid::SetRowCells(int ARow, const QString* Values, int Count) {
   for (int c = 0; c < Count; ++c) {
     while (oldNext < FRecordSize && IOBuf[static_cast<size_t>(oldNext)] != 0) ++oldNext;
     if (oldNext < FRecordSize) ++oldNext;
-    const QString& v = Values[c];
+    const QStringView v = Values[c];
     // The text up to a NUL of its own, copied while it is looked for.
-    const char16_t* src = reinterpret_cast<const char16_t*>(v.constData());
+    const char16_t* src = v.utf16();
     const qsizetype limit = std::min<qsizetype>(v.size(), FRecordSize - 1 - at);
     qsizetype len = 0;
     while (len < limit && src[len] != 0) {
@@ -458,12 +531,24 @@ TFileGridStrings* TFileGrid::Rows(int Index) {
 
 void TFileGrid::SetRows(int Index, const QStringList& Value) { Rows(Index)->Assign(Value); }
 
+void TFileGrid::EmptyRowsFrom(int ARow) {
+  if (ARow < 0 || !FFid.isOpen()) return;
+  const qint64 cut = RowOffset(ARow);
+  // The held record and the collected run are kept only as far as they lie above the cut.
+  if (LastRow >= ARow) {
+    LastRow = -1;
+    FDirty = false;
+  }
+  FlushRecord();
+  const qint64 bytes = static_cast<qint64>(FRecordSize) * 2;
+  FPending.resize(std::clamp<qint64>(static_cast<qint64>(ARow - FPendingRow) * bytes, 0, FPending.size()));
+  WritePending();
+  if (FFid.size() > cut && !FFid.resize(cut)) Fail(QStringLiteral("resize"));
+  if (FUpdateCount > 0) FSize = FFid.size();
+}
+
 void TFileGrid::Clear() {
-  if (FFid.isOpen() && !FFid.resize(0)) Fail(QStringLiteral("resize"));
-  LastRow = -1;
-  FDirty = false;
-  FPending.resize(0);
-  FSize = 0;
+  EmptyRowsFrom(0);
   const int col0 = ColWidths(0);
   SetColCount(2);
   SetRowCount(2);

@@ -11,7 +11,8 @@
 //   rest of the record is NUL. Cell c begins after the c-th NUL, so an empty cell is a NUL alone
 //   and a row never written reads as all-empty.
 //
-// Invariants: the file only grows (except through Clear) and always by whole records; the last
+// Invariants: the file only grows (except through Clear, EmptyRowsFrom and DeleteRows) and
+// always by whole records; the last
 // unit of a stored record is NUL (a write that would fill it stores the cut record and raises the
 // overflow error); cell texts hold no NUL. Only one record is held in memory (the row read or
 // written last); a changed record is written back when another row is touched, on Clear and
@@ -39,6 +40,19 @@
 #include "platform/DrawGrid.h"
 
 class TFileGrid;
+
+// One record seen by a block pass (TFileGrid::ScanRows): the cells of a row, valid during the
+// visit only.
+class TFileGridRecord {
+ public:
+  TFileGridRecord(const char16_t* AUnits, int ACount) : FUnits(AUnits), FCount(ACount) {}
+  // The text of cell ACol (empty past the record's last cell).
+  QStringView Cell(int ACol) const;
+
+ private:
+  const char16_t* FUnits;  // the record's units
+  int FCount;              // how many (the grid's record size)
+};
 
 // String-list view of one row: item i is cell i. The grid owns its views.
 class TFileGridStrings {
@@ -86,6 +100,8 @@ class TFileGrid : public TDrawGrid {
   // are read in large blocks, not one file read per cell: a pass over every line of a long
   // register. The text is valid during the call only. EInOutError on file errors.
   void ScanCells(int ACol, int FirstRow, int Count, const std::function<bool(int, QStringView)>& Visit);
+  // The same for whole rows: Visit gets each row's record, to take several cells of it.
+  void ScanRows(int FirstRow, int Count, const std::function<bool(int, const TFileGridRecord&)>& Visit);
   // Raises Exception "FileGrid バッファーオーバーフロー(Row=r,Col=c)" after storing the cut
   // record when the row no longer fits; EInOutError on file errors.
   void SetCells(int ACol, int ARow, const QString& Value);
@@ -93,6 +109,8 @@ class TFileGrid : public TDrawGrid {
   // SetCells does column by column, in one pass over the record during a bulk update. A row that
   // would not fit goes cell by cell, with SetCells's overflow error.
   void SetRowCells(int ARow, const QString* Values, int Count);
+  // The same from views (texts a caller composed in a buffer of its own).
+  void SetRowCells(int ARow, const QStringView* Values, int Count);
   // The view of a row; an Index at or above the row count raises a list-index Exception.
   TFileGridStrings* Rows(int Index);
   void SetRows(int Index, const QStringList& Value);
@@ -101,6 +119,10 @@ class TFileGrid : public TDrawGrid {
   // and the row count drops by Count (the register's lines leave without a row-by-row copy).
   // EInOutError on file errors.
   void DeleteRows(int ARow, int Count);
+
+  // Rows from ARow on read as empty again (the file is cut there); the shape of the grid and the
+  // rows above stay. A refill of the whole grid then writes its rows without reading the old ones.
+  void EmptyRowsFrom(int ARow);
 
   // Empties the file, sets 2 columns and 2 rows and gives every column the default width
   // (column 0 keeps its own).
@@ -136,6 +158,8 @@ class TFileGrid : public TDrawGrid {
   [[noreturn]] void Fail(const QString& what);
   // Index in IOBuf where cell ACol begins (the record's end when it holds fewer cells).
   int CellStart(int ACol) const;
+  // FUsed, worked out first when a read left it unknown.
+  int UsedUnits();
 
   int FRecordSize = 768;                                 // UTF-16 units per row record
   QString FFileName;                                     // full path of the cell file
@@ -144,7 +168,8 @@ class TFileGrid : public TDrawGrid {
   std::vector<char16_t> IOBuf;                           // record of LastRow
   std::vector<char16_t> WkBuf;                           // the rest of a record while a cell is replaced
   int LastRow = -1;                                      // row whose record IOBuf holds; -1 none
-  int FUsed = 0;                                         // units of IOBuf up to its last non-NUL
+  int FUsed = 0;                                         // units of IOBuf up to its last non-NUL;
+                                                         // -1 unknown (after a read; only a write needs it)
   bool FDirty = false;                                   // IOBuf differs from the file
   int FUpdateCount = 0;                                  // nesting of BeginUpdate
   qint64 FSize = 0;                                      // file size incl. the run, while updating

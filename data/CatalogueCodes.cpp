@@ -265,7 +265,9 @@ bool IsLeafAccRow(const QString& Row) {
 
 bool IsBrandRow(const QString& Row) { return CharAt(Row, 5) == u'5'; }
 
-bool IsSysLine(const QString& Text, int Mode) {
+bool IsSysLine(const QString& Text, int Mode) { return IsSysLine(QStringView(Text), Mode); }
+
+bool IsSysLine(QStringView Text, int Mode) {
   const bool sys = Text.startsWith(QLatin1String("SYSLINE"));
   const bool tot = Text.startsWith(QLatin1String("TOTLINE"));
   if (Mode == 0) return sys;

@@ -74,6 +74,7 @@ bool IsLeafAccRow(const QString& Row);
 bool IsBrandRow(const QString& Row);
 // Mode 0: a "SYSLINE" text, 1: a "TOTLINE" text, other: either.
 bool IsSysLine(const QString& Text, int Mode);
+bool IsSysLine(QStringView Text, int Mode);
 
 // First index 0..High whose value is Key; -1 when none. High past the end of Values is taken
 // as the last index.

@@ -19,6 +19,7 @@
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueNames.h"
+#include "data/AmountText.h"
 #include "data/CatalogueTrees.h"
 #include "data/Journal.h"
 #include "data/LineRecords.h"
@@ -145,6 +146,63 @@ class LineFilter {
   std::string FCodes;  // the register's codes, plain ASCII
   std::string FDate2;
   bool FOn = false;
+};
+
+// The cells of one register row composed in one buffer kept from row to row, each cell a
+// stretch of it: a long read makes no text of its own per cell or per amount.
+class RowComposer {
+ public:
+  void Start() {
+    FBuf.clear();
+    FCells = 0;
+  }
+  // A cell of the fields joined by ";".
+  void Cell(std::initializer_list<QStringView> Fields) {
+    Open();
+    bool first = true;
+    for (QStringView f : Fields) {
+      if (!first) FBuf.push_back(u';');
+      first = false;
+      if (!f.isEmpty()) FBuf.append(f.utf16(), size_t(f.size()));
+    }
+    Close();
+  }
+  // A cell of two amounts, as CurrencyPairText writes them.
+  void Amounts(Currency First, Currency Second) {
+    Open();
+    char16_t room[2 * nk::kCurrencyTextRoom + 1];
+    char16_t* end = nk::WriteCurrencyText(room, First);
+    *end++ = u';';
+    end = nk::WriteCurrencyText(end, Second);
+    FBuf.append(room, size_t(end - room));
+    Close();
+  }
+  // A cell of a whole number, as QString::number writes it.
+  void Number(int N) {
+    Open();
+    char16_t room[12];
+    char16_t* p = room + 12;
+    unsigned mag = N < 0 ? 0u - unsigned(N) : unsigned(N);
+    do {
+      *--p = char16_t(u'0' + mag % 10);
+      mag /= 10;
+    } while (mag != 0);
+    if (N < 0) *--p = u'-';
+    FBuf.append(p, size_t(room + 12 - p));
+    Close();
+  }
+  std::array<QStringView, 7> Views() const {
+    std::array<QStringView, 7> views;
+    for (int i = 0; i < FCells; ++i) views[size_t(i)] = QStringView(FBuf.data() + FStart[size_t(i)], FEnd[size_t(i)] - FStart[size_t(i)]);
+    return views;
+  }
+
+ private:
+  void Open() { FStart[size_t(FCells)] = FBuf.size(); }
+  void Close() { FEnd[size_t(FCells++)] = FBuf.size(); }
+  std::u16string FBuf;                 // the texts of the row's cells, one after another
+  std::array<size_t, 7> FStart{}, FEnd{};  // where each cell's text begins and ends in FBuf
+  int FCells = 0;                      // cells composed so far
 };
 
 // Fills the grid as one bulk update; a read that fails half-way still ends the update (its write
@@ -531,6 +589,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
       ~ExactRowsAtEnd() { reader.ExactRows(); }
     } exactRows{r};
     const LineFilter filter(ObjRec, date2Text);
+    RowComposer cells;
     for (a.Find(date1Text); !a.Eof(); a.Next()) {
       if (const int passed = filter.Judge(a)) {
         if (passed == 2) break;
@@ -554,28 +613,41 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
       if (GetObjRecValue(ObjRec, r.Mode != 0, line, value)) {
         r.Room(r.Row + 2);
         if (ReadType == rtPop) r.AddLineTotals(line, value, balance);  // only the list shows totals
-        QString valueItem;
+        QString quantityItem;  // the quantity and its running sum of a brand holding
         if (quantities) {
           r.RunQty += line.BCount;
-          valueItem = JoinSemicolonFields(QuantityText(line.BCount), QuantityText(r.RunQty));
+          quantityItem = JoinSemicolonFields(QuantityText(line.BCount), QuantityText(r.RunQty));
         } else {
           r.Balance += value;
-          valueItem = CurrencyPairText(value, r.Balance);
         }
         ++r.LineCount;
         const QString tradeCode = TRTypeToCode(line.TRType);
         if (ReadType == rtAct) {
-          // The two rows of the line as the register's line writer makes them; the direction
-          // comes from the amount itself rather than from its text read back.
+          // The two rows of the line as the register's line writer makes them (ActGridSetRow with
+          // the same texts); the direction comes from the amount itself rather than from its text
+          // read back.
           QString dir;
           GetActDirection({}, line.CatNo, dir, line.AValue);
-          ActGridSetRow(Grid, r.Row, actNo, line.JDate, line.CatNo, line.AccNo,
-                        CurrencyPairText(line.AValue, line.CValue),
-                        CurrencyPairText(line.IValue, line.BValue), valueItem);
-          ActGridSetRow(Grid, r.Row + 1, JoinSemicolonFields(line.ActType, line.PayDate),
-                        JoinSemicolonFields(line.Brand, tradeCode, QuantityText(line.BCount)),
-                        JoinSemicolonFields(line.NotNo, line.Notes), JoinSemicolonFields(line.GrpNo, line.Group), {},
-                        dir, QString::number(r.LineCount));
+          cells.Start();
+          cells.Cell({actNo});
+          cells.Cell({line.JDate});
+          cells.Cell({line.CatNo});
+          cells.Cell({line.AccNo});
+          cells.Amounts(line.AValue, line.CValue);
+          cells.Amounts(line.IValue, line.BValue);
+          if (quantities) cells.Cell({quantityItem});
+          else cells.Amounts(value, r.Balance);
+          ActGridSetRowViews(Grid, r.Row, cells.Views());
+          const bool plainZero = line.BCount == 0 && !std::signbit(line.BCount);
+          cells.Start();
+          cells.Cell({line.ActType, line.PayDate});
+          cells.Cell({line.Brand, tradeCode, plainZero ? QStringView(u"0") : QStringView(QuantityText(line.BCount))});
+          cells.Cell({line.NotNo, line.Notes});
+          cells.Cell({line.GrpNo, line.Group});
+          cells.Cell({});
+          cells.Cell({dir});
+          cells.Number(r.LineCount);
+          ActGridSetRowViews(Grid, r.Row + 1, cells.Views());
           r.Row += 2;
         } else {
           const Currency amount = line.AValue.raw != 0 ? line.AValue : -line.CValue;
@@ -586,7 +658,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           }
           ActGridSetRow(Grid, r.Row, actNo, line.JDate,
                         JoinSemicolonFields(line.CatNo, line.ActType, line.Brand, tradeCode), line.AccNo,
-                        CurrencyText(amount), valueItem, memo);
+                        CurrencyText(amount), quantities ? quantityItem : CurrencyPairText(value, r.Balance), memo);
           r.Row += 1;
         }
       }

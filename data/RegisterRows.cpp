@@ -1,6 +1,8 @@
 // Register rows: writing lines into a register grid and appending an empty line with defaults.
 #include "data/RegisterRows.h"
 
+#include <cmath>
+
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
 #include "data/AmountText.h"
@@ -65,7 +67,53 @@ QString CurrencyPairText(Currency First, Currency Second) {
   return QString(reinterpret_cast<const QChar*>(p), end - p);
 }
 
-QString QuantityText(double Value) { return QString::number(Value, 'g', 15); }
+bool ReadCurrencyText(QStringView Text, Currency& Value) {
+  const char16_t* p = Text.utf16();
+  const char16_t* end = p + Text.size();
+  const bool negative = p != end && *p == u'-';
+  if (negative) ++p;
+  if (p == end || *p == u'.') return false;  // digits come first
+  int64_t raw = 0;
+  int digits = 0, decimals = -1;  // decimals: -1 before the point
+  for (; p != end; ++p) {
+    if (digits > 17) return false;
+    if (*p == u'.' && decimals < 0) {
+      decimals = 0;
+      continue;
+    }
+    if (*p < u'0' || *p > u'9') return false;
+    raw = raw * 10 + (*p - u'0');
+    if (decimals >= 0) ++decimals;
+    ++digits;
+  }
+  if (digits == 0 || decimals == 0 || decimals > 4) return false;
+  // Counted in ten-thousandths the amount has at most 17 digits: far inside the precision of the
+  // general parser, which then gives the same amount.
+  if (digits + 4 - std::max(decimals, 0) > 17) return false;
+  for (int d = std::max(decimals, 0); d < 4; ++d) raw *= 10;
+  Value = Currency::FromRaw(negative ? -raw : raw);
+  return true;
+}
+
+QString QuantityText(double Value) {
+  // A whole number below 10^15 is its digits in the general form: written without the
+  // floating-point formatter (most quantities are 0 or whole).
+  if (Value == std::trunc(Value) && std::fabs(Value) < 1e15 && !(Value == 0 && std::signbit(Value))) {
+    char16_t buf[20];
+    char16_t* end = buf + 20;
+    char16_t* p = end;
+    int64_t whole = static_cast<int64_t>(Value);
+    const bool negative = whole < 0;
+    uint64_t mag = negative ? uint64_t(0) - uint64_t(whole) : uint64_t(whole);
+    do {
+      *--p = char16_t(u'0' + mag % 10);
+      mag /= 10;
+    } while (mag != 0);
+    if (negative) *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
+  }
+  return QString::number(Value, 'g', 15);
+}
 
 namespace {
 
@@ -141,6 +189,11 @@ void ActGridSetRow(TFileGrid* Grid, Integer Row, const QString& C0, const QStrin
   nk::EnsureShape(Grid, Row + 1);
   const QString cells[] = {C0, C1, C2, C3, C4, C5, C6};
   Grid->SetRowCells(Row, cells, 7);
+}
+
+void ActGridSetRowViews(TFileGrid* Grid, Integer Row, const std::array<QStringView, 7>& Cells) {
+  nk::EnsureShape(Grid, Row + 1);
+  Grid->SetRowCells(Row, Cells.data(), 7);
 }
 
 void ActGridSetLine(TFileGrid* Grid, Integer Row, const QString& Key, const QString& JDate, const QString& CatNo,

@@ -16,6 +16,9 @@
 // Several items in a cell are joined by ";"; an empty item keeps its place.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <array>
 
 #include "platform/Currency.h"
 #include "store/TypeDef.h"
@@ -41,6 +44,8 @@ void ActGridSetLine(TFileGrid* Grid, Integer Row, const QString& Key, const QStr
                     const QString& DirDefault, const QString& LineNo);
 void ActGridSetRow(TFileGrid* Grid, Integer Row, const QString& C0, const QString& C1, const QString& C2,
                    const QString& C3, const QString& C4, const QString& C5, const QString& C6);
+// The same from views of texts a reader composed in a buffer of its own.
+void ActGridSetRowViews(TFileGrid* Grid, Integer Row, const std::array<QStringView, 7>& Cells);
 void SchGridSetLine(TFileGrid* Grid, Integer Row, const QString& C0, const QString& C1, const QString& C2,
                     const QString& C3, const QString& C4, const QString& C5, const QString& R2C0,
                     const QString& R2C1, const QString& R2C2, const QString& R2C3, const QString& R2C4,

@@ -16,6 +16,7 @@
 #include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
+#include "data/AmountText.h"
 #include "data/CatalogueNames.h"
 #include "data/Journal.h"
 #include "data/LineRecords.h"
@@ -117,6 +118,7 @@ TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
   Grid->SetRecordSize(kRecordSize);
   Grid->SetColCount(7);
   Grid->SetGridLineWidth(0);
+  Grid->SetDefaultDrawing(false);  // GridDrawCell paints every cell
   // The grid is exactly as wide as its columns: a frame would cut the last column by its
   // border and scroll the grid sideways when that column is reached.
   Grid->setFrameShape(QFrame::NoFrame);
@@ -210,7 +212,8 @@ void TActualFrame::FrameShow(const TObjRec& ObjRec, const QString& Title, const 
 
   const QString code = ActObjRec.Code.mid(2, 8);
   Titles = nk::RegisterColumnTitles(Budget(), code);
-  if (!Budget() && ActualListType == 0 && (code.startsWith(u'1') || code.startsWith(u'2'))) {
+  // An account in another currency totals in it, a brand holding in quantities (its title stays).
+  if (!Budget() && ActualListType == 0 && (code.startsWith(u'1') || code.startsWith(u'2')) && !IsBrandCode(code)) {
     const QString mtype = GetAccMType(code);
     if (!mtype.isEmpty() && !IsBaseMType(mtype)) {
       Titles[6] = QStringLiteral("残高<") + MTypeList->FieldOfKey(mtype, 3) + QStringLiteral(">");
@@ -220,8 +223,17 @@ void TActualFrame::FrameShow(const TObjRec& ObjRec, const QString& Title, const 
   Grid->SetFixedRows(0);
   Grid->SetFixedCols(0);
   Grid->SetRowCount(1);
+  Grid->EmptyRowsFrom(1);  // the lines of the last register are gone: the new ones are written, not merged
+  // Row 0 holds the column titles too: the report's header is taken from there.
+  for (int c = 0; c < 7; ++c) Grid->SetCells(c, 0, Titles.value(c));
   Grid->SetTopRow(0);
   int selected = 0;
+  // The grid is painted once when filled, not each time the read lets events through.
+  Grid->setUpdatesEnabled(false);
+  struct Resume {
+    QWidget* grid;
+    ~Resume() { grid->setUpdatesEnabled(true); }
+  } resume{Grid};
   if (ActualListType == 0 && DataForm != nullptr) {
     if (Budget()) {
       const int count = DataForm->BudgetRead(window(), rtAct, Grid, ActObjRec, 0);
@@ -232,11 +244,11 @@ void TActualFrame::FrameShow(const TObjRec& ObjRec, const QString& Title, const 
       const int count = DataForm->ActualRead(window(), rtAct, Grid, ActObjRec, 0);
       if (!SelectKey.isEmpty() && count > 1) {
         const QString key = SelectKey.section(u';', 1, 1);
-        for (int i = 0; i < count; ++i)
-          if (Grid->Cells(0, 2 * i + 1) == key) {
-            selected = i + 1;
-            break;
-          }
+        Grid->ScanCells(0, 1, 2 * count, [&](int row, QStringView text) {
+          if (row % 2 == 0 || text != key) return true;
+          selected = (row + 1) / 2;
+          return false;
+        });
       }
       if (selected == 0) ActGridAddLine(Grid, ActObjRec);
     }
@@ -607,6 +619,7 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
   }
   const TActData& line = CachedLine;
   QString text;
+  QString symbol;  // currency symbol drawn at the left of an amount cell
   int align = DT_LEFT;
   if (!row2) {
     switch (ACol) {
@@ -617,13 +630,11 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
       case 4:
       case 5: {
         QString mtype = BaseMTypeKey;
-        if (Budget()) {
-          GetBudValueText(static_cast<uint8_t>(ACol - 4), line, text);
-        } else {
-          TActData copy = line;
-          GetActValueText(static_cast<uint8_t>(ACol - 4), key, copy, text, &cv->Font, mtype);
-        }
+        if (Budget()) GetBudValueText(static_cast<uint8_t>(ACol - 4), line, text);
+        else nk::RegisterAmountText(static_cast<uint8_t>(ACol - 4), ActObjRec.Code, key, line, text, &cv->Font, mtype);
         align = DT_RIGHT;
+        // An amount in another currency carries that currency's symbol, bold at the cell's left.
+        if (!text.isEmpty() && !mtype.isEmpty() && !IsBaseMType(mtype)) symbol = MTypeList->FieldOfKey(mtype, 3);
         break;
       }
       case 6: {
@@ -665,6 +676,15 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
   }
   cv->Brush.Style = bsClear;
   cv->DrawText(text, r, align | DT_VCENTER | DT_SINGLELINE);
+  if (!symbol.isEmpty()) {
+    const TColor color = cv->Font.Color;
+    cv->Font.Style = cv->Font.Style | fsBold;
+    cv->Font.Color = clBlack;
+    TRect s = r;
+    cv->DrawText(symbol, s, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    cv->Font.Style = cv->Font.Style & ~fsBold;
+    cv->Font.Color = color;
+  }
   cv->Brush.Style = bsSolid;
 
   cv->Pen.Color = current || row2 ? kLightEdge : kDarkEdge;
@@ -1166,18 +1186,80 @@ void TActualFrame::BrandCarryCalc() {
   CarryNumber.clear();
   double sum = 0;
   int number = 0;
-  for (int i = 0; i < LineCount(); ++i) {
-    const int row = 2 * i + 1;
-    const QString cell = Grid->Cells(6, row);
-    const double quantity = cell == u"RECALC" ? LineQuantity(row) : static_cast<double>(ParseFloat(cell.section(u';', 0, 0)));
+  QString expectedNumber;
+  std::vector<std::pair<int, QString>> writes;  // (row, column 6 text) where the cell changes
+  Grid->ScanRows(1, 2 * LineCount(), [&](int row, const TFileGridRecord& rec) {
+    const QStringView cell = rec.Cell(6);
+    if (row % 2 == 0) {
+      if (cell != expectedNumber) writes.emplace_back(row, expectedNumber);
+      return true;
+    }
+    const double quantity = cell == u"RECALC" ? LineQuantity(row)
+                                              : static_cast<double>(ParseFloat(cell.toString().section(u';', 0, 0)));
     sum += quantity;
     const QString text = nk::QuantityText(quantity) + u';' + nk::QuantityText(sum);
-    if (cell != text) Grid->SetCells(6, row, text);
-    const bool sys = IsSysLine(Grid->Cells(0, row), 0);
-    const QString num = sys ? QString() : QString::number(++number);
-    if (Grid->Cells(6, row + 1) != num) Grid->SetCells(6, row + 1, num);
-  }
+    if (cell != text) writes.emplace_back(row, text);
+    expectedNumber = IsSysLine(rec.Cell(0), 0) ? QString() : QString::number(++number);
+    return true;
+  });
+  WriteCarryCells(writes);
   Grid->InvalidateCol(6);
+}
+
+void TActualFrame::WriteCarryCells(const std::vector<std::pair<int, QString>>& Writes) {
+  if (Writes.empty()) return;
+  Grid->BeginUpdate();
+  struct End {
+    TFileGrid* grid;
+    ~End() { grid->EndUpdate(); }
+  } end{Grid};
+  for (const auto& [row, text] : Writes) Grid->SetCells(6, row, text);
+}
+
+// The whole register: one pass over the lines in blocks of records. Each line's value is the one
+// its column 6 holds (computed when the line was read or last recomputed), or worked out from the
+// line when that cell says "RECALC"; only cells whose text changes are written, after the pass.
+void TActualFrame::FullCarryCalc() {
+  const int lines = LineCount();
+  CarryValue.assign(lines, Currency());
+  CarryTotal.assign(lines, Currency());
+  CarryWritten.assign(lines, 1);
+  CarryNumber.assign(lines, 0);
+  Currency total;
+  int number = 0;
+  char16_t expected[2 * nk::kCurrencyTextRoom + 1];  // the carry text the line should hold
+  QString expectedNumber;
+  std::vector<std::pair<int, QString>> writes;  // (row, column 6 text) where the cell changes
+  Grid->ScanRows(1, 2 * lines, [&](int row, const TFileGridRecord& rec) {
+    const QStringView cell = rec.Cell(6);
+    if (row % 2 == 0) {
+      if (cell != expectedNumber) writes.emplace_back(row, expectedNumber);
+      return true;
+    }
+    const int i = (row - 1) / 2;
+    Currency value;
+    if (cell == u"RECALC") {
+      value = LineValue(row);
+    } else {
+      const qsizetype semi = cell.indexOf(u';');
+      const QStringView first = semi < 0 ? cell : cell.left(semi);
+      if (!nk::ReadCurrencyText(first, value)) value = CurrencyOfText(first.toString());
+    }
+    total += value;
+    CarryValue[i] = value;
+    CarryTotal[i] = total;
+    char16_t* end = nk::WriteCurrencyText(expected, value);
+    *end++ = u';';
+    end = nk::WriteCurrencyText(end, total);
+    const QStringView text(expected, end - expected);
+    if (cell != text) writes.emplace_back(row, text.toString());
+    const bool sys = IsSysLine(rec.Cell(0), 0);
+    if (!sys) ++number;
+    CarryNumber[i] = sys ? 0 : number;
+    expectedNumber = sys ? QString() : QString::number(number);
+    return true;
+  });
+  WriteCarryCells(writes);
 }
 
 void TActualFrame::GridCarryCalc(int PRow) {
@@ -1188,27 +1270,7 @@ void TActualFrame::GridCarryCalc(int PRow) {
     return;
   }
   if (PRow < 0 || static_cast<int>(CarryValue.size()) != lines || PRow >= Grid->RowCount()) {
-    CarryValue.assign(lines, Currency());
-    CarryTotal.assign(lines, Currency());
-    CarryWritten.assign(lines, 1);
-    CarryNumber.assign(lines, 0);
-    Currency total;
-    int number = 0;
-    for (int i = 0; i < lines; ++i) {
-      const int row = 2 * i + 1;
-      const QString cell = Grid->Cells(6, row);
-      const Currency value = cell == u"RECALC" ? LineValue(row) : CurrencyOfText(cell.section(u';', 0, 0));
-      total += value;
-      CarryValue[i] = value;
-      CarryTotal[i] = total;
-      const QString text = nk::CurrencyPairText(value, total);
-      if (cell != text) Grid->SetCells(6, row, text);
-      const bool sys = IsSysLine(Grid->Cells(0, row), 0);
-      if (!sys) ++number;
-      CarryNumber[i] = sys ? 0 : number;
-      const QString num = sys ? QString() : QString::number(number);
-      if (Grid->Cells(6, row + 1) != num) Grid->SetCells(6, row + 1, num);
-    }
+    FullCarryCalc();
     return;
   }
   // One line changed: its value is recomputed and every later total moves by the difference.

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "controls/EditEs.h"
@@ -196,6 +197,9 @@ class TActualFrame : public QFrame {
   // The quantity a line adds in a brand-holding register (0 outside its period).
   double LineQuantity(int Row);
   void BrandCarryCalc();
+  void FullCarryCalc();
+  // Writes the changed column 6 cells a pass collected (row, text), as one bulk update.
+  void WriteCarryCells(const std::vector<std::pair<int, QString>>& Writes);
   QString OldEditText(int ACol, int ARow);
   int AccountDecimals(int Row);
   void PaintCheckBox(QWidget* box);

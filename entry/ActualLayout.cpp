@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "data/CatalogueCodes.h"
+#include "data/MoneyText.h"
+#include "platform/Gdi.h"
 #include "store/Funcs.h"
 
 namespace nk {
@@ -87,6 +89,7 @@ QStringList RegisterColumnTitles(bool budget, const QString& accountCode) {
     t[5] = u"利用額"_qs;
     t[6] = u"負債残高"_qs;
   }
+  if ((c1 == u'1' || c1 == u'2') && IsBrandCode(accountCode)) t[6] = u"保有数量"_qs;  // totals quantities
   return t;
 }
 
@@ -122,6 +125,27 @@ TEditType CellEditType(const RegisterLineCells& line, int col, bool row2, bool b
       return etNone;
     }
     default: return etNone;
+  }
+}
+
+void RegisterAmountText(uint8_t Column, const QString& ObjCode, const QString& Key, const TActData& Line, QString& Text,
+                        TFont* Font, QString& MType) {
+  Text.clear();
+  MType = BaseMTypeKey;
+  if (Key == u"SYSLINE1") return;
+  const QStringView kind = QStringView(ObjCode).mid(3, 2);  // characters 2 and 3 of the code
+  if (IsBrandRow(ObjCode) && IsBrandCode(Line.CatNo)) {
+    GetBrandValueText(Column, Key, Line, Text, Font, MType);
+    return;
+  }
+  if (kind == u"S4") {
+    GetCreditValueText(Column, Key, Line, Text, Font, MType);
+    return;
+  }
+  GetActValueText(Column, Key, Line, Text, Font, MType);
+  if (Column == 1 && kind == u"A4" && IsBrandCode(Line.CatNo) && Line.TRType == ttReDis && !Text.isEmpty()) {
+    Text = u'(' + Text + u')';
+    if (Font != nullptr) Font->Color = clGray;
   }
 }
 

@@ -9,6 +9,9 @@
 
 #include "controls/EditEs.h"
 #include "platform/Currency.h"
+#include "store/TypeDef.h"
+
+struct TFont;
 
 namespace nk {
 
@@ -49,5 +52,15 @@ struct RegisterLineCells {
   QString direction;  // row 2 column 5
 };
 TEditType CellEditType(const RegisterLineCells& line, int col, bool row2, bool budget);
+
+// The amount cell (column 0 in, 1 out) of a journal line with key Key in the register of ObjCode
+// (state, level and the 8-character code, as TObjRec::Code): a brand line in a brand-holding
+// register shows its trade (GetBrandValueText), an unsettled-cash register ("S4" after the class
+// character) its settlements (GetCreditValueText), any other the ordinary amounts
+// (GetActValueText); a reinvested distribution in the out column of an investment account's cash
+// register ("A4") stands in parentheses in grey. The opening line "SYSLINE1" shows none. Font and
+// MType as the value-text routines (MType starts as the base currency).
+void RegisterAmountText(uint8_t Column, const QString& ObjCode, const QString& Key, const TActData& Line, QString& Text,
+                        TFont* Font, QString& MType);
 
 }  // namespace nk

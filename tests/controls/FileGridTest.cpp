@@ -198,8 +198,8 @@ TEST(FileGridBulk, SameFileAndSameReadsAsSingleWrites) {
 }
 
 // Writing the first cells of a row in one call leaves the same record as writing them one by one:
-// over rows holding shorter, longer and more cells, with a NUL in a text, and rows too long for
-// the record, which raise the same overflow error after storing the same cut record.
+// over fresh rows and rows holding shorter, longer and more cells, with a NUL in a text, and rows
+// too long for the record, which raise the same overflow error after storing the same cut record.
 TEST(FileGridBulk, RowWritesMatchCellWrites) {
   constexpr int kCols = 9;
   TFileGrid plain, rows;
@@ -215,7 +215,8 @@ TEST(FileGridBulk, RowWritesMatchCellWrites) {
     return t;
   };
   for (int step = 0; step < 4000; ++step) {
-    const int r = static_cast<int>(rng() % 30);
+    // Mostly rows written before; every fifth step a fresh row (written straight into an empty record).
+    const int r = step % 5 == 0 ? 30 + step : static_cast<int>(rng() % 30);
     if (rng() % 3 == 0) {
       const int c = static_cast<int>(rng() % kCols);
       const QString t = text();
@@ -390,4 +391,66 @@ TEST(FileGridScan, SameTextsAsCellsOverBlocksAndPendingWrites) {
   // Visit's false stops the pass at once.
   EXPECT_EQ(Scanned(grid, 0, 0, kRows, 3).size(), 3u);
   EXPECT_TRUE(Scanned(grid, 0, 0, 0).empty());
+}
+
+// A pass over whole rows hands over every cell of each row as Cells gives it, the cells past a
+// row's last one included.
+TEST(FileGridScan, RowPassGivesEveryCellOfTheRow) {
+  constexpr int kCols = 7, kRows = 140;
+  TFileGrid grid;
+  grid.SetColCount(kCols);
+  std::mt19937 rng(11);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c)
+      if (rng() % 3 != 0) grid.SetCells(c, r, QString::number(rng() % 100000) + QStringLiteral(";ｘ"));
+  int visited = 0;
+  grid.ScanRows(2, kRows + 3, [&](int row, const TFileGridRecord& rec) {
+    EXPECT_EQ(row, 2 + visited);
+    for (int c = 0; c <= kCols; ++c) EXPECT_EQ(rec.Cell(c).toString(), grid.Cells(c, row)) << row << "," << c;
+    ++visited;
+    return true;
+  });
+  EXPECT_EQ(visited, kRows + 3);
+}
+
+// Emptying the rows from one on: the rows above keep their cells (also the record held in
+// memory and the part of a bulk update's run above the cut), the rows from the cut read empty
+// again, and a later write there starts from an empty record.
+TEST(FileGridStore, EmptyRowsFromKeepsTheRowsAboveAndEmptiesTheRest) {
+  struct Case {
+    const char* what;
+    bool bulk;       // inside BeginUpdate .. EndUpdate
+    int heldRow;     // the row written last (held in memory) before the cut
+  };
+  const Case cases[] = {
+      {"single writes, held row above the cut", false, 3},
+      {"single writes, held row below the cut", false, 8},
+      {"bulk update, run across the cut", true, 9},
+      {"bulk update, held row above the cut", true, 2},
+  };
+  constexpr int kRows = 10, kCut = 5;
+  for (const Case& k : cases) {
+    TFileGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(kRows);
+    if (k.bulk) grid.BeginUpdate();
+    for (int r = 0; r < kRows; ++r)
+      if (r != k.heldRow) grid.SetCells(1, r, QStringLiteral("row %1").arg(r));
+    grid.SetCells(2, k.heldRow, QStringLiteral("held"));
+    grid.EmptyRowsFrom(kCut);
+    EXPECT_EQ(grid.RowCount(), kRows) << k.what;
+    for (int r = 0; r < kRows; ++r) {
+      const bool kept = r < kCut;
+      EXPECT_EQ(grid.Cells(1, r), kept && r != k.heldRow ? QStringLiteral("row %1").arg(r) : QString()) << k.what << r;
+      EXPECT_EQ(grid.Cells(2, r), kept && r == k.heldRow ? QStringLiteral("held") : QString()) << k.what << r;
+    }
+    grid.SetCells(0, 7, "new");
+    if (k.bulk) grid.EndUpdate();
+    EXPECT_EQ(grid.Cells(0, 7), "new") << k.what;
+    EXPECT_EQ(grid.Cells(1, 7), "") << k.what;
+    EXPECT_EQ(grid.Cells(1, 6), "") << k.what;
+    EXPECT_EQ(grid.Cells(1, kCut - 1), (kCut - 1 == k.heldRow) ? QString() : QStringLiteral("row %1").arg(kCut - 1)) << k.what;
+    StoredRecord(grid, 7);  // the held record written back
+    EXPECT_EQ(QFileInfo(grid.FileName()).size(), 8 * grid.RecordSize() * 2) << k.what;
+  }
 }

@@ -3,9 +3,13 @@
 #include "tests/data/JournalFixture.h"
 
 #include "data/AmountText.h"
+#include "data/CatalogueCodes.h"
 #include "data/LineRecords.h"
 #include "data/RegisterRows.h"
 #include "store/Funcs.h"
+
+#include <limits>
+#include <random>
 
 namespace nktest {
 namespace {
@@ -44,6 +48,116 @@ TEST(RegisterAmountText, DigitsSignAndDecimals) {
     for (const auto& b : cases)
       ASSERT_EQ(nk::CurrencyPairText(Currency::FromRaw(a.raw), Currency::FromRaw(b.raw)),
                 QString(a.text) + ";" + b.text);
+}
+
+// The quick reading of an amount text gives what the general number parser gives, and refuses
+// (leaving the value alone) every text outside the form CurrencyText writes.
+TEST(RegisterAmountText, ReadBackAsTheGeneralParserReadsIt) {
+  const struct {
+    const char* text;
+    bool read;
+  } cases[] = {
+      {"0", true},         {"-0", true},          {"1500", true},        {"-1500", true},
+      {"0.0005", true},    {"-1234.5678", true},  {"007.5", true},       {"9999999999999", true},
+      {"-9999999999999.9999", true}, {"99999999999999", false}, {"99999999999999.1", false},
+      {"", false},         {"-", false},          {"1.", false},         {".5", false},
+      {"1.23456", false},  {"1,500", false},      {"1e3", false},        {" 1", false},
+      {"+1", false},       {"1-", false},         {"RECALC", false},     {"1000000000000000", false},
+      {"1.2.3", false},    {"１２", false},
+  };
+  for (const auto& c : cases) {
+    Currency v = Currency::FromRaw(77);
+    EXPECT_EQ(nk::ReadCurrencyText(QString::fromUtf8(c.text), v), c.read) << c.text;
+    if (c.read) EXPECT_EQ(v, Currency::FromDouble(ParseFloat(QString::fromUtf8(c.text)))) << c.text;
+    else EXPECT_EQ(v.raw, 77) << c.text;
+  }
+  // Every text CurrencyText writes for amounts below 10^11 reads back as itself.
+  std::mt19937_64 rng(3);
+  for (int i = 0; i < 20000; ++i) {
+    const int64_t raw = static_cast<int64_t>(rng() % 1000000000000000ULL) * (i % 2 ? -1 : 1) / (1 + (i % 7) * 1000);
+    const QString text = nk::CurrencyText(Currency::FromRaw(raw));
+    Currency v;
+    ASSERT_TRUE(nk::ReadCurrencyText(text, v)) << text.toStdString();
+    ASSERT_EQ(v.raw, raw) << text.toStdString();
+    ASSERT_EQ(v, Currency::FromDouble(ParseFloat(text))) << text.toStdString();
+  }
+}
+
+// Quantity texts: whole numbers are written without the floating-point formatter; every text is
+// the general form with 15 significant digits.
+TEST(RegisterAmountText, QuantityTextIsTheGeneralForm) {
+  const double cases[] = {0.0, -0.0, 1, -1, 100, 1.5, -0.25, 1e14, -1e14, 999999999999999, 1e15, -1e15, 1e20,
+                          0.1 + 0.2, 1.0 / 3, 123456.789, 1e-7, std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
+  for (double v : cases) EXPECT_EQ(nk::QuantityText(v), QString::number(v, 'g', 15)) << v;
+  std::mt19937_64 rng(4);
+  for (int i = 0; i < 5000; ++i) {
+    const double v = static_cast<double>(static_cast<int64_t>(rng() % 2000000) - 1000000) / (i % 3 == 0 ? 1 : 8);
+    ASSERT_EQ(nk::QuantityText(v), QString::number(v, 'g', 15)) << v;
+  }
+}
+
+// The journal read composes a register line's two rows in a buffer of its own: every cell must
+// be the text the line writer's routines give for that line (amount pairs, joined fields, the
+// quantity, the direction, the line number and the running balance), for plain lines, decimals,
+// a transfer between currencies, memos and groups holding ";", and a negative balance.
+TEST_F(RegisterLineTest, RegisterRowsAreTheTextsOfTheLineWriter) {
+  struct Case {
+    const char* date;
+    const char* cat;
+    double amount;
+    double other;  // CValue of a transfer
+    const char* type;
+    const char* notes;
+    const char* group;
+  } cases[] = {
+      {"2024/05/02", "7A000001", -300, 0, "0000000", "", ""},
+      {"2024/05/03", "6A000001", 250000.5, 0, "0000000", "給与;五月", "家族"},
+      {"2024/05/04", "1A000002", -15000, -100.25, "0000200", "", "a;"},
+      {"2024/05/04", "7A000001", -0.0001, 0, "0000000", ";", ""},
+      {"2024/05/30", "7A000001", -999999999.9999, 0, "0000000", "大きな支出", "旅行;北海道"},
+  };
+  for (const Case& c : cases) {
+    TActData l = Line(QString::fromLatin1(c.date), "1A000001", QString::fromLatin1(c.cat), 0, QString::fromLatin1(c.type));
+    l.AValue = Currency::FromDouble(c.amount);
+    l.CValue = Currency::FromDouble(c.other);
+    l.Notes = QString::fromUtf8(c.notes);
+    l.Group = QString::fromUtf8(c.group);
+    Store(l);
+  }
+  form_->ViewerMake(false);
+  grid_.SetFixedRows(0);
+  grid_.SetRowCount(1);
+  const int rows = form_->ActualRead(nullptr, rtAct, &grid_,
+                                     TObjRec{".31A000001", nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), "1A000001"}, 0);
+  Currency balance;
+  int number = 0, compared = 0;
+  for (int i = 0; i < rows / 2; ++i) {
+    const int row = 2 * i + 1;
+    if (IsSysLine(grid_.Cells(0, row), 0)) {  // the opening line is written apart
+      balance += Currency::FromDouble(ParseFloat(GetSemicolonField(grid_.Cells(6, row), 2)));
+      continue;
+    }
+    ++compared;
+    TActData line;
+    ActGridToActData(line, grid_, row);
+    const Currency value = Currency::FromDouble(ParseFloat(GetSemicolonField(grid_.Cells(6, row), 1)));
+    balance += value;
+    QString dir;
+    GetActDirection({}, line.CatNo, dir, line.AValue);
+    const QStringList want = {
+        grid_.Cells(0, row), line.JDate, line.CatNo, line.AccNo, nk::CurrencyPairText(line.AValue, line.CValue),
+        nk::CurrencyPairText(line.IValue, line.BValue), nk::CurrencyPairText(value, balance),
+        JoinSemicolonFields(line.ActType, line.PayDate),
+        JoinSemicolonFields(line.Brand, GetSemicolonField(grid_.Cells(1, row + 1), 2), nk::QuantityText(line.BCount)),
+        JoinSemicolonFields(line.NotNo, line.Notes), JoinSemicolonFields(line.GrpNo, line.Group), QString(), dir,
+        QString::number(++number)};
+    QStringList got;
+    for (int half = 0; half < 2; ++half)
+      for (int col = 0; col < 7; ++col) got << grid_.Cells(col, row + half);
+    EXPECT_EQ(got, want) << "line " << i;
+  }
+  EXPECT_EQ(compared, static_cast<int>(std::size(cases)));
 }
 
 TEST_F(RegisterLineTest, StoredLineComesBackFromTheRegister) {

@@ -134,6 +134,82 @@ TEST_F(ActualFrameTest, RunningTotalByDifferencesEqualsAFullPass) {
   EXPECT_EQ(kept, full);
 }
 
+// The full pass reads column 6 in blocks and takes the quick reading of amount texts: it must
+// give what the plain route gives, cell by cell through the general number parser, for the
+// forms a register holds (opening line, transfers, empty new lines, texts the quick reading
+// refuses), numbering every line but the opening one.
+TEST_F(ActualFrameTest, FullRunningTotalEqualsAPlainPassOverTheCells) {
+  Store(Line(u"2024/05/03"_qs, u"1A000001"_qs, u"1A000002"_qs, -20000, u"0000100"_qs));  // a transfer
+  Open();
+  TFileGrid* g = frame_->Grid;
+  const char* values[] = {"1500",   "-0.5",      "1,500.25", "",       "abc",          "99999999999999.9",
+                          "-820;7", "12.34567",  "0",        "-3.25",  "9999999999999.9999"};
+  // Lines enough for every form, the fixture's own lines first.
+  const int stored = (g->RowCount() - 1) / 2;
+  const int lines = stored + static_cast<int>(std::size(values));
+  g->SetRowCount(2 * lines + 1);
+  for (int i = stored; i < lines; ++i) {
+    const int row = 2 * i + 1;
+    const QString key = i == stored ? u"SYSLINE1"_qs  // an opening line holds no number
+                        : i % 3 == 0 ? u"000000000000"_qs
+                                     : QStringLiteral("%1").arg(900000 + i, 12, 10, QLatin1Char('0'));
+    g->SetCells(0, row, key);
+    g->SetCells(1, row, u"2024/05/30"_qs);
+    g->SetCells(6, row + 1, u"stale"_qs);
+  }
+  for (int i = 0; i < lines; ++i) {
+    const QString text = QString::fromUtf8(values[i % std::size(values)]);
+    g->SetCells(6, 2 * i + 1, i % 4 == 0 ? text : text + u";123"_qs);
+  }
+  // The plain pass: each cell through the general parser.
+  QStringList want, wantNumbers;
+  Currency total;
+  int number = 0;
+  for (int i = 0; i < lines; ++i) {
+    const Currency v = Currency::FromDouble(ParseFloat(g->Cells(6, 2 * i + 1).section(u';', 0, 0)));
+    total += v;
+    want << nk::CurrencyPairText(v, total);
+    wantNumbers << (IsSysLine(g->Cells(0, 2 * i + 1), 0) ? QString() : QString::number(++number));
+  }
+  frame_->GridCarryCalc(-1);
+  QStringList got, gotNumbers;
+  for (int i = 0; i < lines; ++i) {
+    got << g->Cells(6, 2 * i + 1);
+    gotNumbers << g->Cells(6, 2 * i + 2);
+  }
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(gotNumbers, wantNumbers);
+  EXPECT_EQ(gotNumbers.value(stored), QString());
+  EXPECT_EQ(gotNumbers.value(stored + 1), QString::number(stored + 1));
+}
+
+// A register opened again over a longer one shows exactly the grid it showed the first time: the
+// longer register's rows are gone, not left behind the new lines or past the last one.
+TEST_F(ActualFrameTest, ReopenedRegisterIsTheSameGridAsBefore) {
+  for (int d = 1; d <= 28; ++d)
+    Store(Line(QStringLiteral("2024/05/%1").arg(d, 2, 10, QLatin1Char('0')), u"1A000002"_qs, u"7A000001"_qs, -10 * d));
+  const TObjRec food{u".37A000001"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"7A000001"_qs};
+  const TObjRec dollars{u".31A000002"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"1A000002"_qs};
+  const auto cells = [&] {
+    QStringList all;
+    for (int r = 0; r < frame_->Grid->RowCount(); ++r)
+      for (int c = 0; c < 7; ++c) all << frame_->Grid->Cells(c, r);
+    return all;
+  };
+  Open();
+  const QStringList first = cells();
+  const int rows = frame_->Grid->RowCount();
+  frame_->FrameShow(food, QString(), QString());
+  frame_->FrameShow(dollars, QString(), QString());
+  const int longer = frame_->Grid->RowCount();
+  ASSERT_GT(longer, rows + 20);
+  Open();
+  EXPECT_EQ(frame_->Grid->RowCount(), rows);
+  EXPECT_EQ(cells(), first);
+  for (int r = rows; r < longer; ++r)
+    for (int c = 0; c < 7; ++c) ASSERT_EQ(frame_->Grid->Cells(c, r), QString()) << c << "," << r;
+}
+
 TEST_F(ActualFrameTest, BrandHoldingRegisterTotalsQuantities) {
   frame_->FrameShow(TObjRec{u".31A500004"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"1A500004"_qs},
                     QString(), QString());
@@ -171,6 +247,61 @@ TEST_F(ActualFrameTest, BrandHoldingRegisterTotalsQuantities) {
   frame_->GridCarryCalc(1);
   EXPECT_EQ(g->Cells(6, 1), u"50;50");
   EXPECT_EQ(g->Cells(6, 7), u"0.125;19.625");
+}
+
+// The register of a brand holding shows each trade in its amount columns as the holding sees
+// it: a buy's price on the out side and nothing on the in side (an ordinary register would show
+// the bought quantity there), an increase or decrease as a grey quantity, amounts of the
+// account's currency with its symbol. What the user sees is checked on the painted grid.
+TEST_F(ActualFrameTest, BrandHoldingRegisterShowsTheTradesInItsAmountColumns) {
+  frame_->FrameShow(TObjRec{u".31A500004"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"1A500004"_qs},
+                    QString(), QString());
+  ASSERT_TRUE(frame_->BrandRegister);
+  TFileGrid* g = frame_->Grid;
+  struct Row {
+    const char* date;
+    TTRType trade;
+    const char* amounts;  // AValue;CValue
+    const char* quantity;
+    bool in, out;         // the cell shows something
+  } rows[] = {
+      {"2024/05/07", ttBuy, "-2500;0", "100", false, true},
+      {"2024/05/14", ttSell, "1500;0", "-20", true, false},
+      {"2024/05/20", ttInc, "0;0", "3", true, false},
+      {"2024/05/27", ttDec, "0;0", "-2", false, true},
+  };
+  g->SetRowCount(1);
+  for (const Row& r : rows) {
+    const int top = g->RowCount();
+    g->SetRowCount(top + 2);
+    const QString cells[] = {QStringLiteral("%1").arg(10000 * top, 12, 10, QLatin1Char('0')), QString::fromLatin1(r.date),
+                             u"1A500004"_qs, u"1A400003"_qs, QString::fromLatin1(r.amounts), u"0;0"_qs, u"RECALC"_qs};
+    for (int c = 0; c < 7; ++c) g->SetCells(c, top, cells[c]);
+    g->SetCells(0, top + 1, u"0001000;"_qs);
+    g->SetCells(1, top + 1, u"10001;"_qs + TRTypeToCode(r.trade) + u';' + QString::fromLatin1(r.quantity));
+  }
+  frame_->GridCarryCalc(-1);
+  frame_->GridTopRowSet(1, 1);
+  QImage shot;
+  Run({[&] {
+    g->viewport()->repaint();
+    shot = g->viewport()->grab().toImage();
+    if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) frame_->grab().save(qEnvironmentVariable("NK_SCREENSHOT"));
+  }});
+  // A cell shows something when it holds pixels much darker than its background.
+  const auto inked = [&](int col, int row) {
+    const QRect r = g->CellRect(col, row).ToQRect().adjusted(2, 2, -3, -3);
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (qGray(shot.pixel(x, y)) < 150) return true;
+    return false;
+  };
+  for (int i = 0; i < 4; ++i) {
+    const int row = 2 * i + 1;
+    if (row == frame_->CurrentRow) continue;  // the current line shows its empty cells' hints
+    EXPECT_EQ(inked(4, row), rows[i].in) << rows[i].date;
+    EXPECT_EQ(inked(5, row), rows[i].out) << rows[i].date;
+  }
 }
 
 }  // namespace

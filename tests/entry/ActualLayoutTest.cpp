@@ -1,8 +1,12 @@
 // The register's pure rules: column widths stored, damaged and missing, their pixels and the
-// shrinking of a narrow window, the grid height, the titles, and which cell takes which entry.
+// shrinking of a narrow window, the grid height, the titles, which cell takes which entry, and
+// which text an amount cell shows in each kind of register.
 #include <gtest/gtest.h>
 
+#include "data/LineRecords.h"
+#include "data/MoneyText.h"
 #include "entry/ActualLayout.h"
+#include "platform/Gdi.h"
 #include "tests/data/CatalogueFixture.h"
 
 namespace {
@@ -82,6 +86,7 @@ TEST(ActualLayout, ColumnTitles) {
       {false, "1A400003", u"入金額", u"出金額", u"預り金残高"},
       {false, "1S400003", u"入金額", u"出金額", u"未済残高"},
       {false, "2A000007", u"返済額", u"利用額", u"負債残高"},
+      {false, "1A500004", u"入金額", u"出金額", u"保有数量"},  // a brand holding totals quantities
       {false, "7A000001", u"入金額", u"出金額", u"合 計"},
       {true, "7A000001", u"収入金額", u"支出金額", u"合 計"},
   };
@@ -163,6 +168,109 @@ TEST_F(ActualCells, EditTypeOfEachCell) {
       EXPECT_EQ(nk::CellEditType(*locked, col, false, false), etNone);
       EXPECT_EQ(nk::CellEditType(*locked, col, true, false), etNone);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An amount cell of the register: which value-text routine the register's kind chooses, the
+// reinvested distribution in parentheses in an investment account's cash register, and no
+// amount on the opening line.
+TEST_F(ActualCells, AmountTextByRegisterKind) {
+  using Routine = void (*)(uint8_t, const QString&, const TActData&, QString&, TFont*, QString&);
+  struct Case {
+    const char* what;
+    const char* objCode;  // the register
+    const char* key;
+    const char* acc;
+    const char* cat;
+    TTRType tr;
+    int64_t a, i;
+    double q;
+    uint8_t column;
+    Routine same;          // the routine whose text the cell shows
+    const char* text;      // and that text
+    bool gray;
+  };
+  const Case cases[] = {
+      {"brand line in a brand-holding register: the trade, not the quantity", ".31A500004", "000000010000", "1A400003",
+       "1A500004", ttBuy, -2500, 0, 100, 0, GetBrandValueText, "", false},
+      {"brand register, out column of a buy", ".31A500004", "000000010000", "1A400003", "1A500004", ttBuy, -2500, 0, 100,
+       1, GetBrandValueText, "2,500.00", false},
+      {"brand register, increase as a quantity", ".31A500004", "000000010000", "1A400003", "1A500004", ttInc, 0, 0, 3, 0,
+       GetBrandValueText, "(3)", true},
+      {"the same buy in the cash account's register shows its quantity", ".31A000001", "000000010000", "1A400003",
+       "1A500004", ttBuy, -2500, 0, 100, 0, GetActValueText, "(100)", true},
+      {"brand register, a line of another category", ".31A500004", "000000010000", "1A500004", "7A000001", ttNone, -900,
+       0, 0, 1, GetActValueText, "900.00", false},
+      {"unsettled cash: the settlement of a buy-back", ".31S400003", "000000010000", "1A400003", "1A500005", ttBuyBack,
+       -20, -300, 10, 0, GetCreditValueText, "320.00", false},
+      {"ordinary register: an expense", ".31A000001", "000000010000", "1A000001", "7A000001", ttNone, -1280, 0, 0, 1,
+       GetActValueText, "1,280", false},
+      {"opening line: no amount", ".31A000001", "SYSLINE1", "1A000001", "1A000001", ttNone, 50000, 0, 0, 0, nullptr, "",
+       false},
+      {"opening line of a brand register", ".31A500004", "SYSLINE1", "1A500004", "1A500004", ttNone, 0, 0, 5, 0, nullptr,
+       "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TActData line;
+    ActDataClear(line);
+    line.JDate = u"2024/05/01"_qs;
+    line.AccNo = QString::fromLatin1(c.acc);
+    line.CatNo = QString::fromLatin1(c.cat);
+    line.TRType = c.tr;
+    line.AValue = Currency::FromInt(c.a);
+    line.IValue = Currency::FromInt(c.i);
+    line.BCount = c.q;
+    line.Brand = u"10001"_qs;
+    TFont font;
+    QString text = u"stale"_qs, mtype = u"stale"_qs;
+    nk::RegisterAmountText(c.column, QString::fromLatin1(c.objCode), QString::fromLatin1(c.key), line, text, &font, mtype);
+    EXPECT_EQ(text, QString::fromUtf8(c.text));
+    EXPECT_EQ(font.Color, c.gray ? clGray : clBlack);
+    if (c.same != nullptr) {
+      QString want, wantM;
+      c.same(c.column, QString::fromLatin1(c.key), line, want, nullptr, wantM);
+      EXPECT_EQ(text, want);
+      EXPECT_EQ(mtype, wantM);
+    } else {
+      EXPECT_EQ(mtype, BaseMTypeKey);
+    }
+  }
+}
+
+// A reinvested distribution of a brand is shown in parentheses in grey in the out column of the
+// investment account's cash register only.
+TEST_F(ActualCells, ReinvestedDistributionInTheCashRegister) {
+  TActData line;
+  ActDataClear(line);
+  line.JDate = u"2024/05/01"_qs;
+  line.AccNo = u"1A400003"_qs;
+  line.CatNo = u"1A500004"_qs;
+  line.TRType = ttReDis;
+  line.AValue = Currency::FromInt(-10);
+  line.BValue = Currency::FromInt(10);
+  line.BCount = 2;
+  line.Brand = u"20001"_qs;  // in the account's own currency: no conversion
+  QString plain, plainM;
+  GetActValueText(1, QString(), line, plain, nullptr, plainM);
+  ASSERT_FALSE(plain.isEmpty());
+  struct Case {
+    const char* objCode;
+    uint8_t column;
+    bool bracketed;
+  } cases[] = {{".31A400003", 1, true}, {".31A400003", 0, false}, {".31A000001", 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.objCode);
+    TFont font;
+    QString text, mtype, want, wantM;
+    nk::RegisterAmountText(c.column, QString::fromLatin1(c.objCode), u"000000010000"_qs, line, text, &font, mtype);
+    GetActValueText(c.column, QString(), line, want, nullptr, wantM);
+    EXPECT_EQ(text, c.bracketed ? u'(' + plain + u')' : want);
+    EXPECT_EQ(font.Color, c.bracketed ? clGray : (want.startsWith(u'(') ? clGray : clBlack));
+  }
 }
 
 }  // namespace

@@ -83,7 +83,9 @@ TEST_F(ActualReportTest, TheButtonWritesTheRequestAndTheRowsAndCallsTheLibrary) 
   EXPECT_EQ(ini.ReadString("REPORT", "ActualTypeTitle", ""), frame_->ActualTypeLabel->text());
   EXPECT_EQ(ini.ReadString("REPORT", "OperationMode", ""), "0");
   EXPECT_EQ(ini.ReadString("REPORT", "Bounds", "").count(u','), 3);
-  EXPECT_FALSE(ini.ReadString("REPORT", "HeaderTitle", "").isEmpty());
+  const QString header = ini.ReadString("REPORT", "HeaderTitle", "");
+  for (const char* title : {"No.", "カテゴリー", "アカウント", "入金額", "出金額"})
+    EXPECT_TRUE(header.contains(QString::fromUtf8(title))) << header.toStdString();
 
   QFile rows(nk::RepoDataPath());
   ASSERT_TRUE(rows.open(QIODevice::ReadOnly));
