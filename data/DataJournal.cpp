@@ -232,7 +232,7 @@ void TDataForm::ActualDataGet(TActData& ActData, bool IsTradeSet, bool IsNotesSe
   if (IsNotesSet) {
     ActData.NotNo = text(offsetof(TActRec, JNotNo), sizeof(TActRec::JNotNo));
     ActData.GrpNo = text(offsetof(TActRec, JGrpNo), sizeof(TActRec::JGrpNo));
-    if (const auto& getNotes = nk::Journal().GetNotes) {
+    if (nk::Journal().GetNotes) {
       QString catNo;
       GetActCatNo(ActData, catNo);
       ActData.Notes = nk::LookUpNotes(catNo, ActData.NotNo);

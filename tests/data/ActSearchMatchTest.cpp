@@ -121,7 +121,9 @@ TEST_F(ActSearchMatchTest, ConditionsTable) {
     TSearchInfo s = Everything();
     c.ask(s);
     EXPECT_EQ(IsActSearchMatch(line, s), c.match);
-    if (c.match) EXPECT_EQ(line.AccNo, QString(*c.accAfter ? c.accAfter : c.acc));
+    if (c.match) {
+      EXPECT_EQ(line.AccNo, QString(*c.accAfter ? c.accAfter : c.acc));
+    }
   }
 }
 

@@ -47,7 +47,9 @@ TEST_F(EdyReaderTest, ResultsRetriesAndQuestions) {
     EXPECT_EQ(nk::RunEdyReader(carry, order), c.result) << c.name;
     EXPECT_EQ(Calls().size(), c.calls) << c.name;
     EXPECT_EQ(questions.size(), c.questions) << c.name;
-    if (c.questions > 0) EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Edyカードを読み取れませんでした。"))) << c.name;
+    if (c.questions > 0) {
+      EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Edyカードを読み取れませんでした。"))) << c.name;
+    }
     if (c.result > 0 || c.result == 0) {
       EXPECT_EQ(carry, Currency::FromInt(c.carry)) << c.name;
       EXPECT_EQ(order, c.order) << c.name;
@@ -92,7 +94,9 @@ TEST_F(EdyReaderTest, MissingLibraryOrExportIsReported) {
   int n = 0;
   for (const Case& c : cases) {
     ProgramPath = nktest::MakeScratchSubdir(QStringLiteral("edy-missing-%1").arg(++n)) + "/";
-    if (c.copyOther) ASSERT_TRUE(QFile::copy(QStringLiteral(NK_REPORT_STANDIN), nk::EdyReaderPath()));
+    if (c.copyOther) {
+      ASSERT_TRUE(QFile::copy(QStringLiteral(NK_REPORT_STANDIN), nk::EdyReaderPath()));
+    }
     nktest::ScopedMessageResponder responder(mrOk);
     Currency carry;
     Integer order = 0;

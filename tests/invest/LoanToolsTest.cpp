@@ -333,7 +333,9 @@ TEST_F(LoanToolsTest, PrepaymentsOfEveryKindLeaveAConsistentSchedule) {
           while (start < g->RowCount() && g->Cells(1, start) != "2020/03/27") ++start;
           EXPECT_EQ(f.Amount(3, start), Currency::FromInt(500000 - ParseInt(bonusPart))) << label;
           EXPECT_TRUE(f.LoanModified) << label;
-          if (responder.Texts().isEmpty()) EXPECT_EQ(g->Cells(6, g->RowCount() - 1), "0") << label;
+          if (responder.Texts().isEmpty()) {
+            EXPECT_EQ(g->Cells(6, g->RowCount() - 1), "0") << label;
+          }
         });
       }
     }
