@@ -64,6 +64,17 @@ bool IsNegativeCountType(TTRType T) {
       return false;
   }
 }
+long double RateMemo::Get(const QString& MType, std::string_view Date) {
+  std::string key = MType.toStdString();
+  key += '|';
+  key += Date;
+  auto it = rates_.find(key);
+  if (it == rates_.end())
+    it = rates_.emplace(std::move(key), form_.GetMRate(MType, QString::fromLatin1(Date.data(), qsizetype(Date.size()))))
+             .first;
+  return it->second;
+}
+
 bool IsRealisedType(TTRType T) {
   switch (T) {
     case ttSell: case ttDiv: case ttInt: case ttDis: case ttRepay: case ttBuyBack: case ttSellBack: case ttIncome:
@@ -366,23 +377,6 @@ struct PostingRow {
   int accIndex = -1;           // the posting row in AccountList
 };
 
-// Currency rates by currency and date text, looked up once each per call.
-class RateMemo {
- public:
-  long double Get(TDataForm& form, const QString& mtype, std::string_view date) {
-    std::string key = mtype.toStdString();
-    key += '|';
-    key += date;
-    auto it = rates_.find(key);
-    if (it == rates_.end())
-      it = rates_.emplace(std::move(key), form.GetMRate(mtype, QString::fromLatin1(date.data(), qsizetype(date.size())))).first;
-    return it->second;
-  }
-
- private:
-  std::unordered_map<std::string, long double> rates_;
-};
-
 }  // namespace
 
 void TDataForm::InvestTableMake(TDateTime InvestDate, const QString& BrandKey, bool IsProgBar) {
@@ -397,7 +391,7 @@ void TDataForm::InvestTableMake(TDateTime InvestDate, const QString& BrandKey, b
   // Posting rows by trade account, brand and position kind.
   std::map<std::tuple<const AccountInfo*, const BrandInfo*, char16_t>, PostingRow> rows;
   nk::TradeAccIndex tradeRows;  // trade account | brand + position kind
-  RateMemo rates;
+  nk::invest::RateMemo rates(*this);
   bool refused = false;
   nk::OpenedRateTables rateTables(*MRateTable, *BRateTable);
   {
@@ -501,8 +495,8 @@ void TDataForm::InvestTableMake(TDateTime InvestDate, const QString& BrandKey, b
       x.IBCost = x.IICost.IsZero() ? Currency() : ConvertMTypeValue(acc.mtype, brand.mtype, dateQ, x.IICost);
       r.type = type;
       r.accId = post.invId;
-      r.rateA = rates.Get(*this, acc.mtype, date);
-      r.rateB = rates.Get(*this, brand.mtype, date);
+      r.rateA = rates.Get(acc.mtype, date);
+      r.rateB = rates.Get(brand.mtype, date);
       r.unit = brand.unit;
       r.dA = acc.dec;
       r.dB = brand.dec;
