@@ -65,12 +65,17 @@ bool IsNegativeCountType(TTRType T) {
   }
 }
 long double RateMemo::Get(const QString& MType, std::string_view Date) {
-  std::string key = MType.toStdString();
-  key += '|';
-  key += Date;
-  auto it = rates_.find(key);
-  if (it == rates_.end())
-    it = rates_.emplace(std::move(key), form_.GetMRate(MType, QString::fromLatin1(Date.data(), qsizetype(Date.size()))))
+  // A data set has a handful of currencies: found by a short search, the last one first.
+  if (last_ >= series_.size() || series_[last_].mtype != MType) {
+    last_ = 0;
+    while (last_ < series_.size() && series_[last_].mtype != MType) ++last_;
+    if (last_ == series_.size()) series_.push_back({MType, {}});
+  }
+  auto& byDate = series_[last_].byDate;
+  std::string date(Date);  // a short text: no allocation
+  auto it = byDate.find(date);
+  if (it == byDate.end())
+    it = byDate.emplace(std::move(date), form_.GetMRate(MType, QString::fromLatin1(Date.data(), qsizetype(Date.size()))))
              .first;
   return it->second;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Currency.h"
 #include "store/TypeDef.h"
@@ -48,8 +49,13 @@ class RateMemo {
   long double Get(const QString& MType, std::string_view Date);
 
  private:
+  struct Series {
+    QString mtype;                                       // the currency
+    std::unordered_map<std::string, long double> byDate;  // date text -> rate
+  };
   TDataForm& form_;
-  std::unordered_map<std::string, long double> rates_;  // currency + "|" + date -> rate
+  std::vector<Series> series_;
+  size_t last_ = 0;  // the series of the last look-up
 };
 
 // Largest indexes the work-table key can hold.

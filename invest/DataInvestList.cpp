@@ -14,7 +14,6 @@
 #include <QHash>
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -88,39 +87,11 @@ void SetDbl(LRow& r, int f, long double v) {
   r.set |= 1u << f;
 }
 void Unset(LRow& r, int f) { r.set &= ~(1u << f); }
-// The general float text with 15 significant digits (as the quantity texts elsewhere), written
-// at out (room for kNumberRoom units); returns the end. A list has tens of thousands of rows of
-// twenty numbers each.
-constexpr int kNumberRoom = 32;
-char16_t* WriteDouble(char16_t* out, double v) {
-  if (v == 0) {
-    *out++ = u'0';
-    return out;
-  }
-  // Whole numbers below 10^15 (counts, most prices) are their digits in that format.
-  if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
-    char16_t buf[20];
-    char16_t* p = buf + 20;
-    const auto whole = static_cast<int64_t>(v);
-    uint64_t mag = whole < 0 ? uint64_t(0) - uint64_t(whole) : uint64_t(whole);
-    do {
-      *--p = char16_t(u'0' + mag % 10);
-      mag /= 10;
-    } while (mag != 0);
-    if (whole < 0) *--p = u'-';
-    return std::copy(p, buf + 20, out);
-  }
-  char buf[kNumberRoom];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
-  for (const char* c = buf; c < res.ptr; ++c) *out++ = static_cast<char16_t>(*c);
-  return out;
-}
-
 // The row as its TAB text, written into one text of the room it can need.
 QString ToText(const LRow& r) {
   const bool detail = r.name.isEmpty();
   qsizetype room = r.count + qsizetype(sizeof r.key + sizeof r.date + sizeof r.code + sizeof r.ract) + r.name.size();
-  room += static_cast<qsizetype>(r.count) * std::max(kNumberRoom, nk::kCurrencyTextRoom);
+  room += static_cast<qsizetype>(r.count) * std::max(nk::kQuantityTextRoom, nk::kCurrencyTextRoom);
   QString out(room, Qt::Uninitialized);
   char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
   char16_t* p = begin;
@@ -137,7 +108,7 @@ QString ToText(const LRow& r) {
     else if (f == 31) bytes(r.ract, sizeof r.ract);
     else if (!(r.set & (1u << f))) continue;
     else if (IsAmountField(f)) p = nk::WriteCurrencyText(p, r.c[f]);
-    else p = WriteDouble(p, r.d[f]);
+    else p = nk::WriteQuantityText(p, r.d[f]);
   }
   out.truncate(p - begin);
   return out;
