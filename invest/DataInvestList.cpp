@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -62,8 +63,9 @@ struct LRow {
   char code[3] = {};      // field 3 of detail rows: the trade code
   char ract[13] = {};     // field 31 of detail rows: IRActNo
   TTRType type = ttNone;  // the trade type of a detail row
-  Currency c[32];     // amount fields by field number
-  double d[32] = {};  // quantity, price and ratio fields by field number
+  // Numbers by field number: an amount field (IsAmountField) holds a Currency's raw value, any
+  // other a double's bits (one slot each keeps a list of many rows small).
+  uint64_t v[32] = {};
   uint32_t set = 0;   // bit f: field f holds a number
   int count = 0;      // fields of the row
 };
@@ -76,24 +78,25 @@ bool IsAmountField(int f) {
       return false;
   }
 }
-Currency Cur(const LRow& r, int f) { return r.c[f]; }
-long double Dbl(const LRow& r, int f) { return r.d[f]; }
+Currency Cur(const LRow& r, int f) { return Currency::FromRaw(static_cast<int64_t>(r.v[f])); }
+long double Dbl(const LRow& r, int f) { return std::bit_cast<double>(r.v[f]); }
 void SetCur(LRow& r, int f, Currency v) {
-  r.c[f] = v;
+  r.v[f] = static_cast<uint64_t>(v.raw);
   r.set |= 1u << f;
 }
 void SetDbl(LRow& r, int f, long double v) {
-  r.d[f] = static_cast<double>(v);
+  r.v[f] = std::bit_cast<uint64_t>(static_cast<double>(v));
   r.set |= 1u << f;
 }
 void Unset(LRow& r, int f) { r.set &= ~(1u << f); }
-// The row as its TAB text, written into one text of the room it can need.
-QString ToText(const LRow& r) {
+// The row as its TAB text, put together in buffer (grown to the room a row can need) and copied
+// into a text of its own size.
+QString ToText(const LRow& r, std::vector<char16_t>& buffer) {
   const bool detail = r.name.isEmpty();
-  qsizetype room = r.count + qsizetype(sizeof r.key + sizeof r.date + sizeof r.code + sizeof r.ract) + r.name.size();
-  room += static_cast<qsizetype>(r.count) * std::max(nk::kQuantityTextRoom, nk::kCurrencyTextRoom);
-  QString out(room, Qt::Uninitialized);
-  char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+  size_t room = size_t(r.count) + sizeof r.key + sizeof r.date + sizeof r.code + sizeof r.ract + size_t(r.name.size());
+  room += size_t(r.count) * size_t(std::max(nk::kQuantityTextRoom, nk::kCurrencyTextRoom));
+  if (buffer.size() < room) buffer.resize(room);
+  char16_t* const begin = buffer.data();
   char16_t* p = begin;
   // Keys, dates, codes and numbers are ASCII.
   const auto bytes = [&p](const char* s, size_t width) {
@@ -107,11 +110,10 @@ QString ToText(const LRow& r) {
     else if (f == 3) bytes(r.code, sizeof r.code);
     else if (f == 31) bytes(r.ract, sizeof r.ract);
     else if (!(r.set & (1u << f))) continue;
-    else if (IsAmountField(f)) p = nk::WriteCurrencyText(p, r.c[f]);
-    else p = nk::WriteQuantityText(p, r.d[f]);
+    else if (IsAmountField(f)) p = nk::WriteCurrencyText(p, Cur(r, f));
+    else p = nk::WriteQuantityText(p, Dbl(r, f));
   }
-  out.truncate(p - begin);
-  return out;
+  return QString(reinterpret_cast<const QChar*>(begin), p - begin);
 }
 
 // Amount invested by a trade (field 9 and its account and base twins).
@@ -642,7 +644,8 @@ void TDataForm::InvestListMake(TInvKind InvKind, TInvMode InvMode, TDateTime Inv
   m.ReturnPass();
   QStringList lines;
   lines.reserve(static_cast<qsizetype>(m.rows.size()));
-  for (const LRow* r : m.rows) lines << ToText(*r);
+  std::vector<char16_t> buffer;
+  for (const LRow* r : m.rows) lines << ToText(*r, buffer);
   InvestList.Assign(lines);
 }
 
