@@ -739,7 +739,9 @@ void TDataForm::TradeMoveDecCheck() {
   nk::OpenedTable open(t, 2);
   nk::OpenedTable notes(*NotesTable, 2);
   for (bool more = t.First() && !t.Eof(); more;) {
-    if (CodeToTRType(t.RTrade()) != ttMove) {
+    // Only moves matter: the code is read in place, the rest only for them.
+    const auto& rec = *reinterpret_cast<const TTradeRec*>(t.RecordPointer());
+    if (CodeToTRType(rec.RTrade, sizeof rec.RTrade) != ttMove) {
       more = t.Next();
       continue;
     }

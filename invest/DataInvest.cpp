@@ -64,19 +64,38 @@ bool IsNegativeCountType(TTRType T) {
       return false;
   }
 }
+namespace {
+
+// "yyyy/mm/dd" as the number yyyymmdd; 0 for any other text.
+uint32_t DateNumber(std::string_view d) {
+  if (d.size() != 10 || d[4] != '/' || d[7] != '/') return 0;
+  uint32_t v = 0;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (d[i] < '0' || d[i] > '9') return 0;
+    v = v * 10 + uint32_t(d[i] - '0');
+  }
+  return v;
+}
+
+}  // namespace
+
 long double RateMemo::Get(const QString& MType, std::string_view Date) {
   // A data set has a handful of currencies: found by a short search, the last one first.
   if (last_ >= series_.size() || series_[last_].mtype != MType) {
     last_ = 0;
     while (last_ < series_.size() && series_[last_].mtype != MType) ++last_;
-    if (last_ == series_.size()) series_.push_back({MType, {}});
+    if (last_ == series_.size()) series_.push_back({MType, {}, {}});
   }
-  auto& byDate = series_[last_].byDate;
-  std::string date(Date);  // a short text: no allocation
-  auto it = byDate.find(date);
-  if (it == byDate.end())
-    it = byDate.emplace(std::move(date), form_.GetMRate(MType, QString::fromLatin1(Date.data(), qsizetype(Date.size()))))
-             .first;
+  Series& s = series_[last_];
+  const auto rate = [&] { return form_.GetMRate(MType, QString::fromLatin1(Date.data(), qsizetype(Date.size()))); };
+  if (const uint32_t n = DateNumber(Date)) {
+    auto it = s.byNumber.find(n);
+    if (it == s.byNumber.end()) it = s.byNumber.emplace(n, rate()).first;
+    return it->second;
+  }
+  std::string date(Date);
+  auto it = s.byText.find(date);
+  if (it == s.byText.end()) it = s.byText.emplace(std::move(date), rate()).first;
   return it->second;
 }
 
@@ -510,29 +529,41 @@ void TDataForm::InvestTableMake(TDateTime InvestDate, const QString& BrandKey, b
   if (refused)
     MessageDlg(QStringLiteral("アカウントまたは銘柄が多すぎるため、分析できない取引がありました。"), mtWarning, mbOK);
 
-  // InvestATable: records in key order; InvestBTable gets copies as they were before the passes.
-  std::vector<WorkRec> recsB = recs;
-  std::vector<WorkRec*> orderA, orderB;
-  orderA.reserve(recs.size());
-  orderB.reserve(recs.size());
-  for (auto& r : recs) orderA.push_back(&r);
-  for (auto& r : recsB) orderB.push_back(&r);
+  // InvestATable: records in key order, through its passes, written; then the same records,
+  // their move prices and open quantities as they were read, in InvestBTable's order.
+  std::vector<WorkRec*> order;
+  order.reserve(recs.size());
+  for (auto& r : recs) order.push_back(&r);
   // Keys are NUL-padded text, so their bytes compare as the texts.
-  std::stable_sort(orderA.begin(), orderA.end(),
+  std::stable_sort(order.begin(), order.end(),
                    [](const WorkRec* x, const WorkRec* y) { return std::memcmp(x->rec.IKey, y->rec.IKey, 37) < 0; });
-  std::stable_sort(orderB.begin(), orderB.end(), [](const WorkRec* x, const WorkRec* y) {
-    return std::memcmp(x->rec.IKey + 6, y->rec.IKey + 6, 31) < 0;
-  });
-
+  struct AsRead {
+    double bBRate;
+    Currency bValue;
+  };
+  std::vector<AsRead> asRead;
+  asRead.reserve(recs.size());
+  for (const WorkRec& r : recs) asRead.push_back({r.rec.IBBRate, r.rec.IBValue});
   MoveMemory moves;
-  RunPass(orderA, 0, 6, PassMode::Collecting, moves);
+  RunPass(order, 0, 6, PassMode::Collecting, moves);
   if (moves.anyMoveIn)
     for (int run = 0; run < 10; ++run)
-      if (!RunPass(orderA, 0, 6, PassMode::Move, moves)) break;
-  RunPass(orderB, 6, 5, PassMode::Plain, moves);
+      if (!RunPass(order, 0, 6, PassMode::Move, moves)) break;
+  WriteRecords(*InvestATable, order);
 
-  WriteRecords(*InvestATable, orderA);
-  WriteRecords(*InvestBTable, orderB);
+  for (size_t i = 0; i < recs.size(); ++i) {
+    recs[i].rec.IBBRate = asRead[i].bBRate;
+    recs[i].rec.IBValue = asRead[i].bValue;
+    recs[i].rec.IPCount = 0;
+  }
+  // Records of equal key stay in the order they were read.
+  order.clear();
+  for (auto& r : recs) order.push_back(&r);
+  std::stable_sort(order.begin(), order.end(), [](const WorkRec* x, const WorkRec* y) {
+    return std::memcmp(x->rec.IKey + 6, y->rec.IKey + 6, 31) < 0;
+  });
+  RunPass(order, 6, 5, PassMode::Plain, moves);
+  WriteRecords(*InvestBTable, order);
 }
 
 namespace {

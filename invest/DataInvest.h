@@ -50,8 +50,9 @@ class RateMemo {
 
  private:
   struct Series {
-    QString mtype;                                       // the currency
-    std::unordered_map<std::string, long double> byDate;  // date text -> rate
+    QString mtype;                                         // the currency
+    std::unordered_map<uint32_t, long double> byNumber;    // date yyyymmdd -> rate
+    std::unordered_map<std::string, long double> byText;   // any other date text -> rate
   };
   TDataForm& form_;
   std::vector<Series> series_;
