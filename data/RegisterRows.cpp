@@ -80,17 +80,20 @@ constexpr long double kPow10[19] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e
 // the first, as %.15g rounds them; false where the rounding is too close to call in a long
 // double (a tie or nearly one), or the exponent leaves that range.
 bool FifteenDigits(double a, uint64_t& digits, int& exponent) {
-  int e = 14;
-  while (e > -4 && a < (e >= 0 ? kPow10[e] : 1 / kPow10[-e])) --e;
+  // The decimal exponent from the binary one (log10(2) = 0.30103): right or one too high or
+  // low, which the rounding below sees and corrects.
+  int binary = 0;
+  std::frexp(a, &binary);
+  int e = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
   for (int tries = 0; tries < 3; ++tries) {
     const int p = 14 - e;  // 0..18
     if (p < 0 || p > 18) return false;
     // a * 10^p is exact to well under 2^-12 in the 64-bit mantissa (it is below 2^50).
     const long double scaled = static_cast<long double>(a) * kPow10[p];
-    const long double whole = std::floor(scaled);
-    const long double frac = scaled - whole;
+    const auto whole = static_cast<uint64_t>(scaled);  // scaled is positive: its floor
+    const long double frac = scaled - static_cast<long double>(whole);
     if (std::fabs(frac - 0.5L) < 1e-3L) return false;
-    const auto r = static_cast<uint64_t>(whole) + (frac > 0.5L ? 1 : 0);
+    const uint64_t r = whole + (frac > 0.5L ? 1 : 0);
     if (r >= 1000000000000000ull) {
       ++e;
     } else if (r < 100000000000000ull) {
