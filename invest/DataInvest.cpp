@@ -6,7 +6,11 @@
 //
 // The records are collected and computed in memory and written once, in key order: the running
 // passes see exactly the table order (InvestBTable keeps equal keys in the order of adding, which
-// a stable sort reproduces) and the tables get one write per record instead of one per pass.
+// a stable sort reproduces) and the tables are written in runs of records, not once per pass.
+// One set of records serves both tables: InvestATable's passes run and it is written, then the
+// fields those passes changed are set back as they were read and InvestBTable's pass runs.
+// Trade and journal records are read in place, as bytes (their keys, codes and dates are
+// ASCII), and every look-up by account, brand or date is made once per call.
 #include "invest/DataInvest.h"
 
 #include <QHash>
