@@ -2,8 +2,12 @@
 // TradeWrite (purchases, partial sales, dividends, splits, margin sells with buy-backs, moves
 // between two investment accounts, a fifth of the brands in dollars): InvestTableMake followed by
 // the holdings list by account and by brand. A small timed program: prints the best of a few runs.
+// Arguments: trades (20000), runs (5), and a folder that keeps the written tables: when it holds
+// them already (made with the same trade count), the writing, which takes far longer than what
+// is measured, is skipped.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -63,25 +67,22 @@ void MakeLists(int brands) {
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-}  // namespace
+// The lists that writing trades changes (brand-holding rows join the account list), kept beside
+// the tables in a folder that is reused.
+void KeepLists(const QString& folder, bool save) {
+  for (auto [list, name] : {std::pair{AccountList, "AccountList.txt"}, std::pair{CategoryList, "CategoryList.txt"},
+                            std::pair{BrandList, "BrandList.txt"}}) {
+    QFile f(folder + name);
+    if (save) {
+      if (f.open(QIODevice::WriteOnly)) f.write(list->Text().toUtf8());
+    } else if (f.open(QIODevice::ReadOnly)) {
+      list->SetText(QString::fromUtf8(f.readAll()));
+    }
+  }
+}
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir dir;
-  TempDBPath = dir.path() + "/";
-  UserPath = dir.path() + "/user/";
-  QDir().mkpath(UserPath + "Temp");
-  const int kBrands = 200, kTrades = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
-  MakeLists(kBrands);
-  SystemStartDate = ParseDate("2019/01/01");
-  CurMonthStart = ParseDate("2026/12/01");
-  ViewerLimitDate = ParseDate("2030/01/01");
-  StartDayOfMonth = 1;
-  nk::SetProgBarWindowless(true);
-
-  DataForm = new TDataForm;
-  DataForm->SetTableName(TempDBPath);
+// Stores the rates, prices and trades of the benchmark into the data set's fresh tables.
+void WriteTrades(int kBrands, int kTrades) {
   for (auto* t : std::initializer_list<nk::TRecordTableBase*>{
            DataForm->ActualTable, DataForm->BudgetTable, DataForm->NotesTable, DataForm->TradeTable,
            DataForm->MRateTable, DataForm->BRateTable, DataForm->ViewerTable})
@@ -160,6 +161,38 @@ int main(int argc, char** argv) {
   }
   std::printf("%d trades of %d brands written in %.1f s\n", DataForm->TradeTable->Active() ? -1 : kTrades, kBrands,
               Seconds(std::chrono::steady_clock::now() - t0));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir dir;
+  const QString kept = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+  const bool reuse = !kept.isEmpty() && QFile::exists(kept + "/Trade.BTF");
+  if (!kept.isEmpty()) QDir().mkpath(kept);
+  TempDBPath = (kept.isEmpty() ? dir.path() : kept) + "/";
+  UserPath = dir.path() + "/user/";
+  QDir().mkpath(UserPath + "Temp");
+  const int kBrands = 200, kTrades = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
+  MakeLists(kBrands);
+  SystemStartDate = ParseDate("2019/01/01");
+  CurMonthStart = ParseDate("2026/12/01");
+  ViewerLimitDate = ParseDate("2030/01/01");
+  StartDayOfMonth = 1;
+  nk::SetProgBarWindowless(true);
+
+  DataForm = new TDataForm;
+  DataForm->SetTableName(TempDBPath);
+  if (reuse) {
+    KeepLists(TempDBPath, false);
+    MRateCacheClear();
+    BRateCacheClear();
+  } else {
+    WriteTrades(kBrands, kTrades);
+    if (!kept.isEmpty()) KeepLists(TempDBPath, true);
+  }
 
   TStringListEs list;
   double bestMake = 1e9, bestAll = 1e9;

@@ -163,6 +163,29 @@ const bool kCreditDateWired = [] {
 
 namespace nk {
 
+TradeNumbers TradeRecordNumbers(const TTradeRec& Rec, TTRType TRType, const TradeFacts& Facts) {
+  TradeNumbers n;
+  const bool differ = Facts.accMType != Facts.brandMType;
+  if (IsIncomeTrade(TRType)) {
+    n.IValue = Rec.RIValue;
+    n.BValue = differ ? Rec.RBValue : n.IValue;
+  } else if (IsQuantityTrade(TRType)) {
+    n.BCount = Rec.RBCount;
+  } else {
+    n.BCount = Rec.RBCount;
+    n.BBRate = Rec.RBBRate;
+    const double unit = Facts.unit == 0 ? 1 : Facts.unit;
+    const long double value = static_cast<long double>(n.BCount) * n.BBRate / unit;
+    n.BValue = Facts.brandDecimals < 0 ? Rounded(Facts.brandMType, value)
+                                       : Currency::FromDouble(RoundValue(static_cast<uint8_t>(Facts.brandDecimals), 0, value));
+    n.IValue = differ ? Rec.RIValue : n.BValue;
+  }
+  n.ICost1 = Rec.RICost1;
+  n.ICost2 = Rec.RICost2;
+  n.ICost3 = Rec.RICost3;
+  return n;
+}
+
 void TradeRecordRead(TTradeTable& t, const TradeFacts& Facts, TTradeData& TradeData) {
   const QString key = t.RKey();
   TradeData = TTradeData{};
@@ -172,23 +195,22 @@ void TradeRecordRead(TTradeTable& t, const TradeFacts& Facts, TTradeData& TradeD
   TradeData.CatNo = t.RCatNo();
   TradeData.TRType = CodeToTRType(t.RTrade());
   if (IsClosingTrade(TradeData.TRType)) TradeData.RActNo = t.RActNo();
-  const bool differ = Facts.accMType != Facts.brandMType;
-  const TTRType tr = TradeData.TRType;
-  if (IsIncomeTrade(tr)) {
-    TradeData.IValue = t.RIValue();
-    TradeData.BValue = differ ? t.RBValue() : TradeData.IValue;
-  } else if (IsQuantityTrade(tr)) {
-    TradeData.BCount = t.RBCount();
-  } else {
-    TradeData.BCount = t.RBCount();
-    TradeData.BBRate = t.RBBRate();
-    const double unit = Facts.unit == 0 ? 1 : Facts.unit;
-    TradeData.BValue = Rounded(Facts.brandMType, static_cast<long double>(TradeData.BCount) * TradeData.BBRate / unit);
-    TradeData.IValue = differ ? t.RIValue() : TradeData.BValue;
-  }
-  TradeData.ICost1 = t.RICost1();
-  TradeData.ICost2 = t.RICost2();
-  TradeData.ICost3 = t.RICost3();
+  TTradeRec rec{};
+  rec.RBCount = t.RBCount();
+  rec.RBBRate = t.RBBRate();
+  rec.RIValue = t.RIValue();
+  rec.RBValue = t.RBValue();
+  rec.RICost1 = t.RICost1();
+  rec.RICost2 = t.RICost2();
+  rec.RICost3 = t.RICost3();
+  const TradeNumbers n = TradeRecordNumbers(rec, TradeData.TRType, Facts);
+  TradeData.BCount = n.BCount;
+  TradeData.BBRate = n.BBRate;
+  TradeData.IValue = n.IValue;
+  TradeData.BValue = n.BValue;
+  TradeData.ICost1 = n.ICost1;
+  TradeData.ICost2 = n.ICost2;
+  TradeData.ICost3 = n.ICost3;
 }
 
 }  // namespace nk
@@ -717,7 +739,9 @@ void TDataForm::TradeMoveDecCheck() {
   nk::OpenedTable open(t, 2);
   nk::OpenedTable notes(*NotesTable, 2);
   for (bool more = t.First() && !t.Eof(); more;) {
-    if (CodeToTRType(t.RTrade()) != ttMove) {
+    // Only moves matter: the code is read in place, the rest only for them.
+    const auto& rec = *reinterpret_cast<const TTradeRec*>(t.RecordPointer());
+    if (CodeToTRType(rec.RTrade, sizeof rec.RTrade) != ttMove) {
       more = t.Next();
       continue;
     }

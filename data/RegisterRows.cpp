@@ -1,6 +1,7 @@
 // Register rows: writing lines into a register grid and appending an empty line with defaults.
 #include "data/RegisterRows.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "controls/FileGrid.h"
@@ -113,6 +114,92 @@ QString QuantityText(double Value) {
     return QString(reinterpret_cast<const QChar*>(p), end - p);
   }
   return QString::number(Value, 'g', 15);
+}
+
+namespace {
+
+// 10^0 .. 10^18, exact in a long double.
+constexpr long double kPow10[19] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L, 1e9L,
+                                    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L};
+
+// The fifteen significant digits of a (positive, 1e-4 <= a < 1e15) and the decimal exponent of
+// the first, as %.15g rounds them; false where the rounding is too close to call in a long
+// double (a tie or nearly one), or the exponent leaves that range.
+bool FifteenDigits(double a, uint64_t& digits, int& exponent) {
+  // The decimal exponent from the binary one (log10(2) = 0.30103): right or one too high or
+  // low, which the rounding below sees and corrects.
+  int binary = 0;
+  std::frexp(a, &binary);
+  int e = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
+  for (int tries = 0; tries < 3; ++tries) {
+    const int p = 14 - e;  // 0..18
+    if (p < 0 || p > 18) return false;
+    // a * 10^p is exact to well under 2^-12 in the 64-bit mantissa (it is below 2^50).
+    const long double scaled = static_cast<long double>(a) * kPow10[p];
+    const auto whole = static_cast<uint64_t>(scaled);  // scaled is positive: its floor
+    const long double frac = scaled - static_cast<long double>(whole);
+    if (std::fabs(frac - 0.5L) < 1e-3L) return false;
+    const uint64_t r = whole + (frac > 0.5L ? 1 : 0);
+    if (r >= 1000000000000000ull) {
+      ++e;
+    } else if (r < 100000000000000ull) {
+      --e;
+    } else {
+      digits = r;
+      exponent = e;
+      return exponent >= -4 && exponent <= 14;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+char16_t* WriteQuantityText(char16_t* Out, double Value) {
+  if (Value == 0) {
+    *Out++ = u'0';
+    return Out;
+  }
+  // Whole numbers below 10^15 (counts, most prices) are their digits in that format.
+  if (std::fabs(Value) < 1e15 && Value == std::trunc(Value)) {
+    char16_t buf[20];
+    char16_t* p = buf + 20;
+    const auto whole = static_cast<int64_t>(Value);
+    uint64_t mag = whole < 0 ? uint64_t(0) - uint64_t(whole) : uint64_t(whole);
+    do {
+      *--p = char16_t(u'0' + mag % 10);
+      mag /= 10;
+    } while (mag != 0);
+    if (whole < 0) *--p = u'-';
+    return std::copy(p, buf + 20, Out);
+  }
+  const double a = std::fabs(Value);
+  uint64_t digits = 0;
+  int e = 0;
+  if (a >= 1e-4 && a < 1e15 && FifteenDigits(a, digits, e)) {
+    char d[15];
+    for (int i = 14; i >= 0; --i, digits /= 10) d[i] = static_cast<char>('0' + digits % 10);
+    int last = 14;  // the last significant digit kept: trailing zeros of the fraction go
+    const int pointAfter = e;  // digit index after which the point stands (-1: before the first)
+    while (last > std::max(pointAfter, 0) && d[last] == '0') --last;
+    if (Value < 0) *Out++ = u'-';
+    if (e < 0) {
+      *Out++ = u'0';
+      *Out++ = u'.';
+      for (int i = -1; i > e; --i) *Out++ = u'0';
+      for (int i = 0; i <= last; ++i) *Out++ = static_cast<char16_t>(d[i]);
+      return Out;
+    }
+    for (int i = 0; i <= last; ++i) {
+      *Out++ = static_cast<char16_t>(d[i]);
+      if (i == pointAfter && i < last) *Out++ = u'.';
+    }
+    return Out;
+  }
+  char buf[kQuantityTextRoom];
+  const auto res = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::general, 15);
+  for (const char* c = buf; c < res.ptr; ++c) *Out++ = static_cast<char16_t>(*c);
+  return Out;
 }
 
 namespace {

@@ -6,15 +6,24 @@
 //
 // The records are collected and computed in memory and written once, in key order: the running
 // passes see exactly the table order (InvestBTable keeps equal keys in the order of adding, which
-// a stable sort reproduces) and the tables get one write per record instead of one per pass.
+// a stable sort reproduces) and the tables are written in runs of records, not once per pass.
+// One set of records serves both tables: InvestATable's passes run and it is written, then the
+// fields those passes changed are set back as they were read and InvestBTable's pass runs.
+// Trade and journal records are read in place, as bytes (their keys, codes and dates are
+// ASCII), and every look-up by account, brand or date is made once per call.
 #include "invest/DataInvest.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "controls/ProgBar.h"
@@ -28,6 +37,7 @@
 #include "data/RegisterRows.h"
 #include "data/TradeAccIndex.h"
 #include "data/TradeRecord.h"
+#include "platform/Cp932.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -58,6 +68,41 @@ bool IsNegativeCountType(TTRType T) {
       return false;
   }
 }
+namespace {
+
+// "yyyy/mm/dd" as the number yyyymmdd; 0 for any other text.
+uint32_t DateNumber(std::string_view d) {
+  if (d.size() != 10 || d[4] != '/' || d[7] != '/') return 0;
+  uint32_t v = 0;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (d[i] < '0' || d[i] > '9') return 0;
+    v = v * 10 + uint32_t(d[i] - '0');
+  }
+  return v;
+}
+
+}  // namespace
+
+long double RateMemo::Get(const QString& MType, std::string_view Date) {
+  // A data set has a handful of currencies: found by a short search, the last one first.
+  if (last_ >= series_.size() || series_[last_].mtype != MType) {
+    last_ = 0;
+    while (last_ < series_.size() && series_[last_].mtype != MType) ++last_;
+    if (last_ == series_.size()) series_.push_back({MType, {}, {}});
+  }
+  Series& s = series_[last_];
+  const auto rate = [&] { return form_.GetMRate(MType, QString::fromLatin1(Date.data(), qsizetype(Date.size()))); };
+  if (const uint32_t n = DateNumber(Date)) {
+    auto it = s.byNumber.find(n);
+    if (it == s.byNumber.end()) it = s.byNumber.emplace(n, rate()).first;
+    return it->second;
+  }
+  std::string date(Date);
+  auto it = s.byText.find(date);
+  if (it == s.byText.end()) it = s.byText.emplace(std::move(date), rate()).first;
+  return it->second;
+}
+
 bool IsRealisedType(TTRType T) {
   switch (T) {
     case ttSell: case ttDiv: case ttInt: case ttDis: case ttRepay: case ttBuyBack: case ttSellBack: case ttIncome:
@@ -73,32 +118,43 @@ using namespace nk::invest;
 
 namespace {
 
-// One work-table record while it is computed.
+// A text field of a record as bytes, up to its NUL.
+std::string_view Field(const char* p, size_t width) { return {p, ::strnlen(p, width)}; }
+// Characters pos.. (at most n) of a field, as QString::mid gives them.
+std::string_view Mid(std::string_view s, size_t pos, size_t n) { return pos >= s.size() ? std::string_view() : s.substr(pos, n); }
+
+// Copies a text into a NUL-terminated record field, cut to the field.
+template <size_t N>
+void PutField(char (&field)[N], std::string_view text) {
+  const size_t n = std::min(text.size(), N - 1);
+  std::memcpy(field, text.data(), n);
+  field[n] = '\0';
+}
+template <size_t N>
+void PutField(char (&field)[N], const QString& text) {
+  // Codes, keys and numbers are ASCII.
+  const qsizetype n = std::min<qsizetype>(text.size(), static_cast<qsizetype>(N) - 1);
+  for (qsizetype i = 0; i < n; ++i) field[i] = static_cast<char>(text[i].unicode());
+  field[n] = '\0';
+}
+
+// One work-table record while it is computed: the record as it is written, and what the running
+// passes need of it.
 struct WorkRec {
-  QString key;            // IKey, 37 characters
-  QString accNo;          // IAccNo: the investment account
-  QString bAccNo;         // IBAccNo: the posting row
-  QString brand;          // IBrand
+  TInvRec rec{};          // key, codes and numbers as they are written
   TTRType type = ttNone;  // ITrade as a type
-  QString rActNo;         // IRActNo
-  double bCount = 0;      // IBCount
-  double bBRate = 0;      // IBBRate
-  Currency iValue;        // IIValue
-  Currency bValue;        // IBValue
-  Currency iCost;         // IICost
-  Currency bCost;         // IBCost
-  double sCount = 0;      // ISCount
-  Currency sValue;        // ISValue
-  Currency sValueA;       // ISValueA
-  Currency sValueB;       // ISValueB
-  double sBRate = 0;      // ISBRate
-  double sBRateA = 0;     // ISBRateA
-  double sBRateB = 0;     // ISBRateB
-  double pCount = 0;      // IPCount
+  uint64_t accId = 0;     // IAccNo (the investment account) as a number, for the move accounts
   // Constant for the call: rates at the trade date, the brand's unit, decimals.
   long double rateA = 0, rateB = 0, unit = 1;
   int dB = 0, dA = 0;
 };
+
+// The first eight bytes of a text field (zero after its NUL) as one number.
+uint64_t Packed8(const char* p, size_t width) {
+  uint64_t v = 0;
+  std::memcpy(&v, p, ::strnlen(p, std::min<size_t>(width, 8)));
+  return v;
+}
 
 struct Prices {
   long double b = 0, a = 0, x = 0;
@@ -114,35 +170,36 @@ enum class PassMode { Collecting, Move, Plain };
 
 // What the move runs share: the receiving accounts and the move-out prices by main number.
 struct MoveMemory {
-  QSet<QString> accounts;
-  QHash<QString, Prices> prices;
+  std::unordered_set<uint64_t> accounts;
+  std::unordered_map<uint64_t, Prices> prices;
   bool anyMoveIn = false;
 };
 
-QString TradeNo(const WorkRec& r) { return r.key.mid(25, 12); }
+// The trade's main number: key characters 26-33.
+uint64_t MainNo(const WorkRec& r) { return Packed8(r.rec.IKey + 25, 8); }
 
 // One running pass over the records in table order; true when a move run changed a remembered
 // move-out price.
 bool RunPass(const std::vector<WorkRec*>& order, int groupPos, int groupLen, PassMode mode, MoveMemory& moves) {
   const int dX = BaseMTypeDecimals;
-  QHash<QString, OpenPosition> open;
+  std::unordered_map<std::string_view, OpenPosition> open;
   std::vector<WorkRec*> opened;
   bool changed = false;
-  QStringView group;
-  bool first = true;
+  const char* group = nullptr;
   double Q = 0;
   Currency bB, bA, bX;
   for (WorkRec* rp : order) {
     WorkRec& r = *rp;
-    if (mode == PassMode::Move && !moves.accounts.contains(r.accNo)) continue;
-    const QStringView g = QStringView(r.key).mid(groupPos, groupLen);
-    if (first || g != group) {
+    TInvRec& x = r.rec;
+    if (mode == PassMode::Move && !moves.accounts.contains(r.accId)) continue;
+    // Keys are NUL-padded, so comparing the group's bytes compares the texts.
+    const char* g = x.IKey + groupPos;
+    if (!group || std::memcmp(g, group, static_cast<size_t>(groupLen)) != 0) {
       Q = 0;
       bB = bA = bX = Currency();
       group = g;
-      first = false;
     }
-    const long double n = r.bCount, unit = r.unit;
+    const long double n = x.IBCount, unit = r.unit;
     const auto average = [&](Currency book, long double q) { return q == 0 ? 0.0L : book.ToExtended() / q * unit; };
     const Prices current{average(bB, Q), average(bA, Q), average(bX, Q)};
     const auto booksAt = [&](const Prices& p, long double q) {
@@ -155,22 +212,23 @@ bool RunPass(const std::vector<WorkRec*>& order, int groupPos, int groupLen, Pas
       bA += RV(r.dA, p.a * q / unit);
       bX += RV(dX, p.x * q / unit);
     };
-    const Currency xValue = RV(dX, r.bValue.ToExtended() * r.rateB);
-    const Currency xCost = RV(dX, r.iCost.ToExtended() * r.rateA);
+    const auto closes = [&x] { return Field(x.IRActNo, sizeof x.IRActNo); };
+    const Currency xValue = RV(dX, x.IBValue.ToExtended() * r.rateB);
+    const Currency xCost = RV(dX, x.IICost.ToExtended() * r.rateA);
     double q2 = Q;
     Prices p;
     bool toAverage = false;
     switch (r.type) {
       case ttPoss: case ttBuy: case ttReDis: case ttReinv: case ttPossBuy: case ttCreBuy:
         q2 = R6(Q + n);
-        bB += r.bValue + r.bCost;
-        bA += r.iValue + r.iCost;
+        bB += x.IBValue + x.IBCost;
+        bA += x.IIValue + x.IICost;
         bX += xValue + xCost;
         if (r.type == ttPossBuy || r.type == ttCreBuy) {
           if (n != 0)
-            p = {(r.bValue + r.bCost).ToExtended() / n * unit, (r.iValue + r.iCost).ToExtended() / n * unit,
+            p = {(x.IBValue + x.IBCost).ToExtended() / n * unit, (x.IIValue + x.IICost).ToExtended() / n * unit,
                  (xValue + xCost).ToExtended() / n * unit};
-          open.insert(r.rActNo, {r.bCount, p});
+          open.insert_or_assign(closes(), OpenPosition{x.IBCount, p});
           opened.push_back(&r);
         } else {
           toAverage = true;
@@ -183,29 +241,29 @@ bool RunPass(const std::vector<WorkRec*>& order, int groupPos, int groupLen, Pas
         break;
       case ttSplit: case ttInc: case ttDec:
         q2 = R6(r.type == ttDec ? Q - n : Q + n);
-        bB += r.bCost;
-        bA += r.iCost;
+        bB += x.IBCost;
+        bA += x.IICost;
         bX += xCost;
         toAverage = true;
         break;
       case ttPossSell: case ttCreSell:
         q2 = R6(Q - n);
-        bB += r.bCost - r.bValue;
-        bA += r.iCost - r.iValue;
+        bB += x.IBCost - x.IBValue;
+        bA += x.IICost - x.IIValue;
         bX += xCost - xValue;
         if (n != 0)
-          p = {(r.bValue - r.bCost).ToExtended() / n * unit, (r.iValue - r.iCost).ToExtended() / n * unit,
+          p = {(x.IBValue - x.IBCost).ToExtended() / n * unit, (x.IIValue - x.IICost).ToExtended() / n * unit,
                (xValue - xCost).ToExtended() / n * unit};
-        open.insert(r.rActNo, {r.bCount, p});
+        open.insert_or_assign(closes(), OpenPosition{x.IBCount, p});
         opened.push_back(&r);
         break;
       case ttBuyBack: case ttSellBack: {
         q2 = R6(r.type == ttBuyBack ? Q + n : Q - n);
-        auto it = open.find(r.rActNo);
+        auto it = open.find(closes());
         if (it != open.end()) {
-          p = it->price;
-          it->open = R6(it->open - n);
-          r.pCount = it->open;
+          p = it->second.price;
+          it->second.open = R6(it->second.open - n);
+          x.IPCount = it->second.open;
         }
         if (r.type == ttBuyBack) {
           addBooks(p, n);
@@ -220,15 +278,14 @@ bool RunPass(const std::vector<WorkRec*>& order, int groupPos, int groupLen, Pas
         q2 = R6(Q - n);
         p = current;
         booksAt(p, q2);
-        r.bBRate = static_cast<double>(p.b);
-        r.bValue = RV(r.dB, p.b * n / unit);
-        const QString mainNo = TradeNo(r).left(8);
+        x.IBBRate = static_cast<double>(p.b);
+        x.IBValue = RV(r.dB, p.b * n / unit);
         if (mode == PassMode::Collecting) {
-          moves.prices.insert(mainNo, p);
+          moves.prices.insert_or_assign(MainNo(r), p);
         } else if (mode == PassMode::Move) {
-          auto it = moves.prices.find(mainNo);
-          if (it == moves.prices.end() || !(*it == p)) {
-            moves.prices.insert(mainNo, p);
+          auto it = moves.prices.find(MainNo(r));
+          if (it == moves.prices.end() || !(it->second == p)) {
+            moves.prices.insert_or_assign(MainNo(r), p);
             changed = true;
           }
         }
@@ -237,18 +294,19 @@ bool RunPass(const std::vector<WorkRec*>& order, int groupPos, int groupLen, Pas
       case ttMove:
         q2 = R6(Q + n);
         if (mode == PassMode::Move) {
-          p = moves.prices.value(TradeNo(r).left(8));
-          r.bBRate = static_cast<double>(p.b);
-          r.bValue = RV(r.dB, p.b * n / unit);
+          auto it = moves.prices.find(MainNo(r));
+          if (it != moves.prices.end()) p = it->second;
+          x.IBBRate = static_cast<double>(p.b);
+          x.IBValue = RV(r.dB, p.b * n / unit);
           addBooks(p, n);
           toAverage = true;
         } else {
           p = current;
           booksAt(p, q2);
-          r.bBRate = static_cast<double>(p.b);
-          r.bValue = RV(r.dB, p.b * n / unit);
+          x.IBBRate = static_cast<double>(p.b);
+          x.IBValue = RV(r.dB, p.b * n / unit);
           if (mode == PassMode::Collecting) {
-            moves.accounts.insert(r.accNo);
+            moves.accounts.insert(r.accId);
             moves.anyMoveIn = true;
           }
         }
@@ -259,70 +317,47 @@ bool RunPass(const std::vector<WorkRec*>& order, int groupPos, int groupLen, Pas
     }
     if (toAverage) p = {average(bB, q2), average(bA, q2), average(bX, q2)};
     Q = q2;
-    r.sCount = Q;
-    r.sValue = bB;
-    r.sValueA = bA;
-    r.sValueB = bX;
-    r.sBRate = static_cast<double>(p.b);
-    r.sBRateA = static_cast<double>(p.a);
-    r.sBRateB = static_cast<double>(p.x);
+    x.ISCount = Q;
+    x.ISValue = bB;
+    x.ISValueA = bA;
+    x.ISValueB = bX;
+    x.ISBRate = static_cast<double>(p.b);
+    x.ISBRateA = static_cast<double>(p.a);
+    x.ISBRateB = static_cast<double>(p.x);
     if (Q == 0 && !IsPositionType(r.type)) bB = bA = bX = Currency();
   }
-  if (!open.isEmpty())
-    for (WorkRec* r : opened) r->pCount = open.value(r->rActNo).open;
+  if (!open.empty())
+    for (WorkRec* r : opened) {
+      auto it = open.find(Field(r->rec.IRActNo, sizeof r->rec.IRActNo));
+      r->rec.IPCount = it == open.end() ? 0 : it->second.open;
+    }
   return changed;
 }
 
-// n (not negative) as width decimal digits with leading zeros.
-QString Digits(int n, int width) {
-  QString out(width, u'0');
-  for (int i = width - 1; i >= 0 && n > 0; --i, n /= 10) out[i] = QChar(u'0' + n % 10);
-  return out;
+// n (not negative) as width decimal digits with leading zeros, at out.
+char* Digits(char* out, int n, int width) {
+  for (int i = width - 1; i >= 0; --i, n /= 10) out[i] = static_cast<char>('0' + n % 10);
+  return out + width;
 }
 
-// Copies an ASCII text into a NUL-terminated record field (keys, codes and dates are ASCII).
-template <size_t N>
-void PutAscii(char (&field)[N], const QString& text) {
-  const qsizetype n = std::min<qsizetype>(text.size(), static_cast<qsizetype>(N) - 1);
-  for (qsizetype i = 0; i < n; ++i) field[i] = static_cast<char>(text[i].unicode());
-  field[n] = '\0';
-}
-
-// Writes the records in key order into the freshly created table: appended without an index,
-// which is then built in one pass over the sorted keys (equal keys keep their slot order).
+// Writes the records in key order into the freshly created table: appended in runs without an
+// index, which is then built in one pass over the sorted keys (equal keys keep their slot order).
 void WriteRecords(TInvestTable& t, const std::vector<WorkRec*>& order) {
   t.SetRecordSize(static_cast<int>(sizeof(TInvRec)));
   static_cast<TBTree&>(t).CreateTable({0});
   {
     nk::OpenedTable open(t, 0);
-    for (const WorkRec* r : order) {
-      t.Append();
-      TInvRec& rec = *t.pRec;
-      rec = TInvRec{};
-      PutAscii(rec.IKey, r->key);
-      PutAscii(rec.IAccNo, r->accNo);
-      PutAscii(rec.IBAccNo, r->bAccNo);
-      PutAscii(rec.IBrand, r->brand);
-      PutAscii(rec.ITrade, TRTypeToCode(r->type));
-      PutAscii(rec.IRActNo, r->rActNo);
-      rec.IBCount = r->bCount;
-      rec.IBBRate = r->bBRate;
-      rec.IIValue = r->iValue;
-      rec.IBValue = r->bValue;
-      rec.IICost = r->iCost;
-      rec.IBCost = r->bCost;
-      rec.ISCount = r->sCount;
-      rec.ISValue = r->sValue;
-      rec.ISValueA = r->sValueA;
-      rec.ISValueB = r->sValueB;
-      rec.ISBRate = r->sBRate;
-      rec.ISBRateA = r->sBRateA;
-      rec.ISBRateB = r->sBRateB;
-      rec.IPCount = r->pCount;
-      t.Post();
+    constexpr size_t kRun = 4096;
+    std::vector<TInvRec> run;
+    run.reserve(std::min(kRun, order.size()));
+    for (size_t i = 0; i < order.size(); i += kRun) {
+      run.clear();
+      for (size_t j = i; j < std::min(order.size(), i + kRun); ++j) run.push_back(order[j]->rec);
+      t.AppendRecords(reinterpret_cast<const char*>(run.data()), static_cast<int>(run.size()));
     }
   }
-  t.CreateIndex();
+  // The file holds no deleted slot: the indexes are built without packing it first.
+  static_cast<TBTree&>(t).CreateIndex(t.ClassKeyLayout(), false);
 }
 
 // Progress window for the full rebuild; closed on every way out.
@@ -350,31 +385,43 @@ class Progress {
   int pending_ = 0;  // records read since the bar last moved
 };
 
+// The facts of one brand, one trade account and one posting row, looked up once per call.
+struct BrandInfo {
+  QString key;
+  int index = -1;      // in BrandList
+  QString mtype;       // the brand's currency
+  long double unit = 1;
+  double rawUnit = 0;  // GetBrandUnit as it is (0: none given)
+  int dec = 0;
+};
+struct AccountInfo {
+  QString accNo;  // the trade account
+  QString mtype;  // its currency
+  int dec = 0;
+};
+struct PostingRow {
+  QByteArray invAcc, postRow;  // the investment account and the posting row
+  uint64_t invId = 0;          // invAcc as a number
+  int accIndex = -1;           // the posting row in AccountList
+};
+
 }  // namespace
 
 void TDataForm::InvestTableMake(TDateTime InvestDate, const QString& BrandKey, bool IsProgBar) {
   TradeMoveDecCheck();
   InvestATable->CreateTable();
   InvestBTable->CreateTable();
-  const QString dateText = FormatDateText(InvestDate);
+  const QByteArray dateText = FormatDateText(InvestDate).toLatin1();
+  const QByteArray brandKey = nk::ToAnsi(BrandKey);
   std::vector<WorkRec> recs;
-  QHash<QString, std::pair<QString, int>> accCache;  // trade account -> currency, decimals
-  struct PostingRow {
-    QString invAcc, postRow;
-    int accIndex = -1;
-  };
-  struct BrandInfo {
-    int index = -1;
-    QString mtype;
-    long double unit = 1;
-    double rawUnit = 0;  // GetBrandUnit as it is (0: none given)
-    int dec = 0;
-  };
-  QHash<QString, PostingRow> rowCache;
+  std::unordered_map<uint64_t, BrandInfo> brands;
+  std::unordered_map<uint64_t, AccountInfo> accounts;
+  // Posting rows by trade account, brand and position kind.
+  std::map<std::tuple<const AccountInfo*, const BrandInfo*, char16_t>, PostingRow> rows;
   nk::TradeAccIndex tradeRows;  // trade account | brand + position kind
-  QHash<QString, BrandInfo> brandCache;
+  nk::invest::RateMemo rates(*this);
   bool refused = false;
-  nk::OpenedRateTables rates(*MRateTable, *BRateTable);
+  nk::OpenedRateTables rateTables(*MRateTable, *BRateTable);
   {
     nk::OpenedTable trade(*TradeTable, 1);
     nk::OpenedTable actual(*ActualTable, 2);
@@ -383,105 +430,144 @@ void TDataForm::InvestTableMake(TDateTime InvestDate, const QString& BrandKey, b
     const bool all = BrandKey.isEmpty();
     Progress progress(all && IsProgBar, all ? t.RecordCount() : 0);
     if (all) t.First();
-    else t.Find(BrandKey);
-    recs.reserve(t.RecordCount());
+    else t.Find(brandKey);
+    recs.reserve(static_cast<size_t>(t.RecordCount()));
     for (; !t.Eof(); t.Next()) {
-      const QString rkey = t.RKey();
-      if (!all && !rkey.startsWith(BrandKey)) break;
+      // The record's bytes, read in place: keys, codes and dates are ASCII.
+      const TTradeRec& tr = *reinterpret_cast<const TTradeRec*>(t.RecordPointer());
+      const std::string_view rkey = Field(tr.RKey, sizeof tr.RKey);
+      if (!all && !rkey.starts_with(std::string_view(brandKey.constData(), size_t(brandKey.size())))) break;
       progress.Step();
-      const QString tradeNo = rkey.mid(16, 12);
-      const QString brand = rkey.mid(1, 5);
-      auto brandIt = brandCache.find(brand);
-      if (brandIt == brandCache.end()) {
+      const std::string_view tradeNo = Mid(rkey, 16, 12);
+      const std::string_view date = Mid(rkey, 6, 10);
+      // The date compared as text: "yyyy/mm/dd" (a shorter text compares as its prefix).
+      if (date > std::string_view(dateText.constData(), size_t(dateText.size()))) continue;
+      const std::string_view brandText = Mid(rkey, 1, 5);
+      uint64_t brandId = 0;
+      std::memcpy(&brandId, brandText.data(), brandText.size());
+      auto brandIt = brands.find(brandId);
+      if (brandIt == brands.end()) {
         BrandInfo b;
-        b.index = BrandList->IndexOfKey(brand);
-        GetBrandMType(brand, b.mtype);
-        b.rawUnit = GetBrandUnit(brand);
+        b.key = nk::FromAnsi(brandText.data(), qsizetype(brandText.size()));
+        b.index = BrandList->IndexOfKey(b.key);
+        GetBrandMType(b.key, b.mtype);
+        b.rawUnit = GetBrandUnit(b.key);
         b.unit = b.rawUnit == 0 ? 1 : b.rawUnit;
         b.dec = GetMTypeDecimals(b.mtype);
-        brandIt = brandCache.insert(brand, b);
+        brandIt = brands.emplace(brandId, b).first;
       }
-      const QString accNo = t.RAccNo();
-      auto acc = accCache.find(accNo);
-      if (acc == accCache.end()) {
-        const QString m = GetAccMType(accNo);
-        acc = accCache.insert(accNo, {m, GetMTypeDecimals(m)});
+      const BrandInfo& brand = brandIt->second;
+      const uint64_t accId = Packed8(tr.RAccNo, sizeof tr.RAccNo);
+      auto accIt = accounts.find(accId);
+      if (accIt == accounts.end()) {
+        AccountInfo info;
+        info.accNo = nk::FromAnsiZ(tr.RAccNo, sizeof tr.RAccNo);
+        info.mtype = GetAccMType(info.accNo);
+        info.dec = GetMTypeDecimals(info.mtype);
+        accIt = accounts.emplace(accId, info).first;
       }
-      // What TradeDataGet reads, with the brand's and the account's facts looked up once.
-      TTradeData d;
-      nk::TradeRecordRead(t, {brandIt->mtype, acc->first, brandIt->rawUnit}, d);
-      if (d.RDate > dateText) continue;
-      QString order = QStringLiteral("0000");
-      if (tradeNo.size() > 1 && tradeNo[1] != u'A' && a.Find(tradeNo) && !a.Eof() &&
-          nk::KeyActNo(a.JKey()) == tradeNo)
-        order = nk::KeyOrder(a.JKey());
+      const AccountInfo& acc = accIt->second;
+      const TTRType type = CodeToTRType(tr.RTrade, sizeof tr.RTrade);
+      const nk::TradeNumbers d = nk::TradeRecordNumbers(tr, type, {brand.mtype, acc.mtype, brand.rawUnit, brand.dec});
+      std::string_view order = "0000";
+      if (tradeNo.size() > 1 && tradeNo[1] != 'A' && a.Find(QByteArray(tradeNo.data(), qsizetype(tradeNo.size()))) &&
+          !a.Eof()) {
+        const auto& line = *reinterpret_cast<const TActRec*>(a.RecordPointer());
+        const std::string_view jkey = Field(line.JKey, sizeof line.JKey);
+        if (Mid(jkey, 14, 12) == tradeNo) order = Mid(jkey, 10, 4);
+      }
       // The posting row depends on the account, the brand and the side of the position only.
-      const QChar posKind = GetPositionKind(d.Brand, d.TRType);
-      const QString rowKey = d.AccNo + u'|' + d.Brand + posKind;
-      auto row = rowCache.find(rowKey);
-      if (row == rowCache.end()) {
+      const QChar posKind = GetPositionKind(brand.key, type);
+      auto row = rows.find({&acc, &brand, posKind.unicode()});
+      if (row == rows.end()) {
         PostingRow p;
-        GetInvestAccNo(d.AccNo, p.invAcc);
-        p.postRow = tradeRows.Find(p.invAcc, d.Brand, d.TRType);
-        p.accIndex = p.postRow.isEmpty() ? -1 : AccountList->IndexOfKey(p.postRow);
-        row = rowCache.insert(rowKey, p);
+        QString invAcc;
+        GetInvestAccNo(acc.accNo, invAcc);
+        const QString postRow = tradeRows.Find(invAcc, brand.key, type);
+        p.accIndex = postRow.isEmpty() ? -1 : AccountList->IndexOfKey(postRow);
+        p.invAcc = nk::ToAnsi(invAcc);
+        p.postRow = nk::ToAnsi(postRow);
+        p.invId = Packed8(p.invAcc.constData(), size_t(p.invAcc.size()));
+        row = rows.emplace(std::tuple{&acc, &brand, posKind.unicode()}, p).first;
       }
-      const QString& invAcc = row->invAcc;
-      const QString& postRow = row->postRow;
-      const int accIndex = row->accIndex;
-      const int brandIndex = brandIt->index;
-      if (accIndex < 0 || brandIndex < 0) continue;
-      if (accIndex > kMaxPostingIndex || brandIndex > kMaxBrandIndex) {
+      const PostingRow& post = row->second;
+      if (post.accIndex < 0 || brand.index < 0) continue;
+      if (post.accIndex > kMaxPostingIndex || brand.index > kMaxBrandIndex) {
         // The key has room for six and four digits; a wider index would wrap into another
         // holding's key.
         refused = true;
         continue;
       }
-      WorkRec r;
-      r.key = Digits(accIndex, 6) + posKind + Digits(brandIndex, 4) + d.RDate + order +
-              tradeNo;
-      r.accNo = invAcc;
-      r.bAccNo = postRow;
-      r.brand = d.Brand;
-      r.type = d.TRType;
-      if (IsOpeningType(d.TRType)) r.rActNo = tradeNo;
-      else if (d.TRType == ttBuyBack || d.TRType == ttSellBack) r.rActNo = d.RActNo;
-      r.bCount = d.BCount;
-      r.bBRate = d.BBRate;
-      r.iValue = d.IValue;
-      r.bValue = d.BValue;
-      r.iCost = d.ICost1 + d.ICost2 + d.ICost3;
-      const QString& brandMType = brandIt->mtype;
-      r.bCost = r.iCost.IsZero() ? Currency() : ConvertMTypeValue(acc->first, brandMType, d.RDate, r.iCost);
-      r.rateA = GetMRate(acc->first, d.RDate);
-      r.rateB = GetMRate(brandMType, d.RDate);
-      r.unit = brandIt->unit;
-      r.dA = acc->second;
-      r.dB = brandIt->dec;
-      recs.push_back(std::move(r));
+      WorkRec& r = recs.emplace_back();
+      TInvRec& x = r.rec;
+      char* k = Digits(x.IKey, post.accIndex, 6);
+      *k++ = static_cast<char>(posKind.unicode());
+      k = Digits(k, brand.index, 4);
+      for (std::string_view part : {date, order, tradeNo}) {
+        const size_t n = std::min(part.size(), size_t(x.IKey + sizeof x.IKey - 1 - k));
+        std::memcpy(k, part.data(), n);
+        k += n;
+      }
+      PutField(x.IAccNo, std::string_view(post.invAcc.constData(), size_t(post.invAcc.size())));
+      PutField(x.IBAccNo, std::string_view(post.postRow.constData(), size_t(post.postRow.size())));
+      PutField(x.IBrand, brandText);
+      PutField(x.ITrade, std::string_view(TRTypeCodeText(type)));
+      if (IsOpeningType(type)) PutField(x.IRActNo, tradeNo);
+      else if (type == ttBuyBack || type == ttSellBack) PutField(x.IRActNo, Field(tr.RActNo, sizeof tr.RActNo));
+      x.IBCount = d.BCount;
+      x.IBBRate = d.BBRate;
+      x.IIValue = d.IValue;
+      x.IBValue = d.BValue;
+      x.IICost = d.ICost1 + d.ICost2 + d.ICost3;
+      const QString dateQ = QString::fromLatin1(date.data(), qsizetype(date.size()));
+      x.IBCost = x.IICost.IsZero() ? Currency() : ConvertMTypeValue(acc.mtype, brand.mtype, dateQ, x.IICost);
+      r.type = type;
+      r.accId = post.invId;
+      r.rateA = rates.Get(acc.mtype, date);
+      r.rateB = rates.Get(brand.mtype, date);
+      r.unit = brand.unit;
+      r.dA = acc.dec;
+      r.dB = brand.dec;
     }
   }
   if (refused)
     MessageDlg(QStringLiteral("アカウントまたは銘柄が多すぎるため、分析できない取引がありました。"), mtWarning, mbOK);
 
-  // InvestATable: records in key order; InvestBTable gets copies as they were before the passes.
-  std::vector<WorkRec> recsB = recs;
-  std::vector<WorkRec*> orderA, orderB;
-  for (auto& r : recs) orderA.push_back(&r);
-  for (auto& r : recsB) orderB.push_back(&r);
-  std::stable_sort(orderA.begin(), orderA.end(), [](const WorkRec* x, const WorkRec* y) { return x->key < y->key; });
-  std::stable_sort(orderB.begin(), orderB.end(),
-                   [](const WorkRec* x, const WorkRec* y) { return QStringView(x->key).mid(6) < QStringView(y->key).mid(6); });
-
+  // InvestATable: records in key order, through its passes, written; then the same records,
+  // their move prices and open quantities as they were read, in InvestBTable's order.
+  std::vector<WorkRec*> order;
+  order.reserve(recs.size());
+  for (auto& r : recs) order.push_back(&r);
+  // Keys are NUL-padded text, so their bytes compare as the texts.
+  std::stable_sort(order.begin(), order.end(),
+                   [](const WorkRec* x, const WorkRec* y) { return std::memcmp(x->rec.IKey, y->rec.IKey, 37) < 0; });
+  struct AsRead {
+    double bBRate;
+    Currency bValue;
+  };
+  std::vector<AsRead> asRead;
+  asRead.reserve(recs.size());
+  for (const WorkRec& r : recs) asRead.push_back({r.rec.IBBRate, r.rec.IBValue});
   MoveMemory moves;
-  RunPass(orderA, 0, 6, PassMode::Collecting, moves);
+  RunPass(order, 0, 6, PassMode::Collecting, moves);
   if (moves.anyMoveIn)
     for (int run = 0; run < 10; ++run)
-      if (!RunPass(orderA, 0, 6, PassMode::Move, moves)) break;
-  RunPass(orderB, 6, 5, PassMode::Plain, moves);
+      if (!RunPass(order, 0, 6, PassMode::Move, moves)) break;
+  WriteRecords(*InvestATable, order);
 
-  WriteRecords(*InvestATable, orderA);
-  WriteRecords(*InvestBTable, orderB);
+  for (size_t i = 0; i < recs.size(); ++i) {
+    recs[i].rec.IBBRate = asRead[i].bBRate;
+    recs[i].rec.IBValue = asRead[i].bValue;
+    recs[i].rec.IPCount = 0;
+  }
+  // Records of equal key stay in the order they were read.
+  order.clear();
+  for (auto& r : recs) order.push_back(&r);
+  std::stable_sort(order.begin(), order.end(), [](const WorkRec* x, const WorkRec* y) {
+    return std::memcmp(x->rec.IKey + 6, y->rec.IKey + 6, 31) < 0;
+  });
+  RunPass(order, 6, 5, PassMode::Plain, moves);
+  WriteRecords(*InvestBTable, order);
 }
 
 namespace {
@@ -491,7 +577,10 @@ QString PostingPrefix(const QString& AccNo, const QString& Brand, TTRType T) {
   QString row;
   GetTradeAccNo(AccNo, Brand, T, row);
   const int i = row.isEmpty() ? -1 : AccountList->IndexOfKey(row);
-  return i < 0 || i > kMaxPostingIndex ? QString() : Digits(i, 6);
+  if (i < 0 || i > kMaxPostingIndex) return QString();
+  char digits[6];
+  Digits(digits, i, 6);
+  return QString::fromLatin1(digits, 6);
 }
 
 }  // namespace

@@ -13,8 +13,15 @@
 // List row key (field 1 of a list row): state, level, then characters 1-11 of a work-table key.
 #include <QString>
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 #include "platform/Currency.h"
 #include "store/TypeDef.h"
+
+class TDataForm;
 
 namespace nk::invest {
 
@@ -33,6 +40,24 @@ bool IsOpeningType(TTRType T);
 bool IsNegativeCountType(TTRType T);
 // Realised trades: sales, income and closings.
 bool IsRealisedType(TTRType T);
+
+// Currency rates (TDataForm::GetMRate) by currency and date text "yyyy/mm/dd", each looked up
+// once: for one computation over many records, while the stored rates do not change.
+class RateMemo {
+ public:
+  explicit RateMemo(TDataForm& Form) : form_(Form) {}
+  long double Get(const QString& MType, std::string_view Date);
+
+ private:
+  struct Series {
+    QString mtype;                                         // the currency
+    std::unordered_map<uint32_t, long double> byNumber;    // date yyyymmdd -> rate
+    std::unordered_map<std::string, long double> byText;   // any other date text -> rate
+  };
+  TDataForm& form_;
+  std::vector<Series> series_;
+  size_t last_ = 0;  // the series of the last look-up
+};
 
 // Largest indexes the work-table key can hold.
 inline constexpr int kMaxPostingIndex = 999999;

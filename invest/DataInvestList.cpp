@@ -14,9 +14,13 @@
 #include <QHash>
 
 #include <array>
-#include <deque>
-#include <charconv>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "controls/TStringListEs.h"
@@ -28,6 +32,7 @@
 #include "data/MoneyConvert.h"
 #include "data/RegisterRows.h"
 #include "invest/DataInvest.h"
+#include "platform/Cp932.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -49,16 +54,20 @@ Row Split(const QString& line, int fields) {
   return r;
 }
 
-// A row while the list is built: numbers stay numbers until the list is written out.
+// A row while the list is built: numbers stay numbers and texts stay bytes until the list is
+// written out.
 struct LRow {
-  QString key, name, code, ract;  // fields 1, 2, 3 and 31
-  Currency c[32];     // amount fields by field number
-  double d[32] = {};  // quantity, price and ratio fields by field number
+  char key[14] = {};      // field 1: state, level, characters 1-11 of the work-table key
+  QString name;           // field 2 of holding, group and total rows
+  char date[11] = {};     // field 2 of detail rows: the trade date
+  char code[3] = {};      // field 3 of detail rows: the trade code
+  char ract[13] = {};     // field 31 of detail rows: IRActNo
+  TTRType type = ttNone;  // the trade type of a detail row
+  // Numbers by field number: an amount field (IsAmountField) holds a Currency's raw value, any
+  // other a double's bits (one slot each keeps a list of many rows small).
+  uint64_t v[32] = {};
   uint32_t set = 0;   // bit f: field f holds a number
   int count = 0;      // fields of the row
-  // Texts by field index from 0 (0, 1, 2 and 30).
-  QString& operator[](int i) { return i == 0 ? key : i == 1 ? name : i == 2 ? code : ract; }
-  const QString& operator[](int i) const { return i == 0 ? key : i == 1 ? name : i == 2 ? code : ract; }
 };
 bool IsAmountField(int f) {
   switch (f) {
@@ -69,64 +78,42 @@ bool IsAmountField(int f) {
       return false;
   }
 }
-Currency Cur(const LRow& r, int f) { return r.c[f]; }
-long double Dbl(const LRow& r, int f) { return r.d[f]; }
+Currency Cur(const LRow& r, int f) { return Currency::FromRaw(static_cast<int64_t>(r.v[f])); }
+long double Dbl(const LRow& r, int f) { return std::bit_cast<double>(r.v[f]); }
 void SetCur(LRow& r, int f, Currency v) {
-  r.c[f] = v;
+  r.v[f] = static_cast<uint64_t>(v.raw);
   r.set |= 1u << f;
 }
 void SetDbl(LRow& r, int f, long double v) {
-  r.d[f] = static_cast<double>(v);
+  r.v[f] = std::bit_cast<uint64_t>(static_cast<double>(v));
   r.set |= 1u << f;
 }
 void Unset(LRow& r, int f) { r.set &= ~(1u << f); }
-// The general float text with 15 significant digits (as the quantity texts elsewhere), written
-// at out (room for kNumberRoom units); returns the end. A list has tens of thousands of rows of
-// twenty numbers each.
-constexpr int kNumberRoom = 32;
-char16_t* WriteDouble(char16_t* out, double v) {
-  if (v == 0) {
-    *out++ = u'0';
-    return out;
-  }
-  // Whole numbers below 10^15 (counts, most prices) are their digits in that format.
-  if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
-    char16_t buf[20];
-    char16_t* p = buf + 20;
-    const auto whole = static_cast<int64_t>(v);
-    uint64_t mag = whole < 0 ? uint64_t(0) - uint64_t(whole) : uint64_t(whole);
-    do {
-      *--p = char16_t(u'0' + mag % 10);
-      mag /= 10;
-    } while (mag != 0);
-    if (whole < 0) *--p = u'-';
-    return std::copy(p, buf + 20, out);
-  }
-  char buf[kNumberRoom];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
-  for (const char* c = buf; c < res.ptr; ++c) *out++ = static_cast<char16_t>(*c);
-  return out;
-}
-
-// The row as its TAB text, written into one text of the room it can need.
-QString ToText(const LRow& r) {
-  qsizetype room = r.count;  // the TABs
-  for (int f : {0, 1, 2, 30}) room += r[f].size();
-  room += static_cast<qsizetype>(r.count) * std::max(kNumberRoom, nk::kCurrencyTextRoom);
-  QString out(room, Qt::Uninitialized);
-  char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+// The row as its TAB text, put together in buffer (grown to the room a row can need) and copied
+// into a text of its own size.
+QString ToText(const LRow& r, std::vector<char16_t>& buffer) {
+  const bool detail = r.name.isEmpty();
+  size_t room = size_t(r.count) + sizeof r.key + sizeof r.date + sizeof r.code + sizeof r.ract + size_t(r.name.size());
+  room += size_t(r.count) * size_t(std::max(nk::kQuantityTextRoom, nk::kCurrencyTextRoom));
+  if (buffer.size() < room) buffer.resize(room);
+  char16_t* const begin = buffer.data();
   char16_t* p = begin;
-  const auto text = [&p](const QString& s) { p = std::copy(s.utf16(), s.utf16() + s.size(), p); };
+  // Keys, dates, codes and numbers are ASCII.
+  const auto bytes = [&p](const char* s, size_t width) {
+    for (size_t i = 0; i < width && s[i]; ++i) *p++ = static_cast<unsigned char>(s[i]);
+  };
   for (int f = 1; f <= r.count; ++f) {
     if (f > 1) *p++ = u'\t';
-    if (f <= 3) text(r[f - 1]);
-    else if (f == 31) text(r.ract);
+    if (f == 1) bytes(r.key, sizeof r.key);
+    else if (f == 2 && detail) bytes(r.date, sizeof r.date);
+    else if (f == 2) p = std::copy(r.name.utf16(), r.name.utf16() + r.name.size(), p);
+    else if (f == 3) bytes(r.code, sizeof r.code);
+    else if (f == 31) bytes(r.ract, sizeof r.ract);
     else if (!(r.set & (1u << f))) continue;
-    else if (IsAmountField(f)) p = nk::WriteCurrencyText(p, r.c[f]);
-    else p = WriteDouble(p, r.d[f]);
+    else if (IsAmountField(f)) p = nk::WriteCurrencyText(p, Cur(r, f));
+    else p = nk::WriteQuantityText(p, Dbl(r, f));
   }
-  out.truncate(p - begin);
-  return out;
+  return QString(reinterpret_cast<const QChar*>(begin), p - begin);
 }
 
 // Amount invested by a trade (field 9 and its account and base twins).
@@ -217,6 +204,30 @@ struct PositionState {
   double avg = 0, avgAcc = 0, avgBase = 0;
 };
 
+// A text field of a record as bytes, up to its NUL.
+std::string_view Field(const char* p, size_t width) { return {p, ::strnlen(p, width)}; }
+// Up to eight bytes as one number (zero after the text): a key for the look-ups below.
+uint64_t Packed(std::string_view s) {
+  uint64_t v = 0;
+  std::memcpy(&v, s.data(), std::min<size_t>(s.size(), 8));
+  return v;
+}
+template <size_t N>
+void PutField(char (&field)[N], std::string_view text) {
+  const size_t n = std::min(text.size(), N - 1);
+  std::memcpy(field, text.data(), n);
+  field[n] = '\0';
+}
+// The number in the digits of a key (as QString::toInt of them; 0 for anything else).
+int KeyNumber(const char* p, int n) {
+  int v = 0;
+  for (int i = 0; i < n; ++i) {
+    if (p[i] < '0' || p[i] > '9') return 0;
+    v = v * 10 + (p[i] - '0');
+  }
+  return v;
+}
+
 struct ListMaker {
   TInvKind kind = ikAccount;
   TInvMode mode = imHolder;
@@ -225,12 +236,13 @@ struct ListMaker {
   int keyPos = 3, keyLen = 6;
   std::deque<LRow> pool;     // every row made, at a fixed address
   std::vector<LRow*> rows;   // the list in order
+  nk::invest::RateMemo rates{*DataForm};
   LRow& Make(int fields) {
     pool.emplace_back();
     pool.back().count = fields;
     return pool.back();
   }
-  QHash<QString, PositionState> states;
+  std::unordered_map<uint64_t, PositionState> states;  // by list key
   // Facts looked up once per call: brand currency, unit and decimals; account currency and
   // decimals; what a row key names.
   struct BrandFacts {
@@ -238,115 +250,126 @@ struct ListMaker {
     long double unit = 1;
     int dec = 0;
   };
-  QHash<QString, BrandFacts> brands;
-  QHash<QString, std::pair<QString, int>> accounts;
-  QHash<QString, KeyInfo> keys;
-  const BrandFacts& Brand(const QString& b) {
-    auto it = brands.find(b);
+  struct AccountFacts {
+    QString mtype;
+    int dec = 0;
+  };
+  std::unordered_map<uint64_t, BrandFacts> brands;
+  std::unordered_map<uint64_t, AccountFacts> accounts;
+  std::unordered_map<std::string, KeyInfo> keys;
+  const BrandFacts& Brand(std::string_view b) {
+    auto it = brands.find(Packed(b));
     if (it == brands.end()) {
+      const QString key = nk::FromAnsi(b.data(), qsizetype(b.size()));
       BrandFacts f;
-      GetBrandMType(b, f.mtype);
-      f.unit = GetBrandUnit(b);
+      GetBrandMType(key, f.mtype);
+      f.unit = GetBrandUnit(key);
       if (f.unit == 0) f.unit = 1;
       f.dec = GetMTypeDecimals(f.mtype);
-      it = brands.insert(b, f);
+      it = brands.emplace(Packed(b), f).first;
     }
-    return *it;
+    return it->second;
   }
-  const std::pair<QString, int>& Account(const QString& a) {
-    auto it = accounts.find(a);
+  const AccountFacts& Account(std::string_view a) {
+    auto it = accounts.find(Packed(a));
     if (it == accounts.end()) {
-      const QString m = GetAccMType(a);
-      it = accounts.insert(a, {m, GetMTypeDecimals(m)});
+      AccountFacts f;
+      f.mtype = GetAccMType(nk::FromAnsi(a.data(), qsizetype(a.size())));
+      f.dec = GetMTypeDecimals(f.mtype);
+      it = accounts.emplace(Packed(a), f).first;
     }
-    return *it;
+    return it->second;
   }
-  const KeyInfo& Info(const QString& rowKey) {
-    const QString k = rowKey.mid(2, 11);
+  const KeyInfo& Info(const LRow& r) {
+    std::string k(r.key + 2, 11);
     auto it = keys.find(k);
-    if (it == keys.end()) it = keys.insert(k, InfoOfKey(rowKey));
-    return *it;
+    if (it == keys.end()) it = keys.emplace(std::move(k), InfoOfKey(QString::fromLatin1(r.key))).first;
+    return it->second;
   }
 
-  QString ListKey(const QString& rowKey) const { return rowKey.mid(keyPos - 1, keyLen); }
+  std::string_view ListKey(const char* rowKey) const { return {rowKey + keyPos - 1, size_t(keyLen)}; }
+  std::string_view ListKey(const LRow& r) const { return ListKey(r.key); }
 
-  void AddRecord(TInvestTable& t);
+  void AddRecord(const TInvRec& t);
   void InsertHoldingRows();
   void InsertGroupRows();
   void InsertTotalRows();
   void ReturnPass();
 };
 
-void ListMaker::AddRecord(TInvestTable& t) {
-  const QString key = t.IKey();
-  const TTRType T = CodeToTRType(t.ITrade());
+void ListMaker::AddRecord(const TInvRec& t) {
+  const TTRType T = CodeToTRType(t.ITrade, sizeof t.ITrade);
   if (kind == ikBrand && (T == ttMove || T == ttMoveDec)) return;
   if (mode == imHolder && (T == ttDiv || T == ttInt || T == ttDis || T == ttIncome || T == ttExpend)) return;
-  const QString rowKey = QStringLiteral(".3") + key.left(11);
-  const QString listKey = ListKey(rowKey);
-  const QString date = key.mid(11, 10);
+  const std::string_view key = Field(t.IKey, sizeof t.IKey);
+  char rowKey[sizeof LRow::key] = {'.', '3'};
+  std::memcpy(rowKey + 2, key.data(), std::min<size_t>(key.size(), 11));
+  const std::string_view listKey = ListKey(rowKey);
+  const std::string_view date = key.size() > 11 ? key.substr(11, 10) : std::string_view();
   const int dX = BaseMTypeDecimals;
-  const QString brandKey = t.IBrand();
-  const BrandFacts& bf = Brand(brandKey);
+  const BrandFacts& bf = Brand(Field(t.IBrand, sizeof t.IBrand));
   const QString& brandMType = bf.mtype;
-  const auto& af = Account(t.IAccNo());
-  const QString& accMType = af.first;
-  const long double rateA = DataForm->GetMRate(accMType, date);
-  const long double rateB = DataForm->GetMRate(brandMType, date);
+  const AccountFacts& af = Account(Field(t.IAccNo, sizeof t.IAccNo));
+  const QString& accMType = af.mtype;
+  const long double rateA = rates.Get(accMType, date);
+  const long double rateB = rates.Get(brandMType, date);
   const bool valueIsBase = asBase && !IsBaseMType(brandMType);
   const int valueDec = asBase ? dX : bf.dec;
-  const int accDec = af.second;
+  const int accDec = af.dec;
   const long double unit = bf.unit;
-  const Currency bookBase = t.ISValueB();
-  const double avgBase = t.ISBRateB();
-  const Currency book = valueIsBase ? bookBase : t.ISValue();
-  const double avg = valueIsBase ? avgBase : t.ISBRate();
+  const Currency bookBase = t.ISValueB;
+  const double avgBase = t.ISBRateB;
+  const Currency book = valueIsBase ? bookBase : t.ISValue;
+  const double avg = valueIsBase ? avgBase : t.ISBRate;
   const Currency bookAcc = RV(accDec, SafeDiv(bookBase.ToExtended(), rateA));
   const double avgAcc = static_cast<double>(SafeDiv(avgBase, rateA));
 
   const bool position = IsOpeningType(T) || T == ttBuyBack || T == ttSellBack;
-  if (mode == imHolder && position) states.insert(listKey, {t.ISCount(), book, bookAcc, bookBase, avg, avgAcc, avgBase});
-  const double M = position ? t.IPCount() : t.ISCount();
+  if (mode == imHolder && position)
+    states.insert_or_assign(Packed(listKey), PositionState{t.ISCount, book, bookAcc, bookBase, avg, avgAcc, avgBase});
+  const double M = position ? t.IPCount : t.ISCount;
+  const std::string_view closes = Field(t.IRActNo, sizeof t.IRActNo);
   if (mode != imRealDec && M == 0) {
     if (IsOpeningType(T)) return;
-    const QString closes = t.IRActNo();
-    for (int i = static_cast<int>(rows.size()) - 1; i >= 0 && ListKey((*rows[i])[0]) == listKey; --i)
-      if ((T != ttBuyBack && T != ttSellBack) || (*rows[i])[30] == closes) rows.erase(rows.begin() + i);
+    for (int i = static_cast<int>(rows.size()) - 1; i >= 0 && ListKey(*rows[i]) == listKey; --i)
+      if ((T != ttBuyBack && T != ttSellBack) || Field(rows[i]->ract, sizeof rows[i]->ract) == closes)
+        rows.erase(rows.begin() + i);
     return;
   }
 
   LRow& r = Make(31);
-  r[0] = rowKey;
-  r[1] = date;
-  r[2] = t.ITrade();
-  const Currency amountBase = RV(dX, t.IBValue().ToExtended() * rateB);
-  const Currency costBase = RV(dX, t.IICost().ToExtended() * rateA);
-  const Currency amount = valueIsBase ? amountBase : t.IBValue();
-  const Currency cost = valueIsBase ? costBase : t.IBCost();
-  const Currency amountAcc = RV(accDec, SafeDiv(t.IBValue().ToExtended() * rateB, rateA));
-  SetDbl(r, 4, t.IBCount());
-  SetDbl(r, 5, valueIsBase ? t.IBBRate() * rateB : t.IBBRate());
+  std::memcpy(r.key, rowKey, sizeof r.key);
+  PutField(r.date, date);
+  PutField(r.code, Field(t.ITrade, sizeof t.ITrade));
+  PutField(r.ract, closes);
+  r.type = T;
+  const Currency amountBase = RV(dX, t.IBValue.ToExtended() * rateB);
+  const Currency costBase = RV(dX, t.IICost.ToExtended() * rateA);
+  const Currency amount = valueIsBase ? amountBase : t.IBValue;
+  const Currency cost = valueIsBase ? costBase : t.IBCost;
+  const Currency amountAcc = RV(accDec, SafeDiv(t.IBValue.ToExtended() * rateB, rateA));
+  SetDbl(r, 4, t.IBCount);
+  SetDbl(r, 5, valueIsBase ? t.IBBRate * rateB : t.IBBRate);
   SetCur(r, 6, amount);
   SetCur(r, 7, cost);
-  SetDbl(r, 8, t.ISCount());
+  SetDbl(r, 8, t.ISCount);
   SetCur(r, 9, Invested(T, amount, cost));
   SetCur(r, 10, book);
   SetDbl(r, 11, avg);
   SetDbl(r, 12, M);
   for (int f : {13, 14}) SetDbl(r, f, 0);
   for (int f : {15, 16, 17, 23, 24, 29, 30}) SetCur(r, f, Currency());
-  SetCur(r, 19, t.IICost());
-  SetCur(r, 20, Invested(T, amountAcc, t.IICost()));
+  SetCur(r, 19, t.IICost);
+  SetCur(r, 20, Invested(T, amountAcc, t.IICost));
   SetCur(r, 21, bookAcc);
   SetDbl(r, 22, avgAcc);
   SetCur(r, 25, costBase);
   SetCur(r, 26, Invested(T, amountBase, costBase));
   SetCur(r, 27, bookBase);
   SetDbl(r, 28, avgBase);
-  r[30] = t.IRActNo();
 
   if (mode == imRealDec && IsRealisedType(T)) {
-    const double n = t.IBCount();
+    const double n = t.IBCount;
     const Currency price15 = amount;
     const bool buyBack = T == ttBuyBack;
     const auto profit = [&](Currency value, Currency c, int dec, long double average) {
@@ -354,7 +377,7 @@ void ListMaker::AddRecord(TInvestTable& t) {
       return buyBack ? value + c - held : value - c - held;
     };
     Currency f17 = profit(price15, cost, valueDec, avg);
-    Currency f24 = profit(amountAcc, t.IICost(), accDec, avgAcc);
+    Currency f24 = profit(amountAcc, t.IICost, accDec, avgAcc);
     Currency f30 = profit(amountBase, costBase, dX, avgBase);
     SetDbl(r, 13, n);
     SetDbl(r, 14, Dbl(r, 5));
@@ -369,7 +392,7 @@ void ListMaker::AddRecord(TInvestTable& t) {
     int vDec = 0, aDec = 0;
     double price = -1;
     Currency mv, mvAcc, mvBase, costAcc, costBaseV;
-    ValueCalc(Info(rowKey), dateText, asBase, vDec, aDec, M, price, mv, mvAcc, mvBase, Currency(), costAcc, costBaseV);
+    ValueCalc(Info(r), dateText, asBase, vDec, aDec, M, price, mv, mvAcc, mvBase, Currency(), costAcc, costBaseV);
     Currency f17 = mv - RV(valueDec, M * avg / unit);
     Currency f24 = mvAcc - RV(accDec, M * avgAcc / unit);
     Currency f30 = mvBase - RV(dX, M * avgBase / unit);
@@ -394,18 +417,20 @@ void ListMaker::InsertHoldingRows() {
   out.reserve(rows.size() + rows.size() / 2 + 8);
   size_t i = 0;
   while (i < rows.size()) {
-    const QString listKey = ListKey((*rows[i])[0]);
+    const std::string_view listKey = ListKey(*rows[i]);
     size_t end = i;
-    while (end < rows.size() && ListKey((*rows[end])[0]) == listKey) ++end;
+    while (end < rows.size() && ListKey(*rows[end]) == listKey) ++end;
     const LRow& firstRow = *rows[i];
     const LRow& last = *rows[end - 1];
     LRow& h = Make(30);
-    h[0] = QStringLiteral("+2") + firstRow[0].mid(2);
-    const KeyInfo k = Info(h[0]);
-    const QChar posKind = h[0].at(8);
-    const bool positionKind = posKind >= u'5' && posKind <= u'8';
-    if (kind == ikAccount) h[1] = GetTabField(AccountList->Strings(h[0].mid(2, 6).toInt()), 2);
-    else h[1] = GetTabField(BrandList->Strings(h[0].mid(9, 4).toInt()), 2);
+    std::memcpy(h.key, firstRow.key, sizeof h.key);
+    h.key[0] = '+';
+    h.key[1] = '2';
+    const KeyInfo& k = Info(h);
+    const char posKind = h.key[8];
+    const bool positionKind = posKind >= '5' && posKind <= '8';
+    if (kind == ikAccount) h.name = GetTabField(AccountList->Strings(KeyNumber(h.key + 2, 6)), 2);
+    else h.name = GetTabField(BrandList->Strings(KeyNumber(h.key + 9, 4)), 2);
 
     Currency sums[31];
     long double signedCount = 0;
@@ -413,16 +438,17 @@ void ListMaker::InsertHoldingRows() {
       const LRow& d = *rows[j];
       for (int f : {7, 9, 15, 16, 17, 19, 20, 23, 24, 25, 26, 29, 30}) sums[f] += Cur(d, f);
       const long double n = Dbl(d, 13);
-      signedCount = R6(IsNegativeCountType(CodeToTRType(d[2])) ? signedCount - n : signedCount + n);
+      signedCount = R6(IsNegativeCountType(d.type) ? signedCount - n : signedCount + n);
     }
     double S = static_cast<double>(Dbl(last, 8));
     Currency book = Cur(last, 10), bookAcc = Cur(last, 21), bookBase = Cur(last, 27);
     long double avg = Dbl(last, 11), avgAcc = Dbl(last, 22), avgBase = Dbl(last, 28);
-    if (mode == imHolder && IsPositionType(CodeToTRType(last[2]))) {
-      const PositionState st = states.value(listKey);
-      S = st.count;
-      book = st.book, bookAcc = st.bookAcc, bookBase = st.bookBase;
-      avg = st.avg, avgAcc = st.avgAcc, avgBase = st.avgBase;
+    if (mode == imHolder && IsPositionType(last.type)) {
+      const auto st = states.find(Packed(listKey));
+      const PositionState s = st == states.end() ? PositionState{} : st->second;
+      S = s.count;
+      book = s.book, bookAcc = s.bookAcc, bookBase = s.bookBase;
+      avg = s.avg, avgAcc = s.avgAcc, avgBase = s.avgBase;
     }
     for (int f : {7, 9, 15, 16, 17, 19, 20, 23, 24, 25, 26, 29, 30}) SetCur(h, f, sums[f]);
     SetDbl(h, 4, S);
@@ -474,36 +500,42 @@ void ListMaker::InsertGroupRows() {
   const bool inBase = kind == ikBrand || asBase;
   std::vector<LRow*> out;
   out.reserve(rows.size() + 16);
-  QHash<int, QString> invOfRow;  // posting-row index -> its investment account
-  const auto groupOf = [&](const LRow& r) {
-    if (kind == ikBrand) return QString(r[0].at(8));
-    const int index = QStringView(r[0]).mid(2, 6).toInt();
+  // The group of a row: by brand its position kind, by account its investment account (of the
+  // posting row, looked up once per posting row).
+  std::unordered_map<int, QString> invOfRow;
+  const auto groupOf = [&](const LRow& r) -> QString {
+    if (kind == ikBrand) return QString(QChar(static_cast<unsigned char>(r.key[8])));
+    const int index = KeyNumber(r.key + 2, 6);
     auto it = invOfRow.find(index);
     if (it == invOfRow.end()) {
       QString inv;
       GetInvestAccNo(AccountList->Key(index), inv);
-      it = invOfRow.insert(index, inv);
+      it = invOfRow.emplace(index, inv).first;
     }
-    return *it;
+    return it->second;
   };
+  std::vector<QString> groups(rows.size());
+  for (size_t j = 0; j < rows.size(); ++j) groups[j] = groupOf(*rows[j]);
   size_t i = 0;
   while (i < rows.size()) {
-    const QString g = groupOf(*rows[i]);
+    const QString& g = groups[i];
     size_t end = i;
-    while (end < rows.size() && groupOf(*rows[end]) == g) ++end;
+    while (end < rows.size() && groups[end] == g) ++end;
     LRow& grp = Make(30);
-    grp[0] = QStringLiteral("-1") + (*rows[i])[0].mid(2);
+    std::memcpy(grp.key, rows[i]->key, sizeof grp.key);
+    grp.key[0] = '-';
+    grp.key[1] = '1';
     if (kind == ikAccount) {
-      grp[1] = GetAccName(g, 3);
+      grp.name = GetAccName(g, 3);
     } else {
       static const QHash<QString, QString> names{{"1", "株式"}, {"2", "投信"}, {"3", "債券"}, {"4", "その他"},
                                                  {"5", "信用取引:売り"}, {"6", "信用取引:買い"},
                                                  {"7", "金融取引:売り"}, {"8", "金融取引:買い"}};
-      grp[1] = names.value(g);
+      grp.name = names.value(g);
     }
     Currency s[31];
     for (size_t j = i; j < end; ++j) {
-      if (!(*rows[j])[0].startsWith(u'+') || (*rows[j])[0].at(1) != u'2') continue;
+      if (rows[j]->key[0] != '+' || rows[j]->key[1] != '2') continue;
       for (int f : {19, 20, 21, 23, 24, 25, 26, 27, 29, 30}) s[f] += Cur(*rows[j], f);
     }
     const int src[5] = {7, 9, 10, 15, 17};
@@ -520,31 +552,33 @@ void ListMaker::InsertGroupRows() {
 }
 
 void ListMaker::InsertTotalRows() {
-  const auto totalOf = [&](const LRow& r) -> QString {
-    if (kind == ikAccount) return QStringLiteral("TOTAL");
-    switch (r[0].at(8).unicode()) {
-      case u'5': return QStringLiteral("TOTAL(信用売り)");
-      case u'6': return QStringLiteral("TOTAL(信用買い)");
-      case u'7': return QStringLiteral("TOTAL(金融売り)");
-      case u'8': return QStringLiteral("TOTAL(金融買い)");
-      default: return QStringLiteral("TOTAL(現物取引)");
-    }
+  // The total a row belongs to: by account one; by brand the spot kinds and each position kind.
+  const auto totalOf = [&](const LRow& r) -> int {
+    if (kind == ikAccount) return 0;
+    const char k = r.key[8];
+    return k >= '5' && k <= '8' ? k - '4' : 0;
   };
+  static const QString kNames[2][5] = {
+      {QStringLiteral("TOTAL")},
+      {QStringLiteral("TOTAL(現物取引)"), QStringLiteral("TOTAL(信用売り)"), QStringLiteral("TOTAL(信用買い)"),
+       QStringLiteral("TOTAL(金融売り)"), QStringLiteral("TOTAL(金融買い)")}};
   std::vector<LRow*> out;
   out.reserve(rows.size() + 8);
   size_t i = 0;
   while (i < rows.size()) {
-    const QString name = totalOf(*rows[i]);
+    const int total = totalOf(*rows[i]);
     size_t end = i;
-    while (end < rows.size() && totalOf(*rows[end]) == name) ++end;
+    while (end < rows.size() && totalOf(*rows[end]) == total) ++end;
     Currency s[31];
     for (size_t j = i; j < end; ++j) {
-      if ((*rows[j])[0].at(1) != u'1') continue;
+      if (rows[j]->key[1] != '1') continue;
       for (int f : {25, 26, 27, 29, 30}) s[f] += Cur(*rows[j], f);
     }
     LRow& tot = Make(18);
-    tot[0] = QStringLiteral(".1") + (*rows[end - 1])[0].mid(2);
-    tot[1] = name;
+    std::memcpy(tot.key, rows[end - 1]->key, sizeof tot.key);
+    tot.key[0] = '.';
+    tot.key[1] = '1';
+    tot.name = kNames[kind == ikAccount ? 0 : 1][total];
     SetCur(tot, 7, s[25]);
     SetCur(tot, 9, s[26]);
     SetCur(tot, 10, s[27]);
@@ -571,11 +605,10 @@ void ListMaker::ReturnPass() {
   Currency invested;
   for (LRow* row : rows) {
     LRow& r = *row;
-    const QStringView head = QStringView(r[0]).left(2);
-    if (head == u"+2") {
+    if (r.key[0] == '+' && r.key[1] == '2') {
       invested = Cur(r, 9);
       SetDbl(r, 18, SafeDiv(Cur(r, 17).ToExtended(), invested.ToExtended()));
-    } else if (head == u".3" && ReturnDetailType(CodeToTRType(r[2]))) {
+    } else if (r.key[0] == '.' && r.key[1] == '3' && ReturnDetailType(r.type)) {
       SetDbl(r, 18, SafeDiv(Cur(r, 17).ToExtended(), invested.ToExtended()));
     }
   }
@@ -599,7 +632,8 @@ void TDataForm::InvestListMake(TInvKind InvKind, TInvMode InvMode, TDateTime Inv
   {
     nk::OpenedTable open(t, 1);
     m.rows.reserve(static_cast<size_t>(t.RecordCount()));
-    for (t.First(); !t.Eof(); t.Next()) m.AddRecord(t);
+    // Each record's bytes, read in place.
+    for (t.First(); !t.Eof(); t.Next()) m.AddRecord(*reinterpret_cast<const TInvRec*>(t.RecordPointer()));
   }
   if (m.rows.empty()) return;
   m.InsertHoldingRows();
@@ -610,7 +644,8 @@ void TDataForm::InvestListMake(TInvKind InvKind, TInvMode InvMode, TDateTime Inv
   m.ReturnPass();
   QStringList lines;
   lines.reserve(static_cast<qsizetype>(m.rows.size()));
-  for (const LRow* r : m.rows) lines << ToText(*r);
+  std::vector<char16_t> buffer;
+  for (const LRow* r : m.rows) lines << ToText(*r, buffer);
   InvestList.Assign(lines);
 }
 

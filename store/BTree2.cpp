@@ -829,6 +829,53 @@ void TBTree::PostAppend() {
   FEOF = FBOF = false;
 }
 
+void TBTree::AppendRecords(const char* Records, int Count) {
+  CheckOpened();
+  CheckBrowse();
+  CheckWritable();
+  if (Count <= 0) return;
+  if (int64_t(FSlotCount) + Count > INT32_MAX)
+    throw EInOutError(DataFileName() + QStringLiteral(": table full"), EFBIG);
+  const auto recordSize = static_cast<size_t>(TableInfo.RecordSize);
+  const auto slotSize = static_cast<size_t>(FileRecSize);
+  // Runs of about a megabyte: few writes, a buffer of modest size.
+  const int perRun = std::max(1, 16 * nk::kCacheBlock / FileRecSize);
+  std::vector<char> run(static_cast<size_t>(std::min(Count, perRun)) * slotSize);
+  uint8_t key[kKeyBufSize];
+  FMoveRun = 0;
+  for (int done = 0; done < Count;) {
+    const int n = std::min(perRun, Count - done);
+    for (int i = 0; i < n; ++i) {
+      char* slot = run.data() + size_t(i) * slotSize;
+      std::memcpy(slot, Records + size_t(done + i) * recordSize, recordSize);
+      slot[recordSize] = static_cast<char>(kLive);
+    }
+    const int32_t first = FSlotCount;
+    FSlots.Write(run.data(), size_t(n) * slotSize, SlotOffset(first));
+    FSlotCount += n;
+    TableInfo.RecordCount += n;
+    WriteRecordCount();
+    for (int i = 0; i < n; ++i)
+      for (int x = 1; x <= TableInfo.IndexCount; ++x) {
+        RecordKey(x, run.data() + size_t(i) * slotSize, key);
+        InsertKey(x, key, first + i);
+      }
+    done += n;
+  }
+  // The cursor as the last Post leaves it.
+  const int32_t last = FSlotCount - 1;
+  std::memcpy(DataBuf.data(), Records + size_t(Count - 1) * recordSize, recordSize);
+  DataBuf[recordSize] = static_cast<char>(kLive);
+  if (IndexOrder()) {
+    RecordKey(FKeyIndex, DataBuf.data(), key);
+    PlaceCursor(FKeyIndex, key, last);
+  } else {
+    CurNodeNo = -1;
+    CurRecNo = last;
+  }
+  FEOF = FBOF = false;
+}
+
 void TBTree::PostEdit() {
   if (CurRecNo < 0) return;
   const int32_t slot = CurRecNo;

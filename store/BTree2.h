@@ -220,6 +220,11 @@ class TBTree : public QObject {
   void Edit();
   void Append();
   void Post();
+  // Appends Count records of RecordSize bytes, one after another at Records, as Append, a copy
+  // into the buffer and Post would for each in turn (same slots, keys and count; the cursor ends
+  // on the last one), but their slots reach the file in runs of many records at a time, each
+  // run followed by the new record count. The table must be browsing.
+  void AppendRecords(const char* Records, int Count);
   void Cancel();
   void Delete();
   bool First();

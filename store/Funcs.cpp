@@ -80,8 +80,10 @@ long double PowerOfTen(int n) {
   return f;
 }
 
-// The first step of every rounding: to six decimals, ties to even.
-long double PreRound(long double x) { return std::nearbyint(x * 1000000.0L + kTolerance) / 1000000.0L; }
+// The first step of every rounding: to six decimals, ties to even. rint rounds as nearbyint does
+// (in the current rounding mode) without saving and restoring the floating-point environment,
+// which made nearbyint the slowest step of every rounding.
+long double PreRound(long double x) { return std::rint(x * 1000000.0L + kTolerance) / 1000000.0L; }
 
 enum class RoundKind { HalfUp, Down, Up };
 

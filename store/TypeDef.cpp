@@ -20,12 +20,32 @@ QString TRTypeToCode(TTRType TRType) {
 
 void TRTypeToCode(TTRType TRType, QString& Code) { Code = TRTypeToCode(TRType); }
 
+namespace {
+
+TTRType TypeOfCode(char16_t a, char16_t b) {
+  for (int i = 1; i < kTRTypeCount; ++i)
+    if (a == static_cast<unsigned char>(kTRTypeCodes[i][0]) && b == static_cast<unsigned char>(kTRTypeCodes[i][1]))
+      return static_cast<TTRType>(i);
+  return ttNone;
+}
+
+}  // namespace
+
 TTRType CodeToTRType(const QString& Code) {
   if (Code.size() != 2) return ttNone;
-  for (int i = 1; i < kTRTypeCount; ++i) {
-    if (Code == QLatin1String(kTRTypeCodes[i])) return static_cast<TTRType>(i);
-  }
-  return ttNone;
+  return TypeOfCode(Code[0].unicode(), Code[1].unicode());
+}
+
+TTRType CodeToTRType(const char* Code, size_t Size) {
+  if (Size < 2 || Code[0] == 0 || Code[1] == 0 || (Size > 2 && Code[2] != 0)) return ttNone;
+  // Codes are ASCII digits: a byte of the upper half is no code (and no CP932 text of two bytes
+  // decodes to two ASCII characters).
+  return TypeOfCode(static_cast<unsigned char>(Code[0]), static_cast<unsigned char>(Code[1]));
+}
+
+const char* TRTypeCodeText(TTRType TRType) {
+  const int i = static_cast<int>(TRType);
+  return i <= 0 || i >= kTRTypeCount ? "" : kTRTypeCodes[i];
 }
 
 // ---------------------------------------------------------------------------------------------

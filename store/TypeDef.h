@@ -105,6 +105,10 @@ QString TRTypeToCode(TTRType TRType);
 void TRTypeToCode(TTRType TRType, QString& Code);
 // The trade type whose code equals Code exactly; ttNone for any other text.
 TTRType CodeToTRType(const QString& Code);
+// The same for a code given as bytes (a record's field, up to its NUL, at most Size bytes), and
+// the code of a type as ASCII text ("" for ttNone): for readers of many records.
+TTRType CodeToTRType(const char* Code, size_t Size);
+const char* TRTypeCodeText(TTRType TRType);
 
 // ---------------------------------------------------------------------------------------------
 // Value records

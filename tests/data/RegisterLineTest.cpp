@@ -1,5 +1,10 @@
 // A register line read back into a line record, and the amount of a line that falls on a viewer
 // cell or register.
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
 #include "tests/data/JournalFixture.h"
 
 #include "data/AmountText.h"
@@ -158,6 +163,36 @@ TEST_F(RegisterLineTest, RegisterRowsAreTheTextsOfTheLineWriter) {
     EXPECT_EQ(got, want) << "line " << i;
   }
   EXPECT_EQ(compared, static_cast<int>(std::size(cases)));
+}
+
+// Quantity texts written in place are printf's "%.15g" for every kind of value: whole numbers, fractions of every magnitude, values whose sixteenth digit is a 5, ties
+// that only exact decimal rounding settles, and numbers outside the fixed-point range.
+TEST(RegisterAmountText, QuantityTextsArePrintfsGeneralFormat) {
+  std::vector<double> values = {0.5, -0.5, 0.1, 0.0001, 0.00009999999999999999, 0.000123456789012345, 1e-5,
+                                1234.5, 1552.77777777778, 1.0 / 3, 2.0 / 3, -2.0 / 3, 99999999999999.95,
+                                999999999999999.4, 123456789012345.5, 123456789012344.5, 1e15, 1e16, 1e300,
+                                -1e-300, 5e-324, 0.30000000000000004, 9.999999999999999, 9.9999999999999995,
+                                1000.0000000000001, 776.805555555556, 12004.2144, 450.773913043478};
+  std::mt19937_64 rng(20261214);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < 200000; ++i) {
+    const double m = unit(rng) * 10;
+    const int e = static_cast<int>(rng() % 26) - 8;  // 1e-8 .. 1e17
+    const double v = m * std::pow(10.0, e);
+    values.push_back(rng() % 2 ? v : -v);
+    // Averages and prices as the lists make them: amounts over quantities.
+    values.push_back(static_cast<double>(static_cast<long double>(rng() % 100000000) / (1 + rng() % 5000)));
+    // Fifteen-digit integers plus one half: exact ties.
+    values.push_back(static_cast<double>(100000000000000 + rng() % 800000000000000) + 0.5);
+  }
+  for (double v : values) {
+    char16_t room[nk::kQuantityTextRoom];
+    const char16_t* end = nk::WriteQuantityText(room, v);
+    char want[64];
+    std::snprintf(want, sizeof want, "%.15g", v);
+    const QString got = QString::fromUtf16(room, end - room);
+    ASSERT_EQ(got, QString::fromLatin1(want)) << std::hexfloat << v;
+  }
 }
 
 TEST_F(RegisterLineTest, StoredLineComesBackFromTheRegister) {

@@ -252,3 +252,65 @@ TEST(BTree2Bulk, RebuiltLeavesTakeAnInsertWithoutSplitting) {
 }
 
 }  // namespace
+
+namespace {
+
+// The records BuildOneAtATime appends, made without a table.
+std::vector<char> MakeRecords(int keyLen, int records) {
+  std::mt19937 rng(uint32_t(keyLen * 7919 + records));
+  const size_t size = size_t(RecordSize(keyLen));
+  std::vector<char> out(size * size_t(records));
+  for (int32_t id = 0; id < records; ++id) {
+    char* buf = out.data() + size * size_t(id);
+    std::memcpy(buf, MakeField(rng, keyLen).constData(), size_t(keyLen));
+    std::memcpy(buf + keyLen, MakeField(rng, keyLen).constData(), size_t(keyLen));
+    std::memcpy(buf + 2 * keyLen, &id, 4);
+  }
+  return out;
+}
+
+}  // namespace
+
+// Records appended in runs are the records appended one at a time: the same data file and index
+// files to the byte, the cursor on the last record; a table already holding records and open on
+// an index takes a run after them; more than one run of slots is written.
+TEST(BTree2Bulk, RecordsAppendedInRunsEqualRecordsAppendedOneAtATime) {
+  struct Case {
+    int keyLen, records, openOn;
+  };
+  for (const Case& c : {Case{8, 1, 0}, Case{8, 7000, 0}, Case{14, 2500, 1}, Case{37, 28000, 2}}) {
+    SCOPED_TRACE("key length " + std::to_string(c.keyLen) + ", " + std::to_string(c.records) + " records, index " +
+                 std::to_string(c.openOn));
+    const QString dir = nktest::MakeScratchSubdir("runs" + QString::number(c.keyLen) + "_" + QString::number(c.records));
+    const std::vector<char> recs = MakeRecords(c.keyLen, c.records);
+    const size_t size = size_t(RecordSize(c.keyLen));
+    const int head = c.records / 3;  // appended one at a time into both tables first
+    TBTree one, runs;
+    for (auto [t, name] : {std::pair{&one, "/One"}, std::pair{&runs, "/Runs"}}) {
+      t->SetTableName(dir + name);
+      t->SetRecordSize(RecordSize(c.keyLen));
+      t->CreateTable({2, 0, c.keyLen, c.keyLen, c.keyLen});
+      t->Open(c.openOn);
+      for (int i = 0; i < head; ++i) {
+        t->Append();
+        std::memcpy(t->RecordPointer(), recs.data() + size * size_t(i), size);
+        t->Post();
+      }
+    }
+    for (int i = head; i < c.records; ++i) {
+      one.Append();
+      std::memcpy(one.RecordPointer(), recs.data() + size * size_t(i), size);
+      one.Post();
+    }
+    runs.AppendRecords(recs.data() + size * size_t(head), c.records - head);
+    EXPECT_EQ(IdOf(runs), IdOf(one));
+    EXPECT_EQ(runs.RecordCount(), c.records);
+    EXPECT_EQ(runs.Next(), one.Next());
+    one.Close();
+    runs.Close();
+    for (const char* ext : {".BTF", ".BT1", ".BT2"})
+      EXPECT_EQ(nktest::ReadAllBytes(dir + "/Runs" + ext), nktest::ReadAllBytes(dir + "/One" + ext)) << ext;
+    std::vector<nktest::IndexEntry> entries;
+    for (int n = 1; n <= 2; ++n) EXPECT_TRUE(nktest::IndexChecker(dir + "/Runs", n).Check(entries));
+  }
+}
