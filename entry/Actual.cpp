@@ -27,6 +27,7 @@
 #include "entry/BudSearch.h"
 #include "entry/Search.h"
 #include "platform/Color.h"
+#include "platform/Cp932.h"
 #include "platform/MessageDlg.h"
 #include "store/Common.h"
 #include "store/CommonIni.h"
@@ -42,6 +43,11 @@ constexpr TColor kTitleRowColor = RGBColor(0x33, 0x66, 0x99);
 constexpr TColor kGridColor = RGBColor(0xDD, 0xD7, 0xC5);
 constexpr TColor kGreenLine = RGBColor(0xC0, 0xDC, 0xC0);
 constexpr TColor kBlueLine = RGBColor(0xB5, 0xCE, 0xD6);
+constexpr TColor kGreenAccent = RGBColor(0x90, 0xAC, 0x90);  // darker variants of the line colours
+constexpr TColor kBlueAccent = RGBColor(0x85, 0x9E, 0xA6);
+constexpr TColor kWhiteAccent = RGBColor(0xE0, 0xE0, 0xE0);
+constexpr TColor kCurrentAccent = kWhiteAccent;  // the current line is white
+constexpr int kAmountInset = 4;  // amounts end this many pixels left of the cell's right edge
 constexpr TColor kLightEdge = RGBColor(0xC0, 0xC0, 0xC0);
 constexpr TColor kDarkEdge = RGBColor(0xA0, 0xA0, 0xA0);
 constexpr int kCheckWidth = 25;
@@ -58,20 +64,45 @@ QString RegisterCode() { return ShownRegister != nullptr ? ShownRegister->ActObj
 // Exact amount of a cell text with up to four decimals ("-1500.25").
 Currency CurrencyOfText(const QString& text) { return Currency::FromDouble(ParseFloat(text)); }
 
-// First-row colour of a line by the class character of the register's code.
-TColor LineColor(QChar cls) {
-  if (ActualListType != 0) return kBlueLine;
+// First-row colour of a line by the class character of the register's code; Dark gives its
+// darker variant, the accent colour under the decimals of the line's amounts.
+TColor LineColor(QChar cls, bool Dark = false) {
+  const auto pick = [Dark](TColor light) {
+    if (light == kGreenLine) return Dark ? kGreenAccent : kGreenLine;
+    if (light == kBlueLine) return Dark ? kBlueAccent : kBlueLine;
+    return Dark ? kWhiteAccent : clWhite;
+  };
+  if (ActualListType != 0) return pick(kBlueLine);
   if (BudgetMode == amBudget) {
-    if (cls == u'6') return kBlueLine;
-    if (cls == u'7' || cls == u'9') return kGreenLine;
-    return clWhite;
+    if (cls == u'6') return pick(kBlueLine);
+    if (cls == u'7' || cls == u'9') return pick(kGreenLine);
+    return pick(clWhite);
   }
-  if (QStringLiteral("1479M").contains(cls)) return kGreenLine;
-  if (cls == u'2' || cls == u'6') return kBlueLine;
-  return clWhite;
+  if (QStringLiteral("1479M").contains(cls)) return pick(kGreenLine);
+  if (cls == u'2' || cls == u'6') return pick(kBlueLine);
+  return pick(clWhite);
 }
 
 int MetricOr(int value, int fallback) { return value > 0 ? value : fallback; }
+
+// Paints the decimals of an amount text again, right-aligned as the text, on a band of the
+// accent colour at the cell's right; the brush is left as it was.
+void DrawDecimals(TCanvas* cv, const QString& Text, const TRect& Rect, TColor Accent) {
+  const int band = nk::DecimalsBandWidth(Text, MetricOr(CharWidth, 8));
+  if (band <= 0) return;
+  const TColor color = cv->Brush.Color;
+  const TBrushStyle style = cv->Brush.Style;
+  cv->Brush.Style = bsSolid;
+  cv->Brush.Color = Accent;
+  const TRect b{std::max(Rect.Left, Rect.Right - band), Rect.Top, Rect.Right, Rect.Bottom};
+  cv->FillRect(b);
+  cv->Brush.Style = bsClear;
+  TRect t{b.Left, Rect.Top, Rect.Right - kAmountInset, Rect.Bottom};
+  cv->DrawText(nk::DecimalsOf(Text), t, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  cv->Brush.Color = color;
+  cv->Brush.Style = style;
+}
+
 
 }  // namespace
 
@@ -580,8 +611,12 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
   if (!Active()) return;
   TCanvas* cv = Grid->Canvas();
   if (cv == nullptr) return;
-  if (ACol == Grid->Col() && ARow == Grid->Row() && CurrentRow > 0) {
-    if (Panel->isVisible() && EditCol == ACol && EditRow == ARow) return;  // the editor covers it
+  // An amount cell under the editor is still painted: the editor leaves room at the cell's left
+  // for the currency symbol of a foreign amount, and Qt keeps no earlier painting there.
+  const bool amountCell = ARow % 2 == 1 && (ACol == 4 || ACol == 5);
+  const bool editorCell = ACol == Grid->Col() && ARow == Grid->Row() && CurrentRow > 0;
+  if (editorCell) {
+    if (Panel->isVisible() && EditCol == ACol && EditRow == ARow && !amountCell) return;  // the editor covers it
     if (!EditorQueued) {
       EditorQueued = true;
       QTimer::singleShot(0, this, [this] { PlaceEditor(); });
@@ -606,6 +641,8 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
   const int top = GetLineTopRow(ARow);
   const bool row2 = ARow != top;
   const bool current = top == CurrentRow;
+  // The editor stands (or is about to stand) on this amount cell: it shows the amount itself.
+  const bool underEditor = editorCell && amountCell && current && CellEditType(ACol, ARow) == etNum;
   const QString key = Grid->Cells(0, top);
   const bool sys = IsSysLine(key, 0);
   TColor back = row2 || current ? clWhite : LineColor(nk::CharAt(ActObjRec.Code, 2));
@@ -633,8 +670,15 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
         if (Budget()) GetBudValueText(static_cast<uint8_t>(ACol - 4), line, text);
         else nk::RegisterAmountText(static_cast<uint8_t>(ACol - 4), ActObjRec.Code, key, line, text, &cv->Font, mtype);
         align = DT_RIGHT;
-        // An amount in another currency carries that currency's symbol, bold at the cell's left.
-        if (!text.isEmpty() && !mtype.isEmpty() && !IsBaseMType(mtype)) symbol = MTypeList->FieldOfKey(mtype, 3);
+        // An amount in another currency carries that currency's symbol, bold at the cell's left;
+        // so does the empty cell the editor stands on, in the currency the editor takes.
+        if (underEditor) {
+          text.clear();
+          if (mtype.isEmpty() || IsBaseMType(mtype)) mtype = GetAccMType(line.AccNo);
+          if (!mtype.isEmpty() && !IsBaseMType(mtype)) symbol = MTypeList->FieldOfKey(mtype, 3);
+        } else if (!text.isEmpty() && !mtype.isEmpty() && !IsBaseMType(mtype)) {
+          symbol = MTypeList->FieldOfKey(mtype, 3);
+        }
         break;
       }
       case 6: {
@@ -669,18 +713,33 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
     }
   }
   TRect r{Rect.Left + 2, Rect.Top, Rect.Right - 3, Rect.Bottom};
-  if (align == DT_RIGHT && cv->TextWidth(text) > r.Right - r.Left) text = QString(17, u'#');
-  if (text.isEmpty() && current && !row2 && ACol >= 1 && ACol <= 5 && CellEditType(ACol, ARow) != etNone) {
+  const bool amount = !row2 && ACol >= 4;
+  if (amount) {  // amounts and totals: right-aligned 4 pixels in, in the amount font
+    r.Right = Rect.Right - kAmountInset;
+    if (!GridFontName.isEmpty()) cv->Font.Name = GridFontName;
+    text = nk::FitRegisterAmount(text, ActColLength[ACol]);
+  }
+  if (text.isEmpty() && current && !row2 && !underEditor && ACol >= 1 && ACol <= 5 && CellEditType(ACol, ARow) != etNone) {
+    cv->Font.Assign(gridFont);
     cv->Font.Color = RGBColor(0x80, 0x80, 0x80);
     text = Titles.value(ACol);
+    r.Left = Rect.Left + 2;
+    align = DT_LEFT;
   }
   cv->Brush.Style = bsClear;
   cv->DrawText(text, r, align | DT_VCENTER | DT_SINGLELINE);
+  // Decimals stand out on the line's accent colour (not the quantities of a brand holding).
+  if (amount && align == DT_RIGHT && !(ACol == 6 && BrandRegister)) {
+    TColor accent = current ? kCurrentAccent : LineColor(nk::CharAt(ActObjRec.Code, 2), true);
+    if (sys) accent = ShiftColor(accent, -16, -16, -16);
+    DrawDecimals(cv, text, Rect, accent);
+  }
   if (!symbol.isEmpty()) {
     const TColor color = cv->Font.Color;
+    cv->Font.Assign(gridFont);
     cv->Font.Style = cv->Font.Style | fsBold;
     cv->Font.Color = clBlack;
-    TRect s = r;
+    TRect s{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
     cv->DrawText(symbol, s, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     cv->Font.Style = cv->Font.Style & ~fsBold;
     cv->Font.Color = color;
@@ -747,7 +806,13 @@ void TActualFrame::PlaceEditor() {
   QRect g;
   if (!row2) {
     g = QRect(cr.Left, cr.Top + 2, cr.Right - cr.Left - 1, cr.Bottom - cr.Top - 3);
-    if (kind == etNum) g.setWidth(g.width() + Btn->sizeHint().width() - 1);
+    if (kind == etNum) {
+      // A foreign amount's editor leaves its currency symbol, painted in the cell, in view.
+      const QString mtype = GetAccMType(Grid->Cells(3, r));
+      if (!mtype.isEmpty() && !IsBaseMType(mtype))
+        g.setLeft(g.left() + static_cast<int>(nk::AnsiLength(MTypeList->FieldOfKey(mtype, 3))) * MetricOr(BoldCharWidth, cw));
+      g.setWidth(g.width() + Btn->sizeHint().width() - 1);
+    }
   } else {
     int right = cr.Right;
     if (c == 3) right = cr.Left + Grid->ColWidths(3) + Grid->ColWidths(4) + Grid->ColWidths(5);

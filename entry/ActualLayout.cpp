@@ -93,6 +93,20 @@ QStringList RegisterColumnTitles(bool budget, const QString& accountCode) {
   return t;
 }
 
+QString FitRegisterAmount(const QString& text, int colLength) {
+  return text.size() > colLength ? QString(17, u'#') : text;
+}
+
+QString DecimalsOf(const QString& text) {
+  const qsizetype dot = text.indexOf(u'.');
+  return dot < 0 ? QString() : text.mid(dot + 1);
+}
+
+int DecimalsBandWidth(const QString& text, int charWidth) {
+  if (!text.contains(u'.') || text.contains(u'(')) return 0;
+  return static_cast<int>(DecimalsOf(text).size()) * charWidth + 6;
+}
+
 bool AmountSideAllowed(const QString& catNo, Currency aValue, const QString& direction, QChar side) {
   if (IsAccNo(catNo)) {
     int sign = aValue.raw > 0 ? 1 : aValue.raw < 0 ? -1 : 0;

@@ -40,6 +40,15 @@ int RegisterGridHeight(int frameHeight, int titleHeight, int registerRowHeight, 
 // Row 0 titles; total is the title of column 6.
 QStringList RegisterColumnTitles(bool budget, const QString& accountCode);
 
+// An amount or total as its column shows it: a text with more characters than the column's width
+// in characters (ActColLength) becomes seventeen "#".
+QString FitRegisterAmount(const QString& text, int colLength);
+// Width in pixels of the accent band under an amount's decimals: the rightmost (decimal digits)
+// x charWidth + 6 pixels of the cell, for a text with "." and without "("; 0 for any other text.
+int DecimalsBandWidth(const QString& text, int charWidth);
+// The digits after the first "." of an amount text (empty without a ".").
+QString DecimalsOf(const QString& text);
+
 // Which side an amount may stand on: side '6' in, '7' out.
 bool AmountSideAllowed(const QString& catNo, Currency aValue, const QString& direction, QChar side);
 // Kind of entry a cell takes. row2 is true on a line's second row. The line fields: key, category,

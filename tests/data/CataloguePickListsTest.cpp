@@ -25,6 +25,7 @@ class PickListsTest : public ::testing::Test {
     EnsureSystemCategories();
   }
   void TearDown() override { SelectedReportName.clear(); }
+  nktest::ScopedCatalogueServices services_;
 
   static QString Find(const TStringListEs& list, const QString& code) {
     const int i = list.IndexOfKey(code);

@@ -72,6 +72,21 @@ inline QString TreeKeys(const QStringList& rows) {
 
 // Fills the lists, points the settings file at a scratch folder and clears the data module's
 // services; the rebuilds have not run.
+// Keeps the catalogue services as the program wired them (the journal and budget fill some at
+// start-up) and puts them back when the test ends, whatever the test set in between.
+class ScopedCatalogueServices {
+ public:
+  ScopedCatalogueServices() : saved_(nk::CatalogueServices()) {}
+  ~ScopedCatalogueServices() { nk::CatalogueServices() = saved_; }
+  ScopedCatalogueServices(const ScopedCatalogueServices&) = delete;
+  ScopedCatalogueServices& operator=(const ScopedCatalogueServices&) = delete;
+
+ private:
+  nk::CatalogueTreeServices saved_;
+};
+
+// The tree catalogue with no catalogue services: a fixture that calls it holds a
+// ScopedCatalogueServices, so later tests find the program's own services again.
 inline void FillTreeCatalogue() {
   MakeCatalogueLists();
   BaseMTypeKey = QStringLiteral("JP");

@@ -22,7 +22,7 @@ QString CatRow(const QString& code) { return nk::RowOfCode(*CategoryList, code);
 class TreesTest : public ::testing::Test {
  protected:
   void SetUp() override { nktest::FillTreeCatalogue(); }
-  void TearDown() override { nk::CatalogueServices() = {}; }
+  nktest::ScopedCatalogueServices services_;  // each test's own services are undone after it
 
   // Starting holdings of the investment account: 100 and 20 owned and 30 sold short of the
   // stock, 12.5 of the fund.

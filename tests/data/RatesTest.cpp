@@ -29,6 +29,7 @@ class RatesTest : public ::testing::Test {
     BaseMTypeKey = QStringLiteral("JP");
     BaseMTypeDecimals = 0;
     DecimalMode = 0;
+    CashAccStr.clear();  // no cash accounts: the dollar deposit is not one
     MakeList(MTypeList, 1, 2, {"JP|円|￥|0|JPY", "US|ドル|$|2|USD", "EU|ユーロ|€|2|EUR"});
     MakeList(BrandList, 1, 5, {"10001|トヨタ|7203|1|JP|1|1|", "20001|ファンド||1|JP|1|3|"});
     MakeList(AccountList, 3, 8, {"-00H900000|root||0H"});

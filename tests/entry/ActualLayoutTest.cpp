@@ -73,6 +73,38 @@ TEST(ActualLayout, GridHoldsWholeLines) {
   EXPECT_EQ(nk::RegisterGridHeight(30, 38, 16, 18), 17);    // no room: the title row alone
 }
 
+// An amount longer than its column's width in characters turns into seventeen "#"; the band
+// under the decimals is (decimal digits) x CharWidth + 6 wide, and none for a text without "."
+// or a bracketed one.
+TEST(ActualLayout, AmountTooLongAndDecimalsBand) {
+  struct Case {
+    const char* text;
+    int colLength;
+    const char* shown;
+    int band;  // with CharWidth 7
+  };
+  const Case cases[] = {
+      {"1,234,567", 12, "1,234,567", 0},
+      {"123,456,789.12", 14, "123,456,789.12", 2 * 7 + 6},   // exactly the column's length
+      {"123,456,789.12", 13, "#################", 0},       // one character too many
+      {"-1,234,567,890", 12, "#################", 0},
+      {"50.250", 12, "50.250", 3 * 7 + 6},
+      {"0.5.7", 12, "0.5.7", 3 * 7 + 6},                     // digits after the first "."
+      {"(12.50)", 12, "(12.50)", 0},                         // bracketed: no band
+      {"--- ", 12, "--- ", 0},
+      {"", 12, "", 0},
+      {"1.", 12, "1.", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const QString shown = nk::FitRegisterAmount(QString::fromLatin1(c.text), c.colLength);
+    EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+    EXPECT_EQ(nk::DecimalsBandWidth(shown, 7), c.band);
+  }
+  EXPECT_EQ(nk::DecimalsOf(u"1,234.56"_qs), u"56");
+  EXPECT_EQ(nk::DecimalsOf(u"1,234"_qs), u"");
+}
+
 TEST(ActualLayout, ColumnTitles) {
   struct Case {
     bool budget;

@@ -187,13 +187,15 @@ TEST_F(InvForecastTest, DownOpensTheCalculatorWhoseResultBecomesTheEntry) {
   CalcPopup = &calc;
   Act({ClickCell(13, sony)});
   ASSERT_TRUE(EditorOn(13, sony));
-  // The calculator runs its own loop: its keys are typed from there.
-  QTimer::singleShot(100, [&calc] {
+  // The calculator runs its own loop: its keys are typed from there. The timers end with the
+  // test (a later test in the same process must not meet them).
+  QObject timers;
+  QTimer::singleShot(100, &timers, [&calc] {
     ASSERT_NE(calc.Form(), nullptr);
     for (char ch : std::string("/2")) QTest::keyClick(calc.Form()->windowHandle(), ch);
     QTest::keyClick(calc.Form()->windowHandle(), Qt::Key_Return);
   });
-  QTimer::singleShot(5000, [&calc] {
+  QTimer::singleShot(5000, &timers, [&calc] {
     if (calc.Form()) calc.Form()->Finish(false);
   });
   Act({Key(Qt::Key_Down)});
