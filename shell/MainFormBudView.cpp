@@ -5,14 +5,25 @@
 #include "data/Periods.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormCalls.h"
+#include "store/Common.h"
 #include "store/TypeDef.h"
 #include "viewers/BudView.h"
+
+namespace {
+
+// A new colour scheme reaches the budget viewer as it reaches the speed bar.
+void ApplySchemeToBudView() {
+  if (MainForm != nullptr && MainForm->BudView != nullptr) MainForm->BudView->FrameSetColor();
+}
+
+}  // namespace
 
 void TMainForm::BuildBudView() {
   auto* layout = new QVBoxLayout(BudViewFrame);
   layout->setContentsMargins(0, 0, 0, 0);
   BudView = new TBudViewFrame(BudViewFrame);
   layout->addWidget(BudView);
+  nk::AddColorSchemeHook(&ApplySchemeToBudView);
   // Back to the money viewer: its FrameInit, the frame switch, its matrices refilled.
   nk::BudViewServices().ReturnToViewer = [this] {
     nk::MainFormCalls& calls = nk::MainFormServices();

@@ -164,9 +164,12 @@ void TBudViewFrame::BuildControls() {
   FRows = {BudGrid, BudGridS, BudBar, 1, 2, &BudIndexList, &BudHeadRows};
 }
 
+// The frame and the title panel take the scheme's light panel colour (the button face until a
+// scheme is set), the grids their own.
 void TBudViewFrame::FrameSetColor() {
-  Background(this, SchemeColors.SchemeColor1);
-  Background(TitlePanel, SchemeColors.SchemeColor1);
+  const TColor light = SchemeColors.ButtonFaceLight ? SchemeColors.ButtonFaceLight : clBtnFace;
+  Background(this, light);
+  Background(TitlePanel, light);
   Background(GridPanel, kPanel);
   BudGrid->SetColor(kPanel);
   BudGridS->SetColor(kPanel);

@@ -6,6 +6,8 @@
 #include "MainWindowFixture.h"
 #include "controls/CompoEsControls.h"
 #include "controls/TStringListEs.h"
+#include "platform/Color.h"
+#include "store/Common.h"
 #include "store/FuncsDate.h"
 #include "viewers/BudView.h"
 #include "viewers/ViewerCalls.h"
@@ -79,6 +81,25 @@ TEST_F(BudViewInMainWindow, BudgetButtonOpensTheFrameAndCloseReturns) {
     QTest::keyClick(&f, Qt::Key_Escape);
   });
   EXPECT_EQ(ViewType, vtBase);
+}
+
+// The frame is made before a data set's colour scheme is known: the scheme set afterwards
+// (opening a data set, the settings dialog) reaches its title panel and background, which take
+// the light panel colour; the buttons on the panel stand on it.
+TEST_F(BudViewInMainWindow, AColourSchemeSetLaterReachesTheTitlePanel) {
+  const TSchemeColors saved = SchemeColors;
+  SchemeColors = {};
+  TMainForm& f = MakeForm();
+  MainForm = &f;
+  ASSERT_NE(f.BudView, nullptr);
+  SetColorScheme(2, 0);
+  const QColor light = nk::ToQColor(SchemeColors.ButtonFaceLight);
+  EXPECT_NE(SchemeColors.ButtonFaceLight, TColor(0));
+  for (QWidget* w : {static_cast<QWidget*>(f.BudView), static_cast<QWidget*>(f.BudView->TitlePanel)}) {
+    EXPECT_TRUE(w->autoFillBackground()) << w->objectName().toStdString();
+    EXPECT_EQ(w->palette().color(QPalette::Window), light) << w->objectName().toStdString();
+  }
+  SchemeColors = saved;
 }
 
 }  // namespace
