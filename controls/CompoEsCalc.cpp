@@ -42,8 +42,6 @@ void TrimDecimal(QString& text) {
   if (text.endsWith('.')) text.chop(1);
 }
 
-bool IsDigitKey(int code) { return code >= 0 && code <= 9; }
-
 long double ValueOf(const QString& text) { return ParseFloat(text); }
 
 // A TBevel-like etched frame.

@@ -59,13 +59,6 @@ namespace {
 
 constexpr int kBarTop = 8;
 
-void SetWindowColor(QWidget* w, TColor color) {
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, nk::ToQColor(color));
-  w->setPalette(pal);
-  w->setAutoFillBackground(true);
-}
-
 }  // namespace
 
 namespace nk {

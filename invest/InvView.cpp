@@ -66,13 +66,6 @@ const QStringList kReportHints = {
     QStringLiteral("相場価格の推移のレポートを作成し、印刷します"),
     QStringLiteral("ポートフォリオのレポートを作成し、印刷します")};
 
-void SetBackground(QWidget* w, TColor c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, nk::ToQColor(c));
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
-
 bool IsListType(TInvType t) { return t == itHolder || t == itExpect || t == itReally; }
 
 // Releases the wait message and the update lock in that order on every way out.
@@ -253,11 +246,11 @@ void TInvViewFrame::FrameInit() {
   BaseMTypeCheckBox->setChecked(false);
   HideForecastEditor();
   CurrentRow = EditCol = EditRow = -1;
-  SetBackground(this, SchemeColors.SchemeColor1);
+  nk::SetWindowColor(this, SchemeColors.SchemeColor1);
   for (QWidget* p : {static_cast<QWidget*>(InvestPanel), static_cast<QWidget*>(BRatePanel),
                      static_cast<QWidget*>(PFolioPanel)})
-    SetBackground(p, SchemeColors.SchemeColor1);
-  SetBackground(InvestMainPanel, kGridColor);
+    nk::SetWindowColor(p, SchemeColors.SchemeColor1);
+  nk::SetWindowColor(InvestMainPanel, kGridColor);
   InvestGrid->SetColor(kGridColor);
   InvestGrid->SetFixedColor(kFixedColor);
   InvestGrid->SetRowCount(2);

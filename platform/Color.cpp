@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QWidget>
 
 namespace nk {
 namespace {
@@ -44,6 +45,13 @@ TColor FromQColor(const QColor& color) { return RGBColor(color.red(), color.gree
 TColor ColorToRGB(TColor color) {
   if (static_cast<uint32_t>(color) & 0x80000000u) return FromQColor(ToQColor(color));
   return static_cast<TColor>(static_cast<uint32_t>(color) & 0x00FFFFFFu);
+}
+
+void SetWindowColor(QWidget* W, TColor Color) {
+  QPalette pal = W->palette();
+  pal.setColor(QPalette::Window, ToQColor(Color));
+  W->setPalette(pal);
+  W->setAutoFillBackground(true);
 }
 
 }  // namespace nk

@@ -58,6 +58,8 @@ constexpr TColor cl3DLight = clSystemColor | 22;
 constexpr TColor clInfoText = clSystemColor | 23;
 constexpr TColor clInfoBk = clSystemColor | 24;
 
+class QWidget;
+
 namespace nk {
 
 // The RGB a TColor stands for (system colours resolved through the application palette).
@@ -66,5 +68,7 @@ QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
 // A system colour resolved to its plain $00BBGGRR value; other colours lose their palette byte.
 TColor ColorToRGB(TColor color);
+// Fills W's background with Color (its palette's window colour, filled automatically).
+void SetWindowColor(QWidget* W, TColor Color);
 
 }  // namespace nk

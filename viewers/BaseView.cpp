@@ -54,13 +54,6 @@ class PaintBoxEs : public QWidget {
   std::function<void(QPainter&)> paint_;
 };
 
-void SetBackground(QWidget* w, TColor c) {
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, nk::ToQColor(c));
-  w->setPalette(pal);
-  w->setAutoFillBackground(true);
-}
-
 // The arrow glyph of the period buttons, drawn here: a filled triangle, doubled when the button
 // changes the period instead of scrolling.
 QIcon ArrowIcon(bool left, bool period) {
@@ -138,7 +131,7 @@ TBaseViewFrame::TBaseViewFrame(QWidget* AOwner) : QFrame(AOwner) {
 
   AccGraphPanel = new QFrame(this);
   AccGraphPanel->setObjectName(QStringLiteral("AccGraphPanel"));
-  SetBackground(AccGraphPanel, kGraphPanelColor);
+  nk::SetWindowColor(AccGraphPanel, kGraphPanelColor);
   AccGraphPaintBox = new PaintBoxEs(AccGraphPanel, [this](QPainter& p) { AccGraphPaintBoxPaint(p); });
   AccGraphPaintBox->setObjectName(QStringLiteral("AccGraphPaintBox"));
   AccGraphLabel2 = new QLabel(QStringLiteral("100,000"), AccGraphPanel);
@@ -158,7 +151,7 @@ TBaseViewFrame::TBaseViewFrame(QWidget* AOwner) : QFrame(AOwner) {
   DiaryTitlePanel = new QLabel(this);
   DiaryTitlePanel->setObjectName(QStringLiteral("DiaryTitlePanel"));
   DiaryTitlePanel->setAutoFillBackground(true);
-  SetBackground(DiaryTitlePanel, clWhite);
+  nk::SetWindowColor(DiaryTitlePanel, clWhite);
   DiaryTitlePanel->setFrameShape(QFrame::Box);
   DiaryTitlePanel->hide();
 
@@ -201,8 +194,8 @@ void TBaseViewFrame::BuildGrid(TDrawGrid* Grid, bool Summary) {
 bool TBaseViewFrame::Active() const { return FrameType == ftViewer && ViewType == vtBase; }
 
 void TBaseViewFrame::FrameSetColor() {
-  SetBackground(this, SchemeColors.ButtonFaceLight ? SchemeColors.ButtonFaceLight : clBtnFace);
-  SetBackground(TitlePanel, SchemeColors.ButtonFaceLight ? SchemeColors.ButtonFaceLight : clBtnFace);
+  nk::SetWindowColor(this, SchemeColors.ButtonFaceLight ? SchemeColors.ButtonFaceLight : clBtnFace);
+  nk::SetWindowColor(TitlePanel, SchemeColors.ButtonFaceLight ? SchemeColors.ButtonFaceLight : clBtnFace);
   for (TDrawGrid* g : {AccGrid, CatGrid, AccGridS, CatGridS}) g->SetColor(kGridColor);
 }
 

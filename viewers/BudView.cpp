@@ -60,15 +60,7 @@ namespace {
 
 constexpr TColor kPanel = 0xC5D7DD;     // RGB(221, 215, 197)
 
-QColor Q(TColor c) { return nk::ToQColor(c); }
 QChar At(const QString& s, int i) { return i < s.size() ? s[i] : QChar(); }
-
-void Background(QWidget* w, TColor c) {
-  w->setAutoFillBackground(true);
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, Q(c));
-  w->setPalette(p);
-}
 
 }  // namespace
 
@@ -168,9 +160,9 @@ void TBudViewFrame::BuildControls() {
 // scheme is set), the grids their own.
 void TBudViewFrame::FrameSetColor() {
   const TColor light = SchemeColors.ButtonFaceLight ? SchemeColors.ButtonFaceLight : clBtnFace;
-  Background(this, light);
-  Background(TitlePanel, light);
-  Background(GridPanel, kPanel);
+  nk::SetWindowColor(this, light);
+  nk::SetWindowColor(TitlePanel, light);
+  nk::SetWindowColor(GridPanel, kPanel);
   BudGrid->SetColor(kPanel);
   BudGridS->SetColor(kPanel);
 }

@@ -154,7 +154,9 @@ TEST(HelpPages, EveryTopicHasAPageThatReadsCleanly) {
       if (o.contType == 0 && !o.s.trimmed().isEmpty()) title += o.s;
       if (o.contType == 1 && !o.s.trimmed().isEmpty()) ++bodyRuns;
       // Links lead to pages that exist.
-      if (o.haveLink) EXPECT_TRUE(QFileInfo(nk::ResolvePathNoCase(html.CurDir + o.LinkString)).isFile()) << o.LinkString.toStdString();
+      if (o.haveLink) {
+        EXPECT_TRUE(QFileInfo(nk::ResolvePathNoCase(html.CurDir + o.LinkString)).isFile()) << o.LinkString.toStdString();
+      }
     }
     EXPECT_FALSE(title.isEmpty()) << topic;
     EXPECT_GT(bodyRuns, 1) << topic;

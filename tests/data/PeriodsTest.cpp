@@ -49,7 +49,9 @@ void ExpectTiling(const std::vector<TDateTime>& starts, TDispUnit unit, const QS
     for (TDateTime d = starts[k]; d < starts[k + 1]; d += 1) {
       ASSERT_EQ(GetPeriodDate(unit, 0, d), starts[k]) << what.toStdString() << " " << FormatDateText(d).toStdString();
       ASSERT_EQ(GetPeriodDate(unit, 1, d), starts[k + 1]) << what.toStdString() << " " << FormatDateText(d).toStdString();
-      if (k > 0) ASSERT_EQ(GetPeriodDate(unit, -1, d), starts[k - 1]) << what.toStdString();
+      if (k > 0) {
+        ASSERT_EQ(GetPeriodDate(unit, -1, d), starts[k - 1]) << what.toStdString();
+      }
     }
 }
 

@@ -428,18 +428,6 @@ void InvestTableMake(TDataForm& form, TDateTime InvestDate, const QString& Brand
 
 namespace {
 
-using Row = QStringList;  // fields, index 0 = field 1
-
-Currency Cur(const Row& r, int f) { return f <= r.size() ? Currency::FromDouble(ParseFloat(r[f - 1])) : Currency(); }
-long double Dbl(const Row& r, int f) { return f <= r.size() ? ParseFloat(r[f - 1]) : 0; }
-void SetCur(Row& r, int f, Currency v) { r[f - 1] = nk::CurrencyText(v); }
-void SetDbl(Row& r, int f, long double v) { r[f - 1] = nk::QuantityText(static_cast<double>(v)); }
-Row Split(const QString& line, int fields) {
-  Row r = line.split(u'\t');
-  while (r.size() < fields) r << QString();
-  return r;
-}
-
 // A row while the list is built: numbers stay numbers until the list is written out.
 struct LRow {
   QString key, name, code, ract;  // fields 1, 2, 3 and 31

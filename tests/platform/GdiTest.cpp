@@ -105,7 +105,9 @@ TEST(GdiBrush, HatchesAreBrushLinesOnWhite) {
   // A forward diagonal runs down to the right, like "\".
   for (int y = 8; y < 24; ++y)
     for (int x = 8; x < 24; ++x)
-      if (img.pixelColor(x, y) == QColor(Qt::red)) EXPECT_EQ(img.pixelColor(x + 1, y + 1), QColor(Qt::red));
+      if (img.pixelColor(x, y) == QColor(Qt::red)) {
+        EXPECT_EQ(img.pixelColor(x + 1, y + 1), QColor(Qt::red));
+      }
 }
 
 TEST(GdiText, CalcRectAndPrefixes) {

@@ -32,7 +32,7 @@ T* Modal() {
   auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
   if (w) {
     w->activateWindow();
-    QTest::qWaitForWindowActive(w);
+    (void)QTest::qWaitForWindowActive(w);
   }
   return w;
 }
@@ -43,7 +43,7 @@ void WhenModal(std::function<void(T*)> fn, int tries = 400) {
   QTimer::singleShot(5, [fn, tries] {
     if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
       w->activateWindow();
-      QTest::qWaitForWindowActive(w);
+      (void)QTest::qWaitForWindowActive(w);
       fn(w);
     } else if (tries > 0) {
       WhenModal<T>(fn, tries - 1);
