@@ -11,6 +11,7 @@
 #include "controls/CompoEsControls.h"
 #include "controls/HelpDisp.h"
 #include "exchange/ExchangeMarks.h"
+#include "exchange/TitleBand.h"
 #include "invest/InvestWidgets.h"
 #include "platform/Color.h"
 #include "platform/MessageDlg.h"
@@ -59,19 +60,7 @@ TActExportForm::TActExportForm(QWidget* AOwner, TActualMode Mode) : QDialog(AOwn
 
   HeaderPanel = new QWidget(this);
   HeaderPanel->setGeometry(0, 0, width(), 32);
-  HeaderPanel->setAutoFillBackground(true);
-  QPalette hp = HeaderPanel->palette();
-  hp.setColor(QPalette::Window, nk::ToQColor(RGBColor(51, 102, 153)));
-  HeaderPanel->setPalette(hp);
-  auto* title = new QLabel(QStringLiteral("外部ファイルへ書き出す"), HeaderPanel);
-  QFont tf = title->font();
-  tf.setPixelSize(16);
-  tf.setBold(true);
-  title->setFont(tf);
-  QPalette tp = title->palette();
-  tp.setColor(QPalette::WindowText, Qt::white);
-  title->setPalette(tp);
-  title->setGeometry(12, 4, 400, 24);
+  nk::FillTitleBand(HeaderPanel, QStringLiteral("外部ファイルへ書き出す"), 400);
 
   Image1 = new QLabel(this);
   Image1->setPixmap(nk::InvestTitleMark());

@@ -29,6 +29,7 @@
 #include "exchange/ExchangeMarks.h"
 #include "exchange/HandheldFile.h"
 #include "exchange/OfxFile.h"
+#include "exchange/TitleBand.h"
 #include "invest/InvestWidgets.h"
 #include "platform/MessageDlg.h"
 #include "store/FuncsScreen.h"
@@ -88,20 +89,8 @@ TFileGrid* TDownLoadForm::Grid() const { return DownLoadFrame->Grid; }
 
 void TDownLoadForm::BuildControls() {
   HeaderPanel = new QWidget(this);
-  HeaderPanel->setAutoFillBackground(true);
-  QPalette hp = HeaderPanel->palette();
-  hp.setColor(QPalette::Window, QColor(51, 102, 153));
-  HeaderPanel->setPalette(hp);
-  HeaderLabel = new QLabel(HeaderPanel);
+  HeaderLabel = nk::FillTitleBand(HeaderPanel, QString(), 600);
   HeaderLabel->setObjectName(QStringLiteral("HeaderLabel"));
-  QFont tf = HeaderLabel->font();
-  tf.setPixelSize(16);
-  tf.setBold(true);
-  HeaderLabel->setFont(tf);
-  QPalette tp = HeaderLabel->palette();
-  tp.setColor(QPalette::WindowText, Qt::white);
-  HeaderLabel->setPalette(tp);
-  HeaderLabel->setGeometry(12, 4, 600, 24);
 
   Image1 = new QLabel(this);
   Image1->setPixmap(nk::InvestTitleMark());

@@ -30,6 +30,7 @@
 #include "exchange/DLFile.h"
 #include "exchange/EdyReader.h"
 #include "exchange/ExchangeMarks.h"
+#include "exchange/TitleBand.h"
 #include "platform/MessageDlg.h"
 #include "platform/PaintBox.h"
 #include "platform/Sound.h"
@@ -98,20 +99,8 @@ TFileGrid* TEdyLoadForm::EdyGrid() const { return EdyFrame->Grid; }
 
 void TEdyLoadForm::BuildControls() {
   HeaderPanel = new QWidget(this);
-  HeaderPanel->setAutoFillBackground(true);
-  QPalette hp = HeaderPanel->palette();
-  hp.setColor(QPalette::Window, nk::ToQColor(RGBColor(51, 102, 153)));
-  HeaderPanel->setPalette(hp);
-  auto* title = new QLabel(QStringLiteral("電子マネー：Edyの入出金データを取り込む"), HeaderPanel);
-  title->setObjectName(QStringLiteral("HeaderLabel"));
-  QFont tf = title->font();
-  tf.setPixelSize(16);
-  tf.setBold(true);
-  title->setFont(tf);
-  QPalette tp = title->palette();
-  tp.setColor(QPalette::WindowText, Qt::white);
-  title->setPalette(tp);
-  title->setGeometry(12, 4, 500, 24);
+  nk::FillTitleBand(HeaderPanel, QStringLiteral("電子マネー：Edyの入出金データを取り込む"), 500)
+      ->setObjectName(QStringLiteral("HeaderLabel"));
 
   Image1 = new QLabel(this);
   Image1->setPixmap(nk::TitleMark());
