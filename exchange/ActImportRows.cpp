@@ -6,6 +6,7 @@
 #include "data/RegisterRows.h"
 #include "exchange/ConvertName.h"
 #include "platform/DateTime.h"
+#include "store/CommonIni.h"
 #include "store/FileDef.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -15,10 +16,6 @@ namespace nk {
 const QString kImportUnusedRole = QStringLiteral("------");
 
 namespace {
-
-// Stands for a blank while a CSV line goes through the comma-text reader, which skips blanks
-// around items: the file's blanks are part of its cells.
-const QString kBlankMarker = QStringLiteral("_//_");
 
 const QString kDateRole = QStringLiteral("日　付");
 const QString kMonthRole = QStringLiteral("年　月");
@@ -31,14 +28,8 @@ const QString kBudExpenseRole = QStringLiteral("予算の支出額");
 const QString kMemoRole = QStringLiteral("メ　モ");
 const QString kGroupRole = QStringLiteral("グループ");
 
-QStringList SplitCsv(const QString& Line) {
-  QString marked = Line;
-  marked.replace(u' ', kBlankMarker);
-  QStringList items = CommaTextToLines(marked).split(QStringLiteral("\r\n"));
-  items.removeLast();  // the text after the last line end
-  for (QString& item : items) item.replace(kBlankMarker, QStringLiteral(" "));
-  return items;
-}
+// Comma text whose blanks belong to the cells (quotes group; other control characters separate).
+QStringList SplitCsv(const QString& Line) { return SplitCommaText(Line, /*blankSeparates=*/false); }
 
 // The TAB rule: each TAB ends a cell; the rest after the last TAB is a cell when not empty.
 QStringList SplitTabs(const QString& Line, int Limit) {
@@ -95,6 +86,7 @@ QStringList ReadImportLines(const QString& FileName) {
     while (!EofReadText()) {
       QString line;
       ReadTextLine(line, TLineEnds::Any);
+      line.remove(QChar(u'\0'));  // a NUL is no text: it would end a cell of the grid
       if (!IsBlankImportLine(line)) lines << line;
     }
   } catch (...) {

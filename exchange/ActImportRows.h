@@ -40,7 +40,8 @@ QStringList SplitImportLine(const QString& Line, bool Csv, int Count);
 // A comma-separated file is one whose name ends in ".CSV" (any case).
 bool IsCsvImportFile(const QString& FileName);
 
-// The non-blank lines of a file, in order. Raises the store's file errors when it cannot be read.
+// The non-blank lines of a file, in order, without NUL characters. Raises the store's file
+// errors when it cannot be read.
 QStringList ReadImportLines(const QString& FileName);
 
 // The amount of a cell: ParseFloat, then four decimals with halves to even.

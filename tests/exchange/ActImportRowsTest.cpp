@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "data/RegisterRows.h"
 #include "exchange/ConvertName.h"
 #include "platform/Cp932.h"
@@ -47,6 +49,7 @@ TEST(ActImportRows, CommaSplitting) {
       {"\"say \"\"hi\"\"\",z", {"say \"hi\"", "z"}},
       {"\"open", {"open"}},
       {"ＡＢ Ｃ,d e", {"ＡＢ Ｃ", "d e"}},
+      {"a_//_b, _//_,\"x _//_\"", {"a_//_b", " _//_", "x _//_"}},  // cell texts are never taken for markers
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CountImportCells(QString::fromUtf8(c.line), true), c.items.size()) << c.line;
@@ -71,6 +74,22 @@ TEST(ActImportRows, LineEndsAndBlankLines) {
   EXPECT_EQ(read[0], expected);
   EXPECT_EQ(read[1], expected);
   EXPECT_EQ(read[2], expected);
+}
+
+// A NUL is dropped wherever it stands: a line of NULs is blank, a cell loses it, in every encoding.
+TEST(ActImportRows, NulCharacters) {
+  const QString path = nktest::MakeScratchSubdir(QStringLiteral("nul")) + "/data.csv";
+  using namespace std::string_view_literals;
+  const std::u16string_view raw = u"2024/05/01,\0食費\0,500\r\n\0\0\r\n\0\"a\0b\",c\0"sv;
+  const QString text = QString::fromUtf16(raw.data(), qsizetype(raw.size()));
+  const QStringList expected{QStringLiteral("2024/05/01,食費,500"), QStringLiteral("\"ab\",c")};
+  for (const QByteArray& bytes : {nk::ToAnsi(text), QByteArray("\xEF\xBB\xBF") + text.toUtf8(),
+                                  QByteArray("\xFF\xFE") + nk::ToUtf16LE(text)}) {
+    ASSERT_TRUE(nktest::WriteAllBytes(path, bytes));
+    const QStringList lines = nk::ReadImportLines(path);
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(SplitImportLine(lines.value(1), true, 2), QStringList({"ab", "c"}));
+  }
 }
 
 TEST(ActImportRows, Amounts) {
