@@ -121,6 +121,34 @@ void BM_OfxImport10000(benchmark::State& state) {
 }
 BENCHMARK(BM_OfxImport10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
+// Parsing alone: 8,000 SGML transactions with one element a line, and the same file with no
+// line break after the header (banks do send such files; the time must not grow faster than
+// the file). Arg 0: line breaks, 1: one line.
+void BM_OfxParseSgml8000(benchmark::State& state) {
+  const bool oneLine = state.range(0) == 1;
+  QByteArray text = "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nENCODING:UTF-8\r\nCHARSET:NONE\r\n\r\n";
+  const QByteArray end = oneLine ? "" : "\r\n";
+  text += "<OFX>" + end + "<BANKMSGSRSV1>" + end + "<STMTTRNRS>" + end + "<STMTRS>" + end + "<BANKACCTFROM>" + end +
+          "<BANKID>0001" + end + "<ACCTID>555" + end + "</BANKACCTFROM>" + end + "<BANKTRANLIST>" + end;
+  for (int i = 0; i < 8000; ++i) {
+    const QByteArray date = QString("2024%1%2").arg(i % 12 + 1, 2, 10, QChar('0')).arg(i % 28 + 1, 2, 10, QChar('0')).toUtf8();
+    text += "<STMTTRN>" + end + "<TRNTYPE>OTHER" + end + "<DTPOSTED>" + date + "000000[+9:JST]" + end + "<TRNAMT>-" +
+            QByteArray::number(i % 900 + 1) + end + "<FITID>" + QByteArray::number(i) + end + "<NAME>" +
+            QString("店名%1").arg(i % 200, 3, 10, QChar('0')).toUtf8() + end + "<MEMO>振込 &amp; 引落" + end +
+            "</STMTTRN>" + end;
+  }
+  text += "</BANKTRANLIST>" + end + "</STMTRS>" + end + "</STMTTRNRS>" + end + "</BANKMSGSRSV1>" + end + "</OFX>\r\n";
+  const QString path = gFolder + (oneLine ? "/oneline.OFX" : "/lines.OFX");
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write(text);
+  f.close();
+  int parsed = 0;
+  for (auto _ : state) parsed = ReadOfxFile(path);
+  state.counters["transactions"] = parsed;
+}
+BENCHMARK(BM_OfxParseSgml8000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -2,6 +2,7 @@
 #include "exchange/AgurippaFile.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "exchange/ActImportRows.h"
 #include "exchange/DLFile.h"
@@ -25,25 +26,51 @@ Block BlockKind(const QString& first) {
   return Block::Skipped;  // telephone bills and unknown kinds
 }
 
-// A date field: "yyyy/mm/dd" text, empty when unreadable; a month and day only that would lie
-// after today is last year's.
+// Month and day of a date text "m/d" (also "-" or "." between them); false for any other text.
+bool ReadMonthDay(const QString& text, int& month, int& day) {
+  static const QRegularExpression form(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})$"));
+  const QRegularExpressionMatch m = form.match(text);
+  if (!m.hasMatch()) return false;
+  month = m.captured(1).toInt();
+  day = m.captured(2).toInt();
+  return true;
+}
+
+// The month and day in Year; 0 when the year has no such day.
+TDateTime DayInYear(int year, int month, int day) {
+  TDateTime date = 0;
+  return TryEncodeDate(year, month, day, date) ? date : 0;
+}
+
+// "yyyy/mm/dd" of a date, else the text itself: the import then reports the line as one with a
+// wrong date instead of dropping the date unseen.
+QString DateOrText(TDateTime date, const QString& text) { return date > 0 ? FormatDateText(date) : text; }
+
+// A date field, empty when there is none. A month and day only is this year's, or last year's
+// when it would lie after today ("02/29" in a year without that day is no date).
 QString EntryDate(const QString& field, TDateTime today) {
   const QString text = TrimSpaces(field);
   if (text.isEmpty()) return QString();
-  TDateTime date = ParseDate(text);
-  if (date > today && text.size() <= 5) date = ParseDate(QString::number(YearOf(today) - 1) + u'/' + text);
-  return date > 0 ? FormatDateText(date) : QString();
+  int month = 0, day = 0;
+  if (!ReadMonthDay(text, month, day)) return DateOrText(ParseDate(text), text);
+  int year = 0, thisMonth = 0, thisDay = 0;
+  DecodeDate(today, year, thisMonth, thisDay);
+  const bool later = month > thisMonth || (month == thisMonth && day > thisDay);
+  return DateOrText(DayInYear(later ? year - 1 : year, month, day), text);
 }
 
 // A card entry's pay date. A month and day only lies on or after the entry's own date (a pay date
 // is never before the purchase, so "01/27" after a December purchase is next year's).
 QString PayDate(const QString& field, const QString& entryDate, TDateTime today) {
   const QString text = TrimSpaces(field);
-  const TDateTime entry = ParseDate(entryDate);
-  if (text.size() > 5 || entry <= 0) return EntryDate(field, today);
-  TDateTime date = ParseDate(QString::number(YearOf(entry)) + u'/' + text);
-  if (date > 0 && date < entry) date = ParseDate(QString::number(YearOf(entry) + 1) + u'/' + text);
-  return date > 0 ? FormatDateText(date) : QString();
+  // The entry's date as written: "yyyy/mm/dd", or a text that is no date.
+  const TDateTime entry = entryDate.size() == 10 ? ParseDate(entryDate) : 0;
+  int month = 0, day = 0;
+  if (entry <= 0 || !ReadMonthDay(text, month, day)) return EntryDate(field, today);
+  int year = 0, entryMonth = 0, entryDay = 0;
+  DecodeDate(entry, year, entryMonth, entryDay);
+  const bool before = month < entryMonth || (month == entryMonth && day < entryDay);
+  return DateOrText(DayInYear(before ? year + 1 : year, month, day), text);
 }
 
 }  // namespace

@@ -17,8 +17,10 @@
 
 // Writes the entries into DLFile.TXT (date, description, account name, deposit, withdrawal,
 // empty, "12" bank / "21" card, card: pay date). A month-and-day date after today is taken as
-// last year's; a month-and-day pay date as the first such day on or after the entry's date. Returns the lines written, 0 without any, -1 for a missing file or one without
-// the signature.
+// last year's; a month-and-day pay date as the first such day on or after the entry's date. A
+// date that cannot be read, or a day its year does not have, is written as its text (the import
+// refuses such lines with its message). Returns the lines written, 0 without any, -1 for a
+// missing file or one without the signature.
 int ReadAgurippaFile(const QString& FileName);
 
 namespace nk {

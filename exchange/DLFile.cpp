@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "exchange/ActImportRows.h"
 #include "store/FileDef.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
 #include "store/TypeDef.h"
 
 namespace nk {
@@ -80,6 +83,48 @@ QStringList ReadDLFileLines(const QString& path) {
   // A last line end leaves no empty line behind it.
   while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   return lines;
+}
+
+namespace {
+
+// A date of the file: "yyyy/mm/dd" only, unless Lenient; 0 when it is no date.
+TDateTime FileDate(const QString& Text, bool Lenient) {
+  if (!Lenient) {
+    if (Text.size() != 10 || Text[4] != u'/' || Text[7] != u'/') return 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+      if (Text[i] < u'0' || Text[i] > u'9') return 0;
+  }
+  return ParseDate(Text);
+}
+
+// The years the import takes: from 1980 to 2099.
+bool InYears(TDateTime Date) { return Date >= EncodeDate(1980, 1, 1) && Date < EncodeDate(2100, 1, 1); }
+
+}  // namespace
+
+DLLine ReadDLLine(const QString& Line, bool Handheld, bool PayDates) {
+  DLLine out;
+  const QStringList f = Line.split(u'\t');
+  const auto field = [&](int i) { return i <= f.size() ? f[i - 1] : QString(); };
+  const QString dateText = TrimSpaces(field(1));
+  const TDateTime date = FileDate(dateText, Handheld);
+  out.deposit = ImportAmount(field(4));
+  out.withdrawal = ImportAmount(field(5));
+  const QString payText = PayDates && field(7) == QLatin1String("21") ? TrimSpaces(field(8)) : QString();
+  const TDateTime payDate = payText.isEmpty() ? 0 : FileDate(payText, false);
+  if (dateText.isEmpty()) out.fault = DLLineFault::NoDate;
+  else if (date <= 0) out.fault = DLLineFault::BadDate;
+  else if (!InYears(date)) out.fault = date < EncodeDate(1980, 1, 1) ? DLLineFault::Early : DLLineFault::Late;
+  else if (!payText.isEmpty() && !InYears(payDate)) out.fault = DLLineFault::BadPayDate;
+  else if (out.deposit.IsZero() && out.withdrawal.IsZero()) out.fault = DLLineFault::NoAmount;
+  else if (!out.deposit.IsZero() && !out.withdrawal.IsZero()) out.fault = DLLineFault::BothAmounts;
+  if (out.fault != DLLineFault::None) return out;
+  out.date = FormatDateText(date);
+  out.description = field(2);
+  out.account = field(3);
+  if (Handheld) out.memo = field(6);
+  if (payDate > 0) out.payDate = FormatDateText(payDate);
+  return out;
 }
 
 }  // namespace nk

@@ -62,4 +62,30 @@ class TDLFileWriter {
 // lines kept but for those at the end); empty when the file is missing or unreadable.
 QStringList ReadDLFileLines(const QString& path = DLFilePath());
 
+// One line of the file as the statement import takes it: its fault (the first that applies, in
+// this order), else its values.
+enum class DLLineFault {
+  None,
+  NoDate,       // no date text
+  BadDate,      // a date text that is no date ("2025/02/29", "xx/yy")
+  Early,        // before 1980/01/01
+  Late,         // on or after 2100/01/01
+  BadPayDate,   // a card line's pay date that is no date or lies outside those years
+  NoAmount,     // deposit and withdrawal both 0
+  BothAmounts,  // deposit and withdrawal both not 0
+};
+struct DLLine {
+  DLLineFault fault = DLLineFault::None;
+  QString date;         // "yyyy/mm/dd"
+  QString description;  // field 2
+  QString account;      // field 3
+  QString memo;         // field 6 of handheld lines
+  Currency deposit, withdrawal;
+  QString payDate;      // "yyyy/mm/dd" or empty
+};
+// Handheld: the date is the handheld file's own text (read leniently) and field 6 the memo;
+// otherwise the date is "yyyy/mm/dd" as the parsers write it (a parser writes another text only
+// for a date it could not read). PayDates: field 8 of a card line (field 7 "21") is its pay date.
+DLLine ReadDLLine(const QString& Line, bool Handheld, bool PayDates);
+
 }  // namespace nk

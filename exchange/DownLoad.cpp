@@ -406,9 +406,8 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
   const int total = static_cast<int>(lines.size());
   ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 0, false);
   ANameList.clear();
-  static const TDateTime first = nk::EncodeDate(1980, 1, 1);
-  static const TDateTime last = nk::EncodeDate(2100, 1, 1);
-  int noDate = 0, early = 0, late = 0, noAmount = 0, both = 0;
+  // Refused lines by their fault (nk::DLLineFault).
+  int refusedBy[8] = {};
   std::vector<QStringList> rows;
   // A statement repeats its names on many lines: each is looked up once.
   nk::TImportLookup lookup(&ConvertAccList, &ConvertCatList);
@@ -416,24 +415,18 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
     ProgBarStep(QStringLiteral(" %1 / %2").arg(n + 1).arg(total), 1, false);
     const QString& line = lines[n];
     if (TrimSpaces(line).isEmpty()) continue;
-    const QStringList f = line.split(u'\t');
-    const auto field = [&](int i) { return i <= f.size() ? f[i - 1] : QString(); };
-    const TDateTime date = ParseDate(field(1));
-    const Currency deposit = nk::ImportAmount(field(4)), withdrawal = nk::ImportAmount(field(5));
-    if (date <= 0) { ++noDate; continue; }
-    if (date < first) { ++early; continue; }
-    if (date >= last) { ++late; continue; }
-    if (deposit.IsZero() && withdrawal.IsZero()) { ++noAmount; continue; }
-    if (!deposit.IsZero() && !withdrawal.IsZero()) { ++both; continue; }
-    const QString name = field(3);
+    const nk::DLLine in = nk::ReadDLLine(line, Handheld(), Source == 5);
+    if (in.fault != nk::DLLineFault::None) {
+      ++refusedBy[static_cast<int>(in.fault)];
+      continue;
+    }
+    const QString& name = in.account;
     QString acc = lookup.AccNo(name);
     const qsizetype paren = name.indexOf(u'(');
     if (acc.isEmpty() && paren > 0) acc = lookup.AccNo(name.left(paren));
-    const QString cat = lookup.CatNo(field(2), deposit.IsZero() ? u'7' : u'6');
-    const QString payDate = Source == 5 && field(7) == QLatin1String("21") ? field(8) : QString();
-    rows.push_back({FormatDateText(date), field(2), Handheld() ? field(6) : QString(), name,
-                    deposit.IsZero() ? QString() : nk::DLAmountText(deposit),
-                    withdrawal.IsZero() ? QString() : nk::DLAmountText(withdrawal), cat, acc, payDate});
+    const QString cat = lookup.CatNo(in.description, in.deposit.IsZero() ? u'7' : u'6');
+    rows.push_back({in.date, in.description, in.memo, name, in.deposit.IsZero() ? QString() : nk::DLAmountText(in.deposit),
+                    in.withdrawal.IsZero() ? QString() : nk::DLAmountText(in.withdrawal), cat, acc, in.payDate});
     if (!ANameList.contains(name)) ANameList << name;
   }
   ProgBarClose();
@@ -486,17 +479,19 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
   }
   held.reset();
 
-  const int refused = noDate + early + late + noAmount + both;
+  static const std::pair<nk::DLLineFault, const char16_t*> kFaultTexts[] = {
+      {nk::DLLineFault::NoDate, u"　　日付が登録されていない："}, {nk::DLLineFault::BadDate, u"　　日付が正しくない："},
+      {nk::DLLineFault::Early, u"　　1980年より前の日付："},     {nk::DLLineFault::Late, u"　　2100年以降の日付："},
+      {nk::DLLineFault::BadPayDate, u"　　支払日が正しくない："}, {nk::DLLineFault::NoAmount, u"　　金額が登録されていない："},
+      {nk::DLLineFault::BothAmounts, u"　　入金額、出金額が共にある："}};
+  int refused = 0;
+  for (int n : refusedBy) refused += n;
   if (refused > 0) {
     QString message = QStringLiteral("指定したファイルにはエラーデータがあります。");
-    const auto add = [&](int n, const QString& text) {
-      if (n > 0) message += u'\r' + text + QString::number(n) + QStringLiteral("件");
-    };
-    add(noDate, QStringLiteral("　　日付が登録されていない："));
-    add(early, QStringLiteral("　　1980年より前の日付："));
-    add(late, QStringLiteral("　　2100年以降の日付："));
-    add(noAmount, QStringLiteral("　　金額が登録されていない："));
-    add(both, QStringLiteral("　　入金額、出金額が共にある："));
+    for (const auto& [fault, text] : kFaultTexts) {
+      const int n = refusedBy[static_cast<int>(fault)];
+      if (n > 0) message += u'\r' + QString::fromUtf16(text) + QString::number(n) + QStringLiteral("件");
+    }
     message += QStringLiteral("\r\rこれらのデータは読み込まれませんでした。");
     ShowInfoMessage(message);
   }

@@ -4,7 +4,11 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 #include "exchange/ActImportRows.h"
 #include "exchange/DLFile.h"
@@ -17,6 +21,10 @@
 namespace {
 
 const QString kNoName = QStringLiteral("-未定-");
+// The longest entity read, "&" and ";" included ("&#x10FFFF;").
+constexpr qsizetype kMaxEntity = 10;
+// The bytes of a file in which its header (the encoding it names) is looked for.
+constexpr qsizetype kHeadBytes = 4096;
 
 // Windows-1252's 0x80..0x9F (0 = unassigned, read as U+FFFD).
 const char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -60,9 +68,12 @@ QString DecodeOfxText(const QByteArray& Bytes) {
   QByteArray bytes = Bytes;
   if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
   if (bytes.startsWith("\xFF\xFE")) return FromUtf16LE(bytes.constData() + 2, bytes.size() - 2);
-  // The header is ASCII in every encoding we read; look at what comes before "<OFX>".
+  if (bytes.startsWith("\xFE\xFF"))
+    return QStringDecoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless).decode(QByteArrayView(bytes).sliced(2));
+  // The header is ASCII in every encoding we read; look at what comes before "<OFX>" (a header
+  // is a few short lines: only its first bytes are looked at).
   const qsizetype body = bytes.indexOf("<OFX>");
-  const QString head = QString::fromLatin1(body < 0 ? bytes.left(4096) : bytes.left(body));
+  const QString head = QString::fromLatin1(bytes.left(body < 0 ? kHeadBytes : std::min(body, kHeadBytes)));
   Enc enc = Enc::Utf8;
   static const QRegularExpression xmlDecl(QStringLiteral("<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']+)[\"']"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -70,7 +81,7 @@ QString DecodeOfxText(const QByteArray& Bytes) {
   if (m.hasMatch()) {
     enc = EncodingNamed(m.captured(1));
   } else {
-    static const QRegularExpression key(QStringLiteral("^\\s*(ENCODING|CHARSET)\\s*:\\s*(\\S+)"),
+    static const QRegularExpression key(QStringLiteral("^[ \\t]*(ENCODING|CHARSET)[ \\t]*:[ \\t]*(\\S+)"),
                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     QString encoding, charset;
     for (auto it = key.globalMatch(head); it.hasNext();) {
@@ -98,12 +109,13 @@ QString DecodeOfxEntities(const QString& Value) {
   out.reserve(Value.size());
   for (qsizetype i = 0; i < Value.size(); ++i) {
     const QChar c = Value[i];
-    const qsizetype end = c == u'&' ? Value.indexOf(u';', i + 1) : -1;
-    if (end < 0 || end - i > 10) {
+    // An entity's name is short: ";" is looked for among the next few characters only.
+    const qsizetype end = c == u'&' ? QStringView(Value).mid(i, kMaxEntity + 1).indexOf(u';') : -1;
+    if (end < 0) {
       out += c;
       continue;
     }
-    const QString name = Value.mid(i + 1, end - i - 1);
+    const QStringView name = QStringView(Value).mid(i + 1, end - 1);
     QString decoded;
     if (name == QLatin1String("amp")) decoded = QStringLiteral("&");
     else if (name == QLatin1String("lt")) decoded = QStringLiteral("<");
@@ -125,7 +137,7 @@ QString DecodeOfxEntities(const QString& Value) {
       continue;
     }
     out += decoded;
-    i = end;
+    i += end;
   }
   return out;
 }
@@ -161,7 +173,13 @@ QStringList ReadBankList() {
 void NextOfxToken(QString& Text, const QString& Sep, QString& Token) {
   Token.clear();
   if (Text.isEmpty()) return;
-  qsizetype at = Sep.isEmpty() ? -1 : Text.indexOf(Sep);
+  // Sep counts only where it starts at or before the next "<": a closing tag never stands
+  // behind another tag, and looking further would read the rest of the line again and again.
+  qsizetype at = -1;
+  if (!Sep.isEmpty()) {
+    const qsizetype lt = Text.indexOf(u'<');
+    at = QStringView(Text).left(lt < 0 ? Text.size() : lt + Sep.size()).indexOf(Sep);
+  }
   if (at >= 0) {
     Token = Text.left(at);
     Text.remove(0, at + Sep.size());
@@ -178,31 +196,44 @@ void NextOfxToken(QString& Text, const QString& Sep, QString& Token) {
   Text.remove(0, at);
 }
 
-void MakeOfxAccountName(const QString& BankId, const QString& AcctId, const QStringList& BankList, QString& Name) {
-  Name.clear();
+namespace {
+
+// Bank code -> name: the first line of the code that has a name field (lines after the heading).
+QHash<QString, QString> BankNames(const QStringList& BankList) {
+  QHash<QString, QString> names;
   for (qsizetype i = 1; i < BankList.size(); ++i) {
     const QStringList items = BankList[i].split(u',');
-    if (TrimSpaces(items[0]) != BankId || items.size() < 2) continue;
-    Name = TrimSpaces(items[1]);
-    if (!Name.isEmpty() && !AcctId.isEmpty()) Name += u'(' + AcctId + u')';
-    break;
+    if (items.size() < 2) continue;
+    const QString code = TrimSpaces(items[0]);
+    if (!names.contains(code)) names.insert(code, TrimSpaces(items[1]));
   }
-  if (!Name.isEmpty()) return;
-  Name = AcctId.isEmpty() ? u'(' + BankId + u')' : u'(' + BankId + QStringLiteral(" , ") + AcctId + u')';
+  return names;
+}
+
+QString AccountName(const QHash<QString, QString>& Banks, const QString& BankId, const QString& AcctId) {
+  QString name = Banks.value(BankId);
+  if (!name.isEmpty()) return AcctId.isEmpty() ? name : name + u'(' + AcctId + u')';
+  return AcctId.isEmpty() ? u'(' + BankId + u')' : u'(' + BankId + QStringLiteral(" , ") + AcctId + u')';
+}
+
+}  // namespace
+
+void MakeOfxAccountName(const QString& BankId, const QString& AcctId, const QStringList& BankList, QString& Name) {
+  Name = AccountName(BankNames(BankList), BankId, AcctId);
 }
 
 namespace {
 
-// The value after a tag: up to its closing tag, the next tag or the end of the line.
+// The value after a tag: up to the next tag or the end of the line; its own closing tag, when
+// that comes next, is taken with it.
 QString TakeValue(QString& line, const QString& tag) {
+  const QString close = QStringLiteral("</") + tag.mid(1);
   QString value;
-  NextOfxToken(line, QStringLiteral("</") + tag.mid(1), value);
-  // A closing tag further on (after other elements) must not swallow them.
-  const qsizetype lt = value.indexOf(u'<');
-  if (lt >= 0) {
-    line.prepend(value.mid(lt));
-    value.truncate(lt);
+  if (line.startsWith(u'<')) {  // no value: the next tag stays, unless it is the closing one
+    if (line.startsWith(close)) line.remove(0, close.size());
+    return value;
   }
+  NextOfxToken(line, close, value);
   return nk::DecodeOfxEntities(value);
 }
 
@@ -222,7 +253,7 @@ int ReadOfxFile(const QString& FileName) {
     out.Close();
     return -1;
   }
-  const QStringList bankList = nk::ReadBankList();
+  const QHash<QString, QString> banks = BankNames(nk::ReadBankList());
   const QString text = nk::DecodeOfxText(file.readAll());
   file.close();
 
@@ -247,10 +278,10 @@ int ReadOfxFile(const QString& FileName) {
         accName.clear();
       } else if (token == QLatin1String("<BANKID>")) {
         bankId = TrimSpaces(TakeValue(line, token));
-        MakeOfxAccountName(bankId, acctId, bankList, accName);
+        accName = AccountName(banks, bankId, acctId);
       } else if (token == QLatin1String("<ACCTID>")) {
         acctId = TrimSpaces(TakeValue(line, token));
-        MakeOfxAccountName(bankId, acctId, bankList, accName);
+        accName = AccountName(banks, bankId, acctId);
       } else if (token == QLatin1String("<STMTTRN>")) {
         posted.clear();
         amount = Currency();

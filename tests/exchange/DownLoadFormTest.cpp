@@ -256,6 +256,29 @@ TEST_F(DownLoadFormTest, RefusedFiles) {
   }
 }
 
+// Agurippa card lines with a day their year does not have or a pay date beyond the years the
+// register takes are refused, each counted under its own fault; the good line is loaded.
+TEST_F(DownLoadFormTest, AgurippaDateFaults) {
+  ActualListType = 5;
+  const QString text = QStringLiteral(
+      "あぐりっぱ,1.0\r\n<START_CP_CARD_PAY>\r\nＶＩＳＡ,4980\r\n"
+      "2024/12/20,通販,0,,1000,,0,,2025/01/27\r\n"
+      "2025/02/29,存在しない日,0,,2000,,0,,2025/03/27\r\n"
+      "2025/01/05,遠い支払日,0,,3000,,0,,9999/12/31\r\n"
+      "2025/01/06,ない支払日,0,,4000,,0,,2025/02/30\r\n<END_CP>\r\n");
+  chosen_ = WriteFile("agurippa", "card.AGR", nk::ToAnsi(text));
+  TDownLoadForm form(nullptr);
+  QStringList messages, loaded;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    messages << m.text;
+    return mrOk;
+  });
+  RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { loaded = Rows(form, {0, 1, 5, 8}); }});
+  EXPECT_EQ(loaded, QStringList({QStringLiteral("2024/12/20|通販|1000|2025/01/27|0")}));
+  EXPECT_EQ(messages, QStringList({QStringLiteral("指定したファイルにはエラーデータがあります。\r　　日付が正しくない：1件\r"
+                                                  "　　支払日が正しくない：2件\r\rこれらのデータは読み込まれませんでした。")}));
+}
+
 // The Agurippa link opens the configured page; without an address or a handler it says so.
 TEST_F(DownLoadFormTest, AgurippaLink) {
   ActualListType = 5;

@@ -76,6 +76,47 @@ TEST_F(StatementParsersTest, MissingInputLeavesOnlyTheMark) {
   }
 }
 
+// What the import makes of a line of the file: its first fault, else its values.
+TEST_F(StatementParsersTest, ImportLineFaults) {
+  using F = nk::DLLineFault;
+  struct Case {
+    const char* line;
+    bool handheld, payDates;
+    F fault;
+    const char* date;
+    const char* payDate;
+  } cases[] = {
+      {"2024/04/01\tx\tacc\t0\t500\t\t21\t2024/05/10", false, true, F::None, "2024/04/01", "2024/05/10"},
+      {"2024/04/01\tx\tacc\t0\t500\t\t21\t", false, true, F::None, "2024/04/01", ""},
+      {"2024/04/01\tx\tacc\t0\t500\t\t12\tjunk", false, true, F::None, "2024/04/01", ""},  // a bank line has none
+      {"2024/04/01\tx\tacc\t0\t500\t\t21\tjunk", false, false, F::None, "2024/04/01", ""},  // not read for OFX
+      {"\tx\tacc\t0\t500", false, false, F::NoDate, "", ""},
+      {"xx/yy\tx\tacc\t0\t500", false, false, F::BadDate, "", ""},
+      {"2025/02/29\tx\tacc\t0\t500", false, false, F::BadDate, "", ""},
+      {"02/29\tx\tacc\t0\t500", false, false, F::BadDate, "", ""},
+      {"2024/4/1\tx\tacc\t0\t500", false, false, F::BadDate, "", ""},  // parsers write ten characters
+      {"1979/12/31\tx\tacc\t0\t500", false, false, F::Early, "", ""},
+      {"2100/01/01\tx\tacc\t0\t500", false, false, F::Late, "", ""},
+      {"2024/04/01\tx\tacc\t0\t500\t\t21\t9999/12/31", false, true, F::BadPayDate, "", ""},
+      {"2024/04/01\tx\tacc\t0\t500\t\t21\t1979/12/31", false, true, F::BadPayDate, "", ""},
+      {"2024/04/01\tx\tacc\t0\t500\t\t21\t02/29", false, true, F::BadPayDate, "", ""},
+      {"2024/04/01\tx\tacc\t0\t0", false, false, F::NoAmount, "", ""},
+      {"2024/04/01\tx\tacc\t1\t2", false, false, F::BothAmounts, "", ""},
+      {" 2024/4/1 \tx\tacc\t0\t500\tmemo", true, false, F::None, "2024/04/01", ""},  // handheld dates as typed
+      {"2024/4/31\tx\tacc\t0\t500\tmemo", true, false, F::BadDate, "", ""},
+  };
+  for (const Case& c : cases) {
+    const nk::DLLine line = nk::ReadDLLine(QString::fromUtf8(c.line), c.handheld, c.payDates);
+    EXPECT_EQ(line.fault, c.fault) << c.line;
+    EXPECT_EQ(line.date, c.date) << c.line;
+    EXPECT_EQ(line.payDate, c.payDate) << c.line;
+  }
+  const nk::DLLine hand = nk::ReadDLLine(QStringLiteral("2024/04/01\t食費\t財布\t0\t1.5\tランチ"), true, false);
+  EXPECT_EQ(QStringList({hand.description, hand.account, hand.memo, nk::DLAmountText(hand.withdrawal)}),
+            QStringList({"食費", "財布", "ランチ", "1.5"}));
+  EXPECT_TRUE(nk::ReadDLLine(QStringLiteral("2024/04/01\tx\tacc\t0\t1\tm"), false, false).memo.isEmpty());
+}
+
 TEST_F(StatementParsersTest, Handheld) {
   struct Case {
     const char* what;
@@ -171,8 +212,25 @@ TEST_F(StatementParsersTest, Agurippa) {
   EXPECT_EQ(Lines(), QStringList({"2024/12/25|給与, 12月|みずほ銀行 渋谷支店(1234567)|300000|0||12",
                                   "2024/12/28|電気|みずほ銀行 渋谷支店(1234567)|0|5400||12",
                                   "2024/12/20|通販|ＶＩＳＡ(4980-1234)|0|1250||21|2025/01/27",
-                                  "|不明日付|郵便貯金(12345-678)|100|0||12"}));
+                                  "xx/yy|不明日付|郵便貯金(12345-678)|100|0||12"}));
   EXPECT_EQ(nk::ReadAgurippaFileAt(Input("n.AGR", "a,b\r\n"), today), -1);
+
+  // A day the year lacks and a date beyond the register's years are written as they are read,
+  // so that the import can refuse the line with its reason.
+  const QString card = QStringLiteral(
+      "あぐりっぱ\r\n<START_CP_CARD_PAY>\r\nカード\r\n"
+      "02/29,閏日,0,,1,,,,03/10\r\n"     // in January 2025: last year's 29 February
+      "2025/01/20,支払日なし,0,,2,,,,02/29\r\n"
+      "2025/02/29,ない日,0,,3,,,,03/27\r\n"
+      "2025/01/05,遠い,0,,4,,,,9999/12/31\r\n"
+      "2025/01/05,読めない,0,,5,,,,x\r\n");
+  EXPECT_EQ(nk::ReadAgurippaFileAt(Input("c.AGR", nk::ToAnsi(card)), today), 5);
+  EXPECT_EQ(Lines(), QStringList({"2024/02/29|閏日|カード|0|1||21|2024/03/10", "2025/01/20|支払日なし|カード|0|2||21|02/29",
+                                  "2025/02/29|ない日|カード|0|3||21|2024/03/27", "2025/01/05|遠い|カード|0|4||21|9999/12/31",
+                                  "2025/01/05|読めない|カード|0|5||21|x"}));
+  // In March 2025 the entry "02/29" is this year's, which has no such day.
+  EXPECT_EQ(nk::ReadAgurippaFileAt(Input("c.AGR", nk::ToAnsi(card)), nk::EncodeDate(2025, 3, 10)), 5);
+  EXPECT_EQ(Lines().value(0), QStringLiteral("02/29|閏日|カード|0|1||21|2025/03/10"));
   EXPECT_EQ(nk::ReadAgurippaFileAt(Input("z.AGR", nk::ToAnsi(QStringLiteral("あぐりっぱ\r\n"))), today), 0);
 }
 
@@ -189,6 +247,10 @@ TEST_F(StatementParsersTest, OfxTokensAndNames) {
       {"abc<MEMO>x", "</NAME>", "abc", "<MEMO>x"},
       {"abc", "", "abc", ""},
       {"<OFX", "", "<OFX", ""},
+      {"</NAME>x", "</NAME>", "", "x"},
+      // A closing tag behind another tag is not the value's: the search ends at the next "<".
+      {"abc<MEMO>x</NAME>y", "</NAME>", "abc", "<MEMO>x</NAME>y"},
+      {"<MEMO>x</NAME>", "</NAME>", "<MEMO>", "x</NAME>"},
   };
   for (const Token& t : tokens) {
     QString text = t.text, token;
@@ -218,7 +280,9 @@ TEST_F(StatementParsersTest, OfxTokensAndNames) {
     const char* in;
     const char* out;
   } entities[] = {{"A &amp; B", "A & B"}, {"&lt;x&gt;", "<x>"}, {"&quot;&apos;", "\"'"}, {"&#12354;&#x3044;", "あい"},
-                  {"&unknown; &", "&unknown; &"}, {"&#xD800;", "&#xD800;"}};
+                  {"&unknown; &", "&unknown; &"}, {"&#xD800;", "&#xD800;"}, {"&&amp;&", "&&&"},
+                  {"&#x10FFFF;", "\xF4\x8F\xBF\xBF"}, {"&#x0010FFFF;", "&#x0010FFFF;"}, {"&amp", "&amp"},
+                  {"a & b; &amp;", "a & b; &"}};
   for (const Entity& e : entities) EXPECT_EQ(nk::DecodeOfxEntities(QString::fromUtf8(e.in)), QString::fromUtf8(e.out)) << e.in;
 }
 
@@ -256,6 +320,46 @@ TEST_F(StatementParsersTest, OfxForms) {
                                                   "<STMTTRN><DTPOSTED>20240101<TRNAMT>-1.5<NAME>Caf\xE9 \x80</STMTTRN>"))),
             1);
   EXPECT_EQ(Lines(), QStringList({QStringLiteral("2024/01/01|Café €|( , 9)|0|1.5||21")}));
+}
+
+// SGML with every element on one line reads as with one element a line; a tag without a value
+// takes nothing from the tags after it.
+TEST_F(StatementParsersTest, OfxSgmlOnOneLine) {
+  const QString header = QStringLiteral("OFXHEADER:100\r\nDATA:OFXSGML\r\nENCODING:UTF-8\r\n\r\n");
+  const QStringList body{"<OFX>", "<CCACCTFROM>", "<BANKID>0005", "<ACCTID>77", "</CCACCTFROM>", "<STMTTRN>",
+                         "<DTPOSTED>20240401", "<TRNAMT>-1200", "<NAME>", "<MEMO>A &amp; B", "</STMTTRN>", "<STMTTRN>",
+                         "<NAME>書店</NAME>", "<DTPOSTED>20240402", "<NAME>", "<TRNAMT>300", "</STMTTRN>", "</OFX>"};
+  const QStringList expected{"2024/04/01||三菱ＵＦＪ銀行(77)|0|1200||21", "2024/04/02||三菱ＵＦＪ銀行(77)|300|0||21"};
+  EXPECT_EQ(ReadOfxFile(Input("lines.OFX", (header + body.join("\r\n")).toUtf8())), 2);
+  EXPECT_EQ(Lines(), expected);
+  EXPECT_EQ(ReadOfxFile(Input("one.OFX", (header + body.join(QString())).toUtf8())), 2);
+  EXPECT_EQ(Lines(), expected);
+
+  // Hostile lines: many values-less tags, and many "&" in one value.
+  QByteArray tags = header.toUtf8() + "<OFX><STMTTRN><DTPOSTED>20240403<TRNAMT>5";
+  for (int i = 0; i < 100000; ++i) tags += "<NAME>";
+  tags += "</STMTTRN><STMTTRN><DTPOSTED>20240404<TRNAMT>6<NAME>" + QByteArray(300000, '&') + "x</STMTTRN>";
+  EXPECT_EQ(ReadOfxFile(Input("hostile.OFX", tags)), 2);
+  const QStringList lines = Lines();
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0], "2024/04/03|||5|0||");
+  EXPECT_EQ(lines[1], "2024/04/04|" + QString(300000, u'&') + "x||6|0||");
+}
+
+// UTF-16 in either byte order, told by its mark.
+TEST_F(StatementParsersTest, OfxUtf16) {
+  const QString text = QStringLiteral("OFXHEADER:100\r\nENCODING:UNICODE\r\n\r\n<OFX><STMTTRN><DTPOSTED>20240501"
+                                      "<TRNAMT>-980<NAME>喫茶 ☕</STMTTRN></OFX>");
+  QByteArray little("\xFF\xFE"), big("\xFE\xFF");
+  for (QChar c : text) {
+    const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+    little += lo, little += hi;
+    big += hi, big += lo;
+  }
+  for (const QByteArray& bytes : {little, big}) {
+    EXPECT_EQ(ReadOfxFile(Input("u16.OFX", bytes)), 1);
+    EXPECT_EQ(Lines(), QStringList{QStringLiteral("2024/05/01|喫茶 ☕||0|980||")});
+  }
 }
 
 }  // namespace
