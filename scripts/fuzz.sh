@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer on)
-# into ./build-fuzz and runs each for the given number of seconds, all at once.
+# into ./build-fuzz and runs each for the given number of seconds, several at once
+# (NK_FUZZ_JOBS, default the number of cores but at least four).
 #   scripts/fuzz.sh [seconds per target, default 10] [target names...]
 # Each target starts from tests/fuzz/corpus/<target> (made by tests/fuzz/make_corpus.py) and
 # adds what it learns to build-fuzz/corpus/<target>; a finding is saved in
@@ -29,28 +30,39 @@ fi
 mkdir -p "$build/logs"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-pids=()
-for t in "${targets[@]}"; do
-  seeds="$top/tests/fuzz/corpus/$t"
-  work="$build/corpus/$t"
-  found="$build/findings/$t"
-  mkdir -p "$work" "$found"
-  "$build/fuzz/$t" "$work" "$seeds" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-    -artifact_prefix="$found/" -print_final_stats=1 \
-    >"$build/logs/$t.log" 2>&1 &
-  pids+=("$!")
-done
+# The targets run in batches of as many as there are cores (at least four), so that each gets
+# time on a small machine; every target's scratch folders go when it ends, however it ends.
+batch="${NK_FUZZ_JOBS:-$(( $(nproc) > 4 ? $(nproc) : 4 ))}"
+shm=/dev/shm
+[ -d "$shm" ] || shm="${TMPDIR:-/tmp}"
 failed=0
-for i in "${!pids[@]}"; do
-  t="${targets[$i]}"
-  if wait "${pids[$i]}"; then
-    rate=$(grep -o 'exec/s: [0-9]*' "$build/logs/$t.log" | tail -1 || true)
-    runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/logs/$t.log" | tail -1 || true)
-    echo "fuzz $t: no finding in ${seconds}s ($rate, ${runs#stat::number_of_executed_units: } runs)"
-  else
-    echo "fuzz $t: FINDING, see $build/logs/$t.log and $build/findings/$t/" >&2
-    tail -40 "$build/logs/$t.log" >&2
-    failed=1
-  fi
+for ((first = 0; first < ${#targets[@]}; first += batch)); do
+  pids=()
+  names=("${targets[@]:first:batch}")
+  for t in "${names[@]}"; do
+    seeds="$top/tests/fuzz/corpus/$t"
+    work="$build/corpus/$t"
+    found="$build/findings/$t"
+    mkdir -p "$work" "$found"
+    "$build/fuzz/$t" "$work" "$seeds" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+      -artifact_prefix="$found/" -print_final_stats=1 \
+      >"$build/logs/$t.log" 2>&1 &
+    pids+=("$!")
+  done
+  for i in "${!pids[@]}"; do
+    t="${names[$i]}"
+    status=0
+    wait "${pids[$i]}" || status=$?
+    rm -rf "$shm/nkfuzz-${pids[$i]}-"*
+    if [ "$status" -eq 0 ]; then
+      rate=$(grep -o 'exec/s: [0-9]*' "$build/logs/$t.log" | tail -1 || true)
+      runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/logs/$t.log" | tail -1 || true)
+      echo "fuzz $t: no finding in ${seconds}s ($rate, ${runs#stat::number_of_executed_units: } runs)"
+    else
+      echo "fuzz $t: FINDING, see $build/logs/$t.log and $build/findings/$t/" >&2
+      tail -40 "$build/logs/$t.log" >&2
+      failed=1
+    fi
+  done
 done
 exit $failed

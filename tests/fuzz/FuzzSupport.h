@@ -1,10 +1,14 @@
 #pragma once
 // Shared set-up of the fuzz targets: a Qt core application, message boxes answered without a
-// window, and a scratch folder on a memory file system (the readers sync what they write).
+// window, and a scratch folder on a memory file system that goes with the process.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QString>
+
+#include <ftw.h>
+#include <sanitizer/common_interface_defs.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -15,26 +19,52 @@
 
 namespace nkfuzz {
 
+// Removes a folder with everything in it, links not followed (plain C: it also runs while the
+// process dies).
+inline void RemoveTree(const char* path) {
+  const auto remove = [](const char* p, const struct stat*, int, struct FTW*) {
+    std::remove(p);
+    return 0;  // go on with the rest
+  };
+  nftw(path, remove, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+// The process's scratch folder, "nkfuzz-<pid>-XXXXXX" on a memory file system (the readers sync
+// what they write). It goes when the process ends: at exit, when a sanitizer reports, and when a
+// check fails; scripts/fuzz.sh removes it by the process id after a timeout or a crash.
+inline char* ScratchPath() {
+  static char path[256] = {};
+  return path;
+}
+inline void RemoveScratch() {
+  if (ScratchPath()[0] != 0) RemoveTree(ScratchPath());
+}
+inline const QString& Scratch() {
+  static const QString dir = [] {
+    const QByteArray base = QDir("/dev/shm").exists() ? QByteArray("/dev/shm") : QDir::tempPath().toLocal8Bit();
+    QByteArray pattern = base + "/nkfuzz-" + QByteArray::number(getpid()) + "-XXXXXX";
+    if (!mkdtemp(pattern.data()) || size_t(pattern.size()) >= 256) {
+      std::fprintf(stderr, "fuzz check failed: no scratch folder\n");
+      std::abort();
+    }
+    std::memcpy(ScratchPath(), pattern.constData(), size_t(pattern.size()) + 1);
+    std::atexit(RemoveScratch);
+    __sanitizer_set_death_callback(RemoveScratch);
+    return QString::fromLocal8Bit(pattern);
+  }();
+  return dir;
+}
+
 // Stops the run with a message: libFuzzer saves the input that got here.
 [[noreturn]] inline void Fail(const char* what) {
   std::fprintf(stderr, "fuzz check failed: %s\n", what);
+  RemoveScratch();
   std::abort();
 }
 #define NKFUZZ_CHECK(cond) \
   do {                     \
     if (!(cond)) ::nkfuzz::Fail(#cond); \
   } while (0)
-
-// The process's scratch folder (made once, removed by nothing: each target cleans up per input).
-inline const QString& Scratch() {
-  static const QString dir = [] {
-    QByteArray base = QDir("/dev/shm").exists() ? QByteArray("/dev/shm") : QDir::tempPath().toLocal8Bit();
-    QByteArray pattern = base + "/nkfuzz-XXXXXX";
-    if (!mkdtemp(pattern.data())) Fail("no scratch folder");
-    return QString::fromLocal8Bit(pattern);
-  }();
-  return dir;
-}
 
 inline void Init() {
   static int argc = 1;

@@ -6,9 +6,12 @@
 Every seed is made here from the format's description, so the seeds do not depend on the code
 they exercise. Files already present (regression inputs kept from findings) are left alone.
 """
+import io
 import os
 import struct
 import sys
+import warnings
+import zipfile
 import zlib
 
 
@@ -147,12 +150,183 @@ def utf16(folder, items):
         write(folder, name, text.encode("utf-16-le"))
 
 
+# ---- OFX statements: SGML and XML, every encoding the reader knows, and hostile forms
+OFX_HEAD = "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nENCODING:{enc}\r\nCHARSET:{cs}\r\n\r\n"
+OFX_BODY = ["<OFX>", "<BANKMSGSRSV1>", "<STMTTRNRS>", "<STMTRS>", "<CURDEF>JPY", "<BANKACCTFROM>", "<BANKID>0001",
+            "<ACCTID>1234567", "</BANKACCTFROM>", "<BANKTRANLIST>",
+            "<STMTTRN>", "<TRNTYPE>DEBIT", "<DTPOSTED>20240301120000[+9:JST]", "<TRNAMT>-1500", "<FITID>1",
+            "<NAME>コンビニ &amp; カフェ", "</STMTTRN>",
+            "<STMTTRN>", "<DTPOSTED>20240302", "<TRNAMT>250000", "<MEMO>給与 &#x3042;&#12354;", "</STMTTRN>",
+            "</BANKTRANLIST>", "</STMTRS>", "</STMTTRNRS>", "</BANKMSGSRSV1>", "</OFX>"]
+
+
+def ofx_xml(body_sep):
+    out = []
+    for t in OFX_BODY:
+        if t.startswith("<") and ">" in t and not t.endswith(">"):
+            tag = t[1:t.index(">")]
+            out.append(t + "</" + tag + ">")
+        else:
+            out.append(t)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\r\n<?OFX OFXHEADER="200" VERSION="211"?>\r\n'
+            + body_sep.join(out)).encode("utf-8")
+
+
+def ofx_seeds(folder):
+    sgml = OFX_HEAD.format(enc="UTF-8", cs="NONE") + "\r\n".join(OFX_BODY) + "\r\n"
+    write(folder, "sgml_lines", sgml.encode("utf-8"))
+    write(folder, "sgml_one_line", (OFX_HEAD.format(enc="UTF-8", cs="NONE") + "".join(OFX_BODY)).encode("utf-8"))
+    write(folder, "sgml_lf_cp932", (OFX_HEAD.format(enc="USASCII", cs="932") + "\n".join(OFX_BODY)).encode("cp932"))
+    write(folder, "sgml_cr_1252", (OFX_HEAD.format(enc="USASCII", cs="1252") + "\r".join(
+        t.replace("コンビニ", "Caf\u00e9").replace("給与", "pay").replace("カフェ", "\u20ac") for t in OFX_BODY)).encode("cp1252"))
+    write(folder, "xml_one_line", ofx_xml(""))
+    write(folder, "xml_lines", ofx_xml("\n"))
+    write(folder, "utf8_bom", b"\xef\xbb\xbf" + sgml.encode("utf-8"))
+    write(folder, "utf16le_bom", b"\xff\xfe" + sgml.encode("utf-16-le"))
+    write(folder, "utf16be_bom", b"\xfe\xff" + sgml.encode("utf-16-be"))
+    write(folder, "card_no_name", ("<OFX><CCACCTFROM><ACCTID>4980<STMTTRN><DTPOSTED>20240101<TRNAMT>-1,234.5"
+                                   "<MEMO>x</STMTTRN>").encode("ascii"))
+    # Hostile: closing tags far behind, many tags without values, many "&", entities cut short.
+    write(folder, "empty_names", b"<OFX><STMTTRN><DTPOSTED>20240101<TRNAMT>1" + b"<NAME>" * 2000 + b"</STMTTRN>")
+    write(folder, "ampersands", b"<OFX><STMTTRN><DTPOSTED>20240101<TRNAMT>1<NAME>" + b"&" * 5000 + b"</NAME></STMTTRN>")
+    write(folder, "entities", b"<OFX><STMTTRN><DTPOSTED>20240101<TRNAMT>1<NAME>&amp&lt;&#xD800;&#1114111;&#99999999;"
+                              b"&#x;&;&abcdefghijk;</STMTTRN>")
+    write(folder, "far_close", b"<OFX><STMTTRN><DTPOSTED>20240101<TRNAMT>1<NAME>a<MEMO>b" + b"<X>" * 500
+          + b"</NAME></STMTTRN>")
+    write(folder, "not_ofx", b"OFXHEADER:100\r\n<SIGNON>\r\n")
+    write(folder, "xml_decls", b"<?xml encoding=" * 300 + b"<OFX>")
+
+
+# ---- Agurippa statement files (comma text, CP932)
+def agurippa_seeds(folder):
+    text = ("前置き,無視\r\nあぐりっぱ,1.0\r\n<START_CP_BANK_ORD>\r\nみずほ銀行,渋谷支店,1234567\r\n"
+            "2024/12/25,\"給与, 12月\",300000,,0\r\n12/28,電気,0,,5400\r\n<END_CP>\r\n"
+            "<START_CP_CARD_PAY>\r\nＶＩＳＡ,4980-1234\r\n12/20,通販,0,,1000,,250,,01/27\r\n"
+            "2024/01/05,閏日払い,0,,3000,,0,,02/29\r\n<END_CP>\r\n"
+            "<START_CP_PH_BILL>\r\n電話\r\n12/01,基本料,0,,3000\r\n<END_CP>\r\n"
+            "<START_CP_SAVINGS_ORD>\r\n12345-678\r\n02/29,閏日,100,,0\r\n<END_CP>\r\n")
+    write(folder, "all_blocks", text.encode("cp932"))
+    write(folder, "utf8_bom", b"\xef\xbb\xbf" + text.encode("utf-8"))
+    write(folder, "bad_dates", ("あぐりっぱ\n<START_CP_CARD_PAY>\nカード\n2025/01/05,遠い,0,,4,,,,9999/12/31\n"
+                                "2025/02/29,ない日,0,,3,,,,03/27\n02/30,二月三十日,0,,1,,1,,13/45\n"
+                                "2024/01/20,,0,,2,,,,x\n<END_CP>\n").encode("cp932"))
+
+
+# ---- AnserWeb statements (TAB fields, CP932)
+def anserweb_seeds(folder):
+    def row(acc, kind, m, d, m2, d2, amount, text):
+        f = [""] * 22
+        f[0] = "明細"
+        for i, a in enumerate(acc.split("/")[:3]):
+            f[6 + i] = a
+        f[12], f[15], f[16], f[17], f[18], f[19], f[21] = kind, m, d, m2, d2, amount, text
+        return "\t".join(f)
+    text = "\r\n".join(["ヘッダ\tx", row("みずほ/本店/1234567", "振込入金", "4", "10", "0", "0", "50000", "給与"),
+                         row("", "現金出金", "11", "31", "0", "0", "3,000", "ATM"),
+                         row("", "カード支払", "4", "1", "4", "12", "800", "書店"),
+                         row("", "入金", "2", "29", "0", "0", "7", "閏日"), row("", "入金", "13", "1", "0", "0", "5", "月")])
+    write(folder, "statement", text.encode("cp932"))
+    write(folder, "utf16le_bom", b"\xff\xfe" + text.encode("utf-16-le"))
+
+
+# ---- the handheld edition's data file
+def handheld_seeds(folder):
+    text = ("PRCVERSION=1.2\r\nDataVersion = Ver.4.0\r\nUSERNAME= 山田　\r\n<actual start>\r\n"
+            " 2024/04/01 \t食費\t財布\t0\t1,200\tランチ\r\n\t食費\t財布\t0\t5\t\r\n2024/4/31\t給与\t銀行\t1\t0\t\r\n"
+            "<ACTUAL END>\r\n<ACTUAL START>\r\nH06/04/03\t給与\t銀行\t250000\t0\t\r\n<ACTUAL END>\r\n")
+    write(folder, "two_blocks", text.encode("cp932"))
+    write(folder, "utf16be_bom", b"\xfe\xff" + text.replace("\r\n", "\r").encode("utf-16-be"))
+    write(folder, "other_version", "DATAVERSION=VER.3.0\n<ACTUAL START>\n2024/04/01\ta\tb\t1\t0\t\n".encode("cp932"))
+
+
+# ---- DLFile.TXT as the parsers write it, and as another writer might
+def dlfile_seeds(folder):
+    lines = ["2024/03/01\tコンビニ\tみずほ銀行(555)\t0\t1500\t\t12", "2024/12/20\t通販\tＶＩＳＡ\t0\t1250\t\t21\t2025/01/27",
+             "2025/01/05\t遠い\tカード\t0\t4\t\t21\t9999/12/31", "02/29\t閏日\tカード\t0\t1\t\t21\t03/10",
+             " 2024/4/1 \t食費\t財布\t0\t1.5\tランチ", "1979/12/31\tx\ty\t1\t2", "", "\tempty date\tz\t3\t0"]
+    write(folder, "utf16le", b"\xff\xfe" + "\r\n".join(lines).encode("utf-16-le") + b"\r\x00\n\x00")
+    write(folder, "cp932_no_mark", "\n".join(lines).encode("cp932"))
+    write(folder, "edy", b"\xff\xfe" + "1234567890123456\r\n2024/05/01\tチャージ\t1000\t0\r\n".encode("utf-16-le"))
+
+
+# ---- text and CSV files of the line import; the first byte: bit 0 CSV, bit 1 budget mode
+def textimport_seeds(folder):
+    tab = "2024/05/01\t食費\t財布\t\t500\tランチ\tグループ\r\n2024/05/02\t給与\t銀行\t300000\t\t\t\r\n \t \r\n"
+    csv = ("2024/05/01,食費,財布,,500,\"ランチ, 二人\",G\r\n\"2024/05/02\",\"給与\",銀行,\"300,000\",,,\r\n"
+           "a_//_b, _//_,x_//_,1,,m_//_\r\n2024/05/03,\0食\0費,財布,,1\0 2,\0,\r\n")
+    write(folder, "txt_register", b"\x00" + tab.encode("cp932"))
+    write(folder, "csv_register", b"\x01" + csv.encode("cp932"))
+    write(folder, "txt_budget", b"\x02" + "2024/05\t食費\t\t30000\tメモ\n1975/04\t給与\t1\t\t\n2100/01\tx\t1\t\t\n".encode("cp932"))
+    write(folder, "csv_budget_utf8", b"\x03\xef\xbb\xbf" + "2024/5,食費,,30000,メモ\n2024/13,x,1,,\n".encode("utf-8"))
+    write(folder, "csv_utf16le", b"\x01\xff\xfe" + csv.encode("utf-16-le"))
+
+
+# ---- rate and price files; the first byte: bit 0 CSV
+def ratefile_seeds(folder):
+    write(folder, "txt", b"\x00" + "2024/01/04\t141.25\r\n2024/01/05\t142\textra\r\n\r\n2024/01/06\r\n2100/01/01\t1\r\n"
+                                      "1E4000\t1E4000\r\n2024/01/07\t-5\r\n".encode("cp932"))
+    write(folder, "csv", b"\x01" + "\"2024/01/04\",\"1,234.5\"\r\n2024/01/05, 142 \r\nR06/01/09,0.000000499\r\n".encode("cp932"))
+    write(folder, "csv_utf16le", b"\x01\xff\xfe" + "2024/01/04,141.25\r\n".encode("utf-16-le"))
+
+
+# ---- the conversion tables in the data set's settings file
+def convert_seeds(folder):
+    text = ("[SYSTEM]\r\nDataVersion=Ver. 6.2\r\n[CONVERTACCNAME]\r\nCOUNT=4\r\n1=みずほ銀行(555),1A000001\r\n"
+            "2=\"ＡＢＣ銀行, 本店\",1A000002\r\n3=消えた口座,1A000099\r\n4=普通預金,1A000002\r\n"
+            "[CONVERTCATNAME]\r\nCOUNT=6\r\n1=電気,7A000001\r\n2=電気,6A000001\r\n3=振替,1A000002\r\n"
+            "4=\"\"\"引用\"\" と 空白 \",7A000002\r\n5=空,\r\n6=支　出/食費,7A000002\r\n")
+    write(folder, "utf16le", b"\xff\xfe" + text.encode("utf-16-le"))
+    write(folder, "cp932", text.encode("cp932"))
+    write(folder, "odd_items", b"[CONVERTCATNAME]\r\nCOUNT=3\r\n1=a\tb,7A000001\r\n2=,6A000001\r\n3=\"x\",\"1A000001\",y\r\n")
+
+
+# ---- update archives: a good one, and the ways an archive may try to leave its folder
+def zip_entry(name, data, mode=None, method=zipfile.ZIP_DEFLATED):
+    info = zipfile.ZipInfo(name, date_time=(2024, 1, 1, 0, 0, 0))
+    info.compress_type = method
+    if mode is not None:
+        info.create_system = 3
+        info.external_attr = mode << 16
+    return info, data
+
+
+def make_zip(entries):
+    warnings.filterwarnings("ignore", "Duplicate name")
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w") as z:
+        for info, data in entries:
+            z.writestr(info, data)
+    return buf.getvalue()
+
+
+def update_seeds(folder):
+    exe = b"MZ" + bytes(range(256)) * 4
+    write(folder, "good", make_zip([zip_entry("nk6_update/", b"", 0o40755), zip_entry("nk6_update/NKUpdate610033.exe", exe, 0o100644),
+                                    zip_entry("nk6_update/readme.txt", "更新".encode("utf-8"), method=zipfile.ZIP_STORED)]))
+    write(folder, "slip_parent", make_zip([zip_entry("../evil.txt", b"x")]))
+    write(folder, "slip_inner", make_zip([zip_entry("a/../../evil.txt", b"x")]))
+    write(folder, "absolute", make_zip([zip_entry("/tmp/nkfuzz-evil.txt", b"x")]))
+    write(folder, "backslash", make_zip([zip_entry("..\\evil.txt", b"x")]))
+    write(folder, "link", make_zip([zip_entry("nk6_update/link", b"/etc/passwd", 0o120777)]))
+    write(folder, "bomb", make_zip([zip_entry("zeros.bin", b"\0" * 900000)]))
+    write(folder, "duplicate", make_zip([zip_entry("a.txt", b"1"), zip_entry("a.txt", b"2"), zip_entry("a.txt/", b"")]))
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "corpus")
     unpack_seeds(os.path.join(root, "fuzz_unpack"))
     btree_seeds(os.path.join(root, "fuzz_btree"))
     textfile_seeds(os.path.join(root, "fuzz_textfile"))
     ini_seeds(os.path.join(root, "fuzz_ini"))
+    ofx_seeds(os.path.join(root, "fuzz_ofx"))
+    agurippa_seeds(os.path.join(root, "fuzz_agurippa"))
+    anserweb_seeds(os.path.join(root, "fuzz_anserweb"))
+    handheld_seeds(os.path.join(root, "fuzz_handheld"))
+    dlfile_seeds(os.path.join(root, "fuzz_dlfile"))
+    textimport_seeds(os.path.join(root, "fuzz_textimport"))
+    ratefile_seeds(os.path.join(root, "fuzz_ratefile"))
+    convert_seeds(os.path.join(root, "fuzz_convert"))
+    update_seeds(os.path.join(root, "fuzz_update"))
     utf16(os.path.join(root, "fuzz_commatext"), [
         ("plain", "a,b,c"), ("quoted", '"a b","say ""hi""",,x'), ("blanks", "  a b , c,"),
         ("empty_item", '""'), ("fullwidth", "あ\u3000い,う"), ("open_quote", '"never closed')])
