@@ -408,7 +408,7 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
   ANameList.clear();
   static const TDateTime first = nk::EncodeDate(1980, 1, 1);
   static const TDateTime last = nk::EncodeDate(2100, 1, 1);
-  int noDate = 0, early = 0, late = 0, noAmount = 0, both = 0;
+  int noDate = 0, early = 0, late = 0, tooLarge = 0, noAmount = 0, both = 0;
   std::vector<QStringList> rows;
   // A statement repeats its names on many lines: each is looked up once.
   nk::TImportLookup lookup(&ConvertAccList, &ConvertCatList);
@@ -423,6 +423,7 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
     if (date <= 0) { ++noDate; continue; }
     if (date < first) { ++early; continue; }
     if (date >= last) { ++late; continue; }
+    if (!nk::ImportAmountFits(field(4)) || !nk::ImportAmountFits(field(5))) { ++tooLarge; continue; }
     if (deposit.IsZero() && withdrawal.IsZero()) { ++noAmount; continue; }
     if (!deposit.IsZero() && !withdrawal.IsZero()) { ++both; continue; }
     const QString name = field(3);
@@ -486,7 +487,7 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
   }
   held.reset();
 
-  const int refused = noDate + early + late + noAmount + both;
+  const int refused = noDate + early + late + tooLarge + noAmount + both;
   if (refused > 0) {
     QString message = QStringLiteral("指定したファイルにはエラーデータがあります。");
     const auto add = [&](int n, const QString& text) {
@@ -495,6 +496,7 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
     add(noDate, QStringLiteral("　　日付が登録されていない："));
     add(early, QStringLiteral("　　1980年より前の日付："));
     add(late, QStringLiteral("　　2100年以降の日付："));
+    add(tooLarge, QStringLiteral("　　金額が大きすぎる："));
     add(noAmount, QStringLiteral("　　金額が登録されていない："));
     add(both, QStringLiteral("　　入金額、出金額が共にある："));
     message += QStringLiteral("\r\rこれらのデータは読み込まれませんでした。");
