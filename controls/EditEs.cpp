@@ -263,10 +263,12 @@ void TEditEs::keyPressEvent(QKeyEvent* event) {
     if (key != 0) QLineEdit::keyPressEvent(event);
     return;
   }
+  // insert() ignores read-only: a read-only field takes its value from its pick list or
+  // calendar only, so typed characters reach the key-press handler and go no further.
   for (QChar ch : typed) {
     QChar k = ch;
     KeyPress(k);
-    if (!k.isNull()) insert(QString(k));
+    if (!k.isNull() && !isReadOnly()) insert(QString(k));
   }
   event->accept();
 }

@@ -5,6 +5,7 @@
 // BKey (19 characters): 1-7 month "yyyy/mm", 8-11 order within the month, 12-19 budget number.
 // Index 1 runs over month and order, index 2 over the number. A number is never reused while its
 // line exists; "00000000" stands for a line not stored yet.
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cmath>
@@ -347,6 +348,9 @@ void TDataForm::BudgetDelete(const QString& BDate1, const QString& BDate2) {
 
 QString TDataForm::GetBudgetCatFirstMonth(const QString& CatNo) {
   TBudgetTable& b = *BudgetTable;
+  // A data set opened without a budget table has no budget: the table check creates it empty
+  // after the lists are read, and nothing may open it before that.
+  if (!b.Active() && !QFileInfo::exists(b.TableName() + QStringLiteral(".BTF"))) return QString();
   nk::OpenedTable open(b, 1);
   if (IsZeroText(CatNo)) return b.First() ? KeyMonth(b.BKey()) : QString();
   const QStringList members = GetCalcMembers(*CategoryList, CatNo).split(u';', Qt::SkipEmptyParts);

@@ -11,6 +11,7 @@
 #include "data/CatalogueCodes.h"
 #include "data/Journal.h"
 #include "data/MoneyConvert.h"
+#include "data/Periods.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
@@ -212,8 +213,6 @@ void EnsureShape(TFileGrid* Grid, int Rows) {
   if (Grid->RowCount() < Rows) Grid->SetRowCount(Rows);
 }
 
-QString MonthText(TDateTime d) { return nk::DateToText(d).left(7); }
-
 // Row of Code in List, a calculation row replaced by the row of its first member.
 QString RowOrFirstMember(const TStringListEs& List, const QString& Code, QChar CalcClass, int& Index) {
   Index = List.IndexOfKey(Code);
@@ -316,7 +315,9 @@ Integer ActGridAddLine(TFileGrid* Grid, const TObjRec& ObjRec) {
   QString date;
   QString acc = zero, cat = zero;
 
-  const QString periodStart = budget ? nk::MonthText(ObjRec.Date1) : nk::DateToText(ObjRec.Date1);
+  // A budget line holds the name of its accounting month, which differs from the calendar month
+  // when months start on another day than the 1st.
+  const QString periodStart = budget ? GetMonthName(ObjRec.Date1) : nk::DateToText(ObjRec.Date1);
   for (int r = GetLineTopRow(Grid->RowCount() - 1); r >= 1; r -= 2) {
     const QString d = Grid->Cells(1, r);
     if (d.isEmpty()) continue;
@@ -330,8 +331,8 @@ Integer ActGridAddLine(TFileGrid* Grid, const TObjRec& ObjRec) {
   if (date.isEmpty()) {
     const TDateTime today = nk::Today();
     if (budget) {
-      const QString m = nk::MonthText(today);
-      date = nk::MonthText(ObjRec.Date1) <= m && nk::MonthText(ObjRec.Date2) > m ? m : nk::MonthText(ObjRec.Date1);
+      const QString m = GetMonthName(today);
+      date = GetMonthName(ObjRec.Date1) <= m && GetMonthName(ObjRec.Date2) > m ? m : GetMonthName(ObjRec.Date1);
     } else {
       date = nk::DateToText(ObjRec.Date1 <= today && today < ObjRec.Date2 ? today : ObjRec.Date1);
     }
@@ -351,9 +352,9 @@ Integer ActGridAddLine(TFileGrid* Grid, const TObjRec& ObjRec) {
   const QString accType = AccountList->FieldOfKey(acc, 4);
   if (accType == u"22" || accType == u"13" || acc.mid(2, 1) == u"4" || acc.mid(2, 1) == u"5") acc = cat = zero;
 
-  // A budget line keeps a month: it is raised to the month of SystemStartDate, never to a date.
-  if (budget) date = std::max(date, nk::MonthText(SystemStartDate));
-  else date = std::max(date, nk::DateToText(SystemStartDate));
+  // Only a dated line is raised to SystemStartDate: a budget line keeps the month it got (a
+  // budget month before the data set's start moves the start back when it is stored).
+  if (!budget) date = std::max(date, nk::DateToText(SystemStartDate));
   if (IsAccNo(cat)) cat = zero;
 
   int place = Grid->RowCount();

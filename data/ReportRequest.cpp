@@ -80,6 +80,15 @@ int CallLibrary(ReportLibrary library, intptr_t windowId, QString& error) {
 
 bool RemoveIfExists(const QString& path) { return !QFile::exists(path) || QFile::remove(path); }
 
+// One row as one line of the rows file: a line break inside a cell would split the row in two
+// for the reader, and a NUL would end the text there; breaks become blanks, NULs are dropped.
+QString RowFileLine(QString line) {
+  for (QChar& c : line)
+    if (c == u'\r' || c == u'\n') c = u' ';
+  line.remove(QChar(u'\0'));
+  return line;
+}
+
 }  // namespace
 
 QString ReportBoundsText(int left, int top, int width, int height) {
@@ -138,7 +147,7 @@ bool WriteRepoDataFile(const QString& path, const ReportRequest& request) {
   QByteArray bytes;
   if (!request.ansiRows) bytes.append("\xFF\xFE", 2);
   for (const QStringList& row : *request.rows) {
-    const QString line = (request.plainRows ? row.value(0) : JoinCommaText(row)) + QStringLiteral("\r\n");
+    const QString line = RowFileLine(request.plainRows ? row.value(0) : JoinCommaText(row)) + QStringLiteral("\r\n");
     bytes.append(request.ansiRows ? ToAnsi(line) : ToUtf16LE(line));
   }
   return file.write(bytes) == bytes.size() && file.commit();

@@ -463,7 +463,8 @@ void TMovingForm::EditChange() {
   DeleteBtn->move(width() - 284, by);
   OKBtn->move(width() - 192, by);
   CancelBtn->move(width() - 100, by);
-  const bool names = !AccEdit1->text().isEmpty() && !AccEdit2->text().isEmpty();
+  // The accounts are the picked ones, not whatever the fields show.
+  const bool names = !AccNo1.isEmpty() && !AccNo2.isEmpty();
   bool amounts;
   if (ValueEdit->isEnabled()) amounts = !EditValue(ValueEdit).IsZero();
   else amounts = !EditValue(ValueEdit1).IsZero() && !EditValue(ValueEdit2).IsZero();

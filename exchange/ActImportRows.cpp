@@ -2,6 +2,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <optional>
 
 #include "data/RegisterRows.h"
 #include "exchange/ConvertName.h"
@@ -97,14 +98,23 @@ QStringList ReadImportLines(const QString& FileName) {
   return lines;
 }
 
-Currency ImportAmount(const QString& Text) {
+namespace {
+
+// Ten-thousandths of the cell, halves to even; nullopt beyond the range of an amount.
+std::optional<int64_t> ScaledAmount(const QString& Text) {
   const int mode = std::fegetround();
   std::fesetround(FE_TONEAREST);
   const long double scaled = std::nearbyintl(ParseFloat(Text) * 10000.0L);
   std::fesetround(mode);
-  if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18L) return Currency();
-  return Currency::FromRaw(static_cast<int64_t>(scaled));
+  if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18L) return std::nullopt;
+  return static_cast<int64_t>(scaled);
 }
+
+}  // namespace
+
+Currency ImportAmount(const QString& Text) { return Currency::FromRaw(ScaledAmount(Text).value_or(0)); }
+
+bool ImportAmountFits(const QString& Text) { return ScaledAmount(Text).has_value(); }
 
 QString ImportStartDateText(bool transfer, const QString& start, const QString& name) {
   return (transfer ? QStringLiteral("資金移動のアカウントの開始日： ") : QStringLiteral("アカウントの開始日： ")) + start +

@@ -44,8 +44,11 @@ bool IsCsvImportFile(const QString& FileName);
 // errors when it cannot be read.
 QStringList ReadImportLines(const QString& FileName);
 
-// The amount of a cell: ParseFloat, then four decimals with halves to even.
+// The amount of a cell: ParseFloat, then four decimals with halves to even; 0 when it lies
+// beyond the range of an amount.
 Currency ImportAmount(const QString& Text);
+// False when the cell reads as an amount beyond the range (ImportAmount gives 0 for it).
+bool ImportAmountFits(const QString& Text);
 
 // The OK/Cancel warning of the imports for a line dated before an account's start date (Start
 // "yyyy/mm/dd", Name the account's own name); Transfer for the other account of a transfer.

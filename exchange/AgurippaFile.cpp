@@ -6,6 +6,7 @@
 
 #include "exchange/ActImportRows.h"
 #include "exchange/DLFile.h"
+#include "platform/CurrencyChecked.h"
 #include "store/CommonIni.h"
 #include "store/FileDef.h"
 #include "store/Funcs.h"
@@ -24,6 +25,24 @@ Block BlockKind(const QString& first) {
   if (first.endsWith(QLatin1String("CARD_PAY>"))) return Block::Card;
   if (first.endsWith(QLatin1String("SAVINGS_ORD>"))) return Block::Savings;
   return Block::Skipped;  // telephone bills and unknown kinds
+}
+
+// Two amounts whose sum leaves the range of an amount, as amount text: the statement import
+// refuses the line as too large instead of storing a wrapped-around sum.
+QString BeyondRangeSum(Currency a, Currency b) {
+  const __int128 sum = static_cast<__int128>(a.raw) + b.raw;
+  unsigned __int128 mag = sum < 0 ? static_cast<unsigned __int128>(-sum) : static_cast<unsigned __int128>(sum);
+  QString digits;
+  do {
+    digits.prepend(QChar(u'0' + static_cast<int>(mag % 10)));
+    mag /= 10;
+  } while (mag != 0);
+  digits = digits.rightJustified(5, u'0');
+  QString text = digits.left(digits.size() - 4);
+  QString fraction = digits.right(4);
+  while (fraction.endsWith(u'0')) fraction.chop(1);
+  if (!fraction.isEmpty()) text += u'.' + fraction;
+  return sum < 0 ? u'-' + text : text;
 }
 
 // Month and day of a date text "m/d" (also "-" or "." between them); false for any other text.
@@ -126,11 +145,16 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today) {
     if (field(1).isEmpty()) continue;
     const Currency deposit = ImportAmount(field(3));
     Currency withdrawal = ImportAmount(field(5));
-    if (block == Block::Card) withdrawal = withdrawal + ImportAmount(field(7));
+    QString withdrawalText;
+    if (block == Block::Card) {
+      const Currency second = ImportAmount(field(7));
+      if (!CheckedAdd(withdrawal, second, withdrawal)) withdrawalText = BeyondRangeSum(withdrawal, second);
+    }
+    if (withdrawalText.isEmpty()) withdrawalText = DLAmountText(withdrawal);
     if (deposit.IsZero() && withdrawal.IsZero()) continue;
     const QString date = EntryDate(field(1), Today);
     QStringList line{date, TrimSpaces(field(2)), account, DLAmountText(deposit),
-                     DLAmountText(withdrawal), QString(), block == Block::Card ? QStringLiteral("21") : QStringLiteral("12")};
+                     withdrawalText, QString(), block == Block::Card ? QStringLiteral("21") : QStringLiteral("12")};
     if (block == Block::Card) line << PayDate(field(9), date, Today);
     out.Line(line);
     ++result;

@@ -116,6 +116,7 @@ DLLine ReadDLLine(const QString& Line, bool Handheld, bool PayDates) {
   else if (date <= 0) out.fault = DLLineFault::BadDate;
   else if (!InYears(date)) out.fault = date < EncodeDate(1980, 1, 1) ? DLLineFault::Early : DLLineFault::Late;
   else if (!payText.isEmpty() && !InYears(payDate)) out.fault = DLLineFault::BadPayDate;
+  else if (!ImportAmountFits(field(4)) || !ImportAmountFits(field(5))) out.fault = DLLineFault::TooLarge;
   else if (out.deposit.IsZero() && out.withdrawal.IsZero()) out.fault = DLLineFault::NoAmount;
   else if (!out.deposit.IsZero() && !out.withdrawal.IsZero()) out.fault = DLLineFault::BothAmounts;
   if (out.fault != DLLineFault::None) return out;

@@ -71,6 +71,7 @@ enum class DLLineFault {
   Early,        // before 1980/01/01
   Late,         // on or after 2100/01/01
   BadPayDate,   // a card line's pay date that is no date or lies outside those years
+  TooLarge,     // an amount beyond the range of an amount
   NoAmount,     // deposit and withdrawal both 0
   BothAmounts,  // deposit and withdrawal both not 0
 };

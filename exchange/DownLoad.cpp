@@ -407,7 +407,7 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
   ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 0, false);
   ANameList.clear();
   // Refused lines by their fault (nk::DLLineFault).
-  int refusedBy[8] = {};
+  int refusedBy[static_cast<int>(nk::DLLineFault::BothAmounts) + 1] = {};
   std::vector<QStringList> rows;
   // A statement repeats its names on many lines: each is looked up once.
   nk::TImportLookup lookup(&ConvertAccList, &ConvertCatList);
@@ -482,7 +482,8 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
   static const std::pair<nk::DLLineFault, const char16_t*> kFaultTexts[] = {
       {nk::DLLineFault::NoDate, u"　　日付が登録されていない："}, {nk::DLLineFault::BadDate, u"　　日付が正しくない："},
       {nk::DLLineFault::Early, u"　　1980年より前の日付："},     {nk::DLLineFault::Late, u"　　2100年以降の日付："},
-      {nk::DLLineFault::BadPayDate, u"　　支払日が正しくない："}, {nk::DLLineFault::NoAmount, u"　　金額が登録されていない："},
+      {nk::DLLineFault::BadPayDate, u"　　支払日が正しくない："}, {nk::DLLineFault::TooLarge, u"　　金額が大きすぎる："},
+      {nk::DLLineFault::NoAmount, u"　　金額が登録されていない："},
       {nk::DLLineFault::BothAmounts, u"　　入金額、出金額が共にある："}};
   int refused = 0;
   for (int n : refusedBy) refused += n;

@@ -23,6 +23,7 @@
 #include "exchange/DownLoad.h"
 #include "exchange/ExchangeCalls.h"
 #include "exchange/ImportGridRules.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/MessageDlg.h"
 #include "store/FuncsScreen.h"
 #include "store/AtomicFile.h"
@@ -68,7 +69,7 @@ void TDownLoadForm::StoreRows() {
 
   TFileGrid* reg = nk::ExchangeServices().RegisterGrid ? nk::ExchangeServices().RegisterGrid() : nullptr;
   if (reg != nullptr && DataForm != nullptr) {
-    int p = 1, lineNo = 0;
+    int p = 1, lineNo = 0, beyondRange = 0;
     Currency balance;
     nk::RegisterAppendPoint(*reg, p, balance, lineNo);
     ProgBarOpen(this, QStringLiteral("「ノカル６」に明細データを取り込み中です。"), rows - 1, 0, false);
@@ -102,6 +103,13 @@ void TDownLoadForm::StoreRows() {
       }
       if (CategoryList && memo == GetTabField(nk::RowOfCode(*CategoryList, cat), 2)) memo.clear();
       const Currency value = deposit.IsZero() ? -withdrawal : deposit;
+      // A line that would carry the running balance out of range is left out, not stored.
+      Currency next;
+      if (!nk::CheckedAdd(balance, value, next)) {
+        if (r < static_cast<int>(CheckList.size())) CheckList[r] = 1;
+        ++beyondRange;
+        continue;
+      }
       Currency counter;
       if (IsAccNo(cat)) {
         if (GetAccMType(acc) == GetAccMType(cat)) {
@@ -111,7 +119,7 @@ void TDownLoadForm::StoreRows() {
           counter = ConvertMTypeValue(GetAccMType(acc), GetAccMType(cat), date, -value);
         }
       }
-      balance += value;
+      balance = next;
       ++lineNo;
       const QString e;
       ActGridSetLine(reg, p, QStringLiteral("000000000000"), date, cat, acc, nk::CurrencyPairText(value, counter), e,
@@ -126,6 +134,8 @@ void TDownLoadForm::StoreRows() {
     ProgBarClose();
     reg->SetRowCount(p);
     if (reg->RowCount() > 1 && reg->FixedRows() < 1) reg->SetFixedRows(1);
+    if (beyondRange > 0)
+      ShowInfoMessage(QStringLiteral("残高が大きすぎるため取り込まなかった明細データがあります：%1件").arg(beyondRange));
   }
 
   // The conversion tables learn every row with a date, stored or not.

@@ -31,6 +31,7 @@
 #include "exchange/EdyReader.h"
 #include "exchange/ExchangeMarks.h"
 #include "exchange/TitleBand.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/MessageDlg.h"
 #include "platform/PaintBox.h"
 #include "platform/Sound.h"
@@ -340,7 +341,7 @@ void TEdyLoadForm::LoadHistory(const QStringList& Lines) {
   TFileGrid* g = EdyGrid();
   CheckList.assign(static_cast<size_t>(std::max(total, 1)), 0);
   Currency balance = EdyCarry;
-  int counts[5] = {0, 0, 0, 0, 0};
+  int counts[6] = {0, 0, 0, 0, 0, 0};
   static const TDateTime first = nk::EncodeDate(1980, 1, 1);
   static const TDateTime last = nk::EncodeDate(2100, 1, 1);
   const QString start = EdyAccNo.isEmpty() ? QString() : GetTabField(AccountList->DataOfKey(EdyAccNo), 6);
@@ -360,8 +361,12 @@ void TEdyLoadForm::LoadHistory(const QStringList& Lines) {
     if (date <= 0) failed = 0;
     else if (date < first) failed = 1;
     else if (date >= last) failed = 2;
+    else if (!nk::ImportAmountFits(f.value(2)) || !nk::ImportAmountFits(f.value(3))) failed = 5;
     else if (deposit.IsZero() && withdrawal.IsZero()) failed = 3;
     else if (!deposit.IsZero() && !withdrawal.IsZero()) failed = 4;
+    // Nor may a line carry the card's balance out of the range.
+    Currency next;
+    if (failed < 0 && !nk::CheckedAdd(balance, deposit.IsZero() ? -withdrawal : deposit, next)) failed = 5;
     if (failed >= 0) {
       ++counts[failed];
       continue;
@@ -373,7 +378,7 @@ void TEdyLoadForm::LoadHistory(const QStringList& Lines) {
     } else {
       FindCatNoByText(&ConvertCatList, text + u':' + EdyNo, u'7', cat);
     }
-    balance += deposit - withdrawal;
+    balance = next;
     if (g->RowCount() < row + 1) g->SetRowCount(row + 1);
     const QString cells[7] = {QString(),
                               nk::DateToText(date),
@@ -396,12 +401,13 @@ void TEdyLoadForm::LoadHistory(const QStringList& Lines) {
     ++row;
   }
   ProgBarClose();
-  const int sum = counts[0] + counts[1] + counts[2] + counts[3] + counts[4];
+  const int sum = counts[0] + counts[1] + counts[2] + counts[3] + counts[4] + counts[5];
   if (sum > 0) {
-    static const char* const kinds[5] = {"　　日付が登録されていない：", "　　1980年より前の日付：", "　　2100年以降の日付：",
-                                         "　　金額が登録されていない：", "　　入金額、出金額が共にある："};
+    static const char* const kinds[6] = {"　　日付が登録されていない：", "　　1980年より前の日付：", "　　2100年以降の日付：",
+                                         "　　金額が登録されていない：", "　　入金額、出金額が共にある：",
+                                         "　　金額が大きすぎる："};
     QString message = QStringLiteral("指定したファイルにはエラーデータがあります。");
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
       if (counts[i] > 0) message += u'\r' + QString::fromUtf8(kinds[i]) + QString::number(counts[i]) + QStringLiteral("件");
     message += QStringLiteral("\r\rこれらのデータは読み込まれませんでした。");
     ShowInfoMessage(message);

@@ -145,12 +145,7 @@ QString DecodeOfxEntities(const QString& Value) {
 Currency OfxAmount(const QString& Value) {
   QString text = Value.trimmed();
   text.remove(u' ');
-  if (text.contains(u'.'))
-    text.remove(u',');
-  else if (text.count(u',') == 1)
-    text.replace(u',', u'.');
-  else
-    text.remove(u',');  // several commas without a point can only group digits
+  text.remove(u',');  // a comma groups digits, also a single one ("-1,080" is 1,080 yen)
   return ImportAmount(text);
 }
 

@@ -41,8 +41,8 @@ namespace nk {
 QString DecodeOfxText(const QByteArray& Bytes);
 // A value with its entities decoded (an unknown or broken entity stays as it is).
 QString DecodeOfxEntities(const QString& Value);
-// A TRNAMT value: with a "." commas group digits ("-1,234.5"); without one a single comma is
-// the decimal separator ("123,45"). Four decimals, halves to even.
+// A TRNAMT value: commas group digits ("-1,234.5", "-1,080"); "." is the decimal point. Four
+// decimals, halves to even.
 Currency OfxAmount(const QString& Value);
 // The lines of Bank.lst (ResourcePath, any letter case); empty when it is missing.
 QStringList ReadBankList();

@@ -224,8 +224,8 @@ QString CheckLoanDataFor(const QString& LoanData, bool ByDay) {
   if (count < 0) return QStringLiteral("返済回数が不備です。");
   if (count >= 1000) return QStringLiteral("返済回数が1000回を超えています。");
   if (rate < 0) return QStringLiteral("年利が不備です。");
-  // Equal payment at 0 % has no installment: the whole amount would fall on the last payment.
-  if (loanType == 0 && rate == 0) return QStringLiteral("元利均等方式の利率は 0 にはできません。");
+  // Equal payment at 0 % is a valid loan: the installment is all principal (the rate-change tool
+  // refuses 0 %, since it recomputes the installment from the rate).
   if (payDay < 1 || payDay > 31) return QStringLiteral("毎月の返済日が不備です。");
   if (firstType != 0 && firstType != 1) return QStringLiteral("初回返済日区分が不備です。");
   if (restType < 0 || restType > 2) return QStringLiteral("返済日が休日の場合の扱いが不備です。");

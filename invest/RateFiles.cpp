@@ -53,7 +53,13 @@ RateFileLine ReadRateFileLine(const QString& line, bool csv) {
   }
   const TDateTime date = ParseDate(dateText);
   if (date != 0 && date < EncodeDate(2100, 1, 1)) result.date = date;
-  result.value = static_cast<double>(RoundHalfUp(6, ParseFloat(valueText)));
+  const long double value = RoundHalfUp(6, ParseFloat(valueText));
+  // A value that could not be stored as shown (too large for a double, or more digits than are
+  // read back) is no rate: stored, it would become 0 (deleting the stored rate of that date) or
+  // another number.
+  if (!(value > 0) || !(value < kRateValueLimit)) return result;
+  result.text = FormatValue(0, 6, QStringLiteral("f"), value, QString());
+  result.value = static_cast<double>(ParseFloat(result.text));
   return result;
 }
 

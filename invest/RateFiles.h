@@ -19,8 +19,15 @@ namespace nk {
 struct RateFileLine {
   bool blank = false;  // empty or only blanks: skipped without a question
   TDateTime date = 0;  // 0 when there is no valid date (none, unreadable, or on or after 2100/01/01)
-  double value = 0;    // rounded half away from zero at 6 decimals; not above 0 is not taken
+  double value = 0;    // rounded half away from zero at 6 decimals; 0 when it is no rate (not
+                       // above 0, not finite, or not below kRateValueLimit)
+  QString text;        // the value as plain decimal text, which the import stores as it is
+                       // shown; empty when value is 0
 };
+
+// Rates and prices have at most 13 whole digits, as the rate window takes them: the plain text
+// of such a value with its 6 decimals reads back whole (numbers are read from 20 characters).
+constexpr double kRateValueLimit = 1e13;
 
 // Reads every line of the file; raises (platform/Exception.h) when it cannot be read.
 QStringList ReadRateFileLines(const QString& path);

@@ -199,10 +199,10 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
     QString question;
     if (line.date == 0)
       question = QStringLiteral("日付") + ask;
-    else if (!(line.value > 0))  // zero, unreadable or negative: never a rate or price
+    else if (!(line.value > 0))  // zero, unreadable, negative or out of range: never a rate or price
       question = ValueTitle(RateType) + ask;
     if (question.isEmpty()) {
-      AppendRow(FormatDateText(line.date), FormatValue(0, 6, QStringLiteral("f"), line.value, QString()));
+      AppendRow(FormatDateText(line.date), line.text);
       continue;
     }
     ProgBarHide();

@@ -12,7 +12,9 @@
 // Invariants:
 //   - the lines of a day are numbered from 0002 upwards in text order; a line takes pieces 01,
 //     02, ... of at most 80 units (79 when the 80th would split a surrogate pair); after 99
-//     pieces it continues under the next number and reads back as two lines;
+//     pieces it continues under the next number with pieces 00, 01, ...: a line number whose
+//     first piece is 00 continues the line before it, and reads back joined to it without a
+//     break (a line number that starts at 01 is a line of its own);
 //   - only the pieces of a day's highest generation are its text. DiaryWrite appends the new
 //     text under a generation above every one the day holds and only then deletes the older
 //     pieces, so a failure at any step leaves either the old or the new text whole: a failure
@@ -54,6 +56,8 @@ void Step(const char* name) {
 
 QString Digits(int value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
 
+const QString kContinuationPiece = QStringLiteral("00");
+
 // Closes the table on every way out of a scope that opened it.
 struct OpenedTable {
   TDiaryTable& table;
@@ -72,6 +76,7 @@ struct ReadPiece {
   QString lineKey;
   uint32_t gen;
   QString text;
+  bool continuation;  // piece 00: the first piece of a line number that continues the line before
 };
 
 // Reads the records of DDate from the current position on; leaves the table on the next day's
@@ -81,7 +86,7 @@ std::vector<ReadPiece> ReadDayPieces(TDiaryTable& table, const QString& DDate) {
   while (!table.Eof()) {
     const QString key = table.DKey();
     if (key.left(10) != DDate) break;
-    pieces.push_back({key.left(14), GenerationOf(table.DColor()), table.DLine()});
+    pieces.push_back({key.left(14), GenerationOf(table.DColor()), table.DLine(), key.mid(14, 2) == kContinuationPiece});
     table.Next();
   }
   return pieces;
@@ -95,12 +100,9 @@ QStringList JoinLines(const std::vector<ReadPiece>& pieces) {
   QString lineKey;
   for (const ReadPiece& p : pieces) {
     if (p.gen != newest) continue;
-    if (lines.isEmpty() || p.lineKey != lineKey) {
-      lines << p.text;
-      lineKey = p.lineKey;
-    } else {
-      lines.last() += p.text;
-    }
+    if (lines.isEmpty() || (p.lineKey != lineKey && !p.continuation)) lines << p.text;
+    else lines.last() += p.text;
+    lineKey = p.lineKey;
   }
   return lines;
 }
@@ -122,7 +124,7 @@ bool DiaryPieces(const QString& DDate, const QString& DText, std::vector<DiaryPi
     do {
       if (piece == kDiaryMaxPieces) {
         ++counter;
-        piece = 0;
+        piece = -1;  // the next number starts at piece 00: it continues this line
       }
       ++piece;
       if (counter + kDiaryFirstLineNo - 1 > kDiaryLastLineNo) return false;

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "store/Backup.h"
 #include "store/PassWord.h"
 #include "tests/store/DataSetFixture.h"
 
@@ -284,6 +285,42 @@ TEST_F(NkBenchTest, DamagedTablesExitOneAndLeaveNothingBehind) {
     EXPECT_EQ(QDir(UserPath + "Data").entryList(QDir::Files | QDir::Hidden), before) << c.name;
     EXPECT_FALSE(QFileInfo::exists(UserPath + "never.csv")) << c.name;
     EXPECT_EQ(nktest::ReadAllBytes(path), packed) << c.name;
+  }
+}
+
+// A data set that lacks a table opens: the table check names it and creates it empty (reading
+// the budget table for the first budget month before that once ended the program).
+TEST_F(NkBenchTest, MissingTablesAreCreatedAndTheDataSetOpens) {
+  struct Case {
+    const char* name;
+    QStringList missing;
+    const char* message;
+  } cases[] = {
+      {"no-budget.bts", {"Budget.BTF"}, "予算ファイルがありません。"},
+      {"no-journal.bts", {"Actual.BTF"}, "アクチュアルファイルがありません。"},
+      {"no-diary.bts", {"Diary.BTF"}, "日記ファイルがありません。"},
+      {"no-rates.bts", {"MRate.BTF", "BRate.BTF"}, "通貨レートファイルがありません。"},
+      {"settings-only.bts",
+       {"Actual.BTF", "Budget.BTF", "Notes.BTF", "Loan.BTF", "Trade.BTF", "MRate.BTF", "BRate.BTF", "Diary.BTF"},
+       "予算ファイルがありません。"},
+  };
+  for (const Case& c : cases) {
+    MakeSmallDataSet("full.bts");
+    for (const QString& table : c.missing) ASSERT_TRUE(QFile::remove(Src() + table)) << table.toStdString();
+    QStringList files;
+    GetDataSetFileList(2, files);
+    QStringList present;
+    for (const QString& f : files)
+      if (!QDir(Src()).entryList({f}, QDir::Files).isEmpty()) present << f;
+    const QString path = UserPath + "Data/" + c.name;
+    ASSERT_TRUE(PackDataFiles(path, Src(), present, QString(), nullptr));
+    const QString totals = UserPath + "totals.csv";
+    QFile::remove(totals);
+    const Outcome r = Bench({path, "--totals", totals});
+    EXPECT_EQ(r.status, 0) << c.name << "\n" << Report(r).toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << c.name << "\n" << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(totals)) << c.name;
+    EXPECT_TRUE(Leftovers().isEmpty()) << c.name << ": " << Leftovers().join(' ').toStdString();
   }
 }
 

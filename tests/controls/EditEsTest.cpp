@@ -7,6 +7,7 @@
 
 #include "controls/EditEs.h"
 #include "platform/DateTime.h"
+#include "tests/common/UserInput.h"
 
 namespace {
 
@@ -196,6 +197,36 @@ TEST_F(EditFixture, EnterMovesToTheNextControlOrNormalises) {
   EXPECT_TRUE(field->hasFocus());
   EXPECT_EQ(field->text(), "5.00");
   EXPECT_EQ(seen, QChar('\r'));
+}
+
+// A read-only field (a pick field, a calendar field) keeps the text it was given whatever is
+// typed: the keys still reach the key handlers, which open the pick lists.
+TEST_F(EditFixture, ReadOnlyFieldIgnoresTypedText) {
+  struct Case {
+    TEditType type;
+    const char* shown;
+  } cases[] = {{etStr, "４月"}, {etInt, "12"}, {etNum, "1,500"}, {etDate, "2026/12/14"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    field->SetEditType(c.type);
+    field->SetAsString(QString::fromUtf8(c.shown));
+    field->setReadOnly(true);
+    QList<QChar> pressed;
+    int downs = 0;
+    field->OnKeyPress = [&](QObject*, QChar& k) { pressed.append(k); };
+    field->OnKeyDown = [&](QObject*, int&, TShiftState) { ++downs; };
+    Enter();
+    const QString entered = field->text();  // as entering shows it (amounts without separators)
+    for (int key : {int(Qt::Key_1), int(Qt::Key_0), int(Qt::Key_A), int(Qt::Key_Backspace)}) nktest::UserKey(field, key);
+    EXPECT_EQ(field->text(), entered);
+    EXPECT_FALSE(field->Modified());
+    EXPECT_EQ(downs, 4);
+    EXPECT_EQ(pressed.size(), 4);
+    field->OnKeyPress = nullptr;
+    field->OnKeyDown = nullptr;
+    field->setReadOnly(false);
+    Leave();
+  }
 }
 
 TEST_F(EditFixture, DoubleClickIsTwoMouseUpsWithin500ms) {

@@ -2,6 +2,7 @@
 // class of the second row, and lines written for a list of dates.
 #include "tests/data/JournalFixture.h"
 
+#include "data/Periods.h"
 #include "store/Funcs.h"
 
 namespace nktest {
@@ -44,6 +45,46 @@ TEST_F(JournalRowsTest, NewLineAfterTheOpeningLineTakesItsDateAndTheDefaults) {
   ActGridAddLine(&cat, TObjRec{".27A000001", nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), "7A000001"});
   EXPECT_EQ(cat.Cells(2, 1), "7A000001");
   EXPECT_EQ(cat.Cells(3, 1), "1A000001");
+}
+
+// A new budget line holds the name of an accounting month, also when months start on another
+// day than the 1st: today's accounting month when the register shows it, and the month of the
+// line before it otherwise, never raised to the calendar month of SystemStartDate.
+TEST_F(JournalRowsTest, NewBudgetLineTakesTheAccountingMonth) {
+  BudgetMode = amBudget;
+  const TDateTime today = nk::Today();
+  const int day = nk::DayOf(today);
+  struct Case {
+    int startDay;
+    const char* naming;
+  } cases[] = {
+      {1, "Current"},   {25, "Current"},  {25, "Next"},  {day, "Current"}, {day, "Next"},
+      {std::min(day + 1, 28), "Current"}, {std::min(day + 1, 28), "Next"}, {std::max(day - 1, 1), "Next"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.startDay).arg(QLatin1String(c.naming)).toStdString());
+    StartDayOfMonth = c.startDay;
+    MonthOfStartDay = QString::fromLatin1(c.naming);
+    TFileGrid grid;
+    grid.SetRowCount(1);
+    const TObjRec food{".27A000001", GetPeriodDate(duMonthly, 0, today), GetPeriodDate(duMonthly, 1, today), "7A000001"};
+    ActGridAddLine(&grid, food);
+    EXPECT_EQ(grid.Cells(1, 1), GetMonthName(today));
+  }
+
+  // Months from the 25th, the data set starting on 2026/12/01 (in the month named 2026/11): a line
+  // after a 2026/11 line stays in 2026/11.
+  StartDayOfMonth = 25;
+  MonthOfStartDay = QStringLiteral("Current");
+  SystemStartDate = nk::EncodeDate(2026, 12, 1);
+  TFileGrid grid;
+  grid.SetRowCount(1);
+  ActGridSetLine(&grid, 1, "00000001", "2026/11", "7A000001", "", "-30000", "", "", "", "", "", "", "", "", "1");
+  const TObjRec food{".27A000001", nk::EncodeDate(2026, 11, 25), nk::EncodeDate(2026, 12, 25), "7A000001"};
+  EXPECT_EQ(ActGridAddLine(&grid, food), 2);
+  EXPECT_EQ(grid.Cells(1, 3), "2026/11");
+  MonthOfStartDay = QStringLiteral("Current");
+  StartDayOfMonth = 1;
 }
 
 TEST_F(JournalRowsTest, DirectionOfTheSecondRow) {

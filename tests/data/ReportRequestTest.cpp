@@ -92,6 +92,29 @@ TEST_F(ReportRequestTest, RowsFileWrittenOrRemoved) {
   EXPECT_TRUE(nk::WriteRepoDataFile(path, r));  // nothing to remove is no failure
 }
 
+// A cell holding a line break or a NUL: the reader still sees one line per row, the break as
+// blanks and nothing of the cell lost after the NUL.
+TEST_F(ReportRequestTest, RowsFileKeepsOneLinePerRow) {
+  nk::ReportRequest r;
+  const QString withNul = QStringLiteral("前") + QChar(u'\0') + QStringLiteral("後");
+  r.rows = QList<QStringList>{{"2024/05/01", QStringLiteral("一行目\r\n二行目")}, {"2024/05/02", withNul}, {"x\ry\nz"}};
+  const QString path = nk::RepoDataPath();
+  for (bool ansi : {false, true}) {
+    SCOPED_TRACE(ansi);
+    r.ansiRows = ansi;
+    ASSERT_TRUE(nk::WriteRepoDataFile(path, r));
+    const QByteArray bytes = nktest::ReadAllBytes(path);
+    const QString text = ansi ? nk::FromAnsi(bytes) : QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                                                          (bytes.size() - 2) / 2);
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4);  // three rows and the empty rest after the last line end
+    EXPECT_EQ(nk::SplitCommaText(lines[0]), QStringList({"2024/05/01", QStringLiteral("一行目  二行目")}));
+    EXPECT_EQ(nk::SplitCommaText(lines[1]), QStringList({"2024/05/02", QStringLiteral("前後")}));
+    EXPECT_EQ(nk::SplitCommaText(lines[2]), QStringList({"x y z"}));
+    EXPECT_FALSE(text.contains(QChar(u'\0')));
+  }
+}
+
 TEST_F(ReportRequestTest, BoundsOfWorkArea) {
   EXPECT_EQ(nk::ReportBoundsText(0, 0, 1920, 1040), "320,173,1280,692");
   EXPECT_EQ(nk::ReportBoundsText(1920, 0, 1280, 1024), "2133,170,852,680");

@@ -56,6 +56,30 @@ TEST_F(ActualFrameTest, TypedLineIsStoredAndCloseReturnsToTheViewer) {
   EXPECT_TRUE(StoredAmounts().contains(u"2024/05/28 -1500"_qs)) << StoredAmounts().join(u',').toStdString();
 }
 
+// The category and account cells are picked, not typed: letters typed there leave the cell as
+// it was (they once showed in the cell while the line kept its category).
+TEST_F(ActualFrameTest, TypingIntoThePickedCellsChangesNothing) {
+  ScopedMessageResponder boxes;
+  Open();
+  const int top = frame_->Grid->RowCount() - 2;
+  QStringList seen, cells;
+  const auto typeLetters = [&] {
+    const QString before = frame_->Edit->text();
+    for (int key : {int(Qt::Key_A), int(Qt::Key_B), int(Qt::Key_C)}) UserKey(frame_->Edit, key);
+    seen << QString::number(frame_->EditCol) + u':' + (frame_->Edit->text() == before ? u"kept"_qs : frame_->Edit->text());
+    cells << frame_->Grid->Cells(frame_->EditCol, top);
+  };
+  Run({
+      [&] { Type(u"2024/05/28"_qs); Press(Qt::Key_Return); },
+      [&] { typeLetters(); },
+      [&] { Press(Qt::Key_Return); },
+      [&] { typeLetters(); },
+  });
+  EXPECT_EQ(seen, QStringList({"2:kept", "3:kept"}));
+  EXPECT_EQ(cells.value(0), frame_->Grid->Cells(2, top));
+  EXPECT_EQ(cells.value(1), frame_->Grid->Cells(3, top));
+}
+
 TEST_F(ActualFrameTest, RefusedLineStaysOnItsFailingCell) {
   ScopedMessageResponder boxes;
   Open();

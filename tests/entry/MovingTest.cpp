@@ -131,6 +131,33 @@ TEST_F(MovingTest, ExpenseLineBecomesATransferWhenADestinationIsChosen) {
   EXPECT_EQ(type, u"0000100");
 }
 
+// The account fields are filled from the pick list only: typed letters leave them as they are,
+// and OK stays disabled until both accounts are picked (it once closed the dialog as if
+// cancelled, storing nothing).
+TEST_F(MovingTest, TypedAccountNamesAreIgnoredAndOkNeedsPickedAccounts) {
+  QString shown;
+  bool okEnabled = true;
+  OnDialog([&](TMovingForm* f) {
+    f->AccEdit2->setFocus();
+    for (int key : {int(Qt::Key_A), int(Qt::Key_B), int(Qt::Key_C)}) UserKey(f->AccEdit2, key);
+    QTimer::singleShot(20, [&, f] {
+      shown = f->AccEdit2->text();
+      okEnabled = f->OKBtn->isEnabled();
+      ClickOk(f);
+      QTimer::singleShot(20, [f] {
+        if (f->isVisible()) UserClick(f->CancelBtn);
+      });
+    });
+  });
+  QString type = QStringLiteral("0000000"), acc1, acc2;
+  Currency v1, v2;
+  const int r = ExecuteMovingForLine(QStringLiteral("Actual"), kYen, QStringLiteral("7A000001"), Yen(-800), Currency(), type,
+                                     acc1, acc2, v1, v2);
+  EXPECT_EQ(shown, QString());
+  EXPECT_FALSE(okEnabled);
+  EXPECT_EQ(r, mrCancel);
+}
+
 TEST_F(MovingTest, NegativeAmountSwapsTheAccounts) {
   ScopedMessageResponder boxes;
   OnDialog([&](TMovingForm* f) {

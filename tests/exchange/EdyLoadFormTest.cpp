@@ -327,6 +327,29 @@ TEST_F(EdyLoadFormTest, NothingReadLeavesTheWindowEmpty) {
   }
 }
 
+// Amounts beyond the range, and a line that would carry the card's balance beyond it, are error
+// lines: counted in the message and not read (the balance once wrapped around to a negative one).
+TEST_F(EdyLoadFormTest, AmountsBeyondTheRangeAreErrorLines) {
+  Script({"1 0 1 " + History("big", {"2024/05/01\tﾁｬｰｼﾞ\t900000000000000\t0", "2024/05/02\tﾁｬｰｼﾞ\t900000000000000\t0",
+                                     "2024/05/03\tｺﾝﾋﾞﾆ\t0\t10000000000000000", "2024/05/04\tｺﾝﾋﾞﾆ\t0\t500"})});
+  TEdyLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers(mrOk);
+  QStringList rows;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        for (int r = 0; r < form.EdyGrid()->RowCount(); ++r) rows << RowCells(form.EdyGrid(), r, 6).mid(1).join(u'|');
+      },
+  });
+  ASSERT_FALSE(answers.Texts().isEmpty());
+  EXPECT_EQ(answers.Texts()[0], QStringLiteral("指定したファイルにはエラーデータがあります。\r　　金額が大きすぎる：2件\r\r"
+                                               "これらのデータは読み込まれませんでした。"));
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_TRUE(rows[0].startsWith(QStringLiteral("2024/05/01|"))) << rows[0].toStdString();
+  EXPECT_TRUE(rows[0].endsWith(QStringLiteral("|900000000000000|0|900000000000000"))) << rows[0].toStdString();
+  EXPECT_TRUE(rows[1].endsWith(QStringLiteral("|0|500|899999999999500"))) << rows[1].toStdString();
+}
+
 // A card seen for the first time has no account: only the account field works until the user
 // picks one; then the grids and the store button are enabled and the table learns the card.
 TEST_F(EdyLoadFormTest, AccountChosenAfterTheFirstRead) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "exchange/ActImportRows.h"
 #include "exchange/AgurippaFile.h"
 #include "exchange/AnserWebFile.h"
 #include "exchange/DLFile.h"
@@ -234,6 +235,25 @@ TEST_F(StatementParsersTest, Agurippa) {
   EXPECT_EQ(nk::ReadAgurippaFileAt(Input("z.AGR", nk::ToAnsi(QStringLiteral("あぐりっぱ\r\n"))), today), 0);
 }
 
+// Two card amounts whose sum leaves the range of an amount: the line carries the exact sum, which
+// the statement import refuses as too large, instead of a sum wrapped around to a negative one.
+TEST_F(StatementParsersTest, AgurippaCardSumBeyondTheRange) {
+  const QString text = QStringLiteral(
+      "あぐりっぱ,1.0\r\n"
+      "<START_CP_CARD_PAY>\r\n"
+      "ＶＩＳＡ,4980-1234\r\n"
+      "12/20,高額,0,,920000000000000,,920000000000000,,01/27\r\n"
+      "12/21,返金,0,,-920000000000000,,-920000000000000,,01/27\r\n"
+      "12/22,通販,0,,460000000000000,,460000000000000.5,,01/27\r\n"
+      "<END_CP>\r\n");
+  EXPECT_EQ(nk::ReadAgurippaFileAt(Input("big.AGR", nk::ToAnsi(text)), nk::EncodeDate(2025, 1, 10)), 3);
+  EXPECT_EQ(Lines(), QStringList({"2024/12/20|高額|ＶＩＳＡ(4980-1234)|0|1840000000000000||21|2025/01/27",
+                                  "2024/12/21|返金|ＶＩＳＡ(4980-1234)|0|-1840000000000000||21|2025/01/27",
+                                  "2024/12/22|通販|ＶＩＳＡ(4980-1234)|0|920000000000000.5||21|2025/01/27"}));
+  EXPECT_FALSE(nk::ImportAmountFits(QStringLiteral("1840000000000000")));
+  EXPECT_TRUE(nk::ImportAmountFits(QStringLiteral("920000000000000")));
+}
+
 TEST_F(StatementParsersTest, OfxTokensAndNames) {
   struct Token {
     const char* text;
@@ -273,8 +293,9 @@ TEST_F(StatementParsersTest, OfxTokensAndNames) {
   struct Amount {
     const char* text;
     int64_t raw;
-  } amounts[] = {{"123,45", 1234500},      {"-1,234.5", -12345000}, {"1,234,567", 12345670000}, {" +250000 ", 2500000000},
-                 {"0.00005", 0},           {"0.00015", 2},          {"-3000", -30000000},      {"", 0}};
+  } amounts[] = {{"123,45", 123450000},    {"-1,080", -10800000},   {"250,000", 2500000000},  {"-1,234.5", -12345000},
+                 {"1,234,567", 12345670000}, {" +250000 ", 2500000000}, {"0.00005", 0},          {"0.00015", 2},
+                 {"-3000", -30000000},      {"", 0}};
   for (const Amount& a : amounts) EXPECT_EQ(nk::OfxAmount(a.text).raw, a.raw) << a.text;
   struct Entity {
     const char* in;

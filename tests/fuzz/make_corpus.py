@@ -47,6 +47,10 @@ def unpack_seeds(folder):
     settings = b"[SYSTEM]\r\nDataVersion=Ver. 6.2\r\n"
     write(folder, "tables", packed([(b"NOKARU.BTF", settings), (b"ACTUAL.BTF", actual), (b"MRATE.BTF", rates),
                                     (b"VIEWER.BTF", viewer), (b"BUDGET.BTF", data_file(48, [(0, 11), (11, 8)], []))]))
+    # Data sets that lack tables: the open creates them after reading the lists.
+    write(folder, "tables_missing_budget", packed([(b"NOKARU.BTF", settings), (b"ACTUAL.BTF", actual),
+                                                   (b"MRATE.BTF", rates), (b"VIEWER.BTF", viewer)]))
+    write(folder, "settings_only", packed([(b"NOKARU.BTF", settings)]))
     write(folder, "tables_short_records", packed([(b"ACTUAL.BTF", struct.pack("<i", 95) + actual[4:])]))
     write(folder, "tables_odd_layout", packed([(b"ACTUAL.BTF", actual[:8] + struct.pack("<i", 10) + actual[12:])]))
 
@@ -335,7 +339,11 @@ def main():
         ("dots", "99.12.31"), ("heisei_digits", "310430"), ("month", "2024-11"), ("fullwidth", "２０２４／１／２")])
     utf16(os.path.join(root, "fuzz_parsenumber"), [
         ("int", "-2147483648"), ("commas", "1,234,567"), ("float", "\\1,234.5E-3"),
-        ("quoted", '"12.50"'), ("exponent", "1E4000"), ("fullwidth", "１２３")])
+        ("quoted", '"12.50"'), ("exponent", "1E4000"), ("fullwidth", "１２３"),
+        # Amounts and rates at the edges of what is kept: a card amount whose double overflows
+        # an amount, a value beyond a double, more whole digits than are read back.
+        ("card_amount", "920,000,000,000,000"), ("amount_sum", "1840000000000000"),
+        ("beyond_double", "1e309"), ("twenty_digits", "12345678901234567890")])
 
 
 if __name__ == "__main__":

@@ -265,7 +265,7 @@ TEST(LoanCalcTest, CheckLoanDataGivesTheFirstError) {
       {[](LoanRow& l) { l.count = "1000"; }, "返済回数が1000回を超えています。"},
       {[](LoanRow& l) { l.count = "999"; }, ""},
       {[](LoanRow& l) { l.rate = "-0.1"; }, "年利が不備です。"},
-      {[](LoanRow& l) { l.rate = "0"; }, "元利均等方式の利率は 0 にはできません。"},
+      {[](LoanRow& l) { l.rate = "0"; }, ""},  // equal payment at 0 %: all principal
       {[](LoanRow& l) {
          l.rate = "0";
          l.method = "1";
@@ -404,12 +404,6 @@ TEST_F(LoanCalcTableTest, CalcLoanScheduleFillsTheWorkTableOrRefusesWithoutWriti
       {[](LoanRow& r) {
          r.method = "0";
          r.odd = "1";
-         r.rate = "0";
-       },
-       "元利均等方式の利率は 0 にはできません。"},
-      {[](LoanRow& r) {
-         r.method = "0";
-         r.odd = "1";
          r.rate = "12";
          r.monthPay = "12000";
          r.bonusPay = "999999";
@@ -437,6 +431,25 @@ TEST_F(LoanCalcTableTest, CalcLoanScheduleFillsTheWorkTableOrRefusesWithoutWriti
     EXPECT_EQ(responder.Texts(), QStringList{QString::fromUtf8(r.message)});
     EXPECT_EQ(CalcRows().size(), 14) << "the work table keeps the last schedule";
   }
+}
+
+// Equal payment at 0 % (once refused with the rate-change tool's message): 100,000 yen in 12
+// payments of 8,334, the last one clearing the balance, no interest.
+TEST_F(LoanCalcTableTest, EqualPaymentAtZeroPercentIsAllPrincipal) {
+  ScopedMessageResponder responder;
+  LoanRow l;
+  l.total = "100000";
+  l.method = "0";
+  l.odd = "1";
+  l.rate = "0";
+  l.count = "12";
+  l.monthPay = "8334";
+  l.rest = "2";
+  ASSERT_TRUE(CalcLoanSchedule(false, l.Text(), "JP")) << responder.Texts().join(" | ").toStdString();
+  const QStringList rows = CalcRows();
+  ASSERT_EQ(rows.size(), 12);
+  for (int i = 0; i < 11; ++i) EXPECT_TRUE(rows[i].endsWith(" 8334 0")) << rows[i].toStdString();
+  EXPECT_TRUE(rows[11].endsWith(" 8326 0")) << rows[11].toStdString();
 }
 
 }  // namespace

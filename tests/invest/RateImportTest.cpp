@@ -40,7 +40,11 @@ TEST(RateFileLine, DatesAndValuesOfOneLine) {
       {"2024/05/10,\"1,234\"", true, "2024/05/10", 1234},
       {"2024/05/10,1,234", true, "2024/05/10", 1},   // unquoted, the comma splits the value
       {" 2024/05/10 , 99 ", true, "2024/05/10", 99},
-      {"2024/05/10\t-3", false, "2024/05/10", -3},
+      {"2024/05/10\t-3", false, "2024/05/10", 0},   // no rate: the import asks about it
+      {"2024/05/10\t1e309", false, "2024/05/10", 0},  // beyond a double
+      {"2024/05/10\t12345678901234567890", false, "2024/05/10", 0},  // more whole digits than are kept
+      {"2024/05/10\t10000000000000", false, "2024/05/10", 0},
+      {"2024/05/10\t9999999999999.5", false, "2024/05/10", 9999999999999.5},
       {"2024/05/10\t0.12345675", false, "2024/05/10", 0.123457},
       {"2099/12/31\t1", false, "2099/12/31", 1},
       {"2100/01/01\t1", false, "", 1},
@@ -170,6 +174,30 @@ TEST_F(RateImportTest, AFileIsAskedAboutLineByLineAndMergedIntoTheHistory) {
   EXPECT_EQ(request_.filter, "ﾃｷｽﾄ ﾀﾌﾞ区切り(*.TXT)|*.txt|CSV ｶﾝﾏ区切り(*.CSV)|*.csv");
   EXPECT_EQ(request_.startFolder, UserPath + "Output/");
   EXPECT_EQ(Setting("ImportPath"), dir_ + "/");
+}
+
+// A value that cannot be stored as shown is asked about like a missing one, and the rate stored
+// for its date stays (it was once shown as "inf", stored as 0 and so deleted, or stored ten
+// times smaller than shown).
+TEST_F(RateImportTest, ValuesBeyondTheRangeAreNotTakenAndKeepTheStoredRate) {
+  form_->PutMRate("EU", "2024/05/01", 141);
+  form_->PutMRate("EU", "2024/05/02", 142);
+  chosen_ = File("eu.txt", "2024/05/01\t1e309\n2024/05/02\t12345678901234567890\n2024/05/03\t1234567890123.123456\n");
+  nktest::ScopedMessageResponder answers(mrYes);
+  QStringList rows;
+  WhenShown<TRateImportForm>([&](TRateImportForm& f) {
+    Click(f.OpenBtn);
+    rows = Rows(f);
+    ChooseKey(f, "EU");
+    Click(f.AccessBtn);
+  });
+  QString key;
+  EXPECT_EQ(ExecuteRateImport("Viewer", rtMType, key), mrOk);
+  EXPECT_EQ(rows, QStringList({"2024/05/03 1234567890123.123456"}));
+  EXPECT_EQ(answers.Texts().size(), 2);
+  EXPECT_DOUBLE_EQ(form_->GetMRate("EU", "2024/05/01"), 141);
+  EXPECT_DOUBLE_EQ(form_->GetMRate("EU", "2024/05/02"), 142);
+  EXPECT_DOUBLE_EQ(form_->GetMRate("EU", "2024/05/03"), 1234567890123.123456);
 }
 
 TEST_F(RateImportTest, CancelInAQuestionKeepsTheRowsButImportsNothing) {

@@ -18,6 +18,7 @@
 #include "shell/NewDataSet.h"
 #include "store/Common.h"
 #include "store/CommonIni.h"
+#include "tests/common/UserInput.h"
 #include "tests/shell/ShellDataSetFixture.h"
 
 namespace {
@@ -434,6 +435,29 @@ TEST_F(ShellDataSetTest, PickFieldsSetTheirValueAndTheMonthDisplayFollowsTheDay)
   EXPECT_EQ(f.StartDayOfWeekValue(), 7);
   f.PopupSelected(f.StartDayOfWeekEdit, 7);  // past the list: nothing changes
   EXPECT_EQ(f.StartDayOfWeekValue(), 7);
+}
+
+// The pick fields of the guide take their values from their lists only: typed digits leave the
+// field and the value the data set gets as they were (typing "10" once showed 「10」 while the
+// data set still began its year in April).
+TEST_F(ShellDataSetTest, TypingIntoAPickFieldChangesNothing) {
+  TStartForm f;
+  f.SetStartType(3);
+  QStringList shown;
+  nktest::RunModal(&f, {
+      [&] { nktest::UserClick(f.NextBtn); },
+      [&] {
+        for (TEditEs* edit : {f.StartMonthOfYearEdit, f.StartDayOfMonthEdit, f.StartDayOfWeekEdit}) {
+          edit->setFocus();
+          for (int key : {int(Qt::Key_1), int(Qt::Key_0), int(Qt::Key_Backspace)}) nktest::UserKey(edit, key);
+          shown << edit->text();
+        }
+      },
+  });
+  EXPECT_EQ(shown, QStringList({QStringLiteral("４月"), QStringLiteral("１日"), QStringLiteral("月曜日")}));
+  EXPECT_EQ(f.StartMonthOfYearValue(), 4);
+  EXPECT_EQ(f.StartDayOfMonthValue(), 1);
+  EXPECT_EQ(f.StartDayOfWeekValue(), 2);
 }
 
 TPopListForm* OpenPickList() {

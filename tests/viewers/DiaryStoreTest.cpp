@@ -79,13 +79,32 @@ TEST_F(DiaryStoreTest, TextsRoundTripThroughKeyedPieces) {
   EXPECT_EQ(Records().value(0), "2024/05/05000201=" + a79);
 }
 
+// A line longer than 99 pieces goes on under the next number, starting at piece 00, and reads
+// back as the one line the user wrote (it once came back broken in two).
 TEST_F(DiaryStoreTest, VeryLongLinesContinueUnderTheNextNumber) {
   ASSERT_TRUE(form->DiaryWrite("2024/05/05", QString(8000, 'y')));
   const QStringList records = Records();
   ASSERT_EQ(records.size(), 100);
   EXPECT_TRUE(records[98].startsWith("2024/05/05000299="));
-  EXPECT_TRUE(records[99].startsWith("2024/05/05000301="));
-  EXPECT_EQ(Lines("2024/05/05"), QStringList({QString(7920, 'y'), QString(80, 'y')}));
+  EXPECT_TRUE(records[99].startsWith("2024/05/05000300="));
+  EXPECT_EQ(Lines("2024/05/05"), QStringList({QString(8000, 'y')}));
+
+  const QString full = QString(7920, 'f');  // exactly 99 pieces: the next line is a line of its own
+  struct Case {
+    const char* name;
+    QStringList lines;
+  } cases[] = {
+      {"long line, then a short one", {QString(8000, 'y'), "after"}},
+      {"two continuations", {QString(16100, 'z')}},
+      {"99 full pieces, then a line", {full, "next"}},
+      {"99 full pieces, then an empty line and text", {full, "", "x"}},
+      {"a long line between others", {"before", QString(9000, 'w') + "end", "after"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(form->DiaryWrite("2024/05/06", c.lines.join("\r\n")));
+    EXPECT_EQ(Lines("2024/05/06"), c.lines);
+  }
 }
 
 TEST_F(DiaryStoreTest, TextNeedingMoreLineNumbersIsRefusedAndTheOldTextKept) {
