@@ -72,6 +72,15 @@ def main():
     write("saveset.raw", stream([entry(n, files[n]) for n in SAVE_SET]))
     write("saveset.bts", zlib.compress(stream([entry(n, files[n]) for n in SAVE_SET])))
     write("backupset.btk", zlib.compress(stream([entry(n, files[n]) for n in SAVE_SET[:-1]])))
+    # The same file as a streaming packer writes it when a backup shares its blocks: a full
+    # flush after the head and after every entry.
+    z = zlib.compressobj(6)
+    entries = [entry(n, files[n]) for n in SAVE_SET]
+    parts = [struct.pack("<ii", len(b"".join(entries)), len(entries))] + entries
+    write("flushed.bts", b"".join(z.compress(p) + z.flush(zlib.Z_FULL_FLUSH) for p in parts) + z.flush())
+    # Total is only for the progress display; a wrong one changes nothing.
+    write("total_low.bts", zlib.compress(stream([entry(n, files[n]) for n in SAVE_SET], total=1)))
+    write("total_high.bts", zlib.compress(stream([entry(n, files[n]) for n in SAVE_SET], total=0x7FFFFFFF)))
     # A small file for the truncation and corruption sweeps.
     small = [entry("NOKARU.BTF", b"[SYSTEM]\r\nDataVersion=Ver. 6.2\r\n"),
              entry("ACTUAL.BTF", noise(7, 90)), entry("BUDGET.BTF", b"")]

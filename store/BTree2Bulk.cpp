@@ -39,19 +39,25 @@ int64_t NodesFor(int64_t items, int64_t lo, int64_t hi, int64_t target) {
 // Items of group g when `items` items are spread evenly over `groups` groups, larger groups first.
 int64_t GroupSize(int64_t items, int64_t groups, int64_t g) { return items / groups + (g < items % groups ? 1 : 0); }
 
-// A key's first eight bytes as a big-endian number, the bytes after its first NUL cleared, so that
-// numbers compare as the keys' first eight bytes do.
-uint64_t KeyPrefix(const uint8_t* key, int keyLen) {
-  uint64_t v = 0;
-  const int n = std::min(keyLen, 8);
-  for (int i = 0; i < n && key[i] != 0; ++i) v |= uint64_t(key[i]) << (56 - 8 * i);
-  return v;
-}
-
+// A key's first sixteen bytes as two big-endian numbers, the bytes after its first NUL cleared,
+// so that the pair compares as the keys' first sixteen bytes do (CompareKeys's order).
 struct SortItem {
-  uint64_t prefix;
-  uint32_t row;  // the key's place in the keys given, which is slot order
+  uint64_t high;  // bytes 0..7
+  uint64_t low;   // bytes 8..15
+  uint32_t row;   // the key's place in the keys given, which is slot order
 };
+
+SortItem ItemOf(const uint8_t* key, int keyLen, uint32_t row) {
+  SortItem item{0, 0, row};
+  const int n = std::min(keyLen, 16);
+  for (int i = 0; i < n && key[i] != 0; ++i) {
+    if (i < 8)
+      item.high |= uint64_t(key[i]) << (56 - 8 * i);
+    else
+      item.low |= uint64_t(key[i]) << (120 - 8 * i);
+  }
+  return item;
+}
 
 // Nodes appended one after another to a new index file, written in runs of a cache block.
 class NodeWriter {
@@ -186,27 +192,32 @@ void TBTree::BuildIndex(int index, const uint8_t* keys, size_t stride, std::span
   const uint8_t* key0 = keys;
   auto keyOf = [&](uint32_t row) { return key0 + size_t(row) * stride; };
 
-  // Key order, equal keys by row (= slot). Keys that ascend with their slots already (a table
-  // written in key order) need no sorting, nor the memory for it.
-  bool inOrder = true;
-  for (int64_t r = 1; r < count && inOrder; ++r) inOrder = CompareKeys(keyOf(uint32_t(r - 1)), keyOf(uint32_t(r)), keyLen) <= 0;
-  SortItem* order = nullptr;
-  if (!inOrder) {
-    order = Scratch::Reserve<SortItem>(2, size_t(count), 0);
-    for (int64_t r = 0; r < count; ++r) order[r] = {KeyPrefix(keyOf(uint32_t(r)), keyLen), uint32_t(r)};
-    const int tail = std::max(0, keyLen - 8);
-    auto less = [&](const SortItem& a, const SortItem& b) {
-      if (a.prefix != b.prefix) return a.prefix < b.prefix;
-      // Equal prefixes whose last byte is not zero hold no NUL: the keys go on past them.
-      if (tail > 0 && (a.prefix & 0xFF) != 0) {
-        const int c = CompareKeys(keyOf(a.row) + 8, keyOf(b.row) + 8, tail);
-        if (c != 0) return c < 0;
+  // Key order, equal keys by row (= slot). The sort items are made in one pass, which also
+  // finds keys that ascend with their slots already (a table written in key order): those need
+  // no sorting.
+  SortItem* order = Scratch::Reserve<SortItem>(2, size_t(count), 0);
+  const int tail = std::max(0, keyLen - 16);
+  auto less = [&](const SortItem& a, const SortItem& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    // Equal sixteen bytes with a last byte that is not NUL hold no NUL: the keys go on past them.
+    if (tail > 0 && (a.low & 0xFF) != 0) {
+      const uint8_t* x = keyOf(a.row) + 16;
+      const uint8_t* y = keyOf(b.row) + 16;
+      for (int i = 0; i < tail; ++i) {
+        if (x[i] != y[i]) return x[i] < y[i];
+        if (x[i] == 0) break;
       }
-      return a.row < b.row;
-    };
-    std::sort(order, order + count, less);
+    }
+    return a.row < b.row;
+  };
+  bool inOrder = true;
+  for (int64_t r = 0; r < count; ++r) {
+    order[r] = ItemOf(keyOf(uint32_t(r)), keyLen, uint32_t(r));
+    if (r > 0 && inOrder) inOrder = less(order[r - 1], order[r]);
   }
-  auto rowAt = [&](int64_t i) { return order ? order[i].row : uint32_t(i); };
+  if (!inOrder) std::sort(order, order + count, less);
+  auto rowAt = [&](int64_t i) { return order[i].row; };
 
   // Nodes per level, leaves first. A leaf holds H..2H-1 entries, an inner node H+1..2H+1 children.
   const int64_t h = FHalf;

@@ -8,18 +8,21 @@
 #include <QLabel>
 #include <QSet>
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Cp932.h"
 #include "platform/MessageDlg.h"
 #include "store/AtomicFile.h"
 #include "store/BackupForm.h"
+#include "store/ZlibBuffer.h"
 
 namespace {
 
@@ -37,10 +40,15 @@ const char* const kPruneFailed = "上記バックアップファイルを削除�
 const char* const kPruneAdvice = "フォルダおよびファイルのアクセス許可やログインアカウントを確認し、";
 const char* const kPruneAdvice2 = "直接削除してください。";
 
-constexpr int kPieceSize = 16384;          // contents are copied in pieces of this size
-constexpr int kIoBufferSize = 256 * 1024;  // compressed bytes per file read or write
+constexpr int kIoBufferSize = 256 * 1024;  // bytes per write of an unpacked file
 constexpr qint64 kPumpInterval = 1 << 20;  // let the progress window breathe every MiB
 constexpr int kMaxNameLength = 255;
+// Deflate turns no byte into fewer than about 1/1032 of a byte: a file that inflates to more than
+// this many times its size is not deflate at all.
+constexpr std::size_t kDeflateMaxRatio = 1032;
+// The inflated bytes of a packed file are never more than its int32 Total can count, plus the
+// 8 bytes of Total and Count: the bound of what an unpack holds in memory.
+constexpr std::size_t kMaxInflated = std::size_t(INT_MAX) + 8;
 
 struct DiskName {
   const char* stored;
@@ -139,103 +147,6 @@ class Progress {
 
 // ---- writing ---------------------------------------------------------------------------------
 
-// One deflate pass at the default level whose output goes to one or two packed files. Each file
-// gets its own zlib wrapper (header, and the Adler-32 of exactly the bytes it holds), so every
-// file is one ordinary zlib stream. Where the files part ways (Cut), a full flush ends the
-// shared blocks on a byte boundary with an emptied window: nothing after the cut refers to
-// bytes before it, so the blocks before and after it may be followed by different ones.
-class PackStream {
- public:
-  struct Output {
-    nk::AtomicFileWriter* file = nullptr;
-    uLong adler = 1;  // adler32's starting value
-    bool on = false;  // receives what is compressed now
-    bool ok = true;
-  };
-
-  PackStream() : buffer_(kIoBufferSize) {
-    std::memset(&z_, 0, sizeof z_);
-    // Raw deflate with the parameters deflateInit uses for the default level; the wrapper is
-    // written here.
-    ok_ = deflateInit2(&z_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-    init_ = ok_;
-  }
-  ~PackStream() {
-    if (init_) deflateEnd(&z_);
-  }
-  PackStream(const PackStream&) = delete;
-  PackStream& operator=(const PackStream&) = delete;
-
-  // Starts a file: the zlib header of deflate at the default level with a 32 KiB window.
-  static bool Begin(Output& out) {
-    static const char header[2] = {char(0x78), char(0x9C)};
-    return out.ok = out.file->Write(header, 2);
-  }
-  bool Write(std::vector<Output*> const& outs, const char* data, qint64 size) {
-    outs_ = &outs;
-    while (ok_ && size > 0) {
-      const uInt piece = static_cast<uInt>(std::min<qint64>(size, INT_MAX));
-      for (Output* o : outs)
-        if (o->on) o->adler = adler32(o->adler, reinterpret_cast<const Bytef*>(data), piece);
-      z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-      z_.avail_in = piece;
-      if (!Run(Z_NO_FLUSH)) return false;
-      data += piece;
-      size -= piece;
-    }
-    return ok_;
-  }
-  // Ends the blocks written so far on a byte boundary with nothing carried over.
-  bool Cut(std::vector<Output*> const& outs) {
-    outs_ = &outs;
-    z_.next_in = nullptr;
-    z_.avail_in = 0;
-    return Run(Z_FULL_FLUSH);
-  }
-  // Ends the stream for the outputs that are on and writes their checksums.
-  bool Finish(std::vector<Output*> const& outs) {
-    outs_ = &outs;
-    z_.next_in = nullptr;
-    z_.avail_in = 0;
-    if (!Run(Z_FINISH)) return false;
-    for (Output* o : outs)
-      if (o->on) EndWithChecksum(*o);
-    return ok_;
-  }
-  // Ends an output after a Cut without the stream: an empty last block, then its checksum.
-  static void FinishAfterCut(Output& o) {
-    static const char emptyLastBlock[2] = {char(0x03), char(0x00)};
-    o.ok = o.ok && o.file->Write(emptyLastBlock, 2);
-    EndWithChecksum(o);
-  }
-
- private:
-  static void EndWithChecksum(Output& o) {
-    const char trailer[4] = {char(o.adler >> 24), char(o.adler >> 16), char(o.adler >> 8), char(o.adler)};
-    o.ok = o.ok && o.file->Write(trailer, 4);
-  }
-  bool Run(int flush) {
-    for (;;) {
-      z_.next_out = buffer_.data();
-      z_.avail_out = static_cast<uInt>(buffer_.size());
-      const int rc = deflate(&z_, flush);
-      if (rc == Z_STREAM_ERROR) return ok_ = false;
-      const std::size_t produced = buffer_.size() - z_.avail_out;
-      if (produced)
-        for (Output* o : *outs_)
-          if (o->on && o->ok) o->ok = o->file->Write(buffer_.data(), produced);
-      if (flush == Z_FINISH ? rc == Z_STREAM_END : (z_.avail_in == 0 && z_.avail_out != 0)) return true;
-      if (rc != Z_OK && rc != Z_BUF_ERROR) return ok_ = false;
-    }
-  }
-
-  std::vector<Bytef> buffer_;
-  z_stream z_;
-  const std::vector<PackStream::Output*>* outs_ = nullptr;
-  bool ok_ = false;
-  bool init_ = false;
-};
-
 struct Source {
   QString name;  // as listed
   QString path;  // the file found for it
@@ -247,9 +158,8 @@ void FileHead(char* head, std::size_t count, qint64 total) {
   PutInt32(head + 4, static_cast<qint32>(count));
 }
 
-// Compresses one entry (its head, name and contents) to the outputs that are on.
-bool WriteEntry(PackStream& z, const std::vector<PackStream::Output*>& outs, const Source& s, std::vector<char>& piece,
-                Progress& progress, bool& cancelled) {
+// Appends one entry (its head, name and contents) to the uncompressed bytes of a packed file.
+bool AppendEntry(std::string& raw, const Source& s, Progress& progress) {
   const QByteArray name = nk::ToAnsi(s.name);
   if (!nk::IsSafeEntryName(name)) return false;
   QFile in(s.path);
@@ -259,123 +169,75 @@ bool WriteEntry(PackStream& z, const std::vector<PackStream::Output*>& outs, con
   char head[8];
   PutInt32(head, static_cast<qint32>(name.size()));
   PutInt32(head + 4, static_cast<qint32>(size));
-  if (!z.Write(outs, head, 8) || !z.Write(outs, name.constData(), name.size())) return false;
+  raw.append(head, 8);
+  raw.append(name.constData(), std::size_t(name.size()));
   progress.Advance(8 + name.size());
-  qint64 left = size;
-  while (left > 0) {
-    const qint64 n = in.read(piece.data(), std::min<qint64>(left, qint64(piece.size())));
-    if (n <= 0) return false;  // the file shrank or could not be read
-    if (!z.Write(outs, piece.data(), n)) return false;
-    left -= n;
-    progress.Advance(n);
-    if (!progress.Alive()) return !(cancelled = true);
-  }
+  const std::size_t at = raw.size();
+  raw.resize(at + std::size_t(size));
+  // The file must still hold the bytes its size promised.
+  if (in.read(raw.data() + at, size) != size) return false;
+  progress.Advance(size);
   return true;
 }
 
-// Writes the packed file of sources to main and, when second is given, the packed file of the
-// first secondCount of them to second, in one pass. False on any read or write error of main, or
-// when the user cancels; a failure of second alone only leaves second->ok false.
-bool WritePacked(PackStream::Output& main, PackStream::Output* second, std::size_t secondCount,
-                 const std::vector<Source>& sources, qint64 total, qint64 secondTotal, Progress& progress,
-                 bool& cancelled) {
-  PackStream z;
-  std::vector<PackStream::Output*> outs{&main};
-  if (second) outs.push_back(second);
-  char head[8];
-  if (!PackStream::Begin(main)) return false;
-  main.on = true;
-  FileHead(head, sources.size(), total);
-  if (!z.Write(outs, head, 8)) return false;
-  if (second) {
-    if (PackStream::Begin(*second)) {
-      // Each file's own head, then the entries both hold, compressed once for both.
-      if (!z.Cut(outs)) return false;
-      main.on = false;
-      second->on = true;
-      FileHead(head, secondCount, secondTotal);
-      if (!z.Write(outs, head, 8) || !z.Cut(outs)) return false;
+// The uncompressed bytes of the packed file of all sources, and where the entries of the first
+// `cut` of them end (the end of a backup's entries inside it). False on a read error or when
+// the user closed the progress window (cancelled is then set).
+bool GatherEntries(const std::vector<Source>& sources, qint64 total, std::size_t cut, std::string& raw,
+                   std::size_t& cutAt, Progress& progress, bool& cancelled) {
+  try {
+    raw.reserve(std::size_t(8 + total));
+    raw.resize(8);
+    FileHead(raw.data(), sources.size(), total);
+    cutAt = 8;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      progress.Entry(sources[i].name, int(i) + 1, int(sources.size()));
+      if (!progress.Alive()) return !(cancelled = true);
+      if (!AppendEntry(raw, sources[i], progress)) return false;
+      if (i + 1 == cut) cutAt = raw.size();
     }
-    main.on = true;
+  } catch (const std::bad_alloc&) {
+    return false;
   }
-  std::vector<char> piece(kIoBufferSize);
-  int position = 0;
-  for (std::size_t i = 0; i < sources.size(); ++i) {
-    if (second && second->on && i == secondCount) {
-      if (!z.Cut(outs)) return false;
-      PackStream::FinishAfterCut(*second);
-      second->on = false;
-    }
-    const Source& s = sources[i];
-    progress.Entry(s.name, ++position, static_cast<int>(sources.size()));
-    if (!progress.Alive()) return !(cancelled = true);
-    if (!WriteEntry(z, outs, s, piece, progress, cancelled) || !main.ok) return false;
-    if (second && second->on && !second->ok) second->on = false;
-  }
-  return z.Finish(outs) && main.ok;
+  return progress.Alive() || !(cancelled = true);
+}
+
+// Compresses the packed file held in raw into main and, with a backup, the packed file of its
+// entries up to cutAt under backupHead into backup, compressing those entries once where the
+// two files share them. raw's head is overwritten on the way.
+bool CompressPacked(std::string& raw, std::size_t cutAt, const char* backupHead, nk::ByteVector& main,
+                    nk::ByteVector* backup) {
+  const std::string_view all(raw);
+  if (!backup) return nk::ZlibCompress(all, main);
+  if (nk::ZlibCompressShared(all.substr(0, 8), std::string_view(backupHead, 8), all.substr(8, cutAt - 8),
+                             all.substr(cutAt), main, *backup))
+    return true;
+  // Nothing shared (a backup of every entry, or none): two streams, the second over the first
+  // cutAt bytes under the backup's head.
+  if (!nk::ZlibCompress(all, main)) return false;
+  std::memcpy(raw.data(), backupHead, 8);
+  return nk::ZlibCompress(std::string_view(raw).substr(0, cutAt), *backup);
 }
 
 // ---- reading ---------------------------------------------------------------------------------
 
-// Decompresses a file that must consist of exactly one complete zlib stream.
-class InflateReader {
+// The inflated bytes of a packed file, read front to back.
+class EntryReader {
  public:
-  explicit InflateReader(QFile& in) : in_(in), buffer_(kIoBufferSize) {
-    std::memset(&z_, 0, sizeof z_);
-    init_ = inflateInit(&z_) == Z_OK;
-    failed_ = !init_;
+  EntryReader(const uint8_t* data, std::size_t size) : at_(reinterpret_cast<const char*>(data)), left_(size) {}
+  // The next n bytes, or null when fewer are left.
+  const char* Take(std::size_t n) {
+    if (n > left_) return nullptr;
+    const char* p = at_;
+    at_ += n;
+    left_ -= n;
+    return p;
   }
-  ~InflateReader() {
-    if (init_) inflateEnd(&z_);
-  }
-  // Reads up to size bytes; fewer only at the end of the stream or on failure.
-  qint64 Read(char* data, qint64 size) {
-    qint64 done = 0;
-    while (done < size && !ended_ && !failed_) {
-      if (z_.avail_in == 0 && !eof_) Fill();
-      if (failed_) break;
-      z_.next_out = reinterpret_cast<Bytef*>(data + done);
-      z_.avail_out = static_cast<uInt>(std::min<qint64>(size - done, INT_MAX));
-      const uInt before = z_.avail_out;
-      const int rc = inflate(&z_, Z_NO_FLUSH);
-      const uInt produced = before - z_.avail_out;
-      done += produced;
-      if (rc == Z_STREAM_END) {
-        ended_ = true;
-        // Nothing may follow the stream: not in the buffer, not in the file.
-        if (z_.avail_in != 0 || !in_.atEnd()) failed_ = true;
-      } else if (rc == Z_OK || rc == Z_BUF_ERROR) {
-        // Inflate may still hold output after taking the last input byte; only when it can
-        // neither take input nor give output has the file ended inside the stream.
-        if (produced == 0 && z_.avail_in == 0 && eof_) failed_ = true;
-      } else {
-        failed_ = true;
-      }
-    }
-    return done;
-  }
-  bool Failed() const { return failed_; }
-  bool Ended() const { return ended_; }
+  bool AtEnd() const { return left_ == 0; }
 
  private:
-  void Fill() {
-    const qint64 n = in_.read(reinterpret_cast<char*>(buffer_.data()), qint64(buffer_.size()));
-    if (n < 0) {
-      failed_ = true;
-      return;
-    }
-    eof_ = n == 0;
-    z_.next_in = buffer_.data();
-    z_.avail_in = static_cast<uInt>(n);
-  }
-
-  QFile& in_;
-  std::vector<Bytef> buffer_;
-  z_stream z_;
-  bool init_ = false;
-  bool ended_ = false;
-  bool failed_ = false;
-  bool eof_ = false;  // the file has no more bytes
+  const char* at_;
+  std::size_t left_;
 };
 
 enum class ReadOutcome { Done, Damaged, Cancelled };
@@ -383,76 +245,110 @@ enum class ReadOutcome { Done, Damaged, Cancelled };
 struct UnpackJob {
   QString targetFolder;
   QSet<QString> wanted;  // empty: every entry
-  qsizetype wantedCount = 0;
   const TUnpackFileEvent* onFile = nullptr;
   QStringList written;  // paths this call created or replaced
 };
 
-// Copies FileSize bytes of contents to out (or skips them when out is null).
-bool CopyContents(InflateReader& z, qint64 size, nk::AtomicFileWriter* out, Progress& progress) {
-  std::vector<char> piece(kPieceSize);
-  while (size > 0) {
-    const qint64 want = std::min<qint64>(size, kPieceSize);
-    const qint64 n = z.Read(piece.data(), want);
-    if (n != want) return false;
-    if (out && !out->Write(piece.data(), static_cast<std::size_t>(n))) return false;
-    size -= n;
+// Writes the contents of a wanted entry to its file in the target folder.
+bool WriteEntryFile(const QString& path, const char* contents, qint32 size, Progress& progress) {
+  nk::AtomicFileWriter out(path);
+  if (!out.Open()) return false;
+  for (qint32 done = 0; done < size;) {
+    const qint32 n = std::min<qint32>(size - done, qint32(kIoBufferSize));
+    if (!out.Write(contents + done, std::size_t(n))) return false;
+    done += n;
     progress.Advance(n);
   }
-  return true;
+  return out.Commit(nk::AtomicFileWriter::FolderSync::ByCaller);
 }
 
-ReadOutcome ReadPacked(InflateReader& z, UnpackJob& job, Progress& progress) {
-  char head[8];
-  if (z.Read(head, 8) != 8) return ReadOutcome::Damaged;
-  const qint32 count = GetInt32(head + 4);
+// Extracts the wanted entries. The whole file is checked: exactly Count entries, each with a
+// sound head and name, ending at the end of the stream.
+ReadOutcome ReadPacked(EntryReader& in, UnpackJob& job, Progress& progress) {
+  const char* fileHead = in.Take(8);
+  if (!fileHead) return ReadOutcome::Damaged;
+  const qint32 count = GetInt32(fileHead + 4);
   if (count < 0) return ReadOutcome::Damaged;
-  progress.SetTotal(GetInt32(head));
+  progress.SetTotal(GetInt32(fileHead));
   qint32 entries = 0;
-  qsizetype extracted = 0;
-  for (;;) {
+  while (!in.AtEnd()) {
     if (!progress.Alive()) return ReadOutcome::Cancelled;
-    const qint64 got = z.Read(head, 8);
-    if (got == 0 && z.Ended() && !z.Failed()) break;  // clean end after the last entry
-    if (got != 8) return ReadOutcome::Damaged;
+    const char* head = in.Take(8);
+    if (!head) return ReadOutcome::Damaged;
     const qint32 nameLength = GetInt32(head);
     const qint32 fileSize = GetInt32(head + 4);
     if (nameLength < 1 || nameLength > kMaxNameLength || fileSize < 0) return ReadOutcome::Damaged;
-    char nameBytes[kMaxNameLength];
-    if (z.Read(nameBytes, nameLength) != nameLength) return ReadOutcome::Damaged;
+    const char* nameBytes = in.Take(std::size_t(nameLength));
+    if (!nameBytes) return ReadOutcome::Damaged;
     const QByteArray rawName(nameBytes, nameLength);
     if (!nk::IsSafeEntryName(rawName)) return ReadOutcome::Damaged;
     const QString name = AsciiUpper(nk::FromAnsi(rawName));
     ++entries;
     progress.Entry(name, entries, count);
     progress.Advance(8 + nameLength);
-
-    const bool wanted = job.wanted.isEmpty() || job.wanted.contains(name);
-    if (wanted) {
-      const QString path = QDir(job.targetFolder).filePath(nk::DataSetDiskName(nk::FromAnsi(rawName)));
-      nk::AtomicFileWriter out(path);
-      if (!out.Open()) return ReadOutcome::Damaged;
-      if (!CopyContents(z, fileSize, &out, progress)) return ReadOutcome::Damaged;
-      if (!out.Commit(nk::AtomicFileWriter::FolderSync::ByCaller)) return ReadOutcome::Damaged;
-      job.written.append(path);
-      if (*job.onFile) (*job.onFile)(name);
-      ++extracted;
-    } else if (!CopyContents(z, fileSize, nullptr, progress)) {
-      return ReadOutcome::Damaged;
+    const char* contents = in.Take(std::size_t(fileSize));
+    if (!contents) return ReadOutcome::Damaged;
+    if (!job.wanted.isEmpty() && !job.wanted.contains(name)) {
+      progress.Advance(fileSize);
+      continue;
     }
-    if (!job.wanted.isEmpty() && extracted == job.wantedCount) {
-      // Everything asked for is out. When this was the file's last entry, reading on costs
-      // nothing and checks the end of the stream and its checksum; otherwise stop here.
-      if (entries < count) return ReadOutcome::Done;
-    }
+    const QString path = QDir(job.targetFolder).filePath(nk::DataSetDiskName(nk::FromAnsi(rawName)));
+    if (!WriteEntryFile(path, contents, fileSize, progress)) return ReadOutcome::Damaged;
+    job.written.append(path);
+    if (*job.onFile) (*job.onFile)(name);
   }
   return entries == count ? ReadOutcome::Done : ReadOutcome::Damaged;
+}
+
+// A packed file read whole, and its inflated bytes.
+struct InflatedFile {
+  std::unique_ptr<uint8_t[]> packed;
+  std::size_t packedSize = 0;
+  nk::Inflated bytes;
+};
+
+// The file an unpack of some of its entries read last: the open reads the settings file alone,
+// then every entry, and the second read inflates nothing when the file holds the same bytes.
+// The next unpack of any file takes or drops it.
+std::optional<InflatedFile>& Kept() {
+  static std::optional<InflatedFile> kept;
+  return kept;
+}
+
+// Reads and inflates source whole: Damaged unless it is exactly one complete zlib stream.
+nk::InflateOutcome InflateFile(QFile& source, InflatedFile& file) {
+  std::optional<InflatedFile> kept;
+  kept.swap(Kept());
+  const qint64 size = source.size();
+  if (size <= 0) return nk::InflateOutcome::Damaged;
+  try {
+    file.packed = std::make_unique_for_overwrite<uint8_t[]>(std::size_t(size));
+  } catch (const std::bad_alloc&) {
+    return nk::InflateOutcome::TooLarge;
+  }
+  file.packedSize = std::size_t(size);
+  if (source.read(reinterpret_cast<char*>(file.packed.get()), size) != size) return nk::InflateOutcome::Damaged;
+  if (kept && kept->packedSize == file.packedSize &&
+      std::memcmp(kept->packed.get(), file.packed.get(), file.packedSize) == 0) {
+    file.bytes = std::move(kept->bytes);
+    return nk::InflateOutcome::Done;
+  }
+  kept.reset();
+  // The file's own Total gives the size to expect; a file that states it wrongly costs a few
+  // more attempts, each with twice the room.
+  uint8_t head[8];
+  const std::size_t bound = std::min<std::size_t>(kMaxInflated, file.packedSize * kDeflateMaxRatio + 64);
+  std::size_t guess = file.packedSize * 8;
+  if (nk::ZlibPeek(file.packed.get(), file.packedSize, head, 8) == 8) {
+    const qint32 total = GetInt32(reinterpret_cast<const char*>(head));
+    if (total > 0) guess = 8 + std::size_t(total);
+  }
+  return nk::ZlibInflate(file.packed.get(), file.packedSize, guess, bound, file.bytes);
 }
 
 void RemoveFiles(const QStringList& paths) {
   for (const QString& p : paths) QFile::remove(p);
 }
-
 }  // namespace
 
 void GetDataSetFileList(int Mode, QStringList& List) {
@@ -516,26 +412,28 @@ bool Pack(const QString& TargetFile, const QString& BackupFile, const QString& S
 
   nk::AtomicFileWriter file(TargetFile);
   std::unique_ptr<nk::AtomicFileWriter> backup;
-  PackStream::Output main{&file}, second;
+  bool backupOk = false;
   if (!BackupFile.isEmpty()) {
     backup = std::make_unique<nk::AtomicFileWriter>(BackupFile);
-    second.file = backup.get();
-    second.ok = backup->Open();
+    backupOk = backup->Open();
   }
   bool ok = file.Open();
   bool cancelled = false;
   if (ok) {
     const QString shown = QFileInfo(DisplayName.isEmpty() ? TargetFile : DisplayName).fileName();
     Progress progress(OwnerForm, QStringLiteral("データの保存中です"), shown, totals.back(), false);
-    ok = WritePacked(main, second.ok && backup ? &second : nullptr, std::size_t(BackupCount), sources, totals.back(),
-                     totals[std::size_t(BackupCount)], progress, cancelled) &&
-         file.Commit();
+    std::string raw;
+    std::size_t cutAt = 0;
+    nk::ByteVector packed, backupPacked;
+    char backupHead[8];
+    FileHead(backupHead, std::size_t(BackupCount), totals[std::size_t(BackupCount)]);
+    ok = GatherEntries(sources, totals.back(), std::size_t(BackupCount), raw, cutAt, progress, cancelled) &&
+         CompressPacked(raw, cutAt, backupHead, packed, backupOk ? &backupPacked : nullptr);
+    raw = std::string();
+    ok = ok && file.Write(packed.data(), packed.size()) && file.Commit();
+    backupOk = ok && backupOk && backup->Write(backupPacked.data(), backupPacked.size()) && backup->Commit();
   }
-  bool backupOk = false;
-  if (backup) {
-    backupOk = ok && second.ok && backup->Commit();
-    if (!backupOk) backup->Discard();
-  }
+  if (backup && !backupOk) backup->Discard();
   if (backupPacked) *backupPacked = backupOk;
   if (!ok) {
     file.Discard();
@@ -583,7 +481,6 @@ bool UnpackDataFiles(const QString& SourceFile, const QString& TargetFolder, con
   UnpackJob job;
   job.targetFolder = TargetFolder;
   job.wanted = UpperSet(FileNames);
-  job.wantedCount = FileNames.size();
   job.onFile = &OnFile;
   ReadOutcome outcome = ReadOutcome::Damaged;
   QFile in(SourceFile);
@@ -591,8 +488,13 @@ bool UnpackDataFiles(const QString& SourceFile, const QString& TargetFolder, con
     try {
       Progress progress(OwnerForm, QStringLiteral("データの読込中です"), QFileInfo(SourceFile).fileName(), 0,
                         SplashWanted);
-      InflateReader z(in);
-      outcome = ReadPacked(z, job, progress);
+      InflatedFile file;
+      if (InflateFile(in, file) == nk::InflateOutcome::Done) {
+        EntryReader reader(file.bytes.bytes.get(), file.bytes.size);
+        outcome = ReadPacked(reader, job, progress);
+        // An open reads some entries first and the rest right after: keep the bytes for it.
+        if (outcome == ReadOutcome::Done && !job.wanted.isEmpty()) Kept() = std::move(file);
+      }
     } catch (...) {
       // A failing per-file callback (an index rebuild) fails the whole unpack.
       outcome = ReadOutcome::Damaged;

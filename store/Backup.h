@@ -18,10 +18,13 @@
 // right after the last entry, at the end of the file. The reader refuses anything else: a
 // truncated or damaged stream, a name that is empty, longer than 255 bytes, or one that could
 // lead out of the target folder (a separator, "..", ":" or NUL), a negative size, bytes after
-// the stream. Contents are streamed; no size read from the file is ever used to allocate.
+// the stream, and a stream that inflates to more than Total's int32 range (or more than deflate
+// can make of the file's size) could count.
 //
-// Both directions write only whole files: the packed file through a temporary file in its own
-// folder that is renamed over the target, each unpacked entry likewise inside the target folder.
+// Both directions work on whole buffers (store/ZlibBuffer.h): the packer gathers the entries and
+// compresses them in one call, the unpacker inflates the whole file before it writes any entry.
+// Both write only whole files: the packed file through a temporary file in its own folder that
+// is renamed over the target, each unpacked entry likewise inside the target folder.
 #include <QString>
 #include <QStringList>
 
@@ -67,11 +70,10 @@ namespace nk {
 
 // Packs FileNames of SourceFolder into TargetFile as PackDataFiles does and, in the same pass,
 // BackupNames into BackupFile (without window), where BackupNames are the first entries of
-// FileNames: the entries both files hold are compressed once. Both files are ordinary packed
-// files; the blocks of the shared entries are closed with a full flush so they can be followed
-// by different ones. The result is PackDataFiles's for TargetFile; BackupPacked tells whether
-// BackupFile was written (a failure of it alone is reported by the packer's message and leaves
-// it as it was). Other lists are packed one after the other.
+// FileNames: the entries both files hold are compressed once (layout in store/ZlibBuffer.h).
+// Both files are ordinary packed files. The result is PackDataFiles's for TargetFile;
+// BackupPacked tells whether BackupFile was written (a failure of it alone is reported by the
+// packer's message and leaves it as it was). Other lists are packed one after the other.
 bool PackDataFilesWithBackup(const QString& TargetFile, const QString& BackupFile, const QString& SourceFolder,
                              const QStringList& FileNames, const QStringList& BackupNames, const QString& DisplayName,
                              QWidget* OwnerForm, bool& BackupPacked);

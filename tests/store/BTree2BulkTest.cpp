@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -33,8 +34,9 @@ int32_t IdOf(const TBTree& t) {
 }
 
 // A key field: mostly short keys of three byte values (equal keys run across many leaves, and
-// 0x81 must sort after 0x7F), some full-length keys sharing their first nine bytes (they differ
-// only past the first eight), some empty; after the NUL the field holds garbage that must not count.
+// 0x81 must sort after 0x7F), some full-length keys sharing all but their last two bytes (they
+// differ only past the first eight, and in long keys past the first sixteen), some empty; after
+// the NUL the field holds garbage that must not count.
 QByteArray MakeField(std::mt19937& rng, int keyLen) {
   static const char alphabet[] = {'A', '\x7F', '\x81'};
   QByteArray f(keyLen, '\0');
@@ -45,7 +47,8 @@ QByteArray MakeField(std::mt19937& rng, int keyLen) {
     for (int i = 0; i < len; ++i) f[i] = alphabet[rng() % 3];
   } else if (kind < 9) {
     len = keyLen;
-    for (int i = 0; i < len; ++i) f[i] = i < 9 ? "COMMONKEY"[i] : alphabet[rng() % 3];
+    static const char common[] = "COMMONKEY-SHARED-BY-THE-FULL-LENGTH-KEYS";
+    for (int i = 0; i < len; ++i) f[i] = i < std::max(9, keyLen - 2) ? common[i] : alphabet[rng() % 3];
   }
   for (int i = len + 1; i < keyLen; ++i) f[i] = char(rng() % 256);
   return f;

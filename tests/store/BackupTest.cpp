@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
@@ -111,20 +113,58 @@ TEST(BackupUnpack, ExtractsOnlyTheListedEntries) {
   EXPECT_EQ(Names(work), QStringList({"Budget.BTF", "Diary.BTF"}));
 }
 
-TEST(BackupUnpack, SettingsAloneStopReadingAfterTheFirstEntry) {
-  // The rest of the file is cut away: asked for the settings file alone the reader never gets
-  // there; asked for everything it must refuse the file.
-  nktest::ScopedMessageResponder responder;
+TEST(BackupUnpack, ACutFileIsRefusedEvenForTheSettingsAlone) {
+  // The whole stream is inflated and checked before any entry is written: asked for the settings
+  // file alone, the reader refuses a file cut behind it as it refuses it asked for everything.
   const QString dir = Fresh("files");
   const QByteArray whole = ReadAllBytes(FixturePath("container/saveset.bts"));
   ASSERT_TRUE(WriteAllBytes(dir + "/cut.bts", whole.left(whole.size() / 2)));
+  for (const QStringList& wanted : {QStringList{"NOKARU.BTF"}, SaveSet()}) {
+    nktest::ScopedMessageResponder responder;
+    const QString work = Fresh("work" + QString::number(wanted.size()));
+    EXPECT_FALSE(UnpackDataFiles(dir + "/cut.bts", work, wanted, {}, {}, nullptr));
+    EXPECT_EQ(responder.Texts(), QStringList{kDamaged});
+    EXPECT_TRUE(Names(work).isEmpty());
+  }
+}
+
+TEST(BackupUnpack, TheSettingsFirstThenEverythingReadsTheFileAsItIsNow) {
+  // The open's two reads of one file: the second must see the file as it is then, not as the
+  // first read found it.
+  nktest::ScopedMessageResponder responder;
+  const QString dir = Fresh("files");
+  ASSERT_TRUE(QFile::copy(FixturePath("container/saveset.bts"), dir + "/data.bts"));
   const QString work = Fresh("work");
-  EXPECT_TRUE(UnpackDataFiles(dir + "/cut.bts", work, {"NOKARU.BTF"}, {}, {}, nullptr));
-  EXPECT_EQ(Names(work), QStringList({"Nokaru.BTF"}));
-  EXPECT_EQ(ReadAllBytes(work + "/Nokaru.BTF"), ReadAllBytes(FixturePath("container/src/Nokaru.BTF")));
+  ASSERT_TRUE(UnpackDataFiles(dir + "/data.bts", work, {"NOKARU.BTF"}, {}, {}, nullptr));
+  ASSERT_TRUE(UnpackDataFiles(dir + "/data.bts", work, SaveSet(), {}, {}, nullptr));
+  EXPECT_EQ(Names(work).size(), 10);
+  ASSERT_TRUE(UnpackDataFiles(dir + "/data.bts", work, {"NOKARU.BTF"}, {}, {}, nullptr));
+  QFile::remove(dir + "/data.bts");
+  ASSERT_TRUE(QFile::copy(FixturePath("container/backupset.btk"), dir + "/data.bts"));
   const QString work2 = Fresh("work2");
-  EXPECT_FALSE(UnpackDataFiles(dir + "/cut.bts", work2, SaveSet(), {}, {}, nullptr));
-  EXPECT_TRUE(Names(work2).isEmpty());
+  ASSERT_TRUE(UnpackDataFiles(dir + "/data.bts", work2, SaveSet(), {}, {}, nullptr));
+  EXPECT_FALSE(QFile::exists(work2 + "/Viewer.BTF"));
+  EXPECT_EQ(Names(work2).size(), 9);
+}
+
+TEST(BackupUnpack, FilesOfEveryWriterUnpackToTheSameTables) {
+  // One stream, one with a full flush after every entry (as a packer that shares blocks with a
+  // backup writes it), wrong progress totals, and what this packer writes now.
+  nktest::ScopedMessageResponder responder;
+  const QString work = WorkFolderFromFixture("work");
+  const QString out = Fresh("out");
+  ASSERT_TRUE(PackDataFiles(out + "/now.bts", work, SaveSet(), {}, nullptr));
+  const QString src = FixturePath("container/src");
+  for (const QString& file : {FixturePath("container/saveset.bts"), FixturePath("container/flushed.bts"),
+                              FixturePath("container/total_low.bts"), FixturePath("container/total_high.bts"),
+                              out + "/now.bts"}) {
+    SCOPED_TRACE(file.toStdString());
+    const QString back = Fresh("back/" + QFileInfo(file).completeBaseName());
+    ASSERT_TRUE(UnpackDataFiles(file, back, {}, {}, {}, nullptr));
+    EXPECT_EQ(Names(back), Names(src));
+    for (const QString& f : Names(src)) EXPECT_EQ(ReadAllBytes(back + "/" + f), ReadAllBytes(src + "/" + f)) << f.toStdString();
+  }
+  EXPECT_TRUE(responder.Texts().isEmpty());
 }
 
 TEST(BackupUnpack, BackupSetUnderTheSaveSetListLacksOnlyTheViewer) {
@@ -277,7 +317,15 @@ TEST(BackupPack, WritesTheFormatAnIndependentReaderExpects) {
   const QString work = WorkFolderFromFixture("work");
   const QString out = Fresh("out");
   ASSERT_TRUE(PackDataFiles(out + "/data.bts", work, SaveSet(), {}, nullptr));
-  EXPECT_EQ(InflateAll(ReadAllBytes(out + "/data.bts")), ReadAllBytes(FixturePath("container/saveset.raw")));
+  const QByteArray packed = ReadAllBytes(out + "/data.bts");
+  const QByteArray raw = ReadAllBytes(FixturePath("container/saveset.raw"));
+  EXPECT_EQ(InflateAll(packed), raw);
+  EXPECT_EQ(nktest::InflateRaw(packed), raw);
+  QProcess py;
+  py.start("python3", {"-c", "import sys, zlib; sys.stdout.buffer.write(zlib.decompress(open(sys.argv[1], 'rb').read()))",
+                       out + "/data.bts"});
+  ASSERT_TRUE(py.waitForFinished(30000));
+  EXPECT_EQ(py.readAllStandardOutput(), raw) << py.readAllStandardError().toStdString();
   EXPECT_EQ(Names(out), QStringList{"data.bts"});
   EXPECT_TRUE(responder.Texts().isEmpty());
 }
