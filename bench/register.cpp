@@ -1,11 +1,14 @@
-// Register: opening one account's register of 20,000 lines over ten years, storing an edited
-// amount with its running-total update, and one page of scrolling with its repaint. The progress
-// window is windowless, so the read's own work is measured.
+// Register: opening one account's register of 20,000 and of 45,000 lines over ten years, storing
+// an edited amount with its running-total update (in the middle, and at the end of the long
+// register scrolled there), and one page of scrolling with its repaint. The progress window is
+// windowless, so the read's own work is measured. The long register's cases also report the
+// text its grid holds and what the process's resident memory grew by while it was opened.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QScrollBar>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -79,6 +82,77 @@ void BM_FrameShow20000(benchmark::State& state) {
   DataForm = nullptr;
 }
 BENCHMARK(BM_FrameShow20000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Lines of the bank account in a journal of Lines lines (four in five are its).
+constexpr int kLongRegisterLines = 45000;
+constexpr int kLongJournalLines = kLongRegisterLines * 5 / 4;
+
+// Resident memory of the process in KiB (VmRSS), 0 when unknown.
+long ResidentKiB() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+// The bytes of text the grid's cells hold (UTF-16), with one separator per cell.
+double GridTextBytes(TFileGrid& grid) {
+  double bytes = 0;
+  grid.ScanRows(0, grid.RowCount(), [&](int, const TFileGridRecord& rec) {
+    for (int c = 0; c < 7; ++c) bytes += 2.0 * double(rec.Cell(c).size() + 1);
+    return true;
+  });
+  return bytes;
+}
+
+// The opening of a register of 45,000 lines and its first paint; the grid's text, its cell file
+// and the growth of resident memory over the first opening beside.
+void BM_FrameShow45000(benchmark::State& state) {
+  OpenRegister r = Open(kLongJournalLines);
+  const long before = ResidentKiB();
+  r.frame->FrameShow(Bank(), QString(), QString());
+  r.frame->Grid->viewport()->repaint();
+  const long after = ResidentKiB();
+  NK_MEASURE_BEGIN();
+  for (auto _ : state) {
+    r.frame->FrameShow(Bank(), QString(), QString());
+    r.frame->Grid->viewport()->repaint();
+  }
+  NK_MEASURE_END();
+  state.counters["rows"] = r.frame->Grid->RowCount();
+  state.counters["textKiB"] = GridTextBytes(*r.frame->Grid) / 1024;
+  state.counters["fileKiB"] = double(QFile(r.frame->Grid->FileName()).size()) / 1024;
+  state.counters["rssGrowthKiB"] = double(after - before);
+  r.frame.reset();
+  DataForm = nullptr;
+}
+BENCHMARK(BM_FrameShow45000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The long register scrolled to its end and one of its last lines' amount changed, its total
+// updated and the line stored by moving to the next.
+void BM_StoreEditedAmountAtEnd45000(benchmark::State& state) {
+  OpenRegister r = Open(kLongJournalLines);
+  TActualFrame& f = *r.frame;
+  f.FrameShow(Bank(), QString(), QString());
+  const int lastLine = (f.Grid->RowCount() - 1) / 2 - 1;  // the empty line for a new entry is last
+  f.Bar->setValue(f.Bar->maximum());
+  f.Grid->viewport()->repaint();
+  int i = 0;
+  NK_MEASURE_BEGIN();
+  for (auto _ : state) {
+    const int row = 2 * (lastLine - 1 - (i % 20)) - 1;
+    f.SelectLine(row, false);
+    f.Grid->SetCells(4, row, nk::CurrencyPairText(Currency::FromInt(-100 - (i++ % 97)), Currency()));
+    f.ActLineModified = true;
+    f.GridCarryCalc(row);
+    f.SelectLine(row + 2, false);
+  }
+  NK_MEASURE_END();
+  r.frame.reset();
+  DataForm = nullptr;
+}
+BENCHMARK(BM_StoreEditedAmountAtEnd45000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // A middle line's amount changed, its total updated, and the line stored by moving to the next.
 void BM_StoreEditedAmount(benchmark::State& state) {

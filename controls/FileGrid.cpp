@@ -1,14 +1,13 @@
 #include "controls/FileGrid.h"
 
 #include <QDir>
-#include <QSysInfo>
 #include <QVarLengthArray>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/file.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,6 +20,9 @@ namespace {
 
 constexpr int kMaxTempFiles = 1000;  // ~BAT000.TMP .. ~BAT999.TMP
 constexpr qsizetype kMaxPendingBytes = 1 << 20;  // a bulk update writes in blocks of about this size
+constexpr qint64 kScanBlockBytes = 256 << 10;      // a row pass reads the file in blocks of up to this
+constexpr qint64 kCompactDeadBytes = 4 << 20;      // dead bytes a file may keep whatever the live ones
+const char16_t kNoUnits[1] = {0};                  // the record of an empty row
 
 // Takes the lock that marks a cell file as held by a running grid; false when another holds it.
 bool LockFile(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
@@ -140,8 +142,8 @@ void TFileGrid::CreateFile() {
       if (!QFile::remove(name)) continue;
     }
     FFid.setFileName(name);
-    // Unbuffered: records are read and written whole at their own offsets, and a buffered file
-    // would fill (and copy) a larger buffer for every record read after a seek.
+    // Unbuffered: records are read and written whole at their own offsets (pread and pwrite on
+    // the handle), never through the file object's buffer.
     if (!FFid.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) continue;  // made meanwhile by another
     if (!LockFile(FFid.handle())) {
       FFid.close();
@@ -154,15 +156,16 @@ void TFileGrid::CreateFile() {
 }
 
 void TFileGrid::Fail(const QString& what) {
+  const int error = errno;
   throw EInOutError(QStringLiteral("FileGrid: ") + what + QStringLiteral(" ") + FFileName + QStringLiteral(": ") +
-                        FFid.errorString(),
-                    errno);
+                        qt_error_string(error),
+                    error);
 }
 
 void TFileGrid::SetRecordSize(int value) {
   if (value < 1) return;
   FlushRecord();
-  WritePending();  // the collected records have the old size
+  WritePending();
   FRecordSize = value;
   IOBuf.assign(static_cast<size_t>(value), 0);
   WkBuf.assign(static_cast<size_t>(value), 0);
@@ -170,51 +173,49 @@ void TFileGrid::SetRecordSize(int value) {
   FUsed = 0;
 }
 
-namespace {
-
-// Records are little-endian UTF-16 in the file.
-void DecodeRecord(const char* raw, qint64 bytes, std::vector<char16_t>& buf) {
-  std::fill(buf.begin(), buf.end(), 0);
-  const qint64 units = std::min<qint64>(bytes / 2, static_cast<qint64>(buf.size()));
-  if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-    std::memcpy(buf.data(), raw, static_cast<size_t>(units) * 2);
-  } else {
-    for (qint64 i = 0; i < units; ++i) buf[static_cast<size_t>(i)] = qFromLittleEndian<quint16>(raw + 2 * i);
+void TFileGrid::WriteAt(const void* Data, qint64 Bytes, qint64 Offset) {
+  const char* p = static_cast<const char*>(Data);
+  while (Bytes > 0) {
+    const ssize_t n = ::pwrite(FFid.handle(), p, static_cast<size_t>(Bytes), static_cast<off_t>(Offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Fail(QStringLiteral("write"));
+    p += n;
+    Bytes -= n;
+    Offset += n;
   }
 }
 
-// Writes buf as a record at out (buf.size() * 2 bytes).
-void EncodeRecord(const std::vector<char16_t>& buf, char* out) {
-  if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-    std::memcpy(out, buf.data(), buf.size() * 2);
-  } else {
-    for (size_t i = 0; i < buf.size(); ++i) qToLittleEndian<quint16>(buf[i], out + 2 * i);
+void TFileGrid::ReadAt(void* Data, qint64 Bytes, qint64 Offset) {
+  char* p = static_cast<char*>(Data);
+  while (Bytes > 0) {
+    const ssize_t n = ::pread(FFid.handle(), p, static_cast<size_t>(Bytes), static_cast<off_t>(Offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail(QStringLiteral("read"));
+    if (n == 0) {
+      errno = EIO;
+      Fail(QStringLiteral("read past the end of"));
+    }
+    p += n;
+    Bytes -= n;
+    Offset += n;
   }
 }
 
-}  // namespace
+void TFileGrid::ReadUnits(qint64 Offset, int Units, char16_t* Out) {
+  const qint64 bytes = static_cast<qint64>(Units) * 2;
+  if (Offset >= FDiskEnd) std::memcpy(Out, FPending.constData() + (Offset - FDiskEnd), static_cast<size_t>(bytes));
+  else ReadAt(Out, bytes, Offset);
+}
 
-// Reads the record of ARow into IOBuf (from the collected run when it holds the row); the part
-// of a record beyond the file's end reads as NUL.
+// Reads the record of ARow into IOBuf; past its stored units the buffer is NUL.
 void TFileGrid::ReadRecord(int ARow) {
-  const qint64 bytes = static_cast<qint64>(FRecordSize) * 2;
-  const qint64 runRows = FPending.size() / bytes;
-  if (ARow >= FPendingRow && ARow < FPendingRow + runRows) {
-    DecodeRecord(FPending.constData() + (ARow - FPendingRow) * bytes, bytes, IOBuf);
-  } else if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-    // The file's units are the buffer's: read straight into it, NUL past the file's end.
-    if (!FFid.seek(RowOffset(ARow))) Fail(QStringLiteral("seek"));
-    const qint64 got = FFid.read(reinterpret_cast<char*>(IOBuf.data()), bytes);
-    if (got < 0) Fail(QStringLiteral("read"));
-    std::fill(IOBuf.begin() + got / 2, IOBuf.end(), 0);
-  } else {
-    QByteArray raw(bytes, '\0');
-    if (!FFid.seek(RowOffset(ARow))) Fail(QStringLiteral("seek"));
-    const qint64 got = FFid.read(raw.data(), bytes);
-    if (got < 0) Fail(QStringLiteral("read"));
-    DecodeRecord(raw.constData(), got, IOBuf);
-  }
-  FUsed = -1;  // worked out by the first write of the record (a read does not need it)
+  const RowSlot slot = SlotOf(ARow);
+  const int units = std::min(slot.Units, FRecordSize);
+  const int before = FUsed >= 0 ? FUsed : FRecordSize;  // past it IOBuf is NUL already
+  if (units > 0) ReadUnits(slot.Offset, units, IOBuf.data());
+  if (before > units) std::fill(IOBuf.begin() + units, IOBuf.begin() + before, 0);
+  // A stored record ends in text; one cut by a smaller record size may not.
+  FUsed = units == slot.Units ? units : -1;
   LastRow = ARow;
   FDirty = false;
 }
@@ -226,79 +227,94 @@ void TFileGrid::FlushRecord() {
 }
 
 void TFileGrid::StoreRecord() {
-  const qint64 offset = RowOffset(LastRow);
-  const qint64 bytes = static_cast<qint64>(FRecordSize) * 2;
-  if (FUpdateCount == 0) {
-    QByteArray raw(bytes, Qt::Uninitialized);
-    EncodeRecord(IOBuf, raw.data());
-    if (!FFid.seek(offset)) Fail(QStringLiteral("seek"));
-    if (FFid.write(raw) != raw.size()) Fail(QStringLiteral("write"));
+  const int used = UsedUnits();
+  if (used == 0 && LastRow >= static_cast<int>(FSlots.size())) return;  // empty past the table: nothing to keep
+  if (static_cast<int>(FSlots.size()) <= LastRow) FSlots.resize(static_cast<size_t>(LastRow) + 1);
+  RowSlot& slot = FSlots[static_cast<size_t>(LastRow)];
+  const qint64 bytes = static_cast<qint64>(used) * 2;
+  if (used <= slot.Room) {
+    // Into its own place.
+    slot.Units = used;
+    if (bytes == 0) return;
+    if (slot.Offset >= FDiskEnd) std::memcpy(FPending.data() + (slot.Offset - FDiskEnd), IOBuf.data(), static_cast<size_t>(bytes));
+    else WriteAt(IOBuf.data(), bytes, slot.Offset);
     return;
   }
-  const int runRows = static_cast<int>(FPending.size() / bytes);
-  if (runRows > 0 && LastRow >= FPendingRow && LastRow < FPendingRow + runRows) {
-    EncodeRecord(IOBuf, FPending.data() + (LastRow - FPendingRow) * bytes);
+  // At the end; the old place is dead.
+  FLive += bytes - static_cast<qint64>(slot.Room) * 2;
+  slot.Offset = FDiskEnd + FPending.size();
+  slot.Units = slot.Room = used;
+  if (FUpdateCount > 0) {
+    FPending.append(reinterpret_cast<const char*>(IOBuf.data()), bytes);
+    if (FPending.size() >= kMaxPendingBytes) WritePending();
   } else {
-    if (runRows > 0 && LastRow != FPendingRow + runRows) WritePending();  // not the next row: a new run
-    if (FPending.isEmpty()) FPendingRow = LastRow;
-    const qsizetype at = FPending.size();
-    FPending.resize(at + bytes);
-    EncodeRecord(IOBuf, FPending.data() + at);
+    WritePending();
+    WriteAt(IOBuf.data(), bytes, slot.Offset);
+    FDiskEnd += bytes;
   }
-  FSize = std::max(FSize, offset + bytes);
-  if (FPending.size() >= kMaxPendingBytes) WritePending();
+  const qint64 dead = FDiskEnd + FPending.size() - FLive;
+  if (dead > FLive && dead > kCompactDeadBytes) Compact();
 }
 
 void TFileGrid::WritePending() {
   if (FPending.isEmpty()) return;
-  const qint64 offset = RowOffset(FPendingRow);
-  // Rows between the file's end and the run read as empty: the gap is filled with NUL records.
-  if (FFid.size() < offset && !FFid.resize(offset)) Fail(QStringLiteral("resize"));
-  if (!FFid.seek(offset)) Fail(QStringLiteral("seek"));
-  if (FFid.write(FPending) != FPending.size() || !FFid.flush()) Fail(QStringLiteral("write"));
+  WriteAt(FPending.constData(), FPending.size(), FDiskEnd);
+  FDiskEnd += FPending.size();
   FPending.resize(0);  // keeps its capacity for the next run
+}
+
+// The places in file order, each moved down to the end of the one before: a record's bytes are
+// read (in large windows) before anything is written over them, as no record moves up.
+void TFileGrid::Compact() {
+  WritePending();
+  std::vector<int> order;
+  for (size_t r = 0; r < FSlots.size(); ++r)
+    if (FSlots[r].Units > 0) order.push_back(static_cast<int>(r));
+  std::sort(order.begin(), order.end(), [this](int a, int b) { return FSlots[size_t(a)].Offset < FSlots[size_t(b)].Offset; });
+  constexpr qint64 kWindow = 1 << 20;
+  QByteArray window, out;
+  qint64 windowAt = 0, outAt = 0, cursor = 0;
+  for (const int r : order) {
+    RowSlot& slot = FSlots[size_t(r)];
+    const qint64 bytes = static_cast<qint64>(slot.Units) * 2;
+    if (slot.Offset < windowAt || slot.Offset + bytes > windowAt + window.size()) {
+      windowAt = slot.Offset;
+      window.resize(std::min(std::max(kWindow, bytes), FDiskEnd - windowAt));
+      ReadAt(window.data(), window.size(), windowAt);
+    }
+    out.append(window.constData() + (slot.Offset - windowAt), bytes);
+    slot.Offset = cursor;
+    slot.Room = slot.Units;
+    cursor += bytes;
+    if (out.size() >= kWindow) {
+      WriteAt(out.constData(), out.size(), outAt);
+      outAt = cursor;
+      out.resize(0);
+    }
+  }
+  WriteAt(out.constData(), out.size(), outAt);
+  if (!FFid.resize(cursor)) Fail(QStringLiteral("resize"));
+  FDiskEnd = FLive = cursor;
 }
 
 void TFileGrid::DeleteRows(int ARow, int Count) {
   const int rows = RowCount();
   if (Count <= 0 || ARow < 0 || ARow + Count > rows) return;
   FlushRecord();
-  WritePending();
   LastRow = -1;
-  const qint64 fileEnd = FFid.size();
-  qint64 src = RowOffset(ARow + Count), dst = RowOffset(ARow);
-  const qint64 end = std::min(fileEnd, RowOffset(rows));
-  constexpr qint64 kChunk = qint64(4) << 20;
-  QByteArray chunk;
-  while (src < end) {
-    const qint64 n = std::min(kChunk, end - src);
-    if (!FFid.seek(src)) Fail(QStringLiteral("seek"));
-    chunk = FFid.read(n);
-    if (chunk.size() != n) Fail(QStringLiteral("read"));
-    if (!FFid.seek(dst)) Fail(QStringLiteral("write"));
-    if (FFid.write(chunk) != n) Fail(QStringLiteral("write"));
-    src += n;
-    dst += n;
+  FUsed = -1;
+  const int held = static_cast<int>(FSlots.size());
+  for (int r = ARow; r < std::min(ARow + Count, held); ++r) FLive -= static_cast<qint64>(FSlots[size_t(r)].Room) * 2;
+  for (int r = ARow; r < std::min(rows, held); ++r)
+    FSlots[size_t(r)] = r + Count < std::min(rows, held) ? FSlots[size_t(r + Count)] : RowSlot{};
+  if (held <= rows) {
+    while (!FSlots.empty() && FSlots.back().Units == 0 && FSlots.back().Room == 0) FSlots.pop_back();
   }
-  // Records that were past the file's end read as empty: the moved-up rows get the same.
-  const qint64 clearEnd = std::min(fileEnd, RowOffset(rows));
-  if (dst < clearEnd) {
-    const QByteArray zeros(clearEnd - dst, '\0');
-    if (!FFid.seek(dst) || FFid.write(zeros) != zeros.size()) Fail(QStringLiteral("write"));
-  }
-  if (FUpdateCount > 0) FSize = FFid.size();
   SetRowCount(rows - Count);
   viewport()->update();
 }
 
-qint64 TFileGrid::FileSize() { return FUpdateCount > 0 ? FSize : FFid.size(); }
-
-void TFileGrid::BeginUpdate() {
-  if (FUpdateCount++ > 0) return;
-  FSize = FFid.isOpen() ? FFid.size() : 0;
-  FPending.resize(0);
-  FPendingRow = 0;
-}
+void TFileGrid::BeginUpdate() { ++FUpdateCount; }
 
 void TFileGrid::EndUpdate() {
   if (FUpdateCount == 0 || --FUpdateCount > 0) return;
@@ -307,7 +323,6 @@ void TFileGrid::EndUpdate() {
     TFileGrid* grid;
     ~Done() {
       grid->FUpdateCount = 0;
-      grid->FPending.resize(0);
       grid->InvalidateGrid();
     }
   } done{this};
@@ -322,7 +337,7 @@ QString TFileGrid::Cells(int ACol, int ARow) {
   if (ACol < 0 || ARow < 0 || !FFid.isOpen()) return QString();
   if (ARow != LastRow) {
     FlushRecord();
-    if (FileSize() <= RowOffset(ARow)) return QString();  // never written: no need to grow the file
+    if (SlotOf(ARow).Units == 0) return QString();  // never written (or emptied): nothing to read
     ReadRecord(ARow);
   }
   const int start = CellStart(ACol);
@@ -339,33 +354,44 @@ void TFileGrid::ScanCells(int ACol, int FirstRow, int Count, const std::function
   ScanRows(FirstRow, Count, [&](int row, const TFileGridRecord& rec) { return Visit(row, rec.Cell(ACol)); });
 }
 
+// The rows' records are read in blocks: the rows from one whose places lie within a block's
+// reach of its place (in the order they were written, mostly one after another) take one read.
 void TFileGrid::ScanRows(int FirstRow, int Count, const std::function<bool(int, const TFileGridRecord&)>& Visit) {
   if (FirstRow < 0 || Count <= 0 || !FFid.isOpen()) return;
-  // The file is brought up to date first: the held record and any collected run.
-  FlushRecord();
-  WritePending();
-  const qint64 units = FRecordSize;
-  const qint64 fileSize = FFid.size();
-  constexpr int kBlockRows = 128;
+  FlushRecord();  // the held record is seen as it stands
+  const int end = FirstRow + Count;
   std::vector<char16_t> block;
-  for (int first = FirstRow; first < FirstRow + Count;) {
-    const int n = std::min(kBlockRows, FirstRow + Count - first);
-    const qint64 offset = RowOffset(first);
-    const qint64 want = std::clamp<qint64>(fileSize - offset, 0, n * units * 2);
-    block.resize(static_cast<size_t>(n * units));
-    if (want > 0) {
-      if (!FFid.seek(offset)) Fail(QStringLiteral("seek"));
-      if (FFid.read(reinterpret_cast<char*>(block.data()), want) != want) Fail(QStringLiteral("read"));
-      if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
-        for (qint64 u = 0; u < want / 2; ++u) block[static_cast<size_t>(u)] = qFromLittleEndian(block[static_cast<size_t>(u)]);
+  for (int row = FirstRow; row < end;) {
+    const RowSlot first = SlotOf(row);
+    if (first.Units == 0) {
+      if (!Visit(row++, TFileGridRecord(kNoUnits, 0))) return;
+      continue;
     }
-    // Records (or their parts) beyond the file's end read as NUL.
-    std::fill(block.begin() + want / 2, block.end(), 0);
-    for (int i = 0; i < n; ++i) {
-      const TFileGridRecord rec(block.data() + i * units, static_cast<int>(units));
-      if (!Visit(first + i, rec)) return;
+    if (first.Offset >= FDiskEnd) {
+      // Collected in memory.
+      const auto* units = reinterpret_cast<const char16_t*>(FPending.constData() + (first.Offset - FDiskEnd));
+      if (!Visit(row++, TFileGridRecord(units, std::min(first.Units, FRecordSize)))) return;
+      continue;
     }
-    first += n;
+    // The rows from this one whose records lie in the file within a block from its place.
+    const qint64 from = first.Offset;
+    qint64 to = from;
+    int last = row;
+    for (; last < end; ++last) {
+      const RowSlot s = SlotOf(last);
+      if (s.Units == 0) continue;
+      const qint64 stop = s.Offset + static_cast<qint64>(s.Units) * 2;
+      if (s.Offset < from || stop > FDiskEnd || (stop - from > kScanBlockBytes && last > row)) break;
+      to = std::max(to, stop);
+    }
+    block.resize(static_cast<size_t>((to - from) / 2));
+    ReadAt(block.data(), to - from, from);
+    for (; row < last; ++row) {
+      const RowSlot s = SlotOf(row);
+      const TFileGridRecord rec = s.Units == 0 ? TFileGridRecord(kNoUnits, 0)
+                                               : TFileGridRecord(block.data() + (s.Offset - from) / 2, std::min(s.Units, FRecordSize));
+      if (!Visit(row, rec)) return;
+    }
   }
 }
 
@@ -426,17 +452,14 @@ int TFileGrid::UsedUnits() {
   return FUsed;
 }
 
+
 void TFileGrid::LoadForWrite(int ARow) {
   if (ARow == LastRow) {
     UsedUnits();
     return;
   }
   FlushRecord();
-  const qint64 size = FileSize();
-  const qint64 offset = RowOffset(ARow);
-  // Empty rows before it; during an update the run's write fills the gap.
-  if (size < offset && FUpdateCount == 0 && !FFid.resize(offset)) Fail(QStringLiteral("resize"));
-  if (size > offset) {
+  if (SlotOf(ARow).Units > 0) {
     ReadRecord(ARow);
     UsedUnits();
   } else {
@@ -444,6 +467,7 @@ void TFileGrid::LoadForWrite(int ARow) {
     std::fill(IOBuf.begin(), IOBuf.begin() + UsedUnits(), 0);
     FUsed = 0;
     LastRow = ARow;
+    FDirty = false;
   }
 }
 
@@ -531,20 +555,31 @@ TFileGridStrings* TFileGrid::Rows(int Index) {
 
 void TFileGrid::SetRows(int Index, const QStringList& Value) { Rows(Index)->Assign(Value); }
 
+
 void TFileGrid::EmptyRowsFrom(int ARow) {
   if (ARow < 0 || !FFid.isOpen()) return;
-  const qint64 cut = RowOffset(ARow);
-  // The held record and the collected run are kept only as far as they lie above the cut.
+  // The held record is kept only when it lies above the cut.
   if (LastRow >= ARow) {
     LastRow = -1;
     FDirty = false;
   }
   FlushRecord();
-  const qint64 bytes = static_cast<qint64>(FRecordSize) * 2;
-  FPending.resize(std::clamp<qint64>(static_cast<qint64>(ARow - FPendingRow) * bytes, 0, FPending.size()));
-  WritePending();
-  if (FFid.size() > cut && !FFid.resize(cut)) Fail(QStringLiteral("resize"));
-  if (FUpdateCount > 0) FSize = FFid.size();
+  if (ARow >= static_cast<int>(FSlots.size())) return;
+  FSlots.resize(static_cast<size_t>(ARow));
+  // The file keeps what the rows above hold; the end past their places is given up.
+  qint64 keep = 0;
+  FLive = 0;
+  for (const RowSlot& s : FSlots) {
+    FLive += static_cast<qint64>(s.Room) * 2;
+    if (s.Room > 0) keep = std::max(keep, s.Offset + static_cast<qint64>(s.Room) * 2);
+  }
+  if (keep >= FDiskEnd) {
+    FPending.resize(keep - FDiskEnd);
+    return;
+  }
+  FPending.resize(0);
+  if (!FFid.resize(keep)) Fail(QStringLiteral("resize"));
+  FDiskEnd = keep;
 }
 
 void TFileGrid::Clear() {

@@ -2,27 +2,31 @@
 // TFileGrid: a draw grid whose cell texts live in a temporary file of its own, so that lists of
 // any length (register rows, import previews, rate tables, pick lists) cost memory for one row.
 //
-// Cell file layout (one fixed-size record per grid row, nothing else in the file):
+// Cell file layout: the grid's own working store, not a stored format. Each row's record is kept
+// at its used length (up to its last non-NUL unit), the rows' records one after another in the
+// order they were first stored; an offset table in memory says where each row's record lies:
 //
-//   offset                      size                 meaning
-//   r * RecordSize * 2          RecordSize * 2       record of row r: RecordSize UTF-16LE units
+//   FSlots[r]   Offset   byte offset of row r's record in the file
+//               Units    UTF-16 units stored there (machine order); 0: the row is empty
+//               Room     units the place holds (a record rewritten shorter keeps its place)
 //
-//   Within a record: the row's cell texts in column order, each followed by one NUL unit; the
-//   rest of the record is NUL. Cell c begins after the c-th NUL, so an empty cell is a NUL alone
-//   and a row never written reads as all-empty.
+// A record holds the row's cell texts in column order, each followed by one NUL unit; what lies
+// past its stored units reads as NUL up to RecordSize. Cell c begins after the c-th NUL, so an
+// empty cell is a NUL alone and a row never written reads as all-empty.
 //
-// Invariants: the file only grows (except through Clear, EmptyRowsFrom and DeleteRows) and
-// always by whole records; the last
-// unit of a stored record is NUL (a write that would fill it stores the cut record and raises the
-// overflow error); cell texts hold no NUL. Only one record is held in memory (the row read or
-// written last); a changed record is written back when another row is touched, on Clear and
-// before the grid goes away.
+// Invariants: a record fits in RecordSize units and its last unit is NUL (a write that would
+// fill it stores the cut record and raises the overflow error); cell texts hold no NUL; places of
+// different rows never overlap, and every place lies inside the file (or the collected run). A
+// record rewritten no longer than its place is written there; a longer one is appended at the
+// end and its old place becomes dead. When the dead bytes pass both the live ones and a few MiB,
+// the records are moved down over them (in file order) and the file is cut after the last one.
+// Only one record is held in memory in full (the row read or written last); a changed record is
+// written back when another row is touched, on Clear and before the grid goes away.
 //
-// Bulk filling (BeginUpdate ... EndUpdate): records written back are collected in memory as one
-// run of consecutive rows and written to the file in large blocks; cells are not repainted one by
-// one and the file's size is kept in memory instead of being asked for. Reads see the collected
+// Bulk filling (BeginUpdate ... EndUpdate): records appended are collected in memory and written
+// to the file in large blocks; cells are not repainted one by one. Reads see the collected
 // records. EndUpdate writes the rest and repaints the grid once. Outside an update every write
-// reaches the file as soon as another row is touched, as before.
+// reaches the file as soon as another row is touched.
 //
 // The file is "~BAT%3.3d.TMP" in the per-user "Temp/" folder, created exclusively and locked
 // while the grid lives, so two grids never share one; a file of that name that no running grid
@@ -33,6 +37,7 @@
 
 #include <QStringView>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -51,7 +56,7 @@ class TFileGridRecord {
 
  private:
   const char16_t* FUnits;  // the record's units
-  int FCount;              // how many (the grid's record size)
+  int FCount;              // how many were stored (units past them read as NUL)
 };
 
 // String-list view of one row: item i is cell i. The grid owns its views.
@@ -115,12 +120,13 @@ class TFileGrid : public TDrawGrid {
   TFileGridStrings* Rows(int Index);
   void SetRows(int Index, const QStringList& Value);
 
-  // Removes Count rows from ARow on: the records after them move up in the file as whole blocks
-  // and the row count drops by Count (the register's lines leave without a row-by-row copy).
+  // Removes Count rows from ARow on: the rows after them (up to the row count) move up, the
+  // Count rows before the old row count read empty, rows past it stay; the row count drops by
+  // Count. Only the offset table moves (the register's lines leave without a row-by-row copy).
   // EInOutError on file errors.
   void DeleteRows(int ARow, int Count);
 
-  // Rows from ARow on read as empty again (the file is cut there); the shape of the grid and the
+  // Rows from ARow on read as empty again (their places are given up); the shape of the grid and the
   // rows above stay. A refill of the whole grid then writes its rows without reading the old ones.
   void EmptyRowsFrom(int ARow);
 
@@ -143,18 +149,31 @@ class TFileGrid : public TDrawGrid {
   void DrawCell(int ACol, int ARow, const TRect& Rect, TGridDrawState State) override;
 
  private:
-  qint64 RowOffset(int ARow) const { return static_cast<qint64>(ARow) * FRecordSize * 2; }
+  // Where a row's record lies (see above).
+  struct RowSlot {
+    qint64 Offset = 0;  // byte offset in the file
+    int32_t Units = 0;  // units stored
+    int32_t Room = 0;   // units the place holds
+  };
+  // The row's slot; an empty one past the table's end.
+  RowSlot SlotOf(int ARow) const {
+    return ARow >= 0 && ARow < static_cast<int>(FSlots.size()) ? FSlots[static_cast<size_t>(ARow)] : RowSlot{};
+  }
   void CreateFile();
   void ReadRecord(int ARow);
+  // Copies Units units of the record at Offset to Out (from the collected run or the file).
+  void ReadUnits(qint64 Offset, int Units, char16_t* Out);
   // Makes ARow the record in IOBuf for a write (reading it when the file holds it).
   void LoadForWrite(int ARow);
   void FlushRecord();
-  // IOBuf as the record of LastRow into the file, or into the collected run during a bulk update.
+  // IOBuf as the record of LastRow into its place, or at the end.
   void StoreRecord();
-  // Writes the collected run (extending the file with empty records up to its start first).
+  // Writes the collected run at the file's end.
   void WritePending();
-  // Size of the file including the collected run.
-  qint64 FileSize();
+  // Moves the records down over the dead places and cuts the file after them.
+  void Compact();
+  void WriteAt(const void* Data, qint64 Bytes, qint64 Offset);
+  void ReadAt(void* Data, qint64 Bytes, qint64 Offset);
   [[noreturn]] void Fail(const QString& what);
   // Index in IOBuf where cell ACol begins (the record's end when it holds fewer cells).
   int CellStart(int ACol) const;
@@ -169,10 +188,11 @@ class TFileGrid : public TDrawGrid {
   std::vector<char16_t> WkBuf;                           // the rest of a record while a cell is replaced
   int LastRow = -1;                                      // row whose record IOBuf holds; -1 none
   int FUsed = 0;                                         // units of IOBuf up to its last non-NUL;
-                                                         // -1 unknown (after a read; only a write needs it)
+                                                         // -1 unknown (past it IOBuf is NUL when known)
   bool FDirty = false;                                   // IOBuf differs from the file
   int FUpdateCount = 0;                                  // nesting of BeginUpdate
-  qint64 FSize = 0;                                      // file size incl. the run, while updating
-  QByteArray FPending;                                   // collected records of consecutive rows
-  int FPendingRow = 0;                                   // row of the first collected record
+  std::vector<RowSlot> FSlots;                           // where each row's record lies
+  qint64 FDiskEnd = 0;                                   // bytes in the file itself
+  qint64 FLive = 0;                                      // bytes of the places rows hold
+  QByteArray FPending;                                   // collected records, the file's bytes from FDiskEnd on
 };

@@ -23,10 +23,17 @@ QString RowOfCode(const TStringListEs& list, const QString& code) {
   return i < 0 ? QString() : list[i];
 }
 
+// Walks the list in place: it is asked on every journal line of a pass, and splitting the list
+// each time would make a list of its items per call.
 bool CodeInList(const QString& code, const QString& codeList) {
   if (code.isEmpty()) return false;
-  for (QStringView item : QStringView(codeList).split(u';'))
-    if (item == code) return true;
+  const QStringView list(codeList);
+  for (qsizetype from = 0; from <= list.size();) {
+    qsizetype end = list.indexOf(u';', from);
+    if (end < 0) end = list.size();
+    if (end - from == code.size() && list.sliced(from, end - from) == code) return true;
+    from = end + 1;
+  }
   return false;
 }
 

@@ -96,8 +96,19 @@ namespace {
 
 QString Digits(qint64 n, int width) { return QString::number(n).rightJustified(width, u'0'); }
 
-// The texts kept while a NotesLookupMemo lives, by category, then number.
-thread_local QHash<QString, QHash<QString, QString>>* gNotesMemo = nullptr;
+// The texts kept while a NotesLookupMemo lives, by category, then number; and the last two asked
+// for (a line asks for its memo and its group), which a run of lines without memo or group (or
+// with the same ones) asks for again and again.
+struct NotesMemo {
+  struct Recent {
+    QString cat, no, text;
+    bool used = false;
+  };
+  QHash<QString, QHash<QString, QString>> texts;
+  Recent recent[2];
+  int older = 0;  // the recent entry to replace next
+};
+thread_local NotesMemo* gNotesMemo = nullptr;
 
 // The catalogue trees ask the journal for a category's first line through their services.
 const bool kCatalogueWired = [] {
@@ -123,7 +134,7 @@ RegisterReadingScope::~RegisterReadingScope() {
 
 NotesLookupMemo::NotesLookupMemo() {
   if (gNotesMemo) return;
-  gNotesMemo = new QHash<QString, QHash<QString, QString>>;
+  gNotesMemo = new NotesMemo;
   owner_ = true;
 }
 
@@ -137,11 +148,16 @@ NotesLookupMemo::~NotesLookupMemo() {
 QString LookUpNotes(const QString& CatNo, const QString& NotNo) {
   const auto& getNotes = Journal().GetNotes;
   if (!gNotesMemo) return getNotes(CatNo, NotNo);
-  QHash<QString, QString>& texts = (*gNotesMemo)[CatNo];
-  if (const auto it = texts.constFind(NotNo); it != texts.constEnd()) return *it;
-  const QString text = getNotes(CatNo, NotNo);
-  texts.insert(NotNo, text);
-  return text;
+  NotesMemo& memo = *gNotesMemo;
+  for (const NotesMemo::Recent& r : memo.recent)
+    if (r.used && r.no == NotNo && r.cat == CatNo) return r.text;
+  QHash<QString, QString>& texts = memo.texts[CatNo];
+  auto it = texts.constFind(NotNo);
+  if (it == texts.constEnd()) it = texts.insert(NotNo, getNotes(CatNo, NotNo));
+  NotesMemo::Recent& r = memo.recent[memo.older];
+  memo.older ^= 1;
+  r = {CatNo, NotNo, *it, true};
+  return r.text;
 }
 
 bool IsDecreasingTrade(TTRType t) {

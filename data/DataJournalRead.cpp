@@ -16,6 +16,7 @@
 #include "controls/FileGrid.h"
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
+#include "data/AccountFacts.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueNames.h"
@@ -235,7 +236,14 @@ struct TReader {
   QString RegMType;      // register currency
   bool BrandRegister = false;
   std::vector<TAccData> Entries;
-  QHash<QString, int> EntryOf;  // first entry of a code
+  // The first entry of each code, in the order the entries were made: a register stands for a
+  // handful of accounts, which a look along the list finds faster than hashing a code per side.
+  std::vector<std::pair<QString, int>> EntryOf;
+  int EntryIndex(const QString& Code) const {
+    for (const auto& [code, index] : EntryOf)
+      if (code == Code) return index;
+    return -1;
+  }
   Currency Balance;
   double RunQty = 0;
   Currency In, Out, Gain, Loss, StartTotal, ValGain, ValLoss;
@@ -404,17 +412,17 @@ struct TReader {
     // touching none of the entries is passed over without working out (and converting) its sides.
     QString cash = L.AccNo;
     if (cash.size() > 1) cash[1] = u'S';
-    if (!EntryOf.contains(L.AccNo) && !EntryOf.contains(L.CatNo) && !EntryOf.contains(cash)) return;
+    if (EntryIndex(L.AccNo) < 0 && EntryIndex(L.CatNo) < 0 && EntryIndex(cash) < 0) return;
     for (int side = 1; side <= 3; ++side) {
       // The counter side posts to the line's category, if anywhere.
-      if (side == 2 && !EntryOf.contains(L.CatNo)) continue;
+      if (side == 2 && EntryIndex(L.CatNo) < 0) continue;
       QString code;
       Currency amount;
       if (!GetActSideValue(side, L, code, amount)) continue;
-      const auto it = EntryOf.constFind(code);
-      if (it == EntryOf.constEnd()) continue;
-      Entries[size_t(*it)].Value += amount;
-      Entries[size_t(*it)].BCount += L.BCount;
+      const int at = EntryIndex(code);
+      if (at < 0) continue;
+      Entries[size_t(at)].Value += amount;
+      Entries[size_t(at)].BCount += L.BCount;
     }
   }
 
@@ -509,6 +517,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
 
   GridUpdate update(Grid);
   nk::NotesLookupMemo notesMemo;
+  nk::AccountFactsPass facts;
   TReader r(*this, ReadType, Grid, ObjRec);
   r.InitialRows = Grid->RowCount();
   r.Code = ObjRec.Code.mid(2, 8);
@@ -544,7 +553,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
         e.MType = GetAccMType(acc);
         if (IsBrandCode(acc)) GetAccBrand(acc, row, e.Brand);
         e.BCount = r.Mode == 1 ? carryQty : 0;
-        if (!r.EntryOf.contains(acc)) r.EntryOf.insert(acc, int(r.Entries.size()));
+        if (r.EntryIndex(acc) < 0) r.EntryOf.emplace_back(acc, int(r.Entries.size()));
         r.Entries.push_back(e);
       }
       if (r.BrandRegister) {

@@ -4,6 +4,7 @@
 
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
+#include "data/AccountFacts.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
@@ -66,6 +67,7 @@ void ActGridToActData(TActData& Line, TFileGrid& Grid, Integer Row) {
 // accounts on every line, so each answer is kept with the row it was read from and reused while
 // the list still holds that very row (and the base currency is the same).
 QString nk::CachedAccMType(const QString& AccNo) {
+  if (nk::InAccountFactsPass()) return nk::PassAccMType(AccNo);
   const QChar cls = nk::CodeClass(AccNo);
   if (!AccountList || (cls != u'1' && cls != u'2') || nk::CodeKind(AccNo) != u'A' || nk::CodeSubKind(AccNo) != u'0')
     return GetAccMType(AccNo);

@@ -4,6 +4,7 @@
 
 #include "controls/TStringListEs.h"
 #include "data/AccInfo.h"
+#include "data/AccountFacts.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
@@ -182,7 +183,7 @@ bool IsMarginTrade(TTRType t) {
 // Cash-flow row and amount of a line whose account side is the cash account.
 void CashFlowSide(const TActData& Line, QString& Code, Currency& Value) {
   GetCashFlowCatNo(Line.AccNo, Line.CatNo, Line.TRType, Code, Line.AValue);
-  Value = ToBaseValue(GetAccMType(Line.AccNo), Line.JDate, Line.AValue);
+  Value = ToBaseValue(nk::PassAccMType(Line.AccNo), Line.JDate, Line.AValue);
 }
 
 }  // namespace
@@ -218,19 +219,19 @@ bool GetActSideValue(int Side, const TActData& Line, QString& Code, Currency& Va
     case 4:
       if (IsMoveAct(Line.ActType, false)) {
         GetMoveCatNo(Line.AccNo, Line.CatNo, Code, Line.AValue);
-        const QString accM = GetAccMType(Line.AccNo), catM = GetAccMType(Line.CatNo);
+        const QString accM = nk::PassAccMType(Line.AccNo), catM = nk::PassAccMType(Line.CatNo);
         Value = accM > catM ? ToBaseValue(catM, Line.JDate, Line.CValue) : ToBaseValue(accM, Line.JDate, Line.AValue);
         if (Value.raw < 0) Value = -Value;
       }
       break;
     case 5:
       if (IsMoveAct(Line.ActType, false)) {
-        const bool accCash = IsCashAcc(Line.AccNo);
-        if (accCash == IsCashAcc(Line.CatNo)) break;
+        const bool accCash = nk::PassIsCashAcc(Line.AccNo);
+        if (accCash == nk::PassIsCashAcc(Line.CatNo)) break;
         TActData line = Line;
         if (!accCash) SwapActData(line);
         CashFlowSide(line, Code, Value);
-      } else if (IsCashAcc(Line.AccNo)) {
+      } else if (nk::PassIsCashAcc(Line.AccNo)) {
         CashFlowSide(Line, Code, Value);
       }
       break;

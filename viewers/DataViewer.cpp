@@ -33,6 +33,7 @@
 
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
+#include "data/AccountFacts.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueCodes.h"
 #include "data/Journal.h"
@@ -509,6 +510,8 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     ClosingTable closeViewer{ViewerTable}, closeActual{ActualTable}, closeTrade{TradeTable}, closeMRate{MRateTable},
         closeBRate{BRateTable};
     ActualTable->Open(1);
+    // The lists stay as they are during the rebuild: each account's facts are looked up once.
+    nk::AccountFactsPass facts;
     // Mostly one day entry per side of a line with a new date and code; the rest are few.
     BuildEntries entries(static_cast<std::size_t>(std::max(ActualTable->RecordCount(), 0)) * 2 + 4096);
     gBuildEntries = &entries;
@@ -631,6 +634,7 @@ void TDataForm::ViewerCashUpdate() {
     }
   }
   TActData line;
+  nk::AccountFactsPass facts;
   for (bool more = ActualTable->RecordCount() > 0 && !ActualTable->Eof(); more; more = ActualTable->Next()) {
     ActualDataGet(line, true, false);
     QString code;

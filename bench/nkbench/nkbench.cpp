@@ -9,8 +9,9 @@
 //   --totals    the viewer table's monthly period entries as "code,yyyy-mm,amount" lines, sorted
 //               by code and month; the amount in yen with up to four decimals, the month that of
 //               the accounting month's first day;
-//   --register  reads the register of account CODE over its whole life and prints "rows N", the
-//               rows of the register grid (two per journal line, two for the opening line);
+//   --register  opens the register window of account CODE over its whole life (its read into its
+//               grid and the first paint) and prints "rows N", the rows its lines take (two per
+//               journal line, two for the opening line);
 //   --rebuild   runs the data rebuild's ten steps (the rebuild dialog's list) one after another,
 //               each timed as its own phase "rebuild.<step>", then "rebuild" for all ten;
 //   --view      fills the money viewer's matrices in display unit UNIT (day, week, month,
@@ -48,6 +49,7 @@
 #include "bench/nkbench/BenchSession.h"
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
+#include "entry/Actual.h"
 #include "shell/MainFormCalls.h"
 #include "shell/Mente.h"
 #include "store/AtomicFile.h"
@@ -186,7 +188,9 @@ bool WriteTotals(const QString& file) {
 }
 
 // The register of an account from the first day of the data set (or the account's start, when
-// earlier) to the day after the last line; the number of its grid rows, or -1 for an unknown code.
+// earlier) to the day after the last line, opened as the register window opens it (its own read
+// into its own grid, then the first paint); the number of grid rows its lines take (two per
+// journal line, two for the opening line), or -1 for an unknown code.
 int ReadRegister(const QString& code) {
   const int index = AccountList->IndexOfKey(code);
   if (index < 0) return -1;
@@ -198,10 +202,13 @@ int ReadRegister(const QString& code) {
   if (SystemStartDate != 0 && (first == 0 || SystemStartDate < first)) first = SystemStartDate;
   obj.Date1 = first;
   obj.Date2 = std::max(DataForm->GetActualLastDate(), first) + 1;
-  TFileGrid grid;
-  grid.SetFixedRows(0);
-  grid.SetRowCount(1);
-  return DataForm->ActualRead(nullptr, rtAct, &grid, obj, 0);
+  TActualFrame frame;
+  frame.resize(900, 700);
+  frame.show();
+  frame.FrameShow(obj, QString(), QString());
+  frame.Grid->viewport()->repaint();
+  // The window adds an empty line for a new entry after the lines read.
+  return 2 * std::max((frame.Grid->RowCount() - 1) / 2 - 1, 0);
 }
 
 // The display unit named on the command line (one of those Parse accepts).

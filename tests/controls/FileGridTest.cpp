@@ -12,34 +12,34 @@
 
 namespace {
 
-// The record of a row as stored in the file (the grid writes a record back once another row is
-// touched, so tests touch a far row first).
-QString StoredRecord(TFileGrid& grid, int row) {
-  grid.Cells(0, 100000);
-  const QByteArray bytes = nktest::ReadAllBytes(grid.FileName());
-  const qsizetype size = static_cast<qsizetype>(grid.RecordSize()) * 2;
-  const QByteArray rec = bytes.mid(row * size, size);
-  return QString::fromUtf16(reinterpret_cast<const char16_t*>(rec.constData()), rec.size() / 2);
+// Makes a far row the one the grid holds in hand: the row written before is stored in the file,
+// and its next read comes from there.
+void LetGo(TFileGrid& grid) { grid.SetCells(0, 999, QString()); }
+
+// Bytes in the grid's file once the row in hand is stored.
+qint64 StoredBytes(TFileGrid& grid) {
+  LetGo(grid);
+  return QFileInfo(grid.FileName()).size();
 }
 
+// A row keeps only its used part: the cells up to the last text with their NUL separators.
 TEST(FileGridStore, CellOfNewRowStartsAfterItsNulSeparators) {
   TFileGrid grid;
   grid.SetColCount(6);
   grid.SetCells(3, 0, "abc");
   for (int c = 0; c < 3; ++c) EXPECT_EQ(grid.Cells(c, 0), "") << c;
   EXPECT_EQ(grid.Cells(3, 0), "abc");
-  const QString rec = StoredRecord(grid, 0);
-  EXPECT_EQ(rec.left(7), QString::fromUtf16(u"\0\0\0abc\0", 7));
-  EXPECT_EQ(rec.size(), 768);
+  EXPECT_EQ(StoredBytes(grid), 6 * 2) << "three NULs and abc";
+  for (int c = 0; c < 6; ++c) EXPECT_EQ(grid.Cells(c, 0), c == 3 ? "abc" : "") << c;
 }
 
-TEST(FileGridStore, FirstWriteAtRowTenAddsTenEmptyRecordsAndReadsDoNotGrowTheFile) {
+// Rows never written take no room in the file, and reading past the written rows grows nothing.
+TEST(FileGridStore, FirstWriteAtRowTenStoresOnlyItsTextAndReadsDoNotGrowTheFile) {
   TFileGrid grid;
   EXPECT_EQ(grid.Cells(2, 50), "");
   EXPECT_EQ(QFileInfo(grid.FileName()).size(), 0) << "reading past the end grows nothing";
   grid.SetCells(0, 10, "x");
-  StoredRecord(grid, 10);
-  EXPECT_EQ(QFileInfo(grid.FileName()).size(), 11 * 768 * 2);
+  EXPECT_EQ(StoredBytes(grid), 2);
   for (int r = 0; r < 10; ++r) EXPECT_EQ(grid.Cells(0, r), "") << r;
   EXPECT_EQ(grid.Cells(0, 10), "x");
 }
@@ -86,7 +86,7 @@ TEST(FileGridStore, ReplacingACellKeepsLaterCells) {
     grid.SetColCount(4);
     grid.Rows(1)->Assign({"first", "middle", "third", "last"});
     grid.SetCells(1, 1, c.replacement);
-    StoredRecord(grid, 1);  // read back from the file, not the cached record
+    LetGo(grid);  // read back from the file, not the cached record
     EXPECT_EQ(grid.Cells(0, 1), "first") << c.name;
     EXPECT_EQ(grid.Cells(1, 1), c.replacement) << c.name;
     EXPECT_EQ(grid.Cells(2, 1), "third") << c.name;
@@ -105,9 +105,9 @@ TEST(FileGridStore, OverflowAtTheExactLimit) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), QString("FileGrid バッファーオーバーフロー(Row=0,Col=1)"));
   }
-  const QString rec = StoredRecord(grid, 0);
-  EXPECT_EQ(rec.size(), 511);
-  EXPECT_EQ(rec.mid(301), QString(210, 'b')) << "the cut record was stored";
+  LetGo(grid);
+  EXPECT_EQ(grid.Cells(0, 0), QString(300, 'a'));
+  EXPECT_EQ(grid.Cells(1, 0), QString(210, 'b')) << "the cut record was stored";
 
   EXPECT_THROW(grid.SetCells(0, 1, QString(600, 'c')), Exception);
   EXPECT_EQ(grid.Cells(0, 1), QString(511, 'c')) << "text past the record's end is dropped";
@@ -161,7 +161,7 @@ TEST(FileGridStore, RowCountChangesKeepStoredRowsAndClearEmptiesThem) {
   EXPECT_EQ(grid.ColWidths(1), grid.DefaultColWidth());
 }
 
-// A bulk update must leave exactly the file that the same writes make one by one, and reads in the
+// A bulk update must leave the same rows (and as large a file) as the same writes made one by one, and reads in the
 // middle of it must see every write: register-like runs of rows, jumps back to rewrite an earlier
 // row, a jump far past the end (empty rows in between) and enough rows to be written in several
 // blocks.
@@ -193,8 +193,10 @@ TEST(FileGridBulk, SameFileAndSameReadsAsSingleWrites) {
   ASSERT_GT(row * plain.RecordSize() * 2, 3 << 20) << "the run must pass several blocks";
   bulk.EndUpdate();
   EXPECT_FALSE(bulk.Updating());
-  plain.Cells(0, row + 100);  // writes back the cached record
-  EXPECT_EQ(nktest::ReadAllBytes(bulk.FileName()), nktest::ReadAllBytes(plain.FileName()));
+  for (TFileGrid* g : {&plain, &bulk}) LetGo(*g);
+  for (int r = 0; r <= row + 1; ++r)
+    for (int c = 0; c < kCols; ++c) ASSERT_EQ(bulk.Cells(c, r), plain.Cells(c, r)) << r << "," << c;
+  EXPECT_EQ(QFileInfo(bulk.FileName()).size(), QFileInfo(plain.FileName()).size());
 }
 
 // Writing the first cells of a row in one call leaves the same record as writing them one by one:
@@ -243,8 +245,12 @@ TEST(FileGridBulk, RowWritesMatchCellWrites) {
     ASSERT_EQ(errRows, errPlain) << step;
     for (int c = 0; c < kCols; ++c) ASSERT_EQ(rows.Cells(c, r), plain.Cells(c, r)) << step << "," << c;
   }
-  for (TFileGrid* g : {&plain, &rows}) g->EndUpdate();
-  EXPECT_EQ(nktest::ReadAllBytes(rows.FileName()), nktest::ReadAllBytes(plain.FileName()));
+  for (TFileGrid* g : {&plain, &rows}) {
+    g->EndUpdate();
+    LetGo(*g);
+  }
+  for (int r = 0; r < 4030; ++r)
+    for (int c = 0; c < kCols; ++c) ASSERT_EQ(rows.Cells(c, r), plain.Cells(c, r)) << r << "," << c;
 }
 
 TEST(FileGridBulk, NestedUpdatesWriteAtTheOutermostEnd) {
@@ -258,9 +264,9 @@ TEST(FileGridBulk, NestedUpdatesWriteAtTheOutermostEnd) {
   EXPECT_EQ(QFileInfo(grid.FileName()).size(), 0) << "still collected";
   EXPECT_EQ(grid.Cells(0, 2), "x");
   grid.EndUpdate();
-  EXPECT_EQ(QFileInfo(grid.FileName()).size(), 4 * 768 * 2);
-  const QByteArray bytes = nktest::ReadAllBytes(grid.FileName());
-  EXPECT_EQ(bytes.mid(3 * 768 * 2, 2), QByteArray("y\0", 2)) << "the cached record is written too";
+  EXPECT_EQ(QFileInfo(grid.FileName()).size(), 2 * 2) << "the cached record is written too";
+  LetGo(grid);
+  EXPECT_EQ(grid.Cells(0, 3), "y");
   grid.EndUpdate();  // one too many: nothing happens
   EXPECT_FALSE(grid.Updating());
 }
@@ -272,15 +278,12 @@ TEST(FileGridBulk, OverflowAndClearInsideAnUpdate) {
   grid.SetCells(0, 0, "first row");
   EXPECT_THROW(grid.SetCells(0, 1, QString(600, 'c')), Exception);
   // The cut record is in the file at once, as outside an update.
-  const QByteArray bytes = nktest::ReadAllBytes(grid.FileName());
-  ASSERT_EQ(bytes.size(), 2 * 511 * 2);
-  EXPECT_EQ(bytes.mid(0, 2), QByteArray("f\0", 2));
-  EXPECT_EQ(bytes.mid(511 * 2, 2), QByteArray("c\0", 2));
+  EXPECT_EQ(QFileInfo(grid.FileName()).size(), (9 + 511) * 2);
   grid.Clear();
   EXPECT_EQ(grid.Cells(0, 0), "");
   grid.SetCells(0, 1, "after clear");
   grid.EndUpdate();
-  EXPECT_EQ(QFileInfo(grid.FileName()).size(), 2 * 511 * 2);
+  EXPECT_EQ(QFileInfo(grid.FileName()).size(), 11 * 2);
   EXPECT_EQ(grid.Cells(0, 0), "");
   EXPECT_EQ(grid.Cells(0, 1), "after clear");
 }
@@ -450,7 +453,9 @@ TEST(FileGridStore, EmptyRowsFromKeepsTheRowsAboveAndEmptiesTheRest) {
     EXPECT_EQ(grid.Cells(1, 7), "") << k.what;
     EXPECT_EQ(grid.Cells(1, 6), "") << k.what;
     EXPECT_EQ(grid.Cells(1, kCut - 1), (kCut - 1 == k.heldRow) ? QString() : QStringLiteral("row %1").arg(kCut - 1)) << k.what;
-    StoredRecord(grid, 7);  // the held record written back
-    EXPECT_EQ(QFileInfo(grid.FileName()).size(), 8 * grid.RecordSize() * 2) << k.what;
+    // The file keeps the rows above the cut and the new row; of the rows cut off at most those
+    // stored before a kept row.
+    const qint64 kept = 3 * 2 + kCut * 6 * 2;  // "new", then "\0row r" or "\0\0held"
+    EXPECT_LE(StoredBytes(grid), kept + 6 * 2 * (kRows - kCut)) << k.what;
   }
 }

@@ -1,0 +1,55 @@
+// The rebuild of the viewer table (TDataForm::ViewerMake) over a data set made by nkbench_gen,
+// e.g.
+//
+//   nkbench_gen set.bts                      (100,000 lines over ten years, 20 accounts)
+//   bench_viewerrebuild set.bts [RUNS]
+//
+// The data set is opened as nkbench opens it; then the table is rebuilt RUNS times (default 11)
+// without the progress window, as the monthly save and a data set without the table rebuild it.
+// Prints the journal's line count and the fastest, median and slowest rebuild in milliseconds.
+// Under callgrind (--instr-atstart=no) only the rebuilds are counted. A small timed program.
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "bench/MeasureToggle.h"
+#include "bench/nkbench/BenchSession.h"
+#include "shell/MainFormCalls.h"
+#include "store/Data.h"
+#include "store/TypeDef.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: bench_viewerrebuild FILE.bts [RUNS]\n");
+    return 2;
+  }
+  const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 11;
+  nkbench::Session session(argc, argv);
+  if (!session.Ok()) return 1;
+  QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+  if (!DataForm->NKDataLoad(file)) {
+    std::fprintf(stderr, "bench_viewerrebuild: not opened: %s\n", argv[1]);
+    return 1;
+  }
+  nk::MainFormServices().ReadOpenedDataSet();
+  DataForm->ActualTable->Open(1);
+  const int lines = DataForm->ActualTable->RecordCount();
+  DataForm->ActualTable->Close();
+
+  std::vector<double> ms;
+  NK_MEASURE_BEGIN();
+  for (int r = 0; r < runs; ++r) {
+    QElapsedTimer t;
+    t.start();
+    DataForm->ViewerMake(false);
+    ms.push_back(double(t.nsecsElapsed()) / 1e6);
+  }
+  NK_MEASURE_END();
+  std::sort(ms.begin(), ms.end());
+  std::printf("viewer rebuild of %d journal lines, %d runs: %.2f / %.2f / %.2f ms (fastest / median / slowest)\n",
+              lines, runs, ms.front(), ms[ms.size() / 2], ms.back());
+  return 0;
+}
