@@ -12,9 +12,9 @@ void InstallFontSubstitutions() {
   QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
 }
 
-int PointsToPixels(int points) {
-  // MulDiv(points, 96, 72): rounded half away from zero.
-  const long long n = static_cast<long long>(points) * 96;
+int PointsToPixels(int points, int dpi) {
+  // MulDiv(points, dpi, 72): rounded half away from zero.
+  const long long n = static_cast<long long>(points) * dpi;
   return static_cast<int>(n >= 0 ? (n + 36) / 72 : -((-n + 36) / 72));
 }
 
@@ -39,9 +39,9 @@ void ApplyStyle(QFont& font, TFontStyles style) {
   font.setStrikeOut(style & fsStrikeOut);
 }
 
-QFont MakeFont(const QString& name, int points, TFontStyles style) {
+QFont MakeFont(const QString& name, int points, TFontStyles style, int dpi) {
   QFont f(name);
-  f.setPixelSize(std::max(1, PointsToPixels(points)));
+  f.setPixelSize(std::max(1, PointsToPixels(points, dpi)));
   ApplyStyle(f, style);
   return f;
 }

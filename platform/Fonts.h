@@ -21,13 +21,18 @@ namespace nk {
 // made; calling it again does no harm.
 void InstallFontSubstitutions();
 
-// Pixels of a point size at 96 dpi, rounded as Windows rounds font heights (MulDiv).
-int PointsToPixels(int points);
+// Screen pixels per inch: the layout arithmetic of every window assumes it.
+constexpr int kScreenPixelsPerInch = 96;
+
+// Pixels of a point size at dpi (96: the screen), rounded as Windows rounds font heights
+// (MulDiv).
+int PointsToPixels(int points, int dpi = kScreenPixelsPerInch);
 // Point size of a pixel height at 96 dpi (the inverse, rounded).
 int PixelsToPoints(int pixels);
 
-// A font of that face, point size (as pixels at 96 dpi; at least one pixel) and style.
-QFont MakeFont(const QString& name, int points, TFontStyles style = 0);
+// A font of that face, point size (as pixels at dpi; at least one pixel) and style. A printed
+// page is drawn in printer pixels, so its fonts are made with the printer's resolution.
+QFont MakeFont(const QString& name, int points, TFontStyles style = 0, int dpi = kScreenPixelsPerInch);
 
 // The style bits of a font, and a font with those bits applied.
 TFontStyles StyleOf(const QFont& font);

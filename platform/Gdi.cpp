@@ -211,7 +211,7 @@ void TCanvas::Polygon(const std::vector<TPoint>& points) {
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
-  const QFont f = Font.ToQFont();
+  const QFont f = Font.ToQFont(PixelsPerInch);
   painter_->setFont(f);
   const QFontMetrics fm(f, painter_->device());
   if (Brush.Style != bsClear)
@@ -237,12 +237,12 @@ int TCanvas::TextWidth(const QString& text) { return TextExtent(text).cx; }
 int TCanvas::TextHeight(const QString& text) { return TextExtent(text).cy; }
 
 TSize TCanvas::TextExtent(const QString& text) {
-  const QFontMetrics fm(Font.ToQFont(), painter_->device());
+  const QFontMetrics fm(Font.ToQFont(PixelsPerInch), painter_->device());
   return {fm.horizontalAdvance(text), fm.height()};
 }
 
 int TCanvas::DrawText(const QString& text, TRect& r, unsigned flags) {
-  const QFont f = Font.ToQFont();
+  const QFont f = Font.ToQFont(PixelsPerInch);
   const QFontMetrics fm(f, painter_->device());
   const int qf = nk::QtTextFlags(flags);
   QString shown = text;

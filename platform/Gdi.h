@@ -87,7 +87,8 @@ struct TFont {
   int Size = 9;  // points
   TFontStyles Style = 0;
   TColor Color = clBlack;
-  QFont ToQFont() const { return nk::MakeFont(Name, Size, Style); }
+  // The font at a device resolution (96: the screen; a printer's for a printed page).
+  QFont ToQFont(int dpi = nk::kScreenPixelsPerInch) const { return nk::MakeFont(Name, Size, Style, dpi); }
   void Assign(const QFont& f) {
     Name = f.family();
     Size = nk::PointSizeOf(f);
@@ -110,6 +111,9 @@ class TCanvas {
   TBrush Brush;
   TFont Font;
   TPoint PenPos;
+  // Resolution the font sizes are taken at: 96 for the screen, the printer's for a page drawn
+  // in printer pixels (as a printer canvas's font knows its device).
+  int PixelsPerInch = nk::kScreenPixelsPerInch;
 
   QPainter& Painter() { return *painter_; }
 

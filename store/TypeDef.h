@@ -450,8 +450,20 @@ QString ResolveRootPath();
 // The fallback root: $HOME + "/ORVIK/".
 QString FallbackRootPath();
 
+// The user's login name as the system knows it (empty when it cannot say).
+QString SystemUserName();
+// Folder of the running program (NK_ROOT_PATH when set), with a final "/".
+QString RunningProgramFolder();
+// UserPath and TempDBPath from RootPath and LoginUserName (NK_USER_PATH, when set, is
+// UserPath); nothing is created.
+void SetUserPaths();
+
 // Reads the base currency from ResourcePath + "RESOURCE.BTF".
 void ReadBaseMType();
+
+// The eight fill colours of graph series (palette-relative RGB), as GraphColors starts; the
+// report and graph libraries fill their copy from here too.
+std::array<TColor, 8> DefaultGraphColors();
 
 // The registry key of the program below HKEY_CURRENT_USER.
 QString ProgramRegistryKey();  // "\SOFTWARE\ORVIK\ノカル６"

@@ -43,21 +43,6 @@ QString WithFinalSlash(QString path) {
   return path;
 }
 
-QString SystemUserName() {
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return QString();
-  return QString::fromLocal8Bit(found->pw_name);
-}
-
-QString RunningProgramFolder() {
-  const QString overridden = qEnvironmentVariable("NK_ROOT_PATH");
-  if (!overridden.isEmpty()) return WithFinalSlash(QDir::cleanPath(QDir(overridden).absolutePath()));
-  if (QCoreApplication::instance() != nullptr) return WithFinalSlash(QCoreApplication::applicationDirPath());
-  return WithFinalSlash(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2));
-}
-
 // A picture drawn with the colour of its bottom-left pixel left out, as the program's transparent
 // bitmaps are. A missing or unreadable file gives an empty image, which draws as nothing: the
 // program still runs from an incomplete installation.
@@ -157,10 +142,7 @@ bool IsSetupSwitch(const QString& argument) {
 // ---------------------------------------------------------------------------------------------
 
 bool MakeUserFolders() {
-  const QString overridden = qEnvironmentVariable("NK_USER_PATH");
-  UserPath = overridden.isEmpty() ? RootPath + ProgramTitle + QLatin1Char('/') + LoginUserName + QLatin1Char('/')
-                                  : WithFinalSlash(QDir::cleanPath(QDir(overridden).absolutePath()));
-  TempDBPath = UserPath + QStringLiteral("Temp/TempDB/");
+  nk::SetUserPaths();
   RegWriteString(HKEY_CURRENT_USER, nk::ProgramRegistryKey() + QStringLiteral("\\UserPath"), UserPath.chopped(1));
 
   bool made = true;
@@ -175,6 +157,28 @@ bool MakeUserFolders() {
 }
 
 namespace nk {
+
+QString SystemUserName() {
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return QString();
+  return QString::fromLocal8Bit(found->pw_name);
+}
+
+QString RunningProgramFolder() {
+  const QString overridden = qEnvironmentVariable("NK_ROOT_PATH");
+  if (!overridden.isEmpty()) return WithFinalSlash(QDir::cleanPath(QDir(overridden).absolutePath()));
+  if (QCoreApplication::instance() != nullptr) return WithFinalSlash(QCoreApplication::applicationDirPath());
+  return WithFinalSlash(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2));
+}
+
+void SetUserPaths() {
+  const QString overridden = qEnvironmentVariable("NK_USER_PATH");
+  UserPath = overridden.isEmpty() ? RootPath + ProgramTitle + QLatin1Char('/') + LoginUserName + QLatin1Char('/')
+                                  : WithFinalSlash(QDir::cleanPath(QDir(overridden).absolutePath()));
+  TempDBPath = UserPath + QStringLiteral("Temp/TempDB/");
+}
 
 QImage LoadResourceBmp(const QString& name) { return LoadTransparentBmp(name); }
 
@@ -204,6 +208,11 @@ QString ResolveRootPath() {
     QDir().mkpath(root);
   }
   return root;
+}
+
+std::array<TColor, 8> DefaultGraphColors() {
+  return {PaletteRGB(227, 120, 120), PaletteRGB(130, 172, 130), PaletteRGB(232, 232, 147), PaletteRGB(138, 138, 192),
+          PaletteRGB(220, 219, 219), PaletteRGB(170, 170, 170), PaletteRGB(228, 182, 182), PaletteRGB(255, 192, 192)};
 }
 
 void ReadBaseMType() {
@@ -254,8 +263,7 @@ TypeDefStart InitializeTypeDef(const QStringList& arguments) {
   DataFileTime = 0;
   ClearUndoInfo();
   ClearLineClip();
-  GraphColors = {PaletteRGB(227, 120, 120), PaletteRGB(130, 172, 130), PaletteRGB(232, 232, 147), PaletteRGB(138, 138, 192),
-                 PaletteRGB(220, 219, 219), PaletteRGB(170, 170, 170), PaletteRGB(228, 182, 182), PaletteRGB(255, 192, 192)};
+  GraphColors = DefaultGraphColors();
   GetDigitSize(10, CharWidth10, CharHeight10);
   return TypeDefStart::Ready;
 }

@@ -1,0 +1,279 @@
+#include "reports/frame/ReportEs.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/Fonts.h"
+#include "reports/frame/Funcs.h"
+#include "store/FuncsScreen.h"
+
+TPrinterEx* PrinterEx = nullptr;
+
+namespace {
+
+// A PDF printer's resolution: the metrics when no printer is installed, and the resolution a
+// conversion falls back on should a device ever report none.
+constexpr int kPdfDpi = 600;
+constexpr long double kScreenDpi = nk::kScreenPixelsPerInch;
+// Inches per millimetre as the layouts count them: 567 twips per centimetre, 1440 per inch.
+constexpr long double kTwipsPerMm = 567.0L / 14400.0L;
+
+const QString kNoPrinterMessage =
+    QStringLiteral("プリンタが使用できません。プリンタの接続またはプリンタドライバを確認してください。");
+
+// Nearest integer, halves to even (the default rounding mode).
+int RoundEven(long double v) { return static_cast<int>(std::nearbyintl(v)); }
+
+int UsableDpi(int dpi) { return dpi > 0 ? dpi : kPdfDpi; }
+
+TPrinterEx& Engine() { return CreatePrinterEx(); }
+
+// DEVMODE paper codes and the page sizes they name.
+std::optional<QPageSize::PageSizeId> PageSizeOfCode(int code) {
+  switch (code) {
+    case 1: case 2: return QPageSize::Letter;
+    case 3: return QPageSize::Tabloid;
+    case 4: return QPageSize::Ledger;
+    case 5: return QPageSize::Legal;
+    case 7: return QPageSize::Executive;
+    case 8: return QPageSize::A3;
+    case 9: case 10: return QPageSize::A4;
+    case 11: return QPageSize::A5;
+    case 12: return QPageSize::JisB4;
+    case 13: return QPageSize::JisB5;
+    case 20: return QPageSize::Comm10E;
+    case 42: return QPageSize::B4;
+    case 43: return QPageSize::Postcard;
+    case 66: return QPageSize::A2;
+    case 70: return QPageSize::A6;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+TPrinterEx::TPrinterEx(Device device) {
+  const QPrinterInfo installed = device == Device::Default ? QPrinterInfo::defaultPrinter() : QPrinterInfo();
+  if (!installed.isNull()) {
+    printer_ = std::make_unique<QPrinter>(installed, QPrinter::HighResolution);
+    if (!printer_->isValid()) printer_.reset();
+  }
+  if (printer_ == nullptr) {
+    pdf_ = true;
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setResolution(kPdfDpi);
+    printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  }
+  printer_->setPageSize(QPageSize(QPageSize::A4));
+  printer_->setPageOrientation(QPageLayout::Portrait);
+  TakeMetrics();
+}
+
+TPrinterEx::~TPrinterEx() = default;
+
+bool TPrinterEx::TakeMetrics() {
+  // From the page layout in millimetres: Qt's device rectangles go through whole points, which
+  // would make A4 4958 pixels wide at 600 dpi where a printer reports 4961.
+  const QPageLayout layout = printer_->pageLayout();
+  const QRectF paper = layout.fullRect(QPageLayout::Millimeter);
+  const QRectF page = layout.paintRect(QPageLayout::Millimeter);
+  const int dpi = printer_->resolution();
+  if (paper.isEmpty() || page.isEmpty() || dpi <= 0) return false;
+  const auto pixels = [dpi](qreal mm) { return RoundEven(static_cast<long double>(mm) / 25.4L * dpi); };
+  FPhysWidth = pixels(paper.width());
+  FPhysHeight = pixels(paper.height());
+  FOffsetX = pixels(page.left() - paper.left());
+  FOffsetY = pixels(page.top() - paper.top());
+  FPageWidth = pixels(page.width());
+  FPageHeight = pixels(page.height());
+  FDPIX = dpi;
+  FDPIY = dpi;
+  FPrinterWidth = static_cast<float>(FPhysWidth) / static_cast<float>(FDPIX);
+  FPrinterHeight = static_cast<float>(FPhysHeight) / static_cast<float>(FDPIY);
+  FPaperWidth = RoundEven(kScreenDpi * FPrinterWidth);
+  FPaperHeight = RoundEven(kScreenDpi * FPrinterHeight);
+  return true;
+}
+
+bool TPrinterEx::SetPaperSize(int PaperSize, int Orientation) {
+  bool ok = true;
+  if (PaperSize >= 0) {
+    const auto id = PageSizeOfCode(PaperSize);
+    ok = id.has_value() && printer_->setPageSize(QPageSize(*id));
+  }
+  if (ok && Orientation >= 0) {
+    ok = (Orientation == kOrientationPortrait || Orientation == kOrientationLandscape) &&
+         printer_->setPageOrientation(Orientation == kOrientationLandscape ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait);
+  }
+  if (ok) ok = TakeMetrics();
+  if (!ok) ShowInfoMessage(kNoPrinterMessage);
+  return ok;
+}
+
+bool TPrinterEx::SetPaperSize(int PaperSize, TPrinterOrientation Orientation) {
+  return SetPaperSize(PaperSize, OrientationCode(Orientation));
+}
+
+void TPrinterEx::ShowProperties() {}
+
+TPrinterEx& CreatePrinterEx() {
+  if (PrinterEx == nullptr) PrinterEx = new TPrinterEx;
+  return *PrinterEx;
+}
+
+void FreePrinterEx() {
+  delete PrinterEx;
+  PrinterEx = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+int MillimetersToScreen(float mm) { return RoundEven(static_cast<long double>(mm) * kTwipsPerMm * kScreenDpi); }
+
+float ScreenToMillimeters(int Pixels) {
+  return static_cast<float>(RoundEven(static_cast<long double>(Pixels) / kTwipsPerMm / kScreenDpi * 10) / 10.0L);
+}
+
+float PrinterXToMillimeters(int Pixels) {
+  const long double dpi = UsableDpi(Engine().DPIX());
+  return static_cast<float>(RoundEven(static_cast<long double>(Pixels) / dpi / kTwipsPerMm * 10) / 10.0L);
+}
+
+float PrinterYToMillimeters(int Pixels) {
+  const long double dpi = UsableDpi(Engine().DPIY());
+  return static_cast<float>(RoundEven(static_cast<long double>(Pixels) / dpi / kTwipsPerMm * 10) / 10.0L);
+}
+
+int ScreenToPrinterX(int X) { return RoundEven(static_cast<long double>(X) * UsableDpi(Engine().DPIX()) / kScreenDpi); }
+
+int ScreenToPrinterY(int Y) { return RoundEven(static_cast<long double>(Y) * UsableDpi(Engine().DPIY()) / kScreenDpi); }
+
+int PrinterToScreenX(int X) { return RoundEven(static_cast<long double>(X) * kScreenDpi / UsableDpi(Engine().DPIX())); }
+
+int OrientationCode(TPrinterOrientation Orientation) {
+  switch (Orientation) {
+    case poPortrait: return kOrientationPortrait;
+    case poLandscape: return kOrientationLandscape;
+  }
+  return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TRect PrinterRectOf(int Left, int Top, int Right, int Bottom, const QWidget* Control, int DX, int DY) {
+  QPoint p1(Left + DX, Top + DY);
+  QPoint p2(Right + DX, Bottom + DY);
+  if (Control != nullptr) {
+    // The layout form's client area is the page: its page panel lies at its origin.
+    const QWidget* form = Control->window();
+    p1 = Control->mapTo(form, p1);
+    p2 = Control->mapTo(form, p2);
+  }
+  // The page canvas's origin is the printable area, so both offsets are taken off.
+  const TPrinterEx& printer = Engine();
+  return TRect(ScreenToPrinterX(p1.x()) - printer.OffsetX(), ScreenToPrinterY(p1.y()) - printer.OffsetY(),
+               ScreenToPrinterX(p2.x()) - printer.OffsetX(), ScreenToPrinterY(p2.y()) - printer.OffsetY());
+}
+
+TRect PrinterRect(const TRect& R, const QWidget* Control, int DX, int DY) {
+  return PrinterRectOf(R.Left, R.Top, R.Right, R.Bottom, Control, DX, DY);
+}
+
+TRect PageRectOf(int Left, int Top, int Right, int Bottom, const QWidget* Control) {
+  if (Control == nullptr) return TRect(Left, Top, Right, Bottom);
+  return PrinterRectOf(Left, Top, Right, Bottom, Control, 0, 0);
+}
+
+TRect PageRect(const TRect& R, const QWidget* Control) { return PageRectOf(R.Left, R.Top, R.Right, R.Bottom, Control); }
+
+void PageLine(TCanvas& Canvas, TColor Color, int Width, int X1, int Y1, int X2, int Y2, const QWidget* Control) {
+  if (Control == nullptr) {
+    DrawLine(Canvas, Color, Width, X1, Y1, X2, Y2);
+    return;
+  }
+  DrawLineRect(Canvas, Color, ScreenToPrinterX(Width), PrinterRectOf(X1, Y1, X2, Y2, Control, 0, 0));
+}
+
+void PageLineRect(TCanvas& Canvas, TColor Color, int Width, const TRect& R, const QWidget* Control) {
+  PageLine(Canvas, Color, Width, R.Left, R.Top, R.Right, R.Bottom, Control);
+}
+
+void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control) {
+  TRect r = PageRect(R, Control);
+  Canvas.DrawText(Text, r, Format);
+}
+
+void DrawMarker(TCanvas& Canvas, int X, int Y, QChar Mark, TColor Color, const QWidget* Control) {
+  if (Control == nullptr) {
+    DrawTreeMark(Canvas, X, Y, Mark, Canvas.Brush.Color, Color);
+    return;
+  }
+  const TBrush keep = Canvas.Brush;
+  const int a = std::max(X - 15, 0);
+  const int b = Y - 5;
+  const auto fill = [&](int l, int t, int r, int bottom, TColor colour) {
+    Canvas.Brush.Color = colour;
+    Canvas.Brush.Style = bsSolid;
+    Canvas.FillRect(PrinterRectOf(l, t, r, bottom, Control, 0, 0));
+  };
+  // The 3D frame around the box, one printer-scaled pixel wide; the bottom-right edges are
+  // drawn last, as a raised or sunken button's are.
+  const auto frame = [&](TColor topLeft, TColor bottomRight) {
+    const TRect f = PrinterRectOf(a - 1, b - 1, a + 11, b + 11, Control, 0, 0);
+    const int w = std::max(1, ScreenToPrinterX(1));
+    Canvas.Brush.Style = bsSolid;
+    Canvas.Brush.Color = topLeft;
+    Canvas.FillRect(TRect(f.Left, f.Top, f.Right, f.Top + w));
+    Canvas.FillRect(TRect(f.Left, f.Top, f.Left + w, f.Bottom));
+    Canvas.Brush.Color = bottomRight;
+    Canvas.FillRect(TRect(f.Left, f.Bottom - w, f.Right, f.Bottom));
+    Canvas.FillRect(TRect(f.Right - w, f.Top, f.Right, f.Bottom));
+  };
+  const auto plus = [&](TColor colour) {
+    fill(a + 4, b + 1, a + 6, b + 9, colour);
+    fill(a + 1, b + 4, a + 9, b + 6, colour);
+  };
+  const auto minus = [&](TColor colour) { fill(a + 2, b + 4, a + 8, b + 6, colour); };
+  const char m = Mark.unicode() < 128 ? static_cast<char>(Mark.unicode()) : '\0';
+  switch (m) {
+    case '*':
+      fill(a, b, a + 10, b + 10, Color);
+      plus(clBtnShadow);
+      frame(clBtnShadow, clWhite);
+      break;
+    case '+':
+      fill(a, b, a + 10, b + 10, Color);
+      plus(clWhite);
+      frame(clWhite, clBtnShadow);
+      break;
+    case '-':
+      fill(a, b, a + 10, b + 10, Color);
+      minus(clWhite);
+      frame(clWhite, clBtnShadow);
+      break;
+    case '/':
+      fill(a, b, a + 10, b + 10, Color);
+      minus(clBtnShadow);
+      frame(clBtnShadow, clWhite);
+      break;
+    case '.':
+      fill(a + 3, b + 2, a + 9, b + 8, Color);
+      break;
+    case 'N':
+      fill(a + 4, b + 2, a + 6, b + 8, clMaroon);
+      minus(clMaroon);
+      break;
+    default:
+      break;
+  }
+  Canvas.Brush = keep;
+}

@@ -1,0 +1,113 @@
+#include "reports/frame/TypeDef.h"
+
+#include <QCoreApplication>
+
+#include "controls/CompoEsCalc.h"
+#include "data/ReportRequest.h"
+#include "reports/frame/ReportEs.h"
+#include "store/FuncsScreen.h"
+
+Integer PrinterType = 0;
+
+QString ReportDate1;
+QString ReportDate2;
+QString ReportSDate1;
+QString ReportSDate2;
+QString SelectGroup;
+Integer CatLevel = 3;
+Integer Order1 = 0;
+Integer Order2 = 0;
+Integer Order3 = 0;
+uint8_t InvType = 0;
+TReportBounds ReportBounds;
+bool PeriodEndValuation = false;
+bool SettingsChanged = false;
+
+QStringList KeyList;
+QStringList GroupList;
+QStringList KeyListCopy;
+TStringListEs InvestList;
+
+Integer ReportCharWidth = 0;
+
+std::array<TBrushStyle, kHatchStyleCount> HatchStyles = {bsBDiagonal, bsFDiagonal, bsDiagCross, bsCross, bsHorizontal,
+                                                        bsVertical,  bsClear,     bsSolid,     bsSolid, bsSolid};
+
+namespace nk::repo {
+
+namespace {
+
+bool& Started() {
+  static bool started = false;
+  return started;
+}
+
+TStringListEs* NewKeyedList(int keyPos, int keyLen) {
+  auto* list = new TStringListEs;
+  list->KeyPos = keyPos;
+  list->KeyLen = keyLen;
+  return list;
+}
+
+// The master lists are read afresh by every request; here they only come into being. A list
+// that already exists (the library's code linked into a test that made them) is kept.
+void MakeLists() {
+  if (AccountList == nullptr) AccountList = NewKeyedList(3, 8);
+  if (CategoryList == nullptr) CategoryList = NewKeyedList(3, 8);
+  if (MTypeList == nullptr) MTypeList = NewKeyedList(1, 2);
+  if (BrandList == nullptr) BrandList = NewKeyedList(1, 5);
+  WorkList.clear();
+  InvestList.Clear();
+  InvestList.KeyPos = 3;
+  InvestList.KeyLen = 1;
+  if (CalcPopup == nullptr) CalcPopup = new TCalcEs(QCoreApplication::instance());
+}
+
+}  // namespace
+
+bool ReportLibraryStarted() { return Started(); }
+
+bool StartReportLibrary() {
+  if (Started()) return false;
+  Started() = true;
+  LoginUserName = LoginUserNameFrom(SystemUserName());
+  ProgramPath = RunningProgramFolder();
+  ResourcePath = ProgramPath + QStringLiteral("Resource/");
+  MakeLists();
+  ReadBaseMType();
+  RootPath = ResolveRootPath();
+  SetUserPaths();
+  SetMessageCaption(ProgramTitle);
+  GraphColors = DefaultGraphColors();
+  KeyListCopy.clear();
+  KeyList.clear();
+  GroupList.clear();
+  int height = 0;
+  GetDigitSize(9, ReportCharWidth, height);
+  CreatePrinterEx();
+  return true;
+}
+
+void FinishReportLibrary() {
+  GroupList.clear();
+  KeyList.clear();
+  KeyListCopy.clear();
+  InvestList.Clear();
+  WorkList.clear();
+  for (TStringListEs** list : {&BrandList, &MTypeList, &CategoryList, &AccountList}) {
+    delete *list;
+    *list = nullptr;
+  }
+  for (QString* text : {&LoginUserName, &ProgramPath, &ResourcePath, &RootPath, &UserPath, &TempDBPath, &ReportName,
+                        &ReportDate1, &ReportDate2, &ReportSDate1, &ReportSDate2, &SelectGroup, &BaseMTypeKey,
+                        &BaseMTypeSymbol}) {
+    text->clear();
+  }
+  BaseMTypeDecimals = 0;
+  MRateCache.clear();
+  BRateCache.clear();
+  FreePrinterEx();
+  Started() = false;
+}
+
+}  // namespace nk::repo

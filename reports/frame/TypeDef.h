@@ -1,0 +1,80 @@
+#pragma once
+// Program-wide state of the report library, beside the engine's own (store/TypeDef.h).
+//
+// The library links the engine's static libraries, so the engine's globals (UserPath,
+// TempDBPath, AccountList, CategoryList, MTypeList, BrandList, BaseMTypeKey, the settings of
+// [SYSTEM], the rate caches, GraphColors, and ReportName of data/ReportRequest.h) are the
+// library's as well: inside the loaded module they are its own copies, never the host
+// program's (the module is linked with hidden visibility and its static libraries' symbols
+// excluded from export). This header declares only what the engine lacks: the request read
+// from "Temp/Report.BTF", a few settings, the key lists and the print engine's colour tables.
+//
+// Start-up (StartReportLibrary) runs once per load of the library: it finds the folders as
+// the program does but creates none, writes no registry value and empties no log; the
+// program has made UserPath, its "Temp/" folder and the work copy of the data set before any
+// request. The helpers are locale-free, so no process-wide format is set.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+
+#include "controls/TStringListEs.h"
+#include "data/ReportRequest.h"  // ReportName
+#include "platform/DateTime.h"
+#include "platform/Gdi.h"
+#include "store/TypeDef.h"
+
+// Window position of the report windows inside the caller's work area.
+struct TReportBounds {
+  int Left = 0;
+  int Top = 0;
+  int Width = 640;
+  int Height = 480;
+};
+
+// Settings of the data set the engine's TypeDef does not hold.
+extern Integer PrinterType;  // 0: hatched series (black-and-white printer), else coloured
+
+// The request of the current call.
+extern QString ReportDate1;   // period start "yyyy/mm/dd"
+extern QString ReportDate2;   // period end
+extern QString ReportSDate1;  // second period start
+extern QString ReportSDate2;  // second period end
+extern QString SelectGroup;   // group label text of the report windows
+extern Integer CatLevel;      // deepest category level shown
+extern Integer Order1;        // report options, by report
+extern Integer Order2;
+extern Integer Order3;
+extern uint8_t InvType;       // table of the investment report (0 at load; kept between calls)
+extern TReportBounds ReportBounds;
+extern bool PeriodEndValuation;  // holdings valued at ReportDate2, not at each line's date
+extern bool SettingsChanged;     // a setting was written back into the data set's settings file
+
+// Key lines of the report ("code TAB name TAB members"), the request's group list, the data
+// step's second key list, and the lines of the brand reports (key position 3, length 1).
+extern QStringList KeyList;
+extern QStringList GroupList;
+extern QStringList KeyListCopy;
+extern TStringListEs InvestList;
+
+// Width in screen pixels of the digit "9" of "ＭＳ ゴシック" at 9 points: the unit of every
+// report column width.
+extern Integer ReportCharWidth;
+
+// Brushes of graph series on a black-and-white printer, by series number mod 10.
+constexpr int kHatchStyleCount = 10;
+extern std::array<TBrushStyle, kHatchStyleCount> HatchStyles;
+
+namespace nk::repo {
+
+// The start-up of the library: runs once per load (later calls do nothing) and needs the
+// host's QApplication for the font measurement. Returns true when it ran now.
+bool StartReportLibrary();
+// Whether the start-up has run in this load.
+bool ReportLibraryStarted();
+// The finalization: frees the lists and the printer object, empties the paths, names, request
+// and base currency and releases the rate caches; the next StartReportLibrary runs again.
+void FinishReportLibrary();
+
+}  // namespace nk::repo

@@ -1,0 +1,133 @@
+// Marks, dotted rules and labels as the print engine puts them on a page, read back as pixels.
+// The page here is a 192-dpi printer without unprintable edges: one screen pixel is two page
+// pixels, and the page canvas's origin is the paper's corner.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include "PdfPrinterFixture.h"
+#include "platform/Color.h"
+#include "reports/frame/ReportEs.h"
+#include "reports/frame/ReportPanels.h"
+
+namespace {
+
+constexpr QRgb kPaper = 0xFFFFFFFF;
+
+class PagePixels : public ::testing::Test {
+ protected:
+  PagePixels() : printer_(192), image_(200, 200, QImage::Format_RGB32) {
+    image_.fill(kPaper);
+    page_.setParent(&form_);
+    page_.setGeometry(0, 0, 400, 400);
+  }
+  QRgb At(int x, int y) const { return image_.pixel(x, y); }
+  static QRgb Rgb(TColor c) { return nk::ToQColor(c).rgb(); }
+
+  nktest::ScopedPdfPrinter printer_;
+  QImage image_;
+  QWidget form_;
+  TPreviewReport page_;
+};
+
+TEST_F(PagePixels, MarksOnThePage) {
+  const TColor fill = clNavy;
+  struct Probe {
+    int x, y;
+    TColor colour;  // clNone: the paper shows
+  };
+  struct Case {
+    char mark;
+    std::vector<Probe> probes;
+  };
+  // Mark at X = 20, Y = 10: the box is (5, 5)-(15, 15) on the screen, (10, 10)-(30, 30) on the
+  // page, its frame two page pixels wide around it, the bars through its middle.
+  const Case cases[] = {
+      {'*', {{11, 11, fill}, {20, 14, clBtnShadow}, {12, 20, clBtnShadow}, {8, 8, clBtnShadow}, {31, 31, clWhite}}},
+      {'+', {{11, 11, fill}, {20, 14, clWhite}, {8, 8, clWhite}, {31, 31, clBtnShadow}}},
+      {'-', {{11, 11, fill}, {20, 14, fill}, {16, 20, clWhite}, {8, 20, clWhite}, {31, 20, clBtnShadow}}},
+      {'/', {{11, 11, fill}, {16, 20, clBtnShadow}, {8, 20, clBtnShadow}, {31, 20, clWhite}}},
+      {'.', {{11, 11, clNone}, {20, 20, fill}, {8, 8, clNone}}},
+      {'N', {{11, 11, clNone}, {20, 15, clMaroon}, {16, 20, clMaroon}, {8, 8, clNone}}},
+  };
+  for (const Case& c : cases) {
+    image_.fill(kPaper);
+    {
+      TCanvas canvas(&image_);
+      canvas.Brush.Color = clLime;
+      DrawMarker(canvas, 20, 10, QChar::fromLatin1(c.mark), fill, &page_);
+      EXPECT_EQ(canvas.Brush.Color, clLime) << c.mark << ": the brush is given back";
+    }
+    for (const Probe& p : c.probes) {
+      const QRgb want = p.colour == clNone ? kPaper : Rgb(p.colour);
+      EXPECT_EQ(At(p.x, p.y), want) << "mark " << c.mark << " at " << p.x << "," << p.y;
+    }
+  }
+}
+
+TEST_F(PagePixels, MarkNearTheLeftEdgeStaysOnThePage) {
+  {
+    TCanvas canvas(&image_);
+    DrawMarker(canvas, 3, 10, u'+', clNavy, &page_);  // X - 15 below 0: the box starts at 0
+  }
+  EXPECT_EQ(At(1, 11), Rgb(clNavy));
+}
+
+// A dotted rule of a band: dashes and gaps of three screen pixels, scaled, a shorter last dash.
+TEST_F(PagePixels, DottedShapesBecomeDashes) {
+  TReportBand band(&page_);
+  band.setGeometry(0, 0, 100, 100);
+  TShape vertical(&band);
+  vertical.setGeometry(10, 5, 1, 20);
+  vertical.Pen.Style = psDot;
+  vertical.Brush.Color = clBlack;
+  TShape horizontal(&band);
+  horizontal.setGeometry(40, 50, 20, 1);
+  horizontal.Pen.Style = psDot;
+  horizontal.Brush.Color = clRed;
+  TShape hidden(&band);
+  hidden.setGeometry(70, 70, 10, 10);
+  hidden.Brush.Color = clBlue;
+  hidden.hide();
+  {
+    TCanvas canvas(&image_);
+    DrawBandControls(canvas, &band, 0, 0);
+  }
+  // Page pixels 10..49 of the vertical rule: dashes 10-15, 22-27, 34-39, 46-49.
+  for (int y = 10; y < 50; ++y) {
+    const int within = (y - 10) % 12;
+    const bool dash = within < 6;
+    EXPECT_EQ(At(20, y), dash ? Rgb(clBlack) : kPaper) << "vertical at " << y;
+    EXPECT_EQ(At(21, y), dash ? Rgb(clBlack) : kPaper) << "vertical at " << y;
+  }
+  EXPECT_EQ(At(20, 50), kPaper);
+  for (int x = 80; x < 120; ++x) {
+    const bool dash = (x - 80) % 12 < 6;
+    EXPECT_EQ(At(x, 100), dash ? Rgb(clRed) : kPaper) << "horizontal at " << x;
+  }
+  EXPECT_EQ(At(150, 150), kPaper) << "a hidden shape is not printed";
+}
+
+TEST(BandLabels, TextSlightlyWiderIsWidenedMuchWiderIsClipped) {
+  struct Case {
+    const char* name;
+    int textWidth;
+    bool autoSize;
+    int wantRight;
+  };
+  const Case cases[] = {
+      {"fits", 90, false, 100},
+      {"1 % wider", 101, false, 101},
+      {"2 % wider", 102, false, 102},
+      {"3 % wider", 103, false, 100},
+      {"auto size takes any width", 150, true, 150},
+      {"auto size never shrinks", 60, true, 100},
+  };
+  for (const Case& c : cases) {
+    const TRect r = BandLabelRect(TRect(0, 10, 100, 30), c.textWidth, c.autoSize);
+    EXPECT_EQ(r, TRect(0, 10, c.wantRight, 30)) << c.name;
+  }
+}
+
+}  // namespace

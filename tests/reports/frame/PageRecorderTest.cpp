@@ -1,0 +1,131 @@
+// A page recorded once through the page routines, then played on the screen and on a PDF
+// printer: the text lands where it was put on both, and stays text in the PDF.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include "PdfPrinterFixture.h"
+#include "common/TestSupport.h"
+#include "platform/Fonts.h"
+#include "reports/frame/PageRecorder.h"
+#include "reports/frame/ReportEs.h"
+#include "reports/frame/ReportPanels.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("家計の報告書");
+const QString kAmount = QStringLiteral("123,456");
+
+// A word's box in a pdftotext -bbox page, in points from the top-left corner.
+struct WordBox {
+  double xMin = -1, yMin = -1, xMax = -1, yMax = -1;
+};
+
+WordBox FindWord(const QString& html, const QString& word) {
+  static const QRegularExpression kWord(
+      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  for (auto it = kWord.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(5) == word)
+      return {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()};
+  }
+  return {};
+}
+
+QString RunPdfToText(const QStringList& arguments) {
+  QProcess tool;
+  tool.start(QStringLiteral("pdftotext"), arguments);
+  // A missing tool is a failure of the set-up (scripts/packages.txt), never a skip.
+  EXPECT_TRUE(tool.waitForStarted(10000)) << "pdftotext (poppler-utils) is needed";
+  EXPECT_TRUE(tool.waitForFinished(30000));
+  EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+class RecordedPage : public ::testing::Test {
+ protected:
+  RecordedPage() : printer_(600, QMarginsF(5, 5, 5, 5)) {
+    nk::InstallFontSubstitutions();
+    page_.setParent(&form_);
+    page_.setGeometry(0, 0, printer_->PaperWidth(), printer_->PaperHeight());
+    TPageRecorder recorder(*printer_);
+    TCanvas& canvas = recorder.Canvas();
+    canvas.Font.Name = QStringLiteral("ＭＳ ゴシック");
+    canvas.Font.Size = 12;
+    canvas.Brush.Style = bsClear;
+    // Screen pixels on the page panel: the title at (96, 96), the amount right-aligned to 480.
+    PageDrawText(canvas, kTitle, TRect(96, 96, 400, 120), DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, &page_);
+    PageDrawText(canvas, kAmount, TRect(300, 192, 480, 216), DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX, &page_);
+    PageLine(canvas, clBlack, 1, 96, 240, 480, 240, &page_);
+    picture_ = recorder.Finish();
+  }
+
+  nktest::ScopedPdfPrinter printer_;
+  QWidget form_;
+  TPreviewReport page_;
+  QPicture picture_;
+};
+
+TEST_F(RecordedPage, PdfHoldsTheTextWhereItWasPut) {
+  const QString pdf = nktest::ScratchDir() + QStringLiteral("/page.pdf");
+  QPrinter& device = printer_->Printer();
+  device.setOutputFileName(pdf);
+  {
+    QPainter painter;
+    ASSERT_TRUE(painter.begin(&device));
+    PlayPageOnPrinter(painter, picture_);
+  }
+  ASSERT_TRUE(QFile::exists(pdf));
+
+  const QString layout = RunPdfToText({QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  EXPECT_TRUE(layout.contains(kTitle)) << layout.toStdString();
+  EXPECT_TRUE(layout.contains(kAmount)) << layout.toStdString();
+  EXPECT_LT(layout.indexOf(kTitle), layout.indexOf(kAmount));
+
+  // 96 screen pixels are one inch, 72 points, from the paper's corner.
+  const QString boxes = RunPdfToText({QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  const WordBox title = FindWord(boxes, kTitle);
+  EXPECT_NEAR(title.xMin, 72.0, 1.5) << boxes.toStdString();
+  EXPECT_GT(title.yMin, 72.0 - 1.0);
+  EXPECT_LT(title.yMax, 90.0 + 1.0);  // within its 24-pixel (18-point) row
+  const WordBox amount = FindWord(boxes, kAmount);
+  EXPECT_NEAR(amount.xMax, 360.0, 1.5);  // right-aligned to 480 pixels
+  EXPECT_GT(amount.yMin, 144.0 - 1.0);
+  EXPECT_LT(amount.yMax, 162.0 + 1.0);
+}
+
+// The same picture in the preview: dark pixels of the title only inside its rectangle, and the
+// rule at its row.
+TEST_F(RecordedPage, ScreenShowsTheSamePage) {
+  QImage screen(printer_->PaperWidth(), printer_->PaperHeight(), QImage::Format_RGB32);
+  screen.fill(Qt::white);
+  {
+    QPainter painter(&screen);
+    PlayPageOnScreen(painter, picture_, *printer_);
+  }
+  int inside = 0, outside = 0;
+  for (int y = 80; y < 136; ++y)
+    for (int x = 80; x < 420; ++x) {
+      if (qGray(screen.pixel(x, y)) >= 128) continue;
+      (x >= 96 && x < 400 && y >= 96 && y < 120 ? inside : outside)++;
+    }
+  EXPECT_GT(inside, 50);
+  EXPECT_EQ(outside, 0);
+  EXPECT_LT(qGray(screen.pixel(200, 240)), 128);
+  EXPECT_EQ(screen.pixel(200, 250), qRgb(255, 255, 255));
+}
+
+TEST_F(RecordedPage, PageFileRoundTrip) {
+  const QString path = nktest::ScratchDir() + QStringLiteral("/Repo0001.qpic");
+  ASSERT_TRUE(SavePageFile(picture_, path));
+  QPicture loaded;
+  ASSERT_TRUE(LoadPageFile(loaded, path));
+  EXPECT_EQ(loaded.size(), picture_.size());
+  EXPECT_FALSE(LoadPageFile(loaded, path + QStringLiteral(".missing")));
+}
+
+}  // namespace
