@@ -257,11 +257,13 @@ bool TDataForm::MakeActualRows(QChar Flag) {
     TActualTable& a = *ActualTable;
     TActData line;
     QString lastDay;
+    TDateTime day = 0;
     for (a.Find(startText); !a.Eof(); a.Next(), ++lineNo) {
       ActDataGet(line, true);
       if (line.JDate >= endText) break;
       if (line.JDate != lastDay) {
         lastDay = line.JDate;
+        day = ParseDate(line.JDate);
         ProgBarStep(line.JDate, 1, false);
       }
       reached.clear();
@@ -284,7 +286,6 @@ bool TDataForm::MakeActualRows(QChar Flag) {
       for (int k : everyLine) reached.push_back(k);
       if (reached.empty()) continue;
       std::sort(reached.begin(), reached.end());
-      const TDateTime day = ParseDate(line.JDate);
       const QString grpNo = groupsUsed ? a.JGrpNo() : QString();
       for (int k : reached) {
         KeyBuild& key = FKeys[k];
