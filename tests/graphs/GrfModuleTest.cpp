@@ -107,5 +107,27 @@ TEST_F(GraphExecTest, ModuleStateIsItsOwn) {
   UserPath = hostUserPath;
 }
 
+
+// The host's own hand-off reaches the built library: request written, library loaded from the
+// program folder, result 0 and no "library missing" message.
+TEST_F(GraphExecTest, HostHandOffReachesTheBuiltLibrary) {
+  nk::ResetReportLibraryCalls();
+  const QString hostProgramPath = ProgramPath;
+  ProgramPath = QStringLiteral(NK_GRAPH_LIBRARY).section(u'/', 0, -2) + u'/';
+  const QString table = UserPath + QStringLiteral("Temp/ReportTable1.BTF");
+  QFile::remove(table);
+  nk::ReportRequest r;
+  r.library = nk::ReportLibrary::Graph;
+  r.reportName = QStringLiteral("円グラフ");
+  r.keys = {{QStringLiteral("REPORTDATE1"), QStringLiteral("2020/03/01")},
+            {QStringLiteral("REPORTDATE2"), QStringLiteral("2020/03/31")}};
+  r.keyList = {Key(QStringLiteral("7A000001"))};
+  ScopedMessageResponder answers;
+  EXPECT_EQ(nk::ExecuteReportRequest(r), 0);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'/').toStdString();
+  EXPECT_TRUE(QFile::exists(table));
+  ProgramPath = hostProgramPath;
+}
+
 }  // namespace
 }  // namespace nktest
