@@ -27,6 +27,7 @@
 //   Calc     40  (0,11)                SRate  24  (0,10)
 //   InvestA 192  (0,37)                InvestB (and any other kind) 192  (6,31)
 //   NotesOLD 160 as Notes              DiaryOLD 104  (0,16)
+//   ReportTable1 32  (0,19)
 #include <QString>
 
 #include <bit>
@@ -175,6 +176,13 @@ struct TNotesOLDRec {
   Integer NCount;
 };
 
+// The report and graph libraries' work table: one amount per key.
+struct TReportRec1 {
+  char Key[20];     // key text, at most 19 bytes
+  char Dummy1[4];   // filler
+  Currency PValue;  // amount
+};
+
 struct TDiaryOLDRec {
   char DKey[17];   // as TDiaryRec
   char DLine[81];  // diary line in CP932
@@ -206,6 +214,7 @@ NK_CHECK_LAYOUT(TSRateRec, 24, SRate, 16);
 NK_CHECK_LAYOUT(TNotesOLDRec, 160, NType, 152);
 static_assert(offsetof(TNotesOLDRec, NNotes) == 29);
 NK_CHECK_LAYOUT(TDiaryOLDRec, 104, DColor, 100);
+NK_CHECK_LAYOUT(TReportRec1, 32, PValue, 24);
 #undef NK_CHECK_LAYOUT
 
 // Shows "DataState is Inactive|Browse|Edit|Append" in a box with only an OK button, captioned
@@ -511,6 +520,18 @@ class TDiaryOLDTable : public nk::TRecordTable<TDiaryOLDRec> {
 
  protected:
   std::vector<int> KeyLayout() const override { return {1, 0, 16}; }
+};
+
+// "ReportTable1": the work table of the report and graph libraries, in UserPath + "Temp/";
+// rows are appended and read by key, equal keys in the order they were appended.
+class TReportTable1 : public nk::TRecordTable<TReportRec1> {
+ public:
+  TReportTable1(QObject* AOwner, const QString& Path) : TRecordTable(AOwner, Path, QStringLiteral("ReportTable1")) {}
+  NK_ANSI_FIELD(TReportRec1, Key)
+  NK_NUMBER_FIELD(TReportRec1, Currency, PValue)
+
+ protected:
+  std::vector<int> KeyLayout() const override { return {1, 0, 19}; }
 };
 
 #undef NK_ANSI_FIELD

@@ -1,0 +1,151 @@
+// The graph data module itself: its tables, the work-table rows, the line readers, the rate
+// look-ups, the print dialog and MakeReportTable.
+#include "graphs/GrfData.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <cstring>
+
+#include "data/ReportRequest.h"
+#include "graphs/GrfGlobals.h"
+#include "store/Data.h"
+#include "store/FuncsScreen.h"
+
+namespace nkgrf {
+
+namespace {
+
+const QString kNoData = QStringLiteral("対象データはありませんでした。");
+
+bool RunPrintDialog(int MinPage, int MaxPage, int& FromPage, int& ToPage) {
+  QPrinter printer;
+  printer.setFromTo(FromPage, ToPage);
+  QPrintDialog dialog(&printer, CallerWindow);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  dialog.setMinMax(MinPage, MaxPage);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  if (printer.printRange() == QPrinter::PageRange) {
+    FromPage = printer.fromPage();
+    ToPage = printer.toPage();
+  } else {
+    FromPage = MinPage;
+    ToPage = MaxPage;
+  }
+  return true;
+}
+
+}  // namespace
+
+PrintRangeDialog& PrintRangeDialogHook() {
+  static PrintRangeDialog hook = RunPrintDialog;
+  return hook;
+}
+
+TDataForm::TDataForm(QObject* AOwner) : QObject(AOwner) { DataModuleCreate(); }
+
+TDataForm::~TDataForm() {
+  // The tables close with their objects; the host's module comes back.
+  delete ReportTable1;
+  delete Engine;
+  ::DataForm = FHostDataForm;
+}
+
+void TDataForm::DataModuleCreate() {
+  Engine = new ::TDataForm(nullptr);
+  for (TBTree* t : std::initializer_list<TBTree*>{Engine->ActualTable, Engine->BudgetTable, Engine->NotesTable,
+                                                   Engine->LoanTable, Engine->TradeTable, Engine->MRateTable,
+                                                   Engine->BRateTable, Engine->DiaryTable, Engine->ViewerTable})
+    t->SetReadOnly(true);
+  ActualTable = Engine->ActualTable;
+  BudgetTable = Engine->BudgetTable;
+  TradeTable = Engine->TradeTable;
+  MRateTable = Engine->MRateTable;
+  BRateTable = Engine->BRateTable;
+  ViewerTable = Engine->ViewerTable;
+  ReportTable1 = new TReportTable1(nullptr, UserPath + QStringLiteral("Temp/"));
+  // The engine's conversions (rates, brand values) ask the program's data module.
+  FHostDataForm = ::DataForm;
+  ::DataForm = Engine;
+}
+
+double TDataForm::GetMRate(const QString& MType, const QString& SDate) { return Engine->GetMRate(MType, SDate); }
+double TDataForm::GetBRate(const QString& Brand, const QString& SDate) { return Engine->GetBRate(Brand, SDate); }
+
+void TDataForm::SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage) {
+  int from = FromPage, to = ToPage;
+  if (PrintRangeDialogHook()(MinPage, MaxPage, from, to)) {
+    FromPage = from;
+    ToPage = to;
+  }
+}
+
+void TDataForm::AddReportRow(QChar Flag, const QString& Code, Currency Value, const QString& Date) {
+  QString key;
+  if (ReportName == kAccTrend || ReportName == kAccShareTrend || ReportName == kCatTrend ||
+      ReportName == kCatShareTrend || ReportName == kYearOverYear)
+    key = Code + Date;
+  else if (ReportName == kAccShare || ReportName == kAbc)
+    key = Code;
+  else if (ReportName == kBudget || ReportName == kCompare)
+    key = Code + Flag;
+  else if (ReportName == kLoan)
+    key = Code + Date + Flag;
+  else
+    return;
+  TReportRec1 rec{};
+  const QByteArray bytes = key.toLatin1().left(sizeof(rec.Key) - 1);
+  std::memcpy(rec.Key, bytes.constData(), static_cast<size_t>(bytes.size()));
+  rec.PValue = Value;
+  FPending.push_back(rec);
+}
+
+void TDataForm::FlushRows() {
+  if (FPending.empty()) return;
+  ReportTable1->AppendRecords(reinterpret_cast<const char*>(FPending.data()), static_cast<int>(FPending.size()));
+  FPending.clear();
+}
+
+int TDataForm::RowCount() const {
+  return (ReportTable1->Active() ? ReportTable1->RecordCount() : 0) + static_cast<int>(FPending.size());
+}
+
+void TDataForm::ActDataGet(TActData& Line, bool WithTrade) { Engine->ActualDataGet(Line, WithTrade, false); }
+
+void TDataForm::BudDataGet(TBudData& Line) { Engine->BudDataGet(Line, false); }
+
+Currency TDataForm::GetViewerValue(const QString& Key) { return Engine->GetViewerValue(Key); }
+
+bool TDataForm::InGroupList(const QString& GrpNo) const {
+  if (GroupList.isEmpty()) return true;
+  if (ReportName != kCatTrend && ReportName != kCatShareTrend && ReportName != kAbc && ReportName != kCompare &&
+      ReportName != kYearOverYear)
+    return true;
+  const bool none = GrpNo.isEmpty() || GrpNo.count(u'0') == GrpNo.size();
+  return GroupList.contains(none ? QStringLiteral("000000") : GrpNo);
+}
+
+bool TDataForm::MakeReportTable() {
+  ReportTable1->CreateTable();
+  ReportTable1->Open(1);
+  FPending.clear();
+  bool shown = false;
+  try {
+    MakeActualRows(u'0');
+    if (ReportName == kBudget) MakeBudgetRows(u'1');
+    else if (ReportName == kCompare) MakeActualRows(u'1');
+    else if (ReportName == kLoan) MakeLoanRows(u'1');
+    FlushRows();
+    shown = ReportTable1->RecordCount() > 0 && FinishKeyList();
+  } catch (...) {
+    FPending.clear();
+    ReportTable1->Close();
+    throw;
+  }
+  ReportTable1->Close();
+  if (!shown) ShowInfoMessage(kNoData);
+  return shown;
+}
+
+}  // namespace nkgrf

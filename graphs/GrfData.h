@@ -1,0 +1,149 @@
+#pragma once
+// The graph library's data module: turns the request's key lines into the work table
+// ReportTable1 and the finished key lines of KeyList that the graph windows draw.
+//
+// It works on the host's work folder (TempDBPath) through the engine's own data module, whose
+// tables it opens read-only: a graph never changes the data set. Its only file of its own is the
+// work table UserPath + "Temp/ReportTable1", made afresh by every MakeReportTable.
+//
+// ReportTable1 rows (Key at most 19 characters, PValue the amount), by graph; code = the key
+// line's 8-character code, date = "yyyy/mm/dd", flag = "0" or "1":
+//   account and category trend, account and category composition-ratio trend,
+//   month-by-month year-over-year          code + date         one row per amount on that date
+//   account composition-ratio pie, ABC     code                one row per amount
+//   budget against actual                  code + flag         0 actual, 1 budget
+//   period comparison                      code + flag         0 first period, 1 second period
+//   loan payment trend                     code + date + flag  0 loan account moves, 1 interest
+// Rows are only appended; reading by key walks equal keys in the order they were appended.
+//
+// KeyList after MakeReportTable, by graph:
+//   the four trend graphs          the key lines, group header lines inserted
+//   loan payment trend             the key lines
+//   budget, period comparison      key line TAB sum of flag 0 TAB sum of flag 1; lines whose
+//                                  sums are both zero removed; group headers inserted
+//   year-over-year                 key line TAB 24 values ";"-joined (each fiscal month: the
+//                                  earlier year's, then the later year's); all-zero lines
+//                                  removed; group headers inserted
+//   composition-ratio pie, ABC     key line TAB total, zero totals removed, each group by
+//                                  descending total; headers carry "" and the group total as
+//                                  fields 3 and 4; an other-line before the keys under 2 %
+// Amounts in KeyList are decimal texts in currency units (up to 15 significant digits).
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+#include "platform/Currency.h"
+#include "platform/DateTime.h"
+#include "store/NKTable.h"
+#include "store/TypeDef.h"
+
+class TDataForm;
+
+namespace nkgrf {
+
+// One member account of an account key while the journal is walked.
+struct MemberBalance {
+  TAccData Data;          // code, start date text, balance (a brand holding: its quantity), currency, brand
+  TDateTime Start = 0;    // start date
+  bool Brand = false;     // a brand holding
+  bool Foreign = false;   // a balance in a currency other than the base currency
+};
+
+// One key line while its rows are built.
+struct KeyBuild {
+  int Line = 0;           // index in KeyList
+  QString Code;           // key code
+  QString Members;        // member codes, ";"-joined
+  TObjRec Cell;           // the viewer cell its lines are valued for
+  int First = 0;          // its member balances: Balances[First .. First + Count - 1]
+  int Count = 0;
+  TDateTime Tracked = 0;  // the next day whose revaluation rows are still to be written
+  bool Revalued = false;  // some member changes value with rates or prices
+};
+
+class TDataForm : public QObject {
+ public:
+  // Creates the table objects (DataModuleCreate); opens nothing.
+  explicit TDataForm(QObject* AOwner = nullptr);
+  ~TDataForm() override;
+  TDataForm(const TDataForm&) = delete;
+  TDataForm& operator=(const TDataForm&) = delete;
+
+  void DataModuleCreate();
+
+  // The engine's data module on the work folder, its tables read-only; the tables below are its.
+  ::TDataForm* Engine = nullptr;
+  TActualTable* ActualTable = nullptr;
+  TBudgetTable* BudgetTable = nullptr;
+  TTradeTable* TradeTable = nullptr;
+  TMRateTable* MRateTable = nullptr;
+  TBRateTable* BRateTable = nullptr;
+  TViewerTable* ViewerTable = nullptr;
+  TReportTable1* ReportTable1 = nullptr;  // UserPath + "Temp/ReportTable1"
+
+  // Builds ReportTable1 and finishes KeyList for ReportName; false (after the message
+  // "対象データはありませんでした。") when there is nothing to show. ReportTable1 is closed after.
+  bool MakeReportTable();
+  // Rate of a currency (price of a brand) in force at SDate: the engine's look-up and caches.
+  double GetMRate(const QString& MType, const QString& SDate);
+  double GetBRate(const QString& Brand, const QString& SDate);
+  // The print dialog over MinPage .. MaxPage; OK writes the chosen pages back.
+  void SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage);
+
+  // ---- builders ----
+  bool MakeActualRows(QChar Flag);
+  bool MakeBudgetRows(QChar Flag);
+  bool MakeLoanRows(QChar Flag);
+  // Appends one row keyed for the graph; graphs without rows get none.
+  void AddReportRow(QChar Flag, const QString& Code, Currency Value, const QString& Date);
+  // Balance of an account row at Start (see the journal builder).
+  Currency GetOpeningBalance(const QString& Code, const QString& Row, TDateTime Start, TDateTime End);
+  Currency GetViewerValue(const QString& Key);
+  void AddRevaluationRows(KeyBuild& Key, QChar Flag, TDateTime UpTo);
+  void ApplyLineToBalances(KeyBuild& Key, const TActData& Line);
+  bool InGroupList(const QString& GrpNo) const;
+  // The current journal line (with its trade when WithTrade; TradeTable open on index 2).
+  void ActDataGet(TActData& Line, bool WithTrade);
+  void BudDataGet(TBudData& Line);
+
+  // The rows appended so far (tests).
+  int RowCount() const;
+
+ private:
+  void FlushRows();
+  void BuildKeys(QChar Flag, TDateTime Start, TDateTime End);
+  Currency MemberValue(const MemberBalance& Entry, const QString& Date) const;
+  Currency LineAmount(const KeyBuild& Key, const TActData& Line, bool& Falls) const;
+  // Finishing of KeyList by graph.
+  bool FinishKeyList();
+  Currency KeySum(const QString& Code, const std::function<bool(const QString& rowKey)>& take, bool negate);
+  void FinishPairs();
+  void FinishYearOverYear();
+  void FinishShares();
+
+  ::TDataForm* FHostDataForm = nullptr;  // ::DataForm before this module took its place
+  std::vector<TReportRec1> FPending;     // rows not yet in the table
+  std::vector<KeyBuild> FKeys;
+  std::vector<MemberBalance> FBalances;
+};
+
+// The group character of a key line's code, and the caption of its group (empty caption left
+// as it is for a group without one).
+QChar KeyGroup(const QString& Key);
+void KeyGroupCaption(const QString& Key, QString& Caption);
+// Puts a header line before the first key line of each group that has a header.
+void InsertGroupHeaders();
+// The expense rule: amounts of an expense key are negated in the budget, comparison,
+// year-over-year and ABC graphs.
+bool IsExpenseKey(const QString& Code);
+// A Currency amount as KeyList writes it.
+QString ValueText(Currency Value);
+
+// The print-range dialog, replaceable by tests: true with the chosen pages on OK.
+using PrintRangeDialog = std::function<bool(int MinPage, int MaxPage, int& FromPage, int& ToPage)>;
+PrintRangeDialog& PrintRangeDialogHook();
+
+}  // namespace nkgrf

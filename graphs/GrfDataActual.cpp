@@ -1,0 +1,309 @@
+// The journal builder of the graph data module: member balances of the account keys, their
+// opening rows and revaluation rows, and one row per journal amount that falls on a key.
+//
+// The lines of the period are read once, in date order, for all keys together. A line is
+// valued only for the keys one of whose member codes it names (a hash from member code to
+// keys); keys that a line can reach through a derived code (cash-flow and transfer keys) are
+// valued for every line. A key's revaluation rows are written when a line reaches it, up to that
+// line's date, and at the end up to the period's last day: the member balances of a key change
+// only through lines that reach it, so the rows are those of a day-by-day walk.
+#include <QHash>
+
+#include <algorithm>
+
+#include "controls/ProgBar.h"
+#include "controls/TStringListEs.h"
+#include "data/Catalogue.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
+#include "data/Journal.h"
+#include "data/LineRecords.h"
+#include "data/MoneyConvert.h"
+#include "data/Periods.h"
+#include "data/ReportRequest.h"
+#include "graphs/GrfData.h"
+#include "graphs/GrfGlobals.h"
+#include "store/Data.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+
+namespace nkgrf {
+
+namespace {
+
+constexpr int kCodeLength = 8;
+
+bool IsAccountClassKey(const QString& code) {
+  const QChar c = code.isEmpty() ? QChar() : code[0];
+  return c == u'0' || c == u'1' || c == u'2' || c == u'4';
+}
+
+// A key a line may reach through a code the line does not name itself: cash-flow rows ("9S")
+// and transfer categories ("M"), or members that are not plain 8-character codes.
+bool ReachedByDerivedCodes(const QString& code, const QString& members) {
+  if (code.startsWith(QLatin1String("9S")) || code.startsWith(u'M')) return true;
+  for (QStringView piece : QStringView(members).split(u';'))
+    if (!piece.isEmpty() && piece.size() != kCodeLength) return true;
+  return false;
+}
+
+QString Text(TDateTime date) { return nk::KeyDateText(date); }
+
+}  // namespace
+
+Currency TDataForm::MemberValue(const MemberBalance& Entry, const QString& Date) const {
+  if (Entry.Brand) return GetBrandBaseValue(Entry.Data.Brand, Date, Entry.Data.Value.ToDouble());
+  if (Entry.Foreign) return ToBaseValue(Entry.Data.MType, Date, Entry.Data.Value);
+  return Entry.Data.Value;
+}
+
+Currency TDataForm::GetOpeningBalance(const QString& Code, const QString& Row, TDateTime Start, TDateTime End) {
+  const TDateTime s = ParseDate(GetTabField(Row, 6));
+  Currency balance = Currency::FromDouble(ParseFloat(GetTabField(Row, 7)));
+  if (Start <= s) return End <= s ? Currency{} : balance;
+  TDateTime m = GetPeriodDate(duMonthly, 0, Start);
+  if (m > CurMonthStart) m = CurMonthStart;
+  if (m > s) balance = GetViewerValue(QStringLiteral("A") + Text(m) + Code);
+  if (Start <= m) return balance;
+  const QString from = Text(m), until = Text(Start);
+  const bool deposit = nk::CharAt(Code, 2) == u'S' && nk::CharAt(Code, 3) == u'4';
+  const QString investAcc = QStringLiteral("1A4") + Code.mid(3, 5);
+  TActualTable& a = *ActualTable;
+  TActData line;
+  for (a.Find(from); !a.Eof(); a.Next()) {
+    ActDataGet(line, deposit);
+    if (line.JDate >= until) break;
+    if (deposit) {
+      if (!IsTradeAct(line.ActType, true) || line.AccNo != investAcc) continue;
+      switch (line.TRType) {
+        case ttPossBuy: case ttBuyBack: case ttCreBuy: balance -= line.AValue + line.IValue; break;
+        case ttPossSell: case ttCreSell: case ttSellBack: balance -= line.AValue - line.IValue; break;
+        default: break;
+      }
+      continue;
+    }
+    if (line.AccNo == Code) balance += line.AValue;
+    if (line.CatNo == Code) {
+      if (IsAccNo(Code)) balance += line.CValue.IsZero() ? -line.AValue : line.CValue;
+      else if (IsBrandCode(Code)) balance += line.CValue;
+    }
+  }
+  return balance;
+}
+
+void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {
+  FKeys.clear();
+  FBalances.clear();
+  const QString startText = Text(Start);
+  for (int i = 0; i < KeyList.size(); ++i) {
+    KeyBuild k;
+    k.Line = i;
+    k.Code = GetTabField(KeyList[i], 1);
+    k.Members = GetTabField(KeyList[i], 3);
+    k.Cell.Code = QStringLiteral(".2") + k.Code;
+    k.Cell.Date1 = Start;
+    k.Cell.Date2 = End;
+    k.Cell.KeyNoStr = k.Members;
+    k.Cell.DispUnit = duDaily;
+    k.First = static_cast<int>(FBalances.size());
+    k.Tracked = Start;
+    if (IsAccountClassKey(k.Code) && !k.Members.isEmpty()) {
+      for (const QString& row : *AccountList) {
+        if (!row.startsWith(u'.')) continue;
+        const QString code = row.mid(2, kCodeLength);
+        if (code.size() != kCodeLength || !k.Members.contains(code)) continue;
+        MemberBalance e;
+        e.Data.AccNo = code;
+        e.Data.ADate = GetTabField(row, 6);
+        e.Start = ParseDate(e.Data.ADate);
+        e.Data.Value = GetOpeningBalance(code, row, Start, End);
+        e.Brand = IsBrandRow(row);
+        if (e.Brand) {
+          e.Data.Brand = GetTabField(row, 3);
+          GetBrandMType(e.Data.Brand, e.Data.MType);
+        } else {
+          e.Data.MType = GetAccMType(code);
+          e.Foreign = !IsBaseMType(e.Data.MType);
+        }
+        k.Revalued = k.Revalued || e.Brand || e.Foreign;
+        FBalances.push_back(e);
+      }
+    }
+    k.Count = static_cast<int>(FBalances.size()) - k.First;
+    if (k.Count > 0) {
+      // The balances carried into the period, valued the day before it starts (or at its end).
+      const QString at = EndRateMode ? ReportDate2 : Text(Start - 1);
+      Currency sum;
+      for (int j = k.First; j < k.First + k.Count; ++j)
+        if (FBalances[j].Data.ADate < startText) sum += MemberValue(FBalances[j], at);
+      if (!sum.IsZero()) AddReportRow(Flag, k.Code, sum, startText);
+    }
+    FKeys.push_back(k);
+  }
+}
+
+void TDataForm::AddRevaluationRows(KeyBuild& Key, QChar Flag, TDateTime UpTo) {
+  if (Key.Tracked > UpTo) return;
+  const auto opening = [&](const MemberBalance& e, const QString& day) {
+    return MemberValue(e, EndRateMode ? ReportDate2 : day);
+  };
+  if (!Key.Revalued || EndRateMode) {
+    // Nothing changes value from day to day: only the members that open meanwhile give rows.
+    for (int j = Key.First; j < Key.First + Key.Count; ++j) {
+      const MemberBalance& e = FBalances[j];
+      if (e.Start < Key.Tracked || e.Start > UpTo) continue;
+      const QString day = Text(e.Start);
+      const Currency v = opening(e, day);
+      if (!v.IsZero()) AddReportRow(Flag, Key.Code, v, day);
+    }
+    Key.Tracked = UpTo + 1;
+    return;
+  }
+  QString before = Text(Key.Tracked - 1);
+  for (TDateTime d = Key.Tracked; d <= UpTo; d += 1) {
+    const QString day = Text(d);
+    for (int j = Key.First; j < Key.First + Key.Count; ++j) {
+      const MemberBalance& e = FBalances[j];
+      if (e.Start >= d || !(e.Brand || e.Foreign) || e.Data.Value.IsZero()) continue;
+      const Currency change = MemberValue(e, day) - MemberValue(e, before);
+      if (!change.IsZero()) AddReportRow(Flag, Key.Code, change, day);
+    }
+    for (int j = Key.First; j < Key.First + Key.Count; ++j) {
+      const MemberBalance& e = FBalances[j];
+      if (e.Start != d) continue;
+      const Currency v = opening(e, day);
+      if (!v.IsZero()) AddReportRow(Flag, Key.Code, v, day);
+    }
+    before = day;
+  }
+  Key.Tracked = UpTo + 1;
+}
+
+void TDataForm::ApplyLineToBalances(KeyBuild& Key, const TActData& Line) {
+  for (int side = 1; side <= 3; ++side) {
+    QString code;
+    Currency amount;
+    if (!GetActSideValue(side, Line, code, amount)) continue;
+    for (int j = Key.First; j < Key.First + Key.Count; ++j) {
+      if (FBalances[j].Data.AccNo == code) {
+        FBalances[j].Data.Value += amount;
+        break;
+      }
+    }
+  }
+}
+
+Currency TDataForm::LineAmount(const KeyBuild& Key, const TActData& Line, bool& Falls) const {
+  TActData line = Line;
+  if (EndRateMode) line.JDate = ReportDate2;
+  Currency value;
+  Falls = GetObjRecValue(Key.Cell, false, line, value);
+  // A single account whose lines move brand quantities: each counted side in the base currency,
+  // the brand side at its price, instead of a quantity added to money.
+  const bool accountGraph = ReportName == kAccTrend || ReportName == kAccShareTrend;
+  if (!Falls || !accountGraph || Order1 != 0 || !IsLeafAccRow(Key.Cell.Code)) return value;
+  Currency sum;
+  bool brandSide = false;
+  for (int side = 1; side <= 3; ++side) {
+    QString code;
+    Currency amount;
+    if (!GetActSideValue(side, line, code, amount) || !Key.Members.contains(code)) continue;
+    if (IsBrandCode(code)) {
+      brandSide = true;
+      sum += GetBrandBaseValue(line.Brand, line.JDate, amount.ToDouble());
+    } else {
+      sum += ToBaseValue(nk::CachedAccMType(code), line.JDate, amount);
+    }
+  }
+  return brandSide ? sum : value;
+}
+
+bool TDataForm::MakeActualRows(QChar Flag) {
+  TDateTime start = ParseDate(ReportDate1), end = ParseDate(ReportDate2) + 1;
+  if (ReportName == kAccShare) start = end = ParseDate(ReportDate1) + 1;
+  if (Flag == u'1' && ReportName == kCompare) {
+    start = ParseDate(ReportSDate1);
+    end = ParseDate(ReportSDate2) + 1;
+  }
+  const QString startText = Text(start), endText = Text(end);
+  nk::OpenedTable viewer(*ViewerTable, 1);
+  nk::OpenedTable actual(*ActualTable, 1);
+  nk::OpenedTable trade(*TradeTable, 2);
+  BuildKeys(Flag, start, end);
+
+  // Member code -> the keys that hold it; keys reached through derived codes see every line.
+  QHash<QString, std::vector<int>> byCode;
+  std::vector<int> everyLine;
+  for (int i = 0; i < static_cast<int>(FKeys.size()); ++i) {
+    const KeyBuild& k = FKeys[i];
+    if (ReachedByDerivedCodes(k.Code, k.Members)) {
+      everyLine.push_back(i);
+      continue;
+    }
+    for (QStringView piece : QStringView(k.Members).split(u';')) {
+      if (piece.isEmpty()) continue;
+      std::vector<int>& keys = byCode[piece.toString()];
+      if (keys.empty() || keys.back() != i) keys.push_back(i);
+    }
+  }
+  const bool groupsUsed = !GroupList.isEmpty();
+  std::vector<int> seen(FKeys.size(), -1);
+  std::vector<int> reached;
+  int lineNo = 0;
+
+  ProgBarOpenDate(nullptr, QStringLiteral("該当するデータを抽出しています。　　しばらくお待ちください。"), 360, start, end,
+                  false);
+  try {
+    TActualTable& a = *ActualTable;
+    TActData line;
+    QString lastDay;
+    TDateTime day = 0;
+    for (a.Find(startText); !a.Eof(); a.Next(), ++lineNo) {
+      ActDataGet(line, true);
+      if (line.JDate >= endText) break;
+      if (line.JDate != lastDay) {
+        lastDay = line.JDate;
+        day = ParseDate(line.JDate);
+        ProgBarStep(line.JDate, 1, false);
+      }
+      reached.clear();
+      const auto reach = [&](const QString& code) {
+        const auto it = byCode.constFind(code);
+        if (it == byCode.constEnd()) return;
+        for (int k : *it)
+          if (seen[k] != lineNo) {
+            seen[k] = lineNo;
+            reached.push_back(k);
+          }
+      };
+      reach(line.AccNo);
+      reach(line.CatNo);
+      if (line.AccNo.size() >= 2) {
+        QString cash = line.AccNo;
+        cash[1] = u'S';
+        reach(cash);
+      }
+      for (int k : everyLine) reached.push_back(k);
+      if (reached.empty()) continue;
+      std::sort(reached.begin(), reached.end());
+      const QString grpNo = groupsUsed ? a.JGrpNo() : QString();
+      for (int k : reached) {
+        KeyBuild& key = FKeys[k];
+        if (key.Count > 0) AddRevaluationRows(key, Flag, day);
+        bool falls = false;
+        const Currency amount = LineAmount(key, line, falls);
+        if (falls && InGroupList(grpNo)) AddReportRow(Flag, key.Code, amount, line.JDate);
+        if (key.Count > 0) ApplyLineToBalances(key, line);
+      }
+    }
+  } catch (...) {
+    ProgBarClose();
+    throw;
+  }
+  ProgBarClose();
+  for (KeyBuild& key : FKeys)
+    if (key.Count > 0) AddRevaluationRows(key, Flag, end - 1);
+  return true;
+}
+
+}  // namespace nkgrf

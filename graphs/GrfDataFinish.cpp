@@ -1,0 +1,171 @@
+// The finishing of KeyList after the rows are built: sums per key by graph, removal of keys
+// without amounts, ordering of the pie groups, group headers and the pies' other-lines.
+#include <QStringList>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "data/Periods.h"
+#include "data/ReportRequest.h"
+#include "graphs/GrfData.h"
+#include "graphs/GrfGlobals.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+
+namespace nkgrf {
+
+namespace {
+
+constexpr int kCodeLength = 8;
+constexpr double kOtherThreshold = 2;  // per cent of a pie group below which keys join the other-line
+
+}  // namespace
+
+Currency TDataForm::KeySum(const QString& Code, const std::function<bool(const QString&)>& take, bool negate) {
+  Currency sum;
+  TReportTable1& t = *ReportTable1;
+  const QString code = Code.left(kCodeLength);
+  if (code.isEmpty()) return sum;
+  for (t.Find(code); !t.Eof(); t.Next()) {
+    const QString key = t.Key();
+    if (key.left(kCodeLength) != code) break;
+    if (!take(key)) continue;
+    const Currency v = t.PValue();
+    sum += negate ? -v : v;
+  }
+  return sum;
+}
+
+void TDataForm::FinishPairs() {
+  for (qsizetype i = 0; i < KeyList.size();) {
+    const QString code = GetTabField(KeyList[i], 1);
+    const bool negate = IsExpenseKey(code);
+    const auto flag = [](QChar f) {
+      return [f](const QString& key) { return key.size() > kCodeLength && key[kCodeLength] == f; };
+    };
+    const Currency first = KeySum(code, flag(u'0'), negate);
+    const Currency second = KeySum(code, flag(u'1'), negate);
+    if (first.IsZero() && second.IsZero()) {
+      KeyList.removeAt(i);
+      continue;
+    }
+    KeyList[i] = JoinTabFields(KeyList[i], ValueText(first), ValueText(second));
+    ++i;
+  }
+  InsertGroupHeaders();
+}
+
+void TDataForm::FinishYearOverYear() {
+  const TDateTime m0 = GetPeriodDate(duMonthly, 0, ParseDate(ReportDate1));
+  const int base = nk::YearOf(m0) * 12 + nk::MonthOf(m0);
+  for (qsizetype i = 0; i < KeyList.size();) {
+    const QString code = GetTabField(KeyList[i], 1);
+    const bool negate = IsExpenseKey(code);
+    std::array<Currency, 24> sums{};
+    KeySum(
+        code,
+        [&](const QString& key) {
+          const TDateTime m = GetPeriodDate(duMonthly, 0, ParseDate(key.mid(kCodeLength, 10)));
+          const int k = nk::YearOf(m) * 12 + nk::MonthOf(m) - base;
+          if (k < 0 || k >= 24) return false;  // outside the two fiscal years: not counted
+          TReportTable1& t = *ReportTable1;
+          const Currency v = t.PValue();
+          sums[k] += negate ? -v : v;  // 0..11 the earlier year, 12..23 the later
+          return false;
+        },
+        false);
+    bool any = false;
+    QStringList values;
+    for (int month = 0; month < 12; ++month) {
+      const Currency earlier = sums[month], later = sums[month + 12];
+      any = any || !earlier.IsZero() || !later.IsZero();
+      values << ValueText(earlier) << ValueText(later);
+    }
+    if (!any) {
+      KeyList.removeAt(i);
+      continue;
+    }
+    KeyList[i] = JoinTabFields(KeyList[i], values.join(u';'));
+    ++i;
+  }
+  InsertGroupHeaders();
+}
+
+void TDataForm::FinishShares() {
+  const bool accounts = ReportName == kAccShare;
+  // 1. Totals, and a sort key: group number, then 10^14 - total so that larger totals come first.
+  QChar previous = u'0';
+  int group = 0;
+  for (qsizetype i = 0; i < KeyList.size();) {
+    const QString code = GetTabField(KeyList[i], 1);
+    const QChar g = KeyGroup(code);
+    if (g != previous) ++group;
+    previous = g;
+    const bool negate = accounts ? (code.startsWith(u'2') || (code.startsWith(u'4') && code.mid(2, 1) == u"2"))
+                                 : IsExpenseKey(code);
+    const Currency total = KeySum(code, [](const QString&) { return true; }, negate);
+    if (total.IsZero()) {
+      KeyList.removeAt(i);
+      continue;
+    }
+    char order[64];
+    std::snprintf(order, sizeof order, "%15.0f", std::nearbyint(1e14 - total.ToDouble()));
+    KeyList[i] = QString::number(group) + QLatin1String(order) + u'\t' + KeyList[i] + u'\t' + ValueText(total);
+    ++i;
+  }
+  // 2. Groups in order, keys by descending total; equal whole totals by the key line's text.
+  KeyList.sort(Qt::CaseInsensitive);
+  for (QString& line : KeyList) line = line.mid(line.indexOf(u'\t') + 1);
+  // 3.
+  InsertGroupHeaders();
+  // 4. Each header carries its group's total of positive amounts as field 4.
+  const auto amountOf = [](const QString& line) { return Currency::FromDouble(ParseFloat(GetTabField(line, 4))); };
+  const auto isHeader = [](const QString& line) { return line.size() > 1 && line[1] == u'H'; };
+  Currency sum;
+  for (qsizetype i = KeyList.size() - 1; i >= 0; --i) {
+    if (isHeader(KeyList[i])) {
+      KeyList[i] = JoinTabFields(KeyList[i], QString(), ValueText(sum));
+      sum = Currency{};
+    } else if (const Currency v = amountOf(KeyList[i]); v.raw > 0) {
+      sum += v;
+    }
+  }
+  // 5. The other-line: where the keys under the threshold of a group begin. The keys stay;
+  // the graph draws the other-line in their place.
+  Currency groupTotal, rest;
+  bool otherAllowed = false;
+  for (qsizetype i = 0; i < KeyList.size(); ++i) {
+    const QString line = KeyList[i];
+    const Currency v = amountOf(line);
+    if (isHeader(line)) {
+      groupTotal = rest = v;
+      otherAllowed = true;
+      continue;
+    }
+    if (!groupTotal.IsZero() && rest.raw > 0 && otherAllowed &&
+        v.ToExtended() / groupTotal.ToExtended() * 100 < kOtherThreshold) {
+      QStringList members;
+      for (qsizetype j = i; j < KeyList.size() && !isHeader(KeyList[j]); ++j) members << GetTabField(KeyList[j], 3);
+      const QString code = GetTabField(line, 1);
+      const QString otherCode = code.left(1) + u'W' + KeyGroup(code) + QStringLiteral("00000");
+      const QString caption = QStringLiteral("その他(占有率") + QString::number(kOtherThreshold) +
+                              (accounts ? QStringLiteral("％未満のｱｶｳﾝﾄ)") : QStringLiteral("％未満のｶﾃｺﾞﾘｰ)"));
+      KeyList.insert(i, JoinTabFields(otherCode, caption, members.join(u';'), ValueText(rest)));
+      ++i;
+      otherAllowed = false;
+    }
+    rest -= v;
+  }
+}
+
+bool TDataForm::FinishKeyList() {
+  if (ReportName == kLoan) return !KeyList.isEmpty();
+  if (ReportName == kBudget || ReportName == kCompare) FinishPairs();
+  else if (ReportName == kYearOverYear) FinishYearOverYear();
+  else if (ReportName == kAccShare || ReportName == kAbc) FinishShares();
+  else InsertGroupHeaders();
+  return !KeyList.isEmpty();
+}
+
+}  // namespace nkgrf

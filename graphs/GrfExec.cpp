@@ -1,0 +1,124 @@
+#include "graphs/GrfExec.h"
+
+#include <QFile>
+#include <QWidget>
+
+#include <array>
+#include <exception>
+#include <memory>
+
+#include "data/ReportRequest.h"
+#include "graphs/GrfData.h"
+#include "graphs/GrfGlobals.h"
+#include "graphs/GrfRequest.h"
+#include "graphs/GrfStart.h"
+#include "platform/Exception.h"
+#include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+
+namespace nkgrf {
+
+namespace {
+
+std::array<GraphEntry, 10>& Graphs() {
+  static std::array<GraphEntry, 10> graphs = {{
+      {kAccTrend, true, nullptr},
+      {kAccShareTrend, true, nullptr},
+      {kAccShare, false, nullptr},
+      {kCatTrend, true, nullptr},
+      {kCatShareTrend, true, nullptr},
+      {kBudget, false, nullptr},
+      {kAbc, false, nullptr},
+      {kCompare, false, nullptr},
+      {kYearOverYear, false, nullptr},
+      {kLoan, true, nullptr},
+  }};
+  return graphs;
+}
+
+// Opens the work table around the window and closes it on every way out.
+class HeldWorkTable {
+ public:
+  HeldWorkTable(TReportTable1& table, bool hold) : table_(hold ? &table : nullptr) {
+    if (table_ != nullptr) table_->Open(1);
+  }
+  ~HeldWorkTable() {
+    if (table_ != nullptr) table_->Close();
+  }
+  HeldWorkTable(const HeldWorkTable&) = delete;
+  HeldWorkTable& operator=(const HeldWorkTable&) = delete;
+
+ private:
+  TReportTable1* table_;
+};
+
+}  // namespace
+
+bool PrepareGraphRequest() {
+  ReadGraphSettings();
+  ReadGraphLists();
+  const QString request = UserPath + QStringLiteral("Temp/Report.BTF");
+  if (!QFile::exists(request)) {
+    ShowInfoMessage(QStringLiteral("グラフの依頼ファイル「Report.BTF」がありません。\rグラフを作成できません。"));
+    return false;
+  }
+  const int count = ReadGraphRequest(request);
+  SetYearOverYearDates();
+  if (!ScanKeyList(request, count)) {
+    ShowInfoMessage(QStringLiteral("グラフの依頼ファイル「Report.BTF」を読み込めませんでした。"));
+    return false;
+  }
+  DropEmptyKeyLines();
+  SetEndRateMode();
+  PruneKeyList();
+  return true;
+}
+
+namespace {
+
+void RunRequest() {
+  if (!PrepareGraphRequest()) return;
+  const GraphEntry* entry = FindGraph(ReportName);
+  if (entry != nullptr && entry->show == nullptr) {
+    ShowInfoMessage(GraphNotReadyText(ReportName));
+    return;
+  }
+  auto form = std::make_unique<TDataForm>();
+  if (!form->MakeReportTable() || entry == nullptr) return;
+  HeldWorkTable held(*form->ReportTable1, entry->holdsTable);
+  entry->show();
+}
+
+}  // namespace
+
+GraphEntry* FindGraph(const QString& name) {
+  for (GraphEntry& g : Graphs())
+    if (g.name == name) return &g;
+  return nullptr;
+}
+
+void SetShowGraph(const QString& name, ShowGraphProc show) {
+  if (GraphEntry* g = FindGraph(name)) g->show = show;
+}
+
+QString GraphNotReadyText(const QString& name) {
+  return QStringLiteral("「%1」はまだ用意されていません。").arg(name);
+}
+
+int RunGraphExec(intptr_t handle) {
+  try {
+    StartGraphLibrary();
+    CallerWindow = handle != 0 ? QWidget::find(static_cast<WId>(handle)) : nullptr;
+    RunRequest();
+  } catch (const Exception& e) {
+    ShowInfoMessage(QStringLiteral("グラフを作成できませんでした。\r") + e.Message());
+  } catch (const std::exception& e) {
+    ShowInfoMessage(QStringLiteral("グラフを作成できませんでした。\r") + QString::fromUtf8(e.what()));
+  } catch (...) {
+    ShowInfoMessage(QStringLiteral("グラフを作成できませんでした。"));
+  }
+  CallerWindow = nullptr;
+  return 0;
+}
+
+}  // namespace nkgrf

@@ -1,0 +1,38 @@
+#pragma once
+// One call of the graph library, from the caller's window id to the closed graph window, and the
+// table that leads from the request's name to its graph window.
+//
+// The call catches everything: nothing the library raises reaches the host. A failure is shown
+// as a message, every table is closed and the data module freed; the result is always 0 (the
+// graph library writes no setting back into the data set).
+#include <QString>
+
+#include <cstdint>
+
+namespace nkgrf {
+
+// A graph window's show procedure: makes the window, shows it modally and frees it.
+using ShowGraphProc = void (*)();
+
+struct GraphEntry {
+  QString name;         // REPORTNAME, compared whole
+  bool holdsTable;      // ReportTable1 is open on its key index while the window is shown
+  ShowGraphProc show;   // null while the window is not built
+};
+
+// The ten graphs in menu order; a graph window sets its own show procedure.
+GraphEntry* FindGraph(const QString& name);
+void SetShowGraph(const QString& name, ShowGraphProc show);
+
+// The message for a graph whose window is not built yet.
+QString GraphNotReadyText(const QString& name);
+
+// The settings, lists and request read, the key list finished for the data module; false (a
+// message shown) when the request cannot be read.
+bool PrepareGraphRequest();
+
+// GraphExec's work: the request of UserPath + "Temp/Report.BTF" read, the data built, the graph
+// window shown. Always 0.
+int RunGraphExec(intptr_t handle);
+
+}  // namespace nkgrf

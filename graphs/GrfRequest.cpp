@@ -1,0 +1,178 @@
+#include "graphs/GrfRequest.h"
+
+#include <QFile>
+
+#include "controls/TStringListEs.h"
+#include "data/AccInfo.h"
+#include "data/CatalogueTree.h"
+#include "data/LineRecords.h"
+#include "data/Periods.h"
+#include "data/ReportRequest.h"
+#include "graphs/GrfGlobals.h"
+#include "platform/Cp932.h"
+#include "platform/IniFile.h"
+#include "store/CommonIni.h"
+#include "store/DataLifecycle.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/TypeDef.h"
+
+namespace nkgrf {
+
+namespace {
+
+const QString kSystem = QStringLiteral("SYSTEM");
+const QString kReport = QStringLiteral("REPORT");
+const QString kKeyList = QStringLiteral("KEYLIST");
+
+QString FieldText(const QStringList& items, int i) { return i < items.size() ? items[i] : QString(); }
+
+}  // namespace
+
+void ReadGraphSettings() {
+  const nk::MemIniFile ini(nk::WorkSettingsFile());
+  const auto num = [&ini](const char* key, int def) { return ini.ReadInteger(kSystem, QLatin1String(key), def); };
+  StartMonthOfYear = num("StartMonthOfYear", 4);
+  StartDayOfMonth = num("StartDayOfMonth", 1);
+  StartDayOfWeek = num("StartDayOfWeek", 2);
+  MonthOfStartDay = ini.ReadString(kSystem, QStringLiteral("MonthOfStartDay"), QStringLiteral("Current"));
+  CashAccStr = ini.ReadString(kSystem, QStringLiteral("CashAccStr"), QString());
+  PrinterType = num("PrinterType", 0);
+  FontSize = num("FontSize", 10);
+  FldLength = num("FldLength", 10);
+  DecimalMode = num("DecimalMode", 0);
+  SetRoundMode(DecimalMode);
+  const TDateTime today = nk::Today();
+  CurMonthStart = GetPeriodDate(duMonthly, 0, today);
+  ViewerLimitDate = GetPeriodDate(duYearly, 3, today);
+}
+
+void ReadGraphLists() {
+  const QString file = nk::WorkSettingsFile();
+  ReadIniList(file, QStringLiteral("MTYPE"), *MTypeList, 0);
+  MRateCacheClear();
+  ReadIniList(file, QStringLiteral("BRAND"), *BrandList, 0);
+  BRateCacheClear();
+  ReadIniList(file, QStringLiteral("ACCOUNT"), *AccountList, 0);
+  ReadIniList(file, QStringLiteral("CATEGORY"), *CategoryList, 0);
+  nk::InvalidateAccInfoCache();
+}
+
+void ParseReportBounds(const QString& text) {
+  const int defaults[4] = {0, 0, 640, 480};
+  int v[4];
+  const QStringList parts = text.split(u',');
+  for (int i = 0; i < 4; ++i) {
+    bool ok = false;
+    v[i] = i < parts.size() ? parts[i].trimmed().toInt(&ok) : 0;
+    if (!ok) v[i] = defaults[i];
+  }
+  ReportBounds = QRect(v[0], v[1], v[2], v[3]);
+}
+
+int ReadGraphRequest(const QString& requestFile) {
+  const nk::MemIniFile ini(requestFile);
+  const auto text = [&ini](const char* key) { return ini.ReadString(kReport, QLatin1String(key), QString()); };
+  ReportName = text("REPORTNAME");
+  ReportDate1 = text("REPORTDATE1");
+  ReportDate2 = text("REPORTDATE2");
+  ReportSDate1 = text("REPORTSDATE1");
+  ReportSDate2 = text("REPORTSDATE2");
+  Order1 = ini.ReadInteger(kReport, QStringLiteral("ORDER1"), 0);
+  Order3 = ini.ReadInteger(kReport, QStringLiteral("ORDER3"), 0);
+  SystemStartDate = ParseDate(text("SystemStartDate"));
+  ParseReportBounds(text("Bounds"));
+  SelectGroup = text("SELECTGROUP");
+  ReportYear = 0;
+  return ini.ReadInteger(kKeyList, QStringLiteral("COUNT"), 0);
+}
+
+void SetYearOverYearDates() {
+  if (ReportName != kYearOverYear) return;
+  ReportYear = nk::YearOf(ParseDate(ReportDate1));
+  const auto start = [](int year) { return MonthDayDate(year, StartMonthOfYear, StartDayOfMonth, true); };
+  TDateTime first = start(ReportYear - 1);
+  TDateTime next = start(ReportYear + 1);
+  if (MonthOfStartDay != u"Current") {
+    first = nk::IncMonth(first, -1);
+    next = nk::IncMonth(next, -1);
+  }
+  ReportDate1 = FormatDateText(first);
+  ReportDate2 = FormatDateText(next - 1);
+}
+
+QStringList ReadRequestLines(const QString& requestFile, bool& ok) {
+  QFile file(requestFile);
+  ok = file.open(QIODevice::ReadOnly);
+  if (!ok) return {};
+  const QByteArray bytes = file.readAll();
+  QString text;
+  if (bytes.startsWith("\xFF\xFE")) text = nk::FromUtf16LE(bytes.constData() + 2, bytes.size() - 2);
+  else if (bytes.startsWith("\xEF\xBB\xBF")) text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+  else text = nk::FromAnsi(bytes);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(u'\r', u'\n');
+  QStringList lines = text.split(u'\n');
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+bool ScanKeyList(const QString& requestFile, int count) {
+  GroupList.clear();
+  KeyList.clear();
+  for (int i = 0; i < count; ++i) KeyList << QStringLiteral("\t\t");
+  bool ok = false;
+  const QStringList lines = ReadRequestLines(requestFile, ok);
+  if (!ok) return false;
+  bool inReport = false, inKeyList = false;
+  for (const QString& line : lines) {
+    if (line.startsWith(u'[')) {
+      const QString upper = line.toUpper();
+      inReport = upper == u"[REPORT]";
+      inKeyList = upper == u"[KEYLIST]";
+      continue;
+    }
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0) continue;
+    const QString name = line.left(eq).toUpper();
+    const QString value = line.mid(eq + 1);
+    if (inReport && name == u"GROUPLIST") {
+      GroupList = nk::SplitCommaText(value);
+    } else if (inKeyList && name != u"KEYCOUNT" && name.startsWith(QLatin1String("KEY"))) {
+      const int n = ParseInt(name.mid(3));
+      if (n < 1 || n > count) continue;
+      WorkList = nk::SplitCommaText(value);
+      KeyList[n - 1] = JoinTabFields(FieldText(WorkList, 0), FieldText(WorkList, 1), FieldText(WorkList, 2));
+    }
+  }
+  return true;
+}
+
+void DropEmptyKeyLines() {
+  KeyList.removeIf([](const QString& line) { return GetTabField(line, 1).trimmed().isEmpty(); });
+}
+
+void SetEndRateMode() { EndRateMode = (ReportName == kAccTrend || ReportName == kAccShareTrend) && Order3 == 1; }
+
+void PruneKeyList() {
+  if (ReportName != kAccTrend && ReportName != kAccShareTrend && ReportName != kAccShare && ReportName != kLoan) return;
+  // The composition pie's request has only its one date, REPORTDATE1: compared with an empty
+  // period end every account would be left out.
+  const QString periodEnd = ReportDate2.isEmpty() ? ReportDate1 : ReportDate2;
+  for (qsizetype i = 0; i < KeyList.size();) {
+    const QString code = GetTabField(KeyList[i], 1);
+    if (code.size() >= 2 && code[1] == u'A') {
+      QString row, invCode;
+      int index = -1;
+      FindInvestAccRow(code, row, index, invCode);
+      // An account the list does not hold is left alone: nothing says when it opens.
+      if (!row.isEmpty() && row.size() >= 2 && row[1] >= u'2' && GetTabField(row, 6) > periodEnd) {
+        KeyList.removeAt(i);
+        continue;
+      }
+    }
+    ++i;
+  }
+}
+
+}  // namespace nkgrf

@@ -1,0 +1,43 @@
+#pragma once
+// One graph request as the host program hands it over: the data set's settings and master lists
+// from the work folder's "Nokaru.BTF", and the request "Temp/Report.BTF" (UTF-16 LE with its
+// mark, CR LF lines) that the host writes before each call:
+//
+//   [REPORT]   REPORTNAME, REPORTDATE1/2, REPORTSDATE1/2, CATLEVEL, ORDER1..3, SystemStartDate,
+//              OperationMode, Bounds, and for the graphs that filter by memo group GROUPLIST
+//              (comma text of group codes) and SELECTGROUP
+//   [KEYLIST]  KEY1..KEYn (comma text: code, caption, ";"-joined member codes), COUNT=n
+//
+// The [KEYLIST] entries are taken by a scan of the file's own lines, not through the INI reader,
+// so that an entry keeps its place by number whatever order the file has.
+#include <QString>
+#include <QStringList>
+
+namespace nkgrf {
+
+// [SYSTEM] of TempDBPath + "Nokaru.BTF": StartMonthOfYear, StartDayOfMonth, StartDayOfWeek,
+// MonthOfStartDay, CashAccStr, PrinterType, FontSize, FldLength, DecimalMode; then the rounding
+// mode, CurMonthStart and ViewerLimitDate. A missing file gives the defaults.
+void ReadGraphSettings();
+// The currency, brand, account and category lists of the same file; the rate caches emptied.
+void ReadGraphLists();
+// [REPORT] of the request into the request globals; returns [KEYLIST] COUNT (0 when missing).
+int ReadGraphRequest(const QString& requestFile);
+// "left,top,width,height"; a missing or unreadable part takes 0, 0, 640, 480 respectively.
+void ParseReportBounds(const QString& text);
+// For the month-by-month year-over-year graph: ReportYear from REPORTDATE1, and the period
+// widened to the fiscal year before ReportYear's and ReportYear's own (24 fiscal months).
+void SetYearOverYearDates();
+// KeyList := count placeholder lines, then filled from the request's KEYn lines; GroupList from
+// GROUPLIST in [REPORT]. False when the file cannot be read.
+bool ScanKeyList(const QString& requestFile, int count);
+// Key lines without a code are taken out: an empty code would stand for every line.
+void DropEmptyKeyLines();
+void SetEndRateMode();
+// The account graphs and the loan graph leave out accounts that open after the period.
+void PruneKeyList();
+
+// The request's lines as the host wrote them (UTF-16 LE with mark, UTF-8 with mark, or CP932).
+QStringList ReadRequestLines(const QString& requestFile, bool& ok);
+
+}  // namespace nkgrf

@@ -1,0 +1,157 @@
+// The graph data module over the March 2020 data set: each key's rows add up to what the data
+// says (balances at the period end, sums of the period), row by row where the row is the point,
+// and the work folder is left exactly as it was.
+#include <gtest/gtest.h>
+
+#include "tests/graphs/GraphFixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nkgrf;
+
+class GraphDataTest : public GraphTest {
+ protected:
+  void SetUp() override {
+    GraphTest::SetUp();
+    MakeMarchData();
+    before_ = WorkFolderDigest();
+  }
+  void TearDown() override {
+    // The builders read the data set and never write it.
+    EXPECT_EQ(WorkFolderDigest(), before_);
+    GraphTest::TearDown();
+  }
+  QMap<QString, QByteArray> before_;
+};
+
+const QString kMarch1 = QStringLiteral("2020/03/01");
+const QString kMarch31 = QStringLiteral("2020/03/31");
+
+TEST_F(GraphDataTest, AccountTrendRowsAddUpToTheBalancesAtThePeriodEnd) {
+  Request(kAccTrend, kMarch1, kMarch31,
+          {Key(QStringLiteral("1A000001")), Key(QStringLiteral("1A000002")), Key(QStringLiteral("1A000010")),
+           Key(QStringLiteral("2A000007")), Key(QStringLiteral("4A100001"), QStringLiteral("1A000001;2A000007"))});
+  RowList rows;
+  ASSERT_TRUE(Build(&rows));
+  // Yen: 1000 opening + 300000 in February - 1200 - 3000 to the card - 50000 to the loan.
+  EXPECT_EQ(SumOf(rows, QStringLiteral("1A000001")), Yen(246800));
+  // Dollars: (50.20 + 10) at the rate of the period end, 110.
+  EXPECT_EQ(SumOf(rows, QStringLiteral("1A000002")), Yen(6622));
+  EXPECT_EQ(SumOf(rows, QStringLiteral("1A000010")), Yen(500));
+  EXPECT_EQ(SumOf(rows, QStringLiteral("2A000007")), Yen(-2000));
+  // A transfer between two members of a calculated account moves nothing.
+  EXPECT_EQ(SumOf(rows, QStringLiteral("4A100001")), Yen(244800));
+  const RowList dollar = [&] {
+    RowList out;
+    for (const auto& r : rows)
+      if (r.first.startsWith(QStringLiteral("1A000002"))) out.push_back(r);
+    return out;
+  }();
+  // The carried balance at the rate of the day before, the rate change on day 10, the line.
+  const RowList expected = {{QStringLiteral("1A0000022020/03/01"), Yen(5020)},
+                            {QStringLiteral("1A0000022020/03/10"), Yen(502)},
+                            {QStringLiteral("1A0000022020/03/12"), Yen(1100)}};
+  EXPECT_EQ(dollar, expected);
+  // An account that opens in the period: its opening balance on its start date.
+  EXPECT_EQ(SumOf(rows, QStringLiteral("1A0000102020/03/15")), Yen(500));
+  EXPECT_EQ(SumOf(rows, QStringLiteral("1A0000102020/03/01")), Yen(0));
+  // Group headers before the assets, the liabilities and the calculated accounts.
+  QStringList codes;
+  for (const QString& line : KeyList) codes << line.left(8);
+  EXPECT_EQ(codes, (QStringList{"1H900000", "1A000001", "1A000002", "1A000010", "2H900000", "2A000007", "4H900000",
+                                "4A100001"}));
+}
+
+TEST_F(GraphDataTest, EndRateModeValuesEverythingAtThePeriodEnd) {
+  Request(kAccTrend, kMarch1, kMarch31, {Key(QStringLiteral("1A000002"))}, {{QStringLiteral("ORDER3"), QStringLiteral("1")}});
+  RowList rows;
+  ASSERT_TRUE(Build(&rows));
+  const RowList expected = {{QStringLiteral("1A0000022020/03/01"), Yen(5522)},
+                            {QStringLiteral("1A0000022020/03/12"), Yen(1100)}};
+  EXPECT_EQ(rows, expected);
+}
+
+TEST_F(GraphDataTest, CategoryTrendSumsThePeriodAndFiltersByGroup) {
+  const QList<QStringList> keys = {Key(QStringLiteral("6A000001")), Key(QStringLiteral("7A000001")),
+                                   Key(QStringLiteral("7A000002")),
+                                   Key(QStringLiteral("9A600001"), QStringLiteral("6A000001;7A000001"))};
+  Request(kCatTrend, kMarch1, kMarch31, keys);
+  RowList rows;
+  ASSERT_TRUE(Build(&rows));
+  EXPECT_EQ(SumOf(rows, QStringLiteral("6A000001")), Yen(1100));  // ten dollars on the 12th
+  EXPECT_EQ(SumOf(rows, QStringLiteral("7A000001")), Yen(-1200));
+  EXPECT_EQ(SumOf(rows, QStringLiteral("7A000002")), Yen(-5000));
+  EXPECT_EQ(SumOf(rows, QStringLiteral("9A600001")), Yen(-100));
+  // Only the lines of the food line's memo group.
+  Request(kCatTrend, kMarch1, kMarch31, keys, {{QStringLiteral("GROUPLIST"), foodGroup_}});
+  ASSERT_TRUE(Build(&rows));
+  EXPECT_EQ(rows, (RowList{{QStringLiteral("7A0000012020/03/05"), Yen(-1200)},
+                           {QStringLiteral("9A6000012020/03/05"), Yen(-1200)}}));
+}
+
+TEST_F(GraphDataTest, BudgetPairsAreNegatedForExpenses) {
+  Request(kBudget, kMarch1, kMarch31,
+          {Key(QStringLiteral("6A000001")), Key(QStringLiteral("7A000001")), Key(QStringLiteral("7A000003"))});
+  ASSERT_TRUE(Build());
+  // 7A000003 has neither amount and goes; headers come before each group.
+  EXPECT_EQ(KeyList, GraphRows({u"6H900000|収  入", u"6A000001|名前 6A000001|6A000001|1100|2000",
+                                u"7H900000|支  出", u"7A000001|名前 7A000001|7A000001|1200|1500"}));
+}
+
+TEST_F(GraphDataTest, PeriodComparisonSumsBothPeriods) {
+  Request(kCompare, kMarch1, kMarch31, {Key(QStringLiteral("7A000001"))},
+          {{QStringLiteral("REPORTSDATE1"), QStringLiteral("2020/04/01")},
+           {QStringLiteral("REPORTSDATE2"), QStringLiteral("2020/04/30")}});
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(KeyList, GraphRows({u"7H900000|支  出", u"7A000001|名前 7A000001|7A000001|1200|700"}));
+}
+
+TEST_F(GraphDataTest, YearOverYearPutsEachMonthBesideTheYearBefore) {
+  // Fiscal years from April: 2020/03 is month 12 of the earlier year, 2020/04 month 1 of the later.
+  Request(kYearOverYear, QStringLiteral("2020/01/01"), QString(), {Key(QStringLiteral("7A000001")),
+                                                                   Key(QStringLiteral("7A000003"))});
+  ASSERT_TRUE(Build());
+  QStringList values(24, QStringLiteral("0"));
+  values[1] = QStringLiteral("700");    // April, later year
+  values[22] = QStringLiteral("1200");  // March, earlier year
+  EXPECT_EQ(KeyList, QStringList({QStringLiteral("7H900000\t支  出"),
+                                  QStringLiteral("7A000001\t名前 7A000001\t7A000001\t") + values.join(u';')}));
+}
+
+TEST_F(GraphDataTest, LoanRowsSeparateMovesAndInterest) {
+  Request(kLoan, kMarch1, kMarch31, {Key(QStringLiteral("2A000008"))});
+  RowList rows;
+  ASSERT_TRUE(Build(&rows));
+  Currency moves, interest;
+  for (const auto& [k, v] : rows) (k.endsWith(u'1') ? interest : moves) += v;
+  EXPECT_EQ(moves, Yen(-30000000 + 50000 - 800));
+  EXPECT_EQ(interest, Yen(-800));
+  EXPECT_EQ(SumOf(rows, QStringLiteral("2A0000082020/03/271")), Yen(-800));
+  EXPECT_EQ(KeyList, GraphRows({u"2A000008|名前 2A000008|2A000008"}));
+}
+
+TEST_F(GraphDataTest, AccountPieOrdersByTotalAndTiesByText) {
+  // 99.8 and 100.2 round to the same whole number: the key line's text decides. The host sends
+  // the pie's one date as REPORTDATE1 only; no account is left out for want of a period end.
+  Request(kAccShare, kMarch31, QString(),
+          {Key(QStringLiteral("1A000021")), Key(QStringLiteral("1A000020")), Key(QStringLiteral("1A000001"))});
+  ASSERT_TRUE(Build());
+  // The two small accounts stay behind the other-line that stands for them.
+  EXPECT_EQ(KeyList, GraphRows({u"1H900000|資  産||247000", u"1A000001|名前 1A000001|1A000001|246800",
+                                u"1W100000|その他(占有率2％未満のｱｶｳﾝﾄ)|1A000020;1A000021|200",
+                                u"1A000020|名前 1A000020|1A000020|99.8", u"1A000021|名前 1A000021|1A000021|100.2"}));
+}
+
+TEST_F(GraphDataTest, NothingToShowIsTold) {
+  ScopedMessageResponder answers;
+  Request(kCatTrend, QStringLiteral("2010/01/01"), QStringLiteral("2010/12/31"), {Key(QStringLiteral("7A000001"))});
+  EXPECT_FALSE(Build());
+  // An unknown graph name writes no rows either.
+  Request(QStringLiteral("円グラフ"), kMarch1, kMarch31, {Key(QStringLiteral("7A000001"))});
+  EXPECT_FALSE(Build());
+  EXPECT_EQ(answers.Texts(), QStringList(2, QStringLiteral("対象データはありませんでした。")));
+}
+
+}  // namespace
+}  // namespace nktest

@@ -1,0 +1,133 @@
+// The graph library as the host meets it: one call from window id to result, the dispatch to a
+// graph window, failures turned into messages, and the built module with its single export and
+// its own copy of the program-wide state.
+#include <gtest/gtest.h>
+
+#include <QLibrary>
+#include <QProcess>
+
+#include "tests/graphs/GraphFixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nkgrf;
+
+int g_shown = 0;
+void StandInWindow() { ++g_shown; }
+
+class GraphExecTest : public GraphTest {
+ protected:
+  void SetUp() override {
+    GraphTest::SetUp();
+    MakeMarchData();
+    g_shown = 0;
+  }
+  void TearDown() override {
+    SetShowGraph(kCatTrend, nullptr);
+    GraphTest::TearDown();
+  }
+};
+
+TEST_F(GraphExecTest, BuiltWindowIsShownWithItsData) {
+  SetShowGraph(kCatTrend, StandInWindow);
+  Request(kCatTrend, QStringLiteral("2020/03/01"), QStringLiteral("2020/03/31"), {Key(QStringLiteral("7A000001"))});
+  ScopedMessageResponder answers;
+  EXPECT_EQ(RunGraphExec(0), 0);
+  EXPECT_EQ(g_shown, 1);
+  EXPECT_TRUE(answers.Texts().isEmpty());
+  EXPECT_EQ(KeyList, GraphRows({u"7H900000|支  出", u"7A000001|名前 7A000001|7A000001"}));
+}
+
+TEST_F(GraphExecTest, NamesWithoutAWindowAreTold) {
+  const struct {
+    QString name;
+    QString message;
+  } cases[] = {{kAccTrend, GraphNotReadyText(kAccTrend)},
+               {QStringLiteral("円グラフ"), QStringLiteral("対象データはありませんでした。")}};
+  for (const auto& c : cases) {
+    Request(c.name, QStringLiteral("2020/03/01"), QStringLiteral("2020/03/31"), {Key(QStringLiteral("1A000001"))});
+    ScopedMessageResponder answers;
+    EXPECT_EQ(RunGraphExec(0), 0);
+    EXPECT_EQ(answers.Texts(), QStringList{c.message});
+  }
+  EXPECT_EQ(g_shown, 0);
+}
+
+TEST_F(GraphExecTest, StoreErrorBecomesAMessage) {
+  SetShowGraph(kCatTrend, StandInWindow);
+  Request(kCatTrend, QStringLiteral("2020/03/01"), QStringLiteral("2020/03/31"), {Key(QStringLiteral("7A000001"))});
+  ASSERT_TRUE(QFile::remove(TempDBPath + QStringLiteral("Actual.BTF")));
+  ScopedMessageResponder answers;
+  EXPECT_EQ(RunGraphExec(0), 0);
+  EXPECT_EQ(g_shown, 0);
+  ASSERT_EQ(answers.Texts().size(), 1);
+  EXPECT_TRUE(answers.Texts()[0].startsWith(QStringLiteral("グラフを作成できませんでした。"))) << answers.Texts()[0].toStdString();
+  // Nothing was left open: the work table can be made again at once.
+  TReportTable1 again(nullptr, UserPath + QStringLiteral("Temp/"));
+  again.CreateTable();
+  // The host's data module is back in place.
+  EXPECT_EQ(DataForm, engine_.get());
+}
+
+TEST(GraphModuleTest, ExportsOnlyGraphExec) {
+  QProcess nm;
+  nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(NK_GRAPH_LIBRARY)});
+  ASSERT_TRUE(nm.waitForFinished(30000));
+  ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
+  QStringList names;
+  for (const QByteArray& line : nm.readAllStandardOutput().split('\n'))
+    if (!line.trimmed().isEmpty()) names << QString::fromLatin1(line.split(' ').last());
+  EXPECT_EQ(names, QStringList{QStringLiteral("GraphExec")});
+}
+
+// The module keeps its own program-wide state: it finds the request by its own folders and
+// leaves the host's untouched.
+TEST_F(GraphExecTest, ModuleStateIsItsOwn) {
+  // A name without rows: the module still makes its work table, in its own user folder.
+  const QString table = UserPath + QStringLiteral("Temp/ReportTable1.BTF");
+  QFile::remove(table);
+  Request(QStringLiteral("円グラフ"), QStringLiteral("2020/03/01"), QStringLiteral("2020/03/31"), {Key(QStringLiteral("7A000001"))});
+  const QString hostUserPath = UserPath;
+  UserPath = QStringLiteral("/nonexistent/host/");
+  KeyList = QStringList{QStringLiteral("host key")};
+  QLibrary lib(QStringLiteral(NK_GRAPH_LIBRARY));
+  ASSERT_TRUE(lib.load()) << lib.errorString().toStdString();
+  using Proc = int (*)(intptr_t);
+  const auto exec = reinterpret_cast<Proc>(lib.resolve("GraphExec"));
+  ASSERT_NE(exec, nullptr);
+  EXPECT_EQ(lib.resolve("_ZN5nkgrf7KeyListE"), nullptr);
+  ScopedMessageResponder answers;
+  EXPECT_EQ(exec(0), 0);
+  EXPECT_EQ(UserPath, u"/nonexistent/host/");
+  EXPECT_EQ(KeyList, QStringList{QStringLiteral("host key")});
+  // The module's messages go through its own message module, not this one.
+  EXPECT_TRUE(answers.Texts().isEmpty());
+  EXPECT_TRUE(QFile::exists(table));
+  UserPath = hostUserPath;
+}
+
+
+// The host's own hand-off reaches the built library: request written, library loaded from the
+// program folder, result 0 and no "library missing" message.
+TEST_F(GraphExecTest, HostHandOffReachesTheBuiltLibrary) {
+  nk::ResetReportLibraryCalls();
+  const QString hostProgramPath = ProgramPath;
+  ProgramPath = QStringLiteral(NK_GRAPH_LIBRARY).section(u'/', 0, -2) + u'/';
+  const QString table = UserPath + QStringLiteral("Temp/ReportTable1.BTF");
+  QFile::remove(table);
+  nk::ReportRequest r;
+  r.library = nk::ReportLibrary::Graph;
+  r.reportName = QStringLiteral("円グラフ");
+  r.keys = {{QStringLiteral("REPORTDATE1"), QStringLiteral("2020/03/01")},
+            {QStringLiteral("REPORTDATE2"), QStringLiteral("2020/03/31")}};
+  r.keyList = {Key(QStringLiteral("7A000001"))};
+  ScopedMessageResponder answers;
+  EXPECT_EQ(nk::ExecuteReportRequest(r), 0);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'/').toStdString();
+  EXPECT_TRUE(QFile::exists(table));
+  ProgramPath = hostProgramPath;
+}
+
+}  // namespace
+}  // namespace nktest
