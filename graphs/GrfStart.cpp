@@ -24,14 +24,6 @@ QString WithSlash(QString path) {
   return path;
 }
 
-QString SystemUserName() {
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return QString();
-  return QString::fromLocal8Bit(found->pw_name);
-}
-
 QString HostProgramFolder() {
   const QString overridden = qEnvironmentVariable("NK_ROOT_PATH");
   if (!overridden.isEmpty()) return WithSlash(QDir::cleanPath(QDir(overridden).absolutePath()));
@@ -56,7 +48,7 @@ bool& Started() {
 }  // namespace
 
 void RestartGraphLibrary() {
-  LoginUserName = nk::LoginUserNameFrom(SystemUserName());
+  LoginUserName = nk::LoginUserNameFrom(nk::SystemUserName());
   ProgramPath = HostProgramFolder();
   ResourcePath = ProgramPath + QStringLiteral("Resource/");
   AccountList = KeyedList(AccountList, 3, 8);

@@ -27,14 +27,6 @@ QString WithFinalSlash(QString path) {
   return path;
 }
 
-QString SystemUserName() {
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return QString();
-  return QString::fromLocal8Bit(found->pw_name);
-}
-
 // The boxes carry the program's name as their caption: the launcher's file path, which the
 // original showed there, tells a user nothing about which program speaks.
 void ShowLauncherBox(const QString& text) { MessageBoxCaption(text, ProgramTitle, mtCustom, mbOK); }
