@@ -17,6 +17,7 @@
 #include "data/Journal.h"
 #include "bench/BenchMain.h"
 #include "bench/BenchJournalSet.h"
+#include "bench/MeasureToggle.h"
 #include "controls/FileGrid.h"
 #include "controls/ProgBar.h"
 #include "exchange/ConvertName.h"
@@ -144,7 +145,11 @@ void BM_OfxParseSgml8000(benchmark::State& state) {
   f.write(text);
   f.close();
   int parsed = 0;
-  for (auto _ : state) parsed = ReadOfxFile(path);
+  for (auto _ : state) {
+    NK_MEASURE_BEGIN();
+    parsed = ReadOfxFile(path);
+    NK_MEASURE_END();
+  }
   state.counters["transactions"] = parsed;
 }
 BENCHMARK(BM_OfxParseSgml8000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);

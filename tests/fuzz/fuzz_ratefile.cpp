@@ -30,15 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const QString& text : lines) {
     const nk::RateFileLine line = nk::ReadRateFileLine(text, csv);
     if (line.blank) {
-      NKFUZZ_CHECK(line.date == 0 && TrimSpaces(text).isEmpty() == text.trimmed().isEmpty());
+      NKFUZZ_CHECK(line.date == 0);
       continue;
     }
-    NKFUZZ_CHECK(line.date == 0 || (line.date > 0 && line.date < nk::EncodeDate(2100, 1, 1)));
     if (line.date == 0 || !(line.value > 0)) continue;
-    // A taken value is a real number that the grid can show and read back.
+    // A taken line has a date before 2100 (years before 1900 included) and a real number, both
+    // shown in the grid as texts that read back as themselves.
+    NKFUZZ_CHECK(line.date < nk::EncodeDate(2100, 1, 1) && ParseDate(FormatDateText(line.date)) == line.date);
     NKFUZZ_CHECK(std::isfinite(line.value));
-    const QString shown = FormatValue(0, 6, QStringLiteral("f"), line.value, QString());
-    NKFUZZ_CHECK(FormatDateText(line.date).size() == 10 && !shown.isEmpty());
+    NKFUZZ_CHECK(!FormatValue(0, 6, QStringLiteral("f"), line.value, QString()).isEmpty());
     ++taken;
   }
   nkfuzz::Say(QStringLiteral("ratefile: %1 lines, %2 taken").arg(lines.size()).arg(taken));

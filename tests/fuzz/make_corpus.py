@@ -271,6 +271,7 @@ def ratefile_seeds(folder):
                                       "1E4000\t1E4000\r\n2024/01/07\t-5\r\n".encode("cp932"))
     write(folder, "csv", b"\x01" + "\"2024/01/04\",\"1,234.5\"\r\n2024/01/05, 142 \r\nR06/01/09,0.000000499\r\n".encode("cp932"))
     write(folder, "csv_utf16le", b"\x01\xff\xfe" + "2024/01/04,141.25\r\n".encode("utf-16-le"))
+    write(folder, "old_years", b"\x00" + "0276/01/01\t1\r\n1899/12/30\t2\r\n1899/12/29\t3\r\n".encode("cp932"))
 
 
 # ---- the conversion tables in the data set's settings file
