@@ -9,6 +9,7 @@
 #include "BenchMain.h"
 #include "controls/TStringListEs.h"
 #include "data/ReportRequest.h"
+#include "platform/IniFile.h"
 #include "reports/frame/ReportEs.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/ReportRequestRead.h"
@@ -71,8 +72,11 @@ void WriteRequest() {
 
 void BM_ReadReportRequest(benchmark::State& state) {
   for (auto _ : state) {
-    nk::repo::ReadReportSettings();
-    nk::repo::ReadMasterLists();
+    {
+      const nk::MemIniFile settings(nk::WorkSettingsFile());
+      nk::repo::ReadReportSettings(settings);
+      nk::repo::ReadMasterLists(settings);
+    }
     nk::repo::ReadReportRequest();
     nk::repo::SetPeriodEndValuation();
     nk::repo::PruneKeyList();

@@ -7,11 +7,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <vector>
 
 #include "platform/MessageDlg.h"
 #include "platform/Registry.h"
@@ -25,14 +21,6 @@ namespace {
 QString WithFinalSlash(QString path) {
   if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
   return path;
-}
-
-QString SystemUserName() {
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return QString();
-  return QString::fromLocal8Bit(found->pw_name);
 }
 
 // The boxes carry the program's name as their caption: the launcher's file path, which the

@@ -75,8 +75,7 @@ bool PrunesByStartDate() {
 
 QWidget* CallerWindow() { return Caller().data(); }
 
-void ReadReportSettings() {
-  const nk::MemIniFile ini(nk::WorkSettingsFile());
+void ReadReportSettings(const nk::MemIniFile& ini) {
   const auto num = [&ini](const char* key, int def) { return ini.ReadInteger(kSystem, QLatin1String(key), def); };
   StartMonthOfYear = num("StartMonthOfYear", 4);
   StartDayOfMonth = num("StartDayOfMonth", 1);
@@ -92,8 +91,7 @@ void ReadReportSettings() {
   CurMonthStart = GetPeriodDate(duMonthly, 0, nk::Today());
 }
 
-void ReadMasterLists() {
-  const QString settings = nk::WorkSettingsFile();
+void ReadMasterLists(const nk::MemIniFile& settings) {
   ReadIniList(settings, QStringLiteral("MTYPE"), *MTypeList, 0);
   MRateCacheClear();
   ReadIniList(settings, QStringLiteral("BRAND"), *BrandList, 0);
@@ -169,8 +167,12 @@ int ExecuteReportRequest(intptr_t Handle) {
       ShowInfoMessage(QStringLiteral("レポートの依頼ファイル「Report.BTF」がありません。\rレポートを作成できません。"));
       return 0;
     }
-    ReadReportSettings();
-    ReadMasterLists();
+    {
+      // The settings file is read once for the settings and the four master lists.
+      const nk::MemIniFile settings(nk::WorkSettingsFile());
+      ReadReportSettings(settings);
+      ReadMasterLists(settings);
+    }
     if (!ReadReportRequest()) {
       ShowInfoMessage(QStringLiteral("レポートの依頼ファイル「Report.BTF」を読み込めませんでした。\rレポートを作成できません。"));
       return 0;

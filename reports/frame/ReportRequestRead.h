@@ -12,13 +12,17 @@
 #include <cstdint>
 
 class QWidget;
+namespace nk {
+class MemIniFile;
+}
 
 namespace nk::repo {
 
-// [SYSTEM] of the data set's settings file into the settings globals, then CurMonthStart.
-void ReadReportSettings();
+// [SYSTEM] of the data set's settings file (loaded) into the settings globals, then
+// CurMonthStart.
+void ReadReportSettings(const nk::MemIniFile& Settings);
 // [MTYPE], [BRAND], [ACCOUNT] and [CATEGORY] into the master lists; the rate caches reset.
-void ReadMasterLists();
+void ReadMasterLists(const nk::MemIniFile& Settings);
 // The request file into the request globals, KeyList and GroupList; false when it is missing
 // or unreadable (nothing is read then).
 bool ReadReportRequest();
