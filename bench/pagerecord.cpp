@@ -3,6 +3,7 @@
 // recorded page played on a widget (what the print preview's paint does).
 #include <benchmark/benchmark.h>
 
+#include <QImage>
 #include <QPainter>
 #include <QWidget>
 
@@ -67,8 +68,9 @@ void BM_ReplayPageOnWidget(benchmark::State& state) {
   PreviewPage preview;
   preview.page = RecordPage(f);
   preview.resize(PrinterEx->PaperWidth(), PrinterEx->PaperHeight());
-  preview.show();
-  for (auto _ : state) preview.repaint();
+  // The widget's own paint event into a screen-sized surface, as the window system asks for it.
+  QImage surface(preview.size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) preview.render(&surface);
 }
 BENCHMARK(BM_ReplayPageOnWidget)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(false);
 

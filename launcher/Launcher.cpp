@@ -7,11 +7,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <vector>
 
 #include "platform/MessageDlg.h"
 #include "platform/Registry.h"

@@ -108,8 +108,11 @@ QString CommaToTabText(const QString& Line) {
 }
 
 void ReadIniList(const QString& FileName, const QString& Section, QStringList& Lines, int Mode) {
+  ReadIniList(nk::MemIniFile(FileName), Section, Lines, Mode);
+}
+
+void ReadIniList(const nk::MemIniFile& ini, const QString& Section, QStringList& Lines, int Mode) {
   Lines.clear();
-  const nk::MemIniFile ini(FileName);
   const int count = ParseInt(ini.ReadString(Section, QStringLiteral("COUNT"), QString()));
   if (count < 1) return;
   // Entries are gathered from the keys there are rather than by asking for 1 .. COUNT, so a
@@ -126,8 +129,12 @@ void ReadIniList(const QString& FileName, const QString& Section, QStringList& L
 }
 
 void ReadIniList(const QString& FileName, const QString& Section, TStringListEs& Lines, int Mode) {
+  ReadIniList(nk::MemIniFile(FileName), Section, Lines, Mode);
+}
+
+void ReadIniList(const nk::MemIniFile& Ini, const QString& Section, TStringListEs& Lines, int Mode) {
   QStringList lines;
-  ReadIniList(FileName, Section, lines, Mode);
+  ReadIniList(Ini, Section, lines, Mode);
   Lines.Assign(lines);
 }
 

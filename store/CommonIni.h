@@ -19,6 +19,9 @@
 #include <QStringList>
 
 class TStringListEs;
+namespace nk {
+class MemIniFile;
+}
 
 namespace nk {
 
@@ -41,6 +44,9 @@ QString CommaToTabText(const QString& Line);
 // gives an empty list.
 void ReadIniList(const QString& FileName, const QString& Section, QStringList& Lines, int Mode);
 void ReadIniList(const QString& FileName, const QString& Section, TStringListEs& Lines, int Mode);
+// The same from a settings file already loaded, for a reader of several lists of one file.
+void ReadIniList(const nk::MemIniFile& Ini, const QString& Section, QStringList& Lines, int Mode);
+void ReadIniList(const nk::MemIniFile& Ini, const QString& Section, TStringListEs& Lines, int Mode);
 // Writes the entries as keys 1 .. n (Mode other than 1: each TAB row as comma text), COUNT = n,
 // removes the keys n+1 .. old COUNT and writes the file. Failures are ignored (the old file
 // stays as it was); the result tells whether the file was written.

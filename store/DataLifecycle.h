@@ -113,4 +113,9 @@ VersionHandling DataVersionHandling(const QString& version, QString* convertName
 // The settings file of the work folder.
 QString WorkSettingsFile();  // TempDBPath + "Nokaru.BTF"
 
+// The amount rules of [SYSTEM] that the program and the report library apply alike: MinusCheck
+// 0 shows negative amounts red (255), any other value black; a negative TaxRate becomes 0; the
+// tax rate and mode go to the shared calculator; DecimalMode becomes the rounding mode.
+void ApplyAmountSettings(int MinusCheck, int Tax, int Mode, int Decimals);
+
 }  // namespace nk

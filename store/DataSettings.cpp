@@ -47,12 +47,9 @@ void TDataForm::InitRead() {
   RokuyoMode = num("RokuyoMode", 0);
   BudActMode = num("BudActMode", 5);
   AccSTypeMode = num("AccSTypeMode", 1);
-  MinusColor = num("MinusCheck", 0) == 0 ? TColor(255) : TColor(0);
   RateMsg = num("RateMsg", 1) != 0;
   if (links.SetCurCheckNo) links.SetCurCheckNo(num("CurCheckNo", 1));
-  TaxRate = num("TaxRate", 5);
-  TaxMode = num("TaxMode", 0);
-  DecimalMode = num("DecimalMode", 0);
+  nk::ApplyAmountSettings(num("MinusCheck", 0), num("TaxRate", 5), num("TaxMode", 0), num("DecimalMode", 0));
   NotesOrder = num("NotesOrder", 1);
   ClassOrder = num("ClassOrder", 0);
   CashAccStr = text("CashAccStr", "");
@@ -60,13 +57,6 @@ void TDataForm::InitRead() {
 
   ViewType = vtBase;
   TotalMode = nk::TotalModeFromText(totalMode);
-
-  if (TaxRate < 0) TaxRate = 0;
-  if (CalcPopup) {
-    CalcPopup->SetTaxRate(TaxRate);
-    CalcPopup->SetTaxMode(TaxMode);
-  }
-  SetRoundMode(DecimalMode);
 
   const TDateTime today = nk::Today();
   CurMonthStart = nk::FiscalPeriodStart(duMonthly, 0, today);
@@ -98,3 +88,19 @@ bool TDataForm::InitWrite(bool /*IsNewData*/) {
   DataChanged = true;
   return written;
 }
+
+namespace nk {
+
+void ApplyAmountSettings(int MinusCheck, int Tax, int Mode, int Decimals) {
+  MinusColor = MinusCheck == 0 ? TColor(255) : TColor(0);
+  TaxRate = Tax < 0 ? 0 : Tax;
+  TaxMode = Mode;
+  DecimalMode = Decimals;
+  if (CalcPopup) {
+    CalcPopup->SetTaxRate(TaxRate);
+    CalcPopup->SetTaxMode(TaxMode);
+  }
+  SetRoundMode(DecimalMode);
+}
+
+}  // namespace nk

@@ -1,19 +1,9 @@
 #include "reports/frame/ReportLibrary.h"
 
-#include <exception>
-
-#include "reports/frame/TypeDef.h"
+#include "reports/frame/ReportRequestRead.h"
 
 namespace nk::repo {
 
-int RunReportExec(intptr_t Handle) {
-  try {
-    StartReportLibrary();
-    return SettingsChanged ? 1 : 0;
-  } catch (...) {
-    // Nothing may cross into the calling program.
-    return SettingsChanged ? 1 : 0;
-  }
-}
+int RunReportExec(intptr_t Handle) { return ExecuteReportRequest(Handle); }
 
 }  // namespace nk::repo

@@ -107,6 +107,7 @@ TEST_F(RecordedPage, ScreenShowsTheSamePage) {
     QPainter painter(&screen);
     PlayPageOnScreen(painter, picture_, *printer_);
   }
+  screen.copy(0, 0, 520, 280).save(QStringLiteral("/tmp/report_page_screen.png"));
   int inside = 0, outside = 0;
   for (int y = 80; y < 136; ++y)
     for (int x = 80; x < 420; ++x) {

@@ -30,6 +30,7 @@ TEST(ReportModule, ExportsOnlyReportExec) {
 // with them would) would overwrite UserPath with its own and make new lists.
 TEST(ReportModule, LoadsWithGlobalsApartFromTheHost) {
   const QString hostUserPath = QStringLiteral("/host/user/folder/");
+  const QString keptUserPath = UserPath;
   UserPath = hostUserPath;
   TStringListEs* hostAccounts = new TStringListEs;
   hostAccounts->Add(QStringLiteral("-21A000001\t現金\t"));
@@ -49,6 +50,7 @@ TEST(ReportModule, LoadsWithGlobalsApartFromTheHost) {
   EXPECT_EQ(AccountList->Lines(), QStringList{QStringLiteral("-21A000001\t現金\t")});
   EXPECT_EQ(library.resolve("_ZN2nk4repo18StartReportLibraryEv"), nullptr);
   AccountList = keptAccounts;
+  UserPath = keptUserPath;
   delete hostAccounts;
 }
 

@@ -1,0 +1,104 @@
+// The report library reading one request as the report menu writes it for a household-sized
+// catalogue (300 accounts and 300 categories in 30 folders each, half the rows chosen): the
+// data set's settings and master lists, the request and its raw key-list scan, the start-date
+// pruning and the layout. One iteration is what a report costs before its data step.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+
+#include "BenchMain.h"
+#include "controls/TStringListEs.h"
+#include "data/ReportRequest.h"
+#include "platform/IniFile.h"
+#include "reports/frame/ReportEs.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/ReportRequestRead.h"
+#include "reports/frame/TypeDef.h"
+#include "shell/PrnMenuRules.h"
+#include "store/DataLifecycle.h"
+#include "store/Funcs.h"
+
+namespace {
+
+struct Choice {
+  QStringList rows;
+  std::vector<uint8_t> states;
+};
+
+// Root, a section header, 30 folders of 10 rows; folders partly checked, every other row.
+Choice MakeTree(TStringListEs& list, QChar cls, const QString& kindOfRow) {
+  list.Clear();
+  Choice c;
+  const auto add = [&](const QString& row, uint8_t state) {
+    list.Add(row);
+    c.rows << row;
+    c.states.push_back(state);
+  };
+  add(QStringLiteral("-0%1H900000\troot\t\t%1H").arg(cls), 3);
+  add(QStringLiteral("-1%1H900000\tsection\t\t%1H").arg(cls), 3);
+  int serial = 0;
+  for (int f = 0; f < 30; ++f) {
+    add(QStringLiteral("-2%1F%2\tfolder %3\t\t%1F").arg(cls).arg(f + 1, 6, 10, QChar(u'0')).arg(f), 3);
+    for (int a = 0; a < 10; ++a) {
+      const QString code = QStringLiteral("%1A%2").arg(cls).arg(++serial, 6, 10, QChar(u'0'));
+      // Every third account opens after the period and is pruned.
+      const QString start = serial % 3 == 0 ? QStringLiteral("2030/01/01") : QStringLiteral("2020/01/01");
+      add(QStringLiteral(".3%1\t名前 %2\t\t%3\tJP\t%4\t0").arg(code).arg(serial).arg(kindOfRow, start), a % 2 ? 1 : 0);
+    }
+  }
+  return c;
+}
+
+void WriteRequest() {
+  QDir().mkpath(TempDBPath);
+  CreateUnicodeFile(nk::WorkSettingsFile());
+  const Choice accounts = MakeTree(*AccountList, u'1', QStringLiteral("12"));
+  const Choice categories = MakeTree(*CategoryList, u'7', QString());
+  nk::PrnChoices acc;
+  acc.name = QStringLiteral("アカウント(口座)の明細　報告書");
+  acc.accRows = accounts.rows;
+  acc.accStates = accounts.states;
+  nk::PrnChoices cat;
+  cat.name = QStringLiteral("カテゴリー(分類)の合計　報告書");
+  cat.catRows = categories.rows;
+  cat.catStates = categories.states;
+  nk::ReportRequest r;
+  r.reportName = acc.name;
+  r.keys = {{QStringLiteral("REPORTDATE1"), QStringLiteral("2026/01/01")},
+            {QStringLiteral("REPORTDATE2"), QStringLiteral("2026/12/31")}};
+  r.keyList = nk::PrnKeyList(acc) + nk::PrnKeyList(cat);
+  if (!nk::FlushReportLists() || !nk::WriteReportFile(nk::ReportRequestPath(), r)) std::abort();
+}
+
+void BM_ReadReportRequest(benchmark::State& state) {
+  for (auto _ : state) {
+    {
+      const nk::MemIniFile settings(nk::WorkSettingsFile());
+      nk::repo::ReadReportSettings(settings);
+      nk::repo::ReadMasterLists(settings);
+    }
+    nk::repo::ReadReportRequest();
+    nk::repo::SetPeriodEndValuation();
+    nk::repo::PruneKeyList();
+    ReportLayout.LayoutID = QStringLiteral("REPORT02");
+    SetLayoutDefaults();
+    PrinterEx->SetPaperSize(ReportLayout.PaperSize, OrientationCode(ReportLayout.Orientation));
+    LoadLayout(true);
+  }
+  state.counters["keys"] = static_cast<double>(KeyList.size());
+}
+BENCHMARK(BM_ReadReportRequest)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(false);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QString folder;
+  nkbench::BenchRun run;
+  run.setUp = [] {
+    nk::repo::StartReportLibrary();
+    delete PrinterEx;
+    PrinterEx = new TPrinterEx(TPrinterEx::Device::Pdf);
+    WriteRequest();
+  };
+  return nkbench::RunBenchmarks(argc, argv, folder, run);
+}

@@ -1,0 +1,425 @@
+#include "reports/frame/RCommon.h"
+
+#include <QFontMetrics>
+#include <QHash>
+#include <QSet>
+
+#include <array>
+
+#include "controls/TStringListEs.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
+#include "data/CatalogueNames.h"
+#include "data/CataloguePickLists.h"
+#include "data/CatalogueTrees.h"
+#include "data/RegisterRows.h"
+#include "data/ReportRequest.h"
+#include "platform/Fonts.h"
+#include "reports/frame/TypeDef.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+
+namespace {
+
+const QString kTab(QChar(u'\t'));
+const QString kBlankLine = QStringLiteral("N09S900000");
+const QString kNoCode = QStringLiteral("00000000");
+
+bool IsAccountTotals() { return ReportName == kAccountTotalsReport; }
+bool ByType() { return IsAccountTotals() && Order1 == 1; }
+
+QString CodeOf(const QString& line) { return GetTabField(line, 1); }
+
+struct PseudoFolder {
+  const char* row;      // code field of the folder row
+  const char* caption;
+};
+const PseudoFolder kAssetFolders[] = {{"-21F100000", "<現金口座>"},
+                                      {"-21F200000", "<預金口座>"},
+                                      {"-21F300000", "<投資口座：預り金>"},
+                                      {"-21F500000", "<投資口座：銘柄>"},
+                                      {"-21F900000", "<その他資産口座>"}};
+const PseudoFolder kLiabilityFolders[] = {
+    {"-22F100000", "<カード口座>"}, {"-22F200000", "<ローン口座>"}, {"-22F900000", "<その他負債口座>"}};
+
+// The folder of an account type and the level it takes there; empty for a type not shown.
+struct TypePlace {
+  QString folder;  // folder code (8 characters)
+  QChar level;
+};
+TypePlace PlaceOfType(const QString& type) {
+  static const QHash<QString, TypePlace> kPlaces = {
+      {QStringLiteral("11"), {QStringLiteral("1F100000"), u'3'}},
+      {QStringLiteral("12"), {QStringLiteral("1F200000"), u'3'}},
+      {QStringLiteral("14"), {QStringLiteral("1F300000"), u'3'}},
+      {QStringLiteral("1S"), {QStringLiteral("1F300000"), u'3'}},
+      {QStringLiteral("13"), {QStringLiteral("1F500000"), u'3'}},
+      {QStringLiteral("15"), {QStringLiteral("1F500000"), u'4'}},
+      {QStringLiteral("16"), {QStringLiteral("1F500000"), u'4'}},
+      {QStringLiteral("17"), {QStringLiteral("1F500000"), u'4'}},
+      {QStringLiteral("19"), {QStringLiteral("1F900000"), u'3'}},
+      {QStringLiteral("21"), {QStringLiteral("2F100000"), u'3'}},
+      {QStringLiteral("22"), {QStringLiteral("2F200000"), u'3'}},
+      {QStringLiteral("29"), {QStringLiteral("2F900000"), u'3'}},
+  };
+  return kPlaces.value(type);
+}
+
+QString WithPrefix(QChar mark, QChar level, const QString& line) { return QString(mark) + level + line; }
+
+// Amount of a line's field as ten-thousandths.
+Currency AmountOf(const QString& line, int field) { return Currency::FromDouble(ParseFloat(GetTabField(line, field))); }
+
+// Key lines by code, kept as long as KeyList is unchanged: a snapshot shares KeyList's data,
+// so any change to KeyList detaches it and the set is made again.
+struct KeyCodeCache {
+  QStringList snapshot;
+  QSet<QString> codes;
+  bool valid = false;
+};
+
+}  // namespace
+
+QChar KeyLevel(const TStringListEs& List, const QString& Key) {
+  if (ByType() && Key.size() >= 3) {
+    const QChar cls = Key[0], kind = Key[1];
+    const bool assetOrLiability = cls == u'1' || cls == u'2';
+    if ((assetOrLiability || cls == u'4') && kind == u'H') return u'1';
+    if (assetOrLiability && kind == u'F') return u'2';
+    if (assetOrLiability && kind == u'A') return Key[2] == u'5' ? u'4' : u'3';
+  }
+  const QString row = List.DataOfKey(Key);
+  return row.size() >= 2 ? row[1] : QChar();
+}
+
+bool KeyListHasCode(const QString& Code) {
+  static KeyCodeCache cache;
+  if (!cache.valid || cache.snapshot.constData() != KeyList.constData() || cache.snapshot.size() != KeyList.size()) {
+    cache.snapshot = KeyList;
+    cache.codes.clear();
+    for (const QString& line : KeyList) cache.codes.insert(CodeOf(line));
+    cache.valid = true;
+  }
+  return cache.codes.contains(Code);
+}
+
+void DropEmptyFolders(QStringList& List) {
+  if (AccountList == nullptr) return;
+  std::array<int, 10> below{};  // lines kept below an open line of each level 1..8
+  for (qsizetype i = List.size() - 1; i >= 0; --i) {
+    const QString key = CodeOf(List[i]);
+    const QChar level = KeyLevel(*AccountList, key);
+    if (level >= u'1' && level <= u'8') {
+      const int n = level.unicode() - u'0';
+      const QChar kind = key.size() >= 2 ? key[1] : QChar();
+      if (below[n] == 0 && (kind == u'H' || kind == u'F' || kind == u'I')) {
+        List.removeAt(i);
+      } else if (n >= 2) {
+        ++below[n - 1];
+      }
+      below[n] = 0;
+    } else if (level == u'9') {
+      ++below[8];
+    }
+  }
+}
+
+void InsertAfterFolder(TStringListEs& List, const QString& Line, const QString& FolderCode, QChar Level) {
+  const int at = FindKeyLevelEnd(List, FolderCode);
+  if (at < 0) return;
+  QString line = Line;
+  if (line.size() >= 2) line[1] = Level;
+  List.Insert(at, line);
+}
+
+void RegroupAccountsByType() {
+  TStringListEs grouped;
+  grouped.KeyPos = 3;
+  grouped.KeyLen = 8;
+  if (AccountList != nullptr) {
+    for (const QString& row : *AccountList) {
+      const QString codeField = GetTabField(row, 1);
+      if (codeField.size() < 10) continue;
+      const QChar level = codeField[1];
+      const QString code = codeField.mid(2, 8);
+      const QChar cls = code[0], kind = code[1];
+      if (level <= u'0' || kind == u'N' || (cls != u'1' && cls != u'2')) continue;
+      const QString name = GetTabField(row, 2);
+      if (level == u'1') {
+        grouped.Add(codeField + kTab + name);
+        const auto add = [&](const auto& folders) {
+          for (const PseudoFolder& f : folders)
+            grouped.Add(QString::fromLatin1(f.row) + kTab + QString::fromUtf8(f.caption));
+        };
+        if (cls == u'1') add(kAssetFolders);
+        else add(kLiabilityFolders);
+        continue;
+      }
+      if (!KeyListHasCode(code)) continue;
+      const QString type = GetTabField(row, 4);
+      QString shown = name;
+      if (type == QLatin1String("14")) shown = GetAccName(code, 1) + QStringLiteral("(預り金)");
+      else if (type == QLatin1String("1S")) shown = GetAccName(code, 1) + QStringLiteral("(未済)");
+      const TypePlace place = PlaceOfType(type);
+      if (place.folder.isEmpty()) continue;
+      InsertAfterFolder(grouped, codeField + kTab + shown, place.folder, place.level);
+    }
+  }
+  DeleteEmptyFolders(grouped);
+  KeyList.clear();
+  for (const QString& line : grouped) {
+    const QString code = line.mid(2, 8);
+    KeyList.append(code + kTab + GetTabField(line, 2) + kTab + GetCalcMembers(grouped, code));
+  }
+}
+
+int ReportGroupEnd(const QStringList& List, QChar Level, int Start) {
+  const int count = static_cast<int>(List.size());
+  if (IsAccountTotals() && Start >= 0 && Start < count && List[Start].size() >= 2 && List[Start][0] == u'M' &&
+      List[Start][1] == Level)
+    ++Start;
+  int end = FindLevelEnd(List, Level, Start);
+  if (end >= 0 && end < count && List[end].size() >= 2 && List[end][0] == u'T' && List[end][1] == Level) ++end;
+  return end;
+}
+
+namespace {
+
+QString BrandOfKey(const QString& Key) {
+  if (Order1 == 0) {
+    QString brand;
+    GetAccBrand(Key, QString(), brand);
+    return brand;
+  }
+  if (Order1 == 1) return Key.mid(1, 5);
+  return QString();
+}
+
+QString BrandRow(const QString& Key) { return BrandList != nullptr ? BrandList->DataOfKey(BrandOfKey(Key)) : QString(); }
+
+}  // namespace
+
+QString KeyBrandMType(const QString& Key) { return GetTabField(BrandRow(Key), 5); }
+
+QChar BrandTradeKind(const QString& Key) {
+  if (Order1 == 0) {
+    const QString row = AccountList != nullptr ? AccountList->DataOfKey(Key) : QString();
+    const QString type = GetTabField(row, 4);
+    const bool stock = GetTabField(row, 3).startsWith(u'1');
+    if (type == QLatin1String("16")) return stock ? u'5' : u'7';
+    if (type == QLatin1String("17")) return stock ? u'6' : u'8';
+    return u'0';
+  }
+  if (Order1 == 1 && !Key.isEmpty() && Key[0] >= u'5' && Key[0] <= u'8') return Key[0];
+  return u'0';
+}
+
+QString BrandCaption(const QString& Key, bool WithCurrency) {
+  static const QHash<QChar, QString> kPrefix = {{u'5', QStringLiteral("【信用取引(売り)】")},
+                                                {u'6', QStringLiteral("【信用取引(買い)】")},
+                                                {u'7', QStringLiteral("【金融商品(売り)】")},
+                                                {u'8', QStringLiteral("【金融商品(買い)】")}};
+  const QString row = BrandRow(Key);
+  QString caption = kPrefix.value(BrandTradeKind(Key)) + GetTabField(row, 2);
+  const QString mtype = GetTabField(row, 5);
+  if (WithCurrency && !IsBaseMType(mtype) && MTypeList != nullptr)
+    caption += QStringLiteral(" <") + MTypeList->FieldOfKey(mtype, 2) + QStringLiteral(">");
+  return caption;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// The amounts of the last asset and liability groups and whether the net-asset block is due.
+struct NetAssets {
+  std::array<Currency, 5> assets{};
+  std::array<Currency, 5> liabilities{};
+  bool due = false;
+};
+
+void InsertNetAssetLines(QStringList& Out, const QString& TopRow, NetAssets& Net) {
+  if (TopRow.isEmpty()) return;
+  Out.append(WithPrefix(u'T', u'1', TopRow));
+  const QChar cls = TopRow[0];
+  if (cls != u'1' && cls != u'2') return;
+  auto& amounts = cls == u'1' ? Net.assets : Net.liabilities;
+  for (int i = 0; i < 5; ++i) amounts[i] = AmountOf(TopRow, 6 + i);
+  if (!Net.due) {
+    Net.due = true;
+    return;
+  }
+  const Currency opening = Net.assets[0] - Net.liabilities[0];
+  const Currency closing = Net.assets[4] - Net.liabilities[4];
+  Out.append(kBlankLine);
+  Out.append(kBlankLine);
+  Out.append(QStringLiteral("T09H910000"));
+  const QString eightEmpty = QString(8, u'\t');
+  Out.append(QStringLiteral("T09H920000\t") + eightEmpty + nk::CurrencyText(opening));
+  Out.append(QStringLiteral("T09H930000\t") + eightEmpty + nk::CurrencyText(closing));
+  Out.append(QStringLiteral("T09H940000\t") + eightEmpty + nk::CurrencyText(closing - opening));
+}
+
+QString AccountTotalCaption(QChar level, const QString& code) {
+  if (level == u'0') {
+    static const QHash<QChar, QString> kNet = {{u'1', QStringLiteral("純資産（資産－負債）報告")},
+                                               {u'2', QStringLiteral("期首の純資産額")},
+                                               {u'3', QStringLiteral("期末の純資産額")},
+                                               {u'4', QStringLiteral("当期の純資産増減")}};
+    return code.size() >= 4 ? kNet.value(code[3]) : QString();
+  }
+  if (level == u'1') {
+    static const QHash<QChar, QString> kClass = {{u'1', QStringLiteral("資 産 の 合 計")},
+                                                 {u'2', QStringLiteral("負 債 の 合 計")},
+                                                 {u'4', QStringLiteral("計算アカウントの合計")}};
+    return code.isEmpty() ? QString() : kClass.value(code[0]);
+  }
+  return AccountList->FieldOfKey(code, 2) + QStringLiteral("の計");
+}
+
+QString AccountLineCaption(const QString& code, const QString& line) {
+  if (Order1 == 1 && code.size() >= 3) {
+    if (code[1] == u'F') return GetTabField(line, 2);
+    if ((code[1] == u'A' || code[1] == u'S') && code[2] == u'4')
+      return GetAccName(code, 1) + (code[1] == u'A' ? QStringLiteral("(預り金)") : QStringLiteral("(未済)"));
+  }
+  return AccountList->FieldOfKey(code, 2);
+}
+
+QString CategoryTotalCaption(QChar level, const QString& code) {
+  if (level == u'1') {
+    static const QHash<QChar, QString> kClass = {{u'6', QStringLiteral("収 入 の 合 計")},
+                                                 {u'7', QStringLiteral("支 出 の 合 計")},
+                                                 {u'9', QStringLiteral("計算カテゴリーの合計")}};
+    return code.isEmpty() ? QString() : kClass.value(code[0]);
+  }
+  return CategoryList->FieldOfKey(code, 2) + QStringLiteral("の計");
+}
+
+}  // namespace
+
+void BuildAccountTotalLines(QStringList& List) {
+  if (List.isEmpty() || AccountList == nullptr) return;
+  const auto levelOf = [](const QString& line) { return KeyLevel(*AccountList, CodeOf(line)); };
+  QStringList out;
+  NetAssets net;
+  QString top;
+  for (qsizetype k = 1; k < List.size(); ++k) {
+    const QString& prev = List[k - 1];
+    const QChar prevLevel = levelOf(prev), level = levelOf(List[k]);
+    if (prevLevel < level) {
+      out.append(WithPrefix(u'-', prevLevel, prev));
+      // The same account on the line before (another currency's line) opens the group too.
+      if (out.size() >= 2 && out[out.size() - 2].mid(2, 8) == prev.left(8)) out[out.size() - 2][0] = u'-';
+      if (prevLevel == u'1') top = prev;
+    } else {
+      out.append(WithPrefix(u'.', prevLevel, prev));
+      if (level <= u'1') InsertNetAssetLines(out, top, net);
+    }
+  }
+  out.append(WithPrefix(u'.', levelOf(List.last()), List.last()));
+  if (List.size() == 1 && levelOf(List.last()) == u'1') top = List.last();
+  net.due = true;
+  InsertNetAssetLines(out, top, net);
+
+  for (QString& line : out) {
+    if (line.size() < 2 || line[0] == u'N') continue;
+    const QString code = CodeOf(line).mid(2);
+    if (line[0] == u'T') {
+      line = SetTabField(line, 2, AccountTotalCaption(line[1], code));
+      continue;
+    }
+    line = SetTabField(line, 2, AccountLineCaption(code, line));
+    if (!IsBaseMType(GetTabField(line, 4))) line[0] = u'M';
+  }
+  List = out;
+}
+
+void BuildCategoryTotalLines(QStringList& List) {
+  if (List.isEmpty() || CategoryList == nullptr) return;
+  const auto levelOf = [](const QString& line) { return KeyLevel(*CategoryList, CodeOf(line)); };
+  QHash<QChar, QString> open;  // the group line of each level still open
+  QStringList out;
+  // Total lines of the open groups from level `from` down to level `downTo`.
+  const auto closeGroups = [&](QChar from, QChar downTo) {
+    for (char16_t l = from.unicode(); l >= downTo.unicode() && l >= u'1'; --l)
+      out.append(WithPrefix(u'T', QChar(l), open.value(QChar(l))));
+  };
+  for (qsizetype k = 1; k < List.size(); ++k) {
+    const QString& prev = List[k - 1];
+    const QChar prevLevel = levelOf(prev), level = levelOf(List[k]);
+    if (prevLevel < level) {
+      out.append(WithPrefix(u'-', prevLevel, prev));
+      open.insert(prevLevel, prev);
+    } else {
+      out.append(WithPrefix(u'.', prevLevel, prev));
+      closeGroups(QChar(prevLevel.unicode() - 1), level);
+    }
+  }
+  const QChar lastLevel = levelOf(List.last());
+  out.append(WithPrefix(u'.', lastLevel, List.last()));
+  closeGroups(QChar(lastLevel.unicode() - 1), u'1');
+
+  for (QString& line : out) {
+    if (line.size() < 2) continue;
+    const QString code = CodeOf(line).mid(2);
+    line = SetTabField(line, 2, line[0] == u'T' ? CategoryTotalCaption(line[1], code) : CategoryList->FieldOfKey(code, 2));
+  }
+  List = out;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void SplitAtWidth(QString& Text, int Width, QString& Head) {
+  const QFontMetrics metrics(nk::MakeFont(GridFontName.isEmpty() ? QStringLiteral("ＭＳ ゴシック") : GridFontName, 9));
+  Head = Text;
+  QString rest;
+  for (qsizetype k = 1; k <= Text.size(); ++k) {
+    if (metrics.horizontalAdvance(Text.left(k)) > Width) {
+      Head = Text.left(k - 1);
+      rest = Text.mid(k - 1);
+      break;
+    }
+  }
+  Text = rest;
+}
+
+void LineToActData(TActData& Data, const QString& Row, const NotesLookup& Notes) {
+  const auto codeOr = [](const QString& code) {
+    return code.isEmpty() || code.count(u'0') == code.size() ? kNoCode : code;
+  };
+  const auto part = [&](int field, int n) { return GetSemicolonField(GetTabField(Row, field), n); };
+  const auto amount = [&](int field, int n) { return Currency::FromDouble(ParseFloat(part(field, n))); };
+  Data = TActData();
+  Data.JDate = GetTabField(Row, 2);
+  Data.CatNo = codeOr(GetTabField(Row, 3));
+  Data.AccNo = codeOr(GetTabField(Row, 4));
+  Data.AValue = amount(5, 1);
+  Data.CValue = amount(5, 2);
+  Data.IValue = amount(6, 1);
+  Data.BValue = amount(6, 2);
+  FixActType(part(8, 1), Data.ActType);
+  Data.PayDate = part(8, 2);
+  Data.Brand = part(9, 1);
+  Data.TRType = CodeToTRType(part(9, 2));
+  Data.BCount = static_cast<double>(ParseFloat(part(9, 3)));
+  Data.NotNo = part(10, 1);
+  Data.GrpNo = part(11, 1);
+  if (!Notes) return;
+  QString totalling;
+  GetActCatNo(Data, totalling);
+  Data.Notes = Notes(totalling, Data.NotNo);
+  Data.Group = Notes(kNoCode, Data.GrpNo);
+}
+
+QString FormatDateEraInitial(const QString& Fmt, TDateTime Date) {
+  if (!Fmt.startsWith(u'g') || Fmt.startsWith(QLatin1String("gg"))) return nk::FormatDateTime(Fmt, Date);
+  const nk::JapaneseEra era = nk::EraOfDate(Date);
+  // The era year and the weekday are put in as literals for the general formatter.
+  QString rest = Fmt.mid(1, 99);
+  const QString year2 = QString::number(era.year).rightJustified(2, u'0');
+  rest.replace(QLatin1String("ee"), QStringLiteral("\"%1\"").arg(year2));
+  rest.replace(u'e', QStringLiteral("\"%1\"").arg(era.year));
+  return QString(era.letter) + nk::FormatDateTime(rest, Date);
+}

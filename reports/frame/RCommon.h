@@ -1,0 +1,69 @@
+#pragma once
+// Key lists and report lines of the report library.
+//
+// A key line as requested is "code TAB name TAB members" (KeyList). A report line is a key
+// line (or a line derived from it) behind two characters, a mark and a level character:
+//   "-" a group line with lines below it     "." a line without lines below it
+//   "T" the total line closing a group        "M" an account line in a foreign currency
+//   "N" a blank line ("N09S900000")           "+" a group line shown collapsed
+// The level is "1" (top) to "9" as in the account and category rows. The two-character prefix
+// keeps field numbering: the code is characters 3 to 10 of field 1.
+//
+// Account totals by type (ORDER1 = 1) regroup the accounts under pseudo folders:
+//   "-21F100000" <現金口座> (type 11)        "-21F200000" <預金口座> (12)
+//   "-21F300000" <投資口座：預り金> (14, 1S)  "-21F500000" <投資口座：銘柄> (13; 15-17 at level 4)
+//   "-21F900000" <その他資産口座> (19)       "-22F100000" <カード口座> (21)
+//   "-22F200000" <ローン口座> (22)           "-22F900000" <その他負債口座> (29)
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "platform/DateTime.h"
+#include "store/TypeDef.h"
+
+class TStringListEs;
+
+// Title of the account totals report: its keys may be regrouped by type.
+inline const QString kAccountTotalsReport = QStringLiteral("アカウント(口座)の合計　報告書");
+
+// Level character of a key in a keyed list (its row's second character); for the account totals
+// by type the fixed levels of the regrouped list. A key that is in no row has no level (null).
+QChar KeyLevel(const TStringListEs& List, const QString& Key);
+// Removes header, folder and clean-up lines of accounts left without lines below them,
+// innermost first.
+void DropEmptyFolders(QStringList& List);
+// Rebuilds KeyList for the account totals by type.
+void RegroupAccountsByType();
+// True when some KeyList line's first field is Code.
+bool KeyListHasCode(const QString& Code);
+// Inserts Line with its level character replaced by Level at the end of FolderCode's subtree
+// in List; nothing when FolderCode is not there.
+void InsertAfterFolder(TStringListEs& List, const QString& Line, const QString& FolderCode, QChar Level);
+// Index after the lines of the group whose first line below it is Start; a total line of the
+// same level that closes the group belongs to it.
+int ReportGroupEnd(const QStringList& List, QChar Level, int Start);
+// Currency of the brand a brand-report key refers to.
+QString KeyBrandMType(const QString& Key);
+// Trade kind of a brand-report key: "5" margin sale, "6" margin purchase, "7" financial product
+// sale, "8" financial product purchase, "0" other.
+QChar BrandTradeKind(const QString& Key);
+// Caption of a brand group: trade-kind prefix and brand name, and its currency's name when
+// WithCurrency and the brand is not in the base currency.
+QString BrandCaption(const QString& Key, bool WithCurrency);
+// The account totals' lines (fields 6..10: opening .. closing amount) as report lines with
+// group totals and the net-asset block, captioned.
+void BuildAccountTotalLines(QStringList& List);
+// The category totals' lines as report lines with group totals, captioned.
+void BuildCategoryTotalLines(QStringList& List);
+// Head := the longest start of Text that fits Width pixels in "ＭＳ ゴシック" 9 points; Text :=
+// the rest.
+void SplitAtWidth(QString& Text, int Width, QString& Head);
+// A row of "Temp/RepoData.BTF" (TAB fields, parts ";"-joined) into Data, memo and group texts
+// looked up through Notes (category, number -> text; may be empty).
+using NotesLookup = std::function<QString(const QString& CatNo, const QString& NotNo)>;
+void LineToActData(TActData& Data, const QString& Row, const NotesLookup& Notes);
+// Fmt beginning with one "g": the era's initial ("H", "S", "T", "M", "K"; "R" for 令和; else a
+// blank) and the rest of Fmt; any other Fmt formats unchanged.
+QString FormatDateEraInitial(const QString& Fmt, TDateTime Date);

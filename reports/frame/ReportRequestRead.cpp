@@ -1,0 +1,202 @@
+#include "reports/frame/ReportRequestRead.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+
+#include "controls/TStringListEs.h"
+#include "data/CatalogueTree.h"
+#include "data/LineRecords.h"
+#include "data/Periods.h"
+#include "data/ReportRequest.h"
+#include "platform/IniFile.h"
+#include "platform/StrToInt.h"
+#include "reports/frame/RCommon.h"
+#include "reports/frame/ReportDispatch.h"
+#include "reports/frame/ReportEs.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/TypeDef.h"
+#include "store/CommonIni.h"
+#include "store/DataLifecycle.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+
+namespace nk::repo {
+
+namespace {
+
+const QString kSystem = QStringLiteral("SYSTEM");
+const QString kReport = QStringLiteral("REPORT");
+const QString kKeyList = QStringLiteral("KEYLIST");
+const QString kInvestReport = QStringLiteral("投資の分析　報告書");
+const QString kAccountDetails = QStringLiteral("アカウント(口座)の明細　報告書");
+const QString kLoanDetails = QStringLiteral("ローン明細　報告書");
+const QString kBrandTrades = QStringLiteral("銘柄別運用取引明細　報告書");
+const QString kBrandGains = QStringLiteral("銘柄別譲渡損益明細　報告書");
+
+QPointer<QWidget>& Caller() {
+  static QPointer<QWidget> caller;
+  return caller;
+}
+
+// The raw scan of the request's lines (see the header).
+void ScanKeyLines(const QStringList& lines, int count) {
+  bool inReport = false, inKeyList = false;
+  for (const QString& line : lines) {
+    if (line.startsWith(u'[')) {
+      const QString section = line.toUpper();
+      inReport = section == QLatin1String("[REPORT]");
+      inKeyList = section == QLatin1String("[KEYLIST]");
+      continue;
+    }
+    QString value = line, name;
+    CutField(value, QStringLiteral("="), name);
+    name = name.toUpper();
+    if (inReport && name == QLatin1String("GROUPLIST")) {
+      GroupList = nk::SplitCommaText(value);
+    } else if (inKeyList && name != QLatin1String("KEYCOUNT") && name.startsWith(QLatin1String("KEY"))) {
+      const int n = ParseInt(name.mid(3, 99));
+      if (n < 1 || n > count) continue;
+      const QStringList fields = nk::SplitCommaText(value);
+      KeyList[n - 1] = JoinTabFields(fields.value(0), fields.value(1), fields.value(2));
+    }
+  }
+}
+
+bool PrunesByStartDate() {
+  return ReportName == kAccountTotalsReport || ReportName == kAccountDetails || ReportName == kLoanDetails ||
+         ((ReportName == kBrandTrades || ReportName == kBrandGains) && Order1 == 0);
+}
+
+}  // namespace
+
+QWidget* CallerWindow() { return Caller().data(); }
+
+void ReadReportSettings(const nk::MemIniFile& ini) {
+  const auto num = [&ini](const char* key, int def) { return ini.ReadInteger(kSystem, QLatin1String(key), def); };
+  StartMonthOfYear = num("StartMonthOfYear", 4);
+  StartDayOfMonth = num("StartDayOfMonth", 1);
+  StartDayOfWeek = num("StartDayOfWeek", 2);
+  MonthOfStartDay = ini.ReadString(kSystem, QStringLiteral("MonthOfStartDay"), QStringLiteral("Current"));
+  CashAccStr = ini.ReadString(kSystem, QStringLiteral("CashAccStr"), QString());
+  PrinterType = num("PrinterType", 0);
+  FontSize = num("FontSize", 10);
+  FldLength = num("FldLength", 10);
+  BaseNameSize = num("BaseNameSize", 8);
+  AccSTypeMode = num("AccSTypeMode", 1);
+  nk::ApplyAmountSettings(num("MinusCheck", 0), num("TaxRate", 5), num("TaxMode", 0), num("DecimalMode", 0));
+  CurMonthStart = GetPeriodDate(duMonthly, 0, nk::Today());
+}
+
+void ReadMasterLists(const nk::MemIniFile& settings) {
+  ReadIniList(settings, QStringLiteral("MTYPE"), *MTypeList, 0);
+  MRateCacheClear();
+  ReadIniList(settings, QStringLiteral("BRAND"), *BrandList, 0);
+  BRateCacheClear();
+  ReadIniList(settings, QStringLiteral("ACCOUNT"), *AccountList, 0);
+  ReadIniList(settings, QStringLiteral("CATEGORY"), *CategoryList, 0);
+}
+
+bool ReadReportRequest() {
+  const QString path = nk::ReportRequestPath();
+  if (!QFileInfo(path).isFile()) return false;
+  const nk::MemIniFile ini(path);
+  if (ini.LoadFailed()) return false;
+  const auto text = [&ini](const char* key) { return ini.ReadString(kReport, QLatin1String(key), QString()); };
+  const auto num = [&ini](const char* key, int def) { return ini.ReadInteger(kReport, QLatin1String(key), def); };
+  ReportName = text("REPORTNAME");
+  ReportDate1 = text("REPORTDATE1");
+  ReportDate2 = text("REPORTDATE2");
+  ReportSDate1 = text("REPORTSDATE1");
+  ReportSDate2 = text("REPORTSDATE2");
+  CatLevel = num("CATLEVEL", 3);
+  Order1 = num("ORDER1", 0);
+  Order2 = num("ORDER2", 0);
+  Order3 = num("ORDER3", 0);
+  const QString start = text("SystemStartDate");
+  SystemStartDate = start.isEmpty() ? 0 : ParseDate(start);
+  if (ReportName == kInvestReport) InvType = static_cast<uint8_t>(num("InvType", 0));
+  const QStringList bounds = text("Bounds").split(u',');
+  ::ReportBounds = {StrToIntDef(bounds.value(0), 0), StrToIntDef(bounds.value(1), 0), StrToIntDef(bounds.value(2), 640),
+                  StrToIntDef(bounds.value(3), 480)};
+  SelectGroup = text("SELECTGROUP");
+
+  const int count = std::max(0, ini.ReadInteger(kKeyList, QStringLiteral("COUNT"), 0));
+  GroupList.clear();
+  KeyList.clear();
+  for (int i = 0; i < count; ++i) KeyList.append(QStringLiteral("\t\t"));
+  ScanKeyLines(ini.GetStrings(), count);
+  return true;
+}
+
+void SetPeriodEndValuation() {
+  PeriodEndValuation = (ReportName == kAccountTotalsReport && Order3 == 1) ||
+                       (ReportName == kAccountDetails && Order1 == 1 && Order3 == 1);
+}
+
+void PruneKeyList() {
+  if (ReportName == kAccountTotalsReport && Order1 == 1) RegroupAccountsByType();
+  if (!PrunesByStartDate()) return;
+  for (qsizetype i = 0; i < KeyList.size();) {
+    const QString code = GetTabField(KeyList[i], 1);
+    if (code.size() >= 2 && code[1] == u'A') {
+      QString row, investCode;
+      int index = -1;
+      FindInvestAccRow(code, row, index, investCode);
+      // A top-level account is never dropped, whatever its start date.
+      if (index >= 0 && row.size() >= 2 && row[1] >= u'2' && GetTabField(row, 6) > ReportDate2) {
+        KeyList.removeAt(i);
+        continue;
+      }
+    }
+    ++i;
+  }
+  DropEmptyFolders(KeyList);
+}
+
+int ExecuteReportRequest(intptr_t Handle) {
+  try {
+    StartReportLibrary();
+    CreatePrinterEx().SetPaperSize(kPaperA4, kOrientationPortrait);
+    SettingsChanged = false;
+    Caller() = Handle != 0 ? QWidget::find(static_cast<WId>(Handle)) : nullptr;
+    if (!QFileInfo(nk::ReportRequestPath()).isFile()) {
+      ShowInfoMessage(QStringLiteral("レポートの依頼ファイル「Report.BTF」がありません。\rレポートを作成できません。"));
+      return 0;
+    }
+    {
+      // The settings file is read once for the settings and the four master lists.
+      const nk::MemIniFile settings(nk::WorkSettingsFile());
+      ReadReportSettings(settings);
+      ReadMasterLists(settings);
+    }
+    if (!ReadReportRequest()) {
+      ShowInfoMessage(QStringLiteral("レポートの依頼ファイル「Report.BTF」を読み込めませんでした。\rレポートを作成できません。"));
+      return 0;
+    }
+    SetPeriodEndValuation();
+    PruneKeyList();
+
+    const ReportEntry* entry = FindReport(ReportName);
+    const QString layoutId = entry != nullptr ? LayoutIdOf(ReportName, Order3, InvType) : QString();
+    if (layoutId.isEmpty()) {
+      ShowInfoMessage(QStringLiteral("Layout ID Error"));
+      return 0;
+    }
+    ReportLayout.LayoutID = layoutId;
+    SetLayoutDefaults();
+    PrinterEx->SetPaperSize(ReportLayout.PaperSize, OrientationCode(ReportLayout.Orientation));
+    LoadLayout(true);
+    RunReportWindow(*entry);
+  } catch (const std::exception& error) {
+    ShowInfoMessage(QStringLiteral("レポートの作成中にエラーが発生しました。\r%1").arg(QString::fromLocal8Bit(error.what())));
+  } catch (...) {
+    ShowInfoMessage(QStringLiteral("レポートの作成中にエラーが発生しました。"));
+  }
+  return SettingsChanged ? 1 : 0;
+}
+
+}  // namespace nk::repo

@@ -1,0 +1,42 @@
+#pragma once
+// One report request from start to end: the data set's settings and master lists, the request
+// "Temp/Report.BTF" as the program writes it (UTF-16 LE, [REPORT] then [KEYLIST] with KEY1..KEYn
+// and COUNT), the key list pruned, the layout loaded, the report's data step and window.
+//
+// GROUPLIST and KEYn are taken from a raw scan of the file's lines, not through the INI reader,
+// so their values reach the lists as written: a KEYn line is split as comma text into code, name
+// and members (more fields are dropped, fewer padded); KEYCOUNT, names outside 1..COUNT and a
+// GROUPLIST outside [REPORT] are ignored; a later line for the same n replaces an earlier one.
+#include <QString>
+
+#include <cstdint>
+
+class QWidget;
+namespace nk {
+class MemIniFile;
+}
+
+namespace nk::repo {
+
+// [SYSTEM] of the data set's settings file (loaded) into the settings globals, then
+// CurMonthStart.
+void ReadReportSettings(const nk::MemIniFile& Settings);
+// [MTYPE], [BRAND], [ACCOUNT] and [CATEGORY] into the master lists; the rate caches reset.
+void ReadMasterLists(const nk::MemIniFile& Settings);
+// The request file into the request globals, KeyList and GroupList; false when it is missing
+// or unreadable (nothing is read then).
+bool ReadReportRequest();
+// Holdings valued at the period end: the account totals with ORDER3 = 1, the account details
+// with ORDER1 and ORDER3 = 1.
+void SetPeriodEndValuation();
+// Regroups the account totals by type (ORDER1 = 1) and drops accounts that start after the
+// period and the folders left empty, for the reports that list accounts.
+void PruneKeyList();
+// The window that made the request (null when none or not found): the report windows' parent.
+QWidget* CallerWindow();
+
+// The whole request; returns 1 when a setting was written back into the settings file, else
+// 0. Every error is shown and stops the request; none leaves this call.
+int ExecuteReportRequest(intptr_t Handle);
+
+}  // namespace nk::repo

@@ -1,0 +1,211 @@
+// Key lists and report lines: levels and totals of the category totals, the net-asset block of
+// the account totals, folders pruned, accounts regrouped by type, and the shared row helpers.
+#include <gtest/gtest.h>
+
+#include "controls/TStringListEs.h"
+#include "platform/DateTime.h"
+#include "reports/frame/RCommon.h"
+#include "reports/frame/TypeDef.h"
+#include "store/Funcs.h"
+
+namespace {
+
+// Lists of the test, put in place of the library's for one test.
+class KeyLines : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    nk::repo::StartReportLibrary();
+    keptName_ = ReportName;
+    keptOrder1_ = Order1;
+    BaseMTypeKey = QStringLiteral("JP");
+    MTypeList->Clear();
+    MTypeList->Add(QStringLiteral("JP\t日本円\t円\t0"));
+    MTypeList->Add(QStringLiteral("US\t米ドル\t$\t2"));
+  }
+  void TearDown() override {
+    ReportName = keptName_;
+    Order1 = keptOrder1_;
+    AccountList->Clear();
+    CategoryList->Clear();
+    KeyList.clear();
+  }
+  static QStringList Prefixes(const QStringList& lines) {
+    QStringList out;
+    for (const QString& line : lines) out << line.left(2);
+    return out;
+  }
+  QString keptName_;
+  int keptOrder1_ = 0;
+};
+
+TEST_F(KeyLines, CategoryLevelsGiveGroupsAndTotals) {
+  CategoryList->Assign({QStringLiteral("-17H000000\t支出"), QStringLiteral("-27F000001\t食費"),
+                        QStringLiteral(".37A000001\t外食"), QStringLiteral("-17H000001\t計算")});
+  QStringList lines = {QStringLiteral("7H000000\t\t100"), QStringLiteral("7F000001\t\t60"),
+                       QStringLiteral("7A000001\t\t60"), QStringLiteral("7H000001\t\t5")};
+  BuildCategoryTotalLines(lines);
+  EXPECT_EQ(Prefixes(lines), (QStringList{"-1", "-2", ".3", "T2", "T1", ".1"}));
+  EXPECT_EQ(GetTabField(lines[3], 2), QStringLiteral("食費の計"));
+  EXPECT_EQ(GetTabField(lines[4], 2), QStringLiteral("支 出 の 合 計"));
+  EXPECT_EQ(GetTabField(lines[2], 2), QStringLiteral("外食"));
+  EXPECT_EQ(GetTabField(lines[4], 1), QStringLiteral("T17H000000"));
+  QStringList none;
+  BuildCategoryTotalLines(none);
+  EXPECT_TRUE(none.isEmpty());
+}
+
+// Account totals: fields 6 to 10 hold opening .. closing amounts.
+TEST_F(KeyLines, NetAssetBlockFollowsTheLastAssetOrLiabilityTotal) {
+  ReportName = kAccountTotalsReport;
+  Order1 = 0;
+  AccountList->Assign({QStringLiteral("-11H000000\t資産\t\t1H\tJP"), QStringLiteral(".21A000001\t普通預金\t\t12\tJP"),
+                       QStringLiteral("-12H000000\t負債\t\t2H\tJP"), QStringLiteral(".22A000001\tカード\t\t21\tJP"),
+                       QStringLiteral("-14H000000\t計算\t\t4H\tJP"), QStringLiteral(".24A000001\t純額\t\t41\tJP")});
+  const QString asset = QStringLiteral("1H000000\t\t\tJP\t\t1000\t0\t0\t0\t1500");
+  const QString bank = QStringLiteral("1A000001\t\t\tJP\t\t1000\t0\t0\t0\t1500");
+  const QString debt = QStringLiteral("2H000000\t\t\tJP\t\t300\t0\t0\t0\t200");
+  const QString card = QStringLiteral("2A000001\t\t\tJP\t\t300\t0\t0\t0\t200");
+  const QString calc = QStringLiteral("4H000000\t\t\tJP\t\t0\t0\t0\t0\t0");
+  const QString net = QStringLiteral("4A000001\t\t\tJP\t\t0\t0\t0\t0\t0");
+  const QStringList block = {"N0", "N0", "T0", "T0", "T0", "T0"};
+
+  QStringList onlyAssets = {asset, bank};
+  BuildAccountTotalLines(onlyAssets);
+  EXPECT_EQ(Prefixes(onlyAssets), QStringList({"-1", ".2", "T1"}) + block);
+  EXPECT_EQ(GetTabField(onlyAssets[2], 2), QStringLiteral("資 産 の 合 計"));
+  EXPECT_EQ(GetTabField(onlyAssets[5], 2), QStringLiteral("純資産（資産－負債）報告"));
+  EXPECT_EQ(GetTabField(onlyAssets[6], 10), QStringLiteral("1000"));  // liabilities 0
+  EXPECT_EQ(GetTabField(onlyAssets[7], 10), QStringLiteral("1500"));
+  EXPECT_EQ(GetTabField(onlyAssets[8], 10), QStringLiteral("500"));
+  EXPECT_EQ(GetTabField(onlyAssets[8], 2), QStringLiteral("当期の純資産増減"));
+
+  QStringList both = {asset, bank, debt, card};
+  BuildAccountTotalLines(both);
+  EXPECT_EQ(Prefixes(both), QStringList({"-1", ".2", "T1", "-1", ".2", "T1"}) + block);
+  EXPECT_EQ(GetTabField(both[5], 2), QStringLiteral("負 債 の 合 計"));
+  EXPECT_EQ(GetTabField(both[9], 10), QStringLiteral("700"));   // 1000 - 300
+  EXPECT_EQ(GetTabField(both[10], 10), QStringLiteral("1300"));  // 1500 - 200
+  EXPECT_EQ(GetTabField(both[11], 10), QStringLiteral("600"));
+
+  QStringList withCalculation = {asset, bank, calc, net};
+  BuildAccountTotalLines(withCalculation);
+  EXPECT_EQ(Prefixes(withCalculation), (QStringList{"-1", ".2", "T1", "-1", ".2", "T1"}));
+  EXPECT_EQ(GetTabField(withCalculation[5], 2), QStringLiteral("計算アカウントの合計"));
+}
+
+TEST_F(KeyLines, ForeignCurrencyLinesAreMarked) {
+  ReportName = kAccountTotalsReport;
+  Order1 = 0;
+  AccountList->Assign({QStringLiteral("-11H000000\t資産\t\t1H\tJP"), QStringLiteral(".21A000001\tドル預金\t\t12\tUS")});
+  QStringList lines = {QStringLiteral("1H000000\t\t\tJP\t\t0\t0\t0\t0\t0"), QStringLiteral("1A000001\t\t\tUS\t\t0\t0\t0\t0\t0")};
+  BuildAccountTotalLines(lines);
+  EXPECT_EQ(lines[1].left(2), QStringLiteral("M2"));
+  EXPECT_EQ(GetTabField(lines[1], 2), QStringLiteral("ドル預金"));
+}
+
+TEST_F(KeyLines, NestedEmptyFoldersAreDropped) {
+  AccountList->Assign({QStringLiteral("-11H000000\t資産"), QStringLiteral("-21F000001\t外"), QStringLiteral("-31F000002\t中"),
+                       QStringLiteral("-21F000003\t残る"), QStringLiteral(".31A000005\t口座"),
+                       QStringLiteral("-81F000008\t奥"), QStringLiteral(".91A000009\t明細"), QStringLiteral("-12H000000\t負債")});
+  QStringList keys;
+  for (const char* code : {"1H000000", "1F000001", "1F000002", "1F000003", "1A000005", "1F000008", "1A000009", "2H000000",
+                           "9Z000000"})
+    keys << QString::fromLatin1(code) + QStringLiteral("\t\t");
+  DropEmptyFolders(keys);
+  // 外 goes with the empty 中 inside it; the folder with a level-9 line below it stays; a key
+  // in no row is left alone.
+  QStringList codes;
+  for (const QString& line : keys) codes << line.left(8);
+  EXPECT_EQ(codes, (QStringList{"1H000000", "1F000003", "1A000005", "1F000008", "1A000009", "9Z000000"}));
+}
+
+TEST_F(KeyLines, AccountsRegroupedUnderTypeFolders) {
+  ReportName = kAccountTotalsReport;
+  Order1 = 1;
+  AccountList->Assign({QStringLiteral("-11H000000\t資産\t\t1H\tJP"), QStringLiteral("-21F000001\t家計\t\t1F\tJP"),
+                       QStringLiteral(".31A000001\t財布\t\t11\tJP"), QStringLiteral(".31A000002\t証券口座\t\t13\tJP"),
+                       QStringLiteral(".41A400002\t預り金\t\t14\tJP"), QStringLiteral(".31A000003\t金貨\t\t18\tJP"),
+                       QStringLiteral("-12H000000\t負債\t\t2H\tJP"), QStringLiteral(".22A000001\tカード\t\t21\tJP")});
+  KeyList = {QStringLiteral("1A000001\t財布\t"), QStringLiteral("1A400002\t預り金\t"), QStringLiteral("1A000003\t金貨\t"),
+             QStringLiteral("2A000001\tカード\t")};
+  RegroupAccountsByType();
+  QStringList shown;
+  for (const QString& line : KeyList) shown << GetTabField(line, 1) + u' ' + GetTabField(line, 2);
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("1H000000 資産"), QStringLiteral("1F100000 <現金口座>"),
+                                QStringLiteral("1A000001 財布"), QStringLiteral("1F300000 <投資口座：預り金>"),
+                                QStringLiteral("1A400002 証券口座(預り金)"), QStringLiteral("2H000000 負債"),
+                                QStringLiteral("2F100000 <カード口座>"), QStringLiteral("2A000001 カード")}));
+  EXPECT_EQ(KeyLevel(*AccountList, QStringLiteral("1A500001")), QChar(u'4'));
+  EXPECT_EQ(KeyLevel(*AccountList, QStringLiteral("1F300000")), QChar(u'2'));
+}
+
+TEST_F(KeyLines, GroupEndTakesItsOwnTotal) {
+  const QStringList lines = {QStringLiteral("-1a"), QStringLiteral("-2b"), QStringLiteral(".3c"),
+                             QStringLiteral("T2b"), QStringLiteral("T1a"), QStringLiteral(".1d")};
+  EXPECT_EQ(ReportGroupEnd(lines, u'2', 2), 4);  // the level-2 total belongs to its group
+  EXPECT_EQ(ReportGroupEnd(lines, u'1', 1), 5);
+  EXPECT_EQ(ReportGroupEnd(lines, u'3', 3), 3);  // a total of another level does not
+}
+
+TEST_F(KeyLines, BrandKeys) {
+  Order1 = 1;
+  BrandList->Assign({QStringLiteral("12345\tトヨタ\t\t\tJP"), QStringLiteral("22222\tアップル\t\t\tUS")});
+  EXPECT_EQ(BrandTradeKind(QStringLiteral("512345")), QChar(u'5'));
+  EXPECT_EQ(BrandTradeKind(QStringLiteral("112345")), QChar(u'0'));
+  EXPECT_EQ(BrandCaption(QStringLiteral("512345"), true), QStringLiteral("【信用取引(売り)】トヨタ"));
+  EXPECT_EQ(BrandCaption(QStringLiteral("122222"), true), QStringLiteral("アップル <米ドル>"));
+  EXPECT_EQ(BrandCaption(QStringLiteral("122222"), false), QStringLiteral("アップル"));
+  EXPECT_EQ(KeyBrandMType(QStringLiteral("122222")), QStringLiteral("US"));
+  Order1 = 2;
+  EXPECT_EQ(BrandTradeKind(QStringLiteral("512345")), QChar(u'0'));
+}
+
+TEST(ReportRows, SplitAtWidth) {
+  QString text = QStringLiteral("今日は晴れ");
+  QString head;
+  SplitAtWidth(text, 0, head);
+  EXPECT_TRUE(head.isEmpty());
+  EXPECT_EQ(text, QStringLiteral("今日は晴れ"));
+  SplitAtWidth(text, 1000, head);
+  EXPECT_EQ(head, QStringLiteral("今日は晴れ"));
+  EXPECT_TRUE(text.isEmpty());
+  text = QStringLiteral("今日は晴れ");
+  SplitAtWidth(text, 25, head);  // two full-width characters of 12 pixels
+  EXPECT_EQ(head, QStringLiteral("今日"));
+  EXPECT_EQ(text, QStringLiteral("は晴れ"));
+}
+
+TEST(ReportRows, RepoDataRowIntoLine) {
+  const QString row = QStringLiteral(
+      "1\t2026/04/01\t0\t1A000001\t1500.5;0\t0;0\t\t1;2026/04/30\t12345;04;10\t00012;メモ;あり\t00003;旅行\t");
+  QStringList asked;
+  TActData data;
+  LineToActData(data, row, [&](const QString& cat, const QString& no) {
+    asked << cat + u':' + no;
+    return no == QLatin1String("00012") ? QStringLiteral("昼食") : QStringLiteral("旅行");
+  });
+  EXPECT_EQ(data.JDate, QStringLiteral("2026/04/01"));
+  EXPECT_EQ(data.CatNo, QStringLiteral("00000000"));
+  EXPECT_EQ(data.AccNo, QStringLiteral("1A000001"));
+  EXPECT_EQ(data.AValue, Currency::FromRaw(15005000));
+  EXPECT_EQ(data.PayDate, QStringLiteral("2026/04/30"));
+  EXPECT_EQ(data.ActType.size(), 7);
+  EXPECT_EQ(data.Brand, QStringLiteral("12345"));
+  EXPECT_EQ(data.TRType, CodeToTRType(QStringLiteral("04")));
+  EXPECT_DOUBLE_EQ(data.BCount, 10.0);
+  EXPECT_EQ(data.NotNo, QStringLiteral("00012"));
+  EXPECT_EQ(data.GrpNo, QStringLiteral("00003"));
+  EXPECT_EQ(data.Notes, QStringLiteral("昼食"));
+  EXPECT_EQ(data.Group, QStringLiteral("旅行"));
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_TRUE(asked[1].startsWith(QStringLiteral("00000000:")));
+}
+
+TEST(ReportRows, EraInitial) {
+  const TDateTime heisei = nk::EncodeDate(2001, 3, 15);
+  EXPECT_EQ(FormatDateEraInitial(QStringLiteral("gee/mm/dd"), heisei), QStringLiteral("H13/03/15"));
+  EXPECT_EQ(FormatDateEraInitial(QStringLiteral("gee/mm/dd"), nk::EncodeDate(2020, 1, 2)), QStringLiteral("R02/01/02"));
+  EXPECT_EQ(FormatDateEraInitial(QStringLiteral("yyyy/mm/dd"), heisei), QStringLiteral("2001/03/15"));
+}
+
+}  // namespace

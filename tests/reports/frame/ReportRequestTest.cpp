@@ -1,0 +1,167 @@
+// A request read and dispatched as the program hands it over: settings, request keys, the raw
+// key-list scan, pruning, the layout chosen and the report window shown.
+#include <QFile>
+
+#include "RequestFixture.h"
+#include "platform/Color.h"
+#include "reports/frame/RCommon.h"
+
+namespace {
+
+using nktest::ReportRequestTest;
+
+const QString kTotals = QStringLiteral("アカウント(口座)の合計　報告書");
+const QString kDetails = QStringLiteral("アカウント(口座)の明細　報告書");
+const QString kCategoryTotals = QStringLiteral("カテゴリー(分類)の合計　報告書");
+const QString kCashFlow = QStringLiteral("キャッシュフロー　報告書");
+const QString kInvest = QStringLiteral("投資の分析　報告書");
+
+QPair<QString, QString> Key(const char* name, const QString& value) { return {QString::fromLatin1(name), value}; }
+
+// An asset header, two bank accounts in a folder (the second opened after the period), a folder
+// whose only account opens after the period, and a top-level account opened after the period.
+const QStringList kAccounts = {
+    QStringLiteral("-11H000000\t資産\t\t1H\tJP"),
+    QStringLiteral("-21F000001\t銀行\t\t1F\tJP"),
+    QStringLiteral(".31A000001\t普通預金\t\t12\tJP\t2020/01/01"),
+    QStringLiteral(".31A000002\t定期預金\t\t12\tJP\t2027/01/01"),
+    QStringLiteral("-21F000002\t財布\t\t1F\tJP"),
+    QStringLiteral(".31A000003\t小銭入れ\t\t11\tJP\t2027/05/01"),
+    QStringLiteral(".11A000004\t金庫\t\t11\tJP\t2027/05/01"),
+};
+
+QList<QStringList> KeysOf(const QStringList& rows) {
+  QList<QStringList> keys;
+  for (const QString& row : rows) keys.append({row.mid(2, 8), GetTabField(row, 2), QString()});
+  return keys;
+}
+
+TEST_F(ReportRequestTest, LayoutAndValuationByOptions) {
+  WriteAccounts(kAccounts);
+  struct Case {
+    QString name;
+    int order1, order3;
+    const char* layout;
+    bool periodEnd;
+  };
+  const Case cases[] = {
+      {kTotals, 0, 1, "REPORT01B", true},  {kTotals, 0, 0, "REPORT01", false}, {kTotals, 1, 0, "REPORT01", false},
+      {kDetails, 1, 0, "REPORT02", false}, {kDetails, 0, 1, "REPORT02", false}, {kDetails, 1, 1, "REPORT02", true},
+  };
+  for (const Case& c : cases) {
+    shown.clear();
+    WriteRequest(c.name, {Key("REPORTDATE2", QStringLiteral("2030/12/31")), Key("ORDER1", QString::number(c.order1)),
+                          Key("ORDER3", QString::number(c.order3))},
+                 KeysOf(kAccounts));
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(shown.size(), 1u) << c.layout;
+    EXPECT_EQ(shown[0].layoutId, QString::fromLatin1(c.layout));
+    EXPECT_EQ(shown[0].periodEnd, c.periodEnd) << c.layout << " ORDER1=" << c.order1 << " ORDER3=" << c.order3;
+  }
+  EXPECT_FALSE(tableOpen) << "the second report table is closed after the window";
+}
+
+TEST_F(ReportRequestTest, RawKeyListScan) {
+  WriteRequest(kCategoryTotals, {Key("grouplist", QStringLiteral("食費,\"外 食\""))},
+               {{QStringLiteral("7A000001"), QStringLiteral("外 食 費"), QStringLiteral("7A000001;7A000009")},
+                {QStringLiteral("7A000002"), QStringLiteral("交通費"), QString()},
+                {QStringLiteral("7A000003"), QStringLiteral("本"), QStringLiteral("x"), QStringLiteral("extra")}});
+  EditRequest([](nk::MemIniFile& ini) {
+    ini.DeleteKey(QStringLiteral("KEYLIST"), QStringLiteral("KEY2"));
+    ini.WriteString(QStringLiteral("KEYLIST"), QStringLiteral("KEY4"), QStringLiteral("7A000004,四番目,"));
+    ini.WriteString(QStringLiteral("KEYLIST"), QStringLiteral("KEYCOUNT"), QStringLiteral("9"));
+    ini.WriteString(QStringLiteral("KEYLIST"), QStringLiteral("GROUPLIST"), QStringLiteral("誤り"));
+  });
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].layoutId, QStringLiteral("REPORT03"));
+  const QStringList want = {QStringLiteral("7A000001\t外 食 費\t7A000001;7A000009"), QStringLiteral("\t\t"),
+                            QStringLiteral("7A000003\t本\tx")};
+  EXPECT_EQ(shown[0].keys, want);
+  EXPECT_EQ(GroupList, (QStringList{QStringLiteral("食費"), QStringLiteral("外 食")}));
+}
+
+TEST_F(ReportRequestTest, StartDatePruningKeepsTopLevelAccounts) {
+  WriteAccounts(kAccounts);
+  WriteRequest(kDetails, {Key("REPORTDATE2", QStringLiteral("2026/12/31"))}, KeysOf(kAccounts));
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(KeyCodes(), (QStringList{QStringLiteral("1H000000"), QStringLiteral("1F000001"), QStringLiteral("1A000001"),
+                                     QStringLiteral("1A000004")}));
+  EXPECT_TRUE(tableOpen == false);
+
+  // The brand reports by brand (ORDER1 = 1) keep every key.
+  shown.clear();
+  WriteRequest(QStringLiteral("銘柄別譲渡損益明細　報告書"),
+               {Key("REPORTDATE2", QStringLiteral("2026/12/31")), Key("ORDER1", QStringLiteral("1"))}, KeysOf(kAccounts));
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].layoutId, QStringLiteral("REPORT24"));
+  EXPECT_EQ(shown[0].keys.size(), kAccounts.size());
+}
+
+TEST_F(ReportRequestTest, RequestKeysAndSettings) {
+  WriteSettings(QStringLiteral("TaxRate"), QStringLiteral("-3"));
+  WriteSettings(QStringLiteral("MinusCheck"), QStringLiteral("1"));
+  WriteSettings(QStringLiteral("PrinterType"), QStringLiteral("1"));
+  WriteRequest(kInvest, {Key("InvType", QStringLiteral("3")), Key("Bounds", QStringLiteral("10,20")),
+                         Key("SystemStartDate", QStringLiteral("2001/04/01")), Key("SELECTGROUP", QStringLiteral("旅行"))});
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].window, QStringLiteral("Report38"));
+  EXPECT_EQ(shown[0].layoutId, QStringLiteral("REPORT38"));
+  EXPECT_EQ(TaxRate, 0);
+  EXPECT_EQ(MinusColor, TColor(0));
+  EXPECT_EQ(PrinterType, 1);
+  EXPECT_EQ(ReportBounds.Left, 10);
+  EXPECT_EQ(ReportBounds.Top, 20);
+  EXPECT_EQ(ReportBounds.Width, 640);
+  EXPECT_EQ(ReportBounds.Height, 480);
+  EXPECT_EQ(SystemStartDate, nk::EncodeDate(2001, 4, 1));
+  EXPECT_EQ(SelectGroup, QStringLiteral("旅行"));
+  EXPECT_EQ(CatLevel, 3);
+}
+
+TEST_F(ReportRequestTest, RefusedRequestsSayWhy) {
+  nktest::ScopedMessageResponder responder;
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    QString message;
+  };
+  const Case cases[] = {
+      {"an ASCII blank in the name",
+       [&] { WriteRequest(QStringLiteral("キャッシュフロー 報告書"), {}); }, QStringLiteral("Layout ID Error")},
+      {"an investment table that does not exist",
+       [&] { WriteRequest(kInvest, {Key("InvType", QStringLiteral("7"))}); }, QStringLiteral("Layout ID Error")},
+      {"no key lines", [&] { WriteRequest(kCashFlow, {}); }, QStringLiteral("対象データはありませんでした。")},
+      {"a window not built yet", [&] { WriteRequest(QStringLiteral("日記　報告書"), {}); }, QStringLiteral("日記　報告書")},
+      {"no request file", [&] { QFile::remove(nk::ReportRequestPath()); }, QStringLiteral("Report.BTF")},
+  };
+  for (const Case& c : cases) {
+    shown.clear();
+    nk::ClearShownMessages();
+    c.write();
+    EXPECT_EQ(Run(), 0) << c.what;
+    EXPECT_TRUE(shown.empty()) << c.what;
+    ASSERT_EQ(responder.Texts().size(), 1) << c.what;
+    EXPECT_TRUE(responder.Texts()[0].contains(c.message)) << c.what << ": " << responder.Texts()[0].toStdString();
+  }
+  // The unavailable report has loaded its layout all the same.
+  EXPECT_EQ(ReportLayout.LayoutID, QStringLiteral("REPORT11"));
+}
+
+TEST_F(ReportRequestTest, NoErrorLeavesTheLibrary) {
+  nktest::ScopedMessageResponder responder;
+  WriteRequest(QStringLiteral("ローン明細　報告書"), {}, {{QStringLiteral("2A000001"), QStringLiteral("住宅ローン"), QString()}});
+  onShow = [] {
+    SettingsChanged = true;
+    throw std::runtime_error("window failed");
+  };
+  EXPECT_EQ(Run(), 1);
+  EXPECT_FALSE(tableOpen) << "the second report table is closed on error";
+  ASSERT_EQ(responder.Texts().size(), 1);
+  EXPECT_TRUE(responder.Texts()[0].contains(QStringLiteral("window failed")));
+}
+
+}  // namespace

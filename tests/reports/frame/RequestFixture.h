@@ -1,0 +1,96 @@
+#pragma once
+// A data set's work folder and a request as the program writes them, for running the report
+// library's request body in-process. A stand-in report window, registered under each window unit,
+// records what the library had set up when it was shown.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QStringList>
+
+#include <functional>
+
+#include "common/TestSupport.h"
+#include "data/ReportRequest.h"
+#include "platform/IniFile.h"
+#include "reports/frame/ReportDispatch.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/ReportRequestRead.h"
+#include "reports/frame/TypeDef.h"
+#include "store/CommonIni.h"
+#include "store/DataLifecycle.h"
+#include "store/Funcs.h"
+
+namespace nktest {
+
+// What a stand-in window saw when it was shown.
+struct ShownReport {
+  QString window;
+  QString layoutId;
+  QStringList keys;
+  bool periodEnd = false;
+};
+
+class ReportRequestTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    nk::repo::StartReportLibrary();
+    nk::SetUserPaths();  // the test's per-user folder, whatever an earlier test set
+    QDir().mkpath(TempDBPath);
+    settings_ = nk::WorkSettingsFile();
+    QFile::remove(settings_);
+    ASSERT_TRUE(CreateUnicodeFile(settings_));
+    QFile::remove(nk::ReportRequestPath());
+    ReportCharWidth = 6;  // the widths below are counted in this unit
+    nk::repo::ResetReportUnits();
+    auto& units = nk::repo::ReportUnits();
+    for (const char* window : {"Report01", "Report02", "Report03", "Report05", "Report10", "Report24", "Report30",
+                               "Report35", "Report38", "Report39"}) {
+      const QString name = QString::fromLatin1(window);
+      units.ShowReport.insert(name, [this, name] {
+        shown.push_back({name, ReportLayout.LayoutID, KeyList, PeriodEndValuation});
+        if (onShow) onShow();
+      });
+    }
+    units.MakeReportTable = [] { return true; };
+    units.MakeInvestList = [] { return true; };
+    units.ReportTable2 = [this](bool open) { tableOpen = open; };
+  }
+  void TearDown() override { nk::repo::ResetReportUnits(); }
+
+  void WriteSettings(const QString& key, const QString& value) {
+    nk::MemIniFile ini(settings_);
+    ini.WriteString(QStringLiteral("SYSTEM"), key, value);
+    ASSERT_TRUE(ini.UpdateFile());
+  }
+  void WriteAccounts(const QStringList& rows) {
+    ASSERT_TRUE(WriteIniList(settings_, QStringLiteral("ACCOUNT"), rows, 0));
+  }
+  // Writes the request through the program's own writer.
+  void WriteRequest(const QString& name, const QList<QPair<QString, QString>>& keys,
+                    const QList<QStringList>& keyList = {}) {
+    nk::ReportRequest request;
+    request.reportName = name;
+    request.keys = keys;
+    request.keyList = keyList;
+    ASSERT_TRUE(nk::WriteReportFile(nk::ReportRequestPath(), request));
+  }
+  // Changes the written request file as a different writer might have written it.
+  void EditRequest(const std::function<void(nk::MemIniFile&)>& edit) {
+    nk::MemIniFile ini(nk::ReportRequestPath());
+    edit(ini);
+    ASSERT_TRUE(ini.UpdateFile());
+  }
+  QStringList KeyCodes() const {
+    QStringList codes;
+    for (const QString& line : KeyList) codes << GetTabField(line, 1);
+    return codes;
+  }
+  int Run() { return nk::repo::ExecuteReportRequest(0); }
+
+  QString settings_;
+  std::vector<ShownReport> shown;
+  std::function<void()> onShow;
+  bool tableOpen = false;
+};
+
+}  // namespace nktest
