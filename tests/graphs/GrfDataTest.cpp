@@ -72,6 +72,23 @@ TEST_F(GraphDataTest, EndRateModeValuesEverythingAtThePeriodEnd) {
   EXPECT_EQ(rows, expected);
 }
 
+TEST_F(GraphDataTest, BrandHoldingIsValuedAtItsPrices) {
+  engine_->PutBRate(QStringLiteral("10001"), QStringLiteral("2021/05/01"), 1000);
+  engine_->PutBRate(QStringLiteral("10001"), QStringLiteral("2021/06/10"), 1100);
+  before_ = WorkFolderDigest();
+  // 100 shares: at the price of the day before the period, then the price change of the 10th.
+  Request(kAccTrend, QStringLiteral("2021/06/01"), QStringLiteral("2021/06/30"), {Key(QStringLiteral("1A500004"))});
+  RowList rows;
+  ASSERT_TRUE(Build(&rows));
+  EXPECT_EQ(rows, (RowList{{QStringLiteral("1A5000042021/06/01"), Yen(100000)},
+                           {QStringLiteral("1A5000042021/06/10"), Yen(10000)}}));
+  // Valued at the period end's price throughout: no revaluation.
+  Request(kAccTrend, QStringLiteral("2021/06/01"), QStringLiteral("2021/06/30"), {Key(QStringLiteral("1A500004"))},
+          {{QStringLiteral("ORDER3"), QStringLiteral("1")}});
+  ASSERT_TRUE(Build(&rows));
+  EXPECT_EQ(rows, (RowList{{QStringLiteral("1A5000042021/06/01"), Yen(110000)}}));
+}
+
 TEST_F(GraphDataTest, CategoryTrendSumsThePeriodAndFiltersByGroup) {
   const QList<QStringList> keys = {Key(QStringLiteral("6A000001")), Key(QStringLiteral("7A000001")),
                                    Key(QStringLiteral("7A000002")),
