@@ -57,7 +57,12 @@ class ViewsTest : public FileMenuTest {
   void SetUp() override {
     FileMenuTest::SetUp();
     // The digit size the start-up measures once; the analysis sizes its columns by it.
+    savedDigit_ = {CharWidth10, CharHeight10};
     GetDigitSize(10, CharWidth10, CharHeight10);
+    StubOutside();
+  }
+  // No browser and no update server: the Help items' calls are counted.
+  void StubOutside() {
     nk::HelpServices().OpenUrl = [this](const QUrl& url) {
       opened << url;
       return true;
@@ -73,9 +78,14 @@ class ViewsTest : public FileMenuTest {
     MainForm = nullptr;
     nk::LifecycleLinks().MainWindow = nullptr;
     nk::LifecycleLinks().FormShow = nullptr;
+    // The calls the window filled reached its own frames: the next window fills them anew.
+    nk::ResetMainFormCalls();
+    StubOutside();
   }
   void TearDown() override {
     closer_.reset();
+    CharWidth10 = savedDigit_.first;
+    CharHeight10 = savedDigit_.second;
     nk::ResetHelpCalls();
     FileMenuTest::TearDown();
   }
@@ -125,6 +135,7 @@ class ViewsTest : public FileMenuTest {
     DataForm->ActualWrite(actNo, lunch, moved, renewed);
     DataForm->ViewerMake(false);
     nk::MainFormServices().FrameReshow();
+    form->BaseView->GridSelLeave();  // the new account's row was selected
     ASSERT_EQ(DispUnit, duMonthly);
     ASSERT_TRUE(AccGraphList.isEmpty());
   }
@@ -139,10 +150,12 @@ class ViewsTest : public FileMenuTest {
       case kInv: EXPECT_TRUE(Choose("ViewerMenu", {"InveMenu"})); break;
       case kSearchRegister:
         WhenShown<TSearchForm>([](TSearchForm* f) {
-          // The dates of this month, then the search.
-          UserClick(f->CheckBox1, QPoint(8, f->CheckBox1->height() / 2));
+          // The dates of this month, then the search, once the window is up.
           QPointer<TSearchForm> open(f);
-          QTimer::singleShot(50, [open] {
+          QTimer::singleShot(60, [open] {
+            if (open) UserClick(open->CheckBox1, QPoint(8, open->CheckBox1->height() / 2));
+          });
+          QTimer::singleShot(160, [open] {
             if (open) UserClick(open->SearchBtn);
           });
           // A search that found nothing keeps its window: the test goes on without a register.
@@ -190,7 +203,7 @@ class ViewsTest : public FileMenuTest {
 
   // Back to the money viewer: the view's close button by Esc.
   void Leave() {
-    for (int i = 0; i < 3 && !InView(kBase); ++i) {
+    for (int i = 0; i < 5 && !InView(kBase); ++i) {
       UserKey(form.get(), Qt::Key_Escape);
       QTest::qWait(20);
     }
@@ -303,6 +316,7 @@ class ViewsTest : public FileMenuTest {
   QList<QUrl> opened;
   int updateChecks = 0;
   std::unique_ptr<QTimer> closer_;
+  std::pair<int, int> savedDigit_;
   QPointer<QWidget> escaped_;
   QStringList opened_;
 };
