@@ -226,6 +226,12 @@ class ViewsTest : public FileMenuTest {
       }
     };
     walk(top, walk);
+    // With NK_SHOT_DIR set, the opened menu's picture goes there for a look.
+    if (qEnvironmentVariableIsSet("NK_SHOT_DIR"))
+      top->grab().save(QStringLiteral("%1/menu_%2_%3%4.png")
+                           .arg(qEnvironmentVariable("NK_SHOT_DIR"), top->objectName())
+                           .arg(int(FrameType))
+                           .arg(int(ViewType)));
     top->hide();
     return seen;
   }
