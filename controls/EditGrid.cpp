@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
@@ -11,6 +12,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 
 #include "controls/CompoEsControls.h"
 #include "controls/FileGrid.h"
@@ -19,6 +21,25 @@
 #include "store/FuncsScreen.h"
 
 namespace {
+
+// Sees the Tab keys of the grid and its editor before the window moves the focus with them.
+class TabKeys : public QObject {
+ public:
+  TabKeys(QObject* parent, std::function<bool(bool next)> move) : QObject(parent), move_(std::move(move)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier)))
+      return move_(false);
+    if (key->key() == Qt::Key_Tab) return move_(true);
+    return false;
+  }
+
+ private:
+  std::function<bool(bool next)> move_;
+};
+
 
 TColor g_cellColor = clWhite;
 TColor g_selCellColor = nk::kEditGridSelColor;
@@ -112,6 +133,36 @@ TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
   Bar->setFocusPolicy(Qt::NoFocus);
   Bar->setMinimum(1);
   connect(Bar, &QScrollBar::valueChanged, this, [this] { BarChange(); });
+
+  // Tab and Shift+Tab in the grid or its editor: what was typed is stored and the editor goes to
+  // the next cell of the row by the Enter table (Shift+Tab: the previous editable cell); from the
+  // row's last (first) cell the key is left to the window, which moves the focus on.
+  auto* tabs = new TabKeys(this, [this](bool next) {
+    if (!isEnabled()) return false;
+    const int c = Grid->Col();
+    const int r = Grid->Row();
+    if (EditorShown()) {
+      FLeaving = true;
+      Grid->setFocus();
+      FLeaving = false;
+      if (StoreEdit()) return true;  // refused: the editor stays on its cell
+      HideEditor();
+    }
+    int target = -1;
+    if (next) {
+      const int step = c < static_cast<int>(NextCol.size()) ? NextCol[static_cast<size_t>(c)] : 0;
+      if (step > c) target = step;
+    } else {
+      for (int col = c - 1; col >= Grid->FixedCols() && target < 0; --col)
+        if (CellEditType(col, r) != etNone) target = col;
+    }
+    if (target < 0) return false;
+    Grid->MoveTo(target, r);
+    RequestPlacement();
+    return true;
+  });
+  Edit->installEventFilter(tabs);
+  Grid->installEventFilter(tabs);
   FrameResize();
 }
 

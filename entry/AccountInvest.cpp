@@ -107,8 +107,11 @@ void TAccountForm::SetupInvFrame(TEditGridFrame* frame) {
   grid->SetRowCount(2);
   std::vector<int> widths;
   for (const nk::HoldingsColumn& c : cols) widths.push_back(static_cast<int>(c.width * ch) + 4);
-  // A date is never cut: the brand column gives up what the date column lacks.
-  const int dateNeed = QFontMetrics(f).horizontalAdvance(QStringLiteral("0000/00/00")) + 8;
+  // A date is never cut, in the cell nor in its editor beside the calendar button: the brand
+  // column gives up what the date column lacks.
+  const int dateText = std::max(QFontMetrics(f).horizontalAdvance(QStringLiteral("0000/00/00")),
+                                frame->Edit->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")));
+  const int dateNeed = dateText + nk::kEditGridButtonWidth + 12;
   if (widths[nk::kHoldDate] < dateNeed) {
     widths[nk::kHoldBrand] -= dateNeed - widths[nk::kHoldDate];
     widths[nk::kHoldDate] = dateNeed;

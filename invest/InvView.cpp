@@ -483,6 +483,11 @@ void TInvViewFrame::resizeEvent(QResizeEvent* event) {
   FrameResize();
 }
 
+void TInvViewFrame::showEvent(QShowEvent* event) {
+  QFrame::showEvent(event);
+  FrameResize();
+}
+
 QString TInvViewFrame::RowText(int gridRow) const {
   if (gridRow < 1 || gridRow >= static_cast<int>(IndexList.size())) return QString();
   const int i = IndexList[gridRow];

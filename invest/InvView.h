@@ -155,6 +155,8 @@ class TInvViewFrame : public QFrame {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // The frame lays itself out whenever it is shown: a resize while hidden is skipped.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildControls();

@@ -151,6 +151,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   WireDownLoad();
   BuildEdyCommand();
   BuildMasterDataCommands();
+  BuildRowPositionCommands();
   nk::WireDialogLinks();
   // Drawn pictures at once; the creation handler loads them again from the resource folder.
   LoadSpeedBarGlyphs();

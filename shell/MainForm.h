@@ -162,6 +162,17 @@ class TMainForm : public QMainWindow {
   void FldLenMenuClick(int Tag);  // Tag -1: the automatic width
   void AccSTypeMenuClick();
   void ViewLevelMenuClick(int Tag);
+  // Display unit item 0..5 (daily .. yearly), budget columns item 0..5, the column-width reset
+  // and the balance graph on/off (MainFormViewItems.cpp).
+  void DispUnitMenuClick(int Item);
+  void BudActModeMenuClick(int Mode);
+  void ColWidthResetMenuClick();
+  void AccGraphDispMenuClick();
+  // The Edit menu's position items of the account and category rows (MainFormRowPosition.cpp):
+  // Key is the arrow of the same move in the viewer.
+  void BuildRowPositionCommands();
+  void ApplyRowPositionItems();
+  void AccCatPosChangeMenuClick(bool Categories, int Key);
   void MRateMenuClick();
   void BRateMenuClick();
   // The day's rates, rate import and export (MainFormRates.cpp).

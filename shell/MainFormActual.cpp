@@ -60,12 +60,17 @@ void TMainForm::BuildActualFrame() {
   calls.SetActualScrollPos = [p](int position) {
     if (p) p->Bar->setValue(position);
   };
+  calls.ActualColWidthReset = [p] {
+    if (p) p->ActLenPopMenuClick();
+  };
   nk::MainFormCalls& table = nk::MainFormServices();
   if (!table.OpenRegister) table.OpenRegister = calls.OpenRegister;
   if (!table.ActualClosed) table.ActualClosed = calls.ActualClosed;
+  if (!table.ActualReportOut) table.ActualReportOut = calls.ActualReportOut;
   if (!table.ActualFrameReshow) table.ActualFrameReshow = calls.ActualFrameReshow;
   if (!table.ActualGridNextCell) table.ActualGridNextCell = calls.ActualGridNextCell;
   if (!table.ActualScrollState) table.ActualScrollState = calls.ActualScrollState;
   if (!table.SetActualScrollPos) table.SetActualScrollPos = calls.SetActualScrollPos;
+  if (!table.ActualColWidthReset) table.ActualColWidthReset = calls.ActualColWidthReset;
   WireRegisterLines();
 }

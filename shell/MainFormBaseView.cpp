@@ -38,6 +38,9 @@ void FillBaseViewCalls(MainFormCalls& calls) {
   calls.BaseViewRokuyoClick = [view] {
     if (TBaseViewFrame* f = view()) f->TitlePanelDblClick();
   };
+  calls.BaseViewDispUnitSelected = [view](int index) {
+    if (TBaseViewFrame* f = view()) f->DispUnitComboSelected(true, index);
+  };
 }
 
 }  // namespace nk

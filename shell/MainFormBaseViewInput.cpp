@@ -36,6 +36,12 @@ void WireBaseViewCalls() {
   c.FldLenMenuClick = [](int tag) {
     if (MainForm != nullptr) MainForm->FldLenMenuClick(tag);
   };
+  c.AccGraphMenuClick = [] {
+    if (MainForm != nullptr) MainForm->AccGraphMenuClick();
+  };
+  c.AccGraphDispMenuClick = [] {
+    if (MainForm != nullptr) MainForm->AccGraphDispMenuClick();
+  };
 }
 
 }  // namespace nk

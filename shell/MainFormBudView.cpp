@@ -61,6 +61,16 @@ void FillBudViewCalls(MainFormCalls& calls) {
   calls.BudViewGridKeyPress = [frame](QChar key) {
     if (TBudViewFrame* f = frame()) f->GridKeyPress(key);
   };
+  calls.BudViewDispUnitSelected = [frame](int index) {
+    if (TBudViewFrame* f = frame()) f->DispUnitComboSelected(index);
+  };
+  calls.BudViewDispUnit = [frame] {
+    TBudViewFrame* f = frame();
+    return f != nullptr ? static_cast<int>(f->DispUnit) : 0;
+  };
+  calls.BudViewDispUnitChange = [frame] {
+    if (TBudViewFrame* f = frame()) f->DispUnitChange();
+  };
 }
 
 }  // namespace nk

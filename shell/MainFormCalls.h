@@ -102,6 +102,18 @@ struct MainFormCalls {
   std::function<void()> BaseViewFrameReshow;
   std::function<void()> BudViewFrameReshow;
   std::function<void()> ActualFrameReshow;
+  // The display unit chosen in the money viewer's combo (index 0..5 = units 1..6) and in the
+  // budget viewer's (index 0..3 = units 3..6); the budget viewer's unit (1..6).
+  std::function<void(int index)> BaseViewDispUnitSelected;
+  std::function<void(int index)> BudViewDispUnitSelected;
+  std::function<int()> BudViewDispUnit;
+  // TBudViewFrame.DispUnitChange: the budget viewer laid out again (its columns changed).
+  std::function<void()> BudViewDispUnitChange;
+  // The list the investment analysis shows (InvType 0..4), and its column-width reset.
+  std::function<int()> InvViewInvType;
+  std::function<void()> InvViewColWidthReset;
+  // The register's column-width reset.
+  std::function<void()> ActualColWidthReset;
   // TBudViewFrame.GridKeyPress with the key character (Esc while no grid has the focus).
   std::function<void(QChar key)> BudViewGridKeyPress;
   // Tab in the money viewer: the focus jumps to the other side (account <-> category) of the

@@ -220,6 +220,7 @@ void TMainForm::EditMenuClick() {
   m.CatAdd10Menu->menuAction()->setVisible(false);
   m.CatAdd20Menu->menuAction()->setVisible(false);
   ApplyAccountItems();
+  ApplyRowPositionItems();
 }
 
 void TMainForm::UndoMenuClick() {

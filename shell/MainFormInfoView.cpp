@@ -1,7 +1,4 @@
-// Today's status in the main window: the frame in its slot, its return to the money viewer, and
-// the View menu's item.
-#include <QAction>
-#include <QMenu>
+// Today's status in the main window: the frame in its slot and its return to the money viewer.
 #include <QVBoxLayout>
 
 #include "controls/CompoEsControls.h"
@@ -21,9 +18,4 @@ void TMainForm::BuildInfoView() {
     if (calls.FrameReshow) calls.FrameReshow();
     if (BaseViewFrame != nullptr) BaseViewFrame->setFocus();
   };
-  InfoMenu = ViewerMenu->addAction(QStringLiteral("今日の状況"));
-  InfoMenu->setObjectName(QStringLiteral("InfoMenu"));
-  connect(InfoMenu, &QAction::triggered, this, [this] { InfoMenuClick(); });
-  connect(ViewerMenu, &QMenu::aboutToShow, this, [this] { InfoMenu->setEnabled(InfoBtn != nullptr && InfoBtn->isEnabled()); });
-  InfoMenu->setEnabled(false);
 }

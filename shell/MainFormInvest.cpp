@@ -39,6 +39,13 @@ void WireInvViewCalls(MainFormCalls& calls) {
   calls.InvViewReportOut = [] {
     if (TInvViewFrame* frame = InvFrame()) frame->ReportBtnClick();
   };
+  calls.InvViewInvType = [] {
+    TInvViewFrame* frame = InvFrame();
+    return frame != nullptr ? static_cast<int>(frame->InvType) : 0;
+  };
+  calls.InvViewColWidthReset = [] {
+    if (TInvViewFrame* frame = InvFrame()) frame->InvLenPopMenuClick();
+  };
   // The close button: back to the money viewer, shown again with the focus.
   InvViewServices().ReturnToViewer = [] {
     if (MainForm == nullptr) return;

@@ -26,6 +26,7 @@
 #include "store/DataLifecycle.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
+#include "viewers/BaseView.h"
 #include "viewers/ViewerRules.h"
 
 namespace nk {
@@ -284,8 +285,9 @@ void TMainForm::BuildMainMenus() {
   auto* dispGroup = new QActionGroup(dispUnit);
   const char* const unitCaptions[] = {"　日　　別　", "　週　　間　", "　月　　間　", "　四 半 期　", "　半　　期　", "　年　　間　"};
   for (int i = 0; i < 6; ++i)
-    AddRadio(dispUnit, dispGroup, QStringLiteral("DispUnit%1Menu").arg(i).toLatin1().constData(),
-             QString::fromUtf8(unitCaptions[i]), i);
+    connect(AddRadio(dispUnit, dispGroup, QStringLiteral("DispUnit%1Menu").arg(i).toLatin1().constData(),
+                     QString::fromUtf8(unitCaptions[i]), i),
+            &QAction::triggered, this, [this, i] { DispUnitMenuClick(i); });
   QMenu* font = AddSub(ViewerMenu, "FontMenu", QStringLiteral("文字の大きさの切り替え(&P)"));
   auto* fontGroup = new QActionGroup(font);
   for (int tag : {6, 7, 8, 9, 10, 11, 12, 14, 18}) {
@@ -321,8 +323,9 @@ void TMainForm::BuildMainMenus() {
                                      "予算、実績、差額を表示する(&D)", "予算、実績、差額、達成率を表示する(&E)",
                                      "予算、実績、達成率を表示する(&F)"};
   for (int i = 0; i < 6; ++i)
-    AddRadio(budAct, budGroup, QStringLiteral("BudActMode%1Menu").arg(i).toLatin1().constData(),
-             QString::fromUtf8(budCaptions[i]), i);
+    connect(AddRadio(budAct, budGroup, QStringLiteral("BudActMode%1Menu").arg(i).toLatin1().constData(),
+                     QString::fromUtf8(budCaptions[i]), i),
+            &QAction::triggered, this, [this, i] { BudActModeMenuClick(i); });
   sep(ViewerMenu);
   QMenu* viewLevel = AddSub(ViewerMenu, "ViewLevelMenu", QStringLiteral("ビュアー表示レベル(&D)"));
   const std::pair<const char*, int> levels[] = {{"ViewLevel9Menu", 9}, {"ViewLevel0Menu", 0}, {"ViewLevel1Menu", 1},
@@ -333,7 +336,8 @@ void TMainForm::BuildMainMenus() {
     connect(AddItem(viewLevel, levels[i].first, QString::fromUtf8(levelCaptions[i])), &QAction::triggered, this,
             [this, tag] { ViewLevelMenuClick(tag); });
   }
-  AddItem(ViewerMenu, "ColWidthResetMenu", QStringLiteral("列幅を規定値に戻す(&H)"));
+  connect(AddItem(ViewerMenu, "ColWidthResetMenu", QStringLiteral("列幅を規定値に戻す(&H)")), &QAction::triggered, this,
+          [this] { ColWidthResetMenuClick(); });
   sep(ViewerMenu);
   QAction* rokuyo = AddItem(ViewerMenu, "RokuyoMenu", QString());
   connect(rokuyo, &QAction::triggered, this, [] { Reshow(nk::MainFormServices().BaseViewRokuyoClick); });
@@ -344,15 +348,15 @@ void TMainForm::BuildMainMenus() {
               if (const auto& click = nk::MainFormServices().BaseViewTotalModeClick) click(i);
             });
   connect(AddItem(ViewerMenu, "AccSTypeMenu", QString()), &QAction::triggered, this, [this] { AccSTypeMenuClick(); });
-  AddItem(ViewerMenu, "AccGraphDispMenu", QString());
+  connect(AddItem(ViewerMenu, "AccGraphDispMenu", QString()), &QAction::triggered, this, [this] { AccGraphDispMenuClick(); });
   AddItem(ViewerMenu, "AccGraphMenu", QStringLiteral("口座残高推移グラフの設定(&S)．．．"));
   sep(ViewerMenu);
   connect(AddItem(ViewerMenu, "BaseViewMenu", QStringLiteral("マネービュアー")), &QAction::triggered, this,
           [this] { BaseViewMenuClick(); });
   connect(AddItem(ViewerMenu, "BudViewMenu", QStringLiteral("予算ビュアー")), &QAction::triggered, this,
           [this] { BudViewMenuClick(); });
-  connect(AddItem(ViewerMenu, "InfoMenu", QStringLiteral("今日の状況")), &QAction::triggered, this,
-          [this] { InfoMenuClick(); });
+  InfoMenu = AddItem(ViewerMenu, "InfoMenu", QStringLiteral("今日の状況"));
+  connect(InfoMenu, &QAction::triggered, this, [this] { InfoMenuClick(); });
   connect(AddItem(ViewerMenu, "InveMenu", QStringLiteral("投資の分析")), &QAction::triggered, this,
           [this] { InvestMenuClick(); });
   sep(ViewerMenu);
@@ -511,6 +515,9 @@ nk::MenuState TMainForm::CurrentMenuState() const {
   s.frame.actualListType = ActualListType;
   s.frame.importBtnReady = FrameType == ftActual && calls.ActualImportBtnReady && calls.ActualImportBtnReady();
   s.dispUnit = DispUnit;
+  s.registerFromBaseView = FrameType == ftActual && ViewType == vtBase;
+  s.accGraphListEmpty = AccGraphList.isEmpty();
+  if (FrameType == ftViewer && ViewType == vtInv && calls.InvViewInvType) s.invType = calls.InvViewInvType();
   if (FrameType != ftNone) {
     s.existBrandAcc = AccountList != nullptr && ExistBrandAcc();
     s.existStockBrandAcc = AccountList != nullptr && ExistStockBrandAcc();
@@ -529,11 +536,16 @@ void TMainForm::ViewerMenuClick() {
     if (QAction* a = MenuItem(name)) a->setEnabled(on);
   };
   const bool viewerFrames = bool(calls.BaseViewFrameReshow);
-  // Display units, rokuyo, summary and budget columns, the balance graph and the column-width
-  // reset need the viewers' and the register's own handlers: disabled until those frames exist.
-  set("DispUnitMenu", false);
-  set("BudActModeMenu", false);
+  // Each item also needs the handler of the frame it acts on.
+  const bool budViewer = FrameType == ftViewer && ViewType == vtBud;
+  set("DispUnitMenu", e.dispUnit && bool(budViewer ? calls.BudViewDispUnitSelected : calls.BaseViewDispUnitSelected));
+  const int budUnit = budViewer && calls.BudViewDispUnit ? calls.BudViewDispUnit() : 0;
+  for (int i = 0; i < 2; ++i)
+    MenuItem(QStringLiteral("DispUnit%1Menu").arg(i).toLatin1().constData())->setVisible(!budViewer);
+  CheckTag(MenuItem("DispUnitMenu")->menu(), (budViewer ? budUnit : DispUnit) - 1);
+  set("BudActModeMenu", e.budActMode && bool(calls.BudViewDispUnitChange));
   MenuItem("BudActModeMenu")->setVisible(e.budActMode);
+  CheckTag(MenuItem("BudActModeMenu")->menu(), BudActMode);
   set("FontMenu", e.fontMenu);
   CheckTag(MenuItem("FontMenu")->menu(), FontSize);
   set("AccLenMenu", e.accLen);
@@ -563,12 +575,13 @@ void TMainForm::ViewerMenuClick() {
   accSType->setText(AccSTypeMode != 0 ? QStringLiteral("アカウントタイプを表示しない(&E)")
                                       : QStringLiteral("アカウントタイプを表示する(&E)"));
   QAction* graphDisp = MenuItem("AccGraphDispMenu");
-  graphDisp->setText(QStringLiteral("口座残高推移グラフを表示する(&G)"));
-  graphDisp->setEnabled(false);
-  set("AccGraphMenu", false);
+  const bool graphShown = BaseView != nullptr && BaseView->AccGraphMode;
+  graphDisp->setText(graphShown ? QStringLiteral("口座残高推移グラフを表示しない(&G)")
+                                : QStringLiteral("口座残高推移グラフを表示する(&G)"));
+  graphDisp->setEnabled(e.accGraphDisp && BaseView != nullptr);
   QAction* colReset = MenuItem("ColWidthResetMenu");
   colReset->setVisible(e.colWidthResetVisible);
-  colReset->setEnabled(false);
+  colReset->setEnabled(bool(FrameType == ftActual ? calls.ActualColWidthReset : calls.InvViewColWidthReset));
 
   set("BaseViewMenu", e.baseView && viewerFrames);
   set("BudViewMenu", BudViewBtn->isEnabled());

@@ -89,7 +89,29 @@ class WaitBox : public QWidget {
   QString text_;
 };
 
+void RemoveWaitBox();
+
+// While a wait box is on screen, a modal window that opens (a question, a dialog the work opens
+// on its way) takes it away: the box would stand over the window the user must answer. The wait
+// level stays, so HideWaitMessage still enables the form it disabled.
+class ModalWatch : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(watched);
+      if (w->isWindow() && w->isModal() && w != g_waitBox.data()) RemoveWaitBox();
+    }
+    return false;
+  }
+};
+
+ModalWatch& TheModalWatch() {
+  static ModalWatch watch;
+  return watch;
+}
+
 void RemoveWaitBox() {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(&TheModalWatch());
   if (g_waitBox) {
     g_waitBox->hide();
     delete g_waitBox.data();
@@ -432,6 +454,7 @@ void ShowWaitMessage(const QString& Text, QWidget* Form) {
     box->show();
     box->repaint();
     g_waitBox = box;
+    QCoreApplication::instance()->installEventFilter(&TheModalWatch());
   }
   g_waitTexts[g_waitLevel] = Text;
   g_waitForms[g_waitLevel] = Form;

@@ -219,6 +219,69 @@ TEST_F(AccountInvestLoanFormTest, HoldingsTypedByKeysAndADollarFundsRate) {
   EXPECT_TRUE(answers.Texts().join("|").contains("米ドルの2024/01/04の通貨レートは未登録です。"));
 }
 
+// The editor shows its whole text: QLineEdit keeps 2 pixels free on each side.
+bool EditShowsAll(TEditEs* edit) {
+  return edit->fontMetrics().horizontalAdvance(edit->text()) + 4 <= edit->contentsRect().width();
+}
+
+TEST_F(AccountInvestLoanFormTest, TabStoresWhatWasTypedAndMovesAlongTheRow) {
+  ScopedMessageResponder answers(mrOk);
+  TAccountForm f;
+  f.CalledForm = "Viewer";
+  TEditGridFrame* grid = f.InvFrame;
+  RunModal(&f, {[&] {
+                  UserClick(f.KindButtons["13"], QPoint(8, 12));
+                  UserClick(f.NextBtn);
+                },
+                [&] {
+                  TypeText(f.NameEdit, "ネット証券");
+                  UserClick(f.NextBtn);
+                },
+                [&] {
+                  Retype(f.DateEdit, "2024/01/04");
+                  UserClick(f.NextBtn);
+                },
+                [&] {
+                  ASSERT_EQ(f.Page(), nk::AccPage::Inve);
+                  GridKey(grid, Qt::Key_Down);
+                },
+                [&] { ChooseInPopList("10001"); },
+                [&] {
+                  GridKey(grid, Qt::Key_Return);
+                  ASSERT_EQ(grid->Grid->Col(), nk::kHoldDate);
+                  ASSERT_TRUE(grid->EditorShown());
+                  grid->Edit->selectAll();
+                  QTest::keyClicks(grid->Edit, "2023/12/01");
+                  EXPECT_TRUE(EditShowsAll(grid->Edit)) << grid->Edit->contentsRect().width();
+                  Shot(f, "account_invest_date_editor");
+                  UserKey(grid->Edit, Qt::Key_Tab);  // the trade column is not on the Enter path
+                  QTest::qWait(30);
+                  EXPECT_EQ(grid->Grid->Cells(nk::kHoldDate, 1), "2023/12/01");
+                  ASSERT_EQ(grid->Grid->Col(), nk::kHoldQty);
+                  ASSERT_TRUE(grid->EditorShown());
+                  QTest::keyClicks(grid->Edit, "100");
+                  UserKey(grid->Edit, Qt::Key_Tab);
+                  QTest::qWait(30);
+                  EXPECT_EQ(grid->Grid->Cells(nk::kHoldQty, 1), "100");
+                  EXPECT_EQ(grid->Grid->Col(), nk::kHoldPrice);
+                  EXPECT_TRUE(grid->EditorShown());
+                  EXPECT_TRUE(grid->Edit->hasFocus());
+                  QTest::keyClicks(grid->Edit, "2000");
+                  UserKey(grid->Edit, Qt::Key_Tab);
+                  QTest::qWait(30);
+                  EXPECT_EQ(ParseFloat(grid->Grid->Cells(nk::kHoldPrice, 1)), 2000);
+                  EXPECT_EQ(grid->Grid->Cells(nk::kHoldAmount, 1), "200000");
+                  EXPECT_EQ(grid->Grid->Col(), nk::kHoldAmount);  // a yen brand's amount can be changed
+                  UserKey(grid->Edit, Qt::Key_Backtab, Qt::ShiftModifier);
+                  QTest::qWait(30);
+                  EXPECT_EQ(grid->Grid->Col(), nk::kHoldPrice);
+                  EXPECT_EQ(grid->Edit->text(), "2,000");
+                  Shot(f, "account_invest_tab");
+                }});
+  EXPECT_EQ(grid->Grid->Row(), 1);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(" | ").toStdString();
+}
+
 TEST_F(AccountInvestLoanFormTest, NewBrandFromTheBrandList) {
   QStringList tags;
   nk::AccountServices().ExecuteBrandAdd = [&](const QString& tag, QString& key) {

@@ -10,11 +10,13 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
 
 #include "common/TestSupport.h"
+#include "common/UserInput.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormCalls.h"
 #include "shell/MainFormFileMenu.h"
@@ -22,6 +24,7 @@
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
+#include "store/FuncsScreen.h"
 #include "store/PassWordForm.h"
 #include "store/TypeDef.h"
 #include "tests/shell/FileMenuFixture.h"
@@ -180,6 +183,40 @@ TEST_F(FileMenuTest, AFailedOpenLeavesNoDataSet) {
   EXPECT_EQ(FrameType, ftNone);
   EXPECT_EQ(form->windowTitle(), ProgramTitle);
   EXPECT_FALSE(answers.Texts().isEmpty());
+}
+
+TEST_F(FileMenuTest, AWindowThatOpensWithTheDataSetHasNoWaitBoxOverItAndTakesClicks) {
+  const QString a = DataSet("a.bts");
+  const QString b = DataSet("b.bts");
+  MakeWindow();
+  OpenInWindow(a);
+  // The coming payments open as the data set is shown; here a window of the same kind, owned by
+  // the main window, answered by a click on its button.
+  bool boxOverIt = true;
+  int answer = -1;
+  nk::MainFormServices().ExecuteSchedule = [&] {
+    QDialog dialog(form.get());
+    dialog.setWindowTitle(QStringLiteral("入出金予定"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setGeometry(20, 20, 80, 26);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    dialog.resize(240, 80);
+    answer = nktest::RunModal(&dialog, {[&] {
+                        QWidget* box = nk::WaitBoxWidget();
+                        boxOverIt = box != nullptr && box->isVisible();
+                        nktest::UserClick(ok);
+                      }});
+  };
+  nktest::ScopedMessageResponder answers;
+  dialogAnswer = b;
+  ClickFileItem("OpenMenu");
+  EXPECT_EQ(DataFileName, b);
+  EXPECT_FALSE(boxOverIt);
+  EXPECT_EQ(answer, QDialog::Accepted);  // the window took the click: it was not disabled
+  EXPECT_EQ(nk::WaitLevel(), 0);
+  EXPECT_EQ(nk::WaitBoxWidget(), nullptr);
+  EXPECT_TRUE(form->isEnabled());
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(" | ").toStdString();
 }
 
 TEST_F(FileMenuTest, SaveAsWritesTheNewFileAndCloseLeavesNoDataSet) {

@@ -234,7 +234,7 @@ TEST_F(MainFormMenus, OpeningSetsCheckMarksAndDisablesUnwiredItems) {
   EXPECT_FALSE(f.MenuItem("AccLen20Menu")->isChecked());
   EXPECT_TRUE(f.MenuItem("FldLen7Menu")->isChecked());  // the item of Tag 9
   EXPECT_TRUE(Enabled("AccLenMenu"));
-  EXPECT_FALSE(Enabled("DispUnitMenu"));  // the viewers' own unit change is not in the program yet
+  EXPECT_TRUE(Enabled("DispUnitMenu"));  // the money viewer's own unit change
   EXPECT_TRUE(Enabled("RokuyoMenu"));  // the money viewer's rokuyo line, in the day unit
 
   Open(f.BudgetMenu);
