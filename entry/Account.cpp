@@ -28,6 +28,7 @@
 #include "entry/AccountInfo.h"
 #include "entry/ActualCalls.h"
 #include "entry/AccountStore.h"
+#include "platform/EnterKey.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -221,7 +222,7 @@ TAccountForm::TAccountForm(QWidget* AOwner) : QDialog(AOwner) {
   PrevBtn->setGeometry(width() - 196, by, 88, 28);
   NextBtn = new QPushButton(QStringLiteral("次へ"), this);
   NextBtn->setGeometry(width() - 100, by, 88, 28);
-  for (QPushButton* b : {HelpBtn, CancelBtn, PrevBtn, NextBtn}) b->setAutoDefault(false);
+  for (QPushButton* b : {HelpBtn, CancelBtn, PrevBtn, NextBtn}) nk::PressOnEnter(b);
   connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
   connect(PrevBtn, &QPushButton::clicked, this, [this] { PrevBtnClick(); });

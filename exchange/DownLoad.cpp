@@ -31,6 +31,7 @@
 #include "exchange/OfxFile.h"
 #include "exchange/TitleBand.h"
 #include "invest/InvestWidgets.h"
+#include "platform/EnterKey.h"
 #include "platform/MessageDlg.h"
 #include "store/FuncsScreen.h"
 #include "platform/PaintBox.h"
@@ -53,7 +54,7 @@ QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath() + 
 QPushButton* MakeButton(QWidget* parent, const QString& text, int w = 90) {
   auto* b = new QPushButton(text, parent);
   b->resize(w, 25);
-  b->setAutoDefault(false);
+  nk::PressOnEnter(b);
   return b;
 }
 
@@ -117,7 +118,7 @@ void TDownLoadForm::BuildControls() {
   AgurippaBtn->setObjectName(QStringLiteral("AgurippaBtn"));
   AgurippaBtn->setFlat(true);
   AgurippaBtn->setCursor(Qt::PointingHandCursor);
-  AgurippaBtn->setAutoDefault(false);
+  nk::PressOnEnter(AgurippaBtn);
   QPalette lp = AgurippaBtn->palette();
   lp.setColor(QPalette::ButtonText, Qt::blue);
   AgurippaBtn->setPalette(lp);

@@ -31,6 +31,7 @@
 #include "exchange/EdyReader.h"
 #include "exchange/ExchangeMarks.h"
 #include "exchange/TitleBand.h"
+#include "platform/EnterKey.h"
 #include "platform/MessageDlg.h"
 #include "platform/PaintBox.h"
 #include "platform/Sound.h"
@@ -53,7 +54,7 @@ const QString kCardTexts[] = {QStringLiteral("Edyﾁｬｰｼﾞ("), QStringLite
 QPushButton* MakeButton(QWidget* parent, const QString& text, int w) {
   auto* b = new QPushButton(text, parent);
   b->resize(w, 25);
-  b->setAutoDefault(false);
+  nk::PressOnEnter(b);
   return b;
 }
 

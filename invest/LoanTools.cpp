@@ -21,6 +21,7 @@
 #include "data/RegisterRows.h"
 #include "invest/Loan.h"
 #include "invest/LoanCalc.h"
+#include "platform/EnterKey.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -136,6 +137,7 @@ void TLoanForm::BuildToolPages() {
   nextMark(p, 120);
   LoanCalcBtn1 = new QPushButton(QStringLiteral("計算（臨時返済）"), p);
   LoanCalcBtn1->setGeometry(590, 118, 170, 28);
+  nk::PressOnEnter(LoanCalcBtn1);
 
   // Rate change.
   p = TabSheet4;
@@ -165,6 +167,7 @@ void TLoanForm::BuildToolPages() {
   nextMark(p, 120);
   LoanCalcBtn2 = new QPushButton(QStringLiteral("利率の更新"), p);
   LoanCalcBtn2->setGeometry(590, 118, 170, 28);
+  nk::PressOnEnter(LoanCalcBtn2);
 
   // Payment change.
   p = TabSheet5;
@@ -195,6 +198,7 @@ void TLoanForm::BuildToolPages() {
   nextMark(p, 120);
   LoanCalcBtn3 = new QPushButton(QStringLiteral("計算（返済額変更）"), p);
   LoanCalcBtn3->setGeometry(590, 118, 170, 28);
+  nk::PressOnEnter(LoanCalcBtn3);
 
   // Account change.
   p = TabSheet6;
@@ -212,6 +216,7 @@ void TLoanForm::BuildToolPages() {
   nextMark(p, 120);
   LoanCalcBtn4 = new QPushButton(QStringLiteral("返済口座の更新"), p);
   LoanCalcBtn4->setGeometry(590, 118, 170, 28);
+  nk::PressOnEnter(LoanCalcBtn4);
 
   for (TEditEs* e : {ExtraDateEdit, ExtraValueEdit, ExtraValueBEdit, PayRateEdit, PayRateDateEdit, MonthPayValueEdit,
                      BonusPayValueEdit, PayValueDateEdit, NewPayAccEdit, PayAccDateEdit})

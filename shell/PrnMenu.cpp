@@ -18,6 +18,7 @@
 #include "data/CataloguePickLists.h"
 #include "data/ReportRequest.h"
 #include "platform/Color.h"
+#include "platform/EnterKey.h"
 #include "platform/MessageDlg.h"
 #include "shell/MainForm.h"
 #include "shell/PrnMenuPictures.h"
@@ -43,7 +44,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& tex
   auto* b = new QPushButton(text, parent);
   b->setObjectName(name);
   b->setGeometry(x, kButtonTop, 88, 26);
-  b->setAutoDefault(false);
+  nk::PressOnEnter(b);
   return b;
 }
 

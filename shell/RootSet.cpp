@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "platform/EnterKey.h"
 #include "platform/FolderDialog.h"
 #include "platform/MessageDlg.h"
 #include "platform/Registry.h"
@@ -91,11 +92,11 @@ TRootSetForm::TRootSetForm(QWidget* parent) : QDialog(parent) {
   OkBtn = new QPushButton(QStringLiteral("OK"), this);
   OkBtn->setObjectName(QStringLiteral("OkBtn"));
   OkBtn->setGeometry(kClientWidth - 2 * 104 - 16, kButtonTop, 96, kButtonHeight);
-  OkBtn->setAutoDefault(false);
+  nk::PressOnEnter(OkBtn);
   CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
   CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
   CancelBtn->setGeometry(kClientWidth - 104 - 8, kButtonTop, 96, kButtonHeight);
-  CancelBtn->setAutoDefault(false);
+  nk::PressOnEnter(CancelBtn);
 
   connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(OkBtn); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
