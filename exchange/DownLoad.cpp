@@ -268,8 +268,8 @@ void TDownLoadForm::HelpBtnClick() {
 void TDownLoadForm::AgurippaBtnClick() {
   const auto& page = nk::ExchangeServices().AgurippaPageAddress;
   const QString address = page ? page() : QString();
-  if (address.isEmpty() || !nk::OpenUrl(QUrl(address)))
-    ShowInfoMessage(QStringLiteral("ご使用のWindowsの環境では、この機能は利用できません。"));
+  if (address.isEmpty()) ShowInfoMessage(nk::NotInSetupMessage(QStringLiteral("ダウンロードサービスのアドレス")));
+  else if (!nk::OpenUrl(QUrl(address))) ShowInfoMessage(nk::NoHandlerMessage(QStringLiteral("Web ページ")));
 }
 
 void TDownLoadForm::ClearFileData() {

@@ -283,7 +283,8 @@ TEST_F(DownLoadFormTest, AgurippaLink) {
   });
   TDownLoadForm again(nullptr);
   RunModal(&again, {[&] { UserClick(again.AgurippaBtn); }});
-  EXPECT_EQ(messages, QStringList({QStringLiteral("ご使用のWindowsの環境では、この機能は利用できません。")}));
+  EXPECT_EQ(messages, QStringList({QStringLiteral(
+                          "Web ページを開くプログラムがこのシステムに設定されていないため、\rこの機能は利用できません。")}));
 }
 
 }  // namespace
