@@ -200,7 +200,10 @@ TAccountForm::TAccountForm(QWidget* AOwner) : QDialog(AOwner) {
   Panel_DispCard = NewPage();
   BuildDispPage(Panel_DispCard, DispCard);
   BuildCardPage(Panel_DispCard, CardD, 6 + 6 * 26);
-  // The card's confirmation page shows no cash-flow box: its detail rows start one row higher.
+  // The card's confirmation page shows no cash-flow box: its detail rows start one row higher,
+  // where the box would stand.
+  DispCard.CashCheckBox->hide();
+  DispCard.CashStatic->hide();
   BuildInvePages();
   AccList = new TStringListEs;
   AccList->KeyPos = 3;

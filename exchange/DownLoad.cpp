@@ -117,10 +117,10 @@ void TDownLoadForm::BuildControls() {
   AgurippaBtn = new QPushButton(QStringLiteral("こちら"), this);
   AgurippaBtn->setObjectName(QStringLiteral("AgurippaBtn"));
   AgurippaBtn->setFlat(true);
-  AgurippaBtn->setCursor(Qt::PointingHandCursor);
   nk::PressOnEnter(AgurippaBtn);
+  // Link blue while it can be followed; disabled, the style's grey like any other control.
   QPalette lp = AgurippaBtn->palette();
-  lp.setColor(QPalette::ButtonText, Qt::blue);
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) lp.setColor(g, QPalette::ButtonText, Qt::blue);
   AgurippaBtn->setPalette(lp);
   QFont lf = AgurippaBtn->font();
   lf.setUnderline(true);
@@ -196,6 +196,7 @@ void TDownLoadForm::SetupByType() {
     show({NameTitleLabel1, NameLabel1, NameTitleLabel2, NameLabel2, AccCheckBox}, false);
     const auto& page = nk::ExchangeServices().AgurippaPageAddress;
     AgurippaBtn->setEnabled(page && !page().isEmpty());
+    AgurippaBtn->setCursor(AgurippaBtn->isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
   }
   for (QLabel* l : {Label2, Label3, Label4}) l->adjustSize();
 }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "controls/FieldButtons.h"
 #include "platform/EnterKey.h"
 #include "platform/FolderDialog.h"
 #include "platform/MessageDlg.h"
@@ -122,9 +123,8 @@ void TRootSetForm::FormShow(QObject*) {
   // Unsaved changes would be lost when the data set is read again from under the new root.
   const bool open = CanChangeRootPath() && !DataChanged;
   RootPathPanel->setEnabled(open);
-  QPalette palette = RootPathEdit->palette();
-  palette.setColor(QPalette::Base, open ? QColor(Qt::white) : QColor(192, 192, 192));
-  RootPathEdit->setPalette(palette);
+  // Closed, the path still reads black on the button face.
+  nk::SetFieldColor(RootPathEdit, open);
   OkBtn->setEnabled(open);
   (open ? static_cast<QWidget*>(OkBtn) : CancelBtn)->setFocus();
 }

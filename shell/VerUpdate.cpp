@@ -292,7 +292,9 @@ TVerUpdateForm::TVerUpdateForm(QWidget* parent, int updateType) : QDialog(parent
   VerUpdateLabel2->setGeometry(24, 146, kFormWidth - 48, 18);
   VerUpdateCheckBox = new QCheckBox(this);
   VerUpdateCheckBox->setObjectName(QStringLiteral("VerUpdateCheckBox"));
-  VerUpdateCheckBox->setGeometry(12, kFormHeight - 34, 192, 22);
+  // A row of its own above the buttons: the longer of its two captions needs more room than the
+  // space beside them.
+  VerUpdateCheckBox->setGeometry(12, kFormHeight - 66, kFormWidth - 24, 22);
   VerUpdateBtn = new QPushButton(QStringLiteral("アップデートする"), this);
   VerUpdateBtn->setObjectName(QStringLiteral("VerUpdateBtn"));
   VerUpdateBtn->setGeometry(kFormWidth - 204, kFormHeight - 38, 104, 27);
