@@ -258,7 +258,20 @@ void TRadioButtonEs::keyPressEvent(QKeyEvent* event) {
   QRadioButton::keyPressEvent(event);
 }
 
-TRadioGroupEs::TRadioGroupEs(QWidget* parent) : QGroupBox(parent) { new QGridLayout(this); }
+namespace {
+// Inner margins of a radio group's frame (pixels): beside the buttons, and above and below them
+// (below the title when the group has one).
+constexpr int kRadioGroupSideMargin = 8;
+constexpr int kRadioGroupEdgeMargin = 2;
+}  // namespace
+
+TRadioGroupEs::TRadioGroupEs(QWidget* parent) : QGroupBox(parent) {
+  // The buttons share the height inside the frame evenly, as the windows' fixed heights expect:
+  // the style's roomy layout margins would cut them off in a group one row high.
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(kRadioGroupSideMargin, kRadioGroupEdgeMargin, kRadioGroupSideMargin, kRadioGroupEdgeMargin);
+  grid->setSpacing(0);
+}
 
 void TRadioGroupEs::SetItems(const QStringList& value) {
   FItems = value;

@@ -658,7 +658,10 @@ void TEditGridFrame::F_ShowGridCell(int Row, const QString& Text, const TRect& R
     flags |= DT_RIGHT;
     r.Right -= 3;
   } else {
+    // A name wider than its column ends in "…" instead of being cut off mid-character.
+    flags |= DT_END_ELLIPSIS;
     r.Left += 2;
+    r.Right -= 1;
   }
   c->Brush.Style = bsClear;
   c->DrawText(Text, r, flags);

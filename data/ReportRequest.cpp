@@ -3,17 +3,15 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QHash>
-#include <QLibrary>
 #include <QSaveFile>
 #include <QWidget>
 
-#include <memory>
 
 #include "controls/TStringListEs.h"
 #include "data/CataloguePickLists.h"
 #include "platform/Cp932.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramLibrary.h"
 #include "store/CommonIni.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -53,28 +51,11 @@ const char* ExportName(ReportLibrary library) {
   return library == ReportLibrary::Graph ? "GraphExec" : "ReportExec";
 }
 
-// Loads the library by absolute path and calls its export. The QLibrary objects are never
-// unloaded: the library keeps its state for the next request. The table itself is never
-// destroyed either, so the libraries stay reachable until the program ends.
+// Calls the library's export (the library is loaded once and kept for the next request).
 int CallLibrary(ReportLibrary library, intptr_t windowId, QString& error) {
-  static QHash<QString, QLibrary*>& loaded = *new QHash<QString, QLibrary*>;
-  const QString path = ReportLibraryPath(library);
-  QLibrary* lib = loaded.value(path);
-  if (lib == nullptr) {
-    // Only a library that loaded is kept; a failed attempt is tried afresh next time.
-    auto candidate = std::make_unique<QLibrary>(path);
-    if (!candidate->load()) {
-      error = QStringLiteral("「%1」を読み込めませんでした。\r%2").arg(path, candidate->errorString());
-      return -1;
-    }
-    lib = candidate.release();
-    loaded.insert(path, lib);
-  }
-  const auto proc = reinterpret_cast<ReportExecProc>(lib->resolve(ExportName(library)));
-  if (proc == nullptr) {
-    error = QStringLiteral("「%1」に %2 がありません。").arg(path, QLatin1String(ExportName(library)));
-    return -1;
-  }
+  const QString what = library == ReportLibrary::Graph ? QStringLiteral("グラフ") : QStringLiteral("帳票");
+  const auto proc = reinterpret_cast<ReportExecProc>(ProgramLibraryFunction(ReportLibraryPath(library), ExportName(library), what, error));
+  if (proc == nullptr) return -1;
   return proc(windowId);
 }
 

@@ -8,6 +8,8 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "controls/HelpDisp.h"
 #include "controls/ShutGrid.h"
 #include "entry/AccGraph.h"
@@ -67,15 +69,16 @@ TAccGraphSetForm::TAccGraphSetForm(QWidget* AOwner)
   ListFrame->MoveKeyLen = 1;
   ListFrame->OnCheckMarkCheck = [this](QObject*, int index) { return CheckMarkCheck(index); };
   // The height bar sits below the list, above the buttons.
-  const int top = OKBtn->y();
+  const int top = std::max(OKBtn->y(), ListFrame->geometry().bottom() + 6);
   auto* label = new QLabel(QStringLiteral("グラフの高さ"), this);
   label->setGeometry(nk::kEntryMargin, top, 80, 22);
   AccGraphHeightBar = new QSlider(Qt::Horizontal, this);
   AccGraphHeightBar->setObjectName(QStringLiteral("AccGraphHeightBar"));
   AccGraphHeightBar->setTickPosition(QSlider::TicksBelow);
   AccGraphHeightBar->setGeometry(nk::kEntryMargin + 84, top - 2, width() - 2 * nk::kEntryMargin - 84, 28);
+  const int grown = top + 38 - OKBtn->y();
   for (QPushButton* b : {OKBtn, CancelBtn, HelpBtn}) b->move(b->x(), top + 38);
-  setFixedSize(width(), height() + 38);
+  setFixedSize(width(), height() + grown);
 }
 
 TAccGraphSetForm::~TAccGraphSetForm() = default;

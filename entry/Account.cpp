@@ -28,6 +28,7 @@
 #include "entry/AccountInfo.h"
 #include "entry/ActualCalls.h"
 #include "entry/AccountStore.h"
+#include "platform/EnterKey.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -199,7 +200,10 @@ TAccountForm::TAccountForm(QWidget* AOwner) : QDialog(AOwner) {
   Panel_DispCard = NewPage();
   BuildDispPage(Panel_DispCard, DispCard);
   BuildCardPage(Panel_DispCard, CardD, 6 + 6 * 26);
-  // The card's confirmation page shows no cash-flow box: its detail rows start one row higher.
+  // The card's confirmation page shows no cash-flow box: its detail rows start one row higher,
+  // where the box would stand.
+  DispCard.CashCheckBox->hide();
+  DispCard.CashStatic->hide();
   BuildInvePages();
   AccList = new TStringListEs;
   AccList->KeyPos = 3;
@@ -221,7 +225,7 @@ TAccountForm::TAccountForm(QWidget* AOwner) : QDialog(AOwner) {
   PrevBtn->setGeometry(width() - 196, by, 88, 28);
   NextBtn = new QPushButton(QStringLiteral("次へ"), this);
   NextBtn->setGeometry(width() - 100, by, 88, 28);
-  for (QPushButton* b : {HelpBtn, CancelBtn, PrevBtn, NextBtn}) b->setAutoDefault(false);
+  for (QPushButton* b : {HelpBtn, CancelBtn, PrevBtn, NextBtn}) nk::PressOnEnter(b);
   connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
   connect(PrevBtn, &QPushButton::clicked, this, [this] { PrevBtnClick(); });

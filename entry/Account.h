@@ -141,6 +141,9 @@ class TAccountForm : public QDialog {
   explicit TAccountForm(QWidget* AOwner = nullptr);
   ~TAccountForm() override;
 
+  // Shows one page of the wizard (the others hidden), with its header and buttons.
+  void ShowPage(nk::AccPage page);
+
   QString CalledForm;
   TEditMode EditMode = emAdd;
   QString SAccNo = QStringLiteral("00000000");
@@ -294,7 +297,6 @@ class TAccountForm : public QDialog {
   void BuildLoanPages();
   void BuildDispLoanPage();
   QWidget* NewPage();
-  void ShowPage(nk::AccPage page);
   void SetKindTexts();
   void SetConfirmLocked(bool locked);
   void SetMType(const QString& code);

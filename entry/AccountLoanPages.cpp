@@ -13,6 +13,7 @@
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
 #include "controls/FieldButtons.h"
+#include "controls/FieldDisplay.h"
 #include "controls/LPopList.h"
 #include "controls/TStringListEs.h"
 #include "data/AccInfo.h"
@@ -641,34 +642,36 @@ void TAccountForm::LoanPopupBtnClick(TEditEs* edit, QToolButton* btn) {
 
 void TAccountForm::FillLoanConfirmPage() {
   nk::AccountLoanFields& l = Loan;
+  // Long values (an account or category with its group, a long name) are cut with "…" and
+  // shown whole in the tool tip.
   auto& d = l.Disp;
   const nk::LoanPageValues v = LoanPageValues();
-  d[QStringLiteral("kind")]->setText(GetTypeName(SType, false, QString()));
+  nk::SetFittedText(d[QStringLiteral("kind")], GetTypeName(SType, false, QString()));
   NameEditL->setText(NameEdit->text());
   CommentEditL->setText(CommentEdit->text());
-  d[QStringLiteral("mtype")]->setText(MTypeEdit->text());
-  d[QStringLiteral("date")]->setText(DateEdit->text());
-  d[QStringLiteral("carry")]->setText(CarryEdit->text());
+  nk::SetFittedText(d[QStringLiteral("mtype")], MTypeEdit->text());
+  nk::SetFittedText(d[QStringLiteral("date")], DateEdit->text());
+  nk::SetFittedText(d[QStringLiteral("carry")], CarryEdit->text());
   QString value;
   if (v.valueType == 0) value = l.ValueAccNoEdit->text() + QStringLiteral("に入金");
   else if (v.valueType == 1) value = l.ValueCatNoEdit->text() + QStringLiteral("の支出");
   else value = QStringLiteral("なにもしない");
-  d[QStringLiteral("value")]->setText(value);
-  d[QStringLiteral("payacc")]->setText(l.LoanPayAccNoEdit->text());
-  d[QStringLiteral("paycat")]->setText(l.LoanPayCatNoEdit->text());
-  d[QStringLiteral("bonustotal")]->setText(v.bonus ? l.BonusTotalEdit->text() : QString());
-  d[QStringLiteral("bonusmonth")]->setText(v.bonus ? ItemText(l.BonusMonthGroup) : QString());
-  d[QStringLiteral("bonuspay")]->setText(v.bonus ? l.BonusPayValueEdit->text() : QString());
-  d[QStringLiteral("method")]->setText(ItemText(l.LoanTypeGroup));
-  d[QStringLiteral("timing")]->setText(ItemText(l.RateTypeGroup));
-  d[QStringLiteral("count")]->setText(l.PayCountEdit->text());
-  d[QStringLiteral("rate")]->setText(l.PayRateEdit->text());
-  d[QStringLiteral("payday")]->setText(QStringLiteral("毎月") + l.PayDayEdit->text());
-  d[QStringLiteral("first")]->setText(ItemText(l.FirstTypeGroup));
-  d[QStringLiteral("monthpay")]->setText(l.MonthPayValueEdit->text());
-  d[QStringLiteral("rest")]->setText(ItemText(l.RestTypeGroup));
-  d[QStringLiteral("datetype")]->setText(ItemText(l.DateTypeGroup));
-  d[QStringLiteral("odd")]->setText(ItemText(l.OddTypeGroup));
+  nk::SetFittedText(d[QStringLiteral("value")], value);
+  nk::SetFittedText(d[QStringLiteral("payacc")], l.LoanPayAccNoEdit->text());
+  nk::SetFittedText(d[QStringLiteral("paycat")], l.LoanPayCatNoEdit->text());
+  nk::SetFittedText(d[QStringLiteral("bonustotal")], v.bonus ? l.BonusTotalEdit->text() : QString());
+  nk::SetFittedText(d[QStringLiteral("bonusmonth")], v.bonus ? ItemText(l.BonusMonthGroup) : QString());
+  nk::SetFittedText(d[QStringLiteral("bonuspay")], v.bonus ? l.BonusPayValueEdit->text() : QString());
+  nk::SetFittedText(d[QStringLiteral("method")], ItemText(l.LoanTypeGroup));
+  nk::SetFittedText(d[QStringLiteral("timing")], ItemText(l.RateTypeGroup));
+  nk::SetFittedText(d[QStringLiteral("count")], l.PayCountEdit->text());
+  nk::SetFittedText(d[QStringLiteral("rate")], l.PayRateEdit->text());
+  nk::SetFittedText(d[QStringLiteral("payday")], QStringLiteral("毎月") + l.PayDayEdit->text());
+  nk::SetFittedText(d[QStringLiteral("first")], ItemText(l.FirstTypeGroup));
+  nk::SetFittedText(d[QStringLiteral("monthpay")], l.MonthPayValueEdit->text());
+  nk::SetFittedText(d[QStringLiteral("rest")], ItemText(l.RestTypeGroup));
+  nk::SetFittedText(d[QStringLiteral("datetype")], ItemText(l.DateTypeGroup));
+  nk::SetFittedText(d[QStringLiteral("odd")], ItemText(l.OddTypeGroup));
 }
 
 bool TAccountForm::CheckLoanInput() {

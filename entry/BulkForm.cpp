@@ -11,6 +11,7 @@
 #include "controls/PopList.h"
 #include "controls/ProgBar.h"
 #include "data/Journal.h"
+#include "platform/EnterKey.h"
 #include "store/Data.h"
 #include "platform/Color.h"
 #include "store/Funcs.h"
@@ -66,7 +67,7 @@ TBulkForm::TBulkForm(QWidget* AOwner, const QString& Title, const QString& HelpT
     auto* b = new QPushButton(text, this);
     b->setObjectName(QLatin1String(name));
     b->setGeometry(x, by, kButtonWidth, 26);
-    b->setAutoDefault(false);
+    nk::PressOnEnter(b);
     return b;
   };
   HelpBtn = button(QStringLiteral("ヘルプ"), "HelpBtn", 12);

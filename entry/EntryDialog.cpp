@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "controls/ShutGrid.h"
+#include "platform/EnterKey.h"
 #include "store/Common.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
@@ -79,7 +80,7 @@ QPushButton* MakeEntryButton(QWidget* parent, const QString& caption, int x, int
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(QLatin1String(name));
   b->setGeometry(x, y, kEntryButtonWidth, kEntryButtonHeight);
-  b->setAutoDefault(false);
+  nk::PressOnEnter(b);
   return b;
 }
 

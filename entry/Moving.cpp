@@ -25,6 +25,7 @@
 #include "data/CataloguePickLists.h"
 #include "data/MoneyConvert.h"
 #include "entry/ActualCalls.h"
+#include "platform/EnterKey.h"
 #include "platform/Fonts.h"
 #include "platform/MessageDlg.h"
 #include "store/Common.h"
@@ -309,7 +310,7 @@ void TMovingForm::BuildControls() {
   DeleteBtn = new QPushButton(QStringLiteral("削除"), this);
   OKBtn = new QPushButton(QStringLiteral("OK"), this);
   for (QPushButton* b : {HelpBtn, CancelBtn, DeleteBtn, OKBtn}) {
-    b->setAutoDefault(false);
+    nk::PressOnEnter(b);
     b->resize(84, 26);
   }
   connect(HelpBtn, &QPushButton::clicked, this, [this] { ExecuteHelpDisp(QStringLiteral("h67"), this); });

@@ -14,6 +14,7 @@
 #include "exchange/TitleBand.h"
 #include "invest/InvestWidgets.h"
 #include "platform/Color.h"
+#include "platform/EnterKey.h"
 #include "platform/MessageDlg.h"
 #include "store/Common.h"
 #include "store/Data.h"
@@ -30,7 +31,7 @@ QString DefaultFolder() { return UserPath + QStringLiteral("Output/"); }
 QPushButton* MakeButton(QWidget* parent, const QString& text, int x, int y, int w = 90) {
   auto* b = new QPushButton(text, parent);
   b->setGeometry(x, y, w, 26);
-  b->setAutoDefault(false);
+  nk::PressOnEnter(b);
   return b;
 }
 

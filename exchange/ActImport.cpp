@@ -22,6 +22,7 @@
 #include "controls/TStringListEs.h"
 #include "exchange/ExchangeMarks.h"
 #include "invest/InvestWidgets.h"
+#include "platform/EnterKey.h"
 #include "platform/Exception.h"
 #include "platform/MessageDlg.h"
 #include "store/Common.h"
@@ -141,7 +142,7 @@ void TActImportForm::BuildControls() {
   NextBtn->setObjectName(QStringLiteral("NextBtn"));
   AccessBtn->setObjectName(QStringLiteral("AccessBtn"));
   for (QPushButton* b : {OpenBtn, PrevDataBtn, NextDataBtn, HelpBtn, CancelBtn, PrevBtn, AccessBtn, NextBtn})
-    b->setAutoDefault(false);
+    nk::PressOnEnter(b);
 
   connect(OpenBtn, &QPushButton::clicked, this, [this] { OpenBtnClick(); });
   connect(PrevDataBtn, &QPushButton::clicked, this, [this] { PrevDataBtnClick(); });

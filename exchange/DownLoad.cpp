@@ -31,6 +31,7 @@
 #include "exchange/OfxFile.h"
 #include "exchange/TitleBand.h"
 #include "invest/InvestWidgets.h"
+#include "platform/EnterKey.h"
 #include "platform/MessageDlg.h"
 #include "store/FuncsScreen.h"
 #include "platform/PaintBox.h"
@@ -53,7 +54,7 @@ QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath() + 
 QPushButton* MakeButton(QWidget* parent, const QString& text, int w = 90) {
   auto* b = new QPushButton(text, parent);
   b->resize(w, 25);
-  b->setAutoDefault(false);
+  nk::PressOnEnter(b);
   return b;
 }
 
@@ -116,10 +117,10 @@ void TDownLoadForm::BuildControls() {
   AgurippaBtn = new QPushButton(QStringLiteral("こちら"), this);
   AgurippaBtn->setObjectName(QStringLiteral("AgurippaBtn"));
   AgurippaBtn->setFlat(true);
-  AgurippaBtn->setCursor(Qt::PointingHandCursor);
-  AgurippaBtn->setAutoDefault(false);
+  nk::PressOnEnter(AgurippaBtn);
+  // Link blue while it can be followed; disabled, the style's grey like any other control.
   QPalette lp = AgurippaBtn->palette();
-  lp.setColor(QPalette::ButtonText, Qt::blue);
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) lp.setColor(g, QPalette::ButtonText, Qt::blue);
   AgurippaBtn->setPalette(lp);
   QFont lf = AgurippaBtn->font();
   lf.setUnderline(true);
@@ -195,6 +196,7 @@ void TDownLoadForm::SetupByType() {
     show({NameTitleLabel1, NameLabel1, NameTitleLabel2, NameLabel2, AccCheckBox}, false);
     const auto& page = nk::ExchangeServices().AgurippaPageAddress;
     AgurippaBtn->setEnabled(page && !page().isEmpty());
+    AgurippaBtn->setCursor(AgurippaBtn->isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
   }
   for (QLabel* l : {Label2, Label3, Label4}) l->adjustSize();
 }
@@ -267,8 +269,8 @@ void TDownLoadForm::HelpBtnClick() {
 void TDownLoadForm::AgurippaBtnClick() {
   const auto& page = nk::ExchangeServices().AgurippaPageAddress;
   const QString address = page ? page() : QString();
-  if (address.isEmpty() || !nk::OpenUrl(QUrl(address)))
-    ShowInfoMessage(QStringLiteral("ご使用のWindowsの環境では、この機能は利用できません。"));
+  if (address.isEmpty()) ShowInfoMessage(nk::NotInSetupMessage(QStringLiteral("ダウンロードサービスのアドレス")));
+  else if (!nk::OpenUrl(QUrl(address))) ShowInfoMessage(nk::NoHandlerMessage(QStringLiteral("Web ページ")));
 }
 
 void TDownLoadForm::ClearFileData() {

@@ -32,6 +32,7 @@
 #include "exchange/ExchangeMarks.h"
 #include "exchange/TitleBand.h"
 #include "platform/CurrencyChecked.h"
+#include "platform/EnterKey.h"
 #include "platform/MessageDlg.h"
 #include "platform/PaintBox.h"
 #include "platform/Sound.h"
@@ -54,7 +55,7 @@ const QString kCardTexts[] = {QStringLiteral("Edyﾁｬｰｼﾞ("), QStringLite
 QPushButton* MakeButton(QWidget* parent, const QString& text, int w) {
   auto* b = new QPushButton(text, parent);
   b->resize(w, 25);
-  b->setAutoDefault(false);
+  nk::PressOnEnter(b);
   return b;
 }
 

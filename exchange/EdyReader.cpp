@@ -2,14 +2,12 @@
 
 
 #include <QFile>
-#include <QHash>
-#include <QLibrary>
 
 #include <cstdint>
-#include <memory>
 
 #include "exchange/DLFile.h"
 #include "platform/MessageDlg.h"
+#include "platform/ProgramLibrary.h"
 #include "store/FileDef.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
@@ -20,26 +18,10 @@ namespace {
 
 using EdyReadExecProc = int (*)(int64_t*, int32_t*, const char*);
 
-// Loads the library by absolute path; a library that loaded once stays loaded (and reachable)
-// until the program ends, a failed attempt is tried afresh next time.
 int CallReader(Currency& carry, Integer& lastOrder, const QByteArray& dataFolder, QString& error) {
-  static QHash<QString, QLibrary*>& loaded = *new QHash<QString, QLibrary*>;
-  const QString path = EdyReaderPath();
-  QLibrary* lib = loaded.value(path);
-  if (lib == nullptr) {
-    auto candidate = std::make_unique<QLibrary>(path);
-    if (!candidate->load()) {
-      error = QStringLiteral("Edyの読み取りライブラリ「%1」を読み込めませんでした。\r%2").arg(path, candidate->errorString());
-      return -1;
-    }
-    lib = candidate.release();
-    loaded.insert(path, lib);
-  }
-  const auto proc = reinterpret_cast<EdyReadExecProc>(lib->resolve(kEdyReaderExport));
-  if (proc == nullptr) {
-    error = QStringLiteral("Edyの読み取りライブラリ「%1」に %2 がありません。").arg(path, QLatin1String(kEdyReaderExport));
-    return -1;
-  }
+  const auto proc = reinterpret_cast<EdyReadExecProc>(
+      ProgramLibraryFunction(EdyReaderPath(), kEdyReaderExport, QStringLiteral("Edy読み取り"), error));
+  if (proc == nullptr) return -1;
   int64_t rawCarry = carry.raw;
   int32_t order = lastOrder;
   const QByteArray folder = dataFolder;  // NUL-terminated copy for the call

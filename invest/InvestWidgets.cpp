@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QPainter>
 
+#include "platform/EnterKey.h"
+
 namespace nk {
 
 QPixmap InvestTitleMark() { return TitleMark(); }
@@ -75,7 +77,7 @@ void MakeBottomButtons(QWidget* dialog, int above, const QString& okCaption, QPu
   help->setGeometry(16, by, 84, 26);
   ok->setGeometry(dialog->width() - 196, by, 88, 26);
   cancel->setGeometry(dialog->width() - 100, by, 88, 26);
-  for (QPushButton* b : {help, ok, cancel}) b->setAutoDefault(false);
+  for (QPushButton* b : {help, ok, cancel}) nk::PressOnEnter(b);
 }
 
 }  // namespace nk

@@ -22,6 +22,7 @@
 #include "data/RegisterRows.h"
 #include "invest/LoanCalc.h"
 #include "platform/Color.h"
+#include "platform/EnterKey.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -118,7 +119,7 @@ void TLoanForm::BuildWindow() {
   CancelBtn->setGeometry(kFormWidth - 2 * 92, by, 84, 28);
   HelpBtn->setGeometry(kFormWidth - 92, by, 84, 28);
   HelpBtn->setEnabled(false);
-  for (QPushButton* b : {OKBtn, CancelBtn, PrevBtn, HelpBtn}) b->setAutoDefault(false);
+  for (QPushButton* b : {OKBtn, CancelBtn, PrevBtn, HelpBtn}) nk::PressOnEnter(b);
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
   connect(PrevBtn, &QPushButton::clicked, this, [this] { PrevBtnClick(); });

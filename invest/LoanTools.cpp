@@ -12,6 +12,7 @@
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
 #include "controls/EditGrid.h"
+#include "controls/FieldDisplay.h"
 #include "controls/FileGrid.h"
 #include "controls/LPopList.h"
 #include "controls/PopList.h"
@@ -21,6 +22,7 @@
 #include "data/RegisterRows.h"
 #include "invest/Loan.h"
 #include "invest/LoanCalc.h"
+#include "platform/EnterKey.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -73,10 +75,11 @@ TEditEs* AmountField(QWidget* parent, int x, int y, int w) {
   return e;
 }
 
-// An input amount with its calculator button.
+// An input amount with its calculator button (shown and hidden with the field).
 TEditEs* InputAmount(QWidget* parent, int x, int y, int w, TCalcEs* calc, QWidget* form) {
   TEditEs* e = AmountField(parent, x, y, w);
   auto* b = new QPushButton(parent);
+  nk::FollowVisibility(e, {b});
   b->setGeometry(x + w + 1, y, 18, 20);
   b->setIcon(QIcon(QPixmap::fromImage(nk::LoanMark(32))));
   b->setFocusPolicy(Qt::NoFocus);
@@ -86,10 +89,11 @@ TEditEs* InputAmount(QWidget* parent, int x, int y, int w, TCalcEs* calc, QWidge
 }
 
 // The small help button beside an input, with its fixed explanation.
-void HelpAt(QWidget* parent, int x, int y, const QStringList& lines) {
+TShortHelpBtn* HelpAt(QWidget* parent, int x, int y, const QStringList& lines) {
   auto* help = new TShortHelpBtn(parent);
   help->setGeometry(x, y, 16, 16);
   help->SetHelpItems(lines);
+  return help;
 }
 
 bool IsSet(TEditEs* e) { return !TrimSpaces(e->text()).isEmpty(); }
@@ -125,7 +129,8 @@ void TLoanForm::BuildToolPages() {
           QStringLiteral("（その日の通常の元金返済分を含めます）")});
   ExtraValueBLabel = TextLabel(p, QStringLiteral("内、ボーナス返済充当分"), 305, 40, 140);
   ExtraValueBEdit = InputAmount(p, 445, 40, 110, Calc, this);
-  HelpAt(p, 577, 42, {QStringLiteral("臨時返済額のうち、ボーナス返済分の"), QStringLiteral("元金に充てる金額です。")});
+  nk::FollowVisibility(ExtraValueBEdit, {HelpAt(p, 577, 42, {QStringLiteral("臨時返済額のうち、ボーナス返済分の"),
+                                                               QStringLiteral("元金に充てる金額です。")})});
   MarkLabel(p, 13, 12, 70);
   ExtraGroup = new TRadioGroupEs(p);
   ExtraGroup->SetCaption(QStringLiteral(" "));
@@ -136,6 +141,7 @@ void TLoanForm::BuildToolPages() {
   nextMark(p, 120);
   LoanCalcBtn1 = new QPushButton(QStringLiteral("計算（臨時返済）"), p);
   LoanCalcBtn1->setGeometry(590, 118, 170, 28);
+  nk::PressOnEnter(LoanCalcBtn1);
 
   // Rate change.
   p = TabSheet4;
@@ -165,6 +171,7 @@ void TLoanForm::BuildToolPages() {
   nextMark(p, 120);
   LoanCalcBtn2 = new QPushButton(QStringLiteral("利率の更新"), p);
   LoanCalcBtn2->setGeometry(590, 118, 170, 28);
+  nk::PressOnEnter(LoanCalcBtn2);
 
   // Payment change.
   p = TabSheet5;
@@ -178,7 +185,7 @@ void TLoanForm::BuildToolPages() {
   CurMonthPayValueEdit->setReadOnly(true);
   BonusPayValueLabel = TextLabel(p, QStringLiteral("ボーナス月の返済額"), 40, 36, 110);
   BonusPayValueEdit = InputAmount(p, 150, 36, 110, Calc, this);
-  HelpAt(p, 282, 38, {QStringLiteral("ボーナス月に返済する金額です。")});
+  nk::FollowVisibility(BonusPayValueEdit, {HelpAt(p, 282, 38, {QStringLiteral("ボーナス月に返済する金額です。")})});
   CurBonusPayValueLabel = TextLabel(p, QStringLiteral("現在の返済額"), 305, 36, 100);
   CurBonusPayValueEdit = AmountField(p, 405, 36, 110);
   CurBonusPayValueEdit->setReadOnly(true);
@@ -195,6 +202,7 @@ void TLoanForm::BuildToolPages() {
   nextMark(p, 120);
   LoanCalcBtn3 = new QPushButton(QStringLiteral("計算（返済額変更）"), p);
   LoanCalcBtn3->setGeometry(590, 118, 170, 28);
+  nk::PressOnEnter(LoanCalcBtn3);
 
   // Account change.
   p = TabSheet6;
@@ -212,6 +220,7 @@ void TLoanForm::BuildToolPages() {
   nextMark(p, 120);
   LoanCalcBtn4 = new QPushButton(QStringLiteral("返済口座の更新"), p);
   LoanCalcBtn4->setGeometry(590, 118, 170, 28);
+  nk::PressOnEnter(LoanCalcBtn4);
 
   for (TEditEs* e : {ExtraDateEdit, ExtraValueEdit, ExtraValueBEdit, PayRateEdit, PayRateDateEdit, MonthPayValueEdit,
                      BonusPayValueEdit, PayValueDateEdit, NewPayAccEdit, PayAccDateEdit})

@@ -16,6 +16,7 @@
 #include "invest/InvestWidgets.h"
 #include "invest/Rate.h"
 #include "invest/RateFiles.h"
+#include "platform/EnterKey.h"
 #include "platform/Exception.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
@@ -49,7 +50,7 @@ TRateImportForm::TRateImportForm(QWidget* AOwner) : QDialog(AOwner) {
   Label7 = nk::MakeLabel(this, QStringLiteral("読み込むファイルを指定してください。"), 16, 54, width() - 32);
   OpenBtn = new QPushButton(this);
   OpenBtn->setGeometry(16, 76, 200, 26);
-  OpenBtn->setAutoDefault(false);
+  nk::PressOnEnter(OpenBtn);
   connect(OpenBtn, &QPushButton::clicked, this, [this] { OpenBtnClick(); });
   Label2 = nk::MakeLabel(this, QStringLiteral("ファイル名："), 16, 110, 80);
   FileNameLabel = nk::MakeLabel(this, QString(), 96, 110, width() - 112);
@@ -101,7 +102,7 @@ TRateImportForm::TRateImportForm(QWidget* AOwner) : QDialog(AOwner) {
   CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
   HelpBtn->setGeometry(16, height() - 36, 84, 26);
   CancelBtn->setGeometry(width() - 104, height() - 36, 88, 26);
-  for (QPushButton* b : {AccessBtn, HelpBtn, CancelBtn}) b->setAutoDefault(false);
+  for (QPushButton* b : {AccessBtn, HelpBtn, CancelBtn}) nk::PressOnEnter(b);
   connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
   connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
 }

@@ -28,6 +28,7 @@
 #include "invest/InvestCalls.h"
 #include "invest/InvestWidgets.h"
 #include "invest/Rate.h"
+#include "platform/EnterKey.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -303,7 +304,7 @@ void TTradingForm::BuildControls() {
   OKBtn->setGeometry(width() - 196, by, 88, 26);
   CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
   CancelBtn->setGeometry(width() - 100, by, 88, 26);
-  for (QPushButton* b : {HelpBtn, DeleteBtn, OKBtn, CancelBtn}) b->setAutoDefault(false);
+  for (QPushButton* b : {HelpBtn, DeleteBtn, OKBtn, CancelBtn}) nk::PressOnEnter(b);
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
   connect(DeleteBtn, &QPushButton::clicked, this, [this] { done(mrNo); });

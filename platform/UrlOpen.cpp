@@ -23,4 +23,12 @@ bool OpenUrl(const QUrl& Url) {
   return Url.isValid() && !Url.isEmpty() && hook && hook(Url);
 }
 
+QString NoHandlerMessage(const QString& kind) {
+  return QStringLiteral("%1を開くプログラムがこのシステムに設定されていないため、\rこの機能は利用できません。").arg(kind);
+}
+
+QString NotInSetupMessage(const QString& entry) {
+  return QStringLiteral("設定ファイル「NKSetup.ini」に%1がないため、\rこの機能は利用できません。").arg(entry);
+}
+
 }  // namespace nk

@@ -11,6 +11,7 @@
 
 #include "controls/CompoEsControls.h"
 #include "controls/HelpDisp.h"
+#include "platform/EnterKey.h"
 #include "platform/IniFile.h"
 #include "platform/MessageDlg.h"
 #include "shell/MainForm.h"
@@ -169,7 +170,7 @@ TIconSetForm::TIconSetForm(QWidget* parent) : QDialog(parent) {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(QLatin1String(name));
     b->setGeometry(x, 288, 90, 26);
-    b->setAutoDefault(false);
+    nk::PressOnEnter(b);
     return b;
   };
   DefaultBtn = button(QStringLiteral("初期値に戻す"), "DefaultBtn", kStripLeft);

@@ -18,6 +18,7 @@
 #include "controls/PopList.h"
 #include "data/CataloguePickLists.h"
 #include "data/Periods.h"
+#include "platform/EnterKey.h"
 #include "platform/IniFile.h"
 #include "platform/MessageDlg.h"
 #include "shell/DataToolCalls.h"
@@ -313,7 +314,7 @@ void TInitForm::BuildButtons() {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(QLatin1String(name));
     b->setGeometry(x, kButtonTop, 88, kButtonHeight);
-    b->setAutoDefault(false);
+    nk::PressOnEnter(b);
     return b;
   };
   HelpBtn = button("HelpBtn", QStringLiteral("ヘルプ"), 8);

@@ -19,6 +19,7 @@
 #include "invest/BrandSet.h"
 #include "invest/MTypeSet.h"
 #include "invest/Rate.h"
+#include "platform/UrlOpen.h"
 #include "shell/About.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormCalls.h"
@@ -767,15 +768,21 @@ void TMainForm::ReportMenuClick(const QString& reportName) {
 
 void TMainForm::ManualMenuClick() {
   const QString manual = ProgramPath + QStringLiteral("Manual.htm");
-  if (!QFileInfo::exists(manual) || !nk::HelpServices().OpenUrl(QUrl::fromLocalFile(manual)))
-    ShowInfoMessage(QStringLiteral("Internet Explore がインストールされていないため、\rこの機能は利用できません。"),
-                    ProgramTitle);
+  if (!QFileInfo::exists(manual)) {
+    ShowInfoMessage(QStringLiteral("マニュアル「%1」が見つかりません。").arg(manual), ProgramTitle);
+    return;
+  }
+  if (!nk::HelpServices().OpenUrl(QUrl::fromLocalFile(manual)))
+    ShowInfoMessage(nk::NoHandlerMessage(QStringLiteral("HTML ファイル")), ProgramTitle);
 }
 
 void TMainForm::WebMenuClick() {
   const QUrl url(nk::WebPageAddress());
-  if (!url.isValid() || url.isEmpty() || !nk::HelpServices().OpenUrl(url))
-    ShowInfoMessage(QStringLiteral("ご使用のWindowsの環境では、この機能は利用できません。"), ProgramTitle);
+  if (!url.isValid() || url.isEmpty()) {
+    ShowInfoMessage(nk::NotInSetupMessage(QStringLiteral("Web ページのアドレス")), ProgramTitle);
+    return;
+  }
+  if (!nk::HelpServices().OpenUrl(url)) ShowInfoMessage(nk::NoHandlerMessage(QStringLiteral("Web ページ")), ProgramTitle);
 }
 
 void TMainForm::VerUpdateMenuClick() {

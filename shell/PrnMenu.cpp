@@ -18,6 +18,7 @@
 #include "data/CataloguePickLists.h"
 #include "data/ReportRequest.h"
 #include "platform/Color.h"
+#include "platform/EnterKey.h"
 #include "platform/MessageDlg.h"
 #include "shell/MainForm.h"
 #include "shell/PrnMenuPictures.h"
@@ -31,6 +32,7 @@ bool GraphMode = false;
 
 constexpr int kPanelTop = 34;
 constexpr int kButtonTop = nk::kPrnButtonTop;
+constexpr int kOrder3TextIndent = 20;  // the explanations start under the choice's text
 const QColor kMenuPanelColor(255, 255, 225);
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text) {
@@ -43,7 +45,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& tex
   auto* b = new QPushButton(text, parent);
   b->setObjectName(name);
   b->setGeometry(x, kButtonTop, 88, 26);
-  b->setAutoDefault(false);
+  nk::PressOnEnter(b);
   return b;
 }
 
@@ -259,6 +261,9 @@ void TPrnMenuForm::BuildOptionPage() {
     QFont f = l->font();
     f.setPixelSize(11);
     l->setFont(f);
+    // Inside the group, under its choice and indented past the button's mark.
+    l->setParent(Order3Group);
+    l->setContentsMargins(kOrder3TextIndent, 0, 0, 4);
   }
   MsgLabel = MakeLabel(page, QStringLiteral("MsgLabel"), QString());
   MsgLabel->setWordWrap(true);

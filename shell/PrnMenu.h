@@ -26,7 +26,7 @@ class TShutGridFrame;
 namespace nk {
 
 // Geometry of the dialog.
-constexpr int kPrnMenuWidth = 580;
+constexpr int kPrnMenuWidth = 600;
 constexpr int kPrnMenuHeight = 470;
 constexpr int kPrnPageHeight = 420;      // both pages, above the buttons
 constexpr int kPrnItemHeight = 26;       // rows of the entry list

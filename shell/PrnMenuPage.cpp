@@ -1,6 +1,8 @@
 // The option page of the report and graph menu: its period, check lists and options, set up for
 // the chosen entry, and their reactions (level choice, check marks, option 1, calendars).
+#include <QGridLayout>
 #include <QLabel>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -332,15 +334,16 @@ void TPrnMenuForm::LayOutOptionPage() {
   if (!Order3Group->isHidden()) {
     Order3TitleLabel->setGeometry(kRightColumn, y, kRightWidth, 18);
     y += 20;
-    Order3Group->setGeometry(kRightColumn, y, kRightWidth, 16 + 3 * 44);
-    // Each choice takes three rows: its button, then its explanation.
-    Order3Label1->adjustSize();
-    Order3Label2->adjustSize();
-    Order3Label1->move(kRightColumn + 26, y + 34);
-    Order3Label2->move(kRightColumn + 26, y + 34 + 66);
-    if (QRadioButton* b = Order3Group->Buttons(1)) b->move(b->x(), 74);
-    Order3Label1->raise();
-    Order3Label2->raise();
+    // Each choice is its button with its explanation below it, inside the group's frame (the
+    // group's layout places them; its items are set afresh for every page).
+    auto* grid = static_cast<QGridLayout*>(Order3Group->layout());
+    QRadioButton* second = Order3Group->Buttons(1);
+    for (QWidget* w : {static_cast<QWidget*>(Order3Label1), static_cast<QWidget*>(Order3Label2), static_cast<QWidget*>(second)})
+      if (w != nullptr) grid->removeWidget(w);
+    grid->addWidget(Order3Label1, 1, 0);
+    if (second != nullptr) grid->addWidget(second, 2, 0);
+    grid->addWidget(Order3Label2, 3, 0);
+    Order3Group->setGeometry(kRightColumn, y, kRightWidth, Order3Group->sizeHint().height());
     y += Order3Group->height() + 8;
   }
   if (!MsgLabel->isHidden()) MsgLabel->setGeometry(kRightColumn, y, kRightWidth, 36);

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "controls/FieldButtons.h"
+#include "platform/EnterKey.h"
 #include "platform/FolderDialog.h"
 #include "platform/MessageDlg.h"
 #include "platform/Registry.h"
@@ -91,11 +93,11 @@ TRootSetForm::TRootSetForm(QWidget* parent) : QDialog(parent) {
   OkBtn = new QPushButton(QStringLiteral("OK"), this);
   OkBtn->setObjectName(QStringLiteral("OkBtn"));
   OkBtn->setGeometry(kClientWidth - 2 * 104 - 16, kButtonTop, 96, kButtonHeight);
-  OkBtn->setAutoDefault(false);
+  nk::PressOnEnter(OkBtn);
   CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
   CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
   CancelBtn->setGeometry(kClientWidth - 104 - 8, kButtonTop, 96, kButtonHeight);
-  CancelBtn->setAutoDefault(false);
+  nk::PressOnEnter(CancelBtn);
 
   connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(OkBtn); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
@@ -121,9 +123,8 @@ void TRootSetForm::FormShow(QObject*) {
   // Unsaved changes would be lost when the data set is read again from under the new root.
   const bool open = CanChangeRootPath() && !DataChanged;
   RootPathPanel->setEnabled(open);
-  QPalette palette = RootPathEdit->palette();
-  palette.setColor(QPalette::Base, open ? QColor(Qt::white) : QColor(192, 192, 192));
-  RootPathEdit->setPalette(palette);
+  // Closed, the path still reads black on the button face.
+  nk::SetFieldColor(RootPathEdit, open);
   OkBtn->setEnabled(open);
   (open ? static_cast<QWidget*>(OkBtn) : CancelBtn)->setFocus();
 }

@@ -199,7 +199,8 @@ void TMainForm::BuildSpeedBar() {
     label->setObjectName(QLatin1String(info.labelName));
     label->setFont(labelFont);
     label->setAttribute(Qt::WA_TranslucentBackground);
-    label->resize(label->sizeHint().width(), nk::kBtnLabelHeight);
+    // The caption's font is kBtnLabelHeight pixels; its line is a pixel taller (the descent).
+    label->resize(label->sizeHint().width(), std::max(nk::kBtnLabelHeight, label->sizeHint().height()));
     label->move(0, nk::kBtnLabelTop);
     *labels[i] = label;
     labels_[i] = label;

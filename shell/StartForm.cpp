@@ -22,6 +22,7 @@
 #include "controls/ProgBar.h"
 #include "controls/ShutGrid.h"
 #include "data/CataloguePickLists.h"
+#include "platform/EnterKey.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "platform/MessageDlg.h"
@@ -114,8 +115,8 @@ TEditEs* MakeEdit(QWidget* page, int x, int y, int w) {
 QPushButton* MakeButton(const QString& text, QWidget* parent, int x, int y, int w, int h) {
   auto* button = new QPushButton(text, parent);
   button->setGeometry(x, y, w, h);
-  // Enter in a field moves to the next field; it must not press a button of the page.
-  button->setAutoDefault(false);
+  // Enter on the button presses it; Enter in a field moves to the next field and presses no button.
+  nk::PressOnEnter(button);
   return button;
 }
 

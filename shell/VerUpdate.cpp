@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "platform/Cp932.h"
+#include "platform/UrlOpen.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormMenus.h"
 #include "store/Common.h"
@@ -33,7 +34,8 @@
 namespace {
 
 const QString kBuiltInVersion = QStringLiteral("Ver. 6.10.032");
-const QString kNotAvailable = QStringLiteral("ご使用のWindowsの環境では、この機能は利用できません。");
+const QString kNoServer = nk::NotInSetupMessage(QStringLiteral("アップデートサーバー（https）のアドレス"));
+const QString kNoAnswer = QStringLiteral("アップデートサーバーから最新版の情報を受け取れませんでした。\r時間をおいて、もう一度確認してください。");
 const QString kNotVerified = QStringLiteral("ダウンロードしたファイルを確認できませんでした。");
 constexpr qint64 kMaxDownloadBytes = qint64(256) << 20;
 constexpr qint64 kMaxUnpackedBytes = qint64(1) << 30;
@@ -290,7 +292,9 @@ TVerUpdateForm::TVerUpdateForm(QWidget* parent, int updateType) : QDialog(parent
   VerUpdateLabel2->setGeometry(24, 146, kFormWidth - 48, 18);
   VerUpdateCheckBox = new QCheckBox(this);
   VerUpdateCheckBox->setObjectName(QStringLiteral("VerUpdateCheckBox"));
-  VerUpdateCheckBox->setGeometry(12, kFormHeight - 34, 192, 22);
+  // A row of its own above the buttons: the longer of its two captions needs more room than the
+  // space beside them.
+  VerUpdateCheckBox->setGeometry(12, kFormHeight - 66, kFormWidth - 24, 22);
   VerUpdateBtn = new QPushButton(QStringLiteral("アップデートする"), this);
   VerUpdateBtn->setObjectName(QStringLiteral("VerUpdateBtn"));
   VerUpdateBtn->setGeometry(kFormWidth - 204, kFormHeight - 38, 104, 27);
@@ -377,12 +381,16 @@ int ExecuteVerUpdate(int Mode, QString& UpdateFileName) {
     if (last.exists() && last.lastModified().date() >= QDate::currentDate()) return 2;
   }
   QDir().mkpath(UpdateFolder());
-  if (nk::UpdateServerUrl().isEmpty() || !Fetch("nk6_update.txt", VersionFile())) {
-    if (Mode == 1) ShowInfoMessage(kNotAvailable, ProgramTitle);
+  if (nk::UpdateServerUrl().isEmpty()) {
+    if (Mode == 1) ShowInfoMessage(kNoServer, ProgramTitle);
+    return 2;
+  }
+  if (!Fetch("nk6_update.txt", VersionFile())) {
+    if (Mode == 1) ShowInfoMessage(kNoAnswer, ProgramTitle);
     return 2;
   }
   if (!QFileInfo::exists(VersionFile())) {
-    ShowInfoMessage(kNotAvailable, ProgramTitle);
+    ShowInfoMessage(kNoAnswer, ProgramTitle);
     return 2;
   }
   LatestVersion = FirstLine(VersionFile());

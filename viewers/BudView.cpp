@@ -412,9 +412,12 @@ void TBudViewFrame::FrameResize() {
     dw = nx - NameColWidth - 4;
   }
   NextDateBtn->setGeometry(nx, 2, 32, th - 4);
-  DatePaintBox->setGeometry(NameColWidth, 0, std::max(dw, 0), th);
+  // Whole period groups only: a group cut at the summary's edge would show part of its amounts
+  // ("18,1" for 18,100); the rest of the room stays empty, under the period titles too.
+  const int gridWidth = nk::BudGridWidth(BudActMode, std::max(w - s - bar, 0));
+  DatePaintBox->setGeometry(NameColWidth, 0, std::clamp(dw, 0, std::max(gridWidth - NameColWidth + 1, 0)), th);
   const int h = GridPanel->height();
-  BudGrid->setGeometry(0, 0, std::max(w - s - bar, 0), h);
+  BudGrid->setGeometry(0, 0, gridWidth, h);
   BudGridS->setGeometry(std::max(w - s - bar, 0), 0, s, h);
   BudBar->setGeometry(w - bar, 0, bar, h);
   LeftColMax = nk::BudMaxLeftCol(BudActMode, FColSize, w, s, bar);

@@ -13,6 +13,7 @@
 #include "controls/EditEs.h"
 #include "controls/HelpDisp.h"
 #include "platform/DrawGrid.h"
+#include "platform/EnterKey.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
 #include "store/FuncsDate.h"
@@ -156,7 +157,7 @@ TCalendarForm::TCalendarForm(QWidget* parent) : QDialog(parent) {
   OKBtn->setGeometry(kFormWidth - 8 - 2 * 84 - 6, buttonsTop, 84, 26);
   CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
   CancelBtn->setGeometry(kFormWidth - 8 - 84, buttonsTop, 84, 26);
-  for (QPushButton* b : {HelpBtn, OKBtn, CancelBtn, TodayBtn}) b->setAutoDefault(false);
+  for (QPushButton* b : {HelpBtn, OKBtn, CancelBtn, TodayBtn}) nk::PressOnEnter(b);
   setFixedSize(kFormWidth, buttonsTop + 26 + 10);
 
   connect(OKBtn, &QPushButton::clicked, this, [this] { Jump(); });

@@ -10,6 +10,7 @@
 
 #include "controls/CompoEsCal.h"
 #include "controls/EditEs.h"
+#include "platform/EnterKey.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -86,7 +87,7 @@ TDiarySearchForm::TDiarySearchForm(QWidget* parent) : QDialog(parent) {
   SearchBtn->setGeometry(kWidth - 16 - 2 * 84 - 6, buttonsTop, 84, 26);
   CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
   CancelBtn->setGeometry(kWidth - 16 - 84, buttonsTop, 84, 26);
-  for (QPushButton* b : {HelpBtn, SearchBtn, CancelBtn}) b->setAutoDefault(false);
+  for (QPushButton* b : {HelpBtn, SearchBtn, CancelBtn}) nk::PressOnEnter(b);
   setFixedSize(kWidth, buttonsTop + 36);
   connect(SearchBtn, &QPushButton::clicked, this, [this] { SearchBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(2); });

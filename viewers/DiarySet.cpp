@@ -10,6 +10,7 @@
 #include "controls/HelpDisp.h"
 #include "controls/ShutGrid.h"
 #include "data/Periods.h"
+#include "platform/EnterKey.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
@@ -93,7 +94,7 @@ TDiarySetForm::TDiarySetForm(QWidget* parent) : QDialog(parent) {
   HelpBtn->setGeometry(kFormWidth - kFrameLeft - 2 * 84 - 6, buttonsTop, 84, 26);
   CloseBtn = new QPushButton(QStringLiteral("閉じる"), this);
   CloseBtn->setGeometry(kFormWidth - kFrameLeft - 84, buttonsTop, 84, 26);
-  for (QPushButton* b : {SearchBtn, HelpBtn, CloseBtn}) b->setAutoDefault(false);
+  for (QPushButton* b : {SearchBtn, HelpBtn, CloseBtn}) nk::PressOnEnter(b);
   setFixedSize(kFormWidth, buttonsTop + 38);
   connect(SearchBtn, &QPushButton::clicked, this, [this] { SearchBtnClick(); });
   connect(HelpBtn, &QPushButton::clicked, this, [this] { ExecuteHelpDisp(QStringLiteral("h23"), this); });

@@ -8,6 +8,7 @@
 #include "controls/ShutGrid.h"
 #include "controls/TStringListEs.h"
 #include "data/Catalogue.h"
+#include "platform/EnterKey.h"
 #include "store/Common.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
@@ -86,7 +87,7 @@ TInfoSetForm::TInfoSetForm(QWidget* parent) : QDialog(parent) {
   int x = kFormWidth - kFrameLeft - 3 * kButtonWidth - 12;
   for (QPushButton* b : {OkBtn, CancelBtn, HelpBtn}) {
     b->setGeometry(x, buttonsTop, kButtonWidth, 26);
-    b->setAutoDefault(false);
+    nk::PressOnEnter(b);
     x += kButtonWidth + 6;
   }
   setFixedSize(kFormWidth, buttonsTop + 38);

@@ -175,12 +175,17 @@ TEST_F(ReportRequestTest, NoCallWhenSomethingIsMissing) {
   struct Case {
     const char* what;
     std::function<void()> arrange;
-    const char* message;  // start of the message shown
+    std::string message;  // the message shown, or its start
   };
   const std::vector<Case> cases = {
-      {"no library", [] {}, "「"},
-      {"library without the export",
-       [&] { ASSERT_TRUE(nktest::WriteAllBytes(ProgramPath + nk::kReportLibraryFile, "not a library")); }, "「"},
+      // The file is named in full, in the user's language; the loader's own text is not shown.
+      {"no library", [] {},
+       "帳票のライブラリ「" + (ProgramPath + nk::kReportLibraryFile).toStdString() +
+           "」が見つかりません。\rこのファイルがないため、この機能は利用できません。"},
+      {"damaged library",
+       [&] { ASSERT_TRUE(nktest::WriteAllBytes(ProgramPath + nk::kReportLibraryFile, "not a library")); },
+       "帳票のライブラリ「" + (ProgramPath + nk::kReportLibraryFile).toStdString() +
+           "」を読み込めませんでした。\rファイルが壊れているか、このシステム用のものではありません。"},
       {"request file cannot be written",
        [&] {
          QFile::remove(ProgramPath + nk::kReportLibraryFile);
@@ -202,7 +207,7 @@ TEST_F(ReportRequestTest, NoCallWhenSomethingIsMissing) {
     nktest::ScopedMessageResponder answer;
     EXPECT_EQ(nk::ExecuteReportRequest(r), -1);
     ASSERT_EQ(answer.Texts().size(), 1);
-    EXPECT_TRUE(answer.Texts()[0].startsWith(QString::fromUtf8(c.message))) << answer.Texts()[0].toStdString();
+    EXPECT_TRUE(answer.Texts()[0].startsWith(QString::fromStdString(c.message))) << answer.Texts()[0].toStdString();
     EXPECT_TRUE(caller.isEnabled());
     EXPECT_FALSE(DataChanged);
   }

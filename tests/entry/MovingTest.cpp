@@ -181,6 +181,37 @@ TEST_F(MovingTest, NegativeAmountSwapsTheAccounts) {
   EXPECT_EQ(v1.raw, Yen(300).raw);  // now into the line's account
 }
 
+// Enter in the amount field moves on to OK (the field's own rule); Enter on the focused OK, and on
+// the focused Cancel, presses that button.
+TEST_F(MovingTest, EnterPressesTheFocusedButton) {
+  struct Case {
+    const char* name;
+    bool toCancel;  // Tab on from OK to Cancel before Enter
+    int result;
+  } cases[] = {{"OK", false, mrOk}, {"Cancel", true, mrCancel}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString focusedAfterField;
+    OnDialog([&](TMovingForm* f) {
+      f->ValueEdit->setFocus();
+      f->ValueEdit->selectAll();
+      QTest::keyClicks(f->ValueEdit, QStringLiteral("1200"));
+      UserKey(f->ValueEdit, Qt::Key_Return);
+      QTimer::singleShot(20, [&, f] {
+        if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget())) focusedAfterField = b->text();
+        if (c.toCancel) UserKey(f->OKBtn, Qt::Key_Tab);
+        QTimer::singleShot(20, [f] { UserKey(f, Qt::Key_Return); });
+      });
+    });
+    QString type = QStringLiteral("0000000"), acc1, acc2;
+    Currency v1, v2;
+    const int r = ExecuteMovingForLine(QStringLiteral("Actual"), kYen, kCard, Yen(-5000), Currency(), type, acc1, acc2, v1, v2);
+    EXPECT_EQ(r, c.result);
+    EXPECT_EQ(focusedAfterField, QStringLiteral("OK"));
+    if (c.result == mrOk) EXPECT_EQ(v1.raw, Yen(-1200).raw);
+  }
+}
+
 TEST_F(MovingTest, SameAccountAndEdyRulesKeepTheDialogOpen) {
   struct Case {
     const char* name;

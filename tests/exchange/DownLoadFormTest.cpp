@@ -23,6 +23,7 @@
 #include "store/CommonIni.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
+#include "tests/common/Pixels.h"
 #include "tests/common/UserInput.h"
 #include "tests/data/JournalFixture.h"
 
@@ -318,6 +319,28 @@ TEST_F(DownLoadFormTest, AgurippaDateFaults) {
                                                   "　　支払日が正しくない：2件\r\rこれらのデータは読み込まれませんでした。")}));
 }
 
+// The link is drawn blue while it can be followed; with no address it is drawn grey, like any
+// other control that cannot be used.
+TEST_F(DownLoadFormTest, AgurippaLinkLooksDisabledWithoutAnAddress) {
+  ActualListType = 5;
+  const auto blue = [](QRgb p) { return qBlue(p) > 180 && qRed(p) < 80 && qGreen(p) < 80; };
+  for (bool address : {true, false}) {
+    SCOPED_TRACE(address ? "address" : "none");
+    nk::ExchangeServices().AgurippaPageAddress = [address] {
+      return address ? QStringLiteral("https://example.com/download/nokaru/") : QString();
+    };
+    TDownLoadForm form(nullptr);
+    int bluePixels = -1, inkPixels = -1;
+    RunModal(&form, {[&] {
+      const QImage link = form.AgurippaBtn->grab().toImage();
+      bluePixels = nktest::InkCount(link, link.rect(), blue);
+      inkPixels = nktest::InkCount(link, link.rect(), [](QRgb p) { return qGray(p) < 200; });
+    }});
+    EXPECT_EQ(bluePixels > 10, address);
+    EXPECT_GT(inkPixels, 10);  // the word is there in either case
+  }
+}
+
 // The Agurippa link opens the configured page; without an address or a handler it says so.
 TEST_F(DownLoadFormTest, AgurippaLink) {
   ActualListType = 5;
@@ -345,7 +368,8 @@ TEST_F(DownLoadFormTest, AgurippaLink) {
   });
   TDownLoadForm again(nullptr);
   RunModal(&again, {[&] { UserClick(again.AgurippaBtn); }});
-  EXPECT_EQ(messages, QStringList({QStringLiteral("ご使用のWindowsの環境では、この機能は利用できません。")}));
+  EXPECT_EQ(messages, QStringList({QStringLiteral(
+                          "Web ページを開くプログラムがこのシステムに設定されていないため、\rこの機能は利用できません。")}));
 }
 
 }  // namespace

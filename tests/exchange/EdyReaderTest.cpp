@@ -82,28 +82,32 @@ TEST_F(EdyReaderTest, StaleHistoryIsRemovedBeforeEveryCall) {
   EXPECT_TRUE(nk::ReadDLFileLines(nk::DLFilePath()).isEmpty());
 }
 
+// The message names the file in full, in the user's language, without the loader's own text.
 TEST_F(EdyReaderTest, MissingLibraryOrExportIsReported) {
   struct Case {
     const char* name;
-    bool copyOther;  // a library without EdyReadExec in its place
-    const char* message;
+    QByteArray content;  // empty: no file; "standin": a library without EdyReadExec
+    QString message;     // %1 is the library's path
   } cases[] = {
-      {"no library", false, "を読み込めませんでした。"},
-      {"no export", true, "に EdyReadExec がありません。"},
+      {"no library", {}, u"Edy読み取りのライブラリ「%1」が見つかりません。\rこのファイルがないため、この機能は利用できません。"_qs},
+      {"damaged library", "not a library",
+       u"Edy読み取りのライブラリ「%1」を読み込めませんでした。\rファイルが壊れているか、このシステム用のものではありません。"_qs},
+      {"no export", "standin", u"Edy読み取りのライブラリ「%1」に EdyReadExec がありません。"_qs},
   };
   int n = 0;
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ProgramPath = nktest::MakeScratchSubdir(QStringLiteral("edy-missing-%1").arg(++n)) + "/";
-    if (c.copyOther) {
+    if (c.content == "standin") {
       ASSERT_TRUE(QFile::copy(QStringLiteral(NK_REPORT_STANDIN), nk::EdyReaderPath()));
+    } else if (!c.content.isEmpty()) {
+      ASSERT_TRUE(nktest::WriteAllBytes(nk::EdyReaderPath(), c.content));
     }
     nktest::ScopedMessageResponder responder(mrOk);
     Currency carry;
     Integer order = 0;
-    EXPECT_EQ(nk::RunEdyReader(carry, order), -1) << c.name;
-    ASSERT_EQ(responder.Texts().size(), 1) << c.name;
-    EXPECT_TRUE(responder.Texts()[0].contains(nk::EdyReaderPath())) << c.name;
-    EXPECT_TRUE(responder.Texts()[0].contains(QString::fromUtf8(c.message))) << c.name;
+    EXPECT_EQ(nk::RunEdyReader(carry, order), -1);
+    EXPECT_EQ(responder.Texts(), QStringList{c.message.arg(nk::EdyReaderPath())});
   }
 }
 

@@ -417,11 +417,27 @@ TEST_F(MainFormMenus, WebPageAndManualGoThroughTheDesktopOrSayWhy) {
     nktest::ScopedMessageResponder responder;
     Click(f.HelpMenu, {"WebMenu"});  // no address in the installation settings
     Click(f.HelpMenu, {"ManualMenu"});  // no manual in the program folder
-    EXPECT_EQ(responder.Texts().size(), 2);
+    EXPECT_EQ(responder.Texts(),
+              QStringList({QStringLiteral("設定ファイル「NKSetup.ini」にWeb ページのアドレスがないため、\rこの機能は利用できません。"),
+                           QStringLiteral("マニュアル「%1Manual.htm」が見つかりません。").arg(ProgramPath)}));
     EXPECT_TRUE(opened.isEmpty());
   }
   IniWriteString(nk::SetupIniFileName(), QStringLiteral("SETUP"), QStringLiteral("WebPage"), QStringLiteral("https://example.org/nokaru/"));
   nktest::WriteAllBytes(ProgramPath + QStringLiteral("Manual.htm"), "<html></html>");
+  {
+    // Nothing on this system opens web pages or HTML files.
+    nk::HelpServices().OpenUrl = [](const QUrl&) { return false; };
+    nktest::ScopedMessageResponder responder;
+    Click(f.HelpMenu, {"WebMenu"});
+    Click(f.HelpMenu, {"ManualMenu"});
+    EXPECT_EQ(responder.Texts(),
+              QStringList({QStringLiteral("Web ページを開くプログラムがこのシステムに設定されていないため、\rこの機能は利用できません。"),
+                           QStringLiteral("HTML ファイルを開くプログラムがこのシステムに設定されていないため、\rこの機能は利用できません。")}));
+  }
+  nk::HelpServices().OpenUrl = [&](const QUrl& url) {
+    opened << url;
+    return true;
+  };
   {
     nktest::ScopedMessageResponder responder;
     Click(f.HelpMenu, {"WebMenu"});

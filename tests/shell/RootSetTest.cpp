@@ -13,11 +13,13 @@
 
 #include <functional>
 
+#include "platform/Color.h"
 #include "platform/FolderDialog.h"
 #include "platform/Registry.h"
 #include "shell/RootSet.h"
 #include "store/Common.h"
 #include "store/TypeDef.h"
+#include "tests/common/Pixels.h"
 #include "tests/shell/FileMenuFixture.h"
 
 namespace {
@@ -74,6 +76,11 @@ TEST_F(RootSetTest, UnsavedChangesLockTheDialog) {
               EXPECT_FALSE(f->RootPathPanel->isEnabled());
               EXPECT_FALSE(f->OkBtn->isEnabled());
               EXPECT_EQ(f->focusWidget(), f->CancelBtn);
+              // The locked path still reads: dark text on the button face, not grey on silver.
+              const QImage field = f->RootPathEdit->grab().toImage();
+              const QRect inside = field.rect().adjusted(3, 3, -3, -3);
+              EXPECT_GT(nktest::InkCount(field, inside, [](QRgb p) { return qGray(p) < 64; }), 20);
+              EXPECT_EQ(QColor(field.pixel(inside.center().x(), inside.top())), nk::ToQColor(clBtnFace));
             }),
             2);
 }

@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <functional>
+
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
 #include "controls/PopList.h"
@@ -39,8 +41,9 @@ struct GuideInput {
   int templateRow = 1;    // the second template
 };
 
-// Walks the guide from its introduction page to its end, as the user would.
-void WalkGuide(TStartForm& f, const GuideInput& in) {
+// Walks the guide from its introduction page to its end, as the user would; `finish` presses the
+// last page's 完了 (a click unless given).
+void WalkGuide(TStartForm& f, const GuideInput& in, const std::function<void(QPushButton*)>& finish = {}) {
   ASSERT_EQ(f.ActivePage(), f.Panel03);
   f.NextBtnClick(f.NextBtn);
   f.UserNameEdit->setText(in.user);
@@ -57,7 +60,8 @@ void WalkGuide(TStartForm& f, const GuideInput& in) {
   f.NextBtnClick(f.NextBtn);
   ASSERT_EQ(f.ActivePage(), f.Panel3);
   f.CatPtnListBox->setCurrentRow(in.templateRow);
-  f.NextBtn->click();
+  if (finish) finish(f.NextBtn);
+  else f.NextBtn->click();
 }
 
 QString Resource() { return ResourcePath + QStringLiteral("RESOURCE.BTF"); }
@@ -340,6 +344,45 @@ TEST_F(ShellDataSetTest, OpenLastIsOfferedOnlyForAnExistingFileAndEndsEvenWhenTh
   EXPECT_TRUE(DataFileName.isEmpty());
   EXPECT_FALSE(answers.Texts().isEmpty()) << "the data module reports the damaged file";
   EXPECT_EQ(nktest::ReadAllBytes(damaged), QByteArray("not a data set"));
+}
+
+// Enter on the focused button presses it: the guide's 完了 makes the data set, the panel's
+// 前回使用したデータを開く opens the last one. Enter in a field moves on and presses nothing.
+TEST_F(ShellDataSetTest, EnterOnTheFocusedButtonPressesIt) {
+  nktest::ScopedMessageResponder answers;
+  {
+    TStartForm f;
+    f.SetStartType(3);
+    QString pageAfterFieldEnter;
+    const int result = nktest::RunModal(&f, {[&] {
+      WalkGuide(f, GuideInput{}, [&](QPushButton* done) {
+        // Enter in the list of templates moves the focus to 完了 without pressing it.
+        f.CatPtnListBox->setFocus();
+        nktest::UserKey(f.CatPtnListBox, Qt::Key_Return);
+        pageAfterFieldEnter = f.ActivePage() == f.Panel3 && !f.Ended() ? QStringLiteral("templates") : QString();
+        ASSERT_EQ(QApplication::focusWidget(), done);
+        nktest::UserKey(done, Qt::Key_Return);
+      });
+    }});
+    EXPECT_EQ(pageAfterFieldEnter, QStringLiteral("templates"));
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(f.Ended());
+    EXPECT_EQ(DataFileName, UserPath + QStringLiteral("Data/新しいデータ.bts"));
+    EXPECT_EQ(DataUserName, QStringLiteral("山田 花子"));
+  }
+  const QString damaged = UserPath + QStringLiteral("Data/damaged.bts");
+  nktest::WriteAllBytes(damaged, "not a data set");
+  DataFileName = damaged;
+  TStartForm f;
+  f.SetStartType(2);
+  const int result = nktest::RunModal(&f, {[&] {
+    ASSERT_EQ(f.ActivePage(), f.Panel02);
+    f.CurrentDBBtn->setFocus();
+    nktest::UserKey(f.CurrentDBBtn, Qt::Key_Return);
+  }});
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(f.Ended());
+  EXPECT_FALSE(answers.Texts().isEmpty()) << "the open was tried and the damaged file reported";
 }
 
 TEST_F(ShellDataSetTest, OpenDialogsStartInTheirFoldersAndAFailedChoiceKeepsThePanel) {

@@ -177,7 +177,17 @@ TEST_F(VerUpdate, LocalVersionNineMakesNothingNewerAndNoServerMeansNoCheck) {
   nktest::ScopedMessageResponder responder;
   EXPECT_EQ(Run(1, file), 2);
   EXPECT_TRUE(requests.isEmpty());  // plain http is refused
-  EXPECT_EQ(responder.Texts(), QStringList{QStringLiteral("ご使用のWindowsの環境では、この機能は利用できません。")});
+  EXPECT_EQ(responder.Texts(), QStringList{QStringLiteral(
+                                   "設定ファイル「NKSetup.ini」にアップデートサーバー（https）のアドレスがないため、\r"
+                                   "この機能は利用できません。")});
+
+  // A server that does not answer is told as such when the user asked for the check.
+  IniWriteString(nk::SetupIniFileName(), QStringLiteral("SETUP"), QStringLiteral("UpdateServer"), QStringLiteral("https://updates.example/"));
+  server.clear();
+  nktest::ScopedMessageResponder silent;
+  EXPECT_EQ(Run(1, file), 2);
+  EXPECT_EQ(silent.Texts(), QStringList{QStringLiteral("アップデートサーバーから最新版の情報を受け取れませんでした。\r"
+                                                       "時間をおいて、もう一度確認してください。")});
 }
 
 TEST_F(VerUpdate, GoodArchivePreparesTheUpdater) {

@@ -23,6 +23,26 @@ TEST_F(BudViewFrameTest, OpensOnMonthsWithTheModesColumns) {
   Shot("year_mode5");
 }
 
+// At any window width the period grid ends on a whole period group: no amount is cut where the
+// summary columns begin, and what is left over stays empty between the two.
+TEST_F(BudViewFrameTest, PeriodGridEndsOnAWholeGroupAtEveryWidth) {
+  Open(duYearly);
+  const int group = nk::BudGroupWidth(BudActMode);
+  for (int width : {1100, 1037, 951, 820}) {
+    SCOPED_TRACE(width);
+    frame->resize(width, 520);
+    Run([] {});
+    TGridEs* g = frame->BudGrid;
+    EXPECT_EQ((g->width() - NameColWidth) % group, 0);
+    EXPECT_GE(g->width() - NameColWidth, group);
+    EXPECT_LE(g->geometry().right(), frame->BudGridS->x() - 1);
+    EXPECT_LT(frame->BudGridS->x() - g->geometry().right(), group + 1);
+    // The last column drawn ends inside the grid.
+    const int last = g->LeftCol() + g->VisibleColCount() - 1;
+    EXPECT_LE(g->CellRect(last, 1).Right, g->viewport()->width());
+  }
+}
+
 TEST_F(BudViewFrameTest, ModeMenuAndUnitComboSwitchTheColumns) {
   Open(duYearly);
   Run([&] {

@@ -7,11 +7,13 @@
 #include <QTest>
 
 #include "DiaryFixture.h"
+#include "common/Pixels.h"
 #include "controls/EditEs.h"
 #include "platform/DrawGrid.h"
 #include "platform/Fonts.h"
 #include "store/FuncsDate.h"
 #include "viewers/Calendar.h"
+#include "viewers/DiaryGlyphs.h"
 
 namespace {
 
@@ -149,19 +151,52 @@ TEST_F(CalendarTest, DiaryWindowOutlivesTheCalendar) {
   EXPECT_EQ(TDiaryForm::Windows().first()->CalledControl, nullptr);
 }
 
-TEST_F(CalendarTest, Screenshot) {
-  const QString path = ShotPath("calendar.png");
+// The month as drawn: a day with a diary shows the written-diary mark, a day without one the empty
+// mark; the mark under the pointer stands raised; Sunday's number is red, a weekday's is not.
+// NK_SCREENSHOT keeps the picture.
+TEST_F(CalendarTest, DaysShowTheirDiaryMarksAndTheHoveredMarkRaised) {
   nk::InstallFontSubstitutions();
   form->DiaryWrite("2024/05/03", "憲法記念日、家でのんびり");
   form->DiaryWrite("2024/05/05", "こどもの日");
   form->DiaryWrite("2024/05/20", "健康診断");
   TDateTime date = D("2024/05/05");
+  QImage shot;
+  TRect written, empty, sunday, tuesday;
   Run(date, [&](TCalendarForm* f) {
-    int col = 0, row = 0;
-    nk::CalendarCellOfDay(D("2024/05/03"), col, row);
-    QTest::mouseMove(f->CalGrid->viewport(), MarkPoint(f, col, row));
-    f->grab().save(path);
+    const auto cell = [f](const char* day) {
+      int col = 0, row = 0;
+      nk::CalendarCellOfDay(D(day), col, row);
+      return f->CalGrid->CellRect(col, row);
+    };
+    written = cell("2024/05/03");
+    empty = cell("2024/05/06");
+    sunday = cell("2024/05/12");
+    tuesday = cell("2024/05/07");
+    QTest::mouseMove(f->CalGrid->viewport(), nk::DiaryMarkHotRect(written).ToQRect().center());
+    shot = f->CalGrid->viewport()->grab().toImage();
+    if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) f->grab().save(ShotPath("calendar.png"));
   });
+  ASSERT_FALSE(shot.isNull());
+  const auto markAt = [](const TRect& r) { return QPoint(r.Right - 21, r.Top + 6); };
+  const QImage full = nk::DiaryGlyph(QStringLiteral("Btn_DiaryFull.Bmp")).toImage();
+  const QImage none = nk::DiaryGlyph(QStringLiteral("Btn_DiaryEmpty.Bmp")).toImage();
+  ASSERT_NE(full, none);
+  EXPECT_TRUE(nktest::ShowsPicture(shot, markAt(written), full));
+  EXPECT_FALSE(nktest::ShowsPicture(shot, markAt(written), none));
+  EXPECT_TRUE(nktest::ShowsPicture(shot, markAt(empty), none));
+
+  // The raised frame: grey along the bottom of the hovered mark only.
+  const auto bottomGrey = [&](const TRect& r) {
+    const QRect hot = nk::DiaryMarkHotRect(r).ToQRect().adjusted(0, 0, -1, -1);
+    return QColor(shot.pixel(hot.center().x(), hot.bottom())) == QColor(128, 128, 128);
+  };
+  EXPECT_TRUE(bottomGrey(written));
+  EXPECT_FALSE(bottomGrey(empty));
+
+  const auto number = [](const TRect& r) { return QRect(r.Left + 2, r.Top + 2, 20, 16); };
+  EXPECT_GT(nktest::InkCount(shot, number(sunday), nktest::IsRed), 5);
+  EXPECT_EQ(nktest::InkCount(shot, number(tuesday), nktest::IsRed), 0);
+  EXPECT_GT(nktest::InkCount(shot, number(tuesday)), 5);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "DiaryFixture.h"
+#include "common/Pixels.h"
 #include "controls/EditEs.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
@@ -184,14 +185,26 @@ TEST_F(DiaryWindowTest, WordWrapAndFontSizeAreDataSetSettings) {
   EXPECT_TRUE(DataChanged);
 }
 
-TEST_F(DiaryWindowTest, Screenshot) {
-  const QString path = ShotPath("diary.png");
+// The window as drawn: the day's lines stand in the memo one under the other, the blank line as
+// a gap, none cut at the right edge. NK_SCREENSHOT keeps the picture.
+TEST_F(DiaryWindowTest, MemoShowsTheDaysLinesWhole) {
   nk::InstallFontSubstitutions();
   form->DiaryWrite("2024/05/05", "こどもの日。\r\n\r\n朝から晴れて、家族で公園へ出かけた。\r\n昼は弁当、夜は柏餅。");
   InLoop([&] { ExecuteDiary(nullptr, D("2024/05/05")); });
   TDiaryForm* w = TDiaryForm::Windows().first();
   w->resize(640, 300);
-  w->grab().save(path);
+  const QImage shot = w->grab().toImage();
+  if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) shot.save(ShotPath("diary.png"));
+
+  QWidget* page = w->DiaryMemo->viewport();
+  const QRect area(page->mapTo(w, QPoint(0, 0)), page->size());
+  const auto bands = nktest::InkBands(shot, area);
+  ASSERT_EQ(bands.size(), 3u);  // three written lines; the empty one draws nothing
+  const int lineStep = bands[2].first - bands[1].first;
+  EXPECT_GT(lineStep, 8);
+  EXPECT_GE(bands[1].first - bands[0].first, 2 * lineStep - 1);  // the blank line keeps its place
+  EXPECT_LT(nktest::InkRight(shot, area), area.right() - 4);      // the longest line is not cut
+  EXPECT_EQ(w->DateEdit->text(), QStringLiteral("2024/05/05"));
 }
 
 }  // namespace

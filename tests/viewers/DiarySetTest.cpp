@@ -11,6 +11,8 @@
 #include <QToolButton>
 
 #include "DiaryFixture.h"
+#include "common/Pixels.h"
+#include "common/TextFit.h"
 #include "controls/EditEs.h"
 #include "controls/ShutGrid.h"
 #include "platform/Fonts.h"
@@ -264,22 +266,51 @@ TEST_F(DiarySetTest, RightClickOnARowPreviewsItAndEnterOpensIt) {
   EXPECT_EQ(TDiaryForm::Windows().first()->DateEdit->text(), "2024/05/05");
 }
 
-TEST_F(DiarySetTest, Screenshots) {
-  const QString listPath = ShotPath("diarylist.png"), previewPath = ShotPath("diarypreview.png");
+// The list, the preview and the search dialog as drawn: each listed day's row holds text and the
+// rows below the last day none; the preview shows its heading, a gap for the blank line and the
+// two lines of the day, none cut; the search dialog's texts fit their controls. NK_SCREENSHOT keeps
+// the pictures.
+TEST_F(DiarySetTest, ListPreviewAndSearchShowTheirTexts) {
   nk::InstallFontSubstitutions();
-  RunList(false, [&](TDiarySetForm* list) {
-    list->grab().save(listPath);
+  const bool keep = qEnvironmentVariableIsSet("NK_SCREENSHOT");
+  QImage list, preview;
+  std::vector<QRect> rows;
+  QRect previewArea;
+  RunList(false, [&](TDiarySetForm* f) {
+    list = f->grab().toImage();
+    QWidget* vp = f->DiaryFrame->Grid->viewport();
+    for (int r = 1; r <= 4; ++r) {
+      const QPoint at = RowPoint(f, r);
+      rows.push_back(QRect(vp->mapTo(f, QPoint(0, at.y() - 4)), QSize(vp->width(), 9)));
+    }
+    if (keep) list.save(ShotPath("diarylist.png"));
     WhenPopup([&](nk::DiaryPreviewPopup* popup) {
-      popup->grab().save(previewPath);
+      preview = popup->grab().toImage();
+      previewArea = popup->rect().adjusted(2, 2, -3, -3);
+      if (keep) preview.save(ShotPath("diarypreview.png"));
       QTest::keyClick(popup, Qt::Key_Escape);
     });
-    list->PopupMenu1Popup(RowPoint(list, 2));
+    f->PopupMenu1Popup(RowPoint(f, 2));
   });
-  WhenModal<TDiarySearchForm>([](TDiarySearchForm* s) {
-    s->grab().save(ShotPath("diarysearch.png"));
+  ASSERT_EQ(rows.size(), 4u);
+  for (int r = 0; r < 3; ++r) EXPECT_GT(nktest::InkCount(list, rows[r]), 10) << "row " << r + 1;
+  EXPECT_LT(nktest::InkCount(list, rows[3]), 5);  // no text: at most a stray pixel of a line
+
+  ASSERT_FALSE(preview.isNull());
+  const auto bands = nktest::InkBands(preview, previewArea);
+  ASSERT_EQ(bands.size(), 3u);  // heading, then the day's two lines after a blank one
+  const int lineStep = bands[2].first - bands[1].first;
+  EXPECT_GE(bands[1].first - bands[0].first, 2 * lineStep - 1);
+  EXPECT_LT(nktest::InkRight(preview, previewArea), previewArea.right() - 2);
+
+  QStringList faults{QStringLiteral("not shown")};
+  WhenModal<TDiarySearchForm>([&](TDiarySearchForm* s) {
+    faults = nktest::TextFitFaults(s);
+    if (keep) s->grab().save(ShotPath("diarysearch.png"));
     QTest::mouseClick(s->CancelBtn, Qt::LeftButton);
   });
   ExecuteDiarySet(true);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace
