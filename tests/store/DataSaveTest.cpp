@@ -155,7 +155,9 @@ TEST_F(DataSaveTest, MonthlyBackupOfAnUnchangedDataSetIsACopyOfItsFile) {
     }
     if (c.fileReplaced) {
       QFile::remove(file);
-      ASSERT_TRUE(PackDataFiles(file, Src(), backupSet, QString(), nullptr));
+      QStringList saveSet;
+      GetDataSetFileList(1, saveSet);
+      ASSERT_TRUE(PackDataFiles(file, Src(), saveSet, QString(), nullptr));
       QFile f(file);
       ASSERT_TRUE(f.open(QIODevice::ReadWrite));
       ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
