@@ -28,7 +28,7 @@ constexpr int kClientWidth = 376;
 constexpr int kClientHeight = 142;
 constexpr int kCancelRowHeight = 48;
 constexpr int kBarSteps = 100;
-// The window stays up at least this long after its open, and queued input aimed at it is
+// Once shown, the window stays up at least this long, and queued input aimed at it is
 // discarded for at most this long when it closes.
 constexpr qint64 kMinShowMs = 500;
 // While the window waits out its minimum showing time, the bar moves this often.
@@ -45,9 +45,13 @@ struct ProgBarUnit {
   QPointer<TProgBarForm> form;    // the open window
   QPointer<QWidget> callingForm;  // brought to the front when the window hides or closes
   QElapsedTimer openTime;
+  QElapsedTimer shownTime;        // since the window appeared; invalid while it has not
   QElapsedTimer lastPaint;        // since the last step that painted; invalid before the first
   QElapsedTimer lastEvents;       // since a step last handled pending events
-  bool shown = false;             // the last open made a window
+  bool shown = false;             // the last open asks for a window (made once the work lasts)
+  bool hidden = false;            // hidden around a message box (also before the window exists)
+  QString caption;                // of the window still to be made
+  qint64 showAfterMs = nk::kProgBarShowAfterMs;  // no window for work that ends sooner
   bool cancelled = false;
   bool windowless = false;        // a process without a screen: opens make no window
   nk::ProgBarCounter counter;
@@ -129,6 +133,17 @@ void OpenWindow(const QString& caption, int formType) {
   }
   form->show();
   form->DummyBtn->setFocus();
+  u.shownTime.start();
+}
+
+// Makes the window once the work has lasted long enough, showing where the work stands.
+void ShowWindowWhenDue() {
+  ProgBarUnit& u = Unit();
+  if (!u.shown || u.form || u.hidden || u.openTime.elapsed() < u.showAfterMs) return;
+  const int position = u.counter.BarPosition;
+  OpenWindow(u.caption, u.counter.FormType);
+  u.counter.BarPosition = position;
+  u.form->ProgressBar1->setValue(std::min(position, kBarSteps));
 }
 
 // The state every open starts from.
@@ -139,11 +154,13 @@ void ResetUnit(QWidget* form, bool shown) {
   DestroyWindow();
   QCoreApplication::processEvents();
   u.openTime.start();
+  u.shownTime.invalidate();
   u.lastPaint.invalidate();
   u.lastEvents.invalidate();
   u.callingForm = form;
   u.counter = nk::ProgBarCounter();
   u.shown = shown && !u.windowless;
+  u.hidden = false;
   u.cancelled = false;
 }
 
@@ -184,6 +201,8 @@ int64_t ProgBarDays(TDateTime startDate, TDateTime endDate) {
 TProgBarForm* ProgBarWindow() { return Unit().form; }
 
 void SetProgBarWindowless(bool windowless) { Unit().windowless = windowless; }
+
+void SetProgBarShowDelay(int ms) { Unit().showAfterMs = ms; }
 
 const ProgBarCounter& ProgBarProgress() { return Unit().counter; }
 
@@ -245,8 +264,9 @@ void ProgBarOpen(QWidget* Form, const QString& Caption, int Total, int MinTotal,
   ResetUnit(Form, Total >= MinTotal);
   ProgBarUnit& u = Unit();
   if (!u.shown) return;
-  OpenWindow(Caption, 0);
+  u.caption = Caption;
   u.counter.StepSize = static_cast<double>(Total) / kBarSteps;
+  ShowWindowWhenDue();
 }
 
 void ProgBarOpenDate(QWidget* Form, const QString& Caption, int MinDays, TDateTime StartDate,
@@ -258,8 +278,9 @@ void ProgBarOpenDate(QWidget* Form, const QString& Caption, int MinDays, TDateTi
   u.counter.EndDate = EndDate;
   u.counter.FormType = 1;
   if (!u.shown) return;
-  OpenWindow(Caption, 1);
+  u.caption = Caption;
   u.counter.StepSize = static_cast<double>(days) / kBarSteps;
+  ShowWindowWhenDue();
 }
 
 namespace {
@@ -278,6 +299,7 @@ bool Step(const QString& Text, int Count, bool IsAbsolute, bool ForcePaint) {
       u.counter.ReachDate(ParseDate(Text));
     else
       u.counter.AddCount(Count, IsAbsolute);
+    ShowWindowWhenDue();
     const bool paint = ForcePaint || !u.lastPaint.isValid() || u.lastPaint.elapsed() >= kStepPaintMs;
     if (paint) {
       ResumePainting();
@@ -310,8 +332,8 @@ void ProgBarClose() {
     // A short operation still shows its bar run full: the remaining steps are spread over what
     // is left of the minimum showing time, one paint every kCloseTickMs (a finer tick only
     // spends the caller's CPU on frames no screen shows).
-    for (qint64 left = kMinShowMs - u.openTime.elapsed(); left > 0 && u.form;
-         left = kMinShowMs - u.openTime.elapsed()) {
+    for (qint64 left = kMinShowMs - u.shownTime.elapsed(); left > 0 && u.form;
+         left = kMinShowMs - u.shownTime.elapsed()) {
       const int ticks = static_cast<int>(std::max<qint64>(1, left / kCloseTickMs));
       const int toFull = kBarSteps - u.counter.BarPosition;
       const int step = toFull > 0 ? (toFull + ticks - 1) / ticks : 1;
@@ -331,14 +353,18 @@ void ProgBarClose() {
 
 void ProgBarHide() {
   ProgBarUnit& u = Unit();
-  if (!u.shown || !u.form) return;
+  if (!u.shown) return;
+  u.hidden = true;
+  if (!u.form) return;
   BringToFront(u.callingForm);
   u.form->hide();
 }
 
 void ProgBarShow() {
   ProgBarUnit& u = Unit();
-  if (!u.shown || !u.form) return;
+  if (!u.shown) return;
+  u.hidden = false;
+  if (!u.form) return;
   ResumePainting();
   u.form->show();
   u.form->raise();

@@ -320,14 +320,15 @@ void TMainForm::FormShow(QObject*) {
   FrameTypeChange(ftViewer, vtBase);
 }
 
-// The monthly backup of the month last worked in, once that month has passed.
+// The monthly backup of the month last worked in, once that month has passed, and the viewer
+// table made for the new month (unless the open has just made it).
 void TMainForm::MonthlySave() {
   const TDateTime backupMonth = nk::MonthlyBackupDue(TempDBPath + QStringLiteral("Nokaru.BTF"), CurMonthStart);
   if (backupMonth == 0) return;
   nk::MainFormCalls& calls = nk::MainFormServices();
   DisabledWindow disabled(this);
   calls.NKDataMonthSave(backupMonth, DataFileName);
-  calls.ViewerMake();
+  if (!calls.ViewerMadeByOpen || !calls.ViewerMadeByOpen()) calls.ViewerMake();
   QApplication::processEvents();
 }
 

@@ -65,6 +65,7 @@ MainFormCalls Defaults() {
   calls.ViewerMake = [] {
     if (DataForm != nullptr) DataForm->ViewerMake(true);
   };
+  calls.ViewerMadeByOpen = [] { return DataForm != nullptr && DataForm->ViewerMadeByOpen; };
   calls.DBConfigClose = [](const QString& dataFile) {
     if (DataForm != nullptr) DataForm->DBConfigClose(dataFile);
   };

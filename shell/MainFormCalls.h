@@ -48,6 +48,8 @@ struct MainFormCalls {
   std::function<void(TDateTime backupMonth, const QString& dataFile)> NKDataMonthSave;
   // TDataForm.ViewerMake with its progress window: rebuilds the viewer table.
   std::function<void()> ViewerMake;
+  // TDataForm.ViewerMadeByOpen: true when the open's table check rebuilt the viewer table.
+  std::function<bool()> ViewerMadeByOpen;
   // TDataForm.BaseViewDisp for the account and category lists, the column dates, ColSize and
   // DispUnit: refills the money viewer's matrices from the viewer table and repaints it.
   std::function<void()> BaseViewDisp;

@@ -13,6 +13,7 @@
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "shell/MainForm.h"
+#include "shell/StartToPaint.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
@@ -76,6 +77,7 @@ int RunProgramBody(int argc, char** argv) {
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   app.setQuitOnLastWindowClosed(false);
+  InstallStartToPaintProbe(app);
   InstallFontSubstitutions();
   InstallQtTranslation(QLocale::system());
   SetStartupPopupCreator(&CreateSharedPopups);

@@ -404,6 +404,9 @@ class TDataForm : public QObject {
 
   // Rebuilds the viewer table from the journal and the account list (progress window or wait box).
   void ViewerMake(bool ShowProgBar);
+  // The table check of the last open rebuilt the viewer table (it was missing): a rebuild right
+  // after the open would make the same table again.
+  bool ViewerMadeByOpen = false;
   // The viewer table as the caller opened it (index 1); a missing key reads 0.
   Currency GetViewerValue(const QString& Key);
   // Adds Value to the entry Key (created, summed, removed at 0); sets DataChanged unless Value is 0.

@@ -304,6 +304,7 @@ bool TDataForm::LoadDataSet(QString& SDataFile) {
   };
 
   QString version;
+  ViewerMadeByOpen = false;
   for (int pass = 0;; ++pass) {
     SetTableName(QString());
     RecreateWorkFolder();
@@ -552,6 +553,7 @@ bool TDataForm::DBTableExistCheck() {
         if (links.TradeRemake) links.TradeRemake();
         if (links.ActualRemake) links.ActualRemake();
         ViewerMake(false);
+        ViewerMadeByOpen = true;
         continue;
       }
       bool indexMissing = false;

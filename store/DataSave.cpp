@@ -259,8 +259,16 @@ bool TDataForm::NKDataSave(uint8_t BkType, const QString& SDataFile) {
 }
 
 void TDataForm::NKDataMonthSave(TDateTime BackupMonth, const QString& SDataFile) {
-  if (PackAndCopy(TempDBPath, 2, SDataFile, nk::MonthBackupName(SDataFile, BackupMonth), nullptr) != CopyResult::Done)
-    return;
+  const QString target = nk::MonthBackupName(SDataFile, BackupMonth);
+  // A data set unchanged since its open is its packed file as saved in that month: the backup
+  // is a copy of its bytes (with the viewer table it carries), packed again only when the file
+  // has changed on the disk since the open or cannot be copied.
+  bool copied = false;
+  if (!DataChanged && DataFileTime != 0 && nk::FileTimeOf(SDataFile) == DataFileTime) {
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    copied = nk::CopyFileAtomically(SDataFile, target);
+  }
+  if (!copied && PackAndCopy(TempDBPath, 2, SDataFile, target, nullptr) != CopyResult::Done) return;
   DeleteOldBackups(SDataFile, nk::AutoBackupFolder(), 6, QStringLiteral("btk"), QLatin1String(nk::kMonthBackupMarker));
 }
 

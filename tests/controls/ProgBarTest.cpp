@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 #include <limits>
@@ -78,15 +79,59 @@ TEST(ProgBarCounterTest, DaysCountBothEnds) {
   EXPECT_LE(nk::ProgBarDays(nk::EncodeDate(2020, 1, 2), nk::EncodeDate(2020, 1, 1)), 0);
 }
 
-// Window tests: the hourglass must be gone after every close.
+// Window tests: the window appears at the open, and the hourglass must be gone after every close.
 class ProgBarWindowTest : public ::testing::Test {
  protected:
+  void SetUp() override { nk::SetProgBarShowDelay(0); }
   void TearDown() override {
     ProgBarClose();
+    nk::SetProgBarShowDelay(nk::kProgBarShowAfterMs);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(nk::ProgBarWindow(), nullptr);
   }
 };
+
+TEST(ProgBarDelayTest, FastWorkShowsNoWindowAndLongWorkShowsItAtTheNextStep) {
+  QWidget caller;
+  ProgBarOpen(&caller, "ビュアーデータファイルを再構築しています。", 100, 1, false);
+  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
+  ProgBarStep("a", 10, false);
+  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
+  ProgBarClose();
+  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  // Work that goes on: the first step after the delay shows the window where the work stands,
+  // and the window, once shown, stays up at least half a second.
+  ProgBarOpen(&caller, "ビュアーデータファイルを再構築しています。", 100, 1, false);
+  ProgBarStep("a", 30, false);
+  QTest::qWait(nk::kProgBarShowAfterMs + 50);
+  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
+  ProgBarStep("b", 10, false);
+  TProgBarForm* form = nk::ProgBarWindow();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->ProgressBar1->value(), 40);
+  EXPECT_EQ(form->MsgLabel->text(), "b");
+  QElapsedTimer shown;
+  shown.start();
+  ProgBarClose();
+  EXPECT_GE(shown.elapsed(), 450);
+  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  // Hidden around a message box before it ever appeared: it does not appear behind the box.
+  ProgBarOpen(&caller, "x", 100, 1, false);
+  ProgBarHide();
+  QTest::qWait(nk::kProgBarShowAfterMs + 50);
+  ProgBarStep("c", 10, false);
+  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
+  ProgBarShow();
+  ProgBarStep("d", 10, false);
+  EXPECT_NE(nk::ProgBarWindow(), nullptr);
+  ProgBarClose();
+  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
+}
 
 TEST_F(ProgBarWindowTest, BelowTheMinimumNoWindowAppears) {
   QWidget caller;

@@ -227,16 +227,19 @@ TEST_F(MainFormLifecycle, ShowReadsDataSetAndMakesDueMonthlyBackup) {
   DataFileName = DataSet(QStringLiteral("Home.bts"));
   struct Case {
     QByteArray settings;  // TempDBPath + "Nokaru.BTF"; empty: no file
+    bool viewerMadeByOpen;  // the open's table check rebuilt the viewer table
     QStringList expected;
   };
   const Case cases[] = {
-      {"", {"Read", "MonthSave 1980/01/01", "ViewerMake", "Schedule", "FrameInit"}},
-      {"[SYSTEM]\r\nUserName=x\r\n", {"Read", "MonthSave 1980/01/01", "ViewerMake", "Schedule", "FrameInit"}},
-      {"[SYSTEM]\r\nAccessDate=2026/11/30\r\n", {"Read", "MonthSave 2026/11/01", "ViewerMake", "Schedule", "FrameInit"}},
-      {"[SYSTEM]\r\nAccessDate=2026/12/01\r\n", {"Read", "Schedule", "FrameInit"}},
+      {"", false, {"Read", "MonthSave 1980/01/01", "ViewerMake", "Schedule", "FrameInit"}},
+      {"[SYSTEM]\r\nUserName=x\r\n", false, {"Read", "MonthSave 1980/01/01", "ViewerMake", "Schedule", "FrameInit"}},
+      {"[SYSTEM]\r\nAccessDate=2026/11/30\r\n", false, {"Read", "MonthSave 2026/11/01", "ViewerMake", "Schedule", "FrameInit"}},
+      {"[SYSTEM]\r\nAccessDate=2026/11/30\r\n", true, {"Read", "MonthSave 2026/11/01", "Schedule", "FrameInit"}},
+      {"[SYSTEM]\r\nAccessDate=2026/12/01\r\n", false, {"Read", "Schedule", "FrameInit"}},
   };
   for (const Case& c : cases) {
     log.clear();
+    nk::MainFormServices().ViewerMadeByOpen = [&c] { return c.viewerMadeByOpen; };
     QFile::remove(TempDBPath + QStringLiteral("Nokaru.BTF"));
     if (!c.settings.isEmpty()) nktest::WriteAllBytes(TempDBPath + QStringLiteral("Nokaru.BTF"), c.settings);
     TMainForm form;

@@ -2,6 +2,10 @@
 // monthly backups and their pruning, the questions before closing, the save dialogs' rules.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QMap>
+
+#include "store/Backup.h"
 #include "store/Common.h"
 #include "tests/store/DataSetFixture.h"
 
@@ -106,6 +110,74 @@ TEST_F(DataSaveTest, MonthlyBackupIsNamedAfterItsMonthAndKeptSix) {
   EXPECT_TRUE(b.contains("kakei_Month_Backup_202610.btk"));
   EXPECT_FALSE(b.contains("kakei_Month_Backup_202001.btk"));
   EXPECT_FALSE(b.contains("kakei_Month_Backup_202002.btk"));
+}
+
+// The files of the backup set unpacked from a packed file, by name.
+QMap<QString, QByteArray> BackupSetOf(const QString& packed, const QString& folder) {
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  QStringList list;
+  GetDataSetFileList(2, list);
+  QMap<QString, QByteArray> files;
+  nktest::ScopedMessageResponder quiet;
+  if (!UnpackDataFiles(packed, folder, list, {}, {}, nullptr)) return files;
+  for (const QString& f : QDir(folder).entryList(QDir::Files)) files[f] = nktest::ReadAllBytes(folder + "/" + f);
+  return files;
+}
+
+TEST_F(DataSaveTest, MonthlyBackupOfAnUnchangedDataSetIsACopyOfItsFile) {
+  // Unchanged since the open, the backup is the data-set file's bytes, and holds what packing
+  // the work folder's backup set gives; changed in memory or on the disk, it is packed as before.
+  struct Case {
+    const char* what;
+    bool changed;          // the data set was changed since the open
+    bool fileReplaced;     // the data-set file was written since the open
+    bool copy;             // the backup is a copy of the file
+  };
+  const Case cases[] = {
+      {"unchanged", false, false, true},
+      {"changed since the open", true, false, false},
+      {"file replaced since the open", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_ = std::make_unique<TDataForm>();
+    const QString file = MakeDataSet(QString::fromLatin1(c.what).replace(' ', '_') + ".bts");
+    Open(file);
+    ASSERT_FALSE(DataChanged);
+    QStringList backupSet;
+    GetDataSetFileList(2, backupSet);
+    const QString oldWay = UserPath + "old.btk";
+    ASSERT_TRUE(PackDataFiles(oldWay, TempDBPath, backupSet, QString(), nullptr));
+    if (c.changed) {
+      AddJournalLine(*form_, "2024/02/010001000000020000", 700);
+      DataChanged = true;
+    }
+    if (c.fileReplaced) {
+      QFile::remove(file);
+      QStringList saveSet;
+      GetDataSetFileList(1, saveSet);
+      ASSERT_TRUE(PackDataFiles(file, Src(), saveSet, QString(), nullptr));
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
+    }
+    const QByteArray dataSetBytes = nktest::ReadAllBytes(file);
+    form_->NKDataMonthSave(nk::EncodeDate(2026, 10, 1), file);
+    const QString backup = UserPath + "Backup/" + QFileInfo(file).completeBaseName() + "_Month_Backup_202610.btk";
+    ASSERT_TRUE(QFileInfo::exists(backup));
+    EXPECT_FALSE(QFileInfo::exists(backup + ".part"));
+    const QByteArray backupBytes = nktest::ReadAllBytes(backup);
+    EXPECT_EQ(backupBytes == dataSetBytes, c.copy);
+    const QMap<QString, QByteArray> made = BackupSetOf(backup, UserPath + "made");
+    EXPECT_EQ(made.size(), 9);
+    if (!c.changed) {
+      EXPECT_EQ(made, BackupSetOf(oldWay, UserPath + "old"));
+    }
+    form_ = std::make_unique<TDataForm>();
+    EXPECT_EQ(JournalLinesIn(backup), c.changed ? 2 : 1);
+    QFile::remove(backup);
+  }
 }
 
 TEST_F(DataSaveTest, ConfirmSaveAnswers) {
