@@ -183,6 +183,18 @@ QString AnsiText(const char* field, size_t width) {
   return QString::fromLatin1(field, n);
 }
 
+// Sets Text to a plain-ASCII field's text, keeping Text (and its buffer) when it holds that text
+// already: a pass over the journal meets the same dates, codes and types line after line. False
+// (Text untouched) when the field is not plain ASCII.
+bool SetAsciiField(QString& Text, const char* field, size_t width) {
+  const auto n = static_cast<qsizetype>(strnlen(field, width));
+  for (qsizetype i = 0; i < n; ++i)
+    if (static_cast<unsigned char>(field[i]) >= 0x80) return false;
+  const QLatin1StringView bytes(field, n);
+  if (Text.size() != n || Text != bytes) Text = bytes;
+  return true;
+}
+
 // The text fields of the journal's current record, read straight from the record when the
 // table may be read (otherwise through the accessors, which report the state).
 struct ActRecordText {
@@ -199,20 +211,50 @@ struct ActRecordText {
 
 }  // namespace
 
+// The record's own fields, each kept in Line when it reads the same as before (see SetAsciiField);
+// false when a field is not plain ASCII, Line then half set.
+bool GetPlainFields(const char* rec, TActData& Line) {
+  // The date is the key's first ten characters; a shorter key gives its whole text.
+  const char* key = rec + offsetof(TActRec, JKey);
+  for (size_t i = 0; i < sizeof(TActRec::JKey) && key[i] != '\0'; ++i)
+    if (static_cast<unsigned char>(key[i]) >= 0x80) return false;
+  if (!SetAsciiField(Line.JDate, key, std::min<size_t>(10, sizeof(TActRec::JKey)))) return false;
+  if (!SetAsciiField(Line.AccNo, rec + offsetof(TActRec, JAccNo), sizeof(TActRec::JAccNo))) return false;
+  if (!SetAsciiField(Line.CatNo, rec + offsetof(TActRec, JCatNo), sizeof(TActRec::JCatNo))) return false;
+  if (!SetAsciiField(Line.PayDate, rec + offsetof(TActRec, JPayDate), sizeof(TActRec::JPayDate))) return false;
+  // Most stored types are seven characters already; any other goes through FixActType.
+  const char* type = rec + offsetof(TActRec, JActType);
+  if (strnlen(type, sizeof(TActRec::JActType)) != 7) return false;
+  return SetAsciiField(Line.ActType, type, sizeof(TActRec::JActType));
+}
+
 void TDataForm::ActualDataGet(TActData& ActData, bool IsTradeSet, bool IsNotesSet) {
   TActualTable& a = *ActualTable;
   const ActRecordText text(a);
-  const QString key = text(offsetof(TActRec, JKey), sizeof(TActRec::JKey));
-  ActData = TActData{};
-  ActData.JDate = nk::KeyDate(key);
-  ActData.AccNo = text(offsetof(TActRec, JAccNo), sizeof(TActRec::JAccNo));
-  ActData.CatNo = text(offsetof(TActRec, JCatNo), sizeof(TActRec::JCatNo));
+  // The fields read below are set in place; the others start empty.
+  ActData.Brand.clear();
+  ActData.TRType = ttNone;
+  ActData.NotNo.clear();
+  ActData.Notes.clear();
+  ActData.GrpNo.clear();
+  ActData.Group.clear();
+  ActData.IValue = ActData.BValue = Currency{};
+  ActData.BCount = 0;
+  // The whole key only when the record's fields are not plain or a trade needs its number.
+  QString key;
+  if (!(text.rec && GetPlainFields(text.rec, ActData))) {
+    key = text(offsetof(TActRec, JKey), sizeof(TActRec::JKey));
+    ActData.JDate = nk::KeyDate(key);
+    ActData.AccNo = text(offsetof(TActRec, JAccNo), sizeof(TActRec::JAccNo));
+    ActData.CatNo = text(offsetof(TActRec, JCatNo), sizeof(TActRec::JCatNo));
+    FixActType(text(offsetof(TActRec, JActType), sizeof(TActRec::JActType)), ActData.ActType);
+    ActData.PayDate = text(offsetof(TActRec, JPayDate), sizeof(TActRec::JPayDate));
+  }
   ActData.AValue = a.JAValue();
   ActData.CValue = a.JCValue();
-  FixActType(text(offsetof(TActRec, JActType), sizeof(TActRec::JActType)), ActData.ActType);
-  ActData.PayDate = text(offsetof(TActRec, JPayDate), sizeof(TActRec::JPayDate));
 
   if (IsTradeSet && ActData.ActType.at(3) != u'0') {
+    if (key.isNull()) key = text(offsetof(TActRec, JKey), sizeof(TActRec::JKey));
     const QString tradeNo = nk::KeyMainNo(key) + QStringLiteral("0000");
     TTradeTable& t = *TradeTable;
     if (!IsZeroText(tradeNo) && t.Find(tradeNo) && !t.Eof() && t.RKey().mid(16, 12) == tradeNo) {

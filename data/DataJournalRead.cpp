@@ -599,6 +599,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
     } exactRows{r};
     const LineFilter filter(ObjRec, date2Text);
     RowComposer cells;
+    TActData line;  // kept from line to line: its texts are reused where they read the same
     for (a.Find(date1Text); !a.Eof(); a.Next()) {
       if (const int passed = filter.Judge(a)) {
         if (passed == 2) break;
@@ -612,7 +613,6 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
         continue;
       }
       const QString actNo = nk::KeyActNo(a.JKey());
-      TActData line;
       ActualDataGet(line, true, NotesMode <= 0);
       if (!(line.JDate < date2Text)) break;
       const TDateTime lineDate = LineDate(line.JDate);
