@@ -8,6 +8,7 @@
 #include "data/LineRecords.h"
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
+#include "data/RequestSettings.h"
 #include "graphs/GrfGlobals.h"
 #include "platform/Cp932.h"
 #include "platform/IniFile.h"
@@ -31,32 +32,16 @@ QString FieldText(const QStringList& items, int i) { return i < items.size() ? i
 
 void ReadGraphSettings() {
   const nk::MemIniFile ini(nk::WorkSettingsFile());
-  const auto num = [&ini](const char* key, int def) { return ini.ReadInteger(kSystem, QLatin1String(key), def); };
-  StartMonthOfYear = num("StartMonthOfYear", 4);
-  StartDayOfMonth = num("StartDayOfMonth", 1);
-  StartDayOfWeek = num("StartDayOfWeek", 2);
-  MonthOfStartDay = ini.ReadString(kSystem, QStringLiteral("MonthOfStartDay"), QStringLiteral("Current"));
-  CashAccStr = ini.ReadString(kSystem, QStringLiteral("CashAccStr"), QString());
-  PrinterType = num("PrinterType", 0);
-  FontSize = num("FontSize", 10);
-  FldLength = num("FldLength", 10);
-  DecimalMode = num("DecimalMode", 0);
+  nk::ReadRequestSettings(ini);
+  PrinterType = ini.ReadInteger(kSystem, QStringLiteral("PrinterType"), 0);
+  DecimalMode = ini.ReadInteger(kSystem, QStringLiteral("DecimalMode"), 0);
   SetRoundMode(DecimalMode);
   const TDateTime today = nk::Today();
   CurMonthStart = GetPeriodDate(duMonthly, 0, today);
   ViewerLimitDate = GetPeriodDate(duYearly, 3, today);
 }
 
-void ReadGraphLists() {
-  const QString file = nk::WorkSettingsFile();
-  ReadIniList(file, QStringLiteral("MTYPE"), *MTypeList, 0);
-  MRateCacheClear();
-  ReadIniList(file, QStringLiteral("BRAND"), *BrandList, 0);
-  BRateCacheClear();
-  ReadIniList(file, QStringLiteral("ACCOUNT"), *AccountList, 0);
-  ReadIniList(file, QStringLiteral("CATEGORY"), *CategoryList, 0);
-  nk::InvalidateAccInfoCache();
-}
+void ReadGraphLists() { nk::ReadRequestMasterLists(nk::MemIniFile(nk::WorkSettingsFile())); }
 
 void ParseReportBounds(const QString& text) {
   const int defaults[4] = {0, 0, 640, 480};

@@ -11,6 +11,7 @@
 #include "data/LineRecords.h"
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
+#include "data/RequestSettings.h"
 #include "platform/IniFile.h"
 #include "platform/StrToInt.h"
 #include "reports/frame/RCommon.h"
@@ -77,28 +78,15 @@ QWidget* CallerWindow() { return Caller().data(); }
 
 void ReadReportSettings(const nk::MemIniFile& ini) {
   const auto num = [&ini](const char* key, int def) { return ini.ReadInteger(kSystem, QLatin1String(key), def); };
-  StartMonthOfYear = num("StartMonthOfYear", 4);
-  StartDayOfMonth = num("StartDayOfMonth", 1);
-  StartDayOfWeek = num("StartDayOfWeek", 2);
-  MonthOfStartDay = ini.ReadString(kSystem, QStringLiteral("MonthOfStartDay"), QStringLiteral("Current"));
-  CashAccStr = ini.ReadString(kSystem, QStringLiteral("CashAccStr"), QString());
+  nk::ReadRequestSettings(ini);
   PrinterType = num("PrinterType", 0);
-  FontSize = num("FontSize", 10);
-  FldLength = num("FldLength", 10);
   BaseNameSize = num("BaseNameSize", 8);
   AccSTypeMode = num("AccSTypeMode", 1);
   nk::ApplyAmountSettings(num("MinusCheck", 0), num("TaxRate", 5), num("TaxMode", 0), num("DecimalMode", 0));
   CurMonthStart = GetPeriodDate(duMonthly, 0, nk::Today());
 }
 
-void ReadMasterLists(const nk::MemIniFile& settings) {
-  ReadIniList(settings, QStringLiteral("MTYPE"), *MTypeList, 0);
-  MRateCacheClear();
-  ReadIniList(settings, QStringLiteral("BRAND"), *BrandList, 0);
-  BRateCacheClear();
-  ReadIniList(settings, QStringLiteral("ACCOUNT"), *AccountList, 0);
-  ReadIniList(settings, QStringLiteral("CATEGORY"), *CategoryList, 0);
-}
+void ReadMasterLists(const nk::MemIniFile& settings) { nk::ReadRequestMasterLists(settings); }
 
 bool ReadReportRequest() {
   const QString path = nk::ReportRequestPath();
