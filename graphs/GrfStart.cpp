@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <unistd.h>
 
 #include <vector>
 

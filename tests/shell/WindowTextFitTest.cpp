@@ -41,6 +41,7 @@
 #include "exchange/DownLoad.h"
 #include "exchange/EdyLoad.h"
 #include "invest/Brand.h"
+#include "invest/InvView.h"
 #include "invest/BrandSet.h"
 #include "invest/Loan.h"
 #include "invest/MType.h"
@@ -62,6 +63,7 @@
 #include "shell/Skeleton.h"
 #include "shell/StartForm.h"
 #include "shell/VerUpdate.h"
+#include "store/FuncsScreen.h"
 #include "store/BackupForm.h"
 #include "store/PassWordForm.h"
 #include "tests/common/TestSupport.h"
@@ -193,8 +195,7 @@ std::vector<Window> Windows() {
       {"budget viewer", Make<TBudViewFrame>(), {}},
       {"status", Make<TInfoViewFrame>(), {}},
       {"register", Make<TActualFrame>(), {}},
-      // Not yet the investment analysis: opened on its own it still draws its controls collapsed
-      // at the top until its layout is redone, which would hide any text fault behind that one.
+      {"investment analysis", [] { auto* f = new TInvViewFrame(nullptr); f->FrameInit(); return f; }, {}},
   };
 }
 
@@ -208,12 +209,18 @@ class WindowTextFit : public nktest::JournalTest, public ::testing::WithParamInt
     if (ProgramTitle.isEmpty()) ProgramTitle = QStringLiteral("ノカル６");
     savedFontSize_ = FontSize;
     FontSize = GetParam();
+    // The digit size the start-up measures once; the investment analysis sizes its columns by it.
+    savedDigit_ = {CharWidth10, CharHeight10};
+    GetDigitSize(10, CharWidth10, CharHeight10);
   }
   void TearDown() override {
     FontSize = savedFontSize_;
+    CharWidth10 = savedDigit_.first;
+    CharHeight10 = savedDigit_.second;
     JournalTest::TearDown();
   }
   int savedFontSize_ = 10;
+  std::pair<int, int> savedDigit_;
 };
 
 TEST_P(WindowTextFit, EveryWindowsTextsFit) {
