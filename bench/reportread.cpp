@@ -7,6 +7,7 @@
 #include <QDir>
 
 #include "BenchMain.h"
+#include "ReportCatalogue.h"
 #include "controls/TStringListEs.h"
 #include "data/ReportRequest.h"
 #include "platform/IniFile.h"
@@ -20,40 +21,12 @@
 
 namespace {
 
-struct Choice {
-  QStringList rows;
-  std::vector<uint8_t> states;
-};
-
-// Root, a section header, 30 folders of 10 rows; folders partly checked, every other row.
-Choice MakeTree(TStringListEs& list, QChar cls, const QString& kindOfRow) {
-  list.Clear();
-  Choice c;
-  const auto add = [&](const QString& row, uint8_t state) {
-    list.Add(row);
-    c.rows << row;
-    c.states.push_back(state);
-  };
-  add(QStringLiteral("-0%1H900000\troot\t\t%1H").arg(cls), 3);
-  add(QStringLiteral("-1%1H900000\tsection\t\t%1H").arg(cls), 3);
-  int serial = 0;
-  for (int f = 0; f < 30; ++f) {
-    add(QStringLiteral("-2%1F%2\tfolder %3\t\t%1F").arg(cls).arg(f + 1, 6, 10, QChar(u'0')).arg(f), 3);
-    for (int a = 0; a < 10; ++a) {
-      const QString code = QStringLiteral("%1A%2").arg(cls).arg(++serial, 6, 10, QChar(u'0'));
-      // Every third account opens after the period and is pruned.
-      const QString start = serial % 3 == 0 ? QStringLiteral("2030/01/01") : QStringLiteral("2020/01/01");
-      add(QStringLiteral(".3%1\t名前 %2\t\t%3\tJP\t%4\t0").arg(code).arg(serial).arg(kindOfRow, start), a % 2 ? 1 : 0);
-    }
-  }
-  return c;
-}
-
 void WriteRequest() {
   QDir().mkpath(TempDBPath);
   CreateUnicodeFile(nk::WorkSettingsFile());
-  const Choice accounts = MakeTree(*AccountList, u'1', QStringLiteral("12"));
-  const Choice categories = MakeTree(*CategoryList, u'7', QString());
+  // Every third account opens after the period and is pruned.
+  const auto accounts = nkbench::MakeCatalogue(*AccountList, u'1', QStringLiteral("12"), true);
+  const auto categories = nkbench::MakeCatalogue(*CategoryList, u'7', QString(), true);
   nk::PrnChoices acc;
   acc.name = QStringLiteral("アカウント(口座)の明細　報告書");
   acc.accRows = accounts.rows;
