@@ -64,6 +64,10 @@ void SplitAtWidth(QString& Text, int Width, QString& Head);
 // looked up through Notes (category, number -> text; may be empty).
 using NotesLookup = std::function<QString(const QString& CatNo, const QString& NotNo)>;
 void LineToActData(TActData& Data, const QString& Row, const NotesLookup& Notes);
+// The same with the texts of the report's data module (nk::repo::DataForm): its memo table is
+// open on index 2 for the call and closed after, also on error. Without a data module the texts
+// stay empty.
+void LineToActData(TActData& Data, const QString& Row);
 // Fmt beginning with one "g": the era's initial ("H", "S", "T", "M", "K"; "R" for 令和; else a
 // blank) and the rest of Fmt; any other Fmt formats unchanged.
 QString FormatDateEraInitial(const QString& Fmt, TDateTime Date);
