@@ -92,35 +92,72 @@ void GetBudValueText(uint8_t Column, const TActData& Line, QString& Text) {
                      QString());
 }
 
-void GetActValueText(uint8_t Column, const QString& /*RowKey*/, const TActData& Line, QString& Text, TFont* Font,
-                     QString& MType) {
-  Begin(Text, MType);
+MoneyCell ActValueCell(uint8_t Column, const TActData& Line) {
+  MoneyCell cell;
   const Col c = ColumnOf(Column);
-  if (c == Col::None) return;
+  if (c == Col::None) return cell;
   const bool in = c == Col::In;
   const bool brand = IsBrandCode(Line.CatNo);
   const QString accMType = GetAccMType(Line.AccNo);
-  CellText cell{Text, Font, MType};
   const TTRType t = Line.TRType;
   if (AmountRule(c, Line)) {
-    cell.Amount(AmountRuleValue(c, Line, accMType), accMType);
+    cell = {MoneyCell::Amount, AmountRuleValue(c, Line, accMType), 0, accMType};
   } else if (brand && t == (in ? ttCreSell : ttCreBuy)) {
-    cell.Amount(Line.IValue, accMType);
+    cell = {MoneyCell::Position, Line.IValue, 0, accMType};
   } else if (IsAccNo(Line.CatNo) && !Line.CValue.IsZero() && SignFits(in ? Col::Out : Col::In, Line.AValue)) {
     // The other account's amount of a transfer, in that account's currency.
-    const QString catMType = GetAccMType(Line.CatNo);
-    const int d = GetMTypeDecimals(catMType);
-    cell.Bracketed(FormatValue(uint8_t(d), uint8_t(d), QStringLiteral("n"),
-                               (in ? Line.CValue : -Line.CValue).ToExtended(), QString()));
-    MType = catMType;
+    cell = {MoneyCell::Counter, in ? Line.CValue : -Line.CValue, 0, GetAccMType(Line.CatNo)};
   } else if (brand && (in ? In(t, {ttBuy, ttSplit, ttReDis, ttReinv, ttInc, ttBuyBack, ttCreBuy})
                           : In(t, {ttSell, ttRepay, ttDec, ttCreSell, ttSellBack}))) {
-    cell.Quantity(Line.BCount);
+    cell = {MoneyCell::Quantity, {}, Line.BCount, {}};
   } else if (brand && In(t, {ttBuyBack, ttSellBack}) && SignFits(in ? Col::Out : Col::In, Line.AValue)) {
-    cell.Quantity(Line.BCount);
+    cell = {MoneyCell::Quantity, {}, Line.BCount, {}};
   } else if (brand && t == ttMove && SignFits(c, Line.AValue)) {
-    cell.Quantity(Line.BCount);
+    cell = {MoneyCell::Quantity, {}, Line.BCount, {}};
   }
+  return cell;
+}
+
+MoneyCell CreditValueCell(uint8_t Column, const TActData& Line) {
+  MoneyCell cell;
+  const Col c = ColumnOf(Column);
+  if (c == Col::None) return cell;
+  const bool in = c == Col::In;
+  const QString accMType = GetAccMType(Line.AccNo);
+  const TTRType t = Line.TRType;
+  // The cash a closing trade settles: what the position cost against what closing it brings.
+  const Currency settled =
+      In(t, {ttBuyBack, ttCreBuy}) ? -(Line.AValue + Line.IValue) : -(Line.AValue - Line.IValue);
+  if (In(t, {ttBuyBack, ttSellBack}) && SignFits(c, settled)) {
+    cell = {MoneyCell::Amount, in ? settled : -settled, 0, accMType};
+  } else if (t == (in ? ttCreSell : ttCreBuy)) {
+    cell = {MoneyCell::Position, Line.IValue, 0, accMType};
+  } else if (in ? In(t, {ttBuyBack, ttCreBuy}) : In(t, {ttCreSell, ttSellBack})) {
+    cell = {MoneyCell::Quantity, {}, Line.BCount, {}};
+  }
+  return cell;
+}
+
+void MoneyCellText(const MoneyCell& Cell, QString& Text, TFont* Font, QString& MType) {
+  Begin(Text, MType);
+  CellText cell{Text, Font, MType};
+  switch (Cell.kind) {
+    case MoneyCell::None: return;
+    case MoneyCell::Amount:
+    case MoneyCell::Position: cell.Amount(Cell.value, Cell.mtype); return;
+    case MoneyCell::Counter: {
+      const int d = GetMTypeDecimals(Cell.mtype);
+      cell.Bracketed(FormatValue(uint8_t(d), uint8_t(d), QStringLiteral("n"), Cell.value.ToExtended(), QString()));
+      MType = Cell.mtype;
+      return;
+    }
+    case MoneyCell::Quantity: cell.Quantity(Cell.count); return;
+  }
+}
+
+void GetActValueText(uint8_t Column, const QString& /*RowKey*/, const TActData& Line, QString& Text, TFont* Font,
+                     QString& MType) {
+  MoneyCellText(ActValueCell(Column, Line), Text, Font, MType);
 }
 
 void GetBrandValueText(uint8_t Column, const QString& /*RowKey*/, const TActData& Line, QString& Text, TFont* Font,
@@ -145,23 +182,7 @@ void GetBrandValueText(uint8_t Column, const QString& /*RowKey*/, const TActData
 
 void GetCreditValueText(uint8_t Column, const QString& /*RowKey*/, const TActData& Line, QString& Text, TFont* Font,
                         QString& MType) {
-  Begin(Text, MType);
-  const Col c = ColumnOf(Column);
-  if (c == Col::None) return;
-  const bool in = c == Col::In;
-  const QString accMType = GetAccMType(Line.AccNo);
-  CellText cell{Text, Font, MType};
-  const TTRType t = Line.TRType;
-  // The cash a closing trade settles: what the position cost against what closing it brings.
-  const Currency settled =
-      In(t, {ttBuyBack, ttCreBuy}) ? -(Line.AValue + Line.IValue) : -(Line.AValue - Line.IValue);
-  if (In(t, {ttBuyBack, ttSellBack}) && SignFits(c, settled)) {
-    cell.Amount(in ? settled : -settled, accMType);
-  } else if (t == (in ? ttCreSell : ttCreBuy)) {
-    cell.Amount(Line.IValue, accMType);
-  } else if (in ? In(t, {ttBuyBack, ttCreBuy}) : In(t, {ttCreSell, ttSellBack})) {
-    cell.Quantity(Line.BCount);
-  }
+  MoneyCellText(CreditValueCell(Column, Line), Text, Font, MType);
 }
 
 Currency GetActColumnValue(uint8_t Column, const TActData& Line, double& Count) {

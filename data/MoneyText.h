@@ -19,6 +19,25 @@ struct TFont;
 
 // Budget amount of a line (CatNo and AValue of Line), base-currency decimals.
 void GetBudValueText(uint8_t Column, const TActData& Line, QString& Text);
+// What an in or out cell of a journal line holds before it becomes text.
+struct MoneyCell {
+  enum Kind : uint8_t {
+    None,      // nothing
+    Amount,    // the line's own amount (or the cash a closing trade settles), in mtype
+    Position,  // the amount of a margin or financial-product position it opens, in mtype
+    Counter,   // the other account's amount of a transfer, in mtype: in gray parentheses
+    Quantity,  // the brand quantity count: its magnitude in gray parentheses
+  };
+  Kind kind = None;
+  Currency value;  // Amount, Position, Counter
+  double count = 0;  // Quantity
+  QString mtype;   // currency of value
+};
+// The cells of GetActValueText and GetCreditValueText, and the text of a cell.
+MoneyCell ActValueCell(uint8_t Column, const TActData& Line);
+MoneyCell CreditValueCell(uint8_t Column, const TActData& Line);
+void MoneyCellText(const MoneyCell& Cell, QString& Text, TFont* Font, QString& MType);
+
 // An ordinary account register. RowKey is not read.
 void GetActValueText(uint8_t Column, const QString& RowKey, const TActData& Line, QString& Text, TFont* Font,
                      QString& MType);

@@ -409,8 +409,12 @@ struct PostingRow {
 
 void TDataForm::InvestTableMake(TDateTime InvestDate, const QString& BrandKey, bool IsProgBar) {
   TradeMoveDecCheck();
-  InvestATable->CreateTable();
-  InvestBTable->CreateTable();
+  nk::invest::InvestTableBuild(*this, InvestDate, BrandKey, IsProgBar);
+}
+
+void nk::invest::InvestTableBuild(TDataForm& Form, TDateTime InvestDate, const QString& BrandKey, bool IsProgBar) {
+  Form.InvestATable->CreateTable();
+  Form.InvestBTable->CreateTable();
   const QByteArray dateText = FormatDateText(InvestDate).toLatin1();
   const QByteArray brandKey = nk::ToAnsi(BrandKey);
   std::vector<WorkRec> recs;
@@ -419,14 +423,14 @@ void TDataForm::InvestTableMake(TDateTime InvestDate, const QString& BrandKey, b
   // Posting rows by trade account, brand and position kind.
   std::map<std::tuple<const AccountInfo*, const BrandInfo*, char16_t>, PostingRow> rows;
   nk::TradeAccIndex tradeRows;  // trade account | brand + position kind
-  nk::invest::RateMemo rates(*this);
+  nk::invest::RateMemo rates(Form);
   bool refused = false;
-  nk::OpenedRateTables rateTables(*MRateTable, *BRateTable);
+  nk::OpenedRateTables rateTables(*Form.MRateTable, *Form.BRateTable);
   {
-    nk::OpenedTable trade(*TradeTable, 1);
-    nk::OpenedTable actual(*ActualTable, 2);
-    TTradeTable& t = *TradeTable;
-    TActualTable& a = *ActualTable;
+    nk::OpenedTable trade(*Form.TradeTable, 1);
+    nk::OpenedTable actual(*Form.ActualTable, 2);
+    TTradeTable& t = *Form.TradeTable;
+    TActualTable& a = *Form.ActualTable;
     const bool all = BrandKey.isEmpty();
     Progress progress(all && IsProgBar, all ? t.RecordCount() : 0);
     if (all) t.First();
@@ -553,7 +557,7 @@ void TDataForm::InvestTableMake(TDateTime InvestDate, const QString& BrandKey, b
   if (moves.anyMoveIn)
     for (int run = 0; run < 10; ++run)
       if (!RunPass(order, 0, 6, PassMode::Move, moves)) break;
-  WriteRecords(*InvestATable, order);
+  WriteRecords(*Form.InvestATable, order);
 
   for (size_t i = 0; i < recs.size(); ++i) {
     recs[i].rec.IBBRate = asRead[i].bBRate;
@@ -567,7 +571,7 @@ void TDataForm::InvestTableMake(TDateTime InvestDate, const QString& BrandKey, b
     return std::memcmp(x->rec.IKey + 6, y->rec.IKey + 6, 31) < 0;
   });
   RunPass(order, 6, 5, PassMode::Plain, moves);
-  WriteRecords(*InvestBTable, order);
+  WriteRecords(*Form.InvestBTable, order);
 }
 
 namespace {

@@ -59,6 +59,12 @@ class RateMemo {
   size_t last_ = 0;  // the series of the last look-up
 };
 
+// Rebuilds Form's InvestATable and InvestBTable from the trades dated up to InvestDate (of
+// position BrandKey only when given), as TDataForm::InvestTableMake does but without settling
+// brand moves first (TradeMoveDecCheck): it reads the trade table as stored and writes only the
+// two work tables. The report library builds its tables with it.
+void InvestTableBuild(TDataForm& Form, TDateTime InvestDate, const QString& BrandKey, bool IsProgBar);
+
 // Largest indexes the work-table key can hold.
 inline constexpr int kMaxPostingIndex = 999999;
 inline constexpr int kMaxBrandIndex = 9999;

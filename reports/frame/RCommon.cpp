@@ -12,9 +12,11 @@
 #include "data/CatalogueNames.h"
 #include "data/CataloguePickLists.h"
 #include "data/CatalogueTrees.h"
+#include "data/Journal.h"
 #include "data/RegisterRows.h"
 #include "data/ReportRequest.h"
 #include "platform/Fonts.h"
+#include "reports/frame/RData.h"
 #include "reports/frame/TypeDef.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -422,4 +424,14 @@ QString FormatDateEraInitial(const QString& Fmt, TDateTime Date) {
   rest.replace(QLatin1String("ee"), QStringLiteral("\"%1\"").arg(year2));
   rest.replace(u'e', QStringLiteral("\"%1\"").arg(era.year));
   return QString(era.letter) + nk::FormatDateTime(rest, Date);
+}
+
+void LineToActData(TActData& Data, const QString& Row) {
+  nk::repo::TDataForm* form = nk::repo::DataForm;
+  if (form == nullptr) {
+    LineToActData(Data, Row, NotesLookup());
+    return;
+  }
+  nk::OpenedTable notes(*form->NotesTable, 2);
+  LineToActData(Data, Row, [form](const QString& CatNo, const QString& NotNo) { return form->GetNotes(CatNo, NotNo); });
 }

@@ -27,6 +27,8 @@ class TStringListEs;
 
 // Title of the account totals report: its keys may be regrouped by type.
 inline const QString kAccountTotalsReport = QStringLiteral("アカウント(口座)の合計　報告書");
+// Title of the account detail report: ORDER1 = 1 shows its amounts in the base currency.
+inline const QString kAccountDetailReport = QStringLiteral("アカウント(口座)の明細　報告書");
 
 // Level character of a key in a keyed list (its row's second character); for the account totals
 // by type the fixed levels of the regrouped list. A key that is in no row has no level (null).
@@ -64,6 +66,10 @@ void SplitAtWidth(QString& Text, int Width, QString& Head);
 // looked up through Notes (category, number -> text; may be empty).
 using NotesLookup = std::function<QString(const QString& CatNo, const QString& NotNo)>;
 void LineToActData(TActData& Data, const QString& Row, const NotesLookup& Notes);
+// The same with the texts of the report's data module (nk::repo::DataForm): its memo table is
+// open on index 2 for the call and closed after, also on error. Without a data module the texts
+// stay empty.
+void LineToActData(TActData& Data, const QString& Row);
 // Fmt beginning with one "g": the era's initial ("H", "S", "T", "M", "K"; "R" for 令和; else a
 // blank) and the rest of Fmt; any other Fmt formats unchanged.
 QString FormatDateEraInitial(const QString& Fmt, TDateTime Date);

@@ -1,9 +1,13 @@
 #include "reports/frame/ReportLibrary.h"
 
+#include "reports/frame/RData.h"
 #include "reports/frame/ReportRequestRead.h"
 
 namespace nk::repo {
 
-int RunReportExec(intptr_t Handle) { return ExecuteReportRequest(Handle); }
+int RunReportExec(intptr_t Handle) {
+  RegisterDataModuleCalls();
+  return ExecuteReportRequest(Handle);
+}
 
 }  // namespace nk::repo

@@ -15,6 +15,7 @@
 #include "platform/IniFile.h"
 #include "platform/StrToInt.h"
 #include "reports/frame/RCommon.h"
+#include "reports/frame/RData.h"
 #include "reports/frame/ReportDispatch.h"
 #include "reports/frame/ReportEs.h"
 #include "reports/frame/ReportLayout.h"
@@ -178,6 +179,8 @@ int ExecuteReportRequest(intptr_t Handle) {
     SetLayoutDefaults();
     PrinterEx->SetPaperSize(ReportLayout.PaperSize, OrientationCode(ReportLayout.Orientation));
     LoadLayout(true);
+    // The data module lives while the data step and the window run, and goes however they end.
+    DataModuleScope dataModule;
     RunReportWindow(*entry);
   } catch (const std::exception& error) {
     ShowInfoMessage(QStringLiteral("レポートの作成中にエラーが発生しました。\r%1").arg(QString::fromLocal8Bit(error.what())));

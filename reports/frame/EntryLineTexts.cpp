@@ -1,0 +1,138 @@
+#include "reports/frame/EntryLineTexts.h"
+
+#include <cmath>
+
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
+#include "data/CatalogueNames.h"
+#include "data/LineRecords.h"
+#include "data/MoneyConvert.h"
+#include "data/MoneyText.h"
+#include "data/ReportRequest.h"
+#include "platform/Color.h"
+#include "platform/Gdi.h"
+#include "reports/frame/RCommon.h"
+#include "reports/frame/RData.h"
+#include "reports/frame/TypeDef.h"
+#include "store/Funcs.h"
+
+namespace nk::repo {
+
+namespace {
+
+const QString kThousands = QStringLiteral("n");
+
+bool InAccountDetail() { return ReportName == kAccountDetailReport; }
+
+// The account detail report in the base currency.
+bool InBaseCurrency() { return InAccountDetail() && Order1 == 1; }
+
+QString QuantityText(double Count) { return FormatValue(0, 6, kThousands, std::fabs(Count), QString()); }
+
+bool OneOf(TTRType t, std::initializer_list<TTRType> set) {
+  for (TTRType s : set)
+    if (s == t) return true;
+  return false;
+}
+
+}  // namespace
+
+QString GetActCatName(const QString& CatNo, const QString& ActType, const QString& Brand, TTRType TRType,
+                      Currency Amount) {
+  QString text;
+  ::GetActCatName(CatNo, ActType, Brand, text, TRType, Amount);
+  return text;
+}
+
+QString GetActCatText(const QString& ActNo, const QString& CatNo, const QString& ActType, TTRType TRType,
+                      const QString& Brand, Currency Amount) {
+  if (IsSysLine(ActNo, 0)) return CatNo;
+  return GetActCatName(CatNo, ActType, Brand, TRType, Amount);
+}
+
+void GetAccDecimal(const QString& Code, int& AmountDec, int& CountDec, QString& MType) {
+  GetAccDecimals(Code, AmountDec, CountDec, MType);
+  if (InBaseCurrency()) AmountDec = CountDec = BaseMTypeDecimals;
+}
+
+void GetSysLineValueText(uint8_t Side, const QString& Code, const QString& ActNo, QString& Text, TFont* Font,
+                         QString& MType, Currency Amount) {
+  Text.clear();
+  int amountDec = 0, countDec = 0;
+  GetAccDecimal(Code, amountDec, countDec, MType);
+  const Currency value = Side == 0 ? Amount : Side == 1 ? -Amount : Currency();
+  if (value.raw > 0)
+    Text = FormatValue(uint8_t(amountDec), uint8_t(countDec), kThousands, value.ToExtended(), QString());
+  if (Font != nullptr && ActNo == QLatin1String("SYSLINE1")) Font->Color = clMaroon;
+}
+
+void BaseValueText(const QString& Date, const QString& MType, QString& Text, Currency Amount) {
+  const QString date = PeriodEndValuation ? ReportDate2 : Date;
+  const auto dec = uint8_t(BaseMTypeDecimals);
+  Text = FormatValue(dec, dec, kThousands, ToBaseValue(MType, date, Amount).ToExtended(), QString());
+}
+
+void GetActValueText(uint8_t Side, const QString& /*Key*/, const TActData& ActData, QString& Text, TFont* Font,
+                     QString& MType) {
+  const MoneyCell cell = ActValueCell(Side, ActData);
+  if (InAccountDetail() && cell.kind == MoneyCell::Position) {
+    Text.clear();
+    MType = BaseMTypeKey;
+    return;
+  }
+  MoneyCellText(cell, Text, Font, MType);
+  if (InBaseCurrency() && cell.kind == MoneyCell::Amount) BaseValueText(ActData.JDate, cell.mtype, Text, cell.value);
+}
+
+void GetBrandReportValueText(uint8_t Side, const QString& /*Key*/, const TActData& ActData, QString& Text,
+                             TFont* /*Font*/, QString& MType) {
+  Text.clear();
+  MType = BaseMTypeKey;
+  if (!IsBrandCode(ActData.CatNo) || Side > 1) return;
+  const bool in = Side == 0;
+  const TTRType t = ActData.TRType;
+  const double count = ActData.BCount;
+  const bool shown = (t == ttMove && (in ? count > 0 : count < 0)) ||
+                     (in ? OneOf(t, {ttBuy, ttSplit, ttReDis, ttReinv, ttInc, ttBuyBack, ttCreBuy})
+                         : OneOf(t, {ttSell, ttRepay, ttDec, ttCreSell, ttSellBack}));
+  if (!shown) return;
+  if (Order1 != 1) {
+    Text = QuantityText(count);
+    return;
+  }
+  // The quantity's value: its magnitude, as the quantity itself is shown.
+  const QString date = PeriodEndValuation ? ReportDate2 : ActData.JDate;
+  const auto dec = uint8_t(BaseMTypeDecimals);
+  Text = FormatValue(dec, dec, kThousands, GetBrandBaseValue(ActData.Brand, date, std::fabs(count)).ToExtended(),
+                     QString());
+}
+
+void GetCreditValueText(uint8_t Side, const QString& /*Key*/, const TActData& ActData, QString& Text, TFont* Font,
+                        QString& MType) {
+  const MoneyCell cell = CreditValueCell(Side, ActData);
+  MoneyCellText(cell, Text, Font, MType);
+  if (InBaseCurrency() && (cell.kind == MoneyCell::Amount || cell.kind == MoneyCell::Position))
+    BaseValueText(ActData.JDate, cell.mtype, Text, cell.value);
+}
+
+Currency GetBrandOwnValue(const QString& Brand, const QString& Date, double Quantity) {
+  const double rate = DataForm != nullptr ? DataForm->GetBRate(Brand, Date) : 0;
+  const double unit = GetBrandUnit(Brand);
+  const long double price = unit == 0 ? 0 : static_cast<long double>(rate) / unit;
+  QString mtype;
+  GetBrandMType(Brand, mtype);
+  const auto dec = uint8_t(GetMTypeDecimals(mtype));
+  return Currency::FromDouble(RoundValue(dec, dec, static_cast<long double>(Quantity) * price));
+}
+
+bool GetObjRecValue(const TObjRec& ObjRec, int Mode, TActData& ActData, Currency& Value) {
+  const bool matched = ::GetObjRecValue(ObjRec, Mode != 0, ActData, Value);
+  if (Mode >= 1 && ReportName == kAccountTotalsReport && IsBrandRow(ObjRec.Code)) {
+    QString mtype;
+    GetBrandMType(ActData.Brand, mtype);
+    if (!IsBaseMType(mtype)) Value = GetBrandOwnValue(ActData.Brand, ActData.JDate, Value.ToDouble());
+  }
+  return matched;
+}
+
+}  // namespace nk::repo
