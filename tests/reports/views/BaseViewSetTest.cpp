@@ -155,7 +155,7 @@ TEST_F(BaseViewSetTest, KeysMoveTheSelectionToggleChecksAndOpenGroups) {
   nktest::ScopedMessageResponder answer;
   keyStr = QStringLiteral("1F000001");
   int afterSpace = -1, afterDownSpace = -1, groupAfterDown = -1;
-  QChar closedByMinus, openedByPlus;
+  QChar closedByMinus, openedByPlus, closedByLeft, openedByRight, closedByDoubleClick;
   const int result = Execute({[&] { ClickText(form, "1A000001"); },
                               [&] { nktest::UserKey(form->ViewKeyFrame->Grid, Qt::Key_Space); },
                               [&] { afterSpace = StateOf(form, "1A000001"); },
@@ -170,12 +170,24 @@ TEST_F(BaseViewSetTest, KeysMoveTheSelectionToggleChecksAndOpenGroups) {
                               [&] { closedByMinus = form->GridLines[form->ViewKeyList.IndexOfKey("1A000003")][0]; },
                               [&] { nktest::UserKey(form->ViewKeyFrame->Grid, Qt::Key_Plus); },
                               [&] { openedByPlus = form->GridLines[form->ViewKeyList.IndexOfKey("1A000003")][0]; },
+                              [&] { nktest::UserKey(form->ViewKeyFrame->Grid, Qt::Key_Left); },
+                              [&] { closedByLeft = form->GridLines[form->ViewKeyList.IndexOfKey("1A000003")][0]; },
+                              [&] { nktest::UserKey(form->ViewKeyFrame->Grid, Qt::Key_Right); },
+                              [&] { openedByRight = form->GridLines[form->ViewKeyList.IndexOfKey("1A000003")][0]; },
+                              [&] {
+                                ClickText(form, "1F000001");  // a double click on a group's text
+                                ClickText(form, "1F000001");
+                              },
+                              [&] { closedByDoubleClick = form->GridLines[form->ViewKeyList.IndexOfKey("1F000001")][0]; },
                               [&] { nktest::UserClick(form->OkBtn); }});
   EXPECT_EQ(afterSpace, 0) << "space unchecks the line checked through its group";
   EXPECT_EQ(afterDownSpace, 0) << "down moved to the next line";
   EXPECT_EQ(groupAfterDown, 0);
   EXPECT_EQ(closedByMinus, u'+');
   EXPECT_EQ(openedByPlus, u'-');
+  EXPECT_EQ(closedByLeft, u'+');
+  EXPECT_EQ(openedByRight, u'-');
+  EXPECT_EQ(closedByDoubleClick, u'+');
   // Nothing is checked any more: the message keeps the dialog open and the run ends it.
   EXPECT_EQ(result, 2);
 }

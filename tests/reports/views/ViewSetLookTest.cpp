@@ -127,7 +127,7 @@ TEST_F(ViewSetColourTest, TreeMarksAndTheSelectedRowKeepTheirColoursAndAnEmptyGr
   CategoryList->Insert(CategoryList->IndexOfKey("9H900000"), QStringLiteral("-27F000099\t予備費\t\t7F"));
 
   TBaseViewSetForm* form = nullptr;
-  QImage grid;
+  QImage grid, reserveGrid;
   TRect folder, reserve;
   int folderIndent = 0;
   int first = 0, last = 3;
@@ -136,9 +136,14 @@ TEST_F(ViewSetColourTest, TreeMarksAndTheSelectedRowKeepTheirColoursAndAnEmptyGr
                [&] {
                  grid = form->ViewKeyFrame->Grid->viewport()->grab().toImage();
                  folder = form->ViewKeyFrame->Grid->CellRect(0, RowOf(form, "1F000001"));
-                 reserve = form->ViewKeyFrame->Grid->CellRect(0, RowOf(form, "7F000099"));
                  folderIndent = IndentOf(form, "1F000001");
                  grid.save(QStringLiteral("/tmp/viewset_colours.png"));
+               },
+               [&] { ScrollToShow(form, "7F000099"); },
+               [&] {
+                 reserveGrid = form->ViewKeyFrame->Grid->viewport()->grab().toImage();
+                 reserve = form->ViewKeyFrame->Grid->CellRect(0, RowOf(form, "7F000099"));
+                 reserveGrid.save(QStringLiteral("/tmp/viewset_empty_group.png"));
                },
                [&] { nktest::UserClick(form->CancelBtn); }});
   nk::repo::ExecuteBaseViewSet(nktest::MonthCaptions(), first, last, keyStr, keyNoStr);
@@ -150,10 +155,12 @@ TEST_F(ViewSetColourTest, TreeMarksAndTheSelectedRowKeepTheirColoursAndAnEmptyGr
   // The selected line (the one below the folder) has its background right of its text.
   EXPECT_EQ(grid.pixel(folder.Right - 12, folder.Top + nk::kShutRowHeight + 3), Rgb(nk::repo::kReportSelectRowColor));
   // The group without lines shows its (checked) box: green tick pixels in the box column.
+  ASSERT_FALSE(reserve.IsEmpty());
+  ASSERT_TRUE(reserveGrid.rect().contains(QRect(reserve.Left, reserve.Top, 18, 16)));
   int green = 0;
   for (int y = reserve.Top; y < reserve.Top + 16; ++y)
     for (int x = reserve.Left + 2; x < reserve.Left + 18; ++x) {
-      const QRgb p = grid.pixel(x, y);
+      const QRgb p = reserveGrid.pixel(x, y);
       green += qGreen(p) > 100 && qRed(p) < 90 && qBlue(p) < 90 ? 1 : 0;
     }
   EXPECT_GT(green, 5);
