@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "controls/CompoEsCalc.h"
+#include "controls/ShutGrid.h"
 #include "data/ReportRequest.h"
 #include "reports/frame/ReportEs.h"
 #include "store/FuncsScreen.h"
@@ -79,6 +80,9 @@ bool StartReportLibrary() {
   SetUserPaths();
   SetMessageCaption(ProgramTitle);
   GraphColors = DefaultGraphColors();
+  // The check lists of the settings dialogs keep fixed colours: the library never applies the
+  // data set's colour scheme, and its copy of the frame's colours is its own.
+  SetShutGridColor(kReportMoveCellColor, kReportGridColor, kReportLevelMarkColor, kReportSelectRowColor);
   KeyListCopy.clear();
   KeyList.clear();
   GroupList.clear();

@@ -68,6 +68,13 @@ extern std::array<TBrushStyle, kHatchStyleCount> HatchStyles;
 
 namespace nk::repo {
 
+// Colours of the library's check-list frames, set by the start-up: the dragged cell, the grid,
+// the tree marks and the selected row.
+constexpr TColor kReportMoveCellColor = 0x0280FFFF;
+constexpr TColor kReportGridColor = 0x02C5D7DD;
+constexpr TColor kReportLevelMarkColor = 0x0200FF37;
+constexpr TColor kReportSelectRowColor = 0x02FFFFE0;
+
 // The start-up of the library: runs once per load (later calls do nothing) and needs the
 // host's QApplication for the font measurement. Returns true when it ran now.
 bool StartReportLibrary();
