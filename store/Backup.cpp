@@ -13,7 +13,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +22,8 @@
 #include "store/AtomicFile.h"
 #include "store/BackupForm.h"
 #include "store/ZlibBuffer.h"
+
+#include <zlib.h>
 
 namespace {
 
@@ -40,14 +41,14 @@ const char* const kPruneFailed = "上記バックアップファイルを削除�
 const char* const kPruneAdvice = "フォルダおよびファイルのアクセス許可やログインアカウントを確認し、";
 const char* const kPruneAdvice2 = "直接削除してください。";
 
-constexpr int kIoBufferSize = 256 * 1024;  // bytes per write of an unpacked file
+constexpr int kIoBufferSize = 256 * 1024;  // bytes per read of a packed or write of an unpacked file
 constexpr qint64 kPumpInterval = 1 << 20;  // let the progress window breathe every MiB
 constexpr int kMaxNameLength = 255;
 // Deflate turns no byte into fewer than about 1/1032 of a byte: a file that inflates to more than
 // this many times its size is not deflate at all.
 constexpr std::size_t kDeflateMaxRatio = 1032;
 // The inflated bytes of a packed file are never more than its int32 Total can count, plus the
-// 8 bytes of Total and Count: the bound of what an unpack holds in memory.
+// 8 bytes of Total and Count: the bound of what an unpack inflates.
 constexpr std::size_t kMaxInflated = std::size_t(INT_MAX) + 8;
 
 struct DiskName {
@@ -221,23 +222,75 @@ bool CompressPacked(std::string& raw, std::size_t cutAt, const char* backupHead,
 
 // ---- reading ---------------------------------------------------------------------------------
 
-// The inflated bytes of a packed file, read front to back.
-class EntryReader {
+// The inflated bytes of a packed file, read front to back in pieces: nothing of the file is held
+// whole, and the few buffers are used again for every piece. The stream must be exactly one
+// complete zlib stream (checksum included, nothing after it) that inflates to no more than `bound`
+// bytes.
+class InflateReader {
  public:
-  EntryReader(const uint8_t* data, std::size_t size) : at_(reinterpret_cast<const char*>(data)), left_(size) {}
-  // The next n bytes, or null when fewer are left.
-  const char* Take(std::size_t n) {
-    if (n > left_) return nullptr;
-    const char* p = at_;
-    at_ += n;
-    left_ -= n;
-    return p;
+  InflateReader(QFile& in, std::size_t bound) : in_(in), buffer_(kIoBufferSize), left_(bound) {
+    init_ = inflateInit(&z_) == Z_OK;
+    failed_ = !init_;
   }
-  bool AtEnd() const { return left_ == 0; }
+  ~InflateReader() {
+    if (init_) inflateEnd(&z_);
+  }
+  InflateReader(const InflateReader&) = delete;
+  InflateReader& operator=(const InflateReader&) = delete;
+  // Reads up to size bytes; fewer only at the end of the stream or on failure.
+  std::size_t Read(char* data, std::size_t size) {
+    if (size > left_) {
+      failed_ = true;  // more than deflate can make of the file, or than Total can count
+      return 0;
+    }
+    std::size_t done = 0;
+    while (done < size && !ended_ && !failed_) {
+      if (z_.avail_in == 0 && !eof_) Fill();
+      if (failed_) break;
+      z_.next_out = reinterpret_cast<Bytef*>(data + done);
+      z_.avail_out = static_cast<uInt>(std::min<std::size_t>(size - done, INT_MAX));
+      const uInt before = z_.avail_out;
+      const int rc = inflate(&z_, Z_NO_FLUSH);
+      const uInt produced = before - z_.avail_out;
+      done += produced;
+      if (rc == Z_STREAM_END) {
+        ended_ = true;
+        // Nothing may follow the stream: not in the buffer, not in the file.
+        if (z_.avail_in != 0 || !in_.atEnd()) failed_ = true;
+      } else if (rc == Z_OK || rc == Z_BUF_ERROR) {
+        // Inflate may still hold output after taking the last input byte; only when it can
+        // neither take input nor give output has the file ended inside the stream.
+        if (produced == 0 && z_.avail_in == 0 && eof_) failed_ = true;
+      } else {
+        failed_ = true;
+      }
+    }
+    left_ -= done;
+    return done;
+  }
+  bool Failed() const { return failed_; }
+  bool Ended() const { return ended_; }
 
  private:
-  const char* at_;
-  std::size_t left_;
+  void Fill() {
+    const qint64 n = in_.read(reinterpret_cast<char*>(buffer_.data()), qint64(buffer_.size()));
+    if (n < 0) {
+      failed_ = true;
+      return;
+    }
+    eof_ = n == 0;
+    z_.next_in = buffer_.data();
+    z_.avail_in = static_cast<uInt>(n);
+  }
+
+  QFile& in_;
+  std::vector<Bytef> buffer_;
+  z_stream z_{};
+  std::size_t left_;  // inflated bytes the bound still allows
+  bool init_ = false;
+  bool ended_ = false;
+  bool failed_ = false;
+  bool eof_ = false;  // the file has no more bytes
 };
 
 enum class ReadOutcome { Done, Damaged, Cancelled };
@@ -249,101 +302,62 @@ struct UnpackJob {
   QStringList written;  // paths this call created or replaced
 };
 
-// Writes the contents of a wanted entry to its file in the target folder.
-bool WriteEntryFile(const QString& path, const char* contents, qint32 size, Progress& progress) {
-  nk::AtomicFileWriter out(path);
-  if (!out.Open()) return false;
+// Passes the next size bytes of the stream to out in pieces (or skips them when out is null).
+bool CopyContents(InflateReader& in, std::vector<char>& piece, qint32 size, nk::AtomicFileWriter* out,
+                  Progress& progress) {
   for (qint32 done = 0; done < size;) {
-    const qint32 n = std::min<qint32>(size - done, qint32(kIoBufferSize));
-    if (!out.Write(contents + done, std::size_t(n))) return false;
-    done += n;
-    progress.Advance(n);
+    const std::size_t n = std::min<std::size_t>(std::size_t(size - done), piece.size());
+    if (in.Read(piece.data(), n) != n) return false;
+    if (out && !out->Write(piece.data(), n)) return false;
+    done += qint32(n);
+    progress.Advance(qint64(n));
   }
-  return out.Commit(nk::AtomicFileWriter::FolderSync::ByCaller);
+  return true;
 }
 
-// Extracts the wanted entries. The whole file is checked: exactly Count entries, each with a
-// sound head and name, ending at the end of the stream.
-ReadOutcome ReadPacked(EntryReader& in, UnpackJob& job, Progress& progress) {
-  const char* fileHead = in.Take(8);
-  if (!fileHead) return ReadOutcome::Damaged;
-  const qint32 count = GetInt32(fileHead + 4);
+// Extracts the wanted entries, each written to its file as it is inflated. Every entry must have
+// a sound head and name. Reading everything checks the whole file: exactly Count entries ending
+// at the end of the stream. Reading some stops after the last of them when the file holds more.
+ReadOutcome ReadPacked(InflateReader& in, UnpackJob& job, Progress& progress) {
+  char head[8];
+  if (in.Read(head, 8) != 8) return ReadOutcome::Damaged;
+  const qint32 count = GetInt32(head + 4);
   if (count < 0) return ReadOutcome::Damaged;
-  progress.SetTotal(GetInt32(fileHead));
+  progress.SetTotal(GetInt32(head));
+  std::vector<char> piece(kIoBufferSize);
   qint32 entries = 0;
-  while (!in.AtEnd()) {
+  qsizetype extracted = 0;
+  for (;;) {
     if (!progress.Alive()) return ReadOutcome::Cancelled;
-    const char* head = in.Take(8);
-    if (!head) return ReadOutcome::Damaged;
+    const std::size_t got = in.Read(head, 8);
+    if (got == 0 && in.Ended() && !in.Failed()) break;  // clean end after the last entry
+    if (got != 8) return ReadOutcome::Damaged;
     const qint32 nameLength = GetInt32(head);
     const qint32 fileSize = GetInt32(head + 4);
     if (nameLength < 1 || nameLength > kMaxNameLength || fileSize < 0) return ReadOutcome::Damaged;
-    const char* nameBytes = in.Take(std::size_t(nameLength));
-    if (!nameBytes) return ReadOutcome::Damaged;
+    char nameBytes[kMaxNameLength];
+    if (in.Read(nameBytes, std::size_t(nameLength)) != std::size_t(nameLength)) return ReadOutcome::Damaged;
     const QByteArray rawName(nameBytes, nameLength);
     if (!nk::IsSafeEntryName(rawName)) return ReadOutcome::Damaged;
     const QString name = AsciiUpper(nk::FromAnsi(rawName));
     ++entries;
     progress.Entry(name, entries, count);
     progress.Advance(8 + nameLength);
-    const char* contents = in.Take(std::size_t(fileSize));
-    if (!contents) return ReadOutcome::Damaged;
     if (!job.wanted.isEmpty() && !job.wanted.contains(name)) {
-      progress.Advance(fileSize);
+      if (!CopyContents(in, piece, fileSize, nullptr, progress)) return ReadOutcome::Damaged;
       continue;
     }
     const QString path = QDir(job.targetFolder).filePath(nk::DataSetDiskName(nk::FromAnsi(rawName)));
-    if (!WriteEntryFile(path, contents, fileSize, progress)) return ReadOutcome::Damaged;
+    nk::AtomicFileWriter out(path);
+    if (!out.Open() || !CopyContents(in, piece, fileSize, &out, progress) ||
+        !out.Commit(nk::AtomicFileWriter::FolderSync::ByCaller))
+      return ReadOutcome::Damaged;
     job.written.append(path);
     if (*job.onFile) (*job.onFile)(name);
+    // Everything asked for is out and the file holds more: the rest is not read.
+    if (!job.wanted.isEmpty() && ++extracted == job.wanted.size() && entries < count) return ReadOutcome::Done;
   }
   return entries == count ? ReadOutcome::Done : ReadOutcome::Damaged;
-}
-
-// A packed file read whole, and its inflated bytes.
-struct InflatedFile {
-  std::unique_ptr<uint8_t[]> packed;
-  std::size_t packedSize = 0;
-  nk::Inflated bytes;
-};
-
-// The file an unpack of some of its entries read last: the open reads the settings file alone,
-// then every entry, and the second read inflates nothing when the file holds the same bytes.
-// The next unpack of any file takes or drops it.
-std::optional<InflatedFile>& Kept() {
-  static std::optional<InflatedFile> kept;
-  return kept;
-}
-
-// Reads and inflates source whole: Damaged unless it is exactly one complete zlib stream.
-nk::InflateOutcome InflateFile(QFile& source, InflatedFile& file) {
-  std::optional<InflatedFile> kept;
-  kept.swap(Kept());
-  const qint64 size = source.size();
-  if (size <= 0) return nk::InflateOutcome::Damaged;
-  try {
-    file.packed = std::make_unique_for_overwrite<uint8_t[]>(std::size_t(size));
-  } catch (const std::bad_alloc&) {
-    return nk::InflateOutcome::TooLarge;
-  }
-  file.packedSize = std::size_t(size);
-  if (source.read(reinterpret_cast<char*>(file.packed.get()), size) != size) return nk::InflateOutcome::Damaged;
-  if (kept && kept->packedSize == file.packedSize &&
-      std::memcmp(kept->packed.get(), file.packed.get(), file.packedSize) == 0) {
-    file.bytes = std::move(kept->bytes);
-    return nk::InflateOutcome::Done;
-  }
-  kept.reset();
-  // The file's own Total gives the size to expect; a file that states it wrongly costs a few
-  // more attempts, each with twice the room.
-  uint8_t head[8];
-  const std::size_t bound = std::min<std::size_t>(kMaxInflated, file.packedSize * kDeflateMaxRatio + 64);
-  std::size_t guess = file.packedSize * 8;
-  if (nk::ZlibPeek(file.packed.get(), file.packedSize, head, 8) == 8) {
-    const qint32 total = GetInt32(reinterpret_cast<const char*>(head));
-    if (total > 0) guess = 8 + std::size_t(total);
-  }
-  return nk::ZlibInflate(file.packed.get(), file.packedSize, guess, bound, file.bytes);
 }
 
 void RemoveFiles(const QStringList& paths) {
@@ -484,17 +498,12 @@ bool UnpackDataFiles(const QString& SourceFile, const QString& TargetFolder, con
   job.onFile = &OnFile;
   ReadOutcome outcome = ReadOutcome::Damaged;
   QFile in(SourceFile);
-  if (QFileInfo(TargetFolder).isDir() && in.open(QIODevice::ReadOnly)) {
+  if (QFileInfo(TargetFolder).isDir() && in.open(QIODevice::ReadOnly) && in.size() > 0) {
     try {
       Progress progress(OwnerForm, QStringLiteral("データの読込中です"), QFileInfo(SourceFile).fileName(), 0,
                         SplashWanted);
-      InflatedFile file;
-      if (InflateFile(in, file) == nk::InflateOutcome::Done) {
-        EntryReader reader(file.bytes.bytes.get(), file.bytes.size);
-        outcome = ReadPacked(reader, job, progress);
-        // An open reads some entries first and the rest right after: keep the bytes for it.
-        if (outcome == ReadOutcome::Done && !job.wanted.isEmpty()) Kept() = std::move(file);
-      }
+      InflateReader reader(in, std::min<std::size_t>(kMaxInflated, std::size_t(in.size()) * kDeflateMaxRatio + 64));
+      outcome = ReadPacked(reader, job, progress);
     } catch (...) {
       // A failing per-file callback (an index rebuild) fails the whole unpack.
       outcome = ReadOutcome::Damaged;

@@ -21,8 +21,9 @@
 // the stream, and a stream that inflates to more than Total's int32 range (or more than deflate
 // can make of the file's size) could count.
 //
-// Both directions work on whole buffers (store/ZlibBuffer.h): the packer gathers the entries and
-// compresses them in one call, the unpacker inflates the whole file before it writes any entry.
+// The packer gathers the entries and compresses them in one call (store/ZlibBuffer.h); the
+// unpacker inflates the file piece by piece, each entry straight into its file, so that it holds
+// no more than a few small buffers (fresh memory for a whole file costs more than its inflate).
 // Both write only whole files: the packed file through a temporary file in its own folder that
 // is renamed over the target, each unpacked entry likewise inside the target folder.
 #include <QString>
