@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -159,65 +160,104 @@ void FileHead(char* head, std::size_t count, qint64 total) {
   PutInt32(head + 4, static_cast<qint32>(count));
 }
 
-// Appends one entry (its head, name and contents) to the uncompressed bytes of a packed file.
-bool AppendEntry(std::string& raw, const Source& s, Progress& progress) {
-  const QByteArray name = nk::ToAnsi(s.name);
-  if (!nk::IsSafeEntryName(name)) return false;
-  QFile in(s.path);
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  const qint64 size = in.size();
-  if (size < 0 || size > INT_MAX) return false;
-  char head[8];
-  PutInt32(head, static_cast<qint32>(name.size()));
-  PutInt32(head + 4, static_cast<qint32>(size));
-  raw.append(head, 8);
-  raw.append(name.constData(), std::size_t(name.size()));
-  progress.Advance(8 + name.size());
-  const std::size_t at = raw.size();
-  raw.resize(at + std::size_t(size));
-  // The file must still hold the bytes its size promised.
-  if (in.read(raw.data() + at, size) != size) return false;
-  progress.Advance(size);
-  return true;
-}
+// One packed file being written: the stream goes to its writer piece by piece, and the checksum
+// follows the bytes the stream holds.
+class PackTarget {
+ public:
+  PackTarget(nk::AtomicFileWriter& file, std::size_t entries) : file_(file), entries_(entries) {}
+  std::size_t Entries() const { return entries_; }
+  bool Ok() const { return ok_; }
+  // Adds a piece standing for raw.
+  void Put(const nk::ByteVector& piece, std::string_view raw) {
+    adler_ = nk::Adler32(adler_, raw);
+    ok_ = ok_ && file_.Write(piece.data(), piece.size());
+  }
+  // The stream's start with the file's head, and its end.
+  void Begin(const char* head) {
+    nk::ByteVector bytes;
+    nk::AppendZlibHeader(bytes);
+    nk::AppendStored(std::string_view(head, 8), bytes);
+    Put(bytes, std::string_view(head, 8));
+  }
+  void End() {
+    nk::ByteVector bytes;
+    nk::AppendZlibEnd(adler_, bytes);
+    ok_ = ok_ && file_.Write(bytes.data(), bytes.size());
+  }
 
-// The uncompressed bytes of the packed file of all sources, and where the entries of the first
-// `cut` of them end (the end of a backup's entries inside it). False on a read error or when
-// the user closed the progress window (cancelled is then set).
-bool GatherEntries(const std::vector<Source>& sources, qint64 total, std::size_t cut, std::string& raw,
-                   std::size_t& cutAt, Progress& progress, bool& cancelled) {
+ private:
+  nk::AtomicFileWriter& file_;
+  std::size_t entries_;  // the number of entries it holds: the first of the sources
+  uint32_t adler_ = 1;
+  bool ok_ = true;
+};
+
+// The bytes of a source file: mapped when the system can, read otherwise.
+class SourceBytes {
+ public:
+  // False when the file cannot be read whole.
+  bool Load(QFile& in, qint64 size) {
+    if (size == 0) {
+      bytes_ = {};
+      return true;
+    }
+    if (uchar* p = in.map(0, size)) {
+      bytes_ = std::string_view(reinterpret_cast<const char*>(p), std::size_t(size));
+      return true;
+    }
+    copy_.resize(std::size_t(size));
+    bytes_ = std::string_view(copy_.data(), copy_.size());
+    return in.read(copy_.data(), size) == size;
+  }
+  std::string_view Bytes() const { return bytes_; }
+
+ private:
+  std::string copy_;
+  std::string_view bytes_;
+};
+
+// Compresses each source once and writes it to every target that holds it: each target holds its
+// first Entries() sources. False on a read error, when memory ran out or the user closed the
+// progress window (cancelled is then set); a target's own write error shows in its Ok().
+bool WriteEntries(const std::vector<Source>& sources, const std::vector<PackTarget*>& targets, Progress& progress,
+                  bool& cancelled) {
+  nk::TDeflater deflater;
+  if (!deflater.Ok()) return false;
+  nk::ByteVector piece;
   try {
-    raw.reserve(std::size_t(8 + total));
-    raw.resize(8);
-    FileHead(raw.data(), sources.size(), total);
-    cutAt = 8;
     for (std::size_t i = 0; i < sources.size(); ++i) {
-      progress.Entry(sources[i].name, int(i) + 1, int(sources.size()));
+      const Source& s = sources[i];
+      progress.Entry(s.name, int(i) + 1, int(sources.size()));
       if (!progress.Alive()) return !(cancelled = true);
-      if (!AppendEntry(raw, sources[i], progress)) return false;
-      if (i + 1 == cut) cutAt = raw.size();
+      const QByteArray name = nk::ToAnsi(s.name);
+      if (!nk::IsSafeEntryName(name)) return false;
+      QFile in(s.path);
+      if (!in.open(QIODevice::ReadOnly)) return false;
+      const qint64 size = in.size();
+      if (size < 0 || size > INT_MAX) return false;
+      std::string head(8, '\0');
+      PutInt32(head.data(), static_cast<qint32>(name.size()));
+      PutInt32(head.data() + 4, static_cast<qint32>(size));
+      head.append(name.constData(), std::size_t(name.size()));
+      piece.clear();
+      nk::AppendStored(head, piece);
+      for (PackTarget* t : targets)
+        if (i < t->Entries()) t->Put(piece, head);
+      progress.Advance(qint64(head.size()));
+      // The file must still hold the bytes its size promised.
+      SourceBytes contents;
+      if (!contents.Load(in, size)) return false;
+      if (!deflater.Compress(contents.Bytes(), piece)) return false;
+      for (PackTarget* t : targets)
+        if (i < t->Entries()) t->Put(piece, contents.Bytes());
+      progress.Advance(size);
+      for (PackTarget* t : targets)
+        if (i + 1 == t->Entries()) t->End();
     }
   } catch (const std::bad_alloc&) {
     return false;
   }
   return progress.Alive() || !(cancelled = true);
-}
-
-// Compresses the packed file held in raw into main and, with a backup, the packed file of its
-// entries up to cutAt under backupHead into backup, compressing those entries once where the
-// two files share them. raw's head is overwritten on the way.
-bool CompressPacked(std::string& raw, std::size_t cutAt, const char* backupHead, nk::ByteVector& main,
-                    nk::ByteVector* backup) {
-  const std::string_view all(raw);
-  if (!backup) return nk::ZlibCompress(all, main);
-  if (nk::ZlibCompressShared(all.substr(0, 8), std::string_view(backupHead, 8), all.substr(8, cutAt - 8),
-                             all.substr(cutAt), main, *backup))
-    return true;
-  // Nothing shared (a backup of every entry, or none): two streams, the second over the first
-  // cutAt bytes under the backup's head.
-  if (!nk::ZlibCompress(all, main)) return false;
-  std::memcpy(raw.data(), backupHead, 8);
-  return nk::ZlibCompress(std::string_view(raw).substr(0, cutAt), *backup);
 }
 
 // ---- reading ---------------------------------------------------------------------------------
@@ -436,16 +476,22 @@ bool Pack(const QString& TargetFile, const QString& BackupFile, const QString& S
   if (ok) {
     const QString shown = QFileInfo(DisplayName.isEmpty() ? TargetFile : DisplayName).fileName();
     Progress progress(OwnerForm, QStringLiteral("データの保存中です"), shown, totals.back(), false);
-    std::string raw;
-    std::size_t cutAt = 0;
-    nk::ByteVector packed, backupPacked;
-    char backupHead[8];
+    char head[8], backupHead[8];
+    FileHead(head, sources.size(), totals.back());
     FileHead(backupHead, std::size_t(BackupCount), totals[std::size_t(BackupCount)]);
-    ok = GatherEntries(sources, totals.back(), std::size_t(BackupCount), raw, cutAt, progress, cancelled) &&
-         CompressPacked(raw, cutAt, backupHead, packed, backupOk ? &backupPacked : nullptr);
-    raw = std::string();
-    ok = ok && file.Write(packed.data(), packed.size()) && file.Commit();
-    backupOk = ok && backupOk && backup->Write(backupPacked.data(), backupPacked.size()) && backup->Commit();
+    PackTarget main(file, sources.size());
+    std::optional<PackTarget> second;
+    std::vector<PackTarget*> targets{&main};
+    main.Begin(head);
+    if (backupOk) {
+      second.emplace(*backup, std::size_t(BackupCount));
+      second->Begin(backupHead);
+      if (BackupCount == 0) second->End();
+      targets.push_back(&*second);
+    }
+    if (sources.empty()) main.End();
+    ok = WriteEntries(sources, targets, progress, cancelled) && main.Ok() && file.Commit();
+    backupOk = ok && backupOk && second->Ok() && backup->Commit();
   }
   if (backup && !backupOk) backup->Discard();
   if (backupPacked) *backupPacked = backupOk;
