@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/Cp932.h"
@@ -45,6 +46,7 @@ const char* const kPruneAdvice2 = "直接削除してください。";
 constexpr int kIoBufferSize = 256 * 1024;  // bytes per read of a packed or write of an unpacked file
 constexpr qint64 kPumpInterval = 1 << 20;  // let the progress window breathe every MiB
 constexpr int kMaxNameLength = 255;
+constexpr unsigned kPackThreads = 4;  // threads that compress the pieces of a large entry
 // Deflate turns no byte into fewer than about 1/1032 of a byte: a file that inflates to more than
 // this many times its size is not deflate at all.
 constexpr std::size_t kDeflateMaxRatio = 1032;
@@ -221,9 +223,10 @@ class SourceBytes {
 // progress window (cancelled is then set); a target's own write error shows in its Ok().
 bool WriteEntries(const std::vector<Source>& sources, const std::vector<PackTarget*>& targets, Progress& progress,
                   bool& cancelled) {
-  nk::TDeflater deflater;
+  nk::TPieceDeflater deflater(std::clamp(std::thread::hardware_concurrency(), 1u, kPackThreads));
   if (!deflater.Ok()) return false;
   nk::ByteVector piece;
+  std::vector<nk::ByteVector> pieces;
   try {
     for (std::size_t i = 0; i < sources.size(); ++i) {
       const Source& s = sources[i];
@@ -247,10 +250,13 @@ bool WriteEntries(const std::vector<Source>& sources, const std::vector<PackTarg
       // The file must still hold the bytes its size promised.
       SourceBytes contents;
       if (!contents.Load(in, size)) return false;
-      if (!deflater.Compress(contents.Bytes(), piece)) return false;
-      for (PackTarget* t : targets)
-        if (i < t->Entries()) t->Put(piece, contents.Bytes());
-      progress.Advance(size);
+      if (!deflater.Compress(contents.Bytes(), pieces)) return false;
+      for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const std::string_view raw = contents.Bytes().substr(p * nk::TPieceDeflater::kRunPiece, nk::TPieceDeflater::kRunPiece);
+        for (PackTarget* t : targets)
+          if (i < t->Entries()) t->Put(pieces[p], raw);
+        progress.Advance(qint64(raw.size()));
+      }
       for (PackTarget* t : targets)
         if (i + 1 == t->Entries()) t->End();
     }

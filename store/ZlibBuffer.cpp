@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace nk {
 
@@ -274,6 +277,44 @@ bool TDeflater::Compress(std::string_view data, ByteVector& piece) {
   } catch (const std::bad_alloc&) {
     return false;
   }
+}
+
+TPieceDeflater::TPieceDeflater(unsigned workers) {
+  for (unsigned i = 0; i < std::max(workers, 1u); ++i) deflaters_.push_back(new TDeflater);
+}
+
+TPieceDeflater::~TPieceDeflater() {
+  for (TDeflater* d : deflaters_) delete d;
+}
+
+bool TPieceDeflater::Ok() const {
+  return std::all_of(deflaters_.begin(), deflaters_.end(), [](const TDeflater* d) { return d->Ok(); });
+}
+
+bool TPieceDeflater::Compress(std::string_view data, std::vector<ByteVector>& pieces) {
+  const size_t count = (data.size() + kRunPiece - 1) / kRunPiece;
+  try {
+    pieces.resize(count);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  std::atomic<size_t> next{0};
+  std::atomic<bool> ok{true};
+  auto work = [&](TDeflater* d) {
+    for (size_t i; ok && (i = next++) < count;)
+      if (!d->Compress(data.substr(i * kRunPiece, kRunPiece), pieces[i])) ok = false;
+  };
+  std::vector<std::thread> helpers;
+  for (size_t w = 1; w < deflaters_.size() && w < count; ++w) {
+    try {
+      helpers.emplace_back(work, deflaters_[w]);
+    } catch (const std::system_error&) {
+      break;  // no more threads: the ones there are do the work
+    }
+  }
+  work(deflaters_[0]);
+  for (std::thread& t : helpers) t.join();
+  return ok;
 }
 
 }  // namespace nk

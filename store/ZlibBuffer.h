@@ -46,6 +46,24 @@ class TDeflater {
   libdeflate_compressor* c_;
 };
 
+// Compresses a run as consecutive pieces of kRunPiece input bytes each (the last one shorter),
+// several pieces at once on up to `workers` threads. The pieces of a run cost it about 0.1 % more
+// room than one piece would.
+class TPieceDeflater {
+ public:
+  static constexpr size_t kRunPiece = size_t(1) << 20;
+  explicit TPieceDeflater(unsigned workers);
+  ~TPieceDeflater();
+  TPieceDeflater(const TPieceDeflater&) = delete;
+  TPieceDeflater& operator=(const TPieceDeflater&) = delete;
+  bool Ok() const;
+  // pieces[i] gets the piece of data's bytes from i * kRunPiece on. False only when memory ran out.
+  bool Compress(std::string_view data, std::vector<ByteVector>& pieces);
+
+ private:
+  std::vector<TDeflater*> deflaters_;
+};
+
 // The blocks of a raw deflate stream: the bit offset of the last block's header and the bit just
 // after its end-of-block code. False when the stream is not well-formed deflate.
 bool FindLastDeflateBlock(const uint8_t* data, size_t size, uint64_t& lastHeaderBit, uint64_t& endBit);

@@ -82,6 +82,22 @@ TEST(ZlibBufferPieces, StreamsOfSharedPiecesInflateToTheirOwnBytes) {
   }
 }
 
+TEST(ZlibBufferPieces, ARunCompressedOnSeveralThreadsInflatesToItsBytes) {
+  const std::string head(8, '\x03');
+  const size_t piece = nk::TPieceDeflater::kRunPiece;
+  for (const std::string& run : {Text(piece * 3 + piece / 2, 7), Text(piece, 5), Noise(piece + 1, 2), std::string("x")}) {
+    SCOPED_TRACE(run.size());
+    nk::TPieceDeflater deflater(3);
+    ASSERT_TRUE(deflater.Ok());
+    std::vector<nk::ByteVector> pieces;
+    ASSERT_TRUE(deflater.Compress(run, pieces));
+    EXPECT_EQ(pieces.size(), (run.size() + piece - 1) / piece);
+    std::vector<const nk::ByteVector*> all;
+    for (const nk::ByteVector& p : pieces) all.push_back(&p);
+    EXPECT_EQ(InflateAll(Stream(head, all, run)).toStdString(), head + run);
+  }
+}
+
 TEST(ZlibBufferPieces, PythonsZlibReadsTheStream) {
   const std::string head(8, '\x01'), run = Text(400000, 13), tail = Text(5000, 17);
   nk::TDeflater deflater;
