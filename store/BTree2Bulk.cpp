@@ -47,15 +47,29 @@ struct SortItem {
   uint32_t row;   // the key's place in the keys given, which is slot order
 };
 
-SortItem ItemOf(const uint8_t* key, int keyLen, uint32_t row) {
-  SortItem item{0, 0, row};
-  const int n = std::min(keyLen, 16);
-  for (int i = 0; i < n && key[i] != 0; ++i) {
-    if (i < 8)
-      item.high |= uint64_t(key[i]) << (56 - 8 * i);
-    else
-      item.low |= uint64_t(key[i]) << (120 - 8 * i);
+// Eight key bytes as read from memory (the first in the low byte), cut at their first NUL, as a
+// big-endian number. keep: false once a NUL came before them (then they count as zeros).
+uint64_t WordUpToNul(const uint8_t* bytes, bool& keep) {
+  if (!keep) return 0;
+  uint64_t w;
+  std::memcpy(&w, bytes, 8);
+  // A flag in each byte that is zero; flags above the lowest can be wrong, the lowest is not.
+  const uint64_t zeros = (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull;
+  if (zeros) {
+    const int first = __builtin_ctzll(zeros) / 8;
+    w &= first ? ~uint64_t(0) >> (64 - 8 * first) : 0;
+    keep = false;
   }
+  return __builtin_bswap64(w);
+}
+
+SortItem ItemOf(const uint8_t* key, int keyLen, uint32_t row) {
+  uint8_t bytes[16] = {};  // a key shorter than 16 bytes counts as padded with NULs
+  std::memcpy(bytes, key, size_t(std::min(keyLen, 16)));
+  bool keep = true;
+  SortItem item{0, 0, row};
+  item.high = WordUpToNul(bytes, keep);
+  item.low = WordUpToNul(bytes + 8, keep);
   return item;
 }
 
