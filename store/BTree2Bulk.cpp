@@ -47,15 +47,29 @@ struct SortItem {
   uint32_t row;   // the key's place in the keys given, which is slot order
 };
 
-SortItem ItemOf(const uint8_t* key, int keyLen, uint32_t row) {
-  SortItem item{0, 0, row};
-  const int n = std::min(keyLen, 16);
-  for (int i = 0; i < n && key[i] != 0; ++i) {
-    if (i < 8)
-      item.high |= uint64_t(key[i]) << (56 - 8 * i);
-    else
-      item.low |= uint64_t(key[i]) << (120 - 8 * i);
+// Eight key bytes as read from memory (the first in the low byte), cut at their first NUL, as a
+// big-endian number. keep: false once a NUL came before them (then they count as zeros).
+uint64_t WordUpToNul(const uint8_t* bytes, bool& keep) {
+  if (!keep) return 0;
+  uint64_t w;
+  std::memcpy(&w, bytes, 8);
+  // A flag in each byte that is zero; flags above the lowest can be wrong, the lowest is not.
+  const uint64_t zeros = (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull;
+  if (zeros) {
+    const int first = __builtin_ctzll(zeros) / 8;
+    w &= first ? ~uint64_t(0) >> (64 - 8 * first) : 0;
+    keep = false;
   }
+  return __builtin_bswap64(w);
+}
+
+SortItem ItemOf(const uint8_t* key, int keyLen, uint32_t row) {
+  uint8_t bytes[16] = {};  // a key shorter than 16 bytes counts as padded with NULs
+  std::memcpy(bytes, key, size_t(std::min(keyLen, 16)));
+  bool keep = true;
+  SortItem item{0, 0, row};
+  item.high = WordUpToNul(bytes, keep);
+  item.low = WordUpToNul(bytes + 8, keep);
   return item;
 }
 
@@ -192,10 +206,9 @@ void TBTree::BuildIndex(int index, const uint8_t* keys, size_t stride, std::span
   const uint8_t* key0 = keys;
   auto keyOf = [&](uint32_t row) { return key0 + size_t(row) * stride; };
 
-  // Key order, equal keys by row (= slot). The sort items are made in one pass, which also
-  // finds keys that ascend with their slots already (a table written in key order): those need
-  // no sorting.
-  SortItem* order = Scratch::Reserve<SortItem>(2, size_t(count), 0);
+  // Key order, equal keys by row (= slot). Keys that ascend with their slots already (a table
+  // written in key order) need no sorting, nor the memory for it: a first pass compares each
+  // key's sort item with the one before, and stops at the first out of order.
   const int tail = std::max(0, keyLen - 16);
   auto less = [&](const SortItem& a, const SortItem& b) {
     if (a.high != b.high) return a.high < b.high;
@@ -212,12 +225,19 @@ void TBTree::BuildIndex(int index, const uint8_t* keys, size_t stride, std::span
     return a.row < b.row;
   };
   bool inOrder = true;
-  for (int64_t r = 0; r < count; ++r) {
-    order[r] = ItemOf(keyOf(uint32_t(r)), keyLen, uint32_t(r));
-    if (r > 0 && inOrder) inOrder = less(order[r - 1], order[r]);
+  SortItem previous = ItemOf(keyOf(0), keyLen, 0);
+  for (int64_t r = 1; r < count && inOrder; ++r) {
+    const SortItem item = ItemOf(keyOf(uint32_t(r)), keyLen, uint32_t(r));
+    inOrder = less(previous, item);
+    previous = item;
   }
-  if (!inOrder) std::sort(order, order + count, less);
-  auto rowAt = [&](int64_t i) { return order[i].row; };
+  SortItem* order = nullptr;
+  if (!inOrder) {
+    order = Scratch::Reserve<SortItem>(2, size_t(count), 0);
+    for (int64_t r = 0; r < count; ++r) order[r] = ItemOf(keyOf(uint32_t(r)), keyLen, uint32_t(r));
+    std::sort(order, order + count, less);
+  }
+  auto rowAt = [&](int64_t i) { return order ? order[i].row : uint32_t(i); };
 
   // Nodes per level, leaves first. A leaf holds H..2H-1 entries, an inner node H+1..2H+1 children.
   const int64_t h = FHalf;

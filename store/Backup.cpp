@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/Cp932.h"
@@ -23,6 +24,8 @@
 #include "store/AtomicFile.h"
 #include "store/BackupForm.h"
 #include "store/ZlibBuffer.h"
+
+#include <zlib.h>
 
 namespace {
 
@@ -40,14 +43,15 @@ const char* const kPruneFailed = "上記バックアップファイルを削除�
 const char* const kPruneAdvice = "フォルダおよびファイルのアクセス許可やログインアカウントを確認し、";
 const char* const kPruneAdvice2 = "直接削除してください。";
 
-constexpr int kIoBufferSize = 256 * 1024;  // bytes per write of an unpacked file
+constexpr int kIoBufferSize = 256 * 1024;  // bytes per read of a packed or write of an unpacked file
 constexpr qint64 kPumpInterval = 1 << 20;  // let the progress window breathe every MiB
 constexpr int kMaxNameLength = 255;
+constexpr unsigned kPackThreads = 4;  // threads that compress the pieces of a large entry
 // Deflate turns no byte into fewer than about 1/1032 of a byte: a file that inflates to more than
 // this many times its size is not deflate at all.
 constexpr std::size_t kDeflateMaxRatio = 1032;
 // The inflated bytes of a packed file are never more than its int32 Total can count, plus the
-// 8 bytes of Total and Count: the bound of what an unpack holds in memory.
+// 8 bytes of Total and Count: the bound of what an unpack inflates.
 constexpr std::size_t kMaxInflated = std::size_t(INT_MAX) + 8;
 
 struct DiskName {
@@ -158,43 +162,103 @@ void FileHead(char* head, std::size_t count, qint64 total) {
   PutInt32(head + 4, static_cast<qint32>(count));
 }
 
-// Appends one entry (its head, name and contents) to the uncompressed bytes of a packed file.
-bool AppendEntry(std::string& raw, const Source& s, Progress& progress) {
-  const QByteArray name = nk::ToAnsi(s.name);
-  if (!nk::IsSafeEntryName(name)) return false;
-  QFile in(s.path);
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  const qint64 size = in.size();
-  if (size < 0 || size > INT_MAX) return false;
-  char head[8];
-  PutInt32(head, static_cast<qint32>(name.size()));
-  PutInt32(head + 4, static_cast<qint32>(size));
-  raw.append(head, 8);
-  raw.append(name.constData(), std::size_t(name.size()));
-  progress.Advance(8 + name.size());
-  const std::size_t at = raw.size();
-  raw.resize(at + std::size_t(size));
-  // The file must still hold the bytes its size promised.
-  if (in.read(raw.data() + at, size) != size) return false;
-  progress.Advance(size);
-  return true;
-}
+// One packed file being written: the stream goes to its writer piece by piece, and the checksum
+// follows the bytes the stream holds.
+class PackTarget {
+ public:
+  PackTarget(nk::AtomicFileWriter& file, std::size_t entries) : file_(file), entries_(entries) {}
+  std::size_t Entries() const { return entries_; }
+  bool Ok() const { return ok_; }
+  // Adds a piece standing for raw.
+  void Put(const nk::ByteVector& piece, std::string_view raw) {
+    adler_ = nk::Adler32(adler_, raw);
+    ok_ = ok_ && file_.Write(piece.data(), piece.size());
+  }
+  // The stream's start with the file's head, and its end.
+  void Begin(const char* head) {
+    nk::ByteVector bytes;
+    nk::AppendZlibHeader(bytes);
+    nk::AppendStored(std::string_view(head, 8), bytes);
+    Put(bytes, std::string_view(head, 8));
+  }
+  void End() {
+    nk::ByteVector bytes;
+    nk::AppendZlibEnd(adler_, bytes);
+    ok_ = ok_ && file_.Write(bytes.data(), bytes.size());
+  }
 
-// The uncompressed bytes of the packed file of all sources, and where the entries of the first
-// `cut` of them end (the end of a backup's entries inside it). False on a read error or when
-// the user closed the progress window (cancelled is then set).
-bool GatherEntries(const std::vector<Source>& sources, qint64 total, std::size_t cut, std::string& raw,
-                   std::size_t& cutAt, Progress& progress, bool& cancelled) {
+ private:
+  nk::AtomicFileWriter& file_;
+  std::size_t entries_;  // the number of entries it holds: the first of the sources
+  uint32_t adler_ = 1;
+  bool ok_ = true;
+};
+
+// The bytes of a source file: mapped when the system can, read otherwise.
+class SourceBytes {
+ public:
+  // False when the file cannot be read whole.
+  bool Load(QFile& in, qint64 size) {
+    if (size == 0) {
+      bytes_ = {};
+      return true;
+    }
+    if (uchar* p = in.map(0, size)) {
+      bytes_ = std::string_view(reinterpret_cast<const char*>(p), std::size_t(size));
+      return true;
+    }
+    copy_.resize(std::size_t(size));
+    bytes_ = std::string_view(copy_.data(), copy_.size());
+    return in.read(copy_.data(), size) == size;
+  }
+  std::string_view Bytes() const { return bytes_; }
+
+ private:
+  std::string copy_;
+  std::string_view bytes_;
+};
+
+// Compresses each source once and writes it to every target that holds it: each target holds its
+// first Entries() sources. False on a read error, when memory ran out or the user closed the
+// progress window (cancelled is then set); a target's own write error shows in its Ok().
+bool WriteEntries(const std::vector<Source>& sources, const std::vector<PackTarget*>& targets, Progress& progress,
+                  bool& cancelled) {
+  nk::TPieceDeflater deflater(std::clamp(std::thread::hardware_concurrency(), 1u, kPackThreads));
+  if (!deflater.Ok()) return false;
+  nk::ByteVector piece;
+  std::vector<nk::ByteVector> pieces;
   try {
-    raw.reserve(std::size_t(8 + total));
-    raw.resize(8);
-    FileHead(raw.data(), sources.size(), total);
-    cutAt = 8;
     for (std::size_t i = 0; i < sources.size(); ++i) {
-      progress.Entry(sources[i].name, int(i) + 1, int(sources.size()));
+      const Source& s = sources[i];
+      progress.Entry(s.name, int(i) + 1, int(sources.size()));
       if (!progress.Alive()) return !(cancelled = true);
-      if (!AppendEntry(raw, sources[i], progress)) return false;
-      if (i + 1 == cut) cutAt = raw.size();
+      const QByteArray name = nk::ToAnsi(s.name);
+      if (!nk::IsSafeEntryName(name)) return false;
+      QFile in(s.path);
+      if (!in.open(QIODevice::ReadOnly)) return false;
+      const qint64 size = in.size();
+      if (size < 0 || size > INT_MAX) return false;
+      std::string head(8, '\0');
+      PutInt32(head.data(), static_cast<qint32>(name.size()));
+      PutInt32(head.data() + 4, static_cast<qint32>(size));
+      head.append(name.constData(), std::size_t(name.size()));
+      piece.clear();
+      nk::AppendStored(head, piece);
+      for (PackTarget* t : targets)
+        if (i < t->Entries()) t->Put(piece, head);
+      progress.Advance(qint64(head.size()));
+      // The file must still hold the bytes its size promised.
+      SourceBytes contents;
+      if (!contents.Load(in, size)) return false;
+      if (!deflater.Compress(contents.Bytes(), pieces)) return false;
+      for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const std::string_view raw = contents.Bytes().substr(p * nk::TPieceDeflater::kRunPiece, nk::TPieceDeflater::kRunPiece);
+        for (PackTarget* t : targets)
+          if (i < t->Entries()) t->Put(pieces[p], raw);
+        progress.Advance(qint64(raw.size()));
+      }
+      for (PackTarget* t : targets)
+        if (i + 1 == t->Entries()) t->End();
     }
   } catch (const std::bad_alloc&) {
     return false;
@@ -202,42 +266,77 @@ bool GatherEntries(const std::vector<Source>& sources, qint64 total, std::size_t
   return progress.Alive() || !(cancelled = true);
 }
 
-// Compresses the packed file held in raw into main and, with a backup, the packed file of its
-// entries up to cutAt under backupHead into backup, compressing those entries once where the
-// two files share them. raw's head is overwritten on the way.
-bool CompressPacked(std::string& raw, std::size_t cutAt, const char* backupHead, nk::ByteVector& main,
-                    nk::ByteVector* backup) {
-  const std::string_view all(raw);
-  if (!backup) return nk::ZlibCompress(all, main);
-  if (nk::ZlibCompressShared(all.substr(0, 8), std::string_view(backupHead, 8), all.substr(8, cutAt - 8),
-                             all.substr(cutAt), main, *backup))
-    return true;
-  // Nothing shared (a backup of every entry, or none): two streams, the second over the first
-  // cutAt bytes under the backup's head.
-  if (!nk::ZlibCompress(all, main)) return false;
-  std::memcpy(raw.data(), backupHead, 8);
-  return nk::ZlibCompress(std::string_view(raw).substr(0, cutAt), *backup);
-}
-
 // ---- reading ---------------------------------------------------------------------------------
 
-// The inflated bytes of a packed file, read front to back.
-class EntryReader {
+// The inflated bytes of a packed file, read front to back in pieces: nothing of the file is held
+// whole, and the few buffers are used again for every piece. The stream must be exactly one
+// complete zlib stream (checksum included, nothing after it) that inflates to no more than `bound`
+// bytes.
+class InflateReader {
  public:
-  EntryReader(const uint8_t* data, std::size_t size) : at_(reinterpret_cast<const char*>(data)), left_(size) {}
-  // The next n bytes, or null when fewer are left.
-  const char* Take(std::size_t n) {
-    if (n > left_) return nullptr;
-    const char* p = at_;
-    at_ += n;
-    left_ -= n;
-    return p;
+  InflateReader(QFile& in, std::size_t bound) : in_(in), buffer_(kIoBufferSize), left_(bound) {
+    init_ = inflateInit(&z_) == Z_OK;
+    failed_ = !init_;
   }
-  bool AtEnd() const { return left_ == 0; }
+  ~InflateReader() {
+    if (init_) inflateEnd(&z_);
+  }
+  InflateReader(const InflateReader&) = delete;
+  InflateReader& operator=(const InflateReader&) = delete;
+  // Reads up to size bytes; fewer only at the end of the stream or on failure.
+  std::size_t Read(char* data, std::size_t size) {
+    if (size > left_) {
+      failed_ = true;  // more than deflate can make of the file, or than Total can count
+      return 0;
+    }
+    std::size_t done = 0;
+    while (done < size && !ended_ && !failed_) {
+      if (z_.avail_in == 0 && !eof_) Fill();
+      if (failed_) break;
+      z_.next_out = reinterpret_cast<Bytef*>(data + done);
+      z_.avail_out = static_cast<uInt>(std::min<std::size_t>(size - done, INT_MAX));
+      const uInt before = z_.avail_out;
+      const int rc = inflate(&z_, Z_NO_FLUSH);
+      const uInt produced = before - z_.avail_out;
+      done += produced;
+      if (rc == Z_STREAM_END) {
+        ended_ = true;
+        // Nothing may follow the stream: not in the buffer, not in the file.
+        if (z_.avail_in != 0 || !in_.atEnd()) failed_ = true;
+      } else if (rc == Z_OK || rc == Z_BUF_ERROR) {
+        // Inflate may still hold output after taking the last input byte; only when it can
+        // neither take input nor give output has the file ended inside the stream.
+        if (produced == 0 && z_.avail_in == 0 && eof_) failed_ = true;
+      } else {
+        failed_ = true;
+      }
+    }
+    left_ -= done;
+    return done;
+  }
+  bool Failed() const { return failed_; }
+  bool Ended() const { return ended_; }
 
  private:
-  const char* at_;
-  std::size_t left_;
+  void Fill() {
+    const qint64 n = in_.read(reinterpret_cast<char*>(buffer_.data()), qint64(buffer_.size()));
+    if (n < 0) {
+      failed_ = true;
+      return;
+    }
+    eof_ = n == 0;
+    z_.next_in = buffer_.data();
+    z_.avail_in = static_cast<uInt>(n);
+  }
+
+  QFile& in_;
+  std::vector<Bytef> buffer_;
+  z_stream z_{};
+  std::size_t left_;  // inflated bytes the bound still allows
+  bool init_ = false;
+  bool ended_ = false;
+  bool failed_ = false;
+  bool eof_ = false;  // the file has no more bytes
 };
 
 enum class ReadOutcome { Done, Damaged, Cancelled };
@@ -249,101 +348,62 @@ struct UnpackJob {
   QStringList written;  // paths this call created or replaced
 };
 
-// Writes the contents of a wanted entry to its file in the target folder.
-bool WriteEntryFile(const QString& path, const char* contents, qint32 size, Progress& progress) {
-  nk::AtomicFileWriter out(path);
-  if (!out.Open()) return false;
+// Passes the next size bytes of the stream to out in pieces (or skips them when out is null).
+bool CopyContents(InflateReader& in, std::vector<char>& piece, qint32 size, nk::AtomicFileWriter* out,
+                  Progress& progress) {
   for (qint32 done = 0; done < size;) {
-    const qint32 n = std::min<qint32>(size - done, qint32(kIoBufferSize));
-    if (!out.Write(contents + done, std::size_t(n))) return false;
-    done += n;
-    progress.Advance(n);
+    const std::size_t n = std::min<std::size_t>(std::size_t(size - done), piece.size());
+    if (in.Read(piece.data(), n) != n) return false;
+    if (out && !out->Write(piece.data(), n)) return false;
+    done += qint32(n);
+    progress.Advance(qint64(n));
   }
-  return out.Commit(nk::AtomicFileWriter::FolderSync::ByCaller);
+  return true;
 }
 
-// Extracts the wanted entries. The whole file is checked: exactly Count entries, each with a
-// sound head and name, ending at the end of the stream.
-ReadOutcome ReadPacked(EntryReader& in, UnpackJob& job, Progress& progress) {
-  const char* fileHead = in.Take(8);
-  if (!fileHead) return ReadOutcome::Damaged;
-  const qint32 count = GetInt32(fileHead + 4);
+// Extracts the wanted entries, each written to its file as it is inflated. Every entry must have
+// a sound head and name. Reading everything checks the whole file: exactly Count entries ending
+// at the end of the stream. Reading some stops after the last of them when the file holds more.
+ReadOutcome ReadPacked(InflateReader& in, UnpackJob& job, Progress& progress) {
+  char head[8];
+  if (in.Read(head, 8) != 8) return ReadOutcome::Damaged;
+  const qint32 count = GetInt32(head + 4);
   if (count < 0) return ReadOutcome::Damaged;
-  progress.SetTotal(GetInt32(fileHead));
+  progress.SetTotal(GetInt32(head));
+  std::vector<char> piece(kIoBufferSize);
   qint32 entries = 0;
-  while (!in.AtEnd()) {
+  qsizetype extracted = 0;
+  for (;;) {
     if (!progress.Alive()) return ReadOutcome::Cancelled;
-    const char* head = in.Take(8);
-    if (!head) return ReadOutcome::Damaged;
+    const std::size_t got = in.Read(head, 8);
+    if (got == 0 && in.Ended() && !in.Failed()) break;  // clean end after the last entry
+    if (got != 8) return ReadOutcome::Damaged;
     const qint32 nameLength = GetInt32(head);
     const qint32 fileSize = GetInt32(head + 4);
     if (nameLength < 1 || nameLength > kMaxNameLength || fileSize < 0) return ReadOutcome::Damaged;
-    const char* nameBytes = in.Take(std::size_t(nameLength));
-    if (!nameBytes) return ReadOutcome::Damaged;
+    char nameBytes[kMaxNameLength];
+    if (in.Read(nameBytes, std::size_t(nameLength)) != std::size_t(nameLength)) return ReadOutcome::Damaged;
     const QByteArray rawName(nameBytes, nameLength);
     if (!nk::IsSafeEntryName(rawName)) return ReadOutcome::Damaged;
     const QString name = AsciiUpper(nk::FromAnsi(rawName));
     ++entries;
     progress.Entry(name, entries, count);
     progress.Advance(8 + nameLength);
-    const char* contents = in.Take(std::size_t(fileSize));
-    if (!contents) return ReadOutcome::Damaged;
     if (!job.wanted.isEmpty() && !job.wanted.contains(name)) {
-      progress.Advance(fileSize);
+      if (!CopyContents(in, piece, fileSize, nullptr, progress)) return ReadOutcome::Damaged;
       continue;
     }
     const QString path = QDir(job.targetFolder).filePath(nk::DataSetDiskName(nk::FromAnsi(rawName)));
-    if (!WriteEntryFile(path, contents, fileSize, progress)) return ReadOutcome::Damaged;
+    nk::AtomicFileWriter out(path);
+    if (!out.Open() || !CopyContents(in, piece, fileSize, &out, progress) ||
+        !out.Commit(nk::AtomicFileWriter::FolderSync::ByCaller))
+      return ReadOutcome::Damaged;
     job.written.append(path);
     if (*job.onFile) (*job.onFile)(name);
+    // Everything asked for is out and the file holds more: the rest is not read.
+    if (!job.wanted.isEmpty() && ++extracted == job.wanted.size() && entries < count) return ReadOutcome::Done;
   }
   return entries == count ? ReadOutcome::Done : ReadOutcome::Damaged;
-}
-
-// A packed file read whole, and its inflated bytes.
-struct InflatedFile {
-  std::unique_ptr<uint8_t[]> packed;
-  std::size_t packedSize = 0;
-  nk::Inflated bytes;
-};
-
-// The file an unpack of some of its entries read last: the open reads the settings file alone,
-// then every entry, and the second read inflates nothing when the file holds the same bytes.
-// The next unpack of any file takes or drops it.
-std::optional<InflatedFile>& Kept() {
-  static std::optional<InflatedFile> kept;
-  return kept;
-}
-
-// Reads and inflates source whole: Damaged unless it is exactly one complete zlib stream.
-nk::InflateOutcome InflateFile(QFile& source, InflatedFile& file) {
-  std::optional<InflatedFile> kept;
-  kept.swap(Kept());
-  const qint64 size = source.size();
-  if (size <= 0) return nk::InflateOutcome::Damaged;
-  try {
-    file.packed = std::make_unique_for_overwrite<uint8_t[]>(std::size_t(size));
-  } catch (const std::bad_alloc&) {
-    return nk::InflateOutcome::TooLarge;
-  }
-  file.packedSize = std::size_t(size);
-  if (source.read(reinterpret_cast<char*>(file.packed.get()), size) != size) return nk::InflateOutcome::Damaged;
-  if (kept && kept->packedSize == file.packedSize &&
-      std::memcmp(kept->packed.get(), file.packed.get(), file.packedSize) == 0) {
-    file.bytes = std::move(kept->bytes);
-    return nk::InflateOutcome::Done;
-  }
-  kept.reset();
-  // The file's own Total gives the size to expect; a file that states it wrongly costs a few
-  // more attempts, each with twice the room.
-  uint8_t head[8];
-  const std::size_t bound = std::min<std::size_t>(kMaxInflated, file.packedSize * kDeflateMaxRatio + 64);
-  std::size_t guess = file.packedSize * 8;
-  if (nk::ZlibPeek(file.packed.get(), file.packedSize, head, 8) == 8) {
-    const qint32 total = GetInt32(reinterpret_cast<const char*>(head));
-    if (total > 0) guess = 8 + std::size_t(total);
-  }
-  return nk::ZlibInflate(file.packed.get(), file.packedSize, guess, bound, file.bytes);
 }
 
 void RemoveFiles(const QStringList& paths) {
@@ -422,16 +482,22 @@ bool Pack(const QString& TargetFile, const QString& BackupFile, const QString& S
   if (ok) {
     const QString shown = QFileInfo(DisplayName.isEmpty() ? TargetFile : DisplayName).fileName();
     Progress progress(OwnerForm, QStringLiteral("データの保存中です"), shown, totals.back(), false);
-    std::string raw;
-    std::size_t cutAt = 0;
-    nk::ByteVector packed, backupPacked;
-    char backupHead[8];
+    char head[8], backupHead[8];
+    FileHead(head, sources.size(), totals.back());
     FileHead(backupHead, std::size_t(BackupCount), totals[std::size_t(BackupCount)]);
-    ok = GatherEntries(sources, totals.back(), std::size_t(BackupCount), raw, cutAt, progress, cancelled) &&
-         CompressPacked(raw, cutAt, backupHead, packed, backupOk ? &backupPacked : nullptr);
-    raw = std::string();
-    ok = ok && file.Write(packed.data(), packed.size()) && file.Commit();
-    backupOk = ok && backupOk && backup->Write(backupPacked.data(), backupPacked.size()) && backup->Commit();
+    PackTarget main(file, sources.size());
+    std::optional<PackTarget> second;
+    std::vector<PackTarget*> targets{&main};
+    main.Begin(head);
+    if (backupOk) {
+      second.emplace(*backup, std::size_t(BackupCount));
+      second->Begin(backupHead);
+      if (BackupCount == 0) second->End();
+      targets.push_back(&*second);
+    }
+    if (sources.empty()) main.End();
+    ok = WriteEntries(sources, targets, progress, cancelled) && main.Ok() && file.Commit();
+    backupOk = ok && backupOk && second->Ok() && backup->Commit();
   }
   if (backup && !backupOk) backup->Discard();
   if (backupPacked) *backupPacked = backupOk;
@@ -484,17 +550,12 @@ bool UnpackDataFiles(const QString& SourceFile, const QString& TargetFolder, con
   job.onFile = &OnFile;
   ReadOutcome outcome = ReadOutcome::Damaged;
   QFile in(SourceFile);
-  if (QFileInfo(TargetFolder).isDir() && in.open(QIODevice::ReadOnly)) {
+  if (QFileInfo(TargetFolder).isDir() && in.open(QIODevice::ReadOnly) && in.size() > 0) {
     try {
       Progress progress(OwnerForm, QStringLiteral("データの読込中です"), QFileInfo(SourceFile).fileName(), 0,
                         SplashWanted);
-      InflatedFile file;
-      if (InflateFile(in, file) == nk::InflateOutcome::Done) {
-        EntryReader reader(file.bytes.bytes.get(), file.bytes.size);
-        outcome = ReadPacked(reader, job, progress);
-        // An open reads some entries first and the rest right after: keep the bytes for it.
-        if (outcome == ReadOutcome::Done && !job.wanted.isEmpty()) Kept() = std::move(file);
-      }
+      InflateReader reader(in, std::min<std::size_t>(kMaxInflated, std::size_t(in.size()) * kDeflateMaxRatio + 64));
+      outcome = ReadPacked(reader, job, progress);
     } catch (...) {
       // A failing per-file callback (an index rebuild) fails the whole unpack.
       outcome = ReadOutcome::Damaged;

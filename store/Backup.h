@@ -21,8 +21,10 @@
 // the stream, and a stream that inflates to more than Total's int32 range (or more than deflate
 // can make of the file's size) could count.
 //
-// Both directions work on whole buffers (store/ZlibBuffer.h): the packer gathers the entries and
-// compresses them in one call, the unpacker inflates the whole file before it writes any entry.
+// The packer compresses each entry once, straight from its file, and writes the pieces into the
+// packed file and its backup where both are written (store/ZlibBuffer.h); the unpacker inflates
+// the file piece by piece, each entry straight into its file, so that it holds
+// no more than a few small buffers (fresh memory for a whole file costs more than its inflate).
 // Both write only whole files: the packed file through a temporary file in its own folder that
 // is renamed over the target, each unpacked entry likewise inside the target folder.
 #include <QString>
@@ -70,7 +72,7 @@ namespace nk {
 
 // Packs FileNames of SourceFolder into TargetFile as PackDataFiles does and, in the same pass,
 // BackupNames into BackupFile (without window), where BackupNames are the first entries of
-// FileNames: the entries both files hold are compressed once (layout in store/ZlibBuffer.h).
+// FileNames: each entry both files hold is compressed once (layout in store/ZlibBuffer.h).
 // Both files are ordinary packed files. The result is PackDataFiles's for TargetFile;
 // BackupPacked tells whether BackupFile was written (a failure of it alone is reported by the
 // packer's message and leaves it as it was). Other lists are packed one after the other.

@@ -1,13 +1,14 @@
 #include "store/ZlibBuffer.h"
 
 #include <libdeflate.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
-#include <climits>
+#include <atomic>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace nk {
 
@@ -15,43 +16,10 @@ namespace {
 
 constexpr int kLevel = 6;  // zlib's default level, which the file format names
 
-struct CompressorDeleter {
-  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-};
-struct DecompressorDeleter {
-  void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
-};
-using Compressor = std::unique_ptr<libdeflate_compressor, CompressorDeleter>;
-using Decompressor = std::unique_ptr<libdeflate_decompressor, DecompressorDeleter>;
-
-// The two bytes that open every packed file: deflate, 32 KiB window, default level.
-constexpr uint8_t kZlibHeader[2] = {0x78, 0x9C};
-
 void Append(ByteVector& out, const void* data, size_t size) {
   const auto* p = static_cast<const uint8_t*>(data);
   out.insert(out.end(), p, p + size);
 }
-
-void AppendAdler(ByteVector& out, uint32_t adler) {
-  const uint8_t b[4] = {uint8_t(adler >> 24), uint8_t(adler >> 16), uint8_t(adler >> 8), uint8_t(adler)};
-  Append(out, b, 4);
-}
-
-// A stored block that is not the last, holding the 8 bytes of head.
-void AppendStoredHead(ByteVector& out, std::string_view head) {
-  const uint8_t block[5] = {0x00, 0x08, 0x00, 0xF7, 0xFF};  // header bits 000, LEN 8, NLEN ~8
-  Append(out, block, 5);
-  Append(out, head.data(), head.size());
-}
-
-bool RawDeflate(libdeflate_compressor* c, std::string_view data, ByteVector& out) {
-  out.resize(libdeflate_deflate_compress_bound(c, data.size()));
-  const size_t n = libdeflate_deflate_compress(c, data.data(), data.size(), out.data(), out.size());
-  out.resize(n);
-  return n != 0;
-}
-
-uint32_t Adler(uint32_t adler, std::string_view data) { return libdeflate_adler32(adler, data.data(), data.size()); }
 
 // ---- walking the blocks of a raw deflate stream ----------------------------------------------
 
@@ -254,100 +222,99 @@ bool FindLastDeflateBlock(const uint8_t* data, size_t size, uint64_t& lastHeader
   }
 }
 
-bool ZlibCompress(std::string_view data, ByteVector& out) {
-  const Compressor c(libdeflate_alloc_compressor(kLevel));
-  if (!c) return false;
-  try {
-    out.resize(libdeflate_zlib_compress_bound(c.get(), data.size()));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  const size_t n = libdeflate_zlib_compress(c.get(), data.data(), data.size(), out.data(), out.size());
-  out.resize(n);
-  return n != 0;
+void AppendZlibHeader(ByteVector& out) {
+  const uint8_t header[2] = {0x78, 0x9C};
+  Append(out, header, 2);
 }
 
-bool ZlibCompressShared(std::string_view headA, std::string_view headB, std::string_view run,
-                        std::string_view tail, ByteVector& first, ByteVector& second) {
-  if (headA.size() != 8 || headB.size() != 8 || run.empty() || tail.empty()) return false;
-  const Compressor c(libdeflate_alloc_compressor(kLevel));
-  if (!c) return false;
+void AppendStored(std::string_view data, ByteVector& out) {
+  const auto len = uint16_t(data.size());
+  const uint8_t block[5] = {0x00, uint8_t(len), uint8_t(len >> 8), uint8_t(~len), uint8_t(~len >> 8)};
+  Append(out, block, 5);
+  Append(out, data.data(), data.size());
+}
+
+void AppendZlibEnd(uint32_t adler, ByteVector& out) {
+  const uint8_t end[9] = {0x01, 0x00, 0x00, 0xFF, 0xFF,
+                          uint8_t(adler >> 24), uint8_t(adler >> 16), uint8_t(adler >> 8), uint8_t(adler)};
+  Append(out, end, 9);
+}
+
+uint32_t Adler32(uint32_t adler, std::string_view data) {
+  return data.empty() ? adler : libdeflate_adler32(adler, data.data(), data.size());
+}
+
+TDeflater::TDeflater() : c_(libdeflate_alloc_compressor(kLevel)) {}
+
+TDeflater::~TDeflater() {
+  if (c_) libdeflate_free_compressor(c_);
+}
+
+bool TDeflater::Compress(std::string_view data, ByteVector& piece) {
+  piece.clear();
+  if (data.empty()) return true;
+  if (!c_) return false;
   try {
-    ByteVector runBlocks, tailBlocks;
-    if (!RawDeflate(c.get(), run, runBlocks) || !RawDeflate(c.get(), tail, tailBlocks)) return false;
+    piece.resize(libdeflate_deflate_compress_bound(c_, data.size()));
+    const size_t n = libdeflate_deflate_compress(c_, data.data(), data.size(), piece.data(), piece.size());
     uint64_t lastHeader = 0, end = 0;
-    if (!FindLastDeflateBlock(runBlocks.data(), runBlocks.size(), lastHeader, end)) return false;
-    if ((end + 7) / 8 != runBlocks.size()) return false;
-    const uint32_t runAdler = Adler(1, run);
-
-    second.clear();
-    second.reserve(2 + 13 + runBlocks.size() + 4);
-    Append(second, kZlibHeader, 2);
-    AppendStoredHead(second, headB);
-    Append(second, runBlocks.data(), runBlocks.size());
-    AppendAdler(second, uint32_t(adler32_combine(Adler(1, headB), runAdler, z_off_t(run.size()))));
-
-    // The run's last block is not the last of the first file; the bits after its end-of-block
-    // code start an empty stored block, which ends on a byte boundary.
-    runBlocks[size_t(lastHeader / 8)] &= uint8_t(~(1u << (lastHeader % 8)));
+    if (n == 0 || !FindLastDeflateBlock(piece.data(), n, lastHeader, end) || (end + 7) / 8 != n) {
+      // Never expected; stored blocks hold any bytes.
+      piece.clear();
+      for (size_t at = 0; at < data.size(); at += 65535) AppendStored(data.substr(at, 65535), piece);
+      return true;
+    }
+    piece.resize(n);
+    // The last block is not the last of the stream; the bits after its end-of-block code start
+    // an empty stored block, which ends on a byte boundary.
+    piece[size_t(lastHeader / 8)] &= uint8_t(~(1u << (lastHeader % 8)));
     const int used = int(end % 8);
-    if (used) runBlocks.back() &= uint8_t((1u << used) - 1);
-    const int spare = used ? 8 - used : 0;
-    first.clear();
-    first.reserve(2 + 13 + runBlocks.size() + 5 + tailBlocks.size() + 4);
-    Append(first, kZlibHeader, 2);
-    AppendStoredHead(first, headA);
-    Append(first, runBlocks.data(), runBlocks.size());
-    if (spare < 3) first.push_back(0x00);  // the rest of the empty block's header bits
+    if (used) piece.back() &= uint8_t((1u << used) - 1);
+    if (used == 0 || 8 - used < 3) piece.push_back(0x00);  // the empty block's header bits
     const uint8_t emptyStored[4] = {0x00, 0x00, 0xFF, 0xFF};
-    Append(first, emptyStored, 4);
-    Append(first, tailBlocks.data(), tailBlocks.size());
-    uint32_t adler = uint32_t(adler32_combine(Adler(1, headA), runAdler, z_off_t(run.size())));
-    AppendAdler(first, Adler(adler, tail));
+    Append(piece, emptyStored, 4);
     return true;
   } catch (const std::bad_alloc&) {
     return false;
   }
 }
 
-InflateOutcome ZlibInflate(const uint8_t* data, size_t size, size_t guess, size_t bound, Inflated& out) {
-  const Decompressor d(libdeflate_alloc_decompressor());
-  if (!d) return InflateOutcome::Damaged;
-  size_t room = std::clamp<size_t>(guess, 1, std::max<size_t>(bound, 1));
-  for (;;) {
-    try {
-      out.bytes = std::make_unique_for_overwrite<uint8_t[]>(room);
-    } catch (const std::bad_alloc&) {
-      return InflateOutcome::TooLarge;
-    }
-    size_t used = 0, produced = 0;
-    const libdeflate_result rc =
-        libdeflate_zlib_decompress_ex(d.get(), data, size, out.bytes.get(), room, &used, &produced);
-    if (rc == LIBDEFLATE_SUCCESS) {
-      out.size = produced;
-      // Nothing may follow the stream.
-      return used == size ? InflateOutcome::Done : InflateOutcome::Damaged;
-    }
-    if (rc != LIBDEFLATE_INSUFFICIENT_SPACE) return InflateOutcome::Damaged;
-    if (room >= bound) return InflateOutcome::TooLarge;
-    room = room > bound / 2 ? bound : room * 2;
-  }
+TPieceDeflater::TPieceDeflater(unsigned workers) {
+  for (unsigned i = 0; i < std::max(workers, 1u); ++i) deflaters_.push_back(new TDeflater);
 }
 
-size_t ZlibPeek(const uint8_t* data, size_t size, uint8_t* out, size_t want) {
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) return 0;
-  z.next_in = const_cast<Bytef*>(data);
-  z.avail_in = uInt(std::min<size_t>(size, UINT_MAX));
-  z.next_out = out;
-  z.avail_out = uInt(want);
-  while (z.avail_out > 0) {
-    const int rc = inflate(&z, Z_NO_FLUSH);
-    if (rc != Z_OK) break;
+TPieceDeflater::~TPieceDeflater() {
+  for (TDeflater* d : deflaters_) delete d;
+}
+
+bool TPieceDeflater::Ok() const {
+  return std::all_of(deflaters_.begin(), deflaters_.end(), [](const TDeflater* d) { return d->Ok(); });
+}
+
+bool TPieceDeflater::Compress(std::string_view data, std::vector<ByteVector>& pieces) {
+  const size_t count = (data.size() + kRunPiece - 1) / kRunPiece;
+  try {
+    pieces.resize(count);
+  } catch (const std::bad_alloc&) {
+    return false;
   }
-  const size_t got = want - z.avail_out;
-  inflateEnd(&z);
-  return got;
+  std::atomic<size_t> next{0};
+  std::atomic<bool> ok{true};
+  auto work = [&](TDeflater* d) {
+    for (size_t i; ok && (i = next++) < count;)
+      if (!d->Compress(data.substr(i * kRunPiece, kRunPiece), pieces[i])) ok = false;
+  };
+  std::vector<std::thread> helpers;
+  for (size_t w = 1; w < deflaters_.size() && w < count; ++w) {
+    try {
+      helpers.emplace_back(work, deflaters_[w]);
+    } catch (const std::system_error&) {
+      break;  // no more threads: the ones there are do the work
+    }
+  }
+  work(deflaters_[0]);
+  for (std::thread& t : helpers) t.join();
+  return ok;
 }
 
 }  // namespace nk

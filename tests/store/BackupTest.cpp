@@ -113,18 +113,33 @@ TEST(BackupUnpack, ExtractsOnlyTheListedEntries) {
   EXPECT_EQ(Names(work), QStringList({"Budget.BTF", "Diary.BTF"}));
 }
 
-TEST(BackupUnpack, ACutFileIsRefusedEvenForTheSettingsAlone) {
-  // The whole stream is inflated and checked before any entry is written: asked for the settings
-  // file alone, the reader refuses a file cut behind it as it refuses it asked for everything.
+TEST(BackupUnpack, ACutFileNeverGivesMoreThanTheEntriesBeforeTheCut) {
+  // Entries are written as they are inflated. Asked for the settings file alone, the reader stops
+  // after it: a file cut behind it gives the settings (the open reads everything next and is
+  // refused there), a file cut inside it is refused. Asked for everything, a cut is refused and
+  // what was written before it is removed again.
   const QString dir = Fresh("files");
   const QByteArray whole = ReadAllBytes(FixturePath("container/saveset.bts"));
-  ASSERT_TRUE(WriteAllBytes(dir + "/cut.bts", whole.left(whole.size() / 2)));
-  for (const QStringList& wanted : {QStringList{"NOKARU.BTF"}, SaveSet()}) {
+  ASSERT_TRUE(WriteAllBytes(dir + "/half.bts", whole.left(whole.size() / 2)));
+  ASSERT_TRUE(WriteAllBytes(dir + "/head.bts", whole.left(12)));
+  struct Case {
+    const char* file;
+    QStringList wanted;
+    QStringList left;  // the files in the work folder afterwards; none: refused
+  };
+  const Case cases[] = {
+      {"half.bts", {"NOKARU.BTF"}, {"Nokaru.BTF"}},
+      {"half.bts", SaveSet(), {}},
+      {"head.bts", {"NOKARU.BTF"}, {}},
+      {"head.bts", SaveSet(), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.wanted.size()));
     nktest::ScopedMessageResponder responder;
-    const QString work = Fresh("work" + QString::number(wanted.size()));
-    EXPECT_FALSE(UnpackDataFiles(dir + "/cut.bts", work, wanted, {}, {}, nullptr));
-    EXPECT_EQ(responder.Texts(), QStringList{kDamaged});
-    EXPECT_TRUE(Names(work).isEmpty());
+    const QString work = Fresh("work");
+    EXPECT_EQ(UnpackDataFiles(dir + "/" + c.file, work, c.wanted, {}, {}, nullptr), !c.left.isEmpty());
+    EXPECT_EQ(responder.Texts(), c.left.isEmpty() ? QStringList{kDamaged} : QStringList());
+    EXPECT_EQ(Names(work), c.left);
   }
 }
 

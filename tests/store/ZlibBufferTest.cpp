@@ -1,7 +1,6 @@
-// Whole-buffer zlib streams: the shared compression of a data set and its backup must give two
-// streams that zlib itself inflates to exactly the bytes each file holds, whatever kind of
-// deflate blocks (stored, fixed, dynamic, one or many) the shared run ends in; the inflater
-// grows its buffer up to its bound and refuses what lies beyond.
+// zlib streams written piece by piece: pieces compressed once and written into two streams (a
+// data set and its backup) must give streams that zlib itself inflates to exactly the bytes each
+// holds, whatever kind of deflate blocks (stored, fixed, dynamic, one or many) a piece ends in.
 #include "store/ZlibBuffer.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,9 @@
 #include <QProcess>
 
 #include <string>
+#include <vector>
+
+#include <zlib.h>
 
 #include "tests/store/InflateAll.h"
 
@@ -37,7 +39,18 @@ std::string Noise(size_t size, unsigned seed) {
   return s;
 }
 
-TEST(ZlibBufferShared, BothStreamsInflateToTheirOwnBytes) {
+// A zlib stream of head (a stored block) and the given compressed pieces, with the checksum of
+// head + raw.
+QByteArray Stream(const std::string& head, const std::vector<const nk::ByteVector*>& pieces, const std::string& raw) {
+  nk::ByteVector out;
+  nk::AppendZlibHeader(out);
+  nk::AppendStored(head, out);
+  for (const nk::ByteVector* p : pieces) out.insert(out.end(), p->begin(), p->end());
+  nk::AppendZlibEnd(nk::Adler32(nk::Adler32(1, head), raw), out);
+  return Bytes(out);
+}
+
+TEST(ZlibBufferPieces, StreamsOfSharedPiecesInflateToTheirOwnBytes) {
   struct Case {
     const char* what;
     std::string run, tail;
@@ -48,40 +61,65 @@ TEST(ZlibBufferShared, BothStreamsInflateToTheirOwnBytes) {
       {"noise (stored blocks)", Noise(200000, 1), Noise(1000, 2)},
       {"text then noise", Text(100000, 3) + Noise(70000, 9), Text(20, 1)},
       {"noise then text", Noise(70000, 4) + Text(100000, 5), Noise(10, 3)},
+      {"empty tail", Text(5000, 3), ""},
   };
   const std::string headA("\x11\x22\x33\x44\x0A\x00\x00\x00", 8), headB("\x55\x66\x77\x08\x09\x00\x00\x00", 8);
+  nk::TDeflater deflater;
+  ASSERT_TRUE(deflater.Ok());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    nk::ByteVector first, second;
-    ASSERT_TRUE(nk::ZlibCompressShared(headA, headB, c.run, c.tail, first, second));
-    const QByteArray a = Bytes(first), b = Bytes(second);
+    nk::ByteVector run, tail;
+    ASSERT_TRUE(deflater.Compress(c.run, run));
+    ASSERT_TRUE(deflater.Compress(c.tail, tail));
+    const QByteArray a = Stream(headA, {&run, &tail}, c.run + c.tail), b = Stream(headB, {&run}, c.run);
     EXPECT_EQ(InflateAll(a).toStdString(), headA + c.run + c.tail);
     EXPECT_EQ(InflateAll(b).toStdString(), headB + c.run);
     EXPECT_EQ(InflateRaw(a).toStdString(), headA + c.run + c.tail);
-    // The run's compression is in both files: the second is about as long as the run's share.
-    EXPECT_LT(b.size(), a.size() + 16);
+    // The pieces are compressed: text takes far less room than it holds.
+    if (c.run.size() > 1000000) {
+      EXPECT_LT(run.size(), c.run.size() / 4);
+    }
   }
 }
 
-TEST(ZlibBufferShared, PythonsZlibReadsBothStreams) {
-  const std::string headA(8, '\x01'), headB(8, '\x02'), run = Text(400000, 13), tail = Text(5000, 17);
-  nk::ByteVector first, second;
-  ASSERT_TRUE(nk::ZlibCompressShared(headA, headB, run, tail, first, second));
-  for (const auto& [stream, expected] : {std::pair{Bytes(first), headA + run + tail}, std::pair{Bytes(second), headB + run}}) {
-    QProcess py;
-    py.start("python3", {"-c", "import sys, zlib; sys.stdout.buffer.write(zlib.decompress(sys.stdin.buffer.read()))"});
-    ASSERT_TRUE(py.waitForStarted());
-    py.write(stream);
-    py.closeWriteChannel();
-    ASSERT_TRUE(py.waitForFinished(30000));
-    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
-    EXPECT_EQ(py.readAllStandardOutput().toStdString(), expected);
+TEST(ZlibBufferPieces, ARunCompressedOnSeveralThreadsInflatesToItsBytes) {
+  const std::string head(8, '\x03');
+  const size_t piece = nk::TPieceDeflater::kRunPiece;
+  for (const std::string& run : {Text(piece * 3 + piece / 2, 7), Text(piece, 5), Noise(piece + 1, 2), std::string("x")}) {
+    SCOPED_TRACE(run.size());
+    nk::TPieceDeflater deflater(3);
+    ASSERT_TRUE(deflater.Ok());
+    std::vector<nk::ByteVector> pieces;
+    ASSERT_TRUE(deflater.Compress(run, pieces));
+    EXPECT_EQ(pieces.size(), (run.size() + piece - 1) / piece);
+    std::vector<const nk::ByteVector*> all;
+    for (const nk::ByteVector& p : pieces) all.push_back(&p);
+    EXPECT_EQ(InflateAll(Stream(head, all, run)).toStdString(), head + run);
   }
+}
+
+TEST(ZlibBufferPieces, PythonsZlibReadsTheStream) {
+  const std::string head(8, '\x01'), run = Text(400000, 13), tail = Text(5000, 17);
+  nk::TDeflater deflater;
+  nk::ByteVector a, b;
+  ASSERT_TRUE(deflater.Compress(run, a));
+  ASSERT_TRUE(deflater.Compress(tail, b));
+  QProcess py;
+  py.start("python3", {"-c", "import sys, zlib; sys.stdout.buffer.write(zlib.decompress(sys.stdin.buffer.read()))"});
+  ASSERT_TRUE(py.waitForStarted());
+  py.write(Stream(head, {&a, &b}, run + tail));
+  py.closeWriteChannel();
+  ASSERT_TRUE(py.waitForFinished(30000));
+  EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+  EXPECT_EQ(py.readAllStandardOutput().toStdString(), head + run + tail);
 }
 
 TEST(ZlibBufferBlocks, DamagedDeflateIsRefusedWithoutReadingPastIt) {
-  nk::ByteVector whole;
-  ASSERT_TRUE(nk::ZlibCompress(Text(20000, 3), whole));
+  const std::string text = Text(20000, 3);
+  nk::ByteVector whole(compressBound(uLong(text.size())));
+  uLongf length = uLongf(whole.size());
+  ASSERT_EQ(compress2(whole.data(), &length, reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()), 6), Z_OK);
+  whole.resize(length);
   const nk::ByteVector raw(whole.begin() + 2, whole.end() - 4);
   uint64_t header = 0, end = 0;
   ASSERT_TRUE(nk::FindLastDeflateBlock(raw.data(), raw.size(), header, end));
@@ -97,25 +135,6 @@ TEST(ZlibBufferBlocks, DamagedDeflateIsRefusedWithoutReadingPastIt) {
     const std::string noise = Noise(64 + i, x);
     nk::FindLastDeflateBlock(reinterpret_cast<const uint8_t*>(noise.data()), noise.size(), header, end);
   }
-}
-
-TEST(ZlibBufferInflate, GrowsToFitButNotBeyondItsBound) {
-  const std::string text = Text(1000000, 19);
-  nk::ByteVector packed;
-  ASSERT_TRUE(nk::ZlibCompress(text, packed));
-  nk::Inflated out;
-  ASSERT_EQ(nk::ZlibInflate(packed.data(), packed.size(), 100, 1 << 30, out), nk::InflateOutcome::Done);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.bytes.get()), out.size), text);
-  EXPECT_EQ(nk::ZlibInflate(packed.data(), packed.size(), 100, text.size() - 1, out), nk::InflateOutcome::TooLarge);
-  EXPECT_EQ(nk::ZlibInflate(packed.data(), packed.size(), 1 << 22, text.size(), out), nk::InflateOutcome::Done);
-  EXPECT_EQ(out.size, text.size());
-  nk::ByteVector trailing = packed;
-  trailing.push_back(0);
-  EXPECT_EQ(nk::ZlibInflate(trailing.data(), trailing.size(), 1 << 22, 1 << 30, out), nk::InflateOutcome::Damaged);
-  EXPECT_EQ(nk::ZlibInflate(packed.data(), packed.size() - 1, 1 << 22, 1 << 30, out), nk::InflateOutcome::Damaged);
-  uint8_t head[8];
-  EXPECT_EQ(nk::ZlibPeek(packed.data(), packed.size(), head, 8), 8u);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(head), 8), text.substr(0, 8));
 }
 
 }  // namespace
