@@ -141,6 +141,7 @@ void TDataForm::ActualFileOut(TFileGrid* ActGrid, TActualMode ActMode, const QSt
     titles << nk::ExportTitleOf(i);
   }
   int rows = 0;
+  qsizetype replaced = 0;
   try {
     // The rows go into a list first: the encoding depends on every text of them, and the tables
     // are closed before the file is touched.
@@ -203,11 +204,14 @@ void TDataForm::ActualFileOut(TFileGrid* ActGrid, TActualMode ActMode, const QSt
     w.Footer();
     CloseWriteText();
     rows = w.Rows();
+    replaced = ReplacedTextCharacters();
   } catch (const std::exception&) {
     ShowWriteFailure(FileName);
     return;
   }
   ShowDone(FileName, rows);
+  // CP932 has no place for some characters: the file is written, but the user learns of it.
+  if (replaced > 0) ShowInfoMessage(nk::ReplacedCharactersNotice(replaced));
 }
 
 void TDataForm::RateFileOut(TRateType RateType, const QString& FileName, Integer FilterIndex, bool TitleOut,

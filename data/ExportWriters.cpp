@@ -108,6 +108,12 @@ QString HtmlText(const QString& Text) {
   return out;
 }
 
+QString ReplacedCharactersNotice(qsizetype Count) {
+  return QStringLiteral("シフトJISで表せない文字が %1 文字あり、「?」に置き換えて書き出しました。\r"
+                        "テキスト（タブ区切り）またはWebページの形式で書き出すと、これらの文字も保たれます。")
+      .arg(Count);
+}
+
 QString SylkDayNumber(const QString& Date) {
   const TDateTime d = ParseDate(Date);
   return QString::number(static_cast<double>(d), 'g', 15);

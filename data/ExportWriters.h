@@ -47,6 +47,9 @@ struct ExportCell {
 
 QString SylkText(const QString& Text);  // quoted and escaped SYLK string value
 QString HtmlText(const QString& Text);  // entity-escaped HTML text
+// What the user is told after a CP932 file (SYLK or CSV, or text without Unicode) had to write
+// Count characters as "?": how many, and that the text and web page formats keep them.
+QString ReplacedCharactersNotice(qsizetype Count);
 // The day number of a "yyyy/mm/dd" date as SYLK stores dates ("45383" for 2024/04/01).
 QString SylkDayNumber(const QString& Date);
 

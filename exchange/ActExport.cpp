@@ -23,11 +23,6 @@
 
 namespace {
 
-const QString kSystem = QStringLiteral("SYSTEM");
-const QString kOutputPath = QStringLiteral("OutputPath");
-
-QString DefaultFolder() { return UserPath + QStringLiteral("Output/"); }
-
 QPushButton* MakeButton(QWidget* parent, const QString& text, int x, int y, int w = 90) {
   auto* b = new QPushButton(text, parent);
   b->setGeometry(x, y, w, 26);
@@ -178,8 +173,7 @@ bool TActExportForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TActExportForm::OKBtnClick() {
-  const QString settings = nk::WorkSettingsFile();
-  const QString start = IniReadString(settings, kSystem, kOutputPath, DefaultFolder());
+  const QString start = nk::ExportOutputFolder();
   nk::FileDialogRequest request;
   request.save = true;
   request.title = nk::SaveDialogTitle();
@@ -197,12 +191,7 @@ void TActExportForm::OKBtnClick() {
   FilterIndex = chosen >= 1 && chosen <= 4 ? chosen : 1;
   FileName = path;
   if (QFileInfo(path).suffix().isEmpty()) FileName += nk::ActExportExtension(FilterIndex);
-  const QString folder = QFileInfo(FileName).absolutePath() + QLatin1Char('/');
-  if (folder.toUpper() != start.toUpper()) {
-    if (folder.toUpper() == DefaultFolder().toUpper()) IniDeleteKey(settings, kSystem, kOutputPath);
-    else IniWriteString(settings, kSystem, kOutputPath, folder);
-    DataChanged = true;
-  }
+  if (nk::RememberExportFolder(start, FileName)) DataChanged = true;
   done(mrOk);
 }
 

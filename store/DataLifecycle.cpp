@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QWidget>
 
 #include <cstdlib>
@@ -55,6 +57,27 @@ QString ShowFileDialog(const FileDialogRequest& r) {
   return dialog.selectedFiles().first();
 }
 
+// The page range the user chose; all pages give the whole range.
+bool ShowPrintDialog(PrintDialogRequest& r) {
+  const char* noModal = std::getenv("NK_NO_MODAL");
+  if ((noModal && QByteArray(noModal) == "1") || r.printer == nullptr) return false;
+  QPrintDialog dialog(r.printer, LifecycleLinks().MainWindow);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  // Printing to a file is offered only when the PDF printer stands in for a missing printer.
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, r.printer->outputFormat() == QPrinter::PdfFormat);
+  dialog.setMinMax(r.minPage, r.maxPage);
+  dialog.setFromTo(r.fromPage, r.toPage);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
+    r.fromPage = dialog.fromPage();
+    r.toPage = dialog.toPage();
+  } else {
+    r.fromPage = r.minPage;
+    r.toPage = r.maxPage;
+  }
+  return true;
+}
+
 }  // namespace
 
 // Qt takes the last parenthesised group of an entry as its patterns, split at blanks; the
@@ -82,6 +105,7 @@ DataLifecycleLinks Defaults() {
   links.SetCurCheckNo = [](int n) { gCurCheckNo = n; };
   links.CurCheckNo = [] { return gCurCheckNo; };
   links.FileDialog = &ShowFileDialog;
+  links.PrintDialog = &ShowPrintDialog;
   // The derived-data rebuilds the table check runs when a table file is missing.
   links.TradeRemake = [] {
     if (DataForm) DataForm->TradeRemake();
@@ -187,5 +211,25 @@ QString MonthBackupName(const QString& dataFile, TDateTime month) {
 }
 
 QString WorkSettingsFile() { return TempDBPath + QStringLiteral("Nokaru.BTF"); }
+
+namespace {
+const QString kSystemSection = QStringLiteral("SYSTEM");
+const QString kOutputPathKey = QStringLiteral("OutputPath");
+QString DefaultOutputFolder() { return UserPath + QStringLiteral("Output/"); }
+}  // namespace
+
+QString ExportOutputFolder() {
+  return IniReadString(WorkSettingsFile(), kSystemSection, kOutputPathKey, DefaultOutputFolder());
+}
+
+bool RememberExportFolder(const QString& StartFolder, const QString& FileName) {
+  const QString folder = QFileInfo(FileName).absolutePath() + QLatin1Char('/');
+  if (folder.toUpper() == StartFolder.toUpper()) return false;
+  if (folder.toUpper() == DefaultOutputFolder().toUpper())
+    IniDeleteKey(WorkSettingsFile(), kSystemSection, kOutputPathKey);
+  else
+    IniWriteString(WorkSettingsFile(), kSystemSection, kOutputPathKey, folder);
+  return true;
+}
 
 }  // namespace nk

@@ -18,6 +18,7 @@
 #include "platform/DateTime.h"
 #include "store/TypeDef.h"
 
+class QPrinter;
 class QWidget;
 
 namespace nk {
@@ -38,6 +39,18 @@ struct FileDialogRequest {
 
 // Answers a dialog: the chosen path, or empty when cancelled.
 using FileDialogFn = std::function<QString(const FileDialogRequest&)>;
+
+// One print dialog with a page range, as the report library's printing sets it up.
+struct PrintDialogRequest {
+  QPrinter* printer = nullptr;  // the printer the dialog sets up; its choice becomes the printer's
+  int minPage = 1;
+  int maxPage = 100;
+  int fromPage = 1;  // in: the range proposed; out: the range chosen (when confirmed)
+  int toPage = 100;
+};
+
+// Answers a print dialog: true when confirmed.
+using PrintDialogFn = std::function<bool(PrintDialogRequest&)>;
 
 // A filter as the program writes it ("name|*.a;*.b|...") in Qt's form: one entry per name, the
 // name followed by its own patterns in parentheses, separated by blanks as Qt reads them (the
@@ -65,6 +78,9 @@ struct DataLifecycleLinks {
   std::function<int()> CurCheckNo;
   // The open and save dialogs. The default shows a QFileDialog; with NK_NO_MODAL=1 it cancels.
   FileDialogFn FileDialog;
+  // The print dialog. The default shows a QPrintDialog (the PDF printer when no printer is
+  // installed); with NK_NO_MODAL=1 it cancels.
+  PrintDialogFn PrintDialog;
 };
 
 // The links in use.
@@ -112,6 +128,14 @@ VersionHandling DataVersionHandling(const QString& version, QString* convertName
 
 // The settings file of the work folder.
 QString WorkSettingsFile();  // TempDBPath + "Nokaru.BTF"
+
+// The folder the exports propose: [SYSTEM] OutputPath of the settings file, or the default
+// UserPath + "Output/".
+QString ExportOutputFolder();
+// Remembers the folder of FileName after an export whose dialog started in StartFolder: nothing
+// when it is the same folder (compared without case); else [SYSTEM] OutputPath := the folder, or
+// the key deleted when it is the default folder. True when the settings file was changed.
+bool RememberExportFolder(const QString& StartFolder, const QString& FileName);
 
 // The amount rules of [SYSTEM] that the program and the report library apply alike: MinusCheck
 // 0 shows negative amounts red (255), any other value black; a negative TaxRate becomes 0; the

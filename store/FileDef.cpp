@@ -144,7 +144,20 @@ struct WriteState {
   std::unique_ptr<QSaveFile> file;
   bool unicode = false;
   bool failed = false;
+  qsizetype replaced = 0;  // characters written as "?"
 };
+
+// Characters of Line that do not survive CP932.
+qsizetype UnmappableCharacters(const QString& Line) {
+  if (nk::IsAnsiSafe(Line)) return 0;
+  qsizetype n = 0;
+  for (qsizetype i = 0; i < Line.size(); ++i) {
+    const qsizetype len = Line[i].isHighSurrogate() && i + 1 < Line.size() && Line[i + 1].isLowSurrogate() ? 2 : 1;
+    if (!nk::IsAnsiSafe(QStringView(Line).mid(i, len))) ++n;
+    i += len - 1;
+  }
+  return n;
+}
 
 ReadState& Reader() {
   static ReadState state;
@@ -281,6 +294,7 @@ void OpenWriteText(const QString& FileName, bool Unicode) {
   WriteState& w = Writer();
   DiscardWriter(w);
   w.unicode = Unicode;
+  w.replaced = 0;
   w.file = std::make_unique<QSaveFile>(FileName);
   if (!w.file->open(QIODevice::WriteOnly)) {
     const int code = errno;
@@ -298,6 +312,7 @@ void OpenWriteText(const QString& FileName, bool Unicode) {
 void WriteTextLine(const QString& Line) {
   WriteState& w = Writer();
   if (!w.file) RaiseIo(QString(), QStringLiteral("File not open"), EBADF);
+  if (!w.unicode) w.replaced += UnmappableCharacters(Line);
   const QByteArray bytes =
       w.unicode ? nk::ToUtf16LE(QString(Line + QStringLiteral("\r\n"))) : nk::ToAnsi(Line) + QByteArrayLiteral("\r\n");
   if (w.file->write(bytes) != bytes.size()) {
@@ -317,5 +332,7 @@ void CloseWriteText() {
   std::unique_ptr<QSaveFile> file = std::move(w.file);
   if (!file->commit()) RaiseIo(file->fileName(), file->errorString(), errno);
 }
+
+qsizetype ReplacedTextCharacters() { return Writer().replaced; }
 
 bool NeedsUnicode(const QString& Text) { return !Text.isEmpty() && !nk::IsAnsiSafe(Text); }

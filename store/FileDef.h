@@ -38,6 +38,9 @@ void WriteTextLine(const QString& Line);
 // Completes the output file; raises EInOutError when it could not be written (the file named
 // in OpenWriteText then keeps its old contents).
 void CloseWriteText();
+// Characters of the text written since the last OpenWriteText that CP932 cannot hold and that
+// were written as "?" (always 0 for a UTF-16 file). A pair of surrogates counts as one.
+qsizetype ReplacedTextCharacters();
 
 // True when Text is not empty and does not survive a round trip through CP932.
 bool NeedsUnicode(const QString& Text);

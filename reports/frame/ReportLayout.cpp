@@ -184,6 +184,8 @@ QString* TitleSlot(TReportLayout& l, int Index, QChar SubKind) {
 
 }  // namespace
 
+int LayoutFittingCharacters(const TReportLayout& Layout) { return FittingCharacters(Layout); }
+
 void SetLayoutDefaults() {
   TReportLayout& l = ReportLayout;
   const QString id = l.LayoutID;

@@ -57,6 +57,8 @@ void SetLayoutDefaults();
 // fitted to PrinterEx's paper (never below 0). Reset drops stored widths of the layouts whose
 // widths are computed from the settings (REPORT30, REPORT31).
 void LoadLayout(bool Reset);
+// Characters of ReportCharWidth that fit between Layout's margins on PrinterEx's paper.
+int LayoutFittingCharacters(const TReportLayout& Layout);
 // Writes the section and sets SettingsChanged; without a layout ID "Layout ID Error".
 void SaveLayout();
 // Erases the section. The data set's settings file has changed, so SettingsChanged is set.

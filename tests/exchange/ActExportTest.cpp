@@ -16,10 +16,12 @@
 #include <QTimer>
 
 #include "platform/Cp932.h"
+#include "data/ExportWriters.h"
 #include "store/Common.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "tests/common/LibreOffice.h"
 #include "tests/common/UserInput.h"
 #include "tests/data/JournalFixture.h"
 
@@ -218,31 +220,6 @@ QList<QStringList> RunPythonHtml(const QString& file) {
   return rows;
 }
 
-// LibreOffice reads the file and writes its first sheet as UTF-8 CSV; the cells come back.
-QList<QStringList> RunLibreOffice(const QString& file, const QString& filter) {
-  const QString soffice = QStandardPaths::findExecutable("soffice");
-  if (soffice.isEmpty()) return {};
-  const QString out = nktest::MakeScratchSubdir("lo_" + QFileInfo(file).suffix());
-  const QString profile = nktest::MakeScratchSubdir("lo_profile_" + QFileInfo(file).suffix());
-  QProcess p;
-  QStringList args = {"-env:UserInstallation=file://" + profile, "--headless", "--norestore"};
-  if (!filter.isEmpty()) args << "--infilter=" + filter;
-  args << "--convert-to" << "csv:Text - txt - csv (StarCalc):9,34,76" << "--outdir" << out << file;
-  p.start(soffice, args);
-  p.waitForFinished(120000);
-  QFile csv(out + "/" + QFileInfo(file).completeBaseName() + ".csv");
-  if (!csv.open(QIODevice::ReadOnly)) return {};
-  QList<QStringList> rows;
-  for (QString line : QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts)) {
-    line.remove('\r');
-    QStringList cells = line.split('\t');
-    for (QString& c : cells)
-      if (c.size() >= 2 && c.startsWith('"') && c.endsWith('"')) c = c.mid(1, c.size() - 2).replace("\"\"", "\"");
-    rows << cells;
-  }
-  return rows;
-}
-
 TEST_F(ActExportTest, FilesReadBackByOtherPrograms) {
   Store(Line("2024/05/01", "1A000001", "7A000001", -1200));
   TActData memo = Line("2024/05/02", "1A000002", "6A000001", 300000);
@@ -266,7 +243,7 @@ TEST_F(ActExportTest, FilesReadBackByOtherPrograms) {
     } else if (filter == 2) {
       read[2] = RunPythonCsv(file);
     } else {
-      read[filter] = filter == 4 ? RunPythonHtml(file) : RunLibreOffice(file, QString());
+      read[filter] = filter == 4 ? RunPythonHtml(file) : nktest::RunLibreOffice(file);
     }
   }
   ASSERT_EQ(text.size(), 3);
@@ -281,7 +258,6 @@ TEST_F(ActExportTest, FilesReadBackByOtherPrograms) {
     return rows;
   };
   EXPECT_EQ(amounts(read[4]), amounts(text));
-  if (QStandardPaths::findExecutable("soffice").isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
   for (int filter : {3}) {
     ASSERT_EQ(read[filter].size(), text.size()) << filter;
     for (int r = 0; r < text.size(); ++r)
@@ -297,6 +273,35 @@ TEST_F(ActExportTest, FilesReadBackByOtherPrograms) {
         EXPECT_EQ(cell, text[r][c]) << "filter " << filter << " row " << r << " col " << c;
       }
   }
+}
+
+// CP932 files cannot hold every character: the file is still written, and the user is told how
+// many characters became "?"; the tab-separated text keeps them in UTF-16 and needs no word.
+TEST_F(ActExportTest, CharactersTheCodePageCannotHoldAreCounted) {
+  TActData memo = Line("2024/05/02", "1A000002", "6A000001", 300000);
+  memo.Notes = QStringLiteral("한橋さん𠮷");  // 한 and 𠮷 are not in CP932
+  Store(memo);
+  const QString dir = nktest::MakeScratchSubdir(QStringLiteral("export_replaced")) + "/";
+  struct Case {
+    int filter;
+    QStringList messages;
+  };
+  const QString done = QStringLiteral("\r\rファイルの書き出しが終了しました。");
+  const Case cases[] = {
+      {2, {dir + "lines.CSV" + done, nk::ReplacedCharactersNotice(2)}},
+      {3, {dir + "lines.SLK" + done, nk::ReplacedCharactersNotice(2)}},
+      {1, {dir + "lines.TXT" + done}},
+  };
+  for (const Case& c : cases) {
+    chosen_ = dir + "lines";
+    filter_ = c.filter;
+    nktest::ScopedMessageResponder answers(mrOk);
+    int result = 0;
+    ExportAll(chosen_, c.filter, result);
+    ASSERT_EQ(result, mrOk);
+    EXPECT_EQ(answers.Texts(), c.messages) << c.filter;
+  }
+  EXPECT_TRUE(nk::FromAnsi(nktest::ReadAllBytes(dir + "lines.CSV")).contains(QStringLiteral("?橋さん?")));
 }
 
 }  // namespace

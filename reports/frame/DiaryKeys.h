@@ -1,0 +1,28 @@
+#pragma once
+// The diary report's data: the days it shows (KeyList, one "yyyy/mm/dd" a line) and the diary
+// of one day as report lines "day TAB text" (further lines "TAB text").
+//
+// The days come from the diary list's day file "Temp/RepoData.BTF" when the program wrote one
+// for this request (UTF-16LE after FF FE, one day a line; the program deletes the file for every
+// request without rows, so a file present belongs to this request), otherwise from the diary
+// table over ReportDate1..ReportDate2.
+#include <QString>
+#include <QStringList>
+
+class TDataForm;
+
+namespace nk::repo {
+
+// The engine's data module whose diary table is read; null: the engine's DataForm.
+extern ::TDataForm* DiaryDataForm;
+
+// Fills KeyList with the days of the diary report; false (after "対象データはありませんでした。")
+// when there is none.
+bool MakeDiaryKeyList();
+
+// The report lines of DDate's diary into DList: with IsTitle only its title, cut to DiaryWidth
+// pixels (0: whole); otherwise its text lines, each wrapped to DiaryWidth pixels (0: as they
+// are), a day without text giving one line "DDate TAB".
+void ReportDiaryRead(const QString& DDate, QStringList& DList, int DiaryWidth, bool IsTitle);
+
+}  // namespace nk::repo

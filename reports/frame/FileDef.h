@@ -1,0 +1,94 @@
+#pragma once
+// The report export writer: a report as a SYLK spreadsheet, tab-separated text, CSV or an HTML
+// table, written cell by cell and line by line into the work file "Temp/Report.TMP". The writer
+// knows nothing of reports; each report's file output chooses the routines for ReportFileType.
+//
+// Format numbers here are the save dialog's filter order (1 SYLK, 2 text, 3 CSV, 4 HTML); the
+// register's line export (data/ExportWriters.h) numbers them differently and never mixes with
+// these.
+//
+// Encoding: text and HTML whose texts need it (CheckUnicodeText before opening) are UTF-16LE
+// after FF FE; everything else is CP932, a character it cannot hold written as "?" and counted
+// (ReplacedReportCharacters), so the user can be told after the file is saved. Every line ends
+// in CR LF.
+//
+// SYLK file: the header of OpenReportFile (format records P0..P26, fonts 1..39, the default
+// format), then per row "F;<row format>;R<row>" and "F;Y<row>", per cell a format record
+// "F;...;X<col>" and a value record "C;K<value>", and "E" at the end. Text values are quoted with
+// ";" doubled and line breaks made blanks, so a text never ends its record.
+//
+// HTML file: head (a CP932 page declares charset Shift_JIS) with the style classes m5..m39 and their border twins, a table started by the
+// report (HtmlTableStart), rows of "  <td ...>text</td>" lines, and the closing tags. Texts and
+// the title are entity-escaped; a blank cell shows the full-width blank.
+//
+// Write failures raise EInOutError to the caller; CloseReportFile closes the work file in every
+// case (a failed work file is discarded, it never replaces an older one).
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "platform/Color.h"
+#include "store/TypeDef.h"
+
+namespace nk::repo {
+
+enum TReportFileType : Integer { rfSylk = 1, rfText = 2, rfCsv = 3, rfHtml = 4 };
+
+// The format chosen in the save dialog; read by the writer and the reports' file output.
+extern Integer ReportFileType;
+
+// UserPath + "Temp/Report.TMP".
+QString ReportWorkFile();
+
+// With Reset the need-Unicode flag is cleared first; a non-empty Text that CP932 cannot hold
+// sets it. Returns the flag.
+bool CheckUnicodeText(const QString& Text, bool Reset = false);
+
+void OpenReportFile(const QString& FileName);
+void WriteReportLine(const QString& Line);
+void CloseReportFile();
+// True while a report file is open.
+bool ReportFileOpen();
+// Characters the last report file had to write as "?" (CP932 files only).
+qsizetype ReplacedReportCharacters();
+
+// SYLK records. Format parts are joined with ";" before each non-empty part.
+QString SylkJoin(const QStringList& Parts);
+void SylkColumnWidths(const QList<int>& Widths);
+void SylkNewRow(const QString& RowFormat);
+void SylkColumnFormat(int Col, const QString& F1, const QString& F2 = QString());
+void SylkTextCell(int Col, const QString& Text, const QString& F1 = QString(), const QString& F2 = QString(),
+                  const QString& F3 = QString(), const QString& F4 = QString(), const QString& F5 = QString());
+// A number given as displayed ("1,234.50", "(1,234)"; a text with "--" is written as text).
+void SylkNumberCell(int Col, const QString& Text, const QString& F1 = QString(), const QString& F2 = QString());
+// The same with the formats without thousands separators.
+void SylkPlainNumberCell(int Col, const QString& Text, const QString& F1 = QString(), const QString& F2 = QString());
+// A date in the layout's date format; with WeekCol > 0 and "(aaa)" in it the weekday goes into
+// its own column.
+void SylkDateCell(int Col, int WeekCol, const QString& DateText, const QString& F1 = QString(),
+                  const QString& F2 = QString());
+void SylkFormatCell(int Col, const QString& Style);
+
+// Tab-separated text and CSV: the fields before the first "[NULL]".
+void WriteFieldsLine(const QStringList& Fields);
+
+// HTML table.
+enum THtmlAlign { haLeft = 0, haRight = 1, haCenter = 2 };
+void HtmlTableStart(const QList<int>& Widths);
+void HtmlNewRow(int Height);
+void HtmlSpanCell(int Span, const QString& Text, const QString& StyleClass, int Align, const QString& BgColor = QString());
+void HtmlCell(const QString& Text, const QString& StyleClass, int Align, const QString& BgColor = QString());
+// A number cell; a negative value takes the red twin of its class.
+void HtmlNumberCell(const QString& Text, const QString& StyleClass, int Align, const QString& BgColor = QString());
+void HtmlEmptySpanCell(int Span, const QString& StyleClass, const QString& BgColor = QString());
+void HtmlEmptyCell(const QString& StyleClass, const QString& BgColor = QString());
+// The red twin of a style class as the reports pass it ("M28" -> "M29"); others unchanged.
+QString HtmlRedClass(const QString& StyleClass);
+// "#rrggbb" of a colour, system colours resolved.
+QString HtmlColor(TColor Color);
+QString RepeatText(const QString& Text, int Count);
+
+// "(月)": the weekday of Date in parentheses, as the "(aaa)" of the date formats.
+QString WeekdayInParentheses(double Date);
+
+}  // namespace nk::repo

@@ -1,0 +1,217 @@
+#include "reports/frame/PagePlacement.h"
+
+#include <QAbstractButton>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+#include "reports/frame/RCommon.h"
+#include "reports/frame/ReportEs.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/ReportPanels.h"
+#include "reports/frame/TypeDef.h"
+#include "store/Funcs.h"
+
+namespace nk::repo {
+
+Qt::WindowStates SavedWindowState = Qt::WindowNoState;
+TRect SavedBounds;
+
+namespace {
+
+bool IsNormal(Qt::WindowStates state) {
+  return !(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+}
+
+// The diary's column widths count a tenth of a pixel more per character.
+bool DiaryLayout() { return ReportLayout.LayoutID == QLatin1String("REPORT11"); }
+
+}  // namespace
+
+void SaveFormBounds(const QWidget* Form) {
+  SavedWindowState = Form->windowState();
+  if (IsNormal(SavedWindowState)) {
+    const QRect g = Form->geometry();
+    SavedBounds = TRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+  }
+}
+
+void RestoreFormBounds(QWidget* Form) {
+  Form->setWindowState(SavedWindowState);
+  if (!IsNormal(SavedWindowState)) return;
+  Form->setGeometry(SavedBounds.Left, SavedBounds.Top, SavedBounds.Width(), SavedBounds.Height());
+  Form->setWindowState(Qt::WindowNoState);
+}
+
+std::vector<int> CalcColumnPositions(int Width) {
+  const int n = ReportLayout.FieldCount + 3;
+  std::vector<int> p(static_cast<std::size_t>(n), 0);
+  const int cw = ReportCharWidth;
+  p[0] = MillimetersToScreen(ReportLayout.LeftMargin);
+  p[n - 1] = Width - MillimetersToScreen(ReportLayout.RightMargin);
+  const int avail = p[n - 1] - p[0] - 2 * n;
+  const bool diary = DiaryLayout();
+  int chars = 0;
+  if (diary) chars = static_cast<int>(std::trunc(avail / (cw + 0.1)));
+  else if (cw > 0) chars = avail / cw;
+  for (int i = 0; i <= n - 3; ++i) {
+    const int len = ReportLayout.FieldLength[static_cast<std::size_t>(i)];
+    if (chars <= 0 || len <= 0) {
+      p[i + 1] = p[i];
+    } else {
+      const int w = std::min(chars, len);
+      p[i + 1] = p[i] + (diary ? static_cast<int>(std::trunc(w * (cw + 0.1))) : w * cw) + 2;
+    }
+    chars -= len;
+  }
+  return p;
+}
+
+void PlaceReportPage(QWidget* Form, QWidget* Page, QWidget* BtnPanel, QWidget* Corner, QScrollBar* HBar,
+                     QScrollBar* VBar, QWidget* ReportPanel, QWidget* StatusPanel) {
+  VBar->hide();
+  HBar->hide();
+  Corner->hide();
+  VBar->setValue(0);
+  HBar->setValue(0);
+  bool vShown = false;
+  bool hShown = false;
+  bool cornerShown = false;
+  const int top = BtnPanel->height();
+  int w = Form->width();
+  int h = Form->height() - top - StatusPanel->height();
+  if (h - 8 < Page->height()) {
+    vShown = true;
+    w -= VBar->width();
+    if (w - 8 < Page->width()) {
+      hShown = cornerShown = true;
+      h -= HBar->height();
+    }
+  } else if (w - 8 < Page->width()) {
+    hShown = true;
+    h -= HBar->height();
+  }
+  // Qt's range ends where the last visible page begins; a large change moves half the panel.
+  if (vShown) {
+    VBar->setGeometry(w, top, VBar->width(), h);
+    if (h < Page->height() + 8) {
+      VBar->setRange(0, Page->height() + 8 - h);
+    } else {
+      vShown = false;
+      VBar->setRange(0, 0);
+    }
+    VBar->setSingleStep(24);
+    VBar->setPageStep(h / 2);
+  }
+  if (hShown) {
+    HBar->setGeometry(0, top + h, w, HBar->height());
+    if (w < Page->width() + 8) {
+      HBar->setRange(0, Page->width() + 8 - w);
+    } else {
+      hShown = false;
+      HBar->setRange(0, 0);
+    }
+    HBar->setSingleStep(24);
+    HBar->setPageStep(w / 2);
+  }
+  if (cornerShown) Corner->setGeometry(w, top + h, VBar->width(), HBar->height());
+  VBar->setVisible(vShown);
+  HBar->setVisible(hShown);
+  Corner->setVisible(cornerShown);
+  ReportPanel->setGeometry(0, top, w, h);
+  const int left = hShown ? 4 : (w - Page->width()) / 2;
+  const int pageTop = vShown ? 4 : (h - Page->height()) / 2;
+  Page->move(left, pageTop);
+}
+
+void ApplyMargins(TPreviewReport* Page) {
+  Page->RepoPage.LeftMargin = MillimetersToScreen(ReportLayout.LeftMargin);
+  Page->RepoPage.TopMargin = MillimetersToScreen(ReportLayout.TopMargin);
+  Page->RepoPage.RightMargin = MillimetersToScreen(ReportLayout.RightMargin);
+  Page->RepoPage.BottomMargin = MillimetersToScreen(ReportLayout.BottomMargin);
+}
+
+void CopyPageMargins(TPreviewReport* Dst, const TPreviewReport* Src) {
+  Dst->RepoPage.LeftMargin = Src->RepoPage.LeftMargin;
+  Dst->RepoPage.TopMargin = Src->RepoPage.TopMargin;
+  Dst->RepoPage.RightMargin = Src->RepoPage.RightMargin;
+  Dst->RepoPage.BottomMargin = Src->RepoPage.BottomMargin;
+}
+
+void SetButtonHints(QAbstractButton* LayoutButton, QAbstractButton* PreviewButton) {
+  LayoutButton->setToolTip(QStringLiteral("レイアウト編集"));
+  PreviewButton->setToolTip(QStringLiteral("印刷プレビュー"));
+}
+
+void ClearButtonHints(QAbstractButton* LayoutButton, QAbstractButton* PreviewButton) {
+  LayoutButton->setToolTip(QString());
+  PreviewButton->setToolTip(QString());
+  QToolTip::hideText();
+  LayoutButton->update();
+  PreviewButton->update();
+}
+
+void MakePageList(QStringList& PageList, int LinePerPage, bool PageBreak) {
+  PageList.clear();
+  int used = LinePerPage;
+  QChar kind = u'0';
+  for (int i = 0; i < KeyList.size(); ++i) {
+    const QString& line = KeyList[i];
+    const QChar t = line.isEmpty() ? QChar() : line[0];
+    if (t != kind || PageBreak) {
+      kind = t;
+      used = LinePerPage;
+    }
+    int rows = ParseInt(GetTabField(line, 4));
+    if (PageBreak) --rows;
+    if (rows <= 0) continue;
+    if (!PageBreak && i != KeyList.size() - 1) ++rows;
+    // A page of no rows can never take a line: such a list is one page per line at most.
+    while (LinePerPage > 0 && used + rows > LinePerPage) {
+      PageList << QStringLiteral("%1;%2;%3").arg(i).arg(LinePerPage - used).arg(used + rows - LinePerPage);
+      used -= LinePerPage;
+    }
+    used += rows;
+  }
+}
+
+void ApplyCategoryLevel(int Level) {
+  const QChar threshold = Level == 0 ? u'2' : Level == 1 ? u'3' : Level == 2 ? u'4' : u'9';
+  for (QString& line : KeyList) {
+    if (line.size() < 2) continue;
+    if (line[0] == u'-' && line[1] >= threshold) line[0] = u'+';
+    else if (line[0] == u'+' && line[1] < threshold) line[0] = u'-';
+  }
+}
+
+void WrapTextLines(QStringList& Lines, int Width) {
+  QStringList work;
+  for (QString rest : Lines) {
+    if (rest.isEmpty()) {
+      work << QString();
+      continue;
+    }
+    while (!rest.isEmpty()) {
+      QString head;
+      SplitAtWidth(rest, Width, head);
+      // A pair of surrogates is one character: never cut between its halves.
+      if (!head.isEmpty() && head.back().isHighSurrogate() && !rest.isEmpty() && rest.front().isLowSurrogate()) {
+        rest.prepend(head.back());
+        head.chop(1);
+      }
+      if (head.isEmpty()) {
+        // Not even one character fits: it goes alone (a surrogate pair stays whole).
+        const qsizetype one = rest.size() > 1 && rest[0].isHighSurrogate() && rest[1].isLowSurrogate() ? 2 : 1;
+        head = rest.left(one);
+        rest = rest.mid(one);
+      }
+      work << head;
+    }
+  }
+  Lines = work;
+}
+
+}  // namespace nk::repo
