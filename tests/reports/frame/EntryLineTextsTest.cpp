@@ -221,6 +221,7 @@ TEST_F(EntryLineTexts, BrandsCountInTheirOwnCurrencyInTheAccountTotals) {
   // A purchase of three units of the dollar fund, seen from its brand row.
   TActData line = Entry("1A400003", "1A500007", -37500, ttBuy, 3);
   line.Brand = QStringLiteral("20001");
+  line.CValue = Currency::FromInt(3);  // the brand row's side: its quantity
   TObjRec cell;
   cell.Code = QStringLiteral(".31A500007");
   cell.KeyNoStr = QStringLiteral("1A500007");
@@ -235,6 +236,7 @@ TEST_F(EntryLineTexts, BrandsCountInTheirOwnCurrencyInTheAccountTotals) {
   reportLine = line;
   EXPECT_TRUE(nk::repo::GetObjRecValue(cell, 1, reportLine, report));
   EXPECT_EQ(report, GetBrandOwnValue(QStringLiteral("20001"), line.JDate, host.ToDouble()));
+  EXPECT_EQ(report, Currency::FromInt(37500)) << "three units at 12,500 dollars";
   reportLine = line;
   Currency base, hostBase;
   hostLine = line;

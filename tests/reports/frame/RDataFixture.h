@@ -32,9 +32,10 @@ class RepoDataTest : public InvestFixture {
     bool orderChanged = false, changed = false;
     form_->BudDataWrite(budgetKey, budget, orderChanged, changed);
     ASSERT_TRUE(form_->DiaryWrite(QStringLiteral("2024/03/05"), QStringLiteral("今日は晴れ\r\n買い物")));
-    WriteSteps({{"2024/01/10", ttBuy, "10001", 100, 1800, 180000, 0, 0, true},
-                {"2024/02/10", ttMove, "10001", 30, 0, 0, 0, 0, false},
-                {"2024/03/10", ttSell, "10001", 20, 1900, 38000, 0, 0, true}});
+    // Trade numbers above the journal line's.
+    WriteSteps({{"2024/01/10", ttBuy, "10001", 100, 1800, 180000, 0, 0, true, kBuy},
+                {"2024/02/10", ttMove, "10001", 30, 0, 0, 0, 0, false, kMove},
+                {"2024/03/10", ttSell, "10001", 20, 1900, 38000, 0, 0, true, kSale}});
     RemoveMoveCompanion();
     form_->ViewerMake(false);
   }
@@ -45,7 +46,7 @@ class RepoDataTest : public InvestFixture {
     {
       TTradeTable& t = *form_->TradeTable;
       nk::OpenedTable open(t, 2);
-      ASSERT_TRUE(t.Find(No(2)));
+      ASSERT_TRUE(t.Find(No(kMove)));
       t.Next();
       ASSERT_FALSE(t.Eof());
       t.Delete();
@@ -65,6 +66,7 @@ class RepoDataTest : public InvestFixture {
   }
   static QString WorkPath() { return UserPath + QStringLiteral("Temp/"); }
 
+  static constexpr int kBuy = 101, kMove = 102, kSale = 103;  // trade main numbers
   QString foodNo_;  // line number of the food line of 2024/03/05
 };
 

@@ -94,7 +94,7 @@ TEST_F(RepoDataTest, SharedOperationsReadTheWorkCopyAndLeaveItAsItWas) {
     TTradeData trade1;
     module.TradeDataGet(trade1, true);
     EXPECT_EQ(trade1.Brand, "10001");
-    EXPECT_EQ(module.GetTradeCreditDate(No(1)), QString());
+    EXPECT_EQ(module.GetTradeCreditDate(No(kBuy)), QString());
   }
   {
     nk::OpenedTable budget(*module.BudgetTable, 1);
@@ -145,7 +145,7 @@ TEST_F(RepoDataTest, SharedOperationsReadTheWorkCopyAndLeaveItAsItWas) {
 
 TEST_F(RepoDataTest, InvestmentTablesAreTheLibrarysOwnAndBuiltWithoutSettlingMoves) {
   form_->InvestTableMake(nk::EncodeDate(2024, 2, 28), QString(), false);
-  const int hostRows = static_cast<int>(ReadInvest(*form_->InvestATable).size());
+  for (const InvRecord& r : ReadInvest(*form_->InvestATable)) ASSERT_LT(r.key.mid(11, 10), "2024/02/28");
   // The program settled the move for its build; take its companion away again.
   RemoveMoveCompanion();
   const QStringList trades = Records();
@@ -156,8 +156,10 @@ TEST_F(RepoDataTest, InvestmentTablesAreTheLibrarysOwnAndBuiltWithoutSettlingMov
     module.InvestTableMake(nk::EncodeDate(2024, 12, 31), QString(), false);
     const std::vector<InvRecord> rows = ReadInvest(*module.InvestATable);
     EXPECT_EQ(ReadInvest(*module.InvestBTable).size(), rows.size());
-    EXPECT_GT(static_cast<int>(rows.size()), hostRows) << "the later date takes the sale";
-    EXPECT_EQ(rows.back().key.mid(11, 10), "2024/03/10");
+    EXPECT_EQ(static_cast<qsizetype>(rows.size()), trades.size()) << "one row per trade as stored";
+    QStringList dates;
+    for (const InvRecord& r : rows) dates << r.key.mid(11, 10);
+    EXPECT_TRUE(dates.contains("2024/03/10")) << "the later date takes the sale";
   }
   auto after = FolderDigest(WorkPath());
   for (const QString& file : host.keys()) EXPECT_EQ(after.value(file), host.value(file)) << file.toStdString();
