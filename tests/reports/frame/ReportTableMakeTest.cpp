@@ -31,8 +31,7 @@ struct Booked {
   int64_t amount;  // in the account's currency
 };
 
-// Yen lines around March 2024 (the data module fixture's own food line gave its number to a
-// trade, so the journal holds only these on the yen account and the food category).
+// Yen lines around March 2024 (the fixture adds its own food line of 2024/03/05, -1200).
 const std::vector<Booked> kBooked = {
     {"2024/02/20", "1A000001", "6A000001", 100000},  // carried into March
     {"2024/03/01", "1A000001", "6A000001", 300000},  // first day of the period
@@ -52,6 +51,7 @@ class ReportTableMakeTest : public RepoDataTest {
     RepoDataTest::SetUp();
     module_ = std::make_unique<nk::repo::TDataForm>();
     booked_ = kBooked;
+    booked_.push_back({"2024/03/05", "1A000001", "7A000001", -1200});  // the fixture's own line
     for (const Booked& b : kBooked)
       Store(Line(QString::fromLatin1(b.date), QString::fromLatin1(b.acc), QString::fromLatin1(b.cat), b.amount));
     form_->ViewerMake(false);
