@@ -27,7 +27,7 @@ constexpr int kAccounts = 300;
 constexpr int kCategories = 300;
 
 QString Acc(int i) { return QStringLiteral("1A%1").arg(i + 1, 6, 10, QChar(u'0')); }
-QString Cat(int i) { return QStringLiteral("%1A%2").arg(i % 10 == 0 ? u'6' : u'7').arg(i + 1, 6, 10, QChar(u'0')); }
+QString Cat(int i) { return QStringLiteral("%1A%2").arg(QChar(i % 10 == 0 ? u'6' : u'7')).arg(i + 1, 6, 10, QChar(u'0')); }
 
 void MakeCatalogue() {
   for (auto [list, pos, len] : {std::tuple{&AccountList, 3, 8}, std::tuple{&CategoryList, 3, 8},
