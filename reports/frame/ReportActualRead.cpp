@@ -44,6 +44,25 @@ struct DisabledForm {
   }
 };
 
+// The grid is filled as one bulk update, ended however the read ends.
+// A write error at the end is reported; while a failure unwinds, it gives way to that failure.
+struct GridUpdate {
+  TFileGrid* grid;
+  explicit GridUpdate(TFileGrid* g) : grid(g) { grid->BeginUpdate(); }
+  void End() {
+    TFileGrid* g = grid;
+    grid = nullptr;
+    g->EndUpdate();
+  }
+  ~GridUpdate() {
+    if (!grid) return;
+    try {
+      grid->EndUpdate();
+    } catch (...) {
+    }
+  }
+};
+
 struct PopReader {
   TFileGrid* grid;
   const TObjRec& obj;
@@ -124,6 +143,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
                               Integer NotesMode) {
   DisabledForm disabled(CalledForm);
   if (ReadType != rtPop) return 0;
+  GridUpdate update(Grid);
   PopReader r(Grid, ObjRec);
   r.code8 = ObjRec.Code.mid(2, 8);
   r.mode = GetCurrencyMode(r.code8, r.mtype);
@@ -246,6 +266,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
                     QStringLiteral("評価損の合計"), CurrencyText(r.valGain), CurrencyText(-r.valLoss), {});
   }
   if (Grid->RowCount() > 1) Grid->SetFixedRows(1);
+  update.End();
   QCoreApplication::processEvents();
   return r.row - 1;
 }
