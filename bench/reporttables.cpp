@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "BenchMain.h"
+#include "MeasureToggle.h"
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
 #include "data/Journal.h"
@@ -111,7 +112,9 @@ void RunReport(benchmark::State& state, const QString& name, bool accounts, cons
     GroupList.clear();
     nk::repo::TDataForm module;
     state.ResumeTiming();
+    NK_MEASURE_BEGIN();
     benchmark::DoNotOptimize(nk::repo::MakeReportTable(module));
+    NK_MEASURE_END();
   }
   state.counters["keys"] = keys;
 }
@@ -140,7 +143,9 @@ void BM_ActualReadTenYears(benchmark::State& state) {
   for (auto _ : state) {
     TFileGrid grid;
     grid.SetRowCount(1);
+    NK_MEASURE_BEGIN();
     rows = module.ActualRead(nullptr, nk::repo::rtPop, &grid, obj, 1);
+    NK_MEASURE_END();
   }
   state.counters["rows"] = rows;
 }
