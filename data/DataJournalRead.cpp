@@ -16,6 +16,7 @@
 #include "controls/FileGrid.h"
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
+#include "data/AccBalances.h"
 #include "data/AccountFacts.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
@@ -235,15 +236,7 @@ struct TReader {
   int Mode = 0;
   QString RegMType;      // register currency
   bool BrandRegister = false;
-  std::vector<TAccData> Entries;
-  // The first entry of each code, in the order the entries were made: a register stands for a
-  // handful of accounts, which a look along the list finds faster than hashing a code per side.
-  std::vector<std::pair<QString, int>> EntryOf;
-  int EntryIndex(const QString& Code) const {
-    for (const auto& [code, index] : EntryOf)
-      if (code == Code) return index;
-    return -1;
-  }
+  nk::AccBalances Entries;  // the balance records of the register's accounts
   Currency Balance;
   double RunQty = 0;
   Currency In, Out, Gain, Loss, StartTotal, ValGain, ValLoss;
@@ -279,14 +272,7 @@ struct TReader {
 
   // An entry's value on a day, in the register currency; Brand says whether it is a brand value.
   Currency EntryValue(const TAccData& E, const QString& Day, bool* Brand = nullptr, bool* Valued = nullptr) const {
-    const bool brand = IsBrandCode(E.AccNo);
-    if (Brand) *Brand = brand;
-    if (Valued) *Valued = true;
-    if (Mode == 0 && brand) return GetBrandBaseValue(E.Brand, Day, E.Value.ToDouble());
-    if (Mode == 0 && !IsBaseMType(E.MType)) return ToBaseValue(E.MType, Day, E.Value);
-    if (Mode == 2 && brand) return GetBrandMTypeValue(RegMType, E.Brand, Day, E.Value.ToDouble());
-    if (Valued) *Valued = false;
-    return E.Value;
+    return nk::AccBalanceValue(E, Mode, RegMType, Day, Brand, Valued);
   }
 
   void NoteStart() { FirstStart = FirstStart == 0 ? Cursor : ObjRec.Date1 - 1; }
@@ -294,7 +280,7 @@ struct TReader {
   void AdvanceDays(TDateTime Target, bool Quantities) {
     // Only the entries look at the days passed; the day before is the previous pass's day.
     if (Cursor > Target) return;
-    if (Entries.empty()) {
+    if (Entries.Empty()) {
       while (Cursor <= Target) Cursor += 1;
       return;
     }
@@ -302,7 +288,7 @@ struct TReader {
     while (Cursor <= Target) {
       const QString d = DayText(Cursor);
       if (!Quantities) {
-        for (const TAccData& e : Entries) {
+        for (const TAccData& e : Entries.Records()) {
           if (!(e.ADate < d)) continue;
           bool brand = false, valued = false;
           const Currency today = EntryValue(e, d, &brand, &valued);
@@ -319,7 +305,7 @@ struct TReader {
           if (change.raw >= 0) ValGain += change;
           else ValLoss += change;
         }
-        for (const TAccData& e : Entries) {
+        for (const TAccData& e : Entries.Records()) {
           if (e.ADate != d) continue;
           const Currency v = EntryValue(e, d);
           if (v.raw == 0) continue;
@@ -328,7 +314,7 @@ struct TReader {
           StartTotal += v;
         }
       } else {
-        for (const TAccData& e : Entries) {
+        for (const TAccData& e : Entries.Records()) {
           if (e.ADate != d || e.BCount == 0) continue;
           if (ReadType == rtPop) AddSysQty(QStringLiteral("SYSLINE2"), d, QStringLiteral("<開始数量>"), e.AccNo, e.BCount);
           NoteStart();
@@ -407,25 +393,6 @@ struct TReader {
     if (Contained(L.AccNo) && Contained(L.CatNo)) BySign(v, Gain, Loss);
   }
 
-  void AddAccData(const TActData& L) {
-    // A side posts to the line's account, its category or the account's unsettled cash; a line
-    // touching none of the entries is passed over without working out (and converting) its sides.
-    QString cash = L.AccNo;
-    if (cash.size() > 1) cash[1] = u'S';
-    if (EntryIndex(L.AccNo) < 0 && EntryIndex(L.CatNo) < 0 && EntryIndex(cash) < 0) return;
-    for (int side = 1; side <= 3; ++side) {
-      // The counter side posts to the line's category, if anywhere.
-      if (side == 2 && EntryIndex(L.CatNo) < 0) continue;
-      QString code;
-      Currency amount;
-      if (!GetActSideValue(side, L, code, amount)) continue;
-      const int at = EntryIndex(code);
-      if (at < 0) continue;
-      Entries[size_t(at)].Value += amount;
-      Entries[size_t(at)].BCount += L.BCount;
-    }
-  }
-
   // Grows the grid ahead of the lines in large steps: every change of the row count updates the
   // grid's scroll bars, which, once per line, would be the dearest part of the read. ExactRows
   // then sets the count that writing the lines one by one gives.
@@ -433,12 +400,6 @@ struct TReader {
     if (Grid->RowCount() < Rows) Grid->SetRowCount(std::max(Rows, Grid->RowCount() * 2));
   }
   void ExactRows() const { Grid->SetRowCount(std::max(InitialRows, Row)); }
-
-  // An entry whose amount is revalued day by day: a foreign currency or a brand valued in money.
-  bool Revalued(const TAccData& E) const {
-    const bool brand = IsBrandCode(E.AccNo);
-    return (Mode == 0 && (brand || !IsBaseMType(E.MType))) || (Mode == 2 && brand);
-  }
 
   // The opening amounts of the accounts that start inside the period, as far as they are known
   // before a line is read: each such entry's amount as it stands now. The forecast is exact when
@@ -453,10 +414,10 @@ struct TReader {
   } Ahead;
 
   void ForecastOpening(const QString& FirstDay, const QString& LastDay, bool Quantities, bool OpeningWritten) {
-    for (const TAccData& e : Entries) {
-      if (!Quantities && Revalued(e)) return;
+    for (const TAccData& e : Entries.Records()) {
+      if (!Quantities && nk::AccBalanceRevalued(e, Mode)) return;
     }
-    for (const TAccData& e : Entries) {
+    for (const TAccData& e : Entries.Records()) {
       // The day pass meets an entry's start only when its text is a date the pass writes.
       if (e.ADate < FirstDay || e.ADate > LastDay || nk::DateToText(LineDate(e.ADate)) != e.ADate) continue;
       if (Quantities) Ahead.Qty += e.BCount;
@@ -544,26 +505,19 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
         if (!row.startsWith(u'.')) continue;
         const QString acc = row.mid(2, 8);
         if (!ObjRec.KeyNoStr.contains(acc)) continue;
-        TAccData e;
-        e.AccNo = acc;
-        e.ADate = GetTabField(row, 6);
         TDateTime start = 0;
         QString label;
-        e.Value = GetAccCarry(acc, start, ObjRec.Date1, ObjRec.Date2, label, row);
-        e.MType = GetAccMType(acc);
-        if (IsBrandCode(acc)) GetAccBrand(acc, row, e.Brand);
-        e.BCount = r.Mode == 1 ? carryQty : 0;
-        if (r.EntryIndex(acc) < 0) r.EntryOf.emplace_back(acc, int(r.Entries.size()));
-        r.Entries.push_back(e);
+        const Currency carry = GetAccCarry(acc, start, ObjRec.Date1, ObjRec.Date2, label, row);
+        r.Entries.Add(nk::MakeAccBalance(acc, row, carry, r.Mode == 1 ? carryQty : 0));
       }
       if (r.BrandRegister) {
         double qty = 0;
-        for (const TAccData& e : r.Entries)
+        for (const TAccData& e : r.Entries.Records())
           if (e.ADate < date1Text) qty += e.BCount;
         if (qty != 0) r.AddSysQty(QStringLiteral("SYSLINE1"), date1Text, QStringLiteral("<繰越数量>"), r.Code, qty);
       } else {
         Currency amount;
-        for (const TAccData& e : r.Entries)
+        for (const TAccData& e : r.Entries.Records())
           if (e.ADate < date1Text) amount += r.EntryValue(e, prevText);
         if (amount.raw != 0)
           r.AddSysAmount(QStringLiteral("SYSLINE1"), date1Text, QStringLiteral("<繰越残高>"), r.Code, amount);
@@ -671,7 +625,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           r.Row += 1;
         }
       }
-      r.AddAccData(line);
+      r.Entries.Post(line);
       // The window stays responsive; a pass of the event loop per line would cost more than the read.
       if ((++polled & 0xFF) == 0) QCoreApplication::processEvents();
     }

@@ -1,5 +1,7 @@
 #include "reports/frame/RCommon.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QHash>
 #include <QSet>
@@ -345,7 +347,8 @@ void BuildCategoryTotalLines(QStringList& List) {
   QStringList out;
   // Total lines of the open groups from level `from` down to level `downTo`.
   const auto closeGroups = [&](QChar from, QChar downTo) {
-    for (char16_t l = from.unicode(); l >= downTo.unicode() && l >= u'1'; --l)
+    // A line whose code is in no catalogue row has no level: levels run "1" to "9" only.
+    for (char16_t l = std::min<char16_t>(from.unicode(), u'9'); l >= downTo.unicode() && l >= u'1'; --l)
       out.append(WithPrefix(u'T', QChar(l), open.value(QChar(l))));
   };
   for (qsizetype k = 1; k < List.size(); ++k) {

@@ -104,6 +104,7 @@ void RegisterDataModuleCalls() {
     if (open) DataForm->ReportTable2->Open(1);
     else DataForm->ReportTable2->Close();
   };
+  units.MakeReportTable = [] { return DataForm != nullptr && DataForm->MakeReportTable(); };
   units.DiaryTable = [](bool open) {
     if (DataForm == nullptr) return;
     if (open) DataForm->DiaryTable->Open(1);

@@ -36,6 +36,8 @@ class QWidget;
 
 namespace nk::repo {
 
+enum TReadType : uint8_t;  // reports/frame/ReportEntryRules.h
+
 class TDataForm : public QObject {
  public:
   // Runs DataModuleCreate: every table object exists from here on, none is open, no file is
@@ -105,6 +107,17 @@ class TDataForm : public QObject {
   // position BrandKey only when given). Unlike the program's, it runs no repair of brand moves:
   // it analyses the trades as they are stored (the program settles them before a brand report).
   void InvestTableMake(TDateTime InvestDate, const QString& BrandKey, bool IsProgBar);
+
+  // ---- the report tables and the drill-down readers (reports/frame/ReportTableMake.h,
+  // reports/frame/ReportActualRead.cpp) ----
+  // The data step of the ledger reports over a period; false when nothing is to be shown.
+  bool MakeReportTable();
+  // The journal lines (budget lines) behind a report line into Grid from row 1 on; the number
+  // of rows written, 0 for nothing to show. CalledForm is disabled meanwhile.
+  Integer ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid* Grid, const TObjRec& ObjRec,
+                     Integer NotesMode);
+  Integer BudgetRead(QWidget* CalledForm, TReadType ReadType, TFileGrid* Grid, const TObjRec& ObjRec,
+                     Integer NotesMode);
 
  private:
   ::TDataForm* FHostDataForm = nullptr;  // ::DataForm before this module took its place

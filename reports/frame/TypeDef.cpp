@@ -23,6 +23,8 @@ uint8_t InvType = 0;
 TReportBounds ReportBounds;
 bool PeriodEndValuation = false;
 bool SettingsChanged = false;
+Integer DrillColumnKind = 3;
+bool DrillIsMLine = false;
 
 QStringList KeyList;
 QStringList GroupList;

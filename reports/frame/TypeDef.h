@@ -50,6 +50,10 @@ extern uint8_t InvType;       // table of the investment report (0 at load; kept
 extern TReportBounds ReportBounds;
 extern bool PeriodEndValuation;  // holdings valued at ReportDate2, not at each line's date
 extern bool SettingsChanged;     // a setting was written back into the data set's settings file
+// The amount column of the account totals a drill-down opens on (0 increase, 1 decrease, 2
+// valuation, 3 closing balance), and whether the line is an account's own-currency copy.
+extern Integer DrillColumnKind;
+extern bool DrillIsMLine;
 
 // Key lines of the report ("code TAB name TAB members"), the request's group list, the data
 // step's second key list, and the lines of the brand reports (key position 3, length 1).

@@ -1,0 +1,79 @@
+#include "data/AccBalances.h"
+
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
+#include "data/MoneyConvert.h"
+#include "store/Funcs.h"
+
+namespace nk {
+
+void AccBalances::Clear() {
+  records_.clear();
+  firstOf_.clear();
+  byCode_.clear();
+}
+
+void AccBalances::Add(const TAccData& Record) {
+  if (IndexOf(Record.AccNo) < 0) {
+    const int at = int(records_.size());
+    firstOf_.emplace_back(Record.AccNo, at);
+    if (!byCode_.isEmpty()) byCode_.insert(Record.AccNo, at);
+    else if (firstOf_.size() > kLinearLookup)
+      for (const auto& [code, index] : firstOf_) byCode_.insert(code, index);
+  }
+  records_.push_back(Record);
+}
+
+int AccBalances::IndexOf(const QString& Code) const {
+  if (!byCode_.isEmpty()) return byCode_.value(Code, -1);
+  for (const auto& [code, index] : firstOf_)
+    if (code == Code) return index;
+  return -1;
+}
+
+void AccBalances::Post(const TActData& Line) {
+  QString cash = Line.AccNo;
+  if (cash.size() > 1) cash[1] = u'S';
+  if (IndexOf(Line.AccNo) < 0 && IndexOf(Line.CatNo) < 0 && IndexOf(cash) < 0) return;
+  for (int side = 1; side <= 3; ++side) {
+    // The counter side posts to the line's category, if anywhere.
+    if (side == 2 && IndexOf(Line.CatNo) < 0) continue;
+    QString code;
+    Currency amount;
+    if (!GetActSideValue(side, Line, code, amount)) continue;
+    const int at = IndexOf(code);
+    if (at < 0) continue;
+    records_[size_t(at)].Value += amount;
+    records_[size_t(at)].BCount += Line.BCount;
+  }
+}
+
+TAccData MakeAccBalance(const QString& AccNo, const QString& Row, Currency Value, double BCount) {
+  TAccData e;
+  e.AccNo = AccNo;
+  e.ADate = GetTabField(Row, 6);
+  e.Value = Value;
+  e.MType = GetAccMType(AccNo);
+  if (IsBrandCode(AccNo)) GetAccBrand(AccNo, Row, e.Brand);
+  e.BCount = BCount;
+  return e;
+}
+
+Currency AccBalanceValue(const TAccData& E, int Mode, const QString& LineMType, const QString& Day, bool* Brand,
+                         bool* Valued) {
+  const bool brand = IsBrandCode(E.AccNo);
+  if (Brand) *Brand = brand;
+  if (Valued) *Valued = true;
+  if (Mode == 0 && brand) return GetBrandBaseValue(E.Brand, Day, E.Value.ToDouble());
+  if (Mode == 0 && !IsBaseMType(E.MType)) return ToBaseValue(E.MType, Day, E.Value);
+  if (Mode == 2 && brand) return GetBrandMTypeValue(LineMType, E.Brand, Day, E.Value.ToDouble());
+  if (Valued) *Valued = false;
+  return E.Value;
+}
+
+bool AccBalanceRevalued(const TAccData& E, int Mode) {
+  const bool brand = IsBrandCode(E.AccNo);
+  return (Mode == 0 && (brand || !IsBaseMType(E.MType))) || (Mode == 2 && brand);
+}
+
+}  // namespace nk

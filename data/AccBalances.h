@@ -1,0 +1,58 @@
+#pragma once
+// The balance records of the accounts a register, a drill-down list or a report line stands
+// for: one TAccData per member account, carried into the period, valued day by day and kept up
+// to date line by line. NK6's journal read and the report library's readers share these rules,
+// so a register, a drill-down list and a report cell value a balance the same way.
+//
+// Reading modes (the same numbers every reader uses):
+//   0  amounts in the base currency: brand holdings at their price, foreign balances at the rate
+//   1  quantities of a brand holding (Value holds the quantity x 10000, never valued)
+//   2  amounts in the line's own currency: brand holdings valued into that currency
+#include <QHash>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+#include "platform/Currency.h"
+#include "store/TypeDef.h"
+
+namespace nk {
+
+class AccBalances {
+ public:
+  void Clear();
+  // Appends a record. Lines post to the first record of a code.
+  void Add(const TAccData& Record);
+  bool Empty() const { return records_.empty(); }
+  const std::vector<TAccData>& Records() const { return records_; }
+  // The first record of Code, -1 when there is none.
+  int IndexOf(const QString& Code) const;
+  // Posts a journal line's sides (account, counter side, unsettled cash) to the records of
+  // their codes: Value grows by the side's amount, BCount by the line's quantity. A line that
+  // touches no record is passed over before any side is worked out.
+  void Post(const TActData& Line);
+
+ private:
+  // A register stands for a handful of accounts, which a look along the list finds faster than
+  // hashing; a report line over hundreds of accounts is looked up by hash.
+  static constexpr size_t kLinearLookup = 16;
+  std::vector<TAccData> records_;
+  std::vector<std::pair<QString, int>> firstOf_;  // the first record of each code, in order made
+  QHash<QString, int> byCode_;                     // the same, once the list is long
+};
+
+// A balance record of an account-list row: start date (field 6), currency, brand, Value and
+// BCount as given.
+TAccData MakeAccBalance(const QString& AccNo, const QString& Row, Currency Value, double BCount);
+
+// A record's value on Day ("yyyy/mm/dd") in a reading mode, LineMType the line's currency in
+// mode 2. *Brand tells whether it was a brand holding; *Valued whether a price or rate was
+// applied (false: Value as it stands).
+Currency AccBalanceValue(const TAccData& Record, int Mode, const QString& LineMType, const QString& Day,
+                         bool* Brand = nullptr, bool* Valued = nullptr);
+// Whether a record's value moves from day to day in a reading mode (a foreign balance or a
+// brand holding valued in money).
+bool AccBalanceRevalued(const TAccData& Record, int Mode);
+
+}  // namespace nk

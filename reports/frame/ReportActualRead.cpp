@@ -1,0 +1,308 @@
+// The drill-down list's readers: the journal lines behind a report line (ActualRead), with the
+// balance carried in, openings, the daily valuation and the total lines, and the budget lines
+// behind it (BudgetRead). They apply the entry rules of the report tables (ReportEntryRules.h),
+// so the lines listed add up to the amount clicked.
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <optional>
+
+#include "controls/FileGrid.h"
+#include "controls/TStringListEs.h"
+#include "data/AccBalances.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
+#include "data/Journal.h"
+#include "data/LineRecords.h"
+#include "data/Periods.h"
+#include "data/RegisterRows.h"
+#include "reports/frame/EntryLineTexts.h"
+#include "reports/frame/RData.h"
+#include "reports/frame/ReportEntryRules.h"
+#include "reports/frame/ReportTableMake.h"
+#include "reports/frame/TypeDef.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+
+namespace nk::repo {
+
+namespace {
+
+using nk::CurrencyPairText;
+using nk::CurrencyText;
+using nk::QuantityText;
+
+// The calling window is disabled while a reader runs and enabled again however it ends.
+struct DisabledForm {
+  QWidget* form;
+  explicit DisabledForm(QWidget* f) : form(f) {
+    if (form) form->setEnabled(false);
+  }
+  ~DisabledForm() {
+    if (form) form->setEnabled(true);
+  }
+};
+
+// The grid is filled as one bulk update, ended however the read ends.
+// A write error at the end is reported; while a failure unwinds, it gives way to that failure.
+struct GridUpdate {
+  TFileGrid* grid;
+  explicit GridUpdate(TFileGrid* g) : grid(g) { grid->BeginUpdate(); }
+  void End() {
+    TFileGrid* g = grid;
+    grid = nullptr;
+    g->EndUpdate();
+  }
+  ~GridUpdate() {
+    if (!grid) return;
+    try {
+      grid->EndUpdate();
+    } catch (...) {
+    }
+  }
+};
+
+struct PopReader {
+  TFileGrid* grid;
+  const TObjRec& obj;
+  TReportKind kind = CurrentReportKind();
+  QString code8;
+  int mode = 0;
+  QString mtype;
+  bool quantities = false;
+  AccBalances records;
+  Currency balance;
+  double runQty = 0;
+  TEntrySplit sums;
+  Currency gain, loss, valGain, valLoss;
+  TDateTime cursor = 0;
+  int row = 1;
+
+  PopReader(TFileGrid* g, const TObjRec& o) : grid(g), obj(o) {}
+
+  bool Listed(const QString& key) const {
+    if (kind != TReportKind::AccountTotals) return true;
+    return DrillColumnKind == 3 || (DrillColumnKind == 2 && key != u"SYSLINE1" && key != u"SYSLINE2");
+  }
+  void ValueLine(Currency v, const QString& code, const QString& label, const QString& date, const QString& key) {
+    if (!Listed(key)) return;
+    balance += v;
+    ActGridSetRow(grid, row++, key, date, label, code, {}, CurrencyPairText(v, balance), {});
+  }
+  void CountLine(double q, const QString& code, const QString& label, const QString& date, const QString& key) {
+    runQty += q;
+    ActGridSetRow(grid, row++, key, date, label, code, {}, JoinSemicolonFields(QuantityText(q), QuantityText(runQty)),
+                  {});
+  }
+
+  // Openings, and the valuation of the days up to UpTo.
+  void Days(TDateTime UpTo) {
+    for (; cursor <= UpTo; cursor += 1) {
+      if (records.Empty()) continue;
+      const QString today = nk::DateToText(cursor), prev = nk::DateToText(cursor - 1);
+      if (quantities) {
+        for (const TAccData& e : records.Records())
+          if (e.ADate == today && e.BCount != 0) CountLine(e.BCount, e.AccNo, QStringLiteral("<開始数量>"), today, QStringLiteral("SYSLINE2"));
+        continue;
+      }
+      if (!PeriodEndValuation) {
+        for (const TAccData& e : records.Records()) {
+          if (!(e.ADate < today)) continue;
+          bool brand = false;
+          const Currency change = ReportBalanceChange(e, mode, mtype, prev, today, brand);
+          if (change.raw == 0) continue;
+          const bool up = change.raw > 0;
+          if (brand)
+            ValueLine(change, e.AccNo, up ? QStringLiteral("【銘柄評価益】") : QStringLiteral("【銘柄評価損】"), today,
+                      QStringLiteral("SYSLINE4"));
+          else
+            ValueLine(change, e.AccNo, up ? QStringLiteral("【為替評価益】") : QStringLiteral("【為替評価損】"), today,
+                      QStringLiteral("SYSLINE3"));
+          (up ? valGain : valLoss) += change;
+        }
+      }
+      const QString valueDate = PeriodEndValuation ? ReportDate2 : today;
+      for (const TAccData& e : records.Records()) {
+        if (e.ADate != today) continue;
+        const Currency v = ReportBalanceValue(e, mode, mtype, valueDate);
+        if (v.raw != 0) ValueLine(v, e.AccNo, QStringLiteral("<開始残高>"), today, QStringLiteral("SYSLINE2"));
+      }
+    }
+  }
+};
+
+bool BalanceSide(const TObjRec& o) {
+  const QChar c = o.Code.size() > 2 ? o.Code.at(2) : QChar();
+  return c == u'0' || c == u'1' || c == u'2' || c == u'4';
+}
+
+}  // namespace
+
+Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid* Grid, const TObjRec& ObjRec,
+                              Integer NotesMode) {
+  DisabledForm disabled(CalledForm);
+  if (ReadType != rtPop) return 0;
+  GridUpdate update(Grid);
+  PopReader r(Grid, ObjRec);
+  r.code8 = ObjRec.Code.mid(2, 8);
+  r.mode = GetCurrencyMode(r.code8, r.mtype);
+  r.quantities = IsBrandRow(ObjRec.Code) && r.mode == 1;
+  r.cursor = ObjRec.Date1;
+  const QString dayBefore = nk::DateToText(ObjRec.Date1 - 1);
+  const QString dateFrom = nk::DateToText(ObjRec.Date1);
+  const QString dateTo = nk::DateToText(ObjRec.Date2);
+  const double carryCount = r.quantities ? GetBrandCarryCount(r.code8, dateFrom, dateTo) : 0;
+  const ReportEntryRules rules;
+  const bool balanceSide = BalanceSide(ObjRec);
+  {
+    nk::NotesLookupMemo notesMemo;
+    nk::OpenedTable viewer(*ViewerTable, 1);
+    nk::OpenedTable actual(*ActualTable, 1);
+    std::optional<nk::OpenedTable> notes;
+    if (NotesMode <= 0) notes.emplace(*NotesTable, 2);
+    nk::OpenedTable trade(*TradeTable, 2);
+
+    if (balanceSide) {
+      for (const QString& row : AccountList->Lines()) {
+        if (!row.startsWith(u'.')) continue;
+        const QString acc = row.mid(2, 8);
+        if (!ObjRec.KeyNoStr.contains(acc)) continue;
+        TDateTime start = 0;
+        QString label;
+        const Currency carry = GetAccCarry(acc, start, ObjRec.Date1, ObjRec.Date2, label, row);
+        r.records.Add(nk::MakeAccBalance(acc, row, carry, carryCount));
+      }
+      if (r.quantities) {
+        double q = 0;
+        for (const TAccData& e : r.records.Records())
+          if (e.ADate < dateFrom) q += e.BCount;
+        if (q != 0) r.CountLine(q, r.code8, QStringLiteral("<繰越数量>"), dateFrom, QStringLiteral("SYSLINE1"));
+      } else {
+        const QString valueDate = PeriodEndValuation ? ReportDate2 : dayBefore;
+        Currency carry;
+        for (const TAccData& e : r.records.Records())
+          if (e.ADate < dateFrom) carry += ReportBalanceValue(e, r.mode, r.mtype, valueDate);
+        if (carry.raw != 0) r.ValueLine(carry, r.code8, QStringLiteral("<繰越残高>"), dateFrom, QStringLiteral("SYSLINE1"));
+      }
+    }
+
+    const bool wait = ObjRec.Date2 - ObjRec.Date1 > 380;
+    if (wait) ShowWaitMessage(QStringLiteral("Wait a moment.."), CalledForm);
+    struct Unwait {
+      bool on;
+      ~Unwait() {
+        if (on) HideWaitMessage();
+      }
+    } unwait{wait};
+
+    TActualTable& a = *ActualTable;
+    TActData line;
+    unsigned polled = 0;
+    for (a.Find(dateFrom); !a.Eof(); a.Next()) {
+      const QString actNo = nk::KeyActNo(a.JKey());
+      ActDataGet(line, true, NotesMode <= 0);
+      if (!(line.JDate < dateTo)) break;
+      r.Days(ParseDate(line.JDate));
+      const QString shownDate = line.JDate;
+      TActData valued = line;
+      if (PeriodEndValuation) valued.JDate = ReportDate2;
+      TActData counted = valued;
+      Currency amount;
+      QString subKey;
+      if (GetObjRecValue(ObjRec, r.mode, counted, amount) &&
+          rules.Check(ReadType, counted, r.code8, ObjRec.KeyNoStr, line.GrpNo, subKey)) {
+        const TEntrySplit s = SplitEntry(ObjRec.Code, ObjRec.KeyNoStr, counted, r.mode, amount);
+        bool keep = true;
+        if (r.kind == TReportKind::AccountTotals) {
+          switch (DrillColumnKind) {
+            case 0: keep = s.In.raw != 0, amount = s.In; break;
+            case 1: keep = s.Out.raw != 0, amount = -s.Out; break;
+            case 2: keep = false; break;
+            default: break;
+          }
+        }
+        if (keep) {
+          r.sums.In += s.In;
+          r.sums.Out += s.Out;
+          r.gain += s.InnerIn;
+          r.loss += s.InnerOut;
+          r.sums.CountIn += s.CountIn;
+          r.sums.CountOut += s.CountOut;
+          QString amountCell;
+          if (r.quantities) {
+            r.runQty += counted.BCount;
+            amountCell = JoinSemicolonFields(QuantityText(counted.BCount), QuantityText(r.runQty));
+          } else {
+            r.balance += amount;
+            amountCell = CurrencyPairText(amount, r.balance);
+          }
+          const Currency inAmount = counted.AValue.raw != 0 ? counted.AValue : -counted.CValue;
+          ActGridSetRow(Grid, r.row++, actNo, shownDate,
+                        JoinSemicolonFields(counted.CatNo, counted.ActType, counted.Brand, TRTypeToCode(counted.TRType)),
+                        counted.AccNo, CurrencyText(inAmount), amountCell, NotesMode <= 0 ? line.Notes : QString());
+        }
+      }
+      r.records.Post(valued);
+      if ((++polled & 0xFF) == 0) QCoreApplication::processEvents();
+    }
+    r.Days(ObjRec.Date2 - 1);
+  }
+
+  if (r.kind != TReportKind::AccountTotals || DrillColumnKind == 3) {
+    if (balanceSide) {
+      if (r.code8.size() > 2 && r.code8.at(2) == u'5')
+        ActGridSetRow(Grid, r.row++, QStringLiteral("TOTLINE1"), {}, QStringLiteral("増加の合計"),
+                      QStringLiteral("減少の合計"), QuantityText(r.sums.CountIn), QuantityText(-r.sums.CountOut), {});
+      else
+        ActGridSetRow(Grid, r.row++, QStringLiteral("TOTLINE1"), {}, QStringLiteral("入金の合計"),
+                      QStringLiteral("出金の合計"), CurrencyText(r.sums.In), CurrencyText(-r.sums.Out), {});
+    }
+    if (r.gain.raw != 0 || r.loss.raw != 0)
+      ActGridSetRow(Grid, r.row++, QStringLiteral("TOTLINE2"), {}, QStringLiteral("取引益の合計"),
+                    QStringLiteral("取引損の合計"), CurrencyText(r.gain), CurrencyText(-r.loss), {});
+    if (r.valGain.raw != 0 || r.valLoss.raw != 0)
+      ActGridSetRow(Grid, r.row++, QStringLiteral("TOTLINE3"), {}, QStringLiteral("評価益の合計"),
+                    QStringLiteral("評価損の合計"), CurrencyText(r.valGain), CurrencyText(-r.valLoss), {});
+  }
+  if (Grid->RowCount() > 1) Grid->SetFixedRows(1);
+  update.End();
+  QCoreApplication::processEvents();
+  return r.row - 1;
+}
+
+Integer TDataForm::BudgetRead(QWidget* CalledForm, TReadType ReadType, TFileGrid* Grid, const TObjRec& ObjRec,
+                              Integer NotesMode) {
+  DisabledForm disabled(CalledForm);
+  const QString month1 = GetMonthName(ObjRec.Date1);
+  const QString month2 = GetMonthName(ObjRec.Date2);
+  Grid->SetFixedRows(0);
+  Grid->SetRowCount(1);
+  int row = 1;
+  Currency total;
+  {
+    nk::OpenedTable budget(*BudgetTable, 1);
+    std::optional<nk::OpenedTable> notes;
+    if (NotesMode <= 0) notes.emplace(*NotesTable, 2);
+    TBudgetTable& t = *BudgetTable;
+    TBudData line;
+    for (t.Find(month1); !t.Eof(); t.Next()) {
+      const QString key = t.BKey();
+      BudgetDataGet(line, NotesMode <= 0);
+      if (!(line.BDate < month2)) break;
+      Currency amount;
+      if (!GetObjRecKeyValue(ObjRec, line.CatNo, amount, line.Value)) continue;
+      total += amount;
+      if (ReadType == rtPop)
+        ActGridSetRow(Grid, row++, key.mid(11, 8), line.BDate, line.CatNo, {}, CurrencyText(line.Value),
+                      CurrencyPairText(amount, total), NotesMode <= 0 ? line.Notes : QString());
+    }
+  }
+  if (Grid->RowCount() > 1) Grid->SetFixedRows(1);
+  QCoreApplication::processEvents();
+  return row - 1;
+}
+
+bool TDataForm::MakeReportTable() { return nk::repo::MakeReportTable(*this); }
+
+}  // namespace nk::repo

@@ -1,0 +1,401 @@
+#include "reports/frame/ReportActualRows.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+
+#include <optional>
+#include <vector>
+
+#include "controls/ProgBar.h"
+#include "controls/TStringListEs.h"
+#include "data/AccBalances.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
+#include "data/Journal.h"
+#include "data/LineRecords.h"
+#include "reports/frame/EntryLineTexts.h"
+#include "reports/frame/RData.h"
+#include "reports/frame/ReportKeyIndex.h"
+#include "reports/frame/ReportRowWriter.h"
+#include "reports/frame/TypeDef.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+
+namespace nk::repo {
+
+namespace {
+
+const QString kSys0 = QStringLiteral("SYSLINE0");
+const QString kSys1 = QStringLiteral("SYSLINE1");
+const QString kSys2 = QStringLiteral("SYSLINE2");
+const QString kSys3 = QStringLiteral("SYSLINE3");
+const QString kSys4 = QStringLiteral("SYSLINE4");
+const QString kTot0 = QStringLiteral("TOTLINE0");
+const QString kTot1 = QStringLiteral("TOTLINE1");
+const QString kTot3 = QStringLiteral("TOTLINE3");
+const QString kSeq0 = QStringLiteral("0000");
+
+QString DayText(TDateTime Day) { return nk::DateToText(Day); }
+
+struct KeyState {
+  QString code;     // 8-character code
+  QString members;  // field 3
+  TObjRec obj;      // what a line is tested against
+  int mode = 0;
+  QString mtype;
+  bool mline = false;  // an own-currency copy of the account totals
+  bool quantities = false;  // a brand holding in quantity mode
+  double carryCount = 0;     // quantity held before the period (quantity mode)
+  int group = -1;
+  int lines = 0;
+  Currency balance;
+  double qty = 0;
+  TEntrySplit sums;
+};
+
+struct Group {
+  int key = 0;
+  AccBalances records;
+  Currency gain, loss;
+};
+
+class Pass {
+ public:
+  Pass(TDataForm& Form, ReportRowWriter& Writer, TReadType ReadType, const QStringList& Keys)
+      : form_(Form), writer_(Writer), readType_(ReadType), keysText_(Keys), rules_(), index_(Keys) {}
+
+  bool Run();
+
+ private:
+  void Setup();
+  void Openings();
+  void AdvanceTo(TDateTime LastDay);
+  void ValueDay(Group& g, KeyState& k, const QString& prev, const QString& today);
+  void CountDay(Group& g, KeyState& k, const QString& today);
+  void Line(const TActData& Line, const QString& JKey);
+  void Post(const TActData& Line);
+  void Closing();
+
+  Currency MemberValue(const KeyState& k, const TAccData& e, const QString& day) const;
+  void AddValueLine(KeyState& k, Currency v, const QString& name, const QString& actNo, const QString& keyNo,
+                    const QString& date);
+  void AddCountLine(KeyState& k, double q, const QString& name, const QString& actNo, const QString& keyNo,
+                    const QString& date);
+  void SetMLine(const KeyState& k) { DrillIsMLine = k.mline; }
+
+  TDataForm& form_;
+  ReportRowWriter& writer_;
+  TReadType readType_;
+  const QStringList& keysText_;
+  ReportEntryRules rules_;
+  ReportKeyIndex index_;
+  TReportKind kind_ = CurrentReportKind();
+  std::vector<KeyState> keys_;
+  std::vector<Group> groups_;
+  QHash<QString, std::vector<int>> groupsOf_;  // member code -> groups holding its record
+  std::vector<unsigned> postedStamp_;
+  unsigned stamp_ = 0;
+  TDateTime start_ = 0, end_ = 0;
+  QString startText_, endNextText_;
+  TDateTime nextDay_ = 0;  // the next day every group values
+};
+
+Currency Pass::MemberValue(const KeyState& k, const TAccData& e, const QString& day) const {
+  return ReportBalanceValue(e, k.mode, k.mtype, day);
+}
+
+void Pass::AddValueLine(KeyState& k, Currency v, const QString& name, const QString& actNo, const QString& keyNo,
+                        const QString& date) {
+  k.balance += v;
+  SetMLine(k);
+  writer_.WriteValueRow(readType_, k.code, kSeq0, actNo, date, keyNo, name, v, k.balance);
+  ++k.lines;
+}
+
+void Pass::AddCountLine(KeyState& k, double q, const QString& name, const QString& actNo, const QString& keyNo,
+                        const QString& date) {
+  k.qty += q;
+  SetMLine(k);
+  writer_.WriteCountRow(readType_, k.code, kSeq0, actNo, date, keyNo, name, q, k.qty);
+  ++k.lines;
+}
+
+void Pass::Setup() {
+  const bool second = readType_ == rtRepo2 && kind_ == TReportKind::PeriodCompare;
+  start_ = ParseDate(second ? ReportSDate1 : ReportDate1);
+  end_ = ParseDate(second ? ReportSDate2 : ReportDate2);
+  startText_ = DayText(start_);
+  endNextText_ = DayText(end_ + 1);
+  nextDay_ = start_;
+  keys_.resize(size_t(keysText_.size()));
+  for (int j = 0; j < keysText_.size(); ++j) {
+    KeyState& k = keys_[size_t(j)];
+    const QString& line = keysText_.at(j);
+    k.code = GetTabField(line, 1);
+    k.members = GetTabField(line, 3);
+    k.mline = kind_ == TReportKind::AccountTotals && j >= KeyList.size();
+    QString code = QStringLiteral(".2") + k.code;
+    if (kind_ == TReportKind::AccountTotals) {
+      const QChar second = k.code.size() > 1 ? k.code.at(1) : QChar();
+      const QString row = AccountList->Lines().value(AccountList->IndexOfKey(k.code));
+      code = second == u'F' || second == u'H' || second == u'I' || row.isEmpty() ? QStringLiteral("+2") + k.code
+                                                                                  : GetTabField(row, 1);
+    }
+    k.obj = TObjRec{code, start_, end_ + 1, k.members, duDaily};
+    DrillIsMLine = k.mline;
+    k.mode = GetCurrencyMode(k.code, k.mtype);
+    k.quantities = k.mode == 1 && IsBrandCode(k.code);
+    const QChar cls = k.code.isEmpty() ? QChar() : k.code.at(0);
+    if (!(cls == u'0' || cls == u'1' || cls == u'2' || cls == u'4')) continue;
+    bool any = false;
+    for (const QString& row : AccountList->Lines())
+      if (row.startsWith(u'.') && k.members.contains(row.mid(2, 8))) {
+        any = true;
+        break;
+      }
+    if (!any) continue;
+    // The quantity held before the period reads the trades by position, before the pass opens
+    // the trade table on its line order.
+    if (k.quantities) k.carryCount = form_.GetBrandCarryCount(k.code, startText_, endNextText_);
+    k.group = int(groups_.size());
+    groups_.push_back(Group{j, {}, {}, {}});
+  }
+  postedStamp_.assign(groups_.size(), 0);
+}
+
+void Pass::Openings() {
+  for (Group& g : groups_) {
+    KeyState& k = keys_[size_t(g.key)];
+    const double carryCount = k.carryCount;
+    for (const QString& row : AccountList->Lines()) {
+      if (!row.startsWith(u'.')) continue;
+      const QString acc = row.mid(2, 8);
+      if (!k.members.contains(acc)) continue;
+      TDateTime startDate = 0;
+      QString label;
+      const Currency carry = form_.GetAccCarry(acc, startDate, start_, end_ + 1, label, row);
+      g.records.Add(MakeAccBalance(acc, row, carry, carryCount));
+      groupsOf_[acc].push_back(int(&g - groups_.data()));
+    }
+    if (k.quantities) {
+      double q = 0;
+      for (const TAccData& e : g.records.Records())
+        if (e.ADate < startText_) q += e.BCount;
+      if (q != 0 || kind_ == TReportKind::AccountDetail)
+        AddCountLine(k, q, QStringLiteral("<繰越数量>"), kSys1, k.code, startText_);
+      continue;
+    }
+    const QString valueDate = PeriodEndValuation ? ReportDate2 : DayText(start_ - 1);
+    Currency b;
+    for (const TAccData& e : g.records.Records())
+      if (e.ADate < startText_) b += MemberValue(k, e, valueDate);
+    if (b.raw != 0 || kind_ == TReportKind::AccountDetail)
+      AddValueLine(k, b, QStringLiteral("<繰越残高>"), kSys1, k.code, startText_);
+  }
+}
+
+void Pass::ValueDay(Group& g, KeyState& k, const QString& prev, const QString& today) {
+  if (!PeriodEndValuation) {
+    for (const TAccData& e : g.records.Records()) {
+      if (!(e.ADate < today)) continue;
+      bool brand = false;
+      const Currency change = ReportBalanceChange(e, k.mode, k.mtype, prev, today, brand);
+      if (change.raw == 0) continue;
+      const bool gain = change.raw > 0;
+      if (brand)
+        AddValueLine(k, change, gain ? QStringLiteral("【銘柄評価益】") : QStringLiteral("【銘柄評価損】"), kSys4, e.AccNo, today);
+      else
+        AddValueLine(k, change, gain ? QStringLiteral("【為替評価益】") : QStringLiteral("【為替評価損】"), kSys3, e.AccNo, today);
+      (gain ? g.gain : g.loss) += change;
+    }
+  }
+  const QString valueDate = PeriodEndValuation ? ReportDate2 : today;
+  for (const TAccData& e : g.records.Records()) {
+    if (e.ADate != today) continue;
+    const Currency v = MemberValue(k, e, valueDate);
+    if (v.raw == 0 && kind_ != TReportKind::AccountDetail) continue;
+    if (kind_ == TReportKind::AccountDetail && k.code.startsWith(u'4') && !e.AccNo.startsWith(u'4')) {
+      // A calculated account shows the openings of calculated members only; the others still
+      // enter its balance.
+      k.balance += v;
+      continue;
+    }
+    AddValueLine(k, v, QStringLiteral("<開始残高>"), kSys2, e.AccNo, today);
+  }
+}
+
+void Pass::CountDay(Group& g, KeyState& k, const QString& today) {
+  for (const TAccData& e : g.records.Records())
+    if (e.ADate == today) AddCountLine(k, e.BCount, QStringLiteral("<開始数量>"), kSys2, e.AccNo, today);
+}
+
+void Pass::AdvanceTo(TDateTime LastDay) {
+  if (groups_.empty()) {
+    if (nextDay_ <= LastDay) nextDay_ = LastDay + 1;
+    return;
+  }
+  for (; nextDay_ <= LastDay; nextDay_ += 1) {
+    const QString prev = DayText(nextDay_ - 1), today = DayText(nextDay_);
+    for (Group& g : groups_) {
+      KeyState& k = keys_[size_t(g.key)];
+      if (k.quantities) CountDay(g, k, today);
+      else ValueDay(g, k, prev, today);
+    }
+  }
+}
+
+void Pass::Post(const TActData& L) {
+  if (groups_.empty()) return;
+  if (++stamp_ == 0) {
+    std::fill(postedStamp_.begin(), postedStamp_.end(), 0u);
+    stamp_ = 1;
+  }
+  QString cash = L.AccNo;
+  if (cash.size() > 1) cash[1] = u'S';
+  for (const QString* code : std::initializer_list<const QString*>{&L.AccNo, &L.CatNo, &cash}) {
+    const auto it = groupsOf_.constFind(*code);
+    if (it == groupsOf_.cend()) continue;
+    for (int gi : *it) {
+      if (postedStamp_[size_t(gi)] == stamp_) continue;
+      postedStamp_[size_t(gi)] = stamp_;
+      groups_[size_t(gi)].records.Post(L);
+    }
+  }
+}
+
+void Pass::Line(const TActData& Original, const QString& JKey) {
+  const TDateTime date = ParseDate(Original.JDate);
+  AdvanceTo(date);
+  TActData valued = Original;
+  if (PeriodEndValuation) valued.JDate = ReportDate2;
+  const QString seq = nk::KeyOrder(JKey), actNo = nk::KeyActNo(JKey);
+  static thread_local std::vector<int> candidates;
+  index_.Candidates(Original.AccNo, Original.CatNo, candidates);
+  for (int j : candidates) {
+    KeyState& k = keys_[size_t(j)];
+    DrillIsMLine = k.mline;
+    TActData line = valued;
+    Currency amount;
+    if (!GetObjRecValue(k.obj, k.mode, line, amount)) continue;
+    QString subKey;
+    if (!rules_.Check(readType_, line, k.code, k.members, Original.GrpNo, subKey)) continue;
+    const TEntrySplit s = SplitEntry(k.obj.Code, k.members, line, k.mode, amount);
+    k.sums.In += s.In;
+    k.sums.Out += s.Out;
+    k.sums.InnerIn += s.InnerIn;
+    k.sums.InnerOut += s.InnerOut;
+    k.sums.CountIn += s.CountIn;
+    k.sums.CountOut += s.CountOut;
+    if (k.quantities) {
+      k.qty += line.BCount;
+      writer_.WriteCountRow(readType_, k.code, seq, actNo, Original.JDate, subKey, {}, line.BCount, k.qty);
+    } else {
+      k.balance += amount;
+      writer_.WriteValueRow(readType_, k.code, seq, actNo, Original.JDate, subKey, {}, amount, k.balance);
+    }
+    ++k.lines;
+  }
+  Post(valued);
+}
+
+void Pass::Closing() {
+  const QString endDate = QStringLiteral("9999/99/99");
+  for (KeyState& k : keys_) {
+    if (k.lines <= 0) continue;
+    SetMLine(k);
+    const auto value = [&](const QString& actNo, Currency amount, Currency balance, const QString& date) {
+      writer_.WriteValueRow(readType_, k.code, kSeq0, actNo, date, {}, {}, amount, balance);
+    };
+    const Group* g = k.group >= 0 ? &groups_[size_t(k.group)] : nullptr;
+    switch (kind_) {
+      case TReportKind::AccountTotals:
+        value(kTot0, {}, k.balance, endDate);
+        value(kTot1, k.sums.In, k.sums.Out, endDate);
+        if (g) value(kTot3, g->gain, g->loss, endDate);
+        break;
+      case TReportKind::AccountDetail:
+        if (k.quantities) {
+          if (k.lines == 1 && k.qty == 0) {
+            writer_.DeleteRowsOf(k.code);
+            break;
+          }
+          writer_.WriteCountRow(readType_, k.code, kSeq0, kTot0, endDate, {}, {}, 0, k.qty);
+          writer_.WriteCountRow(readType_, k.code, kSeq0, kTot1, endDate, {}, {}, k.sums.CountIn, k.sums.CountOut);
+          writer_.WriteCountRow(readType_, k.code, kSeq0, kSys0, QStringLiteral("0000/00/00"), {}, {}, 0, 0);
+        } else {
+          if (k.lines == 1 && k.balance.raw == 0) {
+            writer_.DeleteRowsOf(k.code);
+            break;
+          }
+          value(kTot0, {}, k.balance, endDate);
+          Currency up = k.sums.In + k.sums.InnerIn, down = k.sums.Out + k.sums.InnerOut;
+          if (g) {
+            up += g->gain;
+            down += g->loss;
+          }
+          value(kTot1, up, down, endDate);
+          value(kSys0, {}, {}, QStringLiteral("0000/00/00"));
+        }
+        break;
+      case TReportKind::CategoryDetail:
+        value(kTot0, {}, k.balance, endDate);
+        value(kSys0, {}, {}, QStringLiteral("0000/00/00"));
+        break;
+      default:
+        value(kTot0, {}, k.balance, endDate);
+        break;
+    }
+  }
+}
+
+bool Pass::Run() {
+  Setup();
+  const bool detail = kind_ == TReportKind::AccountDetail || kind_ == TReportKind::CategoryDetail;
+  bool cancelled = false;
+  {
+    nk::NotesLookupMemo notesMemo;
+    nk::OpenedTable viewer(*form_.ViewerTable, 1);
+    nk::OpenedTable actual(*form_.ActualTable, 1);
+    std::optional<nk::OpenedTable> notes;
+    if (detail) notes.emplace(*form_.NotesTable, 2);
+    nk::OpenedTable trade(*form_.TradeTable, 2);
+    Openings();
+
+    ProgBarOpenDate(nullptr, QStringLiteral("該当するデータを抽出しています。　　しばらくお待ちください。"), 1, start_,
+                    end_ + 1, true);
+    struct Close {
+      ~Close() { ProgBarClose(); }
+    } closeProgress;
+    QElapsedTimer clock;
+    clock.start();
+    TActualTable& a = *form_.ActualTable;
+    TActData line;
+    for (a.Find(startText_); !a.Eof(); a.Next()) {
+      const QString jkey = a.JKey();
+      if (!(nk::KeyDate(jkey) < endNextText_)) break;
+      // The progress window and the events run every few milliseconds, not per line.
+      if (clock.elapsed() >= 50) {
+        clock.restart();
+        ProgBarStep(nk::KeyDate(jkey), 1, false);
+        if (ProgBarCancelled()) break;
+      }
+      form_.ActDataGet(line, true, detail);
+      if (!(line.JDate < endNextText_)) break;
+      Line(line, jkey);
+    }
+    cancelled = ProgBarCancelled();
+  }
+  if (cancelled) return false;
+  AdvanceTo(end_);
+  Closing();
+  return true;
+}
+
+}  // namespace
+
+bool MakeActualRows(TDataForm& Form, ReportRowWriter& Writer, TReadType ReadType, const QStringList& Keys) {
+  return Pass(Form, Writer, ReadType, Keys).Run();
+}
+
+}  // namespace nk::repo

@@ -1,0 +1,163 @@
+#include "reports/frame/ReportEntryRules.h"
+
+#include "data/AccBalances.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
+#include "data/LineRecords.h"
+#include "data/MoneyConvert.h"
+#include "reports/frame/EntryLineTexts.h"
+#include "reports/frame/TypeDef.h"
+#include "store/Funcs.h"
+
+namespace nk::repo {
+
+uint8_t GetCurrencyMode(const QString& Code8, QString& MType) {
+  MType = BaseMTypeKey;
+  const TReportKind kind = CurrentReportKind();
+  if (kind == TReportKind::AccountTotals && !DrillIsMLine) return 0;
+  if (kind == TReportKind::AccountDetail && Order1 == 1) return 0;
+  if (IsBrandCode(Code8)) return 1;
+  if (Code8.startsWith(u'1') || Code8.startsWith(u'2')) {
+    const QString own = nk::CachedAccMType(Code8);
+    if (!IsBaseMType(own)) {
+      MType = own;
+      return 2;
+    }
+  }
+  return 0;
+}
+
+ReportEntryRules::ReportEntryRules() : kind_(CurrentReportKind()), saved_(KeyListCopy) {
+  grouped_ = FiltersByGroup(kind_) && !GroupList.isEmpty();
+  for (const QString& g : GroupList) groups_.insert(g);
+}
+
+bool ReportEntryRules::Check(TReadType ReadType, const TActData& Line, const QString& Code8, const QString& KeyText,
+                             const QString& GrpNo, QString& SubKey) const {
+  SubKey.clear();
+  const bool cashFlow = kind_ == TReportKind::CashFlow;
+  if (cashFlow && IsCashFlowCode(Code8) && !CashFlowSubKey(Code8, Line, saved_, SubKey)) return false;
+  if (grouped_) {
+    const QString group = GrpNo.isEmpty() || IsZeroText(GrpNo) ? QStringLiteral("000000") : GrpNo;
+    if (!groups_.contains(group)) return false;
+  }
+  if (ReadType == rtPop && cashFlow && KeyText.contains(u"DETAIL")) return KeyText.contains(SubKey);
+  return true;
+}
+
+bool ReportActCheck(TReadType ReadType, const TActData& ActData, const QString& Code8, const QString& KeyText,
+                    const QString& GrpNo, QString& SubKey) {
+  return ReportEntryRules().Check(ReadType, ActData, Code8, KeyText, GrpNo, SubKey);
+}
+
+namespace {
+
+bool OwnCurrencyBrand(const TAccData& E, int Mode) {
+  if (CurrentReportKind() != TReportKind::AccountTotals || Mode < 1 || !IsBrandCode(E.AccNo)) return false;
+  QString brandMType;
+  GetBrandMType(E.Brand, brandMType);
+  return !IsBaseMType(brandMType);
+}
+
+}  // namespace
+
+Currency ReportBalanceValue(const TAccData& E, int Mode, const QString& MType, const QString& Day) {
+  if (OwnCurrencyBrand(E, Mode)) return GetBrandOwnValue(E.Brand, Day, E.Value.ToDouble());
+  return nk::AccBalanceValue(E, Mode, MType, Day);
+}
+
+Currency ReportBalanceChange(const TAccData& E, int Mode, const QString& MType, const QString& Prev,
+                             const QString& Today, bool& Brand) {
+  Brand = IsBrandCode(E.AccNo);
+  // A member without balance, or a plain account in the base currency, does not move.
+  if (E.Value.raw == 0) return {};
+  if (OwnCurrencyBrand(E, Mode))
+    return GetBrandOwnValue(E.Brand, Today, E.Value.ToDouble()) - GetBrandOwnValue(E.Brand, Prev, E.Value.ToDouble());
+  if (!nk::AccBalanceRevalued(E, Mode)) return {};
+  return nk::AccBalanceValue(E, Mode, MType, Today) - nk::AccBalanceValue(E, Mode, MType, Prev);
+}
+
+namespace {
+
+void BySign(Currency v, TEntrySplit& s) { (v.raw >= 0 ? s.In : s.Out) += v; }
+void CountBySign(double q, TEntrySplit& s) { (q >= 0 ? s.CountIn : s.CountOut) += q; }
+
+bool IsPositionTrade(TTRType t) {
+  return t == ttPossSell || t == ttPossBuy || t == ttCreSell || t == ttBuyBack || t == ttCreBuy || t == ttSellBack;
+}
+
+}  // namespace
+
+TEntrySplit SplitEntry(const QString& KeyCode, const QString& Members, const TActData& L, int Mode, Currency Amount) {
+  TEntrySplit s;
+  const auto member = [&](const QString& code) { return !code.isEmpty() && Members.contains(code); };
+  const QChar cls = KeyCode.size() > 2 ? KeyCode.at(2) : QChar();
+  const bool accountSide = cls == u'0' || cls == u'1' || cls == u'2' || cls == u'4';
+  // The account totals' own-currency copies value a brand holding in the brand's own currency.
+  const bool ownCurrencyRule = CurrentReportKind() == TReportKind::AccountTotals && Mode > 0;
+  const bool trade = IsTradeAct(L.ActType, true);
+  const bool accMember = member(L.AccNo), catMember = member(L.CatNo);
+  if (accountSide) {
+    if (accMember) {
+      if (catMember && trade && (L.TRType == ttBuyBack || L.TRType == ttSellBack)) {
+        const double q = (-L.CValue).ToDouble();
+        Currency x = Mode == 0 ? GetBrandBaseValue(L.Brand, L.JDate, q)
+                               : GetBrandMTypeValue(nk::CachedAccMType(L.AccNo), L.Brand, L.JDate, q);
+        if (ownCurrencyRule && IsBrandCode(L.CatNo)) x = GetBrandOwnValue(L.Brand, L.JDate, q);
+        BySign(x, s);
+        // The quantity moves like every other line's: by its sign, apart from the money sums.
+        CountBySign(L.BCount, s);
+      } else {
+        Currency x = L.AValue;
+        if (KeyCode.mid(3, 2) != u"A4" && !L.CatNo.startsWith(u'7') && IsBrandCode(L.CatNo) && L.TRType == ttReDis) {
+          x = -L.BValue;
+          QString brandMType;
+          GetBrandMType(L.Brand, brandMType);
+          const QString accMType = nk::CachedAccMType(L.AccNo);
+          if (brandMType != accMType) x = ConvertMTypeValue(brandMType, accMType, L.JDate, x);
+        }
+        if (Mode == 0)
+          x = IsBrandCode(L.AccNo) ? GetBrandBaseValue(L.Brand, L.JDate, x.ToDouble())
+                                   : ToBaseValue(nk::CachedAccMType(L.AccNo), L.JDate, x);
+        if (ownCurrencyRule && IsBrandCode(L.AccNo)) x = GetBrandOwnValue(L.Brand, L.JDate, L.AValue.ToDouble());
+        if (L.CatNo.startsWith(u'6')) s.In += x;
+        else if (L.CatNo.startsWith(u'7')) s.Out += x;
+        else BySign(x, s);
+        if (L.CatNo.startsWith(u'6')) s.CountIn += L.BCount;
+        else if (L.CatNo.startsWith(u'7')) s.CountOut += L.BCount;
+        else CountBySign(L.BCount, s);
+      }
+    }
+    if (catMember) {
+      if (IsMoveAct(L.ActType, false)) {
+        Currency x = L.CValue.raw != 0 ? L.CValue : -L.AValue;
+        if (Mode == 0) x = ToBaseValue(nk::CachedAccMType(L.CatNo), L.JDate, x);
+        BySign(x, s);
+      } else if (L.CValue.raw != 0) {
+        const double q = L.CValue.ToDouble();
+        Currency x = L.CValue;
+        if (Mode == 0) x = GetBrandBaseValue(L.Brand, L.JDate, q);
+        else if (!IsBrandCode(KeyCode.mid(2, 8))) x = GetBrandMTypeValue(nk::CachedAccMType(L.AccNo), L.Brand, L.JDate, q);
+        if (ownCurrencyRule && IsBrandCode(L.CatNo)) x = GetBrandOwnValue(L.Brand, L.JDate, q);
+        BySign(x, s);
+        CountBySign(L.BCount, s);
+      }
+    }
+    if (trade && IsPositionTrade(L.TRType)) {
+      QString cash = L.AccNo;
+      if (cash.size() > 1) cash[1] = u'S';
+      if (member(cash)) {
+        Currency x = (L.TRType == ttBuyBack || L.TRType == ttSellBack) ? Amount
+                     : (L.TRType == ttPossSell || L.TRType == ttCreSell) ? L.IValue
+                                                                        : -L.IValue;
+        if (Mode == 0) x = ToBaseValue(nk::CachedAccMType(L.AccNo), L.JDate, x);
+        BySign(x, s);
+        CountBySign(L.BCount, s);
+      }
+    }
+  }
+  if (accMember && catMember) (Amount.raw >= 0 ? s.InnerIn : s.InnerOut) += Amount;
+  return s;
+}
+
+}  // namespace nk::repo

@@ -1,0 +1,76 @@
+#pragma once
+// The entry rules the report tables and the drill-down list share, so that a report cell and
+// the entries listed behind it cannot disagree: which journal lines count for a report key and
+// under which sub-key (ReportActCheck), in which currency a key sums (GetCurrencyMode), and how
+// a counted line's amount splits into increase, decrease, movements inside the key and
+// quantities (SplitEntry).
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+#include "platform/Currency.h"
+#include "reports/frame/CashFlowCodes.h"
+#include "reports/frame/ReportKinds.h"
+#include "store/TypeDef.h"
+
+namespace nk::repo {
+
+// Who reads: the drill-down list (rows of its grid) or the report tables (the report period,
+// the second period or the members' budget, the line's own budget).
+enum TReadType : uint8_t { rtPop, rtRepo1, rtRepo2, rtRepo3 };
+
+// Currency mode of a key (Code8: its 8-character code): 0 base currency, 1 quantities of a
+// brand holding, 2 the account's own currency (MType set to it). MType starts as the base.
+uint8_t GetCurrencyMode(const QString& Code8, QString& MType);
+
+// The request's rules read once: the report kind, the saved key lines of the cash flow and the
+// group list. A pass over many lines asks Check; ReportActCheck makes one per call.
+class ReportEntryRules {
+ public:
+  ReportEntryRules();
+  // Whether Line counts for the key Code8 whose text (members, or a cash-flow detail's
+  // "...;DETAIL;sub-key") is KeyText, and its sub-key (cash-flow codes only).
+  bool Check(TReadType ReadType, const TActData& Line, const QString& Code8, const QString& KeyText,
+             const QString& GrpNo, QString& SubKey) const;
+  TReportKind Kind() const { return kind_; }
+
+ private:
+  TReportKind kind_;
+  CashFlowCategoryKeys saved_;
+  QSet<QString> groups_;
+  bool grouped_ = false;
+};
+
+bool ReportActCheck(TReadType ReadType, const TActData& ActData, const QString& Code8, const QString& KeyText,
+                    const QString& GrpNo, QString& SubKey);
+
+// A member balance record's value on Day in a key's currency mode (data/AccBalances.h), where
+// the account totals' own-currency copies (Mode above 0) value a brand holding whose brand is in
+// another currency in the brand's own currency.
+Currency ReportBalanceValue(const TAccData& Record, int Mode, const QString& MType, const QString& Day);
+// The change of a member's value from Prev to Today on its current balance: a brand holding's
+// price change (Brand true) or a foreign balance's rate change; 0 for a record that does not move.
+Currency ReportBalanceChange(const TAccData& Record, int Mode, const QString& MType, const QString& Prev,
+                             const QString& Today, bool& Brand);
+
+// A counted line's share of a key's sums. Money sums hold money only; quantities go to
+// CountIn/CountOut by their sign.
+struct TEntrySplit {
+  Currency In;         // increase
+  Currency Out;        // decrease (negative amounts)
+  Currency InnerIn;    // movement between two members of the key, 0 or more
+  Currency InnerOut;   // the same, negative
+  double CountIn = 0;  // quantity in
+  double CountOut = 0;
+};
+
+// Splits Line (its date the valuation date) for the key KeyCode (list code with its two-character
+// prefix, e.g. ".21A000001") and Members, in the key's currency mode, Amount being what
+// GetObjRecValue gave. Only keys of the account side (class "0", "1", "2", "4") get in, out
+// and quantities; every key gets the inner movement.
+TEntrySplit SplitEntry(const QString& KeyCode, const QString& Members, const TActData& Line, int Mode,
+                       Currency Amount);
+
+}  // namespace nk::repo

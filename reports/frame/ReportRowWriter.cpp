@@ -1,0 +1,112 @@
+#include "reports/frame/ReportRowWriter.h"
+
+#include "controls/TStringListEs.h"
+#include "reports/frame/ReportTables.h"
+#include "reports/frame/TypeDef.h"
+#include "store/Funcs.h"
+
+namespace nk::repo {
+
+QChar RowSortCode(const QString& ActNo) {
+  if (ActNo == u"SYSLINE0" || ActNo == u"SYSLINE1" || ActNo == u"TOTLINE0") return u'0';
+  if (ActNo == u"TOTLINE1") return u'1';
+  if (ActNo == u"SYSLINE2") return u'2';
+  if (ActNo == u"SYSLINE3") return u'3';
+  if (ActNo == u"SYSLINE4") return u'4';
+  return u'8';
+}
+
+ReportRowWriter::ReportRowWriter(TReportKind Kind, TReportTable1* Table1, TReportTable2* Table2)
+    : kind_(Kind), table1_(Table1), table2_(Table2) {}
+
+bool ReportRowWriter::SkipsZeroCarry(const QString& Key, const QString& ActNo, const QString& Date, bool Zero,
+                                     bool Quantity) const {
+  if (ActNo != u"SYSLINE1" || !Zero) return false;
+  if (!Quantity && kind_ != TReportKind::AccountDetail) return false;
+  const QString start = AccountList->FieldOfKey(Key, 6);
+  return !start.isEmpty() && Date <= start;
+}
+
+void ReportRowWriter::WriteValueRow(TReadType ReadType, const QString& Key, const QString& Seq, const QString& ActNo,
+                                    const QString& Date, const QString& KeyNo, const QString& PName, Currency Amount,
+                                    Currency Balance) {
+  if (IsDetailKind(kind_)) {
+    if (SkipsZeroCarry(Key, ActNo, Date, Amount.raw == 0, false)) return;
+    TReportTable2& t = *table2_;
+    t.Append();
+    t.SetKey(Key + Date + Seq + RowSortCode(ActNo));
+    t.SetActNo(ActNo);
+    t.SetKeyNo(KeyNo);
+    t.SetPName(PName);
+    t.SetPValue(Amount);
+    t.SetCarry(Balance);
+    t.Post();
+    return;
+  }
+  const QString f = DrillIsMLine ? QStringLiteral("1") : QStringLiteral("0");
+  switch (kind_) {
+    case TReportKind::AccountTotals:
+      if (ActNo == u"SYSLINE1" || ActNo == u"SYSLINE2") WriteTotal(Key + f + u'1', Amount);
+      else if (ActNo == u"TOTLINE1") {
+        WriteTotal(Key + f + u'2', Amount);
+        WriteTotal(Key + f + u'3', Balance);
+      } else if (ActNo == u"TOTLINE3") WriteTotal(Key + f + u'4', Balance + Amount, true);
+      else if (ActNo == u"TOTLINE0") WriteTotal(Key + f + u'5', Balance);
+      return;
+    case TReportKind::CategoryTotals:
+    case TReportKind::Abc:
+      if (ActNo == u"TOTLINE0") WriteTotal(Key, Balance);
+      return;
+    case TReportKind::CashFlow:
+      if (ActNo == u"TOTLINE0") WriteTotal(Key, Balance);
+      else if (!ActNo.startsWith(u"SYSLINE") && !ActNo.startsWith(u"TOTLINE"))
+        WriteTotal(KeyNo + Key.mid(2, 1), Amount);
+      return;
+    case TReportKind::BudgetActual:
+      if (ActNo == u"TOTLINE0")
+        WriteTotal(Key + (ReadType == rtRepo1 ? u'0' : ReadType == rtRepo2 ? u'1' : u'2'), Balance);
+      return;
+    case TReportKind::PeriodCompare:
+      if (ActNo == u"TOTLINE0") WriteTotal(Key + (ReadType == rtRepo1 ? u'0' : u'1'), Balance);
+      return;
+    default:
+      return;
+  }
+}
+
+void ReportRowWriter::WriteCountRow(TReadType, const QString& Key, const QString& Seq, const QString& ActNo,
+                                    const QString& Date, const QString& KeyNo, const QString& PName, double Quantity,
+                                    double Count) {
+  if (!IsDetailKind(kind_)) return;
+  if (SkipsZeroCarry(Key, ActNo, Date, Quantity == 0, true)) return;
+  TReportTable2& t = *table2_;
+  t.Append();
+  t.SetKey(Key + Date + Seq + RowSortCode(ActNo));
+  t.SetActNo(ActNo);
+  t.SetKeyNo(KeyNo);
+  t.SetPName(PName);
+  t.SetBCount(Quantity);
+  t.SetSCount(Count);
+  t.Post();
+}
+
+void ReportRowWriter::WriteTotal(const QString& Key, Currency Value, bool Add) {
+  TReportTable1& t = *table1_;
+  if (Add && t.Find(Key) && t.Key() == Key) {
+    t.Edit();
+    t.SetPValue(t.PValue() + Value);
+    t.Post();
+    return;
+  }
+  t.Append();
+  t.SetKey(Key);
+  t.SetPValue(Value);
+  t.Post();
+}
+
+void ReportRowWriter::DeleteRowsOf(const QString& Code) {
+  TReportTable2& t = *table2_;
+  while (t.Find(Code) && t.Key().startsWith(Code)) t.Delete();
+}
+
+}  // namespace nk::repo

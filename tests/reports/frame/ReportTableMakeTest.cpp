@@ -1,0 +1,322 @@
+// The data step of the ledger reports against an independent sum of the fixture's journal: the
+// opening, increase, decrease and closing of each account, the totals of each category, the
+// budget and the cash flow as the report lines carry them; the drill-down lists behind the
+// amounts add up to them; and the data set's files are the same bytes afterwards.
+#include <QMap>
+
+#include <map>
+
+#include "controls/FileGrid.h"
+#include "data/MoneyConvert.h"
+#include "data/RegisterRows.h"
+#include "reports/frame/RData.h"
+#include "reports/frame/ReportEntryRules.h"
+#include "reports/frame/ReportTableMake.h"
+#include "reports/frame/ReportTables.h"
+#include "reports/frame/TypeDef.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "tests/reports/frame/RDataFixture.h"
+
+namespace nktest {
+namespace {
+
+using nk::repo::rtPop;
+
+// One journal line as the test stores it: the oracle sums these, not what the report reads.
+struct Booked {
+  const char* date;
+  const char* acc;
+  const char* cat;
+  int64_t amount;  // in the account's currency
+};
+
+// Yen lines around March 2024 (the fixture adds its own food line of 2024/03/05, -1200).
+const std::vector<Booked> kBooked = {
+    {"2024/02/20", "1A000001", "6A000001", 100000},  // carried into March
+    {"2024/03/01", "1A000001", "6A000001", 300000},  // first day of the period
+    {"2024/03/10", "1A000001", "7A000001", -5000},
+    {"2024/03/31", "1A000001", "7A000001", -700},    // last day of the period
+    {"2024/04/01", "1A000001", "7A000001", -800},    // the day after: outside
+    {"2024/03/12", "1A000001", "7A000001", 200},     // a refund: an increase on the account
+};
+
+class ReportTableMakeTest : public RepoDataTest {
+ protected:
+  void TearDown() override {
+    module_.reset();
+    RepoDataTest::TearDown();
+  }
+  void SetUp() override {
+    RepoDataTest::SetUp();
+    module_ = std::make_unique<nk::repo::TDataForm>();
+    booked_ = kBooked;
+    booked_.push_back({"2024/03/05", "1A000001", "7A000001", -1200});  // the fixture's own line
+    for (const Booked& b : kBooked)
+      Store(Line(QString::fromLatin1(b.date), QString::fromLatin1(b.acc), QString::fromLatin1(b.cat), b.amount));
+    form_->ViewerMake(false);
+    ReportDate1 = QStringLiteral("2024/03/01");
+    ReportDate2 = QStringLiteral("2024/03/31");
+    Order1 = Order2 = Order3 = 0;
+    PeriodEndValuation = false;
+    GroupList.clear();
+    KeyListCopy.clear();
+    DrillColumnKind = 3;
+    DrillIsMLine = false;
+  }
+
+  // The oracle: sums of the booked lines by account or category over [from, to]; sign +1 the
+  // lines of income categories, -1 those of expense categories.
+  Currency Sum(const QString& code, const QString& from, const QString& to, int sign = 0) const {
+    Currency s;
+    for (const Booked& b : booked_) {
+      const QString d = QString::fromLatin1(b.date);
+      if (d < from || d > to) continue;
+      if (code != QLatin1String(b.acc) && code != QLatin1String(b.cat)) continue;
+      // An account's increase is what its income categories bring, its decrease what its expense
+      // categories take (a refund on an expense category lessens the decrease).
+      if (sign > 0 && b.cat[0] != '6') continue;
+      if (sign < 0 && b.cat[0] != '7') continue;
+      s += Currency::FromInt(b.amount);
+    }
+    return s;
+  }
+  static QString Key(const QString& code, const QString& name) { return code + u'\t' + name + u'\t' + code; }
+  // The line of KeyList whose code is Code (after the report-line prefix when Prefixed).
+  static QString LineOf(const QString& code, bool prefixed) {
+    for (const QString& line : KeyList)
+      if ((prefixed ? line.mid(2, 8) : line.left(8)) == code) return line;
+    return {};
+  }
+  static Currency Amount(const QString& line, int field) {
+    return Currency::FromDouble(double(ParseFloat(GetTabField(line, field))));
+  }
+  bool Make(const QString& report) {
+    ReportName = report;
+    ScopedMessageResponder ok;
+    return nk::repo::MakeReportTable(*module_);
+  }
+  // The drill-down list of a line: the sum of its entry amounts and of all listed amounts.
+  int Drill(const QString& code, const QString& members, Currency& entries, Currency& all, bool budget = false) {
+    TFileGrid grid;
+    grid.SetRowCount(1);
+    const TObjRec obj{code, ParseDate(ReportDate1), ParseDate(ReportDate2) + 1, members, duDaily};
+    const int rows = budget ? module_->BudgetRead(nullptr, rtPop, &grid, obj, 0)
+                            : module_->ActualRead(nullptr, rtPop, &grid, obj, 0);
+    entries = all = {};
+    for (int r = 1; r <= rows; ++r) {
+      const QString key = grid.Cells(0, r);
+      if (key.startsWith(u"TOTLINE")) continue;
+      const Currency v = Currency::FromDouble(double(ParseFloat(GetSemicolonField(grid.Cells(5, r), 1))));
+      all += v;
+      if (!key.startsWith(u"SYSLINE")) entries += v;
+    }
+    return rows;
+  }
+
+  std::vector<Booked> booked_;
+  std::unique_ptr<nk::repo::TDataForm> module_;
+};
+
+TEST_F(ReportTableMakeTest, AccountTotalsEqualTheJournalSums) {
+  KeyList = QStringList{Key("1A000001", "普通預金")};
+  ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の合計　報告書")));
+  const QString line = LineOf("1A000001", true);
+  ASSERT_FALSE(line.isEmpty()) << KeyList.join(" / ").toStdString();
+  const Currency opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
+  const Currency up = Sum("1A000001", "2024/03/01", "2024/03/31", +1);
+  const Currency down = -Sum("1A000001", "2024/03/01", "2024/03/31", -1);
+  EXPECT_EQ(GetTabField(line, 4), "00");
+  EXPECT_EQ(Amount(line, 6), opening);
+  EXPECT_EQ(Amount(line, 7), up);
+  EXPECT_EQ(Amount(line, 8), down);
+  EXPECT_EQ(Amount(line, 9), Currency());
+  EXPECT_EQ(Amount(line, 10), opening + up - down);
+}
+
+TEST_F(ReportTableMakeTest, CategoryTotalsEqualTheJournalSums) {
+  KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
+  ASSERT_TRUE(Make(QStringLiteral("カテゴリー(分類)の合計　報告書")));
+  for (const char* code : {"6A000001", "7A000001"}) {
+    SCOPED_TRACE(code);
+    const QString line = LineOf(QString::fromLatin1(code), true);
+    ASSERT_FALSE(line.isEmpty()) << KeyList.join(" / ").toStdString();
+    EXPECT_EQ(GetTabField(line, 4), "1");
+    EXPECT_EQ(Amount(line, 5), Sum(QString::fromLatin1(code), "2024/03/01", "2024/03/31"));
+  }
+}
+
+TEST_F(ReportTableMakeTest, AccountDetailRowsRunFromCarryToClosing) {
+  KeyList = QStringList{Key("1A000001", "普通預金")};
+  ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の明細　報告書")));
+  TReportTable2& t = *module_->ReportTable2;
+  t.Open(1);
+  QStringList kinds;
+  Currency running, closing, up, down;
+  for (t.First(); !t.Eof(); t.Next()) {
+    kinds << t.ActNo().left(8);
+    if (t.ActNo() == u"TOTLINE0") closing = t.Carry();
+    else if (t.ActNo() == u"TOTLINE1") up = t.PValue(), down = t.Carry();
+    else if (t.ActNo() != u"SYSLINE0") {
+      running += t.PValue();
+      EXPECT_EQ(t.Carry(), running) << t.Key().toStdString();
+    }
+  }
+  t.Close();
+  const Currency opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
+  EXPECT_EQ(kinds.first(), "SYSLINE0");
+  EXPECT_EQ(kinds.at(1), "SYSLINE1");
+  int lines = 0;
+  for (const Booked& b : booked_)
+    if (QLatin1String(b.acc) == u"1A000001" && QLatin1String(b.date) >= u"2024/03/01" && QLatin1String(b.date) <= u"2024/03/31")
+      ++lines;
+  EXPECT_EQ(kinds.size(), 1 + 1 + lines + 2) << kinds.join(' ').toStdString();
+  EXPECT_EQ(closing, opening + Sum("1A000001", "2024/03/01", "2024/03/31"));
+  EXPECT_EQ(up, Sum("1A000001", "2024/03/01", "2024/03/31", +1));
+  EXPECT_EQ(down, Sum("1A000001", "2024/03/01", "2024/03/31", -1));
+  EXPECT_EQ(GetTabField(KeyList.first(), 4), QString::number(kinds.size() - 1)) << "every row but its TOTLINE1";
+}
+
+TEST_F(ReportTableMakeTest, BudgetAgainstActualTakesMembersBudgetAndLeavesOutTheEndMonth) {
+  KeyList = QStringList{Key("7A000001", "食費")};
+  ReportDate2 = QStringLiteral("2024/03/31");
+  ASSERT_TRUE(Make(QStringLiteral("予算・実績対比")));
+  const QString line = LineOf("7A000001", true);
+  EXPECT_EQ(GetTabField(line, 4), "110") << "a leaf category collects no budget of its own";
+  EXPECT_EQ(Amount(line, 5), Sum("7A000001", "2024/03/01", "2024/03/31"));
+  EXPECT_EQ(Amount(line, 6), Currency::FromInt(-1500));
+
+  // A period ending inside March leaves March's budget out (the month of the day after is
+  // excluded).
+  KeyList = QStringList{Key("7A000001", "食費")};
+  ReportDate1 = QStringLiteral("2024/02/01");
+  ReportDate2 = QStringLiteral("2024/03/30");
+  ASSERT_TRUE(Make(QStringLiteral("予算・実績対比")));
+  EXPECT_EQ(GetTabField(LineOf("7A000001", true), 4), "100");
+}
+
+TEST_F(ReportTableMakeTest, CashFlowSplitsIncomeAndExpenseByTheSavedKeys) {
+  KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
+  ASSERT_TRUE(Make(QStringLiteral("キャッシュフロー　報告書")));
+  QMap<QString, Currency> byLine;
+  for (const QString& line : KeyList) byLine.insert(GetTabField(line, 1), Amount(line, 4));
+  const Currency in = Sum("6A000001", "2024/03/01", "2024/03/31");
+  const Currency out = -Sum("7A000001", "2024/03/01", "2024/03/31");
+  EXPECT_EQ(byLine.value("T29S600001"), in) << KeyList.join(" / ").toStdString();
+  EXPECT_EQ(byLine.value(".39S6000016A000001"), in);
+  EXPECT_EQ(byLine.value("T29S700001"), out);
+  // The block totals add up their codes (the fixture's trades may add investment flows).
+  const Currency inflow = byLine.value("T29S600001") + byLine.value("T29S600002") + byLine.value("T29S600003");
+  const Currency outflow = byLine.value("T29S700001") + byLine.value("T29S700002") + byLine.value("T29S700003");
+  EXPECT_EQ(byLine.value("T19S600000"), inflow);
+  EXPECT_EQ(byLine.value("T19S700000"), outflow);
+  EXPECT_EQ(byLine.value("-19S600000"), inflow);
+  EXPECT_EQ(byLine.value("T09H700000"), inflow - outflow);
+  EXPECT_FALSE(byLine.contains(".39S6000017A000001")) << "a detail line without amounts goes";
+}
+
+TEST_F(ReportTableMakeTest, DrillDownListsAddUpToTheCells) {
+  // Category total.
+  Currency entries, all;
+  ASSERT_GT(Drill(".27A000001", "7A000001", entries, all), 0);
+  EXPECT_EQ(entries, Sum("7A000001", "2024/03/01", "2024/03/31"));
+  // Account detail: carry + lines = closing, and the entry lines alone = the movement.
+  ReportName = QStringLiteral("アカウント(口座)の明細　報告書");
+  ASSERT_GT(Drill(".31A000001", "1A000001", entries, all), 0);
+  const Currency opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
+  EXPECT_EQ(entries, Sum("1A000001", "2024/03/01", "2024/03/31"));
+  EXPECT_EQ(all, opening + entries);
+  // Account totals by column kind: 0 increase, 1 decrease, 3 everything.
+  ReportName = QStringLiteral("アカウント(口座)の合計　報告書");
+  struct Case {
+    int kind;
+    Currency expected;
+  };
+  for (const Case& c : {Case{0, Sum("1A000001", "2024/03/01", "2024/03/31", +1)},
+                        Case{1, -Sum("1A000001", "2024/03/01", "2024/03/31", -1)},
+                        Case{2, Currency()}, Case{3, opening + Sum("1A000001", "2024/03/01", "2024/03/31")}}) {
+    SCOPED_TRACE(c.kind);
+    DrillColumnKind = c.kind;
+    Drill(".31A000001", "1A000001", entries, all);
+    EXPECT_EQ(all, c.expected);
+  }
+  // Budget.
+  DrillColumnKind = 3;
+  ReportName = QStringLiteral("予算・実績対比");
+  ASSERT_EQ(Drill(".27A000001", "7A000001", entries, all, true), 1);
+  EXPECT_EQ(entries, Currency::FromInt(-1500));
+}
+
+// The dollar account (50.25 dollars since 2020) with a rate change on 2024/03/10 and a line of
+// that day: the day's revaluation works on the balance of the day before; valued at the period
+// end there is no revaluation and every amount is at ReportDate2.
+TEST_F(ReportTableMakeTest, ForeignBalanceRevaluesOnThePreviousDaysBalance) {
+  form_->PutMRate("US", "2024/03/10", 160);
+  Store(Line("2024/03/10", "1A000002", "7A000001", -10));
+  form_->ViewerMake(false);
+  MRateCacheClear();
+  const Currency held = Currency::FromDouble(50.25);
+  const Currency line = Currency::FromInt(-10);
+  struct Case {
+    bool periodEnd;
+    Currency opening, valuation, closing;
+  };
+  const Currency at0229 = ToBaseValue("US", "2024/02/29", held), at0310 = ToBaseValue("US", "2024/03/10", held);
+  const Currency atEnd = ToBaseValue("US", "2024/03/31", held), lineAtEnd = ToBaseValue("US", "2024/03/31", line);
+  const Currency lineAt0310 = ToBaseValue("US", "2024/03/10", line);
+  for (const Case& c : {Case{false, at0229, at0310 - at0229, at0310 + lineAt0310},
+                        Case{true, atEnd, Currency(), atEnd + lineAtEnd}}) {
+    SCOPED_TRACE(c.periodEnd);
+    PeriodEndValuation = c.periodEnd;
+    KeyList = QStringList{Key("1A000002", "ドル預金")};
+    ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の合計　報告書")));
+    QString base, own;
+    for (const QString& l : KeyList)
+      if (l.mid(2, 8) == u"1A000002") (GetTabField(l, 4) == u"00" ? base : own) = l;
+    ASSERT_FALSE(base.isEmpty()) << KeyList.join(" / ").toStdString();
+    EXPECT_EQ(Amount(base, 6), c.opening);
+    EXPECT_EQ(Amount(base, 9), c.valuation);
+    EXPECT_EQ(Amount(base, 10), c.closing);
+    ASSERT_FALSE(own.isEmpty()) << "the own-currency line follows";
+    EXPECT_EQ(GetTabField(own, 4), "US");
+    EXPECT_EQ(Amount(own, 6), held);
+    EXPECT_EQ(Amount(own, 9), Currency());
+    EXPECT_EQ(Amount(own, 10), held + line);
+
+    // The account detail in the base currency lists no revaluation row at the period end.
+    Order1 = 1;
+    KeyList = QStringList{Key("1A000002", "ドル預金")};
+    ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の明細　報告書")));
+    Order1 = 0;
+    TReportTable2& t = *module_->ReportTable2;
+    t.Open(1);
+    int revaluations = 0;
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.ActNo() == u"SYSLINE3") {
+        ++revaluations;
+        EXPECT_EQ(t.Key().mid(8, 10), "2024/03/10");
+      }
+    t.Close();
+    EXPECT_EQ(revaluations, c.periodEnd ? 0 : 1);
+  }
+}
+
+TEST_F(ReportTableMakeTest, DataSetFilesStayByteIdentical) {
+  const auto before = FolderDigest(TempDBPath);
+  for (const char* report : {"アカウント(口座)の合計　報告書", "アカウント(口座)の明細　報告書",
+                             "カテゴリー(分類)の合計　報告書", "カテゴリー(分類)の明細　報告書",
+                             "キャッシュフロー　報告書", "予算・実績対比", "ＡＢＣ分析", "期間比較表"}) {
+    SCOPED_TRACE(report);
+    KeyList = QStringList{Key("1A000001", "普通預金"), Key("7A000001", "食費")};
+    ReportSDate1 = QStringLiteral("2024/02/01");
+    ReportSDate2 = QStringLiteral("2024/02/29");
+    Make(QString::fromUtf8(report));
+    Currency entries, all;
+    Drill(".27A000001", "7A000001", entries, all);
+    Drill(".31A000001", "1A000001", entries, all);
+    EXPECT_EQ(FolderDigest(TempDBPath), before);
+  }
+}
+
+}  // namespace
+}  // namespace nktest
