@@ -22,7 +22,12 @@ QMap<QString, HeadlessGraph>& Registered() {
 
 }  // namespace
 
-void SetHeadlessGraph(const QString& name, HeadlessGraph graph) { Registered().insert(name, std::move(graph)); }
+void SetHeadlessGraph(const QString& name, HeadlessGraph graph) {
+  if (!graph.drawFirstPage && !graph.writePages)
+    Registered().remove(name);
+  else
+    Registered().insert(name, std::move(graph));
+}
 
 const HeadlessGraph* FindHeadlessGraph(const QString& name) {
   const auto it = Registered().constFind(name);

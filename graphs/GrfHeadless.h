@@ -21,7 +21,8 @@ struct HeadlessGraph {
   std::function<bool(TPreviewForm& preview)> writePages;
 };
 
-// Registers the headless routines of the graph named `name` (REPORTNAME).
+// Registers the headless routines of the graph named `name` (REPORTNAME); empty ones take the
+// graph out.
 void SetHeadlessGraph(const QString& name, HeadlessGraph graph);
 // The graph's routines, or null while its window is not built.
 const HeadlessGraph* FindHeadlessGraph(const QString& name);

@@ -357,6 +357,10 @@ TEST_F(NkBenchTest, WrongCommandLinesExitTwo) {
       {"open", "x.bts", "--totals"},
       {"open", "x.bts", "--unknown", "y"},
       {"open", "x.bts", "--view", "day"},
+      {"open", "x.bts", "--from", "2024/01/01", "--to", "2024/12/31", "--out", "g.png"},
+      {"open", "x.bts", "--graph", "G", "--from", "2024/01/01", "--out", "g.png"},
+      {"open", "x.bts", "--graph", "G", "--from", "2024-01-01", "--to", "2024/12/31", "--out", "g.png"},
+      {"open", "x.bts", "--graph", "G", "--from", "2024/01/01", "--to", "2024/12/31"},
   };
   for (const QStringList& args : cases) {
     const Outcome r = Start(QStringLiteral(NKBENCH_PATH), args);
