@@ -18,14 +18,16 @@ class GrfHeadlessTest : public GraphTest {
  protected:
   void SetUp() override {
     GraphTest::SetUp();
+    if (const HeadlessGraph* built = FindHeadlessGraph(kCatTrend)) kept_ = *built;
     MakeMarchData();
     Request(kCatTrend, QStringLiteral("2020/03/01"), QStringLiteral("2020/03/31"),
             {Key(QStringLiteral("7A000001")), Key(QStringLiteral("7A000002"))});
   }
   void TearDown() override {
-    SetHeadlessGraph(kCatTrend, HeadlessGraph());
+    SetHeadlessGraph(kCatTrend, kept_);
     GraphTest::TearDown();
   }
+  HeadlessGraph kept_;  // the graph's own drawing
   static int PdfPages(const QString& pdf) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {pdf});
@@ -70,11 +72,48 @@ TEST_F(GrfHeadlessTest, TheFirstPageGoesIntoTheImageAndEveryPageIntoThePdf) {
 }
 
 TEST_F(GrfHeadlessTest, AGraphWithoutItsDrawingIsRefused) {
+  Request(kAbc, QStringLiteral("2020/03/01"), QStringLiteral("2020/03/31"), {Key(QStringLiteral("7A000001"))});
   ScopedMessageResponder answers;
   const HeadlessResult r = RunGraphHeadless(UserPath + QStringLiteral("x.png"), QSize(100, 100), QString());
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, QStringLiteral("no drawing for the graph: ") + kCatTrend);
+  EXPECT_EQ(r.error, QStringLiteral("no drawing for the graph: ") + kAbc);
   EXPECT_FALSE(QFile::exists(UserPath + QStringLiteral("x.png")));
+}
+
+}  // namespace
+}  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// The trend graphs draw their first page headless with the window's own drawing: the image is
+// the window's plot (not blank, framed by the white page) at the size asked.
+TEST_F(GrfHeadlessTest, TheTrendGraphsDrawTheirFirstPage) {
+  struct Case {
+    QString name;
+    QList<QStringList> keys;
+  } cases[] = {
+      {kCatTrend, {Key(QStringLiteral("7A000001")), Key(QStringLiteral("7A000002"))}},
+      {kAccTrend, {Key(QStringLiteral("1A000001")), Key(QStringLiteral("2A000007"))}},
+  };
+  for (const Case& c : cases) {
+    Request(c.name, QStringLiteral("2020/01/01"), QStringLiteral("2020/06/30"), c.keys);
+    const QString png = UserPath + QStringLiteral("trend.png");
+    QFile::remove(png);
+    ScopedMessageResponder answers;
+    const HeadlessResult r = RunGraphHeadless(png, QSize(800, 450), QString());
+    ASSERT_TRUE(r.ok) << c.name.toStdString() << ": " << r.error.toStdString();
+    const QImage image(png);
+    ASSERT_EQ(image.size(), QSize(800, 450));
+    int coloured = 0;
+    for (int y = 0; y < image.height(); y += 3)
+      for (int x = 0; x < image.width(); x += 3)
+        if (image.pixelColor(x, y) != QColor(Qt::white)) ++coloured;
+    EXPECT_GT(coloured, 500) << c.name.toStdString();
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'/').toStdString();
+    const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) QFile::copy(png, dir + QStringLiteral("/headless_") + QString::number(&c - cases) + QStringLiteral(".png"));
+  }
 }
 
 }  // namespace
