@@ -87,6 +87,11 @@ HeadlessResult RunGraphHeadless(const QString& imagePath, QSize size, const QStr
       if (table != nullptr) table->Close();
     }
   } close{hold ? form->ReportTable1 : nullptr};
+  // The windows read the data module of the call through GraphDataForm, as under GraphExec.
+  struct Current {
+    explicit Current(TDataForm* f) { GraphDataForm = f; }
+    ~Current() { GraphDataForm = nullptr; }
+  } current(form.get());
 
   QImage image(size, QImage::Format_RGB32);
   image.fill(Qt::white);

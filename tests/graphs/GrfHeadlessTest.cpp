@@ -105,11 +105,14 @@ TEST_F(GrfHeadlessTest, TheTrendGraphsDrawTheirFirstPage) {
     ASSERT_TRUE(r.ok) << c.name.toStdString() << ": " << r.error.toStdString();
     const QImage image(png);
     ASSERT_EQ(image.size(), QSize(800, 450));
+    // The series are drawn in colour; axes, grid and labels are black and grey.
     int coloured = 0;
-    for (int y = 0; y < image.height(); y += 3)
-      for (int x = 0; x < image.width(); x += 3)
-        if (image.pixelColor(x, y) != QColor(Qt::white)) ++coloured;
-    EXPECT_GT(coloured, 500) << c.name.toStdString();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor p = image.pixelColor(x, y);
+        if (p.red() != p.green() || p.green() != p.blue()) ++coloured;
+      }
+    EXPECT_GT(coloured, 300) << c.name.toStdString();
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'/').toStdString();
     const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
     if (!dir.isEmpty()) QFile::copy(png, dir + QStringLiteral("/headless_") + QString::number(&c - cases) + QStringLiteral(".png"));
