@@ -15,6 +15,7 @@
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
 #include "graphs/GrfData.h"
+#include "graphs/Prn01.h"
 #include "graphs/GrfGlobals.h"
 #include "platform/Fonts.h"
 #include "reports/frame/EditLabelEs.h"
@@ -342,6 +343,14 @@ void TGraph01Form::FormShow() {
   PageIndex = 0;
 }
 
+void TGraph01Form::PrepareOffScreen() {
+  FShown = true;
+  FormShow();
+  FFirstActivate = false;
+  FDispEnabled = true;
+  GraphDisp();
+}
+
 void TGraph01Form::FormActivate() {
   if (!FFirstActivate) return;
   FFirstActivate = false;
@@ -582,6 +591,7 @@ namespace Graph01 {
 
 void ShowGraph() {
   auto* form = new TGraph01Form(CallerWindow);
+  form->PrintGraph = &Prn01::PrintGraph;
   Graph01Form = form;
   struct Release {
     TGraph01Form* f;

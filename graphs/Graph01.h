@@ -82,6 +82,10 @@ class TGraph01Form : public QDialog {
   int PageIndex = 0;
   int StartIndex = 0;
 
+  // Prepares the window as its first showing and activation do, without showing it (drawing a
+  // graph without a screen).
+  void PrepareOffScreen();
+
   // The page as the user sees it (tests, screenshots, the print layout).
   int PeriodType() const;
   int GraphType() const;

@@ -1,6 +1,9 @@
 // The trend plot: the values of a page from the work table, the value and period axes, lines and
 // bars, and the hover display over the page image.
+#include <QFile>
 #include <QPainter>
+
+#include <memory>
 
 #include <algorithm>
 #include <cmath>
@@ -94,7 +97,14 @@ void TGraph01Form::MakePageData(const QWidget* GraphArea) {
   StartDateIndex = PeriodIndexOf(StartDate);
   PeriodSize = std::max(PeriodIndexOf(LastDate) - StartDateIndex + 1, GraphType() == gtLine ? 2 : 1);
   ValueList.assign(PeriodSize, TValueArray{});
+  // The running call's work table; drawn without the window (nkbench), the table of the folder.
+  std::unique_ptr<TReportTable1> own;
   TReportTable1* t = GraphDataForm != nullptr ? GraphDataForm->ReportTable1 : nullptr;
+  if (t == nullptr && QFile::exists(UserPath + QStringLiteral("Temp/ReportTable1.BTF"))) {
+    own = std::make_unique<TReportTable1>(nullptr, UserPath + QStringLiteral("Temp/"));
+    own->SetReadOnly(true);
+    t = own.get();
+  }
   if (t != nullptr && !KeyList.isEmpty()) {
     ReadWorkTable open(t);
     for (int i = 0; i < GraphCount; ++i) {

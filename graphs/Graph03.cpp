@@ -5,6 +5,7 @@
 
 #include "controls/CompoEsControls.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/Prn01.h"
 #include "reports/frame/EditLabelEs.h"
 
 namespace nkgrf {
@@ -78,6 +79,7 @@ namespace Graph03 {
 
 void ShowGraph() {
   auto* form = new TGraph03Form(CallerWindow);
+  form->PrintGraph = &Prn03::PrintGraph;
   Graph03Form = form;
   struct Release {
     TGraph03Form* f;

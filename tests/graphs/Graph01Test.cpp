@@ -170,7 +170,7 @@ TEST_F(AccountTrendTest, NegativeValuesShadeTheAreaBelowZero) {
 TEST_F(AccountTrendTest, AllZeroStillShowsAnAxisToTenThousand) {
   Prepare(kAccTrend, {Key(QStringLiteral("1A000001"))}, QStringLiteral("2024/04/01"), QStringLiteral("2024/04/01"));
   auto form = Open<TGraph01Form>();
-  GraphDataForm = nullptr;  // no rows read: every value 0
+  KeyList[1] = QStringLiteral("1A000011\t来年の口座\t1A000011");  // an account without rows
   Picture(*form);
   EXPECT_EQ(form->PeriodSizeOf(), 2);  // one day: a flat line over the day and the next
   EXPECT_EQ(form->AxisMax(), Currency::FromInt(10000));
@@ -217,6 +217,7 @@ TEST_F(AccountTrendTest, UserPagesHoversAndEditsTheTitle) {
       },
       [&] {
         tipShown = form.TipShown() && form.HoverPeriod() == 1;
+        Shot(&form, QStringLiteral("graph01_tip.png"));
         UserMove(form.HeaderPanel, QPoint(5, 5));
       },
       [&] {
@@ -240,7 +241,15 @@ TEST_F(AccountTrendTest, UserPagesHoversAndEditsTheTitle) {
         QApplication::sendEvent(form.LabelEdit, &typed);
         UserClick(form.SpeedButton4);
       },
-      [&] { titleAfter = form.ReportTitleLabel->Caption(); },
+      [&] {
+        titleAfter = form.ReportTitleLabel->Caption();
+        UserClick(form.GraphTypeGroup->Buttons(gtBar));
+      },
+      [&] {
+        const TRect r = form.BarRect(1, 1);
+        UserMove(form.GraphPaintBox, QPoint((r.Left + r.Right) / 2, r.Bottom - 2));
+      },
+      [&] { Shot(&form, QStringLiteral("graph01_bars.png")); },
   });
   EXPECT_EQ(firstStart, 1);
   EXPECT_EQ(pageText.trimmed(), QStringLiteral("ﾍﾟｰｼﾞ: 1 / 3"));

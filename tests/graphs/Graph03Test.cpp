@@ -73,7 +73,8 @@ TEST_F(CategoryTrendTest, ExpensesGoDownAndRunningTotalsFollowTheBox) {
 }
 
 TEST_F(CategoryTrendTest, TipNamesTheRangeOfARunningTotal) {
-  Prepare(kCatTrend, {Key(QStringLiteral("7A000002"))});
+  Prepare(kCatTrend, {Key(QStringLiteral("7A000002")), Key(QStringLiteral("7A000001"))}, QStringLiteral("2024/04/01"),
+          QStringLiteral("2024/06/30"), {{QStringLiteral("SELECTGROUP"), QStringLiteral("グループ：家族")}});
   TGraph03Form form;
   form.setWindowState(Qt::WindowNoState);
   form.resize(1000, 700);
@@ -92,7 +93,10 @@ TEST_F(CategoryTrendTest, TipNamesTheRangeOfARunningTotal) {
         const TRect r = form.BarRect(2, 0);
         UserMove(form.GraphPaintBox, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2 + 1));
       },
-      [&] { rangeShown = form.TipShown() && form.TipTitleText() == QStringLiteral("2024年4月～2024年6月"); },
+      [&] {
+        rangeShown = form.TipShown() && form.TipTitleText() == QStringLiteral("2024年4月～2024年6月");
+        Shot(&form, QStringLiteral("graph03_total.png"));
+      },
   });
   EXPECT_TRUE(plainShown);
   EXPECT_TRUE(rangeShown);

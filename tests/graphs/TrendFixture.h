@@ -58,4 +58,10 @@ class TrendTest : public GraphTest {
   std::unique_ptr<nkgrf::TDataForm> data_;
 };
 
+// Saves the window's picture into the folder NK_SHOT_DIR names (nothing when unset), to look at.
+inline void Shot(QWidget* w, const QString& name) {
+  const QString dir = qEnvironmentVariable("NK_SHOT_DIR");
+  if (!dir.isEmpty()) w->grab().save(dir + QLatin1Char('/') + name);
+}
+
 }  // namespace nktest
