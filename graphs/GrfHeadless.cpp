@@ -1,14 +1,11 @@
 #include "graphs/GrfHeadless.h"
 
-#include <QApplication>
 #include <QMap>
 #include <QPrinter>
 
 #include <memory>
 
 #include "data/ReportRequest.h"
-#include "graphs/Graph01.h"
-#include "graphs/Graph03.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfExec.h"
 #include "graphs/GrfPreview.h"
@@ -19,32 +16,8 @@ namespace nkgrf {
 
 namespace {
 
-// A trend graph's first page as its window shows it: the window made and opened off screen (its
-// options as a user first sees them), then the page laid out and drawn at the image's size by
-// the window's own routines.
-template <class Form>
-bool DrawTrendFirstPage(QImage& image) {
-  Form form(nullptr);
-  form.setAttribute(Qt::WA_DontShowOnScreen);
-  form.resize(image.width() + kLegendWidth, image.height() + kBtnPanelHeight + kHeaderPanelHeight + kStatusHeight);
-  form.show();
-  form.activateWindow();
-  QApplication::processEvents();
-  form.GraphDisp();
-  QWidget area;
-  area.resize(image.size());
-  form.MakePageData(&area);
-  TCanvas canvas(&image);
-  form.DrawPaintBox(&area, canvas, nullptr);
-  form.hide();
-  return true;
-}
-
 QMap<QString, HeadlessGraph>& Registered() {
-  static QMap<QString, HeadlessGraph> graphs = {
-      {kAccTrend, HeadlessGraph{DrawTrendFirstPage<TGraph01Form>, nullptr}},
-      {kCatTrend, HeadlessGraph{DrawTrendFirstPage<TGraph03Form>, nullptr}},
-  };
+  static QMap<QString, HeadlessGraph> graphs;
   return graphs;
 }
 
