@@ -17,6 +17,7 @@
 
 #include "bench/MeasureToggle.h"
 #include "bench/nkbench/BenchSession.h"
+#include "bench/nkbench/GraphRequest.h"
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
 #include "data/ReportRequest.h"
@@ -30,33 +31,8 @@
 
 namespace {
 
-QList<QStringList> Keys(const TStringListEs& list, bool categories, int limit) {
-  QList<QStringList> keys;
-  for (const QString& row : list) {
-    if (!row.startsWith(u'.')) continue;
-    const QString code = row.mid(2, 8);
-    const QChar c = code.at(0);
-    if (categories ? (c != u'6' && c != u'7') : (c != u'1' && c != u'2')) continue;
-    keys.append({code, GetTabField(row, 2), code});
-    if (keys.size() == limit) break;
-  }
-  return keys;
-}
-
-bool WriteRequest(const QString& name, const QList<QStringList>& keys) {
-  nk::ReportRequest r;
-  r.library = nk::ReportLibrary::Graph;
-  r.reportName = name;
-  r.keys = {{QStringLiteral("REPORTDATE1"), QStringLiteral("2015/01/01")},
-            {QStringLiteral("REPORTDATE2"), QStringLiteral("2024/12/31")},
-            {QStringLiteral("ORDER1"), QStringLiteral("1")},
-            {QStringLiteral("ORDER3"), QStringLiteral("0")}};
-  r.keyList = keys;
-  return nk::WriteReportFile(nk::ReportRequestPath(), r);
-}
-
 void Run(const char* label, const QString& name, const QList<QStringList>& keys, int runs) {
-  if (!WriteRequest(name, keys)) {
+  if (!nkbench::WriteGraphRequest(name, QStringLiteral("2015/01/01"), QStringLiteral("2024/12/31"), keys)) {
     std::fprintf(stderr, "bench_graphdata: the request cannot be written\n");
     return;
   }
@@ -102,8 +78,8 @@ int main(int argc, char** argv) {
   }
   nk::MainFormServices().ReadOpenedDataSet();
   nk::SetProgBarWindowless(true);
-  const QList<QStringList> accounts = Keys(*AccountList, false, 20);
-  const QList<QStringList> categories = Keys(*CategoryList, true, 300);
+  const QList<QStringList> accounts = nkbench::GraphKeys(*AccountList, false, 20);
+  const QList<QStringList> categories = nkbench::GraphKeys(*CategoryList, true, 300);
   if (only.isEmpty() || only == u"account") Run("MakeReportTable, account trend", nkgrf::kAccTrend, accounts, runs);
   if (only.isEmpty() || only == u"category")
     Run("MakeReportTable, category trend", nkgrf::kCatTrend, categories, runs);

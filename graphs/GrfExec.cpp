@@ -8,11 +8,14 @@
 #include <memory>
 
 #include "data/ReportRequest.h"
+#include "graphs/Graph01.h"
+#include "graphs/Graph03.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfRequest.h"
 #include "graphs/GrfStart.h"
 #include "platform/Exception.h"
+#include "reports/frame/ReportEs.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
 
@@ -22,10 +25,10 @@ namespace {
 
 std::array<GraphEntry, 10>& Graphs() {
   static std::array<GraphEntry, 10> graphs = {{
-      {kAccTrend, true, nullptr},
+      {kAccTrend, true, &Graph01::ShowGraph},
       {kAccShareTrend, true, nullptr},
       {kAccShare, false, nullptr},
-      {kCatTrend, true, nullptr},
+      {kCatTrend, true, &Graph03::ShowGraph},
       {kCatShareTrend, true, nullptr},
       {kBudget, false, nullptr},
       {kAbc, false, nullptr},
@@ -55,6 +58,8 @@ class HeldWorkTable {
 }  // namespace
 
 bool PrepareGraphRequest() {
+  // Every graph starts on A4 portrait; its print layout sets its own paper when it prints.
+  CreatePrinterEx().SetPaperSize(kPaperA4, kOrientationPortrait);
   ReadGraphSettings();
   ReadGraphLists();
   const QString request = UserPath + QStringLiteral("Temp/Report.BTF");
@@ -86,6 +91,10 @@ void RunRequest() {
   auto form = std::make_unique<TDataForm>();
   if (!form->MakeReportTable() || entry == nullptr) return;
   HeldWorkTable held(*form->ReportTable1, entry->holdsTable);
+  struct Current {
+    explicit Current(TDataForm* f) { GraphDataForm = f; }
+    ~Current() { GraphDataForm = nullptr; }
+  } current(form.get());
   entry->show();
 }
 

@@ -1,6 +1,5 @@
 #include "graphs/GrfGlobals.h"
 
-#include <Qt>
 
 namespace nkgrf {
 
@@ -19,10 +18,10 @@ int PrinterType = 0;
 QStringList KeyList;
 QStringList GroupList;
 
-const std::array<int, 10> HatchStyles = {Qt::BDiagPattern, Qt::FDiagPattern, Qt::DiagCrossPattern, Qt::CrossPattern,
-                                         Qt::HorPattern,   Qt::VerPattern,   Qt::NoBrush,          Qt::SolidPattern,
-                                         Qt::SolidPattern, Qt::SolidPattern};
+const std::array<TBrushStyle, 10> HatchStyles = {bsBDiagonal, bsFDiagonal, bsDiagCross, bsCross, bsHorizontal,
+                                                 bsVertical,  bsClear,     bsSolid,     bsSolid, bsSolid};
 
 QWidget* CallerWindow = nullptr;
+TDataForm* GraphDataForm = nullptr;
 
 }  // namespace nkgrf

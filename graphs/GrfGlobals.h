@@ -9,6 +9,8 @@
 
 #include <array>
 
+#include "platform/Gdi.h"
+
 class QWidget;
 
 namespace nkgrf {
@@ -45,7 +47,11 @@ extern QStringList KeyList;
 extern QStringList GroupList;
 
 // Brush styles of the series on monochrome printed pages, indexed by series mod 10.
-extern const std::array<int, 10> HatchStyles;
+extern const std::array<TBrushStyle, 10> HatchStyles;
+
+// The graph data module of the running call (its work table feeds the windows); null outside one.
+class TDataForm;
+extern TDataForm* GraphDataForm;
 
 // The window that called GraphExec (parent of every window of the call); null when unknown.
 extern QWidget* CallerWindow;

@@ -2,6 +2,7 @@
 //
 //   nkbench open FILE.bts [--password-file PW.txt] [--totals OUT.csv] [--register CODE]
 //                         [--view UNIT OUT.csv] [--save COPY.bts] [--rebuild]
+//                         [--graph NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.png [--pdf OUT.pdf]]
 //
 // Opens FILE.bts as the program does (the data module's open: a fresh work folder, unpacking
 // with the index rebuild of each table, password and in-use entry; then the settings and lists
@@ -22,6 +23,13 @@
 //               first day), the account's balance at the column's end or the category's amount
 //               in the column, in the base currency; cells of 0 are left out;
 //   --save      saves the data set under the new name COPY.bts through the save sequence.
+//   --graph     writes the graph request NAME (the graph's menu name) over --from .. --to as the
+//               program writes it, with every asset and liability account as a key (every
+//               income and expense category for the category graphs), runs it through the graph
+//               library's request reader and data module, draws the graph window's first page
+//               into OUT.png (1600 x 900) and, with --pdf, prints all its pages into OUT.pdf
+//               through the graph preview; prints "pages N". Only graphs whose window is built
+//               can be drawn.
 // The password is read from the first line of a file ("-" for standard input), never from the
 // command line, where any user of the machine could read it.
 //
@@ -30,11 +38,12 @@
 // the per-table index rebuild the unpacker calls), "index" (settings, lists, table and index
 // check), "viewer" (rebuild of a missing viewer table), "register", "view" (all fills of --view,
 // whose count is printed as "views N"), the rebuild's steps and "rebuild", and "save"; then
-// "peak <MiB> MB".
+// "graph" (request, data and drawing), "peak <MiB> MB".
 // The program's messages go to standard error. Exit status 0, 1 when the data set could not be
 // opened, read or saved, 2 for a wrong command line.
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
 
@@ -47,6 +56,10 @@
 #include <vector>
 
 #include "bench/nkbench/BenchSession.h"
+#include "bench/nkbench/GraphRequest.h"
+#include "controls/ProgBar.h"
+#include "graphs/GrfGlobals.h"
+#include "graphs/GrfHeadless.h"
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
 #include "entry/Actual.h"
@@ -72,6 +85,9 @@ struct Options {
   QString view;
   QString save;
   bool rebuild = false;
+  QString graph;  // graph name (REPORTNAME)
+  QString from, to;
+  QString out, pdf;
 };
 
 void Say(const QString& text) { std::fprintf(stderr, "nkbench: %s\n", text.toUtf8().constData()); }
@@ -80,7 +96,8 @@ int Usage(const QString& why) {
   Say(why);
   std::fprintf(stderr,
                "usage: nkbench open FILE.bts [--password-file FILE] [--totals OUT.csv] [--register CODE] "
-               "[--view day|week|month|quarter|half|year OUT.csv] [--save COPY.bts] [--rebuild]\n");
+               "[--view day|week|month|quarter|half|year OUT.csv] [--save COPY.bts] [--rebuild] "
+               "[--graph NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.png [--pdf OUT.pdf]]\n");
   return 2;
 }
 
@@ -115,12 +132,29 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
                       : name == QLatin1String("--register")      ? &o.registerCode
                       : name == QLatin1String("--save")          ? &o.save
                       : name == QLatin1String("--password-file") ? &o.passwordFile
+                      : name == QLatin1String("--graph")         ? &o.graph
+                      : name == QLatin1String("--from")          ? &o.from
+                      : name == QLatin1String("--to")            ? &o.to
+                      : name == QLatin1String("--out")           ? &o.out
+                      : name == QLatin1String("--pdf")           ? &o.pdf
                                                                  : nullptr;
     if (target == nullptr || i + 1 >= args.size() || args.at(i + 1).isEmpty()) {
       error = QStringLiteral("unknown option or missing value: ") + name;
       return std::nullopt;
     }
     *target = args.at(++i);
+  }
+  const bool graphPart = !o.from.isEmpty() || !o.to.isEmpty() || !o.out.isEmpty() || !o.pdf.isEmpty();
+  if (graphPart && o.graph.isEmpty()) {
+    error = QStringLiteral("--from, --to, --out and --pdf belong to --graph");
+    return std::nullopt;
+  }
+  if (!o.graph.isEmpty()) {
+    static const QRegularExpression date(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
+    if (!date.match(o.from).hasMatch() || !date.match(o.to).hasMatch() || o.out.isEmpty()) {
+      error = QStringLiteral("--graph takes --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.png");
+      return std::nullopt;
+    }
   }
   return o;
 }
@@ -396,6 +430,27 @@ int main(int argc, char** argv) {
       Say(QStringLiteral("not saved: ") + options->save);
       return 1;
     }
+  }
+
+  if (!options->graph.isEmpty()) {
+    nk::SetProgBarWindowless(true);
+    const bool categories = options->graph.startsWith(QStringLiteral("カテゴリー"));
+    const QList<QStringList> keys = categories ? nkbench::GraphKeys(*CategoryList, true, -1)
+                                               : nkbench::GraphKeys(*AccountList, false, -1);
+    start();
+    if (!nkbench::WriteGraphRequest(options->graph, options->from, options->to, keys)) {
+      Say(QStringLiteral("the graph request cannot be written"));
+      return 1;
+    }
+    const nkgrf::HeadlessResult drawn = nkgrf::RunGraphHeadless(
+        QFileInfo(options->out).absoluteFilePath(), QSize(1600, 900),
+        options->pdf.isEmpty() ? QString() : QFileInfo(options->pdf).absoluteFilePath());
+    phases.push_back({"graph", lap()});
+    if (!drawn.ok) {
+      Say(QStringLiteral("graph not drawn: ") + drawn.error);
+      return 1;
+    }
+    std::printf("pages %d\n", drawn.pages);
   }
 
   for (const Phase& p : phases) std::printf("%s %.1f ms cpu %.1f ms\n", p.name, p.span.wall, p.span.cpu);

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/Color.h"
+#include "platform/Events.h"  // TAlignment
 #include "platform/Gdi.h"
 #include "reports/frame/ReportEs.h"
 
@@ -76,8 +77,6 @@ class TShape : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
-
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 // One line of text of a band, in font(); filled with Color unless Transparent. An AutoSize
 // label takes the width of its caption.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -349,6 +350,35 @@ TEST_F(NkBenchTest, PasswordComesFromAFileOrStandardInput) {
   }
 }
 
+// A graph drawn headless: its first page as an image of the plot's size, its printed pages as
+// one PDF file whose page count nkbench reports; a graph without a window is refused.
+TEST_F(NkBenchTest, GraphDrawsTheFirstPageAndPrintsEveryPage) {
+  const QString file = MakeSmallDataSet("small.bts");
+  const QString png = UserPath + "graph.png", pdf = UserPath + "graph.pdf";
+  const Outcome r = Bench({file, "--graph", "アカウント(口座)推移グラフ", "--from", "2023/12/01", "--to", "2024/03/31",
+                           "--out", png, "--pdf", pdf});
+  ASSERT_EQ(r.status, 0) << Report(r).toStdString();
+  EXPECT_GE(Phase(r, "graph"), 0);
+  EXPECT_EQ(QImage(png).size(), QSize(1600, 900));
+  const QRegularExpressionMatch pages = QRegularExpression("^pages ([0-9]+)$", QRegularExpression::MultilineOption).match(r.out);
+  ASSERT_TRUE(pages.hasMatch()) << r.out.toStdString();
+  QProcess info;
+  info.start("pdfinfo", {pdf});
+  info.waitForFinished(30000);
+  EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                  .contains(QRegularExpression("^Pages: +" + pages.captured(1) + "$", QRegularExpression::MultilineOption)));
+  QProcess text;
+  text.start("pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
+  text.waitForFinished(30000);
+  EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("アカウント(口座)推移グラフ"));
+
+  const Outcome none = Bench({file, "--graph", "ＡＢＣ分析グラフ", "--from", "2021/01/01", "--to", "2021/12/31",
+                              "--out", UserPath + "abc.png"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_TRUE(none.err.contains("no drawing for the graph")) << none.err.toStdString();
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
+}
+
 TEST_F(NkBenchTest, WrongCommandLinesExitTwo) {
   const QList<QStringList> cases = {
       {},
@@ -357,6 +387,10 @@ TEST_F(NkBenchTest, WrongCommandLinesExitTwo) {
       {"open", "x.bts", "--totals"},
       {"open", "x.bts", "--unknown", "y"},
       {"open", "x.bts", "--view", "day"},
+      {"open", "x.bts", "--from", "2024/01/01", "--to", "2024/12/31", "--out", "g.png"},
+      {"open", "x.bts", "--graph", "G", "--from", "2024/01/01", "--out", "g.png"},
+      {"open", "x.bts", "--graph", "G", "--from", "2024-01-01", "--to", "2024/12/31", "--out", "g.png"},
+      {"open", "x.bts", "--graph", "G", "--from", "2024/01/01", "--to", "2024/12/31"},
   };
   for (const QStringList& args : cases) {
     const Outcome r = Start(QStringLiteral(NKBENCH_PATH), args);

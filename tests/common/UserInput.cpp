@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <utility>
 
 namespace nktest {
 namespace {
@@ -49,54 +50,109 @@ void UserKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
 
 QWidget* OpenPopup() { return QApplication::activePopupWidget(); }
 
-int RunModal(QDialog* dialog, const std::vector<std::function<void()>>& steps) {
-  // The next step is due before this one runs: a step that opens a pop-up with its own loop
-  // returns only when that pop-up has closed, and the next step must act inside that loop.
-  constexpr int kStepMs = 30;
-  struct Running {
-    int level;        // event-loop level the step started on
-    QWidget* popup;   // the pop-up open when it started
-  };
-  struct State {
-    size_t next = 0;
-    std::vector<Running> running;  // the steps under way, innermost last
-  };
-  auto state = std::make_shared<State>();
-  auto tick = std::make_shared<std::function<void()>>();
-  QPointer<QDialog> guard(dialog);
-  const auto later = [guard](const std::shared_ptr<std::function<void()>>& t) {
-    QTimer::singleShot(kStepMs, guard, [t] {
-      if (*t) (*t)();
-    });
-  };
-  *tick = [guard, &steps, state, tick, later] {
-    if (!guard) return;
-    const int level = QThread::currentThread()->loopLevel();
-    if (!state->running.empty()) {
-      // Only a pop-up that the step opened, waiting in its own loop, lets the next step in; a
-      // step that handles events or waits a few milliseconds (an animation) is not overtaken.
-      const Running& step = state->running.back();
-      QWidget* popup = QApplication::activePopupWidget();
-      if (level <= step.level || popup == nullptr || popup == step.popup) {
-        later(tick);
-        return;
-      }
-    }
-    if (state->next >= steps.size()) {
-      while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-      if (guard->isVisible()) guard->reject();
+namespace {
+
+constexpr int kStepMs = 30;
+
+struct Running {
+  int level;        // event-loop level the step started on
+  QWidget* popup;   // the pop-up open when it started
+};
+
+struct Driven {
+  QPointer<QWidget> window;
+  std::vector<std::function<void()>> steps;
+  std::function<void(QWidget*)> finish;  // after the last step
+  size_t next = 0;
+  std::vector<Running> running;  // the steps under way, innermost last
+};
+
+void Tick(const std::shared_ptr<Driven>& d);
+
+// The timer holds the state; once the window is gone or hidden nothing is scheduled again and
+// the state goes with the last timer.
+void Later(const std::shared_ptr<Driven>& d) {
+  if (!d->window) return;
+  QTimer::singleShot(kStepMs, d->window, [d] { Tick(d); });
+}
+
+void Tick(const std::shared_ptr<Driven>& d) {
+  if (!d->window || !d->window->isVisible()) return;
+  const int level = QThread::currentThread()->loopLevel();
+  if (!d->running.empty()) {
+    // Only a pop-up that the step opened, waiting in its own loop, lets the next step in; a
+    // step that handles events or waits a few milliseconds (an animation) is not overtaken.
+    const Running& step = d->running.back();
+    QWidget* popup = QApplication::activePopupWidget();
+    if (level <= step.level || popup == nullptr || popup == step.popup) {
+      Later(d);
       return;
     }
-    const size_t i = state->next++;
-    later(tick);
-    state->running.push_back({level, QApplication::activePopupWidget()});
-    steps[i]();
-    state->running.pop_back();
-  };
-  later(tick);
-  const int result = dialog->exec();
-  *tick = nullptr;  // breaks the cycle
-  return result;
+  }
+  if (d->next >= d->steps.size()) {
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    if (d->finish) d->finish(d->window);
+    return;
+  }
+  // The next step is due before this one runs: a step that opens a pop-up with its own loop
+  // returns only when that pop-up has closed, and the next step must act inside that loop.
+  const size_t i = d->next++;
+  Later(d);
+  d->running.push_back({level, QApplication::activePopupWidget()});
+  d->steps[i]();
+  d->running.pop_back();
+}
+
+void CloseWindow(QWidget* window) {
+  if (window == nullptr || !window->isVisible()) return;
+  if (auto* dialog = qobject_cast<QDialog*>(window))
+    dialog->reject();
+  else
+    window->close();
+}
+
+// Runs `steps` from the event loop on `window` once it shows, a few milliseconds apart, then
+// `finish`.
+void DriveSteps(QWidget* window, std::vector<std::function<void()>> steps, std::function<void(QWidget*)> finish) {
+  auto d = std::make_shared<Driven>();
+  d->window = window;
+  d->steps = std::move(steps);
+  d->finish = std::move(finish);
+  Later(d);
+}
+
+}  // namespace
+
+int RunModal(QDialog* dialog, const std::vector<std::function<void()>>& steps) {
+  DriveSteps(dialog, steps, CloseWindow);
+  return dialog->exec();
+}
+
+bool RunOnModal(const std::function<void()>& call, const std::vector<std::function<void(QWidget*)>>& steps) {
+  constexpr int kLookMs = 20;
+  QWidget* const before = QApplication::activeModalWidget();
+  auto allRan = std::make_shared<bool>(false);
+  QTimer look;
+  look.setInterval(kLookMs);
+  QObject::connect(&look, &QTimer::timeout, [&look, before, allRan, &steps] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == before || !modal->isVisible()) return;
+    look.stop();
+    std::vector<std::function<void()>> bound;
+    for (size_t i = 0; i < steps.size(); ++i)
+      bound.push_back([step = steps[i], modal, allRan, last = i + 1 == steps.size()] {
+        if (last) *allRan = true;
+        step(modal);
+      });
+    DriveSteps(modal, std::move(bound), [allRan](QWidget* window) {
+      *allRan = true;
+      CloseWindow(window);
+    });
+  });
+  look.start();
+  call();
+  look.stop();
+  return *allRan;
 }
 
 }  // namespace nktest

@@ -32,4 +32,12 @@ QWidget* OpenPopup();
 // is rejected (an open pop-up closed first), so a failing test never hangs.
 int RunModal(QDialog* dialog, const std::vector<std::function<void()>>& steps);
 
+// Runs `call`, which opens a modal window and returns once it has closed (a click on a menu
+// item, a button, a library's entry). The window is the one QApplication::activeModalWidget()
+// gives once it runs its loop (not the modal window open before the call); the steps run on it
+// as RunModal runs them, each given the window. A window still open after the last step is
+// closed (rejected when it is a dialog). True when a modal window opened and its last step ran
+// (a last step may close it); false when none opened or it closed before that.
+bool RunOnModal(const std::function<void()>& call, const std::vector<std::function<void(QWidget*)>>& steps);
+
 }  // namespace nktest

@@ -260,9 +260,13 @@ void WithOpenPopup(std::function<Form*()> form, std::function<void(Form&)> act, 
     ASSERT_NE(form(), nullptr);
     act(*form());
   });
-  QTimer::singleShot(5000, [form] {
+  // The safety timer goes with this call, so it never fires into a later test.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [form] {
     if (form()) form()->Finish(false);
   });
+  guard.start(5000);
   execute();
 }
 

@@ -250,10 +250,14 @@ void ExecuteWith(TCalcEs& calc, QLineEdit& edit, const TCalcEvent& callback, std
     ASSERT_NE(calc.Form(), nullptr);
     act(*calc.Form());
   });
-  // Never leave a test hanging in the calculator's loop.
-  QTimer::singleShot(5000, [&calc] {
+  // Never leave a test hanging in the calculator's loop. The timer goes with this call, so it
+  // never fires into a later test with `calc` gone.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&calc] {
     if (calc.Form()) calc.Form()->Finish(false);
   });
+  guard.start(5000);
   calc.Execute(nullptr, &edit, callback);
 }
 

@@ -22,11 +22,13 @@ class GraphExecTest : public GraphTest {
     GraphTest::SetUp();
     MakeMarchData();
     g_shown = 0;
+    kept_ = FindGraph(kCatTrend)->show;
   }
   void TearDown() override {
-    SetShowGraph(kCatTrend, nullptr);
+    SetShowGraph(kCatTrend, kept_);
     GraphTest::TearDown();
   }
+  ShowGraphProc kept_ = nullptr;
 };
 
 TEST_F(GraphExecTest, BuiltWindowIsShownWithItsData) {
@@ -43,7 +45,7 @@ TEST_F(GraphExecTest, NamesWithoutAWindowAreTold) {
   const struct {
     QString name;
     QString message;
-  } cases[] = {{kAccTrend, GraphNotReadyText(kAccTrend)},
+  } cases[] = {{kAccShareTrend, GraphNotReadyText(kAccShareTrend)},
                {QStringLiteral("円グラフ"), QStringLiteral("対象データはありませんでした。")}};
   for (const auto& c : cases) {
     Request(c.name, QStringLiteral("2020/03/01"), QStringLiteral("2020/03/31"), {Key(QStringLiteral("1A000001"))});

@@ -1,0 +1,330 @@
+#include "graphs/GCommon.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/Periods.h"
+#include "data/ReportRequest.h"
+#include "graphs/GrfData.h"
+#include "graphs/GrfGlobals.h"
+#include "platform/GdiPie.h"
+#include "reports/frame/ReportEs.h"
+#include "reports/frame/ReportPanels.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+
+namespace nkgrf {
+
+namespace {
+
+QChar GroupOf(int index) { return KeyGroup(RowKey(index)); }
+bool IsHeader(int index) {
+  const QString k = RowKey(index);
+  return k.size() > 1 && k[1] == u'H';
+}
+
+// Walks KeyList as the page count does; calls pageStart(index, page) where a page starts.
+template <typename F>
+void WalkPages(int GraphsPerPage, F pageStart) {
+  QChar current = u'0';
+  int n = 0;
+  int pages = 0;
+  for (int i = 0; i < KeyList.size(); ++i) {
+    const QChar g = GroupOf(i);
+    if (g != current) {
+      current = g;
+      n = 0;
+      if (IsHeader(i)) continue;
+    }
+    if (n == 0 || n >= GraphsPerPage) {
+      if (!pageStart(i, pages)) return;
+      ++pages;
+      n = 0;
+    }
+    ++n;
+  }
+}
+
+int64_t Pow10(int n) {
+  int64_t v = 1;
+  for (int i = 0; i < n; ++i) v *= 10;
+  return v;
+}
+
+int Sign(int64_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }  // a >= 0, b > 0
+
+// Labels needed per period: ceil(LabelWidth / AreaWidth * k).
+int PeriodsPerLabel(int LabelWidth, int AreaWidth, int k) {
+  if (k <= 0) return 1;
+  if (AreaWidth <= 0) return k;
+  return static_cast<int>(std::ceil(static_cast<double>(LabelWidth) / AreaWidth * k));
+}
+
+QString Two(int v) { return QString::number(v % 100).rightJustified(2, u'0'); }
+
+TDateTime PeriodDate(int PeriodType, int N, TDateTime StartDate) {
+  switch (PeriodType) {
+    case ptDay: return StartDate + N;
+    case ptMonth: return nk::IncMonth(StartDate, N);
+    case ptYear: return nk::IncMonth(StartDate, 12 * N);
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+QString RowKey(int Index) {
+  if (Index < 0 || Index >= KeyList.size()) return QString();
+  const QString& row = KeyList[Index];
+  const qsizetype tab = row.indexOf(u'\t');
+  return tab < 0 ? row : row.left(tab);
+}
+
+int GroupPageCount(int GraphsPerPage) {
+  int count = 0;
+  WalkPages(GraphsPerPage, [&](int, int page) {
+    count = page + 1;
+    return true;
+  });
+  return count;
+}
+
+int PageOfKey(int Index, int GraphsPerPage) {
+  QChar current = u'0';
+  int page = -1;
+  int n = 0;
+  const int last = std::min<int>(Index, KeyList.size() - 1);
+  for (int i = 0; i <= last; ++i) {
+    const QChar g = GroupOf(i);
+    if (g != current) {
+      current = g;
+      ++page;
+      n = 0;
+      continue;
+    }
+    if (n >= GraphsPerPage) {
+      ++page;
+      n = 0;
+    }
+    ++n;
+  }
+  return page;
+}
+
+int PageKeyRange(int Page, int& Count, int GraphsPerPage) {
+  int first = 0;
+  WalkPages(GraphsPerPage, [&](int index, int page) {
+    if (page != Page) return true;
+    first = index;
+    return false;
+  });
+  if (ReportName == kYearOverYear || ReportName == kLoan) {
+    Count = GraphsPerPage;
+  } else {
+    const bool stopAtW = (ReportName == kAccShare || ReportName == kAbc) && GraphsPerPage == kAllOnOnePage;
+    const QChar group = GroupOf(first);
+    Count = 0;
+    for (int i = first; i < KeyList.size() && Count < GraphsPerPage && GroupOf(i) == group; ++i) {
+      ++Count;
+      const QString k = RowKey(i);
+      if (stopAtW && k.size() > 1 && k[1] == u'W') break;
+    }
+  }
+  if (Count < 1) Count = 1;
+  return first;
+}
+
+void PeriodTipText(int PeriodType, int N, QString& Text, TDateTime StartDate) {
+  Text.clear();
+  if (PeriodType < ptDay || PeriodType > ptYear) return;
+  const TDateTime d = PeriodDate(PeriodType, N, StartDate);
+  Text = QString::number(nk::YearOf(d)) + u'年';
+  if (PeriodType == ptYear) return;
+  Text += QString::number(nk::MonthOf(d)) + u'月';
+  if (PeriodType == ptDay) Text += QString::number(nk::DayOf(d)) + u'日';
+}
+
+void PeriodLabelText(int PeriodType, int N, QString& Text, TDateTime StartDate) {
+  Text.clear();
+  if (PeriodType < ptDay || PeriodType > ptYear) return;
+  const TDateTime d = PeriodDate(PeriodType, N, StartDate);
+  if (PeriodType == ptYear) {
+    Text = QString::number(nk::YearOf(d)).rightJustified(4, u'0');
+    return;
+  }
+  Text = Two(nk::YearOf(d)) + u'/' + Two(nk::MonthOf(d));
+  if (PeriodType == ptDay) Text += u'/' + Two(nk::DayOf(d));
+}
+
+Currency ValueAxisStep(Currency& MaxValue, Currency& MinValue) {
+  // All in ten-thousandths: the base step is 1000 currency units less the currency's decimals.
+  const int64_t h0 = Currency::FromInt(1000).raw / Pow10(std::clamp<int>(BaseMTypeDecimals, 0, 3));
+  const int64_t maxAbs = MaxValue.raw < 0 ? -MaxValue.raw : MaxValue.raw;
+  const int64_t minAbs = MinValue.raw < 0 ? -MinValue.raw : MinValue.raw;
+  const int64_t g = std::max(maxAbs, minAbs);
+  int64_t m = 10 * h0;
+  int64_t s = h0;
+  if (g > 10 * h0) {
+    int64_t h = h0;
+    do h *= 10;
+    while (g > 10 * h);
+    m = h * CeilDiv(g, h);
+    s = m <= 2 * h ? h / 5 : m <= 5 * h ? h / 2 : h;
+  }
+  if (MaxValue.raw >= minAbs) {
+    MaxValue = Currency::FromRaw(Sign(MaxValue.raw) * m);
+    MinValue = Currency::FromRaw(Sign(MinValue.raw) * CeilDiv(minAbs, s) * s);
+  } else {
+    MinValue = Currency::FromRaw(Sign(MinValue.raw) * m);
+    MaxValue = Currency::FromRaw(Sign(MaxValue.raw) * CeilDiv(maxAbs, s) * s);
+  }
+  return Currency::FromRaw(s);
+}
+
+int PeriodTickStep(int GraphType, int PeriodType, int Count, int StartMonth, int LabelWidth, int AreaWidth,
+                   DayTickSet& Days, MonthTickSet& Months) {
+  Days = kAllDays;
+  Months = kAllMonths;
+  const bool line = GraphType == gtLine;
+  int g = PeriodsPerLabel(LabelWidth, AreaWidth, line ? Count - 1 : Count);
+  switch (PeriodType) {
+    case ptDay: {
+      if (g <= 5) {
+        Days = DayTicks({1, 6, 11, 16, 21, 26});
+      } else if (g <= 10) {
+        Days = DayTicks({1, 11, 21});
+      } else if (g <= 15) {
+        Days = DayTicks({1, 16});
+      } else {
+        Days = DayTicks({1});
+        const TDateTime last = GetPeriodDate(duMonthly, 0, ParseDate(ReportDate2));
+        const int l = nk::YearOf(last) * 12 + nk::MonthOf(last) - StartMonth + 1;
+        const int gm = PeriodsPerLabel(LabelWidth, AreaWidth, line ? l - 1 : l);
+        Months = gm <= 1   ? kAllMonths
+                 : gm <= 2 ? MonthTicks({1, 3, 5, 7, 9, 11})
+                 : gm <= 3 ? MonthTicks({1, 4, 7, 10})
+                 : gm <= 4 ? MonthTicks({1, 5, 9})
+                 : gm <= 6 ? MonthTicks({1, 7})
+                           : MonthTicks({1});
+      }
+      break;
+    }
+    case ptMonth:
+      if (g == 5 || g == 6) g = 6;
+      else if (g > 6) g = (g + 11) / 12 * 12;
+      break;
+    case ptYear:
+      if (g > 5) g = (g + 9) / 10 * 10;
+      break;
+    default: break;
+  }
+  return std::max(g, 1);
+}
+
+void BarLayout(int Width, int PeriodCount, int BarsPerPeriod, int& BarWidth, int& Margin, int& Gap) {
+  BarWidth = 48;
+  Margin = 3;
+  Gap = 3;
+  if (PeriodCount <= 0 || BarsPerPeriod <= 0) return;
+  const double x = static_cast<double>(Width) / PeriodCount;
+  BarWidth = std::min(48L, std::lrint((x - 3) / BarsPerPeriod) - 3);
+  // A slot too narrow for its bars still shows each bar one pixel wide.
+  BarWidth = std::max(BarWidth, 1);
+  Margin = static_cast<int>(std::lrint(x - BarWidth * BarsPerPeriod - Gap * (BarsPerPeriod - 1))) / 2;
+}
+
+int GradientSteps(int Kind, const TRect& ShapeRect) {
+  if (Kind == gsPie) return 16;
+  const int w = std::abs(ShapeRect.Right - ShapeRect.Left);
+  return w < 12 ? 4 : w < 40 ? 8 : 16;
+}
+
+namespace {
+
+TRect NormalisedBar(int Kind, TRect r) {
+  if (Kind == gsVerticalBar && r.Bottom < r.Top) std::swap(r.Top, r.Bottom);
+  if (Kind == gsHorizontalBar && r.Right < r.Left) std::swap(r.Left, r.Right);
+  return r;
+}
+
+// Shape i: a bar less i pixels at its top and right; a sector of the circle shrunk by i.
+void DrawShapeStep(TCanvas& Canvas, int Kind, const TRect& PieRect, const TRect& Bar, const TRect& Rays, int i,
+                   const QWidget* Control) {
+  if (Kind == gsPie) {
+    const TRect box(PieRect.Left + i, PieRect.Top + i, PieRect.Right - i, PieRect.Bottom - i);
+    if (box.IsEmpty()) return;
+    const TRect page = PageRect(box, Control);
+    const TRect ends = PageRect(Rays, Control);
+    nk::Pie(Canvas, page, TPoint{ends.Left, ends.Top}, TPoint{ends.Right, ends.Bottom});
+    return;
+  }
+  const TRect r(Bar.Left, Bar.Top + i, Bar.Right - i, Bar.Bottom);
+  if (r.IsEmpty()) return;
+  Canvas.Rectangle(PageRect(r, Control));
+}
+
+TColor MonochromeFill(int series) {
+  return series == 8 ? kLightGrey : series == 9 ? clSilver : clGray;
+}
+
+}  // namespace
+
+void DrawGradientShape(TCanvas& Canvas, int Kind, const TRect& PieRect, const TRect& ShapeRect, int Series,
+                       bool Lighten, const QWidget* Control) {
+  const TRect bar = NormalisedBar(Kind, ShapeRect);
+  const int c = GradientSteps(Kind, bar);
+  const int e = 48 / c;
+  const int series = ((Series % 10) + 10) % 10;
+  if (Control != nullptr && PrinterType == 0) {
+    Canvas.Pen.Color = clBlack;
+    Canvas.Brush.Color = MonochromeFill(series);
+    Canvas.Brush.Style = HatchStyles[series];
+    DrawShapeStep(Canvas, Kind, PieRect, bar, ShapeRect, 0, Control);
+    return;
+  }
+  const TColor base = GraphColors[((Series % 8) + 8) % 8];
+  for (int i = 0; i <= c; ++i) {
+    const auto d = static_cast<int8_t>(Lighten ? i * e : i * e - 48);
+    const TColor colour = ShiftColor(base, d, d, d);
+    Canvas.Pen.Color = colour;
+    Canvas.Brush.Color = colour;
+    Canvas.Brush.Style = bsSolid;
+    DrawShapeStep(Canvas, Kind, PieRect, bar, ShapeRect, i, Control);
+  }
+  Canvas.Pen.Color = Lighten ? base : ShiftColor(base, -48, -48, -48);
+  Canvas.Brush.Style = bsClear;
+  DrawShapeStep(Canvas, Kind, PieRect, bar, ShapeRect, 0, Control);
+  DrawShapeStep(Canvas, Kind, PieRect, bar, ShapeRect, 1, Control);
+  Canvas.Brush.Style = bsSolid;
+}
+
+void DrawLegendSwatch(TCanvas& Canvas, const QWidget* Swatch, const TLabel* TextLabel, int Series, const QString& Text,
+                      const QWidget* Band) {
+  if (Swatch != nullptr) {
+    if (Series < 0) {
+      Canvas.Brush.Color = clBlack;
+      Canvas.Brush.Style = bsSolid;
+    } else if (PrinterType == 0) {
+      Canvas.Brush.Color = MonochromeFill(Series);
+      Canvas.Brush.Style = HatchStyles[Series % 10];
+    } else {
+      Canvas.Brush.Color = GraphColors[Series % 8];
+      Canvas.Brush.Style = bsSolid;
+    }
+    Canvas.Rectangle(PrinterRect(TRect::FromQRect(Swatch->geometry()), Band, 0, 0));
+  }
+  Canvas.Brush.Color = clWhite;
+  Canvas.Brush.Style = bsClear;
+  if (TextLabel == nullptr) return;
+  Canvas.Font.Assign(TextLabel->font());
+  Canvas.Font.Color = TextLabel->FontColor;
+  const unsigned align = TextLabel->Alignment == taRightJustify ? DT_RIGHT
+                         : TextLabel->Alignment == taCenter     ? DT_CENTER
+                                                                : DT_LEFT;
+  PageDrawText(Canvas, Text, TRect::FromQRect(TextLabel->geometry()), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align,
+               Band);
+}
+
+}  // namespace nkgrf

@@ -1,0 +1,95 @@
+#pragma once
+// Routines every graph window and print layout shares: paging the key list into pages of one
+// group, the texts of a period, the value-axis scale, the spacing of period labels, the geometry
+// of a slot of bars, the gradient painter of bars and pie sectors, and a legend line on a printed
+// page. None keeps state: they read KeyList, ReportName, ReportDate2, the drawing tables and the
+// base currency's decimals, and return values or draw on the canvas given.
+//
+// Key rows (KeyList): field 1 the key, field 2 the name. Key character 1 is the group ('1' asset
+// account, '2' liability, '4' calculated account, '6' income, '7' expense, '9' calculated
+// category), character 2 the row kind ('H' a group header row, 'W' the pie graphs' row of small
+// shares), character 3 the side of a calculated key or header. A page shows rows of one group
+// only; a header row belongs to no page of its own.
+#include <QString>
+
+#include <cstdint>
+
+#include "platform/Currency.h"
+#include "platform/DateTime.h"
+#include "platform/Gdi.h"
+
+class QWidget;
+class TLabel;
+
+namespace nkgrf {
+
+// Period types (the period radio group's items) and graph types (the graph radio group's).
+enum { ptDay = 0, ptMonth = 1, ptYear = 2 };
+enum { gtLine = 0, gtBar = 1 };
+// Shapes of the gradient painter.
+enum { gsVerticalBar = 0, gsHorizontalBar = 1, gsPie = 2 };
+// GraphsPerPage that puts a whole group on one page (the pie graphs).
+constexpr int kAllOnOnePage = 999999;
+
+// Tick sets: bit d for day d (1..31), bit m for month m (1..12).
+using DayTickSet = uint32_t;
+using MonthTickSet = uint16_t;
+constexpr DayTickSet DayTicks(std::initializer_list<int> days) {
+  DayTickSet s = 0;
+  for (int d : days) s |= DayTickSet(1) << d;
+  return s;
+}
+constexpr MonthTickSet MonthTicks(std::initializer_list<int> months) {
+  MonthTickSet s = 0;
+  for (int m : months) s |= static_cast<MonthTickSet>(1u << m);
+  return s;
+}
+constexpr DayTickSet kAllDays = 0xFFFFFFFEu;  // 1 .. 31
+constexpr MonthTickSet kAllMonths = 0x1FFE;    // 1 .. 12
+
+// Light grey of the monochrome rules and the legend's rows of other pages.
+constexpr TColor kLightGrey = 0x02E0E0E0;
+
+// The key of a KeyList row (its first field).
+QString RowKey(int Index);
+// Number of pages of KeyList at GraphsPerPage graphs a page (0 for an empty list).
+int GroupPageCount(int GraphsPerPage);
+// Page (from 0) that shows row Index; a header row gives its group's first page.
+int PageOfKey(int Index, int GraphsPerPage);
+// Index of the first row of Page (0 when there are fewer pages); Count receives the number of
+// its rows (at least 1).
+int PageKeyRange(int Page, int& Count, int GraphsPerPage);
+
+// Period N after StartDate: N days, N calendar months or N years (a day past a short month's end
+// falls on its last day). The tip gives "2025年5月"; the axis label "25/05".
+void PeriodTipText(int PeriodType, int N, QString& Text, TDateTime StartDate);
+void PeriodLabelText(int PeriodType, int N, QString& Text, TDateTime StartDate);
+
+// Rounds the ends of the value axis outward (an end of 0 stays 0) and returns the step between
+// grid lines. MaxValue is not negative.
+Currency ValueAxisStep(Currency& MaxValue, Currency& MinValue);
+
+// The label interval of the period axis (at least 1) and, by day, the days and months that get
+// a label. StartMonth is year * 12 + month of the first period's start; LabelWidth one label's
+// width, AreaWidth the plot's.
+int PeriodTickStep(int GraphType, int PeriodType, int Count, int StartMonth, int LabelWidth, int AreaWidth,
+                   DayTickSet& Days, MonthTickSet& Months);
+
+// Bars of one period slot: width (1 .. 48), the room left of the first bar, the gap between bars.
+void BarLayout(int Width, int PeriodCount, int BarsPerPeriod, int& BarWidth, int& Margin, int& Gap);
+
+// Number of nested shapes a bar of that width is painted in.
+int GradientSteps(int Kind, const TRect& ShapeRect);
+// One bar or pie sector filled with a gradient of its series colour, lighter when Lighten, or on
+// a monochrome printed page grey and hatched by series. A bar's ShapeRect is the bar; a sector's
+// PieRect the circle's square and ShapeRect its two radius end points (Left, Top and Right,
+// Bottom). Control null draws on the screen; else rectangles map onto the page through it.
+void DrawGradientShape(TCanvas& Canvas, int Kind, const TRect& PieRect, const TRect& ShapeRect, int Series,
+                       bool Lighten, const QWidget* Control);
+
+// One legend line of a printed page: the swatch control's rectangle in the series' fill (black
+// for a negative series), then Text in TextLabel's font and place. Either control may be null.
+void DrawLegendSwatch(TCanvas& Canvas, const QWidget* Swatch, const TLabel* TextLabel, int Series, const QString& Text,
+                      const QWidget* Band);
+
+}  // namespace nkgrf

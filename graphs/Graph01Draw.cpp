@@ -1,0 +1,395 @@
+// The trend plot: the values of a page from the work table, the value and period axes, lines and
+// bars, and the hover display over the page image.
+#include <QFile>
+#include <QPainter>
+
+#include <memory>
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/Periods.h"
+#include "graphs/Graph01.h"
+#include "graphs/GrfData.h"
+#include "graphs/GrfGlobals.h"
+#include "reports/frame/ReportEs.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+#include "store/NKTable.h"
+#include "store/TypeDef.h"
+
+namespace nkgrf {
+
+namespace {
+
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+constexpr int kLabelPoints = 9;
+constexpr TColor kNegativeBand = 0xF8F8F8;
+constexpr TColor kTipMask = 0x02D8D8D8;
+constexpr TColor kHoverLine = 0x02C0C0C0;
+
+int LabelWidth(const QString& text) { return TextWidthIn(text, kGothic, kLabelPoints, 0); }
+
+int Round(double v) { return static_cast<int>(std::lrint(v)); }
+
+// A dotted line on the screen; on a page a thin solid one.
+void DottedLine(TCanvas& c, TColor colour, int x1, int y1, int x2, int y2, const QWidget* Control) {
+  if (Control != nullptr) {
+    PageLine(c, colour, 1, x1, y1, x2, y2, Control);
+  } else if (y1 == y2) {
+    DrawDottedHLine(c, colour, 1, x1, x2, y1);
+  } else {
+    DrawDottedVLine(c, colour, 1, x1, std::min(y1, y2), std::max(y1, y2));
+  }
+}
+
+// Opens the work table for one read when the caller has not (tests, the benchmark).
+class ReadWorkTable {
+ public:
+  explicit ReadWorkTable(TReportTable1* t) : table_(t), opened_(t != nullptr && !t->Active()) {
+    if (opened_) table_->Open(1);
+  }
+  ~ReadWorkTable() {
+    if (opened_) table_->Close();
+  }
+  ReadWorkTable(const ReadWorkTable&) = delete;
+  ReadWorkTable& operator=(const ReadWorkTable&) = delete;
+
+ private:
+  TReportTable1* table_;
+  bool opened_;
+};
+
+}  // namespace
+
+QString TGraph01Form::ValueText(Currency v) const {
+  const uint8_t d = static_cast<uint8_t>(std::clamp<int>(BaseMTypeDecimals, 0, 6));
+  return FormatValueZero(QString(), d, d, v.ToExtended(), QStringLiteral("n"), QString());
+}
+
+QString TGraph01Form::TipTitle(int N) const {
+  QString text;
+  PeriodTipText(PeriodType(), N, text, StartDate);
+  return text;
+}
+
+TDateTime TGraph01Form::PeriodStartOf(const QString& Text) const {
+  const TDateTime d = ParseDate(Text);
+  switch (PeriodType()) {
+    case ptMonth: return GetPeriodDate(duMonthly, 0, d);
+    case ptYear: return GetPeriodDate(duYearly, 0, d);
+    default: return d;
+  }
+}
+
+int TGraph01Form::PeriodIndexOf(TDateTime Date) const {
+  switch (PeriodType()) {
+    case ptMonth: return nk::YearOf(Date) * 12 + nk::MonthOf(Date);
+    case ptYear: return nk::YearOf(Date);
+    default: return static_cast<int>(std::lround(Date));
+  }
+}
+
+void TGraph01Form::MakePageData(const QWidget* GraphArea) {
+  StartDate = PeriodStartOf(ReportDate1);
+  LastDate = PeriodStartOf(ReportDate2);
+  StartDateIndex = PeriodIndexOf(StartDate);
+  PeriodSize = std::max(PeriodIndexOf(LastDate) - StartDateIndex + 1, GraphType() == gtLine ? 2 : 1);
+  ValueList.assign(PeriodSize, TValueArray{});
+  // The running call's work table; drawn without the window (nkbench), the table of the folder.
+  std::unique_ptr<TReportTable1> own;
+  TReportTable1* t = GraphDataForm != nullptr ? GraphDataForm->ReportTable1 : nullptr;
+  if (t == nullptr && QFile::exists(UserPath + QStringLiteral("Temp/ReportTable1.BTF"))) {
+    own = std::make_unique<TReportTable1>(nullptr, UserPath + QStringLiteral("Temp/"));
+    own->SetReadOnly(true);
+    t = own.get();
+  }
+  if (t != nullptr && !KeyList.isEmpty()) {
+    ReadWorkTable open(t);
+    for (int i = 0; i < GraphCount; ++i) {
+      const QString k = RowKey(StartIndex + i).left(8);
+      if (k.isEmpty()) continue;
+      // The rows carry the sign the journal gives: a debt's balance and an expense are already
+      // negative, so they lie below zero as they are. (Negating liability and expense keys, as
+      // the budget and comparison graphs do to compare sizes, would turn them upward.)
+      for (t->Find(k); !t->Eof(); t->Next()) {
+        const QString key = t->Key();
+        if (key.left(8) != k) break;
+        const int p = PeriodIndexOf(PeriodStartOf(key.mid(8, 10))) - StartDateIndex;
+        // Rows outside the graph's periods are left out.
+        if (p < 0 || p >= PeriodSize) continue;
+        const Currency v = t->PValue();
+        ValueList[p][i] += v;
+      }
+    }
+  }
+  if (RunningTotals())
+    for (int j = 1; j < PeriodSize; ++j)
+      for (int i = 0; i < GraphCount; ++i) ValueList[j][i] += ValueList[j - 1][i];
+  MaxValue = Currency::FromInt(10000);
+  MinValue = Currency();
+  for (const TValueArray& period : ValueList)
+    for (int i = 0; i < GraphCount; ++i) {
+      MaxValue = std::max(MaxValue, period[i]);
+      MinValue = std::min(MinValue, period[i]);
+    }
+  ValueInterval = ValueAxisStep(MaxValue, MinValue);
+  ValueTitleSize = std::max(LabelWidth(ValueText(MaxValue)), LabelWidth(ValueText(MinValue))) + 6;
+  const QString sample = PeriodType() == ptDay     ? QStringLiteral("99/99/99")
+                         : PeriodType() == ptMonth ? QStringLiteral("99/99")
+                                                   : QStringLiteral("9999");
+  PeriodTitleSize = LabelWidth(sample) + 6;
+  GraphRect = TRect(ValueTitleSize, 16, GraphArea->width() - 24, GraphArea->height() - 16);
+  GraphWidth = GraphRect.Width();
+  GraphHeight = GraphRect.Height();
+  PeriodInterval = PeriodTickStep(GraphType(), PeriodType(), PeriodSize,
+                                  nk::YearOf(StartDate) * 12 + nk::MonthOf(StartDate), PeriodTitleSize, GraphWidth,
+                                  DDGroup, MMGroup);
+}
+
+int TGraph01Form::ValueY(Currency v) const {
+  const double span = static_cast<double>(MaxValue.raw - MinValue.raw);
+  if (span <= 0) return GraphRect.Bottom;
+  return GraphRect.Bottom - Round(GraphHeight / span * static_cast<double>(v.raw - MinValue.raw));
+}
+
+TPoint TGraph01Form::LinePoint(int Period, int Graph) const {
+  const int x = GraphRect.Left + Round(static_cast<double>(GraphWidth) / std::max(1, PeriodSize - 1) * Period);
+  return TPoint{x, ValueY(ValueList[Period][Graph])};
+}
+
+TRect TGraph01Form::BarRect(int Period, int Graph) const {
+  int width = 0, margin = 0, gap = 0;
+  BarLayout(GraphWidth, PeriodSize, GraphSize, width, margin, gap);
+  const int left = GraphRect.Left + Round(static_cast<double>(GraphWidth) / PeriodSize * Period) + margin +
+                   Graph * (width + gap);
+  const int y0 = ValueY(Currency());
+  const int yv = ValueY(ValueList[Period][Graph]);
+  return TRect(left, std::min(y0, yv), left + width, std::max(y0, yv));
+}
+
+void TGraph01Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidget* Control) {
+  C.Brush.Color = clWhite;
+  C.Brush.Style = bsSolid;
+  C.FillRect(PageRectOf(0, 0, PaintBox->width(), PaintBox->height(), Control));
+  if (MinValue >= MaxValue || ValueList.empty()) return;
+  const TRect& g = GraphRect;
+  if (MinValue < Currency()) {
+    C.Brush.Color = kNegativeBand;
+    C.FillRect(PageRectOf(g.Left, ValueY(Currency()), g.Right, g.Bottom, Control));
+    C.Brush.Color = clWhite;
+  }
+  C.Font.Name = kGothic;
+  C.Font.Size = kLabelPoints;
+  C.Font.Style = 0;
+  C.Font.Color = clBlack;
+  C.Brush.Style = bsClear;
+  const bool line = GraphType() == gtLine;
+  if (ValueInterval > Currency()) {
+    for (Currency v = MinValue; v <= MaxValue; v += ValueInterval) {
+      const int y = ValueY(v);
+      const TRect label = line && v == MinValue ? TRect(0, y - 10, g.Left - 2, y + 4) : TRect(0, y - 6, g.Left - 2, y + 8);
+      PageDrawText(C, ValueText(v), label, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
+      DottedLine(C, clSilver, g.Left, y, g.Right, y, Control);
+    }
+  }
+  PageLine(C, clGray, 1, g.Left, g.Bottom, g.Right, g.Bottom, Control);
+  QString text;
+  if (!line) {
+    PageLine(C, clGray, 1, g.Left, g.Top, g.Left, g.Bottom, Control);
+    const auto x = [&](int i) { return g.Left + Round(static_cast<double>(GraphWidth) / PeriodSize * i); };
+    for (int i = 0; i < PeriodSize; ++i) {
+      DottedLine(C, clGray, x(i + 1), g.Bottom, x(i + 1), g.Top, Control);
+      PeriodLabelText(PeriodType(), i, text, StartDate);
+      PageDrawText(C, text, TRect(x(i), g.Bottom + 2, x(i + 1), g.Bottom + 15),
+                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
+    }
+    for (int p = 0; p < PeriodSize; ++p)
+      for (int i = 0; i < GraphCount; ++i) DrawGraphBar(p, i, Control, C, false);
+    return;
+  }
+  int lastX = -1000000;
+  for (int i = 0; i < PeriodSize; ++i) {
+    const int x = LinePoint(i, 0).X;
+    bool labelled = i == 0 || i == PeriodSize - 1;
+    if (!labelled && x >= lastX + PeriodTitleSize && x < g.Right - PeriodTitleSize) {
+      switch (PeriodType()) {
+        case ptDay: {
+          const TDateTime d = StartDate + i;
+          labelled = (DDGroup >> nk::DayOf(d) & 1u) && (MMGroup >> nk::MonthOf(d) & 1u);
+          break;
+        }
+        case ptMonth: labelled = (i + nk::MonthOf(StartDate) - 1) % PeriodInterval == 0; break;
+        default: labelled = (i + nk::YearOf(StartDate) - 1) % PeriodInterval == 0; break;
+      }
+    }
+    if (!labelled) continue;
+    lastX = x;
+    if (i == 0) PageLine(C, clGray, 1, x, g.Bottom, x, g.Top, Control);
+    else DottedLine(C, clGray, x, g.Bottom, x, g.Top, Control);
+    PeriodLabelText(PeriodType(), i, text, StartDate);
+    PageDrawText(C, text, TRect(x - PeriodTitleSize / 2, g.Bottom + 2, x + PeriodTitleSize / 2, g.Bottom + 15),
+                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
+  }
+  for (int i = 0; i < GraphCount; ++i) DrawGraphLine(i, C, Control);
+}
+
+void TGraph01Form::DrawGraphLine(int Graph, TCanvas& C, const QWidget* Control) {
+  TColor colour = GraphColors[Graph % 8];
+  int width = 2;
+  if (Control != nullptr && PrinterType == 0) {
+    static constexpr TColor kColours[8] = {clBlack, clSilver, clBlack, clSilver, clGray, clGray, clGray, clGray};
+    static constexpr int kWidths[8] = {2, 2, 4, 4, 4, 4, 4, 4};
+    colour = kColours[Graph % 8];
+    width = kWidths[Graph % 8];
+  }
+  for (int p = 1; p < PeriodSize; ++p) {
+    const TPoint a = LinePoint(p - 1, Graph), b = LinePoint(p, Graph);
+    PageLine(C, colour, width, a.X, a.Y, b.X, b.Y, Control);
+  }
+}
+
+void TGraph01Form::DrawGraphBar(int Period, int Graph, const QWidget* Control, TCanvas& C, bool Lighten) {
+  if (GraphType() == gtLine || Graph < 0 || Period < 0 || Period >= PeriodSize) return;
+  C.Pen.Style = psSolid;
+  C.Pen.Width = Control != nullptr ? ScreenToPrinterX(1) : 1;
+  DrawGradientShape(C, gsVerticalBar, GraphRect, BarRect(Period, Graph), Graph, Control == nullptr && Lighten, Control);
+}
+
+// ---- the page on the screen and the hover display ------------------------------------------
+
+void TGraph01Form::RenderPage() {
+  const QSize size = GraphPaintBox->size();
+  if (size.isEmpty()) {
+    FPageImage = QImage();
+    return;
+  }
+  FPageImage = QImage(size, QImage::Format_RGB32);
+  TCanvas canvas(&FPageImage);
+  DrawPaintBox(GraphPaintBox, canvas, nullptr);
+}
+
+void TGraph01Form::GraphPaintBoxPaint() {
+  TCanvas* c = GraphPaintBox->Canvas();
+  if (c == nullptr || !FDispEnabled) return;
+  if (FPageImage.size() != GraphPaintBox->size()) RenderPage();
+  c->Draw(0, 0, FPageImage);
+  if (GraphIndex1 < 0) return;
+  DrawGraphBar(GraphIndex1, GraphIndex2, nullptr, *c, true);
+  // The hover line: the plot's pixels under it darkened through silver.
+  TCrystalBmp lineBmp;
+  lineBmp.SetSize(1, std::max(1, GraphHeight));
+  lineBmp.Image().fill(nk::ToQColor(kHoverLine));
+  lineBmp.Init(clWhite, SRCAND);
+  c->Draw(FHoverX, GraphRect.Top, lineBmp.Compose(FPageImage.copy(FHoverX, GraphRect.Top, 1, lineBmp.Height())));
+  DrawTip(*c, FHoverX + 10, FHoverY - FTipHeight - 2);
+}
+
+void TGraph01Form::HitTest(int X, int Y, int& Period, int& Graph) const {
+  Period = -1;
+  Graph = -1;
+  const TRect& g = GraphRect;
+  if (GraphWidth <= 0 || ValueList.empty()) return;
+  if (GraphType() == gtBar) {
+    if (X < g.Left || X >= g.Right || Y < g.Top - 8 || Y >= g.Bottom + 16) return;
+    Period = static_cast<int>(std::trunc(static_cast<double>(X - g.Left) / GraphWidth * PeriodSize));
+  } else {
+    if (X < g.Left - 16 || X >= g.Right + 16 || Y < g.Top - 8 || Y >= g.Bottom + 16) return;
+    Period = Round(static_cast<double>(X - g.Left) / GraphWidth * (PeriodSize - 1));
+  }
+  if (Period < 0) {
+    Period = -1;
+    return;
+  }
+  Period = std::min(Period, PeriodSize - 1);
+  if (GraphType() != gtBar) return;
+  for (int i = 0; i < GraphCount; ++i) {
+    const TRect r = BarRect(Period, i);
+    if (r.Left <= X && X <= r.Right) {
+      Graph = i;
+      return;
+    }
+  }
+}
+
+void TGraph01Form::GraphPaintBoxMouseMove(int X, int Y) {
+  if (!FDispEnabled || !FTipEnabled) return;
+  int p = -1, g = -1;
+  HitTest(X, Y, p, g);
+  if (p < 0) {
+    GraphPaintBoxMouseLeave();
+    return;
+  }
+  GraphIndex1 = p;
+  GraphIndex2 = g;
+  FHoverX = X;
+  FHoverY = Y;
+  GraphPaintBox->update();
+}
+
+void TGraph01Form::GraphPaintBoxMouseLeave() {
+  if (GraphIndex1 < 0) return;
+  GraphIndex1 = GraphIndex2 = -1;
+  FTipRect = QRect();
+  GraphPaintBox->update();
+}
+
+namespace {
+
+QFont TipFont(const QFont& legend) {
+  QFont f = legend;
+  f.setFamily(QStringLiteral("ＭＳ ゴシック"));
+  f.setBold(true);
+  return f;
+}
+
+}  // namespace
+
+void TGraph01Form::PrepareTip() {
+  const QFontMetrics fm(TipFont(LegendGrid->font()));
+  GraphKeyWidth = 0;
+  for (int i = 0; i < GraphCount; ++i)
+    GraphKeyWidth =
+        std::max(GraphKeyWidth, fm.horizontalAdvance(QStringLiteral("   ") + KeyList.value(StartIndex + i).section(u'\t', 1, 1)));
+  GraphValueChars = static_cast<int>(std::max(ValueText(MaxValue).size(), ValueText(MinValue).size())) + 1;
+  GraphValueWidth = fm.horizontalAdvance(QString(GraphValueChars, u'9'));
+  const int title = TipTitleWidth();
+  if (title > 0 && GraphKeyWidth + GraphValueWidth + 8 < title) GraphKeyWidth = title - GraphValueWidth - 8;
+  FTipWidth = GraphKeyWidth + GraphValueWidth + 24;
+  FTipHeight = GraphCount * 15 + 31;
+}
+
+void TGraph01Form::DrawTip(TCanvas& Canvas, int X, int Y) {
+  if (GraphIndex1 < 0 || GraphIndex1 >= static_cast<int>(ValueList.size())) return;
+  TCrystalBmp tip;
+  tip.SetSize(FTipWidth, FTipHeight);
+  tip.Image().fill(Qt::white);
+  {
+    TCanvas c(&tip.Image());
+    c.Font.Assign(TipFont(LegendGrid->font()));
+    c.Brush.Style = bsClear;
+    TRect title(8, 8, FTipWidth - 8, 23);
+    c.DrawText(TipTitle(GraphIndex1), title, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    for (int i = 0; i < GraphCount; ++i) {
+      const int t = 23 + 15 * i;
+      TRect name(8, t, GraphKeyWidth + 8, t + 15);
+      c.DrawText(QStringLiteral("   ") + KeyList.value(StartIndex + i).section(u'\t', 1, 1), name,
+                 DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+      TRect value(GraphKeyWidth + 16, t, FTipWidth - 8, t + 15);
+      c.DrawText(ValueText(ValueList[GraphIndex1][i]).rightJustified(GraphValueChars, u' '), value,
+                 DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+      c.Brush.Color = GraphColors[i % 8];
+      c.Brush.Style = bsSolid;
+      c.FillRect(TRect(10, t + 4, 20, t + 8));
+      c.Brush.Style = bsClear;
+    }
+  }
+  tip.Init(kTipMask, SRCCOPY);
+  // The tip turns to the left of the pointer where the paint box ends.
+  if (GraphPaintBox->width() < X + FTipWidth) X = X - FTipWidth - 12;
+  FTipRect = QRect(X, Y, FTipWidth, FTipHeight);
+  Canvas.Draw(X, Y, tip.Compose(QImage()));
+}
+
+}  // namespace nkgrf

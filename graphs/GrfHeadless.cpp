@@ -1,0 +1,98 @@
+#include "graphs/GrfHeadless.h"
+
+#include <QMap>
+#include <QPrinter>
+
+#include <memory>
+
+#include "data/ReportRequest.h"
+#include "graphs/GrfData.h"
+#include "graphs/GrfExec.h"
+#include "graphs/GrfPreview.h"
+#include "graphs/GrfGlobals.h"
+#include "reports/frame/ReportEs.h"
+
+namespace nkgrf {
+
+namespace {
+
+QMap<QString, HeadlessGraph>& Registered() {
+  static QMap<QString, HeadlessGraph> graphs;
+  return graphs;
+}
+
+}  // namespace
+
+void SetHeadlessGraph(const QString& name, HeadlessGraph graph) {
+  if (!graph.drawFirstPage && !graph.writePages)
+    Registered().remove(name);
+  else
+    Registered().insert(name, std::move(graph));
+}
+
+const HeadlessGraph* FindHeadlessGraph(const QString& name) {
+  const auto it = Registered().constFind(name);
+  return it == Registered().constEnd() ? nullptr : &it.value();
+}
+
+HeadlessResult RunGraphHeadless(const QString& imagePath, QSize size, const QString& pdfPath) {
+  HeadlessResult result;
+  if (!PrepareGraphRequest()) {
+    result.error = QStringLiteral("the request cannot be read");
+    return result;
+  }
+  const HeadlessGraph* graph = FindHeadlessGraph(ReportName);
+  if (graph == nullptr) {
+    result.error = QStringLiteral("no drawing for the graph: ") + ReportName;
+    return result;
+  }
+  auto form = std::make_unique<TDataForm>();
+  if (!form->MakeReportTable()) {
+    result.error = QStringLiteral("no data for the graph");
+    return result;
+  }
+  const GraphEntry* entry = FindGraph(ReportName);
+  const bool hold = entry != nullptr && entry->holdsTable;
+  if (hold) form->ReportTable1->Open(1);
+  struct Close {
+    TReportTable1* table;
+    ~Close() {
+      if (table != nullptr) table->Close();
+    }
+  } close{hold ? form->ReportTable1 : nullptr};
+  // The windows read the data module of the call through GraphDataForm, as under GraphExec.
+  struct Current {
+    explicit Current(TDataForm* f) { GraphDataForm = f; }
+    ~Current() { GraphDataForm = nullptr; }
+  } current(form.get());
+
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  if (!graph->drawFirstPage || !graph->drawFirstPage(image)) {
+    result.error = QStringLiteral("the first page cannot be drawn");
+    return result;
+  }
+  if (!image.save(imagePath, "PNG")) {
+    result.error = QStringLiteral("the image cannot be written: ") + imagePath;
+    return result;
+  }
+  if (!pdfPath.isEmpty()) {
+    TPrinterEx& printer = CreatePrinterEx();
+    printer.Printer().setOutputFormat(QPrinter::PdfFormat);
+    printer.Printer().setOutputFileName(pdfPath);
+    TPreviewForm preview;
+    if (!graph->writePages || !graph->writePages(preview)) {
+      result.error = QStringLiteral("the pages cannot be written");
+      return result;
+    }
+    if (!preview.Print(1, preview.PageCount)) {
+      result.error = QStringLiteral("the pages cannot be printed: ") + pdfPath;
+      return result;
+    }
+    result.pages = preview.PageCount;
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace nkgrf

@@ -1,0 +1,59 @@
+#pragma once
+// The trend graphs' print layout: a landscape A4 page with a header band (period, title, group
+// of the page, date and page number) and a graph band (the legend of the page's graphs at the
+// left, the graph beside it), laid out in screen pixels and drawn onto each printed page through
+// the page primitives. The layout is never shown; PrevReport renders every page of the graph
+// window into the preview.
+#include <QWidget>
+
+class TCanvas;
+class TPreviewReport;
+class TReportBand;
+class TLabel;
+
+namespace nkgrf {
+
+class TGraph01Form;
+class TPreviewForm;
+
+class TPrn01Form : public QWidget {
+ public:
+  // Source: the open graph window whose pages are rendered.
+  explicit TPrn01Form(TGraph01Form* Source);
+
+  // Renders every page of the source window into Preview; false when a page could not be saved
+  // (the preview has told the user).
+  bool PrevReport(TPreviewForm& Preview);
+
+  TPreviewReport* PreviewReport1 = nullptr;
+  TReportBand* HeaderBand = nullptr;
+  TLabel* PeriodLabel = nullptr;
+  TLabel* SelectGroupLabel = nullptr;  // shown by the category trend graph only
+  TLabel* TypeLabel = nullptr;
+  TLabel* ReportTitleLabel = nullptr;
+  TLabel* SysDateLabel = nullptr;
+  TLabel* SysPageLabel = nullptr;
+  TReportBand* GraphBand = nullptr;
+  TLabel* ColorLabel = nullptr;
+  TLabel* NameLabel = nullptr;
+  TLabel* ColorLabel2 = nullptr;
+  QWidget* GraphPaintBox = nullptr;
+
+ private:
+  void DrawLegend(TCanvas& Canvas, int Graphs);
+  TGraph01Form* FSource;
+};
+
+// Renders the window's pages into a new preview, then previews them (Preview) or prints them.
+// The window shows the page it showed before; after a preview closed with its close button the
+// window closes too.
+void PrintTrendGraph(TGraph01Form* Form, bool Preview);
+
+namespace Prn01 {
+void PrintGraph(bool Preview);
+}  // namespace Prn01
+namespace Prn03 {
+void PrintGraph(bool Preview);
+}  // namespace Prn03
+
+}  // namespace nkgrf

@@ -1,0 +1,91 @@
+// From NK6's graph menu to the graph library's window and back, as a user goes: the entry
+// clicked, the options accepted, the built library loaded from the program folder, its window
+// open in its own modal loop and closed by the user; the call returns 0.
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+#include "shell/MainFormCalls.h"
+#include "shell/PrnMenu.h"
+#include "tests/common/UserInput.h"
+#include "tests/graphs/GraphFixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nkgrf;
+
+class GrfMenuTest : public GraphTest {
+ protected:
+  void SetUp() override {
+    GraphTest::SetUp();
+    MakeMarchData();
+    hostProgramPath_ = ProgramPath;
+    ProgramPath = MakeScratchSubdir(QStringLiteral("program")) + u'/';
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NK_GRAPH_LIBRARY), ProgramPath + nk::kGraphLibraryFile));
+    nk::ResetReportLibraryCalls();
+    nk::ResetMainFormCalls();
+    nk::MainFormServices().ViewerPeriodState = nullptr;
+    FrameType = ftNone;
+    ReportName.clear();
+  }
+  void TearDown() override {
+    ProgramPath = hostProgramPath_;
+    ReportName.clear();
+    nk::ResetMainFormCalls();
+    GraphTest::TearDown();
+  }
+
+  static void ClickEntry(TPrnMenuForm& form, const QString& name) {
+    const QList<QListWidgetItem*> items = form.MenuListBox->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << name.toStdString();
+    UserClick(form.MenuListBox->viewport(), form.MenuListBox->visualItemRect(items[0]).center());
+  }
+
+  QString hostProgramPath_;
+};
+
+TEST_F(GrfMenuTest, TheAccountTrendOpensFromTheMenuAndClosesByTheUser) {
+  ScopedMessageResponder answers;
+  TPrnMenuForm form(nullptr);
+  {
+    const QSignalBlocker block(form.ReportTypeTab);
+    form.ReportTypeTab->setCurrentIndex(1);
+  }
+  form.ReportTypeTabChange();
+  // The real call, watched: which library, and what it returned.
+  std::vector<std::pair<nk::ReportLibrary, int>> calls;
+  const auto real = nk::ReportLibraryServices().Call;
+  nk::ReportLibraryServices().Call = [&](nk::ReportLibrary library, intptr_t window, QString& error) {
+    const int r = real(library, window, error);
+    calls.push_back({library, r});
+    return r;
+  };
+  QString title;
+  bool graphOpened = false;
+  const int result = RunModal(
+      &form, {[&] { ClickEntry(form, kAccTrend); },
+              [&] { UserClick(form.NextBtn); },
+              [&] {
+                graphOpened = RunOnModal([&] { UserClick(form.NextBtn); },
+                                         {[&](QWidget* graph) {
+                                            title = graph->windowTitle();
+                                            const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
+                                            if (!dir.isEmpty()) graph->grab().save(dir + QStringLiteral("/graph_from_menu.png"));
+                                          },
+                                          [&](QWidget* graph) { UserKey(graph, Qt::Key_Escape); }});
+              },
+              [&] { UserClick(form.CancelBtn); }});
+  EXPECT_TRUE(graphOpened);
+  EXPECT_TRUE(title.contains(kAccTrend)) << title.toStdString();
+  EXPECT_EQ(result, mrCancel);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].first, nk::ReportLibrary::Graph);
+  EXPECT_EQ(calls[0].second, 0);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'/').toStdString();
+}
+
+}  // namespace
+}  // namespace nktest

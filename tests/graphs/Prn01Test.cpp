@@ -1,0 +1,100 @@
+// The trend graphs' printed pages: every page of the window rendered into the preview and
+// printed into a PDF file, read back with poppler's pdftotext and pdfinfo.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "graphs/GrfPreview.h"
+#include "graphs/Prn01.h"
+#include "reports/frame/EditLabelEs.h"
+#include "reports/frame/ReportPanels.h"
+#include "tests/graphs/TrendFixture.h"
+#include "tests/reports/frame/PdfPrinterFixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nkgrf;
+
+class TrendPrintTest : public TrendTest {
+ protected:
+  void SetUp() override {
+    TrendTest::SetUp();
+    printer_ = std::make_unique<ScopedPdfPrinter>(600, QMarginsF(5, 5, 5, 5));
+    pdf_ = UserPath + QStringLiteral("out.pdf");
+    (*printer_)->Printer().setOutputFileName(pdf_);
+  }
+  QString PdfText(int page) const {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                          QString::number(page), pdf_, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).remove(u' ');
+  }
+  int PdfPages() const {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf_});
+    p.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+      if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
+    return -1;
+  }
+  std::unique_ptr<ScopedPdfPrinter> printer_;
+  QString pdf_;
+};
+
+TEST_F(TrendPrintTest, PagesCarryTheEditedTitleCounterAndNames) {
+  ReportName = kAccTrend;
+  Prepare(kAccTrend, {{QStringLiteral("1A000001"), QStringLiteral("普通預金"), QStringLiteral("1A000001")},
+                      {QStringLiteral("2A000007"), QStringLiteral("カード"), QStringLiteral("2A000007")}});
+  auto form = Open<TGraph01Form>();
+  form->ReportTitleLabel->SetCaption(QStringLiteral("家計の推移"));
+  form->PageIndex = 1;
+  form->GraphDisp();
+  TPreviewForm preview;
+  {
+    TPrn01Form layout(form.get());
+    ASSERT_TRUE(layout.PrevReport(preview));
+  }
+  EXPECT_EQ(preview.PageCount, 2);
+  EXPECT_EQ(form->PageIndex, 1);  // rendering ran over every page; the caller shows its page again
+  ASSERT_TRUE(preview.Print(1, preview.PageCount));
+  ASSERT_EQ(PdfPages(), 2);
+  if (!qEnvironmentVariable("NK_SHOT_DIR").isEmpty())
+    QFile::copy(pdf_, qEnvironmentVariable("NK_SHOT_DIR") + QStringLiteral("/graph01_pages.pdf"));
+  const QString first = PdfText(1), second = PdfText(2);
+  for (const QString& page : {first, second}) {
+    EXPECT_TRUE(page.contains(QStringLiteral("家計の推移"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("2024/04/01"))) << page.toStdString();
+  }
+  EXPECT_TRUE(first.contains(QStringLiteral("ページ:1"))) << first.toStdString();
+  EXPECT_TRUE(first.contains(QStringLiteral("普通預金")));
+  EXPECT_FALSE(first.contains(QStringLiteral("カード")));
+  EXPECT_TRUE(first.contains(QStringLiteral("250,000")));  // a value label of the axis
+  EXPECT_TRUE(second.contains(QStringLiteral("ページ:2"))) << second.toStdString();
+  EXPECT_TRUE(second.contains(QStringLiteral("カード")));
+  EXPECT_FALSE(second.contains(QStringLiteral("普通預金")));
+}
+
+TEST_F(TrendPrintTest, CategoryPagesPrintTheGroupFilter) {
+  ReportName = kCatTrend;
+  Prepare(kCatTrend, {{QStringLiteral("7A000001"), QStringLiteral("食費"), QStringLiteral("7A000001")}},
+          QStringLiteral("2024/04/01"), QStringLiteral("2024/06/30"),
+          {{QStringLiteral("SELECTGROUP"), QStringLiteral("グループ：家族")}});
+  auto form = Open<TGraph03Form>();
+  TPreviewForm preview;
+  {
+    TPrn01Form layout(form.get());
+    layout.SelectGroupLabel->SetCaption(form->SelectGroupLabel->Caption());
+    layout.SelectGroupLabel->show();
+    ASSERT_TRUE(layout.PrevReport(preview));
+  }
+  ASSERT_TRUE(preview.Print(1, 1));
+  const QString page = PdfText(1);
+  EXPECT_TRUE(page.contains(QStringLiteral("グループ：家族"))) << page.toStdString();
+  EXPECT_TRUE(page.contains(QStringLiteral("食費")));
+  EXPECT_TRUE(page.contains(QStringLiteral("支出"))) << page.toStdString();
+}
+
+}  // namespace
+}  // namespace nktest
