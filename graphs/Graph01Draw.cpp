@@ -388,6 +388,8 @@ void TGraph01Form::DrawTip(TCanvas& Canvas, int X, int Y) {
   tip.Init(kTipMask, SRCCOPY);
   // The tip turns to the left of the pointer where the paint box ends.
   if (GraphPaintBox->width() < X + FTipWidth) X = X - FTipWidth - 12;
+  // Near the top of the box the tip stays inside it rather than losing its title.
+  Y = std::max(Y, 0);
   FTipRect = QRect(X, Y, FTipWidth, FTipHeight);
   Canvas.Draw(X, Y, tip.Compose(QImage()));
 }

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest/QTest>
 
 #include "graphs/GrfPreview.h"
 #include "graphs/Prn01.h"
 #include "reports/frame/EditLabelEs.h"
 #include "reports/frame/ReportPanels.h"
+#include "tests/common/UserInput.h"
 #include "tests/graphs/TrendFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
 
@@ -94,6 +99,55 @@ TEST_F(TrendPrintTest, CategoryPagesPrintTheGroupFilter) {
   EXPECT_TRUE(page.contains(QStringLiteral("グループ：家族"))) << page.toStdString();
   EXPECT_TRUE(page.contains(QStringLiteral("食費")));
   EXPECT_TRUE(page.contains(QStringLiteral("支出"))) << page.toStdString();
+}
+
+}  // namespace
+}  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// Through the library's entry: the window opens on the request, its preview button shows the
+// pages, and the preview's close button ends the graph.
+TEST_F(TrendPrintTest, PreviewFromTheWindowOpenedByGraphExec) {
+  ReportName = kAccTrend;
+  Prepare(kAccTrend, {{QStringLiteral("1A000001"), QStringLiteral("普通預金"), QStringLiteral("1A000001")},
+                      {QStringLiteral("2A000007"), QStringLiteral("カード"), QStringLiteral("2A000007")}});
+  ReportBounds = QRect(0, 0, 900, 600);
+  QString caption, counter;
+  int previewPages = 0;
+  bool previewPageTwo = false;
+  ScopedMessageResponder answers;
+  int result = -1;
+  const bool ran = RunOnModal([&] { result = RunGraphExec(0); },
+                              {
+                                  [&](QWidget* w) { caption = w->windowTitle(); },
+                                  [&](QWidget*) { QTest::qWait(50); },
+                                  [&](QWidget*) {
+                                    // The preview runs its own loop: its steps are timed from
+                                    // inside it.
+                                    QTimer::singleShot(50, [&] {
+                                      if (PreviewForm == nullptr) return;
+                                      previewPages = PreviewForm->PageCount;
+                                      UserKey(PreviewForm, Qt::Key_PageDown);
+                                      QTimer::singleShot(50, [&] {
+                                        if (PreviewForm == nullptr) return;
+                                        previewPageTwo = PreviewForm->PageIndex() == 2;
+                                        counter = PreviewForm->PagePanel->text().trimmed();
+                                        UserClick(PreviewForm->CloseBtn);
+                                      });
+                                    });
+                                    UserClick(Graph01Form->PreviewBtn);
+                                  },
+                              });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(caption, kAccTrend);
+  EXPECT_EQ(previewPages, 2);
+  EXPECT_TRUE(previewPageTwo);
+  EXPECT_EQ(counter, QStringLiteral("ﾍﾟｰｼﾞ: 2 / 2"));
+  EXPECT_EQ(Graph01Form, nullptr);  // the graph ended with the preview
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
 }
 
 }  // namespace
