@@ -1,6 +1,7 @@
 #include "graphs/GrfRequest.h"
 
 #include <QFile>
+#include <QMap>
 
 #include "controls/TStringListEs.h"
 #include "data/AccInfo.h"
@@ -105,10 +106,11 @@ QStringList ReadRequestLines(const QString& requestFile, bool& ok) {
 bool ScanKeyList(const QString& requestFile, int count) {
   GroupList.clear();
   KeyList.clear();
-  for (int i = 0; i < count; ++i) KeyList << QStringLiteral("\t\t");
   bool ok = false;
   const QStringList lines = ReadRequestLines(requestFile, ok);
   if (!ok) return false;
+  // Places up to the last key the file holds: a damaged COUNT far beyond them costs nothing.
+  QMap<int, QString> keys;
   bool inReport = false, inKeyList = false;
   for (const QString& line : lines) {
     if (line.startsWith(u'[')) {
@@ -127,9 +129,11 @@ bool ScanKeyList(const QString& requestFile, int count) {
       const int n = ParseInt(name.mid(3));
       if (n < 1 || n > count) continue;
       WorkList = nk::SplitCommaText(value);
-      KeyList[n - 1] = JoinTabFields(FieldText(WorkList, 0), FieldText(WorkList, 1), FieldText(WorkList, 2));
+      keys.insert(n, JoinTabFields(FieldText(WorkList, 0), FieldText(WorkList, 1), FieldText(WorkList, 2)));
     }
   }
+  const int last = keys.isEmpty() ? 0 : keys.lastKey();
+  for (int n = 1; n <= last; ++n) KeyList << keys.value(n, QStringLiteral("\t\t"));
   return true;
 }
 

@@ -7,6 +7,7 @@
 // so their values reach the lists as written: a KEYn line is split as comma text into code, name
 // and members (more fields are dropped, fewer padded); KEYCOUNT, names outside 1..COUNT and a
 // GROUPLIST outside [REPORT] are ignored; a later line for the same n replaces an earlier one.
+// The list ends with the last key the file holds; a missing n before it is an empty line.
 #include <QString>
 
 #include <cstdint>

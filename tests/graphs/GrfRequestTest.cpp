@@ -79,6 +79,14 @@ TEST_F(GraphRequestTest, MissingKeyEntriesAreDropped) {
   EXPECT_EQ(KeyList, GraphRows({u"6A000001|給与|6A000001", u"7A000001|食費|7A000001"}));
 }
 
+TEST_F(GraphRequestTest, DamagedKeyCountCostsNothing) {
+  // COUNT far beyond the keys the file holds: only the keys written are read.
+  WriteRawRequest(QStringLiteral("[REPORT]\nREPORTNAME=カテゴリー(分類)推移グラフ\n\n"
+                                 "[KEYLIST]\nKEY1=6A000001,給与,6A000001\nKEY3=7A000001,食費,7A000001\nCOUNT=2000000000\n\n"));
+  ASSERT_TRUE(PrepareGraphRequest());
+  EXPECT_EQ(KeyList, GraphRows({u"6A000001|給与|6A000001", u"7A000001|食費|7A000001"}));
+}
+
 TEST_F(GraphRequestTest, MissingRequestIsToldNotFailed) {
   QFile::remove(nk::ReportRequestPath());
   ScopedMessageResponder answers;
