@@ -109,7 +109,8 @@ bool ScanKeyList(const QString& requestFile, int count) {
   bool ok = false;
   const QStringList lines = ReadRequestLines(requestFile, ok);
   if (!ok) return false;
-  // Places up to the last key the file holds: a damaged COUNT far beyond them costs nothing.
+  // The keys by number; a missing number leaves no place (it would carry no code and be dropped),
+  // so a damaged COUNT or KEYn costs nothing.
   QMap<int, QString> keys;
   bool inReport = false, inKeyList = false;
   for (const QString& line : lines) {
@@ -132,8 +133,7 @@ bool ScanKeyList(const QString& requestFile, int count) {
       keys.insert(n, JoinTabFields(FieldText(WorkList, 0), FieldText(WorkList, 1), FieldText(WorkList, 2)));
     }
   }
-  const int last = keys.isEmpty() ? 0 : keys.lastKey();
-  for (int n = 1; n <= last; ++n) KeyList << keys.value(n, QStringLiteral("\t\t"));
+  KeyList = keys.values();
   return true;
 }
 

@@ -45,7 +45,8 @@ QPointer<QWidget>& Caller() {
 }
 
 // The raw scan of the request's lines (see the header). KeyList gets a place for every n up to
-// the last key the file holds, so a damaged COUNT far beyond them costs nothing.
+// the last key the file holds; a file whose numbers run past its own lines is damaged, and its
+// keys are taken in order without the empty places. A damaged COUNT or KEYn costs nothing.
 void ScanKeyLines(const QStringList& lines, int count) {
   QMap<int, QString> keys;
   bool inReport = false, inKeyList = false;
@@ -70,6 +71,10 @@ void ScanKeyLines(const QStringList& lines, int count) {
   }
   KeyList.clear();
   const int last = keys.isEmpty() ? 0 : keys.lastKey();
+  if (last > lines.size()) {
+    KeyList = keys.values();
+    return;
+  }
   for (int n = 1; n <= last; ++n) KeyList.append(keys.value(n, QStringLiteral("\t\t")));
 }
 

@@ -355,6 +355,8 @@ def request_seeds(folder, graphs):
            "KEYCOUNT=9\r\nKEY1=6A000001,給与\r\nkey2=,,\r\nCOUNT=2\r\n")
     write(folder, "raw_scan", b"\xff\xfe" + raw.encode("utf-16-le"))
     write(folder, "huge_count", b"\xff\xfe" + "[KEYLIST]\r\nKEY1=1A000001,a,1A000001\r\nCOUNT=2000000000\r\n".encode("utf-16-le"))
+    write(folder, "huge_key_number", b"\xff\xfe" + ("[KEYLIST]\r\nKEY1999999999=1A000001,a,1A000001\r\n"
+                                                    "COUNT=2000000000\r\n").encode("utf-16-le"))
     write(folder, "cp932", raw.encode("cp932"))
 
 

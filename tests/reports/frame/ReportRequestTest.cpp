@@ -93,6 +93,16 @@ TEST_F(ReportRequestTest, DamagedKeyCountEndsWithTheLastKey) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].keys, (QStringList{QStringLiteral("7A000001\t食費\t7A000001"), QStringLiteral("\t\t"),
                                         QStringLiteral("7A000003\t本\t7A000003")}));
+
+  // A key numbered far past the file's own lines: the keys in order, without empty places.
+  shown.clear();
+  EditRequest([](nk::MemIniFile& ini) {
+    ini.WriteString(QStringLiteral("KEYLIST"), QStringLiteral("KEY1999999999"), QStringLiteral("7A000009,雑費,7A000009"));
+  });
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].keys, (QStringList{QStringLiteral("7A000001\t食費\t7A000001"), QStringLiteral("7A000003\t本\t7A000003"),
+                                        QStringLiteral("7A000009\t雑費\t7A000009")}));
 }
 
 TEST_F(ReportRequestTest, StartDatePruningKeepsTopLevelAccounts) {
