@@ -1,6 +1,7 @@
 #include "graphs/GrfRequest.h"
 
 #include <QFile>
+#include <QMap>
 
 #include "controls/TStringListEs.h"
 #include "data/AccInfo.h"
@@ -105,10 +106,12 @@ QStringList ReadRequestLines(const QString& requestFile, bool& ok) {
 bool ScanKeyList(const QString& requestFile, int count) {
   GroupList.clear();
   KeyList.clear();
-  for (int i = 0; i < count; ++i) KeyList << QStringLiteral("\t\t");
   bool ok = false;
   const QStringList lines = ReadRequestLines(requestFile, ok);
   if (!ok) return false;
+  // The keys by number; a missing number leaves no place (it would carry no code and be dropped),
+  // so a damaged COUNT or KEYn costs nothing.
+  QMap<int, QString> keys;
   bool inReport = false, inKeyList = false;
   for (const QString& line : lines) {
     if (line.startsWith(u'[')) {
@@ -127,9 +130,10 @@ bool ScanKeyList(const QString& requestFile, int count) {
       const int n = ParseInt(name.mid(3));
       if (n < 1 || n > count) continue;
       WorkList = nk::SplitCommaText(value);
-      KeyList[n - 1] = JoinTabFields(FieldText(WorkList, 0), FieldText(WorkList, 1), FieldText(WorkList, 2));
+      keys.insert(n, JoinTabFields(FieldText(WorkList, 0), FieldText(WorkList, 1), FieldText(WorkList, 2)));
     }
   }
+  KeyList = keys.values();
   return true;
 }
 

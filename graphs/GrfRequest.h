@@ -28,8 +28,8 @@ void ParseReportBounds(const QString& text);
 // For the month-by-month year-over-year graph: ReportYear from REPORTDATE1, and the period
 // widened to the fiscal year before ReportYear's and ReportYear's own (24 fiscal months).
 void SetYearOverYearDates();
-// KeyList := count placeholder lines, then filled from the request's KEYn lines; GroupList from
-// GROUPLIST in [REPORT]. False when the file cannot be read.
+// KeyList := the request's KEYn lines (1 <= n <= count) in the order of n, a missing n leaving
+// no line; GroupList from GROUPLIST in [REPORT]. False when the file cannot be read.
 bool ScanKeyList(const QString& requestFile, int count);
 // Key lines without a code are taken out: an empty code would stand for every line.
 void DropEmptyKeyLines();

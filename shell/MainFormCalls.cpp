@@ -9,6 +9,7 @@
 #include "shell/StartForm.h"
 #include "shell/VerUpdate.h"
 #include "store/Data.h"
+#include "store/OpenedDataSet.h"
 #include "store/TypeDef.h"
 #include "viewers/Diary.h"
 #include "viewers/InfoView.h"
@@ -48,15 +49,18 @@ MainFormCalls Defaults() {
   calls.NKDataClear = [] {
     if (DataForm != nullptr) DataForm->NKDataClear();
   };
+  // The lists of the data set just unpacked, then its table check: a list read that raises on a
+  // damaged data set refuses it like a failed check (store/OpenedDataSet.h).
   calls.ReadOpenedDataSet = [] {
     if (DataForm == nullptr) return true;
-    DataForm->InitRead();
-    DataForm->BaseMTypeRead();
-    DataForm->BaseBrandRead();
-    DataForm->AccountRead();
-    DataForm->CategoryRead();
-    DataForm->BaseAccGraphRead();
-    return DataForm->DBTableExistCheck();
+    return nk::ReadOpenedDataSet(*DataForm, [] {
+      DataForm->InitRead();
+      DataForm->BaseMTypeRead();
+      DataForm->BaseBrandRead();
+      DataForm->AccountRead();
+      DataForm->CategoryRead();
+      DataForm->BaseAccGraphRead();
+    });
   };
   calls.FiscalMonthStart = [](TDateTime date) { return GetPeriodDate(duMonthly, 0, date); };
   calls.NKDataMonthSave = [](TDateTime backupMonth, const QString& dataFile) {

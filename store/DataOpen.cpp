@@ -13,6 +13,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "platform/Cp932.h"
 #include "platform/IniFile.h"
@@ -26,6 +28,7 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
+#include "store/OpenedDataSet.h"
 #include "store/PassWord.h"
 #include "store/TableCheck.h"
 #include "controls/TStringListEs.h"
@@ -500,7 +503,45 @@ bool TDataForm::ConvertData62() {
   return true;
 }
 
+namespace {
+
+// The detail of a list read that raised on the way to the table check (see ReadOpenedDataSet):
+// the check refuses the data set with it before it looks at anything.
+std::optional<QString>& ListReadDamage() {
+  static std::optional<QString> detail;
+  return detail;
+}
+
+}  // namespace
+
+namespace nk {
+
+bool ReadOpenedDataSet(TDataForm& form, const std::function<void()>& readLists) {
+  ListReadDamage().reset();
+  try {
+    readLists();
+  } catch (const std::exception& e) {
+    ListReadDamage() = DetailOf(e);
+  } catch (...) {
+    ListReadDamage() = QString();
+  }
+  return form.DBTableExistCheck();
+}
+
+}  // namespace nk
+
 bool TDataForm::DBTableExistCheck() {
+  // A rebuild that fails (a damaged table the unpacking could not see, a full disk) or a list
+  // read that failed before the check refuses the data set as the open would have: nothing
+  // half-built or half-read stays open to be saved.
+  const auto refuse = [&](const QString& detail) {
+    if (FOpenLock && FOpenLock->path != nk::LockFileName(DataFileName)) FOpenLock.reset();
+    RefuseOpen(DataFileName, detail);
+    DataFileName.clear();
+    return false;
+  };
+  if (std::optional<QString> damage = std::exchange(ListReadDamage(), std::nullopt)) return refuse(*damage);
+
   const auto exists = [](const char* name) { return QFileInfo::exists(TempDBPath + QLatin1String(name)); };
 
   bool old = false;
@@ -561,14 +602,6 @@ bool TDataForm::DBTableExistCheck() {
         indexMissing |= !QFileInfo::exists(base + QStringLiteral(".BT") + QString::number(i));
       if (indexMissing) c.table->CreateIndex();
     }
-  };
-  // A rebuild that fails (a damaged table the unpacking could not see, a full disk) refuses the
-  // data set as the open would have: nothing half-built stays open to be saved.
-  const auto refuse = [&](const QString& detail) {
-    if (FOpenLock && FOpenLock->path != nk::LockFileName(DataFileName)) FOpenLock.reset();
-    RefuseOpen(DataFileName, detail);
-    DataFileName.clear();
-    return false;
   };
   try {
     examine();

@@ -1,6 +1,7 @@
 #include "reports/frame/ReportRequestRead.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QPointer>
 #include <QWidget>
 
@@ -44,8 +45,11 @@ QPointer<QWidget>& Caller() {
   return caller;
 }
 
-// The raw scan of the request's lines (see the header).
+// The raw scan of the request's lines (see the header). KeyList gets a place for every n up to
+// the last key the file holds; a file whose numbers run past its own lines is damaged, and its
+// keys are taken in order without the empty places. A damaged COUNT or KEYn costs nothing.
 void ScanKeyLines(const QStringList& lines, int count) {
+  QMap<int, QString> keys;
   bool inReport = false, inKeyList = false;
   for (const QString& line : lines) {
     if (line.startsWith(u'[')) {
@@ -63,9 +67,16 @@ void ScanKeyLines(const QStringList& lines, int count) {
       const int n = ParseInt(name.mid(3, 99));
       if (n < 1 || n > count) continue;
       const QStringList fields = nk::SplitCommaText(value);
-      KeyList[n - 1] = JoinTabFields(fields.value(0), fields.value(1), fields.value(2));
+      keys.insert(n, JoinTabFields(fields.value(0), fields.value(1), fields.value(2)));
     }
   }
+  KeyList.clear();
+  const int last = keys.isEmpty() ? 0 : keys.lastKey();
+  if (last > lines.size()) {
+    KeyList = keys.values();
+    return;
+  }
+  for (int n = 1; n <= last; ++n) KeyList.append(keys.value(n, QStringLiteral("\t\t")));
 }
 
 bool PrunesByStartDate() {
@@ -115,8 +126,6 @@ bool ReadReportRequest() {
 
   const int count = std::max(0, ini.ReadInteger(kKeyList, QStringLiteral("COUNT"), 0));
   GroupList.clear();
-  KeyList.clear();
-  for (int i = 0; i < count; ++i) KeyList.append(QStringLiteral("\t\t"));
   ScanKeyLines(ini.GetStrings(), count);
   return true;
 }

@@ -7,6 +7,8 @@
 // so their values reach the lists as written: a KEYn line is split as comma text into code, name
 // and members (more fields are dropped, fewer padded); KEYCOUNT, names outside 1..COUNT and a
 // GROUPLIST outside [REPORT] are ignored; a later line for the same n replaces an earlier one.
+// The list ends with the last key the file holds; a missing n before it is an empty line (none
+// when the numbers run past the file's own lines: such a file is damaged).
 #include <QString>
 
 #include <cstdint>

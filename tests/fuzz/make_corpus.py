@@ -317,6 +317,49 @@ def update_seeds(folder):
     write(folder, "duplicate", make_zip([zip_entry("a.txt", b"1"), zip_entry("a.txt", b"2"), zip_entry("a.txt/", b"")]))
 
 
+# ---- report and graph requests: UTF-16LE with mark, CR LF; [REPORT] then [KEYLIST] (KEY1..n, COUNT)
+def request(report, keys=()):
+    lines = ["[REPORT]"] + ["%s=%s" % kv for kv in report] + [""]
+    if keys:
+        lines += ["[KEYLIST]"] + ["KEY%d=%s" % (i + 1, k) for i, k in enumerate(keys)] + ["COUNT=%d" % len(keys), ""]
+    return b"\xff\xfe" + "\r\n".join(lines).encode("utf-16-le")
+
+
+def request_seeds(folder, graphs):
+    period = [("REPORTDATE1", "2020/03/01"), ("REPORTDATE2", "2020/03/31"), ("REPORTSDATE1", ""), ("REPORTSDATE2", ""),
+              ("CATLEVEL", "3"), ("ORDER1", "0"), ("ORDER2", "0"), ("ORDER3", "1"),
+              ("SystemStartDate", "2015/01/01"), ("OperationMode", "0"), ("Bounds", "10,20,800,600")]
+    accounts = ["1H000000,資産,1A000001;1A000002;1A000003", "1A000001,現金,1A000001", "1A000002,銀行,1A000002",
+                "1A000003,\"証券 口座\",1A000003;1A400003", "2A000001,ローン,2A000001"]
+    categories = ["6A000001,給与,6A000001", "7A000001,食費,7A000001", "9A600001,収支,6A000001;7A000001"]
+    if graphs:
+        write(folder, "account_trend", request([("REPORTNAME", "アカウント(口座)推移グラフ")] + period, accounts))
+        write(folder, "category_groups", request([("REPORTNAME", "カテゴリー(分類)推移グラフ")] + period +
+                                                 [("GROUPLIST", "000001,000003"), ("SELECTGROUP", "グループ指定 [家族]")],
+                                                 categories))
+        write(folder, "year_over_year", request([("REPORTNAME", "月別前年比グラフ"), ("REPORTDATE1", "2020/01/01"),
+                                                 ("REPORTDATE2", "")], categories[:2]))
+        write(folder, "loan", request([("REPORTNAME", "ローン支払推移グラフ")] + period, accounts[4:]))
+    else:
+        write(folder, "account_totals", request([("REPORTNAME", "アカウント(口座)の合計　報告書")] + period, accounts))
+        write(folder, "account_details", request([("REPORTNAME", "アカウント(口座)の明細　報告書")] + period, accounts))
+        write(folder, "category_groups", request([("REPORTNAME", "カテゴリー(分類)の合計　報告書")] + period +
+                                                 [("GROUPLIST", "食費,\"外 食\"")], categories))
+        write(folder, "invest", request([("REPORTNAME", "投資の分析　報告書"), ("InvType", "3")] + period, accounts[3:4]))
+        write(folder, "diary", request([("REPORTNAME", "日記　報告書"), ("REPORTDATE1", "2020/03/01"),
+                                        ("REPORTDATE2", "2020/03/31"), ("SystemStartDate", "2015/01/01"),
+                                        ("OperationMode", "0"), ("Bounds", "0,0,640,480")]))
+    # Hand-edited and damaged forms: keys out of order, KEYCOUNT, a key beyond COUNT, a COUNT of
+    # two thousand million, CP932 without a mark.
+    raw = ("[REPORT]\r\nREPORTNAME=x\r\nGROUPLIST=a\r\n[KEYLIST]\r\nKEY3=7A000002,交通費,7A000002\r\n"
+           "KEYCOUNT=9\r\nKEY1=6A000001,給与\r\nkey2=,,\r\nCOUNT=2\r\n")
+    write(folder, "raw_scan", b"\xff\xfe" + raw.encode("utf-16-le"))
+    write(folder, "huge_count", b"\xff\xfe" + "[KEYLIST]\r\nKEY1=1A000001,a,1A000001\r\nCOUNT=2000000000\r\n".encode("utf-16-le"))
+    write(folder, "huge_key_number", b"\xff\xfe" + ("[KEYLIST]\r\nKEY1999999999=1A000001,a,1A000001\r\n"
+                                                    "COUNT=2000000000\r\n").encode("utf-16-le"))
+    write(folder, "cp932", raw.encode("cp932"))
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "corpus")
     unpack_seeds(os.path.join(root, "fuzz_unpack"))
@@ -332,6 +375,8 @@ def main():
     ratefile_seeds(os.path.join(root, "fuzz_ratefile"))
     convert_seeds(os.path.join(root, "fuzz_convert"))
     update_seeds(os.path.join(root, "fuzz_update"))
+    request_seeds(os.path.join(root, "fuzz_reportrequest"), graphs=False)
+    request_seeds(os.path.join(root, "fuzz_graphrequest"), graphs=True)
     utf16(os.path.join(root, "fuzz_commatext"), [
         ("plain", "a,b,c"), ("quoted", '"a b","say ""hi""",,x'), ("blanks", "  a b , c,"),
         ("empty_item", '""'), ("fullwidth", "あ\u3000い,う"), ("open_quote", '"never closed')])

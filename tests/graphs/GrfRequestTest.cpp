@@ -79,6 +79,15 @@ TEST_F(GraphRequestTest, MissingKeyEntriesAreDropped) {
   EXPECT_EQ(KeyList, GraphRows({u"6A000001|給与|6A000001", u"7A000001|食費|7A000001"}));
 }
 
+TEST_F(GraphRequestTest, DamagedKeyCountCostsNothing) {
+  // COUNT and a key number far beyond the keys the file holds: only the keys written are read.
+  WriteRawRequest(QStringLiteral("[REPORT]\nREPORTNAME=カテゴリー(分類)推移グラフ\n\n"
+                                 "[KEYLIST]\nKEY1=6A000001,給与,6A000001\nKEY3=7A000001,食費,7A000001\n"
+                                 "KEY1999999999=7A000002,交通費,7A000002\nCOUNT=2000000000\n\n"));
+  ASSERT_TRUE(PrepareGraphRequest());
+  EXPECT_EQ(KeyList, GraphRows({u"6A000001|給与|6A000001", u"7A000001|食費|7A000001", u"7A000002|交通費|7A000002"}));
+}
+
 TEST_F(GraphRequestTest, MissingRequestIsToldNotFailed) {
   QFile::remove(nk::ReportRequestPath());
   ScopedMessageResponder answers;

@@ -81,6 +81,30 @@ TEST_F(ReportRequestTest, RawKeyListScan) {
   EXPECT_EQ(GroupList, (QStringList{QStringLiteral("食費"), QStringLiteral("外 食")}));
 }
 
+// A damaged COUNT far beyond the keys the file holds costs nothing: the list ends with the last
+// key written (a gap before it keeps its empty place).
+TEST_F(ReportRequestTest, DamagedKeyCountEndsWithTheLastKey) {
+  WriteRequest(kCategoryTotals, {}, {{QStringLiteral("7A000001"), QStringLiteral("食費"), QStringLiteral("7A000001")}});
+  EditRequest([](nk::MemIniFile& ini) {
+    ini.WriteString(QStringLiteral("KEYLIST"), QStringLiteral("KEY3"), QStringLiteral("7A000003,本,7A000003"));
+    ini.WriteString(QStringLiteral("KEYLIST"), QStringLiteral("COUNT"), QStringLiteral("2000000000"));
+  });
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].keys, (QStringList{QStringLiteral("7A000001\t食費\t7A000001"), QStringLiteral("\t\t"),
+                                        QStringLiteral("7A000003\t本\t7A000003")}));
+
+  // A key numbered far past the file's own lines: the keys in order, without empty places.
+  shown.clear();
+  EditRequest([](nk::MemIniFile& ini) {
+    ini.WriteString(QStringLiteral("KEYLIST"), QStringLiteral("KEY1999999999"), QStringLiteral("7A000009,雑費,7A000009"));
+  });
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].keys, (QStringList{QStringLiteral("7A000001\t食費\t7A000001"), QStringLiteral("7A000003\t本\t7A000003"),
+                                        QStringLiteral("7A000009\t雑費\t7A000009")}));
+}
+
 TEST_F(ReportRequestTest, StartDatePruningKeepsTopLevelAccounts) {
   WriteAccounts(kAccounts);
   WriteRequest(kDetails, {Key("REPORTDATE2", QStringLiteral("2026/12/31"))}, KeysOf(kAccounts));
