@@ -117,6 +117,7 @@ TEST_F(TrendPrintTest, PreviewFromTheWindowOpenedByGraphExec) {
   QString caption, counter;
   int previewPages = 0;
   bool previewPageTwo = false;
+  int waited = 0;
   ScopedMessageResponder answers;
   int result = -1;
   const bool ran = RunOnModal([&] { result = RunGraphExec(0); },
@@ -126,17 +127,30 @@ TEST_F(TrendPrintTest, PreviewFromTheWindowOpenedByGraphExec) {
                                   [&](QWidget*) {
                                     // The preview runs its own loop: its steps are timed from
                                     // inside it.
-                                    QTimer::singleShot(50, [&] {
-                                      if (PreviewForm == nullptr) return;
-                                      previewPages = PreviewForm->PageCount;
-                                      UserKey(PreviewForm, Qt::Key_PageDown);
-                                      QTimer::singleShot(50, [&] {
-                                        if (PreviewForm == nullptr) return;
-                                        previewPageTwo = PreviewForm->PageIndex() == 2;
+                                    // The preview runs its own loop: a polling timer acts in it,
+                                    // one step a tick, once the preview shows its pages (which can
+                                    // take a while under load). It never blocks inside that loop.
+                                    auto* poll = new QTimer(Graph01Form);
+                                    int stage = 0;
+                                    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+                                      if (PreviewForm == nullptr || !PreviewForm->isVisible()) return;
+                                      if (stage == 0 && PreviewForm->PageCount > 0) {
+                                        previewPages = PreviewForm->PageCount;
+                                        UserKey(PreviewForm, Qt::Key_PageDown);
+                                        stage = 1;
+                                      } else if (stage == 1 && PreviewForm->PageIndex() == 2) {
+                                        previewPageTwo = true;
                                         counter = PreviewForm->PagePanel->text().trimmed();
+                                        stage = 2;
+                                        poll->stop();
                                         UserClick(PreviewForm->CloseBtn);
-                                      });
+                                      } else if (stage == 1 && ++waited > 250) {
+                                        counter = PreviewForm->PagePanel->text().trimmed();
+                                        poll->stop();
+                                        UserClick(PreviewForm->CloseBtn);
+                                      }
                                     });
+                                    poll->start(20);
                                     UserClick(Graph01Form->PreviewBtn);
                                   },
                               });
