@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controls/FileGrid.h"
+#include "controls/FileGridUpdate.h"
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
 #include "data/AccBalances.h"
@@ -205,25 +206,6 @@ class RowComposer {
   std::u16string FBuf;                 // the texts of the row's cells, one after another
   std::array<size_t, 7> FStart{}, FEnd{};  // where each cell's text begins and ends in FBuf
   int FCells = 0;                      // cells composed so far
-};
-
-// Fills the grid as one bulk update; a read that fails half-way still ends the update (its write
-// error, if any, gives way to the failure already on its way).
-struct GridUpdate {
-  TFileGrid* grid;
-  explicit GridUpdate(TFileGrid* g) : grid(g) { grid->BeginUpdate(); }
-  void End() {
-    TFileGrid* g = grid;
-    grid = nullptr;
-    g->EndUpdate();
-  }
-  ~GridUpdate() {
-    if (!grid) return;
-    try {
-      grid->EndUpdate();
-    } catch (...) {
-    }
-  }
 };
 
 // The figures of one read.
@@ -476,7 +458,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
                               Integer NotesMode) {
   nk::RegisterReadingScope reading(CalledForm);
 
-  GridUpdate update(Grid);
+  nk::FileGridUpdate update(Grid);
   nk::NotesLookupMemo notesMemo;
   nk::AccountFactsPass facts;
   TReader r(*this, ReadType, Grid, ObjRec);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "controls/FileGrid.h"
+#include "controls/FileGridUpdate.h"
 #include "controls/TStringListEs.h"
 #include "data/AccBalances.h"
 #include "data/CatalogueAccess.h"
@@ -41,25 +42,6 @@ struct DisabledForm {
   }
   ~DisabledForm() {
     if (form) form->setEnabled(true);
-  }
-};
-
-// The grid is filled as one bulk update, ended however the read ends.
-// A write error at the end is reported; while a failure unwinds, it gives way to that failure.
-struct GridUpdate {
-  TFileGrid* grid;
-  explicit GridUpdate(TFileGrid* g) : grid(g) { grid->BeginUpdate(); }
-  void End() {
-    TFileGrid* g = grid;
-    grid = nullptr;
-    g->EndUpdate();
-  }
-  ~GridUpdate() {
-    if (!grid) return;
-    try {
-      grid->EndUpdate();
-    } catch (...) {
-    }
   }
 };
 
@@ -143,7 +125,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
                               Integer NotesMode) {
   DisabledForm disabled(CalledForm);
   if (ReadType != rtPop) return 0;
-  GridUpdate update(Grid);
+  nk::FileGridUpdate update(Grid);
   PopReader r(Grid, ObjRec);
   r.code8 = ObjRec.Code.mid(2, 8);
   r.mode = GetCurrencyMode(r.code8, r.mtype);
