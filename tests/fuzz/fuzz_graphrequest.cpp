@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "FuzzSupport.h"
+#include "RequestDataSet.h"
 #include "data/ReportRequest.h"
 #include "graphs/GrfExec.h"
 #include "graphs/GrfGlobals.h"
@@ -22,24 +23,7 @@ namespace {
 
 // The data set the requests are read against, written once.
 void WriteDataSet() {
-  QDir().mkpath(TempDBPath);
-  const QString settings = nk::WorkSettingsFile();
-  QFile::remove(settings);
-  nkfuzz::WriteFile(settings, "\xFF\xFE", 2);
-  nk::MemIniFile ini(settings);
-  ini.WriteString("SYSTEM", "DataVersion", "Ver. 6.2");
-  ini.WriteString("SYSTEM", "StartMonthOfYear", "4");
-  ini.WriteString("SYSTEM", "StartDayOfMonth", "30");
-  ini.WriteString("SYSTEM", "MonthOfStartDay", "Next");
-  if (!ini.UpdateFile()) nkfuzz::Fail("cannot write the settings");
-  const QStringList accounts = {
-      "-11H000000\t資産\t\t1H", "-21F000000\t口座\t\t1F", ".31A000001\t現金\t\t11\t\t2015/01/01",
-      ".31A000002\t銀行\t\t12\t\t2030/01/01", "-31A000003\t証券\t\t13\t\t2020/01/01",
-      ".41A400003\t預り金\t\t14\t\t2020/01/01", "-12H000000\t負債\t\t2H", ".22A000001\tローン\t\t22\t\t2031/05/01"};
-  const QStringList categories = {"-16H000000\t収入\t\t6H", ".26A000001\t給与\t\t61", "-17H000000\t支出\t\t7H",
-                                  ".27A000001\t食費\t\t71"};
-  if (!WriteIniList(settings, "ACCOUNT", accounts, 0) || !WriteIniList(settings, "CATEGORY", categories, 0))
-    nkfuzz::Fail("cannot write the lists");
+  nkfuzz::WriteRequestDataSet("30", true, ".22A000001\tローン\t\t22\t\t2031/05/01");
 }
 
 }  // namespace
