@@ -26,7 +26,8 @@ bool SyncFolder(const QString& folder) {
   return ok;
 }
 
-AtomicFileWriter::AtomicFileWriter(QString target) : target_(std::move(target)) {}
+AtomicFileWriter::AtomicFileWriter(QString target, Durability durability)
+    : target_(std::move(target)), durability_(durability) {}
 
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
@@ -65,7 +66,7 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
   }
   // Start the write-back of each full megabyte now, so that the flush in Commit() waits for
   // the last piece only instead of the whole file.
-  if (written_ - kicked_ >= kWriteBehind) {
+  if (durability_ == Durability::Durable && written_ - kicked_ >= kWriteBehind) {
     ::sync_file_range(fd_, kicked_, written_ - kicked_, SYNC_FILE_RANGE_WRITE);
     kicked_ = written_;
   }
@@ -77,7 +78,7 @@ bool AtomicFileWriter::Commit(FolderSync folderSync) {
     error_ = QStringLiteral("not open");
     return false;
   }
-  if (::fsync(fd_) != 0) {
+  if (durability_ == Durability::Durable && ::fsync(fd_) != 0) {
     Fail(TempPath());
     Discard();
     return false;
@@ -94,7 +95,7 @@ bool AtomicFileWriter::Commit(FolderSync folderSync) {
     ::unlink(Native(TempPath()).constData());
     return false;
   }
-  if (folderSync == FolderSync::Now) SyncFolder(QFileInfo(target_).absolutePath());
+  if (durability_ == Durability::Durable && folderSync == FolderSync::Now) SyncFolder(QFileInfo(target_).absolutePath());
   return true;
 }
 

@@ -14,7 +14,11 @@ namespace nk {
 
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(QString target);
+  // Durable flushes the file (and by default its folder) to the disk before and after the
+  // rename. Scratch is for a work copy that is made again from a durable file whenever it is
+  // needed: the rename still makes it whole or absent, but nothing waits for the disk.
+  enum class Durability { Durable, Scratch };
+  explicit AtomicFileWriter(QString target, Durability durability = Durability::Durable);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -43,6 +47,7 @@ class AtomicFileWriter {
   int fd_ = -1;
   long long written_ = 0;  // bytes written to the temporary file
   long long kicked_ = 0;   // bytes whose write-back has been started
+  Durability durability_;
   static constexpr long long kWriteBehind = 1 << 20;
 };
 

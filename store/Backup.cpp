@@ -394,7 +394,9 @@ ReadOutcome ReadPacked(InflateReader& in, UnpackJob& job, Progress& progress) {
       continue;
     }
     const QString path = QDir(job.targetFolder).filePath(nk::DataSetDiskName(nk::FromAnsi(rawName)));
-    nk::AtomicFileWriter out(path);
+    // The unpacked tables are the work copy, made again from the packed file at every open and
+    // packed back by a save: they need no flush to the disk.
+    nk::AtomicFileWriter out(path, nk::AtomicFileWriter::Durability::Scratch);
     if (!out.Open() || !CopyContents(in, piece, fileSize, &out, progress) ||
         !out.Commit(nk::AtomicFileWriter::FolderSync::ByCaller))
       return ReadOutcome::Damaged;
@@ -561,7 +563,6 @@ bool UnpackDataFiles(const QString& SourceFile, const QString& TargetFolder, con
       outcome = ReadOutcome::Damaged;
     }
   }
-  nk::SyncFolder(TargetFolder);
   if (outcome == ReadOutcome::Done) return true;
   // Never leave half a data set behind for a caller to open.
   RemoveFiles(job.written);

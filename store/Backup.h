@@ -53,7 +53,9 @@ bool PackDataFiles(const QString& TargetFile, const QString& SourceFolder, const
 // window is shown, with SplashImage above it while OwnerForm is not yet on screen. Reading stops
 // after the last wanted entry when fewer entries are wanted than the file holds. False, with a
 // message, when the file is damaged, cannot be read or the folders are the same, and when the
-// user cancels; the entries this call extracted are then removed again.
+// user cancels; the entries this call extracted are then removed again. TargetFolder is a work
+// folder: its files are written whole or not at all, but not flushed to the disk, as the packed
+// file stays the durable copy.
 bool UnpackDataFiles(const QString& SourceFile, const QString& TargetFolder, const QStringList& FileNames,
                      const TUnpackFileEvent& OnFile, const QString& SplashImage, QWidget* OwnerForm);
 
