@@ -106,7 +106,8 @@ void ReportRowWriter::WriteTotal(const QString& Key, Currency Value, bool Add) {
 
 void ReportRowWriter::DeleteRowsOf(const QString& Code) {
   TReportTable2& t = *table2_;
-  while (t.Find(Code) && t.Key().startsWith(Code)) t.Delete();
+  // Find is true on a whole key only: a code positions on its first row without it.
+  for (t.Find(Code); !t.Eof() && t.Key().startsWith(Code); t.Find(Code)) t.Delete();
 }
 
 }  // namespace nk::repo

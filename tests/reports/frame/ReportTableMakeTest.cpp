@@ -4,9 +4,12 @@
 // amounts add up to them; and the data set's files are the same bytes afterwards.
 #include <QMap>
 
+#include <algorithm>
 #include <map>
 
 #include "controls/FileGrid.h"
+#include "controls/TStringListEs.h"
+#include "data/AccInfo.h"
 #include "data/MoneyConvert.h"
 #include "data/RegisterRows.h"
 #include "reports/frame/RData.h"
@@ -112,6 +115,34 @@ class ReportTableMakeTest : public RepoDataTest {
       if (!key.startsWith(u"SYSLINE")) entries += v;
     }
     return rows;
+  }
+
+  // The rows of Code in ReportTable2, in key order.
+  struct Row {
+    QString actNo, date;
+    Currency value, carry;
+  };
+  std::vector<Row> RowsOf(const QString& code) {
+    std::vector<Row> rows;
+    TReportTable2& t = *module_->ReportTable2;
+    t.Open(1);
+    for (t.Find(code); !t.Eof() && t.Key().startsWith(code); t.Next())
+      rows.push_back({t.ActNo(), t.Key().mid(8, 10), t.PValue(), t.Carry()});
+    t.Close();
+    return rows;
+  }
+  static QString Kinds(const std::vector<Row>& rows) {
+    QStringList out;
+    for (const Row& r : rows) out << r.actNo.left(8);
+    return out.join(u' ');
+  }
+  // Moves an account's start day (field 6 of its catalogue row).
+  void StartAccountOn(const QString& code, const QString& day) {
+    const int i = AccountList->IndexOfKey(code);
+    ASSERT_GE(i, 0);
+    AccountList->Put(i, SetTabField(AccountList->Strings(i), 6, day));
+    form_->ViewerMake(false);
+    MRateCacheClear();
   }
 
   std::vector<Booked> booked_;
@@ -298,6 +329,188 @@ TEST_F(ReportTableMakeTest, ForeignBalanceRevaluesOnThePreviousDaysBalance) {
       }
     t.Close();
     EXPECT_EQ(revaluations, c.periodEnd ? 0 : 1);
+  }
+}
+
+// In the account detail an account whose carried balance is 0 and that has no line in the period
+// leaves no rows at all; a line in the period keeps its carry row of 0.
+TEST_F(ReportTableMakeTest, AccountDetailDropsAZeroCarryWithoutLines) {
+  struct Case {
+    const char* name;
+    bool line;  // a card line inside the period
+  };
+  for (const Case& c : {Case{"no line", false}, Case{"one line", true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.line) Store(Line("2024/03/20", "2A000007", "7A000001", -3000));
+    form_->ViewerMake(false);
+    KeyList = QStringList{Key("1A000001", "普通預金"), Key("2A000007", "カード")};
+    ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の明細　報告書")));
+    const std::vector<Row> rows = RowsOf("2A000007");
+    const QString card = LineOf("2A000007", false);
+    ASSERT_FALSE(card.isEmpty()) << KeyList.join(" / ").toStdString();
+    EXPECT_EQ(GetTabField(card, 4), QString::number(c.line ? int(rows.size()) - 1 : 0));
+    if (!c.line) {
+      EXPECT_TRUE(rows.empty()) << Kinds(rows).toStdString();
+      EXPECT_FALSE(RowsOf("1A000001").empty()) << "the other account keeps its rows";
+      // Alone, the account leaves an empty table: no data.
+      KeyList = QStringList{Key("2A000007", "カード")};
+      EXPECT_FALSE(Make(QStringLiteral("アカウント(口座)の明細　報告書")));
+      continue;
+    }
+    ASSERT_EQ(rows.size(), 5u) << Kinds(rows).toStdString();
+    EXPECT_EQ(rows[1].actNo, "SYSLINE1");
+    EXPECT_EQ(rows[1].carry, Currency());
+    EXPECT_EQ(rows[2].value, Currency::FromInt(-3000));
+    const auto closing = std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.actNo == u"TOTLINE0"; });
+    ASSERT_NE(closing, rows.end());
+    EXPECT_EQ(closing->carry, Currency::FromInt(-3000));
+  }
+}
+
+// An account that starts inside the period: its own detail shows a start row on its start day; a
+// calculated account holding it shows none (the member is no calculated account) but its running
+// balance takes the start balance all the same.
+TEST_F(ReportTableMakeTest, CalculatedAccountDetailShowsNoStartRowsOfPlainMembers) {
+  StartAccountOn("1A000002", "2024/03/15");
+  Order1 = 1;  // everything in the base currency
+  const Currency held = Currency::FromDouble(50.25);
+  const Currency yenClosing = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/03/31");
+  struct Case {
+    const char* code;
+    const char* members;
+    int startRows;
+    Currency closing;
+  };
+  for (const Case& c : {Case{"1A000002", "1A000002", 1, ToBaseValue("US", "2024/03/31", held)},
+                        Case{"4A100002", "1A000001;1A000002", 0, yenClosing + ToBaseValue("US", "2024/03/31", held)}}) {
+    SCOPED_TRACE(c.code);
+    KeyList = QStringList{QString::fromLatin1(c.code) + QStringLiteral("\t口座\t") + QString::fromLatin1(c.members)};
+    ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の明細　報告書")));
+    const std::vector<Row> rows = RowsOf(QString::fromLatin1(c.code));
+    int starts = 0;
+    Currency closing;
+    for (const Row& r : rows) {
+      if (r.actNo == u"TOTLINE0") closing = r.carry;
+      if (r.actNo != u"SYSLINE2") continue;
+      ++starts;
+      EXPECT_EQ(r.date, "2024/03/15");
+      EXPECT_EQ(r.value, ToBaseValue("US", "2024/03/15", held));
+    }
+    EXPECT_EQ(starts, c.startRows) << Kinds(rows).toStdString();
+    EXPECT_EQ(closing, c.closing) << Kinds(rows).toStdString();
+  }
+}
+
+// Two loans with repayment rows before, inside and after the period: the loan detail's
+// principal and interest per loan and its closing balance against the rows' own sums.
+TEST_F(ReportTableMakeTest, LoanRowsEqualTheRepaymentSums) {
+  AccountList->Insert(AccountList->IndexOfKey("2A000008") + 1,
+                      QStringLiteral(".22A000011\t車ローン\t\t22\t\t2023/06/01\t-2000000"));
+  struct Repayment {
+    const char* key;  // loan code + row number
+    const char* date;
+    int64_t principal, interest;
+  };
+  const std::vector<Repayment> repayments = {
+      {"2A0000080001", "2024/01/27", 50000, 12000}, {"2A0000080002", "2024/02/27", 50500, 11500},
+      {"2A0000080003", "2024/03/27", 51000, 11000}, {"2A0000080004", "2024/04/27", 51500, 10500},
+      {"2A0000110001", "2024/02/10", 30000, 2000},  {"2A0000110002", "2024/03/10", 30100, 1900},
+      {"2A0000110003", "2024/03/31", 5000, 0},      {"2A0000110004", "2024/04/10", 30200, 1800},
+  };
+  {
+    TLoanTable& l = *form_->LoanTable;
+    nk::OpenedTable open(l, 1);
+    for (const Repayment& r : repayments) {
+      l.Append();
+      l.SetLKey(QString::fromLatin1(r.key));
+      l.SetLDate(QString::fromLatin1(r.date));
+      l.SetLAccNo(QStringLiteral("1A000001"));
+      l.SetLType(6);
+      l.SetLCount(1);
+      l.SetPayValue(Currency::FromInt(r.principal));
+      l.SetInterest(Currency::FromInt(r.interest));
+      l.Post();
+    }
+  }
+  struct Loan {
+    const char* code;
+    const char* date;
+    int64_t borrowed;
+  };
+  const Loan loans[] = {{"2A000008", "2015/04/01", 30000000}, {"2A000011", "2023/06/01", 2000000}};
+  for (const Loan& loan : loans)
+    ASSERT_TRUE(nk::WriteAccInfo(QString::fromLatin1(loan.code),
+                                 QString::fromLatin1(loan.date) + u'\t' + QString::number(loan.borrowed) + QStringLiteral("\t00000100")));
+  ReportDate1 = QStringLiteral("2024/02/15");
+  ReportDate2 = QStringLiteral("2024/03/31");
+  KeyList = QStringList{Key("2A000008", "住宅ローン"), Key("2A000011", "車ローン")};
+  ASSERT_TRUE(Make(QStringLiteral("ローン明細　報告書")));
+  for (const Loan& loan : loans) {
+    SCOPED_TRACE(loan.code);
+    const QString code = QString::fromLatin1(loan.code);
+    Currency principal, interest, before, after;
+    int inPeriod = 0;
+    for (const Repayment& r : repayments) {
+      if (!QLatin1String(r.key).startsWith(QLatin1String(loan.code))) continue;
+      const QString d = QString::fromLatin1(r.date);
+      if (d > ReportDate2) continue;
+      after += Currency::FromInt(r.principal);
+      if (d < ReportDate1) {
+        before += Currency::FromInt(r.principal);
+        continue;
+      }
+      principal += Currency::FromInt(r.principal);
+      interest += Currency::FromInt(r.interest);
+      ++inPeriod;
+    }
+    const Currency borrowed = Currency::FromInt(loan.borrowed);
+    const std::vector<Row> rows = RowsOf(code);
+    QMap<QString, Row> byKind;
+    int payments = 0;
+    for (const Row& r : rows) {
+      if (r.actNo.startsWith(u"SYSLINE") || r.actNo.startsWith(u"TOTLINE")) byKind.insert(r.actNo, r);
+      else ++payments;
+    }
+    EXPECT_EQ(payments, inPeriod) << Kinds(rows).toStdString();
+    ASSERT_TRUE(byKind.contains("SYSLINE1")) << Kinds(rows).toStdString();
+    EXPECT_EQ(byKind["SYSLINE1"].carry, borrowed - before) << "carried balance";
+    EXPECT_EQ(byKind["SYSLINE1"].date, ReportDate1);
+    EXPECT_EQ(byKind["TOTLINE1"].value, principal);
+    EXPECT_EQ(byKind["TOTLINE1"].carry, interest);
+    EXPECT_EQ(byKind["TOTLINE0"].carry, borrowed - after);
+    EXPECT_EQ(GetTabField(LineOf(code, false), 4), QString::number(int(rows.size()) - 1));
+  }
+}
+
+// The ABC analysis: one line per category with lines in the period, an expense shown as a
+// positive amount; a category without lines goes.
+TEST_F(ReportTableMakeTest, AbcAnalysisEqualsTheJournalSums) {
+  KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費"), Key("7A800000", "その他")};
+  ASSERT_TRUE(Make(QStringLiteral("ＡＢＣ分析")));
+  EXPECT_EQ(Amount(LineOf("6A000001", false), 5), Sum("6A000001", "2024/03/01", "2024/03/31"));
+  EXPECT_EQ(Amount(LineOf("7A000001", false), 5), -Sum("7A000001", "2024/03/01", "2024/03/31"));
+  EXPECT_TRUE(LineOf("7A800000", false).isEmpty()) << KeyList.join(" / ").toStdString();
+}
+
+// The period comparison: the first amount over the period, the second over the compared one; a
+// category without lines in the compared period has its flag off and a zero amount.
+TEST_F(ReportTableMakeTest, PeriodComparisonEqualsTheJournalSumsOfBothPeriods) {
+  ReportSDate1 = QStringLiteral("2024/02/01");
+  ReportSDate2 = QStringLiteral("2024/02/29");
+  KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
+  ASSERT_TRUE(Make(QStringLiteral("期間比較表")));
+  struct Case {
+    const char* code;
+    const char* flags;
+  };
+  for (const Case& c : {Case{"6A000001", "11"}, Case{"7A000001", "10"}}) {
+    SCOPED_TRACE(c.code);
+    const QString code = QString::fromLatin1(c.code);
+    const QString line = LineOf(code, true);
+    ASSERT_FALSE(line.isEmpty()) << KeyList.join(" / ").toStdString();
+    EXPECT_EQ(GetTabField(line, 4), c.flags);
+    EXPECT_EQ(Amount(line, 5), Sum(code, "2024/03/01", "2024/03/31"));
+    EXPECT_EQ(Amount(line, 6), Sum(code, "2024/02/01", "2024/02/29"));
   }
 }
 
