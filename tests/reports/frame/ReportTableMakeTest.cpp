@@ -352,6 +352,8 @@ TEST_F(ReportTableMakeTest, AccountDetailDropsAZeroCarryWithoutLines) {
     if (!c.line) {
       EXPECT_TRUE(rows.empty()) << Kinds(rows).toStdString();
       EXPECT_FALSE(RowsOf("1A000001").empty()) << "the other account keeps its rows";
+      Currency entries, all;
+      EXPECT_EQ(Drill(".32A000007", "2A000007", entries, all), 1) << "its drill-down lists its total line alone, no carry";
       // Alone, the account leaves an empty table: no data.
       KeyList = QStringList{Key("2A000007", "カード")};
       EXPECT_FALSE(Make(QStringLiteral("アカウント(口座)の明細　報告書")));
