@@ -1,27 +1,33 @@
 #pragma once
-// Fills a file-backed grid as one bulk update; a read that fails half-way still ends the update
-// (its write error, if any, gives way to the failure already on its way).
+// Fills a file-backed grid as one bulk update that ends however the filling ends.
 #include "controls/FileGrid.h"
 
 namespace nk {
 
-struct FileGridUpdate {
-  TFileGrid* grid;
-  explicit FileGridUpdate(TFileGrid* g) : grid(g) { grid->BeginUpdate(); }
-  FileGridUpdate(const FileGridUpdate&) = delete;
-  FileGridUpdate& operator=(const FileGridUpdate&) = delete;
-  void End() {
-    TFileGrid* g = grid;
-    grid = nullptr;
-    g->EndUpdate();
-  }
+// BeginUpdate at construction. End() ends the update and lets its write error reach the caller;
+// a guard left without End() (a read that failed half-way) still ends the update, and its write
+// error, if any, gives way to the failure already on its way.
+class FileGridUpdate {
+ public:
+  explicit FileGridUpdate(TFileGrid* grid) : grid_(grid) { grid_->BeginUpdate(); }
   ~FileGridUpdate() {
-    if (!grid) return;
+    if (!grid_) return;
     try {
-      grid->EndUpdate();
+      grid_->EndUpdate();
     } catch (...) {
     }
   }
+  FileGridUpdate(const FileGridUpdate&) = delete;
+  FileGridUpdate& operator=(const FileGridUpdate&) = delete;
+
+  void End() {
+    TFileGrid* g = grid_;
+    grid_ = nullptr;
+    g->EndUpdate();
+  }
+
+ private:
+  TFileGrid* grid_;
 };
 
 }  // namespace nk
