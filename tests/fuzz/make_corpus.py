@@ -304,6 +304,15 @@ def make_zip(entries):
     return buf.getvalue()
 
 
+def diary_day_seeds(folder):
+    days = ["2024/01/05", "2024/01/06", "2024/02/29"]
+    write(folder, "utf16", b"\xff\xfe" + "\r\n".join(days + [""]).encode("utf-16-le"))
+    write(folder, "utf16_bom_only", b"\xff\xfe")
+    write(folder, "utf8", b"\xef\xbb\xbf" + "\n".join(days).encode("utf-8"))
+    write(folder, "ansi", "\r".join(days + ["日記"]).encode("cp932"))
+    write(folder, "empty", b"")
+
+
 def update_seeds(folder):
     exe = b"MZ" + bytes(range(256)) * 4
     write(folder, "good", make_zip([zip_entry("nk6_update/", b"", 0o40755), zip_entry("nk6_update/NKUpdate610033.exe", exe, 0o100644),
@@ -377,6 +386,7 @@ def main():
     update_seeds(os.path.join(root, "fuzz_update"))
     request_seeds(os.path.join(root, "fuzz_reportrequest"), graphs=False)
     request_seeds(os.path.join(root, "fuzz_graphrequest"), graphs=True)
+    diary_day_seeds(os.path.join(root, "fuzz_diarykeys"))
     utf16(os.path.join(root, "fuzz_commatext"), [
         ("plain", "a,b,c"), ("quoted", '"a b","say ""hi""",,x'), ("blanks", "  a b , c,"),
         ("empty_item", '""'), ("fullwidth", "あ\u3000い,う"), ("open_quote", '"never closed')])
