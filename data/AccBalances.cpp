@@ -1,8 +1,10 @@
 #include "data/AccBalances.h"
 
+#include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/MoneyConvert.h"
+#include "store/Data.h"
 #include "store/Funcs.h"
 
 namespace nk {
@@ -57,6 +59,18 @@ TAccData MakeAccBalance(const QString& AccNo, const QString& Row, Currency Value
   if (IsBrandCode(AccNo)) GetAccBrand(AccNo, Row, e.Brand);
   e.BCount = BCount;
   return e;
+}
+
+void AddMemberCarries(TDataForm& Form, const TObjRec& Obj, double BCount, AccBalances& Records) {
+  for (const QString& row : AccountList->Lines()) {
+    if (!row.startsWith(u'.')) continue;
+    const QString acc = row.mid(2, 8);
+    if (!Obj.KeyNoStr.contains(acc)) continue;
+    TDateTime start = 0;
+    QString label;
+    const Currency carry = Form.GetAccCarry(acc, start, Obj.Date1, Obj.Date2, label, row);
+    Records.Add(MakeAccBalance(acc, row, carry, BCount));
+  }
 }
 
 Currency AccBalanceValue(const TAccData& E, int Mode, const QString& LineMType, const QString& Day, bool* Brand,

@@ -17,6 +17,8 @@
 #include "platform/Currency.h"
 #include "store/TypeDef.h"
 
+class TDataForm;
+
 namespace nk {
 
 class AccBalances {
@@ -45,6 +47,11 @@ class AccBalances {
 // A balance record of an account-list row: start date (field 6), currency, brand, Value and
 // BCount as given.
 TAccData MakeAccBalance(const QString& AccNo, const QString& Row, Currency Value, double BCount);
+
+// Adds to Records the balance record of every account row of AccountList whose code is in
+// Obj.KeyNoStr, valued with its balance carried into Obj.Date1 (Form's ActualTable on index 1 and
+// ViewerTable open) and BCount as given.
+void AddMemberCarries(TDataForm& Form, const TObjRec& Obj, double BCount, AccBalances& Records);
 
 // A record's value on Day ("yyyy/mm/dd") in a reading mode, LineMType the line's currency in
 // mode 2. *Brand tells whether it was a brand holding; *Valued whether a price or rate was

@@ -483,15 +483,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
     nk::OpenedTable trade(*TradeTable, 2);
 
     if (balance) {
-      for (const QString& row : AccountList->Lines()) {
-        if (!row.startsWith(u'.')) continue;
-        const QString acc = row.mid(2, 8);
-        if (!ObjRec.KeyNoStr.contains(acc)) continue;
-        TDateTime start = 0;
-        QString label;
-        const Currency carry = GetAccCarry(acc, start, ObjRec.Date1, ObjRec.Date2, label, row);
-        r.Entries.Add(nk::MakeAccBalance(acc, row, carry, r.Mode == 1 ? carryQty : 0));
-      }
+      nk::AddMemberCarries(*this, ObjRec, r.Mode == 1 ? carryQty : 0, r.Entries);
       if (r.BrandRegister) {
         double qty = 0;
         for (const TAccData& e : r.Entries.Records())

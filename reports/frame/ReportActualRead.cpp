@@ -146,15 +146,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
     nk::OpenedTable trade(*TradeTable, 2);
 
     if (balanceSide) {
-      for (const QString& row : AccountList->Lines()) {
-        if (!row.startsWith(u'.')) continue;
-        const QString acc = row.mid(2, 8);
-        if (!ObjRec.KeyNoStr.contains(acc)) continue;
-        TDateTime start = 0;
-        QString label;
-        const Currency carry = GetAccCarry(acc, start, ObjRec.Date1, ObjRec.Date2, label, row);
-        r.records.Add(nk::MakeAccBalance(acc, row, carry, carryCount));
-      }
+      nk::AddMemberCarries(*Engine, ObjRec, carryCount, r.records);
       if (r.quantities) {
         double q = 0;
         for (const TAccData& e : r.records.Records())
