@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "reports/frame/ReportLibrary.h"
+#include "reports/ledger/LedgerReports.h"
 
 extern "C" __attribute__((visibility("default"))) int ReportExec(intptr_t Handle) {
+  nk::repo::RegisterLedgerReports();
   return nk::repo::RunReportExec(Handle);
 }
