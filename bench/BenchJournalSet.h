@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "controls/TStringListEs.h"
+#include "data/Journal.h"
 #include "platform/DateTime.h"
 #include "store/Data.h"
 #include "store/TypeDef.h"
@@ -40,6 +41,25 @@ inline void MakeCatalogue() {
   StartDayOfMonth = 1;
 }
 
+// Appends Lines journal lines spread evenly over 2015-2024, in key order (date, order within
+// the day, line number); Fill(i, table) sets line i's fields other than the key.
+template <typename FillLine>
+inline void AppendSpreadLines(TActualTable& a, int Lines, FillLine Fill) {
+  const TDateTime start = nk::EncodeDate(2015, 1, 1);
+  const double days = nk::EncodeDate(2025, 1, 1) - start;
+  QString lastDate;
+  int order = 0;
+  for (int i = 0; i < Lines; ++i) {
+    const QString date = nk::DateToText(start + std::floor(days * i / Lines));
+    order = date == lastDate ? order + 1 : 0;
+    lastDate = date;
+    a.Append();
+    a.SetJKey(date + nk::FormatNumber(order, 4) + nk::FormatNumber(i + 1, 8) + "0000");
+    Fill(i, a);
+    a.Post();
+  }
+}
+
 // A fresh data set whose journal holds Lines lines, spread evenly over 2015-2024; every
 // AccountEvery-th line belongs to the wallet, the others to the bank account; every
 // IncomeEvery-th line is salary, the others food. With TradeEvery above 0 every TradeEvery-th
@@ -59,22 +79,14 @@ inline std::unique_ptr<TDataForm> MakeJournal(const QString& Folder, int Lines, 
   const double days = nk::EncodeDate(2025, 1, 1) - start;
   TActualTable& a = *form->ActualTable;
   a.Open(1);
-  QString lastDate;
-  int order = 0;
-  for (int i = 0; i < Lines; ++i) {
-    const QString date = nk::DateToText(start + std::floor(days * i / Lines));
-    order = date == lastDate ? order + 1 : 0;
-    lastDate = date;
-    a.Append();
-    a.SetJKey(date + nk::FormatNumber(order, 4) + nk::FormatNumber(i + 1, 8) + "0000");
-    a.SetJAccNo(i % AccountEvery == 0 ? "1A000002" : "1A000001");
+  AppendSpreadLines(a, Lines, [&](int i, TActualTable& t) {
+    t.SetJAccNo(i % AccountEvery == 0 ? "1A000002" : "1A000001");
     const bool income = i % IncomeEvery == 0;
-    a.SetJCatNo(income ? "6A000001" : "7A000001");
+    t.SetJCatNo(income ? "6A000001" : "7A000001");
     const bool trade = TradeEvery > 0 && i % TradeEvery == 1;
-    a.SetJActType(trade ? "0001000" : "0000000");
-    a.SetJAValue(Currency::FromInt(income ? 2000 : -(i % 900) - 1));
-    a.Post();
-  }
+    t.SetJActType(trade ? "0001000" : "0000000");
+    t.SetJAValue(Currency::FromInt(income ? 2000 : -(i % 900) - 1));
+  });
   a.Close();
   if (TradeEvery > 0) {
     TTradeTable& t = *form->TradeTable;

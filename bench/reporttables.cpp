@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "BenchJournalSet.h"
 #include "BenchMain.h"
 #include "MeasureToggle.h"
 #include "controls/FileGrid.h"
@@ -66,26 +67,16 @@ void MakeDataSet(const QString& folder) {
            engine->ActualTable, engine->BudgetTable, engine->NotesTable, engine->TradeTable, engine->ViewerTable,
            engine->MRateTable, engine->BRateTable, engine->LoanTable, engine->DiaryTable})
     t->CreateTable();
-  const TDateTime start = nk::EncodeDate(2015, 1, 1);
-  const double days = nk::EncodeDate(2025, 1, 1) - start;
   TActualTable& a = *engine->ActualTable;
   a.Open(1);
-  QString lastDate;
-  int order = 0;
-  for (int i = 0; i < kLines; ++i) {
-    const QString date = nk::DateToText(start + std::floor(days * i / kLines));
-    order = date == lastDate ? order + 1 : 0;
-    lastDate = date;
-    a.Append();
-    a.SetJKey(date + nk::FormatNumber(order, 4) + nk::FormatNumber(i + 1, 8) + "0000");
+  nkbench::AppendSpreadLines(a, kLines, [](int i, TActualTable& t) {
     // Most lines on a few busy accounts, the rest spread over all of them.
-    a.SetJAccNo(Acc(i % 4 == 0 ? (i / 4) % kAccounts : i % 3));
+    t.SetJAccNo(Acc(i % 4 == 0 ? (i / 4) % kAccounts : i % 3));
     const QString cat = Cat((i * 7) % kCategories);
-    a.SetJCatNo(cat);
-    a.SetJActType("0000000");
-    a.SetJAValue(Currency::FromInt(cat.startsWith(u'6') ? 20000 : -(i % 900) - 1));
-    a.Post();
-  }
+    t.SetJCatNo(cat);
+    t.SetJActType("0000000");
+    t.SetJAValue(Currency::FromInt(cat.startsWith(u'6') ? 20000 : -(i % 900) - 1));
+  });
   a.Close();
   engine->ViewerMake(false);
 }
