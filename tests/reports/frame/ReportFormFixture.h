@@ -74,8 +74,6 @@ class TSampleReportForm : public nk::repo::TReportForm {
 
   void DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
                   const QWidget* Control) override {
-    const bool heading = ARow < static_cast<int>(Rows.size()) && Rows[ARow].value(0) == u'H';
-    if (heading && ACol > 0 && ACol < 4) return;  // the heading spans the first four columns
     PCanvas.Brush.Color = ARow % 2 == 1 ? 0x02F8F8F8 : clWhite;
     PCanvas.Brush.Style = bsSolid;
     PCanvas.FillRect(::PageRect(PRect, Control));
@@ -84,13 +82,17 @@ class TSampleReportForm : public nk::repo::TReportForm {
     PCanvas.Font.Assign(Grid->font());
     PCanvas.Brush.Style = bsClear;
     if (row[0] == u'H') {
-      if (ACol != 0) return;
+      // The account's name across the first four columns, each cell showing its part.
+      if (ACol > 3) return;
+      int left = PRect.Left;
+      for (int c = 0; c < ACol; ++c) left -= Grid->ColWidths(c);
       PCanvas.Font.Color = clMaroon;
       PCanvas.Font.Style = fsBold;
-      TRect r = PRect;
-      r.Right = r.Left + 400;
-      ::PageDrawText(PCanvas, row.value(1), TRect{r.Left + 2, r.Top, r.Right, r.Bottom},
-                             DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX, Control);
+      PCanvas.Painter().save();
+      PCanvas.Painter().setClipRect(::PageRect(PRect, Control).ToQRect());
+      ::PageDrawText(PCanvas, row.value(1), TRect{left + 2, PRect.Top, left + 400, PRect.Bottom},
+                     DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX, Control);
+      PCanvas.Painter().restore();
       return;
     }
     const QString text = row.value(ACol + 1);

@@ -497,6 +497,19 @@ TEST_F(ReportFormTest, LooksLikeAPrintedPageWithJapaneseRows) {
       [](QWidget* w) {
         if (qEnvironmentVariableIsSet("NK_SCREENSHOT"))
           w->grab().toImage().save(ShotPath(QStringLiteral("report_window_page2.png")));
+        UserMove(Form(w)->DetailGrid);  // out of the title row: the page as it prints
+      },
+      [](QWidget* w) {
+        TSampleReportForm* f = Form(w);
+        EXPECT_FALSE(f->Splitter[0]->isVisible());
+        const QImage shot = w->grab().toImage();
+        // The fixed columns (date, category) carry no title outside the adjustment mode.
+        const QRect fixedTitles(f->TitlePaintBox->mapTo(w, QPoint(f->SplitPosition[1], 3)),
+                                f->TitlePaintBox->mapTo(w, QPoint(f->SplitPosition[3] - 1, 18)));
+        for (int y = fixedTitles.top(); y <= fixedTitles.bottom(); ++y)
+          for (int x = fixedTitles.left(); x <= fixedTitles.right(); ++x)
+            ASSERT_EQ(shot.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
+        if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) shot.save(ShotPath(QStringLiteral("report_window_plain.png")));
       },
   });
   EXPECT_TRUE(ran);
