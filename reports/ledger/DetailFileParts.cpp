@@ -1,0 +1,25 @@
+#include "reports/ledger/DetailFileParts.h"
+
+#include "reports/frame/TypeDef.h"
+#include "store/FuncsDate.h"
+
+namespace nk::repo {
+
+QList<int> WidthsForDateFormat(const QString& DateFmt, std::initializer_list<TDateFormatWidths> Table) {
+  const QLatin1String weekday("(aaa)");
+  for (const TDateFormatWidths& row : Table)
+    if (QLatin1String(row.Format) != weekday && *row.Format != '\0' && DateFmt == QLatin1String(row.Format))
+      return row.Widths;
+  if (DateFmt.contains(weekday))
+    for (const TDateFormatWidths& row : Table)
+      if (QLatin1String(row.Format) == weekday) return row.Widths;
+  for (const TDateFormatWidths& row : Table)
+    if (*row.Format == '\0') return row.Widths;
+  return {};
+}
+
+QString ReportPeriodText() { return ReportDate1 + QStringLiteral(" ～ ") + ReportDate2; }
+
+QString MadeDateText() { return QStringLiteral("作成日：") + FormatDateText(nk::Today()); }
+
+}  // namespace nk::repo
