@@ -18,6 +18,7 @@
 #include "data/RegisterRows.h"
 #include "data/ReportRequest.h"
 #include "platform/Fonts.h"
+#include "reports/frame/FileDef.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/TypeDef.h"
 #include "store/Funcs.h"
@@ -419,10 +420,15 @@ void LineToActData(TActData& Data, const QString& Row, const NotesLookup& Notes)
 }
 
 QString FormatDateEraInitial(const QString& Fmt, TDateTime Date) {
-  if (!Fmt.startsWith(u'g') || Fmt.startsWith(QLatin1String("gg"))) return nk::FormatDateTime(Fmt, Date);
+  // "aaa" is the short Japanese weekday ("火"), which the general formatter does not know: it
+  // goes in as a literal.
+  QString fmt = Fmt;
+  if (fmt.contains(QLatin1String("aaa")))
+    fmt.replace(QLatin1String("aaa"), u'"' + nk::repo::WeekdayInParentheses(Date).mid(1, 1) + u'"');
+  if (!fmt.startsWith(u'g') || fmt.startsWith(QLatin1String("gg"))) return nk::FormatDateTime(fmt, Date);
   const nk::JapaneseEra era = nk::EraOfDate(Date);
   // The era year and the weekday are put in as literals for the general formatter.
-  QString rest = Fmt.mid(1, 99);
+  QString rest = fmt.mid(1, 99);
   const QString year2 = QString::number(era.year).rightJustified(2, u'0');
   rest.replace(QLatin1String("ee"), QStringLiteral("\"%1\"").arg(year2));
   rest.replace(u'e', QStringLiteral("\"%1\"").arg(era.year));

@@ -85,11 +85,13 @@ std::vector<TDetailRow> ReadDetailPage(TReportTable2& Table, const QString& Entr
       if (actNo != kHeading) ++k;
     }
     if (Rule.PageBreak) break;
-    // The separator closes a key whose rows all stood on this page or before it, when rows of
-    // later keys follow; it opens the next page when this one is full (that page's entry then
-    // skips every row of the key, and nothing else of it is shown there).
+    // The separator closes a key whose rows all stood on this page or before it, unless it is
+    // the last key line: where MakePageList counted it. (Asking whether the table holds rows
+    // after this key instead would drop it after the key with the greatest code, which need not
+    // be the last of the request, and every later page would then repeat a row.) It opens the
+    // next page when this one is full; that page's entry skips every row of the key.
     const bool keyDone = !OnKey(Table, code);
-    if (keyDone && !Table.Eof() && rows.size() < limit && (k > 0 || skipped > 0)) {
+    if (keyDone && i + 1 < KeyList.size() && rows.size() < limit && (k > 0 || skipped > 0)) {
       TDetailRow separator;
       separator.Separator = true;
       separator.KeyIndex = i;

@@ -6,10 +6,13 @@
 #include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
 #include "reports/frame/EntryLineTexts.h"
+#include "reports/frame/RCommon.h"
 #include "reports/frame/RData.h"
+#include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/DetailPageRows.h"
 #include "store/Funcs.h"
+#include "store/FuncsDate.h"
 
 namespace nk::repo {
 namespace {
@@ -82,9 +85,10 @@ QString ParenthesisedAmount(Currency AValue) {
 }
 
 QString CategoryAccountText(const TActData& ActData) {
-  // The name of the other account follows the mark (the mark alone would not say where the
-  // money went).
-  if (IsAccNo(ActData.CatNo)) return kTransferMark + GetAccName(ActData.CatNo, 0);
+  // A transfer is turned so that the category's member account is on the category side: the
+  // account side names the other account, whose name follows the mark (the mark alone would
+  // not say where the money came from or went).
+  if (IsAccNo(ActData.CatNo)) return kTransferMark + GetAccName(ActData.AccNo, 0);
   QString text = GetAccName(ActData.AccNo, 0);
   if (IsTradeAct(ActData.ActType, true))
     text += u' ' + GetActCatName(ActData.CatNo, ActData.ActType, ActData.Brand, ActData.TRType, ActData.AValue);
@@ -102,6 +106,40 @@ QString CategoryMemoFileText(const QString& ActNo, const TActData& ActData) {
     return text;
   }
   return ActData.Notes;
+}
+
+void JournalCellText(const std::vector<TReport04Row>& Rows, int ARow, int ACol, QChar PageKeyType, QString& Text,
+                     TColor& Color) {
+  Text.clear();
+  Color = clBlack;
+  if (ARow < 0 || ARow >= static_cast<int>(Rows.size())) return;
+  const TReport04Row& row = Rows[static_cast<size_t>(ARow)];
+  const TActData& d = row.ActData;
+  switch (ACol) {
+    case 0:
+      if (ARow > 0 && Rows[static_cast<size_t>(ARow - 1)].ActData.JDate == d.JDate) return;
+      Text = FormatDateEraInitial(ReportLayout.DateFmt, ParseDate(d.JDate));
+      return;
+    case 1:
+      Text = CategoryAccountText(d);
+      return;
+    case 2:
+      Text = d.Notes;
+      return;
+    case 3:
+      Text = d.Group;
+      return;
+    case 4:
+      if (!row.Value.IsZero()) {
+        CategoryAmountText(PageKeyType, row.KeyNo, row.Value, Text, Color);
+      } else {
+        Color = clGray;
+        Text = ParenthesisedAmount(d.AValue);
+      }
+      return;
+    default:
+      return;
+  }
 }
 
 void ExportAmountCell(const QString& Code, Currency Amount, QString& Style, QString& Text) {

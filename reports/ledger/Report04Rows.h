@@ -45,11 +45,18 @@ void OrientTransfer(const QString& Members, TActData& ActData);
 void CategoryAmountText(QChar PageKeyType, const QString& KeyNo, Currency Value, QString& Text, TColor& Color);
 // "(2,500)": a line's own amount beside a category amount of 0; empty when AValue is 0.
 QString ParenthesisedAmount(Currency AValue);
-// The account column: the line's account, a transfer as "【資金移動】" and the other account,
-// a trade line with its trade text.
+// The account column: the line's account, a transfer as "【資金移動】" and the account on its
+// account side (the other account, once OrientTransfer has turned it), a trade line with its
+// trade text.
 QString CategoryAccountText(const TActData& ActData);
 // The memo column of the files: a loan line's or a trade line's own text, else the memo.
 QString CategoryMemoFileText(const QString& ActNo, const TActData& ActData);
+
+// The text and colour of column ACol (0 date, 1 account, 2 memo, 3 group, 4 amount) of journal
+// row ARow of a page: the date only on the first row of a day, the amount signed and coloured by
+// the page's class, a zero amount as the line's own amount in parentheses in grey.
+void JournalCellText(const std::vector<TReport04Row>& Rows, int ARow, int ACol, QChar PageKeyType, QString& Text,
+                     TColor& Color);
 
 // SYLK and HTML amount cell: style "M28", or "M30" for an expense-side refund; the amount with
 // the expense side turned but a refund kept positive.

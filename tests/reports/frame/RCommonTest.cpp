@@ -206,6 +206,11 @@ TEST(ReportRows, EraInitial) {
   EXPECT_EQ(FormatDateEraInitial(QStringLiteral("gee/mm/dd"), heisei), QStringLiteral("H13/03/15"));
   EXPECT_EQ(FormatDateEraInitial(QStringLiteral("gee/mm/dd"), nk::EncodeDate(2020, 1, 2)), QStringLiteral("R02/01/02"));
   EXPECT_EQ(FormatDateEraInitial(QStringLiteral("yyyy/mm/dd"), heisei), QStringLiteral("2001/03/15"));
+  // The weekday of the "(aaa)" formats (2001/03/15 was a Thursday).
+  EXPECT_EQ(FormatDateEraInitial(QStringLiteral("mm/dd(aaa)"), heisei), QStringLiteral("03/15(木)"));
+  EXPECT_EQ(FormatDateEraInitial(QStringLiteral("gee/mm/dd(aaa)"), heisei), QStringLiteral("H13/03/15(木)"));
+  EXPECT_EQ(FormatDateEraInitial(QStringLiteral("yyyy/mm/dd(aaa)"), nk::EncodeDate(2024, 3, 10)),
+            QStringLiteral("2024/03/10(日)"));
 }
 
 }  // namespace
