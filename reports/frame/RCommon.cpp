@@ -18,7 +18,6 @@
 #include "data/RegisterRows.h"
 #include "data/ReportRequest.h"
 #include "platform/Fonts.h"
-#include "reports/frame/FileDef.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/TypeDef.h"
 #include "store/Funcs.h"
@@ -420,14 +419,15 @@ void LineToActData(TActData& Data, const QString& Row, const NotesLookup& Notes)
 }
 
 QString FormatDateEraInitial(const QString& Fmt, TDateTime Date) {
-  // "aaa" is the short Japanese weekday ("火"), which the general formatter does not know: it
-  // goes in as a literal.
+  // "aaa", the short weekday name ("月"), is put in as a literal for the general formatter.
   QString fmt = Fmt;
-  if (fmt.contains(QLatin1String("aaa")))
-    fmt.replace(QLatin1String("aaa"), u'"' + nk::repo::WeekdayInParentheses(Date).mid(1, 1) + u'"');
+  if (fmt.contains(QLatin1String("aaa"))) {
+    static const char16_t* const kDays[7] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
+    fmt.replace(QLatin1String("aaa"), QStringLiteral("\"%1\"").arg(QString::fromUtf16(kDays[nk::DayOfWeek(Date) - 1])));
+  }
   if (!fmt.startsWith(u'g') || fmt.startsWith(QLatin1String("gg"))) return nk::FormatDateTime(fmt, Date);
   const nk::JapaneseEra era = nk::EraOfDate(Date);
-  // The era year and the weekday are put in as literals for the general formatter.
+  // The era year is put in as a literal for the general formatter.
   QString rest = fmt.mid(1, 99);
   const QString year2 = QString::number(era.year).rightJustified(2, u'0');
   rest.replace(QLatin1String("ee"), QStringLiteral("\"%1\"").arg(year2));
