@@ -216,7 +216,7 @@ void WriteKeyRows(TDataForm& Form, const QString& KeyLine) {
 
 namespace nk::repo {
 
-bool WriteReport04File(TDataForm& Form, const QString& FileName, const QString& Title, const QString& GroupCaption) {
+bool WriteReport04WorkFile(TDataForm& Form, const QString& FileName, const QString& Title, const QString& GroupCaption) {
   try {
     report04::ScanUnicodeTexts(Form, Title, GroupCaption);
     OpenReportFile(FileName);
@@ -231,6 +231,12 @@ bool WriteReport04File(TDataForm& Form, const QString& FileName, const QString& 
     }
     return false;
   }
+}
+
+bool WriteReport04File(const QString& OutPath, QString& Error) {
+  return WriteReportFileByExtension(OutPath, Error, [](const QString& work) {
+    return DataForm != nullptr && WriteReport04WorkFile(*DataForm, work, ReportLayout.ReportTitle, SelectGroup);
+  });
 }
 
 }  // namespace nk::repo

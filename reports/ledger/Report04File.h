@@ -31,6 +31,11 @@ void WriteKeyRows(TDataForm& Form, const QString& KeyLine);
 
 // The whole report into FileName in ReportFileType, without dialogs or progress (ReportTable2
 // open on index 1). False, with the work file discarded, when writing failed.
-bool WriteReport04File(TDataForm& Form, const QString& FileName, const QString& Title, const QString& GroupCaption);
+bool WriteReport04WorkFile(TDataForm& Form, const QString& FileName, const QString& Title, const QString& GroupCaption);
+
+// The file of the report at its defaults (the layout's title, the request's group) into
+// OutPath, its format by the extension (nkbench --report); false with Error set when it was not
+// written. Needs the report's data module with ReportTable2 open.
+bool WriteReport04File(const QString& OutPath, QString& Error);
 
 }  // namespace nk::repo

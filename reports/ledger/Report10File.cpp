@@ -207,7 +207,7 @@ void WriteKeyRows(TDataForm& Form, const QString& KeyLine) {
 
 namespace nk::repo {
 
-bool WriteReport10File(TDataForm& Form, const QString& FileName, const QString& Title) {
+bool WriteReport10WorkFile(TDataForm& Form, const QString& FileName, const QString& Title) {
   try {
     report10::ScanUnicodeTexts(Form, Title);
     OpenReportFile(FileName);
@@ -222,6 +222,12 @@ bool WriteReport10File(TDataForm& Form, const QString& FileName, const QString& 
     }
     return false;
   }
+}
+
+bool WriteReport10File(const QString& OutPath, QString& Error) {
+  return WriteReportFileByExtension(OutPath, Error, [](const QString& work) {
+    return DataForm != nullptr && WriteReport10WorkFile(*DataForm, work, ReportLayout.ReportTitle);
+  });
 }
 
 }  // namespace nk::repo

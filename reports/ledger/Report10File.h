@@ -30,6 +30,11 @@ void WriteKeyRows(TDataForm& Form, const QString& KeyLine);
 
 // The whole report into FileName in ReportFileType, without dialogs or progress (ReportTable2
 // open on index 1). False, with the work file discarded, when writing failed.
-bool WriteReport10File(TDataForm& Form, const QString& FileName, const QString& Title);
+bool WriteReport10WorkFile(TDataForm& Form, const QString& FileName, const QString& Title);
+
+// The file of the report at its defaults (the layout's title) into
+// OutPath, its format by the extension (nkbench --report); false with Error set when it was not
+// written. Needs the report's data module with ReportTable2 open.
+bool WriteReport10File(const QString& OutPath, QString& Error);
 
 }  // namespace nk::repo

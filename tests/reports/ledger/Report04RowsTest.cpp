@@ -291,7 +291,7 @@ TEST_F(Report04Test, FilesWriteTheExpenseSideAndTheLineTexts) {
   AddRow("7A800000", "2024/03/10", trade, -100);
   const QString title = QStringLiteral("カテゴリー明細");
   SelectGroup = QStringLiteral("家族");
-  auto write = [&](const QString& path) { return WriteReport04File(*module_, path, title, SelectGroup); };
+  auto write = [&](const QString& path) { return WriteReport04WorkFile(*module_, path, title, SelectGroup); };
 
   const QStringList txt = FileLines(rfText, write);
   ASSERT_GE(txt.size(), 5);
