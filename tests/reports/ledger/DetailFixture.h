@@ -44,6 +44,16 @@ inline const std::vector<Booked> kBooked = {
 };
 
 class DetailReportTest : public RepoDataTest {
+ public:
+  // One schedule row of a loan grid.
+  struct Payment {
+    const char* count;  // "0001" .. or "B000" for a bonus
+    const char* date;
+    const char* rate;
+    const char* principal;
+    const char* interest;
+  };
+
  protected:
   void SetUp() override {
     RepoDataTest::SetUp();
@@ -70,14 +80,6 @@ class DetailReportTest : public RepoDataTest {
     RepoDataTest::TearDown();
   }
 
-  // One schedule row of a loan grid.
-  struct Payment {
-    const char* count;  // "0001" .. or "B000" for a bonus
-    const char* date;
-    const char* rate;
-    const char* principal;
-    const char* interest;
-  };
   // A loan account (added to the catalogue when not there) with its schedule, written through
   // the program's loan store as the loan window does; repayments from Payer, interest on the
   // category "その他" (7A800000).
