@@ -54,11 +54,13 @@ TReport10Form::TReport10Form(QWidget* parent) : TReportForm(parent) {
   QFont check(QStringLiteral("MS UI Gothic"));
   check.setPixelSize(13);
   PageCheckBox->setFont(check);
-  PageCheckBox->setGeometry(kOptionLeft + 4, 8, kCheckWidth, 17);
+  // At least its design width, wider where the font needs it to show the whole caption.
+  const int checkWidth = std::max(kCheckWidth, PageCheckBox->sizeHint().width());
+  PageCheckBox->setGeometry(kOptionLeft + 4, 8, checkWidth, 17);
   PageCheckBox->setChecked(true);
   PageCheckBox->setFocusPolicy(Qt::NoFocus);
   connect(PageCheckBox, &QCheckBox::clicked, this, [this] { PageCheckBoxClick(); });
-  Bevel2->move(kOptionLeft + kCheckWidth + 8, Bevel2->y());
+  Bevel2->move(kOptionLeft + checkWidth + 8, Bevel2->y());
   Bevel2->show();
 }
 

@@ -116,6 +116,7 @@ class DetailReportTest : public RepoDataTest {
   // dispatcher does around the window.
   bool Make(const QString& report, const QString& layoutId) {
     ReportName = report;
+    ReportCharWidth = 6;  // the digit of "ＭＳ ゴシック" 9 pt (IPAGothic) at 96 dpi
     ReportLayout.LayoutID = layoutId;
     SetLayoutDefaults();
     LoadLayout(false);
