@@ -4,8 +4,9 @@
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/Fonts.h"
@@ -51,9 +52,21 @@ bool SavePageFile(const QPicture& page, const QString& path) {
     QPicture copy = page;  // saving is not a const operation; the copy shares the data
     if (!buffer.open(QIODevice::WriteOnly) || !copy.save(&buffer)) return false;
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  return file.write(bytes) == bytes.size() && file.commit();
+  // Written beside its place and renamed over it: a page file is a work file of the preview, so
+  // it is not forced to the disk (a sync per page would cost more than drawing it), but a reader
+  // never finds half a page.
+  const QString part = path + QStringLiteral(".part");
+  QFile file(part);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const bool written = file.write(bytes) == bytes.size() && file.flush();
+  file.close();
+  std::error_code error;
+  if (written) std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(path).toStdString(), error);
+  if (!written || error) {
+    QFile::remove(part);
+    return false;
+  }
+  return true;
 }
 
 bool LoadPageFile(QPicture& page, const QString& path) {
