@@ -3,11 +3,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
-#include <QPrinter>
 
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include "platform/Fonts.h"
 #include "reports/frame/ReportEs.h"
@@ -73,26 +71,4 @@ bool LoadPageFile(QPicture& page, const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
   return page.load(&file);
-}
-
-bool PrintPageFiles(QPrinter& printer, const QStringList& paths, QString& failed) {
-  failed.clear();
-  std::vector<QPicture> pages(static_cast<size_t>(paths.size()));
-  for (qsizetype i = 0; i < paths.size(); ++i) {
-    if (!LoadPageFile(pages[static_cast<size_t>(i)], paths[i])) {
-      failed = paths[i];
-      return false;
-    }
-  }
-  if (pages.empty()) return true;
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  for (size_t i = 0; i < pages.size(); ++i) {
-    if (i > 0 && !printer.newPage()) {
-      painter.end();
-      return false;
-    }
-    PlayPageOnPrinter(painter, pages[i]);
-  }
-  return painter.end();
 }
