@@ -1,6 +1,8 @@
 #include "reports/ledger/LedgerReports.h"
 
 #include "reports/frame/ReportDispatch.h"
+#include "reports/frame/ReportPrint.h"
+#include "reports/ledger/Report02.h"
 #include "reports/ledger/Report02File.h"
 #include "reports/ledger/Report04.h"
 #include "reports/ledger/Report04File.h"
@@ -11,14 +13,16 @@ namespace nk::repo {
 
 void RegisterLedgerReports() {
   [[maybe_unused]] ReportUnitCalls& units = ReportUnits();
-  // One line per report window unit, in unit order:
-  //   units.ShowReport["Report02"] = Report02::ShowReport;
-  // and, for the reports' files without a window (nkbench --report), their writers:
+  // One line per report window unit, in unit order, and one per file writer of the reports'
+  // files without a window (nkbench --report).
+  units.ShowReport["Report02"] = [] { ShowReport02(); };
   units.ShowReport["Report04"] = Report04::ShowReport;
   units.ShowReport["Report10"] = Report10::ShowReport;
   units.WriteReportFile["Report02"] = WriteReport02File;
   units.WriteReportFile["Report04"] = WriteReport04File;
   units.WriteReportFile["Report10"] = WriteReport10File;
+  // Every report window prints and previews through the one print layout.
+  RegisterReportPrinting();
 }
 
 }  // namespace nk::repo
