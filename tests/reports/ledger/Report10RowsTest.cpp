@@ -195,3 +195,33 @@ TEST_F(Report10Test, TextFileHoldsTheRowsAsShown) {
 
 }  // namespace
 }  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// The reports' files without a window, as nkbench --report writes them: the format by the
+// extension, the layout's title; a name of no known format writes nothing.
+TEST_F(Report10Test, HeadlessFilesTakeTheirFormatFromTheName) {
+  ASSERT_TRUE(Make(kLoanDetail, "REPORT10"));
+  nk::repo::DataForm = module_.get();
+  struct Case {
+    const char* name;
+    const char* firstLine;
+  } cases[] = {{"loans.txt", "ローン明細　報告書"}, {"loans.csv", "ローン明細　報告書"}, {"loans.slk", "ID;PWXL;N;E"}};
+  for (const Case& c : cases) {
+    const QString out = UserPath + QString::fromLatin1(c.name);
+    QString error;
+    ASSERT_TRUE(WriteReport10File(out, error)) << error.toStdString();
+    const QString text = nk::FromAnsi(ReadAllBytes(out));
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.firstLine))) << c.name << "\n" << text.left(80).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ﾎﾞｰﾅｽ"))) << c.name;
+  }
+  QString error;
+  EXPECT_FALSE(WriteReport10File(UserPath + QStringLiteral("loans.pdf"), error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(QFile::exists(UserPath + QStringLiteral("loans.pdf")));
+  nk::repo::DataForm = nullptr;
+}
+
+}  // namespace
+}  // namespace nktest
