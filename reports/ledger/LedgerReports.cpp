@@ -1,8 +1,13 @@
 #include "reports/ledger/LedgerReports.h"
 
 #include "reports/frame/ReportDispatch.h"
+#include "reports/frame/ReportPrint.h"
 #include "reports/ledger/Report02.h"
 #include "reports/ledger/Report02File.h"
+#include "reports/ledger/Report04.h"
+#include "reports/ledger/Report04File.h"
+#include "reports/ledger/Report10.h"
+#include "reports/ledger/Report10File.h"
 
 namespace nk::repo {
 
@@ -11,7 +16,13 @@ void RegisterLedgerReports() {
   // One line per report window unit, in unit order, and one per file writer of the reports'
   // files without a window (nkbench --report).
   units.ShowReport["Report02"] = [] { ShowReport02(); };
+  units.ShowReport["Report04"] = Report04::ShowReport;
+  units.ShowReport["Report10"] = Report10::ShowReport;
   units.WriteReportFile["Report02"] = WriteReport02File;
+  units.WriteReportFile["Report04"] = WriteReport04File;
+  units.WriteReportFile["Report10"] = WriteReport10File;
+  // Every report window prints and previews through the one print layout.
+  RegisterReportPrinting();
 }
 
 }  // namespace nk::repo

@@ -1,0 +1,54 @@
+#include "reports/ledger/DetailFileParts.h"
+
+#include <QFileInfo>
+
+#include "reports/frame/FileDef.h"
+#include "reports/frame/TypeDef.h"
+#include "store/AtomicFile.h"
+#include "store/FuncsDate.h"
+
+namespace nk::repo {
+
+QList<int> WidthsForDateFormat(const QString& DateFmt, std::initializer_list<TDateFormatWidths> Table) {
+  const QLatin1String weekday("(aaa)");
+  for (const TDateFormatWidths& row : Table)
+    if (QLatin1String(row.Format) != weekday && *row.Format != '\0' && DateFmt == QLatin1String(row.Format))
+      return row.Widths;
+  if (DateFmt.contains(weekday))
+    for (const TDateFormatWidths& row : Table)
+      if (QLatin1String(row.Format) == weekday) return row.Widths;
+  for (const TDateFormatWidths& row : Table)
+    if (*row.Format == '\0') return row.Widths;
+  return {};
+}
+
+QString ReportPeriodText() { return ReportDate1 + QStringLiteral(" ～ ") + ReportDate2; }
+
+QString MadeDateText() { return QStringLiteral("作成日：") + FormatDateText(nk::Today()); }
+
+bool WriteReportFileByExtension(const QString& OutPath, QString& Error,
+                                const std::function<bool(const QString& WorkFile)>& Write) {
+  const QString suffix = QFileInfo(OutPath).suffix().toLower();
+  const int type = suffix == u"slk"                      ? rfSylk
+                   : suffix == u"txt"                    ? rfText
+                   : suffix == u"csv"                    ? rfCsv
+                   : suffix == u"htm" || suffix == u"html" ? rfHtml
+                                                         : 0;
+  if (type == 0) {
+    Error = QStringLiteral("the file name ends in none of .slk, .txt, .csv, .htm: ") + OutPath;
+    return false;
+  }
+  ReportFileType = type;
+  if (!Write(ReportWorkFile())) {
+    Error = QStringLiteral("the report file could not be written");
+    return false;
+  }
+  QString copyError;
+  if (!nk::CopyFileAtomically(ReportWorkFile(), OutPath, &copyError)) {
+    Error = copyError.isEmpty() ? QStringLiteral("cannot write ") + OutPath : copyError;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace nk::repo

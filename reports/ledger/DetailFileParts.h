@@ -1,0 +1,32 @@
+#pragma once
+// Pieces the detail reports' files share: column widths by the layout's date format, the
+// period and the creation date of the heading.
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+
+namespace nk::repo {
+
+struct TDateFormatWidths {
+  const char* Format;  // a date format; "(aaa)" any other format with a weekday; "" any other
+  QList<int> Widths;
+};
+
+// The first entry whose format equals DateFmt, else the entry standing for any other format
+// with "(aaa)" when DateFmt has a weekday, else the entry for any other format.
+QList<int> WidthsForDateFormat(const QString& DateFmt, std::initializer_list<TDateFormatWidths> Table);
+
+// ReportDate1 + " ～ " + ReportDate2.
+QString ReportPeriodText();
+// "作成日：" + today.
+QString MadeDateText();
+
+// A report's file without its window: ReportFileType from OutPath's extension (.slk, .txt,
+// .csv, .htm), Write fills the work file it is given, which is then copied to OutPath whole.
+// False with Error set when the name, the writing or the copy failed.
+bool WriteReportFileByExtension(const QString& OutPath, QString& Error,
+                                const std::function<bool(const QString& WorkFile)>& Write);
+
+}  // namespace nk::repo

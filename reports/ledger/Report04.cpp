@@ -1,0 +1,142 @@
+#include "reports/ledger/Report04.h"
+
+#include "controls/CompoEsControls.h"
+#include "data/CatalogueNames.h"
+#include "platform/DrawGrid.h"
+#include "platform/Fonts.h"
+#include "reports/frame/EditLabelEs.h"
+#include "reports/frame/FileDef.h"
+#include "reports/frame/RData.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/ReportPanels.h"
+#include "reports/frame/TypeDef.h"
+#include "reports/ledger/DetailDrawing.h"
+#include "reports/ledger/Report04File.h"
+#include "store/Funcs.h"
+
+namespace nk::repo {
+namespace {
+
+constexpr int kCheckWidth = 140;  // "カテゴリー別に改ページ"
+
+const QString kHeading = QStringLiteral("SYSLINE0");
+const QString kTotal = QStringLiteral("TOTLINE0");
+
+}  // namespace
+
+TReport04Form::TReport04Form(QWidget* parent) : TReportForm(parent) {
+  setObjectName(QStringLiteral("Report04Form"));
+  PageCheckBox = new TCheckBoxEs(BtnPanel);
+  PageCheckBox->setText(QStringLiteral("カテゴリー別に改ページ"));
+  QFont check(QStringLiteral("MS UI Gothic"));
+  check.setPixelSize(13);
+  PageCheckBox->setFont(check);
+  // At least its design width, wider where the font needs it to show the whole caption.
+  const int checkWidth = std::max(kCheckWidth, PageCheckBox->sizeHint().width());
+  PageCheckBox->setGeometry(kOptionLeft + 4, 8, checkWidth, 17);
+  PageCheckBox->setChecked(true);
+  PageCheckBox->setFocusPolicy(Qt::NoFocus);
+  connect(PageCheckBox, &QCheckBox::clicked, this, [this] { PageCheckBoxClick(); });
+  Bevel2->move(kOptionLeft + checkWidth + 8, Bevel2->y());
+  Bevel2->show();
+
+  SelectGroupLabel = new TEditLabelEs(HeaderPanel);
+  SelectGroupLabel->setObjectName(QStringLiteral("SelectGroupLabel"));
+  SelectGroupLabel->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold));
+  SelectGroupLabel->move(2, 18);
+  SelectGroupLabel->SetAutoSize(true);
+  SelectGroupLabel->DefaultWidth = 240;
+  SelectGroupLabel->SetCaption(SelectGroup);
+  SelectGroupLabel->setVisible(!SelectGroup.isEmpty());
+  SelectGroupLabel->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int x, int y) {
+    EditLabelMouseUp(SelectGroupLabel, x, y);
+  };
+}
+
+QString TReport04Form::GetTypeCaption() {
+  if (PageIndex < 0 || PageIndex >= PageList.size()) return QString();
+  const int k = ParseInt(GetSemicolonField(PageList[PageIndex], 1));
+  if (k < 0 || k >= KeyList.size()) return QString();
+  const QString code = GetTabField(KeyList[k], 1);
+  return PageCheckBox->isChecked() ? GetCatName(code, QStringLiteral("/")) : GroupCaption(code);
+}
+
+void TReport04Form::MakePageData(TDrawGrid* Grid) {
+  ValueList.clear();
+  if (DataForm != nullptr && PageIndex >= 0 && PageIndex < PageList.size())
+    ValueList = ReadReport04Page(*DataForm, PageList[PageIndex], LinePerPage, PageBreak(), PageKeyType);
+  Grid->SetRowCount(static_cast<int>(ValueList.size()));
+  for (int r = 0; r < Grid->RowCount(); ++r) Grid->SetRowHeights(r, kDetailRowHeight);
+}
+
+void TReport04Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
+                               const QWidget* Control) {
+  if (ARow < 0 || ARow >= static_cast<int>(ValueList.size())) return;
+  const TReport04Row& row = ValueList[static_cast<size_t>(ARow)];
+  const QString& a = row.ActNo;
+  const bool system = a == kHeading || a == kTotal;
+  DetailCellGround(Grid, PCanvas, PRect, row.Cnt % 2 == 1 && !system, Control);
+  if (a.isEmpty()) return;
+  if (a == kHeading) {
+    HeadingRowRules(PCanvas, PRect, ARow, Control);
+    DrawSpanCaption(Grid, PCanvas, ACol, PRect, 0, 2, GetCatName(row.KeyNo, QStringLiteral("/")), 11, Control);
+    return;
+  }
+  if (a == kTotal) {
+    TotalRowRules(PCanvas, PRect, PageBreak(), Control);
+    if (ACol <= 2) {
+      DrawSpanCaption(Grid, PCanvas, ACol, PRect, 0, 2,
+                      GetCatName(row.KeyNo, QStringLiteral("/")) + QStringLiteral("の合計"), 10, Control);
+      return;
+    }
+    QString text;
+    TColor color = clBlack;
+    CategoryAmountText(PageKeyType, row.KeyNo, row.Value, text, color);
+    PCanvas.Font.Name = GridFontName;
+    PCanvas.Font.Color = color;
+    TRect r = PRect;
+    r.Right -= kDetailAmountInset;
+    DrawSpanText(Grid, PCanvas, ACol, r, 3, 4, text, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, Control);
+    return;
+  }
+  if (!PageBreak()) LineRowRule(PCanvas, PRect, Control);
+  QString text;
+  TColor color = clBlack;
+  JournalCellText(ValueList, ARow, ACol, PageKeyType, text, color);
+  if (ACol == 4) DrawAmountText(PCanvas, PRect, text, color, Control);
+  else DrawCellText(PCanvas, PRect, text, ACol == 0, Control);
+}
+
+QString TReport04Form::GetTitleText(int Index) { return GetFieldName(Index, PageKeyType); }
+
+bool TReport04Form::TitleRightAligned(int Index) const { return Index == 5; }
+
+bool TReport04Form::PageBreak() const { return PageCheckBox != nullptr && PageCheckBox->isChecked(); }
+
+bool TReport04Form::FileOutScanTexts() {
+  return DataForm != nullptr && report04::ScanUnicodeTexts(*DataForm, ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
+}
+
+void TReport04Form::FileOutHeading() { report04::WriteHeadingRows(ReportTitleLabel->Caption(), SelectGroupLabel->Caption()); }
+
+void TReport04Form::FileOutKey(int KeyIndex) {
+  if (DataForm != nullptr && KeyIndex >= 0 && KeyIndex < KeyList.size()) report04::WriteKeyRows(*DataForm, KeyList[KeyIndex]);
+}
+
+bool TReport04Form::FileOutUsesFont() const { return false; }
+
+void TReport04Form::PageCheckBoxClick() {
+  EndLabelEdit();
+  BuildPageList();
+  PageCount = static_cast<int>(PageList.size());
+  FromPage = 1;
+  ToPage = PageCount;
+  PageIndex = 0;
+  ReportDisp();
+}
+
+namespace Report04 {
+void ShowReport() { nk::repo::ShowReport<TReport04Form>(); }
+}  // namespace Report04
+
+}  // namespace nk::repo

@@ -1,0 +1,142 @@
+#include "reports/ledger/Report10.h"
+
+#include "controls/CompoEsControls.h"
+#include "data/CatalogueNames.h"
+#include "platform/DrawGrid.h"
+#include "reports/frame/EditLabelEs.h"
+#include "reports/frame/RCommon.h"
+#include "reports/frame/RData.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/TypeDef.h"
+#include "reports/ledger/DetailDrawing.h"
+#include "reports/ledger/Report10File.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+
+namespace nk::repo {
+namespace {
+
+constexpr int kCheckWidth = 123;  // "ローン別に改ページ"
+
+const QString kHeading = QStringLiteral("SYSLINE0");
+const QString kTotal = QStringLiteral("TOTLINE0");
+
+}  // namespace
+
+QString LoanCellText(const TReport10Row& Row, int ACol, const QString& DateFmt, bool& Centred) {
+  Centred = ACol <= 1;
+  const bool total = Row.ActNo == kTotal;
+  const bool start = IsLoanStartRow(Row);
+  switch (ACol) {
+    case 0:
+      return total ? QString() : LoanCountText(Row);
+    case 1:
+      return total ? QString() : FormatDateEraInitial(DateFmt, ParseDate(Row.LDate));
+    case 2:
+      return total || start ? QString() : LoanRateText(Row.LRate);
+    case 3:
+      return start ? QString() : LoanAmountText(Row.KeyNo, Row.PayValue);
+    case 4:
+      return start ? QString() : LoanAmountText(Row.KeyNo, Row.Interest);
+    case 5:
+      return start ? QString() : LoanAmountText(Row.KeyNo, Row.PayValue + Row.Interest);
+    case 6:
+      return LoanAmountText(Row.KeyNo, Row.Carry);
+    default:
+      return QString();
+  }
+}
+
+TReport10Form::TReport10Form(QWidget* parent) : TReportForm(parent) {
+  setObjectName(QStringLiteral("Report10Form"));
+  PageCheckBox = new TCheckBoxEs(BtnPanel);
+  PageCheckBox->setText(QStringLiteral("ローン別に改ページ"));
+  QFont check(QStringLiteral("MS UI Gothic"));
+  check.setPixelSize(13);
+  PageCheckBox->setFont(check);
+  // At least its design width, wider where the font needs it to show the whole caption.
+  const int checkWidth = std::max(kCheckWidth, PageCheckBox->sizeHint().width());
+  PageCheckBox->setGeometry(kOptionLeft + 4, 8, checkWidth, 17);
+  PageCheckBox->setChecked(true);
+  PageCheckBox->setFocusPolicy(Qt::NoFocus);
+  connect(PageCheckBox, &QCheckBox::clicked, this, [this] { PageCheckBoxClick(); });
+  Bevel2->move(kOptionLeft + checkWidth + 8, Bevel2->y());
+  Bevel2->show();
+}
+
+QString TReport10Form::GetTypeCaption() {
+  if (!PageCheckBox->isChecked() || PageIndex < 0 || PageIndex >= PageList.size()) return QString();
+  const int k = ParseInt(GetSemicolonField(PageList[PageIndex], 1));
+  if (k < 0 || k >= KeyList.size()) return QString();
+  return LoanCaption(GetTabField(KeyList[k], 1));
+}
+
+void TReport10Form::MakePageData(TDrawGrid* Grid) {
+  ValueList.clear();
+  PageKeyType = QLatin1Char('0');
+  if (DataForm != nullptr && PageIndex >= 0 && PageIndex < PageList.size())
+    ValueList = ReadReport10Page(*DataForm, PageList[PageIndex], LinePerPage, PageBreak());
+  Grid->SetRowCount(static_cast<int>(ValueList.size()));
+  for (int r = 0; r < Grid->RowCount(); ++r) Grid->SetRowHeights(r, kDetailRowHeight);
+}
+
+void TReport10Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
+                               const QWidget* Control) {
+  if (ARow < 0 || ARow >= static_cast<int>(ValueList.size())) return;
+  const TReport10Row& row = ValueList[static_cast<size_t>(ARow)];
+  const QString& a = row.ActNo;
+  const bool system = a == kHeading || a == kTotal;
+  DetailCellGround(Grid, PCanvas, PRect, row.Cnt % 2 == 1 && !system, Control);
+  if (a.isEmpty()) return;
+  if (a == kHeading) {
+    HeadingRowRules(PCanvas, PRect, ARow, Control);
+    DrawSpanCaption(Grid, PCanvas, ACol, PRect, 0, 2, LoanCaption(row.KeyNo), 11, Control);
+    return;
+  }
+  if (a == kTotal) {
+    TotalRowRules(PCanvas, PRect, PageBreak(), Control);
+    if (ACol <= 2) {
+      DrawSpanCaption(Grid, PCanvas, ACol, PRect, 0, 2, GetAccName(row.KeyNo, 0) + QStringLiteral("の合計"), 10,
+                      Control);
+      return;
+    }
+  } else if (!PageBreak()) {
+    LineRowRule(PCanvas, PRect, Control);
+  }
+  bool centred = false;
+  const QString text = LoanCellText(row, ACol, ReportLayout.DateFmt, centred);
+  if (centred) DrawCellText(PCanvas, PRect, text, true, Control);
+  else DrawAmountText(PCanvas, PRect, text, clBlack, Control);
+}
+
+bool TReport10Form::TitleRightAligned(int Index) const { return Index >= 3 && Index <= 7; }
+
+bool TReport10Form::PageBreak() const { return PageCheckBox != nullptr && PageCheckBox->isChecked(); }
+
+bool TReport10Form::FileOutScanTexts() {
+  return DataForm != nullptr && report10::ScanUnicodeTexts(*DataForm, ReportTitleLabel->Caption());
+}
+
+void TReport10Form::FileOutHeading() { report10::WriteHeadingRows(ReportTitleLabel->Caption()); }
+
+void TReport10Form::FileOutKey(int KeyIndex) {
+  if (DataForm != nullptr && KeyIndex >= 0 && KeyIndex < KeyList.size()) report10::WriteKeyRows(*DataForm, KeyList[KeyIndex]);
+}
+
+bool TReport10Form::FileOutUsesFont() const { return false; }
+
+void TReport10Form::PageCheckBoxClick() {
+  EndLabelEdit();
+  BuildPageList();
+  PageCount = static_cast<int>(PageList.size());
+  FromPage = 1;
+  ToPage = PageCount;
+  PageIndex = 0;
+  ReportDisp();
+}
+
+namespace Report10 {
+void ShowReport() { nk::repo::ShowReport<TReport10Form>(); }
+}  // namespace Report10
+
+}  // namespace nk::repo

@@ -1,0 +1,132 @@
+// The category and loan detail printed through the print layout while their windows run their
+// modal loop; the PDF (no printer installed) read back with pdfinfo and pdftotext against the
+// booked lines and the loan schedule.
+#include <QFile>
+#include <QProcess>
+
+#include "common/UserInput.h"
+#include "controls/CompoEsControls.h"
+#include "controls/ProgBar.h"
+#include "data/CatalogueNames.h"
+#include "platform/Fonts.h"
+#include "reports/frame/ReportFileDialogs.h"
+#include "reports/frame/ReportPrint.h"
+#include "reports/ledger/Report04.h"
+#include "reports/ledger/Report10.h"
+#include "store/DataLifecycle.h"
+#include "tests/reports/frame/PdfPrinterFixture.h"
+#include "tests/reports/ledger/DetailFixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nk::repo;
+
+class DetailPrintTest : public DetailReportTest {
+ protected:
+  void SetUp() override {
+    nk::InstallFontSubstitutions();
+    StartReportLibrary();
+    DetailReportTest::SetUp();
+    nk::repo::DataForm = module_.get();
+    nk::SetProgBarWindowless(true);
+    printer_ = std::make_unique<ScopedPdfPrinter>(600, QMarginsF(4, 4, 4, 4));
+    ::ReportBounds = {0, 0, 1000, 800};
+    pdf_ = UserPath + QStringLiteral("明細.pdf");
+    QFile::remove(pdf_);
+    nk::LifecycleLinks().FileDialog = [this](const nk::FileDialogRequest&) { return pdf_; };
+    nk::LifecycleLinks().PrintDialog = [this](nk::PrintDialogRequest& r) {
+      r.fromPage = page_;
+      r.toPage = page_;
+      return true;
+    };
+    RegisterReportPrinting();
+  }
+  void TearDown() override {
+    ReportPrint() = ReportPrintCalls();
+    nk::ResetLifecycleLinks();
+    nk::repo::DataForm = nullptr;
+    printer_.reset();
+    DetailReportTest::TearDown();
+  }
+  // Prints page Page of the window through its printer and print buttons.
+  void PrintPage(TReportForm& form, int page) {
+    page_ = page;
+    RunOnModal([&] { RunReportForm(form); },
+               {[&](QWidget*) { SetPrinter(1, form.PageCount, form.FromPage, form.ToPage); },
+                [&](QWidget*) { ReportPrint().Print(form); },
+                [&](QWidget*) { UserClick(form.CloseBtn); }});
+  }
+  QString PdfText() const {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf_, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForStarted(10000)) << "pdftotext (poppler-utils) is needed";
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).remove(u' ').remove(u'\u3000');
+  }
+  int PdfPages() const {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf_});
+    EXPECT_TRUE(p.waitForStarted(10000)) << "pdfinfo (poppler-utils) is needed";
+    p.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+      if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
+    return -1;
+  }
+  static QString Yen(int64_t v) {
+    QString digits = QString::number(v < 0 ? -v : v);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, u',');
+    return digits;
+  }
+
+  std::unique_ptr<ScopedPdfPrinter> printer_;
+  QString pdf_;
+  int page_ = 1;
+};
+
+// Page 2, the expense category: its name, the group label, every booked amount of the period
+// without its sign (a refund with "+") and the total.
+TEST_F(DetailPrintTest, CategoryPageOnPaper) {
+  KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
+  SelectGroup = QStringLiteral("家族");
+  ASSERT_TRUE(Make(QStringLiteral("カテゴリー(分類)の明細　報告書"), "REPORT04"));
+  ScopedMessageResponder messages;
+  TReport04Form form;
+  PrintPage(form, 2);
+  ASSERT_EQ(PdfPages(), 1);
+  const QString text = PdfText();
+  for (const QString& want : {QStringLiteral("ページ:2"), QStringLiteral("カテゴリー(分類)の明細報告書"), QStringLiteral("家族"),
+                              GetCatName("7A000001", "/").remove(u' ').remove(u'\u3000') + QStringLiteral("の合計"),
+                              Yen(-SumOf("7A000001").raw / 10000), QStringLiteral("+200")})
+    EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
+  for (const Booked& b : InPeriod("7A000001"))
+    EXPECT_TRUE(text.contains(Yen(b.amount))) << b.amount << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("300,000"))) << "the income page is not printed";
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
+// Page 1, the loan: its carry, the numbered and the bonus payment with their rates, and the
+// totals row.
+TEST_F(DetailPrintTest, LoanPageOnPaper) {
+  WriteLoan("2A000008", "住宅ローン", "", "2015/04/01", "2015/04/01", "30000000", "00000900", "1A000001",
+            {{"0001", "2024/02/27", "1.5", "50000", "12000"},
+             {"0002", "2024/03/27", "2.125", "51000", "11000"},
+             {"B000", "2024/03/27", "1.5", "100000", "0"}});
+  WriteLoan("2A000013", "ドルローン", "US", "2020/01/01", "2020/01/01", "10000", "00000902", "1A000002",
+            {{"0001", "2024/03/15", "2", "100.25", "16.5"}});
+  KeyList = QStringList{Key("2A000008", "住宅ローン"), Key("2A000013", "ドルローン")};
+  ASSERT_TRUE(Make(QStringLiteral("ローン明細　報告書"), "REPORT10"));
+  ScopedMessageResponder messages;
+  TReport10Form form;
+  PrintPage(form, 1);
+  ASSERT_EQ(PdfPages(), 1);
+  const QString text = PdfText();
+  for (const char* want : {"ローン明細報告書", "住宅ローン", "繰越", "29,950,000", "2.125", "1.50", "ﾎﾞｰﾅｽ", "62,000",
+                           "151,000", "162,000", "29,799,000"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("116.75"))) << "the dollar loan is on page 2";
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
+}  // namespace
+}  // namespace nktest
