@@ -9,7 +9,9 @@
 
 #include "data/ReportRequest.h"
 #include "graphs/Graph01.h"
+#include "graphs/Graph02.h"
 #include "graphs/Graph03.h"
+#include "graphs/Graph04.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfRequest.h"
@@ -26,10 +28,10 @@ namespace {
 std::array<GraphEntry, 10>& Graphs() {
   static std::array<GraphEntry, 10> graphs = {{
       {kAccTrend, true, &Graph01::ShowGraph},
-      {kAccShareTrend, true, nullptr},
+      {kAccShareTrend, true, &Graph02::ShowGraph},
       {kAccShare, false, nullptr},
       {kCatTrend, true, &Graph03::ShowGraph},
-      {kCatShareTrend, true, nullptr},
+      {kCatShareTrend, true, &Graph04::ShowGraph},
       {kBudget, false, nullptr},
       {kAbc, false, nullptr},
       {kCompare, false, nullptr},

@@ -164,19 +164,22 @@ bool TPrn01Form::PrevReport(TPreviewForm& Preview) {
 }
 
 void PrintTrendGraph(TGraph01Form* Form, bool Preview) {
-  if (Form == nullptr) return;
-  const int p0 = Form->PageIndex;
-  auto* preview = new TPreviewForm(Form);
-  PreviewForm = preview;
-  bool written = false;
-  {
+  PrintGraphPages(Form, Preview, [Form](TPreviewForm& preview) {
     TPrn01Form layout(Form);
     if (auto* g3 = qobject_cast<TGraph03Form*>(Form)) {
       layout.SelectGroupLabel->SetCaption(g3->SelectGroupLabel->Caption());
       layout.SelectGroupLabel->setVisible(!g3->SelectGroupLabel->Caption().isEmpty());
     }
-    written = layout.PrevReport(*preview);
-  }
+    return layout.PrevReport(preview);
+  });
+}
+
+void PrintGraphPages(TGraph01Form* Form, bool Preview, const std::function<bool(TPreviewForm&)>& Render) {
+  if (Form == nullptr) return;
+  const int p0 = Form->PageIndex;
+  auto* preview = new TPreviewForm(Form);
+  PreviewForm = preview;
+  const bool written = Render(*preview);
   Form->PageIndex = p0;
   Form->GraphDisp();
   if (!Preview) {

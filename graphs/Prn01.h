@@ -6,6 +6,8 @@
 // window into the preview.
 #include <QWidget>
 
+#include <functional>
+
 class TCanvas;
 class TPreviewReport;
 class TReportBand;
@@ -48,6 +50,9 @@ class TPrn01Form : public QWidget {
 // The window shows the page it showed before; after a preview closed with its close button the
 // window closes too.
 void PrintTrendGraph(TGraph01Form* Form, bool Preview);
+// The same flow for any graph window: Render writes the pages into the preview (false when a
+// page could not be saved).
+void PrintGraphPages(TGraph01Form* Form, bool Preview, const std::function<bool(TPreviewForm&)>& Render);
 
 namespace Prn01 {
 void PrintGraph(bool Preview);
