@@ -209,33 +209,10 @@ void PrintGraphPages(TGraph01Form* Form, bool Preview, const std::function<bool(
 
 namespace {
 
-// A trend graph drawn without its window: its first page into an image, its pages into a preview.
-template <typename Form>
-HeadlessGraph HeadlessTrend() {
-  HeadlessGraph g;
-  g.drawFirstPage = [](QImage& image) {
-    Form form;
-    form.PrepareOffScreen();
-    QWidget area;
-    area.resize(image.size());
-    form.MakePageData(&area);
-    TCanvas canvas(&image);
-    form.DrawPaintBox(&area, canvas, nullptr);
-    return true;
-  };
-  g.writePages = [](TPreviewForm& preview) {
-    Form form;
-    form.PrepareOffScreen();
-    TPrn01Form layout(&form);
-    return layout.PrevReport(preview);
-  };
-  return g;
-}
-
 // Registered as the program starts: this unit is linked with the windows that call it.
 const bool kRegistered = [] {
-  SetHeadlessGraph(kAccTrend, HeadlessTrend<TGraph01Form>());
-  SetHeadlessGraph(kCatTrend, HeadlessTrend<TGraph03Form>());
+  SetHeadlessGraph(kAccTrend, HeadlessGraphOf<TGraph01Form, TPrn01Form>());
+  SetHeadlessGraph(kCatTrend, HeadlessGraphOf<TGraph03Form, TPrn01Form>());
   return true;
 }();
 

@@ -96,34 +96,10 @@ void PrintShareTrend(TGraph02Form* Form, bool Preview) {
   });
 }
 
-// A composition trend drawn without its window: its first page into an image, its pages into a
-// preview.
-template <typename Form>
-HeadlessGraph HeadlessShareTrend() {
-  HeadlessGraph g;
-  g.drawFirstPage = [](QImage& image) {
-    Form form;
-    form.PrepareOffScreen();
-    QWidget area;
-    area.resize(image.size());
-    form.MakePageData(&area);
-    TCanvas canvas(&image);
-    form.DrawPaintBox(&area, canvas, nullptr);
-    return true;
-  };
-  g.writePages = [](TPreviewForm& preview) {
-    Form form;
-    form.PrepareOffScreen();
-    TPrn02Form layout(&form);
-    return layout.PrevReport(preview);
-  };
-  return g;
-}
-
 // Registered as the program starts: this unit is linked with the windows that call it.
 const bool kRegistered = [] {
-  SetHeadlessGraph(kAccShareTrend, HeadlessShareTrend<TGraph02Form>());
-  SetHeadlessGraph(kCatShareTrend, HeadlessShareTrend<TGraph04Form>());
+  SetHeadlessGraph(kAccShareTrend, HeadlessGraphOf<TGraph02Form, TPrn02Form>());
+  SetHeadlessGraph(kCatShareTrend, HeadlessGraphOf<TGraph04Form, TPrn02Form>());
   return true;
 }();
 
