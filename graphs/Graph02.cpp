@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "controls/CompoEsCombo.h"
+#include "data/Periods.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/Prn02.h"
 #include "reports/frame/ReportEs.h"
 #include "store/Funcs.h"
+#include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
 
@@ -43,6 +46,42 @@ QFont TipFont(const QFont& legend) {
   return f;
 }
 
+// The period index of work-table rows read in date order: the date read straight from the key's
+// bytes, the period looked up only when a date leaves the period of the row before.
+class PeriodOfRows {
+ public:
+  using IndexOf = std::function<int(TDateTime)>;
+  PeriodOfRows(int PeriodType, IndexOf Index) : type_(PeriodType), index_(std::move(Index)) {}
+
+  int operator()(const QString& Key) {
+    char bytes[10] = {};
+    for (int i = 0; i < 10 && 8 + i < Key.size(); ++i) bytes[i] = static_cast<char>(Key[8 + i].unicode() & 0x7F);
+    TDateTime d = 0;
+    if (!nk::ReadKeyDate(bytes, d)) d = ParseDate(Key.mid(8, 10));
+    if (!(known_ && d >= start_ && d < next_)) {
+      start_ = Start(d, 0);
+      next_ = Start(d, 1);
+      period_ = index_(start_);
+      known_ = true;
+    }
+    return period_;
+  }
+
+ private:
+  TDateTime Start(TDateTime d, int n) const {
+    switch (type_) {
+      case ptMonth: return GetPeriodDate(duMonthly, n, d);
+      case ptYear: return GetPeriodDate(duYearly, n, d);
+      default: return d + n;
+    }
+  }
+  int type_;
+  IndexOf index_;
+  bool known_ = false;
+  TDateTime start_ = 0, next_ = 0;
+  int period_ = 0;
+};
+
 }  // namespace
 
 TGraph02Form::TGraph02Form(QWidget* parent) : TGraph01Form(parent) {
@@ -68,8 +107,9 @@ void TGraph02Form::MakePageData(const QWidget* GraphArea) {
     codes << RowKey(StartIndex + i).left(8);
     negate.push_back(Negated(codes.back()));
   }
+  PeriodOfRows periodOf(PeriodType(), [this](TDateTime d) { return PeriodIndexOf(d); });
   ReadKeyRows(codes, [&](int i, const QString& key, Currency v) {
-    const int p = PeriodIndexOf(PeriodStartOf(key.mid(8, 10))) - StartDateIndex;
+    const int p = periodOf(key) - StartDateIndex;
     // The data module writes no row outside the range; one that came would be left out.
     if (p >= 0 && p < PeriodSize) ValueList[p][i] += negate[i] ? -v : v;
   });
