@@ -142,6 +142,14 @@ TEST_F(PieTest, TheHitCircleAndTheAngles) {
       {-100, -20, 1}, {-60, -60, 2},  {-20, -100, 3}, {-181, 0, -1}, {0, -178, 0}, {0, -179, -1}, {0, 0, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(form->HitTest(c.dx, c.dy), c.want) << c.dx << ',' << c.dy;
+  // A sector of exactly 0.1 % is not drawn but keeps its place among the angles.
+  HandMadeGroup({998, 1, 1});
+  form->GraphDisp();
+  EXPECT_TRUE(form->SectorDrawn(0));
+  EXPECT_FALSE(form->SectorDrawn(1));
+  // 359.28° .. 359.64° is the second's, hovered like any other; 359.64° .. 360° the third's.
+  EXPECT_EQ(form->HitTest(-1, -100), 1);  // 359.43°
+  EXPECT_EQ(form->HitTest(-1, -170), 2);  // 359.66°
   EXPECT_DOUBLE_EQ(PointAngle(0, -5), 0);
   EXPECT_DOUBLE_EQ(PointAngle(5, 0), std::numbers::pi / 2);
   EXPECT_DOUBLE_EQ(PointAngle(0, 5), std::numbers::pi);
