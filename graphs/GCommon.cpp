@@ -1,7 +1,11 @@
 #include "graphs/GCommon.h"
 
+#include <QFile>
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
@@ -12,6 +16,7 @@
 #include "reports/frame/ReportPanels.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
+#include "store/NKTable.h"
 #include "store/TypeDef.h"
 
 namespace nkgrf {
@@ -300,21 +305,25 @@ void DrawGradientShape(TCanvas& Canvas, int Kind, const TRect& PieRect, const TR
   Canvas.Brush.Style = bsSolid;
 }
 
+void FillPrintedSwatch(TCanvas& Canvas, const TRect& PageRect, int Series) {
+  Canvas.Pen.Color = clBlack;
+  Canvas.Pen.Style = psSolid;
+  if (Series < 0) {
+    Canvas.Brush.Color = clBlack;
+    Canvas.Brush.Style = bsSolid;
+  } else if (PrinterType == 0) {
+    Canvas.Brush.Color = MonochromeFill(Series % 10);
+    Canvas.Brush.Style = HatchStyles[Series % 10];
+  } else {
+    Canvas.Brush.Color = GraphColors[Series % 8];
+    Canvas.Brush.Style = bsSolid;
+  }
+  Canvas.Rectangle(PageRect);
+}
+
 void DrawLegendSwatch(TCanvas& Canvas, const QWidget* Swatch, const TLabel* TextLabel, int Series, const QString& Text,
                       const QWidget* Band) {
-  if (Swatch != nullptr) {
-    if (Series < 0) {
-      Canvas.Brush.Color = clBlack;
-      Canvas.Brush.Style = bsSolid;
-    } else if (PrinterType == 0) {
-      Canvas.Brush.Color = MonochromeFill(Series);
-      Canvas.Brush.Style = HatchStyles[Series % 10];
-    } else {
-      Canvas.Brush.Color = GraphColors[Series % 8];
-      Canvas.Brush.Style = bsSolid;
-    }
-    Canvas.Rectangle(PrinterRect(TRect::FromQRect(Swatch->geometry()), Band, 0, 0));
-  }
+  if (Swatch != nullptr) FillPrintedSwatch(Canvas, PrinterRect(TRect::FromQRect(Swatch->geometry()), Band, 0, 0), Series);
   Canvas.Brush.Color = clWhite;
   Canvas.Brush.Style = bsClear;
   if (TextLabel == nullptr) return;
@@ -325,6 +334,53 @@ void DrawLegendSwatch(TCanvas& Canvas, const QWidget* Swatch, const TLabel* Text
                                                                 : DT_LEFT;
   PageDrawText(Canvas, Text, TRect::FromQRect(TextLabel->geometry()), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align,
                Band);
+}
+
+void DottedPageLine(TCanvas& Canvas, TColor Colour, int X1, int Y1, int X2, int Y2, const QWidget* Control) {
+  if (Control != nullptr) {
+    PageLine(Canvas, Colour, 1, X1, Y1, X2, Y2, Control);
+  } else if (Y1 == Y2) {
+    DrawDottedHLine(Canvas, Colour, 1, X1, X2, Y1);
+  } else {
+    DrawDottedVLine(Canvas, Colour, 1, X1, std::min(Y1, Y2), std::max(Y1, Y2));
+  }
+}
+
+void ReadKeyRows(const QStringList& Codes, const std::function<void(int, const QString&, Currency)>& Row) {
+  std::unique_ptr<TReportTable1> own;
+  TReportTable1* t = GraphDataForm != nullptr ? GraphDataForm->ReportTable1 : nullptr;
+  if (t == nullptr && QFile::exists(UserPath + QStringLiteral("Temp/ReportTable1.BTF"))) {
+    own = std::make_unique<TReportTable1>(nullptr, UserPath + QStringLiteral("Temp/"));
+    own->SetReadOnly(true);
+    t = own.get();
+  }
+  if (t == nullptr) return;
+  // The window holds the table open while it runs; a read without it opens and closes it here.
+  const bool opened = !t->Active();
+  if (opened) t->Open(1);
+  for (int i = 0; i < Codes.size(); ++i) {
+    const QString k = Codes[i].left(8);
+    if (k.isEmpty()) continue;
+    for (t->Find(k); !t->Eof(); t->Next()) {
+      const QString key = t->Key();
+      if (key.left(8) != k) break;
+      Row(i, key, t->PValue());
+    }
+  }
+  if (opened) t->Close();
+}
+
+QString RangeTipText(int PeriodType, int N, TDateTime StartDate) {
+  QString first, last;
+  PeriodTipText(PeriodType, 0, first, StartDate);
+  PeriodTipText(PeriodType, N, last, StartDate);
+  return first + u'～' + last;
+}
+
+QString RangeTipSample(int PeriodType) {
+  return PeriodType == ptDay     ? QStringLiteral("yyyy年mm月dd日～yyyy年mm月dd日")
+         : PeriodType == ptMonth ? QStringLiteral("yyyy年mm月～yyyy年mm月")
+                                 : QStringLiteral("yyyy年～yyyy年");
 }
 
 }  // namespace nkgrf

@@ -11,8 +11,10 @@
 // shares), character 3 the side of a calculated key or header. A page shows rows of one group
 // only; a header row belongs to no page of its own.
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
@@ -86,6 +88,24 @@ int GradientSteps(int Kind, const TRect& ShapeRect);
 // Bottom). Control null draws on the screen; else rectangles map onto the page through it.
 void DrawGradientShape(TCanvas& Canvas, int Kind, const TRect& PieRect, const TRect& ShapeRect, int Series,
                        bool Lighten, const QWidget* Control);
+
+// The fill of series Series on a printed page (colour, or on a monochrome printer grey and hatch
+// by series: light grey for 8, silver for 9), drawn as a rectangle at PageRect with a black pen.
+void FillPrintedSwatch(TCanvas& Canvas, const TRect& PageRect, int Series);
+
+// A dotted line on the screen; on a page (Control given) a thin solid one.
+void DottedPageLine(TCanvas& Canvas, TColor Colour, int X1, int Y1, int X2, int Y2, const QWidget* Control);
+
+// Calls Row(series, key, value) for the work-table rows of each 8-character key of Codes (series
+// its index), in key order: the running call's table, or drawn without the window (nkbench,
+// tests) the one of the folder. Nothing when there is no table.
+void ReadKeyRows(const QStringList& Codes, const std::function<void(int, const QString&, Currency)>& Row);
+
+// The hover title of a running total up to period N: the first period's start written as the
+// period type writes it, "～", then the period ("2024年4月～2024年6月"); and the widest such title
+// ("yyyy年mm月～yyyy年mm月") for sizing.
+QString RangeTipText(int PeriodType, int N, TDateTime StartDate);
+QString RangeTipSample(int PeriodType);
 
 // One legend line of a printed page: the swatch control's rectangle in the series' fill (black
 // for a negative series), then Text in TextLabel's font and place. Either control may be null.

@@ -333,7 +333,7 @@ void TGraph01Form::FormShow() {
   FSuspendPeriodClick = true;
   GraphTypeGroup->SetItemIndex(FirstGraphType());
   CountTypeCombo->SetItemIndex(2);
-  GraphSize = 5;
+  GraphSize = FirstGraphSize();
   PeriodTypeGroup->SetItemIndex(FirstPeriodType(ParseDate(ReportDate1), ParseDate(ReportDate2)));
   FSuspendPeriodClick = false;
   UpdatePeriodTypes();
@@ -380,8 +380,8 @@ void TGraph01Form::FormResize() {
   SysDateLabel->setGeometry(w - kSysLabelWidth, 4, kSysLabelWidth, 16);
   SysPageLabel->setGeometry(w - kSysLabelWidth, 24, kSysLabelWidth, 16);
   LayoutExtras();
-  ParamPanel->setGeometry(8, 6, kLegendWidth, kParamPanelHeight);
-  const int legendTop = kParamPanelHeight + 20;
+  ParamPanel->setGeometry(8, 6, kLegendWidth, ParamPanelHeight());
+  const int legendTop = ParamPanel->isHidden() ? 14 : ParamPanelHeight() + 20;
   GraphPaintBox->setGeometry(kLegendWidth + 16, 14, std::max(0, w - kLegendWidth - 24),
                              std::max(0, GraphPanel->height() - 22));
   LegendGrid->setGeometry(8, legendTop, kLegendWidth, std::max(0, GraphPaintBox->geometry().bottom() + 1 - legendTop));
@@ -414,7 +414,7 @@ void TGraph01Form::UpdatePeriodTypes() {
 void TGraph01Form::GraphDisp() {
   if (!FDispEnabled) return;
   StartIndex = PageKeyRange(PageIndex, GraphCount, GraphSize);
-  GraphCount = std::min(GraphCount, static_cast<int>(TValueArray().size()));
+  GraphCount = std::min(GraphCount, MaxGraphCount());
   UpdatePageButtons();
   SysPageLabel->setText(QStringLiteral("ページ: %1").arg(PageIndex + 1));
   MakePageData(GraphPaintBox);

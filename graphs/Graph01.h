@@ -65,12 +65,12 @@ class TGraph01Form : public QDialog {
   ~TGraph01Form() override;
 
   // Shows the current page (PageIndex).
-  void GraphDisp();
+  virtual void GraphDisp();
   // Fills ValueList for the current page and lays the plot out inside GraphArea's size.
-  void MakePageData(const QWidget* GraphArea);
+  virtual void MakePageData(const QWidget* GraphArea);
   // Draws the page prepared by MakePageData into PaintBox's area of PCanvas; Control null for
   // the screen, else the control through which everything maps onto a printed page.
-  void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control);
+  virtual void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control);
 
   // Graphs per page (1, 3 or 5), graphs on this page, pages, print range, page shown, the
   // KeyList row of the page's first graph.
@@ -102,7 +102,7 @@ class TGraph01Form : public QDialog {
   TPoint LinePoint(int Period, int Graph) const;
   TRect BarRect(int Period, int Graph) const;
   // Period and (bar graph) graph under a point of the paint box; period -1 for none.
-  void HitTest(int X, int Y, int& Period, int& Graph) const;
+  virtual void HitTest(int X, int Y, int& Period, int& Graph) const;
   int HoverPeriod() const { return GraphIndex1; }
   int HoverGraph() const { return GraphIndex2; }
   bool TipShown() const { return GraphIndex1 >= 0 && FTipEnabled; }
@@ -156,6 +156,10 @@ class TGraph01Form : public QDialog {
   virtual int FirstGraphType() const { return gtLine; }
   // Header labels the print layout copies and edits in place; the form lays out the others.
   virtual void LayoutExtras() {}
+  // Graphs a page opens with, the most a page holds, and the options panel's height.
+  virtual int FirstGraphSize() const { return 5; }
+  virtual int MaxGraphCount() const { return static_cast<int>(TValueArray().size()); }
+  virtual int ParamPanelHeight() const { return kParamPanelHeight; }
 
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -168,22 +172,22 @@ class TGraph01Form : public QDialog {
   void FormResize();
   void UpdatePageButtons();
   void UpdatePeriodTypes();
-  void PrepareTip();
+  virtual void PrepareTip();
   void RenderPage();
   void EndLabelEdit();
   void EditLabelMouseUp(TEditLabelEs* Sender, int X, int Y);
   void LabelEditExit();
   void GotoPage(int page);
   void CountTypeComboSelected(int index);
-  void LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const TRect& Rect);
+  virtual void LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const TRect& Rect);
   void LegendGridMouseUp(int X, int Y);
-  void GraphPaintBoxPaint();
-  void GraphPaintBoxMouseMove(int X, int Y);
-  void GraphPaintBoxMouseLeave();
+  virtual void GraphPaintBoxPaint();
+  virtual void GraphPaintBoxMouseMove(int X, int Y);
+  virtual void GraphPaintBoxMouseLeave();
   void PanelPaintBoxPaint();
   void DrawGraphLine(int Graph, TCanvas& Canvas, const QWidget* Control);
-  void DrawGraphBar(int Period, int Graph, const QWidget* Control, TCanvas& Canvas, bool Lighten);
-  void DrawTip(TCanvas& Canvas, int X, int Y);
+  virtual void DrawGraphBar(int Period, int Graph, const QWidget* Control, TCanvas& Canvas, bool Lighten);
+  virtual void DrawTip(TCanvas& Canvas, int X, int Y);
   QString ValueText(Currency v) const;
   TDateTime PeriodStartOf(const QString& Text) const;
   int PeriodIndexOf(TDateTime Date) const;

@@ -1,9 +1,7 @@
 // The trend plot: the values of a page from the work table, the value and period axes, lines and
 // bars, and the hover display over the page image.
-#include <QFile>
 #include <QPainter>
-
-#include <memory>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -32,34 +30,6 @@ constexpr TColor kHoverLine = 0x02C0C0C0;
 int LabelWidth(const QString& text) { return TextWidthIn(text, kGothic, kLabelPoints, 0); }
 
 int Round(double v) { return static_cast<int>(std::lrint(v)); }
-
-// A dotted line on the screen; on a page a thin solid one.
-void DottedLine(TCanvas& c, TColor colour, int x1, int y1, int x2, int y2, const QWidget* Control) {
-  if (Control != nullptr) {
-    PageLine(c, colour, 1, x1, y1, x2, y2, Control);
-  } else if (y1 == y2) {
-    DrawDottedHLine(c, colour, 1, x1, x2, y1);
-  } else {
-    DrawDottedVLine(c, colour, 1, x1, std::min(y1, y2), std::max(y1, y2));
-  }
-}
-
-// Opens the work table for one read when the caller has not (tests, the benchmark).
-class ReadWorkTable {
- public:
-  explicit ReadWorkTable(TReportTable1* t) : table_(t), opened_(t != nullptr && !t->Active()) {
-    if (opened_) table_->Open(1);
-  }
-  ~ReadWorkTable() {
-    if (opened_) table_->Close();
-  }
-  ReadWorkTable(const ReadWorkTable&) = delete;
-  ReadWorkTable& operator=(const ReadWorkTable&) = delete;
-
- private:
-  TReportTable1* table_;
-  bool opened_;
-};
 
 }  // namespace
 
@@ -97,33 +67,16 @@ void TGraph01Form::MakePageData(const QWidget* GraphArea) {
   StartDateIndex = PeriodIndexOf(StartDate);
   PeriodSize = std::max(PeriodIndexOf(LastDate) - StartDateIndex + 1, GraphType() == gtLine ? 2 : 1);
   ValueList.assign(PeriodSize, TValueArray{});
-  // The running call's work table; drawn without the window (nkbench), the table of the folder.
-  std::unique_ptr<TReportTable1> own;
-  TReportTable1* t = GraphDataForm != nullptr ? GraphDataForm->ReportTable1 : nullptr;
-  if (t == nullptr && QFile::exists(UserPath + QStringLiteral("Temp/ReportTable1.BTF"))) {
-    own = std::make_unique<TReportTable1>(nullptr, UserPath + QStringLiteral("Temp/"));
-    own->SetReadOnly(true);
-    t = own.get();
-  }
-  if (t != nullptr && !KeyList.isEmpty()) {
-    ReadWorkTable open(t);
-    for (int i = 0; i < GraphCount; ++i) {
-      const QString k = RowKey(StartIndex + i).left(8);
-      if (k.isEmpty()) continue;
-      // The rows carry the sign the journal gives: a debt's balance and an expense are already
-      // negative, so they lie below zero as they are. (Negating liability and expense keys, as
-      // the budget and comparison graphs do to compare sizes, would turn them upward.)
-      for (t->Find(k); !t->Eof(); t->Next()) {
-        const QString key = t->Key();
-        if (key.left(8) != k) break;
-        const int p = PeriodIndexOf(PeriodStartOf(key.mid(8, 10))) - StartDateIndex;
-        // Rows outside the graph's periods are left out.
-        if (p < 0 || p >= PeriodSize) continue;
-        const Currency v = t->PValue();
-        ValueList[p][i] += v;
-      }
-    }
-  }
+  QStringList codes;
+  for (int i = 0; i < GraphCount && !KeyList.isEmpty(); ++i) codes << RowKey(StartIndex + i).left(8);
+  // The rows carry the sign the journal gives: a debt's balance and an expense are already
+  // negative, so they lie below zero as they are. (Negating liability and expense keys, as
+  // the budget and comparison graphs do to compare sizes, would turn them upward.)
+  ReadKeyRows(codes, [&](int i, const QString& key, Currency v) {
+    const int p = PeriodIndexOf(PeriodStartOf(key.mid(8, 10))) - StartDateIndex;
+    // Rows outside the graph's periods are left out.
+    if (p >= 0 && p < PeriodSize) ValueList[p][i] += v;
+  });
   if (RunningTotals())
     for (int j = 1; j < PeriodSize; ++j)
       for (int i = 0; i < GraphCount; ++i) ValueList[j][i] += ValueList[j - 1][i];
@@ -191,7 +144,7 @@ void TGraph01Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidg
       const int y = ValueY(v);
       const TRect label = line && v == MinValue ? TRect(0, y - 10, g.Left - 2, y + 4) : TRect(0, y - 6, g.Left - 2, y + 8);
       PageDrawText(C, ValueText(v), label, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
-      DottedLine(C, clSilver, g.Left, y, g.Right, y, Control);
+      DottedPageLine(C, clSilver, g.Left, y, g.Right, y, Control);
     }
   }
   PageLine(C, clGray, 1, g.Left, g.Bottom, g.Right, g.Bottom, Control);
@@ -200,7 +153,7 @@ void TGraph01Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidg
     PageLine(C, clGray, 1, g.Left, g.Top, g.Left, g.Bottom, Control);
     const auto x = [&](int i) { return g.Left + Round(static_cast<double>(GraphWidth) / PeriodSize * i); };
     for (int i = 0; i < PeriodSize; ++i) {
-      DottedLine(C, clGray, x(i + 1), g.Bottom, x(i + 1), g.Top, Control);
+      DottedPageLine(C, clGray, x(i + 1), g.Bottom, x(i + 1), g.Top, Control);
       PeriodLabelText(PeriodType(), i, text, StartDate);
       PageDrawText(C, text, TRect(x(i), g.Bottom + 2, x(i + 1), g.Bottom + 15),
                    DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
@@ -227,7 +180,7 @@ void TGraph01Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidg
     if (!labelled) continue;
     lastX = x;
     if (i == 0) PageLine(C, clGray, 1, x, g.Bottom, x, g.Top, Control);
-    else DottedLine(C, clGray, x, g.Bottom, x, g.Top, Control);
+    else DottedPageLine(C, clGray, x, g.Bottom, x, g.Top, Control);
     PeriodLabelText(PeriodType(), i, text, StartDate);
     PageDrawText(C, text, TRect(x - PeriodTitleSize / 2, g.Bottom + 2, x + PeriodTitleSize / 2, g.Bottom + 15),
                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);

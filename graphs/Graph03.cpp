@@ -21,15 +21,6 @@ QFont PixelFont(const QString& name, int pixels, bool bold) {
   return f;
 }
 
-// The first period's start as the running total's title begins: year, month and day by day.
-QString RangeStart(int periodType, TDateTime d) {
-  QString text = QString::number(nk::YearOf(d)) + u'年';
-  if (periodType == ptYear) return text;
-  text += QString::number(nk::MonthOf(d)) + u'月';
-  if (periodType == ptDay) text += QString::number(nk::DayOf(d)) + u'日';
-  return text;
-}
-
 }  // namespace
 
 TGraph03Form::TGraph03Form(QWidget* parent) : TGraph01Form(parent) {
@@ -59,7 +50,7 @@ bool TGraph03Form::RunningTotals() const { return TotalCheckBox->isChecked(); }
 QString TGraph03Form::TipTitle(int N) const {
   const QString period = TGraph01Form::TipTitle(N);
   if (!TotalCheckBox->isChecked()) return period;
-  return RangeStart(PeriodType(), StartDate) + u'～' + period;
+  return RangeTipText(PeriodType(), N, StartDate);
 }
 
 int TGraph03Form::TipTitleWidth() const {
@@ -67,10 +58,7 @@ int TGraph03Form::TipTitleWidth() const {
   QFont f = LegendGrid->font();
   f.setFamily(QStringLiteral("ＭＳ ゴシック"));
   f.setBold(true);
-  const QString longest = PeriodType() == ptDay     ? QStringLiteral("yyyy年mm月dd日～yyyy年mm月dd日")
-                          : PeriodType() == ptMonth ? QStringLiteral("yyyy年mm月～yyyy年mm月")
-                                                    : QStringLiteral("yyyy年～yyyy年");
-  return QFontMetrics(f).horizontalAdvance(longest);
+  return QFontMetrics(f).horizontalAdvance(RangeTipSample(PeriodType()));
 }
 
 void TGraph03Form::LayoutExtras() {}

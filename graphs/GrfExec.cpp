@@ -9,7 +9,11 @@
 
 #include "data/ReportRequest.h"
 #include "graphs/Graph01.h"
+#include "graphs/Graph02.h"
 #include "graphs/Graph03.h"
+#include "graphs/Graph04.h"
+#include "graphs/Graph06.h"
+#include "graphs/Graph10.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfRequest.h"
@@ -26,12 +30,12 @@ namespace {
 std::array<GraphEntry, 10>& Graphs() {
   static std::array<GraphEntry, 10> graphs = {{
       {kAccTrend, true, &Graph01::ShowGraph},
-      {kAccShareTrend, true, nullptr},
-      {kAccShare, false, nullptr},
+      {kAccShareTrend, true, &Graph02::ShowGraph},
+      {kAccShare, false, &Graph10::ShowGraph},
       {kCatTrend, true, &Graph03::ShowGraph},
-      {kCatShareTrend, true, nullptr},
+      {kCatShareTrend, true, &Graph04::ShowGraph},
       {kBudget, false, nullptr},
-      {kAbc, false, nullptr},
+      {kAbc, false, &Graph06::ShowGraph},
       {kCompare, false, nullptr},
       {kYearOverYear, false, nullptr},
       {kLoan, true, nullptr},

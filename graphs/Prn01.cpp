@@ -164,19 +164,22 @@ bool TPrn01Form::PrevReport(TPreviewForm& Preview) {
 }
 
 void PrintTrendGraph(TGraph01Form* Form, bool Preview) {
-  if (Form == nullptr) return;
-  const int p0 = Form->PageIndex;
-  auto* preview = new TPreviewForm(Form);
-  PreviewForm = preview;
-  bool written = false;
-  {
+  PrintGraphPages(Form, Preview, [Form](TPreviewForm& preview) {
     TPrn01Form layout(Form);
     if (auto* g3 = qobject_cast<TGraph03Form*>(Form)) {
       layout.SelectGroupLabel->SetCaption(g3->SelectGroupLabel->Caption());
       layout.SelectGroupLabel->setVisible(!g3->SelectGroupLabel->Caption().isEmpty());
     }
-    written = layout.PrevReport(*preview);
-  }
+    return layout.PrevReport(preview);
+  });
+}
+
+void PrintGraphPages(TGraph01Form* Form, bool Preview, const std::function<bool(TPreviewForm&)>& Render) {
+  if (Form == nullptr) return;
+  const int p0 = Form->PageIndex;
+  auto* preview = new TPreviewForm(Form);
+  PreviewForm = preview;
+  const bool written = Render(*preview);
   Form->PageIndex = p0;
   Form->GraphDisp();
   if (!Preview) {
@@ -206,33 +209,10 @@ void PrintTrendGraph(TGraph01Form* Form, bool Preview) {
 
 namespace {
 
-// A trend graph drawn without its window: its first page into an image, its pages into a preview.
-template <typename Form>
-HeadlessGraph HeadlessTrend() {
-  HeadlessGraph g;
-  g.drawFirstPage = [](QImage& image) {
-    Form form;
-    form.PrepareOffScreen();
-    QWidget area;
-    area.resize(image.size());
-    form.MakePageData(&area);
-    TCanvas canvas(&image);
-    form.DrawPaintBox(&area, canvas, nullptr);
-    return true;
-  };
-  g.writePages = [](TPreviewForm& preview) {
-    Form form;
-    form.PrepareOffScreen();
-    TPrn01Form layout(&form);
-    return layout.PrevReport(preview);
-  };
-  return g;
-}
-
 // Registered as the program starts: this unit is linked with the windows that call it.
 const bool kRegistered = [] {
-  SetHeadlessGraph(kAccTrend, HeadlessTrend<TGraph01Form>());
-  SetHeadlessGraph(kCatTrend, HeadlessTrend<TGraph03Form>());
+  SetHeadlessGraph(kAccTrend, HeadlessGraphOf<TGraph01Form, TPrn01Form>());
+  SetHeadlessGraph(kCatTrend, HeadlessGraphOf<TGraph03Form, TPrn01Form>());
   return true;
 }();
 

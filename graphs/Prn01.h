@@ -4,9 +4,14 @@
 // left, the graph beside it), laid out in screen pixels and drawn onto each printed page through
 // the page primitives. The layout is never shown; PrevReport renders every page of the graph
 // window into the preview.
+#include <QImage>
 #include <QWidget>
 
-class TCanvas;
+#include <functional>
+
+#include "graphs/GrfHeadless.h"
+#include "platform/Gdi.h"
+
 class TPreviewReport;
 class TReportBand;
 class TLabel;
@@ -48,6 +53,33 @@ class TPrn01Form : public QWidget {
 // The window shows the page it showed before; after a preview closed with its close button the
 // window closes too.
 void PrintTrendGraph(TGraph01Form* Form, bool Preview);
+// The same flow for any graph window: Render writes the pages into the preview (false when a
+// page could not be saved).
+void PrintGraphPages(TGraph01Form* Form, bool Preview, const std::function<bool(TPreviewForm&)>& Render);
+
+// A graph drawn without its window: its first page into an image, its pages through the print
+// layout Layout into a preview.
+template <typename Form, typename Layout>
+HeadlessGraph HeadlessGraphOf() {
+  HeadlessGraph g;
+  g.drawFirstPage = [](QImage& image) {
+    Form form;
+    form.PrepareOffScreen();
+    QWidget area;
+    area.resize(image.size());
+    form.MakePageData(&area);
+    TCanvas canvas(&image);
+    form.DrawPaintBox(&area, canvas, nullptr);
+    return true;
+  };
+  g.writePages = [](TPreviewForm& preview) {
+    Form form;
+    form.PrepareOffScreen();
+    Layout layout(&form);
+    return layout.PrevReport(preview);
+  };
+  return g;
+}
 
 namespace Prn01 {
 void PrintGraph(bool Preview);

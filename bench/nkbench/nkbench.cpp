@@ -26,11 +26,11 @@
 //   --save      saves the data set under the new name COPY.bts through the save sequence.
 //   --graph     writes the graph request NAME (the graph's menu name) over --from .. --to as the
 //               program writes it, with every asset and liability account as a key (every
-//               income and expense category for the category graphs), runs it through the graph
-//               library's request reader and data module, draws the graph window's first page
-//               into OUT.png (1600 x 900) and, with --pdf, prints all its pages into OUT.pdf
-//               through the graph preview; prints "pages N". Only graphs whose window is built
-//               can be drawn.
+//               income and expense category for the category graphs and the ABC analysis),
+//               runs it through the graph library's request reader and data module, draws the
+//               graph window's first page into OUT.png (1600 x 900) and, with --pdf, prints all
+//               its pages into OUT.pdf through the graph preview; prints "pages N". Only graphs
+//               whose window is built can be drawn.
 //   --report    writes the report request NAME (the report's menu name) over --from .. --to as
 //               the report menu writes it when only the period is changed (its option page at
 //               its defaults), runs it through the report library's request reader and data step
@@ -460,7 +460,7 @@ int main(int argc, char** argv) {
 
   if (!options->graph.isEmpty()) {
     nk::SetProgBarWindowless(true);
-    const bool categories = options->graph.startsWith(QStringLiteral("カテゴリー"));
+    const bool categories = options->graph.startsWith(QStringLiteral("カテゴリー")) || options->graph == nkgrf::kAbc;
     const QList<QStringList> keys = categories ? nkbench::GraphKeys(*CategoryList, true, -1)
                                                : nkbench::GraphKeys(*AccountList, false, -1);
     start();

@@ -352,7 +352,7 @@ TEST_F(NkBenchTest, PasswordComesFromAFileOrStandardInput) {
 }
 
 // A graph drawn headless: its first page as an image of the plot's size, its printed pages as
-// one PDF file whose page count nkbench reports; a graph without a window is refused.
+// one PDF file whose page count nkbench reports; the ABC pie over the categories.
 TEST_F(NkBenchTest, GraphDrawsTheFirstPageAndPrintsEveryPage) {
   const QString file = MakeSmallDataSet("small.bts");
   const QString png = UserPath + "graph.png", pdf = UserPath + "graph.pdf";
@@ -373,10 +373,11 @@ TEST_F(NkBenchTest, GraphDrawsTheFirstPageAndPrintsEveryPage) {
   text.waitForFinished(30000);
   EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("アカウント(口座)推移グラフ"));
 
-  const Outcome none = Bench({file, "--graph", "ＡＢＣ分析グラフ", "--from", "2021/01/01", "--to", "2021/12/31",
-                              "--out", UserPath + "abc.png"});
-  EXPECT_EQ(none.status, 1);
-  EXPECT_TRUE(none.err.contains("no drawing for the graph")) << none.err.toStdString();
+  // The ABC pie over the same months takes the categories as its keys.
+  const Outcome abc = Bench({file, "--graph", "ＡＢＣ分析グラフ", "--from", "2023/12/01", "--to", "2024/03/31",
+                             "--out", UserPath + "abc.png"});
+  EXPECT_EQ(abc.status, 0) << Report(abc).toStdString();
+  EXPECT_EQ(QImage(UserPath + "abc.png").size(), QSize(1600, 900));
   EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
 }
 

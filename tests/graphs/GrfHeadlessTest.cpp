@@ -72,9 +72,14 @@ TEST_F(GrfHeadlessTest, TheFirstPageGoesIntoTheImageAndEveryPageIntoThePdf) {
 }
 
 TEST_F(GrfHeadlessTest, AGraphWithoutItsDrawingIsRefused) {
+  // The graph's drawing taken out for the test.
+  const HeadlessGraph* built = FindHeadlessGraph(kAbc);
+  const HeadlessGraph kept = built != nullptr ? *built : HeadlessGraph{};
+  SetHeadlessGraph(kAbc, HeadlessGraph{});
   Request(kAbc, QStringLiteral("2020/03/01"), QStringLiteral("2020/03/31"), {Key(QStringLiteral("7A000001"))});
   ScopedMessageResponder answers;
   const HeadlessResult r = RunGraphHeadless(UserPath + QStringLiteral("x.png"), QSize(100, 100), QString());
+  SetHeadlessGraph(kAbc, kept);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, QStringLiteral("no drawing for the graph: ") + kAbc);
   EXPECT_FALSE(QFile::exists(UserPath + QStringLiteral("x.png")));

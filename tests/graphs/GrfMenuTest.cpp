@@ -6,8 +6,13 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QtTest/QTest>
+
+#include <array>
 
 #include "shell/MainFormCalls.h"
+#include "controls/EditEs.h"
+#include "controls/ShutGrid.h"
 #include "shell/PrnMenu.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/GraphFixture.h"
@@ -42,6 +47,22 @@ class GrfMenuTest : public GraphTest {
     const QList<QListWidgetItem*> items = form.MenuListBox->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1) << name.toStdString();
     UserClick(form.MenuListBox->viewport(), form.MenuListBox->visualItemRect(items[0]).center());
+  }
+
+  // A click on the check box of the line with `code` in a check list of the options page,
+  // when the list is shown and that line is not ticked yet.
+  static void TickIfClear(TShutGridFrame* frame, const TStringListEs& list, const QString& code) {
+    if (!frame->isVisible()) return;
+    int row = -1, line = -1;
+    for (size_t r = 0; r < frame->IndexList.size() && row < 0; ++r) {
+      line = frame->IndexList[r];
+      if (line >= 0 && line < list.Count() && list.Strings(line).contains(code)) row = static_cast<int>(r);
+    }
+    ASSERT_GE(row, 0) << code.toStdString();
+    const uint8_t state = static_cast<size_t>(line) < frame->SelectList.size() ? frame->SelectList[static_cast<size_t>(line)] : 0;
+    if (state == 1 || state == 2) return;
+    const TRect cell = frame->Grid->CellRect(0, row);
+    UserClick(frame->Grid->viewport(), QPoint(cell.Left + 11, (cell.Top + cell.Bottom) / 2));
   }
 
   QString hostProgramPath_;
@@ -86,6 +107,55 @@ TEST_F(GrfMenuTest, TheAccountTrendOpensFromTheMenuAndClosesByTheUser) {
   EXPECT_EQ(calls[0].second, 0);
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'/').toStdString();
 }
+
+// The composition graphs from the menu: the user sets March 2020, ticks an account and a
+// category where the options ask for them, and the window opens with its title and a page.
+class GrfMenuEntryTest : public GrfMenuTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GrfMenuEntryTest, TheCompositionGraphsOpenFromTheMenu) {
+  {
+    const QString name = std::array{kAccShareTrend, kCatShareTrend, kAbc, kAccShare}[static_cast<size_t>(GetParam())];
+    SCOPED_TRACE(name.toStdString());
+    ScopedMessageResponder answers;
+    TPrnMenuForm form(nullptr);
+    {
+      const QSignalBlocker block(form.ReportTypeTab);
+      form.ReportTypeTab->setCurrentIndex(1);
+    }
+    form.ReportTypeTabChange();
+    QString title;
+    bool graphOpened = false;
+    const auto type = [](TEditEs* edit, const QString& text) {
+      if (!edit->isVisible()) return;
+      UserClick(edit);
+      edit->selectAll();
+      QTest::keyClicks(edit, text);
+    };
+    RunModal(&form, {[&] { ClickEntry(form, name); },
+                     [&] { UserClick(form.NextBtn); },
+                     [&] {
+                       type(form.DateEdit1, name == kAccShare ? QStringLiteral("2020/03/31") : QStringLiteral("2020/03/01"));
+                       type(form.DateEdit2, QStringLiteral("2020/03/31"));
+                       TickIfClear(form.AccFrame, form.AccList, QStringLiteral("1A000001"));
+                       TickIfClear(form.CatFrame, form.CatList, QStringLiteral("7A000001"));
+                     },
+                     [&] {
+                       graphOpened = RunOnModal([&] { UserClick(form.NextBtn); },
+                                                {[&](QWidget* graph) {
+                                                   title = graph->windowTitle();
+                                                   const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
+                                                   if (!dir.isEmpty())
+                                                     graph->grab().save(dir + QStringLiteral("/menu_graph%1.png").arg(GetParam()));
+                                                 },
+                                                 [&](QWidget* graph) { UserKey(graph, Qt::Key_Escape); }});
+                     },
+                     [&] { UserClick(form.CancelBtn); }});
+    EXPECT_TRUE(graphOpened) << answers.Texts().join(u'/').toStdString();
+    EXPECT_EQ(title, name);
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'/').toStdString();
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Entries, GrfMenuEntryTest, ::testing::Range(0, 4));
 
 }  // namespace
 }  // namespace nktest

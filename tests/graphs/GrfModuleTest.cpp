@@ -42,6 +42,9 @@ TEST_F(GraphExecTest, BuiltWindowIsShownWithItsData) {
 }
 
 TEST_F(GraphExecTest, NamesWithoutAWindowAreTold) {
+  // A graph whose window is taken out for the test, and a name no graph has.
+  const ShowGraphProc built = FindGraph(kAccShareTrend)->show;
+  SetShowGraph(kAccShareTrend, nullptr);
   const struct {
     QString name;
     QString message;
@@ -53,6 +56,7 @@ TEST_F(GraphExecTest, NamesWithoutAWindowAreTold) {
     EXPECT_EQ(RunGraphExec(0), 0);
     EXPECT_EQ(answers.Texts(), QStringList{c.message});
   }
+  SetShowGraph(kAccShareTrend, built);
   EXPECT_EQ(g_shown, 0);
 }
 

@@ -1,0 +1,66 @@
+#pragma once
+// The account composition-ratio trend graph: for every period one bar that always reaches 100 %,
+// stacked from the top with one segment per account of a group, each the account's share of the
+// group's positive balances at the period's end. One page a group (assets, liabilities,
+// calculated accounts); negative and zero balances get no segment and no part of the total.
+//
+// The window is the trend graph's (Graph01.h) with its own plot: no graph-type or graphs-a-page
+// choice, the period type alone in the options, a tip listing every account of the page with
+// its amount and share. The category composition-ratio trend (Graph04.h) is this window with
+// categories, an optional running total and the request's group filter in the header.
+#include <vector>
+
+#include "graphs/Graph01.h"
+
+namespace nkgrf {
+
+class TGraph02Form : public TGraph01Form {
+  Q_OBJECT
+ public:
+  explicit TGraph02Form(QWidget* parent = nullptr);
+
+  // Values of one period: the page's series (accounts in row order), then the period's total of
+  // the positive ones, its 100 %. Sized to the page, so that a group of any size fits.
+  using TValueArray = std::vector<Currency>;
+
+  void MakePageData(const QWidget* GraphArea) override;
+  void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) override;
+  void HitTest(int X, int Y, int& Period, int& Series) const override;
+
+  // The segment of Series in Period; of no height for a value of 0 or below, or a total of 0.
+  TRect BarRect(int Period, int Series) const;
+  const std::vector<TValueArray>& Shares() const { return ValueList; }
+  Currency PeriodTotal(int Period) const { return ValueList[Period][GraphCount]; }
+  // The share column of the tip for Series in Period ("  60.0%", or the dashes).
+  QString TipShareText(int Period, int Series) const;
+  int TipWidth() const { return FTipWidth; }
+
+ protected:
+  // Whether a key's amounts are negated so that they count as positive (debts here).
+  virtual bool Negated(const QString& Key) const;
+  // The share column of a value that has none.
+  virtual QString NoShareText() const { return QStringLiteral("  ---"); }
+
+  int FirstGraphType() const override { return gtBar; }
+  int FirstGraphSize() const override { return kAllOnOnePage; }
+  int MaxGraphCount() const override { return kAllOnOnePage; }
+  int ParamPanelHeight() const override { return kShareParamHeight; }
+  void PrepareTip() override;
+  void DrawTip(TCanvas& Canvas, int X, int Y) override;
+  void DrawGraphBar(int Period, int Series, const QWidget* Control, TCanvas& Canvas, bool Lighten) override;
+
+  static constexpr int kShareParamHeight = 35;
+
+  std::vector<TValueArray> ValueList;  // one element per period
+  int GraphRateWidth = 0;
+};
+
+// The window while it is open (read by the print layout).
+extern TGraph02Form* Graph02Form;
+
+namespace Graph02 {
+// Makes the window, shows it modally and frees it.
+void ShowGraph();
+}  // namespace Graph02
+
+}  // namespace nkgrf

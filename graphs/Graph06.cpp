@@ -1,0 +1,413 @@
+// The ranked pie: sectors from the key list's amounts, the pulled-out sector on hover, the tip,
+// and the legend grid of every group's lines with their shares.
+#include "graphs/Graph06.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "graphs/GrfData.h"
+#include "graphs/GrfGlobals.h"
+#include "graphs/Prn06.h"
+#include "platform/GdiPie.h"
+#include "reports/frame/EditLabelEs.h"
+#include "reports/frame/ReportEs.h"
+#include "store/Funcs.h"
+#include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+
+namespace nkgrf {
+
+TGraph06Form* Graph06Form = nullptr;
+
+namespace {
+
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+constexpr TColor kTipMask = 0x02D8D8D8;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+int Round(double v) { return static_cast<int>(std::lrint(v)); }
+uint8_t BaseDecimals() { return static_cast<uint8_t>(std::clamp<int>(BaseMTypeDecimals, 0, 6)); }
+
+QFont PixelFont(const QString& name, int pixels, bool bold) {
+  QFont f(name);
+  f.setPixelSize(pixels);
+  f.setBold(bold);
+  return f;
+}
+
+bool IsHeaderRow(int Index) { return RowKey(Index).mid(1, 1) == u"H"; }
+bool IsOtherRow(int Index) { return RowKey(Index).mid(1, 1) == u"W"; }
+QString NameOf(int Index) { return KeyList.value(Index).section(u'\t', 1, 1); }
+
+TRect Inflated(const TRect& r, int d) { return TRect(r.Left - d, r.Top - d, r.Right + d, r.Bottom + d); }
+TRect Moved(const TRect& r, int dx, int dy) { return TRect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy); }
+
+double Ratio(Currency v, Currency t) { return static_cast<double>(v.raw) / static_cast<double>(t.raw); }
+
+}  // namespace
+
+Currency LineValue(int Index) {
+  return Currency::FromDouble(ParseFloat(KeyList.value(Index).section(u'\t', 3, 3)));
+}
+
+bool MajorLine(int Index, Currency T) {
+  const Currency v = LineValue(Index);
+  if (T.IsZero() || v <= Currency()) return false;
+  return IsOtherRow(Index) || Ratio(v, T) * 100 >= 2;
+}
+
+double PointAngle(int DX, int DY) {
+  if (DY == 0) return DX <= 0 ? 3 * std::numbers::pi / 2 : std::numbers::pi / 2;
+  const double a = -std::atan(static_cast<double>(DX) / DY);
+  if (DY > 0) return a + std::numbers::pi;
+  if (DX < 0) return a + kTwoPi;
+  return a;
+}
+
+TGraph06Form::TGraph06Form(QWidget* parent) : TGraph06Form(parent, true) {}
+
+TGraph06Form::TGraph06Form(QWidget* parent, bool GroupLabel) : TGraph01Form(parent) {
+  ParamPanel->hide();
+  NameLabel1 = new QLabel(QStringLiteral("総額：999,999,999"), GraphPanel);
+  NameLabel1->setFont(PixelFont(kGothic, 12, true));
+  NameLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  NameLabel1->setAttribute(Qt::WA_TransparentForMouseEvents);
+  NameLabel1->adjustSize();
+  if (GroupLabel) {
+    SelectGroupLabel = new TEditLabelEs(HeaderPanel);
+    SelectGroupLabel->setFont(PixelFont(kGothic, 12, true));
+    SelectGroupLabel->setGeometry(2, 18, 240, 16);
+    SelectGroupLabel->DefaultWidth = 240;
+    SelectGroupLabel->SetAutoSize(true);
+    SelectGroupLabel->SetCaption(SelectGroup);
+    SelectGroupLabel->setVisible(!SelectGroup.isEmpty());
+    SelectGroupLabel->OnMouseUp = [this](QObject* s, TMouseButton, TShiftState, int x, int y) {
+      EditLabelMouseUp(static_cast<TEditLabelEs*>(s), x, y);
+    };
+  }
+}
+
+Currency TGraph06Form::GroupTotal() const { return LineValue(StartIndex - 1); }
+
+void TGraph06Form::GraphDisp() {
+  if (!FDispEnabled) return;
+  GraphIndex = -1;
+  PageKeyRange(PageIndex, GridGraphCount, kAllOnOnePage + 1);
+  TGraph01Form::GraphDisp();
+  const uint8_t d = BaseDecimals();
+  NameLabel1->setText(QStringLiteral("総額：") +
+                      FormatValueZero(QString(), d, d, GroupTotal().ToExtended(), QStringLiteral("n"), QString()));
+  NameLabel1->adjustSize();
+  const QRect box = GraphPaintBox->geometry();
+  NameLabel1->move(box.right() + 1 - NameLabel1->width() - 24, box.top() + 10);
+  NameLabel1->raise();
+  Currency t;
+  for (int row = 0; row < KeyList.size(); ++row) {
+    if (IsHeaderRow(row)) {
+      t = LineValue(row);
+      LegendGrid->SetRowHeights(row, kHeaderRowHeight);
+    } else {
+      LegendGrid->SetRowHeights(row, MajorLine(row, t) ? kMajorRowHeight : kMinorRowHeight);
+    }
+  }
+  if (!KeyList.isEmpty()) {
+    LegendGrid->MoveTo(0, std::min<int>(StartIndex + GridGraphCount - 1, KeyList.size() - 1));
+    LegendGrid->MoveTo(0, StartIndex);
+    LegendGrid->MoveTo(0, std::max(0, StartIndex - 1));
+  }
+  LegendGrid->InvalidateGrid();
+}
+
+void TGraph06Form::MakePageData(const QWidget* GraphArea) {
+  const size_t n = static_cast<size_t>(std::max(GraphCount, 0));
+  CenterListX.assign(n, 0);
+  CenterListY.assign(n, 0);
+  PieGraph.assign(n, false);
+  PositionList.assign(n + 1, TPoint{0, kPieRadiusY});
+  GraphCenter = TPoint{GraphArea->width() / 2, GraphArea->height() / 2};
+  const Currency t = GroupTotal();
+  Currency s;
+  for (int i = 0; i < GraphCount; ++i) {
+    const Currency v = LineValue(StartIndex + i);
+    if (t.IsZero() || v <= Currency()) {
+      PositionList[i + 1] = TPoint{-1000, -1000};
+      continue;
+    }
+    s += v;
+    const double m = (static_cast<double>(s.raw) - static_cast<double>(v.raw) / 2) / static_cast<double>(t.raw) * kTwoPi;
+    CenterListX[i] = std::sin(m);
+    CenterListY[i] = std::cos(m);
+    if (i < GraphCount - 1) {
+      const double e = Ratio(s, t) * kTwoPi;
+      PositionList[i + 1] = TPoint{Round(std::sin(e) * kPieRadiusX), Round(std::cos(e) * kPieRadiusY)};
+    } else {
+      // One pixel left of the top: the last sector closes the pie, a single one as a whole disc.
+      PositionList[i + 1] = TPoint{-1, kPieRadiusY};
+    }
+    PieGraph[i] = Ratio(v, t) > 0.001;
+  }
+  GraphRect = TRect(GraphCenter.X - kPieRadiusX, GraphCenter.Y - kPieRadiusY, GraphCenter.X + kPieRadiusX,
+                    GraphCenter.Y + kPieRadiusY);
+}
+
+TRect TGraph06Form::SectorRect(int Sector, int DX, int DY) const {
+  const TPoint a = PositionList[Sector + 1], b = PositionList[Sector];
+  return TRect(GraphCenter.X + a.X + DX, GraphCenter.Y - a.Y - DY, GraphCenter.X + b.X + DX, GraphCenter.Y - b.Y - DY);
+}
+
+Currency TGraph06Form::SectorValue(int Sector) const { return LineValue(StartIndex + Sector); }
+
+void TGraph06Form::DrawGraphSector(int Sector, TCanvas& C, const QWidget* Control) {
+  if (!FDispEnabled || Sector < 0 || Sector >= GraphCount || !PieGraph[Sector]) return;
+  const TRect rays = SectorRect(Sector, 0, 0);
+  // Rays that coincide are the whole ellipse to the pie rule: right only for the whole total,
+  // never for a thin sector whose rounded ends met.
+  if (nk::PieArcOf(GraphRect, TPoint{rays.Left, rays.Top}, TPoint{rays.Right, rays.Bottom}).SpanDeg >= 360.0 &&
+      SectorValue(Sector) != GroupTotal())
+    return;
+  if (Control != nullptr) {
+    C.Pen.Style = psSolid;
+    C.Pen.Width = ScreenToPrinterX(1);
+    DrawGradientShape(C, gsPie, GraphRect, rays, Sector, false, Control);
+    return;
+  }
+  C.Pen.Style = psSolid;
+  C.Pen.Width = 1;
+  C.Brush.Style = bsSolid;
+  int dx = 0, dy = 0;
+  if (Sector == GraphIndex) {
+    C.Pen.Color = cl3DDkShadow;
+    C.Brush.Color = cl3DDkShadow;
+    nk::Pie(C, GraphRect, TPoint{rays.Left, rays.Top}, TPoint{rays.Right, rays.Bottom});
+    dx = Round(CenterListX[Sector] * kPullOut);
+    dy = Round(CenterListY[Sector] * kPullOut);
+  } else {
+    // Erases the wedge and what stood beyond its rim (the sector pulled out before).
+    C.Pen.Color = clWhite;
+    C.Brush.Color = clWhite;
+    nk::Pie(C, Inflated(GraphRect, kPullOut + 2), TPoint{rays.Left, rays.Top}, TPoint{rays.Right, rays.Bottom});
+  }
+  DrawGradientShape(C, gsPie, Moved(GraphRect, dx, -dy), SectorRect(Sector, dx, dy), Sector, false, nullptr);
+}
+
+void TGraph06Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidget* Control) {
+  C.Brush.Color = clWhite;
+  C.Brush.Style = bsSolid;
+  C.FillRect(PageRectOf(0, 0, PaintBox->width(), PaintBox->height(), Control));
+  // The first sector last, over its neighbours' edges.
+  for (int i = GraphCount - 1; i >= 0; --i) DrawGraphSector(i, C, Control);
+}
+
+int TGraph06Form::HitTest(int DX, int DY) const {
+  const int r2 = DX * DX + DY * DY;
+  if (r2 > kHitRadius2) return -1;
+  if (r2 <= 9) return GraphIndex;
+  const double a = PointAngle(DX, DY);
+  const Currency t = GroupTotal();
+  Currency s;
+  double p = 0;
+  for (int i = 0; i < GraphCount; ++i) {
+    const Currency v = SectorValue(i);
+    if (t.IsZero() || v <= Currency()) continue;
+    s += v;
+    const double e = Ratio(s, t) * kTwoPi;
+    if (p <= a && a <= e) return i;
+    p = e;
+  }
+  return -1;
+}
+
+// ---- the hover display -------------------------------------------------------------------
+
+void TGraph06Form::GraphPaintBoxPaint() {
+  TCanvas* c = GraphPaintBox->Canvas();
+  if (c == nullptr || !FDispEnabled) return;
+  if (FPageImage.size() != GraphPaintBox->size()) RenderPage();
+  c->Draw(0, 0, FPageImage);
+  if (GraphIndex >= 0) DrawSectorTip(*c, FHoverX + 2, FHoverY - FTipHeight - 2);
+}
+
+void TGraph06Form::GraphPaintBoxMouseMove(int X, int Y) {
+  if (!FDispEnabled || !FTipEnabled) return;
+  const int i = HitTest(X - GraphCenter.X, Y - GraphCenter.Y);
+  if (i < 0) {
+    GraphPaintBoxMouseLeave();
+    return;
+  }
+  if (i != GraphIndex && !FPageImage.isNull()) {
+    const int previous = GraphIndex;
+    GraphIndex = i;
+    TCanvas canvas(&FPageImage);
+    DrawGraphSector(previous, canvas, nullptr);
+    DrawGraphSector(i, canvas, nullptr);
+  }
+  FHoverX = X;
+  FHoverY = Y;
+  GraphPaintBox->update();
+}
+
+void TGraph06Form::GraphPaintBoxMouseLeave() {
+  FTipRect = QRect();
+  if (GraphIndex < 0) return;
+  const int previous = GraphIndex;
+  GraphIndex = -1;
+  if (!FPageImage.isNull()) {
+    TCanvas canvas(&FPageImage);
+    DrawGraphSector(previous, canvas, nullptr);
+  }
+  GraphPaintBox->update();
+}
+
+namespace {
+
+QFont TipFont(const QFont& legend) {
+  QFont f = legend;
+  f.setFamily(kGothic);
+  f.setBold(true);
+  return f;
+}
+
+}  // namespace
+
+QString TGraph06Form::TipShareText(int Sector) const {
+  const Currency v = SectorValue(Sector), t = GroupTotal();
+  if (t.IsZero() || v <= Currency()) return QStringLiteral("(---%)");
+  return u'(' + FormatValue(2, 2, QStringLiteral("n"), Ratio(v, t) * 100, QString()) + QStringLiteral("%)");
+}
+
+void TGraph06Form::PrepareTip() {
+  const QFontMetrics fm(TipFont(LegendGrid->font()));
+  const uint8_t d = BaseDecimals();
+  GraphKeyWidth = GraphValueWidth = 0;
+  for (int i = 0; i < GraphCount; ++i) {
+    GraphKeyWidth = std::max(GraphKeyWidth, fm.horizontalAdvance(QStringLiteral("   ") + NameOf(StartIndex + i)));
+    GraphValueWidth = std::max(GraphValueWidth, fm.horizontalAdvance(FormatValue(d, d, QStringLiteral("n"),
+                                                                                  SectorValue(i).ToExtended(), QString())));
+  }
+  GraphRateWidth = fm.horizontalAdvance(QString(9, u'9'));
+  FTipWidth = GraphKeyWidth + GraphValueWidth + GraphRateWidth + 32;
+  FTipHeight = 31;
+}
+
+void TGraph06Form::DrawSectorTip(TCanvas& Canvas, int X, int Y) {
+  if (GraphIndex < 0 || GraphIndex >= GraphCount) return;
+  TCrystalBmp tip;
+  tip.SetSize(FTipWidth, FTipHeight);
+  tip.Image().fill(Qt::white);
+  {
+    TCanvas c(&tip.Image());
+    c.Font.Assign(TipFont(LegendGrid->font()));
+    c.Brush.Style = bsClear;
+    constexpr unsigned kFlags = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
+    const uint8_t d = BaseDecimals();
+    TRect name(8, 8, GraphKeyWidth + 8, 23);
+    c.DrawText(NameOf(StartIndex + GraphIndex), name, kFlags);
+    TRect value(GraphKeyWidth + 16, 8, GraphKeyWidth + GraphValueWidth + 16, 23);
+    c.DrawText(FormatValue(d, d, QStringLiteral("n"), SectorValue(GraphIndex).ToExtended(), QString()), value, kFlags);
+    TRect rate(GraphKeyWidth + GraphValueWidth + 24, 8, FTipWidth - 8, 23);
+    c.DrawText(TipShareText(GraphIndex), rate, kFlags);
+  }
+  tip.Init(kTipMask, SRCCOPY);
+  if (GraphPaintBox->width() < X + FTipWidth) X = X - FTipWidth - 12;
+  FTipRect = QRect(X, Y, FTipWidth, FTipHeight);
+  Canvas.Draw(X, Y, tip.Compose(QImage()));
+}
+
+// ---- legend ------------------------------------------------------------------------------
+
+int TGraph06Form::ReferenceHeader(int Row) const {
+  if (Row >= StartIndex && Row < StartIndex + GridGraphCount) return StartIndex - 1;
+  int h = Row;
+  while (h > 0 && !IsHeaderRow(h)) --h;
+  return h;
+}
+
+QChar TGraph06Form::LegendGroup(int Row) const { return KeyGroup(RowKey(ReferenceHeader(Row))); }
+
+bool TGraph06Form::HeaderInColour(int) const { return true; }
+
+QString TGraph06Form::LegendValueText(int Row) const {
+  const Currency t = LineValue(ReferenceHeader(Row)), v = LineValue(Row);
+  const uint8_t d = BaseDecimals();
+  QString text = !t.IsZero() && v > Currency()
+                     ? FormatValueZero(QStringLiteral("0.00"), 2, 2, Ratio(v, t) * 100, QStringLiteral("n"), QString()) + u'%'
+                     : QStringLiteral("   ---  ");
+  const QString amount = FormatValueZero(QString(), d, d, v.ToExtended(), QStringLiteral("n"), QString());
+  return text + (v > Currency() ? amount : u'(' + amount + u')').rightJustified(13);
+}
+
+void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const TRect& Rect) {
+  if (ARow < 0 || ARow >= KeyList.size()) return;
+  Canvas.Brush.Color = clWhite;
+  Canvas.Brush.Style = bsSolid;
+  Canvas.FillRect(Rect);
+  Canvas.Brush.Style = bsClear;
+  Canvas.Font.Assign(LegendGrid->font());
+  const QString key = RowKey(ARow);
+  if (IsHeaderRow(ARow)) {
+    Canvas.Font.Style = fsBold;
+    Canvas.Font.Size += key.mid(2, 1) == u"3" || key.mid(2, 1) == u"8" ? 3 : 2;
+    Canvas.Font.Color = HeaderInColour(ARow) ? clMaroon : clGray;
+    const TRect col0 = LegendGrid->CellRect(0, ARow);
+    TRect r(col0.Left + 20, Rect.Top, col0.Left + 208, Rect.Bottom);
+    Canvas.DrawText(NameOf(ARow), r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+    return;
+  }
+  const bool sector = ARow >= StartIndex && ARow < StartIndex + GraphCount;
+  const bool major = MajorLine(ARow, LineValue(ReferenceHeader(ARow)));
+  if (ACol == 0) {
+    Canvas.Pen.Style = psSolid;
+    Canvas.Pen.Width = 1;
+    Canvas.Brush.Style = bsSolid;
+    if (sector) {
+      Canvas.Pen.Color = clBlack;
+      Canvas.Brush.Color = GraphColors[(ARow - StartIndex) % 8];
+      Canvas.Rectangle(Rect.Left + 6, Rect.Top + 5, Rect.Right - 6, Rect.Top + 13);
+    } else if (major) {
+      Canvas.Pen.Color = clSilver;
+      Canvas.Brush.Color = kLightGrey;
+      Canvas.Rectangle(Rect.Left + 8, Rect.Top + 6, Rect.Right - 8, Rect.Top + 12);
+    }
+    return;
+  }
+  Canvas.Font.Color = sector ? clBlack : KeyGroup(key) == LegendGroup(ARow) ? kDarkGrey : clSilver;
+  constexpr unsigned kFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  if (major) {
+    TRect r(Rect.Left + 1, Rect.Top + 2, Rect.Right, Rect.Top + 14);
+    Canvas.DrawText(NameOf(ARow), r, kFlags | DT_LEFT);
+  } else {
+    Canvas.Font.Size -= 1;
+    TRect r(Rect.Left + 1, Rect.Top + 2, Rect.Right, Rect.Top + 12);
+    Canvas.DrawText(QStringLiteral("   ") + NameOf(ARow), r, kFlags | DT_LEFT);
+  }
+  Canvas.Font.Name = kGothic;
+  TRect r = major ? TRect(Rect.Left + 1, Rect.Top + 18, Rect.Right - 4, Rect.Top + 30)
+                  : TRect(Rect.Left + 1, Rect.Top + 16, Rect.Right - 4, Rect.Top + 26);
+  Canvas.DrawText(LegendValueText(ARow), r, kFlags | DT_RIGHT);
+}
+
+namespace Graph06 {
+
+void ShowGraph() {
+  auto* form = new TGraph06Form(CallerWindow);
+  form->PrintGraph = &Prn06::PrintGraph;
+  Graph06Form = form;
+  struct Release {
+    TGraph06Form* f;
+    ~Release() {
+      Graph06Form = nullptr;
+      delete f;
+      QApplication::processEvents();
+    }
+  } release{form};
+  form->exec();
+}
+
+}  // namespace Graph06
+
+}  // namespace nkgrf

@@ -1,0 +1,114 @@
+#pragma once
+// The ABC-analysis pie graph: for each group of categories a pie of the categories' totals over
+// the period, the largest first, clockwise from 12 o'clock, the categories under 2 % of the group
+// gathered into one sector (the key list's "W" line, which the data module inserts before them).
+// A legend grid lists every line of every group with its share and amount; the group's total
+// stands above the pie. Hovering pulls a sector out over its shadow and shows its name, amount
+// and share.
+//
+// The window is the graph window of Graph01.h without options: one page a group. The pie is
+// drawn once into the page image; a hover redraws only the sector left and the sector entered
+// in that image. The account composition pie (Graph10.h) is this window with accounts.
+#include <QString>
+
+#include <vector>
+
+#include "graphs/Graph01.h"
+
+class QLabel;
+
+namespace nkgrf {
+
+// Radii of the pie's ellipse, how far a hovered sector stands out, and the hit circle.
+constexpr int kPieRadiusX = 182;
+constexpr int kPieRadiusY = 176;
+constexpr int kPullOut = 16;
+constexpr int kHitRadius2 = 32032;  // DX² + DY² beyond this: no sector (radius about 179)
+// Legend row heights: a group header, a line with a swatch, a line without.
+constexpr int kHeaderRowHeight = 18;
+constexpr int kMajorRowHeight = 32;
+constexpr int kMinorRowHeight = 28;
+// Dark grey of the legend's lines outside the pie.
+constexpr TColor kDarkGrey = 0x02404040;
+
+// The amount of a key list line (field 4) as Currency.
+Currency LineValue(int Index);
+// Whether a line has a swatch and a row of its own in the legend: a positive share of at least
+// 2 % of the group total T, or the gathering W line.
+bool MajorLine(int Index, Currency T);
+// The angle of a point seen from the pie's centre (DY downward), clockwise from 12 o'clock, in
+// 0 .. 2π.
+double PointAngle(int DX, int DY);
+
+class TGraph06Form : public TGraph01Form {
+  Q_OBJECT
+ public:
+  explicit TGraph06Form(QWidget* parent = nullptr);
+
+  void GraphDisp() override;
+  void MakePageData(const QWidget* GraphArea) override;
+  void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) override;
+
+  // The sector under a point DX, DY from the centre; -1 for none.
+  int HitTest(int DX, int DY) const;
+  // The two ray points of sector Sector on the canvas, moved by (DX, -DY): Left, Top where it
+  // ends, Right, Bottom where it begins (the pie rule runs counter-clockwise from the first).
+  TRect SectorRect(int Sector, int DX, int DY) const;
+  // The sector's total and its share text in the tip ("(60.00%)").
+  Currency SectorValue(int Sector) const;
+  QString TipShareText(int Sector) const;
+  // The legend row's share and amount text (its second line).
+  QString LegendValueText(int Row) const;
+
+  int HoverSector() const { return GraphIndex; }
+  bool SectorTipShown() const { return GraphIndex >= 0 && FTipEnabled; }
+  TPoint Center() const { return GraphCenter; }
+  const TRect& PieRect() const { return GraphRect; }
+  bool SectorDrawn(int Sector) const { return PieGraph[Sector]; }
+  const std::vector<TPoint>& Positions() const { return PositionList; }
+  double MiddleX(int Sector) const { return CenterListX[Sector]; }
+  double MiddleY(int Sector) const { return CenterListY[Sector]; }
+  // The group total of the page (its header's amount).
+  Currency GroupTotal() const;
+
+  int GridGraphCount = 0;  // lines of the current group from StartIndex on
+  QLabel* NameLabel1 = nullptr;
+  TEditLabelEs* SelectGroupLabel = nullptr;  // the ABC pie only
+
+ protected:
+  // GroupLabel: the header shows the request's group filter below the period.
+  TGraph06Form(QWidget* parent, bool GroupLabel);
+
+  // The reference group of a legend row and whether a header row shows in maroon.
+  virtual QChar LegendGroup(int Row) const;
+  virtual bool HeaderInColour(int Row) const;
+
+  int FirstGraphSize() const override { return kAllOnOnePage; }
+  int MaxGraphCount() const override { return kAllOnOnePage; }
+  void PrepareTip() override;
+  void LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const TRect& Rect) override;
+  void GraphPaintBoxPaint() override;
+  void GraphPaintBoxMouseMove(int X, int Y) override;
+  void GraphPaintBoxMouseLeave() override;
+  void DrawGraphSector(int Sector, TCanvas& Canvas, const QWidget* Control);
+  void DrawSectorTip(TCanvas& Canvas, int X, int Y);
+  // The header line that supplies T for a legend row.
+  int ReferenceHeader(int Row) const;
+
+  int GraphIndex = -1;  // hovered sector
+  int GraphRateWidth = 0;
+  TPoint GraphCenter;
+  std::vector<double> CenterListX, CenterListY;
+  std::vector<TPoint> PositionList;
+  std::vector<bool> PieGraph;
+};
+
+// The window while it is open (read by the print layout).
+extern TGraph06Form* Graph06Form;
+
+namespace Graph06 {
+// Makes the window, shows it modally and frees it.
+void ShowGraph();
+}  // namespace Graph06
+
+}  // namespace nkgrf

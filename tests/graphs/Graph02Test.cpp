@@ -1,0 +1,285 @@
+// The composition-ratio trend graphs: each period's bar divided among the accounts (or
+// categories) of a group by their shares of its positive amounts, worked out here from the
+// fixture's own lines; the bars' pixels; the tip's shares; and the windows driven by a user.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include <cmath>
+
+#include "controls/CompoEsControls.h"
+#include "graphs/Graph02.h"
+#include "graphs/Graph04.h"
+#include "reports/frame/EditLabelEs.h"
+#include "tests/common/UserInput.h"
+#include "tests/graphs/ShareFixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nkgrf;
+
+class ShareTrendTest : public ShareTest {
+ protected:
+  static QImage Picture(TGraph02Form& f, QSize size = QSize(700, 400)) {
+    QWidget area;
+    area.resize(size);
+    f.MakePageData(&area);
+    QImage image(size, QImage::Format_RGB32);
+    TCanvas canvas(&image);
+    f.DrawPaintBox(&area, canvas, nullptr);
+    return image;
+  }
+  // y of the share `part / total` of the plot's height, measured up from its bottom.
+  static int ShareY(const TGraph02Form& f, double part, double total) {
+    const TRect& g = f.PlotRect();
+    return g.Bottom - static_cast<int>(std::lrint(g.Height() / total * part));
+  }
+  // The owner of each pixel two rows above and below every y of Edges in the middle of the bar
+  // of Period (the bar's left quarter, clear of the gradient's right-hand steps).
+  static std::vector<std::pair<int, int>> Around(const QImage& image, const TGraph02Form& f, int Period,
+                                                 const std::vector<int>& Edges) {
+    const TRect r = f.BarRect(Period, 0);
+    const int x = r.Left + (r.Right - r.Left) / 4;
+    std::vector<std::pair<int, int>> out;
+    for (int y : Edges) out.push_back({Owner(image, x, y - 3), Owner(image, x, y + 3)});
+    return out;
+  }
+  // Its hover polled: a move is handled once the window's hover has started.
+  // (A move to where the pointer already is brings no event: it steps a pixel to and fro.)
+  static bool HoverUntil(TGraph01Form& f, QPoint at) {
+    int step = 0;
+    return QTest::qWaitFor(
+        [&] {
+          UserMove(f.GraphPaintBox, at + QPoint(++step % 2, 0));
+          return f.TipShown();
+        },
+        3000);
+  }
+};
+
+// April: 600, 300 and 100 on three asset accounts; nothing moves afterwards.
+TEST_F(ShareTrendTest, SegmentsStackFromTheTopByShare) {
+  Balances(QStringLiteral("2024/04/05"), {600, 300, 100});
+  ReportName = kAccShareTrend;
+  Prepare(kAccShareTrend, {AccKey(0), AccKey(1), AccKey(2)});
+  auto form = Open<TGraph02Form>();
+  ASSERT_EQ(form->PeriodType(), ptMonth);
+  EXPECT_EQ(form->PageCount, 1);
+  ASSERT_EQ(form->GraphCount, 3);
+  const QImage image = Picture(*form);
+  ASSERT_EQ(form->PeriodSizeOf(), 3);
+  const double total = 600 + 300 + 100;
+  for (int p = 0; p < 3; ++p) {
+    SCOPED_TRACE(p);
+    // The balances run on: every month shows April's figures.
+    EXPECT_EQ(form->Shares()[p], (TGraph02Form::TValueArray{Yen(600), Yen(300), Yen(100), Yen(total)}));
+    const int y40 = ShareY(*form, 300 + 100, total), y10 = ShareY(*form, 100, total);
+    EXPECT_EQ(form->BarRect(p, 0).Top, form->PlotRect().Top);
+    EXPECT_EQ(form->BarRect(p, 0).Bottom, y40);
+    EXPECT_EQ(form->BarRect(p, 1).Bottom, y10);
+    EXPECT_EQ(form->BarRect(p, 2).Bottom, form->PlotRect().Bottom);
+    const auto owners = Around(image, *form, p, {y40, y10, form->PlotRect().Top + 3});
+    EXPECT_EQ(owners[0], std::make_pair(0, 1));
+    EXPECT_EQ(owners[1], std::make_pair(1, 2));
+    EXPECT_EQ(owners[2].second, 0);
+  }
+  EXPECT_EQ(form->TipShareText(0, 0), QStringLiteral(" 60.0%"));
+  EXPECT_EQ(form->TipShareText(1, 1), QStringLiteral(" 30.0%"));
+  EXPECT_EQ(form->TipShareText(2, 2), QStringLiteral(" 10.0%"));
+}
+
+TEST_F(ShareTrendTest, ANegativeBalanceHasNoSegmentAndNoShare) {
+  Balances(QStringLiteral("2024/04/05"), {500, -200, 500});
+  ReportName = kAccShareTrend;
+  Prepare(kAccShareTrend, {AccKey(0), AccKey(1), AccKey(2)});
+  auto form = Open<TGraph02Form>();
+  const QImage image = Picture(*form);
+  EXPECT_EQ(form->PeriodTotal(0), Yen(1000));  // -200 takes no part
+  EXPECT_EQ(form->BarRect(0, 1).Top, form->BarRect(0, 1).Bottom);
+  EXPECT_EQ(form->TipShareText(0, 1), QStringLiteral("  ---"));
+  const int y50 = ShareY(*form, 500, 1000);
+  EXPECT_EQ(form->BarRect(0, 2).Top, y50);
+  EXPECT_EQ(Around(image, *form, 0, {y50})[0], std::make_pair(0, 2));
+  // No pixel of the bar carries the second account's colour.
+  const TRect r = form->BarRect(0, 0);
+  for (int y = form->PlotRect().Top; y < form->PlotRect().Bottom; ++y) ASSERT_NE(Owner(image, r.Left + 3, y), 1) << y;
+}
+
+TEST_F(ShareTrendTest, ADebtCountsAsAPositiveShareAndAllZeroDrawsNothing) {
+  Store(Line(QStringLiteral("2024/05/20"), QStringLiteral("2A000007"), QStringLiteral("7A000011"), -3000));
+  engine_->ViewerMake(false);
+  ReportName = kAccShareTrend;
+  Prepare(kAccShareTrend, {Key(QStringLiteral("2A000007"))});
+  auto form = Open<TGraph02Form>();
+  Picture(*form);
+  // The fixture's card owes 8,000 from May 10; this test adds 3,000 on May 20.
+  EXPECT_EQ(form->PeriodTotal(0), Yen(0));
+  EXPECT_EQ(form->BarRect(0, 0).Top, form->PlotRect().Bottom);
+  EXPECT_EQ(form->TipShareText(0, 0), QStringLiteral("  ---"));
+  EXPECT_EQ(form->Shares()[1][0], Yen(11000));
+  EXPECT_EQ(form->BarRect(1, 0).Top, form->PlotRect().Top);
+}
+
+TEST_F(ShareTrendTest, PeriodTypesFollowTheRange) {
+  const struct {
+    const char16_t *from, *to;
+    std::array<bool, 3> enabled;
+    int type, periods;
+  } cases[] = {
+      {u"2024/04/10", u"2024/04/25", {true, true, true}, ptDay, 16},
+      {u"2024/04/10", u"2024/06/05", {false, true, true}, ptMonth, 3},
+      {u"2024/04/10", u"2026/04/01", {false, false, true}, ptYear, 3},
+      {u"2024/06/05", u"2024/06/01", {true, true, true}, ptDay, 1},  // ends before it starts
+  };
+  Balances(QStringLiteral("2024/04/05"), {600});
+  ReportName = kAccShareTrend;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.to).toStdString());
+    Prepare(kAccShareTrend, {AccKey(0)}, QString::fromUtf16(c.from), QString::fromUtf16(c.to));
+    auto form = Open<TGraph02Form>();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(form->PeriodTypeGroup->Buttons(i)->isEnabled(), c.enabled[i]) << i;
+    EXPECT_EQ(form->PeriodType(), c.type);
+    EXPECT_EQ(form->PeriodSizeOf(), c.periods);
+  }
+}
+
+// A request made by hand past NK6's limit of ten: the eleventh account is drawn too.
+TEST_F(ShareTrendTest, ElevenAccountsOfOneGroupAllGetSegments) {
+  std::vector<double> amounts;
+  QList<QStringList> keys;
+  for (int i = 0; i < 11; ++i) {
+    amounts.push_back(100 * (i + 1));
+    keys << AccKey(i);
+  }
+  Balances(QStringLiteral("2024/04/05"), amounts);
+  ReportName = kAccShareTrend;
+  Prepare(kAccShareTrend, keys);
+  auto form = Open<TGraph02Form>();
+  const QImage image = Picture(*form);
+  ASSERT_EQ(form->GraphCount, 11);
+  ASSERT_EQ(form->Shares()[0].size(), 12u);
+  EXPECT_EQ(form->PeriodTotal(0), Yen(6600));
+  double below = 6600;
+  for (int i = 0; i < 11; ++i) {
+    below -= amounts[i];
+    const TRect r = form->BarRect(0, i);
+    EXPECT_EQ(r.Bottom, ShareY(*form, below, 6600)) << i;
+    EXPECT_EQ(Owner(image, r.Left + 2, r.Bottom - 3), i % 8) << i;  // series 8, 9, 10 repeat 0, 1, 2
+  }
+}
+
+class CategoryShareTrendTest : public ShareTrendTest {
+ protected:
+  void SetUp() override {
+    ShareTrendTest::SetUp();
+    ReportName = kCatShareTrend;
+  }
+};
+
+// Expenses 3,000 and 1,000 in April; in May a refund of 500 on the first; the second only in April.
+TEST_F(CategoryShareTrendTest, ExpensesCountPositiveAndTheRunningTotalKeepsApril) {
+  Spend(QStringLiteral("2024/04/12"), {3000, 1000});
+  Spend(QStringLiteral("2024/05/12"), {-500, 0});
+  Spend(QStringLiteral("2024/05/20"), {0, 0, 200});
+  Prepare(kCatShareTrend, {CatKey(0), CatKey(1), CatKey(2)});
+  auto form = Open<TGraph04Form>();
+  ASSERT_EQ(form->GraphCount, 3);
+  const QImage image = Picture(*form);
+  EXPECT_EQ(form->Shares()[0], (TGraph02Form::TValueArray{Yen(3000), Yen(1000), Yen(0), Yen(4000)}));
+  const int y25 = ShareY(*form, 1000, 4000);
+  EXPECT_EQ(form->BarRect(0, 0).Bottom, y25);
+  EXPECT_EQ(Around(image, *form, 0, {y25})[0], std::make_pair(0, 1));
+  // May on its own: the refund is negative, no segment, "   ---"; the second has nothing.
+  EXPECT_EQ(form->Shares()[1], (TGraph02Form::TValueArray{Yen(-500), Yen(0), Yen(200), Yen(200)}));
+  EXPECT_EQ(form->TipShareText(1, 0), QStringLiteral("   ---"));
+  EXPECT_EQ(form->BarRect(1, 1).Top, form->BarRect(1, 1).Bottom);
+  EXPECT_EQ(form->BarRect(1, 2).Top, form->PlotRect().Top);
+}
+
+TEST_F(CategoryShareTrendTest, UserTogglesTheRunningTotalAndHoversASegment) {
+  Spend(QStringLiteral("2024/04/12"), {3000, 1000});
+  Spend(QStringLiteral("2024/06/02"), {0, 0, 1000});
+  Prepare(kCatShareTrend, {CatKey(0), CatKey(1), CatKey(2)}, QStringLiteral("2024/04/01"), QStringLiteral("2024/06/30"),
+          {{QStringLiteral("SELECTGROUP"), QStringLiteral("家族")}});
+  TGraph04Form form;
+  form.setWindowState(Qt::WindowNoState);
+  form.resize(1000, 700);
+  Currency mayAlone, mayRunning, juneRunningTotal;
+  QString title, plainTitle;
+  bool tipShown = false, segmentHovered = false;
+  RunModal(&form, {
+      [&] {},
+      [&] {
+        mayAlone = form.PeriodTotal(1);
+        UserClick(form.TotalCheckBox);
+      },
+      [&] {
+        mayRunning = form.PeriodTotal(1);
+        juneRunningTotal = form.PeriodTotal(2);
+        // The third category's segment in June: 1,000 of 5,000, at the bottom of the bar.
+        const TRect r = form.BarRect(2, 2);
+        tipShown = HoverUntil(form, QPoint((r.Left + r.Right) / 2, r.Bottom - 2));
+      },
+      [&] {
+        segmentHovered = form.HoverPeriod() == 2 && form.HoverGraph() == 2;
+        title = form.TipTitleText();
+        Shot(&form, QStringLiteral("graph04_tip.png"));
+        UserClick(form.TotalCheckBox);
+      },
+      [&] {
+        const TRect r = form.BarRect(0, 0);
+        HoverUntil(form, QPoint((r.Left + r.Right) / 2, r.Top + 5));
+      },
+      [&] {
+        plainTitle = form.TipTitleText();
+        Shot(&form, QStringLiteral("graph04_plain.png"));
+        UserKey(&form, Qt::Key_Escape);
+      },
+  });
+  EXPECT_EQ(mayAlone, Yen(0));
+  EXPECT_EQ(mayRunning, Yen(4000));
+  EXPECT_EQ(juneRunningTotal, Yen(5000));
+  EXPECT_TRUE(tipShown);
+  EXPECT_TRUE(segmentHovered);
+  EXPECT_EQ(title, QStringLiteral("2024年4月～2024年6月"));
+  EXPECT_EQ(plainTitle, QStringLiteral("2024年4月"));
+}
+
+TEST_F(ShareTrendTest, UserHoversASegmentOfTheAccountsAndClicksTheLegend) {
+  Balances(QStringLiteral("2024/04/05"), {600, 300, 100});
+  ReportName = kAccShareTrend;
+  Prepare(kAccShareTrend, {AccKey(0), AccKey(1), AccKey(2), Key(QStringLiteral("2A000007"))});
+  TGraph02Form form;
+  form.setWindowState(Qt::WindowNoState);
+  form.resize(1000, 700);
+  int hoveredSeries = -1, pageAfterClick = -1;
+  RunModal(&form, {
+      [&] {},
+      [&] {
+        EXPECT_EQ(form.PageCount, 2);
+        const TRect r = form.BarRect(1, 1);
+        HoverUntil(form, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+      },
+      [&] {
+        hoveredSeries = form.HoverGraph();
+        Shot(&form, QStringLiteral("graph02_tip.png"));
+        // The card's row of the legend: its group's page.
+        const int row = static_cast<int>(KeyList.size()) - 1;
+        const TRect cell = form.LegendGrid->CellRect(1, row);
+        UserClick(form.LegendGrid->viewport(), QPoint(cell.Left + 5, cell.Top + 5));
+      },
+      [&] {
+        pageAfterClick = form.PageIndex;
+        Shot(&form, QStringLiteral("graph02_debt.png"));
+        UserClick(form.CloseBtn);
+      },
+  });
+  EXPECT_EQ(hoveredSeries, 1);
+  EXPECT_EQ(pageAfterClick, 1);
+}
+
+}  // namespace
+}  // namespace nktest

@@ -1,0 +1,134 @@
+// The composition graphs' printed pages, printed into a PDF file and read back with poppler's
+// pdftotext: the trend bars' legend of every account of a group, the pies' two-line legend with
+// the rest of a long group summed into one row, the total, and a label beside every sector.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "graphs/Graph02.h"
+#include "graphs/Graph04.h"
+#include "graphs/Graph06.h"
+#include "graphs/Graph10.h"
+#include "graphs/GrfPreview.h"
+#include "graphs/Prn02.h"
+#include "graphs/Prn06.h"
+#include "reports/frame/EditLabelEs.h"
+#include "tests/graphs/ShareFixture.h"
+#include "tests/reports/frame/PdfPrinterFixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nkgrf;
+
+class SharePrintTest : public ShareTest {
+ protected:
+  void SetUp() override {
+    ShareTest::SetUp();
+    printer_ = std::make_unique<ScopedPdfPrinter>(600, QMarginsF(5, 5, 5, 5));
+    pdf_ = UserPath + QStringLiteral("out.pdf");
+    (*printer_)->Printer().setOutputFileName(pdf_);
+  }
+  // The page's text with the blanks taken out.
+  QString PdfText(int page) const {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                          QString::number(page), pdf_, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).remove(u' ');
+  }
+  template <typename Layout, typename Form>
+  void Print(Form& form, int expectPages) {
+    TPreviewForm preview;
+    {
+      Layout layout(&form);
+      ASSERT_TRUE(layout.PrevReport(preview));
+    }
+    ASSERT_EQ(preview.PageCount, expectPages);
+    ASSERT_TRUE(preview.Print(1, preview.PageCount));
+    const QString dir = qEnvironmentVariable("NK_SHOT_DIR");
+    if (!dir.isEmpty()) QFile::copy(pdf_, dir + u'/' + ReportName + QStringLiteral(".pdf"));
+  }
+  std::unique_ptr<ScopedPdfPrinter> printer_;
+  QString pdf_;
+};
+
+TEST_F(SharePrintTest, TrendPagesListEveryAccountOfTheirGroup) {
+  Balances(QStringLiteral("2024/04/05"), {600, 300, 100});
+  ReportName = kAccShareTrend;
+  Prepare(kAccShareTrend, {AccKey(0), AccKey(1), AccKey(2), Key(QStringLiteral("2A000007"))});
+  auto form = Open<TGraph02Form>();
+  Print<TPrn02Form>(*form, 2);
+  const QString first = PdfText(1), second = PdfText(2);
+  for (const QString& name : {kShareAccounts[0], kShareAccounts[1], kShareAccounts[2], QStringLiteral("100%"),
+                              QStringLiteral("ページ:1"), QStringLiteral("資産")})
+    EXPECT_TRUE(first.contains(name)) << name.toStdString() << '\n' << first.toStdString();
+  EXPECT_TRUE(second.contains(QStringLiteral("負債"))) << second.toStdString();
+  EXPECT_FALSE(second.contains(kShareAccounts[0]));
+}
+
+TEST_F(SharePrintTest, CategoryTrendPagesPrintTheGroupFilter) {
+  Spend(QStringLiteral("2024/04/12"), {3000, 1000});
+  ReportName = kCatShareTrend;
+  Prepare(kCatShareTrend, {CatKey(0), CatKey(1)}, QStringLiteral("2024/04/01"), QStringLiteral("2024/06/30"),
+          {{QStringLiteral("SELECTGROUP"), QStringLiteral("グループ：家族")}});
+  auto form = Open<TGraph04Form>();
+  Print<TPrn02Form>(*form, 1);
+  const QString page = PdfText(1);
+  EXPECT_TRUE(page.contains(QStringLiteral("グループ：家族"))) << page.toStdString();
+  EXPECT_TRUE(page.contains(kShareCategories[1]));
+}
+
+TEST_F(SharePrintTest, ThePiePageCarriesTotalLegendAndSectorLabels) {
+  Spend(QStringLiteral("2024/05/10"), {600, 250, 100, 50});
+  ReportName = kAbc;
+  Prepare(kAbc, {CatKey(0), CatKey(1), CatKey(2), CatKey(3)});
+  auto form = Open<TGraph06Form>();
+  Print<TPrn06Form>(*form, 1);
+  const QString page = PdfText(1);
+  for (const QString& text : {QStringLiteral("総額：1,000"), QStringLiteral("60.00%"), QStringLiteral("25.00%"),
+                              QStringLiteral("10.00%"), QStringLiteral("5.00%"), kShareCategories[0], kShareCategories[3]})
+    EXPECT_TRUE(page.contains(text)) << text.toStdString() << '\n' << page.toStdString();
+  // A share shows twice: in the legend and on the sector's label.
+  EXPECT_EQ(page.count(QStringLiteral("25.00%")), 2);
+}
+
+// 40 categories of 100 each (2.5 % apiece, so every one is a sector): rows 32 apart from 12 on
+// a band 635 high hold 19 of them; the 20th row stands for the other 21 and their 2,100.
+TEST_F(SharePrintTest, ALongGroupEndsWithTheRestInOneRow) {
+  ReportName = kAbc;
+  double total = 0;
+  KeyList.clear();
+  KeyList << QStringLiteral("7H900000\t支  出\t\t4000");
+  for (int i = 0; i < 40; ++i) {
+    KeyList << QStringLiteral("7A%1\t費目%2\t7A%1\t100").arg(200 + i, 6, 10, QLatin1Char('0')).arg(i + 1);
+    total += 100;
+  }
+  TGraph06Form form;
+  form.PrepareOffScreen();
+  ASSERT_EQ(form.GraphCount, 40);
+  const int fit = (635 - 12) / 32;  // rows whose successor still starts inside the band
+  Print<TPrn06Form>(form, 1);
+  const QString page = PdfText(1);
+  const QString rest = QStringLiteral("他%1件").arg(40 - fit);
+  EXPECT_TRUE(page.contains(rest)) << page.toStdString();
+  const QString restAmount = QString::number((total - 100 * fit) / 1000, 'f', 3).replace(u'.', u',');
+  EXPECT_TRUE(page.contains(restAmount)) << restAmount.toStdString();
+  EXPECT_TRUE(page.contains(QStringLiteral("52.50%")));
+  EXPECT_TRUE(page.contains(QStringLiteral("総額：4,000")));
+}
+
+TEST_F(SharePrintTest, TheAccountPieNamesTheGatheredSectorAndItsDate) {
+  Balances(QStringLiteral("2024/04/05"), {5000000, 2000000, 30000});
+  ReportName = kAccShare;
+  Prepare(kAccShare, {AccKey(0), AccKey(1), AccKey(2)}, QStringLiteral("2024/06/30"), QString());
+  auto form = Open<TGraph10Form>();
+  Print<TPrn06Form>(*form, 1);
+  const QString page = PdfText(1);
+  for (const QString& text : {QStringLiteral("日付：2024/06/30"), QStringLiteral("その他"), QStringLiteral("0.43%"),
+                              QStringLiteral("総額：7,030,000"), QStringLiteral("71.12%")})
+    EXPECT_TRUE(page.contains(text)) << text.toStdString() << '\n' << page.toStdString();
+}
+
+}  // namespace
+}  // namespace nktest
