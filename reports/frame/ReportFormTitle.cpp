@@ -230,9 +230,12 @@ void TReportForm::SplitterMouseUp() {
     ReportLayout.RightMargin = ScreenToMillimeters(ReportPagePanel->width() - last);
     changed = true;
   }
+  const auto moved = [this](int j) { return Splitter[j]->x() + 3 != SplitPosition[j]; };
   for (int j = 1; j < SplitCount && j - 1 < kLayoutFields; ++j) {
+    // Only a column whose edges moved takes a new width: the blank after the last column is
+    // whatever the page leaves over, and a click on a splitter must not store it as a width.
     const int w = SplitterColumnWidth(Splitter[j]->x(), Splitter[j - 1]->x(), ReportCharWidth);
-    if (w != ReportLayout.FieldLength[j - 1]) {
+    if ((moved(j) || moved(j - 1)) && w != ReportLayout.FieldLength[j - 1]) {
       ReportLayout.FieldLength[j - 1] = w;
       changed = true;
     } else {

@@ -328,6 +328,8 @@ void Drag(TSampleReportForm* f, int i, int x) {
 
 TEST_F(ReportFormTest, SplittersPushTheirNeighboursAndSaveOnlyAChange) {
   UseAccounts(SixAccounts());
+  // The blank after the last column is what the page leaves over, not this stored width.
+  ReportLayout.FieldLength[ReportLayout.FieldCount + 1] = 7;
   const bool ran = RunSample({
       [this](QWidget* w) {
         TSampleReportForm* f = Form(w);
