@@ -55,6 +55,7 @@ class Report02Test : public RepoDataTest {
       l.Notes = QString::fromUtf8(b.memo);
       Store(l);
     }
+    BookMore();
     form_->ViewerMake(false);
     module_ = std::make_unique<nk::repo::TDataForm>();
     nk::repo::DataForm = module_.get();
@@ -76,6 +77,9 @@ class Report02Test : public RepoDataTest {
     RepoDataTest::TearDown();
   }
 
+  // Lines a test adds to the month: stored before the report's data module is made (it stands in
+  // for the program's module while it lives).
+  virtual void BookMore() {}
   static QString Key(const QString& code, const QString& name) { return code + u'\t' + name + u'\t' + code; }
   // The data step over Keys, ReportTable2 then open on index 1 and indexed.
   void Make(const QStringList& keys = {Key(kBank, "普通預金"), Key(kCash, "現金"), Key(kCard, "カード")}) {
