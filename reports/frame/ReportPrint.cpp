@@ -141,7 +141,7 @@ void TPrnForm::CopyOwnLabels() {
     TLabel* copy = nullptr;
     if (auto* edit = qobject_cast<TEditLabelEs*>(widget)) {
       copy = MakeLabel(HeaderBand, edit->font(), edit->FontColor, edit->AutoSize());
-      copy->Alignment = edit->Alignment;
+      copy->Alignment = edit->Alignment();
       copy->SetCaption(edit->Caption());
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
       copy = MakeLabel(HeaderBand, label->font(), ColorOf(label->palette().color(QPalette::WindowText)), false);

@@ -26,7 +26,6 @@
 #include "reports/frame/PagePlacement.h"
 #include "reports/frame/PreviewForm.h"
 #include "reports/frame/ReportEs.h"
-#include "reports/frame/ReportFileDialogs.h"
 #include "reports/frame/ReportForm.h"
 #include "reports/frame/ReportPanels.h"
 
@@ -74,11 +73,6 @@ class TTestReport : public TReportForm {
   }
   int rowsPage = -1;
 };
-
-// The window's print buttons.
-void ClickPreview(TReportForm& form) { ReportPrint().Preview(form); }
-void ClickPrint(TReportForm& form) { ReportPrint().Print(form); }
-void ClickPrinter(TReportForm& form) { SetPrinter(1, form.PageCount, form.FromPage, form.ToPage); }
 
 // Steps run one a tick from a polling timer, each once the preview shows (it runs its own loop
 // inside the report window's).
@@ -199,7 +193,7 @@ TEST_F(ReportPrintTest, ThePreviewShowsEveryPageAndItsCloseButtonEndsTheReport) 
                           Grab(p, QStringLiteral("report_print_preview_page3.png"));
                           nktest::UserClick(p->CloseBtn);
                         }});
-         ClickPreview(form);
+         nktest::UserClick(form.PreviewBtn);
        }});
   EXPECT_TRUE(ran);
   ASSERT_TRUE(preview && preview->Done());
@@ -222,7 +216,7 @@ TEST_F(ReportPrintTest, AOnePageReportHasThePageButtonsOff) {
                                 enabled.push_back(b->isEnabled());
                               nktest::UserKey(p, Qt::Key_Escape);
                             }});
-                        ClickPreview(form);
+                        nktest::UserClick(form.PreviewBtn);
                       }});
   EXPECT_EQ(enabled, std::vector<bool>(4, false));
   EXPECT_FALSE(form.isVisible());
@@ -249,7 +243,7 @@ TEST_F(ReportPrintTest, TheBackButtonReturnsToTheWindowAtItsPlaceAndPage) {
                EXPECT_EQ(p->geometry(), before);  // the preview opens where the window was
                nktest::UserClick(p->FormBtn);
              }});
-         ClickPreview(form);
+         nktest::UserClick(form.PreviewBtn);
        },
        [&](QWidget*) {
          openAfterBack = form.isVisible();
@@ -261,7 +255,7 @@ TEST_F(ReportPrintTest, TheBackButtonReturnsToTheWindowAtItsPlaceAndPage) {
              &form, std::vector<std::function<void(TPreviewForm*)>>{
                         [&](TPreviewForm* p) { nktest::UserClick(p->PreviewBtn); },  // off: nothing
                         [&](TPreviewForm* p) { nktest::UserClick(p->FormBtn); }});
-         ClickPreview(form);
+         nktest::UserClick(form.PreviewBtn);
        },
        [&](QWidget* w) {
          pageAfterShorter = form.PageIndex;
@@ -288,8 +282,8 @@ TEST_F(ReportPrintTest, PrintingRendersEveryPageAndPrintsTheChosenRange) {
     QFile::remove(pdf_);
     nktest::RunOnModal([&] { RunReportForm(form); },
                        {[&](QWidget*) { nktest::UserClick(form.SpeedButton6); },
-                        [&](QWidget*) { ClickPrinter(form); },
-                        [&](QWidget*) { ClickPrint(form); },
+                        [&](QWidget*) { nktest::UserClick(form.PrinterBtn); },
+                        [&](QWidget*) { nktest::UserClick(form.PrintBtn); },
                         [&, c](QWidget*) {
                           EXPECT_EQ(form.PageIndex, 1) << c.from;  // the page shown before printing
                           EXPECT_EQ(form.rowsPage, 1) << c.from;
@@ -330,7 +324,7 @@ TEST_F(ReportPrintTest, AMissingPageFileEndsThePrintWithItsMessage) {
                                          stillOpen = p->isVisible();
                                          nktest::UserClick(p->CloseBtn);
                                        }});
-                        ClickPreview(form);
+                        nktest::UserClick(form.PreviewBtn);
                       }});
   EXPECT_TRUE(stillOpen);
   EXPECT_FALSE(QFile::exists(pdf_));
@@ -348,7 +342,7 @@ TEST_F(ReportPrintTest, APageThatCannotBeSavedStopsTheRendering) {
   int pageAfter = -1;
   nktest::RunOnModal([&] { RunReportForm(form); },
                      {[&](QWidget*) { nktest::UserClick(form.SpeedButton7); },
-                      [&](QWidget*) { ClickPreview(form); },
+                      [&](QWidget*) { nktest::UserClick(form.PreviewBtn); },
                       [&](QWidget*) {
                         windowOpen = form.isVisible();
                         pageAfter = form.PageIndex;
