@@ -1,6 +1,7 @@
 #include "reports/frame/ReportPrint.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 
 #include <algorithm>
@@ -49,6 +50,8 @@ TLabel* MakeLabel(QWidget* band, const QFont& font, TColor colour, bool autoSize
   l->FontColor = colour;
   l->Transparent = true;
   l->SetAutoSize(autoSize);
+  // One line of its font high: the caption is centred in the label's height on the page.
+  l->resize(l->width(), QFontMetrics(font).height());
   return l;
 }
 
