@@ -1,0 +1,546 @@
+// The report window: construction, showing, the layout of bands and columns, paging, page keys,
+// the wheel and the scroll bars, and the modal run. The title row (splitters, titles, in-place
+// editing) is in ReportFormTitle.cpp, the buttons and the file output in ReportFormFile.cpp.
+#include "reports/frame/ReportForm.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+#include "controls/CompoEsControls.h"
+#include "controls/EditEs.h"
+#include "platform/Fonts.h"
+#include "reports/frame/EditLabelEs.h"
+#include "reports/frame/PagePlacement.h"
+#include "reports/frame/ReportEs.h"
+#include "reports/frame/ReportGlyphs.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/ReportPanels.h"
+#include "reports/frame/ReportRequestRead.h"
+#include "reports/frame/TypeDef.h"
+#include "store/FuncsDate.h"
+
+namespace nk::repo {
+
+ReportPrintCalls& ReportPrint() {
+  static ReportPrintCalls calls;
+  return calls;
+}
+
+QWidget* ReportParentWindow() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return CallerWindow();
+}
+
+int RunReportForm(TReportForm& Form) {
+  const int result = Form.exec();
+  QCoreApplication::processEvents();
+  return result;
+}
+
+namespace {
+
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+
+QFont PixelFont(const QString& name, int pixels, bool bold) {
+  QFont f(name);
+  f.setPixelSize(pixels);
+  f.setBold(bold);
+  return f;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QFont& font, const QColor& colour) {
+  auto* l = new QLabel(parent);
+  l->setFont(font);
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::WindowText, colour);
+  l->setPalette(pal);
+  return l;
+}
+
+TSpeedButtonEs* GlyphButton(QWidget* parent, int x, ReportGlyph glyph, const QString& hint) {
+  auto* b = new TSpeedButtonEs(parent);
+  b->setGeometry(x, 4, 25, 25);
+  b->setIcon(ReportGlyphIcon(glyph));
+  b->setIconSize(QSize(16, 16));
+  b->setAutoRaise(true);
+  b->setToolTip(hint);
+  b->setFocusPolicy(Qt::NoFocus);
+  return b;
+}
+
+TSpeedButtonEs* TextButton(QWidget* parent, int x, int width, const QString& caption, const QString& hint) {
+  auto* b = new TSpeedButtonEs(parent);
+  b->setGeometry(x, 4, width, 25);
+  b->SetSCaption(caption);
+  b->setAutoRaise(true);
+  b->setToolTip(hint);
+  b->setFocusPolicy(Qt::NoFocus);
+  return b;
+}
+
+QFrame* MakeBevel(QWidget* parent, int x) {
+  auto* f = new QFrame(parent);
+  f->setFrameShape(QFrame::VLine);
+  f->setFrameShadow(QFrame::Sunken);
+  f->setGeometry(x, 4, 2, 25);
+  return f;
+}
+
+// Holds a window's painting back while a rebuild runs, also when it throws.
+class UpdatesLock {
+ public:
+  explicit UpdatesLock(QWidget* w) : w_(w), was_(w->updatesEnabled()) { w_->setUpdatesEnabled(false); }
+  ~UpdatesLock() { w_->setUpdatesEnabled(was_); }
+  UpdatesLock(const UpdatesLock&) = delete;
+  UpdatesLock& operator=(const UpdatesLock&) = delete;
+
+ private:
+  QWidget* w_;
+  bool was_;
+};
+
+}  // namespace
+
+TReportForm::TReportForm(QWidget* parent) : QDialog(parent) { FormCreate(); }
+
+TReportForm::~TReportForm() = default;
+
+void TReportForm::FormCreate() {
+  setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+  setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+  setGeometry(::ReportBounds.Left, ::ReportBounds.Top, ::ReportBounds.Width, ::ReportBounds.Height);
+  setWindowState(Qt::WindowMaximized);
+  setWindowTitle(ReportName);
+  setWindowIcon(ReportWindowIcon());
+  setMouseTracking(true);
+  const TPrinterEx& printer = CreatePrinterEx();
+
+  BtnPanel = new TPanelEs(this);
+  SpeedButton4 = GlyphButton(BtnPanel, 12, ReportGlyph::FirstPage, QStringLiteral("最初のﾍﾟｰｼﾞ"));
+  SpeedButton5 = GlyphButton(BtnPanel, 36, ReportGlyph::PriorPage, QStringLiteral("前のﾍﾟｰｼﾞ"));
+  SpeedButton6 = GlyphButton(BtnPanel, 60, ReportGlyph::NextPage, QStringLiteral("次のﾍﾟｰｼﾞ"));
+  SpeedButton7 = GlyphButton(BtnPanel, 84, ReportGlyph::LastPage, QStringLiteral("最後のﾍﾟｰｼﾞ"));
+  FormBtn = GlyphButton(BtnPanel, 116, ReportGlyph::Layout, QStringLiteral("レイアウト編集"));
+  FormBtn->setEnabled(false);
+  PreviewBtn = GlyphButton(BtnPanel, 140, ReportGlyph::Preview, QStringLiteral("印刷プレビュー"));
+  PrintBtn = GlyphButton(BtnPanel, 164, ReportGlyph::Print, QStringLiteral("印刷"));
+  Bevel1 = MakeBevel(BtnPanel, kOptionLeft - 6);
+  Bevel2 = MakeBevel(BtnPanel, kOptionLeft - 4);
+  Bevel2->hide();  // a subclass with options places it after them
+  SBtnPanel = new TPanelEs(BtnPanel);
+  SBtnPanel->setFrameShape(QFrame::NoFrame);
+  LayoutBtn = TextButton(SBtnPanel, 0, 96, QStringLiteral("レイアウト設定"), QStringLiteral("レイアウトを設定する"));
+  PrinterBtn = TextButton(SBtnPanel, 98, 80, QStringLiteral("印刷設定"), QStringLiteral("プリンタを設定する"));
+  FileOutBtn = TextButton(SBtnPanel, 180, 84, QStringLiteral("ファイル作成"), QStringLiteral("ファイルを作成する"));
+  CloseBtn = TextButton(SBtnPanel, 266, 84, QStringLiteral("閉じる(&C)"), QStringLiteral("閉じる"));
+
+  ReportPanel = new TPanelEs(this);
+  ReportPanel->setFrameShape(QFrame::Panel);
+  ReportPanel->setFrameShadow(QFrame::Sunken);
+  ReportPagePanel = new TPreviewReport(ReportPanel);
+  ReportPagePanel->resize(printer.PaperWidth(), printer.PaperHeight());
+
+  HeaderPanel = new TReportBand(ReportPagePanel);
+  HeaderPanel->BandType = btHeader;
+  HeaderPanel->setGeometry(38, 38, 718, kReportHeaderHeight);
+  const QFont gothic9 = nk::MakeFont(kGothic, 9);
+  SysPageLabel = MakeLabel(HeaderPanel, gothic9, Qt::black);
+  SysPageLabel->setGeometry(0, 24, kReportSysLabelWidth, 14);
+  SysDateLabel = MakeLabel(HeaderPanel, gothic9, Qt::black);
+  SysDateLabel->setGeometry(0, 4, kReportSysLabelWidth, 14);
+  PeriodLabel = new TEditLabelEs(HeaderPanel);
+  PeriodLabel->setFont(nk::MakeFont(kGothic, 9, fsBold));
+  PeriodLabel->move(0, 2);
+  PeriodLabel->SetAutoSize(true);
+  ReportTitleLabel = new TEditLabelEs(HeaderPanel);
+  ReportTitleLabel->setFont(PixelFont(kGothic, 19, true));
+  ReportTitleLabel->FontColor = clBlue;
+  ReportTitleLabel->Alignment = taCenter;
+  ReportTitleLabel->move(0, 38);
+  ReportTitleLabel->SetAutoSize(true);
+  TypeLabel = MakeLabel(HeaderPanel, PixelFont(kGothic, 15, true), QColor(128, 0, 0));
+  TypeLabel->move(8, 61);
+  HeaderBottomLabel = new QFrame(HeaderPanel);
+  HeaderBottomLabel->setAutoFillBackground(true);
+  QPalette black = HeaderBottomLabel->palette();
+  black.setColor(QPalette::Window, Qt::black);
+  HeaderBottomLabel->setPalette(black);
+
+  TitlePanel = new TPanelEs(ReportPagePanel);
+  TitlePanel->setFrameShape(QFrame::NoFrame);
+  TitlePanel->SetColor(clWhite);
+  TitlePanel->setGeometry(0, 38 + kReportTitleTop, ReportPagePanel->width() - 1, kReportTitleHeight);
+  TitlePaintBox = new TPaintBoxEs(TitlePanel);
+  TitlePaintBox->setFont(nk::MakeFont(kGothic, 9, fsBold));
+  TitlePaintBox->setMouseTracking(true);
+  TitlePaintBox->setGeometry(TitlePanel->rect());
+
+  DetailPanel = new TReportBand(ReportPagePanel);
+  DetailPanel->BandType = btDetail;
+  DetailPanel->setGeometry(38, 136, 718, 900);
+  DetailGrid = new TGridEs(DetailPanel);
+  DetailGrid->setFrameShape(QFrame::NoFrame);
+  DetailGrid->SetFixedCols(0);
+  DetailGrid->SetFixedRows(0);
+  DetailGrid->SetGridLineWidth(0);
+  DetailGrid->SetOptions(0);
+  DetailGrid->SetDefaultDrawing(false);
+  DetailGrid->SetDefaultRowHeight(kReportRowHeight);
+  DetailGrid->SetScrollBars(ssNone);
+  DetailGrid->SetColor(clWhite);
+  DetailGrid->setFont(gothic9);
+  DetailGrid->setFocusPolicy(Qt::NoFocus);
+  DetailGrid->SetRowCount(0);
+  DetailGrid->OnDrawCell = [this](QObject*, int c, int r, const TRect& rect, TGridDrawState) {
+    if (DetailGrid->Canvas() == nullptr) return;
+    if (c >= 0 && c < DetailGrid->ColCount() && r >= 0 && r < DetailGrid->RowCount())
+      DrawDetail(DetailGrid, *DetailGrid->Canvas(), c, r, rect, nullptr);
+  };
+  DetailGrid->SetWheelSteps([this](bool Down) { ScrollBy(VReportBar, Down ? kReportScrollStep : -kReportScrollStep, 0); });
+
+  StatusPanel = new TPanelEs(this);
+  PagePanel = new QLabel(QStringLiteral("処理中..."), StatusPanel);
+  PagePanel->setFrameShape(QFrame::Panel);
+  PagePanel->setFrameShadow(QFrame::Sunken);
+  VReportBar = new QScrollBar(Qt::Vertical, this);
+  HReportBar = new QScrollBar(Qt::Horizontal, this);
+  CReportBar = new TPanelEs(this);
+  CReportBar->setFrameShape(QFrame::NoFrame);
+  VReportBar->hide();
+  HReportBar->hide();
+  CReportBar->hide();
+  connect(VReportBar, &QScrollBar::valueChanged, this, [this](int v) { VReportBarChange(v); });
+  connect(HReportBar, &QScrollBar::valueChanged, this, [this](int v) { HReportBarChange(v); });
+
+  EditingLabel = nullptr;
+  LabelEdit = new TEditEs(HeaderPanel);
+  LabelEdit->hide();
+  LabelEdit->OnExit = [this](QObject*) { LabelEditExit(); };
+  for (TEditLabelEs* l : {PeriodLabel, ReportTitleLabel})
+    l->OnMouseUp = [this](QObject* s, TMouseButton, TShiftState, int x, int y) {
+      EditLabelMouseUp(static_cast<TEditLabelEs*>(s), x, y);
+    };
+
+  DetailGrid->SetColCount(std::max(1, ReportLayout.FieldCount));
+  SplitCount = ReportLayout.FieldCount + 3;
+  TitleIndex = -1;
+  TitleBtnOn = false;
+  IsMouseDown = false;
+  Splitter.resize(SplitCount, nullptr);
+  SplitPosition.assign(SplitCount, 0);
+  for (int i = 0; i < SplitCount; ++i) {
+    auto* s = new TPaintBoxEs(TitlePanel);
+    s->setGeometry(0, 0, kReportSplitterWidth, TitlePanel->height());
+    s->hide();
+    s->setCursor(Qt::SplitHCursor);
+    s->setMouseTracking(true);
+    s->SetParentColor(false);
+    s->OnPaint = [this, s](QObject*) { SplitterPaint(s); };
+    s->OnMouseDown = [this, s](QObject*, TMouseButton, TShiftState, int x, int y) {
+      SplitterMouseDown(s->mapToGlobal(QPoint(x, y)).x());
+    };
+    s->OnMouseMove = [this, s, i](QObject*, TShiftState, int x, int y) {
+      SplitterMouseMove(i, s->mapToGlobal(QPoint(x, y)).x());
+    };
+    s->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int, int) { SplitterMouseUp(); };
+    Splitter[i] = s;
+  }
+
+  TitlePanel->OnMouseEnter = [this](QObject*) { TitlePanelMouseEnter(); };
+  TitlePanel->OnMouseLeave = [this](QObject*) { TitlePanelMouseLeave(); };
+  TitlePaintBox->OnPaint = [this](QObject*) {
+    if (TitlePaintBox->Canvas() != nullptr) DrawHeader(TitlePaintBox, *TitlePaintBox->Canvas(), nullptr);
+  };
+  TitlePaintBox->OnMouseMove = [this](QObject*, TShiftState, int x, int y) { TitlePaintBoxMouseMove(x, y); };
+  TitlePaintBox->OnMouseDown = [this](QObject*, TMouseButton, TShiftState, int, int) { TitlePaintBoxMouseDown(); };
+  TitlePaintBox->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int x, int y) { TitlePaintBoxMouseUp(x, y); };
+
+  const auto panelClick = [this] { EndLabelEdit(); };
+  ReportPagePanel->Events.OnClick = panelClick;
+  HeaderPanel->Events.OnClick = panelClick;
+  DetailPanel->Events.OnClick = panelClick;
+  TitlePaintBox->OnClick = [this](QObject*) { EndLabelEdit(); };
+  // Moving over the rest of the window ends the adjustment mode of the title row.
+  for (QWidget* w : std::initializer_list<QWidget*>{BtnPanel, ReportPanel, ReportPagePanel, HeaderPanel, DetailPanel,
+                                                     DetailGrid->viewport()}) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+  }
+
+  connect(SpeedButton4, &QToolButton::clicked, this, [this] { FirstPage(); });
+  connect(SpeedButton5, &QToolButton::clicked, this, [this] { PriorPage(); });
+  connect(SpeedButton6, &QToolButton::clicked, this, [this] { NextPage(); });
+  connect(SpeedButton7, &QToolButton::clicked, this, [this] { LastPage(); });
+  connect(PreviewBtn, &QToolButton::clicked, this, [this] { PreviewBtnClick(); });
+  connect(PrintBtn, &QToolButton::clicked, this, [this] { PrintBtnClick(); });
+  connect(LayoutBtn, &QToolButton::clicked, this, [this] { LayoutBtnClick(); });
+  connect(PrinterBtn, &QToolButton::clicked, this, [this] { PrinterBtnClick(); });
+  connect(FileOutBtn, &QToolButton::clicked, this, [this] {
+    EndLabelEdit();
+    FileOut();
+  });
+  connect(CloseBtn, &QToolButton::clicked, this, [this] {
+    EndLabelEdit();
+    close();
+  });
+}
+
+// ---- Virtual defaults --------------------------------------------------------------------------
+
+QString TReportForm::GetTitleText(int Index) { return GetFieldName(Index, QLatin1Char('0')); }
+bool TReportForm::TitleRightAligned(int) const { return false; }
+bool TReportForm::TitleExcluded(int) const { return false; }
+void TReportForm::BuildPageList() { MakePageList(PageList, LinePerPage, PageBreak()); }
+bool TReportForm::PageBreak() const { return false; }
+bool TReportForm::FileOutScanTexts() { return false; }
+void TReportForm::FileOutHeading() {}
+void TReportForm::FileOutKey(int) {}
+bool TReportForm::FileOutUsesFont() const { return true; }
+void TReportForm::OtherLabelEdited(TEditLabelEs* Label, const QString& Text) { Label->SetCaption(Text); }
+
+// ---- Showing -----------------------------------------------------------------------------------
+
+void TReportForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;
+  if (!FShown) {
+    FShown = true;
+    // The window sees every key before its controls do.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  }
+  FormShow();
+  if (FirstActivate) QTimer::singleShot(0, this, [this] { FormActivate(); });
+}
+
+void TReportForm::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && FShown) FormActivate();
+}
+
+void TReportForm::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  BtnPanel->setGeometry(0, 0, width(), kReportBtnPanelHeight);
+  SBtnPanel->setGeometry(width() - kReportSBtnPanelWidth, 2, kReportSBtnPanelWidth, kReportBtnPanelHeight - 4);
+  StatusPanel->setGeometry(0, height() - kReportStatusHeight, width(), kReportStatusHeight);
+  PagePanel->setGeometry(width() - kReportPagePanelWidth, 0, kReportPagePanelWidth, kReportStatusHeight);
+  FormResize();
+}
+
+void TReportForm::FormShow() {
+  SetButtonHints(FormBtn, PreviewBtn);
+  {
+    UpdatesLock lock(this);
+    ApplyLayout();
+    LinePerPage = DetailPanel->height() / kReportLinePitch;
+    BuildPageList();
+    PageCount = static_cast<int>(PageList.size());
+    FromPage = 1;
+    ToPage = PageCount;
+    PageIndex = 0;
+  }
+  if (DispEnabled) ReportDisp();
+}
+
+void TReportForm::FormActivate() {
+  if (!FirstActivate) return;
+  FirstActivate = false;
+  DispEnabled = true;
+  FormResize();
+}
+
+void TReportForm::FormResize() {
+  if (!DispEnabled) return;
+  PlaceReportPage(this, ReportPagePanel, BtnPanel, CReportBar, HReportBar, VReportBar, ReportPanel, StatusPanel);
+  TitlePaintBox->update();
+  ReportDisp();
+}
+
+void TReportForm::ApplyLayout() {
+  ApplyMargins(ReportPagePanel);
+  const TRepoPage& m = ReportPagePanel->RepoPage;
+  const int pageW = ReportPagePanel->width();
+  const int pageH = ReportPagePanel->height();
+  const int headerW = pageW - m.LeftMargin - m.RightMargin;
+  HeaderPanel->setGeometry(m.LeftMargin, m.TopMargin, headerW, HeaderPanel->height());
+  DetailPanel->setGeometry(m.LeftMargin, m.TopMargin + HeaderPanel->height(), headerW,
+                           std::max(0, pageH - m.TopMargin - m.BottomMargin - HeaderPanel->height()));
+  // The title row stays at its place inside the header band whatever the top margin.
+  TitlePanel->setGeometry(0, HeaderPanel->y() + kReportTitleTop, pageW - 1, TitlePanel->height());
+  TitlePaintBox->setGeometry(TitlePanel->rect());
+  HeaderBottomLabel->setGeometry(0, HeaderPanel->height() - 3, headerW, 3);
+
+  ReportTitleLabel->SetCaption(ReportName);
+  ReportTitleLabel->DefaultWidth = ReportTitleLabel->width();
+  ReportTitleLabel->SetCaption(ReportLayout.ReportTitle);
+  ReportTitleLabel->move((headerW - ReportTitleLabel->width()) / 2, ReportTitleLabel->y());
+  PeriodLabel->SetCaption(QStringLiteral("%1 ～ %2").arg(ReportDate1, ReportDate2));
+  PeriodLabel->DefaultWidth = PeriodLabel->width();
+  // A period edited in place holds while the window is open (it is never stored).
+  if (FPeriodEdited) PeriodLabel->SetCaption(FPeriodText);
+  SysDateLabel->setText(QStringLiteral("作成日:") + FormatDateText(nk::Today()));
+  SysDateLabel->move(headerW - kReportSysLabelWidth, SysDateLabel->y());
+  SysPageLabel->setText(QStringLiteral("ページ: "));
+  SysPageLabel->move(headerW - kReportSysLabelWidth, SysPageLabel->y());
+
+  SplitPosition = CalcColumnPositions(pageW);
+  SplitPosition.resize(SplitCount, SplitPosition.empty() ? 0 : SplitPosition.back());
+  for (int i = 0; i < SplitCount; ++i) Splitter[i]->move(SplitPosition[i] - 3, 0);
+  if (SplitCount >= 3) {
+    DetailGrid->setGeometry(SplitPosition[1] - SplitPosition[0], 0, SplitPosition[SplitCount - 2] - SplitPosition[1],
+                            DetailPanel->height());
+    for (int c = 0; c < DetailGrid->ColCount() && c + 2 < SplitCount; ++c)
+      DetailGrid->SetColWidths(c, SplitPosition[c + 2] - SplitPosition[c + 1]);
+  }
+}
+
+// ---- Pages -------------------------------------------------------------------------------------
+
+void TReportForm::ReportDisp() {
+  if (!DispEnabled) return;
+  // The shown page stays within the pages (a rebuilt, shorter list shows its last page).
+  PageIndex = std::clamp(PageIndex, 0, std::max(0, PageCount - 1));
+  UpdatePageButtons();
+  SysPageLabel->setText(QStringLiteral("ページ: ") + QString::number(PageIndex + 1));
+  TypeLabel->setText(PageCount > 0 ? GetTypeCaption() : QString());
+  TypeLabel->adjustSize();
+  if (PageCount > 0) {
+    MakePageData(DetailGrid);
+  } else {
+    DetailGrid->SetRowCount(0);
+  }
+  if (DetailGrid->RowCount() > 0) {
+    DetailGrid->SetCol(0);
+    DetailGrid->SetRow(0);
+  }
+  TitlePaintBox->update();
+  DetailGrid->viewport()->update();
+}
+
+void TReportForm::UpdatePageButtons() {
+  const bool any = PageCount > 0;
+  for (QWidget* b : std::initializer_list<QWidget*>{PreviewBtn, PrintBtn, LayoutBtn, PrinterBtn, FileOutBtn})
+    b->setEnabled(any);
+  const bool back = any && PageCount > 1 && PageIndex > 0;
+  const bool on = any && PageCount > 1 && PageIndex < PageCount - 1;
+  SpeedButton4->setEnabled(back);
+  SpeedButton5->setEnabled(back);
+  SpeedButton6->setEnabled(on);
+  SpeedButton7->setEnabled(on);
+  CloseBtn->setEnabled(true);
+  PagePanel->setText(QStringLiteral("ﾍﾟｰｼﾞ: %1 / %2").arg(PageIndex + 1).arg(PageCount) + QString(12, QLatin1Char(' ')));
+}
+
+void TReportForm::FirstPage() {
+  EndLabelEdit();
+  if (PageCount <= 0) return;
+  PageIndex = 0;
+  ReportDisp();
+}
+
+void TReportForm::PriorPage() {
+  EndLabelEdit();
+  if (PageCount <= 0 || PageIndex <= 0) return;
+  --PageIndex;
+  ReportDisp();
+}
+
+void TReportForm::NextPage() {
+  EndLabelEdit();
+  if (PageIndex >= PageCount - 1) return;
+  ++PageIndex;
+  ReportDisp();
+}
+
+void TReportForm::LastPage() {
+  EndLabelEdit();
+  if (PageCount <= 0) return;
+  PageIndex = PageCount - 1;
+  ReportDisp();
+}
+
+// ---- Keys, wheel, scroll bars ------------------------------------------------------------------
+
+void TReportForm::ScrollBy(QScrollBar* Bar, int Delta, int) {
+  if (Bar->isHidden()) return;
+  Bar->setValue(std::clamp(Bar->value() + Delta, 0, Bar->maximum()));
+}
+
+bool TReportForm::FormKeyDown(int Key, Qt::KeyboardModifiers Modifiers) {
+  if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr) return false;
+  const bool ctrl = Modifiers & Qt::ControlModifier;
+  const bool shift = Modifiers & Qt::ShiftModifier;
+  const int hStep = shift ? ReportPanel->width() : kReportScrollStep;
+  const int vStep = shift ? ReportPanel->height() : kReportScrollStep;
+  switch (Key) {
+    case Qt::Key_Home: FirstPage(); return true;
+    case Qt::Key_End: LastPage(); return true;
+    case Qt::Key_PageUp:
+      if (ctrl) FirstPage(); else PriorPage();
+      return true;
+    case Qt::Key_PageDown:
+      if (ctrl) LastPage(); else NextPage();
+      return true;
+    case Qt::Key_Up:
+      if (ctrl) PriorPage(); else ScrollBy(VReportBar, -vStep, 0);
+      return true;
+    case Qt::Key_Down:
+      if (ctrl) NextPage(); else ScrollBy(VReportBar, vStep, 0);
+      return true;
+    case Qt::Key_Left: ScrollBy(HReportBar, -hStep, 0); return true;
+    case Qt::Key_Right: ScrollBy(HReportBar, hStep, 0); return true;
+    case Qt::Key_Escape: close(); return true;
+    default: return false;
+  }
+}
+
+void TReportForm::keyPressEvent(QKeyEvent* event) {
+  if (FormKeyDown(event->key(), event->modifiers())) return;
+  // Esc left unused by the in-place editor must not close the window.
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool TReportForm::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      auto* k = static_cast<QKeyEvent*>(event);
+      if (FormKeyDown(k->key(), k->modifiers())) return true;
+      break;
+    }
+    case QEvent::Wheel: {
+      auto* w = static_cast<QWheelEvent*>(event);
+      const int dy = w->angleDelta().y();
+      if (dy != 0) ScrollBy(VReportBar, dy < 0 ? kReportScrollStep : -kReportScrollStep, 0);
+      return true;
+    }
+    case QEvent::MouseMove:
+      if (watched != TitlePanel && watched != TitlePaintBox &&
+          std::find(Splitter.begin(), Splitter.end(), watched) == Splitter.end())
+        SplitterHide();
+      break;
+    default: break;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TReportForm::VReportBarChange(int Position) {
+  const int p = std::min(Position, VReportBar->maximum());
+  ReportPagePanel->move(ReportPagePanel->x(), 4 - p);
+}
+
+void TReportForm::HReportBarChange(int Position) {
+  const int p = std::min(Position, HReportBar->maximum());
+  ReportPagePanel->move(4 - p, ReportPagePanel->y());
+}
+
+}  // namespace nk::repo

@@ -1,0 +1,280 @@
+#pragma once
+// TReportForm: the report window every ledger, viewer and list report is shown in. A maximised
+// modal window that shows one printed page at a time at paper size (a white page with a header
+// band, a title row and a detail band holding a grid), pages through the report, lets the user
+// drag the column boundaries and margins in the title row, edit the report title, the period and
+// the editable column titles in place, open the layout dialog, choose the printer and the page
+// range, print, preview and save the report to a file.
+//
+// A report window is a small subclass: it supplies the caption of a page's key
+// (GetTypeCaption), the rows of the current page (MakePageData), the drawing of one cell
+// (DrawDetail), its file rows (FileOutHeading, FileOutKey, FileOutScanTexts), and where it
+// differs from the common rules its page list (BuildPageList), its column titles (GetTitleText,
+// DrawHeader), the right-aligned and excluded title columns, and its option controls, which it
+// adds to BtnPanel at kOptionLeft between Bevel1 and Bevel2.
+//
+// One DrawHeader and one DrawDetail serve the screen (Control null, screen pixels on the window's
+// own paint box or grid) and a printed page (Control a print layout's control: every rectangle is
+// mapped to printer pixels through the print engine). They are called only from paint events or
+// from a print layout's page rendering.
+//
+// Geometry of the title row: SplitPosition holds, for n = SplitCount = column count + 3 entries,
+// the x of every column boundary on the page in screen pixels:
+//   [0] left margin, [1] start of column 1, [i] start of column i, [n - 2] end of the last
+//   column, [n - 1] right margin.
+// Splitter[i] is a 6-pixel paint box centred on SplitPosition[i] (left = position - 3), shown
+// only while the mouse is over the title row (the adjustment mode).
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Events.h"
+#include "platform/Gdi.h"
+
+class QApplication;
+class QFrame;
+class QLabel;
+class QScrollBar;
+class QToolButton;
+class TDrawGrid;
+class TEditEs;
+class TEditLabelEs;
+class TGridEs;
+class TLabel;
+class TPaintBox;
+class TPaintBoxEs;
+class TPanelEs;
+class TPreviewReport;
+class TReportBand;
+class TSpeedButtonEs;
+
+namespace nk::repo {
+
+class TReportForm;
+
+// How the print and preview buttons reach the print layouts; a button does nothing while its
+// member is empty. Print renders and prints the pages FromPage..ToPage; Preview renders every
+// page and shows the print preview (a preview not left with its back button closes the window).
+struct ReportPrintCalls {
+  std::function<void(TReportForm&)> Print;
+  std::function<void(TReportForm&)> Preview;
+};
+ReportPrintCalls& ReportPrint();
+
+// Sizes of the window fixed by its design (screen pixels).
+constexpr int kReportBtnPanelHeight = 33;
+constexpr int kReportStatusHeight = 21;
+constexpr int kReportPagePanelWidth = 126;
+constexpr int kReportSBtnPanelWidth = 354;
+constexpr int kReportHeaderHeight = 99;
+constexpr int kReportTitleTop = 76;         // title row, below the header band's top
+constexpr int kReportTitleHeight = 20;
+constexpr int kReportSysLabelWidth = 110;   // SysPageLabel, SysDateLabel
+constexpr int kReportSplitterWidth = 6;
+constexpr int kReportRowHeight = 16;        // DetailGrid's default row height
+constexpr int kReportLinePitch = 20;        // LinePerPage := DetailPanel height div this
+constexpr int kReportScrollStep = 24;       // Up/Down/Left/Right and the wheel
+// Where a subclass's option controls start on the button bar (after Bevel1).
+constexpr int kOptionLeft = 196;
+
+// Colours of the title row.
+constexpr TColor kTitleHotColor = 0x02F0FFF0;       // RGB 240, 255, 240: the title under the mouse
+constexpr TColor kTitleFixedColor = 0x02C0C0C0;     // RGB 192: titles of fixed columns
+constexpr TColor kSplitterMarginColor = 0x02C0C0C0; // the first and the last splitter
+constexpr TColor kSplitterColor = 0x02E0E0E0;       // every other splitter
+constexpr TColor kTitleEdgeColor = 0x02808080;      // RGB 128: the hot title's 3D frame
+
+class TReportForm : public QDialog {
+  Q_OBJECT
+ public:
+  // Builds the window for ReportLayout, ReportName, ReportDate1/2 and PrinterEx's paper.
+  explicit TReportForm(QWidget* parent = nullptr);
+  ~TReportForm() override;
+
+  // ---- What a report window supplies --------------------------------------------------------
+
+  // Caption of the current page's key (TypeLabel; the print layout's too).
+  virtual QString GetTypeCaption() = 0;
+  // Fills the rows of page PageIndex for Grid (the window's DetailGrid or a print layout's):
+  // sets PageKeyType and Grid's row count. Called by ReportDisp and by the print layouts.
+  virtual void MakePageData(TDrawGrid* Grid) = 0;
+  // Draws one cell of the rows MakePageData made last: on the screen (Control null) or on a
+  // printed page (Control the print layout's grid).
+  virtual void DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
+                          const QWidget* Control) = 0;
+  // The column titles of the current page into PaintBox's area (common rule: white ground, the
+  // titles by GetTitleText in their rectangles; on the screen the hot title and, while the
+  // splitters show, the stored names of the fixed columns in silver). Control as DrawDetail.
+  virtual void DrawHeader(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control);
+  // Title of column Index (1-based) for the current page: empty for the fixed columns and those
+  // beyond the editable ones. Common rule: GetFieldName(Index, '0').
+  virtual QString GetTitleText(int Index);
+  // Column Index's title sits at the right of its column (else centred).
+  virtual bool TitleRightAligned(int Index) const;
+  // Column Index cannot be edited on the current page although the layout makes it editable.
+  virtual bool TitleExcluded(int Index) const;
+  // The page list for LinePerPage (FormShow step 5). Common rule: MakePageList with PageBreak().
+  virtual void BuildPageList();
+  // The page-per-key option of the row-paged reports (their PageCheckBox); false by default.
+  virtual bool PageBreak() const;
+
+  // File output (the frame is FileOut): every text the file will hold, in writing order, passed
+  // to CheckUnicodeText(text, false); return true as soon as one needs Unicode.
+  virtual bool FileOutScanTexts();
+  // The rows before the first key (title, period, column titles).
+  virtual void FileOutHeading();
+  // The rows of KeyList line KeyIndex.
+  virtual void FileOutKey(int KeyIndex);
+  // Whether the row writers use the work font FileFont (reports whose cell texts report a colour).
+  virtual bool FileOutUsesFont() const;
+  // A further editable header label of the subclass (its SelectGroupLabel) was edited to Text.
+  virtual void OtherLabelEdited(TEditLabelEs* Label, const QString& Text);
+
+  // ---- Commands (public: the print layouts and tests use them) ------------------------------
+
+  // Layout and page list rebuilt, back to page 1 (also what the layout dialog's reset causes).
+  void FormShow();
+  // Places the page in the window and shows the current page (once the window was activated).
+  void FormResize();
+  // Shows page PageIndex: buttons, page labels, type caption, rows, repaint.
+  void ReportDisp();
+  // Margins, bands, labels, splitters and grid columns from ReportLayout.
+  void ApplyLayout();
+  void UpdatePageButtons();
+  // The page buttons' actions (also the page keys); PageIndex stays within the pages.
+  void FirstPage();
+  void PriorPage();
+  void NextPage();
+  void LastPage();
+  // Writes the report to a file the user chooses (save dialog, work file, copy).
+  void FileOut();
+  // The rectangle of column Index's title in PaintBox (Printing: on a page inside the header band).
+  TRect GetTitleRect(const QWidget* PaintBox, int Index, bool Printing, const QString& Text) const;
+  // Ends a running in-place edit as leaving the editor does.
+  void EndLabelEdit();
+
+  // ---- State --------------------------------------------------------------------------------
+
+  QStringList PageList;  // "K;S;R" per page (page list entries)
+  int PageIndex = 0;     // the page shown, 0 .. PageCount - 1 (0 with no pages)
+  int PageCount = 0;
+  int FromPage = 1;      // print range chosen in the print dialog
+  int ToPage = 0;
+  int LinePerPage = 0;   // rows a page holds: DetailPanel height div kReportLinePitch
+  QChar PageKeyType = QLatin1Char('0');  // kind of the first key on the page (MakePageData sets it)
+
+  int SplitCount = 0;               // column count + 3
+  std::vector<TPaintBoxEs*> Splitter;
+  std::vector<int> SplitPosition;   // boundaries as last computed from the layout
+  int TitleIndex = -1;              // the title under the mouse, -1 for none
+  bool TitleBtnOn = false;          // the mouse button is down on that title
+  bool IsMouseDown = false;         // a splitter is being dragged
+  int MouseDownX = 0;               // global x where the drag began
+  bool DispEnabled = false;         // set at the first activation; nothing is drawn before
+  TEditLabelEs* EditingLabel = nullptr;  // the label being edited; null for a column title
+  // The work font of FileOut (while it runs, when FileOutUsesFont); the row writers' cell-text
+  // routines leave a cell's colour in it.
+  TFont* FileFont = nullptr;
+
+  // ---- Controls, named as the design names them ---------------------------------------------
+
+  TPanelEs* BtnPanel = nullptr;
+  TSpeedButtonEs* SpeedButton4 = nullptr;  // first page
+  TSpeedButtonEs* SpeedButton5 = nullptr;  // previous page
+  TSpeedButtonEs* SpeedButton6 = nullptr;  // next page
+  TSpeedButtonEs* SpeedButton7 = nullptr;  // last page
+  TSpeedButtonEs* FormBtn = nullptr;       // never enabled
+  TSpeedButtonEs* PreviewBtn = nullptr;
+  TSpeedButtonEs* PrintBtn = nullptr;
+  QFrame* Bevel1 = nullptr;
+  QFrame* Bevel2 = nullptr;
+  TPanelEs* SBtnPanel = nullptr;
+  TSpeedButtonEs* LayoutBtn = nullptr;
+  TSpeedButtonEs* PrinterBtn = nullptr;
+  TSpeedButtonEs* FileOutBtn = nullptr;
+  TSpeedButtonEs* CloseBtn = nullptr;
+  TPanelEs* ReportPanel = nullptr;
+  TPreviewReport* ReportPagePanel = nullptr;
+  TReportBand* HeaderPanel = nullptr;
+  QLabel* SysPageLabel = nullptr;
+  TEditLabelEs* PeriodLabel = nullptr;
+  TEditLabelEs* ReportTitleLabel = nullptr;
+  QLabel* TypeLabel = nullptr;
+  QLabel* SysDateLabel = nullptr;
+  QFrame* HeaderBottomLabel = nullptr;
+  TPanelEs* TitlePanel = nullptr;
+  TPaintBoxEs* TitlePaintBox = nullptr;
+  TReportBand* DetailPanel = nullptr;
+  TGridEs* DetailGrid = nullptr;
+  TPanelEs* StatusPanel = nullptr;
+  QLabel* PagePanel = nullptr;
+  QScrollBar* VReportBar = nullptr;
+  QScrollBar* HReportBar = nullptr;
+  TPanelEs* CReportBar = nullptr;
+  TEditEs* LabelEdit = nullptr;
+
+ protected:
+  // Starts the in-place edit of a header label (bind a subclass's SelectGroupLabel to it).
+  void EditLabelMouseUp(TEditLabelEs* Sender, int X, int Y);
+  void LabelEditExit();
+  // Mouse over the window outside the title row: ends the adjustment mode unless a drag runs.
+  void SplitterHide();
+
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormActivate();
+  void ScrollBy(QScrollBar* Bar, int Delta, int ClientExtent);
+  bool FormKeyDown(int Key, Qt::KeyboardModifiers Modifiers);
+  void ShowSplitters(bool Show);
+  bool SplittersShown() const;
+  void TitlePanelMouseEnter();
+  void TitlePanelMouseLeave();
+  void TitlePaintBoxMouseMove(int X, int Y);
+  void TitlePaintBoxMouseDown();
+  void TitlePaintBoxMouseUp(int X, int Y);
+  void SplitterPaint(TPaintBoxEs* Sender);
+  void SplitterMouseDown(int GlobalX);
+  void SplitterMouseMove(int Index, int GlobalX);
+  void SplitterMouseUp();
+  void StartEdit(QWidget* Parent, const QFont& Font, const QString& Text, const QRect& Bounds, int Tag);
+  void LayoutBtnClick();
+  void PrinterBtnClick();
+  void PreviewBtnClick();
+  void PrintBtnClick();
+  void VReportBarChange(int Position);
+  void HReportBarChange(int Position);
+
+  bool FirstActivate = true;
+  bool FShown = false;
+  bool FPeriodEdited = false;  // the period was edited in place: FPeriodText holds until closing
+  QString FPeriodText;
+  int FEditTag = 0;            // the column whose title the editor edits
+};
+
+// The modal run of ShowReport: exec, then pending messages processed. Returns the modal result.
+int RunReportForm(TReportForm& Form);
+// The window a report window belongs to: the modal window open now, else the caller's window.
+QWidget* ReportParentWindow();
+
+// Makes a Form (a TReportForm subclass) as a child of Parent (by default ReportParentWindow()),
+// runs it modally and releases it, also when its loop or the code after it throws.
+template <class Form>
+int ShowReport(QWidget* Parent = ReportParentWindow()) {
+  static_assert(std::is_base_of_v<TReportForm, Form>, "a report window derives from TReportForm");
+  std::unique_ptr<Form> form(new Form(Parent));
+  return RunReportForm(*form);
+}
+
+}  // namespace nk::repo
