@@ -3,6 +3,7 @@
 //   nkbench open FILE.bts [--password-file PW.txt] [--totals OUT.csv] [--register CODE]
 //                         [--view UNIT OUT.csv] [--save COPY.bts] [--rebuild]
 //                         [--graph NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.png [--pdf OUT.pdf]]
+//                         [--report NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.{slk,txt,csv,htm}]
 //
 // Opens FILE.bts as the program does (the data module's open: a fresh work folder, unpacking
 // with the index rebuild of each table, password and in-use entry; then the settings and lists
@@ -30,6 +31,12 @@
 //               into OUT.png (1600 x 900) and, with --pdf, prints all its pages into OUT.pdf
 //               through the graph preview; prints "pages N". Only graphs whose window is built
 //               can be drawn.
+//   --report    writes the report request NAME (the report's menu name) over --from .. --to as
+//               the report menu writes it when only the period is changed (its option page at
+//               its defaults), runs it through the report library's request reader and data step
+//               and writes the report's file into OUT through the same writer as the report
+//               window's file button, its format by the extension. Only reports whose file writer
+//               has joined the library can be written.
 // The password is read from the first line of a file ("-" for standard input), never from the
 // command line, where any user of the machine could read it.
 //
@@ -38,7 +45,7 @@
 // the per-table index rebuild the unpacker calls), "index" (settings, lists, table and index
 // check), "viewer" (rebuild of a missing viewer table), "register", "view" (all fills of --view,
 // whose count is printed as "views N"), the rebuild's steps and "rebuild", and "save"; then
-// "graph" (request, data and drawing), "peak <MiB> MB".
+// "graph" (request, data and drawing), "report" (request, data step and file), "peak <MiB> MB".
 // The program's messages go to standard error. Exit status 0, 1 when the data set could not be
 // opened, read or saved, 2 for a wrong command line.
 #include <QFile>
@@ -57,9 +64,12 @@
 
 #include "bench/nkbench/BenchSession.h"
 #include "bench/nkbench/GraphRequest.h"
+#include "bench/nkbench/MenuReportRequest.h"
 #include "controls/ProgBar.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfHeadless.h"
+#include "reports/frame/ReportLibrary.h"
+#include "reports/ledger/LedgerReports.h"
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
 #include "entry/Actual.h"
@@ -85,7 +95,8 @@ struct Options {
   QString view;
   QString save;
   bool rebuild = false;
-  QString graph;  // graph name (REPORTNAME)
+  QString graph;   // graph name (REPORTNAME)
+  QString report;  // report name (REPORTNAME)
   QString from, to;
   QString out, pdf;
 };
@@ -97,7 +108,8 @@ int Usage(const QString& why) {
   std::fprintf(stderr,
                "usage: nkbench open FILE.bts [--password-file FILE] [--totals OUT.csv] [--register CODE] "
                "[--view day|week|month|quarter|half|year OUT.csv] [--save COPY.bts] [--rebuild] "
-               "[--graph NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.png [--pdf OUT.pdf]]\n");
+               "[--graph NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.png [--pdf OUT.pdf]] "
+               "[--report NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.slk|.txt|.csv|.htm]\n");
   return 2;
 }
 
@@ -133,6 +145,7 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
                       : name == QLatin1String("--save")          ? &o.save
                       : name == QLatin1String("--password-file") ? &o.passwordFile
                       : name == QLatin1String("--graph")         ? &o.graph
+                      : name == QLatin1String("--report")        ? &o.report
                       : name == QLatin1String("--from")          ? &o.from
                       : name == QLatin1String("--to")            ? &o.to
                       : name == QLatin1String("--out")           ? &o.out
@@ -145,14 +158,27 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
     *target = args.at(++i);
   }
   const bool graphPart = !o.from.isEmpty() || !o.to.isEmpty() || !o.out.isEmpty() || !o.pdf.isEmpty();
-  if (graphPart && o.graph.isEmpty()) {
-    error = QStringLiteral("--from, --to, --out and --pdf belong to --graph");
+  if (!o.graph.isEmpty() && !o.report.isEmpty()) {
+    error = QStringLiteral("--graph and --report cannot run together");
     return std::nullopt;
   }
+  if (graphPart && o.graph.isEmpty() && o.report.isEmpty()) {
+    error = QStringLiteral("--from, --to, --out and --pdf belong to --graph or --report");
+    return std::nullopt;
+  }
+  static const QRegularExpression date(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
   if (!o.graph.isEmpty()) {
-    static const QRegularExpression date(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
     if (!date.match(o.from).hasMatch() || !date.match(o.to).hasMatch() || o.out.isEmpty()) {
       error = QStringLiteral("--graph takes --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.png");
+      return std::nullopt;
+    }
+  }
+  if (!o.report.isEmpty()) {
+    static const QRegularExpression file(QStringLiteral("\\.(slk|txt|csv|htm)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (!date.match(o.from).hasMatch() || !date.match(o.to).hasMatch() || !file.match(o.out).hasMatch() ||
+        !o.pdf.isEmpty()) {
+      error = QStringLiteral("--report takes --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.slk|.txt|.csv|.htm");
       return std::nullopt;
     }
   }
@@ -451,6 +477,23 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("pages %d\n", drawn.pages);
+  }
+
+  if (!options->report.isEmpty()) {
+    nk::SetProgBarWindowless(true);
+    nk::repo::RegisterLedgerReports();
+    start();
+    if (!nkbench::WriteMenuReportRequest(options->report, options->from, options->to)) {
+      Say(QStringLiteral("the report request cannot be written"));
+      return 1;
+    }
+    QString reportError;
+    const bool written = nk::repo::RunReportFileExec(QFileInfo(options->out).absoluteFilePath(), reportError);
+    phases.push_back({"report", lap()});
+    if (!written) {
+      Say(QStringLiteral("report not written: ") + reportError);
+      return 1;
+    }
   }
 
   for (const Phase& p : phases) std::printf("%s %.1f ms cpu %.1f ms\n", p.name, p.span.wall, p.span.cpu);

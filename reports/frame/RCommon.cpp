@@ -419,10 +419,16 @@ void LineToActData(TActData& Data, const QString& Row, const NotesLookup& Notes)
 }
 
 QString FormatDateEraInitial(const QString& Fmt, TDateTime Date) {
-  if (!Fmt.startsWith(u'g') || Fmt.startsWith(QLatin1String("gg"))) return nk::FormatDateTime(Fmt, Date);
+  // "aaa", the short weekday name ("月"), is put in as a literal for the general formatter.
+  QString fmt = Fmt;
+  if (fmt.contains(QLatin1String("aaa"))) {
+    static const char16_t* const kDays[7] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
+    fmt.replace(QLatin1String("aaa"), QStringLiteral("\"%1\"").arg(QString::fromUtf16(kDays[nk::DayOfWeek(Date) - 1])));
+  }
+  if (!fmt.startsWith(u'g') || fmt.startsWith(QLatin1String("gg"))) return nk::FormatDateTime(fmt, Date);
   const nk::JapaneseEra era = nk::EraOfDate(Date);
-  // The era year and the weekday are put in as literals for the general formatter.
-  QString rest = Fmt.mid(1, 99);
+  // The era year is put in as a literal for the general formatter.
+  QString rest = fmt.mid(1, 99);
   const QString year2 = QString::number(era.year).rightJustified(2, u'0');
   rest.replace(QLatin1String("ee"), QStringLiteral("\"%1\"").arg(year2));
   rest.replace(u'e', QStringLiteral("\"%1\"").arg(era.year));

@@ -101,6 +101,23 @@ ReportUnitCalls& ReportUnits() {
 
 void ResetReportUnits() { ReportUnits() = ReportUnitCalls(); }
 
+bool RunReportFile(const ReportEntry& entry, const QString& outPath, QString& error) {
+  const ReportUnitCalls& calls = ReportUnits();
+  const auto write = calls.WriteReportFile.value(WindowOf(entry, InvType));
+  if (!write || !StepAvailable(entry) || entry.step == DataStep::DiaryKeys || entry.step == DataStep::InvestList) {
+    error = QStringLiteral("no file writer for ") + entry.name;
+    return false;
+  }
+  if (entry.step != DataStep::None) {
+    if (KeyList.isEmpty() || !calls.MakeReportTable()) {
+      error = kNoData;
+      return false;
+    }
+  }
+  OpenTable second(entry.step == DataStep::ReportTable2 ? calls.ReportTable2 : std::function<void(bool)>());
+  return write(outPath, error);
+}
+
 void RunReportWindow(const ReportEntry& entry) {
   const ReportUnitCalls& calls = ReportUnits();
   const auto window = calls.ShowReport.value(WindowOf(entry, InvType));

@@ -43,6 +43,10 @@ struct ReportUnitCalls {
   std::function<bool()> MakeInvestList;
   std::function<void(bool open)> ReportTable2;
   std::function<void(bool open)> DiaryTable;
+  // The file of a report without its window, by window unit: the report at all its defaults
+  // written to outPath (its format by the extension) as the window's file button writes it;
+  // false with error set when nothing was written.
+  QHash<QString, std::function<bool(const QString& outPath, QString& error)>> WriteReportFile;
 };
 ReportUnitCalls& ReportUnits();
 // Empties the registrations (tests).
@@ -53,5 +57,8 @@ void ResetReportUnits();
 // empty key list, then the brand reports and the report tables. A report whose window or data
 // step is missing shows that it is not available yet.
 void RunReportWindow(const ReportEntry& entry);
+// The same data step, then the unit's WriteReportFile instead of its window; false with error
+// set when the report has no file writer, found no data or was not written.
+bool RunReportFile(const ReportEntry& entry, const QString& outPath, QString& error);
 
 }  // namespace nk::repo

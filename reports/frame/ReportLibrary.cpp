@@ -10,4 +10,9 @@ int RunReportExec(intptr_t Handle) {
   return ExecuteReportRequest(Handle);
 }
 
+bool RunReportFileExec(const QString& OutPath, QString& Error) {
+  RegisterDataModuleCalls();
+  return ExecuteReportFileRequest(OutPath, Error);
+}
+
 }  // namespace nk::repo

@@ -156,39 +156,51 @@ void PruneKeyList() {
   DropEmptyFolders(KeyList);
 }
 
+namespace {
+
+// Steps 1 to 14 of a request: the library started, the settings, lists and request read, the key
+// list pruned, the layout loaded. The report's entry, or null after the user was told why not.
+const ReportEntry* PrepareRequest(intptr_t Handle) {
+  StartReportLibrary();
+  CreatePrinterEx().SetPaperSize(kPaperA4, kOrientationPortrait);
+  SettingsChanged = false;
+  Caller() = Handle != 0 ? QWidget::find(static_cast<WId>(Handle)) : nullptr;
+  if (!QFileInfo(nk::ReportRequestPath()).isFile()) {
+    ShowInfoMessage(QStringLiteral("レポートの依頼ファイル「Report.BTF」がありません。\rレポートを作成できません。"));
+    return nullptr;
+  }
+  {
+    // The settings file is read once for the settings and the four master lists.
+    const nk::MemIniFile settings(nk::WorkSettingsFile());
+    ReadReportSettings(settings);
+    ReadMasterLists(settings);
+  }
+  if (!ReadReportRequest()) {
+    ShowInfoMessage(QStringLiteral("レポートの依頼ファイル「Report.BTF」を読み込めませんでした。\rレポートを作成できません。"));
+    return nullptr;
+  }
+  SetPeriodEndValuation();
+  PruneKeyList();
+
+  const ReportEntry* entry = FindReport(ReportName);
+  const QString layoutId = entry != nullptr ? LayoutIdOf(ReportName, Order3, InvType) : QString();
+  if (layoutId.isEmpty()) {
+    ShowInfoMessage(QStringLiteral("Layout ID Error"));
+    return nullptr;
+  }
+  ReportLayout.LayoutID = layoutId;
+  SetLayoutDefaults();
+  PrinterEx->SetPaperSize(ReportLayout.PaperSize, OrientationCode(ReportLayout.Orientation));
+  LoadLayout(true);
+  return entry;
+}
+
+}  // namespace
+
 int ExecuteReportRequest(intptr_t Handle) {
   try {
-    StartReportLibrary();
-    CreatePrinterEx().SetPaperSize(kPaperA4, kOrientationPortrait);
-    SettingsChanged = false;
-    Caller() = Handle != 0 ? QWidget::find(static_cast<WId>(Handle)) : nullptr;
-    if (!QFileInfo(nk::ReportRequestPath()).isFile()) {
-      ShowInfoMessage(QStringLiteral("レポートの依頼ファイル「Report.BTF」がありません。\rレポートを作成できません。"));
-      return 0;
-    }
-    {
-      // The settings file is read once for the settings and the four master lists.
-      const nk::MemIniFile settings(nk::WorkSettingsFile());
-      ReadReportSettings(settings);
-      ReadMasterLists(settings);
-    }
-    if (!ReadReportRequest()) {
-      ShowInfoMessage(QStringLiteral("レポートの依頼ファイル「Report.BTF」を読み込めませんでした。\rレポートを作成できません。"));
-      return 0;
-    }
-    SetPeriodEndValuation();
-    PruneKeyList();
-
-    const ReportEntry* entry = FindReport(ReportName);
-    const QString layoutId = entry != nullptr ? LayoutIdOf(ReportName, Order3, InvType) : QString();
-    if (layoutId.isEmpty()) {
-      ShowInfoMessage(QStringLiteral("Layout ID Error"));
-      return 0;
-    }
-    ReportLayout.LayoutID = layoutId;
-    SetLayoutDefaults();
-    PrinterEx->SetPaperSize(ReportLayout.PaperSize, OrientationCode(ReportLayout.Orientation));
-    LoadLayout(true);
+    const ReportEntry* entry = PrepareRequest(Handle);
+    if (entry == nullptr) return 0;
     // The data module lives while the data step and the window run, and goes however they end.
     DataModuleScope dataModule;
     ViewPopScope drillDown(Caller());
@@ -199,6 +211,23 @@ int ExecuteReportRequest(intptr_t Handle) {
     ShowInfoMessage(QStringLiteral("レポートの作成中にエラーが発生しました。"));
   }
   return SettingsChanged ? 1 : 0;
+}
+
+bool ExecuteReportFileRequest(const QString& OutPath, QString& Error) {
+  try {
+    const ReportEntry* entry = PrepareRequest(0);
+    if (entry == nullptr) {
+      Error = QStringLiteral("the request was refused");
+      return false;
+    }
+    DataModuleScope dataModule;
+    return RunReportFile(*entry, OutPath, Error);
+  } catch (const std::exception& error) {
+    Error = QString::fromUtf8(error.what());
+  } catch (...) {
+    Error = QStringLiteral("unknown error");
+  }
+  return false;
 }
 
 }  // namespace nk::repo

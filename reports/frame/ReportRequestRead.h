@@ -40,5 +40,9 @@ QWidget* CallerWindow();
 // The whole request; returns 1 when a setting was written back into the settings file, else
 // 0. Every error is shown and stops the request; none leaves this call.
 int ExecuteReportRequest(intptr_t Handle);
+// The request without a window: its report's file written to OutPath through the report's data
+// step and file writer (ReportUnits().WriteReportFile), all its options at their defaults. False
+// with Error set when nothing was written.
+bool ExecuteReportFileRequest(const QString& OutPath, QString& Error);
 
 }  // namespace nk::repo

@@ -1,6 +1,7 @@
 #include "reports/ledger/LedgerReports.h"
 
 #include "reports/frame/ReportDispatch.h"
+#include "reports/ledger/Report02File.h"
 
 namespace nk::repo {
 
@@ -8,6 +9,8 @@ void RegisterLedgerReports() {
   [[maybe_unused]] ReportUnitCalls& units = ReportUnits();
   // One line per report window unit, in unit order:
   //   units.ShowReport["Report02"] = Report02::ShowReport;
+  // and, for the reports' files without a window (nkbench --report), their writers:
+  units.WriteReportFile["Report02"] = WriteReport02File;
 }
 
 }  // namespace nk::repo

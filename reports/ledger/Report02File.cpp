@@ -1,0 +1,303 @@
+#include "reports/ledger/Report02File.h"
+
+#include <QFileInfo>
+#include <QList>
+
+#include "controls/ProgBar.h"
+#include "data/CatalogueNames.h"
+#include "data/Journal.h"
+#include "platform/Exception.h"
+#include "reports/frame/FileDef.h"
+#include "reports/frame/RData.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/ReportTables.h"
+#include "reports/frame/TypeDef.h"
+#include "reports/ledger/Report02Rows.h"
+#include "store/AtomicFile.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+
+namespace nk::repo {
+
+namespace {
+
+const QString kHeading = QStringLiteral("SYSLINE0");
+const QString kClosing = QStringLiteral("TOTLINE0");
+const QString kTotals = QStringLiteral("TOTLINE1");
+
+QString Created() { return QStringLiteral("作成日：") + FormatDateText(QStringLiteral("yyyy/mm/dd"), nk::Today()); }
+QString Period() { return QStringLiteral("%1 ～ %2").arg(ReportDate1, ReportDate2); }
+
+// Column widths (characters) by the layout's date format.
+struct DateWidths {
+  const char* format;  // nullptr: any other (with or without "(aaa)")
+  bool weekday;
+  QList<int> sylk, html;
+};
+const DateWidths kWidths[] = {
+    {"yyyy/mm/dd(aaa)", true, {1, 9, 3, 20, 10, 7, 10, 10, 10, 1}, {1, 11, 20, 11, 7, 10, 10, 10, 1}},
+    {"gee/mm/dd(aaa)", true, {1, 8, 3, 20, 11, 7, 10, 10, 10, 1}, {1, 10, 20, 12, 7, 10, 10, 10, 1}},
+    {"mm/dd(aaa)", true, {1, 4, 3, 20, 15, 7, 10, 10, 10, 1}, {1, 7, 20, 15, 7, 10, 10, 10, 1}},
+    {nullptr, true, {1, 7, 3, 20, 12, 7, 10, 10, 10, 1}, {1, 10, 20, 12, 7, 10, 10, 10, 1}},
+    {"yyyy/mm/dd", false, {1, 9, 0, 20, 13, 7, 10, 10, 10, 1}, {1, 8, 20, 14, 7, 10, 10, 10, 1}},
+    {"gee/mm/dd", false, {1, 8, 0, 20, 14, 7, 10, 10, 10, 1}, {1, 7, 20, 15, 7, 10, 10, 10, 1}},
+    {nullptr, false, {1, 7, 0, 20, 15, 7, 10, 10, 10, 1}, {1, 7, 20, 15, 7, 10, 10, 10, 1}},
+};
+const DateWidths& WidthsOf(const QString& format) {
+  const bool weekday = format.contains(QStringLiteral("(aaa)"));
+  for (const DateWidths& w : kWidths)
+    if (w.weekday == weekday && (w.format == nullptr || format == QLatin1String(w.format))) return w;
+  return kWidths[std::size(kWidths) - 1];
+}
+
+// Style class of an in or out cell by the colour the value rule left.
+QString ColorStyle(TColor color) {
+  if (color == clMaroon) return QStringLiteral("M31");
+  if (color == clGray) return QStringLiteral("M34");
+  return QStringLiteral("M28");
+}
+
+bool Sylk() { return ReportFileType == rfSylk; }
+bool Html() { return ReportFileType == rfHtml; }
+
+// Walks the rows of every key line that has rows: Head(code) once per account, then Line(row,
+// previous date) and Total(row) per row; Step(key line) before each line, false ends the walk.
+template <typename Step, typename Head, typename Line, typename Total>
+bool WalkRows(TDataForm& Form, Step step, Head head, Line line, Total total) {
+  nk::OpenedTable actual(*Form.ActualTable, 2);
+  nk::OpenedTable notes(*Form.NotesTable, 2);
+  nk::OpenedTable trades(*Form.TradeTable, 2);
+  TReportTable2& t = *Form.ReportTable2;
+  for (const QString& keyLine : KeyList) {
+    if (!step(keyLine)) return false;
+    const QString code = GetTabField(keyLine, 1);
+    const QString keys = GetTabField(keyLine, 3);
+    if (code.isEmpty()) continue;
+    t.Find(code);
+    if (t.Eof() || !t.Key().startsWith(code)) continue;
+    if (!head(code)) return true;
+    QString previousDate;
+    while (!t.Eof() && t.Key().startsWith(code)) {
+      const QString actNo = t.ActNo();
+      if (actNo == kHeading) {
+        t.Next();
+        continue;
+      }
+      TReport02Row row;
+      ReadReport02Row(Form, t, code, keys, row);
+      t.Next();
+      if (actNo == kClosing) {
+        if (!t.Eof() && t.Key().startsWith(code) && t.ActNo() == kTotals) {
+          row.Value1 = t.PValue();
+          row.Value2 = t.Carry();
+          row.BCount1 = t.BCount();
+          row.BCount2 = t.SCount();
+          t.Next();
+        }
+        if (!total(row)) return true;
+      } else {
+        if (!line(row, previousDate)) return true;
+        previousDate = row.ActData.JDate;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void WriteHeadingRows(const QString& Title) {
+  if (Sylk()) {
+    SylkColumnWidths(WidthsOf(ReportLayout.DateFmt).sylk);
+    SylkNewRow(QStringLiteral("M270"));
+    SylkTextCell(1, Period(), QStringLiteral("SM17"));
+    SylkTextCell(10, Created(), QStringLiteral("FG0R"), QStringLiteral("SM7"));
+    SylkNewRow(QStringLiteral("M270"));
+    SylkNewRow(QStringLiteral("M350"));
+    SylkTextCell(5, Title, QStringLiteral("SM21"));
+  } else if (Html()) {
+    HtmlTableStart(WidthsOf(ReportLayout.DateFmt).html);
+    HtmlNewRow(18);
+    HtmlSpanCell(4, Period(), QStringLiteral("M17"), haLeft);
+    HtmlSpanCell(5, Created(), QStringLiteral("M7"), haRight);
+    HtmlNewRow(18);
+    HtmlNewRow(23);
+    HtmlSpanCell(9, Title, QStringLiteral("M21"), haCenter);
+  } else {
+    WriteFieldsLine({Title});
+    WriteFieldsLine({Created()});
+    WriteFieldsLine({QStringLiteral("期間：") + Period()});
+  }
+}
+
+void WriteKeyHeadRows(const QString& Code, bool PageBreak) {
+  const QString name = Report02AccountCaption(Code);
+  QStringList titles;
+  for (int i = 3; i <= 7; ++i) titles << Report02TitleText(i, Code, PageBreak);
+  if (Sylk()) {
+    SylkNewRow(QStringLiteral("M270"));
+    SylkNewRow(QStringLiteral("M270"));
+    SylkTextCell(1, name, QStringLiteral("SM25"));
+    SylkNewRow(QStringLiteral("M270"));
+    for (int col : {1, 2, 3, 4, 10}) SylkFormatCell(col, QStringLiteral("SB"));
+    for (int i = 0; i < 5; ++i)
+      SylkTextCell(5 + i, titles[i], QStringLiteral("SBM17"), i >= 2 ? QStringLiteral("FG0R") : QString());
+  } else if (Html()) {
+    HtmlNewRow(18);
+    HtmlNewRow(18);
+    HtmlSpanCell(9, name, QStringLiteral("M25"), haLeft);
+    HtmlNewRow(18);
+    for (int i = 0; i < 3; ++i) HtmlEmptyCell(QStringLiteral("M17_B5"));
+    for (int i = 0; i < 5; ++i) HtmlCell(titles[i], QStringLiteral("M17_B5"), i >= 2 ? haRight : haLeft);
+    HtmlEmptyCell(QStringLiteral("M17_B5"));
+  } else {
+    WriteFieldsLine({QStringLiteral("[NULL]")});
+    WriteFieldsLine({name});
+    WriteFieldsLine(QStringList{QString(), QString()} + titles);
+  }
+}
+
+void WriteLineRow(const TReport02Row& Row, const QString& PreviousDate) {
+  const TReport02Cells c = Report02EntryCells(Row, PreviousDate);
+  const QString& date = Row.ActData.JDate == PreviousDate ? QString() : Row.ActData.JDate;
+  if (Sylk()) {
+    SylkNewRow(QStringLiteral("M270"));
+    SylkDateCell(2, 3, date, QStringLiteral("SM7"));
+    if (c.systemCategory)
+      SylkTextCell(4, c.category, QStringLiteral("SM11"), c.centredCategory ? QStringLiteral("FG0C") : QString());
+    else
+      SylkTextCell(4, c.category, QStringLiteral("SM7"));
+    SylkTextCell(5, c.memo, QStringLiteral("SM7"));
+    SylkTextCell(6, c.group, QStringLiteral("SM7"));
+    SylkNumberCell(7, c.in, u'S' + ColorStyle(c.inColor));
+    SylkNumberCell(8, c.out, u'S' + ColorStyle(c.outColor));
+    SylkNumberCell(9, c.balance, QStringLiteral("SM28"));
+  } else if (Html()) {
+    HtmlNewRow(18);
+    HtmlEmptyCell(QStringLiteral("M7"));
+    HtmlCell(c.date, QStringLiteral("M7"), haCenter);
+    HtmlCell(c.category, c.systemCategory ? QStringLiteral("M11") : QStringLiteral("M7"),
+             c.centredCategory ? haCenter : haLeft);
+    HtmlCell(c.memo, QStringLiteral("M7"), haLeft);
+    HtmlCell(c.group, QStringLiteral("M7"), haLeft);
+    HtmlNumberCell(c.in, ColorStyle(c.inColor), haRight);
+    HtmlNumberCell(c.out, ColorStyle(c.outColor), haRight);
+    HtmlNumberCell(c.balance, QStringLiteral("M28"), haRight);
+    HtmlEmptyCell(QStringLiteral("M7"));
+  } else {
+    WriteFieldsLine({c.date, c.category, c.memo, c.group, c.in, c.out, c.balance});
+  }
+}
+
+void WriteTotalRow(const TReport02Row& Row) {
+  const TReport02Cells c = Report02TotalCells(Row);
+  const QString name = GetAccName(Row.KeyNo, 2) + QStringLiteral("の合計");
+  if (Sylk()) {
+    SylkNewRow(QStringLiteral("M270"));
+    SylkTextCell(2, name, QStringLiteral("STM26"));
+    for (int col = 3; col <= 6; ++col) SylkFormatCell(col, QStringLiteral("ST"));
+    SylkNumberCell(7, c.in, QStringLiteral("STM28"));
+    SylkNumberCell(8, c.out, QStringLiteral("STM28"));
+    SylkNumberCell(9, c.balance, QStringLiteral("STM28"));
+  } else if (Html()) {
+    HtmlNewRow(18);
+    HtmlEmptyCell(QStringLiteral("M7"));
+    HtmlSpanCell(4, name, QStringLiteral("M26_T1"), haLeft);
+    HtmlNumberCell(c.in, QStringLiteral("M28_T1"), haRight);
+    HtmlNumberCell(c.out, QStringLiteral("M28_T1"), haRight);
+    HtmlNumberCell(c.balance, QStringLiteral("M28_T1"), haRight);
+    HtmlEmptyCell(QStringLiteral("M7"));
+  } else {
+    WriteFieldsLine({name, QString(), QString(), QString(), c.in, c.out, c.balance});
+  }
+}
+
+bool ScanUnicodeTexts(TDataForm& Form, const QString& Title, bool PageBreak) {
+  if (CheckUnicodeText(Title, true)) return true;
+  bool found = false;
+  const auto check = [&found](const QString& text) { return !(found = CheckUnicodeText(text, false)); };
+  WalkRows(
+      Form, [](const QString&) { return true; },
+      [&](const QString& code) {
+        if (!check(Report02AccountCaption(code))) return false;
+        for (int i = 3; i <= 7; ++i)
+          if (!check(Report02TitleText(i, code, PageBreak))) return false;
+        return true;
+      },
+      [&](const TReport02Row& row, const QString& previous) {
+        const TReport02Cells c = Report02EntryCells(row, previous);
+        return check(c.category) && check(c.memo) && check(c.group);
+      },
+      [&](const TReport02Row& row) { return check(GetAccName(row.KeyNo, 2)); });
+  return found;
+}
+
+bool WriteReport02WorkFile(TDataForm& Form, const QString& Title, bool PageBreak) {
+  ProgBarOpen(nullptr, QStringLiteral("ファイルを作成しています。　　しばらくお待ちください。"), int(KeyList.size()), 1,
+              true);
+  struct CloseProgress {
+    ~CloseProgress() { ProgBarClose(); }
+  } closeProgress;
+  ScanUnicodeTexts(Form, Title, PageBreak);
+  OpenReportFile(ReportWorkFile());
+  bool cancelled = false;
+  try {
+    WriteHeadingRows(Title);
+    WalkRows(
+        Form,
+        [&cancelled](const QString& keyLine) {
+          ProgBarStep(GetTabField(keyLine, 2), 1, false);
+          cancelled = ProgBarCancelled();
+          return !cancelled;
+        },
+        [PageBreak](const QString& code) {
+          WriteKeyHeadRows(code, PageBreak);
+          return true;
+        },
+        [](const TReport02Row& row, const QString& previous) {
+          WriteLineRow(row, previous);
+          return true;
+        },
+        [](const TReport02Row& row) {
+          WriteTotalRow(row);
+          return true;
+        });
+  } catch (...) {
+    CloseReportFile();
+    throw;
+  }
+  CloseReportFile();
+  return !cancelled;
+}
+
+bool WriteReport02File(const QString& OutPath, QString& Error) {
+  const QString suffix = QFileInfo(OutPath).suffix().toLower();
+  const int type = suffix == u"slk" ? rfSylk : suffix == u"txt" ? rfText : suffix == u"csv" ? rfCsv
+                                                                 : suffix == u"htm" || suffix == u"html" ? rfHtml : 0;
+  if (type == 0) {
+    Error = QStringLiteral("the file name ends in none of .slk, .txt, .csv, .htm: ") + OutPath;
+    return false;
+  }
+  if (DataForm == nullptr) {
+    Error = QStringLiteral("no report data");
+    return false;
+  }
+  ReportFileType = type;
+  try {
+    if (!WriteReport02WorkFile(*DataForm, ReportLayout.ReportTitle, true)) {
+      Error = QStringLiteral("cancelled");
+      return false;
+    }
+  } catch (const std::exception& e) {
+    Error = QString::fromUtf8(e.what());
+    return false;
+  }
+  QString copyError;
+  if (!nk::CopyFileAtomically(ReportWorkFile(), OutPath, &copyError)) {
+    Error = copyError.isEmpty() ? QStringLiteral("cannot write ") + OutPath : copyError;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace nk::repo

@@ -1,0 +1,339 @@
+#include "reports/ledger/Report02Rows.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+#include "controls/TStringListEs.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueCodes.h"
+#include "data/CatalogueNames.h"
+#include "data/Journal.h"
+#include "data/LineRecords.h"
+#include "data/MoneyConvert.h"
+#include "platform/Gdi.h"
+#include "reports/frame/EntryLineTexts.h"
+#include "reports/frame/RCommon.h"
+#include "reports/frame/RData.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/ReportTables.h"
+#include "reports/frame/TypeDef.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+
+namespace nk::repo {
+
+namespace {
+
+// First character of a code, null when empty.
+QChar ClassOf(const QString& Code) { return Code.isEmpty() ? QChar() : Code.at(0); }
+
+const QString kHeading = QStringLiteral("SYSLINE0");
+const QString kClosing = QStringLiteral("TOTLINE0");
+const QString kTotals = QStringLiteral("TOTLINE1");
+
+bool IsSystemRow(const QString& ActNo) { return ActNo.startsWith(u"SYSLINE"); }
+bool IsCarryRow(const QString& ActNo) { return ActNo == u"SYSLINE1" || ActNo == u"SYSLINE2"; }
+
+QString Amount(Currency Value, int Decimals) {
+  return FormatValueZero(QString(), uint8_t(Decimals), uint8_t(Decimals), Value.ToExtended(), QStringLiteral("n"),
+                         QString());
+}
+QString Quantity(double Value) {
+  return FormatValueZero(QString(), 0, 6, static_cast<long double>(Value), QStringLiteral("n"), QString());
+}
+int AmountDecimals(const QString& Code) {
+  int amount = 0, count = 0;
+  QString mtype;
+  GetAccDecimal(Code, amount, count, mtype);
+  return amount;
+}
+
+struct PageEntry {
+  int key = 0, skip = 0;
+};
+PageEntry ParseEntry(const QString& Entry) {
+  const QStringList parts = Entry.split(u';');
+  return {ParseInt(parts.value(0)), std::max(0, ParseInt(parts.value(1)))};
+}
+
+}  // namespace
+
+// ---- the index -----------------------------------------------------------------------------
+
+void Report02RowIndex::Build(TReportTable2& Table) {
+  accounts_.clear();
+  Account* current = nullptr;
+  QString code, previousKey;
+  int dup = 0;
+  for (Table.First(); !Table.Eof(); Table.Next()) {
+    const QString key = Table.Key();
+    dup = key == previousKey ? dup + 1 : 0;
+    previousKey = key;
+    const QString rowCode = key.left(8);
+    if (current == nullptr || rowCode != code) {
+      if (current != nullptr) {
+        current->after = {key, dup};
+        current->afterEnd = false;
+      }
+      code = rowCode;
+      current = &accounts_[code];  // the table is in key order: an account is one block
+      current->heading = Table.ActNo() == kHeading;
+    }
+    if (current->rows % kStep == 0) current->marks.push_back({key, dup});
+    if (Table.ActNo() == kTotals) current->totals = current->rows;
+    ++current->rows;
+  }
+}
+
+int Report02RowIndex::RowCount(const QString& Code) const { return accounts_.value(Code).rows; }
+bool Report02RowIndex::HasHeading(const QString& Code) const { return accounts_.value(Code).heading; }
+int Report02RowIndex::TotalsPosition(const QString& Code) const {
+  const auto it = accounts_.constFind(Code);
+  return it == accounts_.cend() ? -1 : it->totals;
+}
+
+void Report02RowIndex::Seek(TReportTable2& Table, const QString& Code, int Position) const {
+  const auto it = accounts_.constFind(Code);
+  if (it == accounts_.cend() || it->rows == 0) {
+    Table.Find(Code);
+    return;
+  }
+  const auto go = [&Table](const Mark& mark) {
+    Table.Find(mark.key);
+    for (int i = 0; i < mark.dup && !Table.Eof(); ++i) Table.Next();
+  };
+  if (Position >= it->rows) {
+    if (it->afterEnd) {
+      Table.Last();
+      Table.Next();
+    } else {
+      go(it->after);
+    }
+    return;
+  }
+  const int mark = std::max(0, Position) / kStep;
+  go(it->marks[size_t(mark)]);
+  for (int i = mark * kStep; i < Position && !Table.Eof(); ++i) Table.Next();
+}
+
+// ---- rows ----------------------------------------------------------------------------------
+
+void SwapToReportedSide(TActData& Line, const QString& Keys) {
+  const bool transfer = IsAccNo(Line.CatNo) || (IsBrandCode(Line.CatNo) && Line.TRType == ttMove);
+  if (!transfer) return;
+  const bool own = !Line.AccNo.isEmpty() && Keys.contains(Line.AccNo);
+  const bool counter = !Line.CatNo.isEmpty() && Keys.contains(Line.CatNo);
+  if (!counter) return;
+  if (own && AccountList != nullptr && AccountList->IndexOfKey(Line.CatNo) >= AccountList->IndexOfKey(Line.AccNo))
+    return;
+  SwapActData(Line);
+}
+
+void ReadReport02Row(TDataForm& Form, const TReportTable2& Table, const QString& Code, const QString& Keys,
+                     TReport02Row& Row) {
+  const QString key = Table.Key();
+  Row.KeyNo = Code;
+  Row.ActNo = Table.ActNo();
+  Row.PName = Table.PName();
+  Row.Value1 = Table.PValue();
+  Row.Value2 = {};
+  Row.Carry = Table.Carry();
+  Row.BCount1 = Table.BCount();
+  Row.BCount2 = 0;
+  Row.SCount = Table.SCount();
+  ActDataClear(Row.ActData);
+  Row.ActData.JDate = key.mid(8, 10);
+  const QString& actNo = Row.ActNo;
+  if (actNo == kHeading || actNo == kClosing) {
+    Row.ActData.AccNo = Code;
+  } else if (actNo == kTotals) {
+    Row.ActData.AccNo = Code;
+    Row.Value2 = Row.Carry;
+    Row.Carry = {};
+    Row.BCount2 = Row.SCount;
+    Row.SCount = 0;
+  } else if (IsSystemRow(actNo)) {
+    Row.ActData.AccNo = Code;
+    Row.ActData.CatNo = Code;
+  } else {
+    TActualTable& a = *Form.ActualTable;
+    if (a.Find(actNo) && !a.Eof() && a.JKey().mid(14, 12) == actNo) {
+      Form.ActDataGet(Row.ActData, true, true);
+      SwapToReportedSide(Row.ActData, Keys);
+    }
+  }
+}
+
+std::vector<TReport02Row> MakeReport02Page(TDataForm& Form, const Report02RowIndex& Index, const QString& Entry,
+                                           int LinePerPage, bool PageBreak, QChar& PageKeyType) {
+  std::vector<TReport02Row> rows;
+  const PageEntry entry = ParseEntry(Entry);
+  if (entry.key < 0 || entry.key >= KeyList.size() || LinePerPage <= 0) return rows;
+  PageKeyType = ClassOf(GetTabField(KeyList.at(entry.key), 1));
+  nk::OpenedTable actual(*Form.ActualTable, 2);
+  nk::OpenedTable notes(*Form.NotesTable, 2);
+  nk::OpenedTable trades(*Form.TradeTable, 2);
+  TReportTable2& t = *Form.ReportTable2;
+  const int lines = static_cast<int>(std::min<qsizetype>(LinePerPage, 100000));
+  int skip = entry.skip;
+  for (int k = entry.key; k < KeyList.size() && int(rows.size()) < lines; ++k, skip = 0) {
+    const QString& line = KeyList.at(k);
+    const QString code = GetTabField(line, 1);
+    if (ClassOf(code) != PageKeyType) break;
+    const QString keys = GetTabField(line, 3);
+    // The rows shown on earlier pages: a heading left out with a page per account is not
+    // counted, nor the totals row merged into the closing row before it.
+    int position = skip > 0 ? skip + (PageBreak && Index.HasHeading(code) ? 1 : 0) : 0;
+    if (skip > 0 && position == Index.TotalsPosition(code)) ++position;
+    Index.Seek(t, code, position);
+    int count = 0;
+    while (!t.Eof() && int(rows.size()) < lines) {
+      const QString key = t.Key();
+      if (!key.startsWith(code)) break;
+      const QString actNo = t.ActNo();
+      if (PageBreak && actNo == kHeading) {
+        t.Next();
+        continue;
+      }
+      TReport02Row row;
+      ReadReport02Row(Form, t, code, keys, row);
+      row.Cnt = count;
+      t.Next();
+      if (actNo == kClosing && !t.Eof() && t.Key().startsWith(code) && t.ActNo() == kTotals) {
+        row.Value1 = t.PValue();
+        row.Value2 = t.Carry();
+        row.BCount1 = t.BCount();
+        row.BCount2 = t.SCount();
+        t.Next();
+      }
+      if (actNo != kHeading) ++count;
+      rows.push_back(std::move(row));
+    }
+    if (PageBreak) break;
+    const bool ended = t.Eof() || !t.Key().startsWith(code);
+    // The blank row after an account: on this page, or, when the account's last row filled the
+    // page before, first on this one.
+    if (ended && !t.Eof() && (count > 0 || skip > 0) && int(rows.size()) < lines) rows.push_back(TReport02Row());
+  }
+  return rows;
+}
+
+// ---- captions and titles --------------------------------------------------------------------
+
+QString Report02AccountCaption(const QString& Code) {
+  QString caption = GetAccName(Code, 2);
+  const QString mtype = GetAccMType(Code);
+  if (!IsBaseMType(mtype) && MTypeList != nullptr)
+    caption += QStringLiteral(" <") + MTypeList->FieldOfKey(mtype, 2) + QStringLiteral(">");
+  return caption;
+}
+
+QString Report02TypeCaption(bool PageBreak, const QString& Code) {
+  if (PageBreak) return Code.isEmpty() ? QString() : Report02AccountCaption(Code);
+  switch (ClassOf(Code).unicode()) {
+    case u'1': return QStringLiteral("資　産");
+    case u'2': return QStringLiteral("負　債");
+    case u'4': return QStringLiteral("計算アカウント");
+    default: return QString();
+  }
+}
+
+bool Report02QuantityTitles(int Index, const QString& Code, bool PageBreak) {
+  return Index >= 5 && Index <= 7 && PageBreak && IsBrandCode(Code) && Order1 == 0;
+}
+
+QString Report02TitleText(int Index, const QString& Code, bool PageBreak) {
+  if (Report02QuantityTitles(Index, Code, PageBreak)) {
+    static const QString kTitles[] = {QStringLiteral("増加数量"), QStringLiteral("減少数量"), QStringLiteral("保有数量")};
+    return kTitles[Index - 5];
+  }
+  return GetFieldName(Index, ClassOf(Code));
+}
+
+bool Report02IsLiability(const QString& Code) {
+  const QChar c = ClassOf(Code);
+  return c == u'2' || (c == u'4' && Code.size() >= 3 && Code.at(2) == u'2');
+}
+
+bool Report02ShowsQuantities(const QString& Code) { return IsBrandCode(Code) && Order1 == 0; }
+
+// ---- cells ---------------------------------------------------------------------------------
+
+QString Report02ValueText(const TReport02Row& Row, int InOut, TColor& Color) {
+  TFont font;
+  font.Color = clBlack;
+  QString text, mtype;
+  const uint8_t side = uint8_t(InOut);
+  if (IsCarryRow(Row.ActNo)) {
+    Color = clBlack;
+    return QString();
+  }
+  if (IsSystemRow(Row.ActNo)) {
+    GetSysLineValueText(side, Row.KeyNo, Row.ActNo, text, &font, mtype, Row.Value1);
+  } else if (IsBrandCode(Row.KeyNo) && IsBrandCode(Row.ActData.CatNo)) {
+    GetBrandReportValueText(side, Row.KeyNo, Row.ActData, text, &font, mtype);
+  } else if (Row.KeyNo.mid(1, 2) == u"S4") {
+    GetCreditValueText(side, Row.KeyNo, Row.ActData, text, &font, mtype);
+  } else {
+    GetActValueText(side, Row.KeyNo, Row.ActData, text, &font, mtype);
+    if (InOut == 1 && Row.KeyNo.mid(3, 2) == u"A4" && Row.ActData.TRType == ttReDis &&
+        IsBrandCode(Row.ActData.CatNo) && !Row.ActData.CatNo.startsWith(u'7')) {
+      text = u'(' + text + u')';
+      font.Color = clGray;
+    }
+  }
+  // A converted amount or quantity, shown grey by the routines, is left out.
+  if (font.Color == clGray) {
+    text.clear();
+    font.Color = clBlack;
+  }
+  Color = font.Color;
+  return text;
+}
+
+TReport02Cells Report02EntryCells(const TReport02Row& Row, const QString& PreviousDate) {
+  TReport02Cells c;
+  if (Row.ActNo.isEmpty()) return c;
+  const QString& date = Row.ActData.JDate;
+  if (date != PreviousDate) c.date = FormatDateEraInitial(ReportLayout.DateFmt, ParseDate(date));
+  const TActData& a = Row.ActData;
+  if (IsSystemRow(Row.ActNo)) {
+    c.category = GetActCatText(Row.ActNo, Row.PName, a.ActType, a.TRType, a.Brand, Row.Value1);
+    c.systemCategory = true;
+    c.centredCategory = Row.ActNo != u"SYSLINE3" && Row.ActNo != u"SYSLINE4";
+  } else {
+    c.category = GetActCatText(Row.ActNo, a.CatNo, a.ActType, a.TRType, a.Brand, a.AValue);
+  }
+  c.memo = a.Notes;
+  c.group = a.Group;
+  c.in = Report02ValueText(Row, 0, c.inColor);
+  c.out = Report02ValueText(Row, 1, c.outColor);
+  const bool liability = Report02IsLiability(Row.KeyNo);
+  const bool carry = IsCarryRow(Row.ActNo);
+  if (Report02ShowsQuantities(Row.KeyNo)) {
+    c.balance = Row.BCount1 == 0 && !carry ? QStringLiteral("--- ") : Quantity(liability ? -Row.SCount : Row.SCount);
+  } else {
+    c.balance = Row.Value1.IsZero() && !carry ? QStringLiteral("--- ")
+                                              : Amount(liability ? -Row.Carry : Row.Carry, AmountDecimals(Row.KeyNo));
+  }
+  return c;
+}
+
+TReport02Cells Report02TotalCells(const TReport02Row& Row) {
+  TReport02Cells c;
+  const bool liability = Report02IsLiability(Row.KeyNo);
+  if (Report02ShowsQuantities(Row.KeyNo)) {
+    c.in = Quantity(Row.BCount1);
+    c.out = Quantity(-Row.BCount2);
+    c.balance = Quantity(liability ? -Row.SCount : Row.SCount);
+  } else {
+    const int d = AmountDecimals(Row.KeyNo);
+    c.in = Amount(Row.Value1, d);
+    c.out = Amount(-Row.Value2, d);
+    c.balance = Amount(liability ? -Row.Carry : Row.Carry, d);
+  }
+  return c;
+}
+
+}  // namespace nk::repo
