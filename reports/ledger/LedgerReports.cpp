@@ -2,6 +2,8 @@
 
 #include "reports/frame/ReportDispatch.h"
 #include "reports/ledger/Report02File.h"
+#include "reports/ledger/Report03.h"
+#include "reports/ledger/Report03File.h"
 
 namespace nk::repo {
 
@@ -11,6 +13,8 @@ void RegisterLedgerReports() {
   //   units.ShowReport["Report02"] = Report02::ShowReport;
   // and, for the reports' files without a window (nkbench --report), their writers:
   units.WriteReportFile["Report02"] = WriteReport02File;
+  units.ShowReport["Report03"] = ShowReport03;
+  units.WriteReportFile["Report03"] = WriteReport03File;
 }
 
 }  // namespace nk::repo
