@@ -213,13 +213,13 @@ TEST_F(Report03Test, AmountsEqualTheJournalAndEveryClickOpensAListThatAddsUpToIt
     pages = f->PageCount;
     ASSERT_GE(pages, 2);  // income and expense never share a page
     EXPECT_EQ(f->TypeLabel->text(), QStringLiteral("収　入"));
-    f->grab().save(QStringLiteral("/tmp/nk_report03_income.png"));
   });
   for (int page = 0; page < 3; ++page) {
     steps.push_back([&, page](TReport03Form* f) {
       if (page >= f->PageCount) return;
       f->PageIndex = page;
       f->ReportDisp();
+      f->grab().save(QStringLiteral("/tmp/nk_report03_page%1.png").arg(page + 1));
       for (const auto& e : expected) {
         const int row = RowOf(f, QString::fromLatin1(e.code));
         if (row < 0) continue;
