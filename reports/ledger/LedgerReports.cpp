@@ -1,6 +1,7 @@
 #include "reports/ledger/LedgerReports.h"
 
 #include "reports/frame/ReportDispatch.h"
+#include "reports/ledger/Report01.h"
 #include "reports/ledger/Report02File.h"
 #include "reports/ledger/Report03.h"
 #include "reports/ledger/Report03File.h"
@@ -12,6 +13,7 @@ void RegisterLedgerReports() {
   // One line per report window unit, in unit order:
   //   units.ShowReport["Report02"] = Report02::ShowReport;
   // and, for the reports' files without a window (nkbench --report), their writers:
+  units.ShowReport["Report01"] = ShowReport01;
   units.WriteReportFile["Report02"] = WriteReport02File;
   units.ShowReport["Report03"] = ShowReport03;
   units.WriteReportFile["Report03"] = WriteReport03File;
