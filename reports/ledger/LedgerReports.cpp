@@ -2,6 +2,7 @@
 
 #include "reports/frame/ReportDispatch.h"
 #include "reports/ledger/Report01.h"
+#include "reports/ledger/Report01File.h"
 #include "reports/ledger/Report02File.h"
 #include "reports/ledger/Report03.h"
 #include "reports/ledger/Report03File.h"
@@ -14,6 +15,7 @@ void RegisterLedgerReports() {
   //   units.ShowReport["Report02"] = Report02::ShowReport;
   // and, for the reports' files without a window (nkbench --report), their writers:
   units.ShowReport["Report01"] = ShowReport01;
+  units.WriteReportFile["Report01"] = WriteReport01File;
   units.WriteReportFile["Report02"] = WriteReport02File;
   units.ShowReport["Report03"] = ShowReport03;
   units.WriteReportFile["Report03"] = WriteReport03File;

@@ -10,7 +10,9 @@
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/ReportPanels.h"
 #include "reports/frame/TypeDef.h"
+#include "reports/frame/EditLabelEs.h"
 #include "reports/frame/ViewPopForm.h"
+#include "reports/ledger/Report01File.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
@@ -56,8 +58,10 @@ TReport01Form::TReport01Form(QWidget* parent) : TReportForm(parent) {
   QFont boxFont(QStringLiteral("MS UI Gothic"));
   boxFont.setPixelSize(13);
   ShowCheckBox->setFont(boxFont);
-  ShowCheckBox->setGeometry(226, 8, 149, 17);
-  Bevel(BtnPanel, 378);
+  // The design's width, or what the caption needs in the installed font.
+  const int boxWidth = std::max(149, ShowCheckBox->sizeHint().width());
+  ShowCheckBox->setGeometry(226, 8, boxWidth, 17);
+  Bevel(BtnPanel, 378 + boxWidth - 149);
   ShowCheckBox->setChecked(Order2 == 0);
   connect(ShowCheckBox, &QCheckBox::clicked, this, [this] { ShowCheckBoxClick(); });
 
@@ -341,6 +345,19 @@ void TReport01Form::MakeObjRec(int Col, int Row, TObjRec& ObjRec) const {
   ObjRec.DispUnit = duAllYear;
   DrillColumnKind = AccDrillColumnKind(Col, ValuationShown());
   DrillIsMLine = row.Code.startsWith(u'M');
+}
+
+// ---- File output -------------------------------------------------------------------------------
+
+bool TReport01Form::FileOutScanTexts() { return ScanReport01Texts(ReportTitleLabel->Caption(), KeyList, AmountsOnly()); }
+
+void TReport01Form::FileOutHeading() {
+  fileLines_ = Report01FileLines(KeyList, AmountsOnly());
+  WriteReport01Heading(ReportTitleLabel->Caption(), ValuationShown());
+}
+
+void TReport01Form::FileOutKey(int KeyIndex) {
+  if (std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex)) WriteReport01Line(KeyList[KeyIndex], ValuationShown());
 }
 
 void ShowReport01() { ShowReport<TReport01Form>(); }

@@ -28,6 +28,9 @@ class TReport01Form : public TReportForm {
   bool TitleRightAligned(int Index) const override;
   void BuildPageList() override;
   bool FileOutUsesFont() const override;
+  bool FileOutScanTexts() override;
+  void FileOutHeading() override;
+  void FileOutKey(int KeyIndex) override;
 
   // The drill-down object of the amount in grid cell (Col, Row); sets the drill-down column kind
   // and whether the row is an 'M' line.
@@ -55,6 +58,8 @@ class TReport01Form : public TReportForm {
   void RebuildPages();
   void RedrawCell(int ACol, int ARow);
   bool AmountsOnly() const;
+
+  std::vector<int> fileLines_;  // the KeyList lines the file output writes
 };
 
 // Shows the window for the current request.

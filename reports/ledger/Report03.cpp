@@ -56,8 +56,10 @@ TReport03Form::TReport03Form(QWidget* parent) : TReportForm(parent) {
   QFont boxFont(QStringLiteral("MS UI Gothic"));
   boxFont.setPixelSize(13);
   ShowCheckBox->setFont(boxFont);
-  ShowCheckBox->setGeometry(496, 8, 150, 17);
-  Bevel(BtnPanel, 648);
+  // The design's width, or what the caption needs in the installed font.
+  const int boxWidth = std::max(150, ShowCheckBox->sizeHint().width());
+  ShowCheckBox->setGeometry(496, 8, boxWidth, 17);
+  Bevel(BtnPanel, 648 + boxWidth - 150);
 
   SelectGroupLabel = new TEditLabelEs(HeaderPanel);
   SelectGroupLabel->setObjectName(QStringLiteral("SelectGroupLabel"));

@@ -17,6 +17,11 @@
 #include "reports/frame/ViewPopForm.h"
 #include "reports/ledger/AccountTotals.h"
 #include "reports/ledger/Report01.h"
+#include "reports/ledger/Report01File.h"
+#include "reports/frame/FileDef.h"
+#include "platform/Cp932.h"
+#include "common/Pixels.h"
+#include <QFile>
 #include "tests/reports/ledger/LedgerFixture.h"
 
 namespace nktest {
@@ -188,6 +193,78 @@ TEST_F(Report01Test, AmountsEqualTheJournalAndEveryClickOpensAListThatAddsUpToIt
   OnWindow(steps);
   EXPECT_GE(clicked, 6);
   EXPECT_GE(ownClicked, 1);
+}
+
+// The work file's text.
+QString WorkFileText() {
+  QFile f(ReportWorkFile());
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  if (bytes.startsWith("\xFF\xFE"))
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+  return nk::FromAnsi(bytes.constData(), bytes.size());
+}
+QString TextLineOf(const QString& text, const QString& start) {
+  for (const QString& l : text.split(QStringLiteral("\r\n")))
+    if (l.contains(start)) return l;
+  return {};
+}
+
+TEST_F(Report01Test, EdgesOnScreen) {
+  OnWindow({[&](TReport01Form* f) {
+              ASSERT_TRUE(f->ValuationShown());
+              EXPECT_EQ(f->DetailGrid->ColCount(), 7);
+              // A negative asset balance is red: an investment deposit's closing balance.
+              int row = -1;
+              for (std::size_t r = 0; r < f->ValueList.size(); ++r)
+                if (f->ValueList[r].Code.startsWith(u'.') && f->ValueList[r].Value[4].raw < 0) row = int(r);
+              ASSERT_GE(row, 0);
+              ASSERT_LT(f->ValueList[std::size_t(row)].Value[4].raw, 0);
+              const TRect cell = f->DetailGrid->CellRect(6, row);
+              const QImage image = f->DetailGrid->viewport()->grab().toImage();
+              EXPECT_GT(InkCount(image, QRect(cell.Left, cell.Top, cell.Right - cell.Left, cell.Bottom - cell.Top), IsRed), 10);
+              // The dollar cash account's own-currency line shows no "(0)" valuation.
+              for (const TAccRow& r : f->ValueList)
+                if (r.Code.startsWith(u'M') && r.Code.mid(2, 8) == u"1A000002") EXPECT_FALSE(ShowOwnValuation(r.Code, r.Value[3]));
+              f->LastPage();
+            },
+            [&](TReport01Form* f) {
+              // A liability page titles its increase and decrease columns as repayment and borrowing.
+              f->PageIndex = 1;
+              f->ReportDisp();
+              ASSERT_EQ(f->PageKeyType, u'2');
+              EXPECT_EQ(f->GetTitleText(4), QStringLiteral("返済額"));
+              EXPECT_EQ(f->GetTitleText(5), QStringLiteral("借入額"));
+              f->grab().save(QStringLiteral("/tmp/nk_report01_liabilities.png"));
+            }});
+}
+
+TEST_F(Report01Test, FilesWithAndWithoutTheValuationColumn) {
+  ReportFileType = rfText;
+  WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, true);
+  QString txt = WorkFileText();
+  EXPECT_EQ(TextLineOf(txt, QStringLiteral("普通預金\t")).split(u'\t').size(), 7);
+  const QString own = TextLineOf(txt, QStringLiteral("\t($)"));
+  ASSERT_FALSE(own.isEmpty()) << txt.toStdString();
+  EXPECT_EQ(own.split(u'\t').value(5), QString());  // the cash account's valuation stays empty
+  EXPECT_FALSE(txt.contains(QStringLiteral("計算アカウントの合計")));
+  EXPECT_TRUE(txt.contains(QStringLiteral("\t返済額\t借入額\t")));
+
+  // REPORT01B: one amount fewer in every format.
+  WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, false);
+  txt = WorkFileText();
+  EXPECT_EQ(TextLineOf(txt, QStringLiteral("普通預金\t")).split(u'\t').size(), 6);
+  ReportFileType = rfSylk;
+  WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, false);
+  const QString sylk = WorkFileText();
+  EXPECT_FALSE(sylk.contains(QStringLiteral(";X9"))) << "no ninth column";
+  ReportFileType = rfHtml;
+  WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, true);
+  const QString html = WorkFileText();
+  EXPECT_TRUE(html.contains(QStringLiteral("m7_t1")));  // the calculated accounts' ruled empty row
+  ReportFileType = rfCsv;
+  WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, true);
+  EXPECT_TRUE(WorkFileText().contains(QStringLiteral("普通預金")));
 }
 
 }  // namespace
