@@ -3,6 +3,7 @@
 #include "reports/frame/ReportDispatch.h"
 #include "reports/ledger/Report01.h"
 #include "reports/ledger/Report01File.h"
+#include "reports/ledger/Report02.h"
 #include "reports/ledger/Report02File.h"
 #include "reports/ledger/Report03.h"
 #include "reports/ledger/Report03File.h"
@@ -11,11 +12,11 @@ namespace nk::repo {
 
 void RegisterLedgerReports() {
   [[maybe_unused]] ReportUnitCalls& units = ReportUnits();
-  // One line per report window unit, in unit order:
-  //   units.ShowReport["Report02"] = Report02::ShowReport;
-  // and, for the reports' files without a window (nkbench --report), their writers:
+  // One line per report window unit, in unit order, and one per file writer of the reports'
+  // files without a window (nkbench --report).
   units.ShowReport["Report01"] = ShowReport01;
   units.WriteReportFile["Report01"] = WriteReport01File;
+  units.ShowReport["Report02"] = [] { ShowReport02(); };
   units.WriteReportFile["Report02"] = WriteReport02File;
   units.ShowReport["Report03"] = ShowReport03;
   units.WriteReportFile["Report03"] = WriteReport03File;

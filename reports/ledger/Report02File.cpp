@@ -60,45 +60,42 @@ QString ColorStyle(TColor color) {
 bool Sylk() { return ReportFileType == rfSylk; }
 bool Html() { return ReportFileType == rfHtml; }
 
-// Walks the rows of every key line that has rows: Head(code) once per account, then Line(row,
-// previous date) and Total(row) per row; Step(key line) before each line, false ends the walk.
-template <typename Step, typename Head, typename Line, typename Total>
-bool WalkRows(TDataForm& Form, Step step, Head head, Line line, Total total) {
+// Walks the rows of one key line that has rows: Head(code) once, then Line(row, previous date)
+// and Total(row) per row; a false from any of them ends the walk and is returned.
+template <typename Head, typename Line, typename Total>
+bool WalkKey(TDataForm& Form, const QString& keyLine, Head head, Line line, Total total) {
+  const QString code = GetTabField(keyLine, 1);
+  const QString keys = GetTabField(keyLine, 3);
+  if (code.isEmpty()) return true;
+  TReportTable2& t = *Form.ReportTable2;
+  t.Find(code);
+  if (t.Eof() || !t.Key().startsWith(code)) return true;
   nk::OpenedTable actual(*Form.ActualTable, 2);
   nk::OpenedTable notes(*Form.NotesTable, 2);
   nk::OpenedTable trades(*Form.TradeTable, 2);
-  TReportTable2& t = *Form.ReportTable2;
-  for (const QString& keyLine : KeyList) {
-    if (!step(keyLine)) return false;
-    const QString code = GetTabField(keyLine, 1);
-    const QString keys = GetTabField(keyLine, 3);
-    if (code.isEmpty()) continue;
-    t.Find(code);
-    if (t.Eof() || !t.Key().startsWith(code)) continue;
-    if (!head(code)) return true;
-    QString previousDate;
-    while (!t.Eof() && t.Key().startsWith(code)) {
-      const QString actNo = t.ActNo();
-      if (actNo == kHeading) {
-        t.Next();
-        continue;
-      }
-      TReport02Row row;
-      ReadReport02Row(Form, t, code, keys, row);
+  if (!head(code)) return false;
+  QString previousDate;
+  while (!t.Eof() && t.Key().startsWith(code)) {
+    const QString actNo = t.ActNo();
+    if (actNo == kHeading) {
       t.Next();
-      if (actNo == kClosing) {
-        if (!t.Eof() && t.Key().startsWith(code) && t.ActNo() == kTotals) {
-          row.Value1 = t.PValue();
-          row.Value2 = t.Carry();
-          row.BCount1 = t.BCount();
-          row.BCount2 = t.SCount();
-          t.Next();
-        }
-        if (!total(row)) return true;
-      } else {
-        if (!line(row, previousDate)) return true;
-        previousDate = row.ActData.JDate;
+      continue;
+    }
+    TReport02Row row;
+    ReadReport02Row(Form, t, code, keys, row);
+    t.Next();
+    if (actNo == kClosing) {
+      if (!t.Eof() && t.Key().startsWith(code) && t.ActNo() == kTotals) {
+        row.Value1 = t.PValue();
+        row.Value2 = t.Carry();
+        row.BCount1 = t.BCount();
+        row.BCount2 = t.SCount();
+        t.Next();
       }
+      if (!total(row)) return false;
+    } else {
+      if (!line(row, previousDate)) return false;
+      previousDate = row.ActData.JDate;
     }
   }
   return true;
@@ -216,20 +213,41 @@ bool ScanUnicodeTexts(TDataForm& Form, const QString& Title, bool PageBreak) {
   if (CheckUnicodeText(Title, true)) return true;
   bool found = false;
   const auto check = [&found](const QString& text) { return !(found = CheckUnicodeText(text, false)); };
-  WalkRows(
-      Form, [](const QString&) { return true; },
-      [&](const QString& code) {
-        if (!check(Report02AccountCaption(code))) return false;
-        for (int i = 3; i <= 7; ++i)
-          if (!check(Report02TitleText(i, code, PageBreak))) return false;
+  for (const QString& keyLine : KeyList) {
+    WalkKey(
+        Form, keyLine,
+        [&](const QString& code) {
+          if (!check(Report02AccountCaption(code))) return false;
+          for (int i = 3; i <= 7; ++i)
+            if (!check(Report02TitleText(i, code, PageBreak))) return false;
+          return true;
+        },
+        [&](const TReport02Row& row, const QString& previous) {
+          const TReport02Cells c = Report02EntryCells(row, previous);
+          return check(c.category) && check(c.memo) && check(c.group);
+        },
+        [&](const TReport02Row& row) { return check(GetAccName(row.KeyNo, 2)); });
+    if (found) break;
+  }
+  return found;
+}
+
+void WriteReport02Key(TDataForm& Form, int KeyIndex, bool PageBreak) {
+  if (KeyIndex < 0 || KeyIndex >= KeyList.size()) return;
+  WalkKey(
+      Form, KeyList.at(KeyIndex),
+      [PageBreak](const QString& code) {
+        WriteKeyHeadRows(code, PageBreak);
         return true;
       },
-      [&](const TReport02Row& row, const QString& previous) {
-        const TReport02Cells c = Report02EntryCells(row, previous);
-        return check(c.category) && check(c.memo) && check(c.group);
+      [](const TReport02Row& row, const QString& previous) {
+        WriteLineRow(row, previous);
+        return true;
       },
-      [&](const TReport02Row& row) { return check(GetAccName(row.KeyNo, 2)); });
-  return found;
+      [](const TReport02Row& row) {
+        WriteTotalRow(row);
+        return true;
+      });
 }
 
 bool WriteReport02WorkFile(TDataForm& Form, const QString& Title, bool PageBreak) {
@@ -243,25 +261,11 @@ bool WriteReport02WorkFile(TDataForm& Form, const QString& Title, bool PageBreak
   bool cancelled = false;
   try {
     WriteHeadingRows(Title);
-    WalkRows(
-        Form,
-        [&cancelled](const QString& keyLine) {
-          ProgBarStep(GetTabField(keyLine, 2), 1, false);
-          cancelled = ProgBarCancelled();
-          return !cancelled;
-        },
-        [PageBreak](const QString& code) {
-          WriteKeyHeadRows(code, PageBreak);
-          return true;
-        },
-        [](const TReport02Row& row, const QString& previous) {
-          WriteLineRow(row, previous);
-          return true;
-        },
-        [](const TReport02Row& row) {
-          WriteTotalRow(row);
-          return true;
-        });
+    for (int k = 0; k < KeyList.size() && !cancelled; ++k) {
+      ProgBarStep(GetTabField(KeyList.at(k), 2), 1, false);
+      cancelled = ProgBarCancelled();
+      if (!cancelled) WriteReport02Key(Form, k, PageBreak);
+    }
   } catch (...) {
     CloseReportFile();
     throw;

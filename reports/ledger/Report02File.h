@@ -17,6 +17,9 @@ void WriteHeadingRows(const QString& Title);
 void WriteKeyHeadRows(const QString& Code, bool PageBreak);
 void WriteLineRow(const TReport02Row& Row, const QString& PreviousDate);
 void WriteTotalRow(const TReport02Row& Row);
+// The rows of KeyList line KeyIndex: its heading, rows and total row (nothing for a line
+// without rows). ReportTable2 open on index 1.
+void WriteReport02Key(TDataForm& Form, int KeyIndex, bool PageBreak);
 // Whether some text of the file needs Unicode (after CheckUnicodeText of the title).
 bool ScanUnicodeTexts(TDataForm& Form, const QString& Title, bool PageBreak);
 

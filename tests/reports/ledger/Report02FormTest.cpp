@@ -1,0 +1,103 @@
+// The account detail window over a month of lines with Japanese memos and groups, driven with
+// real events in its own modal loop: page keys through the accounts, the page-per-account option
+// switched off by a click (class pages with every account's heading), closed by Esc. The window
+// is grabbed at both states (NK_SCREENSHOT_DIR) for a look.
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+
+#include "controls/CompoEsControls.h"
+#include "data/CatalogueNames.h"
+#include "platform/DrawGrid.h"
+#include "platform/Fonts.h"
+#include "reports/frame/ReportEs.h"
+#include "reports/ledger/Report02.h"
+#include "store/FuncsScreen.h"
+#include "tests/common/UserInput.h"
+#include "tests/reports/ledger/Report02Fixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nk::repo;
+
+class Report02FormTest : public Report02Test {
+ protected:
+  void SetUp() override {
+    Report02Test::SetUp();
+    CreatePrinterEx().SetPaperSize(kPaperA4, kOrientationPortrait);
+    nk::InstallFontSubstitutions();  // the Japanese fonts the program maps at start-up
+    int height = 0;
+    GetDigitSize(9, ReportCharWidth, height);
+    LoadLayout(true);
+    ::ReportBounds = {0, 0, 1280, 1000};
+  }
+  void BookMore() override {
+    // A month of everyday lines on the bank account.
+    static const char* const kShops[] = {"スーパー丸正", "八百屋", "ドラッグストア", "本屋", "喫茶店", "電器店"};
+    static const char* const kGroups[] = {"家族", "自分", "旅行"};
+    for (int d = 1; d <= 31; ++d) {
+      TActData l = Line(QStringLiteral("2024/03/%1").arg(d, 2, 10, QLatin1Char('0')), kBank, QStringLiteral("7A000001"),
+                        -(300 + 37 * d));
+      l.Notes = QString::fromUtf8(kShops[d % 6]);
+      l.Group = QString::fromUtf8(kGroups[d % 3]);
+      Store(l);
+    }
+  }
+  static void Shot(QWidget* w, const char* name) {
+    const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) w->grab().save(dir + u'/' + QLatin1String(name));
+  }
+};
+
+TEST_F(Report02FormTest, PagesThroughTheAccountsAndSwitchesToClassPages) {
+  Make();
+  ScopedMessageResponder answers;
+  TReport02Form* shown = nullptr;
+  QString firstCaption, allCaption, firstMemo;
+  int firstCount = 0, lastIndex = -1, afterHome = -1, afterPageDown = -1, allCount = 0, gridRows = 0;
+  const bool opened = RunOnModal([] { ShowReport02(); },
+                                 {[&](QWidget* w) {
+                                    shown = qobject_cast<TReport02Form*>(w);
+                                    ASSERT_NE(shown, nullptr);
+                                    firstCaption = shown->TypeLabel->text();
+                                    firstCount = shown->PageCount;
+                                    gridRows = shown->DetailGrid->RowCount();
+                                    for (const TReport02Row& r : shown->ValueList)
+                                      if (firstMemo.isEmpty() && !r.ActData.Notes.isEmpty()) firstMemo = r.ActData.Notes;
+                                    Shot(w, "report02_per_account.png");
+                                  },
+                                  [&](QWidget* w) { UserKey(w, Qt::Key_End); },
+                                  [&](QWidget* w) {
+                                    lastIndex = shown->PageIndex;
+                                    UserKey(w, Qt::Key_Home);
+                                  },
+                                  [&](QWidget* w) {
+                                    afterHome = shown->PageIndex;
+                                    UserKey(w, Qt::Key_PageDown);
+                                  },
+                                  [&](QWidget*) {
+                                    afterPageDown = shown->PageIndex;
+                                    UserClick(shown->PageCheckBox);
+                                  },
+                                  [&](QWidget* w) {
+                                    allCaption = shown->TypeLabel->text();
+                                    allCount = shown->PageCount;
+                                    Shot(w, "report02_by_class.png");
+                                    UserKey(w, Qt::Key_Escape);
+                                  }});
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(firstCaption, GetAccName(kBank, 2)) << "a page per account: the account names the page";
+  EXPECT_EQ(firstMemo, "三月分給与") << "the fixture's first line";
+  EXPECT_GT(gridRows, 20);
+  EXPECT_GE(firstCount, 3);
+  EXPECT_EQ(lastIndex, firstCount - 1);
+  EXPECT_EQ(afterHome, 0);
+  EXPECT_EQ(afterPageDown, 1);
+  EXPECT_EQ(allCaption, "資　産");
+  EXPECT_LT(allCount, firstCount + 1);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'/').toStdString();
+}
+
+}  // namespace
+}  // namespace nktest
