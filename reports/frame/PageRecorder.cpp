@@ -3,10 +3,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
-#include <QPrinter>
-#include <QSaveFile>
 
-#include <vector>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/Fonts.h"
 #include "reports/frame/ReportEs.h"
@@ -51,35 +50,25 @@ bool SavePageFile(const QPicture& page, const QString& path) {
     QPicture copy = page;  // saving is not a const operation; the copy shares the data
     if (!buffer.open(QIODevice::WriteOnly) || !copy.save(&buffer)) return false;
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  return file.write(bytes) == bytes.size() && file.commit();
+  // Written beside its place and renamed over it: a page file is a work file of the preview, so
+  // it is not forced to the disk (a sync per page would cost more than drawing it), but a reader
+  // never finds half a page.
+  const QString part = path + QStringLiteral(".part");
+  QFile file(part);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const bool written = file.write(bytes) == bytes.size() && file.flush();
+  file.close();
+  std::error_code error;
+  if (written) std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(path).toStdString(), error);
+  if (!written || error) {
+    QFile::remove(part);
+    return false;
+  }
+  return true;
 }
 
 bool LoadPageFile(QPicture& page, const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
   return page.load(&file);
-}
-
-bool PrintPageFiles(QPrinter& printer, const QStringList& paths, QString& failed) {
-  failed.clear();
-  std::vector<QPicture> pages(static_cast<size_t>(paths.size()));
-  for (qsizetype i = 0; i < paths.size(); ++i) {
-    if (!LoadPageFile(pages[static_cast<size_t>(i)], paths[i])) {
-      failed = paths[i];
-      return false;
-    }
-  }
-  if (pages.empty()) return true;
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  for (size_t i = 0; i < pages.size(); ++i) {
-    if (i > 0 && !printer.newPage()) {
-      painter.end();
-      return false;
-    }
-    PlayPageOnPrinter(painter, pages[i]);
-  }
-  return painter.end();
 }

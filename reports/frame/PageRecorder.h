@@ -12,14 +12,12 @@
 // Page files are the pictures saved under UserPath "Temp/" with the extension ".qpic".
 #include <QPicture>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
 #include "platform/Gdi.h"
 
 class QPainter;
-class QPrinter;
 class TPrinterEx;
 
 class TPageRecorder {
@@ -51,9 +49,3 @@ void PlayPageOnPrinter(QPainter& painter, const QPicture& page);
 bool SavePageFile(const QPicture& page, const QString& path);
 // Loads a page file; false when it is missing or not a page picture.
 bool LoadPageFile(QPicture& page, const QString& path);
-
-// Prints page files in their order as ONE job on the printer, a new page between pages, so a
-// PDF file keeps every page. All pages are read before the job starts: a file that is missing
-// or damaged prints nothing, and its path is given in `failed`. False also when the printer
-// cannot start the job (`failed` empty then).
-bool PrintPageFiles(QPrinter& printer, const QStringList& paths, QString& failed);

@@ -1,6 +1,7 @@
 #include "reports/ledger/LedgerReports.h"
 
 #include "reports/frame/ReportDispatch.h"
+#include "reports/frame/ReportPrint.h"
 #include "reports/ledger/Report01.h"
 #include "reports/ledger/Report01File.h"
 #include "reports/ledger/Report02.h"
@@ -20,6 +21,8 @@ void RegisterLedgerReports() {
   units.WriteReportFile["Report02"] = WriteReport02File;
   units.ShowReport["Report03"] = ShowReport03;
   units.WriteReportFile["Report03"] = WriteReport03File;
+  // Every report window prints and previews through the one print layout.
+  RegisterReportPrinting();
 }
 
 }  // namespace nk::repo

@@ -1,7 +1,6 @@
 #include "reports/ledger/Report03.h"
 
 #include <QFrame>
-#include <QShowEvent>
 
 #include "controls/CompoEsControls.h"
 #include "controls/TStringListEs.h"
@@ -81,7 +80,7 @@ TReport03Form::TReport03Form(QWidget* parent) : TReportForm(parent) {
   // The amounts-only box starts checked to learn whether any line has an amount; with none it is
   // disabled. Then the request decides.
   ShowCheckBox->setChecked(true);
-  TReport03Form::BuildPageList();
+  BuildPages();
   if (PageList.isEmpty()) ShowCheckBox->setEnabled(false);
   ShowCheckBox->setChecked(Order1 == 0 && ShowCheckBox->isEnabled());
   connect(ShowCheckBox, &QCheckBox::clicked, this, [this] { ShowCheckBoxClick(); });
@@ -92,24 +91,21 @@ TReport03Form::TReport03Form(QWidget* parent) : TReportForm(parent) {
 
 bool TReport03Form::AmountsOnly() const { return ShowCheckBox->isChecked(); }
 
-void TReport03Form::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) {
-    // The branches return to the level choice whenever the window is shown (also back from the
-    // preview); the page list is rebuilt by the common show.
-    ApplyCategoryLevel(CatLevelGroup->ItemIndex());
-    SelectGroupLabel->SetCaption(SelectGroup);
-    SelectGroupLabel->DefaultWidth = 240;
-    SelectGroupLabel->setVisible(!SelectGroup.isEmpty());
-  }
-  TReportForm::showEvent(event);
+// The common show (also after the layout dialog's reset and back from the preview) rebuilds the
+// pages here: the branches return to the level choice, and the group label is laid out with the
+// other header labels.
+void TReport03Form::BuildPageList() {
+  ApplyCategoryLevel(CatLevelGroup->ItemIndex());
+  SelectGroupLabel->SetCaption(SelectGroup);
+  SelectGroupLabel->DefaultWidth = 240;
+  SelectGroupLabel->setVisible(!SelectGroup.isEmpty());
+  BuildPages();
 }
 
-void TReport03Form::BuildPageList() {
-  PageList = BuildCatPageList(KeyList, AmountsOnly(), DetailPanel->height());
-}
+void TReport03Form::BuildPages() { PageList = BuildCatPageList(KeyList, AmountsOnly(), DetailPanel->height()); }
 
 void TReport03Form::ResetPages() {
-  BuildPageList();
+  BuildPages();
   PageCount = int(PageList.size());
   FromPage = 1;
   ToPage = PageCount;
@@ -297,7 +293,7 @@ void TReport03Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
 }
 
 void TReport03Form::RebuildPages() {
-  BuildPageList();
+  BuildPages();
   PageCount = int(PageList.size());
   FromPage = 1;
   ToPage = PageCount;

@@ -45,10 +45,9 @@ class TReport03Form : public TReportForm {
   int BtnDownRow = -1;             // row and x of a left press in the category column
   int BtnDownX = -1;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
+  // The page list for the shown level and amounts-only choice.
+  void BuildPages();
   void CatLevelGroupClick();
   void ShowCheckBoxClick();
   void DetailGridMouseDown(TMouseButton Button, int X, int Y);

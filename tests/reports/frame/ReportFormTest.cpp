@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "ReportFormFixture.h"
 #include "common/TestSupport.h"
@@ -18,6 +21,7 @@
 #include "platform/MessageDlg.h"
 #include "reports/frame/EditLabelEs.h"
 #include "reports/frame/FileDef.h"
+#include "reports/frame/LayoutForm.h"
 #include "reports/frame/ReportPanels.h"
 #include "store/DataLifecycle.h"
 
@@ -510,6 +514,146 @@ TEST_F(ReportFormTest, LooksLikeAPrintedPageWithJapaneseRows) {
           for (int x = fixedTitles.left(); x <= fixedTitles.right(); ++x)
             ASSERT_EQ(shot.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
         if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) shot.save(ShotPath(QStringLiteral("report_window_plain.png")));
+      },
+  });
+  EXPECT_TRUE(ran);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs Act on the modal window that opens over Owner (a dialog the owner's step opened), from a
+// polling timer inside that window's own loop.
+void WhenModalOpens(QWidget* Owner, std::function<void(QWidget*)> Act) {
+  auto* timer = new QTimer(Owner);
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, Owner, [timer, Owner, Act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == Owner || !modal->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    Act(modal);
+  });
+  timer->start();
+}
+
+void Retype(QWidget* edit, const QString& digits) {
+  UserClick(edit);
+  TypeInto(edit, digits);
+}
+
+TEST_F(ReportFormTest, TheLayoutDialogRebuildsPagesOnlyForANewTopOrBottomMargin) {
+  UseAccounts(SixAccounts());
+  struct Case {
+    const char* what;
+    const char* top;  // typed into the top margin; empty: only the title changes
+    bool rebuilt;
+  };
+  const Case cases[] = {{"title only", "", false}, {"top margin", "30", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int linesBefore = 0;
+    const bool ran = RunSample({
+        [&](QWidget* w) {
+          TSampleReportForm* f = Form(w);
+          UserKey(w, Qt::Key_End);
+          linesBefore = f->LinePerPage;
+          WhenModalOpens(w, [&](QWidget* d) {
+            auto* form = dynamic_cast<TLayoutForm*>(d);
+            ASSERT_NE(form, nullptr);
+            if (*c.top != 0) Retype(form->TopMarginEdit, QString::fromLatin1(c.top));
+            UserClick(form->ReportTitleEdit);
+            TypeInto(form->ReportTitleEdit, QStringLiteral("kakeibo"));
+            UserClick(form->OKBtn);
+          });
+          UserClick(f->LayoutBtn);  // returns when the dialog has closed
+        },
+        [&](QWidget* w) {
+          TSampleReportForm* f = Form(w);
+          EXPECT_EQ(f->ReportTitleLabel->Caption(), QStringLiteral("kakeibo"));
+          EXPECT_EQ(f->TitlePanel->y() - f->HeaderPanel->y(), 76);
+          if (c.rebuilt) {
+            EXPECT_EQ(f->HeaderPanel->y(), MillimetersToScreen(30));
+            EXPECT_LT(f->LinePerPage, linesBefore);
+            EXPECT_EQ(f->PageIndex, 0);
+          } else {
+            EXPECT_EQ(f->LinePerPage, linesBefore);
+            EXPECT_EQ(f->PageIndex, f->PageCount - 1);
+          }
+        },
+    });
+    EXPECT_TRUE(ran);
+  }
+}
+
+TEST_F(ReportFormTest, PrintAndPreviewGoThroughTheCallTable) {
+  UseAccounts(SixAccounts());
+  std::vector<std::pair<QString, int>> calls;
+  const bool ran = RunSample({
+      [&](QWidget* w) {
+        TSampleReportForm* f = Form(w);
+        UserClick(f->PrintBtn);  // nothing registered: nothing happens
+        UserClick(f->PreviewBtn);
+        EXPECT_TRUE(w->isVisible());
+        ReportPrint().Print = [&](TReportForm& r) { calls.push_back({QStringLiteral("print"), r.PageIndex}); };
+        ReportPrint().Preview = [&](TReportForm& r) {
+          // No hint is left to show over the preview.
+          EXPECT_TRUE(f->PreviewBtn->toolTip().isEmpty());
+          calls.push_back({QStringLiteral("preview"), r.PageIndex});
+        };
+        UserKey(w, Qt::Key_PageDown);
+        UserClick(f->PrintBtn);
+        UserClick(f->PreviewBtn);
+      },
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(calls, (std::vector<std::pair<QString, int>>{{QStringLiteral("print"), 1}, {QStringLiteral("preview"), 1}}));
+}
+
+// The title row drawn on a printed page: the window's DrawHeader with the controls of a layout
+// whose page lies at its origin, onto a strip of the page in printer pixels.
+TEST_F(ReportFormTest, TheTitleRowPrintsOnlyTheEditableTitles) {
+  UseAccounts(SixAccounts());
+  const bool ran = RunSample({
+      [](QWidget* w) {
+        TSampleReportForm* f = Form(w);
+        UserMove(f->TitlePaintBox, QPoint(5, 5));  // adjustment mode and a hot title on the screen
+        f->TitleIndex = 5;
+        QWidget layout;
+        layout.resize(f->ReportPagePanel->size());
+        QWidget band(&layout);
+        band.setGeometry(f->HeaderPanel->geometry());
+        TPaintBox title(&band);
+        title.setGeometry(0, f->TitlePanel->y() - f->HeaderPanel->y(), f->HeaderPanel->width(), f->TitlePanel->height());
+        title.setFont(f->TitlePaintBox->font());
+        const TRect strip = PageRect(TRect{0, 0, title.width(), title.height()}, &title);
+        QImage image(strip.Right + 8, strip.Height(), QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        {
+          QPainter painter(&image);
+          painter.translate(0, -strip.Top);
+          TCanvas canvas(&painter);
+          canvas.PixelsPerInch = PrinterEx->DPIX();
+          f->DrawHeader(&title, canvas, &title);
+        }
+        const auto inked = [&](int col) {
+          const TRect r = PageRect(f->GetTitleRect(&title, col, true, f->GetTitleText(col)), &title);
+          int dark = 0, hotGround = 0;
+          for (int y = 0; y < image.height(); ++y)
+            for (int x = std::max(0, r.Left); x < std::min(image.width(), r.Right); ++x) {
+              const QColor p = image.pixelColor(x, y);
+              if (p.lightness() < 100) ++dark;
+              if (p == QColor(240, 255, 240)) ++hotGround;
+              if (p != QColor(Qt::white) && p.lightness() < 220 && col <= 2) ++dark;
+            }
+          return std::pair{dark, hotGround};
+        };
+        for (int col = 1; col <= 2; ++col) EXPECT_EQ(inked(col), std::pair(0, 0)) << "fixed column " << col;
+        for (int col = 3; col <= 7; ++col) {
+          EXPECT_GT(inked(col).first, 0) << "column " << col;
+          EXPECT_EQ(inked(col).second, 0) << "column " << col;
+        }
       },
   });
   EXPECT_TRUE(ran);

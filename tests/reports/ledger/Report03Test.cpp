@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
+#include <QToolButton>
+#include <QApplication>
 
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
@@ -280,11 +282,10 @@ TEST_F(Report03Test, LevelChoiceBranchToggleAndShowingAgain) {
               EXPECT_TRUE(f->ValueList[std::size_t(closed)].Code.startsWith(u'+'));
               EXPECT_EQ(RowOf(f, QStringLiteral("6A000001")), -1);
               f->grab().save(QStringLiteral("/tmp/nk_report03_closed.png"));
-              // Shown again (as back from the preview): the level choice rules again, and a page
-              // index past the new last page shows the last page.
-              // The preview's layout then restores the page it had saved.
-              f->hide();
-              f->show();
+              // Back from the preview the window shows itself again as the preview's back button
+              // does (the common show): the level choice rules again.
+              f->FormShow();
+              // A page index past the rebuilt last page shows the last page.
               f->PageIndex = 40;
               f->ReportDisp();
               EXPECT_EQ(f->PageIndex, std::max(0, f->PageCount - 1));

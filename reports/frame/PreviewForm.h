@@ -1,0 +1,68 @@
+#pragma once
+// The report library's print preview: the preview window of the frame (PreviewWindow.h) with the
+// report's text buttons: "表示設定" (the two viewer reports only; no action), "レイアウト設定"
+// (no action), "印刷設定" (the print dialog's printer and page range), "ファイル作成" (the open
+// report window's file output) and "閉じる(&C)".
+//
+// With no printer installed the pages print into a PDF file whose name the user gives in the save
+// dialog at every print; cancelling it prints nothing.
+#include <QString>
+
+#include <functional>
+
+#include "reports/frame/PreviewWindow.h"
+
+class QPushButton;
+
+namespace nk::repo {
+
+// The report window unit whose file output the preview's file button writes for a report
+// ("Report02"), or empty when the report has none: names outside the library's reports, and
+// "投資の分析　報告書" with InvType 3 (price history) or 4 (portfolio), which are graphs.
+QString PreviewFileOutUnit(const QString& ReportName, int InvType);
+
+// Left edge and width of the right-hand text buttons, and the panel's width: the viewer reports
+// show "表示設定" first and move the others along.
+struct PreviewTextButtonPlaces {
+  int baseViewLeft = -1;  // -1: hidden
+  int layoutLeft = 0;
+  int printerLeft = 0;
+  int fileOutLeft = 0;
+  int closeLeft = 0;
+  int panelWidth = 0;
+  friend bool operator==(const PreviewTextButtonPlaces&, const PreviewTextButtonPlaces&) = default;
+};
+PreviewTextButtonPlaces PreviewTextButtonLayout(const QString& ReportName);
+
+class TPreviewForm : public TPreviewWindow {
+ public:
+  explicit TPreviewForm(QWidget* parent = nullptr);
+  ~TPreviewForm() override;
+
+  // Asks for the PDF file first when pages go to a PDF file; then prints Index1 .. Index2.
+  bool Print(int Index1, int Index2) override;
+
+  // The open report window's file output (set by the print layout); the file button calls it.
+  std::function<void()> FileOut;
+
+  QPushButton* BaseViewSetBtn;
+  QPushButton* LayoutBtn;
+  QPushButton* PrinterBtn;
+  QPushButton* FileOutBtn;
+  QPushButton* CloseBtn;
+
+ protected:
+  int PlaceTextButtons(int height) override;
+  void UpdateTextButtons(const PreviewButtons& on) override;
+  void SaveBounds() override;
+
+ private:
+  void PrinterBtnClick();
+  void FileOutBtnClick();
+  bool HasFileOut() const;
+};
+
+// The preview of the print under way; null when none exists.
+extern TPreviewForm* PreviewForm;
+
+}  // namespace nk::repo

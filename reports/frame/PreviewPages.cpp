@@ -1,0 +1,152 @@
+#include "reports/frame/PreviewPages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPicture>
+#include <QPrinter>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "controls/ProgBar.h"
+#include "reports/frame/PageRecorder.h"
+#include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+
+namespace nk::repo {
+
+namespace {
+
+constexpr int kMaxMargin = 40;
+
+const QString kPrinting = QStringLiteral("印刷中...");
+const QString kUnreadable = QStringLiteral("印刷ページを読み込めませんでした。印刷を中止します。\r%1");
+const QString kCannotPrint =
+    QStringLiteral("印刷できませんでした。プリンタの接続またはプリンタドライバを確認してください。");
+
+// The job's output file: for a PDF printer a temporary name beside the chosen one, which the
+// finished job renames; for a real printer none.
+class JobFile {
+ public:
+  explicit JobFile(QPrinter& printer) : printer_(printer), target_(printer.outputFileName()) {
+    if (target_.isEmpty()) return;
+    const QFileInfo info(target_);
+    part_ = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".printing");
+    QFile::remove(part_);
+    printer_.setOutputFileName(part_);
+  }
+  ~JobFile() {
+    if (part_.isEmpty()) return;
+    QFile::remove(part_);
+    printer_.setOutputFileName(target_);
+  }
+  // The finished job takes the chosen name; false when it cannot.
+  bool Commit() {
+    if (part_.isEmpty()) return true;
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(part_).toStdString(), QFile::encodeName(target_).toStdString(), error);
+    return !error;
+  }
+
+ private:
+  QPrinter& printer_;
+  QString target_;
+  QString part_;
+};
+
+}  // namespace
+
+QString PreviewPageFile(int page) {
+  return UserPath + QStringLiteral("Temp/Repo%1.qpic").arg(page, 4, 10, QLatin1Char('0'));
+}
+
+void DeletePreviewPageFiles() {
+  static const QRegularExpression pageFile(QStringLiteral("^Repo[0-9]{4}\\.qpic$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  QDir temp(UserPath + QStringLiteral("Temp"));
+  for (const QString& name : temp.entryList(QDir::Files))
+    if (pageFile.match(name).hasMatch()) temp.remove(name);
+}
+
+int PreviewMargin(int clientWidth, int areaHeight) {
+  return std::max(0, std::min({kMaxMargin, clientWidth / 20, areaHeight / 20}));
+}
+
+QSize FittedPageSize(int W, int H, int margin, double paperWidth, double paperHeight) {
+  double w = W - 2 * margin;
+  double h = H - 2 * margin;
+  if (paperWidth <= 0 || paperHeight <= 0 || w <= 0 || h <= 0) return QSize(0, 0);
+  if (w * paperHeight > h * paperWidth)
+    w = std::round(h * paperWidth / paperHeight);
+  else
+    h = std::round(w * paperHeight / paperWidth);
+  return QSize(static_cast<int>(w), static_cast<int>(h));
+}
+
+PreviewButtons PreviewButtonStates(int PageIndex, int PageCount) {
+  PreviewButtons b;
+  if (PageCount <= 0) return b;
+  b.print = true;
+  if (PageCount == 1) return b;
+  b.first = b.previous = PageIndex > 1;
+  b.next = b.last = PageIndex < PageCount;
+  return b;
+}
+
+QString PageCounterText(int PageIndex, int PageCount) {
+  return QStringLiteral("ﾍﾟｰｼﾞ: %1 / %2").arg(PageIndex).arg(PageCount) + QString(20, u' ');
+}
+
+int ClampPreviewPage(int page, int PageCount) { return std::clamp(page, 1, std::max(1, PageCount)); }
+
+PreviewKey PreviewKeyAction(int key, Qt::KeyboardModifiers modifiers) {
+  const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
+  const bool other = (modifiers & (Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+  if (other) return PreviewKey::None;
+  switch (key) {
+    case Qt::Key_Home: return ctrl ? PreviewKey::None : PreviewKey::First;
+    case Qt::Key_End: return ctrl ? PreviewKey::None : PreviewKey::Last;
+    case Qt::Key_PageUp: return ctrl ? PreviewKey::First : PreviewKey::Previous;
+    case Qt::Key_PageDown: return ctrl ? PreviewKey::Last : PreviewKey::Next;
+    case Qt::Key_Up: return ctrl ? PreviewKey::Previous : PreviewKey::None;
+    case Qt::Key_Down: return ctrl ? PreviewKey::Next : PreviewKey::None;
+    case Qt::Key_Escape: return ctrl ? PreviewKey::None : PreviewKey::Close;
+    default: return PreviewKey::None;
+  }
+}
+
+bool PrintPreviewPages(QPrinter& printer, int Index1, int Index2, QWidget* form) {
+  if (Index2 < Index1) return true;
+  JobFile file(printer);
+  ProgBarOpen(form, kPrinting, Index2 - Index1 + 1, 1, false);
+  // Ends the job unfinished: the printer drops it, the progress window goes, the user is told.
+  const auto fail = [&](QPainter& painter, const QString& message) {
+    printer.abort();
+    if (painter.isActive()) painter.end();
+    ProgBarClose();
+    ShowInfoMessage(message);
+    return false;
+  };
+  QPainter painter;
+  QPicture page;
+  for (int i = Index1; i <= Index2; ++i) {
+    // The page is read before the job starts or moves on, so a bad first page starts nothing.
+    if (!LoadPageFile(page, PreviewPageFile(i)))
+      return fail(painter, kUnreadable.arg(QDir::toNativeSeparators(PreviewPageFile(i))));
+    if (i == Index1 ? !painter.begin(&printer) : !printer.newPage()) return fail(painter, kCannotPrint);
+    PlayPageOnPrinter(painter, page);
+    ProgBarStep(QString(), 1, false);
+  }
+  const bool ended = painter.end();
+  ProgBarClose();
+  if (ended && file.Commit()) return true;
+  ShowInfoMessage(kCannotPrint);
+  return false;
+}
+
+}  // namespace nk::repo

@@ -1,0 +1,283 @@
+#include "reports/frame/PreviewWindow.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Fonts.h"
+#include "reports/frame/PageRecorder.h"
+#include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+
+namespace nk::repo {
+
+namespace {
+
+// Flat buttons of the tool bar from the left.
+constexpr int kFlatButtonSize = 25;
+constexpr int kFlatButtonTop = 4;
+constexpr int kFlatButtonLeft = 12;
+constexpr int kPagePanelWidth = 135;
+
+// The page box: it asks the form to paint.
+class PaintBox : public QWidget {
+ public:
+  PaintBox(TPreviewWindow* form, QWidget* parent) : QWidget(parent), form_(form) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    form_->PreviewPaintBoxPaint(painter);
+  }
+
+ private:
+  TPreviewWindow* form_;
+};
+
+QToolButton* FlatButton(QWidget* parent, const QString& hint, const QString& glyph, QStyle::StandardPixmap fallback,
+                        int left) {
+  auto* b = new QToolButton(parent);
+  b->setAutoRaise(true);
+  b->setToolTip(hint);
+  QIcon icon(ResourcePath + glyph);
+  if (icon.availableSizes().isEmpty()) icon = parent->style()->standardIcon(fallback);
+  b->setIcon(icon);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setGeometry(left, kFlatButtonTop, kFlatButtonSize, kFlatButtonSize);
+  return b;
+}
+
+}  // namespace
+
+TPreviewWindow::TPreviewWindow(QWidget* parent, const QRect& Bounds) : QDialog(parent) {
+  setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, 0));
+  setWindowIcon(QIcon(ResourcePath + QStringLiteral("Icon_Nokaru.Ico")));
+  setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+  if (Bounds.isValid()) setGeometry(Bounds);
+  setWindowState(windowState() | Qt::WindowMaximized);
+
+  BtnPanel = new QFrame(this);
+  BtnPanel->setFrameShape(QFrame::Panel);
+  BtnPanel->setFrameShadow(QFrame::Raised);
+  int x = kFlatButtonLeft;
+  SpeedButton4 = FlatButton(BtnPanel, QStringLiteral("最初のﾍﾟｰｼﾞ"), QStringLiteral("Btn_Preview4.Bmp"), QStyle::SP_MediaSkipBackward, x);
+  SpeedButton5 = FlatButton(BtnPanel, QStringLiteral("前のﾍﾟｰｼﾞ"), QStringLiteral("Btn_Preview5.Bmp"), QStyle::SP_MediaSeekBackward, x += 24);
+  SpeedButton6 = FlatButton(BtnPanel, QStringLiteral("次のﾍﾟｰｼﾞ"), QStringLiteral("Btn_Preview6.Bmp"), QStyle::SP_MediaSeekForward, x += 24);
+  SpeedButton7 = FlatButton(BtnPanel, QStringLiteral("最後のﾍﾟｰｼﾞ"), QStringLiteral("Btn_Preview7.Bmp"), QStyle::SP_MediaSkipForward, x += 24);
+  FormBtn = FlatButton(BtnPanel, QStringLiteral("レイアウト編集"), QStringLiteral("Btn_Layout.Bmp"), QStyle::SP_ArrowBack, x += 24 + 16);
+  PreviewBtn = FlatButton(BtnPanel, QStringLiteral("印刷プレビュー"), QStringLiteral("Btn_Preview1.Bmp"), QStyle::SP_FileDialogContentsView, x += 24);
+  PrintBtn = FlatButton(BtnPanel, QStringLiteral("印刷"), QStringLiteral("Btn_Preview9.Bmp"), QStyle::SP_DialogSaveButton, x += 24);
+  PreviewBtn->setEnabled(false);
+  PrintBtn->setEnabled(false);
+  SBtnPanel = new QFrame(BtnPanel);
+
+  StatusPanel = new QFrame(this);
+  StatusPanel->setFrameShape(QFrame::Panel);
+  StatusPanel->setFrameShadow(QFrame::Raised);
+  PagePanel = new QLabel(QStringLiteral("処理中..."), StatusPanel);
+  PagePanel->setFrameShape(QFrame::Panel);
+  PagePanel->setFrameShadow(QFrame::Sunken);
+
+  PreviewPanel = new QFrame(this);
+  PreviewPanel->setFrameShape(QFrame::Panel);
+  PreviewPanel->setFrameShadow(QFrame::Sunken);
+  PreviewPanel->setAutoFillBackground(true);
+  PreviewPaintBox = new PaintBox(this, PreviewPanel);
+
+  connect(SpeedButton4, &QToolButton::clicked, this, [this] { GoTo(1); });
+  connect(SpeedButton5, &QToolButton::clicked, this, [this] { GoTo(FPageIndex - 1); });
+  connect(SpeedButton6, &QToolButton::clicked, this, [this] { GoTo(FPageIndex + 1); });
+  connect(SpeedButton7, &QToolButton::clicked, this, [this] { GoTo(PageCount); });
+  connect(FormBtn, &QToolButton::clicked, this, [this] { FormBtnClick(); });
+  connect(PrintBtn, &QToolButton::clicked, this, [this] { PrintBtnClick(); });
+}
+
+TPreviewWindow::~TPreviewWindow() { MetaCanvas.reset(); }
+
+QPushButton* TPreviewWindow::AddTextButton(const QString& caption, const QString& hint) {
+  auto* b = new QPushButton(caption, SBtnPanel);
+  b->setToolTip(hint);
+  b->setFont(nk::MakeFont(QStringLiteral("MS UI Gothic"), 9, 0));
+  b->setAutoDefault(false);
+  b->setFocusPolicy(Qt::TabFocus);
+  return b;
+}
+
+void TPreviewWindow::InstallKeyPreview() {
+  for (QWidget* child : findChildren<QWidget*>()) {
+    child->removeEventFilter(this);
+    child->installEventFilter(this);
+  }
+}
+
+// ---- pages ------------------------------------------------------------------------------------
+
+TCanvas& TPreviewWindow::BeginDoc() {
+  if (!FPageFilesCleared) {
+    DeletePreviewPageFiles();
+    FPageFilesCleared = true;
+  }
+  MetaCanvas = std::make_unique<TPageRecorder>(CreatePrinterEx());
+  TCanvas& canvas = MetaCanvas->Canvas();
+  canvas.Pen = TPen{};
+  canvas.Brush = TBrush{};
+  return canvas;
+}
+
+bool TPreviewWindow::EndDoc(int PPage) {
+  if (!MetaCanvas) return false;
+  Meta = MetaCanvas->Finish();
+  MetaCanvas.reset();
+  QDir().mkpath(UserPath + QStringLiteral("Temp"));
+  if (SavePageFile(Meta, PreviewPageFile(PPage))) return true;
+  ShowInfoMessage(QStringLiteral("印刷ページ %1 を保存できませんでした。\r%2")
+                      .arg(PPage)
+                      .arg(QDir::toNativeSeparators(PreviewPageFile(PPage))));
+  return false;
+}
+
+void TPreviewWindow::SetPaperInfo(int PaperSize, TPrinterOrientation Orientation) {
+  DefaultPaperSize = PaperSize;
+  DefaultOrientation = OrientationCode(Orientation);
+  CreatePrinterEx().SetPaperSize(DefaultPaperSize, DefaultOrientation);
+}
+
+bool TPreviewWindow::Print(int Index1, int Index2) {
+  return PrintPreviewPages(CreatePrinterEx().Printer(), Index1, Index2, this);
+}
+
+// ---- the window -------------------------------------------------------------------------------
+
+int TPreviewWindow::exec() {
+  InstallKeyPreview();
+  FPageIndex = 1;
+  ShowPreviewPage();
+  FormResize();
+  return QDialog::exec();
+}
+
+void TPreviewWindow::reject() { done(mrCancel); }
+
+void TPreviewWindow::UpdatePreviewButtons() {
+  const PreviewButtons b = PreviewButtonStates(FPageIndex, PageCount);
+  SpeedButton4->setEnabled(b.first);
+  SpeedButton5->setEnabled(b.previous);
+  SpeedButton6->setEnabled(b.next);
+  SpeedButton7->setEnabled(b.last);
+  PrintBtn->setEnabled(b.print);
+  UpdateTextButtons(b);
+  PagePanel->setText(PageCounterText(FPageIndex, PageCount));
+}
+
+void TPreviewWindow::ShowPreviewPage() {
+  FPageIndex = ClampPreviewPage(FPageIndex, PageCount);
+  UpdatePreviewButtons();
+  Meta = QPicture();
+  if (PageCount > 0 && !LoadPageFile(Meta, PreviewPageFile(FPageIndex))) {
+    Meta = QPicture();
+    ShowInfoMessage(QStringLiteral("印刷ページ %1 を読み込めませんでした。\r%2")
+                        .arg(FPageIndex)
+                        .arg(QDir::toNativeSeparators(PreviewPageFile(FPageIndex))));
+  }
+  PreviewPaintBox->update();
+}
+
+void TPreviewWindow::GoTo(int page) {
+  page = ClampPreviewPage(page, PageCount);
+  if (page == FPageIndex) return;
+  FPageIndex = page;
+  ShowPreviewPage();
+}
+
+void TPreviewWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  FormResize();
+}
+
+void TPreviewWindow::FormResize() {
+  const int cw = width();
+  const int ch = height();
+  BtnPanel->setGeometry(0, 0, cw, kPreviewToolBarHeight);
+  const int sWidth = PlaceTextButtons(kPreviewToolBarHeight);
+  SBtnPanel->setGeometry(cw - sWidth, 0, sWidth, kPreviewToolBarHeight);
+  StatusPanel->setGeometry(0, ch - kPreviewStatusHeight, cw, kPreviewStatusHeight);
+  PagePanel->setGeometry(std::max(2, cw - kPagePanelWidth - 2), 2, std::min(cw - 4, kPagePanelWidth),
+                         kPreviewStatusHeight - 4);
+
+  const int W = cw;
+  const int H = std::max(0, ch - kPreviewToolBarHeight - kPreviewStatusHeight);
+  FPrevOffSet = PreviewMargin(W, H);
+  const TPrinterEx& p = CreatePrinterEx();
+  const QSize page = FittedPageSize(W, H, FPrevOffSet, p.PrinterWidth(), p.PrinterHeight());
+  PreviewPanel->setGeometry(0, kPreviewToolBarHeight, W, H);
+  FRatioX = p.PhysWidth() > 0 ? static_cast<double>(page.width()) / p.PhysWidth() : 0;
+  FRatioY = p.PhysHeight() > 0 ? static_cast<double>(page.height()) / p.PhysHeight() : 0;
+  PreviewPaintBox->setGeometry((W - page.width()) / 2, (H - page.height()) / 2, page.width(), page.height());
+}
+
+void TPreviewWindow::PreviewPaintBoxPaint(QPainter& painter) {
+  const QRect box(0, 0, PreviewPaintBox->width(), PreviewPaintBox->height());
+  painter.fillRect(box, Qt::white);
+  painter.setPen(Qt::black);
+  painter.drawRect(box.adjusted(0, 0, -1, -1));
+  const TPrinterEx& p = CreatePrinterEx();
+  if (Meta.isNull() || p.DPIX() <= 0 || p.DPIY() <= 0) return;
+  // The picture holds the printable area at 96 dpi: it goes to the rectangle of the printable
+  // area on the shown sheet.
+  const int left = static_cast<int>(std::lround(p.OffsetX() * FRatioX));
+  const int top = static_cast<int>(std::lround(p.OffsetY() * FRatioY));
+  painter.save();
+  painter.setClipRect(box.adjusted(1, 1, -1, -1));
+  painter.translate(left, top);
+  painter.scale(FRatioX * p.DPIX() / nk::kScreenPixelsPerInch, FRatioY * p.DPIY() / nk::kScreenPixelsPerInch);
+  painter.drawPicture(0, 0, Meta);
+  painter.restore();
+}
+
+// ---- keys and buttons -------------------------------------------------------------------------
+
+bool TPreviewWindow::DoKey(int key, Qt::KeyboardModifiers modifiers) {
+  switch (PreviewKeyAction(key, modifiers)) {
+    case PreviewKey::None: return false;
+    case PreviewKey::First: GoTo(1); break;
+    case PreviewKey::Previous: GoTo(FPageIndex - 1); break;
+    case PreviewKey::Next: GoTo(FPageIndex + 1); break;
+    case PreviewKey::Last: GoTo(PageCount); break;
+    case PreviewKey::Close: done(mrCancel); break;
+  }
+  return true;
+}
+
+void TPreviewWindow::keyPressEvent(QKeyEvent* event) {
+  if (DoKey(event->key(), event->modifiers())) return;
+  QDialog::keyPressEvent(event);
+}
+
+bool TPreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (DoKey(key->key(), key->modifiers())) return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TPreviewWindow::PrintBtnClick() {
+  Print(FromPage, ToPage);
+  ShowPreviewPage();
+}
+
+void TPreviewWindow::FormBtnClick() {
+  SaveBounds();
+  done(mrRetry);
+}
+
+}  // namespace nk::repo

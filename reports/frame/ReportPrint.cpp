@@ -1,0 +1,245 @@
+#include "reports/frame/ReportPrint.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <algorithm>
+
+#include "controls/CompoEsControls.h"
+#include "platform/Fonts.h"
+#include "reports/frame/EditLabelEs.h"
+#include "reports/frame/PagePlacement.h"
+#include "reports/frame/PreviewForm.h"
+#include "reports/frame/ReportEs.h"
+#include "reports/frame/ReportForm.h"
+#include "reports/frame/ReportPanels.h"
+
+namespace nk::repo {
+
+namespace {
+
+// The layout's design in screen pixels: an A4 portrait page with 10 mm margins (turned for a
+// landscape window), a header band of 99 and the labels' fixed tops.
+constexpr int kDesignMargin = 38;
+constexpr int kDesignBandWidth = 718;
+constexpr int kDesignHeaderHeight = 99;
+constexpr int kSysLabelWidth = 110;
+constexpr int kPeriodTop = 4;
+constexpr int kPeriodLeft = 6;
+constexpr int kDateTop = 4;
+constexpr int kPageTop = 24;
+constexpr int kTitleTop = 43;
+constexpr int kTypeLeft = 8;
+constexpr int kTypeTop = 61;
+constexpr int kRuleHeight = 3;
+constexpr int kSmallLabelHeight = 14;
+
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+
+QFont PixelFont(int pixels, bool bold) {
+  QFont f = nk::MakeFont(kGothic, 9, bold ? TFontStyles{fsBold} : TFontStyles{0});
+  f.setPixelSize(pixels);
+  return f;
+}
+
+TLabel* MakeLabel(QWidget* band, const QFont& font, TColor colour, bool autoSize) {
+  auto* l = new TLabel(band);
+  l->setFont(font);
+  l->FontColor = colour;
+  l->Transparent = true;
+  l->SetAutoSize(autoSize);
+  return l;
+}
+
+TColor ColorOf(const QColor& c) { return RGBColor(c.red(), c.green(), c.blue()); }
+
+TAlignment AlignmentOf(Qt::Alignment a) {
+  if (a & Qt::AlignRight) return taRightJustify;
+  if (a & Qt::AlignHCenter) return taCenter;
+  return taLeftJustify;
+}
+
+}  // namespace
+
+TPrnForm::TPrnForm(TReportForm& Window) : FWindow(Window) {
+  setAttribute(Qt::WA_DontShowOnScreen);
+  setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+  PreviewReport1 = new TPreviewReport(this);
+  PreviewReport1->setGeometry(0, 0, 794, 1123);
+  HeaderBand = new TReportBand(PreviewReport1);
+  HeaderBand->BandType = btHeader;
+  HeaderBand->setGeometry(kDesignMargin, kDesignMargin, kDesignBandWidth, kDesignHeaderHeight);
+  const QFont gothic9 = nk::MakeFont(kGothic, 9);
+  ReportTitleLabel = MakeLabel(HeaderBand, PixelFont(19, true), clBlue, true);
+  ReportTitleLabel->Alignment = taCenter;
+  ReportTitleLabel->move(244, kTitleTop);
+  PeriodLabel = MakeLabel(HeaderBand, nk::MakeFont(kGothic, 9, fsBold), clBlack, true);
+  PeriodLabel->move(kPeriodLeft, kPeriodTop);
+  SysDateLabel = MakeLabel(HeaderBand, gothic9, clBlack, false);
+  SysDateLabel->setGeometry(608, kDateTop, kSysLabelWidth, kSmallLabelHeight);
+  SysPageLabel = MakeLabel(HeaderBand, gothic9, clBlack, false);
+  SysPageLabel->setGeometry(608, kPageTop, kSysLabelWidth, kSmallLabelHeight);
+  TypeLabel = MakeLabel(HeaderBand, PixelFont(15, true), clMaroon, true);
+  TypeLabel->move(kTypeLeft, kTypeTop);
+  TitlePaintBox = new TPaintBoxEs(HeaderBand);
+  TitlePaintBox->setFont(nk::MakeFont(kGothic, 9, fsBold));
+  HeaderBottomLabel = new TLabel(HeaderBand);
+  HeaderBottomLabel->Color = clBlack;
+  HeaderBottomLabel->Transparent = false;
+  DetailBand = new TReportBand(PreviewReport1);
+  DetailBand->BandType = btDetail;
+  DetailGrid = new TGridEs(DetailBand);
+  DetailGrid->setFrameShape(QFrame::NoFrame);
+  DetailGrid->SetFixedCols(0);
+  DetailGrid->SetFixedRows(0);
+  DetailGrid->SetGridLineWidth(0);
+  DetailGrid->SetOptions(0);
+  DetailGrid->SetDefaultDrawing(false);
+  DetailGrid->SetDefaultRowHeight(FWindow.DetailGrid->DefaultRowHeight());
+  DetailGrid->SetScrollBars(ssNone);
+  DetailGrid->SetColor(clWhite);
+  DetailGrid->setFont(FWindow.DetailGrid->font());
+}
+
+void TPrnForm::CopyWindowLayout() {
+  // The page as the window shows it: its paper turned as the window's, its margins, bands and
+  // columns as the user set them there.
+  const QSize paper = FWindow.ReportPagePanel->size();
+  resize(paper);
+  PreviewReport1->setGeometry(0, 0, paper.width(), paper.height());
+  PreviewReport1->RepoPage.PaperSize = kPaperA4;
+  PreviewReport1->RepoPage.Orientation = paper.width() > paper.height() ? poLandscape : poPortrait;
+  CopyPageMargins(PreviewReport1, FWindow.ReportPagePanel);
+  HeaderBand->setGeometry(FWindow.HeaderPanel->geometry());
+  DetailBand->setGeometry(FWindow.DetailPanel->geometry());
+  SysDateLabel->move(FWindow.SysDateLabel->x(), SysDateLabel->y());
+  SysPageLabel->move(FWindow.SysPageLabel->x(), SysPageLabel->y());
+  TitlePaintBox->setGeometry(0, FWindow.TitlePanel->y() - FWindow.HeaderPanel->y(), FWindow.HeaderPanel->width(),
+                             FWindow.TitlePanel->height());
+  HeaderBottomLabel->setGeometry(0, HeaderBand->height() - kRuleHeight, HeaderBand->width(), kRuleHeight);
+  DetailGrid->setGeometry(FWindow.DetailGrid->geometry());
+  DetailGrid->SetColCount(FWindow.DetailGrid->ColCount());
+  for (int c = 0; c < DetailGrid->ColCount(); ++c) DetailGrid->SetColWidths(c, FWindow.DetailGrid->ColWidths(c));
+
+  ReportTitleLabel->SetCaption(FWindow.ReportTitleLabel->Caption());
+  ReportTitleLabel->move((HeaderBand->width() - ReportTitleLabel->width()) / 2, kTitleTop);
+  // An in-place edited period prints as edited; a window without a period prints none.
+  PeriodLabel->SetCaption(FWindow.PeriodLabel->Caption());
+  PeriodLabel->setVisible(!FWindow.PeriodLabel->isHidden());
+  SysDateLabel->SetCaption(FWindow.SysDateLabel->text());
+  CopyOwnLabels();
+}
+
+void TPrnForm::CopyOwnLabels() {
+  // Labels the report window adds to its header (its group label, its comment) print where the
+  // window shows them, with their captions as they stand.
+  const QList<QWidget*> standard = {FWindow.SysPageLabel, FWindow.PeriodLabel, FWindow.ReportTitleLabel,
+                                    FWindow.TypeLabel, FWindow.SysDateLabel};
+  for (QObject* child : FWindow.HeaderPanel->children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget == nullptr || widget->isHidden() || standard.contains(widget)) continue;
+    TLabel* copy = nullptr;
+    if (auto* edit = qobject_cast<TEditLabelEs*>(widget)) {
+      copy = MakeLabel(HeaderBand, edit->font(), edit->FontColor, edit->AutoSize());
+      copy->Alignment = edit->Alignment();
+      copy->SetCaption(edit->Caption());
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+      copy = MakeLabel(HeaderBand, label->font(), ColorOf(label->palette().color(QPalette::WindowText)), false);
+      copy->Alignment = AlignmentOf(label->alignment());
+      copy->SetCaption(label->text());
+    }
+    if (copy != nullptr) copy->setGeometry(widget->geometry());
+  }
+}
+
+void TPrnForm::RenderPage(TCanvas& Canvas, int Page) {
+  const bool titleRow = !FWindow.TitlePanel->isHidden();
+  SysPageLabel->SetCaption(QStringLiteral("ページ: ") + QString::number(Page + 1));
+  TypeLabel->SetCaption(titleRow ? FWindow.GetTypeCaption() : QString());
+  DrawBandControls(Canvas, HeaderBand, 0, 0);
+  FWindow.MakePageData(DetailGrid);
+  if (titleRow) FWindow.DrawHeader(TitlePaintBox, Canvas, TitlePaintBox);
+  // Cells laid out as the grid lays them (no grid lines): rows down from the top, columns across.
+  int top = 0;
+  for (int r = 0; r < DetailGrid->RowCount(); ++r) {
+    int left = 0;
+    const int height = DetailGrid->RowHeights(r);
+    for (int c = 0; c < DetailGrid->ColCount(); ++c) {
+      const int width = DetailGrid->ColWidths(c);
+      FWindow.DrawDetail(DetailGrid, Canvas, c, r, TRect(left, top, left + width, top + height), DetailGrid);
+      left += width;
+    }
+    top += height;
+  }
+}
+
+bool TPrnForm::PrevReport(TPreviewForm& Preview) {
+  CopyWindowLayout();
+  Preview.SetPaperInfo(PreviewReport1->RepoPage.PaperSize, PreviewReport1->RepoPage.Orientation);
+  Preview.setWindowTitle(FWindow.windowTitle());
+  bool ok = true;
+  int written = 0;
+  for (int p = 0; p < FWindow.PageCount && ok; ++p) {
+    FWindow.PageIndex = p;
+    TCanvas& canvas = Preview.BeginDoc();
+    // A page whose drawing fails is still saved, so the pages keep their numbers.
+    try {
+      RenderPage(canvas, p);
+    } catch (...) {
+      ok = false;
+    }
+    if (!Preview.EndDoc(p + 1)) ok = false;
+    if (ok) ++written;
+  }
+  Preview.PageCount = written;
+  Preview.FromPage = std::clamp(FWindow.FromPage, 1, std::max(1, written));
+  Preview.ToPage = std::min(FWindow.ToPage, written);
+  return ok;
+}
+
+void PrintReport(TReportForm& Window, bool Preview) {
+  const int keep = Window.PageIndex;
+  auto* preview = new TPreviewForm(&Window);
+  preview->FileOut = [&Window] { Window.FileOut(); };
+  bool rendered = false;
+  {
+    TPrnForm layout(Window);
+    rendered = layout.PrevReport(*preview);
+  }
+  Window.PageIndex = keep;
+  Window.ReportDisp();
+  if (!rendered) {
+    delete preview;
+    return;
+  }
+  if (!Preview) {
+    preview->Print(Window.FromPage, Window.ToPage);
+    delete preview;
+    Window.PageIndex = keep;
+    Window.ReportDisp();
+    return;
+  }
+  // The preview takes the window's place; the window stays open beneath it (hiding a modal
+  // window would end its loop).
+  SaveFormBounds(&Window);
+  RestoreFormBounds(preview);
+  QApplication::processEvents();
+  const int result = preview->exec();
+  delete preview;
+  if (result != mrRetry) {
+    Window.close();
+    return;
+  }
+  // Back where the preview was, with the layout and pages built again as on showing.
+  RestoreFormBounds(&Window);
+  Window.FormShow();
+  Window.PageIndex = keep;
+  Window.ReportDisp();
+}
+
+void RegisterReportPrinting() {
+  ReportPrint().Print = [](TReportForm& Window) { PrintReport(Window, false); };
+  ReportPrint().Preview = [](TReportForm& Window) { PrintReport(Window, true); };
+}
+
+}  // namespace nk::repo

@@ -1,0 +1,403 @@
+// A report window's pages rendered through the print layout into the preview and printed: a small
+// report window of its own (a page of six rows per key) stands for the report units. The user
+// clicks and types in the window and in the preview while each runs its modal loop; printed pages
+// go into a PDF file (no printer), read back with poppler's pdfinfo and pdftotext.
+#include "reports/frame/ReportPrint.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "PdfPrinterFixture.h"
+#include "RequestFixture.h"
+#include "common/UserInput.h"
+#include "controls/CompoEsControls.h"
+#include "controls/ProgBar.h"
+#include "platform/DrawGrid.h"
+#include "platform/Fonts.h"
+#include "reports/frame/EditLabelEs.h"
+#include "reports/frame/PagePlacement.h"
+#include "reports/frame/PreviewForm.h"
+#include "reports/frame/ReportEs.h"
+#include "reports/frame/ReportFileDialogs.h"
+#include "reports/frame/ReportForm.h"
+#include "reports/frame/ReportPanels.h"
+
+namespace {
+
+using namespace nk::repo;
+
+const QString kDetail = QStringLiteral("アカウント(口座)の明細　報告書");
+const QString kBlanks(20, u' ');
+constexpr int kRows = 6;
+
+// The account of page p (0-based) and the texts of its cells.
+QString AccountOf(int page) { return QStringLiteral("普通預金%1").arg(QChar(u'Ａ' + page)); }
+QString CellText(int page, int col, int row) {
+  switch (col) {
+    case 0: return QStringLiteral("2024/%1/%2").arg(page + 1, 2, 10, QChar(u'0')).arg(row + 1, 2, 10, QChar(u'0'));
+    case 1: return QStringLiteral("食費%1-%2").arg(page + 1).arg(row + 1);
+    default: return QStringLiteral("%1円").arg((page + 1) * 1000 + row * 10 + col);
+  }
+}
+
+// A report window of `pages` pages, one key a page.
+class TTestReport : public TReportForm {
+ public:
+  explicit TTestReport(QWidget* parent, int pages) : TReportForm(parent), pages(pages) {}
+  int pages;
+  QString GetTypeCaption() override { return QStringLiteral("口座: ") + AccountOf(PageIndex); }
+  void BuildPageList() override {
+    PageList.clear();
+    for (int p = 0; p < pages; ++p) PageList << QStringLiteral("%1;0;%2").arg(p).arg(kRows);
+  }
+  void MakePageData(TDrawGrid* Grid) override {
+    rowsPage = PageIndex;
+    Grid->SetRowCount(kRows);
+    for (int r = 0; r < kRows; ++r) Grid->SetRowHeights(r, 20);
+  }
+  void DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
+                  const QWidget* Control) override {
+    PCanvas.Font.Assign(Grid->font());
+    PCanvas.Font.Color = clBlack;
+    PCanvas.Brush.Style = bsClear;
+    const unsigned align = ACol >= 2 ? DT_RIGHT : DT_LEFT;
+    PageDrawText(PCanvas, CellText(rowsPage, ACol, ARow), PRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align,
+                 Control);
+  }
+  int rowsPage = -1;
+};
+
+// The window's print buttons.
+void ClickPreview(TReportForm& form) { ReportPrint().Preview(form); }
+void ClickPrint(TReportForm& form) { ReportPrint().Print(form); }
+void ClickPrinter(TReportForm& form) { SetPrinter(1, form.PageCount, form.FromPage, form.ToPage); }
+
+// Steps run one a tick from a polling timer, each once the preview shows (it runs its own loop
+// inside the report window's).
+class PreviewSteps {
+ public:
+  explicit PreviewSteps(QObject* owner, std::vector<std::function<void(TPreviewForm*)>> steps)
+      : steps_(std::move(steps)) {
+    timer_ = new QTimer(owner);
+    QObject::connect(timer_, &QTimer::timeout, [this] {
+      if (PreviewForm == nullptr || !PreviewForm->isVisible() || next_ >= steps_.size()) return;
+      steps_[next_++](PreviewForm);
+      if (next_ >= steps_.size()) timer_->stop();
+    });
+    timer_->start(20);
+  }
+  bool Done() const { return next_ >= steps_.size(); }
+
+ private:
+  std::vector<std::function<void(TPreviewForm*)>> steps_;
+  size_t next_ = 0;
+  QTimer* timer_;
+};
+
+class ReportPrintTest : public nktest::ReportRequestTest {
+ protected:
+  void SetUp() override {
+    nktest::ReportRequestTest::SetUp();
+    nk::InstallFontSubstitutions();
+    nk::SetProgBarWindowless(true);
+    QDir temp(UserPath + QStringLiteral("Temp"));
+    temp.mkpath(QStringLiteral("."));
+    for (const QString& name : temp.entryList({QStringLiteral("Repo*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+      QFileInfo(temp.filePath(name)).isDir() ? QDir(temp.filePath(name)).removeRecursively() : temp.remove(name);
+    printer_ = std::make_unique<nktest::ScopedPdfPrinter>(600, QMarginsF(5, 5, 5, 5));
+    keptName_ = ReportName;
+    ReportName = kDetail;
+    ReportDate1 = QStringLiteral("2024/01/01");
+    ReportDate2 = QStringLiteral("2024/12/31");
+    ::ReportBounds = {20, 20, 900, 700};
+    ReportLayout = TReportLayout();
+    ReportLayout.LayoutID = QStringLiteral("REPORT02");
+    SetLayoutDefaults();
+    LoadLayout(false);
+    pdf_ = UserPath + QStringLiteral("明細.pdf");
+    QFile::remove(pdf_);
+    nk::LifecycleLinks().FileDialog = [this](const nk::FileDialogRequest&) { return pdf_; };
+    nk::LifecycleLinks().PrintDialog = [this](nk::PrintDialogRequest& r) {
+      r.fromPage = chosenFrom_;
+      r.toPage = chosenTo_;
+      return true;
+    };
+    RegisterReportPrinting();
+  }
+  void TearDown() override {
+    ReportPrint() = ReportPrintCalls();
+    nk::ResetLifecycleLinks();
+    ReportName = keptName_;
+    nktest::ReportRequestTest::TearDown();
+  }
+
+  QStringList PageFiles() const {
+    return QDir(UserPath + QStringLiteral("Temp")).entryList({QStringLiteral("Repo*")}, QDir::Files, QDir::Name);
+  }
+  static QStringList NumberedPageFiles(int count) {
+    QStringList names;
+    for (int p = 1; p <= count; ++p) names << QStringLiteral("Repo%1.qpic").arg(p, 4, 10, QChar(u'0'));
+    return names;
+  }
+  QString PdfText(int page) const {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                          QString::number(page), QStringLiteral("-layout"), pdf_, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForStarted(10000)) << "pdftotext (poppler-utils) is needed";
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).remove(u' ');
+  }
+  int PdfPages() const {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf_});
+    EXPECT_TRUE(p.waitForStarted(10000)) << "pdfinfo (poppler-utils) is needed";
+    p.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+      if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
+    return -1;
+  }
+  static void Grab(QWidget* w, const QString& name) {
+    const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) w->grab().save(dir + u'/' + name);
+  }
+
+  std::unique_ptr<nktest::ScopedPdfPrinter> printer_;
+  QString keptName_, pdf_;
+  int chosenFrom_ = 1, chosenTo_ = 1;
+};
+
+TEST_F(ReportPrintTest, ThePreviewShowsEveryPageAndItsCloseButtonEndsTheReport) {
+  nktest::ScopedMessageResponder messages;
+  TTestReport form(nullptr, 12);
+  QStringList files;
+  QString counter;
+  int shownPages = 0;
+  std::unique_ptr<PreviewSteps> preview;
+  int result = -1;
+  const bool ran = nktest::RunOnModal(
+      [&] { result = RunReportForm(form); },
+      {[&](QWidget*) {
+         preview = std::make_unique<PreviewSteps>(
+             &form, std::vector<std::function<void(TPreviewForm*)>>{
+                        [&](TPreviewForm* p) {
+                          shownPages = p->PageCount;
+                          files = PageFiles();
+                          EXPECT_EQ(p->windowTitle(), kDetail);
+                          nktest::UserKey(p, Qt::Key_PageDown);
+                        },
+                        [&](TPreviewForm* p) { nktest::UserClick(p->SpeedButton6); },
+                        [&](TPreviewForm* p) {
+                          counter = p->PagePanel->text();
+                          Grab(p, QStringLiteral("report_print_preview_page3.png"));
+                          nktest::UserClick(p->CloseBtn);
+                        }});
+         ClickPreview(form);
+       }});
+  EXPECT_TRUE(ran);
+  ASSERT_TRUE(preview && preview->Done());
+  EXPECT_EQ(shownPages, 12);
+  EXPECT_EQ(files, NumberedPageFiles(12));
+  EXPECT_EQ(counter, QStringLiteral("ﾍﾟｰｼﾞ: 3 / 12") + kBlanks);
+  EXPECT_FALSE(form.isVisible());  // the report ended with the preview
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
+TEST_F(ReportPrintTest, AOnePageReportHasThePageButtonsOff) {
+  TTestReport form(nullptr, 1);
+  std::vector<bool> enabled;
+  std::unique_ptr<PreviewSteps> preview;
+  nktest::RunOnModal([&] { RunReportForm(form); },
+                     {[&](QWidget*) {
+                        preview = std::make_unique<PreviewSteps>(
+                            &form, std::vector<std::function<void(TPreviewForm*)>>{[&](TPreviewForm* p) {
+                              for (QToolButton* b : {p->SpeedButton4, p->SpeedButton5, p->SpeedButton6, p->SpeedButton7})
+                                enabled.push_back(b->isEnabled());
+                              nktest::UserKey(p, Qt::Key_Escape);
+                            }});
+                        ClickPreview(form);
+                      }});
+  EXPECT_EQ(enabled, std::vector<bool>(4, false));
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(ReportPrintTest, TheBackButtonReturnsToTheWindowAtItsPlaceAndPage) {
+  TTestReport form(nullptr, 6);
+  std::unique_ptr<PreviewSteps> preview;
+  QRect before, after;
+  int pageAfterBack = -1, pageAfterShorter = -1;
+  bool openAfterBack = false;
+  const bool ran = nktest::RunOnModal(
+      [&] { RunReportForm(form); },
+      {[&](QWidget* w) {
+         w->setWindowState(Qt::WindowNoState);
+         w->setGeometry(40, 50, 820, 640);
+       },
+       [&](QWidget*) { nktest::UserClick(form.SpeedButton7); },  // the last page, 6
+       [&](QWidget*) { nktest::UserClick(form.SpeedButton5); },  // page 5
+       [&](QWidget*) {
+         before = form.geometry();
+         preview = std::make_unique<PreviewSteps>(
+             &form, std::vector<std::function<void(TPreviewForm*)>>{[&](TPreviewForm* p) {
+               EXPECT_EQ(p->geometry(), before);  // the preview opens where the window was
+               nktest::UserClick(p->FormBtn);
+             }});
+         ClickPreview(form);
+       },
+       [&](QWidget*) {
+         openAfterBack = form.isVisible();
+         after = form.geometry();
+         pageAfterBack = form.PageIndex;
+         // The pages are built again on the way back: with fewer pages the last one shows.
+         form.pages = 3;
+         preview = std::make_unique<PreviewSteps>(
+             &form, std::vector<std::function<void(TPreviewForm*)>>{
+                        [&](TPreviewForm* p) { nktest::UserClick(p->PreviewBtn); },  // off: nothing
+                        [&](TPreviewForm* p) { nktest::UserClick(p->FormBtn); }});
+         ClickPreview(form);
+       },
+       [&](QWidget* w) {
+         pageAfterShorter = form.PageIndex;
+         Grab(w, QStringLiteral("report_print_window_back.png"));
+         nktest::UserClick(form.CloseBtn);
+       }});
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(openAfterBack);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(pageAfterBack, 4);
+  EXPECT_EQ(pageAfterShorter, 2);
+  EXPECT_EQ(form.PageCount, 3);
+}
+
+TEST_F(ReportPrintTest, PrintingRendersEveryPageAndPrintsTheChosenRange) {
+  nktest::ScopedMessageResponder messages;
+  struct Case {
+    int from, to;
+  } cases[] = {{2, 2}, {1, 4}};
+  for (const Case& c : cases) {
+    TTestReport form(nullptr, 4);
+    chosenFrom_ = c.from;
+    chosenTo_ = c.to;
+    QFile::remove(pdf_);
+    nktest::RunOnModal([&] { RunReportForm(form); },
+                       {[&](QWidget*) { nktest::UserClick(form.SpeedButton6); },
+                        [&](QWidget*) { ClickPrinter(form); },
+                        [&](QWidget*) { ClickPrint(form); },
+                        [&, c](QWidget*) {
+                          EXPECT_EQ(form.PageIndex, 1) << c.from;  // the page shown before printing
+                          EXPECT_EQ(form.rowsPage, 1) << c.from;
+                          nktest::UserClick(form.CloseBtn);
+                        }});
+    EXPECT_EQ(PageFiles(), NumberedPageFiles(4)) << c.from;  // every page rendered
+    ASSERT_EQ(PdfPages(), c.to - c.from + 1);
+    for (int page = c.from; page <= c.to; ++page) {
+      const QString text = PdfText(page - c.from + 1);
+      const int p = page - 1;
+      EXPECT_TRUE(text.contains(QStringLiteral("ページ:%1").arg(page))) << text.toStdString();
+      EXPECT_TRUE(text.contains(QStringLiteral("口座:") + AccountOf(p))) << text.toStdString();
+      // pdftotext keeps no blanks, the full-width one included.
+      EXPECT_TRUE(text.contains(QString(ReportLayout.ReportTitle).remove(u' ').remove(u'\u3000'))) << text.toStdString();
+      EXPECT_TRUE(text.contains(QStringLiteral("2024/01/01")) && text.contains(QStringLiteral("2024/12/31")));
+      for (int r = 0; r < kRows; ++r)
+        for (int col = 0; col < 3; ++col) EXPECT_TRUE(text.contains(CellText(p, col, r))) << CellText(p, col, r).toStdString();
+      if (page > 1) EXPECT_FALSE(text.contains(CellText(0, 1, 0)));
+    }
+  }
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
+TEST_F(ReportPrintTest, AMissingPageFileEndsThePrintWithItsMessage) {
+  nktest::ScopedMessageResponder messages;
+  TTestReport form(nullptr, 3);
+  chosenFrom_ = 1;
+  chosenTo_ = 3;
+  std::unique_ptr<PreviewSteps> preview;
+  bool stillOpen = false;
+  nktest::RunOnModal([&] { RunReportForm(form); },
+                     {[&](QWidget*) {
+                        preview = std::make_unique<PreviewSteps>(
+                            &form, std::vector<std::function<void(TPreviewForm*)>>{
+                                       [&](TPreviewForm*) { QFile::remove(PreviewPageFile(2)); },
+                                       [&](TPreviewForm* p) { nktest::UserClick(p->PrintBtn); },
+                                       [&](TPreviewForm* p) {
+                                         stillOpen = p->isVisible();
+                                         nktest::UserClick(p->CloseBtn);
+                                       }});
+                        ClickPreview(form);
+                      }});
+  EXPECT_TRUE(stillOpen);
+  EXPECT_FALSE(QFile::exists(pdf_));
+  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
+  ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'\n').toStdString();
+  EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("印刷ページを読み込めませんでした。印刷を中止します。")));
+  EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("Repo0002.qpic")));
+}
+
+TEST_F(ReportPrintTest, APageThatCannotBeSavedStopsTheRendering) {
+  nktest::ScopedMessageResponder messages;
+  QDir().mkpath(UserPath + QStringLiteral("Temp/Repo0002.qpic"));  // a folder in the page's place
+  TTestReport form(nullptr, 5);
+  bool windowOpen = false;
+  int pageAfter = -1;
+  nktest::RunOnModal([&] { RunReportForm(form); },
+                     {[&](QWidget*) { nktest::UserClick(form.SpeedButton7); },
+                      [&](QWidget*) { ClickPreview(form); },
+                      [&](QWidget*) {
+                        windowOpen = form.isVisible();
+                        pageAfter = form.PageIndex;
+                        nktest::UserClick(form.CloseBtn);
+                      }});
+  EXPECT_TRUE(windowOpen);  // no preview came up, the window stays
+  EXPECT_EQ(pageAfter, 4);
+  EXPECT_EQ(PageFiles(), QStringList({"Repo0001.qpic"}));  // page 1; the folder is still in page 2's place
+  ASSERT_EQ(messages.Texts().size(), 1);
+  EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("印刷ページ 2 を保存できませんでした。")));
+}
+
+TEST_F(ReportPrintTest, TheLayoutTakesTheWindowsMarginsColumnsAndOwnLabels) {
+  nktest::ScopedMessageResponder messages;
+  TTestReport form(nullptr, 2);
+  auto* group = new TEditLabelEs(form.HeaderPanel);
+  group->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold));
+  group->SetCaption(QStringLiteral("グループ: 生活費"));
+  group->move(300, 20);
+  TPrnForm* seen = nullptr;
+  std::vector<int> windowWidths, layoutWidths;
+  QRect windowBand, layoutBand, groupCopy;
+  QString groupCaption;
+  nktest::RunOnModal([&] { RunReportForm(form); },
+                     {[&](QWidget*) {
+                        TPreviewForm preview(&form);
+                        TPrnForm layout(form);
+                        seen = &layout;
+                        ASSERT_TRUE(layout.PrevReport(preview)) << messages.Texts().join(u'\n').toStdString();
+                        for (int c = 0; c < form.DetailGrid->ColCount(); ++c) {
+                          windowWidths.push_back(form.DetailGrid->ColWidths(c));
+                          layoutWidths.push_back(layout.DetailGrid->ColWidths(c));
+                        }
+                        windowBand = form.DetailPanel->geometry();
+                        layoutBand = layout.DetailBand->geometry();
+                        for (TLabel* l : layout.HeaderBand->findChildren<TLabel*>())
+                          if (l->Caption() == group->Caption()) {
+                            groupCaption = l->Caption();
+                            groupCopy = l->geometry();
+                          }
+                        EXPECT_EQ(preview.PageCount, 2);
+                      },
+                      [&](QWidget*) { nktest::UserClick(form.CloseBtn); }});
+  ASSERT_NE(seen, nullptr);
+  EXPECT_FALSE(windowWidths.empty());
+  EXPECT_EQ(layoutWidths, windowWidths);
+  EXPECT_EQ(layoutBand, windowBand);
+  EXPECT_EQ(groupCaption, QStringLiteral("グループ: 生活費"));
+  EXPECT_EQ(groupCopy.topLeft(), QPoint(300, 20));
+}
+
+}  // namespace
