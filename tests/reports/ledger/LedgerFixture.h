@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Fonts.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/TypeDef.h"
 #include "store/Common.h"
@@ -22,6 +23,7 @@ class LedgerReportTest : public RepoDataTest {
  protected:
   void SetUp() override {
     RepoDataTest::SetUp();
+    nk::InstallFontSubstitutions();  // as the program does at its start
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1920, 1080));
     module_ = std::make_unique<nk::repo::TDataForm>();
     nk::repo::DataForm = module_.get();
