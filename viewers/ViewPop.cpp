@@ -211,6 +211,8 @@ TPopTextWidths MeasurePopTexts(TFileGrid& Grid, const TPopCellRules& R, bool Mem
       out.Category = std::max(out.Category, width(PopCellText(Grid, R, 2, r)));
     }
     if (Memos) out.Memo = std::max(out.Memo, width(Grid.Cells(6, r)));
+    if (!IsMarker(key) || key.startsWith(QLatin1String("SYSLINE")))
+      if (out.Date == 0) out.Date = width(PopCellText(Grid, R, 1, r));
   }
   return out;
 }
@@ -219,7 +221,7 @@ std::array<int, 7> PopColumnWidths(const TPopCellRules& R, const TPopTextWidths&
                                    int FieldLength) {
   std::array<int, 7> widths{};
   const int W = DigitW;
-  widths[1] = !R.Journal ? W * 7 + 4 : R.WholeDates ? W * 10 + 4 : W * 5 + 4;
+  widths[1] = std::max(!R.Journal ? W * 7 + 4 : R.WholeDates ? W * 10 + 4 : W * 5 + 4, Texts.Date + 4);
   widths[2] = Texts.Category + 4;
   widths[3] = R.Journal && AccountColumn ? Texts.Account + 4 : 0;
   widths[4] = widths[5] = FieldLength < 13 ? W * 12 + 6 : W * FieldLength + 6;

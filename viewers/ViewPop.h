@@ -88,6 +88,7 @@ struct TPopTextWidths {
   int Category = 120;
   int Account = 80;
   int Memo = 0;
+  int Date = 0;  // the widest date text (the installed fonts' digits may be wider than the digit unit)
 };
 TPopTextWidths MeasurePopTexts(TFileGrid& Grid, const TPopCellRules& R, bool Memos, int FontSize);
 
