@@ -30,7 +30,6 @@ namespace {
 
 constexpr TColor kTitleFill = RGBColor(147, 203, 141);
 constexpr TColor kCurrentFill = RGBColor(255, 255, 184);
-constexpr int kMemoMaxWidth = 306;
 const char* const kPopFont = "ＭＳ Ｐゴシック";
 
 QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
@@ -179,6 +178,57 @@ QString GetCatText(const QString& CellCode, const QString& AccNo, const QString&
   return i < 0 ? QString() : GetTabField((*CategoryList)[i], 2);
 }
 
+TPopTextWidths MeasurePopTexts(TFileGrid& Grid, const TPopCellRules& R, bool Memos, int FontSize) {
+  TPopTextWidths out;
+  out.Memo = Memos ? 80 : 0;
+  // Widths of the texts, each distinct text measured once.
+  QHash<QString, int> measured;
+  const QString font = QString::fromUtf8(kPopFont);
+  const auto width = [&](const QString& s) {
+    auto it = measured.constFind(s);
+    if (it != measured.constEnd()) return *it;
+    const int w = TextWidthIn(s + u' ', font, FontSize, 0);
+    measured.insert(s, w);
+    return w;
+  };
+  // The category text depends only on the line's category cell, its account and the sign of its
+  // amount: each such combination (and each account) is named and measured once.
+  QSet<QString> seenAcc, seenCat;
+  const int rows = Grid.RowCount();
+  for (int r = 1; r < rows; ++r) {
+    const QString key = Grid.Cells(0, r);
+    if (IsTotal(key)) continue;
+    const QString acc = Grid.Cells(3, r);
+    if (R.Journal && !seenAcc.contains(acc)) {
+      seenAcc.insert(acc);
+      out.Account = std::max(out.Account, width(GetAccName(acc, 4)));
+    }
+    const QString catKey = key.startsWith(QLatin1String("SYSLINE"))
+                               ? key + acc + Grid.Cells(2, r)
+                               : Grid.Cells(2, r) + u'|' + acc + u'|' + (Grid.Cells(4, r).startsWith(u'-') ? u'-' : u'+');
+    if (!seenCat.contains(catKey)) {
+      seenCat.insert(catKey);
+      out.Category = std::max(out.Category, width(PopCellText(Grid, R, 2, r)));
+    }
+    if (Memos) out.Memo = std::max(out.Memo, width(Grid.Cells(6, r)));
+    if (!IsMarker(key) || key.startsWith(QLatin1String("SYSLINE")))
+      if (out.Date == 0) out.Date = width(PopCellText(Grid, R, 1, r));
+  }
+  return out;
+}
+
+std::array<int, 7> PopColumnWidths(const TPopCellRules& R, const TPopTextWidths& Texts, int DigitW, bool AccountColumn,
+                                   int FieldLength) {
+  std::array<int, 7> widths{};
+  const int W = DigitW;
+  widths[1] = std::max(!R.Journal ? W * 7 + 4 : R.WholeDates ? W * 10 + 4 : W * 5 + 4, Texts.Date + 4);
+  widths[2] = Texts.Category + 4;
+  widths[3] = R.Journal && AccountColumn ? Texts.Account + 4 : 0;
+  widths[4] = widths[5] = FieldLength < 13 ? W * 12 + 6 : W * FieldLength + 6;
+  widths[6] = Texts.Memo == 0 ? 0 : std::min(Texts.Memo + 6, kPopMemoMaxWidth);
+  return widths;
+}
+
 // --- The window -------------------------------------------------------------------------------
 
 TViewPopForm::TViewPopForm(QWidget* parent) : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
@@ -241,6 +291,22 @@ TViewPopForm::~TViewPopForm() {
   if (ViewPopForm == this) ViewPopForm = nullptr;
 }
 
+TPopCellRules TViewPopForm::CellRules() const {
+  TPopCellRules r;
+  r.Code = PopObjRec.Code;
+  r.Journal = ActMode == amActual;
+  r.WholeDates = PopObjRec.DispUnit == duAllYear;
+  r.Quantities = BrandCell();
+  r.MinDec = r.MaxDec = Decimals();
+  return r;
+}
+
+QString TViewPopForm::CellText(int ACol, int ARow, TColor* Color) { return PopCellText(*Grid, CellRules(), ACol, ARow, Color); }
+
+void TViewPopForm::GridDrawCell(int ACol, int ARow, const TRect& Rect) {
+  DrawPopCell(*Grid, CellRules(), ACol, ARow, Rect, CurrentRow, PopFontSize);
+}
+
 bool TViewPopForm::BrandCell() const {
   return (At(PopObjRec.Code, 2) == u'1' || At(PopObjRec.Code, 2) == u'2') && At(PopObjRec.Code, 4) == u'5';
 }
@@ -282,38 +348,9 @@ void TViewPopForm::ViewPopShow(QWidget* PForm, TActualMode PMode, const TObjRec&
   }
   const bool journal = ActMode == amActual;
   const int rows = Grid->RowCount();
-  // Widths of the texts, each distinct text measured once.
-  QHash<QString, int> measured;
-  const QString font = QString::fromUtf8(kPopFont);
-  const auto width = [&](const QString& s) {
-    auto it = measured.constFind(s);
-    if (it != measured.constEnd()) return *it;
-    const int w = TextWidthIn(s + u' ', font, PopFontSize, 0);
-    measured.insert(s, w);
-    return w;
-  };
-  int accW = 80, catW = 120, memoW = NotesMode < 1 ? 80 : 0;
-  // The category text depends only on the line's category cell, its account and the sign of its
-  // amount: each such combination (and each account) is named and measured once.
-  QSet<QString> seenAcc, seenCat;
+  const TPopCellRules rules = CellRules();
   Grid->BeginUpdate();
-  for (int r = 1; r < rows; ++r) {
-    const QString key = Grid->Cells(0, r);
-    if (IsTotal(key)) continue;
-    const QString acc = Grid->Cells(3, r);
-    if (journal && !seenAcc.contains(acc)) {
-      seenAcc.insert(acc);
-      accW = std::max(accW, width(GetAccName(acc, 4)));
-    }
-    const QString catKey = key.startsWith(QLatin1String("SYSLINE"))
-                               ? key + acc + Grid->Cells(2, r)
-                               : Grid->Cells(2, r) + u'|' + acc + u'|' + (Grid->Cells(4, r).startsWith(u'-') ? u'-' : u'+');
-    if (!seenCat.contains(catKey)) {
-      seenCat.insert(catKey);
-      catW = std::max(catW, width(CellText(2, r)));
-    }
-    if (NotesMode < 1) memoW = std::max(memoW, width(Grid->Cells(6, r)));
-  }
+  const TPopTextWidths texts = MeasurePopTexts(*Grid, rules, NotesMode < 1, PopFontSize);
   // Titles.
   const QChar cls = At(PopObjRec.Code, 2);
   QString symbol;
@@ -330,15 +367,10 @@ void TViewPopForm::ViewPopShow(QWidget* PForm, TActualMode PMode, const TObjRec&
 
   int W = 0, H = 0;
   GetDigitSize(PopFontSize, W, H);
-  Grid->setFont(nk::MakeFont(font, PopFontSize));
+  Grid->setFont(nk::MakeFont(QString::fromUtf8(kPopFont), PopFontSize));
   Grid->SetDefaultRowHeight(H + 4);
   Grid->SetFixedRows(1);
-  std::array<int, 7> widths{};
-  widths[1] = !journal ? W * 7 + 4 : PopObjRec.DispUnit == duAllYear ? W * 10 + 4 : W * 5 + 4;
-  widths[2] = catW + 4;
-  widths[3] = journal && cls != u'M' ? accW + 4 : 0;
-  widths[4] = widths[5] = FldLength < 13 ? W * 12 + 6 : W * FldLength + 6;
-  widths[6] = memoW == 0 ? 0 : std::min(memoW + 6, kMemoMaxWidth);
+  const std::array<int, 7> widths = PopColumnWidths(rules, texts, W, journal && cls != u'M', FldLength);
   RowMax = rows - 1;
   if (journal)
     while (RowMax > 0 && IsTotal(Grid->Cells(0, RowMax))) --RowMax;
@@ -376,20 +408,20 @@ void TViewPopForm::ViewPopShow(QWidget* PForm, TActualMode PMode, const TObjRec&
   Closed = false;
 }
 
-QString TViewPopForm::CellText(int ACol, int ARow, TColor* Color) {
-  const QString key = Grid->Cells(0, ARow);
-  const bool journal = ActMode == amActual;
+QString PopCellText(TFileGrid& Grid, const TPopCellRules& R, int ACol, int ARow, TColor* Color) {
+  const QString key = Grid.Cells(0, ARow);
+  const bool journal = R.Journal;
   if (Color != nullptr) *Color = clBlack;
   switch (ACol) {
     case 1: {
-      const QString d = Grid->Cells(1, ARow);
-      return !journal || PopObjRec.DispUnit == duAllYear ? d : d.mid(5, 5);
+      const QString d = Grid.Cells(1, ARow);
+      return !journal || R.WholeDates ? d : d.mid(5, 5);
     }
     case 2: {
-      const QString cell = Grid->Cells(2, ARow);
+      const QString cell = Grid.Cells(2, ARow);
       if (journal && key.startsWith(QLatin1String("SYSLINE"))) {
         if (Color != nullptr) *Color = clMaroon;
-        const QString acc = Grid->Cells(3, ARow);
+        const QString acc = Grid.Cells(3, ARow);
         if (key == QLatin1String("SYSLINE3")) {
           const QString mtype = GetAccMType(acc);
           const int i = MTypeList != nullptr ? MTypeList->IndexOfKey(mtype) : -1;
@@ -401,33 +433,33 @@ QString TViewPopForm::CellText(int ACol, int ARow, TColor* Color) {
         }
         return cell;
       }
-      const QString value = GetSemicolonField(Grid->Cells(4, ARow), 1);
+      const QString value = GetSemicolonField(Grid.Cells(4, ARow), 1);
       if (!journal)
-        return GetCatText(PopObjRec.Code, QStringLiteral("00000000"), GetSemicolonField(cell, 1), Money(value),
+        return GetCatText(R.Code, QStringLiteral("00000000"), GetSemicolonField(cell, 1), Money(value),
                           QStringLiteral("0000000"), QString(), QString());
-      return GetCatText(PopObjRec.Code, Grid->Cells(3, ARow), GetSemicolonField(cell, 1), Money(value),
+      return GetCatText(R.Code, Grid.Cells(3, ARow), GetSemicolonField(cell, 1), Money(value),
                         GetSemicolonField(cell, 2), GetSemicolonField(cell, 3), GetSemicolonField(cell, 4));
     }
-    case 3: return journal ? GetAccName(Grid->Cells(3, ARow), 4) : QString();
+    case 3: return journal ? GetAccName(Grid.Cells(3, ARow), 4) : QString();
     case 4:
     case 5: {
-      const QString pair = Grid->Cells(5, ARow);
+      const QString pair = Grid.Cells(5, ARow);
       const QString v1 = GetSemicolonField(pair, 1);
-      const QChar cls = At(PopObjRec.Code, 2), sub = At(PopObjRec.Code, 4);
-      if (BrandCell()) {
+      const QChar cls = At(R.Code, 2), sub = At(R.Code, 4);
+      if (R.Quantities) {
         const double q = double(ParseFloat(ACol == 4 ? v1 : GetSemicolonField(pair, 2)));
         if (Color != nullptr) *Color = ACol == 4 ? (q > 0 ? clBlue : clBlack) : (q < 0 ? clRed : clBlack);
         if (ACol == 5 && Money(v1).IsZero()) return QStringLiteral("--- ");
-        return FormatValue(0, 6, QStringLiteral("n"), std::abs(q) * (ACol == 4 ? 1 : 1), QString());
+        return FormatValue(0, 6, QStringLiteral("n"), std::abs(q), QString());
       }
-      const uint8_t dec = uint8_t(Decimals());
+      const uint8_t minDec = uint8_t(std::clamp(R.MinDec, 0, 4)), dec = uint8_t(std::clamp(R.MaxDec, 0, 4));
       const Currency value = Money(v1);
       if (ACol == 4) {
         if (value.IsZero()) {
-          const Currency own = Money(GetSemicolonField(Grid->Cells(4, ARow), 1));
+          const Currency own = Money(GetSemicolonField(Grid.Cells(4, ARow), 1));
           if (own.IsZero()) return {};
           if (Color != nullptr) *Color = clGray;
-          return u'(' + FormatValue(dec, dec, QStringLiteral("n"), own.ToExtended(), QString()) + u')';
+          return u'(' + FormatValue(minDec, dec, QStringLiteral("n"), own.ToExtended(), QString()) + u')';
         }
         if (Color != nullptr) {
           const bool pos = value > Currency(), neg = value < Currency();
@@ -436,7 +468,7 @@ QString TViewPopForm::CellText(int ACol, int ARow, TColor* Color) {
           else if (cls == u'9') *Color = sub == u'7' ? (pos ? clBlue : clBlack) : (neg ? clRed : clBlack);
         }
         const Currency shown = value < Currency() ? -value : value;
-        return FormatValue(dec, dec, QStringLiteral("n"), shown.ToExtended(), QString());
+        return FormatValue(minDec, dec, QStringLiteral("n"), shown.ToExtended(), QString());
       }
       if (value.IsZero()) return QStringLiteral("--- ");
       Currency balance = Money(GetSemicolonField(pair, 2));
@@ -448,19 +480,20 @@ QString TViewPopForm::CellText(int ACol, int ARow, TColor* Color) {
         else if (cls == u'9') *Color = sub == u'7' ? (pos ? clBlue : clBlack) : (neg ? clRed : clBlack);
       }
       if (cls == u'2' || cls == u'7' || (cls == u'4' && sub == u'2') || (cls == u'9' && sub == u'7')) balance = -balance;
-      const QString t = FormatValue(dec, dec, QStringLiteral("n"), balance.ToExtended(), QString());
+      const QString t = FormatValue(minDec, dec, QStringLiteral("n"), balance.ToExtended(), QString());
       return t.isEmpty() ? QStringLiteral("0") : t;
     }
-    case 6: return Grid->Cells(6, ARow);
+    case 6: return Grid.Cells(6, ARow);
     default: return {};
   }
 }
 
-void TViewPopForm::GridDrawCell(int ACol, int ARow, const TRect& Rect) {
-  TCanvas* cv = Grid->Canvas();
+void DrawPopCell(TFileGrid& Grid, const TPopCellRules& R, int ACol, int ARow, const TRect& Rect, int CurrentRow,
+                 int FontSize) {
+  TCanvas* cv = Grid.Canvas();
   if (cv == nullptr || Rect.IsEmpty()) return;
   cv->Font.Name = QString::fromUtf8(kPopFont);
-  cv->Font.Size = PopFontSize;
+  cv->Font.Size = FontSize;
   cv->Font.Style = 0;
   cv->Brush.Style = bsSolid;
   if (ARow == 0) {
@@ -471,23 +504,24 @@ void TViewPopForm::GridDrawCell(int ACol, int ARow, const TRect& Rect) {
     cv->Font.Color = clWhite;
     cv->Brush.Style = bsClear;
     TRect r = Rect;
-    cv->DrawText(Grid->Cells(ACol, 0), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    cv->DrawText(Grid.Cells(ACol, 0), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     return;
   }
   cv->Brush.Color = ARow == CurrentRow ? kCurrentFill : clWhite;
-  const QString key = Grid->Cells(0, ARow);
+  const QString key = Grid.Cells(0, ARow);
   if (IsTotal(key)) {
     // One band over all columns: drawn once, in the first visible column's paint.
-    TRect band(0, Rect.Top, Grid->ClientWidth(), Rect.Bottom);
+    TRect band(0, Rect.Top, Grid.ClientWidth(), Rect.Bottom);
     cv->FillRect(band);
     DrawDottedHLine(*cv, clSilver, 1, band.Left, band.Right, band.Bottom - 1);
-    const uint8_t dec = uint8_t(BrandCell() ? 0 : Decimals());
+    const uint8_t minDec = uint8_t(R.Quantities ? 0 : std::clamp(R.MinDec, 0, 4));
+    const uint8_t dec = uint8_t(R.Quantities ? 6 : std::clamp(R.MaxDec, 0, 4));
     const auto total = [&](int col) {
-      const QString t = FormatValue(dec, BrandCell() ? 6 : dec, QStringLiteral("n"), ParseFloat(Grid->Cells(col, ARow)), QString());
+      const QString t = FormatValue(minDec, dec, QStringLiteral("n"), ParseFloat(Grid.Cells(col, ARow)), QString());
       return t.isEmpty() ? QStringLiteral("0") : t;
     };
-    const QString text = QStringLiteral("《 ") + Grid->Cells(2, ARow) + QStringLiteral("： ") + total(4) + QStringLiteral("  ,   ") +
-                         Grid->Cells(3, ARow) + QStringLiteral("： ") + total(5) + QStringLiteral(" 》");
+    const QString text = QStringLiteral("《 ") + Grid.Cells(2, ARow) + QStringLiteral("： ") + total(4) + QStringLiteral("  ,   ") +
+                         Grid.Cells(3, ARow) + QStringLiteral("： ") + total(5) + QStringLiteral(" 》");
     cv->Font.Name = GridFontName;
     cv->Font.Color = clBlack;
     cv->Brush.Style = bsClear;
@@ -499,7 +533,7 @@ void TViewPopForm::GridDrawCell(int ACol, int ARow, const TRect& Rect) {
   DrawDottedVLine(*cv, clSilver, 1, Rect.Right - 1, Rect.Top, Rect.Bottom);
   if (ACol == 1) DrawLine(*cv, clSilver, 1, Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);
   TColor color = clBlack;
-  const QString text = CellText(ACol, ARow, &color);
+  const QString text = PopCellText(Grid, R, ACol, ARow, &color);
   cv->Font.Color = color;
   cv->Brush.Style = bsClear;
   unsigned flags = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;

@@ -65,6 +65,39 @@ QStringList PopTitles(const QString& Code, bool Journal, bool BrandCell, const Q
 QString GetCatText(const QString& CellCode, const QString& AccNo, const QString& CatNo, Currency Value, const QString& ActType,
                    const QString& Brand, const QString& TradeType);
 
+// How the list shows the rows of one line's entries: the clicked line and the reading mode.
+struct TPopCellRules {
+  QString Code;             // the clicked line's code (state, level, 8-character code)
+  bool Journal = true;      // journal lines (false: budget lines)
+  bool WholeDates = false;  // dates as "yyyy/mm/dd" (false: "mm/dd")
+  bool Quantities = false;  // the amounts are quantities of a brand holding
+  int MinDec = 0;           // decimals of amounts
+  int MaxDec = 0;
+};
+
+// The text of cell (ACol, ARow) as the list shows it, and its colour.
+QString PopCellText(TFileGrid& Grid, const TPopCellRules& R, int ACol, int ARow, TColor* Color = nullptr);
+// Paints one cell of the list's grid: the title row, a total row across the whole row, or a line
+// cell (its row highlighted when it is CurrentRow).
+void DrawPopCell(TFileGrid& Grid, const TPopCellRules& R, int ACol, int ARow, const TRect& Rect, int CurrentRow,
+                 int FontSize);
+
+// Widths of the texts of the category, account and memo columns over rows 1 on, in the list's
+// font (start values 120, 80 and 80; the memo 0 when memos are hidden).
+struct TPopTextWidths {
+  int Category = 120;
+  int Account = 80;
+  int Memo = 0;
+  int Date = 0;  // the widest date text (the installed fonts' digits may be wider than the digit unit)
+};
+TPopTextWidths MeasurePopTexts(TFileGrid& Grid, const TPopCellRules& R, bool Memos, int FontSize);
+
+// Column widths of the list for digit width DigitW: key hidden, date, category, account (when
+// AccountColumn), two amounts (FieldLength digits, at least 12), memo (at most 306 pixels).
+constexpr int kPopMemoMaxWidth = 306;
+std::array<int, 7> PopColumnWidths(const TPopCellRules& R, const TPopTextWidths& Texts, int DigitW, bool AccountColumn,
+                                   int FieldLength);
+
 // --- The window --------------------------------------------------------------------------------
 
 class TViewPopForm : public QWidget {
@@ -119,6 +152,7 @@ class TViewPopForm : public QWidget {
   void RecalcBalance(int From);
   void FormClose();
   bool BrandCell() const;
+  TPopCellRules CellRules() const;
   int Decimals() const;
 
   bool fitting_ = false;

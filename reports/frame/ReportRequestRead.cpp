@@ -21,6 +21,7 @@
 #include "reports/frame/ReportEs.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
+#include "reports/frame/ViewPopForm.h"
 #include "store/CommonIni.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
@@ -202,6 +203,7 @@ int ExecuteReportRequest(intptr_t Handle) {
     if (entry == nullptr) return 0;
     // The data module lives while the data step and the window run, and goes however they end.
     DataModuleScope dataModule;
+    ViewPopScope drillDown(Caller());
     RunReportWindow(*entry);
   } catch (const std::exception& error) {
     ShowInfoMessage(QStringLiteral("レポートの作成中にエラーが発生しました。\r%1").arg(QString::fromLocal8Bit(error.what())));

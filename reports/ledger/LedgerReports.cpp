@@ -2,8 +2,12 @@
 
 #include "reports/frame/ReportDispatch.h"
 #include "reports/frame/ReportPrint.h"
+#include "reports/ledger/Report01.h"
+#include "reports/ledger/Report01File.h"
 #include "reports/ledger/Report02.h"
 #include "reports/ledger/Report02File.h"
+#include "reports/ledger/Report03.h"
+#include "reports/ledger/Report03File.h"
 #include "reports/ledger/Report04.h"
 #include "reports/ledger/Report04File.h"
 #include "reports/ledger/Report10.h"
@@ -12,14 +16,18 @@
 namespace nk::repo {
 
 void RegisterLedgerReports() {
-  [[maybe_unused]] ReportUnitCalls& units = ReportUnits();
+  ReportUnitCalls& units = ReportUnits();
   // One line per report window unit, in unit order, and one per file writer of the reports'
   // files without a window (nkbench --report).
+  units.ShowReport["Report01"] = ShowReport01;
+  units.WriteReportFile["Report01"] = WriteReport01File;
   units.ShowReport["Report02"] = [] { ShowReport02(); };
-  units.ShowReport["Report04"] = Report04::ShowReport;
-  units.ShowReport["Report10"] = Report10::ShowReport;
   units.WriteReportFile["Report02"] = WriteReport02File;
+  units.ShowReport["Report03"] = ShowReport03;
+  units.WriteReportFile["Report03"] = WriteReport03File;
+  units.ShowReport["Report04"] = Report04::ShowReport;
   units.WriteReportFile["Report04"] = WriteReport04File;
+  units.ShowReport["Report10"] = Report10::ShowReport;
   units.WriteReportFile["Report10"] = WriteReport10File;
   // Every report window prints and previews through the one print layout.
   RegisterReportPrinting();

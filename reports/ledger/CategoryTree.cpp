@@ -1,0 +1,137 @@
+#include "reports/ledger/CategoryTree.h"
+
+#include <cmath>
+
+#include "reports/frame/RCommon.h"
+#include "store/Funcs.h"
+#include "store/TypeDef.h"
+
+namespace nk::repo {
+
+namespace {
+
+QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
+QString CodeOf(const QString& Line) { return GetTabField(Line, 1); }
+Currency ValueOf(const QString& Line) {
+  return Currency::FromRaw(std::llround(double(ParseFloat(GetTabField(Line, 5))) * 10000.0));
+}
+uint8_t Dec(int d) { return uint8_t(d < 0 ? 0 : d > 4 ? 4 : d); }
+
+}  // namespace
+
+bool IsCatGroupLine(const QString& Line) {
+  const QChar kind = At(Line, 0);
+  return (kind == u'+' || kind == u'-') && At(Line, 1) == u'1';
+}
+
+bool IsCatGrandTotal(const QString& Line) { return At(Line, 0) == u'T' && At(Line, 1) == u'1' && At(Line, 2) == u'9'; }
+
+bool CatLineShown(const QStringList& List, int Index, bool AmountsOnly) {
+  const QString& line = List[Index];
+  if (IsCatGroupLine(line) || IsCatGrandTotal(line)) return false;
+  return !(AmountsOnly && GetTabField(line, 4) == u"0");
+}
+
+int CatNextLine(const QStringList& List, int Index) {
+  const QString& line = List[Index];
+  if (At(line, 0) == u'+') return ReportGroupEnd(List, At(line, 1), Index + 1);
+  return Index + 1;
+}
+
+QStringList BuildCatPageList(const QStringList& List, bool AmountsOnly, int DetailHeight) {
+  QStringList pages;
+  int used = DetailHeight;  // the first row opens a page
+  QChar group = u'0';
+  for (int i = 0; i < List.size();) {
+    if (!CatLineShown(List, i, AmountsOnly)) {
+      ++i;
+      continue;
+    }
+    if (used + kCatRowHeight > DetailHeight || At(List[i], 2) != group) {
+      pages << QString::number(i);
+      used = 0;
+      group = At(List[i], 2);
+    }
+    used += kCatRowHeight;
+    i = CatNextLine(List, i);
+  }
+  return pages;
+}
+
+std::vector<TCatRow> MakeCatPageRows(const QStringList& List, int First, bool AmountsOnly, int DetailHeight) {
+  std::vector<TCatRow> rows;
+  if (First < 0 || First >= List.size()) return rows;
+  const QChar group = At(List[First], 2);
+  int used = 0;
+  for (int i = First; i < List.size() && used + kCatRowHeight <= DetailHeight;) {
+    const QString& line = List[i];
+    if (!CatLineShown(List, i, AmountsOnly)) {
+      ++i;
+      continue;
+    }
+    if (At(line, 2) != group) break;
+    TCatRow r;
+    r.Code = CodeOf(line);
+    r.CName = GetTabField(line, 2);
+    r.KeyNoStr = GetTabField(line, 3);
+    r.ActExist = GetTabField(line, 4) == u"1";
+    r.Value = ValueOf(line);
+    r.Index = i;
+    rows.push_back(r);
+    used += kCatRowHeight;
+    i = CatNextLine(List, i);
+  }
+  return rows;
+}
+
+QString CatGroupCaption(const QString& Code) {
+  switch (At(Code, 2).unicode()) {
+    case u'6': return QStringLiteral("収　入");
+    case u'7': return QStringLiteral("支　出");
+    case u'9': return QStringLiteral("計算カテゴリー");
+    default: return {};
+  }
+}
+
+bool CatExpenseLine(const QString& Code) {
+  const QChar group = At(Code, 2);
+  return group == u'7' || (group == u'9' && At(Code, 4) == u'7');
+}
+
+TCatAmount CatAmountText(QChar PageKeyType, const QString& Code, Currency Value, int Decimals) {
+  TCatAmount a;
+  const Currency shown = Value.raw < 0 ? -Value : Value;
+  a.Text = FormatValueZero(QString(), Dec(Decimals), Dec(Decimals), shown.ToExtended(), QStringLiteral("n"), QString());
+  const bool expense = PageKeyType == u'7' || (PageKeyType == u'9' && At(Code, 4) == u'7');
+  if (expense && Value.raw > 0) {
+    a.Color = clBlue;
+    a.Text.prepend(u'+');
+  } else if (!expense && Value.raw < 0) {
+    a.Color = clRed;
+    a.Text.prepend(u'-');
+  }
+  return a;
+}
+
+void ExportAmountCell(const QString& Code, Currency Amount, QString& Style, QString& Text) {
+  Style = QStringLiteral("M28");
+  if (CatExpenseLine(Code)) {
+    if (Amount.raw > 0) Style = QStringLiteral("M30");
+    else Amount = -Amount;
+  }
+  Text = FormatValueZero(QString(), Dec(BaseMTypeDecimals), Dec(BaseMTypeDecimals), Amount.ToExtended(),
+                         QStringLiteral("n"), QString());
+}
+
+QString ExportAmountText(const QString& Code, Currency Amount) {
+  if (CatExpenseLine(Code)) Amount = -Amount;
+  return FormatValueZero(QString(), Dec(BaseMTypeDecimals), Dec(BaseMTypeDecimals), Amount.ToExtended(),
+                         QStringLiteral("n"), QString());
+}
+
+QString IndentedCatName(const QString& Code, const QString& Name) {
+  const int level = At(Code, 1).digitValue();
+  return level > 2 ? QString(level - 2, QChar(0x3000)) + Name : Name;
+}
+
+}  // namespace nk::repo

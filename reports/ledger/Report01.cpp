@@ -1,0 +1,365 @@
+#include "reports/ledger/Report01.h"
+
+#include <QFrame>
+
+#include "controls/CompoEsControls.h"
+#include "controls/TStringListEs.h"
+#include "data/CatalogueAccess.h"
+#include "platform/DrawGrid.h"
+#include "reports/frame/ReportEs.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/ReportPanels.h"
+#include "reports/frame/TypeDef.h"
+#include "reports/frame/EditLabelEs.h"
+#include "reports/frame/ViewPopForm.h"
+#include "reports/ledger/Report01File.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+
+namespace nk::repo {
+
+namespace {
+
+QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
+
+constexpr TColor kSilver = 0x02C0C0C0;
+constexpr TColor kGrey = 0x02808080;
+constexpr TColor kMaroon = 0x02000080;
+constexpr TColor kTeal = 0x02808000;       // RGB 0, 128, 128
+constexpr TColor kRed = 0x020000FF;        // RGB 255, 0, 0
+constexpr TColor kHoverFill = 0x02F0FFF0;  // RGB 240, 255, 240
+constexpr int kOwnLineHeight = 12;         // an 'M' line uses the upper 12 pixels of its row
+
+QFrame* Bevel(QWidget* parent, int x) {
+  auto* b = new QFrame(parent);
+  b->setFrameShape(QFrame::VLine);
+  b->setFrameShadow(QFrame::Sunken);
+  b->setGeometry(x, 2, 2, kReportBtnPanelHeight - 4);
+  return b;
+}
+
+QString CurrencyField(const QString& MType, int Field) {
+  if (MTypeList == nullptr) return {};
+  const int i = MTypeList->IndexOfKey(MType);
+  return i < 0 ? QString() : GetTabField((*MTypeList)[i], Field);
+}
+
+uint8_t Dec(int d) { return uint8_t(d < 0 ? 0 : d > 4 ? 4 : d); }
+
+}  // namespace
+
+TReport01Form::TReport01Form(QWidget* parent) : TReportForm(parent) {
+  setObjectName(QStringLiteral("Report01Form"));
+  Bevel(BtnPanel, 216);
+  ShowCheckBox = new TCheckBoxEs(BtnPanel);
+  ShowCheckBox->setObjectName(QStringLiteral("ShowCheckBox"));
+  ShowCheckBox->setText(QStringLiteral("金額があるアカウントのみ"));
+  QFont boxFont(QStringLiteral("MS UI Gothic"));
+  boxFont.setPixelSize(13);
+  ShowCheckBox->setFont(boxFont);
+  // The design's width, or what the caption needs in the installed font.
+  const int boxWidth = std::max(149, ShowCheckBox->sizeHint().width());
+  ShowCheckBox->setGeometry(226, 8, boxWidth, 17);
+  Bevel(BtnPanel, 378 + boxWidth - 149);
+  ShowCheckBox->setChecked(Order2 == 0);
+  connect(ShowCheckBox, &QCheckBox::clicked, this, [this] { ShowCheckBoxClick(); });
+
+  auto* grid = static_cast<TGridEs*>(DetailGrid);
+  grid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseDown(b, x, y); };
+  grid->OnMouseMove = [this](QObject*, TShiftState, int x, int y) { DetailGridMouseMove(x, y); };
+  grid->OnMouseUp = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseUp(b, x, y); };
+  grid->OnMouseLeave = [this](QObject*) { DetailGridMouseLeave(); };
+  DetailGrid->setMouseTracking(true);
+  DetailGrid->viewport()->setMouseTracking(true);
+  BtnDownRow = BtnDownX = -1;
+}
+
+bool TReport01Form::AmountsOnly() const { return ShowCheckBox->isChecked(); }
+bool TReport01Form::ValuationShown() const { return ReportLayout.LayoutID != u"REPORT01B"; }
+
+void TReport01Form::BuildPageList() { PageList = BuildAccPageList(KeyList, AmountsOnly(), DetailPanel->height()); }
+
+void TReport01Form::ResetPages() {
+  BuildPageList();
+  PageCount = int(PageList.size());
+  FromPage = 1;
+  ToPage = PageCount;
+  PageIndex = 0;
+}
+
+QString TReport01Form::GetTypeCaption() {
+  if (PageIndex < 0 || PageIndex >= PageList.size()) return {};
+  const int first = PageList[PageIndex].toInt();
+  return first < KeyList.size() ? AccGroupCaption(GetTabField(KeyList[first], 1)) : QString();
+}
+
+QString TReport01Form::GetTitleText(int Index) {
+  const int last = ValuationShown() ? 7 : 6;
+  return Index >= 3 && Index <= last ? GetFieldName(Index, PageKeyType) : QString();
+}
+
+bool TReport01Form::TitleRightAligned(int Index) const { return Index >= 3 && Index <= (ValuationShown() ? 7 : 6); }
+
+bool TReport01Form::FileOutUsesFont() const { return false; }
+
+void TReport01Form::MakePageData(TDrawGrid* Grid) {
+  if (Grid == DetailGrid) {
+    GridCol = GridRow = -1;
+    GridBtnOn = false;
+  }
+  ValueList.clear();
+  if (PageIndex >= 0 && PageIndex < PageList.size())
+    ValueList = MakeAccPageRows(KeyList, PageList[PageIndex].toInt(), AmountsOnly(), DetailPanel->height());
+  PageKeyType = ValueList.empty() ? QChar(u'0') : At(ValueList.front().Code, 2);
+  Grid->SetRowCount(std::max<int>(1, int(ValueList.size())));
+  for (int r = 0; r < Grid->RowCount(); ++r) Grid->SetRowHeights(r, kAccRowHeight);
+}
+
+void TReport01Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
+                               const QWidget* Control) {
+  if (ARow < 0 || ARow >= int(ValueList.size())) {
+    PCanvas.Brush.Color = clWhite;
+    PCanvas.Brush.Style = bsSolid;
+    PCanvas.FillRect(PageRect(PRect, Control));
+    return;
+  }
+  const TAccRow& row = ValueList[std::size_t(ARow)];
+  const QString& code = row.Code;
+  const QChar kind = At(code, 0), level = At(code, 1), line = At(code, 5);
+  const int lastCol = Grid->ColCount() - 1;
+  // A net-asset row: its caption spans every column but the last.
+  TRect cellRect = PRect;
+  if (level == u'0' && ACol < lastCol) {
+    if (ACol > 0) return;
+    for (int c = 1; c < lastCol; ++c) cellRect.Right += Grid->ColWidths(c);
+  }
+  PCanvas.Font.Assign(Grid->font());
+  PCanvas.Brush.Color = clWhite;
+  PCanvas.Brush.Style = bsSolid;
+  PCanvas.FillRect(PageRect(cellRect, Control));
+  PCanvas.Brush.Style = bsClear;
+  PCanvas.Font.Color = clBlack;
+  if (kind == u'N') return;
+
+  const int l = cellRect.Left, r = cellRect.Right, t = cellRect.Top, b = cellRect.Bottom;
+  const auto doubleRule = [&](int y1, int y2) {
+    PageLine(PCanvas, clBlack, 1, l, y1, r, y1, Control);
+    PageLine(PCanvas, clBlack, 1, l, y2, r, y2, Control);
+  };
+  const bool lastRow = ARow == int(ValueList.size()) - 1;
+  if (lastRow && kind == u'.' && At(code, 2) == u'4' && row.Index + 1 < KeyList.size() && IsAccGrandTotal(KeyList[row.Index + 1]))
+    doubleRule(b - 1, b - 2);
+  if (ARow > 0 && level == u'2' && kind != u'M') PageLine(PCanvas, kSilver, 1, l, t, r, t, Control);
+  if (level == u'0' && line == u'1') doubleRule(b - 1, b - 2);
+  if (level == u'0' && line == u'4') doubleRule(t, t + 1);
+  if (code.startsWith(QLatin1String("T1"))) doubleRule(t, t + 1);
+
+  const unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  if (ACol == 0) {
+    QString text = kind == u'M' ? QString() : row.AName;
+    if (level == u'0') {
+      if (line == u'1' || line == u'4') {
+        PCanvas.Font.Size += 1;
+        PCanvas.Font.Color = kMaroon;
+        PCanvas.Font.Style = fsBold;
+      } else if (line == u'2' || line == u'3') {
+        PCanvas.Font.Style = fsBold;
+      }
+    } else if (kind != u'M' && level == u'1') {
+      PCanvas.Font.Size += 1;
+      PCanvas.Font.Color = kMaroon;
+      PCanvas.Font.Style = fsBold;
+    } else if (kind != u'M' && level == u'2') {
+      PCanvas.Font.Style = fsBold;
+    }
+    const int x = cellRect.Left + LevelIndent(level, ReportCharWidth, 0);
+    PageDrawText(PCanvas, text, TRect(x + 2, t, r, b), DT_LEFT | flags, Control);
+    if (Control == nullptr && (kind == u'+' || kind == u'-') && b > t) {
+      QChar mark = kind;
+      if (BtnDownRow == ARow && BtnDownX >= x - 18 && BtnDownX <= x - 3) mark = kind == u'+' ? u'*' : u'/';
+      DrawMarker(PCanvas, x, (t + b) / 2, mark, kSilver, nullptr);
+    }
+    return;
+  }
+  if (ACol == 1) {
+    if (level < u'2') return;
+    PCanvas.Font.Name = QStringLiteral("ＭＳ Ｐゴシック");
+    PCanvas.Font.Size -= 1;
+    if (kind == u'M') {
+      PCanvas.Font.Color = kTeal;
+      PageDrawText(PCanvas, u'(' + CurrencyField(row.MType, 3) + u')', TRect(l, t, r, t + kOwnLineHeight), DT_CENTER | flags,
+                   Control);
+    } else {
+      if (level == u'2') PCanvas.Font.Style = fsBold;
+      PageDrawText(PCanvas, AccTypeText(code, Order1 == 1), cellRect, DT_CENTER | flags, Control);
+    }
+    return;
+  }
+  // Amounts.
+  const bool valuation = ValuationShown();
+  Currency amount;
+  if (level == u'0') {
+    if (ACol != lastCol || line <= u'1') return;
+    amount = row.Value[4];
+  } else {
+    const int slot = AccAmountSlot(ACol, valuation);
+    if (slot < 0) return;
+    amount = row.Value[std::size_t(slot)];
+  }
+  const bool hot = Control == nullptr && ACol == GridCol && ARow == GridRow;
+  const TRect area = kind == u'M' ? TRect(l, t, r, t + kOwnLineHeight) : TRect(l, t + 1, r, b);
+  if (hot) {
+    PCanvas.Brush.Style = bsSolid;
+    PCanvas.Brush.Color = kHoverFill;
+    PCanvas.FillRect(area);
+    PCanvas.Brush.Style = bsClear;
+  }
+  QString text;
+  if (kind == u'M') {
+    const int dec = GetMTypeDecimals(row.MType);
+    const bool blank = valuation && ACol == 5 && !ShowOwnValuation(code, amount);
+    if (!blank)
+      text = u'(' + FormatValueZero(QString(), Dec(dec), Dec(dec), amount.ToExtended(), QStringLiteral("n"), QString()) + u')';
+    PCanvas.Font.Color = kTeal;
+  } else {
+    text = FormatValueZero(QString(), Dec(BaseMTypeDecimals), Dec(BaseMTypeDecimals), amount.ToExtended(), QStringLiteral("n"),
+                           QString());
+    if (amount.raw < 0) PCanvas.Font.Color = kRed;
+  }
+  PCanvas.Font.Name = GridFontName;
+  const TRect textRect = kind == u'M' ? TRect(l, t, r - 4, t + kOwnLineHeight) : TRect(l, t, r - 4, b);
+  PageDrawText(PCanvas, text, textRect, DT_RIGHT | flags, Control);
+  if (hot) {
+    const TColor topLeft = GridBtnOn ? kGrey : clWhite, bottomRight = GridBtnOn ? clWhite : kGrey;
+    DrawLine(PCanvas, topLeft, 1, area.Left, area.Top, area.Right - 1, area.Top);
+    DrawLine(PCanvas, topLeft, 1, area.Left, area.Top, area.Left, area.Bottom - 1);
+    DrawLine(PCanvas, bottomRight, 1, area.Left, area.Bottom - 1, area.Right, area.Bottom - 1);
+    DrawLine(PCanvas, bottomRight, 1, area.Right - 1, area.Top, area.Right - 1, area.Bottom);
+  }
+}
+
+// ---- Options, expand boxes and drill-down --------------------------------------------------------
+
+void TReport01Form::ShowCheckBoxClick() {
+  ResetPages();
+  ReportDisp();
+}
+
+void TReport01Form::RedrawCell(int ACol, int ARow) {
+  if (ARow < 0 || ARow >= DetailGrid->RowCount() || ACol < 0 || ACol >= DetailGrid->ColCount()) return;
+  DetailGrid->InvalidateCell(ACol, ARow);
+}
+
+bool TReport01Form::CanOpen(int Col, int Row) const {
+  if (Row < 0 || Row >= int(ValueList.size())) return false;
+  const TAccRow& row = ValueList[std::size_t(Row)];
+  if (At(row.Code, 1) == u'0' || At(row.Code, 0) == u'N') return false;
+  if (AccDrillColumnKind(Col, ValuationShown()) < 0) return false;
+  // The closing balance tests its own flag under REPORT01B too.
+  const int slot = AccAmountSlot(Col, ValuationShown());
+  return slot >= 0 && row.ActExist[std::size_t(slot)];
+}
+
+void TReport01Form::DetailGridMouseDown(TMouseButton Button, int X, int Y) {
+  GridBtnOn = true;
+  if (Button == mbLeft) {
+    int col = -1, row = -1;
+    DetailGrid->MouseToCell(X, Y, col, row);
+    if (col == 0 && row >= 0 && row < int(ValueList.size())) {
+      BtnDownRow = row;
+      BtnDownX = X;
+      RedrawCell(0, row);
+    }
+  }
+  RedrawCell(GridCol, GridRow);
+}
+
+void TReport01Form::DetailGridMouseMove(int X, int Y) {
+  SplitterHide();
+  int col = -1, row = -1;
+  DetailGrid->MouseToCell(X, Y, col, row);
+  if (!CanOpen(col, row)) col = row = -1;
+  if (col == GridCol && row == GridRow) return;
+  const int oldCol = GridCol, oldRow = GridRow;
+  GridCol = col;
+  GridRow = row;
+  RedrawCell(oldCol, oldRow);
+  RedrawCell(GridCol, GridRow);
+}
+
+void TReport01Form::DetailGridMouseLeave() {
+  GridCol = GridRow = -1;
+  DetailGrid->viewport()->update();
+}
+
+void TReport01Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
+  GridBtnOn = false;
+  RedrawCell(GridCol, GridRow);
+  if (Button != mbLeft) return;
+  const int pressed = BtnDownRow;
+  BtnDownRow = -1;
+  RedrawCell(0, pressed);
+  int col = -1, row = -1;
+  DetailGrid->MouseToCell(X, Y, col, row);
+  if (col == 0 && row >= 0 && row < int(ValueList.size())) {
+    const TRect cell = DetailGrid->CellRect(0, row);
+    if (X < cell.Left + LevelIndent(At(ValueList[std::size_t(row)].Code, 1), ReportCharWidth, 0)) {
+      QString& line = KeyList[ValueList[std::size_t(row)].Index];
+      if (line.startsWith(u'+') || line.startsWith(u'-')) {
+        line[0] = line[0] == u'+' ? u'-' : u'+';
+        RebuildPages();
+        return;
+      }
+    }
+  }
+  if (GridCol < 3 || GridCol > 6 || GridRow < 0 || ViewPopForm == nullptr) return;
+  const TRect cell = DetailGrid->CellRect(GridCol, GridRow);
+  const QPoint left = DetailGrid->viewport()->mapToGlobal(QPoint(cell.Left, cell.Bottom));
+  const QPoint right = DetailGrid->viewport()->mapToGlobal(QPoint(cell.Right, cell.Bottom));
+  TObjRec obj;
+  MakeObjRec(GridCol, GridRow, obj);
+  ViewPopForm->ViewPopShow(this, amActual, obj, QRect(left, QPoint(right.x() - 1, left.y() - 1)), 10);
+  ViewPopForm->update();
+}
+
+void TReport01Form::RebuildPages() {
+  BuildPageList();
+  PageCount = int(PageList.size());
+  FromPage = 1;
+  ToPage = PageCount;
+  UpdatePageButtons();
+  PageIndex = std::clamp(PageIndex, 0, std::max(0, PageCount - 1));
+  MakePageData(DetailGrid);
+  DetailGrid->viewport()->update();
+}
+
+void TReport01Form::MakeObjRec(int Col, int Row, TObjRec& ObjRec) const {
+  const TAccRow& row = ValueList[std::size_t(Row)];
+  const QString code8 = row.Code.mid(2, 8);
+  if (Order1 == 1 && At(row.Code, 3) == u'F') ObjRec.Code = u'-' + row.Code.mid(1);
+  else ObjRec.Code = AccountList != nullptr ? AccountList->FieldOfKey(code8, 1) : QString();
+  ObjRec.Date1 = ParseDate(ReportDate1);
+  ObjRec.Date2 = ParseDate(ReportDate2) + 1;
+  ObjRec.KeyNoStr = row.KeyNoStr;
+  ObjRec.DispUnit = duAllYear;
+  DrillColumnKind = AccDrillColumnKind(Col, ValuationShown());
+  DrillIsMLine = row.Code.startsWith(u'M');
+}
+
+// ---- File output -------------------------------------------------------------------------------
+
+bool TReport01Form::FileOutScanTexts() { return ScanReport01Texts(ReportTitleLabel->Caption(), KeyList, AmountsOnly()); }
+
+void TReport01Form::FileOutHeading() {
+  fileLines_ = Report01FileLines(KeyList, AmountsOnly());
+  WriteReport01Heading(ReportTitleLabel->Caption(), ValuationShown());
+}
+
+void TReport01Form::FileOutKey(int KeyIndex) {
+  if (std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex)) WriteReport01Line(KeyList[KeyIndex], ValuationShown());
+}
+
+void ShowReport01() { ShowReport<TReport01Form>(); }
+
+}  // namespace nk::repo

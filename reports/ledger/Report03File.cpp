@@ -1,0 +1,209 @@
+#include "reports/ledger/Report03File.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+#include "controls/ProgBar.h"
+#include "reports/frame/FileDef.h"
+#include "reports/frame/PagePlacement.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/TypeDef.h"
+#include "reports/ledger/CategoryTree.h"
+#include "store/AtomicFile.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+
+namespace nk::repo {
+
+namespace {
+
+const QList<int> kColumnWidths = {10, 48, 13, 10};
+
+QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
+QString Created() { return QStringLiteral("作成日：") + FormatDateText(QStringLiteral("yyyy/mm/dd"), nk::Today()); }
+QString Period() { return QStringLiteral("%1 ～ %2").arg(ReportDate1, ReportDate2); }
+Currency ValueOf(const QString& Line) {
+  return Currency::FromRaw(std::llround(double(ParseFloat(GetTabField(Line, 5))) * 10000.0));
+}
+bool Sylk() { return ReportFileType <= rfSylk; }
+bool Html() { return ReportFileType == rfHtml; }
+
+void WriteGroupRows(const QString& Code) {
+  const QString caption = CatGroupCaption(Code);
+  if (Sylk()) {
+    SylkNewRow(QStringLiteral("M270"));
+    SylkNewRow(QStringLiteral("M270"));
+    SylkTextCell(1, caption, QStringLiteral("SBM25"));
+    for (int c = 2; c <= 4; ++c) SylkFormatCell(c, QStringLiteral("SB"));
+  } else if (Html()) {
+    HtmlNewRow(18);
+    HtmlNewRow(18);
+    HtmlSpanCell(4, caption, QStringLiteral("M25_B5"), haLeft);
+  } else {
+    WriteReportLine(QString());
+    WriteFieldsLine({caption});
+  }
+}
+
+void WriteGroupTotalRow(const QString& Code, const QString& Name, Currency Amount) {
+  const bool calculated = At(Code, 2) == u'9';
+  QString style, text;
+  ExportAmountCell(Code, Amount, style, text);
+  if (Sylk()) {
+    SylkNewRow(QStringLiteral("M270"));
+    if (calculated) {
+      SylkFormatCell(2, QStringLiteral("ST"));
+      SylkFormatCell(3, QStringLiteral("ST"));
+    } else {
+      SylkTextCell(2, Name, QStringLiteral("STM26"));
+      SylkNumberCell(3, text, QStringLiteral("ST") + style);
+    }
+  } else if (Html()) {
+    HtmlNewRow(18);
+    HtmlEmptyCell(QStringLiteral("M7"));
+    if (calculated) {
+      HtmlEmptyCell(QStringLiteral("M7_T1"));
+      HtmlEmptyCell(QStringLiteral("M7_T1"));
+    } else {
+      HtmlCell(Name, QStringLiteral("M26_T1"), haLeft);
+      HtmlNumberCell(text, style + QStringLiteral("_T1"), haRight);
+    }
+    HtmlEmptyCell(QStringLiteral("M7"));
+  } else if (!calculated) {
+    WriteFieldsLine({Name, ExportAmountText(Code, Amount)});
+  }
+}
+
+void WriteLineRow(const QString& Code, const QString& Name, Currency Amount) {
+  const bool total = At(Code, 0) == u'T', open = At(Code, 0) == u'-';
+  const QString p = total ? QStringLiteral("SB") : QStringLiteral("S");
+  const QString h = total ? QStringLiteral("_B1") : QString();
+  const QString n = At(Code, 1) != u'2' ? QStringLiteral("M7") : At(Code, 2) == u'9' ? QStringLiteral("M27") : QStringLiteral("M17");
+  const QString name = IndentedCatName(Code, Name);
+  QString style, text;
+  ExportAmountCell(Code, Amount, style, text);
+  if (Sylk()) {
+    SylkNewRow(QStringLiteral("M270"));
+    SylkTextCell(2, name, p + n);
+    if (!open) SylkNumberCell(3, text, p + style);
+  } else if (Html()) {
+    HtmlNewRow(18);
+    HtmlEmptyCell(QStringLiteral("M7"));
+    HtmlCell(name, n + h, haLeft);
+    if (open) HtmlEmptyCell(QStringLiteral("M7") + h);
+    else HtmlNumberCell(text, style + h, haRight);
+    HtmlEmptyCell(QStringLiteral("M7"));
+  } else if (open) {
+    WriteFieldsLine({name});
+  } else {
+    WriteFieldsLine({name, ExportAmountText(Code, Amount)});
+  }
+}
+
+}  // namespace
+
+std::vector<int> Report03FileLines(const QStringList& List, bool AmountsOnly) {
+  std::vector<int> out;
+  for (int i = 0; i < List.size();) {
+    const QString& line = List[i];
+    if (IsCatGroupLine(line) || IsCatGrandTotal(line) || CatLineShown(List, i, AmountsOnly)) {
+      out.push_back(i);
+      i = CatNextLine(List, i);
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+void WriteReport03Heading(const QString& Title, const QString& GroupText) {
+  if (Sylk()) {
+    SylkColumnWidths(kColumnWidths);
+    SylkNewRow(QStringLiteral("M270"));
+    SylkTextCell(1, Period(), QStringLiteral("SM17"));
+    SylkTextCell(4, Created(), QStringLiteral("FG0R"), QStringLiteral("SM7"));
+    SylkNewRow(QStringLiteral("M270"));
+    SylkTextCell(1, GroupText, QStringLiteral("SM17"));
+    SylkNewRow(QStringLiteral("M350"));
+    SylkTextCell(2, Title, QStringLiteral("SM21"));
+  } else if (Html()) {
+    HtmlTableStart(kColumnWidths);
+    HtmlNewRow(18);
+    HtmlSpanCell(2, Period(), QStringLiteral("M17"), haLeft);
+    HtmlSpanCell(2, Created(), QStringLiteral("M7"), haRight);
+    HtmlNewRow(18);
+    HtmlSpanCell(4, GroupText, QStringLiteral("M17"), haLeft);
+    HtmlNewRow(23);
+    HtmlSpanCell(4, Title, QStringLiteral("M21"), haCenter);
+  } else {
+    WriteFieldsLine({Title});
+    WriteFieldsLine({Created()});
+    WriteFieldsLine({QStringLiteral("期間：") + Period()});
+    if (!GroupText.isEmpty()) WriteFieldsLine({QStringLiteral("グループ：") + GroupText});
+  }
+}
+
+void WriteReport03Line(const QString& Line) {
+  const QString code = GetTabField(Line, 1);
+  if (IsCatGroupLine(Line)) WriteGroupRows(code);
+  else if (At(code, 0) == u'T' && At(code, 1) == u'1') WriteGroupTotalRow(code, GetTabField(Line, 2), ValueOf(Line));
+  else WriteLineRow(code, GetTabField(Line, 2), ValueOf(Line));
+}
+
+bool ScanReport03Texts(const QString& Title, const QString& GroupText, const QStringList& List, bool AmountsOnly) {
+  if (CheckUnicodeText(Title, true)) return true;
+  if (CheckUnicodeText(GroupText)) return true;
+  for (int i : Report03FileLines(List, AmountsOnly)) {
+    const QString& line = List[i];
+    if (CheckUnicodeText(IsCatGroupLine(line) ? CatGroupCaption(GetTabField(line, 1)) : GetTabField(line, 2))) return true;
+  }
+  return false;
+}
+
+void WriteReport03WorkFile(const QString& Title, const QString& GroupText, bool AmountsOnly) {
+  const std::vector<int> lines = Report03FileLines(KeyList, AmountsOnly);
+  ProgBarOpen(nullptr, QStringLiteral("ファイルを作成しています。　　しばらくお待ちください。"), int(lines.size()), 1, false);
+  struct CloseProgress {
+    ~CloseProgress() { ProgBarClose(); }
+  } closeProgress;
+  ScanReport03Texts(Title, GroupText, KeyList, AmountsOnly);
+  OpenReportFile(ReportWorkFile());
+  try {
+    WriteReport03Heading(Title, GroupText);
+    for (int i : lines) {
+      ProgBarStep(GetTabField(KeyList[i], 2), 1, false);
+      WriteReport03Line(KeyList[i]);
+    }
+  } catch (...) {
+    CloseReportFile();
+    throw;
+  }
+  CloseReportFile();
+}
+
+bool WriteReport03File(const QString& OutPath, QString& Error) {
+  const QString suffix = QFileInfo(OutPath).suffix().toLower();
+  const int type = suffix == u"slk" ? rfSylk : suffix == u"txt" ? rfText : suffix == u"csv" ? rfCsv
+                                                                 : suffix == u"htm" || suffix == u"html" ? rfHtml : 0;
+  if (type == 0) {
+    Error = QStringLiteral("the file name ends in none of .slk, .txt, .csv, .htm: ") + OutPath;
+    return false;
+  }
+  ReportFileType = type;
+  ApplyCategoryLevel(CatLevel);
+  try {
+    WriteReport03WorkFile(ReportLayout.ReportTitle, SelectGroup, Order1 == 0);
+  } catch (const std::exception& e) {
+    Error = QString::fromUtf8(e.what());
+    return false;
+  }
+  QString copyError;
+  if (!nk::CopyFileAtomically(ReportWorkFile(), OutPath, &copyError)) {
+    Error = copyError.isEmpty() ? QStringLiteral("cannot write ") + OutPath : copyError;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace nk::repo

@@ -1,0 +1,271 @@
+// The account totals report: its line rules (rows, pages with an account and its own-currency
+// line together, the type texts) as tables of cases, then the window over the data step's lines:
+// the yen account's amounts against the journal's sums, and a real click on every amount that
+// can be opened (increase, decrease, valuation, closing; the dollar account's own-currency line
+// too) opening a drill-down list that adds up to it.
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+
+#include "common/UserInput.h"
+#include "controls/CompoEsControls.h"
+#include "controls/FileGrid.h"
+#include "controls/TStringListEs.h"
+#include "platform/DrawGrid.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/ReportTableMake.h"
+#include "reports/frame/ViewPopForm.h"
+#include "reports/ledger/AccountTotals.h"
+#include "reports/ledger/Report01.h"
+#include "reports/ledger/Report01File.h"
+#include "reports/frame/FileDef.h"
+#include "platform/Cp932.h"
+#include "common/Pixels.h"
+#include <QFile>
+#include "tests/reports/ledger/LedgerFixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nk::repo;
+
+QString L(const char* code, const char* flags = "11111") {
+  return QString::fromLatin1(code) + QStringLiteral("\tname\tmembers\t00\t") + QString::fromLatin1(flags) +
+         QStringLiteral("\t1\t2\t3\t4\t5");
+}
+
+TEST(AccountTotalsRules, RowsAndPages) {
+  const QStringList list = {
+      L("-11H900000"),  L(".21A000001"), L(".21A000002"), L("M21A000002"), L(".21A000003", "00000"),
+      L("T11H900000"),  L("-12H900000"), L(".22A000007"), L("T12H900000"), L("-14H900000"),
+      L(".24A100001"),  L("T14H900000"), L("N09S900000", "00000"), L("T09H920000"),
+  };
+  // Class lines and the calculated accounts' grand total are never rows; the net-asset block
+  // follows the last class on its page.
+  EXPECT_EQ(BuildAccPageList(list, true, 400), QStringList({"1", "7", "10"}));
+  const auto rows = [&](int first, bool amountsOnly, int height) {
+    QStringList codes;
+    for (const TAccRow& r : MakeAccPageRows(list, first, amountsOnly, height)) codes << r.Code.left(2);
+    return codes.join(u' ');
+  };
+  EXPECT_EQ(rows(10, true, 400), QStringLiteral(".2 T0"));
+  EXPECT_EQ(rows(10, false, 400), QStringLiteral(".2 N0 T0"));
+  EXPECT_EQ(rows(1, false, 400), QStringLiteral(".2 .2 M2 .2 T1"));
+  // Two rows a page: an account is never parted from its 'M' line.
+  EXPECT_EQ(BuildAccPageList(list, true, 40), QStringList({"1", "2", "5", "7", "10"}));
+  EXPECT_EQ(rows(2, true, 40), QStringLiteral(".2 M2"));
+}
+
+TEST(AccountTotalsRules, AmountColumnsAndDrillKinds) {
+  const struct {
+    int col;
+    bool valuation;
+    int slot, kind;
+  } cases[] = {{2, true, 0, -1}, {3, true, 1, 0}, {4, true, 2, 1}, {5, true, 3, 2}, {6, true, 4, 3},
+               {2, false, 0, -1}, {3, false, 1, 0}, {4, false, 2, 1}, {5, false, 4, 3}, {6, false, -1, -1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(AccAmountSlot(c.col, c.valuation), c.slot) << c.col << " " << c.valuation;
+    EXPECT_EQ(AccDrillColumnKind(c.col, c.valuation), c.kind) << c.col << " " << c.valuation;
+  }
+  EXPECT_EQ(AccGroupCaption(QStringLiteral("-12H900000")), QStringLiteral("負　債"));
+  EXPECT_EQ(AccGroupCaption(QStringLiteral("-14H900000")), QStringLiteral("計算アカウント"));
+}
+
+class Report01Test : public LedgerReportTest {
+ protected:
+  void SetUp() override {
+    LedgerReportTest::SetUp();
+    ReportName = QStringLiteral("アカウント(口座)の合計　報告書");
+    Order1 = Order2 = Order3 = 0;
+    ReportCharWidth = 7;
+    Book(QStringLiteral("2024/02/20"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 100000);
+    Book(QStringLiteral("2024/03/01"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 300000, QStringLiteral("給与"));
+    Book(QStringLiteral("2024/03/10"), QStringLiteral("1A000001"), QStringLiteral("7A000001"), -5000, QStringLiteral("八百屋"));
+    Book(QStringLiteral("2024/03/12"), QStringLiteral("1A000001"), QStringLiteral("7A000001"), 200, QStringLiteral("返品"));
+    Book(QStringLiteral("2024/03/20"), QStringLiteral("2A000007"), QStringLiteral("7A000001"), -3300, QStringLiteral("外食"));
+    Book(QStringLiteral("2024/03/21"), QStringLiteral("1A000002"), QStringLiteral("7A000001"), -20, QStringLiteral("ドル払い"));
+    Rebuild();
+    KeyList.clear();
+    const int n = AccountList->Count();
+    for (int i = 0; i < n; ++i) {
+      const QString row = (*AccountList)[i];
+      const QString code = row.mid(2, 8);
+      if (row.at(1) == u'0' || code.at(1) == u'N') continue;
+      QStringList members{code};
+      for (int j = i + 1; j < n && (*AccountList)[j].at(1) > row.at(1); ++j) members << (*AccountList)[j].mid(2, 8);
+      KeyList << code + u'\t' + GetTabField(row, 2) + u'\t' + members.join(u';');
+    }
+    ReportLayout.LayoutID = QStringLiteral("REPORT01");
+    SetLayoutDefaults();
+    LoadLayout(true);
+    ScopedMessageResponder ok;
+    ASSERT_TRUE(MakeReportTable(*module_));
+    host = new QDialog;
+    scope = std::make_unique<ViewPopScope>(host);
+  }
+  void TearDown() override {
+    scope.reset();
+    delete host;
+    LedgerReportTest::TearDown();
+  }
+  void OnWindow(const std::vector<std::function<void(TReport01Form*)>>& steps) {
+    std::vector<std::function<void(QWidget*)>> wrapped;
+    for (const auto& s : steps) wrapped.push_back([s](QWidget* w) { s(static_cast<TReport01Form*>(w)); });
+    ASSERT_TRUE(RunOnModal([] { ShowReport<TReport01Form>(nullptr); }, wrapped));
+  }
+  static Currency ListedSum() {
+    Currency s;
+    TFileGrid* g = nk::repo::ViewPopForm->Grid;
+    for (int r = 1; r < g->RowCount(); ++r)
+      if (!g->Cells(0, r).startsWith(u"TOTLINE"))
+        s += Currency::FromDouble(double(ParseFloat(GetSemicolonField(g->Cells(5, r), 1))));
+    return s;
+  }
+  // The sum of the booked lines of an account whose category begins with Prefix in the period.
+  Currency Booked(const QString& acc, QChar prefix) const {
+    Currency s;
+    for (const auto& b : booked)
+      if (b.acc == acc && b.cat.startsWith(prefix) && b.date >= ReportDate1 && b.date <= ReportDate2)
+        s += Currency::FromInt(b.amount);
+    return s;
+  }
+  QDialog* host = nullptr;
+  std::unique_ptr<ViewPopScope> scope;
+};
+
+TEST_F(Report01Test, AmountsEqualTheJournalAndEveryClickOpensAListThatAddsUpToIt) {
+  int clicked = 0, ownClicked = 0;
+  std::vector<std::function<void(TReport01Form*)>> steps;
+  steps.push_back([&](TReport01Form* f) {
+    ASSERT_GE(f->PageCount, 2);
+    EXPECT_EQ(f->TypeLabel->text(), QStringLiteral("資　産"));
+    for (const TAccRow& r : f->ValueList) {
+      if (r.Code.mid(2, 8) != u"1A000001" || r.Code.startsWith(u'M')) continue;
+      EXPECT_EQ(r.Value[1], Booked(QStringLiteral("1A000001"), u'6'));
+      EXPECT_EQ(r.Value[2], -Booked(QStringLiteral("1A000001"), u'7'));
+      EXPECT_EQ(r.Value[4] - r.Value[0], r.Value[1] - r.Value[2] + r.Value[3]);
+    }
+  });
+  for (int page = 0; page < 3; ++page) {
+    steps.push_back([page](TReport01Form* f) {
+      if (page >= f->PageCount) return;
+      f->PageIndex = page;
+      f->ReportDisp();
+      f->grab().save(QStringLiteral("/tmp/nk_report01_page%1.png").arg(page + 1));
+    });
+    for (int row = 0; row < 14; ++row)
+      for (int col = 3; col <= 6; ++col) {
+        steps.push_back([&, page, row, col](TReport01Form* f) {
+          if (page >= f->PageCount || f->PageIndex != page || !f->CanOpen(col, row)) return;
+          const TAccRow& r = f->ValueList[std::size_t(row)];
+          const TRect cell = f->DetailGrid->CellRect(col, row);
+          const TRect name = f->DetailGrid->CellRect(0, row);
+          const QPoint at(cell.Right - 8, r.Code.startsWith(u'M') ? cell.Top + 6 : (cell.Top + cell.Bottom) / 2);
+          UserMove(f->DetailGrid->viewport(), QPoint(name.Left + 30, (name.Top + name.Bottom) / 2));
+          UserMove(f->DetailGrid->viewport(), at);
+          EXPECT_EQ(f->GridCol, col);
+          EXPECT_EQ(f->GridRow, row);
+          UserClick(f->DetailGrid->viewport(), at);
+          const Currency cellValue = r.Value[std::size_t(AccAmountSlot(col, true))];
+          if (!nk::repo::ViewPopForm->isVisible()) {
+            // A list is shown only when it has lines; an amount with lines is never zero-listed.
+            EXPECT_TRUE(cellValue.IsZero()) << r.Code.toStdString() << " col " << col;
+            return;
+          }
+          EXPECT_EQ(DrillColumnKind, AccDrillColumnKind(col, true));
+          EXPECT_EQ(DrillIsMLine, r.Code.startsWith(u'M'));
+          // A liability's balance is shown as what is owed (the list shows its balance negated too).
+          const bool owed = r.Code.at(2) == u'2' && col == 6;
+          EXPECT_EQ(owed ? -ListedSum() : ListedSum(), cellValue) << r.Code.toStdString() << " col " << col;
+          if (r.Code.startsWith(u'M')) {
+            ++ownClicked;
+            EXPECT_TRUE(nk::repo::ViewPopForm->Grid->Cells(4, 0).contains(u'$'));
+          }
+          if (r.Code.mid(2, 8) == u"1A000001" && col == 6)
+            nk::repo::ViewPopForm->grab().save(QStringLiteral("/tmp/nk_report01_drill.png"));
+          ++clicked;
+        });
+        steps.push_back([](TReport01Form*) {
+          if (nk::repo::ViewPopForm->isVisible()) UserKey(nk::repo::ViewPopForm->Grid, Qt::Key_Escape);
+        });
+      }
+  }
+  OnWindow(steps);
+  EXPECT_GE(clicked, 6);
+  EXPECT_GE(ownClicked, 1);
+}
+
+// The work file's text.
+QString WorkFileText() {
+  QFile f(ReportWorkFile());
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  if (bytes.startsWith("\xFF\xFE"))
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+  return nk::FromAnsi(bytes.constData(), bytes.size());
+}
+QString TextLineOf(const QString& text, const QString& start) {
+  for (const QString& l : text.split(QStringLiteral("\r\n")))
+    if (l.contains(start)) return l;
+  return {};
+}
+
+TEST_F(Report01Test, EdgesOnScreen) {
+  OnWindow({[&](TReport01Form* f) {
+              ASSERT_TRUE(f->ValuationShown());
+              EXPECT_EQ(f->DetailGrid->ColCount(), 7);
+              // A negative asset balance is red: an investment deposit's closing balance.
+              int row = -1;
+              for (std::size_t r = 0; r < f->ValueList.size(); ++r)
+                if (f->ValueList[r].Code.startsWith(u'.') && f->ValueList[r].Value[4].raw < 0) row = int(r);
+              ASSERT_GE(row, 0);
+              ASSERT_LT(f->ValueList[std::size_t(row)].Value[4].raw, 0);
+              const TRect cell = f->DetailGrid->CellRect(6, row);
+              const QImage image = f->DetailGrid->viewport()->grab().toImage();
+              EXPECT_GT(InkCount(image, QRect(cell.Left, cell.Top, cell.Right - cell.Left, cell.Bottom - cell.Top), IsRed), 10);
+              // The dollar cash account's own-currency line shows no "(0)" valuation.
+              for (const TAccRow& r : f->ValueList)
+                if (r.Code.startsWith(u'M') && r.Code.mid(2, 8) == u"1A000002") EXPECT_FALSE(ShowOwnValuation(r.Code, r.Value[3]));
+              f->LastPage();
+            },
+            [&](TReport01Form* f) {
+              // A liability page titles its increase and decrease columns as repayment and borrowing.
+              f->PageIndex = 1;
+              f->ReportDisp();
+              ASSERT_EQ(f->PageKeyType, u'2');
+              EXPECT_EQ(f->GetTitleText(4), QStringLiteral("返済額"));
+              EXPECT_EQ(f->GetTitleText(5), QStringLiteral("借入額"));
+              f->grab().save(QStringLiteral("/tmp/nk_report01_liabilities.png"));
+            }});
+}
+
+TEST_F(Report01Test, FilesWithAndWithoutTheValuationColumn) {
+  ReportFileType = rfText;
+  WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, true);
+  QString txt = WorkFileText();
+  EXPECT_EQ(TextLineOf(txt, QStringLiteral("普通預金\t")).split(u'\t').size(), 7);
+  const QString own = TextLineOf(txt, QStringLiteral("\t($)"));
+  ASSERT_FALSE(own.isEmpty()) << txt.toStdString();
+  EXPECT_EQ(own.split(u'\t').value(5), QString());  // the cash account's valuation stays empty
+  EXPECT_FALSE(txt.contains(QStringLiteral("計算アカウントの合計")));
+  EXPECT_TRUE(txt.contains(QStringLiteral("\t返済額\t借入額\t")));
+
+  // REPORT01B: one amount fewer in every format.
+  WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, false);
+  txt = WorkFileText();
+  EXPECT_EQ(TextLineOf(txt, QStringLiteral("普通預金\t")).split(u'\t').size(), 6);
+  ReportFileType = rfSylk;
+  WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, false);
+  const QString sylk = WorkFileText();
+  EXPECT_FALSE(sylk.contains(QStringLiteral(";X9"))) << "no ninth column";
+  ReportFileType = rfHtml;
+  WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, true);
+  const QString html = WorkFileText();
+  EXPECT_TRUE(html.contains(QStringLiteral("m7_t1")));  // the calculated accounts' ruled empty row
+  ReportFileType = rfCsv;
+  WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, true);
+  EXPECT_TRUE(WorkFileText().contains(QStringLiteral("普通預金")));
+}
+
+}  // namespace
+}  // namespace nktest
