@@ -327,4 +327,14 @@ void DrawLegendSwatch(TCanvas& Canvas, const QWidget* Swatch, const TLabel* Text
                Band);
 }
 
+void GraphDottedLine(TCanvas& Canvas, TColor Colour, int X1, int Y1, int X2, int Y2, const QWidget* Control) {
+  if (Control != nullptr) {
+    PageLine(Canvas, Colour, 1, X1, Y1, X2, Y2, Control);
+  } else if (Y1 == Y2) {
+    DrawDottedHLine(Canvas, Colour, 1, X1, X2, Y1);
+  } else {
+    DrawDottedVLine(Canvas, Colour, 1, X1, std::min(Y1, Y2), std::max(Y1, Y2));
+  }
+}
+
 }  // namespace nkgrf

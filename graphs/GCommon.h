@@ -92,4 +92,8 @@ void DrawGradientShape(TCanvas& Canvas, int Kind, const TRect& PieRect, const TR
 void DrawLegendSwatch(TCanvas& Canvas, const QWidget* Swatch, const TLabel* TextLabel, int Series, const QString& Text,
                       const QWidget* Band);
 
+// A dotted grid line on the screen (horizontal or vertical); on a page, where dots would not
+// scale, a thin solid one mapped through Control.
+void GraphDottedLine(TCanvas& Canvas, TColor Colour, int X1, int Y1, int X2, int Y2, const QWidget* Control);
+
 }  // namespace nkgrf

@@ -65,7 +65,7 @@ class TGraph01Form : public QDialog {
   ~TGraph01Form() override;
 
   // Shows the current page (PageIndex).
-  void GraphDisp();
+  virtual void GraphDisp();
   // Fills ValueList for the current page and lays the plot out inside GraphArea's size.
   void MakePageData(const QWidget* GraphArea);
   // Draws the page prepared by MakePageData into PaintBox's area of PCanvas; Control null for
@@ -163,9 +163,9 @@ class TGraph01Form : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
-  void FormShow();
+  virtual void FormShow();
   void FormActivate();
-  void FormResize();
+  virtual void FormResize();
   void UpdatePageButtons();
   void UpdatePeriodTypes();
   void PrepareTip();

@@ -10,6 +10,7 @@
 #include "data/ReportRequest.h"
 #include "graphs/Graph01.h"
 #include "graphs/Graph03.h"
+#include "graphs/Graph05.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfRequest.h"
@@ -30,7 +31,7 @@ std::array<GraphEntry, 10>& Graphs() {
       {kAccShare, false, nullptr},
       {kCatTrend, true, &Graph03::ShowGraph},
       {kCatShareTrend, true, nullptr},
-      {kBudget, false, nullptr},
+      {kBudget, false, &Graph05::ShowGraph},
       {kAbc, false, nullptr},
       {kCompare, false, nullptr},
       {kYearOverYear, false, nullptr},

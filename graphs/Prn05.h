@@ -1,0 +1,74 @@
+#pragma once
+// The budget-against-actual graph's print layout: a landscape A4 page with a header band (period
+// or group filter, title, the page's group, date and page number) and a graph band (the legend
+// of the two series above the plot). Fourteen categories a page; the layout is never shown:
+// PrevReport renders every print page of the window into the preview.
+//
+// The print flow the bar and loan graphs share is here too: render the pages, then preview them
+// or print the window's page range.
+#include <QWidget>
+
+#include <functional>
+
+class TPreviewReport;
+class TReportBand;
+class TLabel;
+
+namespace nkgrf {
+
+class TGraph05Form;
+class TPreviewForm;
+
+class TPrn05Form : public QWidget {
+ public:
+  explicit TPrn05Form(TGraph05Form* Source);
+
+  // Renders the pages PageCount of the source window holds into Preview; false when a page could
+  // not be saved (the preview has told the user).
+  bool PrevReport(TPreviewForm& Preview);
+
+  TPreviewReport* PreviewReport1 = nullptr;
+  TReportBand* HeaderBand = nullptr;
+  TLabel* PeriodLabel = nullptr;       // the budget graph's period
+  TLabel* SelectGroupLabel = nullptr;  // the other bar graphs' group filter
+  TLabel* TypeLabel = nullptr;
+  TLabel* ReportTitleLabel = nullptr;
+  TLabel* SysDateLabel = nullptr;
+  TLabel* SysPageLabel = nullptr;
+  TReportBand* GraphBand = nullptr;
+  TLabel* ColorLabel1 = nullptr;
+  TLabel* NameLabel1 = nullptr;
+  TLabel* ColorLabel2 = nullptr;
+  TLabel* NameLabel2 = nullptr;
+  QWidget* GraphPaintBox = nullptr;
+
+ protected:
+  // The legend labels' places in the graph band: names NameWidth wide, the second swatch at
+  // Swatch2X and its name at Name2X.
+  void PlaceLegend(int NameWidth, int Swatch2X, int Name2X);
+  // The group filter in the period's place.
+  void UseGroupLabel();
+
+  TGraph05Form* FSource;
+};
+
+// Renders the window's pages into a new preview (Render), restores the window (Restore), then
+// shows the preview in the window's place or prints pages *FromPage .. *ToPage (read after
+// Restore). A range that begins past the last page prints nothing and says so; one that runs
+// past it prints up to the last page. After a preview closed with its close button the window
+// closes too; after its back button the window is restored once more.
+void PrintGraphPages(QWidget* Form, bool Preview, const std::function<bool(TPreviewForm&)>& Render,
+                     const std::function<void()>& Restore, const int* FromPage, const int* ToPage);
+
+// The printed range of a print job over Pages pages: false when nothing of From .. To is there.
+bool ClampPrintRange(int Pages, int& From, int& To);
+
+// The bar graph's pages at 14 categories a page into Preview, through the layout Layout; the
+// window's paging is put back afterwards.
+bool RenderBarPages(TGraph05Form* Form, TPrn05Form& Layout, TPreviewForm& Preview);
+
+namespace Prn05 {
+void PrintGraph(bool Preview);
+}  // namespace Prn05
+
+}  // namespace nkgrf
