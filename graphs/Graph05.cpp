@@ -124,7 +124,7 @@ void TGraph05Form::PlaceLegend(int SwatchX1, int NameX1, int NameWidth1, int Swa
 void TGraph05Form::FormShow() {
   FormBtn->setToolTip(QStringLiteral("レイアウト編集"));
   PreviewBtn->setToolTip(QStringLiteral("印刷プレビュー"));
-  GraphSize = BarRowsPerPage(GraphPaintBox->height());
+  GraphSize = ScreenRows(GraphPaintBox->height());
   PageCount = GroupPageCount(GraphSize);
   FromPage = 1;
   ToPage = PageCount;
@@ -152,7 +152,7 @@ void TGraph05Form::FormResize() {
   NameLabel2->setGeometry(pb.x() + FLegendX[4], pb.y() + 11, FLegendX[5], 14);
   for (QWidget* l : {ColorLabel1, NameLabel1, ColorLabel2, NameLabel2}) l->raise();
   if (FShown) {
-    const int rows = BarRowsPerPage(GraphPaintBox->height());
+    const int rows = ScreenRows(GraphPaintBox->height());
     if (rows != GraphSize) {
       GraphSize = rows;
       PageCount = GroupPageCount(GraphSize);
@@ -201,8 +201,7 @@ void TGraph05Form::MakePageData(const QWidget* GraphArea) {
   ValueList.assign(GraphCount, TValueArray{});
   for (int i = 0; i < GraphCount; ++i) {
     const QString row = KeyList.value(StartIndex + i);
-    ValueList[i][1] = FieldAmount(GetTabField(row, 4));
-    ValueList[i][0] = FieldAmount(GetTabField(row, 5));
+    for (int s = 0; s < 2; ++s) ValueList[i][s] = FieldAmount(GetTabField(row, FieldOfSeries(s)));
   }
   MaxValue = Currency::FromInt(10000);
   MinValue = Currency();

@@ -43,6 +43,11 @@ class TGraph05Form : public TGraph01Form {
   // through which everything maps onto the page.
   virtual void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control);
 
+  // Category rows of a screen page for a paint box this high; of a printed page (0: the printed
+  // pages are the screen's).
+  virtual int ScreenRows(int PaintBoxHeight) const { return BarRowsPerPage(PaintBoxHeight); }
+  virtual int PrintRows() const { return kPrintBarRows; }
+
   // The page as the user sees it (tests, the print layout).
   const std::vector<TValueArray>& Values() const { return ValueList; }
   int CatTitleSize = 0;
@@ -73,6 +78,9 @@ class TGraph05Form : public TGraph01Form {
   void FormResize() override;
   // The legend grid and the paint box placed for the window's size.
   virtual void PlaceGraphArea();
+  // The KeyList field (4 or 5) that holds the amount of a series: the budget graph's actual
+  // amount (series 1) is field 4, its budget field 5.
+  virtual int FieldOfSeries(int Series) const { return Series == 0 ? 5 : 4; }
   // The captions of the tip's three lines and the text its caption column is sized by.
   virtual QString TipCaption(int Line) const;
   virtual QString TipKeySample() const { return QStringLiteral("   予算"); }

@@ -11,6 +11,7 @@
 #include "graphs/Graph01.h"
 #include "graphs/Graph03.h"
 #include "graphs/Graph05.h"
+#include "graphs/Graph07.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfRequest.h"
@@ -33,7 +34,7 @@ std::array<GraphEntry, 10>& Graphs() {
       {kCatShareTrend, true, nullptr},
       {kBudget, false, &Graph05::ShowGraph},
       {kAbc, false, nullptr},
-      {kCompare, false, nullptr},
+      {kCompare, false, &Graph07::ShowGraph},
       {kYearOverYear, false, nullptr},
       {kLoan, true, nullptr},
   }};

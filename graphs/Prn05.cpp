@@ -180,10 +180,12 @@ bool RenderBarPages(TGraph05Form* Form, TPrn05Form& Layout, TPreviewForm& Previe
   // Paper pages hold 14 categories each: the window's paging is swapped for the print paging.
   const int size = Form->GraphSize, pages = Form->PageCount, from = Form->FromPage, to = Form->ToPage,
             index = Form->PageIndex;
-  Form->GraphSize = kPrintBarRows;
-  Form->PageCount = GroupPageCount(kPrintBarRows);
-  Form->FromPage = 1;
-  Form->ToPage = Form->PageCount;
+  if (Form->PrintRows() > 0) {
+    Form->GraphSize = Form->PrintRows();
+    Form->PageCount = GroupPageCount(Form->GraphSize);
+    Form->FromPage = 1;
+    Form->ToPage = Form->PageCount;
+  }
   const bool ok = Layout.PrevReport(Preview);
   Form->GraphSize = size;
   Form->PageCount = pages;
@@ -195,31 +197,6 @@ bool RenderBarPages(TGraph05Form* Form, TPrn05Form& Layout, TPreviewForm& Previe
 
 namespace {
 
-// The bar graph drawn without its window: its first page into an image, its pages into a preview.
-template <typename Form, typename Layout>
-HeadlessGraph HeadlessBars() {
-  HeadlessGraph g;
-  g.drawFirstPage = [](QImage& image) {
-    Form form;
-    form.PrepareOffScreen();
-    QWidget area;
-    area.resize(image.size());
-    form.GraphSize = BarRowsPerPage(image.height());
-    form.StartIndex = PageKeyRange(0, form.GraphCount, form.GraphSize);
-    form.MakePageData(&area);
-    TCanvas canvas(&image);
-    form.DrawPaintBox(&area, canvas, nullptr);
-    return true;
-  };
-  g.writePages = [](TPreviewForm& preview) {
-    Form form;
-    form.PrepareOffScreen();
-    Layout layout(&form);
-    return RenderBarPages(&form, layout, preview);
-  };
-  return g;
-}
-
 const bool kRegistered = [] {
   SetHeadlessGraph(kBudget, HeadlessBars<TGraph05Form, TPrn05Form>());
   return true;
@@ -228,17 +205,7 @@ const bool kRegistered = [] {
 }  // namespace
 
 namespace Prn05 {
-void PrintGraph(bool Preview) {
-  TGraph05Form* form = Graph05Form;
-  if (form == nullptr) return;
-  PrintGraphPages(
-      form, Preview,
-      [form](TPreviewForm& preview) {
-        TPrn05Form layout(form);
-        return RenderBarPages(form, layout, preview);
-      },
-      [form] { form->GraphDisp(); }, &form->FromPage, &form->ToPage);
-}
+void PrintGraph(bool Preview) { PrintBarGraph<TPrn05Form>(Graph05Form, Preview); }
 }  // namespace Prn05
 
 }  // namespace nkgrf

@@ -6,9 +6,14 @@
 //
 // The print flow the bar and loan graphs share is here too: render the pages, then preview them
 // or print the window's page range.
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
+
+#include "graphs/GCommon.h"
+#include "graphs/Graph05.h"
+#include "graphs/GrfHeadless.h"
 
 class TPreviewReport;
 class TReportBand;
@@ -16,7 +21,6 @@ class TLabel;
 
 namespace nkgrf {
 
-class TGraph05Form;
 class TPreviewForm;
 
 class TPrn05Form : public QWidget {
@@ -63,9 +67,47 @@ void PrintGraphPages(QWidget* Form, bool Preview, const std::function<bool(TPrev
 // The printed range of a print job over Pages pages: false when nothing of From .. To is there.
 bool ClampPrintRange(int Pages, int& From, int& To);
 
-// The bar graph's pages at 14 categories a page into Preview, through the layout Layout; the
-// window's paging is put back afterwards.
+// The bar graph's print pages into Preview through Layout (14 categories a page where the window
+// pages by its height); the window's paging is put back afterwards.
 bool RenderBarPages(TGraph05Form* Form, TPrn05Form& Layout, TPreviewForm& Preview);
+
+// The print and preview buttons of a bar graph window whose layout is Layout.
+template <typename Layout, typename Form>
+void PrintBarGraph(Form* F, bool Preview) {
+  if (F == nullptr) return;
+  PrintGraphPages(
+      F, Preview,
+      [F](TPreviewForm& preview) {
+        Layout layout(F);
+        return RenderBarPages(F, layout, preview);
+      },
+      [F] { F->GraphDisp(); }, &F->FromPage, &F->ToPage);
+}
+
+// A bar graph drawn without its window: its first page into an image, its pages into a preview.
+template <typename Form, typename Layout>
+HeadlessGraph HeadlessBars() {
+  HeadlessGraph g;
+  g.drawFirstPage = [](QImage& image) {
+    Form form;
+    form.PrepareOffScreen();
+    QWidget area;
+    area.resize(image.size());
+    form.GraphSize = form.ScreenRows(image.height());
+    form.StartIndex = PageKeyRange(0, form.GraphCount, form.GraphSize);
+    form.MakePageData(&area);
+    TCanvas canvas(&image);
+    form.DrawPaintBox(&area, canvas, nullptr);
+    return true;
+  };
+  g.writePages = [](TPreviewForm& preview) {
+    Form form;
+    form.PrepareOffScreen();
+    Layout layout(&form);
+    return RenderBarPages(&form, layout, preview);
+  };
+  return g;
+}
 
 namespace Prn05 {
 void PrintGraph(bool Preview);
