@@ -285,12 +285,13 @@ void TGraph05Form::DrawGraphBar(int Index, int Series, const QWidget* Control, T
   C.Pen.Style = psSolid;
   if (Control == nullptr) {
     C.Pen.Width = 1;
-    DrawGradientShape(C, gsHorizontalBar, GraphRect, BarRect(Index, Series, 0), colour, Lighten, nullptr);
+    DrawGradientShape(C, BarShape(), GraphRect, BarRect(Index, Series, 0), colour, Lighten, nullptr);
     return;
   }
   const TRect r = BarRect(Index, Series, ValueTitleSize + 16);
   C.Pen.Width = ScreenToPrinterX(1);
-  DrawGradientShape(C, gsHorizontalBar, GraphRect, r, colour, false, Control);
+  DrawGradientShape(C, BarShape(), GraphRect, r, colour, false, Control);
+  if (BarShape() != gsHorizontalBar) return;
   // The amount beside the bar's end; a negative bar's stands right of the zero line.
   const int e = r.Right >= r.Left ? r.Right : r.Left;
   C.Brush.Color = clWhite;

@@ -60,7 +60,7 @@ class TGraph05Form : public TGraph01Form {
   // Category (or slot) and series under a point of the paint box; Index -1 for none.
   virtual void HitTest(int X, int Y, int& Index, int& Series) const;
   // The hover tip's heading and its three lines (caption, value text), as drawn.
-  QString TipHeading() const;
+  virtual QString TipHeading() const;
   QString TipLine(int Line) const;
   // The group caption of the page as the type label and the printed page show it.
   virtual QString PageTypeText() const;
@@ -84,6 +84,9 @@ class TGraph05Form : public TGraph01Form {
   // The captions of the tip's three lines and the text its caption column is sized by.
   virtual QString TipCaption(int Line) const;
   virtual QString TipKeySample() const { return QStringLiteral("   予算"); }
+  // The shape kind of the bars (the year-over-year graph stands them upright; upright bars print
+  // no amounts beside them).
+  virtual int BarShape() const { return gsHorizontalBar; }
   // Whether the tip widens for a long category name; whether it drops below the pointer near the
   // top of the paint box.
   virtual bool TipFitsNames() const { return true; }

@@ -12,6 +12,7 @@
 #include "graphs/Graph03.h"
 #include "graphs/Graph05.h"
 #include "graphs/Graph07.h"
+#include "graphs/Graph08.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfRequest.h"
@@ -35,7 +36,7 @@ std::array<GraphEntry, 10>& Graphs() {
       {kBudget, false, &Graph05::ShowGraph},
       {kAbc, false, nullptr},
       {kCompare, false, &Graph07::ShowGraph},
-      {kYearOverYear, false, nullptr},
+      {kYearOverYear, false, &Graph08::ShowGraph},
       {kLoan, true, nullptr},
   }};
   return graphs;
