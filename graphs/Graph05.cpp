@@ -426,10 +426,12 @@ void TGraph05Form::DrawBarTip(TCanvas& Canvas, int X, int Y) {
       c.DrawText(line.section(u'\t', 0, 0), caption, flags);
       TRect value(GraphKeyWidth + 16, t, FTipWidth - 8, t + 15);
       c.DrawText(line.section(u'\t', 1), value, flags);
-      if (i == 2) break;
-      c.Brush.Color = GraphColors[i == 0 ? 1 : 0];
+      TRect swatch;
+      TColor colour = clBlack;
+      if (!TipSwatch(i, t, swatch, colour)) continue;
+      c.Brush.Color = colour;
       c.Brush.Style = bsSolid;
-      c.FillRect(TRect(10, t + 4, 20, t + 8));
+      c.FillRect(swatch);
       c.Brush.Style = bsClear;
     }
   }
@@ -438,6 +440,21 @@ void TGraph05Form::DrawBarTip(TCanvas& Canvas, int X, int Y) {
   if (TipDropsBelow() && Y < 0) Y += FTipHeight + 12;
   FTipRect = QRect(X, Y, FTipWidth, FTipHeight);
   Canvas.Draw(X, Y, tip.Compose(QImage()));
+}
+
+bool TGraph05Form::TipSwatch(int Line, int t, TRect& R, TColor& Colour) const {
+  if (Line > 1) return false;
+  R = TRect(10, t + 4, 20, t + 8);
+  Colour = GraphColors[Line == 0 ? 1 : 0];
+  return true;
+}
+
+void TGraph05Form::PlaceBelowOptions() {
+  const int w = width();
+  ParamPanel->setGeometry(8, 6, kBarLegendGridWidth, kParamPanelHeight);
+  LegendGrid->setGeometry(8, kParamPanelHeight + 20, kBarLegendGridWidth, 8 * kLegendRowHeight);
+  GraphPaintBox->setGeometry(kBarLegendGridWidth + 16, 14, std::max(0, w - kBarLegendGridWidth - 24),
+                             std::max(0, GraphPanel->height() - 22));
 }
 
 // ---- legend ----------------------------------------------------------------------------------

@@ -61,7 +61,7 @@ class TGraph05Form : public TGraph01Form {
   virtual void HitTest(int X, int Y, int& Index, int& Series) const;
   // The hover tip's heading and its three lines (caption, value text), as drawn.
   virtual QString TipHeading() const;
-  QString TipLine(int Line) const;
+  virtual QString TipLine(int Line) const;
   // The group caption of the page as the type label and the printed page show it.
   virtual QString PageTypeText() const;
   // Legend texts of the two series (the printed legend takes them).
@@ -100,9 +100,13 @@ class TGraph05Form : public TGraph01Form {
   void PaintBars();
   void MouseMoveBars(int X, int Y);
   void MouseLeaveBars();
-  void PrepareBarTip();
+  virtual void PrepareBarTip();
   void DrawBarTip(TCanvas& Canvas, int X, int Y);
-  void DrawGraphBar(int Index, int Series, const QWidget* Control, TCanvas& Canvas, bool Lighten);
+  // The swatch of tip line Line at top t (false: none) and its colour.
+  virtual bool TipSwatch(int Line, int t, TRect& R, TColor& Colour) const;
+  virtual void DrawGraphBar(int Index, int Series, const QWidget* Control, TCanvas& Canvas, bool Lighten);
+  // The options panel above the legend grid, the grid below it and the paint box beside them.
+  void PlaceBelowOptions();
   void LegendDrawCell(TCanvas& Canvas, int ARow, const TRect& Rect);
   void LegendMouseUp(int X, int Y);
   // The swatch and name of a legend label pair at x (swatch) in the graph panel.

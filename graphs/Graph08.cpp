@@ -54,13 +54,7 @@ TGraph08Form::TGraph08Form(QWidget* parent) : TGraph05Form(parent) {
   PeriodSize = kMonths;
 }
 
-void TGraph08Form::PlaceGraphArea() {
-  const int w = width();
-  ParamPanel->setGeometry(8, 6, kBarLegendGridWidth, kParamPanelHeight);
-  LegendGrid->setGeometry(8, kParamPanelHeight + 20, kBarLegendGridWidth, 8 * kLegendRowHeight);
-  GraphPaintBox->setGeometry(kBarLegendGridWidth + 16, 14, std::max(0, w - kBarLegendGridWidth - 24),
-                             std::max(0, GraphPanel->height() - 22));
-}
+void TGraph08Form::PlaceGraphArea() { PlaceBelowOptions(); }
 
 QString TGraph08Form::PageTypeText() const {
   return TGraph05Form::PageTypeText() + u'：' + GetTabField(KeyList.value(StartIndex), 2);

@@ -13,6 +13,7 @@
 #include "graphs/Graph05.h"
 #include "graphs/Graph07.h"
 #include "graphs/Graph08.h"
+#include "graphs/Graph09.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfRequest.h"
@@ -37,7 +38,7 @@ std::array<GraphEntry, 10>& Graphs() {
       {kAbc, false, nullptr},
       {kCompare, false, &Graph07::ShowGraph},
       {kYearOverYear, false, &Graph08::ShowGraph},
-      {kLoan, true, nullptr},
+      {kLoan, true, &Graph09::ShowGraph},
   }};
   return graphs;
 }

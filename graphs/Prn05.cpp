@@ -120,8 +120,7 @@ bool TPrn05Form::PrevReport(TPreviewForm& Preview) {
       canvas.Pen.Color = clBlack;
       canvas.Pen.Width = ScreenToPrinterX(1);
       canvas.Pen.Style = psSolid;
-      DrawLegendSwatch(canvas, ColorLabel1, NameLabel1, 1, FSource->SeriesName(0), GraphBand);
-      DrawLegendSwatch(canvas, ColorLabel2, NameLabel2, 0, FSource->SeriesName(1), GraphBand);
+      DrawLegend(canvas);
       FSource->DrawPaintBox(GraphPaintBox, canvas, GraphPaintBox);
     } catch (...) {
     }
@@ -132,6 +131,11 @@ bool TPrn05Form::PrevReport(TPreviewForm& Preview) {
   Preview.FromPage = std::min(FSource->FromPage, written);
   Preview.ToPage = std::min(FSource->ToPage, written);
   return ok;
+}
+
+void TPrn05Form::DrawLegend(TCanvas& Canvas) {
+  DrawLegendSwatch(Canvas, ColorLabel1, NameLabel1, 1, FSource->SeriesName(0), GraphBand);
+  DrawLegendSwatch(Canvas, ColorLabel2, NameLabel2, 0, FSource->SeriesName(1), GraphBand);
 }
 
 bool ClampPrintRange(int Pages, int& From, int& To) {

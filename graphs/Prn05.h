@@ -15,6 +15,7 @@
 #include "graphs/Graph05.h"
 #include "graphs/GrfHeadless.h"
 
+class TCanvas;
 class TPreviewReport;
 class TReportBand;
 class TLabel;
@@ -26,6 +27,7 @@ class TPreviewForm;
 class TPrn05Form : public QWidget {
  public:
   explicit TPrn05Form(TGraph05Form* Source);
+  virtual ~TPrn05Form() = default;
 
   // Renders the pages PageCount of the source window holds into Preview; false when a page could
   // not be saved (the preview has told the user).
@@ -47,6 +49,8 @@ class TPrn05Form : public QWidget {
   QWidget* GraphPaintBox = nullptr;
 
  protected:
+  // The legend above the plot: the two series' swatches and names.
+  virtual void DrawLegend(TCanvas& Canvas);
   // The legend labels' places in the graph band: names NameWidth wide, the second swatch at
   // Swatch2X and its name at Name2X.
   void PlaceLegend(int NameWidth, int Swatch2X, int Name2X);
