@@ -205,5 +205,29 @@ TEST_F(BarPrintTest, PreviewFromTheWindowOpenedByGraphExec) {
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
 }
 
+// The period comparison and the year-over-year graph open through the library's entry on the
+// request and close by the user's key.
+TEST_F(BarPrintTest, ComparisonAndYearOverYearOpenThroughGraphExec) {
+  const struct {
+    const QString* name;
+    QString date1, date2;
+  } cases[] = {{&kCompare, QStringLiteral("2024/04/01"), QStringLiteral("2024/04/30")},
+               {&kYearOverYear, QStringLiteral("2024/01/01"), QString()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name->toStdString());
+    Request(*c.name, c.date1, c.date2, {Key(QStringLiteral("7A000001")), Key(QStringLiteral("7A000002"))},
+            {{QStringLiteral("REPORTSDATE1"), QStringLiteral("2024/05/01")},
+             {QStringLiteral("REPORTSDATE2"), QStringLiteral("2024/06/30")}});
+    ReportBounds = QRect(0, 0, 900, 600);
+    ScopedMessageResponder answers;
+    QString title;
+    const bool ran = RunOnModal([&] { RunGraphExec(0); }, {[&](QWidget* w) { title = w->windowTitle(); },
+                                                          [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(title, *c.name);
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace nktest
