@@ -7,6 +7,11 @@
 // MakePageData and DrawPaintBox into a 1600 x 900 image, RUNS times (default 7); then every
 // page rendered by the print layout (recorded at 600 dpi) and played onto the PDF printer.
 // Fastest / median / slowest in milliseconds. A small timed program.
+//
+// Then the bar and loan graphs on figures of their own: budget against actual of 300 expense
+// categories (paging and one screen page of 1600 x 900; each printed page of 14 categories
+// recorded and played onto the PDF printer), and the loan graph of a 35-year loan by month
+// (420 slots; the window itself allows only years there) drawn into a 1600 x 900 image.
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
@@ -15,22 +20,28 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "bench/nkbench/BenchSession.h"
 #include "bench/nkbench/GraphRequest.h"
+#include "controls/CompoEsControls.h"
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
 #include "graphs/GCommon.h"
 #include "graphs/Graph01.h"
+#include "graphs/Graph05.h"
+#include "graphs/Graph09.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfExec.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfPreview.h"
 #include "graphs/Prn01.h"
+#include "graphs/Prn05.h"
 #include "reports/frame/ReportEs.h"
 #include "shell/MainFormCalls.h"
 #include "store/Data.h"
+#include "store/NKTable.h"
 #include "store/TypeDef.h"
 
 namespace {
@@ -43,6 +54,118 @@ void Report(const char* label, std::vector<double> ms) {
 }
 
 double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// 300 expense categories with their actual amounts and budgets, as the data module leaves them.
+void BudgetKeyList() {
+  nkgrf::KeyList = QStringList{QStringLiteral("7H900000\t支  出")};
+  for (int i = 1; i <= 300; ++i)
+    nkgrf::KeyList << QStringLiteral("7A%1\t費目%2\t7A%1\t%3\t%4")
+                          .arg(i, 6, 10, QLatin1Char('0'))
+                          .arg(i)
+                          .arg(i * 1234.5, 0, 'f', 1)
+                          .arg(i * 1000 + 50000);
+}
+
+void BenchBudget(int runs) {
+  BudgetKeyList();
+  ReportName = nkgrf::kBudget;
+  nkgrf::TGraph05Form form;
+  form.PrepareOffScreen();
+  QWidget area;
+  area.resize(1600, 900);
+  QImage image(area.size(), QImage::Format_RGB32);
+  std::vector<double> paging, screen;
+  for (int r = 0; r < runs; ++r) {
+    QElapsedTimer t;
+    t.start();
+    form.GraphSize = nkgrf::BarRowsPerPage(area.height());
+    form.PageCount = nkgrf::GroupPageCount(form.GraphSize);
+    paging.push_back(Ms(t));
+  }
+  for (int page = 0; page < form.PageCount; ++page)
+    for (int r = 0; r < runs; ++r) {
+      QElapsedTimer t;
+      t.start();
+      form.PageIndex = page;
+      form.StartIndex = nkgrf::PageKeyRange(page, form.GraphCount, form.GraphSize);
+      form.MakePageData(&area);
+      TCanvas canvas(&image);
+      form.DrawPaintBox(&area, canvas, nullptr);
+      screen.push_back(Ms(t));
+    }
+  std::printf("budget against actual: 300 categories, %d a screen page, %d screen pages\n", form.GraphSize,
+              form.PageCount);
+  Report("paging (rows and page count)", paging);
+  Report("screen page (MakePageData + DrawPaintBox)", screen);
+  std::vector<double> recorded, printed;
+  int pages = 0;
+  for (int r = 0; r < std::max(1, runs / 2); ++r) {
+    nkgrf::TPreviewForm preview;
+    QElapsedTimer t;
+    t.start();
+    {
+      nkgrf::TPrn05Form layout(&form);
+      nkgrf::RenderBarPages(&form, layout, preview);
+    }
+    pages = preview.PageCount;
+    recorded.push_back(Ms(t) / std::max(1, preview.PageCount));
+    t.restart();
+    preview.Print(1, preview.PageCount);
+    printed.push_back(Ms(t) / std::max(1, preview.PageCount));
+  }
+  std::printf("%d printed pages of 14 categories\n", pages);
+  Report("printed page recorded at 600 dpi (per page)", recorded);
+  Report("printed page played onto the PDF printer", printed);
+}
+
+// A loan repaid monthly over 35 years: each month a payment of 80,000 into the loan account, an
+// interest line on it and the interest row of the loan's own lines; the balance brought forward.
+void BenchLoan(int runs) {
+  const QString code = QStringLiteral("2Z999999");
+  nkgrf::KeyList = QStringList{code + QStringLiteral("\tベンチローン\t") + code};
+  ReportName = nkgrf::kLoan;
+  nkgrf::ReportDate1 = QStringLiteral("2000/04/01");
+  nkgrf::ReportDate2 = QStringLiteral("2035/03/31");
+  TReportTable1 table(nullptr, UserPath + QStringLiteral("Temp/"));
+  table.CreateTable();
+  std::vector<TReportRec1> rows;
+  const auto row = [&](const QString& date, char flag, double value) {
+    TReportRec1 rec{};
+    const QByteArray key = (code + date).toLatin1() + flag;
+    std::memcpy(rec.Key, key.constData(), static_cast<size_t>(std::min<qsizetype>(key.size(), 19)));
+    rec.PValue = Currency::FromDouble(value);
+    rows.push_back(rec);
+  };
+  row(QStringLiteral("2000/04/01"), '0', -30000000);
+  for (int m = 0; m < 420; ++m) {
+    const QString date = QStringLiteral("%1/%2/27").arg(2000 + (m + 3) / 12).arg((m + 3) % 12 + 1, 2, 10, QLatin1Char('0'));
+    const double interest = 30000000.0 * (420 - m) / 420 * 0.01 / 12;
+    row(date, '0', 80000);
+    row(date, '0', -interest);
+    row(date, '1', -interest);
+  }
+  table.Open(1);
+  table.AppendRecords(reinterpret_cast<const char*>(rows.data()), static_cast<int>(rows.size()));
+  table.Close();
+  nkgrf::GraphDataForm = nullptr;
+  nkgrf::TGraph09Form form;
+  form.PrepareOffScreen();
+  form.PeriodTypeGroup->SetItemIndex(0);  // by month, which the window itself allows only up to five years
+  QWidget area;
+  area.resize(1600, 900);
+  QImage image(area.size(), QImage::Format_RGB32);
+  std::vector<double> screen;
+  for (int r = 0; r < runs; ++r) {
+    QElapsedTimer t;
+    t.start();
+    form.MakePageData(&area);
+    TCanvas canvas(&image);
+    form.DrawPaintBox(&area, canvas, nullptr);
+    screen.push_back(Ms(t));
+  }
+  std::printf("loan payments: %d monthly slots\n", form.Periods());
+  Report("loan graph (MakePageData + DrawPaintBox)", screen);
+}
 
 }  // namespace
 
@@ -116,5 +239,7 @@ int main(int argc, char** argv) {
   Report("printed page played onto the PDF printer", printed);
   data.ReportTable1->Close();
   nkgrf::GraphDataForm = nullptr;
+  BenchBudget(runs);
+  BenchLoan(runs);
   return 0;
 }

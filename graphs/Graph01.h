@@ -167,9 +167,9 @@ class TGraph01Form : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
-  void FormShow();
+  virtual void FormShow();
   void FormActivate();
-  void FormResize();
+  virtual void FormResize();
   void UpdatePageButtons();
   void UpdatePeriodTypes();
   virtual void PrepareTip();

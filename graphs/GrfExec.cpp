@@ -14,6 +14,10 @@
 #include "graphs/Graph04.h"
 #include "graphs/Graph06.h"
 #include "graphs/Graph10.h"
+#include "graphs/Graph05.h"
+#include "graphs/Graph07.h"
+#include "graphs/Graph08.h"
+#include "graphs/Graph09.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfRequest.h"
@@ -34,11 +38,11 @@ std::array<GraphEntry, 10>& Graphs() {
       {kAccShare, false, &Graph10::ShowGraph},
       {kCatTrend, true, &Graph03::ShowGraph},
       {kCatShareTrend, true, &Graph04::ShowGraph},
-      {kBudget, false, nullptr},
+      {kBudget, false, &Graph05::ShowGraph},
       {kAbc, false, &Graph06::ShowGraph},
-      {kCompare, false, nullptr},
-      {kYearOverYear, false, nullptr},
-      {kLoan, true, nullptr},
+      {kCompare, false, &Graph07::ShowGraph},
+      {kYearOverYear, false, &Graph08::ShowGraph},
+      {kLoan, true, &Graph09::ShowGraph},
   }};
   return graphs;
 }

@@ -460,7 +460,9 @@ int main(int argc, char** argv) {
 
   if (!options->graph.isEmpty()) {
     nk::SetProgBarWindowless(true);
-    const bool categories = options->graph.startsWith(QStringLiteral("カテゴリー")) || options->graph == nkgrf::kAbc;
+    const bool categories = options->graph.startsWith(QStringLiteral("カテゴリー")) || options->graph == nkgrf::kAbc ||
+                            options->graph == nkgrf::kBudget || options->graph == nkgrf::kCompare ||
+                            options->graph == nkgrf::kYearOverYear;
     const QList<QStringList> keys = categories ? nkbench::GraphKeys(*CategoryList, true, -1)
                                                : nkbench::GraphKeys(*AccountList, false, -1);
     start();

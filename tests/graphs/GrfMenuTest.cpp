@@ -157,5 +157,60 @@ TEST_P(GrfMenuEntryTest, TheCompositionGraphsOpenFromTheMenu) {
 }
 INSTANTIATE_TEST_SUITE_P(Entries, GrfMenuEntryTest, ::testing::Range(0, 4));
 
+// The budget and the loan graph open from their menu entries through the built library, show
+// their windows and close by the user's key.
+TEST_F(GrfMenuTest, TheBudgetAndLoanGraphsOpenFromTheMenu) {
+  // The options open on the fiscal year of today: a budget and a loan payment of today. (The
+  // period comparison and the year-over-year graph are opened through GraphExec by their own
+  // tests.)
+  ScopedMessageResponder setupAnswers;
+  const QString today = nk::FormatDateTime(u"yyyy/mm/dd", nk::Today());
+  Budget(today.left(7), QStringLiteral("7A000001"), -3000);
+  {
+    nk::OpenedTable open(*engine_->ActualTable, 2);
+    engine_->LoanActualWrite(QStringLiteral("000001230010"),
+                             Line(today, QStringLiteral("2A000008"), QStringLiteral("1A000001"), 50000,
+                                  QStringLiteral("2000000"), -50000));
+    engine_->LoanActualWrite(QStringLiteral("000001230011"),
+                             Line(today, QStringLiteral("2A000008"), QStringLiteral("7A000004"), -700,
+                                  QStringLiteral("3000000")));
+  }
+  engine_->ViewerMake(false);
+  EXPECT_TRUE(setupAnswers.Texts().isEmpty()) << setupAnswers.Texts().join(u'/').toStdString();
+  for (const QString& name : {kBudget, kLoan}) {
+    SCOPED_TRACE(name.toStdString());
+    ReportName.clear();  // the menu opens on the entry chosen last
+    ScopedMessageResponder answers;
+    TPrnMenuForm form(nullptr);
+    {
+      const QSignalBlocker block(form.ReportTypeTab);
+      form.ReportTypeTab->setCurrentIndex(1);
+    }
+    form.ReportTypeTabChange();
+    QString title;
+    bool graphOpened = false;
+    RunModal(&form, {[&] { ClickEntry(form, name); },
+                     [&] {
+                       // Some entries have an options page before the graph, some none: Next
+                       // until the graph's window has been open.
+                       graphOpened = RunOnModal(
+                           [&] {
+                             for (int i = 0; i < 3 && title.isEmpty(); ++i) UserClick(form.NextBtn);
+                           },
+                           {[&](QWidget* graph) {
+                              title = graph->windowTitle();
+                              const QString dir = qEnvironmentVariable("NK_SHOT_DIR");
+                              if (!dir.isEmpty())
+                                graph->grab().save(dir + QStringLiteral("/メニュー_") + name + QStringLiteral(".png"));
+                            },
+                            [&](QWidget* graph) { UserKey(graph, Qt::Key_Escape); }});
+                     },
+                     [&] { UserClick(form.CancelBtn); }});
+    EXPECT_TRUE(graphOpened);
+    EXPECT_EQ(title, name);
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'/').toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace nktest

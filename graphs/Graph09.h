@@ -1,0 +1,101 @@
+#pragma once
+// The loan payment trend graph: one loan account a page. For every fiscal month or year of the
+// period a bar of the principal repaid with the interest stacked on it, against the value axis
+// at the left, and the loan's balance as a black line through the slots' middles against a
+// second axis at the right; the two axes share their grid lines. Above the graph the loan's
+// date and amount (and the account's start and opening balance when it starts later).
+//
+// Built on the bar window (Graph05.h): its paging, legend grid, hover and tip machinery.
+#include "graphs/Graph05.h"
+
+class TCheckBoxEs;
+
+namespace nkgrf {
+
+// Whether the period D1 .. D2 allows "月別": not when it reaches the fifth fiscal year after the
+// one that holds D1.
+bool LoanMonthsAllowed(TDateTime D1, TDateTime D2);
+
+// The right axis rounded so that its grid lines fall on the left axis's: with B = the smallest
+// whole number at least Max2 / Max1, the right axis's ends and step become B times the left's.
+struct LoanAxes {
+  Currency Max1, Min1, Step1, Max2, Min2, Step2;
+};
+LoanAxes LoanAxisScale(Currency Max1, Currency Min1, Currency Max2);
+
+class TGraph09Form : public TGraph05Form {
+  Q_OBJECT
+ public:
+  // Interest, principal repaid, balance of one period.
+  using TLoanValues = std::array<Currency, 3>;
+
+  explicit TGraph09Form(QWidget* parent = nullptr);
+
+  void GraphDisp() override;
+  void MakePageData(const QWidget* GraphArea) override;
+  void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) override;
+  void HitTest(int X, int Y, int& Index, int& Series) const override;
+  QString TipHeading() const override;
+  QString TipLine(int Line) const override;
+  QString PageTypeText() const override;
+  int ScreenRows(int) const override { return 1; }
+  int PrintRows() const override { return 0; }
+
+  // 1 by month, 2 by year.
+  int LoanPeriodType() const;
+  // The page as drawn (tests, the print layout).
+  const std::vector<TLoanValues>& LoanValues() const { return FLoanValues; }
+  int Periods() const { return PeriodSize; }
+  Currency MaxValue1, MinValue1, ValueInterval1, MaxValue2, MinValue2, ValueInterval2;
+  TDateTime AccDate = 0, LoanDate = 0;
+  Currency AccCarry, LoanCarry;
+  int LoanDecimal = 0;
+  int ValueY1(Currency v) const;
+  int ValueY2(Currency v) const;
+  int SlotX(int i) const;
+  // The bar (0 interest, 1 principal) of a period; the balance's point in the slot's middle.
+  TRect LoanBarRect(int Period, int Bar) const;
+  TPoint BalancePoint(int Period) const;
+  // An amount with the loan's decimals.
+  QString LoanText(Currency v) const;
+  // The loan's date and amount labels as GraphDisp sets them: true when the loan's date is not
+  // before the account's start (then only NameLabel4 and NameLabel5 show).
+  bool LoanLabelsPlain() const { return LoanDate >= AccDate; }
+  QString LoanLabel(int Which) const;  // 4, 5: the bold labels; 40, 50: the bracketed ones
+
+  TCheckBoxEs* TotalCheckBox = nullptr;
+  QLabel* ColorLabel3 = nullptr;
+  QLabel* NameLabel3 = nullptr;
+  QLabel* NameLabel4 = nullptr;
+  QLabel* NameLabel5 = nullptr;
+  QLabel* NameLabel4S = nullptr;
+  QLabel* NameLabel5S = nullptr;
+
+ protected:
+  void FormShow() override;
+  void PlaceGraphArea() override;
+  void PrepareBarTip() override;
+  bool TipSwatch(int Line, int t, TRect& R, TColor& Colour) const override;
+  bool TipFitsNames() const override { return false; }
+  bool TipDropsBelow() const override { return false; }
+  void DrawGraphBar(int Period, int Bar, const QWidget* Control, TCanvas& Canvas, bool Lighten) override;
+  void DrawHoverLine(TCanvas& Canvas) override;
+  void DrawBalanceLine(TCanvas& Canvas, const QWidget* Control);
+  void UpdatePeriodTypes();
+  TDateTime PeriodStartOf(TDateTime Date) const;
+  int PeriodIndexOf(TDateTime Date) const;
+
+  std::vector<TLoanValues> FLoanValues;
+  int ValueTitleSize1 = 0;
+  int ValueTitleSize2 = 0;
+  bool FSuspendTypeClick = false;
+};
+
+// The window while it is open (read by the print layout).
+extern TGraph09Form* Graph09Form;
+
+namespace Graph09 {
+void ShowGraph();
+}  // namespace Graph09
+
+}  // namespace nkgrf

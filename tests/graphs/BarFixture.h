@@ -1,0 +1,106 @@
+#pragma once
+// The bar graphs' fixture: the trend graphs' quarter (April to June 2024) with budgets, a refund
+// that turns one category's actual amount negative, and the sums the tests work out themselves
+// from the same lines.
+//
+//   lines   04/10 給与 +250,000; 04/08 交通費 -1,500; 05/15 食費 -30,000; 06/20 交通費 -12,000;
+//           05/10 日用品 -8,000 (card); 05/25 雑費 +3,000 (a refund)
+//   budgets 給与 200,000 in April; 食費 -20,000 in April and in May; 雑費 -1,000 in June
+#include <QString>
+
+#include <vector>
+
+#include "graphs/Graph05.h"
+#include "tests/graphs/TrendFixture.h"
+
+namespace nktest {
+
+struct FixtureLine {
+  const char* date;
+  const char* cat;
+  double amount;
+};
+// The trend fixture's lines and the refund, as stored.
+inline const std::vector<FixtureLine>& BarLines() {
+  static const std::vector<FixtureLine> lines = {
+      {"2024/04/10", "6A000001", 250000}, {"2024/04/08", "7A000002", -1500}, {"2024/05/15", "7A000001", -30000},
+      {"2024/06/20", "7A000002", -12000}, {"2024/05/10", "7A000003", -8000}, {"2024/05/25", "7A000004", 3000},
+  };
+  return lines;
+}
+struct FixtureBudget {
+  const char* month;
+  const char* cat;
+  double amount;
+};
+inline const std::vector<FixtureBudget>& BarBudgets() {
+  static const std::vector<FixtureBudget> budgets = {
+      {"2024/04", "6A000001", 200000}, {"2024/04", "7A000001", -20000},
+      {"2024/05", "7A000001", -20000}, {"2024/06", "7A000004", -1000}};
+  return budgets;
+}
+
+class BarTest : public TrendTest {
+ protected:
+  void SetUp() override {
+    TrendTest::SetUp();
+    Store(Line(QStringLiteral("2024/05/25"), QStringLiteral("1A000001"), QStringLiteral("7A000004"), 3000));
+    for (const FixtureBudget& b : BarBudgets())
+      Budget(QString::fromLatin1(b.month), QString::fromLatin1(b.cat), b.amount);
+    engine_->ViewerMake(false);
+  }
+  // A category's actual amount over from .. to ("yyyy/mm/dd"), expenses turned positive, as the
+  // graph compares sizes.
+  static double ActualOf(const char* cat, const char* from, const char* to) {
+    double s = 0;
+    for (const FixtureLine& l : BarLines())
+      if (QString::fromLatin1(l.cat) == QString::fromLatin1(cat) && QString::fromLatin1(l.date) >= QString::fromLatin1(from) &&
+          QString::fromLatin1(l.date) <= QString::fromLatin1(to))
+        s += l.amount;
+    return cat[0] == '7' ? -s : s;
+  }
+  static double BudgetOf(const char* cat, const char* fromMonth, const char* toMonth) {
+    double s = 0;
+    for (const FixtureBudget& b : BarBudgets())
+      if (QString::fromLatin1(b.cat) == QString::fromLatin1(cat) && QString::fromLatin1(b.month) >= QString::fromLatin1(fromMonth) &&
+          QString::fromLatin1(b.month) <= QString::fromLatin1(toMonth))
+        s += b.amount;
+    return cat[0] == '7' ? -s : s;
+  }
+  // x of an amount on the form's plot, from the axis ends the form chose.
+  static int X(const nkgrf::TGraph05Form& f, double v, int reduce = 0) {
+    const TRect& g = f.PlotRect();
+    const double max = f.AxisMax().ToDouble(), min = f.AxisMin().ToDouble();
+    return g.Left + static_cast<int>(std::lrint((g.Width() - reduce) / (max - min) * (v - min)));
+  }
+  // The page drawn into an image of the size given.
+  static QImage Picture(nkgrf::TGraph05Form& f, QSize size = QSize(800, 500)) {
+    QWidget area;
+    area.resize(size);
+    f.MakePageData(&area);
+    QImage image(size, QImage::Format_RGB32);
+    TCanvas canvas(&image);
+    f.DrawPaintBox(&area, canvas, nullptr);
+    return image;
+  }
+  // Category rows of one or two groups for paging: `income` income rows, then `expense` expense
+  // rows, with their headers; the amounts n and 2n.
+  static void SyntheticRows(int income, int expense) {
+    nkgrf::KeyList.clear();
+    const auto add = [](QChar group, int n) {
+      if (n == 0) return;
+      nkgrf::KeyList << QStringLiteral("%1H900000\t%2").arg(group).arg(group == u'6' ? u"収  入" : u"支  出");
+      for (int i = 0; i < n; ++i)
+        nkgrf::KeyList << QStringLiteral("%1A%2\t分類%3\t%1A%2\t%4\t%5")
+                              .arg(group)
+                              .arg(i + 1, 6, 10, QLatin1Char('0'))
+                              .arg(QString(group) + QString::number(i + 1))
+                              .arg((i + 1) * 1000)
+                              .arg((i + 1) * 2000);
+    };
+    add(u'6', income);
+    add(u'7', expense);
+  }
+};
+
+}  // namespace nktest

@@ -1,0 +1,95 @@
+// The period comparison graph: the two periods' amounts against the fixture's own sums, the
+// legend and tip naming the periods, and the group filter label.
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+
+#include "graphs/Graph07.h"
+#include "reports/frame/EditLabelEs.h"
+#include "tests/common/UserInput.h"
+#include "tests/graphs/BarFixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nkgrf;
+
+class CompareGraphTest : public BarTest {
+ protected:
+  void SetUp() override {
+    BarTest::SetUp();
+    ReportName = kCompare;
+  }
+  void PrepareCompare(const QList<QPair<QString, QString>>& extra = {}) {
+    QList<QPair<QString, QString>> keys = {{QStringLiteral("REPORTSDATE1"), QStringLiteral("2024/05/01")},
+                                           {QStringLiteral("REPORTSDATE2"), QStringLiteral("2024/06/30")}};
+    keys += extra;
+    Prepare(kCompare, {Key(QStringLiteral("7A000001")), Key(QStringLiteral("7A000002")), Key(QStringLiteral("7A000004"))},
+            QStringLiteral("2024/04/01"), QStringLiteral("2024/04/30"), keys);
+  }
+};
+
+// Each category's first and second period against the fixture's lines; the tip's third line is
+// the second minus the first, and the user finds it by pointing at the rows.
+TEST_F(CompareGraphTest, PeriodsAndTheirDifferenceInTheTip) {
+  PrepareCompare();
+  TGraph07Form form;
+  form.setWindowState(Qt::WindowNoState);
+  form.resize(1000, 600);
+  const char* cats[] = {"7A000001", "7A000002", "7A000004"};
+  std::vector<QStringList> tips(3);
+  QString legend1, legend2;
+  bool groupShown = true;
+  RunModal(&form, {
+      [&] {},
+      [&] {
+        legend1 = form.NameLabel1->text();
+        legend2 = form.NameLabel2->text();
+        groupShown = form.SelectGroupLabel->isVisible();
+        for (int i = 0; i < 3; ++i) {
+          const TRect b = form.BarRect(i, 0);
+          const QPoint at(form.PlotRect().Right - 5, b.Bottom + 1);  // between the two bars
+          for (int k = 0; k < 200 && !(form.TipShown() && form.HoverPeriod() == i); ++k) {
+            UserMove(form.GraphPaintBox, at + QPoint(0, k % 2));
+            QTest::qWait(10);
+          }
+          EXPECT_EQ(form.HoverGraph(), -1) << i;  // no bar under the pointer
+          for (int l = 0; l < 3; ++l) tips[i] << form.TipLine(l).simplified();
+        }
+        Shot(&form, QStringLiteral("期間比較_ヒント.png"));
+      },
+  });
+  EXPECT_EQ(legend1, QStringLiteral("2024/04/01 ～ 2024/04/30"));
+  EXPECT_EQ(legend2, QStringLiteral("2024/05/01 ～ 2024/06/30"));
+  EXPECT_FALSE(groupShown);  // no group filter in the request
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(cats[i]);
+    const double first = ActualOf(cats[i], "2024/04/01", "2024/04/30");
+    const double second = ActualOf(cats[i], "2024/05/01", "2024/06/30");
+    EXPECT_EQ(form.Values()[i][0], Currency::FromDouble(first));
+    EXPECT_EQ(form.Values()[i][1], Currency::FromDouble(second));
+    const auto text = [](double v) { return QLocale(QLocale::English).toString(static_cast<int>(v)); };
+    ASSERT_EQ(tips[i].size(), 3);
+    EXPECT_EQ(tips[i][0], QStringLiteral("2024/04/01 ～ 2024/04/30 ") + text(first));
+    EXPECT_EQ(tips[i][1], QStringLiteral("2024/05/01 ～ 2024/06/30 ") + text(second));
+    EXPECT_EQ(tips[i][2], QStringLiteral("差 ") + text(second - first));
+  }
+  // 食費 only in the second period: its first bar has no length.
+  const TRect empty = form.BarRect(0, 0);
+  EXPECT_EQ(empty.Left, empty.Right);
+}
+
+TEST_F(CompareGraphTest, GroupFilterStandsInThePeriodsPlace) {
+  PrepareCompare({{QStringLiteral("SELECTGROUP"), QStringLiteral("グループ：家族")}});
+  auto form = Open<TGraph07Form>();
+  EXPECT_TRUE(form->SelectGroupLabel->isVisible());
+  EXPECT_EQ(form->SelectGroupLabel->Caption(), QStringLiteral("グループ：家族"));
+  EXPECT_FALSE(form->PeriodLabel->isVisible());
+  // The legend names fit their labels.
+  EXPECT_LE(form->NameLabel2->fontMetrics().horizontalAdvance(form->NameLabel2->text()), form->NameLabel2->width());
+  EXPECT_LT(form->NameLabel1->geometry().right(), form->ColorLabel2->x());
+  Shot(form.get(), QStringLiteral("期間比較_画面.png"));
+}
+
+}  // namespace
+}  // namespace nktest

@@ -1,0 +1,178 @@
+// The month-by-month year-over-year graph: each month slot's pair against the month sums the test
+// takes from its own lines, running totals, the bars' pixels, the hover over the month labels,
+// and the printed page.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QtTest/QTest>
+
+#include "controls/CompoEsControls.h"
+#include "graphs/Graph08.h"
+#include "graphs/GrfPreview.h"
+#include "graphs/Prn08.h"
+#include "tests/common/UserInput.h"
+#include "tests/graphs/BarFixture.h"
+#include "tests/reports/frame/PdfPrinterFixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nkgrf;
+
+// Lines of the fiscal year before (April 2023 .. March 2024) beside the fixture's of 2024.
+const std::vector<FixtureLine> kEarlierLines = {
+    {"2023/05/10", "7A000001", -20000}, {"2023/07/01", "7A000001", -5000}, {"2024/03/15", "7A000001", -1000},
+    {"2023/04/20", "7A000002", -2500},  {"2023/06/30", "7A000002", 400},
+};
+
+class YearOverYearTest : public BarTest {
+ protected:
+  void SetUp() override {
+    BarTest::SetUp();
+    for (const FixtureLine& l : kEarlierLines)
+      Store(Line(QString::fromLatin1(l.date), QStringLiteral("1A000001"), QString::fromLatin1(l.cat), l.amount));
+    engine_->ViewerMake(false);
+    ReportName = kYearOverYear;
+    // The host sends the year's first day; the library widens it to the two fiscal years.
+    Prepare(kYearOverYear, {Key(QStringLiteral("7A000001")), Key(QStringLiteral("7A000002"))}, QStringLiteral("2024/01/01"),
+            QString());
+  }
+  // The month sum of a category in fiscal month m (0 = April) of the year (0 earlier, 1 later),
+  // an expense turned positive, from every line the test stored.
+  static double MonthSum(const char* cat, int year, int m) {
+    const int y = 2023 + year + (m >= 9 ? 1 : 0);
+    const int month = (m + 3) % 12 + 1;
+    const QString prefix = QStringLiteral("%1/%2/").arg(y).arg(month, 2, 10, QLatin1Char('0'));
+    double s = 0;
+    for (const auto* lines : {&BarLines(), &kEarlierLines})
+      for (const FixtureLine& l : *lines)
+        if (QString::fromLatin1(l.cat) == QLatin1String(cat) && QString::fromLatin1(l.date).startsWith(prefix)) s += l.amount;
+    return -s;
+  }
+  std::unique_ptr<TGraph08Form> OpenForm() {
+    auto form = Open<TGraph08Form>(QSize(1000, 600));
+    return form;
+  }
+};
+
+TEST_F(YearOverYearTest, SlotsHoldTheMonthSumsAndRunningTotals) {
+  auto form = OpenForm();
+  ASSERT_EQ(form->PageCount, 2);  // one key a page
+  EXPECT_EQ(form->NameLabel1->text(), QStringLiteral("2023年度"));
+  EXPECT_EQ(form->NameLabel2->text(), QStringLiteral("2024年度"));
+  const char* cats[] = {"7A000001", "7A000002"};
+  for (int page = 0; page < 2; ++page) {
+    SCOPED_TRACE(cats[page]);
+    form->PageIndex = page;
+    for (bool total : {false, true}) {
+      SCOPED_TRACE(total);
+      form->TotalCheckBox->setChecked(total);
+      form->GraphDisp();
+      const QImage image = Picture(*form);
+      double run[2] = {0, 0};
+      for (int m = 0; m < 12; ++m)
+        for (int s = 0; s < 2; ++s) {
+          const double sum = MonthSum(cats[page], s, m);
+          run[s] = total ? run[s] + sum : sum;
+          ASSERT_EQ(form->Values()[m][s], Currency::FromDouble(run[s])) << m << ' ' << s;
+          // The bar stands from zero to the amount's height.
+          const TRect r = form->BarRect(m, s);
+          const TRect& g = form->PlotRect();
+          const double max = form->AxisMax().ToDouble(), min = form->AxisMin().ToDouble();
+          const int y = g.Bottom - static_cast<int>(std::lrint(g.Height() / (max - min) * (run[s] - min)));
+          EXPECT_EQ(r.Bottom, y) << m;
+          if (std::abs(r.Bottom - r.Top) > 4)
+            EXPECT_NE(image.pixelColor(r.Left + 2, (r.Top + r.Bottom) / 2), QColor(Qt::white)) << m << ' ' << s;
+        }
+      if (total) {
+        // The last slot holds each year's total.
+        double year[2] = {0, 0};
+        for (int m = 0; m < 12; ++m)
+          for (int s = 0; s < 2; ++s) year[s] += MonthSum(cats[page], s, m);
+        EXPECT_EQ(form->Values()[11][0], Currency::FromDouble(year[0]));
+        EXPECT_EQ(form->Values()[11][1], Currency::FromDouble(year[1]));
+      }
+    }
+  }
+  EXPECT_EQ(form->MonthText(0), QStringLiteral("4月"));
+  EXPECT_EQ(form->MonthText(11), QStringLiteral("3月"));
+  // 交通費's refund of 400 in June 2023 makes that month negative: the band below zero is shaded.
+  form->TotalCheckBox->setChecked(false);
+  form->GraphDisp();
+  ASSERT_LT(form->AxisMin(), Currency());
+  const QImage image = Picture(*form);
+  const TRect& g = form->PlotRect();
+  EXPECT_EQ(image.pixelColor(g.Left + 2, g.Bottom - 2), QColor(0xF8, 0xF8, 0xF8));
+}
+
+// The user ticks "累積", points at a slot, at the month labels below the plot and right of the
+// last slot's bars.
+TEST_F(YearOverYearTest, UserTicksRunningTotalsAndHovers) {
+  TGraph08Form form;
+  form.setWindowState(Qt::WindowNoState);
+  form.resize(1000, 600);
+  QString heading, type;
+  QStringList lines;
+  int labelSlot = -1, rightSlot = -1, rightSeries = 0;
+  const auto waitTip = [&](QPoint at, int slot) {
+    for (int k = 0; k < 200 && !(form.TipShown() && form.HoverPeriod() == slot); ++k) {
+      UserMove(form.GraphPaintBox, at + QPoint(k % 2, 0));
+      QTest::qWait(10);
+    }
+  };
+  RunModal(&form, {
+      [&] {},
+      [&] { UserClick(form.TotalCheckBox); },
+      [&] {
+        type = form.TypeLabel->text();
+        const TRect r = form.BarRect(2, 1);
+        waitTip(QPoint(r.Left + 1, std::min(r.Top, r.Bottom) + 2), 2);
+        heading = form.TipHeading();
+        for (int l = 0; l < 3; ++l) lines << form.TipLine(l).simplified();
+        Shot(&form, QStringLiteral("月別前年比_累積.png"));
+        waitTip(QPoint(form.SlotX(5) + 3, form.PlotRect().Bottom + 10), 5);
+        labelSlot = form.HoverPeriod();
+        waitTip(QPoint(form.PlotRect().Right - 2, form.PlotRect().Top + 20), 11);
+        rightSlot = form.HoverPeriod();
+        rightSeries = form.HoverGraph();
+      },
+  });
+  EXPECT_TRUE(type.startsWith(u'支') && type.endsWith(QStringLiteral("：名前 7A000001"))) << type.toStdString();
+  EXPECT_EQ(heading, QStringLiteral("4月～6月"));
+  const double earlier = MonthSum("7A000001", 0, 0) + MonthSum("7A000001", 0, 1) + MonthSum("7A000001", 0, 2);
+  const double later = MonthSum("7A000001", 1, 0) + MonthSum("7A000001", 1, 1) + MonthSum("7A000001", 1, 2);
+  const auto text = [](double v) { return QLocale(QLocale::English).toString(static_cast<int>(v)); };
+  EXPECT_EQ(lines, QStringList({QStringLiteral("2023年度 ") + text(earlier), QStringLiteral("2024年度 ") + text(later),
+                                QStringLiteral("差 ") + text(later - earlier)}))
+      << lines.join(u'|').toStdString();
+  EXPECT_EQ(labelSlot, 5);
+  EXPECT_EQ(rightSlot, 11);
+  EXPECT_EQ(rightSeries, -1);
+}
+
+TEST_F(YearOverYearTest, PrintedPagesNameTheYearsAndMonths) {
+  ScopedPdfPrinter printer(600, QMarginsF(5, 5, 5, 5));
+  const QString pdf = UserPath + QStringLiteral("yoy.pdf");
+  printer->Printer().setOutputFileName(pdf);
+  auto form = OpenForm();
+  TPreviewForm preview;
+  {
+    TPrn08Form layout(form.get());
+    ASSERT_TRUE(RenderBarPages(form.get(), layout, preview));
+  }
+  EXPECT_EQ(preview.PageCount, 2);
+  ASSERT_TRUE(preview.Print(1, 2));
+  if (!qEnvironmentVariable("NK_SHOT_DIR").isEmpty())
+    QFile::copy(pdf, qEnvironmentVariable("NK_SHOT_DIR") + QStringLiteral("/月別前年比_印刷.pdf"));
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"), pdf,
+                                        QStringLiteral("-")});
+  p.waitForFinished(30000);
+  const QString text = QString::fromUtf8(p.readAllStandardOutput()).remove(u' ');
+  for (const QString& want : {QStringLiteral("2023年度"), QStringLiteral("2024年度"), QStringLiteral("4月"),
+                              QStringLiteral("3月"), QStringLiteral("名前7A000002"), QStringLiteral("ページ:2")})
+    EXPECT_TRUE(text.contains(want)) << want.toStdString() << '\n' << text.toStdString();
+}
+
+}  // namespace
+}  // namespace nktest

@@ -1,0 +1,274 @@
+// The loan payment trend graph: the stacked bars and the balance line against the principal and
+// interest the test sums from the loan's own lines (written through the loan engine calls), the
+// two axes sharing their grid lines, running totals, the period types a period allows, the loan
+// labels, the window driven by a user, and the printed page.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QtTest/QTest>
+
+#include "controls/CompoEsControls.h"
+#include "controls/TStringListEs.h"
+#include "graphs/Graph09.h"
+#include "graphs/GrfPreview.h"
+#include "graphs/Prn09.h"
+#include "tests/common/UserInput.h"
+#include "tests/graphs/BarFixture.h"
+#include "tests/reports/frame/PdfPrinterFixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nkgrf;
+
+// One month's payment: the principal line (the loan account's side of the transfer from the
+// savings account) and the interest line, on the 27th.
+struct Payment {
+  const char* date;
+  double principal, interest;
+};
+const Payment kPayments[] = {
+    {"2024/04/27", 50000, 800}, {"2024/05/27", 50000, 790}, {"2024/06/27", 50000, 3000},
+    {"2024/07/27", 50000, 770}, {"2024/08/27", 50000, 760}, {"2024/09/27", 50000, 750},
+};
+constexpr double kOpening = 30000000;  // the loan account's opening balance, as a debt
+
+TEST(LoanGraphRules, MonthsOnlyWithinFiveFiscalYears) {
+  StartMonthOfYear = 4;
+  StartDayOfMonth = 1;
+  MonthOfStartDay = QStringLiteral("Current");
+  const auto D = [](int y, int m, int d) { return nk::EncodeDate(y, m, d); };
+  const struct {
+    TDateTime d1, d2;
+    bool months;
+  } cases[] = {{D(2020, 4, 1), D(2025, 3, 31), true},   // five fiscal years
+               {D(2020, 4, 1), D(2025, 4, 1), false},   // a sixth begins
+               {D(2020, 3, 31), D(2024, 3, 31), true},  // fiscal 2019 to 2023
+               {D(2020, 3, 31), D(2024, 4, 1), false}};
+  for (const auto& c : cases) EXPECT_EQ(LoanMonthsAllowed(c.d1, c.d2), c.months) << nk::DateToText(c.d2).toStdString();
+}
+
+TEST(LoanGraphRules, BalanceAxisTakesAWholeMultipleOfTheBarAxis) {
+  const auto Y = [](double v) { return Currency::FromDouble(v); };
+  const struct {
+    double max1, min1, max2;
+    int64_t b;
+  } cases[] = {{100000, 0, 230000, 3}, {100000, -20000, 230000, 3}, {50000, 0, 50000, 1}, {10000, 0, 10000, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.max2);
+    const LoanAxes a = LoanAxisScale(Y(c.max1), Y(c.min1), Y(c.max2));
+    Currency max1 = Y(c.max1), min1 = Y(c.min1);
+    const Currency step1 = ValueAxisStep(max1, min1);
+    EXPECT_EQ(a.Max1, max1);
+    EXPECT_EQ(a.Step1, step1);
+    EXPECT_EQ(a.Max2, max1 * c.b);
+    EXPECT_EQ(a.Min2, min1 * c.b);
+    EXPECT_EQ(a.Step2, step1 * c.b);
+    EXPECT_GE(a.Max2, Y(c.max2));
+  }
+}
+
+class LoanGraphTest : public BarTest {
+ protected:
+  void SetUp() override {
+    BarTest::SetUp();
+    ASSERT_TRUE(nk::WriteAccInfo(QStringLiteral("2A000008"), QStringLiteral("2020/03/01\t30000000\t00000123")));
+    {
+      nk::OpenedTable open(*engine_->ActualTable, 2);
+      int n = 1;
+      for (const Payment& p : kPayments) {
+        const QString date = QString::fromLatin1(p.date);
+        engine_->LoanActualWrite(QStringLiteral("00000123%1").arg(n++, 4, 10, QLatin1Char('0')),
+                                 Line(date, QStringLiteral("2A000008"), QStringLiteral("1A000001"), p.principal,
+                                      QStringLiteral("2000000"), -p.principal));
+        engine_->LoanActualWrite(QStringLiteral("00000123%1").arg(n++, 4, 10, QLatin1Char('0')),
+                                 Line(date, QStringLiteral("2A000008"), QStringLiteral("7A000004"), -p.interest,
+                                      QStringLiteral("3000000")));
+      }
+    }
+    engine_->ViewerMake(false);
+    ReportName = kLoan;
+  }
+  void PrepareLoan(const QString& from = QStringLiteral("2024/04/01"), const QString& to = QStringLiteral("2024/09/30")) {
+    Prepare(kLoan, {{QStringLiteral("2A000008"), QStringLiteral("住宅ローン"), QStringLiteral("2A000008")}}, from, to);
+  }
+  static QImage LoanPicture(TGraph09Form& f, QSize size = QSize(900, 500)) {
+    QWidget area;
+    area.resize(size);
+    f.MakePageData(&area);
+    QImage image(size, QImage::Format_RGB32);
+    TCanvas canvas(&image);
+    f.DrawPaintBox(&area, canvas, nullptr);
+    return image;
+  }
+  // y on an axis from its ends, as the test works it out.
+  static int Y(const TGraph09Form& f, double v, Currency max, Currency min) {
+    const TRect& g = f.PlotRect();
+    return g.Bottom - static_cast<int>(std::lrint(g.Height() / (max.ToDouble() - min.ToDouble()) * (v - min.ToDouble())));
+  }
+  static bool Dark(const QImage& image, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      if (qGray(image.pixel(x, y + dy)) < 60) return true;
+    return false;
+  }
+};
+
+TEST_F(LoanGraphTest, StackedBarsAndTheBalanceLine) {
+  PrepareLoan();
+  auto form = Open<TGraph09Form>(QSize(1100, 650));
+  ASSERT_EQ(form->PageCount, 1);
+  ASSERT_EQ(form->LoanPeriodType(), ptMonth);
+  for (bool total : {false, true}) {
+    SCOPED_TRACE(total);
+    form->TotalCheckBox->setChecked(total);
+    form->GraphDisp();
+    const QImage image = LoanPicture(*form);
+    ASSERT_EQ(form->Periods(), 6);
+    double interest = 0, principal = 0, balance = kOpening;
+    for (int p = 0; p < 6; ++p) {
+      SCOPED_TRACE(p);
+      const Payment& pay = kPayments[p];
+      interest = total ? interest + pay.interest : pay.interest;
+      principal = total ? principal + pay.principal : pay.principal;
+      // The interest line on the loan account raises the balance by its amount.
+      balance = balance - pay.principal + pay.interest;
+      const auto& v = form->LoanValues()[p];
+      EXPECT_EQ(v[0], Currency::FromDouble(interest));
+      EXPECT_EQ(v[1], Currency::FromDouble(principal));
+      EXPECT_EQ(v[2], Currency::FromDouble(balance));
+      // The principal bar from zero, the interest bar stacked on it.
+      const TRect b1 = form->LoanBarRect(p, 1), b0 = form->LoanBarRect(p, 0);
+      EXPECT_EQ(b1.Top, Y(*form, principal, form->MaxValue1, form->MinValue1));
+      EXPECT_EQ(b1.Bottom, Y(*form, 0, form->MaxValue1, form->MinValue1));
+      EXPECT_EQ(b0.Top, Y(*form, principal + interest, form->MaxValue1, form->MinValue1));
+      EXPECT_EQ(b0.Bottom, b1.Top);
+      // The balance's point in the slot's middle, on the right axis.
+      const TPoint pt = form->BalancePoint(p);
+      const TRect& g = form->PlotRect();
+      EXPECT_EQ(pt.X, g.Left + static_cast<int>(std::lrint(g.Width() / 6.0 * (p + 0.5))));
+      EXPECT_EQ(pt.Y, Y(*form, balance, form->MaxValue2, form->MinValue2));
+      if (p > 0 && p < 5) EXPECT_TRUE(Dark(image, pt.X, pt.Y));
+    }
+    // The June interest of 3,000 stands 3,000 above the principal.
+    EXPECT_EQ(form->LoanValues()[2][0] - (total ? form->LoanValues()[1][0] : Currency()), Currency::FromInt(3000));
+    // The grid lines of both axes coincide.
+    EXPECT_EQ(form->MaxValue2.raw % form->MaxValue1.raw, 0);
+    const int64_t b = form->MaxValue2.raw / form->MaxValue1.raw;
+    EXPECT_EQ(form->ValueInterval2, form->ValueInterval1 * b);
+  }
+}
+
+TEST_F(LoanGraphTest, LoanLabelsFollowTheAccountsStart) {
+  PrepareLoan();
+  auto form = Open<TGraph09Form>();
+  EXPECT_TRUE(form->LoanLabelsPlain());
+  EXPECT_EQ(form->NameLabel4->text(), QStringLiteral("借入日：2020/03/01"));
+  EXPECT_EQ(form->NameLabel5->text(), QStringLiteral("借入額：30,000,000"));
+  EXPECT_TRUE(form->NameLabel4S->text().isEmpty());
+  // An account that starts after the loan: its start and opening balance, the loan in brackets.
+  ASSERT_TRUE(nk::WriteAccInfo(QStringLiteral("2A000008"), QStringLiteral("2010/03/01\t35000000\t00000123")));
+  form->GraphDisp();
+  EXPECT_FALSE(form->LoanLabelsPlain());
+  EXPECT_EQ(form->NameLabel4->text(), QStringLiteral("開始日：2015/04/01"));
+  EXPECT_EQ(form->NameLabel5->text(), QStringLiteral("開始残高：30,000,000"));
+  EXPECT_EQ(form->NameLabel4S->text(), QStringLiteral("(借入日：2010/03/01)"));
+  EXPECT_EQ(form->NameLabel5S->text(), QStringLiteral("(借入額：35,000,000)"));
+  Shot(form.get(), QStringLiteral("ローン_開始残高.png"));
+  // Without its entry the loan shows no date and no interest, and nothing breaks.
+  ASSERT_TRUE(nk::DeleteAccInfo(QStringLiteral("2A000008")));
+  form->GraphDisp();
+  EXPECT_EQ(form->LoanDate, 0);
+  EXPECT_EQ(form->LoanCarry, Currency());
+}
+
+TEST_F(LoanGraphTest, SixFiscalYearsAllowOnlyYears) {
+  PrepareLoan(QStringLiteral("2019/04/01"), QStringLiteral("2024/09/30"));
+  auto form = Open<TGraph09Form>();
+  EXPECT_EQ(form->LoanPeriodType(), ptYear);
+  EXPECT_FALSE(form->PeriodTypeGroup->Buttons(0)->isEnabled());
+  EXPECT_EQ(form->Periods(), 6);
+}
+
+// The user's steps inside the window's loop: running totals, pointing at the interest bar and
+// below the zero line, years instead of months.
+TEST_F(LoanGraphTest, UserHoversAndSwitchesPeriods) {
+  PrepareLoan();
+  TGraph09Form form;
+  form.setWindowState(Qt::WindowNoState);
+  form.resize(1100, 650);
+  QString heading;
+  QStringList lines;
+  int interestBar = -2, belowBar = -2, belowPeriod = -2, yearPeriods = 0;
+  RunModal(&form, {
+      [&] {},
+      [&] { UserClick(form.TotalCheckBox); },
+      [&] {
+        const TRect r = form.LoanBarRect(2, 0);
+        const QPoint at((r.Left + r.Right) / 2, std::min(r.Top, r.Bottom) + 1);
+        for (int k = 0; k < 200 && !(form.TipShown() && form.HoverPeriod() == 2); ++k) {
+          UserMove(form.GraphPaintBox, at + QPoint(k % 2, 0));
+          QTest::qWait(10);
+        }
+        interestBar = form.HoverGraph();
+        heading = form.TipHeading();
+        for (int l = 0; l < 3; ++l) lines << form.TipLine(l).simplified();
+        Shot(&form, QStringLiteral("ローン_累積.png"));
+        UserMove(form.GraphPaintBox, QPoint(at.x(), form.PlotRect().Bottom + 8));
+      },
+      [&] {
+        belowPeriod = form.HoverPeriod();
+        belowBar = form.HoverGraph();
+        UserClick(form.PeriodTypeGroup->Buttons(1));
+      },
+      [&] {
+        yearPeriods = form.Periods();
+        Shot(&form, QStringLiteral("ローン_年別.png"));
+      },
+  });
+  EXPECT_EQ(interestBar, 0);
+  EXPECT_EQ(heading, QStringLiteral("2024/04～2024年6月"));
+  double interest = 0, principal = 0, balance = kOpening;
+  for (int p = 0; p < 3; ++p) {
+    interest += kPayments[p].interest;
+    principal += kPayments[p].principal;
+    balance += kPayments[p].interest - kPayments[p].principal;
+  }
+  const auto text = [](double v) { return QLocale(QLocale::English).toString(static_cast<qlonglong>(v)); };
+  // (simplified() turns the captions' ideographic blanks into plain ones.)
+  EXPECT_EQ(lines, QStringList({QStringLiteral("利 息 ") + text(interest), QStringLiteral("元金返済額 ") + text(principal),
+                                QStringLiteral("残 高 ") + text(balance)}))
+      << lines.join(u'|').toStdString();
+  EXPECT_EQ(belowPeriod, 2);  // the tip still shows
+  EXPECT_EQ(belowBar, -1);    // but no bar is lightened
+  EXPECT_EQ(yearPeriods, 1);  // April to September: one fiscal year
+}
+
+TEST_F(LoanGraphTest, PrintedPageCarriesTheLoanLabelsAndAxes) {
+  ScopedPdfPrinter printer(600, QMarginsF(5, 5, 5, 5));
+  const QString pdf = UserPath + QStringLiteral("loan.pdf");
+  printer->Printer().setOutputFileName(pdf);
+  PrepareLoan();
+  auto form = Open<TGraph09Form>();
+  TPreviewForm preview;
+  {
+    TPrn09Form layout(form.get());
+    ASSERT_TRUE(RenderBarPages(form.get(), layout, preview));
+  }
+  ASSERT_EQ(preview.PageCount, 1);
+  ASSERT_TRUE(preview.Print(1, 1));
+  if (!qEnvironmentVariable("NK_SHOT_DIR").isEmpty())
+    QFile::copy(pdf, qEnvironmentVariable("NK_SHOT_DIR") + QStringLiteral("/ローン_印刷.pdf"));
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  p.waitForFinished(30000);
+  const QString text = QString::fromUtf8(p.readAllStandardOutput()).remove(u' ');
+  for (const QString& want :
+       {QStringLiteral("借入日：2020/03/01"), QStringLiteral("借入額：30,000,000"), QStringLiteral("住宅ローン"),
+        QStringLiteral("元金返済額"),
+        QLocale(QLocale::English).toString(static_cast<qlonglong>(form->MaxValue1.ToDouble())),
+        QLocale(QLocale::English).toString(static_cast<qlonglong>(form->MaxValue2.ToDouble()))})
+    EXPECT_TRUE(text.contains(QString(want).remove(u' '))) << want.toStdString() << '\n' << text.toStdString();
+}
+
+}  // namespace
+}  // namespace nktest
