@@ -183,15 +183,52 @@ QString AnsiText(const char* field, size_t width) {
   return QString::fromLatin1(field, n);
 }
 
+// The length of a NUL-ended field of Width bytes (Width when it has no NUL), read eight bytes at
+// a time; Ascii is false when a byte before the end is not plain ASCII.
+size_t AsciiLength(const char* field, size_t width, bool& Ascii) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  uint64_t high = 0;
+  size_t n = 0;
+  for (; n + 8 <= width; n += 8) {
+    uint64_t w;
+    std::memcpy(&w, field + n, sizeof w);
+    // The lowest flagged byte is the first NUL (flags above it may be false).
+    const uint64_t nul = (w - kOnes) & ~w & kHighs;
+    if (nul != 0) {
+      const int at = __builtin_ctzll(nul) / 8;
+      high |= at == 0 ? 0 : w & (~uint64_t(0) >> (64 - 8 * at));
+      Ascii = (high & kHighs) == 0;
+      return n + size_t(at);
+    }
+    high |= w;
+  }
+  for (; n < width && field[n] != '\0'; ++n) high |= static_cast<unsigned char>(field[n]);
+  Ascii = (high & kHighs) == 0;
+  return n;
+}
+
 // Sets Text to a plain-ASCII field's text, keeping Text (and its buffer) when it holds that text
-// already: a pass over the journal meets the same dates, codes and types line after line. False
-// (Text untouched) when the field is not plain ASCII.
+// already: a pass over the journal meets the same dates, codes and types line after line. A text
+// of the same length held by Text alone is written over in place. False (Text untouched) when
+// the field is not plain ASCII.
 bool SetAsciiField(QString& Text, const char* field, size_t width) {
-  const auto n = static_cast<qsizetype>(strnlen(field, width));
-  for (qsizetype i = 0; i < n; ++i)
-    if (static_cast<unsigned char>(field[i]) >= 0x80) return false;
-  const QLatin1StringView bytes(field, n);
-  if (Text.size() != n || Text != bytes) Text = bytes;
+  bool ascii = true;
+  const size_t n = AsciiLength(field, width, ascii);
+  if (!ascii) return false;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(field);
+  if (static_cast<size_t>(Text.size()) == n) {
+    const char16_t* held = reinterpret_cast<const char16_t*>(Text.constData());
+    size_t i = 0;
+    while (i < n && held[i] == bytes[i]) ++i;
+    if (i == n) return true;
+    if (Text.isDetached()) {
+      // The units from the first that differs on; a date or a code differs in its last few.
+      char16_t* out = reinterpret_cast<char16_t*>(Text.data());
+      for (; i < n && bytes[i] != 0; ++i) out[i] = bytes[i];
+      return true;
+    }
+  }
+  Text = QLatin1StringView(field, static_cast<qsizetype>(n));
   return true;
 }
 
@@ -216,15 +253,17 @@ struct ActRecordText {
 bool GetPlainFields(const char* rec, TActData& Line) {
   // The date is the key's first ten characters; a shorter key gives its whole text.
   const char* key = rec + offsetof(TActRec, JKey);
-  for (size_t i = 0; i < sizeof(TActRec::JKey) && key[i] != '\0'; ++i)
-    if (static_cast<unsigned char>(key[i]) >= 0x80) return false;
+  bool ascii = true;
+  AsciiLength(key, sizeof(TActRec::JKey), ascii);
+  if (!ascii) return false;
   if (!SetAsciiField(Line.JDate, key, std::min<size_t>(10, sizeof(TActRec::JKey)))) return false;
   if (!SetAsciiField(Line.AccNo, rec + offsetof(TActRec, JAccNo), sizeof(TActRec::JAccNo))) return false;
   if (!SetAsciiField(Line.CatNo, rec + offsetof(TActRec, JCatNo), sizeof(TActRec::JCatNo))) return false;
   if (!SetAsciiField(Line.PayDate, rec + offsetof(TActRec, JPayDate), sizeof(TActRec::JPayDate))) return false;
   // Most stored types are seven characters already; any other goes through FixActType.
   const char* type = rec + offsetof(TActRec, JActType);
-  if (strnlen(type, sizeof(TActRec::JActType)) != 7) return false;
+  bool ascii7 = true;
+  if (AsciiLength(type, sizeof(TActRec::JActType), ascii7) != 7) return false;
   return SetAsciiField(Line.ActType, type, sizeof(TActRec::JActType));
 }
 
