@@ -183,37 +183,13 @@ QString AnsiText(const char* field, size_t width) {
   return QString::fromLatin1(field, n);
 }
 
-// The length of a NUL-ended field of Width bytes (Width when it has no NUL), read eight bytes at
-// a time; Ascii is false when a byte before the end is not plain ASCII.
-size_t AsciiLength(const char* field, size_t width, bool& Ascii) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-  uint64_t high = 0;
-  size_t n = 0;
-  for (; n + 8 <= width; n += 8) {
-    uint64_t w;
-    std::memcpy(&w, field + n, sizeof w);
-    // The lowest flagged byte is the first NUL (flags above it may be false).
-    const uint64_t nul = (w - kOnes) & ~w & kHighs;
-    if (nul != 0) {
-      const int at = __builtin_ctzll(nul) / 8;
-      high |= at == 0 ? 0 : w & (~uint64_t(0) >> (64 - 8 * at));
-      Ascii = (high & kHighs) == 0;
-      return n + size_t(at);
-    }
-    high |= w;
-  }
-  for (; n < width && field[n] != '\0'; ++n) high |= static_cast<unsigned char>(field[n]);
-  Ascii = (high & kHighs) == 0;
-  return n;
-}
-
 // Sets Text to a plain-ASCII field's text, keeping Text (and its buffer) when it holds that text
 // already: a pass over the journal meets the same dates, codes and types line after line. A text
 // of the same length held by Text alone is written over in place. False (Text untouched) when
 // the field is not plain ASCII.
 bool SetAsciiField(QString& Text, const char* field, size_t width) {
   bool ascii = true;
-  const size_t n = AsciiLength(field, width, ascii);
+  const size_t n = nk::AsciiFieldLength(field, width, ascii);
   if (!ascii) return false;
   const auto* bytes = reinterpret_cast<const unsigned char*>(field);
   if (static_cast<size_t>(Text.size()) == n) {
@@ -254,7 +230,7 @@ bool GetPlainFields(const char* rec, TActData& Line) {
   // The date is the key's first ten characters; a shorter key gives its whole text.
   const char* key = rec + offsetof(TActRec, JKey);
   bool ascii = true;
-  AsciiLength(key, sizeof(TActRec::JKey), ascii);
+  nk::AsciiFieldLength(key, sizeof(TActRec::JKey), ascii);
   if (!ascii) return false;
   if (!SetAsciiField(Line.JDate, key, std::min<size_t>(10, sizeof(TActRec::JKey)))) return false;
   if (!SetAsciiField(Line.AccNo, rec + offsetof(TActRec, JAccNo), sizeof(TActRec::JAccNo))) return false;
@@ -263,7 +239,7 @@ bool GetPlainFields(const char* rec, TActData& Line) {
   // Most stored types are seven characters already; any other goes through FixActType.
   const char* type = rec + offsetof(TActRec, JActType);
   bool ascii7 = true;
-  if (AsciiLength(type, sizeof(TActRec::JActType), ascii7) != 7) return false;
+  if (nk::AsciiFieldLength(type, sizeof(TActRec::JActType), ascii7) != 7) return false;
   return SetAsciiField(Line.ActType, type, sizeof(TActRec::JActType));
 }
 
