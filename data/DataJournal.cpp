@@ -23,6 +23,7 @@
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "store/PackedCode.h"
 
 namespace nk {
 
@@ -98,13 +99,20 @@ QString Digits(qint64 n, int width) { return QString::number(n).rightJustified(w
 
 // The texts kept while a NotesLookupMemo lives, by category, then number; and the last two asked
 // for (a line asks for its memo and its group), which a run of lines without memo or group (or
-// with the same ones) asks for again and again.
+// with the same ones) asks for again and again. Categories are found by their packed code, and
+// the empty number (a line without memo) is kept beside each category's table.
 struct NotesMemo {
   struct Recent {
     QString cat, no, text;
     bool used = false;
   };
-  QHash<QString, QHash<QString, QString>> texts;
+  struct OfCategory {
+    bool emptyKnown = false;
+    QString emptyText;  // the text of the empty number, once known
+    QHash<QString, QString> texts;
+  };
+  nk::PackedCodeTable<OfCategory> packed;
+  QHash<QString, OfCategory> others;  // codes that do not pack
   Recent recent[2];
   int older = 0;  // the recent entry to replace next
 };
@@ -151,12 +159,24 @@ QString LookUpNotes(const QString& CatNo, const QString& NotNo) {
   NotesMemo& memo = *gNotesMemo;
   for (const NotesMemo::Recent& r : memo.recent)
     if (r.used && r.no == NotNo && r.cat == CatNo) return r.text;
-  QHash<QString, QString>& texts = memo.texts[CatNo];
-  auto it = texts.constFind(NotNo);
-  if (it == texts.constEnd()) it = texts.insert(NotNo, getNotes(CatNo, NotNo));
+  uint64_t code = 0;
+  NotesMemo::OfCategory& cat =
+      nk::PackCode(CatNo, code) ? memo.packed.Find(code, [] { return NotesMemo::OfCategory{}; }) : memo.others[CatNo];
+  QString text;
+  if (NotNo.isEmpty()) {
+    if (!cat.emptyKnown) {
+      cat.emptyText = getNotes(CatNo, NotNo);
+      cat.emptyKnown = true;
+    }
+    text = cat.emptyText;
+  } else {
+    auto it = cat.texts.constFind(NotNo);
+    if (it == cat.texts.constEnd()) it = cat.texts.insert(NotNo, getNotes(CatNo, NotNo));
+    text = *it;
+  }
   NotesMemo::Recent& r = memo.recent[memo.older];
   memo.older ^= 1;
-  r = {CatNo, NotNo, *it, true};
+  r = {CatNo, NotNo, text, true};
   return r.text;
 }
 
