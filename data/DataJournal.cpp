@@ -20,6 +20,7 @@
 #include "data/Journal.h"
 #include "data/MoneyConvert.h"
 #include "platform/Cp932.h"
+#include "store/AsciiField.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"

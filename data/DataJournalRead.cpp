@@ -30,6 +30,7 @@
 #include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
 #include "data/RegisterRows.h"
+#include "store/AsciiField.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
