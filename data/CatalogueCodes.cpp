@@ -120,7 +120,9 @@ void GetMoveCatNo(const QString& AccNo, const QString& CatNo, QString& Result, C
   // Value >= 0: the money comes from CatNo into AccNo.
   const QChar from = Value.raw >= 0 ? c : a;
   const QChar to = Value.raw >= 0 ? a : c;
-  Result = QStringLiteral("MS9") + from + to + QStringLiteral("000");
+  const char16_t code[8] = {u'M', u'S', u'9', from.unicode(), to.unicode(), u'0', u'0', u'0'};
+  if (Result.size() == 8 && Result.isDetached()) std::copy_n(code, 8, reinterpret_cast<char16_t*>(Result.data()));
+  else Result = QString(reinterpret_cast<const QChar*>(code), 8);
 }
 
 void GetActCatNo(const TActData& Act, QString& Result) {

@@ -20,9 +20,11 @@
 #include "data/Journal.h"
 #include "data/MoneyConvert.h"
 #include "platform/Cp932.h"
+#include "store/AsciiField.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "store/PackedCode.h"
 
 namespace nk {
 
@@ -98,13 +100,20 @@ QString Digits(qint64 n, int width) { return QString::number(n).rightJustified(w
 
 // The texts kept while a NotesLookupMemo lives, by category, then number; and the last two asked
 // for (a line asks for its memo and its group), which a run of lines without memo or group (or
-// with the same ones) asks for again and again.
+// with the same ones) asks for again and again. Categories are found by their packed code, and
+// the empty number (a line without memo) is kept beside each category's table.
 struct NotesMemo {
   struct Recent {
     QString cat, no, text;
     bool used = false;
   };
-  QHash<QString, QHash<QString, QString>> texts;
+  struct OfCategory {
+    bool emptyKnown = false;
+    QString emptyText;  // the text of the empty number, once known
+    QHash<QString, QString> texts;
+  };
+  nk::PackedCodeTable<OfCategory> packed;
+  QHash<QString, OfCategory> others;  // codes that do not pack
   Recent recent[2];
   int older = 0;  // the recent entry to replace next
 };
@@ -151,12 +160,24 @@ QString LookUpNotes(const QString& CatNo, const QString& NotNo) {
   NotesMemo& memo = *gNotesMemo;
   for (const NotesMemo::Recent& r : memo.recent)
     if (r.used && r.no == NotNo && r.cat == CatNo) return r.text;
-  QHash<QString, QString>& texts = memo.texts[CatNo];
-  auto it = texts.constFind(NotNo);
-  if (it == texts.constEnd()) it = texts.insert(NotNo, getNotes(CatNo, NotNo));
+  uint64_t code = 0;
+  NotesMemo::OfCategory& cat =
+      nk::PackCode(CatNo, code) ? memo.packed.Find(code, [] { return NotesMemo::OfCategory{}; }) : memo.others[CatNo];
+  QString text;
+  if (NotNo.isEmpty()) {
+    if (!cat.emptyKnown) {
+      cat.emptyText = getNotes(CatNo, NotNo);
+      cat.emptyKnown = true;
+    }
+    text = cat.emptyText;
+  } else {
+    auto it = cat.texts.constFind(NotNo);
+    if (it == cat.texts.constEnd()) it = cat.texts.insert(NotNo, getNotes(CatNo, NotNo));
+    text = *it;
+  }
   NotesMemo::Recent& r = memo.recent[memo.older];
   memo.older ^= 1;
-  r = {CatNo, NotNo, *it, true};
+  r = {CatNo, NotNo, text, true};
   return r.text;
 }
 
@@ -184,14 +205,27 @@ QString AnsiText(const char* field, size_t width) {
 }
 
 // Sets Text to a plain-ASCII field's text, keeping Text (and its buffer) when it holds that text
-// already: a pass over the journal meets the same dates, codes and types line after line. False
-// (Text untouched) when the field is not plain ASCII.
+// already: a pass over the journal meets the same dates, codes and types line after line. A text
+// of the same length held by Text alone is written over in place. False (Text untouched) when
+// the field is not plain ASCII.
 bool SetAsciiField(QString& Text, const char* field, size_t width) {
-  const auto n = static_cast<qsizetype>(strnlen(field, width));
-  for (qsizetype i = 0; i < n; ++i)
-    if (static_cast<unsigned char>(field[i]) >= 0x80) return false;
-  const QLatin1StringView bytes(field, n);
-  if (Text.size() != n || Text != bytes) Text = bytes;
+  bool ascii = true;
+  const size_t n = nk::AsciiFieldLength(field, width, ascii);
+  if (!ascii) return false;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(field);
+  if (static_cast<size_t>(Text.size()) == n) {
+    const char16_t* held = reinterpret_cast<const char16_t*>(Text.constData());
+    size_t i = 0;
+    while (i < n && held[i] == bytes[i]) ++i;
+    if (i == n) return true;
+    if (Text.isDetached()) {
+      // The units from the first that differs on; a date or a code differs in its last few.
+      char16_t* out = reinterpret_cast<char16_t*>(Text.data());
+      for (; i < n && bytes[i] != 0; ++i) out[i] = bytes[i];
+      return true;
+    }
+  }
+  Text = QLatin1StringView(field, static_cast<qsizetype>(n));
   return true;
 }
 
@@ -216,15 +250,17 @@ struct ActRecordText {
 bool GetPlainFields(const char* rec, TActData& Line) {
   // The date is the key's first ten characters; a shorter key gives its whole text.
   const char* key = rec + offsetof(TActRec, JKey);
-  for (size_t i = 0; i < sizeof(TActRec::JKey) && key[i] != '\0'; ++i)
-    if (static_cast<unsigned char>(key[i]) >= 0x80) return false;
+  bool ascii = true;
+  nk::AsciiFieldLength(key, sizeof(TActRec::JKey), ascii);
+  if (!ascii) return false;
   if (!SetAsciiField(Line.JDate, key, std::min<size_t>(10, sizeof(TActRec::JKey)))) return false;
   if (!SetAsciiField(Line.AccNo, rec + offsetof(TActRec, JAccNo), sizeof(TActRec::JAccNo))) return false;
   if (!SetAsciiField(Line.CatNo, rec + offsetof(TActRec, JCatNo), sizeof(TActRec::JCatNo))) return false;
   if (!SetAsciiField(Line.PayDate, rec + offsetof(TActRec, JPayDate), sizeof(TActRec::JPayDate))) return false;
   // Most stored types are seven characters already; any other goes through FixActType.
   const char* type = rec + offsetof(TActRec, JActType);
-  if (strnlen(type, sizeof(TActRec::JActType)) != 7) return false;
+  bool ascii7 = true;
+  if (nk::AsciiFieldLength(type, sizeof(TActRec::JActType), ascii7) != 7) return false;
   return SetAsciiField(Line.ActType, type, sizeof(TActRec::JActType));
 }
 

@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -28,6 +30,7 @@
 #include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
 #include "data/RegisterRows.h"
+#include "store/AsciiField.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -111,41 +114,49 @@ class LineFilter {
         if (c.unicode() >= 0x80) FOn = false;
     FCodes = ObjRec.KeyNoStr.toStdString();
     FDate2 = Date2Text.toStdString();
+    // Every stretch of eight characters of the codes, as a number: a code of eight characters
+    // (every account and category code) is among them when it occurs in the codes at all.
+    for (size_t i = 0; i + 8 <= FCodes.size(); ++i) FEights.push_back(Eight(FCodes.data() + i));
+    std::sort(FEights.begin(), FEights.end());
+    FEights.erase(std::unique(FEights.begin(), FEights.end()), FEights.end());
   }
 
   // 1 the line is passed over, 2 it is passed over and ends the period, 0 it is read.
   int Judge(const TActualTable& a) const {
     if (!FOn || !nk::CanReadField(a, 0, sizeof(TActRec))) return 0;
     const char* rec = a.RecordPointer();
-    char acc[sizeof(TActRec::JAccNo)], cat[sizeof(TActRec::JCatNo)];
-    const int accLen = Plain(rec + offsetof(TActRec, JAccNo), sizeof acc, acc);
-    const int catLen = Plain(rec + offsetof(TActRec, JCatNo), sizeof cat, cat);
-    if (accLen <= 0 || catLen <= 0) return 0;
+    const char* acc = rec + offsetof(TActRec, JAccNo);
+    const char* cat = rec + offsetof(TActRec, JCatNo);
+    bool accPlain = false, catPlain = false;
+    const size_t accLen = nk::AsciiFieldLength(acc, sizeof(TActRec::JAccNo), accPlain);
+    const size_t catLen = nk::AsciiFieldLength(cat, sizeof(TActRec::JCatNo), catPlain);
+    if (!accPlain || !catPlain || accLen == 0 || catLen == 0) return 0;
     if (Listed(acc, accLen) || Listed(cat, catLen)) return 0;
     if (accLen > 1) {
-      acc[1] = 'S';
-      if (Listed(acc, accLen)) return 0;
+      char cash[sizeof(TActRec::JAccNo)];
+      std::memcpy(cash, acc, accLen);
+      cash[1] = 'S';
+      if (Listed(cash, accLen)) return 0;
     }
     // The line's date: the key's first ten characters, compared as the read compares them.
-    char date[10];
-    if (Plain(rec + offsetof(TActRec, JKey), sizeof date, date) != int(sizeof date)) return 0;
-    return std::string_view(date, sizeof date) < std::string_view(FDate2) ? 1 : 2;
+    const char* date = rec + offsetof(TActRec, JKey);
+    bool datePlain = false;
+    if (nk::AsciiFieldLength(date, 10, datePlain) != 10 || !datePlain) return 0;
+    return std::string_view(date, 10) < std::string_view(FDate2) ? 1 : 2;
   }
 
  private:
-  // The text of a NUL-ended field when it is plain ASCII, copied to out; -1 otherwise.
-  static int Plain(const char* field, size_t width, char* out) {
-    size_t n = 0;
-    for (; n < width && field[n] != '\0'; ++n) {
-      if (static_cast<unsigned char>(field[n]) >= 0x80) return -1;
-      out[n] = field[n];
-    }
-    return int(n);
+  static uint64_t Eight(const char* code) {
+    uint64_t w;
+    std::memcpy(&w, code, sizeof w);
+    return w;
   }
-  bool Listed(const char* code, int len) const {
-    return std::string_view(FCodes).find(std::string_view(code, size_t(len))) != std::string_view::npos;
+  bool Listed(const char* code, size_t len) const {
+    if (len == 8) return std::binary_search(FEights.begin(), FEights.end(), Eight(code));
+    return std::string_view(FCodes).find(std::string_view(code, len)) != std::string_view::npos;
   }
 
+  std::vector<uint64_t> FEights;  // see the constructor
   std::string FCodes;  // the register's codes, plain ASCII
   std::string FDate2;
   bool FOn = false;

@@ -189,28 +189,34 @@ void CashFlowSide(const TActData& Line, QString& Code, Currency& Value) {
 }  // namespace
 
 bool GetActSideValue(int Side, const TActData& Line, QString& Code, Currency& Value) {
-  Code = nk::kZeroCode;
+  // Code is written only by the side that has one: the others leave it as the zero code.
   Value = {};
+  bool set = false;
   switch (Side) {
     case 1:
       Code = Line.AccNo;
       Value = Line.AValue;
+      set = true;
       break;
     case 2:
       if (IsIncExpCat(Line.CatNo)) {
         Code = Line.CatNo;
+        set = true;
         Value = ToBaseValue(nk::CachedAccMType(Line.AccNo), Line.JDate, IsBrandCode(Line.AccNo) ? -Line.CValue : Line.AValue);
       } else if (IsAccNo(Line.CatNo)) {
         Code = Line.CatNo;
+        set = true;
         Value = Line.CValue.IsZero() ? -Line.AValue : Line.CValue;
       } else if (IsBrandCode(Line.CatNo)) {
         Code = Line.CatNo;
+        set = true;
         Value = Line.CValue;
       }
       break;
     case 3:
       if (IsTradeAct(Line.ActType, true) && IsMarginTrade(Line.TRType)) {
         Code = Line.AccNo;
+        set = true;
         if (Code.size() >= 2) Code[1] = u'S';
         const bool buying = Line.TRType == ttPossBuy || Line.TRType == ttBuyBack || Line.TRType == ttCreBuy;
         Value = buying ? -(Line.AValue + Line.IValue) : -(Line.AValue - Line.IValue);
@@ -219,6 +225,7 @@ bool GetActSideValue(int Side, const TActData& Line, QString& Code, Currency& Va
     case 4:
       if (IsMoveAct(Line.ActType, false)) {
         GetMoveCatNo(Line.AccNo, Line.CatNo, Code, Line.AValue);
+        set = true;
         const QString accM = nk::PassAccMType(Line.AccNo), catM = nk::PassAccMType(Line.CatNo);
         Value = accM > catM ? ToBaseValue(catM, Line.JDate, Line.CValue) : ToBaseValue(accM, Line.JDate, Line.AValue);
         if (Value.raw < 0) Value = -Value;
@@ -231,15 +238,17 @@ bool GetActSideValue(int Side, const TActData& Line, QString& Code, Currency& Va
         TActData line = Line;
         if (!accCash) SwapActData(line);
         CashFlowSide(line, Code, Value);
+        set = true;
       } else if (nk::PassIsCashAcc(Line.AccNo)) {
         CashFlowSide(Line, Code, Value);
+        set = true;
       }
       break;
     default:
       break;
   }
-  if (IsZeroText(Code)) {
-    Code = nk::kZeroCode;
+  if (!set || IsZeroText(Code)) {
+    if (Code.size() != 8 || !IsZeroText(Code)) Code = nk::kZeroCode;
     return false;
   }
   return true;

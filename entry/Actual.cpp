@@ -1244,6 +1244,21 @@ double TActualFrame::LineQuantity(int Row) {
 
 // A brand-holding register totals quantities, "quantity;sum" in column 6. Its lines are those of
 // one brand, so every change runs a full pass and no money arrays are kept beside the grid.
+namespace {
+
+// A line's number as QString::number writes it, in Room (valid while Room is); Number >= 0.
+QStringView LineNumberText(int Number, char16_t (&Room)[12]) {
+  char16_t* p = Room + 12;
+  unsigned n = unsigned(Number);
+  do {
+    *--p = char16_t(u'0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  return QStringView(p, Room + 12 - p);
+}
+
+}  // namespace
+
 void TActualFrame::BrandCarryCalc() {
   CarryValue.clear();
   CarryTotal.clear();
@@ -1251,12 +1266,13 @@ void TActualFrame::BrandCarryCalc() {
   CarryNumber.clear();
   double sum = 0;
   int number = 0;
-  QString expectedNumber;
+  char16_t numberText[12];  // the number the row below a line should hold (see LineNumberText)
+  QStringView expectedNumber;
   std::vector<std::pair<int, QString>> writes;  // (row, column 6 text) where the cell changes
   Grid->ScanRows(1, 2 * LineCount(), [&](int row, const TFileGridRecord& rec) {
     const QStringView cell = rec.Cell(6);
     if (row % 2 == 0) {
-      if (cell != expectedNumber) writes.emplace_back(row, expectedNumber);
+      if (cell != expectedNumber) writes.emplace_back(row, expectedNumber.toString());
       return true;
     }
     const double quantity = cell == u"RECALC" ? LineQuantity(row)
@@ -1264,7 +1280,7 @@ void TActualFrame::BrandCarryCalc() {
     sum += quantity;
     const QString text = nk::QuantityText(quantity) + u';' + nk::QuantityText(sum);
     if (cell != text) writes.emplace_back(row, text);
-    expectedNumber = IsSysLine(rec.Cell(0), 0) ? QString() : QString::number(++number);
+    expectedNumber = IsSysLine(rec.Cell(0), 0) ? QStringView() : LineNumberText(++number, numberText);
     return true;
   });
   WriteCarryCells(writes);
@@ -1293,12 +1309,13 @@ void TActualFrame::FullCarryCalc() {
   Currency total;
   int number = 0;
   char16_t expected[2 * nk::kCurrencyTextRoom + 1];  // the carry text the line should hold
-  QString expectedNumber;
+  char16_t numberText[12];  // the number the row below a line should hold (see LineNumberText)
+  QStringView expectedNumber;
   std::vector<std::pair<int, QString>> writes;  // (row, column 6 text) where the cell changes
   Grid->ScanRows(1, 2 * lines, [&](int row, const TFileGridRecord& rec) {
     const QStringView cell = rec.Cell(6);
     if (row % 2 == 0) {
-      if (cell != expectedNumber) writes.emplace_back(row, expectedNumber);
+      if (cell != expectedNumber) writes.emplace_back(row, expectedNumber.toString());
       return true;
     }
     const int i = (row - 1) / 2;
@@ -1321,7 +1338,7 @@ void TActualFrame::FullCarryCalc() {
     const bool sys = IsSysLine(rec.Cell(0), 0);
     if (!sys) ++number;
     CarryNumber[i] = sys ? 0 : number;
-    expectedNumber = sys ? QString() : QString::number(number);
+    expectedNumber = sys ? QStringView() : LineNumberText(number, numberText);
     return true;
   });
   WriteCarryCells(writes);

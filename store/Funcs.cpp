@@ -1,5 +1,6 @@
 #include "store/Funcs.h"
 
+#include <cstring>
 #include <QSaveFile>
 
 #include <charconv>
@@ -198,6 +199,13 @@ void TrimDecimalZeros(QString& Text, int MinLen) {
 }
 
 bool IsZeroText(const QString& Text) {
+  if (Text.size() == 8) {
+    // A code ("00000000" is the zero code): its units as two words.
+    uint64_t w[2];
+    std::memcpy(w, Text.constData(), sizeof w);
+    constexpr uint64_t kZeros = 0x0030003000300030ull;
+    return w[0] == kZeros && w[1] == kZeros;
+  }
   for (QChar c : Text)
     if (c != u'0') return false;
   return true;

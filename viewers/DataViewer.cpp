@@ -45,6 +45,7 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
+#include "store/PackedCode.h"
 #include "store/TypeDef.h"
 #include "viewers/AccCarries.h"
 
@@ -379,7 +380,7 @@ struct RowSums {
   std::vector<int> rank;           // each row's place in the order of the codes as keys compare them
   std::vector<Currency> day, month;
   std::vector<int> dayTouched, monthTouched;
-  std::unordered_map<uint64_t, int> positions;  // see IndexOf
+  nk::PackedCodeTable<int> positions;  // see IndexOf
 
   explicit RowSums(const TStringListEs* l) : list(l) {
     const size_t n = l ? static_cast<size_t>(l->Count()) : 0;
@@ -400,16 +401,8 @@ struct RowSums {
   int IndexOf(const QString& code) {
     if (!list) return -1;
     uint64_t packed = 0;
-    bool packs = code.size() <= 8;
-    for (qsizetype i = 0; packs && i < code.size(); ++i) {
-      const char16_t c = code[i].unicode();
-      packs = c != 0 && c <= 0xFF;
-      packed |= uint64_t(c & 0xFF) << (8 * i);
-    }
-    if (!packs) return list->IndexOfKey(code);
-    const auto [it, fresh] = positions.try_emplace(packed, -1);
-    if (fresh) it->second = list->IndexOfKey(code);
-    return it->second;
+    if (!nk::PackCode(code, packed)) return list->IndexOfKey(code);
+    return positions.Find(packed, [&] { return list->IndexOfKey(code); });
   }
   void Add(int i, Currency amount) {
     if (day[i].IsZero()) dayTouched.push_back(i);
