@@ -142,6 +142,8 @@ void JournalCellText(const std::vector<TReport04Row>& Rows, int ARow, int ACol, 
   }
 }
 
+namespace report04 {
+
 void ExportAmountCell(const QString& Code, Currency Amount, QString& Style, QString& Text) {
   Style = QStringLiteral("M28");
   if (IsExpenseSide(Code)) {
@@ -154,6 +156,8 @@ void ExportAmountCell(const QString& Code, Currency Amount, QString& Style, QStr
 QString ExportAmountText(const QString& Code, Currency Amount) {
   return ExportDigits(IsExpenseSide(Code) ? -Amount : Amount);
 }
+
+}  // namespace report04
 
 bool ReadJournalRow(TDataForm& Form, const QString& ActNo, const QString& Members, TActData& ActData) {
   TActualTable& a = *Form.ActualTable;

@@ -58,11 +58,13 @@ QString CategoryMemoFileText(const QString& ActNo, const TActData& ActData);
 void JournalCellText(const std::vector<TReport04Row>& Rows, int ARow, int ACol, QChar PageKeyType, QString& Text,
                      TColor& Color);
 
+namespace report04 {
 // SYLK and HTML amount cell: style "M28", or "M30" for an expense-side refund; the amount with
 // the expense side turned but a refund kept positive.
 void ExportAmountCell(const QString& Code, Currency Amount, QString& Style, QString& Text);
 // Text and CSV amount: the expense side turned, whatever the sign.
 QString ExportAmountText(const QString& Code, Currency Amount);
+}  // namespace report04
 
 // The journal line ActNo read with its trade, memo and group and turned by Members; false (and
 // ActData unchanged) when the journal holds no such line. The journal, memo and trade tables

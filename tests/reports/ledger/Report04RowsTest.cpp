@@ -64,10 +64,10 @@ TEST(Report04Texts, FilesTurnTheExpenseSideAndMarkARefund) {
   };
   for (const Case& c : cases) {
     QString style, cell;
-    ExportAmountCell(QString::fromLatin1(c.code), Currency::FromInt(c.amount), style, cell);
+    nk::repo::report04::ExportAmountCell(QString::fromLatin1(c.code), Currency::FromInt(c.amount), style, cell);
     EXPECT_EQ(style, QString::fromLatin1(c.style)) << c.code << " " << c.amount;
     EXPECT_EQ(cell, QString::fromLatin1(c.cell)) << c.code << " " << c.amount;
-    EXPECT_EQ(ExportAmountText(QString::fromLatin1(c.code), Currency::FromInt(c.amount)), QString::fromLatin1(c.text))
+    EXPECT_EQ(nk::repo::report04::ExportAmountText(QString::fromLatin1(c.code), Currency::FromInt(c.amount)), QString::fromLatin1(c.text))
         << c.code << " " << c.amount;
   }
   EXPECT_EQ(GroupCaption("6A000001"), "収　入");
