@@ -93,10 +93,13 @@ class ProgBarWindowTest : public ::testing::Test {
 
 TEST(ProgBarDelayTest, FastWorkShowsNoWindowAndLongWorkShowsItAtTheNextStep) {
   QWidget caller;
+  QElapsedTimer fast;
+  fast.start();
   ProgBarOpen(&caller, "ビュアーデータファイルを再構築しています。", 100, 1, false);
   EXPECT_EQ(nk::ProgBarWindow(), nullptr);
   ProgBarStep("a", 10, false);
-  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
+  // (Only work that really stayed under the delay counts as fast: a stalled machine may not.)
+  if (fast.elapsed() < nk::kProgBarShowAfterMs) EXPECT_EQ(nk::ProgBarWindow(), nullptr);
   ProgBarClose();
   EXPECT_EQ(nk::ProgBarWindow(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -21,6 +21,7 @@ namespace {
 
 using namespace nk::repo;
 using nktest::RunModal;
+using nktest::RunOnModal;
 using nktest::UserClick;
 using nktest::UserKey;
 
@@ -220,12 +221,14 @@ TEST_F(LayoutFormTest, LooksRightWithJapaneseTitles) {
 TEST_F(LayoutFormTest, ShowLayoutFormReturnsOkOrCancel) {
   Open(QStringLiteral("REPORT03"), QStringLiteral("カテゴリーの合計　報告書"));
   for (int answer : {mrOk, mrCancel}) {
-    QTimer::singleShot(50, [answer] {
-      auto* form = qobject_cast<TLayoutForm*>(QApplication::activeModalWidget());
-      ASSERT_NE(form, nullptr);
-      UserClick(answer == mrOk ? form->OKBtn : form->CancelBtn);
-    });
-    EXPECT_EQ(ShowLayoutForm(), answer);
+    int result = -1;
+    EXPECT_TRUE(RunOnModal([&] { result = ShowLayoutForm(); },
+                           {[answer](QWidget* window) {
+                             auto* form = qobject_cast<TLayoutForm*>(window);
+                             ASSERT_NE(form, nullptr);
+                             UserClick(answer == mrOk ? form->OKBtn : form->CancelBtn);
+                           }}));
+    EXPECT_EQ(result, answer);
   }
 }
 
