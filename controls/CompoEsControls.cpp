@@ -174,17 +174,22 @@ void TBtnLabelEs::SetAlignment(TAlignment value) {
   update();
 }
 
+TSize TBtnLabelEs::CaptionExtent() const {
+  TSize size;
+  MeasureText(font().family(), nk::PointSizeOf(font()), nk::StyleOf(font()), size.cx, size.cy, FCaption);
+  return size;
+}
+
 void TBtnLabelEs::AdjustBounds() {
-  int w = 0;
-  int h = 0;
-  MeasureText(font().family(), nk::PointSizeOf(font()), nk::StyleOf(font()), w, h, FCaption);
-  const TRect r = nk::BtnLabelAutoBounds(TRect::FromQRect(geometry()), w, h, FAlignment);
+  const TSize size = CaptionExtent();
+  const TRect r = nk::BtnLabelAutoBounds(TRect::FromQRect(geometry()), size.cx, size.cy, FAlignment);
   setGeometry(r.ToQRect());
 }
 
 void TBtnLabelEs::DrawCaption(TCanvas& c) {
   c.FillRect(TRect(0, 0, width(), height()));
   c.Brush.Style = bsClear;
+  c.Font.Color = FontColor;
   TRect r(0, 0, width(), height());
   if (FAlignment == taLeftJustify) r.Left += kCaptionMargin;
   if (FAlignment == taRightJustify) r.Right -= kCaptionMargin;

@@ -103,8 +103,12 @@ class TBtnLabelEs : public TPaintBox {
   // The look being shown: with the hover frame, and pressed.
   bool HoverShown() const { return FHover; }
   bool ButtonHeld() const { return FBtnOn; }
+  // Colour of the caption.
+  TColor FontColor = clBlack;
 
  protected:
+  // Extent of the caption in the label's font, which auto-size adds 4 pixels each way to.
+  virtual TSize CaptionExtent() const;
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;

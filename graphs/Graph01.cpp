@@ -173,7 +173,7 @@ TGraph01Form::TGraph01Form(QWidget* parent) : QDialog(parent) {
   ReportTitleLabel = new TEditLabelEs(HeaderPanel);
   ReportTitleLabel->setFont(PixelFont(kPGothic, 16, true));
   ReportTitleLabel->FontColor = clBlue;
-  ReportTitleLabel->Alignment = taCenter;
+  ReportTitleLabel->SetAlignment(taCenter);
   ReportTitleLabel->setGeometry(200, 20, 240, 22);
   ReportTitleLabel->SetAutoSize(true);
   TypeLabel = MakeLabel(HeaderPanel, PixelFont(kPGothic, 15, true), QColor(128, 0, 0));

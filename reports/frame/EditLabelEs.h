@@ -1,37 +1,19 @@
 #pragma once
 // TEditLabelEs: a caption of a report or graph window's header that the window edits in place
-// (a click lays an edit field over it). While its caption is empty it keeps DefaultWidth, so an
-// emptied label can still be clicked and filled again.
-#include <QString>
-#include <QWidget>
+// (a click lays an edit field over it). It is the flat button label of the controls (auto-size,
+// alignment, the tinted hover box with a raised edge, sunken while the button is held) with one
+// difference: an empty caption is measured as one blank DefaultWidth pixels wide, so an emptied
+// label can still be clicked and filled again.
+#include "controls/CompoEsControls.h"
 
-#include <functional>
-
-#include "platform/Color.h"
-#include "platform/Events.h"
-
-class TEditLabelEs : public QWidget {
+class TEditLabelEs : public TBtnLabelEs {
   Q_OBJECT
  public:
   explicit TEditLabelEs(QWidget* parent = nullptr);
 
-  QString Caption() const { return caption_; }
-  // Sets the text; an AutoSize label then takes the text's width (DefaultWidth when empty),
-  // keeping its left edge, right edge or centre by Alignment.
-  void SetCaption(const QString& caption);
-  bool AutoSize() const { return autoSize_; }
-  void SetAutoSize(bool on);
+  // Text width assumed for an empty caption (auto-size then gives DefaultWidth + 4).
   int DefaultWidth = 120;
-  TAlignment Alignment = taLeftJustify;
-  TColor FontColor = clBlack;
-  TMouseEvent OnMouseUp;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
- private:
-  void FitWidth();
-  QString caption_;
-  bool autoSize_ = false;
+  TSize CaptionExtent() const override;
 };

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -162,7 +163,7 @@ void TReportForm::FormCreate() {
   ReportTitleLabel = new TEditLabelEs(HeaderPanel);
   ReportTitleLabel->setFont(PixelFont(kGothic, 19, true));
   ReportTitleLabel->FontColor = clBlue;
-  ReportTitleLabel->Alignment = taCenter;
+  ReportTitleLabel->SetAlignment(taCenter);
   ReportTitleLabel->move(0, 38);
   ReportTitleLabel->SetAutoSize(true);
   TypeLabel = MakeLabel(HeaderPanel, PixelFont(kGothic, 15, true), QColor(128, 0, 0));
@@ -196,7 +197,8 @@ void TReportForm::FormCreate() {
   DetailGrid->SetScrollBars(ssNone);
   DetailGrid->SetColor(clWhite);
   DetailGrid->setFont(gothic9);
-  DetailGrid->setFocusPolicy(Qt::NoFocus);
+  // The grid takes the focus the in-place editor gives up on Enter or a click on the page.
+  DetailGrid->setFocusPolicy(Qt::StrongFocus);
   DetailGrid->SetRowCount(0);
   DetailGrid->OnDrawCell = [this](QObject*, int c, int r, const TRect& rect, TGridDrawState) {
     if (DetailGrid->Canvas() == nullptr) return;
@@ -209,10 +211,17 @@ void TReportForm::FormCreate() {
   PagePanel = new QLabel(QStringLiteral("処理中..."), StatusPanel);
   PagePanel->setFrameShape(QFrame::Panel);
   PagePanel->setFrameShadow(QFrame::Sunken);
+  PagePanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  PagePanel->setIndent(8);
   VReportBar = new QScrollBar(Qt::Vertical, this);
   HReportBar = new QScrollBar(Qt::Horizontal, this);
   CReportBar = new TPanelEs(this);
   CReportBar->setFrameShape(QFrame::NoFrame);
+  // PlaceReportPage sizes the window's parts by the bars' thickness.
+  const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  VReportBar->resize(extent, VReportBar->height());
+  HReportBar->resize(HReportBar->width(), extent);
+  CReportBar->resize(extent, extent);
   VReportBar->hide();
   HReportBar->hide();
   CReportBar->hide();
@@ -434,7 +443,9 @@ void TReportForm::UpdatePageButtons() {
   SpeedButton6->setEnabled(on);
   SpeedButton7->setEnabled(on);
   CloseBtn->setEnabled(true);
-  PagePanel->setText(QStringLiteral("ﾍﾟｰｼﾞ: %1 / %2").arg(PageIndex + 1).arg(PageCount) + QString(12, QLatin1Char(' ')));
+  // Shown left in the panel, where a centred caption with trailing blanks would sit; the blanks
+  // themselves would not fit the panel.
+  PagePanel->setText(QStringLiteral("ﾍﾟｰｼﾞ: %1 / %2").arg(PageIndex + 1).arg(PageCount));
 }
 
 void TReportForm::FirstPage() {
@@ -476,8 +487,8 @@ bool TReportForm::FormKeyDown(int Key, Qt::KeyboardModifiers Modifiers) {
   if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr) return false;
   const bool ctrl = Modifiers & Qt::ControlModifier;
   const bool shift = Modifiers & Qt::ShiftModifier;
-  const int hStep = shift ? ReportPanel->width() : kReportScrollStep;
-  const int vStep = shift ? ReportPanel->height() : kReportScrollStep;
+  const int hStep = shift ? ReportPanel->contentsRect().width() : kReportScrollStep;
+  const int vStep = shift ? ReportPanel->contentsRect().height() : kReportScrollStep;
   switch (Key) {
     case Qt::Key_Home: FirstPage(); return true;
     case Qt::Key_End: LastPage(); return true;

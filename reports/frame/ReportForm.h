@@ -263,6 +263,10 @@ class TReportForm : public QDialog {
   int FEditTag = 0;            // the column whose title the editor edits
 };
 
+// Width in characters of CharWidth of the column between two splitters' lefts: the nearest whole
+// character, halves to even; under half a character (or less) gives 0.
+int SplitterColumnWidth(int Left, int PriorLeft, int CharWidth);
+
 // The modal run of ShowReport: exec, then pending messages processed. Returns the modal result.
 int RunReportForm(TReportForm& Form);
 // The window a report window belongs to: the modal window open now, else the caller's window.

@@ -1,32 +1,307 @@
 // The title row of the report window: the column titles, the splitters that move the column
 // boundaries and margins, and the in-place editing of the header labels and column titles.
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/CompoEsControls.h"
+#include "controls/EditEs.h"
+#include "reports/frame/EditLabelEs.h"
+#include "reports/frame/ReportEs.h"
 #include "reports/frame/ReportForm.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/ReportPanels.h"
+#include "reports/frame/TypeDef.h"
+#include "store/FuncsScreen.h"
 
 namespace nk::repo {
 
-void TReportForm::DrawHeader(const QWidget*, TCanvas&, const QWidget*) {}
-TRect TReportForm::GetTitleRect(const QWidget*, int, bool, const QString&) const { return TRect{}; }
-void TReportForm::EndLabelEdit() {}
-void TReportForm::EditLabelMouseUp(TEditLabelEs*, int, int) {}
-void TReportForm::LabelEditExit() {}
-void TReportForm::SplitterHide() {}
-void TReportForm::mouseMoveEvent(QMouseEvent* event) { QDialog::mouseMoveEvent(event); }
-void TReportForm::ShowSplitters(bool) {}
-bool TReportForm::SplittersShown() const { return false; }
-void TReportForm::TitlePanelMouseEnter() {}
-void TReportForm::TitlePanelMouseLeave() {}
-void TReportForm::TitlePaintBoxMouseMove(int, int) {}
-void TReportForm::TitlePaintBoxMouseDown() {}
-void TReportForm::TitlePaintBoxMouseUp(int, int) {}
-void TReportForm::SplitterPaint(TPaintBoxEs*) {}
-void TReportForm::SplitterMouseDown(int) {}
-void TReportForm::SplitterMouseMove(int, int) {}
-void TReportForm::SplitterMouseUp() {}
-void TReportForm::StartEdit(QWidget*, const QFont&, const QString&, const QRect&, int) {}
-void TReportForm::LayoutBtnClick() {}
-void TReportForm::PrinterBtnClick() {}
-void TReportForm::PreviewBtnClick() {}
-void TReportForm::PrintBtnClick() {}
-void TReportForm::FileOut() {}
+namespace {
+
+bool Contains(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
+
+}  // namespace
+
+// ---- Column titles -----------------------------------------------------------------------------
+
+TRect TReportForm::GetTitleRect(const QWidget* PaintBox, int Index, bool Printing, const QString& Text) const {
+  if (Index < 0 || Index + 1 >= SplitCount) return TRect{};
+  const int x1 = Printing ? SplitPosition[Index] : Splitter[Index]->x() + 3;
+  const int x2 = Printing ? SplitPosition[Index + 1] : Splitter[Index + 1]->x() + 3;
+  const int w = Text.isEmpty() ? 40 : TextWidthOfFont(Text, PaintBox->font());
+  TRect r;
+  r.Top = 3;
+  r.Bottom = PaintBox->height();
+  if (TitleRightAligned(Index)) {
+    r.Right = x2 - 4;
+    r.Left = r.Right - w - 4;
+  } else {
+    r.Left = (x1 + x2 - w) / 2 - 2;
+    r.Right = r.Left + w + 4;
+  }
+  r.Left = std::max(r.Left, x1);
+  r.Right = std::min(r.Right, x2);
+  if (Printing) {
+    r.Left -= HeaderPanel->x();
+    r.Right -= HeaderPanel->x();
+  }
+  return r;
+}
+
+void TReportForm::DrawHeader(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) {
+  const bool screen = Control == nullptr;
+  PCanvas.Brush.Color = clWhite;
+  PCanvas.Brush.Style = bsSolid;
+  PCanvas.FillRect(PageRectOf(0, 0, PaintBox->width(), PaintBox->height(), Control));
+  PCanvas.Font.Assign(PaintBox->font());
+  const int fixed = ReportLayout.TitleStart;
+  const int editable = ReportLayout.TitleCount;
+  const bool adjusting = SplittersShown();
+  for (int i = 1; i <= ReportLayout.FieldCount; ++i) {
+    PCanvas.Brush.Color = clWhite;
+    QString text = GetTitleText(i);
+    const bool hot = screen && i == TitleIndex && i > fixed;
+    if (screen) {
+      const bool isEditable = i > fixed && i <= fixed + editable;
+      if (!isEditable && adjusting && i - 1 < kLayoutFields) text = ReportLayout.DefFieldName[i - 1];
+      if (hot) PCanvas.Brush.Color = kTitleHotColor;
+    }
+    const TRect r = GetTitleRect(PaintBox, i, !screen, text);
+    if (r.Left >= r.Right) continue;
+    PCanvas.FillRect(PageRect(r, Control));
+    PCanvas.Font.Color = i <= fixed ? kTitleFixedColor : clBlack;
+    PCanvas.Brush.Style = bsClear;
+    PageDrawText(PCanvas, text, TRect{r.Left + 2, r.Top, r.Right - 2, r.Bottom},
+                 DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX, Control);
+    PCanvas.Brush.Style = bsSolid;
+    if (hot) {
+      const TColor back = nk::BackgroundColorOf(PaintBox);
+      const TColor topLeft = TitleBtnOn ? kTitleEdgeColor : back;
+      const TColor bottomRight = TitleBtnOn ? back : kTitleEdgeColor;
+      PageLine(PCanvas, topLeft, 1, r.Left, r.Bottom - 1, r.Left, r.Top, Control);
+      PageLine(PCanvas, topLeft, 1, r.Left, r.Top, r.Right - 1, r.Top, Control);
+      PageLine(PCanvas, bottomRight, 1, r.Right - 1, r.Top, r.Right - 1, r.Bottom - 1, Control);
+      PageLine(PCanvas, bottomRight, 1, r.Right - 1, r.Bottom - 1, r.Left, r.Bottom - 1, Control);
+    }
+  }
+}
+
+// ---- Adjustment mode and hot title -------------------------------------------------------------
+
+void TReportForm::ShowSplitters(bool Show) {
+  for (TPaintBoxEs* s : Splitter) {
+    s->setVisible(Show);
+    if (Show) s->raise();
+  }
+}
+
+bool TReportForm::SplittersShown() const { return !Splitter.empty() && !Splitter.front()->isHidden(); }
+
+void TReportForm::TitlePanelMouseEnter() {
+  if (!LabelEdit->isHidden()) return;
+  ShowSplitters(true);
+  TitlePaintBox->update();
+}
+
+void TReportForm::TitlePanelMouseLeave() {
+  TitleIndex = -1;
+  if (IsMouseDown) return;
+  ShowSplitters(false);
+  TitlePaintBox->update();
+}
+
+void TReportForm::SplitterHide() {
+  if (SplittersShown() && !IsMouseDown) TitlePanelMouseLeave();
+}
+
+void TReportForm::mouseMoveEvent(QMouseEvent* event) {
+  SplitterHide();
+  QDialog::mouseMoveEvent(event);
+}
+
+void TReportForm::TitlePaintBoxMouseMove(int X, int Y) {
+  if (LabelEdit->isHidden() && !SplittersShown()) TitlePanelMouseEnter();
+  const int fixed = ReportLayout.TitleStart;
+  int hot = -1;
+  for (int i = fixed + 1; i <= fixed + ReportLayout.TitleCount; ++i) {
+    if (TitleExcluded(i)) continue;
+    if (Contains(GetTitleRect(TitlePaintBox, i, false, GetTitleText(i)), X, Y)) {
+      hot = i;
+      break;
+    }
+  }
+  if (hot != TitleIndex) {
+    TitleIndex = hot;
+    TitlePaintBox->update();
+  }
+}
+
+void TReportForm::TitlePaintBoxMouseDown() {
+  if (TitleIndex > 0 && TitleIndex <= ReportLayout.FieldCount) {
+    TitleBtnOn = true;
+    TitlePaintBox->update();
+  }
+}
+
+void TReportForm::TitlePaintBoxMouseUp(int X, int Y) {
+  TitleBtnOn = false;
+  TitlePaintBox->update();
+  const int fixed = ReportLayout.TitleStart;
+  if (TitleIndex <= fixed || TitleIndex > fixed + ReportLayout.TitleCount || TitleExcluded(TitleIndex)) return;
+  const QString text = GetTitleText(TitleIndex);
+  const TRect r = GetTitleRect(TitlePaintBox, TitleIndex, false, text);
+  if (!Contains(r, X, Y)) return;
+  EditingLabel = nullptr;
+  StartEdit(TitlePanel, TitlePaintBox->font(), text, QRect(r.Left, r.Top, r.Width() + 2, r.Height()), TitleIndex);
+}
+
+// ---- Splitters ---------------------------------------------------------------------------------
+
+void TReportForm::SplitterPaint(TPaintBoxEs* Sender) {
+  TCanvas* c = Sender->Canvas();
+  if (c == nullptr) return;
+  const bool margin = Sender == Splitter.front() || Sender == Splitter.back();
+  c->Brush.Color = margin ? kSplitterMarginColor : kSplitterColor;
+  c->Brush.Style = bsSolid;
+  c->FillRect(TRect{0, 0, Sender->width(), Sender->height()});
+}
+
+void TReportForm::SplitterMouseDown(int GlobalX) {
+  IsMouseDown = true;
+  MouseDownX = GlobalX;
+  TitlePaintBox->update();
+}
+
+void TReportForm::SplitterMouseMove(int Index, int GlobalX) {
+  if (IsMouseDown && Index >= 0 && Index < SplitCount) {
+    int d = GlobalX - MouseDownX;
+    const int lo = PrinterToScreenX(PrinterEx->LeftMargin());
+    const int hi = TitlePanel->width() - PrinterToScreenX(PrinterEx->RightMargin());
+    if (SplitPosition[Index] + d < lo) {
+      d = lo - SplitPosition[Index];
+    } else if (SplitPosition[Index] + d > hi) {
+      d = hi - SplitPosition[Index];
+    }
+    const int L = SplitPosition[Index] + d - 3;
+    Splitter[Index]->move(L, 0);
+    for (int j = Index + 1; j < SplitCount; ++j) {
+      if (L + 3 > SplitPosition[j]) {
+        Splitter[j]->move(L, 0);
+      } else if (Splitter[j]->x() + 3 > SplitPosition[j]) {
+        Splitter[j]->move(SplitPosition[j] - 3, 0);
+      } else {
+        break;
+      }
+    }
+    for (int j = Index - 1; j >= 0; --j) {
+      if (L + 3 < SplitPosition[j]) {
+        Splitter[j]->move(L, 0);
+      } else if (Splitter[j]->x() + 3 < SplitPosition[j]) {
+        Splitter[j]->move(SplitPosition[j] - 3, 0);
+      } else {
+        break;
+      }
+    }
+  }
+  ShowSplitters(true);
+  TitlePaintBox->update();
+}
+
+int SplitterColumnWidth(int Left, int PriorLeft, int CharWidth) {
+  if (CharWidth <= 0) return 0;
+  // Nearest whole character, halves to even; a column under half a character vanishes.
+  const double w = std::nearbyint(static_cast<double>(Left - PriorLeft - 2) / CharWidth);
+  return std::max(0, static_cast<int>(w));
+}
+
+void TReportForm::SplitterMouseUp() {
+  IsMouseDown = false;
+  ShowSplitters(false);
+  bool changed = false;
+  if (SplitCount < 2) return;
+  const int first = Splitter.front()->x() + 3;
+  if (first != SplitPosition.front()) {
+    ReportLayout.LeftMargin = ScreenToMillimeters(first);
+    changed = true;
+  }
+  const int last = Splitter.back()->x() + 3;
+  if (last != SplitPosition.back()) {
+    ReportLayout.RightMargin = ScreenToMillimeters(ReportPagePanel->width() - last);
+    changed = true;
+  }
+  for (int j = 1; j < SplitCount && j - 1 < kLayoutFields; ++j) {
+    const int w = SplitterColumnWidth(Splitter[j]->x(), Splitter[j - 1]->x(), ReportCharWidth);
+    if (w != ReportLayout.FieldLength[j - 1]) {
+      ReportLayout.FieldLength[j - 1] = w;
+      changed = true;
+    } else {
+      Splitter[j]->move(SplitPosition[j] - 3, 0);
+    }
+  }
+  TitlePaintBox->update();
+  if (!changed) return;
+  SaveLayout();
+  ApplyLayout();
+  FormResize();
+}
+
+// ---- In-place editing --------------------------------------------------------------------------
+
+void TReportForm::StartEdit(QWidget* Parent, const QFont& Font, const QString& Text, const QRect& Bounds, int Tag) {
+  if (LabelEdit->parentWidget() != Parent) LabelEdit->setParent(Parent);
+  LabelEdit->SetEnterKeyNextFocus(true);
+  LabelEdit->setFont(Font);
+  LabelEdit->SetEditType(etStr);
+  LabelEdit->SetDecimal(0);
+  LabelEdit->SetLargeDecimal(0);
+  LabelEdit->SetDisplayFormat(QString());
+  LabelEdit->setMaxLength(32767);
+  LabelEdit->SetAsString(Text);
+  LabelEdit->setGeometry(Bounds);
+  FEditTag = Tag;
+  ShowSplitters(false);
+  LabelEdit->show();
+  LabelEdit->raise();
+  LabelEdit->setFocus(Qt::MouseFocusReason);
+  LabelEdit->selectAll();
+}
+
+void TReportForm::EditLabelMouseUp(TEditLabelEs* Sender, int X, int Y) {
+  EditingLabel = Sender;
+  if (X < 0 || Y < 0 || X >= Sender->width() || Y >= Sender->height()) return;
+  QRect r = Sender->geometry();
+  if (Sender->Caption().isEmpty()) r.setWidth(Sender->DefaultWidth);
+  StartEdit(Sender->parentWidget(), Sender->font(), Sender->Caption(), QRect(r.x(), r.y(), r.width() + 2, r.height()),
+            0);
+}
+
+void TReportForm::LabelEditExit() {
+  if (LabelEdit->isHidden()) return;
+  LabelEdit->hide();
+  const QString text = LabelEdit->AsString();
+  TEditLabelEs* label = EditingLabel;
+  EditingLabel = nullptr;
+  if (label == ReportTitleLabel) {
+    ReportTitleLabel->SetCaption(text);
+    if (SetReportTitle(text)) {
+      ReportTitleLabel->SetCaption(ReportLayout.ReportTitle);
+      ReportTitleLabel->move((HeaderPanel->width() - ReportTitleLabel->width()) / 2, ReportTitleLabel->y());
+    }
+  } else if (label == PeriodLabel) {
+    // Held for the open window and its prints only; never stored.
+    PeriodLabel->SetCaption(text);
+    FPeriodEdited = true;
+    FPeriodText = text;
+  } else if (label != nullptr) {
+    OtherLabelEdited(label, text);
+  } else if (SetFieldName(text, FEditTag, PageKeyType)) {
+    TitlePaintBox->update();
+  }
+}
+
+void TReportForm::EndLabelEdit() {
+  if (!LabelEdit->isHidden()) LabelEditExit();
+}
 
 }  // namespace nk::repo

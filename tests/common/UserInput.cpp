@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <memory>
@@ -41,6 +42,15 @@ void UserClick(QWidget* widget, QPoint pos, Qt::MouseButton button) { Deliver(Mo
 void UserPress(QWidget* widget, QPoint pos, Qt::MouseButton button) { Deliver(Mouse::Press, widget, pos, button); }
 void UserRelease(QWidget* widget, QPoint pos, Qt::MouseButton button) { Deliver(Mouse::Release, widget, pos, button); }
 void UserMove(QWidget* widget, QPoint pos) { Deliver(Mouse::Move, widget, pos, Qt::NoButton); }
+
+void UserWheel(QWidget* widget, int notches, QPoint pos) {
+  QWindow* window = WindowAt(widget, pos);
+  if (!window) return;
+  const QPointF global = window->mapToGlobal(pos.toPointF());
+  QWheelEvent event(pos.toPointF(), global, QPoint(), QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(window, &event);
+}
 
 void UserKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
   QWindow* window = widget->window()->windowHandle();

@@ -20,6 +20,9 @@ void UserPress(QWidget* widget, QPoint pos = QPoint(-1, -1), Qt::MouseButton but
 void UserRelease(QWidget* widget, QPoint pos = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
 // The pointer moves to `pos` of `widget` with no button held.
 void UserMove(QWidget* widget, QPoint pos = QPoint(-1, -1));
+// One turn of the mouse wheel by `notches` steps (positive away from the user, as scrolling up)
+// with the pointer at `pos` of `widget`, delivered to its window as the window system does.
+void UserWheel(QWidget* widget, int notches, QPoint pos = QPoint(-1, -1));
 // A key pressed and released in the window of `widget` (a pop-up's window while one is open).
 void UserKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 

@@ -1,0 +1,97 @@
+// The report window's buttons beyond paging: layout, printer, print, preview, and the file
+// output frame whose rows each report window writes.
+#include <QApplication>
+
+#include <memory>
+
+#include "controls/CompoEsControls.h"
+#include "controls/EditEs.h"
+#include "controls/ProgBar.h"
+#include "platform/Exception.h"
+#include "platform/MessageDlg.h"
+#include "reports/frame/EditLabelEs.h"
+#include "reports/frame/FileDef.h"
+#include "reports/frame/LayoutForm.h"
+#include "reports/frame/PagePlacement.h"
+#include "reports/frame/ReportFileDialogs.h"
+#include "reports/frame/ReportForm.h"
+#include "reports/frame/TypeDef.h"
+
+namespace nk::repo {
+
+void TReportForm::LayoutBtnClick() {
+  EndLabelEdit();
+  ShowLayoutForm();
+  if (LayoutReset) {
+    FormShow();
+  } else {
+    ApplyLayout();
+  }
+  FormResize();
+}
+
+void TReportForm::PrinterBtnClick() {
+  EndLabelEdit();
+  SetPrinter(1, PageCount, FromPage, ToPage);
+}
+
+void TReportForm::PrintBtnClick() {
+  EndLabelEdit();
+  if (ReportPrint().Print) ReportPrint().Print(*this);
+}
+
+void TReportForm::PreviewBtnClick() {
+  EndLabelEdit();
+  ClearButtonHints(FormBtn, PreviewBtn);
+  repaint();
+  QCoreApplication::processEvents();
+  if (ReportPrint().Preview) ReportPrint().Preview(*this);
+}
+
+void TReportForm::FileOut() {
+  const QString name = GetTextFileName();
+  if (name.isEmpty()) return;
+  std::unique_ptr<TFont> font;
+  if (FileOutUsesFont()) font = std::make_unique<TFont>();
+  FileFont = font.get();
+  ProgBarOpen(this, QStringLiteral("ファイルを作成しています。　　しばらくお待ちください。"),
+              static_cast<int>(KeyList.size()), 1, true);
+  bool cancelled = false;
+  QString failure;
+  try {
+    if (!CheckUnicodeText(ReportTitleLabel->Caption(), true)) FileOutScanTexts();
+    OpenReportFile(ReportWorkFile());
+    FileOutHeading();
+    for (int k = 0; k < KeyList.size(); ++k) {
+      const QStringList fields = KeyList[k].split(QLatin1Char('\t'));
+      if (ProgBarStep(fields.value(1), 1, false) || ProgBarCancelled()) {
+        cancelled = true;
+        break;
+      }
+      FileOutKey(k);
+    }
+  } catch (const Exception& e) {
+    failure = e.Message();
+  } catch (const std::exception& e) {
+    failure = QString::fromUtf8(e.what());
+  }
+  // The work file and the progress window are closed whatever happened; a failed work file is
+  // never copied to the chosen name.
+  if (ReportFileOpen()) {
+    try {
+      CloseReportFile();
+    } catch (const Exception& e) {
+      if (failure.isEmpty()) failure = e.Message();
+    }
+  }
+  ProgBarClose();
+  FileFont = nullptr;
+  font.reset();
+  if (!failure.isEmpty()) {
+    MessageDlg(QStringLiteral("ファイルを作成できませんでした。\r%1").arg(failure), mtError, mbOK);
+    return;
+  }
+  if (!cancelled) SaveTextFile(name);
+}
+
+}  // namespace nk::repo
