@@ -166,6 +166,23 @@ void TReport02Form::DrawDetail(TDrawGrid* Grid, TCanvas& C, int ACol, int ARow, 
   }
 }
 
+QStringList TReport02Form::PageTexts() const {
+  QStringList lines;
+  for (size_t i = 0; i < ValueList.size(); ++i) {
+    const TReport02Row& r = ValueList[i];
+    if (r.ActNo == u"SYSLINE0") {
+      lines << Report02AccountCaption(r.KeyNo);
+    } else if (r.ActNo == u"TOTLINE0") {
+      const TReport02Cells c = Report02TotalCells(r);
+      lines << QStringList{GetAccName(r.KeyNo, 2) + QStringLiteral("の合計"), c.in, c.out, c.balance}.join(u'\t');
+    } else {
+      const TReport02Cells c = Report02EntryCells(r, i > 0 ? ValueList[i - 1].ActData.JDate : QString());
+      lines << QStringList{c.date, c.category, c.memo, c.group, c.in, c.out, c.balance}.join(u'\t');
+    }
+  }
+  return lines;
+}
+
 bool TReport02Form::FileOutScanTexts() {
   return DataForm != nullptr && ScanUnicodeTexts(*DataForm, ReportTitleLabel->Caption(), PageBreak());
 }

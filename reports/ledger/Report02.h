@@ -15,6 +15,10 @@ namespace nk::repo {
 
 class TReport02Form : public TReportForm {
   Q_OBJECT
+  // What the shown page holds as text, one line per row (date, category, memo, group, in, out,
+  // balance, tab-separated; a heading or total row its caption and amounts): for assistive tools
+  // and for tests that reach the window only through Qt, as a window of the loaded library is.
+  Q_PROPERTY(QStringList PageTexts READ PageTexts)
  public:
   // ReportTable2 is open (the dispatcher opens it around the window) and filled by the data step.
   explicit TReport02Form(QWidget* parent = nullptr);
@@ -30,6 +34,8 @@ class TReport02Form : public TReportForm {
   bool FileOutScanTexts() override;
   void FileOutHeading() override;
   void FileOutKey(int KeyIndex) override;
+
+  QStringList PageTexts() const;
 
   // The option: the page list rebuilt, back to page 1.
   void PageCheckBoxClick();

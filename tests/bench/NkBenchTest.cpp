@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "platform/Cp932.h"
 #include "store/Backup.h"
 #include "store/PassWord.h"
 #include "tests/store/DataSetFixture.h"
@@ -379,6 +380,32 @@ TEST_F(NkBenchTest, GraphDrawsTheFirstPageAndPrintsEveryPage) {
   EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
 }
 
+// A report's file written headless through the library's request, data step and writer: the
+// format by the extension, the account's lines in it; a report without a file writer is refused.
+TEST_F(NkBenchTest, ReportWritesTheAccountDetailFile) {
+  const QString file = MakeSmallDataSet("small.bts");
+  for (const char* ext : {"csv", "txt", "slk", "htm"}) {
+    SCOPED_TRACE(ext);
+    const QString out = UserPath + "detail." + ext;
+    const Outcome r = Bench({file, "--report", "アカウント(口座)の明細　報告書", "--from", "2024/01/01", "--to",
+                             "2024/03/31", "--out", out});
+    ASSERT_EQ(r.status, 0) << Report(r).toStdString();
+    EXPECT_GE(Phase(r, "report"), 0);
+    const QByteArray bytes = nktest::ReadAllBytes(out);
+    const QString text = bytes.startsWith("\xFF\xFE") ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2)
+                                                      : nk::FromAnsi(bytes);
+    EXPECT_TRUE(text.contains("アカウント(口座)の明細")) << text.left(300).toStdString();
+    EXPECT_TRUE(text.contains("2024/01/01 ～ 2024/03/31")) << text.left(300).toStdString();
+    if (QLatin1String(ext) == QLatin1String("csv")) EXPECT_TRUE(text.contains("\"1,500\"")) << text.toStdString();
+  }
+  const Outcome none = Bench({file, "--report", "ＡＢＣ分析", "--from", "2024/01/01", "--to", "2024/12/31", "--out",
+                              UserPath + "abc.csv"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_TRUE(none.err.contains("no file writer")) << none.err.toStdString();
+  EXPECT_FALSE(QFile::exists(UserPath + "abc.csv"));
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
+}
+
 TEST_F(NkBenchTest, WrongCommandLinesExitTwo) {
   const QList<QStringList> cases = {
       {},
@@ -391,6 +418,9 @@ TEST_F(NkBenchTest, WrongCommandLinesExitTwo) {
       {"open", "x.bts", "--graph", "G", "--from", "2024/01/01", "--out", "g.png"},
       {"open", "x.bts", "--graph", "G", "--from", "2024-01-01", "--to", "2024/12/31", "--out", "g.png"},
       {"open", "x.bts", "--graph", "G", "--from", "2024/01/01", "--to", "2024/12/31"},
+      {"open", "x.bts", "--report", "R", "--from", "2024/01/01", "--to", "2024/12/31", "--out", "r.pdf"},
+      {"open", "x.bts", "--report", "R", "--graph", "G", "--from", "2024/01/01", "--to", "2024/12/31", "--out", "r.csv"},
+      {"open", "x.bts", "--report", "R", "--to", "2024/12/31", "--out", "r.csv"},
   };
   for (const QStringList& args : cases) {
     const Outcome r = Start(QStringLiteral(NKBENCH_PATH), args);

@@ -11,7 +11,10 @@
 #include "platform/DrawGrid.h"
 #include "platform/Fonts.h"
 #include "reports/frame/ReportEs.h"
+#include "reports/frame/FileDef.h"
 #include "reports/ledger/Report02.h"
+#include "reports/ledger/Report02File.h"
+#include "store/DataLifecycle.h"
 #include "store/FuncsScreen.h"
 #include "tests/common/UserInput.h"
 #include "tests/reports/ledger/Report02Fixture.h"
@@ -97,6 +100,32 @@ TEST_F(Report02FormTest, PagesThroughTheAccountsAndSwitchesToClassPages) {
   EXPECT_EQ(allCaption, "資　産");
   EXPECT_LT(allCount, firstCount + 1);
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'/').toStdString();
+}
+
+// The file button writes through the same rows as the headless writer: a CSV chosen in the save
+// dialog holds the very bytes the headless run writes for the window's defaults.
+TEST_F(Report02FormTest, TheFileButtonWritesWhatTheHeadlessWriterWrites) {
+  Make();
+  const QString chosen = UserPath + QStringLiteral("window.csv");
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest& r) {
+    if (r.chosenFilter) *r.chosenFilter = rfCsv;
+    return chosen;
+  };
+  ScopedMessageResponder answers(mrOk);
+  const bool opened = RunOnModal([] { ShowReport02(); }, {[&](QWidget* w) {
+                                                            auto* form = qobject_cast<TReport02Form*>(w);
+                                                            ASSERT_NE(form, nullptr);
+                                                            UserClick(form->FileOutBtn);
+                                                          },
+                                                          [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
+  nk::ResetLifecycleLinks();
+  EXPECT_TRUE(opened);
+  ASSERT_TRUE(QFile::exists(chosen)) << answers.Texts().join(u'/').toStdString();
+  QString error;
+  const QString headless = UserPath + QStringLiteral("headless.csv");
+  ASSERT_TRUE(WriteReport02File(headless, error)) << error.toStdString();
+  EXPECT_EQ(ReadAllBytes(chosen), ReadAllBytes(headless));
+  EXPECT_TRUE(ReadAllBytes(chosen).contains("\"300,000\""));
 }
 
 }  // namespace
