@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -99,6 +100,9 @@ TPreviewWindow::TPreviewWindow(QWidget* parent, const QRect& Bounds) : QDialog(p
   connect(SpeedButton7, &QToolButton::clicked, this, [this] { GoTo(PageCount); });
   connect(FormBtn, &QToolButton::clicked, this, [this] { FormBtnClick(); });
   connect(PrintBtn, &QToolButton::clicked, this, [this] { PrintBtnClick(); });
+  FRecordTimer = new QTimer(this);
+  FRecordTimer->setInterval(0);
+  connect(FRecordTimer, &QTimer::timeout, this, [this] { RecordNextPage(); });
 }
 
 TPreviewWindow::~TPreviewWindow() { MetaCanvas.reset(); }
@@ -151,7 +155,41 @@ void TPreviewWindow::SetPaperInfo(int PaperSize, TPrinterOrientation Orientation
   CreatePrinterEx().SetPaperSize(DefaultPaperSize, DefaultOrientation);
 }
 
+bool TPreviewWindow::EnsurePages(int Index1, int Index2) {
+  if (!PageSource) return true;
+  if (FRecorded.size() != static_cast<size_t>(std::max(0, PageCount))) FRecorded.resize(std::max(0, PageCount), 0);
+  for (int page = std::max(1, Index1); page <= std::min(Index2, PageCount); ++page) {
+    if (FRecorded[page - 1]) continue;
+    if (FRecordFailed || !PageSource(page)) {
+      FRecordFailed = true;
+      return false;
+    }
+    FRecorded[page - 1] = 1;
+  }
+  return true;
+}
+
+int TPreviewWindow::RecordedPages() const {
+  if (!PageSource) return PageCount;
+  return static_cast<int>(std::count(FRecorded.begin(), FRecorded.end(), 1));
+}
+
+void TPreviewWindow::RecordNextPage() {
+  if (!PageSource || FRecordFailed || !isVisible()) {
+    FRecordTimer->stop();
+    return;
+  }
+  const auto next = std::find(FRecorded.begin(), FRecorded.end(), 0);
+  if (next == FRecorded.end()) {
+    FRecordTimer->stop();
+    return;
+  }
+  const int page = static_cast<int>(next - FRecorded.begin()) + 1;
+  if (!EnsurePages(page, page)) FRecordTimer->stop();
+}
+
 bool TPreviewWindow::Print(int Index1, int Index2) {
+  if (!EnsurePages(Index1, Index2)) return false;
   return PrintPreviewPages(CreatePrinterEx().Printer(), Index1, Index2, this);
 }
 
@@ -162,7 +200,10 @@ int TPreviewWindow::exec() {
   FPageIndex = 1;
   ShowPreviewPage();
   FormResize();
-  return QDialog::exec();
+  if (PageSource) FRecordTimer->start();
+  const int result = QDialog::exec();
+  FRecordTimer->stop();
+  return result;
 }
 
 void TPreviewWindow::reject() { done(mrCancel); }
@@ -182,7 +223,8 @@ void TPreviewWindow::ShowPreviewPage() {
   FPageIndex = ClampPreviewPage(FPageIndex, PageCount);
   UpdatePreviewButtons();
   Meta = QPicture();
-  if (PageCount > 0 && !LoadPageFile(Meta, PreviewPageFile(FPageIndex))) {
+  // A page that could not be recorded has been reported already: it shows as a blank sheet.
+  if (PageCount > 0 && EnsurePages(FPageIndex, FPageIndex) && !LoadPageFile(Meta, PreviewPageFile(FPageIndex))) {
     Meta = QPicture();
     ShowInfoMessage(QStringLiteral("印刷ページ %1 を読み込めませんでした。\r%2")
                         .arg(FPageIndex)

@@ -5,7 +5,9 @@
 // A print layout draws each page on the canvas BeginDoc gives and saves it with EndDoc as the
 // page file of its number (PreviewPages.h); the first page of a window deletes the page files of
 // any earlier preview, so a page that could not be saved never shows or prints another report's
-// page. The window then runs modally from page 1: page buttons and keys move within the pages,
+// page. A layout may instead write only the first page before the window shows and give a
+// PageSource: the window then records a page when it is shown or printed, and the others one by
+// one while it waits for the user. The window then runs modally from page 1: page buttons and keys move within the pages,
 // the back button (FormBtn) ends it with mrRetry (4), the close button and Esc with mrCancel (2).
 //
 // The report library's preview (PreviewForm.h) and the graph library's (graphs/GrfPreview.h)
@@ -15,7 +17,9 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/MessageDlg.h"  // mrRetry, mrCancel
 #include "reports/frame/PreviewPages.h"
@@ -25,6 +29,7 @@ class QLabel;
 class QFrame;
 class QPainter;
 class QPushButton;
+class QTimer;
 class QToolButton;
 class TPageRecorder;
 
@@ -54,7 +59,15 @@ class TPreviewWindow : public QDialog {
   // Prints pages Index1 to Index2 as one job (PrintPreviewPages); false after a message.
   virtual bool Print(int Index1, int Index2);
 
-  int PageCount = 0;   // pages written (set by the print layout)
+  // Records page `page` (1-based) through BeginDoc and EndDoc; false when it could not (the user
+  // has been told). Empty when the layout wrote every page before the window showed.
+  std::function<bool(int page)> PageSource;
+  // Records the pages Index1 .. Index2 not recorded yet; false when one could not be.
+  bool EnsurePages(int Index1, int Index2);
+  // Pages recorded so far (all of them without a PageSource).
+  int RecordedPages() const;
+
+  int PageCount = 0;   // pages of the report (set by the print layout)
   int FromPage = 0;    // page range to print (set by the layout, changed by the print dialog)
   int ToPage = 0;
   int DefaultPaperSize = -1;
@@ -117,10 +130,15 @@ class TPreviewWindow : public QDialog {
 
  private:
   bool DoKey(int key, Qt::KeyboardModifiers modifiers);
+  // Records the next page not recorded yet while the window waits (one a call).
+  void RecordNextPage();
 
   QPicture Meta;
   std::unique_ptr<TPageRecorder> MetaCanvas;
   bool FPageFilesCleared = false;
+  std::vector<char> FRecorded;       // by page - 1: recorded through PageSource
+  bool FRecordFailed = false;        // a page could not be recorded: no more are tried
+  QTimer* FRecordTimer = nullptr;
   int FPageIndex = 1;
   int FPrevOffSet = 0;
   double FRatioX = 0;

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <memory>
 
 #include "controls/CompoEsControls.h"
 #include "platform/Fonts.h"
@@ -141,7 +142,7 @@ void TPrnForm::CopyOwnLabels() {
     TLabel* copy = nullptr;
     if (auto* edit = qobject_cast<TEditLabelEs*>(widget)) {
       copy = MakeLabel(HeaderBand, edit->font(), edit->FontColor, edit->AutoSize());
-      copy->Alignment = edit->Alignment;
+      copy->Alignment = edit->Alignment();
       copy->SetCaption(edit->Caption());
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
       copy = MakeLabel(HeaderBand, label->font(), ColorOf(label->palette().color(QPalette::WindowText)), false);
@@ -173,59 +174,68 @@ void TPrnForm::RenderPage(TCanvas& Canvas, int Page) {
   }
 }
 
-bool TPrnForm::PrevReport(TPreviewForm& Preview) {
+void TPrnForm::Prepare(TPreviewForm& Preview) {
   CopyWindowLayout();
   Preview.SetPaperInfo(PreviewReport1->RepoPage.PaperSize, PreviewReport1->RepoPage.Orientation);
   Preview.setWindowTitle(FWindow.windowTitle());
-  bool ok = true;
-  int written = 0;
-  for (int p = 0; p < FWindow.PageCount && ok; ++p) {
-    FWindow.PageIndex = p;
-    TCanvas& canvas = Preview.BeginDoc();
-    // A page whose drawing fails is still saved, so the pages keep their numbers.
-    try {
-      RenderPage(canvas, p);
-    } catch (...) {
-      ok = false;
-    }
-    if (!Preview.EndDoc(p + 1)) ok = false;
-    if (ok) ++written;
+  Preview.PageCount = FWindow.PageCount;
+  Preview.FromPage = std::clamp(FWindow.FromPage, 1, std::max(1, FWindow.PageCount));
+  Preview.ToPage = std::min(FWindow.ToPage, FWindow.PageCount);
+}
+
+bool TPrnForm::RecordPage(TPreviewForm& Preview, int Page) {
+  const int keep = FWindow.PageIndex;
+  FWindow.PageIndex = Page - 1;
+  TCanvas& canvas = Preview.BeginDoc();
+  // A page whose drawing fails is still saved, so the pages keep their numbers.
+  bool drawn = true;
+  try {
+    RenderPage(canvas, Page - 1);
+  } catch (...) {
+    drawn = false;
   }
+  FWindow.PageIndex = keep;
+  return Preview.EndDoc(Page) && drawn;
+}
+
+bool TPrnForm::PrevReport(TPreviewForm& Preview) {
+  Prepare(Preview);
+  int written = 0;
+  while (written < FWindow.PageCount && RecordPage(Preview, written + 1)) ++written;
   Preview.PageCount = written;
-  Preview.FromPage = std::clamp(FWindow.FromPage, 1, std::max(1, written));
-  Preview.ToPage = std::min(FWindow.ToPage, written);
-  return ok;
+  Preview.FromPage = std::clamp(Preview.FromPage, 1, std::max(1, written));
+  Preview.ToPage = std::min(Preview.ToPage, written);
+  return written == FWindow.PageCount;
 }
 
 void PrintReport(TReportForm& Window, bool Preview) {
   const int keep = Window.PageIndex;
-  auto* preview = new TPreviewForm(&Window);
+  auto preview = std::make_unique<TPreviewForm>(&Window);
   preview->FileOut = [&Window] { Window.FileOut(); };
-  bool rendered = false;
-  {
-    TPrnForm layout(Window);
-    rendered = layout.PrevReport(*preview);
-  }
-  Window.PageIndex = keep;
-  Window.ReportDisp();
-  if (!rendered) {
-    delete preview;
-    return;
-  }
+  TPrnForm layout(Window);
   if (!Preview) {
-    preview->Print(Window.FromPage, Window.ToPage);
-    delete preview;
+    // Every page is rendered, then the chosen range printed.
+    const bool rendered = layout.PrevReport(*preview);
     Window.PageIndex = keep;
     Window.ReportDisp();
+    if (rendered) preview->Print(Window.FromPage, Window.ToPage);
     return;
   }
+  // The first page before the preview shows; the others as they are shown or printed, and one
+  // by one while the preview waits.
+  layout.Prepare(*preview);
+  preview->PageSource = [&layout, p = preview.get()](int page) { return layout.RecordPage(*p, page); };
+  const bool first = preview->EnsurePages(1, 1);
+  Window.PageIndex = keep;
+  Window.ReportDisp();
+  if (!first) return;
   // The preview takes the window's place; the window stays open beneath it (hiding a modal
   // window would end its loop).
   SaveFormBounds(&Window);
-  RestoreFormBounds(preview);
+  RestoreFormBounds(preview.get());
   QApplication::processEvents();
   const int result = preview->exec();
-  delete preview;
+  preview.reset();
   if (result != mrRetry) {
     Window.close();
     return;

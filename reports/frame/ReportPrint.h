@@ -33,10 +33,15 @@ class TPrnForm : public QWidget {
   // Window: the open report window whose pages are rendered.
   explicit TPrnForm(TReportForm& Window);
 
-  // Renders every page of the window into Preview (the window's PageIndex moves through them);
-  // false when a page could not be saved (the preview has told the user) or a page's drawing
-  // failed. A page whose drawing fails is still saved. Sets the preview's caption, page count
-  // and print range.
+  // Takes the window's page, bands, columns and captions, sets the preview's paper, caption,
+  // page count and print range.
+  void Prepare(TPreviewForm& Preview);
+  // Renders page Page (1-based) of the window into Preview; the window's PageIndex is back as it
+  // was afterwards. False when the page could not be saved (the preview has told the user) or
+  // its drawing failed; such a page is still saved.
+  bool RecordPage(TPreviewForm& Preview, int Page);
+  // Prepare, then every page in order, stopping at the first that fails (false then; the
+  // preview's page count is the pages written).
   bool PrevReport(TPreviewForm& Preview);
 
   TPreviewReport* PreviewReport1 = nullptr;
@@ -60,7 +65,8 @@ class TPrnForm : public QWidget {
 };
 
 // Renders the window's pages into a new preview, then previews them (Preview) or prints the
-// window's page range. Afterwards the window shows the page it showed before. A preview closed
+// window's page range. Printing renders every page first; the preview renders its first page
+// before it shows and the others when they are shown or printed, or while it waits. Afterwards the window shows the page it showed before. A preview closed
 // in any way but its back button closes the window (the report ends); the back button returns
 // to the window where the preview was, its pages built afresh (a page beyond the new last page
 // shows the last page).

@@ -26,7 +26,6 @@
 #include "reports/frame/PagePlacement.h"
 #include "reports/frame/PreviewForm.h"
 #include "reports/frame/ReportEs.h"
-#include "reports/frame/ReportFileDialogs.h"
 #include "reports/frame/ReportForm.h"
 #include "reports/frame/ReportPanels.h"
 
@@ -75,29 +74,29 @@ class TTestReport : public TReportForm {
   int rowsPage = -1;
 };
 
-// The window's print buttons.
-void ClickPreview(TReportForm& form) { ReportPrint().Preview(form); }
-void ClickPrint(TReportForm& form) { ReportPrint().Print(form); }
-void ClickPrinter(TReportForm& form) { SetPrinter(1, form.PageCount, form.FromPage, form.ToPage); }
-
 // Steps run one a tick from a polling timer, each once the preview shows (it runs its own loop
-// inside the report window's).
+// inside the report window's) and, when `ready` is given, once it holds.
 class PreviewSteps {
  public:
-  explicit PreviewSteps(QObject* owner, std::vector<std::function<void(TPreviewForm*)>> steps)
-      : steps_(std::move(steps)) {
+  PreviewSteps(QObject* owner, std::vector<std::function<void(TPreviewForm*)>> steps,
+               std::function<bool(TPreviewForm*)> ready = nullptr)
+      : steps_(std::move(steps)), ready_(std::move(ready)) {
     timer_ = new QTimer(owner);
     QObject::connect(timer_, &QTimer::timeout, [this] {
       if (PreviewForm == nullptr || !PreviewForm->isVisible() || next_ >= steps_.size()) return;
+      if (ready_ && !ready_(PreviewForm)) return;
       steps_[next_++](PreviewForm);
       if (next_ >= steps_.size()) timer_->stop();
     });
     timer_->start(20);
   }
   bool Done() const { return next_ >= steps_.size(); }
+  // The preview has recorded every page (it records them while it waits).
+  static bool AllRecorded(TPreviewForm* p) { return p->RecordedPages() == p->PageCount; }
 
  private:
   std::vector<std::function<void(TPreviewForm*)>> steps_;
+  std::function<bool(TPreviewForm*)> ready_;
   size_t next_ = 0;
   QTimer* timer_;
 };
@@ -198,8 +197,9 @@ TEST_F(ReportPrintTest, ThePreviewShowsEveryPageAndItsCloseButtonEndsTheReport) 
                           counter = p->PagePanel->text();
                           Grab(p, QStringLiteral("report_print_preview_page3.png"));
                           nktest::UserClick(p->CloseBtn);
-                        }});
-         ClickPreview(form);
+                        }},
+             PreviewSteps::AllRecorded);
+         nktest::UserClick(form.PreviewBtn);
        }});
   EXPECT_TRUE(ran);
   ASSERT_TRUE(preview && preview->Done());
@@ -222,7 +222,7 @@ TEST_F(ReportPrintTest, AOnePageReportHasThePageButtonsOff) {
                                 enabled.push_back(b->isEnabled());
                               nktest::UserKey(p, Qt::Key_Escape);
                             }});
-                        ClickPreview(form);
+                        nktest::UserClick(form.PreviewBtn);
                       }});
   EXPECT_EQ(enabled, std::vector<bool>(4, false));
   EXPECT_FALSE(form.isVisible());
@@ -249,7 +249,7 @@ TEST_F(ReportPrintTest, TheBackButtonReturnsToTheWindowAtItsPlaceAndPage) {
                EXPECT_EQ(p->geometry(), before);  // the preview opens where the window was
                nktest::UserClick(p->FormBtn);
              }});
-         ClickPreview(form);
+         nktest::UserClick(form.PreviewBtn);
        },
        [&](QWidget*) {
          openAfterBack = form.isVisible();
@@ -261,7 +261,7 @@ TEST_F(ReportPrintTest, TheBackButtonReturnsToTheWindowAtItsPlaceAndPage) {
              &form, std::vector<std::function<void(TPreviewForm*)>>{
                         [&](TPreviewForm* p) { nktest::UserClick(p->PreviewBtn); },  // off: nothing
                         [&](TPreviewForm* p) { nktest::UserClick(p->FormBtn); }});
-         ClickPreview(form);
+         nktest::UserClick(form.PreviewBtn);
        },
        [&](QWidget* w) {
          pageAfterShorter = form.PageIndex;
@@ -288,8 +288,8 @@ TEST_F(ReportPrintTest, PrintingRendersEveryPageAndPrintsTheChosenRange) {
     QFile::remove(pdf_);
     nktest::RunOnModal([&] { RunReportForm(form); },
                        {[&](QWidget*) { nktest::UserClick(form.SpeedButton6); },
-                        [&](QWidget*) { ClickPrinter(form); },
-                        [&](QWidget*) { ClickPrint(form); },
+                        [&](QWidget*) { nktest::UserClick(form.PrinterBtn); },
+                        [&](QWidget*) { nktest::UserClick(form.PrintBtn); },
                         [&, c](QWidget*) {
                           EXPECT_EQ(form.PageIndex, 1) << c.from;  // the page shown before printing
                           EXPECT_EQ(form.rowsPage, 1) << c.from;
@@ -329,8 +329,9 @@ TEST_F(ReportPrintTest, AMissingPageFileEndsThePrintWithItsMessage) {
                                        [&](TPreviewForm* p) {
                                          stillOpen = p->isVisible();
                                          nktest::UserClick(p->CloseBtn);
-                                       }});
-                        ClickPreview(form);
+                                       }},
+                            PreviewSteps::AllRecorded);
+                        nktest::UserClick(form.PreviewBtn);
                       }});
   EXPECT_TRUE(stillOpen);
   EXPECT_FALSE(QFile::exists(pdf_));
@@ -341,24 +342,51 @@ TEST_F(ReportPrintTest, AMissingPageFileEndsThePrintWithItsMessage) {
 }
 
 TEST_F(ReportPrintTest, APageThatCannotBeSavedStopsTheRendering) {
-  nktest::ScopedMessageResponder messages;
-  QDir().mkpath(UserPath + QStringLiteral("Temp/Repo0002.qpic"));  // a folder in the page's place
-  TTestReport form(nullptr, 5);
-  bool windowOpen = false;
-  int pageAfter = -1;
-  nktest::RunOnModal([&] { RunReportForm(form); },
-                     {[&](QWidget*) { nktest::UserClick(form.SpeedButton7); },
-                      [&](QWidget*) { ClickPreview(form); },
-                      [&](QWidget*) {
-                        windowOpen = form.isVisible();
-                        pageAfter = form.PageIndex;
-                        nktest::UserClick(form.CloseBtn);
-                      }});
-  EXPECT_TRUE(windowOpen);  // no preview came up, the window stays
-  EXPECT_EQ(pageAfter, 4);
-  EXPECT_EQ(PageFiles(), QStringList({"Repo0001.qpic"}));  // page 1; the folder is still in page 2's place
-  ASSERT_EQ(messages.Texts().size(), 1);
-  EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("印刷ページ 2 を保存できませんでした。")));
+  for (const bool preview : {false, true}) {
+    nktest::ScopedMessageResponder messages;
+    QDir().mkpath(UserPath + QStringLiteral("Temp/Repo0002.qpic"));  // a folder in the page's place
+    TTestReport form(nullptr, 5);
+    chosenFrom_ = 1;
+    chosenTo_ = 5;
+    bool windowOpen = false;
+    int pageAfter = -1, recorded = -1;
+    std::unique_ptr<PreviewSteps> steps;
+    std::vector<std::function<void(QWidget*)>> user = {[&](QWidget*) { nktest::UserClick(form.SpeedButton7); }};
+    if (preview) {
+      // Page 1 shows; page 2 fails as the preview records it, and nothing after it is recorded.
+      user.push_back([&](QWidget*) {
+        steps = std::make_unique<PreviewSteps>(
+            &form, std::vector<std::function<void(TPreviewForm*)>>{
+                       [&](TPreviewForm* p) { nktest::UserKey(p, Qt::Key_End); },
+                       [&](TPreviewForm* p) { nktest::UserClick(p->PrintBtn); },
+                       [&](TPreviewForm* p) {
+                         recorded = p->RecordedPages();
+                         nktest::UserClick(p->CloseBtn);
+                       }},
+            [&](TPreviewForm*) { return !messages.Texts().isEmpty(); });  // page 2 has failed
+        nktest::UserClick(form.PreviewBtn);
+      });
+    } else {
+      user.push_back([&](QWidget*) { nktest::UserClick(form.PrintBtn); });
+      user.push_back([&](QWidget*) {
+        windowOpen = form.isVisible();
+        pageAfter = form.PageIndex;
+        nktest::UserClick(form.CloseBtn);
+      });
+    }
+    nktest::RunOnModal([&] { RunReportForm(form); }, user);
+    if (preview) {
+      ASSERT_TRUE(steps && steps->Done());
+      EXPECT_EQ(recorded, 1);
+    } else {
+      EXPECT_TRUE(windowOpen);  // the print stopped; the window stays on its page
+      EXPECT_EQ(pageAfter, 4);
+    }
+    EXPECT_FALSE(QFile::exists(pdf_)) << preview;
+    EXPECT_EQ(PageFiles(), QStringList({"Repo0001.qpic"})) << preview;  // the folder is still in page 2's place
+    ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'\n').toStdString();
+    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("印刷ページ 2 を保存できませんでした。")));
+  }
 }
 
 TEST_F(ReportPrintTest, TheLayoutTakesTheWindowsMarginsColumnsAndOwnLabels) {

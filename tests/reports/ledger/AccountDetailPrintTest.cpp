@@ -19,7 +19,6 @@
 #include "controls/ProgBar.h"
 #include "platform/Fonts.h"
 #include "reports/frame/PreviewForm.h"
-#include "reports/frame/ReportFileDialogs.h"
 #include "reports/frame/ReportForm.h"
 #include "reports/frame/ReportPrint.h"
 #include "reports/ledger/Report02.h"
@@ -39,13 +38,6 @@ QString Yen(int64_t v) {
   QString digits = QString::number(v < 0 ? -v : v);
   for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, u',');
   return digits;
-}
-
-// The window's print buttons.
-void ClickPreview(nk::repo::TReportForm& form) { nk::repo::ReportPrint().Preview(form); }
-void ClickPrint(nk::repo::TReportForm& form) { nk::repo::ReportPrint().Print(form); }
-void ClickPrinter(nk::repo::TReportForm& form) {
-  nk::repo::SetPrinter(1, form.PageCount, form.FromPage, form.ToPage);
 }
 
 class AccountDetailPrintTest : public Report02Test {
@@ -116,8 +108,8 @@ TEST_F(AccountDetailPrintTest, ThePdfHoldsTheChosenPagesWithTheirAccountsAndAmou
     int pages = 0;
     RunOnModal([&] { nk::repo::RunReportForm(form); },
                {[&](QWidget*) { pages = form.PageCount; },
-                [&](QWidget*) { ClickPrinter(form); },
-                [&](QWidget*) { ClickPrint(form); },
+                [&](QWidget*) { UserClick(form.PrinterBtn); },
+                [&](QWidget*) { UserClick(form.PrintBtn); },
                 [&](QWidget*) { UserClick(form.CloseBtn); }});
     ASSERT_EQ(pages, 3);  // a page per account
     ASSERT_EQ(PdfPages(), c.to - c.from + 1) << c.from;
@@ -169,7 +161,7 @@ TEST_F(AccountDetailPrintTest, ThePreviewPagesThroughTheAccountsAndGoesBack) {
              {[&](QWidget*) { UserClick(form.SpeedButton6); },
               [&](QWidget*) {
                 poll->start(20);
-                ClickPreview(form);
+                UserClick(form.PreviewBtn);
               },
               [&](QWidget* w) {
                 poll->stop();
