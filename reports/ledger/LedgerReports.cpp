@@ -6,6 +6,8 @@
 #include "reports/ledger/Report02File.h"
 #include "reports/ledger/Report04.h"
 #include "reports/ledger/Report04File.h"
+#include "reports/ledger/Report05.h"
+#include "reports/ledger/Report05File.h"
 #include "reports/ledger/Report10.h"
 #include "reports/ledger/Report10File.h"
 
@@ -17,9 +19,11 @@ void RegisterLedgerReports() {
   // files without a window (nkbench --report).
   units.ShowReport["Report02"] = [] { ShowReport02(); };
   units.ShowReport["Report04"] = Report04::ShowReport;
+  units.ShowReport["Report05"] = Report05::ShowReport;
   units.ShowReport["Report10"] = Report10::ShowReport;
   units.WriteReportFile["Report02"] = WriteReport02File;
   units.WriteReportFile["Report04"] = WriteReport04File;
+  units.WriteReportFile["Report05"] = WriteReport05File;
   units.WriteReportFile["Report10"] = WriteReport10File;
   // Every report window prints and previews through the one print layout.
   RegisterReportPrinting();
