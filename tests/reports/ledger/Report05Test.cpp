@@ -4,8 +4,6 @@
 #include <QMap>
 
 #include "reports/frame/FileDef.h"
-#include "reports/frame/ReportLayout.h"
-#include "reports/frame/ReportTableMake.h"
 #include "reports/ledger/Report05File.h"
 #include "reports/ledger/Report05Rows.h"
 #include "store/Funcs.h"
@@ -125,23 +123,11 @@ TEST(Report05Lines, OnlyKindDetailAndTotalAmountsOpen) {
   for (const Case& c : cases) EXPECT_EQ(CashFlowRowOpens(QString::fromLatin1(c.code)), c.opens) << c.code;
 }
 
-class Report05Test : public DetailReportTest {
- protected:
-  // The data step of the cash flow (it leaves its lines in KeyList, no table).
-  bool MakeCashFlow(const QString& report, const char* layoutId) {
-    ReportName = report;
-    ReportCharWidth = 6;
-    ReportLayout.LayoutID = QString::fromLatin1(layoutId);
-    SetLayoutDefaults();
-    LoadLayout(false);
-    ScopedMessageResponder ok;
-    return MakeReportTable(*module_);
-  }
-};
+class Report05Test : public DetailReportTest {};
 
 TEST_F(Report05Test, KindsEqualTheBookedLines) {
   KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
-  ASSERT_TRUE(MakeCashFlow(kPlain, "REPORT05"));
+  ASSERT_TRUE(MakeLines(kPlain, "REPORT05"));
   const QStringList s = BuildSummaryLines(KeyList);
   QMap<QString, Currency> by;
   for (const QString& l : s) by.insert(GetTabField(l, 1), CashFlowLineValue(l));
