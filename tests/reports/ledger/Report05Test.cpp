@@ -143,6 +143,21 @@ TEST_F(Report05Test, KindsEqualTheBookedLines) {
   EXPECT_EQ(by.value("T09H700000"), in - out);
 }
 
+TEST_F(Report05Test, FileWithoutWindowByItsExtension) {
+  BaseMTypeDecimals = 0;
+  KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
+  ASSERT_TRUE(MakeLines(kPlain, "REPORT05"));
+  const QString out = UserPath + QStringLiteral("cash.csv");
+  QString error;
+  ASSERT_TRUE(WriteReport05File(out, error)) << error.toStdString();
+  const QString text = nk::FromAnsi(ReadAllBytes(out));
+  const QString in = CashFlowAmountText(SumOf("6A000001"));
+  EXPECT_TRUE(text.contains(QStringLiteral("　収入による入金,\"") + in + u'"')) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("期間：2024/03/01 ～ 2024/03/31")));
+  EXPECT_FALSE(WriteReport05File(UserPath + QStringLiteral("cash.doc"), error)) << "an unknown extension";
+  EXPECT_FALSE(error.isEmpty());
+}
+
 TEST_F(Report05Test, FilesHaveOneTitleBlockPlainAndOnePerSideDetailed) {
   BaseMTypeDecimals = 0;
   const QStringList detailed = DetailedLines();
