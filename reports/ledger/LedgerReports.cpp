@@ -8,6 +8,8 @@
 #include "reports/ledger/Report04File.h"
 #include "reports/ledger/Report05.h"
 #include "reports/ledger/Report05File.h"
+#include "reports/ledger/Report08.h"
+#include "reports/ledger/Report08File.h"
 #include "reports/ledger/Report10.h"
 #include "reports/ledger/Report10File.h"
 
@@ -20,10 +22,12 @@ void RegisterLedgerReports() {
   units.ShowReport["Report02"] = [] { ShowReport02(); };
   units.ShowReport["Report04"] = Report04::ShowReport;
   units.ShowReport["Report05"] = Report05::ShowReport;
+  units.ShowReport["Report08"] = Report08::ShowReport;
   units.ShowReport["Report10"] = Report10::ShowReport;
   units.WriteReportFile["Report02"] = WriteReport02File;
   units.WriteReportFile["Report04"] = WriteReport04File;
   units.WriteReportFile["Report05"] = WriteReport05File;
+  units.WriteReportFile["Report08"] = WriteReport08File;
   units.WriteReportFile["Report10"] = WriteReport10File;
   // Every report window prints and previews through the one print layout.
   RegisterReportPrinting();
