@@ -78,7 +78,10 @@ TEST_F(Report08FormTest, OrderOptionReversesTheRanksAndReturnsToPageOne) {
          EXPECT_EQ(form->GridIndex, 0) << "every amount cell opens";
          EXPECT_EQ(form->MakeObjRec(0).KeyNoStr, "7A000001");
          const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
-         if (!dir.isEmpty()) form->ReportPagePanel->grab().save(dir + QStringLiteral("/page_report08.png"));
+         if (!dir.isEmpty()) {
+           form->ReportPagePanel->grab().save(dir + QStringLiteral("/page_report08.png"));
+           w->grab().save(dir + QStringLiteral("/report08.png"));
+         }
          UserClick(form->OrderGroup->Buttons(1));
          (void)w;
        },
