@@ -10,6 +10,10 @@
 #include "reports/ledger/Report03File.h"
 #include "reports/ledger/Report04.h"
 #include "reports/ledger/Report04File.h"
+#include "reports/ledger/Report05.h"
+#include "reports/ledger/Report05File.h"
+#include "reports/ledger/Report08.h"
+#include "reports/ledger/Report08File.h"
 #include "reports/ledger/Report10.h"
 #include "reports/ledger/Report10File.h"
 
@@ -27,6 +31,10 @@ void RegisterLedgerReports() {
   units.WriteReportFile["Report03"] = WriteReport03File;
   units.ShowReport["Report04"] = Report04::ShowReport;
   units.WriteReportFile["Report04"] = WriteReport04File;
+  units.ShowReport["Report05"] = Report05::ShowReport;
+  units.WriteReportFile["Report05"] = WriteReport05File;
+  units.ShowReport["Report08"] = Report08::ShowReport;
+  units.WriteReportFile["Report08"] = WriteReport08File;
   units.ShowReport["Report10"] = Report10::ShowReport;
   units.WriteReportFile["Report10"] = WriteReport10File;
   // Every report window prints and previews through the one print layout.

@@ -399,7 +399,7 @@ TEST_F(NkBenchTest, ReportWritesTheAccountDetailFile) {
     EXPECT_TRUE(text.contains("2024/01/01 ～ 2024/03/31")) << text.left(300).toStdString();
     if (QLatin1String(ext) == QLatin1String("csv")) EXPECT_TRUE(text.contains("\"1,500\"")) << text.toStdString();
   }
-  const Outcome none = Bench({file, "--report", "ＡＢＣ分析", "--from", "2024/01/01", "--to", "2024/12/31", "--out",
+  const Outcome none = Bench({file, "--report", "日記　報告書", "--from", "2024/01/01", "--to", "2024/12/31", "--out",
                               UserPath + "abc.csv"});
   EXPECT_EQ(none.status, 1);
   EXPECT_TRUE(none.err.contains("no file writer")) << none.err.toStdString();

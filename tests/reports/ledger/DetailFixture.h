@@ -125,6 +125,17 @@ class DetailReportTest : public RepoDataTest {
     module_->ReportTable2->Open(1);
     return true;
   }
+  // The data step of a report that leaves its lines in KeyList and builds no table (the cash
+  // flow).
+  bool MakeLines(const QString& report, const QString& layoutId) {
+    ReportName = report;
+    ReportCharWidth = 6;
+    ReportLayout.LayoutID = layoutId;
+    SetLayoutDefaults();
+    LoadLayout(false);
+    ScopedMessageResponder ok;
+    return nk::repo::MakeReportTable(*module_);
+  }
   // The oracle: the booked lines of a category in the period.
   std::vector<Booked> InPeriod(const QString& cat) const {
     std::vector<Booked> out;

@@ -14,6 +14,7 @@
 #include "reports/ledger/Report04.h"
 #include "reports/ledger/Report10.h"
 #include "store/DataLifecycle.h"
+#include "reports/ledger/Report05.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
 #include "tests/reports/ledger/DetailFixture.h"
 
@@ -125,6 +126,27 @@ TEST_F(DetailPrintTest, LoanPageOnPaper) {
                            "151,000", "162,000", "29,799,000"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("116.75"))) << "the dollar loan is on page 2";
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
+// The detailed cash flow's outflow page: its side caption, the group label, the food category's
+// outflow, its total and the net; no inflow line.
+TEST_F(DetailPrintTest, CashFlowOutflowPageOnPaper) {
+  KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
+  SelectGroup = QStringLiteral("家族");
+  ASSERT_TRUE(MakeLines(QStringLiteral("キャッシュフロー　詳細　報告書"), "REPORT06"));
+  ScopedMessageResponder messages;
+  TReport05Form form;
+  PrintPage(form, 2);
+  ASSERT_EQ(PdfPages(), 1);
+  const QString text = PdfText();
+  const int64_t out = -SumOf("7A000001").raw / 10000;
+  const int64_t in = SumOf("6A000001").raw / 10000;
+  for (const QString& want : {QStringLiteral("ページ:2"), QStringLiteral("出金"), QStringLiteral("家族"),
+                              QStringLiteral("支出による出金の合計"), Yen(out), QStringLiteral("入金の合計－出金の合計"),
+                              Yen(in - out)})
+    EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("収入による入金"))) << "the inflows are on page 1";
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 

@@ -1,0 +1,263 @@
+#include "reports/ledger/Report05.h"
+
+#include <QEvent>
+
+#include "controls/CompoEsControls.h"
+#include "controls/TStringListEs.h"
+#include "platform/DrawGrid.h"
+#include "platform/Fonts.h"
+#include "reports/frame/EditLabelEs.h"
+#include "reports/frame/ReportEs.h"
+#include "reports/frame/ReportPanels.h"
+#include "reports/frame/TypeDef.h"
+#include "reports/ledger/DetailDrawing.h"
+#include "reports/ledger/Report05File.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+
+namespace nk::repo {
+namespace {
+
+constexpr TColor kMaroon = 0x02000080;
+constexpr TColor kHotColor = 0x02F0FFF0;   // RGB 240, 255, 240
+constexpr TColor kMarkColor = 0x02C0C0C0;  // silver
+constexpr TColor kEdgeGrey = 0x02808080;
+constexpr TColor kRed = 0x020000FF;
+constexpr unsigned kLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+
+QChar At(const QString& S, int I) { return I < S.size() ? S[I] : QChar(); }
+bool IsHeader(const QString& Code) { return At(Code, 0) == u'+' || At(Code, 0) == u'-'; }
+
+}  // namespace
+
+TReport05Form::TReport05Form(QWidget* parent) : TReportForm(parent) {
+  setObjectName(QStringLiteral("Report05Form"));
+  Detailed_ = ReportName.contains(QStringLiteral("詳細"));
+  SelectGroupLabel = new TEditLabelEs(HeaderPanel);
+  SelectGroupLabel->setObjectName(QStringLiteral("SelectGroupLabel"));
+  SelectGroupLabel->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold));
+  SelectGroupLabel->move(2, 18);
+  SelectGroupLabel->SetAutoSize(true);
+  SelectGroupLabel->DefaultWidth = 240;
+  SelectGroupLabel->SetCaption(SelectGroup);
+  SelectGroupLabel->setVisible(!SelectGroup.isEmpty());
+  SelectGroupLabel->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int x, int y) {
+    EditLabelMouseUp(SelectGroupLabel, x, y);
+  };
+  DetailGrid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseDown(b, x, y); };
+  DetailGrid->OnMouseMove = [this](QObject*, TShiftState, int x, int y) { DetailGridMouseMove(x, y); };
+  DetailGrid->OnMouseUp = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseUp(b, x, y); };
+  DetailGrid->setMouseTracking(true);
+  DetailGrid->viewport()->setMouseTracking(true);
+  if (!Detailed_) KeyList = BuildSummaryLines(KeyList);
+}
+
+QString TReport05Form::GetTypeCaption() {
+  if (!Detailed_ || PageIndex < 0 || PageIndex >= PageList.size()) return QString();
+  const int i = ParseInt(PageList[PageIndex]);
+  return i >= 0 && i < KeyList.size() ? CashFlowTypeCaption(KeyList[i]) : QString();
+}
+
+void TReport05Form::BuildPageList() { PageList = BuildCashFlowPages(KeyList, Detailed_, DetailPanel->height()); }
+
+void TReport05Form::RebuildPages() {
+  BuildPageList();
+  PageCount = static_cast<int>(PageList.size());
+  FromPage = 1;
+  ToPage = PageCount;
+  UpdatePageButtons();
+  ReportDisp();
+}
+
+void TReport05Form::MakePageData(TDrawGrid* Grid) {
+  const int entry = PageIndex >= 0 && PageIndex < PageList.size() ? ParseInt(PageList[PageIndex]) : -1;
+  ValueList = ReadReport05Page(KeyList, Detailed_, entry, DetailPanel->height(), PageKeyMode);
+  Grid->SetRowCount(static_cast<int>(ValueList.size()));
+  for (int r = 0; r < Grid->RowCount(); ++r) Grid->SetRowHeights(r, kDetailRowHeight);
+  if (Grid == DetailGrid) {
+    GridIndex = -1;
+    GridBtnOn = false;
+  }
+}
+
+int TReport05Form::CaptionIndent(const QString& Code) const {
+  const QChar level = At(Code, 1);
+  if (!Detailed_) {
+    if (level == u'2') return LevelIndent(u'3', ReportCharWidth, 0);
+    return LevelIndent(u'2', ReportCharWidth, 0);
+  }
+  return LevelIndent(level == u'3' ? QChar(u'3') : level, ReportCharWidth, 0);
+}
+
+void TReport05Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
+                               const QWidget* Control) {
+  DetailCellGround(Grid, PCanvas, PRect, false, Control);
+  if (ARow < 0 || ARow >= static_cast<int>(ValueList.size())) return;
+  const TReport05Row& row = ValueList[static_cast<size_t>(ARow)];
+  const QString& key = row.Code;
+  const QChar kind = At(key, 0);
+  const QChar level = At(key, 1);
+  if (kind == u'N') return;
+  // Rules.
+  if (!Detailed_) {
+    if (IsHeader(key) && level == u'1') DetailRule(PCanvas, PRect, PRect.Bottom - 1, clBlack, Control);
+    if (kind == u'T' && level == u'1') DetailRule(PCanvas, PRect, PRect.Top, clBlack, Control);
+    if (kind == u'T' && level == u'0') {
+      DetailRule(PCanvas, PRect, PRect.Top, clBlack, Control);
+      DetailRule(PCanvas, PRect, PRect.Top + 1, clBlack, Control);
+    }
+  } else {
+    if (kind == u'T') DetailRule(PCanvas, PRect, PRect.Top, clBlack, Control);
+    if (kind == u'+') DetailRule(PCanvas, PRect, PRect.Bottom - 1, clBlack, Control);
+  }
+  const int size = PCanvas.Font.Size;
+  if (ACol == 0) {
+    if (!Detailed_) {
+      if (IsHeader(key) && level == u'1') {
+        PCanvas.Font.Size = size + 2;
+        PCanvas.Font.Color = kMaroon;
+        PCanvas.Font.Style = fsBold;
+      } else if (kind == u'T') {
+        PCanvas.Font.Size = size + 1;
+        PCanvas.Font.Color = kMaroon;
+        PCanvas.Font.Style = fsBold;
+      } else if (level == u'2') {
+        PCanvas.Font.Style = fsBold;
+      }
+    } else if (level == u'0' || level == u'1') {
+      PCanvas.Font.Size = size + 1;
+      PCanvas.Font.Color = kMaroon;
+      PCanvas.Font.Style = fsBold;
+    } else if (level == u'2') {
+      PCanvas.Font.Style = fsBold;
+    }
+    const int x = PRect.Left + CaptionIndent(key);
+    PageDrawText(PCanvas, row.CName, TRect{x + kDetailTextInset, PRect.Top, PRect.Right, PRect.Bottom}, kLine, Control);
+    if (Control == nullptr && IsHeader(key)) {
+      QChar mark = kind;
+      if (BtnDownRow == ARow && BtnDownX >= x - 18 && BtnDownX <= x - 3) mark = kind == u'+' ? u'*' : u'/';
+      DrawMarker(PCanvas, x, (PRect.Top + PRect.Bottom) / 2, mark, kMarkColor, Control);
+    }
+    return;
+  }
+  if (ACol != 1 || kind == u'-') return;
+  const bool hot = Control == nullptr && ARow == GridIndex;
+  if (hot) {
+    PCanvas.Brush.Style = bsSolid;
+    PCanvas.Brush.Color = kHotColor;
+    PCanvas.FillRect(TRect{PRect.Left, PRect.Top + 1, PRect.Right, PRect.Bottom});
+    PCanvas.Brush.Style = bsClear;
+  }
+  DrawAmountText(PCanvas, PRect, CashFlowAmountText(row.Value), row.Value < Currency() ? kRed : clBlack, Control);
+  if (hot) {
+    const TColor lt = GridBtnOn ? kEdgeGrey : clWhite;
+    const TColor rb = GridBtnOn ? clWhite : kEdgeGrey;
+    const int l = PRect.Left, t = PRect.Top, r = PRect.Right - 1, b = PRect.Bottom - 1;
+    PageLine(PCanvas, lt, 1, l, t, r, t, nullptr);
+    PageLine(PCanvas, lt, 1, l, t, l, b, nullptr);
+    PageLine(PCanvas, rb, 1, l, b, r + 1, b, nullptr);
+    PageLine(PCanvas, rb, 1, r, t, r, b, nullptr);
+  }
+}
+
+void TReport05Form::RedrawCell(int ACol, int ARow) {
+  if (ARow >= 0 && ARow < DetailGrid->RowCount() && ACol >= 0 && ACol < DetailGrid->ColCount())
+    DetailGrid->InvalidateCell(ACol, ARow);
+}
+
+void TReport05Form::DetailGridMouseDown(TMouseButton Button, int X, int Y) {
+  GridBtnOn = true;
+  int c = -1, r = -1;
+  DetailGrid->MouseToCell(X, Y, c, r);
+  if (Button == mbLeft && c == 0 && r >= 0 && r < static_cast<int>(ValueList.size())) {
+    BtnDownRow = r;
+    BtnDownX = X;
+    RedrawCell(0, r);
+  }
+  RedrawCell(1, GridIndex);
+}
+
+void TReport05Form::DetailGridMouseMove(int X, int Y) {
+  SplitterHide();
+  int c = -1, r = -1;
+  DetailGrid->MouseToCell(X, Y, c, r);
+  int hot = -1;
+  if (c == 1 && r >= 0 && r < static_cast<int>(ValueList.size()) && CashFlowRowOpens(ValueList[static_cast<size_t>(r)].Code))
+    hot = r;
+  if (hot != GridIndex) {
+    const int old = GridIndex;
+    GridIndex = hot;
+    RedrawCell(1, old);
+    RedrawCell(1, hot);
+  }
+}
+
+void TReport05Form::DetailGridMouseLeave() {
+  GridIndex = -1;
+  DetailGrid->InvalidateGrid();
+}
+
+void TReport05Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
+  GridBtnOn = false;
+  RedrawCell(1, GridIndex);
+  if (Button != mbLeft) return;
+  const int down = BtnDownRow;
+  BtnDownRow = -1;
+  RedrawCell(0, down);
+  int c = -1, r = -1;
+  DetailGrid->MouseToCell(X, Y, c, r);
+  if (c == 0 && r >= 0 && r < static_cast<int>(ValueList.size())) {
+    const int index = ValueList[static_cast<size_t>(r)].Index;
+    QString& line = KeyList[index];
+    if (IsHeader(line) && X < LevelIndent(At(line, 1), ReportCharWidth, 0)) {
+      line[0] = line[0] == u'+' ? QChar(u'-') : QChar(u'+');
+      RebuildPages();
+      return;
+    }
+  }
+  // The drill-down list of the report library is not part of this window yet: a click on an
+  // amount cell (MakeObjRec of GridIndex) opens nothing.
+}
+
+TObjRec TReport05Form::MakeObjRec(int Row) const {
+  TObjRec rec;
+  if (Row < 0 || Row >= static_cast<int>(ValueList.size())) return rec;
+  const TReport05Row& row = ValueList[static_cast<size_t>(Row)];
+  if (CategoryList != nullptr) rec.Code = CategoryList->FieldOfKey(row.Code.mid(2, 8), 1);
+  rec.Date1 = ParseDate(ReportDate1);
+  rec.Date2 = ParseDate(ReportDate2) + 1;
+  rec.KeyNoStr = row.KeyNoStr;
+  rec.DispUnit = duAllYear;
+  return rec;
+}
+
+bool TReport05Form::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == DetailGrid->viewport() && event->type() == QEvent::Leave) DetailGridMouseLeave();
+  return TReportForm::eventFilter(watched, event);
+}
+
+bool TReport05Form::FileOutScanTexts() {
+  return report05::ScanUnicodeTexts(KeyList, Detailed_, ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
+}
+
+void TReport05Form::FileOutHeading() {
+  FileSkipTo_ = 0;
+  report05::WriteHeadingRows(ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
+  if (!Detailed_) report05::WriteGroupRows(QString());
+}
+
+void TReport05Form::FileOutKey(int KeyIndex) {
+  // The frame visits every line; those inside a collapsed group are not written.
+  if (KeyIndex < FileSkipTo_ || KeyIndex >= KeyList.size()) return;
+  report05::WriteLineRows(KeyList, KeyIndex, Detailed_);
+  FileSkipTo_ = NextShownLine(KeyList, KeyIndex);
+}
+
+bool TReport05Form::FileOutUsesFont() const { return false; }
+
+namespace Report05 {
+void ShowReport() { nk::repo::ShowReport<TReport05Form>(); }
+}  // namespace Report05
+
+}  // namespace nk::repo

@@ -1,0 +1,213 @@
+#include "reports/ledger/Report08.h"
+
+#include <QEvent>
+
+#include "controls/CompoEsControls.h"
+#include "controls/TStringListEs.h"
+#include "platform/DrawGrid.h"
+#include "platform/Fonts.h"
+#include "reports/frame/EditLabelEs.h"
+#include "reports/frame/ReportEs.h"
+#include "reports/frame/ReportPanels.h"
+#include "reports/frame/TypeDef.h"
+#include "reports/ledger/DetailDrawing.h"
+#include "reports/ledger/Report05Rows.h"
+#include "reports/ledger/Report08File.h"
+#include "reports/ledger/Report08Rows.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+
+namespace nk::repo {
+namespace {
+
+constexpr TColor kHotColor = 0x02F0FFF0;
+constexpr TColor kEdgeGrey = 0x02808080;
+constexpr unsigned kLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+
+}  // namespace
+
+TReport08Form::TReport08Form(QWidget* parent) : TReportForm(parent) {
+  setObjectName(QStringLiteral("Report08Form"));
+  OrderGroup = new TRadioGroupEs(BtnPanel);
+  OrderGroup->setObjectName(QStringLiteral("OrderGroup"));
+  QFont ui(QStringLiteral("MS UI Gothic"));
+  ui.setPointSize(9);
+  OrderGroup->setFont(ui);
+  OrderGroup->SetCaption(QStringLiteral(" "));
+  OrderGroup->SetColumns(2);
+  OrderGroup->SetItems({QStringLiteral("降順"), QStringLiteral("昇順")});
+  OrderGroup->setGeometry(kOptionLeft + 10, -1, 121, 31);
+  OrderGroup->setFocusPolicy(Qt::NoFocus);
+  OrderGroup->SetItemIndex(Order1 == 1 ? 1 : 0);
+  OrderGroup->OnClick = [this](QObject*) { OrderGroupClick(); };
+  Bevel2->move(kOptionLeft + 10 + 121 + 7, Bevel2->y());
+  Bevel2->show();
+
+  SelectGroupLabel = new TEditLabelEs(HeaderPanel);
+  SelectGroupLabel->setObjectName(QStringLiteral("SelectGroupLabel"));
+  SelectGroupLabel->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold));
+  SelectGroupLabel->move(2, 18);
+  SelectGroupLabel->SetAutoSize(true);
+  SelectGroupLabel->DefaultWidth = 240;
+  SelectGroupLabel->SetCaption(SelectGroup);
+  SelectGroupLabel->setVisible(!SelectGroup.isEmpty());
+  SelectGroupLabel->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int x, int y) {
+    EditLabelMouseUp(SelectGroupLabel, x, y);
+  };
+  DetailGrid->OnMouseDown = [this](QObject*, TMouseButton, TShiftState, int, int) {
+    GridBtnOn = true;
+    RedrawCell(2, GridIndex);
+  };
+  DetailGrid->OnMouseMove = [this](QObject*, TShiftState, int x, int y) {
+    SplitterHide();
+    int c = -1, r = -1;
+    DetailGrid->MouseToCell(x, y, c, r);
+    const int hot = c == 2 && r >= 0 && r < static_cast<int>(ValueList.size()) ? r : -1;
+    if (hot != GridIndex) {
+      const int old = GridIndex;
+      GridIndex = hot;
+      RedrawCell(2, old);
+      RedrawCell(2, hot);
+    }
+  };
+  DetailGrid->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int, int) {
+    GridBtnOn = false;
+    RedrawCell(2, GridIndex);
+    // The drill-down list of the report library is not part of this window yet: a click on an
+    // amount cell (MakeObjRec of GridIndex) opens nothing.
+  };
+  DetailGrid->setMouseTracking(true);
+  DetailGrid->viewport()->setMouseTracking(true);
+  TotalValue = AbcGroupTotals(KeyList);
+}
+
+void TReport08Form::BuildPageList() {
+  PageList = RankLines(KeyList, OrderGroup != nullptr && OrderGroup->ItemIndex() == 1, DetailPanel->height());
+}
+
+void TReport08Form::OrderGroupClick() {
+  if (!DispEnabled) return;
+  EndLabelEdit();
+  BuildPageList();
+  PageCount = static_cast<int>(PageList.size());
+  FromPage = 1;
+  ToPage = PageCount;
+  PageIndex = 0;
+  ReportDisp();
+}
+
+QString TReport08Form::GetTypeCaption() {
+  if (PageIndex < 0 || PageIndex >= PageList.size()) return QString();
+  const int i = ParseInt(PageList[PageIndex]);
+  if (i < 0 || i >= KeyList.size()) return QString();
+  PageValue = TotalValue.value(ParseInt(GetTabField(KeyList[i], 4)));
+  return AbcTypeCaption(GetTabField(KeyList[i], 1), PageValue);
+}
+
+void TReport08Form::MakePageData(TDrawGrid* Grid) {
+  ValueList.clear();
+  GetTypeCaption();  // PageValue of the page
+  const int entry = PageIndex >= 0 && PageIndex < PageList.size() ? ParseInt(PageList[PageIndex]) : -1;
+  if (entry >= 0 && entry < KeyList.size()) {
+    const QString code = GetTabField(KeyList[entry], 1);
+    PageKeyType = code.isEmpty() ? QChar(u'0') : code[0];
+    PageKeyMode = code.size() > 2 ? code[2] : QChar(u'0');
+    const QString group = GetTabField(KeyList[entry], 4);
+    int used = 0;
+    for (int i = entry; i < KeyList.size() && used + kDetailRowHeight <= DetailPanel->height(); ++i) {
+      const QString& line = KeyList[i];
+      if (GetTabField(line, 4) != group) break;
+      ValueList.push_back({GetTabField(line, 1), GetTabField(line, 2), GetTabField(line, 3),
+                           Currency::FromDouble(ParseFloat(GetTabField(line, 5))), ParseInt(GetTabField(line, 6))});
+      used += kDetailRowHeight;
+    }
+  }
+  Grid->SetRowCount(static_cast<int>(ValueList.size()));
+  for (int r = 0; r < Grid->RowCount(); ++r) Grid->SetRowHeights(r, kDetailRowHeight);
+  if (Grid == DetailGrid) {
+    GridIndex = -1;
+    GridBtnOn = false;
+  }
+}
+
+void TReport08Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
+                               const QWidget* Control) {
+  DetailCellGround(Grid, PCanvas, PRect, false, Control);
+  if (ARow < 0 || ARow >= static_cast<int>(ValueList.size())) return;
+  const TReport08Row& row = ValueList[static_cast<size_t>(ARow)];
+  const QString gothic = QStringLiteral("ＭＳ ゴシック");
+  switch (ACol) {
+    case 0:
+      PCanvas.Font.Name = gothic;
+      PageDrawText(PCanvas, QString::number(row.Order), PRect, DT_CENTER | kLine, Control);
+      break;
+    case 1: DrawCellText(PCanvas, PRect, row.CName, false, Control); break;
+    case 2: {
+      const bool hot = Control == nullptr && ARow == GridIndex;
+      if (hot) {
+        PCanvas.Brush.Style = bsSolid;
+        PCanvas.Brush.Color = kHotColor;
+        PCanvas.FillRect(TRect{PRect.Left, PRect.Top + 1, PRect.Right, PRect.Bottom});
+        PCanvas.Brush.Style = bsClear;
+      }
+      DrawAmountText(PCanvas, PRect, CashFlowAmountText(row.Value), AbcAmountColor(PageKeyType, PageKeyMode, row.Value),
+                     Control);
+      if (hot) {
+        const TColor lt = GridBtnOn ? kEdgeGrey : clWhite;
+        const TColor rb = GridBtnOn ? clWhite : kEdgeGrey;
+        const int l = PRect.Left, t = PRect.Top, r = PRect.Right - 1, b = PRect.Bottom - 1;
+        PageLine(PCanvas, lt, 1, l, t, r, t, nullptr);
+        PageLine(PCanvas, lt, 1, l, t, l, b, nullptr);
+        PageLine(PCanvas, rb, 1, l, b, r + 1, b, nullptr);
+        PageLine(PCanvas, rb, 1, r, t, r, b, nullptr);
+      }
+      break;
+    }
+    case 3: DrawAmountText(PCanvas, PRect, AbcShareText(row.Value, PageValue), clBlack, Control); break;
+    default: break;
+  }
+}
+
+bool TReport08Form::TitleRightAligned(int Index) const { return Index == 3 || Index == 4; }
+
+void TReport08Form::RedrawCell(int ACol, int ARow) {
+  if (ARow >= 0 && ARow < DetailGrid->RowCount() && ACol < DetailGrid->ColCount()) DetailGrid->InvalidateCell(ACol, ARow);
+}
+
+TObjRec TReport08Form::MakeObjRec(int Row) const {
+  TObjRec rec;
+  if (Row < 0 || Row >= static_cast<int>(ValueList.size())) return rec;
+  const TReport08Row& row = ValueList[static_cast<size_t>(Row)];
+  if (CategoryList != nullptr) rec.Code = CategoryList->FieldOfKey(row.KeyNo, 1);
+  rec.Date1 = ParseDate(ReportDate1);
+  rec.Date2 = ParseDate(ReportDate2) + 1;
+  rec.KeyNoStr = row.KeyNoStr;
+  rec.DispUnit = duAllYear;
+  return rec;
+}
+
+bool TReport08Form::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == DetailGrid->viewport() && event->type() == QEvent::Leave) {
+    GridIndex = -1;
+    DetailGrid->InvalidateGrid();
+  }
+  return TReportForm::eventFilter(watched, event);
+}
+
+bool TReport08Form::FileOutScanTexts() {
+  return report08::ScanUnicodeTexts(KeyList, ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
+}
+
+void TReport08Form::FileOutHeading() { report08::WriteHeadingRows(ReportTitleLabel->Caption(), SelectGroupLabel->Caption()); }
+
+void TReport08Form::FileOutKey(int KeyIndex) {
+  if (KeyIndex >= 0 && KeyIndex < KeyList.size()) report08::WriteLineRows(KeyList, KeyIndex, TotalValue);
+}
+
+bool TReport08Form::FileOutUsesFont() const { return false; }
+
+namespace Report08 {
+void ShowReport() { nk::repo::ShowReport<TReport08Form>(); }
+}  // namespace Report08
+
+}  // namespace nk::repo

@@ -1,0 +1,99 @@
+#include "reports/ledger/Report08Rows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "controls/TStringListEs.h"
+#include "data/CatalogueTree.h"
+#include "reports/ledger/Report05Rows.h"
+#include "store/Funcs.h"
+#include "store/TypeDef.h"
+
+namespace nk::repo {
+namespace {
+
+constexpr int kRowHeight = 20;
+
+int GroupOf(const QString& Line) { return ParseInt(GetTabField(Line, 4)); }
+Currency ValueOf(const QString& Line) { return Currency::FromDouble(ParseFloat(GetTabField(Line, 5))); }
+
+// The amount in whole units, as the ranking compares it (rounded half away from zero).
+int64_t WholeUnits(Currency V) { return static_cast<int64_t>(std::llround(V.ToExtended())); }
+
+}  // namespace
+
+QMap<int, Currency> AbcGroupTotals(const QStringList& Lines) {
+  QMap<int, Currency> totals;
+  for (const QString& line : Lines) totals[GroupOf(line)] += ValueOf(line);
+  return totals;
+}
+
+QStringList RankLines(QStringList& Lines, bool Ascending, int PanelHeight) {
+  struct Keyed {
+    int group;
+    int64_t amount;
+    QString line;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(static_cast<size_t>(Lines.size()));
+  for (const QString& line : Lines) keyed.push_back({GroupOf(line), WholeUnits(ValueOf(line)), line});
+  std::stable_sort(keyed.begin(), keyed.end(), [Ascending](const Keyed& a, const Keyed& b) {
+    if (a.group != b.group) return a.group < b.group;
+    if (a.amount != b.amount) return Ascending ? a.amount < b.amount : a.amount > b.amount;
+    return QString::localeAwareCompare(a.line.toUpper(), b.line.toUpper()) < 0;
+  });
+  Lines.clear();
+  int rank = 0;
+  int group = 0;
+  for (const Keyed& k : keyed) {
+    if (k.group != group) rank = 0;
+    group = k.group;
+    Lines.append(SetTabField(k.line, 6, QString::number(++rank)));
+  }
+  QStringList pages;
+  int used = PanelHeight;
+  group = 0;
+  for (int i = 0; i < Lines.size(); ++i) {
+    const int g = GroupOf(Lines[i]);
+    if (used + kRowHeight > PanelHeight || g != group) {
+      pages.append(QString::number(i));
+      used = 0;
+      group = g;
+    }
+    used += kRowHeight;
+  }
+  return pages;
+}
+
+QString AbcGroupCaption(const QString& Code) {
+  const QChar first = Code.isEmpty() ? QChar() : Code[0];
+  if (first == u'6') return QStringLiteral("収　入");
+  if (first == u'7') return QStringLiteral("支　出");
+  if (first != u'9') return QString();
+  if (Code.size() > 2 && Code[2] == u'6') {
+    const QString members = CategoryList != nullptr ? CategoryList->FieldOfKey(Code, 5) : QString();
+    return HasMinusMember(members) ? QStringLiteral("計算カテゴリー(収入－支出)") : QStringLiteral("計算カテゴリー(収入)");
+  }
+  return QStringLiteral("計算カテゴリー(支出)");
+}
+
+QString AbcTypeCaption(const QString& Code, Currency GroupTotal) {
+  return AbcGroupCaption(Code) + QStringLiteral("(総額：") + CashFlowAmountText(GroupTotal) + u')';
+}
+
+TColor AbcAmountColor(QChar PageKeyType, QChar PageKeyMode, Currency Value) {
+  if (!(Value < Currency())) return clBlack;
+  if (PageKeyType == u'6') return clRed;
+  if (PageKeyType == u'7') return clBlue;
+  if (PageKeyType == u'9') return PageKeyMode == u'7' ? clBlue : clRed;
+  return clBlack;
+}
+
+QString AbcShareText(Currency Value, Currency GroupTotal) {
+  if (GroupTotal.IsZero()) return QString();
+  return FormatValueZero(QString(), 2, 2, Value.ToExtended() / GroupTotal.ToExtended() * 100, QStringLiteral("n"),
+                         QString());
+}
+
+}  // namespace nk::repo
