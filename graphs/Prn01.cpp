@@ -177,17 +177,39 @@ void PrintTrendGraph(TGraph01Form* Form, bool Preview) {
 void PrintGraphPages(TGraph01Form* Form, bool Preview, const std::function<bool(TPreviewForm&)>& Render) {
   if (Form == nullptr) return;
   const int p0 = Form->PageIndex;
+  PrintGraphPages(
+      Form, Preview, Render,
+      [Form, p0] {
+        Form->PageIndex = p0;
+        Form->GraphDisp();
+      },
+      &Form->FromPage, &Form->ToPage);
+}
+
+bool ClampPrintRange(int Pages, int& From, int& To) {
+  From = std::max(From, 1);
+  To = std::min(To, Pages);
+  return From <= To;
+}
+
+void PrintGraphPages(QWidget* Form, bool Preview, const std::function<bool(TPreviewForm&)>& Render,
+                     const std::function<void()>& Restore, const int* FromPage, const int* ToPage) {
+  if (Form == nullptr) return;
   auto* preview = new TPreviewForm(Form);
   PreviewForm = preview;
   const bool written = Render(*preview);
-  Form->PageIndex = p0;
-  Form->GraphDisp();
+  Restore();
   if (!Preview) {
-    if (written) preview->Print(preview->FromPage, preview->ToPage);
+    int from = *FromPage, to = *ToPage;
+    if (written) {
+      if (ClampPrintRange(preview->PageCount, from, to))
+        preview->Print(from, to);
+      else
+        ShowInfoMessage(QStringLiteral("印刷範囲のページはありません。\r（印刷できるページは %1 ページまでです。）")
+                            .arg(preview->PageCount));
+    }
     PreviewForm = nullptr;
     delete preview;
-    Form->PageIndex = p0;
-    Form->GraphDisp();
     return;
   }
   // The preview takes the window's place; the window stays open beneath it (hiding a dialog
@@ -203,8 +225,7 @@ void PrintGraphPages(TGraph01Form* Form, bool Preview, const std::function<bool(
     return;
   }
   RestoreFormBounds(Form);
-  Form->PageIndex = p0;
-  Form->GraphDisp();
+  Restore();
 }
 
 namespace {

@@ -53,9 +53,20 @@ class TPrn01Form : public QWidget {
 // The window shows the page it showed before; after a preview closed with its close button the
 // window closes too.
 void PrintTrendGraph(TGraph01Form* Form, bool Preview);
-// The same flow for any graph window: Render writes the pages into the preview (false when a
-// page could not be saved).
+// The same flow for any graph window of the trend pattern: Render writes the pages into the
+// preview (false when a page could not be saved); the window's page and print range are used.
 void PrintGraphPages(TGraph01Form* Form, bool Preview, const std::function<bool(TPreviewForm&)>& Render);
+// Renders the window's pages into a new preview (Render), restores the window (Restore), then
+// shows the preview in the window's place or prints pages *FromPage .. *ToPage (read after
+// Restore). A range that begins past the last page prints nothing and says so; one that runs
+// past it prints up to the last page. After a preview closed with its close button the window
+// closes too; after its back button the window is restored once more.
+void PrintGraphPages(QWidget* Form, bool Preview, const std::function<bool(TPreviewForm&)>& Render,
+                     const std::function<void()>& Restore, const int* FromPage, const int* ToPage);
+
+// The printed range of a print job over Pages pages: false when nothing of From .. To is there.
+bool ClampPrintRange(int Pages, int& From, int& To);
+
 
 // A graph drawn without its window: its first page into an image, its pages through the print
 // layout Layout into a preview.

@@ -138,48 +138,6 @@ void TPrn05Form::DrawLegend(TCanvas& Canvas) {
   DrawLegendSwatch(Canvas, ColorLabel2, NameLabel2, 0, FSource->SeriesName(1), GraphBand);
 }
 
-bool ClampPrintRange(int Pages, int& From, int& To) {
-  From = std::max(From, 1);
-  To = std::min(To, Pages);
-  return From <= To;
-}
-
-void PrintGraphPages(QWidget* Form, bool Preview, const std::function<bool(TPreviewForm&)>& Render,
-                     const std::function<void()>& Restore, const int* FromPage, const int* ToPage) {
-  if (Form == nullptr) return;
-  auto* preview = new TPreviewForm(Form);
-  PreviewForm = preview;
-  const bool written = Render(*preview);
-  Restore();
-  if (!Preview) {
-    int from = *FromPage, to = *ToPage;
-    if (written) {
-      if (ClampPrintRange(preview->PageCount, from, to))
-        preview->Print(from, to);
-      else
-        ShowInfoMessage(QStringLiteral("印刷範囲のページはありません。\r（印刷できるページは %1 ページまでです。）")
-                            .arg(preview->PageCount));
-    }
-    PreviewForm = nullptr;
-    delete preview;
-    return;
-  }
-  // The preview takes the window's place; the window stays open beneath it (hiding a dialog
-  // would end its modal loop).
-  SaveFormBounds(Form);
-  RestoreFormBounds(preview);
-  QApplication::processEvents();
-  const int result = preview->exec();
-  PreviewForm = nullptr;
-  delete preview;
-  if (result != mrRetry) {
-    Form->close();
-    return;
-  }
-  RestoreFormBounds(Form);
-  Restore();
-}
-
 bool RenderBarPages(TGraph05Form* Form, TPrn05Form& Layout, TPreviewForm& Preview) {
   // Paper pages hold 14 categories each: the window's paging is swapped for the print paging.
   const int size = Form->GraphSize, pages = Form->PageCount, from = Form->FromPage, to = Form->ToPage,

@@ -14,6 +14,7 @@
 #include "graphs/GCommon.h"
 #include "graphs/Graph05.h"
 #include "graphs/GrfHeadless.h"
+#include "graphs/Prn01.h"
 
 class TCanvas;
 class TPreviewReport;
@@ -59,17 +60,6 @@ class TPrn05Form : public QWidget {
 
   TGraph05Form* FSource;
 };
-
-// Renders the window's pages into a new preview (Render), restores the window (Restore), then
-// shows the preview in the window's place or prints pages *FromPage .. *ToPage (read after
-// Restore). A range that begins past the last page prints nothing and says so; one that runs
-// past it prints up to the last page. After a preview closed with its close button the window
-// closes too; after its back button the window is restored once more.
-void PrintGraphPages(QWidget* Form, bool Preview, const std::function<bool(TPreviewForm&)>& Render,
-                     const std::function<void()>& Restore, const int* FromPage, const int* ToPage);
-
-// The printed range of a print job over Pages pages: false when nothing of From .. To is there.
-bool ClampPrintRange(int Pages, int& From, int& To);
 
 // The bar graph's print pages into Preview through Layout (14 categories a page where the window
 // pages by its height); the window's paging is put back afterwards.
