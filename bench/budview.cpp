@@ -53,12 +53,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 15;
   nkbench::Session session(argc, argv);
   if (!session.Ok()) return 1;
-  QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-  if (!DataForm->NKDataLoad(file)) {
-    std::fprintf(stderr, "bench_budview: not opened: %s\n", argv[1]);
-    return 1;
-  }
-  nk::MainFormServices().ReadOpenedDataSet();
+  if (!session.OpenDataSet("bench_budview", argv[1])) return 1;
   std::printf("%d category rows, %d runs\n", CategoryList->Count(), runs);
 
   TBudViewFrame frame;

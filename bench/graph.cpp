@@ -177,12 +177,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
   nkbench::Session session(argc, argv);
   if (!session.Ok()) return 1;
-  QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-  if (!DataForm->NKDataLoad(file)) {
-    std::fprintf(stderr, "bench_graph: not opened: %s\n", argv[1]);
-    return 1;
-  }
-  nk::MainFormServices().ReadOpenedDataSet();
+  if (!session.OpenDataSet("bench_graph", argv[1])) return 1;
   nk::SetProgBarWindowless(true);
   const QList<QStringList> accounts = nkbench::GraphKeys(*AccountList, false, 20);
   if (!nkbench::WriteGraphRequest(nkgrf::kAccTrend, QStringLiteral("2015/01/01"), QStringLiteral("2024/12/31"),

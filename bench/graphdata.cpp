@@ -71,12 +71,7 @@ int main(int argc, char** argv) {
   const QString only = argc > 3 ? QString::fromLatin1(argv[3]) : QString();
   nkbench::Session session(argc, argv);
   if (!session.Ok()) return 1;
-  QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-  if (!DataForm->NKDataLoad(file)) {
-    std::fprintf(stderr, "bench_graphdata: not opened: %s\n", argv[1]);
-    return 1;
-  }
-  nk::MainFormServices().ReadOpenedDataSet();
+  if (!session.OpenDataSet("bench_graphdata", argv[1])) return 1;
   nk::SetProgBarWindowless(true);
   const QList<QStringList> accounts = nkbench::GraphKeys(*AccountList, false, 20);
   const QList<QStringList> categories = nkbench::GraphKeys(*CategoryList, true, 300);

@@ -90,13 +90,8 @@ int main(int argc, char** argv) {
   const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 9;
   nkbench::Session session(argc, argv);
   if (!session.Ok()) return 1;
-  QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-  if (!DataForm->NKDataLoad(file)) {
-    std::fprintf(stderr, "bench_report02: not opened: %s\n", argv[1]);
-    return 1;
-  }
-  DataFileName = file;
-  nk::MainFormServices().ReadOpenedDataSet();
+  if (!session.OpenDataSet("bench_report02", argv[1])) return 1;
+  DataFileName = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
   nk::repo::RegisterLedgerReports();
   const QString name = QStringLiteral("アカウント(口座)の明細　報告書");
 
@@ -162,7 +157,7 @@ int main(int argc, char** argv) {
     }
     nk::repo::RunReportExec(0);
   }
-  std::printf("%s, %s: longest account %d rows, %d pages shown, its deepest page %d\n", qPrintable(QFileInfo(file).fileName()),
+  std::printf("%s, %s: longest account %d rows, %d pages shown, its deepest page %d\n", qPrintable(QFileInfo(DataFileName).fileName()),
               qPrintable(year), longest, pages, deepest + 1);
   open.Print("open", "request to the first paint of the rows");
   page.Print("page", "the deepest page of the longest account shown (rows made and painted)");

@@ -114,12 +114,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 9;
   nkbench::Session session(argc, argv);
   if (!session.Ok()) return 1;
-  QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-  if (!DataForm->NKDataLoad(file)) {
-    std::fprintf(stderr, "bench_totalsreports: not opened: %s\n", argv[1]);
-    return 1;
-  }
-  nk::MainFormServices().ReadOpenedDataSet();
+  if (!session.OpenDataSet("bench_totalsreports", argv[1])) return 1;
   nk::SetProgBarWindowless(true);
   const QString from = QStringLiteral("%1/01/01").arg(year), to = QStringLiteral("%1/12/31").arg(year);
   const QHash<QString, int> lines = LinesByCode(from, to);

@@ -47,12 +47,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 15;
   nkbench::Session session(argc, argv);
   if (!session.Ok()) return 1;
-  QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-  if (!DataForm->NKDataLoad(file)) {
-    std::fprintf(stderr, "bench_viewdisp: not opened: %s\n", argv[1]);
-    return 1;
-  }
-  nk::MainFormServices().ReadOpenedDataSet();
+  if (!session.OpenDataSet("bench_viewdisp", argv[1])) return 1;
 
   int graphSize = 0;
   AccGraphList = QStringList{QStringLiteral("資産\t1H900000")};

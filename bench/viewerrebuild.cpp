@@ -29,12 +29,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 11;
   nkbench::Session session(argc, argv);
   if (!session.Ok()) return 1;
-  QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-  if (!DataForm->NKDataLoad(file)) {
-    std::fprintf(stderr, "bench_viewerrebuild: not opened: %s\n", argv[1]);
-    return 1;
-  }
-  nk::MainFormServices().ReadOpenedDataSet();
+  if (!session.OpenDataSet("bench_viewerrebuild", argv[1])) return 1;
   DataForm->ActualTable->Open(1);
   const int lines = DataForm->ActualTable->RecordCount();
   DataForm->ActualTable->Close();

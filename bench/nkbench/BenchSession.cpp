@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include <sys/resource.h>
@@ -17,6 +18,7 @@
 #include "store/Data.h"
 #include "store/PassWordForm.h"
 #include "store/TypeDef.h"
+#include "shell/MainFormCalls.h"
 
 #ifndef NKBENCH_PROGRAM_DIR
 #define NKBENCH_PROGRAM_DIR ""
@@ -126,6 +128,16 @@ double PeakMiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return double(usage.ru_maxrss) / 1024.0;
+}
+
+bool Session::OpenDataSet(const char* Program, const char* Path) {
+  QString file = QFileInfo(QString::fromLocal8Bit(Path)).absoluteFilePath();
+  if (!DataForm->NKDataLoad(file)) {
+    std::fprintf(stderr, "%s: not opened: %s\n", Program, Path);
+    return false;
+  }
+  nk::MainFormServices().ReadOpenedDataSet();
+  return true;
 }
 
 }  // namespace nkbench

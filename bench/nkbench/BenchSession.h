@@ -35,6 +35,11 @@ class Session {
   // data set as they would for a person). Without one the window is cancelled.
   void SetPassword(const QString& password);
 
+  // Opens the data set at Path as the program opens it (load, then the opened set's lists and
+  // table check through the main window's services); false, with "<Program>: not opened: <Path>"
+  // on stderr, when it cannot be opened.
+  bool OpenDataSet(const char* Program, const char* Path);
+
  private:
   std::unique_ptr<QApplication> app_;
   QTemporaryDir dir_;

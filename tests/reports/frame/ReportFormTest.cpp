@@ -163,7 +163,6 @@ TEST_F(ReportFormTest, WheelAndArrowsScrollThePageAndStopAtTheEnds) {
   UseAccounts(SixAccounts());
   const bool ran = RunSample({
       [](QWidget* w) {
-        TSampleReportForm* f = Form(w);
         w->resize(900, 600);
       },
       [](QWidget* w) {
