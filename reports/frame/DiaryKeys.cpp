@@ -1,13 +1,12 @@
 #include "reports/frame/DiaryKeys.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include "data/Journal.h"
 #include "data/ReportRequest.h"
-#include "platform/Cp932.h"
 #include "reports/frame/PagePlacement.h"
 #include "reports/frame/RCommon.h"
+#include "reports/frame/RepoDataFile.h"
 #include "reports/frame/TypeDef.h"
 #include "store/Data.h"
 #include "store/FuncsScreen.h"
@@ -20,23 +19,6 @@ namespace nk::repo {
 namespace {
 
 ::TDataForm& Diaries() { return *(DiaryDataForm ? DiaryDataForm : ::DataForm); }
-
-// The lines of a text file as a string list loads them: the encoding from the byte-order mark
-// (CP932 without one), lines ending at CR LF, LF or CR, no empty line after the last break.
-QStringList TextFileLines(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
-  QString text;
-  if (bytes.startsWith("\xFF\xFE")) text = nk::FromUtf16LE(bytes.constData() + 2, bytes.size() - 2);
-  else if (bytes.startsWith("\xEF\xBB\xBF")) text = QString::fromUtf8(bytes.mid(3));
-  else text = nk::FromAnsi(bytes);
-  if (text.isEmpty()) return {};
-  static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
-  QStringList lines = text.split(breaks);
-  if (lines.last().isEmpty()) lines.removeLast();
-  return lines;
-}
 
 void ReadDiaryDays() {
   TDiaryTable& table = *Diaries().DiaryTable;
@@ -55,7 +37,7 @@ void ReadDiaryDays() {
 bool MakeDiaryKeyList() {
   KeyList.clear();
   const QString days = nk::RepoDataPath();
-  if (QFile::exists(days)) KeyList = TextFileLines(days);
+  if (QFile::exists(days)) KeyList = ReadRowsFileLines(days).value_or(QStringList());
   else ReadDiaryDays();
   if (!KeyList.isEmpty()) return true;
   ShowInfoMessage(QStringLiteral("対象データはありませんでした。"));
