@@ -5,8 +5,10 @@
 
 #include "reports/frame/ReportLibrary.h"
 #include "reports/ledger/LedgerReports.h"
+#include "reports/views/ViewReports.h"
 
 extern "C" __attribute__((visibility("default"))) int ReportExec(intptr_t Handle) {
   nk::repo::RegisterLedgerReports();
+  nk::repo::RegisterViewReports();
   return nk::repo::RunReportExec(Handle);
 }

@@ -70,6 +70,7 @@
 #include "graphs/GrfHeadless.h"
 #include "reports/frame/ReportLibrary.h"
 #include "reports/ledger/LedgerReports.h"
+#include "reports/views/ViewReports.h"
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
 #include "entry/Actual.h"
@@ -484,6 +485,7 @@ int main(int argc, char** argv) {
   if (!options->report.isEmpty()) {
     nk::SetProgBarWindowless(true);
     nk::repo::RegisterLedgerReports();
+    nk::repo::RegisterViewReports();
     start();
     if (!nkbench::WriteMenuReportRequest(options->report, options->from, options->to)) {
       Say(QStringLiteral("the report request cannot be written"));
