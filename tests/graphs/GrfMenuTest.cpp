@@ -1,6 +1,7 @@
 // From NK6's graph menu to the graph library's window and back, as a user goes: the entry
 // clicked, the options accepted, the built library loaded from the program folder, its window
 // open in its own modal loop and closed by the user; the call returns 0.
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "shell/MainFormCalls.h"
 #include "controls/EditEs.h"
 #include "controls/ShutGrid.h"
+#include "platform/Cp932.h"
 #include "shell/PrnMenu.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/GraphFixture.h"
@@ -30,6 +32,15 @@ class GrfMenuTest : public GraphTest {
     hostProgramPath_ = ProgramPath;
     ProgramPath = MakeScratchSubdir(QStringLiteral("program")) + u'/';
     ASSERT_TRUE(QFile::copy(QStringLiteral(NK_GRAPH_LIBRARY), ProgramPath + nk::kGraphLibraryFile));
+    // The library reads the base currency from the program folder's resource file, as the
+    // program does: give it the fixture's, or every amount of a "JP" account would be foreign.
+    hostRoot_ = qgetenv("NK_ROOT_PATH");
+    ASSERT_TRUE(QDir().mkpath(ProgramPath + QStringLiteral("Resource")));
+    QFile resource(ProgramPath + QStringLiteral("Resource/RESOURCE.BTF"));
+    ASSERT_TRUE(resource.open(QIODevice::WriteOnly));
+    resource.write(nk::ToAnsi(QStringLiteral("[SYSTEM]\r\nBASEMTYPE=JPY,JP\r\n[MTYPES]\r\nJPY=日本円,円,0\r\n")));
+    resource.close();
+    qputenv("NK_ROOT_PATH", ProgramPath.toLocal8Bit());
     nk::ResetReportLibraryCalls();
     nk::ResetMainFormCalls();
     nk::MainFormServices().ViewerPeriodState = nullptr;
@@ -37,6 +48,8 @@ class GrfMenuTest : public GraphTest {
     ReportName.clear();
   }
   void TearDown() override {
+    if (hostRoot_.isEmpty()) qunsetenv("NK_ROOT_PATH");
+    else qputenv("NK_ROOT_PATH", hostRoot_);
     ProgramPath = hostProgramPath_;
     ReportName.clear();
     nk::ResetMainFormCalls();
@@ -66,6 +79,7 @@ class GrfMenuTest : public GraphTest {
   }
 
   QString hostProgramPath_;
+  QByteArray hostRoot_;
 };
 
 TEST_F(GrfMenuTest, TheAccountTrendOpensFromTheMenuAndClosesByTheUser) {
@@ -157,15 +171,18 @@ TEST_P(GrfMenuEntryTest, TheCompositionGraphsOpenFromTheMenu) {
 }
 INSTANTIATE_TEST_SUITE_P(Entries, GrfMenuEntryTest, ::testing::Range(0, 4));
 
-// The budget and the loan graph open from their menu entries through the built library, show
-// their windows and close by the user's key.
-TEST_F(GrfMenuTest, TheBudgetAndLoanGraphsOpenFromTheMenu) {
-  // The options open on the fiscal year of today: a budget and a loan payment of today. (The
-  // period comparison and the year-over-year graph are opened through GraphExec by their own
-  // tests.)
+// The budget, period comparison, year-over-year and loan graphs open from their menu entries on
+// their default periods through the built library, find today's lines, show their windows and
+// close by the user's key.
+TEST_F(GrfMenuTest, TheBudgetComparisonAndLoanGraphsOpenFromTheMenu) {
+  // The options open on the fiscal year of today (the comparison: the year before and this one;
+  // year over year: this calendar year): a budget, an expense, an income and a loan payment of
+  // today.
   ScopedMessageResponder setupAnswers;
   const QString today = nk::FormatDateTime(u"yyyy/mm/dd", nk::Today());
   Budget(today.left(7), QStringLiteral("7A000001"), -3000);
+  Store(Line(today, QStringLiteral("1A000001"), QStringLiteral("7A000001"), -1234));
+  Store(Line(today, QStringLiteral("1A000001"), QStringLiteral("6A000001"), 5000));
   {
     nk::OpenedTable open(*engine_->ActualTable, 2);
     engine_->LoanActualWrite(QStringLiteral("000001230010"),
@@ -177,7 +194,7 @@ TEST_F(GrfMenuTest, TheBudgetAndLoanGraphsOpenFromTheMenu) {
   }
   engine_->ViewerMake(false);
   EXPECT_TRUE(setupAnswers.Texts().isEmpty()) << setupAnswers.Texts().join(u'/').toStdString();
-  for (const QString& name : {kBudget, kLoan}) {
+  for (const QString& name : {kBudget, kCompare, kYearOverYear, kLoan}) {
     SCOPED_TRACE(name.toStdString());
     ReportName.clear();  // the menu opens on the entry chosen last
     ScopedMessageResponder answers;
@@ -214,3 +231,4 @@ TEST_F(GrfMenuTest, TheBudgetAndLoanGraphsOpenFromTheMenu) {
 
 }  // namespace
 }  // namespace nktest
+
