@@ -4,34 +4,14 @@
 // books income and expense with the opposite sign).
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QRegularExpression>
-
 #include "shell/MainFormCalls.h"
+#include "tests/common/LedgerCli.h"
 #include "tests/graphs/GraphFixture.h"
 
 namespace nktest {
 namespace {
 
 using namespace nkgrf;
-
-// "ledger bal" per account: code -> amount in yen.
-QMap<QString, Currency> LedgerBalances(const QString& journal, const QStringList& period) {
-  QProcess ledger;
-  QStringList args{QStringLiteral("-f"), journal};
-  args << period << QStringLiteral("bal") << QStringLiteral("--flat") << QStringLiteral("--no-total")
-       << QStringLiteral("--empty");
-  ledger.start(QStringLiteral("ledger"), args);
-  EXPECT_TRUE(ledger.waitForFinished(60000));
-  EXPECT_EQ(ledger.exitCode(), 0) << ledger.readAllStandardError().toStdString();
-  QMap<QString, Currency> out;
-  static const QRegularExpression line(QStringLiteral("^\\s*(-?[0-9,]+) JPY\\s+\\w+:(\\w{8})\\s*$"));
-  for (const QString& text : QString::fromUtf8(ledger.readAllStandardOutput()).split(u'\n')) {
-    const QRegularExpressionMatch m = line.match(text);
-    if (m.hasMatch()) out.insert(m.captured(2), Currency::FromInt(m.captured(1).remove(u',').toLongLong()));
-  }
-  return out;
-}
 
 class GraphOracleTest : public GraphTest {
  protected:
@@ -40,14 +20,13 @@ class GraphOracleTest : public GraphTest {
     const QString dir = MakeScratchSubdir(QStringLiteral("oracle"));
     const QString set = dir + QStringLiteral("/set.bts");
     journal_ = dir + QStringLiteral("/set.journal");
-    QProcess gen;
-    gen.start(QStringLiteral(NKBENCH_GEN_PATH), {set, QStringLiteral("--lines"), QStringLiteral("4000"),
-                                                 QStringLiteral("--years"), QStringLiteral("3"),
-                                                 QStringLiteral("--accounts"), QStringLiteral("8"),
-                                                 QStringLiteral("--categories"), QStringLiteral("30"),
-                                                 QStringLiteral("--ledger"), journal_});
-    ASSERT_TRUE(gen.waitForFinished(120000));
-    ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+    QString error;
+    ASSERT_TRUE(GenerateLedgerSet(QStringLiteral(NKBENCH_GEN_PATH), set, journal_,
+                                  {QStringLiteral("--lines"), QStringLiteral("4000"), QStringLiteral("--years"),
+                                   QStringLiteral("3"), QStringLiteral("--accounts"), QStringLiteral("8"),
+                                   QStringLiteral("--categories"), QStringLiteral("30")},
+                                  error))
+        << error.toStdString();
     QString file = set;
     ASSERT_TRUE(engine_->NKDataLoad(file));
     ASSERT_TRUE(nk::MainFormServices().ReadOpenedDataSet());
