@@ -533,5 +533,37 @@ TEST_F(ReportTableMakeTest, DataSetFilesStayByteIdentical) {
   }
 }
 
+// A brand holding's account detail counts quantities: the quantity carried in (the fixture's
+// buy of 100 in the yen account; its move of 30 is unsettled and leaves the holding), the sale of
+// 20 with the running quantity, the closing quantity and the quantity in and out. A holding with
+// nothing carried and no line leaves no rows at all, and the request has no data.
+TEST_F(ReportTableMakeTest, BrandHoldingDetailCountsQuantities) {
+  struct Expected {
+    const char* code;
+    std::vector<std::tuple<const char*, double, double>> rows;  // ActNo prefix, quantity, running
+  };
+  const Expected cases[] = {
+      {"1A500008",
+       {{"SYSLINE0", 0, 0}, {"SYSLINE1", 100, 100}, {"0000", -20, 80}, {"TOTLINE0", 0, 80}, {"TOTLINE1", 0, -20}}},
+      {"1A500006", {}},
+  };
+  for (const Expected& c : cases) {
+    SCOPED_TRACE(c.code);
+    KeyList = QStringList{Key(QString::fromLatin1(c.code), QStringLiteral("銘柄"))};
+    EXPECT_EQ(Make(QStringLiteral("アカウント(口座)の明細　報告書")), !c.rows.empty());
+    TReportTable2& t = *module_->ReportTable2;
+    t.Open(1);
+    std::vector<std::tuple<QString, double, double>> rows;
+    for (t.First(); !t.Eof(); t.Next()) rows.emplace_back(t.ActNo(), t.BCount(), t.SCount());
+    t.Close();
+    ASSERT_EQ(rows.size(), c.rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_TRUE(std::get<0>(rows[i]).startsWith(QLatin1String(std::get<0>(c.rows[i])))) << i;
+      EXPECT_EQ(std::get<1>(rows[i]), std::get<1>(c.rows[i])) << i;
+      EXPECT_EQ(std::get<2>(rows[i]), std::get<2>(c.rows[i])) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nktest
