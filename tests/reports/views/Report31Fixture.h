@@ -21,6 +21,7 @@
 #include "store/Common.h"
 #include "store/CommonIni.h"
 #include "store/DataLifecycle.h"
+#include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
 #include "viewers/BudView.h"
@@ -76,6 +77,8 @@ class Report31Test : public ::testing::Test {
   }
   // A year of typical amounts: salary, food, rent and so on; the summary rows hold their sums.
   void FillYear() {
+    InitCatViewValues(kMonths + 3, budList.Count());
+    InitBudViewValues(kMonths + 2, budList.Count());
     for (int m = 1; m <= kMonths; ++m) {
       const int64_t bonus = (m == 3 || m == 9) ? 450000 : 0;
       Put(rSalary, m, 320000, m <= 8 ? 318500 : 0);
