@@ -242,25 +242,8 @@ void TReportForm::FormCreate() {
   TitleIndex = -1;
   TitleBtnOn = false;
   IsMouseDown = false;
-  Splitter.resize(SplitCount, nullptr);
+  EnsureSplitters(SplitCount);
   SplitPosition.assign(SplitCount, 0);
-  for (int i = 0; i < SplitCount; ++i) {
-    auto* s = new TPaintBoxEs(TitlePanel);
-    s->setGeometry(0, 0, kReportSplitterWidth, TitlePanel->height());
-    s->hide();
-    s->setCursor(Qt::SplitHCursor);
-    s->setMouseTracking(true);
-    s->SetParentColor(false);
-    s->OnPaint = [this, s](QObject*) { SplitterPaint(s); };
-    s->OnMouseDown = [this, s](QObject*, TMouseButton, TShiftState, int x, int y) {
-      SplitterMouseDown(s->mapToGlobal(QPoint(x, y)).x());
-    };
-    s->OnMouseMove = [this, s, i](QObject*, TShiftState, int x, int y) {
-      SplitterMouseMove(i, s->mapToGlobal(QPoint(x, y)).x());
-    };
-    s->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int, int) { SplitterMouseUp(); };
-    Splitter[i] = s;
-  }
 
   TitlePanel->OnMouseEnter = [this](QObject*) { TitlePanelMouseEnter(); };
   TitlePanel->OnMouseLeave = [this](QObject*) { TitlePanelMouseLeave(); };
@@ -313,6 +296,34 @@ void TReportForm::FileOutHeading() {}
 void TReportForm::FileOutKey(int) {}
 bool TReportForm::FileOutUsesFont() const { return true; }
 void TReportForm::OtherLabelEdited(TEditLabelEs* Label, const QString& Text) { Label->SetCaption(Text); }
+int TReportForm::CountPages() const { return static_cast<int>(PageList.size()); }
+int TReportForm::FileOutRowCount() const { return static_cast<int>(KeyList.size()); }
+
+void TReportForm::LayoutEdited() {
+  ApplyLayout();
+  FormResize();
+}
+
+void TReportForm::EnsureSplitters(int Count) {
+  for (int i = static_cast<int>(Splitter.size()); i < Count; ++i) {
+    auto* s = new TPaintBoxEs(TitlePanel);
+    s->setGeometry(0, 0, kReportSplitterWidth, TitlePanel->height());
+    s->hide();
+    s->setCursor(Qt::SplitHCursor);
+    s->setMouseTracking(true);
+    s->SetParentColor(false);
+    s->OnPaint = [this, s](QObject*) { SplitterPaint(s); };
+    s->OnMouseDown = [this, s, i](QObject*, TMouseButton, TShiftState, int x, int y) {
+      SplitterMouseDown(i, s->mapToGlobal(QPoint(x, y)).x());
+    };
+    s->OnMouseMove = [this, s, i](QObject*, TShiftState, int x, int y) {
+      SplitterMouseMove(i, s->mapToGlobal(QPoint(x, y)).x());
+    };
+    s->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int, int) { SplitterMouseUp(); };
+    if (FShown) s->installEventFilter(this);
+    Splitter.push_back(s);
+  }
+}
 
 // ---- Showing -----------------------------------------------------------------------------------
 
@@ -349,7 +360,7 @@ void TReportForm::FormShow() {
     ApplyLayout();
     LinePerPage = DetailPanel->height() / kReportLinePitch;
     BuildPageList();
-    PageCount = static_cast<int>(PageList.size());
+    PageCount = CountPages();
     FromPage = 1;
     ToPage = PageCount;
     PageIndex = 0;
@@ -400,6 +411,7 @@ void TReportForm::ApplyLayout() {
 
   SplitPosition = CalcColumnPositions(pageW);
   SplitPosition.resize(SplitCount, SplitPosition.empty() ? 0 : SplitPosition.back());
+  EnsureSplitters(SplitCount);
   for (int i = 0; i < SplitCount; ++i) Splitter[i]->move(SplitPosition[i] - 3, 0);
   if (SplitCount >= 3) {
     DetailGrid->setGeometry(SplitPosition[1] - SplitPosition[0], 0, SplitPosition[SplitCount - 2] - SplitPosition[1],

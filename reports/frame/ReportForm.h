@@ -134,6 +134,21 @@ class TReportForm : public QDialog {
   virtual bool FileOutUsesFont() const;
   // A further editable header label of the subclass (its SelectGroupLabel) was edited to Text.
   virtual void OtherLabelEdited(TEditLabelEs* Label, const QString& Text);
+  // Rows the file output writes (the progress window's total). Common rule: the key list's lines.
+  virtual int FileOutRowCount() const;
+  // Writes the body rows after FileOutHeading, one progress step each; false when the user
+  // cancelled. Common rule: FileOutKey for every line of the key list.
+  virtual bool FileOutRows();
+
+  // Pages of the page list BuildPageList made. Common rule: its entries.
+  virtual int CountPages() const;
+  // The layout changed by the layout dialog (without a reset) or a splitter drop, already saved.
+  // Common rule: ApplyLayout and FormResize, the page kept.
+  virtual void LayoutEdited();
+  // Stores what a splitter drop changed in ReportLayout; true when something changed (the caller
+  // saves it then). Index is the splitter that was dragged. Common rule: the margins from the
+  // first and the last splitter, every column whose edges moved from the splitters' distance.
+  virtual bool SplitterDropped(int Index);
 
   // ---- Commands (public: the print layouts and tests use them) ------------------------------
 
@@ -144,7 +159,7 @@ class TReportForm : public QDialog {
   // Shows page PageIndex: buttons, page labels, type caption, rows, repaint.
   void ReportDisp();
   // Margins, bands, labels, splitters and grid columns from ReportLayout.
-  void ApplyLayout();
+  virtual void ApplyLayout();
   void UpdatePageButtons();
   // The page buttons' actions (also the page keys); PageIndex stays within the pages.
   void FirstPage();
@@ -174,6 +189,7 @@ class TReportForm : public QDialog {
   int TitleIndex = -1;              // the title under the mouse, -1 for none
   bool TitleBtnOn = false;          // the mouse button is down on that title
   bool IsMouseDown = false;         // a splitter is being dragged
+  int SplitDragIndex = -1;          // the splitter being dragged, -1 for none
   int MouseDownX = 0;               // global x where the drag began
   bool DispEnabled = false;         // set at the first activation; nothing is drawn before
   TEditLabelEs* EditingLabel = nullptr;  // the label being edited; null for a column title
@@ -224,6 +240,11 @@ class TReportForm : public QDialog {
   void LabelEditExit();
   // Mouse over the window outside the title row: ends the adjustment mode unless a drag runs.
   void SplitterHide();
+  // Makes splitters until Count exist (they are made once and reused; Splitter only grows).
+  // Only the first SplitCount take part in the title row.
+  void EnsureSplitters(int Count);
+  // Shows or hides the splitters in use (the rest stay hidden).
+  void ShowSplitters(bool Show);
 
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -237,7 +258,6 @@ class TReportForm : public QDialog {
   void FormActivate();
   void ScrollBy(QScrollBar* Bar, int Delta, int ClientExtent);
   bool FormKeyDown(int Key, Qt::KeyboardModifiers Modifiers);
-  void ShowSplitters(bool Show);
   bool SplittersShown() const;
   void TitlePanelMouseEnter();
   void TitlePanelMouseLeave();
@@ -245,7 +265,7 @@ class TReportForm : public QDialog {
   void TitlePaintBoxMouseDown();
   void TitlePaintBoxMouseUp(int X, int Y);
   void SplitterPaint(TPaintBoxEs* Sender);
-  void SplitterMouseDown(int GlobalX);
+  void SplitterMouseDown(int Index, int GlobalX);
   void SplitterMouseMove(int Index, int GlobalX);
   void SplitterMouseUp();
   void StartEdit(QWidget* Parent, const QFont& Font, const QString& Text, const QRect& Bounds, int Tag);

@@ -24,10 +24,10 @@ void TReportForm::LayoutBtnClick() {
   ShowLayoutForm();
   if (LayoutReset) {
     FormShow();
+    FormResize();
   } else {
-    ApplyLayout();
+    LayoutEdited();
   }
-  FormResize();
 }
 
 void TReportForm::PrinterBtnClick() {
@@ -48,6 +48,15 @@ void TReportForm::PreviewBtnClick() {
   if (ReportPrint().Preview) ReportPrint().Preview(*this);
 }
 
+bool TReportForm::FileOutRows() {
+  for (int k = 0; k < KeyList.size(); ++k) {
+    const QStringList fields = KeyList[k].split(QLatin1Char('\t'));
+    if (ProgBarStep(fields.value(1), 1, false) || ProgBarCancelled()) return false;
+    FileOutKey(k);
+  }
+  return true;
+}
+
 void TReportForm::FileOut() {
   const QString name = GetTextFileName();
   if (name.isEmpty()) return;
@@ -55,21 +64,14 @@ void TReportForm::FileOut() {
   if (FileOutUsesFont()) font = std::make_unique<TFont>();
   FileFont = font.get();
   ProgBarOpen(this, QStringLiteral("ファイルを作成しています。　　しばらくお待ちください。"),
-              static_cast<int>(KeyList.size()), 1, true);
+              FileOutRowCount(), 1, true);
   bool cancelled = false;
   QString failure;
   try {
     if (!CheckUnicodeText(ReportTitleLabel->Caption(), true)) FileOutScanTexts();
     OpenReportFile(ReportWorkFile());
     FileOutHeading();
-    for (int k = 0; k < KeyList.size(); ++k) {
-      const QStringList fields = KeyList[k].split(QLatin1Char('\t'));
-      if (ProgBarStep(fields.value(1), 1, false) || ProgBarCancelled()) {
-        cancelled = true;
-        break;
-      }
-      FileOutKey(k);
-    }
+    cancelled = !FileOutRows();
   } catch (const Exception& e) {
     failure = e.Message();
   } catch (const std::exception& e) {

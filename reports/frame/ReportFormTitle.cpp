@@ -90,9 +90,10 @@ void TReportForm::DrawHeader(const QWidget* PaintBox, TCanvas& PCanvas, const QW
 // ---- Adjustment mode and hot title -------------------------------------------------------------
 
 void TReportForm::ShowSplitters(bool Show) {
-  for (TPaintBoxEs* s : Splitter) {
-    s->setVisible(Show);
-    if (Show) s->raise();
+  for (int i = 0; i < static_cast<int>(Splitter.size()); ++i) {
+    const bool on = Show && i < SplitCount;
+    Splitter[i]->setVisible(on);
+    if (on) Splitter[i]->raise();
   }
 }
 
@@ -161,14 +162,15 @@ void TReportForm::TitlePaintBoxMouseUp(int X, int Y) {
 void TReportForm::SplitterPaint(TPaintBoxEs* Sender) {
   TCanvas* c = Sender->Canvas();
   if (c == nullptr) return;
-  const bool margin = Sender == Splitter.front() || Sender == Splitter.back();
+  const bool margin = Sender == Splitter.front() || (SplitCount > 0 && Sender == Splitter[SplitCount - 1]);
   c->Brush.Color = margin ? kSplitterMarginColor : kSplitterColor;
   c->Brush.Style = bsSolid;
   c->FillRect(TRect{0, 0, Sender->width(), Sender->height()});
 }
 
-void TReportForm::SplitterMouseDown(int GlobalX) {
+void TReportForm::SplitterMouseDown(int Index, int GlobalX) {
   IsMouseDown = true;
+  SplitDragIndex = Index;
   MouseDownX = GlobalX;
   TitlePaintBox->update();
 }
@@ -218,15 +220,28 @@ int SplitterColumnWidth(int Left, int PriorLeft, int CharWidth) {
 void TReportForm::SplitterMouseUp() {
   IsMouseDown = false;
   ShowSplitters(false);
-  bool changed = false;
+  const int index = SplitDragIndex;
+  SplitDragIndex = -1;
   if (SplitCount < 2) return;
+  const bool changed = SplitterDropped(index);
+  TitlePaintBox->update();
+  if (!changed) {
+    for (int j = 0; j < SplitCount; ++j) Splitter[j]->move(SplitPosition[j] - 3, 0);
+    return;
+  }
+  SaveLayout();
+  LayoutEdited();
+}
+
+bool TReportForm::SplitterDropped(int) {
+  bool changed = false;
   const int first = Splitter.front()->x() + 3;
   if (first != SplitPosition.front()) {
     ReportLayout.LeftMargin = ScreenToMillimeters(first);
     changed = true;
   }
-  const int last = Splitter.back()->x() + 3;
-  if (last != SplitPosition.back()) {
+  const int last = Splitter[SplitCount - 1]->x() + 3;
+  if (last != SplitPosition[SplitCount - 1]) {
     ReportLayout.RightMargin = ScreenToMillimeters(ReportPagePanel->width() - last);
     changed = true;
   }
@@ -238,15 +253,9 @@ void TReportForm::SplitterMouseUp() {
     if ((moved(j) || moved(j - 1)) && w != ReportLayout.FieldLength[j - 1]) {
       ReportLayout.FieldLength[j - 1] = w;
       changed = true;
-    } else {
-      Splitter[j]->move(SplitPosition[j] - 3, 0);
     }
   }
-  TitlePaintBox->update();
-  if (!changed) return;
-  SaveLayout();
-  ApplyLayout();
-  FormResize();
+  return changed;
 }
 
 // ---- In-place editing --------------------------------------------------------------------------

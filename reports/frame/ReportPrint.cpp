@@ -121,6 +121,7 @@ void TPrnForm::CopyWindowLayout() {
   TitlePaintBox->setGeometry(0, FWindow.TitlePanel->y() - FWindow.HeaderPanel->y(), FWindow.HeaderPanel->width(),
                              FWindow.TitlePanel->height());
   HeaderBottomLabel->setGeometry(0, HeaderBand->height() - kRuleHeight, HeaderBand->width(), kRuleHeight);
+  HeaderBottomLabel->setVisible(!FWindow.HeaderBottomLabel->isHidden());
   DetailGrid->setGeometry(FWindow.DetailGrid->geometry());
   DetailGrid->SetColCount(FWindow.DetailGrid->ColCount());
   for (int c = 0; c < DetailGrid->ColCount(); ++c) DetailGrid->SetColWidths(c, FWindow.DetailGrid->ColWidths(c));
