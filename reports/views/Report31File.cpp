@@ -195,9 +195,17 @@ bool BudSheetNeedsUnicode(const TBudSheet& Sheet) {
   return false;
 }
 
-bool WriteBudSheet(const TBudSheet& Sheet, const std::function<bool()>& Step) {
+void WriteBudSheetHeading(const TBudSheet& Sheet) {
   WriteTitle(Sheet);
   WriteHeadings(Sheet);
+}
+
+bool WriteBudSheet(const TBudSheet& Sheet, const std::function<bool()>& Step) {
+  WriteBudSheetHeading(Sheet);
+  return WriteBudSheetRows(Sheet, Step);
+}
+
+bool WriteBudSheetRows(const TBudSheet& Sheet, const std::function<bool()>& Step) {
   for (int row : Sheet.Rows) {
     if (Step && Step()) return false;
     if (IsBudHeaderRow(Sheet.Data->BaseBudList[row])) WriteHeaderRow(Sheet, Sheet.Data->BaseBudList[row]);

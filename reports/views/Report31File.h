@@ -31,8 +31,12 @@ struct TBudSheet {
 QList<int> BudSheetWidths(const TBudColumns& Cols);
 // The texts that decide the file's encoding, in writing order: the title, then the names.
 bool BudSheetNeedsUnicode(const TBudSheet& Sheet);
-// Writes the title part, the heading rows and the rows; Step is called once per row before it is
-// written and stops the writing when it returns true (the user cancelled). Returns false then.
+// The title part and the heading rows.
+void WriteBudSheetHeading(const TBudSheet& Sheet);
+// The rows; Step is called once per row before it is written and stops the writing when it
+// returns true (the user cancelled). Returns false then.
+bool WriteBudSheetRows(const TBudSheet& Sheet, const std::function<bool()>& Step);
+// Both.
 bool WriteBudSheet(const TBudSheet& Sheet, const std::function<bool()>& Step);
 
 }  // namespace nk::repo

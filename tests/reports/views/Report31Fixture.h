@@ -105,7 +105,8 @@ class Report31Test : public ::testing::Test {
     }
   }
 
-  // Writes the request, the rows file and the viewer's settings as the budget viewer does.
+  // Writes the request, the rows file and the viewer's settings as the budget viewer does (keys
+  // in its order; the data start as AddCommonReportKeys adds it).
   void WriteRequest(int dispUnit = 3, int budActMode = 5, int gridSOpened = 0, int viewLineMode = 2) {
     nk::ReportRequest r;
     r.reportName = QStringLiteral("予算ビュアー　報告書");
@@ -114,6 +115,8 @@ class Report31Test : public ::testing::Test {
               {QStringLiteral("DispUnit"), QString::number(dispUnit)},
               {QStringLiteral("ColSize"), QString::number(kMonths)},
               {QStringLiteral("ColSizeS"), QStringLiteral("3")},
+              {QStringLiteral("SystemStartDate"), FormatDateText(SystemStartDate)},
+              {QStringLiteral("OperationMode"), QStringLiteral("0")},
               {QStringLiteral("Bounds"), QStringLiteral("100,80,1200,800")}};
     r.flushLists = false;
     r.addSections = [this](const QString& file) {
