@@ -16,6 +16,9 @@
 #include "controls/ProgBar.h"
 #include "platform/DrawGrid.h"
 #include "platform/MessageDlg.h"
+#include "platform/IniFile.h"
+#include "reports/frame/FileDef.h"
+#include "reports/frame/RepoDataFile.h"
 #include "reports/frame/ReportDispatch.h"
 #include "reports/frame/ReportFileDialogs.h"
 #include "reports/frame/ReportLayout.h"
@@ -227,6 +230,83 @@ TEST_F(Report31FormTest, PrintedPagesCarryTitleNamesAndAmounts) {
       << text.left(400).toStdString();
   for (const char* s : {"給与", "水道光熱費", "通信費", "5月", "予 算", "実 績", "318,500", "-1,500"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+}
+
+// The boundary after a ratio column sizes the ratio columns, the one after the name column the
+// name; the columns to the right follow; dropping a splitter where it was saves nothing.
+TEST_F(Report31FormTest, SplittersSizeRatioAndNameColumns) {
+  FillYear();
+  WriteRequest(3, 5, 0);
+  TReport31Form* form = nullptr;
+  auto stored = [] {
+    return nk::MemIniFile(nk::WorkSettingsFile()).ReadString("REPORT31", "FieldLength", "(none)");
+  };
+  const bool ran = Open(form, {
+      [&](QWidget*) {
+        ASSERT_EQ(form->StartCol, 0);
+        const std::vector<int> start = form->SplitPosition;
+        const int ratio = ReportLayout.FieldLength[3];
+        // Splitter 5 ends logical column 3, the first ratio column.
+        ASSERT_EQ(form->Cols.Kind(3), nk::bkRate);
+        UserMove(form->TitlePaintBox, QPoint(5, 5));
+        ASSERT_TRUE(form->Splitter[5]->isVisible());
+        UserPress(form->Splitter[5], QPoint(3, 5));
+        UserMove(form->TitlePanel, QPoint(start[5], 5));
+        UserRelease(form->TitlePanel, QPoint(start[5], 5));
+        EXPECT_EQ(stored(), "(none)") << "dropped where it was";
+        const int d = 2 * form->ChrWidth;
+        UserMove(form->TitlePaintBox, QPoint(5, 5));
+        UserPress(form->Splitter[5], QPoint(3, 5));
+        UserMove(form->TitlePanel, QPoint(start[5] + d, 5));
+        EXPECT_EQ(form->Splitter[4]->x(), start[4] - 3);
+        UserRelease(form->TitlePanel, QPoint(start[5] + d, 5));
+        EXPECT_EQ(ReportLayout.FieldLength[3], ratio + 2);
+        EXPECT_NE(stored(), "(none)");
+        EXPECT_EQ(form->SplitPosition[5] - form->SplitPosition[4], (ratio + 2) * form->ChrWidth + 6);
+        EXPECT_EQ(form->SplitPosition[6] - form->SplitPosition[5], start[6] - start[5]) << "the columns after follow";
+        // The name column: no padding counted.
+        const int name = ReportLayout.FieldLength[1];
+        const std::vector<int> now = form->SplitPosition;
+        UserMove(form->TitlePaintBox, QPoint(5, 5));
+        UserPress(form->Splitter[2], QPoint(3, 5));
+        UserMove(form->TitlePanel, QPoint(now[2] - 3 * form->ChrWidth, 5));
+        UserRelease(form->TitlePanel, QPoint(now[2] - 3 * form->ChrWidth, 5));
+        EXPECT_EQ(ReportLayout.FieldLength[1], name - 3);
+        EXPECT_EQ(form->SplitPosition[2] - form->SplitPosition[1], (name - 3) * form->ChrWidth);
+        UserClick(form->CloseBtn);
+      },
+  });
+  EXPECT_TRUE(ran);
+}
+
+// The file button writes the sheet in the format chosen in the save dialog.
+TEST_F(Report31FormTest, FileButtonWritesTheShownRows) {
+  FillYear();
+  WriteRequest(3, 2, 1);
+  const QString out = UserPath + QStringLiteral("予算.csv");
+  QFile::remove(out);
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest& r) {
+    if (r.chosenFilter != nullptr) *r.chosenFilter = rfCsv;
+    return out;
+  };
+  TReport31Form* form = nullptr;
+  const bool ran = Open(form, {
+      [&](QWidget*) {
+        // Close the food group first: the file leaves its rows out as the window does.
+        const int indent = LevelIndent(u'2', form->ChrWidth, 0);
+        UserClick(form->DetailGrid->viewport(), CellPoint(*form, 0, GridRowOf(*form, nktest::rFood), indent - 6));
+      },
+      [&](QWidget*) { UserClick(form->FileOutBtn); },
+      [&](QWidget*) { UserClick(form->CloseBtn); },
+  });
+  EXPECT_TRUE(ran);
+  QFile f(out);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(nk::repo::DecodeRowsText(f.readAll()).toUtf8()).split("\r\n");
+  EXPECT_EQ(lines.value(0), "予算ビュアー　報告書");
+  EXPECT_TRUE(lines.value(6).startsWith(",予算データ,,\"予 算\",実績差,")) << lines.value(6).toStdString();
+  EXPECT_TRUE(lines.value(11).startsWith("＋,食費,")) << lines.value(11).toStdString();
+  EXPECT_TRUE(lines.value(12).startsWith("・,住居費,")) << lines.value(12).toStdString();
 }
 
 TEST_F(Report31FormTest, DamagedHandOverGivesAMessageAndNoWindow) {
