@@ -26,29 +26,4 @@ QString ReportPeriodText() { return ReportDate1 + QStringLiteral(" ～ ") + Repo
 
 QString MadeDateText() { return QStringLiteral("作成日：") + FormatDateText(nk::Today()); }
 
-bool WriteReportFileByExtension(const QString& OutPath, QString& Error,
-                                const std::function<bool(const QString& WorkFile)>& Write) {
-  const QString suffix = QFileInfo(OutPath).suffix().toLower();
-  const int type = suffix == u"slk"                      ? rfSylk
-                   : suffix == u"txt"                    ? rfText
-                   : suffix == u"csv"                    ? rfCsv
-                   : suffix == u"htm" || suffix == u"html" ? rfHtml
-                                                         : 0;
-  if (type == 0) {
-    Error = QStringLiteral("the file name ends in none of .slk, .txt, .csv, .htm: ") + OutPath;
-    return false;
-  }
-  ReportFileType = type;
-  if (!Write(ReportWorkFile())) {
-    Error = QStringLiteral("the report file could not be written");
-    return false;
-  }
-  QString copyError;
-  if (!nk::CopyFileAtomically(ReportWorkFile(), OutPath, &copyError)) {
-    Error = copyError.isEmpty() ? QStringLiteral("cannot write ") + OutPath : copyError;
-    return false;
-  }
-  return true;
-}
-
 }  // namespace nk::repo

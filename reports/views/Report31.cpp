@@ -435,6 +435,36 @@ void ShowReport() {
   RunReportForm(*form);
 }
 
+bool WriteReportFile(const QString& OutPath, QString& Error) {
+  TBudReportData data;
+  if (!ReadBudReportData(nk::ReportRequestPath(), nk::WorkSettingsFile(), nk::RepoDataPath(), data, Error)) return false;
+  TBudSheet sheet;
+  sheet.Data = &data;
+  sheet.Cols = MakeBudColumns(data.BudActMode, data.GridSOpened, 0, data.ColSize - 1);
+  sheet.Rows = ShownBudRows(data.BaseBudList, InitialBudViewKeyNoStr(data.BaseBudList));
+  sheet.Title = ReportLayout.ReportTitle;
+  sheet.StartDate = SystemStartDate;
+  sheet.Today = nk::Today();
+  return WriteReportFileByExtension(OutPath, Error, [&](const QString& work) {
+    // A failed work file is closed and reported as not written; it never reaches OutPath.
+    try {
+      BudSheetNeedsUnicode(sheet);
+      OpenReportFile(work);
+      WriteBudSheet(sheet, {});
+      CloseReportFile();
+      return true;
+    } catch (...) {
+      if (ReportFileOpen()) {
+        try {
+          CloseReportFile();
+        } catch (...) {
+        }
+      }
+      return false;
+    }
+  });
+}
+
 }  // namespace Report31
 
 }  // namespace nk::repo

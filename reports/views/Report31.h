@@ -88,6 +88,9 @@ class TReport31Form : public TViewReportForm {
 // Reads the hand-over and shows the window; a missing or damaged hand-over is told instead.
 namespace Report31 {
 void ShowReport();
+// The report at the viewer's settings written to OutPath (format by its extension) as the file
+// button writes it; false with Error set when nothing was written.
+bool WriteReportFile(const QString& OutPath, QString& Error);
 }  // namespace Report31
 
 }  // namespace nk::repo

@@ -3,6 +3,10 @@
 #include <QProcess>
 
 #include "reports/frame/FileDef.h"
+#include "reports/frame/RepoDataFile.h"
+#include "reports/frame/ReportDispatch.h"
+#include "reports/frame/ReportRequestRead.h"
+#include "reports/views/ViewReports.h"
 #include "reports/views/Report31Columns.h"
 #include "reports/views/Report31Data.h"
 #include "reports/views/Report31File.h"
@@ -107,6 +111,33 @@ TEST_F(Report31FileTest, CsvReadsBackAsTheReportShowsIt) {
   EXPECT_EQ(rows[11].mid(6, 3), QStringList({"60,000", "57,210", "-2,790"}));
   EXPECT_EQ(rows[12][1], "住居費");
   EXPECT_EQ(rows.size(), 6 + 9);
+}
+
+// The library's file request (no window) writes the sheet at the viewer's settings.
+TEST_F(Report31FileTest, FileRequestWritesTheSheetWithoutTheWindow) {
+  FillYear();
+  WriteRequest(3, 1, 1);
+  ResetReportUnits();
+  RegisterViewReports();
+  const QString out = UserPath + QStringLiteral("budget.txt");
+  QFile::remove(out);
+  QString error;
+  ASSERT_TRUE(ExecuteReportFileRequest(out, error)) << error.toStdString();
+  QFile f(out);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList lines = DecodeRowsText(f.readAll()).split(QStringLiteral("\r\n"));
+  EXPECT_EQ(lines.value(0), "予算ビュアー　報告書");
+  EXPECT_EQ(lines.value(6).split(u'\t').mid(0, 5), QStringList({"", "予算データ", "", "予 算", "実 績"}));
+  EXPECT_EQ(lines.value(6).split(u'\t').size(), 3 + 12 * 2) << "mode 1, totals closed";
+  EXPECT_EQ(lines.size(), 6 + 11 + 1);  // every row, the food group open; the last line break
+  ResetReportUnits();
+  // A missing hand-over writes nothing.
+  QFile::remove(nk::RepoDataPath());
+  RegisterViewReports();
+  QFile::remove(out);
+  EXPECT_FALSE(ExecuteReportFileRequest(out, error));
+  EXPECT_FALSE(QFile::exists(out));
+  ResetReportUnits();
 }
 
 }  // namespace

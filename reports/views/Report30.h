@@ -1,0 +1,88 @@
+#pragma once
+// TReport30Form: the money-viewer report ("マネービュアー　報告書", layout REPORT30). It shows what
+// the program's money viewer showed: the account tree and the category tree as rows, the
+// viewer's periods as columns, then the total columns; pages cut by rows and by columns. Every
+// amount comes from the rows file the viewer wrote; the window computes only the budget
+// differences and the ratios. Rows open and close by their tree marks, an amount opens the
+// library's list of the journal (or budget) lines behind it, "表示設定" chooses the periods and
+// rows shown.
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+#include "reports/views/Report30Table.h"
+#include "reports/views/ViewReportForm.h"
+
+struct TObjRec;
+
+namespace nk::repo {
+
+// What the window reads before it opens: the request's keys and the rows file, checked against
+// the library's lists. None (after telling the user) when the rows file is missing, damaged or
+// short, or the request's counts are not usable.
+std::optional<TMoneyViewTable> LoadMoneyViewTable();
+
+class TReport30Form : public TViewReportForm {
+  Q_OBJECT
+ public:
+  TReport30Form(TMoneyViewTable Table, QWidget* parent = nullptr);
+  ~TReport30Form() override;
+
+  // ---- The viewer report's parts ---------------------------------------------------------------
+
+  int LogicalColumnCount() const override;
+  int ColumnField(int u) const override;
+  int ColumnPadding(int u) const override;
+  void MakeRowPages(int Height) override;
+  void MakePageRows(TDrawGrid* Grid, int RowPage) override;
+  bool ExecuteViewSettings() override;
+  int TitleStripExtra() const override;
+
+  void DrawHeader(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) override;
+  void DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
+                  const QWidget* Control) override;
+
+  int FileOutRowCount() const override;
+  bool FileOutScanTexts() override;
+  void FileOutHeading() override;
+  bool FileOutRows() override;
+
+  // The drill-down record of a cell: the row's code and members, the period or total range.
+  TObjRec FillObjRec(bool IsCategory, int Index, int u) const;
+  // The cell (grid column and row of the current page) can be drilled into.
+  bool CellDrillable(int ACol, int ARow) const;
+  // The logical column of grid column ACol on the current page (category rows join 0 and 1).
+  int LogicalColumn(int ACol) const { return StartCol + ACol; }
+
+  TMoneyViewTable Table;
+  int RokuyoMode = 0;
+  QStringList PopupList;                // the period captions of the settings dialog
+  std::vector<TViewRowRef> ValueList;   // the rows of the page MakePageData made last
+  int GridCol = -1;                     // the drillable cell under the mouse, -1 none
+  int GridRow = -1;
+  bool GridBtnOn = false;               // a mouse button is down in the grid
+  int BtnDownRow = -1;                  // row and x of a press in the first grid column
+  int BtnDownX = -1;
+
+ private:
+  void DetailGridMouseDown(int Button, int X, int Y);
+  void DetailGridMouseUp(int Button, int X, int Y);
+  void DetailGridMouseMove(int X, int Y);
+  void DetailGridMouseLeave();
+  void RedrawCell(int ACol, int ARow);
+
+  void DrawNameCell(TCanvas& C, const TRect& Span, const TRect& Cell, const QString& Row, int ARow, bool IsCategory,
+                    const QWidget* Control);
+  void RuleCell(TCanvas& C, const TRect& R, int ACol, int ARow, const QString& Row, TColor LineColor,
+                const QWidget* Control);
+  void DrawValueCell(TCanvas& C, const TRect& R, const TViewRowRef& Ref, const QString& Row, int u, int ACol,
+                     int ARow, const QWidget* Control);
+};
+
+// The window for the request: reads the hand-off (telling the user and showing nothing when it
+// is unusable), shows the report modally and returns its result (0 when it did not open).
+int ShowReport30();
+
+}  // namespace nk::repo
