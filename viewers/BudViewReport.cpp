@@ -38,7 +38,9 @@ void TBudViewFrame::ReportOut() {
             {QStringLiteral("DispUnit"), QString::number(int(DispUnit))},
             {QStringLiteral("ColSize"), QString::number(FColSize)},
             {QStringLiteral("ColSizeS"), QString::number(FColSizeS)}};
-  nk::AddCommonReportKeys(r, window(), false);
+  // The data start goes with the request: the report leaves the periods before it empty, as the
+  // viewer does.
+  nk::AddCommonReportKeys(r, window(), true);
   r.addSections = [this](const QString& requestFile) {
     return WriteIniList(requestFile, QStringLiteral("BUDGET"), BaseBudList, 0);
   };

@@ -3,6 +3,7 @@
 #include "reports/frame/ReportDispatch.h"
 #include "reports/views/Report30.h"
 #include "reports/views/Report30File.h"
+#include "reports/views/Report31.h"
 
 namespace nk::repo {
 
@@ -11,6 +12,8 @@ void RegisterViewReports() {
   // One line per report window unit, in unit order (and its file writer for nkbench --report).
   units.ShowReport[QStringLiteral("Report30")] = [] { ShowReport30(); };
   units.WriteReportFile[QStringLiteral("Report30")] = WriteReport30File;
+  units.ShowReport[QStringLiteral("Report31")] = Report31::ShowReport;
+  units.WriteReportFile[QStringLiteral("Report31")] = Report31::WriteReportFile;
 }
 
 }  // namespace nk::repo

@@ -313,6 +313,24 @@ def diary_day_seeds(folder):
     write(folder, "empty", b"")
 
 
+def budget_rows_seeds(folder):
+    # First byte: the period count of the request (mod 16); then the rows file.
+    def rows_file(col_size, rows=4, cut=0):
+        dates = ",".join("2024/%02d/01" % (m % 12 + 1) for m in range(col_size + 1))
+        lines = [dates]
+        for r in range(rows):
+            lines.append(",".join(str(1000 * r + c) for c in range(col_size + 3)))
+            lines.append(",".join("-%d.5" % (500 * r + c) for c in range(col_size + 2)))
+        text = "\r\n".join(lines) + "\r\n"
+        return b"\xff\xfe" + text[:len(text) - cut].encode("utf-16-le")
+    write(folder, "year", bytes([12]) + rows_file(12))
+    write(folder, "one_period", bytes([1]) + rows_file(1))
+    write(folder, "cut_short", bytes([3]) + rows_file(3, cut=9))
+    write(folder, "too_few_rows", bytes([2]) + rows_file(2, rows=3))
+    write(folder, "ansi", bytes([2]) + rows_file(2)[2:].decode("utf-16-le").encode("cp932"))
+    write(folder, "empty", bytes([0]))
+
+
 def update_seeds(folder):
     exe = b"MZ" + bytes(range(256)) * 4
     write(folder, "good", make_zip([zip_entry("nk6_update/", b"", 0o40755), zip_entry("nk6_update/NKUpdate610033.exe", exe, 0o100644),
@@ -387,6 +405,7 @@ def main():
     request_seeds(os.path.join(root, "fuzz_reportrequest"), graphs=False)
     request_seeds(os.path.join(root, "fuzz_graphrequest"), graphs=True)
     diary_day_seeds(os.path.join(root, "fuzz_diarykeys"))
+    budget_rows_seeds(os.path.join(root, "fuzz_repo_budrows"))
     utf16(os.path.join(root, "fuzz_commatext"), [
         ("plain", "a,b,c"), ("quoted", '"a b","say ""hi""",,x'), ("blanks", "  a b , c,"),
         ("empty_item", '""'), ("fullwidth", "あ\u3000い,う"), ("open_quote", '"never closed')])

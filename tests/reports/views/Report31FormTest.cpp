@@ -1,0 +1,323 @@
+// The budget-viewer report window reached as the main program reaches it (the request and rows
+// the budget viewer writes, run through the report library's request body), driven by a user's
+// keys and mouse while it runs its modal loop: paging across row and column pages, a group's
+// tree mark, the hot cell that opens its lines, the settings dialog's column choice; printed to
+// a PDF read back by pdftotext; screenshots of the pages (NK_SCREENSHOT_DIR).
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+
+#include "common/Steps.h"
+#include "common/UserInput.h"
+#include "controls/CompoEsCombo.h"
+#include "controls/CompoEsControls.h"
+#include "controls/ProgBar.h"
+#include "platform/DrawGrid.h"
+#include "platform/MessageDlg.h"
+#include "platform/IniFile.h"
+#include "reports/frame/FileDef.h"
+#include "reports/frame/RepoDataFile.h"
+#include "reports/frame/ReportDispatch.h"
+#include "reports/frame/ReportFileDialogs.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/ReportPanels.h"
+#include "reports/frame/ReportPrint.h"
+#include "reports/frame/ReportRequestRead.h"
+#include "reports/views/BudViewSet.h"
+#include "reports/views/Report31.h"
+#include "reports/views/ViewReports.h"
+#include "store/DataLifecycle.h"
+#include "store/FuncsScreen.h"
+#include "tests/reports/frame/PdfPrinterFixture.h"
+#include "tests/reports/views/Report31Fixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nk::repo;
+
+class Report31FormTest : public Report31Test {
+ protected:
+  void SetUp() override {
+    Report31Test::SetUp();
+    printer_ = std::make_unique<ScopedPdfPrinter>(600, QMarginsF(4, 4, 4, 4));
+    nk::SetProgBarWindowless(true);
+    ResetReportUnits();
+    RegisterViewReports();
+    RegisterReportPrinting();
+    nk::SetMessageResponder([](const nk::MessageRecord&) { return int(mrOk); });
+    nk::ClearShownMessages();
+  }
+  void TearDown() override {
+    ReportPrint() = ReportPrintCalls();
+    ResetReportUnits();
+    ResetViewSetModalRun();
+    nk::ResetLifecycleLinks();
+    nk::SetMessageResponder(nullptr);
+    printer_.reset();
+  }
+  static void Grab(TReportForm* form, const QString& name) {
+    const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
+    if (dir.isEmpty() || form == nullptr) return;
+    form->grab().save(dir + QStringLiteral("/r31_window_") + name);
+    form->ReportPagePanel->grab().save(dir + QStringLiteral("/r31_page_") + name);
+  }
+  // Runs the library's request body with the steps on the window it opens.
+  bool Open(TReport31Form*& form, std::vector<std::function<void(QWidget*)>> steps) {
+    steps.insert(steps.begin(), [&form](QWidget* w) {
+      form = qobject_cast<TReport31Form*>(w);
+      ASSERT_NE(form, nullptr) << "the budget-viewer report window opened";
+    });
+    return RunOnModal([] { ExecuteReportRequest(0); }, steps);
+  }
+  static int GridRowOf(const TReport31Form& f, int listRow) {
+    for (size_t r = 0; r < f.ValueList.size(); ++r)
+      if (f.ValueList[r] == listRow) return int(r);
+    return -1;
+  }
+  static QPoint CellPoint(const TReport31Form& f, int col, int row, int x = -1) {
+    const TRect c = f.DetailGrid->CellRect(col, row);
+    return QPoint(x >= 0 ? c.Left + x : (c.Left + c.Right) / 2, (c.Top + c.Bottom) / 2);
+  }
+  std::unique_ptr<ScopedPdfPrinter> printer_;
+};
+
+TEST_F(Report31FormTest, PagesThroughRowAndColumnPagesWithKeys) {
+  FillYear();
+  WriteRequest(3, 5, 0, 3);
+  TReport31Form* form = nullptr;
+  const bool ran = Open(form, {
+      [&](QWidget*) {
+        EXPECT_EQ(form->windowTitle(), "予算ビュアー　報告書");
+        EXPECT_EQ(ReportLayout.LayoutID, "REPORT31");
+        // Twelve months of budget, actual and ratio, and the total group, on landscape pages:
+        // every column page begins with a whole group.
+        EXPECT_EQ(form->Cols.Count(), 1 + 12 * 3 + 3);
+        ASSERT_GE(form->SPageCount, 2);
+        for (const QString& e : form->SPageList) {
+          int c = 0, end = 0;
+          ColumnPageRange(e, c, end);
+          EXPECT_TRUE(c == 0 || form->Cols.GroupStart(c)) << e.toStdString();
+        }
+        EXPECT_EQ(form->PageCount, int(form->PageList.size()) * form->SPageCount);
+        EXPECT_EQ(form->ValueList.front(), nktest::rRoot);
+        EXPECT_EQ(form->PagePanel->text().trimmed(), QStringLiteral("ﾍﾟｰｼﾞ: 1 / %1").arg(form->PageCount));
+        Grab(form, "1.png");
+        UserKey(form, Qt::Key_PageDown);
+      },
+      [&](QWidget*) {
+        EXPECT_EQ(form->PageIndex, 1);
+        EXPECT_GT(form->StartCol, 0) << "the second column page";
+        Grab(form, "2.png");
+        UserKey(form, Qt::Key_End);
+      },
+      [&](QWidget*) {
+        EXPECT_EQ(form->PageIndex, form->PageCount - 1);
+        EXPECT_EQ(form->EndCol, form->Cols.Count()) << "the total group on the last column page";
+        Grab(form, "last.png");
+        UserKey(form, Qt::Key_Home);
+      },
+      [&](QWidget*) {
+        EXPECT_EQ(form->PageIndex, 0);
+        UserClick(form->CloseBtn);
+      },
+  });
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(Report31FormTest, TreeMarkClosesAGroupAndTheHotCellOpensItsMonth) {
+  FillYear();
+  WriteRequest(3, 4, 1);
+  TReport31Form* form = nullptr;
+  int rowsBefore = 0;
+  const bool ran = Open(form, {
+      [&](QWidget*) {
+        EXPECT_EQ(form->Cols.Count(), 1 + 12 * 3) << "the viewer's closed totals leave no total group";
+        rowsBefore = int(form->ValueList.size());
+        const int food = GridRowOf(*form, nktest::rFood);
+        ASSERT_GE(food, 0);
+        // The mark sits at the level's indent; a click left of it closes the group.
+        const int indent = LevelIndent(u'2', form->ChrWidth, 0);
+        UserClick(form->DetailGrid->viewport(), CellPoint(*form, 0, food, indent - 6));
+      },
+      [&](QWidget*) {
+        EXPECT_TRUE(form->Data.BaseBudList[nktest::rFood].startsWith(u'+'));
+        EXPECT_EQ(int(form->ValueList.size()), rowsBefore - 2);
+        EXPECT_EQ(GridRowOf(*form, nktest::rEatOut), -1);
+        // May's budget of the housing row: hot, framed; its lines are the budget's of May.
+        const int housing = GridRowOf(*form, nktest::rHousing);
+        UserMove(form->DetailGrid->viewport(), CellPoint(*form, 4, housing));
+      },
+      [&](QWidget*) {
+        EXPECT_EQ(form->GridCol, 4);
+        EXPECT_EQ(form->GridRow, GridRowOf(*form, nktest::rHousing));
+        const TObjRec rec = form->FillObjRec(nktest::rHousing, 4);
+        EXPECT_EQ(rec.Code, ".27A000002");
+        EXPECT_EQ(rec.Date1, nk::EncodeDate(2024, 5, 1));
+        EXPECT_EQ(rec.Date2, nk::EncodeDate(2024, 6, 1));
+        EXPECT_EQ(rec.DispUnit, duMonthly);
+        EXPECT_TRUE(rec.KeyNoStr.contains("7A000002"));
+        // The difference column opens nothing.
+        UserMove(form->DetailGrid->viewport(), CellPoint(*form, 6, GridRowOf(*form, nktest::rHousing)));
+      },
+      [&](QWidget*) {
+        EXPECT_EQ(form->GridCol, -1);
+        Grab(form, "closed.png");
+        UserKey(form, Qt::Key_Escape);
+      },
+  });
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(Report31FormTest, SettingsDialogChoosesTheColumns) {
+  FillYear();
+  WriteRequest(3, 5, 0);
+  TReport31Form* form = nullptr;
+  ViewSetModalRun() = [](QDialog* dialog) {
+    auto* set = static_cast<TBudViewSetForm*>(dialog);
+    EXPECT_EQ(set->BudActMode, 5);
+    return RunModal(dialog, {ChooseComboItem(set->BudActModeCombo, 0),
+                             [set] { EXPECT_EQ(set->BudActModeCombo->Caption(), "予算のみ"); },
+                             [set] { UserClick(set->OkBtn); }});
+  };
+  const bool ran = Open(form, {
+      [&](QWidget*) { UserClick(form->ViewSetBtn); },
+      [&](QWidget*) {
+        EXPECT_EQ(form->BudActMode, 0);
+        EXPECT_EQ(form->Cols.Count(), 1 + 12 + 1) << "one budget column a month and the total";
+        EXPECT_EQ(form->PageIndex, 0);
+        Grab(form, "budgetonly.png");
+        UserClick(form->CloseBtn);
+      },
+  });
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(Report31FormTest, PrintedPagesCarryTitleNamesAndAmounts) {
+  FillYear();
+  WriteRequest(3, 4, 1);
+  const QString pdf = UserPath + QStringLiteral("budget.pdf");
+  QFile::remove(pdf);
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest&) { return pdf; };
+  nk::LifecycleLinks().PrintDialog = [](nk::PrintDialogRequest& r) {
+    r.fromPage = 1;
+    r.toPage = 2;
+    return true;
+  };
+  TReport31Form* form = nullptr;
+  int shownPage = -1;
+  const bool ran = Open(form, {
+      [&](QWidget*) { UserKey(form, Qt::Key_PageDown); },
+      [&](QWidget*) {
+        shownPage = form->PageIndex;
+        SetPrinter(1, form->PageCount, form->FromPage, form->ToPage);
+        ReportPrint().Print(*form);
+      },
+      [&](QWidget*) {
+        EXPECT_EQ(form->PageIndex, shownPage) << "printing keeps the page shown";
+        UserClick(form->CloseBtn);
+      },
+  });
+  EXPECT_TRUE(ran);
+  ASSERT_TRUE(QFile::exists(pdf));
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_TRUE(text.contains(QStringLiteral("予算ビュアー　報告書")) || text.contains(QStringLiteral("予算ビュアー 報告書")))
+      << text.left(400).toStdString();
+  for (const char* s : {"給与", "水道光熱費", "通信費", "5月", "予 算", "実 績", "318,500", "-1,500"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+}
+
+// The boundary after a ratio column sizes the ratio columns, the one after the name column the
+// name; the columns to the right follow; dropping a splitter where it was saves nothing.
+TEST_F(Report31FormTest, SplittersSizeRatioAndNameColumns) {
+  FillYear();
+  WriteRequest(3, 5, 0);
+  TReport31Form* form = nullptr;
+  auto stored = [] {
+    return nk::MemIniFile(nk::WorkSettingsFile()).ReadString("REPORT31", "FieldLength", "(none)");
+  };
+  const bool ran = Open(form, {
+      [&](QWidget*) {
+        ASSERT_EQ(form->StartCol, 0);
+        const std::vector<int> start = form->SplitPosition;
+        const int ratio = ReportLayout.FieldLength[3];
+        // Splitter 5 ends logical column 3, the first ratio column.
+        ASSERT_EQ(form->Cols.Kind(3), nk::bkRate);
+        UserMove(form->TitlePaintBox, QPoint(5, 5));
+        ASSERT_TRUE(form->Splitter[5]->isVisible());
+        UserPress(form->Splitter[5], QPoint(3, 5));
+        UserMove(form->TitlePanel, QPoint(start[5], 5));
+        UserRelease(form->TitlePanel, QPoint(start[5], 5));
+        EXPECT_EQ(stored(), "(none)") << "dropped where it was";
+        const int d = 2 * form->ChrWidth;
+        UserMove(form->TitlePaintBox, QPoint(5, 5));
+        UserPress(form->Splitter[5], QPoint(3, 5));
+        UserMove(form->TitlePanel, QPoint(start[5] + d, 5));
+        EXPECT_EQ(form->Splitter[4]->x(), start[4] - 3);
+        UserRelease(form->TitlePanel, QPoint(start[5] + d, 5));
+        EXPECT_EQ(ReportLayout.FieldLength[3], ratio + 2);
+        EXPECT_NE(stored(), "(none)");
+        EXPECT_EQ(form->SplitPosition[5] - form->SplitPosition[4], (ratio + 2) * form->ChrWidth + 6);
+        EXPECT_EQ(form->SplitPosition[6] - form->SplitPosition[5], start[6] - start[5]) << "the columns after follow";
+        // The name column: no padding counted.
+        const int name = ReportLayout.FieldLength[1];
+        const std::vector<int> now = form->SplitPosition;
+        UserMove(form->TitlePaintBox, QPoint(5, 5));
+        UserPress(form->Splitter[2], QPoint(3, 5));
+        UserMove(form->TitlePanel, QPoint(now[2] - 3 * form->ChrWidth, 5));
+        UserRelease(form->TitlePanel, QPoint(now[2] - 3 * form->ChrWidth, 5));
+        EXPECT_EQ(ReportLayout.FieldLength[1], name - 3);
+        EXPECT_EQ(form->SplitPosition[2] - form->SplitPosition[1], (name - 3) * form->ChrWidth);
+        UserClick(form->CloseBtn);
+      },
+  });
+  EXPECT_TRUE(ran);
+}
+
+// The file button writes the sheet in the format chosen in the save dialog.
+TEST_F(Report31FormTest, FileButtonWritesTheShownRows) {
+  FillYear();
+  WriteRequest(3, 2, 1);
+  const QString out = UserPath + QStringLiteral("予算.csv");
+  QFile::remove(out);
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest& r) {
+    if (r.chosenFilter != nullptr) *r.chosenFilter = rfCsv;
+    return out;
+  };
+  TReport31Form* form = nullptr;
+  const bool ran = Open(form, {
+      [&](QWidget*) {
+        // Close the food group first: the file leaves its rows out as the window does.
+        const int indent = LevelIndent(u'2', form->ChrWidth, 0);
+        UserClick(form->DetailGrid->viewport(), CellPoint(*form, 0, GridRowOf(*form, nktest::rFood), indent - 6));
+      },
+      [&](QWidget*) { UserClick(form->FileOutBtn); },
+      [&](QWidget*) { UserClick(form->CloseBtn); },
+  });
+  EXPECT_TRUE(ran);
+  QFile f(out);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(nk::repo::DecodeRowsText(f.readAll()).toUtf8()).split("\r\n");
+  EXPECT_EQ(lines.value(0), "予算ビュアー　報告書");
+  EXPECT_TRUE(lines.value(6).startsWith(",予算データ,,\"予 算\",実績差,")) << lines.value(6).toStdString();
+  EXPECT_TRUE(lines.value(11).startsWith("＋,食費,")) << lines.value(11).toStdString();
+  EXPECT_TRUE(lines.value(12).startsWith("・,住居費,")) << lines.value(12).toStdString();
+}
+
+TEST_F(Report31FormTest, DamagedHandOverGivesAMessageAndNoWindow) {
+  FillYear();
+  WriteRequest();
+  QFile::remove(nk::RepoDataPath());
+  const bool ran = RunOnModal([] { ExecuteReportRequest(0); }, {[](QWidget*) {}});
+  EXPECT_FALSE(ran) << "no window opened";
+  ASSERT_FALSE(nk::ShownMessages().empty());
+  EXPECT_TRUE(nk::ShownMessages().back().text.contains(QStringLiteral("RepoData.BTF")));
+}
+
+}  // namespace
+}  // namespace nktest
