@@ -11,6 +11,7 @@
 #include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
+#include "platform/DrawGrid.h"
 #include "platform/Fonts.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportEntryRules.h"
@@ -357,6 +358,15 @@ bool TViewPopForm::event(QEvent* e) {
 }
 
 // --- The list's life --------------------------------------------------------------------------
+
+void ViewPopShowAtCell(QWidget* Form, TDrawGrid* Grid, int Col, int Row, TActualMode Mode, const TObjRec& ObjRec) {
+  if (ViewPopForm == nullptr || Grid == nullptr) return;
+  const TRect cell = Grid->CellRect(Col, Row);
+  const QPoint left = Grid->viewport()->mapToGlobal(QPoint(cell.Left, cell.Bottom));
+  const QPoint right = Grid->viewport()->mapToGlobal(QPoint(cell.Right, cell.Bottom));
+  ViewPopForm->ViewPopShow(Form, Mode, ObjRec, QRect(left, QPoint(right.x() - 1, left.y() - 1)), 10);
+  ViewPopForm->update();
+}
 
 ViewPopScope::ViewPopScope(QWidget* Parent) {
   delete ViewPopForm;

@@ -21,6 +21,7 @@ class QMenu;
 class QAction;
 class QScrollBar;
 class TFileGrid;
+class TDrawGrid;
 
 namespace nk::repo {
 
@@ -84,6 +85,11 @@ class TViewPopForm : public QWidget {
 
 // The library's one list while a report runs (null otherwise).
 extern TViewPopForm* ViewPopForm;
+
+// A report window's click on amount cell (Col, Row) of its Grid: the list of ObjRec in Mode,
+// opened along the cell's lower edge (a rectangle of zero height in screen coordinates), font
+// size 10; then the list is repainted. Nothing without a list.
+void ViewPopShowAtCell(QWidget* Form, TDrawGrid* Grid, int Col, int Row, TActualMode Mode, const TObjRec& ObjRec);
 
 // Makes ViewPopForm (a child of Parent, the caller's window, when given) for the guard's life.
 class ViewPopScope {

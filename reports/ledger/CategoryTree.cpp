@@ -12,9 +12,6 @@ namespace {
 
 QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
 QString CodeOf(const QString& Line) { return GetTabField(Line, 1); }
-Currency ValueOf(const QString& Line) {
-  return Currency::FromRaw(std::llround(double(ParseFloat(GetTabField(Line, 5))) * 10000.0));
-}
 uint8_t Dec(int d) { return uint8_t(d < 0 ? 0 : d > 4 ? 4 : d); }
 
 }  // namespace
@@ -26,10 +23,14 @@ bool IsCatGroupLine(const QString& Line) {
 
 bool IsCatGrandTotal(const QString& Line) { return At(Line, 0) == u'T' && At(Line, 1) == u'1' && At(Line, 2) == u'9'; }
 
-bool CatLineShown(const QStringList& List, int Index, bool AmountsOnly) {
+Currency CatFieldValue(const QString& Line, int Field) {
+  return Currency::FromRaw(std::llround(double(ParseFloat(GetTabField(Line, Field))) * 10000.0));
+}
+
+bool CatLineShown(const QStringList& List, int Index, bool AmountsOnly, QStringView Absent) {
   const QString& line = List[Index];
   if (IsCatGroupLine(line) || IsCatGrandTotal(line)) return false;
-  return !(AmountsOnly && GetTabField(line, 4) == u"0");
+  return !(AmountsOnly && GetTabField(line, 4) == Absent);
 }
 
 int CatNextLine(const QStringList& List, int Index) {
@@ -38,12 +39,12 @@ int CatNextLine(const QStringList& List, int Index) {
   return Index + 1;
 }
 
-QStringList BuildCatPageList(const QStringList& List, bool AmountsOnly, int DetailHeight) {
+QStringList BuildCatPageList(const QStringList& List, bool AmountsOnly, int DetailHeight, QStringView Absent) {
   QStringList pages;
   int used = DetailHeight;  // the first row opens a page
   QChar group = u'0';
   for (int i = 0; i < List.size();) {
-    if (!CatLineShown(List, i, AmountsOnly)) {
+    if (!CatLineShown(List, i, AmountsOnly, Absent)) {
       ++i;
       continue;
     }
@@ -58,14 +59,29 @@ QStringList BuildCatPageList(const QStringList& List, bool AmountsOnly, int Deta
   return pages;
 }
 
-std::vector<TCatRow> MakeCatPageRows(const QStringList& List, int First, bool AmountsOnly, int DetailHeight) {
+std::vector<int> CatFileLines(const QStringList& List, bool AmountsOnly, QStringView Absent) {
+  std::vector<int> out;
+  for (int i = 0; i < List.size();) {
+    const QString& line = List[i];
+    if (IsCatGroupLine(line) || IsCatGrandTotal(line) || CatLineShown(List, i, AmountsOnly, Absent)) {
+      out.push_back(i);
+      i = CatNextLine(List, i);
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::vector<TCatRow> MakeCatPageRows(const QStringList& List, int First, bool AmountsOnly, int DetailHeight,
+                                     QStringView Absent) {
   std::vector<TCatRow> rows;
   if (First < 0 || First >= List.size()) return rows;
   const QChar group = At(List[First], 2);
   int used = 0;
   for (int i = First; i < List.size() && used + kCatRowHeight <= DetailHeight;) {
     const QString& line = List[i];
-    if (!CatLineShown(List, i, AmountsOnly)) {
+    if (!CatLineShown(List, i, AmountsOnly, Absent)) {
       ++i;
       continue;
     }
@@ -74,8 +90,11 @@ std::vector<TCatRow> MakeCatPageRows(const QStringList& List, int First, bool Am
     r.Code = CodeOf(line);
     r.CName = GetTabField(line, 2);
     r.KeyNoStr = GetTabField(line, 3);
-    r.ActExist = GetTabField(line, 4) == u"1";
-    r.Value = ValueOf(line);
+    r.Presence = GetTabField(line, 4);
+    r.ActExist = r.Presence.startsWith(u'1');
+    r.Value = CatFieldValue(line, 5);
+    r.Value6 = CatFieldValue(line, 6);
+    r.Value7 = CatFieldValue(line, 7);
     r.Index = i;
     rows.push_back(r);
     used += kCatRowHeight;
@@ -98,11 +117,15 @@ bool CatExpenseLine(const QString& Code) {
   return group == u'7' || (group == u'9' && At(Code, 4) == u'7');
 }
 
+bool CatExpenseOnPage(QChar PageKeyType, const QString& Code) {
+  return PageKeyType == u'7' || (PageKeyType == u'9' && At(Code, 4) == u'7');
+}
+
 TCatAmount CatAmountText(QChar PageKeyType, const QString& Code, Currency Value, int Decimals) {
   TCatAmount a;
   const Currency shown = Value.raw < 0 ? -Value : Value;
   a.Text = FormatValueZero(QString(), Dec(Decimals), Dec(Decimals), shown.ToExtended(), QStringLiteral("n"), QString());
-  const bool expense = PageKeyType == u'7' || (PageKeyType == u'9' && At(Code, 4) == u'7');
+  const bool expense = CatExpenseOnPage(PageKeyType, Code);
   if (expense && Value.raw > 0) {
     a.Color = clBlue;
     a.Text.prepend(u'+');

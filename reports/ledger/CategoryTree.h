@@ -3,15 +3,18 @@
 // of KeyList are rows, how they fall onto pages, the rows of one page, and the sign and colour
 // rules of category amounts on the screen and in files.
 //
-// A line is "code TAB name TAB members TAB has-entries TAB total". Its code: character 1 the kind
+// A line is "code TAB name TAB members TAB presence TAB amounts...". Its code: character 1 the kind
 // ('-' an open category with sub-categories, '+' the same closed, '.' a leaf, 'T' the total that
 // closes a branch), character 2 the level ('1' the group lines of income, expense and calculated
 // categories), characters 3 to 10 the category code, whose first character (the line's group) is
 // '6' income, '7' expense, '9' calculated, and whose third (character 5 of the line code) is '7'
-// for a calculated category of the expense kind.
+// for a calculated category of the expense kind. The presence field holds one "0"/"1" per kind of
+// amount the report shows (the category totals one, the period comparison two, the budget against
+// actual three); a line whose presence field is all "0" (Absent) has no amount to show.
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <vector>
 
@@ -27,31 +30,41 @@ bool IsCatGroupLine(const QString& Line);
 // The total of the calculated categories ('T' at level '1' of group '9'): never a row.
 bool IsCatGrandTotal(const QString& Line);
 // Whether line Index is a row of the screen and paper (AmountsOnly: lines without entries hidden).
-bool CatLineShown(const QStringList& List, int Index, bool AmountsOnly);
+bool CatLineShown(const QStringList& List, int Index, bool AmountsOnly, QStringView Absent = u"0");
 // The next line to judge after the shown line Index (a closed branch skips what it holds).
 int CatNextLine(const QStringList& List, int Index);
 
 // Pages of DetailHeight pixels: one entry per page, the index of its first row's line. Every
 // group begins a page.
-QStringList BuildCatPageList(const QStringList& List, bool AmountsOnly, int DetailHeight);
+QStringList BuildCatPageList(const QStringList& List, bool AmountsOnly, int DetailHeight, QStringView Absent = u"0");
+// The lines a file writes, in order: the rows, and the group lines and the calculated
+// categories' total besides.
+std::vector<int> CatFileLines(const QStringList& List, bool AmountsOnly, QStringView Absent = u"0");
 
 // One row of a page.
 struct TCatRow {
   QString Code;      // field 1
   QString CName;     // field 2
   QString KeyNoStr;  // field 3: the members handed to the drill-down
-  bool ActExist = false;  // field 4 = "1": the category has entries in the period
+  QString Presence;  // field 4
+  bool ActExist = false;  // first presence character "1": the category has entries (in the first period)
   Currency Value;    // field 5
+  Currency Value6;   // field 6 (budget / second period)
+  Currency Value7;   // field 7 (budget on the category's own code)
   int Index = -1;    // the line's index in the list
 };
 // The rows of the page beginning at line First.
-std::vector<TCatRow> MakeCatPageRows(const QStringList& List, int First, bool AmountsOnly, int DetailHeight);
+std::vector<TCatRow> MakeCatPageRows(const QStringList& List, int First, bool AmountsOnly, int DetailHeight,
+                                     QStringView Absent = u"0");
 
 // Page caption of a line's group: "収　入", "支　出", "計算カテゴリー", else empty.
 QString CatGroupCaption(const QString& Code);
 
 // Whether a line's amount follows the expense rule (group '7', or group '9' with character 5 '7').
 bool CatExpenseLine(const QString& Code);
+// The same on the screen, by the page's group: expense pages, and calculated categories of the
+// expense kind on the calculated page.
+bool CatExpenseOnPage(QChar PageKeyType, const QString& Code);
 // How the screen and paper show an amount of a line on a page of group PageKeyType: the text
 // without sign ("0" for zero), with "-" in red for an income shortfall, "+" in blue for an
 // expense surplus (a refund), black without sign otherwise.
@@ -60,6 +73,8 @@ struct TCatAmount {
   TColor Color = clBlack;
 };
 TCatAmount CatAmountText(QChar PageKeyType, const QString& Code, Currency Value, int Decimals);
+// A line amount as the lines carry it (decimal text) in Currency units.
+Currency CatFieldValue(const QString& Line, int Field);
 
 // File amounts: a cell ("M28", or "M30" for an expense surplus, which keeps its sign; other
 // expense amounts negated) and a text field (expense amounts always negated).

@@ -12,8 +12,12 @@
 #include "reports/ledger/Report04File.h"
 #include "reports/ledger/Report05.h"
 #include "reports/ledger/Report05File.h"
+#include "reports/ledger/Report07.h"
+#include "reports/ledger/Report07File.h"
 #include "reports/ledger/Report08.h"
 #include "reports/ledger/Report08File.h"
+#include "reports/ledger/Report09.h"
+#include "reports/ledger/Report09File.h"
 #include "reports/ledger/Report10.h"
 #include "reports/ledger/Report10File.h"
 
@@ -33,8 +37,12 @@ void RegisterLedgerReports() {
   units.WriteReportFile["Report04"] = WriteReport04File;
   units.ShowReport["Report05"] = Report05::ShowReport;
   units.WriteReportFile["Report05"] = WriteReport05File;
+  units.ShowReport["Report07"] = ShowReport07;
+  units.WriteReportFile["Report07"] = WriteReport07File;
   units.ShowReport["Report08"] = Report08::ShowReport;
   units.WriteReportFile["Report08"] = WriteReport08File;
+  units.ShowReport["Report09"] = ShowReport09;
+  units.WriteReportFile["Report09"] = WriteReport09File;
   units.ShowReport["Report10"] = Report10::ShowReport;
   units.WriteReportFile["Report10"] = WriteReport10File;
   // Every report window prints and previews through the one print layout.

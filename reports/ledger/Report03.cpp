@@ -1,316 +1,49 @@
 #include "reports/ledger/Report03.h"
 
-#include <QFrame>
-
-#include "controls/CompoEsControls.h"
-#include "controls/TStringListEs.h"
-#include "platform/DrawGrid.h"
 #include "platform/Fonts.h"
 #include "reports/frame/EditLabelEs.h"
-#include "reports/frame/PagePlacement.h"
-#include "reports/frame/ReportEs.h"
-#include "reports/frame/ReportLayout.h"
 #include "reports/frame/ReportPanels.h"
 #include "reports/frame/TypeDef.h"
-#include "reports/frame/ViewPopForm.h"
 #include "reports/ledger/Report03File.h"
-#include "store/Funcs.h"
-#include "store/FuncsDate.h"
-#include "store/FuncsScreen.h"
 
 namespace nk::repo {
 
-namespace {
-
-QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
-
-constexpr TColor kSilver = 0x02C0C0C0;
-constexpr TColor kGrey = 0x02808080;
-constexpr TColor kMaroon = 0x02000080;
-constexpr TColor kHoverFill = 0x02F0FFF0;  // RGB 240, 255, 240
-
-QFrame* Bevel(QWidget* parent, int x) {
-  auto* b = new QFrame(parent);
-  b->setFrameShape(QFrame::VLine);
-  b->setFrameShadow(QFrame::Sunken);
-  b->setGeometry(x, 2, 2, kReportBtnPanelHeight - 4);
-  return b;
+TEditLabelEs* MakeSelectGroupLabel(TReportForm& Form, int Top) {
+  auto* label = new TEditLabelEs(Form.HeaderPanel);
+  label->setObjectName(QStringLiteral("SelectGroupLabel"));
+  label->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold));
+  label->move(2, Top);
+  label->SetAutoSize(true);
+  return label;
 }
 
-}  // namespace
+void LayoutSelectGroupLabel(TEditLabelEs* Label) {
+  Label->SetCaption(SelectGroup);
+  Label->DefaultWidth = 240;
+  Label->setVisible(!SelectGroup.isEmpty());
+}
 
-TReport03Form::TReport03Form(QWidget* parent) : TReportForm(parent) {
+TReport03Form::TReport03Form(QWidget* parent) : TCatTreeForm(parent, QStringLiteral("0"), 496, 648) {
   setObjectName(QStringLiteral("Report03Form"));
-  CatLevelGroup = new TRadioGroupEs(BtnPanel);
-  CatLevelGroup->setObjectName(QStringLiteral("CatLevelGroup"));
-  CatLevelGroup->setGeometry(225, 1, 256, 31);
-  CatLevelGroup->SetCaption(QStringLiteral(" "));
-  CatLevelGroup->SetColumns(4);
-  CatLevelGroup->SetItems({QStringLiteral("１階層"), QStringLiteral("２階層"), QStringLiteral("３階層"), QStringLiteral("全階層")});
-  CatLevelGroup->setFont(nk::MakeFont(QStringLiteral("MS UI Gothic"), 9));
-  Bevel(BtnPanel, 488);
-  ShowCheckBox = new TCheckBoxEs(BtnPanel);
-  ShowCheckBox->setObjectName(QStringLiteral("ShowCheckBox"));
-  ShowCheckBox->setText(QStringLiteral("金額があるカテゴリーのみ"));
-  QFont boxFont(QStringLiteral("MS UI Gothic"));
-  boxFont.setPixelSize(13);
-  ShowCheckBox->setFont(boxFont);
-  // The design's width, or what the caption needs in the installed font.
-  const int boxWidth = std::max(150, ShowCheckBox->sizeHint().width());
-  ShowCheckBox->setGeometry(496, 8, boxWidth, 17);
-  Bevel(BtnPanel, 648 + boxWidth - 150);
-
-  SelectGroupLabel = new TEditLabelEs(HeaderPanel);
-  SelectGroupLabel->setObjectName(QStringLiteral("SelectGroupLabel"));
-  SelectGroupLabel->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold));
-  SelectGroupLabel->move(2, 18);
-  SelectGroupLabel->SetAutoSize(true);
+  SelectGroupLabel = MakeSelectGroupLabel(*this, 18);
   SelectGroupLabel->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int x, int y) {
     EditLabelMouseUp(SelectGroupLabel, x, y);
   };
-
-  auto* grid = static_cast<TGridEs*>(DetailGrid);
-  grid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseDown(b, x, y); };
-  grid->OnMouseMove = [this](QObject*, TShiftState, int x, int y) { DetailGridMouseMove(x, y); };
-  grid->OnMouseUp = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseUp(b, x, y); };
-  grid->OnMouseLeave = [this](QObject*) { DetailGridMouseLeave(); };
-  DetailGrid->setMouseTracking(true);
-  DetailGrid->viewport()->setMouseTracking(true);
-
-  // The amounts-only box starts checked to learn whether any line has an amount; with none it is
-  // disabled. Then the request decides.
-  ShowCheckBox->setChecked(true);
-  BuildPages();
-  if (PageList.isEmpty()) ShowCheckBox->setEnabled(false);
-  ShowCheckBox->setChecked(Order1 == 0 && ShowCheckBox->isEnabled());
-  connect(ShowCheckBox, &QCheckBox::clicked, this, [this] { ShowCheckBoxClick(); });
-  CatLevelGroup->SetItemIndex(CatLevel < 0 || CatLevel > 3 ? 3 : CatLevel);
-  CatLevelGroup->OnClick = [this](QObject*) { CatLevelGroupClick(); };
-  BtnDownRow = BtnDownX = -1;
 }
 
-bool TReport03Form::AmountsOnly() const { return ShowCheckBox->isChecked(); }
-
-// The common show (also after the layout dialog's reset and back from the preview) rebuilds the
-// pages here: the branches return to the level choice, and the group label is laid out with the
-// other header labels.
-void TReport03Form::BuildPageList() {
-  ApplyCategoryLevel(CatLevelGroup->ItemIndex());
-  SelectGroupLabel->SetCaption(SelectGroup);
-  SelectGroupLabel->DefaultWidth = 240;
-  SelectGroupLabel->setVisible(!SelectGroup.isEmpty());
-  BuildPages();
-}
-
-void TReport03Form::BuildPages() { PageList = BuildCatPageList(KeyList, AmountsOnly(), DetailPanel->height()); }
-
-void TReport03Form::ResetPages() {
-  BuildPages();
-  PageCount = int(PageList.size());
-  FromPage = 1;
-  ToPage = PageCount;
-  PageIndex = 0;
-}
-
-QString TReport03Form::GetTypeCaption() {
-  if (PageIndex < 0 || PageIndex >= PageList.size()) return {};
-  const int first = PageList[PageIndex].toInt();
-  return first < KeyList.size() ? CatGroupCaption(GetTabField(KeyList[first], 1)) : QString();
-}
-
-void TReport03Form::MakePageData(TDrawGrid* Grid) {
-  if (Grid == DetailGrid) {
-    GridIndex = -1;
-    GridBtnOn = false;
-  }
-  ValueList.clear();
-  if (PageIndex >= 0 && PageIndex < PageList.size())
-    ValueList = MakeCatPageRows(KeyList, PageList[PageIndex].toInt(), AmountsOnly(), DetailPanel->height());
-  PageKeyType = ValueList.empty() ? QChar(u'0') : At(ValueList.front().Code, 2);
-  Grid->SetRowCount(std::max<int>(1, int(ValueList.size())));
-  for (int r = 0; r < Grid->RowCount(); ++r) Grid->SetRowHeights(r, kCatRowHeight);
-}
+void TReport03Form::LayoutOwnLabels() { LayoutSelectGroupLabel(SelectGroupLabel); }
 
 bool TReport03Form::TitleRightAligned(int Index) const { return Index == 2; }
 
-int TReport03Form::MarkerX(int Row) const {
-  const TRect cell = DetailGrid->CellRect(0, Row);
-  return cell.Left + LevelIndent(At(ValueList[std::size_t(Row)].Code, 1), ReportCharWidth, 0);
+bool TReport03Form::HoverCell(int Col, const TCatRow& Row) const {
+  return Col == 1 && !Row.Code.startsWith(u'-') && Row.ActExist;
 }
 
-void TReport03Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
-                               const QWidget* Control) {
-  PCanvas.Font.Assign(Grid->font());
-  PCanvas.Brush.Color = clWhite;
-  PCanvas.Brush.Style = bsSolid;
-  PCanvas.FillRect(PageRect(PRect, Control));
-  PCanvas.Brush.Style = bsClear;
-  PCanvas.Font.Color = clBlack;
-  if (ARow < 0 || ARow >= int(ValueList.size())) return;
-  const TCatRow& row = ValueList[std::size_t(ARow)];
-  const QString& code = row.Code;
-  const QChar kind = At(code, 0), level = At(code, 1);
-
-  if (kind == u'T') {
-    const int l = PRect.Left, r = PRect.Right, t = PRect.Top, b = PRect.Bottom;
-    if (level >= u'3') {
-      PageLine(PCanvas, kSilver, 1, l, t, r, t, Control);
-      PageLine(PCanvas, kGrey, 1, l, b - 1, r, b - 1, Control);
-    } else if (level == u'2') {
-      PageLine(PCanvas, kSilver, 1, l, t, r, t, Control);
-      PageLine(PCanvas, clBlack, 1, l, b - 1, r, b - 1, Control);
-    } else {
-      PageLine(PCanvas, clBlack, 1, l, t, r, t, Control);
-      PageLine(PCanvas, clBlack, 1, l, t + 1, r, t + 1, Control);
-    }
-  }
-
-  const unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-  if (ACol == 0) {
-    if (level == u'1') {
-      PCanvas.Font.Size += 1;
-      PCanvas.Font.Color = kMaroon;
-      PCanvas.Font.Style = fsBold;
-    } else if (level == u'2') {
-      if (At(code, 2) == u'9') PCanvas.Font.Color = kMaroon;
-      PCanvas.Font.Style = fsBold;
-    }
-    const int x = PRect.Left + LevelIndent(level, ReportCharWidth, 0);
-    PageDrawText(PCanvas, row.CName, TRect(x + 2, PRect.Top, PRect.Right, PRect.Bottom), DT_LEFT | flags, Control);
-    if (Control == nullptr && (kind == u'+' || kind == u'-') && PRect.Bottom > PRect.Top) {
-      QChar mark = kind;
-      if (BtnDownRow == ARow && BtnDownX >= x - 18 && BtnDownX <= x - 3) mark = kind == u'+' ? u'*' : u'/';
-      DrawMarker(PCanvas, x, (PRect.Top + PRect.Bottom) / 2, mark, kSilver, nullptr);
-    }
-    return;
-  }
-  if (ACol != 1 || kind == u'-') return;
-  const bool hot = Control == nullptr && ARow == GridIndex;
-  const TRect area(PRect.Left, PRect.Top + 1, PRect.Right, PRect.Bottom);
-  if (hot) {
-    PCanvas.Brush.Style = bsSolid;
-    PCanvas.Brush.Color = kHoverFill;
-    PCanvas.FillRect(area);
-    PCanvas.Brush.Style = bsClear;
-  }
-  const TCatAmount amount = CatAmountText(PageKeyType, code, row.Value, BaseMTypeDecimals);
-  PCanvas.Font.Color = amount.Color;
-  PCanvas.Font.Name = GridFontName;
-  PageDrawText(PCanvas, amount.Text, TRect(PRect.Left, PRect.Top, PRect.Right - 4, PRect.Bottom), DT_RIGHT | flags,
-               Control);
-  if (hot) {
-    const TColor topLeft = GridBtnOn ? kGrey : clWhite, bottomRight = GridBtnOn ? clWhite : kGrey;
-    DrawLine(PCanvas, topLeft, 1, area.Left, area.Top, area.Right - 1, area.Top);
-    DrawLine(PCanvas, topLeft, 1, area.Left, area.Top, area.Left, area.Bottom - 1);
-    DrawLine(PCanvas, bottomRight, 1, area.Left, area.Bottom - 1, area.Right, area.Bottom - 1);
-    DrawLine(PCanvas, bottomRight, 1, area.Right - 1, area.Top, area.Right - 1, area.Bottom);
-  }
-}
-
-// ---- Options -----------------------------------------------------------------------------------
-
-void TReport03Form::CatLevelGroupClick() {
-  if (!DispEnabled) return;
-  ApplyCategoryLevel(CatLevelGroup->ItemIndex());
-  ResetPages();
-  ReportDisp();
-}
-
-void TReport03Form::ShowCheckBoxClick() {
-  ResetPages();
-  ReportDisp();
-}
-
-// ---- Expand boxes and drill-down -----------------------------------------------------------------
-
-void TReport03Form::RedrawCell(int ACol, int ARow) {
-  if (ARow < 0 || ARow >= DetailGrid->RowCount() || ACol < 0 || ACol >= DetailGrid->ColCount()) return;
-  DetailGrid->InvalidateCell(ACol, ARow);
-}
-
-void TReport03Form::DetailGridMouseDown(TMouseButton Button, int X, int Y) {
-  GridBtnOn = true;
-  if (Button == mbLeft) {
-    int col = -1, row = -1;
-    DetailGrid->MouseToCell(X, Y, col, row);
-    if (col == 0 && row >= 0 && row < int(ValueList.size())) {
-      BtnDownRow = row;
-      BtnDownX = X;
-      RedrawCell(0, row);
-    }
-  }
-  RedrawCell(1, GridIndex);
-}
-
-void TReport03Form::DetailGridMouseMove(int X, int Y) {
-  SplitterHide();
-  int col = -1, row = -1;
-  DetailGrid->MouseToCell(X, Y, col, row);
-  int candidate = -1;
-  if (col == 1 && row >= 0 && row < int(ValueList.size())) {
-    const TCatRow& r = ValueList[std::size_t(row)];
-    if (At(r.Code, 0) != u'-' && r.ActExist) candidate = row;
-  }
-  if (candidate == GridIndex) return;
-  const int old = GridIndex;
-  GridIndex = candidate;
-  RedrawCell(1, old);
-  RedrawCell(1, GridIndex);
-}
-
-void TReport03Form::DetailGridMouseLeave() {
-  GridIndex = -1;
-  DetailGrid->viewport()->update();
-}
-
-void TReport03Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
-  GridBtnOn = false;
-  RedrawCell(1, GridIndex);
-  if (Button != mbLeft) return;
-  const int pressed = BtnDownRow;
-  BtnDownRow = -1;
-  RedrawCell(0, pressed);
-  int col = -1, row = -1;
-  DetailGrid->MouseToCell(X, Y, col, row);
-  if (col == 0 && row >= 0 && row < int(ValueList.size()) && X < MarkerX(row)) {
-    const int index = ValueList[std::size_t(row)].Index;
-    QString& line = KeyList[index];
-    if (line.startsWith(u'+') || line.startsWith(u'-')) {
-      line[0] = line[0] == u'+' ? u'-' : u'+';
-      RebuildPages();
-      return;
-    }
-  }
-  if (GridIndex < 0 || ViewPopForm == nullptr) return;
-  const TRect cell = DetailGrid->CellRect(1, GridIndex);
-  const QPoint topLeft = DetailGrid->viewport()->mapToGlobal(QPoint(cell.Left, cell.Bottom));
-  const QPoint bottomRight = DetailGrid->viewport()->mapToGlobal(QPoint(cell.Right, cell.Bottom));
-  TObjRec obj;
-  MakeObjRec(GridIndex, obj);
-  // The rectangle of zero height along the cell's lower edge.
-  ViewPopForm->ViewPopShow(this, amActual, obj, QRect(topLeft, QPoint(bottomRight.x() - 1, topLeft.y() - 1)), 10);
-  ViewPopForm->update();
-}
-
-void TReport03Form::RebuildPages() {
-  BuildPages();
-  PageCount = int(PageList.size());
-  FromPage = 1;
-  ToPage = PageCount;
-  UpdatePageButtons();
-  // The lines before the switched one are unchanged: the page still begins where it began.
-  PageIndex = std::clamp(PageIndex, 0, std::max(0, PageCount - 1));
-  MakePageData(DetailGrid);
-  DetailGrid->viewport()->update();
-}
-
-void TReport03Form::MakeObjRec(int Row, TObjRec& ObjRec) const {
-  const TCatRow& row = ValueList[std::size_t(Row)];
-  ObjRec.Code = CategoryList != nullptr ? CategoryList->FieldOfKey(row.Code.mid(2, 8), 1) : QString();
-  ObjRec.Date1 = ParseDate(ReportDate1);
-  ObjRec.Date2 = ParseDate(ReportDate2) + 1;
-  ObjRec.KeyNoStr = row.KeyNoStr;
-  ObjRec.DispUnit = duAllYear;
+void TReport03Form::DrawAmounts(TCanvas& PCanvas, int ACol, int ARow, const TCatRow& Row, const TRect& PRect,
+                                const QWidget* Control) {
+  // An open parent shows no amount; its total line does.
+  if (ACol != 1 || Row.Code.startsWith(u'-')) return;
+  DrawAmountCell(PCanvas, ACol, ARow, Row, Row.Value, true, PRect, Control);
 }
 
 // ---- File output -------------------------------------------------------------------------------

@@ -23,9 +23,7 @@ const QList<int> kColumnWidths = {10, 48, 13, 10};
 QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
 QString Created() { return QStringLiteral("作成日：") + FormatDateText(QStringLiteral("yyyy/mm/dd"), nk::Today()); }
 QString Period() { return QStringLiteral("%1 ～ %2").arg(ReportDate1, ReportDate2); }
-Currency ValueOf(const QString& Line) {
-  return Currency::FromRaw(std::llround(double(ParseFloat(GetTabField(Line, 5))) * 10000.0));
-}
+Currency ValueOf(const QString& Line) { return CatFieldValue(Line, 5); }
 bool Sylk() { return ReportFileType <= rfSylk; }
 bool Html() { return ReportFileType == rfHtml; }
 
@@ -103,19 +101,7 @@ void WriteLineRow(const QString& Code, const QString& Name, Currency Amount) {
 
 }  // namespace
 
-std::vector<int> Report03FileLines(const QStringList& List, bool AmountsOnly) {
-  std::vector<int> out;
-  for (int i = 0; i < List.size();) {
-    const QString& line = List[i];
-    if (IsCatGroupLine(line) || IsCatGrandTotal(line) || CatLineShown(List, i, AmountsOnly)) {
-      out.push_back(i);
-      i = CatNextLine(List, i);
-    } else {
-      ++i;
-    }
-  }
-  return out;
-}
+std::vector<int> Report03FileLines(const QStringList& List, bool AmountsOnly) { return CatFileLines(List, AmountsOnly); }
 
 void WriteReport03Heading(const QString& Title, const QString& GroupText) {
   if (Sylk()) {

@@ -1,5 +1,7 @@
 #include "reports/ledger/Report05.h"
 
+#include "reports/frame/ViewPopForm.h"
+
 #include <QEvent>
 
 #include "controls/CompoEsControls.h"
@@ -216,8 +218,8 @@ void TReport05Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
       return;
     }
   }
-  // The drill-down list of the report library is not part of this window yet: a click on an
-  // amount cell (MakeObjRec of GridIndex) opens nothing.
+  // A click on an amount that can be opened lists the journal entries behind it.
+  if (GridIndex >= 0) ViewPopShowAtCell(this, DetailGrid, 1, GridIndex, amActual, MakeObjRec(GridIndex));
 }
 
 TObjRec TReport05Form::MakeObjRec(int Row) const {

@@ -1,5 +1,7 @@
 #include "reports/ledger/Report08.h"
 
+#include "reports/frame/ViewPopForm.h"
+
 #include <QEvent>
 
 #include "controls/CompoEsControls.h"
@@ -70,11 +72,12 @@ TReport08Form::TReport08Form(QWidget* parent) : TReportForm(parent) {
       RedrawCell(2, hot);
     }
   };
-  DetailGrid->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int, int) {
+  DetailGrid->OnMouseUp = [this](QObject*, TMouseButton Button, TShiftState, int, int) {
     GridBtnOn = false;
     RedrawCell(2, GridIndex);
-    // The drill-down list of the report library is not part of this window yet: a click on an
-    // amount cell (MakeObjRec of GridIndex) opens nothing.
+    // A left click on an amount lists the journal entries behind it.
+    if (Button == mbLeft && GridIndex >= 0)
+      ViewPopShowAtCell(this, DetailGrid, 2, GridIndex, amActual, MakeObjRec(GridIndex));
   };
   DetailGrid->setMouseTracking(true);
   DetailGrid->viewport()->setMouseTracking(true);

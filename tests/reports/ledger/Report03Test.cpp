@@ -239,9 +239,9 @@ TEST_F(Report03Test, AmountsEqualTheJournalAndEveryClickOpensAListThatAddsUpToIt
         // From the name to the amount, as a hand moves.
         const TRect name = f->DetailGrid->CellRect(0, row);
         UserMove(f->DetailGrid->viewport(), QPoint(name.Left + 30, (name.Top + name.Bottom) / 2));
-        EXPECT_EQ(f->GridIndex, -1);
+        EXPECT_EQ(f->GridRow, -1);
         UserMove(f->DetailGrid->viewport(), AmountPoint(f, row));
-        EXPECT_EQ(f->GridIndex, row);
+        EXPECT_EQ(f->GridRow, row);
         UserClick(f->DetailGrid->viewport(), AmountPoint(f, row));
         ASSERT_TRUE(nk::repo::ViewPopForm->isVisible()) << r.Code.toStdString();
         EXPECT_EQ(ListedSum(), r.Value) << r.Code.toStdString();

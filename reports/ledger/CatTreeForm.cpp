@@ -1,0 +1,310 @@
+#include "reports/ledger/CatTreeForm.h"
+
+#include <QFrame>
+
+#include "controls/CompoEsControls.h"
+#include "controls/TStringListEs.h"
+#include "platform/DrawGrid.h"
+#include "platform/Fonts.h"
+#include "reports/frame/PagePlacement.h"
+#include "reports/frame/ReportEs.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/ReportPanels.h"
+#include "reports/frame/TypeDef.h"
+#include "reports/frame/ViewPopForm.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+
+namespace nk::repo {
+
+namespace {
+
+QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
+
+constexpr TColor kSilver = 0x02C0C0C0;
+constexpr TColor kGrey = 0x02808080;
+constexpr TColor kMaroon = 0x02000080;
+constexpr TColor kHoverFill = 0x02F0FFF0;  // RGB 240, 255, 240
+
+QFrame* Bevel(QWidget* parent, int x) {
+  auto* b = new QFrame(parent);
+  b->setFrameShape(QFrame::VLine);
+  b->setFrameShadow(QFrame::Sunken);
+  b->setGeometry(x, 2, 2, kReportBtnPanelHeight - 4);
+  return b;
+}
+
+}  // namespace
+
+TCatTreeForm::TCatTreeForm(QWidget* parent, const QString& Absent, int CheckBoxX, int Bevel3X)
+    : TReportForm(parent), FAbsent(Absent) {
+  CatLevelGroup = new TRadioGroupEs(BtnPanel);
+  CatLevelGroup->setObjectName(QStringLiteral("CatLevelGroup"));
+  CatLevelGroup->setGeometry(225, 1, 256, 31);
+  CatLevelGroup->SetCaption(QStringLiteral(" "));
+  CatLevelGroup->SetColumns(4);
+  CatLevelGroup->SetItems({QStringLiteral("１階層"), QStringLiteral("２階層"), QStringLiteral("３階層"), QStringLiteral("全階層")});
+  CatLevelGroup->setFont(nk::MakeFont(QStringLiteral("MS UI Gothic"), 9));
+  Bevel(BtnPanel, 488);
+  ShowCheckBox = new TCheckBoxEs(BtnPanel);
+  ShowCheckBox->setObjectName(QStringLiteral("ShowCheckBox"));
+  ShowCheckBox->setText(QStringLiteral("金額があるカテゴリーのみ"));
+  QFont boxFont(QStringLiteral("MS UI Gothic"));
+  boxFont.setPixelSize(13);
+  ShowCheckBox->setFont(boxFont);
+  // The design's width, or what the caption needs in the installed font.
+  const int boxWidth = std::max(150, ShowCheckBox->sizeHint().width());
+  ShowCheckBox->setGeometry(CheckBoxX, 8, boxWidth, 17);
+  Bevel3 = Bevel(BtnPanel, Bevel3X + boxWidth - 150);
+
+  auto* grid = static_cast<TGridEs*>(DetailGrid);
+  grid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseDown(b, x, y); };
+  grid->OnMouseMove = [this](QObject*, TShiftState, int x, int y) { DetailGridMouseMove(x, y); };
+  grid->OnMouseUp = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseUp(b, x, y); };
+  grid->OnMouseLeave = [this](QObject*) { DetailGridMouseLeave(); };
+  DetailGrid->setMouseTracking(true);
+  DetailGrid->viewport()->setMouseTracking(true);
+
+  // The amounts-only box starts checked to learn whether any line has an amount; with none it is
+  // disabled. Then the request decides.
+  ShowCheckBox->setChecked(true);
+  BuildPages();
+  if (PageList.isEmpty()) ShowCheckBox->setEnabled(false);
+  ShowCheckBox->setChecked(Order1 == 0 && ShowCheckBox->isEnabled());
+  connect(ShowCheckBox, &QCheckBox::clicked, this, [this] { ShowCheckBoxClick(); });
+  CatLevelGroup->SetItemIndex(CatLevel < 0 || CatLevel > 3 ? 3 : CatLevel);
+  CatLevelGroup->OnClick = [this](QObject*) { CatLevelGroupClick(); };
+  BtnDownRow = BtnDownX = -1;
+}
+
+bool TCatTreeForm::AmountsOnly() const { return ShowCheckBox->isChecked(); }
+
+// The common show (also after the layout dialog's reset and back from the preview) rebuilds the
+// pages here: the branches return to the level choice, and the report's own labels are laid out
+// with the other header labels.
+void TCatTreeForm::BuildPageList() {
+  ApplyCategoryLevel(CatLevelGroup->ItemIndex());
+  LayoutOwnLabels();
+  BuildPages();
+}
+
+void TCatTreeForm::BuildPages() { PageList = BuildCatPageList(KeyList, AmountsOnly(), DetailPanel->height(), FAbsent); }
+
+void TCatTreeForm::ResetPages() {
+  BuildPages();
+  PageCount = int(PageList.size());
+  FromPage = 1;
+  ToPage = PageCount;
+  PageIndex = 0;
+}
+
+QString TCatTreeForm::GetTypeCaption() {
+  if (PageIndex < 0 || PageIndex >= PageList.size()) return {};
+  const int first = PageList[PageIndex].toInt();
+  return first < KeyList.size() ? CatGroupCaption(GetTabField(KeyList[first], 1)) : QString();
+}
+
+void TCatTreeForm::MakePageData(TDrawGrid* Grid) {
+  if (Grid == DetailGrid) {
+    GridCol = GridRow = -1;
+    GridBtnOn = false;
+  }
+  ValueList.clear();
+  if (PageIndex >= 0 && PageIndex < PageList.size())
+    ValueList = MakeCatPageRows(KeyList, PageList[PageIndex].toInt(), AmountsOnly(), DetailPanel->height(), FAbsent);
+  PageKeyType = ValueList.empty() ? QChar(u'0') : At(ValueList.front().Code, 2);
+  Grid->SetRowCount(std::max<int>(1, int(ValueList.size())));
+  for (int r = 0; r < Grid->RowCount(); ++r) Grid->SetRowHeights(r, kCatRowHeight);
+}
+
+int TCatTreeForm::MarkerX(int Row) const {
+  const TRect cell = DetailGrid->CellRect(0, Row);
+  return cell.Left + LevelIndent(At(ValueList[std::size_t(Row)].Code, 1), ReportCharWidth, 0);
+}
+
+void TCatTreeForm::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
+                              const QWidget* Control) {
+  PCanvas.Font.Assign(Grid->font());
+  PCanvas.Brush.Color = clWhite;
+  PCanvas.Brush.Style = bsSolid;
+  PCanvas.FillRect(PageRect(PRect, Control));
+  PCanvas.Brush.Style = bsClear;
+  PCanvas.Font.Color = clBlack;
+  if (ARow < 0 || ARow >= int(ValueList.size())) return;
+  const TCatRow& row = ValueList[std::size_t(ARow)];
+  const QString& code = row.Code;
+  const QChar kind = At(code, 0), level = At(code, 1);
+
+  if (kind == u'T') {
+    const int l = PRect.Left, r = PRect.Right, t = PRect.Top, b = PRect.Bottom;
+    if (level >= u'3') {
+      PageLine(PCanvas, kSilver, 1, l, t, r, t, Control);
+      PageLine(PCanvas, kGrey, 1, l, b - 1, r, b - 1, Control);
+    } else if (level == u'2') {
+      PageLine(PCanvas, kSilver, 1, l, t, r, t, Control);
+      PageLine(PCanvas, clBlack, 1, l, b - 1, r, b - 1, Control);
+    } else {
+      PageLine(PCanvas, clBlack, 1, l, t, r, t, Control);
+      PageLine(PCanvas, clBlack, 1, l, t + 1, r, t + 1, Control);
+    }
+  }
+
+  if (ACol != 0) {
+    DrawAmounts(PCanvas, ACol, ARow, row, PRect, Control);
+    return;
+  }
+  if (level == u'1') {
+    PCanvas.Font.Size += 1;
+    PCanvas.Font.Color = kMaroon;
+    PCanvas.Font.Style = fsBold;
+  } else if (level == u'2') {
+    if (At(code, 2) == u'9') PCanvas.Font.Color = kMaroon;
+    PCanvas.Font.Style = fsBold;
+  }
+  const int x = PRect.Left + LevelIndent(level, ReportCharWidth, 0);
+  PageDrawText(PCanvas, row.CName, TRect(x + 2, PRect.Top, PRect.Right, PRect.Bottom),
+               DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, Control);
+  if (Control == nullptr && (kind == u'+' || kind == u'-') && PRect.Bottom > PRect.Top) {
+    QChar mark = kind;
+    if (BtnDownRow == ARow && BtnDownX >= x - 18 && BtnDownX <= x - 3) mark = kind == u'+' ? u'*' : u'/';
+    DrawMarker(PCanvas, x, (PRect.Top + PRect.Bottom) / 2, mark, kSilver, nullptr);
+  }
+}
+
+void TCatTreeForm::DrawAmountCell(TCanvas& PCanvas, int ACol, int ARow, const TCatRow& Row, Currency Value,
+                                  bool ShowText, const TRect& PRect, const QWidget* Control, TColor Colour) {
+  const bool hot = Control == nullptr && ARow == GridRow && ACol == GridCol && ShowText;
+  const TRect area(PRect.Left, PRect.Top + 1, PRect.Right, PRect.Bottom);
+  if (hot) {
+    PCanvas.Brush.Style = bsSolid;
+    PCanvas.Brush.Color = kHoverFill;
+    PCanvas.FillRect(area);
+    PCanvas.Brush.Style = bsClear;
+  }
+  if (ShowText) {
+    const TCatAmount amount = CatAmountText(PageKeyType, Row.Code, Value, BaseMTypeDecimals);
+    DrawTextCell(PCanvas, amount.Text, Colour == clDefault ? amount.Color : Colour, PRect, Control);
+  }
+  if (hot) {
+    const TColor topLeft = GridBtnOn ? kGrey : clWhite, bottomRight = GridBtnOn ? clWhite : kGrey;
+    DrawLine(PCanvas, topLeft, 1, area.Left, area.Top, area.Right - 1, area.Top);
+    DrawLine(PCanvas, topLeft, 1, area.Left, area.Top, area.Left, area.Bottom - 1);
+    DrawLine(PCanvas, bottomRight, 1, area.Left, area.Bottom - 1, area.Right, area.Bottom - 1);
+    DrawLine(PCanvas, bottomRight, 1, area.Right - 1, area.Top, area.Right - 1, area.Bottom);
+  }
+}
+
+void TCatTreeForm::DrawTextCell(TCanvas& PCanvas, const QString& Text, TColor Colour, const TRect& PRect,
+                                const QWidget* Control) {
+  PCanvas.Font.Color = Colour;
+  PCanvas.Font.Name = GridFontName;
+  PageDrawText(PCanvas, Text, TRect(PRect.Left, PRect.Top, PRect.Right - 4, PRect.Bottom),
+               DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, Control);
+}
+
+// ---- Options -----------------------------------------------------------------------------------
+
+void TCatTreeForm::CatLevelGroupClick() {
+  if (!DispEnabled) return;
+  ApplyCategoryLevel(CatLevelGroup->ItemIndex());
+  ResetPages();
+  ReportDisp();
+}
+
+void TCatTreeForm::ShowCheckBoxClick() {
+  ResetPages();
+  ReportDisp();
+}
+
+// ---- Expand boxes and drill-down -----------------------------------------------------------------
+
+void TCatTreeForm::RedrawCell(int ACol, int ARow) {
+  if (ARow < 0 || ARow >= DetailGrid->RowCount() || ACol < 0 || ACol >= DetailGrid->ColCount()) return;
+  DetailGrid->InvalidateCell(ACol, ARow);
+}
+
+void TCatTreeForm::DetailGridMouseDown(TMouseButton Button, int X, int Y) {
+  GridBtnOn = true;
+  if (Button == mbLeft) {
+    int col = -1, row = -1;
+    DetailGrid->MouseToCell(X, Y, col, row);
+    if (col == 0 && row >= 0 && row < int(ValueList.size())) {
+      BtnDownRow = row;
+      BtnDownX = X;
+      RedrawCell(0, row);
+    }
+  }
+  RedrawCell(GridCol, GridRow);
+}
+
+void TCatTreeForm::DetailGridMouseMove(int X, int Y) {
+  SplitterHide();
+  int col = -1, row = -1;
+  DetailGrid->MouseToCell(X, Y, col, row);
+  int hotCol = -1, hotRow = -1;
+  if (col >= 1 && row >= 0 && row < int(ValueList.size()) && HoverCell(col, ValueList[std::size_t(row)])) {
+    hotCol = col;
+    hotRow = row;
+  }
+  if (hotCol == GridCol && hotRow == GridRow) return;
+  const int oldCol = GridCol, oldRow = GridRow;
+  GridCol = hotCol;
+  GridRow = hotRow;
+  RedrawCell(oldCol, oldRow);
+  RedrawCell(GridCol, GridRow);
+}
+
+void TCatTreeForm::DetailGridMouseLeave() {
+  GridCol = GridRow = -1;
+  DetailGrid->viewport()->update();
+}
+
+void TCatTreeForm::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
+  GridBtnOn = false;
+  RedrawCell(GridCol, GridRow);
+  if (Button != mbLeft) return;
+  const int pressed = BtnDownRow;
+  BtnDownRow = -1;
+  RedrawCell(0, pressed);
+  int col = -1, row = -1;
+  DetailGrid->MouseToCell(X, Y, col, row);
+  if (col == 0 && row >= 0 && row < int(ValueList.size()) && X < MarkerX(row)) {
+    const int index = ValueList[std::size_t(row)].Index;
+    QString& line = KeyList[index];
+    if (line.startsWith(u'+') || line.startsWith(u'-')) {
+      line[0] = line[0] == u'+' ? u'-' : u'+';
+      RebuildPages();
+      return;
+    }
+  }
+  if (GridRow < 0 || GridCol < 1) return;
+  TObjRec obj;
+  MakeObjRec(GridCol, GridRow, obj);
+  ViewPopShowAtCell(this, DetailGrid, GridCol, GridRow, DrillMode(GridCol), obj);
+}
+
+TActualMode TCatTreeForm::DrillMode(int) const { return amActual; }
+
+void TCatTreeForm::RebuildPages() {
+  BuildPages();
+  PageCount = int(PageList.size());
+  FromPage = 1;
+  ToPage = PageCount;
+  UpdatePageButtons();
+  // The lines before the switched one are unchanged: the page still begins where it began.
+  PageIndex = std::clamp(PageIndex, 0, std::max(0, PageCount - 1));
+  MakePageData(DetailGrid);
+  DetailGrid->viewport()->update();
+}
+
+void TCatTreeForm::MakeObjRec(int, int Row, TObjRec& ObjRec) const {
+  const TCatRow& row = ValueList[std::size_t(Row)];
+  ObjRec.Code = CategoryList != nullptr ? CategoryList->FieldOfKey(row.Code.mid(2, 8), 1) : QString();
+  ObjRec.Date1 = ParseDate(ReportDate1);
+  ObjRec.Date2 = ParseDate(ReportDate2) + 1;
+  ObjRec.KeyNoStr = row.KeyNoStr;
+  ObjRec.DispUnit = duAllYear;
+}
+
+}  // namespace nk::repo

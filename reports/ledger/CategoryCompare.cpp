@@ -1,0 +1,51 @@
+#include "reports/ledger/CategoryCompare.h"
+
+#include "reports/frame/RCommon.h"
+#include "store/Funcs.h"
+
+namespace nk::repo {
+
+namespace {
+
+uint8_t Dec(int d) { return uint8_t(d < 0 ? 0 : d > 4 ? 4 : d); }
+const QString kNoPercent = QStringLiteral("---");
+
+}  // namespace
+
+Currency CompareDifference(QChar PageKeyType, const QString& Code, Currency Earlier, Currency Later) {
+  const Currency d = Later - Earlier;
+  return CatExpenseOnPage(PageKeyType, Code) ? -d : d;
+}
+
+TCatAmount DifferenceCell(Currency Difference) {
+  TCatAmount a;
+  a.Text = FormatValueZero(QString(), Dec(BaseMTypeDecimals), Dec(BaseMTypeDecimals), Difference.ToExtended(),
+                           QStringLiteral("n"), QString());
+  a.Color = Difference.raw < 0 ? clRed : clBlack;
+  return a;
+}
+
+QString PercentText(long double Percent) {
+  return FormatValueZero(QString(), 2, 2, Percent, QStringLiteral("n"), QString());
+}
+
+TCatAmount BudgetPercentCell(QChar PageKeyType, Currency Budget, Currency Actual) {
+  TCatAmount a;
+  if (Budget.raw == 0) {
+    a.Text = kNoPercent;
+    return a;
+  }
+  const long double b = Budget.raw, x = Actual.raw;
+  const long double p = PageKeyType == u'7' ? (b - x) / b * 100.0L : x / b * 100.0L;
+  a.Text = PercentText(p);
+  if (p < 0) a.Color = clRed;
+  return a;
+}
+
+TCatAmount PeriodPercentCell(Currency First, Currency Second) {
+  TCatAmount a;
+  a.Text = First.raw == 0 ? kNoPercent : PercentText((long double)Second.raw / First.raw * 100.0L);
+  return a;
+}
+
+}  // namespace nk::repo

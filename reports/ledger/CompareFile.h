@@ -1,0 +1,46 @@
+#pragma once
+// The file rows the budget against actual and the period comparison reports share (seven export
+// columns: a blank, the name, the earlier and later amounts, difference, percentage, a blank):
+// the rows of a category or total line, and the run that writes a whole report into the work
+// file. Their headings and group rows differ and are their own.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+#include "platform/Currency.h"
+
+namespace nk::repo {
+
+// The export columns' widths.
+extern const QList<int> kCompareColumnWidths;
+
+// The values of one line: the earlier and later amount (budget and actual, first and second
+// period), the budget on an open parent's own code (Own, 0 in the period comparison) and the
+// percentage as written (R).
+struct TCompareValues {
+  Currency Earlier;
+  Currency Later;
+  Currency Own;
+  QString Percent;
+};
+
+// A category or total line below level 1, or a level-1 total line.
+void WriteCompareLineRow(const QString& Code, const QString& Name, const TCompareValues& V);
+void WriteCompareGroupTotalRow(const QString& Code, const QString& Name, const TCompareValues& V);
+
+// The heading rows: Left the text at the left of the first row (the period, the group label),
+// TextLine the heading's third line in text files (empty: none).
+void WriteCompareHeading(const QString& Title, const QString& Left, const QString& TextLine);
+
+// Writes Lines (indices into KeyList, see CatFileLines) under a progress window: Heading first,
+// then Line for each. A write failure raises after the file and the progress window are closed.
+void WriteCompareWorkFile(const std::vector<int>& Lines, const std::function<void()>& Heading,
+                          const std::function<void(const QString&)>& Line);
+// The file type of an output path by its extension, 0 for none of .slk, .txt, .csv, .htm(l).
+int ReportFileTypeOfPath(const QString& Path);
+// Copies the work file to OutPath; false with Error set.
+bool CopyReportWorkFile(const QString& OutPath, QString& Error);
+
+}  // namespace nk::repo

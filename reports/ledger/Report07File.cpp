@@ -1,0 +1,122 @@
+#include "reports/ledger/Report07File.h"
+
+#include "data/CatalogueNames.h"
+#include "reports/frame/FileDef.h"
+#include "reports/frame/PagePlacement.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/TypeDef.h"
+#include "reports/ledger/CategoryCompare.h"
+#include "reports/ledger/CategoryTree.h"
+#include "reports/ledger/CompareFile.h"
+#include "store/Funcs.h"
+
+namespace nk::repo {
+
+namespace {
+
+const QString kAbsent = QStringLiteral("000");
+
+QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
+QString Period() { return QStringLiteral("%1 ～ %2").arg(ReportDate1, ReportDate2); }
+bool Sylk() { return ReportFileType <= rfSylk; }
+bool Html() { return ReportFileType == rfHtml; }
+
+QStringList TitlesOf(const QString& Code) {
+  QStringList titles;
+  for (int i = 2; i <= 5; ++i) titles << GetFieldName(i, At(Code, 2));
+  return titles;
+}
+
+void WriteGroupRows(const QString& Code) {
+  const QString name = GetCatName(Code.mid(2, 8), QStringLiteral("/"));
+  const QStringList titles = TitlesOf(Code);
+  if (Sylk()) {
+    SylkNewRow(QStringLiteral("M270"));
+    SylkNewRow(QStringLiteral("M270"));
+    SylkTextCell(1, name, QStringLiteral("SM25"));
+    SylkNewRow(QStringLiteral("M270"));
+    SylkFormatCell(1, QStringLiteral("SB"));
+    SylkFormatCell(2, QStringLiteral("SB"));
+    for (int i = 0; i < 4; ++i) SylkTextCell(3 + i, titles[i], QStringLiteral("FG0R"), QStringLiteral("SBM17"));
+    SylkFormatCell(7, QStringLiteral("SB"));
+  } else if (Html()) {
+    HtmlNewRow(18);
+    HtmlNewRow(18);
+    HtmlSpanCell(7, name, QStringLiteral("M25"), haLeft);
+    HtmlNewRow(18);
+    HtmlEmptyCell(QStringLiteral("M17_B5"));
+    HtmlEmptyCell(QStringLiteral("M17_B5"));
+    for (const QString& t : titles) HtmlCell(t, QStringLiteral("M17_B5"), haRight);
+    HtmlEmptyCell(QStringLiteral("M17_B5"));
+  } else {
+    WriteReportLine(QString());
+    WriteFieldsLine({name});
+    WriteFieldsLine(QStringList{QString()} + titles);
+  }
+}
+
+TCompareValues ValuesOf(const QString& Line) {
+  TCompareValues v;
+  v.Later = CatFieldValue(Line, 5);    // actual
+  v.Earlier = CatFieldValue(Line, 6);  // budget of the category with its sub-categories
+  v.Own = CatFieldValue(Line, 7);      // budget on its own code
+  v.Percent = BudgetPercentCell(At(Line, 2), v.Earlier, v.Later).Text;
+  return v;
+}
+
+}  // namespace
+
+std::vector<int> Report07FileLines(const QStringList& List, bool AmountsOnly) {
+  return CatFileLines(List, AmountsOnly, kAbsent);
+}
+
+void WriteReport07Heading(const QString& Title) {
+  WriteCompareHeading(Title, Period(), QStringLiteral("期間：") + Period());
+}
+
+void WriteReport07Line(const QString& Line) {
+  const QString code = GetTabField(Line, 1);
+  if (IsCatGroupLine(Line)) WriteGroupRows(code);
+  else if (At(code, 0) == u'T' && At(code, 1) == u'1') WriteCompareGroupTotalRow(code, GetTabField(Line, 2), ValuesOf(Line));
+  else WriteCompareLineRow(code, GetTabField(Line, 2), ValuesOf(Line));
+}
+
+bool ScanReport07Texts(const QString& Title, const QStringList& List, bool AmountsOnly) {
+  if (CheckUnicodeText(Title, true)) return true;
+  for (int i : Report07FileLines(List, AmountsOnly)) {
+    const QString& line = List[i];
+    const QString code = GetTabField(line, 1);
+    if (IsCatGroupLine(line)) {
+      if (CheckUnicodeText(GetCatName(code.mid(2, 8), QStringLiteral("/")))) return true;
+      for (const QString& t : TitlesOf(code))
+        if (CheckUnicodeText(t)) return true;
+    } else if (!IsCatGrandTotal(line) && CheckUnicodeText(GetTabField(line, 2))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void WriteReport07WorkFile(const QString& Title, bool AmountsOnly) {
+  ScanReport07Texts(Title, KeyList, AmountsOnly);
+  WriteCompareWorkFile(Report07FileLines(KeyList, AmountsOnly), [&] { WriteReport07Heading(Title); }, WriteReport07Line);
+}
+
+bool WriteReport07File(const QString& OutPath, QString& Error) {
+  const int type = ReportFileTypeOfPath(OutPath);
+  if (type == 0) {
+    Error = QStringLiteral("the file name ends in none of .slk, .txt, .csv, .htm: ") + OutPath;
+    return false;
+  }
+  ReportFileType = type;
+  ApplyCategoryLevel(CatLevel);
+  try {
+    WriteReport07WorkFile(ReportLayout.ReportTitle, Order1 == 0);
+  } catch (const std::exception& e) {
+    Error = QString::fromUtf8(e.what());
+    return false;
+  }
+  return CopyReportWorkFile(OutPath, Error);
+}
+
+}  // namespace nk::repo

@@ -1,0 +1,124 @@
+#include "reports/ledger/Report09File.h"
+
+#include "data/CatalogueNames.h"
+#include "reports/frame/FileDef.h"
+#include "reports/frame/PagePlacement.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/TypeDef.h"
+#include "reports/ledger/CategoryCompare.h"
+#include "reports/ledger/CategoryTree.h"
+#include "reports/ledger/CompareFile.h"
+#include "store/Funcs.h"
+
+namespace nk::repo {
+
+namespace {
+
+const QString kAbsent = QStringLiteral("00");
+
+QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
+bool Sylk() { return ReportFileType <= rfSylk; }
+bool Html() { return ReportFileType == rfHtml; }
+QString Until(const QString& Date) { return QStringLiteral("～") + Date; }
+
+void WriteGroupRows(const QString& Code) {
+  const QString name = GetCatName(Code.mid(2, 8), QStringLiteral("/"));
+  const QString title4 = GetFieldName(4, u'0'), title5 = GetFieldName(5, u'0');
+  if (Sylk()) {
+    SylkNewRow(QStringLiteral("M270"));
+    SylkNewRow(QStringLiteral("M270"));
+    SylkTextCell(1, name, QStringLiteral("SM25"));
+    SylkTextCell(3, ReportDate1, QStringLiteral("SM17"));
+    SylkTextCell(4, ReportSDate1, QStringLiteral("SM17"));
+    SylkNewRow(QStringLiteral("M270"));
+    SylkFormatCell(1, QStringLiteral("SB"));
+    SylkFormatCell(2, QStringLiteral("SB"));
+    const QStringList second = {Until(ReportDate2), Until(ReportSDate2), title4, title5};
+    for (int i = 0; i < 4; ++i) SylkTextCell(3 + i, second[i], QStringLiteral("FG0R"), QStringLiteral("SBM17"));
+    SylkFormatCell(7, QStringLiteral("SB"));
+  } else if (Html()) {
+    HtmlNewRow(18);
+    HtmlNewRow(18);
+    HtmlSpanCell(2, name, QStringLiteral("M25"), haLeft);
+    HtmlCell(ReportDate1, QStringLiteral("M17"), haLeft);
+    HtmlCell(ReportSDate1, QStringLiteral("M17"), haLeft);
+    for (int i = 0; i < 3; ++i) HtmlEmptyCell(QStringLiteral("M7"));
+    HtmlNewRow(18);
+    HtmlEmptyCell(QStringLiteral("M17_B5"));
+    HtmlEmptyCell(QStringLiteral("M17_B5"));
+    for (const QString& t : {Until(ReportDate2), Until(ReportSDate2), title4, title5})
+      HtmlCell(t, QStringLiteral("M17_B5"), haRight);
+    HtmlEmptyCell(QStringLiteral("M17_B5"));
+  } else {
+    WriteReportLine(QString());
+    WriteFieldsLine({name});
+    WriteFieldsLine({QString(), ReportDate1, ReportSDate1});
+    WriteFieldsLine({QString(), Until(ReportDate2), Until(ReportSDate2), title4, title5});
+  }
+}
+
+TCompareValues ValuesOf(const QString& Line) {
+  TCompareValues v;
+  v.Earlier = CatFieldValue(Line, 5);  // first period
+  v.Later = CatFieldValue(Line, 6);    // second period
+  v.Percent = PeriodPercentCell(v.Earlier, v.Later).Text;
+  return v;
+}
+
+}  // namespace
+
+std::vector<int> Report09FileLines(const QStringList& List, bool AmountsOnly) {
+  return CatFileLines(List, AmountsOnly, kAbsent);
+}
+
+void WriteReport09Heading(const QString& Title, const QString& GroupText) {
+  WriteCompareHeading(Title, GroupText, GroupText.isEmpty() ? QString() : QStringLiteral("グループ：") + GroupText);
+}
+
+void WriteReport09Line(const QString& Line) {
+  const QString code = GetTabField(Line, 1);
+  if (IsCatGroupLine(Line)) WriteGroupRows(code);
+  else if (At(code, 0) == u'T' && At(code, 1) == u'1') WriteCompareGroupTotalRow(code, GetTabField(Line, 2), ValuesOf(Line));
+  else WriteCompareLineRow(code, GetTabField(Line, 2), ValuesOf(Line));
+}
+
+bool ScanReport09Texts(const QString& Title, const QString& GroupText, const QStringList& List, bool AmountsOnly) {
+  if (CheckUnicodeText(Title, true)) return true;
+  if (CheckUnicodeText(GroupText)) return true;
+  for (int i : Report09FileLines(List, AmountsOnly)) {
+    const QString& line = List[i];
+    if (IsCatGroupLine(line)) {
+      for (const QString& t : {GetCatName(GetTabField(line, 1).mid(2, 8), QStringLiteral("/")), GetFieldName(4, u'0'),
+                               GetFieldName(5, u'0')})
+        if (CheckUnicodeText(t)) return true;
+    } else if (!IsCatGrandTotal(line) && CheckUnicodeText(GetTabField(line, 2))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void WriteReport09WorkFile(const QString& Title, const QString& GroupText, bool AmountsOnly) {
+  ScanReport09Texts(Title, GroupText, KeyList, AmountsOnly);
+  WriteCompareWorkFile(Report09FileLines(KeyList, AmountsOnly), [&] { WriteReport09Heading(Title, GroupText); },
+                       WriteReport09Line);
+}
+
+bool WriteReport09File(const QString& OutPath, QString& Error) {
+  const int type = ReportFileTypeOfPath(OutPath);
+  if (type == 0) {
+    Error = QStringLiteral("the file name ends in none of .slk, .txt, .csv, .htm: ") + OutPath;
+    return false;
+  }
+  ReportFileType = type;
+  ApplyCategoryLevel(CatLevel);
+  try {
+    WriteReport09WorkFile(ReportLayout.ReportTitle, SelectGroup, Order1 == 0);
+  } catch (const std::exception& e) {
+    Error = QString::fromUtf8(e.what());
+    return false;
+  }
+  return CopyReportWorkFile(OutPath, Error);
+}
+
+}  // namespace nk::repo

@@ -1,0 +1,20 @@
+#pragma once
+// The period comparison report as a file (SYLK, tab text, CSV or HTML by ReportFileType): the
+// heading with the group label, then per kind of category a group block (its name, the two
+// periods over two lines and the titles of the difference and percentage) and the lines as the
+// window shows them, each with both period totals, difference and percentage.
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace nk::repo {
+
+std::vector<int> Report09FileLines(const QStringList& List, bool AmountsOnly);
+void WriteReport09Heading(const QString& Title, const QString& GroupText);
+void WriteReport09Line(const QString& Line);
+bool ScanReport09Texts(const QString& Title, const QString& GroupText, const QStringList& List, bool AmountsOnly);
+void WriteReport09WorkFile(const QString& Title, const QString& GroupText, bool AmountsOnly);
+bool WriteReport09File(const QString& OutPath, QString& Error);
+
+}  // namespace nk::repo
