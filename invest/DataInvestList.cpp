@@ -232,6 +232,7 @@ struct ListMaker {
   TInvKind kind = ikAccount;
   TInvMode mode = imHolder;
   bool asBase = false;
+  bool dropIncome = false;  // income trades left out (always in a holdings list)
   QString dateText;
   int keyPos = 3, keyLen = 6;
   std::deque<LRow> pool;     // every row made, at a fixed address
@@ -300,7 +301,8 @@ struct ListMaker {
 void ListMaker::AddRecord(const TInvRec& t) {
   const TTRType T = CodeToTRType(t.ITrade, sizeof t.ITrade);
   if (kind == ikBrand && (T == ttMove || T == ttMoveDec)) return;
-  if (mode == imHolder && (T == ttDiv || T == ttInt || T == ttDis || T == ttIncome || T == ttExpend)) return;
+  const bool income = T == ttDiv || T == ttInt || T == ttDis || T == ttIncome || T == ttExpend;
+  if (income && (mode == imHolder || dropIncome)) return;
   const std::string_view key = Field(t.IKey, sizeof t.IKey);
   char rowKey[sizeof LRow::key] = {'.', '3'};
   std::memcpy(rowKey + 2, key.data(), std::min<size_t>(key.size(), 11));
@@ -617,11 +619,12 @@ void ListMaker::ReturnPass() {
 }  // namespace
 
 void TDataForm::InvestListMake(TInvKind InvKind, TInvMode InvMode, TDateTime InvestDate, TStringListEs& InvestList,
-                               bool BaseMTypeChecked, QChar ListLevel) {
+                               bool BaseMTypeChecked, QChar ListLevel, bool DropIncome) {
   ListMaker m;
   m.kind = InvKind;
   m.mode = InvMode;
   m.asBase = BaseMTypeChecked;
+  m.dropIncome = DropIncome;
   m.dateText = FormatDateText(InvestDate);
   if (InvKind == ikBrand) m.keyPos = 9, m.keyLen = 5;
   InvestList.KeyPos = m.keyPos;

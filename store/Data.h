@@ -463,9 +463,11 @@ class TDataForm : public QObject {
   double GetInvestChargeCount(TDateTime TradeDate, const QString& AccNo, const QString& Brand, TTRType PTRType,
                               const QString& IActNo, QStringList& ChargeList);
   // The holdings (imHolder) or realised (imRealDec) list by account or by brand from the work
-  // tables; ListLevel '0' adds group and total rows, '2' leaves them out.
+  // tables; ListLevel '0' adds group and total rows, '2' leaves them out. DropIncome leaves the
+  // income trades (dividends, interest, distributions, other income and expenses) out of a
+  // realised list as the holdings list always does (the capital-gains report shows none).
   void InvestListMake(TInvKind InvKind, TInvMode InvMode, TDateTime InvestDate, TStringListEs& InvestList,
-                      bool BaseMTypeChecked, QChar ListLevel);
+                      bool BaseMTypeChecked, QChar ListLevel, bool DropIncome = false);
   // Recomputes market values and profits of an edited holdings list (the forecast).
   void InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateTime InvestDate, TStringListEs& InvestList);
 

@@ -7,6 +7,7 @@
 #include "controls/FileGrid.h"
 #include "invest/DataInvest.h"
 #include "reports/frame/ReportDispatch.h"
+#include "reports/frame/TypeDef.h"
 #include "store/Data.h"
 
 namespace nk::repo {
@@ -105,6 +106,7 @@ void RegisterDataModuleCalls() {
     else DataForm->ReportTable2->Close();
   };
   units.MakeReportTable = [] { return DataForm != nullptr && DataForm->MakeReportTable(); };
+  units.MakeInvestList = [] { return DataForm != nullptr && DataForm->MakeInvestList(InvestList); };
   units.DiaryTable = [](bool open) {
     if (DataForm == nullptr) return;
     if (open) DataForm->DiaryTable->Open(1);

@@ -32,6 +32,7 @@
 
 class TDataForm;  // the engine's data module, store/Data.h
 class TFileGrid;  // controls/FileGrid.h
+class TStringListEs;  // controls/TStringListEs.h
 class QWidget;
 
 namespace nk::repo {
@@ -112,6 +113,9 @@ class TDataForm : public QObject {
   // reports/frame/ReportActualRead.cpp) ----
   // The data step of the ledger reports over a period; false when nothing is to be shown.
   bool MakeReportTable();
+  // The data step of the brand reports into InvestList and KeyList (reports/frame/
+  // InvestListStep.h); false when nothing is to be shown.
+  bool MakeInvestList(TStringListEs& InvestList);
   // The journal lines (budget lines) behind a report line into Grid from row 1 on; the number
   // of rows written, 0 for nothing to show. CalledForm is disabled meanwhile.
   Integer ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid* Grid, const TObjRec& ObjRec,

@@ -104,9 +104,16 @@ void ResetReportUnits() { ReportUnits() = ReportUnitCalls(); }
 bool RunReportFile(const ReportEntry& entry, const QString& outPath, QString& error) {
   const ReportUnitCalls& calls = ReportUnits();
   const auto write = calls.WriteReportFile.value(WindowOf(entry, InvType));
-  if (!write || !StepAvailable(entry) || entry.step == DataStep::DiaryKeys || entry.step == DataStep::InvestList) {
+  if (!write || !StepAvailable(entry) || entry.step == DataStep::DiaryKeys) {
     error = QStringLiteral("no file writer for ") + entry.name;
     return false;
+  }
+  if (entry.step == DataStep::InvestList) {
+    if (KeyList.isEmpty() || !calls.MakeInvestList()) {
+      error = kNoData;
+      return false;
+    }
+    return write(outPath, error);
   }
   if (entry.step != DataStep::None) {
     if (KeyList.isEmpty() || !calls.MakeReportTable()) {

@@ -20,6 +20,8 @@
 #include "reports/ledger/Report09File.h"
 #include "reports/ledger/Report10.h"
 #include "reports/ledger/Report10File.h"
+#include "reports/ledger/Report24.h"
+#include "reports/ledger/Report24File.h"
 
 namespace nk::repo {
 
@@ -45,6 +47,8 @@ void RegisterLedgerReports() {
   units.WriteReportFile["Report09"] = WriteReport09File;
   units.ShowReport["Report10"] = Report10::ShowReport;
   units.WriteReportFile["Report10"] = WriteReport10File;
+  units.ShowReport["Report24"] = Report24::ShowReport;
+  units.WriteReportFile["Report24"] = WriteReport24File;
   // Every report window prints and previews through the one print layout.
   RegisterReportPrinting();
 }

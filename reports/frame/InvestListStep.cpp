@@ -1,0 +1,109 @@
+#include "reports/frame/InvestListStep.h"
+
+#include <cstdlib>
+
+#include "controls/TStringListEs.h"
+#include "data/CatalogueCodes.h"
+#include "data/RegisterRows.h"
+#include "data/ReportRequest.h"
+#include "invest/DataInvest.h"
+#include "reports/frame/RData.h"
+#include "reports/frame/TypeDef.h"
+#include "store/Data.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+
+namespace nk::repo {
+namespace {
+
+const QString kGainReport = QStringLiteral("銘柄別譲渡損益明細　報告書");
+const QString kNoInvestData = QStringLiteral("対象データはありませんでした。");
+
+QString NumberText(long double X) { return nk::QuantityText(static_cast<double>(X)); }
+// Index formatted with Width digits, as a "0000" format gives it (-1 as "-0001").
+QString IndexText(int Index, int Width) {
+  const QString digits = QStringLiteral("%1").arg(std::abs(Index), Width, 10, QChar(u'0'));
+  return Index < 0 ? u'-' + digits : digits;
+}
+
+}  // namespace
+
+QString InvestGroupKey(const QString& Line, int Order) {
+  const QString key = GetTabField(Line, 1);
+  if (Order == 1) {
+    const int brand = BrandList != nullptr ? BrandList->IndexOfKey(key.mid(1, 5)) : -1;
+    return key.left(1) + IndexText(brand, 4);
+  }
+  const int account = AccountList != nullptr ? AccountList->IndexOfKey(key) : -1;
+  return IndexText(account, 6);
+}
+
+int InvestGroupStart(const TStringListEs& List, const QString& GroupKey) { return List.IndexOfKey(GroupKey); }
+
+bool IsInvestSaleCode(const QString& Code) { return nk::invest::IsRealisedType(CodeToTRType(Code)); }
+
+QStringList InvestKeySummary(const TStringListEs& List, const QString& Key, const QString& Name, int Order,
+                             const QString& Date1) {
+  QString carryCount = QStringLiteral("0"), carryAvg = QStringLiteral("0");
+  Currency carryBook, gain;
+  int trades = 0, sales = 0;
+  const QString group = InvestGroupKey(Key, Order);
+  const int start = InvestGroupStart(List, group);
+  for (int i = start; i >= 0 && i < List.Count() && List.Key(i) == group; ++i) {
+    const QString& line = List[i];
+    if (line.size() < 2 || line[1] != u'3') continue;
+    const QStringList f = line.split(u'\t');
+    if (f.size() < 28) continue;
+    if (f[1] < Date1) {
+      carryCount = f[7];
+      carryBook = Currency::FromDouble(ParseFloat(f[26]));
+      carryAvg = f[27];
+      continue;
+    }
+    ++trades;
+    if (!IsInvestSaleCode(f[2])) continue;
+    ++sales;
+    gain += Currency::FromDouble(ParseFloat(f[16]));
+  }
+  return {Key,
+          Name,
+          NumberText(ParseFloat(carryCount)),
+          nk::CurrencyText(carryBook),
+          NumberText(ParseFloat(carryAvg)),
+          nk::CurrencyText(gain),
+          QString::number(trades),
+          QString::number(sales)};
+}
+
+bool TDataForm::MakeInvestList(TStringListEs& InvestList) { return nk::repo::MakeInvestList(*this, InvestList); }
+
+bool MakeInvestList(TDataForm& Form, TStringListEs& List) {
+  const TDateTime investDate = ParseDate(ReportDate2);
+  Form.InvestTableMake(investDate, QString(), true);
+  List.Clear();
+  if (Order1 != 0 && Order1 != 1) return false;
+  Form.Engine->InvestListMake(Order1 == 0 ? ikAccount : ikBrand, imRealDec, investDate, List, false, u'2',
+                              ReportName == kGainReport);
+  if (List.Count() == 0) {
+    ShowInfoMessage(kNoInvestData);
+    return false;
+  }
+  QStringList summary;
+  summary.reserve(KeyList.size());
+  for (const QString& line : KeyList) {
+    const QStringList f = InvestKeySummary(List, GetTabField(line, 1), GetTabField(line, 2), Order1, ReportDate1);
+    // Nothing carried in and no trade in the period: the group shows nothing.
+    if (ParseFloat(f[2]) == 0 && ParseInt(f[6]) == 0) continue;
+    summary << JoinStrings(f, QStringLiteral("\t"));
+  }
+  KeyList = summary;
+  if (KeyList.isEmpty()) {
+    ShowInfoMessage(kNoInvestData);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace nk::repo

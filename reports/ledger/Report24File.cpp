@@ -1,0 +1,261 @@
+#include "reports/ledger/Report24File.h"
+
+#include "controls/TStringListEs.h"
+#include "data/CatalogueNames.h"
+#include "reports/frame/FileDef.h"
+#include "reports/frame/InvestListStep.h"
+#include "reports/frame/RCommon.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/TypeDef.h"
+#include "reports/ledger/DetailFileParts.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+
+namespace nk::repo::report24 {
+namespace {
+
+QList<int> WithNumberColumns(QList<int> Widths) {
+  for (int i = 0; i < 8; ++i) Widths << 11;
+  Widths << 1;
+  return Widths;
+}
+
+// Widths of the SYLK columns margin, date, weekday, account, type (then the numbers, a margin).
+QList<int> SylkWidths() {
+  return WithNumberColumns(WidthsForDateFormat(ReportLayout.DateFmt, {{"yyyy/mm/dd(aaa)", {1, 9, 3, 16, 5}},
+                                                                     {"gee/mm/dd(aaa)", {1, 8, 3, 17, 5}},
+                                                                     {"mm/dd(aaa)", {1, 4, 3, 20, 5}},
+                                                                     {"(aaa)", {1, 7, 3, 18, 5}},
+                                                                     {"yyyy/mm/dd", {2, 9, 0, 18, 5}},
+                                                                     {"gee/mm/dd", {2, 8, 0, 19, 5}},
+                                                                     {"", {2, 7, 0, 20, 5}}}));
+}
+
+// Widths of the HTML columns margin, date, account, type (then the numbers, a margin).
+QList<int> HtmlWidths() {
+  return WithNumberColumns(WidthsForDateFormat(ReportLayout.DateFmt, {{"yyyy/mm/dd(aaa)", {1, 11, 17, 5}},
+                                                                     {"mm/dd(aaa)", {1, 7, 20, 5}},
+                                                                     {"(aaa)", {1, 10, 18, 5}},
+                                                                     {"yyyy/mm/dd", {1, 8, 19, 5}},
+                                                                     {"", {1, 7, 20, 5}}}));
+}
+
+bool IsSylk() { return ReportFileType <= rfSylk; }
+
+QString DateText(const QString& Date) { return FormatDateEraInitial(ReportLayout.DateFmt, ParseDate(Date)); }
+
+// Options of the file's groups: their rows without the window's heading and blank rows.
+TReport24Options FileRows(TReport24Options Options) {
+  Options.PageBreak = true;
+  return Options;
+}
+
+QString Title(int Index, const QString& Key, const TReport24Options& Options) {
+  return Report24TitleText(Index, BrandTradeKind(Key), Options.PageBreak);
+}
+
+QString CarryAccountName(const QString& KeyLine) {
+  return Order1 == 0 ? GetAccName(GetTabField(KeyLine, 1), 0) : QString();
+}
+
+void WriteGroupHeading(const QString& Key, const TReport24Options& Options) {
+  const QString caption = BrandGroupCaption(Key);
+  if (IsSylk()) {
+    SylkNewRow(QStringLiteral("M270"));
+    SylkNewRow(QStringLiteral("M270"));
+    SylkTextCell(1, caption, QStringLiteral("SM25"));
+    SylkNewRow(QStringLiteral("M270"));
+    for (int k = 1; k <= 5; ++k) SylkFormatCell(k, QStringLiteral("SB"));
+    for (int k = 4; k <= 11; ++k)
+      SylkTextCell(k + 2, Title(k, Key, Options), QStringLiteral("FG0R"), QStringLiteral("SBM17"));
+    SylkFormatCell(14, QStringLiteral("SB"));
+  } else if (ReportFileType == rfHtml) {
+    HtmlNewRow(18);
+    HtmlNewRow(18);
+    HtmlSpanCell(13, caption, QStringLiteral("M25"), haLeft);
+    HtmlNewRow(18);
+    for (int i = 0; i < 4; ++i) HtmlEmptyCell(QStringLiteral("M17_B5"));
+    for (int k = 4; k <= 11; ++k) HtmlCell(Title(k, Key, Options), QStringLiteral("M17_B5"), haRight);
+    HtmlEmptyCell(QStringLiteral("M17_B5"));
+  } else {
+    WriteReportLine(QString());
+    WriteFieldsLine({caption});
+    QStringList titles{QString(), QString(), QString()};
+    for (int k = 4; k <= 11; ++k) titles << Title(k, Key, Options);
+    WriteFieldsLine(titles);
+  }
+}
+
+void WriteCarryRow(const QString& KeyLine) {
+  const QString key = GetTabField(KeyLine, 1);
+  const QStringList n = CarryNumberTexts(KeyLine, BrandDecimals(key));
+  const QString account = CarryAccountName(KeyLine);
+  if (IsSylk()) {
+    SylkNewRow(QStringLiteral("M270"));
+    SylkDateCell(2, 3, ReportDate1, QStringLiteral("SM7"));
+    SylkTextCell(4, account, QStringLiteral("SM7"));
+    SylkTextCell(5, QStringLiteral("繰越"), QStringLiteral("FG0C"), QStringLiteral("SM7"));
+    for (int i = 0; i < 3; ++i) SylkNumberCell(10 + i, n[i], QStringLiteral("SM28"));
+  } else if (ReportFileType == rfHtml) {
+    HtmlNewRow(18);
+    HtmlEmptyCell(QStringLiteral("M7"));
+    HtmlCell(DateText(ReportDate1), QStringLiteral("M7"), haCenter);
+    HtmlCell(account, QStringLiteral("M7"), haLeft);
+    HtmlCell(QStringLiteral("繰越"), QStringLiteral("M7"), haCenter);
+    for (int i = 0; i < 4; ++i) HtmlEmptyCell(QStringLiteral("M7"));
+    for (const QString& t : n) HtmlNumberCell(t, QStringLiteral("M28"), haRight);
+    HtmlEmptyCell(QStringLiteral("M7"));
+    HtmlEmptyCell(QStringLiteral("M7"));
+  } else {
+    WriteFieldsLine({DateText(ReportDate1), account, QStringLiteral("繰越"), QString(), QString(), QString(), QString(),
+                     n[0], n[1], n[2], QString()});
+  }
+}
+
+void WriteTradeRow(const QString& Key, const QString& Line) {
+  const QString date = GetTabField(Line, 2);
+  const QString account = TradeAccountName(Line);
+  const QString type = TradeTypeName(Key, Line, Order1);
+  const QStringList n = TradeNumberTexts(Line, BrandDecimals(Key));
+  const bool sale = IsInvestSaleCode(GetTabField(Line, 3));
+  if (IsSylk()) {
+    SylkNewRow(QStringLiteral("M270"));
+    SylkDateCell(2, 3, date, QStringLiteral("SM7"));
+    SylkTextCell(4, account, QStringLiteral("SM7"));
+    SylkTextCell(5, type, QStringLiteral("FG0C"), QStringLiteral("SM7"));
+    for (int i = 0; i < 7; ++i) SylkNumberCell(6 + i, n[i], QStringLiteral("SM28"));
+    if (sale) SylkNumberCell(13, n[7], QStringLiteral("SM28"));
+  } else if (ReportFileType == rfHtml) {
+    HtmlNewRow(18);
+    HtmlEmptyCell(QStringLiteral("M7"));
+    HtmlCell(DateText(date), QStringLiteral("M7"), haCenter);
+    HtmlCell(account, QStringLiteral("M7"), haLeft);
+    HtmlCell(type, QStringLiteral("M7"), haCenter);
+    for (int i = 0; i < 7; ++i) HtmlNumberCell(n[i], QStringLiteral("M28"), haRight);
+    if (sale) HtmlNumberCell(n[7], QStringLiteral("M28"), haRight);
+    else HtmlEmptyCell(QStringLiteral("M7"));
+    HtmlEmptyCell(QStringLiteral("M7"));
+  } else {
+    QStringList fields{DateText(date), account, type};
+    for (int i = 0; i < 7; ++i) fields << (sale ? n[i] : u'(' + n[i] + u')');
+    if (sale) fields << n[7];
+    WriteFieldsLine(fields);
+  }
+}
+
+void WriteTotalRow(const QString& KeyLine) {
+  const QString key = GetTabField(KeyLine, 1);
+  const QString caption = BrandTotalCaption(key);
+  const QString gain = GainSumText(KeyLine, BrandDecimals(key));
+  if (IsSylk()) {
+    SylkNewRow(QStringLiteral("M270"));
+    SylkTextCell(2, caption, QStringLiteral("STM26"));
+    for (int k = 3; k <= 12; ++k) SylkFormatCell(k, QStringLiteral("ST"));
+    SylkNumberCell(13, gain, QStringLiteral("STM28"));
+  } else if (ReportFileType == rfHtml) {
+    HtmlNewRow(18);
+    HtmlEmptyCell(QStringLiteral("M7"));
+    HtmlSpanCell(3, caption, QStringLiteral("M26_T1"), haLeft);
+    for (int i = 0; i < 7; ++i) HtmlEmptyCell(QStringLiteral("M7_T1"));
+    HtmlNumberCell(gain, QStringLiteral("M28_T1"), haRight);
+    HtmlEmptyCell(QStringLiteral("M7"));
+  } else {
+    QStringList fields{caption};
+    for (int i = 0; i < 9; ++i) fields << QString();
+    fields << gain;
+    WriteFieldsLine(fields);
+  }
+}
+
+}  // namespace
+
+bool ScanUnicodeTexts(const QString& Title, const TReport24Options& Options) {
+  if (CheckUnicodeText(Title, true)) return true;
+  for (int i = 0; i < KeyList.size(); ++i) {
+    const std::vector<TReport24Row> rows = Report24GroupRows(KeyList, InvestList, i, FileRows(Options));
+    if (rows.empty()) continue;
+    const QString key = GetTabField(KeyList[i], 1);
+    if (CheckUnicodeText(BrandGroupCaption(key))) return true;
+    for (int k = 4; k <= 11; ++k)
+      if (CheckUnicodeText(report24::Title(k, key, Options))) return true;
+    for (const TReport24Row& r : rows) {
+      if (r.Kind == kBrandCarryRow && CheckUnicodeText(CarryAccountName(r.Line))) return true;
+      if (r.Kind == kBrandTradeRow && CheckUnicodeText(TradeAccountName(r.Line))) return true;
+    }
+    if (CheckUnicodeText(BrandTotalCaption(key))) return true;
+  }
+  return false;
+}
+
+void WriteHeadingRows(const QString& Title) {
+  const QString made = MadeDateText();
+  if (IsSylk()) {
+    SylkColumnWidths(SylkWidths());
+    SylkNewRow(QStringLiteral("M270"));
+    SylkTextCell(1, ReportDate1, QStringLiteral("SM17"));
+    SylkTextCell(14, made, QStringLiteral("FG0R"), QStringLiteral("SM7"));
+    SylkNewRow(QStringLiteral("M270"));
+    SylkNewRow(QStringLiteral("M350"));
+    SylkTextCell(7, Title, QStringLiteral("SM21"));
+    SylkNewRow(QStringLiteral("M270"));
+    SylkTextCell(14, kBrandComment, QStringLiteral("FG0R"), QStringLiteral("SM8"));
+  } else if (ReportFileType == rfHtml) {
+    HtmlTableStart(HtmlWidths());
+    HtmlNewRow(18);
+    HtmlSpanCell(6, ReportDate1, QStringLiteral("M17"), haLeft);
+    HtmlSpanCell(7, made, QStringLiteral("M7"), haRight);
+    HtmlNewRow(18);
+    HtmlNewRow(23);
+    HtmlSpanCell(13, Title, QStringLiteral("M21"), haCenter);
+    HtmlNewRow(18);
+    HtmlSpanCell(13, kBrandComment, QStringLiteral("M8"), haRight);
+  } else {
+    WriteFieldsLine({Title});
+    WriteFieldsLine({made});
+    WriteFieldsLine({QStringLiteral("期日：") + ReportDate1});
+    WriteFieldsLine({kBrandComment});
+  }
+}
+
+void WriteKeyRows(int KeyIndex, const TReport24Options& Options) {
+  const std::vector<TReport24Row> rows = Report24GroupRows(KeyList, InvestList, KeyIndex, FileRows(Options));
+  if (rows.empty()) return;
+  WriteGroupHeading(rows.front().Key, Options);
+  for (const TReport24Row& r : rows) {
+    if (r.Kind == kBrandCarryRow) WriteCarryRow(r.Line);
+    else if (r.Kind == kBrandTradeRow) WriteTradeRow(r.Key, r.Line);
+    else if (r.Kind == kBrandTotalRow) WriteTotalRow(r.Line);
+  }
+}
+
+}  // namespace nk::repo::report24
+
+namespace nk::repo {
+
+bool WriteReport24WorkFile(const QString& FileName, const QString& Title, const TReport24Options& Options) {
+  try {
+    report24::ScanUnicodeTexts(Title, Options);
+    OpenReportFile(FileName);
+    report24::WriteHeadingRows(Title);
+    for (int i = 0; i < KeyList.size(); ++i) report24::WriteKeyRows(i, Options);
+    CloseReportFile();
+    return true;
+  } catch (...) {
+    try {
+      CloseReportFile();
+    } catch (...) {
+    }
+    return false;
+  }
+}
+
+bool WriteReport24File(const QString& OutPath, QString& Error) {
+  TReport24Options options;
+  options.Order = Order1;
+  options.Date1 = ReportDate1;
+  return WriteReportFileByExtension(OutPath, Error, [&options](const QString& work) {
+    return WriteReport24WorkFile(work, ReportLayout.ReportTitle, options);
+  });
+}
+
+}  // namespace nk::repo
