@@ -1,12 +1,16 @@
 #include "reports/views/ViewReports.h"
 
 #include "reports/frame/ReportDispatch.h"
+#include "reports/views/Report41.h"
+#include "reports/views/Report42.h"
 
 namespace nk::repo {
 
 void RegisterViewReports() {
   [[maybe_unused]] ReportUnitCalls& units = ReportUnits();
   // One line per report window unit, in unit order (and its file writer for nkbench --report).
+  units.ShowReport["Report41"] = ShowReport41;
+  units.ShowReport["Report42"] = ShowReport42;
 }
 
 }  // namespace nk::repo
