@@ -5,6 +5,9 @@
 // A PDF printer stands in for the library's printer; file and print dialogs are answered.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 
 #include <memory>
@@ -14,6 +17,7 @@
 #include "controls/ProgBar.h"
 #include "data/ReportRequest.h"
 #include "platform/Fonts.h"
+#include "platform/IniFile.h"
 #include "reports/frame/FileDef.h"
 #include "reports/frame/ReportDispatch.h"
 #include "reports/frame/ReportPrint.h"
@@ -21,6 +25,7 @@
 #include "reports/frame/TypeDef.h"
 #include "reports/views/ViewReports.h"
 #include "store/DataLifecycle.h"
+#include "store/FuncsDate.h"
 #include "tests/entry/ActualFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
 
@@ -64,6 +69,47 @@ class ListReportTest : public ActualFrameTest {
     TActData b = Line(u"2024/05/20"_qs, u"1A000001"_qs, u"7A000001"_qs, -777, u"0500000"_qs);
     b.Notes = u"文具"_qs;
     Store(b);
+  }
+  // One more food line of the account.
+ public:
+  void StoreLine(const QString& date, int64_t amount) { Store(Line(date, u"1A000001"_qs, u"7A000001"_qs, amount)); }
+ protected:
+  // The [Section] value as stored in the data set's settings file, or "(none)".
+  QString Stored(const QString& key, const QString& section = QStringLiteral("REPORT41")) const {
+    return nk::MemIniFile(nk::WorkSettingsFile()).ReadString(section, key, QStringLiteral("(none)"));
+  }
+  // The file at Path against the golden file Name of tests/fixtures/reports/lists/, today's date
+  // masked (NK_WRITE_GOLDEN writes the golden file instead).
+  static void ExpectGolden(const QString& path, const QString& name) {
+    QByteArray bytes = ReadAllBytes(path);
+    bytes.replace(FormatDateText(nk::Today()).toLatin1(), QByteArrayLiteral("YYYY/MM/DD"));
+    const QString golden = FixturePath(QStringLiteral("reports/lists/") + name);
+    if (qEnvironmentVariableIsSet("NK_WRITE_GOLDEN")) {
+      QDir().mkpath(QFileInfo(golden).path());
+      QFile f(golden);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+    }
+    EXPECT_EQ(bytes, ReadAllBytes(golden)) << name.toStdString();
+  }
+  // The rows of a CP932 CSV file as Python's csv module reads them.
+  static QList<QStringList> ReadCsv(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import csv, json, sys\n"
+                            "with open(sys.argv[1], encoding='cp932', newline='') as f:\n"
+                            "    print(json.dumps(list(csv.reader(f))))"),
+             path});
+    EXPECT_TRUE(p.waitForStarted(10000)) << "python3 is needed";
+    p.waitForFinished(30000);
+    QList<QStringList> rows;
+    for (const QJsonValue& row : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
+      QStringList cells;
+      for (const QJsonValue& c : row.toArray()) cells << c.toString();
+      rows << cells;
+    }
+    return rows;
   }
   static void Shot(QWidget* w, const QString& name) {
     const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");

@@ -2,7 +2,10 @@
 // mouse and keys while it runs its modal loop: every line the register shows with its number,
 // date, category, amounts, balance, memo and check mark; the title row's hover, in-place edit and
 // splitters; paging; printing to PDF; screenshots (NK_SCREENSHOT_DIR).
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
+#include <QTest>
 
 #include "platform/DrawGrid.h"
 #include "reports/frame/EditLabelEs.h"
@@ -10,6 +13,7 @@
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/ReportPanels.h"
 #include "reports/views/Report41.h"
+#include "store/FuncsDate.h"
 #include "tests/reports/views/ListReportFixture.h"
 
 namespace nktest {
@@ -69,6 +73,195 @@ TEST_F(Report41FormTest, TheRegistersButtonShowsEveryLineOfTheRegister) {
                                [&](QWidget*) { UserClick(form->CloseBtn); }});
   EXPECT_TRUE(ran);
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+}
+
+// The fixture's month and 24 more lines: 30 lines, one more than a page of the 948-pixel band.
+void StoreMonth(ListReportTest& t, int extra) {
+  for (int i = 0; i < extra; ++i)
+    t.StoreLine(QStringLiteral("2024/05/%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')), -100 - i);
+}
+
+TEST_F(Report41FormTest, ThirtyLinesMakeTwoPagesThatTheKeysTurn) {
+  StoreMonth(*this, 24);
+  Open();
+  ASSERT_EQ(RegisterKeys().size(), 30);
+  TReport41Form* form = nullptr;
+  const bool ran = RunOnModal([&] { UserClick(frame_->ReportBtn); },
+                              {[&](QWidget* w) {
+                                 form = dynamic_cast<TReport41Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 EXPECT_EQ(form->DetailPanel->height(), 948);
+                                 EXPECT_EQ(form->LinePerPage, 29);
+                                 EXPECT_EQ(form->DataCount, 30);
+                                 EXPECT_EQ(form->PageCount, 2);
+                                 EXPECT_EQ(form->ValueList.size(), 29u);
+                                 UserKey(form, Qt::Key_PageDown);
+                               },
+                               [&](QWidget*) {
+                                 EXPECT_EQ(form->PageIndex, 1);
+                                 ASSERT_EQ(form->ValueList.size(), 1u);
+                                 EXPECT_EQ(form->ValueList[0].Key, RegisterKeys().back());
+                                 EXPECT_EQ(form->DetailGrid->RowCount(), 2);
+                                 EXPECT_EQ(form->SysPageLabel->text(), "ページ: 2");
+                                 Shot(form->ReportPagePanel, "list41_page2.png");
+                                 UserKey(form, Qt::Key_Home);
+                               },
+                               [&](QWidget*) {
+                                 EXPECT_EQ(form->PageIndex, 0);
+                                 UserKey(form, Qt::Key_End);
+                               },
+                               [&](QWidget*) {
+                                 EXPECT_EQ(form->PageIndex, 1);
+                                 UserClick(form->SpeedButton5);
+                               },
+                               [&](QWidget*) {
+                                 EXPECT_EQ(form->PageIndex, 0);
+                                 EXPECT_EQ(form->ValueList.size(), 29u);
+                                 UserClick(form->CloseBtn);
+                               }});
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(Report41FormTest, TwentyNineLinesFillOnePage) {
+  StoreMonth(*this, 23);
+  Open();
+  ASSERT_EQ(RegisterKeys().size(), 29);
+  const bool ran = RunOnModal([&] { UserClick(frame_->ReportBtn); },
+                              {[&](QWidget* w) {
+                                 auto* form = dynamic_cast<TReport41Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 EXPECT_EQ(form->PageCount, 1);
+                                 EXPECT_EQ(form->ValueList.size(), 29u);
+                                 EXPECT_FALSE(form->SpeedButton6->isEnabled());
+                                 UserClick(form->CloseBtn);
+                               }});
+  EXPECT_TRUE(ran);
+}
+
+// Drags splitter I to x (title-row coordinates), leaving it pressed.
+void Drag(TReport41Form* f, int i, int x) {
+  UserMove(f->TitlePaintBox, QPoint(5, 5));  // the adjustment mode
+  UserPress(f->Splitter[i], QPoint(3, 5));
+  UserMove(f->TitlePanel, QPoint(x, 5));
+}
+
+TEST_F(Report41FormTest, ColumnTitlesAreEditedInPlaceAndSplittersPushTheirNeighbours) {
+  Open();
+  TReport41Form* form = nullptr;
+  const bool ran = RunOnModal(
+      [&] { UserClick(frame_->ReportBtn); },
+      {[&](QWidget* w) {
+         form = dynamic_cast<TReport41Form*>(w);
+         ASSERT_NE(form, nullptr);
+         EXPECT_EQ(form->SplitCount, 11);
+         // The category title: hot under the mouse, edited in place.
+         const TRect r = form->GetTitleRect(form->TitlePaintBox, 4, false, form->GetTitleText(4));
+         const QPoint p((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+         UserMove(form->TitlePaintBox, p);
+         EXPECT_EQ(form->TitleIndex, 4);
+         EXPECT_TRUE(form->Splitter[0]->isVisible());
+         Shot(form->ReportPagePanel, "list41_title_hover.png");
+         UserClick(form->TitlePaintBox, p);
+         ASSERT_TRUE(form->LabelEdit->isVisible());
+         EXPECT_EQ(form->LabelEdit->text(), "カテゴリー");
+         form->LabelEdit->selectAll();
+         QTest::keyClicks(form->LabelEdit, QStringLiteral("Bunrui"));
+         UserKey(form->LabelEdit, Qt::Key_Return);
+       },
+       [&](QWidget*) {
+         EXPECT_FALSE(form->LabelEdit->isVisible());
+         EXPECT_EQ(form->GetTitleText(4), "Bunrui");
+         EXPECT_TRUE(Stored("FieldName").contains("Bunrui")) << Stored("FieldName").toStdString();
+         // The check column's title is fixed: never hot.
+         const TRect c = form->GetTitleRect(form->TitlePaintBox, 1, false, QString());
+         UserMove(form->TitlePaintBox, QPoint((c.Left + c.Right) / 2, 10));
+         EXPECT_EQ(form->TitleIndex, -1);
+         // The amount titles stand at the right of their columns.
+         const TRect in = form->GetTitleRect(form->TitlePaintBox, 6, false, form->GetTitleText(6));
+         EXPECT_EQ(in.Right, form->Splitter[7]->x() + 3 - 4);
+
+         // The date column's end dragged over the category's end pushes it; back, it springs back.
+         const std::vector<int> start = form->SplitPosition;
+         const QString widths = Stored("FieldLength");
+         const int target = start[5] + 10;
+         ASSERT_LT(target, start[6]);
+         Drag(form, 4, target);
+         EXPECT_EQ(form->Splitter[4]->x(), target - 3);
+         EXPECT_EQ(form->Splitter[5]->x(), target - 3);
+         EXPECT_EQ(form->Splitter[6]->x(), start[6] - 3);
+         Shot(form->ReportPagePanel, "list41_splitter_drag.png");
+         UserMove(form->TitlePanel, QPoint(start[4], 5));
+         EXPECT_EQ(form->Splitter[4]->x(), start[4] - 3);
+         EXPECT_EQ(form->Splitter[5]->x(), start[5] - 3);
+         // Released where it began: nothing saved.
+         UserRelease(form->TitlePanel, QPoint(start[4], 5));
+         EXPECT_EQ(Stored("FieldLength"), widths);
+         EXPECT_EQ(form->SplitPosition, start);
+         // The account column two characters narrower: saved and laid out again.
+         Drag(form, 6, start[6] - 2 * ReportCharWidth);
+         UserRelease(form->TitlePanel, QPoint(start[6] - 2 * ReportCharWidth, 5));
+         EXPECT_EQ(ReportLayout.FieldLength[5], 16);
+         // The narrower account column gives its width to the in-amount column beside it.
+         EXPECT_EQ(Stored("FieldLength"), "1,3,5,10,36,16,16,14,14,1");
+         EXPECT_EQ(form->DetailGrid->ColWidths(4), form->SplitPosition[6] - form->SplitPosition[5]);
+         UserClick(form->CloseBtn);
+       }});
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(Report41FormTest, PrintedPagesShowTheTypeTitleAndTheEntries) {
+  StoreMarkedLines();
+  Open();
+  ScopedMessageResponder boxes;
+  const bool ran = RunOnModal([&] { UserClick(frame_->ReportBtn); },
+                              {[&](QWidget* w) {
+                                 auto* form = dynamic_cast<TReport41Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 UserClick(form->PrintBtn);
+                               },
+                               [&](QWidget* w) { UserClick(dynamic_cast<TReport41Form*>(w)->CloseBtn); }});
+  EXPECT_TRUE(ran);
+  const QString text = PdfText().remove(u' ');
+  for (const QString& shown : {frame_->ActualTypeLabel->text(), QStringLiteral("アクチュアルデータ"),
+                               QStringLiteral("駅前の八百屋"), QStringLiteral("家族"), QStringLiteral("4,321"),
+                               QStringLiteral("250,000"), QStringLiteral("2024/05/24"), QStringLiteral("食費")})
+    EXPECT_TRUE(text.contains(QString(shown).remove(u' '))) << shown.toStdString() << "\n" << text.toStdString();
+}
+
+// The file as the file button writes it, with today's date masked.
+struct Golden {
+  int type;
+  const char* name;
+};
+
+TEST_F(Report41FormTest, TheFileInEveryFormatMatchesItsGoldenFileAndCsvReadsBack) {
+  StoreMarkedLines();
+  Open();
+  ScopedMessageResponder boxes;
+  const Golden formats[] = {{rfSylk, "list41.slk"}, {rfText, "list41.txt"}, {rfCsv, "list41.csv"}, {rfHtml, "list41.htm"}};
+  const bool ran = RunOnModal([&] { UserClick(frame_->ReportBtn); },
+                              {[&](QWidget* w) {
+                                 auto* form = dynamic_cast<TReport41Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 for (const Golden& g : formats) {
+                                   filter_ = g.type;
+                                   out_ = UserPath + QString::fromLatin1(g.name);
+                                   UserClick(form->FileOutBtn);
+                                 }
+                                 EXPECT_EQ(ReportLayout.DateFmt, "yyyy/mm/dd");
+                                 UserClick(form->CloseBtn);
+                               }});
+  EXPECT_TRUE(ran);
+  for (const Golden& g : formats) ExpectGolden(UserPath + QString::fromLatin1(g.name), QString::fromLatin1(g.name));
+  const QList<QStringList> rows = ReadCsv(UserPath + QStringLiteral("list41.csv"));
+  ASSERT_GE(rows.size(), 5);
+  EXPECT_EQ(rows[0], QStringList{"アクチュアルデータ　報告書"});
+  EXPECT_EQ(rows[3], QStringList{frame_->ActualTypeLabel->text()});
+  EXPECT_EQ(rows[4].value(6), "入金額");
+  const int at = int(rows.indexOf(QStringList{"3*", "3", "2024/05/09", "食費", "銀行:普通預金", "", "", "", "4,321", "-6,421"}));
+  ASSERT_GT(at, 0) << "the checked line";
+  EXPECT_EQ(rows[at + 1], (QStringList{"", "", "", "駅前の八百屋", "家族"}));
+  EXPECT_EQ(rows.size(), 5 + 2 * RegisterKeys().size());
 }
 
 }  // namespace
