@@ -14,6 +14,7 @@
 
 #include "common/TestSupport.h"
 #include "common/UserInput.h"
+#include "controls/CompoEsControls.h"
 #include "controls/ProgBar.h"
 #include "data/ReportRequest.h"
 #include "platform/Fonts.h"
