@@ -1,5 +1,6 @@
 #include "reports/views/Report41.h"
 
+#include <QLabel>
 #include <QPainter>
 
 #include <memory>
@@ -66,6 +67,18 @@ void TReport41Form::BuildPageList() {
 }
 
 void TReport41Form::MakePageData(TDrawGrid* Grid) {
+  // A layout change that resized the detail band (the margins) pages the list afresh, so no
+  // entry is cut off below the band or leaves it half empty.
+  if (Grid == DetailGrid && ListLinePerPage(DetailPanel->height()) != LinePerPage) {
+    const int firstShown = PageIndex * LinePerPage;
+    BuildPageList();
+    PageCount = int(PageList.size());
+    FromPage = 1;
+    ToPage = PageCount;
+    PageIndex = std::clamp(firstShown / LinePerPage, 0, PageCount - 1);
+    UpdatePageButtons();
+    SysPageLabel->setText(QStringLiteral("ページ: ") + QString::number(PageIndex + 1));
+  }
   const int first = PageIndex * LinePerPage;
   const int count = std::clamp(DataCount - first, 0, LinePerPage);
   ValueList = ParseListEntries(KeyList, first, count);

@@ -117,6 +117,16 @@ TEST_F(Report41FormTest, ThirtyLinesMakeTwoPagesThatTheKeysTurn) {
                                [&](QWidget*) {
                                  EXPECT_EQ(form->PageIndex, 0);
                                  EXPECT_EQ(form->ValueList.size(), 29u);
+                                 // A bottom margin of 150 mm (as the layout dialog sets it) shortens
+                                 // the band: the list is paged afresh, no entry falls below it.
+                                 ReportLayout.BottomMargin = 150;
+                                 form->ApplyLayout();
+                                 form->FormResize();
+                                 const int perPage = form->DetailPanel->height() / 32;
+                                 EXPECT_EQ(form->LinePerPage, perPage);
+                                 EXPECT_EQ(form->PageCount, (30 + perPage - 1) / perPage);
+                                 EXPECT_EQ(int(form->ValueList.size()), perPage);
+                                 EXPECT_TRUE(form->SpeedButton7->isEnabled());
                                  UserClick(form->CloseBtn);
                                }});
   EXPECT_TRUE(ran);
