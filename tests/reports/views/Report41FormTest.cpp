@@ -238,6 +238,33 @@ TEST_F(Report41FormTest, PrintedPagesShowTheTypeTitleAndTheEntries) {
     EXPECT_TRUE(text.contains(QString(shown).remove(u' '))) << shown.toStdString() << "\n" << text.toStdString();
 }
 
+TEST_F(Report41FormTest, AnEmptyRowsFileShowsOnePageAndWritesOnlyTheHeading) {
+  Open();
+  // The program's hand-off with no rows at all: an empty rows file.
+  nk::ReportRequest r;
+  r.reportName = QStringLiteral("アクチュアルデータ　報告書");
+  r.keys = {{QStringLiteral("ActObjRecCode"), QStringLiteral(".31A000001")},
+            {QStringLiteral("ActualTypeTitle"), QStringLiteral("銀行:普通預金")}};
+  r.rows = QList<QStringList>{};
+  r.ansiRows = true;
+  r.window = frame_;
+  ScopedMessageResponder boxes;
+  out_ = UserPath + QStringLiteral("empty.csv");
+  const bool ran = RunOnModal([&] { nk::ExecuteReportRequest(r); },
+                              {[&](QWidget* w) {
+                                 auto* form = dynamic_cast<TReport41Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 EXPECT_EQ(form->DataCount, 0);
+                                 EXPECT_EQ(form->PageCount, 1);
+                                 EXPECT_TRUE(form->ValueList.empty());
+                                 EXPECT_EQ(form->DetailGrid->RowCount(), 2);
+                                 UserClick(form->FileOutBtn);
+                                 UserClick(form->CloseBtn);
+                               }});
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(ReadCsv(out_).size(), 5);
+}
+
 // The file as the file button writes it, with today's date masked.
 struct Golden {
   int type;
