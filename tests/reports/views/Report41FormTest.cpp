@@ -75,6 +75,34 @@ TEST_F(Report41FormTest, TheRegistersButtonShowsEveryLineOfTheRegister) {
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
 }
 
+TEST_F(Report41FormTest, TheOpeningLineCarriesTheBalanceBroughtForward) {
+  StoreLine(QStringLiteral("2024/06/03"), -1500);
+  frame_->FrameShow(TObjRec{u".31A000001"_qs, nk::EncodeDate(2024, 6, 1), nk::EncodeDate(2024, 7, 1), u"1A000001"_qs},
+                    QString(), QString());
+  const QStringList keys = RegisterKeys();
+  ASSERT_EQ(keys.size(), 2);
+  ASSERT_EQ(keys[0], "SYSLINE1");
+  const bool ran = RunOnModal([&] { UserClick(frame_->ReportBtn); },
+                              {[&](QWidget* w) {
+                                 auto* form = dynamic_cast<TReport41Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 ASSERT_EQ(form->ValueList.size(), 2u);
+                                 const TListEntry& open = form->ValueList[0];
+                                 EXPECT_TRUE(IsOpeningEntry(open));
+                                 EXPECT_EQ(ListNumberText(open), "");
+                                 // The register's own text and the May balance it brings forward.
+                                 EXPECT_EQ(ListCategoryText(open), frame_->Grid->Cells(2, 1));
+                                 EXPECT_EQ(ListBalanceText(form->ActObjRecCode, "1A000001", open), "241,390");
+                                 EXPECT_EQ(ListBalanceText(form->ActObjRecCode, "1A000001", form->ValueList[1]), "239,890");
+                                 QString mtype, text;
+                                 GetInOutText(0, "1A000001", open, mtype, nullptr, text);
+                                 EXPECT_EQ(text, "");
+                                 Shot(form->ReportPagePanel, "list41_opening.png");
+                                 UserClick(form->CloseBtn);
+                               }});
+  EXPECT_TRUE(ran);
+}
+
 // The fixture's month and 24 more lines: 30 lines, one more than a page of the 948-pixel band.
 void StoreMonth(ListReportTest& t, int extra) {
   for (int i = 0; i < extra; ++i)
