@@ -151,6 +151,13 @@ TEST_F(ListRowsTest, TheBalancesSignAndDecimals) {
   GetAccDecimal("1A000002", dec, count, mtype);
   ASSERT_EQ(dec, 2);
   EXPECT_EQ(ListBalanceText(".31A000001", "1A000002", e[0]), "-12,345.68");
+  // A line of the dollar account in the yen register: the page shows the register's decimals,
+  // the file the line's own.
+  const std::vector<TListEntry> d =
+      Through({{"000000000003", "2024/05/02", "7A000001", "1A000002", "-8.25;-8.25", "1;-12345.678"}});
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(ListBalanceText(".31A000001", "1A000001", d[0]), "-12,346");
+  EXPECT_EQ(List41FileCells(".31A000001", d[0]).Bal, "-12,345.68");
 }
 
 TEST_F(ListRowsTest, CheckMarksInTheTextFile) {
