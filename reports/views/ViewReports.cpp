@@ -4,6 +4,8 @@
 #include "reports/views/Report30.h"
 #include "reports/views/Report30File.h"
 #include "reports/views/Report31.h"
+#include "reports/views/Report41.h"
+#include "reports/views/Report42.h"
 
 namespace nk::repo {
 
@@ -14,6 +16,8 @@ void RegisterViewReports() {
   units.WriteReportFile[QStringLiteral("Report30")] = WriteReport30File;
   units.ShowReport[QStringLiteral("Report31")] = Report31::ShowReport;
   units.WriteReportFile[QStringLiteral("Report31")] = Report31::WriteReportFile;
+  units.ShowReport["Report41"] = ShowReport41;
+  units.ShowReport["Report42"] = ShowReport42;
 }
 
 }  // namespace nk::repo

@@ -331,6 +331,21 @@ def budget_rows_seeds(folder):
     write(folder, "empty", bytes([0]))
 
 
+def register_rows_seeds(folder):
+    """The register's report rows: 7 cells of a line's first row, then 7 of its second, CP932."""
+    lines = [
+        'SYSLINE1,2024/05/01,前月繰越,1A000001,1000;200,0;0,1;1200,0000000;,;;0,;,;,,6,',
+        '000000000012,2024/05/02,7A000001,1A000001,-820;-820,0;0,1;380,0300000;,;;0,3;"昼食, 定食",1;家族,,7,12',
+        '000000000013,2024/05/03,1A000002,1A000001,0;0,0;0,0;380,0500000;2024/06/10,10001;3;1.5,,,,6,13',
+        'SYSLINE2,2024/05/31,月末残高,1A000001,0;0,0;0,1;380,,,,,,,',
+    ]
+    write(folder, "register", "\r\n".join(lines + [""]).encode("cp932"))
+    write(folder, "budget", "00000001,2024/05,7A000001,,-30000;0,,1;-30000,,,4;食費の予算,,,7,1\r\n".encode("cp932"))
+    write(folder, "utf16", b"\xff\xfe" + "\r\n".join(lines).encode("utf-16-le"))
+    write(folder, "short_lines", b"SYSLINE1\r\n,\r\n\r\n\"open quote,1;2;3\n;;;;\r")
+    write(folder, "empty", b"")
+
+
 def update_seeds(folder):
     exe = b"MZ" + bytes(range(256)) * 4
     write(folder, "good", make_zip([zip_entry("nk6_update/", b"", 0o40755), zip_entry("nk6_update/NKUpdate610033.exe", exe, 0o100644),
@@ -406,6 +421,7 @@ def main():
     request_seeds(os.path.join(root, "fuzz_graphrequest"), graphs=True)
     diary_day_seeds(os.path.join(root, "fuzz_diarykeys"))
     budget_rows_seeds(os.path.join(root, "fuzz_repo_budrows"))
+    register_rows_seeds(os.path.join(root, "fuzz_repo_listrows"))
     utf16(os.path.join(root, "fuzz_commatext"), [
         ("plain", "a,b,c"), ("quoted", '"a b","say ""hi""",,x'), ("blanks", "  a b , c,"),
         ("empty_item", '""'), ("fullwidth", "あ\u3000い,う"), ("open_quote", '"never closed')])

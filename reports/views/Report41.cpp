@@ -1,0 +1,251 @@
+#include "reports/views/Report41.h"
+
+#include <QLabel>
+#include <QPainter>
+
+#include <memory>
+#include <optional>
+
+#include "controls/TStringListEs.h"
+#include "data/CatalogueAccess.h"
+#include "data/CatalogueNames.h"
+#include "data/ReportRequest.h"
+#include "platform/DrawGrid.h"
+#include "platform/IniFile.h"
+#include "platform/MessageDlg.h"
+#include "reports/frame/EditLabelEs.h"
+#include "reports/frame/FileDef.h"
+#include "reports/frame/RepoDataFile.h"
+#include "reports/frame/ReportEs.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/ReportPanels.h"
+#include "reports/frame/TypeDef.h"
+#include "reports/views/Report41File.h"
+#include "store/FuncsDate.h"
+#include "store/TypeDef.h"
+
+namespace nk::repo {
+
+namespace {
+
+constexpr TColor kLineFill = 0x02E0E0E0;  // the first row of an entry
+constexpr int kFileRun = 512;             // lines the file output parses at a time
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+const QString kBlank = QStringLiteral("　");
+
+constexpr unsigned kTextFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+
+}  // namespace
+
+TReport41Form::TReport41Form(const QStringList& Rows, QWidget* parent) : TReportForm(parent) {
+  setObjectName(QStringLiteral("Report41Form"));
+  // The list has no period: its header holds the title, the date, the page and the type title.
+  PeriodLabel->hide();
+  const nk::MemIniFile request(nk::ReportRequestPath());
+  ActObjRecCode = request.ReadString(QStringLiteral("REPORT"), QStringLiteral("ActObjRecCode"), QString());
+  ActualTypeTitle = request.ReadString(QStringLiteral("REPORT"), QStringLiteral("ActualTypeTitle"), QString());
+  for (std::size_t i = 0; i < ActCheckBmp.size(); ++i)
+    ActCheckBmp[i] = ::ActCheckBmp[i].isNull() ? DrawnActCheckMark(int(i) + 1) : ::ActCheckBmp[i];
+  KeyList = Rows;
+  DataCount = int(KeyList.size());
+}
+
+TReport41Form::~TReport41Form() { KeyList.clear(); }
+
+QString TReport41Form::GetTypeCaption() { return ActualTypeTitle; }
+
+QString TReport41Form::RegisterCode() const { return ActObjRecCode.mid(2, 8); }
+
+// The pages are runs of LinePerPage lines; a page list entry is its first line.
+void TReport41Form::BuildPageList() {
+  LinePerPage = ListLinePerPage(DetailPanel->height());
+  DataCount = int(KeyList.size());
+  const int pages = ListPageCount(DataCount, LinePerPage);
+  PageList.clear();
+  PageList.reserve(pages);
+  for (int p = 0; p < pages; ++p) PageList << QString::number(p * LinePerPage);
+}
+
+void TReport41Form::MakePageData(TDrawGrid* Grid) {
+  // A layout change that resized the detail band (the margins) pages the list afresh, so no
+  // entry is cut off below the band or leaves it half empty.
+  if (Grid == DetailGrid && ListLinePerPage(DetailPanel->height()) != LinePerPage) {
+    const int firstShown = PageIndex * LinePerPage;
+    BuildPageList();
+    PageCount = int(PageList.size());
+    FromPage = 1;
+    ToPage = PageCount;
+    PageIndex = std::clamp(firstShown / LinePerPage, 0, PageCount - 1);
+    UpdatePageButtons();
+    SysPageLabel->setText(QStringLiteral("ページ: ") + QString::number(PageIndex + 1));
+  }
+  const int first = PageIndex * LinePerPage;
+  const int count = std::clamp(DataCount - first, 0, LinePerPage);
+  ValueList = ParseListEntries(KeyList, first, count);
+  const int rows = std::max(2, 2 * int(ValueList.size()));
+  Grid->SetRowCount(rows);
+  for (int r = 0; r < rows; ++r) Grid->SetRowHeights(r, kReportRowHeight);
+}
+
+bool TReport41Form::TitleRightAligned(int Index) const { return Index >= 6 && Index <= 8; }
+
+void TReport41Form::CellText(TCanvas& PCanvas, const QString& Text, const TRect& R, unsigned Align,
+                             const QWidget* Control) {
+  if (Text.isEmpty()) return;
+  TRect r = R;
+  if (Align == DT_LEFT) r.Left += 2;
+  if (Align == DT_RIGHT) r.Right -= 4;
+  PageDrawText(PCanvas, Text, r, Align | kTextFlags, Control);
+}
+
+TRect TReport41Form::SpanRect(TDrawGrid* Grid, int ACol, const TRect& PRect, int From, int To) {
+  TRect r = PRect;
+  for (int c = From; c < ACol; ++c) r.Left -= Grid->ColWidths(c);
+  for (int c = ACol + 1; c <= To; ++c) r.Right += Grid->ColWidths(c);
+  return r;
+}
+
+void TReport41Form::SpanText(TCanvas& PCanvas, const QString& Text, const TRect& Span, const TRect& PRect,
+                             const QWidget* Control) {
+  if (Text.isEmpty()) return;
+  PCanvas.Painter().save();
+  PCanvas.Painter().setClipRect(PageRect(PRect, Control).ToQRect());
+  PageDrawText(PCanvas, Text, Span, DT_LEFT | kTextFlags, Control);
+  PCanvas.Painter().restore();
+}
+
+void TReport41Form::DrawCheckMark(TCanvas& PCanvas, QChar Mark, const TRect& PRect, const QWidget* Control) {
+  if (Mark < u'1' || Mark > u'5') return;
+  const QImage& bmp = ActCheckBmp[std::size_t(Mark.unicode() - u'1')];
+  if (Control == nullptr)
+    PCanvas.Painter().drawImage(QPoint(PRect.Left, PRect.Top), bmp);
+  else
+    PCanvas.Painter().drawImage(PageRect(PRect, Control).ToQRect(), bmp);
+}
+
+void TReport41Form::DrawAmount(TCanvas& PCanvas, int Kind, const TListEntry& E, const TRect& PRect,
+                               const QWidget* Control) {
+  QString mtype, text;
+  GetInOutText(Kind, RegisterCode(), E, mtype, &PCanvas.Font, text);
+  if (text.isEmpty()) return;
+  if (!IsBaseMType(mtype) && MTypeList != nullptr) {
+    const TFontStyles style = PCanvas.Font.Style;
+    PCanvas.Font.Style = fsBold;
+    CellText(PCanvas, MTypeList->FieldOfKey(mtype, 3), PRect, DT_LEFT, Control);
+    PCanvas.Font.Style = style;
+  }
+  PCanvas.Font.Name = kGothic;
+  CellText(PCanvas, text, PRect, DT_RIGHT, Control);
+}
+
+void TReport41Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
+                               const QWidget* Control) {
+  PCanvas.Font.Assign(Grid->font());
+  PCanvas.Font.Color = clBlack;
+  const bool firstLine = ARow % 2 == 0;
+  const std::size_t k = std::size_t(ARow / 2);
+  const bool entry = k < ValueList.size();
+  PCanvas.Brush.Color = entry && firstLine && ACol >= 1 ? kLineFill : clWhite;
+  PCanvas.Brush.Style = bsSolid;
+  PCanvas.FillRect(PageRect(PRect, Control));
+  PCanvas.Brush.Style = bsClear;
+  if (!entry) return;
+  const TListEntry& e = ValueList[k];
+  if (firstLine) {
+    switch (ACol) {
+      case 0: DrawCheckMark(PCanvas, ListCheckMark(e), PRect, Control); break;
+      case 1: CellText(PCanvas, ListNumberText(e), PRect, DT_CENTER, Control); break;
+      case 2: CellText(PCanvas, e.Data.JDate, PRect, DT_CENTER, Control); break;
+      case 3:
+        if (IsSystemEntry(e)) {
+          PCanvas.Font.Color = clMaroon;
+          CellText(PCanvas, ListCategoryText(e), PRect, DT_CENTER, Control);
+        } else {
+          CellText(PCanvas, ListCategoryText(e), PRect, DT_LEFT, Control);
+        }
+        break;
+      case 4: CellText(PCanvas, GetAccName(e.Data.AccNo, 0), PRect, DT_LEFT, Control); break;
+      case 5:
+      case 6: DrawAmount(PCanvas, ACol - 5, e, PRect, Control); break;
+      case 7:
+        PCanvas.Font.Name = kGothic;
+        CellText(PCanvas, ListBalanceText(ActObjRecCode, RegisterCode(), e), PRect, DT_RIGHT, Control);
+        break;
+      default: break;
+    }
+    return;
+  }
+  if (ACol == 1) {
+    PCanvas.Font.Color = clGray;
+    CellText(PCanvas, ListSourceName(e), PRect, DT_CENTER, Control);
+    return;
+  }
+  if (ACol < 3 || ACol > 6) return;
+  if (IsOpeningEntry(e)) {
+    PCanvas.Font.Color = clGray;
+    TRect span = SpanRect(Grid, ACol, PRect, 3, 6);
+    span.Left += 2;
+    SpanText(PCanvas, ListOpeningText(RegisterCode(), e), span, PRect, Control);
+  } else if (ACol == 3) {
+    SpanText(PCanvas, kBlank + ListMemoText(e), PRect, PRect, Control);
+  } else {
+    SpanText(PCanvas, kBlank + e.Data.Group, SpanRect(Grid, ACol, PRect, 4, 6), PRect, Control);
+  }
+}
+
+// ---- File output -------------------------------------------------------------------------------
+
+const TListEntry& TReport41Form::FileEntry(int KeyIndex) {
+  if (fileRunFirst_ < 0 || KeyIndex < fileRunFirst_ || KeyIndex >= fileRunFirst_ + int(fileRun_.size())) {
+    fileRunFirst_ = KeyIndex;
+    fileRun_ = ParseListEntries(KeyList, KeyIndex, kFileRun);
+  }
+  return fileRun_[std::size_t(KeyIndex - fileRunFirst_)];
+}
+
+QStringList TReport41Form::HeadingTitles(int Count) {
+  QStringList titles;
+  for (int n = 1; n <= Count; ++n) titles << GetFieldName(n, QLatin1Char('0'));
+  return titles;
+}
+
+bool TReport41Form::FileOutScanTexts() {
+  if (CheckUnicodeText(ActualTypeTitle)) return true;
+  for (int n = 2; n <= 8; ++n)
+    if (CheckUnicodeText(GetFieldName(n, QLatin1Char('0')))) return true;
+  for (int k = 0; k < KeyList.size(); ++k)
+    if (List41EntryNeedsUnicode(ActObjRecCode, FileEntry(k))) return true;
+  return false;
+}
+
+void TReport41Form::FileOutHeading() {
+  // The date cells of the SYLK file take this format; it stays in the layout and is saved with
+  // the next layout save.
+  ReportLayout.DateFmt = QStringLiteral("yyyy/mm/dd");
+  fileRunFirst_ = -1;
+  WriteList41Heading({ReportTitleLabel->Caption(), QStringLiteral("作成日：") + FormatDateText(nk::Today()),
+                      ActualTypeTitle, HeadingTitles(8)});
+}
+
+void TReport41Form::FileOutKey(int KeyIndex) { WriteList41Entry(List41FileCells(ActObjRecCode, FileEntry(KeyIndex))); }
+
+// ---- Showing -----------------------------------------------------------------------------------
+
+std::optional<QStringList> ReadListReportRows() {
+  const QString path = nk::RepoDataPath();
+  const std::optional<QStringList> lines = ReadRowsFileLines(path);
+  if (!lines) {
+    MessageDlg(QStringLiteral("レポートのデータを読み込めませんでした。\r%1").arg(path), mtError, mbOK);
+    return std::nullopt;
+  }
+  return ListRowsOfLines(*lines);
+}
+
+void ShowReport41() {
+  const std::optional<QStringList> rows = ReadListReportRows();
+  if (!rows) return;
+  std::unique_ptr<TReport41Form> form(new TReport41Form(*rows, ReportParentWindow()));
+  RunReportForm(*form);
+}
+
+}  // namespace nk::repo

@@ -1,0 +1,90 @@
+#include "reports/views/Report42.h"
+
+#include <memory>
+
+#include "platform/DrawGrid.h"
+#include "reports/frame/EditLabelEs.h"
+#include "reports/frame/FileDef.h"
+#include "reports/frame/ReportEs.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/TypeDef.h"
+#include "reports/views/Report42File.h"
+#include "store/FuncsDate.h"
+
+namespace nk::repo {
+
+namespace {
+
+constexpr TColor kLineFill = 0x02E0E0E0;  // the first row of an entry
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+
+}  // namespace
+
+TReport42Form::TReport42Form(const QStringList& Rows, QWidget* parent) : TReport41Form(Rows, parent) {
+  setObjectName(QStringLiteral("Report42Form"));
+}
+
+bool TReport42Form::TitleRightAligned(int Index) const { return Index >= 4 && Index <= 6; }
+
+void TReport42Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
+                               const QWidget* Control) {
+  PCanvas.Font.Assign(Grid->font());
+  PCanvas.Font.Color = clBlack;
+  const bool firstLine = ARow % 2 == 0;
+  const std::size_t k = std::size_t(ARow / 2);
+  const bool entry = k < ValueList.size();
+  PCanvas.Brush.Color = entry && firstLine ? kLineFill : clWhite;
+  PCanvas.Brush.Style = bsSolid;
+  PCanvas.FillRect(PageRect(PRect, Control));
+  PCanvas.Brush.Style = bsClear;
+  if (!entry) return;
+  const TListEntry& e = ValueList[k];
+  if (!firstLine) {
+    if (ACol == 2) SpanText(PCanvas, QStringLiteral("　") + e.Data.Notes, PRect, PRect, Control);
+    return;
+  }
+  switch (ACol) {
+    case 0: CellText(PCanvas, e.Number, PRect, DT_CENTER, Control); break;
+    case 1: CellText(PCanvas, e.Data.JDate, PRect, DT_CENTER, Control); break;
+    case 2: CellText(PCanvas, BudgetCategoryText(e), PRect, DT_LEFT, Control); break;
+    case 3:
+    case 4:
+      PCanvas.Font.Name = kGothic;
+      CellText(PCanvas, BudgetValueText(ACol - 3, e), PRect, DT_RIGHT, Control);
+      break;
+    case 5:
+      PCanvas.Font.Name = kGothic;
+      CellText(PCanvas, BudgetTotalText(ActObjRecCode, e), PRect, DT_RIGHT, Control);
+      break;
+    default: break;
+  }
+}
+
+bool TReport42Form::FileOutUsesFont() const { return false; }
+
+bool TReport42Form::FileOutScanTexts() {
+  if (CheckUnicodeText(ActualTypeTitle)) return true;
+  for (int n = 1; n <= 6; ++n)
+    if (CheckUnicodeText(GetFieldName(n, QLatin1Char('0')))) return true;
+  for (int k = 0; k < KeyList.size(); ++k) {
+    const TListEntry& e = FileEntry(k);
+    if (CheckUnicodeText(BudgetCategoryText(e)) || CheckUnicodeText(e.Data.Notes)) return true;
+  }
+  return false;
+}
+
+void TReport42Form::FileOutHeading() {
+  WriteList42Heading({ReportTitleLabel->Caption(), QStringLiteral("作成日：") + FormatDateText(nk::Today()),
+                      ActualTypeTitle, HeadingTitles(6)});
+}
+
+void TReport42Form::FileOutKey(int KeyIndex) { WriteList42Entry(List42FileCells(ActObjRecCode, FileEntry(KeyIndex))); }
+
+void ShowReport42() {
+  const std::optional<QStringList> rows = ReadListReportRows();
+  if (!rows) return;
+  std::unique_ptr<TReport42Form> form(new TReport42Form(*rows, ReportParentWindow()));
+  RunReportForm(*form);
+}
+
+}  // namespace nk::repo

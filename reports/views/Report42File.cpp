@@ -1,0 +1,115 @@
+#include "reports/views/Report42File.h"
+
+#include "reports/frame/FileDef.h"
+#include "reports/views/Report41Rows.h"
+
+namespace nk::repo {
+
+namespace {
+
+const QList<int> kWidths = {1, 3, 6, 40, 10, 10, 10, 1};
+
+}  // namespace
+
+TList42Cells List42FileCells(const QString& ObjRecCode, const TListEntry& E) {
+  TList42Cells c;
+  c.No = E.Number;
+  c.JDate = E.Data.JDate;
+  c.Cat = BudgetCategoryText(E);
+  c.Inc = BudgetValueText(0, E);
+  c.Exp = BudgetValueText(1, E);
+  c.Total = BudgetTotalText(ObjRecCode, E);
+  c.Memo = E.Data.Notes;
+  return c;
+}
+
+void WriteList42Heading(const TList42Heading& H) {
+  const auto t = [&H](int n) { return H.Titles.value(n - 1); };
+  switch (ReportFileType) {
+    case rfText:
+    case rfCsv:
+      WriteFieldsLine({H.Title});
+      WriteFieldsLine({H.Date});
+      WriteFieldsLine({QString()});
+      WriteFieldsLine({H.Type});
+      WriteFieldsLine({t(1), t(2), t(3), t(4), t(5), t(6)});
+      return;
+    case rfHtml: {
+      const QString b = QStringLiteral("M17_B5");
+      HtmlTableStart(kWidths);
+      HtmlNewRow(18);
+      HtmlSpanCell(8, H.Date, QStringLiteral("M7"), haRight);
+      HtmlNewRow(18);
+      HtmlNewRow(23);
+      HtmlSpanCell(8, H.Title, QStringLiteral("M21"), haCenter);
+      HtmlNewRow(18);
+      HtmlNewRow(18);
+      HtmlSpanCell(8, H.Type, QStringLiteral("M25"), haLeft);
+      HtmlNewRow(18);
+      HtmlEmptyCell(b);
+      for (int n = 1; n <= 3; ++n) HtmlCell(t(n), b, haCenter);
+      for (int n = 4; n <= 6; ++n) HtmlCell(t(n), b, haRight);
+      HtmlEmptyCell(b);
+      return;
+    }
+    default: {
+      SylkColumnWidths(kWidths);
+      SylkNewRow(QStringLiteral("M270"));
+      SylkTextCell(8, H.Date, QStringLiteral("FG0R"), QStringLiteral("SM7"));
+      SylkNewRow(QStringLiteral("M270"));
+      SylkNewRow(QStringLiteral("M350"));
+      SylkTextCell(3, H.Title, QStringLiteral("SM21"));
+      SylkNewRow(QStringLiteral("M270"));
+      SylkNewRow(QStringLiteral("M270"));
+      SylkTextCell(1, H.Type, QStringLiteral("SM25"));
+      SylkNewRow(QStringLiteral("M270"));
+      const QString title = QStringLiteral("SBM17");
+      SylkFormatCell(1, QStringLiteral("SB"));
+      for (int n = 1; n <= 3; ++n) SylkTextCell(n + 1, t(n), QStringLiteral("FG0C"), title);
+      for (int n = 4; n <= 6; ++n) SylkTextCell(n + 1, t(n), QStringLiteral("FG0R"), title);
+      SylkFormatCell(8, QStringLiteral("SB"));
+      return;
+    }
+  }
+}
+
+void WriteList42Entry(const TList42Cells& C) {
+  switch (ReportFileType) {
+    case rfText:
+    case rfCsv:
+      WriteFieldsLine({C.No, C.JDate, C.Cat, C.Inc, C.Exp, C.Total});
+      WriteFieldsLine({QString(), QString(), C.Memo});
+      return;
+    case rfHtml: {
+      const QString m7 = QStringLiteral("M7"), m28 = QStringLiteral("M28");
+      const QString bg = HtmlColor(0x02E0E0E0);
+      HtmlNewRow(18);
+      HtmlEmptyCell(m7);
+      HtmlCell(C.No, m28, haCenter, bg);
+      HtmlCell(C.JDate, m7, haCenter, bg);
+      HtmlCell(C.Cat, m7, haLeft, bg);
+      HtmlNumberCell(C.Inc, m28, haRight, bg);
+      HtmlNumberCell(C.Exp, m28, haRight, bg);
+      HtmlNumberCell(C.Total, m28, haRight, bg);
+      HtmlEmptyCell(m7);
+      HtmlNewRow(18);
+      for (int col = 1; col <= 3; ++col) HtmlEmptyCell(m7);
+      HtmlCell(QStringLiteral("　") + C.Memo, m7, haLeft);
+      for (int col = 5; col <= 8; ++col) HtmlEmptyCell(m7);
+      return;
+    }
+    default:
+      SylkNewRow(QStringLiteral("M270"));
+      SylkNumberCell(2, C.No, QStringLiteral("FG0C"), QStringLiteral("SSM28"));
+      SylkTextCell(3, C.JDate, QStringLiteral("FG0C"), QStringLiteral("SSM7"));
+      SylkTextCell(4, C.Cat, QStringLiteral("SSM7"));
+      SylkNumberCell(5, C.Inc, QStringLiteral("SSM28"));
+      SylkNumberCell(6, C.Exp, QStringLiteral("SSM28"));
+      SylkNumberCell(7, C.Total, QStringLiteral("SSM28"));
+      SylkNewRow(QStringLiteral("M270"));
+      SylkTextCell(4, QStringLiteral("　") + C.Memo, QStringLiteral("SM7"));
+      return;
+  }
+}
+
+}  // namespace nk::repo

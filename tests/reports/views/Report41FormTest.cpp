@@ -1,0 +1,333 @@
+// The actual-data list report reached from the register's report button, driven by a user's
+// mouse and keys while it runs its modal loop: every line the register shows with its number,
+// date, category, amounts, balance, memo and check mark; the title row's hover, in-place edit and
+// splitters; paging; printing to PDF; screenshots (NK_SCREENSHOT_DIR).
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QTest>
+
+#include "platform/DrawGrid.h"
+#include "reports/frame/EditLabelEs.h"
+#include "reports/frame/EntryLineTexts.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/ReportPanels.h"
+#include "reports/views/Report41.h"
+#include "store/FuncsDate.h"
+#include "tests/reports/views/ListReportFixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nk::repo;
+
+class Report41FormTest : public ListReportTest {
+ protected:
+  // The register's shown lines: the first row's key of every line but the new one.
+  QStringList RegisterKeys() const {
+    QStringList keys;
+    for (int r = 1; r + 1 < frame_->Grid->RowCount(); r += 2)
+      if (!IsZeroText(frame_->Grid->Cells(0, r))) keys << frame_->Grid->Cells(0, r);
+    return keys;
+  }
+  static int EntryOf(const TReport41Form& f, const QString& date, const QString& amountText) {
+    for (size_t k = 0; k < f.ValueList.size(); ++k) {
+      QString mtype, text;
+      GetInOutText(1, f.ActObjRecCode.mid(2, 8), f.ValueList[k], mtype, nullptr, text);
+      if (f.ValueList[k].Data.JDate == date && text == amountText) return int(k);
+    }
+    return -1;
+  }
+};
+
+TEST_F(Report41FormTest, TheRegistersButtonShowsEveryLineOfTheRegister) {
+  StoreMarkedLines();
+  Open();
+  const QStringList keys = RegisterKeys();
+  ASSERT_GE(keys.size(), 8);
+  ScopedMessageResponder boxes;
+  TReport41Form* form = nullptr;
+  const bool ran = RunOnModal([&] { UserClick(frame_->ReportBtn); },
+                              {[&](QWidget* w) {
+                                 form = dynamic_cast<TReport41Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 EXPECT_EQ(form->windowTitle(), "アクチュアルデータ　報告書");
+                                 EXPECT_EQ(form->TypeLabel->text(), frame_->ActualTypeLabel->text());
+                                 EXPECT_EQ(form->ActObjRecCode, ".31A000001");
+                                 EXPECT_EQ(form->PageCount, 1);
+                                 ASSERT_EQ(int(form->ValueList.size()), keys.size());
+                                 EXPECT_EQ(form->DetailGrid->RowCount(), 2 * keys.size());
+                                 for (int k = 0; k < keys.size(); ++k) EXPECT_EQ(form->ValueList[k].Key, keys[k]);
+                                 // The lines with their check marks and memos.
+                                 const int marked = EntryOf(*form, "2024/05/09", "4,321");
+                                 ASSERT_GE(marked, 0);
+                                 const TListEntry& e = form->ValueList[size_t(marked)];
+                                 EXPECT_EQ(ListCheckMark(e), u'3');
+                                 EXPECT_EQ(ListMemoText(e), "駅前の八百屋");
+                                 EXPECT_EQ(e.Data.Group, "家族");
+                                 EXPECT_EQ(ListCategoryText(e), GetActCatText(e.Key, "7A000001", e.Data.ActType, ttNone, "", e.Data.AValue));
+                                 EXPECT_FALSE(ListNumberText(e).isEmpty());
+                                 Shot(form->ReportPagePanel, "list41_page.png");
+                                 Shot(form, "list41_window.png");
+                               },
+                               [&](QWidget*) { UserClick(form->CloseBtn); }});
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+}
+
+TEST_F(Report41FormTest, TheOpeningLineCarriesTheBalanceBroughtForward) {
+  StoreLine(QStringLiteral("2024/06/03"), -1500);
+  frame_->FrameShow(TObjRec{u".31A000001"_qs, nk::EncodeDate(2024, 6, 1), nk::EncodeDate(2024, 7, 1), u"1A000001"_qs},
+                    QString(), QString());
+  const QStringList keys = RegisterKeys();
+  ASSERT_EQ(keys.size(), 2);
+  ASSERT_EQ(keys[0], "SYSLINE1");
+  const bool ran = RunOnModal([&] { UserClick(frame_->ReportBtn); },
+                              {[&](QWidget* w) {
+                                 auto* form = dynamic_cast<TReport41Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 ASSERT_EQ(form->ValueList.size(), 2u);
+                                 const TListEntry& open = form->ValueList[0];
+                                 EXPECT_TRUE(IsOpeningEntry(open));
+                                 EXPECT_EQ(ListNumberText(open), "");
+                                 // The register's own text and the May balance it brings forward.
+                                 EXPECT_EQ(ListCategoryText(open), frame_->Grid->Cells(2, 1));
+                                 EXPECT_EQ(ListBalanceText(form->ActObjRecCode, "1A000001", open), "241,390");
+                                 EXPECT_EQ(ListBalanceText(form->ActObjRecCode, "1A000001", form->ValueList[1]), "239,890");
+                                 QString mtype, text;
+                                 GetInOutText(0, "1A000001", open, mtype, nullptr, text);
+                                 EXPECT_EQ(text, "");
+                                 Shot(form->ReportPagePanel, "list41_opening.png");
+                                 UserClick(form->CloseBtn);
+                               }});
+  EXPECT_TRUE(ran);
+}
+
+// The fixture's month and 24 more lines: 30 lines, one more than a page of the 948-pixel band.
+void StoreMonth(ListReportTest& t, int extra) {
+  for (int i = 0; i < extra; ++i)
+    t.StoreLine(QStringLiteral("2024/05/%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')), -100 - i);
+}
+
+TEST_F(Report41FormTest, ThirtyLinesMakeTwoPagesThatTheKeysTurn) {
+  StoreMonth(*this, 24);
+  Open();
+  ASSERT_EQ(RegisterKeys().size(), 30);
+  TReport41Form* form = nullptr;
+  const bool ran = RunOnModal([&] { UserClick(frame_->ReportBtn); },
+                              {[&](QWidget* w) {
+                                 form = dynamic_cast<TReport41Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 EXPECT_EQ(form->DetailPanel->height(), 948);
+                                 EXPECT_EQ(form->LinePerPage, 29);
+                                 EXPECT_EQ(form->DataCount, 30);
+                                 EXPECT_EQ(form->PageCount, 2);
+                                 EXPECT_EQ(form->ValueList.size(), 29u);
+                                 UserKey(form, Qt::Key_PageDown);
+                               },
+                               [&](QWidget*) {
+                                 EXPECT_EQ(form->PageIndex, 1);
+                                 ASSERT_EQ(form->ValueList.size(), 1u);
+                                 EXPECT_EQ(form->ValueList[0].Key, RegisterKeys().back());
+                                 EXPECT_EQ(form->DetailGrid->RowCount(), 2);
+                                 EXPECT_EQ(form->SysPageLabel->text(), "ページ: 2");
+                                 Shot(form->ReportPagePanel, "list41_page2.png");
+                                 UserKey(form, Qt::Key_Home);
+                               },
+                               [&](QWidget*) {
+                                 EXPECT_EQ(form->PageIndex, 0);
+                                 UserKey(form, Qt::Key_End);
+                               },
+                               [&](QWidget*) {
+                                 EXPECT_EQ(form->PageIndex, 1);
+                                 UserClick(form->SpeedButton5);
+                               },
+                               [&](QWidget*) {
+                                 EXPECT_EQ(form->PageIndex, 0);
+                                 EXPECT_EQ(form->ValueList.size(), 29u);
+                                 // A bottom margin of 150 mm (as the layout dialog sets it) shortens
+                                 // the band: the list is paged afresh, no entry falls below it.
+                                 ReportLayout.BottomMargin = 150;
+                                 form->ApplyLayout();
+                                 form->FormResize();
+                                 const int perPage = form->DetailPanel->height() / 32;
+                                 EXPECT_EQ(form->LinePerPage, perPage);
+                                 EXPECT_EQ(form->PageCount, (30 + perPage - 1) / perPage);
+                                 EXPECT_EQ(int(form->ValueList.size()), perPage);
+                                 EXPECT_TRUE(form->SpeedButton7->isEnabled());
+                                 UserClick(form->CloseBtn);
+                               }});
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(Report41FormTest, TwentyNineLinesFillOnePage) {
+  StoreMonth(*this, 23);
+  Open();
+  ASSERT_EQ(RegisterKeys().size(), 29);
+  const bool ran = RunOnModal([&] { UserClick(frame_->ReportBtn); },
+                              {[&](QWidget* w) {
+                                 auto* form = dynamic_cast<TReport41Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 EXPECT_EQ(form->PageCount, 1);
+                                 EXPECT_EQ(form->ValueList.size(), 29u);
+                                 EXPECT_FALSE(form->SpeedButton6->isEnabled());
+                                 UserClick(form->CloseBtn);
+                               }});
+  EXPECT_TRUE(ran);
+}
+
+// Drags splitter I to x (title-row coordinates), leaving it pressed.
+void Drag(TReport41Form* f, int i, int x) {
+  UserMove(f->TitlePaintBox, QPoint(5, 5));  // the adjustment mode
+  UserPress(f->Splitter[i], QPoint(3, 5));
+  UserMove(f->TitlePanel, QPoint(x, 5));
+}
+
+TEST_F(Report41FormTest, ColumnTitlesAreEditedInPlaceAndSplittersPushTheirNeighbours) {
+  Open();
+  TReport41Form* form = nullptr;
+  const bool ran = RunOnModal(
+      [&] { UserClick(frame_->ReportBtn); },
+      {[&](QWidget* w) {
+         form = dynamic_cast<TReport41Form*>(w);
+         ASSERT_NE(form, nullptr);
+         EXPECT_EQ(form->SplitCount, 11);
+         // The category title: hot under the mouse, edited in place.
+         const TRect r = form->GetTitleRect(form->TitlePaintBox, 4, false, form->GetTitleText(4));
+         const QPoint p((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+         UserMove(form->TitlePaintBox, p);
+         EXPECT_EQ(form->TitleIndex, 4);
+         EXPECT_TRUE(form->Splitter[0]->isVisible());
+         Shot(form->ReportPagePanel, "list41_title_hover.png");
+         UserClick(form->TitlePaintBox, p);
+         ASSERT_TRUE(form->LabelEdit->isVisible());
+         EXPECT_EQ(form->LabelEdit->text(), "カテゴリー");
+         form->LabelEdit->selectAll();
+         QTest::keyClicks(form->LabelEdit, QStringLiteral("Bunrui"));
+         UserKey(form->LabelEdit, Qt::Key_Return);
+       },
+       [&](QWidget*) {
+         EXPECT_FALSE(form->LabelEdit->isVisible());
+         EXPECT_EQ(form->GetTitleText(4), "Bunrui");
+         EXPECT_TRUE(Stored("FieldName").contains("Bunrui")) << Stored("FieldName").toStdString();
+         // The check column's title is fixed: never hot.
+         const TRect c = form->GetTitleRect(form->TitlePaintBox, 1, false, QString());
+         UserMove(form->TitlePaintBox, QPoint((c.Left + c.Right) / 2, 10));
+         EXPECT_EQ(form->TitleIndex, -1);
+         // The amount titles stand at the right of their columns.
+         const TRect in = form->GetTitleRect(form->TitlePaintBox, 6, false, form->GetTitleText(6));
+         EXPECT_EQ(in.Right, form->Splitter[7]->x() + 3 - 4);
+
+         // The date column's end dragged over the category's end pushes it; back, it springs back.
+         const std::vector<int> start = form->SplitPosition;
+         const QString widths = Stored("FieldLength");
+         const int target = start[5] + 10;
+         ASSERT_LT(target, start[6]);
+         Drag(form, 4, target);
+         EXPECT_EQ(form->Splitter[4]->x(), target - 3);
+         EXPECT_EQ(form->Splitter[5]->x(), target - 3);
+         EXPECT_EQ(form->Splitter[6]->x(), start[6] - 3);
+         Shot(form->ReportPagePanel, "list41_splitter_drag.png");
+         UserMove(form->TitlePanel, QPoint(start[4], 5));
+         EXPECT_EQ(form->Splitter[4]->x(), start[4] - 3);
+         EXPECT_EQ(form->Splitter[5]->x(), start[5] - 3);
+         // Released where it began: nothing saved.
+         UserRelease(form->TitlePanel, QPoint(start[4], 5));
+         EXPECT_EQ(Stored("FieldLength"), widths);
+         EXPECT_EQ(form->SplitPosition, start);
+         // The account column two characters narrower: saved and laid out again.
+         Drag(form, 6, start[6] - 2 * ReportCharWidth);
+         UserRelease(form->TitlePanel, QPoint(start[6] - 2 * ReportCharWidth, 5));
+         EXPECT_EQ(ReportLayout.FieldLength[5], 16);
+         // The narrower account column gives its width to the in-amount column beside it.
+         EXPECT_EQ(Stored("FieldLength"), "1,3,5,10,36,16,16,14,14,1");
+         EXPECT_EQ(form->DetailGrid->ColWidths(4), form->SplitPosition[6] - form->SplitPosition[5]);
+         UserClick(form->CloseBtn);
+       }});
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(Report41FormTest, PrintedPagesShowTheTypeTitleAndTheEntries) {
+  StoreMarkedLines();
+  Open();
+  ScopedMessageResponder boxes;
+  const bool ran = RunOnModal([&] { UserClick(frame_->ReportBtn); },
+                              {[&](QWidget* w) {
+                                 auto* form = dynamic_cast<TReport41Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 UserClick(form->PrintBtn);
+                               },
+                               [&](QWidget* w) { UserClick(dynamic_cast<TReport41Form*>(w)->CloseBtn); }});
+  EXPECT_TRUE(ran);
+  const QString text = PdfText().remove(u' ');
+  for (const QString& shown : {frame_->ActualTypeLabel->text(), QStringLiteral("アクチュアルデータ"),
+                               QStringLiteral("駅前の八百屋"), QStringLiteral("家族"), QStringLiteral("4,321"),
+                               QStringLiteral("250,000"), QStringLiteral("2024/05/24"), QStringLiteral("食費")})
+    EXPECT_TRUE(text.contains(QString(shown).remove(u' '))) << shown.toStdString() << "\n" << text.toStdString();
+}
+
+TEST_F(Report41FormTest, AnEmptyRowsFileShowsOnePageAndWritesOnlyTheHeading) {
+  Open();
+  // The program's hand-off with no rows at all: an empty rows file.
+  nk::ReportRequest r;
+  r.reportName = QStringLiteral("アクチュアルデータ　報告書");
+  r.keys = {{QStringLiteral("ActObjRecCode"), QStringLiteral(".31A000001")},
+            {QStringLiteral("ActualTypeTitle"), QStringLiteral("銀行:普通預金")}};
+  r.rows = QList<QStringList>{};
+  r.ansiRows = true;
+  r.window = frame_;
+  ScopedMessageResponder boxes;
+  out_ = UserPath + QStringLiteral("empty.csv");
+  const bool ran = RunOnModal([&] { nk::ExecuteReportRequest(r); },
+                              {[&](QWidget* w) {
+                                 auto* form = dynamic_cast<TReport41Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 EXPECT_EQ(form->DataCount, 0);
+                                 EXPECT_EQ(form->PageCount, 1);
+                                 EXPECT_TRUE(form->ValueList.empty());
+                                 EXPECT_EQ(form->DetailGrid->RowCount(), 2);
+                                 UserClick(form->FileOutBtn);
+                                 UserClick(form->CloseBtn);
+                               }});
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(ReadCsv(out_).size(), 5);
+}
+
+// The file as the file button writes it, with today's date masked.
+struct Golden {
+  int type;
+  const char* name;
+};
+
+TEST_F(Report41FormTest, TheFileInEveryFormatMatchesItsGoldenFileAndCsvReadsBack) {
+  StoreMarkedLines();
+  Open();
+  ScopedMessageResponder boxes;
+  const Golden formats[] = {{rfSylk, "list41.slk"}, {rfText, "list41.txt"}, {rfCsv, "list41.csv"}, {rfHtml, "list41.htm"}};
+  const bool ran = RunOnModal([&] { UserClick(frame_->ReportBtn); },
+                              {[&](QWidget* w) {
+                                 auto* form = dynamic_cast<TReport41Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 for (const Golden& g : formats) {
+                                   filter_ = g.type;
+                                   out_ = UserPath + QString::fromLatin1(g.name);
+                                   UserClick(form->FileOutBtn);
+                                 }
+                                 EXPECT_EQ(ReportLayout.DateFmt, "yyyy/mm/dd");
+                                 UserClick(form->CloseBtn);
+                               }});
+  EXPECT_TRUE(ran);
+  for (const Golden& g : formats) ExpectGolden(UserPath + QString::fromLatin1(g.name), QString::fromLatin1(g.name));
+  const QList<QStringList> rows = ReadCsv(UserPath + QStringLiteral("list41.csv"));
+  ASSERT_GE(rows.size(), 5);
+  EXPECT_EQ(rows[0], QStringList{"アクチュアルデータ　報告書"});
+  EXPECT_EQ(rows[3], QStringList{frame_->ActualTypeLabel->text()});
+  EXPECT_EQ(rows[4].value(6), "入金額");
+  const int at = int(rows.indexOf(QStringList{"3*", "3", "2024/05/09", "食費", "銀行:普通預金", "", "", "", "4,321", "-6,421"}));
+  ASSERT_GT(at, 0) << "the checked line";
+  EXPECT_EQ(rows[at + 1], (QStringList{"", "", "", "駅前の八百屋", "家族"}));
+  EXPECT_EQ(rows.size(), 5 + 2 * RegisterKeys().size());
+}
+
+}  // namespace
+}  // namespace nktest
