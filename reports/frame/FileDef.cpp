@@ -1,5 +1,6 @@
 #include "reports/frame/FileDef.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include "data/ExportWriters.h"
 #include "data/ReportRequest.h"
 #include "reports/frame/ReportLayout.h"
+#include "reports/frame/TypeDef.h"
+#include "store/AtomicFile.h"
 #include "store/CommonIni.h"
 #include "store/FileDef.h"
 #include "store/Funcs.h"
@@ -454,5 +457,31 @@ QString WeekdayInParentheses(double Date) {
   const int index = static_cast<int>(((day + 6) % 7 + 7) % 7);
   return QStringLiteral("(") + QString::fromUtf16(names[index]) + QStringLiteral(")");
 }
+
+bool WriteReportFileByExtension(const QString& OutPath, QString& Error,
+                                const std::function<bool(const QString& WorkFile)>& Write) {
+  const QString suffix = QFileInfo(OutPath).suffix().toLower();
+  const int type = suffix == u"slk"                      ? rfSylk
+                   : suffix == u"txt"                    ? rfText
+                   : suffix == u"csv"                    ? rfCsv
+                   : suffix == u"htm" || suffix == u"html" ? rfHtml
+                                                         : 0;
+  if (type == 0) {
+    Error = QStringLiteral("the file name ends in none of .slk, .txt, .csv, .htm: ") + OutPath;
+    return false;
+  }
+  ReportFileType = type;
+  if (!Write(ReportWorkFile())) {
+    Error = QStringLiteral("the report file could not be written");
+    return false;
+  }
+  QString copyError;
+  if (!nk::CopyFileAtomically(ReportWorkFile(), OutPath, &copyError)) {
+    Error = copyError.isEmpty() ? QStringLiteral("cannot write ") + OutPath : copyError;
+    return false;
+  }
+  return true;
+}
+
 
 }  // namespace nk::repo

@@ -27,6 +27,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "platform/Color.h"
 #include "store/TypeDef.h"
 
@@ -90,5 +92,11 @@ QString RepeatText(const QString& Text, int Count);
 
 // "(月)": the weekday of Date in parentheses, as the "(aaa)" of the date formats.
 QString WeekdayInParentheses(double Date);
+
+// A report's file without its window: ReportFileType from OutPath's extension (.slk, .txt,
+// .csv, .htm), Write fills the work file it is given, which is then copied to OutPath whole.
+// False with Error set when the name, the writing or the copy failed.
+bool WriteReportFileByExtension(const QString& OutPath, QString& Error,
+                                const std::function<bool(const QString& WorkFile)>& Write);
 
 }  // namespace nk::repo

@@ -1,10 +1,7 @@
 #include "reports/ledger/DetailFileParts.h"
 
-#include <QFileInfo>
-
 #include "reports/frame/FileDef.h"
 #include "reports/frame/TypeDef.h"
-#include "store/AtomicFile.h"
 #include "store/FuncsDate.h"
 
 namespace nk::repo {
@@ -25,30 +22,5 @@ QList<int> WidthsForDateFormat(const QString& DateFmt, std::initializer_list<TDa
 QString ReportPeriodText() { return ReportDate1 + QStringLiteral(" ～ ") + ReportDate2; }
 
 QString MadeDateText() { return QStringLiteral("作成日：") + FormatDateText(nk::Today()); }
-
-bool WriteReportFileByExtension(const QString& OutPath, QString& Error,
-                                const std::function<bool(const QString& WorkFile)>& Write) {
-  const QString suffix = QFileInfo(OutPath).suffix().toLower();
-  const int type = suffix == u"slk"                      ? rfSylk
-                   : suffix == u"txt"                    ? rfText
-                   : suffix == u"csv"                    ? rfCsv
-                   : suffix == u"htm" || suffix == u"html" ? rfHtml
-                                                         : 0;
-  if (type == 0) {
-    Error = QStringLiteral("the file name ends in none of .slk, .txt, .csv, .htm: ") + OutPath;
-    return false;
-  }
-  ReportFileType = type;
-  if (!Write(ReportWorkFile())) {
-    Error = QStringLiteral("the report file could not be written");
-    return false;
-  }
-  QString copyError;
-  if (!nk::CopyFileAtomically(ReportWorkFile(), OutPath, &copyError)) {
-    Error = copyError.isEmpty() ? QStringLiteral("cannot write ") + OutPath : copyError;
-    return false;
-  }
-  return true;
-}
 
 }  // namespace nk::repo

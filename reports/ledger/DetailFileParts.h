@@ -4,7 +4,8 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
+#include "reports/frame/FileDef.h"  // WriteReportFileByExtension
+
 #include <initializer_list>
 
 namespace nk::repo {
@@ -22,11 +23,5 @@ QList<int> WidthsForDateFormat(const QString& DateFmt, std::initializer_list<TDa
 QString ReportPeriodText();
 // "作成日：" + today.
 QString MadeDateText();
-
-// A report's file without its window: ReportFileType from OutPath's extension (.slk, .txt,
-// .csv, .htm), Write fills the work file it is given, which is then copied to OutPath whole.
-// False with Error set when the name, the writing or the copy failed.
-bool WriteReportFileByExtension(const QString& OutPath, QString& Error,
-                                const std::function<bool(const QString& WorkFile)>& Write);
 
 }  // namespace nk::repo
