@@ -27,7 +27,6 @@ constexpr int kBudgetNameWidth = 192;
 constexpr int kExpenseNameWidth = 256;
 
 class TReport34Form : public TReportForm {
-  Q_OBJECT
  public:
   // Page: the status the window shows (read before the window is made).
   TReport34Form(const StatusPage& Page, QWidget* parent = nullptr);

@@ -15,7 +15,6 @@
 namespace nk::repo {
 
 class TReport35Form : public TReportForm {
-  Q_OBJECT
  public:
   explicit TReport35Form(QWidget* parent = nullptr);
 
