@@ -46,9 +46,9 @@ class StatusLibraryTest : public ReportRequestTest {
     ReportLayout = TReportLayout();
     ReportLayout.LayoutID = QString::fromLatin1(layoutId);
     SetLayoutDefaults();
-    LoadLayout(false);
-    // The paper as the library's entry sets it for the layout.
+    // The paper as the library's entry sets it for the layout, before the widths are fitted.
     PrinterEx->SetPaperSize(ReportLayout.PaperSize, OrientationCode(ReportLayout.Orientation));
+    LoadLayout(true);
   }
   // The rows file as the main program writes it.
   static void WriteRows(const QStringList& lines) {
