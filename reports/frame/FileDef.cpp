@@ -10,6 +10,7 @@
 #include "data/ExportWriters.h"
 #include "data/ReportRequest.h"
 #include "reports/frame/ReportLayout.h"
+#include "reports/frame/TypeDef.h"
 #include "store/AtomicFile.h"
 #include "store/CommonIni.h"
 #include "store/FileDef.h"

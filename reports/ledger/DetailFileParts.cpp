@@ -1,10 +1,7 @@
 #include "reports/ledger/DetailFileParts.h"
 
-#include <QFileInfo>
-
 #include "reports/frame/FileDef.h"
 #include "reports/frame/TypeDef.h"
-#include "store/AtomicFile.h"
 #include "store/FuncsDate.h"
 
 namespace nk::repo {

@@ -6,6 +6,8 @@
 #include "reports/views/Report31.h"
 #include "reports/views/Report41.h"
 #include "reports/views/Report42.h"
+#include "reports/views/Report34.h"
+#include "reports/views/Report35.h"
 
 namespace nk::repo {
 
@@ -18,6 +20,10 @@ void RegisterViewReports() {
   units.WriteReportFile[QStringLiteral("Report31")] = Report31::WriteReportFile;
   units.ShowReport["Report41"] = ShowReport41;
   units.ShowReport["Report42"] = ShowReport42;
+  units.ShowReport["Report34"] = Report34::ShowReport;
+  units.WriteReportFile["Report34"] = Report34::WriteReportFile;
+  units.ShowReport["Report35"] = Report35::ShowReport;
+  units.WriteReportFile["Report35"] = Report35::WriteReportFile;
 }
 
 }  // namespace nk::repo

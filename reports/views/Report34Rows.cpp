@@ -1,0 +1,143 @@
+#include "reports/views/Report34Rows.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/TypeDef.h"
+
+namespace nk::repo {
+namespace {
+
+constexpr TColor kWindowText = 0xFF000008;
+constexpr TColor kBlue = 0xFF0000;
+constexpr TColor kRed = 255;
+const QString kDayFormat = QStringLiteral("yyyy\"年\"m\"月\"d\"日\"");
+
+QString AccModeText(int Mode) {
+  static const char16_t* const kTexts[] = {u"前月末日と比べて", u"前年同月末日と比べて", u"前々年同月末日と比べて",
+                                           u"前年末日と比べて", u"前々年末日と比べて"};
+  return Mode >= 0 && Mode < 5 ? QString::fromUtf16(kTexts[Mode]) : QString();
+}
+
+QString LastTermText(int Kind) {
+  static const char16_t* const kTexts[] = {u"(前 月)", u"(前年同月)", u"(前々年同月)", u"(前年度)", u"(前々年度)"};
+  return Kind >= 0 && Kind < 5 ? QString::fromUtf16(kTexts[Kind]) : QString();
+}
+
+QString DateText(const QString& Fmt, const QString& Text) {
+  const TDateTime d = ParseDate(Text);
+  return d == 0 ? QString() : FormatDateText(Fmt, d);
+}
+
+Currency AmountOf(const QString& Text) { return Currency::FromDouble(ParseFloat(Text)); }
+
+}  // namespace
+
+bool StatusBudgetRow::Set() const { return !IsZeroText(Code); }
+bool StatusExpenseRow::Set() const { return !IsZeroText(Code); }
+
+QString StatusAmountText(Currency Value) {
+  const auto dec = static_cast<uint8_t>(BaseMTypeDecimals);
+  return FormatValueZero(QString(), dec, dec, static_cast<long double>(Value.raw) / Currency::kScale,
+                         QStringLiteral("n"), QString());
+}
+
+TColor AmountColor(Currency Value) {
+  if (Value >= Currency()) return kWindowText;
+  return MinusColor == kRed ? MinusColor : kWindowText;
+}
+
+TColor AmountTextColor(const QString& Text) {
+  return AmountColor(AmountOf(Text.startsWith(u'(') ? Text.mid(1) : Text));
+}
+
+std::optional<StatusPage> ReadStatusPage(const QStringList& Lines) {
+  // The lines are taken by position: a shorter file is not a status page.
+  if (Lines.size() < kStatusLineCount) return std::nullopt;
+  StatusPage p;
+  int i = 0;
+  const auto next = [&]() -> const QString& { return Lines[i++]; };
+  p.InfoDate = DateText(QString(), next());
+  p.AccMode = AccModeText(ParseInt(next()));
+  const int kind = ParseInt(next());
+  p.LastTerm = LastTermText(kind);
+  next();  // not used
+  const QString start = DateText(kDayFormat, next());
+  const QString end = DateText(kDayFormat, next());
+  p.TermDate = (kind > 2 ? QStringLiteral("年間") : QStringLiteral("月間")) + u'（' + start + u'～' + end + u'）';
+  for (QString& c : p.Carry) c = next();
+  p.NetWorth = StatusAmountText(AmountOf(p.Carry[4]) - AmountOf(p.Carry[8]));
+  p.Balance = AmountOf(next());
+  if (p.Balance > Currency()) {
+    p.ChangeColor = kBlue;
+    p.Change = StatusAmountText(p.Balance) + QStringLiteral(" ↑UP");
+  } else if (p.Balance == Currency()) {
+    p.ChangeColor = clBlack;
+    p.Change = QStringLiteral("増減なし");
+  } else {
+    p.ChangeColor = kRed;
+    p.Change = StatusAmountText(-p.Balance) + QStringLiteral(" ↓DOWN");
+  }
+  for (QString& v : p.Payment) v = next();
+  for (QString& v : p.Cash) v = next();
+  for (StatusBudgetRow& b : p.Budget) {
+    b.Code = next();
+    b.Budget = next();
+    b.Actual = next();
+    b.Rate = next();
+  }
+  for (StatusExpenseRow& e : p.Expense) {
+    e.Color = static_cast<TColor>(static_cast<uint32_t>(ParseInt(next())));
+    e.Code = next();
+    e.Amount = next();
+    e.Value = AmountOf(e.Amount);
+    p.TotalGValue = p.TotalGValue + e.Value;
+  }
+  // With a zero total no row has a share (the division has nothing to divide by).
+  for (StatusExpenseRow& e : p.Expense) {
+    if (e.Value == Currency() || p.TotalGValue == Currency()) continue;
+    const long double share = static_cast<long double>(e.Value.raw) / static_cast<long double>(p.TotalGValue.raw);
+    e.Share = FormatValue(2, 2, QStringLiteral("n"), share * 100, QString());
+  }
+  return p;
+}
+
+std::vector<StatusPiePoint> StatusPiePoints(const std::array<Currency, 6>& Values) {
+  int n = 0;
+  while (n < 6 && Values[n] != Currency()) ++n;
+  Currency total;
+  for (const Currency& v : Values) total = total + v;
+  int lastPositive = 0;
+  for (int k = 1; k <= n; ++k)
+    if (Values[k - 1] > Currency()) lastPositive = k;
+  std::vector<StatusPiePoint> points(static_cast<size_t>(n) + 1);
+  points[0].P = TPoint{0, kStatusPieRY};
+  if (total == Currency()) {
+    for (int k = 1; k <= n; ++k) points[k].P = points[0].P;
+    return points;
+  }
+  const long double t = static_cast<long double>(total.raw);
+  long double sum = 0;
+  for (int k = 1; k <= n; ++k) {
+    const long double v = static_cast<long double>(Values[k - 1].raw);
+    if (Values[k - 1] <= Currency()) {
+      // No sector: the boundary stays where the previous sector ended.
+      points[k].P = points[k - 1].P;
+      continue;
+    }
+    sum += v;
+    if (k == lastPositive) {
+      points[k].P = TPoint{-1, kStatusPieRY};
+    } else {
+      const long double a = 2 * std::numbers::pi_v<long double> * sum / t;
+      points[k].P = TPoint{static_cast<int>(std::nearbyint(std::sin(a) * kStatusPieRX)),
+                           static_cast<int>(std::nearbyint(std::cos(a) * kStatusPieRY))};
+    }
+    points[k].Drawn = v / t > 0.001L;
+  }
+  return points;
+}
+
+}  // namespace nk::repo

@@ -1,0 +1,58 @@
+#pragma once
+// The investment analysis' tables report window: the holdings list, the forecast or the actual
+// performance, by account or by brand, as the main program's analysis hands them over in the
+// request's [INVEST] section (Report35Rows.h). Pages of 20-pixel rows whose groups open and close
+// with a click on their mark; the number columns' titles are edited in place; printed through
+// the shared print layout and written to a file in four formats.
+//
+// The lines live in the library's key list (KeyList) for the window's lifetime, so the file
+// frame walks them; opening and closing a group changes only this copy.
+#include <vector>
+
+#include "reports/frame/ReportForm.h"
+#include "reports/views/Report35Rows.h"
+
+namespace nk::repo {
+
+class TReport35Form : public TReportForm {
+ public:
+  explicit TReport35Form(QWidget* parent = nullptr);
+
+  QString GetTypeCaption() override;
+  void MakePageData(TDrawGrid* Grid) override;
+  void DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
+                  const QWidget* Control) override;
+  QString GetTitleText(int Index) override;
+  bool TitleRightAligned(int Index) const override;
+  void BuildPageList() override;
+  bool FileOutScanTexts() override;
+  void FileOutHeading() override;
+  void FileOutKey(int KeyIndex) override;
+  bool FileOutUsesFont() const override;
+
+  // Page list rebuilt after a group was opened or closed; the shown page stays where it can.
+  void RePage();
+  // The row currency's code and decimals of a line.
+  QString GetRowCurrency(const InvestLine& Line, int& Decimals) const;
+
+  InvestTable Table = InvestTable::Holder;
+  TDateTime InvestDate = 0;
+  TInvKind InvKind = ikAccount;
+  bool AsBaseMType = false;
+  std::vector<int> ValueList;  // the line index shown in each grid row of the current page
+  int BtnDownRow = -1;
+  int BtnDownX = -1;
+  QLabel* InvestDateLabel = nullptr;
+
+ private:
+  void DetailGridMouseDown(TMouseButton Button, int X, int Y);
+  void DetailGridMouseUp(TMouseButton Button, int X, int Y);
+  int FileSkipTo_ = 0;
+};
+
+namespace Report35 {
+void ShowReport();
+bool WriteReportFile(const QString& OutPath, QString& Error);
+}  // namespace Report35
+
+}  // namespace nk::repo

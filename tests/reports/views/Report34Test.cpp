@@ -1,0 +1,321 @@
+// The today's-status report: the 66 lines read into the page (labels, the change rule, the
+// colour rule, shares), the pie's boundaries and pixels, the window opened by today's status'
+// own report button and driven in its loop, printed to PDF, and the four file formats.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "common/UserInput.h"
+#include "controls/CompoEsControls.h"
+#include "controls/EditEs.h"
+#include "data/ReportRequest.h"
+#include "platform/Color.h"
+#include "platform/Cp932.h"
+#include "reports/frame/EditLabelEs.h"
+#include "reports/frame/FileDef.h"
+#include "reports/frame/ReportPanels.h"
+#include "reports/views/Report34.h"
+#include "reports/views/Report34File.h"
+#include "store/FuncsDate.h"
+#include "tests/reports/views/StatusFixture.h"
+#include "tests/viewers/InfoFixture.h"
+#include "viewers/InfoView.h"
+#include "viewers/InfoViewReport.h"
+
+namespace nktest {
+namespace {
+
+using namespace nk::repo;
+
+// A status as the main program writes it: dates and modes, balances, the change, income and
+// cash flow with bracketed previous values, two budget-over rows, three expense rows.
+QStringList SampleLines() {
+  QStringList l = {"2024/05/20", "0", "0", "3", "2024/05/01", "2024/05/31",
+                   "41,800", "1,285,500", "310,000", "----- ", "1,637,300", "23,800", "15,000,000", "----- ",
+                   "15,023,800", "118500",
+                   "300,000", "(300,000)", "186,500", "(115,000)", "113,500", "(185,000)",
+                   "50,000", "(0)", "68,200", "(25,000)", "-18,200", "(-25,000)",
+                   "7A000006", "5,000", "15,000", "300.00", "7A000001", "10,000", "17,000", "170.00"};
+  for (int i = 0; i < 12; ++i) l << QString();
+  l << "41449699" << "7A000001" << "50,000" << "16711680" << "7A000002" << "25,000" << "65280" << "7A000003"
+    << "25,000";
+  for (int i = 0; i < 3; ++i) l << "16777215" << QString() << QString();
+  return l;
+}
+
+std::array<Currency, 6> Values(std::initializer_list<int> v) {
+  std::array<Currency, 6> out{};
+  size_t i = 0;
+  for (int x : v) out[i++] = Currency::FromInt(x);
+  return out;
+}
+
+class Report34Test : public StatusLibraryTest {
+ protected:
+  void SetUp() override {
+    StatusLibraryTest::SetUp();
+    MinusColor = clRed;
+    BaseMTypeDecimals = 0;
+    UseLayout(QStringLiteral("今日の状況　報告書"), "REPORT34");
+  }
+};
+
+TEST_F(Report34Test, LinesFillThePageInTheirOrder) {
+  const std::optional<StatusPage> p = ReadStatusPage(SampleLines());
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->InfoDate, "2024/05/20");
+  EXPECT_EQ(p->AccMode, "前月末日と比べて");
+  EXPECT_EQ(p->LastTerm, "(前 月)");
+  EXPECT_EQ(p->TermDate, "月間（2024年5月1日～2024年5月31日）");
+  EXPECT_EQ(p->Carry[0], "41,800");
+  EXPECT_EQ(p->Carry[8], "15,023,800");
+  EXPECT_EQ(p->NetWorth, "-13,386,500");
+  EXPECT_EQ(p->Change, "118,500 ↑UP");
+  EXPECT_EQ(p->ChangeColor, TColor(0xFF0000));
+  EXPECT_EQ(p->Payment[1], "(300,000)");
+  EXPECT_EQ(p->Cash[5], "(-25,000)");
+  EXPECT_EQ(p->Budget[1].Code, "7A000001");
+  EXPECT_EQ(p->Budget[1].Rate, "170.00");
+  EXPECT_FALSE(p->Budget[2].Set());
+  EXPECT_EQ(p->Expense[0].Color, TColor(0x027878E3));
+  EXPECT_EQ(p->TotalGValue, Currency::FromInt(100000));
+  EXPECT_EQ(p->Expense[0].Share, "50.00");
+  EXPECT_EQ(p->Expense[2].Share, "25.00");
+  EXPECT_EQ(p->Expense[3].Share, "");
+  // Taken by position: one line short is no page.
+  EXPECT_FALSE(ReadStatusPage(SampleLines().mid(1)));
+}
+
+TEST_F(Report34Test, ModesChangeAndColoursFollowTheirRules) {
+  struct Case {
+    const char* base;
+    const char* kind;
+    const char* change;
+    const char* accMode;
+    const char* lastTerm;
+    const char* prefix;
+    const char* changeText;
+    TColor changeColour;
+  };
+  const Case cases[] = {
+      {"1", "1", "0", "前年同月末日と比べて", "(前年同月)", "月間", "増減なし", clBlack},
+      {"4", "3", "-5000", "前々年末日と比べて", "(前年度)", "年間", "5,000 ↓DOWN", TColor(255)},
+      {"5", "4", "1", "", "(前々年度)", "年間", "1 ↑UP", TColor(0xFF0000)},
+      {"-1", "7", "abc", "", "", "年間", "増減なし", clBlack},
+  };
+  for (const Case& c : cases) {
+    QStringList lines = SampleLines();
+    lines[1] = c.base;
+    lines[2] = c.kind;
+    lines[15] = c.change;
+    const StatusPage p = *ReadStatusPage(lines);
+    EXPECT_EQ(p.AccMode, c.accMode) << c.base;
+    EXPECT_EQ(p.LastTerm, c.lastTerm) << c.kind;
+    EXPECT_TRUE(p.TermDate.startsWith(QString::fromUtf8(c.prefix))) << c.kind;
+    EXPECT_EQ(p.Change, c.changeText) << c.change;
+    EXPECT_EQ(p.ChangeColor, c.changeColour) << c.change;
+  }
+  // Negative amounts are red only while MinusColor is red; brackets are looked inside.
+  EXPECT_EQ(AmountTextColor(QStringLiteral("(-25,000)")), TColor(255));
+  EXPECT_EQ(AmountTextColor(QStringLiteral("-18,200")), TColor(255));
+  EXPECT_EQ(AmountTextColor(QStringLiteral("(300,000)")), TColor(0xFF000008));
+  EXPECT_EQ(AmountTextColor(QStringLiteral("----- ")), TColor(0xFF000008));
+  MinusColor = clBlack;
+  EXPECT_EQ(AmountTextColor(QStringLiteral("-18,200")), TColor(0xFF000008));
+}
+
+TEST_F(Report34Test, PieBoundariesRunClockwiseFromTwelve) {
+  struct Case {
+    const char* what;
+    std::array<Currency, 6> values;
+    std::vector<TPoint> points;
+    std::vector<bool> drawn;
+  };
+  const Case cases[] = {
+      {"50/25/25", Values({50, 25, 25}), {{0, 96}, {0, -96}, {-102, 0}, {-1, 96}}, {true, true, true}},
+      // 0.1 % is not drawn but advances; the last row closes left of twelve.
+      {"0.1 %", Values({999, 1}), {{0, 96}, {-1, 96}, {-1, 96}}, {true, false}},
+      // A negative row between positives keeps the boundary where the last sector ended.
+      {"negative between", Values({50, -10, 60}), {{0, 96}, {0, -96}, {0, -96}, {-1, 96}}, {true, false, true}},
+      // A zero row ends the pie (the total still counts the rows after it); a zero total draws
+      // nothing.
+      {"zero ends", Values({60, 40, 0, 30}), {{0, 96}, {24, -93}, {-1, 96}}, {true, true}},
+      {"zero total", Values({10, -10}), {{0, 96}, {0, 96}, {0, 96}}, {false, false}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<StatusPiePoint> points = StatusPiePoints(c.values);
+    ASSERT_EQ(points.size(), c.points.size()) << c.what;
+    for (size_t k = 0; k < points.size(); ++k) {
+      EXPECT_EQ(points[k].P, c.points[k]) << c.what << " P" << k;
+      if (k > 0) EXPECT_EQ(points[k].Drawn, c.drawn[k - 1]) << c.what << " row " << k;
+    }
+  }
+  // No share without a total.
+  QStringList lines = SampleLines();
+  lines[50] = "10";
+  lines[53] = "-10";
+  lines[56] = "";
+  const StatusPage p = *ReadStatusPage(lines);
+  EXPECT_EQ(p.TotalGValue, Currency());
+  EXPECT_EQ(p.Expense[0].Share, "");
+}
+
+TEST_F(Report34Test, PieSectorsCarryTheSwatchColoursInside) {
+  TReport34Form form(*ReadStatusPage(SampleLines()));
+  QImage image(kStatusPieBox.size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    TCanvas canvas(&image);
+    form.GrawInfoGraph(canvas, TRect(0, 0, image.width(), image.height()), nullptr);
+  }
+  const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) image.save(dir + QStringLiteral("/status_pie.png"));
+  const int cx = image.width() / 2, cy = image.height() / 2;
+  const QRgb c1 = nk::ToQColor(0x027878E3).rgb(), c2 = nk::ToQColor(16711680).rgb(), c3 = nk::ToQColor(65280).rgb();
+  struct Probe {
+    int dx, dy;
+    QRgb colour;
+  };
+  // Sector 1 from twelve to six o'clock, 2 from six to nine, 3 from nine to twelve.
+  const Probe probes[] = {{60, 0, c1}, {3, 60, c1}, {-3, 60, c2}, {-60, 3, c2}, {-60, -3, c3}, {-3, -60, c3}, {3, -60, c1}};
+  for (const Probe& p : probes)
+    EXPECT_EQ(image.pixel(cx + p.dx, cy + p.dy), p.colour) << p.dx << "," << p.dy;
+  // The rim is darker than the inside; outside the ellipse stays white.
+  EXPECT_NE(image.pixel(cx + 101, cy), c1);
+  EXPECT_EQ(image.pixel(cx + 110, cy), qRgb(255, 255, 255));
+}
+
+TEST_F(Report34Test, ShortRowsFileGivesAMessageAndNoWindow) {
+  WriteRows(SampleLines().mid(0, 65));
+  ScopedMessageResponder ok;
+  bool opened = RunOnModal([] { Report34::ShowReport(); }, {[](QWidget*) {}});
+  // The message box is answered by the responder; no report window ran.
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(ok.Texts().size(), 1);
+  EXPECT_TRUE(ok.Texts()[0].contains(QStringLiteral("65")));
+}
+
+// The page of the household fixture, opened by today's status' report button.
+class Report34WindowTest : public Report34Test {
+ protected:
+  void SetUp() override {
+    Report34Test::SetUp();
+    data_ = std::make_unique<infotest::InfoDataSet>();
+    window_ = std::make_unique<QWidget>();
+    window_->resize(840, 680);
+    frame_ = new TInfoViewFrame(window_.get());
+    frame_->setGeometry(0, 0, 840, 680);
+    window_->show();
+    (void)QTest::qWaitForWindowExposed(window_.get());
+  }
+  void TearDown() override {
+    nk::ResetReportLibraryCalls();
+    window_.reset();
+    data_.reset();
+    Report34Test::TearDown();
+  }
+  void Run(std::vector<std::function<void()>> steps) {
+    QEventLoop loop;
+    auto next = std::make_shared<std::function<void(size_t)>>();
+    *next = [&, next](size_t i) {
+      if (i >= steps.size()) {
+        loop.quit();
+        return;
+      }
+      steps[i]();
+      QTimer::singleShot(20, [next, i] { (*next)(i + 1); });
+    };
+    QTimer::singleShot(0, [next] { (*next)(0); });
+    loop.exec();
+  }
+  // Clicks the status' report button; the library's call opens the report window in-process and
+  // runs Steps on it.
+  bool OpenReport(const std::vector<std::function<void(QWidget*)>>& steps) {
+    bool ran = false;
+    nk::ReportLibraryServices().Call = [&](nk::ReportLibrary, intptr_t, QString&) {
+      UseLayout(QStringLiteral("今日の状況　報告書"), "REPORT34");
+      ran = RunOnModal([] { Report34::ShowReport(); }, steps);
+      return 0;
+    };
+    frame_->FrameInit();
+    Run({[&] {
+           frame_->DateEdit->setFocus();
+           frame_->DateEdit->selectAll();
+           QTest::keyClicks(frame_->DateEdit, QStringLiteral("2024/05/20"));
+           QTest::keyClick(frame_->DateEdit, Qt::Key_Return);
+         },
+         [&] { UserClick(frame_->ReportBtn); }});
+    return ran;
+  }
+  std::unique_ptr<infotest::InfoDataSet> data_;
+  std::unique_ptr<QWidget> window_;
+  TInfoViewFrame* frame_ = nullptr;
+};
+
+TEST_F(Report34WindowTest, StatusButtonOpensThePageItHandsOver) {
+  TReport34Form* form = nullptr;
+  QStringList handed;
+  const bool ran = OpenReport({[&](QWidget* w) {
+                                 form = dynamic_cast<TReport34Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 handed = nk::InfoViewReportLines(*frame_);
+                                 Grab(form, QStringLiteral("status_window.png"));
+                                 Grab(form->ReportPagePanel, QStringLiteral("status_page.png"));
+                               },
+                               [&](QWidget*) {
+                                 // One page: paging off, the actions on.
+                                 EXPECT_EQ(form->PageCount, 1);
+                                 EXPECT_FALSE(form->SpeedButton6->isEnabled());
+                                 EXPECT_TRUE(form->PrintBtn->isEnabled());
+                                 EXPECT_EQ(form->InfoDateLabel->Caption(), handed.value(0));
+                                 EXPECT_EQ(form->CarryLabels[0]->Caption(), handed.value(6));
+                                 EXPECT_EQ(form->SCarryLabel->Caption(), form->Page().Change);
+                                 // Names come from the categories, the shares from the amounts.
+                                 EXPECT_EQ(form->GNameLabels[0]->Caption(), form->ExpenseName(0));
+                                 EXPECT_FALSE(form->GNameLabels[0]->Caption().isEmpty());
+                                 EXPECT_FALSE(form->GRateLabels[0]->Caption().isEmpty());
+                                 UserClick(form->PrintBtn);
+                               },
+                               [&](QWidget*) { UserClick(form->CloseBtn); }});
+  EXPECT_TRUE(ran);
+  ASSERT_EQ(handed.size(), kStatusLineCount);
+  const QString text = PdfText();
+  EXPECT_TRUE(text.contains(QStringLiteral("現在のマネー状況"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(handed.value(10))) << "the asset total " << handed.value(10).toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("支出トップ５")));
+}
+
+// ---- files ----
+
+// The file with the creation date masked (it is today's).
+QString WrittenFile(const QString& path) {
+  const QByteArray bytes = ReadAllBytes(path);
+  QString text = bytes.startsWith("\xFF\xFE")
+                     ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2)
+                     : nk::FromAnsi(bytes.constData(), bytes.size());
+  return text.replace(FormatDateText(nk::Today()), QStringLiteral("<today>"));
+}
+
+TEST_F(Report34WindowTest, FilesMatchTheirGoldenCopies) {
+  WriteRows(SampleLines());
+  for (const char* ext : {"slk", "txt", "csv", "htm"}) {
+    const QString out = UserPath + QStringLiteral("status.") + QString::fromLatin1(ext);
+    QString error;
+    ASSERT_TRUE(Report34::WriteReportFile(out, error)) << error.toStdString();
+    const QString golden = QStringLiteral(NK_SOURCE_DIR "/tests/fixtures/reports/views/status.") + QString::fromLatin1(ext);
+    if (qEnvironmentVariableIsSet("NK_UPDATE_GOLDEN")) {
+      QFile f(golden);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(WrittenFile(out).toUtf8());
+    }
+    QFile f(golden);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << golden.toStdString();
+    EXPECT_EQ(WrittenFile(out), QString::fromUtf8(f.readAll())) << ext;
+  }
+}
+
+}  // namespace
+}  // namespace nktest

@@ -1,0 +1,286 @@
+// The investment analysis' tables: which cells each table leaves blank, what the number columns
+// show, the currency column with and without conversion, pages over foldable groups, the window
+// from a request as the analysis writes it (paging, closing a group on the last page, PDF text),
+// an empty table, and the file of a Unicode name.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QtTest/QTest>
+
+#include <set>
+
+#include "common/UserInput.h"
+#include "controls/CompoEsControls.h"
+#include "data/ReportRequest.h"
+#include "platform/DrawGrid.h"
+#include "reports/frame/FileDef.h"
+#include "reports/frame/ReportPanels.h"
+#include "reports/frame/TypeDef.h"
+#include "reports/views/Report35.h"
+#include "reports/views/Report35File.h"
+#include "store/CommonIni.h"
+#include "tests/reports/views/StatusFixture.h"
+#include "tests/viewers/InfoFixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nk::repo;
+
+QString Code(TTRType t) { return QString::fromLatin1(TRTypeCodeText(t)); }
+
+// A line: key (state, level, account index, position kind, brand index), name, trade code and
+// the numbers of fields 4 .. 18.
+QString Line(const char* key, const QString& name, const QString& trade = QString(),
+             std::vector<const char*> numbers = {}) {
+  QStringList f = {QString::fromLatin1(key), name, trade};
+  for (int i = 0; i < 15; ++i) f << (i < static_cast<int>(numbers.size()) ? QString::fromLatin1(numbers[i]) : "0");
+  return f.join(u'\t');
+}
+
+// Fields 4 .. 18 of a holding: quantity, price, amount, fees, held, invested, total, average,
+// (12), sold, market price, value or sale, fees, gain, ratio.
+const std::vector<const char*> kHolding = {"100", "2500.5", "250050", "1200", "100", "251250", "251250", "2512.5",
+                                           "0", "0", "3000", "300000", "0", "48750", "0.194"};
+
+class Report35Test : public StatusLibraryTest {
+ protected:
+  void SetUp() override {
+    StatusLibraryTest::SetUp();
+    BaseMTypeKey = QStringLiteral("JP");
+    BaseMTypeSymbol = QStringLiteral("￥");
+    BaseMTypeDecimals = 0;
+    MinusColor = clRed;
+    infotest::MakeList(MTypeList, 1, 2, {"JP|円|￥|0|JPY", "US|ドル|$|2|USD"});
+    infotest::MakeList(BrandList, 1, 5, {"10001|トヨタ|7203|0|JP|1|0|0", "20002|米国株ファンド|0000|0|US|2|0|0"});
+    infotest::MakeList(AccountList, 3, 8,
+                       {"-11H900000|資産アカウント||1H", "-21A000004|証券||13|JP|2024/01/01|0",
+                        ".31A500004|トヨタ|10001|15||2024/01/01|100"});
+  }
+  // The request as the analysis writes it.
+  void WriteInvestRequest(int invType, int invKind, int asBase, const QStringList& rows) {
+    nk::ReportRequest r;
+    r.reportName = QStringLiteral("投資の分析　報告書");
+    r.keys = {{"InvestDate", "2024/06/28"}, {"InvType", QString::number(invType)}, {"InvKind", QString::number(invKind)},
+              {"AsBaseMType", QString::number(asBase)}};
+    ASSERT_TRUE(nk::WriteReportFile(nk::ReportRequestPath(), r));
+    ASSERT_TRUE(WriteIniList(nk::ReportRequestPath(), QStringLiteral("INVEST"), rows, 0));
+    InvType = static_cast<uint8_t>(invType);
+    static const char* const kLayouts[] = {"REPORT35", "REPORT36", "REPORT37"};
+    UseLayout(QStringLiteral("投資の分析　報告書"), kLayouts[invType]);
+  }
+  // An account with its brands and trades, NAccounts times: a page's worth and more.
+  static QStringList Rows(int accounts) {
+    QStringList rows;
+    for (int a = 0; a < accounts; ++a) {
+      rows << Line("-10000010000", QStringLiteral("証券口座%1").arg(a + 1), QString(), kHolding);
+      rows << Line("-20000011000", QStringLiteral("トヨタ"), QString(), kHolding);
+      rows << Line(".30000011000", QStringLiteral("2024/04/01"), Code(ttBuy), kHolding);
+      rows << Line(".30000011000", QStringLiteral("2024/05/10"), Code(ttDiv), kHolding);
+      rows << Line(".20000011001", QStringLiteral("米国株ファンド"), QString(), kHolding);
+      rows << Line(".00000000000", QString());
+    }
+    rows << Line(".10000000000", QStringLiteral("合計"), QString(), kHolding);
+    return rows;
+  }
+};
+
+std::set<int> Blanks(InvestTable t, const QString& line) {
+  std::set<int> out;
+  for (int c = 5; c <= InvestColumnCount(t); ++c)
+    if (InvestCellBlank(t, SplitInvestLine(line), c)) out.insert(c);
+  return out;
+}
+
+TEST_F(Report35Test, EachTableLeavesItsCellsBlank) {
+  struct Case {
+    const char* what;
+    QString line;
+    std::set<int> holder, expect, really;
+  };
+  const Case cases[] = {
+      {"top line", Line(".10000000000", "x"), {5, 6, 10}, {5, 6, 8, 9, 10, 13}, {5, 6, 7, 9, 10, 11, 13}},
+      {"margin brand", Line(".20000015000", "x"), {}, {5, 6, 8, 9, 10, 13}, {5, 6, 9, 13}},
+      {"brand", Line(".20000011000", "x"), {}, {6}, {5, 6}},
+      {"buy", Line(".30000011000", "x", Code(ttBuy)), {10, 11, 12}, {9, 10, 11, 12, 13}, {10, 12, 13}},
+      {"decrease", Line(".30000011000", "x", Code(ttDec)), {10, 11, 12}, {9, 10, 11, 12, 13}, {10, 12, 13}},
+      {"sell", Line(".30000011000", "x", Code(ttSell)), {10, 11, 12}, {9, 10, 11, 12, 13}, {8}},
+      {"dividend", Line(".30000011000", "x", Code(ttDiv)), {10, 11, 12}, {9, 10, 11, 12, 13}, {8, 10}},
+      {"margin buy", Line(".30000011000", "x", Code(ttCreBuy)), {10, 11, 12}, {8, 13}, {9, 10, 12, 13}},
+      {"buy back", Line(".30000011000", "x", Code(ttBuyBack)), {10, 11, 12}, {8, 9, 10, 11, 12, 13}, {8, 9, 13}},
+      {"unknown trade", Line(".30000011000", "x", "99"), {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Blanks(InvestTable::Holder, c.line), c.holder) << c.what;
+    EXPECT_EQ(Blanks(InvestTable::Expect, c.line), c.expect) << c.what;
+    EXPECT_EQ(Blanks(InvestTable::Really, c.line), c.really) << c.what;
+  }
+}
+
+TEST_F(Report35Test, NumberColumnsShowTheirFieldsInTheirFormats) {
+  const InvestLine brand = SplitInvestLine(Line(".20000011000", "b", QString(), kHolding));
+  std::vector<const char*> unsoldFields = kHolding;
+  unsoldFields[11] = "0";
+  const InvestLine unsold = SplitInvestLine(Line(".20000011000", "b", QString(), unsoldFields));
+  struct Case {
+    InvestTable table;
+    const InvestLine* line;
+    int col;
+    int decimals;
+    bool page;
+    const char* text;
+  };
+  const Case cases[] = {
+      {InvestTable::Holder, &brand, 5, 0, true, "100"},        // quantity, no trailing zeros
+      {InvestTable::Holder, &brand, 6, 0, true, "2,500.5"},    // price: at least the decimals, up to 6
+      {InvestTable::Holder, &brand, 6, 2, true, "2,500.50"},
+      {InvestTable::Holder, &brand, 7, 0, true, "250,050"},    // amount: exactly the decimals
+      {InvestTable::Holder, &brand, 9, 0, true, "251,250"},    // field 10
+      {InvestTable::Expect, &brand, 13, 0, true, "19.40%"},    // ratio times 100
+      {InvestTable::Expect, &brand, 13, 0, false, "19.40"},    // no "%" in files
+      {InvestTable::Really, &brand, 10, 0, true, "300,000"},   // the sale
+      {InvestTable::Really, &brand, 12, 0, true, "48,750"},
+      {InvestTable::Really, &unsold, 12, 0, true, "---"},      // no sale: "---" on the page
+      {InvestTable::Really, &unsold, 12, 0, false, "48,750"},  // the file writes the number
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(InvestCellText(c.table, *c.line, c.col, c.decimals, c.page), c.text) << c.col;
+  // Column 10 of the actual performance is field 15; its value is what "---" hides, so a sale
+  // shows: negated on short positions and buy-backs.
+  std::vector<const char*> sold = kHolding;
+  sold[11] = "5000";  // field 15
+  EXPECT_EQ(InvestCellText(InvestTable::Really, SplitInvestLine(Line(".20000015000", "b", {}, sold)), 10, 0, true), "-5,000");
+  EXPECT_EQ(InvestCellText(InvestTable::Really, SplitInvestLine(Line(".20000016000", "b", {}, sold)), 10, 0, true), "5,000");
+  EXPECT_EQ(InvestCellText(InvestTable::Really, SplitInvestLine(Line(".30000011000", "t", Code(ttBuyBack), sold)), 10, 0, true),
+            "-5,000");
+  EXPECT_EQ(InvestCellText(InvestTable::Really, SplitInvestLine(Line(".30000011000", "t", Code(ttDiv), sold)), 10, 0, true), "");
+  // Margin trades show field 9 in the invested-total column.
+  std::vector<const char*> margin = kHolding;
+  margin[5] = "777";
+  EXPECT_EQ(InvestCellText(InvestTable::Holder, SplitInvestLine(Line(".30000011000", "t", Code(ttCreBuy), margin)), 9, 0, true),
+            "777");
+}
+
+TEST_F(Report35Test, CurrencyColumnAndRowCurrency) {
+  const InvestLine dollar = SplitInvestLine(Line(".20000011001", "f"));
+  const InvestLine yen = SplitInvestLine(Line(".20000011000", "t"));
+  int decimals = -1;
+  EXPECT_EQ(InvestRowCurrency(dollar, true, false, decimals), "US");
+  EXPECT_EQ(decimals, 2);
+  EXPECT_EQ(InvestCurrencyText(dollar, true, false), "$");
+  // Converted: "円換算" with the base currency's decimals (the numbers stay teal: not base).
+  EXPECT_EQ(InvestRowCurrency(dollar, true, true, decimals), "US");
+  EXPECT_EQ(decimals, 0);
+  EXPECT_EQ(InvestCurrencyText(dollar, true, true), "円換算");
+  EXPECT_EQ(InvestCurrencyText(yen, true, true), "￥");
+  EXPECT_EQ(InvestCurrencyText(SplitInvestLine(Line(".30000011001", "t", Code(ttBuy))), true, true), "");
+  EXPECT_EQ(InvestKindText(InvestBrandKey(dollar)), "投信");
+  EXPECT_EQ(InvestTypeCaption(InvestTable::Holder, true), "保有銘柄のリスト：銘柄別");
+  EXPECT_EQ(InvestTypeCaption(InvestTable::Really, false), "パフォーマンス（実績）：アカウント別");
+  EXPECT_EQ(InvestColumnCount(InvestTable::Holder), 12);
+  EXPECT_EQ(InvestColumnCount(InvestTable::Really), 13);
+}
+
+TEST_F(Report35Test, PagesSkipClosedGroups) {
+  QStringList rows = Rows(2);  // 13 lines
+  EXPECT_EQ(BuildInvestPages(rows, 100), QStringList({"0", "5", "10"}));
+  rows[1][0] = u'+';  // close the first brand: its two trades are hidden
+  EXPECT_EQ(BuildInvestPages(rows, 100), QStringList({"0", "7", "12"}));
+  EXPECT_EQ(InvestPageRows(rows, 0, 100), std::vector<int>({0, 1, 4, 5, 6}));
+  EXPECT_TRUE(BuildInvestPages(QStringList(), 100).isEmpty());
+}
+
+TEST_F(Report35Test, WindowPagesPrintsAndClosesAGroupOnTheLastPage) {
+  WriteInvestRequest(0, 0, 1, Rows(8));
+  TReport35Form* form = nullptr;
+  int pages = 0;
+  const bool ran = RunOnModal(
+      [] { Report35::ShowReport(); },
+      {[&](QWidget* w) {
+         form = dynamic_cast<TReport35Form*>(w);
+         ASSERT_NE(form, nullptr);
+         EXPECT_EQ(form->TypeLabel->text(), "保有銘柄のリスト：アカウント別");
+         EXPECT_EQ(form->InvestDateLabel->text(), "評価日:2024/06/28");
+         EXPECT_EQ(form->DetailGrid->ColCount(), 12);
+         pages = form->PageCount;
+         EXPECT_GE(pages, 2);
+         Grab(form->ReportPagePanel, QStringLiteral("invest_page1.png"));
+         UserClick(form->PrintBtn);
+       },
+       [&](QWidget*) { UserClick(form->SpeedButton7); },
+       [&](QWidget*) {
+         ASSERT_EQ(form->PageIndex, pages - 1);
+         // The first group line on the last page: a click on its mark closes it.
+         int row = -1;
+         for (size_t r = 0; r < form->ValueList.size() && row < 0; ++r)
+           if (SplitInvestLine(KeyList[form->ValueList[r]]).State() == u'-') row = static_cast<int>(r);
+         ASSERT_GE(row, 0);
+         const int line = form->ValueList[static_cast<size_t>(row)];
+         const TRect cell = form->DetailGrid->CellRect(0, row);
+         Grab(form->ReportPagePanel, QStringLiteral("invest_last.png"));
+         UserClick(form->DetailGrid->viewport(), QPoint(cell.Left + 8, (cell.Top + cell.Bottom) / 2));
+         EXPECT_EQ(KeyList[line][0], u'+');
+         EXPECT_EQ(form->PageIndex, pages - 1) << "the page shown stays";
+         EXPECT_EQ(form->ValueList[static_cast<size_t>(row)], line);
+         EXPECT_EQ(form->ValueList[static_cast<size_t>(row) + 1], NextShownInvestLine(KeyList, line));
+         // A click right of the mark does not open it again.
+         UserClick(form->DetailGrid->viewport(), QPoint(cell.Left + 80, (cell.Top + cell.Bottom) / 2));
+         EXPECT_EQ(KeyList[line][0], u'+');
+       },
+       [&](QWidget*) { UserClick(form->CloseBtn); }});
+  EXPECT_TRUE(ran);
+  const QString text = PdfText();
+  EXPECT_TRUE(text.contains(QStringLiteral("評価日:2024/06/28"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("証券口座1")));
+  EXPECT_TRUE(text.contains(QStringLiteral("250,050")));
+  EXPECT_TRUE(text.contains(QStringLiteral("円換算")));
+}
+
+TEST_F(Report35Test, EmptyTableShowsAnEmptyPageWithTheButtonsOff) {
+  WriteInvestRequest(2, 1, 0, {});
+  TReport35Form* form = nullptr;
+  const bool ran = RunOnModal([] { Report35::ShowReport(); },
+                              {[&](QWidget* w) {
+                                 form = dynamic_cast<TReport35Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 EXPECT_EQ(form->PageCount, 0);
+                                 EXPECT_TRUE(form->ValueList.empty());
+                                 EXPECT_FALSE(form->PrintBtn->isEnabled());
+                                 EXPECT_FALSE(form->FileOutBtn->isEnabled());
+                                 EXPECT_FALSE(form->SpeedButton7->isEnabled());
+                                 // Paging keys do nothing with no page.
+                                 QTest::keyClick(form, Qt::Key_End);
+                                 QTest::keyClick(form, Qt::Key_PageDown);
+                               },
+                               [&](QWidget*) {
+                                 EXPECT_EQ(form->PageIndex, 0);
+                                 UserClick(form->CloseBtn);
+                               }});
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(Report35Test, FilesWriteShownLinesAndUnicodeNamesAsUtf16) {
+  QStringList rows = Rows(1);
+  rows[1] = Line("+20000011000", QStringLiteral("トヨタ🚗"), QString(), kHolding);  // closed, not CP932
+  WriteInvestRequest(2, 0, 0, rows);
+  const QString out = UserPath + QStringLiteral("invest.txt");
+  QString error;
+  ASSERT_TRUE(Report35::WriteReportFile(out, error)) << error.toStdString();
+  const QByteArray bytes = ReadAllBytes(out);
+  ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
+  const QStringList lines =
+      QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2)
+          .split(QStringLiteral("\r\n"));
+  EXPECT_EQ(lines.value(3), "");
+  EXPECT_EQ(lines.value(4), "パフォーマンス（実績）：アカウント別");
+  EXPECT_TRUE(lines.value(5).startsWith("\t\t\t\t取引数量\t約定単価\t保有数量")) << lines.value(5).toStdString();
+  // Top line: its blank cells empty; the closed brand's trades are not written; no "---".
+  EXPECT_EQ(lines.value(6), "証券口座1\t\t￥\t\t\t\t\t251,250\t\t\t\t48,750\t");
+  EXPECT_TRUE(lines.value(7).startsWith("　トヨタ🚗\t株式\t￥\t\t"));
+  EXPECT_TRUE(lines.value(7).contains("48,750\t19.40"));
+  EXPECT_TRUE(lines.value(8).startsWith("　米国株ファンド\t投信\t$\t"));
+  EXPECT_TRUE(lines.value(9).startsWith("合計\t")) << "the spacer line writes nothing";
+}
+
+}  // namespace
+}  // namespace nktest
