@@ -23,6 +23,7 @@
 #include "reports/frame/ReportGlyphs.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/ReportPanels.h"
+#include "reports/frame/ReportPrint.h"
 #include "reports/frame/ReportRequestRead.h"
 #include "reports/frame/TypeDef.h"
 #include "store/FuncsDate.h"
@@ -313,6 +314,7 @@ void TReportForm::FileOutHeading() {}
 void TReportForm::FileOutKey(int) {}
 bool TReportForm::FileOutUsesFont() const { return true; }
 void TReportForm::OtherLabelEdited(TEditLabelEs* Label, const QString& Text) { Label->SetCaption(Text); }
+std::unique_ptr<TReportPrintLayout> TReportForm::MakePrintLayout() { return nullptr; }
 
 // ---- Showing -----------------------------------------------------------------------------------
 

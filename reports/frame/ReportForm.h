@@ -56,6 +56,7 @@ class TSpeedButtonEs;
 namespace nk::repo {
 
 class TReportForm;
+class TReportPrintLayout;
 
 // How the print and preview buttons reach the print layouts; a button does nothing while its
 // member is empty. Print renders and prints the pages FromPage..ToPage; Preview renders every
@@ -134,6 +135,9 @@ class TReportForm : public QDialog {
   virtual bool FileOutUsesFont() const;
   // A further editable header label of the subclass (its SelectGroupLabel) was edited to Text.
   virtual void OtherLabelEdited(TEditLabelEs* Label, const QString& Text);
+  // The print layout of a window whose page is not rows of DetailGrid; empty for the common one
+  // (reports/frame/ReportPrint.h).
+  virtual std::unique_ptr<TReportPrintLayout> MakePrintLayout();
 
   // ---- Commands (public: the print layouts and tests use them) ------------------------------
 

@@ -1,12 +1,14 @@
 #include "reports/views/ViewReports.h"
 
 #include "reports/frame/ReportDispatch.h"
+#include "reports/views/Report38.h"
 
 namespace nk::repo {
 
 void RegisterViewReports() {
   [[maybe_unused]] ReportUnitCalls& units = ReportUnits();
   // One line per report window unit, in unit order (and its file writer for nkbench --report).
+  units.ShowReport["Report38"] = [] { ShowReport<TReport38Form>(); };
 }
 
 }  // namespace nk::repo
