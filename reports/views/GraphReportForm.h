@@ -24,7 +24,8 @@ constexpr int kGraphHeaderHeight = 64;
 constexpr int kGraphInvestDateLeft = 8;
 constexpr int kGraphInvestDateTop = 4;
 constexpr int kGraphInvestDateWidth = 129;
-constexpr int kGraphTypeTop = 50;
+// The caption sits clear of the header band's bottom rule (a 15-pixel font needs 18 rows).
+constexpr int kGraphTypeTop = 42;
 // Colour of the frames PanelPaintBox draws around the legend and the graphs.
 constexpr TColor kGraphFrameColor = 0xFF0000;  // blue (TColor is BGR)
 constexpr int kGraphFrameBand = 8;

@@ -106,7 +106,7 @@ void DrawInLabel(TCanvas& Canvas, const TLabel* Label, const QString& Text, int 
   Canvas.Font.Color = Colour;
   Canvas.Brush.Style = bsClear;
   TRect r = PrinterRectOf(g.left(), g.top(), g.left() + g.width(), g.top() + g.height(), Label->parentWidget(), 0, 0);
-  Canvas.DrawText(Text, r, Format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  Canvas.DrawText(Text, r, Format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP);
 }
 
 }  // namespace nk::repo

@@ -49,6 +49,10 @@ void TPrn38Form::CopyGraphLayout() {
 }
 
 void TPrn38Form::DrawBody(TCanvas& Canvas) {
+  // The graphs first: the price graph's white ground starts 3 pixels left of the value column's
+  // right edge, and would cut the values' last digits.
+  FReport.DrawPaintBox(rtBrand, GraphPaintBox1, Canvas, GraphPaintBox1);
+  FReport.DrawPaintBox(rtMType, GraphPaintBox2, Canvas, GraphPaintBox2);
   const int step = NameLabel2->y() - NameLabel->y();
   for (int i = 0; i < 8; ++i) {
     const int row = i + 1;
@@ -56,8 +60,6 @@ void TPrn38Form::DrawBody(TCanvas& Canvas) {
     DrawInLabel(Canvas, ValueLabel, FReport.GetLegendCells(1, row), i * step, DT_RIGHT,
                 FReport.LegendCellRed(row) ? MinusColor : clBlack);
   }
-  FReport.DrawPaintBox(rtBrand, GraphPaintBox1, Canvas, GraphPaintBox1);
-  FReport.DrawPaintBox(rtMType, GraphPaintBox2, Canvas, GraphPaintBox2);
 }
 
 }  // namespace nk::repo
