@@ -24,7 +24,10 @@ TPrn39Form::TPrn39Form(TReport39Form& Window) : TGraphPrnForm(Window), FReport(W
 
 void TPrn39Form::CopyGraphLayout() {
   GraphPaintBox->setGeometry(FReport.GraphPaintBox->geometry());
-  PFolioLabel->setGeometry(FReport.PFolioLabel->geometry());
+  // The note prints under the pie: under the legend, where the window shows it, the list's last
+  // lines (20 on the default page, then the line that sums up the rest) run into it.
+  const QRect note = FReport.PFolioLabel->geometry();
+  PFolioLabel->setGeometry(GraphPaintBox->x(), note.y(), note.width(), note.height());
   PFolioLabel->SetCaption(FReport.PFolioLabel->text());
   for (TLabel* l : {ColorLabel, ColorLabel2, NameLabel}) l->hide();
 }
