@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "invest/BRateAxis.h"
 #include "platform/DateTime.h"
 #include "platform/Events.h"
 #include "platform/Gdi.h"
@@ -32,8 +33,6 @@ class TStringListEs;
 class TBRateView;
 class TPFolioView;
 
-// Period of a price history.
-enum TBRateDateType : uint8_t { dtWeek, dtMonth, dt3Month, dt6Month, dtYear, dt2Year, dt3Year };
 
 namespace nk {
 

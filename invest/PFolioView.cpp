@@ -37,7 +37,6 @@ constexpr int kHintHeight = 65;
 constexpr int kHintLine = 13;
 constexpr int kPullOut = 16;      // a pointed wedge moves this far out along its middle
 constexpr int kEraseMargin = 18;  // room a pulled-out wedge may have covered
-constexpr double kTwoPi = 6.283185307179586;
 
 const QStringList kTypeItems = {QStringLiteral("銘柄別"), QStringLiteral("銘柄種類別"), QStringLiteral("リスク別")};
 const QStringList kKindNames = {QStringLiteral("株式"), QStringLiteral("投信"), QStringLiteral("債券"),
@@ -76,8 +75,6 @@ QString ShareText(double share) { return QString::number(share, 'f', 2); }
 }  // namespace
 
 namespace nk {
-
-Currency PFolioValue(const QString& Row, int Order) { return Amount(Row, Order == 1 ? 5 : 4); }
 
 QStringList MakePFolioList(const QStringList& InvestRows, TPFolioType Type, int Order) {
   // Sorting entries: the value, then the class order digit of the groupings, then the row.
@@ -133,57 +130,6 @@ QStringList MakePFolioList(const QStringList& InvestRows, TPFolioType Type, int 
   QStringList out;
   for (const Entry& e : entries) out << e.text;
   return out;
-}
-
-double PieWedges::Share(int n) const {
-  if (n < 0 || n >= Count() || TotalValue.IsZero() || Value[n].raw <= 0) return -1;
-  return Value[n].ToDouble() / TotalValue.ToDouble() * 100;
-}
-
-PieWedges MakePieWedges(const QStringList& PFolioList, int Order) {
-  PieWedges w;
-  const int count = static_cast<int>(PFolioList.size());
-  for (int n = 0; n < count; ++n) {
-    w.Value.push_back(PFolioValue(PFolioList[count - n - 1], Order));
-    if (w.Value.back().raw > 0) w.TotalValue += w.Value.back();
-  }
-  w.CenterListX.assign(count, 0);
-  w.CenterListY.assign(count, 0);
-  w.PositionList.assign(count + 1, TPoint{-1000, -1000});
-  w.PositionList[0] = TPoint{0, 2 * kPieRadiusY};
-  w.PieGraph.assign(count, false);
-  w.StartAngle.assign(count, 0);
-  w.EndAngle.assign(count, 0);
-  const double total = w.TotalValue.ToDouble();
-  double c = 0;
-  for (int n = 0; n < count; ++n) {
-    const double v = w.Value[n].ToDouble();
-    if (w.TotalValue.IsZero() || v <= 0) continue;
-    w.StartAngle[n] = c / total * kTwoPi;
-    c += v;
-    const double middle = (c - v / 2) / total * kTwoPi;
-    const double end = c / total * kTwoPi;
-    w.EndAngle[n] = end;
-    w.CenterListX[n] = std::sin(middle);
-    w.CenterListY[n] = std::cos(middle);
-    w.PositionList[n + 1] = TPoint{static_cast<int>(std::lround(std::sin(end) * kPieRadiusX)),
-                                   static_cast<int>(std::lround(std::cos(end) * kPieRadiusY))};
-    w.PieGraph[n] = v / total >= 0.001;
-  }
-  return w;
-}
-
-int PieIndexAt(const PieWedges& Wedges, int Dx, int Dy, int Current) {
-  const int d2 = Dx * Dx + Dy * Dy;
-  if (d2 > kPieRadiusX * kPieRadiusY) return -1;
-  if (d2 <= 9) return Current;
-  double angle = std::atan2(static_cast<double>(Dx), static_cast<double>(-Dy));
-  if (angle < 0) angle += kTwoPi;
-  for (int n = 0; n < Wedges.Count(); ++n) {
-    if (Wedges.Value[n].raw <= 0 || Wedges.TotalValue.IsZero()) continue;
-    if (angle >= Wedges.StartAngle[n] && angle <= Wedges.EndAngle[n]) return n;
-  }
-  return -1;
 }
 
 PFolioReport PFolioReportOf(const TInvViewFrame& Frame) {

@@ -15,6 +15,7 @@
 
 #include "controls/CompoEsControls.h"
 #include "invest/InvView.h"
+#include "invest/PieWedges.h"
 #include "platform/Currency.h"
 
 class QLabel;
@@ -23,37 +24,10 @@ class TStringListEs;
 
 namespace nk {
 
-// Half axes of the pie's ellipse (pixels).
-inline constexpr int kPieRadiusX = 182;
-inline constexpr int kPieRadiusY = 176;
-
 // The portfolio rows of the holding rows (level "2") of a list by brand in the base currency,
 // grouped by Type, ordered ascending by the ordering value (Order 1: market value, else the
 // investment) as a number, ties by the rest of the row.
 QStringList MakePFolioList(const QStringList& InvestRows, TPFolioType Type, int Order);
-// The ordering value of a portfolio row.
-Currency PFolioValue(const QString& Row, int Order);
-
-// The wedges of a portfolio list (see the index rule above). Angles are clockwise from 12
-// o'clock in radians; points are relative to the centre with y counted upward.
-struct PieWedges {
-  Currency TotalValue;                // sum of the positive ordering values
-  std::vector<Currency> Value;        // ordering value of entry n
-  std::vector<double> CenterListX;    // sine of the middle angle of wedge n (0 without wedge)
-  std::vector<double> CenterListY;    // cosine of it
-  std::vector<TPoint> PositionList;   // point 0 straight up, then the end of each wedge
-  std::vector<bool> PieGraph;         // wedge n is drawn (positive and at least 0.1 %)
-  std::vector<double> StartAngle, EndAngle;  // the angle range of wedge n (positive entries)
-  int Count() const { return static_cast<int>(Value.size()); }
-  // Share of entry n in percent, negative when it has none (no total, or not positive).
-  double Share(int n) const;
-};
-PieWedges MakePieWedges(const QStringList& PFolioList, int Order);
-// The wedge under a pointer at (Dx, Dy) from the centre (screen coordinates, y downward):
-// outside the ellipse's reach -1, within 3 pixels of the centre Current, else the first
-// positive entry whose angle range holds the pointer's angle, -1 when none does.
-int PieIndexAt(const PieWedges& Wedges, int Dx, int Dy, int Current);
-
 // What a report request of the portfolio carries.
 struct PFolioReport {
   TPFolioType Type = pfBrand;

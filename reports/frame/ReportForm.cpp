@@ -23,6 +23,7 @@
 #include "reports/frame/ReportGlyphs.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/ReportPanels.h"
+#include "reports/frame/ReportPrint.h"
 #include "reports/frame/ReportRequestRead.h"
 #include "reports/frame/TypeDef.h"
 #include "store/FuncsDate.h"
@@ -324,6 +325,7 @@ void TReportForm::EnsureSplitters(int Count) {
     Splitter.push_back(s);
   }
 }
+std::unique_ptr<TReportPrintLayout> TReportForm::MakePrintLayout() { return nullptr; }
 
 // ---- Showing -----------------------------------------------------------------------------------
 

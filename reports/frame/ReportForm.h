@@ -56,6 +56,7 @@ class TSpeedButtonEs;
 namespace nk::repo {
 
 class TReportForm;
+class TReportPrintLayout;
 
 // How the print and preview buttons reach the print layouts; a button does nothing while its
 // member is empty. Print renders and prints the pages FromPage..ToPage; Preview renders every
@@ -149,6 +150,9 @@ class TReportForm : public QDialog {
   // saves it then). Index is the splitter that was dragged. Common rule: the margins from the
   // first and the last splitter, every column whose edges moved from the splitters' distance.
   virtual bool SplitterDropped(int Index);
+  // The print layout of a window whose page is not rows of DetailGrid; empty for the common one
+  // (reports/frame/ReportPrint.h).
+  virtual std::unique_ptr<TReportPrintLayout> MakePrintLayout();
 
   // ---- Commands (public: the print layouts and tests use them) ------------------------------
 

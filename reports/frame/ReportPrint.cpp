@@ -65,7 +65,7 @@ TAlignment AlignmentOf(Qt::Alignment a) {
 
 }  // namespace
 
-TPrnForm::TPrnForm(TReportForm& Window) : FWindow(Window) {
+TPrnForm::TPrnForm(TReportForm& Window) : TReportPrintLayout(Window) {
   setAttribute(Qt::WA_DontShowOnScreen);
   setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
   PreviewReport1 = new TPreviewReport(this);
@@ -202,7 +202,7 @@ bool TPrnForm::RecordPage(TPreviewForm& Preview, int Page) {
   return Preview.EndDoc(Page) && drawn;
 }
 
-bool TPrnForm::PrevReport(TPreviewForm& Preview) {
+bool TReportPrintLayout::PrevReport(TPreviewForm& Preview) {
   Prepare(Preview);
   int written = 0;
   while (written < FWindow.PageCount && RecordPage(Preview, written + 1)) ++written;
@@ -216,7 +216,9 @@ void PrintReport(TReportForm& Window, bool Preview) {
   const int keep = Window.PageIndex;
   auto preview = std::make_unique<TPreviewForm>(&Window);
   preview->FileOut = [&Window] { Window.FileOut(); };
-  TPrnForm layout(Window);
+  std::unique_ptr<TReportPrintLayout> own = Window.MakePrintLayout();
+  if (!own) own = std::make_unique<TPrnForm>(Window);
+  TReportPrintLayout& layout = *own;
   if (!Preview) {
     // Every page is rendered, then the chosen range printed.
     const bool rendered = layout.PrevReport(*preview);

@@ -28,21 +28,38 @@ namespace nk::repo {
 class TPreviewForm;
 class TReportForm;
 
-class TPrnForm : public QWidget {
+// What PrintReport renders a window's pages with: TPrnForm below for the reports of rows; a
+// report whose page is a drawing (the investment graphs) brings its own through
+// TReportForm::MakePrintLayout.
+class TReportPrintLayout {
+ public:
+  explicit TReportPrintLayout(TReportForm& Window) : FWindow(Window) {}
+  virtual ~TReportPrintLayout() = default;
+  TReportPrintLayout(const TReportPrintLayout&) = delete;
+  TReportPrintLayout& operator=(const TReportPrintLayout&) = delete;
+
+  // Takes the window's page, bands, columns and captions, sets the preview's paper, caption,
+  // page count and print range.
+  virtual void Prepare(TPreviewForm& Preview) = 0;
+  // Renders page Page (1-based) of the window into Preview; the window's PageIndex is back as it
+  // was afterwards. False when the page could not be saved (the preview has told the user) or
+  // its drawing failed; such a page is still saved.
+  virtual bool RecordPage(TPreviewForm& Preview, int Page) = 0;
+  // Prepare, then every page in order, stopping at the first that fails (false then; the
+  // preview's page count is the pages written).
+  bool PrevReport(TPreviewForm& Preview);
+
+ protected:
+  TReportForm& FWindow;
+};
+
+class TPrnForm : public QWidget, public TReportPrintLayout {
  public:
   // Window: the open report window whose pages are rendered.
   explicit TPrnForm(TReportForm& Window);
 
-  // Takes the window's page, bands, columns and captions, sets the preview's paper, caption,
-  // page count and print range.
-  void Prepare(TPreviewForm& Preview);
-  // Renders page Page (1-based) of the window into Preview; the window's PageIndex is back as it
-  // was afterwards. False when the page could not be saved (the preview has told the user) or
-  // its drawing failed; such a page is still saved.
-  bool RecordPage(TPreviewForm& Preview, int Page);
-  // Prepare, then every page in order, stopping at the first that fails (false then; the
-  // preview's page count is the pages written).
-  bool PrevReport(TPreviewForm& Preview);
+  void Prepare(TPreviewForm& Preview) override;
+  bool RecordPage(TPreviewForm& Preview, int Page) override;
 
   TPreviewReport* PreviewReport1 = nullptr;
   TReportBand* HeaderBand = nullptr;
@@ -60,8 +77,6 @@ class TPrnForm : public QWidget {
   void CopyWindowLayout();
   void CopyOwnLabels();
   void RenderPage(TCanvas& Canvas, int Page);
-
-  TReportForm& FWindow;
 };
 
 // Renders the window's pages into a new preview, then previews them (Preview) or prints the

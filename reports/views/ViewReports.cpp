@@ -8,6 +8,8 @@
 #include "reports/views/Report42.h"
 #include "reports/views/Report34.h"
 #include "reports/views/Report35.h"
+#include "reports/views/Report38.h"
+#include "reports/views/Report39.h"
 
 namespace nk::repo {
 
@@ -24,6 +26,8 @@ void RegisterViewReports() {
   units.WriteReportFile["Report34"] = Report34::WriteReportFile;
   units.ShowReport["Report35"] = Report35::ShowReport;
   units.WriteReportFile["Report35"] = Report35::WriteReportFile;
+  units.ShowReport["Report38"] = [] { ShowReport<TReport38Form>(); };
+  units.ShowReport["Report39"] = [] { ShowReport<TReport39Form>(); };
 }
 
 }  // namespace nk::repo

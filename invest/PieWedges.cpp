@@ -1,0 +1,70 @@
+#include "invest/PieWedges.h"
+
+#include <cmath>
+
+#include "store/Funcs.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+Currency Amount(const QString& row, int field) { return Currency::FromDouble(ParseFloat(GetTabField(row, field))); }
+
+}  // namespace
+
+namespace nk {
+
+Currency PFolioValue(const QString& Row, int Order) { return Amount(Row, Order == 1 ? 5 : 4); }
+
+double PieWedges::Share(int n) const {
+  if (n < 0 || n >= Count() || TotalValue.IsZero() || Value[n].raw <= 0) return -1;
+  return Value[n].ToDouble() / TotalValue.ToDouble() * 100;
+}
+
+PieWedges MakePieWedges(const QStringList& PFolioList, int Order) {
+  PieWedges w;
+  const int count = static_cast<int>(PFolioList.size());
+  for (int n = 0; n < count; ++n) {
+    w.Value.push_back(PFolioValue(PFolioList[count - n - 1], Order));
+    if (w.Value.back().raw > 0) w.TotalValue += w.Value.back();
+  }
+  w.CenterListX.assign(count, 0);
+  w.CenterListY.assign(count, 0);
+  w.PositionList.assign(count + 1, TPoint{-1000, -1000});
+  w.PositionList[0] = TPoint{0, 2 * kPieRadiusY};
+  w.PieGraph.assign(count, false);
+  w.StartAngle.assign(count, 0);
+  w.EndAngle.assign(count, 0);
+  const double total = w.TotalValue.ToDouble();
+  double c = 0;
+  for (int n = 0; n < count; ++n) {
+    const double v = w.Value[n].ToDouble();
+    if (w.TotalValue.IsZero() || v <= 0) continue;
+    w.StartAngle[n] = c / total * kTwoPi;
+    c += v;
+    const double middle = (c - v / 2) / total * kTwoPi;
+    const double end = c / total * kTwoPi;
+    w.EndAngle[n] = end;
+    w.CenterListX[n] = std::sin(middle);
+    w.CenterListY[n] = std::cos(middle);
+    w.PositionList[n + 1] = TPoint{static_cast<int>(std::lround(std::sin(end) * kPieRadiusX)),
+                                   static_cast<int>(std::lround(std::cos(end) * kPieRadiusY))};
+    w.PieGraph[n] = v / total >= 0.001;
+  }
+  return w;
+}
+
+int PieIndexAt(const PieWedges& Wedges, int Dx, int Dy, int Current) {
+  const int d2 = Dx * Dx + Dy * Dy;
+  if (d2 > kPieRadiusX * kPieRadiusY) return -1;
+  if (d2 <= 9) return Current;
+  double angle = std::atan2(static_cast<double>(Dx), static_cast<double>(-Dy));
+  if (angle < 0) angle += kTwoPi;
+  for (int n = 0; n < Wedges.Count(); ++n) {
+    if (Wedges.Value[n].raw <= 0 || Wedges.TotalValue.IsZero()) continue;
+    if (angle >= Wedges.StartAngle[n] && angle <= Wedges.EndAngle[n]) return n;
+  }
+  return -1;
+}
+
+}  // namespace nk

@@ -1,0 +1,63 @@
+#include "reports/views/GraphReportForm.h"
+
+#include <QLabel>
+
+#include "controls/CompoEsControls.h"
+#include "platform/Fonts.h"
+#include "platform/PaintBox.h"
+#include "reports/frame/EditLabelEs.h"
+#include "reports/frame/ReportPanels.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+
+namespace nk::repo {
+
+TGraphReportForm::TGraphReportForm(QWidget* parent) : TReportForm(parent) {
+  // The common window's row parts stay out of sight: no title row, page label, period or grid.
+  TitlePanel->hide();
+  SysPageLabel->hide();
+  PeriodLabel->hide();
+  DetailPanel->hide();
+  FileOutBtn->setEnabled(false);
+  HeaderPanel->resize(HeaderPanel->width(), kGraphHeaderHeight);
+  TypeLabel->move(kGraphInvestDateLeft, kGraphTypeTop);
+
+  InvestDateLabel = new QLabel(HeaderPanel);
+  InvestDateLabel->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold));
+  InvestDateLabel->setGeometry(kGraphInvestDateLeft, kGraphInvestDateTop, kGraphInvestDateWidth, 14);
+
+  GraphPanel = new TReportBand(ReportPagePanel);
+  GraphPanel->BandType = btDetail;
+  GraphPanel->Events.OnClick = [this] { EndLabelEdit(); };
+  GraphPanel->setMouseTracking(true);
+  GraphPanel->installEventFilter(this);
+  PanelPaintBox = new TPaintBox(GraphPanel);
+  PanelPaintBox->SetParentColor(false);
+  PanelPaintBox->SetColor(clWhite);
+  PanelPaintBox->OnPaint = [this](QObject*) {
+    if (PanelPaintBox->Canvas() != nullptr) PanelPaintBoxPaint(*PanelPaintBox->Canvas());
+  };
+  PanelPaintBox->OnClick = [this](QObject*) { EndLabelEdit(); };
+}
+
+QString TGraphReportForm::InvestDateText(TDateTime Date) { return QStringLiteral("評価日:") + FormatDateText(Date); }
+
+void TGraphReportForm::BuildPageList() { PageList = QStringList{QStringLiteral("1;1;1")}; }
+
+void TGraphReportForm::MakePageData(TDrawGrid* Grid) {
+  Grid->SetRowCount(0);
+  // The file button is never offered (ReportDisp has just set the action buttons).
+  FileOutBtn->setEnabled(false);
+  GraphPanel->setGeometry(DetailPanel->geometry());
+  PanelPaintBox->setGeometry(GraphPanel->rect());
+  SetGraphLayout();
+  MakeGraphData();
+  PanelPaintBox->update();
+}
+
+void DrawControlFrame(TCanvas& Canvas, const QWidget* Control, int BandHeight) {
+  TRect r = TRect::FromQRect(Control->geometry());
+  DrawGraphFrame(Canvas, r, kGraphFrameColor, BandHeight);
+}
+
+}  // namespace nk::repo

@@ -1,0 +1,193 @@
+// The price-history report: its value axis and periods as tables, then the window opened by the
+// program's request routine over a work copy with a month of prices and rates: every plotted
+// day's value is the stored value in force, the lines are drawn where the values lie, the legend
+// reads the holding row, and the printed page carries the names, amounts and dates.
+#include <QLabel>
+
+#include <cmath>
+
+#include "common/Pixels.h"
+#include "controls/CompoEsControls.h"
+#include "platform/PaintBox.h"
+#include "reports/views/Report38.h"
+#include "tests/reports/views/InvestGraphFixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nk::repo;
+
+TEST(Report38Axis, AxisRangeRoundsToWholeStepsForEveryDecimalCount) {
+  struct Case {
+    double max, min;
+    int decimals;
+    double top, bottom, step;
+  } cases[] = {
+      {1230, 950, 0, 1300, 900, 100},        // prices from 950 to 1,230
+      {1000, 1000, 0, 1200, 800, 100},       // equal prices are widened
+      {152.37, 141.02, 2, 160, 140, 10},
+      {1.2345, 1.2301, 4, 1.3, 1.2, 0.1},    // four decimals end
+      {0.004567, 0.004123, 6, 0.0046, 0.0041, 0.0001},  // six decimals end with the finest step
+      {0.00005, 0.00002, 6, 0.001, 0, 0.0001},
+      {0, 0, 0, 1, 0, 0.1},                  // a brand priced 0 throughout
+  };
+  for (const Case& c : cases) {
+    double interval = 0, top = c.max, bottom = c.min;
+    AxisRange(interval, top, bottom, c.decimals);
+    EXPECT_NEAR(top, c.top, 1e-9) << c.max << ".." << c.min << " d" << c.decimals;
+    EXPECT_NEAR(bottom, c.bottom, 1e-9) << c.max << ".." << c.min << " d" << c.decimals;
+    EXPECT_NEAR(interval, c.step, 1e-9) << c.max << ".." << c.min << " d" << c.decimals;
+  }
+}
+
+TEST(Report38Axis, PeriodsEndOnTheValuationDate) {
+  const auto day = [](int y, int m, int d) { return nk::EncodeDate(y, m, d); };
+  struct Case {
+    TBRateDateType type;
+    TDateTime start;
+  } cases[] = {
+      {dtWeek, day(2024, 3, 25)},  {dtMonth, day(2024, 3, 1)},   // back to 29 February, then a day on
+      {dt3Month, day(2024, 1, 1)}, {dt6Month, day(2023, 10, 1)}, {dtYear, day(2023, 4, 1)},
+      {dt2Year, day(2022, 4, 1)},  {dt3Year, day(2021, 4, 1)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nk::BRatePeriodStart(day(2024, 3, 31), c.type), c.start) << c.type;
+}
+
+class Report38Test : public InvestGraphTest {
+ protected:
+  void SetUp() override {
+    InvestGraphTest::SetUp();
+    const auto day = [](int m, int d) { return nk::EncodeDate(2024, m, d); };
+    // The stock: a price before the month, then five changes within it.
+    PutBRate("10001", day(2, 20), 1000);
+    PutBRate("10001", day(3, 4), 950);
+    PutBRate("10001", day(3, 8), 1100);
+    PutBRate("10001", day(3, 15), 1230);
+    PutBRate("10001", day(3, 22), 1010);
+    PutBRate("10001", day(3, 27), 1180);
+    PutMRate("US", day(2, 1), 148.5);
+    PutMRate("US", day(3, 11), 151.25);
+    PutMRate("US", day(3, 25), 149.8);
+  }
+  QList<QPair<QString, QString>> Keys(int dateType) const {
+    return {{"BRateIndex", "0"},         {"BRateBrand", "10001"}, {"BRateMType", "US"},
+            {"BRateDateType", QString::number(dateType)}, {"BrandName", "トヨタ"}, {"MTypeName", "米ドル"}};
+  }
+  // A held brand's row: quantity 300, invested 315,000, average 1,050, price 1,180, valuation
+  // 354,000, gain GainText.
+  static QStringList Rows(const QString& gain) {
+    QStringList f(17, QStringLiteral("0"));
+    f[0] = QStringLiteral(".210001");
+    f[1] = QStringLiteral("トヨタ");
+    f[7] = QStringLiteral("300");
+    f[9] = QStringLiteral("315,000");
+    f[10] = QStringLiteral("1,050");
+    f[13] = QStringLiteral("1,180");
+    f[14] = QStringLiteral("354,000");
+    f[16] = gain;
+    return {f.join(u'\t')};
+  }
+};
+
+TEST_F(Report38Test, EachPlottedDayIsTheStoredValueInForceAndIsDrawnThere) {
+  ScopedMessageResponder messages;
+  QStringList captions, legend;
+  bool checked = false;
+  const bool opened = Open(3, Keys(dtMonth), "BRATE", Rows("39,000"), {[&](QWidget* w) {
+    auto* form = dynamic_cast<TReport38Form*>(w);
+    ASSERT_NE(form, nullptr);
+    captions << form->InvestDateLabel->text() << form->TypeLabel->text() << form->MTypeNameLabel->text();
+    EXPECT_EQ(form->PeriodStart, nk::EncodeDate(2024, 3, 1));
+    ASSERT_EQ(form->PeriodSize, 31);
+    ASSERT_EQ(form->BRate.Value.size(), 31u);
+    for (int i = 0; i < 31; ++i) {
+      EXPECT_EQ(form->BRate.Value[i], InForce("10001", form->PeriodStart + i)) << i;
+      EXPECT_EQ(form->MRate.Value[i], InForce("US", form->PeriodStart + i)) << i;
+    }
+    EXPECT_EQ(form->BRate.Max, 1300);
+    EXPECT_EQ(form->BRate.Min, 900);
+    EXPECT_EQ(form->BRate.Interval, 100);
+    // The lines pass through each day's point (width 2: the pixel or its neighbour below).
+    const QImage image = form->GraphPaintBox1->grab().toImage();
+    const TRect& R = form->BRateGraphRect;
+    for (int i = 0; i < 31; i += 5) {
+      const int x = form->DayX(R, i);
+      const int y = R.Bottom - static_cast<int>(std::lrint((R.Bottom - R.Top) / 400.0 * (form->BRate.Value[i] - 900)));
+      const bool blue = image.pixelColor(x, y) == QColor(0, 0, 255) || image.pixelColor(x, y + 1) == QColor(0, 0, 255);
+      EXPECT_TRUE(blue) << "day " << i << " at " << x << "," << y;
+    }
+    for (int row = 1; row <= 8; ++row) legend << form->GetLegendCells(1, row);
+    Screenshot(w, QStringLiteral("report38.png"));
+    checked = true;
+  },
+  [&](QWidget* w) { UserClick(dynamic_cast<TReport38Form*>(w)->PrintBtn); },
+  [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(captions, QStringList({"評価日:2024/03/31", "相場価格の推移：トヨタ", "米ドル"}));
+  EXPECT_EQ(legend, QStringList({"株式", "円", "300", "315,000", "1,050", "1,180", "354,000", "39,000"}));
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'/').toStdString();
+
+  const QString text = PdfText(QStringLiteral("report38.pdf"));
+  for (const char* want : {"評価日:2024/03/31", "相場価格の推移：トヨタ", "米ドル", "315,000", "354,000", "39,000",
+                           "1,300", "24/03/01", "24/03/31", "150.00", "時価評価額は評価日の相場価格で計"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+}
+
+TEST_F(Report38Test, DateLabelsFallOnTheTickDaysOfEachPeriod) {
+  struct Case {
+    TBRateDateType type;
+    QStringList inner;  // labelled days between the first and the last, in a wide plot
+  } cases[] = {
+      {dtWeek, {"24/03/26", "24/03/27", "24/03/28", "24/03/29", "24/03/30"}},
+      {dtMonth, {"24/03/06", "24/03/11", "24/03/16", "24/03/21", "24/03/26"}},
+      {dt3Month, {"24/01/11", "24/01/21", "24/02/01", "24/02/11", "24/02/21", "24/03/01", "24/03/11", "24/03/21"}},
+      {dtYear, {"23/05/01", "23/07/01", "23/09/01", "23/11/01", "24/01/01", "24/03/01"}},
+      {dt3Year, {"21/07/01", "22/01/01", "22/07/01", "23/01/01", "23/07/01", "24/01/01"}},
+  };
+  for (const Case& c : cases) {
+    QStringList got;
+    Open(3, Keys(c.type), "BRATE", {}, {[&](QWidget* w) {
+      auto* form = dynamic_cast<TReport38Form*>(w);
+      ASSERT_NE(form, nullptr);
+      const std::vector<int> days = form->LabelledDays(TRect(0, 0, 100000, 100));
+      for (size_t k = 1; k + 1 < days.size(); ++k)
+        got << nk::FormatDateTime(u"yy/mm/dd", form->PeriodStart + days[k]);
+      ASSERT_FALSE(days.empty());
+      EXPECT_EQ(days.front(), 0);
+      EXPECT_EQ(days.back(), form->PeriodSize - 1);
+    }});
+    EXPECT_EQ(got, c.inner) << c.type;
+  }
+}
+
+TEST_F(Report38Test, ALossIsRedOnlyWhileMinusColorIsRedAndABrandWithoutPricesIsFlat) {
+  QStringList legend;
+  bool red = false;
+  Open(3, Keys(dtWeek), "BRATE", Rows("-12,500"), {[&](QWidget* w) {
+    auto* form = dynamic_cast<TReport38Form*>(w);
+    red = form->LegendCellRed(8);
+    legend << form->GetLegendCells(1, 8);
+  }});
+  EXPECT_EQ(legend, QStringList({"-12,500"}));
+  EXPECT_EQ(red, nk::ColorToRGB(MinusColor) == clRed);
+
+  // A brand without prices and no holding row: a flat 0 on -1 .. 1, the price of the day shown.
+  QList<QPair<QString, QString>> keys = {{"BRateIndex", "-1"}, {"BRateBrand", "40001"}, {"BRateMType", "EU"},
+                                         {"BRateDateType", "9"}};
+  Open(3, keys, "BRATE", {}, {[&](QWidget* w) {
+    auto* form = dynamic_cast<TReport38Form*>(w);
+    EXPECT_EQ(form->BRateDateType, dt3Month) << "an unknown period reads as three months";
+    EXPECT_EQ(form->BRate.Max, 1);
+    EXPECT_EQ(form->BRate.Min, -1);
+    EXPECT_EQ(form->BRate.Interval, 1);
+    for (double v : form->BRate.Value) EXPECT_EQ(v, 0);
+    EXPECT_EQ(form->GetLegendCells(1, 3), "0");
+    EXPECT_EQ(form->GetLegendCells(1, 4), "");
+    EXPECT_EQ(form->GetLegendCells(1, 1), "その他");
+    EXPECT_EQ(form->MRate.Max, 1) << "a currency without rates is flat too";
+  }});
+}
+
+}  // namespace
+}  // namespace nktest
