@@ -122,6 +122,13 @@ class TReportForm : public QDialog {
   virtual void BuildPageList();
   // The page-per-key option of the row-paged reports (their PageCheckBox); false by default.
   virtual bool PageBreak() const;
+  // Width in characters of the column between two splitters' lefts when a drag ends. Common
+  // rule: SplitterColumnWidth with ReportCharWidth.
+  virtual int SplitterCharacters(int Left, int PriorLeft) const;
+  // The column widths changed (a splitter drag or the layout dialog without a reset) and the new
+  // layout was applied: a window whose pages depend on the column widths rebuilds them here.
+  // Nothing by default (the page list stays as it was).
+  virtual void ColumnsChanged();
 
   // File output (the frame is FileOut): every text the file will hold, in writing order, passed
   // to CheckUnicodeText(text, false); return true as soon as one needs Unicode.
@@ -224,6 +231,8 @@ class TReportForm : public QDialog {
   void LabelEditExit();
   // Mouse over the window outside the title row: ends the adjustment mode unless a drag runs.
   void SplitterHide();
+  // The splitters are shown (the title row's adjustment mode).
+  bool SplittersShown() const;
 
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -238,7 +247,6 @@ class TReportForm : public QDialog {
   void ScrollBy(QScrollBar* Bar, int Delta, int ClientExtent);
   bool FormKeyDown(int Key, Qt::KeyboardModifiers Modifiers);
   void ShowSplitters(bool Show);
-  bool SplittersShown() const;
   void TitlePanelMouseEnter();
   void TitlePanelMouseLeave();
   void TitlePaintBoxMouseMove(int X, int Y);

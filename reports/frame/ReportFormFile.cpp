@@ -26,6 +26,7 @@ void TReportForm::LayoutBtnClick() {
     FormShow();
   } else {
     ApplyLayout();
+    ColumnsChanged();
   }
   FormResize();
 }

@@ -16,6 +16,8 @@
 #include "reports/ledger/Report08File.h"
 #include "reports/ledger/Report10.h"
 #include "reports/ledger/Report10File.h"
+#include "reports/ledger/Report11.h"
+#include "reports/ledger/Report11File.h"
 
 namespace nk::repo {
 
@@ -37,6 +39,8 @@ void RegisterLedgerReports() {
   units.WriteReportFile["Report08"] = WriteReport08File;
   units.ShowReport["Report10"] = Report10::ShowReport;
   units.WriteReportFile["Report10"] = WriteReport10File;
+  units.ShowReport["Report11"] = Report11::ShowReport;
+  units.WriteReportFile["Report11"] = WriteReport11File;
   // Every report window prints and previews through the one print layout.
   RegisterReportPrinting();
 }
