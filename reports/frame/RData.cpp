@@ -6,6 +6,7 @@
 
 #include "controls/FileGrid.h"
 #include "invest/DataInvest.h"
+#include "reports/frame/DiaryKeys.h"
 #include "reports/frame/ReportDispatch.h"
 #include "store/Data.h"
 
@@ -105,6 +106,7 @@ void RegisterDataModuleCalls() {
     else DataForm->ReportTable2->Close();
   };
   units.MakeReportTable = [] { return DataForm != nullptr && DataForm->MakeReportTable(); };
+  units.MakeDiaryKeyList = [] { return DataForm != nullptr && MakeDiaryKeyList(); };
   units.DiaryTable = [](bool open) {
     if (DataForm == nullptr) return;
     if (open) DataForm->DiaryTable->Open(1);

@@ -104,9 +104,17 @@ void ResetReportUnits() { ReportUnits() = ReportUnitCalls(); }
 bool RunReportFile(const ReportEntry& entry, const QString& outPath, QString& error) {
   const ReportUnitCalls& calls = ReportUnits();
   const auto write = calls.WriteReportFile.value(WindowOf(entry, InvType));
-  if (!write || !StepAvailable(entry) || entry.step == DataStep::DiaryKeys || entry.step == DataStep::InvestList) {
+  if (!write || !StepAvailable(entry) || entry.step == DataStep::InvestList) {
     error = QStringLiteral("no file writer for ") + entry.name;
     return false;
+  }
+  if (entry.step == DataStep::DiaryKeys) {
+    if (!calls.MakeDiaryKeyList()) {
+      error = kNoData;
+      return false;
+    }
+    OpenTable diary(calls.DiaryTable);
+    return write(outPath, error);
   }
   if (entry.step != DataStep::None) {
     if (KeyList.isEmpty() || !calls.MakeReportTable()) {
