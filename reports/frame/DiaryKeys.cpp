@@ -62,4 +62,6 @@ void ReportDiaryRead(const QString& DDate, QStringList& DList, int DiaryWidth, b
   for (qsizetype i = 0; i < DList.size(); ++i) DList[i] = (i == 0 ? DDate : QString()) + u'\t' + DList[i];
 }
 
+void DiaryTextRead(const QString& DDate, QStringList& DList) { Diaries().DiaryRead(DDate, &DList, 0); }
+
 }  // namespace nk::repo

@@ -25,4 +25,7 @@ bool MakeDiaryKeyList();
 // are), a day without text giving one line "DDate TAB".
 void ReportDiaryRead(const QString& DDate, QStringList& DList, int DiaryWidth, bool IsTitle);
 
+// The text lines of DDate's diary as stored (no wrapping), into DList.
+void DiaryTextRead(const QString& DDate, QStringList& DList);
+
 }  // namespace nk::repo

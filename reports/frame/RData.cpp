@@ -6,6 +6,7 @@
 
 #include "controls/FileGrid.h"
 #include "invest/DataInvest.h"
+#include "reports/frame/DiaryKeys.h"
 #include "reports/frame/ReportDispatch.h"
 #include "reports/frame/TypeDef.h"
 #include "store/Data.h"
@@ -107,6 +108,7 @@ void RegisterDataModuleCalls() {
   };
   units.MakeReportTable = [] { return DataForm != nullptr && DataForm->MakeReportTable(); };
   units.MakeInvestList = [] { return DataForm != nullptr && DataForm->MakeInvestList(InvestList); };
+  units.MakeDiaryKeyList = [] { return DataForm != nullptr && MakeDiaryKeyList(); };
   units.DiaryTable = [](bool open) {
     if (DataForm == nullptr) return;
     if (open) DataForm->DiaryTable->Open(1);

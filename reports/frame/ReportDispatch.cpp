@@ -104,7 +104,7 @@ void ResetReportUnits() { ReportUnits() = ReportUnitCalls(); }
 bool RunReportFile(const ReportEntry& entry, const QString& outPath, QString& error) {
   const ReportUnitCalls& calls = ReportUnits();
   const auto write = calls.WriteReportFile.value(WindowOf(entry, InvType));
-  if (!write || !StepAvailable(entry) || entry.step == DataStep::DiaryKeys) {
+  if (!write || !StepAvailable(entry)) {
     error = QStringLiteral("no file writer for ") + entry.name;
     return false;
   }
@@ -113,6 +113,14 @@ bool RunReportFile(const ReportEntry& entry, const QString& outPath, QString& er
       error = kNoData;
       return false;
     }
+    return write(outPath, error);
+  }
+  if (entry.step == DataStep::DiaryKeys) {
+    if (!calls.MakeDiaryKeyList()) {
+      error = kNoData;
+      return false;
+    }
+    OpenTable diary(calls.DiaryTable);
     return write(outPath, error);
   }
   if (entry.step != DataStep::None) {

@@ -292,6 +292,10 @@ bool TReportForm::TitleRightAligned(int) const { return false; }
 bool TReportForm::TitleExcluded(int) const { return false; }
 void TReportForm::BuildPageList() { MakePageList(PageList, LinePerPage, PageBreak()); }
 bool TReportForm::PageBreak() const { return false; }
+int TReportForm::SplitterCharacters(int Left, int PriorLeft) const {
+  return SplitterColumnWidth(Left, PriorLeft, ReportCharWidth);
+}
+void TReportForm::ColumnsChanged() {}
 bool TReportForm::FileOutScanTexts() { return false; }
 void TReportForm::FileOutHeading() {}
 void TReportForm::FileOutKey(int) {}
@@ -302,6 +306,7 @@ int TReportForm::FileOutRowCount() const { return static_cast<int>(KeyList.size(
 
 void TReportForm::LayoutEdited() {
   ApplyLayout();
+  ColumnsChanged();
   FormResize();
 }
 
@@ -393,8 +398,10 @@ void TReportForm::ApplyLayout() {
   HeaderPanel->setGeometry(m.LeftMargin, m.TopMargin, headerW, HeaderPanel->height());
   DetailPanel->setGeometry(m.LeftMargin, m.TopMargin + HeaderPanel->height(), headerW,
                            std::max(0, pageH - m.TopMargin - m.BottomMargin - HeaderPanel->height()));
-  // The title row stays at its place inside the header band whatever the top margin.
-  TitlePanel->setGeometry(0, HeaderPanel->y() + kReportTitleTop, pageW - 1, TitlePanel->height());
+  // The title row stays at its place inside the header band whatever the top margin, above the
+  // band's bottom rule in a header lower than the common one.
+  const int titleTop = std::min(kReportTitleTop, HeaderPanel->height() - 3 - TitlePanel->height());
+  TitlePanel->setGeometry(0, HeaderPanel->y() + titleTop, pageW - 1, TitlePanel->height());
   TitlePaintBox->setGeometry(TitlePanel->rect());
   HeaderBottomLabel->setGeometry(0, HeaderPanel->height() - 3, headerW, 3);
 

@@ -123,6 +123,13 @@ class TReportForm : public QDialog {
   virtual void BuildPageList();
   // The page-per-key option of the row-paged reports (their PageCheckBox); false by default.
   virtual bool PageBreak() const;
+  // Width in characters of the column between two splitters' lefts when a drag ends. Common
+  // rule: SplitterColumnWidth with ReportCharWidth.
+  virtual int SplitterCharacters(int Left, int PriorLeft) const;
+  // The column widths changed (a splitter drag or the layout dialog without a reset) and the new
+  // layout was applied: a window whose pages depend on the column widths rebuilds them here.
+  // Nothing by default (the page list stays as it was).
+  virtual void ColumnsChanged();
 
   // File output (the frame is FileOut): every text the file will hold, in writing order, passed
   // to CheckUnicodeText(text, false); return true as soon as one needs Unicode.
@@ -144,7 +151,7 @@ class TReportForm : public QDialog {
   // Pages of the page list BuildPageList made. Common rule: its entries.
   virtual int CountPages() const;
   // The layout changed by the layout dialog (without a reset) or a splitter drop, already saved.
-  // Common rule: ApplyLayout and FormResize, the page kept.
+  // Common rule: ApplyLayout, ColumnsChanged and FormResize, the page kept.
   virtual void LayoutEdited();
   // Stores what a splitter drop changed in ReportLayout; true when something changed (the caller
   // saves it then). Index is the splitter that was dragged. Common rule: the margins from the

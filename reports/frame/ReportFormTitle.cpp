@@ -249,7 +249,7 @@ bool TReportForm::SplitterDropped(int) {
   for (int j = 1; j < SplitCount && j - 1 < kLayoutFields; ++j) {
     // Only a column whose edges moved takes a new width: the blank after the last column is
     // whatever the page leaves over, and a click on a splitter must not store it as a width.
-    const int w = SplitterColumnWidth(Splitter[j]->x(), Splitter[j - 1]->x(), ReportCharWidth);
+    const int w = SplitterCharacters(Splitter[j]->x(), Splitter[j - 1]->x());
     if ((moved(j) || moved(j - 1)) && w != ReportLayout.FieldLength[j - 1]) {
       ReportLayout.FieldLength[j - 1] = w;
       changed = true;

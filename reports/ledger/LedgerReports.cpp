@@ -22,6 +22,8 @@
 #include "reports/ledger/Report10File.h"
 #include "reports/ledger/Report24.h"
 #include "reports/ledger/Report24File.h"
+#include "reports/ledger/Report11.h"
+#include "reports/ledger/Report11File.h"
 
 namespace nk::repo {
 
@@ -49,6 +51,8 @@ void RegisterLedgerReports() {
   units.WriteReportFile["Report10"] = WriteReport10File;
   units.ShowReport["Report24"] = Report24::ShowReport;
   units.WriteReportFile["Report24"] = WriteReport24File;
+  units.ShowReport["Report11"] = Report11::ShowReport;
+  units.WriteReportFile["Report11"] = WriteReport11File;
   // Every report window prints and previews through the one print layout.
   RegisterReportPrinting();
 }

@@ -128,6 +128,7 @@ class NkBenchTest : public nktest::DataSetTest {
       a.Post();
     }
     a.Close();
+    EXPECT_TRUE(maker.DiaryWrite(QStringLiteral("2024/02/11"), QStringLiteral("建国記念の日\r\n梅を見に行った")));
     WriteSmallSettings(extra);
     return Pack(name, true);
   }
@@ -382,7 +383,8 @@ TEST_F(NkBenchTest, GraphDrawsTheFirstPageAndPrintsEveryPage) {
 }
 
 // A report's file written headless through the library's request, data step and writer: the
-// format by the extension, the account's lines in it; a report without a file writer is refused.
+// format by the extension, the account's lines in it; the diary's days; a report without a file
+// writer is refused.
 TEST_F(NkBenchTest, ReportWritesTheAccountDetailFile) {
   const QString file = MakeSmallDataSet("small.bts");
   for (const char* ext : {"csv", "txt", "slk", "htm"}) {
@@ -399,8 +401,15 @@ TEST_F(NkBenchTest, ReportWritesTheAccountDetailFile) {
     EXPECT_TRUE(text.contains("2024/01/01 ～ 2024/03/31")) << text.left(300).toStdString();
     if (QLatin1String(ext) == QLatin1String("csv")) EXPECT_TRUE(text.contains("\"1,500\"")) << text.toStdString();
   }
-  const Outcome none = Bench({file, "--report", "日記　報告書", "--from", "2024/01/01", "--to", "2024/12/31", "--out",
-                              UserPath + "abc.csv"});
+  // The diary: every day with a diary in the period, its date and text lines.
+  const QString diary = UserPath + "diary.csv";
+  const Outcome days = Bench({file, "--report", "日記　報告書", "--from", "2024/01/01", "--to", "2024/12/31", "--out", diary});
+  ASSERT_EQ(days.status, 0) << Report(days).toStdString();
+  const QString diaryText = nk::FromAnsi(nktest::ReadAllBytes(diary));
+  EXPECT_TRUE(diaryText.contains("2024/02/11,,建国記念の日\r\n,,梅を見に行った")) << diaryText.toStdString();
+  // A report whose file writer is not part of the library is refused.
+  const Outcome none = Bench({file, "--report", "銘柄別譲渡損益明細　報告書", "--from", "2024/01/01", "--to", "2024/12/31",
+                              "--out", UserPath + "abc.csv"});
   EXPECT_EQ(none.status, 1);
   EXPECT_TRUE(none.err.contains("no file writer")) << none.err.toStdString();
   EXPECT_FALSE(QFile::exists(UserPath + "abc.csv"));

@@ -1,0 +1,254 @@
+// The diary report window driven by a user's mouse and keys while it runs its modal loop: a long
+// day running on to the next page without its date, a day without text, titles only with the
+// pop-up of a day (closed by a key, a button or the wheel), the text column narrowed and widened
+// by its splitter (text re-wrapped, the last page shown when the report got shorter), and the
+// pages printed to PDF; with screenshots (NK_SCREENSHOT_DIR).
+#include <QCheckBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QFontMetrics>
+#include <QProcess>
+
+#include "common/UserInput.h"
+#include "controls/CompoEsControls.h"
+#include "controls/ProgBar.h"
+#include "platform/DrawGrid.h"
+#include "reports/frame/ReportEs.h"
+#include "reports/frame/ReportFileDialogs.h"
+#include "reports/frame/ReportPanels.h"
+#include "reports/ledger/Report11.h"
+#include "store/DataLifecycle.h"
+#include "store/Funcs.h"
+#include "viewers/DiaryPreview.h"
+#include "tests/reports/ledger/Report11Fixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nk::repo;
+
+class Report11FormTest : public Report11Test {
+ protected:
+  void SetUp() override {
+    Report11Test::SetUp();
+    nk::SetProgBarWindowless(true);
+    Write(QStringLiteral("2024/05/01"), QStringLiteral("ゴールデンウィーク\r\n家族で動物園へ行った。パンダの赤ちゃんが見られた。"));
+    Write(QStringLiteral("2024/05/03"), QStringLiteral("長い一日\r\n") + LongText(70, 30, QStringLiteral("行")));
+    Write(QStringLiteral("2024/05/05"), QStringLiteral("こどもの日\r\n柏餅を食べた"));
+    KeyList = QStringList{"2024/05/01", "2024/05/02", "2024/05/03", "2024/05/05"};  // 05/02: no diary
+  }
+  static TReport11Form* Form(QWidget* w) { return qobject_cast<TReport11Form*>(w); }
+  static void Grab(QWidget* w, const QString& name) {
+    const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
+    if (!dir.isEmpty() && w != nullptr) w->grab().save(dir + u'/' + name);
+  }
+  static QString Date(const QString& row) { return GetTabField(row, 1); }
+  static QString Text(const QString& row) { return GetTabField(row, 2); }
+  static QPoint CellPoint(TReport11Form& f, int col, int row) {
+    const TRect c = f.DetailGrid->CellRect(col, row);
+    return QPoint((c.Left + c.Right) / 2, (c.Top + c.Bottom) / 2);
+  }
+  static int Widest(const QStringList& rows) {
+    const QFontMetrics m(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9));
+    int w = 0;
+    for (const QString& r : rows) w = std::max(w, m.horizontalAdvance(Text(r)));
+    return w;
+  }
+  static void Drag(TReport11Form* f, int i, int x) {
+    UserMove(f->TitlePaintBox, QPoint(5, 5));  // the adjustment mode
+    UserPress(f->Splitter[i], QPoint(3, 5));
+    UserMove(f->TitlePanel, QPoint(x, 5));
+    UserRelease(f->TitlePanel, QPoint(x, 5));
+  }
+};
+
+TEST_F(Report11FormTest, ALongDayRunsOnToTheNextPageWithoutItsDate) {
+  const bool ran = RunOnModal([] { Report11::ShowReport(); },
+                              {[&](QWidget* w) {
+                                 TReport11Form* f = Form(w);
+                                 ASSERT_NE(f, nullptr);
+                                 EXPECT_EQ(f->windowTitle(), "日記　報告書");
+                                 EXPECT_FALSE(f->TitleCheckBox->isChecked());
+                                 EXPECT_TRUE(f->TypeLabel->isHidden());
+                                 ASSERT_GE(f->LinePerPage, 30);
+                                 EXPECT_EQ(f->PageCount, 2);
+                                 const QStringList& rows = f->ValueList;
+                                 ASSERT_EQ(rows.size(), f->LinePerPage) << "the long day fills page 1";
+                                 EXPECT_EQ(rows[0], "2024/05/01\tゴールデンウィーク");
+                                 EXPECT_EQ(Date(rows[2]), "2024/05/02") << "a day without text";
+                                 EXPECT_EQ(Text(rows[2]), "");
+                                 EXPECT_EQ(rows[3], "2024/05/03\t長い一日");
+                                 EXPECT_LE(Widest(rows), f->DiaryWidth());
+                                 Grab(f->ReportPagePanel, QStringLiteral("report11_page1.png"));
+                                 UserKey(w, Qt::Key_PageDown);
+                               },
+                               [&](QWidget* w) {
+                                 TReport11Form* f = Form(w);
+                                 EXPECT_EQ(f->PageIndex, 1);
+                                 const QStringList& rows = f->ValueList;
+                                 ASSERT_GE(rows.size(), 3);
+                                 EXPECT_EQ(Date(rows[0]), "") << "the continuation shows no date";
+                                 EXPECT_TRUE(Text(rows[0]).startsWith(QStringLiteral("行"))) << Text(rows[0]).toStdString();
+                                 EXPECT_EQ(rows[rows.size() - 2], "2024/05/05\tこどもの日");
+                                 EXPECT_EQ(rows.back(), "\t柏餅を食べた");
+                                 Grab(f->ReportPagePanel, QStringLiteral("report11_page2.png"));
+                                 UserKey(w, Qt::Key_Escape);
+                               }});
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(Report11FormTest, TitlesOnlyShowADayInAPopUpUntilAnyKeyButtonOrWheel) {
+  QStringList shown;
+  // Each way of closing the pop-up, one after another.
+  const std::vector<std::pair<const char*, std::function<void(QWidget*)>>> closers = {
+      {"a key", [](QWidget* p) { UserKey(p, Qt::Key_A); }},
+      {"the left button", [](QWidget* p) { UserClick(p, QPoint(10, 5)); }},
+      {"the right button", [](QWidget* p) { UserClick(p, QPoint(10, 5), Qt::RightButton); }},
+      {"the wheel", [](QWidget* p) { UserWheel(p, -1, QPoint(10, 5)); }},
+  };
+  std::vector<std::function<void(QWidget*)>> steps = {[&](QWidget* w) {
+    TReport11Form* f = Form(w);
+    ASSERT_NE(f, nullptr);
+    UserClick(f->TitleCheckBox);
+  }};
+  steps.push_back([&](QWidget* w) {
+    TReport11Form* f = Form(w);
+    EXPECT_TRUE(f->TitleCheckBox->isChecked());
+    EXPECT_EQ(f->PageCount, 1);
+    EXPECT_EQ(f->PageIndex, 0);
+    EXPECT_EQ(f->ValueList, QStringList({"2024/05/01\tゴールデンウィーク", "2024/05/02\t", "2024/05/03\t長い一日",
+                                         "2024/05/05\tこどもの日"}));
+    // A title under the mouse is hot; none outside the text column.
+    UserMove(f->DetailGrid->viewport(), CellPoint(*f, 0, 2));
+    EXPECT_EQ(f->GridIndex, -1);
+    UserMove(f->DetailGrid->viewport(), CellPoint(*f, 2, 2));
+    EXPECT_EQ(f->GridIndex, 2);
+    Grab(f->ReportPagePanel, QStringLiteral("report11_titles.png"));
+  });
+  for (const auto& [what, close] : closers) {
+    steps.push_back([&](QWidget* w) {
+      TReport11Form* f = Form(w);
+      // The pointer left the grid for the pop-up: it comes back over the title first.
+      UserMove(f->DetailGrid->viewport(), CellPoint(*f, 1, 2));
+      UserMove(f->DetailGrid->viewport(), CellPoint(*f, 2, 2));
+      UserClick(f->DetailGrid->viewport(), CellPoint(*f, 2, 2));
+    });
+    steps.push_back([&, what = what, close = close](QWidget*) {
+      auto* popup = qobject_cast<nk::DiaryPreviewPopup*>(OpenPopup());
+      ASSERT_NE(popup, nullptr) << what;
+      shown = popup->Lines;
+      if (std::string(what) == "a key") Grab(popup, QStringLiteral("report11_popup.png"));
+      close(popup);
+    });
+    steps.push_back([&, what = what](QWidget*) {
+      EXPECT_EQ(OpenPopup(), nullptr) << what << " closes the pop-up";
+      ASSERT_GE(shown.size(), 72) << what;
+      EXPECT_EQ(shown[0], "【2024/05/03(金)】");
+      EXPECT_EQ(shown[1], "長い一日");
+      EXPECT_TRUE(shown.back().startsWith(QStringLiteral("行70"))) << shown.back().toStdString();
+    });
+  }
+  steps.push_back([&](QWidget* w) {
+    TReport11Form* f = Form(w);
+    UserClick(f->TitleCheckBox);
+  });
+  steps.push_back([&](QWidget* w) {
+    TReport11Form* f = Form(w);
+    EXPECT_EQ(f->PageCount, 2) << "the full report again, from page 1";
+    // Without titles only a click on the text opens nothing.
+    UserClick(f->DetailGrid->viewport(), CellPoint(*f, 2, 0));
+  });
+  steps.push_back([&](QWidget* w) {
+    EXPECT_EQ(OpenPopup(), nullptr);
+    UserKey(w, Qt::Key_Escape);
+  });
+  EXPECT_TRUE(RunOnModal([] { Report11::ShowReport(); }, steps));
+}
+
+TEST_F(Report11FormTest, TheTextColumnsSplitterRewrapsAndRepagesTheReport) {
+  const bool ran = RunOnModal(
+      [] { Report11::ShowReport(); },
+      {[&](QWidget* w) {
+         TReport11Form* f = Form(w);
+         ASSERT_NE(f, nullptr);
+         const int pages = f->PageCount;
+         const int width = f->DiaryWidth();
+         const int start = f->SplitPosition[3];
+         // The text column narrowed to about half: the text wraps into more lines and pages.
+         const int drop = start + width / 2;
+         Drag(f, 4, drop);
+         // Its width in the diary's cells, a tenth of a pixel wider than the report's character.
+         EXPECT_EQ(ReportLayout.FieldLength[3], std::lround((drop - start - 2) / (ReportCharWidth + 0.1)));
+         EXPECT_LT(f->DiaryWidth(), width * 6 / 10);
+         EXPECT_GT(f->PageCount, pages);
+         EXPECT_EQ(f->PageIndex, 0);
+         EXPECT_LE(Widest(f->ValueList), f->DiaryWidth());
+         UserKey(w, Qt::Key_End);
+       },
+       [&](QWidget* w) {
+         TReport11Form* f = Form(w);
+         const int last = f->PageCount - 1;
+         EXPECT_EQ(f->PageIndex, last);
+         // Widened again to the page's edge: fewer pages, and the last of them is shown.
+         Drag(f, 4, f->SplitPosition[5] - 1);
+         EXPECT_LT(f->PageCount, last + 1);
+         EXPECT_EQ(f->PageIndex, f->PageCount - 1);
+         EXPECT_EQ(f->SysPageLabel->text(), QStringLiteral("ページ: %1").arg(f->PageCount));
+         EXPECT_FALSE(f->ValueList.isEmpty());
+         UserKey(w, Qt::Key_Escape);
+       }});
+  EXPECT_TRUE(ran);
+}
+
+class Report11PrintTest : public Report11FormTest {
+ protected:
+  void SetUp() override {
+    Report11FormTest::SetUp();
+    pdf_ = UserPath + QStringLiteral("日記.pdf");
+    nk::LifecycleLinks().FileDialog = [this](const nk::FileDialogRequest&) { return pdf_; };
+    nk::LifecycleLinks().PrintDialog = [](nk::PrintDialogRequest& r) {
+      r.fromPage = 1;
+      r.toPage = 2;
+      return true;
+    };
+    RegisterReportPrinting();
+  }
+  void TearDown() override {
+    nk::ResetLifecycleLinks();
+    Report11FormTest::TearDown();
+  }
+  static QString Run(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    EXPECT_TRUE(p.waitForStarted(10000)) << tool.toStdString() << " (poppler-utils) is needed";
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+  QString pdf_;
+};
+
+TEST_F(Report11PrintTest, PagesOnPaper) {
+  ScopedMessageResponder messages;
+  const bool ran = RunOnModal([] { Report11::ShowReport(); },
+                              {[&](QWidget* w) {
+                                 TReport11Form* f = Form(w);
+                                 SetPrinter(1, f->PageCount, f->FromPage, f->ToPage);
+                                 ReportPrint().Print(*f);
+                               },
+                               [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
+  ASSERT_TRUE(ran);
+  const QString info = Run(QStringLiteral("pdfinfo"), {pdf_});
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+  const QString page1 = Run(QStringLiteral("pdftotext"), {"-f", "1", "-l", "1", pdf_, "-"}).remove(u' ');
+  const QString page2 = Run(QStringLiteral("pdftotext"), {"-f", "2", "-l", "2", pdf_, "-"}).remove(u' ');
+  for (const char* want : {"日記報告書", "ページ:1", "2024/05/01", "ゴールデンウィーク", "2024/05/02", "2024/05/03", "長い一日"})
+    EXPECT_TRUE(page1.contains(QString::fromUtf8(want))) << want << "\n" << page1.toStdString();
+  EXPECT_FALSE(page1.contains(QStringLiteral("タイトル"))) << "no column titles on paper";
+  EXPECT_FALSE(page2.contains(QStringLiteral("2024/05/03"))) << "the continuation without its date";
+  for (const char* want : {"ページ:2", "2024/05/05", "柏餅を食べた", "行70"})
+    EXPECT_TRUE(page2.contains(QString::fromUtf8(want))) << want << "\n" << page2.toStdString();
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
+}  // namespace
+}  // namespace nktest
