@@ -256,6 +256,8 @@ class TReportForm : public QDialog {
   void EnsureSplitters(int Count);
   // Shows or hides the splitters in use (the rest stay hidden).
   void ShowSplitters(bool Show);
+  // The splitters are shown (the title row's adjustment mode).
+  bool SplittersShown() const;
 
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -269,7 +271,6 @@ class TReportForm : public QDialog {
   void FormActivate();
   void ScrollBy(QScrollBar* Bar, int Delta, int ClientExtent);
   bool FormKeyDown(int Key, Qt::KeyboardModifiers Modifiers);
-  bool SplittersShown() const;
   void TitlePanelMouseEnter();
   void TitlePanelMouseLeave();
   void TitlePaintBoxMouseMove(int X, int Y);
