@@ -172,14 +172,17 @@ TEST_F(Report30FormTest, ATreeMarkClosesItsGroupAndTheFontSizeRecutsThePages) {
 }
 
 TEST_F(Report30FormTest, TheSettingsDialogNarrowsThePeriodsButTheTotalsStay) {
-  // The dialog's own events are its tests' matter: here the user's choice comes back from it as
-  // after OK (the periods from the sixth on).
+  // The dialog's own events are its tests' matter: here it opens, the first period becomes the
+  // sixth, and the user clicks OK.
   bool opened = false;
   ViewSetModalRun() = [&opened](QDialog* d) {
     opened = true;
     auto* set = static_cast<TViewSetForm*>(d);
+    set->show();
+    QApplication::processEvents();
     set->PeriodIndex1 = 5;
-    return int(QDialog::Accepted);
+    UserClick(set->OkBtn);
+    return set->result();
   };
   QString totalBefore;
   const bool ran = Run({Take(),
@@ -196,6 +199,9 @@ TEST_F(Report30FormTest, TheSettingsDialogNarrowsThePeriodsButTheTotalsStay) {
                           EXPECT_EQ(form->Table.ValueText(true, CatRow("7A000001"), firstTotal, false), totalBefore)
                               << "the totals cover every period of the file";
                           EXPECT_EQ(form->PageIndex, 0);
+                          EXPECT_GE(RowOf(*form, true, "7A000001") + RowOf(*form, false, "1A000001"), 0)
+                              << "the rows stay chosen";
+                          EXPECT_GT(form->PageCount, 0);
                           Grab(form, QStringLiteral("report30_narrowed.png"));
                           UserKey(form, Qt::Key_Escape);
                         }});
