@@ -120,6 +120,21 @@ bool TReport30Form::ExecuteViewSettings() {
                             Table.ViewKeyNoStr) == 1;
 }
 
+QStringList TReport30Form::PageTexts() const {
+  QStringList lines;
+  for (const TViewRowRef& ref : ValueList) {
+    const QStringList& rows = TMoneyViewTable::Rows(ref.IsCategory);
+    if (ref.ListIndex < 0 || ref.ListIndex >= rows.size()) {
+      lines << QString();
+      continue;
+    }
+    QStringList cells{rows[ref.ListIndex].section(QLatin1Char('\t'), 1, 1)};
+    for (int u = std::max(1, StartCol); u < EndCol; ++u) cells << Table.ValueText(ref.IsCategory, ref.ListIndex, u, false);
+    lines << cells.join(u'\t');
+  }
+  return lines;
+}
+
 // ---- Tree marks and drill-down -----------------------------------------------------------------
 
 bool TReport30Form::CellDrillable(int ACol, int ARow) const {

@@ -242,6 +242,38 @@ TEST_F(Report30FormTest, ASplitterDropSavesAWidthOnlyWhenItChangesAndAMarginAlwa
   EXPECT_TRUE(ran);
 }
 
+TEST_F(Report30FormTest, AnAmountUnderTheMouseIsTheOneToDrillInto) {
+  const bool ran = Run(
+      {Take(),
+       [&](QWidget*) {
+         const int food = RowOf(*form, true, "7A000001");
+         ASSERT_GE(food, 0);
+         UserMove(form->DetailGrid->viewport(), CellPoint(*form, 4, food));  // the third day
+       },
+       [&](QWidget*) {
+         EXPECT_EQ(form->GridCol, 4);
+         EXPECT_EQ(form->GridRow, RowOf(*form, true, "7A000001"));
+         const TObjRec rec = form->FillObjRec(true, CatRow("7A000001"), form->LogicalColumn(4));
+         EXPECT_EQ(rec.Code, QStringLiteral(".27A000001"));
+         EXPECT_TRUE(rec.KeyNoStr.contains(QStringLiteral("7A000001")));
+         EXPECT_EQ(rec.Date1, EncodeDate(2024, 3, 3));
+         EXPECT_EQ(rec.Date2, EncodeDate(2024, 3, 4));
+         EXPECT_EQ(rec.DispUnit, duDaily);
+         // A total column covers the month.
+         const TObjRec total = form->FillObjRec(true, CatRow("7A000001"), form->Table.ColSizeG() + 2);
+         EXPECT_EQ(total.Date1, EncodeDate(2024, 3, 1));
+         EXPECT_EQ(total.Date2, EncodeDate(2024, 4, 1));
+         EXPECT_EQ(total.DispUnit, duMonthly);
+         Grab(form, QStringLiteral("report30_hot.png"));
+         UserMove(form->DetailGrid->viewport(), CellPoint(*form, 0, RowOf(*form, true, "7A000001")));
+       },
+       [&](QWidget*) {
+         EXPECT_EQ(form->GridCol, -1) << "a name is not an amount";
+         UserKey(form, Qt::Key_Escape);
+       }});
+  EXPECT_TRUE(ran);
+}
+
 TEST_F(Report30FormTest, PrintedPagesShowTitlePagePeriodsAndCategories) {
   nk::SetProgBarWindowless(true);
   ScopedPdfPrinter pdfPrinter(600, QMarginsF(4, 4, 4, 4));
