@@ -99,7 +99,11 @@ int TReport30Form::TitleStripExtra() const {
   return (Table.DispUnit() == 1 || Table.DispUnit() == 2) && RokuyoMode != 0 ? FldHeight : 0;
 }
 
-void TReport30Form::MakeRowPages(int Height) { PageList = Table.MakeRowPages(Height, FldHeight); }
+void TReport30Form::MakeRowPages(int Height) {
+  PageList = Table.MakeRowPages(Height, FldHeight);
+  // Without a page nothing of an earlier page may be drawn.
+  if (PageList.isEmpty()) ValueList.clear();
+}
 
 void TReport30Form::MakePageRows(TDrawGrid* Grid, int RowPage) {
   ValueList = Table.PageRows(PageList.value(RowPage), DetailPanel->height(), FldHeight);
