@@ -99,7 +99,11 @@ int TReport30Form::TitleStripExtra() const {
   return (Table.DispUnit() == 1 || Table.DispUnit() == 2) && RokuyoMode != 0 ? FldHeight : 0;
 }
 
-void TReport30Form::MakeRowPages(int Height) { PageList = Table.MakeRowPages(Height, FldHeight); }
+void TReport30Form::MakeRowPages(int Height) {
+  PageList = Table.MakeRowPages(Height, FldHeight);
+  // Without a page nothing of an earlier page may be drawn.
+  if (PageList.isEmpty()) ValueList.clear();
+}
 
 void TReport30Form::MakePageRows(TDrawGrid* Grid, int RowPage) {
   ValueList = Table.PageRows(PageList.value(RowPage), DetailPanel->height(), FldHeight);
@@ -118,6 +122,21 @@ void TReport30Form::MakePageRows(TDrawGrid* Grid, int RowPage) {
 bool TReport30Form::ExecuteViewSettings() {
   return ExecuteBaseViewSet(PopupList, Table.PeriodIndex1, Table.PeriodIndex2, Table.ViewKeyStr,
                             Table.ViewKeyNoStr) == 1;
+}
+
+QStringList TReport30Form::PageTexts() const {
+  QStringList lines;
+  for (const TViewRowRef& ref : ValueList) {
+    const QStringList& rows = TMoneyViewTable::Rows(ref.IsCategory);
+    if (ref.ListIndex < 0 || ref.ListIndex >= rows.size()) {
+      lines << QString();
+      continue;
+    }
+    QStringList cells{rows[ref.ListIndex].section(QLatin1Char('\t'), 1, 1)};
+    for (int u = std::max(1, StartCol); u < EndCol; ++u) cells << Table.ValueText(ref.IsCategory, ref.ListIndex, u, false);
+    lines << cells.join(u'\t');
+  }
+  return lines;
 }
 
 // ---- Tree marks and drill-down -----------------------------------------------------------------

@@ -26,6 +26,10 @@ std::optional<TMoneyViewTable> LoadMoneyViewTable();
 
 class TReport30Form : public TViewReportForm {
   Q_OBJECT
+  // What the shown page holds as text, one line per row: the name, then the texts of the page's
+  // columns after the name, tab-separated (the blank row between the lists empty): for assistive
+  // tools and for tests that reach the window only through Qt, as a window of the loaded library is.
+  Q_PROPERTY(QStringList PageTexts READ PageTexts)
  public:
   TReport30Form(TMoneyViewTable Table, QWidget* parent = nullptr);
   ~TReport30Form() override;
@@ -48,6 +52,8 @@ class TReport30Form : public TViewReportForm {
   bool FileOutScanTexts() override;
   void FileOutHeading() override;
   bool FileOutRows() override;
+
+  QStringList PageTexts() const;
 
   // The drill-down record of a cell: the row's code and members, the period or total range.
   TObjRec FillObjRec(bool IsCategory, int Index, int u) const;

@@ -402,6 +402,26 @@ def request_seeds(folder, graphs):
     write(folder, "cp932", raw.encode("cp932"))
 
 
+# ---- the money viewer's rows file: three count bytes (accounts, categories, periods), then
+# UTF-16 LE after FF FE, comma text: the boundaries, the opening balances, one line per row
+def view_rows(accounts, categories, periods, short=False):
+    lines = [",".join("2024/03/%02d" % (k + 1) for k in range(periods + 1)),
+             ",".join(str(1000 * i) for i in range(accounts))]
+    lines += [",".join(str(i * 10 + c) for c in range(periods + 4)) for i in range(accounts)]
+    lines += [",".join("-%d.5" % (i + c) for c in range(periods + 4)) for i in range(categories)]
+    if short:
+        lines = lines[:-1]
+    text = "\r\n".join(lines) + "\r\n"
+    return bytes([accounts, categories, periods]) + b"\xff\xfe" + text.encode("utf-16-le")
+
+
+def view_rows_seeds(folder):
+    write(folder, "small", view_rows(2, 2, 3))
+    write(folder, "one_period", view_rows(1, 3, 1))
+    write(folder, "short", view_rows(3, 2, 4, short=True))
+    write(folder, "cp932", bytes([1, 1, 1]) + "2024/03/01,2024/03/02\r\n5\r\n1,2,3,4,5\r\n1,2,3,4,5\r\n".encode("cp932"))
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "corpus")
     unpack_seeds(os.path.join(root, "fuzz_unpack"))
@@ -422,6 +442,7 @@ def main():
     diary_day_seeds(os.path.join(root, "fuzz_diarykeys"))
     budget_rows_seeds(os.path.join(root, "fuzz_repo_budrows"))
     register_rows_seeds(os.path.join(root, "fuzz_repo_listrows"))
+    view_rows_seeds(os.path.join(root, "fuzz_repo_viewrows"))
     utf16(os.path.join(root, "fuzz_commatext"), [
         ("plain", "a,b,c"), ("quoted", '"a b","say ""hi""",,x'), ("blanks", "  a b , c,"),
         ("empty_item", '""'), ("fullwidth", "あ\u3000い,う"), ("open_quote", '"never closed')])

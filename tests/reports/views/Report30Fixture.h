@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QProcess>
 
+#include <functional>
 #include <optional>
 
 #include "common/TestSupport.h"
@@ -16,6 +17,7 @@
 #include "data/RegisterRows.h"
 #include "data/ReportRequest.h"
 #include "platform/Fonts.h"
+#include "store/DataLifecycle.h"
 #include "platform/IniFile.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
@@ -53,8 +55,10 @@ inline QList<TDateTime> FiscalMonths() {
 }
 
 // Writes Temp/Report.BTF and Temp/RepoData.BTF for the lists as they stand.
+// Edit changes the rows before they are written.
 inline void WriteViewHandOff(int dispUnit, const QList<TDateTime>& dates, int colSizeS, const QString& totalMode,
-                             int dropLines = 0, int dropItems = 0) {
+                             int dropLines = 0, int dropItems = 0,
+                             const std::function<void(QList<QStringList>&)>& edit = {}) {
   const int colSize = static_cast<int>(dates.size()) - 1;
   nk::ReportRequest r;
   r.reportName = QStringLiteral("マネービュアー　報告書");
@@ -82,6 +86,7 @@ inline void WriteViewHandOff(int dispUnit, const QList<TDateTime>& dates, int co
     l << nk::CurrencyText(ViewBudget(i));
     rows << l;
   }
+  if (edit) edit(rows);
   for (int k = 0; k < dropLines && !rows.isEmpty(); ++k) rows.removeLast();
   for (int k = 0; k < dropItems && !rows.isEmpty() && !rows.last().isEmpty(); ++k) rows.last().removeLast();
   r.rows = rows;

@@ -1,0 +1,183 @@
+// The money-viewer report over 300 account rows and 300 category rows in the month view (31
+// days, five total columns): reading the hand-off, the window's page cut with its first page
+// painted (FormShow), one printed page recorded at 600 dpi and played to a PDF, and the preview's
+// rendering of every page (PrevReport).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+
+#include <memory>
+#include <optional>
+
+#include "BenchMain.h"
+#include "MeasureToggle.h"
+#include "controls/TStringListEs.h"
+#include "data/RegisterRows.h"
+#include "data/ReportRequest.h"
+#include "platform/Fonts.h"
+#include "reports/frame/PreviewForm.h"
+#include "reports/frame/ReportEs.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/ReportPanels.h"
+#include "reports/frame/ReportPrint.h"
+#include "reports/frame/TypeDef.h"
+#include "reports/views/Report30.h"
+#include "store/DataLifecycle.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "tests/reports/views/BigTrees.h"
+
+namespace {
+
+using namespace nk::repo;
+
+QString Folder;
+
+void OpenAll(TStringListEs& list) {
+  for (int i = 0; i < list.Count(); ++i)
+    if (list[i].startsWith(u'+')) list.Put(i, u'-' + list[i].mid(1));
+}
+
+void MakeHandOff() {
+  for (TStringListEs** list : {&AccountList, &CategoryList}) {
+    if (*list == nullptr) *list = new TStringListEs;
+    (*list)->KeyPos = 3;
+    (*list)->KeyLen = 8;
+  }
+  AccountList->Assign(nktest::BigAccountRows(20, 14));
+  CategoryList->Assign(nktest::BigCategoryRows(20, 14));
+  OpenAll(*AccountList);
+  OpenAll(*CategoryList);
+
+  constexpr int kDays = 31;
+  nk::ReportRequest r;
+  r.reportName = QStringLiteral("マネービュアー　報告書");
+  r.keys = {{QStringLiteral("DispUnit"), QStringLiteral("1")},
+            {QStringLiteral("ColSize"), QString::number(kDays)},
+            {QStringLiteral("ColSizeS"), QStringLiteral("5")},
+            {QStringLiteral("TotalMode"), QStringLiteral("構成比;実績額;予算額;予算差;予算％")}};
+  QList<QStringList> rows;
+  QStringList dates;
+  for (int k = 0; k <= kDays; ++k) dates << FormatDateText(nk::EncodeDate(2024, 3, 1) + k);
+  rows << dates;
+  QStringList carry;
+  for (int i = 0; i < AccountList->Count(); ++i) carry << nk::CurrencyText(Currency::FromInt(1000 * i));
+  rows << carry;
+  for (int i = 0; i < AccountList->Count() + CategoryList->Count(); ++i) {
+    QStringList l;
+    for (int c = 0; c <= kDays + 3; ++c) l << nk::CurrencyText(Currency::FromInt((i * 7919 + c * 1049) % 90001 - 30000));
+    rows << l;
+  }
+  r.rows = rows;
+  nk::WriteReportFile(nk::ReportRequestPath(), r);
+  nk::WriteRepoDataFile(nk::RepoDataPath(), r);
+}
+
+void SetUp() {
+  nk::InstallFontSubstitutions();
+  StartReportLibrary();
+  TempDBPath = UserPath + QStringLiteral("Temp/TempDB/");
+  QDir().mkpath(TempDBPath);
+  CreateUnicodeFile(nk::WorkSettingsFile());
+  PrinterEx = new TPrinterEx(TPrinterEx::Device::Pdf);
+  PrinterEx->Printer().setResolution(600);
+  PrinterEx->TakeMetrics();
+  ReportName = QStringLiteral("マネービュアー　報告書");
+  BaseNameSize = 10;
+  FldLength = 12;
+  AccSTypeMode = 1;
+  FontSize = 9;
+  ViewLineMode = 3;
+  ReportLayout.LayoutID = QStringLiteral("REPORT30");
+  SetLayoutDefaults();
+  LoadLayout(false);
+  MakeHandOff();
+  RegisterReportPrinting();
+  const QString pdf = UserPath + QStringLiteral("page.pdf");
+  nk::LifecycleLinks().FileDialog = [pdf](const nk::FileDialogRequest&) { return pdf; };
+}
+
+// The window made and shown once (its first activation allows drawing).
+std::unique_ptr<TReport30Form> OpenWindow() {
+  std::optional<TMoneyViewTable> table = LoadMoneyViewTable();
+  if (!table) return nullptr;
+  auto form = std::make_unique<TReport30Form>(std::move(*table));
+  form->setWindowState(Qt::WindowNoState);
+  form->resize(1220, 725);
+  form->show();
+  for (int i = 0; i < 5 && !form->DispEnabled; ++i) QApplication::processEvents();
+  return form;
+}
+
+void PaintPage(TReport30Form& form) {
+  static QImage surface;
+  if (surface.size() != form.ReportPagePanel->size())
+    surface = QImage(form.ReportPagePanel->size(), QImage::Format_ARGB32_Premultiplied);
+  form.ReportPagePanel->render(&surface);
+}
+
+void BM_ReadHandOff(benchmark::State& state) {
+  for (auto _ : state) {
+    NK_MEASURE_BEGIN();
+    std::optional<TMoneyViewTable> t = LoadMoneyViewTable();
+    NK_MEASURE_END();
+    benchmark::DoNotOptimize(t);
+  }
+}
+BENCHMARK(BM_ReadHandOff)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(false);
+
+void BM_FormShowFirstPage(benchmark::State& state) {
+  auto form = OpenWindow();
+  if (!form) {
+    state.SkipWithError("the hand-off could not be read");
+    return;
+  }
+  for (auto _ : state) {
+    NK_MEASURE_BEGIN();
+    form->FormShow();  // pages cut, page 1 made
+    PaintPage(*form);
+    NK_MEASURE_END();
+  }
+  state.counters["pages"] = form->PageCount;
+  state.counters["rows"] = AccountList->Count() + CategoryList->Count();
+}
+BENCHMARK(BM_FormShowFirstPage)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(false);
+
+void BM_PrintOnePage(benchmark::State& state) {
+  auto form = OpenWindow();
+  if (!form) return;
+  TPrnForm layout(*form);
+  for (auto _ : state) {
+    TPreviewForm preview(form.get());
+    NK_MEASURE_BEGIN();
+    layout.Prepare(preview);
+    layout.RecordPage(preview, 1);  // recorded at the printer's 600 dpi
+    preview.Print(1, 1);            // played onto the PDF
+    NK_MEASURE_END();
+  }
+}
+BENCHMARK(BM_PrintOnePage)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(false);
+
+void BM_PrevReportEveryPage(benchmark::State& state) {
+  auto form = OpenWindow();
+  if (!form) return;
+  TPrnForm layout(*form);
+  for (auto _ : state) {
+    TPreviewForm preview(form.get());
+    NK_MEASURE_BEGIN();
+    layout.PrevReport(preview);
+    NK_MEASURE_END();
+  }
+  state.counters["pages"] = form->PageCount;
+}
+BENCHMARK(BM_PrevReportEveryPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return nkbench::RunBenchmarks(argc, argv, Folder, {true, SetUp, nullptr});
+}
