@@ -135,6 +135,9 @@ TEST_F(Report31FormTest, TreeMarkClosesAGroupAndTheHotCellOpensItsMonth) {
   const bool ran = Open(form, {
       [&](QWidget*) {
         EXPECT_EQ(form->Cols.Count(), 1 + 12 * 3) << "the viewer's closed totals leave no total group";
+        EXPECT_EQ(form->ViewLineMode, 2) << "vertical rules as the viewer has them";
+        EXPECT_TRUE(form->ViewVLineCheckBox->isChecked());
+        EXPECT_FALSE(form->ViewHLineCheckBox->isChecked());
         rowsBefore = int(form->ValueList.size());
         const int food = GridRowOf(*form, nktest::rFood);
         ASSERT_GE(food, 0);
@@ -222,6 +225,8 @@ TEST_F(Report31FormTest, PrintedPagesCarryTitleNamesAndAmounts) {
   });
   EXPECT_TRUE(ran);
   ASSERT_TRUE(QFile::exists(pdf));
+  if (qEnvironmentVariableIsSet("NK_SCREENSHOT_DIR"))
+    QFile::copy(pdf, qEnvironmentVariable("NK_SCREENSHOT_DIR") + QStringLiteral("/r31_printed.pdf"));
   QProcess p;
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   ASSERT_TRUE(p.waitForFinished(30000));
