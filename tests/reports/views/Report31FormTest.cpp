@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QAbstractItemView>
 #include <QPushButton>
 
 #include "common/Steps.h"
@@ -121,6 +122,45 @@ TEST_F(Report31FormTest, PagesThroughRowAndColumnPagesWithKeys) {
       },
       [&](QWidget*) {
         EXPECT_EQ(form->PageIndex, 0);
+        UserClick(form->CloseBtn);
+      },
+  });
+  EXPECT_TRUE(ran);
+}
+
+// A larger body font and portrait paper: fewer groups a page, still whole groups, the names and
+// amounts fitting their cells (screenshots).
+TEST_F(Report31FormTest, FontSizeAndOrientationRecutThePages) {
+  FillYear();
+  WriteRequest(3, 4, 0, 3);
+  TReport31Form* form = nullptr;
+  int pagesBefore = 0;
+  const bool ran = Open(form, {
+      [&](QWidget*) {
+        pagesBefore = form->SPageCount;
+        // 100 % to 140 %: the list opened with a click, three rows down, Return.
+        UserClick(form->GFontSizeCombo);
+        for (int k = 0; k < 3; ++k) UserKey(form->GFontSizeCombo->view(), Qt::Key_Down);
+        UserKey(form->GFontSizeCombo->view(), Qt::Key_Return);
+      },
+      [&](QWidget*) {
+        EXPECT_EQ(form->GFontSize, 14);
+        EXPECT_GT(form->SPageCount, pagesBefore);
+        Grab(form, "font140.png");
+        UserClick(form->GOrientationCombo);
+        UserKey(form->GOrientationCombo->view(), Qt::Key_Up);
+        UserKey(form->GOrientationCombo->view(), Qt::Key_Return);
+      },
+      [&](QWidget*) {
+        EXPECT_EQ(ReportLayout.Orientation, poPortrait);
+        EXPECT_LT(form->ReportPagePanel->width(), form->ReportPagePanel->height());
+        for (const QString& e : form->SPageList) {
+          int c = 0, end = 0;
+          ColumnPageRange(e, c, end);
+          EXPECT_TRUE(c == 0 || form->Cols.GroupStart(c)) << e.toStdString();
+          EXPECT_TRUE(end == form->Cols.Count() || form->Cols.GroupStart(end)) << e.toStdString();
+        }
+        Grab(form, "portrait.png");
         UserClick(form->CloseBtn);
       },
   });
