@@ -247,14 +247,7 @@ void TReport30Form::DrawValueCell(TCanvas& C, const TRect& R, const TViewRowRef&
   const bool ratio = total && (kind == ttBudRatio || kind == ttActRatio);
   int chars = ReportLayout.FieldLength[ratio ? 3 : 2];
   if (bracketed) chars += 2;
-  if (text.size() > chars) {
-    if (ratio) {
-      const QString whole = text.section(u'.', 0, 0);
-      text = whole.size() > chars ? QStringLiteral("##########") : text.left(chars);
-    } else {
-      text = QStringLiteral("#################");
-    }
-  }
+  text = FitValueText(text, chars, ratio);
   TColor colour = clBlack;
   int size = GFontSize;
   const QChar level = Ch(Row, 1);

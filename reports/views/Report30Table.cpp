@@ -309,6 +309,12 @@ std::vector<TViewRowRef> TMoneyViewTable::PageRows(const QString& Entry, int Hei
   return out;
 }
 
+QString FitValueText(const QString& Text, int Chars, bool Ratio) {
+  if (Text.size() <= Chars) return Text;
+  if (!Ratio) return QStringLiteral("#################");
+  return Text.section(u'.', 0, 0).size() > Chars ? QStringLiteral("##########") : Text.left(Chars);
+}
+
 QStringList PeriodHeadingTexts(int DispUnit, TDateTime Date, bool First) {
   int y = 0, m = 0, d = 0;
   DecodeDate(Date, y, m, d);
@@ -320,16 +326,16 @@ QStringList PeriodHeadingTexts(int DispUnit, TDateTime Date, bool First) {
     }
     case 3: {
       const int lm = MonthOfLabel(Date);
-      const QString year = (First || lm == 1) ? GetYearName(Date) + QStringLiteral("年") : QString();
-      return {year, QStringLiteral("%1月").arg(lm)};
+      const QString year = (First || lm == 1) ? GetMonthName(Date).left(4) + QStringLiteral("年") : QString();
+      return {year, QStringLiteral("%1月").arg(lm), QString()};
     }
     case 4:
     case 5: {
       const int lm = MonthOfLabel(Date);
       const QString year = (First || m == StartMonthOfYear) ? GetYearName(Date) + QStringLiteral("年") : QString();
-      return {year, QStringLiteral("%1～%2月").arg(lm).arg(AddMonths(lm, DispUnit == 4 ? 2 : 5))};
+      return {year, QStringLiteral("%1～%2月").arg(lm).arg(AddMonths(lm, DispUnit == 4 ? 2 : 5)), QString()};
     }
-    default: return {QString(), GetYearName(Date) + QStringLiteral("年度")};
+    default: return {QString(), GetYearName(Date) + QStringLiteral("年度"), QString()};
   }
 }
 

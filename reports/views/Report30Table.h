@@ -83,6 +83,11 @@ class TMoneyViewTable {
   std::vector<TViewRowRef> PageRows(const QString& Entry, int Height, int FldHeight) const;
 };
 
+// A value text fitted to a column of Chars characters: a longer ratio shows "##########" when
+// its whole part alone is longer, else its first Chars characters; any other longer text shows
+// "#################".
+QString FitValueText(const QString& Text, int Chars, bool Ratio);
+
 // The label texts of a period starting on Date for the file's heading lines (year, label,
 // weekday, rokuyo; the last two only in the day views), First for the first period shown.
 QStringList PeriodHeadingTexts(int DispUnit, TDateTime Date, bool First);

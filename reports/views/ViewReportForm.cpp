@@ -138,6 +138,8 @@ TViewReportForm::TViewReportForm(QWidget* parent) : TReportForm(parent) {
   ViewSetBtn->SetSCaption(QStringLiteral("表示設定"));
   ViewSetBtn->setAutoRaise(true);
   ViewSetBtn->setFocusPolicy(Qt::NoFocus);
+  // In a narrow window the right-hand buttons stay above the options.
+  SBtnPanel->raise();
 
   SizePageToOrientation();
   ShowViewOptions();

@@ -1,0 +1,278 @@
+// The money-viewer report window driven by a user's mouse and keys while it runs its modal
+// loop: paging by buttons and keys through row and column pages, the font-size combo, a tree
+// mark, the settings dialog, the splitters; printed to a PDF read back with pdftotext; with
+// screenshots (NK_SCREENSHOT_DIR).
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+
+#include "common/UserInput.h"
+#include "controls/CompoEsControls.h"
+#include "controls/EditEs.h"
+#include "controls/FileGrid.h"
+#include "controls/PopList.h"
+#include "controls/ProgBar.h"
+#include "platform/DrawGrid.h"
+#include "reports/frame/PreviewForm.h"
+#include "reports/frame/ReportEs.h"
+#include "reports/frame/ReportFileDialogs.h"
+#include "reports/frame/ReportPanels.h"
+#include "reports/frame/ReportPrint.h"
+#include "reports/views/BaseViewSet.h"
+#include "reports/views/ViewSetForm.h"
+#include "store/DataLifecycle.h"
+#include "store/FuncsScreen.h"
+#include "tests/reports/views/Report30Fixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nk::repo;
+
+class Report30FormTest : public Report30Test {
+ protected:
+  void SetUp() override {
+    Report30Test::SetUp();
+    ::ReportBounds = {0, 0, 1200, 900};
+    WriteViewHandOff(1, March2024Days(), 5, QStringLiteral("構成比;実績額;月計;予算額;予算差;予算％"));
+  }
+  void TearDown() override {
+    ResetViewSetModalRun();
+    ReportPrint() = ReportPrintCalls();
+    nk::ResetLifecycleLinks();
+  }
+  static void Grab(TReport30Form* f, const QString& name) {
+    const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    f->ReportPagePanel->grab().save(dir + QStringLiteral("/page_") + name);
+    f->grab().save(dir + QStringLiteral("/window_") + name);
+  }
+  static int RowOf(const TReport30Form& f, bool cat, const char* code) {
+    const int index = (cat ? CategoryList : AccountList)->IndexOfKey(QString::fromLatin1(code));
+    for (size_t r = 0; r < f.ValueList.size(); ++r)
+      if (f.ValueList[r].IsCategory == cat && f.ValueList[r].ListIndex == index) return static_cast<int>(r);
+    return -1;
+  }
+  static QPoint CellPoint(TReport30Form& f, int col, int row, int x = -1) {
+    const TRect c = f.DetailGrid->CellRect(col, row);
+    return QPoint(x >= 0 ? c.Left + x : (c.Left + c.Right) / 2, (c.Top + c.Bottom) / 2);
+  }
+  // Opens the combo's list with a click, moves to item Index with the arrow keys and takes it
+  // with Enter.
+  static void ChooseFromCombo(QComboBox* combo, int index) {
+    UserClick(combo);
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(view->isVisible()) << "the combo's list did not open";
+    const int from = combo->currentIndex();
+    for (int k = from; k < index; ++k) UserKey(view, Qt::Key_Down);
+    for (int k = from; k > index; --k) UserKey(view, Qt::Key_Up);
+    UserKey(view, Qt::Key_Return);
+  }
+  bool Run(std::vector<std::function<void(QWidget*)>> steps) {
+    return RunOnModal([] { ShowReport30(); }, steps);
+  }
+  TReport30Form* form = nullptr;
+  std::function<void(QWidget*)> Take() {
+    return [this](QWidget* w) {
+      form = qobject_cast<TReport30Form*>(w);
+      ASSERT_NE(form, nullptr);
+      // The window as wide as the design's (the offscreen screen is smaller).
+      form->setWindowState(Qt::WindowNoState);
+      form->resize(1220, 725);
+    };
+  }
+};
+
+TEST_F(Report30FormTest, PagesRunThroughColumnPagesAndRowPagesByButtonsAndKeys) {
+  FontSize = 14;  // rows too high for one page
+  int columnPages = 0, rowPages = 0;
+  const bool ran = Run(
+      {Take(),
+       [&](QWidget*) {
+         columnPages = form->SPageCount;
+         rowPages = static_cast<int>(form->PageList.size());
+         EXPECT_GE(columnPages, 3) << "31 days do not fit one page";
+         EXPECT_GE(rowPages, 2);
+         EXPECT_EQ(form->PageCount, columnPages * rowPages);
+         EXPECT_EQ(form->StartCol, 0) << "the first page holds the names";
+         EXPECT_FALSE(form->SpeedButton4->isEnabled());
+         EXPECT_TRUE(form->SpeedButton6->isEnabled());
+         EXPECT_EQ(form->PagePanel->text(), QStringLiteral("ﾍﾟｰｼﾞ: 1 / %1").arg(form->PageCount));
+         Grab(form, QStringLiteral("report30_first.png"));
+         UserClick(form->SpeedButton6);
+       },
+       [&](QWidget*) {
+         EXPECT_EQ(form->PageIndex, 1);
+         EXPECT_GT(form->StartCol, 1) << "a later column page has no name column";
+         EXPECT_EQ(form->RowPageIndex(), 0);
+         Grab(form, QStringLiteral("report30_columns.png"));
+         UserKey(form, Qt::Key_End);
+       },
+       [&](QWidget*) {
+         EXPECT_EQ(form->PageIndex, form->PageCount - 1);
+         EXPECT_FALSE(form->SpeedButton7->isEnabled());
+         EXPECT_TRUE(form->ValueList.front().IsCategory) << "the last row page holds categories";
+         Grab(form, QStringLiteral("report30_last.png"));
+         UserKey(form, Qt::Key_PageUp);
+       },
+       [&](QWidget*) {
+         EXPECT_EQ(form->PageIndex, form->PageCount - 2);
+         UserKey(form, Qt::Key_Home);
+       },
+       [&](QWidget*) {
+         EXPECT_EQ(form->PageIndex, 0);
+         UserKey(form, Qt::Key_Escape);
+       }});
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(Report30FormTest, ATreeMarkClosesItsGroupAndTheFontSizeRecutsThePages) {
+  int rowsBefore = 0, pagesBefore = 0;
+  const bool ran = Run(
+      {Take(),
+       [&](QWidget*) {
+         rowsBefore = static_cast<int>(form->ValueList.size());
+         pagesBefore = form->PageCount;
+         const int bank = RowOf(*form, false, "1F000001");
+         ASSERT_GE(bank, 0);
+         ASSERT_GE(RowOf(*form, false, "1A000001"), 0);
+         const int indent = LevelIndent(u'2', form->ChrWidth, 0);
+         UserClick(form->DetailGrid->viewport(), CellPoint(*form, 0, bank, indent - 8));
+       },
+       [&](QWidget*) {
+         EXPECT_EQ(AccountList->DataOfKey("1F000001").at(0), u'+');
+         EXPECT_EQ(RowOf(*form, false, "1A000001"), -1) << "the closed group hides its accounts";
+         EXPECT_LT(static_cast<int>(form->ValueList.size()), rowsBefore + 1);
+         EXPECT_EQ(form->PageIndex, 0);
+         Grab(form, QStringLiteral("report30_closed.png"));
+         ChooseFromCombo(form->GFontSizeCombo, 8);  // 180 %
+       },
+       [&](QWidget*) {
+         EXPECT_EQ(form->GFontSize, 18);
+         EXPECT_EQ(form->GFontSizeCombo->currentText(), QStringLiteral("180 %"));
+         EXPECT_GT(form->PageCount, pagesBefore) << "bigger rows and columns need more pages";
+         EXPECT_EQ(form->PageIndex, 0);
+         Grab(form, QStringLiteral("report30_large.png"));
+         ChooseFromCombo(form->GOrientationCombo, 0);
+       },
+       [&](QWidget*) {
+         EXPECT_LT(form->ReportPagePanel->width(), form->ReportPagePanel->height()) << "portrait";
+         EXPECT_EQ(ReportLayout.Orientation, poPortrait);
+         UserClick(form->ViewVLineCheckBox);
+       },
+       [&](QWidget*) {
+         EXPECT_EQ(form->ViewLineMode, 1);
+         UserKey(form, Qt::Key_Escape);
+       }});
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(Report30FormTest, TheSettingsDialogNarrowsThePeriodsButTheTotalsStay) {
+  // The dialog's own events are its tests' matter: here it opens, the first period becomes the
+  // sixth, and the user clicks OK.
+  bool opened = false;
+  ViewSetModalRun() = [&opened](QDialog* d) {
+    opened = true;
+    auto* set = static_cast<TViewSetForm*>(d);
+    set->show();
+    QApplication::processEvents();
+    set->PeriodIndex1 = 5;
+    UserClick(set->OkBtn);
+    return set->result();
+  };
+  QString totalBefore;
+  const bool ran = Run({Take(),
+                        [&](QWidget*) {
+                          EXPECT_EQ(form->Table.ColSizeG(), 31);
+                          totalBefore = form->Table.ValueText(true, CatRow("7A000001"), 33, false);
+                          UserClick(form->ViewSetBtn);
+                        },
+                        [&](QWidget*) {
+                          EXPECT_TRUE(opened);
+                          EXPECT_EQ(form->Table.PeriodIndex1, 5);
+                          EXPECT_EQ(form->Table.ColSizeG(), 26);
+                          const int firstTotal = form->Table.ColSizeG() + 2;
+                          EXPECT_EQ(form->Table.ValueText(true, CatRow("7A000001"), firstTotal, false), totalBefore)
+                              << "the totals cover every period of the file";
+                          EXPECT_EQ(form->PageIndex, 0);
+                          EXPECT_GE(RowOf(*form, true, "7A000001") + RowOf(*form, false, "1A000001"), 0)
+                              << "the rows stay chosen";
+                          EXPECT_GT(form->PageCount, 0);
+                          Grab(form, QStringLiteral("report30_narrowed.png"));
+                          UserKey(form, Qt::Key_Escape);
+                        }});
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(Report30FormTest, ASplitterDropSavesAWidthOnlyWhenItChangesAndAMarginAlways) {
+  const auto drag = [this](int i, int dx) {
+    const int x = form->SplitPosition[i] + dx;
+    UserMove(form->TitlePaintBox, QPoint(5, 5));  // the adjustment mode
+    UserPress(form->Splitter[i], QPoint(3, 5));
+    UserMove(form->TitlePanel, QPoint(x, 5));
+    UserRelease(form->TitlePanel, QPoint(x, 5));
+  };
+  int stored = 0;
+  const bool ran = Run({Take(),
+                        [&](QWidget*) {
+                          stored = ReportLayout.FieldLength[2];
+                          drag(3, 2);  // the carry column's end, less than half a character
+                        },
+                        [&](QWidget*) {
+                          EXPECT_EQ(ReportLayout.FieldLength[2], stored) << "rounds back to the stored width";
+                          EXPECT_FALSE(SettingsChanged);
+                          drag(3, 3 * form->ChrWidth);
+                        },
+                        [&](QWidget*) {
+                          EXPECT_EQ(ReportLayout.FieldLength[2], stored + 3);
+                          EXPECT_TRUE(SettingsChanged);
+                          SettingsChanged = false;
+                          drag(0, 8);
+                        },
+                        [&](QWidget*) {
+                          EXPECT_TRUE(SettingsChanged) << "a margin always saves";
+                          const nk::MemIniFile ini(nk::WorkSettingsFile());
+                          EXPECT_TRUE(ini.ReadString("REPORT30", "FieldLength", "").contains(QString::number(stored + 3)));
+                          UserKey(form, Qt::Key_Escape);
+                        }});
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(Report30FormTest, PrintedPagesShowTitlePagePeriodsAndCategories) {
+  nk::SetProgBarWindowless(true);
+  ScopedPdfPrinter pdfPrinter(600, QMarginsF(4, 4, 4, 4));
+  const QString pdf = UserPath + QStringLiteral("マネー.pdf");
+  nk::LifecycleLinks().FileDialog = [pdf](const nk::FileDialogRequest&) { return pdf; };
+  RegisterReportPrinting();
+  int pages = 0;
+  const bool ran = Run({Take(),
+                        [&](QWidget*) {
+                          pages = form->PageCount;
+                          UserClick(form->PrintBtn);
+                        },
+                        [&](QWidget*) {
+                          EXPECT_EQ(form->PageIndex, 0) << "printing keeps the page shown";
+                          UserClick(form->CloseBtn);
+                        }});
+  EXPECT_TRUE(ran);
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(p.waitForStarted(10000)) << "pdftotext (poppler-utils) is needed";
+  p.waitForFinished(60000);
+  const QString text = QString::fromUtf8(p.readAllStandardOutput()).remove(u' ').remove(u'\u3000');
+  EXPECT_TRUE(text.contains(QStringLiteral("マネービュアー報告書")));
+  EXPECT_TRUE(text.contains(QStringLiteral("ページ:1")));
+  EXPECT_TRUE(text.contains(QStringLiteral("ページ:%1").arg(pages)));
+  EXPECT_TRUE(text.contains(QStringLiteral("3月"))) << "the month at the first period";
+  EXPECT_TRUE(text.contains(QStringLiteral("Fri"))) << "weekdays";
+  EXPECT_TRUE(text.contains(QStringLiteral("食費")));
+  EXPECT_TRUE(text.contains(QStringLiteral("繰越額")));
+  EXPECT_EQ(text.count(QStringLiteral("\f")) + 1 >= pages, true);
+}
+
+}  // namespace
+}  // namespace nktest
