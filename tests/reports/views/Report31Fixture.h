@@ -59,6 +59,10 @@ class Report31Test : public ::testing::Test {
     BaseMTypeDecimals = 0;
     MinusColor = clRed;
     AccSTypeMode = 0;
+    ReportName = QStringLiteral("予算ビュアー　報告書");  // as the library sets it for this request
+    FontSize = 10;     // the data set's body font and widths, whatever an earlier test left
+    FldLength = 10;
+    BaseNameSize = 8;
     budList.KeyPos = 3;
     budList.KeyLen = 8;
     budList.Assign(BudTreeRows());

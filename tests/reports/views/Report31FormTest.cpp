@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QAbstractItemView>
 #include <QPushButton>
 
 #include "common/Steps.h"
@@ -127,6 +128,45 @@ TEST_F(Report31FormTest, PagesThroughRowAndColumnPagesWithKeys) {
   EXPECT_TRUE(ran);
 }
 
+// A larger body font and portrait paper: fewer groups a page, still whole groups, the names and
+// amounts fitting their cells (screenshots).
+TEST_F(Report31FormTest, FontSizeAndOrientationRecutThePages) {
+  FillYear();
+  WriteRequest(3, 4, 0, 3);
+  TReport31Form* form = nullptr;
+  int pagesBefore = 0;
+  const bool ran = Open(form, {
+      [&](QWidget*) {
+        pagesBefore = form->SPageCount;
+        // 100 % to 140 %: the list opened with a click, three rows down, Return.
+        UserClick(form->GFontSizeCombo);
+        for (int k = 0; k < 3; ++k) UserKey(form->GFontSizeCombo->view(), Qt::Key_Down);
+        UserKey(form->GFontSizeCombo->view(), Qt::Key_Return);
+      },
+      [&](QWidget*) {
+        EXPECT_EQ(form->GFontSize, 14);
+        EXPECT_GT(form->SPageCount, pagesBefore);
+        Grab(form, "font140.png");
+        UserClick(form->GOrientationCombo);
+        UserKey(form->GOrientationCombo->view(), Qt::Key_Up);
+        UserKey(form->GOrientationCombo->view(), Qt::Key_Return);
+      },
+      [&](QWidget*) {
+        EXPECT_EQ(ReportLayout.Orientation, poPortrait);
+        EXPECT_LT(form->ReportPagePanel->width(), form->ReportPagePanel->height());
+        for (const QString& e : form->SPageList) {
+          int c = 0, end = 0;
+          ColumnPageRange(e, c, end);
+          EXPECT_TRUE(c == 0 || form->Cols.GroupStart(c)) << e.toStdString();
+          EXPECT_TRUE(end == form->Cols.Count() || form->Cols.GroupStart(end)) << e.toStdString();
+        }
+        Grab(form, "portrait.png");
+        UserClick(form->CloseBtn);
+      },
+  });
+  EXPECT_TRUE(ran);
+}
+
 TEST_F(Report31FormTest, TreeMarkClosesAGroupAndTheHotCellOpensItsMonth) {
   FillYear();
   WriteRequest(3, 4, 1);
@@ -135,6 +175,9 @@ TEST_F(Report31FormTest, TreeMarkClosesAGroupAndTheHotCellOpensItsMonth) {
   const bool ran = Open(form, {
       [&](QWidget*) {
         EXPECT_EQ(form->Cols.Count(), 1 + 12 * 3) << "the viewer's closed totals leave no total group";
+        EXPECT_EQ(form->ViewLineMode, 2) << "vertical rules as the viewer has them";
+        EXPECT_TRUE(form->ViewVLineCheckBox->isChecked());
+        EXPECT_FALSE(form->ViewHLineCheckBox->isChecked());
         rowsBefore = int(form->ValueList.size());
         const int food = GridRowOf(*form, nktest::rFood);
         ASSERT_GE(food, 0);
@@ -222,6 +265,8 @@ TEST_F(Report31FormTest, PrintedPagesCarryTitleNamesAndAmounts) {
   });
   EXPECT_TRUE(ran);
   ASSERT_TRUE(QFile::exists(pdf));
+  if (qEnvironmentVariableIsSet("NK_SCREENSHOT_DIR"))
+    QFile::copy(pdf, qEnvironmentVariable("NK_SCREENSHOT_DIR") + QStringLiteral("/r31_printed.pdf"));
   QProcess p;
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   ASSERT_TRUE(p.waitForFinished(30000));
