@@ -313,6 +313,23 @@ def diary_day_seeds(folder):
     write(folder, "empty", b"")
 
 
+def status_row_seeds(folder):
+    lines = ["2024/05/20", "0", "0", "3", "2024/05/01", "2024/05/31",
+             "41,800", "1,285,500", "310,000", "----- ", "1,637,300", "23,800", "15,000,000", "----- ", "15,023,800",
+             "118500", "300,000", "(300,000)", "186,500", "(115,000)", "113,500", "(185,000)",
+             "50,000", "(0)", "68,200", "(25,000)", "-18,200", "(-25,000)"]
+    lines += ["7A000006", "5,000", "15,000", "300.00"] + [""] * 16
+    lines += ["41449699", "7A000001", "50,000", "16711680", "7A000002", "-25,000", "65280", "7A000003", "0.5"]
+    lines += ["16777215", "", ""] * 3
+    write(folder, "status", b"\xff\xfe" + "\r\n".join(lines + [""]).encode("utf-16-le"))
+    write(folder, "status_short", b"\xff\xfe" + "\r\n".join(lines[:65]).encode("utf-16-le"))
+    invest = ["-10000010000,証券,,100,2500.5,250050,1200,100,251250,251250,2512.5,0,0,3000,300000,0,48750,0.194",
+              "+20000011000,トヨタ,,100,2500.5", ".30000011000,2024/04/01,04,100", ".00000000000,",
+              ".10000000000,合計,,1e400,-0"]
+    write(folder, "invest_rows", b"\xff\xfe" + "\r\n".join(invest).encode("utf-16-le"))
+    write(folder, "empty", b"")
+
+
 def update_seeds(folder):
     exe = b"MZ" + bytes(range(256)) * 4
     write(folder, "good", make_zip([zip_entry("nk6_update/", b"", 0o40755), zip_entry("nk6_update/NKUpdate610033.exe", exe, 0o100644),
@@ -387,6 +404,7 @@ def main():
     request_seeds(os.path.join(root, "fuzz_reportrequest"), graphs=False)
     request_seeds(os.path.join(root, "fuzz_graphrequest"), graphs=True)
     diary_day_seeds(os.path.join(root, "fuzz_diarykeys"))
+    status_row_seeds(os.path.join(root, "fuzz_repo_statusrows"))
     utf16(os.path.join(root, "fuzz_commatext"), [
         ("plain", "a,b,c"), ("quoted", '"a b","say ""hi""",,x'), ("blanks", "  a b , c,"),
         ("empty_item", '""'), ("fullwidth", "あ\u3000い,う"), ("open_quote", '"never closed')])
