@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <set>
 
 #include "common/UserInput.h"
@@ -236,6 +237,38 @@ TEST_F(Report35Test, WindowPagesPrintsAndClosesAGroupOnTheLastPage) {
   EXPECT_TRUE(text.contains(QStringLiteral("証券口座1")));
   EXPECT_TRUE(text.contains(QStringLiteral("250,050")));
   EXPECT_TRUE(text.contains(QStringLiteral("円換算")));
+}
+
+// After the margins changed (as the layout dialog leaves them) every shown line is on exactly one
+// page.
+TEST_F(Report35Test, ChangedMarginsCutThePagesAgain) {
+  WriteInvestRequest(1, 0, 0, Rows(8));
+  TReport35Form* form = nullptr;
+  std::vector<int> seen;
+  const auto collect = [&] { seen.insert(seen.end(), form->ValueList.begin(), form->ValueList.end()); };
+  std::vector<std::function<void(QWidget*)>> steps = {[&](QWidget* w) {
+    form = dynamic_cast<TReport35Form*>(w);
+    ASSERT_NE(form, nullptr);
+    UserClick(form->SpeedButton6);  // page 2
+  }};
+  steps.push_back([&](QWidget*) {
+    ReportLayout.TopMargin += 40;
+    form->ApplyLayout();
+    form->FormResize();
+    UserClick(form->SpeedButton4);
+  });
+  for (int p = 0; p < 5; ++p)
+    steps.push_back([&](QWidget*) {
+      collect();
+      UserClick(form->SpeedButton6);
+    });
+  steps.push_back([&](QWidget*) { UserClick(form->CloseBtn); });
+  ASSERT_TRUE(RunOnModal([] { Report35::ShowReport(); }, steps));
+  std::vector<int> shown;
+  for (int i = 0; i < KeyList.size(); i = NextShownInvestLine(KeyList, i)) shown.push_back(i);
+  std::sort(seen.begin(), seen.end());
+  seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+  EXPECT_EQ(seen, shown);
 }
 
 // The request the investment analysis writes for its actual performance on its own fixture
