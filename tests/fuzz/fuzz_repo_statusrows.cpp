@@ -38,7 +38,7 @@ void StatusPage(const QStringList& lines) {
     NKFUZZ_CHECK(values[k - 1] != Currency());
     if (points[k].Drawn) NKFUZZ_CHECK(values[k - 1] > Currency());
   }
-  ReportFileType = 1 + static_cast<int>(lines.size() % 4);
+  nk::repo::ReportFileType = 1 + static_cast<int>(lines.size() % 4);
   nk::repo::OpenReportFile(nk::repo::ReportWorkFile());
   nk::repo::WriteStatusFile(*page, nk::repo::StatusFileTexts{});
   nk::repo::CloseReportFile();
