@@ -131,6 +131,10 @@ void TPrnForm::CopyWindowLayout() {
   // An in-place edited period prints as edited; a window without a period prints none.
   PeriodLabel->SetCaption(FWindow.PeriodLabel->Caption());
   PeriodLabel->setVisible(!FWindow.PeriodLabel->isHidden());
+  // A window of one fixed page shows no page number and no rule under its header; its pages
+  // print neither.
+  SysPageLabel->setVisible(!FWindow.SysPageLabel->isHidden());
+  HeaderBottomLabel->setVisible(!FWindow.HeaderBottomLabel->isHidden());
   SysDateLabel->SetCaption(FWindow.SysDateLabel->text());
   CopyOwnLabels();
 }

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include <algorithm>
 #include <memory>
 
 #include "controls/CompoEsControls.h"
@@ -85,7 +86,10 @@ QString TReport35Form::GetTitleText(int Index) { return Index >= 5 ? GetFieldNam
 
 bool TReport35Form::TitleRightAligned(int Index) const { return Index >= 5; }
 
-void TReport35Form::BuildPageList() { PageList = BuildInvestPages(KeyList, DetailPanel->height()); }
+void TReport35Form::BuildPageList() {
+  PagedHeight_ = DetailPanel->height();
+  PageList = BuildInvestPages(KeyList, PagedHeight_);
+}
 
 void TReport35Form::RePage() {
   BuildPageList();
@@ -96,6 +100,15 @@ void TReport35Form::RePage() {
 }
 
 void TReport35Form::MakePageData(TDrawGrid* Grid) {
+  // Margins changed in the layout dialog change the rows a page holds: the pages are cut again
+  // (else lines would fall between two pages).
+  if (Grid == DetailGrid && DetailPanel->height() != PagedHeight_) {
+    BuildPageList();
+    PageCount = static_cast<int>(PageList.size());
+    ToPage = PageCount;
+    PageIndex = std::clamp(PageIndex, 0, std::max(0, PageCount - 1));
+    UpdatePageButtons();
+  }
   // With no line there is no page: an empty page is shown.
   const int start = PageIndex >= 0 && PageIndex < PageList.size() ? ParseInt(PageList[PageIndex]) : -1;
   ValueList = start >= 0 ? InvestPageRows(KeyList, start, DetailPanel->height()) : std::vector<int>();
@@ -146,7 +159,9 @@ void TReport35Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
     if (PRect.Bottom > PRect.Top) {
       QChar mark = l.State();
       if (Control == nullptr && ARow == BtnDownRow && BtnDownX <= indent) mark = mark == u'+' ? u'*' : mark == u'-' ? u'/' : mark;
-      PCanvas.Brush.Color = PCanvas.Brush.Color;
+      // The box of the mark is silver with a white sign.
+      PCanvas.Brush.Color = kSilver;
+      PCanvas.Brush.Style = bsSolid;
       DrawMarker(PCanvas, PRect.Left + indent, (PRect.Top + PRect.Bottom) / 2, mark, kSilver, Control);
     }
     return;

@@ -48,6 +48,7 @@ class TReport35Form : public TReportForm {
   void DetailGridMouseDown(TMouseButton Button, int X, int Y);
   void DetailGridMouseUp(TMouseButton Button, int X, int Y);
   int FileSkipTo_ = 0;
+  int PagedHeight_ = -1;  // the detail band's height the page list was made for
 };
 
 namespace Report35 {

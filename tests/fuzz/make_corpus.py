@@ -343,6 +343,22 @@ def register_rows_seeds(folder):
     write(folder, "budget", "00000001,2024/05,7A000001,,-30000;0,,1;-30000,,,4;食費の予算,,,7,1\r\n".encode("cp932"))
     write(folder, "utf16", b"\xff\xfe" + "\r\n".join(lines).encode("utf-16-le"))
     write(folder, "short_lines", b"SYSLINE1\r\n,\r\n\r\n\"open quote,1;2;3\n;;;;\r")
+
+
+def status_row_seeds(folder):
+    lines = ["2024/05/20", "0", "0", "3", "2024/05/01", "2024/05/31",
+             "41,800", "1,285,500", "310,000", "----- ", "1,637,300", "23,800", "15,000,000", "----- ", "15,023,800",
+             "118500", "300,000", "(300,000)", "186,500", "(115,000)", "113,500", "(185,000)",
+             "50,000", "(0)", "68,200", "(25,000)", "-18,200", "(-25,000)"]
+    lines += ["7A000006", "5,000", "15,000", "300.00"] + [""] * 16
+    lines += ["41449699", "7A000001", "50,000", "16711680", "7A000002", "-25,000", "65280", "7A000003", "0.5"]
+    lines += ["16777215", "", ""] * 3
+    write(folder, "status", b"\xff\xfe" + "\r\n".join(lines + [""]).encode("utf-16-le"))
+    write(folder, "status_short", b"\xff\xfe" + "\r\n".join(lines[:65]).encode("utf-16-le"))
+    invest = ["-10000010000,証券,,100,2500.5,250050,1200,100,251250,251250,2512.5,0,0,3000,300000,0,48750,0.194",
+              "+20000011000,トヨタ,,100,2500.5", ".30000011000,2024/04/01,04,100", ".00000000000,",
+              ".10000000000,合計,,1e400,-0"]
+    write(folder, "invest_rows", b"\xff\xfe" + "\r\n".join(invest).encode("utf-16-le"))
     write(folder, "empty", b"")
 
 
@@ -443,6 +459,7 @@ def main():
     budget_rows_seeds(os.path.join(root, "fuzz_repo_budrows"))
     register_rows_seeds(os.path.join(root, "fuzz_repo_listrows"))
     view_rows_seeds(os.path.join(root, "fuzz_repo_viewrows"))
+    status_row_seeds(os.path.join(root, "fuzz_repo_statusrows"))
     utf16(os.path.join(root, "fuzz_commatext"), [
         ("plain", "a,b,c"), ("quoted", '"a b","say ""hi""",,x'), ("blanks", "  a b , c,"),
         ("empty_item", '""'), ("fullwidth", "あ\u3000い,う"), ("open_quote", '"never closed')])

@@ -7,11 +7,14 @@
 #include <QLabel>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <set>
 
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
+#include "data/CatalogueCodes.h"
 #include "data/ReportRequest.h"
+#include "platform/Cp932.h"
 #include "platform/DrawGrid.h"
 #include "reports/frame/FileDef.h"
 #include "reports/frame/ReportPanels.h"
@@ -234,6 +237,76 @@ TEST_F(Report35Test, WindowPagesPrintsAndClosesAGroupOnTheLastPage) {
   EXPECT_TRUE(text.contains(QStringLiteral("証券口座1")));
   EXPECT_TRUE(text.contains(QStringLiteral("250,050")));
   EXPECT_TRUE(text.contains(QStringLiteral("円換算")));
+}
+
+// After the margins changed (as the layout dialog leaves them) every shown line is on exactly one
+// page.
+TEST_F(Report35Test, ChangedMarginsCutThePagesAgain) {
+  WriteInvestRequest(1, 0, 0, Rows(8));
+  TReport35Form* form = nullptr;
+  std::vector<int> seen;
+  const auto collect = [&] { seen.insert(seen.end(), form->ValueList.begin(), form->ValueList.end()); };
+  std::vector<std::function<void(QWidget*)>> steps = {[&](QWidget* w) {
+    form = dynamic_cast<TReport35Form*>(w);
+    ASSERT_NE(form, nullptr);
+    UserClick(form->SpeedButton6);  // page 2
+  }};
+  steps.push_back([&](QWidget*) {
+    ReportLayout.TopMargin += 40;
+    form->ApplyLayout();
+    form->FormResize();
+    UserClick(form->SpeedButton4);
+  });
+  for (int p = 0; p < 5; ++p)
+    steps.push_back([&](QWidget*) {
+      collect();
+      UserClick(form->SpeedButton6);
+    });
+  steps.push_back([&](QWidget*) { UserClick(form->CloseBtn); });
+  ASSERT_TRUE(RunOnModal([] { Report35::ShowReport(); }, steps));
+  std::vector<int> shown;
+  for (int i = 0; i < KeyList.size(); i = NextShownInvestLine(KeyList, i)) shown.push_back(i);
+  std::sort(seen.begin(), seen.end());
+  seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+  EXPECT_EQ(seen, shown);
+}
+
+// The request the investment analysis writes for its actual performance on its own fixture
+// (its golden copy), read by the window.
+TEST_F(Report35Test, ActualPerformanceOfTheAnalysisRequest) {
+  QString text = QString::fromUtf8(ReadAllBytes(FixturePath(QStringLiteral("invest/InvReport2.BTF"))));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+  text.replace(QStringLiteral("{BOUNDS}"), QStringLiteral("0,0,800,600"));
+  ASSERT_TRUE(WriteAllBytes(nk::ReportRequestPath(), QByteArray("\xFF\xFE", 2) + nk::ToUtf16LE(text)));
+  InvType = 2;
+  UseLayout(QStringLiteral("投資の分析　報告書"), "REPORT37");
+  TReport35Form* form = nullptr;
+  const bool ran = RunOnModal([] { Report35::ShowReport(); },
+                              {[&](QWidget* w) {
+                                 form = dynamic_cast<TReport35Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 Grab(form->ReportPagePanel, QStringLiteral("invest_really.png"));
+                                 EXPECT_EQ(form->TypeLabel->text(), "パフォーマンス（実績）：アカウント別");
+                                 EXPECT_EQ(form->InvestDateLabel->text(), "評価日:2024/06/30");
+                                 EXPECT_EQ(form->DetailGrid->ColCount(), 13);
+                                 // The brands arrive closed: accounts, brands and the total show.
+                                 EXPECT_EQ(form->ValueList, std::vector<int>({0, 1, 5, 8, 9, 11, 13}));
+                                 UserClick(form->CloseBtn);
+                               }});
+  EXPECT_TRUE(ran);
+  ASSERT_EQ(KeyList.size(), 14);
+  const auto cell = [](int line, int col) {
+    return InvestCellText(InvestTable::Really, SplitInvestLine(KeyList[line]), col, 0, true);
+  };
+  EXPECT_EQ(cell(8, 12), "---") << "an account without sales";
+  EXPECT_EQ(cell(8, 13), "") << "its ROI cell is blank";
+  EXPECT_EQ(cell(9, 12), "---") << "a brand without sales";
+  EXPECT_EQ(cell(9, 13), "---");
+  EXPECT_EQ(cell(1, 10), "255,000");
+  EXPECT_EQ(cell(1, 13), "3.95%");
+  EXPECT_EQ(cell(5, 10), "420,000") << "a short position's sale negated";
+  EXPECT_EQ(cell(13, 12), "47,150");
+  EXPECT_EQ(InvestTradeText(SplitInvestLine(KeyList[4])), GetTRTypeName(CodeToTRType(QStringLiteral("10")), "1", true));
 }
 
 TEST_F(Report35Test, EmptyTableShowsAnEmptyPageWithTheButtonsOff) {
