@@ -362,9 +362,13 @@ void TBRateView::BRateGraphMake() {
   MRateDecimals = std::max(2, GetMTypeDecimals(BRateMType));
   BRateValue.assign(PeriodSize, 0.0);
   MRateValue.assign(PeriodSize, 0.0);
+  // The existence checks open and close the tables themselves: made first, they leave the tables
+  // to stay open over the days (else every day's look-up opens and closes them again).
+  const bool brandPrices = DataForm && !BRateBrand.isEmpty() && DataForm->BRateExist(BRateBrand);
+  const bool currencyRates = DataForm && DataForm->MRateExist(BRateMType);
   std::optional<nk::OpenedRateTables> open;
   if (DataForm) open.emplace(*DataForm->MRateTable, *DataForm->BRateTable);
-  if (DataForm && !BRateBrand.isEmpty() && DataForm->BRateExist(BRateBrand)) {
+  if (brandPrices) {
     MaxBRate = 0, MinBRate = 1e10;
     for (int i = 0; i < PeriodSize; ++i) {
       BRateValue[i] = DataForm->GetBRate(BRateBrand, FormatDateText(PeriodStart + i));
@@ -375,7 +379,7 @@ void TBRateView::BRateGraphMake() {
   } else {
     MaxBRate = 1, MinBRate = -1, BRateInterval = 1;
   }
-  if (DataForm && DataForm->MRateExist(BRateMType)) {
+  if (currencyRates) {
     MaxMRate = 0, MinMRate = 1e10;
     for (int i = 0; i < PeriodSize; ++i) {
       MRateValue[i] = DataForm->GetMRate(BRateMType, FormatDateText(PeriodStart + i));

@@ -1,6 +1,9 @@
 #include "invest/PieWedges.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "store/Funcs.h"
 
@@ -8,11 +11,26 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-Currency Amount(const QString& row, int field) { return Currency::FromDouble(ParseFloat(GetTabField(row, field))); }
+// The largest amount a Currency holds (ten-thousandths in 64 bits), with room to spare.
+constexpr long double kAmountLimit = 9.0e14L;
+
+// An amount field as Currency; a text beyond what Currency holds is taken at its limit (the rows
+// come from a file, and converting such a value would be undefined).
+Currency Amount(const QString& row, int field) {
+  const long double v = ParseFloat(GetTabField(row, field));
+  if (!std::isfinite(v)) return Currency();
+  return Currency::FromDouble(std::clamp(v, -kAmountLimit, kAmountLimit));
+}
 
 }  // namespace
 
 namespace nk {
+
+Currency SaturatingAdd(Currency a, Currency b) {
+  int64_t sum = 0;
+  if (!__builtin_add_overflow(a.raw, b.raw, &sum)) return Currency::FromRaw(sum);
+  return Currency::FromRaw(b.raw > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min());
+}
 
 Currency PFolioValue(const QString& Row, int Order) { return Amount(Row, Order == 1 ? 5 : 4); }
 
@@ -26,7 +44,7 @@ PieWedges MakePieWedges(const QStringList& PFolioList, int Order) {
   const int count = static_cast<int>(PFolioList.size());
   for (int n = 0; n < count; ++n) {
     w.Value.push_back(PFolioValue(PFolioList[count - n - 1], Order));
-    if (w.Value.back().raw > 0) w.TotalValue += w.Value.back();
+    if (w.Value.back().raw > 0) w.TotalValue = SaturatingAdd(w.TotalValue, w.Value.back());
   }
   w.CenterListX.assign(count, 0);
   w.CenterListY.assign(count, 0);

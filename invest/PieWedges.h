@@ -19,7 +19,10 @@ namespace nk {
 inline constexpr int kPieRadiusX = 182;
 inline constexpr int kPieRadiusY = 176;
 
-// The ordering value of a portfolio row.
+// a + b, held at the largest (smallest) amount instead of overflowing.
+Currency SaturatingAdd(Currency a, Currency b);
+
+// The ordering value of a portfolio row (an amount beyond what Currency holds at its limit).
 Currency PFolioValue(const QString& Row, int Order);
 
 // The wedges of a portfolio list (see the index rule above). Angles are clockwise from 12

@@ -77,9 +77,10 @@ RateSeries ReadRateSeries(TRateType RateType, const QString& Key, TDateTime Star
   s.Decimals = Decimals;
   s.Value.assign(static_cast<size_t>(std::max(0, PeriodSize)), 0.0);
   if (DataForm == nullptr || Key.isEmpty()) return s;
-  const nk::OpenedRateTables open(*DataForm->MRateTable, *DataForm->BRateTable);
   const bool brand = RateType == rtBrand;
   if (!(brand ? DataForm->BRateExist(Key) : DataForm->MRateExist(Key))) return s;
+  // The tables stay open over the days (the existence check above opens and closes its own).
+  const nk::OpenedRateTables open(*DataForm->MRateTable, *DataForm->BRateTable);
   s.Max = 0;
   s.Min = 1e10;
   for (int i = 0; i < PeriodSize; ++i) {

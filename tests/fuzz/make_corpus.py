@@ -438,6 +438,20 @@ def view_rows_seeds(folder):
     write(folder, "cp932", bytes([1, 1, 1]) + "2024/03/01,2024/03/02\r\n5\r\n1,2,3,4,5\r\n1,2,3,4,5\r\n".encode("cp932"))
 
 
+def portfolio_seeds(folder):
+    def request(rows):
+        body = "[REPORT]\r\nREPORTNAME=投資の分析　報告書\r\nInvType=4\r\nPFolioOrder=1\r\n\r\n[PFOLIO]\r\n"
+        for i, row in enumerate(rows, 1):
+            body += "%d=%s\r\n" % (i, row)
+        body += "COUNT=%d\r\n" % len(rows)
+        return b"\xff\xfe" + body.encode("utf-16-le")
+    write(folder, "three_groups", request(["1,株式,100,\"1,000\",\"1,200\",200", "2,投信,5,500,450,-50",
+                                           "3,債券,1,\"10,000\",\"9,800\",-200"]))
+    write(folder, "sell_and_zero", request(["1,信用売り,-100,-5000,-5000,0", "2,ゼロ,0,0,0,0", "3,大,1,9981,9981,0"]))
+    write(folder, "many", request(["%d,銘柄%d,1,%d,%d,0" % (k, k, k * k * 1000, k * k * 1000) for k in range(1, 27)]))
+    write(folder, "huge", request(["1,巨大,1,1e30,-1e30,0", "2,inf,1,1e999,NaN,0"]))
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "corpus")
     unpack_seeds(os.path.join(root, "fuzz_unpack"))
@@ -460,6 +474,7 @@ def main():
     register_rows_seeds(os.path.join(root, "fuzz_repo_listrows"))
     view_rows_seeds(os.path.join(root, "fuzz_repo_viewrows"))
     status_row_seeds(os.path.join(root, "fuzz_repo_statusrows"))
+    portfolio_seeds(os.path.join(root, "fuzz_repo_investgraphs"))
     utf16(os.path.join(root, "fuzz_commatext"), [
         ("plain", "a,b,c"), ("quoted", '"a b","say ""hi""",,x'), ("blanks", "  a b , c,"),
         ("empty_item", '""'), ("fullwidth", "あ\u3000い,う"), ("open_quote", '"never closed')])

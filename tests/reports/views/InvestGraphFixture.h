@@ -101,11 +101,12 @@ class InvestGraphTest : public ::testing::Test {
     engine_->PutMRate(mtype, FormatDateText(day), rate);
     prices_[mtype][day] = rate;
   }
-  // The stored value in force on a day: the last stored on or before it, 0 before the first.
+  // The stored value in force on a day: the last stored on or before it; before the first the
+  // earliest (the data set's rule for prices and rates).
   double InForce(const QString& key, TDateTime day) const {
     const auto& series = prices_.at(key);
     auto it = series.upper_bound(day);
-    return it == series.begin() ? 0 : std::prev(it)->second;
+    return it == series.begin() ? series.begin()->second : std::prev(it)->second;
   }
 
   // Sends the investment analysis' request as the program does and runs steps on the window.

@@ -170,6 +170,17 @@ TEST_F(Report38Test, ALossIsRedOnlyWhileMinusColorIsRedAndABrandWithoutPricesIsF
     legend << form->GetLegendCells(1, 8);
   }});
   EXPECT_EQ(legend, QStringList({"-12,500"}));
+
+  // A bond first priced within the period: the days before show its earliest price.
+  PutBRate("30001", nk::EncodeDate(2024, 3, 20), 98.5);
+  PutBRate("30001", nk::EncodeDate(2024, 3, 28), 99.25);
+  Open(3, {{"BRateIndex", "-1"}, {"BRateBrand", "30001"}, {"BRateMType", "US"}, {"BRateDateType", "1"}}, "BRATE", {},
+       {[&](QWidget* w) {
+         auto* form = dynamic_cast<TReport38Form*>(w);
+         for (int i = 0; i < form->PeriodSize; ++i)
+           EXPECT_EQ(form->BRate.Value[i], InForce("30001", form->PeriodStart + i)) << i;
+         EXPECT_EQ(form->BRate.Value[0], 98.5);
+       }});
   EXPECT_EQ(red, nk::ColorToRGB(MinusColor) == clRed);
 
   // A brand without prices and no holding row: a flat 0 on -1 .. 1, the price of the day shown.

@@ -39,6 +39,12 @@ TEST(Report39Pie, ReversedOrderAndTheTenthOfAPercentRule) {
   EXPECT_TRUE(none.Wedges.TotalValue.IsZero());
   EXPECT_EQ(none.PieGraph, (std::vector<bool>{false, false, false}));
 
+  // An empty portfolio: the top boundary only, no sector, no printed line.
+  const PieData empty = MakePieData({}, 1);
+  EXPECT_EQ(empty.PositionList.size(), 1u);
+  EXPECT_TRUE(empty.PieGraph.empty());
+  EXPECT_TRUE(PFolioLegendLines({}, 1, Currency(), 654, 32, 14, 12).empty());
+
   // A group without a positive amount between others keeps the boundary where it was.
   const PieData gap = MakePieData({Row("A", 0, 300), Row("B", 0, -50), Row("C", 0, 700)}, 1);
   EXPECT_EQ(gap.PositionList[2], gap.PositionList[1]);
