@@ -174,6 +174,9 @@ TEST_F(Report11FormTest, TheTextColumnsSplitterRewrapsAndRepagesTheReport) {
          const int pages = f->PageCount;
          const int width = f->DiaryWidth();
          const int start = f->SplitPosition[3];
+         // The title row in its adjustment mode names the date and text columns.
+         UserMove(f->TitlePaintBox, QPoint(5, 5));
+         Grab(w, QStringLiteral("report11_window.png"));
          // The text column narrowed to about half: the text wraps into more lines and pages.
          const int drop = start + width / 2;
          Drag(f, 4, drop);
