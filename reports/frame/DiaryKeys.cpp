@@ -20,6 +20,13 @@ namespace {
 
 ::TDataForm& Diaries() { return *(DiaryDataForm ? DiaryDataForm : ::DataForm); }
 
+// How DiaryRead reaches the table: an open table on the day index as it is (1), else opened and
+// closed around the read (0).
+uint8_t DiaryOpenType() {
+  const TDiaryTable& table = *Diaries().DiaryTable;
+  return table.Active() && table.KeyIndex() == 1 ? 1 : 0;
+}
+
 void ReadDiaryDays() {
   TDiaryTable& table = *Diaries().DiaryTable;
   const nk::OpenedTable open(table, 1);
@@ -47,7 +54,7 @@ bool MakeDiaryKeyList() {
 void ReportDiaryRead(const QString& DDate, QStringList& DList, int DiaryWidth, bool IsTitle) {
   if (IsTitle) {
     DList.clear();
-    QString title = Diaries().DiaryRead(DDate, nullptr, 0);
+    QString title = Diaries().DiaryRead(DDate, nullptr, DiaryOpenType());
     if (DiaryWidth > 0) {
       QString head;
       SplitAtWidth(title, DiaryWidth, head);
@@ -56,12 +63,23 @@ void ReportDiaryRead(const QString& DDate, QStringList& DList, int DiaryWidth, b
     DList << DDate + u'\t' + title;
     return;
   }
-  Diaries().DiaryRead(DDate, &DList, 0);
+  Diaries().DiaryRead(DDate, &DList, DiaryOpenType());
   if (DList.isEmpty()) DList << QString();
   if (DiaryWidth > 0) WrapTextLines(DList, DiaryWidth);
   for (qsizetype i = 0; i < DList.size(); ++i) DList[i] = (i == 0 ? DDate : QString()) + u'\t' + DList[i];
 }
 
-void DiaryTextRead(const QString& DDate, QStringList& DList) { Diaries().DiaryRead(DDate, &DList, 0); }
+void DiaryTextRead(const QString& DDate, QStringList& DList) { Diaries().DiaryRead(DDate, &DList, DiaryOpenType()); }
+
+DiaryTableScope::DiaryTableScope() {
+  TDiaryTable& table = *Diaries().DiaryTable;
+  if (table.Active()) return;
+  table.Open(1);
+  opened_ = true;
+}
+
+DiaryTableScope::~DiaryTableScope() {
+  if (opened_) Diaries().DiaryTable->Close();
+}
 
 }  // namespace nk::repo

@@ -25,6 +25,20 @@ bool MakeDiaryKeyList();
 // are), a day without text giving one line "DDate TAB".
 void ReportDiaryRead(const QString& DDate, QStringList& DList, int DiaryWidth, bool IsTitle);
 
+// Keeps the diary table open on its day index for one scope, so that reading the days of a long
+// report does not open and close the table for every day; a table already open (the dispatcher
+// opens it around the report window) is used as it is and left open.
+class DiaryTableScope {
+ public:
+  DiaryTableScope();
+  ~DiaryTableScope();
+  DiaryTableScope(const DiaryTableScope&) = delete;
+  DiaryTableScope& operator=(const DiaryTableScope&) = delete;
+
+ private:
+  bool opened_ = false;  // this scope opened the table and closes it
+};
+
 // The text lines of DDate's diary as stored (no wrapping), into DList.
 void DiaryTextRead(const QString& DDate, QStringList& DList);
 

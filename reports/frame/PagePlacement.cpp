@@ -188,6 +188,8 @@ void ApplyCategoryLevel(int Level) {
 }
 
 void WrapTextLines(QStringList& Lines, int Width) {
+  // One font and its metrics for all the lines (a long diary has thousands).
+  const QFontMetrics metrics(SplitFont());
   QStringList work;
   for (QString rest : Lines) {
     if (rest.isEmpty()) {
@@ -196,7 +198,7 @@ void WrapTextLines(QStringList& Lines, int Width) {
     }
     while (!rest.isEmpty()) {
       QString head;
-      SplitAtWidth(rest, Width, head);
+      SplitAtWidth(rest, Width, head, metrics);
       // A pair of surrogates is one character: never cut between its halves.
       if (!head.isEmpty() && head.back().isHighSurrogate() && !rest.isEmpty() && rest.front().isLowSurrogate()) {
         rest.prepend(head.back());

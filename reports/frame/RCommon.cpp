@@ -376,18 +376,28 @@ void BuildCategoryTotalLines(QStringList& List) {
 
 // ---------------------------------------------------------------------------------------------
 
-void SplitAtWidth(QString& Text, int Width, QString& Head) {
-  const QFontMetrics metrics(nk::MakeFont(GridFontName.isEmpty() ? QStringLiteral("ＭＳ ゴシック") : GridFontName, 9));
-  Head = Text;
-  QString rest;
-  for (qsizetype k = 1; k <= Text.size(); ++k) {
-    if (metrics.horizontalAdvance(Text.left(k)) > Width) {
-      Head = Text.left(k - 1);
-      rest = Text.mid(k - 1);
-      break;
-    }
+QFont SplitFont() {
+  return nk::MakeFont(GridFontName.isEmpty() ? QStringLiteral("ＭＳ ゴシック") : GridFontName, 9);
+}
+
+void SplitAtWidth(QString& Text, int Width, QString& Head) { SplitAtWidth(Text, Width, Head, QFontMetrics(SplitFont())); }
+
+void SplitAtWidth(QString& Text, int Width, QString& Head, const QFontMetrics& metrics) {
+  if (metrics.horizontalAdvance(Text) <= Width) {  // the common case: the whole text fits
+    Head = Text;
+    Text.clear();
+    return;
   }
-  Text = rest;
+  // The shortest beginning wider than Width, found by halving (a longer beginning is never
+  // narrower): everything before its last character is the head.
+  qsizetype lo = 1, hi = Text.size();  // the answer lies in [lo, hi]
+  while (lo < hi) {
+    const qsizetype mid = lo + (hi - lo) / 2;
+    if (metrics.horizontalAdvance(Text.left(mid)) > Width) hi = mid;
+    else lo = mid + 1;
+  }
+  Head = Text.left(lo - 1);
+  Text = Text.mid(lo - 1);
 }
 
 void LineToActData(TActData& Data, const QString& Row, const NotesLookup& Notes) {

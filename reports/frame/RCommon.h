@@ -15,6 +15,8 @@
 //   "-21F900000" <その他資産口座> (19)       "-22F100000" <カード口座> (21)
 //   "-22F200000" <ローン口座> (22)           "-22F900000" <その他負債口座> (29)
 #include <QChar>
+#include <QFont>
+#include <QFontMetrics>
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +64,10 @@ void BuildCategoryTotalLines(QStringList& List);
 // Head := the longest start of Text that fits Width pixels in "ＭＳ ゴシック" 9 points; Text :=
 // the rest.
 void SplitAtWidth(QString& Text, int Width, QString& Head);
+// The same measured with Metrics (the metrics of SplitFont(), made once for many splits).
+void SplitAtWidth(QString& Text, int Width, QString& Head, const QFontMetrics& Metrics);
+// The font SplitAtWidth measures in: the grid font's name (default "ＭＳ ゴシック"), 9 points.
+QFont SplitFont();
 // A row of "Temp/RepoData.BTF" (TAB fields, parts ";"-joined) into Data, memo and group texts
 // looked up through Notes (category, number -> text; may be empty).
 using NotesLookup = std::function<QString(const QString& CatNo, const QString& NotNo)>;

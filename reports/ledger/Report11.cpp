@@ -94,6 +94,7 @@ void TReport11Form::BuildPageList() { BuildDiaryPages(); }
 void TReport11Form::BuildDiaryPages() {
   const int w = DiaryWidth();
   const bool titles = TitlesOnly();
+  const DiaryTableScope open;
   QList<int> counts;
   counts.reserve(KeyList.size());
   for (const QString& day : KeyList) {
@@ -139,6 +140,7 @@ void TReport11Form::MakePageData(TDrawGrid* Grid) {
     int j = ParseInt(GetSemicolonField(entry, 2));
     const int w = DiaryWidth();
     const bool titles = TitlesOnly();
+    const DiaryTableScope open;
     while (ValueList.size() < per && i >= 0 && i < KeyList.size()) {
       ReportDiaryRead(KeyList[i], DiaryList, w, titles);
       for (int k = std::max(0, j); k < DiaryList.size() && ValueList.size() < per; ++k) ValueList << DiaryList[k];

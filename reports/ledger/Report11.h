@@ -31,6 +31,9 @@ QStringList DiaryPageList(const QList<int>& Lines, int LinePerPage);
 
 class TReport11Form : public TReportForm {
   Q_OBJECT
+  // The report lines of the page shown (for a caller that holds the window only as a widget).
+  Q_PROPERTY(QStringList PageRows READ PageRows)
+
  public:
   explicit TReport11Form(QWidget* parent = nullptr);
 
@@ -52,6 +55,7 @@ class TReport11Form : public TReportForm {
   // The text column's width in screen pixels (W).
   int DiaryWidth() const;
   bool TitlesOnly() const;
+  QStringList PageRows() const { return ValueList; }
 
   TCheckBoxEs* TitleCheckBox = nullptr;
   int GridIndex = -1;      // the row whose title is under the mouse (titles only), -1 for none

@@ -22,6 +22,7 @@ QString DateText(const QString& D) { return D.isEmpty() ? QString() : FormatDate
 }  // namespace
 
 bool ScanUnicodeTexts(int Width, bool TitlesOnly) {
+  const DiaryTableScope open;
   QStringList lines;
   for (const QString& day : KeyList) {
     ReportDiaryRead(day, lines, Width, TitlesOnly);
@@ -114,6 +115,7 @@ void WriteDayRows(const QString& Day, int Width, bool TitlesOnly) {
 
 bool WriteReport11WorkFile(const QString& FileName, const QString& Title, int Width, bool TitlesOnly) {
   try {
+    const DiaryTableScope open;
     if (!CheckUnicodeText(Title, true)) ScanUnicodeTexts(Width, TitlesOnly);
     OpenReportFile(FileName);
     WriteDiaryHeadingRows(Title);

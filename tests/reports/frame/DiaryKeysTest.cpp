@@ -122,4 +122,34 @@ TEST_F(DiaryKeysTest, DayAsReportLines) {
   EXPECT_EQ(lines, QStringList({"2024/05/01\t晴", "\tれ", "\t散", "\t歩"}));
 }
 
+// Many days read on one open table give the lines read one by one; the scope closes only a
+// table it opened itself.
+TEST_F(DiaryKeysTest, DaysReadOnOneOpenTable) {
+  const QStringList days = {"2024/05/03", "2024/05/01", "2024/05/02", "2024/05/31"};
+  std::vector<QStringList> alone, held;
+  QStringList lines;
+  for (const QString& d : days) {
+    ReportDiaryRead(d, lines, 60, false);
+    alone.push_back(lines);
+  }
+  {
+    const DiaryTableScope open;
+    EXPECT_TRUE(form_->DiaryTable->Active());
+    for (const QString& d : days) {
+      ReportDiaryRead(d, lines, 60, false);
+      held.push_back(lines);
+    }
+    DiaryTextRead(QStringLiteral("2024/05/01"), lines);
+    EXPECT_EQ(lines, QStringList({"晴れ", "散歩"}));
+    EXPECT_TRUE(form_->DiaryTable->Active());
+  }
+  EXPECT_EQ(held, alone);
+  EXPECT_FALSE(form_->DiaryTable->Active());
+
+  form_->DiaryTable->Open(1);
+  { const DiaryTableScope open; }
+  EXPECT_TRUE(form_->DiaryTable->Active()) << "a table opened before is left open";
+  form_->DiaryTable->Close();
+}
+
 }  // namespace

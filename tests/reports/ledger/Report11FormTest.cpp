@@ -3,9 +3,13 @@
 // pop-up of a day (closed by a key, a button or the wheel), the text column narrowed and widened
 // by its splitter (text re-wrapped, the last page shown when the report got shorter), and the
 // pages printed to PDF; with screenshots (NK_SCREENSHOT_DIR).
+#include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QRegularExpression>
+
+#include <numeric>
 #include <QFontMetrics>
 #include <QProcess>
 
@@ -13,6 +17,8 @@
 #include "controls/CompoEsControls.h"
 #include "controls/ProgBar.h"
 #include "platform/DrawGrid.h"
+#include "controls/EditEs.h"
+#include "reports/frame/LayoutForm.h"
 #include "reports/frame/ReportEs.h"
 #include "reports/frame/ReportFileDialogs.h"
 #include "reports/frame/ReportPanels.h"
@@ -174,6 +180,9 @@ TEST_F(Report11FormTest, TheTextColumnsSplitterRewrapsAndRepagesTheReport) {
          const int pages = f->PageCount;
          const int width = f->DiaryWidth();
          const int start = f->SplitPosition[3];
+         // The title row in its adjustment mode names the date and text columns.
+         UserMove(f->TitlePaintBox, QPoint(5, 5));
+         Grab(w, QStringLiteral("report11_window.png"));
          // The text column narrowed to about half: the text wraps into more lines and pages.
          const int drop = start + width / 2;
          Drag(f, 4, drop);
@@ -198,6 +207,59 @@ TEST_F(Report11FormTest, TheTextColumnsSplitterRewrapsAndRepagesTheReport) {
          UserKey(w, Qt::Key_Escape);
        }});
   EXPECT_TRUE(ran);
+}
+
+// The text column narrowed in the layout dialog: the pages are cut at the new width, so every
+// page but the last is full and the pages together hold each wrapped line once.
+TEST_F(Report11FormTest, TheLayoutDialogsWidthRepagesAtTheNewWidth) {
+  ScopedMessageResponder messages;
+  int before = 0, width = 0, lines = 0;
+  bool dialogRan = false;
+  std::vector<int> rowsPerPage;
+  const bool ran = RunOnModal(
+      [] { Report11::ShowReport(); },
+      {[&](QWidget* w) {
+         TReport11Form* f = Form(w);
+         ASSERT_NE(f, nullptr);
+         before = f->PageCount;
+         width = f->DiaryWidth();
+         // The layout dialog, its text column typed down to 30 characters.
+         dialogRan = RunOnModal([&] { UserClick(f->LayoutBtn); },
+                                {[&](QWidget* d) {
+                                  auto* dialog = qobject_cast<TLayoutForm*>(d);
+                                  ASSERT_NE(dialog, nullptr);
+                                  TEditEs* text = dialog->LengthEdit[3];
+                                  UserClick(text);
+                                  UserKey(text, Qt::Key_Home);
+                                  UserKey(text, Qt::Key_End, Qt::ShiftModifier);
+                                  UserKey(text, Qt::Key_3);
+                                  UserKey(text, Qt::Key_0);
+                                  UserClick(dialog->OKBtn);
+                                }});
+       },
+       [&](QWidget* w) {
+         TReport11Form* f = Form(w);
+         EXPECT_EQ(ReportLayout.FieldLength[3], 30);
+         EXPECT_LT(f->DiaryWidth(), width);
+         EXPECT_GT(f->PageCount, before);
+         QStringList all;
+         for (const QString& day : KeyList) {
+           ReportDiaryRead(day, all, f->DiaryWidth(), false);
+           lines += static_cast<int>(all.size());
+         }
+         UserKey(w, Qt::Key_Home);
+         for (int p = 0; p < f->PageCount; ++p) {
+           rowsPerPage.push_back(static_cast<int>(f->ValueList.size()));
+           EXPECT_LE(Widest(f->ValueList), f->DiaryWidth()) << p;
+           UserKey(w, Qt::Key_PageDown);
+         }
+         for (size_t p = 0; p + 1 < rowsPerPage.size(); ++p) EXPECT_EQ(rowsPerPage[p], f->LinePerPage) << p;
+         UserKey(w, Qt::Key_Escape);
+       }});
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(dialogRan);
+  EXPECT_EQ(std::accumulate(rowsPerPage.begin(), rowsPerPage.end(), 0), lines);
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 
 class Report11PrintTest : public Report11FormTest {

@@ -1,0 +1,171 @@
+// The diary report over ten years of daily entries:
+//
+//   bench_diaryreport [RUNS]
+//
+// A scratch data set gets a diary entry for every day of 2015..2024 (3,653 days, each a title and
+// two to five lines of Japanese text, some long enough to wrap). Each run goes from the report's
+// data step (the days of the period from the diary table) to the first paint of the window's
+// rows: the day list read, the window made and shown, every day read and wrapped at the text
+// column to page the report, page 1 built and painted. Then, in the open window of the first
+// run, pages spread over the report (at most 60) are shown (rows read and painted: paging) and
+// painted again as they are (painting a page), and the titles-only option is switched on and off
+// (every day read again). Prints the fastest, median and slowest of RUNS (default 7) in
+// milliseconds for each. A small timed program.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "bench/nkbench/BenchSession.h"
+#include "controls/CompoEsControls.h"
+#include "controls/ProgBar.h"
+#include "platform/DrawGrid.h"
+#include "reports/frame/DiaryKeys.h"
+#include "reports/frame/ReportLayout.h"
+#include "reports/frame/TypeDef.h"
+#include "reports/ledger/Report11.h"
+#include "store/Data.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+
+namespace {
+
+// Ends the measure at the end of the first paint that shows rows.
+class FirstPaint : public QObject {
+ public:
+  FirstPaint(const QElapsedTimer& timer, const TDrawGrid& grid) : timer_(timer), grid_(grid) {}
+  double at = -1;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && at < 0 && grid_.RowCount() > 0) {
+      watched->removeEventFilter(this);
+      QCoreApplication::sendEvent(watched, event);
+      at = nkbench::Ms(timer_);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  const QElapsedTimer& timer_;
+  const TDrawGrid& grid_;
+};
+
+void Summary(const char* what, std::vector<double> v) {
+  if (v.empty()) return;
+  std::sort(v.begin(), v.end());
+  std::printf("%-12s min %8.2f  median %8.2f  max %8.2f ms  (%zu)\n", what, v.front(), v[v.size() / 2], v.back(),
+              v.size());
+}
+
+double Elapsed(const std::function<void()>& f) {
+  QElapsedTimer t;
+  t.start();
+  f();
+  return nkbench::Ms(t);
+}
+
+// A day's diary: a title and 2..5 lines, every seventh day one long paragraph.
+QString DayText(int n) {
+  static const char* const kLines[] = {"朝から雨。電車が遅れて会社に着いたのは九時過ぎだった。",
+                                       "スーパーで特売の卵と牛乳を買う。",
+                                       "夕食はカレー。子どもたちがおかわりをした。",
+                                       "家計簿をつけて、今月の食費が予算を少し超えていることに気づいた。",
+                                       "週末は実家に帰る予定。お土産を考えておくこと。"};
+  QStringList lines{QStringLiteral("%1日目の日記").arg(n)};
+  for (int i = 0; i < 2 + n % 4; ++i) lines << QString::fromUtf8(kLines[(n + i) % 5]);
+  if (n % 7 == 0) lines << QString::fromUtf8(kLines[n % 5]).repeated(6);
+  return lines.join(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+  nkbench::Session session(argc, argv);
+  if (!session.Ok()) return 1;
+  nk::SetProgBarWindowless(true);
+  TempDBPath = UserPath + QStringLiteral("Temp/TempDB/");
+  QDir().mkpath(TempDBPath);
+  CreateUnicodeFile(TempDBPath + QStringLiteral("Nokaru.BTF"));
+  TDataForm diary;
+  diary.SetTableName(TempDBPath);
+  diary.DiaryTable->CreateTable();
+  nk::repo::DiaryDataForm = &diary;
+  const TDateTime first = nk::EncodeDate(2015, 1, 1);
+  const TDateTime last = nk::EncodeDate(2024, 12, 31);
+  int days = 0;
+  for (TDateTime d = first; d <= last; d += 1) {
+    if (!diary.DiaryWrite(FormatDateText(d), DayText(++days))) {
+      std::fprintf(stderr, "bench_diaryreport: the diary cannot be written\n");
+      return 1;
+    }
+  }
+
+  nk::repo::StartReportLibrary();
+  ReportName = QStringLiteral("日記　報告書");
+  ReportDate1 = FormatDateText(first);
+  ReportDate2 = FormatDateText(last);
+  int h = 0;
+  GetDigitSize(9, ReportCharWidth, h);
+  ReportLayout.LayoutID = QStringLiteral("REPORT11");
+  SetLayoutDefaults();
+  LoadLayout(false);
+
+  std::vector<double> firstPaint, paging, painting, titles;
+  int pageCount = 0, measured = 0;
+  QElapsedTimer timer;
+  for (int run = 0; run < runs; ++run) {
+    timer.start();
+    if (!nk::repo::MakeDiaryKeyList()) return 1;
+    nk::repo::TReport11Form form;
+    FirstPaint paint(timer, *form.DetailGrid);
+    form.DetailGrid->viewport()->installEventFilter(&paint);
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+      if (paint.at < 0) return;
+      poll.stop();
+      firstPaint.push_back(paint.at);
+      if (run == 0) {
+        pageCount = form.PageCount;
+        measured = std::min(pageCount, 60);
+        for (int i = 0; i < measured; ++i) {
+          const int p = static_cast<int>(static_cast<long long>(i) * pageCount / measured);
+          paging.push_back(Elapsed([&] {
+            form.PageIndex = p;
+            form.ReportDisp();
+            form.DetailGrid->viewport()->repaint();
+          }));
+          painting.push_back(Elapsed([&] { form.DetailGrid->viewport()->repaint(); }));
+        }
+        for (int i = 0; i < 2; ++i)
+          titles.push_back(Elapsed([&] {
+            form.TitleCheckBox->setChecked(!form.TitleCheckBox->isChecked());
+            form.TitleCheckBoxClick();
+            form.DetailGrid->viewport()->repaint();
+          }));
+      }
+      form.close();
+    });
+    poll.start();
+    nk::repo::RunReportForm(form);
+  }
+  std::printf("diary %s .. %s, %d days, %d pages, %d measured\n", qPrintable(ReportDate1), qPrintable(ReportDate2),
+              days, pageCount, measured);
+  Summary("first paint", firstPaint);
+  Summary("paging", paging);
+  Summary("painting", painting);
+  Summary("titles only", titles);
+  nk::repo::DiaryDataForm = nullptr;
+  return firstPaint.size() == static_cast<size_t>(runs) ? 0 : 1;
+}
