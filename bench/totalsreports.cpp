@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
       };
       show[QStringLiteral("Report03")] = [&] {
         nk::repo::TReport03Form form(nullptr);
-        Measure(form, clock, lines, f, busiest, listed, [&](int row, TObjRec& obj) { form.MakeObjRec(row, obj); });
+        Measure(form, clock, lines, f, busiest, listed, [&](int row, TObjRec& obj) { form.MakeObjRec(1, row, obj); });
       };
       clock.start();
       nk::repo::RunReportExec(0);

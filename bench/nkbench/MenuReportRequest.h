@@ -30,13 +30,17 @@ inline void PickRows(const TStringListEs& list, const QStringList& checked, QStr
 
 }  // namespace detail
 
-// Writes UserPath "Temp/Report.BTF" for the report `name` over from .. to ("yyyy/mm/dd").
-inline bool WriteMenuReportRequest(const QString& name, const QString& from, const QString& to) {
+// Writes UserPath "Temp/Report.BTF" for the report `name` over from .. to ("yyyy/mm/dd"; the
+// period comparison's second range sfrom .. sto).
+inline bool WriteMenuReportRequest(const QString& name, const QString& from, const QString& to,
+                                   const QString& sfrom = {}, const QString& sto = {}) {
   const nk::PrnPage page = nk::PrnPageOf(name, nk::ForeignOrBrandAccountsExist(), nk::InvestmentAccountExists());
   nk::PrnChoices c;
   c.name = name;
   c.date1 = from;
   c.date2 = to;
+  c.sdate1 = sfrom;
+  c.sdate2 = sto;
   if (page.accMode != 0) {
     TStringListEs list;
     MakeAccPickList(list, page.accMode, QString());

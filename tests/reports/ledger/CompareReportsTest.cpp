@@ -29,6 +29,7 @@
 #include "reports/ledger/Report09File.h"
 #include "shell/PrnMenuRules.h"
 #include "tests/reports/ledger/LedgerFixture.h"
+#include "tests/reports/ledger/OfficeCsv.h"
 
 namespace nktest {
 namespace {
@@ -269,6 +270,41 @@ class CompareReportTest : public LedgerReportTest {
     return nk::FromAnsi(bytes.constData(), bytes.size());
   }
 
+  // The screen's amount cells of every page in order (rows without any left out), and the same
+  // cells of the SYLK file as LibreOffice reads it: columns 3 to 6 of its rows that hold any.
+  // A row of amounts: some cell is a number or "---" (titles and dates are not).
+  static bool AmountRow(const QStringList& cells) {
+    for (const QString& c : cells) {
+      bool number = false;
+      c.toDouble(&number);
+      if (number || c == u"---") return true;
+    }
+    return false;
+  }
+  template <class Form>
+  static QList<QStringList> ScreenCells(Form* f) {
+    QList<QStringList> out;
+    for (int p = 0; p < f->PageCount; ++p) {
+      f->PageIndex = p;
+      f->ReportDisp();
+      for (const TCatRow& r : f->ValueList) {
+        QStringList cells;
+        for (int c = 1; c <= 4; ++c) cells << ComparableCell(f->CellText(c, r).Text);
+        if (AmountRow(cells)) out << cells;
+      }
+    }
+    return out;
+  }
+  static QList<QStringList> OfficeCells(const QString& Dir) {
+    QList<QStringList> out;
+    for (const QStringList& row : OfficeCsvRows(ReportWorkFile(), Dir)) {
+      QStringList cells;
+      for (int c = 2; c <= 5; ++c) cells << ComparableCell(row.value(c));
+      if (AmountRow(cells)) out << cells;
+    }
+    return out;
+  }
+
   std::vector<Budget> budgets;
   QDialog* host = nullptr;
   std::unique_ptr<ViewPopScope> scope;
@@ -357,6 +393,14 @@ TEST_F(CompareReportTest, BudgetAgainstActualAgreesWithTheJournalAndTheBudgetsAn
         ++totals;
       }
     EXPECT_EQ(totals, 1);
+    // The SYLK file as LibreOffice opens it holds the cells of the screen, row by row.
+    QTemporaryDir dir;
+    ReportFileType = rfSylk;
+    WriteReport07WorkFile(f->ReportTitleLabel->Caption(), f->AmountsOnly());
+    const QList<QStringList> office = OfficeCells(dir.path());
+    const QList<QStringList> screen = ScreenCells(f);
+    EXPECT_GE(screen.size(), 6);
+    EXPECT_EQ(office, screen);
   }});
   EXPECT_GE(clicked, 7);
 }
@@ -425,6 +469,14 @@ TEST_F(CompareReportTest, PeriodComparisonAgreesWithBothPeriodsAndEachClickLists
                              const TCatRow food = f->ValueList[std::size_t(RowOf(f, QStringLiteral("7A000001")))];
                              EXPECT_EQ(f->CellText(3, food).Text, QStringLiteral("-2,000"));
                              EXPECT_EQ(f->CellText(4, food).Text, QStringLiteral("80.00"));
+                             QTemporaryDir dir;
+                             ReportFileType = rfSylk;
+                             WriteReport09WorkFile(f->ReportTitleLabel->Caption(), f->SelectGroupLabel->Caption(),
+                                                   f->AmountsOnly());
+                             const QList<QStringList> office = OfficeCells(dir.path());
+                             const QList<QStringList> screen = ScreenCells(f);
+                             EXPECT_GE(screen.size(), 6);
+                             EXPECT_EQ(office, screen);
                              f->PageIndex = 0;
                              f->ReportDisp();
                              f->grab().save(QStringLiteral("/tmp/nk_report09_page1.png"));

@@ -109,6 +109,17 @@ class DetailReportTest : public RepoDataTest {
     form_->LoanWrite(&g, accData, loanData, changed);
   }
 
+  // Stores one more yen line of 1A000001 after the set-up, with the viewer table rebuilt, and
+  // books it for the oracle. The engine reaches the tables through ::DataForm, which the report
+  // module holds while it lives.
+  void WriteFixtureLine(const char* date, const char* cat, int64_t amount) {
+    ::TDataForm* const report = ::DataForm;
+    ::DataForm = form_.get();
+    Store(Line(QString::fromLatin1(date), QStringLiteral("1A000001"), QString::fromLatin1(cat), amount));
+    form_->ViewerMake(false);
+    ::DataForm = report;
+    booked_.push_back({date, "1A000001", cat, amount});
+  }
   static QString Key(const QString& code, const QString& name, const QString& members = QString()) {
     return code + u'\t' + name + u'\t' + (members.isEmpty() ? code : members);
   }

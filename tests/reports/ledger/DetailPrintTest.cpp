@@ -15,6 +15,7 @@
 #include "reports/ledger/Report10.h"
 #include "store/DataLifecycle.h"
 #include "reports/ledger/Report05.h"
+#include "reports/ledger/Report08.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
 #include "tests/reports/ledger/DetailFixture.h"
 
@@ -147,6 +148,28 @@ TEST_F(DetailPrintTest, CashFlowOutflowPageOnPaper) {
                               Yen(in - out)})
     EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("収入による入金"))) << "the inflows are on page 1";
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
+// The ABC analysis' expense page: its caption with the group's total, the group label, the
+// categories ranked by amount with their shares; no income line.
+TEST_F(DetailPrintTest, AbcExpensePageOnPaper) {
+  WriteFixtureLine("2024/03/18", "7A800000", -5000);
+  KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費"), Key("7A800000", "その他")};
+  SelectGroup = QStringLiteral("家族");
+  ASSERT_TRUE(MakeLines(QStringLiteral("ＡＢＣ分析"), "REPORT08"));
+  ScopedMessageResponder messages;
+  TReport08Form form;
+  PrintPage(form, 2);
+  ASSERT_EQ(PdfPages(), 1);
+  const QString text = PdfText().remove(u'\n');
+  const int64_t food = -SumOf("7A000001").raw / 10000, other = 5000;
+  const auto share = [&](int64_t v) { return QString::number(double(v) * 100.0 / double(food + other), 'f', 2); };
+  for (const QString& want : {QStringLiteral("ページ:2"), QStringLiteral("ＡＢＣ分析"), QStringLiteral("家族"),
+                              QStringLiteral("支出(総額：") + Yen(food + other) + u')', QStringLiteral("1食費") + Yen(food),
+                              QStringLiteral("2その他") + Yen(other), share(food), share(other)})
+    EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("基本給"))) << "the income is on page 1";
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 

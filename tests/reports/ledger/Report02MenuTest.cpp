@@ -166,5 +166,48 @@ TEST_F(Report02MenuTest, TheAccountDetailOpensFromTheMenuWithTheFirstLine) {
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'/').toStdString();
 }
 
+// The budget against actual ("予算・実績対比", months) opens its window from its entry at the option
+// page's defaults.
+TEST_F(Report02MenuTest, TheCategoryComparisonsOpenFromTheMenu) {
+  const struct {
+    const char* entry;
+    const char* windowClass;
+  } cases[] = {{"予算・実績対比", "Report07Form"}};
+  for (const auto& c : cases) {
+    const QString entry = QString::fromUtf8(c.entry);
+    ScopedMessageResponder answers;
+    TPrnMenuForm form(nullptr);
+    {
+      const QSignalBlocker block(form.ReportTypeTab);
+      form.ReportTypeTab->setCurrentIndex(0);
+    }
+    form.ReportTypeTabChange();
+    QString title, windowClass;
+    bool opened = false;
+    RunModal(&form, {[&] {
+                       const QList<QListWidgetItem*> items = form.MenuListBox->findItems(entry, Qt::MatchExactly);
+                       ASSERT_EQ(items.size(), 1);
+                       UserClick(form.MenuListBox->viewport(), form.MenuListBox->visualItemRect(items[0]).center());
+                     },
+                     [&] { UserClick(form.NextBtn); },
+                     [&] {
+                       opened = RunOnModal([&] { UserClick(form.NextBtn); },
+                                           {[&](QWidget* report) {
+                                              title = report->windowTitle();
+                                              windowClass = report->objectName();
+                                              const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
+                                              if (!dir.isEmpty())
+                                                report->grab().save(dir + QStringLiteral("/%1_from_menu.png").arg(c.windowClass));
+                                            },
+                                            [&](QWidget* report) { UserKey(report, Qt::Key_Escape); }});
+                     },
+                     [&] { UserClick(form.CancelBtn); }});
+    EXPECT_TRUE(opened) << c.entry << " " << answers.Texts().join(u'/').toStdString();
+    EXPECT_EQ(title, entry);
+    EXPECT_EQ(windowClass, QString::fromLatin1(c.windowClass));
+    EXPECT_TRUE(answers.Texts().isEmpty()) << c.entry << " " << answers.Texts().join(u'/').toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace nktest
