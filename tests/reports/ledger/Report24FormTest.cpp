@@ -53,12 +53,13 @@ class Report24FormTest : public LedgerReportTest {
     ReportCharWidth = 6;
     ReportLayout.LayoutID = QStringLiteral("REPORT25");
     SetLayoutDefaults();
+    // The page as a request sets it before the layout is read: the layout's landscape A4 (on a
+    // PDF printer of the test's own).
+    printer_ = std::make_unique<ScopedPdfPrinter>(600, QMarginsF(4, 4, 4, 4));
+    (*printer_)->SetPaperSize(ReportLayout.PaperSize, OrientationCode(ReportLayout.Orientation));
     LoadLayout(false);
     KeyList = {QStringLiteral("110001\tトヨタ\t"), QStringLiteral("220001\tファンド\t"),
                QStringLiteral("510001\tトヨタ:信売\t"), QStringLiteral("610001\tトヨタ:信買\t")};
-    // The page as a request sets it: the layout's landscape A4 (on a PDF printer of the test's own).
-    printer_ = std::make_unique<ScopedPdfPrinter>(600, QMarginsF(4, 4, 4, 4));
-    (*printer_)->SetPaperSize(ReportLayout.PaperSize, OrientationCode(ReportLayout.Orientation));
     ScopedMessageResponder ok;
     ASSERT_TRUE(MakeInvestList(*module_, InvestList));
   }
@@ -92,7 +93,7 @@ TEST_F(Report24FormTest, PagePerBrandSalesOnlyAndTheMarginPageByClicks) {
          EXPECT_EQ(form->CommentLabel->text(), kBrandComment);
          const QStringList rows = form->PageTexts();
          ASSERT_GE(rows.size(), 3);
-         // Carried 80 (100 bought, 20 moved out of the yen account's brand count stays by brand).
+         // The brand's carried row (no account by brand), its sale, its total.
          EXPECT_TRUE(rows[0].startsWith(QStringLiteral("2024/03/01\t\t繰越"))) << rows.join(u'\n').toStdString();
          EXPECT_TRUE(rows.last().startsWith(QStringLiteral("トヨタの合計"))) << rows.join(u'\n').toStdString();
          Grab(form, QStringLiteral("report24_page_per_brand.png"));
