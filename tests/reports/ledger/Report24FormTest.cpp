@@ -138,6 +138,17 @@ TEST_F(Report24FormTest, PagePerBrandSalesOnlyAndTheMarginPageByClicks) {
   EXPECT_TRUE(ran);
 }
 
+TEST_F(Report24FormTest, SalesOnlyIsOfferedOnlyWhenSomethingWasSold) {
+  {
+    TReport24Form form;
+    EXPECT_TRUE(form.ShowCheckBox->isEnabled());
+  }
+  for (QString& line : KeyList) line = SetTabField(line, 8, QStringLiteral("0"));
+  TReport24Form form;
+  EXPECT_FALSE(form.ShowCheckBox->isEnabled());
+  EXPECT_FALSE(form.ShowCheckBox->isChecked());
+}
+
 class Report24PrintTest : public Report24FormTest {
  protected:
   void SetUp() override {
