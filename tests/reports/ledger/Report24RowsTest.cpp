@@ -5,6 +5,7 @@
 #include "controls/TStringListEs.h"
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueNames.h"
+#include "data/CatalogueTree.h"
 #include "platform/Cp932.h"
 #include "reports/frame/FileDef.h"
 #include "reports/frame/ReportLayout.h"
@@ -180,6 +181,34 @@ TEST_F(Report24RowsTest, MarginGroupsTitleTheirAmountAndPriceColumns) {
     EXPECT_EQ(Report24TitleText(10, c.kind, c.pageBreak), c.price);
     EXPECT_EQ(Report24TitleText(11, c.kind, c.pageBreak), "譲渡損益");
   }
+}
+
+// By brand-holding account: the group is the account, its carried row names it and the trade
+// right below in the same account does not repeat it; the caption leads with the investment
+// account.
+TEST_F(Report24RowsTest, ByAccountTheCarriedRowNamesTheAccountOnce) {
+  Order1 = 0;
+  TStringListEs byAccount;
+  byAccount.KeyPos = 3;
+  byAccount.KeyLen = 6;
+  byAccount.Assign({QStringLiteral("+2000007") + QStringLiteral("10000\tトヨタ"),
+                    Trade("10000", "2024/01/10", kBuy, "100", "1500", "150000"),
+                    Trade("10000", "2024/03/02", kBuy, "50", "1600", "80000")});
+  const QString account = AccountList->Key(7);
+  const QStringList keys = {account + QStringLiteral("\tトヨタ\t100\t150000\t1500\t0\t1\t0")};
+  TReport24Options o = Options(true, false);
+  o.Order = 0;
+  const QStringList pages = MakeGroupPageList(keys, byAccount, o);
+  ASSERT_EQ(pages, QStringList({"0;0;3"}));
+  const std::vector<TReport24Row> rows = MakeReport24Page(keys, byAccount, pages[0], o);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(Report24Cell(rows[0], nullptr, 1, 0).Text, GetAccName(account, 0));
+  EXPECT_EQ(Report24Cell(rows[1], &rows[0], 1, 0).Text, "") << "named by the carried row above";
+  EXPECT_EQ(Report24Cell(rows[1], &rows[0], 2, 0).Text, GetTRTypeName(ttBuy, QStringLiteral("1"), true));
+  QString inv;
+  GetInvestAccNo(account, inv);
+  EXPECT_EQ(BrandGroupCaption(account), GetAccName(inv, 3) + QStringLiteral(":トヨタ"));
+  Order1 = 1;
 }
 
 class Report24FileTest : public Report24RowsTest {
