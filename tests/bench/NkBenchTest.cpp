@@ -383,8 +383,8 @@ TEST_F(NkBenchTest, GraphDrawsTheFirstPageAndPrintsEveryPage) {
 }
 
 // A report's file written headless through the library's request, data step and writer: the
-// format by the extension, the account's lines in it; the diary's days; a report without a file
-// writer is refused.
+// format by the extension, the account's lines in it; the diary's days; a report with nothing to
+// show writes no file.
 TEST_F(NkBenchTest, ReportWritesTheAccountDetailFile) {
   const QString file = MakeSmallDataSet("small.bts");
   for (const char* ext : {"csv", "txt", "slk", "htm"}) {
@@ -407,12 +407,12 @@ TEST_F(NkBenchTest, ReportWritesTheAccountDetailFile) {
   ASSERT_EQ(days.status, 0) << Report(days).toStdString();
   const QString diaryText = nk::FromAnsi(nktest::ReadAllBytes(diary));
   EXPECT_TRUE(diaryText.contains("2024/02/11,,建国記念の日\r\n,,梅を見に行った")) << diaryText.toStdString();
-  // A report whose file writer is not part of the library is refused.
+  // The brand report of a data set without trades: no data, no file.
   const Outcome none = Bench({file, "--report", "銘柄別譲渡損益明細　報告書", "--from", "2024/01/01", "--to", "2024/12/31",
-                              "--out", UserPath + "abc.csv"});
+                              "--out", UserPath + "brands.csv"});
   EXPECT_EQ(none.status, 1);
-  EXPECT_TRUE(none.err.contains("no file writer")) << none.err.toStdString();
-  EXPECT_FALSE(QFile::exists(UserPath + "abc.csv"));
+  EXPECT_TRUE(none.err.contains("対象データはありませんでした。")) << none.err.toStdString();
+  EXPECT_FALSE(QFile::exists(UserPath + "brands.csv"));
   EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
 }
 
