@@ -432,6 +432,20 @@ void TReportForm::ApplyLayout() {
 
 // ---- Pages -------------------------------------------------------------------------------------
 
+void TReportForm::RedrawCell(int ACol, int ARow) {
+  if (ARow < 0 || ARow >= DetailGrid->RowCount() || ACol < 0 || ACol >= DetailGrid->ColCount()) return;
+  DetailGrid->InvalidateCell(ACol, ARow);
+}
+
+void TReportForm::SetHotCell(int Col, int Row) {
+  if (Col == GridCol && Row == GridRow) return;
+  const int oldCol = GridCol, oldRow = GridRow;
+  GridCol = Col;
+  GridRow = Row;
+  RedrawCell(oldCol, oldRow);
+  RedrawCell(GridCol, GridRow);
+}
+
 void TReportForm::ReportDisp() {
   if (!DispEnabled) return;
   // The shown page stays within the pages (a rebuilt, shorter list shows its last page).

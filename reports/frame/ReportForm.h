@@ -183,6 +183,11 @@ class TReportForm : public QDialog {
   TRect GetTitleRect(const QWidget* PaintBox, int Index, bool Printing, const QString& Text) const;
   // Ends a running in-place edit as leaving the editor does.
   void EndLabelEdit();
+  // Repaints one cell of DetailGrid at once; nothing for a cell outside the grid.
+  void RedrawCell(int ACol, int ARow);
+  // Makes (Col, Row) the hot cell, the one under the mouse that opens its list (-1, -1: none),
+  // repainting the cell it leaves and the new one; nothing when it stays.
+  void SetHotCell(int Col, int Row);
 
   // ---- State --------------------------------------------------------------------------------
 
@@ -193,6 +198,8 @@ class TReportForm : public QDialog {
   int ToPage = 0;
   int LinePerPage = 0;   // rows a page holds: DetailPanel height div kReportLinePitch
   QChar PageKeyType = QLatin1Char('0');  // kind of the first key on the page (MakePageData sets it)
+  int GridCol = -1;      // the hot cell of the body (see SetHotCell), -1 none
+  int GridRow = -1;
 
   int SplitCount = 0;               // column count + 3
   std::vector<TPaintBoxEs*> Splitter;

@@ -219,11 +219,6 @@ void TCatTreeForm::ShowCheckBoxClick() {
 
 // ---- Expand boxes and drill-down -----------------------------------------------------------------
 
-void TCatTreeForm::RedrawCell(int ACol, int ARow) {
-  if (ARow < 0 || ARow >= DetailGrid->RowCount() || ACol < 0 || ACol >= DetailGrid->ColCount()) return;
-  DetailGrid->InvalidateCell(ACol, ARow);
-}
-
 void TCatTreeForm::DetailGridMouseDown(TMouseButton Button, int X, int Y) {
   GridBtnOn = true;
   if (Button == mbLeft) {
@@ -247,12 +242,7 @@ void TCatTreeForm::DetailGridMouseMove(int X, int Y) {
     hotCol = col;
     hotRow = row;
   }
-  if (hotCol == GridCol && hotRow == GridRow) return;
-  const int oldCol = GridCol, oldRow = GridRow;
-  GridCol = hotCol;
-  GridRow = hotRow;
-  RedrawCell(oldCol, oldRow);
-  RedrawCell(GridCol, GridRow);
+  SetHotCell(hotCol, hotRow);
 }
 
 void TCatTreeForm::DetailGridMouseLeave() {

@@ -47,8 +47,6 @@ class TCatTreeForm : public TReportForm {
   QFrame* Bevel3 = nullptr;
 
   std::vector<TCatRow> ValueList;  // rows of the page MakePageData made last
-  int GridCol = -1;                // the amount cell under the mouse that can be opened, -1 none
-  int GridRow = -1;
   bool GridBtnOn = false;          // a mouse button is down on the grid
   int BtnDownRow = -1;             // row and x of a left press in the category column
   int BtnDownX = -1;
@@ -80,7 +78,6 @@ class TCatTreeForm : public TReportForm {
   void DetailGridMouseUp(TMouseButton Button, int X, int Y);
   void DetailGridMouseLeave();
   void RebuildPages();
-  void RedrawCell(int ACol, int ARow);
   int MarkerX(int Row) const;
 
   QString FAbsent;

@@ -246,11 +246,6 @@ void TReport01Form::ShowCheckBoxClick() {
   ReportDisp();
 }
 
-void TReport01Form::RedrawCell(int ACol, int ARow) {
-  if (ARow < 0 || ARow >= DetailGrid->RowCount() || ACol < 0 || ACol >= DetailGrid->ColCount()) return;
-  DetailGrid->InvalidateCell(ACol, ARow);
-}
-
 bool TReport01Form::CanOpen(int Col, int Row) const {
   if (Row < 0 || Row >= int(ValueList.size())) return false;
   const TAccRow& row = ValueList[std::size_t(Row)];
@@ -280,12 +275,7 @@ void TReport01Form::DetailGridMouseMove(int X, int Y) {
   int col = -1, row = -1;
   DetailGrid->MouseToCell(X, Y, col, row);
   if (!CanOpen(col, row)) col = row = -1;
-  if (col == GridCol && row == GridRow) return;
-  const int oldCol = GridCol, oldRow = GridRow;
-  GridCol = col;
-  GridRow = row;
-  RedrawCell(oldCol, oldRow);
-  RedrawCell(GridCol, GridRow);
+  SetHotCell(col, row);
 }
 
 void TReport01Form::DetailGridMouseLeave() {

@@ -43,8 +43,6 @@ class TReport01Form : public TReportForm {
 
   TCheckBoxEs* ShowCheckBox = nullptr;
   std::vector<TAccRow> ValueList;  // rows of the page MakePageData made last
-  int GridCol = -1;                // the cell whose amount is under the mouse, -1 none
-  int GridRow = -1;
   bool GridBtnOn = false;
   int BtnDownRow = -1;
   int BtnDownX = -1;
@@ -56,7 +54,6 @@ class TReport01Form : public TReportForm {
   void DetailGridMouseUp(TMouseButton Button, int X, int Y);
   void DetailGridMouseLeave();
   void RebuildPages();
-  void RedrawCell(int ACol, int ARow);
   bool AmountsOnly() const;
 
   std::vector<int> fileLines_;  // the KeyList lines the file output writes

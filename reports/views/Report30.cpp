@@ -183,12 +183,6 @@ TObjRec TReport30Form::FillObjRec(bool IsCategory, int Index, int u) const {
   return rec;
 }
 
-void TReport30Form::RedrawCell(int ACol, int ARow) {
-  if (ACol < 0 || ARow < 0 || ACol >= DetailGrid->ColCount() || ARow >= DetailGrid->RowCount()) return;
-  const TRect r = DetailGrid->CellRect(ACol, ARow);
-  DetailGrid->viewport()->update(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
-}
-
 void TReport30Form::DetailGridMouseDown(int Button, int X, int Y) {
   GridBtnOn = true;
   int c = -1, r = -1;
@@ -250,12 +244,7 @@ void TReport30Form::DetailGridMouseMove(int X, int Y) {
   int c = -1, r = -1;
   DetailGrid->MouseToCell(X, Y, c, r);
   if (!CellDrillable(c, r)) c = r = -1;
-  if (c == GridCol && r == GridRow) return;
-  const int oldC = GridCol, oldR = GridRow;
-  GridCol = c;
-  GridRow = r;
-  RedrawCell(oldC, oldR);
-  RedrawCell(c, r);
+  SetHotCell(c, r);
 }
 
 void TReport30Form::DetailGridMouseLeave() {

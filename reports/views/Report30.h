@@ -66,8 +66,6 @@ class TReport30Form : public TViewReportForm {
   int RokuyoMode = 0;
   QStringList PopupList;                // the period captions of the settings dialog
   std::vector<TViewRowRef> ValueList;   // the rows of the page MakePageData made last
-  int GridCol = -1;                     // the drillable cell under the mouse, -1 none
-  int GridRow = -1;
   bool GridBtnOn = false;               // a mouse button is down in the grid
   int BtnDownRow = -1;                  // row and x of a press in the first grid column
   int BtnDownX = -1;
@@ -77,7 +75,6 @@ class TReport30Form : public TViewReportForm {
   void DetailGridMouseUp(int Button, int X, int Y);
   void DetailGridMouseMove(int X, int Y);
   void DetailGridMouseLeave();
-  void RedrawCell(int ACol, int ARow);
 
   void DrawNameCell(TCanvas& C, const TRect& Span, const TRect& Cell, const QString& Row, int ARow, bool IsCategory,
                     const QWidget* Control);

@@ -291,11 +291,6 @@ void TReport31Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
 
 // ---- Tree marks and drill-down -----------------------------------------------------------------
 
-void TReport31Form::RedrawCell(int ACol, int ARow) {
-  if (ARow >= 0 && ARow < DetailGrid->RowCount() && ACol >= 0 && ACol < DetailGrid->ColCount())
-    DetailGrid->InvalidateCell(ACol, ARow);
-}
-
 bool TReport31Form::Drillable(int ACol, int ARow) const {
   if (ARow < 0 || ARow >= int(ValueList.size()) || ACol < 0 || ACol >= DetailGrid->ColCount()) return false;
   const int u = StartCol + ACol;
@@ -321,12 +316,7 @@ void TReport31Form::DetailGridMouseMove(int X, int Y) {
   int c = -1, r = -1;
   DetailGrid->MouseToCell(X, Y, c, r);
   if (!Drillable(c, r)) c = r = -1;
-  if (c == GridCol && r == GridRow) return;
-  const int oldC = GridCol, oldR = GridRow;
-  GridCol = c;
-  GridRow = r;
-  RedrawCell(oldC, oldR);
-  RedrawCell(c, r);
+  SetHotCell(c, r);
 }
 
 void TReport31Form::DetailGridMouseLeave() {

@@ -61,8 +61,6 @@ class TReport31Form : public TViewReportForm {
   std::vector<int> Shown;       // the rows shown, in list order
   std::vector<int> RowPages;    // positions in Shown where a row page begins
   std::vector<int> ValueList;   // list rows of the page MakePageRows made last
-  int GridCol = -1;             // the value cell under the mouse that opens its lines, -1: none
-  int GridRow = -1;
   bool GridBtnOn = false;       // a mouse button is down in the grid
   int BtnDownRow = -1;          // row and x of a press in the name column, -1: none
   int BtnDownX = -1;
@@ -75,7 +73,6 @@ class TReport31Form : public TViewReportForm {
   void DetailGridMouseMove(int X, int Y);
   void DetailGridMouseUp(TMouseButton Button, int X, int Y);
   void DetailGridMouseLeave();
-  void RedrawCell(int ACol, int ARow);
   // The cell (ACol, ARow) opens lines: a budget or actual cell of a period or the totals.
   bool Drillable(int ACol, int ARow) const;
   void DrawNameCell(TCanvas& PCanvas, const QString& Line, const TRect& PRect, int ARow, const QWidget* Control);
