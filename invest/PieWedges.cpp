@@ -5,21 +5,17 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/OutsideAmount.h"
 #include "store/Funcs.h"
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// The largest amount a Currency holds (ten-thousandths in 64 bits), with room to spare.
-constexpr long double kAmountLimit = 9.0e14L;
-
 // An amount field as Currency; a text beyond what Currency holds is taken at its limit (the rows
-// come from a file, and converting such a value would be undefined).
+// come from a file).
 Currency Amount(const QString& row, int field) {
-  const long double v = ParseFloat(GetTabField(row, field));
-  if (!std::isfinite(v)) return Currency();
-  return Currency::FromDouble(std::clamp(v, -kAmountLimit, kAmountLimit));
+  return nk::OutsideAmount(ParseFloat(GetTabField(row, field)));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // that ends with its summing-up line exactly when rows are left over.
 #include <QStringList>
 
+#include <QDir>
+
 #include "FuzzSupport.h"
 #include "data/ReportRequest.h"
 #include "reports/views/Report39.h"
@@ -15,6 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   nkfuzz::Init();
   UserPath = nkfuzz::Scratch() + "/user/";
   TempDBPath = UserPath + "Temp/TempDB/";
+  QDir().mkpath(TempDBPath);
   return 0;
 }
 
