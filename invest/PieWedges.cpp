@@ -39,8 +39,14 @@ PieWedges MakePieWedges(const QStringList& PFolioList, int Order) {
   PieWedges w;
   const int count = static_cast<int>(PFolioList.size());
   for (int n = 0; n < count; ++n) {
-    w.Value.push_back(PFolioValue(PFolioList[count - n - 1], Order));
-    if (w.Value.back().raw > 0) w.TotalValue = SaturatingAdd(w.TotalValue, w.Value.back());
+    Currency v = PFolioValue(PFolioList[count - n - 1], Order);
+    // Past what the total can hold, an entry keeps only the room left, so the shares still add
+    // up to the whole pie.
+    if (v.raw > 0) {
+      v.raw = std::min(v.raw, std::numeric_limits<int64_t>::max() - w.TotalValue.raw);
+      w.TotalValue.raw += v.raw;
+    }
+    w.Value.push_back(v);
   }
   w.CenterListX.assign(count, 0);
   w.CenterListY.assign(count, 0);

@@ -101,6 +101,23 @@ TEST_F(PFolioListTest, WedgesRunClockwiseFromNoonLargestFirst) {
   EXPECT_EQ(w.CenterListX[4], 0);
 }
 
+TEST_F(PFolioListTest, AmountsBeyondWhatTheTotalHoldsStillMakeOneWholePie) {
+  // Three rows at the largest amount (and one written past it): the total cannot hold them all,
+  // so the later entries keep only the room left and the shares add up to 100 %.
+  const QStringList rows = {"3\tＣ\t1\t1e30\t1e30\t0", "2\tＢ\t1\t900000000000000\t1\t0",
+                            "1\tＡ\t1\t900000000000000\t1\t0"};
+  const nk::PieWedges w = nk::MakePieWedges(rows, 0);
+  ASSERT_EQ(w.Count(), 3);
+  double shares = 0;
+  for (int n = 0; n < w.Count(); ++n) {
+    EXPECT_GE(w.Value[n].raw, 0);
+    shares += std::max(0.0, w.Share(n));
+  }
+  EXPECT_NEAR(shares, 100, 1e-9);
+  EXPECT_EQ(w.Value[2], Currency());
+  EXPECT_NEAR(w.EndAngle[1], kTwoPi, 1e-12);
+}
+
 TEST_F(PFolioListTest, PieIndexAtFindsTheWedgeUnderThePointer) {
   const QStringList rows = {"10003\tＣ\t1\t100000\t1\t0", "10002\tＢ\t1\t300000\t1\t0", "10001\tＡ\t1\t600000\t1\t0"};
   const nk::PieWedges w = nk::MakePieWedges(rows, 0);
