@@ -191,26 +191,22 @@ void WrapTextLines(QStringList& Lines, int Width) {
   // One font and its metrics for all the lines (a long diary has thousands).
   const QFontMetrics metrics(SplitFont());
   QStringList work;
-  for (QString rest : Lines) {
-    if (rest.isEmpty()) {
+  work.reserve(Lines.size());
+  for (const QString& line : Lines) {
+    if (line.isEmpty()) {
       work << QString();
       continue;
     }
-    while (!rest.isEmpty()) {
-      QString head;
-      SplitAtWidth(rest, Width, head, metrics);
+    for (qsizetype from = 0; from < line.size();) {
+      qsizetype head = HeadLengthAtWidth(line, from, Width, metrics);
       // A pair of surrogates is one character: never cut between its halves.
-      if (!head.isEmpty() && head.back().isHighSurrogate() && !rest.isEmpty() && rest.front().isLowSurrogate()) {
-        rest.prepend(head.back());
-        head.chop(1);
-      }
-      if (head.isEmpty()) {
-        // Not even one character fits: it goes alone (a surrogate pair stays whole).
-        const qsizetype one = rest.size() > 1 && rest[0].isHighSurrogate() && rest[1].isLowSurrogate() ? 2 : 1;
-        head = rest.left(one);
-        rest = rest.mid(one);
-      }
-      work << head;
+      const qsizetype end = from + head;
+      if (head > 0 && end < line.size() && line[end - 1].isHighSurrogate() && line[end].isLowSurrogate()) --head;
+      // Not even one character fits: it goes alone (a surrogate pair stays whole).
+      if (head == 0)
+        head = line.size() - from > 1 && line[from].isHighSurrogate() && line[from + 1].isLowSurrogate() ? 2 : 1;
+      work << line.mid(from, head);
+      from += head;
     }
   }
   Lines = work;

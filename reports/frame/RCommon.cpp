@@ -383,22 +383,33 @@ QFont SplitFont() {
 
 void SplitAtWidth(QString& Text, int Width, QString& Head) { SplitAtWidth(Text, Width, Head, QFontMetrics(SplitFont())); }
 
-void SplitAtWidth(QString& Text, int Width, QString& Head, const QFontMetrics& metrics) {
-  if (metrics.horizontalAdvance(Text) <= Width) {  // the common case: the whole text fits
-    Head = Text;
-    Text.clear();
-    return;
+qsizetype HeadLengthAtWidth(const QString& Text, qsizetype From, int Width, const QFontMetrics& Metrics) {
+  const qsizetype size = Text.size() - From;
+  // Whether the first k characters fit (a longer beginning is never narrower).
+  const auto fits = [&](qsizetype k) { return k == 0 || Metrics.horizontalAdvance(Text.mid(From, k)) <= Width; };
+  // A first guess from the characters' own widths, so that only the text around the cut is
+  // measured as a whole (measuring every beginning of a long line again made it quadratic).
+  qsizetype guess = 0;
+  for (int x = 0; guess < size; ++guess) {
+    x += Metrics.horizontalAdvance(Text[From + guess]);
+    if (x > Width) break;
   }
-  // The shortest beginning wider than Width, found by halving (a longer beginning is never
-  // narrower): everything before its last character is the head.
-  qsizetype lo = 1, hi = Text.size();  // the answer lies in [lo, hi]
+  const bool guessFits = fits(guess);
+  if (guessFits && (guess == size || !fits(guess + 1))) return guess;
+  // The guess was off: halve between it and the end it points to.
+  qsizetype lo = guessFits ? guess + 1 : 0, hi = guessFits ? size : guess - 1;  // largest fit in [lo, hi]
   while (lo < hi) {
-    const qsizetype mid = lo + (hi - lo) / 2;
-    if (metrics.horizontalAdvance(Text.left(mid)) > Width) hi = mid;
-    else lo = mid + 1;
+    const qsizetype mid = hi - (hi - lo) / 2;
+    if (fits(mid)) lo = mid;
+    else hi = mid - 1;
   }
-  Head = Text.left(lo - 1);
-  Text = Text.mid(lo - 1);
+  return lo;
+}
+
+void SplitAtWidth(QString& Text, int Width, QString& Head, const QFontMetrics& metrics) {
+  const qsizetype head = HeadLengthAtWidth(Text, 0, Width, metrics);
+  Head = Text.left(head);
+  Text = Text.mid(head);
 }
 
 void LineToActData(TActData& Data, const QString& Row, const NotesLookup& Notes) {

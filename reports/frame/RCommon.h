@@ -66,6 +66,8 @@ void BuildCategoryTotalLines(QStringList& List);
 void SplitAtWidth(QString& Text, int Width, QString& Head);
 // The same measured with Metrics (the metrics of SplitFont(), made once for many splits).
 void SplitAtWidth(QString& Text, int Width, QString& Head, const QFontMetrics& Metrics);
+// The number of characters of Text from From on that SplitAtWidth would cut as the head.
+qsizetype HeadLengthAtWidth(const QString& Text, qsizetype From, int Width, const QFontMetrics& Metrics);
 // The font SplitAtWidth measures in: the grid font's name (default "ＭＳ ゴシック"), 9 points.
 QFont SplitFont();
 // A row of "Temp/RepoData.BTF" (TAB fields, parts ";"-joined) into Data, memo and group texts

@@ -175,6 +175,31 @@ TEST(ReportRows, SplitAtWidth) {
   EXPECT_EQ(text, QStringLiteral("は晴れ"));
 }
 
+TEST(ReportRows, CutAtWidthIsTheLongestBeginningThatFits) {
+  // Against measuring every beginning: mixed full- and half-width text, a pair of surrogates,
+  // marks that take no room, and a long line cut from the middle on.
+  const QFontMetrics metrics(SplitFont());
+  const QString long_line = QStringLiteral("家計簿をつけて、今月の食費が予算を少し超えていることに気づいた。").repeated(6);
+  const struct {
+    QString text;
+    qsizetype from;
+  } texts[] = {{QStringLiteral("今日は晴れ"), 0},
+               {QStringLiteral("Edy残高 1,234円 (ｶｰﾄﾞ) and more text"), 0},
+               {QStringLiteral("𠮷野家で昼食𠮷𠮷"), 0},
+               {QStringLiteral("か\u3099き\u3099く\u3099"), 0},
+               {long_line, 0},
+               {long_line, 37}};
+  for (const auto& t : texts) {
+    for (int width : {-1, 0, 5, 11, 12, 13, 25, 60, 99, 240, 481, 5000}) {
+      qsizetype want = 0;
+      while (t.from + want < t.text.size() &&
+             metrics.horizontalAdvance(t.text.mid(t.from, want + 1)) <= width)
+        ++want;
+      EXPECT_EQ(HeadLengthAtWidth(t.text, t.from, width, metrics), want) << t.text.toStdString() << " " << width;
+    }
+  }
+}
+
 TEST(ReportRows, RepoDataRowIntoLine) {
   const QString row = QStringLiteral(
       "1\t2026/04/01\t0\t1A000001\t1500.5;0\t0;0\t\t1;2026/04/30\t12345;04;10\t00012;メモ;あり\t00003;旅行\t");
