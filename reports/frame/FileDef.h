@@ -28,6 +28,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 #include "platform/Color.h"
 #include "store/TypeDef.h"
@@ -89,6 +90,28 @@ QString HtmlRedClass(const QString& StyleClass);
 // "#rrggbb" of a colour, system colours resolved.
 QString HtmlColor(TColor Color);
 QString RepeatText(const QString& Text, int Count);
+
+// The title block that opens a report file, for the report's columns:
+//   SYLK  the column widths; a row with Left in column 1 and Made at the right of the last
+//         column; a row with Group in column 1 (blank without one); a tall row with Title in
+//         column SylkTitleCol; with a Comment a row with it at the right of the last column.
+//   HTML  the table start; a row with Left over HtmlLeftSpan columns and Made over the rest;
+//         a row with Group over the whole width (blank without one); a tall row with Title
+//         centred over the whole width; with a Comment a row with it at the right.
+//   text  Title, Made, then TextLines, then the Comment if there is one, a line each.
+struct TFileTitleBlock {
+  QString Title;
+  QString Left;                  // the first row's left text: the period or the date
+  QString Made;                  // the creation date
+  std::optional<QString> Group;  // the group row's text; without a value the row stays blank
+  QString Comment;               // a note under the title; empty: no row
+  QStringList TextLines;         // text and CSV: the lines after the creation date
+  QList<int> SylkWidths;         // the SYLK columns (the last one holds Made)
+  QList<int> HtmlWidths;         // the HTML columns
+  int SylkTitleCol = 1;
+  int HtmlLeftSpan = 1;
+};
+void WriteTitleBlock(const TFileTitleBlock& Block);
 
 // "(月)": the weekday of Date in parentheses, as the "(aaa)" of the date formats.
 QString WeekdayInParentheses(double Date);

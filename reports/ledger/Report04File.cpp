@@ -83,32 +83,18 @@ bool ScanUnicodeTexts(TDataForm& Form, const QString& Title, const QString& Grou
 }
 
 void WriteHeadingRows(const QString& Title, const QString& GroupCaption) {
-  const QString period = ReportPeriodText();
-  const QString made = MadeDateText();
-  if (IsSylk()) {
-    SylkColumnWidths(SylkWidths());
-    SylkNewRow(QStringLiteral("M270"));
-    SylkTextCell(1, period, QStringLiteral("SM17"));
-    SylkTextCell(8, made, QStringLiteral("FG0R"), QStringLiteral("SM7"));
-    SylkNewRow(QStringLiteral("M270"));
-    SylkTextCell(1, GroupCaption, QStringLiteral("SM17"));
-    SylkNewRow(QStringLiteral("M350"));
-    SylkTextCell(5, Title, QStringLiteral("SM21"));
-  } else if (ReportFileType == rfHtml) {
-    HtmlTableStart(HtmlWidths());
-    HtmlNewRow(18);
-    HtmlSpanCell(3, period, QStringLiteral("M17"), haLeft);
-    HtmlSpanCell(4, made, QStringLiteral("M7"), haRight);
-    HtmlNewRow(18);
-    HtmlSpanCell(7, GroupCaption, QStringLiteral("M17"), haLeft);
-    HtmlNewRow(23);
-    HtmlSpanCell(7, Title, QStringLiteral("M21"), haCenter);
-  } else {
-    WriteFieldsLine({Title});
-    WriteFieldsLine({made});
-    WriteFieldsLine({QStringLiteral("期間：") + period});
-    if (!GroupCaption.isEmpty()) WriteFieldsLine({QStringLiteral("グループ：") + GroupCaption});
-  }
+  TFileTitleBlock block;
+  block.Title = Title;
+  block.Left = ReportPeriodText();
+  block.Made = MadeDateText();
+  block.Group = GroupCaption;
+  block.TextLines << QStringLiteral("期間：") + block.Left;
+  if (!GroupCaption.isEmpty()) block.TextLines << QStringLiteral("グループ：") + GroupCaption;
+  block.SylkWidths = SylkWidths();
+  block.HtmlWidths = HtmlWidths();
+  block.SylkTitleCol = 5;
+  block.HtmlLeftSpan = 3;
+  WriteTitleBlock(block);
 }
 
 void WriteKeyHeadRows(const QString& Code) {

@@ -64,29 +64,16 @@ bool ScanUnicodeTexts(TDataForm& Form, const QString& Title) {
 }
 
 void WriteHeadingRows(const QString& Title) {
-  const QString period = ReportPeriodText();
-  const QString made = MadeDateText();
-  if (IsSylk()) {
-    SylkColumnWidths(SylkWidths());
-    SylkNewRow(QStringLiteral("M270"));
-    SylkTextCell(1, period, QStringLiteral("SM17"));
-    SylkTextCell(10, made, QStringLiteral("FG0R"), QStringLiteral("SM7"));
-    SylkNewRow(QStringLiteral("M270"));
-    SylkNewRow(QStringLiteral("M350"));
-    SylkTextCell(5, Title, QStringLiteral("SM21"));
-  } else if (ReportFileType == rfHtml) {
-    HtmlTableStart(HtmlWidths());
-    HtmlNewRow(18);
-    HtmlSpanCell(4, period, QStringLiteral("M17"), haLeft);
-    HtmlSpanCell(5, made, QStringLiteral("M7"), haRight);
-    HtmlNewRow(18);
-    HtmlNewRow(23);
-    HtmlSpanCell(9, Title, QStringLiteral("M21"), haCenter);
-  } else {
-    WriteFieldsLine({Title});
-    WriteFieldsLine({made});
-    WriteFieldsLine({QStringLiteral("期間：") + period});
-  }
+  TFileTitleBlock block;
+  block.Title = Title;
+  block.Left = ReportPeriodText();
+  block.Made = MadeDateText();
+  block.TextLines << QStringLiteral("期間：") + block.Left;
+  block.SylkWidths = SylkWidths();
+  block.HtmlWidths = HtmlWidths();
+  block.SylkTitleCol = 5;
+  block.HtmlLeftSpan = 4;
+  WriteTitleBlock(block);
 }
 
 void WriteKeyHeadRows(const QString& Code) {
