@@ -495,6 +495,23 @@ QString WeekdayInParentheses(double Date) {
   return QStringLiteral("(") + QString::fromUtf16(names[index]) + QStringLiteral(")");
 }
 
+bool WriteReportWorkFile(const QString& FileName, const std::function<void()>& Scan,
+                         const std::function<void()>& Write) {
+  try {
+    Scan();
+    OpenReportFile(FileName);
+    Write();
+    CloseReportFile();
+    return true;
+  } catch (...) {
+    try {
+      CloseReportFile();
+    } catch (...) {
+    }
+    return false;
+  }
+}
+
 bool WriteReportFileByExtension(const QString& OutPath, QString& Error,
                                 const std::function<bool(const QString& WorkFile)>& Write) {
   const QString suffix = QFileInfo(OutPath).suffix().toLower();

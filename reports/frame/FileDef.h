@@ -116,6 +116,12 @@ void WriteTitleBlock(const TFileTitleBlock& Block);
 // "(月)": the weekday of Date in parentheses, as the "(aaa)" of the date formats.
 QString WeekdayInParentheses(double Date);
 
+// Writes the work file FileName of a report: Scan first (the Unicode check of its texts, which
+// decides the encoding), then the file is opened, Write fills it and it is closed. False when a
+// step threw; the file is closed then as well.
+bool WriteReportWorkFile(const QString& FileName, const std::function<void()>& Scan,
+                         const std::function<void()>& Write);
+
 // A report's file without its window: ReportFileType from OutPath's extension (.slk, .txt,
 // .csv, .htm), Write fills the work file it is given, which is then copied to OutPath whole.
 // False with Error set when the name, the writing or the copy failed.

@@ -203,20 +203,12 @@ void WriteKeyRows(TDataForm& Form, const QString& KeyLine) {
 namespace nk::repo {
 
 bool WriteReport04WorkFile(TDataForm& Form, const QString& FileName, const QString& Title, const QString& GroupCaption) {
-  try {
-    report04::ScanUnicodeTexts(Form, Title, GroupCaption);
-    OpenReportFile(FileName);
-    report04::WriteHeadingRows(Title, GroupCaption);
-    for (const QString& line : KeyList) report04::WriteKeyRows(Form, line);
-    CloseReportFile();
-    return true;
-  } catch (...) {
-    try {
-      CloseReportFile();
-    } catch (...) {
-    }
-    return false;
-  }
+  return WriteReportWorkFile(
+      FileName, [&] { report04::ScanUnicodeTexts(Form, Title, GroupCaption); },
+      [&] {
+        report04::WriteHeadingRows(Title, GroupCaption);
+        for (const QString& line : KeyList) report04::WriteKeyRows(Form, line);
+      });
 }
 
 bool WriteReport04File(const QString& OutPath, QString& Error) {

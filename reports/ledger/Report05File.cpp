@@ -159,21 +159,13 @@ void WriteLineRows(const QStringList& Lines, int I, bool Detailed) {
 
 bool WriteReport05WorkFile(const QStringList& Lines, bool Detailed, const QString& FileName, const QString& Title,
                            const QString& GroupCaption) {
-  try {
-    ScanUnicodeTexts(Lines, Detailed, Title, GroupCaption);
-    OpenReportFile(FileName);
-    WriteHeadingRows(Title, GroupCaption);
-    if (!Detailed) WriteGroupRows(QString());
-    for (int i = 0; i < Lines.size(); i = NextShownLine(Lines, i)) WriteLineRows(Lines, i, Detailed);
-    CloseReportFile();
-    return true;
-  } catch (...) {
-    try {
-      CloseReportFile();
-    } catch (...) {
-    }
-    return false;
-  }
+  return WriteReportWorkFile(
+      FileName, [&] { ScanUnicodeTexts(Lines, Detailed, Title, GroupCaption); },
+      [&] {
+        WriteHeadingRows(Title, GroupCaption);
+        if (!Detailed) WriteGroupRows(QString());
+        for (int i = 0; i < Lines.size(); i = NextShownLine(Lines, i)) WriteLineRows(Lines, i, Detailed);
+      });
 }
 
 }  // namespace nk::repo::report05

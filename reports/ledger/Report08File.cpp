@@ -122,20 +122,12 @@ void WriteLineRows(const QStringList& Lines, int I, const QMap<int, Currency>& T
 bool WriteReport08WorkFile(const QStringList& Lines, const QString& FileName, const QString& Title,
                            const QString& GroupCaption) {
   const QMap<int, Currency> totals = AbcGroupTotals(Lines);
-  try {
-    ScanUnicodeTexts(Lines, Title, GroupCaption);
-    OpenReportFile(FileName);
-    WriteHeadingRows(Title, GroupCaption);
-    for (int i = 0; i < Lines.size(); ++i) WriteLineRows(Lines, i, totals);
-    CloseReportFile();
-    return true;
-  } catch (...) {
-    try {
-      CloseReportFile();
-    } catch (...) {
-    }
-    return false;
-  }
+  return WriteReportWorkFile(
+      FileName, [&] { ScanUnicodeTexts(Lines, Title, GroupCaption); },
+      [&] {
+        WriteHeadingRows(Title, GroupCaption);
+        for (int i = 0; i < Lines.size(); ++i) WriteLineRows(Lines, i, totals);
+      });
 }
 
 }  // namespace nk::repo::report08

@@ -195,20 +195,12 @@ void WriteKeyRows(TDataForm& Form, const QString& KeyLine) {
 namespace nk::repo {
 
 bool WriteReport10WorkFile(TDataForm& Form, const QString& FileName, const QString& Title) {
-  try {
-    report10::ScanUnicodeTexts(Form, Title);
-    OpenReportFile(FileName);
-    report10::WriteHeadingRows(Title);
-    for (const QString& line : KeyList) report10::WriteKeyRows(Form, line);
-    CloseReportFile();
-    return true;
-  } catch (...) {
-    try {
-      CloseReportFile();
-    } catch (...) {
-    }
-    return false;
-  }
+  return WriteReportWorkFile(
+      FileName, [&] { report10::ScanUnicodeTexts(Form, Title); },
+      [&] {
+        report10::WriteHeadingRows(Title);
+        for (const QString& line : KeyList) report10::WriteKeyRows(Form, line);
+      });
 }
 
 bool WriteReport10File(const QString& OutPath, QString& Error) {

@@ -217,20 +217,12 @@ void WriteKeyRows(int KeyIndex, const TReport24Options& Options) {
 namespace nk::repo {
 
 bool WriteReport24WorkFile(const QString& FileName, const QString& Title, const TReport24Options& Options) {
-  try {
-    report24::ScanUnicodeTexts(Title, Options);
-    OpenReportFile(FileName);
-    report24::WriteHeadingRows(Title);
-    for (int i = 0; i < KeyList.size(); ++i) report24::WriteKeyRows(i, Options);
-    CloseReportFile();
-    return true;
-  } catch (...) {
-    try {
-      CloseReportFile();
-    } catch (...) {
-    }
-    return false;
-  }
+  return WriteReportWorkFile(
+      FileName, [&] { report24::ScanUnicodeTexts(Title, Options); },
+      [&] {
+        report24::WriteHeadingRows(Title);
+        for (int i = 0; i < KeyList.size(); ++i) report24::WriteKeyRows(i, Options);
+      });
 }
 
 bool WriteReport24File(const QString& OutPath, QString& Error) {
