@@ -83,13 +83,7 @@ bool ScanUnicodeTexts(TDataForm& Form, const QString& Title, const QString& Grou
 }
 
 void WriteHeadingRows(const QString& Title, const QString& GroupCaption) {
-  TFileTitleBlock block;
-  block.Title = Title;
-  block.Left = ReportPeriodText();
-  block.Made = MadeDateText();
-  block.Group = GroupCaption;
-  block.TextLines << QStringLiteral("期間：") + block.Left;
-  if (!GroupCaption.isEmpty()) block.TextLines << QStringLiteral("グループ：") + GroupCaption;
+  TFileTitleBlock block = PeriodTitleBlock(Title, GroupCaption);
   block.SylkWidths = SylkWidths();
   block.HtmlWidths = HtmlWidths();
   block.SylkTitleCol = 5;

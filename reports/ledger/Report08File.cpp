@@ -37,13 +37,7 @@ bool ScanUnicodeTexts(const QStringList& Lines, const QString& Title, const QStr
 }
 
 void WriteHeadingRows(const QString& Title, const QString& GroupCaption) {
-  TFileTitleBlock block;
-  block.Title = Title;
-  block.Left = ReportPeriodText();
-  block.Made = MadeDateText();
-  block.Group = GroupCaption;
-  block.TextLines << QStringLiteral("期間：") + block.Left;
-  if (!GroupCaption.isEmpty()) block.TextLines << QStringLiteral("グループ：") + GroupCaption;
+  TFileTitleBlock block = PeriodTitleBlock(Title, GroupCaption);
   block.SylkWidths = kWidths;
   block.HtmlWidths = kWidths;
   block.SylkTitleCol = 3;

@@ -64,11 +64,7 @@ bool ScanUnicodeTexts(TDataForm& Form, const QString& Title) {
 }
 
 void WriteHeadingRows(const QString& Title) {
-  TFileTitleBlock block;
-  block.Title = Title;
-  block.Left = ReportPeriodText();
-  block.Made = MadeDateText();
-  block.TextLines << QStringLiteral("期間：") + block.Left;
+  TFileTitleBlock block = PeriodTitleBlock(Title);
   block.SylkWidths = SylkWidths();
   block.HtmlWidths = HtmlWidths();
   block.SylkTitleCol = 5;
