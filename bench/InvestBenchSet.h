@@ -3,13 +3,17 @@
 // and trades stored through TradeWrite (purchases, partial sales, dividends, splits, margin sells
 // with buy-backs, moves between the two accounts), and the lists that writing them changes, kept
 // beside the tables in a folder that a later run reuses.
+#include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <random>
 #include <vector>
 
+#include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
 #include "data/CatalogueCodes.h"
 #include "data/LineRecords.h"
@@ -153,6 +157,37 @@ inline void WriteTrades(int kBrands, int kTrades) {
   }
   std::printf("%d trades of %d brands written in %.1f s\n", DataForm->TradeTable->Active() ? -1 : kTrades, kBrands,
               Seconds(std::chrono::steady_clock::now() - t0));
+}
+
+// The data set of the investment benchmarks, 200 brands and the trades of the command line's
+// first argument (20000), in the folder its third argument names (made when missing) or else in
+// Scratch: its lists made, the dates set, the data module made; the tables and lists found in
+// the named folder are reused, else the trades are written (and the lists kept beside them when
+// the folder is named). UserPath is Scratch's "user/". Returns whether kept tables were reused.
+inline bool OpenInvestSet(int argc, char** argv, const QString& scratch) {
+  const int brands = 200, trades = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
+  const QString kept = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+  const bool reuse = !kept.isEmpty() && QFile::exists(kept + "/Trade.BTF");
+  if (!kept.isEmpty()) QDir().mkpath(kept);
+  TempDBPath = (kept.isEmpty() ? scratch : kept) + "/";
+  UserPath = scratch + "/user/";
+  QDir().mkpath(UserPath + "Temp");
+  MakeLists(brands);
+  SystemStartDate = ParseDate("2019/01/01");
+  CurMonthStart = ParseDate("2026/12/01");
+  ViewerLimitDate = ParseDate("2030/01/01");
+  StartDayOfMonth = 1;
+  nk::SetProgBarWindowless(true);
+
+  DataForm = new TDataForm;
+  DataForm->SetTableName(TempDBPath);
+  if (reuse) {
+    KeepLists(TempDBPath, false);
+  } else {
+    WriteTrades(brands, trades);
+    if (!kept.isEmpty()) KeepLists(TempDBPath, true);
+  }
+  return reuse;
 }
 
 }  // namespace nkbench

@@ -18,8 +18,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
+#include "bench/ReportWindowTiming.h"
 #include "bench/nkbench/BenchSession.h"
 #include "bench/nkbench/MenuReportRequest.h"
 #include "controls/CompoEsControls.h"
@@ -41,13 +43,6 @@ namespace {
 struct Figures {
   std::vector<double> request, paint, rerank;
 };
-
-void Print(const char* name, std::vector<double> ms) {
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  std::printf("%-8s %8.2f / %8.2f / %8.2f ms (fastest / median / slowest of %zu)\n", name, ms.front(),
-              ms[ms.size() / 2], ms.back(), ms.size());
-}
 
 // A budget for every month of Year on every income and expense leaf category.
 int WriteBudgets(int year) {
@@ -71,16 +66,14 @@ int WriteBudgets(int year) {
   return written;
 }
 
+// ShowReport of a report window: its first paint and one repaint into F, its pages into Pages.
 template <class Form>
-void FirstPaint(Form& form, const QElapsedTimer& clock, Figures& f) {
-  form.show();
-  while (!form.DispEnabled) QApplication::processEvents();
-  form.grab();
-  f.request.push_back(double(clock.nsecsElapsed()) / 1e6);
-  QElapsedTimer t;
-  t.start();
-  form.grab();
-  f.paint.push_back(double(t.nsecsElapsed()) / 1e6);
+std::function<void()> FirstPaintOf(const QElapsedTimer& clock, Figures& f, int& pages) {
+  return [&clock, &f, &pages] {
+    Form form(nullptr);
+    nkbench::ShowAndGrab(form, clock, f.request, f.paint);
+    pages = form.PageCount;
+  };
 }
 
 }  // namespace
@@ -119,24 +112,12 @@ int main(int argc, char** argv) {
       if (!written) return 1;
       nk::repo::RegisterLedgerReports();
       auto& show = nk::repo::ReportUnits().ShowReport;
-      show[QStringLiteral("Report07")] = [&] {
-        nk::repo::TReport07Form form(nullptr);
-        FirstPaint(form, clock, f);
-        pages = form.PageCount;
-      };
-      show[QStringLiteral("Report09")] = [&] {
-        nk::repo::TReport09Form form(nullptr);
-        FirstPaint(form, clock, f);
-        pages = form.PageCount;
-      };
-      show[QStringLiteral("Report05")] = [&] {
-        nk::repo::TReport05Form form(nullptr);
-        FirstPaint(form, clock, f);
-        pages = form.PageCount;
-      };
+      show[QStringLiteral("Report07")] = FirstPaintOf<nk::repo::TReport07Form>(clock, f, pages);
+      show[QStringLiteral("Report09")] = FirstPaintOf<nk::repo::TReport09Form>(clock, f, pages);
+      show[QStringLiteral("Report05")] = FirstPaintOf<nk::repo::TReport05Form>(clock, f, pages);
       show[QStringLiteral("Report08")] = [&] {
         nk::repo::TReport08Form form(nullptr);
-        FirstPaint(form, clock, f);
+        nkbench::ShowAndGrab(form, clock, f.request, f.paint);
         pages = form.PageCount;
         // "昇順", then "降順" again: each re-ranks and repaints page 1.
         for (int order : {1, 0}) {
@@ -153,9 +134,9 @@ int main(int argc, char** argv) {
     std::printf("%s %s..%s%s: %d pages\n", report.name, qPrintable(from), qPrintable(to),
                 report.twoRanges ? qPrintable(QStringLiteral(" against ") + lastFrom + QStringLiteral("..") + lastTo) : "",
                 pages);
-    Print("request", f.request);
-    Print("paint", f.paint);
-    Print("rerank", f.rerank);
+    nkbench::PrintFigures("request", f.request);
+    nkbench::PrintFigures("paint", f.paint);
+    nkbench::PrintFigures("rerank", f.rerank);
   }
   return 0;
 }

@@ -14,14 +14,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEvent>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
+#include "bench/ReportWindowTiming.h"
 #include "bench/nkbench/BenchSession.h"
 #include "controls/CompoEsControls.h"
 #include "controls/ProgBar.h"
@@ -37,42 +35,6 @@
 #include "store/TypeDef.h"
 
 namespace {
-
-// Ends the measure at the end of the first paint that shows rows.
-class FirstPaint : public QObject {
- public:
-  FirstPaint(const QElapsedTimer& timer, const TDrawGrid& grid) : timer_(timer), grid_(grid) {}
-  double at = -1;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && at < 0 && grid_.RowCount() > 0) {
-      watched->removeEventFilter(this);
-      QCoreApplication::sendEvent(watched, event);
-      at = nkbench::Ms(timer_);
-      return true;
-    }
-    return false;
-  }
-
- private:
-  const QElapsedTimer& timer_;
-  const TDrawGrid& grid_;
-};
-
-void Summary(const char* what, std::vector<double> v) {
-  if (v.empty()) return;
-  std::sort(v.begin(), v.end());
-  std::printf("%-12s min %8.2f  median %8.2f  max %8.2f ms  (%zu)\n", what, v.front(), v[v.size() / 2], v.back(),
-              v.size());
-}
-
-double Elapsed(const std::function<void()>& f) {
-  QElapsedTimer t;
-  t.start();
-  f();
-  return nkbench::Ms(t);
-}
 
 // A day's diary: a title and 2..5 lines, every seventh day one long paragraph.
 QString DayText(int n) {
@@ -121,51 +83,30 @@ int main(int argc, char** argv) {
   SetLayoutDefaults();
   LoadLayout(false);
 
-  std::vector<double> firstPaint, paging, painting, titles;
-  int pageCount = 0, measured = 0;
+  std::vector<double> firstPaint, titles;
+  nkbench::PageFigures pages;
   QElapsedTimer timer;
   for (int run = 0; run < runs; ++run) {
     timer.start();
     if (!nk::repo::MakeDiaryKeyList()) return 1;
     nk::repo::TReport11Form form;
-    FirstPaint paint(timer, *form.DetailGrid);
-    form.DetailGrid->viewport()->installEventFilter(&paint);
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &form, [&] {
-      if (paint.at < 0) return;
-      poll.stop();
-      firstPaint.push_back(paint.at);
-      if (run == 0) {
-        pageCount = form.PageCount;
-        measured = std::min(pageCount, 60);
-        for (int i = 0; i < measured; ++i) {
-          const int p = static_cast<int>(static_cast<long long>(i) * pageCount / measured);
-          paging.push_back(Elapsed([&] {
-            form.PageIndex = p;
-            form.ReportDisp();
-            form.DetailGrid->viewport()->repaint();
-          }));
-          painting.push_back(Elapsed([&] { form.DetailGrid->viewport()->repaint(); }));
-        }
-        for (int i = 0; i < 2; ++i)
-          titles.push_back(Elapsed([&] {
-            form.TitleCheckBox->setChecked(!form.TitleCheckBox->isChecked());
-            form.TitleCheckBoxClick();
-            form.DetailGrid->viewport()->repaint();
-          }));
-      }
-      form.close();
+    nkbench::RunToFirstPaint(form, timer, firstPaint, [&] {
+      if (run != 0) return;
+      nkbench::MeasurePages(form, true, pages);
+      for (int i = 0; i < 2; ++i)
+        titles.push_back(nkbench::Elapsed([&] {
+          form.TitleCheckBox->setChecked(!form.TitleCheckBox->isChecked());
+          form.TitleCheckBoxClick();
+          form.DetailGrid->viewport()->repaint();
+        }));
     });
-    poll.start();
-    nk::repo::RunReportForm(form);
   }
   std::printf("diary %s .. %s, %d days, %d pages, %d measured\n", qPrintable(ReportDate1), qPrintable(ReportDate2),
-              days, pageCount, measured);
-  Summary("first paint", firstPaint);
-  Summary("paging", paging);
-  Summary("painting", painting);
-  Summary("titles only", titles);
+              days, pages.pageCount, pages.measured);
+  nkbench::Summary("first paint", firstPaint);
+  nkbench::Summary("paging", pages.paging);
+  nkbench::Summary("painting", pages.painting);
+  nkbench::Summary("titles only", titles);
   nk::repo::DiaryDataForm = nullptr;
   return firstPaint.size() == static_cast<size_t>(runs) ? 0 : 1;
 }

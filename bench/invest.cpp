@@ -32,29 +32,10 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  const QString kept = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
-  const bool reuse = !kept.isEmpty() && QFile::exists(kept + "/Trade.BTF");
-  if (!kept.isEmpty()) QDir().mkpath(kept);
-  TempDBPath = (kept.isEmpty() ? dir.path() : kept) + "/";
-  UserPath = dir.path() + "/user/";
-  QDir().mkpath(UserPath + "Temp");
-  const int kBrands = 200, kTrades = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
-  MakeLists(kBrands);
-  SystemStartDate = ParseDate("2019/01/01");
-  CurMonthStart = ParseDate("2026/12/01");
-  ViewerLimitDate = ParseDate("2030/01/01");
-  StartDayOfMonth = 1;
-  nk::SetProgBarWindowless(true);
-
-  DataForm = new TDataForm;
-  DataForm->SetTableName(TempDBPath);
-  if (reuse) {
-    KeepLists(TempDBPath, false);
+  // Rates read back from reused tables start cold; freshly written ones stay cached.
+  if (OpenInvestSet(argc, argv, dir.path())) {
     MRateCacheClear();
     BRateCacheClear();
-  } else {
-    WriteTrades(kBrands, kTrades);
-    if (!kept.isEmpty()) KeepLists(TempDBPath, true);
   }
 
   TStringListEs list;

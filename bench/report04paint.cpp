@@ -12,14 +12,13 @@
 // slowest of RUNS (default 7) in milliseconds for each. A small timed program.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "bench/ReportWindowTiming.h"
 #include "bench/nkbench/BenchSession.h"
 #include "bench/nkbench/MenuReportRequest.h"
 #include "controls/CompoEsControls.h"
@@ -33,55 +32,6 @@
 #include "store/Data.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
-
-namespace {
-
-struct Figures {
-  std::vector<double> firstPaint, paging, painting;
-  int pages = 0;
-  int pageCount = 0;
-};
-
-// Ends the measure at the end of the first paint that shows rows (paints of the window before
-// its first activation show none).
-class FirstPaint : public QObject {
- public:
-  FirstPaint(const QElapsedTimer& timer, const TDrawGrid& grid) : timer_(timer), grid_(grid) {}
-  double at = -1;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && at < 0 && grid_.RowCount() > 0) {
-      // The paint is delivered here, without this filter, so that its end can be timed.
-      watched->removeEventFilter(this);
-      QCoreApplication::sendEvent(watched, event);
-      at = Ms();
-      return true;
-    }
-    return false;
-  }
-
- private:
-  double Ms() const { return nkbench::Ms(timer_); }
-  const QElapsedTimer& timer_;
-  const TDrawGrid& grid_;
-};
-
-void Summary(const char* what, std::vector<double> v) {
-  if (v.empty()) return;
-  std::sort(v.begin(), v.end());
-  std::printf("%-12s min %8.2f  median %8.2f  max %8.2f ms  (%zu)\n", what, v.front(), v[v.size() / 2], v.back(),
-              v.size());
-}
-
-double Elapsed(const std::function<void()>& f) {
-  QElapsedTimer t;
-  t.start();
-  f();
-  return nkbench::Ms(t);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -106,36 +56,17 @@ int main(int argc, char** argv) {
   const QString name = QStringLiteral("カテゴリー(分類)の明細　報告書");
 
   nk::repo::RegisterLedgerReports();
-  Figures figures;
+  std::vector<double> firstPaint;
+  nkbench::PageFigures pages;
   QElapsedTimer timer;
   bool measurePages = true;
   nk::repo::ReportUnits().ShowReport[QStringLiteral("Report04")] = [&] {
     nk::repo::TReport04Form form(nk::repo::ReportParentWindow());
-    FirstPaint first(timer, *form.DetailGrid);
-    form.DetailGrid->viewport()->installEventFilter(&first);
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &form, [&] {
-      if (first.at < 0) return;
-      poll.stop();
-      figures.firstPaint.push_back(first.at);
-      if (measurePages) {
-        measurePages = false;
-        figures.pageCount = form.PageCount;
-        figures.pages = std::min(form.PageCount, 60);
-        for (int p = 0; p < figures.pages; ++p) {
-          figures.paging.push_back(Elapsed([&] {
-            form.PageIndex = p;
-            form.ReportDisp();
-            form.DetailGrid->viewport()->repaint();
-          }));
-          figures.painting.push_back(Elapsed([&] { form.DetailGrid->viewport()->repaint(); }));
-        }
-      }
-      form.close();
+    nkbench::RunToFirstPaint(form, timer, firstPaint, [&] {
+      if (!measurePages) return;
+      measurePages = false;
+      nkbench::MeasurePages(form, false, pages);
     });
-    poll.start();
-    nk::repo::RunReportForm(form);
   };
 
   for (int run = 0; run < runs; ++run) {
@@ -147,9 +78,9 @@ int main(int argc, char** argv) {
     nk::repo::RunReportExec(0);
   }
   std::printf("category detail %s .. %s, %d pages, %d measured\n", qPrintable(from), qPrintable(to),
-              figures.pageCount, figures.pages);
-  Summary("first paint", figures.firstPaint);
-  Summary("paging", figures.paging);
-  Summary("painting", figures.painting);
-  return figures.firstPaint.size() == static_cast<size_t>(runs) ? 0 : 1;
+              pages.pageCount, pages.measured);
+  nkbench::Summary("first paint", firstPaint);
+  nkbench::Summary("paging", pages.paging);
+  nkbench::Summary("painting", pages.painting);
+  return firstPaint.size() == static_cast<size_t>(runs) ? 0 : 1;
 }

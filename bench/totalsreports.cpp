@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/ReportWindowTiming.h"
 #include "bench/nkbench/BenchSession.h"
 #include "bench/nkbench/MenuReportRequest.h"
 #include "controls/ProgBar.h"
@@ -48,13 +49,6 @@ struct Figures {
   std::vector<double> request, paint, drill;
 };
 
-void Print(const char* name, std::vector<double> ms) {
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  std::printf("%-8s %8.2f / %8.2f / %8.2f ms (fastest / median / slowest of %zu)\n", name, ms.front(),
-              ms[ms.size() / 2], ms.back(), ms.size());
-}
-
 // The journal lines of each category and of each account in the period.
 QHash<QString, int> LinesByCode(const QString& from, const QString& to) {
   QHash<QString, int> out;
@@ -72,14 +66,7 @@ QHash<QString, int> LinesByCode(const QString& from, const QString& to) {
 template <class Form, class Open>
 void Measure(Form& form, const QElapsedTimer& clock, const QHash<QString, int>& lines, Figures& f, QString& busiest,
              int& listed, Open open) {
-  form.show();
-  while (!form.DispEnabled) QApplication::processEvents();
-  form.grab();
-  f.request.push_back(double(clock.nsecsElapsed()) / 1e6);
-  QElapsedTimer t;
-  t.start();
-  form.grab();
-  f.paint.push_back(double(t.nsecsElapsed()) / 1e6);
+  nkbench::ShowAndGrab(form, clock, f.request, f.paint);
   int best = -1, most = -1, page = 0;
   for (int p = 0; p < form.PageCount; ++p) {
     form.PageIndex = p;
@@ -96,7 +83,8 @@ void Measure(Form& form, const QElapsedTimer& clock, const QHash<QString, int>& 
   TObjRec obj;
   open(best, obj);
   busiest = obj.Code;
-  t.restart();
+  QElapsedTimer t;
+  t.start();
   nk::repo::ViewPopForm->ViewPopShow(&form, amActual, obj, QRect(600, 400, 100, 0), 10);
   f.drill.push_back(double(t.nsecsElapsed()) / 1e6);
   listed = nk::repo::ViewPopForm->isVisible() ? most : -1;
@@ -148,9 +136,9 @@ int main(int argc, char** argv) {
     }
     std::printf("%s %s..%s: busiest line %s, %d journal lines\n", report.name, qPrintable(from), qPrintable(to),
                 qPrintable(busiest), listed);
-    Print("request", f.request);
-    Print("paint", f.paint);
-    Print("drill", f.drill);
+    nkbench::PrintFigures("request", f.request);
+    nkbench::PrintFigures("paint", f.paint);
+    nkbench::PrintFigures("drill", f.drill);
   }
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "BenchMain.h"
+#include "BigTreeLists.h"
 #include "MeasureToggle.h"
 #include "controls/TStringListEs.h"
 #include "data/RegisterRows.h"
@@ -29,7 +30,6 @@
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
-#include "tests/reports/views/BigTrees.h"
 
 namespace {
 
@@ -43,13 +43,7 @@ void OpenAll(TStringListEs& list) {
 }
 
 void MakeHandOff() {
-  for (TStringListEs** list : {&AccountList, &CategoryList}) {
-    if (*list == nullptr) *list = new TStringListEs;
-    (*list)->KeyPos = 3;
-    (*list)->KeyLen = 8;
-  }
-  AccountList->Assign(nktest::BigAccountRows(20, 14));
-  CategoryList->Assign(nktest::BigCategoryRows(20, 14));
+  nkbench::MakeBigTreeLists();
   OpenAll(*AccountList);
   OpenAll(*CategoryList);
 
@@ -147,32 +141,33 @@ void BM_FormShowFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_FormShowFirstPage)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(false);
 
-void BM_PrintOnePage(benchmark::State& state) {
+// Measures Step over the open window's print layout, a fresh preview each iteration; with
+// CountPages the window's pages are reported beside the times.
+template <class Step>
+void MeasurePrintLayout(benchmark::State& state, bool countPages, Step step) {
   auto form = OpenWindow();
   if (!form) return;
   TPrnForm layout(*form);
   for (auto _ : state) {
     TPreviewForm preview(form.get());
     NK_MEASURE_BEGIN();
+    step(layout, preview);
+    NK_MEASURE_END();
+  }
+  if (countPages) state.counters["pages"] = form->PageCount;
+}
+
+void BM_PrintOnePage(benchmark::State& state) {
+  MeasurePrintLayout(state, false, [](TPrnForm& layout, TPreviewForm& preview) {
     layout.Prepare(preview);
     layout.RecordPage(preview, 1);  // recorded at the printer's 600 dpi
     preview.Print(1, 1);            // played onto the PDF
-    NK_MEASURE_END();
-  }
+  });
 }
 BENCHMARK(BM_PrintOnePage)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(false);
 
 void BM_PrevReportEveryPage(benchmark::State& state) {
-  auto form = OpenWindow();
-  if (!form) return;
-  TPrnForm layout(*form);
-  for (auto _ : state) {
-    TPreviewForm preview(form.get());
-    NK_MEASURE_BEGIN();
-    layout.PrevReport(preview);
-    NK_MEASURE_END();
-  }
-  state.counters["pages"] = form->PageCount;
+  MeasurePrintLayout(state, true, [](TPrnForm& layout, TPreviewForm& preview) { layout.PrevReport(preview); });
 }
 BENCHMARK(BM_PrevReportEveryPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);
 

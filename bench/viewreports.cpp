@@ -8,23 +8,13 @@
 #include <memory>
 
 #include "BenchMain.h"
+#include "BigTreeLists.h"
 #include "MeasureToggle.h"
 #include "controls/ShutGrid.h"
 #include "reports/views/BaseViewSet.h"
 #include "store/TypeDef.h"
-#include "tests/reports/views/BigTrees.h"
 
 namespace {
-
-void MakeLists() {
-  for (TStringListEs** list : {&AccountList, &CategoryList}) {
-    if (*list == nullptr) *list = new TStringListEs;
-    (*list)->KeyPos = 3;
-    (*list)->KeyLen = 8;
-  }
-  AccountList->Assign(nktest::BigAccountRows(20, 14));
-  CategoryList->Assign(nktest::BigCategoryRows(20, 14));
-}
 
 // A key string as a report holds it: every third account and category.
 QString SomeCodes() {
@@ -51,7 +41,7 @@ QStringList Periods() {
 }
 
 void BM_OpenDialog(benchmark::State& state) {
-  MakeLists();
+  nkbench::MakeBigTreeLists();
   const QString keys = SomeCodes();
   const QStringList periods = Periods();
   for (auto _ : state) {
@@ -68,7 +58,7 @@ void BM_OpenDialog(benchmark::State& state) {
 BENCHMARK(BM_OpenDialog)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(false);
 
 void BM_CheckTopLine(benchmark::State& state) {
-  MakeLists();
+  nkbench::MakeBigTreeLists();
   auto form = Open(Periods(), QString());
   TShutGridFrame* frame = form->ViewKeyFrame;
   for (auto _ : state) {

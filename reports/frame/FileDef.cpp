@@ -449,6 +449,43 @@ QString HtmlColor(TColor Color) {
       .arg(GetBValue(c), 2, 16, QLatin1Char('0'));
 }
 
+void WriteTitleBlock(const TFileTitleBlock& Block) {
+  if (ReportFileType <= rfSylk) {
+    const int last = static_cast<int>(Block.SylkWidths.size());
+    SylkColumnWidths(Block.SylkWidths);
+    SylkNewRow(QStringLiteral("M270"));
+    SylkTextCell(1, Block.Left, QStringLiteral("SM17"));
+    SylkTextCell(last, Block.Made, QStringLiteral("FG0R"), QStringLiteral("SM7"));
+    SylkNewRow(QStringLiteral("M270"));
+    if (Block.Group) SylkTextCell(1, *Block.Group, QStringLiteral("SM17"));
+    SylkNewRow(QStringLiteral("M350"));
+    SylkTextCell(Block.SylkTitleCol, Block.Title, QStringLiteral("SM21"));
+    if (!Block.Comment.isEmpty()) {
+      SylkNewRow(QStringLiteral("M270"));
+      SylkTextCell(last, Block.Comment, QStringLiteral("FG0R"), QStringLiteral("SM8"));
+    }
+  } else if (ReportFileType == rfHtml) {
+    const int width = static_cast<int>(Block.HtmlWidths.size());
+    HtmlTableStart(Block.HtmlWidths);
+    HtmlNewRow(18);
+    HtmlSpanCell(Block.HtmlLeftSpan, Block.Left, QStringLiteral("M17"), haLeft);
+    HtmlSpanCell(width - Block.HtmlLeftSpan, Block.Made, QStringLiteral("M7"), haRight);
+    HtmlNewRow(18);
+    if (Block.Group) HtmlSpanCell(width, *Block.Group, QStringLiteral("M17"), haLeft);
+    HtmlNewRow(23);
+    HtmlSpanCell(width, Block.Title, QStringLiteral("M21"), haCenter);
+    if (!Block.Comment.isEmpty()) {
+      HtmlNewRow(18);
+      HtmlSpanCell(width, Block.Comment, QStringLiteral("M8"), haRight);
+    }
+  } else {
+    WriteFieldsLine({Block.Title});
+    WriteFieldsLine({Block.Made});
+    for (const QString& line : Block.TextLines) WriteFieldsLine({line});
+    if (!Block.Comment.isEmpty()) WriteFieldsLine({Block.Comment});
+  }
+}
+
 QString RepeatText(const QString& Text, int Count) { return Count <= 0 ? QString() : Text.repeated(Count); }
 
 QString WeekdayInParentheses(double Date) {
@@ -456,6 +493,23 @@ QString WeekdayInParentheses(double Date) {
   const long long day = static_cast<long long>(std::floor(Date));
   const int index = static_cast<int>(((day + 6) % 7 + 7) % 7);
   return QStringLiteral("(") + QString::fromUtf16(names[index]) + QStringLiteral(")");
+}
+
+bool WriteReportWorkFile(const QString& FileName, const std::function<void()>& Scan,
+                         const std::function<void()>& Write) {
+  try {
+    Scan();
+    OpenReportFile(FileName);
+    Write();
+    CloseReportFile();
+    return true;
+  } catch (...) {
+    try {
+      CloseReportFile();
+    } catch (...) {
+    }
+    return false;
+  }
 }
 
 bool WriteReportFileByExtension(const QString& OutPath, QString& Error,

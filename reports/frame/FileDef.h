@@ -28,6 +28,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 #include "platform/Color.h"
 #include "store/TypeDef.h"
@@ -90,8 +91,36 @@ QString HtmlRedClass(const QString& StyleClass);
 QString HtmlColor(TColor Color);
 QString RepeatText(const QString& Text, int Count);
 
+// The title block that opens a report file, for the report's columns:
+//   SYLK  the column widths; a row with Left in column 1 and Made at the right of the last
+//         column; a row with Group in column 1 (blank without one); a tall row with Title in
+//         column SylkTitleCol; with a Comment a row with it at the right of the last column.
+//   HTML  the table start; a row with Left over HtmlLeftSpan columns and Made over the rest;
+//         a row with Group over the whole width (blank without one); a tall row with Title
+//         centred over the whole width; with a Comment a row with it at the right.
+//   text  Title, Made, then TextLines, then the Comment if there is one, a line each.
+struct TFileTitleBlock {
+  QString Title;
+  QString Left;                  // the first row's left text: the period or the date
+  QString Made;                  // the creation date
+  std::optional<QString> Group;  // the group row's text; without a value the row stays blank
+  QString Comment;               // a note under the title; empty: no row
+  QStringList TextLines;         // text and CSV: the lines after the creation date
+  QList<int> SylkWidths;         // the SYLK columns (the last one holds Made)
+  QList<int> HtmlWidths;         // the HTML columns
+  int SylkTitleCol = 1;
+  int HtmlLeftSpan = 1;
+};
+void WriteTitleBlock(const TFileTitleBlock& Block);
+
 // "(月)": the weekday of Date in parentheses, as the "(aaa)" of the date formats.
 QString WeekdayInParentheses(double Date);
+
+// Writes the work file FileName of a report: Scan first (the Unicode check of its texts, which
+// decides the encoding), then the file is opened, Write fills it and it is closed. False when a
+// step threw; the file is closed then as well.
+bool WriteReportWorkFile(const QString& FileName, const std::function<void()>& Scan,
+                         const std::function<void()>& Write);
 
 // A report's file without its window: ReportFileType from OutPath's extension (.slk, .txt,
 // .csv, .htm), Write fills the work file it is given, which is then copied to OutPath whole.

@@ -27,6 +27,7 @@
 #include "reports/frame/ReportRequestRead.h"
 #include "reports/frame/TypeDef.h"
 #include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
 
 namespace nk::repo {
 
@@ -444,6 +445,44 @@ void TReportForm::SetHotCell(int Col, int Row) {
   GridRow = Row;
   RedrawCell(oldCol, oldRow);
   RedrawCell(GridCol, GridRow);
+}
+
+void TReportForm::GridPressDown(TMouseButton Button, int X, int Y, int MarkRows) {
+  GridBtnOn = true;
+  if (Button == mbLeft) {
+    int col = -1, row = -1;
+    DetailGrid->MouseToCell(X, Y, col, row);
+    if (col == 0 && row >= 0 && row < MarkRows) {
+      BtnDownRow = row;
+      BtnDownX = X;
+      RedrawCell(0, row);
+    }
+  }
+  RedrawCell(GridCol, GridRow);
+}
+
+bool TReportForm::GridPressUp(TMouseButton Button) {
+  GridBtnOn = false;
+  RedrawCell(GridCol, GridRow);
+  if (Button != mbLeft) return false;
+  const int pressed = BtnDownRow;
+  BtnDownRow = -1;
+  RedrawCell(0, pressed);
+  return true;
+}
+
+QChar TReportForm::PressedMark(QChar Mark, int ARow, int MarkX) const {
+  if (ARow != BtnDownRow || BtnDownX < MarkX - 18 || BtnDownX > MarkX - 3) return Mark;
+  return Mark == u'+' ? QChar(u'*') : Mark == u'-' ? QChar(u'/') : Mark;
+}
+
+void TReportForm::DrawHotFrame(TCanvas& PCanvas, const TRect& Area) const {
+  const TColor topLeft = GridBtnOn ? kHotEdgeColor : clWhite;
+  const TColor bottomRight = GridBtnOn ? clWhite : kHotEdgeColor;
+  DrawLine(PCanvas, topLeft, 1, Area.Left, Area.Top, Area.Right - 1, Area.Top);
+  DrawLine(PCanvas, topLeft, 1, Area.Left, Area.Top, Area.Left, Area.Bottom - 1);
+  DrawLine(PCanvas, bottomRight, 1, Area.Left, Area.Bottom - 1, Area.Right, Area.Bottom - 1);
+  DrawLine(PCanvas, bottomRight, 1, Area.Right - 1, Area.Top, Area.Right - 1, Area.Bottom);
 }
 
 void TReportForm::ReportDisp() {

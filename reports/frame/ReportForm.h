@@ -83,12 +83,13 @@ constexpr int kReportScrollStep = 24;       // Up/Down/Left/Right and the wheel
 // Where a subclass's option controls start on the button bar (after Bevel1).
 constexpr int kOptionLeft = 196;
 
-// Colours of the title row.
+// Colours of the title row and of the hot body cell.
 constexpr TColor kTitleHotColor = 0x02F0FFF0;       // RGB 240, 255, 240: the title under the mouse
 constexpr TColor kTitleFixedColor = 0x02C0C0C0;     // RGB 192: titles of fixed columns
 constexpr TColor kSplitterMarginColor = 0x02C0C0C0; // the first and the last splitter
 constexpr TColor kSplitterColor = 0x02E0E0E0;       // every other splitter
 constexpr TColor kTitleEdgeColor = 0x02808080;      // RGB 128: the hot title's 3D frame
+constexpr TColor kHotEdgeColor = 0x02808080;        // RGB 128: the hot body cell's 3D frame
 
 class TReportForm : public QDialog {
   Q_OBJECT
@@ -200,6 +201,10 @@ class TReportForm : public QDialog {
   QChar PageKeyType = QLatin1Char('0');  // kind of the first key on the page (MakePageData sets it)
   int GridCol = -1;      // the hot cell of the body (see SetHotCell), -1 none
   int GridRow = -1;
+  // The press on DetailGrid, kept by GridPressDown and GridPressUp.
+  bool GridBtnOn = false;  // a mouse button is down on the grid: the hot cell shows sunken
+  int BtnDownRow = -1;     // row and x of a left press in the first column (a tree mark), -1: none
+  int BtnDownX = -1;
 
   int SplitCount = 0;               // column count + 3
   std::vector<TPaintBoxEs*> Splitter;
@@ -258,6 +263,20 @@ class TReportForm : public QDialog {
   void LabelEditExit();
   // Mouse over the window outside the title row: ends the adjustment mode unless a drag runs.
   void SplitterHide();
+  // A button went down on DetailGrid at (X, Y): GridBtnOn set and the hot cell repainted. A left
+  // press on a row below MarkRows in the first column is kept (BtnDownRow, BtnDownX) and its cell
+  // repainted, so a tree mark under it shows pressed (MarkRows 0: the column holds no marks).
+  void GridPressDown(TMouseButton Button, int X, int Y, int MarkRows);
+  // A button came up on DetailGrid: GridBtnOn cleared and the hot cell repainted. For the left
+  // button the kept press is dropped, its cell repainted, and true returned: the caller then acts
+  // on the click.
+  bool GridPressUp(TMouseButton Button);
+  // Mark, the tree mark of row ARow whose box is drawn at MarkX, as the screen shows it: '+' as
+  // '*' and '-' as '/' while the left press that may swap it is held on the box (18 to 3 pixels
+  // left of MarkX).
+  QChar PressedMark(QChar Mark, int ARow, int MarkX) const;
+  // The 3D frame of the hot cell's Area on the screen: raised, sunken while GridBtnOn.
+  void DrawHotFrame(TCanvas& PCanvas, const TRect& Area) const;
   // Makes splitters until Count exist (they are made once and reused; Splitter only grows).
   // Only the first SplitCount take part in the title row.
   void EnsureSplitters(int Count);

@@ -75,7 +75,6 @@ TCatTreeForm::TCatTreeForm(QWidget* parent, const QString& Absent, int CheckBoxX
   connect(ShowCheckBox, &QCheckBox::clicked, this, [this] { ShowCheckBoxClick(); });
   CatLevelGroup->SetItemIndex(CatLevel < 0 || CatLevel > 3 ? 3 : CatLevel);
   CatLevelGroup->OnClick = [this](QObject*) { CatLevelGroupClick(); };
-  BtnDownRow = BtnDownX = -1;
 }
 
 bool TCatTreeForm::AmountsOnly() const { return ShowCheckBox->isChecked(); }
@@ -165,11 +164,8 @@ void TCatTreeForm::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int A
   const int x = PRect.Left + LevelIndent(level, ReportCharWidth, 0);
   PageDrawText(PCanvas, row.CName, TRect(x + 2, PRect.Top, PRect.Right, PRect.Bottom),
                DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, Control);
-  if (Control == nullptr && (kind == u'+' || kind == u'-') && PRect.Bottom > PRect.Top) {
-    QChar mark = kind;
-    if (BtnDownRow == ARow && BtnDownX >= x - 18 && BtnDownX <= x - 3) mark = kind == u'+' ? u'*' : u'/';
-    DrawMarker(PCanvas, x, (PRect.Top + PRect.Bottom) / 2, mark, kSilver, nullptr);
-  }
+  if (Control == nullptr && (kind == u'+' || kind == u'-') && PRect.Bottom > PRect.Top)
+    DrawMarker(PCanvas, x, (PRect.Top + PRect.Bottom) / 2, PressedMark(kind, ARow, x), kSilver, nullptr);
 }
 
 void TCatTreeForm::DrawAmountCell(TCanvas& PCanvas, int ACol, int ARow, const TCatRow& Row, Currency Value,
@@ -186,13 +182,7 @@ void TCatTreeForm::DrawAmountCell(TCanvas& PCanvas, int ACol, int ARow, const TC
     const TCatAmount amount = CatAmountText(PageKeyType, Row.Code, Value, BaseMTypeDecimals);
     DrawTextCell(PCanvas, amount.Text, Colour == clDefault ? amount.Color : Colour, PRect, Control);
   }
-  if (hot) {
-    const TColor topLeft = GridBtnOn ? kGrey : clWhite, bottomRight = GridBtnOn ? clWhite : kGrey;
-    DrawLine(PCanvas, topLeft, 1, area.Left, area.Top, area.Right - 1, area.Top);
-    DrawLine(PCanvas, topLeft, 1, area.Left, area.Top, area.Left, area.Bottom - 1);
-    DrawLine(PCanvas, bottomRight, 1, area.Left, area.Bottom - 1, area.Right, area.Bottom - 1);
-    DrawLine(PCanvas, bottomRight, 1, area.Right - 1, area.Top, area.Right - 1, area.Bottom);
-  }
+  if (hot) DrawHotFrame(PCanvas, area);
 }
 
 void TCatTreeForm::DrawTextCell(TCanvas& PCanvas, const QString& Text, TColor Colour, const TRect& PRect,
@@ -220,17 +210,7 @@ void TCatTreeForm::ShowCheckBoxClick() {
 // ---- Expand boxes and drill-down -----------------------------------------------------------------
 
 void TCatTreeForm::DetailGridMouseDown(TMouseButton Button, int X, int Y) {
-  GridBtnOn = true;
-  if (Button == mbLeft) {
-    int col = -1, row = -1;
-    DetailGrid->MouseToCell(X, Y, col, row);
-    if (col == 0 && row >= 0 && row < int(ValueList.size())) {
-      BtnDownRow = row;
-      BtnDownX = X;
-      RedrawCell(0, row);
-    }
-  }
-  RedrawCell(GridCol, GridRow);
+  GridPressDown(Button, X, Y, int(ValueList.size()));
 }
 
 void TCatTreeForm::DetailGridMouseMove(int X, int Y) {
@@ -251,12 +231,7 @@ void TCatTreeForm::DetailGridMouseLeave() {
 }
 
 void TCatTreeForm::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
-  GridBtnOn = false;
-  RedrawCell(GridCol, GridRow);
-  if (Button != mbLeft) return;
-  const int pressed = BtnDownRow;
-  BtnDownRow = -1;
-  RedrawCell(0, pressed);
+  if (!GridPressUp(Button)) return;
   int col = -1, row = -1;
   DetailGrid->MouseToCell(X, Y, col, row);
   if (col == 0 && row >= 0 && row < int(ValueList.size()) && X < MarkerX(row)) {

@@ -47,9 +47,6 @@ class TCatTreeForm : public TReportForm {
   QFrame* Bevel3 = nullptr;
 
   std::vector<TCatRow> ValueList;  // rows of the page MakePageData made last
-  bool GridBtnOn = false;          // a mouse button is down on the grid
-  int BtnDownRow = -1;             // row and x of a left press in the category column
-  int BtnDownX = -1;
 
  protected:
   // Whether cell (Col, Row) of the page can be opened (Col >= 1).

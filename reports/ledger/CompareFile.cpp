@@ -24,27 +24,16 @@ QString Created() { return QStringLiteral("作成日：") + FormatDateText(QStri
 }  // namespace
 
 void WriteCompareHeading(const QString& Title, const QString& Left, const QString& TextLine) {
-  if (Sylk()) {
-    SylkColumnWidths(kCompareColumnWidths);
-    SylkNewRow(QStringLiteral("M270"));
-    SylkTextCell(1, Left, QStringLiteral("SM17"));
-    SylkTextCell(7, Created(), QStringLiteral("FG0R"), QStringLiteral("SM7"));
-    SylkNewRow(QStringLiteral("M270"));
-    SylkNewRow(QStringLiteral("M350"));
-    SylkTextCell(3, Title, QStringLiteral("SM21"));
-  } else if (Html()) {
-    HtmlTableStart(kCompareColumnWidths);
-    HtmlNewRow(18);
-    HtmlSpanCell(3, Left, QStringLiteral("M17"), haLeft);
-    HtmlSpanCell(4, Created(), QStringLiteral("M7"), haRight);
-    HtmlNewRow(18);
-    HtmlNewRow(23);
-    HtmlSpanCell(7, Title, QStringLiteral("M21"), haCenter);
-  } else {
-    WriteFieldsLine({Title});
-    WriteFieldsLine({Created()});
-    if (!TextLine.isEmpty()) WriteFieldsLine({TextLine});
-  }
+  TFileTitleBlock block;
+  block.Title = Title;
+  block.Left = Left;
+  block.Made = Created();
+  if (!TextLine.isEmpty()) block.TextLines << TextLine;
+  block.SylkWidths = kCompareColumnWidths;
+  block.HtmlWidths = kCompareColumnWidths;
+  block.SylkTitleCol = 3;
+  block.HtmlLeftSpan = 3;
+  WriteTitleBlock(block);
 }
 
 void WriteCompareLineRow(const QString& Code, const QString& Name, const TCompareValues& V) {

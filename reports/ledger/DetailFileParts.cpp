@@ -23,4 +23,15 @@ QString ReportPeriodText() { return ReportDate1 + QStringLiteral(" ～ ") + Repo
 
 QString MadeDateText() { return QStringLiteral("作成日：") + FormatDateText(nk::Today()); }
 
+TFileTitleBlock PeriodTitleBlock(const QString& Title, const std::optional<QString>& Group) {
+  TFileTitleBlock block;
+  block.Title = Title;
+  block.Left = ReportPeriodText();
+  block.Made = MadeDateText();
+  block.Group = Group;
+  block.TextLines << QStringLiteral("期間：") + block.Left;
+  if (Group && !Group->isEmpty()) block.TextLines << QStringLiteral("グループ：") + *Group;
+  return block;
+}
+
 }  // namespace nk::repo

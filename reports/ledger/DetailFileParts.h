@@ -1,10 +1,11 @@
 #pragma once
 // Pieces the detail reports' files share: column widths by the layout's date format, the
-// period and the creation date of the heading.
+// period and the creation date of the heading, and the title block over the period.
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include "reports/frame/FileDef.h"  // WriteReportFileByExtension
 #include <initializer_list>
@@ -24,5 +25,9 @@ QList<int> WidthsForDateFormat(const QString& DateFmt, std::initializer_list<TDa
 QString ReportPeriodText();
 // "作成日：" + today.
 QString MadeDateText();
+// The title block of a file over the request's period: the period at the left, today's creation
+// date, "期間：" and the period in text. With a Group its row, and in text "グループ：" and the
+// group when it is not empty.
+TFileTitleBlock PeriodTitleBlock(const QString& Title, const std::optional<QString>& Group = std::nullopt);
 
 }  // namespace nk::repo

@@ -24,7 +24,6 @@ namespace {
 QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
 
 constexpr TColor kSilver = 0x02C0C0C0;
-constexpr TColor kGrey = 0x02808080;
 constexpr TColor kMaroon = 0x02000080;
 constexpr TColor kTeal = 0x02808000;       // RGB 0, 128, 128
 constexpr TColor kRed = 0x020000FF;        // RGB 255, 0, 0
@@ -72,7 +71,6 @@ TReport01Form::TReport01Form(QWidget* parent) : TReportForm(parent) {
   grid->OnMouseLeave = [this](QObject*) { DetailGridMouseLeave(); };
   DetailGrid->setMouseTracking(true);
   DetailGrid->viewport()->setMouseTracking(true);
-  BtnDownRow = BtnDownX = -1;
 }
 
 bool TReport01Form::AmountsOnly() const { return ShowCheckBox->isChecked(); }
@@ -175,11 +173,8 @@ void TReport01Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
     }
     const int x = cellRect.Left + LevelIndent(level, ReportCharWidth, 0);
     PageDrawText(PCanvas, text, TRect(x + 2, t, r, b), DT_LEFT | flags, Control);
-    if (Control == nullptr && (kind == u'+' || kind == u'-') && b > t) {
-      QChar mark = kind;
-      if (BtnDownRow == ARow && BtnDownX >= x - 18 && BtnDownX <= x - 3) mark = kind == u'+' ? u'*' : u'/';
-      DrawMarker(PCanvas, x, (t + b) / 2, mark, kSilver, nullptr);
-    }
+    if (Control == nullptr && (kind == u'+' || kind == u'-') && b > t)
+      DrawMarker(PCanvas, x, (t + b) / 2, PressedMark(kind, ARow, x), kSilver, nullptr);
     return;
   }
   if (ACol == 1) {
@@ -230,13 +225,7 @@ void TReport01Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
   PCanvas.Font.Name = GridFontName;
   const TRect textRect = kind == u'M' ? TRect(l, t, r - 4, t + kOwnLineHeight) : TRect(l, t, r - 4, b);
   PageDrawText(PCanvas, text, textRect, DT_RIGHT | flags, Control);
-  if (hot) {
-    const TColor topLeft = GridBtnOn ? kGrey : clWhite, bottomRight = GridBtnOn ? clWhite : kGrey;
-    DrawLine(PCanvas, topLeft, 1, area.Left, area.Top, area.Right - 1, area.Top);
-    DrawLine(PCanvas, topLeft, 1, area.Left, area.Top, area.Left, area.Bottom - 1);
-    DrawLine(PCanvas, bottomRight, 1, area.Left, area.Bottom - 1, area.Right, area.Bottom - 1);
-    DrawLine(PCanvas, bottomRight, 1, area.Right - 1, area.Top, area.Right - 1, area.Bottom);
-  }
+  if (hot) DrawHotFrame(PCanvas, area);
 }
 
 // ---- Options, expand boxes and drill-down --------------------------------------------------------
@@ -257,17 +246,7 @@ bool TReport01Form::CanOpen(int Col, int Row) const {
 }
 
 void TReport01Form::DetailGridMouseDown(TMouseButton Button, int X, int Y) {
-  GridBtnOn = true;
-  if (Button == mbLeft) {
-    int col = -1, row = -1;
-    DetailGrid->MouseToCell(X, Y, col, row);
-    if (col == 0 && row >= 0 && row < int(ValueList.size())) {
-      BtnDownRow = row;
-      BtnDownX = X;
-      RedrawCell(0, row);
-    }
-  }
-  RedrawCell(GridCol, GridRow);
+  GridPressDown(Button, X, Y, int(ValueList.size()));
 }
 
 void TReport01Form::DetailGridMouseMove(int X, int Y) {
@@ -284,12 +263,7 @@ void TReport01Form::DetailGridMouseLeave() {
 }
 
 void TReport01Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
-  GridBtnOn = false;
-  RedrawCell(GridCol, GridRow);
-  if (Button != mbLeft) return;
-  const int pressed = BtnDownRow;
-  BtnDownRow = -1;
-  RedrawCell(0, pressed);
+  if (!GridPressUp(Button)) return;
   int col = -1, row = -1;
   DetailGrid->MouseToCell(X, Y, col, row);
   if (col == 0 && row >= 0 && row < int(ValueList.size())) {

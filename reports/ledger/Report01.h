@@ -43,9 +43,6 @@ class TReport01Form : public TReportForm {
 
   TCheckBoxEs* ShowCheckBox = nullptr;
   std::vector<TAccRow> ValueList;  // rows of the page MakePageData made last
-  bool GridBtnOn = false;
-  int BtnDownRow = -1;
-  int BtnDownX = -1;
 
  private:
   void ShowCheckBoxClick();

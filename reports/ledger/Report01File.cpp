@@ -216,27 +216,16 @@ std::vector<int> Report01FileLines(const QStringList& List, bool AmountsOnly) {
 }
 
 void WriteReport01Heading(const QString& Title, bool Valuation) {
-  if (Sylk()) {
-    SylkColumnWidths(Valuation ? QList<int>{1, 24, 5, 10, 10, 10, 10, 10, 1} : QList<int>{6, 24, 5, 10, 10, 10, 10, 6});
-    SylkNewRow(QStringLiteral("M270"));
-    SylkTextCell(1, Period(), QStringLiteral("SM17"));
-    SylkTextCell(Valuation ? 9 : 8, Created(), QStringLiteral("FG0R"), QStringLiteral("SM7"));
-    SylkNewRow(QStringLiteral("M270"));
-    SylkNewRow(QStringLiteral("M350"));
-    SylkTextCell(3, Title, QStringLiteral("SM21"));
-  } else if (Html()) {
-    HtmlTableStart(Valuation ? QList<int>{1, 24, 5, 10, 10, 10, 10, 10, 1} : QList<int>{1, 24, 5, 10, 10, 10, 10, 1});
-    HtmlNewRow(18);
-    HtmlSpanCell(4, Period(), QStringLiteral("M17"), haLeft);
-    HtmlSpanCell(Valuation ? 5 : 4, Created(), QStringLiteral("M7"), haRight);
-    HtmlNewRow(18);
-    HtmlNewRow(23);
-    HtmlSpanCell(Valuation ? 9 : 8, Title, QStringLiteral("M21"), haCenter);
-  } else {
-    WriteFieldsLine({Title});
-    WriteFieldsLine({Created()});
-    WriteFieldsLine({QStringLiteral("期間：") + Period()});
-  }
+  TFileTitleBlock block;
+  block.Title = Title;
+  block.Left = Period();
+  block.Made = Created();
+  block.TextLines << QStringLiteral("期間：") + block.Left;
+  block.SylkWidths = Valuation ? QList<int>{1, 24, 5, 10, 10, 10, 10, 10, 1} : QList<int>{6, 24, 5, 10, 10, 10, 10, 6};
+  block.HtmlWidths = Valuation ? QList<int>{1, 24, 5, 10, 10, 10, 10, 10, 1} : QList<int>{1, 24, 5, 10, 10, 10, 10, 1};
+  block.SylkTitleCol = 3;
+  block.HtmlLeftSpan = 4;
+  WriteTitleBlock(block);
 }
 
 void WriteReport01Line(const QString& Line, bool Valuation) {

@@ -104,27 +104,16 @@ bool WalkKey(TDataForm& Form, const QString& keyLine, Head head, Line line, Tota
 }  // namespace
 
 void WriteHeadingRows(const QString& Title) {
-  if (Sylk()) {
-    SylkColumnWidths(WidthsOf(ReportLayout.DateFmt).sylk);
-    SylkNewRow(QStringLiteral("M270"));
-    SylkTextCell(1, Period(), QStringLiteral("SM17"));
-    SylkTextCell(10, Created(), QStringLiteral("FG0R"), QStringLiteral("SM7"));
-    SylkNewRow(QStringLiteral("M270"));
-    SylkNewRow(QStringLiteral("M350"));
-    SylkTextCell(5, Title, QStringLiteral("SM21"));
-  } else if (Html()) {
-    HtmlTableStart(WidthsOf(ReportLayout.DateFmt).html);
-    HtmlNewRow(18);
-    HtmlSpanCell(4, Period(), QStringLiteral("M17"), haLeft);
-    HtmlSpanCell(5, Created(), QStringLiteral("M7"), haRight);
-    HtmlNewRow(18);
-    HtmlNewRow(23);
-    HtmlSpanCell(9, Title, QStringLiteral("M21"), haCenter);
-  } else {
-    WriteFieldsLine({Title});
-    WriteFieldsLine({Created()});
-    WriteFieldsLine({QStringLiteral("期間：") + Period()});
-  }
+  TFileTitleBlock block;
+  block.Title = Title;
+  block.Left = Period();
+  block.Made = Created();
+  block.TextLines << QStringLiteral("期間：") + block.Left;
+  block.SylkWidths = WidthsOf(ReportLayout.DateFmt).sylk;
+  block.HtmlWidths = WidthsOf(ReportLayout.DateFmt).html;
+  block.SylkTitleCol = 5;
+  block.HtmlLeftSpan = 4;
+  WriteTitleBlock(block);
 }
 
 void WriteKeyHeadRows(const QString& Code, bool PageBreak) {

@@ -104,30 +104,18 @@ void WriteLineRow(const QString& Code, const QString& Name, Currency Amount) {
 std::vector<int> Report03FileLines(const QStringList& List, bool AmountsOnly) { return CatFileLines(List, AmountsOnly); }
 
 void WriteReport03Heading(const QString& Title, const QString& GroupText) {
-  if (Sylk()) {
-    SylkColumnWidths(kColumnWidths);
-    SylkNewRow(QStringLiteral("M270"));
-    SylkTextCell(1, Period(), QStringLiteral("SM17"));
-    SylkTextCell(4, Created(), QStringLiteral("FG0R"), QStringLiteral("SM7"));
-    SylkNewRow(QStringLiteral("M270"));
-    SylkTextCell(1, GroupText, QStringLiteral("SM17"));
-    SylkNewRow(QStringLiteral("M350"));
-    SylkTextCell(2, Title, QStringLiteral("SM21"));
-  } else if (Html()) {
-    HtmlTableStart(kColumnWidths);
-    HtmlNewRow(18);
-    HtmlSpanCell(2, Period(), QStringLiteral("M17"), haLeft);
-    HtmlSpanCell(2, Created(), QStringLiteral("M7"), haRight);
-    HtmlNewRow(18);
-    HtmlSpanCell(4, GroupText, QStringLiteral("M17"), haLeft);
-    HtmlNewRow(23);
-    HtmlSpanCell(4, Title, QStringLiteral("M21"), haCenter);
-  } else {
-    WriteFieldsLine({Title});
-    WriteFieldsLine({Created()});
-    WriteFieldsLine({QStringLiteral("期間：") + Period()});
-    if (!GroupText.isEmpty()) WriteFieldsLine({QStringLiteral("グループ：") + GroupText});
-  }
+  TFileTitleBlock block;
+  block.Title = Title;
+  block.Left = Period();
+  block.Made = Created();
+  block.Group = GroupText;
+  block.TextLines << QStringLiteral("期間：") + block.Left;
+  if (!GroupText.isEmpty()) block.TextLines << QStringLiteral("グループ：") + GroupText;
+  block.SylkWidths = kColumnWidths;
+  block.HtmlWidths = kColumnWidths;
+  block.SylkTitleCol = 2;
+  block.HtmlLeftSpan = 2;
+  WriteTitleBlock(block);
 }
 
 void WriteReport03Line(const QString& Line) {

@@ -83,32 +83,12 @@ bool ScanUnicodeTexts(TDataForm& Form, const QString& Title, const QString& Grou
 }
 
 void WriteHeadingRows(const QString& Title, const QString& GroupCaption) {
-  const QString period = ReportPeriodText();
-  const QString made = MadeDateText();
-  if (IsSylk()) {
-    SylkColumnWidths(SylkWidths());
-    SylkNewRow(QStringLiteral("M270"));
-    SylkTextCell(1, period, QStringLiteral("SM17"));
-    SylkTextCell(8, made, QStringLiteral("FG0R"), QStringLiteral("SM7"));
-    SylkNewRow(QStringLiteral("M270"));
-    SylkTextCell(1, GroupCaption, QStringLiteral("SM17"));
-    SylkNewRow(QStringLiteral("M350"));
-    SylkTextCell(5, Title, QStringLiteral("SM21"));
-  } else if (ReportFileType == rfHtml) {
-    HtmlTableStart(HtmlWidths());
-    HtmlNewRow(18);
-    HtmlSpanCell(3, period, QStringLiteral("M17"), haLeft);
-    HtmlSpanCell(4, made, QStringLiteral("M7"), haRight);
-    HtmlNewRow(18);
-    HtmlSpanCell(7, GroupCaption, QStringLiteral("M17"), haLeft);
-    HtmlNewRow(23);
-    HtmlSpanCell(7, Title, QStringLiteral("M21"), haCenter);
-  } else {
-    WriteFieldsLine({Title});
-    WriteFieldsLine({made});
-    WriteFieldsLine({QStringLiteral("期間：") + period});
-    if (!GroupCaption.isEmpty()) WriteFieldsLine({QStringLiteral("グループ：") + GroupCaption});
-  }
+  TFileTitleBlock block = PeriodTitleBlock(Title, GroupCaption);
+  block.SylkWidths = SylkWidths();
+  block.HtmlWidths = HtmlWidths();
+  block.SylkTitleCol = 5;
+  block.HtmlLeftSpan = 3;
+  WriteTitleBlock(block);
 }
 
 void WriteKeyHeadRows(const QString& Code) {
@@ -217,20 +197,12 @@ void WriteKeyRows(TDataForm& Form, const QString& KeyLine) {
 namespace nk::repo {
 
 bool WriteReport04WorkFile(TDataForm& Form, const QString& FileName, const QString& Title, const QString& GroupCaption) {
-  try {
-    report04::ScanUnicodeTexts(Form, Title, GroupCaption);
-    OpenReportFile(FileName);
-    report04::WriteHeadingRows(Title, GroupCaption);
-    for (const QString& line : KeyList) report04::WriteKeyRows(Form, line);
-    CloseReportFile();
-    return true;
-  } catch (...) {
-    try {
-      CloseReportFile();
-    } catch (...) {
-    }
-    return false;
-  }
+  return WriteReportWorkFile(
+      FileName, [&] { report04::ScanUnicodeTexts(Form, Title, GroupCaption); },
+      [&] {
+        report04::WriteHeadingRows(Title, GroupCaption);
+        for (const QString& line : KeyList) report04::WriteKeyRows(Form, line);
+      });
 }
 
 bool WriteReport04File(const QString& OutPath, QString& Error) {

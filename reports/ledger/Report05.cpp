@@ -24,7 +24,6 @@ namespace {
 constexpr TColor kMaroon = 0x02000080;
 constexpr TColor kHotColor = 0x02F0FFF0;   // RGB 240, 255, 240
 constexpr TColor kMarkColor = 0x02C0C0C0;  // silver
-constexpr TColor kEdgeGrey = 0x02808080;
 constexpr TColor kRed = 0x020000FF;
 constexpr unsigned kLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 
@@ -136,11 +135,8 @@ void TReport05Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
     }
     const int x = PRect.Left + CaptionIndent(key);
     PageDrawText(PCanvas, row.CName, TRect{x + kDetailTextInset, PRect.Top, PRect.Right, PRect.Bottom}, kLine, Control);
-    if (Control == nullptr && IsHeader(key)) {
-      QChar mark = kind;
-      if (BtnDownRow == ARow && BtnDownX >= x - 18 && BtnDownX <= x - 3) mark = kind == u'+' ? u'*' : u'/';
-      DrawMarker(PCanvas, x, (PRect.Top + PRect.Bottom) / 2, mark, kMarkColor, Control);
-    }
+    if (Control == nullptr && IsHeader(key))
+      DrawMarker(PCanvas, x, (PRect.Top + PRect.Bottom) / 2, PressedMark(kind, ARow, x), kMarkColor, Control);
     return;
   }
   if (ACol != 1 || kind == u'-') return;
@@ -152,31 +148,11 @@ void TReport05Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
     PCanvas.Brush.Style = bsClear;
   }
   DrawAmountText(PCanvas, PRect, CashFlowAmountText(row.Value), row.Value < Currency() ? kRed : clBlack, Control);
-  if (hot) {
-    const TColor lt = GridBtnOn ? kEdgeGrey : clWhite;
-    const TColor rb = GridBtnOn ? clWhite : kEdgeGrey;
-    const int l = PRect.Left, t = PRect.Top, r = PRect.Right - 1, b = PRect.Bottom - 1;
-    PageLine(PCanvas, lt, 1, l, t, r, t, nullptr);
-    PageLine(PCanvas, lt, 1, l, t, l, b, nullptr);
-    PageLine(PCanvas, rb, 1, l, b, r + 1, b, nullptr);
-    PageLine(PCanvas, rb, 1, r, t, r, b, nullptr);
-  }
-}
-
-void TReport05Form::RedrawCell(int ACol, int ARow) {
-  if (ARow >= 0 && ARow < DetailGrid->RowCount() && ACol >= 0 && ACol < DetailGrid->ColCount())
-    DetailGrid->InvalidateCell(ACol, ARow);
+  if (hot) DrawHotFrame(PCanvas, PRect);
 }
 
 void TReport05Form::DetailGridMouseDown(TMouseButton Button, int X, int Y) {
-  GridBtnOn = true;
-  int c = -1, r = -1;
-  DetailGrid->MouseToCell(X, Y, c, r);
-  if (Button == mbLeft && c == 0 && r >= 0 && r < static_cast<int>(ValueList.size())) {
-    BtnDownRow = r;
-    BtnDownX = X;
-    RedrawCell(0, r);
-  }
+  GridPressDown(Button, X, Y, static_cast<int>(ValueList.size()));
   RedrawCell(1, GridIndex);
 }
 
@@ -201,12 +177,9 @@ void TReport05Form::DetailGridMouseLeave() {
 }
 
 void TReport05Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
-  GridBtnOn = false;
+  const bool left = GridPressUp(Button);
   RedrawCell(1, GridIndex);
-  if (Button != mbLeft) return;
-  const int down = BtnDownRow;
-  BtnDownRow = -1;
-  RedrawCell(0, down);
+  if (!left) return;
   int c = -1, r = -1;
   DetailGrid->MouseToCell(X, Y, c, r);
   if (c == 0 && r >= 0 && r < static_cast<int>(ValueList.size())) {

@@ -37,9 +37,6 @@ class TReport05Form : public TReportForm {
 
   TEditLabelEs* SelectGroupLabel = nullptr;
   int GridIndex = -1;    // the row whose amount cell is under the mouse, -1 for none
-  bool GridBtnOn = false;
-  int BtnDownRow = -1;   // the row whose caption cell took the left button, -1 for none
-  int BtnDownX = -1;
   QChar PageKeyMode = QLatin1Char('0');
   std::vector<TReport05Row> ValueList;  // the rows MakePageData made last
 
@@ -51,7 +48,6 @@ class TReport05Form : public TReportForm {
   void DetailGridMouseMove(int X, int Y);
   void DetailGridMouseUp(TMouseButton Button, int X, int Y);
   void DetailGridMouseLeave();
-  void RedrawCell(int ACol, int ARow);
   // X where the caption of a line of Code starts in its cell (its level's indent).
   int CaptionIndent(const QString& Code) const;
 

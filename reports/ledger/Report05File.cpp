@@ -35,32 +35,12 @@ bool ScanUnicodeTexts(const QStringList& Lines, bool Detailed, const QString& Ti
 }
 
 void WriteHeadingRows(const QString& Title, const QString& GroupCaption) {
-  const QString period = ReportPeriodText();
-  const QString made = MadeDateText();
-  if (IsSylk()) {
-    SylkColumnWidths(kWidths);
-    SylkNewRow(QStringLiteral("M270"));
-    SylkTextCell(1, period, QStringLiteral("SM17"));
-    SylkTextCell(4, made, QStringLiteral("FG0R"), QStringLiteral("SM7"));
-    SylkNewRow(QStringLiteral("M270"));
-    SylkTextCell(1, GroupCaption, QStringLiteral("SM17"));
-    SylkNewRow(QStringLiteral("M350"));
-    SylkTextCell(2, Title, QStringLiteral("SM21"));
-  } else if (ReportFileType == rfHtml) {
-    HtmlTableStart(kWidths);
-    HtmlNewRow(18);
-    HtmlSpanCell(2, period, QStringLiteral("M17"), haLeft);
-    HtmlSpanCell(2, made, QStringLiteral("M7"), haRight);
-    HtmlNewRow(18);
-    HtmlSpanCell(4, GroupCaption, QStringLiteral("M17"), haLeft);
-    HtmlNewRow(23);
-    HtmlSpanCell(4, Title, QStringLiteral("M21"), haCenter);
-  } else {
-    WriteFieldsLine({Title});
-    WriteFieldsLine({made});
-    WriteFieldsLine({QStringLiteral("期間：") + period});
-    if (!GroupCaption.isEmpty()) WriteFieldsLine({QStringLiteral("グループ：") + GroupCaption});
-  }
+  TFileTitleBlock block = PeriodTitleBlock(Title, GroupCaption);
+  block.SylkWidths = kWidths;
+  block.HtmlWidths = kWidths;
+  block.SylkTitleCol = 2;
+  block.HtmlLeftSpan = 2;
+  WriteTitleBlock(block);
 }
 
 void WriteGroupRows(const QString& Key) {
@@ -173,21 +153,13 @@ void WriteLineRows(const QStringList& Lines, int I, bool Detailed) {
 
 bool WriteReport05WorkFile(const QStringList& Lines, bool Detailed, const QString& FileName, const QString& Title,
                            const QString& GroupCaption) {
-  try {
-    ScanUnicodeTexts(Lines, Detailed, Title, GroupCaption);
-    OpenReportFile(FileName);
-    WriteHeadingRows(Title, GroupCaption);
-    if (!Detailed) WriteGroupRows(QString());
-    for (int i = 0; i < Lines.size(); i = NextShownLine(Lines, i)) WriteLineRows(Lines, i, Detailed);
-    CloseReportFile();
-    return true;
-  } catch (...) {
-    try {
-      CloseReportFile();
-    } catch (...) {
-    }
-    return false;
-  }
+  return WriteReportWorkFile(
+      FileName, [&] { ScanUnicodeTexts(Lines, Detailed, Title, GroupCaption); },
+      [&] {
+        WriteHeadingRows(Title, GroupCaption);
+        if (!Detailed) WriteGroupRows(QString());
+        for (int i = 0; i < Lines.size(); i = NextShownLine(Lines, i)) WriteLineRows(Lines, i, Detailed);
+      });
 }
 
 }  // namespace nk::repo::report05

@@ -23,7 +23,6 @@ namespace nk::repo {
 namespace {
 
 constexpr TColor kHotColor = 0x02F0FFF0;
-constexpr TColor kEdgeGrey = 0x02808080;
 constexpr unsigned kLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 
 }  // namespace
@@ -56,8 +55,9 @@ TReport08Form::TReport08Form(QWidget* parent) : TReportForm(parent) {
   SelectGroupLabel->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int x, int y) {
     EditLabelMouseUp(SelectGroupLabel, x, y);
   };
-  DetailGrid->OnMouseDown = [this](QObject*, TMouseButton, TShiftState, int, int) {
-    GridBtnOn = true;
+  // The rank and name columns hold no tree marks.
+  DetailGrid->OnMouseDown = [this](QObject*, TMouseButton Button, TShiftState, int x, int y) {
+    GridPressDown(Button, x, y, 0);
     RedrawCell(2, GridIndex);
   };
   DetailGrid->OnMouseMove = [this](QObject*, TShiftState, int x, int y) {
@@ -73,10 +73,10 @@ TReport08Form::TReport08Form(QWidget* parent) : TReportForm(parent) {
     }
   };
   DetailGrid->OnMouseUp = [this](QObject*, TMouseButton Button, TShiftState, int, int) {
-    GridBtnOn = false;
+    const bool left = GridPressUp(Button);
     RedrawCell(2, GridIndex);
     // A left click on an amount lists the journal entries behind it.
-    if (Button == mbLeft && GridIndex >= 0)
+    if (left && GridIndex >= 0)
       ViewPopShowAtCell(this, DetailGrid, 2, GridIndex, amActual, MakeObjRec(GridIndex));
   };
   DetailGrid->setMouseTracking(true);
@@ -155,15 +155,7 @@ void TReport08Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
       }
       DrawAmountText(PCanvas, PRect, CashFlowAmountText(row.Value), AbcAmountColor(PageKeyType, PageKeyMode, row.Value),
                      Control);
-      if (hot) {
-        const TColor lt = GridBtnOn ? kEdgeGrey : clWhite;
-        const TColor rb = GridBtnOn ? clWhite : kEdgeGrey;
-        const int l = PRect.Left, t = PRect.Top, r = PRect.Right - 1, b = PRect.Bottom - 1;
-        PageLine(PCanvas, lt, 1, l, t, r, t, nullptr);
-        PageLine(PCanvas, lt, 1, l, t, l, b, nullptr);
-        PageLine(PCanvas, rb, 1, l, b, r + 1, b, nullptr);
-        PageLine(PCanvas, rb, 1, r, t, r, b, nullptr);
-      }
+      if (hot) DrawHotFrame(PCanvas, PRect);
       break;
     }
     case 3: DrawAmountText(PCanvas, PRect, AbcShareText(row.Value, PageValue), clBlack, Control); break;
@@ -172,10 +164,6 @@ void TReport08Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
 }
 
 bool TReport08Form::TitleRightAligned(int Index) const { return Index == 3 || Index == 4; }
-
-void TReport08Form::RedrawCell(int ACol, int ARow) {
-  if (ARow >= 0 && ARow < DetailGrid->RowCount() && ACol < DetailGrid->ColCount()) DetailGrid->InvalidateCell(ACol, ARow);
-}
 
 TObjRec TReport08Form::MakeObjRec(int Row) const {
   TObjRec rec;

@@ -45,7 +45,6 @@ class TReport08Form : public TReportForm {
   TRadioGroupEs* OrderGroup = nullptr;
   TEditLabelEs* SelectGroupLabel = nullptr;
   int GridIndex = -1;
-  bool GridBtnOn = false;
   QChar PageKeyMode = QLatin1Char('0');
   Currency PageValue;
   QMap<int, Currency> TotalValue;  // by group number
@@ -53,9 +52,6 @@ class TReport08Form : public TReportForm {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void RedrawCell(int ACol, int ARow);
 };
 
 namespace Report08 {

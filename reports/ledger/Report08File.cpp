@@ -37,32 +37,12 @@ bool ScanUnicodeTexts(const QStringList& Lines, const QString& Title, const QStr
 }
 
 void WriteHeadingRows(const QString& Title, const QString& GroupCaption) {
-  const QString period = ReportPeriodText();
-  const QString made = MadeDateText();
-  if (IsSylk()) {
-    SylkColumnWidths(kWidths);
-    SylkNewRow(QStringLiteral("M270"));
-    SylkTextCell(1, period, QStringLiteral("SM17"));
-    SylkTextCell(6, made, QStringLiteral("FG0R"), QStringLiteral("SM7"));
-    SylkNewRow(QStringLiteral("M270"));
-    SylkTextCell(1, GroupCaption, QStringLiteral("SM17"));
-    SylkNewRow(QStringLiteral("M350"));
-    SylkTextCell(3, Title, QStringLiteral("SM21"));
-  } else if (ReportFileType == rfHtml) {
-    HtmlTableStart(kWidths);
-    HtmlNewRow(18);
-    HtmlSpanCell(3, period, QStringLiteral("M17"), haLeft);
-    HtmlSpanCell(3, made, QStringLiteral("M7"), haRight);
-    HtmlNewRow(18);
-    HtmlSpanCell(6, GroupCaption, QStringLiteral("M17"), haLeft);
-    HtmlNewRow(23);
-    HtmlSpanCell(6, Title, QStringLiteral("M21"), haCenter);
-  } else {
-    WriteFieldsLine({Title});
-    WriteFieldsLine({made});
-    WriteFieldsLine({QStringLiteral("期間：") + period});
-    if (!GroupCaption.isEmpty()) WriteFieldsLine({QStringLiteral("グループ：") + GroupCaption});
-  }
+  TFileTitleBlock block = PeriodTitleBlock(Title, GroupCaption);
+  block.SylkWidths = kWidths;
+  block.HtmlWidths = kWidths;
+  block.SylkTitleCol = 3;
+  block.HtmlLeftSpan = 3;
+  WriteTitleBlock(block);
 }
 
 void WriteGroupTitleRows(const QString& Caption) {
@@ -136,20 +116,12 @@ void WriteLineRows(const QStringList& Lines, int I, const QMap<int, Currency>& T
 bool WriteReport08WorkFile(const QStringList& Lines, const QString& FileName, const QString& Title,
                            const QString& GroupCaption) {
   const QMap<int, Currency> totals = AbcGroupTotals(Lines);
-  try {
-    ScanUnicodeTexts(Lines, Title, GroupCaption);
-    OpenReportFile(FileName);
-    WriteHeadingRows(Title, GroupCaption);
-    for (int i = 0; i < Lines.size(); ++i) WriteLineRows(Lines, i, totals);
-    CloseReportFile();
-    return true;
-  } catch (...) {
-    try {
-      CloseReportFile();
-    } catch (...) {
-    }
-    return false;
-  }
+  return WriteReportWorkFile(
+      FileName, [&] { ScanUnicodeTexts(Lines, Title, GroupCaption); },
+      [&] {
+        WriteHeadingRows(Title, GroupCaption);
+        for (int i = 0; i < Lines.size(); ++i) WriteLineRows(Lines, i, totals);
+      });
 }
 
 }  // namespace nk::repo::report08

@@ -64,29 +64,12 @@ bool ScanUnicodeTexts(TDataForm& Form, const QString& Title) {
 }
 
 void WriteHeadingRows(const QString& Title) {
-  const QString period = ReportPeriodText();
-  const QString made = MadeDateText();
-  if (IsSylk()) {
-    SylkColumnWidths(SylkWidths());
-    SylkNewRow(QStringLiteral("M270"));
-    SylkTextCell(1, period, QStringLiteral("SM17"));
-    SylkTextCell(10, made, QStringLiteral("FG0R"), QStringLiteral("SM7"));
-    SylkNewRow(QStringLiteral("M270"));
-    SylkNewRow(QStringLiteral("M350"));
-    SylkTextCell(5, Title, QStringLiteral("SM21"));
-  } else if (ReportFileType == rfHtml) {
-    HtmlTableStart(HtmlWidths());
-    HtmlNewRow(18);
-    HtmlSpanCell(4, period, QStringLiteral("M17"), haLeft);
-    HtmlSpanCell(5, made, QStringLiteral("M7"), haRight);
-    HtmlNewRow(18);
-    HtmlNewRow(23);
-    HtmlSpanCell(9, Title, QStringLiteral("M21"), haCenter);
-  } else {
-    WriteFieldsLine({Title});
-    WriteFieldsLine({made});
-    WriteFieldsLine({QStringLiteral("期間：") + period});
-  }
+  TFileTitleBlock block = PeriodTitleBlock(Title);
+  block.SylkWidths = SylkWidths();
+  block.HtmlWidths = HtmlWidths();
+  block.SylkTitleCol = 5;
+  block.HtmlLeftSpan = 4;
+  WriteTitleBlock(block);
 }
 
 void WriteKeyHeadRows(const QString& Code) {
@@ -208,20 +191,12 @@ void WriteKeyRows(TDataForm& Form, const QString& KeyLine) {
 namespace nk::repo {
 
 bool WriteReport10WorkFile(TDataForm& Form, const QString& FileName, const QString& Title) {
-  try {
-    report10::ScanUnicodeTexts(Form, Title);
-    OpenReportFile(FileName);
-    report10::WriteHeadingRows(Title);
-    for (const QString& line : KeyList) report10::WriteKeyRows(Form, line);
-    CloseReportFile();
-    return true;
-  } catch (...) {
-    try {
-      CloseReportFile();
-    } catch (...) {
-    }
-    return false;
-  }
+  return WriteReportWorkFile(
+      FileName, [&] { report10::ScanUnicodeTexts(Form, Title); },
+      [&] {
+        report10::WriteHeadingRows(Title);
+        for (const QString& line : KeyList) report10::WriteKeyRows(Form, line);
+      });
 }
 
 bool WriteReport10File(const QString& OutPath, QString& Error) {

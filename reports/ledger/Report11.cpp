@@ -28,7 +28,6 @@ namespace nk::repo {
 namespace {
 
 constexpr int kTitleCheckWidth = 70;
-constexpr TColor kEdgeGrey = 0x02808080;
 constexpr unsigned kLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 
 }  // namespace
@@ -73,7 +72,7 @@ TReport11Form::TReport11Form(QWidget* parent) : TReportForm(parent) {
   Bevel2->move(kOptionLeft + checkWidth + 8, Bevel2->y());
   Bevel2->show();
 
-  DetailGrid->OnMouseDown = [this](QObject*, TMouseButton, TShiftState, int, int) { DetailGridMouseDown(); };
+  DetailGrid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseDown(b, x, y); };
   DetailGrid->OnMouseMove = [this](QObject*, TShiftState, int x, int y) { DetailGridMouseMove(x, y); };
   DetailGrid->OnMouseUp = [this](QObject*, TMouseButton b, TShiftState, int, int) { DetailGridMouseUp(b); };
   DetailGrid->setMouseTracking(true);
@@ -186,15 +185,7 @@ void TReport11Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
   }
   PageDrawText(PCanvas, GetTabField(line, 2), TRect{PRect.Left + 2, PRect.Top, PRect.Right, PRect.Bottom}, kLine,
                Control);
-  if (hot) {
-    const TColor lt = GridBtnOn ? kEdgeGrey : clWhite;
-    const TColor rb = GridBtnOn ? clWhite : kEdgeGrey;
-    const int l = PRect.Left, t = PRect.Top, r = PRect.Right - 1, b = PRect.Bottom - 1;
-    PageLine(PCanvas, lt, 1, l, t, r, t, nullptr);
-    PageLine(PCanvas, lt, 1, l, t, l, b, nullptr);
-    PageLine(PCanvas, rb, 1, l, b, r + 1, b, nullptr);
-    PageLine(PCanvas, rb, 1, r, t, r, b, nullptr);
-  }
+  if (hot) DrawHotFrame(PCanvas, PRect);
 }
 
 TRect TReport11Form::TitleRectOf(int Index, const QString& Text) const {
@@ -220,11 +211,6 @@ void TReport11Form::DrawHeader(const QWidget* PaintBox, TCanvas& PCanvas, const 
   }
 }
 
-void TReport11Form::RedrawCell(int ACol, int ARow) {
-  if (ARow >= 0 && ARow < DetailGrid->RowCount() && ACol >= 0 && ACol < DetailGrid->ColCount())
-    DetailGrid->InvalidateCell(ACol, ARow);
-}
-
 void TReport11Form::DetailGridMouseMove(int X, int Y) {
   SplitterHide();
   if (!TitlesOnly()) return;
@@ -244,17 +230,18 @@ void TReport11Form::DetailGridMouseLeave() {
   DetailGrid->InvalidateGrid();
 }
 
-void TReport11Form::DetailGridMouseDown() {
+// The diary's columns hold no tree marks: a press only sinks the hot title.
+void TReport11Form::DetailGridMouseDown(TMouseButton Button, int X, int Y) {
   if (!TitlesOnly()) return;
-  GridBtnOn = true;
+  GridPressDown(Button, X, Y, 0);
   RedrawCell(2, GridIndex);
 }
 
 void TReport11Form::DetailGridMouseUp(TMouseButton Button) {
   if (!TitlesOnly()) return;
-  GridBtnOn = false;
+  const bool left = GridPressUp(Button);
   RedrawCell(2, GridIndex);
-  if (Button == mbLeft && GridIndex >= 0 && GridIndex < ValueList.size())
+  if (left && GridIndex >= 0 && GridIndex < ValueList.size())
     ShowDiaryPopup(GetTabField(ValueList[GridIndex], 1));
 }
 

@@ -59,7 +59,6 @@ class TReport11Form : public TReportForm {
 
   TCheckBoxEs* TitleCheckBox = nullptr;
   int GridIndex = -1;      // the row whose title is under the mouse (titles only), -1 for none
-  bool GridBtnOn = false;  // a mouse button is down on the grid
   QStringList DiaryList;   // the report lines of the day read last
   QStringList ValueList;   // the report lines shown in the page's rows
 
@@ -70,10 +69,9 @@ class TReport11Form : public TReportForm {
   void BuildDiaryPages();
   void ShowDiaryPopup(const QString& DDate);
   TRect TitleRectOf(int Index, const QString& Text) const;
-  void RedrawCell(int ACol, int ARow);
   void DetailGridMouseMove(int X, int Y);
   void DetailGridMouseLeave();
-  void DetailGridMouseDown();
+  void DetailGridMouseDown(TMouseButton Button, int X, int Y);
   void DetailGridMouseUp(TMouseButton Button);
 };
 

@@ -188,33 +188,17 @@ bool ScanUnicodeTexts(const QString& Title, const TReport24Options& Options) {
 }
 
 void WriteHeadingRows(const QString& Title) {
-  const QString made = MadeDateText();
-  if (IsSylk()) {
-    SylkColumnWidths(SylkWidths());
-    SylkNewRow(QStringLiteral("M270"));
-    SylkTextCell(1, ReportDate1, QStringLiteral("SM17"));
-    SylkTextCell(14, made, QStringLiteral("FG0R"), QStringLiteral("SM7"));
-    SylkNewRow(QStringLiteral("M270"));
-    SylkNewRow(QStringLiteral("M350"));
-    SylkTextCell(7, Title, QStringLiteral("SM21"));
-    SylkNewRow(QStringLiteral("M270"));
-    SylkTextCell(14, kBrandComment, QStringLiteral("FG0R"), QStringLiteral("SM8"));
-  } else if (ReportFileType == rfHtml) {
-    HtmlTableStart(HtmlWidths());
-    HtmlNewRow(18);
-    HtmlSpanCell(6, ReportDate1, QStringLiteral("M17"), haLeft);
-    HtmlSpanCell(7, made, QStringLiteral("M7"), haRight);
-    HtmlNewRow(18);
-    HtmlNewRow(23);
-    HtmlSpanCell(13, Title, QStringLiteral("M21"), haCenter);
-    HtmlNewRow(18);
-    HtmlSpanCell(13, kBrandComment, QStringLiteral("M8"), haRight);
-  } else {
-    WriteFieldsLine({Title});
-    WriteFieldsLine({made});
-    WriteFieldsLine({QStringLiteral("期日：") + ReportDate1});
-    WriteFieldsLine({kBrandComment});
-  }
+  TFileTitleBlock block;
+  block.Title = Title;
+  block.Left = ReportDate1;
+  block.Made = MadeDateText();
+  block.Comment = kBrandComment;
+  block.TextLines << QStringLiteral("期日：") + ReportDate1;
+  block.SylkWidths = SylkWidths();
+  block.HtmlWidths = HtmlWidths();
+  block.SylkTitleCol = 7;
+  block.HtmlLeftSpan = 6;
+  WriteTitleBlock(block);
 }
 
 void WriteKeyRows(int KeyIndex, const TReport24Options& Options) {
@@ -233,20 +217,12 @@ void WriteKeyRows(int KeyIndex, const TReport24Options& Options) {
 namespace nk::repo {
 
 bool WriteReport24WorkFile(const QString& FileName, const QString& Title, const TReport24Options& Options) {
-  try {
-    report24::ScanUnicodeTexts(Title, Options);
-    OpenReportFile(FileName);
-    report24::WriteHeadingRows(Title);
-    for (int i = 0; i < KeyList.size(); ++i) report24::WriteKeyRows(i, Options);
-    CloseReportFile();
-    return true;
-  } catch (...) {
-    try {
-      CloseReportFile();
-    } catch (...) {
-    }
-    return false;
-  }
+  return WriteReportWorkFile(
+      FileName, [&] { report24::ScanUnicodeTexts(Title, Options); },
+      [&] {
+        report24::WriteHeadingRows(Title);
+        for (int i = 0; i < KeyList.size(); ++i) report24::WriteKeyRows(i, Options);
+      });
 }
 
 bool WriteReport24File(const QString& OutPath, QString& Error) {

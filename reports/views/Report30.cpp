@@ -184,23 +184,13 @@ TObjRec TReport30Form::FillObjRec(bool IsCategory, int Index, int u) const {
 }
 
 void TReport30Form::DetailGridMouseDown(int Button, int X, int Y) {
-  GridBtnOn = true;
-  int c = -1, r = -1;
-  DetailGrid->MouseToCell(X, Y, c, r);
-  if (Button == mbLeft && c == 0 && r >= 0) {
-    BtnDownRow = r;
-    BtnDownX = X;
-    RedrawCell(0, r);
-  }
-  RedrawCell(GridCol, GridRow);
+  GridPressDown(TMouseButton(Button), X, Y, static_cast<int>(ValueList.size()));
 }
 
 void TReport30Form::DetailGridMouseUp(int Button, int X, int Y) {
+  // Only the left button's release ends a press here.
   if (Button != mbLeft) return;
-  GridBtnOn = false;
-  const int pressed = BtnDownRow;
-  BtnDownRow = -1;
-  RedrawCell(0, pressed);
+  GridPressUp(mbLeft);
   int c = -1, r = -1;
   DetailGrid->MouseToCell(X, Y, c, r);
   if (r >= 0 && r < static_cast<int>(ValueList.size()) && c == 0 && LogicalColumn(0) == 0) {

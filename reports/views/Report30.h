@@ -66,9 +66,6 @@ class TReport30Form : public TViewReportForm {
   int RokuyoMode = 0;
   QStringList PopupList;                // the period captions of the settings dialog
   std::vector<TViewRowRef> ValueList;   // the rows of the page MakePageData made last
-  bool GridBtnOn = false;               // a mouse button is down in the grid
-  int BtnDownRow = -1;                  // row and x of a press in the first grid column
-  int BtnDownX = -1;
 
  private:
   void DetailGridMouseDown(int Button, int X, int Y);

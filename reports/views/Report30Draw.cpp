@@ -175,11 +175,7 @@ void TReport30Form::DrawNameCell(TCanvas& C, const TRect& Span, const TRect& Cel
   const int indent = LevelIndent(level, ChrWidth, 0);
   // The tree mark, pressed while the press that may swap it is held.
   if (screen || level != u'0') {
-    QChar mark = state;
-    if (screen && ARow == BtnDownRow) {
-      const int x = Span.Left + indent;
-      if (BtnDownX >= x - 18 && BtnDownX <= x - 3) mark = state == u'+' ? u'*' : state == u'-' ? u'/' : state;
-    }
+    const QChar mark = screen ? PressedMark(state, ARow, Span.Left + indent) : state;
     if (mark == u'+' || mark == u'-' || mark == u'*' || mark == u'/')
       DrawMarker(C, Span.Left + indent, (Span.Top + Span.Bottom) / 2, mark, clSilver, Control);
   }

@@ -32,7 +32,6 @@ namespace {
 
 constexpr TColor kSilver = 0x02C0C0C0;
 constexpr TColor kWhite = 0x02FFFFFF;
-constexpr TColor kEdgeGrey = 0x02808080;
 constexpr unsigned kLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 
@@ -211,11 +210,8 @@ void TReport31Form::DrawNameCell(TCanvas& PCanvas, const QString& Line, const TR
   const int markX = PRect.Left + indent;
   const int midY = (PRect.Top + PRect.Bottom) / 2;
   if (level != u'0' || Control == nullptr) {
-    QChar mark = At(Line, 0);
     // While the mark is held down on the screen it shows pressed.
-    if (Control == nullptr && ARow == BtnDownRow && BtnDownX - PRect.Left >= indent - 18 &&
-        BtnDownX - PRect.Left <= indent - 3)
-      mark = mark == u'+' ? QChar(u'*') : mark == u'-' ? QChar(u'/') : mark;
+    const QChar mark = Control == nullptr ? PressedMark(At(Line, 0), ARow, markX) : At(Line, 0);
     DrawMarker(PCanvas, markX, midY, mark, kSilver, Control);
   }
   const int w = ChrWidth;
@@ -278,15 +274,7 @@ void TReport31Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
     PCanvas.Font.Color = cell.Color;
     PageDrawText(PCanvas, BudFitText(cell.Text, Cols.Kind(u), f[2], f[3]), textRect, kLine | DT_RIGHT, Control);
   }
-  if (hot) {
-    const TColor lt = GridBtnOn ? kEdgeGrey : kWhite;
-    const TColor rb = GridBtnOn ? kWhite : kEdgeGrey;
-    const int l = PRect.Left, t = PRect.Top + 1, r = PRect.Right - 1, b = PRect.Bottom - 1;
-    PageLine(PCanvas, lt, 1, l, t, r, t, nullptr);
-    PageLine(PCanvas, lt, 1, l, t, l, b, nullptr);
-    PageLine(PCanvas, rb, 1, l, b, r + 1, b, nullptr);
-    PageLine(PCanvas, rb, 1, r, t, r, b, nullptr);
-  }
+  if (hot) DrawHotFrame(PCanvas, TRect(PRect.Left, PRect.Top + 1, PRect.Right, PRect.Bottom));
 }
 
 // ---- Tree marks and drill-down -----------------------------------------------------------------
@@ -300,15 +288,8 @@ bool TReport31Form::Drillable(int ACol, int ARow) const {
 }
 
 void TReport31Form::DetailGridMouseDown(TMouseButton Button, int X, int Y) {
-  GridBtnOn = true;
-  int c = -1, r = -1;
-  DetailGrid->MouseToCell(X, Y, c, r);
-  if (Button == mbLeft && c == 0 && StartCol == 0 && r >= 0 && r < int(ValueList.size())) {
-    BtnDownRow = r;
-    BtnDownX = X;
-    RedrawCell(0, r);
-  }
-  RedrawCell(GridCol, GridRow);
+  // The names (and their tree marks) are in the first grid column only while it shows column 0.
+  GridPressDown(Button, X, Y, StartCol == 0 ? int(ValueList.size()) : 0);
 }
 
 void TReport31Form::DetailGridMouseMove(int X, int Y) {
@@ -325,12 +306,7 @@ void TReport31Form::DetailGridMouseLeave() {
 }
 
 void TReport31Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
-  GridBtnOn = false;
-  RedrawCell(GridCol, GridRow);
-  if (Button != mbLeft) return;
-  const int pressed = BtnDownRow;
-  BtnDownRow = -1;
-  RedrawCell(0, pressed);
+  if (!GridPressUp(Button)) return;
   int c = -1, r = -1;
   DetailGrid->MouseToCell(X, Y, c, r);
   if (c == 0 && StartCol == 0 && r >= 0 && r < int(ValueList.size())) {

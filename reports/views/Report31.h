@@ -61,9 +61,6 @@ class TReport31Form : public TViewReportForm {
   std::vector<int> Shown;       // the rows shown, in list order
   std::vector<int> RowPages;    // positions in Shown where a row page begins
   std::vector<int> ValueList;   // list rows of the page MakePageRows made last
-  bool GridBtnOn = false;       // a mouse button is down in the grid
-  int BtnDownRow = -1;          // row and x of a press in the name column, -1: none
-  int BtnDownX = -1;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -192,21 +192,11 @@ void TReport35Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
 }
 
 void TReport35Form::DetailGridMouseDown(TMouseButton Button, int X, int Y) {
-  if (Button != mbLeft) return;
-  int c = -1, r = -1;
-  DetailGrid->MouseToCell(X, Y, c, r);
-  if (c == 0 && r >= 0 && r < static_cast<int>(ValueList.size())) {
-    BtnDownRow = r;
-    BtnDownX = X;
-    DetailGrid->InvalidateCell(0, r);
-  }
+  GridPressDown(Button, X, Y, static_cast<int>(ValueList.size()));
 }
 
 void TReport35Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
-  if (Button != mbLeft) return;
-  const int down = BtnDownRow;
-  BtnDownRow = -1;
-  if (down >= 0 && down < DetailGrid->RowCount()) DetailGrid->InvalidateCell(0, down);
+  if (!GridPressUp(Button)) return;
   int c = -1, r = -1;
   DetailGrid->MouseToCell(X, Y, c, r);
   if (c != 0 || r < 0 || r >= static_cast<int>(ValueList.size())) return;

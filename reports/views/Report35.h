@@ -40,8 +40,6 @@ class TReport35Form : public TReportForm {
   TInvKind InvKind = ikAccount;
   bool AsBaseMType = false;
   std::vector<int> ValueList;  // the line index shown in each grid row of the current page
-  int BtnDownRow = -1;
-  int BtnDownX = -1;
   QLabel* InvestDateLabel = nullptr;
 
  private:

@@ -202,6 +202,90 @@ TEST_F(ReportFileTest, HtmlCellsRowsAndClasses) {
   EXPECT_EQ(RepeatText(QStringLiteral("ab"), 0), QString());
 }
 
+// The title block: the period and creation date, the group row (written, blank or left
+// empty), the title, and a note row only where there is one.
+TEST_F(ReportFileTest, TitleBlockInEveryFormat) {
+  TFileTitleBlock block;
+  block.Title = QStringLiteral("カテゴリー明細");
+  block.Left = QStringLiteral("2024/01/01 ～ 2024/12/31");
+  block.Made = QStringLiteral("作成日：2024/12/31");
+  block.TextLines = {QStringLiteral("期間：2024/01/01 ～ 2024/12/31")};
+  block.SylkWidths = {1, 9, 20, 10, 1};
+  block.HtmlWidths = {1, 9, 20, 1};
+  block.SylkTitleCol = 3;
+  block.HtmlLeftSpan = 3;
+  TFileTitleBlock grouped = block;
+  grouped.Group = QStringLiteral("食費");
+  grouped.TextLines << QStringLiteral("グループ：食費");
+  TFileTitleBlock emptyGroup = block;
+  emptyGroup.Group = QString();
+  TFileTitleBlock noted = block;
+  noted.Comment = QStringLiteral("（※単価は概算です。）");
+  const QStringList sylkHead = {"F;W1 1 1", "F;W2 2 9", "F;W3 3 20", "F;W4 4 10", "F;W5 5 1",
+                                 "F;M270;R1", "F;Y1", "F;SM17;X1", "C;K\"2024/01/01 ～ 2024/12/31\"",
+                                 "F;FG0R;SM7;X5", "C;K\"作成日：2024/12/31\"", "F;M270;R2", "F;Y2"};
+  const QStringList sylkTitle = {"F;M350;R3", "F;Y3", "F;SM21;X3", "C;K\"カテゴリー明細\""};
+  const QStringList htmlHead = {"<table cellspacing=\"0\" cellpadding=\"0\" width=\"268\">",
+                                "<col width=\"13\">",
+                                "<col width=\"77\">",
+                                "<col width=\"165\">",
+                                "<col width=\"13\">",
+                                "<tr>",
+                                "  <td colspan=\"3\" height=\"18\" align=\"left\" class=\"m17\">2024/01/01 ～ 2024/12/31</td>",
+                                "  <td align=\"right\" class=\"m7\">作成日：2024/12/31</td>",
+                                "</tr>"};
+  const QStringList htmlBlank = {"<tr>", "  <td>　</td>", "</tr>"};
+  const QStringList htmlTitle = {"<tr>", "  <td colspan=\"4\" height=\"23\" align=\"center\" class=\"m21\">カテゴリー明細</td>",
+                                 "</tr>"};
+  struct Case {
+    const char* what;
+    int type;
+    const TFileTitleBlock& block;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"SYLK, no group", rfSylk, block, sylkHead + sylkTitle},
+      {"SYLK, a group", rfSylk, grouped, sylkHead + QStringList{"F;SM17;X1", "C;K\"食費\""} + sylkTitle},
+      {"SYLK, an empty group keeps its cell", rfSylk, emptyGroup, sylkHead + QStringList{"F;SM17;X1"} + sylkTitle},
+      {"SYLK, a note at the right of the last column", rfSylk, noted,
+       sylkHead + sylkTitle + QStringList{"F;M270;R4", "F;Y4", "F;FG0R;SM8;X5", "C;K\"（※単価は概算です。）\""}},
+      {"HTML, no group", rfHtml, block, htmlHead + htmlBlank + htmlTitle},
+      {"HTML, a group over the whole width", rfHtml, grouped,
+       htmlHead + QStringList{"<tr>", "  <td colspan=\"4\" height=\"18\" align=\"left\" class=\"m17\">食費</td>", "</tr>"} +
+           htmlTitle},
+      {"HTML, a note", rfHtml, noted,
+       htmlHead + htmlBlank + htmlTitle +
+           QStringList{"<tr>", "  <td colspan=\"4\" height=\"18\" align=\"right\" class=\"m8\">（※単価は概算です。）</td>", "</tr>"}},
+      {"text, a group", rfText, grouped,
+       {"カテゴリー明細", "作成日：2024/12/31", "期間：2024/01/01 ～ 2024/12/31", "グループ：食費"}},
+      {"CSV, a note last", rfCsv, noted,
+       {"カテゴリー明細", "作成日：2024/12/31", "\"期間：2024/01/01 ～ 2024/12/31\"", "（※単価は概算です。）"}},
+  };
+  for (const Case& c : cases) {
+    QStringList lines = Body(c.type, [&] { WriteTitleBlock(c.block); });
+    if (c.type == rfSylk) lines.removeAll(QStringLiteral("E"));
+    if (c.type == rfHtml) lines = lines.mid(0, lines.indexOf(QStringLiteral("</table>")));
+    EXPECT_EQ(lines, c.lines) << c.what << "\n" << lines.join(u'\n').toStdString();
+  }
+}
+
+// A report's work file: the Unicode check before the file opens, and a failure in either step
+// reported and the file closed.
+TEST_F(ReportFileTest, AWorkFileIsClosedWhateverFails) {
+  ReportFileType = rfText;
+  path_ = dir_ + QStringLiteral("work");
+  const auto line = [] { WriteReportLine(QStringLiteral("行")); };
+  EXPECT_TRUE(WriteReportWorkFile(path_, [] { CheckUnicodeText(QStringLiteral("한글 메모"), true); }, line));
+  EXPECT_TRUE(nktest::ReadAllBytes(path_).startsWith("\xFF\xFE")) << "the check decided the encoding";
+  EXPECT_FALSE(ReportFileOpen());
+  const auto fail = [] { throw EInOutError(QStringLiteral("disk full"), 28); };
+  EXPECT_FALSE(WriteReportWorkFile(path_, [] { CheckUnicodeText(QString(), true); }, fail));
+  EXPECT_FALSE(ReportFileOpen());
+  EXPECT_FALSE(WriteReportWorkFile(dir_ + QStringLiteral("never"), fail, line));
+  EXPECT_FALSE(ReportFileOpen());
+  EXPECT_FALSE(QFileInfo::exists(dir_ + QStringLiteral("never"))) << "a failed check opens no file";
+}
+
 TEST_F(ReportFileTest, UnicodeOnlyForTextAndHtml) {
   const QString text = QStringLiteral("韓国 한 ①");  // 한 is not in CP932, ① is
   const QString wide = QStringLiteral("𠮷野家");   // outside the BMP: one character, two units

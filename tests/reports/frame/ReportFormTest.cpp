@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -658,6 +659,69 @@ TEST_F(ReportFormTest, TheTitleRowPrintsOnlyTheEditableTitles) {
       },
   });
   EXPECT_TRUE(ran);
+}
+
+// The sample window with the press routines a report window calls from its grid's mouse events.
+class TPressProbe : public TSampleReportForm {
+ public:
+  using TReportForm::DrawHotFrame;
+  using TReportForm::PressedMark;
+};
+
+// A tree mark shows pressed only while the left press is on its box, 18 to 3 pixels left of
+// where the box is drawn, in its own row.
+TEST_F(ReportFormTest, ATreeMarkShowsPressedOnlyUnderThePress) {
+  TPressProbe form;
+  constexpr int kMarkX = 110;
+  struct Case {
+    const char* what;
+    int downRow, downX, row;
+    QChar mark, shown;
+  };
+  const Case cases[] = {
+      {"no press", -1, -1, 2, u'+', u'+'},
+      {"closed mark pressed", 2, 100, 2, u'+', u'*'},
+      {"open mark pressed", 2, 100, 2, u'-', u'/'},
+      {"a row without a mark", 2, 100, 2, u'.', u'.'},
+      {"another row", 3, 100, 2, u'+', u'+'},
+      {"left edge of the box", 2, kMarkX - 18, 2, u'+', u'*'},
+      {"right edge of the box", 2, kMarkX - 3, 2, u'-', u'/'},
+      {"just left of the box", 2, kMarkX - 19, 2, u'+', u'+'},
+      {"just right of the box", 2, kMarkX - 2, 2, u'+', u'+'},
+  };
+  for (const Case& c : cases) {
+    form.BtnDownRow = c.downRow;
+    form.BtnDownX = c.downX;
+    EXPECT_EQ(form.PressedMark(c.mark, c.row, kMarkX), c.shown) << c.what;
+  }
+}
+
+// The hot cell's frame: light top and left edges, dark bottom and right ones; the other way
+// round while a button is down. The corners belong to the bottom and right edges.
+TEST_F(ReportFormTest, TheHotCellFrameSinksWhileAButtonIsDown) {
+  TPressProbe form;
+  const QColor light(255, 255, 255), dark(128, 128, 128), ground(192, 192, 192);
+  for (const bool down : {false, true}) {
+    QImage image(20, 12, QImage::Format_RGB32);
+    image.fill(ground);
+    {
+      TCanvas canvas(&image);
+      form.GridBtnOn = down;
+      form.DrawHotFrame(canvas, TRect(2, 2, 12, 9));
+    }
+    const QColor topLeft = down ? dark : light, bottomRight = down ? light : dark;
+    const struct {
+      const char* where;
+      int x, y;
+      QColor colour;
+    } pixels[] = {{"top-left corner", 2, 2, topLeft},      {"top edge", 6, 2, topLeft},
+                  {"left edge", 2, 5, topLeft},            {"bottom-left corner", 2, 8, bottomRight},
+                  {"bottom edge", 6, 8, bottomRight},      {"top-right corner", 11, 2, bottomRight},
+                  {"right edge", 11, 5, bottomRight},      {"inside", 6, 5, ground},
+                  {"outside to the right", 12, 5, ground}, {"outside below", 6, 9, ground}};
+    for (const auto& p : pixels)
+      EXPECT_EQ(image.pixelColor(p.x, p.y), p.colour) << (down ? "down, " : "up, ") << p.where;
+  }
 }
 
 }  // namespace
