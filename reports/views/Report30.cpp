@@ -188,9 +188,8 @@ void TReport30Form::DetailGridMouseDown(int Button, int X, int Y) {
 }
 
 void TReport30Form::DetailGridMouseUp(int Button, int X, int Y) {
-  // Only the left button's release ends a press here.
-  if (Button != mbLeft) return;
-  GridPressUp(mbLeft);
+  // Any release ends the press (the hot cell no longer shows sunken); only the left one acts.
+  if (!GridPressUp(TMouseButton(Button))) return;
   int c = -1, r = -1;
   DetailGrid->MouseToCell(X, Y, c, r);
   if (r >= 0 && r < static_cast<int>(ValueList.size()) && c == 0 && LogicalColumn(0) == 0) {

@@ -265,6 +265,12 @@ TEST_F(Report30FormTest, AnAmountUnderTheMouseIsTheOneToDrillInto) {
          EXPECT_EQ(total.Date2, EncodeDate(2024, 4, 1));
          EXPECT_EQ(total.DispUnit, duMonthly);
          Grab(form, QStringLiteral("report30_hot.png"));
+         // The right button pressed and released on the amount: the cell is no longer held down.
+         const QPoint amount = CellPoint(*form, 4, RowOf(*form, true, "7A000001"));
+         UserPress(form->DetailGrid->viewport(), amount, Qt::RightButton);
+         EXPECT_TRUE(form->GridBtnOn);
+         UserRelease(form->DetailGrid->viewport(), amount, Qt::RightButton);
+         EXPECT_FALSE(form->GridBtnOn);
          UserMove(form->DetailGrid->viewport(), CellPoint(*form, 0, RowOf(*form, true, "7A000001")));
        },
        [&](QWidget*) {
