@@ -30,7 +30,9 @@
 #include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
 #include "data/RegisterRows.h"
+#include "platform/Cp932.h"
 #include "store/AsciiField.h"
+#include "store/BTree2Run.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -121,10 +123,10 @@ class LineFilter {
     FEights.erase(std::unique(FEights.begin(), FEights.end()), FEights.end());
   }
 
-  // 1 the line is passed over, 2 it is passed over and ends the period, 0 it is read.
-  int Judge(const TActualTable& a) const {
-    if (!FOn || !nk::CanReadField(a, 0, sizeof(TActRec))) return 0;
-    const char* rec = a.RecordPointer();
+  // 1 the line is passed over, 2 it is passed over and ends the period, 0 it is read. Rec: the
+  // line's record, sizeof(TActRec) bytes.
+  int Judge(const char* rec) const {
+    if (!FOn) return 0;
     const char* acc = rec + offsetof(TActRec, JAccNo);
     const char* cat = rec + offsetof(TActRec, JCatNo);
     bool accPlain = false, catPlain = false;
@@ -160,6 +162,28 @@ class LineFilter {
   std::string FCodes;  // the register's codes, plain ASCII
   std::string FDate2;
   bool FOn = false;
+};
+
+// The line number of a journal record's key (what KeyActNo gives of the key's text), read from
+// the record's bytes when they are plain ASCII; valid until the next call.
+class KeyNumber {
+ public:
+  QStringView Of(const char* rec) {
+    const char* key = rec + offsetof(TActRec, JKey);
+    bool ascii = true;
+    const size_t n = nk::AsciiFieldLength(key, sizeof(TActRec::JKey), ascii);
+    if (!ascii) {
+      FOther = nk::KeyActNo(nk::FromAnsiZ(key, sizeof(TActRec::JKey)));
+      return FOther;
+    }
+    const size_t len = n > 14 ? std::min<size_t>(n - 14, 12) : 0;
+    for (size_t i = 0; i < len; ++i) FUnits[i] = char16_t(static_cast<unsigned char>(key[14 + i]));
+    return QStringView(FUnits, qsizetype(len));
+  }
+
+ private:
+  char16_t FUnits[12];
+  QString FOther;
 };
 
 // The cells of one register row composed in one buffer kept from row to row, each cell a
@@ -539,20 +563,24 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
     const LineFilter filter(ObjRec, date2Text);
     RowComposer cells;
     TActData line;  // kept from line to line: its texts are reused where they read the same
-    for (a.Find(date1Text); !a.Eof(); a.Next()) {
-      if (const int passed = filter.Judge(a)) {
+    KeyNumber keyNumber;
+    a.Find(date1Text);
+    // The lines are read in runs ahead of the table's cursor (the events let through below may
+    // not move it: the register's window is disabled while it reads).
+    for (nk::TableRun lines(a, sizeof(TActRec)); const char* rec = lines.Record(); lines.Next()) {
+      if (const int passed = filter.Judge(rec)) {
         if (passed == 2) break;
         if ((++polled & 0xFF) == 0) {
           if (ReadType == rtAct) {
-            const QString day = nk::KeyDate(a.JKey());
+            const QString day = nk::KeyDate(nk::FromAnsiZ(rec + offsetof(TActRec, JKey), sizeof(TActRec::JKey)));
             progress.Step(day, LineDate(day));
           }
           QCoreApplication::processEvents();
         }
         continue;
       }
-      const QString actNo = nk::KeyActNo(a.JKey());
-      ActualDataGet(line, true, NotesMode <= 0);
+      const QStringView actNo = keyNumber.Of(rec);
+      nk::ActualRecordGet(*this, line, rec, true, NotesMode <= 0);
       if (!(line.JDate < date2Text)) break;
       const TDateTime lineDate = LineDate(line.JDate);
       if (ReadType == rtAct) progress.Step(line.JDate, lineDate);
@@ -600,11 +628,12 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
         } else {
           const Currency amount = line.AValue.raw != 0 ? line.AValue : -line.CValue;
           QString memo = line.Notes;
+          const QString actNoText = actNo.toString();
           if (NotesMode <= 0) {
-            if (IsLoanAct(line.ActType)) GetLoanLineText(actNo, line.AccNo, line.CatNo, memo, line.Notes, line.ActType);
-            else if (line.ActType.at(3) != u'0') GetTradeLineText(actNo, line.Brand, line.TRType, line.Notes, memo);
+            if (IsLoanAct(line.ActType)) GetLoanLineText(actNoText, line.AccNo, line.CatNo, memo, line.Notes, line.ActType);
+            else if (line.ActType.at(3) != u'0') GetTradeLineText(actNoText, line.Brand, line.TRType, line.Notes, memo);
           }
-          ActGridSetRow(Grid, r.Row, actNo, line.JDate,
+          ActGridSetRow(Grid, r.Row, actNoText, line.JDate,
                         JoinSemicolonFields(line.CatNo, line.ActType, line.Brand, tradeCode), line.AccNo,
                         CurrencyText(amount), quantities ? quantityItem : CurrencyPairText(value, r.Balance), memo);
           r.Row += 1;
