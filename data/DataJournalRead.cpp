@@ -263,6 +263,30 @@ struct TReader {
   int LineCount = 0;
   int Row = 1;
   int InitialRows = 1;  // the grid's row count before the read
+  nk::RegisterCarries* Carries = nullptr;  // what column 6 of each line holds, when asked for
+
+  // Notes what the register line at Row holds in column 6 (see RegisterCarries).
+  void Carry(int AtRow, Currency Value, Currency Total, int Number) {
+    if (!Carries || ReadType != rtAct) return;
+    const auto i = size_t((AtRow - 1) / 2);
+    if (Carries->Values.size() == i) {  // the next line, as a read writes them
+      Carries->Values.push_back(Value);
+      Carries->Totals.push_back(Total);
+      Carries->Numbers.push_back(Number);
+    } else {
+      if (Carries->Values.size() < i) {
+        Carries->Values.resize(i + 1);
+        Carries->Totals.resize(i + 1);
+        Carries->Numbers.resize(i + 1);
+      }
+      Carries->Values[i] = Value;
+      Carries->Totals[i] = Total;
+      Carries->Numbers[i] = Number;
+    }
+    // The register reads a value back exactly when its text has at most 17 digits.
+    constexpr int64_t kExact = 100000000000000000;
+    if (Value.raw >= kExact || Value.raw <= -kExact) Carries->Valid = false;
+  }
 
   TReader(TDataForm& f, TReadType t, TFileGrid* g, const TObjRec& o) : Form(f), ReadType(t), Grid(g), ObjRec(o) {}
 
@@ -280,6 +304,7 @@ struct TReader {
   void AddSysAmount(const QString& Key, const QString& DateText, const QString& Label, const QString& AccCode,
                     Currency V) {
     Balance += V;
+    Carry(Row, V, Balance, 0);
     AddSysLine(Key, DateText, Label, AccCode, CurrencyText(V), CurrencyText(Balance));
   }
   void AddSysQty(const QString& Key, const QString& DateText, const QString& Label, const QString& AccCode, double V) {
@@ -458,6 +483,7 @@ struct TReader {
   // Gives back the rows kept for an opening line that is not needed after all: the rows below
   // move up two, and the two rows left over at the end are emptied.
   void RemoveOpeningRoom() {
+    if (Carries) Carries->Valid = false;
     const int last = Row - 1;
     for (int r = 3; r <= last; ++r)
       for (int c = 0; c < 7; ++c) Grid->SetCells(c, r - 2, Grid->Cells(c, r));
@@ -472,6 +498,7 @@ struct TReader {
   // first and written back two rows down in ascending order: the grid then writes them as one
   // run instead of a file read and write per cell.
   void InsertOpeningRoom() {
+    if (Carries) Carries->Valid = false;
     const int needed = Row + 2;
     if (Grid->RowCount() < needed) Grid->SetRowCount(needed);
     Row += 2;
@@ -492,11 +519,14 @@ struct TReader {
 Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid* Grid, const TObjRec& ObjRec,
                               Integer NotesMode) {
   nk::RegisterReadingScope reading(CalledForm);
+  nk::RegisterCarries* const Carries = nk::TakeRegisterCarries();
+  if (Carries) *Carries = nk::RegisterCarries{ReadType == rtAct, {}, {}, {}};
 
   nk::FileGridUpdate update(Grid);
   nk::NotesLookupMemo notesMemo;
   nk::AccountFactsPass facts;
   TReader r(*this, ReadType, Grid, ObjRec);
+  r.Carries = Carries;
   r.InitialRows = Grid->RowCount();
   r.Code = ObjRec.Code.mid(2, 8);
   r.Mode = GetReadMode(r.Code);
@@ -613,6 +643,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           cells.Amounts(line.IValue, line.BValue);
           if (quantities) cells.Cell({quantityItem});
           else cells.Amounts(value, r.Balance);
+          r.Carry(r.Row, value, r.Balance, r.LineCount);
           ActGridSetRowViews(Grid, r.Row, cells.Views());
           const bool plainZero = line.BCount == 0 && !std::signbit(line.BCount);
           cells.Start();
@@ -674,11 +705,14 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
         const Currency opening = Currency::FromDouble(carried) + r.StartTotal + valuation;
         Grid->SetCells(6, 1, held ? CurrencyPairText(opening, opening) : CurrencyText(opening));
         Grid->SetCells(4, 1, CurrencyPairText(r.StartTotal, valuation));
+        r.Carry(1, opening, opening, 0);
       }
     }
     // The running balances again from each line's own amount, when the opening amount folded in
     // differs from the one the lines were written with.
-    if (fold ? !held : r.Ahead.Applied()) {
+    const bool recount = fold ? !held : r.Ahead.Applied();
+    if (Carries && (recount || quantities || Carries->Values.size() != size_t((r.Row - 1) / 2))) Carries->Valid = false;
+    if (recount) {
       if (quantities) {
         double run = 0;
         for (int row = first; row < r.Row; row += 2) {
