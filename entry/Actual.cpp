@@ -1330,21 +1330,27 @@ int KnownLines(const nk::RegisterCarries* Known, int Lines) {
 // its column 6 holds (computed when the line was read or last recomputed), or worked out from the
 // line when that cell says "RECALC"; only cells whose text changes are written, after the pass.
 // The lines a read handed over (Known) are taken as they are and not read back.
-void TActualFrame::FullCarryCalc(const nk::RegisterCarries* Known) {
+void TActualFrame::FullCarryCalc(nk::RegisterCarries* Known) {
   const int lines = LineCount();
   const int known = KnownLines(Known, lines);
-  CarryValue.assign(lines, Currency());
-  CarryTotal.assign(lines, Currency());
-  CarryWritten.assign(lines, 1);
-  CarryNumber.assign(lines, 0);
   Currency total;
   int number = 0;
-  for (int i = 0; i < known; ++i) {
-    CarryValue[i] = Known->Values[size_t(i)];
-    CarryTotal[i] = total = Known->Totals[size_t(i)];
-    CarryNumber[i] = Known->Numbers[size_t(i)];
-    if (CarryNumber[i] > 0) number = CarryNumber[i];
+  if (known > 0) {
+    // The read's arrays become the register's own (no second copy of a long register's totals).
+    CarryValue = std::move(Known->Values);
+    CarryTotal = std::move(Known->Totals);
+    CarryNumber = std::move(Known->Numbers);
+    Known->Valid = false;
+    total = CarryTotal[size_t(known - 1)];
+    for (int i = known - 1; i >= 0 && number == 0; --i) number = CarryNumber[size_t(i)];
   }
+  CarryValue.resize(size_t(known));
+  CarryTotal.resize(size_t(known));
+  CarryNumber.resize(size_t(known));
+  CarryValue.resize(size_t(lines), Currency());
+  CarryTotal.resize(size_t(lines), Currency());
+  CarryNumber.resize(size_t(lines), 0);
+  CarryWritten.assign(lines, 1);
   char16_t expected[2 * nk::kCurrencyTextRoom + 1];  // the carry text the line should hold
   char16_t numberText[12];  // the number the row below a line should hold (see LineNumberText)
   QStringView expectedNumber;
