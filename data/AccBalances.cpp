@@ -34,9 +34,13 @@ int AccBalances::IndexOf(const QString& Code) const {
 }
 
 void AccBalances::Post(const TActData& Line) {
-  QString cash = Line.AccNo;
-  if (cash.size() > 1) cash[1] = u'S';
-  if (IndexOf(Line.AccNo) < 0 && IndexOf(Line.CatNo) < 0 && IndexOf(cash) < 0) return;
+  // The unsettled-cash code is made only when neither of the line's own codes has a record.
+  const auto noCash = [&] {
+    QString cash = Line.AccNo;
+    if (cash.size() > 1) cash[1] = u'S';
+    return IndexOf(cash) < 0;
+  };
+  if (IndexOf(Line.AccNo) < 0 && IndexOf(Line.CatNo) < 0 && noCash()) return;
   for (int side = 1; side <= 3; ++side) {
     // The counter side posts to the line's category, if anywhere.
     if (side == 2 && IndexOf(Line.CatNo) < 0) continue;

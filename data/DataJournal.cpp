@@ -229,17 +229,29 @@ bool SetAsciiField(QString& Text, const char* field, size_t width) {
   return true;
 }
 
-// The text fields of the journal's current record, read straight from the record when the
-// table may be read (otherwise through the accessors, which report the state).
+// The text fields of a journal record: the bytes given, else the journal's current record read
+// straight from the record when the table may be read (otherwise through the accessors, which
+// report the state).
 struct ActRecordText {
   const TActualTable& table;
   const char* rec = nullptr;
-  explicit ActRecordText(const TActualTable& t) : table(t) {
+  ActRecordText(const TActualTable& t, const char* record) : table(t), rec(record) {
+    if (rec) return;
     const TDataState state = t.DataState();
     if ((state == dsBrowse || state == dsEdit) && nk::CanReadField(t, 0, sizeof(TActRec))) rec = t.RecordPointer();
   }
   QString operator()(size_t offset, size_t width) const {
     return rec ? AnsiText(rec + offset, width) : nk::GetAnsiField(table, offset, width);
+  }
+  // A text field kept in Text when it reads the same (see SetAsciiField).
+  void Set(QString& Text, size_t offset, size_t width) const {
+    if (!rec || !SetAsciiField(Text, rec + offset, width)) Text = (*this)(offset, width);
+  }
+  Currency Amount(size_t offset) const {
+    if (!rec) return offset == offsetof(TActRec, JAValue) ? table.JAValue() : table.JCValue();
+    Currency v;
+    std::memcpy(&v, rec + offset, sizeof v);
+    return v;
   }
 };
 
@@ -265,8 +277,11 @@ bool GetPlainFields(const char* rec, TActData& Line) {
 }
 
 void TDataForm::ActualDataGet(TActData& ActData, bool IsTradeSet, bool IsNotesSet) {
-  TActualTable& a = *ActualTable;
-  const ActRecordText text(a);
+  nk::ActualRecordGet(*this, ActData, nullptr, IsTradeSet, IsNotesSet);
+}
+
+void nk::ActualRecordGet(TDataForm& Form, TActData& ActData, const char* Record, bool IsTradeSet, bool IsNotesSet) {
+  const ActRecordText text(*Form.ActualTable, Record);
   // The fields read below are set in place; the others start empty.
   ActData.Brand.clear();
   ActData.TRType = ttNone;
@@ -286,13 +301,13 @@ void TDataForm::ActualDataGet(TActData& ActData, bool IsTradeSet, bool IsNotesSe
     FixActType(text(offsetof(TActRec, JActType), sizeof(TActRec::JActType)), ActData.ActType);
     ActData.PayDate = text(offsetof(TActRec, JPayDate), sizeof(TActRec::JPayDate));
   }
-  ActData.AValue = a.JAValue();
-  ActData.CValue = a.JCValue();
+  ActData.AValue = text.Amount(offsetof(TActRec, JAValue));
+  ActData.CValue = text.Amount(offsetof(TActRec, JCValue));
 
   if (IsTradeSet && ActData.ActType.at(3) != u'0') {
     if (key.isNull()) key = text(offsetof(TActRec, JKey), sizeof(TActRec::JKey));
     const QString tradeNo = nk::KeyMainNo(key) + QStringLiteral("0000");
-    TTradeTable& t = *TradeTable;
+    TTradeTable& t = *Form.TradeTable;
     if (!IsZeroText(tradeNo) && t.Find(tradeNo) && !t.Eof() && t.RKey().mid(16, 12) == tradeNo) {
       const QString rkey = t.RKey();
       ActData.Brand = rkey.mid(1, 5);
@@ -324,8 +339,8 @@ void TDataForm::ActualDataGet(TActData& ActData, bool IsTradeSet, bool IsNotesSe
   }
 
   if (IsNotesSet) {
-    ActData.NotNo = text(offsetof(TActRec, JNotNo), sizeof(TActRec::JNotNo));
-    ActData.GrpNo = text(offsetof(TActRec, JGrpNo), sizeof(TActRec::JGrpNo));
+    text.Set(ActData.NotNo, offsetof(TActRec, JNotNo), sizeof(TActRec::JNotNo));
+    text.Set(ActData.GrpNo, offsetof(TActRec, JGrpNo), sizeof(TActRec::JGrpNo));
     if (nk::Journal().GetNotes) {
       QString catNo;
       GetActCatNo(ActData, catNo);

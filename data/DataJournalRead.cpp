@@ -30,7 +30,9 @@
 #include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
 #include "data/RegisterRows.h"
+#include "platform/Cp932.h"
 #include "store/AsciiField.h"
+#include "store/BTree2Run.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -121,10 +123,10 @@ class LineFilter {
     FEights.erase(std::unique(FEights.begin(), FEights.end()), FEights.end());
   }
 
-  // 1 the line is passed over, 2 it is passed over and ends the period, 0 it is read.
-  int Judge(const TActualTable& a) const {
-    if (!FOn || !nk::CanReadField(a, 0, sizeof(TActRec))) return 0;
-    const char* rec = a.RecordPointer();
+  // 1 the line is passed over, 2 it is passed over and ends the period, 0 it is read. Rec: the
+  // line's record, sizeof(TActRec) bytes.
+  int Judge(const char* rec) const {
+    if (!FOn) return 0;
     const char* acc = rec + offsetof(TActRec, JAccNo);
     const char* cat = rec + offsetof(TActRec, JCatNo);
     bool accPlain = false, catPlain = false;
@@ -160,6 +162,28 @@ class LineFilter {
   std::string FCodes;  // the register's codes, plain ASCII
   std::string FDate2;
   bool FOn = false;
+};
+
+// The line number of a journal record's key (what KeyActNo gives of the key's text), read from
+// the record's bytes when they are plain ASCII; valid until the next call.
+class KeyNumber {
+ public:
+  QStringView Of(const char* rec) {
+    const char* key = rec + offsetof(TActRec, JKey);
+    bool ascii = true;
+    const size_t n = nk::AsciiFieldLength(key, sizeof(TActRec::JKey), ascii);
+    if (!ascii) {
+      FOther = nk::KeyActNo(nk::FromAnsiZ(key, sizeof(TActRec::JKey)));
+      return FOther;
+    }
+    const size_t len = n > 14 ? std::min<size_t>(n - 14, 12) : 0;
+    for (size_t i = 0; i < len; ++i) FUnits[i] = char16_t(static_cast<unsigned char>(key[14 + i]));
+    return QStringView(FUnits, qsizetype(len));
+  }
+
+ private:
+  char16_t FUnits[12];
+  QString FOther;
 };
 
 // The cells of one register row composed in one buffer kept from row to row, each cell a
@@ -239,6 +263,30 @@ struct TReader {
   int LineCount = 0;
   int Row = 1;
   int InitialRows = 1;  // the grid's row count before the read
+  nk::RegisterCarries* Carries = nullptr;  // what column 6 of each line holds, when asked for
+
+  // Notes what the register line at Row holds in column 6 (see RegisterCarries).
+  void Carry(int AtRow, Currency Value, Currency Total, int Number) {
+    if (!Carries || ReadType != rtAct) return;
+    const auto i = size_t((AtRow - 1) / 2);
+    if (Carries->Values.size() == i) {  // the next line, as a read writes them
+      Carries->Values.push_back(Value);
+      Carries->Totals.push_back(Total);
+      Carries->Numbers.push_back(Number);
+    } else {
+      if (Carries->Values.size() < i) {
+        Carries->Values.resize(i + 1);
+        Carries->Totals.resize(i + 1);
+        Carries->Numbers.resize(i + 1);
+      }
+      Carries->Values[i] = Value;
+      Carries->Totals[i] = Total;
+      Carries->Numbers[i] = Number;
+    }
+    // The register reads a value back exactly when its text has at most 17 digits.
+    constexpr int64_t kExact = 100000000000000000;
+    if (Value.raw >= kExact || Value.raw <= -kExact) Carries->Valid = false;
+  }
 
   TReader(TDataForm& f, TReadType t, TFileGrid* g, const TObjRec& o) : Form(f), ReadType(t), Grid(g), ObjRec(o) {}
 
@@ -256,6 +304,7 @@ struct TReader {
   void AddSysAmount(const QString& Key, const QString& DateText, const QString& Label, const QString& AccCode,
                     Currency V) {
     Balance += V;
+    Carry(Row, V, Balance, 0);
     AddSysLine(Key, DateText, Label, AccCode, CurrencyText(V), CurrencyText(Balance));
   }
   void AddSysQty(const QString& Key, const QString& DateText, const QString& Label, const QString& AccCode, double V) {
@@ -434,6 +483,7 @@ struct TReader {
   // Gives back the rows kept for an opening line that is not needed after all: the rows below
   // move up two, and the two rows left over at the end are emptied.
   void RemoveOpeningRoom() {
+    if (Carries) Carries->Valid = false;
     const int last = Row - 1;
     for (int r = 3; r <= last; ++r)
       for (int c = 0; c < 7; ++c) Grid->SetCells(c, r - 2, Grid->Cells(c, r));
@@ -448,6 +498,7 @@ struct TReader {
   // first and written back two rows down in ascending order: the grid then writes them as one
   // run instead of a file read and write per cell.
   void InsertOpeningRoom() {
+    if (Carries) Carries->Valid = false;
     const int needed = Row + 2;
     if (Grid->RowCount() < needed) Grid->SetRowCount(needed);
     Row += 2;
@@ -468,11 +519,14 @@ struct TReader {
 Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid* Grid, const TObjRec& ObjRec,
                               Integer NotesMode) {
   nk::RegisterReadingScope reading(CalledForm);
+  nk::RegisterCarries* const Carries = nk::TakeRegisterCarries();
+  if (Carries) *Carries = nk::RegisterCarries{ReadType == rtAct, {}, {}, {}};
 
   nk::FileGridUpdate update(Grid);
   nk::NotesLookupMemo notesMemo;
   nk::AccountFactsPass facts;
   TReader r(*this, ReadType, Grid, ObjRec);
+  r.Carries = Carries;
   r.InitialRows = Grid->RowCount();
   r.Code = ObjRec.Code.mid(2, 8);
   r.Mode = GetReadMode(r.Code);
@@ -539,20 +593,24 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
     const LineFilter filter(ObjRec, date2Text);
     RowComposer cells;
     TActData line;  // kept from line to line: its texts are reused where they read the same
-    for (a.Find(date1Text); !a.Eof(); a.Next()) {
-      if (const int passed = filter.Judge(a)) {
+    KeyNumber keyNumber;
+    a.Find(date1Text);
+    // The lines are read in runs ahead of the table's cursor (the events let through below may
+    // not move it: the register's window is disabled while it reads).
+    for (nk::TableRun lines(a, sizeof(TActRec)); const char* rec = lines.Record(); lines.Next()) {
+      if (const int passed = filter.Judge(rec)) {
         if (passed == 2) break;
         if ((++polled & 0xFF) == 0) {
           if (ReadType == rtAct) {
-            const QString day = nk::KeyDate(a.JKey());
+            const QString day = nk::KeyDate(nk::FromAnsiZ(rec + offsetof(TActRec, JKey), sizeof(TActRec::JKey)));
             progress.Step(day, LineDate(day));
           }
           QCoreApplication::processEvents();
         }
         continue;
       }
-      const QString actNo = nk::KeyActNo(a.JKey());
-      ActualDataGet(line, true, NotesMode <= 0);
+      const QStringView actNo = keyNumber.Of(rec);
+      nk::ActualRecordGet(*this, line, rec, true, NotesMode <= 0);
       if (!(line.JDate < date2Text)) break;
       const TDateTime lineDate = LineDate(line.JDate);
       if (ReadType == rtAct) progress.Step(line.JDate, lineDate);
@@ -585,6 +643,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           cells.Amounts(line.IValue, line.BValue);
           if (quantities) cells.Cell({quantityItem});
           else cells.Amounts(value, r.Balance);
+          r.Carry(r.Row, value, r.Balance, r.LineCount);
           ActGridSetRowViews(Grid, r.Row, cells.Views());
           const bool plainZero = line.BCount == 0 && !std::signbit(line.BCount);
           cells.Start();
@@ -600,11 +659,12 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
         } else {
           const Currency amount = line.AValue.raw != 0 ? line.AValue : -line.CValue;
           QString memo = line.Notes;
+          const QString actNoText = actNo.toString();
           if (NotesMode <= 0) {
-            if (IsLoanAct(line.ActType)) GetLoanLineText(actNo, line.AccNo, line.CatNo, memo, line.Notes, line.ActType);
-            else if (line.ActType.at(3) != u'0') GetTradeLineText(actNo, line.Brand, line.TRType, line.Notes, memo);
+            if (IsLoanAct(line.ActType)) GetLoanLineText(actNoText, line.AccNo, line.CatNo, memo, line.Notes, line.ActType);
+            else if (line.ActType.at(3) != u'0') GetTradeLineText(actNoText, line.Brand, line.TRType, line.Notes, memo);
           }
-          ActGridSetRow(Grid, r.Row, actNo, line.JDate,
+          ActGridSetRow(Grid, r.Row, actNoText, line.JDate,
                         JoinSemicolonFields(line.CatNo, line.ActType, line.Brand, tradeCode), line.AccNo,
                         CurrencyText(amount), quantities ? quantityItem : CurrencyPairText(value, r.Balance), memo);
           r.Row += 1;
@@ -645,11 +705,14 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
         const Currency opening = Currency::FromDouble(carried) + r.StartTotal + valuation;
         Grid->SetCells(6, 1, held ? CurrencyPairText(opening, opening) : CurrencyText(opening));
         Grid->SetCells(4, 1, CurrencyPairText(r.StartTotal, valuation));
+        r.Carry(1, opening, opening, 0);
       }
     }
     // The running balances again from each line's own amount, when the opening amount folded in
     // differs from the one the lines were written with.
-    if (fold ? !held : r.Ahead.Applied()) {
+    const bool recount = fold ? !held : r.Ahead.Applied();
+    if (Carries && (recount || quantities || Carries->Values.size() != size_t((r.Row - 1) / 2))) Carries->Valid = false;
+    if (recount) {
       if (quantities) {
         double run = 0;
         for (int row = first; row < r.Row; row += 2) {

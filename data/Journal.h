@@ -20,6 +20,7 @@
 
 class QWidget;
 class TActualTable;
+class TDataForm;
 
 #include <initializer_list>
 #include <vector>
@@ -35,6 +36,11 @@ inline QString KeyDate(const QString& Key) { return Key.mid(0, 10); }
 inline QString KeyOrder(const QString& Key) { return Key.mid(10, 4); }
 inline QString KeyActNo(const QString& Key) { return Key.mid(14, 12); }
 inline QString KeyMainNo(const QString& Key) { return Key.mid(14, 8); }
+
+// TDataForm::ActualDataGet from a journal record's bytes (sizeof(TActRec) of them), such as a
+// pass over the journal reads in runs (nk::TableRun) ahead of the table's cursor; nullptr reads
+// the journal's current record.
+void ActualRecordGet(TDataForm& Form, TActData& Line, const char* Record, bool IsTradeSet, bool IsNotesSet);
 
 // Tables kept open for one scope across many operations (a bulk import stores thousands of lines,
 // and opening the journal, notes, trade and viewer files for every line would cost far more than

@@ -1,6 +1,8 @@
 // Register rows: writing lines into a register grid and appending an empty line with defaults.
 #include "data/RegisterRows.h"
 
+#include <utility>
+
 #include <charconv>
 #include <cmath>
 
@@ -33,11 +35,24 @@ char16_t* AmountDigits(int64_t raw, char16_t* end) {
     for (int i = 0; i < digits; ++i, frac /= 10) *--p = char16_t(u'0' + frac % 10);
     *--p = u'.';
   }
+  // The whole part two digits at a time: a long register writes several amounts per line.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   uint64_t whole = mag / 10000;
-  do {
-    *--p = char16_t(u'0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
+  while (whole >= 100) {
+    const size_t d = size_t(whole % 100) * 2;
+    whole /= 100;
+    *--p = char16_t(kPairs[d + 1]);
+    *--p = char16_t(kPairs[d]);
+  }
+  if (whole >= 10) {
+    *--p = char16_t(kPairs[whole * 2 + 1]);
+    *--p = char16_t(kPairs[whole * 2]);
+  } else {
+    *--p = char16_t(u'0' + whole);
+  }
   if (raw < 0) *--p = u'-';
   return p;
 }
@@ -46,6 +61,19 @@ char16_t* AmountDigits(int64_t raw, char16_t* end) {
 constexpr int kAmountRoom = 24;
 
 }  // namespace
+
+namespace {
+thread_local RegisterCarries* gOfferedCarries = nullptr;
+}  // namespace
+
+RegisterCarriesScope::RegisterCarriesScope(RegisterCarries& Carries) {
+  Carries.Valid = false;
+  gOfferedCarries = &Carries;
+}
+
+RegisterCarriesScope::~RegisterCarriesScope() { gOfferedCarries = nullptr; }
+
+RegisterCarries* TakeRegisterCarries() { return std::exchange(gOfferedCarries, nullptr); }
 
 QString CurrencyText(Currency Value) {
   char16_t buf[kAmountRoom];

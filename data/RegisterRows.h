@@ -19,6 +19,7 @@
 #include <QStringView>
 
 #include <array>
+#include <vector>
 
 #include "platform/Currency.h"
 #include "store/TypeDef.h"
@@ -34,6 +35,31 @@ QString CurrencyText(Currency Value);
 QString CurrencyPairText(Currency First, Currency Second);
 // Quantity text: the general floating-point form with 15 significant digits.
 QString QuantityText(double Value);
+
+// What a register's read left in column 6 of each line it wrote (line i: rows 2i+1 and 2i+2):
+// the line's value and the running total after it ("value;total" on its first row) and the
+// line's number on its second row (0: a system line, which has none). The register takes its
+// totals from here instead of reading every line back; Valid is false when the read changed
+// those cells afterwards (a recount of the totals) or a value's text would not read back as the
+// same amount, and the register then recounts from the grid.
+struct RegisterCarries {
+  bool Valid = false;
+  std::vector<Currency> Values;  // per line
+  std::vector<Currency> Totals;  // per line: the running total written beside its value
+  std::vector<int> Numbers;      // per line: its number, 0 for a system line
+};
+
+// While one lives, the next journal read on this thread (TDataForm::ActualRead) hands what it
+// wrote to Carries; that read takes it, so a read nested in it hands over nothing.
+class RegisterCarriesScope {
+ public:
+  explicit RegisterCarriesScope(RegisterCarries& Carries);
+  ~RegisterCarriesScope();
+  RegisterCarriesScope(const RegisterCarriesScope&) = delete;
+  RegisterCarriesScope& operator=(const RegisterCarriesScope&) = delete;
+};
+// The carries a scope offers, once (nullptr when none).
+RegisterCarries* TakeRegisterCarries();
 
 }  // namespace nk
 

@@ -259,6 +259,7 @@ void TActualFrame::FrameShow(const TObjRec& ObjRec, const QString& Title, const 
   for (int c = 0; c < 7; ++c) Grid->SetCells(c, 0, Titles.value(c));
   Grid->SetTopRow(0);
   int selected = 0;
+  nk::RegisterCarries carries;  // the totals the read wrote, handed over to the arrays beside the grid
   // The grid is painted once when filled, not each time the read lets events through.
   Grid->setUpdatesEnabled(false);
   struct Resume {
@@ -272,6 +273,7 @@ void TActualFrame::FrameShow(const TObjRec& ObjRec, const QString& Title, const 
       if (taken) selected = std::clamp(ParseInt(SelectKey.section(u';', 0, 0)), 0, count);
       if (!taken) ActGridAddLine(Grid, ActObjRec);
     } else {
+      const nk::RegisterCarriesScope handOver(carries);
       const int count = DataForm->ActualRead(window(), rtAct, Grid, ActObjRec, 0);
       if (!SelectKey.isEmpty() && count > 1) {
         const QString key = SelectKey.section(u';', 1, 1);
@@ -290,7 +292,12 @@ void TActualFrame::FrameShow(const TObjRec& ObjRec, const QString& Title, const 
   raise();
   GetColWidth();
   ColWidthReset();
-  GridCarryCalc(-1);
+  if (carries.Valid && !BrandRegister) {
+    CachedRow = -1;
+    FullCarryCalc(&carries);
+  } else {
+    GridCarryCalc(-1);
+  }
   FrameReshow();
   if (ActualListType == 0) GridTopRowSet(1, 2 * selected - 1);
   HideEditor();
@@ -1297,22 +1304,58 @@ void TActualFrame::WriteCarryCells(const std::vector<std::pair<int, QString>>& W
   for (const auto& [row, text] : Writes) Grid->SetCells(6, row, text);
 }
 
+// The lines a read handed over whose totals and numbers are what a pass over the grid would make
+// of them: the running sum of the values and consecutive numbers past the system lines. A
+// mismatch anywhere hands over nothing.
+namespace {
+
+int KnownLines(const nk::RegisterCarries* Known, int Lines) {
+  if (!Known || !Known->Valid) return 0;
+  const size_t n = Known->Values.size();
+  if (n > size_t(Lines) || Known->Totals.size() != n || Known->Numbers.size() != n) return 0;
+  Currency total;
+  int number = 0;
+  for (size_t i = 0; i < n; ++i) {
+    total += Known->Values[i];
+    if (total != Known->Totals[i]) return 0;
+    const int expected = Known->Numbers[i] == 0 ? 0 : ++number;
+    if (Known->Numbers[i] != expected) return 0;
+  }
+  return int(n);
+}
+
+}  // namespace
+
 // The whole register: one pass over the lines in blocks of records. Each line's value is the one
 // its column 6 holds (computed when the line was read or last recomputed), or worked out from the
 // line when that cell says "RECALC"; only cells whose text changes are written, after the pass.
-void TActualFrame::FullCarryCalc() {
+// The lines a read handed over (Known) are taken as they are and not read back.
+void TActualFrame::FullCarryCalc(nk::RegisterCarries* Known) {
   const int lines = LineCount();
-  CarryValue.assign(lines, Currency());
-  CarryTotal.assign(lines, Currency());
-  CarryWritten.assign(lines, 1);
-  CarryNumber.assign(lines, 0);
+  const int known = KnownLines(Known, lines);
   Currency total;
   int number = 0;
+  if (known > 0) {
+    // The read's arrays become the register's own (no second copy of a long register's totals).
+    CarryValue = std::move(Known->Values);
+    CarryTotal = std::move(Known->Totals);
+    CarryNumber = std::move(Known->Numbers);
+    Known->Valid = false;
+    total = CarryTotal[size_t(known - 1)];
+    for (int i = known - 1; i >= 0 && number == 0; --i) number = CarryNumber[size_t(i)];
+  }
+  CarryValue.resize(size_t(known));
+  CarryTotal.resize(size_t(known));
+  CarryNumber.resize(size_t(known));
+  CarryValue.resize(size_t(lines), Currency());
+  CarryTotal.resize(size_t(lines), Currency());
+  CarryNumber.resize(size_t(lines), 0);
+  CarryWritten.assign(lines, 1);
   char16_t expected[2 * nk::kCurrencyTextRoom + 1];  // the carry text the line should hold
   char16_t numberText[12];  // the number the row below a line should hold (see LineNumberText)
   QStringView expectedNumber;
   std::vector<std::pair<int, QString>> writes;  // (row, column 6 text) where the cell changes
-  Grid->ScanRows(1, 2 * lines, [&](int row, const TFileGridRecord& rec) {
+  Grid->ScanRows(2 * known + 1, 2 * (lines - known), [&](int row, const TFileGridRecord& rec) {
     const QStringView cell = rec.Cell(6);
     if (row % 2 == 0) {
       if (cell != expectedNumber) writes.emplace_back(row, expectedNumber.toString());

@@ -26,6 +26,9 @@ class QMenu;
 class QScrollBar;
 class QTimer;
 class QToolButton;
+namespace nk {
+struct RegisterCarries;  // data/RegisterRows.h
+}
 
 class TActualFrame : public QFrame {
   Q_OBJECT
@@ -197,7 +200,9 @@ class TActualFrame : public QFrame {
   // The quantity a line adds in a brand-holding register (0 outside its period).
   double LineQuantity(int Row);
   void BrandCarryCalc();
-  void FullCarryCalc();
+  // Known: the totals a register read handed over for the lines it wrote (nullptr: none), taken
+  // over (moved) by the arrays; only the lines after them are read back from the grid.
+  void FullCarryCalc(nk::RegisterCarries* Known = nullptr);
   // Writes the changed column 6 cells a pass collected (row, text), as one bulk update.
   void WriteCarryCells(const std::vector<std::pair<int, QString>>& Writes);
   QString OldEditText(int ACol, int ARow);

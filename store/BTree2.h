@@ -234,6 +234,13 @@ class TBTree : public QObject {
   bool Find(const QByteArray& Key);
   bool Find(const QString& Key);  // the text in the ANSI code page
   bool Find(const char* Key) { return Find(QByteArray(Key)); }
+  // Moves on over up to Max records, as Max calls of Next would, and copies each record's
+  // RecordSize bytes to Records, one after another (room for Max records). Slots that follow one
+  // another in the data file are read together, one read per run of them, instead of one per
+  // record. The cursor ends on the last record copied (the record buffer holds it); fewer than
+  // Max records are copied only at the end, which leaves Eof set as the Next that found nothing
+  // does. Returns the records copied (BTree2Run.cpp).
+  int NextRun(char* Records, int Max);
 
  private:
   // ---- checks, in the engine's message texts ----
@@ -367,6 +374,8 @@ class TBTree : public QObject {
   bool FOpenReadOnly = false;   // the mode the files were opened in (ReadOnly may change later)
   int32_t FSlotCount = 0;       // whole slots in the data file
   int32_t FMoveRun = 0;         // consecutive moves found by Next (> 0) or Prior (< 0)
+  std::vector<int32_t> FRunSlots;  // slots of the records NextRun moves over, in order
+  std::vector<char> FRunBuf;       // their slots as read, flag bytes included
   nk::DataFileView FSlots;      // reads and writes of the data file's slots
   std::array<nk::NodeCache, nk::bt::kMaxIndexes> FNodes;  // cached nodes of each index file
   // Key geometry of the index the tree routines work on (set by UseIndex).

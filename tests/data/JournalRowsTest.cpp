@@ -2,6 +2,9 @@
 // class of the second row, and lines written for a list of dates.
 #include "tests/data/JournalFixture.h"
 
+#include <cstdint>
+#include <utility>
+
 #include "data/Periods.h"
 #include "store/Funcs.h"
 
@@ -118,6 +121,14 @@ TEST_F(JournalRowsTest, AmountTexts) {
   EXPECT_EQ(nk::CurrencyText(Currency::FromRaw(-15000)), "-1.5");
   EXPECT_EQ(nk::CurrencyText(Currency::FromRaw(1234567)), "123.4567");
   EXPECT_EQ(nk::CurrencyText(Currency::FromRaw(-1)), "-0.0001");
+  // Whole parts of every length, odd and even, up to the ends of what Currency holds.
+  const std::pair<int64_t, const char*> wholes[] = {
+      {7, "7"}, {10, "10"}, {99, "99"}, {100, "100"}, {-305, "-305"}, {1000, "1000"}, {12345678, "12345678"},
+      {-900000001, "-900000001"}, {INT64_MAX, "922337203685477.5807"}, {INT64_MIN, "-922337203685477.5808"}};
+  for (const auto& [whole, text] : wholes) {
+    const Currency v = whole == INT64_MAX || whole == INT64_MIN ? Currency::FromRaw(whole) : Currency::FromInt(whole);
+    EXPECT_EQ(nk::CurrencyText(v), QString::fromLatin1(text)) << whole;
+  }
 }
 
 }  // namespace
