@@ -38,15 +38,24 @@ Currency BrandOwnValue(const QString& Brand, const QString& SDate, double Count)
 
 }  // namespace
 
-Currency ToBaseValue(const QString& MType, const QString& SDate, Currency Value) {
+namespace {
+
+// ToBaseValue, told whether MType is the base currency.
+Currency ToBaseValueOf(bool Base, const QString& MType, const QString& SDate, Currency Value) {
   // An amount already in the base currency with no more decimals than it has stays as it is.
-  if (IsBaseMType(MType) && BaseMTypeDecimals >= 0 && BaseMTypeDecimals <= 4) {
+  if (Base && BaseMTypeDecimals >= 0 && BaseMTypeDecimals <= 4) {
     static constexpr int64_t kUnit[] = {10000, 1000, 100, 10, 1};
     if (Value.raw % kUnit[BaseMTypeDecimals] == 0) return Value;
   }
   long double x = Value.ToExtended();
-  if (!IsBaseMType(MType)) x *= MRateOf(MType, SDate);
+  if (!Base) x *= MRateOf(MType, SDate);
   return Rounded(BaseMTypeDecimals, x);
+}
+
+}  // namespace
+
+Currency ToBaseValue(const QString& MType, const QString& SDate, Currency Value) {
+  return ToBaseValueOf(IsBaseMType(MType), MType, SDate, Value);
 }
 
 Currency ConvertMTypeValue(const QString& FromMType, const QString& ToMType, const QString& SDate, Currency Value) {
@@ -174,78 +183,152 @@ void SwapAccCatValue(QString& AccNo, QString& CatNo, Currency& AValue, Currency&
 
 void SwapActData(TActData& Line) { SwapAccCat(Line.AccNo, Line.CatNo, Line.AValue, Line.BCount, Line.CValue); }
 
+namespace nk {
+
+SideCodeFacts::SideCodeFacts(const QString& Code) : code_(&Code), class_(CodeClass(Code)), sub_(CodeSubKind(Code)) {}
+
+const QString& SideCodeFacts::MType() const {
+  if (base_ < 0) {
+    mtype_ = CachedAccMType(*code_);
+    base_ = IsBaseMType(mtype_) ? 1 : 0;
+  }
+  return mtype_;
+}
+
+bool SideCodeFacts::BaseMType() const {
+  MType();
+  return base_ == 1;
+}
+
+bool SideCodeFacts::Cash() const {
+  if (cash_ < 0) cash_ = PassIsCashAcc(*code_) ? 1 : 0;
+  return cash_ == 1;
+}
+
 namespace {
 
 bool IsMarginTrade(TTRType t) {
   return t == ttPossSell || t == ttPossBuy || (t >= ttCreSell && t <= ttSellBack);
 }
 
-// Cash-flow row and amount of a line whose account side is the cash account.
-void CashFlowSide(const TActData& Line, QString& Code, Currency& Value) {
-  GetCashFlowCatNo(Line.AccNo, Line.CatNo, Line.TRType, Code, Line.AValue);
-  Value = ToBaseValue(nk::PassAccMType(Line.AccNo), Line.JDate, Line.AValue);
+bool IsAccountClass(QChar c) { return c == u'1' || c == u'2'; }
+// IsAccNo, IsBrandCode and IsIncExpCat of a code.
+bool IsAccNoCode(const SideCodeFacts& f) { return IsAccountClass(f.Class()) && f.SubKind() != u'5'; }
+bool IsBrandCodeOf(const SideCodeFacts& f) { return f.SubKind() == u'5'; }
+bool IsIncExpCode(const SideCodeFacts& f) { return f.Class() == u'6' || f.Class() == u'7'; }
+
+Currency BaseValue(const SideCodeFacts& f, const SideLine& l, Currency Value) {
+  return ToBaseValueOf(f.BaseMType(), f.MType(), *l.date, Value);
+}
+
+// Cash-flow row and amount of a line whose account side is the cash account (Acc), after the
+// account side of a transfer has been put first: the row by the counter code, the amount the
+// account side's in the base currency.
+void CashFlowSide(const SideCodeFacts& Acc, const SideCodeFacts& Cat, const SideLine& l, Currency AValue, SideCode& Code,
+                  Currency& Value) {
+  Code.kind = SideCode::kCashFlow;
+  Code.cashFlow = CashFlowRow(Acc.SubKind(), Cat.Class(), Cat.SubKind(), l.trType, AValue);
+  Value = BaseValue(Acc, l, AValue);
 }
 
 }  // namespace
 
-bool GetActSideValue(int Side, const TActData& Line, QString& Code, Currency& Value) {
-  // Code is written only by the side that has one: the others leave it as the zero code.
+bool SideRule(int Side, const SideLine& l, SideCode& Code, Currency& Value) {
+  const SideCodeFacts& acc = *l.acc;
+  const SideCodeFacts& cat = *l.cat;
   Value = {};
-  bool set = false;
   switch (Side) {
     case 1:
-      Code = Line.AccNo;
-      Value = Line.AValue;
-      set = true;
-      break;
+      Code.kind = SideCode::kAcc;
+      Value = l.aValue;
+      return true;
     case 2:
-      if (IsIncExpCat(Line.CatNo)) {
-        Code = Line.CatNo;
-        set = true;
-        Value = ToBaseValue(nk::CachedAccMType(Line.AccNo), Line.JDate, IsBrandCode(Line.AccNo) ? -Line.CValue : Line.AValue);
-      } else if (IsAccNo(Line.CatNo)) {
-        Code = Line.CatNo;
-        set = true;
-        Value = Line.CValue.IsZero() ? -Line.AValue : Line.CValue;
-      } else if (IsBrandCode(Line.CatNo)) {
-        Code = Line.CatNo;
-        set = true;
-        Value = Line.CValue;
+      Code.kind = SideCode::kCat;
+      if (IsIncExpCode(cat)) {
+        Value = BaseValue(acc, l, IsBrandCodeOf(acc) ? -l.cValue : l.aValue);
+        return true;
       }
-      break;
-    case 3:
-      if (IsTradeAct(Line.ActType, true) && IsMarginTrade(Line.TRType)) {
-        Code = Line.AccNo;
-        set = true;
-        if (Code.size() >= 2) Code[1] = u'S';
-        const bool buying = Line.TRType == ttPossBuy || Line.TRType == ttBuyBack || Line.TRType == ttCreBuy;
-        Value = buying ? -(Line.AValue + Line.IValue) : -(Line.AValue - Line.IValue);
+      if (IsAccNoCode(cat)) {
+        Value = l.cValue.IsZero() ? -l.aValue : l.cValue;
+        return true;
       }
-      break;
-    case 4:
-      if (IsMoveAct(Line.ActType, false)) {
-        GetMoveCatNo(Line.AccNo, Line.CatNo, Code, Line.AValue);
-        set = true;
-        const QString accM = nk::PassAccMType(Line.AccNo), catM = nk::PassAccMType(Line.CatNo);
-        Value = accM > catM ? ToBaseValue(catM, Line.JDate, Line.CValue) : ToBaseValue(accM, Line.JDate, Line.AValue);
-        if (Value.raw < 0) Value = -Value;
+      if (IsBrandCodeOf(cat)) {
+        Value = l.cValue;
+        return true;
       }
-      break;
+      return false;
+    case 3: {
+      if (!l.marginFlag || !IsMarginTrade(l.trType)) return false;
+      Code.kind = SideCode::kMargin;
+      const bool buying = l.trType == ttPossBuy || l.trType == ttBuyBack || l.trType == ttCreBuy;
+      Value = buying ? -(l.aValue + l.iValue) : -(l.aValue - l.iValue);
+      return true;
+    }
+    case 4: {
+      if (!l.moveFlag) return false;
+      Code.kind = SideCode::kMove;
+      if (!MoveClasses(acc.Class(), cat.Class(), l.aValue, Code.from, Code.to)) Code.from = Code.to = QChar();
+      Value = acc.MType() > cat.MType() ? BaseValue(cat, l, l.cValue) : BaseValue(acc, l, l.aValue);
+      if (Value.raw < 0) Value = -Value;
+      return true;
+    }
     case 5:
-      if (IsMoveAct(Line.ActType, false)) {
-        const bool accCash = nk::PassIsCashAcc(Line.AccNo);
-        if (accCash == nk::PassIsCashAcc(Line.CatNo)) break;
-        TActData line = Line;
-        if (!accCash) SwapActData(line);
-        CashFlowSide(line, Code, Value);
-        set = true;
-      } else if (nk::PassIsCashAcc(Line.AccNo)) {
-        CashFlowSide(Line, Code, Value);
-        set = true;
+      if (l.moveFlag) {
+        const bool accCash = acc.Cash();
+        if (accCash == cat.Cash()) return false;
+        if (accCash) {
+          CashFlowSide(acc, cat, l, l.aValue, Code, Value);
+        } else if (IsAccNoCode(cat)) {
+          // Swapped as SwapAccCat swaps: the counter account first.
+          CashFlowSide(cat, acc, l, l.cValue.IsZero() ? -l.aValue : l.cValue, Code, Value);
+        } else if (IsBrandCodeOf(cat)) {
+          CashFlowSide(cat, acc, l, l.cValue, Code, Value);
+        } else {
+          CashFlowSide(acc, cat, l, l.aValue, Code, Value);
+        }
+        return true;
       }
-      break;
+      if (acc.Cash()) {
+        CashFlowSide(acc, cat, l, l.aValue, Code, Value);
+        return true;
+      }
+      return false;
     default:
-      break;
+      return false;
+  }
+}
+
+}  // namespace nk
+
+bool GetActSideValue(int Side, const TActData& Line, QString& Code, Currency& Value) {
+  const nk::SideCodeFacts acc(Line.AccNo), cat(Line.CatNo);
+  nk::SideLine l;
+  l.acc = &acc;
+  l.cat = &cat;
+  l.marginFlag = IsTradeAct(Line.ActType, true);
+  l.moveFlag = IsMoveAct(Line.ActType, false);
+  l.trType = Line.TRType;
+  l.aValue = Line.AValue;
+  l.cValue = Line.CValue;
+  l.iValue = Line.IValue;
+  l.date = &Line.JDate;
+  nk::SideCode rule;
+  // Code is written only by the side that has one: the others leave it as the zero code.
+  const bool set = nk::SideRule(Side, l, rule, Value);
+  if (set) {
+    switch (rule.kind) {
+      case nk::SideCode::kAcc: Code = Line.AccNo; break;
+      case nk::SideCode::kCat: Code = Line.CatNo; break;
+      case nk::SideCode::kMargin:
+        Code = Line.AccNo;
+        if (Code.size() >= 2) Code[1] = u'S';
+        break;
+      case nk::SideCode::kMove:
+        if (rule.from.isNull()) Code = nk::kZeroCode;
+        else Code = QStringLiteral("MS9") + rule.from + rule.to + QStringLiteral("000");
+        break;
+      case nk::SideCode::kCashFlow: Code = CashFlowRowCode(rule.cashFlow); break;
+    }
   }
   if (!set || IsZeroText(Code)) {
     if (Code.size() != 8 || !IsZeroText(Code)) Code = nk::kZeroCode;

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -45,6 +46,8 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
+#include "store/AsciiField.h"
+#include "store/NKTable.h"
 #include "store/PackedCode.h"
 #include "store/TypeDef.h"
 #include "viewers/AccCarries.h"
@@ -404,12 +407,104 @@ struct RowSums {
     if (!nk::PackCode(code, packed)) return list->IndexOfKey(code);
     return positions.Find(packed, [&] { return list->IndexOfKey(code); });
   }
+  // IndexOf for a code already packed (eight plain characters).
+  int IndexOfPacked(uint64_t packed) {
+    if (!list) return -1;
+    return positions.Find(packed, [&] { return list->IndexOfKey(UnpackedCode(packed)); });
+  }
+  static QString UnpackedCode(uint64_t packed) {
+    char text[sizeof packed];
+    std::memcpy(text, &packed, sizeof packed);
+    return QString::fromLatin1(text, qsizetype(strnlen(text, sizeof text)));
+  }
   void Add(int i, Currency amount) {
     if (day[i].IsZero()) dayTouched.push_back(i);
     day[i] += amount;
     if (month[i].IsZero()) monthTouched.push_back(i);
     month[i] += amount;
   }
+};
+
+// The fields of a journal record that the viewer's sums read, straight from the record's bytes,
+// for a record in the plain form: account and counter codes of eight ASCII characters, a type
+// of seven, no trade. Such a record reads through ActualDataGet as these bytes, with no trade
+// amounts; any other goes through ActualDataGet.
+struct PlainRecord {
+  uint64_t acc = 0, cat = 0;  // the codes, packed (character i in byte i)
+  bool move = false;          // IsMoveAct(ActType, false)
+  Currency aValue, cValue;
+
+  static bool ReadCode(const char* field, uint64_t& packed) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    uint64_t w;
+    std::memcpy(&w, field, sizeof w);
+    if (((w - kOnes) & ~w & kHighs) != 0 || (w & kHighs) != 0 || field[8] != 0) return false;  // a NUL, not ASCII, too long
+    packed = w;
+    return true;
+  }
+  bool Read(const char* rec) {
+    static_assert(sizeof(TActRec::JAccNo) == 9 && sizeof(TActRec::JCatNo) == 9 && sizeof(TActRec::JActType) == 8);
+    if (!ReadCode(rec + offsetof(TActRec, JAccNo), acc) || !ReadCode(rec + offsetof(TActRec, JCatNo), cat)) return false;
+    const char* type = rec + offsetof(TActRec, JActType);
+    bool ascii = true;
+    if (nk::AsciiFieldLength(type, sizeof(TActRec::JActType), ascii) != 7 || !ascii || type[3] != '0') return false;
+    move = type[4] != '0';
+    std::memcpy(&aValue, rec + offsetof(TActRec, JAValue), sizeof aValue);
+    std::memcpy(&cValue, rec + offsetof(TActRec, JCValue), sizeof cValue);
+    return true;
+  }
+};
+
+// The codes the sweep has met, each with its facts, looked up by packed code. The texts stay
+// where they are made (the facts point at them).
+class SweptCodes {
+ public:
+  struct Code {
+    explicit Code(QString t) : text(std::move(t)), facts(text) {}
+    QString text;
+    nk::SideCodeFacts facts;
+  };
+  const Code& Of(uint64_t packed) {
+    const int at = index_.Find(packed, [&] {
+      codes_.emplace_back(RowSums::UnpackedCode(packed));
+      return int(codes_.size() - 1);
+    });
+    return codes_[size_t(at)];
+  }
+
+ private:
+  std::deque<Code> codes_;
+  nk::PackedCodeTable<int> index_;
+};
+
+// The packed code of a side's rule on a plain record; the packed zero code when it has none.
+class SideCodePacker {
+ public:
+  SideCodePacker() {
+    for (int row = 0; row < 7; ++row) nk::PackCode(CashFlowRowCode(row), cashFlow_[row]);
+    nk::PackCode(nk::kZeroCode, zero_);
+  }
+  uint64_t Zero() const { return zero_; }
+  uint64_t Of(const nk::SideCode& rule, const PlainRecord& r) const {
+    switch (rule.kind) {
+      case nk::SideCode::kAcc: return r.acc;
+      case nk::SideCode::kCat: return r.cat;
+      case nk::SideCode::kMargin: return (r.acc & ~uint64_t(0xFF00)) | uint64_t('S') << 8;
+      case nk::SideCode::kMove: {
+        if (rule.from.isNull()) return zero_;
+        const char code[8] = {'M', 'S', '9', char(rule.from.unicode()), char(rule.to.unicode()), '0', '0', '0'};
+        uint64_t packed;
+        std::memcpy(&packed, code, sizeof packed);
+        return packed;
+      }
+      case nk::SideCode::kCashFlow: return cashFlow_[rule.cashFlow >= 1 && rule.cashFlow <= 6 ? rule.cashFlow : 0];
+    }
+    return zero_;
+  }
+
+ private:
+  uint64_t cashFlow_[7] = {};
+  uint64_t zero_ = 0;
 };
 
 // Appends the entries, in key order, as record slots of the fresh (empty, closed) table's data
@@ -540,36 +635,79 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     };
 
     TDateTime curDay = 0, curMonth = 0;
+    const auto stepDate = [&](TDateTime date) {
+      if (date <= curDay) return;
+      writeDays(curDay);
+      curDay = date;
+      const TDateTime month = MonthStart(date);
+      if (month > curMonth) {
+        writeMonths(curMonth);
+        curMonth = month;
+      }
+    };
+    const auto reportUnknown = [&](const TActData& line, const QString& key, bool balance) {
+      const QString text = (balance ? QStringLiteral("アカウントエラー： ") : QStringLiteral("カテゴリーエラー： ")) + key;
+      if (ShowProgBar) ProgBarHide();
+      LogLine(line, text);
+      ShowInfoMessage(text);
+      if (ShowProgBar) ProgBarShow();
+    };
     nk::KeyDateReader dates;
     TActData line;
+    // The plain records' dates as text (for rates and the progress window), made once per date.
+    QString dateText;
+    char dateBytes[10] = {};
+    SweptCodes swept;
+    const SideCodePacker packer;
     for (bool more = ActualTable->RecordCount() > 0 && !ActualTable->Eof(); more; more = ActualTable->Next()) {
+      const char* rec = nk::CanReadField(*ActualTable, 0, sizeof(TActRec)) ? ActualTable->RecordPointer() : nullptr;
+      PlainRecord plain;
+      TDateTime date = 0;
+      if (rec && plain.Read(rec) && dates.Read(rec, date)) {
+        if (dateText.isNull() || std::memcmp(dateBytes, rec, sizeof dateBytes) != 0) {
+          std::memcpy(dateBytes, rec, sizeof dateBytes);
+          dateText = QString::fromLatin1(dateBytes, sizeof dateBytes);
+        }
+        if (ShowProgBar) ProgBarStep(dateText, 1, false);
+        if (date == 0) continue;
+        stepDate(date);
+        nk::SideLine l;
+        l.acc = &swept.Of(plain.acc).facts;
+        l.cat = &swept.Of(plain.cat).facts;
+        l.moveFlag = plain.move;
+        l.aValue = plain.aValue;
+        l.cValue = plain.cValue;
+        l.date = &dateText;
+        for (int side = 1; side <= 5; ++side) {
+          nk::SideCode rule;
+          Currency amount;
+          if (!nk::SideRule(side, l, rule, amount) || amount.IsZero()) continue;
+          const uint64_t code = packer.Of(rule, plain);
+          if (code == packer.Zero()) continue;
+          const char first = char(code & 0xFF);
+          const bool balance = first == '1' || first == '2';
+          RowSums& sums = balance ? acc : cat;
+          const int i = sums.IndexOfPacked(code);
+          if (i > 0) {
+            sums.Add(i, amount);
+            continue;
+          }
+          ActualDataGet(line, true, false);
+          reportUnknown(line, RowSums::UnpackedCode(code), balance);
+        }
+        continue;
+      }
       ActualDataGet(line, true, false);
       if (ShowProgBar) ProgBarStep(line.JDate, 1, false);
-      TDateTime date = 0;
       if (!dates.Read(ActualTable->pRec->JKey, date)) date = ParseDate(line.JDate);
       if (date == 0) continue;
-      if (date > curDay) {
-        writeDays(curDay);
-        curDay = date;
-        const TDateTime month = MonthStart(date);
-        if (month > curMonth) {
-          writeMonths(curMonth);
-          curMonth = month;
-        }
-      }
+      stepDate(date);
       ForEachSide(line, [&](const QString& key, Currency amount) {
         const bool balance = IsBalanceKey(key);
         RowSums& sums = balance ? acc : cat;
         const int i = sums.IndexOf(key);
-        if (i > 0) {
-          sums.Add(i, amount);
-          return;
-        }
-        const QString text = (balance ? QStringLiteral("アカウントエラー： ") : QStringLiteral("カテゴリーエラー： ")) + key;
-        if (ShowProgBar) ProgBarHide();
-        LogLine(line, text);
-        ShowInfoMessage(text);
-        if (ShowProgBar) ProgBarShow();
+        if (i > 0) sums.Add(i, amount);
+        else reportUnknown(line, key, balance);
       });
     }
     writeDays(curDay);
