@@ -94,8 +94,20 @@ void RemoveTableFiles(const QString& name) {
 // place, so summing an entry allocates nothing but its slot.
 using EntryKey = std::array<char, sizeof(TViewRec::VKey) - 1>;
 
-// The order of keys: their bytes compared unsigned, as the table's index orders them.
-bool KeyLess(const EntryKey& a, const EntryKey& b) { return std::memcmp(a.data(), b.data(), a.size()) < 0; }
+// The order of keys: their bytes compared unsigned, as the table's index orders them. Compared
+// eight bytes at a time as big-endian numbers (the same order), the rest byte by byte.
+inline bool KeyLess(const EntryKey& a, const EntryKey& b) {
+  std::size_t at = 0;
+  for (; at + 8 <= a.size(); at += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + at, 8);
+    std::memcpy(&y, b.data() + at, 8);
+    if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y);
+  }
+  for (; at < a.size(); ++at)
+    if (a[at] != b[at]) return uint8_t(a[at]) < uint8_t(b[at]);
+  return false;
+}
 
 EntryKey ToEntryKey(const QString& key) {
   EntryKey k{};
@@ -190,8 +202,14 @@ class BuildEntries {
 
   // An entry of the sweep. Should a key come twice, its sums are added up when the sweep ends.
   void AddSwept(const EntryKey& key, int64_t value) {
-    if (sealed_) Add(key, value);
-    else RunOf(key).emplace_back(key, value);
+    if (sealed_) {
+      Add(key, value);
+      return;
+    }
+    std::vector<Entry>& run = RunOf(key);
+    // Whether the run still rises strictly: then Seal has nothing to sort or to sum.
+    if (!run.empty() && !KeyLess(run.back().first, key)) (&run == &days_ ? daysRise_ : othersRise_) = false;
+    run.emplace_back(key, value);
   }
   int64_t Get(const EntryKey& key) {
     Seal();
@@ -209,7 +227,7 @@ class BuildEntries {
   void ForEachInOrder(Fn&& fn) {
     Seal();
     std::vector<Entry> extra = extra_.Take();
-    std::sort(extra.begin(), extra.end(), Less);
+    std::sort(extra.begin(), extra.end(), Less{});
     // No key is in two of the runs: the sweep's runs split by kind, and a later sum goes to
     // the hashed entries only under a key the sweep did not give.
     const std::vector<Entry>* runs[] = {&days_, &others_, &extra};
@@ -217,7 +235,7 @@ class BuildEntries {
     for (;;) {
       int next = -1;
       for (int r = 0; r < 3; ++r)
-        if (at[r] < runs[r]->size() && (next < 0 || Less((*runs[r])[at[r]], (*runs[next])[at[next]]))) next = r;
+        if (at[r] < runs[r]->size() && (next < 0 || Less{}((*runs[r])[at[r]], (*runs[next])[at[next]]))) next = r;
       if (next < 0) break;
       const Entry& e = (*runs[next])[at[next]++];
       if (e.second != 0) fn(e);
@@ -227,7 +245,9 @@ class BuildEntries {
   }
 
  private:
-  static bool Less(const Entry& a, const Entry& b) { return KeyLess(a.first, b.first); }
+  struct Less {
+    bool operator()(const Entry& a, const Entry& b) const { return KeyLess(a.first, b.first); }
+  };
   std::vector<Entry>& RunOf(const EntryKey& key) { return key[0] == '0' ? days_ : others_; }
 
   // Puts each run of the sweep in key order, equal keys summed into one entry.
@@ -235,7 +255,8 @@ class BuildEntries {
     if (sealed_) return;
     sealed_ = true;
     for (std::vector<Entry>* run : {&days_, &others_}) {
-      if (!std::is_sorted(run->begin(), run->end(), Less)) std::sort(run->begin(), run->end(), Less);
+      if (run == &days_ ? daysRise_ : othersRise_) continue;
+      if (!std::is_sorted(run->begin(), run->end(), Less{})) std::sort(run->begin(), run->end(), Less{});
       auto out = std::adjacent_find(run->begin(), run->end(), [](const Entry& a, const Entry& b) { return a.first == b.first; });
       if (out == run->end()) continue;
       for (auto it = out + 1; it != run->end(); ++it) {
@@ -253,6 +274,7 @@ class BuildEntries {
   }
 
   bool sealed_ = false;
+  bool daysRise_ = true, othersRise_ = true;  // each run's keys so far in strictly rising order
   std::vector<Entry> days_;    // the sweep's day entries ("0")
   std::vector<Entry> others_;  // the sweep's other entries
   HashedEntries extra_;        // sums made after the sweep under keys it did not give
@@ -364,11 +386,24 @@ void TDataForm::ViewerAccCarryMake(const QString& AData) {
   const TDateTime start = ParseDate(GetTabField(AData, 6));
   if (start == 0) return;
   Currency total;
-  for (TDateTime d = MonthStart(start); d != 0 && d < CurMonthStart;) {
-    total += GetViewerValue(u'1' + DateKey(d) + code);
+  // One key, kind + month + code, rewritten in place: a month's date serves its period sum and
+  // then the carry into the month after it.
+  TDateTime d = MonthStart(start);
+  QString key = u'1' + DateKey(d) + code;
+  const qsizetype dateLength = key.size() - 1 - code.size();
+  const auto setDate = [&](TDateTime month) {
+    const QString text = DateKey(month);
+    if (text.size() == dateLength) std::copy(text.begin(), text.end(), key.begin() + 1);
+    else key = key.at(0) + text + code;
+  };
+  while (d != 0 && d < CurMonthStart) {
+    key[0] = u'1';
+    total += GetViewerValue(key);
     d = NextMonthStart(d);
     if (d == 0) break;
-    AddViewerValue(u'A' + DateKey(d) + code, total);
+    setDate(d);
+    key[0] = u'A';
+    AddViewerValue(key, total);
   }
 }
 
@@ -465,16 +500,12 @@ class SweptCodes {
     nk::SideCodeFacts facts;
   };
   const Code& Of(uint64_t packed) {
-    const int at = index_.Find(packed, [&] {
-      codes_.emplace_back(RowSums::UnpackedCode(packed));
-      return int(codes_.size() - 1);
-    });
-    return codes_[size_t(at)];
+    return *index_.Find(packed, [&] { return &codes_.emplace_back(RowSums::UnpackedCode(packed)); });
   }
 
  private:
   std::deque<Code> codes_;
-  nk::PackedCodeTable<int> index_;
+  nk::PackedCodeTable<const Code*> index_;
 };
 
 // The packed code of a side's rule on a plain record; the packed zero code when it has none.
@@ -606,17 +637,30 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     if (gPendingViewer) gPendingViewer->clear();  // the rebuild counts the lines already written
     TradeTable->Open(2);
 
+    // The kind and date part of a date's keys (empty past the viewer's range, where nothing
+    // is written), put together once for both lists.
+    struct KeyHead {
+      EntryKey key;
+      qsizetype length = 0;
+      bool write = false;
+    };
+    const auto headOf = [](QChar kind, TDateTime d) {
+      KeyHead h;
+      h.write = d < ViewerLimitDate;
+      const QString prefix = h.write ? kind + DateKey(d) : QString();
+      h.key = ToEntryKey(prefix);
+      h.length = prefix.size();
+      return h;
+    };
     const auto writeOut = [this, &entries](RowSums& sums, std::vector<Currency>& sumsOf, std::vector<int>& touched,
-                                           QChar kind, TDateTime d) {
-      // The kind and date part of the keys once per date, the code once per row: the keys are
-      // put together in place, as AddViewerValue would sum them during the rebuild, and handed
-      // over in key order (the rows in the order of their codes).
-      const QString prefix = d < ViewerLimitDate ? kind + DateKey(d) : QString();
-      const EntryKey prefixKey = ToEntryKey(prefix);
+                                           const KeyHead& head) {
+      // The code part once per row: the keys are put together in place, as AddViewerValue
+      // would sum them during the rebuild, and handed over in key order (the rows in the order
+      // of their codes).
       std::sort(touched.begin(), touched.end(), [&sums](int a, int b) { return sums.rank[size_t(a)] < sums.rank[size_t(b)]; });
       for (int i : touched) {
-        if (i > 0 && !sumsOf[i].IsZero() && d < ViewerLimitDate) {
-          entries.AddSwept(JoinKey(prefixKey, prefix.size(), sums.codeKeys[size_t(i)], sums.codes[size_t(i)].size()), sumsOf[i].raw);
+        if (i > 0 && !sumsOf[i].IsZero() && head.write) {
+          entries.AddSwept(JoinKey(head.key, head.length, sums.codeKeys[size_t(i)], sums.codes[size_t(i)].size()), sumsOf[i].raw);
           DataChanged = true;
         }
         sumsOf[i] = {};
@@ -625,13 +669,15 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     };
     const auto writeDays = [&](TDateTime d) {
       if (d == 0) return;
-      writeOut(acc, acc.day, acc.dayTouched, u'0', d);
-      writeOut(cat, cat.day, cat.dayTouched, u'0', d);
+      const KeyHead head = headOf(u'0', d);
+      writeOut(acc, acc.day, acc.dayTouched, head);
+      writeOut(cat, cat.day, cat.dayTouched, head);
     };
     const auto writeMonths = [&](TDateTime m) {
       if (m == 0) return;
-      writeOut(acc, acc.month, acc.monthTouched, u'1', m);
-      writeOut(cat, cat.month, cat.monthTouched, u'1', m);
+      const KeyHead head = headOf(u'1', m);
+      writeOut(acc, acc.month, acc.monthTouched, head);
+      writeOut(cat, cat.month, cat.monthTouched, head);
     };
 
     TDateTime curDay = 0, curMonth = 0;
