@@ -233,69 +233,110 @@ void CashFlowSide(const SideCodeFacts& Acc, const SideCodeFacts& Cat, const Side
 
 }  // namespace
 
-bool SideRule(int Side, const SideLine& l, SideCode& Code, Currency& Value) {
+namespace {
+
+// Side 1: the account.
+inline bool AccountSide(const SideLine& l, SideCode& Code, Currency& Value) {
+  Code.kind = SideCode::kAcc;
+  Value = l.aValue;
+  return true;
+}
+
+// Side 2: an income or expense category (in the base currency), a counter account, a brand.
+inline bool CounterSide(const SideLine& l, SideCode& Code, Currency& Value) {
   const SideCodeFacts& acc = *l.acc;
   const SideCodeFacts& cat = *l.cat;
   Value = {};
+  Code.kind = SideCode::kCat;
+  if (IsIncExpCode(cat)) {
+    Value = BaseValue(acc, l, IsBrandCodeOf(acc) ? -l.cValue : l.aValue);
+    return true;
+  }
+  if (IsAccNoCode(cat)) {
+    Value = l.cValue.IsZero() ? -l.aValue : l.cValue;
+    return true;
+  }
+  if (IsBrandCodeOf(cat)) {
+    Value = l.cValue;
+    return true;
+  }
+  return false;
+}
+
+// Side 3: the unsettled cash of a margin trade.
+inline bool MarginSide(const SideLine& l, SideCode& Code, Currency& Value) {
+  Value = {};
+  if (!l.marginFlag || !IsMarginTrade(l.trType)) return false;
+  Code.kind = SideCode::kMargin;
+  const bool buying = l.trType == ttPossBuy || l.trType == ttBuyBack || l.trType == ttCreBuy;
+  Value = buying ? -(l.aValue + l.iValue) : -(l.aValue - l.iValue);
+  return true;
+}
+
+// Side 4: the transfer category, with the amount of the side whose currency code is lower.
+inline bool MoveSide(const SideLine& l, SideCode& Code, Currency& Value) {
+  Value = {};
+  if (!l.moveFlag) return false;
+  const SideCodeFacts& acc = *l.acc;
+  const SideCodeFacts& cat = *l.cat;
+  Code.kind = SideCode::kMove;
+  if (!MoveClasses(acc.Class(), cat.Class(), l.aValue, Code.from, Code.to)) Code.from = Code.to = QChar();
+  Value = acc.MType() > cat.MType() ? BaseValue(cat, l, l.cValue) : BaseValue(acc, l, l.aValue);
+  if (Value.raw < 0) Value = -Value;
+  return true;
+}
+
+// Side 5: the cash flow of a line on the cash account, or of a transfer with the cash account
+// on one side only.
+inline bool CashSide(const SideLine& l, SideCode& Code, Currency& Value) {
+  const SideCodeFacts& acc = *l.acc;
+  const SideCodeFacts& cat = *l.cat;
+  Value = {};
+  if (l.moveFlag) {
+    const bool accCash = acc.Cash();
+    if (accCash == cat.Cash()) return false;
+    if (accCash) {
+      CashFlowSide(acc, cat, l, l.aValue, Code, Value);
+    } else if (IsAccNoCode(cat)) {
+      // Swapped as SwapAccCat swaps: the counter account first.
+      CashFlowSide(cat, acc, l, l.cValue.IsZero() ? -l.aValue : l.cValue, Code, Value);
+    } else if (IsBrandCodeOf(cat)) {
+      CashFlowSide(cat, acc, l, l.cValue, Code, Value);
+    } else {
+      CashFlowSide(acc, cat, l, l.aValue, Code, Value);
+    }
+    return true;
+  }
+  if (acc.Cash()) {
+    CashFlowSide(acc, cat, l, l.aValue, Code, Value);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool SideRule(int Side, const SideLine& l, SideCode& Code, Currency& Value) {
   switch (Side) {
-    case 1:
-      Code.kind = SideCode::kAcc;
-      Value = l.aValue;
-      return true;
-    case 2:
-      Code.kind = SideCode::kCat;
-      if (IsIncExpCode(cat)) {
-        Value = BaseValue(acc, l, IsBrandCodeOf(acc) ? -l.cValue : l.aValue);
-        return true;
-      }
-      if (IsAccNoCode(cat)) {
-        Value = l.cValue.IsZero() ? -l.aValue : l.cValue;
-        return true;
-      }
-      if (IsBrandCodeOf(cat)) {
-        Value = l.cValue;
-        return true;
-      }
-      return false;
-    case 3: {
-      if (!l.marginFlag || !IsMarginTrade(l.trType)) return false;
-      Code.kind = SideCode::kMargin;
-      const bool buying = l.trType == ttPossBuy || l.trType == ttBuyBack || l.trType == ttCreBuy;
-      Value = buying ? -(l.aValue + l.iValue) : -(l.aValue - l.iValue);
-      return true;
-    }
-    case 4: {
-      if (!l.moveFlag) return false;
-      Code.kind = SideCode::kMove;
-      if (!MoveClasses(acc.Class(), cat.Class(), l.aValue, Code.from, Code.to)) Code.from = Code.to = QChar();
-      Value = acc.MType() > cat.MType() ? BaseValue(cat, l, l.cValue) : BaseValue(acc, l, l.aValue);
-      if (Value.raw < 0) Value = -Value;
-      return true;
-    }
-    case 5:
-      if (l.moveFlag) {
-        const bool accCash = acc.Cash();
-        if (accCash == cat.Cash()) return false;
-        if (accCash) {
-          CashFlowSide(acc, cat, l, l.aValue, Code, Value);
-        } else if (IsAccNoCode(cat)) {
-          // Swapped as SwapAccCat swaps: the counter account first.
-          CashFlowSide(cat, acc, l, l.cValue.IsZero() ? -l.aValue : l.cValue, Code, Value);
-        } else if (IsBrandCodeOf(cat)) {
-          CashFlowSide(cat, acc, l, l.cValue, Code, Value);
-        } else {
-          CashFlowSide(acc, cat, l, l.aValue, Code, Value);
-        }
-        return true;
-      }
-      if (acc.Cash()) {
-        CashFlowSide(acc, cat, l, l.aValue, Code, Value);
-        return true;
-      }
-      return false;
+    case 1: return AccountSide(l, Code, Value);
+    case 2: return CounterSide(l, Code, Value);
+    case 3: return MarginSide(l, Code, Value);
+    case 4: return MoveSide(l, Code, Value);
+    case 5: return CashSide(l, Code, Value);
     default:
+      Value = {};
       return false;
   }
+}
+
+unsigned SideRules(const SideLine& l, SideCode (&Codes)[5], Currency (&Values)[5]) {
+  unsigned posting = 0;
+  if (AccountSide(l, Codes[0], Values[0])) posting |= 1u;
+  if (CounterSide(l, Codes[1], Values[1])) posting |= 2u;
+  if (MarginSide(l, Codes[2], Values[2])) posting |= 4u;
+  if (MoveSide(l, Codes[3], Values[3])) posting |= 8u;
+  if (CashSide(l, Codes[4], Values[4])) posting |= 16u;
+  return posting;
 }
 
 }  // namespace nk

@@ -85,6 +85,9 @@ struct SideCode {
 // GetActSideValue over the line's facts: false when the side has no code; otherwise its code's
 // rule and Value its amount. The code may still turn out to be the zero code (no posting).
 bool SideRule(int Side, const SideLine& Line, SideCode& Code, Currency& Value);
+// SideRule of sides 1 to 5 at once, into Codes[side - 1] and Values[side - 1]; bit side - 1 of
+// the result is set for each side that has a code.
+unsigned SideRules(const SideLine& Line, SideCode (&Codes)[5], Currency (&Values)[5]);
 
 }  // namespace nk
 

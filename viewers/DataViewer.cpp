@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -230,16 +231,20 @@ class BuildEntries {
     std::sort(extra.begin(), extra.end(), Less{});
     // No key is in two of the runs: the sweep's runs split by kind, and a later sum goes to
     // the hashed entries only under a key the sweep did not give.
-    const std::vector<Entry>* runs[] = {&days_, &others_, &extra};
-    std::size_t at[] = {0, 0, 0};
-    for (;;) {
-      int next = -1;
-      for (int r = 0; r < 3; ++r)
-        if (at[r] < runs[r]->size() && (next < 0 || Less{}((*runs[r])[at[r]], (*runs[next])[at[next]]))) next = r;
-      if (next < 0) break;
-      const Entry& e = (*runs[next])[at[next]++];
+    // The sweep gives day entries ("0") and period entries ("1") only, so its two runs follow
+    // each other in key order: merged with the hashed entries as one.
+    const auto pass = [&fn](const Entry& e) {
       if (e.second != 0) fn(e);
+    };
+    assert(days_.empty() || others_.empty() || Less{}(days_.back(), others_.front()));
+    auto x = extra.begin();
+    for (const std::vector<Entry>* run : {&days_, &others_}) {
+      for (const Entry& e : *run) {
+        for (; x != extra.end() && Less{}(*x, e); ++x) pass(*x);
+        pass(e);
+      }
     }
+    for (; x != extra.end(); ++x) pass(*x);
     days_ = {};
     others_ = {};
   }
@@ -724,11 +729,13 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
         l.aValue = plain.aValue;
         l.cValue = plain.cValue;
         l.date = &dateText;
-        for (int side = 1; side <= 5; ++side) {
-          nk::SideCode rule;
-          Currency amount;
-          if (!nk::SideRule(side, l, rule, amount) || amount.IsZero()) continue;
-          const uint64_t code = packer.Of(rule, plain);
+        nk::SideCode rules[5];
+        Currency amounts[5];
+        const unsigned posting = nk::SideRules(l, rules, amounts);
+        for (int side = 0; side < 5; ++side) {
+          const Currency amount = amounts[side];
+          if ((posting & (1u << side)) == 0 || amount.IsZero()) continue;
+          const uint64_t code = packer.Of(rules[side], plain);
           if (code == packer.Zero()) continue;
           const char first = char(code & 0xFF);
           const bool balance = first == '1' || first == '2';
