@@ -97,7 +97,7 @@ using EntryKey = std::array<char, sizeof(TViewRec::VKey) - 1>;
 
 // The order of keys: their bytes compared unsigned, as the table's index orders them. Compared
 // eight bytes at a time as big-endian numbers (the same order), the rest byte by byte.
-inline bool KeyLess(const EntryKey& a, const EntryKey& b) {
+[[gnu::always_inline]] inline bool KeyLess(const EntryKey& a, const EntryKey& b) {
   std::size_t at = 0;
   for (; at + 8 <= a.size(); at += 8) {
     uint64_t x, y;
@@ -119,6 +119,10 @@ EntryKey ToEntryKey(const QString& key) {
 
 // ToEntryKey(head + tail), given head's key and length, and tail's key and length.
 EntryKey JoinKey(EntryKey k, qsizetype headLength, const EntryKey& tail, qsizetype tailLength) {
+  if (tailLength == 8 && headLength >= 0 && headLength <= qsizetype(k.size()) - 8) {  // a code after a date: the usual key
+    std::memcpy(k.data() + headLength, tail.data(), 8);
+    return k;
+  }
   const qsizetype n = std::min<qsizetype>(tailLength, qsizetype(k.size()) - std::min<qsizetype>(headLength, qsizetype(k.size())));
   if (n > 0) std::memcpy(k.data() + headLength, tail.data(), std::size_t(n));
   return k;
@@ -457,7 +461,7 @@ struct RowSums {
     std::memcpy(text, &packed, sizeof packed);
     return QString::fromLatin1(text, qsizetype(strnlen(text, sizeof text)));
   }
-  void Add(int i, Currency amount) {
+  [[gnu::always_inline]] void Add(int i, Currency amount) {
     if (day[i].IsZero()) dayTouched.push_back(i);
     day[i] += amount;
     if (month[i].IsZero()) monthTouched.push_back(i);
