@@ -40,16 +40,20 @@ Currency BrandOwnValue(const QString& Brand, const QString& SDate, double Count)
 
 namespace {
 
+Currency ConvertedToBase(bool Base, const QString& MType, const QString& SDate, Currency Value) {
+  long double x = Value.ToExtended();
+  if (!Base) x *= MRateOf(MType, SDate);
+  return Rounded(BaseMTypeDecimals, x);
+}
+
 // ToBaseValue, told whether MType is the base currency.
-Currency ToBaseValueOf(bool Base, const QString& MType, const QString& SDate, Currency Value) {
+[[gnu::always_inline]] inline Currency ToBaseValueOf(bool Base, const QString& MType, const QString& SDate, Currency Value) {
   // An amount already in the base currency with no more decimals than it has stays as it is.
   if (Base && BaseMTypeDecimals >= 0 && BaseMTypeDecimals <= 4) {
     static constexpr int64_t kUnit[] = {10000, 1000, 100, 10, 1};
     if (Value.raw % kUnit[BaseMTypeDecimals] == 0) return Value;
   }
-  long double x = Value.ToExtended();
-  if (!Base) x *= MRateOf(MType, SDate);
-  return Rounded(BaseMTypeDecimals, x);
+  return ConvertedToBase(Base, MType, SDate, Value);
 }
 
 }  // namespace
@@ -187,23 +191,12 @@ namespace nk {
 
 SideCodeFacts::SideCodeFacts(const QString& Code) : code_(&Code), class_(CodeClass(Code)), sub_(CodeSubKind(Code)) {}
 
-const QString& SideCodeFacts::MType() const {
-  if (base_ < 0) {
-    mtype_ = CachedAccMType(*code_);
-    base_ = IsBaseMType(mtype_) ? 1 : 0;
-  }
-  return mtype_;
+void SideCodeFacts::LookUpMType() const {
+  mtype_ = CachedAccMType(*code_);
+  base_ = IsBaseMType(mtype_) ? 1 : 0;
 }
 
-bool SideCodeFacts::BaseMType() const {
-  MType();
-  return base_ == 1;
-}
-
-bool SideCodeFacts::Cash() const {
-  if (cash_ < 0) cash_ = PassIsCashAcc(*code_) ? 1 : 0;
-  return cash_ == 1;
-}
+void SideCodeFacts::LookUpCash() const { cash_ = PassIsCashAcc(*code_) ? 1 : 0; }
 
 namespace {
 

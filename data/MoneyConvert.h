@@ -45,12 +45,24 @@ class SideCodeFacts {
   QChar Class() const { return class_; }
   QChar SubKind() const { return sub_; }
   // CachedAccMType(Code), and whether it is the base currency.
-  const QString& MType() const;
-  bool BaseMType() const;
+  const QString& MType() const {
+    if (base_ < 0) LookUpMType();
+    return mtype_;
+  }
+  bool BaseMType() const {
+    if (base_ < 0) LookUpMType();
+    return base_ == 1;
+  }
   // PassIsCashAcc(Code).
-  bool Cash() const;
+  bool Cash() const {
+    if (cash_ < 0) LookUpCash();
+    return cash_ == 1;
+  }
 
  private:
+  void LookUpMType() const;
+  void LookUpCash() const;
+
   const QString* code_;
   QChar class_, sub_;
   mutable QString mtype_;
