@@ -6,9 +6,13 @@
 //
 // The data set is opened as nkbench opens it; then the table is rebuilt RUNS times (default 11)
 // without the progress window, as the monthly save and a data set without the table rebuild it.
-// Prints the journal's line count and the fastest, median and slowest rebuild in milliseconds.
+// Prints the journal's line count and the fastest, median and slowest rebuild in milliseconds,
+// then the SHA-256 of the rebuilt table's data file, so that two builds can be shown to write
+// the same table byte for byte.
 // Under callgrind (--instr-atstart=no) only the rebuilds are counted. A small timed program.
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -46,5 +50,11 @@ int main(int argc, char** argv) {
   std::sort(ms.begin(), ms.end());
   std::printf("viewer rebuild of %d journal lines, %d runs: %.2f / %.2f / %.2f ms (fastest / median / slowest)\n",
               lines, runs, ms.front(), ms[ms.size() / 2], ms.back());
+  QFile table(DataForm->ViewerTable->TableName() + QStringLiteral(".BTF"));
+  if (!table.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "the rebuilt table cannot be read\n");
+    return 1;
+  }
+  std::printf("table sha256 %s\n", QCryptographicHash::hash(table.readAll(), QCryptographicHash::Sha256).toHex().constData());
   return 0;
 }

@@ -56,12 +56,10 @@ bool FlagSet(const QString& actType, int n) {
 
 bool IsAssetOrLiabilityClass(QChar c) { return c == u'1' || c == u'2'; }
 
-const QString kCashFlowIn1 = QStringLiteral("9S600001");
-const QString kCashFlowIn2 = QStringLiteral("9S600002");
-const QString kCashFlowIn3 = QStringLiteral("9S600003");
-const QString kCashFlowOut1 = QStringLiteral("9S700001");
-const QString kCashFlowOut2 = QStringLiteral("9S700002");
-const QString kCashFlowOut3 = QStringLiteral("9S700003");
+// The cash-flow rows by number: 1..3 in, 4..6 out; 0 none.
+const QString kCashFlowRows[7] = {QStringLiteral("00000000"), QStringLiteral("9S600001"), QStringLiteral("9S600002"),
+                                  QStringLiteral("9S600003"), QStringLiteral("9S700001"), QStringLiteral("9S700002"),
+                                  QStringLiteral("9S700003")};
 
 }  // namespace
 
@@ -110,16 +108,20 @@ void GetTradeCatNo(TTRType TRType, QString& CatNo) { CatNo = GetTradeCatNo(TRTyp
 
 // --- categories of journal lines ---
 
+bool MoveClasses(QChar AccClass, QChar CatClass, Currency Value, QChar& From, QChar& To) {
+  if (!IsAssetOrLiabilityClass(AccClass) || !IsAssetOrLiabilityClass(CatClass)) return false;
+  // Value >= 0: the money comes from CatNo into AccNo.
+  From = Value.raw >= 0 ? CatClass : AccClass;
+  To = Value.raw >= 0 ? AccClass : CatClass;
+  return true;
+}
+
 void GetMoveCatNo(const QString& AccNo, const QString& CatNo, QString& Result, Currency Value) {
-  const QChar a = nk::CodeClass(AccNo);
-  const QChar c = nk::CodeClass(CatNo);
-  if (!IsAssetOrLiabilityClass(a) || !IsAssetOrLiabilityClass(c)) {
+  QChar from, to;
+  if (!MoveClasses(nk::CodeClass(AccNo), nk::CodeClass(CatNo), Value, from, to)) {
     Result = nk::kZeroCode;
     return;
   }
-  // Value >= 0: the money comes from CatNo into AccNo.
-  const QChar from = Value.raw >= 0 ? c : a;
-  const QChar to = Value.raw >= 0 ? a : c;
   const char16_t code[8] = {u'M', u'S', u'9', from.unicode(), to.unicode(), u'0', u'0', u'0'};
   if (Result.size() == 8 && Result.isDetached()) std::copy_n(code, 8, reinterpret_cast<char16_t*>(Result.data()));
   else Result = QString(reinterpret_cast<const QChar*>(code), 8);
@@ -149,43 +151,46 @@ void GetLineCatNo(const QString& AccNo, const QString& CatNo, QString& Result, C
   }
 }
 
-void GetCashFlowCatNo(const QString& AccNo, const QString& CatNo, TTRType TRType, QString& Result, Currency Value) {
-  Result = nk::kZeroCode;
-  const QChar cls = nk::CodeClass(CatNo);
-  if (cls == u'6') {
-    Result = IsBrandCode(AccNo) ? kCashFlowIn3 : kCashFlowIn1;
-  } else if (cls == u'7') {
-    Result = IsBrandCode(AccNo) ? kCashFlowOut3 : kCashFlowOut1;
-  } else if (IsAccNo(CatNo)) {
-    if (Value.raw > 0) Result = kCashFlowIn2;
-    if (Value.raw < 0) Result = kCashFlowOut2;
-  } else if (IsBrandCode(CatNo)) {
-    switch (TRType) {
-      case ttSell:
-      case ttDiv:
-      case ttInt:
-      case ttDis:
-      case ttRepay:
-      case ttIncome:
-        Result = kCashFlowIn3;
-        break;
-      case ttBuyBack:
-      case ttSellBack:
-        if (Value.raw > 0) Result = kCashFlowIn3;
-        if (Value.raw < 0) Result = kCashFlowOut3;
-        break;
-      case ttNone:
-      case ttPoss:
-      case ttBuy:
-      case ttReDis:
-      case ttReinv:
-      case ttExpend:
-        Result = kCashFlowOut3;
-        break;
-      default:  // position openings, splits, moves and free capital changes move no cash
-        break;
-    }
+int CashFlowRow(QChar AccSubKind, QChar CatClass, QChar CatSubKind, TTRType TRType, Currency Value) {
+  constexpr int kIn1 = 1, kIn2 = 2, kIn3 = 3, kOut1 = 4, kOut2 = 5, kOut3 = 6;
+  const bool accBrand = AccSubKind == u'5', catBrand = CatSubKind == u'5';
+  if (CatClass == u'6') return accBrand ? kIn3 : kIn1;
+  if (CatClass == u'7') return accBrand ? kOut3 : kOut1;
+  if (IsAssetOrLiabilityClass(CatClass) && !catBrand) {  // the counter side is an account
+    if (Value.raw > 0) return kIn2;
+    if (Value.raw < 0) return kOut2;
+    return 0;
   }
+  if (!catBrand) return 0;
+  switch (TRType) {
+    case ttSell:
+    case ttDiv:
+    case ttInt:
+    case ttDis:
+    case ttRepay:
+    case ttIncome:
+      return kIn3;
+    case ttBuyBack:
+    case ttSellBack:
+      if (Value.raw > 0) return kIn3;
+      if (Value.raw < 0) return kOut3;
+      return 0;
+    case ttNone:
+    case ttPoss:
+    case ttBuy:
+    case ttReDis:
+    case ttReinv:
+    case ttExpend:
+      return kOut3;
+    default:  // position openings, splits, moves and free capital changes move no cash
+      return 0;
+  }
+}
+
+const QString& CashFlowRowCode(int Row) { return kCashFlowRows[Row >= 1 && Row <= 6 ? Row : 0]; }
+
+void GetCashFlowCatNo(const QString& AccNo, const QString& CatNo, TTRType TRType, QString& Result, Currency Value) {
+  Result = CashFlowRowCode(CashFlowRow(nk::CodeSubKind(AccNo), nk::CodeClass(CatNo), nk::CodeSubKind(CatNo), TRType, Value));
 }
 
 void CodeOrZero(const QString& Code, QString& Result) { Result = IsZeroText(Code) ? nk::kZeroCode : Code; }

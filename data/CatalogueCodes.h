@@ -42,6 +42,14 @@ void GetActCatNo(const TActData& Act, QString& Result);
 void GetLineCatNo(const QString& AccNo, const QString& CatNo, QString& Result, Currency Value);
 // Cash-flow row ("9S6000nn" in, "9S7000nn" out) a line counts in; "00000000" when none.
 void GetCashFlowCatNo(const QString& AccNo, const QString& CatNo, TTRType TRType, QString& Result, Currency Value);
+// The same row as a number from the codes' characters (CodeSubKind of AccNo, CodeClass and
+// CodeSubKind of CatNo): 0 none, 1..3 the in rows 9S60000n, 4..6 the out rows 9S70000(n-3).
+int CashFlowRow(QChar AccSubKind, QChar CatClass, QChar CatSubKind, TTRType TRType, Currency Value);
+// The code of such a row number; "00000000" for 0.
+const QString& CashFlowRowCode(int Row);
+// The paying and receiving classes of GetMoveCatNo from the two codes' classes; false (the zero
+// code) unless both are "1" or "2".
+bool MoveClasses(QChar AccClass, QChar CatClass, Currency Value, QChar& From, QChar& To);
 void CodeOrZero(const QString& Code, QString& Result);
 // In/out class ("6"/"7") of a line's counter side, Default when it has none.
 void GetActDirection(const QString& Default, const QString& CatNo, QString& Dir, Currency Value);

@@ -38,15 +38,28 @@ Currency BrandOwnValue(const QString& Brand, const QString& SDate, double Count)
 
 }  // namespace
 
-Currency ToBaseValue(const QString& MType, const QString& SDate, Currency Value) {
+namespace {
+
+Currency ConvertedToBase(bool Base, const QString& MType, const QString& SDate, Currency Value) {
+  long double x = Value.ToExtended();
+  if (!Base) x *= MRateOf(MType, SDate);
+  return Rounded(BaseMTypeDecimals, x);
+}
+
+// ToBaseValue, told whether MType is the base currency.
+[[gnu::always_inline]] inline Currency ToBaseValueOf(bool Base, const QString& MType, const QString& SDate, Currency Value) {
   // An amount already in the base currency with no more decimals than it has stays as it is.
-  if (IsBaseMType(MType) && BaseMTypeDecimals >= 0 && BaseMTypeDecimals <= 4) {
+  if (Base && BaseMTypeDecimals >= 0 && BaseMTypeDecimals <= 4) {
     static constexpr int64_t kUnit[] = {10000, 1000, 100, 10, 1};
     if (Value.raw % kUnit[BaseMTypeDecimals] == 0) return Value;
   }
-  long double x = Value.ToExtended();
-  if (!IsBaseMType(MType)) x *= MRateOf(MType, SDate);
-  return Rounded(BaseMTypeDecimals, x);
+  return ConvertedToBase(Base, MType, SDate, Value);
+}
+
+}  // namespace
+
+Currency ToBaseValue(const QString& MType, const QString& SDate, Currency Value) {
+  return ToBaseValueOf(IsBaseMType(MType), MType, SDate, Value);
 }
 
 Currency ConvertMTypeValue(const QString& FromMType, const QString& ToMType, const QString& SDate, Currency Value) {
@@ -174,78 +187,182 @@ void SwapAccCatValue(QString& AccNo, QString& CatNo, Currency& AValue, Currency&
 
 void SwapActData(TActData& Line) { SwapAccCat(Line.AccNo, Line.CatNo, Line.AValue, Line.BCount, Line.CValue); }
 
+namespace nk {
+
+SideCodeFacts::SideCodeFacts(const QString& Code) : code_(&Code), class_(CodeClass(Code)), sub_(CodeSubKind(Code)) {}
+
+void SideCodeFacts::LookUpMType() const {
+  mtype_ = CachedAccMType(*code_);
+  base_ = IsBaseMType(mtype_) ? 1 : 0;
+}
+
+void SideCodeFacts::LookUpCash() const { cash_ = PassIsCashAcc(*code_) ? 1 : 0; }
+
 namespace {
 
 bool IsMarginTrade(TTRType t) {
   return t == ttPossSell || t == ttPossBuy || (t >= ttCreSell && t <= ttSellBack);
 }
 
-// Cash-flow row and amount of a line whose account side is the cash account.
-void CashFlowSide(const TActData& Line, QString& Code, Currency& Value) {
-  GetCashFlowCatNo(Line.AccNo, Line.CatNo, Line.TRType, Code, Line.AValue);
-  Value = ToBaseValue(nk::PassAccMType(Line.AccNo), Line.JDate, Line.AValue);
+bool IsAccountClass(QChar c) { return c == u'1' || c == u'2'; }
+// IsAccNo, IsBrandCode and IsIncExpCat of a code.
+bool IsAccNoCode(const SideCodeFacts& f) { return IsAccountClass(f.Class()) && f.SubKind() != u'5'; }
+bool IsBrandCodeOf(const SideCodeFacts& f) { return f.SubKind() == u'5'; }
+bool IsIncExpCode(const SideCodeFacts& f) { return f.Class() == u'6' || f.Class() == u'7'; }
+
+Currency BaseValue(const SideCodeFacts& f, const SideLine& l, Currency Value) {
+  return ToBaseValueOf(f.BaseMType(), f.MType(), *l.date, Value);
+}
+
+// Cash-flow row and amount of a line whose account side is the cash account (Acc), after the
+// account side of a transfer has been put first: the row by the counter code, the amount the
+// account side's in the base currency.
+void CashFlowSide(const SideCodeFacts& Acc, const SideCodeFacts& Cat, const SideLine& l, Currency AValue, SideCode& Code,
+                  Currency& Value) {
+  Code.kind = SideCode::kCashFlow;
+  Code.cashFlow = CashFlowRow(Acc.SubKind(), Cat.Class(), Cat.SubKind(), l.trType, AValue);
+  Value = BaseValue(Acc, l, AValue);
 }
 
 }  // namespace
 
-bool GetActSideValue(int Side, const TActData& Line, QString& Code, Currency& Value) {
-  // Code is written only by the side that has one: the others leave it as the zero code.
+namespace {
+
+// Side 1: the account.
+inline bool AccountSide(const SideLine& l, SideCode& Code, Currency& Value) {
+  Code.kind = SideCode::kAcc;
+  Value = l.aValue;
+  return true;
+}
+
+// Side 2: an income or expense category (in the base currency), a counter account, a brand.
+inline bool CounterSide(const SideLine& l, SideCode& Code, Currency& Value) {
+  const SideCodeFacts& acc = *l.acc;
+  const SideCodeFacts& cat = *l.cat;
   Value = {};
-  bool set = false;
+  Code.kind = SideCode::kCat;
+  if (IsIncExpCode(cat)) {
+    Value = BaseValue(acc, l, IsBrandCodeOf(acc) ? -l.cValue : l.aValue);
+    return true;
+  }
+  if (IsAccNoCode(cat)) {
+    Value = l.cValue.IsZero() ? -l.aValue : l.cValue;
+    return true;
+  }
+  if (IsBrandCodeOf(cat)) {
+    Value = l.cValue;
+    return true;
+  }
+  return false;
+}
+
+// Side 3: the unsettled cash of a margin trade.
+inline bool MarginSide(const SideLine& l, SideCode& Code, Currency& Value) {
+  Value = {};
+  if (!l.marginFlag || !IsMarginTrade(l.trType)) return false;
+  Code.kind = SideCode::kMargin;
+  const bool buying = l.trType == ttPossBuy || l.trType == ttBuyBack || l.trType == ttCreBuy;
+  Value = buying ? -(l.aValue + l.iValue) : -(l.aValue - l.iValue);
+  return true;
+}
+
+// Side 4: the transfer category, with the amount of the side whose currency code is lower.
+inline bool MoveSide(const SideLine& l, SideCode& Code, Currency& Value) {
+  Value = {};
+  if (!l.moveFlag) return false;
+  const SideCodeFacts& acc = *l.acc;
+  const SideCodeFacts& cat = *l.cat;
+  Code.kind = SideCode::kMove;
+  if (!MoveClasses(acc.Class(), cat.Class(), l.aValue, Code.from, Code.to)) Code.from = Code.to = QChar();
+  Value = acc.MType() > cat.MType() ? BaseValue(cat, l, l.cValue) : BaseValue(acc, l, l.aValue);
+  if (Value.raw < 0) Value = -Value;
+  return true;
+}
+
+// Side 5: the cash flow of a line on the cash account, or of a transfer with the cash account
+// on one side only.
+inline bool CashSide(const SideLine& l, SideCode& Code, Currency& Value) {
+  const SideCodeFacts& acc = *l.acc;
+  const SideCodeFacts& cat = *l.cat;
+  Value = {};
+  if (l.moveFlag) {
+    const bool accCash = acc.Cash();
+    if (accCash == cat.Cash()) return false;
+    if (accCash) {
+      CashFlowSide(acc, cat, l, l.aValue, Code, Value);
+    } else if (IsAccNoCode(cat)) {
+      // Swapped as SwapAccCat swaps: the counter account first.
+      CashFlowSide(cat, acc, l, l.cValue.IsZero() ? -l.aValue : l.cValue, Code, Value);
+    } else if (IsBrandCodeOf(cat)) {
+      CashFlowSide(cat, acc, l, l.cValue, Code, Value);
+    } else {
+      CashFlowSide(acc, cat, l, l.aValue, Code, Value);
+    }
+    return true;
+  }
+  if (acc.Cash()) {
+    CashFlowSide(acc, cat, l, l.aValue, Code, Value);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool SideRule(int Side, const SideLine& l, SideCode& Code, Currency& Value) {
   switch (Side) {
-    case 1:
-      Code = Line.AccNo;
-      Value = Line.AValue;
-      set = true;
-      break;
-    case 2:
-      if (IsIncExpCat(Line.CatNo)) {
-        Code = Line.CatNo;
-        set = true;
-        Value = ToBaseValue(nk::CachedAccMType(Line.AccNo), Line.JDate, IsBrandCode(Line.AccNo) ? -Line.CValue : Line.AValue);
-      } else if (IsAccNo(Line.CatNo)) {
-        Code = Line.CatNo;
-        set = true;
-        Value = Line.CValue.IsZero() ? -Line.AValue : Line.CValue;
-      } else if (IsBrandCode(Line.CatNo)) {
-        Code = Line.CatNo;
-        set = true;
-        Value = Line.CValue;
-      }
-      break;
-    case 3:
-      if (IsTradeAct(Line.ActType, true) && IsMarginTrade(Line.TRType)) {
-        Code = Line.AccNo;
-        set = true;
-        if (Code.size() >= 2) Code[1] = u'S';
-        const bool buying = Line.TRType == ttPossBuy || Line.TRType == ttBuyBack || Line.TRType == ttCreBuy;
-        Value = buying ? -(Line.AValue + Line.IValue) : -(Line.AValue - Line.IValue);
-      }
-      break;
-    case 4:
-      if (IsMoveAct(Line.ActType, false)) {
-        GetMoveCatNo(Line.AccNo, Line.CatNo, Code, Line.AValue);
-        set = true;
-        const QString accM = nk::PassAccMType(Line.AccNo), catM = nk::PassAccMType(Line.CatNo);
-        Value = accM > catM ? ToBaseValue(catM, Line.JDate, Line.CValue) : ToBaseValue(accM, Line.JDate, Line.AValue);
-        if (Value.raw < 0) Value = -Value;
-      }
-      break;
-    case 5:
-      if (IsMoveAct(Line.ActType, false)) {
-        const bool accCash = nk::PassIsCashAcc(Line.AccNo);
-        if (accCash == nk::PassIsCashAcc(Line.CatNo)) break;
-        TActData line = Line;
-        if (!accCash) SwapActData(line);
-        CashFlowSide(line, Code, Value);
-        set = true;
-      } else if (nk::PassIsCashAcc(Line.AccNo)) {
-        CashFlowSide(Line, Code, Value);
-        set = true;
-      }
-      break;
+    case 1: return AccountSide(l, Code, Value);
+    case 2: return CounterSide(l, Code, Value);
+    case 3: return MarginSide(l, Code, Value);
+    case 4: return MoveSide(l, Code, Value);
+    case 5: return CashSide(l, Code, Value);
     default:
-      break;
+      Value = {};
+      return false;
+  }
+}
+
+unsigned SideRules(const SideLine& l, SideCode (&Codes)[5], Currency (&Values)[5]) {
+  unsigned posting = 0;
+  if (AccountSide(l, Codes[0], Values[0])) posting |= 1u;
+  if (CounterSide(l, Codes[1], Values[1])) posting |= 2u;
+  if (MarginSide(l, Codes[2], Values[2])) posting |= 4u;
+  if (MoveSide(l, Codes[3], Values[3])) posting |= 8u;
+  if (CashSide(l, Codes[4], Values[4])) posting |= 16u;
+  return posting;
+}
+
+}  // namespace nk
+
+bool GetActSideValue(int Side, const TActData& Line, QString& Code, Currency& Value) {
+  const nk::SideCodeFacts acc(Line.AccNo), cat(Line.CatNo);
+  nk::SideLine l;
+  l.acc = &acc;
+  l.cat = &cat;
+  l.marginFlag = IsTradeAct(Line.ActType, true);
+  l.moveFlag = IsMoveAct(Line.ActType, false);
+  l.trType = Line.TRType;
+  l.aValue = Line.AValue;
+  l.cValue = Line.CValue;
+  l.iValue = Line.IValue;
+  l.date = &Line.JDate;
+  nk::SideCode rule;
+  // Code is written only by the side that has one: the others leave it as the zero code.
+  const bool set = nk::SideRule(Side, l, rule, Value);
+  if (set) {
+    switch (rule.kind) {
+      case nk::SideCode::kAcc: Code = Line.AccNo; break;
+      case nk::SideCode::kCat: Code = Line.CatNo; break;
+      case nk::SideCode::kMargin:
+        Code = Line.AccNo;
+        if (Code.size() >= 2) Code[1] = u'S';
+        break;
+      case nk::SideCode::kMove:
+        if (rule.from.isNull()) Code = nk::kZeroCode;
+        else Code = QStringLiteral("MS9") + rule.from + rule.to + QStringLiteral("000");
+        break;
+      case nk::SideCode::kCashFlow: Code = CashFlowRowCode(rule.cashFlow); break;
+    }
   }
   if (!set || IsZeroText(Code)) {
     if (Code.size() != 8 || !IsZeroText(Code)) Code = nk::kZeroCode;

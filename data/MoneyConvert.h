@@ -32,6 +32,77 @@ Currency GetAccInfoStartValue(const QString& Row);
 // ("00000000" otherwise) and Value its amount (category sides in the base currency).
 bool GetActSideValue(int Side, const TActData& Line, QString& Code, Currency& Value);
 
+namespace nk {
+
+// What the sides of a line ask of its account or counter code: its class, kind and sub-kind
+// characters, and (each worked out when first asked, then kept) its currency and whether it
+// counts in the cash flow. The code text must outlive the facts. A pass over the journal keeps
+// one of these per code, so its lines ask nothing twice.
+class SideCodeFacts {
+ public:
+  explicit SideCodeFacts(const QString& Code);
+  const QString& Code() const { return *code_; }
+  QChar Class() const { return class_; }
+  QChar SubKind() const { return sub_; }
+  // CachedAccMType(Code), and whether it is the base currency.
+  const QString& MType() const {
+    if (base_ < 0) LookUpMType();
+    return mtype_;
+  }
+  bool BaseMType() const {
+    if (base_ < 0) LookUpMType();
+    return base_ == 1;
+  }
+  // PassIsCashAcc(Code).
+  bool Cash() const {
+    if (cash_ < 0) LookUpCash();
+    return cash_ == 1;
+  }
+
+ private:
+  void LookUpMType() const;
+  void LookUpCash() const;
+
+  const QString* code_;
+  QChar class_, sub_;
+  mutable QString mtype_;
+  mutable int8_t base_ = -1, cash_ = -1;  // -1 until asked
+};
+
+// A line as its sides see it.
+struct SideLine {
+  const SideCodeFacts* acc = nullptr;  // AccNo
+  const SideCodeFacts* cat = nullptr;  // CatNo
+  bool marginFlag = false;             // IsTradeAct(ActType, true)
+  bool moveFlag = false;               // IsMoveAct(ActType, false)
+  TTRType trType = ttNone;
+  Currency aValue, cValue, iValue;
+  const QString* date = nullptr;  // JDate, for rates
+};
+
+// The code a side posts to, as a rule over the line's codes.
+struct SideCode {
+  enum Kind : uint8_t {
+    kAcc,       // AccNo
+    kCat,       // CatNo
+    kMargin,    // AccNo with "S" as its second character
+    kMove,      // "MS9" + from class + to class + "000"; the zero code when from is null
+    kCashFlow,  // CashFlowRowCode(cashFlow)
+  };
+  Kind kind = kAcc;
+  QChar from, to;
+  int cashFlow = 0;  // see CashFlowRow
+};
+
+// GetActSideValue over the line's facts: false when the side has no code; otherwise its code's
+// rule and Value its amount. The code may still turn out to be the zero code (no posting).
+bool SideRule(int Side, const SideLine& Line, SideCode& Code, Currency& Value);
+// SideRule of sides 1 to 5 at once, into Codes[side - 1] and Values[side - 1]; bit side - 1 of
+// the result is set for each side that has a code.
+unsigned SideRules(const SideLine& Line, SideCode (&Codes)[5], Currency (&Values)[5]);
+
+}  // namespace nk
+
 // Puts the account side of a transfer or brand move first.
 void SwapAccCat(QString& AccNo, QString& CatNo, Currency& AValue, double& BCount, Currency& CValue);
 void SwapAccCatValue(QString& AccNo, QString& CatNo, Currency& AValue, Currency& CValue);

@@ -23,7 +23,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -45,6 +47,8 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
+#include "store/AsciiField.h"
+#include "store/NKTable.h"
 #include "store/PackedCode.h"
 #include "store/TypeDef.h"
 #include "viewers/AccCarries.h"
@@ -91,8 +95,20 @@ void RemoveTableFiles(const QString& name) {
 // place, so summing an entry allocates nothing but its slot.
 using EntryKey = std::array<char, sizeof(TViewRec::VKey) - 1>;
 
-// The order of keys: their bytes compared unsigned, as the table's index orders them.
-bool KeyLess(const EntryKey& a, const EntryKey& b) { return std::memcmp(a.data(), b.data(), a.size()) < 0; }
+// The order of keys: their bytes compared unsigned, as the table's index orders them. Compared
+// eight bytes at a time as big-endian numbers (the same order), the rest byte by byte.
+[[gnu::always_inline]] inline bool KeyLess(const EntryKey& a, const EntryKey& b) {
+  std::size_t at = 0;
+  for (; at + 8 <= a.size(); at += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + at, 8);
+    std::memcpy(&y, b.data() + at, 8);
+    if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y);
+  }
+  for (; at < a.size(); ++at)
+    if (a[at] != b[at]) return uint8_t(a[at]) < uint8_t(b[at]);
+  return false;
+}
 
 EntryKey ToEntryKey(const QString& key) {
   EntryKey k{};
@@ -103,6 +119,10 @@ EntryKey ToEntryKey(const QString& key) {
 
 // ToEntryKey(head + tail), given head's key and length, and tail's key and length.
 EntryKey JoinKey(EntryKey k, qsizetype headLength, const EntryKey& tail, qsizetype tailLength) {
+  if (tailLength == 8 && headLength >= 0 && headLength <= qsizetype(k.size()) - 8) {  // a code after a date: the usual key
+    std::memcpy(k.data() + headLength, tail.data(), 8);
+    return k;
+  }
   const qsizetype n = std::min<qsizetype>(tailLength, qsizetype(k.size()) - std::min<qsizetype>(headLength, qsizetype(k.size())));
   if (n > 0) std::memcpy(k.data() + headLength, tail.data(), std::size_t(n));
   return k;
@@ -187,8 +207,14 @@ class BuildEntries {
 
   // An entry of the sweep. Should a key come twice, its sums are added up when the sweep ends.
   void AddSwept(const EntryKey& key, int64_t value) {
-    if (sealed_) Add(key, value);
-    else RunOf(key).emplace_back(key, value);
+    if (sealed_) {
+      Add(key, value);
+      return;
+    }
+    std::vector<Entry>& run = RunOf(key);
+    // Whether the run still rises strictly: then Seal has nothing to sort or to sum.
+    if (!run.empty() && !KeyLess(run.back().first, key)) (&run == &days_ ? daysRise_ : othersRise_) = false;
+    run.emplace_back(key, value);
   }
   int64_t Get(const EntryKey& key) {
     Seal();
@@ -206,25 +232,31 @@ class BuildEntries {
   void ForEachInOrder(Fn&& fn) {
     Seal();
     std::vector<Entry> extra = extra_.Take();
-    std::sort(extra.begin(), extra.end(), Less);
+    std::sort(extra.begin(), extra.end(), Less{});
     // No key is in two of the runs: the sweep's runs split by kind, and a later sum goes to
     // the hashed entries only under a key the sweep did not give.
-    const std::vector<Entry>* runs[] = {&days_, &others_, &extra};
-    std::size_t at[] = {0, 0, 0};
-    for (;;) {
-      int next = -1;
-      for (int r = 0; r < 3; ++r)
-        if (at[r] < runs[r]->size() && (next < 0 || Less((*runs[r])[at[r]], (*runs[next])[at[next]]))) next = r;
-      if (next < 0) break;
-      const Entry& e = (*runs[next])[at[next]++];
+    // The sweep gives day entries ("0") and period entries ("1") only, so its two runs follow
+    // each other in key order: merged with the hashed entries as one.
+    const auto pass = [&fn](const Entry& e) {
       if (e.second != 0) fn(e);
+    };
+    assert(days_.empty() || others_.empty() || Less{}(days_.back(), others_.front()));
+    auto x = extra.begin();
+    for (const std::vector<Entry>* run : {&days_, &others_}) {
+      for (const Entry& e : *run) {
+        for (; x != extra.end() && Less{}(*x, e); ++x) pass(*x);
+        pass(e);
+      }
     }
+    for (; x != extra.end(); ++x) pass(*x);
     days_ = {};
     others_ = {};
   }
 
  private:
-  static bool Less(const Entry& a, const Entry& b) { return KeyLess(a.first, b.first); }
+  struct Less {
+    bool operator()(const Entry& a, const Entry& b) const { return KeyLess(a.first, b.first); }
+  };
   std::vector<Entry>& RunOf(const EntryKey& key) { return key[0] == '0' ? days_ : others_; }
 
   // Puts each run of the sweep in key order, equal keys summed into one entry.
@@ -232,7 +264,8 @@ class BuildEntries {
     if (sealed_) return;
     sealed_ = true;
     for (std::vector<Entry>* run : {&days_, &others_}) {
-      if (!std::is_sorted(run->begin(), run->end(), Less)) std::sort(run->begin(), run->end(), Less);
+      if (run == &days_ ? daysRise_ : othersRise_) continue;
+      if (!std::is_sorted(run->begin(), run->end(), Less{})) std::sort(run->begin(), run->end(), Less{});
       auto out = std::adjacent_find(run->begin(), run->end(), [](const Entry& a, const Entry& b) { return a.first == b.first; });
       if (out == run->end()) continue;
       for (auto it = out + 1; it != run->end(); ++it) {
@@ -250,6 +283,7 @@ class BuildEntries {
   }
 
   bool sealed_ = false;
+  bool daysRise_ = true, othersRise_ = true;  // each run's keys so far in strictly rising order
   std::vector<Entry> days_;    // the sweep's day entries ("0")
   std::vector<Entry> others_;  // the sweep's other entries
   HashedEntries extra_;        // sums made after the sweep under keys it did not give
@@ -361,11 +395,24 @@ void TDataForm::ViewerAccCarryMake(const QString& AData) {
   const TDateTime start = ParseDate(GetTabField(AData, 6));
   if (start == 0) return;
   Currency total;
-  for (TDateTime d = MonthStart(start); d != 0 && d < CurMonthStart;) {
-    total += GetViewerValue(u'1' + DateKey(d) + code);
+  // One key, kind + month + code, rewritten in place: a month's date serves its period sum and
+  // then the carry into the month after it.
+  TDateTime d = MonthStart(start);
+  QString key = u'1' + DateKey(d) + code;
+  const qsizetype dateLength = key.size() - 1 - code.size();
+  const auto setDate = [&](TDateTime month) {
+    const QString text = DateKey(month);
+    if (text.size() == dateLength) std::copy(text.begin(), text.end(), key.begin() + 1);
+    else key = key.at(0) + text + code;
+  };
+  while (d != 0 && d < CurMonthStart) {
+    key[0] = u'1';
+    total += GetViewerValue(key);
     d = NextMonthStart(d);
     if (d == 0) break;
-    AddViewerValue(u'A' + DateKey(d) + code, total);
+    setDate(d);
+    key[0] = u'A';
+    AddViewerValue(key, total);
   }
 }
 
@@ -404,12 +451,100 @@ struct RowSums {
     if (!nk::PackCode(code, packed)) return list->IndexOfKey(code);
     return positions.Find(packed, [&] { return list->IndexOfKey(code); });
   }
-  void Add(int i, Currency amount) {
+  // IndexOf for a code already packed (eight plain characters).
+  int IndexOfPacked(uint64_t packed) {
+    if (!list) return -1;
+    return positions.Find(packed, [&] { return list->IndexOfKey(UnpackedCode(packed)); });
+  }
+  static QString UnpackedCode(uint64_t packed) {
+    char text[sizeof packed];
+    std::memcpy(text, &packed, sizeof packed);
+    return QString::fromLatin1(text, qsizetype(strnlen(text, sizeof text)));
+  }
+  [[gnu::always_inline]] void Add(int i, Currency amount) {
     if (day[i].IsZero()) dayTouched.push_back(i);
     day[i] += amount;
     if (month[i].IsZero()) monthTouched.push_back(i);
     month[i] += amount;
   }
+};
+
+// The fields of a journal record that the viewer's sums read, straight from the record's bytes,
+// for a record in the plain form: account and counter codes of eight ASCII characters, a type
+// of seven, no trade. Such a record reads through ActualDataGet as these bytes, with no trade
+// amounts; any other goes through ActualDataGet.
+struct PlainRecord {
+  uint64_t acc = 0, cat = 0;  // the codes, packed (character i in byte i)
+  bool move = false;          // IsMoveAct(ActType, false)
+  Currency aValue, cValue;
+
+  static bool ReadCode(const char* field, uint64_t& packed) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    uint64_t w;
+    std::memcpy(&w, field, sizeof w);
+    if (((w - kOnes) & ~w & kHighs) != 0 || (w & kHighs) != 0 || field[8] != 0) return false;  // a NUL, not ASCII, too long
+    packed = w;
+    return true;
+  }
+  bool Read(const char* rec) {
+    static_assert(sizeof(TActRec::JAccNo) == 9 && sizeof(TActRec::JCatNo) == 9 && sizeof(TActRec::JActType) == 8);
+    if (!ReadCode(rec + offsetof(TActRec, JAccNo), acc) || !ReadCode(rec + offsetof(TActRec, JCatNo), cat)) return false;
+    const char* type = rec + offsetof(TActRec, JActType);
+    bool ascii = true;
+    if (nk::AsciiFieldLength(type, sizeof(TActRec::JActType), ascii) != 7 || !ascii || type[3] != '0') return false;
+    move = type[4] != '0';
+    std::memcpy(&aValue, rec + offsetof(TActRec, JAValue), sizeof aValue);
+    std::memcpy(&cValue, rec + offsetof(TActRec, JCValue), sizeof cValue);
+    return true;
+  }
+};
+
+// The codes the sweep has met, each with its facts, looked up by packed code. The texts stay
+// where they are made (the facts point at them).
+class SweptCodes {
+ public:
+  struct Code {
+    explicit Code(QString t) : text(std::move(t)), facts(text) {}
+    QString text;
+    nk::SideCodeFacts facts;
+  };
+  const Code& Of(uint64_t packed) {
+    return *index_.Find(packed, [&] { return &codes_.emplace_back(RowSums::UnpackedCode(packed)); });
+  }
+
+ private:
+  std::deque<Code> codes_;
+  nk::PackedCodeTable<const Code*> index_;
+};
+
+// The packed code of a side's rule on a plain record; the packed zero code when it has none.
+class SideCodePacker {
+ public:
+  SideCodePacker() {
+    for (int row = 0; row < 7; ++row) nk::PackCode(CashFlowRowCode(row), cashFlow_[row]);
+    nk::PackCode(nk::kZeroCode, zero_);
+  }
+  uint64_t Zero() const { return zero_; }
+  uint64_t Of(const nk::SideCode& rule, const PlainRecord& r) const {
+    switch (rule.kind) {
+      case nk::SideCode::kAcc: return r.acc;
+      case nk::SideCode::kCat: return r.cat;
+      case nk::SideCode::kMargin: return (r.acc & ~uint64_t(0xFF00)) | uint64_t('S') << 8;
+      case nk::SideCode::kMove: {
+        if (rule.from.isNull()) return zero_;
+        const char code[8] = {'M', 'S', '9', char(rule.from.unicode()), char(rule.to.unicode()), '0', '0', '0'};
+        uint64_t packed;
+        std::memcpy(&packed, code, sizeof packed);
+        return packed;
+      }
+      case nk::SideCode::kCashFlow: return cashFlow_[rule.cashFlow >= 1 && rule.cashFlow <= 6 ? rule.cashFlow : 0];
+    }
+    return zero_;
+  }
+
+ private:
+  uint64_t cashFlow_[7] = {};
+  uint64_t zero_ = 0;
 };
 
 // Appends the entries, in key order, as record slots of the fresh (empty, closed) table's data
@@ -511,17 +646,30 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     if (gPendingViewer) gPendingViewer->clear();  // the rebuild counts the lines already written
     TradeTable->Open(2);
 
+    // The kind and date part of a date's keys (empty past the viewer's range, where nothing
+    // is written), put together once for both lists.
+    struct KeyHead {
+      EntryKey key;
+      qsizetype length = 0;
+      bool write = false;
+    };
+    const auto headOf = [](QChar kind, TDateTime d) {
+      KeyHead h;
+      h.write = d < ViewerLimitDate;
+      const QString prefix = h.write ? kind + DateKey(d) : QString();
+      h.key = ToEntryKey(prefix);
+      h.length = prefix.size();
+      return h;
+    };
     const auto writeOut = [this, &entries](RowSums& sums, std::vector<Currency>& sumsOf, std::vector<int>& touched,
-                                           QChar kind, TDateTime d) {
-      // The kind and date part of the keys once per date, the code once per row: the keys are
-      // put together in place, as AddViewerValue would sum them during the rebuild, and handed
-      // over in key order (the rows in the order of their codes).
-      const QString prefix = d < ViewerLimitDate ? kind + DateKey(d) : QString();
-      const EntryKey prefixKey = ToEntryKey(prefix);
+                                           const KeyHead& head) {
+      // The code part once per row: the keys are put together in place, as AddViewerValue
+      // would sum them during the rebuild, and handed over in key order (the rows in the order
+      // of their codes).
       std::sort(touched.begin(), touched.end(), [&sums](int a, int b) { return sums.rank[size_t(a)] < sums.rank[size_t(b)]; });
       for (int i : touched) {
-        if (i > 0 && !sumsOf[i].IsZero() && d < ViewerLimitDate) {
-          entries.AddSwept(JoinKey(prefixKey, prefix.size(), sums.codeKeys[size_t(i)], sums.codes[size_t(i)].size()), sumsOf[i].raw);
+        if (i > 0 && !sumsOf[i].IsZero() && head.write) {
+          entries.AddSwept(JoinKey(head.key, head.length, sums.codeKeys[size_t(i)], sums.codes[size_t(i)].size()), sumsOf[i].raw);
           DataChanged = true;
         }
         sumsOf[i] = {};
@@ -530,46 +678,93 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     };
     const auto writeDays = [&](TDateTime d) {
       if (d == 0) return;
-      writeOut(acc, acc.day, acc.dayTouched, u'0', d);
-      writeOut(cat, cat.day, cat.dayTouched, u'0', d);
+      const KeyHead head = headOf(u'0', d);
+      writeOut(acc, acc.day, acc.dayTouched, head);
+      writeOut(cat, cat.day, cat.dayTouched, head);
     };
     const auto writeMonths = [&](TDateTime m) {
       if (m == 0) return;
-      writeOut(acc, acc.month, acc.monthTouched, u'1', m);
-      writeOut(cat, cat.month, cat.monthTouched, u'1', m);
+      const KeyHead head = headOf(u'1', m);
+      writeOut(acc, acc.month, acc.monthTouched, head);
+      writeOut(cat, cat.month, cat.monthTouched, head);
     };
 
     TDateTime curDay = 0, curMonth = 0;
+    const auto stepDate = [&](TDateTime date) {
+      if (date <= curDay) return;
+      writeDays(curDay);
+      curDay = date;
+      const TDateTime month = MonthStart(date);
+      if (month > curMonth) {
+        writeMonths(curMonth);
+        curMonth = month;
+      }
+    };
+    const auto reportUnknown = [&](const TActData& line, const QString& key, bool balance) {
+      const QString text = (balance ? QStringLiteral("アカウントエラー： ") : QStringLiteral("カテゴリーエラー： ")) + key;
+      if (ShowProgBar) ProgBarHide();
+      LogLine(line, text);
+      ShowInfoMessage(text);
+      if (ShowProgBar) ProgBarShow();
+    };
     nk::KeyDateReader dates;
     TActData line;
+    // The plain records' dates as text (for rates and the progress window), made once per date.
+    QString dateText;
+    char dateBytes[10] = {};
+    SweptCodes swept;
+    const SideCodePacker packer;
     for (bool more = ActualTable->RecordCount() > 0 && !ActualTable->Eof(); more; more = ActualTable->Next()) {
+      const char* rec = nk::CanReadField(*ActualTable, 0, sizeof(TActRec)) ? ActualTable->RecordPointer() : nullptr;
+      PlainRecord plain;
+      TDateTime date = 0;
+      if (rec && plain.Read(rec) && dates.Read(rec, date)) {
+        if (dateText.isNull() || std::memcmp(dateBytes, rec, sizeof dateBytes) != 0) {
+          std::memcpy(dateBytes, rec, sizeof dateBytes);
+          dateText = QString::fromLatin1(dateBytes, sizeof dateBytes);
+        }
+        if (ShowProgBar) ProgBarStep(dateText, 1, false);
+        if (date == 0) continue;
+        stepDate(date);
+        nk::SideLine l;
+        l.acc = &swept.Of(plain.acc).facts;
+        l.cat = &swept.Of(plain.cat).facts;
+        l.moveFlag = plain.move;
+        l.aValue = plain.aValue;
+        l.cValue = plain.cValue;
+        l.date = &dateText;
+        nk::SideCode rules[5];
+        Currency amounts[5];
+        const unsigned posting = nk::SideRules(l, rules, amounts);
+        for (int side = 0; side < 5; ++side) {
+          const Currency amount = amounts[side];
+          if ((posting & (1u << side)) == 0 || amount.IsZero()) continue;
+          const uint64_t code = packer.Of(rules[side], plain);
+          if (code == packer.Zero()) continue;
+          const char first = char(code & 0xFF);
+          const bool balance = first == '1' || first == '2';
+          RowSums& sums = balance ? acc : cat;
+          const int i = sums.IndexOfPacked(code);
+          if (i > 0) {
+            sums.Add(i, amount);
+            continue;
+          }
+          ActualDataGet(line, true, false);
+          reportUnknown(line, RowSums::UnpackedCode(code), balance);
+        }
+        continue;
+      }
       ActualDataGet(line, true, false);
       if (ShowProgBar) ProgBarStep(line.JDate, 1, false);
-      TDateTime date = 0;
       if (!dates.Read(ActualTable->pRec->JKey, date)) date = ParseDate(line.JDate);
       if (date == 0) continue;
-      if (date > curDay) {
-        writeDays(curDay);
-        curDay = date;
-        const TDateTime month = MonthStart(date);
-        if (month > curMonth) {
-          writeMonths(curMonth);
-          curMonth = month;
-        }
-      }
+      stepDate(date);
       ForEachSide(line, [&](const QString& key, Currency amount) {
         const bool balance = IsBalanceKey(key);
         RowSums& sums = balance ? acc : cat;
         const int i = sums.IndexOf(key);
-        if (i > 0) {
-          sums.Add(i, amount);
-          return;
-        }
-        const QString text = (balance ? QStringLiteral("アカウントエラー： ") : QStringLiteral("カテゴリーエラー： ")) + key;
-        if (ShowProgBar) ProgBarHide();
-        LogLine(line, text);
-        ShowInfoMessage(text);
-        if (ShowProgBar) ProgBarShow();
+        if (i > 0) sums.Add(i, amount);
+        else reportUnknown(line, key, balance);
       });
     }
     writeDays(curDay);

@@ -371,6 +371,114 @@ TEST_F(ViewerTableTest, PostingRules) {
   v.Close();
 }
 
+// The code and amount of every side of lines of each kind: categories in and out, a foreign-
+// currency account, transfers into and out of the cash account from either side (the cash
+// flow then takes the cash account's side), a card, brand holdings on either side, a margin
+// trade. A side that does not post gives the zero code.
+TEST_F(ViewerTableTest, SidesOfEachKindOfLine) {
+  struct Side {
+    const char* code;  // nullptr: the side does not post
+    int amount;
+  };
+  const struct {
+    const char* what;
+    const char* accNo;
+    const char* catNo;
+    const char* actType;
+    TTRType trType;
+    int aValue, cValue, iValue;
+    Side sides[5];
+  } cases[] = {
+      {"cash to expense", "1A000001", "7A000001", "0000000", ttNone, -500, 0, 0,
+       {{"1A000001", -500}, {"7A000001", -500}, {}, {}, {"9S700001", -500}}},
+      {"income to the bank", "1A000002", "6A000001", "0000000", ttNone, 1000, 0, 0,
+       {{"1A000002", 1000}, {"6A000001", 1000}, {}, {}, {}}},
+      // 10 dollars at 150 yen (the rate from 2024/02/01).
+      {"dollar expense", "1A000003", "7A000002", "0000000", ttNone, -10, 0, 0,
+       {{"1A000003", -10}, {"7A000002", -1500}, {}, {}, {}}},
+      {"bank into cash, cash side first", "1A000001", "1A000002", "0000200", ttNone, 300, 0, 0,
+       {{"1A000001", 300}, {"1A000002", -300}, {}, {"MS911000", 300}, {"9S600002", 300}}},
+      {"bank into cash, bank side first", "1A000002", "1A000001", "0000200", ttNone, -300, 0, 0,
+       {{"1A000002", -300}, {"1A000001", 300}, {}, {"MS911000", 300}, {"9S600002", 300}}},
+      {"cash out to the card", "2A000007", "1A000001", "0000200", ttNone, 2000, 0, 0,
+       {{"2A000007", 2000}, {"1A000001", -2000}, {}, {"MS912000", 2000}, {"9S700002", -2000}}},
+      // Between currencies each side names its amount; the move counts the lower currency code's.
+      {"dollars bought with cash", "1A000001", "1A000003", "0000200", ttNone, -3000, 20, 0,
+       {{"1A000001", -3000}, {"1A000003", 20}, {}, {"MS911000", 3000}, {"9S700002", -3000}}},
+      {"dollars sold into cash", "1A000003", "1A000001", "0000200", ttNone, -20, 3000, 0,
+       {{"1A000003", -20}, {"1A000001", 3000}, {}, {"MS911000", 3000}, {"9S600002", 3000}}},
+      {"brand bought with cash", "1A000001", "1A510001", "0000100", ttNone, -5000, 5000, 0,
+       {{"1A000001", -5000}, {"1A510001", 5000}, {}, {"MS911000", 5000}, {"9S700003", -5000}}},
+      {"brand bought with cash, brand side first", "1A510001", "1A000001", "0000100", ttNone, 5000, -5000, 0,
+       {{"1A510001", 5000}, {"1A000001", -5000}, {}, {"MS911000", 5000}, {"9S700003", -5000}}},
+      {"brand bought from the bank", "1A000002", "1A510001", "0000100", ttNone, -5000, 5000, 0,
+       {{"1A000002", -5000}, {"1A510001", 5000}, {}, {"MS911000", 5000}, {}}},
+      {"margin sell", "1A500004", "00000000", "0001000", ttCreSell, 0, 0, 700,
+       {{"1A500004", 0}, {}, {"1S500004", 700}, {}, {}}},
+      {"margin buy back", "1A500004", "00000000", "0001000", ttBuyBack, 100, 0, 40,
+       {{"1A500004", 100}, {}, {"1S500004", -140}, {}, {}}},
+      {"no account", "00000000", "7A000001", "0000000", ttNone, -5, 0, 0,
+       {{}, {"7A000001", -5}, {}, {}, {}}},
+  };
+  for (const auto& c : cases) {
+    TActData l;
+    l.JDate = QStringLiteral("2024/03/01");
+    l.AccNo = QString::fromLatin1(c.accNo);
+    l.CatNo = QString::fromLatin1(c.catNo);
+    l.ActType = QString::fromLatin1(c.actType);
+    l.TRType = c.trType;
+    l.AValue = Currency::FromInt(c.aValue);
+    l.CValue = Currency::FromInt(c.cValue);
+    l.IValue = Currency::FromInt(c.iValue);
+    for (int side = 1; side <= 5; ++side) {
+      const Side& want = c.sides[side - 1];
+      QString code = QStringLiteral("left over");
+      Currency amount;
+      const bool posts = GetActSideValue(side, l, code, amount);
+      EXPECT_EQ(posts, want.code != nullptr) << c.what << ", side " << side;
+      EXPECT_EQ(code, QString::fromLatin1(want.code ? want.code : "00000000")) << c.what << ", side " << side;
+      if (posts) EXPECT_EQ(amount, Currency::FromInt(want.amount)) << c.what << ", side " << side;
+    }
+  }
+}
+
+// The rebuild reads most records straight from their bytes and the others (a trade flag, a type
+// stored short) through the journal's own reader: a journal of both, on the same days, sums as
+// the lines' sides say.
+TEST_F(ViewerTableTest, RebuildSumsPlainAndOtherRecordsAlike) {
+  SetPeriods(1, "2024/03/10", "2024/08/15");
+  std::mt19937 rng(99);
+  std::vector<Line> lines;
+  TActualTable& a = *form->ActualTable;
+  a.Open(2);
+  for (int i = 0; i < 300; ++i) {
+    Line l{QString(), RandomLine(rng, D("2023/01/01"), 500)};
+    l.key = l.data.JDate + QStringLiteral("0000") + QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0')) + "0000";
+    StoreLine(a, l.key, l.data);
+    switch (i % 3) {
+      case 1:  // the type stored without its last two flags, read as "…00"
+        a.Find(l.key.mid(14));
+        a.Edit();
+        a.SetJActType(l.data.ActType.left(5));
+        a.Post();
+        break;
+      case 2:  // a trade flag with no trade behind it: no trade amounts, sides as before
+        l.data.ActType[3] = u'2';
+        a.Find(l.key.mid(14));
+        a.Edit();
+        a.SetJActType(l.data.ActType);
+        a.Post();
+        break;
+      default:
+        break;
+    }
+    lines.push_back(l);
+  }
+  a.Close();
+  form->ViewerMake(false);
+  EXPECT_EQ(ReadViewer(), BruteForce(lines));
+}
+
 TEST_F(ViewerTableTest, MarginTradeLineWithoutAccountAmountsPostsItsUnsettledCash) {
   SetPeriods(1, "2024/06/10", "2027/04/01");
   TActData l;
