@@ -92,9 +92,12 @@ void Tick(const std::shared_ptr<Driven>& d) {
   if (!d->running.empty()) {
     // Only a pop-up that the step opened, waiting in its own loop, lets the next step in; a
     // step that handles events or waits a few milliseconds (an animation) is not overtaken.
+    // A pop-up of another modal window that the step opened (a dialog with steps of its own)
+    // is that window's matter: these steps wait until it has closed.
     const Running& step = d->running.back();
     QWidget* popup = QApplication::activePopupWidget();
-    if (level <= step.level || popup == nullptr || popup == step.popup) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (level <= step.level || popup == nullptr || popup == step.popup || (modal != nullptr && modal != d->window)) {
       Later(d);
       return;
     }
