@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/OutsideAmount.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
@@ -51,17 +52,28 @@ void CalcAxisScale(double& MaxValue, double& MinValue, double& Interval, int Dec
   // finest step there is (10^-5 would round to nothing and the search below would never end).
   const int d = std::clamp(Decimals, 0, 4);
   const double u = std::max(0.0001, std::round(std::pow(10.0, -(d + 1)) * 10000) / 10000);
-  double step = u;
+  // g: the unit of the top and of the step; the step is a whole number of units, about a tenth
+  // of the range however far the bottom lies below a small top.
+  double g = u;
   if (10 * u >= MaxValue) {
     MaxValue = 10 * u;
   } else {
-    double g = u;
     while (100 * g < MaxValue) g *= 10;
     MaxValue = StepsUp(MaxValue, g) * g;
-    step = std::max(g, StepsUp((MaxValue - MinValue) / 10, g) * g);
   }
+  const double step = std::max(g, StepsUp((MaxValue - MinValue) / 10, g) * g);
   Interval = step;
   MinValue = MaxValue - step * StepsUp(MaxValue - MinValue, step);
+}
+
+void SeriesAxis(std::vector<double>& Values, double& MaxValue, double& MinValue, double& Interval, int Decimals) {
+  MaxValue = 0, MinValue = 1e10;
+  for (double& v : Values) {
+    v = static_cast<double>(OutsideValue(v));
+    MaxValue = std::max(MaxValue, v);
+    MinValue = std::min(MinValue, v);
+  }
+  CalcAxisScale(MaxValue, MinValue, Interval, Decimals);
 }
 
 std::vector<AxisLabel> AxisLabels(double MaxValue, double MinValue, double Interval, int Decimals) {

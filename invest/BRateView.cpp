@@ -369,24 +369,14 @@ void TBRateView::BRateGraphMake() {
   std::optional<nk::OpenedRateTables> open;
   if (DataForm) open.emplace(*DataForm->MRateTable, *DataForm->BRateTable);
   if (brandPrices) {
-    MaxBRate = 0, MinBRate = 1e10;
-    for (int i = 0; i < PeriodSize; ++i) {
-      BRateValue[i] = DataForm->GetBRate(BRateBrand, FormatDateText(PeriodStart + i));
-      MaxBRate = std::max(MaxBRate, BRateValue[i]);
-      MinBRate = std::min(MinBRate, BRateValue[i]);
-    }
-    nk::CalcAxisScale(MaxBRate, MinBRate, BRateInterval, BRateDecimals);
+    for (int i = 0; i < PeriodSize; ++i) BRateValue[i] = DataForm->GetBRate(BRateBrand, FormatDateText(PeriodStart + i));
+    nk::SeriesAxis(BRateValue, MaxBRate, MinBRate, BRateInterval, BRateDecimals);
   } else {
     MaxBRate = 1, MinBRate = -1, BRateInterval = 1;
   }
   if (currencyRates) {
-    MaxMRate = 0, MinMRate = 1e10;
-    for (int i = 0; i < PeriodSize; ++i) {
-      MRateValue[i] = DataForm->GetMRate(BRateMType, FormatDateText(PeriodStart + i));
-      MaxMRate = std::max(MaxMRate, MRateValue[i]);
-      MinMRate = std::min(MinMRate, MRateValue[i]);
-    }
-    nk::CalcAxisScale(MaxMRate, MinMRate, MRateInterval, MRateDecimals);
+    for (int i = 0; i < PeriodSize; ++i) MRateValue[i] = DataForm->GetMRate(BRateMType, FormatDateText(PeriodStart + i));
+    nk::SeriesAxis(MRateValue, MaxMRate, MinMRate, MRateInterval, MRateDecimals);
   } else {
     MaxMRate = 1, MinMRate = -1, MRateInterval = 1;
   }

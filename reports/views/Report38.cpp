@@ -52,8 +52,6 @@ void GraphLine(TCanvas& Canvas, TColor Colour, int Width, TPenStyle Style, int X
   Canvas.LineTo(p.Right, p.Bottom);
 }
 
-int RoundEven(double x) { return static_cast<int>(std::lrint(x)); }
-
 QString BrandKindName(const QString& Brand) {
   const QChar k = Brand.isEmpty() ? QChar() : Brand[0];
   if (k == u'1') return QStringLiteral("株式");
@@ -62,15 +60,7 @@ QString BrandKindName(const QString& Brand) {
   return QStringLiteral("その他");
 }
 
-QString Amount(uint8_t MinDec, uint8_t MaxDec, long double X) {
-  return FormatValueZero(QString(), MinDec, MaxDec, X, QStringLiteral("n"), QString());
-}
-
 }  // namespace
-
-void AxisRange(double& Interval, double& Max, double& Min, int Decimals) {
-  nk::CalcAxisScale(Max, Min, Interval, Decimals);
-}
 
 RateSeries ReadRateSeries(TRateType RateType, const QString& Key, TDateTime Start, int PeriodSize, int Decimals) {
   RateSeries s;
@@ -81,17 +71,11 @@ RateSeries ReadRateSeries(TRateType RateType, const QString& Key, TDateTime Star
   if (!(brand ? DataForm->BRateExist(Key) : DataForm->MRateExist(Key))) return s;
   // The tables stay open over the days (the existence check above opens and closes its own).
   const nk::OpenedRateTables open(*DataForm->MRateTable, *DataForm->BRateTable);
-  s.Max = 0;
-  s.Min = 1e10;
   for (int i = 0; i < PeriodSize; ++i) {
     const QString day = FormatDateText(Start + i);
-    const double v = brand ? DataForm->GetBRate(Key, day) : DataForm->GetMRate(Key, day);
-    s.Value[static_cast<size_t>(i)] = v;
-    s.Max = std::max(s.Max, v);
-    s.Min = std::min(s.Min, v);
+    s.Value[static_cast<size_t>(i)] = brand ? DataForm->GetBRate(Key, day) : DataForm->GetMRate(Key, day);
   }
-  AxisRange(s.Interval, s.Max, s.Min, Decimals);
-  return s;
+  return MakeRateSeries(std::move(s.Value), Decimals);
 }
 
 QString BRateLegendCaption(int ARow) {
@@ -163,18 +147,15 @@ TReport38Form::TReport38Form(QWidget* parent) : TGraphReportForm(parent) {
 TReport38Form::~TReport38Form() = default;
 
 void TReport38Form::ReadRequest() {
-  const QString section = QStringLiteral("REPORT");
-  const nk::MemIniFile ini(nk::ReportRequestPath());
-  InvestDate = ParseDate(ini.ReadString(section, QStringLiteral("InvestDate"), QString()));
-  BRateIndex = ini.ReadInteger(section, QStringLiteral("BRateIndex"), -1);
-  BRateBrand = ini.ReadString(section, QStringLiteral("BRateBrand"), QString());
-  BRateMType = ini.ReadString(section, QStringLiteral("BRateMType"), BaseMTypeKey);
-  const int type = ini.ReadInteger(section, QStringLiteral("BRateDateType"), dt3Month);
-  // Any other period reads as three months.
-  BRateDateType = type >= dtWeek && type <= dt3Year ? static_cast<TBRateDateType>(type) : dt3Month;
-  BrandName = ini.ReadString(section, QStringLiteral("BrandName"), QString());
-  MTypeName = ini.ReadString(section, QStringLiteral("MTypeName"), QString());
-  ReadIniList(ini, QStringLiteral("BRATE"), BRateList, 0);
+  BRateRequest r = ReadBRateRequest(nk::MemIniFile(nk::ReportRequestPath()), BaseMTypeKey);
+  InvestDate = r.InvestDate;
+  BRateIndex = r.Index;
+  BRateBrand = std::move(r.Brand);
+  BRateMType = std::move(r.MType);
+  BRateDateType = r.DateType;
+  BrandName = std::move(r.BrandName);
+  MTypeName = std::move(r.MTypeName);
+  BRateList = std::move(r.Rows);
 }
 
 std::unique_ptr<TReportPrintLayout> TReport38Form::MakePrintLayout() { return std::make_unique<TPrn38Form>(*this); }
@@ -198,8 +179,9 @@ void TReport38Form::MakeGraphData() {
 }
 
 void TReport38Form::MakePageData(const QWidget* GraphArea1, const QWidget* GraphArea2) {
-  PeriodStart = nk::BRatePeriodStart(InvestDate, BRateDateType);
-  PeriodSize = std::max(2, static_cast<int>(std::lround(InvestDate - PeriodStart + 1)));
+  const BRatePeriod period = MakeBRatePeriod(InvestDate, BRateDateType);
+  PeriodStart = period.Start;
+  PeriodSize = period.Size;
   QString brandMType;
   GetBrandMType(BRateBrand, brandMType);
   const int d1 = GetMTypeDecimals(brandMType);
@@ -219,23 +201,10 @@ void TReport38Form::MakePageData(const QWidget* GraphArea1, const QWidget* Graph
   PeriodTitleSize = TextWidthIn(QStringLiteral("99/99/99"), kGothic, 9, 0) + 6;
 }
 
-int TReport38Form::DayX(const TRect& R, int r) const {
-  return R.Left + RoundEven(static_cast<double>(R.Right - R.Left) / (PeriodSize - 1) * r);
-}
+int TReport38Form::DayX(const TRect& R, int r) const { return BRateDayX(R.Left, R.Right, PeriodSize, r); }
 
 std::vector<int> TReport38Form::LabelledDays(const TRect& R) const {
-  std::vector<int> days;
-  int lastX = 0;
-  for (int r = 0; r < PeriodSize; ++r) {
-    const int x = DayX(R, r);
-    const bool edge = r == 0 || r == PeriodSize - 1;
-    if (!edge && !(x >= lastX + PeriodTitleSize && x < R.Right - PeriodTitleSize &&
-                   nk::BRateTickDay(PeriodStart + r, BRateDateType)))
-      continue;
-    days.push_back(r);
-    lastX = x;
-  }
-  return days;
+  return BRateLabelledDays(R.Left, R.Right, BRatePeriod{PeriodStart, PeriodSize}, BRateDateType, PeriodTitleSize);
 }
 
 void TReport38Form::DrawPaintBox(TRateType RateType, const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) {
@@ -253,10 +222,7 @@ void TReport38Form::DrawPaintBox(TRateType RateType, const QWidget* PaintBox, TC
   PCanvas.Font.Color = clBlack;
   if (R.Right <= R.Left || R.Bottom <= R.Top || PeriodSize < 2) return;
 
-  const double range = s.Max - s.Min;
-  const auto Y = [&](double v) {
-    return R.Bottom - (range > 0 ? RoundEven((R.Bottom - R.Top) / range * (v - s.Min)) : 0);
-  };
+  const auto Y = [&](double v) { return BRateValueY(R.Top, R.Bottom, s, v); };
   const std::vector<nk::AxisLabel> labels = nk::AxisLabels(s.Max, s.Min, s.Interval, s.Decimals);
   for (size_t k = 0; k < labels.size(); ++k) {
     const int y = Y(labels[k].Value);
@@ -289,22 +255,11 @@ QString TReport38Form::GetLegendCells(int ACol, int ARow) const {
   if (ARow == 1) return BrandKindName(BRateBrand);
   if (ARow == 2) return symbol;
   const bool held = BRateIndex >= 0 && BRateIndex < BRateList.size() && !IsZeroText(BRateBrand);
-  if (held) {
-    const QString& row = BRateList[BRateIndex];
-    const auto field = [&row](int f) { return ParseFloat(GetTabField(row, f)); };
-    switch (ARow) {
-      case 3: return Amount(0, 6, field(8));
-      case 4: return Amount(dec, 0, field(10));
-      case 5: return Amount(dec, 6, field(11));
-      case 6: return Amount(dec, 6, field(14));
-      case 7: return Amount(dec, 0, field(15));
-      default: return Amount(dec, 0, field(17));
-    }
-  }
+  if (held) return BRateHoldingText(BRateList[BRateIndex], ARow, dec);
   if (ARow == 3) return QStringLiteral("0");
   if (ARow == 6) {
     const double price = DataForm != nullptr ? DataForm->GetBRate(BRateBrand, FormatDateText(InvestDate)) : 0;
-    return Amount(dec, 6, price);
+    return FormatValueZero(QString(), dec, 6, price, QStringLiteral("n"), QString());
   }
   return QString();
 }
@@ -312,7 +267,7 @@ QString TReport38Form::GetLegendCells(int ACol, int ARow) const {
 bool TReport38Form::LegendCellRed(int ARow) const {
   if (ARow != 8 || BRateIndex < 0 || BRateIndex >= BRateList.size() || BRateBrand.isEmpty() || IsZeroText(BRateBrand))
     return false;
-  return ParseFloat(GetTabField(BRateList[BRateIndex], 17)) < 0 && nk::ColorToRGB(MinusColor) == clRed;
+  return BRateHoldingLoss(BRateList[BRateIndex]) && nk::ColorToRGB(MinusColor) == clRed;
 }
 
 void TReport38Form::LegendGridDrawCell(int ACol, int ARow, const TRect& Rect) {

@@ -3,19 +3,15 @@
 // a period ending on the valuation date, with a currency's rates over the same days beneath, a
 // legend of the brand's holding and two fixed notes. One page, no file output.
 //
-// The request's [REPORT] keys: InvestDate, BRateIndex (the legend's row of [BRATE], -1 none),
-// BRateBrand, BRateMType (default the base currency), BRateDateType (default 3 months),
-// BrandName, MTypeName; section [BRATE]: the held brands' rows, TAB fields (1-based): 8 quantity
-// held, 10 total investment, 11 moving-average unit price, 14 market price, 15 valuation,
-// 17 valuation gain or loss. Prices and rates are read from the data set's tables: the value in
-// force on each day, 0 before the first stored one.
+// The request and the arithmetic of the graphs are in Report38Data.h; prices and rates are read
+// from the data set's tables: the value in force on each day, 0 before the first stored one.
 #include <QStringList>
 
 #include <memory>
 #include <vector>
 
-#include "invest/BRateAxis.h"
 #include "reports/views/GraphReportForm.h"
+#include "reports/views/Report38Data.h"
 #include "store/TypeDef.h"
 
 class QLabel;
@@ -24,17 +20,6 @@ class TPaintBox;
 
 namespace nk::repo {
 
-// The value axis of a graph: Max and Min of the values in, the axis' top, bottom and step out.
-// The step is a power of ten of at least 0.0001 whatever Decimals is (the finest an amount
-// holds); equal values are widened first (top x 1.2, bottom down by as much).
-void AxisRange(double& Interval, double& Max, double& Min, int Decimals);
-
-// One line graph: the value of each day and its axis.
-struct RateSeries {
-  std::vector<double> Value;
-  double Max = 1, Min = -1, Interval = 1;
-  int Decimals = 0;
-};
 // The series of a brand (RateType rtBrand) or currency (rtMType) over PeriodSize days from
 // Start, read through the report library's data module; without any stored value a flat 0 on
 // the axis -1 .. 1.

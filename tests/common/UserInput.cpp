@@ -1,5 +1,7 @@
 #include "UserInput.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -63,6 +65,20 @@ QWidget* OpenPopup() { return QApplication::activePopupWidget(); }
 namespace {
 
 constexpr int kStepMs = 30;
+// How long steps wait for a modal window that a step opened and no steps drive before they
+// close it and fail the test (a test that would otherwise wait for ever).
+constexpr int kUndrivenModalMs = 20000;
+
+// The windows steps are driving now.
+QList<QPointer<QWidget>>& DrivenWindows() {
+  static QList<QPointer<QWidget>> windows;
+  return windows;
+}
+bool IsDriven(QWidget* window) {
+  for (const QPointer<QWidget>& w : DrivenWindows())
+    if (w == window) return true;
+  return false;
+}
 
 struct Running {
   int level;        // event-loop level the step started on
@@ -71,6 +87,8 @@ struct Running {
 
 struct Driven {
   QPointer<QWidget> window;
+  QPointer<QWidget> undriven;  // a modal window of a step that no steps drive, since `waited`
+  int waited = 0;
   std::vector<std::function<void()>> steps;
   std::function<void(QWidget*)> finish;  // after the last step
   size_t next = 0;
@@ -92,15 +110,32 @@ void Tick(const std::shared_ptr<Driven>& d) {
   if (!d->running.empty()) {
     // Only a pop-up that the step opened, waiting in its own loop, lets the next step in; a
     // step that handles events or waits a few milliseconds (an animation) is not overtaken.
+    // A pop-up of another modal window that the step opened (a dialog with steps of its own)
+    // is that window's matter: these steps wait until it has closed.
     const Running& step = d->running.back();
     QWidget* popup = QApplication::activePopupWidget();
-    if (level <= step.level || popup == nullptr || popup == step.popup) {
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool otherModal = modal != nullptr && modal != d->window;
+    if (otherModal && !IsDriven(modal)) {
+      if (d->undriven != modal) d->undriven = modal, d->waited = 0;
+      d->waited += kStepMs;
+      if (d->waited >= kUndrivenModalMs) {
+        ADD_FAILURE() << "a step opened the modal window \"" << modal->windowTitle().toStdString() << "\" ("
+                      << modal->metaObject()->className() << ") and no steps drive it: closed";
+        while (QWidget* open = QApplication::activePopupWidget()) open->close();
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        else modal->close();
+        d->waited = 0;
+      }
+    }
+    if (level <= step.level || popup == nullptr || popup == step.popup || otherModal) {
       Later(d);
       return;
     }
   }
   if (d->next >= d->steps.size()) {
     while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    DrivenWindows().removeAll(d->window);
     if (d->finish) d->finish(d->window);
     return;
   }
@@ -126,6 +161,8 @@ void CloseWindow(QWidget* window) {
 void DriveSteps(QWidget* window, std::vector<std::function<void()>> steps, std::function<void(QWidget*)> finish) {
   auto d = std::make_shared<Driven>();
   d->window = window;
+  DrivenWindows().removeAll(nullptr);
+  DrivenWindows().append(window);
   d->steps = std::move(steps);
   d->finish = std::move(finish);
   Later(d);

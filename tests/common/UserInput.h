@@ -31,7 +31,9 @@ QWidget* OpenPopup();
 
 // Runs `steps` one after another from the event loop once `dialog` runs its modal loop, a few
 // milliseconds apart (a step that opens a pop-up with a loop of its own is followed by the next
-// step inside that loop), then returns exec()'s result. A dialog still open after the last step
+// step inside that loop; a step that opens another modal window, driven by a RunOnModal of its
+// own, is followed by the next step once that window has closed; one that no steps drive is
+// closed after a while and fails the test), then returns exec()'s result. A dialog still open after the last step
 // is rejected (an open pop-up closed first), so a failing test never hangs.
 int RunModal(QDialog* dialog, const std::vector<std::function<void()>>& steps);
 

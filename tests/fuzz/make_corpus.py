@@ -452,6 +452,34 @@ def portfolio_seeds(folder):
     write(folder, "huge", request(["1,巨大,1,1e30,-1e30,0", "2,inf,1,1e999,NaN,0"]))
 
 
+def price_history_seeds(folder):
+    def request(keys, rows):
+        body = "[REPORT]\r\nREPORTNAME=投資の分析　報告書\r\nInvType=3\r\n"
+        body += "".join("%s=%s\r\n" % kv for kv in keys) + "\r\n[BRATE]\r\n"
+        for i, row in enumerate(rows, 1):
+            body += "%d=%s\r\n" % (i, "\t".join(row))
+        body += "COUNT=%d\r\n" % len(rows)
+        return b"\xff\xfe" + body.encode("utf-16-le")
+
+    def held(brand, name, qty, invested, average, price, value, gain):
+        row = ["0"] * 17
+        row[0], row[1], row[7], row[9], row[10], row[13], row[14], row[16] = (
+            brand, name, qty, invested, average, price, value, gain)
+        return row
+    keys = [("InvestDate", "2024/03/31"), ("BRateIndex", "0"), ("BRateBrand", "10001"), ("BRateMType", "US"),
+            ("BrandName", "トヨタ"), ("MTypeName", "米ドル")]
+    toyota = held(".210001", "トヨタ", "300", "315,000", "1,050", "1,180", "354,000", "39,000")
+    bond = held(".330001", "国債", "10", "985.5", "98.55", "99.25", "992.5", "-7")
+    for t in range(7):
+        write(folder, "period_%d" % t, request(keys + [("BRateDateType", str(t))], [toyota, bond]))
+    write(folder, "leap_day", request([("InvestDate", "2024/02/29"), ("BRateDateType", "5")], [bond]))
+    write(folder, "no_rows", request([("InvestDate", "2023/12/31"), ("BRateIndex", "-1"), ("BRateDateType", "9")], []))
+    write(folder, "huge", request(keys + [("BRateIndex", "1")],
+                                  [held(".1", "巨大", "1e30", "-1e30", "1e300", "-1e300", "1e999", "-1e999"),
+                                   held(".2", "小", "0.0000004", "-0.004", "1e-9", "0.00005", "NaN", "-0.5")]))
+    write(folder, "undated", request([("BRateIndex", "7"), ("BRateDateType", "-1")], [toyota]))
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "corpus")
     unpack_seeds(os.path.join(root, "fuzz_unpack"))
@@ -475,6 +503,7 @@ def main():
     view_rows_seeds(os.path.join(root, "fuzz_repo_viewrows"))
     status_row_seeds(os.path.join(root, "fuzz_repo_statusrows"))
     portfolio_seeds(os.path.join(root, "fuzz_repo_investgraphs"))
+    price_history_seeds(os.path.join(root, "fuzz_repo_pricehistory"))
     utf16(os.path.join(root, "fuzz_commatext"), [
         ("plain", "a,b,c"), ("quoted", '"a b","say ""hi""",,x'), ("blanks", "  a b , c,"),
         ("empty_item", '""'), ("fullwidth", "あ\u3000い,う"), ("open_quote", '"never closed')])

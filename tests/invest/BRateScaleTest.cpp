@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "invest/BRateView.h"
 #include "platform/DateTime.h"
@@ -26,6 +27,11 @@ TEST(BRateScale, CalcAxisScaleRoundsToWholeSteps) {
       {1800, 1500, 1, 1800, 1500, 100},
       {1834, 1502, 0, 1900, 1500, 100},
       {152.37, 141.02, 2, 160, 140, 10},
+      // A bottom far below a top of one unit or less still gets about ten steps (a step of one
+      // unit gave thousands of grid lines).
+      {0, -7, 2, 0.01, -7, 0.701},
+      {0.5, -2500, 0, 1, -2500, 250.1},
+      {-3, -3, 4, 0.001, -3.6, 0.3601},
   };
   for (const Case& c : cases) {
     double top = c.max, bottom = c.min, step = 0;
@@ -52,6 +58,30 @@ TEST(BRateScale, EveryDecimalCountEndsWithAPositiveStepCoveringTheValues) {
   double top = NAN, bottom = 0, step = 0;
   nk::CalcAxisScale(top, bottom, step, 2);
   EXPECT_EQ(step, 1);
+}
+
+TEST(BRateScale, SeriesValuesThatAreNotNumbersShowAsZeroAndHugeOnesAtTheAmountLimit) {
+  // A damaged price table can hold any Double: the line and the axis must agree on every value.
+  struct Case {
+    std::vector<double> values, shown;
+    double top, bottom, step;
+  } cases[] = {
+      {{100, NAN, 120}, {100, 0, 120}, 120, 0, 20},
+      {{INFINITY, 5}, {0, 5}, 5, 0, 0.5},
+      {{-INFINITY, -5}, {0, -5}, 1, -5, 0.6},
+      {{1e300, -1e300}, {9e14, -9e14}, 9e14, -9e14, 1.8e14},
+      {{-30, -10}, {-30, -10}, 1, -30, 3.1},  // the top is at least 0
+  };
+  for (const Case& c : cases) {
+    std::vector<double> values = c.values;
+    double top = 0, bottom = 0, step = 0;
+    nk::SeriesAxis(values, top, bottom, step, 0);
+    EXPECT_EQ(values, c.shown) << c.values[0];
+    EXPECT_NEAR(top, c.top, 1e-6) << c.values[0];
+    EXPECT_NEAR(bottom, c.bottom, 1e-6) << c.values[0];
+    EXPECT_NEAR(step, c.step, 1e-6) << c.values[0];
+    for (double v : values) EXPECT_TRUE(v >= bottom && v <= top) << v;
+  }
 }
 
 TEST(BRateScale, LabelsShowAtLeastTheGraphsDecimals) {

@@ -166,16 +166,20 @@ TEST_F(Report02MenuTest, TheAccountDetailOpensFromTheMenuWithTheFirstLine) {
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'/').toStdString();
 }
 
-// The budget against actual ("予算・実績対比", months) opens its window from its entry at the option
-// page's defaults.
+// The budget against actual ("予算・実績対比", months) and the period comparison ("期間比較表") open
+// their windows from their entries at the option page's defaults, one after the other as a user
+// goes back to the menu.
 TEST_F(Report02MenuTest, TheCategoryComparisonsOpenFromTheMenu) {
   const struct {
     const char* entry;
     const char* windowClass;
-  } cases[] = {{"予算・実績対比", "Report07Form"}};
+  } cases[] = {{"予算・実績対比", "Report07Form"}, {"期間比較表", "Report09Form"}};
   for (const auto& c : cases) {
     const QString entry = QString::fromUtf8(c.entry);
     ScopedMessageResponder answers;
+    // The main window's report menu opens the menu without a report named (a named one opens
+    // straight on its option page, as a viewer's report button does).
+    ReportName.clear();
     TPrnMenuForm form(nullptr);
     {
       const QSignalBlocker block(form.ReportTypeTab);

@@ -172,39 +172,56 @@ TEST_F(Report30FormTest, ATreeMarkClosesItsGroupAndTheFontSizeRecutsThePages) {
 }
 
 TEST_F(Report30FormTest, TheSettingsDialogNarrowsThePeriodsButTheTotalsStay) {
-  // The dialog's own events are its tests' matter: here it opens, the first period becomes the
-  // sixth, and the user clicks OK.
-  bool opened = false;
-  ViewSetModalRun() = [&opened](QDialog* d) {
-    opened = true;
-    auto* set = static_cast<TViewSetForm*>(d);
-    set->show();
-    QApplication::processEvents();
-    set->PeriodIndex1 = 5;
-    UserClick(set->OkBtn);
-    return set->result();
-  };
-  QString totalBefore;
-  const bool ran = Run({Take(),
-                        [&](QWidget*) {
-                          EXPECT_EQ(form->Table.ColSizeG(), 31);
-                          totalBefore = form->Table.ValueText(true, CatRow("7A000001"), 33, false);
-                          UserClick(form->ViewSetBtn);
-                        },
-                        [&](QWidget*) {
-                          EXPECT_TRUE(opened);
-                          EXPECT_EQ(form->Table.PeriodIndex1, 5);
-                          EXPECT_EQ(form->Table.ColSizeG(), 26);
-                          const int firstTotal = form->Table.ColSizeG() + 2;
-                          EXPECT_EQ(form->Table.ValueText(true, CatRow("7A000001"), firstTotal, false), totalBefore)
-                              << "the totals cover every period of the file";
-                          EXPECT_EQ(form->PageIndex, 0);
-                          EXPECT_GE(RowOf(*form, true, "7A000001") + RowOf(*form, false, "1A000001"), 0)
-                              << "the rows stay chosen";
-                          EXPECT_GT(form->PageCount, 0);
-                          Grab(form, QStringLiteral("report30_narrowed.png"));
-                          UserKey(form, Qt::Key_Escape);
-                        }});
+  // A click on the settings button opens the dialog in a modal loop of its own inside the
+  // report's: its steps run from that inner loop (the report's next step waits until it has
+  // closed). The first period comes from its pick list: a click on the field, five rows down
+  // with the arrow key, Enter; then OK.
+  QString totalBefore, chosenFirst, chosenLast;
+  bool listOpened = false, dialogRan = false;
+  const bool ran = Run(
+      {Take(),
+       [&](QWidget*) {
+         EXPECT_EQ(form->Table.ColSizeG(), 31);
+         totalBefore = form->Table.ValueText(true, CatRow("7A000001"), 33, false);
+         TViewSetForm* set = nullptr;
+         dialogRan = RunOnModal([&] { UserClick(form->ViewSetBtn); },
+                                {[&](QWidget* d) {
+                                   set = qobject_cast<TViewSetForm*>(d);
+                                   ASSERT_NE(set, nullptr);
+                                   UserClick(set->PeriodEdit1);
+                                 },
+                                 [&](QWidget*) {
+                                   QWidget* list = OpenPopup();
+                                   ASSERT_NE(list, nullptr) << "the period's pick list did not open";
+                                   listOpened = true;
+                                   for (int k = 0; k < 5; ++k) UserKey(list, Qt::Key_Down);
+                                   UserKey(list, Qt::Key_Return);
+                                 },
+                                 [&](QWidget*) {
+                                   EXPECT_EQ(OpenPopup(), nullptr);
+                                   chosenFirst = set->PeriodEdit1->text();
+                                   chosenLast = set->PeriodEdit2->text();
+                                   const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
+                                   if (!dir.isEmpty()) set->grab().save(dir + QStringLiteral("/report30_settings.png"));
+                                   UserClick(set->OkBtn);
+                                 }});
+       },
+       [&](QWidget*) {
+         EXPECT_TRUE(dialogRan);
+         EXPECT_TRUE(listOpened);
+         EXPECT_EQ(chosenFirst, form->PopupList.value(5)) << chosenFirst.toStdString();
+         EXPECT_EQ(chosenLast, form->PopupList.value(30)) << chosenLast.toStdString();
+         EXPECT_EQ(form->Table.PeriodIndex1, 5);
+         EXPECT_EQ(form->Table.ColSizeG(), 26);
+         const int firstTotal = form->Table.ColSizeG() + 2;
+         EXPECT_EQ(form->Table.ValueText(true, CatRow("7A000001"), firstTotal, false), totalBefore)
+             << "the totals cover every period of the file";
+         EXPECT_EQ(form->PageIndex, 0);
+         EXPECT_GE(RowOf(*form, true, "7A000001") + RowOf(*form, false, "1A000001"), 0) << "the rows stay chosen";
+         EXPECT_GT(form->PageCount, 0);
+         Grab(form, QStringLiteral("report30_narrowed.png"));
+         UserKey(form, Qt::Key_Escape);
+       }});
   EXPECT_TRUE(ran);
 }
 

@@ -53,6 +53,34 @@ TEST(Report38Axis, PeriodsEndOnTheValuationDate) {
   for (const Case& c : cases) EXPECT_EQ(nk::BRatePeriodStart(day(2024, 3, 31), c.type), c.start) << c.type;
 }
 
+TEST(Report38Legend, HeldAmountsReadAsAmountsHoldThem) {
+  // The held row's fields 8, 10, 11, 14, 15, 17; a field no amount holds used to be written out
+  // in full (thousands of digits, or "inf").
+  struct Case {
+    QString field;
+    int legendRow;
+    QString text;
+    bool loss;  // when the field is the gain or loss
+  } cases[] = {
+      {"1,180", 6, "1,180", false},
+      {"0.000001", 3, "0.000001", false},
+      {"1e400", 3, "900,000,000,000,000", false},
+      {"-1e30", 8, "-900,000,000,000,000", true},
+      {"1e99999", 8, "0", false},  // beyond any number: 0, not a loss
+      {"-12,500", 8, "-12,500", true},
+  };
+  static constexpr int kField[] = {0, 0, 0, 8, 10, 11, 14, 15, 17};
+  for (const Case& c : cases) {
+    QStringList fields(17, QStringLiteral("0"));
+    fields[kField[c.legendRow] - 1] = c.field;
+    const QString row = fields.join(u'\t');
+    EXPECT_EQ(BRateHoldingText(row, c.legendRow, 0), c.text) << c.field.toStdString();
+    if (c.legendRow == 8) {
+      EXPECT_EQ(BRateHoldingLoss(row), c.loss) << c.field.toStdString();
+    }
+  }
+}
+
 class Report38Test : public InvestGraphTest {
  protected:
   void SetUp() override {
