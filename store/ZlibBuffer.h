@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/PageBuffer.h"
+
 struct libdeflate_compressor;
 
 namespace nk {
@@ -44,6 +46,7 @@ class TDeflater {
 
  private:
   libdeflate_compressor* c_;
+  PageBuffer room_;  // the compressed bytes of the last run, before they go to its piece
 };
 
 // Compresses a run as consecutive pieces of kRunPiece input bytes each (the last one shorter),
