@@ -14,8 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "store/PageBuffer.h"
-
 struct libdeflate_compressor;
 
 namespace nk {
@@ -46,7 +44,6 @@ class TDeflater {
 
  private:
   libdeflate_compressor* c_;
-  PageBuffer room_;  // the compressed bytes of the last run, before they go to its piece
 };
 
 // Compresses a run as consecutive pieces of kRunPiece input bytes each (the last one shorter),
