@@ -16,9 +16,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -108,58 +106,10 @@ class NodeWriter {
   int64_t written_ = 0;  // nodes already in the file
 };
 
-// Memory asked of the system in huge pages (2 MiB) where it gives them: the first touch of fresh
-// memory costs a page fault per page, and on virtual machines one fault per 4 KiB page of a
-// buffer of a few megabytes costs more than the sorting done in it. Contents undefined.
-class PageBuffer {
- public:
-  static constexpr size_t kHugePage = size_t(2) << 20;
-  static constexpr size_t kSmallPage = 4096;
-  static constexpr size_t kSmall = size_t(256) << 10;  // a huge page costs less than this many faults
-
-  PageBuffer() = default;
-  // Raises std::bad_alloc when the system has no room. Below kSmall bytes, ordinary pages.
-  explicit PageBuffer(size_t bytes) {
-    const bool huge = bytes >= kSmall;
-    const size_t unit = huge ? kHugePage : kSmallPage;
-    const size_t size = (bytes + unit - 1) & ~(unit - 1);
-    mapped_ = huge ? size + kHugePage : size;
-    void* p = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    map_ = p;
-    data_ = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + unit - 1) & ~(uintptr_t(unit) - 1));
-    size_ = size;
-    if (huge) ::madvise(data_, size_, MADV_HUGEPAGE);  // a hint: without it the memory still works
-  }
-  PageBuffer(PageBuffer&& other) noexcept { Swap(other); }
-  PageBuffer& operator=(PageBuffer&& other) noexcept {
-    PageBuffer old(std::move(*this));
-    Swap(other);
-    return *this;
-  }
-  PageBuffer(const PageBuffer&) = delete;
-  PageBuffer& operator=(const PageBuffer&) = delete;
-  ~PageBuffer() {
-    if (map_) ::munmap(map_, mapped_);
-  }
-  uint8_t* Data() const { return data_; }
-  size_t Size() const { return size_; }
-
- private:
-  void Swap(PageBuffer& other) noexcept {
-    std::swap(map_, other.map_);
-    std::swap(mapped_, other.mapped_);
-    std::swap(data_, other.data_);
-    std::swap(size_, other.size_);
-  }
-  void* map_ = nullptr;
-  size_t mapped_ = 0;
-  uint8_t* data_ = nullptr;
-  size_t size_ = 0;
-};
-
-// Memory a rebuild works in, kept for the next rebuild on the same thread. When the buffers
-// together hold more than kKeptBytes, they go back to the system after use.
+// Memory a rebuild works in, kept for the next rebuild on the same thread: fresh memory costs a
+// page fault per page on first touch, which for the few megabytes of a large table is dearer
+// than the sorting. When the buffers together hold more than kKeptBytes, they go back to the
+// system after use.
 class Scratch {
  public:
   static constexpr size_t kKeptBytes = size_t(16) << 20;
@@ -168,26 +118,34 @@ class Scratch {
   // values stay as they were; the rest are undefined.
   template <typename T>
   static T* Reserve(int which, size_t n, size_t keep) {
-    PageBuffer& b = Buffers()[size_t(which)];
+    Buffer& b = Buffers()[size_t(which)];
     const size_t bytes = std::max<size_t>(n * sizeof(T), 1);
-    if (b.Size() < bytes) {
-      PageBuffer bigger(bytes);
-      if (keep > 0) std::memcpy(bigger.Data(), b.Data(), keep * sizeof(T));
-      b = std::move(bigger);
+    if (b.size < bytes) {
+      std::unique_ptr<uint8_t[]> bigger(new uint8_t[bytes]);
+      if (keep > 0) std::memcpy(bigger.get(), b.bytes.get(), keep * sizeof(T));
+      b.bytes = std::move(bigger);
+      b.size = bytes;
     }
-    return reinterpret_cast<T*>(b.Data());
+    return reinterpret_cast<T*>(b.bytes.get());
   }
   // Gives the buffers back when they are too large to keep.
   static void Trim() noexcept {
     size_t total = 0;
-    for (const PageBuffer& b : Buffers()) total += b.Size();
+    for (const Buffer& b : Buffers()) total += b.size;
     if (total <= kKeptBytes) return;
-    for (PageBuffer& b : Buffers()) b = PageBuffer();
+    for (Buffer& b : Buffers()) {
+      b.bytes.reset();
+      b.size = 0;
+    }
   }
 
  private:
-  static std::array<PageBuffer, 3>& Buffers() {
-    thread_local std::array<PageBuffer, 3> buffers;
+  struct Buffer {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+  };
+  static std::array<Buffer, 3>& Buffers() {
+    thread_local std::array<Buffer, 3> buffers;
     return buffers;
   }
 };
