@@ -51,7 +51,7 @@ struct SortItem {
 
 // Eight key bytes as read from memory (the first in the low byte), cut at their first NUL, as a
 // big-endian number. keep: false once a NUL came before them (then they count as zeros).
-uint64_t WordUpToNul(const uint8_t* bytes, bool& keep) {
+inline uint64_t WordUpToNul(const uint8_t* bytes, bool& keep) {
   if (!keep) return 0;
   uint64_t w;
   std::memcpy(&w, bytes, 8);
@@ -65,13 +65,17 @@ uint64_t WordUpToNul(const uint8_t* bytes, bool& keep) {
   return __builtin_bswap64(w);
 }
 
-SortItem ItemOf(const uint8_t* key, int keyLen, uint32_t row) {
+inline SortItem ItemOf(const uint8_t* key, int keyLen, uint32_t row) {
   uint8_t bytes[16] = {};  // a key shorter than 16 bytes counts as padded with NULs
-  std::memcpy(bytes, key, size_t(std::min(keyLen, 16)));
+  const uint8_t* from = key;
+  if (keyLen < 16) {
+    std::memcpy(bytes, key, size_t(keyLen));
+    from = bytes;
+  }
   bool keep = true;
   SortItem item{0, 0, row};
-  item.high = WordUpToNul(bytes, keep);
-  item.low = WordUpToNul(bytes + 8, keep);
+  item.high = WordUpToNul(from, keep);
+  item.low = WordUpToNul(from + 8, keep);
   return item;
 }
 
