@@ -81,7 +81,8 @@ bool Gzip(const QStringList& args, const QString& in, const QString& out) {
   return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-// gzip's output flushed to the disk, as the unpacker flushes every file it writes.
+// gzip's output flushed to the disk, as the packer flushes the file it writes (the unpacker's work
+// copy is not flushed: the packed file stays the durable copy).
 bool GzipSynced(const QStringList& args, const QString& in, const QString& out) {
   if (!Gzip(args, in, out)) return false;
   QFile f(out);
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
               QFileInfo(packed).size() / 1e6, QFileInfo(dir.path() + "/all.gz").size() / 1e6);
   std::printf("pack     %8.1f ms   gzip -6  %8.1f ms   ratio %.2f\n", pack, gz, pack / gz);
   std::printf("unpack   %8.1f ms   gzip -d  %8.1f ms   ratio %.2f\n", unpack, gunz, unpack / gunz);
-  // The packer and unpacker flush what they write to the disk; gzip does not unless asked.
+  // The packer flushes what it writes to the disk, the unpacker does not; gzip flushes only when asked.
   std::printf("pack     %8.1f ms   gzip -6 + fsync %8.1f ms   ratio %.2f\n", pack, gzSync, pack / gzSync);
   std::printf("unpack   %8.1f ms   gzip -d + fsync %8.1f ms   ratio %.2f\n", unpack, gunzSync, unpack / gunzSync);
   return 0;

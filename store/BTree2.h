@@ -348,8 +348,9 @@ class TBTree : public QObject {
   // index descriptors.
   void BuildIndexes(int64_t slotTotal);
   // Writes index file `index` from the keys of the live records in slot order (the key of slot
-  // liveSlots[i] at keys + i * stride, KeyLen bytes) and sets the index's descriptor.
-  void BuildIndex(int index, const uint8_t* keys, size_t stride, std::span<const int32_t> liveSlots);
+  // liveSlots[i], KeyLen bytes, at keys + i * stride, or at keys + liveSlots[i] * stride when
+  // keysBySlot) and sets the index's descriptor.
+  void BuildIndex(int index, const uint8_t* keys, size_t stride, bool keysBySlot, std::span<const int32_t> liveSlots);
 
   // ---- fields ----
   QString FTableName;           // full path of the table without extension

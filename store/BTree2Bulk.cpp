@@ -19,6 +19,8 @@
 #include <span>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "store/BTree2.h"
 
 using namespace nk::bt;
@@ -49,7 +51,7 @@ struct SortItem {
 
 // Eight key bytes as read from memory (the first in the low byte), cut at their first NUL, as a
 // big-endian number. keep: false once a NUL came before them (then they count as zeros).
-uint64_t WordUpToNul(const uint8_t* bytes, bool& keep) {
+inline uint64_t WordUpToNul(const uint8_t* bytes, bool& keep) {
   if (!keep) return 0;
   uint64_t w;
   std::memcpy(&w, bytes, 8);
@@ -63,13 +65,17 @@ uint64_t WordUpToNul(const uint8_t* bytes, bool& keep) {
   return __builtin_bswap64(w);
 }
 
-SortItem ItemOf(const uint8_t* key, int keyLen, uint32_t row) {
+inline SortItem ItemOf(const uint8_t* key, int keyLen, uint32_t row) {
   uint8_t bytes[16] = {};  // a key shorter than 16 bytes counts as padded with NULs
-  std::memcpy(bytes, key, size_t(std::min(keyLen, 16)));
+  const uint8_t* from = key;
+  if (keyLen < 16) {
+    std::memcpy(bytes, key, size_t(keyLen));
+    from = bytes;
+  }
   bool keep = true;
   SortItem item{0, 0, row};
-  item.high = WordUpToNul(bytes, keep);
-  item.low = WordUpToNul(bytes + 8, keep);
+  item.high = WordUpToNul(from, keep);
+  item.low = WordUpToNul(from + 8, keep);
   return item;
 }
 
@@ -148,12 +154,67 @@ class Scratch {
   }
 };
 
+// The data file mapped for reading while the indexes are built from it: its pages are already
+// in the system's file cache, so the mapping costs no fresh memory, where a copy of every key
+// would (a page fault per page of new memory, dear on virtual machines). Empty when the system
+// cannot map the file; the keys are then copied.
+class MappedData {
+ public:
+  MappedData(int fd, int64_t size) {
+    if (fd < 0 || size <= 0 || uint64_t(size) > SIZE_MAX) return;
+    void* p = ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, fd, 0);
+    if (p == MAP_FAILED) return;
+    bytes_ = static_cast<const uint8_t*>(p);
+    size_ = size_t(size);
+  }
+  MappedData(const MappedData&) = delete;
+  MappedData& operator=(const MappedData&) = delete;
+  ~MappedData() {
+    if (bytes_) ::munmap(const_cast<uint8_t*>(bytes_), size_);
+  }
+  const uint8_t* Bytes() const { return bytes_; }
+
+ private:
+  const uint8_t* bytes_ = nullptr;
+  size_t size_ = 0;
+};
+
 }  // namespace
 
 void TBTree::BuildIndexes(int64_t slotTotal) {
   struct TrimAtEnd {
     ~TrimAtEnd() { Scratch::Trim(); }
   } trim;
+  size_t room = size_t(std::clamp<int64_t>(TableInfo.RecordCount, 0, slotTotal));
+  int32_t* liveSlots = Scratch::Reserve<int32_t>(1, room, 0);
+  size_t live = 0;
+  // Room for one more live slot; true when it had to grow.
+  auto grow = [&] {
+    if (live == room) {  // live < slotTotal here, so the room grows
+      room = size_t(std::min<int64_t>(slotTotal, std::max<int64_t>(int64_t(room) * 2, 1024)));
+      liveSlots = Scratch::Reserve<int32_t>(1, room, live);
+      return true;
+    }
+    return false;
+  };
+
+  // Keys read in place from the mapped file: the live slots are all that is gathered.
+  const MappedData map(slotTotal > 0 ? BTFile.Handle() : -1, SlotOffset(0) + slotTotal * FileRecSize);
+  if (const uint8_t* first = map.Bytes() ? map.Bytes() + SlotOffset(0) : nullptr) {
+    for (int64_t s = 0; s < slotTotal; ++s) {
+      const uint8_t flag = first[(s + 1) * FileRecSize - 1];
+      if (!IsSlotFlag(flag)) RaiseDataStructure();
+      if (flag == kDeleted) continue;
+      grow();
+      liveSlots[live++] = int32_t(s);
+    }
+    TableInfo.RecordCount = int32_t(live);
+    for (int x = 1; x <= TableInfo.IndexCount; ++x)
+      BuildIndex(x, first + TableInfo.IndexInfo[size_t(x - 1)].KeyPos, size_t(FileRecSize), true,
+                 std::span<const int32_t>(liveSlots, live));
+    return;
+  }
+
   // Each live record's keys side by side, those of index 1 first; the room grows as records are
   // found, from the live-record count the header gives (which a damaged header may get wrong).
   std::array<size_t, kMaxIndexes> keyAt{};
@@ -162,11 +223,7 @@ void TBTree::BuildIndexes(int64_t slotTotal) {
     keyAt[size_t(x)] = stride;
     stride += size_t(TableInfo.IndexInfo[size_t(x)].KeyLen);
   }
-  size_t room = size_t(std::clamp<int64_t>(TableInfo.RecordCount, 0, slotTotal));
   uint8_t* keys = Scratch::Reserve<uint8_t>(0, room * stride, 0);
-  int32_t* liveSlots = Scratch::Reserve<int32_t>(1, room, 0);
-  size_t live = 0;
-
   const nk::RunBuffer run(FileRecSize);
   const int64_t perRun = run.RecordCount();
   for (int64_t s = 0; s < slotTotal; s += perRun) {
@@ -178,11 +235,7 @@ void TBTree::BuildIndexes(int64_t slotTotal) {
       const uint8_t flag = static_cast<uint8_t>(record[FileRecSize - 1]);
       if (!IsSlotFlag(flag)) RaiseDataStructure();
       if (flag == kDeleted) continue;
-      if (live == room) {  // live < slotTotal here, so the room grows
-        room = size_t(std::min<int64_t>(slotTotal, std::max<int64_t>(int64_t(room) * 2, 1024)));
-        keys = Scratch::Reserve<uint8_t>(0, room * stride, live * stride);
-        liveSlots = Scratch::Reserve<int32_t>(1, room, live);
-      }
+      if (grow()) keys = Scratch::Reserve<uint8_t>(0, room * stride, live * stride);
       uint8_t* to = keys + live * stride;
       for (int x = 0; x < TableInfo.IndexCount; ++x) {
         const TIndexInfo& info = TableInfo.IndexInfo[size_t(x)];
@@ -193,10 +246,11 @@ void TBTree::BuildIndexes(int64_t slotTotal) {
   }
   TableInfo.RecordCount = int32_t(live);
   for (int x = 1; x <= TableInfo.IndexCount; ++x)
-    BuildIndex(x, keys + keyAt[size_t(x - 1)], stride, std::span<const int32_t>(liveSlots, live));
+    BuildIndex(x, keys + keyAt[size_t(x - 1)], stride, false, std::span<const int32_t>(liveSlots, live));
 }
 
-void TBTree::BuildIndex(int index, const uint8_t* keys, size_t stride, std::span<const int32_t> liveSlots) {
+void TBTree::BuildIndex(int index, const uint8_t* keys, size_t stride, bool keysBySlot,
+                        std::span<const int32_t> liveSlots) {
   UseIndex(index);
   TIndexInfo& info = TableInfo.IndexInfo[index - 1];
   ResetIndexInfo(info);
@@ -204,7 +258,8 @@ void TBTree::BuildIndex(int index, const uint8_t* keys, size_t stride, std::span
   if (count == 0) return;
   const int keyLen = FKeyLen;
   const uint8_t* key0 = keys;
-  auto keyOf = [&](uint32_t row) { return key0 + size_t(row) * stride; };
+  const int32_t* slotOf = liveSlots.data();
+  auto keyOf = [&](uint32_t row) { return key0 + size_t(keysBySlot ? uint32_t(slotOf[row]) : row) * stride; };
 
   // Key order, equal keys by row (= slot). Keys that ascend with their slots already (a table
   // written in key order) need no sorting, nor the memory for it: a first pass compares each

@@ -22,6 +22,7 @@
 #include "platform/Cp932.h"
 #include "platform/MessageDlg.h"
 #include "store/AtomicFile.h"
+#include "store/BTree2Cache.h"
 #include "store/BackupForm.h"
 #include "store/ZlibBuffer.h"
 
@@ -43,7 +44,6 @@ const char* const kPruneFailed = "上記バックアップファイルを削除�
 const char* const kPruneAdvice = "フォルダおよびファイルのアクセス許可やログインアカウントを確認し、";
 const char* const kPruneAdvice2 = "直接削除してください。";
 
-constexpr int kIoBufferSize = 256 * 1024;  // bytes per read of a packed or write of an unpacked file
 constexpr qint64 kPumpInterval = 1 << 20;  // let the progress window breathe every MiB
 constexpr int kMaxNameLength = 255;
 constexpr unsigned kPackThreads = 4;  // threads that compress the pieces of a large entry
@@ -268,15 +268,37 @@ bool WriteEntries(const std::vector<Source>& sources, const std::vector<PackTarg
 
 // ---- reading ---------------------------------------------------------------------------------
 
+// A buffer of the table engine's cache blocks (store/BTree2Cache.h), taken for one unpack: memory
+// the tables use next, so the unpack touches no fresh page of its own.
+class Block {
+ public:
+  Block() : bytes_(nk::TakeCacheBlock()) {}
+  ~Block() { nk::GiveCacheBlock(bytes_); }
+  Block(const Block&) = delete;
+  Block& operator=(const Block&) = delete;
+  uint8_t* Bytes() const { return bytes_; }
+  char* Chars() const { return reinterpret_cast<char*>(bytes_); }
+  static constexpr std::size_t Size() { return nk::kCacheBlock; }
+
+ private:
+  uint8_t* bytes_;
+};
+
 // The inflated bytes of a packed file, read front to back in pieces: nothing of the file is held
 // whole, and the few buffers are used again for every piece. The stream must be exactly one
 // complete zlib stream (checksum included, nothing after it) that inflates to no more than `bound`
 // bytes.
+//
+// zlib inflates the deflate data inside the stream; the two head bytes and the checksum at its end
+// are read here, the checksum computed with libdeflate, which takes a small part of zlib's time for
+// it. The head is held to what zlib itself accepts: deflate, a window of at most 32 KiB, a head
+// checksum that holds and no preset dictionary.
 class InflateReader {
  public:
-  InflateReader(QFile& in, std::size_t bound) : in_(in), buffer_(kIoBufferSize), left_(bound) {
-    init_ = inflateInit(&z_) == Z_OK;
+  InflateReader(QFile& in, std::size_t bound) : in_(in), left_(bound) {
+    init_ = inflateInit2(&z_, -MAX_WBITS) == Z_OK;
     failed_ = !init_;
+    if (!failed_) ReadStreamHead();
   }
   ~InflateReader() {
     if (init_) inflateEnd(&z_);
@@ -298,11 +320,12 @@ class InflateReader {
       const uInt before = z_.avail_out;
       const int rc = inflate(&z_, Z_NO_FLUSH);
       const uInt produced = before - z_.avail_out;
+      adler_ = nk::Adler32(adler_, std::string_view(data + done, produced));
       done += produced;
       if (rc == Z_STREAM_END) {
         ended_ = true;
-        // Nothing may follow the stream: not in the buffer, not in the file.
-        if (z_.avail_in != 0 || !in_.atEnd()) failed_ = true;
+        // The checksum, then nothing: not in the buffer, not in the file.
+        if (!ReadStreamEnd() || z_.avail_in != 0 || !in_.atEnd()) failed_ = true;
       } else if (rc == Z_OK || rc == Z_BUF_ERROR) {
         // Inflate may still hold output after taking the last input byte; only when it can
         // neither take input nor give output has the file ended inside the stream.
@@ -319,20 +342,41 @@ class InflateReader {
 
  private:
   void Fill() {
-    const qint64 n = in_.read(reinterpret_cast<char*>(buffer_.data()), qint64(buffer_.size()));
+    const qint64 n = in_.read(buffer_.Chars(), qint64(buffer_.Size()));
     if (n < 0) {
       failed_ = true;
       return;
     }
     eof_ = n == 0;
-    z_.next_in = buffer_.data();
+    z_.next_in = buffer_.Bytes();
     z_.avail_in = static_cast<uInt>(n);
+  }
+  // The next n bytes of the file outside the deflate data; false when the file ends first.
+  bool TakeRaw(uint8_t* out, int n) {
+    for (int i = 0; i < n; ++i) {
+      while (z_.avail_in == 0 && !eof_ && !failed_) Fill();
+      if (z_.avail_in == 0) return false;
+      out[i] = *z_.next_in++;
+      --z_.avail_in;
+    }
+    return true;
+  }
+  void ReadStreamHead() {
+    uint8_t head[2];
+    const bool ok = TakeRaw(head, 2) && (head[0] & 0x0F) == Z_DEFLATED && (head[0] >> 4) + 8 <= MAX_WBITS &&
+                    (head[0] << 8 | head[1]) % 31 == 0 && (head[1] & 0x20) == 0;
+    if (!ok) failed_ = true;
+  }
+  bool ReadStreamEnd() {
+    uint8_t end[4];
+    return TakeRaw(end, 4) && (uint32_t(end[0]) << 24 | uint32_t(end[1]) << 16 | uint32_t(end[2]) << 8 | end[3]) == adler_;
   }
 
   QFile& in_;
-  std::vector<Bytef> buffer_;
+  Block buffer_;
   z_stream z_{};
   std::size_t left_;  // inflated bytes the bound still allows
+  uint32_t adler_ = 1;  // checksum of the bytes inflated so far
   bool init_ = false;
   bool ended_ = false;
   bool failed_ = false;
@@ -349,12 +393,11 @@ struct UnpackJob {
 };
 
 // Passes the next size bytes of the stream to out in pieces (or skips them when out is null).
-bool CopyContents(InflateReader& in, std::vector<char>& piece, qint32 size, nk::AtomicFileWriter* out,
-                  Progress& progress) {
+bool CopyContents(InflateReader& in, const Block& piece, qint32 size, nk::AtomicFileWriter* out, Progress& progress) {
   for (qint32 done = 0; done < size;) {
-    const std::size_t n = std::min<std::size_t>(std::size_t(size - done), piece.size());
-    if (in.Read(piece.data(), n) != n) return false;
-    if (out && !out->Write(piece.data(), n)) return false;
+    const std::size_t n = std::min<std::size_t>(std::size_t(size - done), piece.Size());
+    if (in.Read(piece.Chars(), n) != n) return false;
+    if (out && !out->Write(piece.Chars(), n)) return false;
     done += qint32(n);
     progress.Advance(qint64(n));
   }
@@ -370,7 +413,7 @@ ReadOutcome ReadPacked(InflateReader& in, UnpackJob& job, Progress& progress) {
   const qint32 count = GetInt32(head + 4);
   if (count < 0) return ReadOutcome::Damaged;
   progress.SetTotal(GetInt32(head));
-  std::vector<char> piece(kIoBufferSize);
+  const Block piece;
   qint32 entries = 0;
   qsizetype extracted = 0;
   for (;;) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -255,16 +256,23 @@ bool TDeflater::Compress(std::string_view data, ByteVector& piece) {
   if (data.empty()) return true;
   if (!c_) return false;
   try {
-    piece.resize(libdeflate_deflate_compress_bound(c_, data.size()));
-    const size_t n = libdeflate_deflate_compress(c_, data.data(), data.size(), piece.data(), piece.size());
+    // Compressed into the deflater's own room, used again for every run, then copied: a piece
+    // takes only the bytes its run compressed to, and no room is cleared before it is written.
+    const size_t bound = libdeflate_deflate_compress_bound(c_, data.size());
+    if (roomSize_ < bound) {
+      room_.reset();
+      room_ = std::make_unique_for_overwrite<uint8_t[]>(bound);
+      roomSize_ = bound;
+    }
+    const size_t n = libdeflate_deflate_compress(c_, data.data(), data.size(), room_.get(), bound);
     uint64_t lastHeader = 0, end = 0;
-    if (n == 0 || !FindLastDeflateBlock(piece.data(), n, lastHeader, end) || (end + 7) / 8 != n) {
+    if (n == 0 || !FindLastDeflateBlock(room_.get(), n, lastHeader, end) || (end + 7) / 8 != n) {
       // Never expected; stored blocks hold any bytes.
-      piece.clear();
       for (size_t at = 0; at < data.size(); at += 65535) AppendStored(data.substr(at, 65535), piece);
       return true;
     }
-    piece.resize(n);
+    piece.reserve(n + 5);
+    piece.assign(room_.get(), room_.get() + n);
     // The last block is not the last of the stream; the bits after its end-of-block code start
     // an empty stored block, which ends on a byte boundary.
     piece[size_t(lastHeader / 8)] &= uint8_t(~(1u << (lastHeader % 8)));

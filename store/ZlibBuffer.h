@@ -11,6 +11,7 @@
 // every such stream is one ordinary zlib stream that any zlib reader inflates.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,8 @@ class TDeflater {
 
  private:
   libdeflate_compressor* c_;
+  std::unique_ptr<uint8_t[]> room_;  // the compressed bytes of the last run, before they go to its piece
+  size_t roomSize_ = 0;
 };
 
 // Compresses a run as consecutive pieces of kRunPiece input bytes each (the last one shorter),

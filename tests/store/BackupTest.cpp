@@ -268,6 +268,50 @@ TEST(BackupUnpack, ACorruptedByteIsRefusedOrChangesNothing) {
   EXPECT_LE(accepted, 2);
 }
 
+TEST(BackupUnpack, TheStreamHeadIsHeldToWhatZlibAccepts) {
+  // The two bytes before the deflate data, each pair with a head checksum that holds: a window
+  // smaller than 32 KiB is only a hint to a reader, a larger one, another method or a preset
+  // dictionary make the stream one zlib refuses.
+  struct Case {
+    unsigned char cmf, flg;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {0x78, 0x9C, true},   // as written: deflate, 32 KiB, default level
+      {0x78, 0x01, true},   // fastest level
+      {0x08, 0x1D, true},   // 256-byte window stated
+      {0x88, 0x1C, false},  // 64 KiB window
+      {0x77, 0x85, false},  // method 7
+      {0x78, 0xBB, false},  // preset dictionary
+  };
+  const QByteArray whole = ReadAllBytes(FixturePath("container/small.bts"));
+  const QString root = Fresh("root");
+  const QString good = root + "/good";
+  QDir().mkpath(good);
+  ASSERT_TRUE(UnpackDataFiles(FixturePath("container/small.bts"), good, {}, {}, {}, nullptr));
+  const QString work = root + "/work";
+  QDir().mkpath(work);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << int(c.cmf) << " " << int(c.flg));
+    ASSERT_EQ((c.cmf << 8 | c.flg) % 31, 0);
+    nktest::ScopedMessageResponder responder;
+    QByteArray file = whole;
+    file[0] = char(c.cmf);
+    file[1] = char(c.flg);
+    ASSERT_TRUE(WriteAllBytes(root + "/head.bts", file));
+    EXPECT_EQ(UnpackDataFiles(root + "/head.bts", work, {}, {}, {}, nullptr), c.accepted);
+    if (c.accepted) {
+      EXPECT_TRUE(responder.Texts().isEmpty());
+      EXPECT_EQ(Names(work), Names(good));
+      for (const QString& f : Names(good)) EXPECT_EQ(ReadAllBytes(work + "/" + f), ReadAllBytes(good + "/" + f)) << f.toStdString();
+    } else {
+      EXPECT_EQ(responder.Texts(), QStringList{kDamaged});
+      EXPECT_TRUE(Names(work).isEmpty());
+    }
+    for (const QString& f : Names(work)) QFile::remove(work + "/" + f);
+  }
+}
+
 TEST(BackupUnpack, ReplacesALinkInTheWorkFolderInsteadOfWritingThroughIt) {
   nktest::ScopedMessageResponder responder;
   const QString outside = Fresh("outside");
