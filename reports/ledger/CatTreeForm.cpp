@@ -79,6 +79,22 @@ TCatTreeForm::TCatTreeForm(QWidget* parent, const QString& Absent, int CheckBoxX
 
 bool TCatTreeForm::AmountsOnly() const { return ShowCheckBox->isChecked(); }
 
+TCatAmount TCatTreeForm::CellText(int ACol, const TCatRow& Row) const {
+  if (ACol != 1 || Row.Code.startsWith(u'-')) return {};
+  return CatAmountText(PageKeyType, Row.Code, Row.Value, BaseMTypeDecimals);
+}
+
+QStringList TCatTreeForm::PageTexts() const {
+  // The amount columns 1 to 4, empty where a report has fewer.
+  QStringList lines;
+  for (const TCatRow& row : ValueList) {
+    QStringList cells{row.CName};
+    for (int col = 1; col <= 4; ++col) cells << CellText(col, row).Text;
+    lines << cells.join(u'\t');
+  }
+  return lines;
+}
+
 // The common show (also after the layout dialog's reset and back from the preview) rebuilds the
 // pages here: the branches return to the level choice, and the report's own labels are laid out
 // with the other header labels.

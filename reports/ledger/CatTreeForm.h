@@ -22,6 +22,11 @@ class TRadioGroupEs;
 namespace nk::repo {
 
 class TCatTreeForm : public TReportForm {
+  Q_OBJECT
+  // The rows of the page on screen (category name, then the amount columns as drawn,
+  // tab-separated): for assistive tools and for tests that reach the window only through Qt, as
+  // a window of the loaded library is.
+  Q_PROPERTY(QStringList PageTexts READ PageTexts)
  public:
   // Absent: the presence field of a line without amounts ("0", "00", "000"); CheckBoxX and
   // Bevel3X: where the amounts-only box and the bevel after it stand on the button bar.
@@ -39,6 +44,9 @@ class TCatTreeForm : public TReportForm {
   // Page list, page count and range rebuilt; back to the first page.
   void ResetPages();
   bool AmountsOnly() const;
+  QStringList PageTexts() const;
+  // What amount column ACol >= 1 of a row shows (text and colour); empty text for an empty cell.
+  virtual TCatAmount CellText(int ACol, const TCatRow& Row) const;
   // Whether a line is a row of the screen under the amounts-only choice.
   const QString& AbsentMark() const { return FAbsent; }
 

@@ -25,7 +25,7 @@ class TReport07Form : public TCatTreeForm {
   bool FileOutUsesFont() const override;
 
   // What a cell of the page shows (text and colour); empty text for an empty cell.
-  TCatAmount CellText(int ACol, const TCatRow& Row) const;
+  TCatAmount CellText(int ACol, const TCatRow& Row) const override;
 
  protected:
   bool HoverCell(int Col, const TCatRow& Row) const override;

@@ -29,7 +29,7 @@ class TReport09Form : public TCatTreeForm {
   bool FileOutUsesFont() const override;
 
   // What a cell of the page shows (text and colour); empty text for an empty cell.
-  TCatAmount CellText(int ACol, const TCatRow& Row) const;
+  TCatAmount CellText(int ACol, const TCatRow& Row) const override;
 
   TEditLabelEs* SelectGroupLabel = nullptr;
 

@@ -14,6 +14,7 @@
 #include "data/LineRecords.h"
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
+#include "platform/Cp932.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
 #include "shell/MainFormCalls.h"
@@ -78,6 +79,16 @@ class Report02MenuTest : public ::testing::Test {
     hostProgramPath_ = ProgramPath;
     ProgramPath = MakeScratchSubdir(QStringLiteral("program")) + u'/';
     ASSERT_TRUE(QFile::copy(QStringLiteral(NK_REPORT_LIBRARY), ProgramPath + nk::kReportLibraryFile));
+    // The library reads the base currency from the program folder's resource file, as the
+    // program does: give it the fixture's, or every amount of a "JP" account would be foreign
+    // and, without a rate, count as 0.
+    ASSERT_TRUE(QDir().mkpath(ProgramPath + QStringLiteral("Resource")));
+    QFile resource(ProgramPath + QStringLiteral("Resource/RESOURCE.BTF"));
+    ASSERT_TRUE(resource.open(QIODevice::WriteOnly));
+    resource.write(nk::ToAnsi(QStringLiteral("[SYSTEM]\r\nBASEMTYPE=JPY,JP\r\n[MTYPES]\r\nJPY=日本円,円,0\r\n")));
+    resource.close();
+    hostRoot_ = qgetenv("NK_ROOT_PATH");
+    qputenv("NK_ROOT_PATH", ProgramPath.toLocal8Bit());
     nk::ResetReportLibraryCalls();
     nk::ResetMainFormCalls();
     nk::MainFormServices().ViewerPeriodState = nullptr;
@@ -85,6 +96,8 @@ class Report02MenuTest : public ::testing::Test {
     ReportName.clear();
   }
   void TearDown() override {
+    if (hostRoot_.isEmpty()) qunsetenv("NK_ROOT_PATH");
+    else qputenv("NK_ROOT_PATH", hostRoot_);
     ProgramPath = hostProgramPath_;
     ReportName.clear();
     nk::ResetMainFormCalls();
@@ -107,6 +120,7 @@ class Report02MenuTest : public ::testing::Test {
 
   std::unique_ptr<TDataForm> engine_;
   QString hostProgramPath_;
+  QByteArray hostRoot_;
 };
 
 TEST_F(Report02MenuTest, TheAccountDetailOpensFromTheMenuWithTheFirstLine) {
@@ -151,8 +165,7 @@ TEST_F(Report02MenuTest, TheAccountDetailOpensFromTheMenuWithTheFirstLine) {
   EXPECT_TRUE(opened);
   EXPECT_EQ(title, kEntry);
   EXPECT_EQ(windowClass, "nk::repo::TReport02Form");
-  // The page's caption names the account (the test program's folder has no installation's
-  // resource file, so the library takes another base currency and names the yen).
+  // The page's caption names the account.
   EXPECT_TRUE(caption.startsWith(QStringLiteral("銀行:普通預金"))) << caption.toStdString();
   ASSERT_GE(page.size(), 2) << page.join(u'/').toStdString();
   EXPECT_TRUE(page.at(0).contains(QStringLiteral("繰越残高"))) << page.at(0).toStdString();
@@ -170,10 +183,14 @@ TEST_F(Report02MenuTest, TheAccountDetailOpensFromTheMenuWithTheFirstLine) {
 // their windows from their entries at the option page's defaults, one after the other as a user
 // goes back to the menu.
 TEST_F(Report02MenuTest, TheCategoryComparisonsOpenFromTheMenu) {
+  // The first page holds the income: this year's 250,000 (and last year's 1,000 in the
+  // comparison's earlier period) in the category, its folder and the income total.
   const struct {
     const char* entry;
     const char* windowClass;
-  } cases[] = {{"予算・実績対比", "Report07Form"}, {"期間比較表", "Report09Form"}};
+    const char* salary;  // the salary category's row: name, then the amount columns
+  } cases[] = {{"予算・実績対比", "Report07Form", "基本給\t0\t250,000\t250,000\t---"},
+               {"期間比較表", "Report09Form", "基本給\t1,000\t250,000\t249,000\t25,000.00"}};
   for (const auto& c : cases) {
     const QString entry = QString::fromUtf8(c.entry);
     ScopedMessageResponder answers;
@@ -187,6 +204,7 @@ TEST_F(Report02MenuTest, TheCategoryComparisonsOpenFromTheMenu) {
     }
     form.ReportTypeTabChange();
     QString title, windowClass;
+    QStringList page;
     bool opened = false;
     RunModal(&form, {[&] {
                        const QList<QListWidgetItem*> items = form.MenuListBox->findItems(entry, Qt::MatchExactly);
@@ -199,6 +217,7 @@ TEST_F(Report02MenuTest, TheCategoryComparisonsOpenFromTheMenu) {
                                            {[&](QWidget* report) {
                                               title = report->windowTitle();
                                               windowClass = report->objectName();
+                                              page = report->property("PageTexts").toStringList();
                                               const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
                                               if (!dir.isEmpty())
                                                 report->grab().save(dir + QStringLiteral("/%1_from_menu.png").arg(c.windowClass));
@@ -209,6 +228,7 @@ TEST_F(Report02MenuTest, TheCategoryComparisonsOpenFromTheMenu) {
     EXPECT_TRUE(opened) << c.entry << " " << answers.Texts().join(u'/').toStdString();
     EXPECT_EQ(title, entry);
     EXPECT_EQ(windowClass, QString::fromLatin1(c.windowClass));
+    EXPECT_TRUE(page.contains(QString::fromUtf8(c.salary))) << c.entry << " " << page.join(u'/').toStdString();
     EXPECT_TRUE(answers.Texts().isEmpty()) << c.entry << " " << answers.Texts().join(u'/').toStdString();
   }
 }
