@@ -3,10 +3,10 @@
 // the budget viewer writes it, then every cell of the report computed. Beyond surviving any
 // bytes: a file is either refused with a message or read whole (the dates and both amount lines
 // of every row present), and a refused file leaves no amounts behind.
-#include <QDir>
 #include <QFile>
 
 #include "FuzzSupport.h"
+#include "UserFolders.h"
 #include "controls/TStringListEs.h"
 #include "data/ReportRequest.h"
 #include "reports/views/Report31Cells.h"
@@ -34,10 +34,7 @@ void WriteRequest(int colSize) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  nkfuzz::Init();
-  UserPath = nkfuzz::Scratch() + "/user/";
-  TempDBPath = UserPath + "Temp/TempDB/";
-  QDir().mkpath(TempDBPath);
+  nkfuzz::InitUserFolders();
   CreateUnicodeFile(nk::WorkSettingsFile());
   SystemStartDate = 45000;
   return 0;

@@ -5,19 +5,16 @@
 // that ends with its summing-up line exactly when rows are left over.
 #include <QStringList>
 
-#include <QDir>
 
 #include "FuzzSupport.h"
+#include "UserFolders.h"
 #include "data/ReportRequest.h"
 #include "reports/views/Report39.h"
 #include "store/CommonIni.h"
 #include "store/TypeDef.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  nkfuzz::Init();
-  UserPath = nkfuzz::Scratch() + "/user/";
-  TempDBPath = UserPath + "Temp/TempDB/";
-  QDir().mkpath(TempDBPath);
+  nkfuzz::InitUserFolders();
   return 0;
 }
 

@@ -7,11 +7,11 @@
 // right sign and decimals.
 #include <QStringList>
 
-#include <QDir>
 
 #include <cmath>
 
 #include "FuzzSupport.h"
+#include "UserFolders.h"
 #include "data/ReportRequest.h"
 #include "platform/IniFile.h"
 #include "reports/views/Report38Data.h"
@@ -67,10 +67,7 @@ void CheckSeries(const std::vector<double>& values, int decimals) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  nkfuzz::Init();
-  UserPath = nkfuzz::Scratch() + "/user/";
-  TempDBPath = UserPath + "Temp/TempDB/";
-  QDir().mkpath(TempDBPath);
+  nkfuzz::InitUserFolders();
   return 0;
 }
 

@@ -41,6 +41,22 @@ QStringList Names(const QString& folder) {
                                 QDir::Name);
 }
 
+// The small fixture unpacked into root/good, and an empty root/work for damaged copies.
+struct GoodCopy {
+  QString root, good, work;
+  bool ok = false;
+};
+GoodCopy UnpackGoodCopy() {
+  GoodCopy c;
+  c.root = Fresh("root");
+  c.good = c.root + "/good";
+  c.work = c.root + "/work";
+  QDir().mkpath(c.good);
+  QDir().mkpath(c.work);
+  c.ok = UnpackDataFiles(FixturePath("container/small.bts"), c.good, {}, {}, {}, nullptr);
+  return c;
+}
+
 QStringList SaveSet() {
   QStringList list;
   GetDataSetFileList(1, list);
@@ -244,12 +260,9 @@ TEST(BackupUnpack, ACorruptedByteIsRefusedOrChangesNothing) {
   // header that inflate ignores, the unpacked files must still be the true ones.
   nktest::ScopedMessageResponder responder;
   const QByteArray whole = ReadAllBytes(FixturePath("container/small.bts"));
-  const QString root = Fresh("root");
-  const QString good = root + "/good";
-  QDir().mkpath(good);
-  ASSERT_TRUE(UnpackDataFiles(FixturePath("container/small.bts"), good, {}, {}, {}, nullptr));
-  const QString work = root + "/work";
-  QDir().mkpath(work);
+  const GoodCopy copy = UnpackGoodCopy();
+  ASSERT_TRUE(copy.ok);
+  const QString &root = copy.root, &good = copy.good, &work = copy.work;
   int accepted = 0;
   for (qsizetype i = 0; i < whole.size(); ++i) {
     for (unsigned char mask : {0x01, 0x80}) {
@@ -285,12 +298,9 @@ TEST(BackupUnpack, TheStreamHeadIsHeldToWhatZlibAccepts) {
       {0x78, 0xBB, false},  // preset dictionary
   };
   const QByteArray whole = ReadAllBytes(FixturePath("container/small.bts"));
-  const QString root = Fresh("root");
-  const QString good = root + "/good";
-  QDir().mkpath(good);
-  ASSERT_TRUE(UnpackDataFiles(FixturePath("container/small.bts"), good, {}, {}, {}, nullptr));
-  const QString work = root + "/work";
-  QDir().mkpath(work);
+  const GoodCopy copy = UnpackGoodCopy();
+  ASSERT_TRUE(copy.ok);
+  const QString &root = copy.root, &good = copy.good, &work = copy.work;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << int(c.cmf) << " " << int(c.flg));
     ASSERT_EQ((c.cmf << 8 | c.flg) % 31, 0);
