@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/IniFile.h"
+#include "platform/OutsideAmount.h"
 #include "reports/frame/RepoDataFile.h"
 #include "store/CommonIni.h"
 #include "store/Funcs.h"
@@ -20,7 +21,8 @@ const QString kNoRows = QStringLiteral("予算ビュアーのカテゴリーが�
 
 constexpr int kMaxColSize = 1 << 20;
 
-Currency Amount(const QString& text) { return Currency::FromDouble(ParseFloat(text)); }
+// An amount of the rows file (outside text: one beyond what Currency holds is taken at its limit).
+Currency Amount(const QString& text) { return nk::OutsideAmount(ParseFloat(text)); }
 
 }  // namespace
 

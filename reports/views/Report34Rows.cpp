@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/OutsideAmount.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
@@ -31,7 +32,7 @@ QString DateText(const QString& Fmt, const QString& Text) {
   return d == 0 ? QString() : FormatDateText(Fmt, d);
 }
 
-Currency AmountOf(const QString& Text) { return Currency::FromDouble(ParseFloat(Text)); }
+Currency AmountOf(const QString& Text) { return nk::OutsideAmount(ParseFloat(Text)); }
 
 }  // namespace
 

@@ -54,6 +54,25 @@ TEST_F(Report31Test, ReadsWhatTheViewerHandsOver) {
     }
 }
 
+TEST_F(Report31Test, AmountsBeyondWhatAnAmountHoldsAreTakenAtItsLimit) {
+  FillYear();
+  WriteRequest(4, 2, 1, 3);
+  RewriteRows([](QList<QStringList>& lines) {
+    for (int l : {1, 2})
+      for (qsizetype i = 1; i < lines[l].size(); ++i) lines[l][i] = i % 2 ? QStringLiteral("-7.8e21") : QStringLiteral("1e300");
+  });
+  TBudReportData data;
+  QString error;
+  ASSERT_TRUE(Read(data, error)) << error.toStdString();
+  const Currency limit = Currency::FromInt(900000000000000);
+  for (int c = 0; c <= kMonths + 1; ++c) {
+    for (const Currency v : {data.Actual(0, c), data.Budget(0, c)}) {
+      EXPECT_LE(v, limit) << c;
+      EXPECT_GE(v, -limit) << c;
+    }
+  }
+}
+
 TEST_F(Report31Test, SettingsDefaultWhenTheViewerWroteNone) {
   WriteRequest();
   ASSERT_TRUE(CreateUnicodeFile(nk::WorkSettingsFile()));
