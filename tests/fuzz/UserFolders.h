@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "FuzzSupport.h"
+#include "data/ReportRequest.h"
 #include "store/TypeDef.h"
 
 namespace nkfuzz {
@@ -13,6 +14,13 @@ inline void InitUserFolders() {
   UserPath = Scratch() + "/user/";
   TempDBPath = UserPath + "Temp/TempDB/";
   QDir().mkpath(TempDBPath);
+}
+
+// The input written as the request file ("Temp/Report.BTF"); its path.
+inline QString WriteRequestInput(const uint8_t* data, size_t size) {
+  const QString path = nk::ReportRequestPath();
+  if (!WriteFile(path, reinterpret_cast<const char*>(data), size)) Fail("cannot write input");
+  return path;
 }
 
 }  // namespace nkfuzz

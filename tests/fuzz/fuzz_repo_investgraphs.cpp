@@ -8,7 +8,6 @@
 
 #include "FuzzSupport.h"
 #include "UserFolders.h"
-#include "data/ReportRequest.h"
 #include "reports/views/Report39.h"
 #include "store/CommonIni.h"
 #include "store/TypeDef.h"
@@ -19,8 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QString path = nk::ReportRequestPath();
-  if (!nkfuzz::WriteFile(path, reinterpret_cast<const char*>(data), size)) nkfuzz::Fail("cannot write input");
+  const QString path = nkfuzz::WriteRequestInput(data, size);
   QStringList rows;
   ReadIniList(path, QStringLiteral("PFOLIO"), rows, 0);
   const int count = static_cast<int>(rows.size());

@@ -12,7 +12,6 @@
 
 #include "FuzzSupport.h"
 #include "UserFolders.h"
-#include "data/ReportRequest.h"
 #include "platform/IniFile.h"
 #include "reports/views/Report38Data.h"
 #include "store/CommonIni.h"
@@ -72,8 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QString path = nk::ReportRequestPath();
-  if (!nkfuzz::WriteFile(path, reinterpret_cast<const char*>(data), size)) nkfuzz::Fail("cannot write input");
+  const QString path = nkfuzz::WriteRequestInput(data, size);
   const BRateRequest request = ReadBRateRequest(nk::MemIniFile(path), QStringLiteral("JP"));
   NKFUZZ_CHECK(request.DateType >= dtWeek && request.DateType <= dt3Year);
 
