@@ -85,29 +85,54 @@ bool List41EntryNeedsUnicode(const QString& ObjRecCode, const TListEntry& E) {
   return false;
 }
 
-void WriteList41Heading(const TList41Heading& H) {
-  const auto t = [&H](int n) { return H.Titles.value(n - 1); };
+void WriteListTitleRows(const QString& Title, const QString& Date, const QString& Type, const QList<int>& Widths,
+                        int SylkTitleCol) {
+  const int span = static_cast<int>(Widths.size());
   switch (ReportFileType) {
     case rfText:
     case rfCsv:
-      WriteFieldsLine({H.Title});
-      WriteFieldsLine({H.Date});
+      WriteFieldsLine({Title});
+      WriteFieldsLine({Date});
       WriteFieldsLine({QString()});
-      WriteFieldsLine({H.Type});
+      WriteFieldsLine({Type});
+      return;
+    case rfHtml:
+      HtmlTableStart(Widths);
+      HtmlNewRow(18);
+      HtmlSpanCell(span, Date, QStringLiteral("M7"), haRight);
+      HtmlNewRow(18);
+      HtmlNewRow(23);
+      HtmlSpanCell(span, Title, QStringLiteral("M21"), haCenter);
+      HtmlNewRow(18);
+      HtmlNewRow(18);
+      HtmlSpanCell(span, Type, QStringLiteral("M25"), haLeft);
+      HtmlNewRow(18);
+      return;
+    default:
+      SylkColumnWidths(Widths);
+      SylkNewRow(QStringLiteral("M270"));
+      SylkTextCell(span, Date, QStringLiteral("FG0R"), QStringLiteral("SM7"));
+      SylkNewRow(QStringLiteral("M270"));
+      SylkNewRow(QStringLiteral("M350"));
+      SylkTextCell(SylkTitleCol, Title, QStringLiteral("SM21"));
+      SylkNewRow(QStringLiteral("M270"));
+      SylkNewRow(QStringLiteral("M270"));
+      SylkTextCell(1, Type, QStringLiteral("SM25"));
+      SylkNewRow(QStringLiteral("M270"));
+      return;
+  }
+}
+
+void WriteList41Heading(const TList41Heading& H) {
+  const auto t = [&H](int n) { return H.Titles.value(n - 1); };
+  WriteListTitleRows(H.Title, H.Date, H.Type, kWidths, 4);
+  switch (ReportFileType) {
+    case rfText:
+    case rfCsv:
       WriteFieldsLine({QString(), t(2), t(3), t(4), t(5), QString(), t(6), QString(), t(7), t(8)});
       return;
     case rfHtml: {
       const QString b = QStringLiteral("M17_B5");
-      HtmlTableStart(kWidths);
-      HtmlNewRow(18);
-      HtmlSpanCell(12, H.Date, QStringLiteral("M7"), haRight);
-      HtmlNewRow(18);
-      HtmlNewRow(23);
-      HtmlSpanCell(12, H.Title, QStringLiteral("M21"), haCenter);
-      HtmlNewRow(18);
-      HtmlNewRow(18);
-      HtmlSpanCell(12, H.Type, QStringLiteral("M25"), haLeft);
-      HtmlNewRow(18);
       HtmlEmptyCell(b);
       HtmlEmptyCell(b);
       for (int n = 2; n <= 5; ++n) HtmlCell(t(n), b, haCenter);
@@ -120,16 +145,6 @@ void WriteList41Heading(const TList41Heading& H) {
       return;
     }
     default: {
-      SylkColumnWidths(kWidths);
-      SylkNewRow(QStringLiteral("M270"));
-      SylkTextCell(12, H.Date, QStringLiteral("FG0R"), QStringLiteral("SM7"));
-      SylkNewRow(QStringLiteral("M270"));
-      SylkNewRow(QStringLiteral("M350"));
-      SylkTextCell(4, H.Title, QStringLiteral("SM21"));
-      SylkNewRow(QStringLiteral("M270"));
-      SylkNewRow(QStringLiteral("M270"));
-      SylkTextCell(1, H.Type, QStringLiteral("SM25"));
-      SylkNewRow(QStringLiteral("M270"));
       const QString sb = QStringLiteral("SB"), title = QStringLiteral("SBM17");
       SylkFormatCell(1, sb);
       SylkFormatCell(2, sb);

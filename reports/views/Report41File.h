@@ -4,6 +4,7 @@
 // line with its check mark, number, date, category, account, amounts with their currencies and
 // balance; then its data source, memo and group, or the opening text of the opening line).
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,12 @@ TList41Cells List41FileCells(const QString& ObjRecCode, const TListEntry& E);
 // Whether some text of the entry that the file writes needs Unicode (CheckUnicodeText).
 bool List41EntryNeedsUnicode(const QString& ObjRecCode, const TListEntry& E);
 
+// The rows above a register list's column titles in the current file type: the title, date
+// and register lines (text, CSV), or the date at the right, the title and the register over
+// Widths (HTML spans them all; SYLK puts the title in SylkTitleCol). The column-title row is
+// begun and left to the caller.
+void WriteListTitleRows(const QString& Title, const QString& Date, const QString& Type, const QList<int>& Widths,
+                        int SylkTitleCol);
 void WriteList41Heading(const TList41Heading& H);
 void WriteList41Entry(const TList41Cells& C);
 

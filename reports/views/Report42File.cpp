@@ -1,6 +1,7 @@
 #include "reports/views/Report42File.h"
 
 #include "reports/frame/FileDef.h"
+#include "reports/views/Report41File.h"
 #include "reports/views/Report41Rows.h"
 
 namespace nk::repo {
@@ -25,27 +26,14 @@ TList42Cells List42FileCells(const QString& ObjRecCode, const TListEntry& E) {
 
 void WriteList42Heading(const TList42Heading& H) {
   const auto t = [&H](int n) { return H.Titles.value(n - 1); };
+  WriteListTitleRows(H.Title, H.Date, H.Type, kWidths, 3);
   switch (ReportFileType) {
     case rfText:
     case rfCsv:
-      WriteFieldsLine({H.Title});
-      WriteFieldsLine({H.Date});
-      WriteFieldsLine({QString()});
-      WriteFieldsLine({H.Type});
       WriteFieldsLine({t(1), t(2), t(3), t(4), t(5), t(6)});
       return;
     case rfHtml: {
       const QString b = QStringLiteral("M17_B5");
-      HtmlTableStart(kWidths);
-      HtmlNewRow(18);
-      HtmlSpanCell(8, H.Date, QStringLiteral("M7"), haRight);
-      HtmlNewRow(18);
-      HtmlNewRow(23);
-      HtmlSpanCell(8, H.Title, QStringLiteral("M21"), haCenter);
-      HtmlNewRow(18);
-      HtmlNewRow(18);
-      HtmlSpanCell(8, H.Type, QStringLiteral("M25"), haLeft);
-      HtmlNewRow(18);
       HtmlEmptyCell(b);
       for (int n = 1; n <= 3; ++n) HtmlCell(t(n), b, haCenter);
       for (int n = 4; n <= 6; ++n) HtmlCell(t(n), b, haRight);
@@ -53,16 +41,6 @@ void WriteList42Heading(const TList42Heading& H) {
       return;
     }
     default: {
-      SylkColumnWidths(kWidths);
-      SylkNewRow(QStringLiteral("M270"));
-      SylkTextCell(8, H.Date, QStringLiteral("FG0R"), QStringLiteral("SM7"));
-      SylkNewRow(QStringLiteral("M270"));
-      SylkNewRow(QStringLiteral("M350"));
-      SylkTextCell(3, H.Title, QStringLiteral("SM21"));
-      SylkNewRow(QStringLiteral("M270"));
-      SylkNewRow(QStringLiteral("M270"));
-      SylkTextCell(1, H.Type, QStringLiteral("SM25"));
-      SylkNewRow(QStringLiteral("M270"));
       const QString title = QStringLiteral("SBM17");
       SylkFormatCell(1, QStringLiteral("SB"));
       for (int n = 1; n <= 3; ++n) SylkTextCell(n + 1, t(n), QStringLiteral("FG0C"), title);
