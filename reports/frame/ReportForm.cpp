@@ -506,6 +506,12 @@ void TReportForm::ReportDisp() {
   DetailGrid->viewport()->update();
 }
 
+void TReportForm::PagesCounted() {
+  PageCount = int(PageList.size());
+  FromPage = 1;
+  ToPage = PageCount;
+}
+
 void TReportForm::UpdatePageButtons() {
   const bool any = PageCount > 0;
   for (QWidget* b : std::initializer_list<QWidget*>{PreviewBtn, PrintBtn, LayoutBtn, PrinterBtn, FileOutBtn})

@@ -189,6 +189,8 @@ class TReportForm : public QDialog {
   // Makes (Col, Row) the hot cell, the one under the mouse that opens its list (-1, -1: none),
   // repainting the cell it leaves and the new one; nothing when it stays.
   void SetHotCell(int Col, int Row);
+  // PageCount from PageList made anew, and the print range over every page.
+  void PagesCounted();
 
   // ---- State --------------------------------------------------------------------------------
 

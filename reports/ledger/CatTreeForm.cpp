@@ -108,9 +108,7 @@ void TCatTreeForm::BuildPages() { PageList = BuildCatPageList(KeyList, AmountsOn
 
 void TCatTreeForm::ResetPages() {
   BuildPages();
-  PageCount = int(PageList.size());
-  FromPage = 1;
-  ToPage = PageCount;
+  PagesCounted();
   PageIndex = 0;
 }
 
@@ -269,9 +267,7 @@ TActualMode TCatTreeForm::DrillMode(int) const { return amActual; }
 
 void TCatTreeForm::RebuildPages() {
   BuildPages();
-  PageCount = int(PageList.size());
-  FromPage = 1;
-  ToPage = PageCount;
+  PagesCounted();
   UpdatePageButtons();
   // The lines before the switched one are unchanged: the page still begins where it began.
   PageIndex = std::clamp(PageIndex, 0, std::max(0, PageCount - 1));

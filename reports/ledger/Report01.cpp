@@ -80,9 +80,7 @@ void TReport01Form::BuildPageList() { PageList = BuildAccPageList(KeyList, Amoun
 
 void TReport01Form::ResetPages() {
   BuildPageList();
-  PageCount = int(PageList.size());
-  FromPage = 1;
-  ToPage = PageCount;
+  PagesCounted();
   PageIndex = 0;
 }
 
@@ -289,9 +287,7 @@ void TReport01Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
 
 void TReport01Form::RebuildPages() {
   BuildPageList();
-  PageCount = int(PageList.size());
-  FromPage = 1;
-  ToPage = PageCount;
+  PagesCounted();
   UpdatePageButtons();
   PageIndex = std::clamp(PageIndex, 0, std::max(0, PageCount - 1));
   MakePageData(DetailGrid);

@@ -72,9 +72,7 @@ bool TReport02Form::TitleExcluded(int Index) const { return Report02QuantityTitl
 void TReport02Form::PageCheckBoxClick() {
   EndLabelEdit();
   BuildPageList();
-  PageCount = static_cast<int>(PageList.size());
-  FromPage = 1;
-  ToPage = PageCount;
+  PagesCounted();
   PageIndex = 0;
   ReportDisp();
 }

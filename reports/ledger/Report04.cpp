@@ -128,9 +128,7 @@ bool TReport04Form::FileOutUsesFont() const { return false; }
 void TReport04Form::PageCheckBoxClick() {
   EndLabelEdit();
   BuildPageList();
-  PageCount = static_cast<int>(PageList.size());
-  FromPage = 1;
-  ToPage = PageCount;
+  PagesCounted();
   PageIndex = 0;
   ReportDisp();
 }

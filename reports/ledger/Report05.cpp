@@ -64,9 +64,7 @@ void TReport05Form::BuildPageList() { PageList = BuildCashFlowPages(KeyList, Det
 
 void TReport05Form::RebuildPages() {
   BuildPageList();
-  PageCount = static_cast<int>(PageList.size());
-  FromPage = 1;
-  ToPage = PageCount;
+  PagesCounted();
   UpdatePageButtons();
   ReportDisp();
 }

@@ -92,9 +92,7 @@ void TReport08Form::OrderGroupClick() {
   if (!DispEnabled) return;
   EndLabelEdit();
   BuildPageList();
-  PageCount = static_cast<int>(PageList.size());
-  FromPage = 1;
-  ToPage = PageCount;
+  PagesCounted();
   PageIndex = 0;
   ReportDisp();
 }

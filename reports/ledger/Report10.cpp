@@ -128,9 +128,7 @@ bool TReport10Form::FileOutUsesFont() const { return false; }
 void TReport10Form::PageCheckBoxClick() {
   EndLabelEdit();
   BuildPageList();
-  PageCount = static_cast<int>(PageList.size());
-  FromPage = 1;
-  ToPage = PageCount;
+  PagesCounted();
   PageIndex = 0;
   ReportDisp();
 }

@@ -106,9 +106,7 @@ void TReport11Form::BuildDiaryPages() {
 void TReport11Form::TitleCheckBoxClick() {
   EndLabelEdit();
   BuildDiaryPages();
-  PageCount = static_cast<int>(PageList.size());
-  FromPage = 1;
-  ToPage = PageCount;
+  PagesCounted();
   PageIndex = 0;
   ReportDisp();
 }
@@ -124,9 +122,7 @@ void TReport11Form::ColumnsChanged() {
   const QStringList before = PageList;
   BuildDiaryPages();
   if (PageList == before) return;
-  PageCount = static_cast<int>(PageList.size());
-  FromPage = 1;
-  ToPage = PageCount;
+  PagesCounted();
   if (PageIndex > PageCount - 1) PageIndex = std::max(0, PageCount - 1);
 }
 

@@ -215,9 +215,7 @@ bool TReport24Form::FileOutUsesFont() const { return false; }
 void TReport24Form::OptionClick() {
   EndLabelEdit();
   BuildPageList();
-  PageCount = static_cast<int>(PageList.size());
-  FromPage = 1;
-  ToPage = PageCount;
+  PagesCounted();
   PageIndex = 0;
   ReportDisp();
 }

@@ -93,9 +93,7 @@ void TReport35Form::BuildPageList() {
 
 void TReport35Form::RePage() {
   BuildPageList();
-  PageCount = static_cast<int>(PageList.size());
-  FromPage = 1;
-  ToPage = PageCount;
+  PagesCounted();
   ReportDisp();
 }
 

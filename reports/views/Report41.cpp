@@ -72,9 +72,7 @@ void TReport41Form::MakePageData(TDrawGrid* Grid) {
   if (Grid == DetailGrid && ListLinePerPage(DetailPanel->height()) != LinePerPage) {
     const int firstShown = PageIndex * LinePerPage;
     BuildPageList();
-    PageCount = int(PageList.size());
-    FromPage = 1;
-    ToPage = PageCount;
+    PagesCounted();
     PageIndex = std::clamp(firstShown / LinePerPage, 0, PageCount - 1);
     UpdatePageButtons();
     SysPageLabel->setText(QStringLiteral("ページ: ") + QString::number(PageIndex + 1));
