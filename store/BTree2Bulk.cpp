@@ -156,13 +156,14 @@ class Scratch {
 
 // The data file mapped for reading while the indexes are built from it: its pages are already
 // in the system's file cache, so the mapping costs no fresh memory, where a copy of every key
-// would (a page fault per page of new memory, dear on virtual machines). Empty when the system
+// would (a page fault per page of new memory, dear on virtual machines). Its pages are mapped all at
+// once when it is made, not by a fault at each first touch. Empty when the system
 // cannot map the file; the keys are then copied.
 class MappedData {
  public:
   MappedData(int fd, int64_t size) {
     if (fd < 0 || size <= 0 || uint64_t(size) > SIZE_MAX) return;
-    void* p = ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, fd, 0);
+    void* p = ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
     if (p == MAP_FAILED) return;
     bytes_ = static_cast<const uint8_t*>(p);
     size_ = size_t(size);

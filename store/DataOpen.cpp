@@ -10,11 +10,13 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/Cp932.h"
 #include "platform/IniFile.h"
@@ -28,6 +30,7 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
+#include "store/JobGroup.h"
 #include "store/OpenedDataSet.h"
 #include "store/PassWord.h"
 #include "store/TableCheck.h"
@@ -366,24 +369,36 @@ bool TDataForm::LoadDataSet(QString& SDataFile) {
   QStringList files;
   GetDataSetFileList(1, files);
   // The header of every table is checked against its class before its indexes are rebuilt;
-  // the first damaged table refuses the data set, and the rest are only unpacked.
-  QString damage;
+  // the first damaged table refuses the data set, and the tables after it need no indexes. Each
+  // table's indexes are rebuilt on a thread of their own, while the tables after it are inflated.
+  std::vector<QString> damages(std::size_t(files.size()));
+  std::atomic<std::size_t> firstDamaged{damages.size()};
+  std::size_t tablesOut = 0;
+  nk::JobGroup indexers;
   const bool unpacked = UnpackDataFiles(
       SDataFile, TempDBPath, files,
-      [this, &damage](const QString& name) {
-        if (!damage.isEmpty()) return;
-        try {
-          RebuildUnpackedIndex(name);
-        } catch (const std::exception& e) {
-          damage = DetailOf(e);
-        } catch (...) {
-          damage = name;
-        }
+      [&](const QString& name) {
+        const std::size_t i = tablesOut++;
+        if (i >= damages.size()) return;
+        indexers.Post([this, &damages, &firstDamaged, name, i] {
+          if (firstDamaged.load() < i) return;
+          try {
+            RebuildUnpackedIndex(name);
+            return;
+          } catch (const std::exception& e) {
+            damages[i] = DetailOf(e);
+          } catch (...) {
+            damages[i] = name;
+          }
+          for (std::size_t first = firstDamaged.load(); i < first && !firstDamaged.compare_exchange_weak(first, i);) {
+          }
+        });
       },
       ResourcePath + QStringLiteral("Image_Nokaru.bmp"), owner);
+  indexers.Wait();
   if (!unpacked) return fail();
-  if (!damage.isEmpty()) {
-    RefuseOpen(SDataFile, damage);
+  if (firstDamaged < damages.size()) {
+    RefuseOpen(SDataFile, damages[firstDamaged]);
     SDataFile.clear();
     return false;
   }

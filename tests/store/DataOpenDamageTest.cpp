@@ -5,6 +5,8 @@
 // the same way.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/Registry.h"
 #include "store/Common.h"
 #include "tests/store/DataSetFixture.h"
@@ -117,6 +119,42 @@ TEST_F(DataOpenDamageTest, DamagedHeadersAreRefusedOrOpenWhole) {
       EXPECT_FALSE(QFileInfo::exists(TempDBPath + "Viewer.BTF"));  // dropped, for the table check to rebuild
     }
     QFile::remove(nk::LockFileName(path));
+  }
+}
+
+// With more than one damaged table, the refusal names the first in the file's order, however the
+// checks of the tables overlap in time.
+TEST_F(DataOpenDamageTest, FirstDamagedTableIsNamed) {
+  MakeSource();
+  struct Damage {
+    const char* file;
+    qint64 offset;
+    QByteArray bytes;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Damage> damages;
+    const char* named;
+    const char* notNamed;
+  };
+  const Case cases[] = {
+      {"journal and diary", {{"Actual.BTF", 0, Int32LE(95)}, {"Diary.BTF", 100, {}}}, "Actual Data File Structure Error", "Diary"},
+      {"loan and diary", {{"Diary.BTF", 100, {}}, {"Loan.BTF", 4, Int32LE(1)}}, "Loan Data File Structure Error", "Diary"},
+      {"budget and journal", {{"Actual.BTF", 4, Int32LE(4)}, {"Budget.BTF", 100, {}}}, "RecordCount 4", "Budget"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestoreSource();
+    for (const Damage& d : c.damages) DamageFile(Src() + d.file, d.offset, d.bytes);
+    const QString path = Pack(QStringLiteral("twice%1.bts").arg(++n));
+    nktest::ScopedMessageResponder answers;
+    QString file = path;
+    EXPECT_FALSE(form_->NKDataLoad(file));
+    const QString shown = answers.Texts().join("|");
+    EXPECT_TRUE(shown.contains(c.named)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(c.notNamed)) << shown.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(TempDBPath)) << "a work folder was left behind";
   }
 }
 
