@@ -244,6 +244,23 @@ void TDataForm::ViewerAccCarryMake(const QString& AData) {
 
 namespace {
 
+// The places (in code order) of the rows touched since a list's last write-out. A row comes twice
+// when its sum went back to 0 in between.
+class TouchedRows {
+ public:
+  [[gnu::always_inline]] void Push(int rank) {
+    if (size_ == ranks_.size()) ranks_.resize(ranks_.size() * 2 + 64);
+    ranks_[size_++] = rank;
+  }
+  int* begin() { return ranks_.data(); }
+  int* end() { return ranks_.data() + size_; }
+  void Clear() { size_ = 0; }
+
+ private:
+  std::vector<int> ranks_;
+  std::size_t size_ = 0;
+};
+
 // Day and month sums of one list's rows during the rebuild: slots by row index, with the rows
 // touched since the last write-out remembered so a write-out visits only those.
 struct RowSums {
@@ -251,8 +268,9 @@ struct RowSums {
   std::vector<QString> codes;     // each row's code, taken once
   std::vector<EntryKey> codeKeys;  // and as the tail of a key
   std::vector<int> rank;           // each row's place in the order of the codes as keys compare them
+  std::vector<int> rowOfRank;      // and the row at each place
   std::vector<Currency> day, month;
-  std::vector<int> dayTouched, monthTouched;
+  TouchedRows dayTouched, monthTouched;
   nk::PackedCodeTable<int> positions;  // see IndexOf
 
   explicit RowSums(const TStringListEs* l) : list(l) {
@@ -266,6 +284,7 @@ struct RowSums {
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return KeyLess(codeKeys[size_t(a)], codeKeys[size_t(b)]); });
     rank.resize(n);
     for (size_t r = 0; r < n; ++r) rank[size_t(order[r])] = int(r);
+    rowOfRank = std::move(order);
     day.resize(n);
     month.resize(n);
   }
@@ -288,9 +307,9 @@ struct RowSums {
     return QString::fromLatin1(text, qsizetype(strnlen(text, sizeof text)));
   }
   [[gnu::always_inline]] void Add(int i, Currency amount) {
-    if (day[i].IsZero()) dayTouched.push_back(i);
+    if (day[i].IsZero()) dayTouched.Push(rank[i]);
     day[i] += amount;
-    if (month[i].IsZero()) monthTouched.push_back(i);
+    if (month[i].IsZero()) monthTouched.Push(rank[i]);
     month[i] += amount;
   }
 };
@@ -474,17 +493,18 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     };
     // The code part once per row: the keys are put together in place and handed over in key
     // order (the rows in the order of their codes).
-    const auto writeOut = [this](RowSums& sums, std::vector<Currency>& sumsOf, std::vector<int>& touched, const KeyHead& head,
+    const auto writeOut = [this](RowSums& sums, std::vector<Currency>& sumsOf, TouchedRows& touched, const KeyHead& head,
                                  auto&& put) {
-      std::sort(touched.begin(), touched.end(), [&sums](int a, int b) { return sums.rank[size_t(a)] < sums.rank[size_t(b)]; });
-      for (int i : touched) {
+      std::sort(touched.begin(), touched.end());
+      for (const int r : touched) {
+        const int i = sums.rowOfRank[size_t(r)];
         if (i > 0 && !sumsOf[i].IsZero() && head.write) {
           put(JoinKey(head.key, head.length, sums.codeKeys[size_t(i)], sums.codes[size_t(i)].size()), sumsOf[i].raw);
           DataChanged = true;
         }
         sumsOf[i] = {};
       }
-      touched.clear();
+      touched.Clear();
     };
     const auto toFile = [&out](const EntryKey& key, int64_t value) { out.Add(key, value); };
     const auto toEntries = [&entries](const EntryKey& key, int64_t value) { entries.AddSwept(key, value); };

@@ -19,16 +19,6 @@ EntryKey ToEntryKey(const QString& key) {
   return k;
 }
 
-EntryKey JoinKey(EntryKey k, qsizetype headLength, const EntryKey& tail, qsizetype tailLength) {
-  if (tailLength == 8 && headLength >= 0 && headLength <= qsizetype(k.size()) - 8) {  // a code after a date: the usual key
-    std::memcpy(k.data() + headLength, tail.data(), 8);
-    return k;
-  }
-  const qsizetype n = std::min<qsizetype>(tailLength, qsizetype(k.size()) - std::min<qsizetype>(headLength, qsizetype(k.size())));
-  if (n > 0) std::memcpy(k.data() + headLength, tail.data(), std::size_t(n));
-  return k;
-}
-
 void SortAndSum(std::vector<Entry>& entries) {
   if (!std::is_sorted(entries.begin(), entries.end(), EntryLess{})) std::sort(entries.begin(), entries.end(), EntryLess{});
   auto out = entries.begin();
@@ -105,6 +95,7 @@ void BuildEntries::Seal() {
 
 Entry* BuildEntries::FindSwept(const EntryKey& key) {
   std::vector<Entry>& run = RunOf(key);
+  if (run.empty() || KeyLess(run.back().first, key)) return nullptr;  // past the run (a carry, say)
   const auto it = std::lower_bound(run.begin(), run.end(), key,
                                    [](const Entry& e, const EntryKey& k) { return KeyLess(e.first, k); });
   return it != run.end() && it->first == key ? &*it : nullptr;
@@ -187,12 +178,13 @@ void TableFileWriter::Add(const EntryKey& key, int64_t value) {
 }
 
 void TableFileWriter::Write(const EntryKey& key, int64_t value) {
-  TViewRec rec{};
-  std::memcpy(rec.VKey, key.data(), key.size());
-  rec.VValue = Currency::FromRaw(value);
+  // The record (key, its NUL and the filler zero, the sum), then the live flag.
   uint8_t* slot = piece_ + inPiece_ * std::size_t(kSlot);
-  std::memcpy(slot, &rec, sizeof rec);
-  slot[sizeof rec] = nk::bt::kLive;
+  static_assert(offsetof(TViewRec, VValue) == sizeof(TViewRec) - sizeof(int64_t) && sizeof(TViewRec) == 32);
+  std::memcpy(slot, key.data(), key.size());
+  std::memset(slot + key.size(), 0, offsetof(TViewRec, VValue) - key.size());
+  std::memcpy(slot + offsetof(TViewRec, VValue), &value, sizeof value);
+  slot[sizeof(TViewRec)] = nk::bt::kLive;
   if (++inPiece_ == kPieceSlots) WritePiece();
 }
 

@@ -25,7 +25,21 @@ namespace nk::viewer {
 // A key as the table stores it: the characters of VKey, NUL-padded (keys are ASCII). Kept in
 // place, so summing an entry allocates nothing but its slot.
 using EntryKey = std::array<char, sizeof(TViewRec::VKey) - 1>;
-using Entry = std::pair<EntryKey, int64_t>;
+
+// A key and its sum. Swapped whole: std::pair would swap the key character by character, which
+// made sorting entries several times dearer.
+struct Entry {
+  EntryKey first{};
+  int64_t second = 0;
+
+  Entry() = default;
+  Entry(const EntryKey& key, int64_t value) : first(key), second(value) {}
+  friend void swap(Entry& a, Entry& b) noexcept {
+    const Entry t = a;
+    a = b;
+    b = t;
+  }
+};
 
 // The order of keys: their bytes compared unsigned, as the table's index orders them. Compared
 // eight bytes at a time as big-endian numbers (the same order), the rest byte by byte.
@@ -49,7 +63,15 @@ struct EntryLess {
 EntryKey ToEntryKey(const QString& key);
 
 // ToEntryKey(head + tail), given head's key and length, and tail's key and length.
-EntryKey JoinKey(EntryKey k, qsizetype headLength, const EntryKey& tail, qsizetype tailLength);
+inline EntryKey JoinKey(EntryKey k, qsizetype headLength, const EntryKey& tail, qsizetype tailLength) {
+  if (tailLength == 8 && headLength >= 0 && headLength <= qsizetype(k.size()) - 8) {  // a code after a date: the usual key
+    std::memcpy(k.data() + headLength, tail.data(), 8);
+    return k;
+  }
+  const qsizetype n = std::min<qsizetype>(tailLength, qsizetype(k.size()) - std::min<qsizetype>(headLength, qsizetype(k.size())));
+  if (n > 0) std::memcpy(k.data() + headLength, tail.data(), std::size_t(n));
+  return k;
+}
 
 // Puts entries in key order and sums the entries of equal keys into one; entries whose sum is
 // 0 are dropped.
