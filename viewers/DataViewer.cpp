@@ -470,8 +470,7 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
       }
       out.MergeAhead(std::move(openingDays));
     }
-    // Mostly the period entries of the sweep: a few per month and code.
-    BuildEntries entries(static_cast<std::size_t>(std::max(ActualTable->RecordCount(), 0)) / 4 + 4096);
+    BuildEntries entries;
     gBuildEntries = &entries;
     if (gPendingViewer) gPendingViewer->clear();  // the rebuild counts the lines already written
     TradeTable->Open(2);

@@ -30,6 +30,30 @@ void SortAndSum(std::vector<Entry>& entries) {
   entries.erase(out, entries.end());
 }
 
+// ---- EntryRun ----
+
+EntryRun& EntryRun::operator=(EntryRun&& other) noexcept {
+  if (this != &other) {
+    Clear();
+    blocks_ = std::move(other.blocks_);
+    size_ = other.size_;
+    other.blocks_.clear();
+    other.size_ = 0;
+  }
+  return *this;
+}
+
+void EntryRun::Clear() noexcept {
+  for (uint8_t* block : blocks_) nk::GiveCacheBlock(block);
+  blocks_.clear();
+  size_ = 0;
+}
+
+void EntryRun::AddBlock() {
+  blocks_.reserve(blocks_.size() + 1);  // room first, so that a failure loses no block
+  blocks_.push_back(nk::TakeCacheBlock());
+}
+
 // ---- HashedEntries ----
 
 void HashedEntries::Add(const EntryKey& key, int64_t value) {
@@ -45,9 +69,9 @@ void HashedEntries::Add(const EntryKey& key, int64_t value) {
   entries_[slots_[i]].second += value;
 }
 
-std::vector<Entry> HashedEntries::Take() {
-  std::vector<Entry> entries = std::move(entries_);
-  entries_.clear();
+EntryRun HashedEntries::Take() {
+  EntryRun entries = std::move(entries_);
+  entries_.Clear();
   slots_.assign(slots_.size(), kFree);
   return entries;
 }
@@ -80,7 +104,7 @@ void BuildEntries::Add(const EntryKey& key, int64_t value) {
 void BuildEntries::Seal() {
   if (sealed_) return;
   sealed_ = true;
-  for (std::vector<Entry>* run : {&days_, &others_}) {
+  for (EntryRun* run : {&days_, &others_}) {
     if (run == &days_ ? daysRise_ : othersRise_) continue;
     if (!std::is_sorted(run->begin(), run->end(), EntryLess{})) std::sort(run->begin(), run->end(), EntryLess{});
     auto out = std::adjacent_find(run->begin(), run->end(), [](const Entry& a, const Entry& b) { return a.first == b.first; });
@@ -89,12 +113,12 @@ void BuildEntries::Seal() {
       if (out->first == it->first) out->second += it->second;
       else *++out = *it;
     }
-    run->erase(out + 1, run->end());
+    run->Shrink(std::size_t(out - run->begin()) + 1);
   }
 }
 
 Entry* BuildEntries::FindSwept(const EntryKey& key) {
-  std::vector<Entry>& run = RunOf(key);
+  EntryRun& run = RunOf(key);
   if (run.empty() || KeyLess(run.back().first, key)) return nullptr;  // past the run (a carry, say)
   const auto it = std::lower_bound(run.begin(), run.end(), key,
                                    [](const Entry& e, const EntryKey& k) { return KeyLess(e.first, k); });

@@ -15,9 +15,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <new>
 #include <utility>
 #include <vector>
 
+#include "store/BTree2Cache.h"
 #include "store/NKTable.h"
 
 namespace nk::viewer {
@@ -77,6 +80,75 @@ inline EntryKey JoinKey(EntryKey k, qsizetype headLength, const EntryKey& tail, 
 // 0 are dropped.
 void SortAndSum(std::vector<Entry>& entries);
 
+// Entries one after another in cache blocks: memory that closed tables gave back, so that a
+// rebuild soon after the program starts fills it without the page fault per page that a
+// vector's fresh memory costs. Read, searched and sorted by position like an array.
+class EntryRun {
+ public:
+  static constexpr std::size_t kPerBlock = std::size_t(nk::kCacheBlock) / sizeof(Entry);
+
+  EntryRun() = default;
+  EntryRun(EntryRun&& other) noexcept : blocks_(std::move(other.blocks_)), size_(other.size_) { other.size_ = 0; }
+  EntryRun& operator=(EntryRun&& other) noexcept;
+  EntryRun(const EntryRun&) = delete;
+  EntryRun& operator=(const EntryRun&) = delete;
+  ~EntryRun() { Clear(); }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  Entry& operator[](std::size_t i) { return reinterpret_cast<Entry*>(blocks_[i / kPerBlock])[i % kPerBlock]; }
+  const Entry& operator[](std::size_t i) const { return reinterpret_cast<const Entry*>(blocks_[i / kPerBlock])[i % kPerBlock]; }
+  Entry& back() { return (*this)[size_ - 1]; }
+  void emplace_back(const EntryKey& key, int64_t value) {
+    if (size_ == blocks_.size() * kPerBlock) AddBlock();
+    new (reinterpret_cast<Entry*>(blocks_[size_ / kPerBlock]) + size_ % kPerBlock) Entry(key, value);
+    ++size_;
+  }
+  // Keeps the first n entries.
+  void Shrink(std::size_t n) { size_ = std::min(n, size_); }
+  // No entries; the blocks go back.
+  void Clear() noexcept;
+
+  class Iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = Entry;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Entry*;
+    using reference = Entry&;
+
+    Iterator() = default;
+    Iterator(EntryRun* run, difference_type at) : run_(run), at_(at) {}
+    Entry& operator*() const { return (*run_)[std::size_t(at_)]; }
+    Entry* operator->() const { return &**this; }
+    Entry& operator[](difference_type n) const { return (*run_)[std::size_t(at_ + n)]; }
+    Iterator& operator++() { ++at_; return *this; }
+    Iterator operator++(int) { const Iterator was = *this; ++at_; return was; }
+    Iterator& operator--() { --at_; return *this; }
+    Iterator operator--(int) { const Iterator was = *this; --at_; return was; }
+    Iterator& operator+=(difference_type n) { at_ += n; return *this; }
+    Iterator& operator-=(difference_type n) { at_ -= n; return *this; }
+    friend Iterator operator+(Iterator i, difference_type n) { return i += n; }
+    friend Iterator operator+(difference_type n, Iterator i) { return i += n; }
+    friend Iterator operator-(Iterator i, difference_type n) { return i -= n; }
+    friend difference_type operator-(const Iterator& a, const Iterator& b) { return a.at_ - b.at_; }
+    friend bool operator==(const Iterator& a, const Iterator& b) { return a.at_ == b.at_; }
+    friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.at_ <=> b.at_; }
+
+   private:
+    EntryRun* run_ = nullptr;
+    difference_type at_ = 0;
+  };
+  Iterator begin() { return {this, 0}; }
+  Iterator end() { return {this, std::ptrdiff_t(size_)}; }
+
+ private:
+  void AddBlock();
+
+  std::vector<uint8_t*> blocks_;  // cache blocks of kPerBlock entries each
+  std::size_t size_ = 0;
+};
+
 // Sums by key in one dense array, found through an open-addressing table of their positions,
 // so that summing an entry costs a probe and no allocation. An entry whose sum returns to 0
 // stays with 0, which reads and writes out as no entry.
@@ -91,7 +163,7 @@ class HashedEntries {
   }
   void Add(const EntryKey& key, int64_t value);
   // The entries in no particular order. Ends the summing.
-  std::vector<Entry> Take();
+  EntryRun Take();
 
  private:
   static constexpr uint32_t kFree = UINT32_MAX;
@@ -109,7 +181,7 @@ class HashedEntries {
   }
   void Grow();
 
-  std::vector<Entry> entries_;
+  EntryRun entries_;
   std::vector<uint32_t> slots_;  // a power of two, at most three quarters used
 };
 
@@ -120,8 +192,6 @@ class HashedEntries {
 // balances, carries) that name no swept key are hashed.
 class BuildEntries {
  public:
-  // Room for about `expected` entries of the sweep (reserved pages cost nothing until written).
-  explicit BuildEntries(std::size_t expected) { others_.reserve(expected); }
 
   // An entry of the sweep. Should a key come twice, its sums are added up when the sweep ends.
   void AddSwept(const EntryKey& key, int64_t value) {
@@ -129,7 +199,7 @@ class BuildEntries {
       Add(key, value);
       return;
     }
-    std::vector<Entry>& run = RunOf(key);
+    EntryRun& run = RunOf(key);
     // Whether the run still rises strictly: then Seal has nothing to sort or to sum.
     if (!run.empty() && !KeyLess(run.back().first, key)) (&run == &days_ ? daysRise_ : othersRise_) = false;
     run.emplace_back(key, value);
@@ -140,7 +210,7 @@ class BuildEntries {
   template <typename Fn>
   void ForEachInOrder(Fn&& fn) {
     Seal();
-    std::vector<Entry> extra = extra_.Take();
+    EntryRun extra = extra_.Take();
     std::sort(extra.begin(), extra.end(), EntryLess{});
     // No key is in two of the runs: the sweep's runs split by kind, and a later sum goes to
     // the hashed entries only under a key the sweep did not give. The two runs of the sweep
@@ -150,27 +220,27 @@ class BuildEntries {
       if (e.second != 0) fn(e);
     };
     auto x = extra.begin();
-    for (const std::vector<Entry>* run : {&days_, &others_}) {
+    for (EntryRun* run : {&days_, &others_}) {
       for (const Entry& e : *run) {
         for (; x != extra.end() && EntryLess{}(*x, e); ++x) pass(*x);
         pass(e);
       }
     }
     for (; x != extra.end(); ++x) pass(*x);
-    days_ = {};
-    others_ = {};
+    days_.Clear();
+    others_.Clear();
   }
 
  private:
-  std::vector<Entry>& RunOf(const EntryKey& key) { return key[0] == '0' ? days_ : others_; }
+  EntryRun& RunOf(const EntryKey& key) { return key[0] == '0' ? days_ : others_; }
   // Puts each run of the sweep in key order, equal keys summed into one entry.
   void Seal();
   Entry* FindSwept(const EntryKey& key);
 
   bool sealed_ = false;
   bool daysRise_ = true, othersRise_ = true;  // each run's keys so far in strictly rising order
-  std::vector<Entry> days_;    // day entries ("0") of the sweep (the writer takes them as a rule)
-  std::vector<Entry> others_;  // the sweep's other entries
+  EntryRun days_;    // day entries ("0") of the sweep (the writer takes them as a rule)
+  EntryRun others_;  // the sweep's other entries
   HashedEntries extra_;        // sums made after the sweep under keys it did not give
 };
 

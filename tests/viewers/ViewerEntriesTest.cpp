@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -97,6 +98,26 @@ TEST(ViewerEntriesTest, TheFileHoldsEachKeyOnceWithItsSumInKeyOrder) {
     table.Close();
     EXPECT_EQ(read, expected) << c.what;
   }
+}
+
+// Entries kept in cache blocks read, search and sort as one array across the blocks' bounds.
+TEST(ViewerEntriesTest, EntriesInBlocksSortAndSearchAcrossBlocks) {
+  nk::viewer::EntryRun run;
+  const int n = int(nk::viewer::EntryRun::kPerBlock) * 2 + 77;
+  const auto keyOf = [](int i) { return ToEntryKey(QStringLiteral("12024/01/01%1").arg(i, 8, 10, QLatin1Char('0'))); };
+  for (int i = n - 1; i >= 0; --i) run.emplace_back(keyOf(i), i);  // falling
+  ASSERT_EQ(run.size(), std::size_t(n));
+  EXPECT_EQ(run.back().second, 0);
+  std::sort(run.begin(), run.end(), nk::viewer::EntryLess{});
+  for (int i = 0; i < n; ++i) ASSERT_EQ(run[std::size_t(i)].second, i) << i;
+  const int probe = int(nk::viewer::EntryRun::kPerBlock) + 5;
+  const auto found = std::lower_bound(run.begin(), run.end(), nk::viewer::Entry(keyOf(probe), 0), nk::viewer::EntryLess{});
+  EXPECT_EQ(found - run.begin(), probe);
+  run.Shrink(std::size_t(probe));
+  nk::viewer::EntryRun moved = std::move(run);
+  EXPECT_TRUE(run.empty());
+  ASSERT_EQ(moved.size(), std::size_t(probe));
+  EXPECT_EQ(moved.back().second, probe - 1);
 }
 
 TEST(ViewerEntriesTest, OnlyTheEmptyDataFileOfAViewerTableIsFilled) {
