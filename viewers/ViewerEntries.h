@@ -239,7 +239,7 @@ class BuildEntries {
 
   bool sealed_ = false;
   bool daysRise_ = true, othersRise_ = true;  // each run's keys so far in strictly rising order
-  EntryRun days_;    // day entries ("0") of the sweep (the writer takes them as a rule)
+  EntryRun days_;    // day entries ("0") given here (the rebuild writes its own to the file)
   EntryRun others_;  // the sweep's other entries
   HashedEntries extra_;        // sums made after the sweep under keys it did not give
 };
