@@ -353,9 +353,14 @@ class SweptCodes {
     QString text;
     nk::SideCodeFacts facts;
   };
-  const Code& Of(uint64_t packed) {
-    return *index_.Find(packed, [&] { return &codes_.emplace_back(RowSums::UnpackedCode(packed)); });
+  [[gnu::always_inline]] const Code& Of(uint64_t packed) {
+    return *index_.Find(packed, [&] { return Make(packed); });
   }
+
+ private:
+  [[gnu::noinline]] const Code* Make(uint64_t packed) { return &codes_.emplace_back(RowSums::UnpackedCode(packed)); }
+
+ public:
 
  private:
   std::deque<Code> codes_;

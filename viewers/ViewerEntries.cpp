@@ -128,8 +128,6 @@ Entry* BuildEntries::FindSwept(const EntryKey& key) {
 // ---- TableFileWriter ----
 
 namespace {
-constexpr int64_t kSlot = int64_t(sizeof(TViewRec)) + 1;  // record bytes, then the live flag 0
-constexpr std::size_t kPieceSlots = std::size_t(nk::kCacheBlock / kSlot);
 
 // All of n bytes at off; false on a failure.
 bool WriteAll(int fd, const void* bytes, std::size_t n, int64_t off) {
@@ -185,8 +183,7 @@ void TableFileWriter::MergeAhead(std::vector<Entry> ahead) {
   aheadAt_ = 0;
 }
 
-void TableFileWriter::Add(const EntryKey& key, int64_t value) {
-  if (value == 0) return;
+void TableFileWriter::AddAnyOrder(const EntryKey& key, int64_t value) {
   if (ordered_ && any_ && !KeyLess(last_, key)) ordered_ = false;
   if (!ordered_) {
     late_.emplace_back(key, value);
@@ -199,17 +196,6 @@ void TableFileWriter::Add(const EntryKey& key, int64_t value) {
     Write(ahead_[aheadAt_].first, ahead_[aheadAt_].second);
   if (aheadAt_ < ahead_.size() && ahead_[aheadAt_].first == key) value += ahead_[aheadAt_++].second;
   if (value != 0) Write(key, value);
-}
-
-void TableFileWriter::Write(const EntryKey& key, int64_t value) {
-  // The record (key, its NUL and the filler zero, the sum), then the live flag.
-  uint8_t* slot = piece_ + inPiece_ * std::size_t(kSlot);
-  static_assert(offsetof(TViewRec, VValue) == sizeof(TViewRec) - sizeof(int64_t) && sizeof(TViewRec) == 32);
-  std::memcpy(slot, key.data(), key.size());
-  std::memset(slot + key.size(), 0, offsetof(TViewRec, VValue) - key.size());
-  std::memcpy(slot + offsetof(TViewRec, VValue), &value, sizeof value);
-  slot[sizeof(TViewRec)] = nk::bt::kLive;
-  if (++inPiece_ == kPieceSlots) WritePiece();
 }
 
 void TableFileWriter::WritePiece() {

@@ -263,12 +263,34 @@ class TableFileWriter {
   // of equal keys added up. Only before the first Add.
   void MergeAhead(std::vector<Entry> ahead);
   // An entry; a value of 0 adds nothing.
-  void Add(const EntryKey& key, int64_t value);
+  void Add(const EntryKey& key, int64_t value) {
+    if (value == 0) return;
+    if (ordered_ && aheadAt_ == ahead_.size() && (!any_ || KeyLess(last_, key))) {  // the usual case
+      last_ = key;
+      any_ = true;
+      Write(key, value);
+      return;
+    }
+    AddAnyOrder(key, value);
+  }
   // Writes what is left and the record count. Returns the count of entries written.
   int64_t Finish();
 
  private:
-  void Write(const EntryKey& key, int64_t value);  // the next slot
+  static constexpr std::size_t kSlot = sizeof(TViewRec) + 1;  // record bytes, then the live flag
+  static constexpr std::size_t kPieceSlots = std::size_t(nk::kCacheBlock) / kSlot;
+
+  void AddAnyOrder(const EntryKey& key, int64_t value);
+  // The next slot: the record (key, its NUL and the filler zero, the sum), then the live flag 0.
+  [[gnu::always_inline]] void Write(const EntryKey& key, int64_t value) {
+    static_assert(offsetof(TViewRec, VValue) == sizeof(TViewRec) - sizeof(int64_t) && sizeof(TViewRec) == 32);
+    uint8_t* slot = piece_ + inPiece_ * kSlot;
+    std::memcpy(slot, key.data(), key.size());
+    std::memset(slot + key.size(), 0, offsetof(TViewRec, VValue) - key.size());
+    std::memcpy(slot + offsetof(TViewRec, VValue), &value, sizeof value);
+    slot[sizeof(TViewRec)] = 0;
+    if (++inPiece_ == kPieceSlots) WritePiece();
+  }
   void WritePiece();
   [[noreturn]] void Fail() const;
 
