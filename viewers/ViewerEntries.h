@@ -239,9 +239,9 @@ class BuildEntries {
 
   bool sealed_ = false;
   bool daysRise_ = true, othersRise_ = true;  // each run's keys so far in strictly rising order
-  EntryRun days_;    // day entries ("0") given here (the rebuild writes its own to the file)
-  EntryRun others_;  // the sweep's other entries
-  HashedEntries extra_;        // sums made after the sweep under keys it did not give
+  EntryRun days_;        // day entries ("0") given here (the rebuild writes its own to the file)
+  EntryRun others_;      // the sweep's other entries
+  HashedEntries extra_;  // sums made after the sweep under keys it did not give
 };
 
 // Fills the data file of a fresh viewer table (created empty and closed) with its entries as
