@@ -21,13 +21,16 @@
 #include <QFile>
 #include <QHash>
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstring>
 #include <deque>
 #include <exception>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -49,9 +52,11 @@
 #include "store/FuncsScreen.h"
 #include "store/AsciiField.h"
 #include "store/NKTable.h"
+#include "store/BTree2Run.h"
 #include "store/PackedCode.h"
 #include "store/TypeDef.h"
 #include "viewers/AccCarries.h"
+#include "viewers/ViewerEntries.h"
 
 namespace {
 
@@ -64,6 +69,23 @@ TDateTime NextMonthStart(TDateTime d) { return GetPeriodDate(duMonthly, 1, d); }
 
 // The opening balance of an account row, as stored: field 7 rounded to four decimals.
 Currency OpeningAmount(const QString& row) { return Currency::FromDouble(ParseFloat(GetTabField(row, 7))); }
+
+// The day and period entries an amount of KeyNo on Date0 posts to (Date1 the first day of its
+// fiscal month): fn(key, amount) for each.
+template <typename Fn>
+void ForEachPosting(const QString& KeyNo, TDateTime Date0, TDateTime Date1, Currency Value, Fn&& fn) {
+  if (Value.IsZero()) return;
+  if (Date0 < ViewerLimitDate) fn(u'0' + DateKey(Date0) + KeyNo, Value);
+  if (Date1 < ViewerLimitDate) fn(u'1' + DateKey(Date1) + KeyNo, Value);
+}
+
+// The same for the opening balance of an account row (nothing without a start date).
+template <typename Fn>
+void ForEachOpeningPosting(const QString& row, Fn&& fn) {
+  const TDateTime date0 = ParseDate(GetTabField(row, 6));
+  if (date0 == 0) return;
+  ForEachPosting(nk::RowCode(row), date0, MonthStart(date0), OpeningAmount(row), fn);
+}
 
 // Every side of a line that posts somewhere. The rebuild and the incremental posting both go
 // through this, so they cannot disagree on which sides count.
@@ -91,206 +113,15 @@ void RemoveTableFiles(const QString& name) {
   QFile::remove(name + QStringLiteral(".BT1"));
 }
 
-// A key as the table stores it: the characters of VKey, NUL-padded (keys are ASCII). Kept in
-// place, so summing an entry allocates nothing but its slot.
-using EntryKey = std::array<char, sizeof(TViewRec::VKey) - 1>;
+using nk::viewer::BuildEntries;
+using nk::viewer::EntryKey;
+using nk::viewer::JoinKey;
+using nk::viewer::KeyLess;
+using nk::viewer::ToEntryKey;
 
-// The order of keys: their bytes compared unsigned, as the table's index orders them. Compared
-// eight bytes at a time as big-endian numbers (the same order), the rest byte by byte.
-[[gnu::always_inline]] inline bool KeyLess(const EntryKey& a, const EntryKey& b) {
-  std::size_t at = 0;
-  for (; at + 8 <= a.size(); at += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a.data() + at, 8);
-    std::memcpy(&y, b.data() + at, 8);
-    if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y);
-  }
-  for (; at < a.size(); ++at)
-    if (a[at] != b[at]) return uint8_t(a[at]) < uint8_t(b[at]);
-  return false;
-}
-
-EntryKey ToEntryKey(const QString& key) {
-  EntryKey k{};
-  const qsizetype n = std::min<qsizetype>(key.size(), qsizetype(k.size()));
-  for (qsizetype i = 0; i < n; ++i) k[std::size_t(i)] = char(key[i].unicode());
-  return k;
-}
-
-// ToEntryKey(head + tail), given head's key and length, and tail's key and length.
-EntryKey JoinKey(EntryKey k, qsizetype headLength, const EntryKey& tail, qsizetype tailLength) {
-  if (tailLength == 8 && headLength >= 0 && headLength <= qsizetype(k.size()) - 8) {  // a code after a date: the usual key
-    std::memcpy(k.data() + headLength, tail.data(), 8);
-    return k;
-  }
-  const qsizetype n = std::min<qsizetype>(tailLength, qsizetype(k.size()) - std::min<qsizetype>(headLength, qsizetype(k.size())));
-  if (n > 0) std::memcpy(k.data() + headLength, tail.data(), std::size_t(n));
-  return k;
-}
-
-// Sums by key in one dense array, found through an open-addressing table of their positions,
-// so that summing an entry costs a probe and no allocation. An entry whose sum returns to 0
-// stays with 0, which reads and writes out as no entry.
-class HashedEntries {
- public:
-  using Entry = std::pair<EntryKey, int64_t>;
-
-  HashedEntries() : slots_(1u << 8, kFree) {}
-
-  // The entry of key, or null.
-  Entry* Find(const EntryKey& key) {
-    const uint32_t at = slots_[Slot(key)];
-    return at == kFree ? nullptr : &entries_[at];
-  }
-  void Add(const EntryKey& key, int64_t value) {
-    std::size_t i = Slot(key);
-    if (slots_[i] == kFree) {
-      if ((entries_.size() + 1) * 4 > slots_.size() * 3) {
-        Grow();
-        i = Slot(key);
-      }
-      slots_[i] = static_cast<uint32_t>(entries_.size());
-      entries_.emplace_back(key, 0);
-    }
-    entries_[slots_[i]].second += value;
-  }
-  // The entries in no particular order. Ends the summing.
-  std::vector<Entry> Take() {
-    std::vector<Entry> entries = std::move(entries_);
-    entries_.clear();
-    slots_.assign(slots_.size(), kFree);
-    return entries;
-  }
-
- private:
-  static constexpr uint32_t kFree = UINT32_MAX;
-  static std::size_t Hash(const EntryKey& k) {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a
-    for (char c : k) h = (h ^ uint8_t(c)) * 1099511628211ull;
-    return std::size_t(h ^ (h >> 29));
-  }
-  // The slot holding key's position, or the free slot where it would go.
-  std::size_t Slot(const EntryKey& key) const {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = Hash(key) & mask;
-    while (slots_[i] != kFree && entries_[slots_[i]].first != key) i = (i + 1) & mask;
-    return i;
-  }
-  void Grow() {
-    slots_.assign(slots_.size() * 2, kFree);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = 0; at < entries_.size(); ++at) {
-      std::size_t i = Hash(entries_[at].first) & mask;
-      while (slots_[i] != kFree) i = (i + 1) & mask;
-      slots_[i] = static_cast<uint32_t>(at);
-    }
-  }
-
-  std::vector<Entry> entries_;
-  std::vector<uint32_t> slots_;  // a power of two, at most three quarters used
-};
-
-// The sums of the rebuild. The sweep over the journal gives nearly every entry, each key once and
-// in key order within its kind: those are appended as they come (no search, and memory touched
-// in order), each kind put in key order when the sweep ends (usually a check), and found after
-// that by a binary search. The few sums made after the sweep (opening balances, carries) that
-// name no swept key are hashed.
-class BuildEntries {
- public:
-  using Entry = HashedEntries::Entry;
-
-  explicit BuildEntries(std::size_t expected) {
-    // Reserved pages cost nothing until an entry is written there.
-    days_.reserve(expected);
-    others_.reserve(expected / 4);
-  }
-
-  // An entry of the sweep. Should a key come twice, its sums are added up when the sweep ends.
-  void AddSwept(const EntryKey& key, int64_t value) {
-    if (sealed_) {
-      Add(key, value);
-      return;
-    }
-    std::vector<Entry>& run = RunOf(key);
-    // Whether the run still rises strictly: then Seal has nothing to sort or to sum.
-    if (!run.empty() && !KeyLess(run.back().first, key)) (&run == &days_ ? daysRise_ : othersRise_) = false;
-    run.emplace_back(key, value);
-  }
-  int64_t Get(const EntryKey& key) {
-    Seal();
-    if (const Entry* e = FindSwept(key)) return e->second;
-    const Entry* e = extra_.Find(key);
-    return e ? e->second : 0;
-  }
-  void Add(const EntryKey& key, int64_t value) {
-    Seal();
-    if (Entry* e = FindSwept(key)) e->second += value;
-    else extra_.Add(key, value);
-  }
-  // Calls fn(entry) for every entry with a sum other than 0, in key order. Ends the summing.
-  template <typename Fn>
-  void ForEachInOrder(Fn&& fn) {
-    Seal();
-    std::vector<Entry> extra = extra_.Take();
-    std::sort(extra.begin(), extra.end(), Less{});
-    // No key is in two of the runs: the sweep's runs split by kind, and a later sum goes to
-    // the hashed entries only under a key the sweep did not give.
-    // The sweep gives day entries ("0") and period entries ("1") only, so its two runs follow
-    // each other in key order: merged with the hashed entries as one.
-    const auto pass = [&fn](const Entry& e) {
-      if (e.second != 0) fn(e);
-    };
-    assert(days_.empty() || others_.empty() || Less{}(days_.back(), others_.front()));
-    auto x = extra.begin();
-    for (const std::vector<Entry>* run : {&days_, &others_}) {
-      for (const Entry& e : *run) {
-        for (; x != extra.end() && Less{}(*x, e); ++x) pass(*x);
-        pass(e);
-      }
-    }
-    for (; x != extra.end(); ++x) pass(*x);
-    days_ = {};
-    others_ = {};
-  }
-
- private:
-  struct Less {
-    bool operator()(const Entry& a, const Entry& b) const { return KeyLess(a.first, b.first); }
-  };
-  std::vector<Entry>& RunOf(const EntryKey& key) { return key[0] == '0' ? days_ : others_; }
-
-  // Puts each run of the sweep in key order, equal keys summed into one entry.
-  void Seal() {
-    if (sealed_) return;
-    sealed_ = true;
-    for (std::vector<Entry>* run : {&days_, &others_}) {
-      if (run == &days_ ? daysRise_ : othersRise_) continue;
-      if (!std::is_sorted(run->begin(), run->end(), Less{})) std::sort(run->begin(), run->end(), Less{});
-      auto out = std::adjacent_find(run->begin(), run->end(), [](const Entry& a, const Entry& b) { return a.first == b.first; });
-      if (out == run->end()) continue;
-      for (auto it = out + 1; it != run->end(); ++it) {
-        if (out->first == it->first) out->second += it->second;
-        else *++out = *it;
-      }
-      run->erase(out + 1, run->end());
-    }
-  }
-  Entry* FindSwept(const EntryKey& key) {
-    std::vector<Entry>& run = RunOf(key);
-    const auto it = std::lower_bound(run.begin(), run.end(), key,
-                                     [](const Entry& e, const EntryKey& k) { return KeyLess(e.first, k); });
-    return it != run.end() && it->first == key ? &*it : nullptr;
-  }
-
-  bool sealed_ = false;
-  bool daysRise_ = true, othersRise_ = true;  // each run's keys so far in strictly rising order
-  std::vector<Entry> days_;    // the sweep's day entries ("0")
-  std::vector<Entry> others_;  // the sweep's other entries
-  HashedEntries extra_;        // sums made after the sweep under keys it did not give
-};
-
-// While ViewerMake runs, entries are summed here and written, sorted, to the fresh table in one
-// pass at the end: every entry then costs one append instead of a search and a rewrite per
+// While ViewerMake runs, the entries it does not write as it goes (period sums, which the carries
+// read back, and the carries) are summed here and written, in key order, to the fresh table after
+// the day entries: every entry then costs one append instead of a search and a rewrite per
 // posting. The posting routines below go through the same AddViewerValue either way.
 BuildEntries* gBuildEntries = nullptr;
 
@@ -349,9 +180,7 @@ void TDataForm::AddViewerValue(const QString& Key, Currency Value) {
 }
 
 void TDataForm::PutViewerAccValue(const QString& KeyNo, TDateTime Date0, TDateTime Date1, Currency Value) {
-  if (Value.IsZero()) return;
-  if (Date0 < ViewerLimitDate) AddViewerValue(u'0' + DateKey(Date0) + KeyNo, Value);
-  if (Date1 < ViewerLimitDate) AddViewerValue(u'1' + DateKey(Date1) + KeyNo, Value);
+  ForEachPosting(KeyNo, Date0, Date1, Value, [this](const QString& key, Currency amount) { AddViewerValue(key, amount); });
 }
 
 void TDataForm::PutViewerAccCarry(const QString& KeyNo, TDateTime Date1, Currency Value) {
@@ -364,10 +193,7 @@ void TDataForm::PutViewerAccCarry(const QString& KeyNo, TDateTime Date1, Currenc
 }
 
 void TDataForm::PutViewerAccValue(TEditMode EditMode, const QString& AData) {
-  const TDateTime date0 = ParseDate(GetTabField(AData, 6));
-  if (date0 == 0) return;
-  const Currency value = EditMode == emDel ? -OpeningAmount(AData) : OpeningAmount(AData);
-  PutViewerAccValue(nk::RowCode(AData), date0, MonthStart(date0), value);
+  ForEachOpeningPosting(AData, [&](const QString& key, Currency amount) { AddViewerValue(key, EditMode == emDel ? -amount : amount); });
 }
 
 void TDataForm::PutViewerAccCarry(TEditMode EditMode, const QString& AData) {
@@ -418,6 +244,23 @@ void TDataForm::ViewerAccCarryMake(const QString& AData) {
 
 namespace {
 
+// The places (in code order) of the rows touched since a list's last write-out. A row comes twice
+// when its sum went back to 0 in between.
+class TouchedRows {
+ public:
+  [[gnu::always_inline]] void Push(int rank) {
+    if (size_ == ranks_.size()) ranks_.resize(ranks_.size() * 2 + 64);
+    ranks_[size_++] = rank;
+  }
+  int* begin() { return ranks_.data(); }
+  int* end() { return ranks_.data() + size_; }
+  void Clear() { size_ = 0; }
+
+ private:
+  std::vector<int> ranks_;
+  std::size_t size_ = 0;
+};
+
 // Day and month sums of one list's rows during the rebuild: slots by row index, with the rows
 // touched since the last write-out remembered so a write-out visits only those.
 struct RowSums {
@@ -425,8 +268,9 @@ struct RowSums {
   std::vector<QString> codes;     // each row's code, taken once
   std::vector<EntryKey> codeKeys;  // and as the tail of a key
   std::vector<int> rank;           // each row's place in the order of the codes as keys compare them
+  std::vector<int> rowOfRank;      // and the row at each place
   std::vector<Currency> day, month;
-  std::vector<int> dayTouched, monthTouched;
+  TouchedRows dayTouched, monthTouched;
   nk::PackedCodeTable<int> positions;  // see IndexOf
 
   explicit RowSums(const TStringListEs* l) : list(l) {
@@ -440,6 +284,7 @@ struct RowSums {
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return KeyLess(codeKeys[size_t(a)], codeKeys[size_t(b)]); });
     rank.resize(n);
     for (size_t r = 0; r < n; ++r) rank[size_t(order[r])] = int(r);
+    rowOfRank = std::move(order);
     day.resize(n);
     month.resize(n);
   }
@@ -462,9 +307,9 @@ struct RowSums {
     return QString::fromLatin1(text, qsizetype(strnlen(text, sizeof text)));
   }
   [[gnu::always_inline]] void Add(int i, Currency amount) {
-    if (day[i].IsZero()) dayTouched.push_back(i);
+    if (day[i].IsZero()) dayTouched.Push(rank[i]);
     day[i] += amount;
-    if (month[i].IsZero()) monthTouched.push_back(i);
+    if (month[i].IsZero()) monthTouched.Push(rank[i]);
     month[i] += amount;
   }
 };
@@ -508,9 +353,14 @@ class SweptCodes {
     QString text;
     nk::SideCodeFacts facts;
   };
-  const Code& Of(uint64_t packed) {
-    return *index_.Find(packed, [&] { return &codes_.emplace_back(RowSums::UnpackedCode(packed)); });
+  [[gnu::always_inline]] const Code& Of(uint64_t packed) {
+    return *index_.Find(packed, [&] { return Make(packed); });
   }
+
+ private:
+  [[gnu::noinline]] const Code* Make(uint64_t packed) { return &codes_.emplace_back(RowSums::UnpackedCode(packed)); }
+
+ public:
 
  private:
   std::deque<Code> codes_;
@@ -547,49 +397,19 @@ class SideCodePacker {
   uint64_t zero_ = 0;
 };
 
-// Appends the entries, in key order, as record slots of the fresh (empty, closed) table's data
-// file, then sets its record count; the index is rebuilt from the data file afterwards. One
-// sequential write instead of two positioned writes and an index insertion per entry.
-void WriteEntries(const QString& name, BuildEntries& built) {
-  constexpr int kHeaderSize = 228;
-  constexpr int kSlot = static_cast<int>(sizeof(TViewRec)) + 1;  // record bytes, then the live flag 0
-  QFile f(name + QStringLiteral(".BTF"));
-  if (!f.open(QIODevice::ReadWrite)) throw EOpenError(name + QStringLiteral(" Not Opened"));
-  QByteArray header = f.read(8);
-  int32_t recordSize = 0, recordCount = 0;
-  if (header.size() == 8) {
-    std::memcpy(&recordSize, header.constData(), 4);
-    std::memcpy(&recordCount, header.constData() + 4, 4);
+// Puts the freshly built table files in place of the table's (when it has them): the names are
+// swapped, then the old files removed. A rename over an existing file would first have the file
+// system write the new file out (ext4 does so to keep a replaced file's contents after a crash),
+// where a rebuilt table is the work copy's own derived data, rebuilt when found inconsistent.
+// False when the files cannot be put in place.
+bool PutTableFileInPlace(const QString& built, const QString& final) {
+  const QByteArray from = QFile::encodeName(built), to = QFile::encodeName(final);
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+    ::unlink(from.constData());  // the old file; a failure only leaves a scratch file the next rebuild removes
+    return true;
   }
-  if (recordSize != static_cast<int32_t>(sizeof(TViewRec)) || recordCount != 0 || f.size() != kHeaderSize)
-    throw EStructureError(name + QStringLiteral(" Index File Structure Error"));
-  // Written in pieces through one small buffer: a buffer for the whole table would be as large
-  // as the file again, all of it fresh memory.
-  constexpr std::size_t kPieceEntries = 2048;
-  QByteArray piece(static_cast<qsizetype>(kPieceEntries) * kSlot, '\0');
-  const auto fail = [&] { throw EOpenError(name + QStringLiteral(" Write Error")); };
-  if (!f.seek(kHeaderSize)) fail();
-  std::size_t inPiece = 0, written = 0;
-  const auto writePiece = [&] {
-    const qint64 bytes = qint64(inPiece) * kSlot;
-    if (f.write(piece.constData(), bytes) != bytes) fail();
-    inPiece = 0;
-  };
-  built.ForEachInOrder([&](const BuildEntries::Entry& e) {
-    TViewRec rec{};
-    std::memcpy(rec.VKey, e.first.data(), e.first.size());
-    rec.VValue = Currency::FromRaw(e.second);
-    char* p = piece.data() + inPiece * kSlot;
-    std::memcpy(p, &rec, sizeof rec);
-    p[sizeof rec] = '\0';  // the live flag
-    ++written;
-    if (++inPiece == kPieceEntries) writePiece();
-  });
-  if (inPiece > 0) writePiece();
-  if (written > size_t(INT32_MAX)) fail();
-  const int32_t count = static_cast<int32_t>(written);
-  if (!f.seek(4) || f.write(reinterpret_cast<const char*>(&count), 4) != 4 || !f.flush())
-    throw EOpenError(name + QStringLiteral(" Write Error"));
+  // No file to swap with, or a file system that cannot swap.
+  return ::rename(from.constData(), to.constData()) == 0;
 }
 
 void LogLine(const TActData& l, const QString& text) {
@@ -640,8 +460,22 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     ActualTable->Open(1);
     // The lists stay as they are during the rebuild: each account's facts are looked up once.
     nk::AccountFactsPass facts;
-    // Mostly one day entry per side of a line with a new date and code; the rest are few.
-    BuildEntries entries(static_cast<std::size_t>(std::max(ActualTable->RecordCount(), 0)) * 2 + 4096);
+    // The day entries go to the file as the sweep gives them, the opening balances' among them.
+    nk::viewer::TableFileWriter out(buildName);
+    {
+      std::vector<nk::viewer::Entry> openingDays;
+      for (int i = 0; AccountList && i < AccountList->Count(); ++i) {
+        const QString row = AccountList->Strings(i);
+        if (!IsLeafAccRow(row)) continue;
+        ForEachOpeningPosting(row, [&](const QString& key, Currency amount) {
+          if (!key.startsWith(u'0')) return;
+          openingDays.emplace_back(ToEntryKey(key), amount.raw);
+          DataChanged = true;
+        });
+      }
+      out.MergeAhead(std::move(openingDays));
+    }
+    BuildEntries entries;
     gBuildEntries = &entries;
     if (gPendingViewer) gPendingViewer->clear();  // the rebuild counts the lines already written
     TradeTable->Open(2);
@@ -661,32 +495,34 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
       h.length = prefix.size();
       return h;
     };
-    const auto writeOut = [this, &entries](RowSums& sums, std::vector<Currency>& sumsOf, std::vector<int>& touched,
-                                           const KeyHead& head) {
-      // The code part once per row: the keys are put together in place, as AddViewerValue
-      // would sum them during the rebuild, and handed over in key order (the rows in the order
-      // of their codes).
-      std::sort(touched.begin(), touched.end(), [&sums](int a, int b) { return sums.rank[size_t(a)] < sums.rank[size_t(b)]; });
-      for (int i : touched) {
+    // The code part once per row: the keys are put together in place and handed over in key
+    // order (the rows in the order of their codes).
+    const auto writeOut = [this](RowSums& sums, std::vector<Currency>& sumsOf, TouchedRows& touched, const KeyHead& head,
+                                 auto&& put) {
+      std::sort(touched.begin(), touched.end());
+      for (const int r : touched) {
+        const int i = sums.rowOfRank[size_t(r)];
         if (i > 0 && !sumsOf[i].IsZero() && head.write) {
-          entries.AddSwept(JoinKey(head.key, head.length, sums.codeKeys[size_t(i)], sums.codes[size_t(i)].size()), sumsOf[i].raw);
+          put(JoinKey(head.key, head.length, sums.codeKeys[size_t(i)], sums.codes[size_t(i)].size()), sumsOf[i].raw);
           DataChanged = true;
         }
         sumsOf[i] = {};
       }
-      touched.clear();
+      touched.Clear();
     };
+    const auto toFile = [&out](const EntryKey& key, int64_t value) { out.Add(key, value); };
+    const auto toEntries = [&entries](const EntryKey& key, int64_t value) { entries.AddSwept(key, value); };
     const auto writeDays = [&](TDateTime d) {
       if (d == 0) return;
       const KeyHead head = headOf(u'0', d);
-      writeOut(acc, acc.day, acc.dayTouched, head);
-      writeOut(cat, cat.day, cat.dayTouched, head);
+      writeOut(acc, acc.day, acc.dayTouched, head, toFile);
+      writeOut(cat, cat.day, cat.dayTouched, head, toFile);
     };
     const auto writeMonths = [&](TDateTime m) {
       if (m == 0) return;
       const KeyHead head = headOf(u'1', m);
-      writeOut(acc, acc.month, acc.monthTouched, head);
-      writeOut(cat, cat.month, cat.monthTouched, head);
+      writeOut(acc, acc.month, acc.monthTouched, head, toEntries);
+      writeOut(cat, cat.month, cat.monthTouched, head, toEntries);
     };
 
     TDateTime curDay = 0, curMonth = 0;
@@ -714,11 +550,12 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     char dateBytes[10] = {};
     SweptCodes swept;
     const SideCodePacker packer;
-    for (bool more = ActualTable->RecordCount() > 0 && !ActualTable->Eof(); more; more = ActualTable->Next()) {
-      const char* rec = nk::CanReadField(*ActualTable, 0, sizeof(TActRec)) ? ActualTable->RecordPointer() : nullptr;
+    // The journal is read in runs ahead of the table's cursor (an open journal's records are
+    // never shorter than TActRec).
+    for (nk::TableRun lines(*ActualTable, sizeof(TActRec)); const char* rec = lines.Record(); lines.Next()) {
       PlainRecord plain;
       TDateTime date = 0;
-      if (rec && plain.Read(rec) && dates.Read(rec, date)) {
+      if (plain.Read(rec) && dates.Read(rec, date)) {
         if (dateText.isNull() || std::memcmp(dateBytes, rec, sizeof dateBytes) != 0) {
           std::memcpy(dateBytes, rec, sizeof dateBytes);
           dateText = QString::fromLatin1(dateBytes, sizeof dateBytes);
@@ -749,14 +586,14 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
             sums.Add(i, amount);
             continue;
           }
-          ActualDataGet(line, true, false);
+          nk::ActualRecordGet(*this, line, rec, true, false);
           reportUnknown(line, RowSums::UnpackedCode(code), balance);
         }
         continue;
       }
-      ActualDataGet(line, true, false);
+      nk::ActualRecordGet(*this, line, rec, true, false);
       if (ShowProgBar) ProgBarStep(line.JDate, 1, false);
-      if (!dates.Read(ActualTable->pRec->JKey, date)) date = ParseDate(line.JDate);
+      if (!dates.Read(rec, date)) date = ParseDate(line.JDate);
       if (date == 0) continue;
       stepDate(date);
       ForEachSide(line, [&](const QString& key, Currency amount) {
@@ -770,16 +607,21 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     writeDays(curDay);
     writeMonths(curMonth);
 
+    // The opening balances' period entries, then the carries, which read them back.
     for (int i = 0; AccountList && i < AccountList->Count(); ++i) {
       if (ShowProgBar) ProgBarStep(QString(), 1, false);
       const QString row = AccountList->Strings(i);
       if (!IsLeafAccRow(row)) continue;
-      PutViewerAccValue(emAdd, row);
+      ForEachOpeningPosting(row, [this](const QString& key, Currency amount) {
+        if (!key.startsWith(u'0')) AddViewerValue(key, amount);
+      });
       ViewerAccCarryMake(row);
     }
     gBuildEntries = nullptr;
-    WriteEntries(buildName, entries);
-    ViewerTable->CreateIndex();
+    entries.ForEachInOrder([&out](const nk::viewer::Entry& e) { out.Add(e.first, e.second); });
+    out.Finish();
+    // The file holds only live slots, in key order: the index is built from it without packing.
+    ViewerTable->TBTree::CreateIndex(ViewerTable->ClassKeyLayout(), false);
     built = true;
   } catch (...) {
     gBuildEntries = nullptr;
@@ -797,13 +639,11 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
   if (ShowProgBar) ProgBarClose();
   else HideWaitMessage();
   if (built) {
-    // The index first: should the program stop between the two renames, the data file left is
-    // the old one with a new index, which the opening check finds inconsistent and rebuilds.
-    std::error_code ec;
-    std::filesystem::rename((buildName + QStringLiteral(".BT1")).toStdString(), (finalName + QStringLiteral(".BT1")).toStdString(), ec);
-    if (!ec)
-      std::filesystem::rename((buildName + QStringLiteral(".BTF")).toStdString(), (finalName + QStringLiteral(".BTF")).toStdString(), ec);
-    if (ec) throw EOpenError(finalName + QStringLiteral(" Not Replaced"));
+    // The index first: should the program stop between the two, the data file left is the old
+    // one with a new index, which the opening check finds inconsistent and rebuilds.
+    if (!PutTableFileInPlace(buildName + QStringLiteral(".BT1"), finalName + QStringLiteral(".BT1")) ||
+        !PutTableFileInPlace(buildName + QStringLiteral(".BTF"), finalName + QStringLiteral(".BTF")))
+      throw EOpenError(finalName + QStringLiteral(" Not Replaced"));
   }
 }
 

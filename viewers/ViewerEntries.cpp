@@ -1,0 +1,246 @@
+#include "viewers/ViewerEntries.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "store/BTree2.h"
+#include "store/BTree2Cache.h"
+
+namespace nk::viewer {
+
+EntryKey ToEntryKey(const QString& key) {
+  EntryKey k{};
+  const qsizetype n = std::min<qsizetype>(key.size(), qsizetype(k.size()));
+  for (qsizetype i = 0; i < n; ++i) k[std::size_t(i)] = char(key[i].unicode());
+  return k;
+}
+
+void SortAndSum(std::vector<Entry>& entries) {
+  if (!std::is_sorted(entries.begin(), entries.end(), EntryLess{})) std::sort(entries.begin(), entries.end(), EntryLess{});
+  auto out = entries.begin();
+  for (auto it = entries.begin(); it != entries.end();) {
+    Entry sum = *it;
+    for (++it; it != entries.end() && it->first == sum.first; ++it) sum.second += it->second;
+    if (sum.second != 0) *out++ = sum;
+  }
+  entries.erase(out, entries.end());
+}
+
+// ---- EntryRun ----
+
+EntryRun& EntryRun::operator=(EntryRun&& other) noexcept {
+  if (this != &other) {
+    Clear();
+    blocks_ = std::move(other.blocks_);
+    size_ = other.size_;
+    other.blocks_.clear();
+    other.size_ = 0;
+  }
+  return *this;
+}
+
+void EntryRun::Clear() noexcept {
+  for (uint8_t* block : blocks_) nk::GiveCacheBlock(block);
+  blocks_.clear();
+  size_ = 0;
+}
+
+void EntryRun::AddBlock() {
+  blocks_.reserve(blocks_.size() + 1);  // room first, so that a failure loses no block
+  blocks_.push_back(nk::TakeCacheBlock());
+}
+
+// ---- HashedEntries ----
+
+void HashedEntries::Add(const EntryKey& key, int64_t value) {
+  std::size_t i = Slot(key);
+  if (slots_[i] == kFree) {
+    if ((entries_.size() + 1) * 4 > slots_.size() * 3) {
+      Grow();
+      i = Slot(key);
+    }
+    slots_[i] = static_cast<uint32_t>(entries_.size());
+    entries_.emplace_back(key, 0);
+  }
+  entries_[slots_[i]].second += value;
+}
+
+EntryRun HashedEntries::Take() {
+  EntryRun entries = std::move(entries_);
+  entries_.Clear();
+  slots_.assign(slots_.size(), kFree);
+  return entries;
+}
+
+void HashedEntries::Grow() {
+  slots_.assign(slots_.size() * 2, kFree);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = 0; at < entries_.size(); ++at) {
+    std::size_t i = Hash(entries_[at].first) & mask;
+    while (slots_[i] != kFree) i = (i + 1) & mask;
+    slots_[i] = static_cast<uint32_t>(at);
+  }
+}
+
+// ---- BuildEntries ----
+
+int64_t BuildEntries::Get(const EntryKey& key) {
+  Seal();
+  if (const Entry* e = FindSwept(key)) return e->second;
+  const Entry* e = extra_.Find(key);
+  return e ? e->second : 0;
+}
+
+void BuildEntries::Add(const EntryKey& key, int64_t value) {
+  Seal();
+  if (Entry* e = FindSwept(key)) e->second += value;
+  else extra_.Add(key, value);
+}
+
+void BuildEntries::Seal() {
+  if (sealed_) return;
+  sealed_ = true;
+  for (EntryRun* run : {&days_, &others_}) {
+    if (run == &days_ ? daysRise_ : othersRise_) continue;
+    if (!std::is_sorted(run->begin(), run->end(), EntryLess{})) std::sort(run->begin(), run->end(), EntryLess{});
+    auto out = std::adjacent_find(run->begin(), run->end(), [](const Entry& a, const Entry& b) { return a.first == b.first; });
+    if (out == run->end()) continue;
+    for (auto it = out + 1; it != run->end(); ++it) {
+      if (out->first == it->first) out->second += it->second;
+      else *++out = *it;
+    }
+    run->Shrink(std::size_t(out - run->begin()) + 1);
+  }
+}
+
+Entry* BuildEntries::FindSwept(const EntryKey& key) {
+  EntryRun& run = RunOf(key);
+  if (run.empty() || KeyLess(run.back().first, key)) return nullptr;  // past the run (a carry, say)
+  const auto it = std::lower_bound(run.begin(), run.end(), key,
+                                   [](const Entry& e, const EntryKey& k) { return KeyLess(e.first, k); });
+  return it != run.end() && it->first == key ? &*it : nullptr;
+}
+
+// ---- TableFileWriter ----
+
+namespace {
+
+// All of n bytes at off; false on a failure.
+bool WriteAll(int fd, const void* bytes, std::size_t n, int64_t off) {
+  const char* p = static_cast<const char*>(bytes);
+  while (n > 0) {
+    const ssize_t done = ::pwrite(fd, p, n, off);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    p += done;
+    n -= std::size_t(done);
+    off += done;
+  }
+  return true;
+}
+bool ReadAll(int fd, void* bytes, std::size_t n, int64_t off) {
+  char* p = static_cast<char*>(bytes);
+  while (n > 0) {
+    const ssize_t done = ::pread(fd, p, n, off);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    p += done;
+    n -= std::size_t(done);
+    off += done;
+  }
+  return true;
+}
+}  // namespace
+
+TableFileWriter::TableFileWriter(const QString& name) : name_(name) {
+  fd_ = ::open(QFile::encodeName(name + QStringLiteral(".BTF")).constData(), O_RDWR | O_CLOEXEC);
+  if (fd_ < 0) throw EOpenError(name + QStringLiteral(" Not Opened"));
+  int32_t head[2] = {0, 0};  // record size, record count
+  struct stat st {};
+  if (!ReadAll(fd_, head, sizeof head, 0) || ::fstat(fd_, &st) != 0 || head[0] != int32_t(sizeof(TViewRec)) ||
+      head[1] != 0 || st.st_size != nk::bt::kHeaderSize) {
+    ::close(fd_);
+    throw EStructureError(name + QStringLiteral(" Index File Structure Error"));
+  }
+  // A cache block: memory closed tables gave back, where a buffer of its own would be fresh.
+  piece_ = nk::TakeCacheBlock();
+}
+
+TableFileWriter::~TableFileWriter() {
+  nk::GiveCacheBlock(piece_);
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TableFileWriter::Fail() const { throw EOpenError(name_ + QStringLiteral(" Write Error")); }
+
+void TableFileWriter::MergeAhead(std::vector<Entry> ahead) {
+  SortAndSum(ahead);
+  ahead_ = std::move(ahead);
+  aheadAt_ = 0;
+}
+
+void TableFileWriter::AddAnyOrder(const EntryKey& key, int64_t value) {
+  if (ordered_ && any_ && !KeyLess(last_, key)) ordered_ = false;
+  if (!ordered_) {
+    late_.emplace_back(key, value);
+    return;
+  }
+  last_ = key;
+  any_ = true;
+  // The entries known ahead that come first, and the one of this key.
+  for (; aheadAt_ < ahead_.size() && KeyLess(ahead_[aheadAt_].first, key); ++aheadAt_)
+    Write(ahead_[aheadAt_].first, ahead_[aheadAt_].second);
+  if (aheadAt_ < ahead_.size() && ahead_[aheadAt_].first == key) value += ahead_[aheadAt_++].second;
+  if (value != 0) Write(key, value);
+}
+
+void TableFileWriter::WritePiece() {
+  if (inPiece_ == 0) return;
+  if (!WriteAll(fd_, piece_, inPiece_ * std::size_t(kSlot), nk::bt::kHeaderSize + written_ * kSlot)) Fail();
+  written_ += int64_t(inPiece_);
+  inPiece_ = 0;
+}
+
+int64_t TableFileWriter::Finish() {
+  if (ordered_) {
+    for (; aheadAt_ < ahead_.size(); ++aheadAt_) Write(ahead_[aheadAt_].first, ahead_[aheadAt_].second);
+    WritePiece();
+  } else {
+    // The entries written, read back, with the rest: all of them in order, written again.
+    WritePiece();
+    std::vector<Entry> all;
+    all.reserve(std::size_t(written_) + (ahead_.size() - aheadAt_) + late_.size());
+    for (int64_t at = 0; at < written_;) {
+      const int64_t n = std::min<int64_t>(int64_t(kPieceSlots), written_ - at);
+      if (!ReadAll(fd_, piece_, std::size_t(n * kSlot), nk::bt::kHeaderSize + at * kSlot)) Fail();
+      for (int64_t i = 0; i < n; ++i) {
+        TViewRec rec;
+        std::memcpy(&rec, piece_ + i * kSlot, sizeof rec);
+        Entry e{};
+        std::memcpy(e.first.data(), rec.VKey, e.first.size());
+        e.second = rec.VValue.raw;
+        all.push_back(e);
+      }
+      at += n;
+    }
+    all.insert(all.end(), ahead_.begin() + std::ptrdiff_t(aheadAt_), ahead_.end());
+    all.insert(all.end(), late_.begin(), late_.end());
+    late_ = {};
+    SortAndSum(all);
+    written_ = 0;
+    for (const Entry& e : all) Write(e.first, e.second);
+    WritePiece();
+    if (::ftruncate(fd_, nk::bt::kHeaderSize + written_ * kSlot) != 0) Fail();
+  }
+  aheadAt_ = ahead_.size();
+  if (written_ > INT32_MAX) Fail();
+  const int32_t count = static_cast<int32_t>(written_);
+  if (!WriteAll(fd_, &count, sizeof count, 4)) Fail();
+  return written_;
+}
+
+}  // namespace nk::viewer
