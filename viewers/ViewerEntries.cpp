@@ -1,12 +1,6 @@
 #include "viewers/ViewerEntries.h"
 
-#include <QFile>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "platform/Exception.h"
 #include "store/BTree2.h"
 #include "store/BTree2Cache.h"
 
@@ -127,55 +121,36 @@ Entry* BuildEntries::FindSwept(const EntryKey& key) {
 
 // ---- TableFileWriter ----
 
-namespace {
-
-// All of n bytes at off; false on a failure.
-bool WriteAll(int fd, const void* bytes, std::size_t n, int64_t off) {
-  const char* p = static_cast<const char*>(bytes);
-  while (n > 0) {
-    const ssize_t done = ::pwrite(fd, p, n, off);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    p += done;
-    n -= std::size_t(done);
-    off += done;
-  }
-  return true;
-}
-bool ReadAll(int fd, void* bytes, std::size_t n, int64_t off) {
-  char* p = static_cast<char*>(bytes);
-  while (n > 0) {
-    const ssize_t done = ::pread(fd, p, n, off);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    p += done;
-    n -= std::size_t(done);
-    off += done;
-  }
-  return true;
-}
-}  // namespace
-
 TableFileWriter::TableFileWriter(const QString& name) : name_(name) {
-  fd_ = ::open(QFile::encodeName(name + QStringLiteral(".BTF")).constData(), O_RDWR | O_CLOEXEC);
-  if (fd_ < 0) throw EOpenError(name + QStringLiteral(" Not Opened"));
-  int32_t head[2] = {0, 0};  // record size, record count
-  struct stat st {};
-  if (!ReadAll(fd_, head, sizeof head, 0) || ::fstat(fd_, &st) != 0 || head[0] != int32_t(sizeof(TViewRec)) ||
-      head[1] != 0 || st.st_size != nk::bt::kHeaderSize) {
-    ::close(fd_);
-    throw EStructureError(name + QStringLiteral(" Index File Structure Error"));
+  try {
+    file_.Open(name + QStringLiteral(".BTF"), false);
+  } catch (const EInOutError&) {
+    throw EOpenError(name + QStringLiteral(" Not Opened"));
   }
+  int32_t head[2] = {0, 0};  // record size, record count
+  bool sound = false;
+  try {
+    sound = file_.ReadAt(head, sizeof head, 0) == sizeof head && head[0] == int32_t(sizeof(TViewRec)) && head[1] == 0 &&
+            file_.Size() == nk::bt::kHeaderSize;
+  } catch (const EInOutError&) {
+  }
+  if (!sound) throw EStructureError(name + QStringLiteral(" Index File Structure Error"));
   // A cache block: memory closed tables gave back, where a buffer of its own would be fresh.
   piece_ = nk::TakeCacheBlock();
 }
 
-TableFileWriter::~TableFileWriter() {
-  nk::GiveCacheBlock(piece_);
-  if (fd_ >= 0) ::close(fd_);
-}
+TableFileWriter::~TableFileWriter() { nk::GiveCacheBlock(piece_); }
 
 void TableFileWriter::Fail() const { throw EOpenError(name_ + QStringLiteral(" Write Error")); }
+
+template <typename Step>
+void TableFileWriter::OrFail(Step step) {
+  try {
+    step();
+  } catch (const EInOutError&) {
+    Fail();
+  }
+}
 
 void TableFileWriter::MergeAhead(std::vector<Entry> ahead) {
   SortAndSum(ahead);
@@ -200,7 +175,7 @@ void TableFileWriter::AddAnyOrder(const EntryKey& key, int64_t value) {
 
 void TableFileWriter::WritePiece() {
   if (inPiece_ == 0) return;
-  if (!WriteAll(fd_, piece_, inPiece_ * std::size_t(kSlot), nk::bt::kHeaderSize + written_ * kSlot)) Fail();
+  OrFail([&] { file_.WriteAt(piece_, inPiece_ * std::size_t(kSlot), nk::bt::kHeaderSize + written_ * kSlot); });
   written_ += int64_t(inPiece_);
   inPiece_ = 0;
 }
@@ -216,7 +191,10 @@ int64_t TableFileWriter::Finish() {
     all.reserve(std::size_t(written_) + (ahead_.size() - aheadAt_) + late_.size());
     for (int64_t at = 0; at < written_;) {
       const int64_t n = std::min<int64_t>(int64_t(kPieceSlots), written_ - at);
-      if (!ReadAll(fd_, piece_, std::size_t(n * kSlot), nk::bt::kHeaderSize + at * kSlot)) Fail();
+      const std::size_t bytes = std::size_t(n * kSlot);
+      std::size_t got = 0;
+      OrFail([&] { got = file_.ReadAt(piece_, bytes, nk::bt::kHeaderSize + at * kSlot); });
+      if (got != bytes) Fail();
       for (int64_t i = 0; i < n; ++i) {
         TViewRec rec;
         std::memcpy(&rec, piece_ + i * kSlot, sizeof rec);
@@ -234,12 +212,12 @@ int64_t TableFileWriter::Finish() {
     written_ = 0;
     for (const Entry& e : all) Write(e.first, e.second);
     WritePiece();
-    if (::ftruncate(fd_, nk::bt::kHeaderSize + written_ * kSlot) != 0) Fail();
+    OrFail([&] { file_.Truncate(nk::bt::kHeaderSize + written_ * kSlot); });
   }
   aheadAt_ = ahead_.size();
   if (written_ > INT32_MAX) Fail();
   const int32_t count = static_cast<int32_t>(written_);
-  if (!WriteAll(fd_, &count, sizeof count, 4)) Fail();
+  OrFail([&] { file_.WriteAt(&count, sizeof count, 4); });
   return written_;
 }
 

@@ -293,9 +293,12 @@ class TableFileWriter {
   }
   void WritePiece();
   [[noreturn]] void Fail() const;
+  // Runs a step of file work; a failure of it is the writer's own failure.
+  template <typename Step>
+  void OrFail(Step step);
 
   QString name_;
-  int fd_ = -1;
+  nk::BTFile file_;
   uint8_t* piece_ = nullptr;  // slots not yet written to the file
   std::size_t inPiece_ = 0;   // slots in piece_
   int64_t written_ = 0;       // slots already in the file
