@@ -50,6 +50,26 @@ int CellBegin(const char16_t* Units, int ACol, int Count) {
   return std::min(pos, Count);
 }
 
+// Units of Units[0 .. Count-1] that are NUL.
+int NulCount(const char16_t* Units, int Count) {
+  int nuls = 0, pos = 0;
+#if defined(__SSE2__)
+  // Each lane counts down by one for every NUL it meets (a compare gives -1 where equal), over
+  // stretches short enough that a lane cannot overflow.
+  const __m128i zero = _mm_setzero_si128();
+  while (pos + 8 <= Count) {
+    __m128i lanes = zero;
+    for (const int stop = std::min(Count, pos + 8 * 4096); pos + 8 <= stop; pos += 8)
+      lanes = _mm_add_epi16(lanes, _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Units + pos)), zero));
+    alignas(16) int16_t counts[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(counts), lanes);
+    for (const int16_t c : counts) nuls -= c;
+  }
+#endif
+  for (; pos < Count; ++pos) nuls += Units[pos] == 0 ? 1 : 0;
+  return nuls;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -478,12 +498,59 @@ void TFileGrid::SetRowCells(int ARow, const QString* Values, int Count) {
   SetRowCells(ARow, views.constData(), Count);
 }
 
+bool TFileGrid::AppendFreshRow(int ARow, const QStringView* Values, int Count) {
+  if (ARow == LastRow) return false;
+  const RowSlot slot = SlotOf(ARow);
+  if (slot.Units != 0 || slot.Room != 0) return false;
+  // The record as the fresh-record path leaves it: the cells with a NUL after each, stored up to
+  // the last unit of text.
+  qsizetype end = -1, used = 0;
+  int cells = 0;  // the cells up to the last that holds text
+  for (int c = 0; c < Count; ++c) {
+    end += Values[c].size() + 1;
+    if (!Values[c].isEmpty()) {
+      used = end;
+      cells = c + 1;
+    }
+  }
+  if (end >= FRecordSize) return false;
+  FlushRecord();  // the held record goes first, as loading this row would store it
+  if (used == 0) return true;
+  const qsizetype at = FPending.size();
+  FPending.resize(at + used * 2);
+  auto* out = reinterpret_cast<char16_t*>(FPending.data() + at);
+  char16_t* p = out;
+  for (int c = 0; c < cells; ++c) {
+    if (c > 0) *p++ = 0;
+    const qsizetype len = Values[c].size();
+    if (len > 0) std::memcpy(p, Values[c].utf16(), static_cast<size_t>(len) * 2);
+    p += len;
+  }
+  // A NUL inside a text would cut its cell: such a row goes the general way.
+  if (NulCount(out, static_cast<int>(used)) != cells - 1) {
+    FPending.resize(at);
+    return false;
+  }
+  const RowSlot placed{FDiskEnd + at, static_cast<int32_t>(used), static_cast<int32_t>(used)};
+  if (static_cast<size_t>(ARow) == FSlots.size()) {
+    FSlots.push_back(placed);  // the next row, as a list fills
+  } else {
+    if (static_cast<int>(FSlots.size()) < ARow) FSlots.resize(static_cast<size_t>(ARow) + 1);
+    FSlots[static_cast<size_t>(ARow)] = placed;
+  }
+  FLive += used * 2;
+  if (FPending.size() >= kMaxPendingBytes) WritePending();
+  return true;
+}
+
 void TFileGrid::SetRowCells(int ARow, const QStringView* Values, int Count) {
   if (ARow < 0 || Count <= 0 || !FFid.isOpen()) return;
   const auto oneByOne = [&] {
     for (int c = 0; c < Count; ++c) SetCells(c, ARow, Values[c].toString());
   };
   if (FUpdateCount == 0) return oneByOne();
+  // A row never written, as a list being filled writes them: straight into the collected run.
+  if (AppendFreshRow(ARow, Values, Count)) return;
   LoadForWrite(ARow);
   if (FUsed == 0) {
     // A fresh record (a list being filled): when the cells fit with the last unit left NUL and

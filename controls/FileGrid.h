@@ -163,6 +163,10 @@ class TFileGrid : public TDrawGrid {
   void ReadRecord(int ARow);
   // Copies Units units of the record at Offset to Out (from the collected run or the file).
   void ReadUnits(qint64 Offset, int Units, char16_t* Out);
+  // Writes the cells of a row never written (no record, no place) during a bulk update straight
+  // to the end of the collected run; false (nothing written) when the row is not such a row or
+  // the cells would not fit or hold a NUL.
+  bool AppendFreshRow(int ARow, const QStringView* Values, int Count);
   // Makes ARow the record in IOBuf for a write (reading it when the file holds it).
   void LoadForWrite(int ARow);
   void FlushRecord();
