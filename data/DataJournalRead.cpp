@@ -26,6 +26,7 @@
 #include "data/CatalogueNames.h"
 #include "data/AmountText.h"
 #include "data/CatalogueTrees.h"
+#include "data/CellMembers.h"
 #include "data/Journal.h"
 #include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
@@ -73,6 +74,25 @@ TDateTime LineDate(const QString& Text) {
   }
   return ParseDate(Text);
 }
+
+// The day of the lines read, worked out again only when a line's date text differs from the
+// line before's (a day holds a dozen lines or so).
+class LineDays {
+ public:
+  TDateTime Of(const QString& Text) {
+    if (Text.size() == FLen && std::equal(Text.utf16(), Text.utf16() + FLen, FText)) return FDay;
+    FDay = LineDate(Text);
+    FLen = Text.size() <= kRoom ? Text.size() : -1;  // a longer text is never kept
+    if (FLen > 0) std::copy_n(Text.utf16(), FLen, FText);
+    return FDay;
+  }
+
+ private:
+  static constexpr qsizetype kRoom = 10;  // "yyyy/mm/dd"
+  char16_t FText[kRoom] = {};
+  qsizetype FLen = -1;  // units of FText in use; -1 none kept
+  TDateTime FDay = 0;
+};
 
 // Steps the date progress window. A step repaints the window's label and lets events through,
 // which done for each of thousands of dates would cost more than the read itself; the label shows
@@ -594,6 +614,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
     RowComposer cells;
     TActData line;  // kept from line to line: its texts are reused where they read the same
     KeyNumber keyNumber;
+    LineDays days;
+    const nk::CellMembers members(ObjRec);
     a.Find(date1Text);
     // The lines are read in runs ahead of the table's cursor (the events let through below may
     // not move it: the register's window is disabled while it reads).
@@ -612,11 +634,11 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
       const QStringView actNo = keyNumber.Of(rec);
       nk::ActualRecordGet(*this, line, rec, true, NotesMode <= 0);
       if (!(line.JDate < date2Text)) break;
-      const TDateTime lineDate = LineDate(line.JDate);
+      const TDateTime lineDate = days.Of(line.JDate);
       if (ReadType == rtAct) progress.Step(line.JDate, lineDate);
       r.AdvanceDays(lineDate, quantities);
       Currency value;
-      if (GetObjRecValue(ObjRec, r.Mode != 0, line, value)) {
+      if (GetObjRecValue(ObjRec, r.Mode != 0, line, value, members)) {
         r.Room(r.Row + 2);
         if (ReadType == rtPop) r.AddLineTotals(line, value, balance);  // only the list shows totals
         QString quantityItem;  // the quantity and its running sum of a brand holding
@@ -632,8 +654,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           // The two rows of the line as the register's line writer makes them (ActGridSetRow with
           // the same texts); the direction comes from the amount itself rather than from its text
           // read back.
-          QString dir;
-          GetActDirection({}, line.CatNo, dir, line.AValue);
+          const QString* dir = ActDirectionOf(line.CatNo, line.AValue);
           cells.Start();
           cells.Cell({actNo});
           cells.Cell({line.JDate});
@@ -652,7 +673,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           cells.Cell({line.NotNo, line.Notes});
           cells.Cell({line.GrpNo, line.Group});
           cells.Cell({});
-          cells.Cell({dir});
+          cells.Cell({dir ? QStringView(*dir) : QStringView()});
           cells.Number(r.LineCount);
           ActGridSetRowViews(Grid, r.Row + 1, cells.Views());
           r.Row += 2;
