@@ -519,12 +519,21 @@ bool TFileGrid::AppendFreshRow(int ARow, const QStringView* Values, int Count) {
   const qsizetype at = FPending.size();
   FPending.resize(at + used * 2);
   auto* out = reinterpret_cast<char16_t*>(FPending.data() + at);
-  char16_t* p = out;
-  for (int c = 0; c < cells; ++c) {
-    if (c > 0) *p++ = 0;
-    const qsizetype len = Values[c].size();
-    if (len > 0) std::memcpy(p, Values[c].utf16(), static_cast<size_t>(len) * 2);
-    p += len;
+  // Cells that already lie one after another in the caller's buffer with a NUL between them are
+  // copied in one piece.
+  bool joined = true;
+  for (int c = 1; c < cells && joined; ++c)
+    joined = Values[c].utf16() == Values[c - 1].utf16() + Values[c - 1].size() + 1 && Values[c].utf16()[-1] == 0;
+  if (joined) {
+    std::memcpy(out, Values[0].utf16(), static_cast<size_t>(used) * 2);
+  } else {
+    char16_t* p = out;
+    for (int c = 0; c < cells; ++c) {
+      if (c > 0) *p++ = 0;
+      const qsizetype len = Values[c].size();
+      if (len > 0) std::memcpy(p, Values[c].utf16(), static_cast<size_t>(len) * 2);
+      p += len;
+    }
   }
   // A NUL inside a text would cut its cell: such a row goes the general way.
   if (NulCount(out, static_cast<int>(used)) != cells - 1) {

@@ -207,11 +207,12 @@ class KeyNumber {
 };
 
 // The cells of one register row composed in one buffer kept from row to row, each cell a
-// stretch of it: a long read makes no text of its own per cell or per amount.
+// stretch of it followed by a NUL (as the grid keeps a row, which then takes the row in one
+// piece): a long read makes no text of its own per cell or per amount.
 class RowComposer {
  public:
   void Start() {
-    FBuf.clear();
+    FLen = 0;
     FCells = 0;
   }
   // A cell of the fields joined by ";".
@@ -219,20 +220,21 @@ class RowComposer {
     Open();
     bool first = true;
     for (QStringView f : Fields) {
-      if (!first) FBuf.push_back(u';');
+      if (!first) Put(u';');
       first = false;
-      if (!f.isEmpty()) FBuf.append(f.utf16(), size_t(f.size()));
+      Put(f.utf16(), size_t(f.size()));
     }
     Close();
   }
   // A cell of two amounts, as CurrencyPairText writes them.
   void Amounts(Currency First, Currency Second) {
     Open();
-    char16_t room[2 * nk::kCurrencyTextRoom + 1];
-    char16_t* end = nk::WriteCurrencyText(room, First);
+    Room(2 * nk::kCurrencyTextRoom + 1);
+    char16_t* start = FBuf.data() + FLen;
+    char16_t* end = nk::WriteCurrencyText(start, First);
     *end++ = u';';
     end = nk::WriteCurrencyText(end, Second);
-    FBuf.append(room, size_t(end - room));
+    FLen += size_t(end - start);
     Close();
   }
   // A cell of a whole number, as QString::number writes it.
@@ -246,7 +248,7 @@ class RowComposer {
       mag /= 10;
     } while (mag != 0);
     if (N < 0) *--p = u'-';
-    FBuf.append(p, size_t(room + 12 - p));
+    Put(p, size_t(room + 12 - p));
     Close();
   }
   std::array<QStringView, 7> Views() const {
@@ -256,11 +258,27 @@ class RowComposer {
   }
 
  private:
-  void Open() { FStart[size_t(FCells)] = FBuf.size(); }
-  void Close() { FEnd[size_t(FCells++)] = FBuf.size(); }
-  std::u16string FBuf;                 // the texts of the row's cells, one after another
+  void Room(size_t N) {
+    if (FLen + N > FBuf.size()) FBuf.resize(std::max(2 * FBuf.size(), FLen + N));
+  }
+  void Put(char16_t C) {
+    Room(1);
+    FBuf[FLen++] = C;
+  }
+  void Put(const char16_t* Units, size_t N) {
+    Room(N);
+    if (N > 0) std::memcpy(FBuf.data() + FLen, Units, N * sizeof(char16_t));
+    FLen += N;
+  }
+  void Open() { FStart[size_t(FCells)] = FLen; }
+  void Close() {
+    FEnd[size_t(FCells++)] = FLen;
+    Put(u'\0');
+  }
+  std::vector<char16_t> FBuf = std::vector<char16_t>(1024);  // the row's cells, one after another
+  size_t FLen = 0;                                          // units of FBuf in use
   std::array<size_t, 7> FStart{}, FEnd{};  // where each cell's text begins and ends in FBuf
-  int FCells = 0;                      // cells composed so far
+  int FCells = 0;                          // cells composed so far
 };
 
 // The figures of one read.
