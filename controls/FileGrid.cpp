@@ -265,6 +265,7 @@ void TFileGrid::StoreRecord() {
   slot.Offset = FDiskEnd + FPending.size();
   slot.Units = slot.Room = used;
   if (FUpdateCount > 0) {
+    ReservePending(bytes);
     FPending.append(reinterpret_cast<const char*>(IOBuf.data()), bytes);
     if (FPending.size() >= kMaxPendingBytes) WritePending();
   } else {
@@ -274,6 +275,15 @@ void TFileGrid::StoreRecord() {
   }
   const qint64 dead = FDiskEnd + FPending.size() - FLive;
   if (dead > FLive && dead > kCompactDeadBytes) Compact();
+}
+
+// A run is written once it reaches kMaxPendingBytes, so it never holds more than that and one
+// record: the buffer doubles as it fills, but never past that much.
+void TFileGrid::ReservePending(qsizetype More) {
+  const qsizetype needed = FPending.size() + More;
+  if (needed <= FPending.capacity()) return;
+  const qsizetype most = kMaxPendingBytes + 2 * static_cast<qsizetype>(FRecordSize);
+  FPending.reserve(std::max(needed, std::min(2 * FPending.capacity(), most)));
 }
 
 void TFileGrid::WritePending() {
@@ -349,6 +359,7 @@ void TFileGrid::EndUpdate() {
   if (!FFid.isOpen()) return;
   FlushRecord();
   WritePending();
+  FPending.clear();  // the run's buffer is given back until the next update
 }
 
 int TFileGrid::CellStart(int ACol) const { return CellBegin(IOBuf.data(), ACol, FRecordSize); }
@@ -516,6 +527,7 @@ bool TFileGrid::AppendFreshRow(int ARow, const QStringView* Values, int Count) {
   if (end >= FRecordSize) return false;
   FlushRecord();  // the held record goes first, as loading this row would store it
   if (used == 0) return true;
+  ReservePending(used * 2);
   const qsizetype at = FPending.size();
   FPending.resize(at + used * 2);
   auto* out = reinterpret_cast<char16_t*>(FPending.data() + at);

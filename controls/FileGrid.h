@@ -172,6 +172,8 @@ class TFileGrid : public TDrawGrid {
   void FlushRecord();
   // IOBuf as the record of LastRow into its place, or at the end.
   void StoreRecord();
+  // Makes room in FPending for More bytes more (see the definition).
+  void ReservePending(qsizetype More);
   // Writes the collected run at the file's end.
   void WritePending();
   // Moves the records down over the dead places and cuts the file after them.
