@@ -327,6 +327,10 @@ void TFileGrid::Compact() {
   FDiskEnd = FLive = cursor;
 }
 
+void TFileGrid::ReserveRows(int ARows) {
+  if (ARows > 0) FSlots.reserve(static_cast<size_t>(ARows));
+}
+
 void TFileGrid::DeleteRows(int ARow, int Count) {
   const int rows = RowCount();
   if (Count <= 0 || ARow < 0 || ARow + Count > rows) return;

@@ -120,6 +120,10 @@ class TFileGrid : public TDrawGrid {
   TFileGridStrings* Rows(int Index);
   void SetRows(int Index, const QStringList& Value);
 
+  // Makes room in the table of the rows' places for ARows rows, so that filling that many rows
+  // does not copy the table as it grows; room never filled costs address space, not memory.
+  void ReserveRows(int ARows);
+
   // Removes Count rows from ARow on: the rows after them (up to the row count) move up, the
   // Count rows before the old row count read empty, rows past it stay; the row count drops by
   // Count. Only the offset table moves (the register's lines leave without a row-by-row copy).

@@ -45,6 +45,9 @@ using nk::CurrencyPairText;
 using nk::CurrencyText;
 using nk::QuantityText;
 
+// The most journal lines a read makes room for ahead (a longer journal grows as it is read).
+constexpr int kMostReservedLines = 1 << 21;
+
 bool IsBalanceClass(QChar c) { return c == u'0' || c == u'1' || c == u'2' || c == u'4'; }
 
 // 1 brand holding (quantities), 2 own account in a foreign currency (its own currency), 0 the
@@ -621,6 +624,15 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
     } endProgress{ReadType, waitShown};
 
     TActualTable& a = *ActualTable;
+    // Room for every line of the journal in the grid's row table and the carried totals, taken
+    // once: grown by doubling they would leave the copies they outgrew behind in the heap.
+    const size_t most = size_t(std::clamp(a.RecordCount(), 0, kMostReservedLines));
+    Grid->ReserveRows(int(size_t(r.Row) + (ReadType == rtAct ? 2 : 1) * (most + 2)));
+    if (Carries && ReadType == rtAct) {
+      Carries->Values.reserve(most + 2);
+      Carries->Totals.reserve(most + 2);
+      Carries->Numbers.reserve(most + 2);
+    }
     const bool quantities = r.BrandRegister;
     unsigned polled = 0;
     DateProgress progress;
