@@ -220,29 +220,28 @@ class RowComposer {
   }
   // A cell of the fields joined by ";".
   void Cell(std::initializer_list<QStringView> Fields) {
-    Open();
+    size_t units = Fields.size() + 1;  // the separators and the NUL
+    for (QStringView f : Fields) units += size_t(f.size());
+    char16_t* p = Open(units);
     bool first = true;
     for (QStringView f : Fields) {
-      if (!first) Put(u';');
+      if (!first) *p++ = u';';
       first = false;
-      Put(f.utf16(), size_t(f.size()));
+      p = Copy(p, f);
     }
-    Close();
+    Close(p);
   }
+  // A cell of one text.
+  void Cell(QStringView Text) { Close(Copy(Open(size_t(Text.size()) + 1), Text)); }
   // A cell of two amounts, as CurrencyPairText writes them.
   void Amounts(Currency First, Currency Second) {
-    Open();
-    Room(2 * nk::kCurrencyTextRoom + 1);
-    char16_t* start = FBuf.data() + FLen;
-    char16_t* end = nk::WriteCurrencyText(start, First);
-    *end++ = u';';
-    end = nk::WriteCurrencyText(end, Second);
-    FLen += size_t(end - start);
-    Close();
+    char16_t* p = Open(2 * nk::kCurrencyTextRoom + 2);
+    p = nk::WriteCurrencyText(p, First);
+    *p++ = u';';
+    Close(nk::WriteCurrencyText(p, Second));
   }
   // A cell of a whole number, as QString::number writes it.
   void Number(int N) {
-    Open();
     char16_t room[12];
     char16_t* p = room + 12;
     unsigned mag = N < 0 ? 0u - unsigned(N) : unsigned(N);
@@ -251,8 +250,7 @@ class RowComposer {
       mag /= 10;
     } while (mag != 0);
     if (N < 0) *--p = u'-';
-    Put(p, size_t(room + 12 - p));
-    Close();
+    Cell(QStringView(p, room + 12 - p));
   }
   std::array<QStringView, 7> Views() const {
     std::array<QStringView, 7> views;
@@ -261,22 +259,27 @@ class RowComposer {
   }
 
  private:
-  void Room(size_t N) {
-    if (FLen + N > FBuf.size()) FBuf.resize(std::max(2 * FBuf.size(), FLen + N));
+  // Starts a cell of at most Units units (its NUL included); where its text goes.
+  char16_t* Open(size_t Units) {
+    if (FLen + Units > FBuf.size()) FBuf.resize(std::max(2 * FBuf.size(), FLen + Units));
+    FStart[size_t(FCells)] = FLen;
+    return FBuf.data() + FLen;
   }
-  void Put(char16_t C) {
-    Room(1);
-    FBuf[FLen++] = C;
+  // Ends the cell whose text ends at End.
+  void Close(char16_t* End) {
+    *End = u'\0';
+    FLen = size_t(End - FBuf.data());
+    FEnd[size_t(FCells++)] = FLen++;
   }
-  void Put(const char16_t* Units, size_t N) {
-    Room(N);
-    if (N > 0) std::memcpy(FBuf.data() + FLen, Units, N * sizeof(char16_t));
-    FLen += N;
-  }
-  void Open() { FStart[size_t(FCells)] = FLen; }
-  void Close() {
-    FEnd[size_t(FCells++)] = FLen;
-    Put(u'\0');
+  static char16_t* Copy(char16_t* Out, QStringView Text) {
+    const char16_t* in = Text.utf16();
+    const qsizetype n = Text.size();
+    if (n > 16) {
+      std::memcpy(Out, in, size_t(n) * sizeof(char16_t));
+      return Out + n;
+    }
+    for (qsizetype i = 0; i < n; ++i) Out[i] = in[i];
+    return Out + n;
   }
   std::vector<char16_t> FBuf = std::vector<char16_t>(1024);  // the row's cells, one after another
   size_t FLen = 0;                                          // units of FBuf in use
@@ -686,13 +689,13 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           // read back.
           const QString* dir = ActDirectionOf(line.CatNo, line.AValue);
           cells.Start();
-          cells.Cell({actNo});
-          cells.Cell({line.JDate});
-          cells.Cell({line.CatNo});
-          cells.Cell({line.AccNo});
+          cells.Cell(actNo);
+          cells.Cell(line.JDate);
+          cells.Cell(line.CatNo);
+          cells.Cell(line.AccNo);
           cells.Amounts(line.AValue, line.CValue);
           cells.Amounts(line.IValue, line.BValue);
-          if (quantities) cells.Cell({quantityItem});
+          if (quantities) cells.Cell(quantityItem);
           else cells.Amounts(value, r.Balance);
           r.Carry(r.Row, value, r.Balance, r.LineCount);
           ActGridSetRowViews(Grid, r.Row, cells.Views());
@@ -702,8 +705,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           cells.Cell({line.Brand, tradeCode, plainZero ? QStringView(u"0") : QStringView(QuantityText(line.BCount))});
           cells.Cell({line.NotNo, line.Notes});
           cells.Cell({line.GrpNo, line.Group});
-          cells.Cell({});
-          cells.Cell({dir ? QStringView(*dir) : QStringView()});
+          cells.Cell(QStringView());
+          cells.Cell(dir ? QStringView(*dir) : QStringView());
           cells.Number(r.LineCount);
           ActGridSetRowViews(Grid, r.Row + 1, cells.Views());
           r.Row += 2;
