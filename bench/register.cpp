@@ -87,12 +87,13 @@ BENCHMARK(BM_FrameShow20000)->Unit(benchmark::kMillisecond)->Iterations(5);
 constexpr int kLongRegisterLines = 45000;
 constexpr int kLongJournalLines = kLongRegisterLines * 5 / 4;
 
-// Resident memory of the process in KiB (VmRSS), 0 when unknown.
-long ResidentKiB() {
+// Resident memory of the process in KiB (Field "VmRSS", or "RssAnon" for the part not backed by
+// files), 0 when unknown.
+long ResidentKiB(const QByteArray& Field = "VmRSS") {
   QFile f(QStringLiteral("/proc/self/status"));
   if (!f.open(QIODevice::ReadOnly)) return 0;
   for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    if (line.startsWith(Field + ':')) return line.mid(Field.size() + 1).trimmed().split(' ').value(0).toLong();
   return 0;
 }
 
@@ -107,13 +108,17 @@ double GridTextBytes(TFileGrid& grid) {
 }
 
 // The opening of a register of 45,000 lines and its first paint; the grid's text, its cell file
-// and the growth of resident memory over the first opening beside.
+// and the growth of resident memory over the first opening beside (in all, and the part not
+// backed by files). The window is on the screen and painted before, as a register window is when
+// the user opens an account in it: its drawing buffer and the fonts it maps are the window's.
 void BM_FrameShow45000(benchmark::State& state) {
   OpenRegister r = Open(kLongJournalLines);
-  const long before = ResidentKiB();
+  QCoreApplication::processEvents();
+  r.frame->repaint();
+  const long before = ResidentKiB(), anonBefore = ResidentKiB("RssAnon");
   r.frame->FrameShow(Bank(), QString(), QString());
   r.frame->Grid->viewport()->repaint();
-  const long after = ResidentKiB();
+  const long after = ResidentKiB(), anonAfter = ResidentKiB("RssAnon");
   NK_MEASURE_BEGIN();
   for (auto _ : state) {
     r.frame->FrameShow(Bank(), QString(), QString());
@@ -124,6 +129,7 @@ void BM_FrameShow45000(benchmark::State& state) {
   state.counters["textKiB"] = GridTextBytes(*r.frame->Grid) / 1024;
   state.counters["fileKiB"] = double(QFile(r.frame->Grid->FileName()).size()) / 1024;
   state.counters["rssGrowthKiB"] = double(after - before);
+  state.counters["anonGrowthKiB"] = double(anonAfter - anonBefore);
   r.frame.reset();
   DataForm = nullptr;
 }

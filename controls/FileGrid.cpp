@@ -50,6 +50,26 @@ int CellBegin(const char16_t* Units, int ACol, int Count) {
   return std::min(pos, Count);
 }
 
+// Units of Units[0 .. Count-1] that are NUL.
+int NulCount(const char16_t* Units, int Count) {
+  int nuls = 0, pos = 0;
+#if defined(__SSE2__)
+  // Each lane counts down by one for every NUL it meets (a compare gives -1 where equal), over
+  // stretches short enough that a lane cannot overflow.
+  const __m128i zero = _mm_setzero_si128();
+  while (pos + 8 <= Count) {
+    __m128i lanes = zero;
+    for (const int stop = std::min(Count, pos + 8 * 4096); pos + 8 <= stop; pos += 8)
+      lanes = _mm_add_epi16(lanes, _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Units + pos)), zero));
+    alignas(16) int16_t counts[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(counts), lanes);
+    for (const int16_t c : counts) nuls -= c;
+  }
+#endif
+  for (; pos < Count; ++pos) nuls += Units[pos] == 0 ? 1 : 0;
+  return nuls;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -245,6 +265,7 @@ void TFileGrid::StoreRecord() {
   slot.Offset = FDiskEnd + FPending.size();
   slot.Units = slot.Room = used;
   if (FUpdateCount > 0) {
+    ReservePending(bytes);
     FPending.append(reinterpret_cast<const char*>(IOBuf.data()), bytes);
     if (FPending.size() >= kMaxPendingBytes) WritePending();
   } else {
@@ -254,6 +275,15 @@ void TFileGrid::StoreRecord() {
   }
   const qint64 dead = FDiskEnd + FPending.size() - FLive;
   if (dead > FLive && dead > kCompactDeadBytes) Compact();
+}
+
+// A run is written once it reaches kMaxPendingBytes, so it never holds more than that and one
+// record: the buffer doubles as it fills, but never past that much.
+void TFileGrid::ReservePending(qsizetype More) {
+  const qsizetype needed = FPending.size() + More;
+  if (needed <= FPending.capacity()) return;
+  const qsizetype most = kMaxPendingBytes + 2 * static_cast<qsizetype>(FRecordSize);
+  FPending.reserve(std::max(needed, std::min(2 * FPending.capacity(), most)));
 }
 
 void TFileGrid::WritePending() {
@@ -297,6 +327,10 @@ void TFileGrid::Compact() {
   FDiskEnd = FLive = cursor;
 }
 
+void TFileGrid::ReserveRows(int ARows) {
+  if (ARows > 0) FSlots.reserve(static_cast<size_t>(ARows));
+}
+
 void TFileGrid::DeleteRows(int ARow, int Count) {
   const int rows = RowCount();
   if (Count <= 0 || ARow < 0 || ARow + Count > rows) return;
@@ -329,6 +363,7 @@ void TFileGrid::EndUpdate() {
   if (!FFid.isOpen()) return;
   FlushRecord();
   WritePending();
+  FPending.clear();  // the run's buffer is given back until the next update
 }
 
 int TFileGrid::CellStart(int ACol) const { return CellBegin(IOBuf.data(), ACol, FRecordSize); }
@@ -478,12 +513,69 @@ void TFileGrid::SetRowCells(int ARow, const QString* Values, int Count) {
   SetRowCells(ARow, views.constData(), Count);
 }
 
+bool TFileGrid::AppendFreshRow(int ARow, const QStringView* Values, int Count) {
+  if (ARow == LastRow) return false;
+  const RowSlot slot = SlotOf(ARow);
+  if (slot.Units != 0 || slot.Room != 0) return false;
+  // The record as the fresh-record path leaves it: the cells with a NUL after each, stored up to
+  // the last unit of text.
+  qsizetype end = -1, used = 0;
+  int cells = 0;  // the cells up to the last that holds text
+  for (int c = 0; c < Count; ++c) {
+    end += Values[c].size() + 1;
+    if (!Values[c].isEmpty()) {
+      used = end;
+      cells = c + 1;
+    }
+  }
+  if (end >= FRecordSize) return false;
+  FlushRecord();  // the held record goes first, as loading this row would store it
+  if (used == 0) return true;
+  ReservePending(used * 2);
+  const qsizetype at = FPending.size();
+  FPending.resize(at + used * 2);
+  auto* out = reinterpret_cast<char16_t*>(FPending.data() + at);
+  // Cells that already lie one after another in the caller's buffer with a NUL between them are
+  // copied in one piece.
+  bool joined = true;
+  for (int c = 1; c < cells && joined; ++c)
+    joined = Values[c].utf16() == Values[c - 1].utf16() + Values[c - 1].size() + 1 && Values[c].utf16()[-1] == 0;
+  if (joined) {
+    std::memcpy(out, Values[0].utf16(), static_cast<size_t>(used) * 2);
+  } else {
+    char16_t* p = out;
+    for (int c = 0; c < cells; ++c) {
+      if (c > 0) *p++ = 0;
+      const qsizetype len = Values[c].size();
+      if (len > 0) std::memcpy(p, Values[c].utf16(), static_cast<size_t>(len) * 2);
+      p += len;
+    }
+  }
+  // A NUL inside a text would cut its cell: such a row goes the general way.
+  if (NulCount(out, static_cast<int>(used)) != cells - 1) {
+    FPending.resize(at);
+    return false;
+  }
+  const RowSlot placed{FDiskEnd + at, static_cast<int32_t>(used), static_cast<int32_t>(used)};
+  if (static_cast<size_t>(ARow) == FSlots.size()) {
+    FSlots.push_back(placed);  // the next row, as a list fills
+  } else {
+    if (static_cast<int>(FSlots.size()) < ARow) FSlots.resize(static_cast<size_t>(ARow) + 1);
+    FSlots[static_cast<size_t>(ARow)] = placed;
+  }
+  FLive += used * 2;
+  if (FPending.size() >= kMaxPendingBytes) WritePending();
+  return true;
+}
+
 void TFileGrid::SetRowCells(int ARow, const QStringView* Values, int Count) {
   if (ARow < 0 || Count <= 0 || !FFid.isOpen()) return;
   const auto oneByOne = [&] {
     for (int c = 0; c < Count; ++c) SetCells(c, ARow, Values[c].toString());
   };
   if (FUpdateCount == 0) return oneByOne();
+  // A row never written, as a list being filled writes them: straight into the collected run.
+  if (AppendFreshRow(ARow, Values, Count)) return;
   LoadForWrite(ARow);
   if (FUsed == 0) {
     // A fresh record (a list being filled): when the cells fit with the last unit left NUL and

@@ -120,6 +120,10 @@ class TFileGrid : public TDrawGrid {
   TFileGridStrings* Rows(int Index);
   void SetRows(int Index, const QStringList& Value);
 
+  // Makes room in the table of the rows' places for ARows rows, so that filling that many rows
+  // does not copy the table as it grows; room never filled costs address space, not memory.
+  void ReserveRows(int ARows);
+
   // Removes Count rows from ARow on: the rows after them (up to the row count) move up, the
   // Count rows before the old row count read empty, rows past it stay; the row count drops by
   // Count. Only the offset table moves (the register's lines leave without a row-by-row copy).
@@ -163,11 +167,17 @@ class TFileGrid : public TDrawGrid {
   void ReadRecord(int ARow);
   // Copies Units units of the record at Offset to Out (from the collected run or the file).
   void ReadUnits(qint64 Offset, int Units, char16_t* Out);
+  // Writes the cells of a row never written (no record, no place) during a bulk update straight
+  // to the end of the collected run; false (nothing written) when the row is not such a row or
+  // the cells would not fit or hold a NUL.
+  bool AppendFreshRow(int ARow, const QStringView* Values, int Count);
   // Makes ARow the record in IOBuf for a write (reading it when the file holds it).
   void LoadForWrite(int ARow);
   void FlushRecord();
   // IOBuf as the record of LastRow into its place, or at the end.
   void StoreRecord();
+  // Makes room in FPending for More bytes more (see the definition).
+  void ReservePending(qsizetype More);
   // Writes the collected run at the file's end.
   void WritePending();
   // Moves the records down over the dead places and cuts the file after them.

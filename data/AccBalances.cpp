@@ -6,6 +6,7 @@
 #include "data/MoneyConvert.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
+#include "store/PackedCode.h"
 
 namespace nk {
 
@@ -18,18 +19,28 @@ void AccBalances::Clear() {
 void AccBalances::Add(const TAccData& Record) {
   if (IndexOf(Record.AccNo) < 0) {
     const int at = int(records_.size());
-    firstOf_.emplace_back(Record.AccNo, at);
+    FirstOf first{Record.AccNo, 0, false, at};
+    first.packs = PackCode(Record.AccNo, first.packed);
+    firstOf_.push_back(first);
     if (!byCode_.isEmpty()) byCode_.insert(Record.AccNo, at);
     else if (firstOf_.size() > kLinearLookup)
-      for (const auto& [code, index] : firstOf_) byCode_.insert(code, index);
+      for (const FirstOf& f : firstOf_) byCode_.insert(f.code, f.index);
   }
   records_.push_back(Record);
 }
 
 int AccBalances::IndexOf(const QString& Code) const {
   if (!byCode_.isEmpty()) return byCode_.value(Code, -1);
-  for (const auto& [code, index] : firstOf_)
-    if (code == Code) return index;
+  // Two codes that pack are the same exactly when their numbers are; a code that packs never
+  // equals one that does not.
+  uint64_t packed = 0;
+  if (PackCode(Code, packed)) {
+    for (const FirstOf& f : firstOf_)
+      if (f.packs && f.packed == packed) return f.index;
+    return -1;
+  }
+  for (const FirstOf& f : firstOf_)
+    if (f.code == Code) return f.index;
   return -1;
 }
 
@@ -40,14 +51,18 @@ void AccBalances::Post(const TActData& Line) {
     if (cash.size() > 1) cash[1] = u'S';
     return IndexOf(cash) < 0;
   };
-  if (IndexOf(Line.AccNo) < 0 && IndexOf(Line.CatNo) < 0 && noCash()) return;
+  const int accAt = IndexOf(Line.AccNo), catAt = IndexOf(Line.CatNo);
+  if (accAt < 0 && catAt < 0 && noCash()) return;
   for (int side = 1; side <= 3; ++side) {
-    // The counter side posts to the line's category, if anywhere.
-    if (side == 2 && IndexOf(Line.CatNo) < 0) continue;
+    // The account side posts to the line's account, the counter side to its category, if
+    // anywhere; only a trade line has an unsettled-cash side.
+    if (side == 1 && accAt < 0) continue;
+    if (side == 2 && catAt < 0) continue;
+    if (side == 3 && !IsTradeAct(Line.ActType, true)) continue;
     QString code;
     Currency amount;
     if (!GetActSideValue(side, Line, code, amount)) continue;
-    const int at = IndexOf(code);
+    const int at = side == 1 ? accAt : side == 2 ? catAt : IndexOf(code);
     if (at < 0) continue;
     records_[size_t(at)].Value += amount;
     records_[size_t(at)].BCount += Line.BCount;

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -40,7 +41,14 @@ class AccBalances {
   // hashing; a report line over hundreds of accounts is looked up by hash.
   static constexpr size_t kLinearLookup = 16;
   std::vector<TAccData> records_;
-  std::vector<std::pair<QString, int>> firstOf_;  // the first record of each code, in order made
+  // The first record of a code.
+  struct FirstOf {
+    QString code;         // the code
+    uint64_t packed = 0;  // the code packed (PackCode), when it packs
+    bool packs = false;   // whether it packs
+    int index = 0;        // its first record
+  };
+  std::vector<FirstOf> firstOf_;  // the first record of each code, in order made
   QHash<QString, int> byCode_;                     // the same, once the list is long
 };
 

@@ -195,16 +195,24 @@ void GetCashFlowCatNo(const QString& AccNo, const QString& CatNo, TTRType TRType
 
 void CodeOrZero(const QString& Code, QString& Result) { Result = IsZeroText(Code) ? nk::kZeroCode : Code; }
 
-void GetActDirection(const QString& Default, const QString& CatNo, QString& Dir, Currency Value) {
-  Dir = Default;
-  if (IsZeroText(CatNo)) return;
+const QString* ActDirectionOf(const QString& CatNo, Currency Value) {
+  static const QString kIn = QStringLiteral("6"), kOut = QStringLiteral("7");
+  if (IsZeroText(CatNo)) return nullptr;
   const QChar cls = nk::CodeClass(CatNo);
   if (IsAssetOrLiabilityClass(cls)) {
-    if (Value.raw > 0) Dir = QStringLiteral("6");
-    if (Value.raw < 0) Dir = QStringLiteral("7");
-  } else if (cls == u'6' || cls == u'7') {
-    Dir = cls;
+    if (Value.raw > 0) return &kIn;
+    if (Value.raw < 0) return &kOut;
+  } else if (cls == u'6') {
+    return &kIn;
+  } else if (cls == u'7') {
+    return &kOut;
   }
+  return nullptr;
+}
+
+void GetActDirection(const QString& Default, const QString& CatNo, QString& Dir, Currency Value) {
+  const QString* dir = ActDirectionOf(CatNo, Value);
+  Dir = dir ? *dir : Default;
 }
 
 // --- ActType readers ---

@@ -51,7 +51,10 @@ const QString& CashFlowRowCode(int Row);
 // code) unless both are "1" or "2".
 bool MoveClasses(QChar AccClass, QChar CatClass, Currency Value, QChar& From, QChar& To);
 void CodeOrZero(const QString& Code, QString& Result);
-// In/out class ("6"/"7") of a line's counter side, Default when it has none.
+// In/out class ("6"/"7") of a line's counter side (its category, the line's amount), null when
+// it has none; the text is the program's own and lives as long as the program.
+const QString* ActDirectionOf(const QString& CatNo, Currency Value);
+// The same into Dir, Default when it has none.
 void GetActDirection(const QString& Default, const QString& CatNo, QString& Dir, Currency Value);
 
 // --- ActType readers ---

@@ -103,8 +103,13 @@ QString Digits(qint64 n, int width) { return QString::number(n).rightJustified(w
 // with the same ones) asks for again and again. Categories are found by their packed code, and
 // the empty number (a line without memo) is kept beside each category's table.
 struct NotesMemo {
+  // An answer asked for lately, found again by the packed codes when both pack (by the texts
+  // otherwise).
   struct Recent {
-    QString cat, no, text;
+    uint64_t cat = 0, no = 0;  // the category and the number packed
+    bool packed = false;       // whether both pack (the texts are then not kept)
+    QString catText, noText;   // the category and the number, when they do not pack
+    QString text;              // the answer
     bool used = false;
   };
   struct OfCategory {
@@ -158,11 +163,15 @@ QString LookUpNotes(const QString& CatNo, const QString& NotNo) {
   const auto& getNotes = Journal().GetNotes;
   if (!gNotesMemo) return getNotes(CatNo, NotNo);
   NotesMemo& memo = *gNotesMemo;
-  for (const NotesMemo::Recent& r : memo.recent)
-    if (r.used && r.no == NotNo && r.cat == CatNo) return r.text;
-  uint64_t code = 0;
+  uint64_t catCode = 0, noCode = 0;
+  const bool catPacks = nk::PackCode(CatNo, catCode);
+  const bool packed = catPacks && nk::PackCode(NotNo, noCode);
+  for (const NotesMemo::Recent& r : memo.recent) {
+    if (!r.used || r.packed != packed) continue;  // a text that packs never equals one that does not
+    if (packed ? r.cat == catCode && r.no == noCode : r.noText == NotNo && r.catText == CatNo) return r.text;
+  }
   NotesMemo::OfCategory& cat =
-      nk::PackCode(CatNo, code) ? memo.packed.Find(code, [] { return NotesMemo::OfCategory{}; }) : memo.others[CatNo];
+      catPacks ? memo.packed.Find(catCode, [] { return NotesMemo::OfCategory{}; }) : memo.others[CatNo];
   QString text;
   if (NotNo.isEmpty()) {
     if (!cat.emptyKnown) {
@@ -177,7 +186,8 @@ QString LookUpNotes(const QString& CatNo, const QString& NotNo) {
   }
   NotesMemo::Recent& r = memo.recent[memo.older];
   memo.older ^= 1;
-  r = {CatNo, NotNo, text, true};
+  r = packed ? NotesMemo::Recent{catCode, noCode, true, {}, {}, text, true}
+             : NotesMemo::Recent{0, 0, false, CatNo, NotNo, text, true};
   return r.text;
 }
 

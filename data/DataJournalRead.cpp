@@ -26,6 +26,7 @@
 #include "data/CatalogueNames.h"
 #include "data/AmountText.h"
 #include "data/CatalogueTrees.h"
+#include "data/CellMembers.h"
 #include "data/Journal.h"
 #include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
@@ -43,6 +44,9 @@ namespace {
 using nk::CurrencyPairText;
 using nk::CurrencyText;
 using nk::QuantityText;
+
+// The most journal lines a read makes room for ahead (a longer journal grows as it is read).
+constexpr int kMostReservedLines = 1 << 21;
 
 bool IsBalanceClass(QChar c) { return c == u'0' || c == u'1' || c == u'2' || c == u'4'; }
 
@@ -73,6 +77,25 @@ TDateTime LineDate(const QString& Text) {
   }
   return ParseDate(Text);
 }
+
+// The day of the lines read, worked out again only when a line's date text differs from the
+// line before's (a day holds a dozen lines or so).
+class LineDays {
+ public:
+  TDateTime Of(const QString& Text) {
+    if (Text.size() == FLen && std::equal(Text.utf16(), Text.utf16() + FLen, FText)) return FDay;
+    FDay = LineDate(Text);
+    FLen = Text.size() <= kRoom ? Text.size() : -1;  // a longer text is never kept
+    if (FLen > 0) std::copy_n(Text.utf16(), FLen, FText);
+    return FDay;
+  }
+
+ private:
+  static constexpr qsizetype kRoom = 10;  // "yyyy/mm/dd"
+  char16_t FText[kRoom] = {};
+  qsizetype FLen = -1;  // units of FText in use; -1 none kept
+  TDateTime FDay = 0;
+};
 
 // Steps the date progress window. A step repaints the window's label and lets events through,
 // which done for each of thousands of dates would cost more than the read itself; the label shows
@@ -187,37 +210,38 @@ class KeyNumber {
 };
 
 // The cells of one register row composed in one buffer kept from row to row, each cell a
-// stretch of it: a long read makes no text of its own per cell or per amount.
+// stretch of it followed by a NUL (as the grid keeps a row, which then takes the row in one
+// piece): a long read makes no text of its own per cell or per amount.
 class RowComposer {
  public:
   void Start() {
-    FBuf.clear();
+    FLen = 0;
     FCells = 0;
   }
   // A cell of the fields joined by ";".
   void Cell(std::initializer_list<QStringView> Fields) {
-    Open();
+    size_t units = Fields.size() + 1;  // the separators and the NUL
+    for (QStringView f : Fields) units += size_t(f.size());
+    char16_t* p = Open(units);
     bool first = true;
     for (QStringView f : Fields) {
-      if (!first) FBuf.push_back(u';');
+      if (!first) *p++ = u';';
       first = false;
-      if (!f.isEmpty()) FBuf.append(f.utf16(), size_t(f.size()));
+      p = Copy(p, f);
     }
-    Close();
+    Close(p);
   }
+  // A cell of one text.
+  void Cell(QStringView Text) { Close(Copy(Open(size_t(Text.size()) + 1), Text)); }
   // A cell of two amounts, as CurrencyPairText writes them.
   void Amounts(Currency First, Currency Second) {
-    Open();
-    char16_t room[2 * nk::kCurrencyTextRoom + 1];
-    char16_t* end = nk::WriteCurrencyText(room, First);
-    *end++ = u';';
-    end = nk::WriteCurrencyText(end, Second);
-    FBuf.append(room, size_t(end - room));
-    Close();
+    char16_t* p = Open(2 * nk::kCurrencyTextRoom + 2);
+    p = nk::WriteCurrencyText(p, First);
+    *p++ = u';';
+    Close(nk::WriteCurrencyText(p, Second));
   }
   // A cell of a whole number, as QString::number writes it.
   void Number(int N) {
-    Open();
     char16_t room[12];
     char16_t* p = room + 12;
     unsigned mag = N < 0 ? 0u - unsigned(N) : unsigned(N);
@@ -226,8 +250,7 @@ class RowComposer {
       mag /= 10;
     } while (mag != 0);
     if (N < 0) *--p = u'-';
-    FBuf.append(p, size_t(room + 12 - p));
-    Close();
+    Cell(QStringView(p, room + 12 - p));
   }
   std::array<QStringView, 7> Views() const {
     std::array<QStringView, 7> views;
@@ -236,11 +259,32 @@ class RowComposer {
   }
 
  private:
-  void Open() { FStart[size_t(FCells)] = FBuf.size(); }
-  void Close() { FEnd[size_t(FCells++)] = FBuf.size(); }
-  std::u16string FBuf;                 // the texts of the row's cells, one after another
+  // Starts a cell of at most Units units (its NUL included); where its text goes.
+  char16_t* Open(size_t Units) {
+    if (FLen + Units > FBuf.size()) FBuf.resize(std::max(2 * FBuf.size(), FLen + Units));
+    FStart[size_t(FCells)] = FLen;
+    return FBuf.data() + FLen;
+  }
+  // Ends the cell whose text ends at End.
+  void Close(char16_t* End) {
+    *End = u'\0';
+    FLen = size_t(End - FBuf.data());
+    FEnd[size_t(FCells++)] = FLen++;
+  }
+  static char16_t* Copy(char16_t* Out, QStringView Text) {
+    const char16_t* in = Text.utf16();
+    const qsizetype n = Text.size();
+    if (n > 16) {
+      std::memcpy(Out, in, size_t(n) * sizeof(char16_t));
+      return Out + n;
+    }
+    for (qsizetype i = 0; i < n; ++i) Out[i] = in[i];
+    return Out + n;
+  }
+  std::vector<char16_t> FBuf = std::vector<char16_t>(1024);  // the row's cells, one after another
+  size_t FLen = 0;                                          // units of FBuf in use
   std::array<size_t, 7> FStart{}, FEnd{};  // where each cell's text begins and ends in FBuf
-  int FCells = 0;                      // cells composed so far
+  int FCells = 0;                          // cells composed so far
 };
 
 // The figures of one read.
@@ -583,6 +627,15 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
     } endProgress{ReadType, waitShown};
 
     TActualTable& a = *ActualTable;
+    // Room for every line of the journal in the grid's row table and the carried totals, taken
+    // once: grown by doubling they would leave the copies they outgrew behind in the heap.
+    const size_t most = size_t(std::clamp(a.RecordCount(), 0, kMostReservedLines));
+    Grid->ReserveRows(int(size_t(r.Row) + (ReadType == rtAct ? 2 : 1) * (most + 2)));
+    if (Carries && ReadType == rtAct) {
+      Carries->Values.reserve(most + 2);
+      Carries->Totals.reserve(most + 2);
+      Carries->Numbers.reserve(most + 2);
+    }
     const bool quantities = r.BrandRegister;
     unsigned polled = 0;
     DateProgress progress;
@@ -594,6 +647,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
     RowComposer cells;
     TActData line;  // kept from line to line: its texts are reused where they read the same
     KeyNumber keyNumber;
+    LineDays days;
+    const nk::CellMembers members(ObjRec);
     a.Find(date1Text);
     // The lines are read in runs ahead of the table's cursor (the events let through below may
     // not move it: the register's window is disabled while it reads).
@@ -612,11 +667,11 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
       const QStringView actNo = keyNumber.Of(rec);
       nk::ActualRecordGet(*this, line, rec, true, NotesMode <= 0);
       if (!(line.JDate < date2Text)) break;
-      const TDateTime lineDate = LineDate(line.JDate);
+      const TDateTime lineDate = days.Of(line.JDate);
       if (ReadType == rtAct) progress.Step(line.JDate, lineDate);
       r.AdvanceDays(lineDate, quantities);
       Currency value;
-      if (GetObjRecValue(ObjRec, r.Mode != 0, line, value)) {
+      if (GetObjRecValue(ObjRec, r.Mode != 0, line, value, members)) {
         r.Room(r.Row + 2);
         if (ReadType == rtPop) r.AddLineTotals(line, value, balance);  // only the list shows totals
         QString quantityItem;  // the quantity and its running sum of a brand holding
@@ -632,16 +687,15 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           // The two rows of the line as the register's line writer makes them (ActGridSetRow with
           // the same texts); the direction comes from the amount itself rather than from its text
           // read back.
-          QString dir;
-          GetActDirection({}, line.CatNo, dir, line.AValue);
+          const QString* dir = ActDirectionOf(line.CatNo, line.AValue);
           cells.Start();
-          cells.Cell({actNo});
-          cells.Cell({line.JDate});
-          cells.Cell({line.CatNo});
-          cells.Cell({line.AccNo});
+          cells.Cell(actNo);
+          cells.Cell(line.JDate);
+          cells.Cell(line.CatNo);
+          cells.Cell(line.AccNo);
           cells.Amounts(line.AValue, line.CValue);
           cells.Amounts(line.IValue, line.BValue);
-          if (quantities) cells.Cell({quantityItem});
+          if (quantities) cells.Cell(quantityItem);
           else cells.Amounts(value, r.Balance);
           r.Carry(r.Row, value, r.Balance, r.LineCount);
           ActGridSetRowViews(Grid, r.Row, cells.Views());
@@ -651,8 +705,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           cells.Cell({line.Brand, tradeCode, plainZero ? QStringView(u"0") : QStringView(QuantityText(line.BCount))});
           cells.Cell({line.NotNo, line.Notes});
           cells.Cell({line.GrpNo, line.Group});
-          cells.Cell({});
-          cells.Cell({dir});
+          cells.Cell(QStringView());
+          cells.Cell(dir ? QStringView(*dir) : QStringView());
           cells.Number(r.LineCount);
           ActGridSetRowViews(Grid, r.Row + 1, cells.Views());
           r.Row += 2;

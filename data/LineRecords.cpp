@@ -8,6 +8,7 @@
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
+#include "data/CellMembers.h"
 #include "data/MoneyConvert.h"
 #include "store/Funcs.h"
 
@@ -86,17 +87,27 @@ QString nk::CachedAccMType(const QString& AccNo) {
 
 namespace {
 
+// Whether a code is among a cell's codes: through the pass's table when there is one.
+bool InCell(const TObjRec& Cell, const nk::CellMembers* Members, const QString& Code) {
+  return Members ? Members->Has(Code) : Cell.KeyNoStr.contains(Code);
+}
+
 // One side of a line on a viewer cell: false unless the side's code is among the cell's codes;
 // otherwise its amount, valued for the cell, is added to Value. An account cell keeps an
 // account's own currency; a folder of accounts or holdings values a brand quantity in the
 // holding account's currency; every other cell counts in the base currency.
-bool AddObjRecSide(const TObjRec& Cell, int Side, const TActData& Line, Currency& Value) {
-  // The counter side's code is the line's category (or none): a category outside the cell
-  // spares working out (and converting) its amount.
-  if (Side == 2 && !Cell.KeyNoStr.contains(Line.CatNo)) return false;
+bool AddObjRecSide(const TObjRec& Cell, const nk::CellMembers* Members, int Side, const TActData& Line,
+                   Currency& Value) {
+  // Sides whose code is known before their amount is worked out are passed over early: the
+  // account side's code is the line's account, the counter side's is its category (or none), and
+  // only a trade line has an unsettled-cash side.
+  if (Side == 1 && !InCell(Cell, Members, Line.AccNo)) return false;
+  if (Side == 2 && !InCell(Cell, Members, Line.CatNo)) return false;
+  if (Side == 3 && !IsTradeAct(Line.ActType, true)) return false;
   QString code;
   Currency amount;
-  if (!GetActSideValue(Side, Line, code, amount) || !Cell.KeyNoStr.contains(code)) return false;
+  if (!GetActSideValue(Side, Line, code, amount)) return false;
+  if (Side != 1 && Side != 2 && !InCell(Cell, Members, code)) return false;
   if ((code.startsWith(u'1') || code.startsWith(u'2')) && !IsLeafAccRow(Cell.Code)) {
     const QChar kind = nk::CharAt(Cell.Code, 4);
     const bool folder = (Cell.Code.startsWith(u'+') || Cell.Code.startsWith(u'-')) && (kind == u'A' || kind == u'I');
@@ -114,12 +125,11 @@ bool AddObjRecSide(const TObjRec& Cell, int Side, const TActData& Line, Currency
 
 int AccountPosition(const QString& Code) { return AccountList ? AccountList->IndexOfKey(Code) : -1; }
 
-}  // namespace
-
-bool GetObjRecValue(const TObjRec& Cell, bool InOwnCurrency, TActData& Line, Currency& Value) {
+bool ObjRecValue(const TObjRec& Cell, const nk::CellMembers* Members, bool InOwnCurrency, TActData& Line,
+                 Currency& Value) {
   Value = {};
   const QChar cls = nk::CharAt(Cell.Code, 3), kind = nk::CharAt(Cell.Code, 4);
-  const auto add = [&](int side) { return AddObjRecSide(Cell, side, Line, Value); };
+  const auto add = [&](int side) { return AddObjRecSide(Cell, Members, side, Line, Value); };
   bool matched = false;
   if (cls == u'1' || cls == u'2' || cls == u'4') {
     const bool own = add(1);
@@ -147,12 +157,24 @@ bool GetObjRecValue(const TObjRec& Cell, bool InOwnCurrency, TActData& Line, Cur
   if ((cls == u'1' || cls == u'2') && !InOwnCurrency) {
     if (Cell.Code.startsWith(u'.')) {
       Value = IsBrandRow(Cell.Code) ? GetBrandBaseValue(Line.Brand, Line.JDate, Value.ToDouble())
-                                    : ToBaseValue(nk::CachedAccMType(Cell.Code.mid(2, 8)), Line.JDate, Value);
+                                    : ToBaseValue(Members ? Members->CellMType() : nk::CachedAccMType(Cell.Code.mid(2, 8)),
+                                                  Line.JDate, Value);
     } else if (kind == u'A' || kind == u'I') {
       Value = ToBaseValue(nk::CachedAccMType(Line.AccNo), Line.JDate, Value);
     }
   }
   return matched;
+}
+
+}  // namespace
+
+bool GetObjRecValue(const TObjRec& Cell, bool InOwnCurrency, TActData& Line, Currency& Value) {
+  return ObjRecValue(Cell, nullptr, InOwnCurrency, Line, Value);
+}
+
+bool GetObjRecValue(const TObjRec& Cell, bool InOwnCurrency, TActData& Line, Currency& Value,
+                    const nk::CellMembers& Members) {
+  return ObjRecValue(Cell, &Members, InOwnCurrency, Line, Value);
 }
 
 bool GetObjRecKeyValue(const TObjRec& Cell, const QString& Code, Currency& Value, Currency Amount) {

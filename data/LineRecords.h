@@ -38,6 +38,12 @@ QString CachedAccMType(const QString& AccNo);
 // currency unless InOwnCurrency; true when a side of the line is among the cell's codes. May swap
 // the sides of Line so that the cell's side comes first; callers use the swapped line.
 bool GetObjRecValue(const TObjRec& Cell, bool InOwnCurrency, TActData& Line, Currency& Value);
+namespace nk {
+class CellMembers;
+}
+// The same during a pass over the journal, with the cell's member test and facts made for it.
+bool GetObjRecValue(const TObjRec& Cell, bool InOwnCurrency, TActData& Line, Currency& Value,
+                    const nk::CellMembers& Members);
 // Value := Amount and true when Amount is not 0 and Code occurs in the cell's key list.
 bool GetObjRecKeyValue(const TObjRec& Cell, const QString& Code, Currency& Value, Currency Amount);
 // True when no memo word is given, or some trimmed, non-empty line contains one of them.

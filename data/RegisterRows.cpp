@@ -83,9 +83,16 @@ QString CurrencyText(Currency Value) {
 
 char16_t* WriteCurrencyText(char16_t* Out, Currency Value) {
   static_assert(kCurrencyTextRoom >= kAmountRoom);
+  // Most lines leave most of their amounts at zero.
+  if (Value.raw == 0) {
+    *Out = u'0';
+    return Out + 1;
+  }
   char16_t buf[kAmountRoom];
   const char16_t* p = AmountDigits(Value.raw, buf + kAmountRoom);
-  return std::copy(p, static_cast<const char16_t*>(buf + kAmountRoom), Out);
+  // A few units: copied one by one rather than through a library call.
+  while (p != buf + kAmountRoom) *Out++ = *p++;
+  return Out;
 }
 
 QString CurrencyPairText(Currency First, Currency Second) {

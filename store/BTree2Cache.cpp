@@ -322,13 +322,23 @@ uint8_t* DataFileView::Block(size_t b) {
   return blocks_[b];
 }
 
+// A read of many records at once (a pass fetching a run of them) takes the blocks it finds
+// copied from the copy and the others straight from the file, without copying them: a pass
+// reads each record once, and a copy of a long file it makes only costs fresh memory.
 void DataFileView::ReadSpread(void* buf, size_t n, int64_t off) {
+  constexpr size_t kPassingRead = 8 * 1024;  // bytes from which a read is a pass's
+  const bool passing = n >= kPassingRead;
   auto* out = static_cast<uint8_t*>(buf);
   while (n > 0) {
     const size_t b = static_cast<size_t>(off / kCacheBlock);
     const int64_t in = off % kCacheBlock;
     const size_t part = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), kCacheBlock - in));
-    std::memcpy(out, Block(b) + in, part);
+    if (passing && (b >= blocks_.size() || !blocks_[b])) {
+      const size_t got = file_->ReadAt(out, part, off);
+      std::memset(out + got, 0, part - got);  // past the end of the file
+    } else {
+      std::memcpy(out, Block(b) + in, part);
+    }
     out += part;
     off += static_cast<int64_t>(part);
     n -= part;

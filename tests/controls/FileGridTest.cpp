@@ -253,6 +253,47 @@ TEST(FileGridBulk, RowWritesMatchCellWrites) {
     for (int c = 0; c < kCols; ++c) ASSERT_EQ(rows.Cells(c, r), plain.Cells(c, r)) << r << "," << c;
 }
 
+// Cells handed over as stretches of one buffer (as a register read composes a row) leave the
+// same rows as cell-by-cell writes: stretches one after another with a NUL between them, the same
+// with a NUL inside a text, stretches with another separator between them, and stretches out of
+// order or with empty cells around them.
+TEST(FileGridBulk, RowWritesFromOneBufferMatchCellWrites) {
+  struct Case {
+    const char* name;
+    std::u16string buffer;
+    std::vector<std::pair<int, int>> cells;  // start and length of each cell in the buffer
+  } cases[] = {
+      {"NUL between the cells", std::u16string(u"abc\0de\0\0fgh", 10), {{0, 3}, {4, 2}, {7, 0}, {8, 3}}},
+      {"trailing empty cells", std::u16string(u"abc\0de\0\0", 8), {{0, 3}, {4, 2}, {7, 0}, {8, 0}}},
+      {"a NUL inside a text", std::u16string(u"a\0b\0c", 5), {{0, 3}, {4, 1}}},
+      {"another separator between the cells", u"abc;de;fgh", {{0, 3}, {4, 2}, {7, 3}}},
+      {"a NUL inside a text and another separator", std::u16string(u"x\0y;z", 5), {{0, 3}, {4, 1}}},
+      {"stretches out of order", std::u16string(u"abc\0de", 6), {{4, 2}, {0, 3}}},
+      {"an empty first cell", std::u16string(u"\0abc\0de", 7), {{0, 0}, {1, 3}, {5, 2}}},
+  };
+  constexpr int kCols = 5;
+  TFileGrid plain, rows;
+  for (TFileGrid* g : {&plain, &rows}) {
+    g->SetColCount(kCols);
+    g->BeginUpdate();
+  }
+  int row = 0;
+  for (const Case& c : cases) {
+    std::vector<QStringView> views;
+    for (const auto& [start, len] : c.cells) views.emplace_back(c.buffer.data() + start, len);
+    for (int i = 0; i < int(views.size()); ++i) plain.SetCells(i, row, views[size_t(i)].toString());
+    rows.SetRowCells(row, views.data(), int(views.size()));
+    for (int col = 0; col < kCols; ++col) EXPECT_EQ(rows.Cells(col, row), plain.Cells(col, row)) << c.name << " " << col;
+    ++row;
+  }
+  for (TFileGrid* g : {&plain, &rows}) {
+    g->EndUpdate();
+    LetGo(*g);
+  }
+  for (int r = 0; r < row; ++r)
+    for (int col = 0; col < kCols; ++col) EXPECT_EQ(rows.Cells(col, r), plain.Cells(col, r)) << cases[r].name << " " << col;
+}
+
 TEST(FileGridBulk, NestedUpdatesWriteAtTheOutermostEnd) {
   TFileGrid grid;
   grid.BeginUpdate();

@@ -9,6 +9,7 @@
 
 #include "data/AmountText.h"
 #include "data/CatalogueCodes.h"
+#include "data/CellMembers.h"
 #include "data/LineRecords.h"
 #include "data/RegisterRows.h"
 #include "store/Funcs.h"
@@ -339,20 +340,47 @@ TEST_F(RegisterLineTest, AmountOfALineOnACell) {
          return l;
        }(),
        true, 1500, "1A000001"},
+      {"a margin buy on its account's unsettled cash", ".31S000001", "1S000001", false,
+       [] {
+         TActData l = Line("2024/05/01", "1A000001", "IH900000", -1000, "0001000");
+         l.TRType = ttCreBuy;
+         l.IValue = Currency::FromInt(10);
+         return l;
+       }(),
+       true, 990, "1A000001"},
+      {"a line that is no trade has no unsettled-cash side", ".31S000001", "1S000001", false,
+       [] {
+         TActData l = Line("2024/05/01", "1A000001", "7A000001", -1000);
+         l.TRType = ttCreBuy;
+         return l;
+       }(),
+       false, 0, "1A000001"},
+      {"a parent of the dollar and yen accounts in yen", "-21F000001", "1A0000011A000002", false,
+       Line("2024/05/01", "1A000002", "7A000001", -12), true, -1800, "1A000002"},
+      {"a code that only occurs across two of the cell's codes still counts, as the text test says", ".26A000001",
+       "1A0000016A000001", false, Line("2024/05/01", "1A000002", "00016A00", 5), false, 0, "1A000002"},
   };
-  for (const Case& c : cases) {
-    TActData line = c.line;
-    const TActData before = line;
-    Currency value = Currency::FromInt(77);
-    EXPECT_EQ(GetObjRecValue(TObjRec{c.code, 0, 0, c.keys}, c.ownCurrency, line, value), c.matched) << c.name;
-    EXPECT_EQ(value, Currency::FromDouble(c.value)) << c.name;
-    EXPECT_EQ(line.AccNo, c.accAfter) << c.name;
-    if (line.AccNo == before.AccNo) {
-      EXPECT_EQ(line.CatNo, before.CatNo) << c.name;
-      EXPECT_EQ(line.AValue, before.AValue) << c.name;
-    } else {
-      EXPECT_EQ(line.CatNo, before.AccNo) << c.name;
-      EXPECT_EQ(line.AValue, before.CValue) << c.name;  // a swap trades the amounts too
+  // Alone, and during a pass with the cell's member test made for it: the same answers.
+  for (const bool pass : {false, true}) {
+    for (const Case& c : cases) {
+      const TObjRec cell{c.code, 0, 0, c.keys};
+      const nk::CellMembers members(cell);
+      TActData line = c.line;
+      const TActData before = line;
+      Currency value = Currency::FromInt(77);
+      const bool matched = pass ? GetObjRecValue(cell, c.ownCurrency, line, value, members)
+                                : GetObjRecValue(cell, c.ownCurrency, line, value);
+      const std::string name = std::string(c.name) + (pass ? " (pass)" : "");
+      EXPECT_EQ(matched, c.matched) << name;
+      EXPECT_EQ(value, Currency::FromDouble(c.value)) << name;
+      EXPECT_EQ(line.AccNo, c.accAfter) << name;
+      if (line.AccNo == before.AccNo) {
+        EXPECT_EQ(line.CatNo, before.CatNo) << name;
+        EXPECT_EQ(line.AValue, before.AValue) << name;
+      } else {
+        EXPECT_EQ(line.CatNo, before.AccNo) << name;
+        EXPECT_EQ(line.AValue, before.CValue) << name;  // a swap trades the amounts too
+      }
     }
   }
 }
