@@ -7,8 +7,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QScrollBar>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -107,17 +108,21 @@ double GridTextBytes(TFileGrid& grid) {
   return bytes;
 }
 
-// The opening of a register of 45,000 lines and its first paint; the grid's text, its cell file
-// and the growth of resident memory over the first opening beside (in all, and the part not
-// backed by files). The window is on the screen and painted before, as a register window is when
-// the user opens an account in it: its drawing buffer and the fonts it maps are the window's.
+// The opening of a register of 45,000 lines and its first paint; beside it, the first opening's
+// time (the grid's memory and file still new), the grid's text, its cell file and the growth of
+// resident memory over the first opening (in all, and the part not backed by files). The window
+// is on the screen and painted before, as a register window is when the user opens an account in
+// it: its drawing buffer and the fonts it maps are the window's.
 void BM_FrameShow45000(benchmark::State& state) {
   OpenRegister r = Open(kLongJournalLines);
   QCoreApplication::processEvents();
   r.frame->repaint();
   const long before = ResidentKiB(), anonBefore = ResidentKiB("RssAnon");
+  QElapsedTimer first;
+  first.start();
   r.frame->FrameShow(Bank(), QString(), QString());
   r.frame->Grid->viewport()->repaint();
+  const double firstMs = double(first.nsecsElapsed()) / 1e6;
   const long after = ResidentKiB(), anonAfter = ResidentKiB("RssAnon");
   NK_MEASURE_BEGIN();
   for (auto _ : state) {
@@ -130,6 +135,7 @@ void BM_FrameShow45000(benchmark::State& state) {
   state.counters["fileKiB"] = double(QFile(r.frame->Grid->FileName()).size()) / 1024;
   state.counters["rssGrowthKiB"] = double(after - before);
   state.counters["anonGrowthKiB"] = double(anonAfter - anonBefore);
+  state.counters["firstMs"] = firstMs;  // the first opening: the grid's memory and file are new
   r.frame.reset();
   DataForm = nullptr;
 }
