@@ -19,7 +19,8 @@
 namespace {
 
 constexpr int kMaxTempFiles = 1000;  // ~BAT000.TMP .. ~BAT999.TMP
-constexpr qsizetype kMaxPendingBytes = 1 << 20;  // a bulk update writes in blocks of about this size
+constexpr qsizetype kMaxPendingBytes = 64 << 10;  // a bulk update writes in blocks of about this size:
+                                                 // a first update of a long grid touches less new memory
 constexpr qint64 kScanBlockBytes = 256 << 10;      // a row pass reads the file in blocks of up to this
 constexpr qint64 kCompactDeadBytes = 4 << 20;      // dead bytes a file may keep whatever the live ones
 const char16_t kNoUnits[1] = {0};                  // the record of an empty row
