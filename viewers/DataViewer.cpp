@@ -513,28 +513,30 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     const auto toFile = [&out](const EntryKey& key, int64_t value) { out.Add(key, value); };
     const auto toEntries = [&entries](const EntryKey& key, int64_t value) { entries.AddSwept(key, value); };
     const auto writeDays = [&](TDateTime d) {
-      if (d == 0) return;
       const KeyHead head = headOf(u'0', d);
       writeOut(acc, acc.day, acc.dayTouched, head, toFile);
       writeOut(cat, cat.day, cat.dayTouched, head, toFile);
     };
     const auto writeMonths = [&](TDateTime m) {
-      if (m == 0) return;
       const KeyHead head = headOf(u'1', m);
       writeOut(acc, acc.month, acc.monthTouched, head, toEntries);
       writeOut(cat, cat.month, cat.monthTouched, head, toEntries);
     };
 
+    // The day and month being summed; none before the first line (whose date may lie before
+    // the date of value 0, the last days of 1899).
     TDateTime curDay = 0, curMonth = 0;
+    bool anyDay = false;
     const auto stepDate = [&](TDateTime date) {
-      if (date <= curDay) return;
-      writeDays(curDay);
-      curDay = date;
+      if (anyDay && date <= curDay) return;
+      if (anyDay) writeDays(curDay);
       const TDateTime month = MonthStart(date);
-      if (month > curMonth) {
-        writeMonths(curMonth);
+      if (!anyDay || month > curMonth) {
+        if (anyDay) writeMonths(curMonth);
         curMonth = month;
       }
+      curDay = date;
+      anyDay = true;
     };
     const auto reportUnknown = [&](const TActData& line, const QString& key, bool balance) {
       const QString text = (balance ? QStringLiteral("アカウントエラー： ") : QStringLiteral("カテゴリーエラー： ")) + key;
@@ -604,8 +606,10 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
         else reportUnknown(line, key, balance);
       });
     }
-    writeDays(curDay);
-    writeMonths(curMonth);
+    if (anyDay) {
+      writeDays(curDay);
+      writeMonths(curMonth);
+    }
 
     // The opening balances' period entries, then the carries, which read them back.
     for (int i = 0; AccountList && i < AccountList->Count(); ++i) {

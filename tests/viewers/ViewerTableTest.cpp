@@ -259,6 +259,47 @@ TEST_P(ViewerTableOracleTest, IncrementalPostingEqualsRebuildAndBruteForce) {
 
 INSTANTIATE_TEST_SUITE_P(StartDays, ViewerTableOracleTest, ::testing::Values(1, 25, 29, 30, 31));
 
+// Lines dated on the last days of 1899, before the date of value 0, and just after it: the
+// rebuild sums each on its own day and month, as posting them one by one does (a month may
+// start on the date 0 itself).
+TEST_F(ViewerTableTest, LinesAroundTheDateOfValueZeroRebuildAsPosted) {
+  for (const int startDay : {1, 30}) {
+    SCOPED_TRACE(startDay);
+    SetPeriods(startDay, "2024/03/10", "2024/08/15");
+    TActualTable& a = *form->ActualTable;
+    a.Open(2);
+    for (bool more = a.RecordCount() > 0 && a.First(); more && !a.Eof(); more = a.First()) a.Delete();
+    a.Close();
+    form->ViewerMake(false);
+    int serial = 0;
+    for (const auto& [date, amount] : {std::pair{"1899/12/28", 300}, {"1899/12/29", 500}, {"1899/12/29", 70},
+                                       {"1900/01/02", 1100}, {"1900/01/31", 9}, {"2024/01/05", 40}}) {
+      TActData l;
+      l.JDate = QString::fromLatin1(date);
+      l.AccNo = QStringLiteral("1A000001");
+      l.CatNo = QStringLiteral("6A000001");
+      l.ActType = QStringLiteral("0000000");
+      l.AValue = Currency::FromInt(amount);
+      a.Open(2);
+      form->ViewerTable->Open(1);
+      StoreLine(a, l.JDate + QStringLiteral("0000%1").arg(++serial, 8, 10, QLatin1Char('0')) + "0000", l);
+      form->ActualViewerUpdate(emAdd, l);
+      form->ViewerTable->Close();
+      a.Close();
+    }
+    // The day and month entries (the carries follow the accounts' opening dates, not these).
+    const auto sums = [this] {
+      Table t = ReadViewer();
+      std::erase_if(t, [](const auto& e) { return !e.first.startsWith(u'0') && !e.first.startsWith(u'1'); });
+      return t;
+    };
+    const Table posted = sums();
+    EXPECT_EQ(posted.count("01899/12/291A000001"), 1u) << "the lines of a day before the date 0 are on that day";
+    form->ViewerMake(false);
+    EXPECT_EQ(sums(), posted);
+  }
+}
+
 // A bulk store gathers the viewer table's sums and writes them when its batch ends: the table
 // comes out as the line-by-line postings leave it, reads meanwhile see the gathered sums, and a
 // rebuild inside the batch is not counted twice.
