@@ -7,7 +7,6 @@ namespace nk {
 
 void JobGroup::Post(std::function<void()> job) {
   try {
-    threads_.reserve(threads_.size() + 1);
     threads_.emplace_back(job);
   } catch (const std::system_error&) {
     job();  // no thread to be had

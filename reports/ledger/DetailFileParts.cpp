@@ -34,4 +34,14 @@ TFileTitleBlock PeriodTitleBlock(const QString& Title, const std::optional<QStri
   return block;
 }
 
+void WritePeriodTitleBlock(const QString& Title, const std::optional<QString>& Group, const QList<int>& SylkWidths,
+                           const QList<int>& HtmlWidths, int SylkTitleCol, int HtmlLeftSpan) {
+  TFileTitleBlock block = PeriodTitleBlock(Title, Group);
+  block.SylkWidths = SylkWidths;
+  block.HtmlWidths = HtmlWidths;
+  block.SylkTitleCol = SylkTitleCol;
+  block.HtmlLeftSpan = HtmlLeftSpan;
+  WriteTitleBlock(block);
+}
+
 }  // namespace nk::repo

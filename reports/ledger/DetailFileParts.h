@@ -29,5 +29,9 @@ QString MadeDateText();
 // date, "期間：" and the period in text. With a Group its row, and in text "グループ：" and the
 // group when it is not empty.
 TFileTitleBlock PeriodTitleBlock(const QString& Title, const std::optional<QString>& Group = std::nullopt);
+// Writes that block over the file's columns: the SYLK and HTML widths, the SYLK column of the
+// title and the HTML columns the left text spans.
+void WritePeriodTitleBlock(const QString& Title, const std::optional<QString>& Group, const QList<int>& SylkWidths,
+                           const QList<int>& HtmlWidths, int SylkTitleCol, int HtmlLeftSpan);
 
 }  // namespace nk::repo

@@ -10,9 +10,9 @@
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/CategoryTree.h"
+#include "reports/ledger/DetailFileParts.h"
 #include "store/AtomicFile.h"
 #include "store/Funcs.h"
-#include "store/FuncsDate.h"
 
 namespace nk::repo {
 
@@ -21,8 +21,6 @@ namespace {
 const QList<int> kColumnWidths = {10, 48, 13, 10};
 
 QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
-QString Created() { return QStringLiteral("作成日：") + FormatDateText(QStringLiteral("yyyy/mm/dd"), nk::Today()); }
-QString Period() { return QStringLiteral("%1 ～ %2").arg(ReportDate1, ReportDate2); }
 Currency ValueOf(const QString& Line) { return CatFieldValue(Line, 5); }
 bool Sylk() { return ReportFileType <= rfSylk; }
 bool Html() { return ReportFileType == rfHtml; }
@@ -104,18 +102,7 @@ void WriteLineRow(const QString& Code, const QString& Name, Currency Amount) {
 std::vector<int> Report03FileLines(const QStringList& List, bool AmountsOnly) { return CatFileLines(List, AmountsOnly); }
 
 void WriteReport03Heading(const QString& Title, const QString& GroupText) {
-  TFileTitleBlock block;
-  block.Title = Title;
-  block.Left = Period();
-  block.Made = Created();
-  block.Group = GroupText;
-  block.TextLines << QStringLiteral("期間：") + block.Left;
-  if (!GroupText.isEmpty()) block.TextLines << QStringLiteral("グループ：") + GroupText;
-  block.SylkWidths = kColumnWidths;
-  block.HtmlWidths = kColumnWidths;
-  block.SylkTitleCol = 2;
-  block.HtmlLeftSpan = 2;
-  WriteTitleBlock(block);
+  WritePeriodTitleBlock(Title, GroupText, kColumnWidths, kColumnWidths, 2, 2);
 }
 
 void WriteReport03Line(const QString& Line) {

@@ -83,12 +83,7 @@ bool ScanUnicodeTexts(TDataForm& Form, const QString& Title, const QString& Grou
 }
 
 void WriteHeadingRows(const QString& Title, const QString& GroupCaption) {
-  TFileTitleBlock block = PeriodTitleBlock(Title, GroupCaption);
-  block.SylkWidths = SylkWidths();
-  block.HtmlWidths = HtmlWidths();
-  block.SylkTitleCol = 5;
-  block.HtmlLeftSpan = 3;
-  WriteTitleBlock(block);
+  WritePeriodTitleBlock(Title, GroupCaption, SylkWidths(), HtmlWidths(), 5, 3);
 }
 
 void WriteKeyHeadRows(const QString& Code) {

@@ -35,12 +35,7 @@ bool ScanUnicodeTexts(const QStringList& Lines, bool Detailed, const QString& Ti
 }
 
 void WriteHeadingRows(const QString& Title, const QString& GroupCaption) {
-  TFileTitleBlock block = PeriodTitleBlock(Title, GroupCaption);
-  block.SylkWidths = kWidths;
-  block.HtmlWidths = kWidths;
-  block.SylkTitleCol = 2;
-  block.HtmlLeftSpan = 2;
-  WriteTitleBlock(block);
+  WritePeriodTitleBlock(Title, GroupCaption, kWidths, kWidths, 2, 2);
 }
 
 void WriteGroupRows(const QString& Key) {

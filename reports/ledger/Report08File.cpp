@@ -37,12 +37,7 @@ bool ScanUnicodeTexts(const QStringList& Lines, const QString& Title, const QStr
 }
 
 void WriteHeadingRows(const QString& Title, const QString& GroupCaption) {
-  TFileTitleBlock block = PeriodTitleBlock(Title, GroupCaption);
-  block.SylkWidths = kWidths;
-  block.HtmlWidths = kWidths;
-  block.SylkTitleCol = 3;
-  block.HtmlLeftSpan = 3;
-  WriteTitleBlock(block);
+  WritePeriodTitleBlock(Title, GroupCaption, kWidths, kWidths, 3, 3);
 }
 
 void WriteGroupTitleRows(const QString& Caption) {

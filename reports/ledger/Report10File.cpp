@@ -64,12 +64,7 @@ bool ScanUnicodeTexts(TDataForm& Form, const QString& Title) {
 }
 
 void WriteHeadingRows(const QString& Title) {
-  TFileTitleBlock block = PeriodTitleBlock(Title);
-  block.SylkWidths = SylkWidths();
-  block.HtmlWidths = HtmlWidths();
-  block.SylkTitleCol = 5;
-  block.HtmlLeftSpan = 4;
-  WriteTitleBlock(block);
+  WritePeriodTitleBlock(Title, std::nullopt, SylkWidths(), HtmlWidths(), 5, 4);
 }
 
 void WriteKeyHeadRows(const QString& Code) {
