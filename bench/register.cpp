@@ -150,6 +150,8 @@ void BM_StoreEditedAmountAtEnd45000(benchmark::State& state) {
   const int lastLine = (f.Grid->RowCount() - 1) / 2 - 1;  // the empty line for a new entry is last
   f.Bar->setValue(f.Bar->maximum());
   f.Grid->viewport()->repaint();
+  // NK_SCREENSHOT: a picture of the register scrolled to its end, to look at.
+  if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) f.grab().save(qEnvironmentVariable("NK_SCREENSHOT"));
   int i = 0;
   NK_MEASURE_BEGIN();
   for (auto _ : state) {
