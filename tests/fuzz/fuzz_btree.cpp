@@ -1,15 +1,17 @@
-// Opening a table from a data file and its index files, then walking every index both ways and
-// looking a key up. The input holds the files one after another, split at kSeparator: the data
+// Opening a table from a data file and its index files, then walking every index both ways, in
+// runs as the long passes over the journal read it, and looking a key up. The input holds the files one after another, split at kSeparator: the data
 // file first, then "<name>.BT1", "<name>.BT2", ... Damage must end in an exception of the
 // engine, never in a read past a buffer, a hang or an endless walk.
 #include <QDir>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "store/BTree2.h"
+#include "store/BTree2Run.h"
 
 namespace {
 
@@ -37,6 +39,24 @@ void Walk(TBTree& t, int64_t slotLimit) {
   steps = 0;
   for (bool more = t.Last(); more; more = t.Prior()) NKFUZZ_CHECK(++steps <= slotLimit);
   NKFUZZ_CHECK(t.Bof());
+}
+
+// The same order read in runs (a register read, the viewer rebuild): the records one by one
+// first, then the runs must give the same records in the same order, across runs of a few.
+void WalkInRuns(TBTree& t, int64_t slotLimit) {
+  std::vector<QByteArray> single;
+  for (bool more = t.First(); more; more = t.Next()) {
+    NKFUZZ_CHECK(int64_t(single.size()) < slotLimit);
+    single.emplace_back(t.RecordPointer(), t.RecordSize());
+  }
+  t.First();
+  size_t i = 0;
+  for (nk::TableRun run(t, size_t(std::max(t.RecordSize(), 0)), 7); const char* rec = run.Record(); run.Next()) {
+    NKFUZZ_CHECK(i < single.size());
+    NKFUZZ_CHECK(std::memcmp(rec, single[i].constData(), size_t(single[i].size())) == 0);
+    ++i;
+  }
+  NKFUZZ_CHECK(i == single.size());
 }
 
 }  // namespace
@@ -73,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int n = 1; n <= indexes; ++n) {
       t.Open(n);
       Walk(t, slotLimit);
+      WalkInRuns(t, slotLimit);
       t.Find(key);
       t.Find(QByteArray("\xFF\xFF\xFF\xFF"));
       t.Close();
