@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
@@ -1181,7 +1182,16 @@ void TActualFrame::RemoveEmptyLine(int R) {
   if (R <= 0 || R >= rows - 2) return;
   if (!LineAmountsZero(Grid, R)) return;
   setEnabled(false);
-  DropLine(GetLineTopRow(R));
+  const int top = GetLineTopRow(R);
+  // Every row below the line moves up by two; a long register shows the progress window while
+  // they move (when the move lasts long enough for the window to appear at all).
+  constexpr int kShiftProgressRows = 100;
+  const int moving = rows - (top + 2);
+  ProgBarOpen(window(), QStringLiteral("削除したデータの行を詰めています。　しばらくお待ちください。"), moving,
+              kShiftProgressRows, false);
+  DropLine(top);
+  ProgBarStep(QString(), moving, false);
+  ProgBarClose();
   setEnabled(true);
   FrameResize();
 }

@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "controls/FileGrid.h"
+#include "controls/ProgBar.h"
 #include "data/ReportRequest.h"
 #include "entry/Actual.h"
 #include "platform/MessageDlg.h"
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr int kLineCells = 7;  // cells of each of a line's two rows
+// Registers from this many grid rows on show the progress window while their rows are handed on.
+constexpr int kTransferProgressRows = 100;
 
 QString DateOrEmpty(TDateTime date) { return date == 0 ? QString() : nk::DateToText(date); }
 
@@ -23,10 +26,13 @@ QString DateOrEmpty(TDateTime date) { return date == 0 ? QString() : nk::DateToT
 
 namespace nk {
 
-QList<QStringList> RegisterReportRows(TFileGrid& grid) {
+QList<QStringList> RegisterReportRows(TFileGrid& grid, const std::function<void()>& rowStep) {
   QList<QStringList> rows;
-  for (int r = 1; r + 1 < grid.RowCount(); r += 2) {
-    if (IsZeroText(grid.Cells(0, r))) continue;
+  const int count = grid.RowCount();
+  for (int r = 1; r < count; ++r) {
+    if (rowStep) rowStep();
+    // A line's first row (an odd one) holds its key; its second row follows it.
+    if (r % 2 == 0 || r + 1 >= count || IsZeroText(grid.Cells(0, r))) continue;
     QStringList cells;
     for (int half = 0; half < 2; ++half)
       for (int c = 0; c < kLineCells; ++c) cells << grid.Cells(c, r + half);
@@ -64,7 +70,21 @@ void TActualFrame::ReportBtnClick() {
             {QStringLiteral("ActualTypeTitle"), ActualTypeLabel->text()},
             {QStringLiteral("HeaderTitle"), nk::RegisterHeaderTitle(*Grid, Budget())},
             {QStringLiteral("Bounds"), nk::ReportBounds(window())}};
-  r.rows = nk::RegisterReportRows(*Grid);
+  {
+    // The rows are handed over one grid row at a time: a long register shows the progress
+    // window meanwhile, closed whatever happens, and the frame takes no input.
+    setEnabled(false);
+    ProgBarOpen(window(), QStringLiteral("データを転送しています。　　しばらくお待ちください。"), Grid->RowCount() - 1,
+                kTransferProgressRows, false);
+    struct Done {
+      TActualFrame* frame;
+      ~Done() {
+        ProgBarClose();
+        frame->setEnabled(true);
+      }
+    } done{this};
+    r.rows = nk::RegisterReportRows(*Grid, [] { ProgBarStep(QString(), 1, false); });
+  }
   r.ansiRows = true;
   r.window = this;
   nk::ExecuteReportRequest(r);

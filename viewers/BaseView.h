@@ -104,6 +104,9 @@ class TBaseViewFrame : public QFrame {
   void GridMouseMove(TDrawGrid* Grid, TShiftState Shift, int X, int Y);
   void GridMouseUp(TDrawGrid* Grid, TMouseButton Button, TShiftState Shift, int X, int Y);
   void GridMouseLeave(TDrawGrid* Grid);
+  // The date header's bar under period column ACol of AccGrid or CatGrid is drawn again: in the
+  // hover colour while that cell of Grid is under the mouse, else the bar is gone.
+  void MarkDateColumn(TDrawGrid* Grid, int ACol);
   // One wheel step over Grid (Down: towards the end); always consumed.
   void GridMouseWheel(TDrawGrid* Grid, bool Down);
   void GridKeyPress(TDrawGrid* Grid, QChar Key);
@@ -238,8 +241,24 @@ class TBaseViewFrame : public QFrame {
   void SelectNameRow(TDrawGrid* Grid, int Row);
   void ScrollIntoView(TDrawGrid* Grid, int Col, int Row);
   void EndDrag();
+  // An arrow of AccGridS's title row: its column and which of the column's two arrows (the
+  // open arrow at the left, the close arrow at the right); Col -1 = none.
+  struct TTotalArrow {
+    int Col = -1;
+    bool Open = false;
+    bool operator==(const TTotalArrow&) const = default;
+  };
+  // The arrow whose picture, grown by one pixel on each side, holds X, Y; none elsewhere.
+  TTotalArrow TotalArrowUnder(int X, int Y) const;
   // The total-mode item (0..4) an arrow of AccGridS's title row at X, Y switches; -1 none.
   int TotalArrowAt(int X, int Y) const;
+  // The arrow under the mouse at X, Y gets its raised frame, the one it had before loses it.
+  void TotalArrowHover(int X, int Y);
+  // The hovered value cell is forgotten: it, its row's name cell and the date header's bar are
+  // drawn again without the hover.
+  void ForgetHoverCell();
+  // Where the date header marks period column ACol of a main grid (empty when out of sight).
+  QRect DateColumnMark(const TDrawGrid* Grid, int ACol) const;
   // A second click or Enter on a name row: the account or category command of the row.
   void NameCommand(int Side, const QString& Row);
   void ActiveGridChange(TBaseType ActGrid);
@@ -263,6 +282,7 @@ class TBaseViewFrame : public QFrame {
   TDrawGrid* dragGrid_ = nullptr;
   int sizingCol_ = -1;         // AccGrid column being sized by the mouse
   int diaryHover_ = -1;        // diary button under the mouse
+  TTotalArrow arrowHover_;     // total arrow under the mouse (framed)
   bool graphPanelMoved_ = false;
   QPoint graphDownPos_;
 

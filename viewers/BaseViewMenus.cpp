@@ -257,6 +257,7 @@ void TBaseViewFrame::TotalModePopMenuClick(int Item) {
   for (TDrawGrid* g : {AccGridS, CatGridS}) g->SetColCount(std::max(ColSizeS, 1));
   GridSelLeave();
   CurCell = {};
+  arrowHover_ = {};
   SetColumnWidths();
   AttachTopLeft(true);
   FrameResize();
@@ -268,7 +269,7 @@ void TBaseViewFrame::TotalModePopMenuClick(int Item) {
   DatePaintBox->update();
 }
 
-int TBaseViewFrame::TotalArrowAt(int X, int Y) const {
+TBaseViewFrame::TTotalArrow TBaseViewFrame::TotalArrowUnder(int X, int Y) const {
   const int cols = AccGridS->ColCount();
   for (int c = 0; c < cols; ++c) {
     const TRect r = AccGridS->CellRect(c, 0);
@@ -277,13 +278,30 @@ int TBaseViewFrame::TotalArrowAt(int X, int Y) const {
     const int prevKind = c > 0 ? GetTotalColKind(TDispUnit(DispUnit), TotalMode, c - 1) : -1;
     const QRect open = TotalArrowRect(r, true).adjusted(-1, -1, 1, 1);
     const QRect close = TotalArrowRect(r, false).adjusted(-1, -1, 1, 1);
-    if (HasOpenArrow(kind, prevKind, DispUnit == duWeekly) && open.contains(X, Y)) {
-      if (kind == 2) return DispUnit == duWeekly ? 1 : 0;
-      return kind - 1;
-    }
-    if (c < cols - 1 && kind <= 4 && close.contains(X, Y)) return kind;
+    if (HasOpenArrow(kind, prevKind, DispUnit == duWeekly) && open.contains(X, Y)) return {c, true};
+    if (c < cols - 1 && close.contains(X, Y)) return {c, false};
   }
-  return -1;
+  return {};
+}
+
+int TBaseViewFrame::TotalArrowAt(int X, int Y) const {
+  const TTotalArrow arrow = TotalArrowUnder(X, Y);
+  if (arrow.Col < 0) return -1;
+  const int kind = GetTotalColKind(TDispUnit(DispUnit), TotalMode, arrow.Col);
+  if (arrow.Open) {
+    if (kind == 2) return DispUnit == duWeekly ? 1 : 0;
+    return kind - 1;
+  }
+  return kind <= 4 ? kind : -1;
+}
+
+void TBaseViewFrame::TotalArrowHover(int X, int Y) {
+  const TTotalArrow now = TotalArrowUnder(X, Y);
+  if (now == arrowHover_) return;
+  const TTotalArrow old = arrowHover_;
+  arrowHover_ = now;
+  if (old.Col >= 0) RepaintCell(AccGridS, old.Col, 0);
+  if (now.Col >= 0) RepaintCell(AccGridS, now.Col, 0);
 }
 
 void TBaseViewFrame::SizePopMenuPopup() {

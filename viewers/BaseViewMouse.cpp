@@ -277,30 +277,54 @@ void TBaseViewFrame::GridMouseMove(TDrawGrid* Grid, TShiftState Shift, int X, in
     return;
   }
   Grid->viewport()->setCursor(cursor);
-  // Hover: value cells below the title row.
-  const bool value = row > 0 && col >= 0 && !(IsMainGrid(Grid) && col < 2);
+  if (Grid == AccGridS) TotalArrowHover(X, Y);
+  // Hover: value cells below the title row that are fully in sight.
+  const TRect r = row >= 0 && col >= 0 ? Grid->CellRect(col, row) : TRect();
+  const bool value = row > 0 && col >= 0 && !(IsMainGrid(Grid) && col < 2) && !r.IsEmpty() &&
+                     r.Right <= Grid->ClientWidth() && r.Bottom <= Grid->ClientHeight();
   if (!value) {
-    if (CurCell.Grid != nullptr) GridMouseLeave(Grid);
+    ForgetHoverCell();
     return;
   }
   if (CurCell.Grid == Grid && CurCell.Col == col && CurCell.Row == row) return;
-  if (CurCell.Grid != nullptr) {
-    RepaintCell(CurCell.Grid, CurCell.Col, CurCell.Row);
-    RepaintCell(CurCell.Grid == AccGridS ? AccGrid : CurCell.Grid == CatGridS ? CatGrid : CurCell.Grid, 0, CurCell.Row);
-  }
+  const TViewCell old = CurCell;
   CurCell = {Grid, col, row};
+  if (old.Grid != nullptr) {
+    RepaintCell(old.Grid, old.Col, old.Row);
+    RepaintCell(old.Grid == AccGridS ? AccGrid : old.Grid == CatGridS ? CatGrid : old.Grid, 0, old.Row);
+    MarkDateColumn(old.Grid, old.Col);
+  }
   RepaintCell(Grid, col, row);
   RepaintCell(IsMainGrid(Grid) ? Grid : (Grid == AccGridS ? AccGrid : CatGrid), 0, row);
-  if (IsMainGrid(Grid)) DatePaintBox->update();
+  MarkDateColumn(Grid, col);
 }
 
 void TBaseViewFrame::GridMouseLeave(TDrawGrid* Grid) {
   Grid->viewport()->unsetCursor();
-  if (CurCell.Grid == nullptr) return;
-  RepaintCell(CurCell.Grid, CurCell.Col, CurCell.Row);
-  RepaintCell(CurCell.Grid == AccGridS ? AccGrid : CurCell.Grid == CatGridS ? CatGrid : CurCell.Grid, 0, CurCell.Row);
+  if (Grid == AccGridS) TotalArrowHover(-1, -1);
+  ForgetHoverCell();
+}
+
+void TBaseViewFrame::ForgetHoverCell() {
+  const TViewCell old = CurCell;
+  if (old.Grid == nullptr) return;
   CurCell = {};
-  DatePaintBox->update();
+  RepaintCell(old.Grid, old.Col, old.Row);
+  RepaintCell(old.Grid == AccGridS ? AccGrid : old.Grid == CatGridS ? CatGrid : old.Grid, 0, old.Row);
+  MarkDateColumn(old.Grid, old.Col);
+}
+
+QRect TBaseViewFrame::DateColumnMark(const TDrawGrid* Grid, int ACol) const {
+  if (Grid == nullptr || !IsMainGrid(Grid) || ACol < 2 || ACol < Grid->LeftCol()) return QRect();
+  return DateColumnMarkRect((ACol - Grid->LeftCol()) * ValueColWidth, ValueColWidth, CharHeight, DatePaintBox->width(),
+                            DatePaintBox->height());
+}
+
+void TBaseViewFrame::MarkDateColumn(TDrawGrid* Grid, int ACol) {
+  const QRect bar = DateColumnMark(Grid, ACol);
+  // The header is drawn afresh under the bar: the mark while the cell is hovered, else the
+  // header's own face (and whatever text reaches down there).
+  if (!bar.isEmpty()) DatePaintBox->update(bar);
 }
 
 // --- Row drag -----------------------------------------------------------------------------------

@@ -234,6 +234,17 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
           const QRect a = TotalArrowRect(Rect, false);
           p.drawPolygon(QPolygon({a.topRight(), QPoint(a.left(), a.center().y()), a.bottomRight()}));
         }
+        if (arrowHover_.Col == ACol) {
+          // The arrow under the mouse: a raised frame one pixel round its picture.
+          const QRect f = TotalArrowRect(Rect, arrowHover_.Open).adjusted(-1, -1, 1, 1);
+          p.setBrush(Qt::NoBrush);
+          p.setPen(Q(clWhite));
+          p.drawLine(f.topLeft(), f.topRight());
+          p.drawLine(f.topLeft(), f.bottomLeft());
+          p.setPen(Q(clGray));
+          p.drawLine(f.bottomLeft(), f.bottomRight());
+          p.drawLine(f.topRight(), f.bottomRight());
+        }
       }
     }
     return;
@@ -439,6 +450,9 @@ void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
       P.drawPolygon(tri);
     }
   }
+  // The period column under the mouse in AccGrid or CatGrid.
+  const QRect mark = CurCell.Grid != nullptr ? DateColumnMark(CurCell.Grid, CurCell.Col) : QRect();
+  if (!mark.isEmpty()) P.fillRect(mark, Q(kHover));
 }
 
 // --- Balance graph ----------------------------------------------------------------------------

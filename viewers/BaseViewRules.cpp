@@ -244,6 +244,14 @@ QRect TotalArrowRect(const TRect& Cell, bool Open) {
   return QRect(left, top, kTotalArrowWidth, kTotalArrowHeight);
 }
 
+QRect DateColumnMarkRect(int ColLeft, int ColWidth, int CharHeight, int BoxWidth, int BoxHeight) {
+  const int height = CharHeight / 3;
+  const int left = std::max(ColLeft + 1, 0);
+  const int right = std::min(ColLeft + ColWidth, BoxWidth - 1);
+  if (height <= 0 || right <= left) return QRect();
+  return QRect(left, BoxHeight - height, right - left, height);
+}
+
 namespace {
 
 QString WithLevel(const QString& row, QChar level) {

@@ -84,6 +84,12 @@ constexpr int kTotalArrowWidth = 7;
 constexpr int kTotalArrowHeight = 9;
 QRect TotalArrowRect(const TRect& Cell, bool Open);
 
+// The mark of the hovered period column in the date header: a bar CharHeight div 3 high along
+// the header's bottom, from one pixel right of the column's left edge (ColLeft, header
+// coordinates) to one pixel short of its right edge, cut at the header's right edge - 1. Empty
+// when nothing of it lies inside the header.
+QRect DateColumnMarkRect(int ColLeft, int ColWidth, int CharHeight, int BoxWidth, int BoxHeight);
+
 // Moves the row at Index1 (level Level1) with its subtree so that it lands before list index
 // Index2 at level Level2 (GridPosChange's list work). Categories: a leaf that becomes a parent
 // while HasData(code) says it holds lines is split into a folder of its name over "その他の" +
