@@ -283,7 +283,7 @@ TGraph01Form::TGraph01Form(QWidget* parent) : QDialog(parent) {
   connect(SpeedButton7, &QToolButton::clicked, this, [this] { GotoPage(PageCount - 1); });
   connect(PrinterBtn, &QPushButton::clicked, this, [this] {
     EndLabelEdit();
-    if (GraphDataForm != nullptr) GraphDataForm->SetPrinter(1, PageCount, FromPage, ToPage);
+    if (GraphDataForm != nullptr) GraphDataForm->SetPrinter(1, PrintPageCount(), FromPage, ToPage);
   });
   connect(PrintBtn, &QToolButton::clicked, this, [this] {
     EndLabelEdit();

@@ -82,6 +82,10 @@ class TGraph01Form : public QDialog {
   int PageIndex = 0;
   int StartIndex = 0;
 
+  // Pages of the printed graph, which the print range (FromPage, ToPage) counts: the screen's
+  // pages, unless the paper holds another number of graphs a page than the window.
+  virtual int PrintPageCount() const { return PageCount; }
+
   // Prepares the window as its first showing and activation do, without showing it (drawing a
   // graph without a screen).
   void PrepareOffScreen();

@@ -127,9 +127,11 @@ void TGraph05Form::FormShow() {
   GraphSize = ScreenRows(GraphPaintBox->height());
   PageCount = GroupPageCount(GraphSize);
   FromPage = 1;
-  ToPage = PageCount;
+  ToPage = PrintPageCount();
   PageIndex = 0;
 }
+
+int TGraph05Form::PrintPageCount() const { return PrintRows() > 0 ? GroupPageCount(PrintRows()) : PageCount; }
 
 void TGraph05Form::PlaceGraphArea() {
   const int w = width();
@@ -157,7 +159,7 @@ void TGraph05Form::FormResize() {
       GraphSize = rows;
       PageCount = GroupPageCount(GraphSize);
       FromPage = 1;
-      ToPage = PageCount;
+      ToPage = PrintPageCount();
     }
   }
   // A page past the last one would show the key list's first row, another group's: the last page

@@ -47,6 +47,8 @@ class TGraph05Form : public TGraph01Form {
   // pages are the screen's).
   virtual int ScreenRows(int PaintBoxHeight) const { return BarRowsPerPage(PaintBoxHeight); }
   virtual int PrintRows() const { return kPrintBarRows; }
+  // The pages of PrintRows categories each (the preview's pages); the print range counts them.
+  int PrintPageCount() const override;
 
   // The page as the user sees it (tests, the print layout).
   const std::vector<TValueArray>& Values() const { return ValueList; }

@@ -2,13 +2,11 @@
 // look-ups, the print dialog and MakeReportTable.
 #include "graphs/GrfData.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
-
 #include <cstring>
 
 #include "data/ReportRequest.h"
 #include "graphs/GrfGlobals.h"
+#include "reports/frame/ReportFileDialogs.h"
 #include "store/Data.h"
 #include "store/FuncsScreen.h"
 
@@ -18,30 +16,7 @@ namespace {
 
 const QString kNoData = QStringLiteral("対象データはありませんでした。");
 
-bool RunPrintDialog(int MinPage, int MaxPage, int& FromPage, int& ToPage) {
-  QPrinter printer;
-  printer.setFromTo(FromPage, ToPage);
-  QPrintDialog dialog(&printer, CallerWindow);
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-  dialog.setMinMax(MinPage, MaxPage);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  if (printer.printRange() == QPrinter::PageRange) {
-    FromPage = printer.fromPage();
-    ToPage = printer.toPage();
-  } else {
-    FromPage = MinPage;
-    ToPage = MaxPage;
-  }
-  return true;
-}
-
 }  // namespace
-
-PrintRangeDialog& PrintRangeDialogHook() {
-  static PrintRangeDialog hook = RunPrintDialog;
-  return hook;
-}
 
 TDataForm::TDataForm(QObject* AOwner) : QObject(AOwner) { DataModuleCreate(); }
 
@@ -74,11 +49,7 @@ double TDataForm::GetMRate(const QString& MType, const QString& SDate) { return 
 double TDataForm::GetBRate(const QString& Brand, const QString& SDate) { return Engine->GetBRate(Brand, SDate); }
 
 void TDataForm::SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage) {
-  int from = FromPage, to = ToPage;
-  if (PrintRangeDialogHook()(MinPage, MaxPage, from, to)) {
-    FromPage = from;
-    ToPage = to;
-  }
+  nk::repo::SetPrinter(MinPage, MaxPage, FromPage, ToPage);
 }
 
 void TDataForm::AddReportRow(QChar Flag, const QString& Code, Currency Value, const QString& Date) {

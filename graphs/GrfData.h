@@ -90,7 +90,8 @@ class TDataForm : public QObject {
   // Rate of a currency (price of a brand) in force at SDate: the engine's look-up and caches.
   double GetMRate(const QString& MType, const QString& SDate);
   double GetBRate(const QString& Brand, const QString& SDate);
-  // The print dialog over MinPage .. MaxPage; OK writes the chosen pages back.
+  // The print engine's print dialog (printer and page range) over MinPage .. MaxPage; OK writes
+  // the chosen pages back and makes the chosen printer the library's.
   void SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage);
 
   // ---- builders ----
@@ -141,9 +142,5 @@ void InsertGroupHeaders();
 bool IsExpenseKey(const QString& Code);
 // A Currency amount as KeyList writes it.
 QString ValueText(Currency Value);
-
-// The print-range dialog, replaceable by tests: true with the chosen pages on OK.
-using PrintRangeDialog = std::function<bool(int MinPage, int MaxPage, int& FromPage, int& ToPage)>;
-PrintRangeDialog& PrintRangeDialogHook();
 
 }  // namespace nkgrf

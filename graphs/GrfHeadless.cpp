@@ -85,7 +85,8 @@ HeadlessResult RunGraphHeadless(const QString& imagePath, QSize size, const QStr
       result.error = QStringLiteral("the pages cannot be written");
       return result;
     }
-    if (!preview.Print(1, preview.PageCount)) {
+    // The file is given: printed straight into it, with no save dialog to ask for it.
+    if (!nk::repo::PrintPreviewPages(printer.Printer(), 1, preview.PageCount)) {
       result.error = QStringLiteral("the pages cannot be printed: ") + pdfPath;
       return result;
     }

@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
+#include "reports/frame/ReportFileDialogs.h"
 
 namespace nkgrf {
 
@@ -64,12 +64,6 @@ void TPreviewForm::UpdateTextButtons(const nk::repo::PreviewButtons& on) { Print
 
 void TPreviewForm::SaveBounds() { SaveFormBounds(this); }
 
-void TPreviewForm::PrinterBtnClick() {
-  int from = FromPage, to = ToPage;
-  if (PrintRangeDialogHook()(1, PageCount, from, to)) {
-    FromPage = from;
-    ToPage = to;
-  }
-}
+void TPreviewForm::PrinterBtnClick() { nk::repo::SetPrinter(1, PageCount, FromPage, ToPage); }
 
 }  // namespace nkgrf

@@ -1,13 +1,10 @@
 #include "reports/frame/PreviewForm.h"
 
-#include <QFileInfo>
-#include <QPrinter>
 #include <QPushButton>
 
 #include "reports/frame/PagePlacement.h"
 #include "reports/frame/ReportFileDialogs.h"
 #include "reports/frame/TypeDef.h"
-#include "store/DataLifecycle.h"
 
 namespace nk::repo {
 
@@ -120,27 +117,6 @@ void TPreviewForm::UpdateTextButtons(const PreviewButtons& on) {
 }
 
 void TPreviewForm::SaveBounds() { SaveFormBounds(this); }
-
-bool TPreviewForm::Print(int Index1, int Index2) {
-  if (Index2 < Index1) return true;
-  TPrinterEx& printer = CreatePrinterEx();
-  if (printer.PrintsToPdf()) {
-    const QString kept = printer.Printer().outputFileName();
-    nk::FileDialogRequest request;
-    request.save = true;
-    request.title = QStringLiteral("PDFファイルに印刷");
-    request.filter = QStringLiteral("PDFファイル (*.pdf)|*.pdf");
-    request.defaultExt = QStringLiteral("pdf");
-    request.startFolder = kept.isEmpty() ? nk::ExportOutputFolder() : QFileInfo(kept).absolutePath();
-    request.fileName = kept.isEmpty() ? ReportName : QFileInfo(kept).completeBaseName();
-    const nk::FileDialogFn dialog = nk::LifecycleLinks().FileDialog;
-    QString name = dialog ? dialog(request) : QString();
-    if (name.isEmpty()) return false;
-    if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".pdf");
-    printer.Printer().setOutputFileName(name);
-  }
-  return TPreviewWindow::Print(Index1, Index2);
-}
 
 void TPreviewForm::PrinterBtnClick() { SetPrinter(1, PageCount, FromPage, ToPage); }
 

@@ -3,9 +3,6 @@
 // report's text buttons: "表示設定" (the two viewer reports only; no action), "レイアウト設定"
 // (no action), "印刷設定" (the print dialog's printer and page range), "ファイル作成" (the open
 // report window's file output) and "閉じる(&C)".
-//
-// With no printer installed the pages print into a PDF file whose name the user gives in the save
-// dialog at every print; cancelling it prints nothing.
 #include <QString>
 
 #include <functional>
@@ -38,9 +35,6 @@ class TPreviewForm : public TPreviewWindow {
  public:
   explicit TPreviewForm(QWidget* parent = nullptr);
   ~TPreviewForm() override;
-
-  // Asks for the PDF file first when pages go to a PDF file; then prints Index1 .. Index2.
-  bool Print(int Index1, int Index2) override;
 
   // The open report window's file output (set by the print layout); the file button calls it.
   std::function<void()> FileOut;

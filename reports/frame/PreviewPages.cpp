@@ -13,8 +13,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "controls/ProgBar.h"
 #include "reports/frame/PageRecorder.h"
+#include "reports/frame/ReportEs.h"
+#include "store/DataLifecycle.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
 
@@ -120,15 +121,37 @@ PreviewKey PreviewKeyAction(int key, Qt::KeyboardModifiers modifiers) {
   }
 }
 
-bool PrintPreviewPages(QPrinter& printer, int Index1, int Index2, QWidget* form) {
+bool ChoosePrintFile(TPrinterEx& printer, const QString& DocumentName) {
+  if (!printer.PrintsToPdf()) return true;
+  const QString kept = printer.Printer().outputFileName();
+  nk::FileDialogRequest request;
+  request.save = true;
+  request.title = QStringLiteral("PDFファイルに印刷");
+  request.filter = QStringLiteral("PDFファイル (*.pdf)|*.pdf");
+  request.defaultExt = QStringLiteral("pdf");
+  request.startFolder = kept.isEmpty() ? nk::ExportOutputFolder() : QFileInfo(kept).absolutePath();
+  request.fileName = kept.isEmpty() ? DocumentName : QFileInfo(kept).completeBaseName();
+  const nk::FileDialogFn dialog = nk::LifecycleLinks().FileDialog;
+  QString name = dialog ? dialog(request) : QString();
+  if (name.isEmpty()) return false;
+  if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".pdf");
+  printer.Printer().setOutputFileName(name);
+  return true;
+}
+
+bool PrintPreviewPages(QPrinter& printer, int Index1, int Index2, const std::function<bool()>& PreparePages) {
   if (Index2 < Index1) return true;
+  ShowWaitMessage(kPrinting, nullptr);
+  if (PreparePages && !PreparePages()) {
+    HideWaitMessage();
+    return false;
+  }
   JobFile file(printer);
-  ProgBarOpen(form, kPrinting, Index2 - Index1 + 1, 1, false);
-  // Ends the job unfinished: the printer drops it, the progress window goes, the user is told.
+  // Ends the job unfinished: the printer drops it, the wait box goes, the user is told.
   const auto fail = [&](QPainter& painter, const QString& message) {
     printer.abort();
     if (painter.isActive()) painter.end();
-    ProgBarClose();
+    HideWaitMessage();
     ShowInfoMessage(message);
     return false;
   };
@@ -140,10 +163,9 @@ bool PrintPreviewPages(QPrinter& printer, int Index1, int Index2, QWidget* form)
       return fail(painter, kUnreadable.arg(QDir::toNativeSeparators(PreviewPageFile(i))));
     if (i == Index1 ? !painter.begin(&printer) : !printer.newPage()) return fail(painter, kCannotPrint);
     PlayPageOnPrinter(painter, page);
-    ProgBarStep(QString(), 1, false);
   }
   const bool ended = painter.end();
-  ProgBarClose();
+  HideWaitMessage();
   if (ended && file.Commit()) return true;
   ShowInfoMessage(kCannotPrint);
   return false;

@@ -10,8 +10,10 @@
 #include <QString>
 #include <Qt>
 
+#include <functional>
+
 class QPrinter;
-class QWidget;
+class TPrinterEx;
 
 namespace nk::repo {
 
@@ -48,13 +50,21 @@ int ClampPreviewPage(int page, int PageCount);
 enum class PreviewKey { None, First, Previous, Next, Last, Close };
 PreviewKey PreviewKeyAction(int key, Qt::KeyboardModifiers modifiers);
 
+// With no printer installed the pages print into a PDF file: asks for its name in the save
+// dialog, proposing DocumentName (the report's or graph's title) in the export folder, or the
+// name and folder of the last one; a name without extension gets ".pdf". The printer takes the
+// name. False when the user cancels (nothing is printed then). With a printer, true at once.
+bool ChoosePrintFile(TPrinterEx& printer, const QString& DocumentName);
+
 // Prints the page files Index1 .. Index2 as ONE job on `printer`, a new page between pages,
-// under the progress window "印刷中..." (no cancel). Nothing happens when Index2 < Index1.
-// A page file that cannot be read aborts the job (nothing of it is kept), closes the progress
-// window and tells the user which file; a printer that cannot start or continue the job is told
-// as well. A PDF output file is written under a temporary name and takes its name only when the
+// under the wait box "印刷中..." (no cancel). Nothing happens when Index2 < Index1. PreparePages,
+// when given, runs first under the box (it records the pages not recorded yet); when it fails the
+// user has been told and nothing is printed.
+// A page file that cannot be read aborts the job (nothing of it is kept), closes the wait box
+// and tells the user which file; a printer that cannot start or continue the job is told as
+// well. A PDF output file is written under a temporary name and takes its name only when the
 // whole job went through, so an earlier good file is never replaced by a partial one.
 // False after such a message.
-bool PrintPreviewPages(QPrinter& printer, int Index1, int Index2, QWidget* form);
+bool PrintPreviewPages(QPrinter& printer, int Index1, int Index2, const std::function<bool()>& PreparePages = {});
 
 }  // namespace nk::repo

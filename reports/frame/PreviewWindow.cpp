@@ -2,20 +2,20 @@
 
 #include <QDir>
 #include <QFrame>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
 
+#include "data/ReportRequest.h"
 #include "platform/Fonts.h"
 #include "reports/frame/PageRecorder.h"
+#include "reports/frame/ReportGlyphs.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
 
@@ -44,14 +44,13 @@ class PaintBox : public QWidget {
   TPreviewWindow* form_;
 };
 
-QToolButton* FlatButton(QWidget* parent, const QString& hint, const QString& glyph, QStyle::StandardPixmap fallback,
-                        int left) {
+// A flat button with the report windows' picture (its own disabled look: greyed, so a button
+// that is off shows as off).
+QToolButton* FlatButton(QWidget* parent, const QString& hint, ReportGlyph glyph, int left) {
   auto* b = new QToolButton(parent);
   b->setAutoRaise(true);
   b->setToolTip(hint);
-  QIcon icon(ResourcePath + glyph);
-  if (icon.availableSizes().isEmpty()) icon = parent->style()->standardIcon(fallback);
-  b->setIcon(icon);
+  b->setIcon(ReportGlyphIcon(glyph));
   b->setFocusPolicy(Qt::NoFocus);
   b->setGeometry(left, kFlatButtonTop, kFlatButtonSize, kFlatButtonSize);
   return b;
@@ -61,7 +60,7 @@ QToolButton* FlatButton(QWidget* parent, const QString& hint, const QString& gly
 
 TPreviewWindow::TPreviewWindow(QWidget* parent, const QRect& Bounds) : QDialog(parent) {
   setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, 0));
-  setWindowIcon(QIcon(ResourcePath + QStringLiteral("Icon_Nokaru.Ico")));
+  setWindowIcon(ReportWindowIcon());
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
   if (Bounds.isValid()) setGeometry(Bounds);
   setWindowState(windowState() | Qt::WindowMaximized);
@@ -70,13 +69,13 @@ TPreviewWindow::TPreviewWindow(QWidget* parent, const QRect& Bounds) : QDialog(p
   BtnPanel->setFrameShape(QFrame::Panel);
   BtnPanel->setFrameShadow(QFrame::Raised);
   int x = kFlatButtonLeft;
-  SpeedButton4 = FlatButton(BtnPanel, QStringLiteral("最初のﾍﾟｰｼﾞ"), QStringLiteral("Btn_Preview4.Bmp"), QStyle::SP_MediaSkipBackward, x);
-  SpeedButton5 = FlatButton(BtnPanel, QStringLiteral("前のﾍﾟｰｼﾞ"), QStringLiteral("Btn_Preview5.Bmp"), QStyle::SP_MediaSeekBackward, x += 24);
-  SpeedButton6 = FlatButton(BtnPanel, QStringLiteral("次のﾍﾟｰｼﾞ"), QStringLiteral("Btn_Preview6.Bmp"), QStyle::SP_MediaSeekForward, x += 24);
-  SpeedButton7 = FlatButton(BtnPanel, QStringLiteral("最後のﾍﾟｰｼﾞ"), QStringLiteral("Btn_Preview7.Bmp"), QStyle::SP_MediaSkipForward, x += 24);
-  FormBtn = FlatButton(BtnPanel, QStringLiteral("レイアウト編集"), QStringLiteral("Btn_Layout.Bmp"), QStyle::SP_ArrowBack, x += 24 + 16);
-  PreviewBtn = FlatButton(BtnPanel, QStringLiteral("印刷プレビュー"), QStringLiteral("Btn_Preview1.Bmp"), QStyle::SP_FileDialogContentsView, x += 24);
-  PrintBtn = FlatButton(BtnPanel, QStringLiteral("印刷"), QStringLiteral("Btn_Preview9.Bmp"), QStyle::SP_DialogSaveButton, x += 24);
+  SpeedButton4 = FlatButton(BtnPanel, QStringLiteral("最初のﾍﾟｰｼﾞ"), ReportGlyph::FirstPage, x);
+  SpeedButton5 = FlatButton(BtnPanel, QStringLiteral("前のﾍﾟｰｼﾞ"), ReportGlyph::PriorPage, x += 24);
+  SpeedButton6 = FlatButton(BtnPanel, QStringLiteral("次のﾍﾟｰｼﾞ"), ReportGlyph::NextPage, x += 24);
+  SpeedButton7 = FlatButton(BtnPanel, QStringLiteral("最後のﾍﾟｰｼﾞ"), ReportGlyph::LastPage, x += 24);
+  FormBtn = FlatButton(BtnPanel, QStringLiteral("レイアウト編集"), ReportGlyph::Layout, x += 24 + 16);
+  PreviewBtn = FlatButton(BtnPanel, QStringLiteral("印刷プレビュー"), ReportGlyph::Preview, x += 24);
+  PrintBtn = FlatButton(BtnPanel, QStringLiteral("印刷"), ReportGlyph::Print, x += 24);
   PreviewBtn->setEnabled(false);
   PrintBtn->setEnabled(false);
   SBtnPanel = new QFrame(BtnPanel);
@@ -139,10 +138,11 @@ TCanvas& TPreviewWindow::BeginDoc() {
 
 bool TPreviewWindow::EndDoc(int PPage) {
   if (!MetaCanvas) return false;
-  Meta = MetaCanvas->Finish();
+  // Not into Meta: that is the page on show, and pages are recorded while one is shown.
+  const QPicture page = MetaCanvas->Finish();
   MetaCanvas.reset();
   QDir().mkpath(UserPath + QStringLiteral("Temp"));
-  if (SavePageFile(Meta, PreviewPageFile(PPage))) return true;
+  if (SavePageFile(page, PreviewPageFile(PPage))) return true;
   ShowInfoMessage(QStringLiteral("印刷ページ %1 を保存できませんでした。\r%2")
                       .arg(PPage)
                       .arg(QDir::toNativeSeparators(PreviewPageFile(PPage))));
@@ -189,8 +189,10 @@ void TPreviewWindow::RecordNextPage() {
 }
 
 bool TPreviewWindow::Print(int Index1, int Index2) {
-  if (!EnsurePages(Index1, Index2)) return false;
-  return PrintPreviewPages(CreatePrinterEx().Printer(), Index1, Index2, this);
+  if (Index2 < Index1) return true;
+  TPrinterEx& printer = CreatePrinterEx();
+  if (!ChoosePrintFile(printer, ReportName)) return false;
+  return PrintPreviewPages(printer.Printer(), Index1, Index2, [&] { return EnsurePages(Index1, Index2); });
 }
 
 // ---- the window -------------------------------------------------------------------------------
@@ -234,9 +236,7 @@ void TPreviewWindow::ShowPreviewPage() {
 }
 
 void TPreviewWindow::GoTo(int page) {
-  page = ClampPreviewPage(page, PageCount);
-  if (page == FPageIndex) return;
-  FPageIndex = page;
+  FPageIndex = ClampPreviewPage(page, PageCount);
   ShowPreviewPage();
 }
 

@@ -56,8 +56,10 @@ class TPreviewWindow : public QDialog {
   // Paper and orientation codes of the layout, applied to the printer (which refreshes the page
   // metrics BeginDoc uses).
   void SetPaperInfo(int PaperSize, TPrinterOrientation Orientation);
-  // Prints pages Index1 to Index2 as one job (PrintPreviewPages); false after a message.
-  virtual bool Print(int Index1, int Index2);
+  // Prints pages Index1 to Index2 as one job (PrintPreviewPages), recording first the pages not
+  // recorded yet. With no printer installed the pages go to a PDF file the user names first
+  // (ChoosePrintFile); false when cancelled there or after a message.
+  bool Print(int Index1, int Index2);
 
   // Records page `page` (1-based) through BeginDoc and EndDoc; false when it could not (the user
   // has been told). Empty when the layout wrote every page before the window showed.
@@ -117,7 +119,7 @@ class TPreviewWindow : public QDialog {
   void UpdatePreviewButtons();
   // Fits the sheet into the window.
   void FormResize();
-  // Moves to a page, kept within 1 .. PageCount.
+  // Moves to a page, kept within 1 .. PageCount, and shows it (also when it is the one shown).
   void GoTo(int page);
   void FormBtnClick();
   void PrintBtnClick();

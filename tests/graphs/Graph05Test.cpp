@@ -136,7 +136,10 @@ TEST_F(BudgetGraphTest, PagingFollowsTheWindowHeight) {
   const int pages = 1 + (30 + many - 1) / many;
   EXPECT_EQ(form->PageCount, pages);
   EXPECT_EQ(form->PageIndex, pages - 1);
-  EXPECT_EQ(form->ToPage, pages);
+  // The print range counts the printed pages (14 categories each: 3 income, 14 + 14 + 2 expense).
+  EXPECT_EQ(form->FromPage, 1);
+  EXPECT_EQ(form->ToPage, 4);
+  EXPECT_EQ(form->PrintPageCount(), 4);
   EXPECT_EQ(RowKey(form->StartIndex).left(1), QStringLiteral("7"));  // never row 0's group
 }
 

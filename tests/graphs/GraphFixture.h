@@ -29,6 +29,7 @@
 #include "platform/IniFile.h"
 #include "store/CommonIni.h"
 #include "store/Data.h"
+#include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
 #include "tests/common/TestSupport.h"
@@ -69,6 +70,11 @@ class GraphTest : public ::testing::Test {
     SystemStartDate = nk::EncodeDate(2015, 1, 1);
     FillLists();
     WriteSettings({});
+    // No printer is installed: a print asks for the PDF file, and the user takes the name the
+    // save dialog proposes (the file the test's PDF printer was set to, when it was).
+    nk::LifecycleLinks().FileDialog = [](const nk::FileDialogRequest& r) {
+      return r.startFolder + u'/' + r.fileName + QStringLiteral(".pdf");
+    };
     engine_ = std::make_unique<TDataForm>();
     DataForm = engine_.get();
     for (nk::TRecordTableBase* t : std::initializer_list<nk::TRecordTableBase*>{
@@ -80,6 +86,7 @@ class GraphTest : public ::testing::Test {
     nk::InvalidateAccInfoCache();
   }
   void TearDown() override {
+    nk::ResetLifecycleLinks();
     DataForm = nullptr;
     engine_.reset();
     nkgrf::KeyList.clear();

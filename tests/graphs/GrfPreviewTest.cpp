@@ -11,11 +11,13 @@
 #include <QToolButton>
 
 #include "controls/ProgBar.h"
+#include "data/ReportRequest.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfPreview.h"
 #include "graphs/GrfStart.h"
 #include "reports/frame/PageRecorder.h"
+#include "store/DataLifecycle.h"
 #include "store/TypeDef.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/UserInput.h"
@@ -104,15 +106,25 @@ class GrfPreviewTest : public ::testing::Test {
     ReportBounds = QRect(10, 10, 760, 560);
     printer_ = std::make_unique<nktest::ScopedPdfPrinter>(600, QMarginsF(5, 5, 5, 5));
     pdf_ = UserPath + QStringLiteral("out.pdf");
-    (*printer_)->Printer().setOutputFileName(pdf_);
-    PrintRangeDialogHook() = [this](int min, int max, int& from, int& to) {
-      ranges_.push_back({min, max});
-      from = chosenFrom_;
-      to = chosenTo_;
+    keptName_ = ReportName;
+    ReportName = QStringLiteral("アカウント(口座)推移グラフ");
+    // No printer is installed: every print asks for the PDF file first.
+    nk::LifecycleLinks().FileDialog = [this](const nk::FileDialogRequest& r) {
+      pdfRequests_.push_back(r);
+      return pdf_;
+    };
+    nk::LifecycleLinks().PrintDialog = [this](nk::PrintDialogRequest& r) {
+      ranges_.push_back({r.minPage, r.maxPage});
+      printers_.push_back(r.printer);
+      r.fromPage = chosenFrom_;
+      r.toPage = chosenTo_;
       return true;
     };
   }
-  void TearDown() override { PrintRangeDialogHook() = PrintRangeDialog(); }
+  void TearDown() override {
+    nk::ResetLifecycleLinks();
+    ReportName = keptName_;
+  }
 
   // The page of an account list: a title, the page counter and the page's account names.
   static void DrawPage(TCanvas& c, int page, int count) {
@@ -172,8 +184,10 @@ class GrfPreviewTest : public ::testing::Test {
   }
 
   std::unique_ptr<nktest::ScopedPdfPrinter> printer_;
-  QString pdf_;
+  QString pdf_, keptName_;
   std::vector<std::pair<int, int>> ranges_;
+  std::vector<QPrinter*> printers_;
+  std::vector<nk::FileDialogRequest> pdfRequests_;
   int chosenFrom_ = 1;
   int chosenTo_ = 1;
 };
@@ -420,6 +434,24 @@ TEST_F(GrfPreviewTest, ThePrintButtonsPrintTheRangeTheUserChose) {
   EXPECT_EQ(form.FromPage, 3);
   EXPECT_EQ(form.ToPage, 4);
   EXPECT_EQ(PdfPageCounters(), QStringList({"頁3/4", "頁4/4"}));
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+  // One printer set-up for both libraries: the dialog set up the print engine's printer, and with
+  // no printer installed the print asked for the PDF file, proposing the graph's title.
+  ASSERT_EQ(printers_.size(), 1u);
+  EXPECT_EQ(printers_[0], &PrinterEx->Printer());
+  ASSERT_EQ(pdfRequests_.size(), 1u);
+  EXPECT_TRUE(pdfRequests_[0].save);
+  EXPECT_EQ(pdfRequests_[0].fileName, QStringLiteral("アカウント(口座)推移グラフ"));
+  EXPECT_EQ(pdfRequests_[0].defaultExt, QStringLiteral("pdf"));
+}
+
+TEST_F(GrfPreviewTest, CancellingThePdfFilePrintsNothing) {
+  nktest::ScopedMessageResponder messages;
+  TPreviewForm form;
+  WritePages(form, 2);
+  nk::LifecycleLinks().FileDialog = [](const nk::FileDialogRequest&) { return QString(); };
+  EXPECT_FALSE(form.Print(1, 2));
+  EXPECT_FALSE(QFile::exists(pdf_));
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 

@@ -1,9 +1,10 @@
 // The bar graphs' printed pages: fourteen categories a page whatever the window's paging, the
-// print range chosen against the screen's pages, the printed value labels and legends, read back
-// from the PDF printer with poppler's pdftotext.
+// print range counted in printed pages, the printed value labels and legends, read back from the
+// PDF printer with poppler's pdftotext.
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -11,6 +12,7 @@
 #include "graphs/GrfPreview.h"
 #include "graphs/Prn07.h"
 #include "reports/frame/EditLabelEs.h"
+#include "store/DataLifecycle.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/BarFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
@@ -105,9 +107,8 @@ TEST_F(BarPrintTest, FourteenCategoriesAPageGroupsApart) {
   }
 }
 
-// The print button prints the window's range, chosen against the screen's pages, out of the
-// printed pages: a range reaching past them prints up to the last one, a range wholly past them
-// prints nothing and says so.
+// The print button prints the window's range out of the printed pages: a range reaching past
+// them prints up to the last one, a range wholly past them prints nothing and says so.
 TEST_F(BarPrintTest, PrintRangeIsClampedIntoThePrintedPages) {
   ReportName = kBudget;
   Prepare(kBudget, {Key(QStringLiteral("7A000001"))});
@@ -139,6 +140,87 @@ TEST_F(BarPrintTest, PrintRangeIsClampedIntoThePrintedPages) {
   form->ToPage = 9;
   Prn05::PrintGraph(false);
   EXPECT_TRUE(PdfText(2).contains(QStringLiteral("分類730\n")));
+}
+
+// No printer is installed: the window's print button and the preview's print the graph into the
+// PDF files the user names. The window is tall enough for 20 categories a screen page (3 pages)
+// while paper takes 14 (4 pages): the window's print range is counted in printed pages, so its
+// printer dialog offers the preview's pages and its print button prints all four, as the
+// preview's does.
+TEST_F(BarPrintTest, TheWindowAndItsPreviewPrintTheSamePagesIntoPdfFiles) {
+  printer_.reset();
+  printer_ = std::make_unique<ScopedPdfPrinter>(600, QMarginsF(5, 5, 5, 5));  // no file set yet
+  ReportName = kBudget;
+  Prepare(kBudget, {Key(QStringLiteral("7A000001"))});
+  SyntheticRows(3, 30);
+  const QString fromWindow = UserPath + QStringLiteral("予算実績_画面.pdf");
+  const QString fromPreview = UserPath + QStringLiteral("予算実績_プレビュー.pdf");
+  std::vector<nk::FileDialogRequest> asked;
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest& r) {
+    asked.push_back(r);
+    return asked.size() == 1 ? fromWindow : fromPreview;
+  };
+  std::vector<std::pair<int, int>> offered;
+  nk::LifecycleLinks().PrintDialog = [&](nk::PrintDialogRequest& r) {
+    offered.push_back({r.minPage, r.maxPage});
+    r.fromPage = r.minPage;
+    r.toPage = r.maxPage;
+    return true;
+  };
+  ScopedMessageResponder answers;
+  TGraph05Form form;
+  form.PrintGraph = Prn05::PrintGraph;
+  Graph05Form = &form;
+  QString windowCounter, previewCounter;
+  int previewPages = 0;
+  const bool ran = RunOnModal(
+      [&] { form.exec(); },
+      {[&](QWidget* w) {
+         w->setWindowState(Qt::WindowNoState);
+         w->resize(1000, 1000);
+       },
+       [&](QWidget*) {
+         ASSERT_EQ(form.GraphSize, 20);
+         windowCounter = form.PagePanel->text().trimmed();
+         UserClick(form.PrinterBtn);
+       },
+       [&](QWidget*) { UserClick(form.PrintBtn); },
+       [&](QWidget*) {
+         auto* poll = new QTimer(&form);
+         QObject::connect(poll, &QTimer::timeout, [&, poll] {
+           if (PreviewForm == nullptr || !PreviewForm->isVisible()) return;
+           poll->stop();
+           previewPages = PreviewForm->PageCount;
+           previewCounter = PreviewForm->PagePanel->text().trimmed();
+           UserClick(PreviewForm->PrintBtn);
+           UserClick(PreviewForm->CloseBtn);
+         });
+         poll->start(20);
+         UserClick(form.PreviewBtn);
+       }});
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  EXPECT_EQ(windowCounter, QStringLiteral("ﾍﾟｰｼﾞ: 1 / 3"));
+  EXPECT_EQ(previewCounter, QStringLiteral("ﾍﾟｰｼﾞ: 1 / 4"));
+  EXPECT_EQ(previewPages, 4);
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(offered[0], std::make_pair(1, 4));
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].fileName, kBudget);
+  EXPECT_EQ(asked[0].defaultExt, QStringLiteral("pdf"));
+  for (const QString& file : {fromWindow, fromPreview}) {
+    SCOPED_TRACE(file.toStdString());
+    pdf_ = file;
+    ASSERT_EQ(PdfPages(), 4);
+    const QString first = PdfText(1);
+    EXPECT_TRUE(first.contains(kBudget)) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("予算")) && first.contains(QStringLiteral("実績")));
+    EXPECT_TRUE(first.contains(QStringLiteral("分類63\n")));
+    EXPECT_TRUE(first.contains(QStringLiteral("ページ:1")));
+    const QString last = PdfText(4);
+    EXPECT_TRUE(last.contains(QStringLiteral("分類730\n"))) << last.toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("ページ:4")));
+  }
 }
 
 TEST_F(BarPrintTest, ComparisonPrintsBothPeriodsAndTheGroupFilter) {

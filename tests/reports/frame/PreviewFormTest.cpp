@@ -20,6 +20,7 @@
 #include "reports/frame/PagePlacement.h"
 #include "reports/frame/TypeDef.h"
 #include "store/DataLifecycle.h"
+#include "store/FuncsScreen.h"
 
 namespace {
 
@@ -130,6 +131,14 @@ class PreviewFormTest : public ::testing::Test {
       if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
     return -1;
   }
+  // Pixels of a widget's picture darker than the greyed look of a disabled button.
+  static int DarkPixels(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) dark += image.pixelColor(x, y).lightness() < 100;
+    return dark;
+  }
   static void Grab(QWidget* w, const QString& name) {
     const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
     if (!dir.isEmpty()) w->grab().save(dir + u'/' + name);
@@ -195,8 +204,14 @@ TEST_F(PreviewFormTest, OnePageTurnsThePageButtonsOff) {
   int result = -1;
   nktest::RunOnModal([&] { result = form.exec(); },
                      {[&](QWidget* w) {
-                        for (QToolButton* b : {form.SpeedButton4, form.SpeedButton5, form.SpeedButton6, form.SpeedButton7})
+                        // Off, and drawn as off: their pictures greyed, where the print button's has
+                        // its dark ink.
+                        for (QToolButton* b : {form.SpeedButton4, form.SpeedButton5, form.SpeedButton6, form.SpeedButton7}) {
                           EXPECT_FALSE(b->isEnabled());
+                          EXPECT_EQ(DarkPixels(b), 0) << b->toolTip().toStdString();
+                        }
+                        EXPECT_GT(DarkPixels(form.PrintBtn), 10);
+                        Grab(form.BtnPanel, QStringLiteral("report_preview_one_page_buttons.png"));
                         EXPECT_EQ(form.PagePanel->text(), QStringLiteral("ﾍﾟｰｼﾞ: 1 / 1") + kBlanks);
                         // No file output hook: the file button stays off.
                         EXPECT_FALSE(form.FileOutBtn->isEnabled());
@@ -279,6 +294,49 @@ TEST_F(PreviewFormTest, PrintingWithoutAPrinterWritesThePdfTheUserNames) {
   ASSERT_TRUE(form.Print(1, 4));
   EXPECT_EQ(PdfPages(), 4);
   EXPECT_TRUE(PdfText(4, 4).contains(QStringLiteral("頁4/4")));
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
+// Printing shows the wait box "印刷中..." (its text in bold on the grey box, no progress window)
+// while it records the pages not recorded yet and prints them; the box goes with the job.
+TEST_F(PreviewFormTest, PrintingShowsTheWaitBoxWithItsText) {
+  nktest::ScopedMessageResponder messages;
+  TPreviewForm form;
+  form.PageCount = 3;
+  form.FromPage = 1;
+  form.ToPage = 3;
+  form.setWindowTitle(ReportName);
+  std::vector<bool> boxShown;
+  QImage box;
+  form.PageSource = [&](int page) {
+    QWidget* w = nk::WaitBoxWidget();
+    boxShown.push_back(w != nullptr && w->isVisible() && nk::ProgBarWindow() == nullptr);
+    if (w != nullptr && box.isNull()) {
+      box = w->grab().toImage();
+      Grab(w, QStringLiteral("report_print_wait_box.png"));
+    }
+    DrawPage(form.BeginDoc(), page, 3);
+    return form.EndDoc(page);
+  };
+  ASSERT_TRUE(form.Print(1, 3));
+  EXPECT_EQ(boxShown, std::vector<bool>(3, true));
+  EXPECT_EQ(nk::WaitBoxWidget(), nullptr);
+  EXPECT_EQ(nk::WaitLevel(), 0);
+  EXPECT_EQ(PdfPages(), 3);
+  // The caption is drawn: dark pixels, centred, well inside the box.
+  ASSERT_EQ(box.size(), QSize(nk::kWaitBoxWidth, nk::kWaitBoxHeight));
+  QRect ink;
+  int dark = 0;
+  for (int y = 0; y < box.height(); ++y)
+    for (int x = 0; x < box.width(); ++x)
+      if (box.pixelColor(x, y).lightness() < 96) {
+        ++dark;
+        ink |= QRect(x, y, 1, 1);
+      }
+  EXPECT_GT(dark, 60);
+  EXPECT_GT(ink.left(), 40);
+  EXPECT_LT(ink.right(), box.width() - 40);
+  EXPECT_NEAR(ink.center().y(), box.height() / 2, 6);
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 

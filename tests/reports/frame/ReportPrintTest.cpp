@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPainter>
+#include <QPicture>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -24,6 +26,7 @@
 #include "platform/Fonts.h"
 #include "reports/frame/EditLabelEs.h"
 #include "reports/frame/PagePlacement.h"
+#include "reports/frame/PageRecorder.h"
 #include "reports/frame/PreviewForm.h"
 #include "reports/frame/ReportEs.h"
 #include "reports/frame/ReportForm.h"
@@ -207,6 +210,93 @@ TEST_F(ReportPrintTest, ThePreviewShowsEveryPageAndItsCloseButtonEndsTheReport) 
   EXPECT_EQ(files, NumberedPageFiles(12));
   EXPECT_EQ(counter, QStringLiteral("ﾍﾟｰｼﾞ: 3 / 12") + kBlanks);
   EXPECT_FALSE(form.isVisible());  // the report ended with the preview
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
+// The sheet the preview shows for a page file: the paper white with its frame, the recorded page
+// stretched into the printable area on it, at the preview's scale.
+QImage SheetOfPageFile(const TPreviewForm& p, int page) {
+  QPicture picture;
+  EXPECT_TRUE(LoadPageFile(picture, PreviewPageFile(page))) << page;
+  const QSize size = p.PreviewPaintBox->size();
+  QImage image(size, QImage::Format_RGB32);
+  QPainter painter(&image);
+  const QRect box(QPoint(0, 0), size);
+  painter.fillRect(box, Qt::white);
+  painter.setPen(Qt::black);
+  painter.drawRect(box.adjusted(0, 0, -1, -1));
+  const TPrinterEx& printer = *PrinterEx;
+  painter.setClipRect(box.adjusted(1, 1, -1, -1));
+  painter.translate(std::lround(printer.OffsetX() * p.RatioX()), std::lround(printer.OffsetY() * p.RatioY()));
+  painter.scale(p.RatioX() * printer.DPIX() / 96.0, p.RatioY() * printer.DPIY() / 96.0);
+  painter.drawPicture(0, 0, picture);
+  painter.end();
+  return image;
+}
+
+QImage ShownSheet(const TPreviewForm& p) {
+  return p.PreviewPaintBox->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A preview of several pages records the pages after the first while it waits; the sheet shown
+// stays the page of the counter: page 1 first, and the first-page button brings page 1 back.
+TEST_F(ReportPrintTest, ThePreviewOfSeveralPagesShowsThePageOfItsCounter) {
+  nktest::ScopedMessageResponder messages;
+  TTestReport form(nullptr, 5);
+  chosenFrom_ = 1;
+  chosenTo_ = 5;
+  struct Shown {
+    QString counter;
+    QImage sheet, page1, page2;
+  };
+  std::vector<Shown> shown;
+  const auto look = [&](TPreviewForm* p) {
+    shown.push_back({p->PagePanel->text(), ShownSheet(*p), SheetOfPageFile(*p, 1), SheetOfPageFile(*p, 2)});
+  };
+  std::unique_ptr<PreviewSteps> preview;
+  nktest::RunOnModal(
+      [&] { RunReportForm(form); },
+      {[&](QWidget*) {
+         preview = std::make_unique<PreviewSteps>(
+             &form,
+             std::vector<std::function<void(TPreviewForm*)>>{
+                 [&](TPreviewForm* p) {
+                   look(p);  // as it opened, every page recorded meanwhile
+                   Grab(p, QStringLiteral("report_preview_first_page.png"));
+                   nktest::UserClick(p->SpeedButton4);  // 先頭: already there
+                 },
+                 [&](TPreviewForm* p) {
+                   look(p);
+                   nktest::UserClick(p->SpeedButton6);
+                 },
+                 [&](TPreviewForm* p) {
+                   look(p);
+                   nktest::UserClick(p->SpeedButton5);
+                 },
+                 [&](TPreviewForm* p) {
+                   look(p);
+                   nktest::UserClick(p->PrintBtn);
+                 },
+                 [&](TPreviewForm* p) { nktest::UserClick(p->CloseBtn); }},
+             PreviewSteps::AllRecorded);
+         nktest::UserClick(form.PreviewBtn);
+       }});
+  ASSERT_TRUE(preview && preview->Done());
+  ASSERT_EQ(shown.size(), 4u);
+  const int expectedPage[] = {1, 1, 2, 1};
+  for (size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(i);
+    const int page = expectedPage[i];
+    EXPECT_EQ(shown[i].counter, QStringLiteral("ﾍﾟｰｼﾞ: %1 / 5").arg(page) + kBlanks);
+    ASSERT_NE(shown[i].page1, shown[i].page2);  // the two pages can be told apart
+    EXPECT_TRUE(shown[i].sheet == (page == 1 ? shown[i].page1 : shown[i].page2));
+  }
+  // The printed first page is the page the preview showed first.
+  ASSERT_EQ(PdfPages(), 5);
+  const QString first = PdfText(1);
+  EXPECT_TRUE(first.contains(QStringLiteral("口座:") + AccountOf(0))) << first.toStdString();
+  EXPECT_TRUE(first.contains(CellText(0, 1, 0)));
+  EXPECT_FALSE(first.contains(AccountOf(1)));
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 
