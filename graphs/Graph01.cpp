@@ -377,8 +377,8 @@ void TGraph01Form::FormResize() {
                           std::max(0, h - kBtnPanelHeight - kHeaderPanelHeight - kStatusHeight));
   PanelPaintBox->setGeometry(0, 0, GraphPanel->width(), GraphPanel->height());
   ReportTitleLabel->move((w - ReportTitleLabel->width()) / 2, ReportTitleLabel->y());
-  SysDateLabel->setGeometry(w - kSysLabelWidth, 4, kSysLabelWidth, 16);
-  SysPageLabel->setGeometry(w - kSysLabelWidth, 24, kSysLabelWidth, 16);
+  PlaceSysLabel(SysDateLabel, w, 4);
+  PlaceSysLabel(SysPageLabel, w, 24);
   LayoutExtras();
   ParamPanel->setGeometry(8, 6, kLegendWidth, ParamPanelHeight());
   const int legendTop = ParamPanel->isHidden() ? 14 : ParamPanelHeight() + 20;
@@ -386,6 +386,13 @@ void TGraph01Form::FormResize() {
                              std::max(0, GraphPanel->height() - 22));
   LegendGrid->setGeometry(8, legendTop, kLegendWidth, std::max(0, GraphPaintBox->geometry().bottom() + 1 - legendTop));
   GraphDisp();
+}
+
+void TGraph01Form::PlaceSysLabel(QLabel* Label, int PanelWidth, int Top) {
+  // 110 pixels at the right edge; a text that needs more (the date in a wider font) grows the
+  // label to the left, its end kept clear of the panel's frame.
+  const int width = std::max(kSysLabelWidth, Label->fontMetrics().horizontalAdvance(Label->text()) + kSysLabelMargin);
+  Label->setGeometry(PanelWidth - width, Top, width, 16);
 }
 
 void TGraph01Form::UpdatePageButtons() {

@@ -216,7 +216,12 @@ void TGraph05Form::MakePageData(const QWidget* GraphArea) {
     CatTitleSize = std::max(CatTitleSize, LabelWidth(GetTabField(KeyList.value(StartIndex + i), 2)));
   CatTitleSize += 6;
   ValueTitleSize = std::max(LabelWidth(ValueText(MaxValue)), LabelWidth(ValueText(MinValue))) + 6;
-  GraphRect = TRect(CatTitleSize, 36, GraphArea->width() - 24, GraphArea->height() - 16);
+  // The value labels stand centred under their grid lines: the plot keeps half a label's width
+  // of room beside each end of the axis, so the first and the last label are not cut by the
+  // paint box's edges.
+  const int halfLabel = ValueTitleSize / 2 + 1;
+  GraphRect = TRect(std::max(CatTitleSize, halfLabel), 36, GraphArea->width() - std::max(24, halfLabel),
+                    GraphArea->height() - 16);
   GraphWidth = GraphRect.Width();
   GraphHeight = GraphRect.Height();
 }
