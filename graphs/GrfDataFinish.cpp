@@ -164,7 +164,10 @@ bool TDataForm::FinishKeyList() {
   if (ReportName == kBudget || ReportName == kCompare) FinishPairs();
   else if (ReportName == kYearOverYear) FinishYearOverYear();
   else if (ReportName == kAccShare || ReportName == kAbc) FinishShares();
-  else InsertGroupHeaders();
+  else {
+    if (ReportName == kAccShareTrend || ReportName == kCatShareTrend) KeepShareTrendKeyLimit();
+    InsertGroupHeaders();
+  }
   return !KeyList.isEmpty();
 }
 
