@@ -1,14 +1,17 @@
 #include "reports/frame/ReportEs.h"
 
+#include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextBoundaryFinder>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "platform/Fonts.h"
 #include "reports/frame/Funcs.h"
@@ -207,9 +210,56 @@ void PageLineRect(TCanvas& Canvas, TColor Color, int Width, const TRect& R, cons
   PageLine(Canvas, Color, Width, R.Left, R.Top, R.Right, R.Bottom, Control);
 }
 
+QString FittedLine(const QFontMetrics& Metrics, const QString& Text, int Width, bool KeepEnd) {
+  if (Metrics.horizontalAdvance(Text) <= Width) return Text;
+  // Where characters begin (a surrogate pair or a base with its combining marks is one).
+  std::vector<qsizetype> starts;
+  QTextBoundaryFinder chars(QTextBoundaryFinder::Grapheme, Text);
+  for (qsizetype at = 0; at >= 0 && at < Text.size(); at = chars.toNextBoundary()) starts.push_back(at);
+  QString best;
+  if (KeepEnd) {
+    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+      const QString tail = Text.mid(*it);
+      if (Metrics.horizontalAdvance(tail) > Width) break;
+      best = tail;
+    }
+  } else {
+    for (std::size_t i = 1; i <= starts.size(); ++i) {
+      const QString head = Text.left(i < starts.size() ? starts[i] : Text.size());
+      if (Metrics.horizontalAdvance(head) > Width) break;
+      best = head;
+    }
+  }
+  return best;
+}
+
 void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control) {
   TRect r = PageRect(R, Control);
-  Canvas.DrawText(Text, r, Format);
+  const bool clipped = (Format & DT_SINGLELINE) != 0 && (Format & (DT_NOCLIP | DT_CALCRECT | DT_END_ELLIPSIS)) == 0;
+  if (!clipped || Text.isEmpty()) {
+    Canvas.DrawText(Text, r, Format);
+    return;
+  }
+  // A line is cut between characters, never through one: what does not fit whole is left out
+  // (the first characters of right-aligned text, the last of any other). And a rectangle lower
+  // than the font's line grows about its middle, so no glyph loses its top or its foot ("$"
+  // would read as "S").
+  const QFontMetrics fm(Canvas.Font.ToQFont(Canvas.PixelsPerInch), Canvas.Painter().device());
+  const QString plain = (Format & DT_NOPREFIX) ? Text : nk::StripPrefix(Text);
+  const QString shown = FittedLine(fm, plain, std::max(0, r.Width()), (Format & DT_RIGHT) != 0 && (Format & DT_CENTER) == 0);
+  if (shown.isEmpty()) return;
+  const int lack = fm.height() - r.Height();
+  if (lack > 0) {
+    if (Format & DT_VCENTER) {
+      r.Top -= lack / 2;
+      r.Bottom += lack - lack / 2;
+    } else if (Format & DT_BOTTOM) {
+      r.Top -= lack;
+    } else {
+      r.Bottom += lack;
+    }
+  }
+  Canvas.DrawText(shown, r, Format | DT_NOPREFIX);
 }
 
 void DrawMarker(TCanvas& Canvas, int X, int Y, QChar Mark, TColor Color, const QWidget* Control) {
