@@ -7,11 +7,13 @@
 #include <QDialog>
 #include <QLabel>
 
+#include "common/TextFit.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
 #include "platform/DrawGrid.h"
+#include "reports/frame/RCommon.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/ReportTableMake.h"
 #include "reports/frame/ViewPopForm.h"
@@ -265,6 +267,42 @@ TEST_F(Report01Test, FilesWithAndWithoutTheValuationColumn) {
   ReportFileType = rfCsv;
   WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, true);
   EXPECT_TRUE(WorkFileText().contains(QStringLiteral("普通預金")));
+}
+
+// Accounts grouped by type: the type folders ("<現金口座>", "<預金口座>", ...) are no accounts and
+// have no type of their own: their type column stays empty, on the screen and in the file, where
+// an empty pair of brackets stood.
+TEST_F(Report01Test, ByTypeTheFoldersShowNoEmptyBrackets) {
+  Order1 = 1;
+  RegroupAccountsByType();
+  {
+    ScopedMessageResponder ok;
+    ASSERT_TRUE(MakeReportTable(*module_));
+  }
+  int folders = 0;
+  for (const QString& line : KeyList) {
+    const QString code = GetTabField(line, 1);
+    if (code.mid(3, 1) != u"F") continue;
+    ++folders;
+    EXPECT_EQ(AccTypeText(code, true), QString()) << line.toStdString();
+  }
+  EXPECT_GE(folders, 2);
+  ReportFileType = rfText;
+  WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, true);
+  const QString txt = WorkFileText();
+  EXPECT_TRUE(txt.contains(QStringLiteral("口座>"))) << txt.toStdString();
+  EXPECT_FALSE(txt.contains(QStringLiteral("[]"))) << txt.toStdString();
+  OnWindow({[&](TReport01Form* f) {
+    f->grab().save(QStringLiteral("/tmp/nk_report01_bytype.png"));
+    EXPECT_EQ(nktest::TextFitFaults(f).join(u'\n').toStdString(), "");
+    for (std::size_t r = 0; r < f->ValueList.size(); ++r) {
+      if (f->ValueList[r].Code.mid(3, 1) != u"F") continue;
+      const TRect cell = f->DetailGrid->CellRect(1, int(r));
+      const QImage image = f->DetailGrid->viewport()->grab().toImage();
+      EXPECT_EQ(InkCount(image, QRect(cell.Left, cell.Top, cell.Right - cell.Left, cell.Bottom - cell.Top)), 0)
+          << f->ValueList[r].AName.toStdString();
+    }
+  }});
 }
 
 }  // namespace
