@@ -236,7 +236,7 @@ QString FittedLine(const QFontMetrics& Metrics, const QString& Text, int Width, 
 void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control) {
   TRect r = PageRect(R, Control);
   const bool clipped = (Format & DT_SINGLELINE) != 0 && (Format & (DT_NOCLIP | DT_CALCRECT | DT_END_ELLIPSIS)) == 0;
-  if (!clipped || Text.isEmpty()) {
+  if (!clipped || Text.isEmpty() || r.Width() <= 0 || r.Height() <= 0) {
     Canvas.DrawText(Text, r, Format);
     return;
   }
@@ -246,10 +246,11 @@ void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned
   // would read as "S").
   const QFontMetrics fm(Canvas.Font.ToQFont(Canvas.PixelsPerInch), Canvas.Painter().device());
   const QString plain = (Format & DT_NOPREFIX) ? Text : nk::StripPrefix(Text);
-  const QString shown = FittedLine(fm, plain, std::max(0, r.Width()), (Format & DT_RIGHT) != 0 && (Format & DT_CENTER) == 0);
+  const QString shown = FittedLine(fm, plain, r.Width(), (Format & DT_RIGHT) != 0 && (Format & DT_CENTER) == 0);
   if (shown.isEmpty()) return;
+  // Only a rectangle meant for the line, a little low for it: a sliver shows nothing, as before.
   const int lack = fm.height() - r.Height();
-  if (lack > 0) {
+  if (lack > 0 && r.Height() * 2 >= fm.height()) {
     if (Format & DT_VCENTER) {
       r.Top -= lack / 2;
       r.Bottom += lack - lack / 2;
