@@ -87,16 +87,7 @@ class Report01Test : public LedgerReportTest {
     Book(QStringLiteral("2024/03/20"), QStringLiteral("2A000007"), QStringLiteral("7A000001"), -3300, QStringLiteral("外食"));
     Book(QStringLiteral("2024/03/21"), QStringLiteral("1A000002"), QStringLiteral("7A000001"), -20, QStringLiteral("ドル払い"));
     Rebuild();
-    KeyList.clear();
-    const int n = AccountList->Count();
-    for (int i = 0; i < n; ++i) {
-      const QString row = (*AccountList)[i];
-      const QString code = row.mid(2, 8);
-      if (row.at(1) == u'0' || code.at(1) == u'N') continue;
-      QStringList members{code};
-      for (int j = i + 1; j < n && (*AccountList)[j].at(1) > row.at(1); ++j) members << (*AccountList)[j].mid(2, 8);
-      KeyList << code + u'\t' + GetTabField(row, 2) + u'\t' + members.join(u';');
-    }
+    RequestKeys();
     ReportLayout.LayoutID = QStringLiteral("REPORT01");
     SetLayoutDefaults();
     LoadLayout(true);
@@ -109,6 +100,19 @@ class Report01Test : public LedgerReportTest {
     scope.reset();
     delete host;
     LedgerReportTest::TearDown();
+  }
+  // The request's key list: every account with the codes under it, as the menu writes it.
+  static void RequestKeys() {
+    KeyList.clear();
+    const int n = AccountList->Count();
+    for (int i = 0; i < n; ++i) {
+      const QString row = (*AccountList)[i];
+      const QString code = row.mid(2, 8);
+      if (row.at(1) == u'0' || code.at(1) == u'N') continue;
+      QStringList members{code};
+      for (int j = i + 1; j < n && (*AccountList)[j].at(1) > row.at(1); ++j) members << (*AccountList)[j].mid(2, 8);
+      KeyList << code + u'\t' + GetTabField(row, 2) + u'\t' + members.join(u';');
+    }
   }
   void OnWindow(const std::vector<std::function<void(TReport01Form*)>>& steps) {
     std::vector<std::function<void(QWidget*)>> wrapped;
@@ -274,6 +278,7 @@ TEST_F(Report01Test, FilesWithAndWithoutTheValuationColumn) {
 // an empty pair of brackets stood.
 TEST_F(Report01Test, ByTypeTheFoldersShowNoEmptyBrackets) {
   Order1 = 1;
+  RequestKeys();
   RegroupAccountsByType();
   {
     ScopedMessageResponder ok;
