@@ -366,6 +366,19 @@ void TGraph01Form::resizeEvent(QResizeEvent* event) {
   FormResize();
 }
 
+namespace {
+
+constexpr int kSysLabelMargin = 4;  // room a widened date or page label keeps at its right
+
+// The date or page label at the header's right edge: 110 pixels, or wider to the left when its
+// text needs more (the date in a wider font), its end kept clear of the panel's frame.
+void PlaceSysLabel(QLabel* Label, int PanelWidth, int Top) {
+  const int width = std::max(kSysLabelWidth, Label->fontMetrics().horizontalAdvance(Label->text()) + kSysLabelMargin);
+  Label->setGeometry(PanelWidth - width, Top, width, 16);
+}
+
+}  // namespace
+
 void TGraph01Form::FormResize() {
   const int w = width(), h = height();
   BtnPanel->setGeometry(0, 0, w, kBtnPanelHeight);
@@ -386,13 +399,6 @@ void TGraph01Form::FormResize() {
                              std::max(0, GraphPanel->height() - 22));
   LegendGrid->setGeometry(8, legendTop, kLegendWidth, std::max(0, GraphPaintBox->geometry().bottom() + 1 - legendTop));
   GraphDisp();
-}
-
-void TGraph01Form::PlaceSysLabel(QLabel* Label, int PanelWidth, int Top) {
-  // 110 pixels at the right edge; a text that needs more (the date in a wider font) grows the
-  // label to the left, its end kept clear of the panel's frame.
-  const int width = std::max(kSysLabelWidth, Label->fontMetrics().horizontalAdvance(Label->text()) + kSysLabelMargin);
-  Label->setGeometry(PanelWidth - width, Top, width, 16);
 }
 
 void TGraph01Form::UpdatePageButtons() {

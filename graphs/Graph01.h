@@ -57,7 +57,6 @@ constexpr int kLegendNameWidth = 208;
 constexpr int kLegendRowHeight = 18;
 constexpr int kParamPanelHeight = 100;
 constexpr int kSysLabelWidth = 110;
-constexpr int kSysLabelMargin = 4;  // room a widened date or page label keeps at its right
 
 class TGraph01Form : public QDialog {
   Q_OBJECT
@@ -171,8 +170,6 @@ class TGraph01Form : public QDialog {
   virtual void FormShow();
   void FormActivate();
   virtual void FormResize();
-  // The date or page label at the header's right edge, wide enough for its text.
-  static void PlaceSysLabel(QLabel* Label, int PanelWidth, int Top);
   void UpdatePageButtons();
   void UpdatePeriodTypes();
   virtual void PrepareTip();

@@ -136,10 +136,6 @@ QChar KeyGroup(const QString& Key);
 void KeyGroupCaption(const QString& Key, QString& Caption);
 // Puts a header line before the first key line of each group that has a header.
 void InsertGroupHeaders();
-// The composition trend graphs draw at most this many keys of a group: the limit the key lists
-// of their option page set. Keys of a group beyond it are left out.
-constexpr int kShareTrendKeysPerGroup = 10;
-void KeepShareTrendKeyLimit();
 // The expense rule: amounts of an expense key are negated in the budget, comparison,
 // year-over-year and ABC graphs.
 bool IsExpenseKey(const QString& Code);

@@ -10,6 +10,7 @@
 #include "data/ReportRequest.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/ShareTrendKeys.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Fonts.h"
+#include "reports/frame/LineFit.h"
 #include "reports/frame/Funcs.h"
 #include "store/FuncsScreen.h"
 
@@ -210,8 +211,23 @@ void PageLineRect(TCanvas& Canvas, TColor Color, int Width, const TRect& R, cons
   PageLine(Canvas, Color, Width, R.Left, R.Top, R.Right, R.Bottom, Control);
 }
 
+namespace {
+
+// The width of Text's ink up to the edge where a line is cut: its advance less the blank the
+// glyph at that end keeps beside it (the last one's right, or the first one's left when the end
+// is kept), which may pass the rectangle's edge unseen.
+int InkWidth(const QFontMetrics& Metrics, const QString& Text, bool KeepEnd) {
+  if (Text.isEmpty()) return 0;
+  int blank = 0;
+  if (KeepEnd && !Text.front().isSurrogate()) blank = Metrics.leftBearing(Text.front());
+  if (!KeepEnd && !Text.back().isSurrogate()) blank = Metrics.rightBearing(Text.back());
+  return Metrics.horizontalAdvance(Text) - std::max(0, blank);
+}
+
+}  // namespace
+
 QString FittedLine(const QFontMetrics& Metrics, const QString& Text, int Width, bool KeepEnd) {
-  if (Metrics.horizontalAdvance(Text) <= Width) return Text;
+  if (InkWidth(Metrics, Text, KeepEnd) <= Width) return Text;
   // Where characters begin (a surrogate pair or a base with its combining marks is one).
   std::vector<qsizetype> starts;
   QTextBoundaryFinder chars(QTextBoundaryFinder::Grapheme, Text);
@@ -220,13 +236,13 @@ QString FittedLine(const QFontMetrics& Metrics, const QString& Text, int Width, 
   if (KeepEnd) {
     for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
       const QString tail = Text.mid(*it);
-      if (Metrics.horizontalAdvance(tail) > Width) break;
+      if (InkWidth(Metrics, tail, true) > Width) break;
       best = tail;
     }
   } else {
     for (std::size_t i = 1; i <= starts.size(); ++i) {
       const QString head = Text.left(i < starts.size() ? starts[i] : Text.size());
-      if (Metrics.horizontalAdvance(head) > Width) break;
+      if (InkWidth(Metrics, head, false) > Width) break;
       best = head;
     }
   }

@@ -21,7 +21,6 @@
 #include "platform/Color.h"
 #include "platform/Gdi.h"
 
-class QFontMetrics;
 class QPrinter;
 class QWidget;
 
@@ -123,11 +122,7 @@ TRect PageRect(const TRect& R, const QWidget* Control);
 // A line on the screen or the page; on the page the pen width scales with the resolution.
 void PageLine(TCanvas& Canvas, TColor Color, int Width, int X1, int Y1, int X2, int Y2, const QWidget* Control);
 void PageLineRect(TCanvas& Canvas, TColor Color, int Width, const TRect& R, const QWidget* Control);
-// The longest part of Text, in whole characters, that is at most Width wide: its start, or its
-// end when KeepEnd is set. Text itself when it fits.
-QString FittedLine(const QFontMetrics& Metrics, const QString& Text, int Width, bool KeepEnd);
-// Text in the canvas's font and brush laid out in PageRect(R) by the DT_ flags. A clipped single
-// line shows only the characters that fit whole, each with its full height.
+// Text in the canvas's font and brush laid out in PageRect(R) by the DT_ flags.
 void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control);
 // The expand or check mark of a tree row ('*', '+', '-', '/', '.', 'N') left of X, centred on
 // Y: on the screen the grids' mark; on the page the same built of filled rectangles.

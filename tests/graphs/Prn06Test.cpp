@@ -12,6 +12,7 @@
 #include "graphs/GrfPreview.h"
 #include "graphs/Prn02.h"
 #include "graphs/Prn06.h"
+#include "graphs/ShareTrendKeys.h"
 #include "reports/frame/EditLabelEs.h"
 #include "tests/graphs/ShareFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"

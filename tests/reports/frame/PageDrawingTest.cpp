@@ -11,6 +11,7 @@
 #include "common/Pixels.h"
 #include "platform/Color.h"
 #include "platform/Fonts.h"
+#include "reports/frame/LineFit.h"
 #include "reports/frame/ReportEs.h"
 #include "reports/frame/ReportPanels.h"
 
