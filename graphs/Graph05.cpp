@@ -147,9 +147,13 @@ void TGraph05Form::FormResize() {
   PlaceGraphArea();
   const QRect pb = GraphPaintBox->geometry();
   ColorLabel1->setGeometry(pb.x() + FLegendX[0], pb.y() + 14, 32, 8);
-  NameLabel1->setGeometry(pb.x() + FLegendX[1], pb.y() + 11, FLegendX[2], 14);
+  // A name wider than its place (a period in a wider font) takes the room its text needs.
+  const auto nameWidth = [](const QLabel* l, int w) {
+    return std::max(w, l->fontMetrics().boundingRect(QRect(0, 0, 100000, 100), Qt::TextExpandTabs, l->text()).width());
+  };
+  NameLabel1->setGeometry(pb.x() + FLegendX[1], pb.y() + 11, nameWidth(NameLabel1, FLegendX[2]), 14);
   ColorLabel2->setGeometry(pb.x() + FLegendX[3], pb.y() + 14, 32, 8);
-  NameLabel2->setGeometry(pb.x() + FLegendX[4], pb.y() + 11, FLegendX[5], 14);
+  NameLabel2->setGeometry(pb.x() + FLegendX[4], pb.y() + 11, nameWidth(NameLabel2, FLegendX[5]), 14);
   for (QWidget* l : {ColorLabel1, NameLabel1, ColorLabel2, NameLabel2}) l->raise();
   if (FShown) {
     const int rows = ScreenRows(GraphPaintBox->height());
