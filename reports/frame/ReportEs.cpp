@@ -227,6 +227,9 @@ int InkWidth(const QFontMetrics& Metrics, const QString& Text, bool KeepEnd) {
 }  // namespace
 
 QString FittedLine(const QFontMetrics& Metrics, const QString& Text, int Width, bool KeepEnd) {
+  // A glyph that passes the edge by a hair (a quarter of a digit: a pixel on the screen, the
+  // rounding of the printer's metrics on paper) is shown whole, the edge shaving it unseen.
+  Width += Metrics.horizontalAdvance(u'0') / 4;
   if (InkWidth(Metrics, Text, KeepEnd) <= Width) return Text;
   // Where characters begin (a surrogate pair or a base with its combining marks is one).
   std::vector<qsizetype> starts;
