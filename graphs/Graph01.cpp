@@ -366,6 +366,19 @@ void TGraph01Form::resizeEvent(QResizeEvent* event) {
   FormResize();
 }
 
+namespace {
+
+constexpr int kSysLabelMargin = 4;  // room a widened date or page label keeps at its right
+
+// The date or page label at the header's right edge: 110 pixels, or wider to the left when its
+// text needs more (the date in a wider font), its end kept clear of the panel's frame.
+void PlaceSysLabel(QLabel* Label, int PanelWidth, int Top) {
+  const int width = std::max(kSysLabelWidth, Label->fontMetrics().horizontalAdvance(Label->text()) + kSysLabelMargin);
+  Label->setGeometry(PanelWidth - width, Top, width, 16);
+}
+
+}  // namespace
+
 void TGraph01Form::FormResize() {
   const int w = width(), h = height();
   BtnPanel->setGeometry(0, 0, w, kBtnPanelHeight);
@@ -377,8 +390,8 @@ void TGraph01Form::FormResize() {
                           std::max(0, h - kBtnPanelHeight - kHeaderPanelHeight - kStatusHeight));
   PanelPaintBox->setGeometry(0, 0, GraphPanel->width(), GraphPanel->height());
   ReportTitleLabel->move((w - ReportTitleLabel->width()) / 2, ReportTitleLabel->y());
-  SysDateLabel->setGeometry(w - kSysLabelWidth, 4, kSysLabelWidth, 16);
-  SysPageLabel->setGeometry(w - kSysLabelWidth, 24, kSysLabelWidth, 16);
+  PlaceSysLabel(SysDateLabel, w, 4);
+  PlaceSysLabel(SysPageLabel, w, 24);
   LayoutExtras();
   ParamPanel->setGeometry(8, 6, kLegendWidth, ParamPanelHeight());
   const int legendTop = ParamPanel->isHidden() ? 14 : ParamPanelHeight() + 20;

@@ -149,9 +149,13 @@ void TGraph05Form::FormResize() {
   PlaceGraphArea();
   const QRect pb = GraphPaintBox->geometry();
   ColorLabel1->setGeometry(pb.x() + FLegendX[0], pb.y() + 14, 32, 8);
-  NameLabel1->setGeometry(pb.x() + FLegendX[1], pb.y() + 11, FLegendX[2], 14);
+  // A name wider than its place (a period in a wider font) takes the room its text needs.
+  const auto nameWidth = [](const QLabel* l, int w) {
+    return std::max(w, l->fontMetrics().boundingRect(QRect(0, 0, 100000, 100), Qt::TextExpandTabs, l->text()).width());
+  };
+  NameLabel1->setGeometry(pb.x() + FLegendX[1], pb.y() + 11, nameWidth(NameLabel1, FLegendX[2]), 14);
   ColorLabel2->setGeometry(pb.x() + FLegendX[3], pb.y() + 14, 32, 8);
-  NameLabel2->setGeometry(pb.x() + FLegendX[4], pb.y() + 11, FLegendX[5], 14);
+  NameLabel2->setGeometry(pb.x() + FLegendX[4], pb.y() + 11, nameWidth(NameLabel2, FLegendX[5]), 14);
   for (QWidget* l : {ColorLabel1, NameLabel1, ColorLabel2, NameLabel2}) l->raise();
   if (FShown) {
     const int rows = ScreenRows(GraphPaintBox->height());
@@ -218,7 +222,12 @@ void TGraph05Form::MakePageData(const QWidget* GraphArea) {
     CatTitleSize = std::max(CatTitleSize, LabelWidth(GetTabField(KeyList.value(StartIndex + i), 2)));
   CatTitleSize += 6;
   ValueTitleSize = std::max(LabelWidth(ValueText(MaxValue)), LabelWidth(ValueText(MinValue))) + 6;
-  GraphRect = TRect(CatTitleSize, 36, GraphArea->width() - 24, GraphArea->height() - 16);
+  // The value labels stand centred under their grid lines: the plot keeps half a label's width
+  // of room beside each end of the axis, so the first and the last label are not cut by the
+  // paint box's edges.
+  const int halfLabel = ValueTitleSize / 2 + 1;
+  GraphRect = TRect(std::max(CatTitleSize, halfLabel), 36, GraphArea->width() - std::max(24, halfLabel),
+                    GraphArea->height() - 16);
   GraphWidth = GraphRect.Width();
   GraphHeight = GraphRect.Height();
 }

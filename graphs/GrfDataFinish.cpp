@@ -10,6 +10,7 @@
 #include "data/ReportRequest.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/ShareTrendKeys.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
@@ -164,7 +165,10 @@ bool TDataForm::FinishKeyList() {
   if (ReportName == kBudget || ReportName == kCompare) FinishPairs();
   else if (ReportName == kYearOverYear) FinishYearOverYear();
   else if (ReportName == kAccShare || ReportName == kAbc) FinishShares();
-  else InsertGroupHeaders();
+  else {
+    if (ReportName == kAccShareTrend || ReportName == kCatShareTrend) KeepShareTrendKeyLimit();
+    InsertGroupHeaders();
+  }
   return !KeyList.isEmpty();
 }
 

@@ -1,4 +1,5 @@
 // Groups of key lines: which group a key belongs to, the group's header line and caption.
+#include <QHash>
 #include <QStringList>
 
 #include "controls/TStringListEs.h"
@@ -6,6 +7,7 @@
 #include "data/ReportRequest.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/ShareTrendKeys.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
 
@@ -87,6 +89,18 @@ void InsertGroupHeaders() {
       }
     }
     previous = group;
+  }
+}
+
+void KeepShareTrendKeyLimit() {
+  QHash<QChar, int> taken;
+  for (qsizetype i = 0; i < KeyList.size();) {
+    const QString code = GetTabField(KeyList[i], 1);
+    if (code.mid(1, 1) != u"H" && ++taken[KeyGroup(code)] > kShareTrendKeysPerGroup) {
+      KeyList.removeAt(i);
+      continue;
+    }
+    ++i;
   }
 }
 

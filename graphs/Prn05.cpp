@@ -1,6 +1,7 @@
 #include "graphs/Prn05.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 
 #include "graphs/GCommon.h"
 #include "graphs/Graph05.h"
@@ -96,6 +97,12 @@ void TPrn05Form::UseGroupLabel() {
 bool TPrn05Form::PrevReport(TPreviewForm& Preview) {
   Preview.SetPaperInfo(PreviewReport1->RepoPage.PaperSize, PreviewReport1->RepoPage.Orientation);
   GraphPaintBox->setGeometry(16, 32, GraphBand->width() - 24, GraphBand->height() - 40);
+  // A series name wider than its place (a period in a wider font) takes the room it needs.
+  for (int series = 0; series < 2; ++series) {
+    TLabel* name = series == 0 ? NameLabel1 : NameLabel2;
+    const int need = QFontMetrics(name->font()).horizontalAdvance(FSource->SeriesName(series)) + 2;
+    if (need > name->width()) name->resize(need, name->height());
+  }
   Preview.setWindowTitle(FSource->windowTitle());
   ReportTitleLabel->SetCaption(FSource->ReportTitleLabel->Caption());
   PeriodLabel->SetCaption(FSource->PeriodLabel->Caption());

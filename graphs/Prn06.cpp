@@ -112,36 +112,87 @@ void TPrn06Form::DrawLegend(TCanvas& Canvas, int Page) {
   DrawLegendSwatch(Canvas, nullptr, NameLabel1, 0, QStringLiteral("総額：") + Amount(t), GraphBand);
 }
 
-void TPrn06Form::DrawSectorLabels(TCanvas& Canvas) {
-  const Currency t = FSource->GroupTotal();
-  const TPoint c = FSource->Center();
-  for (int i = 0; i < FSource->GraphCount; ++i) {
-    if (FSource->Positions()[i + 1].X < -999) continue;
-    const int line = FSource->StartIndex + i;
-    const QString name =
-        RowKey(line).mid(1, 1) == u"W" ? QStringLiteral("その他") : KeyList[line].section(u'\t', 1, 1);
-    const QString share =
-        FormatValue(2, 2, QStringLiteral("n"), Ratio(FSource->SectorValue(i), t) * 100, QString()) + QStringLiteral(" %");
+void SpreadPieLabels(std::vector<TRect>& Boxes, const std::vector<bool>& RightSide, const TRect& Bounds, int Gap) {
+  const auto shift = [](TRect& r, int dx, int dy) { r = TRect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy); };
+  // Each side of the pie as a column, in the boxes' order from the top: pushed down just far
+  // enough that each box clears the one above, then up from the bottom edge of Bounds.
+  for (const bool right : {false, true}) {
+    std::vector<std::size_t> column;
+    for (std::size_t i = 0; i < Boxes.size(); ++i)
+      if (RightSide[i] == right) column.push_back(i);
+    std::stable_sort(column.begin(), column.end(), [&](std::size_t a, std::size_t b) {
+      return Boxes[a].Top + Boxes[a].Bottom < Boxes[b].Top + Boxes[b].Bottom;
+    });
+    int floor = Bounds.Top;
+    for (std::size_t i : column) {
+      if (Boxes[i].Top < floor) shift(Boxes[i], 0, floor - Boxes[i].Top);
+      floor = Boxes[i].Bottom + Gap;
+    }
+    int ceiling = Bounds.Bottom;
+    for (auto it = column.rbegin(); it != column.rend(); ++it) {
+      TRect& r = Boxes[*it];
+      if (r.Bottom > ceiling) shift(r, 0, ceiling - r.Bottom);
+      ceiling = r.Top - Gap;
+    }
+  }
+  // Near twelve and six o'clock the two columns meet: a right box that still reaches a left one
+  // at its height moves right, clear of it.
+  for (std::size_t i = 0; i < Boxes.size(); ++i) {
+    if (!RightSide[i]) continue;
+    int least = Boxes[i].Left;
+    for (std::size_t j = 0; j < Boxes.size(); ++j)
+      if (!RightSide[j] && Boxes[j].Top < Boxes[i].Bottom + Gap && Boxes[i].Top < Boxes[j].Bottom + Gap)
+        least = std::max(least, Boxes[j].Right + Gap);
+    shift(Boxes[i], least - Boxes[i].Left, 0);
+  }
+}
+
+std::vector<TPieLabel> PieLabels(const TGraph06Form& Form, const TRect& Bounds) {
+  std::vector<TPieLabel> labels;
+  std::vector<TRect> boxes;
+  std::vector<bool> right;
+  const Currency t = Form.GroupTotal();
+  const TPoint c = Form.Center();
+  for (int i = 0; i < Form.GraphCount; ++i) {
+    if (Form.Positions()[std::size_t(i) + 1].X < -999) continue;
+    const int line = Form.StartIndex + i;
+    TPieLabel l;
+    l.Name = RowKey(line).mid(1, 1) == u"W" ? QStringLiteral("その他") : KeyList[line].section(u'\t', 1, 1);
+    l.Share = FormatValue(2, 2, QStringLiteral("n"), Ratio(Form.SectorValue(i), t) * 100, QString()) + QStringLiteral(" %");
     int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
-    MeasureText(kPGothic, 9, 0, w1, h1, name);
-    MeasureText(kGothic, 9, 0, w2, h2, share);
+    MeasureText(kPGothic, 9, 0, w1, h1, l.Name);
+    MeasureText(kGothic, 9, 0, w2, h2, l.Share);
     const int w = w1 + w2 + 16, h = std::max(h1, h2) + 8;
-    const double x = FSource->MiddleX(i), y = FSource->MiddleY(i);
-    const TPoint p{c.X + static_cast<int>(std::lrint(x * kPieRadiusX)), c.Y - static_cast<int>(std::lrint(y * kPieRadiusY))};
-    const TPoint q{static_cast<int>(std::lrint((w / 2 + 214) * x + c.X)),
-                   static_cast<int>(std::lrint(c.Y - (h / 2 + 208) * y))};
-    DrawLineRect(Canvas, clGray, ScreenToPrinterX(1), PrinterRectOf(p.X, p.Y, q.X, q.Y, GraphPaintBox, 0));
-    const TRect box = PrinterRectOf(q.X - w / 2, q.Y - h / 2, q.X + w / 2, q.Y + h / 2, GraphPaintBox, 0);
+    const double x = Form.MiddleX(i), y = Form.MiddleY(i);
+    l.Rim = {c.X + static_cast<int>(std::lrint(x * kPieRadiusX)), c.Y - static_cast<int>(std::lrint(y * kPieRadiusY))};
+    // 32 pixels beyond the rim plus half the box, along the sector's middle radius.
+    const TPoint q{static_cast<int>(std::lrint((w / 2 + 214) * x + c.X)), static_cast<int>(std::lrint(c.Y - (h / 2 + 208) * y))};
+    l.Box = TRect(q.X - w / 2, q.Y - h / 2, q.X + w / 2, q.Y + h / 2);
+    boxes.push_back(l.Box);
+    right.push_back(x >= 0);
+    labels.push_back(l);
+  }
+  // Small sectors side by side would put their labels over each other.
+  SpreadPieLabels(boxes, right, Bounds, kPieLabelGap);
+  for (std::size_t i = 0; i < labels.size(); ++i) labels[i].Box = boxes[i];
+  return labels;
+}
+
+void TPrn06Form::DrawSectorLabels(TCanvas& Canvas) {
+  for (const TPieLabel& l : PieLabels(*FSource, TRect(0, 0, GraphPaintBox->width(), GraphPaintBox->height()))) {
+    const TPoint q{(l.Box.Left + l.Box.Right) / 2, (l.Box.Top + l.Box.Bottom) / 2};
+    DrawLineRect(Canvas, clGray, ScreenToPrinterX(1), PrinterRectOf(l.Rim.X, l.Rim.Y, q.X, q.Y, GraphPaintBox, 0));
+    const TRect box = PrinterRect(l.Box, GraphPaintBox, 0);
     Canvas.Brush.Color = clWhite;
     Canvas.Brush.Style = bsSolid;
     Canvas.FillRect(box);
     Canvas.Brush.Style = bsClear;
     TRect r = box;
     Canvas.Font.Name = kPGothic;
-    Canvas.DrawText(name, r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    Canvas.DrawText(l.Name, r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     Canvas.Font.Name = kGothic;
     r = box;
-    Canvas.DrawText(share, r, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+    Canvas.DrawText(l.Share, r, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
   }
 }
 

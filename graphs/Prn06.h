@@ -4,6 +4,8 @@
 // "W" line in rows 28 apart without a swatch, the rest of a group too long for the band summed
 // into one last row; the group's total above the pie; and a label with a leader line beside
 // every sector.
+#include <vector>
+
 #include "graphs/Prn01.h"
 
 namespace nkgrf {
@@ -14,6 +16,23 @@ class TGraph06Form;
 // sector: rows of sectors Pitch apart, the rows after them Pitch - 4.
 int LegendRowTop(int I, int Count, int Pitch);
 int LegendRowMiddle(int I, int Count, int Pitch);
+
+// A sector's printed label: its two texts, the rim point its leader line starts from and its
+// box, in the coordinates of the page's pie paint box.
+struct TPieLabel {
+  QString Name, Share;
+  TPoint Rim;
+  TRect Box;
+};
+constexpr int kPieLabelGap = 2;  // least room between two labels
+
+// The labels of the page Form has made (MakePageData), each box first beyond the rim along its
+// sector's middle radius, then moved apart (SpreadPieLabels) inside Bounds.
+std::vector<TPieLabel> PieLabels(const TGraph06Form& Form, const TRect& Bounds);
+// Moves label boxes apart so that none covers another: the boxes of each side of the pie
+// (RightSide) keep their order from the top and are pushed down, then up to stay inside Bounds
+// where they can, at least Gap apart; a right box that still meets a left one moves right.
+void SpreadPieLabels(std::vector<TRect>& Boxes, const std::vector<bool>& RightSide, const TRect& Bounds, int Gap);
 
 class TPrn06Form : public TPrn01Form {
  public:

@@ -1,16 +1,20 @@
 #include "reports/frame/ReportEs.h"
 
+#include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextBoundaryFinder>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "platform/Fonts.h"
+#include "reports/frame/LineFit.h"
 #include "reports/frame/Funcs.h"
 #include "store/FuncsScreen.h"
 
@@ -207,9 +211,75 @@ void PageLineRect(TCanvas& Canvas, TColor Color, int Width, const TRect& R, cons
   PageLine(Canvas, Color, Width, R.Left, R.Top, R.Right, R.Bottom, Control);
 }
 
+namespace {
+
+// The width of Text's ink up to the edge where a line is cut: its advance less the blank the
+// glyph at that end keeps beside it (the last one's right, or the first one's left when the end
+// is kept), which may pass the rectangle's edge unseen.
+int InkWidth(const QFontMetrics& Metrics, const QString& Text, bool KeepEnd) {
+  if (Text.isEmpty()) return 0;
+  int blank = 0;
+  if (KeepEnd && !Text.front().isSurrogate()) blank = Metrics.leftBearing(Text.front());
+  if (!KeepEnd && !Text.back().isSurrogate()) blank = Metrics.rightBearing(Text.back());
+  return Metrics.horizontalAdvance(Text) - std::max(0, blank);
+}
+
+}  // namespace
+
+QString FittedLine(const QFontMetrics& Metrics, const QString& Text, int Width, bool KeepEnd) {
+  // A glyph that passes the edge by a hair (a quarter of a digit: a pixel on the screen, the
+  // rounding of the printer's metrics on paper) is shown whole, the edge shaving it unseen.
+  Width += Metrics.horizontalAdvance(u'0') / 4;
+  if (InkWidth(Metrics, Text, KeepEnd) <= Width) return Text;
+  // Where characters begin (a surrogate pair or a base with its combining marks is one).
+  std::vector<qsizetype> starts;
+  QTextBoundaryFinder chars(QTextBoundaryFinder::Grapheme, Text);
+  for (qsizetype at = 0; at >= 0 && at < Text.size(); at = chars.toNextBoundary()) starts.push_back(at);
+  QString best;
+  if (KeepEnd) {
+    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+      const QString tail = Text.mid(*it);
+      if (InkWidth(Metrics, tail, true) > Width) break;
+      best = tail;
+    }
+  } else {
+    for (std::size_t i = 1; i <= starts.size(); ++i) {
+      const QString head = Text.left(i < starts.size() ? starts[i] : Text.size());
+      if (InkWidth(Metrics, head, false) > Width) break;
+      best = head;
+    }
+  }
+  return best;
+}
+
 void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control) {
   TRect r = PageRect(R, Control);
-  Canvas.DrawText(Text, r, Format);
+  const bool clipped = (Format & DT_SINGLELINE) != 0 && (Format & (DT_NOCLIP | DT_CALCRECT | DT_END_ELLIPSIS)) == 0;
+  if (!clipped || Text.isEmpty() || r.Width() <= 0 || r.Height() <= 0) {
+    Canvas.DrawText(Text, r, Format);
+    return;
+  }
+  // A line is cut between characters, never through one: what does not fit whole is left out
+  // (the first characters of right-aligned text, the last of any other). And a rectangle lower
+  // than the font's line grows about its middle, so no glyph loses its top or its foot ("$"
+  // would read as "S").
+  const QFontMetrics fm(Canvas.Font.ToQFont(Canvas.PixelsPerInch), Canvas.Painter().device());
+  const QString plain = (Format & DT_NOPREFIX) ? Text : nk::StripPrefix(Text);
+  const QString shown = FittedLine(fm, plain, r.Width(), (Format & DT_RIGHT) != 0 && (Format & DT_CENTER) == 0);
+  if (shown.isEmpty()) return;
+  // Only a rectangle meant for the line, a little low for it: a sliver shows nothing, as before.
+  const int lack = fm.height() - r.Height();
+  if (lack > 0 && r.Height() * 2 >= fm.height()) {
+    if (Format & DT_VCENTER) {
+      r.Top -= lack / 2;
+      r.Bottom += lack - lack / 2;
+    } else if (Format & DT_BOTTOM) {
+      r.Top -= lack;
+    } else {
+      r.Bottom += lack;
+    }
+  }
+  Canvas.DrawText(shown, r, Format | DT_NOPREFIX);
 }
 
 void DrawMarker(TCanvas& Canvas, int X, int Y, QChar Mark, TColor Color, const QWidget* Control) {

@@ -428,6 +428,9 @@ void TReportForm::ApplyLayout() {
                             DetailPanel->height());
     for (int c = 0; c < DetailGrid->ColCount() && c + 2 < SplitCount; ++c)
       DetailGrid->SetColWidths(c, SplitPosition[c + 2] - SplitPosition[c + 1]);
+    // The header's rule runs over the columns: narrowed, they take it along.
+    const int columnsEnd = SplitPosition[SplitCount - 2] - SplitPosition[0];
+    HeaderBottomLabel->setGeometry(0, HeaderPanel->height() - 3, std::clamp(columnsEnd, 0, headerW), 3);
   }
 }
 

@@ -120,7 +120,7 @@ void TPrnForm::CopyWindowLayout() {
   SysPageLabel->move(FWindow.SysPageLabel->x(), SysPageLabel->y());
   TitlePaintBox->setGeometry(0, FWindow.TitlePanel->y() - FWindow.HeaderPanel->y(), FWindow.HeaderPanel->width(),
                              FWindow.TitlePanel->height());
-  HeaderBottomLabel->setGeometry(0, HeaderBand->height() - kRuleHeight, HeaderBand->width(), kRuleHeight);
+  HeaderBottomLabel->setGeometry(0, HeaderBand->height() - kRuleHeight, FWindow.HeaderBottomLabel->width(), kRuleHeight);
   HeaderBottomLabel->setVisible(!FWindow.HeaderBottomLabel->isHidden());
   DetailGrid->setGeometry(FWindow.DetailGrid->geometry());
   DetailGrid->SetColCount(FWindow.DetailGrid->ColCount());

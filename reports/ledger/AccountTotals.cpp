@@ -111,7 +111,12 @@ QString AccTypeText(const QString& Code, bool Regrouped) {
   if (Regrouped && At(Code, 1) >= u'3') return {};
   const QString code8 = Code.mid(2, 8);
   const QString type = AccountList != nullptr ? AccountList->FieldOfKey(code8, 4) : QString();
-  if (kind == u'F' || kind == u'I') return u'[' + GetTypeName(type, true, QStringLiteral("1")) + u']';
+  if (kind == u'F' || kind == u'I') {
+    // The type folders of the list regrouped by type are no accounts: their caption names the
+    // type, and there is no type name to put in brackets.
+    const QString name = GetTypeName(type, true, QStringLiteral("1"));
+    return name.isEmpty() ? QString() : u'[' + name + u']';
+  }
   if (sub == u'4') return {};
   if (sub == u'5') {
     const QString brand = AccountList != nullptr ? AccountList->FieldOfKey(code8, 3) : QString();

@@ -146,8 +146,9 @@ TEST_F(ShareTrendTest, PeriodTypesFollowTheRange) {
   }
 }
 
-// A request made by hand past NK6's limit of ten: the eleventh account is drawn too.
-TEST_F(ShareTrendTest, ElevenAccountsOfOneGroupAllGetSegments) {
+// A request made by hand past NK6's limit of ten: the graph keeps the group's first ten
+// accounts, the eleventh is left out of the bars and of the total.
+TEST_F(ShareTrendTest, ElevenAccountsOfOneGroupKeepTheFirstTen) {
   std::vector<double> amounts;
   QList<QStringList> keys;
   for (int i = 0; i < 11; ++i) {
@@ -159,15 +160,15 @@ TEST_F(ShareTrendTest, ElevenAccountsOfOneGroupAllGetSegments) {
   Prepare(kAccShareTrend, keys);
   auto form = Open<TGraph02Form>();
   const QImage image = Picture(*form);
-  ASSERT_EQ(form->GraphCount, 11);
-  ASSERT_EQ(form->Shares()[0].size(), 12u);
-  EXPECT_EQ(form->PeriodTotal(0), Yen(6600));
-  double below = 6600;
-  for (int i = 0; i < 11; ++i) {
+  ASSERT_EQ(form->GraphCount, 10);
+  ASSERT_EQ(form->Shares()[0].size(), 11u);
+  EXPECT_EQ(form->PeriodTotal(0), Yen(5500));
+  double below = 5500;
+  for (int i = 0; i < 10; ++i) {
     below -= amounts[i];
     const TRect r = form->BarRect(0, i);
-    EXPECT_EQ(r.Bottom, ShareY(*form, below, 6600)) << i;
-    EXPECT_EQ(Owner(image, r.Left + 2, r.Bottom - 3), i % 8) << i;  // series 8, 9, 10 repeat 0, 1, 2
+    EXPECT_EQ(r.Bottom, ShareY(*form, below, 5500)) << i;
+    EXPECT_EQ(Owner(image, r.Left + 2, r.Bottom - 3), i % 8) << i;  // series 8 and 9 repeat 0 and 1
   }
 }
 

@@ -12,6 +12,7 @@
 #include "graphs/GrfPreview.h"
 #include "graphs/Prn02.h"
 #include "graphs/Prn06.h"
+#include "graphs/ShareTrendKeys.h"
 #include "reports/frame/EditLabelEs.h"
 #include "tests/graphs/ShareFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
@@ -65,6 +66,27 @@ TEST_F(SharePrintTest, TrendPagesListEveryAccountOfTheirGroup) {
     EXPECT_TRUE(first.contains(name)) << name.toStdString() << '\n' << first.toStdString();
   EXPECT_TRUE(second.contains(QStringLiteral("負債"))) << second.toStdString();
   EXPECT_FALSE(second.contains(kShareAccounts[0]));
+}
+
+// Eleven asset accounts where the option page lets the user pick ten a group: the graph keeps
+// the first ten, on screen and on paper, and the liability beside them.
+TEST_F(SharePrintTest, TrendPagesKeepTenAccountsAGroup) {
+  std::vector<double> balances;
+  for (int i = 0; i < 11; ++i) balances.push_back(1000 * (11 - i));
+  Balances(QStringLiteral("2024/04/05"), balances);
+  ReportName = kAccShareTrend;
+  QList<QStringList> keys;
+  for (int i = 0; i < 11; ++i) keys << AccKey(i);
+  keys << Key(QStringLiteral("2A000007"));
+  Prepare(kAccShareTrend, keys);
+  auto form = Open<TGraph02Form>();
+  ASSERT_EQ(form->PageCount, 2);
+  EXPECT_EQ(form->GraphCount, kShareTrendKeysPerGroup);
+  Print<TPrn02Form>(*form, 2);
+  const QString first = PdfText(1);
+  EXPECT_TRUE(first.contains(kShareAccounts[9])) << first.toStdString();
+  EXPECT_FALSE(first.contains(kShareAccounts[10])) << first.toStdString();
+  EXPECT_TRUE(PdfText(2).contains(QStringLiteral("負債")));
 }
 
 TEST_F(SharePrintTest, CategoryTrendPagesPrintTheGroupFilter) {

@@ -3,11 +3,15 @@
 // pixels, and the page canvas's origin is the paper's corner.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QWidget>
 
 #include "PdfPrinterFixture.h"
+#include "common/Pixels.h"
 #include "platform/Color.h"
+#include "platform/Fonts.h"
+#include "reports/frame/LineFit.h"
 #include "reports/frame/ReportEs.h"
 #include "reports/frame/ReportPanels.h"
 
@@ -131,3 +135,46 @@ TEST(BandLabels, TextSlightlyWiderIsWidenedMuchWiderIsClipped) {
 }
 
 }  // namespace
+
+// A screen cell's text that is too wide or too high for its cell, as the report windows draw
+// it: a transfer's long text loses whole characters, never half of one, and a currency symbol
+// in a row's upper twelve pixels keeps its stroke above and below ("$", not "S").
+TEST(ScreenCellText, CutBetweenCharactersAndNeverAtTheirTopOrFoot) {
+  nk::InstallFontSubstitutions();
+  QImage image(400, 60, QImage::Format_RGB32);
+  const auto draw = [&](const QString& text, const TRect& r, unsigned flags, int points) {
+    image.fill(Qt::white);
+    TCanvas canvas(&image);
+    canvas.Font.Name = QStringLiteral("ＭＳ ゴシック");
+    canvas.Font.Size = points;
+    canvas.Brush.Style = bsClear;
+    PageDrawText(canvas, text, r, flags | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, nullptr);
+  };
+  const QString transfer = QStringLiteral("[普通預金]→[クレジットカード]");
+  const QFontMetrics fm(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9));
+  const int whole = fm.horizontalAdvance(transfer.left(8));  // "[普通預金]→[ク"
+  const int cut = whole + fm.horizontalAdvance(transfer.mid(8, 1)) / 2;  // half into the ninth
+  for (const unsigned align : {DT_LEFT, DT_CENTER}) {
+    SCOPED_TRACE(align);
+    draw(transfer, TRect(10, 10, 10 + cut, 30), align, 9);
+    EXPECT_GT(nktest::InkCount(image, QRect(10, 10, whole, 20)), 0);
+    // Nothing of the ninth character: the cell's rest is blank.
+    const int end = align == DT_LEFT ? 10 + whole : 10 + (cut + whole) / 2;
+    EXPECT_EQ(nktest::InkCount(image, QRect(end, 0, 10 + cut - end, 60)), 0);
+  }
+  // Right-aligned text keeps its end.
+  const QString tail = FittedLine(fm, transfer, cut, true);
+  EXPECT_TRUE(transfer.endsWith(tail) && tail.size() < transfer.size()) << tail.toStdString();
+  draw(transfer, TRect(10, 10, 10 + cut, 30), DT_RIGHT, 9);
+  EXPECT_EQ(nktest::InkCount(image, QRect(10, 0, cut - fm.horizontalAdvance(tail), 60)), 0);
+
+  // "($)" in twelve pixels with a font whose line is higher: the same ink rows as in a cell
+  // high enough for it, about the same middle.
+  draw(QStringLiteral("($)"), TRect(10, 24, 80, 36), DT_CENTER, 11);
+  const auto lowCell = nktest::InkBands(image, image.rect());
+  draw(QStringLiteral("($)"), TRect(10, 10, 80, 50), DT_CENTER, 11);
+  const auto highCell = nktest::InkBands(image, image.rect());
+  ASSERT_EQ(lowCell.size(), 1u);
+  ASSERT_EQ(highCell.size(), 1u);
+  EXPECT_EQ(lowCell[0].second - lowCell[0].first, highCell[0].second - highCell[0].first);
+}

@@ -7,11 +7,13 @@
 #include <QDialog>
 #include <QLabel>
 
+#include "common/TextFit.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
 #include "platform/DrawGrid.h"
+#include "reports/frame/RCommon.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/ReportTableMake.h"
 #include "reports/frame/ViewPopForm.h"
@@ -85,16 +87,7 @@ class Report01Test : public LedgerReportTest {
     Book(QStringLiteral("2024/03/20"), QStringLiteral("2A000007"), QStringLiteral("7A000001"), -3300, QStringLiteral("外食"));
     Book(QStringLiteral("2024/03/21"), QStringLiteral("1A000002"), QStringLiteral("7A000001"), -20, QStringLiteral("ドル払い"));
     Rebuild();
-    KeyList.clear();
-    const int n = AccountList->Count();
-    for (int i = 0; i < n; ++i) {
-      const QString row = (*AccountList)[i];
-      const QString code = row.mid(2, 8);
-      if (row.at(1) == u'0' || code.at(1) == u'N') continue;
-      QStringList members{code};
-      for (int j = i + 1; j < n && (*AccountList)[j].at(1) > row.at(1); ++j) members << (*AccountList)[j].mid(2, 8);
-      KeyList << code + u'\t' + GetTabField(row, 2) + u'\t' + members.join(u';');
-    }
+    RequestKeys();
     ReportLayout.LayoutID = QStringLiteral("REPORT01");
     SetLayoutDefaults();
     LoadLayout(true);
@@ -107,6 +100,19 @@ class Report01Test : public LedgerReportTest {
     scope.reset();
     delete host;
     LedgerReportTest::TearDown();
+  }
+  // The request's key list: every account with the codes under it, as the menu writes it.
+  static void RequestKeys() {
+    KeyList.clear();
+    const int n = AccountList->Count();
+    for (int i = 0; i < n; ++i) {
+      const QString row = (*AccountList)[i];
+      const QString code = row.mid(2, 8);
+      if (row.at(1) == u'0' || code.at(1) == u'N') continue;
+      QStringList members{code};
+      for (int j = i + 1; j < n && (*AccountList)[j].at(1) > row.at(1); ++j) members << (*AccountList)[j].mid(2, 8);
+      KeyList << code + u'\t' + GetTabField(row, 2) + u'\t' + members.join(u';');
+    }
   }
   void OnWindow(const std::vector<std::function<void(TReport01Form*)>>& steps) {
     std::vector<std::function<void(QWidget*)>> wrapped;
@@ -265,6 +271,43 @@ TEST_F(Report01Test, FilesWithAndWithoutTheValuationColumn) {
   ReportFileType = rfCsv;
   WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, true);
   EXPECT_TRUE(WorkFileText().contains(QStringLiteral("普通預金")));
+}
+
+// Accounts grouped by type: the type folders ("<現金口座>", "<預金口座>", ...) are no accounts and
+// have no type of their own: their type column stays empty, on the screen and in the file, where
+// an empty pair of brackets stood.
+TEST_F(Report01Test, ByTypeTheFoldersShowNoEmptyBrackets) {
+  Order1 = 1;
+  RequestKeys();
+  RegroupAccountsByType();
+  {
+    ScopedMessageResponder ok;
+    ASSERT_TRUE(MakeReportTable(*module_));
+  }
+  int folders = 0;
+  for (const QString& line : KeyList) {
+    const QString code = GetTabField(line, 1);
+    if (code.mid(3, 1) != u"F") continue;
+    ++folders;
+    EXPECT_EQ(AccTypeText(code, true), QString()) << line.toStdString();
+  }
+  EXPECT_GE(folders, 2);
+  ReportFileType = rfText;
+  WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, true);
+  const QString txt = WorkFileText();
+  EXPECT_TRUE(txt.contains(QStringLiteral("口座>"))) << txt.toStdString();
+  EXPECT_FALSE(txt.contains(QStringLiteral("[]"))) << txt.toStdString();
+  OnWindow({[&](TReport01Form* f) {
+    f->grab().save(QStringLiteral("/tmp/nk_report01_bytype.png"));
+    EXPECT_EQ(nktest::TextFitFaults(f).join(u'\n').toStdString(), "");
+    for (std::size_t r = 0; r < f->ValueList.size(); ++r) {
+      if (f->ValueList[r].Code.mid(3, 1) != u"F") continue;
+      const TRect cell = f->DetailGrid->CellRect(1, int(r));
+      const QImage image = f->DetailGrid->viewport()->grab().toImage();
+      EXPECT_EQ(InkCount(image, QRect(cell.Left, cell.Top, cell.Right - cell.Left, cell.Bottom - cell.Top)), 0)
+          << f->ValueList[r].AName.toStdString();
+    }
+  }});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "common/TextFit.h"
 #include "platform/DrawGrid.h"
 #include "reports/frame/EditLabelEs.h"
 #include "reports/frame/EntryLineTexts.h"
@@ -244,6 +245,31 @@ TEST_F(Report41FormTest, ColumnTitlesAreEditedInPlaceAndSplittersPushTheirNeighb
          EXPECT_EQ(form->DetailGrid->ColWidths(4), form->SplitPosition[6] - form->SplitPosition[5]);
          UserClick(form->CloseBtn);
        }});
+  EXPECT_TRUE(ran);
+}
+
+// The balance column narrowed by four characters: the thick rule under the header ends where
+// the columns now end, on the screen and on the printed page.
+TEST_F(Report41FormTest, TheHeaderRuleFollowsANarrowedLastColumn) {
+  Open();
+  const bool ran = RunOnModal(
+      [&] { UserClick(frame_->ReportBtn); },
+      {[&](QWidget* w) {
+        auto* form = dynamic_cast<TReport41Form*>(w);
+        ASSERT_NE(form, nullptr);
+        const auto ruleEnd = [&] { return form->HeaderPanel->x() + form->HeaderBottomLabel->geometry().right() + 1; };
+        const int last = form->SplitCount - 2;
+        EXPECT_EQ(ruleEnd(), form->SplitPosition[last]);
+        const int x = form->SplitPosition[last] - 4 * ReportCharWidth;
+        Drag(form, last, x);
+        UserRelease(form->TitlePanel, QPoint(x, 5));
+        EXPECT_EQ(ReportLayout.FieldLength[8], 10);
+        EXPECT_EQ(ruleEnd(), form->SplitPosition[last]);
+        EXPECT_LT(ruleEnd(), form->HeaderPanel->x() + form->HeaderPanel->width());
+        Shot(form->ReportPagePanel, "list41_narrowed_rule.png");
+        EXPECT_EQ(nktest::TextFitFaults(form).join(u'\n').toStdString(), "");
+        UserClick(form->CloseBtn);
+      }});
   EXPECT_TRUE(ran);
 }
 

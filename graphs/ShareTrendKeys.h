@@ -1,0 +1,11 @@
+#pragma once
+// The key limit of the composition trend graphs.
+
+namespace nkgrf {
+
+// The composition trend graphs draw at most this many keys of a group: the limit the key lists
+// of their option page set. Keys of a group beyond it are left out of KeyList.
+constexpr int kShareTrendKeysPerGroup = 10;
+void KeepShareTrendKeyLimit();
+
+}  // namespace nkgrf

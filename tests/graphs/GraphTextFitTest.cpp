@@ -1,0 +1,214 @@
+// Every graph window, opened over the quarter's Japanese data, passes the text-fit check of the
+// dialogs: no label of its header, legend or options is cut, wider than itself or drawn over
+// another. And the texts the windows paint themselves: the value axis of the horizontal bar
+// graphs keeps its end labels inside the paint box, the printed pie labels cover no other.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include <functional>
+#include <memory>
+
+#include "common/TextFit.h"
+#include "graphs/Graph02.h"
+#include "graphs/Graph04.h"
+#include "graphs/Graph06.h"
+#include "graphs/Graph07.h"
+#include "graphs/Graph08.h"
+#include "graphs/Graph09.h"
+#include "graphs/Graph10.h"
+#include "graphs/Prn06.h"
+#include "platform/Fonts.h"
+#include "tests/graphs/BarFixture.h"
+
+namespace nktest {
+namespace {
+
+using namespace nkgrf;
+
+class GraphTextFitTest : public BarTest {
+ protected:
+  void SetUp() override {
+    BarTest::SetUp();
+    nk::InstallFontSubstitutions();
+  }
+  // A loan paid once a month from April to June, for the loan graph.
+  void LoanPayments() {
+    ASSERT_TRUE(nk::WriteAccInfo(QStringLiteral("2A000008"), QStringLiteral("2020/03/01\t30000000\t00000123")));
+    nk::OpenedTable open(*engine_->ActualTable, 2);
+    int n = 1;
+    for (const char* date : {"2024/04/27", "2024/05/27", "2024/06/27"}) {
+      engine_->LoanActualWrite(QStringLiteral("00000123%1").arg(n++, 4, 10, QLatin1Char('0')),
+                               Line(QString::fromLatin1(date), QStringLiteral("2A000008"), QStringLiteral("1A000001"), 80000,
+                                    QStringLiteral("2000000"), -80000));
+      engine_->LoanActualWrite(QStringLiteral("00000123%1").arg(n++, 4, 10, QLatin1Char('0')),
+                               Line(QString::fromLatin1(date), QStringLiteral("2A000008"), QStringLiteral("7A000004"), -21000,
+                                    QStringLiteral("3000000")));
+    }
+  }
+
+ public:
+  // The faults of the window, opened at the size given, with its picture kept (NK_SHOT_DIR).
+  template <typename Form>
+  QStringList Faults(const QString& name, QSize size) {
+    auto form = Open<Form>(size);
+    EXPECT_GT(form->PageCount, 0) << name.toStdString();
+    Shot(form.get(), QStringLiteral("textfit_%1_%2.png").arg(name).arg(size.width()));
+    QStringList faults;
+    for (const QString& f : nktest::TextFitFaults(form.get())) faults << name + QStringLiteral(": ") + f;
+    return faults;
+  }
+};
+
+// The ten windows at two common screen sizes.
+TEST_F(GraphTextFitTest, EveryGraphWindowsLabelsFit) {
+  LoanPayments();
+  engine_->ViewerMake(false);
+  const QList<QStringList> categories = {Key(QStringLiteral("6A000001")), Key(QStringLiteral("7A000001")),
+                                         Key(QStringLiteral("7A000002")), Key(QStringLiteral("7A000003")),
+                                         Key(QStringLiteral("7A000004"))};
+  const QList<QStringList> accounts = {Key(QStringLiteral("1A000001")), Key(QStringLiteral("2A000007"))};
+  const QList<QPair<QString, QString>> second = {{QStringLiteral("REPORTSDATE1"), QStringLiteral("2024/05/01")},
+                                                 {QStringLiteral("REPORTSDATE2"), QStringLiteral("2024/06/30")}};
+  const QString from = QStringLiteral("2024/04/01"), to = QStringLiteral("2024/06/30");
+  struct Case {
+    QString name;
+    std::function<void()> prepare;
+    std::function<QStringList(GraphTextFitTest&, const QString&, QSize)> faults;
+  };
+  const std::vector<Case> cases = {
+      {kAccTrend, [&] { Prepare(kAccTrend, accounts); }, &GraphTextFitTest::Faults<TGraph01Form>},
+      {kCatTrend, [&] { Prepare(kCatTrend, categories); }, &GraphTextFitTest::Faults<TGraph03Form>},
+      {kAccShareTrend, [&] { Prepare(kAccShareTrend, accounts); }, &GraphTextFitTest::Faults<TGraph02Form>},
+      {kCatShareTrend, [&] { Prepare(kCatShareTrend, categories); }, &GraphTextFitTest::Faults<TGraph04Form>},
+      {kAbc, [&] { Prepare(kAbc, categories); }, &GraphTextFitTest::Faults<TGraph06Form>},
+      {kAccShare, [&] { Prepare(kAccShare, accounts, to, QString()); }, &GraphTextFitTest::Faults<TGraph10Form>},
+      {kBudget, [&] { Prepare(kBudget, categories); }, &GraphTextFitTest::Faults<TGraph05Form>},
+      {kCompare, [&] { Prepare(kCompare, categories, from, QStringLiteral("2024/04/30"), second); },
+       &GraphTextFitTest::Faults<TGraph07Form>},
+      {kYearOverYear, [&] { Prepare(kYearOverYear, categories, QStringLiteral("2024/01/01"), QString()); },
+       &GraphTextFitTest::Faults<TGraph08Form>},
+      {kLoan, [&] { Prepare(kLoan, {{QStringLiteral("2A000008"), QStringLiteral("住宅ローン"), QStringLiteral("2A000008")}}); },
+       &GraphTextFitTest::Faults<TGraph09Form>},
+  };
+  QStringList faults;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    ReportName = c.name;
+    c.prepare();
+    for (const QSize size : {QSize(1280, 760), QSize(1024, 600)}) faults += c.faults(*this, c.name, size);
+  }
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// Category rows whose amounts run into tens of millions, with the names of a household's budget.
+void MillionRows(const QString& name) {
+  KeyList.clear();
+  KeyList << QStringLiteral("7H900000\t支  出");
+  const QStringList names = {QStringLiteral("住居費"), QStringLiteral("教育費"), QStringLiteral("自動車関連費")};
+  for (int i = 0; i < names.size(); ++i)
+    KeyList << QStringLiteral("7A%1\t%2\t7A%1\t%3\t%4")
+                   .arg(i + 1, 6, 10, QLatin1Char('0'))
+                   .arg(names[i])
+                   .arg(25000000 - i * 4000000)
+                   .arg(name == kBudget ? 18000000 : 21000000 - i * 1000000);
+}
+
+// The two horizontal bar graphs: drawn into a picture wider than their paint box, no axis label
+// reaches past the box's right edge (where the window would cut "30,000,000" to "30,000,00").
+TEST_F(GraphTextFitTest, TheValueAxisLabelsStayInsideThePaintBox) {
+  for (const QString& name : {kBudget, kCompare}) {
+    SCOPED_TRACE(name.toStdString());
+    ReportName = name;
+    Prepare(name, {Key(QStringLiteral("7A000001"))});
+    auto form = name == kBudget ? Open<TGraph05Form>() : std::unique_ptr<TGraph05Form>(Open<TGraph07Form>().release());
+    MillionRows(name);
+    form->StartIndex = 1;
+    form->GraphCount = 3;
+    for (const int width : {500, 760, 1100}) {
+      SCOPED_TRACE(width);
+      QWidget area;
+      area.resize(width, 400);
+      form->MakePageData(&area);
+      ASSERT_EQ(form->AxisMax(), Currency::FromInt(30000000));
+      QImage image(width + 80, 400, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      {
+        TCanvas canvas(&image);
+        form->DrawPaintBox(&area, canvas, nullptr);
+      }
+      int inkBeyond = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = width; x < image.width(); ++x) inkBeyond += image.pixelColor(x, y) != QColor(Qt::white);
+      EXPECT_EQ(inkBeyond, 0);
+      // The last label is drawn whole: its text, measured in the axis font, ends inside.
+      const QFontMetrics fm(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9));
+      const int right = form->PlotRect().Right + (fm.horizontalAdvance(QStringLiteral("30,000,000")) + 1) / 2;
+      EXPECT_LE(right, width);
+      if (const QString dir = qEnvironmentVariable("NK_SHOT_DIR"); !dir.isEmpty() && width == 760)
+        image.save(dir + QStringLiteral("/axis_%1.png").arg(name));
+    }
+  }
+}
+
+// Many small sectors side by side: the printed labels, moved apart, cover no other and each
+// stays on its sector's side of the pie.
+TEST_F(GraphTextFitTest, PrintedPieLabelsCoverNoOther) {
+  ReportName = kAbc;
+  Prepare(kAbc, {Key(QStringLiteral("7A000001"))});
+  auto form = Open<TGraph06Form>();
+  // One large share and eighteen of 2.5 % to 3 %: their labels would stand over each other.
+  std::vector<double> totals = {440000};
+  for (int i = 0; i < 18; ++i) totals.push_back(30000 - i * 300);
+  double sum = 0;
+  for (double v : totals) sum += v;
+  KeyList.clear();
+  KeyList << QStringLiteral("7H900000\t支  出\t\t%1").arg(sum);
+  const QStringList names = {QStringLiteral("住居費"), QStringLiteral("食費"), QStringLiteral("水道光熱費"),
+                             QStringLiteral("通信費"), QStringLiteral("交通費"), QStringLiteral("日用品")};
+  for (size_t i = 0; i < totals.size(); ++i)
+    KeyList << QStringLiteral("7A%1\t%2%3\t7A%1\t%4")
+                   .arg(100 + i, 6, 10, QLatin1Char('0'))
+                   .arg(names[i % names.size()])
+                   .arg(i)
+                   .arg(totals[i]);
+  form->StartIndex = 1;
+  form->GraphCount = static_cast<int>(totals.size());
+  QWidget area;
+  area.resize(767, 619);
+  form->MakePageData(&area);
+  const std::vector<TPieLabel> labels = PieLabels(*form, TRect(0, 0, area.width(), area.height()));
+  ASSERT_EQ(labels.size(), totals.size());
+  for (size_t i = 0; i < labels.size(); ++i) {
+    SCOPED_TRACE(labels[i].Name.toStdString());
+    const QRect a = labels[i].Box.ToQRect();
+    // On the side of the pie its sector is on, and inside the paint box from top to bottom.
+    EXPECT_EQ(a.center().x() >= form->Center().X, labels[i].Rim.X >= form->Center().X);
+    EXPECT_GE(a.top(), 0);
+    EXPECT_LE(a.bottom(), area.height());
+    for (size_t j = i + 1; j < labels.size(); ++j)
+      EXPECT_FALSE(a.intersects(labels[j].Box.ToQRect())) << labels[j].Name.toStdString();
+  }
+}
+
+// Boxes of one side stacked where they stood, pushed apart in their order and kept inside.
+TEST(PieLabelSpread, BoxesMoveApartInTheirOrder) {
+  std::vector<TRect> boxes = {TRect(300, 10, 380, 30), TRect(300, 15, 380, 35), TRect(300, 20, 380, 40),
+                              TRect(290, 385, 370, 405), TRect(280, 395, 360, 415), TRect(10, 100, 90, 120)};
+  const std::vector<bool> right = {true, true, true, true, true, false};
+  SpreadPieLabels(boxes, right, TRect(0, 0, 400, 410), 2);
+  EXPECT_EQ(boxes[0].Top, 10);
+  EXPECT_EQ(boxes[1].Top, 32);
+  EXPECT_EQ(boxes[2].Top, 54);
+  EXPECT_EQ(boxes[4].Bottom, 410);  // pushed up from the bottom edge
+  EXPECT_EQ(boxes[3].Bottom, 410 - 20 - 2);
+  EXPECT_EQ(boxes[5].Top, 100);  // alone on its side: left where it stood
+  // Near twelve o'clock a right box that meets a left one at its height moves right of it.
+  std::vector<TRect> top = {TRect(180, 5, 260, 25), TRect(150, 8, 230, 28)};
+  SpreadPieLabels(top, {false, true}, TRect(0, 0, 400, 400), 2);
+  EXPECT_EQ(top[0].Left, 180);
+  EXPECT_EQ(top[1].Left, 262);
+}
+
+}  // namespace
+}  // namespace nktest
