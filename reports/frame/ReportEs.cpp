@@ -254,7 +254,9 @@ QString FittedLine(const QFontMetrics& Metrics, const QString& Text, int Width, 
 
 void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control) {
   TRect r = PageRect(R, Control);
-  const bool clipped = (Format & DT_SINGLELINE) != 0 && (Format & (DT_NOCLIP | DT_CALCRECT | DT_END_ELLIPSIS)) == 0;
+  // On paper (Control given) the printer's clip keeps whole glyphs already: the text goes as it is.
+  const bool clipped = Control == nullptr && (Format & DT_SINGLELINE) != 0 &&
+                       (Format & (DT_NOCLIP | DT_CALCRECT | DT_END_ELLIPSIS)) == 0;
   if (!clipped || Text.isEmpty() || r.Width() <= 0 || r.Height() <= 0) {
     Canvas.DrawText(Text, r, Format);
     return;
