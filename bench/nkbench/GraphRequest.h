@@ -28,14 +28,17 @@ inline QList<QStringList> GraphKeys(const TStringListEs& list, bool categories, 
   return keys;
 }
 
-// Writes UserPath "Temp/Report.BTF" for the graph `name` over from .. to ("yyyy/mm/dd").
+// Writes UserPath "Temp/Report.BTF" for the graph `name` over from .. to ("yyyy/mm/dd"; the
+// period comparison's second range sfrom .. sto, written as the menu writes it).
 inline bool WriteGraphRequest(const QString& name, const QString& from, const QString& to,
-                              const QList<QStringList>& keys) {
+                              const QList<QStringList>& keys, const QString& sfrom = {}, const QString& sto = {}) {
   nk::ReportRequest r;
   r.library = nk::ReportLibrary::Graph;
   r.reportName = name;
   r.keys = {{QStringLiteral("REPORTDATE1"), from},
             {QStringLiteral("REPORTDATE2"), to},
+            {QStringLiteral("REPORTSDATE1"), sfrom},
+            {QStringLiteral("REPORTSDATE2"), sto},
             {QStringLiteral("ORDER1"), QStringLiteral("1")},
             {QStringLiteral("ORDER3"), QStringLiteral("0")}};
   r.keyList = keys;

@@ -4,6 +4,8 @@
 //                         [--view UNIT OUT.csv] [--save COPY.bts] [--rebuild]
 //                         [--graph NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.png [--pdf OUT.pdf]]
 //                         [--report NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.{slk,txt,csv,htm}]
+//                         [--from2 yyyy/mm/dd --to2 yyyy/mm/dd]
+//                         [--register CODE --report NAME [--from .. --to ..] --out OUT.{slk,txt,csv,htm}]
 //
 // Opens FILE.bts as the program does (the data module's open: a fresh work folder, unpacking
 // with the index rebuild of each table, password and in-use entry; then the settings and lists
@@ -28,15 +30,21 @@
 //               program writes it, with every asset and liability account as a key (every
 //               income and expense category for the category graphs and the ABC analysis),
 //               runs it through the graph library's request reader and data module, draws the
-//               graph window's first page into OUT.png (1600 x 900) and, with --pdf, prints all
-//               its pages into OUT.pdf through the graph preview; prints "pages N". Only graphs
-//               whose window is built can be drawn.
+//               graph window's first page into OUT.png (1600 x 900) with the program's font
+//               substitutions and, with --pdf, prints all its pages into OUT.pdf through the
+//               graph preview; prints "pages N". Only graphs whose window is built can be drawn.
 //   --report    writes the report request NAME (the report's menu name) over --from .. --to as
 //               the report menu writes it when only the period is changed (its option page at
-//               its defaults), runs it through the report library's request reader and data step
-//               and writes the report's file into OUT through the same writer as the report
-//               window's file button, its format by the extension. Only reports whose file writer
-//               has joined the library can be written.
+//               its defaults), hands it over as the menu does (lists flushed, request and rows
+//               files written) to the report library's request reader and data step, and writes
+//               the report's file into OUT through the same writer as the report window's file
+//               button, its format by the extension. Only reports whose file writer has joined
+//               the library can be written.
+//   --from2, --to2  the second period of the period comparisons (期間比較表, 期間比較グラフ).
+//   --register CODE --report NAME  the register's list report instead: the register of CODE
+//               (an account or category; a category's budget lines for "予算データ　報告書")
+//               opened over --from .. --to (its whole life without them, as --register alone)
+//               and its report button pressed, the library's file written into OUT.
 // The password is read from the first line of a file ("-" for standard input), never from the
 // command line, where any user of the machine could read it.
 //
@@ -53,6 +61,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -68,11 +77,14 @@
 #include "controls/ProgBar.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfHeadless.h"
+#include "platform/Fonts.h"
 #include "reports/frame/ReportLibrary.h"
 #include "reports/ledger/LedgerReports.h"
 #include "reports/views/ViewReports.h"
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
+#include "data/CatalogueTrees.h"
+#include "data/ReportRequest.h"
 #include "entry/Actual.h"
 #include "shell/MainFormCalls.h"
 #include "shell/Mente.h"
@@ -99,8 +111,12 @@ struct Options {
   QString graph;   // graph name (REPORTNAME)
   QString report;  // report name (REPORTNAME)
   QString from, to;
+  QString from2, to2;  // the second period (期間比較表, 期間比較グラフ)
   QString out, pdf;
 };
+
+const QString kActualListReport = QStringLiteral("アクチュアルデータ　報告書");
+const QString kBudgetListReport = QStringLiteral("予算データ　報告書");
 
 void Say(const QString& text) { std::fprintf(stderr, "nkbench: %s\n", text.toUtf8().constData()); }
 
@@ -110,7 +126,9 @@ int Usage(const QString& why) {
                "usage: nkbench open FILE.bts [--password-file FILE] [--totals OUT.csv] [--register CODE] "
                "[--view day|week|month|quarter|half|year OUT.csv] [--save COPY.bts] [--rebuild] "
                "[--graph NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.png [--pdf OUT.pdf]] "
-               "[--report NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.slk|.txt|.csv|.htm]\n");
+               "[--report NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.slk|.txt|.csv|.htm] "
+               "[--from2 yyyy/mm/dd --to2 yyyy/mm/dd] "
+               "[--register CODE --report NAME [--from yyyy/mm/dd --to yyyy/mm/dd] --out OUT.slk|.txt|.csv|.htm]\n");
   return 2;
 }
 
@@ -149,6 +167,8 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
                       : name == QLatin1String("--report")        ? &o.report
                       : name == QLatin1String("--from")          ? &o.from
                       : name == QLatin1String("--to")            ? &o.to
+                      : name == QLatin1String("--from2")         ? &o.from2
+                      : name == QLatin1String("--to2")           ? &o.to2
                       : name == QLatin1String("--out")           ? &o.out
                       : name == QLatin1String("--pdf")           ? &o.pdf
                                                                  : nullptr;
@@ -158,23 +178,42 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
     }
     *target = args.at(++i);
   }
-  const bool graphPart = !o.from.isEmpty() || !o.to.isEmpty() || !o.out.isEmpty() || !o.pdf.isEmpty();
+  const bool graphPart = !o.from.isEmpty() || !o.to.isEmpty() || !o.out.isEmpty() || !o.pdf.isEmpty() ||
+                         !o.from2.isEmpty() || !o.to2.isEmpty();
   if (!o.graph.isEmpty() && !o.report.isEmpty()) {
     error = QStringLiteral("--graph and --report cannot run together");
     return std::nullopt;
   }
   if (graphPart && o.graph.isEmpty() && o.report.isEmpty()) {
-    error = QStringLiteral("--from, --to, --out and --pdf belong to --graph or --report");
+    error = QStringLiteral("--from, --to, --from2, --to2, --out and --pdf belong to --graph or --report");
     return std::nullopt;
   }
   static const QRegularExpression date(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
+  if ((!o.from2.isEmpty() || !o.to2.isEmpty()) &&
+      (!date.match(o.from2).hasMatch() || !date.match(o.to2).hasMatch())) {
+    error = QStringLiteral("--from2 and --to2 go together, each yyyy/mm/dd");
+    return std::nullopt;
+  }
   if (!o.graph.isEmpty()) {
     if (!date.match(o.from).hasMatch() || !date.match(o.to).hasMatch() || o.out.isEmpty()) {
       error = QStringLiteral("--graph takes --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.png");
       return std::nullopt;
     }
   }
-  if (!o.report.isEmpty()) {
+  if (!o.report.isEmpty() && !o.registerCode.isEmpty()) {
+    // The register's list report: the period is the register's, its whole life by default.
+    static const QRegularExpression file(QStringLiteral("\\.(slk|txt|csv|htm)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const bool period = o.from.isEmpty() && o.to.isEmpty()
+                            ? true
+                            : date.match(o.from).hasMatch() && date.match(o.to).hasMatch();
+    if ((o.report != kActualListReport && o.report != kBudgetListReport) || !period || !file.match(o.out).hasMatch() ||
+        !o.pdf.isEmpty() || !o.from2.isEmpty()) {
+      error = QStringLiteral("--register CODE --report takes \"アクチュアルデータ　報告書\" or \"予算データ　報告書\", "
+                             "[--from yyyy/mm/dd --to yyyy/mm/dd] and --out OUT.slk|.txt|.csv|.htm");
+      return std::nullopt;
+    }
+  } else if (!o.report.isEmpty()) {
     static const QRegularExpression file(QStringLiteral("\\.(slk|txt|csv|htm)$"),
                                          QRegularExpression::CaseInsensitiveOption);
     if (!date.match(o.from).hasMatch() || !date.match(o.to).hasMatch() || !file.match(o.out).hasMatch() ||
@@ -270,6 +309,70 @@ int ReadRegister(const QString& code) {
   frame.Grid->viewport()->repaint();
   // The window adds an empty line for a new entry after the lines read.
   return 2 * std::max((frame.Grid->RowCount() - 1) / 2 - 1, 0);
+}
+
+// The list report of the register of CODE (an account or a category; budget lines for the
+// budget list) over from .. to (empty: from the data set's first day, or the account's start
+// when earlier, to the day after the last line), written into out: the register opened as the
+// viewer opens it, then its report button pressed; the hand-off runs as in the program, only the
+// library's window is replaced by its file writer. False with error when it was not written.
+bool WriteRegisterReport(const QString& code, const QString& name, const QString& from, const QString& to,
+                         const QString& out, QString& error) {
+  const bool budget = name == kBudgetListReport;
+  const TStringListEs* list = AccountList->IndexOfKey(code) >= 0 ? AccountList : CategoryList;
+  const int index = list->IndexOfKey(code);
+  if (index < 0 || (budget && list != CategoryList)) {
+    error = budget ? QStringLiteral("no category ") + code : QStringLiteral("no account or category ") + code;
+    return false;
+  }
+  const QString row = list->Strings(index);
+  TObjRec obj;
+  obj.Code = row.left(10);
+  obj.KeyNoStr = list == AccountList ? code : GetCalcMembers(*list, code);
+  if (!from.isEmpty()) {
+    obj.Date1 = ParseDate(from);
+    obj.Date2 = ParseDate(to) + 1;
+  } else {
+    TDateTime first = list == AccountList ? ParseDate(GetTabField(row, 6)) : 0;
+    if (SystemStartDate != 0 && (first == 0 || SystemStartDate < first)) first = SystemStartDate;
+    obj.Date1 = first;
+    obj.Date2 = std::max(DataForm->GetActualLastDate(), first) + 1;
+  }
+  BudgetMode = budget ? amBudget : amActual;
+  ActualListType = 0;
+  TActualFrame frame;
+  frame.resize(900, 700);
+  frame.show();
+  frame.FrameShow(obj, QString(), QString());
+  FrameType = ftActual;  // the main window's frame switch, which shows the register
+
+  bool called = false, written = false;
+  nk::ReportLibraryServices().Call = [&](nk::ReportLibrary, intptr_t, QString&) {
+    called = true;
+    written = nk::repo::RunReportFileExec(QFileInfo(out).absoluteFilePath(), error);
+    return 0;
+  };
+  frame.ReportBtn->click();
+  nk::ResetReportLibraryCalls();
+  if (!called && error.isEmpty()) error = QStringLiteral("the register made no request (see its message)");
+  return written;
+}
+
+// The report request of the menu handed over as the menu's Next button does, the library's
+// window replaced by its file writer.
+bool WriteMenuReport(const Options& o, QString& error) {
+  const nk::ReportRequest request = nkbench::MenuReportRequest(o.report, o.from, o.to, o.from2, o.to2);
+  // The brand reports read the trades: the menu settles their pending position moves first.
+  if (o.report.startsWith(QStringLiteral("銘柄別"))) DataForm->TradeMoveDecCheck();
+  bool written = false;
+  nk::ReportLibraryServices().Call = [&](nk::ReportLibrary, intptr_t, QString&) {
+    written = nk::repo::RunReportFileExec(QFileInfo(o.out).absoluteFilePath(), error);
+    return 0;
+  };
+  const int result = nk::ExecuteReportRequest(request);
+  nk::ResetReportLibraryCalls();
+  if (result < 0 && error.isEmpty()) error = QStringLiteral("the request could not be handed over");
+  return written;
 }
 
 // The display unit named on the command line (one of those Parse accepts).
@@ -397,7 +500,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  if (!options->registerCode.isEmpty()) {
+  if (!options->registerCode.isEmpty() && options->report.isEmpty()) {
     start();
     const int rows = ReadRegister(options->registerCode);
     phases.push_back({"register", lap()});
@@ -466,8 +569,11 @@ int main(int argc, char** argv) {
                             options->graph == nkgrf::kYearOverYear;
     const QList<QStringList> keys = categories ? nkbench::GraphKeys(*CategoryList, true, -1)
                                                : nkbench::GraphKeys(*AccountList, false, -1);
+    // The program's fonts, as NK6 maps them at its start.
+    nk::InstallFontSubstitutions();
     start();
-    if (!nkbench::WriteGraphRequest(options->graph, options->from, options->to, keys)) {
+    if (!nkbench::WriteGraphRequest(options->graph, options->from, options->to, keys, options->from2,
+                                    options->to2)) {
       Say(QStringLiteral("the graph request cannot be written"));
       return 1;
     }
@@ -487,12 +593,12 @@ int main(int argc, char** argv) {
     nk::repo::RegisterLedgerReports();
     nk::repo::RegisterViewReports();
     start();
-    if (!nkbench::WriteMenuReportRequest(options->report, options->from, options->to)) {
-      Say(QStringLiteral("the report request cannot be written"));
-      return 1;
-    }
     QString reportError;
-    const bool written = nk::repo::RunReportFileExec(QFileInfo(options->out).absoluteFilePath(), reportError);
+    const bool written =
+        options->registerCode.isEmpty()
+            ? WriteMenuReport(*options, reportError)
+            : WriteRegisterReport(options->registerCode, options->report, options->from, options->to, options->out,
+                                  reportError);
     phases.push_back({"report", lap()});
     if (!written) {
       Say(QStringLiteral("report not written: ") + reportError);

@@ -526,7 +526,7 @@ bool WriteReportFileByExtension(const QString& OutPath, QString& Error,
   }
   ReportFileType = type;
   if (!Write(ReportWorkFile())) {
-    Error = QStringLiteral("the report file could not be written");
+    if (Error.isEmpty()) Error = QStringLiteral("the report file could not be written");
     return false;
   }
   QString copyError;

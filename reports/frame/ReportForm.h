@@ -180,6 +180,9 @@ class TReportForm : public QDialog {
   void LastPage();
   // Writes the report to a file the user chooses (save dialog, work file, copy).
   void FileOut();
+  // FileOut's body: the title and texts checked, the heading and rows written into WorkFile in
+  // ReportFileType. The failure's text, empty when written or cancelled (Cancelled set then).
+  QString WriteFileOut(const QString& WorkFile, bool& Cancelled);
   // The rectangle of column Index's title in PaintBox (Printing: on a page inside the header band).
   TRect GetTitleRect(const QWidget* PaintBox, int Index, bool Printing, const QString& Text) const;
   // Ends a running in-place edit as leaving the editor does.
@@ -329,6 +332,9 @@ int SplitterColumnWidth(int Left, int PriorLeft, int CharWidth);
 
 // The modal run of ShowReport: exec, then pending messages processed. Returns the modal result.
 int RunReportForm(TReportForm& Form);
+// The window's file written to OutPath without showing it (its format by OutPath's extension),
+// as its file button writes it with the layout's title; false with Error on failure.
+bool WriteReportFormFile(TReportForm& Form, const QString& OutPath, QString& Error);
 // The window a report window belongs to: the modal window open now, else the caller's window.
 QWidget* ReportParentWindow();
 

@@ -58,28 +58,23 @@ bool TReportForm::FileOutRows() {
   return true;
 }
 
-void TReportForm::FileOut() {
-  const QString name = GetTextFileName();
-  if (name.isEmpty()) return;
+QString TReportForm::WriteFileOut(const QString& WorkFile, bool& Cancelled) {
   std::unique_ptr<TFont> font;
   if (FileOutUsesFont()) font = std::make_unique<TFont>();
   FileFont = font.get();
-  ProgBarOpen(this, QStringLiteral("ファイルを作成しています。　　しばらくお待ちください。"),
-              FileOutRowCount(), 1, true);
-  bool cancelled = false;
+  Cancelled = false;
   QString failure;
   try {
     if (!CheckUnicodeText(ReportTitleLabel->Caption(), true)) FileOutScanTexts();
-    OpenReportFile(ReportWorkFile());
+    OpenReportFile(WorkFile);
     FileOutHeading();
-    cancelled = !FileOutRows();
+    Cancelled = !FileOutRows();
   } catch (const Exception& e) {
     failure = e.Message();
   } catch (const std::exception& e) {
     failure = QString::fromUtf8(e.what());
   }
-  // The work file and the progress window are closed whatever happened; a failed work file is
-  // never copied to the chosen name.
+  // The work file is closed whatever happened; a failed work file is never copied on.
   if (ReportFileOpen()) {
     try {
       CloseReportFile();
@@ -87,14 +82,36 @@ void TReportForm::FileOut() {
       if (failure.isEmpty()) failure = e.Message();
     }
   }
-  ProgBarClose();
   FileFont = nullptr;
-  font.reset();
+  return failure;
+}
+
+void TReportForm::FileOut() {
+  const QString name = GetTextFileName();
+  if (name.isEmpty()) return;
+  ProgBarOpen(this, QStringLiteral("ファイルを作成しています。　　しばらくお待ちください。"),
+              FileOutRowCount(), 1, true);
+  bool cancelled = false;
+  const QString failure = WriteFileOut(ReportWorkFile(), cancelled);
+  ProgBarClose();
   if (!failure.isEmpty()) {
     MessageDlg(QStringLiteral("ファイルを作成できませんでした。\r%1").arg(failure), mtError, mbOK);
     return;
   }
   if (!cancelled) SaveTextFile(name);
+}
+
+bool WriteReportFormFile(TReportForm& Form, const QString& OutPath, QString& Error) {
+  Form.FormShow();  // the layout's title into the title label, the pages as the window has them
+  return WriteReportFileByExtension(OutPath, Error, [&](const QString& work) {
+    ProgBarOpen(nullptr, QStringLiteral("ファイルを作成しています。　　しばらくお待ちください。"),
+                Form.FileOutRowCount(), 1, true);
+    bool cancelled = false;
+    const QString failure = Form.WriteFileOut(work, cancelled);
+    ProgBarClose();
+    if (!failure.isEmpty()) Error = failure;
+    return failure.isEmpty() && !cancelled;
+  });
 }
 
 }  // namespace nk::repo

@@ -20,10 +20,21 @@ bool MemberKeyed(const QString& Code) {
 
 bool SplitMemberCodes(const QString& Members, QStringList& Codes) {
   Codes.clear();
-  if (Members.size() % kCodeLength != 0) return false;
-  for (QChar c : Members)
-    if (c.unicode() < 0x21 || c.unicode() >= 0x80) return false;
-  for (int i = 0; i < Members.size(); i += kCodeLength) Codes << Members.mid(i, kCodeLength);
+  // The callers join member codes with ";" (the menu's lists) or run them together; a ";" is
+  // never part of a code, so a list is cut at them first (cut into eight-character pieces
+  // whatever its separators, a list of nine codes read as garbage codes and found no lines).
+  for (QStringView part : QStringView(Members).split(u';', Qt::SkipEmptyParts)) {
+    if (part.size() % kCodeLength != 0) {
+      Codes.clear();
+      return false;
+    }
+    for (QChar c : part)
+      if (c.unicode() < 0x21 || c.unicode() >= 0x80) {
+        Codes.clear();
+        return false;
+      }
+    for (qsizetype i = 0; i < part.size(); i += kCodeLength) Codes << part.mid(i, kCodeLength).toString();
+  }
   return true;
 }
 

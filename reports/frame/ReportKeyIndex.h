@@ -2,7 +2,7 @@
 // Which key lines a journal line can fall on, found without testing every key line.
 //
 // A key line ("code TAB name TAB members") holds the codes of its member accounts or categories
-// run together in field 3, each eight characters. The index maps every member code to the key
+// in field 3, each eight characters, run together or separated by ";". The index maps every member code to the key
 // lines that hold it, so a line is tested only against the keys that hold its account, its
 // category or its account's unsettled cash. Keys whose amounts come from other sides of a line
 // (the net-asset lines of class "0", the cash-flow codes "9S...") or whose members are no plain
@@ -39,7 +39,7 @@ class ReportKeyIndex {
 };
 
 // The member codes of a key line's field 3 as eight-character codes; false when the text is no
-// run of plain eight-character codes.
+// list of plain eight-character codes (run together or separated by ";").
 bool SplitMemberCodes(const QString& Members, QStringList& Codes);
 
 }  // namespace nk::repo

@@ -165,7 +165,7 @@ Currency TMoneyViewTable::ShownAmount(bool IsCategory, int Index, int u) const {
   const bool neg = Negated(rows[Index]);
   const auto sign = [neg](Currency v) { return neg ? -v : v; };
   const int n = ColSize();
-  if (u == 1) return IsCategory ? Currency{} : Amounts.Acc(Index, 0);
+  if (u == 1) return IsCategory ? Currency{} : sign(Amounts.Acc(Index, 0));
   if (IsPeriodColumn(u)) {
     const int p = PeriodOfColumn(u);
     return sign(IsCategory ? Amounts.Cat(Index, p) : Amounts.Acc(Index, p));
@@ -192,12 +192,14 @@ QString TMoneyViewTable::ValueText(bool IsCategory, int Index, int u, bool ForFi
   const int n = ColSize();
   if (u == 1) {
     // The balance carried into the first period, or the opening balance of an account that starts
-    // inside the range; nothing for one that starts after the last period.
+    // inside the range; nothing for one that starts after the last period. Both take the row's
+    // sign as its period columns do, so a liability reads the same way in every column.
     const TDateTime start = StartDate(false, Index);
-    if (Amounts.Date(0) > start) return AmountOrZero(Amounts.Acc(Index, 0));
+    if (Amounts.Date(0) > start) return AmountOrZero(ShownAmount(false, Index, 1));
     if (start < Amounts.Date(n)) {
       if (Bracketed != nullptr) *Bracketed = true;
-      const Currency carry = Index < static_cast<int>(Amounts.AccCarry.size()) ? Amounts.AccCarry[Index] : Currency{};
+      Currency carry = Index < static_cast<int>(Amounts.AccCarry.size()) ? Amounts.AccCarry[Index] : Currency{};
+      if (Negated(row)) carry = -carry;
       return carry.IsZero() ? QStringLiteral(" -- ") : u'(' + Amount(carry) + u')';
     }
     return QString();

@@ -246,4 +246,14 @@ void ShowReport41() {
   RunReportForm(*form);
 }
 
+bool WriteReport41File(const QString& OutPath, QString& Error) {
+  const std::optional<QStringList> rows = ReadListReportRows();
+  if (!rows) {
+    Error = QStringLiteral("the rows file could not be read");
+    return false;
+  }
+  TReport41Form form(*rows);
+  return WriteReportFormFile(form, OutPath, Error);
+}
+
 }  // namespace nk::repo

@@ -72,5 +72,8 @@ std::optional<QStringList> ReadListReportRows();
 // Reads the rows file and shows the window; a rows file that cannot be read is told to the
 // user instead.
 void ShowReport41();
+// The window's file of the rows file written to OutPath (format by its extension) without
+// showing the window; false with Error when the rows or the file could not be written.
+bool WriteReport41File(const QString& OutPath, QString& Error);
 
 }  // namespace nk::repo

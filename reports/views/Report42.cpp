@@ -87,4 +87,14 @@ void ShowReport42() {
   RunReportForm(*form);
 }
 
+bool WriteReport42File(const QString& OutPath, QString& Error) {
+  const std::optional<QStringList> rows = ReadListReportRows();
+  if (!rows) {
+    Error = QStringLiteral("the rows file could not be read");
+    return false;
+  }
+  TReport42Form form(*rows);
+  return WriteReportFormFile(form, OutPath, Error);
+}
+
 }  // namespace nk::repo

@@ -23,5 +23,7 @@ class TReport42Form : public TReport41Form {
 // Reads the rows file and shows the window; a rows file that cannot be read is told to the
 // user instead.
 void ShowReport42();
+// The window's file written to OutPath without showing the window (as WriteReport41File).
+bool WriteReport42File(const QString& OutPath, QString& Error);
 
 }  // namespace nk::repo

@@ -27,7 +27,9 @@ void RegisterViewReports() {
   units.ShowReport["Report38"] = [] { ShowReport<TReport38Form>(); };
   units.ShowReport["Report39"] = [] { ShowReport<TReport39Form>(); };
   units.ShowReport["Report41"] = ShowReport41;
+  units.WriteReportFile["Report41"] = WriteReport41File;
   units.ShowReport["Report42"] = ShowReport42;
+  units.WriteReportFile["Report42"] = WriteReport42File;
 }
 
 }  // namespace nk::repo

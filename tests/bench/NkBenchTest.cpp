@@ -373,6 +373,13 @@ TEST_F(NkBenchTest, GraphDrawsTheFirstPageAndPrintsEveryPage) {
   text.start("pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
   text.waitForFinished(30000);
   EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("アカウント(口座)推移グラフ"));
+  // Drawn in the program's fonts (the IPA fonts stand for the Windows names), Latin text too.
+  QProcess fonts;
+  fonts.start("pdffonts", {pdf});
+  fonts.waitForFinished(30000);
+  const QStringList fontLines = QString::fromUtf8(fonts.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).mid(2);
+  ASSERT_FALSE(fontLines.isEmpty());
+  for (const QString& line : fontLines) EXPECT_TRUE(line.contains("IPA")) << line.toStdString();
 
   // The ABC pie over the same months takes the categories as its keys.
   const Outcome abc = Bench({file, "--graph", "ＡＢＣ分析グラフ", "--from", "2023/12/01", "--to", "2024/03/31",
@@ -416,6 +423,64 @@ TEST_F(NkBenchTest, ReportWritesTheAccountDetailFile) {
   EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
 }
 
+// The decoded text of a report file: UTF-16 after its mark, else CP932.
+QString ReportText(const QString& path) {
+  const QByteArray bytes = nktest::ReadAllBytes(path);
+  return bytes.startsWith("\xFF\xFE")
+             ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2)
+             : nk::FromAnsi(bytes);
+}
+
+// The period comparisons take their second period from --from2 .. --to2: January's salary
+// stands beside the empty February and March, and the graph names the period it compares.
+TEST_F(NkBenchTest, PeriodComparisonsTakeTheSecondPeriod) {
+  const QString file = MakeSmallDataSet("small.bts");
+  const QString csv = UserPath + "compare.csv";
+  const Outcome r = Bench({file, "--report", "期間比較表", "--from", "2024/02/01", "--to", "2024/03/31", "--from2",
+                           "2024/01/01", "--to2", "2024/01/31", "--out", csv});
+  ASSERT_EQ(r.status, 0) << Report(r).toStdString();
+  const QString text = ReportText(csv);
+  EXPECT_TRUE(text.contains("2024/01/01")) << text.toStdString();
+  EXPECT_TRUE(text.contains("\"300,000\"")) << text.toStdString();
+  const QString pdf = UserPath + "compare.pdf";
+  const Outcome g = Bench({file, "--graph", "期間比較グラフ", "--from", "2024/02/01", "--to", "2024/03/31", "--from2",
+                           "2024/01/01", "--to2", "2024/01/31", "--out", UserPath + "compare.png", "--pdf", pdf});
+  ASSERT_EQ(g.status, 0) << Report(g).toStdString();
+  QProcess pdfText;
+  pdfText.start("pdftotext", {pdf, "-"});
+  pdfText.waitForFinished(30000);
+  // The second period's caption ("～" may come back from the PDF as another wave dash).
+  EXPECT_TRUE(QString::fromUtf8(pdfText.readAllStandardOutput())
+                  .contains(QRegularExpression("2024/01/01 . 2024/01/31")));
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
+}
+
+// The register's list report through its report button: the cash account's lines in the file;
+// a budget register without budget lines refuses as the register does, and writes nothing.
+TEST_F(NkBenchTest, RegisterWritesItsListReport) {
+  const QString file = MakeSmallDataSet("small.bts");
+  const QString csv = UserPath + "register.csv";
+  const Outcome r = Bench({file, "--register", "1A000001", "--report", "アクチュアルデータ　報告書", "--out", csv});
+  ASSERT_EQ(r.status, 0) << Report(r).toStdString();
+  EXPECT_GE(Phase(r, "report"), 0);
+  const QString text = ReportText(csv);
+  EXPECT_TRUE(text.contains("アクチュアルデータ")) << text.toStdString();
+  EXPECT_TRUE(text.contains("2024/01/05")) << text.toStdString();
+  EXPECT_TRUE(text.contains("\"1,500\"")) << text.toStdString();
+  // Over a period: only its lines.
+  const Outcome part = Bench({file, "--register", "1A000001", "--report", "アクチュアルデータ　報告書", "--from",
+                              "2024/01/20", "--to", "2024/01/31", "--out", csv});
+  ASSERT_EQ(part.status, 0) << Report(part).toStdString();
+  EXPECT_FALSE(ReportText(csv).contains("2024/01/05"));
+  EXPECT_TRUE(ReportText(csv).contains("2024/01/24"));
+  const Outcome budget = Bench({file, "--register", "7A000001", "--report", "予算データ　報告書", "--out",
+                                UserPath + "budget.csv"});
+  EXPECT_EQ(budget.status, 1) << Report(budget).toStdString();
+  EXPECT_TRUE(budget.err.contains("レポートに出力するデータがありません")) << budget.err.toStdString();
+  EXPECT_FALSE(QFile::exists(UserPath + "budget.csv"));
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
+}
+
 TEST_F(NkBenchTest, WrongCommandLinesExitTwo) {
   const QList<QStringList> cases = {
       {},
@@ -431,6 +496,10 @@ TEST_F(NkBenchTest, WrongCommandLinesExitTwo) {
       {"open", "x.bts", "--report", "R", "--from", "2024/01/01", "--to", "2024/12/31", "--out", "r.pdf"},
       {"open", "x.bts", "--report", "R", "--graph", "G", "--from", "2024/01/01", "--to", "2024/12/31", "--out", "r.csv"},
       {"open", "x.bts", "--report", "R", "--to", "2024/12/31", "--out", "r.csv"},
+      {"open", "x.bts", "--report", "R", "--from", "2024/01/01", "--to", "2024/12/31", "--from2", "2023/01/01", "--out", "r.csv"},
+      {"open", "x.bts", "--from2", "2023/01/01", "--to2", "2023/12/31"},
+      {"open", "x.bts", "--register", "1A000001", "--report", "期間比較表", "--out", "r.csv"},
+      {"open", "x.bts", "--register", "1A000001", "--report", "アクチュアルデータ　報告書", "--from", "2024/01/01", "--out", "r.csv"},
   };
   for (const QStringList& args : cases) {
     const Outcome r = Start(QStringLiteral(NKBENCH_PATH), args);

@@ -27,6 +27,10 @@ TEST(ReportKeyIndexTest, FindsTheKeysTheSubstringRuleFinds) {
       "0H900000\t純資産\t1A0000012A000007",    // class 0: every line is tested
       "9S600001\t収入による入金\t9S600001",  // cash flow: every line is tested
       "1A000009\t現金\t1A00000",             // no run of codes: every line is tested
+      // Codes joined with ";" as the menu writes them; nine of them make 80 characters, a
+      // multiple of a code's length that must not be cut into eight-character pieces.
+      "6H900000\t収入\t6H900000;6F000001;6A000001;6F800000;6A900000;6F900000;6F000002;6A000002;6N900000",
+      "7H900000\t支出\t7H900000;7A000001;7A000002",
   };
   const ReportKeyIndex index(keys);
   struct Case {
@@ -34,7 +38,8 @@ TEST(ReportKeyIndexTest, FindsTheKeysTheSubstringRuleFinds) {
     const char* cat;
   };
   for (const Case& c : {Case{"1A000001", "7A000001"}, Case{"1A000002", "6A000001"}, Case{"2A000007", "7A000002"},
-                        Case{"1A400003", "1A000001"}, Case{"1S400003", "00000000"}, Case{"1A000009", "7A000009"}}) {
+                        Case{"1A400003", "1A000001"}, Case{"1S400003", "00000000"}, Case{"1A000009", "7A000009"},
+                        Case{"1A000001", "6A000002"}}) {
     SCOPED_TRACE(std::string(c.acc) + " " + c.cat);
     std::vector<int> got;
     index.Candidates(c.acc, c.cat, got);
@@ -53,6 +58,11 @@ TEST(ReportKeyIndexTest, FindsTheKeysTheSubstringRuleFinds) {
     }
     EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
   }
+  QStringList codes;
+  EXPECT_TRUE(nk::repo::SplitMemberCodes(QStringLiteral("6A000001;6A0000027A000001"), codes));
+  EXPECT_EQ(codes, QStringList({"6A000001", "6A000002", "7A000001"}));
+  EXPECT_FALSE(nk::repo::SplitMemberCodes(QStringLiteral("6A000001;6A00002"), codes));
+  EXPECT_TRUE(codes.isEmpty());
 }
 
 TEST(ReportRowWriterTest, RowsOfADateSortBroughtForwardStartedRevaluedThenLines) {

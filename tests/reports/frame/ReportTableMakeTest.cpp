@@ -10,6 +10,7 @@
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
 #include "data/AccInfo.h"
+#include "data/CatalogueTrees.h"
 #include "data/MoneyConvert.h"
 #include "data/RegisterRows.h"
 #include "reports/frame/RData.h"
@@ -224,6 +225,70 @@ TEST_F(ReportTableMakeTest, BudgetAgainstActualTakesMembersBudgetAndLeavesOutThe
   ReportDate2 = QStringLiteral("2024/03/30");
   ASSERT_TRUE(Make(QStringLiteral("予算・実績対比")));
   EXPECT_EQ(GetTabField(LineOf("7A000001", true), 4), "100");
+}
+
+// The level-1 total of each branch of the category-tree reports is the sum of the branch's
+// categories, also when the income branch ends with a category under a folder of its own
+// (副収入 with 謝礼): the total line is the branch's, not its last category's. The key list is
+// the menu's at its defaults: every income and expense row with its members.
+TEST_F(ReportTableMakeTest, CategoryTreeBranchTotalsAreTheSumsOfTheirCategories) {
+  const int newRow = CategoryList->IndexOfKey(QStringLiteral("6N900000"));
+  ASSERT_GT(newRow, 0);
+  CategoryList->Insert(newRow, QStringLiteral("-26F000002\t副収入\t\t68"));
+  CategoryList->Insert(newRow + 1, QStringLiteral(".36A000002\t謝礼\t\t6A"));
+  const std::vector<Booked> more = {{"2024/02/15", "1A000001", "6A000002", 12000},
+                                    {"2024/03/15", "1A000001", "6A000002", 281000},
+                                    {"2024/03/20", "1A000001", "6A000002", 9000}};
+  for (const Booked& b : more) {
+    booked_.push_back(b);
+    Store(Line(QString::fromLatin1(b.date), QString::fromLatin1(b.acc), QString::fromLatin1(b.cat), b.amount));
+  }
+  for (const auto& [cat, yen] : {std::pair{"6A000001", 250000}, std::pair{"6A000002", 100000}}) {
+    TBudData budget;
+    budget.BDate = QStringLiteral("2024/03");
+    budget.CatNo = QString::fromLatin1(cat);
+    budget.Value = Currency::FromInt(yen);
+    QString key = QStringLiteral("00000000");
+    bool orderChanged = false, changed = false;
+    form_->BudDataWrite(key, budget, orderChanged, changed);
+  }
+  form_->ViewerMake(false);
+  ReportSDate1 = QStringLiteral("2024/02/01");
+  ReportSDate2 = QStringLiteral("2024/02/29");
+  QStringList keys;
+  for (const QString& row : CategoryList->Lines()) {
+    const QString code = row.mid(2, 8);
+    if (row.at(1) < u'1' || (code.at(0) != u'6' && code.at(0) != u'7') || code.at(1) == u'N') continue;
+    keys << code + u'\t' + GetTabField(row, 2) + u'\t' + GetCalcMembers(*CategoryList, code);
+  }
+  struct Kind {
+    const char* name;
+    std::vector<int> fields;  // the amounts a total line carries: actual; budget; second period
+  } kinds[] = {{"カテゴリー(分類)の合計　報告書", {5}}, {"予算・実績対比", {5, 6}}, {"期間比較表", {5, 6}}};
+  // The level-1 total line of a branch.
+  const auto totalOf = [](const QString& code) {
+    for (const QString& line : KeyList)
+      if (line.startsWith(QStringLiteral("T1")) && line.mid(2, 8) == code) return line;
+    return QString();
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    KeyList = keys;
+    ASSERT_TRUE(Make(QString::fromUtf8(kind.name)));
+    for (const char* branch : {"6H900000", "7H900000"}) {
+      SCOPED_TRACE(branch);
+      const QString total = totalOf(QString::fromLatin1(branch));
+      ASSERT_FALSE(total.isEmpty()) << KeyList.join(" / ").toStdString();
+      for (const int field : kind.fields) {
+        Currency members;
+        for (const QString& line : KeyList)
+          if (line.startsWith(u'.') && line.at(2) == QLatin1Char(branch[0])) members += Amount(line, field);
+        EXPECT_EQ(Amount(total, field), members) << "field " << field << ": " << total.toStdString();
+      }
+    }
+    // The figures themselves: the income of March, all of it.
+    EXPECT_EQ(Amount(totalOf(QStringLiteral("6H900000")), 5), Sum("6A000001", "2024/03/01", "2024/03/31") + Sum("6A000002", "2024/03/01", "2024/03/31"));
+  }
 }
 
 TEST_F(ReportTableMakeTest, CashFlowSplitsIncomeAndExpenseByTheSavedKeys) {

@@ -206,6 +206,57 @@ TEST_F(Report30CellsTest, TheCarryDependsOnWhenTheAccountStarts) {
   EXPECT_EQ(Load().ValueText(false, deposit, 1, false), QStringLiteral(" -- "));
 }
 
+// A row keeps its sign from the carry column through its periods and totals: a liability's
+// stored balance of -905,303 reads 905,303 everywhere, on the screen and in the file, the
+// carried balance and the bracketed opening balance included.
+TEST_F(Report30CellsTest, ACarryReadsWithTheSignOfItsRowsPeriods) {
+  const Currency stored = Currency::FromInt(-905303);
+  struct Case {
+    const char* code;
+    const char* start;  // field 6 of the row (the carry's kind depends on it)
+    QString carry;      // the carry cell
+    QString period;     // every period cell
+  } cases[] = {
+      {"2A000007", "2020/01/01", QStringLiteral("905,303"), QStringLiteral("905,303")},    // a card
+      {"2H900000", "", QStringLiteral("905,303"), QStringLiteral("905,303")},              // the liabilities
+      {"1A000001", "2020/01/01", QStringLiteral("-905,303"), QStringLiteral("-905,303")},  // an overdrawn asset
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const int row = AccRow(c.code);
+    ASSERT_GE(row, 0);
+    QStringList f = (*AccountList)[row].split(u'\t');
+    while (f.size() < 6) f << QString();
+    f[5] = QString::fromLatin1(c.start);
+    AccountList->Put(row, f.join(u'\t'));
+    WriteViewHandOff(1, March2024Days(), 5, QStringLiteral("構成比;実績額;月計;予算額;予算差;予算％"), 0, 0,
+                     [&](QList<QStringList>& rows) {
+                       rows[1][row] = nk::CurrencyText(stored);
+                       for (QString& item : rows[2 + row]) item = nk::CurrencyText(stored);
+                     });
+    const TMoneyViewTable t = Load();
+    for (const bool file : {false, true}) {
+      EXPECT_EQ(t.ValueText(false, row, 1, file), c.carry) << file;
+      for (int u = 2; u <= n + 1; ++u) EXPECT_EQ(t.ValueText(false, row, u, file), c.period) << u << " " << file;
+      EXPECT_EQ(t.ValueText(false, row, t.ColSizeG() + 2, file), c.period) << "the total, file " << file;
+    }
+  }
+  // An account that starts inside the range shows its opening balance in brackets, signed alike.
+  const int card = AccRow("2A000007");
+  QStringList f = (*AccountList)[card].split(u'\t');
+  f[5] = QStringLiteral("2024/03/10");
+  AccountList->Put(card, f.join(u'\t'));
+  WriteViewHandOff(1, March2024Days(), 5, QStringLiteral("構成比;実績額"), 0, 0, [&](QList<QStringList>& rows) {
+    rows[1][card] = nk::CurrencyText(stored);
+    for (QString& item : rows[2 + card]) item = nk::CurrencyText(stored);
+  });
+  const TMoneyViewTable t = Load();
+  bool bracketed = false;
+  EXPECT_EQ(t.ValueText(false, card, 1, false, &bracketed), QStringLiteral("(905,303)"));
+  EXPECT_TRUE(bracketed);
+  EXPECT_EQ(t.ValueText(false, card, n + 1, false), QStringLiteral("905,303")) << "the last period, after the start";
+}
+
 TEST_F(Report30CellsTest, ZeroCategoryCellsAreBlankOnScreenButWrittenToTheFile) {
   const TMoneyViewTable t = Load();
   // Find a category period cell whose amount is zero.
