@@ -134,6 +134,12 @@ class TMainForm : public QMainWindow {
   void AccAddMenuClick();
   void AccRepMenuClick();
   void AccDelMenuClick();
+  // The brand-holding row selected in the money viewer (MainFormBrandRow.cpp): its brand in the
+  // brand dialog, its removal from the investment account, and its move under the account's
+  // clean-up row (AccMovMenu, the viewer's AccMovPopMenu).
+  void BrandRowChange(const QString& Row);
+  void BrandRowDelete(const QString& Row);
+  void AccMovMenuClick();
   void ApplyAccountItems();
   // The money viewer after an account was stored (selection cleared unless keepSelection).
   void AccountChanged(bool keepSelection);

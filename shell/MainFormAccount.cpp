@@ -7,6 +7,7 @@
 
 #include "controls/TStringListEs.h"
 #include "data/Catalogue.h"
+#include "data/CatalogueTree.h"
 #include "entry/Account.h"
 #include "entry/AccountCalls.h"
 #include "entry/AccountKinds.h"
@@ -28,6 +29,14 @@ AccountItemState AccountItemsFor(const QString& row, const TStringListEs& list) 
   const QString code = RowCode(row);
   const QChar cls = CodeClass(code), kind = CodeKind(code), sub = CodeSubKind(code);
   if (cls != u'1' && cls != u'2') return s;
+  if (kind == u'A' && sub == u'5') {
+    s.brandRow = true;
+    s.change = true;
+    s.remove = true;
+    int parent = list.IndexOfKey(code);
+    s.move = parent >= 0 && GetParentIndex(list, u'2', parent) && CodeKind(RowCode(list[parent])) == u'A';
+    return s;
+  }
   const QString sType = GetTabField(row, 4);
   if (!KindPagesBuilt(sType)) return s;
   if (kind == u'A' && (sub == u'0' || sub == u'1' || sub == u'2')) {
@@ -105,6 +114,12 @@ void TMainForm::ApplyAccountItems() {
   const bool calc = SelectedCalcRow(true, calcLeaf);
   m.AccRepMenu->setEnabled(s.change || calc);
   m.AccDelMenu->setEnabled(s.remove || (calc && calcLeaf));
+  if (!s.brandRow) return;
+  m.AccRepMenu->setText(QStringLiteral("銘柄の変更(&R)．．．"));
+  m.AccDelMenu->setText(QStringLiteral("取引銘柄の削除(&D)．．．"));
+  m.AccPosMenu->setTitle(QStringLiteral("取引銘柄の位置変更(&I)"));
+  m.AccMovMenu->setVisible(true);
+  m.AccMovMenu->setEnabled(s.move);
 }
 
 void TMainForm::AccountChanged(bool keepSelection) {
@@ -132,7 +147,9 @@ void TMainForm::AccRepMenuClick() {
     return;
   }
   const QString row = NameColumnRow(BaseView, SelectedAccountRow());
-  if (!nk::AccountItemsFor(row, *AccountList).change) return;
+  const nk::AccountItemState s = nk::AccountItemsFor(row, *AccountList);
+  if (s.brandRow) BrandRowChange(row);
+  if (!s.change || s.brandRow) return;
   int index = AccountList->IndexOfKey(nk::RowCode(row));
   QString data = row;
   if (ExecuteAccount(QStringLiteral("Viewer"), emRep, index, data) == mrOk) AccountChanged(true);
@@ -146,7 +163,9 @@ void TMainForm::AccDelMenuClick() {
     return;
   }
   const QString row = NameColumnRow(BaseView, SelectedAccountRow());
-  if (!nk::AccountItemsFor(row, *AccountList).remove) return;
+  const nk::AccountItemState s = nk::AccountItemsFor(row, *AccountList);
+  if (s.brandRow) BrandRowDelete(row);
+  if (!s.remove || s.brandRow) return;
   int index = AccountList->IndexOfKey(nk::RowCode(row));
   QString data = row;
   if (ExecuteAccount(QStringLiteral("Viewer"), emDel, index, data) == mrOk) AccountChanged(false);

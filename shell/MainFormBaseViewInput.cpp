@@ -22,6 +22,7 @@ void WireBaseViewCalls() {
     if (QAction* a = MainForm->MenuItem(item.toLatin1().constData())) {
       s.enabled = a->isEnabled();
       s.visible = a->isVisible();
+      s.caption = a->text();
     }
     return s;
   };

@@ -1,8 +1,7 @@
 // The main window's Edit menu. The text-editing items work on the focused single-line edit. The
 // register-line items show while the register is shown and the account and category items while
-// the money viewer is shown. The account items open the account wizard (MainFormAccount.cpp);
-// the windows the other items call (the register's line commands, the category dialog) are not
-// part of the program yet, so those items stay disabled with no action until their windows join.
+// the money viewer is shown. The account items open the account wizard (MainFormAccount.cpp),
+// on a brand-holding row the brand commands (MainFormBrandRow.cpp).
 #include "shell/MainFormEditMenu.h"
 
 #include <QAction>
@@ -160,6 +159,7 @@ void TMainForm::BuildEditMenu() {
   connect(m.AccAdd1Menu, &QAction::triggered, this, [this] { AccAddMenuClick(); });
   connect(m.AccRepMenu, &QAction::triggered, this, [this] { AccRepMenuClick(); });
   connect(m.AccDelMenu, &QAction::triggered, this, [this] { AccDelMenuClick(); });
+  connect(m.AccMovMenu, &QAction::triggered, this, [this] { AccMovMenuClick(); });
   connect(EditMenu, &QMenu::aboutToShow, this, [this] { EditMenuClick(); });
   EditMenuClick();
 }
@@ -212,6 +212,7 @@ void TMainForm::EditMenuClick() {
     a->setEnabled(false);
   }
   m.AccMovMenu->setVisible(false);
+  m.AccMovMenu->setEnabled(false);
   m.AccRepMenu->setText(QStringLiteral("アカウント（口座）の変更(&R)．．．"));
   m.AccDelMenu->setText(QStringLiteral("アカウント（口座）の削除(&D)．．．"));
   m.AccPosMenu->setTitle(QStringLiteral("アカウント（口座）の位置変更(&I)"));

@@ -144,6 +144,8 @@ class TBaseViewFrame : public QFrame {
   void ShowNewRow(bool Categories, const QString& Code);
   // A Ctrl+arrow move of the selected name row (the position items of the tree menus).
   bool MoveSelectedRow(int Key);
+  // After a row moved: its name cell is selected and scrolled into sight.
+  void SelectMovedRow(bool Categories, const QString& Code);
   // The drop line while a row is dragged: shown, and where (GridPanel coordinates).
   bool DropLineShown() const;
   QPoint DropLinePos() const;

@@ -27,8 +27,9 @@ struct BaseViewCalls {
   std::function<void(const TObjRec& objRec, bool budget, const QRect& rect, int fontSize)> ViewPopShow;
   // The main window's Edit-menu state of an account or category command (named as its item:
   // "AccAdd1Menu", "AccAdd3Menu", "AccRepMenu", "AccDelMenu", "AccMovMenu", "CatAdd1Menu",
-  // "CatAdd2Menu", "CatAdd3Menu", "CatAdd11Menu", "CatAdd21Menu", "CatRepMenu", "CatDelMenu"),
-  // after the Edit menu's own enabling ran; and the command itself.
+  // "CatAdd2Menu", "CatAdd3Menu", "CatAdd11Menu", "CatAdd21Menu", "CatRepMenu", "CatDelMenu",
+  // and the caption of "AccPosMenu"), after the Edit menu's own enabling ran; and the command
+  // itself.
   std::function<ViewerCommandState(const QString& item)> CommandState;
   std::function<void(const QString& item)> RunCommand;
   // The main window's name-width and amount-width commands (Tag: the width; -1 automatic).

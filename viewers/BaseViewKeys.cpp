@@ -106,16 +106,21 @@ bool TBaseViewFrame::MoveSelectedRow(int Key) {
   if (!PosChangeCheck(uint16_t(VkOf(Key)), index, text, level, newIndex)) return false;
   const QString code = text.mid(2, 8);
   GridPosChange(side == 1, index, text[1], newIndex, level);
-  const TStringListEs* list = side == 0 ? AccountList : CategoryList;
-  const int moved = list->IndexOfKey(code);
-  const std::vector<Integer>& rows = side == 0 ? AccIndexList : CatIndexList;
-  TDrawGrid* grid = side == 0 ? AccGrid : CatGrid;
+  SelectMovedRow(side == 1, code);
+  return true;
+}
+
+void TBaseViewFrame::SelectMovedRow(bool Categories, const QString& Code) {
+  const TStringListEs* list = Categories ? CategoryList : AccountList;
+  if (list == nullptr) return;
+  const int moved = list->IndexOfKey(Code);
+  const std::vector<Integer>& rows = Categories ? CatIndexList : AccIndexList;
+  TDrawGrid* grid = Categories ? CatGrid : AccGrid;
   for (int r = 0; r < grid->RowCount() && r < int(rows.size()); ++r)
     if (rows[std::size_t(r)] == moved) {
       SelectNameRow(grid, r);
       break;
     }
-  return true;
 }
 
 void TBaseViewFrame::StepPeriod(int Direction) {

@@ -178,12 +178,17 @@ void TBaseViewFrame::AccountPopMenuPopup() {
   add->setProperty("command", addItem);
   add->setText(calc ? QStringLiteral("計算アカウントの新規登録．．．") : QStringLiteral("アカウントの新規登録．．．"));
   add->setEnabled(state(addItem).enabled && !(text.size() > 4 && text[4] == u'5'));
+  // The main window's captions (a brand-holding row names its brand commands) and, for the
+  // move to the clean-up row, its visibility.
   for (const char* pair : {"AccRep", "AccDel", "AccMov"}) {
     const nk::ViewerCommandState s = state(QLatin1String(pair) + QStringLiteral("Menu"));
     QAction* a = Find(AccountPopMenu, QLatin1String(pair) + QStringLiteral("PopMenu"));
     a->setEnabled(s.enabled);
-    if (QByteArray(pair) == "AccMov") a->setVisible(s.visible && s.enabled);
+    if (!s.caption.isEmpty()) a->setText(s.caption);
+    if (QByteArray(pair) == "AccMov") a->setVisible(s.visible && calls.CommandState && calls.RunCommand);
   }
+  const nk::ViewerCommandState pos = state(QStringLiteral("AccPosMenu"));
+  if (!pos.caption.isEmpty()) Find(AccountPopMenu, QStringLiteral("AccPosPopMenu"))->setText(pos.caption);
   UpdatePositionItems(AccountPopMenu, QStringLiteral("Acc"));
 }
 

@@ -20,24 +20,30 @@ TEST(MainFormAccountRulesTest, SelectedRowEnablesChangeAndDelete) {
     const char* code;
     bool change;
     bool remove;
+    bool brandRow = false;
+    bool move = false;
   };
   const Case cases[] = {
-      {"1A000001", true, true},    // deposit
-      {"1A000009", true, false},   // the only cash account
-      {"1F000001", true, false},   // a folder with sub rows
-      {"1I000001", true, false},   // a clean-up row with sub rows ("+")
-      {"1A400003", false, false},  // an investment account's deposit row
-      {"1A500004", false, false},  // a brand row: its own dialog
-      {"1A000003", true, true},    // investment account
-      {"2A000008", true, true},    // loan
-      {"2A000007", true, true},    // card
-      {"4A100001", false, false},  // calculation account
-      {"1H900000", false, false},  // section heading
+      {"1A000001", true, true},               // deposit
+      {"1A000009", true, false},              // the only cash account
+      {"1F000001", true, false},              // a folder with sub rows
+      {"1I000001", true, false},              // a clean-up row with sub rows ("+")
+      {"1A400003", false, false},             // an investment account's deposit row
+      {"1A500004", true, true, true, true},   // a brand row under its account: may move
+      {"1A500005", true, true, true, true},   // a sell position's row
+      {"1A500006", true, true, true, false},  // a brand row under a clean-up row
+      {"1A000003", true, true},               // investment account
+      {"2A000008", true, true},               // loan
+      {"2A000007", true, true},               // card
+      {"4A100001", false, false},             // calculation account
+      {"1H900000", false, false},             // section heading
   };
   for (const Case& c : cases) {
     const nk::AccountItemState s = nk::AccountItemsFor(AccountList->DataOfKey(c.code), *AccountList);
     EXPECT_EQ(s.change, c.change) << c.code;
     EXPECT_EQ(s.remove, c.remove) << c.code;
+    EXPECT_EQ(s.brandRow, c.brandRow) << c.code;
+    EXPECT_EQ(s.move, c.move) << c.code;
   }
   EXPECT_FALSE(nk::AccountItemsFor(QString(), *AccountList).change);
   // With a second cash account either may go.
