@@ -171,6 +171,8 @@ TEST_F(InvViewTest, TheHorizontalBarScrollsOnlyTheWidthTheColumnsLack) {
 
 // Values keep two pixels clear of the line at their cell's right edge: the "%" of a ROI too.
 TEST_F(InvViewTest, ValuesKeepClearOfTheirRightEdge) {
+  window_->resize(1800, 560);  // every column in sight
+  frame_->setGeometry(0, 0, 1800, 560);
   frame_->FrameInit();
   Run({Choose(frame_->InvTypeCombo, 2)});
   ASSERT_EQ(frame_->InvType, itReally);
@@ -181,8 +183,10 @@ TEST_F(InvViewTest, ValuesKeepClearOfTheirRightEdge) {
   QStringList touching;
   for (int row = 1; row < grid->RowCount(); ++row)
     for (int col = 4; col < grid->ColCount(); ++col) {
+      if (grid->ColWidths(col) <= 4) continue;  // a column squeezed to nothing shows no value
       const TRect r = grid->CellRect(col, row);
-      if (r.IsEmpty()) continue;
+      ASSERT_FALSE(r.IsEmpty());
+      ASSERT_LE(r.Right, grid->ClientWidth()) << "column " << col << " in sight";
       const QColor back = image.pixelColor(r.Right - 3, r.Top + 1);
       bool clear = true;
       for (int y = r.Top + 1; y < r.Bottom - 1; ++y)
