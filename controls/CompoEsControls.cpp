@@ -295,20 +295,38 @@ void TRadioGroupEs::SetCaption(const QString& value) {
 }
 
 void TRadioGroupEs::Rebuild() {
+  // The buttons are kept and take the new captions in place: the items may change while one of
+  // them is in the middle of its own event (a click whose focus change makes a window refill the
+  // group), and a button deleted there would be used after its death. Surplus buttons go only
+  // after the event.
   const int old = ItemIndex();
-  for (QRadioButton* b : FButtons) delete b;
-  FButtons.clear();
   auto* grid = static_cast<QGridLayout*>(layout());
   const int n = static_cast<int>(FItems.size());
+  while (static_cast<int>(FButtons.size()) > n) {
+    QRadioButton* b = FButtons.back();
+    FButtons.pop_back();
+    grid->removeWidget(b);
+    disconnect(b, nullptr, this, nullptr);
+    b->removeEventFilter(this);
+    b->setAutoExclusive(false);
+    b->setChecked(false);
+    b->hide();
+    b->deleteLater();
+  }
+  for (QRadioButton* b : FButtons) grid->removeWidget(b);
   const int perColumn = (n + FColumns - 1) / FColumns;
   for (int i = 0; i < n; ++i) {
-    auto* b = new QRadioButton(FItems[i], this);
-    b->installEventFilter(this);
-    connect(b, &QRadioButton::clicked, this, [this] {
-      if (OnClick) OnClick(this);
-    });
+    if (i == static_cast<int>(FButtons.size())) {
+      auto* b = new QRadioButton(this);
+      b->installEventFilter(this);
+      connect(b, &QRadioButton::clicked, this, [this] {
+        if (OnClick) OnClick(this);
+      });
+      FButtons.push_back(b);
+    }
+    QRadioButton* b = FButtons[static_cast<size_t>(i)];
+    b->setText(FItems[i]);
     grid->addWidget(b, perColumn ? i % perColumn : 0, perColumn ? i / perColumn : 0);
-    FButtons.push_back(b);
   }
   // The buttons take the group's place in tab order, whenever the items are set: after the
   // nearest control before the group that takes the focus.

@@ -13,6 +13,16 @@ namespace {
 
 const QString kThousands = QStringLiteral("n");
 
+// The field whose key or input-method event is being handled: a text change there is the
+// user's typing, not a text the window sets.
+const QLineEdit* g_typingInto = nullptr;
+
+struct TypingScope {
+  const QLineEdit* saved;
+  explicit TypingScope(const QLineEdit* edit) : saved(g_typingInto) { g_typingInto = edit; }
+  ~TypingScope() { g_typingInto = saved; }
+};
+
 // Characters up to U+0020 off both ends (blanks and control characters, as the field has always
 // trimmed; full-width blanks stay).
 QString TrimControls(const QString& s) {
@@ -115,7 +125,12 @@ QString RegroupThousands(const QString& text, int& caret) {
 std::function<uint32_t()> TEditEs::TickSource;
 
 TEditEs::TEditEs(QWidget* parent) : QLineEdit(parent) {
-  connect(this, &QLineEdit::textChanged, this, [this] { Change(); });
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    Change();
+    // A text the window sets while the user is elsewhere, or into a field that cannot be typed
+    // into, shows from its start (a long name its beginning, not its end).
+    if ((!hasFocus() || isReadOnly()) && g_typingInto != this) setCursorPosition(0);
+  });
 }
 
 void TEditEs::SetEditType(TEditType value) {
@@ -163,7 +178,9 @@ uint32_t TEditEs::Ticks() const { return TickSource ? TickSource() : SteadyTicks
 
 void TEditEs::DoEnter() {
   Normalize();
-  selectAll();
+  // All selected; a field that cannot be typed into keeps showing the start of its text.
+  if (isReadOnly()) setSelection(static_cast<int>(text().size()), -static_cast<int>(text().size()));
+  else selectAll();
   TempText = text();
   if (OnEnter) OnEnter(this);
 }
@@ -241,6 +258,7 @@ void TEditEs::focusOutEvent(QFocusEvent* event) {
 }
 
 void TEditEs::keyPressEvent(QKeyEvent* event) {
+  const TypingScope typing(this);
   int key = event->key();
   if (OnKeyDown) OnKeyDown(this, key, nk::ShiftStateOf(event->modifiers()));
   const QString typed = event->text();
@@ -282,6 +300,7 @@ void TEditEs::keyReleaseEvent(QKeyEvent* event) {
 // Text composed with an input method (full-width digits, kana) passes the same filter as typed
 // characters, one character at a time.
 void TEditEs::inputMethodEvent(QInputMethodEvent* event) {
+  const TypingScope typing(this);
   const QString commit = event->commitString();
   if (commit.isEmpty()) {
     QLineEdit::inputMethodEvent(event);

@@ -153,8 +153,7 @@ TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
       const int step = c < static_cast<int>(NextCol.size()) ? NextCol[static_cast<size_t>(c)] : 0;
       if (step > c) target = step;
     } else {
-      for (int col = c - 1; col >= Grid->FixedCols() && target < 0; --col)
-        if (CellEditType(col, r) != etNone) target = col;
+      target = PreviousCol(c, r);
     }
     if (target < 0) return false;
     Grid->MoveTo(target, r);
@@ -167,6 +166,30 @@ TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
 }
 
 TEditGridFrame::~TEditGridFrame() = default;
+
+// Shift+Tab walks back the way Tab walks on: the editable cell of the Enter table's order that
+// comes before column c. A column off that order (reached by a click) goes to the nearest
+// editable column on its left.
+int TEditGridFrame::PreviousCol(int c, int r) const {
+  std::vector<int> order;
+  for (int col = Grid->FixedCols(); col >= 0 && col < Grid->ColCount();) {
+    order.push_back(col);
+    const int step = col < static_cast<int>(NextCol.size()) ? NextCol[static_cast<size_t>(col)] : 0;
+    if (step <= col) break;
+    col = step;
+  }
+  const auto at = std::find(order.begin(), order.end(), c);
+  if (at != order.end()) {
+    for (auto it = at; it != order.begin();) {
+      --it;
+      if (CellEditType(*it, r) != etNone) return *it;
+    }
+    return -1;
+  }
+  for (int col = c - 1; col >= Grid->FixedCols(); --col)
+    if (CellEditType(col, r) != etNone) return col;
+  return -1;
+}
 
 // --- Set-up and rows ---------------------------------------------------------------------------
 

@@ -33,6 +33,11 @@ constexpr TColor kTitleColor = 0x02996633;     // RGB(51, 102, 153)
 constexpr TColor kLockedColor = 0x02E0E0E0;    // settled rows and a locked grid
 constexpr TColor kSymbolBoxColor = 0x02D8D8D8;
 constexpr int kGridFontPixels = 12;
+// The brand, date and trade editors have their pick, calendar or list button right of the cell
+// (button type 2), so that their text has the cell's width: the editor is 6 pixels narrower
+// than the cell, and a line edit keeps 2 pixels free on each side of its text.
+constexpr int kPickEditorButton = 2;
+constexpr int kPickEditorMargin = 6 + 4;
 
 QString CurrencySymbol(const QString& mtype) { return GetTabField(nk::RowOfCode(*MTypeList, mtype), 3); }
 
@@ -107,14 +112,28 @@ void TAccountForm::SetupInvFrame(TEditGridFrame* frame) {
   grid->SetRowCount(2);
   std::vector<int> widths;
   for (const nk::HoldingsColumn& c : cols) widths.push_back(static_cast<int>(c.width * ch) + 4);
-  // A date is never cut, in the cell nor in its editor beside the calendar button: the brand
-  // column gives up what the date column lacks.
-  const int dateText = std::max(QFontMetrics(f).horizontalAdvance(QStringLiteral("0000/00/00")),
-                                frame->Edit->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")));
-  const int dateNeed = dateText + nk::kEditGridButtonWidth + 12;
-  if (widths[nk::kHoldDate] < dateNeed) {
-    widths[nk::kHoldBrand] -= dateNeed - widths[nk::kHoldDate];
-    widths[nk::kHoldDate] = dateNeed;
+  // A date and a trade's name are never cut, in the cell nor in the editor, whose button stands
+  // right of the cell (kPickEditorButton): the brand column gives up what they lack.
+  const auto textWidth = [&](const QString& text) {
+    return std::max(QFontMetrics(f).horizontalAdvance(text), frame->Edit->fontMetrics().horizontalAdvance(text));
+  };
+  int tradeText = 0;
+  for (TTRType t : {ttPoss, ttPossSell, ttPossBuy})
+    for (QChar kind : {QChar(u'1'), QChar(u'4')}) tradeText = std::max(tradeText, textWidth(nk::StartTradeName(t, kind, false)));
+  const std::pair<int, int> needs[] = {{nk::kHoldDate, textWidth(QStringLiteral("0000/00/00")) + kPickEditorMargin},
+                                       {nk::kHoldTrade, tradeText + kPickEditorMargin}};
+  for (const auto& [col, need] : needs) {
+    if (widths[col] >= need) continue;
+    widths[nk::kHoldBrand] -= need - widths[col];
+    widths[col] = need;
+  }
+  // The brand's editor keeps room for a short name (five full-width characters); what it lacks
+  // comes from the price and amount columns, the widest.
+  const int brandNeed = textWidth(QStringLiteral("銘柄銘柄銘")) + kPickEditorMargin;
+  if (const int lack = brandNeed - widths[nk::kHoldBrand]; lack > 0) {
+    widths[nk::kHoldBrand] = brandNeed;
+    widths[nk::kHoldPrice] -= (lack + 1) / 2;
+    widths[nk::kHoldAmount] -= lack / 2;
   }
   int total = 0;
   std::vector<TEditType> types;
@@ -292,18 +311,20 @@ void TAccountForm::ShowGridEdit(TEditGridFrame* frame, int ACol, int ARow, const
   switch (ACol) {
     case nk::kHoldBrand:
       StartBrand = cell;
-      frame->F_ShowGridEdit(Rect, etStr, nk::BrandNameOf(cell), 20, 0, QString(), 1, imClose);
+      frame->F_ShowGridEdit(Rect, etStr, nk::BrandNameOf(cell), 20, 0, QString(), kPickEditorButton, imClose);
       frame->Edit->setReadOnly(true);
+      frame->Edit->setCursorPosition(0);  // a long name shows its start
       break;
     case nk::kHoldDate:
-      frame->F_ShowGridEdit(Rect, etDate, cell, 10, 0, QStringLiteral("yyyy/mm/dd"), 1, imClose);
+      frame->F_ShowGridEdit(Rect, etDate, cell, 10, 0, QStringLiteral("yyyy/mm/dd"), kPickEditorButton, imClose);
       break;
     case nk::kHoldTrade: {
       const TTRType t = CodeToTRType(cell);
       StartTRType = t == ttPossSell || t == ttPossBuy ? t : ttPoss;
-      frame->F_ShowGridEdit(Rect, etStr, nk::StartTradeName(StartTRType, nk::BrandKindOf(brand), false), 8, 0, QString(), 1,
-                            imClose);
+      frame->F_ShowGridEdit(Rect, etStr, nk::StartTradeName(StartTRType, nk::BrandKindOf(brand), false), 8, 0, QString(),
+                            kPickEditorButton, imClose);
       frame->Edit->setReadOnly(true);
+      frame->Edit->setCursorPosition(0);  // a long name shows its start
       break;
     }
     case nk::kHoldQty: frame->F_ShowGridEdit(Rect, etNum, cell, 9, 6, QString(), 1, imClose); break;

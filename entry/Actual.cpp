@@ -23,6 +23,7 @@
 #include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
 #include "data/MoneyText.h"
+#include "data/Periods.h"
 #include "data/RegisterRows.h"
 #include "entry/ActualCalls.h"
 #include "entry/BudSearch.h"
@@ -1237,10 +1238,12 @@ Currency TActualFrame::LineValue(int Row) {
   Currency value;
   if (ActualListType != 0) return ToBaseValue(GetAccMType(line.AccNo), line.JDate, line.AValue);
   if (Budget()) {
-    const TDateTime month = ParseDate(line.JDate, QStringLiteral("yyyy/mm"));
-    const TDateTime from = ParseDate(FormatDateText(QStringLiteral("yyyy/mm"), ActObjRec.Date1), QStringLiteral("yyyy/mm"));
-    const TDateTime to = ParseDate(FormatDateText(QStringLiteral("yyyy/mm"), ActObjRec.Date2), QStringLiteral("yyyy/mm"));
-    if (month >= from && month < to && GetObjRecKeyValue(ActObjRec, line.CatNo, value, line.AValue)) return value;
+    // A budget line's month is an accounting month ("yyyy/mm"): the register holds the months
+    // whose labels run from the label of Date1 up to that of Date2, as the register was read.
+    const QString month = line.JDate.left(7);
+    if (month >= GetMonthName(ActObjRec.Date1) && month < GetMonthName(ActObjRec.Date2) &&
+        GetObjRecKeyValue(ActObjRec, line.CatNo, value, line.AValue))
+      return value;
     return Currency();
   }
   const TDateTime date = ParseDate(line.JDate);

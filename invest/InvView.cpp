@@ -54,6 +54,7 @@ constexpr TColor kHoldingColor = RGBColor(240, 240, 240);
 constexpr TColor kFixedColor = RGBColor(128, 128, 192);
 constexpr TColor kForeignColor = RGBColor(0, 128, 128);
 constexpr int kSizingSlack = 3;  // pixels either side of a column edge that start a resize
+constexpr int kValueMargin = 2;  // pixels between a value and the line at its cell's right edge
 
 const QStringList kTypeItems = {QStringLiteral("保有銘柄のリスト"), QStringLiteral("パフォーマンス（予測）"),
                                 QStringLiteral("パフォーマンス（実績）"), QStringLiteral("相場価格の推移"),
@@ -403,12 +404,36 @@ void TInvViewFrame::MakeIndexList() {
   ResetScrollBars();
 }
 
+namespace {
+
+// The largest left column that still fills the grid's client width: the first of the columns
+// that fit together at the right edge (the first non-fixed column when all of them fit).
+int LastLeftCol(const TGridEs& grid) {
+  const int line = grid.GridLineWidth();
+  int room = grid.ClientWidth();
+  for (int c = 0; c < grid.FixedCols(); ++c) room -= grid.ColWidths(c) + line;
+  int left = grid.ColCount() - 1;
+  int used = grid.ColWidths(left);
+  while (left > grid.FixedCols() && used + line + grid.ColWidths(left - 1) <= room) {
+    --left;
+    used += line + grid.ColWidths(left);
+  }
+  return std::max(left, grid.FixedCols());
+}
+
+}  // namespace
+
 void TInvViewFrame::ResetScrollBars() {
   const int fixed = InvestGrid->FixedCols();
   InvestGrid->SetLeftCol(fixed);
   const QSignalBlocker bh(InvestHBar), bv(InvestVBar);
-  InvestHBar->setRange(1, std::max(1, InvestGrid->ColCount() - fixed));
+  // Position p shows non-fixed column p first; the last position is the one that brings the
+  // last column to the right edge, so the bar scrolls only the width the columns lack, and not
+  // at all when they fit.
+  const int last = std::max(1, LastLeftCol(*InvestGrid) - fixed + 1);
+  InvestHBar->setRange(1, last);
   InvestHBar->setPageStep(std::max(1, InvestGrid->VisibleColCount()));
+  InvestHBar->setEnabled(last > 1);
   InvestHBar->setValue(1);
   const int dataRows = static_cast<int>(IndexList.size()) - 1;
   const int visible = (InvestGrid->ClientHeight() - InvestGrid->RowHeights(0)) / nk::kInvRowHeight;
@@ -471,7 +496,9 @@ void TInvViewFrame::FrameResize() {
   CommentLabel->move(BaseMTypeCheckBox->x() - 20 - CommentLabel->width(), 34 - CommentLabel->height() - 2);
   const int bar = InvestVBar->sizeHint().width();
   const int hbar = InvestHBar->sizeHint().height();
-  const int gw = std::max(0, W - 2 - bar), gh = std::max(0, InvestMainPanel->height() - 2 - hbar);
+  // The grid takes the panel's width less the left edge and the bar: exactly the columns' width
+  // (W was made of them), so columns that fit never scroll.
+  const int gw = std::max(0, W - 1 - bar), gh = std::max(0, InvestMainPanel->height() - 2 - hbar);
   InvestGrid->setGeometry(1, 1, gw, gh);
   InvestVBar->setGeometry(1 + gw, 1, bar, gh);
   InvestHBar->setGeometry(1, 1 + gh, gw, hbar);
@@ -574,8 +601,9 @@ void TInvViewFrame::InvestGridDrawCell(QObject*, int ACol, int ARow, const TRect
     cv->Font.Size = 9;
     cv->Font.Style = 0;
     cv->Font.Color = IsRedCell(InvType, row, ACol) ? clRed : IsBaseMType(mtype) ? clBlack : kForeignColor;
+    // Two pixels clear of the silver line at the right edge ("%" has no room of its own).
     TRect t = r;
-    t.Right -= 2;
+    t.Right -= 1 + kValueMargin;
     cv->DrawText(NumberCellText(InvType, row, ACol, dec), t, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
   }
   cv->Brush.Style = bsSolid;

@@ -43,10 +43,8 @@ QString ViewPercentText(long double Percent, bool ZeroAsZero) {
   QString text = FormatValueZero(QString(), 2, 2, Percent, QStringLiteral("f"), QString());
   if (text == QLatin1String("0.00") || text == QLatin1String("0")) return ZeroAsZero ? QStringLiteral("0.00") : QString();
   if (text.size() <= 6) return text;
-  const int point = text.indexOf(u'.');
-  const int digits = (point < 0 ? int(text.size()) : point) - (text.startsWith(u'-') ? 1 : 0);
-  if (digits > 6) return QString(6, u'#');
-  return text.left(6);
+  const QString whole = FormatValueZero(QString(), 0, 0, Percent, QStringLiteral("f"), QString());
+  return whole.size() <= 6 ? whole : QString(6, u'#');
 }
 
 QString SummaryTitle(int Side, int Kind, TDispUnit Unit) {

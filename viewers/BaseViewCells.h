@@ -41,8 +41,9 @@ bool IsEmptyFolder(const TViewRowFacts& F);
 // The amount text of the base currency (thousands separators; empty for zero, or "0" when
 // ZeroAsZero); wider than Room characters: 17 "#".
 QString ViewAmountText(Currency Value, bool ZeroAsZero, int Room);
-// A percentage with 2 decimals ("0.00" for zero when ZeroAsZero, else empty): more than 6
-// digits before the point gives "######", else a longer text keeps its first 6 characters.
+// A percentage with 2 decimals ("0.00" for zero when ZeroAsZero, else empty) in the room of 6
+// characters: a longer one is rounded to a whole number (never cut, which would show another
+// number: 2023.12 is not "2023.1"), and one whose whole number is longer still gives "######".
 QString ViewPercentText(long double Percent, bool ZeroAsZero);
 
 // The title-row text of a summary column of kind Kind (0..5) on side Side (0 accounts,

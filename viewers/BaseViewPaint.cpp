@@ -179,15 +179,28 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
     if (F.Level == u'1' && GetRowData(ARow + 1, side, next, nextIndex) && next.size() > 1 && next[1] == u'1')
       DrawDottedHLine(*cv, clWhite, 1, Rect.Left, Rect.Right, Rect.Bottom - 1);
   }
-  if (selected && !nameCol) {
+  if (selected) {
+    // The selection frame, inside the cell (a name cell's from X0): raised, sunken while the
+    // mouse is pressed on the cell. A heading's name cell has a thin grey one; another name
+    // cell a thin one unless the arrow keys stop on its row.
     const bool down = DownCell.Grid == grid && DownCell.Col == ACol && DownCell.Row == ARow;
-    const QColor light = down ? Q(clGray) : Q(clWhite), dark = down ? Q(clWhite) : Q(clGray);
-    for (int k = 0; k < 2; ++k) {
+    QColor light = Q(clWhite), dark = Q(clGray);
+    int width = 2;
+    if (nameCol && F.Level == u'1') {
+      light = Q(RGBColor(192, 192, 192));
+      dark = Q(RGBColor(160, 160, 160));
+      width = 1;
+    } else if (nameCol && !IsSelectableNameRow(text)) {
+      width = 1;
+    }
+    if (down) std::swap(light, dark);
+    const int left = nameCol ? X0 : Rect.Left;
+    for (int k = 0; k < width; ++k) {
       p.setPen(light);
-      p.drawLine(Rect.Left + k, Rect.Top + k, Rect.Right - 1 - k, Rect.Top + k);
-      p.drawLine(Rect.Left + k, Rect.Top + k, Rect.Left + k, Rect.Bottom - 1 - k);
+      p.drawLine(left + k, Rect.Top + k, Rect.Right - 1 - k, Rect.Top + k);
+      p.drawLine(left + k, Rect.Top + k, left + k, Rect.Bottom - 1 - k);
       p.setPen(dark);
-      p.drawLine(Rect.Left + k, Rect.Bottom - 1 - k, Rect.Right - 1 - k, Rect.Bottom - 1 - k);
+      p.drawLine(left + k, Rect.Bottom - 1 - k, Rect.Right - 1 - k, Rect.Bottom - 1 - k);
       p.drawLine(Rect.Right - 1 - k, Rect.Top + k, Rect.Right - 1 - k, Rect.Bottom - 1 - k);
     }
   }

@@ -5,6 +5,7 @@
 
 #include "data/Periods.h"
 #include "store/Funcs.h"
+#include "viewers/BaseViewCells.h"
 #include "viewers/ViewerPeriods.h"
 
 namespace nk {
@@ -136,13 +137,7 @@ TBudCellLook BudCellLook(TBudColKind Kind, const QString& Line, Currency Budget,
       break;
   }
   if (Kind == bkRate) {
-    look.text = FormatValue(2, 2, QStringLiteral("f"), v, QString());
-    if (look.text.isEmpty()) look.text = QStringLiteral("0.00");
-    if (look.text.size() > 6) {
-      const int intDigits = int(look.text.indexOf(u'.') < 0 ? look.text.size() : look.text.indexOf(u'.')) -
-                            (look.text.startsWith(u'-') ? 1 : 0);
-      look.text = intDigits > 6 ? QStringLiteral("######") : look.text.left(6);
-    }
+    look.text = ViewPercentText(v, true);  // the money viewer's percentages, in the same room
   } else {
     look.text = FormatValue(dec, dec, QStringLiteral("n"), v, QString());
     if (look.text.size() > FldLength) look.text = QString(17, u'#');

@@ -97,6 +97,17 @@ bool IsInputControl(const QWidget* w) {
          (qobject_cast<const QAbstractScrollArea*>(w) && !qobject_cast<const QLabel*>(w));
 }
 
+// A field whose text is wider than its room shows the start of it (a name's beginning), unless
+// the user is typing in it; the caret decides which end a line edit shows.
+void LineEditFault(const QLineEdit* e, QStringList& faults) {
+  if (e->hasFocus() && !e->isReadOnly()) return;
+  const QMargins m = e->textMargins();
+  const int room = e->contentsRect().width() - m.left() - m.right() - 4;  // the edit's own 2-pixel sides
+  const int need = e->fontMetrics().horizontalAdvance(e->displayText());
+  if (need > room && e->cursorPosition() != 0)
+    faults << QStringLiteral("%1 「%2」: shows the end of its text").arg(Describe(e), e->text().left(40));
+}
+
 bool IsAncestor(const QWidget* a, const QWidget* w) {
   for (const QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget())
     if (p == a) return true;
@@ -120,6 +131,7 @@ QStringList TextFitFaults(const QWidget* window) {
       if (b->text().trimmed().isEmpty()) continue;
       local = ButtonTextRect(b, faults);
     } else {
+      if (const auto* e = qobject_cast<const QLineEdit*>(w)) LineEditFault(e, faults);
       if (IsInputControl(w)) inputs.push_back(w);
       continue;
     }

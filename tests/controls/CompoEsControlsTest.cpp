@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
 
 namespace {
@@ -87,6 +90,53 @@ TEST_F(RadioFixture, DeleteKeyClearsTheChoiceAndClicksOnce) {
   EXPECT_EQ(group->ItemIndex(), 0) << "the buttons stay exclusive afterwards";
   group->Buttons(2)->click();
   EXPECT_EQ(group->ItemIndex(), 2);
+}
+
+// New items reach the buttons there are: a window may set them while one of the buttons is
+// being clicked (its focus change makes another field refill the group), so the clicked button
+// must live on, take its new caption and take the click.
+TEST_F(RadioFixture, ItemsSetDuringAClickKeepTheClickedButton) {
+  auto* field = new QLineEdit(&window);
+  window.layout()->addWidget(field);
+  struct Refill : QObject {
+    TRadioGroupEs* group;
+    QStringList items;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::FocusOut) group->SetItems(items);
+      return false;
+    }
+  } refill;
+  refill.group = group;
+  field->installEventFilter(&refill);
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  struct Case {
+    QStringList items;
+    int click;
+  } cases[] = {{{"い", "ろ", "は"}, 1}, {{"甲", "乙"}, 0}, {{"Ａ", "Ｂ", "Ｃ", "Ｄ"}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.items.join(u',').toStdString());
+    refill.items = c.items;
+    field->setFocus();
+    QApplication::processEvents();
+    QPointer<QRadioButton> clicked = group->Buttons(c.click);
+    ASSERT_NE(clicked, nullptr);
+    clicks = 0;
+    nktest::UserClick(clicked, QPoint(6, clicked->height() / 2));
+    QApplication::processEvents();
+    ASSERT_FALSE(clicked.isNull()) << "the clicked button lives on";
+    EXPECT_EQ(group->Buttons(c.click), clicked.data());
+    EXPECT_EQ(group->Items(), c.items);
+    EXPECT_EQ(clicked->text(), c.items[c.click]);
+    EXPECT_EQ(group->ItemIndex(), c.click);
+    EXPECT_TRUE(clicked->hasFocus());
+    EXPECT_EQ(clicks, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList shown;
+    for (QRadioButton* b : group->findChildren<QRadioButton*>()) shown << b->text();
+    EXPECT_EQ(shown.size(), c.items.size()) << "surplus buttons are gone";
+    for (int i = 0; i < int(c.items.size()); ++i) EXPECT_TRUE(group->Buttons(i)->isVisible()) << i;
+  }
 }
 
 TEST(EnterKeyNextFocus, CheckBoxAndRadioGroupPassTheFocusOn) {

@@ -282,6 +282,71 @@ TEST_F(AccountInvestLoanFormTest, TabStoresWhatWasTypedAndMovesAlongTheRow) {
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(" | ").toStdString();
 }
 
+// The brand and trade editors show their whole text (a brand's name from its start), and
+// Shift+Tab walks back the cells Tab walks on: the trade cell, off the Enter path, both ways.
+TEST_F(AccountInvestLoanFormTest, HoldingsEditorsShowTheirTextAndShiftTabWalksBackTheTabPath) {
+  ScopedMessageResponder answers(mrOk);
+  BrandList->Add("10003\tミライ電機\t6999\t0\tJP\t1\t0\t0");
+  TAccountForm f;
+  f.CalledForm = "Viewer";
+  TEditGridFrame* grid = f.InvFrame;
+  QStringList backwards;
+  const auto backTab = [&] {
+    UserKey(grid->Edit, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::qWait(30);
+    backwards << QString::number(grid->Grid->Col());
+  };
+  RunModal(&f, {[&] {
+                  UserClick(f.KindButtons["13"], QPoint(8, 12));
+                  UserClick(f.NextBtn);
+                },
+                [&] {
+                  TypeText(f.NameEdit, "ネット証券");
+                  UserClick(f.NextBtn);
+                },
+                [&] {
+                  Retype(f.DateEdit, "2024/01/04");
+                  UserClick(f.NextBtn);
+                },
+                [&] {
+                  ASSERT_EQ(f.Page(), nk::AccPage::Inve);
+                  GridKey(grid, Qt::Key_Down);
+                },
+                [&] { ChooseInPopList("10003"); },
+                [&] {
+                  QTest::qWait(30);
+                  ASSERT_EQ(grid->Grid->Col(), nk::kHoldBrand);
+                  ASSERT_TRUE(grid->EditorShown());
+                  EXPECT_EQ(grid->Edit->text(), "ミライ電機");
+                  EXPECT_TRUE(EditShowsAll(grid->Edit)) << grid->Edit->contentsRect().width();
+                  EXPECT_EQ(grid->Edit->cursorPosition(), 0);
+                  Shot(f, "account_invest_brand_editor");
+                  const TRect cell = grid->Grid->CellRect(nk::kHoldTrade, 1);
+                  UserClick(grid->Grid->viewport(), QPoint(cell.Left + 6, (cell.Top + cell.Bottom) / 2));
+                },
+                [&] {
+                  QTest::qWait(30);
+                  ASSERT_EQ(grid->Grid->Col(), nk::kHoldTrade);
+                  ASSERT_TRUE(grid->EditorShown());
+                  EXPECT_EQ(grid->Edit->text(), "買い");
+                  EXPECT_TRUE(EditShowsAll(grid->Edit)) << grid->Edit->contentsRect().width();
+                  Shot(f, "account_invest_trade_editor");
+                  UserKey(grid->Edit, Qt::Key_Tab);
+                  QTest::qWait(30);
+                  EXPECT_EQ(grid->Grid->Col(), nk::kHoldQty);
+                  UserKey(grid->Edit, Qt::Key_Tab);
+                  QTest::qWait(30);
+                  EXPECT_EQ(grid->Grid->Col(), nk::kHoldPrice);
+                  backTab();
+                  backTab();
+                  backTab();
+                }});
+  // Price, quantity, date, brand: the way Tab came (brand, date, quantity, price).
+  EXPECT_EQ(backwards, QStringList({QString::number(nk::kHoldQty), QString::number(nk::kHoldDate),
+                                    QString::number(nk::kHoldBrand)}));
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(" | ").toStdString();
+}
+
 TEST_F(AccountInvestLoanFormTest, NewBrandFromTheBrandList) {
   QStringList tags;
   nk::AccountServices().ExecuteBrandAdd = [&](const QString& tag, QString& key) {

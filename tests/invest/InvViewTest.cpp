@@ -2,6 +2,8 @@
 // and dollar brands, driven by mouse clicks and keys while its event loop runs.
 #include "tests/invest/InvViewFixture.h"
 
+#include "common/UserInput.h"
+
 namespace nktest {
 namespace {
 
@@ -122,6 +124,76 @@ TEST_F(InvViewTest, ARateNoticeRightAfterAReshowDoesNotRebuildTheSameDateAgain) 
   frame_->OnRateChanged(frame_);
   EXPECT_EQ(frame_->InvestDate, shown);
   EXPECT_EQ(frame_->HDateEdit->AsDateTime(), shown);
+}
+
+// The horizontal bar scrolls only the width the columns lack: clicks on its right arrow stop
+// once the last column stands at the right edge, and do nothing when every column fits.
+TEST_F(InvViewTest, TheHorizontalBarScrollsOnlyTheWidthTheColumnsLack) {
+  struct Case {
+    int width;
+    bool fits;
+  } cases[] = {{1800, true}, {760, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    window_->resize(c.width, 560);
+    frame_->setGeometry(0, 0, c.width, 560);
+    frame_->FrameInit();
+    Run({[] {}});
+    TGridEs* grid = frame_->InvestGrid;
+    const int fixed = grid->FixedCols();
+    const int last = grid->ColCount() - 1;
+    const auto rightEdge = [&] {
+      const TRect r = grid->CellRect(last, 0);
+      return r.IsEmpty() ? -1 : r.Right;
+    };
+    ASSERT_EQ(grid->LeftCol(), fixed);
+    EXPECT_EQ(rightEdge() >= 0 && rightEdge() <= grid->ClientWidth(), c.fits);
+    QScrollBar* bar = frame_->InvestHBar;
+    EXPECT_EQ(bar->isEnabled(), !c.fits);
+    const QPoint arrow(bar->width() - 4, bar->height() / 2);
+    std::vector<std::function<void()>> clicks(grid->ColCount(), [&] { UserClick(bar, arrow); });
+    Run(clicks);
+    const int edge = rightEdge();
+    ASSERT_GE(edge, 0) << "the last column shows";
+    EXPECT_LE(edge, grid->ClientWidth());
+    if (c.fits) {
+      EXPECT_EQ(grid->LeftCol(), fixed) << "nothing moved";
+    } else {
+      EXPECT_GT(grid->LeftCol(), fixed);
+      // No empty band wider than the column scrolled out last: one step back would not fit.
+      EXPECT_GT(edge + grid->ColWidths(grid->LeftCol() - 1), grid->ClientWidth());
+      EXPECT_EQ(bar->value(), bar->maximum());
+      EXPECT_EQ(bar->value(), grid->LeftCol() - fixed + 1);
+    }
+    Save(QStringLiteral("inv_hbar_%1").arg(c.width));
+  }
+}
+
+// Values keep two pixels clear of the line at their cell's right edge: the "%" of a ROI too.
+TEST_F(InvViewTest, ValuesKeepClearOfTheirRightEdge) {
+  window_->resize(1800, 560);  // every column in sight
+  frame_->setGeometry(0, 0, 1800, 560);
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 2)});
+  ASSERT_EQ(frame_->InvType, itReally);
+  TGridEs* grid = frame_->InvestGrid;
+  ASSERT_EQ(InvFieldInfo[itReally].FieldName[grid->ColCount() - 1], "ROI(%)");
+  const QImage image = GridView()->grab().toImage();
+  Save("inv_really_roi");
+  QStringList touching;
+  for (int row = 1; row < grid->RowCount(); ++row)
+    for (int col = 4; col < grid->ColCount(); ++col) {
+      if (grid->ColWidths(col) <= 4) continue;  // a column squeezed to nothing shows no value
+      const TRect r = grid->CellRect(col, row);
+      ASSERT_FALSE(r.IsEmpty());
+      ASSERT_LE(r.Right, grid->ClientWidth()) << "column " << col << " in sight";
+      const QColor back = image.pixelColor(r.Right - 3, r.Top + 1);
+      bool clear = true;
+      for (int y = r.Top + 1; y < r.Bottom - 1; ++y)
+        for (int x = r.Right - 3; x <= r.Right - 2; ++x) clear = clear && image.pixelColor(x, y) == back;
+      if (!clear) touching << QStringLiteral("%1:%2").arg(col).arg(row);
+    }
+  EXPECT_TRUE(touching.isEmpty()) << touching.join(u' ').toStdString();
 }
 
 TEST_F(InvViewTest, ADataSetWithoutTradesShowsOneEmptyRow) {

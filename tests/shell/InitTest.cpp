@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "common/TestSupport.h"
+#include "common/UserInput.h"
 #include "controls/CompoEsCalc.h"
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
@@ -349,6 +351,47 @@ TEST_F(InitTest, FirstDayOneHidesTheMonthDisplayAndWritesCurrent) {
   EXPECT_EQ(Stored("StartDayOfMonth"), "1");
   EXPECT_EQ(Stored("MonthOfStartDay"), "Current");
   EXPECT_EQ(MonthOfStartDay, "Current");
+}
+
+// Leaving the day field refills the month display's captions; when the user leaves it by
+// clicking one of those buttons, the click still lands on a living button and takes effect.
+TEST_F(InitTest, AClickOnTheMonthDisplayRightAfterPickingTheDayTakesEffect) {
+  for (int choice : {1, 0}) {
+    SCOPED_TRACE(choice);
+    MonthOfStartDay = choice == 1 ? QStringLiteral("Current") : QStringLiteral("Next");
+    StartDayOfMonth = 1;
+    bool alive = false;
+    int index = -1;
+    EXPECT_EQ(RunInit([&](TInitForm* form) {
+                form->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+                Pick(form->StartDayOfMonthBtn, 24);
+                EXPECT_EQ(form->StartDayOfMonthEdit->text(), "２５日");
+                ASSERT_TRUE(form->MonthOfStartDayGroup->isVisible());
+                // The field keeps the focus after its pick (the offscreen platform may hand it
+                // back only once the list's window is gone).
+                QTest::qWait(50);
+                form->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+                if (!form->StartDayOfMonthEdit->hasFocus()) form->StartDayOfMonthEdit->setFocus();
+                ASSERT_TRUE(form->StartDayOfMonthEdit->hasFocus());
+                QPointer<QRadioButton> button = form->MonthOfStartDayGroup->Buttons(choice);
+                ASSERT_NE(button, nullptr);
+                nktest::UserClick(button, QPoint(6, button->height() / 2));
+                QApplication::processEvents();
+                alive = !button.isNull();
+                index = form->MonthOfStartDayGroup->ItemIndex();
+                EXPECT_TRUE(form->MonthOfStartDayGroup->Items()[0].endsWith("月分として表示"));
+                if (const QString dir = qEnvironmentVariable("NK_SHOT_DIR"); !dir.isEmpty())
+                  form->grab().save(QStringLiteral("%1/init_start_day_25_%2.png").arg(dir).arg(choice));
+                ClickOk(form);
+              }),
+              mrOk);
+    EXPECT_TRUE(alive) << "the clicked button outlives its click";
+    EXPECT_EQ(index, choice);
+    EXPECT_EQ(Stored("StartDayOfMonth"), "25");
+    EXPECT_EQ(Stored("MonthOfStartDay"), choice == 1 ? "Next" : "Current");
+  }
 }
 
 TEST_F(InitTest, AnEmptyUserNameKeepsTheDialogOpen) {

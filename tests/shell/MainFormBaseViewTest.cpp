@@ -10,6 +10,10 @@
 #include <memory>
 
 #include "MainWindowFixture.h"
+#include "common/TestSupport.h"
+#include "common/UserInput.h"
+#include "controls/CompoEsControls.h"
+#include "viewers/BudView.h"
 #include "entry/Actual.h"
 #include "entry/Category.h"
 #include "shell/MainForm.h"
@@ -128,6 +132,81 @@ TEST_F(BaseViewInMainWindow, SecondClickOnACellOpensTheRegisterOnItsLines) {
   }
   EXPECT_EQ(amounts.size(), 2) << amounts.join(u',').toStdString();
   f.grab().save(QStringLiteral("/tmp/nk_baseview_register.png"));
+}
+
+// A register goes back to the viewer it was opened from, by its close button and by Esc: the
+// money viewer's cell to the money viewer, the budget viewer's budget cell to the budget viewer.
+TEST_F(BaseViewInMainWindow, ClosingTheRegisterReturnsToTheViewerItCameFrom) {
+  nktest::ScopedMessageResponder answers;
+  TMainForm& f = MakeForm();
+  MainForm = &f;
+  f.resize(1100, 640);
+  CalcGridMetrics();
+  f.FrameTypeChange(ftViewer, vtBase);
+  f.BaseView->FrameInit();
+  auto* reg = static_cast<TActualFrame*>(f.ActualFrame);
+  const auto openFromMoneyViewer = [&] {
+    TBaseViewFrame* v = f.BaseView;
+    const int row = GridRow(v->CatGrid, CategoryList, CatIndexList, "7A000001");
+    ASSERT_GT(row, 0);
+    const TRect r = v->CatGrid->CellRect(v->CatGrid->LeftCol(), row);
+    const QPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
+    RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
+  };
+  const auto openFromBudgetViewer = [&] {
+    RunWindow([&] { nktest::UserClick(f.BudViewBtn, QPoint(15, 15)); });
+    ASSERT_EQ(ViewType, vtBud);
+    TBudViewFrame* b = f.BudView;
+    int row = -1;
+    for (int r = 1; r < b->BudGrid->RowCount(); ++r)
+      if (b->GetRowData(r).mid(2, 8) == QLatin1String("7A000001")) row = r;
+    ASSERT_GT(row, 0);
+    const QPoint at = b->BudGrid->CellRect(b->BudGrid->LeftCol(), row).ToQRect().center();  // a budget column
+    RunWindow([&] { nktest::UserClick(b->BudGrid->viewport(), at); });
+    RunWindow([&] { nktest::UserClick(b->BudGrid->viewport(), at); });
+    EXPECT_EQ(BudgetMode, amBudget);
+    // A budget line typed into it: the viewer it goes back to has its figures to refill.
+    RunWindow([&] {
+      reg->Edit->selectAll();
+      QTest::keyClicks(reg->Edit, "2024/05");
+      QTest::keyClick(reg->Edit, '\r');
+    });
+    RunWindow([&] { QTest::keyClick(QApplication::focusWidget(), '\r'); });
+    RunWindow([&] {
+      QTest::keyClicks(QApplication::focusWidget(), "3000");
+      QTest::keyClick(QApplication::focusWidget(), '\r');
+    });
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    bool byEsc;
+    TViewType view;
+    QWidget* frame;
+  } cases[] = {
+      {"money viewer, close button", openFromMoneyViewer, false, vtBase, f.BaseViewFrame},
+      {"money viewer, Esc", openFromMoneyViewer, true, vtBase, f.BaseViewFrame},
+      {"budget viewer, close button", openFromBudgetViewer, false, vtBud, f.BudViewFrame},
+      {"budget viewer, Esc", openFromBudgetViewer, true, vtBud, f.BudViewFrame},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    ASSERT_EQ(FrameType, ftActual);
+    ASSERT_EQ(f.FramePanel->currentWidget(), f.ActualFrame);
+    if (c.byEsc)
+      RunWindow([&] { nktest::UserKey(reg->Grid, Qt::Key_Escape); });
+    else
+      RunWindow([&] { nktest::UserClick(reg->CloseBtn); });
+    QApplication::processEvents();
+    EXPECT_EQ(FrameType, ftViewer);
+    EXPECT_EQ(ViewType, c.view);
+    EXPECT_EQ(f.FramePanel->currentWidget(), c.frame);
+    if (ViewType == vtBud) RunWindow([&] { nktest::UserClick(f.BudView->CloseBtn); });
+    ASSERT_EQ(ViewType, vtBase);
+  }
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'\n').toStdString();
 }
 
 // A right click on a cell opens the program's pop-up list beside it with the cell's lines.

@@ -177,6 +177,18 @@ std::vector<Window> Windows() {
       {"loan", Make<TLoanForm>(), WalkTabsAndStacks},
       {"rate update", Make<TRateUpdateForm>(), {}},
       {"trade", Make<TTradingForm>(), {}},
+      {"trade of a brand with a long name",
+       [] {
+         BrandList->Add(QStringLiteral("20009\tグローバル・ハイテク株式ファンド（為替ヘッジなし）\tF09\t0\tJP\t0\t0\t0"));
+         auto* f = new TTradingForm(nullptr);
+         TTradeData trade;
+         trade.RDate = QStringLiteral("2024/03/01");
+         trade.Brand = QStringLiteral("20009");
+         trade.TRType = ttBuy;
+         f->LoadTrade(trade);
+         return f;
+       },
+       {}},
       {"currency", Make<TMTypeForm>(), {}},
       {"currency list", Make<TMTypeSetForm>(), {}},
       {"brand", Make<TBrandForm>(), {}},

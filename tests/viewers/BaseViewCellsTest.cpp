@@ -48,15 +48,18 @@ TEST(BaseViewCells, AmountTextsKeepTheirRoom) {
     EXPECT_EQ(ViewAmountText(Currency::FromInt(c.value), c.zeroAsZero, c.room), QString::fromLatin1(c.text)) << c.value;
 }
 
-TEST(BaseViewCells, PercentTextsShowSixCharacters) {
+TEST(BaseViewCells, PercentTextsFitSixCharacters) {
   struct Case {
     long double pct;
     bool zeroAsZero;
     const char* text;
   } cases[] = {
       {0.0L, true, "0.00"},     {0.0L, false, ""},        {12.345L, true, "12.35"},
-      {100.0L, false, "100.00"}, {12345.678L, true, "12345."}, {1234567.0L, true, "######"},
+      {100.0L, false, "100.00"}, {1234567.0L, true, "######"},
       {-55.5L, true, "-55.50"},
+      // Too long with its decimals: rounded to a whole number, never cut to another number.
+      {2023.12L, true, "2023"},  {12345.678L, true, "12346"}, {-1234.56L, false, "-1235"},
+      {999999.4L, true, "999999"},
   };
   for (const Case& c : cases) EXPECT_EQ(ViewPercentText(c.pct, c.zeroAsZero), QString::fromLatin1(c.text)) << double(c.pct);
 }

@@ -4,6 +4,8 @@
 // list, the amount width follows a dragged column, and the total arrows switch the columns.
 #include "BaseViewFixture.h"
 
+#include "common/UserInput.h"
+
 #include <QLabel>
 #include <QMenu>
 
@@ -108,6 +110,41 @@ TEST_F(BaseViewInputTest, SecondClickOpensTheRegisterAndRightClickThePopUp) {
     Click(frame->CatGridS, budgetCol, transfer);
   });
   EXPECT_EQ(opened.size(), 2u);
+}
+
+// A selected name cell shows its frame inside the cell from the name's indent: raised, two
+// pixels on a row the arrow keys stop on, one thin grey pixel on a heading.
+TEST_F(BaseViewInputTest, ASelectedNameCellShowsItsFrame) {
+  struct Case {
+    const char* code;
+    int width;
+    QColor light, dark;
+  } cases[] = {
+      {"1A000001", 2, QColor(255, 255, 255), QColor(128, 128, 128)},
+      {"1H900000", 1, QColor(192, 192, 192), QColor(160, 160, 160)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const int row = GridRowOf(c.code, false);
+    ASSERT_GT(row, 0);
+    TDrawGrid* g = frame->AccGrid;
+    Run([&] { nktest::UserClick(g->viewport(), CellCentre(g, 0, row)); });
+    ASSERT_EQ(frame->SelectCell.Grid, g);
+    ASSERT_EQ(frame->SelectCell.Col, 0);
+    ASSERT_EQ(frame->SelectCell.Row, row);
+    // Away from the cell, so that only the selection marks it.
+    Run([&] { nktest::UserMove(g->viewport(), CellCentre(g, 2, row + 2)); });
+    const QImage image = g->viewport()->grab().toImage();
+    const TRect r = g->CellRect(0, row);
+    const int mid = (r.Top + r.Bottom) / 2, x = r.Right - 20;
+    for (int k = 0; k < c.width; ++k) {
+      EXPECT_EQ(image.pixelColor(x, r.Top + k), c.light) << k;
+      EXPECT_EQ(image.pixelColor(r.Right - 1 - k, mid), c.dark) << k;
+      EXPECT_EQ(image.pixelColor(x, r.Bottom - 1 - k), c.dark) << k;
+    }
+    EXPECT_NE(image.pixelColor(x, r.Top + c.width), c.light) << "the frame is " << c.width << " wide";
+    image.save(QStringLiteral("/tmp/nk_baseview_name_selected_%1.png").arg(QLatin1String(c.code)));
+  }
 }
 
 TEST_F(BaseViewInputTest, KeysStepPeriodsAndSkipRows) {
