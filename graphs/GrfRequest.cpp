@@ -9,6 +9,7 @@
 #include "data/LineRecords.h"
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
+#include "data/RequestChecks.h"
 #include "data/RequestSettings.h"
 #include "graphs/GrfGlobals.h"
 #include "platform/Cp932.h"
@@ -45,15 +46,8 @@ void ReadGraphSettings() {
 void ReadGraphLists() { nk::ReadRequestMasterLists(nk::MemIniFile(nk::WorkSettingsFile())); }
 
 void ParseReportBounds(const QString& text) {
-  const int defaults[4] = {0, 0, 640, 480};
-  int v[4];
-  const QStringList parts = text.split(u',');
-  for (int i = 0; i < 4; ++i) {
-    bool ok = false;
-    v[i] = i < parts.size() ? parts[i].trimmed().toInt(&ok) : 0;
-    if (!ok) v[i] = defaults[i];
-  }
-  ReportBounds = QRect(v[0], v[1], v[2], v[3]);
+  const nk::RequestBounds b = nk::ReadRequestBounds(text);
+  ReportBounds = QRect(b.left, b.top, b.width, b.height);
 }
 
 int ReadGraphRequest(const QString& requestFile) {
@@ -139,7 +133,10 @@ bool ScanKeyList(const QString& requestFile, int count) {
 
 void DropEmptyKeyLines() {
   KeyList.removeIf([](const QString& line) { return GetTabField(line, 1).trimmed().isEmpty(); });
+  nk::DropRepeatedKeys(KeyList);
 }
+
+QString GraphPeriodFault() { return nk::RequestPeriodFault(ReportDate1, ReportDate2, ReportSDate1, ReportSDate2); }
 
 void SetEndRateMode() { EndRateMode = (ReportName == kAccTrend || ReportName == kAccShareTrend) && Order3 == 1; }
 

@@ -12,9 +12,9 @@
 #include "data/LineRecords.h"
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
+#include "data/RequestChecks.h"
 #include "data/RequestSettings.h"
 #include "platform/IniFile.h"
-#include "platform/StrToInt.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportDispatch.h"
@@ -120,16 +120,18 @@ bool ReadReportRequest() {
   const QString start = text("SystemStartDate");
   SystemStartDate = start.isEmpty() ? 0 : ParseDate(start);
   if (ReportName == kInvestReport) InvType = static_cast<uint8_t>(num("InvType", 0));
-  const QStringList bounds = text("Bounds").split(u',');
-  ::ReportBounds = {StrToIntDef(bounds.value(0), 0), StrToIntDef(bounds.value(1), 0), StrToIntDef(bounds.value(2), 640),
-                  StrToIntDef(bounds.value(3), 480)};
+  const nk::RequestBounds bounds = nk::ReadRequestBounds(text("Bounds"));
+  ::ReportBounds = {bounds.left, bounds.top, bounds.width, bounds.height};
   SelectGroup = text("SELECTGROUP");
 
   const int count = std::max(0, ini.ReadInteger(kKeyList, QStringLiteral("COUNT"), 0));
   GroupList.clear();
   ScanKeyLines(ini.GetStrings(), count);
+  nk::DropRepeatedKeys(KeyList);
   return true;
 }
+
+QString ReportPeriodFault() { return nk::RequestPeriodFault(ReportDate1, ReportDate2, ReportSDate1, ReportSDate2); }
 
 void SetPeriodEndValuation() {
   PeriodEndValuation = (ReportName == kAccountTotalsReport && Order3 == 1) ||
@@ -177,6 +179,10 @@ const ReportEntry* PrepareRequest(intptr_t Handle) {
   }
   if (!ReadReportRequest()) {
     ShowInfoMessage(QStringLiteral("レポートの依頼ファイル「Report.BTF」を読み込めませんでした。\rレポートを作成できません。"));
+    return nullptr;
+  }
+  if (const QString fault = ReportPeriodFault(); !fault.isEmpty()) {
+    ShowInfoMessage(fault + QStringLiteral("\rレポートを作成できません。"));
     return nullptr;
   }
   SetPeriodEndValuation();
