@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
@@ -21,6 +22,7 @@
 #include "data/MoneyConvert.h"
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
+#include "data/RequestChecks.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "store/Data.h"
@@ -159,9 +161,8 @@ void TDataForm::AddRevaluationRows(KeyBuild& Key, QChar Flag, TDateTime UpTo) {
     Key.Tracked = UpTo + 1;
     return;
   }
-  QString before = Text(Key.Tracked - 1);
-  for (TDateTime d = Key.Tracked; d <= UpTo; d += 1) {
-    const QString day = Text(d);
+  for (const TDateTime d : RevaluationDays(Key, UpTo)) {
+    const QString day = Text(d), before = Text(d - 1);
     for (int j = Key.First; j < Key.First + Key.Count; ++j) {
       const MemberBalance& e = FBalances[j];
       if (e.Start >= d || !(e.Brand || e.Foreign) || e.Data.Value.IsZero()) continue;
@@ -174,9 +175,50 @@ void TDataForm::AddRevaluationRows(KeyBuild& Key, QChar Flag, TDateTime UpTo) {
       const Currency v = opening(e, day);
       if (!v.IsZero()) AddReportRow(Flag, Key.Code, v, day);
     }
-    before = day;
   }
   Key.Tracked = UpTo + 1;
+}
+
+void TDataForm::ReadRateDays() {
+  FRateDaysRead = true;
+  const auto take = [this](TBTree& table, const auto& dateOf) {
+    // A table the rate look-ups hold open is read where it is; they position it afresh.
+    std::optional<nk::OpenedTable> opened;
+    if (!table.Active()) opened.emplace(table, 1);
+    for (table.First(); !table.Eof(); table.Next()) {
+      const QString date = dateOf();
+      if (!nk::IsRequestDateText(date)) {
+        FRateDaysIrregular = true;
+        return;
+      }
+      FRateDays.push_back(ParseDate(date));
+    }
+  };
+  take(*MRateTable, [this] { return MRateTable->MKey().mid(2, 10); });
+  if (!FRateDaysIrregular) take(*BRateTable, [this] { return BRateTable->BKey().mid(5, 10); });
+  std::sort(FRateDays.begin(), FRateDays.end());
+  FRateDays.erase(std::unique(FRateDays.begin(), FRateDays.end()), FRateDays.end());
+}
+
+std::vector<TDateTime> TDataForm::RevaluationDays(const KeyBuild& Key, TDateTime UpTo) {
+  std::vector<TDateTime> days;
+  if (Key.Tracked > UpTo) return days;
+  if (!FRateDaysRead) ReadRateDays();
+  if (FRateDaysIrregular) {
+    for (TDateTime d = Key.Tracked; d <= UpTo; d += 1) days.push_back(d);
+    return days;
+  }
+  // A member's value moves only where its rate or price does (a look-up gives the latest row on
+  // or before the day, the first row before it), and a member opens on its start day: on any
+  // other day the walk would write nothing.
+  const auto first = std::lower_bound(FRateDays.begin(), FRateDays.end(), Key.Tracked);
+  const auto last = std::upper_bound(first, FRateDays.end(), UpTo);
+  days.assign(first, last);
+  for (int j = Key.First; j < Key.First + Key.Count; ++j)
+    if (const TDateTime s = FBalances[j].Start; s >= Key.Tracked && s <= UpTo) days.push_back(s);
+  std::sort(days.begin(), days.end());
+  days.erase(std::unique(days.begin(), days.end()), days.end());
+  return days;
 }
 
 void TDataForm::ApplyLineToBalances(KeyBuild& Key, const TActData& Line) {
