@@ -4,6 +4,7 @@
 //                         [--view UNIT OUT.csv] [--save COPY.bts] [--rebuild]
 //                         [--graph NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.png [--pdf OUT.pdf]]
 //                         [--report NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.{slk,txt,csv,htm}]
+//   nkbench open FILE.bts [--password-file PW.txt] --request REQUEST.BTF --out OUT
 //
 // Opens FILE.bts as the program does (the data module's open: a fresh work folder, unpacking
 // with the index rebuild of each table, password and in-use entry; then the settings and lists
@@ -37,6 +38,8 @@
 //               and writes the report's file into OUT through the same writer as the report
 //               window's file button, its format by the extension. Only reports whose file writer
 //               has joined the library can be written.
+//   --request   runs a given request file through the library its REPORTNAME belongs to (see
+//               RequestFile.h); it takes no other run beside it.
 // The password is read from the first line of a file ("-" for standard input), never from the
 // command line, where any user of the machine could read it.
 //
@@ -65,6 +68,7 @@
 #include "bench/nkbench/BenchSession.h"
 #include "bench/nkbench/GraphRequest.h"
 #include "bench/nkbench/MenuReportRequest.h"
+#include "bench/nkbench/RequestFile.h"
 #include "controls/ProgBar.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfHeadless.h"
@@ -110,7 +114,8 @@ int Usage(const QString& why) {
                "usage: nkbench open FILE.bts [--password-file FILE] [--totals OUT.csv] [--register CODE] "
                "[--view day|week|month|quarter|half|year OUT.csv] [--save COPY.bts] [--rebuild] "
                "[--graph NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.png [--pdf OUT.pdf]] "
-               "[--report NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.slk|.txt|.csv|.htm]\n");
+               "[--report NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.slk|.txt|.csv|.htm]\n"
+               "       nkbench open FILE.bts [--password-file FILE] --request REQUEST.BTF --out OUT\n");
   return 2;
 }
 
@@ -323,12 +328,44 @@ QByteArray ViewCsv(TDispUnit unit, int& views) {
   return text;
 }
 
+// The run of a given request file: open, then the request through its library, timed.
+int RunRequest(int argc, char** argv, const nkbench::RequestRun& run) {
+  nkbench::Session session(argc, argv);
+  if (!session.Ok()) return 1;
+  if (!run.passwordFile.isEmpty()) {
+    QString password;
+    if (!ReadPassword(run.passwordFile, password)) {
+      Say(QStringLiteral("the password file cannot be read: ") + run.passwordFile);
+      return 1;
+    }
+    session.SetPassword(password);
+  }
+  if (!session.OpenDataSet("nkbench", QFileInfo(run.file).absoluteFilePath().toLocal8Bit().constData()))
+    return 1;
+  QElapsedTimer timer;
+  const double cpuStart = nkbench::CpuMs();
+  timer.start();
+  bool placed = false;
+  const bool answered = nkbench::RunRequestFile(run, placed);
+  const double wall = nkbench::Ms(timer), cpu = nkbench::CpuMs() - cpuStart;
+  if (!placed) {
+    Say(QStringLiteral("the request file cannot be put in place: ") + run.request);
+    return 1;
+  }
+  std::printf("request %s\n", answered ? "answered" : "refused");
+  std::printf("request %.1f ms cpu %.1f ms\n", wall, cpu);
+  std::printf("peak %.1f MB\n", nkbench::PeakMiB());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QStringList args;
   for (int i = 0; i < argc; ++i) args << QFile::decodeName(argv[i]);
   QString error;
+  if (const std::optional<nkbench::RequestRun> run = nkbench::ParseRequestRun(args, error))
+    return error.isEmpty() ? RunRequest(argc, argv, *run) : Usage(error);
   const std::optional<Options> options = Parse(args, error);
   if (!options) return Usage(error);
 
