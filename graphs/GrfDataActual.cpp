@@ -97,6 +97,8 @@ void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {
   FKeys.clear();
   FBalances.clear();
   const QString startText = Text(Start);
+  // An account's balance at the period start is worked out once, however many keys hold it.
+  QHash<QString, Currency> openings;
   for (int i = 0; i < KeyList.size(); ++i) {
     KeyBuild k;
     k.Line = i;
@@ -118,7 +120,9 @@ void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {
         e.Data.AccNo = code;
         e.Data.ADate = GetTabField(row, 6);
         e.Start = ParseDate(e.Data.ADate);
-        e.Data.Value = GetOpeningBalance(code, row, Start, End);
+        const auto known = openings.constFind(code);
+        e.Data.Value = known != openings.constEnd() ? *known : GetOpeningBalance(code, row, Start, End);
+        if (known == openings.constEnd()) openings.insert(code, e.Data.Value);
         e.Brand = IsBrandRow(row);
         if (e.Brand) {
           e.Data.Brand = GetTabField(row, 3);

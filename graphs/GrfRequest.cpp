@@ -145,20 +145,16 @@ void PruneKeyList() {
   // The composition pie's request has only its one date, REPORTDATE1: compared with an empty
   // period end every account would be left out.
   const QString periodEnd = ReportDate2.isEmpty() ? ReportDate1 : ReportDate2;
-  for (qsizetype i = 0; i < KeyList.size();) {
-    const QString code = GetTabField(KeyList[i], 1);
-    if (code.size() >= 2 && code[1] == u'A') {
-      QString row, invCode;
-      int index = -1;
-      FindInvestAccRow(code, row, index, invCode);
-      // An account the list does not hold is left alone: nothing says when it opens.
-      if (!row.isEmpty() && row.size() >= 2 && row[1] >= u'2' && GetTabField(row, 6) > periodEnd) {
-        KeyList.removeAt(i);
-        continue;
-      }
-    }
-    ++i;
-  }
+  // One pass that keeps the order: the list may be long.
+  KeyList.removeIf([&periodEnd](const QString& line) {
+    const QString code = GetTabField(line, 1);
+    if (code.size() < 2 || code[1] != u'A') return false;
+    QString row, invCode;
+    int index = -1;
+    FindInvestAccRow(code, row, index, invCode);
+    // An account the list does not hold is left alone: nothing says when it opens.
+    return !row.isEmpty() && row.size() >= 2 && row[1] >= u'2' && GetTabField(row, 6) > periodEnd;
+  });
 }
 
 }  // namespace nkgrf

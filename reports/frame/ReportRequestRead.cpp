@@ -141,20 +141,16 @@ void SetPeriodEndValuation() {
 void PruneKeyList() {
   if (ReportName == kAccountTotalsReport && Order1 == 1) RegroupAccountsByType();
   if (!PrunesByStartDate()) return;
-  for (qsizetype i = 0; i < KeyList.size();) {
-    const QString code = GetTabField(KeyList[i], 1);
-    if (code.size() >= 2 && code[1] == u'A') {
-      QString row, investCode;
-      int index = -1;
-      FindInvestAccRow(code, row, index, investCode);
-      // A top-level account is never dropped, whatever its start date.
-      if (index >= 0 && row.size() >= 2 && row[1] >= u'2' && GetTabField(row, 6) > ReportDate2) {
-        KeyList.removeAt(i);
-        continue;
-      }
-    }
-    ++i;
-  }
+  // One pass that keeps the order: the list may be long.
+  KeyList.removeIf([](const QString& line) {
+    const QString code = GetTabField(line, 1);
+    if (code.size() < 2 || code[1] != u'A') return false;
+    QString row, investCode;
+    int index = -1;
+    FindInvestAccRow(code, row, index, investCode);
+    // A top-level account is never dropped, whatever its start date.
+    return index >= 0 && row.size() >= 2 && row[1] >= u'2' && GetTabField(row, 6) > ReportDate2;
+  });
   DropEmptyFolders(KeyList);
 }
 
