@@ -10,7 +10,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <optional>
 
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
@@ -22,7 +21,7 @@
 #include "data/MoneyConvert.h"
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
-#include "data/RequestChecks.h"
+#include "data/RateDays.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "store/Data.h"
@@ -185,23 +184,7 @@ void TDataForm::AddRevaluationRows(KeyBuild& Key, QChar Flag, TDateTime UpTo) {
 
 void TDataForm::ReadRateDays() {
   FRateDaysRead = true;
-  const auto take = [this](TBTree& table, const auto& dateOf) {
-    // A table the rate look-ups hold open is read where it is; they position it afresh.
-    std::optional<nk::OpenedTable> opened;
-    if (!table.Active()) opened.emplace(table, 1);
-    for (table.First(); !table.Eof(); table.Next()) {
-      const QString date = dateOf();
-      if (!nk::IsRequestDateText(date)) {
-        FRateDaysIrregular = true;
-        return;
-      }
-      FRateDays.push_back(ParseDate(date));
-    }
-  };
-  take(*MRateTable, [this] { return MRateTable->MKey().mid(2, 10); });
-  if (!FRateDaysIrregular) take(*BRateTable, [this] { return BRateTable->BKey().mid(5, 10); });
-  std::sort(FRateDays.begin(), FRateDays.end());
-  FRateDays.erase(std::unique(FRateDays.begin(), FRateDays.end()), FRateDays.end());
+  FRateDaysIrregular = !nk::ReadRateDays(*MRateTable, *BRateTable, FRateDays);
 }
 
 std::vector<TDateTime> TDataForm::RevaluationDays(const KeyBuild& Key, TDateTime UpTo) {
