@@ -7,6 +7,7 @@
 #include "platform/DateTime.h"
 #include "platform/StrToInt.h"
 #include "store/Funcs.h"
+#include "store/FuncsDate.h"
 
 namespace nk {
 
@@ -43,6 +44,11 @@ bool IsRequestDateText(const QString& Text) {
     if (Text[i] < u'0' || Text[i] > u'9') return false;
   const int year = Text.left(4).toInt(), month = Text.mid(5, 2).toInt(), day = Text.mid(8, 2).toInt();
   return year >= 1 && IsValidDate(year, month, day);
+}
+
+QString PeriodEndText(TDateTime End) {
+  if (End > EncodeDate(9999, 12, 31)) return QStringLiteral("9999/12/32");
+  return KeyDateText(End);
 }
 
 namespace {

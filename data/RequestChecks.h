@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/DateTime.h"
+
 namespace nk {
 
 // The largest magnitude of a window coordinate or size that a screen can show: window systems
@@ -35,6 +37,10 @@ void DropRepeatedKeys(QStringList& Keys);
 // starts. An empty text is left to the report or graph, as the program writes none where its
 // report works on a period.
 QString RequestPeriodFault(const QString& Date1, const QString& Date2, const QString& SDate1, const QString& SDate2);
+// The date text of End, the first day after a period, for comparing "yyyy/mm/dd" texts against
+// the period's end: past 9999/12/31, the last day a date text can name, a text that sorts after
+// every date text (so a period to 9999/12/31 still takes its last day's lines).
+QString PeriodEndText(TDateTime End);
 // Whether Text is a real day written "yyyy/mm/dd" (years 0001 to 9999).
 bool IsRequestDateText(const QString& Text);
 

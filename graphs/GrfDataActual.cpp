@@ -22,6 +22,7 @@
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
 #include "data/RateDays.h"
+#include "data/RequestChecks.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "store/Data.h"
@@ -254,7 +255,7 @@ bool TDataForm::MakeActualRows(QChar Flag) {
     start = ParseDate(ReportSDate1);
     end = ParseDate(ReportSDate2) + 1;
   }
-  const QString startText = Text(start), endText = Text(end);
+  const QString startText = nk::PeriodEndText(start), endText = nk::PeriodEndText(end);
   nk::OpenedTable viewer(*ViewerTable, 1);
   nk::OpenedTable actual(*ActualTable, 1);
   nk::OpenedTable trade(*TradeTable, 2);

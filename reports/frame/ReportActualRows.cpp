@@ -135,7 +135,7 @@ void Pass::Setup() {
   start_ = ParseDate(second ? ReportSDate1 : ReportDate1);
   end_ = ParseDate(second ? ReportSDate2 : ReportDate2);
   startText_ = DayText(start_);
-  endNextText_ = DayText(end_ + 1);
+  endNextText_ = nk::PeriodEndText(end_ + 1);
   nextDay_ = start_;
   keys_.resize(size_t(keysText_.size()));
   for (int j = 0; j < keysText_.size(); ++j) {

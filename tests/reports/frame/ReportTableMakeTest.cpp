@@ -344,7 +344,11 @@ TEST_F(ReportTableMakeTest, APeriodToTheYear9999GivesTheRowsOfTheDaysThatHoldDat
     ReportDate2 = QString::fromLatin1(end);
     KeyList = QStringList{Key("1A000002", "ドル預金")};
     QStringList out;
-    if (!Make(QStringLiteral("アカウント(口座)の明細　報告書"))) return out;
+    // In the base currency, so that the rate changes give revaluation rows.
+    Order1 = 1;
+    const bool made = Make(QStringLiteral("アカウント(口座)の明細　報告書"));
+    Order1 = 0;
+    if (!made) return out;
     TReportTable2& t = *module_->ReportTable2;
     t.Open(1);
     // The closing rows carry the period's end; the rest must match.
