@@ -117,6 +117,11 @@ class TDataForm : public QObject {
   void FlushRows();
   void BuildKeys(QChar Flag, TDateTime Start, TDateTime End);
   Currency MemberValue(const MemberBalance& Entry, const QString& Date) const;
+  // The days of Key's revaluation walk from Key.Tracked to UpTo on which a row can arise: the
+  // days a rate or price row takes effect and the days its members open; every day of the span
+  // when a rate or price row's date is no day.
+  std::vector<TDateTime> RevaluationDays(const KeyBuild& Key, TDateTime UpTo);
+  void ReadRateDays();
   Currency LineAmount(const KeyBuild& Key, const TActData& Line, bool& Falls) const;
   // Finishing of KeyList by graph.
   bool FinishKeyList();
@@ -129,6 +134,11 @@ class TDataForm : public QObject {
   std::vector<TReportRec1> FPending;     // rows not yet in the table
   std::vector<KeyBuild> FKeys;
   std::vector<MemberBalance> FBalances;
+  // The days on which some currency rate or brand price takes effect, ascending, read once per
+  // module when a revaluation first needs them; FRateDaysIrregular when a row's date is no day.
+  std::vector<TDateTime> FRateDays;
+  bool FRateDaysRead = false;
+  bool FRateDaysIrregular = false;
 };
 
 // The group character of a key line's code, and the caption of its group (empty caption left

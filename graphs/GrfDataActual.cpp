@@ -21,6 +21,8 @@
 #include "data/MoneyConvert.h"
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
+#include "data/RateDays.h"
+#include "data/RequestChecks.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "store/Data.h"
@@ -95,6 +97,8 @@ void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {
   FKeys.clear();
   FBalances.clear();
   const QString startText = Text(Start);
+  // An account's balance at the period start is worked out once, however many keys hold it.
+  QHash<QString, Currency> openings;
   for (int i = 0; i < KeyList.size(); ++i) {
     KeyBuild k;
     k.Line = i;
@@ -116,7 +120,9 @@ void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {
         e.Data.AccNo = code;
         e.Data.ADate = GetTabField(row, 6);
         e.Start = ParseDate(e.Data.ADate);
-        e.Data.Value = GetOpeningBalance(code, row, Start, End);
+        const auto known = openings.constFind(code);
+        e.Data.Value = known != openings.constEnd() ? *known : GetOpeningBalance(code, row, Start, End);
+        if (known == openings.constEnd()) openings.insert(code, e.Data.Value);
         e.Brand = IsBrandRow(row);
         if (e.Brand) {
           e.Data.Brand = GetTabField(row, 3);
@@ -159,9 +165,8 @@ void TDataForm::AddRevaluationRows(KeyBuild& Key, QChar Flag, TDateTime UpTo) {
     Key.Tracked = UpTo + 1;
     return;
   }
-  QString before = Text(Key.Tracked - 1);
-  for (TDateTime d = Key.Tracked; d <= UpTo; d += 1) {
-    const QString day = Text(d);
+  for (const TDateTime d : RevaluationDays(Key, UpTo)) {
+    const QString day = Text(d), before = Text(d - 1);
     for (int j = Key.First; j < Key.First + Key.Count; ++j) {
       const MemberBalance& e = FBalances[j];
       if (e.Start >= d || !(e.Brand || e.Foreign) || e.Data.Value.IsZero()) continue;
@@ -174,9 +179,34 @@ void TDataForm::AddRevaluationRows(KeyBuild& Key, QChar Flag, TDateTime UpTo) {
       const Currency v = opening(e, day);
       if (!v.IsZero()) AddReportRow(Flag, Key.Code, v, day);
     }
-    before = day;
   }
   Key.Tracked = UpTo + 1;
+}
+
+void TDataForm::ReadRateDays() {
+  FRateDaysRead = true;
+  FRateDaysIrregular = !nk::ReadRateDays(*MRateTable, *BRateTable, FRateDays);
+}
+
+std::vector<TDateTime> TDataForm::RevaluationDays(const KeyBuild& Key, TDateTime UpTo) {
+  std::vector<TDateTime> days;
+  if (Key.Tracked > UpTo) return days;
+  if (!FRateDaysRead) ReadRateDays();
+  if (FRateDaysIrregular) {
+    for (TDateTime d = Key.Tracked; d <= UpTo; d += 1) days.push_back(d);
+    return days;
+  }
+  // A member's value moves only where its rate or price does (a look-up gives the latest row on
+  // or before the day, the first row before it), and a member opens on its start day: on any
+  // other day the walk would write nothing.
+  const auto first = std::lower_bound(FRateDays.begin(), FRateDays.end(), Key.Tracked);
+  const auto last = std::upper_bound(first, FRateDays.end(), UpTo);
+  days.assign(first, last);
+  for (int j = Key.First; j < Key.First + Key.Count; ++j)
+    if (const TDateTime s = FBalances[j].Start; s >= Key.Tracked && s <= UpTo) days.push_back(s);
+  std::sort(days.begin(), days.end());
+  days.erase(std::unique(days.begin(), days.end()), days.end());
+  return days;
 }
 
 void TDataForm::ApplyLineToBalances(KeyBuild& Key, const TActData& Line) {
@@ -225,7 +255,7 @@ bool TDataForm::MakeActualRows(QChar Flag) {
     start = ParseDate(ReportSDate1);
     end = ParseDate(ReportSDate2) + 1;
   }
-  const QString startText = Text(start), endText = Text(end);
+  const QString startText = nk::PeriodEndText(start), endText = nk::PeriodEndText(end);
   nk::OpenedTable viewer(*ViewerTable, 1);
   nk::OpenedTable actual(*ActualTable, 1);
   nk::OpenedTable trade(*TradeTable, 2);

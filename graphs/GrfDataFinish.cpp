@@ -39,7 +39,10 @@ Currency TDataForm::KeySum(const QString& Code, const std::function<bool(const Q
 }
 
 void TDataForm::FinishPairs() {
-  for (qsizetype i = 0; i < KeyList.size();) {
+  // The lines kept are gathered in one pass (the list may be long).
+  QStringList kept;
+  kept.reserve(KeyList.size());
+  for (qsizetype i = 0; i < KeyList.size(); ++i) {
     const QString code = GetTabField(KeyList[i], 1);
     const bool negate = IsExpenseKey(code);
     const auto flag = [](QChar f) {
@@ -47,20 +50,19 @@ void TDataForm::FinishPairs() {
     };
     const Currency first = KeySum(code, flag(u'0'), negate);
     const Currency second = KeySum(code, flag(u'1'), negate);
-    if (first.IsZero() && second.IsZero()) {
-      KeyList.removeAt(i);
-      continue;
-    }
-    KeyList[i] = JoinTabFields(KeyList[i], ValueText(first), ValueText(second));
-    ++i;
+    if (first.IsZero() && second.IsZero()) continue;
+    kept.append(JoinTabFields(KeyList[i], ValueText(first), ValueText(second)));
   }
+  KeyList = kept;
   InsertGroupHeaders();
 }
 
 void TDataForm::FinishYearOverYear() {
   const TDateTime m0 = GetPeriodDate(duMonthly, 0, ParseDate(ReportDate1));
   const int base = nk::YearOf(m0) * 12 + nk::MonthOf(m0);
-  for (qsizetype i = 0; i < KeyList.size();) {
+  QStringList kept;
+  kept.reserve(KeyList.size());
+  for (qsizetype i = 0; i < KeyList.size(); ++i) {
     const QString code = GetTabField(KeyList[i], 1);
     const bool negate = IsExpenseKey(code);
     std::array<Currency, 24> sums{};
@@ -83,13 +85,10 @@ void TDataForm::FinishYearOverYear() {
       any = any || !earlier.IsZero() || !later.IsZero();
       values << ValueText(earlier) << ValueText(later);
     }
-    if (!any) {
-      KeyList.removeAt(i);
-      continue;
-    }
-    KeyList[i] = JoinTabFields(KeyList[i], values.join(u';'));
-    ++i;
+    if (!any) continue;
+    kept.append(JoinTabFields(KeyList[i], values.join(u';')));
   }
+  KeyList = kept;
   InsertGroupHeaders();
 }
 
@@ -98,7 +97,9 @@ void TDataForm::FinishShares() {
   // 1. Totals, and a sort key: group number, then 10^14 - total so that larger totals come first.
   QChar previous = u'0';
   int group = 0;
-  for (qsizetype i = 0; i < KeyList.size();) {
+  QStringList kept;
+  kept.reserve(KeyList.size());
+  for (qsizetype i = 0; i < KeyList.size(); ++i) {
     const QString code = GetTabField(KeyList[i], 1);
     const QChar g = KeyGroup(code);
     if (g != previous) ++group;
@@ -106,15 +107,12 @@ void TDataForm::FinishShares() {
     const bool negate = accounts ? (code.startsWith(u'2') || (code.startsWith(u'4') && code.mid(2, 1) == u"2"))
                                  : IsExpenseKey(code);
     const Currency total = KeySum(code, [](const QString&) { return true; }, negate);
-    if (total.IsZero()) {
-      KeyList.removeAt(i);
-      continue;
-    }
+    if (total.IsZero()) continue;
     char order[64];
     std::snprintf(order, sizeof order, "%15.0f", std::nearbyint(1e14 - total.ToDouble()));
-    KeyList[i] = QString::number(group) + QLatin1String(order) + u'\t' + KeyList[i] + u'\t' + ValueText(total);
-    ++i;
+    kept.append(QString::number(group) + QLatin1String(order) + u'\t' + KeyList[i] + u'\t' + ValueText(total));
   }
+  KeyList = kept;
   // 2. Groups in order, keys by descending total; equal whole totals by the key line's text.
   KeyList.sort(Qt::CaseInsensitive);
   for (QString& line : KeyList) line = line.mid(line.indexOf(u'\t') + 1);

@@ -76,6 +76,10 @@ bool PrepareGraphRequest() {
     return false;
   }
   const int count = ReadGraphRequest(request);
+  if (const QString fault = GraphPeriodFault(); !fault.isEmpty()) {
+    ShowInfoMessage(fault + QStringLiteral("\rグラフを作成できません。"));
+    return false;
+  }
   SetYearOverYearDates();
   if (!ScanKeyList(request, count)) {
     ShowInfoMessage(QStringLiteral("グラフの依頼ファイル「Report.BTF」を読み込めませんでした。"));

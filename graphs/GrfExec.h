@@ -28,7 +28,7 @@ void SetShowGraph(const QString& name, ShowGraphProc show);
 QString GraphNotReadyText(const QString& name);
 
 // The settings, lists and request read, the key list finished for the data module; false (a
-// message shown) when the request cannot be read.
+// message shown) when the request cannot be read or its period is refused.
 bool PrepareGraphRequest();
 
 // GraphExec's work: the request of UserPath + "Temp/Report.BTF" read, the data built, the graph

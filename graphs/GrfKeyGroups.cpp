@@ -78,18 +78,21 @@ void KeyGroupCaption(const QString& Key, QString& Caption) {
 }
 
 void InsertGroupHeaders() {
+  // Built into a new list in one pass (the list may be long and its groups many).
+  QStringList lines;
+  lines.reserve(KeyList.size());
   QChar previous = u'0';
-  for (qsizetype i = 0; i < KeyList.size(); ++i) {
-    const QString code = GetTabField(KeyList[i], 1);
+  for (const QString& line : KeyList) {
+    const QString code = GetTabField(line, 1);
     const QChar group = KeyGroup(code);
     if (group != previous) {
-      if (const GroupHeader* h = HeaderOf(code)) {
-        KeyList.insert(i, JoinTabFields(QLatin1String(h->code), QString::fromUtf16(h->caption)));
-        ++i;
-      }
+      if (const GroupHeader* h = HeaderOf(code))
+        lines.append(JoinTabFields(QLatin1String(h->code), QString::fromUtf16(h->caption)));
     }
     previous = group;
+    lines.append(line);
   }
+  KeyList = lines;
 }
 
 void KeepShareTrendKeyLimit() {

@@ -9,6 +9,7 @@
 #include "data/LineRecords.h"
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
+#include "data/RequestChecks.h"
 #include "data/RequestSettings.h"
 #include "graphs/GrfGlobals.h"
 #include "platform/Cp932.h"
@@ -45,15 +46,8 @@ void ReadGraphSettings() {
 void ReadGraphLists() { nk::ReadRequestMasterLists(nk::MemIniFile(nk::WorkSettingsFile())); }
 
 void ParseReportBounds(const QString& text) {
-  const int defaults[4] = {0, 0, 640, 480};
-  int v[4];
-  const QStringList parts = text.split(u',');
-  for (int i = 0; i < 4; ++i) {
-    bool ok = false;
-    v[i] = i < parts.size() ? parts[i].trimmed().toInt(&ok) : 0;
-    if (!ok) v[i] = defaults[i];
-  }
-  ReportBounds = QRect(v[0], v[1], v[2], v[3]);
+  const nk::RequestBounds b = nk::ReadRequestBounds(text);
+  ReportBounds = QRect(b.left, b.top, b.width, b.height);
 }
 
 int ReadGraphRequest(const QString& requestFile) {
@@ -139,7 +133,10 @@ bool ScanKeyList(const QString& requestFile, int count) {
 
 void DropEmptyKeyLines() {
   KeyList.removeIf([](const QString& line) { return GetTabField(line, 1).trimmed().isEmpty(); });
+  nk::DropRepeatedKeys(KeyList);
 }
+
+QString GraphPeriodFault() { return nk::RequestPeriodFault(ReportDate1, ReportDate2, ReportSDate1, ReportSDate2); }
 
 void SetEndRateMode() { EndRateMode = (ReportName == kAccTrend || ReportName == kAccShareTrend) && Order3 == 1; }
 
@@ -148,20 +145,16 @@ void PruneKeyList() {
   // The composition pie's request has only its one date, REPORTDATE1: compared with an empty
   // period end every account would be left out.
   const QString periodEnd = ReportDate2.isEmpty() ? ReportDate1 : ReportDate2;
-  for (qsizetype i = 0; i < KeyList.size();) {
-    const QString code = GetTabField(KeyList[i], 1);
-    if (code.size() >= 2 && code[1] == u'A') {
-      QString row, invCode;
-      int index = -1;
-      FindInvestAccRow(code, row, index, invCode);
-      // An account the list does not hold is left alone: nothing says when it opens.
-      if (!row.isEmpty() && row.size() >= 2 && row[1] >= u'2' && GetTabField(row, 6) > periodEnd) {
-        KeyList.removeAt(i);
-        continue;
-      }
-    }
-    ++i;
-  }
+  // One pass that keeps the order: the list may be long.
+  KeyList.removeIf([&periodEnd](const QString& line) {
+    const QString code = GetTabField(line, 1);
+    if (code.size() < 2 || code[1] != u'A') return false;
+    QString row, invCode;
+    int index = -1;
+    FindInvestAccRow(code, row, index, invCode);
+    // An account the list does not hold is left alone: nothing says when it opens.
+    return !row.isEmpty() && row.size() >= 2 && row[1] >= u'2' && GetTabField(row, 6) > periodEnd;
+  });
 }
 
 }  // namespace nkgrf

@@ -23,7 +23,8 @@ void ReadGraphSettings();
 void ReadGraphLists();
 // [REPORT] of the request into the request globals; returns [KEYLIST] COUNT (0 when missing).
 int ReadGraphRequest(const QString& requestFile);
-// "left,top,width,height"; a missing or unreadable part takes 0, 0, 640, 480 respectively.
+// "left,top,width,height"; a missing or unreadable part takes 0, 0, 640, 480 respectively;
+// each part held to the range of screen coordinates (nk::ReadRequestBounds).
 void ParseReportBounds(const QString& text);
 // For the month-by-month year-over-year graph: ReportYear from REPORTDATE1, and the period
 // widened to the fiscal year before ReportYear's and ReportYear's own (24 fiscal months).
@@ -31,8 +32,12 @@ void SetYearOverYearDates();
 // KeyList := the request's KEYn lines (1 <= n <= count) in the order of n, a missing n leaving
 // no line; GroupList from GROUPLIST in [REPORT]. False when the file cannot be read.
 bool ScanKeyList(const QString& requestFile, int count);
-// Key lines without a code are taken out: an empty code would stand for every line.
+// Key lines without a code are taken out: an empty code would stand for every line; and so is
+// a line whose code an earlier line has: a key counts once.
 void DropEmptyKeyLines();
+// Empty when the request's period is sound, else why it is refused: a date text that is no day,
+// a period that ends before it starts (nk::RequestPeriodFault).
+QString GraphPeriodFault();
 void SetEndRateMode();
 // The account graphs and the loan graph leave out accounts that open after the period.
 void PruneKeyList();

@@ -106,6 +106,11 @@ void AtomicFileWriter::Discard() {
   ::unlink(Native(TempPath()).constData());
 }
 
+bool RemoveStaleTemp(const QString& target) {
+  const QByteArray temp = Native(AtomicFileWriter(target).TempPath());
+  return ::unlink(temp.constData()) == 0 || errno == ENOENT;
+}
+
 bool CopyFileAtomically(const QString& source, const QString& target, QString* error) {
   auto fail = [&](const QString& text) {
     if (error) *error = text;

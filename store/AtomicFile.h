@@ -51,6 +51,12 @@ class AtomicFileWriter {
   static constexpr long long kWriteBehind = 1 << 20;
 };
 
+// Removes the temporary file an AtomicFileWriter of target left behind when it was cut short
+// (a crash, a power cut between its Open and its Commit). It never holds the only copy: the
+// target is replaced only by renaming a whole temporary file over it. False when one is there
+// and cannot be removed.
+bool RemoveStaleTemp(const QString& target);
+
 // Copies source over target through an AtomicFileWriter. False when source cannot be read or
 // target cannot be written; target then keeps its previous contents.
 bool CopyFileAtomically(const QString& source, const QString& target, QString* error = nullptr);

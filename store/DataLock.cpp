@@ -108,6 +108,17 @@ void RestoreLockFile(const LockFileSnapshot& snapshot) {
   out.Discard();
 }
 
+bool ActiveElsewhere(const QString& F, const LockOwner& me) {
+  if (!Usable(F)) return false;
+  const QString path = LockFileName(F);
+  if (!QFileInfo::exists(path)) return false;
+  const MemIniFile ini(path);
+  const QString mine = SectionOf(me);
+  for (const QString& section : ini.ReadSections())
+    if (!SameSection(section, mine) && IsActive(ini, section)) return true;
+  return false;
+}
+
 bool DBConfigOpen(const QString& F, const LockOwner& me) {
   if (!Usable(F) || IsBackupFile(F)) return true;
   const QString path = LockFileName(F);

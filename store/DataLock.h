@@ -56,6 +56,9 @@ LockFileSnapshot TakeLockFileSnapshot(const QString& dataFile);
 // Puts the file back: removed when it did not exist, else rewritten (atomically) with its bytes.
 void RestoreLockFile(const LockFileSnapshot& snapshot);
 
+// True when F's in-use file has an entry still open of another computer or user.
+bool ActiveElsewhere(const QString& F, const LockOwner& me);
+
 // Registers the opening of F; false when the user declines to open a data set that is active
 // elsewhere (nothing is written then). An entry whose StartTime cannot be read counts as stale.
 bool DBConfigOpen(const QString& F, const LockOwner& me);

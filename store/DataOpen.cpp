@@ -357,9 +357,14 @@ bool TDataForm::LoadDataSet(QString& SDataFile) {
       return fail();
     }
     if (CheckPassWord(ProgramTitle, stored, x, y) < 0) return fail();
+    const bool openElsewhere = nk::ActiveElsewhere(SDataFile, nk::CurrentLockOwner());
     // The in-use file as it was: a refusal from here on puts it back (see AbandonOpen).
     FOpenLock = nk::TakeLockFileSnapshot(SDataFile);
     if (!DBConfigOpen(SDataFile)) return fail();
+    // A save cut short leaves "name.part" beside the data set; it is never the only copy (a save
+    // renames a whole file over the data set). While someone else has the set open it may be
+    // their save under way, and it stays.
+    if (!openElsewhere) nk::RemoveStaleTemp(SDataFile);
     break;
   }
 

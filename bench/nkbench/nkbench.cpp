@@ -6,6 +6,7 @@
 //                         [--report NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.{slk,txt,csv,htm}]
 //                         [--from2 yyyy/mm/dd --to2 yyyy/mm/dd]
 //                         [--register CODE --report NAME [--from .. --to ..] --out OUT.{slk,txt,csv,htm}]
+//   nkbench open FILE.bts [--password-file PW.txt] --request REQUEST.BTF --out OUT
 //
 // Opens FILE.bts as the program does (the data module's open: a fresh work folder, unpacking
 // with the index rebuild of each table, password and in-use entry; then the settings and lists
@@ -45,6 +46,8 @@
 //               (an account or category; a category's budget lines for "予算データ　報告書")
 //               opened over --from .. --to (its whole life without them, as --register alone)
 //               and its report button pressed, the library's file written into OUT.
+//   --request   runs a given request file through the library its REPORTNAME belongs to (see
+//               RequestFile.h); it takes no other run beside it.
 // The password is read from the first line of a file ("-" for standard input), never from the
 // command line, where any user of the machine could read it.
 //
@@ -74,6 +77,7 @@
 #include "bench/nkbench/BenchSession.h"
 #include "bench/nkbench/GraphRequest.h"
 #include "bench/nkbench/MenuReportRequest.h"
+#include "bench/nkbench/RequestFile.h"
 #include "controls/ProgBar.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfHeadless.h"
@@ -128,7 +132,8 @@ int Usage(const QString& why) {
                "[--graph NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.png [--pdf OUT.pdf]] "
                "[--report NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.slk|.txt|.csv|.htm] "
                "[--from2 yyyy/mm/dd --to2 yyyy/mm/dd] "
-               "[--register CODE --report NAME [--from yyyy/mm/dd --to yyyy/mm/dd] --out OUT.slk|.txt|.csv|.htm]\n");
+               "[--register CODE --report NAME [--from yyyy/mm/dd --to yyyy/mm/dd] --out OUT.slk|.txt|.csv|.htm]\n"
+               "       nkbench open FILE.bts [--password-file FILE] --request REQUEST.BTF --out OUT\n");
   return 2;
 }
 
@@ -426,12 +431,44 @@ QByteArray ViewCsv(TDispUnit unit, int& views) {
   return text;
 }
 
+// The run of a given request file: open, then the request through its library, timed.
+int RunRequest(int argc, char** argv, const nkbench::RequestRun& run) {
+  nkbench::Session session(argc, argv);
+  if (!session.Ok()) return 1;
+  if (!run.passwordFile.isEmpty()) {
+    QString password;
+    if (!ReadPassword(run.passwordFile, password)) {
+      Say(QStringLiteral("the password file cannot be read: ") + run.passwordFile);
+      return 1;
+    }
+    session.SetPassword(password);
+  }
+  if (!session.OpenDataSet("nkbench", QFileInfo(run.file).absoluteFilePath().toLocal8Bit().constData()))
+    return 1;
+  QElapsedTimer timer;
+  const double cpuStart = nkbench::CpuMs();
+  timer.start();
+  bool placed = false;
+  const bool answered = nkbench::RunRequestFile(run, placed);
+  const double wall = nkbench::Ms(timer), cpu = nkbench::CpuMs() - cpuStart;
+  if (!placed) {
+    Say(QStringLiteral("the request file cannot be put in place: ") + run.request);
+    return 1;
+  }
+  std::printf("request %s\n", answered ? "answered" : "refused");
+  std::printf("request %.1f ms cpu %.1f ms\n", wall, cpu);
+  std::printf("peak %.1f MB\n", nkbench::PeakMiB());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QStringList args;
   for (int i = 0; i < argc; ++i) args << QFile::decodeName(argv[i]);
   QString error;
+  if (const std::optional<nkbench::RequestRun> run = nkbench::ParseRequestRun(args, error))
+    return error.isEmpty() ? RunRequest(argc, argv, *run) : Usage(error);
   const std::optional<Options> options = Parse(args, error);
   if (!options) return Usage(error);
 

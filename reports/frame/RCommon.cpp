@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <array>
+#include <vector>
 
 #include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
@@ -112,6 +113,8 @@ bool KeyListHasCode(const QString& Code) {
 void DropEmptyFolders(QStringList& List) {
   if (AccountList == nullptr) return;
   std::array<int, 10> below{};  // lines kept below an open line of each level 1..8
+  // The lines to drop are marked on the way up and taken out in one pass: the list may be long.
+  std::vector<bool> drop(size_t(List.size()), false);
   for (qsizetype i = List.size() - 1; i >= 0; --i) {
     const QString key = CodeOf(List[i]);
     const QChar level = KeyLevel(*AccountList, key);
@@ -119,7 +122,7 @@ void DropEmptyFolders(QStringList& List) {
       const int n = level.unicode() - u'0';
       const QChar kind = key.size() >= 2 ? key[1] : QChar();
       if (below[n] == 0 && (kind == u'H' || kind == u'F' || kind == u'I')) {
-        List.removeAt(i);
+        drop[size_t(i)] = true;
       } else if (n >= 2) {
         ++below[n - 1];
       }
@@ -128,6 +131,11 @@ void DropEmptyFolders(QStringList& List) {
       ++below[8];
     }
   }
+  QStringList kept;
+  kept.reserve(List.size());
+  for (qsizetype i = 0; i < List.size(); ++i)
+    if (!drop[size_t(i)]) kept.append(List[i]);
+  List = kept;
 }
 
 void InsertAfterFolder(TStringListEs& List, const QString& Line, const QString& FolderCode, QChar Level) {

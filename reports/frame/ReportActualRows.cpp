@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "data/CatalogueCodes.h"
 #include "data/Journal.h"
 #include "data/LineRecords.h"
+#include "data/RateDays.h"
+#include "data/RequestChecks.h"
 #include "reports/frame/EntryLineTexts.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportKeyIndex.h"
@@ -71,6 +74,7 @@ class Pass {
   void Setup();
   void Openings();
   void AdvanceTo(TDateTime LastDay);
+  void ReadEventDays();
   void ValueDay(Group& g, KeyState& k, const QString& prev, const QString& today);
   void CountDay(Group& g, KeyState& k, const QString& today);
   void Line(const TActData& Line, const QString& JKey);
@@ -99,6 +103,11 @@ class Pass {
   TDateTime start_ = 0, end_ = 0;
   QString startText_, endNextText_;
   TDateTime nextDay_ = 0;  // the next day every group values
+  // The days a rate or price takes effect or a member opens, ascending (nk::ReadRateDays), read
+  // when the walk first needs them; everyDay_ when a rate's date is no day and every day is walked.
+  std::vector<TDateTime> eventDays_;
+  bool eventDaysRead_ = false;
+  bool everyDay_ = false;
 };
 
 Currency Pass::MemberValue(const KeyState& k, const TAccData& e, const QString& day) const {
@@ -126,7 +135,7 @@ void Pass::Setup() {
   start_ = ParseDate(second ? ReportSDate1 : ReportDate1);
   end_ = ParseDate(second ? ReportSDate2 : ReportDate2);
   startText_ = DayText(start_);
-  endNextText_ = DayText(end_ + 1);
+  endNextText_ = nk::PeriodEndText(end_ + 1);
   nextDay_ = start_;
   keys_.resize(size_t(keysText_.size()));
   for (int j = 0; j < keysText_.size(); ++j) {
@@ -230,19 +239,40 @@ void Pass::CountDay(Group& g, KeyState& k, const QString& today) {
     if (e.ADate == today) AddCountLine(k, e.BCount, QStringLiteral("<開始数量>"), kSys2, e.AccNo, today);
 }
 
+void Pass::ReadEventDays() {
+  eventDaysRead_ = true;
+  everyDay_ = !nk::ReadRateDays(*form_.MRateTable, *form_.BRateTable, eventDays_);
+  for (const Group& g : groups_)
+    for (const TAccData& e : g.records.Records())
+      if (nk::IsRequestDateText(e.ADate)) eventDays_.push_back(ParseDate(e.ADate));
+  std::sort(eventDays_.begin(), eventDays_.end());
+  eventDays_.erase(std::unique(eventDays_.begin(), eventDays_.end()), eventDays_.end());
+}
+
 void Pass::AdvanceTo(TDateTime LastDay) {
-  if (groups_.empty()) {
+  if (groups_.empty() || nextDay_ > LastDay) {
     if (nextDay_ <= LastDay) nextDay_ = LastDay + 1;
     return;
   }
-  for (; nextDay_ <= LastDay; nextDay_ += 1) {
-    const QString prev = DayText(nextDay_ - 1), today = DayText(nextDay_);
+  if (!eventDaysRead_) ReadEventDays();
+  const auto valueDay = [this](TDateTime day) {
+    const QString prev = DayText(day - 1), today = DayText(day);
     for (Group& g : groups_) {
       KeyState& k = keys_[size_t(g.key)];
       if (k.quantities) CountDay(g, k, today);
       else ValueDay(g, k, prev, today);
     }
+  };
+  if (everyDay_) {
+    for (; nextDay_ <= LastDay; nextDay_ += 1) valueDay(nextDay_);
+    return;
   }
+  // Only a rate or price change or a member's start writes a line: the other days are passed
+  // over, so a period to the year 9999 costs what its data costs.
+  for (auto it = std::lower_bound(eventDays_.begin(), eventDays_.end(), nextDay_);
+       it != eventDays_.end() && *it <= LastDay; ++it)
+    valueDay(*it);
+  nextDay_ = LastDay + 1;
 }
 
 void Pass::Post(const TActData& L) {

@@ -12,9 +12,9 @@
 #include "data/LineRecords.h"
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
+#include "data/RequestChecks.h"
 #include "data/RequestSettings.h"
 #include "platform/IniFile.h"
-#include "platform/StrToInt.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportDispatch.h"
@@ -120,16 +120,18 @@ bool ReadReportRequest() {
   const QString start = text("SystemStartDate");
   SystemStartDate = start.isEmpty() ? 0 : ParseDate(start);
   if (ReportName == kInvestReport) InvType = static_cast<uint8_t>(num("InvType", 0));
-  const QStringList bounds = text("Bounds").split(u',');
-  ::ReportBounds = {StrToIntDef(bounds.value(0), 0), StrToIntDef(bounds.value(1), 0), StrToIntDef(bounds.value(2), 640),
-                  StrToIntDef(bounds.value(3), 480)};
+  const nk::RequestBounds bounds = nk::ReadRequestBounds(text("Bounds"));
+  ::ReportBounds = {bounds.left, bounds.top, bounds.width, bounds.height};
   SelectGroup = text("SELECTGROUP");
 
   const int count = std::max(0, ini.ReadInteger(kKeyList, QStringLiteral("COUNT"), 0));
   GroupList.clear();
   ScanKeyLines(ini.GetStrings(), count);
+  nk::DropRepeatedKeys(KeyList);
   return true;
 }
+
+QString ReportPeriodFault() { return nk::RequestPeriodFault(ReportDate1, ReportDate2, ReportSDate1, ReportSDate2); }
 
 void SetPeriodEndValuation() {
   PeriodEndValuation = (ReportName == kAccountTotalsReport && Order3 == 1) ||
@@ -139,20 +141,16 @@ void SetPeriodEndValuation() {
 void PruneKeyList() {
   if (ReportName == kAccountTotalsReport && Order1 == 1) RegroupAccountsByType();
   if (!PrunesByStartDate()) return;
-  for (qsizetype i = 0; i < KeyList.size();) {
-    const QString code = GetTabField(KeyList[i], 1);
-    if (code.size() >= 2 && code[1] == u'A') {
-      QString row, investCode;
-      int index = -1;
-      FindInvestAccRow(code, row, index, investCode);
-      // A top-level account is never dropped, whatever its start date.
-      if (index >= 0 && row.size() >= 2 && row[1] >= u'2' && GetTabField(row, 6) > ReportDate2) {
-        KeyList.removeAt(i);
-        continue;
-      }
-    }
-    ++i;
-  }
+  // One pass that keeps the order: the list may be long.
+  KeyList.removeIf([](const QString& line) {
+    const QString code = GetTabField(line, 1);
+    if (code.size() < 2 || code[1] != u'A') return false;
+    QString row, investCode;
+    int index = -1;
+    FindInvestAccRow(code, row, index, investCode);
+    // A top-level account is never dropped, whatever its start date.
+    return index >= 0 && row.size() >= 2 && row[1] >= u'2' && GetTabField(row, 6) > ReportDate2;
+  });
   DropEmptyFolders(KeyList);
 }
 
@@ -177,6 +175,10 @@ const ReportEntry* PrepareRequest(intptr_t Handle) {
   }
   if (!ReadReportRequest()) {
     ShowInfoMessage(QStringLiteral("レポートの依頼ファイル「Report.BTF」を読み込めませんでした。\rレポートを作成できません。"));
+    return nullptr;
+  }
+  if (const QString fault = ReportPeriodFault(); !fault.isEmpty()) {
+    ShowInfoMessage(fault + QStringLiteral("\rレポートを作成できません。"));
     return nullptr;
   }
   SetPeriodEndValuation();

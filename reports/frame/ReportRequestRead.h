@@ -8,7 +8,8 @@
 // and members (more fields are dropped, fewer padded); KEYCOUNT, names outside 1..COUNT and a
 // GROUPLIST outside [REPORT] are ignored; a later line for the same n replaces an earlier one.
 // The list ends with the last key the file holds; a missing n before it is an empty line (none
-// when the numbers run past the file's own lines: such a file is damaged).
+// when the numbers run past the file's own lines: such a file is damaged). A key line whose code
+// an earlier line has is then taken out: a key counts once.
 #include <QString>
 
 #include <cstdint>
@@ -28,6 +29,9 @@ void ReadMasterLists(const nk::MemIniFile& Settings);
 // The request file into the request globals, KeyList and GroupList; false when it is missing
 // or unreadable (nothing is read then).
 bool ReadReportRequest();
+// Empty when the request's period is sound, else why it is refused: a date text that is no day,
+// a period that ends before it starts (nk::RequestPeriodFault).
+QString ReportPeriodFault();
 // Holdings valued at the period end: the account totals with ORDER3 = 1, the account details
 // with ORDER1 and ORDER3 = 1.
 void SetPeriodEndValuation();

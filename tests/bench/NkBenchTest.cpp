@@ -481,6 +481,69 @@ TEST_F(NkBenchTest, RegisterWritesItsListReport) {
   EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
 }
 
+// Damaged and hostile request files through --request, each read by the library its name
+// belongs to: a clear refusal or an answer, never a crash, and the data set never written.
+TEST_F(NkBenchTest, RequestFilesAreAnsweredOrRefused) {
+  const QString file = MakeSmallDataSet("small.bts");
+  const QByteArray packed = nktest::ReadAllBytes(file);
+  const QString graph = QStringLiteral("アカウント(口座)推移グラフ"), detail = QStringLiteral("アカウント(口座)の明細　報告書");
+  const auto request = [](const QString& name, const QString& reportKeys, const QStringList& keys) {
+    QString text = "[REPORT]\r\nREPORTNAME=" + name + "\r\n" + reportKeys + "\r\n[KEYLIST]\r\n";
+    for (int i = 0; i < keys.size(); ++i) text += QStringLiteral("KEY%1=%2\r\n").arg(i + 1).arg(keys[i]);
+    text += QStringLiteral("COUNT=%1\r\n").arg(keys.size());
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return bytes;
+  };
+  const QString period = "REPORTDATE1=2024/01/01\r\nREPORTDATE2=2024/03/31\r\n";
+  const QStringList cash = {"1A000001,現金,1A000001"};
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    const char* out;     // extension of the output
+    bool answered;
+    const char* err;     // part of the message on standard error when refused
+  } cases[] = {
+      {"graph as written", request(graph, period, cash), "png", true, ""},
+      {"graph bounds at the end of the int range",
+       request(graph, period + "Bounds=2147483647,2147483647,2147483647,2147483647\r\n", cash), "png", true, ""},
+      {"graph with one key 200 times", request(graph, period, QStringList(200, cash[0])), "png", true, ""},
+      {"graph to the year 9999", request(graph, "REPORTDATE1=2024/01/01\r\nREPORTDATE2=9999/12/31\r\n", cash), "png",
+       true, ""},
+      {"graph from a day that is none", request(graph, "REPORTDATE1=2025/02/30\r\nREPORTDATE2=2025/03/31\r\n", cash),
+       "png", false, "出力開始日「2025/02/30」は正しい日付ではありません。"},
+      {"report as written", request(detail, period, cash), "csv", true, ""},
+      {"report with one key 200 times", request(detail, period, QStringList(200, cash[0])), "csv", true, ""},
+      {"report period reversed", request(detail, "REPORTDATE1=2016/12/31\r\nREPORTDATE2=2016/01/01\r\n", cash), "csv",
+       false, "出力終了日が出力開始日より前になっています。"},
+      {"report end that is no date", request(detail, "REPORTDATE1=2024/01/01\r\nREPORTDATE2=abc\r\n", cash), "csv",
+       false, "出力終了日「abc」は正しい日付ではありません。"},
+      {"report cut short", request(detail, period, cash).left(41), "csv", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString req = UserPath + "request.BTF", out = UserPath + "answer." + c.out;
+    QFile::remove(out);
+    ASSERT_TRUE(nktest::WriteAllBytes(req, c.bytes));
+    const Outcome r = Bench({file, "--request", req, "--out", out});
+    ASSERT_EQ(r.status, 0) << Report(r).toStdString();
+    EXPECT_TRUE(r.out.contains(c.answered ? "request answered" : "request refused")) << Report(r).toStdString();
+    EXPECT_GE(Phase(r, "request"), 0);
+    EXPECT_EQ(QFile::exists(out), c.answered);
+    if (!c.answered) EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << r.err.toStdString();
+    // A request reads the data set; it never writes it.
+    EXPECT_EQ(nktest::ReadAllBytes(file), packed);
+  }
+  // The report's lines appear once however many times the key names the account.
+  const QString once = UserPath + "once.csv", many = UserPath + "many.csv";
+  ASSERT_TRUE(nktest::WriteAllBytes(UserPath + "once.BTF", request(detail, period, cash)));
+  ASSERT_TRUE(nktest::WriteAllBytes(UserPath + "many.BTF", request(detail, period, QStringList(200, cash[0]))));
+  ASSERT_EQ(Bench({file, "--request", UserPath + "once.BTF", "--out", once}).status, 0);
+  ASSERT_EQ(Bench({file, "--request", UserPath + "many.BTF", "--out", many}).status, 0);
+  EXPECT_EQ(nktest::ReadAllBytes(many), nktest::ReadAllBytes(once));
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
+}
+
 TEST_F(NkBenchTest, WrongCommandLinesExitTwo) {
   const QList<QStringList> cases = {
       {},
@@ -500,6 +563,8 @@ TEST_F(NkBenchTest, WrongCommandLinesExitTwo) {
       {"open", "x.bts", "--from2", "2023/01/01", "--to2", "2023/12/31"},
       {"open", "x.bts", "--register", "1A000001", "--report", "期間比較表", "--out", "r.csv"},
       {"open", "x.bts", "--register", "1A000001", "--report", "アクチュアルデータ　報告書", "--from", "2024/01/01", "--out", "r.csv"},
+      {"open", "x.bts", "--request", "r.BTF"},
+      {"open", "x.bts", "--request", "r.BTF", "--out", "o.csv", "--totals", "t.csv"},
   };
   for (const QStringList& args : cases) {
     const Outcome r = Start(QStringLiteral(NKBENCH_PATH), args);

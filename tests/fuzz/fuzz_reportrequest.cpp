@@ -1,15 +1,20 @@
 // The report library's reading of a request: the input is "Temp/Report.BTF", read beside a fixed
 // data set's settings file (accounts with an investment account below a folder, categories), then
 // the valuation choice and the key list pruned as a request is before its layout is loaded.
-// Beyond surviving any bytes: a request that exists is always read, and the key list is never
-// longer than the file has lines (a damaged COUNT costs nothing).
+// Beyond surviving any bytes: a request that exists is always read, the key list is never
+// longer than the file has lines (a damaged COUNT costs nothing) and names no code twice, the
+// window place stays within a screen's coordinates, and a period that passes is days in order.
 #include <QDir>
 #include <QFile>
+#include <QSet>
+
+#include <cstdlib>
 
 #include "FuzzSupport.h"
 #include "RequestDataSet.h"
 #include "controls/TStringListEs.h"
 #include "data/ReportRequest.h"
+#include "data/RequestChecks.h"
 #include "platform/IniFile.h"
 #include "reports/frame/ReportRequestRead.h"
 #include "reports/frame/TypeDef.h"
@@ -56,6 +61,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   NKFUZZ_CHECK(nk::repo::ReadReportRequest());
   const qsizetype lines = nk::MemIniFile(path).GetStrings().size();
   NKFUZZ_CHECK(KeyList.size() <= lines);
+  // The window place is held to what a screen can show, whatever the request says.
+  NKFUZZ_CHECK(std::abs(ReportBounds.Left) <= nk::kScreenCoordinateLimit &&
+               std::abs(ReportBounds.Top) <= nk::kScreenCoordinateLimit);
+  NKFUZZ_CHECK(ReportBounds.Width >= 0 && ReportBounds.Width <= nk::kScreenCoordinateLimit);
+  NKFUZZ_CHECK(ReportBounds.Height >= 0 && ReportBounds.Height <= nk::kScreenCoordinateLimit);
+  // A key counts once (the places of missing keys carry no code).
+  QSet<QString> codes;
+  for (const QString& key : KeyList) {
+    const QString code = GetTabField(key, 1);
+    NKFUZZ_CHECK(code.isEmpty() || !codes.contains(code));
+    codes.insert(code);
+  }
+  // A period the report works on is days in order, or the request is refused.
+  if (nk::repo::ReportPeriodFault().isEmpty()) {
+    for (const QString* date : {&ReportDate1, &ReportDate2, &ReportSDate1, &ReportSDate2})
+      NKFUZZ_CHECK(date->isEmpty() || nk::IsRequestDateText(*date));
+    NKFUZZ_CHECK(ReportDate1.isEmpty() || ReportDate2.isEmpty() || ReportDate1 <= ReportDate2);
+  }
   nkfuzz::Say(QStringLiteral("%1: %2 keys").arg(ReportName).arg(KeyList.size()));
   nk::repo::SetPeriodEndValuation();
   nk::repo::PruneKeyList();

@@ -214,6 +214,11 @@ def agurippa_seeds(folder):
     write(folder, "bad_dates", ("あぐりっぱ\n<START_CP_CARD_PAY>\nカード\n2025/01/05,遠い,0,,4,,,,9999/12/31\n"
                                 "2025/02/29,ない日,0,,3,,,,03/27\n02/30,二月三十日,0,,1,,1,,13/45\n"
                                 "2024/01/20,,0,,2,,,,x\n<END_CP>\n").encode("cp932"))
+    # A card line whose amount and fee add up beyond the range of an amount: the parser writes
+    # the sum as it is, and the import refuses the line as too large.
+    write(folder, "card_sum_beyond_range", ("あぐりっぱ\n<START_CP_CARD_PAY>\nカード\n"
+                                            "2024/12/20,大きい,0,,900000000000000,,900000000000000,,01/27\n"
+                                            "12/21,小さい,0,,500,,0,,01/27\n<END_CP>\n").encode("cp932"))
 
 
 # ---- AnserWeb statements (TAB fields, CP932)
@@ -416,6 +421,21 @@ def request_seeds(folder, graphs):
     write(folder, "huge_key_number", b"\xff\xfe" + ("[KEYLIST]\r\nKEY1999999999=1A000001,a,1A000001\r\n"
                                                     "COUNT=2000000000\r\n").encode("utf-16-le"))
     write(folder, "cp932", raw.encode("cp932"))
+    # Hostile requests: window bounds at the end of the int range, one key two hundred times,
+    # dates that are no days, a period that ends before it starts or runs to the year 9999, and
+    # many keys.
+    name = "アカウント(口座)推移グラフ" if graphs else "アカウント(口座)の明細　報告書"
+
+    def hostile(keys, key_lines):
+        return request([("REPORTNAME", name)] + [(k, v) for k, v in period if k not in dict(keys)] + keys, key_lines)
+    write(folder, "bounds_overflow", hostile([("Bounds", "2147483647,2147483647,2147483647,2147483647")], accounts))
+    write(folder, "bounds_negative", hostile([("Bounds", "-2147483648,-2147483648,-5,2147483647")], accounts))
+    write(folder, "duplicate_keys", hostile([], accounts[1:2] * 200))
+    write(folder, "date_not_a_day", hostile([("REPORTDATE1", "2025/02/30")], accounts))
+    write(folder, "date_not_a_date", hostile([("REPORTDATE2", "abc")], accounts))
+    write(folder, "period_reversed", hostile([("REPORTDATE1", "2016/12/31"), ("REPORTDATE2", "2016/01/01")], accounts))
+    write(folder, "period_to_9999", hostile([("REPORTDATE2", "9999/12/31")], accounts))
+    write(folder, "many_keys", hostile([], ["1A%06d,口座%d,1A%06d" % (k, k, k) for k in range(1, 2001)]))
 
 
 # ---- the money viewer's rows file: three count bytes (accounts, categories, periods), then

@@ -132,7 +132,6 @@ TEST_F(ShareTrendTest, PeriodTypesFollowTheRange) {
       {u"2024/04/10", u"2024/04/25", {true, true, true}, ptDay, 16},
       {u"2024/04/10", u"2024/06/05", {false, true, true}, ptMonth, 3},
       {u"2024/04/10", u"2026/04/01", {false, false, true}, ptYear, 3},
-      {u"2024/06/05", u"2024/06/01", {true, true, true}, ptDay, 1},  // ends before it starts
   };
   Balances(QStringLiteral("2024/04/05"), {600});
   ReportName = kAccShareTrend;
@@ -144,6 +143,11 @@ TEST_F(ShareTrendTest, PeriodTypesFollowTheRange) {
     EXPECT_EQ(form->PeriodType(), c.type);
     EXPECT_EQ(form->PeriodSizeOf(), c.periods);
   }
+  // A period that ends before it starts never reaches the window: the request is refused.
+  Request(kAccShareTrend, QStringLiteral("2024/06/05"), QStringLiteral("2024/06/01"), {AccKey(0)});
+  ScopedMessageResponder answers;
+  EXPECT_FALSE(nkgrf::PrepareGraphRequest());
+  EXPECT_EQ(answers.Texts().size(), 1);
 }
 
 // A request made by hand past NK6's limit of ten: the graph keeps the group's first ten

@@ -72,6 +72,25 @@ TEST_F(GraphDataTest, EndRateModeValuesEverythingAtThePeriodEnd) {
   EXPECT_EQ(rows, expected);
 }
 
+TEST_F(GraphDataTest, APeriodToTheYear9999GivesTheRowsOfTheDaysThatHoldData) {
+  // The dollar account and the brand holding are revalued on the days a rate or price changes;
+  // a period running on to 9999/12/31 gives no row past the data's last change, and no walk
+  // over the days between.
+  engine_->PutBRate(QStringLiteral("10001"), QStringLiteral("2021/05/01"), 1000);
+  engine_->PutBRate(QStringLiteral("10001"), QStringLiteral("2021/06/10"), 1100);
+  engine_->PutMRate(QStringLiteral("US"), QStringLiteral("2021/08/01"), 120);
+  before_ = WorkFolderDigest();
+  const QList<QStringList> keys = {Key(QStringLiteral("1A000002")), Key(QStringLiteral("1A500004"))};
+  RowList toDataEnd, to9999;
+  Request(kAccTrend, kMarch1, QStringLiteral("2021/12/31"), keys);
+  ASSERT_TRUE(Build(&toDataEnd));
+  Request(kAccTrend, kMarch1, QStringLiteral("9999/12/31"), keys);
+  ASSERT_TRUE(Build(&to9999));
+  EXPECT_EQ(to9999, toDataEnd);
+  // The rate change of 2021/08/01 revalues the dollars: (50.20 + 10) x (120 - 110).
+  EXPECT_EQ(SumOf(to9999, QStringLiteral("1A0000022021/08/01")), Yen(602));
+}
+
 TEST_F(GraphDataTest, BrandHoldingIsValuedAtItsPrices) {
   engine_->PutBRate(QStringLiteral("10001"), QStringLiteral("2021/05/01"), 1000);
   engine_->PutBRate(QStringLiteral("10001"), QStringLiteral("2021/06/10"), 1100);

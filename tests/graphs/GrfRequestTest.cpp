@@ -51,7 +51,10 @@ TEST_F(GraphRequestTest, BoundsPartsTakeTheirDefaults) {
     QRect rect;
   } cases[] = {{"", QRect(0, 0, 640, 480)},          {"10,20", QRect(10, 20, 640, 480)},
                {"1,2,300,400", QRect(1, 2, 300, 400)}, {"x,5,y,7", QRect(0, 5, 640, 7)},
-               {" 3 , 4 ,5,6", QRect(3, 4, 5, 6)}};
+               {" 3 , 4 ,5,6", QRect(3, 4, 5, 6)},
+               // Held to a screen's coordinates: no sum of two parts overflows.
+               {"2147483647,2147483647,2147483647,2147483647", QRect(32767, 32767, 32767, 32767)},
+               {"-2147483648,-40000,-5,99999999999", QRect(-32767, -32767, 0, 480)}};
   for (const auto& c : cases) {
     ParseReportBounds(QString::fromLatin1(c.text));
     EXPECT_EQ(ReportBounds, c.rect) << c.text;
@@ -86,6 +89,59 @@ TEST_F(GraphRequestTest, DamagedKeyCountCostsNothing) {
                                  "KEY1999999999=7A000002,交通費,7A000002\nCOUNT=2000000000\n\n"));
   ASSERT_TRUE(PrepareGraphRequest());
   EXPECT_EQ(KeyList, GraphRows({u"6A000001|給与|6A000001", u"7A000001|食費|7A000001", u"7A000002|交通費|7A000002"}));
+}
+
+TEST_F(GraphRequestTest, RepeatedKeysCountOnce) {
+  QList<QStringList> keys(200, Key(QStringLiteral("7A000001")));
+  keys.insert(1, Key(QStringLiteral("6A000001")));
+  Request(kAbc, QStringLiteral("2020/03/01"), QStringLiteral("2020/03/31"), keys);
+  ASSERT_TRUE(PrepareGraphRequest());
+  EXPECT_EQ(KeyList, GraphRows({u"7A000001|名前 7A000001|7A000001", u"6A000001|名前 6A000001|6A000001"}));
+}
+
+TEST_F(GraphRequestTest, PeriodsThatAreNoneAreRefusedWithTheirReason) {
+  const struct {
+    QString name;
+    const char* date1;
+    const char* date2;
+    const char* sdate1;
+    const char* sdate2;
+    const char* refusal;  // part of the message; empty: the request is read
+  } cases[] = {
+      {kCatTrend, "2020/03/01", "2020/03/31", "", "", ""},
+      {kCatTrend, "2020/03/01", "9999/12/31", "", "", ""},
+      {kCatTrend, "2020/03/01", "2020/03/01", "", "", ""},
+      {kCatTrend, "2025/02/30", "2025/03/31", "", "", "出力開始日「2025/02/30」は正しい日付ではありません。"},
+      {kCatTrend, "2025/02/01", "abc", "", "", "出力終了日「abc」は正しい日付ではありません。"},
+      {kCatTrend, "2016/12/31", "2016/01/01", "", "", "出力終了日が出力開始日より前になっています。"},
+      {kCatTrend, "", "2016/01/01", "", "", ""},
+      {kCatTrend, "2020/3/1", "2020/03/31", "", "", "正しい日付ではありません"},
+      // The pie and the year-over-year graph need only their first date.
+      {kAccShare, "2020/03/31", "", "", "", ""},
+      {kYearOverYear, "2020/01/01", "", "", "", ""},
+      {kYearOverYear, "abc", "", "", "", "出力開始日「abc」"},
+      {kCompare, "2020/03/01", "2020/03/31", "2019/03/01", "2019/03/31", ""},
+      {kCompare, "2020/03/01", "2020/03/31", "2019/03/31", "2019/03/01", "比較終了日が比較開始日より前になっています。"},
+      {kCompare, "2020/03/01", "2020/03/31", "2019/03/01", "2019/02/30", "比較終了日「2019/02/30」"},
+      // Whatever the graph, a date given must be one.
+      {QStringLiteral("未知のグラフ"), "", "", "", "", ""},
+      {QStringLiteral("未知のグラフ"), "2020/13/01", "", "", "", "正しい日付ではありません"},
+  };
+  for (const auto& c : cases) {
+    Request(c.name, QString::fromLatin1(c.date1), QString::fromLatin1(c.date2), {Key(QStringLiteral("6A000001"))},
+            {{QStringLiteral("REPORTSDATE1"), QString::fromLatin1(c.sdate1)},
+             {QStringLiteral("REPORTSDATE2"), QString::fromLatin1(c.sdate2)}});
+    ScopedMessageResponder answers;
+    const QString refusal = QString::fromUtf8(c.refusal);
+    EXPECT_EQ(PrepareGraphRequest(), refusal.isEmpty()) << c.name.toStdString() << " " << c.date1 << " " << c.date2;
+    if (refusal.isEmpty()) {
+      EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+      continue;
+    }
+    ASSERT_EQ(answers.Texts().size(), 1) << c.date1 << " " << c.date2;
+    EXPECT_TRUE(answers.Texts()[0].contains(refusal)) << answers.Texts()[0].toStdString();
+    EXPECT_TRUE(answers.Texts()[0].endsWith(QStringLiteral("\rグラフを作成できません。")));
+  }
 }
 
 TEST_F(GraphRequestTest, MissingRequestIsToldNotFailed) {

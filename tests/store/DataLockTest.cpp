@@ -94,6 +94,21 @@ TEST(DataLock, OtherActiveEntriesAreAskedInFileOrderAndNoWritesNothing) {
   EXPECT_EQ(nktest::ReadAllBytes(nk::LockFileName(f)), before);
 }
 
+TEST(DataLock, ActiveElsewhereCountsOnlyOthersStillOpen) {
+  const struct {
+    const char* name;
+    QString lock;
+    bool active;
+  } cases[] = {
+      {"no in-use file", QString(), false},
+      {"only my entry", Entry("PC-HOME", "taro", DaysAgo(0)), false},
+      {"another closed", Entry("PC-A", "hanako", DaysAgo(1), DaysAgo(0)), false},
+      {"another open", Entry("PC-A", "hanako", DaysAgo(1)), true},
+      {"another abnormal end", Entry("PC-A", "hanako", DaysAgo(1), "Abnormal End"), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(nk::ActiveElsewhere(DataSet(c.lock), kMe), c.active) << c.name;
+}
+
 TEST(DataLock, YesMarksTheOthersAbnormalAndRegisters) {
   const QString f = DataSet(Entry("PC-A", "hanako", DaysAgo(1)) + Entry("PC-B", "jiro", DaysAgo(4)));
   nktest::ScopedMessageResponder responder(mrYes);

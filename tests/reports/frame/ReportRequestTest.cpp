@@ -17,6 +17,7 @@ const QString kCashFlow = QStringLiteral("キャッシュフロー　報告書")
 const QString kInvest = QStringLiteral("投資の分析　報告書");
 
 QPair<QString, QString> Key(const char* name, const QString& value) { return {QString::fromLatin1(name), value}; }
+QPair<QString, QString> Key(const char* name, const char* value) { return {QString::fromLatin1(name), QString::fromLatin1(value)}; }
 
 // An asset header, two bank accounts in a folder (the second opened after the period), a folder
 // whose only account opens after the period, and a top-level account opened after the period.
@@ -105,6 +106,41 @@ TEST_F(ReportRequestTest, DamagedKeyCountEndsWithTheLastKey) {
                                         QStringLiteral("7A000009\t雑費\t7A000009")}));
 }
 
+// A key counts once: a list naming one category two hundred times gives its line once; the
+// empty places of missing keys stay.
+TEST_F(ReportRequestTest, RepeatedKeysCountOnce) {
+  QList<QStringList> keys(200, {QStringLiteral("7A000001"), QStringLiteral("食費"), QStringLiteral("7A000001")});
+  keys.insert(1, {QStringLiteral("6A000001"), QStringLiteral("給与"), QStringLiteral("6A000001")});
+  WriteRequest(kCategoryTotals, {}, keys);
+  EditRequest([](nk::MemIniFile& ini) {
+    ini.DeleteKey(QStringLiteral("KEYLIST"), QStringLiteral("KEY3"));
+    ini.DeleteKey(QStringLiteral("KEYLIST"), QStringLiteral("KEY4"));
+  });
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].keys, (QStringList{QStringLiteral("7A000001\t食費\t7A000001"), QStringLiteral("6A000001\t給与\t6A000001"),
+                                        QStringLiteral("\t\t"), QStringLiteral("\t\t")}));
+}
+
+TEST_F(ReportRequestTest, BoundsAreHeldToTheScreensRange) {
+  const struct {
+    const char* text;
+    int left, top, width, height;
+  } cases[] = {{"10,20", 10, 20, 640, 480},
+               {"2147483647,2147483647,2147483647,2147483647", 32767, 32767, 32767, 32767},
+               {"-2147483648,-40000,-5,99999999999", -32767, -32767, 0, 480},
+               {" 3 , 4 ,5,6", 3, 4, 5, 6}};
+  for (const auto& c : cases) {
+    WriteRequest(kInvest, {Key("InvType", QStringLiteral("3")), Key("Bounds", QString::fromLatin1(c.text))});
+    shown.clear();
+    EXPECT_EQ(Run(), 0) << c.text;
+    EXPECT_EQ(ReportBounds.Left, c.left) << c.text;
+    EXPECT_EQ(ReportBounds.Top, c.top) << c.text;
+    EXPECT_EQ(ReportBounds.Width, c.width) << c.text;
+    EXPECT_EQ(ReportBounds.Height, c.height) << c.text;
+  }
+}
+
 TEST_F(ReportRequestTest, StartDatePruningKeepsTopLevelAccounts) {
   WriteAccounts(kAccounts);
   WriteRequest(kDetails, {Key("REPORTDATE2", QStringLiteral("2026/12/31"))}, KeysOf(kAccounts));
@@ -148,6 +184,7 @@ TEST_F(ReportRequestTest, RequestKeysAndSettings) {
 
 TEST_F(ReportRequestTest, RefusedRequestsSayWhy) {
   nktest::ScopedMessageResponder responder;
+  const QList<QStringList> cash = {{QStringLiteral("1A000001"), QStringLiteral("普通預金"), QStringLiteral("1A000001")}};
   struct Case {
     const char* what;
     std::function<void()> write;
@@ -161,6 +198,22 @@ TEST_F(ReportRequestTest, RefusedRequestsSayWhy) {
       {"no key lines", [&] { WriteRequest(kCashFlow, {}); }, QStringLiteral("対象データはありませんでした。")},
       {"a window not built yet", [&] { WriteRequest(QStringLiteral("日記　報告書"), {}); }, QStringLiteral("日記　報告書")},
       {"no request file", [&] { QFile::remove(nk::ReportRequestPath()); }, QStringLiteral("Report.BTF")},
+      {"a start that is no day",
+       [&] { WriteRequest(kCashFlow, {Key("REPORTDATE1", "2025/02/30"), Key("REPORTDATE2", "2025/03/31")}, cash); },
+       QStringLiteral("出力開始日「2025/02/30」は正しい日付ではありません。\rレポートを作成できません。")},
+      {"an end that is no date",
+       [&] { WriteRequest(kCashFlow, {Key("REPORTDATE1", "2025/02/01"), Key("REPORTDATE2", "abc")}, cash); },
+       QStringLiteral("出力終了日「abc」は正しい日付ではありません。")},
+      {"a period that ends before it starts",
+       [&] { WriteRequest(kDetails, {Key("REPORTDATE1", "2016/12/31"), Key("REPORTDATE2", "2016/01/01")}, cash); },
+       QStringLiteral("出力終了日が出力開始日より前になっています。\rレポートを作成できません。")},
+      {"a second period that ends before it starts",
+       [&] {
+         WriteRequest(QStringLiteral("期間比較表"), {Key("REPORTDATE1", "2016/01/01"), Key("REPORTDATE2", "2016/12/31"),
+                                                      Key("REPORTSDATE1", "2015/12/31"), Key("REPORTSDATE2", "2015/01/01")},
+                      cash);
+       },
+       QStringLiteral("比較終了日が比較開始日より前になっています。")},
   };
   for (const Case& c : cases) {
     shown.clear();

@@ -397,6 +397,37 @@ TEST_F(ReportTableMakeTest, ForeignBalanceRevaluesOnThePreviousDaysBalance) {
   }
 }
 
+// A period running on to 9999/12/31 gives the rows of one that ends with the data (the rate
+// change of 2024/03/10 and of 2025/01/06 among them), and the walk passes over the days between.
+TEST_F(ReportTableMakeTest, APeriodToTheYear9999GivesTheRowsOfTheDaysThatHoldData) {
+  form_->PutMRate("US", "2024/03/10", 160);
+  form_->PutMRate("US", "2025/01/06", 150);
+  Store(Line("2024/03/10", "1A000002", "7A000001", -10));
+  form_->ViewerMake(false);
+  const auto rows = [this](const char* end) {
+    MRateCacheClear();
+    ReportDate2 = QString::fromLatin1(end);
+    KeyList = QStringList{Key("1A000002", "ドル預金")};
+    QStringList out;
+    // In the base currency, so that the rate changes give revaluation rows.
+    Order1 = 1;
+    const bool made = Make(QStringLiteral("アカウント(口座)の明細　報告書"));
+    Order1 = 0;
+    if (!made) return out;
+    TReportTable2& t = *module_->ReportTable2;
+    t.Open(1);
+    // The closing rows carry the period's end; the rest must match.
+    for (t.First(); !t.Eof(); t.Next())
+      if (!t.ActNo().startsWith(u"TOTLINE")) out << t.Key() + u'|' + t.ActNo() + u'|' + QString::number(t.PValue().raw);
+    t.Close();
+    return out;
+  };
+  const QStringList toDataEnd = rows("2025/12/31"), to9999 = rows("9999/12/31");
+  ASSERT_FALSE(toDataEnd.isEmpty());
+  EXPECT_EQ(to9999, toDataEnd);
+  EXPECT_EQ(toDataEnd.filter(QStringLiteral("SYSLINE3")).size(), 2) << toDataEnd.join(u'\n').toStdString();
+}
+
 // In the account detail an account whose carried balance is 0 and that has no line in the period
 // leaves no rows at all; a line in the period keeps its carry row of 0.
 TEST_F(ReportTableMakeTest, AccountDetailDropsAZeroCarryWithoutLines) {
