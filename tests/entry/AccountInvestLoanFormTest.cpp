@@ -111,6 +111,29 @@ void GridType(TEditGridFrame* frame, const QString& text) {
   if (frame->Grid->Col() == col && frame->Grid->Row() == row) GridKey(frame, Qt::Key_Return);
 }
 
+// The wizard's steps to the holdings page of a new investment account ("ネット証券", opened on
+// 2024/01/04), the brand list opened on its first row; then `then`.
+std::vector<std::function<void()>> ToHoldingsBrandList(TAccountForm& f, std::vector<std::function<void()>> then) {
+  std::vector<std::function<void()>> steps{[&f] {
+                                             UserClick(f.KindButtons["13"], QPoint(8, 12));
+                                             UserClick(f.NextBtn);
+                                           },
+                                           [&f] {
+                                             TypeText(f.NameEdit, "ネット証券");
+                                             UserClick(f.NextBtn);
+                                           },
+                                           [&f] {
+                                             Retype(f.DateEdit, "2024/01/04");
+                                             UserClick(f.NextBtn);
+                                           },
+                                           [&f] {
+                                             ASSERT_EQ(f.Page(), nk::AccPage::Inve);
+                                             GridKey(f.InvFrame, Qt::Key_Down);
+                                           }};
+  steps.insert(steps.end(), then.begin(), then.end());
+  return steps;
+}
+
 class AccountInvestLoanFormTest : public JournalTest {
  protected:
   void SetUp() override {
@@ -229,22 +252,7 @@ TEST_F(AccountInvestLoanFormTest, TabStoresWhatWasTypedAndMovesAlongTheRow) {
   TAccountForm f;
   f.CalledForm = "Viewer";
   TEditGridFrame* grid = f.InvFrame;
-  RunModal(&f, {[&] {
-                  UserClick(f.KindButtons["13"], QPoint(8, 12));
-                  UserClick(f.NextBtn);
-                },
-                [&] {
-                  TypeText(f.NameEdit, "ネット証券");
-                  UserClick(f.NextBtn);
-                },
-                [&] {
-                  Retype(f.DateEdit, "2024/01/04");
-                  UserClick(f.NextBtn);
-                },
-                [&] {
-                  ASSERT_EQ(f.Page(), nk::AccPage::Inve);
-                  GridKey(grid, Qt::Key_Down);
-                },
+  RunModal(&f, ToHoldingsBrandList(f, {
                 [&] { ChooseInPopList("10001"); },
                 [&] {
                   GridKey(grid, Qt::Key_Return);
@@ -277,7 +285,7 @@ TEST_F(AccountInvestLoanFormTest, TabStoresWhatWasTypedAndMovesAlongTheRow) {
                   EXPECT_EQ(grid->Grid->Col(), nk::kHoldPrice);
                   EXPECT_EQ(grid->Edit->text(), "2,000");
                   Shot(f, "account_invest_tab");
-                }});
+                }}));
   EXPECT_EQ(grid->Grid->Row(), 1);
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(" | ").toStdString();
 }
@@ -296,22 +304,7 @@ TEST_F(AccountInvestLoanFormTest, HoldingsEditorsShowTheirTextAndShiftTabWalksBa
     QTest::qWait(30);
     backwards << QString::number(grid->Grid->Col());
   };
-  RunModal(&f, {[&] {
-                  UserClick(f.KindButtons["13"], QPoint(8, 12));
-                  UserClick(f.NextBtn);
-                },
-                [&] {
-                  TypeText(f.NameEdit, "ネット証券");
-                  UserClick(f.NextBtn);
-                },
-                [&] {
-                  Retype(f.DateEdit, "2024/01/04");
-                  UserClick(f.NextBtn);
-                },
-                [&] {
-                  ASSERT_EQ(f.Page(), nk::AccPage::Inve);
-                  GridKey(grid, Qt::Key_Down);
-                },
+  RunModal(&f, ToHoldingsBrandList(f, {
                 [&] { ChooseInPopList("10003"); },
                 [&] {
                   QTest::qWait(30);
@@ -340,7 +333,7 @@ TEST_F(AccountInvestLoanFormTest, HoldingsEditorsShowTheirTextAndShiftTabWalksBa
                   backTab();
                   backTab();
                   backTab();
-                }});
+                }}));
   // Price, quantity, date, brand: the way Tab came (brand, date, quantity, price).
   EXPECT_EQ(backwards, QStringList({QString::number(nk::kHoldQty), QString::number(nk::kHoldDate),
                                     QString::number(nk::kHoldBrand)}));

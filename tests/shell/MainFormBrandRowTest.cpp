@@ -66,23 +66,8 @@ class MainFormBrandRowTest : public ViewsTest {
     BrandList->Add(QStringLiteral("20001\t日本株ファンド\t\t-1\t") + BaseMTypeKey + QStringLiteral("\t1\t4\t0"));
     DataForm->BaseBrandWrite();
     ScopedMessageResponder quiet(mrOk);
-    WhenShown<TAccountForm>([](TAccountForm* f) {
-      UserClick(f->KindButtons["13"], QPoint(8, 12));
-      UserClick(f->NextBtn);
-      f->NameEdit->setText(QStringLiteral("ネット証券"));
-      UserClick(f->NextBtn);
-      f->DateEdit->setText(QStringLiteral("2026/01/01"));
-      UserClick(f->NextBtn);
-      TFileGrid* g = f->InvFrame->Grid;
-      g->SetRowCount(3);
-      const QStringList rows[] = {{"", "10001", "2025/12/01", "00", "100", "2500", "250000", "0"},
-                                  {"", "20001", "2025/12/01", "00", "100000", "12000", "120000", "0"}};
-      for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < rows[r].size(); ++c) g->SetCells(c, r + 1, rows[r][c]);
-      UserClick(f->NextBtn);
-      UserClick(f->NextBtn);
-    });
-    form->AccAddMenuClick();
+    AddSecuritiesAccount({{"", "10001", "2025/12/01", "00", "100", "2500", "250000", "0"},
+                          {"", "20001", "2025/12/01", "00", "100000", "12000", "120000", "0"}});
     ASSERT_FALSE(Code(u"13").isEmpty()) << quiet.Texts().join(" | ").toStdString();
     ASSERT_FALSE(Brand("10001").isEmpty());
     ASSERT_FALSE(Brand("20001").isEmpty());

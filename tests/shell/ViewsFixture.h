@@ -18,6 +18,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "common/TestSupport.h"
 #include "common/UserInput.h"
@@ -90,6 +91,26 @@ class ViewsTest : public FileMenuTest {
     FileMenuTest::TearDown();
   }
 
+  // The account wizard through the Edit menu's new account: the securities account "ネット証券"
+  // opened on 2026/01/01 with the given starting holdings (rows of the holdings grid).
+  void AddSecuritiesAccount(const std::vector<QStringList>& holdings) {
+    WhenShown<TAccountForm>([holdings](TAccountForm* f) {
+      UserClick(f->KindButtons["13"], QPoint(8, 12));
+      UserClick(f->NextBtn);
+      f->NameEdit->setText(QStringLiteral("ネット証券"));
+      UserClick(f->NextBtn);
+      f->DateEdit->setText(QStringLiteral("2026/01/01"));
+      UserClick(f->NextBtn);
+      TFileGrid* g = f->InvFrame->Grid;
+      if (g->RowCount() < static_cast<int>(holdings.size()) + 1) g->SetRowCount(static_cast<int>(holdings.size()) + 1);
+      for (std::size_t r = 0; r < holdings.size(); ++r)
+        for (int c = 0; c < holdings[r].size(); ++c) g->SetCells(c, static_cast<int>(r) + 1, holdings[r][c]);
+      UserClick(f->NextBtn);
+      UserClick(f->NextBtn);
+    });
+    form->AccAddMenuClick();
+  }
+
   // The data set: the guide's wallet, and a securities account holding 100 shares of a stock.
   // Its messages are answered OK; a test's own answers are set up after it.
   void OpenTwoAccountDataSet() {
@@ -100,20 +121,7 @@ class ViewsTest : public FileMenuTest {
     BrandList->Add(QStringLiteral("10001\tトヨタ自動車\t7203\t0\t") + BaseMTypeKey + QStringLiteral("\t1\t0\t0"));
     DataForm->BaseBrandWrite();
     ScopedMessageResponder quiet(mrOk);
-    WhenShown<TAccountForm>([](TAccountForm* f) {
-      UserClick(f->KindButtons["13"], QPoint(8, 12));
-      UserClick(f->NextBtn);
-      f->NameEdit->setText(QStringLiteral("ネット証券"));
-      UserClick(f->NextBtn);
-      f->DateEdit->setText(QStringLiteral("2026/01/01"));
-      UserClick(f->NextBtn);
-      TFileGrid* g = f->InvFrame->Grid;
-      const QStringList row = {"", "10001", "2025/12/01", "00", "100", "2500", "250000", "0"};
-      for (int c = 0; c < row.size(); ++c) g->SetCells(c, 1, row[c]);
-      UserClick(f->NextBtn);
-      UserClick(f->NextBtn);
-    });
-    form->AccAddMenuClick();
+    AddSecuritiesAccount({{"", "10001", "2025/12/01", "00", "100", "2500", "250000", "0"}});
     ASSERT_TRUE(ExistBrandAcc()) << quiet.Texts().join(" | ").toStdString();
     // Today's lunch paid from the wallet.
     QString wallet, food;
