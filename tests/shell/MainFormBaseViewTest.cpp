@@ -15,6 +15,7 @@
 #include "controls/CompoEsControls.h"
 #include "viewers/BudView.h"
 #include "entry/Actual.h"
+#include "entry/BudSearch.h"
 #include "entry/Category.h"
 #include "shell/MainForm.h"
 #include "data/Journal.h"
@@ -134,8 +135,10 @@ TEST_F(BaseViewInMainWindow, SecondClickOnACellOpensTheRegisterOnItsLines) {
   f.grab().save(QStringLiteral("/tmp/nk_baseview_register.png"));
 }
 
-// A register goes back to the viewer it was opened from, by its close button and by Esc: the
-// money viewer's cell to the money viewer, the budget viewer's budget cell to the budget viewer.
+// A register goes back to the viewer it was opened from, whichever way it was opened and closed:
+// the money viewer's cell to the money viewer; the budget viewer's cell (a second click, Enter,
+// a line of its pop-up list) and its budget search to the budget viewer, by the close button,
+// Esc or the speed bar's budget viewer button.
 TEST_F(BaseViewInMainWindow, ClosingTheRegisterReturnsToTheViewerItCameFrom) {
   nktest::ScopedMessageResponder answers;
   TMainForm& f = MakeForm();
@@ -144,6 +147,7 @@ TEST_F(BaseViewInMainWindow, ClosingTheRegisterReturnsToTheViewerItCameFrom) {
   CalcGridMetrics();
   f.FrameTypeChange(ftViewer, vtBase);
   f.BaseView->FrameInit();
+  ViewPopForm = new TViewPopForm(&f);
   auto* reg = static_cast<TActualFrame*>(f.ActualFrame);
   const auto openFromMoneyViewer = [&] {
     TBaseViewFrame* v = f.BaseView;
@@ -154,17 +158,49 @@ TEST_F(BaseViewInMainWindow, ClosingTheRegisterReturnsToTheViewerItCameFrom) {
     RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
     RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
   };
-  const auto openFromBudgetViewer = [&] {
+  enum How { bySecondClick, byEnter, byPopUpList, byBudgetSearch };
+  // The food line's cell of the budget viewer's first budget column, selected by one click.
+  const auto budgetCell = [&]() -> QPoint {
     RunWindow([&] { nktest::UserClick(f.BudViewBtn, QPoint(15, 15)); });
-    ASSERT_EQ(ViewType, vtBud);
+    EXPECT_EQ(ViewType, vtBud);
     TBudViewFrame* b = f.BudView;
     int row = -1;
     for (int r = 1; r < b->BudGrid->RowCount(); ++r)
       if (b->GetRowData(r).mid(2, 8) == QLatin1String("7A000001")) row = r;
-    ASSERT_GT(row, 0);
+    EXPECT_GT(row, 0);
     const QPoint at = b->BudGrid->CellRect(b->BudGrid->LeftCol(), row).ToQRect().center();  // a budget column
     RunWindow([&] { nktest::UserClick(b->BudGrid->viewport(), at); });
-    RunWindow([&] { nktest::UserClick(b->BudGrid->viewport(), at); });
+    return at;
+  };
+  const auto openFromBudgetViewer = [&](How how) {
+    const QPoint at = budgetCell();
+    TBudViewFrame* b = f.BudView;
+    switch (how) {
+      case bySecondClick: RunWindow([&] { nktest::UserClick(b->BudGrid->viewport(), at); }); break;
+      case byEnter: RunWindow([&] { nktest::UserKey(b->BudGrid, Qt::Key_Return); }); break;
+      case byPopUpList: {  // the budget lines typed by the cases before it
+        RunWindow([&] { nktest::UserClick(b->BudGrid->viewport(), at, Qt::RightButton); });
+        ASSERT_TRUE(ViewPopForm->isVisible());
+        const QPoint line = ViewPopForm->Grid->CellRect(1, 1).ToQRect().center();
+        RunWindow([&] { nktest::UserClick(ViewPopForm->Grid->viewport(), line); });
+        break;
+      }
+      case byBudgetSearch: {
+        const bool ran = nktest::RunOnModal([&] { nktest::UserClick(f.SearchBtn, QPoint(15, 15)); },
+            {[](QWidget* w) { nktest::UserClick(static_cast<TBudSearchForm*>(w)->CheckBox1, QPoint(6, 8)); },
+             [](QWidget* w) {
+               auto* from = w->findChild<QLineEdit*>(QStringLiteral("DateEdit1"));
+               from->setFocus();
+               from->selectAll();
+               QTest::keyClicks(from, "2024/01");
+             },
+             [](QWidget* w) { nktest::UserClick(static_cast<TBudSearchForm*>(w)->SearchBtn); }});
+        EXPECT_TRUE(ran);
+        ASSERT_EQ(FrameType, ftActual);
+        return;
+      }
+    }
+    ASSERT_EQ(FrameType, ftActual);
     EXPECT_EQ(BudgetMode, amBudget);
     // A budget line typed into it: the viewer it goes back to has its figures to refill.
     RunWindow([&] {
@@ -178,27 +214,38 @@ TEST_F(BaseViewInMainWindow, ClosingTheRegisterReturnsToTheViewerItCameFrom) {
       QTest::keyClick(QApplication::focusWidget(), '\r');
     });
   };
+  enum Close { byCloseButton, byEsc, byBudViewBtn };
   struct Case {
     const char* name;
     std::function<void()> open;
-    bool byEsc;
+    Close close;
     TViewType view;
     QWidget* frame;
   } cases[] = {
-      {"money viewer, close button", openFromMoneyViewer, false, vtBase, f.BaseViewFrame},
-      {"money viewer, Esc", openFromMoneyViewer, true, vtBase, f.BaseViewFrame},
-      {"budget viewer, close button", openFromBudgetViewer, false, vtBud, f.BudViewFrame},
-      {"budget viewer, Esc", openFromBudgetViewer, true, vtBud, f.BudViewFrame},
+      {"money viewer, close button", openFromMoneyViewer, byCloseButton, vtBase, f.BaseViewFrame},
+      {"money viewer, Esc", openFromMoneyViewer, byEsc, vtBase, f.BaseViewFrame},
+      {"budget viewer, second click, close button", [&] { openFromBudgetViewer(bySecondClick); }, byCloseButton, vtBud, f.BudViewFrame},
+      {"budget viewer, second click, Esc", [&] { openFromBudgetViewer(bySecondClick); }, byEsc, vtBud, f.BudViewFrame},
+      {"budget viewer, second click, budget viewer button", [&] { openFromBudgetViewer(bySecondClick); }, byBudViewBtn, vtBud, f.BudViewFrame},
+      {"budget viewer, Enter, close button", [&] { openFromBudgetViewer(byEnter); }, byCloseButton, vtBud, f.BudViewFrame},
+      {"budget viewer, Enter, Esc", [&] { openFromBudgetViewer(byEnter); }, byEsc, vtBud, f.BudViewFrame},
+      {"budget viewer, Enter, budget viewer button", [&] { openFromBudgetViewer(byEnter); }, byBudViewBtn, vtBud, f.BudViewFrame},
+      {"budget viewer, pop-up list, close button", [&] { openFromBudgetViewer(byPopUpList); }, byCloseButton, vtBud, f.BudViewFrame},
+      {"budget viewer, pop-up list, Esc", [&] { openFromBudgetViewer(byPopUpList); }, byEsc, vtBud, f.BudViewFrame},
+      {"budget viewer, pop-up list, budget viewer button", [&] { openFromBudgetViewer(byPopUpList); }, byBudViewBtn, vtBud, f.BudViewFrame},
+      {"budget viewer, budget search, close button", [&] { openFromBudgetViewer(byBudgetSearch); }, byCloseButton, vtBud, f.BudViewFrame},
+      {"budget viewer, budget search, Esc", [&] { openFromBudgetViewer(byBudgetSearch); }, byEsc, vtBud, f.BudViewFrame},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.open();
     ASSERT_EQ(FrameType, ftActual);
     ASSERT_EQ(f.FramePanel->currentWidget(), f.ActualFrame);
-    if (c.byEsc)
-      RunWindow([&] { nktest::UserKey(reg->Grid, Qt::Key_Escape); });
-    else
-      RunWindow([&] { nktest::UserClick(reg->CloseBtn); });
+    switch (c.close) {
+      case byCloseButton: RunWindow([&] { nktest::UserClick(reg->CloseBtn); }); break;
+      case byEsc: RunWindow([&] { nktest::UserKey(reg->Grid, Qt::Key_Escape); }); break;
+      case byBudViewBtn: RunWindow([&] { nktest::UserClick(f.BudViewBtn, QPoint(15, 15)); }); break;
+    }
     QApplication::processEvents();
     EXPECT_EQ(FrameType, ftViewer);
     EXPECT_EQ(ViewType, c.view);
@@ -207,6 +254,8 @@ TEST_F(BaseViewInMainWindow, ClosingTheRegisterReturnsToTheViewerItCameFrom) {
     ASSERT_EQ(ViewType, vtBase);
   }
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'\n').toStdString();
+  delete ViewPopForm;
+  ViewPopForm = nullptr;
 }
 
 // A right click on a cell opens the program's pop-up list beside it with the cell's lines.
