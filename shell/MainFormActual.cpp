@@ -4,11 +4,14 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 
+#include "controls/CompoEsControls.h"
 #include "entry/Actual.h"
 #include "entry/ActualCalls.h"
 #include "invest/Rate.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormCalls.h"
+#include "viewers/BaseView.h"
+#include "viewers/BudView.h"
 
 void TMainForm::BuildActualFrame() {
   auto* frame = new TActualFrame(FramePanel);
@@ -20,13 +23,17 @@ void TMainForm::BuildActualFrame() {
   actual.FrameTypeChange = [this](TFrameType FT, TViewType VT) { FrameTypeChange(FT, VT); };
   actual.ExecuteRateMsg = [] { return ExecuteRateMsg(); };
   // The view the register returns to rebuilds itself or refills its figures, as its stores asked.
-  actual.RefreshView = [](TViewType view, bool reshow, bool recalc) {
+  // Then its grid takes the keys again: the money viewer's account or category grid, the one
+  // that held the selection; the budget viewer's budget grid.
+  actual.RefreshView = [this](TViewType view, bool reshow, bool recalc) {
     nk::MainFormCalls& calls = nk::MainFormServices();
     if (view == vtBase) {
       if (reshow && calls.FrameReshow) calls.FrameReshow();
       else if (recalc && calls.BaseViewDisp) calls.BaseViewDisp();
-    } else if (view == vtBud && (reshow || recalc) && calls.BudViewFrameReshow) {
-      calls.BudViewFrameReshow();
+      if (BaseView) (BaseView->ActiveGrid == btCat ? BaseView->CatGrid : BaseView->AccGrid)->setFocus();
+    } else if (view == vtBud) {
+      if ((reshow || recalc) && calls.BudViewFrameReshow) calls.BudViewFrameReshow();
+      if (BudView && BudView->BudGrid) BudView->BudGrid->setFocus();
     }
   };
 

@@ -250,6 +250,9 @@ TEST_F(BaseViewInMainWindow, ClosingTheRegisterReturnsToTheViewerItCameFrom) {
     EXPECT_EQ(FrameType, ftViewer);
     EXPECT_EQ(ViewType, c.view);
     EXPECT_EQ(f.FramePanel->currentWidget(), c.frame);
+    // The viewer's grid takes the keys: the category grid the money viewer's register came from.
+    QWidget* grid = c.view == vtBud ? static_cast<QWidget*>(f.BudView->BudGrid) : f.BaseView->CatGrid;
+    EXPECT_EQ(f.focusWidget(), grid);
     if (ViewType == vtBud) RunWindow([&] { nktest::UserClick(f.BudView->CloseBtn); });
     ASSERT_EQ(ViewType, vtBase);
   }
