@@ -50,4 +50,4 @@ echo "Clean builds, compiler cache off, -j$jobs, load average now: $(cut -d' ' -
 build old "$old"
 [ "$new" = "-" ] || build new "$new"   # "-": only the old one, for now
 echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
-awk '{ t[NR] = $1 + $2 } END { if (t[1] > 0) printf "new / old processor time: %.2f\n", t[2] / t[1] }' "$work/sums"
+awk '{ t[NR] = $1 + $2 } END { if (NR == 2 && t[1] > 0) printf "new / old processor time: %.2f\n", t[2] / t[1] }' "$work/sums"
