@@ -38,7 +38,7 @@
 #include "graphs/GrfPreview.h"
 #include "graphs/Prn01.h"
 #include "graphs/Prn05.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 #include "shell/MainFormCalls.h"
 #include "store/Data.h"
 #include "store/NKTable.h"

@@ -13,8 +13,8 @@
 #include "BenchMain.h"
 #include "platform/Fonts.h"
 #include "reports/frame/PreviewForm.h"
-#include "reports/frame/ReportEs.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/Printer.h"
+#include "print/PagePanels.h"
 #include "reports/frame/TypeDef.h"
 #include "store/TypeDef.h"
 

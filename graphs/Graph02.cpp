@@ -15,7 +15,7 @@
 #include "data/Periods.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/Prn02.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"

@@ -6,7 +6,7 @@
 #include "controls/CompoEsControls.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/Prn01.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 
 namespace nkgrf {
 

@@ -9,8 +9,8 @@
 
 #include "graphs/GrfData.h"
 #include "graphs/Prn05.h"
-#include "reports/frame/EditLabelEs.h"
-#include "reports/frame/ReportEs.h"
+#include "print/EditLabel.h"
+#include "print/Printer.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"

@@ -14,7 +14,7 @@
 #include "data/Periods.h"
 #include "graphs/GrfData.h"
 #include "graphs/Prn09.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"

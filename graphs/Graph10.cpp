@@ -5,7 +5,7 @@
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/Prn06.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 
 namespace nkgrf {
 

@@ -10,7 +10,7 @@
 #include "graphs/GrfExec.h"
 #include "graphs/GrfPreview.h"
 #include "graphs/GrfGlobals.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 
 namespace nkgrf {
 

@@ -3,7 +3,7 @@
 #include "graphs/Graph09.h"
 #include "graphs/GrfHeadless.h"
 #include "graphs/GrfPreview.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/PagePanels.h"
 
 namespace nkgrf {
 

@@ -9,9 +9,9 @@
 #include <cmath>
 
 #include "reports/frame/RCommon.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 #include "reports/frame/ReportLayout.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/PagePanels.h"
 #include "reports/frame/TypeDef.h"
 #include "store/Funcs.h"
 

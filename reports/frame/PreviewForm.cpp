@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "print/Printer.h"
 #include "reports/frame/PagePlacement.h"
 #include "reports/frame/ReportFileDialogs.h"
 #include "reports/frame/TypeDef.h"

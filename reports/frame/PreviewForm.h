@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "reports/frame/PreviewWindow.h"
+#include "print/PreviewWindow.h"
 
 class QPushButton;
 

@@ -18,7 +18,7 @@
 #include "reports/frame/RCommon.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportDispatch.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/frame/ViewPopForm.h"

@@ -15,7 +15,7 @@
 #include "platform/MessageDlg.h"
 #include "reports/frame/RepoDataFile.h"
 #include "reports/frame/ReportLayout.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/PagePanels.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/frame/ViewPopForm.h"
 #include "reports/views/BaseViewSet.h"

@@ -12,7 +12,7 @@
 
 #include "graphs/Graph06.h"
 #include "graphs/Graph10.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/ShareFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"

@@ -5,7 +5,7 @@
 #include <QtTest/QTest>
 
 #include "graphs/Graph07.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/BarFixture.h"
 

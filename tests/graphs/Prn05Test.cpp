@@ -11,7 +11,7 @@
 #include "graphs/Graph07.h"
 #include "graphs/GrfPreview.h"
 #include "graphs/Prn07.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 #include "store/DataLifecycle.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/BarFixture.h"

@@ -13,7 +13,7 @@
 #include "graphs/Prn02.h"
 #include "graphs/Prn06.h"
 #include "graphs/ShareTrendKeys.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 #include "tests/graphs/ShareFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
 

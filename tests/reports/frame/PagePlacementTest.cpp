@@ -13,7 +13,7 @@
 #include "PdfPrinterFixture.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/ReportLayout.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/PagePanels.h"
 #include "reports/frame/TypeDef.h"
 
 namespace {

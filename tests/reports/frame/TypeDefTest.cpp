@@ -7,7 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "store/Common.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 #include "reports/frame/TypeDef.h"
 #include "store/FuncsScreen.h"
 #include "common/TestSupport.h"

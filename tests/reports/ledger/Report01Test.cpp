@@ -20,7 +20,7 @@
 #include "reports/ledger/AccountTotals.h"
 #include "reports/ledger/Report01.h"
 #include "reports/ledger/Report01File.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "platform/Cp932.h"
 #include "common/Pixels.h"
 #include <QFile>

@@ -16,7 +16,7 @@
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
 #include "platform/DrawGrid.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/frame/PagePlacement.h"
 #include "store/FuncsScreen.h"
 #include "reports/frame/ReportLayout.h"

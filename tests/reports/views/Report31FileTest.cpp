@@ -2,7 +2,7 @@
 // Python's csv module reads it.
 #include <QProcess>
 
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/frame/RepoDataFile.h"
 #include "reports/frame/ReportDispatch.h"
 #include "reports/frame/ReportRequestRead.h"

@@ -9,10 +9,10 @@
 
 #include "common/TextFit.h"
 #include "platform/DrawGrid.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 #include "reports/frame/EntryLineTexts.h"
 #include "reports/frame/ReportLayout.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/PagePanels.h"
 #include "reports/views/Report41.h"
 #include "store/FuncsDate.h"
 #include "tests/reports/views/ListReportFixture.h"

@@ -13,7 +13,7 @@
 #include "controls/ProgBar.h"
 #include "platform/Fonts.h"
 #include "store/DataLifecycle.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/ReportPrint.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
