@@ -12,7 +12,6 @@
 #include <functional>
 
 #include "controls/TStringListEs.h"
-#include "data/CatalogueTrees.h"
 #include "data/LineRecords.h"
 #include "invest/Loan.h"
 #include "store/Data.h"
@@ -71,7 +70,7 @@ class HouseholdTest : public ViewsTest {
     return actNo;
   }
 
-  QString wallet_, securities_, bank_, card_, loan_;
+  QString wallet_, securities_, deposit_, bank_, card_, loan_;
   QStringList income_, expense_;
 
  private:
@@ -79,6 +78,7 @@ class HouseholdTest : public ViewsTest {
     for (const QString& row : AccountList->Lines()) {
       if (GetTabField(row, 2) == QStringLiteral("財布")) wallet_ = row.mid(2, 8);
       if (GetTabField(row, 2) == QStringLiteral("ネット証券")) securities_ = row.mid(2, 8);
+      if (GetTabField(row, 4) == QStringLiteral("14")) deposit_ = row.mid(2, 8);
     }
     for (const QString& row : CategoryList->Lines()) {
       if (!row.startsWith(u'.')) continue;
@@ -87,6 +87,7 @@ class HouseholdTest : public ViewsTest {
     }
     ASSERT_FALSE(wallet_.isEmpty());
     ASSERT_FALSE(securities_.isEmpty());
+    ASSERT_FALSE(deposit_.isEmpty());
     ASSERT_GE(income_.size(), 2);
     ASSERT_GE(expense_.size(), 6);
   }
@@ -160,8 +161,7 @@ class HouseholdTest : public ViewsTest {
     sale.BCount = 50;
     sale.BBRate = 2980;
     sale.IValue = Currency::FromInt(149000);
-    GetTradeAccNo(securities_, sale.Brand, sale.TRType, sale.AccNo);
-    ASSERT_FALSE(sale.AccNo.isEmpty());
+    sale.AccNo = deposit_;  // the money of a trade goes through the account's deposit row
     bool changed = false;
     DataForm->TradeWrite(DataForm->GetNewMActNo(false) + QStringLiteral("0000"), sale, changed);
   }
