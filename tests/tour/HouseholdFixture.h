@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "controls/TStringListEs.h"
+#include "data/AccInfo.h"
 #include "data/LineRecords.h"
 #include "invest/Loan.h"
 #include "store/Data.h"
@@ -80,16 +81,19 @@ class HouseholdTest : public ViewsTest {
       if (GetTabField(row, 2) == QStringLiteral("ネット証券")) securities_ = row.mid(2, 8);
       if (GetTabField(row, 4) == QStringLiteral("14")) deposit_ = row.mid(2, 8);
     }
-    for (const QString& row : CategoryList->Lines()) {
-      if (!row.startsWith(u'.')) continue;
-      if (row.mid(2, 2) == u"6A") income_ << row.mid(2, 8);
-      if (row.mid(2, 2) == u"7A") expense_ << row.mid(2, 8);
-    }
+    // The template's categories a household uses, by name.
+    const auto category = [](const QString& name) {
+      for (const QString& row : CategoryList->Lines())
+        if (row.startsWith(u'.') && GetTabField(row, 2) == name) return row.mid(2, 8);
+      ADD_FAILURE() << "no category " << name.toStdString();
+      return QString();
+    };
+    for (const char* name : {"給料", "賞与"}) income_ << category(QString::fromUtf8(name));
+    for (const char* name : {"食料品", "家賃", "電気代", "衣料品", "携帯電話", "外食", "借入金利息"})
+      expense_ << category(QString::fromUtf8(name));
     ASSERT_FALSE(wallet_.isEmpty());
     ASSERT_FALSE(securities_.isEmpty());
     ASSERT_FALSE(deposit_.isEmpty());
-    ASSERT_GE(income_.size(), 2);
-    ASSERT_GE(expense_.size(), 6);
   }
 
   // An account of the given type after the rows of its class, stored with the list and posted.
@@ -119,7 +123,7 @@ class HouseholdTest : public ViewsTest {
       line(25, bank_, income_[0], 285000 + 1000 * v, QStringLiteral("0000000"), QStringLiteral("月給"));
       if (back % 6 == 0) line(10, bank_, income_[1], 120000, QStringLiteral("0000000"), QStringLiteral("賞与"));
       line(27, bank_, expense_[1], -85000, QStringLiteral("0000000"), QStringLiteral("家賃"));
-      line(20, bank_, expense_[2], -(9800 + 700 * v), QStringLiteral("0000000"), QStringLiteral("電気・ガス"));
+      line(20, bank_, expense_[2], -(9800 + 700 * v), QStringLiteral("0000000"), QStringLiteral("電気料金"));
       line(2, wallet_, bank_, 40000, transfer, QStringLiteral("生活費の引出し"));
       for (int week = 0; week < 4; ++week)
         line(3 + 7 * week, wallet_, expense_[0], -(6200 + 350 * ((v + week) % 4)), QStringLiteral("0000000"),
@@ -178,7 +182,7 @@ class HouseholdTest : public ViewsTest {
   void StoreLoan() {
     QString accData = AccountList->Strings(AccountList->IndexOfKey(loan_));
     const QStringList terms = {Day(23, 5), QStringLiteral("3000000"), DataForm->GetNewMActNo(false), QStringLiteral("0"),
-                               bank_, bank_, expense_[5], QStringLiteral("0"), QString(), QString(), QStringLiteral("1"),
+                               bank_, bank_, expense_[6], QStringLiteral("0"), QString(), QString(), QStringLiteral("1"),
                                QStringLiteral("0"), QStringLiteral("120"), QStringLiteral("1.2"), QStringLiteral("27"),
                                QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("25000"), QStringLiteral("0"),
                                QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("1"), QString(), QStringLiteral("0"),
@@ -191,9 +195,13 @@ class HouseholdTest : public ViewsTest {
     ScopedMessageResponder answers(mrYes);
     ASSERT_EQ(ExecuteLoan(QStringLiteral("Account"), emAdd, accData, grid, loanData, Currency(), 0), mrOk)
         << answers.Texts().join(u'|').toStdString();
+    // The account row takes the dates and balance the loan window set, the loan its terms.
+    AccountList->Put(AccountList->IndexOfKey(loan_), accData);
+    ASSERT_TRUE(nk::WriteAccInfo(loan_, loanData));
     bool changed = false;
     DataForm->LoanWrite(grid, accData, loanData, changed);
     ReleaseLoan();
+    EXPECT_TRUE(DataForm->AccountWrite());
   }
 };
 
