@@ -4,11 +4,12 @@
 // and the PDF file dialog into a PDF file whose text carries the title and the figures, and its
 // print preview opened and closed. The window and the preview pass the text-fit check of the
 // dialogs. With NK_TOUR_PICTURES naming a folder, the picture of every window and first preview
-// page is kept there.
+// page, and the printed file, are kept there.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "common/TextFit.h"
 #include "common/UserInput.h"
 #include "controls/ShutGrid.h"
+#include "platform/Fonts.h"
 #include "platform/DrawGrid.h"
 #include "shell/MainFormMenus.h"
 #include "shell/PrnMenu.h"
@@ -76,6 +78,7 @@ class ReportTour : public HouseholdTest, public ::testing::WithParamInterface<St
  protected:
   void SetUp() override {
     HouseholdTest::SetUp();
+    nk::InstallFontSubstitutions();  // as the program does at its start
     // The libraries come from the program folder of the build and find the data set's work
     // folder where this window keeps it.
     hostUser_ = qgetenv("NK_USER_PATH");
@@ -176,6 +179,8 @@ TEST_P(ReportTour, TheMenuItemsWindowPrintsToPdfAndPreviews) {
   EXPECT_EQ(shownTitle, title);
   EXPECT_TRUE(previewed);
   ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+  if (const QString folder = qEnvironmentVariable("NK_TOUR_PICTURES"); !folder.isEmpty())
+    QFile::copy(pdf, QStringLiteral("%1/%2.pdf").arg(folder, QLatin1String(stop.item)));
   const QString text = PdfText(pdf);
   EXPECT_TRUE(Squeezed(text).contains(Squeezed(title))) << text.toStdString();
   const QString printed = *stop.printed ? QString::fromUtf8(stop.printed) : kAmount;
