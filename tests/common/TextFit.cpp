@@ -115,7 +115,7 @@ void LineEditFault(const QLineEdit* e, QStringList& faults) {
     faults << QStringLiteral("%1 「%2」: shows the end of its text").arg(Describe(e), e->text().left(40));
 }
 
-// The part of w the window shows: its rectangle cut by every parent's (a page in a scroll
+// What the window shows of w: its rectangle cut by every parent's (a page in a scroll
 // area's viewport shows only what the viewport shows).
 QRect VisibleRect(const QWidget* w, const QWidget* window) {
   QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
