@@ -9,9 +9,9 @@
 
 #include "BenchMain.h"
 #include "platform/Fonts.h"
+#include "print/PagePanels.h"
 #include "print/PageRecorder.h"
 #include "print/Printer.h"
-#include "print/PagePanels.h"
 
 namespace {
 

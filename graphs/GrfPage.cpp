@@ -1,7 +1,7 @@
 #include "graphs/GrfPage.h"
 
-#include "print/Printer.h"
 #include "print/PagePanels.h"
+#include "print/Printer.h"
 
 namespace nkgrf {
 

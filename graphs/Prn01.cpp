@@ -13,8 +13,8 @@
 #include "platform/DateTime.h"
 #include "print/EditLabel.h"
 #include "print/LineRect.h"
-#include "print/Printer.h"
 #include "print/PagePanels.h"
+#include "print/Printer.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
 

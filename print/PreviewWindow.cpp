@@ -14,8 +14,8 @@
 
 #include "data/ReportRequest.h"
 #include "platform/Fonts.h"
-#include "print/PageRecorder.h"
 #include "print/ButtonGlyphs.h"
+#include "print/PageRecorder.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
 

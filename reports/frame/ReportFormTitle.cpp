@@ -8,10 +8,10 @@
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
 #include "print/EditLabel.h"
+#include "print/PagePanels.h"
 #include "print/Printer.h"
 #include "reports/frame/ReportForm.h"
 #include "reports/frame/ReportLayout.h"
-#include "print/PagePanels.h"
 #include "reports/frame/TypeDef.h"
 #include "store/FuncsScreen.h"
 

@@ -10,11 +10,11 @@
 #include "controls/CompoEsControls.h"
 #include "platform/Fonts.h"
 #include "print/EditLabel.h"
+#include "print/PagePanels.h"
+#include "print/Printer.h"
 #include "reports/frame/PagePlacement.h"
 #include "reports/frame/PreviewForm.h"
-#include "print/Printer.h"
 #include "reports/frame/ReportForm.h"
-#include "print/PagePanels.h"
 
 namespace nk::repo {
 

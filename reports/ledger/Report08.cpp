@@ -1,6 +1,6 @@
 #include "reports/ledger/Report08.h"
 
-#include "reports/frame/ViewPopForm.h"
+#include "reports/frame/DrillDownList.h"
 
 #include <QEvent>
 
@@ -9,8 +9,8 @@
 #include "platform/DrawGrid.h"
 #include "platform/Fonts.h"
 #include "print/EditLabel.h"
-#include "print/Printer.h"
 #include "print/PagePanels.h"
+#include "print/Printer.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/DetailDrawing.h"
 #include "reports/ledger/Report05Rows.h"

@@ -2,9 +2,9 @@
 
 #include "controls/CompoEsControls.h"
 #include "print/EditLabel.h"
-#include "reports/frame/PagePlacement.h"
-#include "print/Printer.h"
 #include "print/PagePanels.h"
+#include "print/Printer.h"
+#include "reports/frame/PagePlacement.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/CategoryCompare.h"
 #include "reports/ledger/Report03.h"

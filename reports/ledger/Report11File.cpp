@@ -1,10 +1,10 @@
 #include "reports/ledger/Report11File.h"
 
-#include "reports/frame/DiaryKeys.h"
 #include "print/ExportWriter.h"
+#include "print/Printer.h"
+#include "reports/frame/DiaryKeys.h"
 #include "reports/frame/PagePlacement.h"
 #include "reports/frame/RCommon.h"
-#include "print/Printer.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/DetailFileParts.h"

@@ -6,9 +6,9 @@
 #include "platform/Fonts.h"
 #include "print/EditLabel.h"
 #include "print/LineRect.h"
+#include "print/PagePanels.h"
 #include "reports/frame/PagePlacement.h"
 #include "reports/frame/PreviewForm.h"
-#include "print/PagePanels.h"
 #include "reports/views/GraphReportForm.h"
 
 namespace nk::repo {

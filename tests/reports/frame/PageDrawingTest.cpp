@@ -12,8 +12,8 @@
 #include "platform/Color.h"
 #include "platform/Fonts.h"
 #include "print/LineFit.h"
-#include "print/Printer.h"
 #include "print/PagePanels.h"
+#include "print/Printer.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "PdfPrinterFixture.h"
 #include "common/TestSupport.h"
 #include "platform/Fonts.h"
+#include "print/PagePanels.h"
 #include "print/PageRecorder.h"
 #include "print/Printer.h"
-#include "print/PagePanels.h"
 
 namespace {
 

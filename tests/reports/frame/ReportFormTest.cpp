@@ -22,8 +22,8 @@
 #include "platform/MessageDlg.h"
 #include "print/EditLabel.h"
 #include "print/ExportWriter.h"
-#include "reports/frame/LayoutForm.h"
 #include "print/PagePanels.h"
+#include "reports/frame/LayoutForm.h"
 #include "store/DataLifecycle.h"
 
 namespace {

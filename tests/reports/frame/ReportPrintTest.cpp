@@ -25,12 +25,12 @@
 #include "platform/DrawGrid.h"
 #include "platform/Fonts.h"
 #include "print/EditLabel.h"
-#include "reports/frame/PagePlacement.h"
-#include "print/PageRecorder.h"
-#include "reports/frame/PreviewForm.h"
-#include "print/Printer.h"
-#include "reports/frame/ReportForm.h"
 #include "print/PagePanels.h"
+#include "print/PageRecorder.h"
+#include "print/Printer.h"
+#include "reports/frame/PagePlacement.h"
+#include "reports/frame/PreviewForm.h"
+#include "reports/frame/ReportForm.h"
 
 namespace {
 

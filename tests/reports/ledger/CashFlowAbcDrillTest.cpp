@@ -11,7 +11,7 @@
 #include "platform/Fonts.h"
 #include "print/ExportWriter.h"
 #include "print/PagePanels.h"
-#include "reports/frame/ViewPopForm.h"
+#include "reports/frame/DrillDownList.h"
 #include "reports/ledger/Report05.h"
 #include "reports/ledger/Report05File.h"
 #include "reports/ledger/Report08.h"
