@@ -136,7 +136,7 @@ TPopCellRules TViewPopForm::CellRules() const {
   QString mtype;
   r.Quantities = r.Journal && IsBrandRow(PopObjRec.Code) && GetCurrencyMode(code8, mtype) == 1;
   GetAccDecimals(code8, r.MinDec, r.MaxDec, mtype);
-  if (CurrentReportKind() == TReportKind::AccountTotals) {
+  if (CurrentLedgerKind() == TReportKind::AccountTotals) {
     const QString brandMType = BrandMTypeOf(code8);
     if (!brandMType.isEmpty() && !IsBaseMType(brandMType)) r.MinDec = r.MaxDec = GetMTypeDecimals(brandMType);
     if (!DrillIsMLine) r.MinDec = r.MaxDec = BaseMTypeDecimals;
@@ -196,7 +196,7 @@ void TViewPopForm::ViewPopShow(QWidget* PForm, TActualMode PMode, const TObjRec&
     if (!mtype.isEmpty() && !IsBaseMType(mtype)) brandSymbol = SymbolOf(mtype);
   }
   const QStringList titles = RepoPopTitles(PopObjRec.Code, journal, brand, accSymbol,
-                                           CurrentReportKind() == TReportKind::AccountTotals, DrillIsMLine,
+                                           CurrentLedgerKind() == TReportKind::AccountTotals, DrillIsMLine,
                                            DrillColumnKind, brandSymbol);
   for (int c = 0; c < 7; ++c) Grid->SetCells(c, 0, titles[c]);
   Grid->EndUpdate();
