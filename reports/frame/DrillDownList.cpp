@@ -53,7 +53,7 @@ TPopCellRules LineRules(const TObjRec& ObjRec, TActualMode Mode) {
   QString mtype;
   r.Quantities = r.Journal && IsBrandRow(ObjRec.Code) && GetCurrencyMode(code8, mtype) == 1;
   GetAccDecimals(code8, r.MinDec, r.MaxDec, mtype);
-  if (CurrentReportKind() == TReportKind::AccountTotals) {
+  if (CurrentLedgerKind() == TReportKind::AccountTotals) {
     const QString brandMType = BrandMTypeOf(code8);
     if (!brandMType.isEmpty() && !IsBaseMType(brandMType)) r.MinDec = r.MaxDec = GetMTypeDecimals(brandMType);
     if (!DrillIsMLine) r.MinDec = r.MaxDec = BaseMTypeDecimals;
@@ -75,7 +75,7 @@ QStringList LineTitles(const TObjRec& ObjRec, TActualMode Mode) {
     const QString mtype = BrandMTypeOf(code8);
     if (!mtype.isEmpty() && !IsBaseMType(mtype)) brandSymbol = SymbolOf(mtype);
   }
-  return RepoPopTitles(ObjRec.Code, journal, brand, accSymbol, CurrentReportKind() == TReportKind::AccountTotals,
+  return RepoPopTitles(ObjRec.Code, journal, brand, accSymbol, CurrentLedgerKind() == TReportKind::AccountTotals,
                        DrillIsMLine, DrillColumnKind, brandSymbol);
 }
 

@@ -6,6 +6,7 @@
 
 #include "controls/CompoEsControls.h"
 #include "controls/TStringListEs.h"
+#include "data/ReportKind.h"
 #include "platform/DrawGrid.h"
 #include "platform/Fonts.h"
 #include "print/EditLabel.h"
@@ -34,7 +35,7 @@ bool IsHeader(const QString& Code) { return At(Code, 0) == u'+' || At(Code, 0) =
 
 TReport05Form::TReport05Form(QWidget* parent) : TReportForm(parent) {
   setObjectName(QStringLiteral("Report05Form"));
-  Detailed_ = ReportName.contains(QStringLiteral("詳細"));
+  Detailed_ = CurrentReportKind() == ReportKind::CashFlowDetail;
   SelectGroupLabel = new TEditLabelEs(HeaderPanel);
   SelectGroupLabel->setObjectName(QStringLiteral("SelectGroupLabel"));
   SelectGroupLabel->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold));
