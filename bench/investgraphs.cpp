@@ -78,9 +78,9 @@ void MakeDataSet() {
 
   nk::ReportRequest r;
   r.reportName = QStringLiteral("投資の分析　報告書");
-  r.keys = {{"InvestDate", "2024/03/31"}, {"InvType", "3"},         {"BRateIndex", "0"},
-            {"BRateBrand", "10001"},      {"BRateMType", "US"},     {"BRateDateType", "6"},
-            {"BrandName", "トヨタ自動車"}, {"MTypeName", "米ドル"}};
+  r.keys = {{nk::kInvestDateKey, "2024/03/31"}, {nk::kInvTypeKey, "3"},         {nk::kBRateIndexKey, "0"},
+            {nk::kBRateBrandKey, "10001"},      {nk::kBRateMTypeKey, "US"},     {nk::kBRateDateTypeKey, "6"},
+            {nk::kBrandNameKey, "トヨタ自動車"}, {nk::kMTypeNameKey, "米ドル"}};
   nk::WriteReportFile(nk::ReportRequestPath(), r);
   QStringList row(17, QStringLiteral("0"));
   row[7] = "300";

@@ -62,8 +62,8 @@ void WriteRegisterRows(int count) {
   }
   nk::ReportRequest r;
   r.reportName = QStringLiteral("アクチュアルデータ　報告書");
-  r.keys = {{QStringLiteral("ActObjRecCode"), QStringLiteral(".31A000001")},
-            {QStringLiteral("ActualTypeTitle"), QStringLiteral("銀行:普通預金")}};
+  r.keys = {{nk::kActObjRecCodeKey, QStringLiteral(".31A000001")},
+            {nk::kActualTypeTitleKey, QStringLiteral("銀行:普通預金")}};
   r.rows = nk::RegisterReportRows(grid);
   r.ansiRows = true;
   r.flushLists = false;

@@ -37,8 +37,8 @@ void WriteRequest() {
   cat.catStates = categories.states;
   nk::ReportRequest r;
   r.reportName = acc.name;
-  r.keys = {{QStringLiteral("REPORTDATE1"), QStringLiteral("2026/01/01")},
-            {QStringLiteral("REPORTDATE2"), QStringLiteral("2026/12/31")}};
+  r.keys = {{nk::kReportDate1Key, QStringLiteral("2026/01/01")},
+            {nk::kReportDate2Key, QStringLiteral("2026/12/31")}};
   r.keyList = nk::PrnKeyList(acc) + nk::PrnKeyList(cat);
   if (!nk::FlushReportLists() || !nk::WriteReportFile(nk::ReportRequestPath(), r)) std::abort();
 }

@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
   {
     nk::ReportRequest request;
     request.reportName = QStringLiteral("投資の分析　報告書");
-    request.keys = {{"InvestDate", "2024/06/28"}, {"InvType", "0"}, {"InvKind", "0"}, {"AsBaseMType", "1"}};
+    request.keys = {{nk::kInvestDateKey, "2024/06/28"}, {nk::kInvTypeKey, "0"}, {nk::kInvKindKey, "0"}, {nk::kAsBaseMTypeKey, "1"}};
     nk::WriteReportFile(nk::ReportRequestPath(), request);
     WriteIniList(nk::ReportRequestPath(), QStringLiteral("INVEST"), rows, 0);
   }

@@ -50,10 +50,10 @@ void MakeHandOff() {
   constexpr int kDays = 31;
   nk::ReportRequest r;
   r.reportName = QStringLiteral("マネービュアー　報告書");
-  r.keys = {{QStringLiteral("DispUnit"), QStringLiteral("1")},
-            {QStringLiteral("ColSize"), QString::number(kDays)},
-            {QStringLiteral("ColSizeS"), QStringLiteral("5")},
-            {QStringLiteral("TotalMode"), QStringLiteral("構成比;実績額;予算額;予算差;予算％")}};
+  r.keys = {{nk::kDispUnitKey, QStringLiteral("1")},
+            {nk::kColSizeKey, QString::number(kDays)},
+            {nk::kColSizeSKey, QStringLiteral("5")},
+            {nk::kTotalModeKey, QStringLiteral("構成比;実績額;予算額;予算差;予算％")}};
   QList<QStringList> rows;
   QStringList dates;
   for (int k = 0; k <= kDays; ++k) dates << FormatDateText(nk::EncodeDate(2024, 3, 1) + k);

@@ -43,8 +43,8 @@ void WriteHandOver(int dispUnit, int colSize) {
     if (r.startsWith(u'+')) r[0] = u'-';
   QFile::remove(nk::ReportRequestPath());
   CreateUnicodeFile(nk::ReportRequestPath());
-  IniWriteInteger(nk::ReportRequestPath(), "REPORT", "DispUnit", dispUnit);
-  IniWriteInteger(nk::ReportRequestPath(), "REPORT", "ColSize", colSize);
+  IniWriteInteger(nk::ReportRequestPath(), nk::kReportSection, nk::kDispUnitKey, dispUnit);
+  IniWriteInteger(nk::ReportRequestPath(), nk::kReportSection, nk::kColSizeKey, colSize);
   WriteIniList(nk::ReportRequestPath(), "BUDGET", rows, 0);
   QString text;
   QStringList dates;

@@ -63,14 +63,14 @@ void TActualFrame::ReportBtnClick() {
   }
   nk::ReportRequest r;
   r.reportName = nk::TitleOf(Budget() ? nk::ReportKind::BudgetData : nk::ReportKind::ActualData);
-  r.keys = {{QStringLiteral("REPORTDATE1"), DateOrEmpty(ActObjRec.Date1)},
-            {QStringLiteral("REPORTDATE2"), DateOrEmpty(ActObjRec.Date2)},
-            {QStringLiteral("SystemStartDate"), DateOrEmpty(SystemStartDate)},
-            {QStringLiteral("OperationMode"), QString::number(MaintenanceMode)},
-            {QStringLiteral("ActObjRecCode"), ActObjRec.Code},
-            {QStringLiteral("ActualTypeTitle"), ActualTypeLabel->text()},
-            {QStringLiteral("HeaderTitle"), nk::RegisterHeaderTitle(*Grid, Budget())},
-            {QStringLiteral("Bounds"), nk::ReportBounds(window())}};
+  r.keys = {{nk::kReportDate1Key, DateOrEmpty(ActObjRec.Date1)},
+            {nk::kReportDate2Key, DateOrEmpty(ActObjRec.Date2)},
+            {nk::kSystemStartDateKey, DateOrEmpty(SystemStartDate)},
+            {nk::kOperationModeKey, QString::number(MaintenanceMode)},
+            {nk::kActObjRecCodeKey, ActObjRec.Code},
+            {nk::kActualTypeTitleKey, ActualTypeLabel->text()},
+            {nk::kHeaderTitleKey, nk::RegisterHeaderTitle(*Grid, Budget())},
+            {nk::kBoundsKey, nk::ReportBounds(window())}};
   {
     // The rows are handed over one grid row at a time: a long register shows the progress
     // window meanwhile, closed whatever happens, and the frame takes no input.

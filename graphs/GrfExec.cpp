@@ -75,16 +75,17 @@ bool PrepareGraphRequest() {
     ShowInfoMessage(QStringLiteral("グラフの依頼ファイル「Report.BTF」がありません。\rグラフを作成できません。"));
     return false;
   }
-  const int count = ReadGraphRequest(request);
+  nk::ReportRequest read;
+  if (!ReadGraphRequest(request, read)) {
+    ShowInfoMessage(QStringLiteral("グラフの依頼ファイル「Report.BTF」を読み込めませんでした。"));
+    return false;
+  }
   if (const QString fault = GraphPeriodFault(); !fault.isEmpty()) {
     ShowInfoMessage(fault + QStringLiteral("\rグラフを作成できません。"));
     return false;
   }
   SetYearOverYearDates();
-  if (!ScanKeyList(request, count)) {
-    ShowInfoMessage(QStringLiteral("グラフの依頼ファイル「Report.BTF」を読み込めませんでした。"));
-    return false;
-  }
+  ScanKeyList(read);
   DropEmptyKeyLines();
   SetEndRateMode();
   PruneKeyList();

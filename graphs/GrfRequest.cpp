@@ -1,7 +1,6 @@
 #include "graphs/GrfRequest.h"
 
 #include <QFile>
-#include <QMap>
 
 #include "controls/TStringListEs.h"
 #include "data/AccInfo.h"
@@ -25,10 +24,6 @@ namespace nkgrf {
 namespace {
 
 const QString kSystem = QStringLiteral("SYSTEM");
-const QString kReport = QStringLiteral("REPORT");
-const QString kKeyList = QStringLiteral("KEYLIST");
-
-QString FieldText(const QStringList& items, int i) { return i < items.size() ? items[i] : QString(); }
 
 }  // namespace
 
@@ -50,21 +45,21 @@ void ParseReportBounds(const QString& text) {
   ReportBounds = QRect(b.left, b.top, b.width, b.height);
 }
 
-int ReadGraphRequest(const QString& requestFile) {
-  const nk::MemIniFile ini(requestFile);
-  const auto text = [&ini](const char* key) { return ini.ReadString(kReport, QLatin1String(key), QString()); };
-  ReportName = text("REPORTNAME");
-  ReportDate1 = text("REPORTDATE1");
-  ReportDate2 = text("REPORTDATE2");
-  ReportSDate1 = text("REPORTSDATE1");
-  ReportSDate2 = text("REPORTSDATE2");
-  Order1 = ini.ReadInteger(kReport, QStringLiteral("ORDER1"), 0);
-  Order3 = ini.ReadInteger(kReport, QStringLiteral("ORDER3"), 0);
-  SystemStartDate = ParseDate(text("SystemStartDate"));
-  ParseReportBounds(text("Bounds"));
-  SelectGroup = text("SELECTGROUP");
+bool ReadGraphRequest(const QString& requestFile, nk::ReportRequest& request) {
+  if (!nk::ReadReportFile(requestFile, request)) return false;
+  // The graph windows read the request's fields from the globals below, filled here once.
+  ReportName = request.reportName;
+  ReportDate1 = request.Date1();
+  ReportDate2 = request.Date2();
+  ReportSDate1 = request.SDate1();
+  ReportSDate2 = request.SDate2();
+  Order1 = request.Order1();
+  Order3 = request.Order3();
+  SystemStartDate = request.StartDate();
+  ParseReportBounds(request.Text(nk::kBoundsKey));
+  SelectGroup = request.SelectGroup();
   ReportYear = 0;
-  return ini.ReadInteger(kKeyList, QStringLiteral("COUNT"), 0);
+  return true;
 }
 
 void SetYearOverYearDates() {
@@ -97,38 +92,12 @@ QStringList ReadRequestLines(const QString& requestFile, bool& ok) {
   return lines;
 }
 
-bool ScanKeyList(const QString& requestFile, int count) {
-  GroupList.clear();
+void ScanKeyList(const nk::ReportRequest& request) {
+  GroupList = request.GroupList();
   KeyList.clear();
-  bool ok = false;
-  const QStringList lines = ReadRequestLines(requestFile, ok);
-  if (!ok) return false;
-  // The keys by number; a missing number leaves no place (it would carry no code and be dropped),
-  // so a damaged COUNT or KEYn costs nothing.
-  QMap<int, QString> keys;
-  bool inReport = false, inKeyList = false;
-  for (const QString& line : lines) {
-    if (line.startsWith(u'[')) {
-      const QString upper = line.toUpper();
-      inReport = upper == u"[REPORT]";
-      inKeyList = upper == u"[KEYLIST]";
-      continue;
-    }
-    const qsizetype eq = line.indexOf(u'=');
-    if (eq < 0) continue;
-    const QString name = line.left(eq).toUpper();
-    const QString value = line.mid(eq + 1);
-    if (inReport && name == u"GROUPLIST") {
-      GroupList = nk::SplitCommaText(value);
-    } else if (inKeyList && name != u"KEYCOUNT" && name.startsWith(QLatin1String("KEY"))) {
-      const int n = ParseInt(name.mid(3));
-      if (n < 1 || n > count) continue;
-      WorkList = nk::SplitCommaText(value);
-      keys.insert(n, JoinTabFields(FieldText(WorkList, 0), FieldText(WorkList, 1), FieldText(WorkList, 2)));
-    }
-  }
-  KeyList = keys.values();
-  return true;
+  // A number the file lacks leaves no line: it would carry no code and stand for every line.
+  for (const QStringList& fields : request.keyList)
+    if (!fields.isEmpty()) KeyList.append(JoinTabFields(fields.value(0), fields.value(1), fields.value(2)));
 }
 
 void DropEmptyKeyLines() {

@@ -8,10 +8,14 @@
 //              (comma text of group codes) and SELECTGROUP
 //   [KEYLIST]  KEY1..KEYn (comma text: code, caption, ";"-joined member codes), COUNT=n
 //
-// The [KEYLIST] entries are taken by a scan of the file's own lines, not through the INI reader,
-// so that an entry keeps its place by number whatever order the file has.
+// The file is read into one nk::ReportRequest (data/ReportRequest.h), whose [KEYLIST] entries
+// keep their places by number whatever order the file has; its fields go into the graph globals.
 #include <QString>
 #include <QStringList>
+
+namespace nk {
+struct ReportRequest;
+}
 
 namespace nkgrf {
 
@@ -21,17 +25,18 @@ namespace nkgrf {
 void ReadGraphSettings();
 // The currency, brand, account and category lists of the same file; the rate caches emptied.
 void ReadGraphLists();
-// [REPORT] of the request into the request globals; returns [KEYLIST] COUNT (0 when missing).
-int ReadGraphRequest(const QString& requestFile);
+// The request file into request and [REPORT] into the request globals; false when the file
+// cannot be read.
+bool ReadGraphRequest(const QString& requestFile, nk::ReportRequest& request);
 // "left,top,width,height"; a missing or unreadable part takes 0, 0, 640, 480 respectively;
 // each part held to the range of screen coordinates (nk::ReadRequestBounds).
 void ParseReportBounds(const QString& text);
 // For the month-by-month year-over-year graph: ReportYear from REPORTDATE1, and the period
 // widened to the fiscal year before ReportYear's and ReportYear's own (24 fiscal months).
 void SetYearOverYearDates();
-// KeyList := the request's KEYn lines (1 <= n <= count) in the order of n, a missing n leaving
-// no line; GroupList from GROUPLIST in [REPORT]. False when the file cannot be read.
-bool ScanKeyList(const QString& requestFile, int count);
+// KeyList := the request's KEYn lines (1 <= n <= COUNT) in the order of n, a missing n leaving
+// no line; GroupList from GROUPLIST in [REPORT].
+void ScanKeyList(const nk::ReportRequest& request);
 // Key lines without a code are taken out: an empty code would stand for every line; and so is
 // a line whose code an earlier line has: a key counts once.
 void DropEmptyKeyLines();

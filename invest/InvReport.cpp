@@ -14,28 +14,28 @@ namespace nk::inv {
 
 QList<QPair<QString, QString>> InvReportKeys(const TInvViewFrame& Frame, const InvReportPanelState& Panels) {
   QList<QPair<QString, QString>> keys;
-  const auto add = [&keys](const char* key, const QString& value) { keys.append({QLatin1String(key), value}); };
+  const auto add = [&keys](QLatin1String key, const QString& value) { keys.append({key, value}); };
   const auto number = [](int n) { return QString::number(n); };
-  add("InvestDate", FormatDateText(Frame.InvestDate));
-  add("InvType", number(Frame.InvType));
+  add(nk::kInvestDateKey, FormatDateText(Frame.InvestDate));
+  add(nk::kInvTypeKey, number(Frame.InvType));
   switch (Frame.InvType) {
     case itHolder:
     case itExpect:
     case itReally:
-      add("InvKind", number(Frame.InvKind));
-      add("AsBaseMType", number(Frame.BaseMTypeCheckBox->isChecked() ? 1 : 0));
+      add(nk::kInvKindKey, number(Frame.InvKind));
+      add(nk::kAsBaseMTypeKey, number(Frame.BaseMTypeCheckBox->isChecked() ? 1 : 0));
       break;
     case itBRate:
-      add("BRateIndex", number(Panels.BRateIndex));
-      add("BRateBrand", Panels.BRateBrand);
-      add("BRateMType", Panels.BRateMType);
-      add("BRateDateType", number(Frame.BRateDateType));
-      add("BrandName", TrimSpaces(Panels.BrandName));
-      add("MTypeName", TrimSpaces(Panels.MTypeName));
+      add(nk::kBRateIndexKey, number(Panels.BRateIndex));
+      add(nk::kBRateBrandKey, Panels.BRateBrand);
+      add(nk::kBRateMTypeKey, Panels.BRateMType);
+      add(nk::kBRateDateTypeKey, number(Frame.BRateDateType));
+      add(nk::kBrandNameKey, TrimSpaces(Panels.BrandName));
+      add(nk::kMTypeNameKey, TrimSpaces(Panels.MTypeName));
       break;
     case itPFolio:
-      add("PFolioType", number(Frame.PFolioType));
-      add("PFolioOrder", number(Panels.PFolioOrder));
+      add(nk::kPFolioTypeKey, number(Frame.PFolioType));
+      add(nk::kPFolioOrderKey, number(Panels.PFolioOrder));
       break;
   }
   return keys;

@@ -82,29 +82,9 @@ void TPrnMenuForm::RunReport() {
     const auto& close = nk::MainFormServices().CloseDiaryWindows;
     if (close) close();
   }
-  nk::ReportRequest r;
+  nk::ReportRequest r = nk::PrnReportRequest(c, this);
   r.library = nk::PrnGraphMode() ? nk::ReportLibrary::Graph : nk::ReportLibrary::Report;
-  r.reportName = ReportName;
   r.window = this;
-  QString date1, date2;
-  nk::PrnReportDates(c, date1, date2);
-  r.keys = {{QStringLiteral("REPORTDATE1"), date1},
-            {QStringLiteral("REPORTDATE2"), date2},
-            {QStringLiteral("REPORTSDATE1"), c.sdate1},
-            {QStringLiteral("REPORTSDATE2"), c.sdate2},
-            {QStringLiteral("CATLEVEL"), QString::number(c.catLevel)},
-            {QStringLiteral("ORDER1"), QString::number(c.order1)},
-            {QStringLiteral("ORDER2"), QString::number(c.order2)},
-            {QStringLiteral("ORDER3"), QString::number(nk::PrnOrder3(c))}};
-  nk::AddCommonReportKeys(r, this);
-  if (nk::PrnWritesGroups(ReportName)) {
-    QStringList keys;
-    QString summary;
-    nk::PrnGroupSelection(c.groupRows, c.groupStates, keys, summary);
-    r.keys.append({QStringLiteral("GROUPLIST"), nk::JoinCommaText(keys)});
-    r.keys.append({QStringLiteral("SELECTGROUP"), summary});
-  }
-  r.keyList = nk::PrnKeyList(c);
   // The brand reports read the trades: their pending position moves are settled first.
   if ((nk::CurrentReportKind() == nk::ReportKind::BrandTrades || nk::CurrentReportKind() == nk::ReportKind::BrandGains) &&
       DataForm != nullptr) {

@@ -11,6 +11,8 @@
 #include "data/CatalogueTrees.h"
 #include "data/Periods.h"
 #include "data/ReportKind.h"
+#include "data/ReportRequest.h"
+#include "store/CommonIni.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
@@ -760,6 +762,31 @@ QList<QStringList> PrnKeyList(const PrnChoices& c) {
     out.append({code, name, members});
   }
   return out;
+}
+
+ReportRequest PrnReportRequest(const PrnChoices& c, const QWidget* reference) {
+  ReportRequest r;
+  r.reportName = c.name;
+  QString date1, date2;
+  PrnReportDates(c, date1, date2);
+  r.keys = {{kReportDate1Key, date1},
+            {kReportDate2Key, date2},
+            {kReportSDate1Key, c.sdate1},
+            {kReportSDate2Key, c.sdate2},
+            {kCatLevelKey, QString::number(c.catLevel)},
+            {kOrder1Key, QString::number(c.order1)},
+            {kOrder2Key, QString::number(c.order2)},
+            {kOrder3Key, QString::number(PrnOrder3(c))}};
+  AddCommonReportKeys(r, reference);
+  if (PrnWritesGroups(c.name)) {
+    QStringList keys;
+    QString summary;
+    PrnGroupSelection(c.groupRows, c.groupStates, keys, summary);
+    r.keys.append({kGroupListKey, JoinCommaText(keys)});
+    r.keys.append({kSelectGroupKey, summary});
+  }
+  r.keyList = PrnKeyList(c);
+  return r;
 }
 
 }  // namespace nk

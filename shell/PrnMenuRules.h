@@ -14,9 +14,13 @@
 #include "platform/DateTime.h"
 #include "store/TypeDef.h"
 
+class QWidget;
+
 class TStringListEs;
 
 namespace nk {
+
+struct ReportRequest;
 
 // --- Entries ------------------------------------------------------------------------------
 
@@ -145,5 +149,9 @@ bool PrnWritesGroups(const QString& name);
 QList<QStringList> PrnKeyList(const PrnChoices& c);
 // ORDER3 of the choices: 1 when the valuation choice is hidden or disabled.
 inline int PrnOrder3(const PrnChoices& c) { return c.o3Usable ? c.order3 : 1; }
+// The request of the choices for the report or graph c.name: its dates, options, the common
+// keys (the window place by reference, or by the primary screen when null), the group selection
+// of the reports that take it, and the key list. The library, window and rows are the caller's.
+ReportRequest PrnReportRequest(const PrnChoices& c, const QWidget* reference);
 
 }  // namespace nk

@@ -21,12 +21,12 @@ QString MoneyViewerTotalModeText(uint8_t totalMode) {
 
 QList<QPair<QString, QString>> MoneyViewerReportKeys() {
   const int colSize = std::clamp<int>(ColSize, 0, static_cast<int>(ColDates.size()) - 1);
-  return {{QStringLiteral("REPORTDATE1"), FormatDateText(ColDates[0])},
-          {QStringLiteral("REPORTDATE2"), FormatDateText(ColDates[size_t(colSize)])},
-          {QStringLiteral("DispUnit"), QString::number(DispUnit)},
-          {QStringLiteral("ColSize"), QString::number(ColSize)},
-          {QStringLiteral("ColSizeS"), QString::number(ColSizeS)},
-          {QStringLiteral("TotalMode"), MoneyViewerTotalModeText(TotalMode)}};
+  return {{nk::kReportDate1Key, FormatDateText(ColDates[0])},
+          {nk::kReportDate2Key, FormatDateText(ColDates[size_t(colSize)])},
+          {nk::kDispUnitKey, QString::number(DispUnit)},
+          {nk::kColSizeKey, QString::number(ColSize)},
+          {nk::kColSizeSKey, QString::number(ColSizeS)},
+          {nk::kTotalModeKey, MoneyViewerTotalModeText(TotalMode)}};
 }
 
 QList<QStringList> MoneyViewerReportRows() {

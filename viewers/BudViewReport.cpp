@@ -34,11 +34,11 @@ void TBudViewFrame::ReportOut() {
   const int colSize = std::clamp(FColSize, 0, static_cast<int>(DateL.size()) - 1);
   nk::ReportRequest r;
   r.reportName = nk::TitleOf(nk::ReportKind::BudgetViewer);
-  r.keys = {{QStringLiteral("REPORTDATE1"), FormatDateText(DateL[0])},
-            {QStringLiteral("REPORTDATE2"), FormatDateText(DateL[size_t(colSize)])},
-            {QStringLiteral("DispUnit"), QString::number(int(DispUnit))},
-            {QStringLiteral("ColSize"), QString::number(FColSize)},
-            {QStringLiteral("ColSizeS"), QString::number(FColSizeS)}};
+  r.keys = {{nk::kReportDate1Key, FormatDateText(DateL[0])},
+            {nk::kReportDate2Key, FormatDateText(DateL[size_t(colSize)])},
+            {nk::kDispUnitKey, QString::number(int(DispUnit))},
+            {nk::kColSizeKey, QString::number(FColSize)},
+            {nk::kColSizeSKey, QString::number(FColSizeS)}};
   // The data start goes with the request: the report leaves the periods before it empty, as the
   // viewer does.
   nk::AddCommonReportKeys(r, window(), true);

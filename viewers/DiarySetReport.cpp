@@ -26,8 +26,8 @@ void TDiarySetForm::ReportBtnClick() {
   nk::ReportRequest r;
   r.reportName = nk::TitleOf(nk::ReportKind::Diary);
   r.flushLists = false;  // the diary report reads no account or category list
-  r.keys = {{QStringLiteral("REPORTDATE1"), FormatDateText(DiaryDate1)},
-            {QStringLiteral("REPORTDATE2"), FormatDateText(DiaryDate2)}};
+  r.keys = {{nk::kReportDate1Key, FormatDateText(DiaryDate1)},
+            {nk::kReportDate2Key, FormatDateText(DiaryDate2)}};
   nk::AddCommonReportKeys(r, this);
   r.rows = nk::DiaryReportRows(DiaryList);
   r.window = this;

@@ -35,12 +35,12 @@ inline bool WriteGraphRequest(const QString& name, const QString& from, const QS
   nk::ReportRequest r;
   r.library = nk::ReportLibrary::Graph;
   r.reportName = name;
-  r.keys = {{QStringLiteral("REPORTDATE1"), from},
-            {QStringLiteral("REPORTDATE2"), to},
-            {QStringLiteral("REPORTSDATE1"), sfrom},
-            {QStringLiteral("REPORTSDATE2"), sto},
-            {QStringLiteral("ORDER1"), QStringLiteral("1")},
-            {QStringLiteral("ORDER3"), QStringLiteral("0")}};
+  r.keys = {{nk::kReportDate1Key, from},
+            {nk::kReportDate2Key, to},
+            {nk::kReportSDate1Key, sfrom},
+            {nk::kReportSDate2Key, sto},
+            {nk::kOrder1Key, QStringLiteral("1")},
+            {nk::kOrder3Key, QStringLiteral("0")}};
   r.keyList = keys;
   return nk::WriteReportFile(nk::ReportRequestPath(), r);
 }

@@ -152,28 +152,8 @@ inline nk::ReportRequest MenuReportRequest(const QString& name, const QString& f
     c.o3Usable = foreign && (name != u"アカウント(口座)の明細　報告書" || c.order1 == 1);
   }
 
-  nk::ReportRequest r;
+  nk::ReportRequest r = nk::PrnReportRequest(c, nullptr);
   r.library = nk::IsPrnGraphEntry(name) ? nk::ReportLibrary::Graph : nk::ReportLibrary::Report;
-  r.reportName = name;
-  QString date1, date2;
-  nk::PrnReportDates(c, date1, date2);
-  r.keys = {{QStringLiteral("REPORTDATE1"), date1},
-            {QStringLiteral("REPORTDATE2"), date2},
-            {QStringLiteral("REPORTSDATE1"), c.sdate1},
-            {QStringLiteral("REPORTSDATE2"), c.sdate2},
-            {QStringLiteral("CATLEVEL"), QString::number(c.catLevel)},
-            {QStringLiteral("ORDER1"), QString::number(c.order1)},
-            {QStringLiteral("ORDER2"), QString::number(c.order2)},
-            {QStringLiteral("ORDER3"), QString::number(nk::PrnOrder3(c))}};
-  nk::AddCommonReportKeys(r, nullptr);
-  if (nk::PrnWritesGroups(name)) {
-    QStringList keys;
-    QString summary;
-    nk::PrnGroupSelection(c.groupRows, c.groupStates, keys, summary);
-    r.keys.append({QStringLiteral("GROUPLIST"), nk::JoinCommaText(keys)});
-    r.keys.append({QStringLiteral("SELECTGROUP"), summary});
-  }
-  r.keyList = nk::PrnKeyList(c);
   return r;
 }
 

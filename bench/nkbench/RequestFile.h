@@ -77,7 +77,7 @@ inline bool RunRequestFile(const RequestRun& run, bool& ok) {
   const QString out = QFileInfo(run.out).absoluteFilePath();
   // The library a request belongs to: the graph library knows its graphs by name; the report
   // library reads every other name (and refuses those it does not know).
-  const QString name = nk::MemIniFile(target).ReadString(QStringLiteral("REPORT"), QStringLiteral("REPORTNAME"), {});
+  const QString name = nk::MemIniFile(target).ReadString(nk::kReportSection, nk::kReportNameKey, {});
   if (nkgrf::FindGraph(name) != nullptr) {
     const nkgrf::HeadlessResult drawn = nkgrf::RunGraphHeadless(out, QSize(1600, 900), QString());
     if (!drawn.ok) std::fprintf(stderr, "nkbench: graph not drawn: %s\n", drawn.error.toUtf8().constData());

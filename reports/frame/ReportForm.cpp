@@ -410,7 +410,7 @@ void TReportForm::ApplyLayout() {
   ReportTitleLabel->DefaultWidth = ReportTitleLabel->width();
   ReportTitleLabel->SetCaption(ReportLayout.ReportTitle);
   ReportTitleLabel->move((headerW - ReportTitleLabel->width()) / 2, ReportTitleLabel->y());
-  PeriodLabel->SetCaption(QStringLiteral("%1 ～ %2").arg(ReportDate1, ReportDate2));
+  PeriodLabel->SetCaption(nk::PeriodText(ReportDate1, ReportDate2));
   PeriodLabel->DefaultWidth = PeriodLabel->width();
   // A period edited in place holds while the window is open (it is never stored).
   if (FPeriodEdited) PeriodLabel->SetCaption(FPeriodText);

@@ -220,7 +220,7 @@ void LoadLayout(bool Reset) {
   // The line lists' column titles come with the request.
   if (id == QLatin1String("REPORT41") || id == QLatin1String("REPORT42")) {
     const nk::MemIniFile request(nk::ReportRequestPath());
-    titles = request.ReadString(QStringLiteral("REPORT"), QStringLiteral("HeaderTitle"), QString());
+    titles = request.ReadString(nk::kReportSection, nk::kHeaderTitleKey, QString());
   }
   if (Reset && (id == QLatin1String("REPORT30") || id == QLatin1String("REPORT31"))) widths.clear();
 

@@ -1,7 +1,6 @@
 #include "reports/frame/ReportRequestRead.h"
 
 #include <QFileInfo>
-#include <QMap>
 #include <QPointer>
 #include <QWidget>
 
@@ -34,46 +33,10 @@ namespace nk::repo {
 namespace {
 
 const QString kSystem = QStringLiteral("SYSTEM");
-const QString kReport = QStringLiteral("REPORT");
-const QString kKeyList = QStringLiteral("KEYLIST");
 
 QPointer<QWidget>& Caller() {
   static QPointer<QWidget> caller;
   return caller;
-}
-
-// The raw scan of the request's lines (see the header). KeyList gets a place for every n up to
-// the last key the file holds; a file whose numbers run past its own lines is damaged, and its
-// keys are taken in order without the empty places. A damaged COUNT or KEYn costs nothing.
-void ScanKeyLines(const QStringList& lines, int count) {
-  QMap<int, QString> keys;
-  bool inReport = false, inKeyList = false;
-  for (const QString& line : lines) {
-    if (line.startsWith(u'[')) {
-      const QString section = line.toUpper();
-      inReport = section == QLatin1String("[REPORT]");
-      inKeyList = section == QLatin1String("[KEYLIST]");
-      continue;
-    }
-    QString value = line, name;
-    CutField(value, QStringLiteral("="), name);
-    name = name.toUpper();
-    if (inReport && name == QLatin1String("GROUPLIST")) {
-      GroupList = nk::SplitCommaText(value);
-    } else if (inKeyList && name != QLatin1String("KEYCOUNT") && name.startsWith(QLatin1String("KEY"))) {
-      const int n = ParseInt(name.mid(3, 99));
-      if (n < 1 || n > count) continue;
-      const QStringList fields = nk::SplitCommaText(value);
-      keys.insert(n, JoinTabFields(fields.value(0), fields.value(1), fields.value(2)));
-    }
-  }
-  KeyList.clear();
-  const int last = keys.isEmpty() ? 0 : keys.lastKey();
-  if (last > lines.size()) {
-    KeyList = keys.values();
-    return;
-  }
-  for (int n = 1; n <= last; ++n) KeyList.append(keys.value(n, QStringLiteral("\t\t")));
 }
 
 bool PrunesByStartDate() {
@@ -99,31 +62,25 @@ void ReadReportSettings(const nk::MemIniFile& ini) {
 void ReadMasterLists(const nk::MemIniFile& settings) { nk::ReadRequestMasterLists(settings); }
 
 bool ReadReportRequest() {
-  const QString path = nk::ReportRequestPath();
-  if (!QFileInfo(path).isFile()) return false;
-  const nk::MemIniFile ini(path);
-  if (ini.LoadFailed()) return false;
-  const auto text = [&ini](const char* key) { return ini.ReadString(kReport, QLatin1String(key), QString()); };
-  const auto num = [&ini](const char* key, int def) { return ini.ReadInteger(kReport, QLatin1String(key), def); };
-  ReportName = text("REPORTNAME");
-  ReportDate1 = text("REPORTDATE1");
-  ReportDate2 = text("REPORTDATE2");
-  ReportSDate1 = text("REPORTSDATE1");
-  ReportSDate2 = text("REPORTSDATE2");
-  CatLevel = num("CATLEVEL", 3);
-  Order1 = num("ORDER1", 0);
-  Order2 = num("ORDER2", 0);
-  Order3 = num("ORDER3", 0);
-  const QString start = text("SystemStartDate");
-  SystemStartDate = start.isEmpty() ? 0 : ParseDate(start);
-  if (CurrentReportKind() == ReportKind::Invest) InvType = static_cast<uint8_t>(num("InvType", 0));
-  const nk::RequestBounds bounds = nk::ReadRequestBounds(text("Bounds"));
+  nk::ReportRequest request;
+  if (!nk::ReadReportFile(nk::ReportRequestPath(), request)) return false;
+  ReportName = request.reportName;
+  ReportDate1 = request.Date1();
+  ReportDate2 = request.Date2();
+  ReportSDate1 = request.SDate1();
+  ReportSDate2 = request.SDate2();
+  CatLevel = request.CatLevel();
+  Order1 = request.Order1();
+  Order2 = request.Order2();
+  Order3 = request.Order3();
+  SystemStartDate = request.StartDate();
+  if (CurrentReportKind() == ReportKind::Invest) InvType = static_cast<uint8_t>(request.InvType());
+  const nk::RequestBounds bounds = request.Bounds();
   ::ReportBounds = {bounds.left, bounds.top, bounds.width, bounds.height};
-  SelectGroup = text("SELECTGROUP");
-
-  const int count = std::max(0, ini.ReadInteger(kKeyList, QStringLiteral("COUNT"), 0));
-  GroupList.clear();
-  ScanKeyLines(ini.GetStrings(), count);
+  SelectGroup = request.SelectGroup();
+  GroupList = request.GroupList();
+  KeyList.clear();
+  for (const QStringList& fields : request.keyList) KeyList.append(JoinTabFields(fields.value(0), fields.value(1), fields.value(2)));
   nk::DropRepeatedKeys(KeyList);
   return true;
 }

@@ -19,7 +19,7 @@ QList<int> WidthsForDateFormat(const QString& DateFmt, std::initializer_list<TDa
   return {};
 }
 
-QString ReportPeriodText() { return ReportDate1 + QStringLiteral(" ～ ") + ReportDate2; }
+QString ReportPeriodText() { return nk::PeriodText(ReportDate1, ReportDate2); }
 
 QString MadeDateText() { return QStringLiteral("作成日：") + FormatDateText(nk::Today()); }
 

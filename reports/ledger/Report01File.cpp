@@ -21,7 +21,7 @@ namespace {
 
 QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
 QString Created() { return QStringLiteral("作成日：") + FormatDateText(QStringLiteral("yyyy/mm/dd"), nk::Today()); }
-QString Period() { return QStringLiteral("%1 ～ %2").arg(ReportDate1, ReportDate2); }
+QString Period() { return nk::PeriodText(ReportDate1, ReportDate2); }
 bool Sylk() { return ReportFileType <= rfSylk; }
 bool Html() { return ReportFileType == rfHtml; }
 Currency Amount(const QString& Line, int Field) {

@@ -26,7 +26,7 @@ const QString kClosing = QStringLiteral("TOTLINE0");
 const QString kTotals = QStringLiteral("TOTLINE1");
 
 QString Created() { return QStringLiteral("作成日：") + FormatDateText(QStringLiteral("yyyy/mm/dd"), nk::Today()); }
-QString Period() { return QStringLiteral("%1 ～ %2").arg(ReportDate1, ReportDate2); }
+QString Period() { return nk::PeriodText(ReportDate1, ReportDate2); }
 
 // Column widths (characters) by the layout's date format.
 struct DateWidths {

@@ -17,7 +17,7 @@ namespace {
 const QString kAbsent = QStringLiteral("000");
 
 QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
-QString Period() { return QStringLiteral("%1 ～ %2").arg(ReportDate1, ReportDate2); }
+QString Period() { return nk::PeriodText(ReportDate1, ReportDate2); }
 bool Sylk() { return ReportFileType <= rfSylk; }
 bool Html() { return ReportFileType == rfHtml; }
 

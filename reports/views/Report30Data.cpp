@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/AmountText.h"
+#include "data/ReportRequest.h"
 #include "platform/IniFile.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -11,7 +12,7 @@ namespace nk::repo {
 
 namespace {
 
-const QString kReport = QStringLiteral("REPORT");
+const QString kReport = nk::kReportSection;
 
 template <class T>
 T At(const std::vector<T>& v, long long i) {
@@ -26,10 +27,10 @@ QString ShortMessage(int Line) {
 
 TViewRequest ReadViewRequest(const nk::MemIniFile& Request) {
   TViewRequest r;
-  r.DispUnit = Request.ReadInteger(kReport, QStringLiteral("DispUnit"), 1);
-  r.ColSize = Request.ReadInteger(kReport, QStringLiteral("ColSize"), 0);
-  r.ColSizeS = Request.ReadInteger(kReport, QStringLiteral("ColSizeS"), 0);
-  r.TotalMode = Request.ReadString(kReport, QStringLiteral("TotalMode"), r.TotalMode);
+  r.DispUnit = Request.ReadInteger(kReport, nk::kDispUnitKey, 1);
+  r.ColSize = Request.ReadInteger(kReport, nk::kColSizeKey, 0);
+  r.ColSizeS = Request.ReadInteger(kReport, nk::kColSizeSKey, 0);
+  r.TotalMode = Request.ReadString(kReport, nk::kTotalModeKey, r.TotalMode);
   return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/ReportRequest.h"
 #include "platform/IniFile.h"
 #include "platform/OutsideAmount.h"
 #include "reports/frame/RepoDataFile.h"
@@ -65,9 +66,9 @@ bool ReadBudReportData(const QString& RequestPath, const QString& SettingsPath, 
                        TBudReportData& Data, QString& Error) {
   const nk::MemIniFile request(RequestPath);
   ReadIniList(request, QStringLiteral("BUDGET"), Data.BaseBudList, 0);
-  Data.DispUnit = request.ReadInteger(QStringLiteral("REPORT"), QStringLiteral("DispUnit"), 3);
+  Data.DispUnit = request.ReadInteger(nk::kReportSection, nk::kDispUnitKey, 3);
   // A period count beyond what any view has is a damaged request; the rows check then fails.
-  Data.ColSize = std::clamp(request.ReadInteger(QStringLiteral("REPORT"), QStringLiteral("ColSize"), 0), 0, kMaxColSize);
+  Data.ColSize = std::clamp(request.ReadInteger(nk::kReportSection, nk::kColSizeKey, 0), 0, kMaxColSize);
   const nk::MemIniFile settings(SettingsPath);
   Data.ViewLineMode = settings.ReadInteger(QStringLiteral("SYSTEM"), QStringLiteral("ViewLineMode"), 2);
   Data.BudActMode = settings.ReadInteger(QStringLiteral("SYSTEM"), QStringLiteral("BudActMode"), 5);

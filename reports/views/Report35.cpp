@@ -41,10 +41,10 @@ struct InvestRequest {
 InvestRequest ReadInvestRequest(QStringList& Lines) {
   InvestRequest r;
   const nk::MemIniFile ini(nk::ReportRequestPath());
-  const QString report = QStringLiteral("REPORT");
-  r.date = ParseDate(ini.ReadString(report, QStringLiteral("InvestDate"), QString()));
-  r.kind = ini.ReadInteger(report, QStringLiteral("InvKind"), 0) == 1 ? ikBrand : ikAccount;
-  r.asBase = ini.ReadInteger(report, QStringLiteral("AsBaseMType"), 0) != 0;
+  const QString report = nk::kReportSection;
+  r.date = ParseDate(ini.ReadString(report, nk::kInvestDateKey, QString()));
+  r.kind = ini.ReadInteger(report, nk::kInvKindKey, 0) == 1 ? ikBrand : ikAccount;
+  r.asBase = ini.ReadInteger(report, nk::kAsBaseMTypeKey, 0) != 0;
   ReadIniList(ini, QStringLiteral("INVEST"), Lines, 0);
   return r;
 }

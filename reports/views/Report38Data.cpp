@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/ReportRequest.h"
 #include "platform/IniFile.h"
 #include "platform/OutsideAmount.h"
 #include "store/CommonIni.h"
@@ -25,16 +26,16 @@ long double HeldValue(const QString& Row, int f) { return nk::OutsideValue(Parse
 }  // namespace
 
 BRateRequest ReadBRateRequest(const nk::MemIniFile& Ini, const QString& BaseMType) {
-  const QString section = QStringLiteral("REPORT");
+  const QString section = nk::kReportSection;
   BRateRequest r;
-  r.InvestDate = ParseDate(Ini.ReadString(section, QStringLiteral("InvestDate"), QString()));
-  r.Index = Ini.ReadInteger(section, QStringLiteral("BRateIndex"), -1);
-  r.Brand = Ini.ReadString(section, QStringLiteral("BRateBrand"), QString());
-  r.MType = Ini.ReadString(section, QStringLiteral("BRateMType"), BaseMType);
-  const int type = Ini.ReadInteger(section, QStringLiteral("BRateDateType"), dt3Month);
+  r.InvestDate = ParseDate(Ini.ReadString(section, nk::kInvestDateKey, QString()));
+  r.Index = Ini.ReadInteger(section, nk::kBRateIndexKey, -1);
+  r.Brand = Ini.ReadString(section, nk::kBRateBrandKey, QString());
+  r.MType = Ini.ReadString(section, nk::kBRateMTypeKey, BaseMType);
+  const int type = Ini.ReadInteger(section, nk::kBRateDateTypeKey, dt3Month);
   r.DateType = type >= dtWeek && type <= dt3Year ? static_cast<TBRateDateType>(type) : dt3Month;
-  r.BrandName = Ini.ReadString(section, QStringLiteral("BrandName"), QString());
-  r.MTypeName = Ini.ReadString(section, QStringLiteral("MTypeName"), QString());
+  r.BrandName = Ini.ReadString(section, nk::kBrandNameKey, QString());
+  r.MTypeName = Ini.ReadString(section, nk::kMTypeNameKey, QString());
   ReadIniList(Ini, QStringLiteral("BRATE"), r.Rows, 0);
   return r;
 }

@@ -152,12 +152,12 @@ TReport39Form::TReport39Form(QWidget* parent) : TGraphReportForm(parent) {
 TReport39Form::~TReport39Form() = default;
 
 void TReport39Form::ReadRequest() {
-  const QString section = QStringLiteral("REPORT");
+  const QString section = nk::kReportSection;
   const nk::MemIniFile ini(nk::ReportRequestPath());
-  InvestDate = ParseDate(ini.ReadString(section, QStringLiteral("InvestDate"), QString()));
-  const int type = ini.ReadInteger(section, QStringLiteral("PFolioType"), 0);
+  InvestDate = ParseDate(ini.ReadString(section, nk::kInvestDateKey, QString()));
+  const int type = ini.ReadInteger(section, nk::kPFolioTypeKey, 0);
   PFolioType = type >= pfBrand && type <= pfBRisk ? static_cast<TPFolioType>(type) : pfBrand;
-  PFolioOrder = ini.ReadInteger(section, QStringLiteral("PFolioOrder"), 0);
+  PFolioOrder = ini.ReadInteger(section, nk::kPFolioOrderKey, 0);
   ReadIniList(ini, QStringLiteral("PFOLIO"), PFolioList, 0);
   // The total of the positive amounts (the rows are read once, so it holds for the window).
   TotalValue = Currency();

@@ -42,8 +42,8 @@ TReport41Form::TReport41Form(const QStringList& Rows, QWidget* parent) : TReport
   // The list has no period: its header holds the title, the date, the page and the type title.
   PeriodLabel->hide();
   const nk::MemIniFile request(nk::ReportRequestPath());
-  ActObjRecCode = request.ReadString(QStringLiteral("REPORT"), QStringLiteral("ActObjRecCode"), QString());
-  ActualTypeTitle = request.ReadString(QStringLiteral("REPORT"), QStringLiteral("ActualTypeTitle"), QString());
+  ActObjRecCode = request.ReadString(nk::kReportSection, nk::kActObjRecCodeKey, QString());
+  ActualTypeTitle = request.ReadString(nk::kReportSection, nk::kActualTypeTitleKey, QString());
   for (std::size_t i = 0; i < ActCheckBmp.size(); ++i)
     ActCheckBmp[i] = ::ActCheckBmp[i].isNull() ? DrawnActCheckMark(int(i) + 1) : ::ActCheckBmp[i];
   KeyList = Rows;

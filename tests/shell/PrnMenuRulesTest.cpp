@@ -2,10 +2,16 @@
 // period a page opens on, the request's dates, group choice and key list.
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include "common/TestSupport.h"
 #include "data/CatalogueFixture.h"
+#include "data/ReportRequest.h"
+#include "platform/Cp932.h"
 #include "platform/DateTime.h"
 #include "shell/PrnMenuRules.h"
 #include "store/FuncsDate.h"
+#include "store/TypeDef.h"
 
 namespace {
 
@@ -334,6 +340,41 @@ TEST_F(PrnMenuRulesTest, KeyListRows) {
   // The diary has no key list.
   c.name = "日記　報告書";
   EXPECT_TRUE(nk::PrnKeyList(c).isEmpty());
+}
+
+// The menu's request file byte for byte: the keys in the order the libraries have always been
+// given them, GROUPLIST and SELECTGROUP only for the reports that take a group choice.
+TEST_F(PrnMenuRulesTest, RequestFileBytes) {
+  UserPath = nktest::MakeScratchSubdir("user") + "/";
+  QDir().mkpath(UserPath + "Temp");
+  MaintenanceMode = 0;
+  const QString bounds = nk::ReportBounds(nullptr);
+  const struct {
+    QString name;
+    QString report;  // the [REPORT] lines after REPORTNAME and before Bounds
+    QString tail;    // after Bounds
+  } cases[] = {
+      {"ＡＢＣ分析",
+       "REPORTDATE1=2024/04/01\r\nREPORTDATE2=2025/03/31\r\nREPORTSDATE1=2025/04/01\r\nREPORTSDATE2=2026/03/31\r\n"
+       "CATLEVEL=3\r\nORDER1=0\r\nORDER2=0\r\nORDER3=1\r\nSystemStartDate=2015/04/01\r\nOperationMode=0\r\n",
+       "GROUPLIST=000001\r\nSELECTGROUP=グループ指定 [旅行]\r\n\r\n"
+       "[KEYLIST]\r\nKEY1=6A000001,給与/基本給,6A000001\r\nCOUNT=1\r\n\r\n"},
+      {"アカウント(口座)の合計　報告書",
+       "REPORTDATE1=2024/04/01\r\nREPORTDATE2=2025/03/31\r\nREPORTSDATE1=2025/04/01\r\nREPORTSDATE2=2026/03/31\r\n"
+       "CATLEVEL=3\r\nORDER1=0\r\nORDER2=0\r\nORDER3=1\r\nSystemStartDate=2015/04/01\r\nOperationMode=0\r\n",
+       "\r\n[KEYLIST]\r\nKEY1=1A000001,銀行:普通預金,1A000001\r\nCOUNT=1\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    nk::PrnChoices choices = Valid(c.name);
+    choices.groupRows = {"-1000000\tグループ", ".2000001\t旅行", ".2000002\t車"};
+    choices.groupStates = {3, 1, 0};
+    const QString path = nk::ReportRequestPath();
+    ASSERT_TRUE(nk::WriteReportFile(path, nk::PrnReportRequest(choices, nullptr)));
+    const QString text = "[REPORT]\r\nREPORTNAME=" + c.name + "\r\n" + c.report + "Bounds=" + bounds + "\r\n" + c.tail;
+    const QByteArray bytes = nktest::ReadAllBytes(path);
+    EXPECT_TRUE(bytes.startsWith("\xFF\xFE"));
+    EXPECT_EQ(nk::FromUtf16LE(bytes.constData() + 2, bytes.size() - 2), text) << c.name.toStdString();
+  }
 }
 
 TEST_F(PrnMenuRulesTest, ValuationChoiceAndOrder3) {
