@@ -1,32 +1,60 @@
-# nk_unity(<target>): with NK_UNITY, the target's .cpp files are compiled in groups of at most
-# NK_UNITY_SIZE, one translation unit per group, so the Qt, standard and test headers are read
-# once per group. scripts/unity_groups.py makes the groups: files whose file-local names (anonymous
-# namespaces, statics) meet never share a group, and a file defining a macro stays alone. The
-# groups are made when CMake runs: after giving a file a new file-local name that another file
-# also has, re-run cmake (or configure with -DNK_UNITY=OFF).
+# nk_unity(<target>): with NK_UNITY (the default), the target's .cpp files are compiled in groups
+# of at most NK_UNITY_SIZE, one translation unit per group, so the Qt, standard and test headers
+# are read once per group instead of once per file. The groups are made once for every target, at
+# the end of configuring (nk_unity_apply), by scripts/unity_groups.py: a file joins a group only
+# when nothing the group's files declare or include can meet a name the file uses, and a file
+# with a macro, pragma or file-scope using-directive is the last of its group. Every source and
+# project header the script read is a configure dependency: editing any of them makes CMake
+# (through the build) make the groups again before anything compiles.
 function(nk_unity target)
-  if(NOT NK_UNITY)
+  if(NK_UNITY)
+    set_property(GLOBAL APPEND PROPERTY NK_UNITY_TARGETS ${target})
+  endif()
+endfunction()
+
+function(nk_unity_apply)
+  get_property(_targets GLOBAL PROPERTY NK_UNITY_TARGETS)
+  if(NOT _targets)
     return()
   endif()
-  get_target_property(_sources ${target} SOURCES)
-  list(FILTER _sources INCLUDE REGEX "\\.cpp$")
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/unity_groups.py
-                          ${NK_UNITY_SIZE} ${_sources}
-                  OUTPUT_VARIABLE _groups RESULT_VARIABLE _rc)
-  if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "scripts/unity_groups.py failed for ${target}")
-  endif()
-  string(REPLACE "\n" ";" _groups "${_groups}")
-  foreach(_line IN LISTS _groups)
-    if(_line MATCHES "^([^|]+)\\|(.+)$")
-      if(CMAKE_MATCH_1 STREQUAL "-")
-        set_source_files_properties(${CMAKE_MATCH_2} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      else()
-        set_source_files_properties(${CMAKE_MATCH_2} PROPERTIES UNITY_GROUP ${target}_${CMAKE_MATCH_1})
+  set(_dir ${CMAKE_BINARY_DIR}/unity)
+  set(_list)
+  foreach(_t IN LISTS _targets)
+    get_target_property(_sources ${_t} SOURCES)
+    get_target_property(_srcdir ${_t} SOURCE_DIR)
+    foreach(_s IN LISTS _sources)
+      if(_s MATCHES "\\.cpp$")
+        cmake_path(ABSOLUTE_PATH _s BASE_DIRECTORY ${_srcdir} NORMALIZE)
+        string(APPEND _list "${_t}\t${_s}\n")
       endif()
+    endforeach()
+  endforeach()
+  file(WRITE ${_dir}/sources.txt "${_list}")
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/unity_groups.py
+                          ${NK_UNITY_SIZE} ${CMAKE_SOURCE_DIR} ${_dir}/sources.txt
+                          ${_dir}/groups.txt ${_dir}/inputs.txt ${_dir}/scan.cache
+                  RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "scripts/unity_groups.py failed")
+  endif()
+  file(STRINGS ${_dir}/groups.txt _lines)
+  foreach(_line IN LISTS _lines)
+    string(REPLACE "\t" ";" _f "${_line}")
+    list(GET _f 0 _t)
+    list(GET _f 1 _g)
+    list(GET _f 2 _s)
+    if(_g STREQUAL "-")
+      set_source_files_properties(${_s} TARGET_DIRECTORY ${_t} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    else()
+      set_source_files_properties(${_s} TARGET_DIRECTORY ${_t} PROPERTIES UNITY_GROUP ${_t}_${_g})
     endif()
   endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  foreach(_t IN LISTS _targets)
+    set_target_properties(${_t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  endforeach()
+  file(STRINGS ${_dir}/inputs.txt _inputs)
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${_inputs} ${CMAKE_SOURCE_DIR}/scripts/unity_groups.py)
 endfunction()
 
 # nk_subsystem(<target> <folder> <link deps...>)
