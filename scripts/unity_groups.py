@@ -22,10 +22,12 @@ its target only when nothing it would newly see can change a name it uses:
   - after a file with a file-scope `using namespace`, only files come that start with the same
     using-directives (before any declaration of theirs), and the headers they read first (that
     the group has not read yet) use no name of those namespaces.
+The project's headers are read, the system's and Qt's are not: they are the same for every file.
 Names are over-collected (any identifier counts as used, every namespace-scope declaration as
 declared, whatever its namespace), so the check can only make groups smaller, never let a
 meaning change through. Free operators are left to the headers of their types.
 """
+import hashlib
 import os
 import pickle
 import re
@@ -55,6 +57,7 @@ class Unit:
         self.used = set()       # every identifier
         self.includes = []      # quoted includes, as written
         self.closes = False     # changes what follows it (macro, pragma)
+        self.macros = set()     # the macros it defines
         self.directives = set()  # namespaces of its file-scope using-directives
         self.directives_first = True  # the using-directives come before any other declaration
         self.in_namespace = {}   # last part of a namespace's name: the names declared in it
@@ -71,6 +74,9 @@ def scan(text):
                 unit.includes.append(inc.group(1))
         elif name in ('define', 'undef') or (name == 'pragma' and m.group(2).strip() != 'once'):
             unit.closes = True
+            macro = re.match(r'\s*(\w+)', m.group(2))
+            if name == 'define' and macro:
+                unit.macros.add(macro.group(1))
         return '\n'
     text = DIRECTIVE.sub(directive, text)
     tokens = []
@@ -135,6 +141,8 @@ def declarations(tokens, unit):
                         unit.directives.add(''.join(statement[2:]).split('::')[-1])
                         if seen_other:
                             unit.directives_first = False
+                elif len(statement) == 2 and statement[0] in TAG:
+                    seen_other = True   # a forward declaration names what is declared elsewhere
                 else:
                     if statement[0] != 'using':
                         seen_other = True
@@ -207,15 +215,13 @@ def name_of(s, unit, space):
                     break
         if not s:
             return
-    if len(s) == 2 and s[0] in TAG:
-        return                         # a forward declaration names what is declared elsewhere
     if s[0] == 'using':
         if len(s) > 1 and s[1] == 'namespace':
             return
         elif '=' in s:
-            declare(unit, space, s[1])
+            declare(unit, space, s[1], ('using',) + tuple(s[2:]))   # an alias
         elif len(s) > 1:
-            declare(unit, space, s[-1])   # a using-declaration brings the name here
+            declare(unit, space, s[-1], ('using',) + tuple(s[1:]))  # a using-declaration
         return
     if s[0] == 'namespace':
         if len(s) > 1:
@@ -317,7 +323,7 @@ class Tree:
 class Group:
     def __init__(self):
         self.files = []
-        self.declared = set()
+        self.declarations = set()
         self.used = set()
         self.headers = set()
         self.directives = set()
@@ -325,15 +331,20 @@ class Group:
 
 
 def header_names(tree, headers):
-    return set().union(*(tree.unit(h).declared for h in headers))
+    """The names and macros the headers declare."""
+    return set().union(*(tree.unit(h).declared | tree.unit(h).macros for h in headers))
 
 
-def local_names(tree, path):
-    """The names a source file declares other than as its own headers declare them (a function
-    defined as declared adds nothing; another overload of it, or a name of its own, does)."""
+def local_declarations(tree, path):
+    """The declarations of a source file other than its own headers' (a function defined as
+    declared adds nothing; another overload of it, or a name of its own, does)."""
     known = set().union(*(tree.unit(h).declarations for h in tree.headers(path)))
-    return {name for (space, name, sig) in tree.unit(path).declarations
-            if (space, name, sig) not in known}
+    return tree.unit(path).declarations - known
+
+
+def repeatable(declaration):
+    """A using-declaration or alias, which two files may both make: the second changes nothing."""
+    return declaration[2] is not None and declaration[2][:1] == ('using',)
 
 
 def fits(tree, group, path, size):
@@ -350,17 +361,20 @@ def fits(tree, group, path, size):
             return False
         if uses_new & tree.names_in(group.directives):
             return False
-    seen = group.declared | header_names(tree, group.headers - own)
+    mine = local_declarations(tree, path)
+    seen = {d[1] for d in group.declarations if not (repeatable(d) and d in mine)}
+    seen |= header_names(tree, group.headers - own)
     if seen & (unit.used | uses_new):
         return False
-    return not (local_names(tree, path) & group.used)
+    new = {d[1] for d in mine if not (repeatable(d) and d in group.declarations)}
+    return not (new & group.used)
 
 
 def add(tree, group, path):
     unit = tree.unit(path)
     own = tree.headers(path)
     group.files.append(path)
-    group.declared |= local_names(tree, path)
+    group.declarations |= local_declarations(tree, path)
     group.used |= unit.used.union(*(tree.unit(h).used for h in own))
     group.headers |= own
     group.closed = unit.closes
@@ -372,10 +386,14 @@ def main():
     cache = sys.argv[6] if len(sys.argv) > 6 else None
     size = int(size)
     tree = Tree(os.path.abspath(root))
+    with open(__file__, 'rb') as f:
+        version = hashlib.sha1(f.read()).hexdigest()   # a changed script reads every file again
     if cache and os.path.exists(cache):
         try:
             with open(cache, 'rb') as f:
-                tree.cache = pickle.load(f)
+                kept_version, kept = pickle.load(f)
+            if kept_version == version:
+                tree.cache = kept
         except Exception:
             tree.cache = {}
     targets = {}
@@ -409,7 +427,7 @@ def main():
         f.writelines(sorted(p + '\n' for p in tree.units))
     if cache:
         with open(cache, 'wb') as f:
-            pickle.dump({p: tree.cache[p] for p in tree.units}, f)
+            pickle.dump((version, {p: tree.cache[p] for p in tree.units}), f)
 
 
 if __name__ == '__main__':
