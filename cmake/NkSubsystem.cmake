@@ -30,7 +30,7 @@ function(nk_unity_apply)
     endforeach()
   endforeach()
   file(WRITE ${_dir}/sources.txt "${_list}")
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/unity_groups.py
+  execute_process(COMMAND ${NK_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/unity_groups.py
                           ${NK_UNITY_SIZE} ${CMAKE_SOURCE_DIR} ${_dir}/sources.txt
                           ${_dir}/groups.txt ${_dir}/inputs.txt ${_dir}/scan.cache
                   RESULT_VARIABLE _rc)
