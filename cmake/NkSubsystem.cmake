@@ -2,10 +2,11 @@
 # of at most NK_UNITY_SIZE, one translation unit per group, so the Qt, standard and test headers
 # are read once per group instead of once per file. The groups are made once for every target, at
 # the end of configuring (nk_unity_apply), by scripts/unity_groups.py: a file joins a group only
-# when nothing the group's files declare or include can meet a name the file uses, and a file
-# with a macro, pragma or file-scope using-directive is the last of its group. Every source and
-# project header the script read is a configure dependency: editing any of them makes CMake
-# (through the build) make the groups again before anything compiles.
+# when nothing the group's files declare or include can meet a name the file uses; a file with a
+# macro or pragma is the last of its group, and after a file-scope using-directive come only files
+# under the same directives. Every source and project header the script read is a configure
+# dependency: editing any of them makes CMake (through the build) make the groups again before
+# anything compiles.
 function(nk_unity target)
   if(NK_UNITY)
     set_property(GLOBAL APPEND PROPERTY NK_UNITY_TARGETS ${target})
