@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer on)
-# into ./build-fuzz (scripts/sanitized-build.sh; shared with scripts/sanitize.sh) and runs each for the given number of seconds, several at once
-# (NK_FUZZ_JOBS, default the number of cores but at least four).
+# into ./build-fuzz (scripts/sanitized-build.sh, shared with scripts/sanitize.sh) and runs each
+# for the given number of seconds, several at once (NK_FUZZ_JOBS, default the number of cores
+# but at least four).
 #   scripts/fuzz.sh [seconds per target, default 10] [target names...]
 # Each target starts from tests/fuzz/corpus/<target> (made by tests/fuzz/make_corpus.py) and
 # adds what it learns to build-fuzz/corpus/<target>; a finding is saved in
