@@ -17,8 +17,8 @@ its target only when nothing it would newly see can change a name it uses:
     are none of the identifiers the file and its newly read headers use, and the file declares
     none of the identifiers the group's files use (overload resolution and argument-dependent
     lookup can only change where a name meets another one);
-  - a file that defines or undefines a macro or has a `#pragma` closes its group: it is compiled
-    last in it;
+  - a file that defines or undefines a macro, has a `#pragma` or a using-directive inside a
+    namespace closes its group: it is compiled last in it;
   - after a file with a file-scope `using namespace`, only files come that start with the same
     using-directives (before any declaration of theirs), and the headers they read first (that
     the group has not read yet) use no name of those namespaces.
@@ -136,7 +136,10 @@ def declarations(tokens, unit):
             if at_namespace and statement:
                 if statement[:2] == ['using', 'namespace']:
                     if scopes:
-                        seen_other = True   # a directive inside a namespace is left as it is
+                        # a directive inside a namespace reaches that namespace in the files
+                        # after this one: nothing may follow
+                        unit.closes = True
+                        seen_other = True
                     else:
                         unit.directives.add(''.join(statement[2:]).split('::')[-1])
                         if seen_other:
