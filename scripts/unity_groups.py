@@ -58,6 +58,7 @@ class Unit:
         self.includes = []      # quoted includes, as written
         self.closes = False     # changes what follows it (macro, pragma)
         self.macros = set()     # the macros it defines
+        self.forward = set()    # the classes it declares without defining them
         self.directives = set()  # namespaces of its file-scope using-directives
         self.directives_first = True  # the using-directives come before any other declaration
         self.in_namespace = {}   # last part of a namespace's name: the names declared in it
@@ -90,9 +91,12 @@ def scan(text):
             tokens.append('0')
         else:
             tokens.append(m.group())
+    previous = ''
     for t in tokens:
-        if t[0].isalpha() or t[0] == '_':
+        # a member named after '.' or '->' is looked up in its class, not where the file is
+        if (t[0].isalpha() or t[0] == '_') and previous not in ('.', '->'):
             unit.used.add(t)
+        previous = t
     declarations(tokens, unit)
     return unit
 
@@ -146,6 +150,7 @@ def declarations(tokens, unit):
                             unit.directives_first = False
                 elif len(statement) == 2 and statement[0] in TAG:
                     seen_other = True   # a forward declaration names what is declared elsewhere
+                    unit.forward.add(statement[1])
                 else:
                     if statement[0] != 'using':
                         seen_other = True
@@ -366,7 +371,10 @@ def fits(tree, group, path, size):
             return False
     mine = local_declarations(tree, path)
     seen = {d[1] for d in group.declarations if not (repeatable(d) and d in mine)}
-    seen |= header_names(tree, group.headers - own)
+    # a class the file knows by a forward declaration is the same class when a header of the
+    # group defines it
+    known = unit.forward.union(*(tree.unit(h).forward for h in own))
+    seen |= header_names(tree, group.headers - own) - known
     if seen & (unit.used | uses_new):
         return False
     new = {d[1] for d in mine if not (repeatable(d) and d in group.declarations)}

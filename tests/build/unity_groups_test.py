@@ -44,6 +44,12 @@ CASES = [
       'b.cpp': '#include "a.h"\nint B() { return nk::Twice(3); }\n',
       'a.h': '#pragma once\nnamespace nk {\nint Twice(int v);\n}\n'},
      'a | b'),
+    ('a member access meets no namespace-scope name; a class known by a forward declaration is '
+     'the same class where a header defines it',
+     {'a.cpp': '#include "list.h"\nint A() { return 1; }\n',
+      'b.cpp': 'class TList;\nint B(TList* list, Row r) { return r.Count; }\n',
+      'list.h': '#pragma once\nclass TList { int n; };\nint Count(const TList&);\n'},
+     'a b'),
     ('a macro ends its group: nothing comes after it',
      {'a.cpp': '#define LIMIT 3\nint A() { return LIMIT; }\n',
       'b.cpp': 'int B() { return 4; }\n',
