@@ -241,7 +241,7 @@ void TActualFrame::FrameShow(const TObjRec& ObjRec, const QString& Title, const 
   ActLineModified = false;
   ViewRecalcNeeded = ViewReshowNeeded = RateMsgPending = false;
   AccListChanged = CatListChanged = true;
-  BrandRegister = !Budget() && ActualListType == 0 && nk::CharAt(ObjRec.Code, 2) == u'1' && IsBrandRow(ObjRec.Code);
+  BrandRegister = !Budget() && ActualListType == 0 && nk::CharAtIndex(ObjRec.Code, 2) == u'1' && IsBrandRow(ObjRec.Code);
 
   const QString code = ActObjRec.Code.mid(2, 8);
   Titles = nk::RegisterColumnTitles(Budget(), code);
@@ -462,16 +462,16 @@ void TActualFrame::FrameResize() {
 
 void TActualFrame::BuildTitle() {
   const QString code = ActObjRec.Code.mid(2, 8);
-  const QChar level = nk::CharAt(ActObjRec.Code, 1);
+  const QChar level = nk::CharAtIndex(ActObjRec.Code, 1);
   const bool top = level < u'2';
   QString text;
-  const QChar cls = nk::CharAt(code, 0);
+  const QChar cls = nk::CharAtIndex(code, 0);
   if (ActualListType != 0) {
     text = S_Title;
   } else if (cls == u'1' || cls == u'2' || cls == u'4') {
     text = GetAccName(code, 2);
     const QString mtype = GetAccMType(code);
-    if ((nk::CharAt(code, 1) == u'A' || nk::CharAt(code, 1) == u'I') && cls != u'4' && !mtype.isEmpty() && !IsBaseMType(mtype))
+    if ((nk::CharAtIndex(code, 1) == u'A' || nk::CharAtIndex(code, 1) == u'I') && cls != u'4' && !mtype.isEmpty() && !IsBaseMType(mtype))
       text += QStringLiteral(" <") + MTypeList->FieldOfKey(mtype, 2) + QStringLiteral(">");
   } else if (cls == u'6' || cls == u'7') {
     const QString path = GetCatName(code, QStringLiteral("/"));
@@ -654,7 +654,7 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
   const bool underEditor = editorCell && amountCell && current && CellEditType(ACol, ARow) == etNum;
   const QString key = Grid->Cells(0, top);
   const bool sys = IsSysLine(key, 0);
-  TColor back = row2 || current ? clWhite : LineColor(nk::CharAt(ActObjRec.Code, 2));
+  TColor back = row2 || current ? clWhite : LineColor(nk::CharAtIndex(ActObjRec.Code, 2));
   if (sys) back = ShiftColor(back, -16, -16, -16);
   cv->Brush.Color = back;
   cv->FillRect(Rect);
@@ -739,7 +739,7 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
   cv->DrawText(text, r, align | DT_VCENTER | DT_SINGLELINE);
   // Decimals stand out on the line's accent colour (not the quantities of a brand holding).
   if (amount && align == DT_RIGHT && !(ACol == 6 && BrandRegister)) {
-    TColor accent = current ? kCurrentAccent : LineColor(nk::CharAt(ActObjRec.Code, 2), true);
+    TColor accent = current ? kCurrentAccent : LineColor(nk::CharAtIndex(ActObjRec.Code, 2), true);
     if (sys) accent = ShiftColor(accent, -16, -16, -16);
     DrawDecimals(cv, text, Rect, accent);
   }
@@ -1248,7 +1248,7 @@ Currency TActualFrame::LineValue(int Row) {
   }
   const TDateTime date = ParseDate(line.JDate);
   if (date < ActObjRec.Date1 || date >= ActObjRec.Date2) return Currency();
-  const QChar cls = nk::CharAt(ActObjRec.Code, 2);
+  const QChar cls = nk::CharAtIndex(ActObjRec.Code, 2);
   if (GetObjRecValue(ActObjRec, cls == u'1' || cls == u'2', line, value)) return value;
   return Currency();
 }

@@ -406,9 +406,9 @@ void TActualFrame::NewTradeOfLine() {
   QString row = AccountList != nullptr ? RowOf(acc) : QString();
   if (row.isEmpty() && AccountList != nullptr) row = RowOf(ActObjRec.Code.mid(2, 8));
   const QString code = row.mid(2, 8);
-  const QChar state = nk::CharAt(row, 0);
-  const bool investment = nk::CharAt(code, 0) == u'1' && nk::CharAt(code, 1) == u'A' && (state == u'+' || state == u'-');
-  if (investment || nk::CharAt(code, 1) == u'I' || nk::CharAt(code, 2) == u'4' || nk::CharAt(code, 2) == u'5')
+  const QChar state = nk::CharAtIndex(row, 0);
+  const bool investment = nk::CharAtIndex(code, 0) == u'1' && nk::CharAtIndex(code, 1) == u'A' && (state == u'+' || state == u'-');
+  if (investment || nk::CharAtIndex(code, 1) == u'I' || nk::CharAtIndex(code, 2) == u'4' || nk::CharAtIndex(code, 2) == u'5')
     GetTradeAccNo(code, trade.Brand, trade.TRType, trade.AccNo);
   if (calls.ExecuteTrading(QStringLiteral("000000000000"), trade) != mrOk) {
     RepaintGridRow(top);

@@ -81,7 +81,7 @@ QStringList RegisterColumnTitles(bool budget, const QString& accountCode) {
     t[5] = u"支出金額"_qs;
     return t;
   }
-  const QChar c1 = nk::CharAt(accountCode, 0), c2 = nk::CharAt(accountCode, 1), c3 = nk::CharAt(accountCode, 2);
+  const QChar c1 = nk::CharAtIndex(accountCode, 0), c2 = nk::CharAtIndex(accountCode, 1), c3 = nk::CharAtIndex(accountCode, 2);
   if (c1 == u'1') {
     t[6] = c3 != u'4' ? u"残 高"_qs : (c2 == u'A' ? u"預り金残高"_qs : u"未済残高"_qs);
   } else if (c1 == u'2') {
@@ -120,13 +120,13 @@ bool AmountSideAllowed(const QString& catNo, Currency aValue, const QString& dir
 
 TEditType CellEditType(const RegisterLineCells& line, int col, bool row2, bool budget) {
   if (line.key.startsWith(u"SYSLINE")) return etNone;
-  if (nk::CharAt(line.actType, 0) == u'1' || nk::CharAt(line.actType, 3) == u'1') return etNone;  // loan, trade
+  if (nk::CharAtIndex(line.actType, 0) == u'1' || nk::CharAtIndex(line.actType, 3) == u'1') return etNone;  // loan, trade
   if (row2) {
     if (col == 2) return etStr;
     if (col == 3) return budget ? etNone : etStr;
     return etNone;
   }
-  const bool transfer = nk::CharAt(line.actType, 4) == u'1' || nk::CharAt(line.actType, 4) == u'2';
+  const bool transfer = nk::CharAtIndex(line.actType, 4) == u'1' || nk::CharAtIndex(line.actType, 4) == u'2';
   switch (col) {
     case 1: return etDate;
     case 2: return etStr;
@@ -135,7 +135,7 @@ TEditType CellEditType(const RegisterLineCells& line, int col, bool row2, bool b
     case 5: {
       const QChar side = col == 4 ? u'6' : u'7';
       if (AmountSideAllowed(line.catNo, line.aValue, line.direction, side)) return etNum;
-      if (budget && nk::CharAt(line.catNo, 0) == u'9' && nk::CharAt(line.catNo, 2) == side) return etNum;
+      if (budget && nk::CharAtIndex(line.catNo, 0) == u'9' && nk::CharAtIndex(line.catNo, 2) == side) return etNum;
       return etNone;
     }
     default: return etNone;

@@ -15,8 +15,9 @@ struct TFont;
 
 namespace nk {
 
-// Character i of s, or NUL past its end.
-inline QChar CharAt(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
+// Character i of s (counting from 0), or NUL past its end. Not CharAt: the catalogue's CharAt
+// counts from 1, and two inline functions of one name would be one function to the linker.
+inline QChar CharAtIndex(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
 
 using ColLengths = std::array<int, 7>;  // column widths in characters, columns 0..6
 

@@ -375,7 +375,7 @@ void TActualFrame::RunCatReplace(int Mark, bool All) {
   // The new-category rows only while the category dialog is wired in.
   if (!nk::ActualServices().ExecuteCategoryAdd)
     for (int i = list.Count() - 1; i >= 0; --i)
-      if (nk::CharAt(list[i], 3) == u'N') list.Delete(i);
+      if (nk::CharAtIndex(list[i], 3) == u'N') list.Delete(i);
   const int top = GetLineTopRow(Grid->Row());
   QString cat = top > 0 && top < Grid->RowCount() ? Grid->Cells(2, top) : QString();
   if (cat.isEmpty()) cat = kZeroCode;
@@ -395,7 +395,7 @@ void TActualFrame::CatRepSelected(int Index) {
   const bool all = what == u"ALL";
   const int filter = all ? 0 : ParseInt(what.mid(5));
   QString code = CatList[Index].mid(2, 8);
-  if (nk::CharAt(code, 1) == u'N') {  // a new category is made first
+  if (nk::CharAtIndex(code, 1) == u'N') {  // a new category is made first
     nk::ActualCalls& calls = nk::ActualServices();
     const QChar cls = code[0];
     const int index = CategoryList != nullptr ? CategoryList->IndexOfKey(QString(cls) + QStringLiteral("N900000")) : -1;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer on)
-# into ./build-fuzz and runs each for the given number of seconds, several at once
-# (NK_FUZZ_JOBS, default the number of cores but at least four).
+# into ./build-fuzz (scripts/sanitized-build.sh, shared with scripts/sanitize.sh) and runs each
+# for the given number of seconds, several at once (NK_FUZZ_JOBS, default the number of cores
+# but at least four).
 #   scripts/fuzz.sh [seconds per target, default 10] [target names...]
 # Each target starts from tests/fuzz/corpus/<target> (made by tests/fuzz/make_corpus.py) and
 # adds what it learns to build-fuzz/corpus/<target>; a finding is saved in
@@ -11,15 +12,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build="${NK_FUZZ_BUILD_DIR:-$top/build-fuzz}"
 seconds="${1:-10}"
 shift || true
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}"
-export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
-
-if [ ! -f "$build/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
-    -DNK_FUZZ=ON -DNK_SANITIZE=ON -DNK_BUILD_TESTS=OFF -DNK_BUILD_BENCH=OFF
-fi
-cmake --build "$build" --target nkfuzz -- -j"$(nproc)"
+"$top/scripts/sanitized-build.sh" "$build" nkfuzz
 
 python3 "$top/tests/fuzz/make_corpus.py" "$top/tests/fuzz/corpus"
 

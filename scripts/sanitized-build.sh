@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Configures (once) and builds targets of the sanitized build that scripts/sanitize.sh and
+# scripts/fuzz.sh share: clang, AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets
+# and the test programs, no benchmarks; the libraries are compiled once for both.
+#   scripts/sanitized-build.sh <build folder> <targets...>
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build="$1"
+shift
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+if [ ! -f "$build/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+    -DNK_FUZZ=ON -DNK_SANITIZE=ON -DNK_BUILD_BENCH=OFF
+fi
+cmake --build "$build" --target "$@" -- -j"$(nproc)"

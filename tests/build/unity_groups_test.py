@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Checks scripts/unity_groups.py: which small source files may share a unity group.
+
+Each case writes a few files into a scratch folder, runs the script over them as one target and
+compares the groups it makes ("a b" = a and b share a group, "a | b" = each on its own or apart).
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripts',
+                      'unity_groups.py')
+
+# (what the case shows, {file: text}, expected grouping of the .cpp files in name order)
+CASES = [
+    ('files without shared names share a group',
+     {'a.cpp': 'namespace { int A1() { return 1; } }\n',
+      'b.cpp': 'static int B1() { return 2; }\n'},
+     'a b'),
+    ('a file-local function of one file and a call of the same name in the other: an overload '
+     'would meet the call',
+     {'a.cpp': 'namespace { int Fmt(int x) { return x; } }\n',
+      'b.cpp': '#include "f.h"\nint Use() { return Fmt(2.0); }\n',
+      'f.h': '#pragma once\ndouble Fmt(double x);\n'},
+     'a | b'),
+    ('the same file-local name in both files',
+     {'a.cpp': 'namespace {\nstruct Row { int x; };\n}\n',
+      'b.cpp': 'namespace {\n  struct Row { double y; };\n}\n'},
+     'a | b'),
+    ('a header of one file declares an overload of a function the other calls',
+     {'a.cpp': '#include "wide.h"\nvoid A() {}\n',
+      'b.cpp': '#include "narrow.h"\nint B() { return Pick(1); }\n',
+      'wide.h': '#pragma once\nnamespace nk {\nint Pick(int);\n}\n',
+      'narrow.h': '#pragma once\nnamespace nk {\nint Pick(double);\n}\n'},
+     'a | b'),
+    ('a function defined as its header declares it adds nothing',
+     {'a.cpp': '#include "a.h"\nnamespace nk {\nint Twice(int value) { return 2 * value; }\n}\n',
+      'b.cpp': '#include "a.h"\nint B() { return nk::Twice(3); }\n',
+      'a.h': '#pragma once\nnamespace nk {\nint Twice(int v = 1);\n}\n'},
+     'a b'),
+    ('another overload beside the declared one is new',
+     {'a.cpp': '#include "a.h"\nnamespace nk {\nint Twice(long v) { return 2 * v; }\n}\n',
+      'b.cpp': '#include "a.h"\nint B() { return nk::Twice(3); }\n',
+      'a.h': '#pragma once\nnamespace nk {\nint Twice(int v);\n}\n'},
+     'a | b'),
+    ('a member access meets no namespace-scope name; a class known by a forward declaration is '
+     'the same class where a header defines it',
+     {'a.cpp': '#include "list.h"\nint A() { return 1; }\n',
+      'b.cpp': 'class TList;\nint B(TList* list, Row r) { return r.Count; }\n',
+      'list.h': '#pragma once\nclass TList { int n; };\nint Count(const TList&);\n'},
+     'a b'),
+    ('a macro ends its group: nothing comes after it',
+     {'a.cpp': '#define LIMIT 3\nint A() { return LIMIT; }\n',
+      'b.cpp': 'int B() { return 4; }\n',
+      'c.cpp': 'int C() { return 5; }\n'},
+     'a | b c'),
+    ('a macro of a header the other file does not include meets its identifier',
+     {'a.cpp': '#include "m.h"\nint A() { return 1; }\n',
+      'b.cpp': 'int Width = 3;\n',
+      'm.h': '#pragma once\n#define Width 10\n'},
+     'a | b'),
+    ('after a file-scope using-directive come only files under the same one',
+     {'a.cpp': 'using namespace nk;\nint A() { return 1; }\n',
+      'b.cpp': 'int B() { return 2; }\n',
+      'c.cpp': 'using namespace nk;\nint C() { return 3; }\n'},
+     'a c | b'),
+    ('a file whose using-directive comes after a declaration of its own does not follow one',
+     {'a.cpp': 'using namespace nk;\nint A() { return 1; }\n',
+      'b.cpp': 'int B0();\nusing namespace nk;\nint B() { return 2; }\n'},
+     'a | b'),
+    ('a using-directive inside a namespace ends its group',
+     {'a.cpp': 'namespace nk {\nusing namespace repo;\n}\nint A() { return 1; }\n',
+      'b.cpp': 'int B() { return 2; }\n'},
+     'a | b'),
+    ('the same using-declaration in both files',
+     {'a.cpp': 'using nk::Click;\nvoid A() { Click(); }\n',
+      'b.cpp': 'using nk::Click;\nvoid B() { Click(); }\n'},
+     'a b'),
+    ('a using-declaration meets a call of the name in a file without it',
+     {'a.cpp': 'using nk::Click;\nvoid A() { Click(); }\n',
+      'b.cpp': 'void B() { Click(1); }\n'},
+     'a | b'),
+]
+
+
+def groups_of(files):
+    with tempfile.TemporaryDirectory() as top:
+        listing = os.path.join(top, 'sources.txt')
+        sources = sorted(f for f in files if f.endswith('.cpp'))
+        for name, text in files.items():
+            with open(os.path.join(top, name), 'w', encoding='utf-8') as f:
+                f.write(text)
+        with open(listing, 'w', encoding='utf-8') as f:
+            f.writelines(f't\t{os.path.join(top, s)}\n' for s in sources)
+        out = os.path.join(top, 'groups.txt')
+        subprocess.run([sys.executable, SCRIPT, '12', top, listing, out,
+                        os.path.join(top, 'inputs.txt')], check=True)
+        groups = {}
+        with open(out, encoding='utf-8') as f:
+            for line in f:
+                _, group, path = line.rstrip('\n').split('\t')
+                name = os.path.splitext(os.path.basename(path))[0]
+                groups.setdefault(name if group == '-' else group, []).append(name)
+        return ' | '.join(sorted(' '.join(g) for g in groups.values()))
+
+
+def main():
+    failed = 0
+    for what, files, expected in CASES:
+        got = groups_of(files)
+        if got != expected:
+            print(f'FAIL: {what}: expected "{expected}", got "{got}"')
+            failed += 1
+    print(f'{len(CASES) - failed} of {len(CASES)} cases as expected')
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
