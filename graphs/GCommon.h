@@ -30,6 +30,11 @@ enum { ptDay = 0, ptMonth = 1, ptYear = 2 };
 enum { gtLine = 0, gtBar = 1 };
 // Shapes of the gradient painter.
 enum { gsVerticalBar = 0, gsHorizontalBar = 1, gsPie = 2 };
+// The plot kinds of the graph windows: values of keys over periods as lines or bars, the
+// keys' shares of 100 % over periods, two series of bars a key (or a month, or the loan's
+// payments), the keys' shares as a pie. The printed page lays out its legend by the kind.
+enum class PlotKind { Trend, Share, Bars, Pie };
+
 // GraphsPerPage that puts a whole group on one page (the pie graphs).
 constexpr int kAllOnOnePage = 999999;
 

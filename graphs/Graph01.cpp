@@ -15,7 +15,6 @@
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
 #include "graphs/GrfData.h"
-#include "graphs/Prn01.h"
 #include "graphs/GrfGlobals.h"
 #include "platform/Fonts.h"
 #include "reports/frame/EditLabelEs.h"
@@ -287,7 +286,7 @@ TGraph01Form::TGraph01Form(QWidget* parent) : QDialog(parent) {
   });
   connect(PrintBtn, &QToolButton::clicked, this, [this] {
     EndLabelEdit();
-    if (PrintGraph != nullptr) PrintGraph(false);
+    if (PrintGraph != nullptr) PrintGraph(this, false);
   });
   connect(PreviewBtn, &QToolButton::clicked, this, [this] {
     EndLabelEdit();
@@ -295,7 +294,7 @@ TGraph01Form::TGraph01Form(QWidget* parent) : QDialog(parent) {
     PreviewBtn->setToolTip(QString());
     repaint();
     QApplication::processEvents();
-    if (PrintGraph != nullptr) PrintGraph(true);
+    if (PrintGraph != nullptr) PrintGraph(this, true);
   });
   connect(CloseBtn, &QPushButton::clicked, this, [this] {
     EndLabelEdit();
@@ -597,26 +596,5 @@ void TGraph01Form::PanelPaintBoxPaint() {
     DrawGraphFrame(*c, r, clBlue, 8);
   }
 }
-
-// ---- show ----------------------------------------------------------------------------------
-
-namespace Graph01 {
-
-void ShowGraph() {
-  auto* form = new TGraph01Form(CallerWindow);
-  form->PrintGraph = &Prn01::PrintGraph;
-  Graph01Form = form;
-  struct Release {
-    TGraph01Form* f;
-    ~Release() {
-      Graph01Form = nullptr;
-      delete f;
-      QApplication::processEvents();
-    }
-  } release{form};
-  form->exec();
-}
-
-}  // namespace Graph01
 
 }  // namespace nkgrf

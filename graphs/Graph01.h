@@ -86,6 +86,11 @@ class TGraph01Form : public QDialog {
   // pages, unless the paper holds another number of graphs a page than the window.
   virtual int PrintPageCount() const { return PageCount; }
 
+  // The window's plot kind (its printed page's layout) and its label of the request's group
+  // filter (null when it has none).
+  virtual PlotKind Plot() const { return PlotKind::Trend; }
+  virtual const TEditLabelEs* GroupFilterLabel() const { return nullptr; }
+
   // Prepares the window as its first showing and activation do, without showing it (drawing a
   // graph without a screen).
   void PrepareOffScreen();
@@ -144,8 +149,9 @@ class TGraph01Form : public QDialog {
   QLabel* PagePanel = nullptr;
   TEditEs* LabelEdit = nullptr;
 
-  // The print procedure the print and preview buttons call (Preview true for the preview).
-  using PrintProc = void (*)(bool Preview);
+  // The print procedure the print and preview buttons call with the window (Preview true for
+  // the preview).
+  using PrintProc = void (*)(TGraph01Form* Form, bool Preview);
   PrintProc PrintGraph = nullptr;
 
  protected:
@@ -234,12 +240,7 @@ class TGraph01Form : public QDialog {
   TEditLabelEs* EditingLabel = nullptr;
 };
 
-// The window while it is open (read by the print layout).
+// The window while it is open.
 extern TGraph01Form* Graph01Form;
-
-namespace Graph01 {
-// Makes the window, shows it modally and frees it.
-void ShowGraph();
-}  // namespace Graph01
 
 }  // namespace nkgrf

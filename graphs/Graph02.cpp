@@ -14,7 +14,6 @@
 #include "controls/CompoEsCombo.h"
 #include "data/Periods.h"
 #include "graphs/GrfGlobals.h"
-#include "graphs/Prn02.h"
 #include "reports/frame/ReportEs.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -272,24 +271,5 @@ void TGraph02Form::DrawTip(TCanvas& Canvas, int X, int Y) {
   FTipRect = QRect(X, Y, FTipWidth, FTipHeight);
   Canvas.Draw(X, Y, tip.Compose(QImage()));
 }
-
-namespace Graph02 {
-
-void ShowGraph() {
-  auto* form = new TGraph02Form(CallerWindow);
-  form->PrintGraph = &Prn02::PrintGraph;
-  Graph02Form = form;
-  struct Release {
-    TGraph02Form* f;
-    ~Release() {
-      Graph02Form = nullptr;
-      delete f;
-      QApplication::processEvents();
-    }
-  } release{form};
-  form->exec();
-}
-
-}  // namespace Graph02
 
 }  // namespace nkgrf

@@ -23,6 +23,7 @@ class TGraph02Form : public TGraph01Form {
   // the positive ones, its 100 %. Sized to the page, so that a group of any size fits.
   using TValueArray = std::vector<Currency>;
 
+  PlotKind Plot() const override { return PlotKind::Share; }
   void MakePageData(const QWidget* GraphArea) override;
   void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) override;
   void HitTest(int X, int Y, int& Period, int& Series) const override;
@@ -55,12 +56,7 @@ class TGraph02Form : public TGraph01Form {
   int GraphRateWidth = 0;
 };
 
-// The window while it is open (read by the print layout).
+// The window while it is open.
 extern TGraph02Form* Graph02Form;
-
-namespace Graph02 {
-// Makes the window, shows it modally and frees it.
-void ShowGraph();
-}  // namespace Graph02
 
 }  // namespace nkgrf

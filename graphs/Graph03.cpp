@@ -5,7 +5,6 @@
 
 #include "controls/CompoEsControls.h"
 #include "graphs/GrfGlobals.h"
-#include "graphs/Prn01.h"
 #include "reports/frame/EditLabelEs.h"
 
 namespace nkgrf {
@@ -62,24 +61,5 @@ int TGraph03Form::TipTitleWidth() const {
 }
 
 void TGraph03Form::LayoutExtras() {}
-
-namespace Graph03 {
-
-void ShowGraph() {
-  auto* form = new TGraph03Form(CallerWindow);
-  form->PrintGraph = &Prn03::PrintGraph;
-  Graph03Form = form;
-  struct Release {
-    TGraph03Form* f;
-    ~Release() {
-      Graph03Form = nullptr;
-      delete f;
-      QApplication::processEvents();
-    }
-  } release{form};
-  form->exec();
-}
-
-}  // namespace Graph03
 
 }  // namespace nkgrf

@@ -16,6 +16,7 @@ class TGraph03Form : public TGraph01Form {
 
   TCheckBoxEs* TotalCheckBox = nullptr;
   TEditLabelEs* SelectGroupLabel = nullptr;
+  const TEditLabelEs* GroupFilterLabel() const override { return SelectGroupLabel; }
 
  protected:
   bool RunningTotals() const override;
@@ -25,12 +26,7 @@ class TGraph03Form : public TGraph01Form {
   void LayoutExtras() override;
 };
 
-// The window while it is open (read by the print layout).
+// The window while it is open.
 extern TGraph03Form* Graph03Form;
-
-namespace Graph03 {
-// Makes the window, shows it modally and frees it.
-void ShowGraph();
-}  // namespace Graph03
 
 }  // namespace nkgrf

@@ -5,7 +5,6 @@
 
 #include "controls/CompoEsControls.h"
 #include "graphs/GrfGlobals.h"
-#include "graphs/Prn02.h"
 #include "reports/frame/EditLabelEs.h"
 
 namespace nkgrf {
@@ -63,24 +62,5 @@ int TGraph04Form::TipTitleWidth() const {
   f.setBold(true);
   return QFontMetrics(f).horizontalAdvance(RangeTipSample(PeriodType()));
 }
-
-namespace Graph04 {
-
-void ShowGraph() {
-  auto* form = new TGraph04Form(CallerWindow);
-  form->PrintGraph = &Prn04::PrintGraph;
-  Graph04Form = form;
-  struct Release {
-    TGraph04Form* f;
-    ~Release() {
-      Graph04Form = nullptr;
-      delete f;
-      QApplication::processEvents();
-    }
-  } release{form};
-  form->exec();
-}
-
-}  // namespace Graph04
 
 }  // namespace nkgrf

@@ -16,6 +16,7 @@ class TGraph04Form : public TGraph02Form {
 
   TCheckBoxEs* TotalCheckBox = nullptr;
   TEditLabelEs* SelectGroupLabel = nullptr;
+  const TEditLabelEs* GroupFilterLabel() const override { return SelectGroupLabel; }
 
  protected:
   bool Negated(const QString& Key) const override;
@@ -25,12 +26,7 @@ class TGraph04Form : public TGraph02Form {
   int TipTitleWidth() const override;
 };
 
-// The window while it is open (read by the print layout).
+// The window while it is open.
 extern TGraph04Form* Graph04Form;
-
-namespace Graph04 {
-// Makes the window, shows it modally and frees it.
-void ShowGraph();
-}  // namespace Graph04
 
 }  // namespace nkgrf

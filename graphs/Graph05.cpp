@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "graphs/GrfData.h"
-#include "graphs/Prn05.h"
 #include "reports/frame/EditLabelEs.h"
 #include "reports/frame/ReportEs.h"
 #include "store/Funcs.h"
@@ -501,9 +500,5 @@ void TGraph05Form::LegendMouseUp(int X, int Y) {
   PageIndex = p;
   GraphDisp();
 }
-
-namespace Graph05 {
-void ShowGraph() { ShowBarGraph(Graph05Form, &Prn05::PrintGraph); }
-}  // namespace Graph05
 
 }  // namespace nkgrf

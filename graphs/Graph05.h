@@ -28,6 +28,13 @@ constexpr int kPrintBarRows = 14;
 // Width of the legend grid (one column of category names).
 constexpr int kBarLegendGridWidth = 208;
 
+// The printed legend of a bar graph: the widths of the two series' names, the second swatch's
+// and name's x, and whether the group filter stands in the period's place.
+struct BarPrintLegend {
+  int NameWidth1 = 40, Swatch2X = 104, Name2X = 144, NameWidth2 = 40;
+  bool GroupFilter = false;
+};
+
 class TGraph05Form : public TGraph01Form {
   Q_OBJECT
  public:
@@ -37,6 +44,10 @@ class TGraph05Form : public TGraph01Form {
   explicit TGraph05Form(QWidget* parent = nullptr);
 
   void GraphDisp() override;
+  PlotKind Plot() const override { return PlotKind::Bars; }
+  const TEditLabelEs* GroupFilterLabel() const override { return SelectGroupLabel; }
+  // The printed legend's places.
+  virtual BarPrintLegend PrintLegend() const { return {}; }
   // Loads the page's amounts and lays the plot out inside GraphArea's size.
   virtual void MakePageData(const QWidget* GraphArea);
   // Draws the page onto PCanvas; Control null for the screen, else the print layout's paint box
@@ -120,30 +131,7 @@ class TGraph05Form : public TGraph01Form {
   int FLegendX[6] = {16, 56, 40, 104, 144, 40};  // swatch, name, name width of the two series
 };
 
-// The window while it is open (read by the print layout).
+// The window while it is open.
 extern TGraph05Form* Graph05Form;
-
-// Makes a window of the kind, registers it in Current while it is open, shows it modally and
-// frees it.
-template <typename Form>
-void ShowBarGraph(Form*& Current, void (*Print)(bool)) {
-  auto* form = new Form(CallerWindow);
-  form->PrintGraph = Print;
-  Current = form;
-  struct Release {
-    Form*& current;
-    Form* f;
-    ~Release() {
-      current = nullptr;
-      delete f;
-      QApplication::processEvents();
-    }
-  } release{Current, form};
-  form->exec();
-}
-
-namespace Graph05 {
-void ShowGraph();
-}  // namespace Graph05
 
 }  // namespace nkgrf

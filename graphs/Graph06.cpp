@@ -12,7 +12,6 @@
 
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
-#include "graphs/Prn06.h"
 #include "platform/GdiPie.h"
 #include "reports/frame/EditLabelEs.h"
 #include "reports/frame/ReportEs.h"
@@ -390,24 +389,5 @@ void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const
                   : TRect(Rect.Left + 1, Rect.Top + 16, Rect.Right - 4, Rect.Top + 26);
   Canvas.DrawText(LegendValueText(ARow), r, kFlags | DT_RIGHT);
 }
-
-namespace Graph06 {
-
-void ShowGraph() {
-  auto* form = new TGraph06Form(CallerWindow);
-  form->PrintGraph = &Prn06::PrintGraph;
-  Graph06Form = form;
-  struct Release {
-    TGraph06Form* f;
-    ~Release() {
-      Graph06Form = nullptr;
-      delete f;
-      QApplication::processEvents();
-    }
-  } release{form};
-  form->exec();
-}
-
-}  // namespace Graph06
 
 }  // namespace nkgrf

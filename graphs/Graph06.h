@@ -46,6 +46,8 @@ class TGraph06Form : public TGraph01Form {
   explicit TGraph06Form(QWidget* parent = nullptr);
 
   void GraphDisp() override;
+  PlotKind Plot() const override { return PlotKind::Pie; }
+  const TEditLabelEs* GroupFilterLabel() const override { return SelectGroupLabel; }
   void MakePageData(const QWidget* GraphArea) override;
   void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) override;
 
@@ -103,12 +105,7 @@ class TGraph06Form : public TGraph01Form {
   std::vector<bool> PieGraph;
 };
 
-// The window while it is open (read by the print layout).
+// The window while it is open.
 extern TGraph06Form* Graph06Form;
-
-namespace Graph06 {
-// Makes the window, shows it modally and frees it.
-void ShowGraph();
-}  // namespace Graph06
 
 }  // namespace nkgrf

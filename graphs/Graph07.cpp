@@ -1,6 +1,5 @@
 #include "graphs/Graph07.h"
 
-#include "graphs/Prn07.h"
 
 namespace nkgrf {
 
@@ -28,9 +27,5 @@ QString TGraph07Form::TipCaption(int Line) const {
     default: return QString(14, u' ') + u'差';
   }
 }
-
-namespace Graph07 {
-void ShowGraph() { ShowBarGraph(Graph07Form, &Prn07::PrintGraph); }
-}  // namespace Graph07
 
 }  // namespace nkgrf

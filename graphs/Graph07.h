@@ -11,6 +11,7 @@ class TGraph07Form : public TGraph05Form {
   Q_OBJECT
  public:
   explicit TGraph07Form(QWidget* parent = nullptr);
+  BarPrintLegend PrintLegend() const override { return {161, 248, 288, 161, true}; }
 
  protected:
   // The first period is field 4, the second field 5.
@@ -19,11 +20,7 @@ class TGraph07Form : public TGraph05Form {
   QString TipKeySample() const override { return QStringLiteral("   yyyy/mm/dd ～ yyyy/mm/dd"); }
 };
 
-// The window while it is open (read by the print layout).
+// The window while it is open.
 extern TGraph07Form* Graph07Form;
-
-namespace Graph07 {
-void ShowGraph();
-}  // namespace Graph07
 
 }  // namespace nkgrf

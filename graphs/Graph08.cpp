@@ -7,7 +7,6 @@
 #include "controls/CompoEsControls.h"
 #include "data/Periods.h"
 #include "graphs/GrfData.h"
-#include "graphs/Prn08.h"
 #include "reports/frame/ReportEs.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -175,9 +174,5 @@ QString TGraph08Form::TipCaption(int Line) const {
     default: return QString(6, u' ') + u'差';
   }
 }
-
-namespace Graph08 {
-void ShowGraph() { ShowBarGraph(Graph08Form, &Prn08::PrintGraph); }
-}  // namespace Graph08
 
 }  // namespace nkgrf

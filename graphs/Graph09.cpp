@@ -13,7 +13,6 @@
 #include "data/CatalogueAccess.h"
 #include "data/Periods.h"
 #include "graphs/GrfData.h"
-#include "graphs/Prn09.h"
 #include "reports/frame/ReportEs.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -421,9 +420,5 @@ bool TGraph09Form::TipSwatch(int Line, int t, TRect& R, TColor& Colour) const {
   Colour = Line == 0 ? GraphColors[1] : Line == 1 ? GraphColors[0] : clBlack;
   return true;
 }
-
-namespace Graph09 {
-void ShowGraph() { ShowBarGraph(Graph09Form, &Prn09::PrintGraph); }
-}  // namespace Graph09
 
 }  // namespace nkgrf

@@ -30,6 +30,7 @@ class TGraph09Form : public TGraph05Form {
   using TLoanValues = std::array<Currency, 3>;
 
   explicit TGraph09Form(QWidget* parent = nullptr);
+  BarPrintLegend PrintLegend() const override { return {48, 112, 152, 80, false}; }
 
   void GraphDisp() override;
   void MakePageData(const QWidget* GraphArea) override;
@@ -91,11 +92,7 @@ class TGraph09Form : public TGraph05Form {
   bool FSuspendTypeClick = false;
 };
 
-// The window while it is open (read by the print layout).
+// The window while it is open.
 extern TGraph09Form* Graph09Form;
-
-namespace Graph09 {
-void ShowGraph();
-}  // namespace Graph09
 
 }  // namespace nkgrf

@@ -4,7 +4,6 @@
 
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
-#include "graphs/Prn06.h"
 #include "reports/frame/EditLabelEs.h"
 
 namespace nkgrf {
@@ -18,24 +17,5 @@ TGraph10Form::TGraph10Form(QWidget* parent) : TGraph06Form(parent, false) {
 QChar TGraph10Form::LegendGroup(int) const { return KeyGroup(RowKey(StartIndex)); }
 
 bool TGraph10Form::HeaderInColour(int Row) const { return KeyGroup(RowKey(Row)) == KeyGroup(RowKey(StartIndex)); }
-
-namespace Graph10 {
-
-void ShowGraph() {
-  auto* form = new TGraph10Form(CallerWindow);
-  form->PrintGraph = &Prn10::PrintGraph;
-  Graph10Form = form;
-  struct Release {
-    TGraph10Form* f;
-    ~Release() {
-      Graph10Form = nullptr;
-      delete f;
-      QApplication::processEvents();
-    }
-  } release{form};
-  form->exec();
-}
-
-}  // namespace Graph10
 
 }  // namespace nkgrf

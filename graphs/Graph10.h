@@ -16,12 +16,7 @@ class TGraph10Form : public TGraph06Form {
   bool HeaderInColour(int Row) const override;
 };
 
-// The window while it is open (read by the print layout).
+// The window while it is open.
 extern TGraph10Form* Graph10Form;
-
-namespace Graph10 {
-// Makes the window, shows it modally and frees it.
-void ShowGraph();
-}  // namespace Graph10
 
 }  // namespace nkgrf

@@ -8,17 +8,8 @@
 #include <memory>
 
 #include "data/ReportRequest.h"
-#include "graphs/Graph01.h"
-#include "graphs/Graph02.h"
-#include "graphs/Graph03.h"
-#include "graphs/Graph04.h"
-#include "graphs/Graph06.h"
-#include "graphs/Graph10.h"
-#include "graphs/Graph05.h"
-#include "graphs/Graph07.h"
-#include "graphs/Graph08.h"
-#include "graphs/Graph09.h"
 #include "graphs/GrfData.h"
+#include "graphs/GraphWindows.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfRequest.h"
 #include "graphs/GrfStart.h"

@@ -17,7 +17,7 @@
 #include "graphs/Graph08.h"
 #include "graphs/Graph09.h"
 #include "graphs/Graph10.h"
-#include "graphs/Prn06.h"
+#include "graphs/GraphPage.h"
 #include "platform/Fonts.h"
 #include "tests/graphs/BarFixture.h"
 

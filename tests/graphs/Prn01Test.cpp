@@ -9,7 +9,7 @@
 #include <QtTest/QTest>
 
 #include "graphs/GrfPreview.h"
-#include "graphs/Prn01.h"
+#include "graphs/GraphPage.h"
 #include "reports/frame/EditLabelEs.h"
 #include "reports/frame/ReportPanels.h"
 #include "tests/common/UserInput.h"
@@ -58,7 +58,7 @@ TEST_F(TrendPrintTest, PagesCarryTheEditedTitleCounterAndNames) {
   form->GraphDisp();
   TPreviewForm preview;
   {
-    TPrn01Form layout(form.get());
+    TGraphPage layout(form.get());
     ASSERT_TRUE(layout.PrevReport(preview));
   }
   EXPECT_EQ(preview.PageCount, 2);
@@ -89,7 +89,7 @@ TEST_F(TrendPrintTest, CategoryPagesPrintTheGroupFilter) {
   auto form = Open<TGraph03Form>();
   TPreviewForm preview;
   {
-    TPrn01Form layout(form.get());
+    TGraphPage layout(form.get());
     layout.SelectGroupLabel->SetCaption(form->SelectGroupLabel->Caption());
     layout.SelectGroupLabel->show();
     ASSERT_TRUE(layout.PrevReport(preview));

@@ -10,7 +10,7 @@
 
 #include "graphs/Graph07.h"
 #include "graphs/GrfPreview.h"
-#include "graphs/Prn07.h"
+#include "graphs/GraphPage.h"
 #include "reports/frame/EditLabelEs.h"
 #include "store/DataLifecycle.h"
 #include "tests/common/UserInput.h"
@@ -72,8 +72,8 @@ TEST_F(BarPrintTest, FourteenCategoriesAPageGroupsApart) {
   form->GraphDisp();
   TPreviewForm preview;
   {
-    TPrn05Form layout(form.get());
-    ASSERT_TRUE(RenderBarPages(form.get(), layout, preview));
+    TGraphPage layout(form.get());
+    ASSERT_TRUE(layout.PrevReport(preview));
   }
   EXPECT_EQ(preview.PageCount, 4);
   // The window's own paging is back.
@@ -127,7 +127,7 @@ TEST_F(BarPrintTest, PrintRangeIsClampedIntoThePrintedPages) {
     form->FromPage = c.from;
     form->ToPage = c.to;
     ScopedMessageResponder answers;
-    Prn05::PrintGraph(false);
+    PrintGraphWindow(form.get(), false);
     EXPECT_EQ(PdfPages(), c.pdfPages);
     EXPECT_EQ(answers.Texts().size(), c.told ? 1 : 0) << answers.Texts().join(u'|').toStdString();
     // The window keeps its range and paging.
@@ -138,7 +138,7 @@ TEST_F(BarPrintTest, PrintRangeIsClampedIntoThePrintedPages) {
   QFile::remove(pdf_);
   form->FromPage = 2;
   form->ToPage = 9;
-  Prn05::PrintGraph(false);
+  PrintGraphWindow(form.get(), false);
   EXPECT_TRUE(PdfText(2).contains(QStringLiteral("分類730\n")));
 }
 
@@ -169,7 +169,7 @@ TEST_F(BarPrintTest, TheWindowAndItsPreviewPrintTheSamePagesIntoPdfFiles) {
   };
   ScopedMessageResponder answers;
   TGraph05Form form;
-  form.PrintGraph = Prn05::PrintGraph;
+  form.PrintGraph = PrintGraphWindow;
   Graph05Form = &form;
   QString windowCounter, previewCounter;
   int previewPages = 0;
@@ -233,8 +233,8 @@ TEST_F(BarPrintTest, ComparisonPrintsBothPeriodsAndTheGroupFilter) {
   auto form = Open<TGraph07Form>();
   TPreviewForm preview;
   {
-    TPrn07Form layout(form.get());
-    ASSERT_TRUE(RenderBarPages(form.get(), layout, preview));
+    TGraphPage layout(form.get());
+    ASSERT_TRUE(layout.PrevReport(preview));
   }
   ASSERT_TRUE(preview.Print(1, preview.PageCount));
   KeepPdf(QStringLiteral("期間比較_印刷.pdf"));

@@ -1,0 +1,98 @@
+#include "graphs/GraphWindows.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include "graphs/Graph01.h"
+#include "graphs/Graph02.h"
+#include "graphs/Graph03.h"
+#include "graphs/Graph04.h"
+#include "graphs/Graph05.h"
+#include "graphs/Graph06.h"
+#include "graphs/Graph07.h"
+#include "graphs/Graph08.h"
+#include "graphs/Graph09.h"
+#include "graphs/Graph10.h"
+#include "graphs/GraphPage.h"
+#include "graphs/GrfGlobals.h"
+#include "graphs/GrfHeadless.h"
+
+namespace nkgrf {
+
+namespace {
+
+// Makes a window of the kind, registers it in Current while it is open, shows it modally and
+// frees it.
+template <typename Form>
+void ShowWindow(Form*& Current) {
+  auto* form = new Form(CallerWindow);
+  form->PrintGraph = &PrintGraphWindow;
+  Current = form;
+  struct Release {
+    Form*& current;
+    Form* f;
+    ~Release() {
+      current = nullptr;
+      delete f;
+      QApplication::processEvents();
+    }
+  } release{Current, form};
+  form->exec();
+}
+
+// A graph drawn without its window: its first page into an image, its printed pages into a
+// preview. The bar graphs' first page holds the rows a screen page of the image's height holds.
+template <typename Form>
+HeadlessGraph HeadlessOf() {
+  HeadlessGraph g;
+  g.drawFirstPage = [](QImage& image) {
+    Form form;
+    form.PrepareOffScreen();
+    QWidget area;
+    area.resize(image.size());
+    if constexpr (std::is_base_of_v<TGraph05Form, Form>) {
+      form.GraphSize = form.ScreenRows(image.height());
+      form.StartIndex = PageKeyRange(0, form.GraphCount, form.GraphSize);
+    }
+    form.MakePageData(&area);
+    TCanvas canvas(&image);
+    form.DrawPaintBox(&area, canvas, nullptr);
+    return true;
+  };
+  g.writePages = [](TPreviewForm& preview) {
+    Form form;
+    form.PrepareOffScreen();
+    return RenderGraphPages(&form, preview);
+  };
+  return g;
+}
+
+// Registered as the program starts: this unit is linked with the library's entry.
+const bool kRegistered = [] {
+  SetHeadlessGraph(kAccTrend, HeadlessOf<TGraph01Form>());
+  SetHeadlessGraph(kAccShareTrend, HeadlessOf<TGraph02Form>());
+  SetHeadlessGraph(kCatTrend, HeadlessOf<TGraph03Form>());
+  SetHeadlessGraph(kCatShareTrend, HeadlessOf<TGraph04Form>());
+  SetHeadlessGraph(kBudget, HeadlessOf<TGraph05Form>());
+  SetHeadlessGraph(kAbc, HeadlessOf<TGraph06Form>());
+  SetHeadlessGraph(kCompare, HeadlessOf<TGraph07Form>());
+  SetHeadlessGraph(kYearOverYear, HeadlessOf<TGraph08Form>());
+  SetHeadlessGraph(kLoan, HeadlessOf<TGraph09Form>());
+  SetHeadlessGraph(kAccShare, HeadlessOf<TGraph10Form>());
+  return true;
+}();
+
+}  // namespace
+
+void Graph01::ShowGraph() { ShowWindow(Graph01Form); }
+void Graph02::ShowGraph() { ShowWindow(Graph02Form); }
+void Graph03::ShowGraph() { ShowWindow(Graph03Form); }
+void Graph04::ShowGraph() { ShowWindow(Graph04Form); }
+void Graph05::ShowGraph() { ShowWindow(Graph05Form); }
+void Graph06::ShowGraph() { ShowWindow(Graph06Form); }
+void Graph07::ShowGraph() { ShowWindow(Graph07Form); }
+void Graph08::ShowGraph() { ShowWindow(Graph08Form); }
+void Graph09::ShowGraph() { ShowWindow(Graph09Form); }
+void Graph10::ShowGraph() { ShowWindow(Graph10Form); }
+
+}  // namespace nkgrf
