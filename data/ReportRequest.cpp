@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMap>
 #include <QSaveFile>
 #include <QWidget>
 
@@ -12,6 +14,7 @@
 #include "platform/Cp932.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramLibrary.h"
+#include "platform/StrToInt.h"
 #include "store/CommonIni.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -23,9 +26,6 @@ namespace nk {
 namespace {
 
 using ReportExecProc = int (*)(intptr_t);
-
-const QString kReportSection = QStringLiteral("REPORT");
-const QString kKeyListSection = QStringLiteral("KEYLIST");
 
 // Gives the calling window back to the user whatever happened: enabled, focused, in front.
 class DisabledWindow {
@@ -70,7 +70,88 @@ QString RowFileLine(QString line) {
   return line;
 }
 
+// The KEYn lines of [KEYLIST] in the file's lines (see ReadReportFile).
+QList<QStringList> ScanKeyList(const QStringList& lines, int count) {
+  QMap<int, QStringList> keys;
+  bool inKeyList = false;
+  for (const QString& line : lines) {
+    if (line.startsWith(u'[')) {
+      inKeyList = line.compare(QLatin1String("[KEYLIST]"), Qt::CaseInsensitive) == 0;
+      continue;
+    }
+    if (!inKeyList) continue;
+    QString value = line, name;
+    CutField(value, QStringLiteral("="), name);
+    name = name.toUpper();
+    if (name == QLatin1String("KEYCOUNT") || !name.startsWith(QLatin1String("KEY"))) continue;
+    const int n = ParseInt(name.mid(3, 99));
+    if (n < 1 || n > count) continue;
+    keys.insert(n, SplitCommaText(value));
+  }
+  const int last = keys.isEmpty() ? 0 : keys.lastKey();
+  if (last > lines.size()) return keys.values();
+  QList<QStringList> list;
+  list.reserve(last);
+  for (int n = 1; n <= last; ++n) list.append(keys.value(n));
+  return list;
+}
+
 }  // namespace
+
+QString PeriodText(const QString& from, const QString& to) { return from + QStringLiteral(" ～ ") + to; }
+
+QString ReportRequest::Text(QLatin1String key) const {
+  for (const auto& [name, value] : keys)
+    if (name.compare(key, Qt::CaseInsensitive) == 0) return value;
+  return QString();
+}
+
+bool ReportRequest::Has(QLatin1String key) const {
+  for (const auto& entry : keys)
+    if (entry.first.compare(key, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+int ReportRequest::Number(QLatin1String key, int def) const { return StrToIntDef(Text(key), def); }
+
+void ReportRequest::Set(QLatin1String key, const QString& value) {
+  for (auto& entry : keys) {
+    if (entry.first.compare(key, Qt::CaseInsensitive) != 0) continue;
+    entry.second = value;
+    return;
+  }
+  keys.append({QString(key), value});
+}
+
+QStringList ReportRequest::GroupList() const {
+  return Has(kGroupListKey) ? SplitCommaText(Text(kGroupListKey)) : QStringList();
+}
+
+TDateTime ReportRequest::StartDate() const {
+  const QString text = Text(kSystemStartDateKey);
+  return text.isEmpty() ? 0 : ParseDate(text);
+}
+
+RequestBounds ReportRequest::Bounds() const { return ReadRequestBounds(Text(kBoundsKey)); }
+
+QString ReportRequest::PeriodText() const { return nk::PeriodText(Date1(), Date2()); }
+
+bool ReadReportFile(const QString& path, ReportRequest& request) {
+  if (!QFileInfo(path).isFile()) return false;
+  const MemIniFile ini(path);
+  if (ini.LoadFailed()) return false;
+  request.reportName = ini.ReadString(kReportSection, kReportNameKey, QString());
+  request.keys.clear();
+  for (const QString& name : ini.ReadSection(kReportSection)) {
+    if (name.compare(kReportNameKey, Qt::CaseInsensitive) == 0) continue;
+    bool seen = false;
+    for (const auto& entry : request.keys) seen = seen || entry.first.compare(name, Qt::CaseInsensitive) == 0;
+    if (!seen) request.keys.append({name, ini.ReadString(kReportSection, name, QString())});
+  }
+  const int count = std::max(0, ini.ReadInteger(kKeyListSection, kCountKey, 0));
+  request.keyList = ScanKeyList(ini.GetStrings(), count);
+  return true;
+}
 
 QString ReportBoundsText(int left, int top, int width, int height) {
   return QStringLiteral("%1,%2,%3,%4")
@@ -94,10 +175,10 @@ QString ReportBounds(const QWidget* reference) {
 
 void AddCommonReportKeys(ReportRequest& request, const QWidget* reference, bool withStartDate) {
   if (withStartDate) {
-    request.keys.append({QStringLiteral("SystemStartDate"), FormatDateText(SystemStartDate)});
-    request.keys.append({QStringLiteral("OperationMode"), QString::number(MaintenanceMode)});
+    request.keys.append({kSystemStartDateKey, FormatDateText(SystemStartDate)});
+    request.keys.append({kOperationModeKey, QString::number(MaintenanceMode)});
   }
-  request.keys.append({QStringLiteral("Bounds"), ReportBounds(reference)});
+  request.keys.append({kBoundsKey, ReportBounds(reference)});
 }
 
 QString ReportRequestPath() { return UserPath + QStringLiteral("Temp/Report.BTF"); }
@@ -111,12 +192,12 @@ bool WriteReportFile(const QString& path, const ReportRequest& request) {
   if (!RemoveIfExists(path) || !CreateUnicodeFile(path)) return false;
   MemIniFile ini(path);
   if (ini.LoadFailed() || ini.Encoding() != IniEncoding::Utf16LE) return false;
-  ini.WriteString(kReportSection, QStringLiteral("REPORTNAME"), request.reportName);
+  ini.WriteString(kReportSection, kReportNameKey, request.reportName);
   for (const auto& [key, value] : request.keys) ini.WriteString(kReportSection, key, value);
   if (!request.keyList.isEmpty()) {
     for (qsizetype i = 0; i < request.keyList.size(); ++i)
       ini.WriteString(kKeyListSection, QStringLiteral("KEY%1").arg(i + 1), JoinCommaText(request.keyList[i]));
-    ini.WriteInteger(kKeyListSection, QStringLiteral("COUNT"), static_cast<int>(request.keyList.size()));
+    ini.WriteInteger(kKeyListSection, kCountKey, static_cast<int>(request.keyList.size()));
   }
   return ini.UpdateFile();
 }

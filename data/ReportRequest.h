@@ -15,6 +15,10 @@
 // Under TempDBPath, Nokaru.BTF gets [ACCOUNT] and [CATEGORY] from AccountList and CategoryList
 // before the call, so the library sees the lists as they are in memory.
 //
+// The report and graph libraries read the request back into the same value (ReadReportFile):
+// the [REPORT] keys in file order (a name that appears twice counts once, its first value), and
+// [KEYLIST] from a scan of the file's lines, so that each KEYn keeps its place by number.
+//
 // The libraries are loaded by absolute path from the program folder and never unloaded. Their
 // export takes the calling window's native id and returns 1 when the library wrote a setting
 // back into Nokaru.BTF (the data set is then marked changed), else 0.
@@ -34,6 +38,8 @@
 #include <optional>
 
 #include "data/CataloguePickLists.h"
+#include "data/RequestChecks.h"
+#include "platform/DateTime.h"
 
 class QWidget;
 
@@ -49,11 +55,47 @@ enum class ReportLibrary { Report, Graph };
 inline constexpr char kReportLibraryFile[] = "libNKRepo6.so";
 inline constexpr char kGraphLibraryFile[] = "libNKGrf6.so";
 
+// Names in the request file. The [REPORT] keys the menu writes and both libraries read:
+inline constexpr QLatin1String kReportSection("REPORT");
+inline constexpr QLatin1String kKeyListSection("KEYLIST");
+inline constexpr QLatin1String kReportNameKey("REPORTNAME");
+inline constexpr QLatin1String kReportDate1Key("REPORTDATE1");    // period start "yyyy/mm/dd"
+inline constexpr QLatin1String kReportDate2Key("REPORTDATE2");    // period end
+inline constexpr QLatin1String kReportSDate1Key("REPORTSDATE1");  // second period start
+inline constexpr QLatin1String kReportSDate2Key("REPORTSDATE2");  // second period end
+inline constexpr QLatin1String kCatLevelKey("CATLEVEL");          // deepest category level shown
+inline constexpr QLatin1String kOrder1Key("ORDER1");              // report options, by report
+inline constexpr QLatin1String kOrder2Key("ORDER2");
+inline constexpr QLatin1String kOrder3Key("ORDER3");
+inline constexpr QLatin1String kSystemStartDateKey("SystemStartDate");
+inline constexpr QLatin1String kOperationModeKey("OperationMode");
+inline constexpr QLatin1String kBoundsKey("Bounds");            // "left,top,width,height"
+inline constexpr QLatin1String kGroupListKey("GROUPLIST");      // comma text of memo group codes
+inline constexpr QLatin1String kSelectGroupKey("SELECTGROUP");  // the group label of the windows
+inline constexpr QLatin1String kCountKey("COUNT");              // [KEYLIST]: the number of keys
+// The keys of the viewers' and the investment analysis' own reports:
+inline constexpr QLatin1String kInvTypeKey("InvType");
+inline constexpr QLatin1String kInvestDateKey("InvestDate");
+inline constexpr QLatin1String kInvKindKey("InvKind");
+inline constexpr QLatin1String kAsBaseMTypeKey("AsBaseMType");
+inline constexpr QLatin1String kDispUnitKey("DispUnit");
+inline constexpr QLatin1String kColSizeKey("ColSize");
+inline constexpr QLatin1String kColSizeSKey("ColSizeS");
+inline constexpr QLatin1String kTotalModeKey("TotalMode");
+inline constexpr QLatin1String kActObjRecCodeKey("ActObjRecCode");
+inline constexpr QLatin1String kActualTypeTitleKey("ActualTypeTitle");
+inline constexpr QLatin1String kHeaderTitleKey("HeaderTitle");
+
+// "from ～ to": the period as the report and graph windows and files show it.
+QString PeriodText(const QString& from, const QString& to);
+
 struct ReportRequest {
   ReportLibrary library = ReportLibrary::Report;  // which library gets the request
   QString reportName;                              // REPORTNAME; also becomes ReportName
   QList<QPair<QString, QString>> keys;             // further [REPORT] keys, in writing order
-  QList<QStringList> keyList;                      // fields of KEY1 .. KEYn; empty: no [KEYLIST]
+  // Fields of KEY1 .. KEYn; empty: no [KEYLIST]. As read, an empty entry is a number the file
+  // lacks before its last key.
+  QList<QStringList> keyList;
   bool flushLists = true;                          // write AccountList / CategoryList first
   // The caller's own list sections, added to the written request file; false on failure.
   std::function<bool(const QString& requestFile)> addSections;
@@ -61,7 +103,43 @@ struct ReportRequest {
   bool ansiRows = false;                           // rows in CP932 instead of UTF-16
   bool plainRows = false;                          // one value per row, written as it stands
   QWidget* window = nullptr;                       // the calling window, disabled meanwhile
+
+  // The value of a [REPORT] key (names compare without regard to case), as the INI reader
+  // gives it; empty when the request has none.
+  QString Text(QLatin1String key) const;
+  bool Has(QLatin1String key) const;
+  // The key as a whole number (decimal, or hex "$1F" / "0x1F"); def when missing or no number.
+  int Number(QLatin1String key, int def) const;
+  // Sets a key: its first entry replaced, or a new one added at the end.
+  void Set(QLatin1String key, const QString& value);
+
+  QString Date1() const { return Text(kReportDate1Key); }
+  QString Date2() const { return Text(kReportDate2Key); }
+  QString SDate1() const { return Text(kReportSDate1Key); }
+  QString SDate2() const { return Text(kReportSDate2Key); }
+  int CatLevel() const { return Number(kCatLevelKey, 3); }
+  int Order1() const { return Number(kOrder1Key, 0); }
+  int Order2() const { return Number(kOrder2Key, 0); }
+  int Order3() const { return Number(kOrder3Key, 0); }
+  int InvType() const { return Number(kInvTypeKey, 0); }
+  QString SelectGroup() const { return Text(kSelectGroupKey); }
+  // GROUPLIST split as comma text; no entries when the request has no GROUPLIST.
+  QStringList GroupList() const;
+  // SystemStartDate; 0 when it is missing or no date.
+  TDateTime StartDate() const;
+  // Bounds, each part held to a screen's range (ReadRequestBounds).
+  RequestBounds Bounds() const;
+  // "REPORTDATE1 ～ REPORTDATE2".
+  QString PeriodText() const;
 };
+
+// The request file at path into request (its library, window and rows left as they are); false
+// when the file is missing or cannot be read. KEYn lines are taken by number from 1 to [KEYLIST]
+// COUNT, split as comma text; a later line for the same n replaces an earlier one; KEYCOUNT and
+// other names are no keys. The list ends with its last key; a missing n before it leaves an empty
+// entry, unless the numbers run past the file's own lines (a damaged file): then the keys are
+// taken in order without empty entries.
+bool ReadReportFile(const QString& path, ReportRequest& request);
 
 // "left,top,width,height" of the library windows inside a work area: a sixth of the width and
 // height in from the left and top, two thirds of the width and height in size.
