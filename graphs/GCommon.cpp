@@ -125,10 +125,10 @@ int PageKeyRange(int Page, int& Count, int GraphsPerPage) {
     first = index;
     return false;
   });
-  if (ReportName == kYearOverYear || ReportName == kLoan) {
+  if (GraphIs({Kind::YearOverYearGraph, Kind::LoanGraph})) {
     Count = GraphsPerPage;
   } else {
-    const bool stopAtW = (ReportName == kAccShare || ReportName == kAbc) && GraphsPerPage == kAllOnOnePage;
+    const bool stopAtW = GraphIs({Kind::AccountShareGraph, Kind::AbcGraph}) && GraphsPerPage == kAllOnOnePage;
     const QChar group = GroupOf(first);
     Count = 0;
     for (int i = first; i < KeyList.size() && Count < GraphsPerPage && GroupOf(i) == group; ++i) {

@@ -69,16 +69,16 @@ HeadlessGraph HeadlessOf() {
 
 // Registered as the program starts: this unit is linked with the library's entry.
 const bool kRegistered = [] {
-  SetHeadlessGraph(kAccTrend, HeadlessOf<TGraph01Form>());
-  SetHeadlessGraph(kAccShareTrend, HeadlessOf<TGraph02Form>());
-  SetHeadlessGraph(kCatTrend, HeadlessOf<TGraph03Form>());
-  SetHeadlessGraph(kCatShareTrend, HeadlessOf<TGraph04Form>());
-  SetHeadlessGraph(kBudget, HeadlessOf<TGraph05Form>());
-  SetHeadlessGraph(kAbc, HeadlessOf<TGraph06Form>());
-  SetHeadlessGraph(kCompare, HeadlessOf<TGraph07Form>());
-  SetHeadlessGraph(kYearOverYear, HeadlessOf<TGraph08Form>());
-  SetHeadlessGraph(kLoan, HeadlessOf<TGraph09Form>());
-  SetHeadlessGraph(kAccShare, HeadlessOf<TGraph10Form>());
+  SetHeadlessGraph(Kind::AccountTrendGraph, HeadlessOf<TGraph01Form>());
+  SetHeadlessGraph(Kind::AccountShareTrendGraph, HeadlessOf<TGraph02Form>());
+  SetHeadlessGraph(Kind::CategoryTrendGraph, HeadlessOf<TGraph03Form>());
+  SetHeadlessGraph(Kind::CategoryShareTrendGraph, HeadlessOf<TGraph04Form>());
+  SetHeadlessGraph(Kind::BudgetActualGraph, HeadlessOf<TGraph05Form>());
+  SetHeadlessGraph(Kind::AbcGraph, HeadlessOf<TGraph06Form>());
+  SetHeadlessGraph(Kind::PeriodCompareGraph, HeadlessOf<TGraph07Form>());
+  SetHeadlessGraph(Kind::YearOverYearGraph, HeadlessOf<TGraph08Form>());
+  SetHeadlessGraph(Kind::LoanGraph, HeadlessOf<TGraph09Form>());
+  SetHeadlessGraph(Kind::AccountShareGraph, HeadlessOf<TGraph10Form>());
   return true;
 }();
 

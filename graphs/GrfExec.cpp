@@ -6,6 +6,7 @@
 #include <array>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "data/ReportRequest.h"
 #include "graphs/GrfData.h"
@@ -24,16 +25,16 @@ namespace {
 
 std::array<GraphEntry, 10>& Graphs() {
   static std::array<GraphEntry, 10> graphs = {{
-      {kAccTrend, true, &Graph01::ShowGraph},
-      {kAccShareTrend, true, &Graph02::ShowGraph},
-      {kAccShare, false, &Graph10::ShowGraph},
-      {kCatTrend, true, &Graph03::ShowGraph},
-      {kCatShareTrend, true, &Graph04::ShowGraph},
-      {kBudget, false, &Graph05::ShowGraph},
-      {kAbc, false, &Graph06::ShowGraph},
-      {kCompare, false, &Graph07::ShowGraph},
-      {kYearOverYear, false, &Graph08::ShowGraph},
-      {kLoan, true, &Graph09::ShowGraph},
+      {Kind::AccountTrendGraph, true, &Graph01::ShowGraph},
+      {Kind::AccountShareTrendGraph, true, &Graph02::ShowGraph},
+      {Kind::AccountShareGraph, false, &Graph10::ShowGraph},
+      {Kind::CategoryTrendGraph, true, &Graph03::ShowGraph},
+      {Kind::CategoryShareTrendGraph, true, &Graph04::ShowGraph},
+      {Kind::BudgetActualGraph, false, &Graph05::ShowGraph},
+      {Kind::AbcGraph, false, &Graph06::ShowGraph},
+      {Kind::PeriodCompareGraph, false, &Graph07::ShowGraph},
+      {Kind::YearOverYearGraph, false, &Graph08::ShowGraph},
+      {Kind::LoanGraph, true, &Graph09::ShowGraph},
   }};
   return graphs;
 }
@@ -86,7 +87,7 @@ namespace {
 
 void RunRequest() {
   if (!PrepareGraphRequest()) return;
-  const GraphEntry* entry = FindGraph(ReportName);
+  const GraphEntry* entry = CurrentGraph();
   if (entry != nullptr && entry->show == nullptr) {
     ShowInfoMessage(GraphNotReadyText(ReportName));
     return;
@@ -103,14 +104,19 @@ void RunRequest() {
 
 }  // namespace
 
-GraphEntry* FindGraph(const QString& name) {
+GraphEntry* FindGraph(nk::ReportKind kind) {
   for (GraphEntry& g : Graphs())
-    if (g.name == name) return &g;
+    if (g.kind == kind) return &g;
   return nullptr;
 }
 
-void SetShowGraph(const QString& name, ShowGraphProc show) {
-  if (GraphEntry* g = FindGraph(name)) g->show = show;
+GraphEntry* CurrentGraph() {
+  const std::optional<nk::ReportKind> kind = nk::CurrentReportKind();
+  return kind ? FindGraph(*kind) : nullptr;
+}
+
+void SetShowGraph(nk::ReportKind kind, ShowGraphProc show) {
+  if (GraphEntry* g = FindGraph(kind)) g->show = show;
 }
 
 QString GraphNotReadyText(const QString& name) {
