@@ -303,7 +303,39 @@ TGraph01Form::TGraph01Form(QWidget* parent) : QDialog(parent) {
   for (QWidget* w : {static_cast<QWidget*>(PanelPaintBox), static_cast<QWidget*>(GraphPaintBox),
                      static_cast<QWidget*>(BtnPanel), static_cast<QWidget*>(HeaderPanel)})
     w->installEventFilter(this);
+  if (GraphIs({Kind::CategoryTrendGraph})) {
+    FCategoryOptions = true;
+    AddTotalCheckBox(QRect(10, 13, 60, 20));
+    PeriodTypeGroup->setGeometry(72, 0, kLegendWidth - 72, 38);
+    AddGroupFilterLabel(kPGothic, 18);
+  }
 }
+
+void TGraph01Form::AddGroupFilterLabel(const QString& FontName, int Top) {
+  SelectGroupLabel = new TEditLabelEs(HeaderPanel);
+  SelectGroupLabel->setFont(PixelFont(FontName, 12, true));
+  SelectGroupLabel->setGeometry(2, Top, 240, 16);
+  SelectGroupLabel->DefaultWidth = 240;
+  SelectGroupLabel->SetAutoSize(true);
+  SelectGroupLabel->SetCaption(SelectGroup);
+  SelectGroupLabel->setVisible(!SelectGroup.isEmpty());
+  SelectGroupLabel->OnMouseUp = [this](QObject* s, TMouseButton, TShiftState, int x, int y) {
+    EditLabelMouseUp(static_cast<TEditLabelEs*>(s), x, y);
+  };
+}
+
+void TGraph01Form::AddTotalCheckBox(const QRect& Place) {
+  TotalCheckBox = new TCheckBoxEs(ParamPanel);
+  TotalCheckBox->setText(QStringLiteral("累積"));
+  TotalCheckBox->setFont(PixelFont(QStringLiteral("ＭＳ ゴシック"), 13, false));
+  TotalCheckBox->setGeometry(Place);
+  connect(TotalCheckBox, &QCheckBox::clicked, this, [this] {
+    EndLabelEdit();
+    GraphDisp();
+  });
+}
+
+bool TGraph01Form::RunningTotals() const { return !FCategoryOptions || TotalCheckBox->isChecked(); }
 
 TGraph01Form::~TGraph01Form() = default;
 

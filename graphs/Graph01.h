@@ -1,5 +1,5 @@
 #pragma once
-// The account trend graph window, and the pattern every graph window of the library follows:
+// The account and category trend graph window, and the pattern every graph window of the library follows:
 // a button bar (page buttons, preview, print, printer set-up, close), a header with the period
 // and the title edited in place, a legend grid of every key row, the options (period type,
 // graph type, graphs per page) and the graph itself, one, three or five key rows a page, with a
@@ -13,7 +13,10 @@
 // shows that image and draws the hover line, the tip and the lightened bar over it, so moving
 // the pointer repaints nothing but those.
 //
-// The category trend graph (Graph03.h) is this window with its own value rules.
+// The category trend graph is this window with categories: expenses (and calculated categories
+// of the expense side) lie below zero, each period shows its own total unless "累積" sums them
+// from the first period on, the window opens as a bar graph, and the header shows the request's
+// group filter below the period.
 #include <QDialog>
 #include <QImage>
 #include <QString>
@@ -29,6 +32,7 @@
 
 class QFrame;
 class QLabel;
+class TCheckBoxEs;
 class TComboEs;
 class TEditEs;
 class TEditLabelEs;
@@ -89,7 +93,7 @@ class TGraph01Form : public QDialog {
   // The window's plot kind (its printed page's layout) and its label of the request's group
   // filter (null when it has none).
   virtual PlotKind Plot() const { return PlotKind::Trend; }
-  virtual const TEditLabelEs* GroupFilterLabel() const { return nullptr; }
+  const TEditLabelEs* GroupFilterLabel() const { return SelectGroupLabel; }
 
   // Prepares the window as its first showing and activation do, without showing it (drawing a
   // graph without a screen).
@@ -148,6 +152,10 @@ class TGraph01Form : public QDialog {
   TPanelEs* Panel2 = nullptr;
   QLabel* PagePanel = nullptr;
   TEditEs* LabelEdit = nullptr;
+  // "累積" in the options (running totals by choice: the category graphs, the year-over-year and
+  // loan graphs) and the request's group filter in the header; null where the window has none.
+  TCheckBoxEs* TotalCheckBox = nullptr;
+  TEditLabelEs* SelectGroupLabel = nullptr;
 
   // The print procedure the print and preview buttons call with the window (Preview true for
   // the preview).
@@ -155,21 +163,26 @@ class TGraph01Form : public QDialog {
   PrintProc PrintGraph = nullptr;
 
  protected:
-  // What the category trend graph changes.
-  // Whether values become running totals from the first period on.
-  virtual bool RunningTotals() const { return true; }
-  // The hover tip's title for period N.
-  virtual QString TipTitle(int N) const;
+  // Whether values become running totals from the first period on: always for accounts, by
+  // "累積" for categories.
+  bool RunningTotals() const;
+  // The hover tip's title for period N: the period, or the range of a running total.
+  QString TipTitle(int N) const;
   // Width the tip's title needs beyond the names and values (0: the names decide).
-  virtual int TipTitleWidth() const { return 0; }
+  int TipTitleWidth() const;
   // The graph type the window opens with.
-  virtual int FirstGraphType() const { return gtLine; }
+  virtual int FirstGraphType() const { return FCategoryOptions ? gtBar : gtLine; }
   // Header labels the print layout copies and edits in place; the form lays out the others.
   virtual void LayoutExtras() {}
   // Graphs a page opens with, the most a page holds, and the options panel's height.
   virtual int FirstGraphSize() const { return 5; }
   virtual int MaxGraphCount() const { return static_cast<int>(TValueArray().size()); }
   virtual int ParamPanelHeight() const { return kParamPanelHeight; }
+
+  // The request's group filter in the header at Top, in FontName (bold, 12 pixels); "累積" in
+  // the options panel at Place, a click redrawing the page.
+  void AddGroupFilterLabel(const QString& FontName, int Top);
+  void AddTotalCheckBox(const QRect& Place);
 
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -238,6 +251,8 @@ class TGraph01Form : public QDialog {
   bool FFirstActivate = true;
   bool FSuspendPeriodClick = false;
   TEditLabelEs* EditingLabel = nullptr;
+  // The category trends' options: running totals by "累積" and the group filter.
+  bool FCategoryOptions = false;
 };
 
 // The window while it is open.

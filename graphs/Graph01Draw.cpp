@@ -1,5 +1,6 @@
 // The trend plot: the values of a page from the work table, the value and period axes, lines and
 // bars, and the hover display over the page image.
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStringList>
 
@@ -39,9 +40,18 @@ QString TGraph01Form::ValueText(Currency v) const {
 }
 
 QString TGraph01Form::TipTitle(int N) const {
+  if (FCategoryOptions && TotalCheckBox->isChecked()) return RangeTipText(PeriodType(), N, StartDate);
   QString text;
   PeriodTipText(PeriodType(), N, text, StartDate);
   return text;
+}
+
+int TGraph01Form::TipTitleWidth() const {
+  if (!FCategoryOptions || !TotalCheckBox->isChecked()) return 0;
+  QFont f = LegendGrid->font();
+  f.setFamily(QStringLiteral("ＭＳ ゴシック"));
+  f.setBold(true);
+  return QFontMetrics(f).horizontalAdvance(RangeTipSample(PeriodType()));
 }
 
 TDateTime TGraph01Form::PeriodStartOf(const QString& Text) const {

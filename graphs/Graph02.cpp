@@ -88,9 +88,16 @@ TGraph02Form::TGraph02Form(QWidget* parent) : TGraph01Form(parent) {
                      static_cast<QWidget*>(CountTypeCombo)})
     w->hide();
   PeriodTypeGroup->setGeometry(10, 0, 169, kShareParamHeight - 2);
+  if (GraphIs({Kind::CategoryShareTrendGraph})) {
+    FCategoryOptions = true;
+    AddTotalCheckBox(QRect(12, 9, 56, 20));
+    PeriodTypeGroup->setGeometry(72, 0, 169, kShareParamHeight - 2);
+    AddGroupFilterLabel(QStringLiteral("ＭＳ ゴシック"), 18);
+  }
 }
 
 bool TGraph02Form::Negated(const QString& Key) const {
+  if (FCategoryOptions) return Key.startsWith(u'7') || (Key.startsWith(u'9') && Key.mid(2, 1) == u"7");
   return Key.startsWith(u'2') || (Key.startsWith(u'4') && Key.mid(2, 1) == u"2");
 }
 

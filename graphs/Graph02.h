@@ -6,8 +6,10 @@
 //
 // The window is the trend graph's (Graph01.h) with its own plot: no graph-type or graphs-a-page
 // choice, the period type alone in the options, a tip listing every account of the page with
-// its amount and share. The category composition-ratio trend (Graph04.h) is this window with
-// categories, an optional running total and the request's group filter in the header.
+// its amount and share. The category composition-ratio trend is this window with categories:
+// expenses (and calculated categories of the expense side) count as positive amounts, each
+// period divides its own amounts unless "累積" sums them from the first period on, and the
+// header shows the request's group filter below the period.
 #include <vector>
 
 #include "graphs/Graph01.h"
@@ -37,10 +39,10 @@ class TGraph02Form : public TGraph01Form {
   int TipWidth() const { return FTipWidth; }
 
  protected:
-  // Whether a key's amounts are negated so that they count as positive (debts here).
-  virtual bool Negated(const QString& Key) const;
+  // Whether a key's amounts are negated so that they count as positive (debts, expenses).
+  bool Negated(const QString& Key) const;
   // The share column of a value that has none.
-  virtual QString NoShareText() const { return QStringLiteral("  ---"); }
+  QString NoShareText() const { return FCategoryOptions ? QStringLiteral("   ---") : QStringLiteral("  ---"); }
 
   int FirstGraphType() const override { return gtBar; }
   int FirstGraphSize() const override { return kAllOnOnePage; }

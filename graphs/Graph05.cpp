@@ -60,6 +60,10 @@ QLabel* LegendName(QWidget* parent, const QString& text) {
   return l;
 }
 
+// The two periods of the period comparison graph.
+QString FirstPeriod() { return QStringLiteral("%1 ～ %2").arg(ReportDate1, ReportDate2); }
+QString SecondPeriod() { return QStringLiteral("%1 ～ %2").arg(ReportSDate1, ReportSDate2); }
+
 }  // namespace
 
 int BarRowsPerPage(int PaintBoxHeight) {
@@ -84,29 +88,28 @@ TGraph05Form::TGraph05Form(QWidget* parent) : TGraph01Form(parent) {
   GraphCount = 1;
   // The drawing of this window replaces the pattern's plot.
   GraphPaintBox->OnPaint = [this](QObject*) { PaintBars(); };
-  GraphPaintBox->OnMouseLeave = [this](QObject*) { MouseLeaveBars(); };
-  GraphPaintBox->OnMouseMove = [this](QObject*, TShiftState, int x, int y) { MouseMoveBars(x, y); };
   LegendGrid->OnDrawCell = [this](QObject*, int, int r, const TRect& rect, TGridDrawState) {
     if (LegendGrid->Canvas() != nullptr) LegendDrawCell(*LegendGrid->Canvas(), r, rect);
   };
   LegendGrid->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int x, int y) { LegendMouseUp(x, y); };
+  if (GraphIs({Kind::PeriodCompareGraph})) {
+    FPeriodCompare = true;
+    UseGroupLabel();
+    NameLabel1->setText(FirstPeriod());
+    NameLabel2->setText(SecondPeriod());
+    // The names are as wide as "yyyy/mm/dd ～ yyyy/mm/dd"; the second pair stands further right.
+    PlaceLegend(16, 56, 161, 248, 288, 161);
+  }
+}
+
+BarPrintLegend TGraph05Form::PrintLegend() const {
+  if (FPeriodCompare) return {161, 248, 288, 161, true};
+  return {};
 }
 
 void TGraph05Form::UseGroupLabel() {
   PeriodLabel->hide();
-  SelectGroupLabel = new TEditLabelEs(HeaderPanel);
-  QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-  f.setPixelSize(12);
-  f.setBold(true);
-  SelectGroupLabel->setFont(f);
-  SelectGroupLabel->setGeometry(2, 2, 240, 16);
-  SelectGroupLabel->DefaultWidth = 240;
-  SelectGroupLabel->SetAutoSize(true);
-  SelectGroupLabel->SetCaption(SelectGroup);
-  SelectGroupLabel->setVisible(!SelectGroup.isEmpty());
-  SelectGroupLabel->OnMouseUp = [this](QObject* s, TMouseButton, TShiftState, int x, int y) {
-    EditLabelMouseUp(static_cast<TEditLabelEs*>(s), x, y);
-  };
+  AddGroupFilterLabel(QStringLiteral("ＭＳ Ｐゴシック"), 2);
 }
 
 void TGraph05Form::PlaceLegend(int SwatchX1, int NameX1, int NameWidth1, int SwatchX2, int NameX2, int NameWidth2) {
@@ -364,29 +367,14 @@ void TGraph05Form::HitTest(int X, int Y, int& Index, int& Series) const {
   }
 }
 
-void TGraph05Form::MouseMoveBars(int X, int Y) {
-  if (!FDispEnabled || !FTipEnabled) return;
-  int i = -1, s = -1;
-  HitTest(X, Y, i, s);
-  if (i < 0) {
-    MouseLeaveBars();
-    return;
-  }
-  GraphIndex1 = i;
-  GraphIndex2 = s;
-  FHoverX = X;
-  FHoverY = Y;
-  GraphPaintBox->update();
-}
-
-void TGraph05Form::MouseLeaveBars() {
-  if (GraphIndex1 < 0) return;
-  GraphIndex1 = GraphIndex2 = -1;
-  FTipRect = QRect();
-  GraphPaintBox->update();
-}
-
 QString TGraph05Form::TipCaption(int Line) const {
+  if (FPeriodCompare) {
+    switch (Line) {
+      case 0: return QStringLiteral("   ") + FirstPeriod();
+      case 1: return QStringLiteral("   ") + SecondPeriod();
+      default: return QString(14, u' ') + u'差';
+    }
+  }
   static const QString kCaptions[3] = {QStringLiteral("   予算"), QStringLiteral("   実績"), QStringLiteral("    差")};
   return kCaptions[std::clamp(Line, 0, 2)];
 }

@@ -9,8 +9,11 @@
 // the categories, the legend labels above the plot name the two series, and the hover tip shows
 // the category's budget, actual amount and their difference.
 //
-// The period comparison graph (Graph07.h) is this window with two periods in place of budget and
-// actual; the month-by-month year-over-year graph (Graph08.h) stands its bars upright.
+// The period comparison graph is this window with the amounts of two periods in place of budget
+// and actual: series 0 the first period (REPORTDATE1 .. REPORTDATE2), series 1 the second
+// (REPORTSDATE1 .. REPORTSDATE2); the legend and the tip name the periods, and the header shows
+// the request's group filter instead of the period. The month-by-month year-over-year graph
+// (Graph08.h) stands the bars upright.
 #include <QApplication>
 #include <QLabel>
 
@@ -45,9 +48,8 @@ class TGraph05Form : public TGraph01Form {
 
   void GraphDisp() override;
   PlotKind Plot() const override { return PlotKind::Bars; }
-  const TEditLabelEs* GroupFilterLabel() const override { return SelectGroupLabel; }
   // The printed legend's places.
-  virtual BarPrintLegend PrintLegend() const { return {}; }
+  virtual BarPrintLegend PrintLegend() const;
   // Loads the page's amounts and lays the plot out inside GraphArea's size.
   virtual void MakePageData(const QWidget* GraphArea);
   // Draws the page onto PCanvas; Control null for the screen, else the print layout's paint box
@@ -84,7 +86,6 @@ class TGraph05Form : public TGraph01Form {
   QLabel* NameLabel1 = nullptr;
   QLabel* ColorLabel2 = nullptr;  // swatch of series 1
   QLabel* NameLabel2 = nullptr;
-  TEditLabelEs* SelectGroupLabel = nullptr;  // the request's group filter (not the budget graph)
 
  protected:
   void FormShow() override;
@@ -92,11 +93,13 @@ class TGraph05Form : public TGraph01Form {
   // The legend grid and the paint box placed for the window's size.
   virtual void PlaceGraphArea();
   // The KeyList field (4 or 5) that holds the amount of a series: the budget graph's actual
-  // amount (series 1) is field 4, its budget field 5.
-  virtual int FieldOfSeries(int Series) const { return Series == 0 ? 5 : 4; }
+  // amount (series 1) is field 4, its budget field 5; the comparison's first period field 4.
+  int FieldOfSeries(int Series) const { return (Series == 0) == FPeriodCompare ? 4 : 5; }
   // The captions of the tip's three lines and the text its caption column is sized by.
   virtual QString TipCaption(int Line) const;
-  virtual QString TipKeySample() const { return QStringLiteral("   予算"); }
+  virtual QString TipKeySample() const {
+    return FPeriodCompare ? QStringLiteral("   yyyy/mm/dd ～ yyyy/mm/dd") : QStringLiteral("   予算");
+  }
   // The shape kind of the bars (the year-over-year graph stands them upright; upright bars print
   // no amounts beside them).
   virtual int BarShape() const { return gsHorizontalBar; }
@@ -111,8 +114,6 @@ class TGraph05Form : public TGraph01Form {
 
   void RenderBars();
   void PaintBars();
-  void MouseMoveBars(int X, int Y);
-  void MouseLeaveBars();
   virtual void PrepareBarTip();
   void DrawBarTip(TCanvas& Canvas, int X, int Y);
   // The swatch of tip line Line at top t (false: none) and its colour.
@@ -129,6 +130,7 @@ class TGraph05Form : public TGraph01Form {
 
   std::vector<TValueArray> ValueList;
   int FLegendX[6] = {16, 56, 40, 104, 144, 40};  // swatch, name, name width of the two series
+  bool FPeriodCompare = false;  // the period comparison graph
 };
 
 // The window while it is open.

@@ -68,27 +68,17 @@ double PointAngle(int DX, int DY) {
   return a;
 }
 
-TGraph06Form::TGraph06Form(QWidget* parent) : TGraph06Form(parent, true) {}
-
-TGraph06Form::TGraph06Form(QWidget* parent, bool GroupLabel) : TGraph01Form(parent) {
+TGraph06Form::TGraph06Form(QWidget* parent) : TGraph01Form(parent), FAccounts(GraphIs({Kind::AccountShareGraph})) {
   ParamPanel->hide();
   NameLabel1 = new QLabel(QStringLiteral("総額：999,999,999"), GraphPanel);
   NameLabel1->setFont(PixelFont(kGothic, 12, true));
   NameLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   NameLabel1->setAttribute(Qt::WA_TransparentForMouseEvents);
   NameLabel1->adjustSize();
-  if (GroupLabel) {
-    SelectGroupLabel = new TEditLabelEs(HeaderPanel);
-    SelectGroupLabel->setFont(PixelFont(kGothic, 12, true));
-    SelectGroupLabel->setGeometry(2, 18, 240, 16);
-    SelectGroupLabel->DefaultWidth = 240;
-    SelectGroupLabel->SetAutoSize(true);
-    SelectGroupLabel->SetCaption(SelectGroup);
-    SelectGroupLabel->setVisible(!SelectGroup.isEmpty());
-    SelectGroupLabel->OnMouseUp = [this](QObject* s, TMouseButton, TShiftState, int x, int y) {
-      EditLabelMouseUp(static_cast<TEditLabelEs*>(s), x, y);
-    };
-  }
+  if (FAccounts)
+    PeriodLabel->SetCaption(QStringLiteral("日付：") + ReportDate1);
+  else
+    AddGroupFilterLabel(kGothic, 18);
 }
 
 Currency TGraph06Form::GroupTotal() const { return LineValue(StartIndex - 1); }
@@ -326,9 +316,14 @@ int TGraph06Form::ReferenceHeader(int Row) const {
   return h;
 }
 
-QChar TGraph06Form::LegendGroup(int Row) const { return KeyGroup(RowKey(ReferenceHeader(Row))); }
+QChar TGraph06Form::LegendGroup(int Row) const {
+  // The account pie greys every group but the one shown.
+  return KeyGroup(RowKey(FAccounts ? StartIndex : ReferenceHeader(Row)));
+}
 
-bool TGraph06Form::HeaderInColour(int) const { return true; }
+bool TGraph06Form::HeaderInColour(int Row) const {
+  return !FAccounts || KeyGroup(RowKey(Row)) == KeyGroup(RowKey(StartIndex));
+}
 
 QString TGraph06Form::LegendValueText(int Row) const {
   const Currency t = LineValue(ReferenceHeader(Row)), v = LineValue(Row);

@@ -8,7 +8,9 @@
 //
 // The window is the graph window of Graph01.h without options: one page a group. The pie is
 // drawn once into the page image; a hover redraws only the sector left and the sector entered
-// in that image. The account composition pie (Graph10.h) is this window with accounts.
+// in that image. The account composition pie is this window with accounts: a pie of each
+// group's balances on one date (REPORTDATE1), the accounts under 2 % gathered into one sector;
+// its legend greys every group but the one shown and its header shows the date, no group filter.
 #include <QString>
 
 #include <vector>
@@ -47,7 +49,6 @@ class TGraph06Form : public TGraph01Form {
 
   void GraphDisp() override;
   PlotKind Plot() const override { return PlotKind::Pie; }
-  const TEditLabelEs* GroupFilterLabel() const override { return SelectGroupLabel; }
   void MakePageData(const QWidget* GraphArea) override;
   void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) override;
 
@@ -75,15 +76,12 @@ class TGraph06Form : public TGraph01Form {
 
   int GridGraphCount = 0;  // lines of the current group from StartIndex on
   QLabel* NameLabel1 = nullptr;
-  TEditLabelEs* SelectGroupLabel = nullptr;  // the ABC pie only
 
  protected:
-  // GroupLabel: the header shows the request's group filter below the period.
-  TGraph06Form(QWidget* parent, bool GroupLabel);
 
   // The reference group of a legend row and whether a header row shows in maroon.
-  virtual QChar LegendGroup(int Row) const;
-  virtual bool HeaderInColour(int Row) const;
+  QChar LegendGroup(int Row) const;
+  bool HeaderInColour(int Row) const;
 
   int FirstGraphSize() const override { return kAllOnOnePage; }
   int MaxGraphCount() const override { return kAllOnOnePage; }
@@ -103,6 +101,7 @@ class TGraph06Form : public TGraph01Form {
   std::vector<double> CenterListX, CenterListY;
   std::vector<TPoint> PositionList;
   std::vector<bool> PieGraph;
+  bool FAccounts = false;  // the account composition pie
 };
 
 // The window while it is open.

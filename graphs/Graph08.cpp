@@ -37,16 +37,7 @@ TGraph08Form::TGraph08Form(QWidget* parent) : TGraph05Form(parent) {
   for (QWidget* w : {static_cast<QWidget*>(PeriodTypeGroup), static_cast<QWidget*>(GraphTypeGroup),
                      static_cast<QWidget*>(CountTypeLabel), static_cast<QWidget*>(CountTypeCombo)})
     w->hide();
-  TotalCheckBox = new TCheckBoxEs(ParamPanel);
-  TotalCheckBox->setText(QStringLiteral("累積"));
-  QFont f(kGothic);
-  f.setPixelSize(13);
-  TotalCheckBox->setFont(f);
-  TotalCheckBox->setGeometry(10, 13, 60, 20);
-  connect(TotalCheckBox, &QCheckBox::clicked, this, [this] {
-    EndLabelEdit();
-    GraphDisp();
-  });
+  AddTotalCheckBox(QRect(10, 13, 60, 20));
   NameLabel1->setText(FiscalYear(ReportYear - 1));
   NameLabel2->setText(FiscalYear(ReportYear));
   PlaceLegend(16, 56, 57, 128, 168, 57);

@@ -31,7 +31,6 @@ class TGraph08Form : public TGraph05Form {
   // "4月": the calendar month of slot q's first day.
   QString MonthText(int q) const;
 
-  TCheckBoxEs* TotalCheckBox = nullptr;
 
  protected:
   void PlaceGraphArea() override;

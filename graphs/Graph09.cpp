@@ -73,16 +73,7 @@ TGraph09Form::TGraph09Form(QWidget* parent) : TGraph05Form(parent) {
   for (QWidget* w : {static_cast<QWidget*>(GraphTypeGroup), static_cast<QWidget*>(CountTypeLabel),
                      static_cast<QWidget*>(CountTypeCombo)})
     w->hide();
-  TotalCheckBox = new TCheckBoxEs(ParamPanel);
-  TotalCheckBox->setText(QStringLiteral("累積"));
-  QFont f(kGothic);
-  f.setPixelSize(13);
-  TotalCheckBox->setFont(f);
-  TotalCheckBox->setGeometry(10, 13, 60, 20);
-  connect(TotalCheckBox, &QCheckBox::clicked, this, [this] {
-    EndLabelEdit();
-    GraphDisp();
-  });
+  AddTotalCheckBox(QRect(10, 13, 60, 20));
   PeriodTypeGroup->SetColumns(2);
   PeriodTypeGroup->SetItems({QStringLiteral("月別"), QStringLiteral("年別")});
   PeriodTypeGroup->setGeometry(72, 0, kBarLegendGridWidth - 72, 38);

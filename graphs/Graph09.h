@@ -64,7 +64,6 @@ class TGraph09Form : public TGraph05Form {
   bool LoanLabelsPlain() const { return LoanDate >= AccDate; }
   QString LoanLabel(int Which) const;  // 4, 5: the bold labels; 40, 50: the bracketed ones
 
-  TCheckBoxEs* TotalCheckBox = nullptr;
   QLabel* ColorLabel3 = nullptr;
   QLabel* NameLabel3 = nullptr;
   QLabel* NameLabel4 = nullptr;

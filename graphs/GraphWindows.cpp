@@ -5,14 +5,10 @@
 
 #include "graphs/Graph01.h"
 #include "graphs/Graph02.h"
-#include "graphs/Graph03.h"
-#include "graphs/Graph04.h"
 #include "graphs/Graph05.h"
 #include "graphs/Graph06.h"
-#include "graphs/Graph07.h"
 #include "graphs/Graph08.h"
 #include "graphs/Graph09.h"
-#include "graphs/Graph10.h"
 #include "graphs/GraphPage.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfHeadless.h"
@@ -71,14 +67,14 @@ HeadlessGraph HeadlessOf() {
 const bool kRegistered = [] {
   SetHeadlessGraph(Kind::AccountTrendGraph, HeadlessOf<TGraph01Form>());
   SetHeadlessGraph(Kind::AccountShareTrendGraph, HeadlessOf<TGraph02Form>());
-  SetHeadlessGraph(Kind::CategoryTrendGraph, HeadlessOf<TGraph03Form>());
-  SetHeadlessGraph(Kind::CategoryShareTrendGraph, HeadlessOf<TGraph04Form>());
+  SetHeadlessGraph(Kind::CategoryTrendGraph, HeadlessOf<TGraph01Form>());
+  SetHeadlessGraph(Kind::CategoryShareTrendGraph, HeadlessOf<TGraph02Form>());
   SetHeadlessGraph(Kind::BudgetActualGraph, HeadlessOf<TGraph05Form>());
   SetHeadlessGraph(Kind::AbcGraph, HeadlessOf<TGraph06Form>());
-  SetHeadlessGraph(Kind::PeriodCompareGraph, HeadlessOf<TGraph07Form>());
+  SetHeadlessGraph(Kind::PeriodCompareGraph, HeadlessOf<TGraph05Form>());
   SetHeadlessGraph(Kind::YearOverYearGraph, HeadlessOf<TGraph08Form>());
   SetHeadlessGraph(Kind::LoanGraph, HeadlessOf<TGraph09Form>());
-  SetHeadlessGraph(Kind::AccountShareGraph, HeadlessOf<TGraph10Form>());
+  SetHeadlessGraph(Kind::AccountShareGraph, HeadlessOf<TGraph06Form>());
   return true;
 }();
 
@@ -86,13 +82,9 @@ const bool kRegistered = [] {
 
 void Graph01::ShowGraph() { ShowWindow(Graph01Form); }
 void Graph02::ShowGraph() { ShowWindow(Graph02Form); }
-void Graph03::ShowGraph() { ShowWindow(Graph03Form); }
-void Graph04::ShowGraph() { ShowWindow(Graph04Form); }
 void Graph05::ShowGraph() { ShowWindow(Graph05Form); }
 void Graph06::ShowGraph() { ShowWindow(Graph06Form); }
-void Graph07::ShowGraph() { ShowWindow(Graph07Form); }
 void Graph08::ShowGraph() { ShowWindow(Graph08Form); }
 void Graph09::ShowGraph() { ShowWindow(Graph09Form); }
-void Graph10::ShowGraph() { ShowWindow(Graph10Form); }
 
 }  // namespace nkgrf

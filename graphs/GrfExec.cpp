@@ -27,12 +27,12 @@ std::array<GraphEntry, 10>& Graphs() {
   static std::array<GraphEntry, 10> graphs = {{
       {Kind::AccountTrendGraph, true, &Graph01::ShowGraph},
       {Kind::AccountShareTrendGraph, true, &Graph02::ShowGraph},
-      {Kind::AccountShareGraph, false, &Graph10::ShowGraph},
-      {Kind::CategoryTrendGraph, true, &Graph03::ShowGraph},
-      {Kind::CategoryShareTrendGraph, true, &Graph04::ShowGraph},
+      {Kind::AccountShareGraph, false, &Graph06::ShowGraph},
+      {Kind::CategoryTrendGraph, true, &Graph01::ShowGraph},
+      {Kind::CategoryShareTrendGraph, true, &Graph02::ShowGraph},
       {Kind::BudgetActualGraph, false, &Graph05::ShowGraph},
       {Kind::AbcGraph, false, &Graph06::ShowGraph},
-      {Kind::PeriodCompareGraph, false, &Graph07::ShowGraph},
+      {Kind::PeriodCompareGraph, false, &Graph05::ShowGraph},
       {Kind::YearOverYearGraph, false, &Graph08::ShowGraph},
       {Kind::LoanGraph, true, &Graph09::ShowGraph},
   }};

@@ -11,12 +11,9 @@
 
 #include "common/TextFit.h"
 #include "graphs/Graph02.h"
-#include "graphs/Graph04.h"
 #include "graphs/Graph06.h"
-#include "graphs/Graph07.h"
 #include "graphs/Graph08.h"
 #include "graphs/Graph09.h"
-#include "graphs/Graph10.h"
 #include "graphs/GraphPage.h"
 #include "platform/Fonts.h"
 #include "tests/graphs/BarFixture.h"
@@ -63,14 +60,14 @@ TEST_F(GraphTextFitTest, EveryGraphWindowsLabelsFit) {
   };
   const std::vector<Case> cases = {
       {kAccTrend, [&] { Prepare(kAccTrend, accounts); }, &GraphTextFitTest::Faults<TGraph01Form>},
-      {kCatTrend, [&] { Prepare(kCatTrend, categories); }, &GraphTextFitTest::Faults<TGraph03Form>},
+      {kCatTrend, [&] { Prepare(kCatTrend, categories); }, &GraphTextFitTest::Faults<TGraph01Form>},
       {kAccShareTrend, [&] { Prepare(kAccShareTrend, accounts); }, &GraphTextFitTest::Faults<TGraph02Form>},
-      {kCatShareTrend, [&] { Prepare(kCatShareTrend, categories); }, &GraphTextFitTest::Faults<TGraph04Form>},
+      {kCatShareTrend, [&] { Prepare(kCatShareTrend, categories); }, &GraphTextFitTest::Faults<TGraph02Form>},
       {kAbc, [&] { Prepare(kAbc, categories); }, &GraphTextFitTest::Faults<TGraph06Form>},
-      {kAccShare, [&] { Prepare(kAccShare, accounts, to, QString()); }, &GraphTextFitTest::Faults<TGraph10Form>},
+      {kAccShare, [&] { Prepare(kAccShare, accounts, to, QString()); }, &GraphTextFitTest::Faults<TGraph06Form>},
       {kBudget, [&] { Prepare(kBudget, categories); }, &GraphTextFitTest::Faults<TGraph05Form>},
       {kCompare, [&] { Prepare(kCompare, categories, from, QStringLiteral("2024/04/30"), second); },
-       &GraphTextFitTest::Faults<TGraph07Form>},
+       &GraphTextFitTest::Faults<TGraph05Form>},
       {kYearOverYear, [&] { Prepare(kYearOverYear, categories, QStringLiteral("2024/01/01"), QString()); },
        &GraphTextFitTest::Faults<TGraph08Form>},
       {kLoan, [&] { Prepare(kLoan, {{QStringLiteral("2A000008"), QStringLiteral("住宅ローン"), QStringLiteral("2A000008")}}); },
@@ -106,7 +103,7 @@ TEST_F(GraphTextFitTest, TheValueAxisLabelsStayInsideThePaintBox) {
     SCOPED_TRACE(name.toStdString());
     ReportName = name;
     Prepare(name, {Key(QStringLiteral("7A000001"))});
-    auto form = name == kBudget ? Open<TGraph05Form>() : std::unique_ptr<TGraph05Form>(Open<TGraph07Form>().release());
+    auto form = name == kBudget ? Open<TGraph05Form>() : Open<TGraph05Form>();
     MillionRows(name);
     form->StartIndex = 1;
     form->GraphCount = 3;

@@ -86,7 +86,7 @@ TEST_F(TrendPrintTest, CategoryPagesPrintTheGroupFilter) {
   Prepare(kCatTrend, {{QStringLiteral("7A000001"), QStringLiteral("食費"), QStringLiteral("7A000001")}},
           QStringLiteral("2024/04/01"), QStringLiteral("2024/06/30"),
           {{QStringLiteral("SELECTGROUP"), QStringLiteral("グループ：家族")}});
-  auto form = Open<TGraph03Form>();
+  auto form = Open<TGraph01Form>();
   TPreviewForm preview;
   {
     TGraphPage layout(form.get());

@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
-#include "graphs/Graph07.h"
 #include "graphs/GrfPreview.h"
 #include "graphs/GraphPage.h"
 #include "reports/frame/EditLabelEs.h"
@@ -32,7 +31,6 @@ class BarPrintTest : public BarTest {
   }
   void TearDown() override {
     Graph05Form = nullptr;
-    Graph07Form = nullptr;
     BarTest::TearDown();
   }
   QString PdfText(int page) const {
@@ -230,7 +228,7 @@ TEST_F(BarPrintTest, ComparisonPrintsBothPeriodsAndTheGroupFilter) {
           {{QStringLiteral("REPORTSDATE1"), QStringLiteral("2024/05/01")},
            {QStringLiteral("REPORTSDATE2"), QStringLiteral("2024/06/30")},
            {QStringLiteral("SELECTGROUP"), QStringLiteral("グループ：家族")}});
-  auto form = Open<TGraph07Form>();
+  auto form = Open<TGraph05Form>();
   TPreviewForm preview;
   {
     TGraphPage layout(form.get());

@@ -6,9 +6,7 @@
 #include <QProcess>
 
 #include "graphs/Graph02.h"
-#include "graphs/Graph04.h"
 #include "graphs/Graph06.h"
-#include "graphs/Graph10.h"
 #include "graphs/GrfPreview.h"
 #include "graphs/GraphPage.h"
 #include "graphs/ShareTrendKeys.h"
@@ -93,7 +91,7 @@ TEST_F(SharePrintTest, CategoryTrendPagesPrintTheGroupFilter) {
   ReportName = kCatShareTrend;
   Prepare(kCatShareTrend, {CatKey(0), CatKey(1)}, QStringLiteral("2024/04/01"), QStringLiteral("2024/06/30"),
           {{QStringLiteral("SELECTGROUP"), QStringLiteral("グループ：家族")}});
-  auto form = Open<TGraph04Form>();
+  auto form = Open<TGraph02Form>();
   Print<TGraphPage>(*form, 1);
   const QString page = PdfText(1);
   EXPECT_TRUE(page.contains(QStringLiteral("グループ：家族"))) << page.toStdString();
@@ -143,7 +141,7 @@ TEST_F(SharePrintTest, TheAccountPieNamesTheGatheredSectorAndItsDate) {
   Balances(QStringLiteral("2024/04/05"), {5000000, 2000000, 30000});
   ReportName = kAccShare;
   Prepare(kAccShare, {AccKey(0), AccKey(1), AccKey(2)}, QStringLiteral("2024/06/30"), QString());
-  auto form = Open<TGraph10Form>();
+  auto form = Open<TGraph06Form>();
   Print<TGraphPage>(*form, 1);
   const QString page = PdfText(1);
   for (const QString& text : {QStringLiteral("日付：2024/06/30"), QStringLiteral("その他"), QStringLiteral("0.43%"),
