@@ -111,11 +111,11 @@ int main(int argc, char** argv) {
                                             : nkbench::WriteMenuReportRequest(name, from, to);
       if (!written) return 1;
       nk::repo::RegisterLedgerReports();
-      auto& show = nk::repo::ReportUnits().ShowReport;
-      show[QStringLiteral("Report07")] = FirstPaintOf<nk::repo::TReport07Form>(clock, f, pages);
-      show[QStringLiteral("Report09")] = FirstPaintOf<nk::repo::TReport09Form>(clock, f, pages);
-      show[QStringLiteral("Report05")] = FirstPaintOf<nk::repo::TReport05Form>(clock, f, pages);
-      show[QStringLiteral("Report08")] = [&] {
+      auto& windows = nk::repo::ReportUnits().windows;
+      windows[nk::ReportWindow::Report07].show = FirstPaintOf<nk::repo::TReport07Form>(clock, f, pages);
+      windows[nk::ReportWindow::Report09].show = FirstPaintOf<nk::repo::TReport09Form>(clock, f, pages);
+      windows[nk::ReportWindow::Report05].show = FirstPaintOf<nk::repo::TReport05Form>(clock, f, pages);
+      windows[nk::ReportWindow::Report08].show = [&] {
         nk::repo::TReport08Form form(nullptr);
         nkbench::ShowAndGrab(form, clock, f.request, f.paint);
         pages = form.PageCount;

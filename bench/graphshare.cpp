@@ -33,7 +33,7 @@
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfPreview.h"
 #include "graphs/GraphPage.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 #include "shell/MainFormCalls.h"
 #include "store/Data.h"
 #include "store/TypeDef.h"

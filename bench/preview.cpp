@@ -12,9 +12,9 @@
 
 #include "BenchMain.h"
 #include "platform/Fonts.h"
+#include "print/PagePanels.h"
+#include "print/Printer.h"
 #include "reports/frame/PreviewForm.h"
-#include "reports/frame/ReportEs.h"
-#include "reports/frame/ReportPanels.h"
 #include "reports/frame/TypeDef.h"
 #include "store/TypeDef.h"
 

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   nkbench::PageFigures pages;
   QElapsedTimer timer;
   bool measurePages = true;
-  nk::repo::ReportUnits().ShowReport[QStringLiteral("Report04")] = [&] {
+  nk::repo::ReportUnits().windows[nk::ReportWindow::Report04].show = [&] {
     nk::repo::TReport04Form form(nk::repo::ReportParentWindow());
     nkbench::RunToFirstPaint(form, timer, firstPaint, [&] {
       if (!measurePages) return;

@@ -24,6 +24,7 @@
 #include "bench/nkbench/MenuReportRequest.h"
 #include "controls/ProgBar.h"
 #include "reports/frame/PreviewForm.h"
+#include "data/ReportKind.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/ReportForm.h"
 #include "reports/frame/ReportLibrary.h"
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
   std::vector<double> shown, ready, paging, painting;
   int pages = 0;
   for (int r = 0; r < runs; ++r) {
-    if (!nkbench::WriteMenuReportRequest(kAccountDetailReport, QStringLiteral("2024/01/01"),
+    if (!nkbench::WriteMenuReportRequest(nk::TitleOf(nk::ReportKind::AccountDetail), QStringLiteral("2024/01/01"),
                                          QStringLiteral("2024/12/31"))) {
       std::fprintf(stderr, "bench_reportpreview: the request cannot be written\n");
       return 1;

@@ -11,7 +11,7 @@
 #include "controls/TStringListEs.h"
 #include "data/ReportRequest.h"
 #include "platform/IniFile.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/ReportRequestRead.h"
 #include "reports/frame/TypeDef.h"

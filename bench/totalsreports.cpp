@@ -28,17 +28,17 @@
 #include "bench/nkbench/MenuReportRequest.h"
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
+#include "data/ReportRequest.h"
 #include "platform/DrawGrid.h"
+#include "reports/frame/DrillDownList.h"
 #include "reports/frame/ReportDispatch.h"
 #include "reports/frame/ReportLibrary.h"
 #include "reports/frame/TypeDef.h"
-#include "reports/frame/ViewPopForm.h"
 #include "reports/ledger/LedgerReports.h"
 #include "reports/ledger/Report01.h"
 #include "reports/ledger/Report03.h"
 #include "shell/MainFormCalls.h"
 #include "store/Data.h"
-#include "data/ReportRequest.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -122,12 +122,12 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
       if (!nkbench::WriteMenuReportRequest(QString::fromUtf8(report.name), from, to)) return 1;
       nk::repo::RegisterLedgerReports();
-      auto& show = nk::repo::ReportUnits().ShowReport;
-      show[QStringLiteral("Report01")] = [&] {
+      auto& windows = nk::repo::ReportUnits().windows;
+      windows[nk::ReportWindow::Report01].show = [&] {
         nk::repo::TReport01Form form(nullptr);
         Measure(form, clock, lines, f, busiest, listed, [&](int row, TObjRec& obj) { form.MakeObjRec(6, row, obj); });
       };
-      show[QStringLiteral("Report03")] = [&] {
+      windows[nk::ReportWindow::Report03].show = [&] {
         nk::repo::TReport03Form form(nullptr);
         Measure(form, clock, lines, f, busiest, listed, [&](int row, TObjRec& obj) { form.MakeObjRec(1, row, obj); });
       };

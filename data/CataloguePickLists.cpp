@@ -10,6 +10,7 @@
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueNames.h"
 #include "data/CatalogueTrees.h"
+#include "data/ReportKind.h"
 #include "platform/IniFile.h"
 #include "store/Common.h"
 #include "store/Funcs.h"
@@ -25,22 +26,31 @@ bool OneOf(const QString& text, std::initializer_list<const char16_t*> texts) {
   return false;
 }
 
+using nk::ReportKind;
+
+// Whether the report selected (SelectedReportName) is of one of the kinds.
+bool SelectedOneOf(std::initializer_list<ReportKind> kinds) {
+  const std::optional<ReportKind> selected = nk::CurrentReportKind();
+  for (const ReportKind k : kinds)
+    if (selected == k) return true;
+  return false;
+}
+
 // Account reports that total calculation accounts.
 bool AccountReportWithCalc() {
-  return OneOf(SelectedReportName, {u"アカウント(口座)の明細　報告書", u"アカウント(口座)推移グラフ",
-                                    u"アカウント(口座)構成比推移グラフ", u"アカウント(口座)構成比グラフ"});
+  return SelectedOneOf({ReportKind::AccountDetail, ReportKind::AccountTrendGraph, ReportKind::AccountShareTrendGraph,
+                        ReportKind::AccountShareGraph});
 }
 
 // Category reports that total calculation categories, and those of them without cash flow.
 bool CategoryReportWithCalc() {
-  return OneOf(SelectedReportName,
-               {u"カテゴリー(分類)の合計　報告書", u"カテゴリー(分類)の明細　報告書", u"予算・実績対比", u"期間比較表",
-                u"カテゴリー(分類)推移グラフ", u"カテゴリー(分類)構成比推移グラフ", u"予算・実績対比グラフ",
-                u"期間比較グラフ", u"月別前年比グラフ"});
+  return SelectedOneOf({ReportKind::CategoryTotals, ReportKind::CategoryDetail, ReportKind::BudgetActual,
+                        ReportKind::PeriodCompare, ReportKind::CategoryTrendGraph, ReportKind::CategoryShareTrendGraph,
+                        ReportKind::BudgetActualGraph, ReportKind::PeriodCompareGraph, ReportKind::YearOverYearGraph});
 }
 
 bool CategoryReportWithoutCashFlow() {
-  return OneOf(SelectedReportName, {u"予算・実績対比", u"カテゴリー(分類)構成比推移グラフ", u"予算・実績対比グラフ"});
+  return SelectedOneOf({ReportKind::BudgetActual, ReportKind::CategoryShareTrendGraph, ReportKind::BudgetActualGraph});
 }
 
 void PrepareTree(TStringListEs& list) {
@@ -113,7 +123,7 @@ void MakeAccPickList(TStringListEs& List, int Mode, const QString& MType) {
     if (Mode == 6 && kind == u'A' && stype != u"22") continue;
     if (Mode == 7) {
       if (!OneOf(stype, {u"1H", u"13", u"15", u"16", u"17", u"1I", u"1F"})) continue;
-      if (SelectedReportName == u"銘柄別譲渡損益明細　報告書" && OneOf(stype, {u"15", u"16", u"17"}) &&
+      if (SelectedOneOf({ReportKind::BrandGains}) && OneOf(stype, {u"15", u"16", u"17"}) &&
           nk::CharAt(GetTabField(row, 3), 1) != u'1')
         continue;  // stocks only
     }
@@ -133,7 +143,7 @@ void MakeAccPickList(TStringListEs& List, int Mode, const QString& MType) {
   }
 
   if (Mode == 0 || Mode == 9) List.Add(QStringLiteral(".10N900000\t新しいアカウントを作る．．．"));
-  if (Mode == 5 && OneOf(SelectedReportName, {u"アカウント(口座)構成比推移グラフ", u"アカウント(口座)構成比グラフ"})) {
+  if (Mode == 5 && SelectedOneOf({ReportKind::AccountShareTrendGraph, ReportKind::AccountShareGraph})) {
     RegroupCalcRows(
         List, QStringLiteral("4H900000"),
         {QStringLiteral("4H100000"), QStringLiteral("4H200000"), QStringLiteral("4H300000")},
@@ -178,7 +188,7 @@ void MakeCatPickList(TStringListEs& List, int Mode, QChar MaxLevel) {
     List.Add(nk::TreeKey(state, level, code) + nk::kTab + GetTabField(row, 2));
   }
 
-  if (Mode == 6 && OneOf(SelectedReportName, {u"ＡＢＣ分析", u"カテゴリー(分類)構成比推移グラフ", u"ＡＢＣ分析グラフ"})) {
+  if (Mode == 6 && SelectedOneOf({ReportKind::Abc, ReportKind::CategoryShareTrendGraph, ReportKind::AbcGraph})) {
     RegroupCalcRows(
         List, QStringLiteral("9H900000"),
         {QStringLiteral("9H600000"), QStringLiteral("9H700000"), QStringLiteral("9H800000")},

@@ -5,6 +5,7 @@
 
 #include "controls/FileGrid.h"
 #include "controls/ProgBar.h"
+#include "data/ReportKind.h"
 #include "data/ReportRequest.h"
 #include "entry/Actual.h"
 #include "platform/MessageDlg.h"
@@ -61,7 +62,7 @@ void TActualFrame::ReportBtnClick() {
     return;
   }
   nk::ReportRequest r;
-  r.reportName = Budget() ? QStringLiteral("予算データ　報告書") : QStringLiteral("アクチュアルデータ　報告書");
+  r.reportName = nk::TitleOf(Budget() ? nk::ReportKind::BudgetData : nk::ReportKind::ActualData);
   r.keys = {{QStringLiteral("REPORTDATE1"), DateOrEmpty(ActObjRec.Date1)},
             {QStringLiteral("REPORTDATE2"), DateOrEmpty(ActObjRec.Date2)},
             {QStringLiteral("SystemStartDate"), DateOrEmpty(SystemStartDate)},

@@ -17,7 +17,7 @@
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "platform/Fonts.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"

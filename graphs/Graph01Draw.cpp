@@ -11,7 +11,7 @@
 #include "graphs/Graph01.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"

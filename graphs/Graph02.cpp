@@ -14,7 +14,7 @@
 #include "controls/CompoEsCombo.h"
 #include "data/Periods.h"
 #include "graphs/GrfGlobals.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"

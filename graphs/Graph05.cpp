@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "graphs/GrfData.h"
-#include "reports/frame/EditLabelEs.h"
-#include "reports/frame/ReportEs.h"
+#include "print/EditLabel.h"
+#include "print/Printer.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"

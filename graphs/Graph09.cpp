@@ -13,7 +13,7 @@
 #include "data/CatalogueAccess.h"
 #include "data/Periods.h"
 #include "graphs/GrfData.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"

@@ -6,7 +6,7 @@
 
 #include "data/ReportRequest.h"
 #include "graphs/GrfGlobals.h"
-#include "reports/frame/ReportFileDialogs.h"
+#include "print/Printer.h"
 #include "store/Data.h"
 #include "store/FuncsScreen.h"
 

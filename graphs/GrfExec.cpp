@@ -15,7 +15,7 @@
 #include "graphs/GrfRequest.h"
 #include "graphs/GrfStart.h"
 #include "platform/Exception.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
 

@@ -8,9 +8,9 @@
 #include "data/ReportRequest.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfExec.h"
-#include "graphs/GrfPreview.h"
 #include "graphs/GrfGlobals.h"
-#include "reports/frame/ReportEs.h"
+#include "graphs/GrfPreview.h"
+#include "print/Printer.h"
 
 namespace nkgrf {
 

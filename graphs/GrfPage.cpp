@@ -1,7 +1,7 @@
 #include "graphs/GrfPage.h"
 
-#include "reports/frame/ReportEs.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/PagePanels.h"
+#include "print/Printer.h"
 
 namespace nkgrf {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The graph pages' own primitives beside the print engine's (reports/frame/ReportEs.h: PrinterEx,
+// The graph pages' own primitives beside the print engine's (print/Printer.h: PrinterEx,
 // PageRect, PageRectOf, PageLine, PageDrawText), which the graphs use as they stand. A graph page
 // rectangle is only ever moved down, never sideways, and a band's labels are drawn into their
 // own rectangles as they stand (a report page widens a label whose text runs a little over; a

@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "graphs/GrfGlobals.h"
-#include "reports/frame/ReportFileDialogs.h"
+#include "print/Printer.h"
 
 namespace nkgrf {
 

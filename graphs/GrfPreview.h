@@ -1,11 +1,11 @@
 #pragma once
 // The graph library's print preview: the page store and page viewer of every graph's print
-// layout (the preview window of the report frame, reports/frame/PreviewWindow.h), with the two
+// layout (the preview window of the report frame, print/PreviewWindow.h), with the two
 // text buttons of the graphs: the print dialog's page range and close. A page that cannot be
 // written or read ends the print with a message.
 #include <QRect>
 
-#include "reports/frame/PreviewWindow.h"
+#include "print/PreviewWindow.h"
 
 class QPushButton;
 

@@ -4,14 +4,13 @@
 
 #include "controls/CompoEsControls.h"
 #include "controls/TStringListEs.h"
+#include "data/ReportKind.h"
 #include "invest/InvView.h"
 #include "store/CommonIni.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
 namespace nk::inv {
-
-QString InvReportName() { return QStringLiteral("投資の分析　報告書"); }
 
 QList<QPair<QString, QString>> InvReportKeys(const TInvViewFrame& Frame, const InvReportPanelState& Panels) {
   QList<QPair<QString, QString>> keys;
@@ -62,7 +61,7 @@ nk::ReportRequest MakeInvReportRequest(TInvViewFrame& Frame) {
   const InvReportPanelState panels = InvReportPanels(Frame);
   nk::ReportRequest r;
   r.library = nk::ReportLibrary::Report;
-  r.reportName = InvReportName();
+  r.reportName = TitleOf(ReportKind::Invest);
   r.window = &Frame;
   nk::AddCommonReportKeys(r, Frame.window());
   // The analysis' own keys go between OperationMode and Bounds (the last common key).

@@ -28,9 +28,6 @@ class TInvViewFrame;
 
 namespace nk::inv {
 
-// REPORTNAME of the request (the two words joined by a full-width blank).
-QString InvReportName();
-
 // What the price-history and portfolio panels give a request.
 struct InvReportPanelState {
   int BRateIndex = -1;     // chosen entry of the brand pick list; -1 none

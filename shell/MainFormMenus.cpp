@@ -16,6 +16,7 @@
 #include "controls/CompoEsControls.h"
 #include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
+#include "data/ReportKind.h"
 #include "invest/BrandSet.h"
 #include "invest/MTypeSet.h"
 #include "invest/Rate.h"
@@ -156,42 +157,42 @@ namespace {
 
 struct ReportItem {
   const char* name;
-  const char* report;
+  ReportKind report;
 };
-// The report and graph items in menu order, with the report name each stands for.
+// The report and graph items in menu order, with the report kind each stands for.
 const ReportItem kReportItems[] = {
-    {"ReportMenu01", "アカウント(口座)の合計　報告書"},
-    {"ReportMenu02", "アカウント(口座)の明細　報告書"},
-    {"ReportMenu03", "カテゴリー(分類)の合計　報告書"},
-    {"ReportMenu04", "カテゴリー(分類)の明細　報告書"},
-    {"ReportMenu05", "キャッシュフロー　報告書"},
-    {"ReportMenu06", "キャッシュフロー　詳細　報告書"},
-    {"ReportMenu07", "予算・実績対比"},
-    {"ReportMenu08", "ＡＢＣ分析"},
-    {"ReportMenu09", "期間比較表"},
-    {"ReportMenu10", "ローン明細　報告書"},
-    {"ReportMenu11", "日記　報告書"},
-    {"ReportMenu25", "銘柄別運用取引明細　報告書"},
-    {"ReportMenu24", "銘柄別譲渡損益明細　報告書"},
-    {"ReportMenu25S", "銘柄別運用取引明細　報告書"},
-    {"ReportMenu24S", "銘柄別譲渡損益明細　報告書"},
-    {"GraphMenu01", "アカウント(口座)推移グラフ"},
-    {"GraphMenu02", "アカウント(口座)構成比推移グラフ"},
-    {"GraphMenu10", "アカウント(口座)構成比グラフ"},
-    {"GraphMenu03", "カテゴリー(分類)推移グラフ"},
-    {"GraphMenu04", "カテゴリー(分類)構成比推移グラフ"},
-    {"GraphMenu05", "予算・実績対比グラフ"},
-    {"GraphMenu06", "ＡＢＣ分析グラフ"},
-    {"GraphMenu07", "期間比較グラフ"},
-    {"GraphMenu08", "月別前年比グラフ"},
-    {"GraphMenu09", "ローン支払推移グラフ"},
+    {"ReportMenu01", ReportKind::AccountTotals},
+    {"ReportMenu02", ReportKind::AccountDetail},
+    {"ReportMenu03", ReportKind::CategoryTotals},
+    {"ReportMenu04", ReportKind::CategoryDetail},
+    {"ReportMenu05", ReportKind::CashFlow},
+    {"ReportMenu06", ReportKind::CashFlowDetail},
+    {"ReportMenu07", ReportKind::BudgetActual},
+    {"ReportMenu08", ReportKind::Abc},
+    {"ReportMenu09", ReportKind::PeriodCompare},
+    {"ReportMenu10", ReportKind::LoanDetail},
+    {"ReportMenu11", ReportKind::Diary},
+    {"ReportMenu25", ReportKind::BrandTrades},
+    {"ReportMenu24", ReportKind::BrandGains},
+    {"ReportMenu25S", ReportKind::BrandTrades},
+    {"ReportMenu24S", ReportKind::BrandGains},
+    {"GraphMenu01", ReportKind::AccountTrendGraph},
+    {"GraphMenu02", ReportKind::AccountShareTrendGraph},
+    {"GraphMenu10", ReportKind::AccountShareGraph},
+    {"GraphMenu03", ReportKind::CategoryTrendGraph},
+    {"GraphMenu04", ReportKind::CategoryShareTrendGraph},
+    {"GraphMenu05", ReportKind::BudgetActualGraph},
+    {"GraphMenu06", ReportKind::AbcGraph},
+    {"GraphMenu07", ReportKind::PeriodCompareGraph},
+    {"GraphMenu08", ReportKind::YearOverYearGraph},
+    {"GraphMenu09", ReportKind::LoanGraph},
 };
 
 }  // namespace
 
 QString ReportNameOfItem(const QString& itemName) {
   for (const ReportItem& item : kReportItems)
-    if (itemName == QLatin1String(item.name)) return QString::fromUtf8(item.report);
+    if (itemName == QLatin1String(item.name)) return TitleOf(item.report);
   return {};
 }
 
@@ -390,24 +391,24 @@ void TMainForm::BuildMainMenus() {
   sep(ReportMenu0);
   // The view reports run the report output of the view shown; those not yet in the program stay
   // disabled.
-  connect(AddItem(ReportMenu0, "BaseViewReportMenu", QStringLiteral("マネービュアー　報告書")), &QAction::triggered, this,
+  connect(AddItem(ReportMenu0, "BaseViewReportMenu", nk::TitleOf(nk::ReportKind::MoneyViewer)), &QAction::triggered, this,
           [] {
             if (const auto& out = nk::MainFormServices().BaseViewReportOut) out();
           });
-  connect(AddItem(ReportMenu0, "BudViewReportMenu", QStringLiteral("予算ビュアー　報告書")), &QAction::triggered, this,
+  connect(AddItem(ReportMenu0, "BudViewReportMenu", nk::TitleOf(nk::ReportKind::BudgetViewer)), &QAction::triggered, this,
           [] {
             if (const auto& out = nk::MainFormServices().BudViewReportOut) out();
           });
-  connect(AddItem(ReportMenu0, "InfoViewReportMenu", QStringLiteral("今日の状況　報告書")), &QAction::triggered, this,
+  connect(AddItem(ReportMenu0, "InfoViewReportMenu", nk::TitleOf(nk::ReportKind::TodayStatus)), &QAction::triggered, this,
           [] {
             if (const auto& out = nk::MainFormServices().InfoViewReportOut) out();
           });
-  connect(AddItem(ReportMenu0, "InvViewReportMenu", QStringLiteral("投資の分析　報告書")), &QAction::triggered, this,
+  connect(AddItem(ReportMenu0, "InvViewReportMenu", nk::TitleOf(nk::ReportKind::Invest)), &QAction::triggered, this,
           [] {
             if (const auto& out = nk::MainFormServices().InvViewReportOut) out();
           });
   for (const char* item : {"ActualReportMenu", "BudgetReportMenu"})
-    connect(AddItem(ReportMenu0, item, QString::fromUtf8(item[0] == 'A' ? "アクチュアルデータ　報告書" : "予算データ　報告書")),
+    connect(AddItem(ReportMenu0, item, nk::TitleOf(item[0] == 'A' ? nk::ReportKind::ActualData : nk::ReportKind::BudgetData)),
             &QAction::triggered, this, [] {
               if (const auto& out = nk::MainFormServices().ActualReportOut) out();
             });

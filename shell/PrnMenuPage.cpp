@@ -14,6 +14,7 @@
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CataloguePickLists.h"
+#include "data/ReportKind.h"
 #include "data/ReportRequest.h"
 #include "shell/MainFormCalls.h"
 #include "shell/PrnMenu.h"
@@ -31,17 +32,21 @@ constexpr int kYearWidth = 44;
 constexpr int kPickButton = 22;
 constexpr int kRowHeight = 22;
 
-const QString kDiary = QStringLiteral("日記　報告書");
+using nk::ReportKind;
 
-bool IsOneOf(const QString& name, std::initializer_list<const char16_t*> names) {
-  for (const char16_t* n : names)
-    if (name == QString::fromUtf16(n)) return true;
+// Whether the entry chosen is one of the kinds.
+bool ChosenOneOf(std::initializer_list<ReportKind> kinds) {
+  const std::optional<ReportKind> chosen = nk::CurrentReportKind();
+  for (const ReportKind k : kinds)
+    if (chosen == k) return true;
   return false;
 }
 
-bool IsBrandReport(const QString& n) { return IsOneOf(n, {u"銘柄別運用取引明細　報告書", u"銘柄別譲渡損益明細　報告書"}); }
-bool IsAccDetail(const QString& n) { return n == u"アカウント(口座)の明細　報告書"; }
-bool IsMonthPicker(const QString& n) { return IsOneOf(n, {u"予算・実績対比", u"予算・実績対比グラフ", u"月別前年比グラフ"}); }
+bool IsBrandReport() { return ChosenOneOf({ReportKind::BrandTrades, ReportKind::BrandGains}); }
+bool IsAccDetail() { return ChosenOneOf({ReportKind::AccountDetail}); }
+bool IsMonthPicker() {
+  return ChosenOneOf({ReportKind::BudgetActual, ReportKind::BudgetActualGraph, ReportKind::YearOverYearGraph});
+}
 
 // Level digit of the category list for the level choice.
 QChar LevelDigit(int index) {
@@ -214,7 +219,7 @@ void TPrnMenuForm::SetCategoryList() {
 
 void TPrnMenuForm::SetGroupList() {
   if (FPage.brandTree) {
-    GroupList = nk::PrnBrandTree(ReportName == u"銘柄別譲渡損益明細　報告書");
+    GroupList = nk::PrnBrandTree(ChosenOneOf({ReportKind::BrandGains}));
     GroupTitleLabel->setText(FPage.accTitle);
   } else if (FPage.groups) {
     QStringList groups;
@@ -259,7 +264,7 @@ void TPrnMenuForm::SetOptions() {
   MsgLabel->setText(FPage.note);
   MsgLabel->setVisible(!FPage.note.isEmpty());
   ArrowImage->setVisible(FPage.nonCheckShow);
-  if (IsBrandReport(ReportName) || IsAccDetail(ReportName)) Order1GroupClick();
+  if (IsBrandReport() || IsAccDetail()) Order1GroupClick();
   CheckMarkChanged();
 }
 
@@ -293,8 +298,8 @@ void TPrnMenuForm::LayOutOptionPage() {
     TShutGridFrame* frame;
   };
   std::vector<Block> blocks;
-  const bool brandByTree = IsBrandReport(ReportName) && Order1Group->ItemIndex() == 1;
-  if (!AccFrame->isHidden() || (IsBrandReport(ReportName) && !brandByTree && !AccRows.isEmpty()))
+  const bool brandByTree = IsBrandReport() && Order1Group->ItemIndex() == 1;
+  if (!AccFrame->isHidden() || (IsBrandReport() && !brandByTree && !AccRows.isEmpty()))
     blocks.push_back({AccTitleLabel, AccFrame});
   if (!CatFrame->isHidden()) blocks.push_back({CatTitleLabel, CatFrame});
   if (!GroupFrame->isHidden()) blocks.push_back({GroupTitleLabel, GroupFrame});
@@ -351,15 +356,15 @@ void TPrnMenuForm::LayOutOptionPage() {
 
 void TPrnMenuForm::PaintOptionBackground(QWidget* box) {
   // The diary report's page shows only its period: button face instead of white.
-  box->setProperty("buttonFace", ReportName == kDiary);
+  box->setProperty("buttonFace", ChosenOneOf({ReportKind::Diary}));
   box->update();
 }
 
 // --- Reactions ----------------------------------------------------------------------------
 
 void TPrnMenuForm::CheckMarkChanged() {
-  const bool handled = IsOneOf(ReportName, {u"アカウント(口座)の合計　報告書", u"アカウント(口座)の明細　報告書",
-                                            u"アカウント(口座)推移グラフ", u"アカウント(口座)構成比推移グラフ"});
+  const bool handled = ChosenOneOf({ReportKind::AccountTotals, ReportKind::AccountDetail, ReportKind::AccountTrendGraph,
+                                    ReportKind::AccountShareTrendGraph});
   if (!handled || Order3Group->isHidden()) return;
   bool foreign = false;
   for (qsizetype i = 0; i < AccRows.size() && !foreign; ++i) {
@@ -369,7 +374,7 @@ void TPrnMenuForm::CheckMarkChanged() {
     if (nk::CodeKind(code) != u'A') continue;
     foreign = nk::CodeSubKind(code) == u'5' || !IsBaseMType(GetAccMType(code));
   }
-  const bool detail = IsAccDetail(ReportName);
+  const bool detail = IsAccDetail();
   if (!foreign) {
     SetGroupUsable(Order3Group, Order3TitleLabel, false);
     if (detail) SetGroupUsable(Order1Group, Order1TitleLabel, false);
@@ -382,7 +387,7 @@ void TPrnMenuForm::CheckMarkChanged() {
 }
 
 void TPrnMenuForm::Order1GroupClick() {
-  if (IsBrandReport(ReportName)) {
+  if (IsBrandReport()) {
     const bool byAccount = Order1Group->ItemIndex() == 0;
     const bool accounts = byAccount && !AccRows.isEmpty();
     const bool tree = !byAccount && !GroupList.isEmpty();
@@ -391,7 +396,7 @@ void TPrnMenuForm::Order1GroupClick() {
     GroupTitleLabel->setVisible(tree);
     GroupFrame->setVisible(tree);
     LayOutOptionPage();
-  } else if (IsAccDetail(ReportName) && !Order3Group->isHidden()) {
+  } else if (IsAccDetail() && !Order3Group->isHidden()) {
     SetGroupUsable(Order3Group, Order3TitleLabel, Order1Group->ItemIndex() == 1 && Order1Group->isEnabled());
   }
 }
@@ -404,7 +409,8 @@ void TPrnMenuForm::CatLevelGroupClick() {
   QHash<QString, qsizetype> oldIndex;
   for (qsizetype i = 0; i < oldRows.size(); ++i) oldIndex.insert(nk::RowCode(oldRows[i]), i);
   const QChar digit = LevelDigit(CatLevelGroup->ItemIndex());
-  const bool allLevels = IsOneOf(ReportName, {u"カテゴリー(分類)の合計　報告書", u"予算・実績対比", u"期間比較表"});
+  const bool allLevels =
+      ChosenOneOf({ReportKind::CategoryTotals, ReportKind::BudgetActual, ReportKind::PeriodCompare});
   MakeCatPickList(CatList, 6, allLevels ? QChar(u'9') : digit);
   CatRows = CatList.Lines();
   for (QString& row : CatRows) {
@@ -427,7 +433,7 @@ void TPrnMenuForm::CatLevelGroupClick() {
 }
 
 void TPrnMenuForm::DateBtnClick(TEditEs* edit) {
-  const bool month = (edit == DateEdit1 || edit == DateEdit2) && IsMonthPicker(ReportName);
+  const bool month = (edit == DateEdit1 || edit == DateEdit2) && IsMonthPicker();
   const auto selected = [edit](QObject*, TDateTime v) {
     edit->SetAsDateTime(v);
     edit->setFocus();

@@ -5,6 +5,7 @@
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
 #include "controls/ShutGrid.h"
+#include "data/ReportKind.h"
 #include "data/ReportRequest.h"
 #include "shell/MainFormCalls.h"
 #include "shell/PrnMenu.h"
@@ -77,7 +78,7 @@ void TPrnMenuForm::RunReport() {
   }
   setEnabled(true);
   const nk::PrnChoices c = Choices();
-  if (ReportName == u"日記　報告書") {
+  if (nk::CurrentReportKind() == nk::ReportKind::Diary) {
     const auto& close = nk::MainFormServices().CloseDiaryWindows;
     if (close) close();
   }
@@ -105,7 +106,8 @@ void TPrnMenuForm::RunReport() {
   }
   r.keyList = nk::PrnKeyList(c);
   // The brand reports read the trades: their pending position moves are settled first.
-  if (ReportName.startsWith(QStringLiteral("銘柄別")) && DataForm != nullptr) {
+  if ((nk::CurrentReportKind() == nk::ReportKind::BrandTrades || nk::CurrentReportKind() == nk::ReportKind::BrandGains) &&
+      DataForm != nullptr) {
     try {
       DataForm->TradeMoveDecCheck();
     } catch (const std::exception& e) {

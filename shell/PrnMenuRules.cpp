@@ -10,6 +10,7 @@
 #include "data/CatalogueNames.h"
 #include "data/CatalogueTrees.h"
 #include "data/Periods.h"
+#include "data/ReportKind.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
@@ -17,43 +18,44 @@ namespace nk {
 
 namespace {
 
-// Entry names as the libraries compare them.
-const QString kAccTotal = QStringLiteral("アカウント(口座)の合計　報告書");
-const QString kAccDetail = QStringLiteral("アカウント(口座)の明細　報告書");
-const QString kCatTotal = QStringLiteral("カテゴリー(分類)の合計　報告書");
-const QString kCatDetail = QStringLiteral("カテゴリー(分類)の明細　報告書");
-const QString kCash = QStringLiteral("キャッシュフロー　報告書");
-const QString kCashDetail = QStringLiteral("キャッシュフロー　詳細　報告書");
-const QString kBudget = QStringLiteral("予算・実績対比");
-const QString kAbc = QStringLiteral("ＡＢＣ分析");
-const QString kCompare = QStringLiteral("期間比較表");
-const QString kLoan = QStringLiteral("ローン明細　報告書");
-const QString kDiary = QStringLiteral("日記　報告書");
-const QString kBrandTrade = QStringLiteral("銘柄別運用取引明細　報告書");
-const QString kBrandGain = QStringLiteral("銘柄別譲渡損益明細　報告書");
-const QString kAccTrendG = QStringLiteral("アカウント(口座)推移グラフ");
-const QString kAccShareTrendG = QStringLiteral("アカウント(口座)構成比推移グラフ");
-const QString kAccShareG = QStringLiteral("アカウント(口座)構成比グラフ");
-const QString kCatTrendG = QStringLiteral("カテゴリー(分類)推移グラフ");
-const QString kCatShareTrendG = QStringLiteral("カテゴリー(分類)構成比推移グラフ");
-const QString kBudgetG = QStringLiteral("予算・実績対比グラフ");
-const QString kAbcG = QStringLiteral("ＡＢＣ分析グラフ");
-const QString kCompareG = QStringLiteral("期間比較グラフ");
-const QString kYearG = QStringLiteral("月別前年比グラフ");
-const QString kLoanG = QStringLiteral("ローン支払推移グラフ");
+// The entries, told by their report kind; their names are the kinds' titles.
+using Kind = std::optional<ReportKind>;
+constexpr ReportKind kAccTotal = ReportKind::AccountTotals;
+constexpr ReportKind kAccDetail = ReportKind::AccountDetail;
+constexpr ReportKind kCatTotal = ReportKind::CategoryTotals;
+constexpr ReportKind kCatDetail = ReportKind::CategoryDetail;
+constexpr ReportKind kCash = ReportKind::CashFlow;
+constexpr ReportKind kCashDetail = ReportKind::CashFlowDetail;
+constexpr ReportKind kBudget = ReportKind::BudgetActual;
+constexpr ReportKind kAbc = ReportKind::Abc;
+constexpr ReportKind kCompare = ReportKind::PeriodCompare;
+constexpr ReportKind kLoan = ReportKind::LoanDetail;
+constexpr ReportKind kDiary = ReportKind::Diary;
+constexpr ReportKind kBrandTrade = ReportKind::BrandTrades;
+constexpr ReportKind kBrandGain = ReportKind::BrandGains;
+constexpr ReportKind kAccTrendG = ReportKind::AccountTrendGraph;
+constexpr ReportKind kAccShareTrendG = ReportKind::AccountShareTrendGraph;
+constexpr ReportKind kAccShareG = ReportKind::AccountShareGraph;
+constexpr ReportKind kCatTrendG = ReportKind::CategoryTrendGraph;
+constexpr ReportKind kCatShareTrendG = ReportKind::CategoryShareTrendGraph;
+constexpr ReportKind kBudgetG = ReportKind::BudgetActualGraph;
+constexpr ReportKind kAbcG = ReportKind::AbcGraph;
+constexpr ReportKind kCompareG = ReportKind::PeriodCompareGraph;
+constexpr ReportKind kYearG = ReportKind::YearOverYearGraph;
+constexpr ReportKind kLoanG = ReportKind::LoanGraph;
 
 struct ViewEntry {
-  const char16_t* name;
+  ReportKind kind;
   const char16_t* description;
 };
 const ViewEntry kViewEntries[6] = {
-    {u"マネービュアー　報告書",
+    {ReportKind::MoneyViewer,
      u"マネービュアーを印刷できます。\r\r「予算」「今日の状況」「投資の分析」の画面の印刷は、各画面を表示後、「レポート＆グラフ」メニューから選択します。"},
-    {u"予算ビュアー　報告書", u"予算ビュアーを印刷できます。"},
-    {u"今日の状況　報告書", u"今日の状況を印刷できます。"},
-    {u"投資の分析　報告書", u"投資の分析を印刷できます。"},
-    {u"アクチュアルデータ　報告書", u"アクチュアルデータの明細を印刷できます。"},
-    {u"予算データ　報告書", u"予算データの明細を印刷できます。"},
+    {ReportKind::BudgetViewer, u"予算ビュアーを印刷できます。"},
+    {ReportKind::TodayStatus, u"今日の状況を印刷できます。"},
+    {ReportKind::Invest, u"投資の分析を印刷できます。"},
+    {ReportKind::ActualData, u"アクチュアルデータの明細を印刷できます。"},
+    {ReportKind::BudgetData, u"予算データの明細を印刷できます。"},
 };
 
 const char16_t* const kReportDescriptions[13] = {
@@ -89,17 +91,30 @@ const GraphText kGraphTexts[10] = {
     {u"ローン口座の支払状況をグラフにします。", "Image_Graph5.Bmp"},
 };
 
-bool OneOf(const QString& name, std::initializer_list<const QString*> names) {
-  for (const QString* n : names)
-    if (name == *n) return true;
+constexpr ReportKind kReportEntries[13] = {kAccTotal, kAccDetail, kCatTotal, kCatDetail, kCash,  kCashDetail, kBudget,
+                                          kAbc,      kCompare,   kLoan,     kDiary,     kBrandTrade, kBrandGain};
+constexpr ReportKind kGraphEntries[10] = {kAccTrendG, kAccShareTrendG, kAccShareG, kCatTrendG, kCatShareTrendG,
+                                          kBudgetG,   kAbcG,           kCompareG,  kYearG,     kLoanG};
+
+// The place of a kind in a list of entries, -1 when it is not there.
+template <size_t N>
+int IndexOf(const ReportKind (&entries)[N], Kind kind) {
+  for (size_t i = 0; i < N; ++i)
+    if (kind == entries[i]) return static_cast<int>(i);
+  return -1;
+}
+
+bool OneOf(Kind kind, std::initializer_list<ReportKind> kinds) {
+  for (const ReportKind k : kinds)
+    if (kind == k) return true;
   return false;
 }
 
-bool IsLoanEntry(const QString& n) { return n == kLoan || n == kLoanG; }
-bool IsBrandReport(const QString& n) { return n == kBrandTrade || n == kBrandGain; }
-bool IsComparison(const QString& n) { return n == kCompare || n == kCompareG; }
-bool IsMonthsEntry(const QString& n) { return n == kBudget || n == kBudgetG; }
-bool IsAccountGraph(const QString& n) { return OneOf(n, {&kAccTrendG, &kAccShareTrendG, &kAccShareG}); }
+bool IsLoanEntry(Kind n) { return n == kLoan || n == kLoanG; }
+bool IsBrandReport(Kind n) { return n == kBrandTrade || n == kBrandGain; }
+bool IsComparison(Kind n) { return n == kCompare || n == kCompareG; }
+bool IsMonthsEntry(Kind n) { return n == kBudget || n == kBudgetG; }
+bool IsAccountGraph(Kind n) { return OneOf(n, {kAccTrendG, kAccShareTrendG, kAccShareG}); }
 bool IsParentRow(const QString& row) { return RowState(row) == u'+' || RowState(row) == u'-'; }
 bool Checked(uint8_t s) { return s == 1 || s == 2; }
 uint8_t StateAt(const std::vector<uint8_t>& states, qsizetype i) {
@@ -131,59 +146,68 @@ const QStringList kO3Items = {QStringLiteral("差損益を評価する"), QStrin
 // --- Entries ------------------------------------------------------------------------------
 
 QStringList PrnReportEntries() {
-  return {kAccTotal, kAccDetail, kCatTotal, kCatDetail, kCash,  kCashDetail, kBudget,
-          kAbc,      kCompare,   kLoan,     kDiary,     kBrandTrade, kBrandGain};
+  QStringList names;
+  for (const ReportKind k : kReportEntries) names << TitleOf(k);
+  return names;
 }
 
 QStringList PrnGraphEntries() {
-  return {kAccTrendG, kAccShareTrendG, kAccShareG, kCatTrendG, kCatShareTrendG,
-          kBudgetG,   kAbcG,           kCompareG,  kYearG,     kLoanG};
+  QStringList names;
+  for (const ReportKind k : kGraphEntries) names << TitleOf(k);
+  return names;
 }
 
 QString PrnViewEntry(TFrameType frame, TViewType view, bool budgetMode) {
-  if (frame == ftActual) return Text(kViewEntries[budgetMode ? 5 : 4].name);
+  if (frame == ftActual) return TitleOf(kViewEntries[budgetMode ? 5 : 4].kind);
   if (frame != ftViewer) return {};
   switch (view) {
-    case vtBase: return Text(kViewEntries[0].name);
-    case vtBud: return Text(kViewEntries[1].name);
-    case vtInfo: return Text(kViewEntries[2].name);
-    case vtInv: return Text(kViewEntries[3].name);
+    case vtBase: return TitleOf(kViewEntries[0].kind);
+    case vtBud: return TitleOf(kViewEntries[1].kind);
+    case vtInfo: return TitleOf(kViewEntries[2].kind);
+    case vtInv: return TitleOf(kViewEntries[3].kind);
   }
   return {};
 }
 
-bool IsPrnGraphEntry(const QString& name) { return PrnGraphEntries().contains(name); }
+bool IsPrnGraphEntry(const QString& name) {
+  const Kind kind = KindOfTitle(name);
+  return kind && IsGraphKind(*kind);
+}
 
 bool IsPrnViewEntry(const QString& name) {
+  const Kind kind = KindOfTitle(name);
   for (const ViewEntry& e : kViewEntries)
-    if (name == Text(e.name)) return true;
+    if (kind == e.kind) return true;
   return false;
 }
 
 QString PrnDescription(const QString& name) {
-  const qsizetype r = PrnReportEntries().indexOf(name);
+  const Kind kind = KindOfTitle(name);
+  const int r = IndexOf(kReportEntries, kind);
   if (r >= 0) return Text(kReportDescriptions[r]);
-  const qsizetype g = PrnGraphEntries().indexOf(name);
+  const int g = IndexOf(kGraphEntries, kind);
   if (g >= 0) return Text(kGraphTexts[g].description);
   for (const ViewEntry& e : kViewEntries)
-    if (name == Text(e.name)) return Text(e.description);
+    if (kind == e.kind) return Text(e.description);
   return {};
 }
 
 QStringList PrnGraphImages(const QString& name) {
-  const qsizetype g = PrnGraphEntries().indexOf(name);
+  const int g = IndexOf(kGraphEntries, KindOfTitle(name));
   if (g < 0) return {};
   return QString::fromLatin1(kGraphTexts[g].images).split(u';');
 }
 
-bool PrnEntryGreyed(const QString& name) {
+bool PrnEntryGreyed(const QString& title) {
+  const Kind name = KindOfTitle(title);
   if (IsLoanEntry(name)) return !ExistLoanAcc();
   if (name == kBrandTrade) return !ExistBrandAcc();
   if (name == kBrandGain) return !ExistStockBrandAcc();
   return false;
 }
 
-QString PrnRefusal(const QString& name, bool fromMenuCommand) {
+QString PrnRefusal(const QString& title, bool fromMenuCommand) {
+  const Kind name = KindOfTitle(title);
   if (IsLoanEntry(name) && !ExistLoanAcc()) return QStringLiteral("ローンアカウントは作成されていません。");
   if (name == kBrandTrade && !ExistBrandAcc())
     return fromMenuCommand ? QStringLiteral("株式銘柄は作成されていません。") : QStringLiteral("投資銘柄は作成されていません。");
@@ -225,7 +249,8 @@ QStringList PrnPreCheckCodes(const QString& sets) {
   return codes;
 }
 
-PrnPage PrnPageOf(const QString& n, bool foreignOrBrand, bool investment) {
+PrnPage PrnPageOf(const QString& title, bool foreignOrBrand, bool investment) {
+  const Kind n = KindOfTitle(title);
   PrnPage p;
   const QString reportRange = QStringLiteral("レポートの期間を設定してください。");
   const QString graphRange = QStringLiteral("グラフの期間を設定してください。");
@@ -251,7 +276,7 @@ PrnPage PrnPageOf(const QString& n, bool foreignOrBrand, bool investment) {
     p.catChecks = QLatin1String(checks);
     p.groups = groups;
   };
-  p.periodTitle = IsPrnGraphEntry(n) ? graphRange : reportRange;
+  p.periodTitle = n && IsGraphKind(*n) ? graphRange : reportRange;
   if (n == kAccTotal) {
     accounts(5, accReport, "AC");
     p.o1Title = QStringLiteral("アカウントの集計方法");
@@ -393,8 +418,9 @@ QStringList PrnBrandTree(bool stocksOnly) {
 
 // --- The period a page opens on ---------------------------------------------------------------
 
-PrnPeriod PrnPeriodFor(const QString& name, bool graphMode, const PrnViewerState& v, TFrameType frame,
+PrnPeriod PrnPeriodFor(const QString& title, bool graphMode, const PrnViewerState& v, TFrameType frame,
                        TViewType view, TDateTime today, TDateTime viewDate) {
+  const Kind name = KindOfTitle(title);
   TDateTime d = 0;
   int u = 3;
   const bool viewer = frame == ftViewer && (view == vtBase || view == vtBud) && v.present && v.dateL.size() >= 2;
@@ -467,7 +493,7 @@ PrnPeriod PrnPeriodFor(const QString& name, bool graphMode, const PrnViewerState
 
 PrnCheckResult CheckPrnChoices(const PrnChoices& c) {
   const auto fail = [](const char16_t* text, PrnFocus focus) { return PrnCheckResult{Text(text), focus}; };
-  const QString& n = c.name;
+  const Kind n = KindOfTitle(c.name);
   // 1. Period (texts compare as texts).
   if (IsComparison(n) || IsMonthsEntry(n)) {
     const auto range = [&](const QString& a, const QString& b, PrnFocus fa, PrnFocus fb) -> PrnCheckResult {
@@ -495,7 +521,7 @@ PrnCheckResult CheckPrnChoices(const PrnChoices& c) {
   };
   // 2. At least one account.
   const bool brandByAccount = IsBrandReport(n) && c.order1 == 0;
-  if (OneOf(n, {&kAccTotal, &kAccDetail, &kLoan, &kAccTrendG, &kLoanG}) || brandByAccount) {
+  if (OneOf(n, {kAccTotal, kAccDetail, kLoan, kAccTrendG, kLoanG}) || brandByAccount) {
     if (!anyChecked(c.accStates))
       return fail(IsBrandReport(n) ? u"銘柄を１つ以上選択してください。" : u"アカウントを１つ以上選択してください。",
                   PrnFocus::AccFrame);
@@ -569,7 +595,8 @@ PrnCheckResult CheckPrnChoices(const PrnChoices& c) {
 // --- The request ----------------------------------------------------------------------------
 
 void PrnReportDates(const PrnChoices& c, QString& date1, QString& date2) {
-  if (IsMonthsEntry(c.name)) {
+  const Kind kind = KindOfTitle(c.name);
+  if (IsMonthsEntry(kind)) {
     const bool current = MonthOfStartDay == u"Current";
     const auto ym = [](const QString& text, int& y, int& m) {
       y = text.left(4).toInt();
@@ -582,7 +609,7 @@ void PrnReportDates(const PrnChoices& c, QString& date1, QString& date2) {
     date2 = FmtDate(MonthDayDate(y2, current ? m2 + 1 : m2, StartDayOfMonth, true) - 1);
     return;
   }
-  if (c.name == kYearG) {
+  if (kind == kYearG) {
     date1 = c.date1 + QStringLiteral("/01/01");
     date2.clear();
     return;
@@ -591,9 +618,9 @@ void PrnReportDates(const PrnChoices& c, QString& date1, QString& date2) {
   date2 = c.date2;
 }
 
-bool PrnWritesGroups(const QString& n) {
-  return OneOf(n, {&kCatTotal, &kCatDetail, &kCash, &kCashDetail, &kAbc, &kCompare, &kCatTrendG, &kCatShareTrendG,
-                   &kAbcG, &kCompareG, &kYearG});
+bool PrnWritesGroups(const QString& title) {
+  return OneOf(KindOfTitle(title), {kCatTotal, kCatDetail, kCash, kCashDetail, kAbc, kCompare, kCatTrendG, kCatShareTrendG,
+                   kAbcG, kCompareG, kYearG});
 }
 
 void PrnGroupSelection(const QStringList& rows, const std::vector<uint8_t>& states, QStringList& keys,
@@ -629,13 +656,13 @@ void PrnGroupSelection(const QStringList& rows, const std::vector<uint8_t>& stat
 
 namespace {
 
-bool KeyListOfCategories(const QString& n) {
-  return OneOf(n, {&kCatTotal, &kCatDetail, &kCash, &kCashDetail, &kBudget, &kAbc, &kCompare, &kCatTrendG,
-                   &kCatShareTrendG, &kBudgetG, &kAbcG, &kCompareG, &kYearG});
+bool KeyListOfCategories(Kind n) {
+  return OneOf(n, {kCatTotal, kCatDetail, kCash, kCashDetail, kBudget, kAbc, kCompare, kCatTrendG,
+                   kCatShareTrendG, kBudgetG, kAbcG, kCompareG, kYearG});
 }
 
-bool KeyListOfAccounts(const QString& n) {
-  return OneOf(n, {&kAccTotal, &kAccDetail, &kLoan, &kLoanG, &kAccTrendG, &kAccShareTrendG, &kAccShareG});
+bool KeyListOfAccounts(Kind n) {
+  return OneOf(n, {kAccTotal, kAccDetail, kLoan, kLoanG, kAccTrendG, kAccShareTrendG, kAccShareG});
 }
 
 // Members of a partly checked row: the members of its checked descendants. A checked row's
@@ -690,7 +717,7 @@ QList<QStringList> BrandKeys(const PrnChoices& c) {
 }  // namespace
 
 QList<QStringList> PrnKeyList(const PrnChoices& c) {
-  const QString& n = c.name;
+  const Kind n = KindOfTitle(c.name);
   if (IsBrandReport(n) && c.order1 == 1) return BrandKeys(c);
   const bool cats = KeyListOfCategories(n);
   const bool accs = KeyListOfAccounts(n) || (IsBrandReport(n) && c.order1 == 0);
@@ -699,9 +726,9 @@ QList<QStringList> PrnKeyList(const PrnChoices& c) {
   const std::vector<uint8_t>& states = cats ? c.catStates : c.accStates;
   const TStringListEs* program = cats ? CategoryList : AccountList;
   const bool withParents =
-      OneOf(n, {&kAccTotal, &kCatTotal, &kBudget, &kCompare}) || (IsAccountGraph(n) && c.order1 == 0);
+      OneOf(n, {kAccTotal, kCatTotal, kBudget, kCompare}) || (IsAccountGraph(n) && c.order1 == 0);
   const bool symbol = IsAccountGraph(n) || n == kLoanG;
-  const bool cashFlowName = OneOf(n, {&kCatTrendG, &kCompareG, &kYearG});
+  const bool cashFlowName = OneOf(n, {kCatTrendG, kCompareG, kYearG});
   QHash<QString, qsizetype> dialogRow;  // code -> row of the dialog's list, made once
   dialogRow.reserve(rows.size());
   for (qsizetype i = 0; i < rows.size(); ++i) dialogRow.insert(CodeOfRow(rows[i]), i);

@@ -2,6 +2,7 @@
 
 #include "controls/TStringListEs.h"
 #include "data/RegisterRows.h"
+#include "data/ReportKind.h"
 #include "data/ReportRequest.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
@@ -59,7 +60,7 @@ QList<QStringList> MoneyViewerReportRows() {
 
 void TBaseViewFrame::ReportOut() {
   nk::ReportRequest r;
-  r.reportName = QStringLiteral("マネービュアー　報告書");
+  r.reportName = nk::TitleOf(nk::ReportKind::MoneyViewer);
   r.keys = nk::MoneyViewerReportKeys();
   nk::AddCommonReportKeys(r, window(), false);
   r.rows = nk::MoneyViewerReportRows();

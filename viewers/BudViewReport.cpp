@@ -2,6 +2,7 @@
 // and its actual and budget values, handed to the report library.
 #include "controls/TStringListEs.h"
 #include "data/RegisterRows.h"
+#include "data/ReportKind.h"
 #include "data/ReportRequest.h"
 #include "store/CommonIni.h"
 #include "store/FuncsDate.h"
@@ -32,7 +33,7 @@ void TBudViewFrame::ReportOut() {
   const std::span<const TDateTime> dates(DateL.data(), DateL.size());
   const int colSize = std::clamp(FColSize, 0, static_cast<int>(DateL.size()) - 1);
   nk::ReportRequest r;
-  r.reportName = QStringLiteral("予算ビュアー　報告書");
+  r.reportName = nk::TitleOf(nk::ReportKind::BudgetViewer);
   r.keys = {{QStringLiteral("REPORTDATE1"), FormatDateText(DateL[0])},
             {QStringLiteral("REPORTDATE2"), FormatDateText(DateL[size_t(colSize)])},
             {QStringLiteral("DispUnit"), QString::number(int(DispUnit))},

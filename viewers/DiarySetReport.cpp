@@ -1,6 +1,7 @@
 // The diary list's report: the listed days handed to the report library as "日記　報告書".
 #include <QToolButton>
 
+#include "data/ReportKind.h"
 #include "data/ReportRequest.h"
 #include "viewers/DataDiary.h"
 #include "store/FuncsDate.h"
@@ -23,7 +24,7 @@ QList<QStringList> DiaryReportRows(const QStringList& diaryList) {
 
 void TDiarySetForm::ReportBtnClick() {
   nk::ReportRequest r;
-  r.reportName = QStringLiteral("日記　報告書");
+  r.reportName = nk::TitleOf(nk::ReportKind::Diary);
   r.flushLists = false;  // the diary report reads no account or category list
   r.keys = {{QStringLiteral("REPORTDATE1"), FormatDateText(DiaryDate1)},
             {QStringLiteral("REPORTDATE2"), FormatDateText(DiaryDate2)}};

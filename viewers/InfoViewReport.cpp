@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "data/RegisterRows.h"
+#include "data/ReportKind.h"
 #include "data/ReportRequest.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
@@ -31,7 +32,7 @@ QStringList InfoViewReportLines(const TInfoViewFrame& frame) {
 
 void TInfoViewFrame::ReportBtnClick() {
   nk::ReportRequest r;
-  r.reportName = QStringLiteral("今日の状況　報告書");
+  r.reportName = nk::TitleOf(nk::ReportKind::TodayStatus);
   nk::AddCommonReportKeys(r, window());
   QList<QStringList> rows;
   for (const QString& line : nk::InfoViewReportLines(*this)) rows << QStringList{line};

@@ -232,11 +232,27 @@ std::array<int, 7> PopColumnWidths(const TPopCellRules& R, const TPopTextWidths&
 // --- The window -------------------------------------------------------------------------------
 
 TViewPopForm::TViewPopForm(QWidget* parent) : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  Build();
+}
+
+TViewPopForm::TViewPopForm(QWidget* parent, TViewPopReportCalls Calls)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), report_(std::move(Calls)) {
+  Build();
+}
+
+void TViewPopForm::Build() {
   setObjectName(QStringLiteral("ViewPopForm"));
   setAutoFillBackground(true);
   setFont(nk::MakeFont(QString::fromUtf8(kPopFont), 9));
-  Grid = new TFileGrid(this);
+  Grid = ReportMode() ? report_.MakeGrid(this) : new TFileGrid(this);
   Grid->setObjectName(QStringLiteral("Grid"));
+  if (ReportMode()) {
+    setWindowTitle(QStringLiteral("Nokaru"));
+    resize(494, 453);
+    Grid->move(1, 1);
+    Grid->SetDefaultRowHeight(18);
+    Grid->setFocusPolicy(Qt::StrongFocus);
+  }
   Grid->SetColCount(7);
   Grid->SetFixedCols(0);
   Grid->SetOptions(0);
@@ -269,20 +285,22 @@ TViewPopForm::TViewPopForm(QWidget* parent) : QWidget(parent, Qt::Popup | Qt::Fr
 
   ViewPopupMenu = new QMenu(this);
   ViewPopupMenu->setObjectName(QStringLiteral("ViewPopupMenu"));
-  LineMoveMenu = ViewPopupMenu->addMenu(QStringLiteral("行の移動"));
-  LineMoveMenu->setObjectName(QStringLiteral("LineMoveMenu"));
-  LineUpMenu = LineMoveMenu->addAction(QStringLiteral("行を上げる"));
-  LineUpMenu->setObjectName(QStringLiteral("LineUpMenu"));
-  LineDownMenu = LineMoveMenu->addAction(QStringLiteral("行を下げる"));
-  LineDownMenu->setObjectName(QStringLiteral("LineDownMenu"));
-  ViewPopupMenu->addSeparator();
+  if (!ReportMode()) {
+    LineMoveMenu = ViewPopupMenu->addMenu(QStringLiteral("行の移動"));
+    LineMoveMenu->setObjectName(QStringLiteral("LineMoveMenu"));
+    LineUpMenu = LineMoveMenu->addAction(QStringLiteral("行を上げる"));
+    LineUpMenu->setObjectName(QStringLiteral("LineUpMenu"));
+    LineDownMenu = LineMoveMenu->addAction(QStringLiteral("行を下げる"));
+    LineDownMenu->setObjectName(QStringLiteral("LineDownMenu"));
+    ViewPopupMenu->addSeparator();
+    connect(LineUpMenu, &QAction::triggered, this, [this] { MoveLine(PopupRow, PopupRow - 1); });
+    connect(LineDownMenu, &QAction::triggered, this, [this] { MoveLine(PopupRow, PopupRow + 1); });
+  }
   NotesModeMenu1 = ViewPopupMenu->addAction(QStringLiteral("メモを表示する"));
   NotesModeMenu1->setObjectName(QStringLiteral("NotesModeMenu1"));
   NotesModeMenu2 = ViewPopupMenu->addAction(QStringLiteral("メモを表示しない"));
   NotesModeMenu2->setObjectName(QStringLiteral("NotesModeMenu2"));
   for (QAction* a : {NotesModeMenu1, NotesModeMenu2}) a->setCheckable(true);
-  connect(LineUpMenu, &QAction::triggered, this, [this] { MoveLine(PopupRow, PopupRow - 1); });
-  connect(LineDownMenu, &QAction::triggered, this, [this] { MoveLine(PopupRow, PopupRow + 1); });
   connect(NotesModeMenu1, &QAction::triggered, this, [this] { NotesModeMenuClick(0); });
   connect(NotesModeMenu2, &QAction::triggered, this, [this] { NotesModeMenuClick(1); });
 }
@@ -292,6 +310,7 @@ TViewPopForm::~TViewPopForm() {
 }
 
 TPopCellRules TViewPopForm::CellRules() const {
+  if (ReportMode()) return report_.Rules(PopObjRec, ActMode);
   TPopCellRules r;
   r.Code = PopObjRec.Code;
   r.Journal = ActMode == amActual;
@@ -318,28 +337,57 @@ int TViewPopForm::Decimals() const {
   return std::clamp(maxDec, 0, 4);
 }
 
+QStringList TViewPopForm::Titles() const {
+  if (ReportMode()) return report_.Titles(PopObjRec, ActMode);
+  const bool journal = ActMode == amActual;
+  const QChar cls = At(PopObjRec.Code, 2);
+  QString symbol;
+  if (journal && (cls == u'1' || cls == u'2') && !BrandCell()) {
+    const QString mtype = GetAccMType(PopObjRec.Code.mid(2, 8));
+    if (!IsBaseMType(mtype) && MTypeList != nullptr) {
+      const int i = MTypeList->IndexOfKey(mtype);
+      symbol = i < 0 ? QStringLiteral("?") : GetTabField((*MTypeList)[i], 3);
+    }
+  }
+  return PopTitles(PopObjRec.Code, journal, BrandCell(), symbol);
+}
+
 void TViewPopForm::ViewPopShow(QWidget* PForm, TActualMode PMode, const TObjRec& ObjRec, const QRect& FRect, int PFontSize) {
   CalledForm = PForm;
   ActMode = PMode;
   PopObjRec = ObjRec;
   PopRect = FRect;
   PopFontSize = PFontSize;
+  // The report library's list belongs to the window that opens it, so it stays usable inside
+  // that window's loop.
+  if (ReportMode() && PForm != nullptr && parentWidget() != PForm) setParent(PForm, windowFlags());
   // A fresh cell file: the read then writes its rows without reading old records back.
   Grid->Clear();
   Grid->SetColCount(7);
   Grid->SetRowCount(1);
   Grid->SetFixedRows(0);
   Grid->SetTopRow(0);
-  NotesMode = IniReadInteger(TempDBPath + QStringLiteral("Nokaru.BTF"), QStringLiteral("SYSTEM"), QStringLiteral("NotesMode"), 1);
+  NotesMode = unsavedNotesMode_ >= 0
+                  ? unsavedNotesMode_
+                  : IniReadInteger(TempDBPath + QStringLiteral("Nokaru.BTF"), QStringLiteral("SYSTEM"), QStringLiteral("NotesMode"), 1);
+  unsavedNotesMode_ = -1;
   Integer count = 0;
   Grid->setUpdatesEnabled(false);
   try {
-    if (DataForm != nullptr) {
+    if (ReportMode()) {
+      count = report_.Read(CalledForm, ActMode, Grid, PopObjRec, NotesMode);
+    } else if (DataForm != nullptr) {
       if (ActMode == amActual) count = DataForm->ActualRead(this, rtPop, Grid, PopObjRec, NotesMode);
       else count = DataForm->BudgetRead(this, rtPop, Grid, PopObjRec, NotesMode);
     }
   } catch (...) {
     count = 0;
+    // The library's reader fails loudly: the list goes and the report is told.
+    if (ReportMode()) {
+      Grid->setUpdatesEnabled(true);
+      hide();
+      throw;
+    }
   }
   Grid->setUpdatesEnabled(true);
   if (count < 1) {
@@ -351,17 +399,8 @@ void TViewPopForm::ViewPopShow(QWidget* PForm, TActualMode PMode, const TObjRec&
   const TPopCellRules rules = CellRules();
   Grid->BeginUpdate();
   const TPopTextWidths texts = MeasurePopTexts(*Grid, rules, NotesMode < 1, PopFontSize);
-  // Titles.
   const QChar cls = At(PopObjRec.Code, 2);
-  QString symbol;
-  if (journal && (cls == u'1' || cls == u'2') && !BrandCell()) {
-    const QString mtype = GetAccMType(PopObjRec.Code.mid(2, 8));
-    if (!IsBaseMType(mtype) && MTypeList != nullptr) {
-      const int i = MTypeList->IndexOfKey(mtype);
-      symbol = i < 0 ? QStringLiteral("?") : GetTabField((*MTypeList)[i], 3);
-    }
-  }
-  const QStringList titles = PopTitles(PopObjRec.Code, journal, BrandCell(), symbol);
+  const QStringList titles = Titles();
   for (int c = 0; c < 7; ++c) Grid->SetCells(c, 0, titles[c]);
   Grid->EndUpdate();
 
@@ -379,7 +418,7 @@ void TViewPopForm::ViewPopShow(QWidget* PForm, TActualMode PMode, const TObjRec&
   TRect work;
   GetWorkArea(work);
   const QRect workArea(work.Left, work.Top, work.Right - work.Left, work.Bottom - work.Top);
-  const int barW = Bar->sizeHint().width();
+  const int barW = ReportMode() ? 16 : Bar->sizeHint().width();
   const TPopPlacement place = PlacePopList(PopRect, workArea, widths, H + 4, rows, barW);
   for (int c = 0; c < 7; ++c) Grid->SetColWidths(c, place.Widths[std::size_t(c)]);
   int gridW = 0;
@@ -595,14 +634,25 @@ void TViewPopForm::GridKeyDown(int& Key, TShiftState Shift) {
         if (CurrentRow < Grid->TopRow()) SetBarPos(CurrentRow);
       }
       return;
-    case Qt::Key_Down:
-      if (ctrl) SetBarPos(Bar->value() + page);
-      else if (shift) SetBarPos(Bar->value() + 1);
-      else if (CurrentRow < Grid->RowCount() - 1) {
-        SetCurrentRow(CurrentRow < 0 ? Grid->FixedRows() : CurrentRow + 1);
-        if (CurrentRow >= Grid->TopRow() + Grid->VisibleRowCount()) SetBarPos(CurrentRow - Grid->VisibleRowCount() + 1);
+    case Qt::Key_Down: {
+      if (ctrl) {
+        SetBarPos(Bar->value() + page);
+        return;
       }
+      if (shift) {
+        SetBarPos(Bar->value() + 1);
+        return;
+      }
+      // In the report mode the highlight goes at most to the second-last row; there the last row
+      // scrolls into view.
+      const int last = Grid->RowCount() - 1;
+      const int stop = ReportMode() ? last - 1 : last;
+      if (CurrentRow >= stop) return;
+      SetCurrentRow(CurrentRow < 0 ? Grid->FixedRows() : CurrentRow + 1);
+      const int shown = ReportMode() && CurrentRow == last - 1 ? last : CurrentRow;
+      if (shown >= Grid->TopRow() + Grid->VisibleRowCount()) SetBarPos(shown - Grid->VisibleRowCount() + 1);
       return;
+    }
     default: return;
   }
 }
@@ -635,7 +685,7 @@ void TViewPopForm::GridMouseUp(TMouseButton Button, int X, int Y) {
   Grid->MouseToCell(X, Y, col, row);
   if (Button == mbRight) {
     if (row > 0) {
-      SetCurrentRow(row);
+      if (!ReportMode()) SetCurrentRow(row);
       ViewPopupMenuPopup();
       ViewPopupMenu->popup(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
     }
@@ -645,7 +695,7 @@ void TViewPopForm::GridMouseUp(TMouseButton Button, int X, int Y) {
 }
 
 void TViewPopForm::JumpToRegister(int Row) {
-  if (ViewType == vtInfo || ViewType == vtInv || Row < 1 || Row >= Grid->RowCount() || Closed) return;
+  if (ReportMode() || ViewType == vtInfo || ViewType == vtInv || Row < 1 || Row >= Grid->RowCount() || Closed) return;
   const QString key = Grid->Cells(0, Row);
   if (IsMarker(key) && key != QLatin1String("SYSLINE1")) return;
   Closed = true;
@@ -659,6 +709,9 @@ void TViewPopForm::JumpToRegister(int Row) {
 }
 
 void TViewPopForm::ViewPopupMenuPopup() {
+  NotesModeMenu1->setChecked(NotesMode == 0);
+  NotesModeMenu2->setChecked(NotesMode != 0);
+  if (ReportMode()) return;
   LineUpMenu->setEnabled(false);
   LineDownMenu->setEnabled(false);
   if (CurrentRow > 0 && CurrentRow <= RowMax) {
@@ -670,8 +723,6 @@ void TViewPopForm::ViewPopupMenuPopup() {
   }
   PopupRow = CurrentRow;
   LineMoveMenu->setEnabled(LineUpMenu->isEnabled() || LineDownMenu->isEnabled());
-  NotesModeMenu1->setChecked(NotesMode == 0);
-  NotesModeMenu2->setChecked(NotesMode != 0);
 }
 
 void TViewPopForm::RecalcBalance(int From) {
@@ -712,14 +763,31 @@ void TViewPopForm::MoveLine(int From, int To) {
 }
 
 void TViewPopForm::NotesModeMenuClick(int Tag) {
-  IniWriteInteger(TempDBPath + QStringLiteral("Nokaru.BTF"), QStringLiteral("SYSTEM"), QStringLiteral("NotesMode"), Tag);
-  DataChanged = true;
+  const QString settings = TempDBPath + QStringLiteral("Nokaru.BTF");
+  if (ReportMode()) {
+    // A failed write is told (the list still changes for this show and the setting counts as
+    // changed, as the user asked for it).
+    if (!IniWriteString(settings, QStringLiteral("SYSTEM"), QStringLiteral("NotesMode"), QString::number(Tag))) {
+      unsavedNotesMode_ = Tag;
+      ShowInfoMessage(QStringLiteral("メモの表示設定を「Nokaru.BTF」に保存できませんでした。"));
+    }
+    if (report_.SettingChanged) report_.SettingChanged();
+  } else {
+    IniWriteInteger(settings, QStringLiteral("SYSTEM"), QStringLiteral("NotesMode"), Tag);
+    DataChanged = true;
+  }
   ViewPopShow(CalledForm, ActMode, PopObjRec, PopRect, PopFontSize);
 }
 
 void TViewPopForm::FormClose() {
   hide();
-  if (CalledForm != nullptr) CalledForm->update();
+  if (!ReportMode() && CalledForm != nullptr) CalledForm->update();
+}
+
+void TViewPopForm::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  // The report window is repainted whichever way the list went.
+  if (ReportMode() && CalledForm != nullptr) CalledForm->update();
 }
 
 bool TViewPopForm::event(QEvent* e) {

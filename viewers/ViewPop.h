@@ -5,6 +5,11 @@
 // swaps two lines of one day, and switches the memo column. One instance lives with the program
 // (ViewPopForm), hidden between uses.
 //
+// The report library shows the same list behind a report amount, in its report mode
+// (TViewPopReportCalls): the library reads the lines, makes the grid and gives the rules and
+// titles of a report line; the list then moves no line and jumps nowhere (Enter and a click do
+// nothing), and the highlight stops on the second-last row.
+//
 // Grid rows as the data module's drill-down read fills them (row 0 the title): column 0 the row
 // key (line number or SYSLINE1..4 / TOTLINE1..3), 1 the date, 2 "category;flags;brand;trade
 // type" (a marker row's text; a total row's first caption), 3 the account (a total row's second
@@ -100,10 +105,27 @@ std::array<int, 7> PopColumnWidths(const TPopCellRules& R, const TPopTextWidths&
 
 // --- The window --------------------------------------------------------------------------------
 
+// What the report library puts in place of the program's parts in the list's report mode.
+struct TViewPopReportCalls {
+  // A grid of the library's row width, owned by Parent.
+  std::function<TFileGrid*(QWidget* Parent)> MakeGrid;
+  // Reads the lines of ObjRec into Grid (rows from 1; the title row is the list's); the count of
+  // lines read. Caller is the report window.
+  std::function<Integer(QWidget* Caller, TActualMode Mode, TFileGrid* Grid, const TObjRec& ObjRec, int NotesMode)> Read;
+  // The rules the cell texts follow, and the titles of the columns, for the line shown.
+  std::function<TPopCellRules(const TObjRec& ObjRec, TActualMode Mode)> Rules;
+  std::function<QStringList(const TObjRec& ObjRec, TActualMode Mode)> Titles;
+  // The memo setting was changed by the user (stored or not).
+  std::function<void()> SettingChanged;
+};
+
 class TViewPopForm : public QWidget {
   Q_OBJECT
  public:
+  // The program's list.
   explicit TViewPopForm(QWidget* parent = nullptr);
+  // The report library's list (no line moving, no jump).
+  TViewPopForm(QWidget* parent, TViewPopReportCalls Calls);
   ~TViewPopForm() override;
 
   // Fills and shows the list (nothing is shown when the cell has no line).
@@ -131,15 +153,21 @@ class TViewPopForm : public QWidget {
 
   void ViewPopupMenuPopup();
   void MoveLine(int From, int To);
+  // Stores Tag as the memo setting of the data set and shows the list again with it. In the
+  // report mode a failed write is told, and the list keeps the chosen setting for this report.
   void NotesModeMenuClick(int Tag);
-  // The jump to the register on Row (the selection key "row;line key").
+  // The jump to the register on Row (the selection key "row;line key"); none in the report mode.
   void JumpToRegister(int Row);
   // The cell texts the painter shows (also measured for the widths).
   QString CellText(int ACol, int ARow, TColor* Color = nullptr);
+  // The rules the cell texts follow for the line shown.
+  TPopCellRules CellRules() const;
+  bool ReportMode() const { return static_cast<bool>(report_.Read); }
 
  protected:
   bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
 
  private:
   void GridDrawCell(int ACol, int ARow, const TRect& Rect);
@@ -151,13 +179,16 @@ class TViewPopForm : public QWidget {
   void SetCurrentRow(int Row);
   void RecalcBalance(int From);
   void FormClose();
+  void Build();
   bool BrandCell() const;
-  TPopCellRules CellRules() const;
   int Decimals() const;
+  QStringList Titles() const;
 
+  TViewPopReportCalls report_;
   bool fitting_ = false;
   QPoint dragStart_;
   bool draggingTitle_ = false;
+  int unsavedNotesMode_ = -1;  // the memo setting chosen in the report mode but not stored
 };
 
 // The program's one list (made by the program body after the main window).

@@ -8,6 +8,7 @@
 #include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
 #include "data/MoneyText.h"
+#include "data/ReportKind.h"
 #include "data/ReportRequest.h"
 #include "platform/Color.h"
 #include "platform/Gdi.h"
@@ -22,7 +23,7 @@ namespace {
 
 const QString kThousands = QStringLiteral("n");
 
-bool InAccountDetail() { return ReportName == kAccountDetailReport; }
+bool InAccountDetail() { return CurrentReportKind() == ReportKind::AccountDetail; }
 
 // The account detail report in the base currency.
 bool InBaseCurrency() { return InAccountDetail() && Order1 == 1; }
@@ -127,7 +128,7 @@ Currency GetBrandOwnValue(const QString& Brand, const QString& Date, double Quan
 
 bool GetObjRecValue(const TObjRec& ObjRec, int Mode, TActData& ActData, Currency& Value) {
   const bool matched = ::GetObjRecValue(ObjRec, Mode != 0, ActData, Value);
-  if (Mode >= 1 && ReportName == kAccountTotalsReport && IsBrandRow(ObjRec.Code)) {
+  if (Mode >= 1 && CurrentReportKind() == ReportKind::AccountTotals && IsBrandRow(ObjRec.Code)) {
     QString mtype;
     GetBrandMType(ActData.Brand, mtype);
     if (!IsBaseMType(mtype)) Value = GetBrandOwnValue(ActData.Brand, ActData.JDate, Value.ToDouble());

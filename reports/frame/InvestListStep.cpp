@@ -5,6 +5,7 @@
 #include "controls/TStringListEs.h"
 #include "data/CatalogueCodes.h"
 #include "data/RegisterRows.h"
+#include "data/ReportKind.h"
 #include "data/ReportRequest.h"
 #include "invest/DataInvest.h"
 #include "reports/frame/RData.h"
@@ -18,7 +19,6 @@
 namespace nk::repo {
 namespace {
 
-const QString kGainReport = QStringLiteral("銘柄別譲渡損益明細　報告書");
 const QString kNoInvestData = QStringLiteral("対象データはありませんでした。");
 
 QString NumberText(long double X) { return nk::QuantityText(static_cast<double>(X)); }
@@ -85,7 +85,7 @@ bool MakeInvestList(TDataForm& Form, TStringListEs& List) {
   List.Clear();
   if (Order1 != 0 && Order1 != 1) return false;
   Form.Engine->InvestListMake(Order1 == 0 ? ikAccount : ikBrand, imRealDec, investDate, List, false, u'2',
-                              ReportName == kGainReport);
+                              CurrentReportKind() == ReportKind::BrandGains);
   if (List.Count() == 0) {
     ShowInfoMessage(kNoInvestData);
     return false;

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "print/PagePanels.h"
+#include "print/Printer.h"
 #include "reports/frame/RCommon.h"
-#include "reports/frame/ReportEs.h"
 #include "reports/frame/ReportLayout.h"
-#include "reports/frame/ReportPanels.h"
 #include "reports/frame/TypeDef.h"
 #include "store/Funcs.h"
 

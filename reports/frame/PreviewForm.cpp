@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "print/Printer.h"
 #include "reports/frame/PagePlacement.h"
 #include "reports/frame/ReportFileDialogs.h"
 #include "reports/frame/TypeDef.h"
@@ -19,52 +20,23 @@ constexpr int kPrinterWidth = 72;
 constexpr int kFileOutWidth = 96;
 constexpr int kCloseWidth = 90;
 
-const QString kInvestReport = QStringLiteral("投資の分析　報告書");
-
-bool IsViewerReport(const QString& name) {
-  return name == QStringLiteral("マネービュアー　報告書") || name == QStringLiteral("予算ビュアー　報告書");
+bool IsViewerReport(std::optional<ReportKind> kind) {
+  return kind == ReportKind::MoneyViewer || kind == ReportKind::BudgetViewer;
 }
 
 }  // namespace
 
-QString PreviewFileOutUnit(const QString& ReportName, int InvType) {
-  struct Entry {
-    const char16_t* name;
-    const char* unit;
-  };
-  static constexpr Entry kTable[] = {
-      {u"アカウント(口座)の合計　報告書", "Report01"},
-      {u"アカウント(口座)の明細　報告書", "Report02"},
-      {u"カテゴリー(分類)の合計　報告書", "Report03"},
-      {u"カテゴリー(分類)の明細　報告書", "Report04"},
-      {u"キャッシュフロー　報告書", "Report05"},
-      {u"キャッシュフロー　詳細　報告書", "Report05"},
-      {u"予算・実績対比", "Report07"},
-      {u"ＡＢＣ分析", "Report08"},
-      {u"期間比較表", "Report09"},
-      {u"ローン明細　報告書", "Report10"},
-      {u"日記　報告書", "Report11"},
-      {u"銘柄別運用取引明細　報告書", "Report24"},
-      {u"銘柄別譲渡損益明細　報告書", "Report24"},
-      {u"マネービュアー　報告書", "Report30"},
-      {u"予算ビュアー　報告書", "Report31"},
-      {u"今日の状況　報告書", "Report34"},
-      {u"投資の分析　報告書", "Report35"},
-      {u"アクチュアルデータ　報告書", "Report41"},
-      {u"予算データ　報告書", "Report42"},
-  };
-  for (const Entry& e : kTable) {
-    if (ReportName != QStringView(e.name)) continue;
-    if (ReportName == kInvestReport && InvType != itHolder && InvType != itExpect && InvType != itReally) return {};
-    return QString::fromLatin1(e.unit);
-  }
-  return {};
+ReportWindow PreviewFileOutUnit(std::optional<ReportKind> Kind, int InvType) {
+  if (!Kind) return ReportWindow::None;
+  if (Kind == ReportKind::Invest && InvType != itHolder && InvType != itExpect && InvType != itReally)
+    return ReportWindow::None;
+  return InfoOf(*Kind).window;
 }
 
-PreviewTextButtonPlaces PreviewTextButtonLayout(const QString& ReportName) {
+PreviewTextButtonPlaces PreviewTextButtonLayout(std::optional<ReportKind> Kind) {
   PreviewTextButtonPlaces p;
   int x = 0;
-  if (IsViewerReport(ReportName)) {
+  if (IsViewerReport(Kind)) {
     p.baseViewLeft = 0;
     x = kBaseViewWidth;
   }
@@ -85,7 +57,7 @@ TPreviewForm::TPreviewForm(QWidget* parent)
   FileOutBtn = AddTextButton(QStringLiteral("ファイル作成"), QStringLiteral("ファイルを作成する"));
   CloseBtn = AddTextButton(QStringLiteral("閉じる(&C)"), QStringLiteral("閉じる"));
   for (QPushButton* b : {BaseViewSetBtn, LayoutBtn, PrinterBtn, FileOutBtn}) b->setEnabled(false);
-  BaseViewSetBtn->setVisible(IsViewerReport(ReportName));
+  BaseViewSetBtn->setVisible(IsViewerReport(CurrentReportKind()));
   connect(PrinterBtn, &QPushButton::clicked, this, [this] { PrinterBtnClick(); });
   connect(FileOutBtn, &QPushButton::clicked, this, [this] { FileOutBtnClick(); });
   connect(CloseBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
@@ -96,7 +68,7 @@ TPreviewForm::~TPreviewForm() {
 }
 
 int TPreviewForm::PlaceTextButtons(int height) {
-  const PreviewTextButtonPlaces p = PreviewTextButtonLayout(ReportName);
+  const PreviewTextButtonPlaces p = PreviewTextButtonLayout(CurrentReportKind());
   const int top = (height - kPreviewTextButtonHeight) / 2;
   const auto place = [&](QPushButton* b, int left, int width) {
     b->setGeometry(left, top, width, kPreviewTextButtonHeight);
@@ -109,7 +81,7 @@ int TPreviewForm::PlaceTextButtons(int height) {
   return p.panelWidth;
 }
 
-bool TPreviewForm::HasFileOut() const { return FileOut && !PreviewFileOutUnit(ReportName, InvType).isEmpty(); }
+bool TPreviewForm::HasFileOut() const { return FileOut && PreviewFileOutUnit(CurrentReportKind(), InvType) != ReportWindow::None; }
 
 void TPreviewForm::UpdateTextButtons(const PreviewButtons& on) {
   PrinterBtn->setEnabled(on.print);

@@ -6,17 +6,19 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
-#include "reports/frame/PreviewWindow.h"
+#include "data/ReportKind.h"
+#include "print/PreviewWindow.h"
 
 class QPushButton;
 
 namespace nk::repo {
 
 // The report window unit whose file output the preview's file button writes for a report
-// ("Report02"), or empty when the report has none: names outside the library's reports, and
-// "投資の分析　報告書" with InvType 3 (price history) or 4 (portfolio), which are graphs.
-QString PreviewFileOutUnit(const QString& ReportName, int InvType);
+// (Report02), or none when the report has none: the graphs, titles of no kind, and the
+// investment report with InvType 3 (price history) or 4 (portfolio), which are graphs.
+ReportWindow PreviewFileOutUnit(std::optional<ReportKind> Kind, int InvType);
 
 // Left edge and width of the right-hand text buttons, and the panel's width: the viewer reports
 // show "表示設定" first and move the others along.
@@ -29,7 +31,7 @@ struct PreviewTextButtonPlaces {
   int panelWidth = 0;
   friend bool operator==(const PreviewTextButtonPlaces&, const PreviewTextButtonPlaces&) = default;
 };
-PreviewTextButtonPlaces PreviewTextButtonLayout(const QString& ReportName);
+PreviewTextButtonPlaces PreviewTextButtonLayout(std::optional<ReportKind> Kind);
 
 class TPreviewForm : public TPreviewWindow {
  public:

@@ -17,6 +17,7 @@
 #include "data/CatalogueTrees.h"
 #include "data/Journal.h"
 #include "data/RegisterRows.h"
+#include "data/ReportKind.h"
 #include "data/ReportRequest.h"
 #include "platform/Fonts.h"
 #include "platform/OutsideAmount.h"
@@ -32,7 +33,7 @@ const QString kTab(QChar(u'\t'));
 const QString kBlankLine = QStringLiteral("N09S900000");
 const QString kNoCode = QStringLiteral("00000000");
 
-bool IsAccountTotals() { return ReportName == kAccountTotalsReport; }
+bool IsAccountTotals() { return nk::CurrentReportKind() == nk::ReportKind::AccountTotals; }
 bool ByType() { return IsAccountTotals() && Order1 == 1; }
 
 QString CodeOf(const QString& line) { return GetTabField(line, 1); }

@@ -27,11 +27,6 @@
 
 class TStringListEs;
 
-// Title of the account totals report: its keys may be regrouped by type.
-inline const QString kAccountTotalsReport = QStringLiteral("アカウント(口座)の合計　報告書");
-// Title of the account detail report: ORDER1 = 1 shows its amounts in the base currency.
-inline const QString kAccountDetailReport = QStringLiteral("アカウント(口座)の明細　報告書");
-
 // Level character of a key in a keyed list (its row's second character); for the account totals
 // by type the fixed levels of the regrouped list. A key that is in no row has no level (null).
 QChar KeyLevel(const TStringListEs& List, const QString& Key);

@@ -48,7 +48,7 @@ struct DisabledForm {
 struct PopReader {
   TFileGrid* grid;
   const TObjRec& obj;
-  TReportKind kind = CurrentReportKind();
+  TReportKind kind = CurrentLedgerKind();
   QString code8;
   int mode = 0;
   QString mtype;

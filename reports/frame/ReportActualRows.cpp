@@ -94,7 +94,7 @@ class Pass {
   const QStringList& keysText_;
   ReportEntryRules rules_;
   ReportKeyIndex index_;
-  TReportKind kind_ = CurrentReportKind();
+  TReportKind kind_ = CurrentLedgerKind();
   std::vector<KeyState> keys_;
   std::vector<Group> groups_;
   QHash<QString, std::vector<int>> groupsOf_;  // member code -> groups holding its record

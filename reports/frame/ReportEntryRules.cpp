@@ -13,7 +13,7 @@ namespace nk::repo {
 
 uint8_t GetCurrencyMode(const QString& Code8, QString& MType) {
   MType = BaseMTypeKey;
-  const TReportKind kind = CurrentReportKind();
+  const TReportKind kind = CurrentLedgerKind();
   if (kind == TReportKind::AccountTotals && !DrillIsMLine) return 0;
   if (kind == TReportKind::AccountDetail && Order1 == 1) return 0;
   if (IsBrandCode(Code8)) return 1;
@@ -27,7 +27,7 @@ uint8_t GetCurrencyMode(const QString& Code8, QString& MType) {
   return 0;
 }
 
-ReportEntryRules::ReportEntryRules() : kind_(CurrentReportKind()), saved_(KeyListCopy) {
+ReportEntryRules::ReportEntryRules() : kind_(CurrentLedgerKind()), saved_(KeyListCopy) {
   grouped_ = FiltersByGroup(kind_) && !GroupList.isEmpty();
   for (const QString& g : GroupList) groups_.insert(g);
 }
@@ -53,7 +53,7 @@ bool ReportActCheck(TReadType ReadType, const TActData& ActData, const QString& 
 namespace {
 
 bool OwnCurrencyBrand(const TAccData& E, int Mode) {
-  if (CurrentReportKind() != TReportKind::AccountTotals || Mode < 1 || !IsBrandCode(E.AccNo)) return false;
+  if (CurrentLedgerKind() != TReportKind::AccountTotals || Mode < 1 || !IsBrandCode(E.AccNo)) return false;
   QString brandMType;
   GetBrandMType(E.Brand, brandMType);
   return !IsBaseMType(brandMType);
@@ -94,7 +94,7 @@ TEntrySplit SplitEntry(const QString& KeyCode, const QString& Members, const TAc
   const QChar cls = KeyCode.size() > 2 ? KeyCode.at(2) : QChar();
   const bool accountSide = cls == u'0' || cls == u'1' || cls == u'2' || cls == u'4';
   // The account totals' own-currency copies value a brand holding in the brand's own currency.
-  const bool ownCurrencyRule = CurrentReportKind() == TReportKind::AccountTotals && Mode > 0;
+  const bool ownCurrencyRule = CurrentLedgerKind() == TReportKind::AccountTotals && Mode > 0;
   const bool trade = IsTradeAct(L.ActType, true);
   const bool accMember = member(L.AccNo), catMember = member(L.CatNo);
   if (accountSide) {

@@ -4,8 +4,8 @@
 
 #include "data/ExportWriters.h"
 #include "platform/MessageDlg.h"
-#include "reports/frame/FileDef.h"
-#include "reports/frame/ReportEs.h"
+#include "print/ExportWriter.h"
+#include "print/Printer.h"
 #include "reports/frame/TypeDef.h"
 #include "store/AtomicFile.h"
 #include "store/DataLifecycle.h"
@@ -26,20 +26,6 @@ QString ExtensionOf(int FileType) {
 }
 
 }  // namespace
-
-void SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage) {
-  nk::PrintDialogRequest request;
-  request.printer = &CreatePrinterEx().Printer();
-  request.minPage = MinPage;
-  request.maxPage = MaxPage;
-  request.fromPage = FromPage;
-  request.toPage = ToPage;
-  const nk::PrintDialogFn dialog = nk::LifecycleLinks().PrintDialog;
-  if (!dialog || !dialog(request)) return;
-  FromPage = request.fromPage;
-  ToPage = request.toPage;
-  PrinterEx->TakeMetrics();
-}
 
 QString GetTextFileName() {
   ReportFileType = rfSylk;

@@ -1,7 +1,7 @@
 #pragma once
-// The dialogs around a report's printing and file output: the page range of the print dialog,
-// the save dialog that chooses the export's name and format, and the copy of the written work
-// file to the chosen name.
+// The dialogs around a report's file output: the save dialog that chooses the export's name and
+// format, and the copy of the written work file to the chosen name (the print dialog is the
+// printer's, print/Printer.h).
 //
 // The save dialog offers the formats in the order of ReportFileType (1 SYLK, 2 text, 3 CSV,
 // 4 HTML) and starts in [SYSTEM] OutputPath of the settings file, or UserPath + "Output/"; a
@@ -10,10 +10,6 @@
 #include <QString>
 
 namespace nk::repo {
-
-// Shows the print dialog for the pages MinPage..MaxPage; FromPage and ToPage change only when
-// it is confirmed. The printer chosen in it becomes the library's printer.
-void SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage);
 
 // Shows the save dialog; the chosen name with its extension (".slk", ".txt", ".csv" or ".htm"
 // added to a name without one), or empty when cancelled. Sets ReportFileType (1 when cancelled).

@@ -7,11 +7,11 @@
 
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
-#include "reports/frame/EditLabelEs.h"
-#include "reports/frame/ReportEs.h"
+#include "print/EditLabel.h"
+#include "print/PagePanels.h"
+#include "print/Printer.h"
 #include "reports/frame/ReportForm.h"
 #include "reports/frame/ReportLayout.h"
-#include "reports/frame/ReportPanels.h"
 #include "reports/frame/TypeDef.h"
 #include "store/FuncsScreen.h"
 

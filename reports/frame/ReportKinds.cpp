@@ -1,32 +1,25 @@
 #include "reports/frame/ReportKinds.h"
 
-#include "data/ReportRequest.h"
-
 namespace nk::repo {
 
-TReportKind ReportKindOf(const QString& Name) {
-  struct Entry {
-    const char16_t* name;
-    TReportKind kind;
-  };
-  static constexpr Entry kKinds[] = {
-      {u"アカウント(口座)の合計　報告書", TReportKind::AccountTotals},
-      {u"アカウント(口座)の明細　報告書", TReportKind::AccountDetail},
-      {u"カテゴリー(分類)の合計　報告書", TReportKind::CategoryTotals},
-      {u"カテゴリー(分類)の明細　報告書", TReportKind::CategoryDetail},
-      {u"キャッシュフロー　報告書", TReportKind::CashFlow},
-      {u"キャッシュフロー　詳細　報告書", TReportKind::CashFlow},
-      {u"予算・実績対比", TReportKind::BudgetActual},
-      {u"ＡＢＣ分析", TReportKind::Abc},
-      {u"期間比較表", TReportKind::PeriodCompare},
-      {u"ローン明細　報告書", TReportKind::LoanDetail},
-  };
-  for (const Entry& e : kKinds)
-    if (Name == QStringView(e.name)) return e.kind;
-  return TReportKind::Other;
+TReportKind LedgerKindOf(std::optional<ReportKind> Kind) {
+  if (!Kind) return TReportKind::Other;
+  switch (*Kind) {
+    case ReportKind::AccountTotals: return TReportKind::AccountTotals;
+    case ReportKind::AccountDetail: return TReportKind::AccountDetail;
+    case ReportKind::CategoryTotals: return TReportKind::CategoryTotals;
+    case ReportKind::CategoryDetail: return TReportKind::CategoryDetail;
+    case ReportKind::CashFlow:
+    case ReportKind::CashFlowDetail: return TReportKind::CashFlow;
+    case ReportKind::BudgetActual: return TReportKind::BudgetActual;
+    case ReportKind::Abc: return TReportKind::Abc;
+    case ReportKind::PeriodCompare: return TReportKind::PeriodCompare;
+    case ReportKind::LoanDetail: return TReportKind::LoanDetail;
+    default: return TReportKind::Other;
+  }
 }
 
-TReportKind CurrentReportKind() { return ReportKindOf(ReportName); }
+TReportKind CurrentLedgerKind() { return LedgerKindOf(nk::CurrentReportKind()); }
 
 bool IsDetailKind(TReportKind Kind) {
   return Kind == TReportKind::AccountDetail || Kind == TReportKind::CategoryDetail || Kind == TReportKind::LoanDetail;

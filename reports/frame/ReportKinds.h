@@ -1,7 +1,10 @@
 #pragma once
 // The ledger report kinds whose data step sums or lists the journal, the budget or the loan
-// schedule over a period, told by the report's title (compared exactly; "　" is U+3000).
-#include <QString>
+// schedule over a period: the report kinds (data/ReportKind.h) as that data step groups them,
+// the two cash flows as one.
+#include <optional>
+
+#include "data/ReportKind.h"
 
 namespace nk::repo {
 
@@ -18,9 +21,9 @@ enum class TReportKind {
   LoanDetail,
 };
 
-TReportKind ReportKindOf(const QString& ReportName);
-// The kind of the current request (ReportName).
-TReportKind CurrentReportKind();
+TReportKind LedgerKindOf(std::optional<ReportKind> Kind);
+// The ledger kind of the current request (ReportName).
+TReportKind CurrentLedgerKind();
 // The detail kinds write rows into ReportTable2, the others totals into ReportTable1.
 bool IsDetailKind(TReportKind Kind);
 // The kinds that filter lines by the request's group list.

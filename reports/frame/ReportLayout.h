@@ -18,7 +18,7 @@
 
 #include <array>
 
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 
 constexpr int kLayoutFields = 15;     // column slots, blanks included
 constexpr int kLayoutSubFields = 5;   // slots of an alternative title set

@@ -9,12 +9,12 @@
 
 #include "controls/CompoEsControls.h"
 #include "platform/Fonts.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
+#include "print/PagePanels.h"
+#include "print/Printer.h"
 #include "reports/frame/PagePlacement.h"
 #include "reports/frame/PreviewForm.h"
-#include "reports/frame/ReportEs.h"
 #include "reports/frame/ReportForm.h"
-#include "reports/frame/ReportPanels.h"
 
 namespace nk::repo {
 

@@ -11,17 +11,18 @@
 #include "data/CatalogueTree.h"
 #include "data/LineRecords.h"
 #include "data/Periods.h"
+#include "data/ReportKind.h"
 #include "data/ReportRequest.h"
 #include "data/RequestChecks.h"
 #include "data/RequestSettings.h"
 #include "platform/IniFile.h"
+#include "print/Printer.h"
+#include "reports/frame/DrillDownList.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportDispatch.h"
-#include "reports/frame/ReportEs.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
-#include "reports/frame/ViewPopForm.h"
 #include "store/CommonIni.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
@@ -35,11 +36,6 @@ namespace {
 const QString kSystem = QStringLiteral("SYSTEM");
 const QString kReport = QStringLiteral("REPORT");
 const QString kKeyList = QStringLiteral("KEYLIST");
-const QString kInvestReport = QStringLiteral("投資の分析　報告書");
-const QString kAccountDetails = QStringLiteral("アカウント(口座)の明細　報告書");
-const QString kLoanDetails = QStringLiteral("ローン明細　報告書");
-const QString kBrandTrades = QStringLiteral("銘柄別運用取引明細　報告書");
-const QString kBrandGains = QStringLiteral("銘柄別譲渡損益明細　報告書");
 
 QPointer<QWidget>& Caller() {
   static QPointer<QWidget> caller;
@@ -81,8 +77,9 @@ void ScanKeyLines(const QStringList& lines, int count) {
 }
 
 bool PrunesByStartDate() {
-  return ReportName == kAccountTotalsReport || ReportName == kAccountDetails || ReportName == kLoanDetails ||
-         ((ReportName == kBrandTrades || ReportName == kBrandGains) && Order1 == 0);
+  const std::optional<ReportKind> kind = CurrentReportKind();
+  return kind == ReportKind::AccountTotals || kind == ReportKind::AccountDetail || kind == ReportKind::LoanDetail ||
+         ((kind == ReportKind::BrandTrades || kind == ReportKind::BrandGains) && Order1 == 0);
 }
 
 }  // namespace
@@ -119,7 +116,7 @@ bool ReadReportRequest() {
   Order3 = num("ORDER3", 0);
   const QString start = text("SystemStartDate");
   SystemStartDate = start.isEmpty() ? 0 : ParseDate(start);
-  if (ReportName == kInvestReport) InvType = static_cast<uint8_t>(num("InvType", 0));
+  if (CurrentReportKind() == ReportKind::Invest) InvType = static_cast<uint8_t>(num("InvType", 0));
   const nk::RequestBounds bounds = nk::ReadRequestBounds(text("Bounds"));
   ::ReportBounds = {bounds.left, bounds.top, bounds.width, bounds.height};
   SelectGroup = text("SELECTGROUP");
@@ -134,12 +131,13 @@ bool ReadReportRequest() {
 QString ReportPeriodFault() { return nk::RequestPeriodFault(ReportDate1, ReportDate2, ReportSDate1, ReportSDate2); }
 
 void SetPeriodEndValuation() {
-  PeriodEndValuation = (ReportName == kAccountTotalsReport && Order3 == 1) ||
-                       (ReportName == kAccountDetails && Order1 == 1 && Order3 == 1);
+  const std::optional<ReportKind> kind = CurrentReportKind();
+  PeriodEndValuation = (kind == ReportKind::AccountTotals && Order3 == 1) ||
+                       (kind == ReportKind::AccountDetail && Order1 == 1 && Order3 == 1);
 }
 
 void PruneKeyList() {
-  if (ReportName == kAccountTotalsReport && Order1 == 1) RegroupAccountsByType();
+  if (CurrentReportKind() == ReportKind::AccountTotals && Order1 == 1) RegroupAccountsByType();
   if (!PrunesByStartDate()) return;
   // One pass that keeps the order: the list may be long.
   KeyList.removeIf([](const QString& line) {
@@ -157,15 +155,15 @@ void PruneKeyList() {
 namespace {
 
 // Steps 1 to 14 of a request: the library started, the settings, lists and request read, the key
-// list pruned, the layout loaded. The report's entry, or null after the user was told why not.
-const ReportEntry* PrepareRequest(intptr_t Handle) {
+// list pruned, the layout loaded. The report's kind, or none after the user was told why not.
+std::optional<ReportKind> PrepareRequest(intptr_t Handle) {
   StartReportLibrary();
   CreatePrinterEx().SetPaperSize(kPaperA4, kOrientationPortrait);
   SettingsChanged = false;
   Caller() = Handle != 0 ? QWidget::find(static_cast<WId>(Handle)) : nullptr;
   if (!QFileInfo(nk::ReportRequestPath()).isFile()) {
     ShowInfoMessage(QStringLiteral("レポートの依頼ファイル「Report.BTF」がありません。\rレポートを作成できません。"));
-    return nullptr;
+    return std::nullopt;
   }
   {
     // The settings file is read once for the settings and the four master lists.
@@ -175,38 +173,38 @@ const ReportEntry* PrepareRequest(intptr_t Handle) {
   }
   if (!ReadReportRequest()) {
     ShowInfoMessage(QStringLiteral("レポートの依頼ファイル「Report.BTF」を読み込めませんでした。\rレポートを作成できません。"));
-    return nullptr;
+    return std::nullopt;
   }
   if (const QString fault = ReportPeriodFault(); !fault.isEmpty()) {
     ShowInfoMessage(fault + QStringLiteral("\rレポートを作成できません。"));
-    return nullptr;
+    return std::nullopt;
   }
   SetPeriodEndValuation();
   PruneKeyList();
 
-  const ReportEntry* entry = FindReport(ReportName);
-  const QString layoutId = entry != nullptr ? LayoutIdOf(ReportName, Order3, InvType) : QString();
+  const std::optional<ReportKind> kind = CurrentReportKind();
+  const QString layoutId = kind ? LayoutIdOf(*kind, Order3, InvType) : QString();
   if (layoutId.isEmpty()) {
     ShowInfoMessage(QStringLiteral("Layout ID Error"));
-    return nullptr;
+    return std::nullopt;
   }
   ReportLayout.LayoutID = layoutId;
   SetLayoutDefaults();
   PrinterEx->SetPaperSize(ReportLayout.PaperSize, OrientationCode(ReportLayout.Orientation));
   LoadLayout(true);
-  return entry;
+  return kind;
 }
 
 }  // namespace
 
 int ExecuteReportRequest(intptr_t Handle) {
   try {
-    const ReportEntry* entry = PrepareRequest(Handle);
-    if (entry == nullptr) return 0;
+    const std::optional<ReportKind> kind = PrepareRequest(Handle);
+    if (!kind) return 0;
     // The data module lives while the data step and the window run, and goes however they end.
     DataModuleScope dataModule;
     ViewPopScope drillDown(Caller());
-    RunReportWindow(*entry);
+    RunReportWindow(*kind);
   } catch (const std::exception& error) {
     ShowInfoMessage(QStringLiteral("レポートの作成中にエラーが発生しました。\r%1").arg(QString::fromLocal8Bit(error.what())));
   } catch (...) {
@@ -217,13 +215,13 @@ int ExecuteReportRequest(intptr_t Handle) {
 
 bool ExecuteReportFileRequest(const QString& OutPath, QString& Error) {
   try {
-    const ReportEntry* entry = PrepareRequest(0);
-    if (entry == nullptr) {
+    const std::optional<ReportKind> kind = PrepareRequest(0);
+    if (!kind) {
       Error = QStringLiteral("the request was refused");
       return false;
     }
     DataModuleScope dataModule;
-    return RunReportFile(*entry, OutPath, Error);
+    return RunReportFile(*kind, OutPath, Error);
   } catch (const std::exception& error) {
     Error = QString::fromUtf8(error.what());
   } catch (...) {

@@ -206,7 +206,7 @@ bool MakeBudgetRows(TDataForm& Form, ReportRowWriter& Writer, TReadType ReadType
 }
 
 bool MakeReportTable(TDataForm& Form) {
-  const TReportKind kind = CurrentReportKind();
+  const TReportKind kind = CurrentLedgerKind();
   ReportRowWriter writer(kind, Form.ReportTable1, Form.ReportTable2);
   if (IsDetailKind(kind)) {
     TReportTable2& t2 = *Form.ReportTable2;

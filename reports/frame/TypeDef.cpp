@@ -5,7 +5,7 @@
 #include "controls/CompoEsCalc.h"
 #include "controls/ShutGrid.h"
 #include "data/ReportRequest.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 #include "store/FuncsScreen.h"
 
 Integer PrinterType = 0;

@@ -6,12 +6,12 @@
 #include "controls/TStringListEs.h"
 #include "platform/DrawGrid.h"
 #include "platform/Fonts.h"
+#include "print/PagePanels.h"
+#include "print/Printer.h"
+#include "reports/frame/DrillDownList.h"
 #include "reports/frame/PagePlacement.h"
-#include "reports/frame/ReportEs.h"
 #include "reports/frame/ReportLayout.h"
-#include "reports/frame/ReportPanels.h"
 #include "reports/frame/TypeDef.h"
-#include "reports/frame/ViewPopForm.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
@@ -41,12 +41,16 @@ TCatTreeForm::TCatTreeForm(QWidget* parent, const QString& Absent, int CheckBoxX
     : TReportForm(parent), FAbsent(Absent) {
   CatLevelGroup = new TRadioGroupEs(BtnPanel);
   CatLevelGroup->setObjectName(QStringLiteral("CatLevelGroup"));
-  CatLevelGroup->setGeometry(225, 1, 256, 31);
   CatLevelGroup->SetCaption(QStringLiteral(" "));
   CatLevelGroup->SetColumns(4);
   CatLevelGroup->SetItems({QStringLiteral("１階層"), QStringLiteral("２階層"), QStringLiteral("３階層"), QStringLiteral("全階層")});
   CatLevelGroup->setFont(nk::MakeFont(QStringLiteral("MS UI Gothic"), 9));
-  Bevel(BtnPanel, 488);
+  // The design's width, or what the four captions need in the installed font; the controls to
+  // its right move along.
+  const int groupWidth = std::max(256, CatLevelGroup->sizeHint().width());
+  const int shift = groupWidth - 256;
+  CatLevelGroup->setGeometry(225, 1, groupWidth, 31);
+  Bevel(BtnPanel, 488 + shift);
   ShowCheckBox = new TCheckBoxEs(BtnPanel);
   ShowCheckBox->setObjectName(QStringLiteral("ShowCheckBox"));
   ShowCheckBox->setText(QStringLiteral("金額があるカテゴリーのみ"));
@@ -55,8 +59,8 @@ TCatTreeForm::TCatTreeForm(QWidget* parent, const QString& Absent, int CheckBoxX
   ShowCheckBox->setFont(boxFont);
   // The design's width, or what the caption needs in the installed font.
   const int boxWidth = std::max(150, ShowCheckBox->sizeHint().width());
-  ShowCheckBox->setGeometry(CheckBoxX, 8, boxWidth, 17);
-  Bevel3 = Bevel(BtnPanel, Bevel3X + boxWidth - 150);
+  ShowCheckBox->setGeometry(CheckBoxX + shift, 8, boxWidth, 17);
+  Bevel3 = Bevel(BtnPanel, Bevel3X + shift + boxWidth - 150);
 
   auto* grid = static_cast<TGridEs*>(DetailGrid);
   grid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseDown(b, x, y); };

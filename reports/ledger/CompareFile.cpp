@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "controls/ProgBar.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/CategoryTree.h"
 #include "store/AtomicFile.h"

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "platform/DrawGrid.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 #include "store/TypeDef.h"
 
 namespace nk::repo {

@@ -1,6 +1,6 @@
 #include "reports/ledger/DetailFileParts.h"
 
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/frame/TypeDef.h"
 #include "store/FuncsDate.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "reports/frame/FileDef.h"  // WriteReportFileByExtension
+#include "print/ExportWriter.h"  // WriteReportFileByExtension
 #include <initializer_list>
 
 namespace nk::repo {

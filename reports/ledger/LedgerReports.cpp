@@ -28,31 +28,20 @@
 namespace nk::repo {
 
 void RegisterLedgerReports() {
-  ReportUnitCalls& units = ReportUnits();
-  // One line per report window unit, in unit order, and one per file writer of the reports'
-  // files without a window (nkbench --report).
-  units.ShowReport["Report01"] = ShowReport01;
-  units.WriteReportFile["Report01"] = WriteReport01File;
-  units.ShowReport["Report02"] = [] { ShowReport02(); };
-  units.WriteReportFile["Report02"] = WriteReport02File;
-  units.ShowReport["Report03"] = ShowReport03;
-  units.WriteReportFile["Report03"] = WriteReport03File;
-  units.ShowReport["Report04"] = Report04::ShowReport;
-  units.WriteReportFile["Report04"] = WriteReport04File;
-  units.ShowReport["Report05"] = Report05::ShowReport;
-  units.WriteReportFile["Report05"] = WriteReport05File;
-  units.ShowReport["Report07"] = ShowReport07;
-  units.WriteReportFile["Report07"] = WriteReport07File;
-  units.ShowReport["Report08"] = Report08::ShowReport;
-  units.WriteReportFile["Report08"] = WriteReport08File;
-  units.ShowReport["Report09"] = ShowReport09;
-  units.WriteReportFile["Report09"] = WriteReport09File;
-  units.ShowReport["Report10"] = Report10::ShowReport;
-  units.WriteReportFile["Report10"] = WriteReport10File;
-  units.ShowReport["Report24"] = Report24::ShowReport;
-  units.WriteReportFile["Report24"] = WriteReport24File;
-  units.ShowReport["Report11"] = Report11::ShowReport;
-  units.WriteReportFile["Report11"] = WriteReport11File;
+  // One line per report window unit, in unit order: its window and its report's file without
+  // the window (nkbench --report).
+  auto& windows = ReportUnits().windows;
+  windows[ReportWindow::Report01] = {ShowReport01, WriteReport01File};
+  windows[ReportWindow::Report02] = {ShowReport02, WriteReport02File};
+  windows[ReportWindow::Report03] = {ShowReport03, WriteReport03File};
+  windows[ReportWindow::Report04] = {Report04::ShowReport, WriteReport04File};
+  windows[ReportWindow::Report05] = {Report05::ShowReport, WriteReport05File};
+  windows[ReportWindow::Report07] = {ShowReport07, WriteReport07File};
+  windows[ReportWindow::Report08] = {Report08::ShowReport, WriteReport08File};
+  windows[ReportWindow::Report09] = {ShowReport09, WriteReport09File};
+  windows[ReportWindow::Report10] = {Report10::ShowReport, WriteReport10File};
+  windows[ReportWindow::Report24] = {Report24::ShowReport, WriteReport24File};
+  windows[ReportWindow::Report11] = {Report11::ShowReport, WriteReport11File};
   // Every report window prints and previews through the one print layout.
   RegisterReportPrinting();
 }

@@ -7,7 +7,7 @@
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/AccountTotals.h"

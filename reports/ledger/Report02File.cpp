@@ -7,7 +7,7 @@
 #include "data/CatalogueNames.h"
 #include "data/Journal.h"
 #include "platform/Exception.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/ReportTables.h"
@@ -148,7 +148,7 @@ void WriteLineRow(const TReport02Row& Row, const QString& PreviousDate) {
   const QString& date = Row.ActData.JDate == PreviousDate ? QString() : Row.ActData.JDate;
   if (Sylk()) {
     SylkNewRow(QStringLiteral("M270"));
-    SylkDateCell(2, 3, date, QStringLiteral("SM7"));
+    SylkDateCell(2, 3, date, ReportLayout.DateFmt, QStringLiteral("SM7"));
     if (c.systemCategory)
       SylkTextCell(4, c.category, QStringLiteral("SM11"), c.centredCategory ? QStringLiteral("FG0C") : QString());
     else

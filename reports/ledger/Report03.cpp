@@ -1,8 +1,8 @@
 #include "reports/ledger/Report03.h"
 
 #include "platform/Fonts.h"
-#include "reports/frame/EditLabelEs.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/EditLabel.h"
+#include "print/PagePanels.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/Report03File.h"
 

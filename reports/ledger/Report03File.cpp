@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "controls/ProgBar.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/frame/PagePlacement.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"

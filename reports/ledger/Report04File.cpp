@@ -3,10 +3,10 @@
 #include "data/CatalogueNames.h"
 #include "data/Journal.h"
 #include "data/LineRecords.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
+#include "reports/frame/RCommon.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportEntryRules.h"
-#include "reports/frame/RCommon.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/DetailFileParts.h"
@@ -126,7 +126,7 @@ void WriteLineRow(const QString& Code, const QString& ActNo, const TActData& Act
   ExportAmountCell(Code, Amount, style, amount);
   if (IsSylk()) {
     SylkNewRow(QStringLiteral("M270"));
-    SylkDateCell(2, 3, ActData.JDate, QStringLiteral("SM7"));
+    SylkDateCell(2, 3, ActData.JDate, ReportLayout.DateFmt, QStringLiteral("SM7"));
     SylkTextCell(4, account, QStringLiteral("SM7"));
     SylkTextCell(5, memo, QStringLiteral("SM7"));
     SylkTextCell(6, ActData.Group, QStringLiteral("SM7"));

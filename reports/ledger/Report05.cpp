@@ -1,16 +1,17 @@
 #include "reports/ledger/Report05.h"
 
-#include "reports/frame/ViewPopForm.h"
+#include "reports/frame/DrillDownList.h"
 
 #include <QEvent>
 
 #include "controls/CompoEsControls.h"
 #include "controls/TStringListEs.h"
+#include "data/ReportKind.h"
 #include "platform/DrawGrid.h"
 #include "platform/Fonts.h"
-#include "reports/frame/EditLabelEs.h"
-#include "reports/frame/ReportEs.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/EditLabel.h"
+#include "print/PagePanels.h"
+#include "print/Printer.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/DetailDrawing.h"
 #include "reports/ledger/Report05File.h"
@@ -34,7 +35,7 @@ bool IsHeader(const QString& Code) { return At(Code, 0) == u'+' || At(Code, 0) =
 
 TReport05Form::TReport05Form(QWidget* parent) : TReportForm(parent) {
   setObjectName(QStringLiteral("Report05Form"));
-  Detailed_ = ReportName.contains(QStringLiteral("詳細"));
+  Detailed_ = CurrentReportKind() == ReportKind::CashFlowDetail;
   SelectGroupLabel = new TEditLabelEs(HeaderPanel);
   SelectGroupLabel->setObjectName(QStringLiteral("SelectGroupLabel"));
   SelectGroupLabel->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold));

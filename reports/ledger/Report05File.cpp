@@ -1,6 +1,7 @@
 #include "reports/ledger/Report05File.h"
 
-#include "reports/frame/FileDef.h"
+#include "data/ReportKind.h"
+#include "print/ExportWriter.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/DetailFileParts.h"
@@ -163,7 +164,7 @@ namespace nk::repo {
 
 bool WriteReport05File(const QString& OutPath, QString& Error) {
   return WriteReportFileByExtension(OutPath, Error, [](const QString& work) {
-    const bool detailed = ReportName.contains(QStringLiteral("詳細"));
+    const bool detailed = CurrentReportKind() == ReportKind::CashFlowDetail;
     const QStringList lines = detailed ? QStringList(KeyList) : BuildSummaryLines(KeyList);
     return report05::WriteReport05WorkFile(lines, detailed, work, ReportLayout.ReportTitle, SelectGroup);
   });

@@ -1,6 +1,6 @@
 #include "reports/ledger/Report07.h"
 
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/CategoryCompare.h"

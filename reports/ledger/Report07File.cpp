@@ -1,7 +1,7 @@
 #include "reports/ledger/Report07File.h"
 
 #include "data/CatalogueNames.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/frame/PagePlacement.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"

@@ -1,6 +1,6 @@
 #include "reports/ledger/Report08.h"
 
-#include "reports/frame/ViewPopForm.h"
+#include "reports/frame/DrillDownList.h"
 
 #include <QEvent>
 
@@ -8,9 +8,9 @@
 #include "controls/TStringListEs.h"
 #include "platform/DrawGrid.h"
 #include "platform/Fonts.h"
-#include "reports/frame/EditLabelEs.h"
-#include "reports/frame/ReportEs.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/EditLabel.h"
+#include "print/PagePanels.h"
+#include "print/Printer.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/DetailDrawing.h"
 #include "reports/ledger/Report05Rows.h"

@@ -1,10 +1,10 @@
 #include "reports/ledger/Report09.h"
 
 #include "controls/CompoEsControls.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
+#include "print/PagePanels.h"
+#include "print/Printer.h"
 #include "reports/frame/PagePlacement.h"
-#include "reports/frame/ReportEs.h"
-#include "reports/frame/ReportPanels.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/CategoryCompare.h"
 #include "reports/ledger/Report03.h"

@@ -3,7 +3,7 @@
 #include "controls/CompoEsControls.h"
 #include "data/CatalogueNames.h"
 #include "platform/DrawGrid.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportLayout.h"

@@ -4,7 +4,7 @@
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueNames.h"
 #include "data/Journal.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportLayout.h"
@@ -116,7 +116,7 @@ void WriteLineRow(const QString& Code, const QString& ActNo, Currency Balance, C
   if (IsSylk()) {
     SylkNewRow(QStringLiteral("M270"));
     SylkTextCell(2, count, QStringLiteral("FG0C"), QStringLiteral("SM7"));
-    SylkDateCell(3, 4, Date, QStringLiteral("SM7"));
+    SylkDateCell(3, 4, Date, ReportLayout.DateFmt, QStringLiteral("SM7"));
     if (!start) {
       SylkPlainNumberCell(5, rate, QStringLiteral("SM28"));
       SylkNumberCell(6, principal, QStringLiteral("SM28"));

@@ -1,10 +1,10 @@
 #include "reports/ledger/Report11File.h"
 
+#include "print/ExportWriter.h"
+#include "print/Printer.h"
 #include "reports/frame/DiaryKeys.h"
-#include "reports/frame/FileDef.h"
 #include "reports/frame/PagePlacement.h"
 #include "reports/frame/RCommon.h"
-#include "reports/frame/ReportEs.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/DetailFileParts.h"
@@ -91,7 +91,7 @@ void WriteDiaryRow(const QString& Line, bool IsLast) {
     const QString style = IsLast ? QStringLiteral("SBM7") : QStringLiteral("SM7");
     SylkNewRow(QStringLiteral("M270"));
     // A continuation line has no date: its date and weekday cells carry the format alone.
-    SylkDateCell(2, 3, d, style);
+    SylkDateCell(2, 3, d, ReportLayout.DateFmt, style);
     if (IsLast) SylkFormatCell(4, QStringLiteral("SB"));
     SylkTextCell(5, t, style);
   } else if (ReportFileType == rfHtml) {

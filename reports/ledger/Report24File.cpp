@@ -2,7 +2,7 @@
 
 #include "controls/TStringListEs.h"
 #include "data/CatalogueNames.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/frame/InvestListStep.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/ReportLayout.h"
@@ -92,7 +92,7 @@ void WriteCarryRow(const QString& KeyLine) {
   const QString account = CarryAccountName(KeyLine);
   if (IsSylk()) {
     SylkNewRow(QStringLiteral("M270"));
-    SylkDateCell(2, 3, ReportDate1, QStringLiteral("SM7"));
+    SylkDateCell(2, 3, ReportDate1, ReportLayout.DateFmt, QStringLiteral("SM7"));
     SylkTextCell(4, account, QStringLiteral("SM7"));
     SylkTextCell(5, QStringLiteral("繰越"), QStringLiteral("FG0C"), QStringLiteral("SM7"));
     for (int i = 0; i < 3; ++i) SylkNumberCell(10 + i, n[i], QStringLiteral("SM28"));
@@ -120,7 +120,7 @@ void WriteTradeRow(const QString& Key, const QString& Line) {
   const bool sale = IsInvestSaleCode(GetTabField(Line, 3));
   if (IsSylk()) {
     SylkNewRow(QStringLiteral("M270"));
-    SylkDateCell(2, 3, date, QStringLiteral("SM7"));
+    SylkDateCell(2, 3, date, ReportLayout.DateFmt, QStringLiteral("SM7"));
     SylkTextCell(4, account, QStringLiteral("SM7"));
     SylkTextCell(5, type, QStringLiteral("FG0C"), QStringLiteral("SM7"));
     for (int i = 0; i < 7; ++i) SylkNumberCell(6 + i, n[i], QStringLiteral("SM28"));

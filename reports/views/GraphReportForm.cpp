@@ -5,8 +5,8 @@
 #include "controls/CompoEsControls.h"
 #include "platform/Fonts.h"
 #include "platform/PaintBox.h"
-#include "reports/frame/EditLabelEs.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/EditLabel.h"
+#include "print/PagePanels.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
 

@@ -4,11 +4,11 @@
 #include <QLabel>
 
 #include "platform/Fonts.h"
-#include "reports/frame/EditLabelEs.h"
-#include "reports/frame/Funcs.h"
+#include "print/EditLabel.h"
+#include "print/LineRect.h"
+#include "print/PagePanels.h"
 #include "reports/frame/PagePlacement.h"
 #include "reports/frame/PreviewForm.h"
-#include "reports/frame/ReportPanels.h"
 #include "reports/views/GraphReportForm.h"
 
 namespace nk::repo {

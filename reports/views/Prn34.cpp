@@ -1,7 +1,7 @@
 #include "reports/views/Prn34.h"
 
-#include "reports/frame/ReportEs.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/PagePanels.h"
+#include "print/Printer.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/views/Report34.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/PaintBox.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/PagePanels.h"
 #include "reports/views/Report38.h"
 
 namespace nk::repo {

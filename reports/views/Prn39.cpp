@@ -4,8 +4,8 @@
 
 #include "platform/Fonts.h"
 #include "platform/PaintBox.h"
-#include "reports/frame/ReportEs.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/PagePanels.h"
+#include "print/Printer.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/views/Report39.h"
 

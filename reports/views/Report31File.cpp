@@ -1,7 +1,7 @@
 #include "reports/views/Report31File.h"
 
 #include "data/CatalogueNames.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/views/Report31Cells.h"
 #include "reports/views/Report31Data.h"
 #include "store/Funcs.h"

@@ -2,7 +2,7 @@
 
 #include "data/CatalogueNames.h"
 #include "platform/Fonts.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/frame/TypeDef.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"

@@ -1,6 +1,6 @@
 #include "reports/views/Report35File.h"
 
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/frame/ReportLayout.h"
 #include "store/FuncsDate.h"
 

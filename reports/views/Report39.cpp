@@ -11,13 +11,13 @@
 #include "platform/GdiPie.h"
 #include "platform/IniFile.h"
 #include "platform/PaintBox.h"
-#include "reports/frame/ReportEs.h"
-#include "reports/frame/ReportPanels.h"
-#include "store/FuncsDate.h"
+#include "print/PagePanels.h"
+#include "print/Printer.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/views/Prn39.h"
 #include "store/CommonIni.h"
 #include "store/Funcs.h"
+#include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
 
 namespace nk::repo {

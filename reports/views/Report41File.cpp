@@ -4,7 +4,8 @@
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueNames.h"
 #include "platform/Gdi.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
+#include "reports/frame/ReportLayout.h"
 #include "reports/views/Report41Rows.h"
 #include "store/TypeDef.h"
 
@@ -211,7 +212,7 @@ void WriteList41Entry(const TList41Cells& C) {
       if (C.Mark != u'0' && !C.Mark.isNull())
         SylkTextCell(2, QStringLiteral("*"), QStringLiteral("FG0C"), QStringLiteral("S") + MarkClass(C.Mark));
       SylkTextCell(3, C.No, QStringLiteral("FG0C"), QStringLiteral("SSM28"));
-      SylkDateCell(4, 0, C.JDate, QStringLiteral("SSM7"));
+      SylkDateCell(4, 0, C.JDate, ReportLayout.DateFmt, QStringLiteral("SSM7"));
       if (C.System)
         SylkTextCell(5, C.Cat, QStringLiteral("FG0C"), QStringLiteral("SSM11"));
       else

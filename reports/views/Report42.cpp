@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "platform/DrawGrid.h"
-#include "reports/frame/EditLabelEs.h"
-#include "reports/frame/FileDef.h"
-#include "reports/frame/ReportEs.h"
+#include "print/EditLabel.h"
+#include "print/ExportWriter.h"
+#include "print/Printer.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/views/Report42File.h"

@@ -1,6 +1,6 @@
 #include "reports/views/Report42File.h"
 
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/views/Report41File.h"
 #include "reports/views/Report41Rows.h"
 

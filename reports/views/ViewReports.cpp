@@ -14,22 +14,17 @@
 namespace nk::repo {
 
 void RegisterViewReports() {
-  ReportUnitCalls& units = ReportUnits();
-  // One line per report window unit, in unit order (and its file writer for nkbench --report).
-  units.ShowReport["Report30"] = [] { ShowReport30(); };
-  units.WriteReportFile["Report30"] = WriteReport30File;
-  units.ShowReport["Report31"] = Report31::ShowReport;
-  units.WriteReportFile["Report31"] = Report31::WriteReportFile;
-  units.ShowReport["Report34"] = Report34::ShowReport;
-  units.WriteReportFile["Report34"] = Report34::WriteReportFile;
-  units.ShowReport["Report35"] = Report35::ShowReport;
-  units.WriteReportFile["Report35"] = Report35::WriteReportFile;
-  units.ShowReport["Report38"] = [] { ShowReport<TReport38Form>(); };
-  units.ShowReport["Report39"] = [] { ShowReport<TReport39Form>(); };
-  units.ShowReport["Report41"] = ShowReport41;
-  units.WriteReportFile["Report41"] = WriteReport41File;
-  units.ShowReport["Report42"] = ShowReport42;
-  units.WriteReportFile["Report42"] = WriteReport42File;
+  // One line per report window unit, in unit order: its window and its report's file without
+  // the window (nkbench --report); the investment graphs have no file.
+  auto& windows = ReportUnits().windows;
+  windows[ReportWindow::Report30] = {ShowReport30, WriteReport30File};
+  windows[ReportWindow::Report31] = {Report31::ShowReport, Report31::WriteReportFile};
+  windows[ReportWindow::Report34] = {Report34::ShowReport, Report34::WriteReportFile};
+  windows[ReportWindow::Report35] = {Report35::ShowReport, Report35::WriteReportFile};
+  windows[ReportWindow::Report38] = {[] { ShowReport<TReport38Form>(); }, {}};
+  windows[ReportWindow::Report39] = {[] { ShowReport<TReport39Form>(); }, {}};
+  windows[ReportWindow::Report41] = {ShowReport41, WriteReport41File};
+  windows[ReportWindow::Report42] = {ShowReport42, WriteReport42File};
 }
 
 }  // namespace nk::repo

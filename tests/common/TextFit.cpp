@@ -44,6 +44,8 @@ QString Describe(const QWidget* w) {
 bool ShownIn(const QWidget* w, const QWidget* window) {
   for (const QWidget* p = w; p != nullptr; p = p->parentWidget()) {
     if (p->isHidden() || p->size().isEmpty()) return false;
+    // A print layout lives in its window but is never drawn on the screen.
+    if (p->testAttribute(Qt::WA_DontShowOnScreen)) return false;
     if (p == window) return true;
   }
   return false;
@@ -68,7 +70,12 @@ QRect LabelTextRect(const QLabel* l, QStringList& faults) {
     const QFontMetrics fm(l->font());
     int flags = Qt::TextExpandTabs;
     if (l->wordWrap()) flags |= Qt::TextWordWrap;
-    need = fm.boundingRect(QRect(0, 0, l->wordWrap() ? contents.width() : 100000, 100000), flags, l->text()).size();
+    // Blanks at the end of a left-aligned text (a counter padded to clear its old value) draw
+    // nothing.
+    QString text = l->text();
+    if (!l->wordWrap() && (l->alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignLeading) == 0)
+      while (text.endsWith(u' ')) text.chop(1);
+    need = fm.boundingRect(QRect(0, 0, l->wordWrap() ? contents.width() : 100000, 100000), flags, text).size();
   }
   if (need.width() > contents.width())
     faults << QStringLiteral("%1: text %2 px wide in %3 px").arg(Describe(l)).arg(need.width()).arg(contents.width());
@@ -106,6 +113,15 @@ void LineEditFault(const QLineEdit* e, QStringList& faults) {
   const int need = e->fontMetrics().horizontalAdvance(e->displayText());
   if (need > room && e->cursorPosition() != 0)
     faults << QStringLiteral("%1 「%2」: shows the end of its text").arg(Describe(e), e->text().left(40));
+}
+
+// What the window shows of w: its rectangle cut by every parent's (a page in a scroll
+// area's viewport shows only what the viewport shows).
+QRect VisibleRect(const QWidget* w, const QWidget* window) {
+  QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+  for (const QWidget* p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget())
+    r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+  return r;
 }
 
 bool IsAncestor(const QWidget* a, const QWidget* w) {
@@ -155,7 +171,7 @@ QStringList TextFitFaults(const QWidget* window) {
         faults << QStringLiteral("%1 overlaps %2").arg(Describe(texts[i].widget), Describe(texts[j].widget));
     for (const QWidget* input : inputs) {
       if (IsAncestor(input, texts[i].widget) || IsAncestor(texts[i].widget, input)) continue;
-      const QRect r(input->mapTo(window, QPoint(0, 0)), input->size());
+      const QRect r = VisibleRect(input, window);
       if (texts[i].rect.intersects(r)) faults << QStringLiteral("%1 overlaps %2").arg(Describe(texts[i].widget), Describe(input));
     }
   }

@@ -10,7 +10,7 @@
 
 #include "FuzzSupport.h"
 #include "data/ReportRequest.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/frame/RepoDataFile.h"
 #include "reports/views/Report34File.h"
 #include "reports/views/Report34Rows.h"

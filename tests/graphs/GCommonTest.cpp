@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "graphs/GCommon.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/PagePanels.h"
 #include "store/FuncsScreen.h"
 #include "tests/common/Pixels.h"
 #include "tests/graphs/GraphFixture.h"

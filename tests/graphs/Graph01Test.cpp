@@ -12,7 +12,7 @@
 
 #include "controls/CompoEsCombo.h"
 #include "controls/EditEs.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 #include "tests/common/Pixels.h"
 #include "tests/common/Steps.h"
 #include "tests/common/UserInput.h"

@@ -11,7 +11,7 @@
 
 #include "controls/CompoEsControls.h"
 #include "graphs/Graph02.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/ShareFixture.h"
 

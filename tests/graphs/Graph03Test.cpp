@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "controls/CompoEsControls.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 #include "tests/common/Steps.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/TrendFixture.h"

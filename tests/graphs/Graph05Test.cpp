@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "controls/EditEs.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/BarFixture.h"
 

@@ -11,7 +11,7 @@
 #include <numbers>
 
 #include "graphs/Graph06.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/ShareFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"

@@ -4,7 +4,7 @@
 
 #include <QtTest/QTest>
 
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/BarFixture.h"
 

@@ -13,7 +13,7 @@
 #include "graphs/GrfExec.h"
 #include "graphs/GrfHeadless.h"
 #include "platform/Fonts.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/BarFixture.h"
 

@@ -6,7 +6,7 @@
 
 #include "graphs/GrfHeadless.h"
 #include "graphs/GrfPreview.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 #include "tests/graphs/GraphFixture.h"
 
 namespace nktest {

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "graphs/GrfPage.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/PagePanels.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
 
 namespace nktest {

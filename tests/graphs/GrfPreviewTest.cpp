@@ -16,7 +16,7 @@
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfPreview.h"
 #include "graphs/GrfStart.h"
-#include "reports/frame/PageRecorder.h"
+#include "print/PageRecorder.h"
 #include "store/DataLifecycle.h"
 #include "store/TypeDef.h"
 #include "tests/common/TestSupport.h"

@@ -10,8 +10,8 @@
 
 #include "graphs/GrfPreview.h"
 #include "graphs/GraphPage.h"
-#include "reports/frame/EditLabelEs.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/EditLabel.h"
+#include "print/PagePanels.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/TrendFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"

@@ -10,7 +10,7 @@
 
 #include "graphs/GrfPreview.h"
 #include "graphs/GraphPage.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 #include "store/DataLifecycle.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/BarFixture.h"

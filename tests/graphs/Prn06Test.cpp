@@ -10,7 +10,7 @@
 #include "graphs/GrfPreview.h"
 #include "graphs/GraphPage.h"
 #include "graphs/ShareTrendKeys.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 #include "tests/graphs/ShareFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
 

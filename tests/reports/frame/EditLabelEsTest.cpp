@@ -1,6 +1,6 @@
 // The header caption label: auto-size around its centre, the width of an empty caption, and the
 // hover, pressed and plain looks as a user's pointer moves, presses and releases over it.
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "platform/Color.h"
 #include "platform/Gdi.h"
 #include "reports/frame/EntryLineTexts.h"
+#include "data/ReportKind.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/TypeDef.h"
@@ -133,7 +134,7 @@ struct CellCase {
 };
 
 TEST_F(EntryLineTexts, JournalLineCells) {
-  const QString detail = kAccountDetailReport;
+  const QString detail = nk::TitleOf(nk::ReportKind::AccountDetail);
   const auto act = &nk::repo::GetActValueText;
   const auto brand = &nk::repo::GetBrandReportValueText;
   const auto credit = &nk::repo::GetCreditValueText;
@@ -173,7 +174,7 @@ TEST_F(EntryLineTexts, JournalLineCells) {
 }
 
 TEST_F(EntryLineTexts, PeriodEndValuationTakesThePeriodsLastRate) {
-  ReportName = kAccountDetailReport;
+  ReportName = nk::TitleOf(nk::ReportKind::AccountDetail);
   Order1 = 1;
   PeriodEndValuation = true;
   ReportDate2 = QStringLiteral("2024/06/30");
@@ -194,11 +195,12 @@ TEST_F(EntryLineTexts, AccountDecimals) {
     int amountDec, countDec;
     QString mtype;
   };
+  const QString detail = nk::TitleOf(nk::ReportKind::AccountDetail);
   const Case cases[] = {
       {"1A000001", QString(), 0, 0, 0, "JP"},      {"1A000002", QString(), 0, 2, 2, "US"},
       {"1A400003", QString(), 0, 2, 2, "US"},      {"1A500004", QString(), 0, 0, 6, "JP"},
-      {"7A000001", QString(), 0, 0, 0, "JP"},      {"1A000002", kAccountDetailReport, 1, 0, 0, "US"},
-      {"1A500004", kAccountDetailReport, 1, 0, 0, "JP"}, {"1A000002", kAccountDetailReport, 0, 2, 2, "US"},
+      {"7A000001", QString(), 0, 0, 0, "JP"},      {"1A000002", detail, 1, 0, 0, "US"},
+      {"1A500004", detail, 1, 0, 0, "JP"}, {"1A000002", detail, 0, 2, 2, "US"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.code) + " " + c.report.toStdString() + " " + std::to_string(c.order1));
@@ -232,7 +234,7 @@ TEST_F(EntryLineTexts, BrandsCountInTheirOwnCurrencyInTheAccountTotals) {
   ReportName = QStringLiteral("カテゴリー(分類)の合計　報告書");
   EXPECT_TRUE(nk::repo::GetObjRecValue(cell, 1, reportLine, report));
   EXPECT_EQ(report, host) << "other reports count as the program does";
-  ReportName = kAccountTotalsReport;
+  ReportName = nk::TitleOf(nk::ReportKind::AccountTotals);
   reportLine = line;
   EXPECT_TRUE(nk::repo::GetObjRecValue(cell, 1, reportLine, report));
   EXPECT_EQ(report, GetBrandOwnValue(QStringLiteral("20001"), line.JDate, host.ToDouble()));

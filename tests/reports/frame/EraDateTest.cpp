@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/DateTime.h"
-#include "reports/frame/Funcs.h"
+#include "print/LineRect.h"
 
 namespace {
 

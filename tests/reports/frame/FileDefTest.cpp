@@ -1,6 +1,6 @@
 // The report export writer: records and cells of the four formats, their encodings, the golden
 // files of a small report, and the same report read back by LibreOffice.
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +103,7 @@ TEST_F(ReportFileTest, SylkNumberTextAndDateCells) {
          SylkNewRow(QStringLiteral("M360"));
        },
        {"F;M270;R1", "F;Y1", "F;M360;R2", "F;Y2"}},
-      {"a date", [] { SylkDateCell(1, 0, QStringLiteral("2024/04/01")); }, {"F;P2;FG0C;X1", "C;K45383"}},
+      {"a date", [] { SylkDateCell(1, 0, QStringLiteral("2024/04/01"), ReportLayout.DateFmt); }, {"F;P2;FG0C;X1", "C;K45383"}},
   };
   for (const Case& c : cases) {
     QStringList want;
@@ -132,10 +132,10 @@ TEST_F(ReportFileTest, SylkDateFormatsAndWeekdayColumn) {
     QStringList want;
     for (const QString& l : c.lines) want << l;
     want << QStringLiteral("E");
-    EXPECT_EQ(Body(rfSylk, [&] { SylkDateCell(1, c.weekCol, QStringLiteral("2024/04/01")); }), want) << c.fmt;
+    EXPECT_EQ(Body(rfSylk, [&] { SylkDateCell(1, c.weekCol, QStringLiteral("2024/04/01"), ReportLayout.DateFmt); }), want) << c.fmt;
   }
   ReportLayout.DateFmt = QStringLiteral("mm/dd(aaa)");
-  EXPECT_EQ(Body(rfSylk, [] { SylkDateCell(1, 2, QString()); }), QStringList({"F;P1;FG0R;X1", "F;X2", "E"}));
+  EXPECT_EQ(Body(rfSylk, [] { SylkDateCell(1, 2, QString(), ReportLayout.DateFmt); }), QStringList({"F;P1;FG0R;X1", "F;X2", "E"}));
 }
 
 TEST_F(ReportFileTest, FieldLinesStopAtTheFirstNull) {
@@ -369,12 +369,12 @@ void WriteSmallReport(const QString& path, int type) {
     SylkNewRow(QStringLiteral("M270"));
     for (int c = 0; c < 4; ++c) SylkTextCell(c + 1, texts[c], QStringLiteral("FG0C"), QStringLiteral("SM17"), QStringLiteral("SB"));
     SylkNewRow(QStringLiteral("M270"));
-    SylkDateCell(1, 0, QStringLiteral("2024/05/01"), QStringLiteral("SM28"));
+    SylkDateCell(1, 0, QStringLiteral("2024/05/01"), ReportLayout.DateFmt, QStringLiteral("SM28"));
     SylkTextCell(2, texts[4], QStringLiteral("SM28"));
     SylkNumberCell(3, QStringLiteral("1,234.50"), QStringLiteral("SM28"));
     SylkNumberCell(4, QStringLiteral("(1,234)"), QStringLiteral("SM28"));
     SylkNewRow(QStringLiteral("M270"));
-    SylkDateCell(1, 0, QStringLiteral("2024/05/02"), QStringLiteral("SM28"));
+    SylkDateCell(1, 0, QStringLiteral("2024/05/02"), ReportLayout.DateFmt, QStringLiteral("SM28"));
     SylkTextCell(2, texts[5], QStringLiteral("SM28"));
     SylkNumberCell(3, QStringLiteral("-5"), QStringLiteral("SM28"));
     SylkNumberCell(4, QStringLiteral("--- "), QStringLiteral("SM28"));

@@ -11,9 +11,9 @@
 #include "common/Pixels.h"
 #include "platform/Color.h"
 #include "platform/Fonts.h"
-#include "reports/frame/LineFit.h"
-#include "reports/frame/ReportEs.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/LineFit.h"
+#include "print/PagePanels.h"
+#include "print/Printer.h"
 
 namespace {
 

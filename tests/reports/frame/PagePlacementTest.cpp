@@ -11,9 +11,9 @@
 #include <QWidget>
 
 #include "PdfPrinterFixture.h"
+#include "print/PagePanels.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/ReportLayout.h"
-#include "reports/frame/ReportPanels.h"
 #include "reports/frame/TypeDef.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "PdfPrinterFixture.h"
 #include "common/TestSupport.h"
 #include "platform/Fonts.h"
-#include "reports/frame/PageRecorder.h"
-#include "reports/frame/ReportEs.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/PagePanels.h"
+#include "print/PageRecorder.h"
+#include "print/Printer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QPageLayout>
 #include <QPrinter>
 
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 
 namespace nktest {
 

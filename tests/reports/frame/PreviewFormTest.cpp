@@ -30,25 +30,27 @@ const QString kBlanks(20, u' ');
 const QString kDetail = QStringLiteral("アカウント(口座)の明細　報告書");
 
 TEST(PreviewFormRules, FileOutputByReportName) {
+  using W = nk::ReportWindow;
   struct Case {
     const char* name;
     int invType;
-    const char* unit;
+    W unit;
   } cases[] = {
-      {"アカウント(口座)の明細　報告書", 0, "Report02"}, {"キャッシュフロー　詳細　報告書", 0, "Report05"},
-      {"銘柄別譲渡損益明細　報告書", 0, "Report24"},     {"ローン明細　報告書", 0, "Report10"},
-      {"投資の分析　報告書", 2, "Report35"},             {"投資の分析　報告書", 3, ""},
-      {"投資の分析　報告書", 4, ""},                     {"アカウント(口座)の明細 報告書", 0, ""},  // ASCII blank
-      {"口座推移グラフ", 0, ""},
+      {"アカウント(口座)の明細　報告書", 0, W::Report02}, {"キャッシュフロー　詳細　報告書", 0, W::Report05},
+      {"銘柄別譲渡損益明細　報告書", 0, W::Report24},     {"ローン明細　報告書", 0, W::Report10},
+      {"投資の分析　報告書", 2, W::Report35},             {"投資の分析　報告書", 3, W::None},
+      {"投資の分析　報告書", 4, W::None},                 {"アカウント(口座)の明細 報告書", 0, W::None},  // ASCII blank
+      {"口座推移グラフ", 0, W::None},                     {"アカウント(口座)推移グラフ", 0, W::None},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(PreviewFileOutUnit(QString::fromUtf8(c.name), c.invType), QString::fromLatin1(c.unit))
+    EXPECT_EQ(PreviewFileOutUnit(nk::KindOfTitle(QString::fromUtf8(c.name)), c.invType), c.unit)
         << c.name << " " << c.invType;
 }
 
 TEST(PreviewFormRules, TheViewerReportsShowTheSettingsButtonFirst) {
-  EXPECT_EQ(PreviewTextButtonLayout(kDetail), (PreviewTextButtonPlaces{-1, 0, 96, 168, 264, 354}));
-  EXPECT_EQ(PreviewTextButtonLayout(QStringLiteral("予算ビュアー　報告書")), (PreviewTextButtonPlaces{0, 72, 168, 240, 336, 426}));
+  EXPECT_EQ(PreviewTextButtonLayout(nk::KindOfTitle(kDetail)), (PreviewTextButtonPlaces{-1, 0, 96, 168, 264, 354}));
+  EXPECT_EQ(PreviewTextButtonLayout(nk::KindOfTitle(QStringLiteral("予算ビュアー　報告書"))),
+            (PreviewTextButtonPlaces{0, 72, 168, 240, 336, 426}));
 }
 
 TEST(PreviewFormRules, PagesStayWithinTheReport) {

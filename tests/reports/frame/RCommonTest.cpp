@@ -4,6 +4,7 @@
 
 #include "controls/TStringListEs.h"
 #include "platform/DateTime.h"
+#include "data/ReportKind.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/TypeDef.h"
 #include "store/Funcs.h"
@@ -56,7 +57,7 @@ TEST_F(KeyLines, CategoryLevelsGiveGroupsAndTotals) {
 
 // Account totals: fields 6 to 10 hold opening .. closing amounts.
 TEST_F(KeyLines, NetAssetBlockFollowsTheLastAssetOrLiabilityTotal) {
-  ReportName = kAccountTotalsReport;
+  ReportName = nk::TitleOf(nk::ReportKind::AccountTotals);
   Order1 = 0;
   AccountList->Assign({QStringLiteral("-11H000000\t資産\t\t1H\tJP"), QStringLiteral(".21A000001\t普通預金\t\t12\tJP"),
                        QStringLiteral("-12H000000\t負債\t\t2H\tJP"), QStringLiteral(".22A000001\tカード\t\t21\tJP"),
@@ -94,7 +95,7 @@ TEST_F(KeyLines, NetAssetBlockFollowsTheLastAssetOrLiabilityTotal) {
 }
 
 TEST_F(KeyLines, ForeignCurrencyLinesAreMarked) {
-  ReportName = kAccountTotalsReport;
+  ReportName = nk::TitleOf(nk::ReportKind::AccountTotals);
   Order1 = 0;
   AccountList->Assign({QStringLiteral("-11H000000\t資産\t\t1H\tJP"), QStringLiteral(".21A000001\tドル預金\t\t12\tUS")});
   QStringList lines = {QStringLiteral("1H000000\t\t\tJP\t\t0\t0\t0\t0\t0"), QStringLiteral("1A000001\t\t\tUS\t\t0\t0\t0\t0\t0")};
@@ -120,7 +121,7 @@ TEST_F(KeyLines, NestedEmptyFoldersAreDropped) {
 }
 
 TEST_F(KeyLines, AccountsRegroupedUnderTypeFolders) {
-  ReportName = kAccountTotalsReport;
+  ReportName = nk::TitleOf(nk::ReportKind::AccountTotals);
   Order1 = 1;
   AccountList->Assign({QStringLiteral("-11H000000\t資産\t\t1H\tJP"), QStringLiteral("-21F000001\t家計\t\t1F\tJP"),
                        QStringLiteral(".31A000001\t財布\t\t11\tJP"), QStringLiteral(".31A000002\t証券口座\t\t13\tJP"),

@@ -5,8 +5,8 @@
 
 #include "PdfPrinterFixture.h"
 #include "common/TestSupport.h"
-#include "reports/frame/ReportEs.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/PagePanels.h"
+#include "print/Printer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "RequestFixture.h"
 #include "data/ExportWriters.h"
 #include "platform/Cp932.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "controls/ProgBar.h"
 #include "platform/Exception.h"
 #include "platform/MessageDlg.h"
-#include "reports/frame/EditLabelEs.h"
-#include "reports/frame/FileDef.h"
+#include "print/EditLabel.h"
+#include "print/ExportWriter.h"
+#include "print/PagePanels.h"
 #include "reports/frame/LayoutForm.h"
-#include "reports/frame/ReportPanels.h"
 #include "store/DataLifecycle.h"
 
 namespace {

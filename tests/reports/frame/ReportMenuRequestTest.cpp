@@ -45,10 +45,10 @@ TEST(ReportMenuRequest, MenuChoicesReachTheLibrary) {
   QString layout;
   nk::repo::ResetReportUnits();
   nk::repo::ReportUnits().MakeReportTable = [] { return true; };
-  nk::repo::ReportUnits().ShowReport.insert(QStringLiteral("Report08"), [&] {
+  nk::repo::ReportUnits().windows[nk::ReportWindow::Report08].show = [&] {
     seen = KeyList;
     layout = ReportLayout.LayoutID;
-  });
+  };
   nk::ReportLibraryServices().Call = [](nk::ReportLibrary, intptr_t window, QString&) {
     return nk::repo::ExecuteReportRequest(window);
   };

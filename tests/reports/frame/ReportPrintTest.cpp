@@ -24,13 +24,13 @@
 #include "controls/ProgBar.h"
 #include "platform/DrawGrid.h"
 #include "platform/Fonts.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
+#include "print/PagePanels.h"
+#include "print/PageRecorder.h"
+#include "print/Printer.h"
 #include "reports/frame/PagePlacement.h"
-#include "reports/frame/PageRecorder.h"
 #include "reports/frame/PreviewForm.h"
-#include "reports/frame/ReportEs.h"
 #include "reports/frame/ReportForm.h"
-#include "reports/frame/ReportPanels.h"
 
 namespace {
 

@@ -43,13 +43,17 @@ class ReportRequestTest : public ::testing::Test {
     ReportCharWidth = 6;  // the widths below are counted in this unit
     nk::repo::ResetReportUnits();
     auto& units = nk::repo::ReportUnits();
-    for (const char* window : {"Report01", "Report02", "Report03", "Report05", "Report10", "Report24", "Report30",
-                               "Report35", "Report38", "Report39"}) {
-      const QString name = QString::fromLatin1(window);
-      units.ShowReport.insert(name, [this, name] {
+    using W = nk::ReportWindow;
+    const std::pair<W, const char*> windows[] = {
+        {W::Report01, "Report01"}, {W::Report02, "Report02"}, {W::Report03, "Report03"}, {W::Report05, "Report05"},
+        {W::Report10, "Report10"}, {W::Report24, "Report24"}, {W::Report30, "Report30"}, {W::Report35, "Report35"},
+        {W::Report38, "Report38"}, {W::Report39, "Report39"}};
+    for (const auto& [window, unit] : windows) {
+      const QString name = QString::fromLatin1(unit);
+      units.windows[window].show = [this, name] {
         shown.push_back({name, ReportLayout.LayoutID, KeyList, PeriodEndValuation});
         if (onShow) onShow();
-      });
+      };
     }
     units.MakeReportTable = [] { return true; };
     units.MakeInvestList = [] { return true; };

@@ -4,14 +4,14 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "platform/IniFile.h"
-#include "platform/Registry.h"
-#include "store/Common.h"
-#include "reports/frame/ReportEs.h"
-#include "reports/frame/TypeDef.h"
-#include "store/FuncsScreen.h"
 #include "common/TestSupport.h"
 #include "platform/Cp932.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+#include "print/Printer.h"
+#include "reports/frame/TypeDef.h"
+#include "store/Common.h"
+#include "store/FuncsScreen.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "controls/FileGrid.h"
 #include "data/AccInfo.h"
 #include "platform/Cp932.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/ReportTableMake.h"

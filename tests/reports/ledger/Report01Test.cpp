@@ -7,22 +7,22 @@
 #include <QDialog>
 #include <QLabel>
 
+#include "common/Pixels.h"
 #include "common/TextFit.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
+#include "platform/Cp932.h"
 #include "platform/DrawGrid.h"
+#include "print/ExportWriter.h"
+#include "reports/frame/DrillDownList.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/ReportTableMake.h"
-#include "reports/frame/ViewPopForm.h"
 #include "reports/ledger/AccountTotals.h"
 #include "reports/ledger/Report01.h"
 #include "reports/ledger/Report01File.h"
-#include "reports/frame/FileDef.h"
-#include "platform/Cp932.h"
-#include "common/Pixels.h"
 #include <QFile>
 #include "tests/reports/ledger/LedgerFixture.h"
 

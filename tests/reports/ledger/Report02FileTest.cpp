@@ -7,7 +7,7 @@
 
 #include "common/LibreOffice.h"
 #include "data/CatalogueNames.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/ledger/Report02File.h"
 #include "tests/reports/ledger/Report02Fixture.h"
 

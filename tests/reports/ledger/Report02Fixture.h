@@ -6,6 +6,7 @@
 // and the oracle sums the booked lines independently.
 #include <memory>
 
+#include "data/ReportKind.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportLayout.h"
@@ -59,7 +60,7 @@ class Report02Test : public RepoDataTest {
     form_->ViewerMake(false);
     module_ = std::make_unique<nk::repo::TDataForm>();
     nk::repo::DataForm = module_.get();
-    ReportName = kAccountDetailReport;
+    ReportName = nk::TitleOf(nk::ReportKind::AccountDetail);
     ReportDate1 = QStringLiteral("2024/03/01");
     ReportDate2 = QStringLiteral("2024/03/31");
     Order1 = Order2 = Order3 = 0;

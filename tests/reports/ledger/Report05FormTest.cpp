@@ -8,7 +8,7 @@
 #include "controls/CompoEsControls.h"
 #include "platform/DrawGrid.h"
 #include "platform/Fonts.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/PagePanels.h"
 #include "reports/ledger/Report05.h"
 #include "store/FuncsDate.h"
 #include "tests/reports/ledger/DetailFixture.h"

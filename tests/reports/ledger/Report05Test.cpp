@@ -3,7 +3,7 @@
 // files' title blocks in the four formats.
 #include <QMap>
 
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/ledger/Report05File.h"
 #include "reports/ledger/Report05Rows.h"
 #include "store/Funcs.h"

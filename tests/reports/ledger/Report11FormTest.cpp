@@ -15,18 +15,18 @@
 
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
+#include "controls/EditEs.h"
 #include "controls/ProgBar.h"
 #include "platform/DrawGrid.h"
-#include "controls/EditEs.h"
+#include "print/PagePanels.h"
+#include "print/Printer.h"
 #include "reports/frame/LayoutForm.h"
-#include "reports/frame/ReportEs.h"
 #include "reports/frame/ReportFileDialogs.h"
-#include "reports/frame/ReportPanels.h"
 #include "reports/ledger/Report11.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
-#include "viewers/DiaryPreview.h"
 #include "tests/reports/ledger/Report11Fixture.h"
+#include "viewers/DiaryPreview.h"
 
 namespace nktest {
 namespace {

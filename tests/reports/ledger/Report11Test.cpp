@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Cp932.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/ledger/Report11.h"
 #include "reports/ledger/Report11File.h"
 #include "tests/reports/ledger/Report11Fixture.h"

@@ -12,12 +12,12 @@
 #include "controls/ProgBar.h"
 #include "platform/Cp932.h"
 #include "platform/Fonts.h"
+#include "print/PagePanels.h"
+#include "print/Printer.h"
 #include "reports/frame/InvestListStep.h"
 #include "reports/frame/ReportDispatch.h"
-#include "reports/frame/ReportEs.h"
 #include "reports/frame/ReportFileDialogs.h"
 #include "reports/frame/ReportLayout.h"
-#include "reports/frame/ReportPanels.h"
 #include "reports/frame/ReportPrint.h"
 #include "reports/ledger/LedgerReports.h"
 #include "reports/ledger/Report24.h"
@@ -207,10 +207,10 @@ TEST_F(Report24FormTest, TheDispatcherRunsTheStepAndShowsTheWindow) {
   RegisterDataModuleCalls();
   RegisterLedgerReports();
   KeyList = {QStringLiteral("110001\tトヨタ\t"), QStringLiteral("220001\tファンド\t")};
-  const ReportEntry* entry = FindReport(kTradeReport);
-  ASSERT_NE(entry, nullptr);
+  const std::optional<nk::ReportKind> kind = nk::KindOfTitle(kTradeReport);
+  ASSERT_TRUE(kind);
   QString shown;
-  const bool ran = RunOnModal([&] { RunReportWindow(*entry); },
+  const bool ran = RunOnModal([&] { RunReportWindow(*kind); },
                               {[&](QWidget* w) {
                                  shown = QString::fromLatin1(w->metaObject()->className());
                                  EXPECT_EQ(qobject_cast<TReport24Form*>(w)->PageCount, 2);
@@ -222,7 +222,7 @@ TEST_F(Report24FormTest, TheDispatcherRunsTheStepAndShowsTheWindow) {
   KeyList = {QStringLiteral("110001\tトヨタ\t")};
   QString error;
   const QString out = UserPath + QStringLiteral("brand.csv");
-  ASSERT_TRUE(RunReportFile(*entry, out, error)) << error.toStdString();
+  ASSERT_TRUE(RunReportFile(*kind, out, error)) << error.toStdString();
   EXPECT_TRUE(ReadAllBytes(out).contains(nk::ToAnsi(QStringLiteral("トヨタの合計")))) << ReadAllBytes(out).toStdString();
   ResetReportUnits();
 }

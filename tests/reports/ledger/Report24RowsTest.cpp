@@ -7,7 +7,7 @@
 #include "data/CatalogueNames.h"
 #include "data/CatalogueTree.h"
 #include "platform/Cp932.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/Report24.h"

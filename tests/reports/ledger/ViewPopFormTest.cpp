@@ -9,14 +9,13 @@
 
 #include "common/UserInput.h"
 #include "controls/FileGrid.h"
-#include "reports/frame/ViewPopForm.h"
+#include "reports/frame/DrillDownList.h"
 #include "tests/reports/ledger/LedgerFixture.h"
 
 namespace nktest {
 namespace {
 
 using nk::repo::RepoPopTitles;
-using nk::repo::TViewPopForm;
 
 const QString kCategoryTotals = QStringLiteral("カテゴリー(分類)の合計　報告書");
 

@@ -19,7 +19,7 @@
 #include "data/ReportRequest.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/frame/ReportDispatch.h"
 #include "reports/frame/ReportPrint.h"
 #include "reports/frame/ReportRequestRead.h"

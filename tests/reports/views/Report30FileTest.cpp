@@ -6,7 +6,7 @@
 #include <QProcess>
 
 #include "platform/Cp932.h"
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/views/Report30File.h"
 #include "tests/reports/views/Report30Fixture.h"
 

@@ -2,14 +2,14 @@
 // Python's csv module reads it.
 #include <QProcess>
 
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 #include "reports/frame/RepoDataFile.h"
 #include "reports/frame/ReportDispatch.h"
 #include "reports/frame/ReportRequestRead.h"
-#include "reports/views/ViewReports.h"
 #include "reports/views/Report31Columns.h"
 #include "reports/views/Report31Data.h"
 #include "reports/views/Report31File.h"
+#include "reports/views/ViewReports.h"
 #include "tests/reports/views/Report31Fixture.h"
 
 namespace {

@@ -5,14 +5,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
+#include "common/Pixels.h"
 #include "common/TextFit.h"
 #include "platform/DrawGrid.h"
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
+#include "print/PagePanels.h"
 #include "reports/frame/EntryLineTexts.h"
 #include "reports/frame/ReportLayout.h"
-#include "reports/frame/ReportPanels.h"
 #include "reports/views/Report41.h"
 #include "store/FuncsDate.h"
 #include "tests/reports/views/ListReportFixture.h"
@@ -241,7 +244,7 @@ TEST_F(Report41FormTest, ColumnTitlesAreEditedInPlaceAndSplittersPushTheirNeighb
          UserRelease(form->TitlePanel, QPoint(start[6] - 2 * ReportCharWidth, 5));
          EXPECT_EQ(ReportLayout.FieldLength[5], 16);
          // The narrower account column gives its width to the in-amount column beside it.
-         EXPECT_EQ(Stored("FieldLength"), "1,3,5,10,36,16,16,14,14,1");
+         EXPECT_EQ(Stored("FieldLength"), "1,3,5,11,35,16,16,14,14,1");
          EXPECT_EQ(form->DetailGrid->ColWidths(4), form->SplitPosition[6] - form->SplitPosition[5]);
          UserClick(form->CloseBtn);
        }});
@@ -290,6 +293,55 @@ TEST_F(Report41FormTest, PrintedPagesShowTheTypeTitleAndTheEntries) {
                                QStringLiteral("駅前の八百屋"), QStringLiteral("家族"), QStringLiteral("4,321"),
                                QStringLiteral("250,000"), QStringLiteral("2024/05/24"), QStringLiteral("食費")})
     EXPECT_TRUE(text.contains(QString(shown).remove(u' '))) << shown.toStdString() << "\n" << text.toStdString();
+}
+
+// Where the first word of a PDF's line that follows Word ends and starts, in points.
+std::pair<double, double> WordAfter(const QString& pdf, const QString& word) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  p.waitForFinished(30000);
+  static const QRegularExpression box(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+  double end = -1;
+  for (auto m = box.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); m.hasNext();) {
+    const auto w = m.next();
+    if (end >= 0) return {end, w.captured(1).toDouble()};
+    if (w.captured(3) == word) end = w.captured(2).toDouble();
+  }
+  return {end, -1};
+}
+
+// A date fills its column at the default layout: the column keeps the gap the other columns
+// have beside their texts (4 pixels right of a right-aligned amount, 2 left of a text), so the
+// date never runs into the category on the screen or on paper ("2024/05/02食費").
+TEST_F(Report41FormTest, TheDateKeepsAGapToTheCategory) {
+  Open();
+  ScopedMessageResponder boxes;
+  int dateRight = -1, categoryLeft = -1;
+  const bool ran = RunOnModal([&] { UserClick(frame_->ReportBtn); },
+                              {[&](QWidget* w) {
+                                 auto* form = dynamic_cast<TReport41Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 const QImage shot = form->DetailGrid->grab().toImage();
+                                 Shot(form->DetailGrid, "list41_date_gap.png");
+                                 // The first line of the second entry.
+                                 const TRect date = form->DetailGrid->CellRect(2, 2);
+                                 const TRect category = form->DetailGrid->CellRect(3, 2);
+                                 for (int x = date.Left; x < category.Right; ++x)
+                                   if (InkCount(shot, QRect(x, date.Top, 1, date.Height())) > 0) {
+                                     if (x < category.Left) dateRight = x;
+                                     else if (categoryLeft < 0) categoryLeft = x;
+                                   }
+                                 UserClick(form->PrintBtn);
+                               },
+                               [&](QWidget* w) { UserClick(dynamic_cast<TReport41Form*>(w)->CloseBtn); }});
+  EXPECT_TRUE(ran);
+  ASSERT_GE(dateRight, 0);
+  ASSERT_GT(categoryLeft, 0);
+  EXPECT_GE(categoryLeft - dateRight - 1, 6) << "date ends at " << dateRight << ", category starts at " << categoryLeft;
+  // On paper: 6 pixels of the page are 4.5 points.
+  const auto [end, next] = WordAfter(out_, QStringLiteral("2024/05/07"));
+  ASSERT_GT(end, 0);
+  EXPECT_GE(next - end, 4.0) << end << " " << next;
 }
 
 TEST_F(Report41FormTest, AnEmptyRowsFileShowsOnePageAndWritesOnlyTheHeading) {

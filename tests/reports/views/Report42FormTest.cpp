@@ -6,7 +6,7 @@
 
 #include "controls/CompoEsControls.h"
 #include "platform/DrawGrid.h"
-#include "reports/frame/ReportPanels.h"
+#include "print/PagePanels.h"
 #include "reports/views/Report42.h"
 #include "tests/reports/views/ListReportFixture.h"
 

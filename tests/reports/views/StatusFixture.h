@@ -12,10 +12,10 @@
 #include "common/TestSupport.h"
 #include "controls/ProgBar.h"
 #include "platform/Fonts.h"
-#include "store/DataLifecycle.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/ReportPrint.h"
+#include "store/DataLifecycle.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
 #include "tests/reports/frame/RequestFixture.h"
 

@@ -1,4 +1,4 @@
-#include "reports/frame/PageRecorder.h"
+#include "print/PageRecorder.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "platform/Fonts.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "reports/frame/FileDef.h"
+#include "print/ExportWriter.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -9,8 +9,6 @@
 
 #include "data/ExportWriters.h"
 #include "data/ReportRequest.h"
-#include "reports/frame/ReportLayout.h"
-#include "reports/frame/TypeDef.h"
 #include "store/AtomicFile.h"
 #include "store/CommonIni.h"
 #include "store/FileDef.h"
@@ -349,8 +347,9 @@ void SylkPlainNumberCell(int Col, const QString& Text, const QString& F1, const 
   NumberCell(Col, Text, F1, F2, true);
 }
 
-void SylkDateCell(int Col, int WeekCol, const QString& DateText, const QString& F1, const QString& F2) {
-  const QString& fmt = ReportLayout.DateFmt;
+void SylkDateCell(int Col, int WeekCol, const QString& DateText, const QString& DateFormat, const QString& F1,
+                  const QString& F2) {
+  const QString& fmt = DateFormat;
   QString format = QStringLiteral("P3");
   if (fmt.startsWith(QLatin1String("mm/dd"))) format = QStringLiteral("P1");
   else if (fmt.startsWith(QLatin1String("yyyy/mm/dd"))) format = QStringLiteral("P2");

@@ -11,7 +11,7 @@
 #include "platform/Color.h"
 #include "platform/Events.h"  // TAlignment
 #include "platform/Gdi.h"
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 
 class QMouseEvent;
 class QWheelEvent;

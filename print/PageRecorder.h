@@ -5,7 +5,7 @@
 // A QPicture keeps 96-dpi logical coordinates and is scaled to the device it is played on. The
 // recorder therefore scales its painter by 96 / printer dpi first and gives a canvas whose font
 // sizes are taken at the printer's resolution: code draws in printer pixels relative to the
-// printable area (the page routines of ReportEs.h), and the picture played on the printer lands
+// printable area (the page routines of Printer.h), and the picture played on the printer lands
 // exactly where it was drawn, text kept as text. On the screen the same picture shows at paper
 // size in screen pixels; PlayPage puts its origin at the printable area.
 //

@@ -127,3 +127,11 @@ void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned
 // The expand or check mark of a tree row ('*', '+', '-', '/', '.', 'N') left of X, centred on
 // Y: on the screen the grids' mark; on the page the same built of filled rectangles.
 void DrawMarker(TCanvas& Canvas, int X, int Y, QChar Mark, TColor Color, const QWidget* Control);
+
+namespace nk::repo {
+
+// Shows the print dialog for the pages MinPage..MaxPage; FromPage and ToPage change only when
+// it is confirmed. The printer chosen in it becomes the library's printer.
+void SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage);
+
+}  // namespace nk::repo

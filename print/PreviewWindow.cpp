@@ -1,4 +1,4 @@
-#include "reports/frame/PreviewWindow.h"
+#include "print/PreviewWindow.h"
 
 #include <QDir>
 #include <QFrame>
@@ -14,8 +14,8 @@
 
 #include "data/ReportRequest.h"
 #include "platform/Fonts.h"
-#include "reports/frame/PageRecorder.h"
-#include "reports/frame/ReportGlyphs.h"
+#include "print/ButtonGlyphs.h"
+#include "print/PageRecorder.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
 

@@ -1,4 +1,4 @@
-#include "reports/frame/EditLabelEs.h"
+#include "print/EditLabel.h"
 
 #include "platform/Fonts.h"
 #include "store/FuncsScreen.h"

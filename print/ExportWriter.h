@@ -66,10 +66,10 @@ void SylkTextCell(int Col, const QString& Text, const QString& F1 = QString(), c
 void SylkNumberCell(int Col, const QString& Text, const QString& F1 = QString(), const QString& F2 = QString());
 // The same with the formats without thousands separators.
 void SylkPlainNumberCell(int Col, const QString& Text, const QString& F1 = QString(), const QString& F2 = QString());
-// A date in the layout's date format; with WeekCol > 0 and "(aaa)" in it the weekday goes into
-// its own column.
-void SylkDateCell(int Col, int WeekCol, const QString& DateText, const QString& F1 = QString(),
-                  const QString& F2 = QString());
+// A date in DateFormat (a report layout's date format, "yyyy/mm/dd(aaa)" and the like); with
+// WeekCol > 0 and "(aaa)" in it the weekday goes into its own column.
+void SylkDateCell(int Col, int WeekCol, const QString& DateText, const QString& DateFormat,
+                  const QString& F1 = QString(), const QString& F2 = QString());
 void SylkFormatCell(int Col, const QString& Style);
 
 // Tab-separated text and CSV: the fields before the first "[NULL]".

@@ -1,4 +1,4 @@
-#include "reports/frame/ReportEs.h"
+#include "print/Printer.h"
 
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "platform/Fonts.h"
-#include "reports/frame/LineFit.h"
-#include "reports/frame/Funcs.h"
+#include "print/LineFit.h"
+#include "print/LineRect.h"
+#include "store/DataLifecycle.h"
 #include "store/FuncsScreen.h"
 
 TPrinterEx* PrinterEx = nullptr;
@@ -349,3 +350,21 @@ void DrawMarker(TCanvas& Canvas, int X, int Y, QChar Mark, TColor Color, const Q
   }
   Canvas.Brush = keep;
 }
+
+namespace nk::repo {
+
+void SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage) {
+  nk::PrintDialogRequest request;
+  request.printer = &CreatePrinterEx().Printer();
+  request.minPage = MinPage;
+  request.maxPage = MaxPage;
+  request.fromPage = FromPage;
+  request.toPage = ToPage;
+  const nk::PrintDialogFn dialog = nk::LifecycleLinks().PrintDialog;
+  if (!dialog || !dialog(request)) return;
+  FromPage = request.fromPage;
+  ToPage = request.toPage;
+  PrinterEx->TakeMetrics();
+}
+
+}  // namespace nk::repo

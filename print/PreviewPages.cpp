@@ -1,4 +1,4 @@
-#include "reports/frame/PreviewPages.h"
+#include "print/PreviewPages.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "reports/frame/PageRecorder.h"
-#include "reports/frame/ReportEs.h"
+#include "print/PageRecorder.h"
+#include "print/Printer.h"
 #include "store/DataLifecycle.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"

@@ -1,4 +1,4 @@
-#include "reports/frame/Funcs.h"
+#include "print/LineRect.h"
 
 #include "store/FuncsScreen.h"
 

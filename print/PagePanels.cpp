@@ -1,4 +1,4 @@
-#include "reports/frame/ReportPanels.h"
+#include "print/PagePanels.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "reports/frame/ReportGlyphs.h"
+#include "print/ButtonGlyphs.h"
 
 #include <QImage>
 #include <QPainter>

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "platform/MessageDlg.h"  // mrRetry, mrCancel
-#include "reports/frame/PreviewPages.h"
-#include "reports/frame/ReportEs.h"
+#include "print/PreviewPages.h"
+#include "print/Printer.h"
 
 class QLabel;
 class QFrame;
