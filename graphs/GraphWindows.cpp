@@ -10,6 +10,7 @@
 #include "graphs/Graph08.h"
 #include "graphs/Graph09.h"
 #include "graphs/GraphPage.h"
+#include "graphs/GrfExec.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfHeadless.h"
 
@@ -63,8 +64,27 @@ HeadlessGraph HeadlessOf() {
   return g;
 }
 
-// Registered as the program starts: this unit is linked with the library's entry.
-const bool kRegistered = [] {
+
+}  // namespace
+
+void Graph01::ShowGraph() { ShowWindow(Graph01Form); }
+void Graph02::ShowGraph() { ShowWindow(Graph02Form); }
+void Graph05::ShowGraph() { ShowWindow(Graph05Form); }
+void Graph06::ShowGraph() { ShowWindow(Graph06Form); }
+void Graph08::ShowGraph() { ShowWindow(Graph08Form); }
+void Graph09::ShowGraph() { ShowWindow(Graph09Form); }
+
+void RegisterGraphWindows() {
+  SetShowGraph(Kind::AccountTrendGraph, &Graph01::ShowGraph);
+  SetShowGraph(Kind::AccountShareTrendGraph, &Graph02::ShowGraph);
+  SetShowGraph(Kind::AccountShareGraph, &Graph06::ShowGraph);
+  SetShowGraph(Kind::CategoryTrendGraph, &Graph01::ShowGraph);
+  SetShowGraph(Kind::CategoryShareTrendGraph, &Graph02::ShowGraph);
+  SetShowGraph(Kind::BudgetActualGraph, &Graph05::ShowGraph);
+  SetShowGraph(Kind::AbcGraph, &Graph06::ShowGraph);
+  SetShowGraph(Kind::PeriodCompareGraph, &Graph05::ShowGraph);
+  SetShowGraph(Kind::YearOverYearGraph, &Graph08::ShowGraph);
+  SetShowGraph(Kind::LoanGraph, &Graph09::ShowGraph);
   SetHeadlessGraph(Kind::AccountTrendGraph, HeadlessOf<TGraph01Form>());
   SetHeadlessGraph(Kind::AccountShareTrendGraph, HeadlessOf<TGraph02Form>());
   SetHeadlessGraph(Kind::CategoryTrendGraph, HeadlessOf<TGraph01Form>());
@@ -75,16 +95,6 @@ const bool kRegistered = [] {
   SetHeadlessGraph(Kind::YearOverYearGraph, HeadlessOf<TGraph08Form>());
   SetHeadlessGraph(Kind::LoanGraph, HeadlessOf<TGraph09Form>());
   SetHeadlessGraph(Kind::AccountShareGraph, HeadlessOf<TGraph06Form>());
-  return true;
-}();
-
-}  // namespace
-
-void Graph01::ShowGraph() { ShowWindow(Graph01Form); }
-void Graph02::ShowGraph() { ShowWindow(Graph02Form); }
-void Graph05::ShowGraph() { ShowWindow(Graph05Form); }
-void Graph06::ShowGraph() { ShowWindow(Graph06Form); }
-void Graph08::ShowGraph() { ShowWindow(Graph08Form); }
-void Graph09::ShowGraph() { ShowWindow(Graph09Form); }
+}
 
 }  // namespace nkgrf

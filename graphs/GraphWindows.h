@@ -2,10 +2,10 @@
 // The graph windows as the library opens them: a show procedure for each window (the window
 // made for the graph the request names, registered as the open window of its class, shown
 // modally with the shared print flow behind its print and preview buttons, freed), and each
-// graph's drawing without its window (nkbench, tests) registered for the headless run as the
-// program starts. The trend window serves the account and category trends, the composition
-// trend window both composition trends, the bar window the budget and period comparison graphs,
-// the pie window both pies.
+// graph's drawing without its window (nkbench, tests) for the headless run; the library's entry
+// and nkbench register them in the tables of the lower units (RegisterGraphWindows). The trend
+// window serves the account and category trends, the composition trend window both composition
+// trends, the bar window the budget and period comparison graphs, the pie window both pies.
 namespace nkgrf {
 
 namespace Graph01 {
@@ -26,5 +26,8 @@ void ShowGraph();
 namespace Graph09 {
 void ShowGraph();
 }  // namespace Graph09
+
+// Fills the graph table's show procedures and the headless table with every graph window's.
+void RegisterGraphWindows();
 
 }  // namespace nkgrf

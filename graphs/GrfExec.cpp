@@ -10,7 +10,6 @@
 
 #include "data/ReportRequest.h"
 #include "graphs/GrfData.h"
-#include "graphs/GraphWindows.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfRequest.h"
 #include "graphs/GrfStart.h"
@@ -25,16 +24,16 @@ namespace {
 
 std::array<GraphEntry, 10>& Graphs() {
   static std::array<GraphEntry, 10> graphs = {{
-      {Kind::AccountTrendGraph, true, &Graph01::ShowGraph},
-      {Kind::AccountShareTrendGraph, true, &Graph02::ShowGraph},
-      {Kind::AccountShareGraph, false, &Graph06::ShowGraph},
-      {Kind::CategoryTrendGraph, true, &Graph01::ShowGraph},
-      {Kind::CategoryShareTrendGraph, true, &Graph02::ShowGraph},
-      {Kind::BudgetActualGraph, false, &Graph05::ShowGraph},
-      {Kind::AbcGraph, false, &Graph06::ShowGraph},
-      {Kind::PeriodCompareGraph, false, &Graph05::ShowGraph},
-      {Kind::YearOverYearGraph, false, &Graph08::ShowGraph},
-      {Kind::LoanGraph, true, &Graph09::ShowGraph},
+      {Kind::AccountTrendGraph, true, nullptr},
+      {Kind::AccountShareTrendGraph, true, nullptr},
+      {Kind::AccountShareGraph, false, nullptr},
+      {Kind::CategoryTrendGraph, true, nullptr},
+      {Kind::CategoryShareTrendGraph, true, nullptr},
+      {Kind::BudgetActualGraph, false, nullptr},
+      {Kind::AbcGraph, false, nullptr},
+      {Kind::PeriodCompareGraph, false, nullptr},
+      {Kind::YearOverYearGraph, false, nullptr},
+      {Kind::LoanGraph, true, nullptr},
   }};
   return graphs;
 }

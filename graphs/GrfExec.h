@@ -22,7 +22,7 @@ struct GraphEntry {
   ShowGraphProc show;   // null while the window is not built
 };
 
-// The ten graphs in menu order; a graph window sets its own show procedure.
+// The ten graphs in menu order; the graph windows set their show procedures (RegisterGraphWindows).
 GraphEntry* FindGraph(nk::ReportKind kind);
 void SetShowGraph(nk::ReportKind kind, ShowGraphProc show);
 // The entry of the graph the current request names (ReportName); null for another title.
