@@ -28,7 +28,6 @@ namespace {
 
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 constexpr int kLabelPoints = 9;
-constexpr TColor kTipMask = 0x02D8D8D8;
 
 int Round(double v) { return static_cast<int>(std::lrint(v)); }
 
@@ -38,12 +37,6 @@ QString Percent(double v, uint8_t decimals) {
   return FormatValueZero(QString(), decimals, decimals, v, QStringLiteral("n"), QString());
 }
 
-QFont TipFont(const QFont& legend) {
-  QFont f = legend;
-  f.setFamily(kGothic);
-  f.setBold(true);
-  return f;
-}
 
 // The period index of work-table rows read in date order: the date read straight from the key's
 // bytes, the period looked up only when a date leaves the period of the row before.
@@ -83,7 +76,7 @@ class PeriodOfRows {
 
 }  // namespace
 
-TGraph02Form::TGraph02Form(QWidget* parent) : TGraph01Form(parent) {
+TGraph02Form::TGraph02Form(QWidget* parent) : TGraphForm(parent) {
   for (QWidget* w : {static_cast<QWidget*>(GraphTypeGroup), static_cast<QWidget*>(CountTypeLabel),
                      static_cast<QWidget*>(CountTypeCombo)})
     w->hide();
@@ -228,7 +221,7 @@ QString TGraph02Form::TipShareText(int Period, int Series) const {
 }
 
 void TGraph02Form::PrepareTip() {
-  const QFontMetrics fm(TipFont(LegendGrid->font()));
+  const QFontMetrics fm(TipFont());
   GraphKeyWidth = 0;
   for (int i = 0; i < GraphCount; ++i)
     GraphKeyWidth = std::max(GraphKeyWidth,
@@ -245,38 +238,9 @@ void TGraph02Form::PrepareTip() {
 }
 
 void TGraph02Form::DrawTip(TCanvas& Canvas, int X, int Y) {
-  if (GraphIndex1 < 0 || GraphIndex1 >= static_cast<int>(ValueList.size())) return;
-  TCrystalBmp tip;
-  tip.SetSize(FTipWidth, FTipHeight);
-  tip.Image().fill(Qt::white);
-  {
-    TCanvas c(&tip.Image());
-    c.Font.Assign(TipFont(LegendGrid->font()));
-    c.Brush.Style = bsClear;
-    constexpr unsigned kFlags = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
-    TRect title(8, 8, FTipWidth - 8, 23);
-    c.DrawText(TipTitle(GraphIndex1), title, kFlags);
-    for (int i = 0; i < GraphCount; ++i) {
-      const int e = 15 * i + 23;
-      TRect name(8, e, GraphKeyWidth + 8, e + 15);
-      c.DrawText(QStringLiteral("   ") + KeyList.value(StartIndex + i).section(u'\t', 1, 1), name, kFlags);
-      TRect value(GraphKeyWidth + 16, e, GraphKeyWidth + GraphValueWidth + 16, e + 15);
-      c.DrawText(ValueText(ValueList[GraphIndex1][i]).rightJustified(GraphValueChars), value, kFlags);
-      TRect rate(GraphKeyWidth + GraphValueWidth + 24, e, FTipWidth - 8, e + 15);
-      c.DrawText(TipShareText(GraphIndex1, i), rate, kFlags);
-      c.Brush.Color = GraphColors[i % 8];
-      c.Brush.Style = bsSolid;
-      c.FillRect(TRect(10, e + 4, 20, e + 8));
-      c.Brush.Style = bsClear;
-    }
-  }
-  tip.Init(kTipMask, SRCCOPY);
-  // The tip turns to the left of the pointer where the paint box ends.
-  if (GraphPaintBox->width() < X + FTipWidth) X = X - FTipWidth - 12;
-  // Near the top of the box the tip stays inside it rather than losing its title.
-  Y = std::max(Y, 0);
-  FTipRect = QRect(X, Y, FTipWidth, FTipHeight);
-  Canvas.Draw(X, Y, tip.Compose(QImage()));
+  DrawPeriodTip(Canvas, X, Y,
+                {static_cast<int>(ValueList.size()), [this](int i) { return ValueList[GraphIndex1][i]; },
+                 GraphKeyWidth + GraphValueWidth + 16, [this](int i) { return TipShareText(GraphIndex1, i); }});
 }
 
 }  // namespace nkgrf

@@ -4,7 +4,7 @@
 // group's positive balances at the period's end. One page a group (assets, liabilities,
 // calculated accounts); negative and zero balances get no segment and no part of the total.
 //
-// The window is the trend graph's (Graph01.h) with its own plot: no graph-type or graphs-a-page
+// The window is the graph window (GraphForm.h) with its own plot: no graph-type or graphs-a-page
 // choice, the period type alone in the options, a tip listing every account of the page with
 // its amount and share. The category composition-ratio trend is this window with categories:
 // expenses (and calculated categories of the expense side) count as positive amounts, each
@@ -12,11 +12,11 @@
 // header shows the request's group filter below the period.
 #include <vector>
 
-#include "graphs/Graph01.h"
+#include "graphs/GraphForm.h"
 
 namespace nkgrf {
 
-class TGraph02Form : public TGraph01Form {
+class TGraph02Form : public TGraphForm {
   Q_OBJECT
  public:
   explicit TGraph02Form(QWidget* parent = nullptr);

@@ -23,7 +23,6 @@ namespace {
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 constexpr int kLabelPoints = 9;
 constexpr TColor kNegativeBand = 0xF8F8F8;
-constexpr TColor kTipMask = 0x02D8D8D8;
 constexpr TColor kHoverLine = 0x02C0C0C0;
 constexpr int kTipHeight = 76;
 // Rows of a screen page: the paint box's first 32 pixels, then 40 a row.
@@ -33,12 +32,6 @@ constexpr int kRowPitch = 40;
 int LabelWidth(const QString& text) { return TextWidthIn(text, kGothic, kLabelPoints, 0); }
 int Round(double v) { return static_cast<int>(std::lrint(v)); }
 
-QFont TipFont(const QFont& legend) {
-  QFont f = legend;
-  f.setFamily(kGothic);
-  f.setBold(true);
-  return f;
-}
 
 QLabel* Swatch(QWidget* parent, TColor colour) {
   auto* l = new QLabel(parent);
@@ -75,7 +68,7 @@ Currency TGraph05Form::FieldAmount(const QString& Text) {
   return Currency::FromDouble(ParseFloat(Text));
 }
 
-TGraph05Form::TGraph05Form(QWidget* parent) : TGraph01Form(parent) {
+TGraph05Form::TGraph05Form(QWidget* parent) : TGraphForm(parent) {
   ParamPanel->hide();
   LegendGrid->SetColCount(1);
   LegendGrid->setFixedWidth(kBarLegendGridWidth);
@@ -146,7 +139,7 @@ void TGraph05Form::FormResize() {
   // The pattern lays out the bars, the header and the status line; the page is drawn once, below.
   const bool enabled = FDispEnabled;
   FDispEnabled = false;
-  TGraph01Form::FormResize();
+  TGraphForm::FormResize();
   FDispEnabled = enabled;
   PlaceGraphArea();
   const QRect pb = GraphPaintBox->geometry();
@@ -392,7 +385,7 @@ QString TGraph05Form::TipLine(int Line) const {
 }
 
 void TGraph05Form::PrepareBarTip() {
-  const QFontMetrics fm(TipFont(LegendGrid->font()));
+  const QFontMetrics fm(TipFont());
   GraphKeyWidth = fm.horizontalAdvance(TipKeySample());
   GraphValueChars = static_cast<int>(std::max(ValueText(MaxValue).size(), ValueText(MinValue).size())) + 1;
   GraphValueWidth = fm.horizontalAdvance(QString(GraphValueChars, u'9'));
@@ -407,13 +400,8 @@ void TGraph05Form::PrepareBarTip() {
 
 void TGraph05Form::DrawBarTip(TCanvas& Canvas, int X, int Y) {
   if (GraphIndex1 < 0 || GraphIndex1 >= static_cast<int>(ValueList.size())) return;
-  TCrystalBmp tip;
-  tip.SetSize(FTipWidth, FTipHeight);
-  tip.Image().fill(Qt::white);
-  {
-    TCanvas c(&tip.Image());
-    c.Font.Assign(TipFont(LegendGrid->font()));
-    c.Brush.Style = bsClear;
+  if (TipDropsBelow() && Y < 0) Y += FTipHeight + 12;
+  DrawTipBox(Canvas, X, Y, [&](TCanvas& c) {
     const unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
     TRect heading(8, 8, FTipWidth - 8, 23);
     c.DrawText(TipHeading(), heading, flags);
@@ -432,12 +420,7 @@ void TGraph05Form::DrawBarTip(TCanvas& Canvas, int X, int Y) {
       c.FillRect(swatch);
       c.Brush.Style = bsClear;
     }
-  }
-  tip.Init(kTipMask, SRCCOPY);
-  if (GraphPaintBox->width() < FTipWidth + X) X -= FTipWidth + 12;
-  if (TipDropsBelow() && Y < 0) Y += FTipHeight + 12;
-  FTipRect = QRect(X, Y, FTipWidth, FTipHeight);
-  Canvas.Draw(X, Y, tip.Compose(QImage()));
+  });
 }
 
 bool TGraph05Form::TipSwatch(int Line, int t, TRect& R, TColor& Colour) const {

@@ -5,7 +5,7 @@
 // are shown a page at a time: on the screen one row for every 40 pixels of the paint box beyond
 // the first 32, on paper 14; categories of different groups never share a page.
 //
-// The window is the graph window pattern (Graph01.h) without its options: the legend grid lists
+// The window is the graph window (GraphForm.h) without its options: the legend grid lists
 // the categories, the legend labels above the plot name the two series, and the hover tip shows
 // the category's budget, actual amount and their difference.
 //
@@ -17,7 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "graphs/Graph01.h"
+#include "graphs/GraphForm.h"
 #include "graphs/GrfGlobals.h"
 
 namespace nkgrf {
@@ -38,7 +38,7 @@ struct BarPrintLegend {
   bool GroupFilter = false;
 };
 
-class TGraph05Form : public TGraph01Form {
+class TGraph05Form : public TGraphForm {
   Q_OBJECT
  public:
   // The two amounts of a category (or a month slot): element i is series i.

@@ -26,7 +26,6 @@ TGraph06Form* Graph06Form = nullptr;
 namespace {
 
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-constexpr TColor kTipMask = 0x02D8D8D8;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
 int Round(double v) { return static_cast<int>(std::lrint(v)); }
@@ -68,7 +67,7 @@ double PointAngle(int DX, int DY) {
   return a;
 }
 
-TGraph06Form::TGraph06Form(QWidget* parent) : TGraph01Form(parent), FAccounts(GraphIs({Kind::AccountShareGraph})) {
+TGraph06Form::TGraph06Form(QWidget* parent) : TGraphForm(parent), FAccounts(GraphIs({Kind::AccountShareGraph})) {
   ParamPanel->hide();
   NameLabel1 = new QLabel(QStringLiteral("総額：999,999,999"), GraphPanel);
   NameLabel1->setFont(PixelFont(kGothic, 12, true));
@@ -87,7 +86,7 @@ void TGraph06Form::GraphDisp() {
   if (!FDispEnabled) return;
   GraphIndex = -1;
   PageKeyRange(PageIndex, GridGraphCount, kAllOnOnePage + 1);
-  TGraph01Form::GraphDisp();
+  TGraphForm::GraphDisp();
   const uint8_t d = BaseDecimals();
   NameLabel1->setText(QStringLiteral("総額：") +
                       FormatValueZero(QString(), d, d, GroupTotal().ToExtended(), QStringLiteral("n"), QString()));
@@ -252,16 +251,6 @@ void TGraph06Form::GraphPaintBoxMouseLeave() {
   GraphPaintBox->update();
 }
 
-namespace {
-
-QFont TipFont(const QFont& legend) {
-  QFont f = legend;
-  f.setFamily(kGothic);
-  f.setBold(true);
-  return f;
-}
-
-}  // namespace
 
 QString TGraph06Form::TipShareText(int Sector) const {
   const Currency v = SectorValue(Sector), t = GroupTotal();
@@ -270,7 +259,7 @@ QString TGraph06Form::TipShareText(int Sector) const {
 }
 
 void TGraph06Form::PrepareTip() {
-  const QFontMetrics fm(TipFont(LegendGrid->font()));
+  const QFontMetrics fm(TipFont());
   const uint8_t d = BaseDecimals();
   GraphKeyWidth = GraphValueWidth = 0;
   for (int i = 0; i < GraphCount; ++i) {
@@ -285,13 +274,7 @@ void TGraph06Form::PrepareTip() {
 
 void TGraph06Form::DrawSectorTip(TCanvas& Canvas, int X, int Y) {
   if (GraphIndex < 0 || GraphIndex >= GraphCount) return;
-  TCrystalBmp tip;
-  tip.SetSize(FTipWidth, FTipHeight);
-  tip.Image().fill(Qt::white);
-  {
-    TCanvas c(&tip.Image());
-    c.Font.Assign(TipFont(LegendGrid->font()));
-    c.Brush.Style = bsClear;
+  DrawTipBox(Canvas, X, Y, [&](TCanvas& c) {
     constexpr unsigned kFlags = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
     const uint8_t d = BaseDecimals();
     TRect name(8, 8, GraphKeyWidth + 8, 23);
@@ -300,11 +283,7 @@ void TGraph06Form::DrawSectorTip(TCanvas& Canvas, int X, int Y) {
     c.DrawText(FormatValue(d, d, QStringLiteral("n"), SectorValue(GraphIndex).ToExtended(), QString()), value, kFlags);
     TRect rate(GraphKeyWidth + GraphValueWidth + 24, 8, FTipWidth - 8, 23);
     c.DrawText(TipShareText(GraphIndex), rate, kFlags);
-  }
-  tip.Init(kTipMask, SRCCOPY);
-  if (GraphPaintBox->width() < X + FTipWidth) X = X - FTipWidth - 12;
-  FTipRect = QRect(X, Y, FTipWidth, FTipHeight);
-  Canvas.Draw(X, Y, tip.Compose(QImage()));
+  });
 }
 
 // ---- legend ------------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 // stands above the pie. Hovering pulls a sector out over its shadow and shows its name, amount
 // and share.
 //
-// The window is the graph window of Graph01.h without options: one page a group. The pie is
+// The window is the graph window of GraphForm.h without options: one page a group. The pie is
 // drawn once into the page image; a hover redraws only the sector left and the sector entered
 // in that image. The account composition pie is this window with accounts: a pie of each
 // group's balances on one date (REPORTDATE1), the accounts under 2 % gathered into one sector;
@@ -15,7 +15,7 @@
 
 #include <vector>
 
-#include "graphs/Graph01.h"
+#include "graphs/GraphForm.h"
 
 class QLabel;
 
@@ -42,7 +42,7 @@ bool MajorLine(int Index, Currency T);
 // 0 .. 2π.
 double PointAngle(int DX, int DY);
 
-class TGraph06Form : public TGraph01Form {
+class TGraph06Form : public TGraphForm {
   Q_OBJECT
  public:
   explicit TGraph06Form(QWidget* parent = nullptr);

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "graphs/GCommon.h"
-#include "graphs/Graph01.h"
+#include "graphs/GraphForm.h"
 #include "graphs/Graph05.h"
 #include "graphs/Graph06.h"
 #include "graphs/Graph09.h"
@@ -72,7 +72,7 @@ TRect Down(TRect r, int dy) { return TRect(r.Left, r.Top + dy, r.Right, r.Bottom
 
 }  // namespace
 
-TGraphPage::TGraphPage(TGraph01Form* Source) : FSource(Source), FKind(Source->Plot()) {
+TGraphPage::TGraphPage(TGraphForm* Source) : FSource(Source), FKind(Source->Plot()) {
   const bool bars = FKind == PlotKind::Bars;
   setAttribute(Qt::WA_DontShowOnScreen);
   setFont(PixelFont(kPGothic, 12, false));
@@ -228,7 +228,7 @@ bool TGraphPage::RenderPages(TPreviewForm& Preview) {
 }
 
 void TGraphPage::PreparePage(int Page) {
-  TGraph01Form& f = *FSource;
+  TGraphForm& f = *FSource;
   switch (FKind) {
     case PlotKind::Trend:
       f.StartIndex = PageKeyRange(Page, f.GraphCount, f.GraphSize);
@@ -486,12 +486,12 @@ void TGraphPage::DrawSectorLabels(TCanvas& Canvas) {
   }
 }
 
-bool RenderGraphPages(TGraph01Form* Form, TPreviewForm& Preview) {
+bool RenderGraphPages(TGraphForm* Form, TPreviewForm& Preview) {
   TGraphPage page(Form);
   return page.PrevReport(Preview);
 }
 
-void PrintGraphWindow(TGraph01Form* Form, bool Preview) {
+void PrintGraphWindow(TGraphForm* Form, bool Preview) {
   if (Form == nullptr) return;
   const int p0 = Form->PageIndex;
   PrintGraphPages(

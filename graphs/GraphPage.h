@@ -30,14 +30,14 @@ class TLabel;
 
 namespace nkgrf {
 
-class TGraph01Form;
+class TGraphForm;
 class TGraph06Form;
 class TPreviewForm;
 
 class TGraphPage : public QWidget {
  public:
   // Source: the graph window whose pages are rendered; its plot kind chooses the layout.
-  explicit TGraphPage(TGraph01Form* Source);
+  explicit TGraphPage(TGraphForm* Source);
 
   // Renders every printed page of the source window into Preview; false when a page could not
   // be saved (the preview has told the user). The window's paging is put back afterwards.
@@ -83,18 +83,18 @@ class TGraphPage : public QWidget {
   void DrawPieLegend(TCanvas& Canvas, int Page);
   void DrawSectorLabels(TCanvas& Canvas);
 
-  TGraph01Form* FSource;
+  TGraphForm* FSource;
   PlotKind FKind;
 };
 
 // Renders the window's printed pages into Preview through its page (tests, nkbench, the print
 // flow); false when a page could not be saved.
-bool RenderGraphPages(TGraph01Form* Form, TPreviewForm& Preview);
+bool RenderGraphPages(TGraphForm* Form, TPreviewForm& Preview);
 
 // The print and preview buttons of any graph window: renders the pages into a new preview, then
 // previews them (Preview) or prints the window's page range. The window shows the page it
 // showed before; after a preview closed with its close button the window closes too.
-void PrintGraphWindow(TGraph01Form* Form, bool Preview);
+void PrintGraphWindow(TGraphForm* Form, bool Preview);
 // Renders the window's pages into a new preview (Render), restores the window (Restore), then
 // shows the preview in the window's place or prints pages *FromPage .. *ToPage (read after
 // Restore). A range that begins past the last page prints nothing and says so; one that runs

@@ -48,7 +48,7 @@ class ShareTrendTest : public ShareTest {
   }
   // Its hover polled: a move is handled once the window's hover has started.
   // (A move to where the pointer already is brings no event: it steps a pixel to and fro.)
-  static bool HoverUntil(TGraph01Form& f, QPoint at) {
+  static bool HoverUntil(TGraphForm& f, QPoint at) {
     int step = 0;
     return QTest::qWaitFor(
         [&] {
