@@ -21,6 +21,10 @@
 
 namespace nkgrf {
 
+int PlotLabelWidth(const QString& Text) { return TextWidthIn(Text, kPlotFont, kPlotLabelPoints, 0); }
+
+int RoundPixel(double V) { return static_cast<int>(std::lrint(V)); }
+
 namespace {
 
 QChar GroupOf(int index) { return KeyGroup(RowKey(index)); }

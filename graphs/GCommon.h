@@ -28,6 +28,17 @@ namespace nkgrf {
 // Period types (the period radio group's items) and graph types (the graph radio group's).
 enum { ptDay = 0, ptMonth = 1, ptYear = 2 };
 enum { gtLine = 0, gtBar = 1 };
+
+// The plots' texts: labels in "ＭＳ ゴシック" at 9 points, and a label's width in pixels.
+inline const QString kPlotFont = QStringLiteral("ＭＳ ゴシック");
+constexpr int kPlotLabelPoints = 9;
+int PlotLabelWidth(const QString& Text);
+// The plots' colours: the band below zero, the hover line, the hover tip's see-through mask.
+constexpr TColor kNegativeBand = 0xF8F8F8;
+constexpr TColor kHoverLine = 0x02C0C0C0;
+constexpr TColor kTipMask = 0x02D8D8D8;
+// A pixel coordinate from a computed one: the nearest whole pixel, halves to even.
+int RoundPixel(double V);
 // Shapes of the gradient painter.
 enum { gsVerticalBar = 0, gsHorizontalBar = 1, gsPie = 2 };
 // The plot kinds of the graph windows: values of keys over periods as lines or bars, the

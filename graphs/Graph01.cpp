@@ -23,18 +23,6 @@ namespace nkgrf {
 
 TGraph01Form* Graph01Form = nullptr;
 
-namespace {
-
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-constexpr int kLabelPoints = 9;
-constexpr TColor kNegativeBand = 0xF8F8F8;
-
-int LabelWidth(const QString& text) { return TextWidthIn(text, kGothic, kLabelPoints, 0); }
-
-int Round(double v) { return static_cast<int>(std::lrint(v)); }
-
-}  // namespace
-
 TGraph01Form::TGraph01Form(QWidget* parent) : TGraphForm(parent) {}
 
 void TGraph01Form::MakePageData(const QWidget* GraphArea) {
@@ -64,11 +52,11 @@ void TGraph01Form::MakePageData(const QWidget* GraphArea) {
       MinValue = std::min(MinValue, period[i]);
     }
   ValueInterval = ValueAxisStep(MaxValue, MinValue);
-  ValueTitleSize = std::max(LabelWidth(ValueText(MaxValue)), LabelWidth(ValueText(MinValue))) + 6;
+  ValueTitleSize = std::max(PlotLabelWidth(ValueText(MaxValue)), PlotLabelWidth(ValueText(MinValue))) + 6;
   const QString sample = PeriodType() == ptDay     ? QStringLiteral("99/99/99")
                          : PeriodType() == ptMonth ? QStringLiteral("99/99")
                                                    : QStringLiteral("9999");
-  PeriodTitleSize = LabelWidth(sample) + 6;
+  PeriodTitleSize = PlotLabelWidth(sample) + 6;
   GraphRect = TRect(ValueTitleSize, 16, GraphArea->width() - 24, GraphArea->height() - 16);
   GraphWidth = GraphRect.Width();
   GraphHeight = GraphRect.Height();
@@ -78,7 +66,7 @@ void TGraph01Form::MakePageData(const QWidget* GraphArea) {
 }
 
 TPoint TGraph01Form::LinePoint(int Period, int Graph) const {
-  const int x = GraphRect.Left + Round(static_cast<double>(GraphWidth) / std::max(1, PeriodSize - 1) * Period);
+  const int x = GraphRect.Left + RoundPixel(static_cast<double>(GraphWidth) / std::max(1, PeriodSize - 1) * Period);
   return TPoint{x, ValueY(ValueList[Period][Graph])};
 }
 
@@ -93,8 +81,8 @@ void TGraph01Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidg
     C.FillRect(PageRectOf(g.Left, ValueY(Currency()), g.Right, g.Bottom, Control));
     C.Brush.Color = clWhite;
   }
-  C.Font.Name = kGothic;
-  C.Font.Size = kLabelPoints;
+  C.Font.Name = kPlotFont;
+  C.Font.Size = kPlotLabelPoints;
   C.Font.Style = 0;
   C.Font.Color = clBlack;
   C.Brush.Style = bsClear;
@@ -111,7 +99,7 @@ void TGraph01Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidg
   QString text;
   if (!line) {
     PageLine(C, clGray, 1, g.Left, g.Top, g.Left, g.Bottom, Control);
-    const auto x = [&](int i) { return g.Left + Round(static_cast<double>(GraphWidth) / PeriodSize * i); };
+    const auto x = [&](int i) { return g.Left + RoundPixel(static_cast<double>(GraphWidth) / PeriodSize * i); };
     for (int i = 0; i < PeriodSize; ++i) {
       DottedPageLine(C, clGray, x(i + 1), g.Bottom, x(i + 1), g.Top, Control);
       PeriodLabelText(PeriodType(), i, text, StartDate);
@@ -180,7 +168,7 @@ void TGraph01Form::HitTest(int X, int Y, int& Period, int& Graph) const {
     Period = static_cast<int>(std::trunc(static_cast<double>(X - g.Left) / GraphWidth * PeriodSize));
   } else {
     if (X < g.Left - 16 || X >= g.Right + 16 || Y < g.Top - 8 || Y >= g.Bottom + 16) return;
-    Period = Round(static_cast<double>(X - g.Left) / GraphWidth * (PeriodSize - 1));
+    Period = RoundPixel(static_cast<double>(X - g.Left) / GraphWidth * (PeriodSize - 1));
   }
   if (Period < 0) {
     Period = -1;

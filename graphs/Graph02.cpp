@@ -26,17 +26,11 @@ TGraph02Form* Graph02Form = nullptr;
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-constexpr int kLabelPoints = 9;
-
-int Round(double v) { return static_cast<int>(std::lrint(v)); }
-
 uint8_t BaseDecimals() { return static_cast<uint8_t>(std::clamp<int>(BaseMTypeDecimals, 0, 6)); }
 
 QString Percent(double v, uint8_t decimals) {
   return FormatValueZero(QString(), decimals, decimals, v, QStringLiteral("n"), QString());
 }
-
 
 // The period index of work-table rows read in date order: the date read straight from the key's
 // bytes, the period looked up only when a date leaves the period of the row before.
@@ -126,7 +120,7 @@ void TGraph02Form::MakePageData(const QWidget* GraphArea) {
       if (period[i] > Currency()) total += period[i];
     period[GraphCount] = total;
   }
-  ValueTitleSize = TextWidthIn(Percent(100, BaseDecimals()) + u'%', kGothic, kLabelPoints, 0) + 6;
+  ValueTitleSize = TextWidthIn(Percent(100, BaseDecimals()) + u'%', kPlotFont, kPlotLabelPoints, 0) + 6;
   GraphRect = TRect(ValueTitleSize, 16, GraphArea->width() - 24, GraphArea->height() - 16);
   GraphWidth = GraphRect.Width();
   GraphHeight = GraphRect.Height();
@@ -136,7 +130,7 @@ TRect TGraph02Form::BarRect(int Period, int Series) const {
   int width = 0, margin = 0, gap = 0;
   BarLayout(GraphWidth, PeriodSize, 1, width, margin, gap);
   TRect r;
-  r.Left = Round(static_cast<double>(GraphWidth) / PeriodSize * Period) + GraphRect.Left + margin;
+  r.Left = RoundPixel(static_cast<double>(GraphWidth) / PeriodSize * Period) + GraphRect.Left + margin;
   r.Right = r.Left + width;
   r.Top = r.Bottom = GraphRect.Bottom;
   const TValueArray& v = ValueList[Period];
@@ -147,8 +141,8 @@ TRect TGraph02Form::BarRect(int Period, int Series) const {
     if (v[i] > Currency()) above -= v[i];
   const Currency below = v[Series] > Currency() ? above - v[Series] : above;
   const double scale = static_cast<double>(GraphHeight) / static_cast<double>(total.raw);
-  r.Top = GraphRect.Bottom - Round(scale * static_cast<double>(above.raw));
-  r.Bottom = GraphRect.Bottom - Round(scale * static_cast<double>(below.raw));
+  r.Top = GraphRect.Bottom - RoundPixel(scale * static_cast<double>(above.raw));
+  r.Bottom = GraphRect.Bottom - RoundPixel(scale * static_cast<double>(below.raw));
   return r;
 }
 
@@ -159,13 +153,13 @@ void TGraph02Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidg
   if (ValueList.empty()) return;
   const TRect& g = GraphRect;
   C.Font.Assign(PaintBox->font());
-  C.Font.Name = kGothic;
-  C.Font.Size = kLabelPoints;
+  C.Font.Name = kPlotFont;
+  C.Font.Size = kPlotLabelPoints;
   C.Font.Style = 0;
   C.Font.Color = clBlack;
   C.Brush.Style = bsClear;
   for (int v = 0; v <= 100; v += 10) {
-    const int y = g.Bottom - Round(GraphHeight / 100.0 * v);
+    const int y = g.Bottom - RoundPixel(GraphHeight / 100.0 * v);
     QString label = Percent(v, BaseDecimals());
     if (v == 100) label += u'%';
     PageDrawText(C, label, TRect(0, y - 6, g.Left - 2, y + 8), DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
@@ -174,7 +168,7 @@ void TGraph02Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidg
   }
   PageLine(C, clGray, 1, g.Left, g.Bottom, g.Right, g.Bottom, Control);
   PageLine(C, clGray, 1, g.Left, g.Bottom, g.Left, g.Top, Control);
-  const auto x = [&](int i) { return g.Left + Round(static_cast<double>(GraphWidth) / PeriodSize * i); };
+  const auto x = [&](int i) { return g.Left + RoundPixel(static_cast<double>(GraphWidth) / PeriodSize * i); };
   QString text;
   for (int p = 0; p < PeriodSize; ++p) {
     DottedPageLine(C, clGray, x(p + 1), g.Bottom, x(p + 1), g.Top, Control);

@@ -20,18 +20,10 @@ TGraph05Form* Graph05Form = nullptr;
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-constexpr int kLabelPoints = 9;
-constexpr TColor kNegativeBand = 0xF8F8F8;
-constexpr TColor kHoverLine = 0x02C0C0C0;
 constexpr int kTipHeight = 76;
 // Rows of a screen page: the paint box's first 32 pixels, then 40 a row.
 constexpr int kRowsTop = 32;
 constexpr int kRowPitch = 40;
-
-int LabelWidth(const QString& text) { return TextWidthIn(text, kGothic, kLabelPoints, 0); }
-int Round(double v) { return static_cast<int>(std::lrint(v)); }
-
 
 QLabel* Swatch(QWidget* parent, TColor colour) {
   auto* l = new QLabel(parent);
@@ -79,12 +71,9 @@ TGraph05Form::TGraph05Form(QWidget* parent) : TGraphForm(parent) {
   NameLabel2 = LegendName(GraphPanel, QStringLiteral("実績"));
   GraphSize = 1;
   GraphCount = 1;
-  // The drawing of this window replaces the pattern's plot.
-  GraphPaintBox->OnPaint = [this](QObject*) { PaintBars(); };
   LegendGrid->OnDrawCell = [this](QObject*, int, int r, const TRect& rect, TGridDrawState) {
     if (LegendGrid->Canvas() != nullptr) LegendDrawCell(*LegendGrid->Canvas(), r, rect);
   };
-  LegendGrid->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int x, int y) { LegendMouseUp(x, y); };
   if (GraphIs({Kind::PeriodCompareGraph})) {
     FPeriodCompare = true;
     UseGroupLabel();
@@ -181,7 +170,7 @@ void TGraph05Form::GraphDisp() {
   UpdatePageButtons();
   SysPageLabel->setText(QStringLiteral("ページ: %1").arg(PageIndex + 1));
   MakePageData(GraphPaintBox);
-  PrepareBarTip();
+  PrepareTip();
   TypeLabel->setText(PageTypeText());
   LegendGrid->SetRowCount(KeyList.size());
   LegendGrid->SetColWidths(0, std::max(0, LegendGrid->ClientWidth()));
@@ -191,7 +180,7 @@ void TGraph05Form::GraphDisp() {
     LegendGrid->MoveTo(0, headerAbove ? StartIndex - 1 : StartIndex);
   }
   GraphIndex1 = GraphIndex2 = -1;
-  RenderBars();
+  RenderPage();
   LegendGrid->InvalidateGrid();
   GraphPaintBox->update();
 }
@@ -214,9 +203,9 @@ void TGraph05Form::MakePageData(const QWidget* GraphArea) {
   ValueInterval = ValueAxisStep(MaxValue, MinValue);
   CatTitleSize = 0;
   for (int i = 0; i < GraphCount; ++i)
-    CatTitleSize = std::max(CatTitleSize, LabelWidth(GetTabField(KeyList.value(StartIndex + i), 2)));
+    CatTitleSize = std::max(CatTitleSize, PlotLabelWidth(GetTabField(KeyList.value(StartIndex + i), 2)));
   CatTitleSize += 6;
-  ValueTitleSize = std::max(LabelWidth(ValueText(MaxValue)), LabelWidth(ValueText(MinValue))) + 6;
+  ValueTitleSize = std::max(PlotLabelWidth(ValueText(MaxValue)), PlotLabelWidth(ValueText(MinValue))) + 6;
   // The value labels stand centred under their grid lines: the plot keeps half a label's width
   // of room beside each end of the axis, so the first and the last label are not cut by the
   // paint box's edges.
@@ -230,11 +219,11 @@ void TGraph05Form::MakePageData(const QWidget* GraphArea) {
 int TGraph05Form::ValueX(Currency v, int Reduce) const {
   const double span = static_cast<double>(MaxValue.raw - MinValue.raw);
   if (span <= 0) return GraphRect.Left;
-  return GraphRect.Left + Round((GraphWidth - Reduce) / span * static_cast<double>(v.raw - MinValue.raw));
+  return GraphRect.Left + RoundPixel((GraphWidth - Reduce) / span * static_cast<double>(v.raw - MinValue.raw));
 }
 
 int TGraph05Form::RowY(int p) const {
-  return GraphRect.Top + Round(static_cast<double>(GraphHeight) / std::max(1, GraphSize) * p);
+  return GraphRect.Top + RoundPixel(static_cast<double>(GraphHeight) / std::max(1, GraphSize) * p);
 }
 
 TRect TGraph05Form::BarRect(int Index, int Series, int Reduce) const {
@@ -258,8 +247,8 @@ void TGraph05Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidg
     C.FillRect(PageRectOf(g.Left, g.Top, x(Currency()), g.Bottom, Control));
     C.Brush.Color = clWhite;
   }
-  C.Font.Name = kGothic;
-  C.Font.Size = kLabelPoints;
+  C.Font.Name = kPlotFont;
+  C.Font.Size = kPlotLabelPoints;
   C.Font.Style = 0;
   C.Font.Color = clBlack;
   C.Brush.Style = bsClear;
@@ -302,8 +291,8 @@ void TGraph05Form::DrawGraphBar(int Index, int Series, const QWidget* Control, T
   const int e = r.Right >= r.Left ? r.Right : r.Left;
   C.Brush.Color = clWhite;
   C.Brush.Style = bsSolid;
-  C.Font.Name = kGothic;
-  C.Font.Size = kLabelPoints;
+  C.Font.Name = kPlotFont;
+  C.Font.Size = kPlotLabelPoints;
   C.Font.Style = 0;
   C.Font.Color = clBlack;
   PageDrawText(C, ValueText(ValueList[Index][Series]), TRect(e + 8, r.Top + 1, e + 8 + ValueTitleSize, r.Bottom),
@@ -313,34 +302,12 @@ void TGraph05Form::DrawGraphBar(int Index, int Series, const QWidget* Control, T
 
 // ---- the page on the screen and the hover display ------------------------------------------
 
-void TGraph05Form::RenderBars() {
-  const QSize size = GraphPaintBox->size();
-  if (size.isEmpty()) {
-    FPageImage = QImage();
-    return;
-  }
-  FPageImage = QImage(size, QImage::Format_RGB32);
-  TCanvas canvas(&FPageImage);
-  DrawPaintBox(GraphPaintBox, canvas, nullptr);
-}
-
 void TGraph05Form::DrawHoverLine(TCanvas& Canvas) {
   TCrystalBmp line;
   line.SetSize(std::max(1, GraphWidth), 1);
   line.Image().fill(nk::ToQColor(kHoverLine));
   line.Init(clWhite, SRCAND);
   Canvas.Draw(GraphRect.Left, FHoverY, line.Compose(FPageImage.copy(GraphRect.Left, FHoverY, line.Width(), 1)));
-}
-
-void TGraph05Form::PaintBars() {
-  TCanvas* c = GraphPaintBox->Canvas();
-  if (c == nullptr || !FDispEnabled) return;
-  if (FPageImage.size() != GraphPaintBox->size()) RenderBars();
-  c->Draw(0, 0, FPageImage);
-  if (GraphIndex1 < 0) return;
-  DrawGraphBar(GraphIndex1, GraphIndex2, nullptr, *c, true);
-  DrawHoverLine(*c);
-  DrawBarTip(*c, FHoverX + 10, FHoverY - FTipHeight - 2);
 }
 
 void TGraph05Form::HitTest(int X, int Y, int& Index, int& Series) const {
@@ -384,7 +351,7 @@ QString TGraph05Form::TipLine(int Line) const {
   return TipCaption(Line) + u'\t' + ValueText(amount).rightJustified(GraphValueChars, u' ');
 }
 
-void TGraph05Form::PrepareBarTip() {
+void TGraph05Form::PrepareTip() {
   const QFontMetrics fm(TipFont());
   GraphKeyWidth = fm.horizontalAdvance(TipKeySample());
   GraphValueChars = static_cast<int>(std::max(ValueText(MaxValue).size(), ValueText(MinValue).size())) + 1;
@@ -398,7 +365,7 @@ void TGraph05Form::PrepareBarTip() {
   FTipHeight = kTipHeight;
 }
 
-void TGraph05Form::DrawBarTip(TCanvas& Canvas, int X, int Y) {
+void TGraph05Form::DrawTip(TCanvas& Canvas, int X, int Y) {
   if (GraphIndex1 < 0 || GraphIndex1 >= static_cast<int>(ValueList.size())) return;
   if (TipDropsBelow() && Y < 0) Y += FTipHeight + 12;
   DrawTipBox(Canvas, X, Y, [&](TCanvas& c) {
@@ -459,17 +426,6 @@ void TGraph05Form::LegendDrawCell(TCanvas& Canvas, int ARow, const TRect& Rect) 
     Canvas.Font.Color = ARow >= StartIndex && ARow < StartIndex + GraphCount ? clBlack : clSilver;
   }
   Canvas.DrawText(name, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
-}
-
-void TGraph05Form::LegendMouseUp(int X, int Y) {
-  int col = -1, row = -1;
-  LegendGrid->MouseToCell(X, Y, col, row);
-  if (row < 0 || row >= KeyList.size()) return;
-  EndLabelEdit();
-  const int p = PageOfKey(row, GraphSize);
-  if (p == PageIndex || p < 0) return;
-  PageIndex = p;
-  GraphDisp();
 }
 
 }  // namespace nkgrf

@@ -107,22 +107,19 @@ class TGraph05Form : public TGraphForm {
   // top of the paint box.
   virtual bool TipFitsNames() const { return true; }
   virtual bool TipDropsBelow() const { return true; }
-  // Draws the hover line at the pointer onto the screen canvas over the page image.
-  virtual void DrawHoverLine(TCanvas& Canvas);
+  // A horizontal hover line across the plot at the pointer.
+  void DrawHoverLine(TCanvas& Canvas) override;
   // The group filter label in the period label's place (the comparison and year-over-year graphs).
   void UseGroupLabel();
 
-  void RenderBars();
-  void PaintBars();
-  virtual void PrepareBarTip();
-  void DrawBarTip(TCanvas& Canvas, int X, int Y);
+  void PrepareTip() override;
+  void DrawTip(TCanvas& Canvas, int X, int Y) override;
   // The swatch of tip line Line at top t (false: none) and its colour.
   virtual bool TipSwatch(int Line, int t, TRect& R, TColor& Colour) const;
   virtual void DrawGraphBar(int Index, int Series, const QWidget* Control, TCanvas& Canvas, bool Lighten);
   // The options panel above the legend grid, the grid below it and the paint box beside them.
   void PlaceBelowOptions();
   void LegendDrawCell(TCanvas& Canvas, int ARow, const TRect& Rect);
-  void LegendMouseUp(int X, int Y);
   // The swatch and name of a legend label pair at x (swatch) in the graph panel.
   void PlaceLegend(int SwatchX1, int NameX1, int NameWidth1, int SwatchX2, int NameX2, int NameWidth2);
   // Amount of a KeyList field in currency units as Currency.

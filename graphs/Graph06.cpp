@@ -25,10 +25,8 @@ TGraph06Form* Graph06Form = nullptr;
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
-int Round(double v) { return static_cast<int>(std::lrint(v)); }
 uint8_t BaseDecimals() { return static_cast<uint8_t>(std::clamp<int>(BaseMTypeDecimals, 0, 6)); }
 
 QFont PixelFont(const QString& name, int pixels, bool bold) {
@@ -70,14 +68,14 @@ double PointAngle(int DX, int DY) {
 TGraph06Form::TGraph06Form(QWidget* parent) : TGraphForm(parent), FAccounts(GraphIs({Kind::AccountShareGraph})) {
   ParamPanel->hide();
   NameLabel1 = new QLabel(QStringLiteral("総額：999,999,999"), GraphPanel);
-  NameLabel1->setFont(PixelFont(kGothic, 12, true));
+  NameLabel1->setFont(PixelFont(kPlotFont, 12, true));
   NameLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   NameLabel1->setAttribute(Qt::WA_TransparentForMouseEvents);
   NameLabel1->adjustSize();
   if (FAccounts)
     PeriodLabel->SetCaption(QStringLiteral("日付：") + ReportDate1);
   else
-    AddGroupFilterLabel(kGothic, 18);
+    AddGroupFilterLabel(kPlotFont, 18);
 }
 
 Currency TGraph06Form::GroupTotal() const { return LineValue(StartIndex - 1); }
@@ -132,7 +130,7 @@ void TGraph06Form::MakePageData(const QWidget* GraphArea) {
     CenterListY[i] = std::cos(m);
     if (i < GraphCount - 1) {
       const double e = Ratio(s, t) * kTwoPi;
-      PositionList[i + 1] = TPoint{Round(std::sin(e) * kPieRadiusX), Round(std::cos(e) * kPieRadiusY)};
+      PositionList[i + 1] = TPoint{RoundPixel(std::sin(e) * kPieRadiusX), RoundPixel(std::cos(e) * kPieRadiusY)};
     } else {
       // One pixel left of the top: the last sector closes the pie, a single one as a whole disc.
       PositionList[i + 1] = TPoint{-1, kPieRadiusY};
@@ -172,8 +170,8 @@ void TGraph06Form::DrawGraphSector(int Sector, TCanvas& C, const QWidget* Contro
     C.Pen.Color = cl3DDkShadow;
     C.Brush.Color = cl3DDkShadow;
     nk::Pie(C, GraphRect, TPoint{rays.Left, rays.Top}, TPoint{rays.Right, rays.Bottom});
-    dx = Round(CenterListX[Sector] * kPullOut);
-    dy = Round(CenterListY[Sector] * kPullOut);
+    dx = RoundPixel(CenterListX[Sector] * kPullOut);
+    dy = RoundPixel(CenterListY[Sector] * kPullOut);
   } else {
     // Erases the wedge and what stood beyond its rim (the sector pulled out before).
     C.Pen.Color = clWhite;
@@ -250,7 +248,6 @@ void TGraph06Form::GraphPaintBoxMouseLeave() {
   }
   GraphPaintBox->update();
 }
-
 
 QString TGraph06Form::TipShareText(int Sector) const {
   const Currency v = SectorValue(Sector), t = GroupTotal();
@@ -358,7 +355,7 @@ void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const
     TRect r(Rect.Left + 1, Rect.Top + 2, Rect.Right, Rect.Top + 12);
     Canvas.DrawText(QStringLiteral("   ") + NameOf(ARow), r, kFlags | DT_LEFT);
   }
-  Canvas.Font.Name = kGothic;
+  Canvas.Font.Name = kPlotFont;
   TRect r = major ? TRect(Rect.Left + 1, Rect.Top + 18, Rect.Right - 4, Rect.Top + 30)
                   : TRect(Rect.Left + 1, Rect.Top + 16, Rect.Right - 4, Rect.Top + 26);
   Canvas.DrawText(LegendValueText(ARow), r, kFlags | DT_RIGHT);

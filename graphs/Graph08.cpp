@@ -19,14 +19,8 @@ TGraph08Form* Graph08Form = nullptr;
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-constexpr int kLabelPoints = 9;
 constexpr int kMonths = 12;
-constexpr TColor kNegativeBand = 0xF8F8F8;
-constexpr TColor kHoverLine = 0x02C0C0C0;
 
-int LabelWidth(const QString& text) { return TextWidthIn(text, kGothic, kLabelPoints, 0); }
-int Round(double v) { return static_cast<int>(std::lrint(v)); }
 QString FiscalYear(int year) { return QString::number(year) + QStringLiteral("年度"); }
 
 }  // namespace
@@ -72,7 +66,7 @@ void TGraph08Form::MakePageData(const QWidget* GraphArea) {
       MinValue = std::min(MinValue, ValueList[m][s]);
     }
   ValueInterval = ValueAxisStep(MaxValue, MinValue);
-  ValueTitleSize = std::max(LabelWidth(ValueText(MaxValue)), LabelWidth(ValueText(MinValue))) + 6;
+  ValueTitleSize = std::max(PlotLabelWidth(ValueText(MaxValue)), PlotLabelWidth(ValueText(MinValue))) + 6;
   GraphRect = TRect(ValueTitleSize, 36, GraphArea->width() - 24, GraphArea->height() - 16);
   GraphWidth = GraphRect.Width();
   GraphHeight = GraphRect.Height();
@@ -81,10 +75,10 @@ void TGraph08Form::MakePageData(const QWidget* GraphArea) {
 int TGraph08Form::ValueY(Currency v) const {
   const double span = static_cast<double>(MaxValue.raw - MinValue.raw);
   if (span <= 0) return GraphRect.Bottom;
-  return GraphRect.Bottom - Round(GraphHeight / span * static_cast<double>(v.raw - MinValue.raw));
+  return GraphRect.Bottom - RoundPixel(GraphHeight / span * static_cast<double>(v.raw - MinValue.raw));
 }
 
-int TGraph08Form::SlotX(int q) const { return GraphRect.Left + Round(static_cast<double>(GraphWidth) / kMonths * q); }
+int TGraph08Form::SlotX(int q) const { return GraphRect.Left + RoundPixel(static_cast<double>(GraphWidth) / kMonths * q); }
 
 TRect TGraph08Form::BarRect(int Index, int Series, int) const {
   int width = 0, margin = 0, gap = 0;
@@ -105,8 +99,8 @@ void TGraph08Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidg
     C.FillRect(PageRectOf(g.Left, ValueY(Currency()), g.Right, g.Bottom, Control));
     C.Brush.Color = clWhite;
   }
-  C.Font.Name = kGothic;
-  C.Font.Size = kLabelPoints;
+  C.Font.Name = kPlotFont;
+  C.Font.Size = kPlotLabelPoints;
   C.Font.Style = 0;
   C.Font.Color = clBlack;
   C.Brush.Style = bsClear;

@@ -26,18 +26,11 @@ TGraph09Form* Graph09Form = nullptr;
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-constexpr int kLabelPoints = 9;
-constexpr TColor kNegativeBand = 0xF8F8F8;
-constexpr TColor kHoverLine = 0x02C0C0C0;
 constexpr int kTipHeight = 76;
-
-int LabelWidth(const QString& text) { return TextWidthIn(text, kGothic, kLabelPoints, 0); }
-int Round(double v) { return static_cast<int>(std::lrint(v)); }
 
 QLabel* PlainLabel(QWidget* parent, bool bold) {
   auto* l = new QLabel(parent);
-  QFont f(bold ? kGothic : QStringLiteral("ＭＳ Ｐゴシック"));
+  QFont f(bold ? kPlotFont : QStringLiteral("ＭＳ Ｐゴシック"));
   f.setPixelSize(12);
   f.setBold(bold);
   l->setFont(f);
@@ -247,10 +240,10 @@ void TGraph09Form::MakePageData(const QWidget* GraphArea) {
   MaxValue = MaxValue1;
   MinValue = MinValue1;
   ValueInterval = ValueInterval1;
-  ValueTitleSize1 = std::max(LabelWidth(LoanText(MaxValue1)), LabelWidth(LoanText(MinValue1))) + 6;
-  ValueTitleSize2 = std::max(LabelWidth(LoanText(MaxValue2)), LabelWidth(LoanText(MinValue2))) + 6;
+  ValueTitleSize1 = std::max(PlotLabelWidth(LoanText(MaxValue1)), PlotLabelWidth(LoanText(MinValue1))) + 6;
+  ValueTitleSize2 = std::max(PlotLabelWidth(LoanText(MaxValue2)), PlotLabelWidth(LoanText(MinValue2))) + 6;
   ValueTitleSize = ValueTitleSize1;
-  PeriodTitleSize = LabelWidth(LoanPeriodType() == ptYear ? QStringLiteral("9999") : QStringLiteral("99/99")) + 6;
+  PeriodTitleSize = PlotLabelWidth(LoanPeriodType() == ptYear ? QStringLiteral("9999") : QStringLiteral("99/99")) + 6;
   GraphRect = TRect(ValueTitleSize1, 36, GraphArea->width() - ValueTitleSize2 - 24, GraphArea->height() - 16);
   GraphWidth = GraphRect.Width();
   GraphHeight = GraphRect.Height();
@@ -263,17 +256,17 @@ void TGraph09Form::MakePageData(const QWidget* GraphArea) {
 int TGraph09Form::ValueY1(Currency v) const {
   const double span = static_cast<double>(MaxValue1.raw - MinValue1.raw);
   if (span <= 0) return GraphRect.Bottom;
-  return GraphRect.Bottom - Round(GraphHeight / span * static_cast<double>(v.raw - MinValue1.raw));
+  return GraphRect.Bottom - RoundPixel(GraphHeight / span * static_cast<double>(v.raw - MinValue1.raw));
 }
 
 int TGraph09Form::ValueY2(Currency v) const {
   const double span = static_cast<double>(MaxValue2.raw - MinValue2.raw);
   if (span <= 0) return GraphRect.Bottom;
-  return GraphRect.Bottom - Round(GraphHeight / span * static_cast<double>(v.raw - MinValue2.raw));
+  return GraphRect.Bottom - RoundPixel(GraphHeight / span * static_cast<double>(v.raw - MinValue2.raw));
 }
 
 int TGraph09Form::SlotX(int i) const {
-  return GraphRect.Left + Round(static_cast<double>(GraphWidth) / std::max(1, PeriodSize) * i);
+  return GraphRect.Left + RoundPixel(static_cast<double>(GraphWidth) / std::max(1, PeriodSize) * i);
 }
 
 TRect TGraph09Form::LoanBarRect(int Period, int Bar) const {
@@ -286,7 +279,7 @@ TRect TGraph09Form::LoanBarRect(int Period, int Bar) const {
 }
 
 TPoint TGraph09Form::BalancePoint(int Period) const {
-  const int x = GraphRect.Left + Round(static_cast<double>(GraphWidth) / std::max(1, PeriodSize) * (Period + 0.5));
+  const int x = GraphRect.Left + RoundPixel(static_cast<double>(GraphWidth) / std::max(1, PeriodSize) * (Period + 0.5));
   return TPoint{x, ValueY2(FLoanValues[Period][2])};
 }
 
@@ -301,8 +294,8 @@ void TGraph09Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidg
     C.FillRect(PageRectOf(g.Left, ValueY1(Currency()), g.Right, g.Bottom, Control));
     C.Brush.Color = clWhite;
   }
-  C.Font.Name = kGothic;
-  C.Font.Size = kLabelPoints;
+  C.Font.Name = kPlotFont;
+  C.Font.Size = kPlotLabelPoints;
   C.Font.Style = 0;
   C.Font.Color = clBlack;
   C.Brush.Style = bsClear;
@@ -381,9 +374,9 @@ void TGraph09Form::HitTest(int X, int Y, int& Index, int& Series) const {
   }
 }
 
-void TGraph09Form::PrepareBarTip() {
+void TGraph09Form::PrepareTip() {
   QFont f = LegendGrid->font();
-  f.setFamily(kGothic);
+  f.setFamily(kPlotFont);
   f.setBold(true);
   const QFontMetrics fm(f);
   GraphKeyWidth = fm.horizontalAdvance(kTipCaptions[1]);

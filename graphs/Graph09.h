@@ -74,7 +74,7 @@ class TGraph09Form : public TGraph05Form {
  protected:
   void FormShow() override;
   void PlaceGraphArea() override;
-  void PrepareBarTip() override;
+  void PrepareTip() override;
   bool TipSwatch(int Line, int t, TRect& R, TColor& Colour) const override;
   bool TipFitsNames() const override { return false; }
   bool TipDropsBelow() const override { return false; }

@@ -208,6 +208,10 @@ class TGraphForm : public QDialog {
   virtual void LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const TRect& Rect);
   void LegendGridMouseUp(int X, int Y);
   virtual void GraphPaintBoxPaint();
+  // Draws the hover line at the pointer onto the screen canvas over the page image: the plot's
+  // pixels under it darkened through silver (upright at the pointer's x unless a window lays it
+  // otherwise).
+  virtual void DrawHoverLine(TCanvas& Canvas);
   virtual void GraphPaintBoxMouseMove(int X, int Y);
   virtual void GraphPaintBoxMouseLeave();
   void PanelPaintBoxPaint();

@@ -18,15 +18,6 @@
 
 namespace nkgrf {
 
-namespace {
-
-constexpr TColor kHoverLine = 0x02C0C0C0;
-constexpr TColor kTipMask = 0x02D8D8D8;
-
-int Round(double v) { return static_cast<int>(std::lrint(v)); }
-
-}  // namespace
-
 QString TGraphForm::ValueText(Currency v) const {
   const uint8_t d = static_cast<uint8_t>(std::clamp<int>(BaseMTypeDecimals, 0, 6));
   return FormatValueZero(QString(), d, d, v.ToExtended(), QStringLiteral("n"), QString());
@@ -64,13 +55,13 @@ int TGraphForm::PeriodIndexOf(TDateTime Date) const {
 int TGraphForm::ValueY(Currency v) const {
   const double span = static_cast<double>(MaxValue.raw - MinValue.raw);
   if (span <= 0) return GraphRect.Bottom;
-  return GraphRect.Bottom - Round(GraphHeight / span * static_cast<double>(v.raw - MinValue.raw));
+  return GraphRect.Bottom - RoundPixel(GraphHeight / span * static_cast<double>(v.raw - MinValue.raw));
 }
 
 TRect TGraphForm::BarRect(int Period, int Graph) const {
   int width = 0, margin = 0, gap = 0;
   BarLayout(GraphWidth, PeriodSize, GraphSize, width, margin, gap);
-  const int left = GraphRect.Left + Round(static_cast<double>(GraphWidth) / PeriodSize * Period) + margin +
+  const int left = GraphRect.Left + RoundPixel(static_cast<double>(GraphWidth) / PeriodSize * Period) + margin +
                    Graph * (width + gap);
   const int y0 = ValueY(Currency());
   const int yv = ValueY(ValueList[Period][Graph]);
@@ -97,13 +88,16 @@ void TGraphForm::GraphPaintBoxPaint() {
   c->Draw(0, 0, FPageImage);
   if (GraphIndex1 < 0) return;
   DrawGraphBar(GraphIndex1, GraphIndex2, nullptr, *c, true);
-  // The hover line: the plot's pixels under it darkened through silver.
+  DrawHoverLine(*c);
+  DrawTip(*c, FHoverX + 10, FHoverY - FTipHeight - 2);
+}
+
+void TGraphForm::DrawHoverLine(TCanvas& Canvas) {
   TCrystalBmp lineBmp;
   lineBmp.SetSize(1, std::max(1, GraphHeight));
   lineBmp.Image().fill(nk::ToQColor(kHoverLine));
   lineBmp.Init(clWhite, SRCAND);
-  c->Draw(FHoverX, GraphRect.Top, lineBmp.Compose(FPageImage.copy(FHoverX, GraphRect.Top, 1, lineBmp.Height())));
-  DrawTip(*c, FHoverX + 10, FHoverY - FTipHeight - 2);
+  Canvas.Draw(FHoverX, GraphRect.Top, lineBmp.Compose(FPageImage.copy(FHoverX, GraphRect.Top, 1, lineBmp.Height())));
 }
 
 void TGraphForm::GraphPaintBoxMouseMove(int X, int Y) {
@@ -127,7 +121,6 @@ void TGraphForm::GraphPaintBoxMouseLeave() {
   FTipRect = QRect();
   GraphPaintBox->update();
 }
-
 
 // ---- the hover tip ---------------------------------------------------------------------------
 

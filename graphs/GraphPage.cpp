@@ -36,7 +36,6 @@ constexpr int kBandWidth = 1047;
 constexpr int kHeaderHeight = 84;
 constexpr int kGraphBandHeight = 635;
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 
 QFont PixelFont(const QString& name, int pixels, bool bold) {
@@ -57,7 +56,7 @@ TLabel* MakeLabel(QWidget* band, int x, int y, int w, int h, const QFont& font, 
 
 // A hidden label of the loan's legend, 12 pixels high.
 TLabel* LoanLabel(QWidget* band, int x, int y, int w, bool bold) {
-  TLabel* l = MakeLabel(band, x, y, w, 12, PixelFont(bold ? kGothic : kPGothic, 12, bold));
+  TLabel* l = MakeLabel(band, x, y, w, 12, PixelFont(bold ? kPlotFont : kPGothic, 12, bold));
   l->hide();
   return l;
 }
@@ -111,7 +110,7 @@ TGraphPage::TGraphPage(TGraphForm* Source) : FSource(Source), FKind(Source->Plot
   GraphPaintBox->setFont(font());
   if (FKind == PlotKind::Pie) {
     ColorLabel2->move(16, 46);
-    TotalLabel = MakeLabel(GraphBand, 912, 12, 116, 12, PixelFont(kGothic, 12, true));
+    TotalLabel = MakeLabel(GraphBand, 912, 12, 116, 12, PixelFont(kPlotFont, 12, true));
     TotalLabel->Alignment = taRightJustify;
     TotalLabel->hide();
   }
@@ -392,7 +391,7 @@ void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
       text = QStringLiteral("   ") + text;
       Canvas.Font.Size -= 1;
     }
-    Canvas.Font.Name = kGothic;
+    Canvas.Font.Name = kPlotFont;
     TRect valueRect =
         PrinterRect(Down(TRect::FromQRect(NameLabel1->geometry()), LegendRowMiddle(i, c, d)), GraphBand, 0);
     Canvas.DrawText(text, valueRect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
@@ -450,7 +449,7 @@ std::vector<TPieLabel> PieLabels(const TGraph06Form& Form, const TRect& Bounds) 
     l.Share = FormatValue(2, 2, QStringLiteral("n"), Ratio(Form.SectorValue(i), t) * 100, QString()) + QStringLiteral(" %");
     int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
     MeasureText(kPGothic, 9, 0, w1, h1, l.Name);
-    MeasureText(kGothic, 9, 0, w2, h2, l.Share);
+    MeasureText(kPlotFont, 9, 0, w2, h2, l.Share);
     const int w = w1 + w2 + 16, h = std::max(h1, h2) + 8;
     const double x = Form.MiddleX(i), y = Form.MiddleY(i);
     l.Rim = {c.X + static_cast<int>(std::lrint(x * kPieRadiusX)), c.Y - static_cast<int>(std::lrint(y * kPieRadiusY))};
@@ -480,7 +479,7 @@ void TGraphPage::DrawSectorLabels(TCanvas& Canvas) {
     TRect r = box;
     Canvas.Font.Name = kPGothic;
     Canvas.DrawText(l.Name, r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
-    Canvas.Font.Name = kGothic;
+    Canvas.Font.Name = kPlotFont;
     r = box;
     Canvas.DrawText(l.Share, r, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
   }
