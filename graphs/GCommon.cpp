@@ -340,6 +340,25 @@ void DrawLegendSwatch(TCanvas& Canvas, const QWidget* Swatch, const TLabel* Text
                Band);
 }
 
+void ClearPlot(TCanvas& C, const QWidget* PaintBox, const QWidget* Control) {
+  C.Brush.Color = clWhite;
+  C.Brush.Style = bsSolid;
+  C.FillRect(PageRectOf(0, 0, PaintBox->width(), PaintBox->height(), Control));
+}
+
+void StartPlot(TCanvas& C, bool Negative, const TRect& Band, const QWidget* Control) {
+  if (Negative) {
+    C.Brush.Color = kNegativeBand;
+    C.FillRect(PageRectOf(Band.Left, Band.Top, Band.Right, Band.Bottom, Control));
+    C.Brush.Color = clWhite;
+  }
+  C.Font.Name = kPlotFont;
+  C.Font.Size = kPlotLabelPoints;
+  C.Font.Style = 0;
+  C.Font.Color = clBlack;
+  C.Brush.Style = bsClear;
+}
+
 void DottedPageLine(TCanvas& Canvas, TColor Colour, int X1, int Y1, int X2, int Y2, const QWidget* Control) {
   if (Control != nullptr) {
     PageLine(Canvas, Colour, 1, X1, Y1, X2, Y2, Control);

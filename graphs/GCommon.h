@@ -111,6 +111,10 @@ void FillPrintedSwatch(TCanvas& Canvas, const TRect& PageRect, int Series);
 
 // A dotted line on the screen; on a page (Control given) a thin solid one.
 void DottedPageLine(TCanvas& Canvas, TColor Colour, int X1, int Y1, int X2, int Y2, const QWidget* Control);
+// The start of a plot's page: ClearPlot fills the paint box white; StartPlot shades Band (the
+// plot below zero) when Negative, then sets the labels' font, black on a clear brush.
+void ClearPlot(TCanvas& Canvas, const QWidget* PaintBox, const QWidget* Control);
+void StartPlot(TCanvas& Canvas, bool Negative, const TRect& Band, const QWidget* Control);
 
 // Calls Row(series, key, value) for the work-table rows of each 8-character key of Codes (series
 // its index), in key order: the running call's table, or drawn without the window (nkbench,

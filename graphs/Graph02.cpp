@@ -147,17 +147,11 @@ TRect TGraph02Form::BarRect(int Period, int Series) const {
 }
 
 void TGraph02Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidget* Control) {
-  C.Brush.Color = clWhite;
-  C.Brush.Style = bsSolid;
-  C.FillRect(PageRectOf(0, 0, PaintBox->width(), PaintBox->height(), Control));
+  ClearPlot(C, PaintBox, Control);
   if (ValueList.empty()) return;
   const TRect& g = GraphRect;
   C.Font.Assign(PaintBox->font());
-  C.Font.Name = kPlotFont;
-  C.Font.Size = kPlotLabelPoints;
-  C.Font.Style = 0;
-  C.Font.Color = clBlack;
-  C.Brush.Style = bsClear;
+  StartPlot(C, false, TRect(), Control);
   for (int v = 0; v <= 100; v += 10) {
     const int y = g.Bottom - RoundPixel(GraphHeight / 100.0 * v);
     QString label = Percent(v, BaseDecimals());

@@ -235,23 +235,12 @@ TRect TGraph05Form::BarRect(int Index, int Series, int Reduce) const {
 }
 
 void TGraph05Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidget* Control) {
-  C.Brush.Color = clWhite;
-  C.Brush.Style = bsSolid;
-  C.FillRect(PageRectOf(0, 0, PaintBox->width(), PaintBox->height(), Control));
+  ClearPlot(C, PaintBox, Control);
   if (MinValue >= MaxValue) return;
   const TRect& g = GraphRect;
   const int reduce = Control != nullptr ? ValueTitleSize + 16 : 0;
   const auto x = [&](Currency v) { return ValueX(v, reduce); };
-  if (MinValue < Currency()) {
-    C.Brush.Color = kNegativeBand;
-    C.FillRect(PageRectOf(g.Left, g.Top, x(Currency()), g.Bottom, Control));
-    C.Brush.Color = clWhite;
-  }
-  C.Font.Name = kPlotFont;
-  C.Font.Size = kPlotLabelPoints;
-  C.Font.Style = 0;
-  C.Font.Color = clBlack;
-  C.Brush.Style = bsClear;
+  StartPlot(C, MinValue < Currency(), TRect(g.Left, g.Top, x(Currency()), g.Bottom), Control);
   PageLine(C, clGray, 1, g.Left, g.Top, g.Right, g.Top, Control);
   for (int p = 0; p < GraphCount; ++p) {
     const int y0 = RowY(p), y1 = RowY(p + 1);

@@ -182,9 +182,7 @@ void TGraph06Form::DrawGraphSector(int Sector, TCanvas& C, const QWidget* Contro
 }
 
 void TGraph06Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidget* Control) {
-  C.Brush.Color = clWhite;
-  C.Brush.Style = bsSolid;
-  C.FillRect(PageRectOf(0, 0, PaintBox->width(), PaintBox->height(), Control));
+  ClearPlot(C, PaintBox, Control);
   // The first sector last, over its neighbours' edges.
   for (int i = GraphCount - 1; i >= 0; --i) DrawGraphSector(i, C, Control);
 }

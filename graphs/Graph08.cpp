@@ -89,21 +89,10 @@ TRect TGraph08Form::BarRect(int Index, int Series, int) const {
 }
 
 void TGraph08Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidget* Control) {
-  C.Brush.Color = clWhite;
-  C.Brush.Style = bsSolid;
-  C.FillRect(PageRectOf(0, 0, PaintBox->width(), PaintBox->height(), Control));
+  ClearPlot(C, PaintBox, Control);
   if (MinValue >= MaxValue) return;
   const TRect& g = GraphRect;
-  if (MinValue < Currency()) {
-    C.Brush.Color = kNegativeBand;
-    C.FillRect(PageRectOf(g.Left, ValueY(Currency()), g.Right, g.Bottom, Control));
-    C.Brush.Color = clWhite;
-  }
-  C.Font.Name = kPlotFont;
-  C.Font.Size = kPlotLabelPoints;
-  C.Font.Style = 0;
-  C.Font.Color = clBlack;
-  C.Brush.Style = bsClear;
+  StartPlot(C, MinValue < Currency(), TRect(g.Left, ValueY(Currency()), g.Right, g.Bottom), Control);
   if (ValueInterval > Currency()) {
     for (Currency v = MinValue; v <= MaxValue; v += ValueInterval) {
       const int y = ValueY(v);

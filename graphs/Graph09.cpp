@@ -284,21 +284,10 @@ TPoint TGraph09Form::BalancePoint(int Period) const {
 }
 
 void TGraph09Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidget* Control) {
-  C.Brush.Color = clWhite;
-  C.Brush.Style = bsSolid;
-  C.FillRect(PageRectOf(0, 0, PaintBox->width(), PaintBox->height(), Control));
+  ClearPlot(C, PaintBox, Control);
   if (MinValue1 >= MaxValue1) return;
   const TRect& g = GraphRect;
-  if (MinValue1 < Currency()) {
-    C.Brush.Color = kNegativeBand;
-    C.FillRect(PageRectOf(g.Left, ValueY1(Currency()), g.Right, g.Bottom, Control));
-    C.Brush.Color = clWhite;
-  }
-  C.Font.Name = kPlotFont;
-  C.Font.Size = kPlotLabelPoints;
-  C.Font.Style = 0;
-  C.Font.Color = clBlack;
-  C.Brush.Style = bsClear;
+  StartPlot(C, MinValue1 < Currency(), TRect(g.Left, ValueY1(Currency()), g.Right, g.Bottom), Control);
   if (ValueInterval1 > Currency()) {
     Currency u2 = MinValue2;
     for (Currency u1 = MinValue1; u1 <= MaxValue1; u1 += ValueInterval1, u2 += ValueInterval2) {
