@@ -36,8 +36,7 @@
 #include "graphs/GrfExec.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfPreview.h"
-#include "graphs/Prn01.h"
-#include "graphs/Prn05.h"
+#include "graphs/GraphPage.h"
 #include "print/Printer.h"
 #include "shell/MainFormCalls.h"
 #include "store/Data.h"
@@ -104,8 +103,8 @@ void BenchBudget(int runs) {
     QElapsedTimer t;
     t.start();
     {
-      nkgrf::TPrn05Form layout(&form);
-      nkgrf::RenderBarPages(&form, layout, preview);
+      nkgrf::TGraphPage layout(&form);
+      layout.PrevReport(preview);
     }
     pages = preview.PageCount;
     recorded.push_back(Ms(t) / std::max(1, preview.PageCount));
@@ -222,7 +221,7 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     {
-      nkgrf::TPrn01Form layout(&form);
+      nkgrf::TGraphPage layout(&form);
       layout.PrevReport(preview);
     }
     recorded.push_back(Ms(t) / std::max(1, preview.PageCount));

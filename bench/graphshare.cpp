@@ -32,7 +32,7 @@
 #include "graphs/GrfExec.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfPreview.h"
-#include "graphs/Prn06.h"
+#include "graphs/GraphPage.h"
 #include "print/Printer.h"
 #include "shell/MainFormCalls.h"
 #include "store/Data.h"
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
       QElapsedTimer t;
       t.start();
       {
-        nkgrf::TPrn06Form layout(&form);
+        nkgrf::TGraphPage layout(&form);
         layout.PrevReport(preview);
       }
       const double record = Ms(t) / std::max(1, preview.PageCount);

@@ -21,6 +21,10 @@
 
 namespace nkgrf {
 
+int PlotLabelWidth(const QString& Text) { return TextWidthIn(Text, kPlotFont, kPlotLabelPoints, 0); }
+
+int RoundPixel(double V) { return static_cast<int>(std::lrint(V)); }
+
 namespace {
 
 QChar GroupOf(int index) { return KeyGroup(RowKey(index)); }
@@ -125,10 +129,10 @@ int PageKeyRange(int Page, int& Count, int GraphsPerPage) {
     first = index;
     return false;
   });
-  if (ReportName == kYearOverYear || ReportName == kLoan) {
+  if (GraphIs({Kind::YearOverYearGraph, Kind::LoanGraph})) {
     Count = GraphsPerPage;
   } else {
-    const bool stopAtW = (ReportName == kAccShare || ReportName == kAbc) && GraphsPerPage == kAllOnOnePage;
+    const bool stopAtW = GraphIs({Kind::AccountShareGraph, Kind::AbcGraph}) && GraphsPerPage == kAllOnOnePage;
     const QChar group = GroupOf(first);
     Count = 0;
     for (int i = first; i < KeyList.size() && Count < GraphsPerPage && GroupOf(i) == group; ++i) {
@@ -334,6 +338,25 @@ void DrawLegendSwatch(TCanvas& Canvas, const QWidget* Swatch, const TLabel* Text
                                                                 : DT_LEFT;
   PageDrawText(Canvas, Text, TRect::FromQRect(TextLabel->geometry()), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align,
                Band);
+}
+
+void ClearPlot(TCanvas& C, const QWidget* PaintBox, const QWidget* Control) {
+  C.Brush.Color = clWhite;
+  C.Brush.Style = bsSolid;
+  C.FillRect(PageRectOf(0, 0, PaintBox->width(), PaintBox->height(), Control));
+}
+
+void StartPlot(TCanvas& C, bool Negative, const TRect& Band, const QWidget* Control) {
+  if (Negative) {
+    C.Brush.Color = kNegativeBand;
+    C.FillRect(PageRectOf(Band.Left, Band.Top, Band.Right, Band.Bottom, Control));
+    C.Brush.Color = clWhite;
+  }
+  C.Font.Name = kPlotFont;
+  C.Font.Size = kPlotLabelPoints;
+  C.Font.Style = 0;
+  C.Font.Color = clBlack;
+  C.Brush.Style = bsClear;
 }
 
 void DottedPageLine(TCanvas& Canvas, TColor Colour, int X1, int Y1, int X2, int Y2, const QWidget* Control) {

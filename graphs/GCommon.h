@@ -28,8 +28,24 @@ namespace nkgrf {
 // Period types (the period radio group's items) and graph types (the graph radio group's).
 enum { ptDay = 0, ptMonth = 1, ptYear = 2 };
 enum { gtLine = 0, gtBar = 1 };
+
+// The plots' texts: labels in "ＭＳ ゴシック" at 9 points, and a label's width in pixels.
+inline const QString kPlotFont = QStringLiteral("ＭＳ ゴシック");
+constexpr int kPlotLabelPoints = 9;
+int PlotLabelWidth(const QString& Text);
+// The plots' colours: the band below zero, the hover line, the hover tip's see-through mask.
+constexpr TColor kNegativeBand = 0xF8F8F8;
+constexpr TColor kHoverLine = 0x02C0C0C0;
+constexpr TColor kTipMask = 0x02D8D8D8;
+// A pixel coordinate from a computed one: the nearest whole pixel, halves to even.
+int RoundPixel(double V);
 // Shapes of the gradient painter.
 enum { gsVerticalBar = 0, gsHorizontalBar = 1, gsPie = 2 };
+// The plot kinds of the graph windows: values of keys over periods as lines or bars, the
+// keys' shares of 100 % over periods, two series of bars a key (or a month, or the loan's
+// payments), the keys' shares as a pie. The printed page lays out its legend by the kind.
+enum class PlotKind { Trend, Share, Bars, Pie };
+
 // GraphsPerPage that puts a whole group on one page (the pie graphs).
 constexpr int kAllOnOnePage = 999999;
 
@@ -95,6 +111,10 @@ void FillPrintedSwatch(TCanvas& Canvas, const TRect& PageRect, int Series);
 
 // A dotted line on the screen; on a page (Control given) a thin solid one.
 void DottedPageLine(TCanvas& Canvas, TColor Colour, int X1, int Y1, int X2, int Y2, const QWidget* Control);
+// The start of a plot's page: ClearPlot fills the paint box white; StartPlot shades Band (the
+// plot below zero) when Negative, then sets the labels' font, black on a clear brush.
+void ClearPlot(TCanvas& Canvas, const QWidget* PaintBox, const QWidget* Control);
+void StartPlot(TCanvas& Canvas, bool Negative, const TRect& Band, const QWidget* Control);
 
 // Calls Row(series, key, value) for the work-table rows of each 8-character key of Codes (series
 // its index), in key order: the running call's table, or drawn without the window (nkbench,

@@ -1,245 +1,32 @@
 #pragma once
-// The account trend graph window, and the pattern every graph window of the library follows:
-// a button bar (page buttons, preview, print, printer set-up, close), a header with the period
-// and the title edited in place, a legend grid of every key row, the options (period type,
-// graph type, graphs per page) and the graph itself, one, three or five key rows a page, with a
-// hover tip of the values under the pointer.
-//
-// One drawing routine serves the screen and the printed page: MakePageData lays the plot out
-// inside a paint box (the window's or a print layout's) and fills ValueList from the work table;
-// DrawPaintBox draws it on a canvas, mapping through Control onto a page when one is given.
-//
-// On the screen the page is drawn once into an image (GraphDisp and every resize); a paint
-// shows that image and draws the hover line, the tip and the lightened bar over it, so moving
-// the pointer repaints nothing but those.
-//
-// The category trend graph (Graph03.h) is this window with its own value rules.
-#include <QDialog>
-#include <QImage>
-#include <QString>
-
-#include <array>
-#include <vector>
-
-#include "controls/CompoEsControls.h"
-#include "graphs/GCommon.h"
-#include "platform/Currency.h"
-#include "platform/DateTime.h"
-#include "platform/Gdi.h"
-
-class QFrame;
-class QLabel;
-class TComboEs;
-class TEditEs;
-class TEditLabelEs;
+// The account and category trend graph window: the graph window (GraphForm.h) with a trend plot,
+// one line or one bar a period for each key row of the page, against a value axis at the left
+// and the periods along the bottom; the hover tip lists each key's value of the period under
+// the pointer.
+#include "graphs/GraphForm.h"
 
 namespace nkgrf {
 
-// Values of one period, element i for graph i of the page.
-using TValueArray = std::array<Currency, 5>;
-
-// Which period types a graph type allows over D1 .. D2, and the type a choice then becomes.
-struct PeriodTypeChoice {
-  std::array<bool, 3> Enabled{true, true, true};  // 日別, 月別, 年別
-  int PeriodType = ptDay;
-};
-PeriodTypeChoice UpdatePeriodTypeRules(int GraphType, int PeriodType, TDateTime D1, TDateTime D2);
-// The period type a window opens with: by month when the period reaches a second fiscal month.
-int FirstPeriodType(TDateTime D1, TDateTime D2);
-
-// Sizes fixed by the window's design.
-constexpr int kBtnPanelHeight = 33;
-constexpr int kHeaderPanelHeight = 64;
-constexpr int kStatusHeight = 21;
-constexpr int kPagePanelWidth = 126;
-constexpr int kLegendWidth = 248;
-constexpr int kLegendNameWidth = 208;
-constexpr int kLegendRowHeight = 18;
-constexpr int kParamPanelHeight = 100;
-constexpr int kSysLabelWidth = 110;
-
-class TGraph01Form : public QDialog {
+class TGraph01Form : public TGraphForm {
   Q_OBJECT
  public:
   explicit TGraph01Form(QWidget* parent = nullptr);
-  ~TGraph01Form() override;
 
-  // Shows the current page (PageIndex).
-  virtual void GraphDisp();
-  // Fills ValueList for the current page and lays the plot out inside GraphArea's size.
-  virtual void MakePageData(const QWidget* GraphArea);
-  // Draws the page prepared by MakePageData into PaintBox's area of PCanvas; Control null for
-  // the screen, else the control through which everything maps onto a printed page.
-  virtual void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control);
-
-  // Graphs per page (1, 3 or 5), graphs on this page, pages, print range, page shown, the
-  // KeyList row of the page's first graph.
-  int GraphSize = 1;
-  int GraphCount = 1;
-  int PageCount = 0;
-  int FromPage = 1;
-  int ToPage = 0;
-  int PageIndex = 0;
-  int StartIndex = 0;
-
-  // Pages of the printed graph, which the print range (FromPage, ToPage) counts: the screen's
-  // pages, unless the paper holds another number of graphs a page than the window.
-  virtual int PrintPageCount() const { return PageCount; }
-
-  // Prepares the window as its first showing and activation do, without showing it (drawing a
-  // graph without a screen).
-  void PrepareOffScreen();
-
-  // The page as the user sees it (tests, screenshots, the print layout).
-  int PeriodType() const;
-  int GraphType() const;
-  int PeriodSizeOf() const { return PeriodSize; }
-  const TRect& PlotRect() const { return GraphRect; }
-  Currency AxisMax() const { return MaxValue; }
-  Currency AxisMin() const { return MinValue; }
-  Currency AxisStep() const { return ValueInterval; }
-  const std::vector<TValueArray>& Values() const { return ValueList; }
-  TDateTime FirstPeriodStart() const { return StartDate; }
-  int PeriodInterval_() const { return PeriodInterval; }
-  // Pixel rules of the plot.
-  int ValueY(Currency v) const;
+  PlotKind Plot() const override { return PlotKind::Trend; }
+  void MakePageData(const QWidget* GraphArea) override;
+  void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) override;
+  void HitTest(int X, int Y, int& Period, int& Graph) const override;
+  // The point of a line graph's period for graph Graph of the page.
   TPoint LinePoint(int Period, int Graph) const;
-  TRect BarRect(int Period, int Graph) const;
-  // Period and (bar graph) graph under a point of the paint box; period -1 for none.
-  virtual void HitTest(int X, int Y, int& Period, int& Graph) const;
-  int HoverPeriod() const { return GraphIndex1; }
-  int HoverGraph() const { return GraphIndex2; }
-  bool TipShown() const { return GraphIndex1 >= 0 && FTipEnabled; }
-  QRect TipRect() const { return FTipRect; }
-  QString TipTitleText() const { return GraphIndex1 >= 0 ? TipTitle(GraphIndex1) : QString(); }
-
-  // Controls, named as the design names them.
-  TPanelEs* BtnPanel = nullptr;
-  TSpeedButtonEs* SpeedButton4 = nullptr;  // first page
-  TSpeedButtonEs* SpeedButton5 = nullptr;  // previous page
-  TSpeedButtonEs* SpeedButton6 = nullptr;  // next page
-  TSpeedButtonEs* SpeedButton7 = nullptr;  // last page
-  TSpeedButtonEs* FormBtn = nullptr;       // always disabled
-  TSpeedButtonEs* PreviewBtn = nullptr;
-  TSpeedButtonEs* PrintBtn = nullptr;
-  TPanelEs* SBtnPanel = nullptr;
-  QPushButton* PrinterBtn = nullptr;
-  QPushButton* CloseBtn = nullptr;
-  TPanelEs* HeaderPanel = nullptr;
-  TEditLabelEs* PeriodLabel = nullptr;
-  TEditLabelEs* ReportTitleLabel = nullptr;
-  QLabel* TypeLabel = nullptr;
-  QLabel* SysDateLabel = nullptr;
-  QLabel* SysPageLabel = nullptr;
-  TPanelEs* GraphPanel = nullptr;
-  TPaintBox* PanelPaintBox = nullptr;
-  TPaintBoxEs* GraphPaintBox = nullptr;
-  TGridEs* LegendGrid = nullptr;
-  TPanelEs* ParamPanel = nullptr;
-  TRadioGroupEs* PeriodTypeGroup = nullptr;
-  TRadioGroupEs* GraphTypeGroup = nullptr;
-  QLabel* CountTypeLabel = nullptr;
-  TComboEs* CountTypeCombo = nullptr;
-  TPanelEs* Panel2 = nullptr;
-  QLabel* PagePanel = nullptr;
-  TEditEs* LabelEdit = nullptr;
-
-  // The print procedure the print and preview buttons call (Preview true for the preview).
-  using PrintProc = void (*)(bool Preview);
-  PrintProc PrintGraph = nullptr;
 
  protected:
-  // What the category trend graph changes.
-  // Whether values become running totals from the first period on.
-  virtual bool RunningTotals() const { return true; }
-  // The hover tip's title for period N.
-  virtual QString TipTitle(int N) const;
-  // Width the tip's title needs beyond the names and values (0: the names decide).
-  virtual int TipTitleWidth() const { return 0; }
-  // The graph type the window opens with.
-  virtual int FirstGraphType() const { return gtLine; }
-  // Header labels the print layout copies and edits in place; the form lays out the others.
-  virtual void LayoutExtras() {}
-  // Graphs a page opens with, the most a page holds, and the options panel's height.
-  virtual int FirstGraphSize() const { return 5; }
-  virtual int MaxGraphCount() const { return static_cast<int>(TValueArray().size()); }
-  virtual int ParamPanelHeight() const { return kParamPanelHeight; }
-
-  void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void changeEvent(QEvent* event) override;
-
-  virtual void FormShow();
-  void FormActivate();
-  virtual void FormResize();
-  void UpdatePageButtons();
-  void UpdatePeriodTypes();
-  virtual void PrepareTip();
-  void RenderPage();
-  void EndLabelEdit();
-  void EditLabelMouseUp(TEditLabelEs* Sender, int X, int Y);
-  void LabelEditExit();
-  void GotoPage(int page);
-  void CountTypeComboSelected(int index);
-  virtual void LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const TRect& Rect);
-  void LegendGridMouseUp(int X, int Y);
-  virtual void GraphPaintBoxPaint();
-  virtual void GraphPaintBoxMouseMove(int X, int Y);
-  virtual void GraphPaintBoxMouseLeave();
-  void PanelPaintBoxPaint();
+  void PrepareTip() override;
+  void DrawTip(TCanvas& Canvas, int X, int Y) override;
+  void DrawGraphBar(int Period, int Graph, const QWidget* Control, TCanvas& Canvas, bool Lighten) override;
   void DrawGraphLine(int Graph, TCanvas& Canvas, const QWidget* Control);
-  virtual void DrawGraphBar(int Period, int Graph, const QWidget* Control, TCanvas& Canvas, bool Lighten);
-  virtual void DrawTip(TCanvas& Canvas, int X, int Y);
-  QString ValueText(Currency v) const;
-  TDateTime PeriodStartOf(const QString& Text) const;
-  int PeriodIndexOf(TDateTime Date) const;
-
-  // Hover state.
-  int GraphIndex1 = -1;  // period under the pointer
-  int GraphIndex2 = -1;  // bar graph: graph whose bar is under the pointer
-  int FHoverX = 0;
-  int FHoverY = 0;
-  bool FTipEnabled = false;  // mouse moves are handled (300 ms after the first activation)
-  QRect FTipRect;
-  QImage FPageImage;         // the page as last drawn on the screen
-
-  // The plot.
-  int StartDateIndex = 0;
-  TRect GraphRect;
-  int GraphWidth = 0;
-  int GraphHeight = 0;
-  TDateTime StartDate = 0;
-  TDateTime LastDate = 0;
-  int PeriodTitleSize = 0;
-  int PeriodInterval = 1;
-  int PeriodSize = 2;
-  DayTickSet DDGroup = kAllDays;
-  MonthTickSet MMGroup = kAllMonths;
-  int ValueTitleSize = 0;
-  Currency ValueInterval;
-  Currency MaxValue;
-  Currency MinValue;
-  std::vector<TValueArray> ValueList;
-  int GraphKeyWidth = 0;
-  int GraphValueWidth = 0;
-  int GraphValueChars = 0;  // the tip's values are padded to this many characters
-  int FTipWidth = 0;
-  int FTipHeight = 0;
-  bool FShown = false;      // FormShow has run
-  bool FDispEnabled = false;
-  bool FFirstActivate = true;
-  bool FSuspendPeriodClick = false;
-  TEditLabelEs* EditingLabel = nullptr;
 };
 
 // The window while it is open (read by the print layout).
 extern TGraph01Form* Graph01Form;
-
-namespace Graph01 {
-// Makes the window, shows it modally and frees it.
-void ShowGraph();
-}  // namespace Graph01
 
 }  // namespace nkgrf

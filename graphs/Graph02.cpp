@@ -14,7 +14,6 @@
 #include "controls/CompoEsCombo.h"
 #include "data/Periods.h"
 #include "graphs/GrfGlobals.h"
-#include "graphs/Prn02.h"
 #include "print/Printer.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -27,23 +26,10 @@ TGraph02Form* Graph02Form = nullptr;
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-constexpr int kLabelPoints = 9;
-constexpr TColor kTipMask = 0x02D8D8D8;
-
-int Round(double v) { return static_cast<int>(std::lrint(v)); }
-
 uint8_t BaseDecimals() { return static_cast<uint8_t>(std::clamp<int>(BaseMTypeDecimals, 0, 6)); }
 
 QString Percent(double v, uint8_t decimals) {
   return FormatValueZero(QString(), decimals, decimals, v, QStringLiteral("n"), QString());
-}
-
-QFont TipFont(const QFont& legend) {
-  QFont f = legend;
-  f.setFamily(kGothic);
-  f.setBold(true);
-  return f;
 }
 
 // The period index of work-table rows read in date order: the date read straight from the key's
@@ -84,14 +70,21 @@ class PeriodOfRows {
 
 }  // namespace
 
-TGraph02Form::TGraph02Form(QWidget* parent) : TGraph01Form(parent) {
+TGraph02Form::TGraph02Form(QWidget* parent) : TGraphForm(parent) {
   for (QWidget* w : {static_cast<QWidget*>(GraphTypeGroup), static_cast<QWidget*>(CountTypeLabel),
                      static_cast<QWidget*>(CountTypeCombo)})
     w->hide();
   PeriodTypeGroup->setGeometry(10, 0, 169, kShareParamHeight - 2);
+  if (GraphIs({Kind::CategoryShareTrendGraph})) {
+    FCategoryOptions = true;
+    AddTotalCheckBox(QRect(12, 9, 56, 20));
+    PeriodTypeGroup->setGeometry(72, 0, 169, kShareParamHeight - 2);
+    AddGroupFilterLabel(QStringLiteral("ＭＳ ゴシック"), 18);
+  }
 }
 
 bool TGraph02Form::Negated(const QString& Key) const {
+  if (FCategoryOptions) return Key.startsWith(u'7') || (Key.startsWith(u'9') && Key.mid(2, 1) == u"7");
   return Key.startsWith(u'2') || (Key.startsWith(u'4') && Key.mid(2, 1) == u"2");
 }
 
@@ -127,7 +120,7 @@ void TGraph02Form::MakePageData(const QWidget* GraphArea) {
       if (period[i] > Currency()) total += period[i];
     period[GraphCount] = total;
   }
-  ValueTitleSize = TextWidthIn(Percent(100, BaseDecimals()) + u'%', kGothic, kLabelPoints, 0) + 6;
+  ValueTitleSize = TextWidthIn(Percent(100, BaseDecimals()) + u'%', kPlotFont, kPlotLabelPoints, 0) + 6;
   GraphRect = TRect(ValueTitleSize, 16, GraphArea->width() - 24, GraphArea->height() - 16);
   GraphWidth = GraphRect.Width();
   GraphHeight = GraphRect.Height();
@@ -137,7 +130,7 @@ TRect TGraph02Form::BarRect(int Period, int Series) const {
   int width = 0, margin = 0, gap = 0;
   BarLayout(GraphWidth, PeriodSize, 1, width, margin, gap);
   TRect r;
-  r.Left = Round(static_cast<double>(GraphWidth) / PeriodSize * Period) + GraphRect.Left + margin;
+  r.Left = RoundPixel(static_cast<double>(GraphWidth) / PeriodSize * Period) + GraphRect.Left + margin;
   r.Right = r.Left + width;
   r.Top = r.Bottom = GraphRect.Bottom;
   const TValueArray& v = ValueList[Period];
@@ -148,25 +141,19 @@ TRect TGraph02Form::BarRect(int Period, int Series) const {
     if (v[i] > Currency()) above -= v[i];
   const Currency below = v[Series] > Currency() ? above - v[Series] : above;
   const double scale = static_cast<double>(GraphHeight) / static_cast<double>(total.raw);
-  r.Top = GraphRect.Bottom - Round(scale * static_cast<double>(above.raw));
-  r.Bottom = GraphRect.Bottom - Round(scale * static_cast<double>(below.raw));
+  r.Top = GraphRect.Bottom - RoundPixel(scale * static_cast<double>(above.raw));
+  r.Bottom = GraphRect.Bottom - RoundPixel(scale * static_cast<double>(below.raw));
   return r;
 }
 
 void TGraph02Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidget* Control) {
-  C.Brush.Color = clWhite;
-  C.Brush.Style = bsSolid;
-  C.FillRect(PageRectOf(0, 0, PaintBox->width(), PaintBox->height(), Control));
+  ClearPlot(C, PaintBox, Control);
   if (ValueList.empty()) return;
   const TRect& g = GraphRect;
   C.Font.Assign(PaintBox->font());
-  C.Font.Name = kGothic;
-  C.Font.Size = kLabelPoints;
-  C.Font.Style = 0;
-  C.Font.Color = clBlack;
-  C.Brush.Style = bsClear;
+  StartPlot(C, false, TRect(), Control);
   for (int v = 0; v <= 100; v += 10) {
-    const int y = g.Bottom - Round(GraphHeight / 100.0 * v);
+    const int y = g.Bottom - RoundPixel(GraphHeight / 100.0 * v);
     QString label = Percent(v, BaseDecimals());
     if (v == 100) label += u'%';
     PageDrawText(C, label, TRect(0, y - 6, g.Left - 2, y + 8), DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
@@ -175,7 +162,7 @@ void TGraph02Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidg
   }
   PageLine(C, clGray, 1, g.Left, g.Bottom, g.Right, g.Bottom, Control);
   PageLine(C, clGray, 1, g.Left, g.Bottom, g.Left, g.Top, Control);
-  const auto x = [&](int i) { return g.Left + Round(static_cast<double>(GraphWidth) / PeriodSize * i); };
+  const auto x = [&](int i) { return g.Left + RoundPixel(static_cast<double>(GraphWidth) / PeriodSize * i); };
   QString text;
   for (int p = 0; p < PeriodSize; ++p) {
     DottedPageLine(C, clGray, x(p + 1), g.Bottom, x(p + 1), g.Top, Control);
@@ -222,7 +209,7 @@ QString TGraph02Form::TipShareText(int Period, int Series) const {
 }
 
 void TGraph02Form::PrepareTip() {
-  const QFontMetrics fm(TipFont(LegendGrid->font()));
+  const QFontMetrics fm(TipFont());
   GraphKeyWidth = 0;
   for (int i = 0; i < GraphCount; ++i)
     GraphKeyWidth = std::max(GraphKeyWidth,
@@ -239,57 +226,9 @@ void TGraph02Form::PrepareTip() {
 }
 
 void TGraph02Form::DrawTip(TCanvas& Canvas, int X, int Y) {
-  if (GraphIndex1 < 0 || GraphIndex1 >= static_cast<int>(ValueList.size())) return;
-  TCrystalBmp tip;
-  tip.SetSize(FTipWidth, FTipHeight);
-  tip.Image().fill(Qt::white);
-  {
-    TCanvas c(&tip.Image());
-    c.Font.Assign(TipFont(LegendGrid->font()));
-    c.Brush.Style = bsClear;
-    constexpr unsigned kFlags = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
-    TRect title(8, 8, FTipWidth - 8, 23);
-    c.DrawText(TipTitle(GraphIndex1), title, kFlags);
-    for (int i = 0; i < GraphCount; ++i) {
-      const int e = 15 * i + 23;
-      TRect name(8, e, GraphKeyWidth + 8, e + 15);
-      c.DrawText(QStringLiteral("   ") + KeyList.value(StartIndex + i).section(u'\t', 1, 1), name, kFlags);
-      TRect value(GraphKeyWidth + 16, e, GraphKeyWidth + GraphValueWidth + 16, e + 15);
-      c.DrawText(ValueText(ValueList[GraphIndex1][i]).rightJustified(GraphValueChars), value, kFlags);
-      TRect rate(GraphKeyWidth + GraphValueWidth + 24, e, FTipWidth - 8, e + 15);
-      c.DrawText(TipShareText(GraphIndex1, i), rate, kFlags);
-      c.Brush.Color = GraphColors[i % 8];
-      c.Brush.Style = bsSolid;
-      c.FillRect(TRect(10, e + 4, 20, e + 8));
-      c.Brush.Style = bsClear;
-    }
-  }
-  tip.Init(kTipMask, SRCCOPY);
-  // The tip turns to the left of the pointer where the paint box ends.
-  if (GraphPaintBox->width() < X + FTipWidth) X = X - FTipWidth - 12;
-  // Near the top of the box the tip stays inside it rather than losing its title.
-  Y = std::max(Y, 0);
-  FTipRect = QRect(X, Y, FTipWidth, FTipHeight);
-  Canvas.Draw(X, Y, tip.Compose(QImage()));
+  DrawPeriodTip(Canvas, X, Y,
+                {static_cast<int>(ValueList.size()), [this](int i) { return ValueList[GraphIndex1][i]; },
+                 GraphKeyWidth + GraphValueWidth + 16, [this](int i) { return TipShareText(GraphIndex1, i); }});
 }
-
-namespace Graph02 {
-
-void ShowGraph() {
-  auto* form = new TGraph02Form(CallerWindow);
-  form->PrintGraph = &Prn02::PrintGraph;
-  Graph02Form = form;
-  struct Release {
-    TGraph02Form* f;
-    ~Release() {
-      Graph02Form = nullptr;
-      delete f;
-      QApplication::processEvents();
-    }
-  } release{form};
-  form->exec();
-}
-
-}  // namespace Graph02
 
 }  // namespace nkgrf

@@ -4,17 +4,19 @@
 // group's positive balances at the period's end. One page a group (assets, liabilities,
 // calculated accounts); negative and zero balances get no segment and no part of the total.
 //
-// The window is the trend graph's (Graph01.h) with its own plot: no graph-type or graphs-a-page
+// The window is the graph window (GraphForm.h) with its own plot: no graph-type or graphs-a-page
 // choice, the period type alone in the options, a tip listing every account of the page with
-// its amount and share. The category composition-ratio trend (Graph04.h) is this window with
-// categories, an optional running total and the request's group filter in the header.
+// its amount and share. The category composition-ratio trend is this window with categories:
+// expenses (and calculated categories of the expense side) count as positive amounts, each
+// period divides its own amounts unless "累積" sums them from the first period on, and the
+// header shows the request's group filter below the period.
 #include <vector>
 
-#include "graphs/Graph01.h"
+#include "graphs/GraphForm.h"
 
 namespace nkgrf {
 
-class TGraph02Form : public TGraph01Form {
+class TGraph02Form : public TGraphForm {
   Q_OBJECT
  public:
   explicit TGraph02Form(QWidget* parent = nullptr);
@@ -23,6 +25,7 @@ class TGraph02Form : public TGraph01Form {
   // the positive ones, its 100 %. Sized to the page, so that a group of any size fits.
   using TValueArray = std::vector<Currency>;
 
+  PlotKind Plot() const override { return PlotKind::Share; }
   void MakePageData(const QWidget* GraphArea) override;
   void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) override;
   void HitTest(int X, int Y, int& Period, int& Series) const override;
@@ -36,10 +39,10 @@ class TGraph02Form : public TGraph01Form {
   int TipWidth() const { return FTipWidth; }
 
  protected:
-  // Whether a key's amounts are negated so that they count as positive (debts here).
-  virtual bool Negated(const QString& Key) const;
+  // Whether a key's amounts are negated so that they count as positive (debts, expenses).
+  bool Negated(const QString& Key) const;
   // The share column of a value that has none.
-  virtual QString NoShareText() const { return QStringLiteral("  ---"); }
+  QString NoShareText() const { return FCategoryOptions ? QStringLiteral("   ---") : QStringLiteral("  ---"); }
 
   int FirstGraphType() const override { return gtBar; }
   int FirstGraphSize() const override { return kAllOnOnePage; }
@@ -55,12 +58,7 @@ class TGraph02Form : public TGraph01Form {
   int GraphRateWidth = 0;
 };
 
-// The window while it is open (read by the print layout).
+// The window while it is open.
 extern TGraph02Form* Graph02Form;
-
-namespace Graph02 {
-// Makes the window, shows it modally and frees it.
-void ShowGraph();
-}  // namespace Graph02
 
 }  // namespace nkgrf

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "graphs/GrfData.h"
-#include "graphs/Prn05.h"
 #include "print/EditLabel.h"
 #include "print/Printer.h"
 #include "store/Funcs.h"
@@ -21,25 +20,10 @@ TGraph05Form* Graph05Form = nullptr;
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-constexpr int kLabelPoints = 9;
-constexpr TColor kNegativeBand = 0xF8F8F8;
-constexpr TColor kTipMask = 0x02D8D8D8;
-constexpr TColor kHoverLine = 0x02C0C0C0;
 constexpr int kTipHeight = 76;
 // Rows of a screen page: the paint box's first 32 pixels, then 40 a row.
 constexpr int kRowsTop = 32;
 constexpr int kRowPitch = 40;
-
-int LabelWidth(const QString& text) { return TextWidthIn(text, kGothic, kLabelPoints, 0); }
-int Round(double v) { return static_cast<int>(std::lrint(v)); }
-
-QFont TipFont(const QFont& legend) {
-  QFont f = legend;
-  f.setFamily(kGothic);
-  f.setBold(true);
-  return f;
-}
 
 QLabel* Swatch(QWidget* parent, TColor colour) {
   auto* l = new QLabel(parent);
@@ -61,6 +45,10 @@ QLabel* LegendName(QWidget* parent, const QString& text) {
   return l;
 }
 
+// The two periods of the period comparison graph.
+QString FirstPeriod() { return QStringLiteral("%1 ～ %2").arg(ReportDate1, ReportDate2); }
+QString SecondPeriod() { return QStringLiteral("%1 ～ %2").arg(ReportSDate1, ReportSDate2); }
+
 }  // namespace
 
 int BarRowsPerPage(int PaintBoxHeight) {
@@ -72,7 +60,7 @@ Currency TGraph05Form::FieldAmount(const QString& Text) {
   return Currency::FromDouble(ParseFloat(Text));
 }
 
-TGraph05Form::TGraph05Form(QWidget* parent) : TGraph01Form(parent) {
+TGraph05Form::TGraph05Form(QWidget* parent) : TGraphForm(parent) {
   ParamPanel->hide();
   LegendGrid->SetColCount(1);
   LegendGrid->setFixedWidth(kBarLegendGridWidth);
@@ -83,31 +71,27 @@ TGraph05Form::TGraph05Form(QWidget* parent) : TGraph01Form(parent) {
   NameLabel2 = LegendName(GraphPanel, QStringLiteral("実績"));
   GraphSize = 1;
   GraphCount = 1;
-  // The drawing of this window replaces the pattern's plot.
-  GraphPaintBox->OnPaint = [this](QObject*) { PaintBars(); };
-  GraphPaintBox->OnMouseLeave = [this](QObject*) { MouseLeaveBars(); };
-  GraphPaintBox->OnMouseMove = [this](QObject*, TShiftState, int x, int y) { MouseMoveBars(x, y); };
   LegendGrid->OnDrawCell = [this](QObject*, int, int r, const TRect& rect, TGridDrawState) {
     if (LegendGrid->Canvas() != nullptr) LegendDrawCell(*LegendGrid->Canvas(), r, rect);
   };
-  LegendGrid->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int x, int y) { LegendMouseUp(x, y); };
+  if (GraphIs({Kind::PeriodCompareGraph})) {
+    FPeriodCompare = true;
+    UseGroupLabel();
+    NameLabel1->setText(FirstPeriod());
+    NameLabel2->setText(SecondPeriod());
+    // The names are as wide as "yyyy/mm/dd ～ yyyy/mm/dd"; the second pair stands further right.
+    PlaceLegend(16, 56, 161, 248, 288, 161);
+  }
+}
+
+BarPrintLegend TGraph05Form::PrintLegend() const {
+  if (FPeriodCompare) return {161, 248, 288, 161, true};
+  return {};
 }
 
 void TGraph05Form::UseGroupLabel() {
   PeriodLabel->hide();
-  SelectGroupLabel = new TEditLabelEs(HeaderPanel);
-  QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-  f.setPixelSize(12);
-  f.setBold(true);
-  SelectGroupLabel->setFont(f);
-  SelectGroupLabel->setGeometry(2, 2, 240, 16);
-  SelectGroupLabel->DefaultWidth = 240;
-  SelectGroupLabel->SetAutoSize(true);
-  SelectGroupLabel->SetCaption(SelectGroup);
-  SelectGroupLabel->setVisible(!SelectGroup.isEmpty());
-  SelectGroupLabel->OnMouseUp = [this](QObject* s, TMouseButton, TShiftState, int x, int y) {
-    EditLabelMouseUp(static_cast<TEditLabelEs*>(s), x, y);
-  };
+  AddGroupFilterLabel(QStringLiteral("ＭＳ Ｐゴシック"), 2);
 }
 
 void TGraph05Form::PlaceLegend(int SwatchX1, int NameX1, int NameWidth1, int SwatchX2, int NameX2, int NameWidth2) {
@@ -144,7 +128,7 @@ void TGraph05Form::FormResize() {
   // The pattern lays out the bars, the header and the status line; the page is drawn once, below.
   const bool enabled = FDispEnabled;
   FDispEnabled = false;
-  TGraph01Form::FormResize();
+  TGraphForm::FormResize();
   FDispEnabled = enabled;
   PlaceGraphArea();
   const QRect pb = GraphPaintBox->geometry();
@@ -186,7 +170,7 @@ void TGraph05Form::GraphDisp() {
   UpdatePageButtons();
   SysPageLabel->setText(QStringLiteral("ページ: %1").arg(PageIndex + 1));
   MakePageData(GraphPaintBox);
-  PrepareBarTip();
+  PrepareTip();
   TypeLabel->setText(PageTypeText());
   LegendGrid->SetRowCount(KeyList.size());
   LegendGrid->SetColWidths(0, std::max(0, LegendGrid->ClientWidth()));
@@ -196,7 +180,7 @@ void TGraph05Form::GraphDisp() {
     LegendGrid->MoveTo(0, headerAbove ? StartIndex - 1 : StartIndex);
   }
   GraphIndex1 = GraphIndex2 = -1;
-  RenderBars();
+  RenderPage();
   LegendGrid->InvalidateGrid();
   GraphPaintBox->update();
 }
@@ -219,9 +203,9 @@ void TGraph05Form::MakePageData(const QWidget* GraphArea) {
   ValueInterval = ValueAxisStep(MaxValue, MinValue);
   CatTitleSize = 0;
   for (int i = 0; i < GraphCount; ++i)
-    CatTitleSize = std::max(CatTitleSize, LabelWidth(GetTabField(KeyList.value(StartIndex + i), 2)));
+    CatTitleSize = std::max(CatTitleSize, PlotLabelWidth(GetTabField(KeyList.value(StartIndex + i), 2)));
   CatTitleSize += 6;
-  ValueTitleSize = std::max(LabelWidth(ValueText(MaxValue)), LabelWidth(ValueText(MinValue))) + 6;
+  ValueTitleSize = std::max(PlotLabelWidth(ValueText(MaxValue)), PlotLabelWidth(ValueText(MinValue))) + 6;
   // The value labels stand centred under their grid lines: the plot keeps half a label's width
   // of room beside each end of the axis, so the first and the last label are not cut by the
   // paint box's edges.
@@ -235,11 +219,11 @@ void TGraph05Form::MakePageData(const QWidget* GraphArea) {
 int TGraph05Form::ValueX(Currency v, int Reduce) const {
   const double span = static_cast<double>(MaxValue.raw - MinValue.raw);
   if (span <= 0) return GraphRect.Left;
-  return GraphRect.Left + Round((GraphWidth - Reduce) / span * static_cast<double>(v.raw - MinValue.raw));
+  return GraphRect.Left + RoundPixel((GraphWidth - Reduce) / span * static_cast<double>(v.raw - MinValue.raw));
 }
 
 int TGraph05Form::RowY(int p) const {
-  return GraphRect.Top + Round(static_cast<double>(GraphHeight) / std::max(1, GraphSize) * p);
+  return GraphRect.Top + RoundPixel(static_cast<double>(GraphHeight) / std::max(1, GraphSize) * p);
 }
 
 TRect TGraph05Form::BarRect(int Index, int Series, int Reduce) const {
@@ -251,23 +235,12 @@ TRect TGraph05Form::BarRect(int Index, int Series, int Reduce) const {
 }
 
 void TGraph05Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidget* Control) {
-  C.Brush.Color = clWhite;
-  C.Brush.Style = bsSolid;
-  C.FillRect(PageRectOf(0, 0, PaintBox->width(), PaintBox->height(), Control));
+  ClearPlot(C, PaintBox, Control);
   if (MinValue >= MaxValue) return;
   const TRect& g = GraphRect;
   const int reduce = Control != nullptr ? ValueTitleSize + 16 : 0;
   const auto x = [&](Currency v) { return ValueX(v, reduce); };
-  if (MinValue < Currency()) {
-    C.Brush.Color = kNegativeBand;
-    C.FillRect(PageRectOf(g.Left, g.Top, x(Currency()), g.Bottom, Control));
-    C.Brush.Color = clWhite;
-  }
-  C.Font.Name = kGothic;
-  C.Font.Size = kLabelPoints;
-  C.Font.Style = 0;
-  C.Font.Color = clBlack;
-  C.Brush.Style = bsClear;
+  StartPlot(C, MinValue < Currency(), TRect(g.Left, g.Top, x(Currency()), g.Bottom), Control);
   PageLine(C, clGray, 1, g.Left, g.Top, g.Right, g.Top, Control);
   for (int p = 0; p < GraphCount; ++p) {
     const int y0 = RowY(p), y1 = RowY(p + 1);
@@ -307,8 +280,8 @@ void TGraph05Form::DrawGraphBar(int Index, int Series, const QWidget* Control, T
   const int e = r.Right >= r.Left ? r.Right : r.Left;
   C.Brush.Color = clWhite;
   C.Brush.Style = bsSolid;
-  C.Font.Name = kGothic;
-  C.Font.Size = kLabelPoints;
+  C.Font.Name = kPlotFont;
+  C.Font.Size = kPlotLabelPoints;
   C.Font.Style = 0;
   C.Font.Color = clBlack;
   PageDrawText(C, ValueText(ValueList[Index][Series]), TRect(e + 8, r.Top + 1, e + 8 + ValueTitleSize, r.Bottom),
@@ -318,34 +291,12 @@ void TGraph05Form::DrawGraphBar(int Index, int Series, const QWidget* Control, T
 
 // ---- the page on the screen and the hover display ------------------------------------------
 
-void TGraph05Form::RenderBars() {
-  const QSize size = GraphPaintBox->size();
-  if (size.isEmpty()) {
-    FPageImage = QImage();
-    return;
-  }
-  FPageImage = QImage(size, QImage::Format_RGB32);
-  TCanvas canvas(&FPageImage);
-  DrawPaintBox(GraphPaintBox, canvas, nullptr);
-}
-
 void TGraph05Form::DrawHoverLine(TCanvas& Canvas) {
   TCrystalBmp line;
   line.SetSize(std::max(1, GraphWidth), 1);
   line.Image().fill(nk::ToQColor(kHoverLine));
   line.Init(clWhite, SRCAND);
   Canvas.Draw(GraphRect.Left, FHoverY, line.Compose(FPageImage.copy(GraphRect.Left, FHoverY, line.Width(), 1)));
-}
-
-void TGraph05Form::PaintBars() {
-  TCanvas* c = GraphPaintBox->Canvas();
-  if (c == nullptr || !FDispEnabled) return;
-  if (FPageImage.size() != GraphPaintBox->size()) RenderBars();
-  c->Draw(0, 0, FPageImage);
-  if (GraphIndex1 < 0) return;
-  DrawGraphBar(GraphIndex1, GraphIndex2, nullptr, *c, true);
-  DrawHoverLine(*c);
-  DrawBarTip(*c, FHoverX + 10, FHoverY - FTipHeight - 2);
 }
 
 void TGraph05Form::HitTest(int X, int Y, int& Index, int& Series) const {
@@ -365,29 +316,14 @@ void TGraph05Form::HitTest(int X, int Y, int& Index, int& Series) const {
   }
 }
 
-void TGraph05Form::MouseMoveBars(int X, int Y) {
-  if (!FDispEnabled || !FTipEnabled) return;
-  int i = -1, s = -1;
-  HitTest(X, Y, i, s);
-  if (i < 0) {
-    MouseLeaveBars();
-    return;
-  }
-  GraphIndex1 = i;
-  GraphIndex2 = s;
-  FHoverX = X;
-  FHoverY = Y;
-  GraphPaintBox->update();
-}
-
-void TGraph05Form::MouseLeaveBars() {
-  if (GraphIndex1 < 0) return;
-  GraphIndex1 = GraphIndex2 = -1;
-  FTipRect = QRect();
-  GraphPaintBox->update();
-}
-
 QString TGraph05Form::TipCaption(int Line) const {
+  if (FPeriodCompare) {
+    switch (Line) {
+      case 0: return QStringLiteral("   ") + FirstPeriod();
+      case 1: return QStringLiteral("   ") + SecondPeriod();
+      default: return QString(14, u' ') + u'差';
+    }
+  }
   static const QString kCaptions[3] = {QStringLiteral("   予算"), QStringLiteral("   実績"), QStringLiteral("    差")};
   return kCaptions[std::clamp(Line, 0, 2)];
 }
@@ -404,8 +340,8 @@ QString TGraph05Form::TipLine(int Line) const {
   return TipCaption(Line) + u'\t' + ValueText(amount).rightJustified(GraphValueChars, u' ');
 }
 
-void TGraph05Form::PrepareBarTip() {
-  const QFontMetrics fm(TipFont(LegendGrid->font()));
+void TGraph05Form::PrepareTip() {
+  const QFontMetrics fm(TipFont());
   GraphKeyWidth = fm.horizontalAdvance(TipKeySample());
   GraphValueChars = static_cast<int>(std::max(ValueText(MaxValue).size(), ValueText(MinValue).size())) + 1;
   GraphValueWidth = fm.horizontalAdvance(QString(GraphValueChars, u'9'));
@@ -418,15 +354,10 @@ void TGraph05Form::PrepareBarTip() {
   FTipHeight = kTipHeight;
 }
 
-void TGraph05Form::DrawBarTip(TCanvas& Canvas, int X, int Y) {
+void TGraph05Form::DrawTip(TCanvas& Canvas, int X, int Y) {
   if (GraphIndex1 < 0 || GraphIndex1 >= static_cast<int>(ValueList.size())) return;
-  TCrystalBmp tip;
-  tip.SetSize(FTipWidth, FTipHeight);
-  tip.Image().fill(Qt::white);
-  {
-    TCanvas c(&tip.Image());
-    c.Font.Assign(TipFont(LegendGrid->font()));
-    c.Brush.Style = bsClear;
+  if (TipDropsBelow() && Y < 0) Y += FTipHeight + 12;
+  DrawTipBox(Canvas, X, Y, [&](TCanvas& c) {
     const unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
     TRect heading(8, 8, FTipWidth - 8, 23);
     c.DrawText(TipHeading(), heading, flags);
@@ -445,12 +376,7 @@ void TGraph05Form::DrawBarTip(TCanvas& Canvas, int X, int Y) {
       c.FillRect(swatch);
       c.Brush.Style = bsClear;
     }
-  }
-  tip.Init(kTipMask, SRCCOPY);
-  if (GraphPaintBox->width() < FTipWidth + X) X -= FTipWidth + 12;
-  if (TipDropsBelow() && Y < 0) Y += FTipHeight + 12;
-  FTipRect = QRect(X, Y, FTipWidth, FTipHeight);
-  Canvas.Draw(X, Y, tip.Compose(QImage()));
+  });
 }
 
 bool TGraph05Form::TipSwatch(int Line, int t, TRect& R, TColor& Colour) const {
@@ -490,20 +416,5 @@ void TGraph05Form::LegendDrawCell(TCanvas& Canvas, int ARow, const TRect& Rect) 
   }
   Canvas.DrawText(name, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
 }
-
-void TGraph05Form::LegendMouseUp(int X, int Y) {
-  int col = -1, row = -1;
-  LegendGrid->MouseToCell(X, Y, col, row);
-  if (row < 0 || row >= KeyList.size()) return;
-  EndLabelEdit();
-  const int p = PageOfKey(row, GraphSize);
-  if (p == PageIndex || p < 0) return;
-  PageIndex = p;
-  GraphDisp();
-}
-
-namespace Graph05 {
-void ShowGraph() { ShowBarGraph(Graph05Form, &Prn05::PrintGraph); }
-}  // namespace Graph05
 
 }  // namespace nkgrf

@@ -5,16 +5,19 @@
 // are shown a page at a time: on the screen one row for every 40 pixels of the paint box beyond
 // the first 32, on paper 14; categories of different groups never share a page.
 //
-// The window is the graph window pattern (Graph01.h) without its options: the legend grid lists
+// The window is the graph window (GraphForm.h) without its options: the legend grid lists
 // the categories, the legend labels above the plot name the two series, and the hover tip shows
 // the category's budget, actual amount and their difference.
 //
-// The period comparison graph (Graph07.h) is this window with two periods in place of budget and
-// actual; the month-by-month year-over-year graph (Graph08.h) stands its bars upright.
+// The period comparison graph is this window with the amounts of two periods in place of budget
+// and actual: series 0 the first period (REPORTDATE1 .. REPORTDATE2), series 1 the second
+// (REPORTSDATE1 .. REPORTSDATE2); the legend and the tip name the periods, and the header shows
+// the request's group filter instead of the period. The month-by-month year-over-year graph
+// (Graph08.h) stands the bars upright.
 #include <QApplication>
 #include <QLabel>
 
-#include "graphs/Graph01.h"
+#include "graphs/GraphForm.h"
 #include "graphs/GrfGlobals.h"
 
 namespace nkgrf {
@@ -28,7 +31,14 @@ constexpr int kPrintBarRows = 14;
 // Width of the legend grid (one column of category names).
 constexpr int kBarLegendGridWidth = 208;
 
-class TGraph05Form : public TGraph01Form {
+// The printed legend of a bar graph: the widths of the two series' names, the second swatch's
+// and name's x, and whether the group filter stands in the period's place.
+struct BarPrintLegend {
+  int NameWidth1 = 40, Swatch2X = 104, Name2X = 144, NameWidth2 = 40;
+  bool GroupFilter = false;
+};
+
+class TGraph05Form : public TGraphForm {
   Q_OBJECT
  public:
   // The two amounts of a category (or a month slot): element i is series i.
@@ -37,6 +47,9 @@ class TGraph05Form : public TGraph01Form {
   explicit TGraph05Form(QWidget* parent = nullptr);
 
   void GraphDisp() override;
+  PlotKind Plot() const override { return PlotKind::Bars; }
+  // The printed legend's places.
+  virtual BarPrintLegend PrintLegend() const;
   // Loads the page's amounts and lays the plot out inside GraphArea's size.
   virtual void MakePageData(const QWidget* GraphArea);
   // Draws the page onto PCanvas; Control null for the screen, else the print layout's paint box
@@ -73,7 +86,6 @@ class TGraph05Form : public TGraph01Form {
   QLabel* NameLabel1 = nullptr;
   QLabel* ColorLabel2 = nullptr;  // swatch of series 1
   QLabel* NameLabel2 = nullptr;
-  TEditLabelEs* SelectGroupLabel = nullptr;  // the request's group filter (not the budget graph)
 
  protected:
   void FormShow() override;
@@ -81,11 +93,13 @@ class TGraph05Form : public TGraph01Form {
   // The legend grid and the paint box placed for the window's size.
   virtual void PlaceGraphArea();
   // The KeyList field (4 or 5) that holds the amount of a series: the budget graph's actual
-  // amount (series 1) is field 4, its budget field 5.
-  virtual int FieldOfSeries(int Series) const { return Series == 0 ? 5 : 4; }
+  // amount (series 1) is field 4, its budget field 5; the comparison's first period field 4.
+  int FieldOfSeries(int Series) const { return (Series == 0) == FPeriodCompare ? 4 : 5; }
   // The captions of the tip's three lines and the text its caption column is sized by.
   virtual QString TipCaption(int Line) const;
-  virtual QString TipKeySample() const { return QStringLiteral("   予算"); }
+  virtual QString TipKeySample() const {
+    return FPeriodCompare ? QStringLiteral("   yyyy/mm/dd ～ yyyy/mm/dd") : QStringLiteral("   予算");
+  }
   // The shape kind of the bars (the year-over-year graph stands them upright; upright bars print
   // no amounts beside them).
   virtual int BarShape() const { return gsHorizontalBar; }
@@ -93,24 +107,19 @@ class TGraph05Form : public TGraph01Form {
   // top of the paint box.
   virtual bool TipFitsNames() const { return true; }
   virtual bool TipDropsBelow() const { return true; }
-  // Draws the hover line at the pointer onto the screen canvas over the page image.
-  virtual void DrawHoverLine(TCanvas& Canvas);
+  // A horizontal hover line across the plot at the pointer.
+  void DrawHoverLine(TCanvas& Canvas) override;
   // The group filter label in the period label's place (the comparison and year-over-year graphs).
   void UseGroupLabel();
 
-  void RenderBars();
-  void PaintBars();
-  void MouseMoveBars(int X, int Y);
-  void MouseLeaveBars();
-  virtual void PrepareBarTip();
-  void DrawBarTip(TCanvas& Canvas, int X, int Y);
+  void PrepareTip() override;
+  void DrawTip(TCanvas& Canvas, int X, int Y) override;
   // The swatch of tip line Line at top t (false: none) and its colour.
   virtual bool TipSwatch(int Line, int t, TRect& R, TColor& Colour) const;
   virtual void DrawGraphBar(int Index, int Series, const QWidget* Control, TCanvas& Canvas, bool Lighten);
   // The options panel above the legend grid, the grid below it and the paint box beside them.
   void PlaceBelowOptions();
   void LegendDrawCell(TCanvas& Canvas, int ARow, const TRect& Rect);
-  void LegendMouseUp(int X, int Y);
   // The swatch and name of a legend label pair at x (swatch) in the graph panel.
   void PlaceLegend(int SwatchX1, int NameX1, int NameWidth1, int SwatchX2, int NameX2, int NameWidth2);
   // Amount of a KeyList field in currency units as Currency.
@@ -118,32 +127,10 @@ class TGraph05Form : public TGraph01Form {
 
   std::vector<TValueArray> ValueList;
   int FLegendX[6] = {16, 56, 40, 104, 144, 40};  // swatch, name, name width of the two series
+  bool FPeriodCompare = false;  // the period comparison graph
 };
 
-// The window while it is open (read by the print layout).
+// The window while it is open.
 extern TGraph05Form* Graph05Form;
-
-// Makes a window of the kind, registers it in Current while it is open, shows it modally and
-// frees it.
-template <typename Form>
-void ShowBarGraph(Form*& Current, void (*Print)(bool)) {
-  auto* form = new Form(CallerWindow);
-  form->PrintGraph = Print;
-  Current = form;
-  struct Release {
-    Form*& current;
-    Form* f;
-    ~Release() {
-      current = nullptr;
-      delete f;
-      QApplication::processEvents();
-    }
-  } release{Current, form};
-  form->exec();
-}
-
-namespace Graph05 {
-void ShowGraph();
-}  // namespace Graph05
 
 }  // namespace nkgrf

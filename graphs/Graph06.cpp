@@ -12,7 +12,6 @@
 
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
-#include "graphs/Prn06.h"
 #include "platform/GdiPie.h"
 #include "print/EditLabel.h"
 #include "print/Printer.h"
@@ -26,11 +25,8 @@ TGraph06Form* Graph06Form = nullptr;
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-constexpr TColor kTipMask = 0x02D8D8D8;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
-int Round(double v) { return static_cast<int>(std::lrint(v)); }
 uint8_t BaseDecimals() { return static_cast<uint8_t>(std::clamp<int>(BaseMTypeDecimals, 0, 6)); }
 
 QFont PixelFont(const QString& name, int pixels, bool bold) {
@@ -69,27 +65,17 @@ double PointAngle(int DX, int DY) {
   return a;
 }
 
-TGraph06Form::TGraph06Form(QWidget* parent) : TGraph06Form(parent, true) {}
-
-TGraph06Form::TGraph06Form(QWidget* parent, bool GroupLabel) : TGraph01Form(parent) {
+TGraph06Form::TGraph06Form(QWidget* parent) : TGraphForm(parent), FAccounts(GraphIs({Kind::AccountShareGraph})) {
   ParamPanel->hide();
   NameLabel1 = new QLabel(QStringLiteral("総額：999,999,999"), GraphPanel);
-  NameLabel1->setFont(PixelFont(kGothic, 12, true));
+  NameLabel1->setFont(PixelFont(kPlotFont, 12, true));
   NameLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   NameLabel1->setAttribute(Qt::WA_TransparentForMouseEvents);
   NameLabel1->adjustSize();
-  if (GroupLabel) {
-    SelectGroupLabel = new TEditLabelEs(HeaderPanel);
-    SelectGroupLabel->setFont(PixelFont(kGothic, 12, true));
-    SelectGroupLabel->setGeometry(2, 18, 240, 16);
-    SelectGroupLabel->DefaultWidth = 240;
-    SelectGroupLabel->SetAutoSize(true);
-    SelectGroupLabel->SetCaption(SelectGroup);
-    SelectGroupLabel->setVisible(!SelectGroup.isEmpty());
-    SelectGroupLabel->OnMouseUp = [this](QObject* s, TMouseButton, TShiftState, int x, int y) {
-      EditLabelMouseUp(static_cast<TEditLabelEs*>(s), x, y);
-    };
-  }
+  if (FAccounts)
+    PeriodLabel->SetCaption(QStringLiteral("日付：") + ReportDate1);
+  else
+    AddGroupFilterLabel(kPlotFont, 18);
 }
 
 Currency TGraph06Form::GroupTotal() const { return LineValue(StartIndex - 1); }
@@ -98,7 +84,7 @@ void TGraph06Form::GraphDisp() {
   if (!FDispEnabled) return;
   GraphIndex = -1;
   PageKeyRange(PageIndex, GridGraphCount, kAllOnOnePage + 1);
-  TGraph01Form::GraphDisp();
+  TGraphForm::GraphDisp();
   const uint8_t d = BaseDecimals();
   NameLabel1->setText(QStringLiteral("総額：") +
                       FormatValueZero(QString(), d, d, GroupTotal().ToExtended(), QStringLiteral("n"), QString()));
@@ -144,7 +130,7 @@ void TGraph06Form::MakePageData(const QWidget* GraphArea) {
     CenterListY[i] = std::cos(m);
     if (i < GraphCount - 1) {
       const double e = Ratio(s, t) * kTwoPi;
-      PositionList[i + 1] = TPoint{Round(std::sin(e) * kPieRadiusX), Round(std::cos(e) * kPieRadiusY)};
+      PositionList[i + 1] = TPoint{RoundPixel(std::sin(e) * kPieRadiusX), RoundPixel(std::cos(e) * kPieRadiusY)};
     } else {
       // One pixel left of the top: the last sector closes the pie, a single one as a whole disc.
       PositionList[i + 1] = TPoint{-1, kPieRadiusY};
@@ -184,8 +170,8 @@ void TGraph06Form::DrawGraphSector(int Sector, TCanvas& C, const QWidget* Contro
     C.Pen.Color = cl3DDkShadow;
     C.Brush.Color = cl3DDkShadow;
     nk::Pie(C, GraphRect, TPoint{rays.Left, rays.Top}, TPoint{rays.Right, rays.Bottom});
-    dx = Round(CenterListX[Sector] * kPullOut);
-    dy = Round(CenterListY[Sector] * kPullOut);
+    dx = RoundPixel(CenterListX[Sector] * kPullOut);
+    dy = RoundPixel(CenterListY[Sector] * kPullOut);
   } else {
     // Erases the wedge and what stood beyond its rim (the sector pulled out before).
     C.Pen.Color = clWhite;
@@ -196,9 +182,7 @@ void TGraph06Form::DrawGraphSector(int Sector, TCanvas& C, const QWidget* Contro
 }
 
 void TGraph06Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidget* Control) {
-  C.Brush.Color = clWhite;
-  C.Brush.Style = bsSolid;
-  C.FillRect(PageRectOf(0, 0, PaintBox->width(), PaintBox->height(), Control));
+  ClearPlot(C, PaintBox, Control);
   // The first sector last, over its neighbours' edges.
   for (int i = GraphCount - 1; i >= 0; --i) DrawGraphSector(i, C, Control);
 }
@@ -263,17 +247,6 @@ void TGraph06Form::GraphPaintBoxMouseLeave() {
   GraphPaintBox->update();
 }
 
-namespace {
-
-QFont TipFont(const QFont& legend) {
-  QFont f = legend;
-  f.setFamily(kGothic);
-  f.setBold(true);
-  return f;
-}
-
-}  // namespace
-
 QString TGraph06Form::TipShareText(int Sector) const {
   const Currency v = SectorValue(Sector), t = GroupTotal();
   if (t.IsZero() || v <= Currency()) return QStringLiteral("(---%)");
@@ -281,7 +254,7 @@ QString TGraph06Form::TipShareText(int Sector) const {
 }
 
 void TGraph06Form::PrepareTip() {
-  const QFontMetrics fm(TipFont(LegendGrid->font()));
+  const QFontMetrics fm(TipFont());
   const uint8_t d = BaseDecimals();
   GraphKeyWidth = GraphValueWidth = 0;
   for (int i = 0; i < GraphCount; ++i) {
@@ -296,13 +269,7 @@ void TGraph06Form::PrepareTip() {
 
 void TGraph06Form::DrawSectorTip(TCanvas& Canvas, int X, int Y) {
   if (GraphIndex < 0 || GraphIndex >= GraphCount) return;
-  TCrystalBmp tip;
-  tip.SetSize(FTipWidth, FTipHeight);
-  tip.Image().fill(Qt::white);
-  {
-    TCanvas c(&tip.Image());
-    c.Font.Assign(TipFont(LegendGrid->font()));
-    c.Brush.Style = bsClear;
+  DrawTipBox(Canvas, X, Y, [&](TCanvas& c) {
     constexpr unsigned kFlags = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
     const uint8_t d = BaseDecimals();
     TRect name(8, 8, GraphKeyWidth + 8, 23);
@@ -311,11 +278,7 @@ void TGraph06Form::DrawSectorTip(TCanvas& Canvas, int X, int Y) {
     c.DrawText(FormatValue(d, d, QStringLiteral("n"), SectorValue(GraphIndex).ToExtended(), QString()), value, kFlags);
     TRect rate(GraphKeyWidth + GraphValueWidth + 24, 8, FTipWidth - 8, 23);
     c.DrawText(TipShareText(GraphIndex), rate, kFlags);
-  }
-  tip.Init(kTipMask, SRCCOPY);
-  if (GraphPaintBox->width() < X + FTipWidth) X = X - FTipWidth - 12;
-  FTipRect = QRect(X, Y, FTipWidth, FTipHeight);
-  Canvas.Draw(X, Y, tip.Compose(QImage()));
+  });
 }
 
 // ---- legend ------------------------------------------------------------------------------
@@ -327,9 +290,14 @@ int TGraph06Form::ReferenceHeader(int Row) const {
   return h;
 }
 
-QChar TGraph06Form::LegendGroup(int Row) const { return KeyGroup(RowKey(ReferenceHeader(Row))); }
+QChar TGraph06Form::LegendGroup(int Row) const {
+  // The account pie greys every group but the one shown.
+  return KeyGroup(RowKey(FAccounts ? StartIndex : ReferenceHeader(Row)));
+}
 
-bool TGraph06Form::HeaderInColour(int) const { return true; }
+bool TGraph06Form::HeaderInColour(int Row) const {
+  return !FAccounts || KeyGroup(RowKey(Row)) == KeyGroup(RowKey(StartIndex));
+}
 
 QString TGraph06Form::LegendValueText(int Row) const {
   const Currency t = LineValue(ReferenceHeader(Row)), v = LineValue(Row);
@@ -385,29 +353,10 @@ void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const
     TRect r(Rect.Left + 1, Rect.Top + 2, Rect.Right, Rect.Top + 12);
     Canvas.DrawText(QStringLiteral("   ") + NameOf(ARow), r, kFlags | DT_LEFT);
   }
-  Canvas.Font.Name = kGothic;
+  Canvas.Font.Name = kPlotFont;
   TRect r = major ? TRect(Rect.Left + 1, Rect.Top + 18, Rect.Right - 4, Rect.Top + 30)
                   : TRect(Rect.Left + 1, Rect.Top + 16, Rect.Right - 4, Rect.Top + 26);
   Canvas.DrawText(LegendValueText(ARow), r, kFlags | DT_RIGHT);
 }
-
-namespace Graph06 {
-
-void ShowGraph() {
-  auto* form = new TGraph06Form(CallerWindow);
-  form->PrintGraph = &Prn06::PrintGraph;
-  Graph06Form = form;
-  struct Release {
-    TGraph06Form* f;
-    ~Release() {
-      Graph06Form = nullptr;
-      delete f;
-      QApplication::processEvents();
-    }
-  } release{form};
-  form->exec();
-}
-
-}  // namespace Graph06
 
 }  // namespace nkgrf

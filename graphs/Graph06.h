@@ -6,14 +6,16 @@
 // stands above the pie. Hovering pulls a sector out over its shadow and shows its name, amount
 // and share.
 //
-// The window is the graph window of Graph01.h without options: one page a group. The pie is
+// The window is the graph window of GraphForm.h without options: one page a group. The pie is
 // drawn once into the page image; a hover redraws only the sector left and the sector entered
-// in that image. The account composition pie (Graph10.h) is this window with accounts.
+// in that image. The account composition pie is this window with accounts: a pie of each
+// group's balances on one date (REPORTDATE1), the accounts under 2 % gathered into one sector;
+// its legend greys every group but the one shown and its header shows the date, no group filter.
 #include <QString>
 
 #include <vector>
 
-#include "graphs/Graph01.h"
+#include "graphs/GraphForm.h"
 
 class QLabel;
 
@@ -40,12 +42,13 @@ bool MajorLine(int Index, Currency T);
 // 0 .. 2π.
 double PointAngle(int DX, int DY);
 
-class TGraph06Form : public TGraph01Form {
+class TGraph06Form : public TGraphForm {
   Q_OBJECT
  public:
   explicit TGraph06Form(QWidget* parent = nullptr);
 
   void GraphDisp() override;
+  PlotKind Plot() const override { return PlotKind::Pie; }
   void MakePageData(const QWidget* GraphArea) override;
   void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) override;
 
@@ -73,15 +76,12 @@ class TGraph06Form : public TGraph01Form {
 
   int GridGraphCount = 0;  // lines of the current group from StartIndex on
   QLabel* NameLabel1 = nullptr;
-  TEditLabelEs* SelectGroupLabel = nullptr;  // the ABC pie only
 
  protected:
-  // GroupLabel: the header shows the request's group filter below the period.
-  TGraph06Form(QWidget* parent, bool GroupLabel);
 
   // The reference group of a legend row and whether a header row shows in maroon.
-  virtual QChar LegendGroup(int Row) const;
-  virtual bool HeaderInColour(int Row) const;
+  QChar LegendGroup(int Row) const;
+  bool HeaderInColour(int Row) const;
 
   int FirstGraphSize() const override { return kAllOnOnePage; }
   int MaxGraphCount() const override { return kAllOnOnePage; }
@@ -101,14 +101,10 @@ class TGraph06Form : public TGraph01Form {
   std::vector<double> CenterListX, CenterListY;
   std::vector<TPoint> PositionList;
   std::vector<bool> PieGraph;
+  bool FAccounts = false;  // the account composition pie
 };
 
-// The window while it is open (read by the print layout).
+// The window while it is open.
 extern TGraph06Form* Graph06Form;
-
-namespace Graph06 {
-// Makes the window, shows it modally and frees it.
-void ShowGraph();
-}  // namespace Graph06
 
 }  // namespace nkgrf

@@ -7,7 +7,6 @@
 #include "controls/CompoEsControls.h"
 #include "data/Periods.h"
 #include "graphs/GrfData.h"
-#include "graphs/Prn08.h"
 #include "print/Printer.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -20,14 +19,8 @@ TGraph08Form* Graph08Form = nullptr;
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-constexpr int kLabelPoints = 9;
 constexpr int kMonths = 12;
-constexpr TColor kNegativeBand = 0xF8F8F8;
-constexpr TColor kHoverLine = 0x02C0C0C0;
 
-int LabelWidth(const QString& text) { return TextWidthIn(text, kGothic, kLabelPoints, 0); }
-int Round(double v) { return static_cast<int>(std::lrint(v)); }
 QString FiscalYear(int year) { return QString::number(year) + QStringLiteral("年度"); }
 
 }  // namespace
@@ -38,16 +31,7 @@ TGraph08Form::TGraph08Form(QWidget* parent) : TGraph05Form(parent) {
   for (QWidget* w : {static_cast<QWidget*>(PeriodTypeGroup), static_cast<QWidget*>(GraphTypeGroup),
                      static_cast<QWidget*>(CountTypeLabel), static_cast<QWidget*>(CountTypeCombo)})
     w->hide();
-  TotalCheckBox = new TCheckBoxEs(ParamPanel);
-  TotalCheckBox->setText(QStringLiteral("累積"));
-  QFont f(kGothic);
-  f.setPixelSize(13);
-  TotalCheckBox->setFont(f);
-  TotalCheckBox->setGeometry(10, 13, 60, 20);
-  connect(TotalCheckBox, &QCheckBox::clicked, this, [this] {
-    EndLabelEdit();
-    GraphDisp();
-  });
+  AddTotalCheckBox(QRect(10, 13, 60, 20));
   NameLabel1->setText(FiscalYear(ReportYear - 1));
   NameLabel2->setText(FiscalYear(ReportYear));
   PlaceLegend(16, 56, 57, 128, 168, 57);
@@ -82,7 +66,7 @@ void TGraph08Form::MakePageData(const QWidget* GraphArea) {
       MinValue = std::min(MinValue, ValueList[m][s]);
     }
   ValueInterval = ValueAxisStep(MaxValue, MinValue);
-  ValueTitleSize = std::max(LabelWidth(ValueText(MaxValue)), LabelWidth(ValueText(MinValue))) + 6;
+  ValueTitleSize = std::max(PlotLabelWidth(ValueText(MaxValue)), PlotLabelWidth(ValueText(MinValue))) + 6;
   GraphRect = TRect(ValueTitleSize, 36, GraphArea->width() - 24, GraphArea->height() - 16);
   GraphWidth = GraphRect.Width();
   GraphHeight = GraphRect.Height();
@@ -91,10 +75,10 @@ void TGraph08Form::MakePageData(const QWidget* GraphArea) {
 int TGraph08Form::ValueY(Currency v) const {
   const double span = static_cast<double>(MaxValue.raw - MinValue.raw);
   if (span <= 0) return GraphRect.Bottom;
-  return GraphRect.Bottom - Round(GraphHeight / span * static_cast<double>(v.raw - MinValue.raw));
+  return GraphRect.Bottom - RoundPixel(GraphHeight / span * static_cast<double>(v.raw - MinValue.raw));
 }
 
-int TGraph08Form::SlotX(int q) const { return GraphRect.Left + Round(static_cast<double>(GraphWidth) / kMonths * q); }
+int TGraph08Form::SlotX(int q) const { return GraphRect.Left + RoundPixel(static_cast<double>(GraphWidth) / kMonths * q); }
 
 TRect TGraph08Form::BarRect(int Index, int Series, int) const {
   int width = 0, margin = 0, gap = 0;
@@ -105,21 +89,10 @@ TRect TGraph08Form::BarRect(int Index, int Series, int) const {
 }
 
 void TGraph08Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidget* Control) {
-  C.Brush.Color = clWhite;
-  C.Brush.Style = bsSolid;
-  C.FillRect(PageRectOf(0, 0, PaintBox->width(), PaintBox->height(), Control));
+  ClearPlot(C, PaintBox, Control);
   if (MinValue >= MaxValue) return;
   const TRect& g = GraphRect;
-  if (MinValue < Currency()) {
-    C.Brush.Color = kNegativeBand;
-    C.FillRect(PageRectOf(g.Left, ValueY(Currency()), g.Right, g.Bottom, Control));
-    C.Brush.Color = clWhite;
-  }
-  C.Font.Name = kGothic;
-  C.Font.Size = kLabelPoints;
-  C.Font.Style = 0;
-  C.Font.Color = clBlack;
-  C.Brush.Style = bsClear;
+  StartPlot(C, MinValue < Currency(), TRect(g.Left, ValueY(Currency()), g.Right, g.Bottom), Control);
   if (ValueInterval > Currency()) {
     for (Currency v = MinValue; v <= MaxValue; v += ValueInterval) {
       const int y = ValueY(v);
@@ -175,9 +148,5 @@ QString TGraph08Form::TipCaption(int Line) const {
     default: return QString(6, u' ') + u'差';
   }
 }
-
-namespace Graph08 {
-void ShowGraph() { ShowBarGraph(Graph08Form, &Prn08::PrintGraph); }
-}  // namespace Graph08
 
 }  // namespace nkgrf

@@ -14,6 +14,7 @@ class TGraph08Form : public TGraph05Form {
   Q_OBJECT
  public:
   explicit TGraph08Form(QWidget* parent = nullptr);
+  BarPrintLegend PrintLegend() const override { return {57, 128, 168, 57, true}; }
 
   void MakePageData(const QWidget* GraphArea) override;
   void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) override;
@@ -30,7 +31,6 @@ class TGraph08Form : public TGraph05Form {
   // "4月": the calendar month of slot q's first day.
   QString MonthText(int q) const;
 
-  TCheckBoxEs* TotalCheckBox = nullptr;
 
  protected:
   void PlaceGraphArea() override;
@@ -43,11 +43,7 @@ class TGraph08Form : public TGraph05Form {
   void DrawHoverLine(TCanvas& Canvas) override;
 };
 
-// The window while it is open (read by the print layout).
+// The window while it is open.
 extern TGraph08Form* Graph08Form;
-
-namespace Graph08 {
-void ShowGraph();
-}  // namespace Graph08
 
 }  // namespace nkgrf

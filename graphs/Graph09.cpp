@@ -13,7 +13,6 @@
 #include "data/CatalogueAccess.h"
 #include "data/Periods.h"
 #include "graphs/GrfData.h"
-#include "graphs/Prn09.h"
 #include "print/Printer.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -27,18 +26,11 @@ TGraph09Form* Graph09Form = nullptr;
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-constexpr int kLabelPoints = 9;
-constexpr TColor kNegativeBand = 0xF8F8F8;
-constexpr TColor kHoverLine = 0x02C0C0C0;
 constexpr int kTipHeight = 76;
-
-int LabelWidth(const QString& text) { return TextWidthIn(text, kGothic, kLabelPoints, 0); }
-int Round(double v) { return static_cast<int>(std::lrint(v)); }
 
 QLabel* PlainLabel(QWidget* parent, bool bold) {
   auto* l = new QLabel(parent);
-  QFont f(bold ? kGothic : QStringLiteral("ＭＳ Ｐゴシック"));
+  QFont f(bold ? kPlotFont : QStringLiteral("ＭＳ Ｐゴシック"));
   f.setPixelSize(12);
   f.setBold(bold);
   l->setFont(f);
@@ -74,16 +66,7 @@ TGraph09Form::TGraph09Form(QWidget* parent) : TGraph05Form(parent) {
   for (QWidget* w : {static_cast<QWidget*>(GraphTypeGroup), static_cast<QWidget*>(CountTypeLabel),
                      static_cast<QWidget*>(CountTypeCombo)})
     w->hide();
-  TotalCheckBox = new TCheckBoxEs(ParamPanel);
-  TotalCheckBox->setText(QStringLiteral("累積"));
-  QFont f(kGothic);
-  f.setPixelSize(13);
-  TotalCheckBox->setFont(f);
-  TotalCheckBox->setGeometry(10, 13, 60, 20);
-  connect(TotalCheckBox, &QCheckBox::clicked, this, [this] {
-    EndLabelEdit();
-    GraphDisp();
-  });
+  AddTotalCheckBox(QRect(10, 13, 60, 20));
   PeriodTypeGroup->SetColumns(2);
   PeriodTypeGroup->SetItems({QStringLiteral("月別"), QStringLiteral("年別")});
   PeriodTypeGroup->setGeometry(72, 0, kBarLegendGridWidth - 72, 38);
@@ -257,10 +240,10 @@ void TGraph09Form::MakePageData(const QWidget* GraphArea) {
   MaxValue = MaxValue1;
   MinValue = MinValue1;
   ValueInterval = ValueInterval1;
-  ValueTitleSize1 = std::max(LabelWidth(LoanText(MaxValue1)), LabelWidth(LoanText(MinValue1))) + 6;
-  ValueTitleSize2 = std::max(LabelWidth(LoanText(MaxValue2)), LabelWidth(LoanText(MinValue2))) + 6;
+  ValueTitleSize1 = std::max(PlotLabelWidth(LoanText(MaxValue1)), PlotLabelWidth(LoanText(MinValue1))) + 6;
+  ValueTitleSize2 = std::max(PlotLabelWidth(LoanText(MaxValue2)), PlotLabelWidth(LoanText(MinValue2))) + 6;
   ValueTitleSize = ValueTitleSize1;
-  PeriodTitleSize = LabelWidth(LoanPeriodType() == ptYear ? QStringLiteral("9999") : QStringLiteral("99/99")) + 6;
+  PeriodTitleSize = PlotLabelWidth(LoanPeriodType() == ptYear ? QStringLiteral("9999") : QStringLiteral("99/99")) + 6;
   GraphRect = TRect(ValueTitleSize1, 36, GraphArea->width() - ValueTitleSize2 - 24, GraphArea->height() - 16);
   GraphWidth = GraphRect.Width();
   GraphHeight = GraphRect.Height();
@@ -273,17 +256,17 @@ void TGraph09Form::MakePageData(const QWidget* GraphArea) {
 int TGraph09Form::ValueY1(Currency v) const {
   const double span = static_cast<double>(MaxValue1.raw - MinValue1.raw);
   if (span <= 0) return GraphRect.Bottom;
-  return GraphRect.Bottom - Round(GraphHeight / span * static_cast<double>(v.raw - MinValue1.raw));
+  return GraphRect.Bottom - RoundPixel(GraphHeight / span * static_cast<double>(v.raw - MinValue1.raw));
 }
 
 int TGraph09Form::ValueY2(Currency v) const {
   const double span = static_cast<double>(MaxValue2.raw - MinValue2.raw);
   if (span <= 0) return GraphRect.Bottom;
-  return GraphRect.Bottom - Round(GraphHeight / span * static_cast<double>(v.raw - MinValue2.raw));
+  return GraphRect.Bottom - RoundPixel(GraphHeight / span * static_cast<double>(v.raw - MinValue2.raw));
 }
 
 int TGraph09Form::SlotX(int i) const {
-  return GraphRect.Left + Round(static_cast<double>(GraphWidth) / std::max(1, PeriodSize) * i);
+  return GraphRect.Left + RoundPixel(static_cast<double>(GraphWidth) / std::max(1, PeriodSize) * i);
 }
 
 TRect TGraph09Form::LoanBarRect(int Period, int Bar) const {
@@ -296,26 +279,15 @@ TRect TGraph09Form::LoanBarRect(int Period, int Bar) const {
 }
 
 TPoint TGraph09Form::BalancePoint(int Period) const {
-  const int x = GraphRect.Left + Round(static_cast<double>(GraphWidth) / std::max(1, PeriodSize) * (Period + 0.5));
+  const int x = GraphRect.Left + RoundPixel(static_cast<double>(GraphWidth) / std::max(1, PeriodSize) * (Period + 0.5));
   return TPoint{x, ValueY2(FLoanValues[Period][2])};
 }
 
 void TGraph09Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidget* Control) {
-  C.Brush.Color = clWhite;
-  C.Brush.Style = bsSolid;
-  C.FillRect(PageRectOf(0, 0, PaintBox->width(), PaintBox->height(), Control));
+  ClearPlot(C, PaintBox, Control);
   if (MinValue1 >= MaxValue1) return;
   const TRect& g = GraphRect;
-  if (MinValue1 < Currency()) {
-    C.Brush.Color = kNegativeBand;
-    C.FillRect(PageRectOf(g.Left, ValueY1(Currency()), g.Right, g.Bottom, Control));
-    C.Brush.Color = clWhite;
-  }
-  C.Font.Name = kGothic;
-  C.Font.Size = kLabelPoints;
-  C.Font.Style = 0;
-  C.Font.Color = clBlack;
-  C.Brush.Style = bsClear;
+  StartPlot(C, MinValue1 < Currency(), TRect(g.Left, ValueY1(Currency()), g.Right, g.Bottom), Control);
   if (ValueInterval1 > Currency()) {
     Currency u2 = MinValue2;
     for (Currency u1 = MinValue1; u1 <= MaxValue1; u1 += ValueInterval1, u2 += ValueInterval2) {
@@ -391,9 +363,9 @@ void TGraph09Form::HitTest(int X, int Y, int& Index, int& Series) const {
   }
 }
 
-void TGraph09Form::PrepareBarTip() {
+void TGraph09Form::PrepareTip() {
   QFont f = LegendGrid->font();
-  f.setFamily(kGothic);
+  f.setFamily(kPlotFont);
   f.setBold(true);
   const QFontMetrics fm(f);
   GraphKeyWidth = fm.horizontalAdvance(kTipCaptions[1]);
@@ -421,9 +393,5 @@ bool TGraph09Form::TipSwatch(int Line, int t, TRect& R, TColor& Colour) const {
   Colour = Line == 0 ? GraphColors[1] : Line == 1 ? GraphColors[0] : clBlack;
   return true;
 }
-
-namespace Graph09 {
-void ShowGraph() { ShowBarGraph(Graph09Form, &Prn09::PrintGraph); }
-}  // namespace Graph09
 
 }  // namespace nkgrf

@@ -30,6 +30,7 @@ class TGraph09Form : public TGraph05Form {
   using TLoanValues = std::array<Currency, 3>;
 
   explicit TGraph09Form(QWidget* parent = nullptr);
+  BarPrintLegend PrintLegend() const override { return {48, 112, 152, 80, false}; }
 
   void GraphDisp() override;
   void MakePageData(const QWidget* GraphArea) override;
@@ -63,7 +64,6 @@ class TGraph09Form : public TGraph05Form {
   bool LoanLabelsPlain() const { return LoanDate >= AccDate; }
   QString LoanLabel(int Which) const;  // 4, 5: the bold labels; 40, 50: the bracketed ones
 
-  TCheckBoxEs* TotalCheckBox = nullptr;
   QLabel* ColorLabel3 = nullptr;
   QLabel* NameLabel3 = nullptr;
   QLabel* NameLabel4 = nullptr;
@@ -74,7 +74,7 @@ class TGraph09Form : public TGraph05Form {
  protected:
   void FormShow() override;
   void PlaceGraphArea() override;
-  void PrepareBarTip() override;
+  void PrepareTip() override;
   bool TipSwatch(int Line, int t, TRect& R, TColor& Colour) const override;
   bool TipFitsNames() const override { return false; }
   bool TipDropsBelow() const override { return false; }
@@ -91,11 +91,7 @@ class TGraph09Form : public TGraph05Form {
   bool FSuspendTypeClick = false;
 };
 
-// The window while it is open (read by the print layout).
+// The window while it is open.
 extern TGraph09Form* Graph09Form;
-
-namespace Graph09 {
-void ShowGraph();
-}  // namespace Graph09
 
 }  // namespace nkgrf

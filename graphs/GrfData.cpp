@@ -54,14 +54,14 @@ void TDataForm::SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage)
 
 void TDataForm::AddReportRow(QChar Flag, const QString& Code, Currency Value, const QString& Date) {
   QString key;
-  if (ReportName == kAccTrend || ReportName == kAccShareTrend || ReportName == kCatTrend ||
-      ReportName == kCatShareTrend || ReportName == kYearOverYear)
+  if (GraphIs({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph, Kind::CategoryTrendGraph,
+               Kind::CategoryShareTrendGraph, Kind::YearOverYearGraph}))
     key = Code + Date;
-  else if (ReportName == kAccShare || ReportName == kAbc)
+  else if (GraphIs({Kind::AccountShareGraph, Kind::AbcGraph}))
     key = Code;
-  else if (ReportName == kBudget || ReportName == kCompare)
+  else if (GraphIs({Kind::BudgetActualGraph, Kind::PeriodCompareGraph}))
     key = Code + Flag;
-  else if (ReportName == kLoan)
+  else if (GraphIs({Kind::LoanGraph}))
     key = Code + Date + Flag;
   else
     return;
@@ -90,8 +90,8 @@ Currency TDataForm::GetViewerValue(const QString& Key) { return Engine->GetViewe
 
 bool TDataForm::InGroupList(const QString& GrpNo) const {
   if (GroupList.isEmpty()) return true;
-  if (ReportName != kCatTrend && ReportName != kCatShareTrend && ReportName != kAbc && ReportName != kCompare &&
-      ReportName != kYearOverYear)
+  if (!GraphIs({Kind::CategoryTrendGraph, Kind::CategoryShareTrendGraph, Kind::AbcGraph, Kind::PeriodCompareGraph,
+                Kind::YearOverYearGraph}))
     return true;
   const bool none = GrpNo.isEmpty() || GrpNo.count(u'0') == GrpNo.size();
   return GroupList.contains(none ? QStringLiteral("000000") : GrpNo);
@@ -104,9 +104,9 @@ bool TDataForm::MakeReportTable() {
   bool shown = false;
   try {
     MakeActualRows(u'0');
-    if (ReportName == kBudget) MakeBudgetRows(u'1');
-    else if (ReportName == kCompare) MakeActualRows(u'1');
-    else if (ReportName == kLoan) MakeLoanRows(u'1');
+    if (GraphIs({Kind::BudgetActualGraph})) MakeBudgetRows(u'1');
+    else if (GraphIs({Kind::PeriodCompareGraph})) MakeActualRows(u'1');
+    else if (GraphIs({Kind::LoanGraph})) MakeLoanRows(u'1');
     FlushRows();
     shown = ReportTable1->RecordCount() > 0 && FinishKeyList();
   } catch (...) {

@@ -230,7 +230,7 @@ Currency TDataForm::LineAmount(const KeyBuild& Key, const TActData& Line, bool& 
   Falls = GetObjRecValue(Key.Cell, false, line, value);
   // A single account whose lines move brand quantities: each counted side in the base currency,
   // the brand side at its price, instead of a quantity added to money.
-  const bool accountGraph = ReportName == kAccTrend || ReportName == kAccShareTrend;
+  const bool accountGraph = GraphIs({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph});
   if (!Falls || !accountGraph || Order1 != 0 || !IsLeafAccRow(Key.Cell.Code)) return value;
   Currency sum;
   bool brandSide = false;
@@ -250,8 +250,8 @@ Currency TDataForm::LineAmount(const KeyBuild& Key, const TActData& Line, bool& 
 
 bool TDataForm::MakeActualRows(QChar Flag) {
   TDateTime start = ParseDate(ReportDate1), end = ParseDate(ReportDate2) + 1;
-  if (ReportName == kAccShare) start = end = ParseDate(ReportDate1) + 1;
-  if (Flag == u'1' && ReportName == kCompare) {
+  if (GraphIs({Kind::AccountShareGraph})) start = end = ParseDate(ReportDate1) + 1;
+  if (Flag == u'1' && GraphIs({Kind::PeriodCompareGraph})) {
     start = ParseDate(ReportSDate1);
     end = ParseDate(ReportSDate2) + 1;
   }

@@ -93,7 +93,7 @@ void TDataForm::FinishYearOverYear() {
 }
 
 void TDataForm::FinishShares() {
-  const bool accounts = ReportName == kAccShare;
+  const bool accounts = GraphIs({Kind::AccountShareGraph});
   // 1. Totals, and a sort key: group number, then 10^14 - total so that larger totals come first.
   QChar previous = u'0';
   int group = 0;
@@ -159,12 +159,12 @@ void TDataForm::FinishShares() {
 }
 
 bool TDataForm::FinishKeyList() {
-  if (ReportName == kLoan) return !KeyList.isEmpty();
-  if (ReportName == kBudget || ReportName == kCompare) FinishPairs();
-  else if (ReportName == kYearOverYear) FinishYearOverYear();
-  else if (ReportName == kAccShare || ReportName == kAbc) FinishShares();
+  if (GraphIs({Kind::LoanGraph})) return !KeyList.isEmpty();
+  if (GraphIs({Kind::BudgetActualGraph, Kind::PeriodCompareGraph})) FinishPairs();
+  else if (GraphIs({Kind::YearOverYearGraph})) FinishYearOverYear();
+  else if (GraphIs({Kind::AccountShareGraph, Kind::AbcGraph})) FinishShares();
   else {
-    if (ReportName == kAccShareTrend || ReportName == kCatShareTrend) KeepShareTrendKeyLimit();
+    if (GraphIs({Kind::AccountShareTrendGraph, Kind::CategoryShareTrendGraph})) KeepShareTrendKeyLimit();
     InsertGroupHeaders();
   }
   return !KeyList.isEmpty();

@@ -6,18 +6,9 @@
 #include <array>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "data/ReportRequest.h"
-#include "graphs/Graph01.h"
-#include "graphs/Graph02.h"
-#include "graphs/Graph03.h"
-#include "graphs/Graph04.h"
-#include "graphs/Graph05.h"
-#include "graphs/Graph06.h"
-#include "graphs/Graph07.h"
-#include "graphs/Graph08.h"
-#include "graphs/Graph09.h"
-#include "graphs/Graph10.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfRequest.h"
@@ -33,16 +24,16 @@ namespace {
 
 std::array<GraphEntry, 10>& Graphs() {
   static std::array<GraphEntry, 10> graphs = {{
-      {kAccTrend, true, &Graph01::ShowGraph},
-      {kAccShareTrend, true, &Graph02::ShowGraph},
-      {kAccShare, false, &Graph10::ShowGraph},
-      {kCatTrend, true, &Graph03::ShowGraph},
-      {kCatShareTrend, true, &Graph04::ShowGraph},
-      {kBudget, false, &Graph05::ShowGraph},
-      {kAbc, false, &Graph06::ShowGraph},
-      {kCompare, false, &Graph07::ShowGraph},
-      {kYearOverYear, false, &Graph08::ShowGraph},
-      {kLoan, true, &Graph09::ShowGraph},
+      {Kind::AccountTrendGraph, true, nullptr},
+      {Kind::AccountShareTrendGraph, true, nullptr},
+      {Kind::AccountShareGraph, false, nullptr},
+      {Kind::CategoryTrendGraph, true, nullptr},
+      {Kind::CategoryShareTrendGraph, true, nullptr},
+      {Kind::BudgetActualGraph, false, nullptr},
+      {Kind::AbcGraph, false, nullptr},
+      {Kind::PeriodCompareGraph, false, nullptr},
+      {Kind::YearOverYearGraph, false, nullptr},
+      {Kind::LoanGraph, true, nullptr},
   }};
   return graphs;
 }
@@ -96,7 +87,7 @@ namespace {
 
 void RunRequest() {
   if (!PrepareGraphRequest()) return;
-  const GraphEntry* entry = FindGraph(ReportName);
+  const GraphEntry* entry = CurrentGraph();
   if (entry != nullptr && entry->show == nullptr) {
     ShowInfoMessage(GraphNotReadyText(ReportName));
     return;
@@ -113,14 +104,19 @@ void RunRequest() {
 
 }  // namespace
 
-GraphEntry* FindGraph(const QString& name) {
+GraphEntry* FindGraph(nk::ReportKind kind) {
   for (GraphEntry& g : Graphs())
-    if (g.name == name) return &g;
+    if (g.kind == kind) return &g;
   return nullptr;
 }
 
-void SetShowGraph(const QString& name, ShowGraphProc show) {
-  if (GraphEntry* g = FindGraph(name)) g->show = show;
+GraphEntry* CurrentGraph() {
+  const std::optional<nk::ReportKind> kind = nk::CurrentReportKind();
+  return kind ? FindGraph(*kind) : nullptr;
+}
+
+void SetShowGraph(nk::ReportKind kind, ShowGraphProc show) {
+  if (GraphEntry* g = FindGraph(kind)) g->show = show;
 }
 
 QString GraphNotReadyText(const QString& name) {

@@ -9,20 +9,24 @@
 
 #include <cstdint>
 
+#include "data/ReportKind.h"
+
 namespace nkgrf {
 
 // A graph window's show procedure: makes the window, shows it modally and frees it.
 using ShowGraphProc = void (*)();
 
 struct GraphEntry {
-  QString name;         // REPORTNAME, compared whole
+  nk::ReportKind kind;  // the graph
   bool holdsTable;      // ReportTable1 is open on its key index while the window is shown
   ShowGraphProc show;   // null while the window is not built
 };
 
-// The ten graphs in menu order; a graph window sets its own show procedure.
-GraphEntry* FindGraph(const QString& name);
-void SetShowGraph(const QString& name, ShowGraphProc show);
+// The ten graphs in menu order; the graph windows set their show procedures (RegisterGraphWindows).
+GraphEntry* FindGraph(nk::ReportKind kind);
+void SetShowGraph(nk::ReportKind kind, ShowGraphProc show);
+// The entry of the graph the current request names (ReportName); null for another title.
+GraphEntry* CurrentGraph();
 
 // The message for a graph whose window is not built yet.
 QString GraphNotReadyText(const QString& name);

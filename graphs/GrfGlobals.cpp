@@ -1,5 +1,8 @@
 #include "graphs/GrfGlobals.h"
 
+#include <algorithm>
+#include <optional>
+
 
 namespace nkgrf {
 
@@ -14,6 +17,11 @@ QString SelectGroup;
 int ReportYear = 0;
 bool EndRateMode = false;
 int PrinterType = 0;
+
+bool GraphIs(std::initializer_list<Kind> Kinds) {
+  const std::optional<Kind> current = nk::CurrentReportKind();
+  return current && std::find(Kinds.begin(), Kinds.end(), *current) != Kinds.end();
+}
 
 QStringList KeyList;
 QStringList GroupList;

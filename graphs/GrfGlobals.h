@@ -8,24 +8,31 @@
 #include <QStringList>
 
 #include <array>
+#include <initializer_list>
 
+#include "data/ReportKind.h"
 #include "platform/Gdi.h"
 
 class QWidget;
 
 namespace nkgrf {
 
-// The ten graphs, by the name the request gives (REPORTNAME).
-inline const QString kAccTrend = QStringLiteral("アカウント(口座)推移グラフ");
-inline const QString kAccShareTrend = QStringLiteral("アカウント(口座)構成比推移グラフ");
-inline const QString kAccShare = QStringLiteral("アカウント(口座)構成比グラフ");
-inline const QString kCatTrend = QStringLiteral("カテゴリー(分類)推移グラフ");
-inline const QString kCatShareTrend = QStringLiteral("カテゴリー(分類)構成比推移グラフ");
-inline const QString kBudget = QStringLiteral("予算・実績対比グラフ");
-inline const QString kAbc = QStringLiteral("ＡＢＣ分析グラフ");
-inline const QString kCompare = QStringLiteral("期間比較グラフ");
-inline const QString kYearOverYear = QStringLiteral("月別前年比グラフ");
-inline const QString kLoan = QStringLiteral("ローン支払推移グラフ");
+// The ten graphs are told apart by their kind (data/ReportKind.h); GraphIs tells whether the
+// current request (ReportName) names one of the kinds given.
+using Kind = nk::ReportKind;
+bool GraphIs(std::initializer_list<Kind> Kinds);
+
+// The graphs' titles as a request names them (REPORTNAME), for the callers that write requests.
+inline const QString kAccTrend = nk::TitleOf(Kind::AccountTrendGraph);
+inline const QString kAccShareTrend = nk::TitleOf(Kind::AccountShareTrendGraph);
+inline const QString kAccShare = nk::TitleOf(Kind::AccountShareGraph);
+inline const QString kCatTrend = nk::TitleOf(Kind::CategoryTrendGraph);
+inline const QString kCatShareTrend = nk::TitleOf(Kind::CategoryShareTrendGraph);
+inline const QString kBudget = nk::TitleOf(Kind::BudgetActualGraph);
+inline const QString kAbc = nk::TitleOf(Kind::AbcGraph);
+inline const QString kCompare = nk::TitleOf(Kind::PeriodCompareGraph);
+inline const QString kYearOverYear = nk::TitleOf(Kind::YearOverYearGraph);
+inline const QString kLoan = nk::TitleOf(Kind::LoanGraph);
 
 // Request of the current call ([REPORT] of UserPath + "Temp/Report.BTF"). ReportName is the
 // one of data/ReportRequest.h; SystemStartDate the one of store/TypeDef.h.

@@ -16,22 +16,22 @@ namespace nkgrf {
 
 namespace {
 
-QMap<QString, HeadlessGraph>& Registered() {
-  static QMap<QString, HeadlessGraph> graphs;
+QMap<nk::ReportKind, HeadlessGraph>& Registered() {
+  static QMap<nk::ReportKind, HeadlessGraph> graphs;
   return graphs;
 }
 
 }  // namespace
 
-void SetHeadlessGraph(const QString& name, HeadlessGraph graph) {
+void SetHeadlessGraph(nk::ReportKind kind, HeadlessGraph graph) {
   if (!graph.drawFirstPage && !graph.writePages)
-    Registered().remove(name);
+    Registered().remove(kind);
   else
-    Registered().insert(name, std::move(graph));
+    Registered().insert(kind, std::move(graph));
 }
 
-const HeadlessGraph* FindHeadlessGraph(const QString& name) {
-  const auto it = Registered().constFind(name);
+const HeadlessGraph* FindHeadlessGraph(nk::ReportKind kind) {
+  const auto it = Registered().constFind(kind);
   return it == Registered().constEnd() ? nullptr : &it.value();
 }
 
@@ -41,7 +41,8 @@ HeadlessResult RunGraphHeadless(const QString& imagePath, QSize size, const QStr
     result.error = QStringLiteral("the request cannot be read");
     return result;
   }
-  const HeadlessGraph* graph = FindHeadlessGraph(ReportName);
+  const std::optional<nk::ReportKind> kind = nk::CurrentReportKind();
+  const HeadlessGraph* graph = kind ? FindHeadlessGraph(*kind) : nullptr;
   if (graph == nullptr) {
     result.error = QStringLiteral("no drawing for the graph: ") + ReportName;
     return result;
@@ -51,7 +52,7 @@ HeadlessResult RunGraphHeadless(const QString& imagePath, QSize size, const QStr
     result.error = QStringLiteral("no data for the graph");
     return result;
   }
-  const GraphEntry* entry = FindGraph(ReportName);
+  const GraphEntry* entry = FindGraph(*kind);
   const bool hold = entry != nullptr && entry->holdsTable;
   if (hold) form->ReportTable1->Open(1);
   struct Close {

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "data/ReportKind.h"
+
 namespace nkgrf {
 
 class TPreviewForm;
@@ -21,11 +23,10 @@ struct HeadlessGraph {
   std::function<bool(TPreviewForm& preview)> writePages;
 };
 
-// Registers the headless routines of the graph named `name` (REPORTNAME); empty ones take the
-// graph out.
-void SetHeadlessGraph(const QString& name, HeadlessGraph graph);
+// Registers the headless routines of the graph of kind `kind`; empty ones take the graph out.
+void SetHeadlessGraph(nk::ReportKind kind, HeadlessGraph graph);
 // The graph's routines, or null while its window is not built.
-const HeadlessGraph* FindHeadlessGraph(const QString& name);
+const HeadlessGraph* FindHeadlessGraph(nk::ReportKind kind);
 
 struct HeadlessResult {
   bool ok = false;

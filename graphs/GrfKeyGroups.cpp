@@ -19,7 +19,7 @@ QChar At(const QString& text, int i) { return i < text.size() ? text[i] : QChar(
 
 // The graphs that split calculated keys by the side they add up to.
 bool SplitsCalculatedKeys() {
-  return ReportName == kAccShareTrend || ReportName == kAccShare || ReportName == kCatShareTrend || ReportName == kAbc;
+  return GraphIs({Kind::AccountShareTrendGraph, Kind::AccountShareGraph, Kind::CategoryShareTrendGraph, Kind::AbcGraph});
 }
 
 struct GroupHeader {

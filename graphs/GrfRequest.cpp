@@ -63,7 +63,7 @@ bool ReadGraphRequest(const QString& requestFile, nk::ReportRequest& request) {
 }
 
 void SetYearOverYearDates() {
-  if (ReportName != kYearOverYear) return;
+  if (!GraphIs({Kind::YearOverYearGraph})) return;
   ReportYear = nk::YearOf(ParseDate(ReportDate1));
   const auto start = [](int year) { return MonthDayDate(year, StartMonthOfYear, StartDayOfMonth, true); };
   TDateTime first = start(ReportYear - 1);
@@ -107,10 +107,10 @@ void DropEmptyKeyLines() {
 
 QString GraphPeriodFault() { return nk::RequestPeriodFault(ReportDate1, ReportDate2, ReportSDate1, ReportSDate2); }
 
-void SetEndRateMode() { EndRateMode = (ReportName == kAccTrend || ReportName == kAccShareTrend) && Order3 == 1; }
+void SetEndRateMode() { EndRateMode = GraphIs({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph}) && Order3 == 1; }
 
 void PruneKeyList() {
-  if (ReportName != kAccTrend && ReportName != kAccShareTrend && ReportName != kAccShare && ReportName != kLoan) return;
+  if (!GraphIs({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph, Kind::AccountShareGraph, Kind::LoanGraph})) return;
   // The composition pie's request has only its one date, REPORTDATE1: compared with an empty
   // period end every account would be left out.
   const QString periodEnd = ReportDate2.isEmpty() ? ReportDate1 : ReportDate2;

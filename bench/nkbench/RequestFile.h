@@ -20,6 +20,7 @@
 
 #include "bench/nkbench/BenchSession.h"
 #include "controls/ProgBar.h"
+#include "data/ReportKind.h"
 #include "data/ReportRequest.h"
 #include "graphs/GrfExec.h"
 #include "graphs/GrfHeadless.h"
@@ -78,7 +79,7 @@ inline bool RunRequestFile(const RequestRun& run, bool& ok) {
   // The library a request belongs to: the graph library knows its graphs by name; the report
   // library reads every other name (and refuses those it does not know).
   const QString name = nk::MemIniFile(target).ReadString(nk::kReportSection, nk::kReportNameKey, {});
-  if (nkgrf::FindGraph(name) != nullptr) {
+  if (const std::optional<nk::ReportKind> kind = nk::KindOfTitle(name); kind && nkgrf::FindGraph(*kind) != nullptr) {
     const nkgrf::HeadlessResult drawn = nkgrf::RunGraphHeadless(out, QSize(1600, 900), QString());
     if (!drawn.ok) std::fprintf(stderr, "nkbench: graph not drawn: %s\n", drawn.error.toUtf8().constData());
     return drawn.ok;

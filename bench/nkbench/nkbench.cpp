@@ -79,6 +79,7 @@
 #include "bench/nkbench/MenuReportRequest.h"
 #include "bench/nkbench/RequestFile.h"
 #include "controls/ProgBar.h"
+#include "graphs/GraphWindows.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfHeadless.h"
 #include "platform/Fonts.h"
@@ -614,6 +615,7 @@ int main(int argc, char** argv) {
       Say(QStringLiteral("the graph request cannot be written"));
       return 1;
     }
+    nkgrf::RegisterGraphWindows();
     const nkgrf::HeadlessResult drawn = nkgrf::RunGraphHeadless(
         QFileInfo(options->out).absoluteFilePath(), QSize(1600, 900),
         options->pdf.isEmpty() ? QString() : QFileInfo(options->pdf).absoluteFilePath());

@@ -67,6 +67,21 @@ class BarTest : public TrendTest {
         s += b.amount;
     return cat[0] == '7' ? -s : s;
   }
+  // A loan paid once a month from April to June, for the loan graph.
+  void LoanPayments() {
+    ASSERT_TRUE(nk::WriteAccInfo(QStringLiteral("2A000008"), QStringLiteral("2020/03/01\t30000000\t00000123")));
+    nk::OpenedTable open(*engine_->ActualTable, 2);
+    int n = 1;
+    for (const char* date : {"2024/04/27", "2024/05/27", "2024/06/27"}) {
+      engine_->LoanActualWrite(QStringLiteral("00000123%1").arg(n++, 4, 10, QLatin1Char('0')),
+                               Line(QString::fromLatin1(date), QStringLiteral("2A000008"), QStringLiteral("1A000001"), 80000,
+                                    QStringLiteral("2000000"), -80000));
+      engine_->LoanActualWrite(QStringLiteral("00000123%1").arg(n++, 4, 10, QLatin1Char('0')),
+                               Line(QString::fromLatin1(date), QStringLiteral("2A000008"), QStringLiteral("7A000004"), -21000,
+                                    QStringLiteral("3000000")));
+    }
+  }
+
   // x of an amount on the form's plot, from the axis ends the form chose.
   static int X(const nkgrf::TGraph05Form& f, double v, int reduce = 0) {
     const TRect& g = f.PlotRect();

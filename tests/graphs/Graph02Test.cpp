@@ -11,7 +11,6 @@
 
 #include "controls/CompoEsControls.h"
 #include "graphs/Graph02.h"
-#include "graphs/Graph04.h"
 #include "print/EditLabel.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/ShareFixture.h"
@@ -49,7 +48,7 @@ class ShareTrendTest : public ShareTest {
   }
   // Its hover polled: a move is handled once the window's hover has started.
   // (A move to where the pointer already is brings no event: it steps a pixel to and fro.)
-  static bool HoverUntil(TGraph01Form& f, QPoint at) {
+  static bool HoverUntil(TGraphForm& f, QPoint at) {
     int step = 0;
     return QTest::qWaitFor(
         [&] {
@@ -190,7 +189,7 @@ TEST_F(CategoryShareTrendTest, ExpensesCountPositiveAndTheRunningTotalKeepsApril
   Spend(QStringLiteral("2024/05/12"), {-500, 0});
   Spend(QStringLiteral("2024/05/20"), {0, 0, 200});
   Prepare(kCatShareTrend, {CatKey(0), CatKey(1), CatKey(2)});
-  auto form = Open<TGraph04Form>();
+  auto form = Open<TGraph02Form>();
   ASSERT_EQ(form->GraphCount, 3);
   const QImage image = Picture(*form);
   EXPECT_EQ(form->Shares()[0], (TGraph02Form::TValueArray{Yen(3000), Yen(1000), Yen(0), Yen(4000)}));
@@ -209,7 +208,7 @@ TEST_F(CategoryShareTrendTest, UserTogglesTheRunningTotalAndHoversASegment) {
   Spend(QStringLiteral("2024/06/02"), {0, 0, 1000});
   Prepare(kCatShareTrend, {CatKey(0), CatKey(1), CatKey(2)}, QStringLiteral("2024/04/01"), QStringLiteral("2024/06/30"),
           {{QStringLiteral("SELECTGROUP"), QStringLiteral("家族")}});
-  TGraph04Form form;
+  TGraph02Form form;
   form.setWindowState(Qt::WindowNoState);
   form.resize(1000, 700);
   Currency mayAlone, mayRunning, juneRunningTotal;

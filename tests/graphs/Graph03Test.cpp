@@ -41,7 +41,7 @@ class CategoryTrendTest : public TrendTest {
 // 給与 +250,000 in April; 交通費 -1,500 in April and -12,000 in June; 食費 -30,000 in May.
 TEST_F(CategoryTrendTest, ExpensesGoDownAndRunningTotalsFollowTheBox) {
   Prepare(kCatTrend, {Key(QStringLiteral("6A000001")), Key(QStringLiteral("7A000002")), Key(QStringLiteral("7A000001"))});
-  auto form = Open<TGraph03Form>();
+  auto form = Open<TGraph01Form>();
   EXPECT_EQ(form->GraphType(), gtBar);  // it opens as a bar graph
   EXPECT_EQ(form->PeriodType(), ptMonth);
   EXPECT_FALSE(form->PeriodTypeGroup->Buttons(ptDay)->isEnabled());
@@ -75,7 +75,7 @@ TEST_F(CategoryTrendTest, ExpensesGoDownAndRunningTotalsFollowTheBox) {
 TEST_F(CategoryTrendTest, TipNamesTheRangeOfARunningTotal) {
   Prepare(kCatTrend, {Key(QStringLiteral("7A000002")), Key(QStringLiteral("7A000001"))}, QStringLiteral("2024/04/01"),
           QStringLiteral("2024/06/30"), {{QStringLiteral("SELECTGROUP"), QStringLiteral("グループ：家族")}});
-  TGraph03Form form;
+  TGraph01Form form;
   form.setWindowState(Qt::WindowNoState);
   form.resize(1000, 700);
   bool plainShown = false, rangeShown = false;
@@ -104,17 +104,17 @@ TEST_F(CategoryTrendTest, TipNamesTheRangeOfARunningTotal) {
 
 TEST_F(CategoryTrendTest, GroupFilterShowsOnlyWhenGiven) {
   Prepare(kCatTrend, {Key(QStringLiteral("7A000002"))});
-  EXPECT_FALSE(Open<TGraph03Form>()->SelectGroupLabel->isVisible());
+  EXPECT_FALSE(Open<TGraph01Form>()->SelectGroupLabel->isVisible());
   Prepare(kCatTrend, {Key(QStringLiteral("7A000002"))}, QStringLiteral("2024/04/01"), QStringLiteral("2024/06/30"),
           {{QStringLiteral("SELECTGROUP"), QStringLiteral("グループ：家族")}});
-  auto form = Open<TGraph03Form>();
+  auto form = Open<TGraph01Form>();
   EXPECT_TRUE(form->SelectGroupLabel->isVisible());
   EXPECT_EQ(form->SelectGroupLabel->Caption(), QStringLiteral("グループ：家族"));
 }
 
 TEST_F(CategoryTrendTest, ThreeFiscalYearsOpenByYear) {
   Prepare(kCatTrend, {Key(QStringLiteral("7A000002"))}, QStringLiteral("2022/04/01"), QStringLiteral("2024/06/30"));
-  auto form = Open<TGraph03Form>();
+  auto form = Open<TGraph01Form>();
   EXPECT_EQ(form->PeriodType(), ptYear);
   EXPECT_FALSE(form->PeriodTypeGroup->Buttons(ptDay)->isEnabled());
   EXPECT_FALSE(form->PeriodTypeGroup->Buttons(ptMonth)->isEnabled());

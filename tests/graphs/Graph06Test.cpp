@@ -11,7 +11,6 @@
 #include <numbers>
 
 #include "graphs/Graph06.h"
-#include "graphs/Graph10.h"
 #include "print/EditLabel.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/ShareFixture.h"
@@ -270,7 +269,7 @@ TEST_F(AccountPieTest, SmallBalancesGatherAndDebtsCountPositive) {
   engine_->ViewerMake(false);
   Prepare(kAccShare, {AccKey(0), AccKey(1), AccKey(2), Key(QStringLiteral("2A000007"))}, QStringLiteral("2024/06/30"),
           QString());
-  auto form = Open<TGraph10Form>();
+  auto form = Open<TGraph06Form>();
   EXPECT_EQ(form->PeriodLabel->Caption(), QStringLiteral("日付：2024/06/30"));
   ASSERT_EQ(form->GraphCount, 3);
   EXPECT_EQ(form->GroupTotal(), Yen(7030000));

@@ -4,7 +4,6 @@
 
 #include <QtTest/QTest>
 
-#include "graphs/Graph07.h"
 #include "print/EditLabel.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/BarFixture.h"
@@ -33,7 +32,7 @@ class CompareGraphTest : public BarTest {
 // the second minus the first, and the user finds it by pointing at the rows.
 TEST_F(CompareGraphTest, PeriodsAndTheirDifferenceInTheTip) {
   PrepareCompare();
-  TGraph07Form form;
+  TGraph05Form form;
   form.setWindowState(Qt::WindowNoState);
   form.resize(1000, 600);
   const char* cats[] = {"7A000001", "7A000002", "7A000004"};
@@ -81,7 +80,7 @@ TEST_F(CompareGraphTest, PeriodsAndTheirDifferenceInTheTip) {
 
 TEST_F(CompareGraphTest, GroupFilterStandsInThePeriodsPlace) {
   PrepareCompare({{QStringLiteral("SELECTGROUP"), QStringLiteral("グループ：家族")}});
-  auto form = Open<TGraph07Form>();
+  auto form = Open<TGraph05Form>();
   EXPECT_TRUE(form->SelectGroupLabel->isVisible());
   EXPECT_EQ(form->SelectGroupLabel->Caption(), QStringLiteral("グループ：家族"));
   EXPECT_FALSE(form->PeriodLabel->isVisible());

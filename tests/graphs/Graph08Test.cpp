@@ -9,7 +9,7 @@
 #include "controls/CompoEsControls.h"
 #include "graphs/Graph08.h"
 #include "graphs/GrfPreview.h"
-#include "graphs/Prn08.h"
+#include "graphs/GraphPage.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/BarFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
@@ -157,8 +157,8 @@ TEST_F(YearOverYearTest, PrintedPagesNameTheYearsAndMonths) {
   auto form = OpenForm();
   TPreviewForm preview;
   {
-    TPrn08Form layout(form.get());
-    ASSERT_TRUE(RenderBarPages(form.get(), layout, preview));
+    TGraphPage layout(form.get());
+    ASSERT_TRUE(layout.PrevReport(preview));
   }
   EXPECT_EQ(preview.PageCount, 2);
   ASSERT_TRUE(preview.Print(1, 2));

@@ -11,7 +11,7 @@
 #include "controls/TStringListEs.h"
 #include "graphs/Graph09.h"
 #include "graphs/GrfPreview.h"
-#include "graphs/Prn09.h"
+#include "graphs/GraphPage.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/BarFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
@@ -251,8 +251,8 @@ TEST_F(LoanGraphTest, PrintedPageCarriesTheLoanLabelsAndAxes) {
   auto form = Open<TGraph09Form>();
   TPreviewForm preview;
   {
-    TPrn09Form layout(form.get());
-    ASSERT_TRUE(RenderBarPages(form.get(), layout, preview));
+    TGraphPage layout(form.get());
+    ASSERT_TRUE(layout.PrevReport(preview));
   }
   ASSERT_EQ(preview.PageCount, 1);
   ASSERT_TRUE(preview.Print(1, 1));

@@ -11,13 +11,10 @@
 
 #include "common/TextFit.h"
 #include "graphs/Graph02.h"
-#include "graphs/Graph04.h"
 #include "graphs/Graph06.h"
-#include "graphs/Graph07.h"
 #include "graphs/Graph08.h"
 #include "graphs/Graph09.h"
-#include "graphs/Graph10.h"
-#include "graphs/Prn06.h"
+#include "graphs/GraphPage.h"
 #include "platform/Fonts.h"
 #include "tests/graphs/BarFixture.h"
 
@@ -32,21 +29,6 @@ class GraphTextFitTest : public BarTest {
     BarTest::SetUp();
     nk::InstallFontSubstitutions();
   }
-  // A loan paid once a month from April to June, for the loan graph.
-  void LoanPayments() {
-    ASSERT_TRUE(nk::WriteAccInfo(QStringLiteral("2A000008"), QStringLiteral("2020/03/01\t30000000\t00000123")));
-    nk::OpenedTable open(*engine_->ActualTable, 2);
-    int n = 1;
-    for (const char* date : {"2024/04/27", "2024/05/27", "2024/06/27"}) {
-      engine_->LoanActualWrite(QStringLiteral("00000123%1").arg(n++, 4, 10, QLatin1Char('0')),
-                               Line(QString::fromLatin1(date), QStringLiteral("2A000008"), QStringLiteral("1A000001"), 80000,
-                                    QStringLiteral("2000000"), -80000));
-      engine_->LoanActualWrite(QStringLiteral("00000123%1").arg(n++, 4, 10, QLatin1Char('0')),
-                               Line(QString::fromLatin1(date), QStringLiteral("2A000008"), QStringLiteral("7A000004"), -21000,
-                                    QStringLiteral("3000000")));
-    }
-  }
-
  public:
   // The faults of the window, opened at the size given, with its picture kept (NK_SHOT_DIR).
   template <typename Form>
@@ -78,14 +60,14 @@ TEST_F(GraphTextFitTest, EveryGraphWindowsLabelsFit) {
   };
   const std::vector<Case> cases = {
       {kAccTrend, [&] { Prepare(kAccTrend, accounts); }, &GraphTextFitTest::Faults<TGraph01Form>},
-      {kCatTrend, [&] { Prepare(kCatTrend, categories); }, &GraphTextFitTest::Faults<TGraph03Form>},
+      {kCatTrend, [&] { Prepare(kCatTrend, categories); }, &GraphTextFitTest::Faults<TGraph01Form>},
       {kAccShareTrend, [&] { Prepare(kAccShareTrend, accounts); }, &GraphTextFitTest::Faults<TGraph02Form>},
-      {kCatShareTrend, [&] { Prepare(kCatShareTrend, categories); }, &GraphTextFitTest::Faults<TGraph04Form>},
+      {kCatShareTrend, [&] { Prepare(kCatShareTrend, categories); }, &GraphTextFitTest::Faults<TGraph02Form>},
       {kAbc, [&] { Prepare(kAbc, categories); }, &GraphTextFitTest::Faults<TGraph06Form>},
-      {kAccShare, [&] { Prepare(kAccShare, accounts, to, QString()); }, &GraphTextFitTest::Faults<TGraph10Form>},
+      {kAccShare, [&] { Prepare(kAccShare, accounts, to, QString()); }, &GraphTextFitTest::Faults<TGraph06Form>},
       {kBudget, [&] { Prepare(kBudget, categories); }, &GraphTextFitTest::Faults<TGraph05Form>},
       {kCompare, [&] { Prepare(kCompare, categories, from, QStringLiteral("2024/04/30"), second); },
-       &GraphTextFitTest::Faults<TGraph07Form>},
+       &GraphTextFitTest::Faults<TGraph05Form>},
       {kYearOverYear, [&] { Prepare(kYearOverYear, categories, QStringLiteral("2024/01/01"), QString()); },
        &GraphTextFitTest::Faults<TGraph08Form>},
       {kLoan, [&] { Prepare(kLoan, {{QStringLiteral("2A000008"), QStringLiteral("住宅ローン"), QStringLiteral("2A000008")}}); },
@@ -121,7 +103,7 @@ TEST_F(GraphTextFitTest, TheValueAxisLabelsStayInsideThePaintBox) {
     SCOPED_TRACE(name.toStdString());
     ReportName = name;
     Prepare(name, {Key(QStringLiteral("7A000001"))});
-    auto form = name == kBudget ? Open<TGraph05Form>() : std::unique_ptr<TGraph05Form>(Open<TGraph07Form>().release());
+    auto form = name == kBudget ? Open<TGraph05Form>() : Open<TGraph05Form>();
     MillionRows(name);
     form->StartIndex = 1;
     form->GraphCount = 3;

@@ -18,13 +18,13 @@ class GrfHeadlessTest : public GraphTest {
  protected:
   void SetUp() override {
     GraphTest::SetUp();
-    if (const HeadlessGraph* built = FindHeadlessGraph(kCatTrend)) kept_ = *built;
+    if (const HeadlessGraph* built = FindHeadlessGraph(Kind::CategoryTrendGraph)) kept_ = *built;
     MakeMarchData();
     Request(kCatTrend, QStringLiteral("2020/03/01"), QStringLiteral("2020/03/31"),
             {Key(QStringLiteral("7A000001")), Key(QStringLiteral("7A000002"))});
   }
   void TearDown() override {
-    SetHeadlessGraph(kCatTrend, kept_);
+    SetHeadlessGraph(Kind::CategoryTrendGraph, kept_);
     GraphTest::TearDown();
   }
   HeadlessGraph kept_;  // the graph's own drawing
@@ -42,7 +42,7 @@ class GrfHeadlessTest : public GraphTest {
 // data the request built.
 TEST_F(GrfHeadlessTest, TheFirstPageGoesIntoTheImageAndEveryPageIntoThePdf) {
   int keysSeen = 0;
-  SetHeadlessGraph(kCatTrend, HeadlessGraph{[&](QImage& image) {
+  SetHeadlessGraph(Kind::CategoryTrendGraph, HeadlessGraph{[&](QImage& image) {
                                               keysSeen = static_cast<int>(KeyList.size());
                                               QPainter(&image).fillRect(10, 10, 20, 20, Qt::black);
                                               return true;
@@ -73,13 +73,13 @@ TEST_F(GrfHeadlessTest, TheFirstPageGoesIntoTheImageAndEveryPageIntoThePdf) {
 
 TEST_F(GrfHeadlessTest, AGraphWithoutItsDrawingIsRefused) {
   // The graph's drawing taken out for the test.
-  const HeadlessGraph* built = FindHeadlessGraph(kAbc);
+  const HeadlessGraph* built = FindHeadlessGraph(Kind::AbcGraph);
   const HeadlessGraph kept = built != nullptr ? *built : HeadlessGraph{};
-  SetHeadlessGraph(kAbc, HeadlessGraph{});
+  SetHeadlessGraph(Kind::AbcGraph, HeadlessGraph{});
   Request(kAbc, QStringLiteral("2020/03/01"), QStringLiteral("2020/03/31"), {Key(QStringLiteral("7A000001"))});
   ScopedMessageResponder answers;
   const HeadlessResult r = RunGraphHeadless(UserPath + QStringLiteral("x.png"), QSize(100, 100), QString());
-  SetHeadlessGraph(kAbc, kept);
+  SetHeadlessGraph(Kind::AbcGraph, kept);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, QStringLiteral("no drawing for the graph: ") + kAbc);
   EXPECT_FALSE(QFile::exists(UserPath + QStringLiteral("x.png")));

@@ -22,17 +22,17 @@ class GraphExecTest : public GraphTest {
     GraphTest::SetUp();
     MakeMarchData();
     g_shown = 0;
-    kept_ = FindGraph(kCatTrend)->show;
+    kept_ = FindGraph(Kind::CategoryTrendGraph)->show;
   }
   void TearDown() override {
-    SetShowGraph(kCatTrend, kept_);
+    SetShowGraph(Kind::CategoryTrendGraph, kept_);
     GraphTest::TearDown();
   }
   ShowGraphProc kept_ = nullptr;
 };
 
 TEST_F(GraphExecTest, BuiltWindowIsShownWithItsData) {
-  SetShowGraph(kCatTrend, StandInWindow);
+  SetShowGraph(Kind::CategoryTrendGraph, StandInWindow);
   Request(kCatTrend, QStringLiteral("2020/03/01"), QStringLiteral("2020/03/31"), {Key(QStringLiteral("7A000001"))});
   ScopedMessageResponder answers;
   EXPECT_EQ(RunGraphExec(0), 0);
@@ -43,8 +43,8 @@ TEST_F(GraphExecTest, BuiltWindowIsShownWithItsData) {
 
 TEST_F(GraphExecTest, NamesWithoutAWindowAreTold) {
   // A graph whose window is taken out for the test, and a name no graph has.
-  const ShowGraphProc built = FindGraph(kAccShareTrend)->show;
-  SetShowGraph(kAccShareTrend, nullptr);
+  const ShowGraphProc built = FindGraph(Kind::AccountShareTrendGraph)->show;
+  SetShowGraph(Kind::AccountShareTrendGraph, nullptr);
   const struct {
     QString name;
     QString message;
@@ -56,12 +56,12 @@ TEST_F(GraphExecTest, NamesWithoutAWindowAreTold) {
     EXPECT_EQ(RunGraphExec(0), 0);
     EXPECT_EQ(answers.Texts(), QStringList{c.message});
   }
-  SetShowGraph(kAccShareTrend, built);
+  SetShowGraph(Kind::AccountShareTrendGraph, built);
   EXPECT_EQ(g_shown, 0);
 }
 
 TEST_F(GraphExecTest, StoreErrorBecomesAMessage) {
-  SetShowGraph(kCatTrend, StandInWindow);
+  SetShowGraph(Kind::CategoryTrendGraph, StandInWindow);
   Request(kCatTrend, QStringLiteral("2020/03/01"), QStringLiteral("2020/03/31"), {Key(QStringLiteral("7A000001"))});
   ASSERT_TRUE(QFile::remove(TempDBPath + QStringLiteral("Actual.BTF")));
   ScopedMessageResponder answers;

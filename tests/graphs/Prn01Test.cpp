@@ -9,7 +9,7 @@
 #include <QtTest/QTest>
 
 #include "graphs/GrfPreview.h"
-#include "graphs/Prn01.h"
+#include "graphs/GraphPage.h"
 #include "print/EditLabel.h"
 #include "print/PagePanels.h"
 #include "tests/common/UserInput.h"
@@ -58,7 +58,7 @@ TEST_F(TrendPrintTest, PagesCarryTheEditedTitleCounterAndNames) {
   form->GraphDisp();
   TPreviewForm preview;
   {
-    TPrn01Form layout(form.get());
+    TGraphPage layout(form.get());
     ASSERT_TRUE(layout.PrevReport(preview));
   }
   EXPECT_EQ(preview.PageCount, 2);
@@ -86,10 +86,10 @@ TEST_F(TrendPrintTest, CategoryPagesPrintTheGroupFilter) {
   Prepare(kCatTrend, {{QStringLiteral("7A000001"), QStringLiteral("食費"), QStringLiteral("7A000001")}},
           QStringLiteral("2024/04/01"), QStringLiteral("2024/06/30"),
           {{QStringLiteral("SELECTGROUP"), QStringLiteral("グループ：家族")}});
-  auto form = Open<TGraph03Form>();
+  auto form = Open<TGraph01Form>();
   TPreviewForm preview;
   {
-    TPrn01Form layout(form.get());
+    TGraphPage layout(form.get());
     layout.SelectGroupLabel->SetCaption(form->SelectGroupLabel->Caption());
     layout.SelectGroupLabel->show();
     ASSERT_TRUE(layout.PrevReport(preview));

@@ -8,9 +8,8 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
-#include "graphs/Graph07.h"
 #include "graphs/GrfPreview.h"
-#include "graphs/Prn07.h"
+#include "graphs/GraphPage.h"
 #include "print/EditLabel.h"
 #include "store/DataLifecycle.h"
 #include "tests/common/UserInput.h"
@@ -32,7 +31,6 @@ class BarPrintTest : public BarTest {
   }
   void TearDown() override {
     Graph05Form = nullptr;
-    Graph07Form = nullptr;
     BarTest::TearDown();
   }
   QString PdfText(int page) const {
@@ -72,8 +70,8 @@ TEST_F(BarPrintTest, FourteenCategoriesAPageGroupsApart) {
   form->GraphDisp();
   TPreviewForm preview;
   {
-    TPrn05Form layout(form.get());
-    ASSERT_TRUE(RenderBarPages(form.get(), layout, preview));
+    TGraphPage layout(form.get());
+    ASSERT_TRUE(layout.PrevReport(preview));
   }
   EXPECT_EQ(preview.PageCount, 4);
   // The window's own paging is back.
@@ -127,7 +125,7 @@ TEST_F(BarPrintTest, PrintRangeIsClampedIntoThePrintedPages) {
     form->FromPage = c.from;
     form->ToPage = c.to;
     ScopedMessageResponder answers;
-    Prn05::PrintGraph(false);
+    PrintGraphWindow(form.get(), false);
     EXPECT_EQ(PdfPages(), c.pdfPages);
     EXPECT_EQ(answers.Texts().size(), c.told ? 1 : 0) << answers.Texts().join(u'|').toStdString();
     // The window keeps its range and paging.
@@ -138,7 +136,7 @@ TEST_F(BarPrintTest, PrintRangeIsClampedIntoThePrintedPages) {
   QFile::remove(pdf_);
   form->FromPage = 2;
   form->ToPage = 9;
-  Prn05::PrintGraph(false);
+  PrintGraphWindow(form.get(), false);
   EXPECT_TRUE(PdfText(2).contains(QStringLiteral("分類730\n")));
 }
 
@@ -169,7 +167,7 @@ TEST_F(BarPrintTest, TheWindowAndItsPreviewPrintTheSamePagesIntoPdfFiles) {
   };
   ScopedMessageResponder answers;
   TGraph05Form form;
-  form.PrintGraph = Prn05::PrintGraph;
+  form.PrintGraph = PrintGraphWindow;
   Graph05Form = &form;
   QString windowCounter, previewCounter;
   int previewPages = 0;
@@ -230,11 +228,11 @@ TEST_F(BarPrintTest, ComparisonPrintsBothPeriodsAndTheGroupFilter) {
           {{QStringLiteral("REPORTSDATE1"), QStringLiteral("2024/05/01")},
            {QStringLiteral("REPORTSDATE2"), QStringLiteral("2024/06/30")},
            {QStringLiteral("SELECTGROUP"), QStringLiteral("グループ：家族")}});
-  auto form = Open<TGraph07Form>();
+  auto form = Open<TGraph05Form>();
   TPreviewForm preview;
   {
-    TPrn07Form layout(form.get());
-    ASSERT_TRUE(RenderBarPages(form.get(), layout, preview));
+    TGraphPage layout(form.get());
+    ASSERT_TRUE(layout.PrevReport(preview));
   }
   ASSERT_TRUE(preview.Print(1, preview.PageCount));
   KeepPdf(QStringLiteral("期間比較_印刷.pdf"));

@@ -6,12 +6,9 @@
 #include <QProcess>
 
 #include "graphs/Graph02.h"
-#include "graphs/Graph04.h"
 #include "graphs/Graph06.h"
-#include "graphs/Graph10.h"
 #include "graphs/GrfPreview.h"
-#include "graphs/Prn02.h"
-#include "graphs/Prn06.h"
+#include "graphs/GraphPage.h"
 #include "graphs/ShareTrendKeys.h"
 #include "print/EditLabel.h"
 #include "tests/graphs/ShareFixture.h"
@@ -59,7 +56,7 @@ TEST_F(SharePrintTest, TrendPagesListEveryAccountOfTheirGroup) {
   ReportName = kAccShareTrend;
   Prepare(kAccShareTrend, {AccKey(0), AccKey(1), AccKey(2), Key(QStringLiteral("2A000007"))});
   auto form = Open<TGraph02Form>();
-  Print<TPrn02Form>(*form, 2);
+  Print<TGraphPage>(*form, 2);
   const QString first = PdfText(1), second = PdfText(2);
   for (const QString& name : {kShareAccounts[0], kShareAccounts[1], kShareAccounts[2], QStringLiteral("100%"),
                               QStringLiteral("ページ:1"), QStringLiteral("資産")})
@@ -82,7 +79,7 @@ TEST_F(SharePrintTest, TrendPagesKeepTenAccountsAGroup) {
   auto form = Open<TGraph02Form>();
   ASSERT_EQ(form->PageCount, 2);
   EXPECT_EQ(form->GraphCount, kShareTrendKeysPerGroup);
-  Print<TPrn02Form>(*form, 2);
+  Print<TGraphPage>(*form, 2);
   const QString first = PdfText(1);
   EXPECT_TRUE(first.contains(kShareAccounts[9])) << first.toStdString();
   EXPECT_FALSE(first.contains(kShareAccounts[10])) << first.toStdString();
@@ -94,8 +91,8 @@ TEST_F(SharePrintTest, CategoryTrendPagesPrintTheGroupFilter) {
   ReportName = kCatShareTrend;
   Prepare(kCatShareTrend, {CatKey(0), CatKey(1)}, QStringLiteral("2024/04/01"), QStringLiteral("2024/06/30"),
           {{QStringLiteral("SELECTGROUP"), QStringLiteral("グループ：家族")}});
-  auto form = Open<TGraph04Form>();
-  Print<TPrn02Form>(*form, 1);
+  auto form = Open<TGraph02Form>();
+  Print<TGraphPage>(*form, 1);
   const QString page = PdfText(1);
   EXPECT_TRUE(page.contains(QStringLiteral("グループ：家族"))) << page.toStdString();
   EXPECT_TRUE(page.contains(kShareCategories[1]));
@@ -106,7 +103,7 @@ TEST_F(SharePrintTest, ThePiePageCarriesTotalLegendAndSectorLabels) {
   ReportName = kAbc;
   Prepare(kAbc, {CatKey(0), CatKey(1), CatKey(2), CatKey(3)});
   auto form = Open<TGraph06Form>();
-  Print<TPrn06Form>(*form, 1);
+  Print<TGraphPage>(*form, 1);
   const QString page = PdfText(1);
   for (const QString& text : {QStringLiteral("総額：1,000"), QStringLiteral("60.00%"), QStringLiteral("25.00%"),
                               QStringLiteral("10.00%"), QStringLiteral("5.00%"), kShareCategories[0], kShareCategories[3]})
@@ -130,7 +127,7 @@ TEST_F(SharePrintTest, ALongGroupEndsWithTheRestInOneRow) {
   form.PrepareOffScreen();
   ASSERT_EQ(form.GraphCount, 40);
   const int fit = (635 - 12) / 32;  // rows whose successor still starts inside the band
-  Print<TPrn06Form>(form, 1);
+  Print<TGraphPage>(form, 1);
   const QString page = PdfText(1);
   const QString rest = QStringLiteral("他%1件").arg(40 - fit);
   EXPECT_TRUE(page.contains(rest)) << page.toStdString();
@@ -144,8 +141,8 @@ TEST_F(SharePrintTest, TheAccountPieNamesTheGatheredSectorAndItsDate) {
   Balances(QStringLiteral("2024/04/05"), {5000000, 2000000, 30000});
   ReportName = kAccShare;
   Prepare(kAccShare, {AccKey(0), AccKey(1), AccKey(2)}, QStringLiteral("2024/06/30"), QString());
-  auto form = Open<TGraph10Form>();
-  Print<TPrn06Form>(*form, 1);
+  auto form = Open<TGraph06Form>();
+  Print<TGraphPage>(*form, 1);
   const QString page = PdfText(1);
   for (const QString& text : {QStringLiteral("日付：2024/06/30"), QStringLiteral("その他"), QStringLiteral("0.43%"),
                               QStringLiteral("総額：7,030,000"), QStringLiteral("71.12%")})

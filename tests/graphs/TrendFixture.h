@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "graphs/Graph01.h"
-#include "graphs/Graph03.h"
 #include "tests/graphs/GraphFixture.h"
 
 namespace nktest {

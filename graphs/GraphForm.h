@@ -1,0 +1,280 @@
+#pragma once
+// The graph window every graph of the library is built on: a button bar (page buttons, preview,
+// print, printer set-up, close), a header with the period and the title edited in place, a
+// legend grid of every key row, the options (period type, graph type, graphs per page) and the
+// graph's paint box, a page at a time, with a hover tip of the values under the pointer. Each
+// graph window (the trend, composition trend, bar, pie, year-over-year and loan windows) is one
+// class below it that makes and draws its plot.
+//
+// One drawing routine serves the screen and the printed page: MakePageData lays the plot out
+// inside a paint box (the window's or a print layout's) and fills ValueList from the work table;
+// DrawPaintBox draws it on a canvas, mapping through Control onto a page when one is given.
+//
+// On the screen the page is drawn once into an image (GraphDisp and every resize); a paint
+// shows that image and draws the hover line, the tip and the lightened bar over it, so moving
+// the pointer repaints nothing but those.
+//
+// The category graphs take the category options: expenses (and calculated categories of the
+// expense side) lie below zero, each period shows its own total unless "累積" sums them from the
+// first period on, the window opens as a bar graph, and the header shows the request's group
+// filter below the period.
+#include <QDialog>
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "controls/CompoEsControls.h"
+#include "graphs/GCommon.h"
+#include "platform/Currency.h"
+#include "platform/DateTime.h"
+#include "platform/Gdi.h"
+
+class QFrame;
+class QLabel;
+class TCheckBoxEs;
+class TComboEs;
+class TEditEs;
+class TEditLabelEs;
+
+namespace nkgrf {
+
+// Values of one period, element i for graph i of the page.
+using TValueArray = std::array<Currency, 5>;
+
+// Which period types a graph type allows over D1 .. D2, and the type a choice then becomes.
+struct PeriodTypeChoice {
+  std::array<bool, 3> Enabled{true, true, true};  // 日別, 月別, 年別
+  int PeriodType = ptDay;
+};
+PeriodTypeChoice UpdatePeriodTypeRules(int GraphType, int PeriodType, TDateTime D1, TDateTime D2);
+// The period type a window opens with: by month when the period reaches a second fiscal month.
+int FirstPeriodType(TDateTime D1, TDateTime D2);
+
+// Sizes fixed by the window's design.
+constexpr int kBtnPanelHeight = 33;
+constexpr int kHeaderPanelHeight = 64;
+constexpr int kStatusHeight = 21;
+constexpr int kPagePanelWidth = 126;
+constexpr int kLegendWidth = 248;
+constexpr int kLegendNameWidth = 208;
+constexpr int kLegendRowHeight = 18;
+constexpr int kParamPanelHeight = 100;
+constexpr int kSysLabelWidth = 110;
+
+class TGraphForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TGraphForm(QWidget* parent = nullptr);
+  ~TGraphForm() override;
+
+  // Shows the current page (PageIndex).
+  virtual void GraphDisp();
+  // Fills ValueList for the current page and lays the plot out inside GraphArea's size.
+  virtual void MakePageData(const QWidget* GraphArea) = 0;
+  // Draws the page prepared by MakePageData into PaintBox's area of PCanvas; Control null for
+  // the screen, else the control through which everything maps onto a printed page.
+  virtual void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) = 0;
+
+  // Graphs per page (1, 3 or 5), graphs on this page, pages, print range, page shown, the
+  // KeyList row of the page's first graph.
+  int GraphSize = 1;
+  int GraphCount = 1;
+  int PageCount = 0;
+  int FromPage = 1;
+  int ToPage = 0;
+  int PageIndex = 0;
+  int StartIndex = 0;
+
+  // Pages of the printed graph, which the print range (FromPage, ToPage) counts: the screen's
+  // pages, unless the paper holds another number of graphs a page than the window.
+  virtual int PrintPageCount() const { return PageCount; }
+
+  // The window's plot kind (its printed page's layout) and its label of the request's group
+  // filter (null when it has none).
+  virtual PlotKind Plot() const = 0;
+  const TEditLabelEs* GroupFilterLabel() const { return SelectGroupLabel; }
+
+  // Prepares the window as its first showing and activation do, without showing it (drawing a
+  // graph without a screen).
+  void PrepareOffScreen();
+
+  // The page as the user sees it (tests, screenshots, the print layout).
+  int PeriodType() const;
+  int GraphType() const;
+  int PeriodSizeOf() const { return PeriodSize; }
+  const TRect& PlotRect() const { return GraphRect; }
+  Currency AxisMax() const { return MaxValue; }
+  Currency AxisMin() const { return MinValue; }
+  Currency AxisStep() const { return ValueInterval; }
+  const std::vector<TValueArray>& Values() const { return ValueList; }
+  TDateTime FirstPeriodStart() const { return StartDate; }
+  int PeriodInterval_() const { return PeriodInterval; }
+  // Pixel rules of the plot.
+  int ValueY(Currency v) const;
+  TRect BarRect(int Period, int Graph) const;
+  // Period and (bar graph) graph under a point of the paint box; period -1 for none.
+  virtual void HitTest(int X, int Y, int& Period, int& Graph) const { Period = Graph = -1; }
+  int HoverPeriod() const { return GraphIndex1; }
+  int HoverGraph() const { return GraphIndex2; }
+  bool TipShown() const { return GraphIndex1 >= 0 && FTipEnabled; }
+  QRect TipRect() const { return FTipRect; }
+  QString TipTitleText() const { return GraphIndex1 >= 0 ? TipTitle(GraphIndex1) : QString(); }
+
+  // Controls, named as the design names them.
+  TPanelEs* BtnPanel = nullptr;
+  TSpeedButtonEs* SpeedButton4 = nullptr;  // first page
+  TSpeedButtonEs* SpeedButton5 = nullptr;  // previous page
+  TSpeedButtonEs* SpeedButton6 = nullptr;  // next page
+  TSpeedButtonEs* SpeedButton7 = nullptr;  // last page
+  TSpeedButtonEs* FormBtn = nullptr;       // always disabled
+  TSpeedButtonEs* PreviewBtn = nullptr;
+  TSpeedButtonEs* PrintBtn = nullptr;
+  TPanelEs* SBtnPanel = nullptr;
+  QPushButton* PrinterBtn = nullptr;
+  QPushButton* CloseBtn = nullptr;
+  TPanelEs* HeaderPanel = nullptr;
+  TEditLabelEs* PeriodLabel = nullptr;
+  TEditLabelEs* ReportTitleLabel = nullptr;
+  QLabel* TypeLabel = nullptr;
+  QLabel* SysDateLabel = nullptr;
+  QLabel* SysPageLabel = nullptr;
+  TPanelEs* GraphPanel = nullptr;
+  TPaintBox* PanelPaintBox = nullptr;
+  TPaintBoxEs* GraphPaintBox = nullptr;
+  TGridEs* LegendGrid = nullptr;
+  TPanelEs* ParamPanel = nullptr;
+  TRadioGroupEs* PeriodTypeGroup = nullptr;
+  TRadioGroupEs* GraphTypeGroup = nullptr;
+  QLabel* CountTypeLabel = nullptr;
+  TComboEs* CountTypeCombo = nullptr;
+  TPanelEs* Panel2 = nullptr;
+  QLabel* PagePanel = nullptr;
+  TEditEs* LabelEdit = nullptr;
+  // "累積" in the options (running totals by choice: the category graphs, the year-over-year and
+  // loan graphs) and the request's group filter in the header; null where the window has none.
+  TCheckBoxEs* TotalCheckBox = nullptr;
+  TEditLabelEs* SelectGroupLabel = nullptr;
+
+  // The print procedure the print and preview buttons call with the window (Preview true for
+  // the preview).
+  using PrintProc = void (*)(TGraphForm* Form, bool Preview);
+  PrintProc PrintGraph = nullptr;
+
+ protected:
+  // Whether values become running totals from the first period on: always for accounts, by
+  // "累積" for categories.
+  bool RunningTotals() const;
+  // The hover tip's title for period N: the period, or the range of a running total.
+  QString TipTitle(int N) const;
+  // Width the tip's title needs beyond the names and values (0: the names decide).
+  int TipTitleWidth() const;
+  // The graph type the window opens with.
+  virtual int FirstGraphType() const { return FCategoryOptions ? gtBar : gtLine; }
+  // Header labels the print layout copies and edits in place; the form lays out the others.
+  virtual void LayoutExtras() {}
+  // Graphs a page opens with, the most a page holds, and the options panel's height.
+  virtual int FirstGraphSize() const { return 5; }
+  virtual int MaxGraphCount() const { return static_cast<int>(TValueArray().size()); }
+  virtual int ParamPanelHeight() const { return kParamPanelHeight; }
+
+  // The request's group filter in the header at Top, in FontName (bold, 12 pixels); "累積" in
+  // the options panel at Place, a click redrawing the page.
+  void AddGroupFilterLabel(const QString& FontName, int Top);
+  void AddTotalCheckBox(const QRect& Place);
+
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+  virtual void FormShow();
+  void FormActivate();
+  virtual void FormResize();
+  void UpdatePageButtons();
+  void UpdatePeriodTypes();
+  // The hover tip's sizes for the page, the lightened bar and the tip over the page image (none
+  // for a window that paints its own hover).
+  virtual void PrepareTip() {}
+  void RenderPage();
+  void EndLabelEdit();
+  void EditLabelMouseUp(TEditLabelEs* Sender, int X, int Y);
+  void LabelEditExit();
+  void GotoPage(int page);
+  void CountTypeComboSelected(int index);
+  virtual void LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const TRect& Rect);
+  void LegendGridMouseUp(int X, int Y);
+  virtual void GraphPaintBoxPaint();
+  // Draws the hover line at the pointer onto the screen canvas over the page image: the plot's
+  // pixels under it darkened through silver (upright at the pointer's x unless a window lays it
+  // otherwise).
+  virtual void DrawHoverLine(TCanvas& Canvas);
+  virtual void GraphPaintBoxMouseMove(int X, int Y);
+  virtual void GraphPaintBoxMouseLeave();
+  void PanelPaintBoxPaint();
+  virtual void DrawGraphBar(int Period, int Graph, const QWidget* Control, TCanvas& Canvas, bool Lighten) {}
+  virtual void DrawTip(TCanvas& Canvas, int X, int Y) {}
+  QString ValueText(Currency v) const;
+  // The hover tip's font: the legend grid's in "ＭＳ ゴシック", bold.
+  QFont TipFont() const;
+  // The hover tip, FTipWidth by FTipHeight, at (X, Y): Lines draws its text on the white box
+  // (the tip's font, a clear brush); the box turns to the left of the pointer where the paint box
+  // ends and shows through its mask colour.
+  void DrawTipBox(TCanvas& Canvas, int X, int Y, const std::function<void(TCanvas& c)>& Lines);
+  // The tip of the period under the pointer (none beyond the window's Periods): its title, then
+  // each key i of the page with its swatch, name and Value(i) (the value's box ending at
+  // ValueRight), and Rate(i) after it when Rate is given.
+  struct PeriodTipColumns {
+    int Periods = 0;
+    std::function<Currency(int)> Value;
+    int ValueRight = 0;
+    std::function<QString(int)> Rate;
+  };
+  void DrawPeriodTip(TCanvas& Canvas, int X, int Y, const PeriodTipColumns& Columns);
+  TDateTime PeriodStartOf(const QString& Text) const;
+  int PeriodIndexOf(TDateTime Date) const;
+
+  // Hover state.
+  int GraphIndex1 = -1;  // period under the pointer
+  int GraphIndex2 = -1;  // bar graph: graph whose bar is under the pointer
+  int FHoverX = 0;
+  int FHoverY = 0;
+  bool FTipEnabled = false;  // mouse moves are handled (300 ms after the first activation)
+  QRect FTipRect;
+  QImage FPageImage;         // the page as last drawn on the screen
+
+  // The plot.
+  int StartDateIndex = 0;
+  TRect GraphRect;
+  int GraphWidth = 0;
+  int GraphHeight = 0;
+  TDateTime StartDate = 0;
+  TDateTime LastDate = 0;
+  int PeriodTitleSize = 0;
+  int PeriodInterval = 1;
+  int PeriodSize = 2;
+  DayTickSet DDGroup = kAllDays;
+  MonthTickSet MMGroup = kAllMonths;
+  int ValueTitleSize = 0;
+  Currency ValueInterval;
+  Currency MaxValue;
+  Currency MinValue;
+  std::vector<TValueArray> ValueList;
+  int GraphKeyWidth = 0;
+  int GraphValueWidth = 0;
+  int GraphValueChars = 0;  // the tip's values are padded to this many characters
+  int FTipWidth = 0;
+  int FTipHeight = 0;
+  bool FShown = false;      // FormShow has run
+  bool FDispEnabled = false;
+  bool FFirstActivate = true;
+  bool FSuspendPeriodClick = false;
+  TEditLabelEs* EditingLabel = nullptr;
+  // The category trends' options: running totals by "累積" and the group filter.
+  bool FCategoryOptions = false;
+};
+
+}  // namespace nkgrf

@@ -1,0 +1,175 @@
+// The graph window's rules of the period and value axes, and the page on the screen: the page
+// image, the hover line and the pointer's period.
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/Periods.h"
+#include "graphs/GraphForm.h"
+#include "graphs/GrfData.h"
+#include "graphs/GrfGlobals.h"
+#include "print/Printer.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+
+namespace nkgrf {
+
+QString TGraphForm::ValueText(Currency v) const {
+  const uint8_t d = static_cast<uint8_t>(std::clamp<int>(BaseMTypeDecimals, 0, 6));
+  return FormatValueZero(QString(), d, d, v.ToExtended(), QStringLiteral("n"), QString());
+}
+
+QString TGraphForm::TipTitle(int N) const {
+  if (FCategoryOptions && TotalCheckBox->isChecked()) return RangeTipText(PeriodType(), N, StartDate);
+  QString text;
+  PeriodTipText(PeriodType(), N, text, StartDate);
+  return text;
+}
+
+int TGraphForm::TipTitleWidth() const {
+  if (!FCategoryOptions || !TotalCheckBox->isChecked()) return 0;
+  return QFontMetrics(TipFont()).horizontalAdvance(RangeTipSample(PeriodType()));
+}
+
+TDateTime TGraphForm::PeriodStartOf(const QString& Text) const {
+  const TDateTime d = ParseDate(Text);
+  switch (PeriodType()) {
+    case ptMonth: return GetPeriodDate(duMonthly, 0, d);
+    case ptYear: return GetPeriodDate(duYearly, 0, d);
+    default: return d;
+  }
+}
+
+int TGraphForm::PeriodIndexOf(TDateTime Date) const {
+  switch (PeriodType()) {
+    case ptMonth: return nk::YearOf(Date) * 12 + nk::MonthOf(Date);
+    case ptYear: return nk::YearOf(Date);
+    default: return static_cast<int>(std::lround(Date));
+  }
+}
+
+int TGraphForm::ValueY(Currency v) const {
+  const double span = static_cast<double>(MaxValue.raw - MinValue.raw);
+  if (span <= 0) return GraphRect.Bottom;
+  return GraphRect.Bottom - RoundPixel(GraphHeight / span * static_cast<double>(v.raw - MinValue.raw));
+}
+
+TRect TGraphForm::BarRect(int Period, int Graph) const {
+  int width = 0, margin = 0, gap = 0;
+  BarLayout(GraphWidth, PeriodSize, GraphSize, width, margin, gap);
+  const int left = GraphRect.Left + RoundPixel(static_cast<double>(GraphWidth) / PeriodSize * Period) + margin +
+                   Graph * (width + gap);
+  const int y0 = ValueY(Currency());
+  const int yv = ValueY(ValueList[Period][Graph]);
+  return TRect(left, std::min(y0, yv), left + width, std::max(y0, yv));
+}
+
+// ---- the page on the screen and the hover display ------------------------------------------
+
+void TGraphForm::RenderPage() {
+  const QSize size = GraphPaintBox->size();
+  if (size.isEmpty()) {
+    FPageImage = QImage();
+    return;
+  }
+  FPageImage = QImage(size, QImage::Format_RGB32);
+  TCanvas canvas(&FPageImage);
+  DrawPaintBox(GraphPaintBox, canvas, nullptr);
+}
+
+void TGraphForm::GraphPaintBoxPaint() {
+  TCanvas* c = GraphPaintBox->Canvas();
+  if (c == nullptr || !FDispEnabled) return;
+  if (FPageImage.size() != GraphPaintBox->size()) RenderPage();
+  c->Draw(0, 0, FPageImage);
+  if (GraphIndex1 < 0) return;
+  DrawGraphBar(GraphIndex1, GraphIndex2, nullptr, *c, true);
+  DrawHoverLine(*c);
+  DrawTip(*c, FHoverX + 10, FHoverY - FTipHeight - 2);
+}
+
+void TGraphForm::DrawHoverLine(TCanvas& Canvas) {
+  TCrystalBmp lineBmp;
+  lineBmp.SetSize(1, std::max(1, GraphHeight));
+  lineBmp.Image().fill(nk::ToQColor(kHoverLine));
+  lineBmp.Init(clWhite, SRCAND);
+  Canvas.Draw(FHoverX, GraphRect.Top, lineBmp.Compose(FPageImage.copy(FHoverX, GraphRect.Top, 1, lineBmp.Height())));
+}
+
+void TGraphForm::GraphPaintBoxMouseMove(int X, int Y) {
+  if (!FDispEnabled || !FTipEnabled) return;
+  int p = -1, g = -1;
+  HitTest(X, Y, p, g);
+  if (p < 0) {
+    GraphPaintBoxMouseLeave();
+    return;
+  }
+  GraphIndex1 = p;
+  GraphIndex2 = g;
+  FHoverX = X;
+  FHoverY = Y;
+  GraphPaintBox->update();
+}
+
+void TGraphForm::GraphPaintBoxMouseLeave() {
+  if (GraphIndex1 < 0) return;
+  GraphIndex1 = GraphIndex2 = -1;
+  FTipRect = QRect();
+  GraphPaintBox->update();
+}
+
+// ---- the hover tip ---------------------------------------------------------------------------
+
+QFont TGraphForm::TipFont() const {
+  QFont f = LegendGrid->font();
+  f.setFamily(QStringLiteral("ＭＳ ゴシック"));
+  f.setBold(true);
+  return f;
+}
+
+void TGraphForm::DrawTipBox(TCanvas& Canvas, int X, int Y, const std::function<void(TCanvas& c)>& Lines) {
+  TCrystalBmp tip;
+  tip.SetSize(FTipWidth, FTipHeight);
+  tip.Image().fill(Qt::white);
+  {
+    TCanvas c(&tip.Image());
+    c.Font.Assign(TipFont());
+    c.Brush.Style = bsClear;
+    Lines(c);
+  }
+  tip.Init(kTipMask, SRCCOPY);
+  if (GraphPaintBox->width() < X + FTipWidth) X = X - FTipWidth - 12;
+  FTipRect = QRect(X, Y, FTipWidth, FTipHeight);
+  Canvas.Draw(X, Y, tip.Compose(QImage()));
+}
+
+void TGraphForm::DrawPeriodTip(TCanvas& Canvas, int X, int Y, const PeriodTipColumns& Columns) {
+  if (GraphIndex1 < 0 || GraphIndex1 >= Columns.Periods) return;
+  // Near the top of the box the tip stays inside it rather than losing its title.
+  DrawTipBox(Canvas, X, std::max(Y, 0), [&](TCanvas& c) {
+    constexpr unsigned kFlags = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
+    TRect title(8, 8, FTipWidth - 8, 23);
+    c.DrawText(TipTitle(GraphIndex1), title, kFlags);
+    for (int i = 0; i < GraphCount; ++i) {
+      const int t = 23 + 15 * i;
+      TRect name(8, t, GraphKeyWidth + 8, t + 15);
+      c.DrawText(QStringLiteral("   ") + KeyList.value(StartIndex + i).section(u'\t', 1, 1), name, kFlags);
+      TRect value(GraphKeyWidth + 16, t, Columns.ValueRight, t + 15);
+      c.DrawText(ValueText(Columns.Value(i)).rightJustified(GraphValueChars, u' '), value, kFlags);
+      if (Columns.Rate) {
+        TRect rate(GraphKeyWidth + GraphValueWidth + 24, t, FTipWidth - 8, t + 15);
+        c.DrawText(Columns.Rate(i), rate, kFlags);
+      }
+      c.Brush.Color = GraphColors[i % 8];
+      c.Brush.Style = bsSolid;
+      c.FillRect(TRect(10, t + 4, 20, t + 8));
+      c.Brush.Style = bsClear;
+    }
+  });
+}
+
+}  // namespace nkgrf

@@ -1,0 +1,547 @@
+#include "graphs/GraphPage.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphs/GCommon.h"
+#include "graphs/GraphForm.h"
+#include "graphs/Graph05.h"
+#include "graphs/Graph06.h"
+#include "graphs/Graph09.h"
+#include "graphs/GrfData.h"
+#include "graphs/GrfGlobals.h"
+#include "graphs/GrfPage.h"
+#include "graphs/GrfPreview.h"
+#include "platform/DateTime.h"
+#include "print/EditLabel.h"
+#include "print/LineRect.h"
+#include "print/Printer.h"
+#include "print/PagePanels.h"
+#include "store/Funcs.h"
+#include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+
+namespace nkgrf {
+
+namespace {
+
+// The page of the design: landscape A4 in screen pixels with margins of 38 on every side.
+constexpr int kPageWidth = 1123;
+constexpr int kPageHeight = 794;
+constexpr int kMargin = 38;
+constexpr int kBandWidth = 1047;
+constexpr int kHeaderHeight = 84;
+constexpr int kGraphBandHeight = 635;
+
+const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
+
+QFont PixelFont(const QString& name, int pixels, bool bold) {
+  QFont f(name);
+  f.setPixelSize(pixels);
+  f.setBold(bold);
+  return f;
+}
+
+TLabel* MakeLabel(QWidget* band, int x, int y, int w, int h, const QFont& font, TColor colour = clBlack) {
+  auto* l = new TLabel(band);
+  l->setGeometry(x, y, w, h);
+  l->setFont(font);
+  l->FontColor = colour;
+  l->Transparent = true;
+  return l;
+}
+
+// A hidden label of the loan's legend, 12 pixels high.
+TLabel* LoanLabel(QWidget* band, int x, int y, int w, bool bold) {
+  TLabel* l = MakeLabel(band, x, y, w, 12, PixelFont(bold ? kPlotFont : kPGothic, 12, bold));
+  l->hide();
+  return l;
+}
+
+uint8_t BaseDecimals() { return static_cast<uint8_t>(std::clamp<int>(BaseMTypeDecimals, 0, 6)); }
+QString Amount(Currency v) {
+  const uint8_t d = BaseDecimals();
+  return FormatValueZero(QString(), d, d, v.ToExtended(), QStringLiteral("n"), QString());
+}
+double Ratio(Currency v, Currency t) { return static_cast<double>(v.raw) / static_cast<double>(t.raw); }
+TRect Down(TRect r, int dy) { return TRect(r.Left, r.Top + dy, r.Right, r.Bottom + dy); }
+
+}  // namespace
+
+TGraphPage::TGraphPage(TGraphForm* Source) : FSource(Source), FKind(Source->Plot()) {
+  const bool bars = FKind == PlotKind::Bars;
+  setAttribute(Qt::WA_DontShowOnScreen);
+  setFont(PixelFont(kPGothic, 12, false));
+  resize(kPageWidth, kPageHeight);
+  PreviewReport1 = new TPreviewReport(this);
+  PreviewReport1->setGeometry(0, 0, kPageWidth, kPageHeight);
+  PreviewReport1->RepoPage.PaperSize = kPaperA4;
+  PreviewReport1->RepoPage.Orientation = poLandscape;
+  PreviewReport1->RepoPage.LeftMargin = PreviewReport1->RepoPage.TopMargin = kMargin;
+  PreviewReport1->RepoPage.RightMargin = PreviewReport1->RepoPage.BottomMargin = kMargin;
+  HeaderBand = new TReportBand(PreviewReport1);
+  HeaderBand->BandType = btHeader;
+  HeaderBand->setGeometry(kMargin, kMargin, kBandWidth, kHeaderHeight);
+  PeriodLabel = MakeLabel(HeaderBand, 8, 4, 400, 14, PixelFont(kPGothic, 12, true));
+  // The bar graphs that show the group filter show it in the period's place.
+  SelectGroupLabel = MakeLabel(HeaderBand, 8, bars ? 3 : 19, 400, 14, PixelFont(kPGothic, 12, true));
+  SelectGroupLabel->hide();
+  TypeLabel = MakeLabel(HeaderBand, 8, 64, bars ? 600 : 400, 18, PixelFont(kPGothic, 15, true), clMaroon);
+  ReportTitleLabel = MakeLabel(HeaderBand, 0, 27, kBandWidth, 24, PixelFont(kPGothic, 19, true), clBlue);
+  ReportTitleLabel->Alignment = taCenter;
+  SysDateLabel = MakeLabel(HeaderBand, kBandWidth - 110, 4, 110, 14, font());
+  SysPageLabel = MakeLabel(HeaderBand, kBandWidth - 110, 24, 110, 14, font());
+  GraphBand = new TReportBand(PreviewReport1);
+  GraphBand->BandType = btDetail;
+  GraphBand->setGeometry(kMargin, kMargin + kHeaderHeight, kBandWidth, kGraphBandHeight);
+  // The legend is drawn from these labels' places, never as band labels.
+  ColorLabel1 = MakeLabel(GraphBand, 16, 14, 32, 8, font());
+  NameLabel1 = MakeLabel(GraphBand, 56, 12, bars ? 40 : 208, 12, PixelFont(kPGothic, 12, false));
+  ColorLabel2 = MakeLabel(GraphBand, bars ? 104 : 16, bars ? 14 : 30, 32, 8, font());
+  for (TLabel* l : {ColorLabel1, NameLabel1, ColorLabel2}) l->hide();
+  if (bars) {
+    NameLabel2 = MakeLabel(GraphBand, 144, 12, 40, 12, PixelFont(kPGothic, 12, false));
+    NameLabel2->hide();
+  }
+  GraphPaintBox = new QWidget(GraphBand);
+  GraphPaintBox->setFont(font());
+  if (FKind == PlotKind::Pie) {
+    ColorLabel2->move(16, 46);
+    TotalLabel = MakeLabel(GraphBand, 912, 12, 116, 12, PixelFont(kPlotFont, 12, true));
+    TotalLabel->Alignment = taRightJustify;
+    TotalLabel->hide();
+  }
+  if (bars) PlaceBarLegend();
+}
+
+void TGraphPage::PlaceBarLegend() {
+  const auto* bars = static_cast<const TGraph05Form*>(FSource);
+  const BarPrintLegend legend = bars->PrintLegend();
+  if (legend.GroupFilter) {
+    PeriodLabel->hide();
+    SelectGroupLabel->show();
+  }
+  NameLabel1->resize(legend.NameWidth1, NameLabel1->height());
+  ColorLabel2->move(legend.Swatch2X, ColorLabel2->y());
+  NameLabel2->setGeometry(legend.Name2X, NameLabel2->y(), legend.NameWidth2, NameLabel2->height());
+  if (qobject_cast<const TGraph09Form*>(FSource) == nullptr) return;
+  ColorLabel3 = LoanLabel(GraphBand, 240, 16, 32, false);
+  ColorLabel3->resize(32, 3);
+  NameLabel3 = LoanLabel(GraphBand, 280, 12, 60, false);
+  NameLabel4 = LoanLabel(GraphBand, 368, 12, 140, true);
+  NameLabel5 = LoanLabel(GraphBand, 512, 12, 220, true);
+  NameLabel4S = LoanLabel(GraphBand, 363, 25, 150, false);
+  NameLabel5S = LoanLabel(GraphBand, 520, 25, 220, false);
+}
+
+bool TGraphPage::PrevReport(TPreviewForm& Preview) {
+  if (FKind != PlotKind::Bars) return RenderPages(Preview);
+  // Paper pages hold 14 categories each: the window's paging is swapped for the print paging.
+  auto* form = static_cast<TGraph05Form*>(FSource);
+  const int size = form->GraphSize, pages = form->PageCount, from = form->FromPage, to = form->ToPage,
+            index = form->PageIndex;
+  if (form->PrintRows() > 0) {
+    form->GraphSize = form->PrintRows();
+    form->PageCount = GroupPageCount(form->GraphSize);
+    form->FromPage = 1;
+    form->ToPage = form->PageCount;
+  }
+  const bool ok = RenderPages(Preview);
+  form->GraphSize = size;
+  form->PageCount = pages;
+  form->FromPage = from;
+  form->ToPage = to;
+  form->PageIndex = index;
+  return ok;
+}
+
+bool TGraphPage::RenderPages(TPreviewForm& Preview) {
+  const bool bars = FKind == PlotKind::Bars;
+  Preview.SetPaperInfo(PreviewReport1->RepoPage.PaperSize, PreviewReport1->RepoPage.Orientation);
+  const int right = NameLabel1->x() + NameLabel1->width();
+  switch (FKind) {
+    case PlotKind::Trend:
+    case PlotKind::Share:
+      GraphPaintBox->setGeometry(right + 8, 8, GraphBand->width() - right - 16, GraphBand->height() - 16);
+      break;
+    case PlotKind::Pie:
+      GraphPaintBox->setGeometry(right + 8, 32, GraphBand->width() - right - 16, GraphBand->height() - 16);
+      break;
+    case PlotKind::Bars: {
+      GraphPaintBox->setGeometry(16, 32, GraphBand->width() - 24, GraphBand->height() - 40);
+      // A series name wider than its place (a period in a wider font) takes the room it needs.
+      const auto* form = static_cast<const TGraph05Form*>(FSource);
+      for (int series = 0; series < 2; ++series) {
+        TLabel* name = series == 0 ? NameLabel1 : NameLabel2;
+        const int need = QFontMetrics(name->font()).horizontalAdvance(form->SeriesName(series)) + 2;
+        if (need > name->width()) name->resize(need, name->height());
+      }
+      break;
+    }
+  }
+  Preview.setWindowTitle(FSource->windowTitle());
+  ReportTitleLabel->SetCaption(FSource->ReportTitleLabel->Caption());
+  PeriodLabel->SetCaption(FSource->PeriodLabel->Caption());
+  const TEditLabelEs* group = FSource->GroupFilterLabel();
+  if (bars) {
+    SelectGroupLabel->SetCaption(group != nullptr && group->isVisibleTo(FSource) ? group->Caption() : QString());
+  } else if (group != nullptr) {
+    SelectGroupLabel->SetCaption(group->Caption());
+    SelectGroupLabel->setVisible(!group->Caption().isEmpty());
+  }
+  SysDateLabel->SetCaption(QStringLiteral("作成日:") + nk::FormatDateTime(u"yyyy/mm/dd", nk::Today()));
+  SysDateLabel->move(HeaderBand->width() - 110, SysDateLabel->y());
+  SysPageLabel->move(HeaderBand->width() - 110, SysPageLabel->y());
+  if (TotalLabel != nullptr) TotalLabel->move(GraphBand->width() - TotalLabel->width() - 24, TotalLabel->y());
+  bool ok = true;
+  int written = 0;
+  for (int p = 0; p < FSource->PageCount && ok; ++p) {
+    FSource->PageIndex = p;
+    PreparePage(p);
+    FSource->MakePageData(GraphPaintBox);
+    TCanvas& canvas = Preview.BeginDoc();
+    // A page whose drawing fails is still ended, so the pages keep their numbers.
+    try {
+      SysPageLabel->SetCaption(QStringLiteral("ページ: %1").arg(p + 1));
+      TypeLabel->SetCaption(PageCaption());
+      DrawBandControls(canvas, HeaderBand, 0);
+      DrawLineRect(canvas, clBlack, ScreenToPrinterX(3), PrinterRectOf(0, 0, GraphBand->width(), 0, GraphBand, 0));
+      DrawLegend(canvas, p);
+      FSource->DrawPaintBox(GraphPaintBox, canvas, GraphPaintBox);
+      if (FKind == PlotKind::Pie) {
+        canvas.Font.Assign(NameLabel1->font());
+        DrawSectorLabels(canvas);
+      }
+    } catch (...) {
+    }
+    ok = Preview.EndDoc(p + 1);
+    if (ok) ++written;
+  }
+  Preview.PageCount = written;
+  Preview.FromPage = bars ? std::min(FSource->FromPage, written) : FSource->FromPage;
+  Preview.ToPage = std::min(FSource->ToPage, written);
+  return ok;
+}
+
+void TGraphPage::PreparePage(int Page) {
+  TGraphForm& f = *FSource;
+  switch (FKind) {
+    case PlotKind::Trend:
+      f.StartIndex = PageKeyRange(Page, f.GraphCount, f.GraphSize);
+      f.GraphCount = std::min(f.GraphCount, 5);
+      break;
+    case PlotKind::Share:
+      f.StartIndex = PageKeyRange(Page, f.GraphCount, kAllOnOnePage);
+      break;
+    case PlotKind::Pie:
+      PageKeyRange(Page, static_cast<TGraph06Form&>(f).GridGraphCount, kAllOnOnePage + 1);
+      f.StartIndex = PageKeyRange(Page, f.GraphCount, kAllOnOnePage);
+      break;
+    case PlotKind::Bars:
+      f.StartIndex = PageKeyRange(Page, f.GraphCount, f.GraphSize);
+      break;
+  }
+}
+
+QString TGraphPage::PageCaption() const {
+  if (FKind == PlotKind::Bars) return static_cast<const TGraph05Form*>(FSource)->PageTypeText();
+  QString caption;
+  KeyGroupCaption(RowKey(FSource->StartIndex), caption);
+  return caption;
+}
+
+void TGraphPage::DrawLegend(TCanvas& Canvas, int Page) {
+  if (FKind == PlotKind::Trend) {
+    DrawTrendLegend(Canvas);
+    return;
+  }
+  Canvas.Pen.Color = clBlack;
+  Canvas.Pen.Width = ScreenToPrinterX(1);
+  switch (FKind) {
+    case PlotKind::Share:
+      DrawShareLegend(Canvas);
+      break;
+    case PlotKind::Bars:
+      Canvas.Pen.Style = psSolid;
+      DrawBarLegend(Canvas);
+      break;
+    case PlotKind::Pie:
+      DrawPieLegend(Canvas, Page);
+      break;
+    case PlotKind::Trend:
+      break;
+  }
+}
+
+void TGraphPage::DrawTrendLegend(TCanvas& Canvas) {
+  const int pitch = ColorLabel2->y() - ColorLabel1->y();
+  const bool line = FSource->GraphType() == gtLine;
+  for (int i = 0; i < FSource->GraphCount; ++i) {
+    TRect r = Down(TRect::FromQRect(ColorLabel1->geometry()), i * pitch);
+    Canvas.Pen.Color = clBlack;
+    Canvas.Pen.Width = ScreenToPrinterX(1);
+    Canvas.Pen.Style = psSolid;
+    Canvas.Brush.Style = bsSolid;
+    if (line) {
+      const int m = (r.Top + r.Bottom) / 2;
+      TColor colour = GraphColors[i % 8];
+      int top = m - 2;
+      if (PrinterType == 0) {
+        static constexpr TColor kColours[8] = {clBlack, clSilver, clBlack, clSilver, clGray, clGray, clGray, clGray};
+        colour = kColours[i % 8];
+        if (i % 8 < 2) top = m - 1;
+      }
+      r = TRect(r.Left, top, r.Right, m + 1);
+      Canvas.Pen.Color = colour;
+      Canvas.Brush.Color = colour;
+    } else if (PrinterType != 0) {
+      Canvas.Brush.Color = GraphColors[i % 8];
+    } else {
+      Canvas.Brush.Color = clGray;
+      Canvas.Brush.Style = HatchStyles[i % 10];
+    }
+    Canvas.Rectangle(PrinterRect(r, GraphBand, 0));
+    DrawKeyName(Canvas, i, i * pitch);
+  }
+}
+
+void TGraphPage::DrawShareLegend(TCanvas& Canvas) {
+  const int pitch = ColorLabel2->y() - ColorLabel1->y();
+  for (int i = 0; i < FSource->GraphCount; ++i) {
+    Canvas.Pen.Width = ScreenToPrinterX(1);
+    FillPrintedSwatch(Canvas, PrinterRect(Down(TRect::FromQRect(ColorLabel1->geometry()), i * pitch), GraphBand, 0), i);
+    DrawKeyName(Canvas, i, i * pitch);
+  }
+}
+
+void TGraphPage::DrawKeyName(TCanvas& Canvas, int Graph, int Top) {
+  Canvas.Brush.Color = clWhite;
+  Canvas.Brush.Style = bsClear;
+  Canvas.Font.Assign(NameLabel1->font());
+  Canvas.Font.Color = clBlack;
+  TRect page = PrinterRect(Down(TRect::FromQRect(NameLabel1->geometry()), Top), GraphBand, 0);
+  Canvas.DrawText(KeyList.value(FSource->StartIndex + Graph).section(u'\t', 1, 1), page,
+                  DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+}
+
+void TGraphPage::DrawBarLegend(TCanvas& Canvas) {
+  const auto* form = static_cast<const TGraph05Form*>(FSource);
+  DrawLegendSwatch(Canvas, ColorLabel1, NameLabel1, 1, form->SeriesName(0), GraphBand);
+  DrawLegendSwatch(Canvas, ColorLabel2, NameLabel2, 0, form->SeriesName(1), GraphBand);
+  const auto* loan = qobject_cast<const TGraph09Form*>(FSource);
+  if (loan == nullptr) return;
+  DrawLegendSwatch(Canvas, ColorLabel3, NameLabel3, -1, loan->NameLabel3->text(), GraphBand);
+  // The loan's date and amount; when the account starts later, its start and opening balance
+  // in bold and the loan's in brackets below.
+  const bool plain = loan->LoanLabelsPlain();
+  NameLabel4->move(NameLabel4->x(), plain ? 12 : 6);
+  NameLabel5->move(NameLabel5->x(), plain ? 12 : 6);
+  NameLabel4S->move(NameLabel4S->x(), 20);
+  NameLabel5S->move(NameLabel5S->x(), 20);
+  const std::pair<TLabel*, int> labels[] = {{NameLabel4, 4}, {NameLabel5, 5}, {NameLabel4S, 40}, {NameLabel5S, 50}};
+  for (const auto& [label, which] : labels) DrawLegendSwatch(Canvas, nullptr, label, 0, loan->LoanLabel(which), GraphBand);
+}
+
+int LegendRowTop(int I, int Count, int Pitch) {
+  return I < Count ? I * Pitch : Count * Pitch + (I - Count) * (Pitch - 4);
+}
+
+int LegendRowMiddle(int I, int Count, int Pitch) {
+  return LegendRowTop(I, Count, Pitch) + (I < Count ? Pitch / 2 : (Pitch - 4) / 2);
+}
+
+void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
+  const int d = ColorLabel2->y() - ColorLabel1->y();
+  const int c = FSource->GraphCount;
+  const int start = FSource->StartIndex;
+  const Currency t = LineValue(start - 1);
+  Currency rest = t;
+  int count = 0;
+  const int last = Page == FSource->PageCount - 1 ? static_cast<int>(KeyList.size()) - 1
+                                                  : PageKeyRange(Page + 1, count, kAllOnOnePage) - 2;
+  const int n = last - start + 1;
+  for (int i = 0; i < n; ++i) {
+    const int line = start + i;
+    const Currency v = LineValue(line);
+    const bool overflow = i < n - 1 && LegendRowTop(i + 1, c, d) + NameLabel1->y() > GraphBand->height();
+    const int top = LegendRowTop(i, c, d);
+    if (i < c) {
+      Canvas.Pen.Width = ScreenToPrinterX(1);
+      FillPrintedSwatch(Canvas, PrinterRect(Down(TRect::FromQRect(ColorLabel1->geometry()), top), GraphBand, 0), i);
+    }
+    Canvas.Brush.Color = clWhite;
+    Canvas.Brush.Style = bsClear;
+    Canvas.Font.Assign(NameLabel1->font());
+    Canvas.Font.Color = i >= c ? kDarkGrey : clBlack;
+    const QString name = overflow ? QStringLiteral("    他%1件").arg(n - i) : KeyList[line].section(u'\t', 1, 1);
+    TRect nameRect = PrinterRect(Down(TRect::FromQRect(NameLabel1->geometry()), top), GraphBand, 0);
+    Canvas.DrawText(name, nameRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    // A summary row stands for the lines from here on: their amount is what is left of T.
+    const Currency a = overflow ? rest : v;
+    if (RowKey(line).mid(1, 1) != u"W") rest -= v;
+    QString text = !t.IsZero() && a > Currency()
+                       ? (FormatValueZero(QStringLiteral("0.00"), 2, 2, Ratio(a, t) * 100, QStringLiteral("n"), QString()) + u'%')
+                             .rightJustified(8)
+                       : QStringLiteral("   ---  ");
+    text += (a > Currency() ? Amount(a) : u'(' + Amount(a) + u')').rightJustified(13);
+    if (i >= c) {
+      text = QStringLiteral("   ") + text;
+      Canvas.Font.Size -= 1;
+    }
+    Canvas.Font.Name = kPlotFont;
+    TRect valueRect =
+        PrinterRect(Down(TRect::FromQRect(NameLabel1->geometry()), LegendRowMiddle(i, c, d)), GraphBand, 0);
+    Canvas.DrawText(text, valueRect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+    if (overflow) break;
+  }
+  DrawLegendSwatch(Canvas, nullptr, TotalLabel, 0, QStringLiteral("総額：") + Amount(t), GraphBand);
+}
+
+void SpreadPieLabels(std::vector<TRect>& Boxes, const std::vector<bool>& RightSide, const TRect& Bounds, int Gap) {
+  const auto shift = [](TRect& r, int dx, int dy) { r = TRect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy); };
+  // Each side of the pie as a column, in the boxes' order from the top: pushed down just far
+  // enough that each box clears the one above, then up from the bottom edge of Bounds.
+  for (const bool right : {false, true}) {
+    std::vector<std::size_t> column;
+    for (std::size_t i = 0; i < Boxes.size(); ++i)
+      if (RightSide[i] == right) column.push_back(i);
+    std::stable_sort(column.begin(), column.end(), [&](std::size_t a, std::size_t b) {
+      return Boxes[a].Top + Boxes[a].Bottom < Boxes[b].Top + Boxes[b].Bottom;
+    });
+    int floor = Bounds.Top;
+    for (std::size_t i : column) {
+      if (Boxes[i].Top < floor) shift(Boxes[i], 0, floor - Boxes[i].Top);
+      floor = Boxes[i].Bottom + Gap;
+    }
+    int ceiling = Bounds.Bottom;
+    for (auto it = column.rbegin(); it != column.rend(); ++it) {
+      TRect& r = Boxes[*it];
+      if (r.Bottom > ceiling) shift(r, 0, ceiling - r.Bottom);
+      ceiling = r.Top - Gap;
+    }
+  }
+  // Near twelve and six o'clock the two columns meet: a right box that still reaches a left one
+  // at its height moves right, clear of it.
+  for (std::size_t i = 0; i < Boxes.size(); ++i) {
+    if (!RightSide[i]) continue;
+    int least = Boxes[i].Left;
+    for (std::size_t j = 0; j < Boxes.size(); ++j)
+      if (!RightSide[j] && Boxes[j].Top < Boxes[i].Bottom + Gap && Boxes[i].Top < Boxes[j].Bottom + Gap)
+        least = std::max(least, Boxes[j].Right + Gap);
+    shift(Boxes[i], least - Boxes[i].Left, 0);
+  }
+}
+
+std::vector<TPieLabel> PieLabels(const TGraph06Form& Form, const TRect& Bounds) {
+  std::vector<TPieLabel> labels;
+  std::vector<TRect> boxes;
+  std::vector<bool> right;
+  const Currency t = Form.GroupTotal();
+  const TPoint c = Form.Center();
+  for (int i = 0; i < Form.GraphCount; ++i) {
+    if (Form.Positions()[std::size_t(i) + 1].X < -999) continue;
+    const int line = Form.StartIndex + i;
+    TPieLabel l;
+    l.Name = RowKey(line).mid(1, 1) == u"W" ? QStringLiteral("その他") : KeyList[line].section(u'\t', 1, 1);
+    l.Share = FormatValue(2, 2, QStringLiteral("n"), Ratio(Form.SectorValue(i), t) * 100, QString()) + QStringLiteral(" %");
+    int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    MeasureText(kPGothic, 9, 0, w1, h1, l.Name);
+    MeasureText(kPlotFont, 9, 0, w2, h2, l.Share);
+    const int w = w1 + w2 + 16, h = std::max(h1, h2) + 8;
+    const double x = Form.MiddleX(i), y = Form.MiddleY(i);
+    l.Rim = {c.X + static_cast<int>(std::lrint(x * kPieRadiusX)), c.Y - static_cast<int>(std::lrint(y * kPieRadiusY))};
+    // 32 pixels beyond the rim plus half the box, along the sector's middle radius.
+    const TPoint q{static_cast<int>(std::lrint((w / 2 + 214) * x + c.X)), static_cast<int>(std::lrint(c.Y - (h / 2 + 208) * y))};
+    l.Box = TRect(q.X - w / 2, q.Y - h / 2, q.X + w / 2, q.Y + h / 2);
+    boxes.push_back(l.Box);
+    right.push_back(x >= 0);
+    labels.push_back(l);
+  }
+  // Small sectors side by side would put their labels over each other.
+  SpreadPieLabels(boxes, right, Bounds, kPieLabelGap);
+  for (std::size_t i = 0; i < labels.size(); ++i) labels[i].Box = boxes[i];
+  return labels;
+}
+
+void TGraphPage::DrawSectorLabels(TCanvas& Canvas) {
+  const auto& pie = static_cast<const TGraph06Form&>(*FSource);
+  for (const TPieLabel& l : PieLabels(pie, TRect(0, 0, GraphPaintBox->width(), GraphPaintBox->height()))) {
+    const TPoint q{(l.Box.Left + l.Box.Right) / 2, (l.Box.Top + l.Box.Bottom) / 2};
+    DrawLineRect(Canvas, clGray, ScreenToPrinterX(1), PrinterRectOf(l.Rim.X, l.Rim.Y, q.X, q.Y, GraphPaintBox, 0));
+    const TRect box = PrinterRect(l.Box, GraphPaintBox, 0);
+    Canvas.Brush.Color = clWhite;
+    Canvas.Brush.Style = bsSolid;
+    Canvas.FillRect(box);
+    Canvas.Brush.Style = bsClear;
+    TRect r = box;
+    Canvas.Font.Name = kPGothic;
+    Canvas.DrawText(l.Name, r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    Canvas.Font.Name = kPlotFont;
+    r = box;
+    Canvas.DrawText(l.Share, r, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+  }
+}
+
+bool RenderGraphPages(TGraphForm* Form, TPreviewForm& Preview) {
+  TGraphPage page(Form);
+  return page.PrevReport(Preview);
+}
+
+void PrintGraphWindow(TGraphForm* Form, bool Preview) {
+  if (Form == nullptr) return;
+  const int p0 = Form->PageIndex;
+  PrintGraphPages(
+      Form, Preview, [Form](TPreviewForm& preview) { return RenderGraphPages(Form, preview); },
+      [Form, p0] {
+        Form->PageIndex = p0;
+        Form->GraphDisp();
+      },
+      &Form->FromPage, &Form->ToPage);
+}
+
+bool ClampPrintRange(int Pages, int& From, int& To) {
+  From = std::max(From, 1);
+  To = std::min(To, Pages);
+  return From <= To;
+}
+
+void PrintGraphPages(QWidget* Form, bool Preview, const std::function<bool(TPreviewForm&)>& Render,
+                     const std::function<void()>& Restore, const int* FromPage, const int* ToPage) {
+  if (Form == nullptr) return;
+  auto* preview = new TPreviewForm(Form);
+  PreviewForm = preview;
+  const bool written = Render(*preview);
+  Restore();
+  if (!Preview) {
+    int from = *FromPage, to = *ToPage;
+    if (written) {
+      if (ClampPrintRange(preview->PageCount, from, to))
+        preview->Print(from, to);
+      else
+        ShowInfoMessage(QStringLiteral("印刷範囲のページはありません。\r（印刷できるページは %1 ページまでです。）")
+                            .arg(preview->PageCount));
+    }
+    PreviewForm = nullptr;
+    delete preview;
+    return;
+  }
+  // The preview takes the window's place; the window stays open beneath it (hiding a dialog
+  // would end its modal loop).
+  SaveFormBounds(Form);
+  RestoreFormBounds(preview);
+  QApplication::processEvents();
+  const int result = preview->exec();
+  PreviewForm = nullptr;
+  delete preview;
+  if (result != mrRetry) {
+    Form->close();
+    return;
+  }
+  RestoreFormBounds(Form);
+  Restore();
+}
+
+}  // namespace nkgrf

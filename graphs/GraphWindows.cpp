@@ -1,0 +1,100 @@
+#include "graphs/GraphWindows.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include "graphs/Graph01.h"
+#include "graphs/Graph02.h"
+#include "graphs/Graph05.h"
+#include "graphs/Graph06.h"
+#include "graphs/Graph08.h"
+#include "graphs/Graph09.h"
+#include "graphs/GraphPage.h"
+#include "graphs/GrfExec.h"
+#include "graphs/GrfGlobals.h"
+#include "graphs/GrfHeadless.h"
+
+namespace nkgrf {
+
+namespace {
+
+// Makes a window of the kind, registers it in Current while it is open, shows it modally and
+// frees it.
+template <typename Form>
+void ShowWindow(Form*& Current) {
+  auto* form = new Form(CallerWindow);
+  form->PrintGraph = &PrintGraphWindow;
+  Current = form;
+  struct Release {
+    Form*& current;
+    Form* f;
+    ~Release() {
+      current = nullptr;
+      delete f;
+      QApplication::processEvents();
+    }
+  } release{Current, form};
+  form->exec();
+}
+
+// A graph drawn without its window: its first page into an image, its printed pages into a
+// preview. The bar graphs' first page holds the rows a screen page of the image's height holds.
+template <typename Form>
+HeadlessGraph HeadlessOf() {
+  HeadlessGraph g;
+  g.drawFirstPage = [](QImage& image) {
+    Form form;
+    form.PrepareOffScreen();
+    QWidget area;
+    area.resize(image.size());
+    if constexpr (std::is_base_of_v<TGraph05Form, Form>) {
+      form.GraphSize = form.ScreenRows(image.height());
+      form.StartIndex = PageKeyRange(0, form.GraphCount, form.GraphSize);
+    }
+    form.MakePageData(&area);
+    TCanvas canvas(&image);
+    form.DrawPaintBox(&area, canvas, nullptr);
+    return true;
+  };
+  g.writePages = [](TPreviewForm& preview) {
+    Form form;
+    form.PrepareOffScreen();
+    return RenderGraphPages(&form, preview);
+  };
+  return g;
+}
+
+
+}  // namespace
+
+void Graph01::ShowGraph() { ShowWindow(Graph01Form); }
+void Graph02::ShowGraph() { ShowWindow(Graph02Form); }
+void Graph05::ShowGraph() { ShowWindow(Graph05Form); }
+void Graph06::ShowGraph() { ShowWindow(Graph06Form); }
+void Graph08::ShowGraph() { ShowWindow(Graph08Form); }
+void Graph09::ShowGraph() { ShowWindow(Graph09Form); }
+
+void RegisterGraphWindows() {
+  SetShowGraph(Kind::AccountTrendGraph, &Graph01::ShowGraph);
+  SetShowGraph(Kind::AccountShareTrendGraph, &Graph02::ShowGraph);
+  SetShowGraph(Kind::AccountShareGraph, &Graph06::ShowGraph);
+  SetShowGraph(Kind::CategoryTrendGraph, &Graph01::ShowGraph);
+  SetShowGraph(Kind::CategoryShareTrendGraph, &Graph02::ShowGraph);
+  SetShowGraph(Kind::BudgetActualGraph, &Graph05::ShowGraph);
+  SetShowGraph(Kind::AbcGraph, &Graph06::ShowGraph);
+  SetShowGraph(Kind::PeriodCompareGraph, &Graph05::ShowGraph);
+  SetShowGraph(Kind::YearOverYearGraph, &Graph08::ShowGraph);
+  SetShowGraph(Kind::LoanGraph, &Graph09::ShowGraph);
+  SetHeadlessGraph(Kind::AccountTrendGraph, HeadlessOf<TGraph01Form>());
+  SetHeadlessGraph(Kind::AccountShareTrendGraph, HeadlessOf<TGraph02Form>());
+  SetHeadlessGraph(Kind::CategoryTrendGraph, HeadlessOf<TGraph01Form>());
+  SetHeadlessGraph(Kind::CategoryShareTrendGraph, HeadlessOf<TGraph02Form>());
+  SetHeadlessGraph(Kind::BudgetActualGraph, HeadlessOf<TGraph05Form>());
+  SetHeadlessGraph(Kind::AbcGraph, HeadlessOf<TGraph06Form>());
+  SetHeadlessGraph(Kind::PeriodCompareGraph, HeadlessOf<TGraph05Form>());
+  SetHeadlessGraph(Kind::YearOverYearGraph, HeadlessOf<TGraph08Form>());
+  SetHeadlessGraph(Kind::LoanGraph, HeadlessOf<TGraph09Form>());
+  SetHeadlessGraph(Kind::AccountShareGraph, HeadlessOf<TGraph06Form>());
+}
+
+}  // namespace nkgrf
