@@ -465,6 +465,8 @@ int RunRequest(int argc, char** argv, const nkbench::RequestRun& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The graph windows fill the graph library's tables, for --graph and for a graph's --request.
+  nkgrf::RegisterGraphWindows();
   QStringList args;
   for (int i = 0; i < argc; ++i) args << QFile::decodeName(argv[i]);
   QString error;
@@ -615,7 +617,6 @@ int main(int argc, char** argv) {
       Say(QStringLiteral("the graph request cannot be written"));
       return 1;
     }
-    nkgrf::RegisterGraphWindows();
     const nkgrf::HeadlessResult drawn = nkgrf::RunGraphHeadless(
         QFileInfo(options->out).absoluteFilePath(), QSize(1600, 900),
         options->pdf.isEmpty() ? QString() : QFileInfo(options->pdf).absoluteFilePath());
