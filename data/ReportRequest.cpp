@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMap>
+#include <QSet>
 #include <QSaveFile>
 #include <QWidget>
 
@@ -142,11 +143,13 @@ bool ReadReportFile(const QString& path, ReportRequest& request) {
   if (ini.LoadFailed()) return false;
   request.reportName = ini.ReadString(kReportSection, kReportNameKey, QString());
   request.keys.clear();
+  // A name given twice counts once; the set keeps a request of many keys linear to read.
+  QSet<QString> seen{QString(kReportNameKey).toCaseFolded()};
   for (const QString& name : ini.ReadSection(kReportSection)) {
-    if (name.compare(kReportNameKey, Qt::CaseInsensitive) == 0) continue;
-    bool seen = false;
-    for (const auto& entry : request.keys) seen = seen || entry.first.compare(name, Qt::CaseInsensitive) == 0;
-    if (!seen) request.keys.append({name, ini.ReadString(kReportSection, name, QString())});
+    const QString folded = name.toCaseFolded();
+    if (seen.contains(folded)) continue;
+    seen.insert(folded);
+    request.keys.append({name, ini.ReadString(kReportSection, name, QString())});
   }
   const int count = std::max(0, ini.ReadInteger(kKeyListSection, kCountKey, 0));
   request.keyList = ScanKeyList(ini.GetStrings(), count);
