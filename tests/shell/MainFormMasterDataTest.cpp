@@ -4,6 +4,8 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <memory>
+
 #include "entry/AccCalc.h"
 #include "entry/AccGraphSet.h"
 #include "entry/CashSet.h"
@@ -35,7 +37,10 @@ class MainFormMasterData : public MainWindowTest {
   // Opens top from the menu bar and clicks the item as the user does; the dialog that opens is
   // told apart by its object name and closed with Esc. Returns that name.
   QString OpenFromMenu(QMenu* top, const char* itemName) {
-    QString shown;
+    // The closing steps run from timers that may outlive this call: they own what they write,
+    // and stop once the call has returned (a later call's dialog is not theirs to close).
+    auto shown = std::make_shared<QString>();
+    auto over = std::make_shared<bool>(false);
     RunWindow([&] {
       QMenuBar* bar = form->menuBar();
       QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top->menuAction()).center());
@@ -52,10 +57,10 @@ class MainFormMasterData : public MainWindowTest {
       EXPECT_TRUE(item->isEnabled()) << itemName;
       // Esc to every dialog in front, the first one's name noted.
       auto closer = std::make_shared<std::function<void(int)>>();
-      *closer = [&shown, closer](int left) {
+      *closer = [shown, over, closer](int left) {
         QWidget* w = QApplication::activeModalWidget();
-        if (w == nullptr || left == 0) return;
-        if (shown.isEmpty()) shown = w->objectName();
+        if (*over || w == nullptr || left == 0) return;
+        if (shown->isEmpty()) *shown = w->objectName();
         QTest::keyClick(w, Qt::Key_Escape);
         QTimer::singleShot(100, [closer, left] { (*closer)(left - 1); });
       };
@@ -63,7 +68,8 @@ class MainFormMasterData : public MainWindowTest {
       QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
       for (int i = 0; i < 3 && QApplication::activePopupWidget() != nullptr; ++i) QApplication::activePopupWidget()->close();
     });
-    return shown;
+    *over = true;
+    return *shown;
   }
   std::unique_ptr<TDataForm> data_;
 };
