@@ -18,7 +18,9 @@ const QString kNoData = QStringLiteral("対象データはありませんでし�
 
 }  // namespace
 
-TDataForm::TDataForm(QObject* AOwner) : QObject(AOwner) { DataModuleCreate(); }
+TDataForm::TDataForm(const GraphRequest& ARequest, QObject* AOwner) : QObject(AOwner), FRequest(ARequest) {
+  DataModuleCreate();
+}
 
 TDataForm::~TDataForm() {
   // The tables close with their objects; the host's module comes back.
@@ -89,12 +91,12 @@ void TDataForm::BudDataGet(TBudData& Line) { Engine->BudDataGet(Line, false); }
 Currency TDataForm::GetViewerValue(const QString& Key) { return Engine->GetViewerValue(Key); }
 
 bool TDataForm::InGroupList(const QString& GrpNo) const {
-  if (GroupList.isEmpty()) return true;
+  if (FRequest.GroupList.isEmpty()) return true;
   if (!GraphIs({Kind::CategoryTrendGraph, Kind::CategoryShareTrendGraph, Kind::AbcGraph, Kind::PeriodCompareGraph,
                 Kind::YearOverYearGraph}))
     return true;
   const bool none = GrpNo.isEmpty() || GrpNo.count(u'0') == GrpNo.size();
-  return GroupList.contains(none ? QStringLiteral("000000") : GrpNo);
+  return FRequest.GroupList.contains(none ? QStringLiteral("000000") : GrpNo);
 }
 
 bool TDataForm::MakeReportTable() {
