@@ -19,6 +19,7 @@
 #include "graphs/GrfGlobals.h"
 #include "platform/Fonts.h"
 #include "print/EditLabel.h"
+#include "print/Printer.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
@@ -281,7 +282,7 @@ TGraphForm::TGraphForm(const GraphRequest& ARequest, QWidget* parent) : QDialog(
   connect(SpeedButton7, &QToolButton::clicked, this, [this] { GotoPage(PageCount - 1); });
   connect(PrinterBtn, &QPushButton::clicked, this, [this] {
     EndLabelEdit();
-    if (GraphDataForm != nullptr) GraphDataForm->SetPrinter(1, PrintPageCount(), FromPage, ToPage);
+    if (GraphDataForm != nullptr) nk::repo::SetPrinter(1, PrintPageCount(), FromPage, ToPage);
   });
   connect(PrintBtn, &QToolButton::clicked, this, [this] {
     EndLabelEdit();

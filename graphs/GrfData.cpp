@@ -1,12 +1,11 @@
 // The graph data module itself: its tables, the work-table rows, the line readers, the rate
-// look-ups, the print dialog and MakeReportTable.
+// look-ups and MakeReportTable.
 #include "graphs/GrfData.h"
 
 #include <cstring>
 
 #include "data/ReportRequest.h"
 #include "graphs/GrfGlobals.h"
-#include "print/Printer.h"
 #include "store/Data.h"
 #include "store/FuncsScreen.h"
 
@@ -49,10 +48,6 @@ void TDataForm::DataModuleCreate() {
 
 double TDataForm::GetMRate(const QString& MType, const QString& SDate) { return Engine->GetMRate(MType, SDate); }
 double TDataForm::GetBRate(const QString& Brand, const QString& SDate) { return Engine->GetBRate(Brand, SDate); }
-
-void TDataForm::SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage) {
-  nk::repo::SetPrinter(MinPage, MaxPage, FromPage, ToPage);
-}
 
 void TDataForm::AddReportRow(QChar Flag, const QString& Code, Currency Value, const QString& Date) {
   QString key;

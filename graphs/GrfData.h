@@ -93,9 +93,6 @@ class TDataForm : public QObject {
   // Rate of a currency (price of a brand) in force at SDate: the engine's look-up and caches.
   double GetMRate(const QString& MType, const QString& SDate);
   double GetBRate(const QString& Brand, const QString& SDate);
-  // The print engine's print dialog (printer and page range) over MinPage .. MaxPage; OK writes
-  // the chosen pages back and makes the chosen printer the library's.
-  void SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage);
 
   // ---- builders ----
   bool MakeActualRows(QChar Flag);
