@@ -1,9 +1,10 @@
 #pragma once
 // The request of one graph call as the library works on it: made once from the request file
-// (graphs/GrfRequest.h: PrepareGraphRequest), then handed to the data module, to the graph window
-// (which keeps a copy its plot and print layout read) and to its preview. The graph's name stays
-// the program-wide ReportName (data/ReportRequest.h), the key lines the call's KeyList
-// (graphs/GrfGlobals.h), which the data module rewrites.
+// (PrepareGraphRequest of graphs/GrfExec.h, through the readers of graphs/GrfRequest.h), then
+// handed to the data module, to the graph window (which keeps a copy its plot and print layout
+// read) and to its preview. The graph's name stays the program-wide ReportName
+// (data/ReportRequest.h), the key lines the call's KeyList (graphs/GrfGlobals.h), which the data
+// module rewrites.
 #include <QRect>
 #include <QString>
 #include <QStringList>
