@@ -65,10 +65,10 @@ void BudgetKeyList() {
                           .arg(i * 1000 + 50000);
 }
 
-void BenchBudget(int runs) {
+void BenchBudget(const nkgrf::GraphRequest& request, int runs) {
   BudgetKeyList();
   ReportName = nkgrf::kBudget;
-  nkgrf::TGraph05Form form;
+  nkgrf::TGraph05Form form(request);
   form.PrepareOffScreen();
   QWidget area;
   area.resize(1600, 900);
@@ -99,7 +99,7 @@ void BenchBudget(int runs) {
   std::vector<double> recorded, printed;
   int pages = 0;
   for (int r = 0; r < std::max(1, runs / 2); ++r) {
-    nkgrf::TPreviewForm preview;
+    nkgrf::TPreviewForm preview(nullptr, request.Bounds);
     QElapsedTimer t;
     t.start();
     {
@@ -119,12 +119,12 @@ void BenchBudget(int runs) {
 
 // A loan repaid monthly over 35 years: each month a payment of 80,000 into the loan account, an
 // interest line on it and the interest row of the loan's own lines; the balance brought forward.
-void BenchLoan(int runs) {
+void BenchLoan(nkgrf::GraphRequest request, int runs) {
   const QString code = QStringLiteral("2Z999999");
   nkgrf::KeyList = QStringList{code + QStringLiteral("\tベンチローン\t") + code};
   ReportName = nkgrf::kLoan;
-  nkgrf::ReportDate1 = QStringLiteral("2000/04/01");
-  nkgrf::ReportDate2 = QStringLiteral("2035/03/31");
+  request.Date1 = QStringLiteral("2000/04/01");
+  request.Date2 = QStringLiteral("2035/03/31");
   TReportTable1 table(nullptr, UserPath + QStringLiteral("Temp/"));
   table.CreateTable();
   std::vector<TReportRec1> rows;
@@ -147,7 +147,7 @@ void BenchLoan(int runs) {
   table.AppendRecords(reinterpret_cast<const char*>(rows.data()), static_cast<int>(rows.size()));
   table.Close();
   nkgrf::GraphDataForm = nullptr;
-  nkgrf::TGraph09Form form;
+  nkgrf::TGraph09Form form(request);
   form.PrepareOffScreen();
   form.PeriodTypeGroup->SetItemIndex(0);  // by month, which the window itself allows only up to five years
   QWidget area;
@@ -184,13 +184,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_graph: the request cannot be written\n");
     return 1;
   }
-  nkgrf::PrepareGraphRequest();
-  nkgrf::TDataForm data;
+  nkgrf::GraphRequest request;
+  nkgrf::PrepareGraphRequest(request);
+  nkgrf::TDataForm data(request);
   if (!data.MakeReportTable()) return 1;
   nkgrf::GraphDataForm = &data;
   data.ReportTable1->Open(1);
 
-  nkgrf::TGraph01Form form;
+  nkgrf::TGraph01Form form(request);
   form.PrepareOffScreen();
   QWidget area;
   area.resize(1600, 900);
@@ -217,7 +218,7 @@ int main(int argc, char** argv) {
   printer.Printer().setOutputFileName(QStringLiteral("/dev/null"));
   std::vector<double> recorded, printed;
   for (int r = 0; r < std::max(1, runs / 2); ++r) {
-    nkgrf::TPreviewForm preview;
+    nkgrf::TPreviewForm preview(nullptr, request.Bounds);
     QElapsedTimer t;
     t.start();
     {
@@ -233,7 +234,7 @@ int main(int argc, char** argv) {
   Report("printed page played onto the PDF printer", printed);
   data.ReportTable1->Close();
   nkgrf::GraphDataForm = nullptr;
-  BenchBudget(runs);
-  BenchLoan(runs);
+  BenchBudget(request, runs);
+  BenchLoan(request, runs);
   return 0;
 }

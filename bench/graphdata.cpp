@@ -39,8 +39,9 @@ void Run(const char* label, const QString& name, const QList<QStringList>& keys,
   std::vector<double> ms;
   int rows = 0;
   for (int r = 0; r < runs; ++r) {
-    nkgrf::PrepareGraphRequest();
-    nkgrf::TDataForm form;
+    nkgrf::GraphRequest request;
+    nkgrf::PrepareGraphRequest(request);
+    nkgrf::TDataForm form(request);
     QElapsedTimer t;
     t.start();
     NK_MEASURE_BEGIN();

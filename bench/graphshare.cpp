@@ -52,6 +52,7 @@ double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 // The window with its period type set by month whatever the range allows.
 class MonthlyShareTrend : public nkgrf::TGraph02Form {
  public:
+  using TGraph02Form::TGraph02Form;
   void ByMonth() {
     FSuspendPeriodClick = true;
     PeriodTypeGroup->SetItemIndex(nkgrf::ptMonth);
@@ -67,9 +68,10 @@ QList<QStringList> KeysOf(const TStringListEs& list, bool categories, QChar kind
   return keys;
 }
 
-bool Build(const QString& name, const QList<QStringList>& keys, nkgrf::TDataForm& data) {
+// Writes and reads the request; false when it cannot be written or is refused.
+bool Request(const QString& name, const QList<QStringList>& keys, nkgrf::GraphRequest& request) {
   if (!nkbench::WriteGraphRequest(name, QStringLiteral("2015/01/01"), QStringLiteral("2024/12/31"), keys)) return false;
-  return nkgrf::PrepareGraphRequest() && data.MakeReportTable();
+  return nkgrf::PrepareGraphRequest(request);
 }
 
 }  // namespace
@@ -87,11 +89,13 @@ int main(int argc, char** argv) {
 
   {
     QList<QStringList> keys = KeysOf(*AccountList, false, u'1', 10) + KeysOf(*AccountList, false, u'2', 10);
-    nkgrf::TDataForm data;
-    if (!Build(nkgrf::kAccShareTrend, keys, data)) return 1;
+    nkgrf::GraphRequest request;
+    if (!Request(nkgrf::kAccShareTrend, keys, request)) return 1;
+    nkgrf::TDataForm data(request);
+    if (!data.MakeReportTable()) return 1;
     nkgrf::GraphDataForm = &data;
     data.ReportTable1->Open(1);
-    MonthlyShareTrend form;
+    MonthlyShareTrend form(request);
     form.PrepareOffScreen();
     form.ByMonth();
     QWidget area;
@@ -125,16 +129,18 @@ int main(int argc, char** argv) {
 
   {
     const QList<QStringList> keys = KeysOf(*CategoryList, true, u'7', 40);
-    nkgrf::TDataForm data;
-    if (!Build(nkgrf::kAbc, keys, data)) return 1;
-    nkgrf::TGraph06Form form;
+    nkgrf::GraphRequest request;
+    if (!Request(nkgrf::kAbc, keys, request)) return 1;
+    nkgrf::TDataForm data(request);
+    if (!data.MakeReportTable()) return 1;
+    nkgrf::TGraph06Form form(request);
     form.PrepareOffScreen();
     TPrinterEx& printer = CreatePrinterEx();
     printer.Printer().setOutputFormat(QPrinter::PdfFormat);
     printer.Printer().setOutputFileName(QStringLiteral("/dev/null"));
     std::vector<double> recorded, printed, both;
     for (int r = 0; r < runs; ++r) {
-      nkgrf::TPreviewForm preview;
+      nkgrf::TPreviewForm preview(nullptr, request.Bounds);
       QElapsedTimer t;
       t.start();
       {

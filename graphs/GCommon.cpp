@@ -192,8 +192,8 @@ Currency ValueAxisStep(Currency& MaxValue, Currency& MinValue) {
   return Currency::FromRaw(s);
 }
 
-int PeriodTickStep(int GraphType, int PeriodType, int Count, int StartMonth, int LabelWidth, int AreaWidth,
-                   DayTickSet& Days, MonthTickSet& Months) {
+int PeriodTickStep(int GraphType, int PeriodType, int Count, int StartMonth, TDateTime PeriodEnd, int LabelWidth,
+                   int AreaWidth, DayTickSet& Days, MonthTickSet& Months) {
   Days = kAllDays;
   Months = kAllMonths;
   const bool line = GraphType == gtLine;
@@ -208,7 +208,7 @@ int PeriodTickStep(int GraphType, int PeriodType, int Count, int StartMonth, int
         Days = DayTicks({1, 16});
       } else {
         Days = DayTicks({1});
-        const TDateTime last = GetPeriodDate(duMonthly, 0, ParseDate(ReportDate2));
+        const TDateTime last = GetPeriodDate(duMonthly, 0, PeriodEnd);
         const int l = nk::YearOf(last) * 12 + nk::MonthOf(last) - StartMonth + 1;
         const int gm = PeriodsPerLabel(LabelWidth, AreaWidth, line ? l - 1 : l);
         Months = gm <= 1   ? kAllMonths

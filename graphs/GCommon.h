@@ -2,8 +2,8 @@
 // Routines every graph window and print layout shares: paging the key list into pages of one
 // group, the texts of a period, the value-axis scale, the spacing of period labels, the geometry
 // of a slot of bars, the gradient painter of bars and pie sectors, and a legend line on a printed
-// page. None keeps state: they read KeyList, ReportName, ReportDate2, the drawing tables and the
-// base currency's decimals, and return values or draw on the canvas given.
+// page. None keeps state: they read KeyList, ReportName, the drawing tables and the base
+// currency's decimals, and return values or draw on the canvas given.
 //
 // Key rows (KeyList): field 1 the key, field 2 the name. Key character 1 is the group ('1' asset
 // account, '2' liability, '4' calculated account, '6' income, '7' expense, '9' calculated
@@ -88,10 +88,10 @@ void PeriodLabelText(int PeriodType, int N, QString& Text, TDateTime StartDate);
 Currency ValueAxisStep(Currency& MaxValue, Currency& MinValue);
 
 // The label interval of the period axis (at least 1) and, by day, the days and months that get
-// a label. StartMonth is year * 12 + month of the first period's start; LabelWidth one label's
-// width, AreaWidth the plot's.
-int PeriodTickStep(int GraphType, int PeriodType, int Count, int StartMonth, int LabelWidth, int AreaWidth,
-                   DayTickSet& Days, MonthTickSet& Months);
+// a label. StartMonth is year * 12 + month of the first period's start, PeriodEnd the request's
+// period end; LabelWidth one label's width, AreaWidth the plot's.
+int PeriodTickStep(int GraphType, int PeriodType, int Count, int StartMonth, TDateTime PeriodEnd, int LabelWidth,
+                   int AreaWidth, DayTickSet& Days, MonthTickSet& Months);
 
 // Bars of one period slot: width (1 .. 48), the room left of the first bar, the gap between bars.
 void BarLayout(int Width, int PeriodCount, int BarsPerPeriod, int& BarWidth, int& Margin, int& Gap);

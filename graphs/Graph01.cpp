@@ -23,11 +23,11 @@ namespace nkgrf {
 
 TGraph01Form* Graph01Form = nullptr;
 
-TGraph01Form::TGraph01Form(QWidget* parent) : TGraphForm(parent) {}
+TGraph01Form::TGraph01Form(const GraphRequest& ARequest, QWidget* parent) : TGraphForm(ARequest, parent) {}
 
 void TGraph01Form::MakePageData(const QWidget* GraphArea) {
-  StartDate = PeriodStartOf(ReportDate1);
-  LastDate = PeriodStartOf(ReportDate2);
+  StartDate = PeriodStartOf(Request().Date1);
+  LastDate = PeriodStartOf(Request().Date2);
   StartDateIndex = PeriodIndexOf(StartDate);
   PeriodSize = std::max(PeriodIndexOf(LastDate) - StartDateIndex + 1, GraphType() == gtLine ? 2 : 1);
   ValueList.assign(PeriodSize, TValueArray{});
@@ -61,8 +61,8 @@ void TGraph01Form::MakePageData(const QWidget* GraphArea) {
   GraphWidth = GraphRect.Width();
   GraphHeight = GraphRect.Height();
   PeriodInterval = PeriodTickStep(GraphType(), PeriodType(), PeriodSize,
-                                  nk::YearOf(StartDate) * 12 + nk::MonthOf(StartDate), PeriodTitleSize, GraphWidth,
-                                  DDGroup, MMGroup);
+                                  nk::YearOf(StartDate) * 12 + nk::MonthOf(StartDate), ParseDate(Request().Date2),
+                                  PeriodTitleSize, GraphWidth, DDGroup, MMGroup);
 }
 
 TPoint TGraph01Form::LinePoint(int Period, int Graph) const {

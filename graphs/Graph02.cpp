@@ -70,7 +70,7 @@ class PeriodOfRows {
 
 }  // namespace
 
-TGraph02Form::TGraph02Form(QWidget* parent) : TGraphForm(parent) {
+TGraph02Form::TGraph02Form(const GraphRequest& ARequest, QWidget* parent) : TGraphForm(ARequest, parent) {
   for (QWidget* w : {static_cast<QWidget*>(GraphTypeGroup), static_cast<QWidget*>(CountTypeLabel),
                      static_cast<QWidget*>(CountTypeCombo)})
     w->hide();
@@ -89,8 +89,8 @@ bool TGraph02Form::Negated(const QString& Key) const {
 }
 
 void TGraph02Form::MakePageData(const QWidget* GraphArea) {
-  StartDate = PeriodStartOf(ReportDate1);
-  LastDate = PeriodStartOf(ReportDate2);
+  StartDate = PeriodStartOf(Request().Date1);
+  LastDate = PeriodStartOf(Request().Date2);
   StartDateIndex = PeriodIndexOf(StartDate);
   PeriodSize = std::max(PeriodIndexOf(LastDate) - StartDateIndex + 1, 1);
   ValueList.assign(PeriodSize, TValueArray(static_cast<size_t>(GraphCount) + 1));

@@ -19,7 +19,7 @@ namespace nkgrf {
 class TGraph02Form : public TGraphForm {
   Q_OBJECT
  public:
-  explicit TGraph02Form(QWidget* parent = nullptr);
+  explicit TGraph02Form(const GraphRequest& ARequest, QWidget* parent = nullptr);
 
   // Values of one period: the page's series (accounts in row order), then the period's total of
   // the positive ones, its 100 %. Sized to the page, so that a group of any size fits.

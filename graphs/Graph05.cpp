@@ -46,8 +46,8 @@ QLabel* LegendName(QWidget* parent, const QString& text) {
 }
 
 // The two periods of the period comparison graph.
-QString FirstPeriod() { return QStringLiteral("%1 ～ %2").arg(ReportDate1, ReportDate2); }
-QString SecondPeriod() { return QStringLiteral("%1 ～ %2").arg(ReportSDate1, ReportSDate2); }
+QString FirstPeriod(const GraphRequest& R) { return QStringLiteral("%1 ～ %2").arg(R.Date1, R.Date2); }
+QString SecondPeriod(const GraphRequest& R) { return QStringLiteral("%1 ～ %2").arg(R.SDate1, R.SDate2); }
 
 }  // namespace
 
@@ -60,7 +60,7 @@ Currency TGraph05Form::FieldAmount(const QString& Text) {
   return Currency::FromDouble(ParseFloat(Text));
 }
 
-TGraph05Form::TGraph05Form(QWidget* parent) : TGraphForm(parent) {
+TGraph05Form::TGraph05Form(const GraphRequest& ARequest, QWidget* parent) : TGraphForm(ARequest, parent) {
   ParamPanel->hide();
   LegendGrid->SetColCount(1);
   LegendGrid->setFixedWidth(kBarLegendGridWidth);
@@ -77,8 +77,8 @@ TGraph05Form::TGraph05Form(QWidget* parent) : TGraphForm(parent) {
   if (GraphIs({Kind::PeriodCompareGraph})) {
     FPeriodCompare = true;
     UseGroupLabel();
-    NameLabel1->setText(FirstPeriod());
-    NameLabel2->setText(SecondPeriod());
+    NameLabel1->setText(FirstPeriod(Request()));
+    NameLabel2->setText(SecondPeriod(Request()));
     // The names are as wide as "yyyy/mm/dd ～ yyyy/mm/dd"; the second pair stands further right.
     PlaceLegend(16, 56, 161, 248, 288, 161);
   }
@@ -319,8 +319,8 @@ void TGraph05Form::HitTest(int X, int Y, int& Index, int& Series) const {
 QString TGraph05Form::TipCaption(int Line) const {
   if (FPeriodCompare) {
     switch (Line) {
-      case 0: return QStringLiteral("   ") + FirstPeriod();
-      case 1: return QStringLiteral("   ") + SecondPeriod();
+      case 0: return QStringLiteral("   ") + FirstPeriod(Request());
+      case 1: return QStringLiteral("   ") + SecondPeriod(Request());
       default: return QString(14, u' ') + u'差';
     }
   }

@@ -44,7 +44,7 @@ class TGraph05Form : public TGraphForm {
   // The two amounts of a category (or a month slot): element i is series i.
   using TValueArray = std::array<Currency, 2>;
 
-  explicit TGraph05Form(QWidget* parent = nullptr);
+  explicit TGraph05Form(const GraphRequest& ARequest, QWidget* parent = nullptr);
 
   void GraphDisp() override;
   PlotKind Plot() const override { return PlotKind::Bars; }

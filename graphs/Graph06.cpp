@@ -65,7 +65,8 @@ double PointAngle(int DX, int DY) {
   return a;
 }
 
-TGraph06Form::TGraph06Form(QWidget* parent) : TGraphForm(parent), FAccounts(GraphIs({Kind::AccountShareGraph})) {
+TGraph06Form::TGraph06Form(const GraphRequest& ARequest, QWidget* parent)
+    : TGraphForm(ARequest, parent), FAccounts(GraphIs({Kind::AccountShareGraph})) {
   ParamPanel->hide();
   NameLabel1 = new QLabel(QStringLiteral("総額：999,999,999"), GraphPanel);
   NameLabel1->setFont(PixelFont(kPlotFont, 12, true));
@@ -73,7 +74,7 @@ TGraph06Form::TGraph06Form(QWidget* parent) : TGraphForm(parent), FAccounts(Grap
   NameLabel1->setAttribute(Qt::WA_TransparentForMouseEvents);
   NameLabel1->adjustSize();
   if (FAccounts)
-    PeriodLabel->SetCaption(QStringLiteral("日付：") + ReportDate1);
+    PeriodLabel->SetCaption(QStringLiteral("日付：") + Request().Date1);
   else
     AddGroupFilterLabel(kPlotFont, 18);
 }

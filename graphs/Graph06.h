@@ -45,7 +45,7 @@ double PointAngle(int DX, int DY);
 class TGraph06Form : public TGraphForm {
   Q_OBJECT
  public:
-  explicit TGraph06Form(QWidget* parent = nullptr);
+  explicit TGraph06Form(const GraphRequest& ARequest, QWidget* parent = nullptr);
 
   void GraphDisp() override;
   PlotKind Plot() const override { return PlotKind::Pie; }

@@ -25,15 +25,15 @@ QString FiscalYear(int year) { return QString::number(year) + QStringLiteral("�
 
 }  // namespace
 
-TGraph08Form::TGraph08Form(QWidget* parent) : TGraph05Form(parent) {
+TGraph08Form::TGraph08Form(const GraphRequest& ARequest, QWidget* parent) : TGraph05Form(ARequest, parent) {
   UseGroupLabel();
   ParamPanel->show();
   for (QWidget* w : {static_cast<QWidget*>(PeriodTypeGroup), static_cast<QWidget*>(GraphTypeGroup),
                      static_cast<QWidget*>(CountTypeLabel), static_cast<QWidget*>(CountTypeCombo)})
     w->hide();
   AddTotalCheckBox(QRect(10, 13, 60, 20));
-  NameLabel1->setText(FiscalYear(ReportYear - 1));
-  NameLabel2->setText(FiscalYear(ReportYear));
+  NameLabel1->setText(FiscalYear(Request().Year - 1));
+  NameLabel2->setText(FiscalYear(Request().Year));
   PlaceLegend(16, 56, 57, 128, 168, 57);
   PeriodSize = kMonths;
 }
@@ -47,7 +47,7 @@ QString TGraph08Form::PageTypeText() const {
 QString TGraph08Form::MonthText(int q) const { return nk::FormatDateTime(u"m\"月\"", nk::IncMonth(StartDate, q)); }
 
 void TGraph08Form::MakePageData(const QWidget* GraphArea) {
-  StartDate = GetPeriodDate(duMonthly, 0, ParseDate(ReportDate1));
+  StartDate = GetPeriodDate(duMonthly, 0, ParseDate(Request().Date1));
   PeriodSize = kMonths;
   ValueList.assign(kMonths, TValueArray{});
   QString rest = GetTabField(KeyList.value(StartIndex), 4), text;
@@ -143,8 +143,8 @@ QString TGraph08Form::TipHeading() const {
 
 QString TGraph08Form::TipCaption(int Line) const {
   switch (Line) {
-    case 0: return QStringLiteral("   ") + FiscalYear(ReportYear - 1);
-    case 1: return QStringLiteral("   ") + FiscalYear(ReportYear);
+    case 0: return QStringLiteral("   ") + FiscalYear(Request().Year - 1);
+    case 1: return QStringLiteral("   ") + FiscalYear(Request().Year);
     default: return QString(6, u' ') + u'差';
   }
 }

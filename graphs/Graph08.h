@@ -13,7 +13,7 @@ namespace nkgrf {
 class TGraph08Form : public TGraph05Form {
   Q_OBJECT
  public:
-  explicit TGraph08Form(QWidget* parent = nullptr);
+  explicit TGraph08Form(const GraphRequest& ARequest, QWidget* parent = nullptr);
   BarPrintLegend PrintLegend() const override { return {57, 128, 168, 57, true}; }
 
   void MakePageData(const QWidget* GraphArea) override;

@@ -61,7 +61,7 @@ LoanAxes LoanAxisScale(Currency Max1, Currency Min1, Currency Max2) {
   return a;
 }
 
-TGraph09Form::TGraph09Form(QWidget* parent) : TGraph05Form(parent) {
+TGraph09Form::TGraph09Form(const GraphRequest& ARequest, QWidget* parent) : TGraph05Form(ARequest, parent) {
   ParamPanel->show();
   for (QWidget* w : {static_cast<QWidget*>(GraphTypeGroup), static_cast<QWidget*>(CountTypeLabel),
                      static_cast<QWidget*>(CountTypeCombo)})
@@ -97,7 +97,7 @@ int TGraph09Form::LoanPeriodType() const { return PeriodTypeGroup->ItemIndex() =
 
 void TGraph09Form::UpdatePeriodTypes() {
   FSuspendTypeClick = true;
-  const bool months = LoanMonthsAllowed(ParseDate(ReportDate1), ParseDate(ReportDate2));
+  const bool months = LoanMonthsAllowed(ParseDate(Request().Date1), ParseDate(Request().Date2));
   PeriodTypeGroup->Buttons(0)->setEnabled(months);
   PeriodTypeGroup->Buttons(1)->setEnabled(true);
   if (!months) PeriodTypeGroup->SetItemIndex(1);
@@ -183,8 +183,8 @@ void TGraph09Form::MakePageData(const QWidget* GraphArea) {
   LoanDate = info.isEmpty() ? 0 : ParseDate(GetTabField(info, 1));
   LoanCarry = Currency::FromDouble(ParseFloat(GetTabField(info, 2)));
 
-  StartDate = PeriodStartOf(ParseDate(ReportDate1));
-  LastDate = PeriodStartOf(ParseDate(ReportDate2));
+  StartDate = PeriodStartOf(ParseDate(Request().Date1));
+  LastDate = PeriodStartOf(ParseDate(Request().Date2));
   StartDateIndex = PeriodIndexOf(StartDate);
   PeriodSize = std::max(1, PeriodIndexOf(LastDate) - StartDateIndex + 1);
   FLoanValues.assign(PeriodSize, TLoanValues{});
@@ -248,7 +248,7 @@ void TGraph09Form::MakePageData(const QWidget* GraphArea) {
   GraphWidth = GraphRect.Width();
   GraphHeight = GraphRect.Height();
   PeriodInterval = PeriodTickStep(0, LoanPeriodType(), PeriodSize, nk::YearOf(StartDate) * 12 + nk::MonthOf(StartDate),
-                                  PeriodTitleSize, GraphWidth, DDGroup, MMGroup);
+                                  ParseDate(Request().Date2), PeriodTitleSize, GraphWidth, DDGroup, MMGroup);
   // The pattern's list stays as long as the periods (its readers check indexes against it).
   ValueList.assign(PeriodSize, TValueArray{});
 }

@@ -29,7 +29,7 @@ class TGraph09Form : public TGraph05Form {
   // Interest, principal repaid, balance of one period.
   using TLoanValues = std::array<Currency, 3>;
 
-  explicit TGraph09Form(QWidget* parent = nullptr);
+  explicit TGraph09Form(const GraphRequest& ARequest, QWidget* parent = nullptr);
   BarPrintLegend PrintLegend() const override { return {48, 112, 152, 80, false}; }
 
   void GraphDisp() override;

@@ -19,6 +19,7 @@
 #include "graphs/GrfGlobals.h"
 #include "platform/Fonts.h"
 #include "print/EditLabel.h"
+#include "print/Printer.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
@@ -134,11 +135,11 @@ QLabel* MakeLabel(QWidget* parent, const QFont& font, const QColor& colour) {
 
 }  // namespace
 
-TGraphForm::TGraphForm(QWidget* parent) : QDialog(parent) {
+TGraphForm::TGraphForm(const GraphRequest& ARequest, QWidget* parent) : QDialog(parent), FRequest(ARequest) {
   setWindowTitle(ReportName);
   setMinimumSize(400, 300);
   setFont(PixelFont(kPGothic, 12));
-  setGeometry(ReportBounds);
+  setGeometry(FRequest.Bounds);
   setWindowState(Qt::WindowMaximized);
 
   BtnPanel = new TPanelEs(this);
@@ -251,7 +252,7 @@ TGraphForm::TGraphForm(QWidget* parent) : QDialog(parent) {
   LabelEdit->OnExit = [this](QObject*) { LabelEditExit(); };
 
   ReportTitleLabel->SetCaption(ReportName);
-  PeriodLabel->SetCaption(QStringLiteral("%1 ～ %2").arg(ReportDate1, ReportDate2));
+  PeriodLabel->SetCaption(QStringLiteral("%1 ～ %2").arg(FRequest.Date1, FRequest.Date2));
   PeriodLabel->DefaultWidth = PeriodLabel->width();
   ReportTitleLabel->DefaultWidth = ReportTitleLabel->width();
   for (TEditLabelEs* l : {PeriodLabel, ReportTitleLabel})
@@ -281,7 +282,7 @@ TGraphForm::TGraphForm(QWidget* parent) : QDialog(parent) {
   connect(SpeedButton7, &QToolButton::clicked, this, [this] { GotoPage(PageCount - 1); });
   connect(PrinterBtn, &QPushButton::clicked, this, [this] {
     EndLabelEdit();
-    if (GraphDataForm != nullptr) GraphDataForm->SetPrinter(1, PrintPageCount(), FromPage, ToPage);
+    if (GraphDataForm != nullptr) nk::repo::SetPrinter(1, PrintPageCount(), FromPage, ToPage);
   });
   connect(PrintBtn, &QToolButton::clicked, this, [this] {
     EndLabelEdit();
@@ -316,8 +317,8 @@ void TGraphForm::AddGroupFilterLabel(const QString& FontName, int Top) {
   SelectGroupLabel->setGeometry(2, Top, 240, 16);
   SelectGroupLabel->DefaultWidth = 240;
   SelectGroupLabel->SetAutoSize(true);
-  SelectGroupLabel->SetCaption(SelectGroup);
-  SelectGroupLabel->setVisible(!SelectGroup.isEmpty());
+  SelectGroupLabel->SetCaption(FRequest.SelectGroup);
+  SelectGroupLabel->setVisible(!FRequest.SelectGroup.isEmpty());
   SelectGroupLabel->OnMouseUp = [this](QObject* s, TMouseButton, TShiftState, int x, int y) {
     EditLabelMouseUp(static_cast<TEditLabelEs*>(s), x, y);
   };
@@ -364,7 +365,7 @@ void TGraphForm::FormShow() {
   GraphTypeGroup->SetItemIndex(FirstGraphType());
   CountTypeCombo->SetItemIndex(2);
   GraphSize = FirstGraphSize();
-  PeriodTypeGroup->SetItemIndex(FirstPeriodType(ParseDate(ReportDate1), ParseDate(ReportDate2)));
+  PeriodTypeGroup->SetItemIndex(FirstPeriodType(ParseDate(FRequest.Date1), ParseDate(FRequest.Date2)));
   FSuspendPeriodClick = false;
   UpdatePeriodTypes();
   PageCount = GroupPageCount(GraphSize);
@@ -448,7 +449,7 @@ void TGraphForm::UpdatePageButtons() {
 void TGraphForm::UpdatePeriodTypes() {
   FSuspendPeriodClick = true;
   const PeriodTypeChoice c =
-      UpdatePeriodTypeRules(GraphType(), PeriodType(), ParseDate(ReportDate1), ParseDate(ReportDate2));
+      UpdatePeriodTypeRules(GraphType(), PeriodType(), ParseDate(FRequest.Date1), ParseDate(FRequest.Date2));
   for (int i = 0; i < 3; ++i) PeriodTypeGroup->Buttons(i)->setEnabled(c.Enabled[i]);
   PeriodTypeGroup->SetItemIndex(c.PeriodType);
   FSuspendPeriodClick = false;

@@ -28,6 +28,7 @@
 
 #include "controls/CompoEsControls.h"
 #include "graphs/GCommon.h"
+#include "graphs/GraphRequest.h"
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 #include "platform/Gdi.h"
@@ -67,8 +68,11 @@ constexpr int kSysLabelWidth = 110;
 class TGraphForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TGraphForm(QWidget* parent = nullptr);
+  // A window on the request of the call, which it keeps.
+  explicit TGraphForm(const GraphRequest& ARequest, QWidget* parent = nullptr);
   ~TGraphForm() override;
+
+  const GraphRequest& Request() const { return FRequest; }
 
   // Shows the current page (PageIndex).
   virtual void GraphDisp();
@@ -275,6 +279,9 @@ class TGraphForm : public QDialog {
   TEditLabelEs* EditingLabel = nullptr;
   // The category trends' options: running totals by "累積" and the group filter.
   bool FCategoryOptions = false;
+
+ private:
+  GraphRequest FRequest;
 };
 
 }  // namespace nkgrf

@@ -494,7 +494,7 @@ void PrintGraphWindow(TGraphForm* Form, bool Preview) {
   if (Form == nullptr) return;
   const int p0 = Form->PageIndex;
   PrintGraphPages(
-      Form, Preview, [Form](TPreviewForm& preview) { return RenderGraphPages(Form, preview); },
+      Form, Form->Request().Bounds, Preview, [Form](TPreviewForm& preview) { return RenderGraphPages(Form, preview); },
       [Form, p0] {
         Form->PageIndex = p0;
         Form->GraphDisp();
@@ -508,10 +508,10 @@ bool ClampPrintRange(int Pages, int& From, int& To) {
   return From <= To;
 }
 
-void PrintGraphPages(QWidget* Form, bool Preview, const std::function<bool(TPreviewForm&)>& Render,
+void PrintGraphPages(QWidget* Form, const QRect& Bounds, bool Preview, const std::function<bool(TPreviewForm&)>& Render,
                      const std::function<void()>& Restore, const int* FromPage, const int* ToPage) {
   if (Form == nullptr) return;
-  auto* preview = new TPreviewForm(Form);
+  auto* preview = new TPreviewForm(Form, Bounds);
   PreviewForm = preview;
   const bool written = Render(*preview);
   Restore();

@@ -18,11 +18,11 @@ namespace nkgrf {
 
 namespace {
 
-// Makes a window of the kind, registers it in Current while it is open, shows it modally and
-// frees it.
+// Makes a window of the kind on the request, registers it in Current while it is open, shows it
+// modally and frees it.
 template <typename Form>
-void ShowWindow(Form*& Current) {
-  auto* form = new Form(CallerWindow);
+void ShowWindow(Form*& Current, const GraphRequest& Request) {
+  auto* form = new Form(Request, CallerWindow);
   form->PrintGraph = &PrintGraphWindow;
   Current = form;
   struct Release {
@@ -42,8 +42,8 @@ void ShowWindow(Form*& Current) {
 template <typename Form>
 HeadlessGraph HeadlessOf() {
   HeadlessGraph g;
-  g.drawFirstPage = [](QImage& image) {
-    Form form;
+  g.drawFirstPage = [](const GraphRequest& request, QImage& image) {
+    Form form(request);
     form.PrepareOffScreen();
     QWidget area;
     area.resize(image.size());
@@ -56,8 +56,8 @@ HeadlessGraph HeadlessOf() {
     form.DrawPaintBox(&area, canvas, nullptr);
     return true;
   };
-  g.writePages = [](TPreviewForm& preview) {
-    Form form;
+  g.writePages = [](const GraphRequest& request, TPreviewForm& preview) {
+    Form form(request);
     form.PrepareOffScreen();
     return RenderGraphPages(&form, preview);
   };
@@ -67,12 +67,12 @@ HeadlessGraph HeadlessOf() {
 
 }  // namespace
 
-void Graph01::ShowGraph() { ShowWindow(Graph01Form); }
-void Graph02::ShowGraph() { ShowWindow(Graph02Form); }
-void Graph05::ShowGraph() { ShowWindow(Graph05Form); }
-void Graph06::ShowGraph() { ShowWindow(Graph06Form); }
-void Graph08::ShowGraph() { ShowWindow(Graph08Form); }
-void Graph09::ShowGraph() { ShowWindow(Graph09Form); }
+void Graph01::ShowGraph(const GraphRequest& Request) { ShowWindow(Graph01Form, Request); }
+void Graph02::ShowGraph(const GraphRequest& Request) { ShowWindow(Graph02Form, Request); }
+void Graph05::ShowGraph(const GraphRequest& Request) { ShowWindow(Graph05Form, Request); }
+void Graph06::ShowGraph(const GraphRequest& Request) { ShowWindow(Graph06Form, Request); }
+void Graph08::ShowGraph(const GraphRequest& Request) { ShowWindow(Graph08Form, Request); }
+void Graph09::ShowGraph(const GraphRequest& Request) { ShowWindow(Graph09Form, Request); }
 
 void RegisterGraphWindows() {
   SetShowGraph(Kind::AccountTrendGraph, &Graph01::ShowGraph);

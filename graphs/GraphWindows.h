@@ -6,25 +6,27 @@
 // and nkbench register them in the tables of the lower units (RegisterGraphWindows). The trend
 // window serves the account and category trends, the composition trend window both composition
 // trends, the bar window the budget and period comparison graphs, the pie window both pies.
+#include "graphs/GraphRequest.h"
+
 namespace nkgrf {
 
 namespace Graph01 {
-void ShowGraph();
+void ShowGraph(const GraphRequest& Request);
 }  // namespace Graph01
 namespace Graph02 {
-void ShowGraph();
+void ShowGraph(const GraphRequest& Request);
 }  // namespace Graph02
 namespace Graph05 {
-void ShowGraph();
+void ShowGraph(const GraphRequest& Request);
 }  // namespace Graph05
 namespace Graph06 {
-void ShowGraph();
+void ShowGraph(const GraphRequest& Request);
 }  // namespace Graph06
 namespace Graph08 {
-void ShowGraph();
+void ShowGraph(const GraphRequest& Request);
 }  // namespace Graph08
 namespace Graph09 {
-void ShowGraph();
+void ShowGraph(const GraphRequest& Request);
 }  // namespace Graph09
 
 // Fills the graph table's show procedures and the headless table with every graph window's.

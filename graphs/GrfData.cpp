@@ -1,12 +1,11 @@
 // The graph data module itself: its tables, the work-table rows, the line readers, the rate
-// look-ups, the print dialog and MakeReportTable.
+// look-ups and MakeReportTable.
 #include "graphs/GrfData.h"
 
 #include <cstring>
 
 #include "data/ReportRequest.h"
 #include "graphs/GrfGlobals.h"
-#include "print/Printer.h"
 #include "store/Data.h"
 #include "store/FuncsScreen.h"
 
@@ -18,7 +17,9 @@ const QString kNoData = QStringLiteral("対象データはありませんでし�
 
 }  // namespace
 
-TDataForm::TDataForm(QObject* AOwner) : QObject(AOwner) { DataModuleCreate(); }
+TDataForm::TDataForm(const GraphRequest& ARequest, QObject* AOwner) : QObject(AOwner), FRequest(ARequest) {
+  DataModuleCreate();
+}
 
 TDataForm::~TDataForm() {
   // The tables close with their objects; the host's module comes back.
@@ -47,10 +48,6 @@ void TDataForm::DataModuleCreate() {
 
 double TDataForm::GetMRate(const QString& MType, const QString& SDate) { return Engine->GetMRate(MType, SDate); }
 double TDataForm::GetBRate(const QString& Brand, const QString& SDate) { return Engine->GetBRate(Brand, SDate); }
-
-void TDataForm::SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage) {
-  nk::repo::SetPrinter(MinPage, MaxPage, FromPage, ToPage);
-}
 
 void TDataForm::AddReportRow(QChar Flag, const QString& Code, Currency Value, const QString& Date) {
   QString key;
@@ -89,12 +86,12 @@ void TDataForm::BudDataGet(TBudData& Line) { Engine->BudDataGet(Line, false); }
 Currency TDataForm::GetViewerValue(const QString& Key) { return Engine->GetViewerValue(Key); }
 
 bool TDataForm::InGroupList(const QString& GrpNo) const {
-  if (GroupList.isEmpty()) return true;
+  if (FRequest.GroupList.isEmpty()) return true;
   if (!GraphIs({Kind::CategoryTrendGraph, Kind::CategoryShareTrendGraph, Kind::AbcGraph, Kind::PeriodCompareGraph,
                 Kind::YearOverYearGraph}))
     return true;
   const bool none = GrpNo.isEmpty() || GrpNo.count(u'0') == GrpNo.size();
-  return GroupList.contains(none ? QStringLiteral("000000") : GrpNo);
+  return FRequest.GroupList.contains(none ? QStringLiteral("000000") : GrpNo);
 }
 
 bool TDataForm::MakeReportTable() {

@@ -35,6 +35,7 @@
 #include <functional>
 #include <vector>
 
+#include "graphs/GraphRequest.h"
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 #include "store/NKTable.h"
@@ -66,13 +67,15 @@ struct KeyBuild {
 
 class TDataForm : public QObject {
  public:
-  // Creates the table objects (DataModuleCreate); opens nothing.
-  explicit TDataForm(QObject* AOwner = nullptr);
+  // Creates the table objects (DataModuleCreate) for the request, which it keeps; opens nothing.
+  explicit TDataForm(const GraphRequest& ARequest, QObject* AOwner = nullptr);
   ~TDataForm() override;
   TDataForm(const TDataForm&) = delete;
   TDataForm& operator=(const TDataForm&) = delete;
 
   void DataModuleCreate();
+
+  const GraphRequest& Request() const { return FRequest; }
 
   // The engine's data module on the work folder, its tables read-only; the tables below are its.
   ::TDataForm* Engine = nullptr;
@@ -90,9 +93,6 @@ class TDataForm : public QObject {
   // Rate of a currency (price of a brand) in force at SDate: the engine's look-up and caches.
   double GetMRate(const QString& MType, const QString& SDate);
   double GetBRate(const QString& Brand, const QString& SDate);
-  // The print engine's print dialog (printer and page range) over MinPage .. MaxPage; OK writes
-  // the chosen pages back and makes the chosen printer the library's.
-  void SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage);
 
   // ---- builders ----
   bool MakeActualRows(QChar Flag);
@@ -130,6 +130,7 @@ class TDataForm : public QObject {
   void FinishYearOverYear();
   void FinishShares();
 
+  GraphRequest FRequest;                 // the request of the call
   ::TDataForm* FHostDataForm = nullptr;  // ::DataForm before this module took its place
   std::vector<TReportRec1> FPending;     // rows not yet in the table
   std::vector<KeyBuild> FKeys;

@@ -138,7 +138,7 @@ void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {
     k.Count = static_cast<int>(FBalances.size()) - k.First;
     if (k.Count > 0) {
       // The balances carried into the period, valued the day before it starts (or at its end).
-      const QString at = EndRateMode ? ReportDate2 : Text(Start - 1);
+      const QString at = FRequest.EndRateMode ? FRequest.Date2 : Text(Start - 1);
       Currency sum;
       for (int j = k.First; j < k.First + k.Count; ++j)
         if (FBalances[j].Data.ADate < startText) sum += MemberValue(FBalances[j], at);
@@ -151,9 +151,9 @@ void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {
 void TDataForm::AddRevaluationRows(KeyBuild& Key, QChar Flag, TDateTime UpTo) {
   if (Key.Tracked > UpTo) return;
   const auto opening = [&](const MemberBalance& e, const QString& day) {
-    return MemberValue(e, EndRateMode ? ReportDate2 : day);
+    return MemberValue(e, FRequest.EndRateMode ? FRequest.Date2 : day);
   };
-  if (!Key.Revalued || EndRateMode) {
+  if (!Key.Revalued || FRequest.EndRateMode) {
     // Nothing changes value from day to day: only the members that open meanwhile give rows.
     for (int j = Key.First; j < Key.First + Key.Count; ++j) {
       const MemberBalance& e = FBalances[j];
@@ -225,13 +225,13 @@ void TDataForm::ApplyLineToBalances(KeyBuild& Key, const TActData& Line) {
 
 Currency TDataForm::LineAmount(const KeyBuild& Key, const TActData& Line, bool& Falls) const {
   TActData line = Line;
-  if (EndRateMode) line.JDate = ReportDate2;
+  if (FRequest.EndRateMode) line.JDate = FRequest.Date2;
   Currency value;
   Falls = GetObjRecValue(Key.Cell, false, line, value);
   // A single account whose lines move brand quantities: each counted side in the base currency,
   // the brand side at its price, instead of a quantity added to money.
   const bool accountGraph = GraphIs({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph});
-  if (!Falls || !accountGraph || Order1 != 0 || !IsLeafAccRow(Key.Cell.Code)) return value;
+  if (!Falls || !accountGraph || FRequest.Order1 != 0 || !IsLeafAccRow(Key.Cell.Code)) return value;
   Currency sum;
   bool brandSide = false;
   for (int side = 1; side <= 3; ++side) {
@@ -249,11 +249,11 @@ Currency TDataForm::LineAmount(const KeyBuild& Key, const TActData& Line, bool& 
 }
 
 bool TDataForm::MakeActualRows(QChar Flag) {
-  TDateTime start = ParseDate(ReportDate1), end = ParseDate(ReportDate2) + 1;
-  if (GraphIs({Kind::AccountShareGraph})) start = end = ParseDate(ReportDate1) + 1;
+  TDateTime start = ParseDate(FRequest.Date1), end = ParseDate(FRequest.Date2) + 1;
+  if (GraphIs({Kind::AccountShareGraph})) start = end = ParseDate(FRequest.Date1) + 1;
   if (Flag == u'1' && GraphIs({Kind::PeriodCompareGraph})) {
-    start = ParseDate(ReportSDate1);
-    end = ParseDate(ReportSDate2) + 1;
+    start = ParseDate(FRequest.SDate1);
+    end = ParseDate(FRequest.SDate2) + 1;
   }
   const QString startText = nk::PeriodEndText(start), endText = nk::PeriodEndText(end);
   nk::OpenedTable viewer(*ViewerTable, 1);
@@ -276,7 +276,7 @@ bool TDataForm::MakeActualRows(QChar Flag) {
       if (keys.empty() || keys.back() != i) keys.push_back(i);
     }
   }
-  const bool groupsUsed = !GroupList.isEmpty();
+  const bool groupsUsed = !FRequest.GroupList.isEmpty();
   std::vector<int> seen(FKeys.size(), -1);
   std::vector<int> reached;
   int lineNo = 0;

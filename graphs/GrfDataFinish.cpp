@@ -58,7 +58,7 @@ void TDataForm::FinishPairs() {
 }
 
 void TDataForm::FinishYearOverYear() {
-  const TDateTime m0 = GetPeriodDate(duMonthly, 0, ParseDate(ReportDate1));
+  const TDateTime m0 = GetPeriodDate(duMonthly, 0, ParseDate(FRequest.Date1));
   const int base = nk::YearOf(m0) * 12 + nk::MonthOf(m0);
   QStringList kept;
   kept.reserve(KeyList.size());

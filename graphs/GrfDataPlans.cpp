@@ -15,8 +15,8 @@
 namespace nkgrf {
 
 bool TDataForm::MakeBudgetRows(QChar Flag) {
-  const QString first = GetMonthName(ParseDate(ReportDate1));
-  const QString until = GetMonthName(ParseDate(ReportDate2) + 1);
+  const QString first = GetMonthName(ParseDate(FRequest.Date1));
+  const QString until = GetMonthName(ParseDate(FRequest.Date2) + 1);
   // Category code -> the key lines whose members hold it (a member holds it as a substring).
   struct Key {
     QString code, members;
@@ -56,7 +56,7 @@ bool TDataForm::MakeLoanRows(QChar Flag) {
       const QString key = a.JKey();
       if (nk::KeyMainNo(key) != number) break;
       ActDataGet(line, false);
-      if (!line.ActType.startsWith(u'3') || line.JDate < ReportDate1 || line.JDate > ReportDate2) continue;
+      if (!line.ActType.startsWith(u'3') || line.JDate < FRequest.Date1 || line.JDate > FRequest.Date2) continue;
       AddReportRow(Flag, code, line.AValue, line.JDate);
     }
   }

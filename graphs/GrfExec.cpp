@@ -56,50 +56,51 @@ class HeldWorkTable {
 
 }  // namespace
 
-bool PrepareGraphRequest() {
+bool PrepareGraphRequest(GraphRequest& request) {
   // Every graph starts on A4 portrait; its print layout sets its own paper when it prints.
   CreatePrinterEx().SetPaperSize(kPaperA4, kOrientationPortrait);
   ReadGraphSettings();
   ReadGraphLists();
-  const QString request = UserPath + QStringLiteral("Temp/Report.BTF");
-  if (!QFile::exists(request)) {
+  const QString file = UserPath + QStringLiteral("Temp/Report.BTF");
+  if (!QFile::exists(file)) {
     ShowInfoMessage(QStringLiteral("グラフの依頼ファイル「Report.BTF」がありません。\rグラフを作成できません。"));
     return false;
   }
   nk::ReportRequest read;
-  if (!ReadGraphRequest(request, read)) {
+  if (!ReadGraphRequest(file, read, request)) {
     ShowInfoMessage(QStringLiteral("グラフの依頼ファイル「Report.BTF」を読み込めませんでした。"));
     return false;
   }
-  if (const QString fault = GraphPeriodFault(); !fault.isEmpty()) {
+  if (const QString fault = GraphPeriodFault(request); !fault.isEmpty()) {
     ShowInfoMessage(fault + QStringLiteral("\rグラフを作成できません。"));
     return false;
   }
-  SetYearOverYearDates();
-  ScanKeyList(read);
+  SetYearOverYearDates(request);
+  ScanKeyList(read, request);
   DropEmptyKeyLines();
-  SetEndRateMode();
-  PruneKeyList();
+  SetEndRateMode(request);
+  PruneKeyList(request);
   return true;
 }
 
 namespace {
 
 void RunRequest() {
-  if (!PrepareGraphRequest()) return;
+  GraphRequest request;
+  if (!PrepareGraphRequest(request)) return;
   const GraphEntry* entry = CurrentGraph();
   if (entry != nullptr && entry->show == nullptr) {
     ShowInfoMessage(GraphNotReadyText(ReportName));
     return;
   }
-  auto form = std::make_unique<TDataForm>();
+  auto form = std::make_unique<TDataForm>(request);
   if (!form->MakeReportTable() || entry == nullptr) return;
   HeldWorkTable held(*form->ReportTable1, entry->holdsTable);
   struct Current {
     explicit Current(TDataForm* f) { GraphDataForm = f; }
     ~Current() { GraphDataForm = nullptr; }
   } current(form.get());
-  entry->show();
+  entry->show(request);
 }
 
 }  // namespace

@@ -10,11 +10,12 @@
 #include <cstdint>
 
 #include "data/ReportKind.h"
+#include "graphs/GraphRequest.h"
 
 namespace nkgrf {
 
-// A graph window's show procedure: makes the window, shows it modally and frees it.
-using ShowGraphProc = void (*)();
+// A graph window's show procedure: makes the window on the request, shows it modally and frees it.
+using ShowGraphProc = void (*)(const GraphRequest& request);
 
 struct GraphEntry {
   nk::ReportKind kind;  // the graph
@@ -31,9 +32,9 @@ GraphEntry* CurrentGraph();
 // The message for a graph whose window is not built yet.
 QString GraphNotReadyText(const QString& name);
 
-// The settings, lists and request read, the key list finished for the data module; false (a
-// message shown) when the request cannot be read or its period is refused.
-bool PrepareGraphRequest();
+// The settings, lists and request read into request, the key list finished for the data module;
+// false (a message shown) when the request cannot be read or its period is refused.
+bool PrepareGraphRequest(GraphRequest& request);
 
 // GraphExec's work: the request of UserPath + "Temp/Report.BTF" read, the data built, the graph
 // window shown. Always 0.

@@ -6,16 +6,6 @@
 
 namespace nkgrf {
 
-QString ReportDate1;
-QString ReportDate2;
-QString ReportSDate1;
-QString ReportSDate2;
-int Order1 = 0;
-int Order3 = 0;
-QRect ReportBounds(0, 0, 640, 480);
-QString SelectGroup;
-int ReportYear = 0;
-bool EndRateMode = false;
 int PrinterType = 0;
 
 bool GraphIs(std::initializer_list<Kind> Kinds) {
@@ -24,7 +14,6 @@ bool GraphIs(std::initializer_list<Kind> Kinds) {
 }
 
 QStringList KeyList;
-QStringList GroupList;
 
 const std::array<TBrushStyle, 10> HatchStyles = {bsBDiagonal, bsFDiagonal, bsDiagCross, bsCross, bsHorizontal,
                                                  bsVertical,  bsClear,     bsSolid,     bsSolid, bsSolid};

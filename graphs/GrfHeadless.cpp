@@ -37,7 +37,8 @@ const HeadlessGraph* FindHeadlessGraph(nk::ReportKind kind) {
 
 HeadlessResult RunGraphHeadless(const QString& imagePath, QSize size, const QString& pdfPath) {
   HeadlessResult result;
-  if (!PrepareGraphRequest()) {
+  GraphRequest request;
+  if (!PrepareGraphRequest(request)) {
     result.error = QStringLiteral("the request cannot be read");
     return result;
   }
@@ -47,7 +48,7 @@ HeadlessResult RunGraphHeadless(const QString& imagePath, QSize size, const QStr
     result.error = QStringLiteral("no drawing for the graph: ") + ReportName;
     return result;
   }
-  auto form = std::make_unique<TDataForm>();
+  auto form = std::make_unique<TDataForm>(request);
   if (!form->MakeReportTable()) {
     result.error = QStringLiteral("no data for the graph");
     return result;
@@ -69,7 +70,7 @@ HeadlessResult RunGraphHeadless(const QString& imagePath, QSize size, const QStr
 
   QImage image(size, QImage::Format_RGB32);
   image.fill(Qt::white);
-  if (!graph->drawFirstPage || !graph->drawFirstPage(image)) {
+  if (!graph->drawFirstPage || !graph->drawFirstPage(request, image)) {
     result.error = QStringLiteral("the first page cannot be drawn");
     return result;
   }
@@ -81,8 +82,8 @@ HeadlessResult RunGraphHeadless(const QString& imagePath, QSize size, const QStr
     TPrinterEx& printer = CreatePrinterEx();
     printer.Printer().setOutputFormat(QPrinter::PdfFormat);
     printer.Printer().setOutputFileName(pdfPath);
-    TPreviewForm preview;
-    if (!graph->writePages || !graph->writePages(preview)) {
+    TPreviewForm preview(nullptr, request.Bounds);
+    if (!graph->writePages || !graph->writePages(request, preview)) {
       result.error = QStringLiteral("the pages cannot be written");
       return result;
     }

@@ -5,6 +5,7 @@
 // written or read ends the print with a message.
 #include <QRect>
 
+#include "graphs/GraphRequest.h"
 #include "print/PreviewWindow.h"
 
 class QPushButton;
@@ -37,7 +38,8 @@ void RestoreFormBounds(QWidget* form);
 
 class TPreviewForm : public nk::repo::TPreviewWindow {
  public:
-  explicit TPreviewForm(QWidget* parent = nullptr);
+  // Opens at Bounds, the graph request's window bounds.
+  explicit TPreviewForm(QWidget* parent = nullptr, const QRect& Bounds = kDefaultGraphBounds);
   ~TPreviewForm() override;
 
   QPushButton* PrinterBtn;

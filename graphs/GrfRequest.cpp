@@ -40,40 +40,39 @@ void ReadGraphSettings() {
 
 void ReadGraphLists() { nk::ReadRequestMasterLists(nk::MemIniFile(nk::WorkSettingsFile())); }
 
-void ParseReportBounds(const QString& text) {
+QRect ParseReportBounds(const QString& text) {
   const nk::RequestBounds b = nk::ReadRequestBounds(text);
-  ReportBounds = QRect(b.left, b.top, b.width, b.height);
+  return QRect(b.left, b.top, b.width, b.height);
 }
 
-bool ReadGraphRequest(const QString& requestFile, nk::ReportRequest& request) {
-  if (!nk::ReadReportFile(requestFile, request)) return false;
-  // The graph windows read the request's fields from the globals below, filled here once.
-  ReportName = request.reportName;
-  ReportDate1 = request.Date1();
-  ReportDate2 = request.Date2();
-  ReportSDate1 = request.SDate1();
-  ReportSDate2 = request.SDate2();
-  Order1 = request.Order1();
-  Order3 = request.Order3();
-  SystemStartDate = request.StartDate();
-  ParseReportBounds(request.Text(nk::kBoundsKey));
-  SelectGroup = request.SelectGroup();
-  ReportYear = 0;
+bool ReadGraphRequest(const QString& requestFile, nk::ReportRequest& read, GraphRequest& graph) {
+  if (!nk::ReadReportFile(requestFile, read)) return false;
+  ReportName = read.reportName;
+  SystemStartDate = read.StartDate();
+  graph = GraphRequest();
+  graph.Date1 = read.Date1();
+  graph.Date2 = read.Date2();
+  graph.SDate1 = read.SDate1();
+  graph.SDate2 = read.SDate2();
+  graph.Order1 = read.Order1();
+  graph.Order3 = read.Order3();
+  graph.Bounds = ParseReportBounds(read.Text(nk::kBoundsKey));
+  graph.SelectGroup = read.SelectGroup();
   return true;
 }
 
-void SetYearOverYearDates() {
+void SetYearOverYearDates(GraphRequest& graph) {
   if (!GraphIs({Kind::YearOverYearGraph})) return;
-  ReportYear = nk::YearOf(ParseDate(ReportDate1));
+  graph.Year = nk::YearOf(ParseDate(graph.Date1));
   const auto start = [](int year) { return MonthDayDate(year, StartMonthOfYear, StartDayOfMonth, true); };
-  TDateTime first = start(ReportYear - 1);
-  TDateTime next = start(ReportYear + 1);
+  TDateTime first = start(graph.Year - 1);
+  TDateTime next = start(graph.Year + 1);
   if (MonthOfStartDay != u"Current") {
     first = nk::IncMonth(first, -1);
     next = nk::IncMonth(next, -1);
   }
-  ReportDate1 = FormatDateText(first);
-  ReportDate2 = FormatDateText(next - 1);
+  graph.Date1 = FormatDateText(first);
+  graph.Date2 = FormatDateText(next - 1);
 }
 
 QStringList ReadRequestLines(const QString& requestFile, bool& ok) {
@@ -92,11 +91,11 @@ QStringList ReadRequestLines(const QString& requestFile, bool& ok) {
   return lines;
 }
 
-void ScanKeyList(const nk::ReportRequest& request) {
-  GroupList = request.GroupList();
+void ScanKeyList(const nk::ReportRequest& read, GraphRequest& graph) {
+  graph.GroupList = read.GroupList();
   KeyList.clear();
   // A number the file lacks leaves no line: it would carry no code and stand for every line.
-  for (const QStringList& fields : request.keyList)
+  for (const QStringList& fields : read.keyList)
     if (!fields.isEmpty()) KeyList.append(JoinTabFields(fields.value(0), fields.value(1), fields.value(2)));
 }
 
@@ -105,15 +104,19 @@ void DropEmptyKeyLines() {
   nk::DropRepeatedKeys(KeyList);
 }
 
-QString GraphPeriodFault() { return nk::RequestPeriodFault(ReportDate1, ReportDate2, ReportSDate1, ReportSDate2); }
+QString GraphPeriodFault(const GraphRequest& graph) {
+  return nk::RequestPeriodFault(graph.Date1, graph.Date2, graph.SDate1, graph.SDate2);
+}
 
-void SetEndRateMode() { EndRateMode = GraphIs({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph}) && Order3 == 1; }
+void SetEndRateMode(GraphRequest& graph) {
+  graph.EndRateMode = GraphIs({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph}) && graph.Order3 == 1;
+}
 
-void PruneKeyList() {
+void PruneKeyList(const GraphRequest& graph) {
   if (!GraphIs({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph, Kind::AccountShareGraph, Kind::LoanGraph})) return;
   // The composition pie's request has only its one date, REPORTDATE1: compared with an empty
   // period end every account would be left out.
-  const QString periodEnd = ReportDate2.isEmpty() ? ReportDate1 : ReportDate2;
+  const QString periodEnd = graph.Date2.isEmpty() ? graph.Date1 : graph.Date2;
   // One pass that keeps the order: the list may be long.
   KeyList.removeIf([&periodEnd](const QString& line) {
     const QString code = GetTabField(line, 1);

@@ -9,9 +9,13 @@
 //   [KEYLIST]  KEY1..KEYn (comma text: code, caption, ";"-joined member codes), COUNT=n
 //
 // The file is read into one nk::ReportRequest (data/ReportRequest.h), whose [KEYLIST] entries
-// keep their places by number whatever order the file has; its fields go into the graph globals.
+// keep their places by number whatever order the file has; its fields make the call's
+// GraphRequest (graphs/GraphRequest.h), its key lines the call's KeyList.
+#include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include "graphs/GraphRequest.h"
 
 namespace nk {
 struct ReportRequest;
@@ -25,27 +29,28 @@ namespace nkgrf {
 void ReadGraphSettings();
 // The currency, brand, account and category lists of the same file; the rate caches emptied.
 void ReadGraphLists();
-// The request file into request and [REPORT] into the request globals; false when the file
-// cannot be read.
-bool ReadGraphRequest(const QString& requestFile, nk::ReportRequest& request);
+// The request file into read, and [REPORT] into graph (ReportName and SystemStartDate, which
+// are program-wide, too); false when the file cannot be read.
+bool ReadGraphRequest(const QString& requestFile, nk::ReportRequest& read, GraphRequest& graph);
 // "left,top,width,height"; a missing or unreadable part takes 0, 0, 640, 480 respectively;
 // each part held to the range of screen coordinates (nk::ReadRequestBounds).
-void ParseReportBounds(const QString& text);
-// For the month-by-month year-over-year graph: ReportYear from REPORTDATE1, and the period
-// widened to the fiscal year before ReportYear's and ReportYear's own (24 fiscal months).
-void SetYearOverYearDates();
+QRect ParseReportBounds(const QString& text);
+// For the month-by-month year-over-year graph: Year from the period's start, and the period
+// widened to the fiscal year before Year's and Year's own (24 fiscal months).
+void SetYearOverYearDates(GraphRequest& graph);
 // KeyList := the request's KEYn lines (1 <= n <= COUNT) in the order of n, a missing n leaving
-// no line; GroupList from GROUPLIST in [REPORT].
-void ScanKeyList(const nk::ReportRequest& request);
+// no line; graph's GroupList from GROUPLIST in [REPORT].
+void ScanKeyList(const nk::ReportRequest& read, GraphRequest& graph);
 // Key lines without a code are taken out: an empty code would stand for every line; and so is
 // a line whose code an earlier line has: a key counts once.
 void DropEmptyKeyLines();
 // Empty when the request's period is sound, else why it is refused: a date text that is no day,
 // a period that ends before it starts (nk::RequestPeriodFault).
-QString GraphPeriodFault();
-void SetEndRateMode();
+QString GraphPeriodFault(const GraphRequest& graph);
+// The account trends with ORDER3 1 value every foreign amount at the rates of the period's end.
+void SetEndRateMode(GraphRequest& graph);
 // The account graphs and the loan graph leave out accounts that open after the period.
-void PruneKeyList();
+void PruneKeyList(const GraphRequest& graph);
 
 // The request's lines as the host wrote them (UTF-16 LE with mark, UTF-8 with mark, or CP932).
 QStringList ReadRequestLines(const QString& requestFile, bool& ok);

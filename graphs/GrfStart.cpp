@@ -66,7 +66,6 @@ void RestartGraphLibrary() {
                  PaletteRGB(138, 138, 192), PaletteRGB(220, 219, 219), PaletteRGB(170, 170, 170),
                  PaletteRGB(228, 182, 182), PaletteRGB(255, 192, 192)};
   KeyList.clear();
-  GroupList.clear();
   Started() = true;
 }
 

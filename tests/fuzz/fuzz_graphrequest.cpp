@@ -46,14 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString path = UserPath + "Temp/Report.BTF";
   if (!nkfuzz::WriteFile(path, reinterpret_cast<const char*>(data), size)) nkfuzz::Fail("cannot write input");
 
-  const bool prepared = nkgrf::PrepareGraphRequest();
+  nkgrf::GraphRequest request;
+  const bool prepared = nkgrf::PrepareGraphRequest(request);
   // The window place is held to what a screen can show, whatever the request says.
-  const QRect& b = nkgrf::ReportBounds;
+  const QRect& b = request.Bounds;
   NKFUZZ_CHECK(std::abs(b.left()) <= nk::kScreenCoordinateLimit && std::abs(b.top()) <= nk::kScreenCoordinateLimit);
   NKFUZZ_CHECK(b.width() >= 0 && b.width() <= nk::kScreenCoordinateLimit);
   NKFUZZ_CHECK(b.height() >= 0 && b.height() <= nk::kScreenCoordinateLimit);
   // Only a period that is none is refused, and then with its reason.
-  NKFUZZ_CHECK(prepared || !nkgrf::GraphPeriodFault().isEmpty());
+  NKFUZZ_CHECK(prepared || !nkgrf::GraphPeriodFault(request).isEmpty());
   if (!prepared) {
     nkfuzz::ForgetMessages();
     return 0;
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     codes.insert(code);
   }
   nkfuzz::Say(QStringLiteral("%1: %2 keys, %3 to %4").arg(ReportName).arg(nkgrf::KeyList.size())
-                  .arg(nkgrf::ReportDate1, nkgrf::ReportDate2));
+                  .arg(request.Date1, request.Date2));
   nkfuzz::ForgetMessages();
   return 0;
 }

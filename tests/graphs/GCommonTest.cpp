@@ -121,7 +121,7 @@ TEST_F(GraphCommonTest, ValueAxisEndsAndStep) {
 }
 
 TEST_F(GraphCommonTest, PeriodLabelSpacing) {
-  ReportDate2 = QStringLiteral("2025/03/31");
+  const TDateTime periodEnd = nk::EncodeDate(2025, 3, 31);
   const int april2024 = 2024 * 12 + 4;
   const struct {
     int graph, period, count, label, area, want;
@@ -143,7 +143,7 @@ TEST_F(GraphCommonTest, PeriodLabelSpacing) {
   for (const auto& c : cases) {
     DayTickSet days = 0;
     MonthTickSet months = 0;
-    EXPECT_EQ(PeriodTickStep(c.graph, c.period, c.count, april2024, c.label, c.area, days, months), c.want)
+    EXPECT_EQ(PeriodTickStep(c.graph, c.period, c.count, april2024, periodEnd, c.label, c.area, days, months), c.want)
         << c.count << ' ' << c.area;
     EXPECT_EQ(days, c.days) << c.count << ' ' << c.area;
     EXPECT_EQ(months, c.months) << c.count << ' ' << c.area;

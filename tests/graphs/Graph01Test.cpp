@@ -183,7 +183,7 @@ TEST_F(AccountTrendTest, UserPagesHoversAndEditsTheTitle) {
   Prepare(kAccTrend, {Key(QStringLiteral("1A000001")), Key(QStringLiteral("1A000002")), Key(QStringLiteral("1A000020")),
                       Key(QStringLiteral("1A000021")), Key(QStringLiteral("1A000010")), Key(QStringLiteral("1A000011")),
                       Key(QStringLiteral("2A000007"))});
-  TGraph01Form form;
+  TGraph01Form form(request_);
   form.setWindowState(Qt::WindowNoState);
   form.resize(1000, 700);
   QString pageText, titleAfter;

@@ -145,7 +145,7 @@ TEST_F(ShareTrendTest, PeriodTypesFollowTheRange) {
   // A period that ends before it starts never reaches the window: the request is refused.
   Request(kAccShareTrend, QStringLiteral("2024/06/05"), QStringLiteral("2024/06/01"), {AccKey(0)});
   ScopedMessageResponder answers;
-  EXPECT_FALSE(nkgrf::PrepareGraphRequest());
+  EXPECT_FALSE(PrepareRequest());
   EXPECT_EQ(answers.Texts().size(), 1);
 }
 
@@ -208,7 +208,7 @@ TEST_F(CategoryShareTrendTest, UserTogglesTheRunningTotalAndHoversASegment) {
   Spend(QStringLiteral("2024/06/02"), {0, 0, 1000});
   Prepare(kCatShareTrend, {CatKey(0), CatKey(1), CatKey(2)}, QStringLiteral("2024/04/01"), QStringLiteral("2024/06/30"),
           {{QStringLiteral("SELECTGROUP"), QStringLiteral("家族")}});
-  TGraph02Form form;
+  TGraph02Form form(request_);
   form.setWindowState(Qt::WindowNoState);
   form.resize(1000, 700);
   Currency mayAlone, mayRunning, juneRunningTotal;
@@ -256,7 +256,7 @@ TEST_F(ShareTrendTest, UserHoversASegmentOfTheAccountsAndClicksTheLegend) {
   Balances(QStringLiteral("2024/04/05"), {600, 300, 100});
   ReportName = kAccShareTrend;
   Prepare(kAccShareTrend, {AccKey(0), AccKey(1), AccKey(2), Key(QStringLiteral("2A000007"))});
-  TGraph02Form form;
+  TGraph02Form form(request_);
   form.setWindowState(Qt::WindowNoState);
   form.resize(1000, 700);
   int hoveredSeries = -1, pageAfterClick = -1;

@@ -168,7 +168,7 @@ TEST_F(BudgetGraphTest, TipLinesShowBudgetActualAndDifference) {
 // a resize that lowers the page count.
 TEST_F(BudgetGraphTest, UserHoversPagesAndResizes) {
   PrepareQuarter();
-  TGraph05Form form;
+  TGraph05Form form(request_);
   form.setWindowState(Qt::WindowNoState);
   form.resize(1000, 700);
   QStringList lines;

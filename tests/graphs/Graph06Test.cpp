@@ -132,7 +132,7 @@ TEST_F(PieTest, SmallSharesGatherIntoOneSectorAndMinorRows) {
 
 TEST_F(PieTest, TheHitCircleAndTheAngles) {
   HandMadeGroup({600, 250, 100, 50});
-  auto form = std::make_unique<TGraph06Form>();
+  auto form = std::make_unique<TGraph06Form>(request_);
   form->PrepareOffScreen();
   const struct {
     int dx, dy, want;
@@ -162,7 +162,7 @@ TEST_F(PieTest, MonochromePagesFillTheLastSeriesInGreys) {
   const int keptType = PrinterType;
   PrinterType = 0;
   HandMadeGroup(std::vector<double>(10, 100));
-  auto form = std::make_unique<TGraph06Form>();
+  auto form = std::make_unique<TGraph06Form>(request_);
   form->PrepareOffScreen();
   QWidget page;
   page.resize(700, 500);
@@ -193,7 +193,7 @@ TEST_F(PieTest, UserHoversASectorAndPagesByTheLegend) {
   engine_->ViewerMake(false);
   Prepare(kAbc, {Key(QStringLiteral("6A000001")), CatKey(0), CatKey(1), CatKey(2), CatKey(3)},
           QStringLiteral("2024/04/01"), QStringLiteral("2024/06/30"), {{QStringLiteral("SELECTGROUP"), QStringLiteral("家族")}});
-  TGraph06Form form;
+  TGraph06Form form(request_);
   form.setWindowState(Qt::WindowNoState);
   form.resize(1000, 700);
   int hovered = -1, atCentre = -1, farLeft = 0, pageAfterClick = -1;

@@ -90,7 +90,6 @@ class GraphTest : public ::testing::Test {
     DataForm = nullptr;
     engine_.reset();
     nkgrf::KeyList.clear();
-    nkgrf::GroupList.clear();
   }
 
   static void FillLists() {
@@ -236,10 +235,13 @@ class GraphTest : public ::testing::Test {
     return {code, QStringLiteral("名前 ") + code, members.isEmpty() ? code : members};
   }
 
+  // Reads the request as GraphExec does into request_; false (a message shown) when it is refused.
+  bool PrepareRequest() { return nkgrf::PrepareGraphRequest(request_); }
+
   // Reads the request and builds the rows; the rows in table order.
   bool Build(RowList* rows = nullptr) {
-    if (!nkgrf::PrepareGraphRequest()) return false;
-    nkgrf::TDataForm form;
+    if (!PrepareRequest()) return false;
+    nkgrf::TDataForm form(request_);
     const bool made = form.MakeReportTable();
     if (rows != nullptr) *rows = Rows();
     return made;
@@ -273,6 +275,7 @@ class GraphTest : public ::testing::Test {
   }
 
   std::unique_ptr<TDataForm> engine_;
+  nkgrf::GraphRequest request_;  // the request last read
   QString foodGroup_;  // memo group of the food line of 2020/03/05
 };
 

@@ -82,7 +82,6 @@ TEST_F(GraphPicturesTest, EveryGraphOnTheScreenAndOnPaper) {
     SCOPED_TRACE(c.name.toStdString());
     const QString tag = QStringLiteral("g%1").arg(++n, 2, 10, QLatin1Char('0'));
     Request(c.name, c.from, c.to, c.keys, c.extra);
-    ReportBounds = QRect(0, 0, 1000, 700);
     ScopedMessageResponder answers;
     QString title;
     bool first = false, hover = false, next = false;

@@ -42,12 +42,12 @@ class GrfHeadlessTest : public GraphTest {
 // data the request built.
 TEST_F(GrfHeadlessTest, TheFirstPageGoesIntoTheImageAndEveryPageIntoThePdf) {
   int keysSeen = 0;
-  SetHeadlessGraph(Kind::CategoryTrendGraph, HeadlessGraph{[&](QImage& image) {
+  SetHeadlessGraph(Kind::CategoryTrendGraph, HeadlessGraph{[&](const GraphRequest&, QImage& image) {
                                               keysSeen = static_cast<int>(KeyList.size());
                                               QPainter(&image).fillRect(10, 10, 20, 20, Qt::black);
                                               return true;
                                             },
-                                            [&](TPreviewForm& preview) {
+                                            [&](const GraphRequest&, TPreviewForm& preview) {
                                               for (int page = 1; page <= keysSeen; ++page) {
                                                 preview.BeginDoc().TextOut(100, 100, KeyList[page - 1]);
                                                 if (!preview.EndDoc(page)) return false;

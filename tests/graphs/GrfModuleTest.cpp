@@ -14,7 +14,11 @@ namespace {
 using namespace nkgrf;
 
 int g_shown = 0;
-void StandInWindow() { ++g_shown; }
+QString g_shownPeriod;  // the period of the request the window was shown on
+void StandInWindow(const GraphRequest& request) {
+  ++g_shown;
+  g_shownPeriod = request.Date1 + u'-' + request.Date2;
+}
 
 class GraphExecTest : public GraphTest {
  protected:
@@ -22,6 +26,7 @@ class GraphExecTest : public GraphTest {
     GraphTest::SetUp();
     MakeMarchData();
     g_shown = 0;
+    g_shownPeriod.clear();
     kept_ = FindGraph(Kind::CategoryTrendGraph)->show;
   }
   void TearDown() override {
@@ -37,6 +42,7 @@ TEST_F(GraphExecTest, BuiltWindowIsShownWithItsData) {
   ScopedMessageResponder answers;
   EXPECT_EQ(RunGraphExec(0), 0);
   EXPECT_EQ(g_shown, 1);
+  EXPECT_EQ(g_shownPeriod, u"2020/03/01-2020/03/31");
   EXPECT_TRUE(answers.Texts().isEmpty());
   EXPECT_EQ(KeyList, GraphRows({u"7H900000|支  出", u"7A000001|名前 7A000001|7A000001"}));
 }

@@ -28,6 +28,8 @@ using namespace nkgrf;
 namespace {
 
 const QString kBlanks(20, u' ');
+// Where the request puts the graph window, and with it the preview.
+constexpr QRect kRequestBounds(10, 10, 760, 560);
 
 // ---- rules ----------------------------------------------------------------------------------
 
@@ -103,7 +105,6 @@ class GrfPreviewTest : public ::testing::Test {
     qputenv("NK_USER_PATH", user.toLocal8Bit());
     RestartGraphLibrary();
     QDir().mkpath(UserPath + QStringLiteral("Temp"));
-    ReportBounds = QRect(10, 10, 760, 560);
     printer_ = std::make_unique<nktest::ScopedPdfPrinter>(600, QMarginsF(5, 5, 5, 5));
     pdf_ = UserPath + QStringLiteral("out.pdf");
     keptName_ = ReportName;
@@ -194,7 +195,7 @@ class GrfPreviewTest : public ::testing::Test {
 
 TEST_F(GrfPreviewTest, OnePageHasTheFourButtonsOffAndTheCounterOneOfOne) {
   nktest::ScopedMessageResponder messages;
-  TPreviewForm form;
+  TPreviewForm form(nullptr, kRequestBounds);
   WritePages(form, 1);
   int result = -1;
   const bool ran = nktest::RunOnModal([&] { result = form.exec(); },
@@ -221,7 +222,7 @@ TEST_F(GrfPreviewTest, OnePageHasTheFourButtonsOffAndTheCounterOneOfOne) {
 
 TEST_F(GrfPreviewTest, PageButtonsAndKeysWalkThePages) {
   nktest::ScopedMessageResponder messages;
-  TPreviewForm form;
+  TPreviewForm form(nullptr, kRequestBounds);
   WritePages(form, 5);
   const auto at = [&](int page) {
     return [&form, page](QWidget*) {
@@ -257,7 +258,7 @@ TEST_F(GrfPreviewTest, PageButtonsAndKeysWalkThePages) {
 }
 
 TEST_F(GrfPreviewTest, TheLayoutButtonGoesBackToTheGraphWhereThePreviewWas) {
-  TPreviewForm form;
+  TPreviewForm form(nullptr, kRequestBounds);
   WritePages(form, 2);
   SavedFormPlacement() = SavedPlacement();
   int result = -1;
@@ -268,7 +269,7 @@ TEST_F(GrfPreviewTest, TheLayoutButtonGoesBackToTheGraphWhereThePreviewWas) {
 }
 
 TEST_F(GrfPreviewTest, MarginsAndTheFittedSheetFollowTheWindowSize) {
-  TPreviewForm form;
+  TPreviewForm form(nullptr, kRequestBounds);
   WritePages(form, 1);
   const int bars = kPreviewToolBarHeight + kPreviewStatusHeight;
   struct Case {
@@ -301,7 +302,7 @@ TEST_F(GrfPreviewTest, MarginsAndTheFittedSheetFollowTheWindowSize) {
 }
 
 TEST_F(GrfPreviewTest, TheShownPageIsTheRecordedPageScaledOntoTheSheet) {
-  TPreviewForm form;
+  TPreviewForm form(nullptr, kRequestBounds);
   WritePages(form, 3);
   form.setWindowState(Qt::WindowNoState);
   QImage shot;
@@ -333,7 +334,7 @@ TEST_F(GrfPreviewTest, PageFilesOfAnEarlierCallAreDeletedBeforeTheFirstPage) {
     ASSERT_TRUE(nktest::WriteAllBytes(temp + QString::fromLatin1(name), "old"));
   for (const char* name : {"Repo1.qpic", "Repo0001.emf", "Report.BTF"})
     ASSERT_TRUE(nktest::WriteAllBytes(temp + QString::fromLatin1(name), "keep"));
-  TPreviewForm form;
+  TPreviewForm form(nullptr, kRequestBounds);
   WritePages(form, 1);
   DrawPage(form.BeginDoc(), 9, 9);  // a second page does not delete the first
   ASSERT_TRUE(form.EndDoc(2));
@@ -348,7 +349,7 @@ TEST_F(GrfPreviewTest, PageFilesOfAnEarlierCallAreDeletedBeforeTheFirstPage) {
 TEST_F(GrfPreviewTest, APageThatCannotBeWrittenIsReported) {
   nktest::ScopedMessageResponder messages;
   QDir().mkpath(UserPath + QStringLiteral("Temp/Repo0002.qpic"));  // a folder in the page's place
-  TPreviewForm form;
+  TPreviewForm form(nullptr, kRequestBounds);
   DrawPage(form.BeginDoc(), 1, 2);
   EXPECT_TRUE(form.EndDoc(1));
   DrawPage(form.BeginDoc(), 2, 2);
@@ -359,7 +360,7 @@ TEST_F(GrfPreviewTest, APageThatCannotBeWrittenIsReported) {
 
 TEST_F(GrfPreviewTest, APageThatCannotBeReadEndsThePrintWithAMessage) {
   nktest::ScopedMessageResponder messages;
-  TPreviewForm form;
+  TPreviewForm form(nullptr, kRequestBounds);
   WritePages(form, 3);
   ASSERT_TRUE(nktest::WriteAllBytes(PreviewPageFile(3), "damaged"));
   ASSERT_TRUE(QFile::remove(PreviewPageFile(2)));
@@ -382,7 +383,7 @@ TEST_F(GrfPreviewTest, APageThatCannotBeReadEndsThePrintWithAMessage) {
 
 TEST_F(GrfPreviewTest, PrintMakesOneJobWithEveryPageInOrder) {
   nktest::ScopedMessageResponder messages;
-  TPreviewForm form;
+  TPreviewForm form(nullptr, kRequestBounds);
   WritePages(form, 5);
   struct Case {
     int from, to;
@@ -414,7 +415,7 @@ TEST_F(GrfPreviewTest, PrintMakesOneJobWithEveryPageInOrder) {
 
 TEST_F(GrfPreviewTest, ThePrintButtonsPrintTheRangeTheUserChose) {
   nktest::ScopedMessageResponder messages;
-  TPreviewForm form;
+  TPreviewForm form(nullptr, kRequestBounds);
   WritePages(form, 4);
   chosenFrom_ = 3;
   chosenTo_ = 4;
@@ -447,7 +448,7 @@ TEST_F(GrfPreviewTest, ThePrintButtonsPrintTheRangeTheUserChose) {
 
 TEST_F(GrfPreviewTest, CancellingThePdfFilePrintsNothing) {
   nktest::ScopedMessageResponder messages;
-  TPreviewForm form;
+  TPreviewForm form(nullptr, kRequestBounds);
   WritePages(form, 2);
   nk::LifecycleLinks().FileDialog = [](const nk::FileDialogRequest&) { return QString(); };
   EXPECT_FALSE(form.Print(1, 2));

@@ -30,19 +30,19 @@ TEST_F(GraphRequestTest, KeysAndDefaultsAsWritten) {
            {QStringLiteral("SystemStartDate"), QStringLiteral("2015/01/01")},
            {QStringLiteral("GROUPLIST"), QStringLiteral("000001,000003")},
            {QStringLiteral("SELECTGROUP"), QStringLiteral("グループ指定 [家族]")}});
-  ASSERT_TRUE(PrepareGraphRequest());
+  ASSERT_TRUE(PrepareRequest());
   EXPECT_EQ(ReportName, kCatTrend);
-  EXPECT_EQ(ReportDate1, u"2020/03/01");
-  EXPECT_EQ(ReportDate2, u"2020/03/31");
-  EXPECT_EQ(Order1, 1);
-  EXPECT_EQ(Order3, 0);
-  EXPECT_EQ(ReportBounds, QRect(10, 20, 640, 480));
+  EXPECT_EQ(request_.Date1, u"2020/03/01");
+  EXPECT_EQ(request_.Date2, u"2020/03/31");
+  EXPECT_EQ(request_.Order1, 1);
+  EXPECT_EQ(request_.Order3, 0);
+  EXPECT_EQ(request_.Bounds, QRect(10, 20, 640, 480));
   EXPECT_EQ(SystemStartDate, nk::EncodeDate(2015, 1, 1));
-  EXPECT_EQ(SelectGroup, u"グループ指定 [家族]");
-  EXPECT_EQ(GroupList, (QStringList{QStringLiteral("000001"), QStringLiteral("000003")}));
+  EXPECT_EQ(request_.SelectGroup, u"グループ指定 [家族]");
+  EXPECT_EQ(request_.GroupList, (QStringList{QStringLiteral("000001"), QStringLiteral("000003")}));
   // A caption with blanks arrives quoted and comes back whole.
   EXPECT_EQ(KeyList, GraphRows({u"6A000001|名前 6A000001|6A000001", u"7A000001|食費 と 外食|7A000001"}));
-  EXPECT_FALSE(EndRateMode);
+  EXPECT_FALSE(request_.EndRateMode);
 }
 
 TEST_F(GraphRequestTest, BoundsPartsTakeTheirDefaults) {
@@ -56,8 +56,7 @@ TEST_F(GraphRequestTest, BoundsPartsTakeTheirDefaults) {
                {"2147483647,2147483647,2147483647,2147483647", QRect(32767, 32767, 32767, 32767)},
                {"-2147483648,-40000,-5,99999999999", QRect(-32767, -32767, 0, 480)}};
   for (const auto& c : cases) {
-    ParseReportBounds(QString::fromLatin1(c.text));
-    EXPECT_EQ(ReportBounds, c.rect) << c.text;
+    EXPECT_EQ(ParseReportBounds(QString::fromLatin1(c.text)), c.rect) << c.text;
   }
 }
 
@@ -67,18 +66,18 @@ TEST_F(GraphRequestTest, RawScanTakesKeysByNumberOnly) {
       "[OTHER]\nGROUPLIST=000009\n\n"
       "[KEYLIST]\nKEY2=7A000001,食費,7A000001\nKEYCOUNT=5\nKEY3=7A000002,交通費,7A000002\n"
       "KEY1=6A000001,給与\nkey0=9A600001,収支,x\nCOUNT=2\n\n"));
-  ASSERT_TRUE(PrepareGraphRequest());
+  ASSERT_TRUE(PrepareRequest());
   // KEY3 lies beyond COUNT, KEYCOUNT and KEY0 are no keys; a missing member field stays empty;
   // the GROUPLIST of another section is not the request's.
   EXPECT_EQ(KeyList, GraphRows({u"6A000001|給与|", u"7A000001|食費|7A000001"}));
-  EXPECT_EQ(GroupList, QStringList{QStringLiteral("000001")});
+  EXPECT_EQ(request_.GroupList, QStringList{QStringLiteral("000001")});
 }
 
 TEST_F(GraphRequestTest, MissingKeyEntriesAreDropped) {
   // COUNT 3 with KEY2 missing: the placeholder would carry no code and match every line.
   WriteRawRequest(QStringLiteral("[REPORT]\nREPORTNAME=カテゴリー(分類)推移グラフ\n\n"
                                  "[KEYLIST]\nKEY1=6A000001,給与,6A000001\nKEY3=7A000001,食費,7A000001\nCOUNT=3\n\n"));
-  ASSERT_TRUE(PrepareGraphRequest());
+  ASSERT_TRUE(PrepareRequest());
   EXPECT_EQ(KeyList, GraphRows({u"6A000001|給与|6A000001", u"7A000001|食費|7A000001"}));
 }
 
@@ -87,7 +86,7 @@ TEST_F(GraphRequestTest, DamagedKeyCountCostsNothing) {
   WriteRawRequest(QStringLiteral("[REPORT]\nREPORTNAME=カテゴリー(分類)推移グラフ\n\n"
                                  "[KEYLIST]\nKEY1=6A000001,給与,6A000001\nKEY3=7A000001,食費,7A000001\n"
                                  "KEY1999999999=7A000002,交通費,7A000002\nCOUNT=2000000000\n\n"));
-  ASSERT_TRUE(PrepareGraphRequest());
+  ASSERT_TRUE(PrepareRequest());
   EXPECT_EQ(KeyList, GraphRows({u"6A000001|給与|6A000001", u"7A000001|食費|7A000001", u"7A000002|交通費|7A000002"}));
 }
 
@@ -95,7 +94,7 @@ TEST_F(GraphRequestTest, RepeatedKeysCountOnce) {
   QList<QStringList> keys(200, Key(QStringLiteral("7A000001")));
   keys.insert(1, Key(QStringLiteral("6A000001")));
   Request(kAbc, QStringLiteral("2020/03/01"), QStringLiteral("2020/03/31"), keys);
-  ASSERT_TRUE(PrepareGraphRequest());
+  ASSERT_TRUE(PrepareRequest());
   EXPECT_EQ(KeyList, GraphRows({u"7A000001|名前 7A000001|7A000001", u"6A000001|名前 6A000001|6A000001"}));
 }
 
@@ -133,7 +132,7 @@ TEST_F(GraphRequestTest, PeriodsThatAreNoneAreRefusedWithTheirReason) {
              {QStringLiteral("REPORTSDATE2"), QString::fromLatin1(c.sdate2)}});
     ScopedMessageResponder answers;
     const QString refusal = QString::fromUtf8(c.refusal);
-    EXPECT_EQ(PrepareGraphRequest(), refusal.isEmpty()) << c.name.toStdString() << " " << c.date1 << " " << c.date2;
+    EXPECT_EQ(PrepareRequest(), refusal.isEmpty()) << c.name.toStdString() << " " << c.date1 << " " << c.date2;
     if (refusal.isEmpty()) {
       EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
       continue;
@@ -147,7 +146,7 @@ TEST_F(GraphRequestTest, PeriodsThatAreNoneAreRefusedWithTheirReason) {
 TEST_F(GraphRequestTest, MissingRequestIsToldNotFailed) {
   QFile::remove(nk::ReportRequestPath());
   ScopedMessageResponder answers;
-  EXPECT_FALSE(PrepareGraphRequest());
+  EXPECT_FALSE(PrepareRequest());
   ASSERT_EQ(answers.Texts().size(), 1);
   EXPECT_TRUE(answers.Texts()[0].contains(QStringLiteral("Report.BTF")));
 }
@@ -171,10 +170,10 @@ TEST_F(GraphRequestTest, YearOverYearPeriodCoversTwoFiscalYears) {
                    {QStringLiteral("StartDayOfMonth"), QString::number(c.startDay)},
                    {QStringLiteral("MonthOfStartDay"), QString::fromLatin1(c.monthOfStartDay)}});
     Request(kYearOverYear, QString::fromLatin1(c.date1), QString(), {Key(QStringLiteral("7A000001"))});
-    ASSERT_TRUE(PrepareGraphRequest());
-    EXPECT_EQ(ReportYear, QString::fromLatin1(c.date1).left(4).toInt());
-    EXPECT_EQ(ReportDate1, QString::fromLatin1(c.from)) << c.date1 << ' ' << c.monthOfStartDay;
-    EXPECT_EQ(ReportDate2, QString::fromLatin1(c.to)) << c.date1 << ' ' << c.monthOfStartDay;
+    ASSERT_TRUE(PrepareRequest());
+    EXPECT_EQ(request_.Year, QString::fromLatin1(c.date1).left(4).toInt());
+    EXPECT_EQ(request_.Date1, QString::fromLatin1(c.from)) << c.date1 << ' ' << c.monthOfStartDay;
+    EXPECT_EQ(request_.Date2, QString::fromLatin1(c.to)) << c.date1 << ' ' << c.monthOfStartDay;
   }
 }
 
@@ -188,8 +187,8 @@ TEST_F(GraphRequestTest, EndRateModeOnlyForTheAccountTrends) {
   for (const auto& c : cases) {
     Request(*c.name, QStringLiteral("2020/03/01"), QStringLiteral("2020/03/31"), {Key(QStringLiteral("1A000001"))},
             {{QStringLiteral("ORDER3"), QString::fromLatin1(c.order3)}});
-    ASSERT_TRUE(PrepareGraphRequest());
-    EXPECT_EQ(EndRateMode, c.on) << c.name->toStdString() << ' ' << c.order3;
+    ASSERT_TRUE(PrepareRequest());
+    EXPECT_EQ(request_.EndRateMode, c.on) << c.name->toStdString() << ' ' << c.order3;
   }
 }
 
@@ -216,7 +215,7 @@ TEST_F(GraphRequestTest, PruningLeavesOutAccountsOpeningAfterThePeriod) {
   };
   for (const auto& c : cases) {
     Request(*c.name, QStringLiteral("2020/03/01"), QString::fromLatin1(c.date2), keys);
-    ASSERT_TRUE(PrepareGraphRequest());
+    ASSERT_TRUE(PrepareRequest());
     QStringList codes;
     for (const QString& line : KeyList) codes << line.left(8);
     EXPECT_EQ(codes, c.kept) << c.name->toStdString() << ' ' << c.date2;
@@ -243,11 +242,11 @@ TEST_F(GraphRequestTest, RequestOfTheMenuRules) {
   nk::PrnGroupSelection(c.groupRows, c.groupStates, groups, summary);
   Request(kYearOverYear, date1, date2, nk::PrnKeyList(c),
           {{QStringLiteral("GROUPLIST"), nk::JoinCommaText(groups)}, {QStringLiteral("SELECTGROUP"), summary}});
-  ASSERT_TRUE(PrepareGraphRequest());
-  EXPECT_EQ(ReportDate1, u"2019/04/01");
-  EXPECT_EQ(ReportDate2, u"2021/03/31");
-  EXPECT_EQ(GroupList, QStringList{QStringLiteral("000001")});
-  EXPECT_EQ(SelectGroup, summary);
+  ASSERT_TRUE(PrepareRequest());
+  EXPECT_EQ(request_.Date1, u"2019/04/01");
+  EXPECT_EQ(request_.Date2, u"2021/03/31");
+  EXPECT_EQ(request_.GroupList, QStringList{QStringLiteral("000001")});
+  EXPECT_EQ(request_.SelectGroup, summary);
   ASSERT_EQ(KeyList.size(), 4);
   EXPECT_TRUE(KeyList[0].startsWith(QStringLiteral("7A000001\t")));
   EXPECT_EQ(GetTabField(KeyList[3], 3), u"7A000004");

@@ -113,7 +113,6 @@ TEST_F(TrendPrintTest, PreviewFromTheWindowOpenedByGraphExec) {
   ReportName = kAccTrend;
   Prepare(kAccTrend, {{QStringLiteral("1A000001"), QStringLiteral("普通預金"), QStringLiteral("1A000001")},
                       {QStringLiteral("2A000007"), QStringLiteral("カード"), QStringLiteral("2A000007")}});
-  ReportBounds = QRect(0, 0, 900, 600);
   QString caption, counter;
   int previewPages = 0;
   bool previewPageTwo = false;

@@ -166,7 +166,7 @@ TEST_F(BarPrintTest, TheWindowAndItsPreviewPrintTheSamePagesIntoPdfFiles) {
     return true;
   };
   ScopedMessageResponder answers;
-  TGraph05Form form;
+  TGraph05Form form(request_);
   form.PrintGraph = PrintGraphWindow;
   Graph05Form = &form;
   QString windowCounter, previewCounter;
@@ -251,7 +251,6 @@ TEST_F(BarPrintTest, ComparisonPrintsBothPeriodsAndTheGroupFilter) {
 TEST_F(BarPrintTest, PreviewFromTheWindowOpenedByGraphExec) {
   ReportName = kBudget;
   Prepare(kBudget, {Key(QStringLiteral("6A000001")), Key(QStringLiteral("7A000001"))});
-  ReportBounds = QRect(0, 0, 900, 600);
   int previewPages = 0;
   bool backInWindow = false;
   ScopedMessageResponder answers;
@@ -298,7 +297,6 @@ TEST_F(BarPrintTest, ComparisonAndYearOverYearOpenThroughGraphExec) {
     Request(*c.name, c.date1, c.date2, {Key(QStringLiteral("7A000001")), Key(QStringLiteral("7A000002"))},
             {{QStringLiteral("REPORTSDATE1"), QStringLiteral("2024/05/01")},
              {QStringLiteral("REPORTSDATE2"), QStringLiteral("2024/06/30")}});
-    ReportBounds = QRect(0, 0, 900, 600);
     ScopedMessageResponder answers;
     QString title;
     const bool ran = RunOnModal([&] { RunGraphExec(0); }, {[&](QWidget* w) { title = w->windowTitle(); },

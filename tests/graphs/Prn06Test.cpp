@@ -123,7 +123,7 @@ TEST_F(SharePrintTest, ALongGroupEndsWithTheRestInOneRow) {
     KeyList << QStringLiteral("7A%1\t費目%2\t7A%1\t100").arg(200 + i, 6, 10, QLatin1Char('0')).arg(i + 1);
     total += 100;
   }
-  TGraph06Form form;
+  TGraph06Form form(request_);
   form.PrepareOffScreen();
   ASSERT_EQ(form.GraphCount, 40);
   const int fit = (635 - 12) / 32;  // rows whose successor still starts inside the band

@@ -36,16 +36,17 @@ class TrendTest : public GraphTest {
   void Prepare(const QString& name, const QList<QStringList>& keys, const QString& date1 = QStringLiteral("2024/04/01"),
                const QString& date2 = QStringLiteral("2024/06/30"), const QList<QPair<QString, QString>>& extra = {}) {
     Request(name, date1, date2, keys, extra);
-    ASSERT_TRUE(nkgrf::PrepareGraphRequest());
-    data_ = std::make_unique<nkgrf::TDataForm>();
+    ASSERT_TRUE(PrepareRequest());
+    data_ = std::make_unique<nkgrf::TDataForm>(request_);
     ASSERT_TRUE(data_->MakeReportTable());
     nkgrf::GraphDataForm = data_.get();
   }
 
-  // A window of the size given, shown and past its first activation (drawing enabled).
+  // A window on the request of the size given, shown and past its first activation (drawing
+  // enabled).
   template <typename Form>
   std::unique_ptr<Form> Open(QSize size = QSize(1000, 700)) {
-    auto form = std::make_unique<Form>();
+    auto form = std::make_unique<Form>(request_);
     form->setWindowState(Qt::WindowNoState);
     form->resize(size);
     form->show();
