@@ -83,13 +83,13 @@ class BarTest : public TrendTest {
   }
 
   // x of an amount on the form's plot, from the axis ends the form chose.
-  static int X(const nkgrf::TGraph05Form& f, double v, int reduce = 0) {
+  static int X(const nkgrf::TGraphForm& f, double v, int reduce = 0) {
     const TRect& g = f.PlotRect();
     const double max = f.AxisMax().ToDouble(), min = f.AxisMin().ToDouble();
     return g.Left + static_cast<int>(std::lrint((g.Width() - reduce) / (max - min) * (v - min)));
   }
   // The page drawn into an image of the size given.
-  static QImage Picture(nkgrf::TGraph05Form& f, QSize size = QSize(800, 500)) {
+  static QImage Picture(nkgrf::TGraphForm& f, QSize size = QSize(800, 500)) {
     QWidget area;
     area.resize(size);
     f.MakePageData(&area);
