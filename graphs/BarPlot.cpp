@@ -8,11 +8,8 @@
 #include "controls/CompoEsControls.h"
 #include "graphs/GCommon.h"
 #include "print/Printer.h"
-#include "store/Funcs.h"
 
 namespace nkgrf {
-
-Currency FieldAmount(const QString& Text) { return Currency::FromDouble(ParseFloat(Text)); }
 
 void TBarPlot::LayOut(int AreaWidth, int AreaHeight) {
   Max = Currency::FromInt(10000);

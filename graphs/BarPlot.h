@@ -78,7 +78,4 @@ class TBarPlot {
   int Reduction(const QWidget* Control) const { return Control != nullptr ? ValueTitleSize + 16 : 0; }
 };
 
-// Amount of a key list field in currency units.
-Currency FieldAmount(const QString& Text);
-
 }  // namespace nkgrf

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "graphs/GrfData.h"
+#include "graphs/SeriesTable.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
 
@@ -72,7 +73,7 @@ void TGraph05Form::MakePageData(const QWidget* GraphArea) {
   FBars.Labels.assign(GraphCount, QString());
   for (int i = 0; i < GraphCount; ++i) {
     const QString row = KeyList.value(StartIndex + i);
-    for (int s = 0; s < 2; ++s) FBars.Values[i][s] = FieldAmount(GetTabField(row, FieldOfSeries(s)));
+    for (int s = 0; s < 2; ++s) FBars.Values[i][s] = SeriesAmounts.Amount(StartIndex + i, ColumnOfSeries(s));
     FBars.Labels[i] = GetTabField(row, 2);
   }
   FBars.Slots = GraphSize;

@@ -63,9 +63,10 @@ class TGraph05Form : public TGraphForm {
   void FormShow() override { StartRowPages(ScreenRows(GraphPaintBox->height())); }
   void PlotAreaResized() override;
   int MaxGraphCount() const override { return std::numeric_limits<int>::max(); }
-  // The KeyList field (4 or 5) that holds the amount of a series: the budget graph's actual
-  // amount (series 1) is field 4, its budget field 5; the comparison's first period field 4.
-  int FieldOfSeries(int Series) const { return (Series == 0) == FPeriodCompare ? 4 : 5; }
+  // The series table's column (0 or 1) that holds the amount of a series: the budget graph's
+  // actual amount (series 1) is column 0, its budget column 1; the comparison's first period
+  // column 0.
+  int ColumnOfSeries(int Series) const { return (Series == 0) == FPeriodCompare ? 0 : 1; }
   // The caption of the tip's line Line.
   QString TipCaption(int Line) const;
   void DrawHoverLine(TCanvas& Canvas) override { FBars.DrawHoverLine(Canvas, FPageImage, FHoverX, FHoverY); }

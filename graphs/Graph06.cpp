@@ -12,6 +12,7 @@
 
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/SeriesTable.h"
 #include "platform/GdiPie.h"
 #include "print/EditLabel.h"
 #include "print/Printer.h"
@@ -47,9 +48,7 @@ double Ratio(Currency v, Currency t) { return static_cast<double>(v.raw) / stati
 
 }  // namespace
 
-Currency LineValue(int Index) {
-  return Currency::FromDouble(ParseFloat(KeyList.value(Index).section(u'\t', 3, 3)));
-}
+Currency LineValue(int Index) { return SeriesAmounts.Amount(Index); }
 
 bool MajorLine(int Index, Currency T) {
   const Currency v = LineValue(Index);

@@ -33,7 +33,8 @@ constexpr int kMinorRowHeight = 28;
 // Dark grey of the legend's lines outside the pie.
 constexpr TColor kDarkGrey = 0x02404040;
 
-// The amount of a key list line (field 4) as Currency.
+// The amount of a key list line: its total, a header's group total, the "W" line's rest (the
+// series table's).
 Currency LineValue(int Index);
 // Whether a line has a swatch and a row of its own in the legend: a positive share of at least
 // 2 % of the group total T, or the gathering W line.

@@ -5,6 +5,7 @@
 #include "data/Periods.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/SeriesTable.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
@@ -49,12 +50,8 @@ void TGraph08Form::MakePageData(const QWidget* GraphArea) {
   PeriodSize = kMonths;
   FBars.Values.assign(kMonths, TValueArray{});
   FBars.Labels.assign(kMonths, QString());
-  QString rest = GetTabField(KeyList.value(StartIndex), 4), text;
   for (int m = 0; m < kMonths; ++m) {
-    for (int s = 0; s < 2; ++s) {
-      CutSemicolonField(rest, text);
-      FBars.Values[m][s] = FieldAmount(text);
-    }
+    for (int s = 0; s < 2; ++s) FBars.Values[m][s] = SeriesAmounts.Amount(StartIndex, 2 * m + s);
     FBars.Labels[m] = MonthText(m);
   }
   if (TotalCheckBox->isChecked())

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphs/Graph05.h"
+#include "graphs/SeriesTable.h"
 #include "tests/graphs/TrendFixture.h"
 
 namespace nktest {
@@ -101,17 +102,16 @@ class BarTest : public TrendTest {
   // Category rows of one or two groups for paging: `income` income rows, then `expense` expense
   // rows, with their headers; the amounts n and 2n.
   static void SyntheticRows(int income, int expense) {
-    nkgrf::KeyList.clear();
+    nkgrf::ClearKeyLines(2);
     const auto add = [](QChar group, int n) {
       if (n == 0) return;
-      nkgrf::KeyList << QStringLiteral("%1H900000\t%2").arg(group).arg(group == u'6' ? u"収  入" : u"支  出");
+      nkgrf::AddKeyLine(QStringLiteral("%1H900000\t%2").arg(group).arg(group == u'6' ? u"収  入" : u"支  出"), {});
       for (int i = 0; i < n; ++i)
-        nkgrf::KeyList << QStringLiteral("%1A%2\t分類%3\t%1A%2\t%4\t%5")
+        nkgrf::AddKeyLine(QStringLiteral("%1A%2\t分類%3\t%1A%2")
                               .arg(group)
                               .arg(i + 1, 6, 10, QLatin1Char('0'))
-                              .arg(QString(group) + QString::number(i + 1))
-                              .arg((i + 1) * 1000)
-                              .arg((i + 1) * 2000);
+                              .arg(QString(group) + QString::number(i + 1)),
+                          {Currency::FromInt((i + 1) * 1000), Currency::FromInt((i + 1) * 2000)});
     };
     add(u'6', income);
     add(u'7', expense);
