@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -136,6 +137,9 @@ class TGraphForm : public QDialog {
   bool TipShown() const { return GraphIndex1 >= 0 && FTipEnabled; }
   QRect TipRect() const { return FTipRect; }
   QString TipTitleText() const { return GraphIndex1 >= 0 ? TipTitle(GraphIndex1) : QString(); }
+  // The period tip's lines as drawn (the trend and composition trend windows): its title, then
+  // for each key of the page its name, value and share, TAB-separated; empty when none shows.
+  virtual QStringList TipText() const { return {}; }
 
   // Controls, named as the design names them.
   TPanelEs* BtnPanel = nullptr;
@@ -272,6 +276,8 @@ class TGraphForm : public QDialog {
     std::function<QString(int)> Rate;
   };
   void DrawPeriodTip(TCanvas& Canvas, int X, int Y, const PeriodTipColumns& Columns);
+  // The texts DrawPeriodTip draws: the title, then "name TAB value [TAB rate]" for each key.
+  QStringList PeriodTipLines(const PeriodTipColumns& Columns) const;
   TDateTime PeriodStartOf(const QString& Text) const;
   int PeriodIndexOf(TDateTime Date) const;
 
