@@ -432,19 +432,20 @@ std::vector<TPieLabel> PieLabels(const TGraph06Form& Form, const TRect& Bounds) 
   std::vector<TPieLabel> labels;
   std::vector<TRect> boxes;
   std::vector<bool> right;
-  const Currency t = Form.GroupTotal();
-  const TPoint c = Form.Center();
-  for (int i = 0; i < Form.GraphCount; ++i) {
-    if (Form.Positions()[std::size_t(i) + 1].X < -999) continue;
+  const TPiePlot& pie = Form.Pie();
+  const Currency t = pie.Total;
+  const TPoint c = pie.Center();
+  for (int i = 0; i < pie.Count(); ++i) {
+    if (pie.Positions()[std::size_t(i) + 1].X < -999) continue;
     const int line = Form.StartIndex + i;
     TPieLabel l;
     l.Name = RowKey(line).mid(1, 1) == u"W" ? QStringLiteral("その他") : KeyList[line].section(u'\t', 1, 1);
-    l.Share = FormatValue(2, 2, QStringLiteral("n"), Ratio(Form.SectorValue(i), t) * 100, QString()) + QStringLiteral(" %");
+    l.Share = FormatValue(2, 2, QStringLiteral("n"), Ratio(pie.Values[i], t) * 100, QString()) + QStringLiteral(" %");
     int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
     MeasureText(kPGothic, 9, 0, w1, h1, l.Name);
     MeasureText(kPlotFont, 9, 0, w2, h2, l.Share);
     const int w = w1 + w2 + 16, h = std::max(h1, h2) + 8;
-    const double x = Form.MiddleX(i), y = Form.MiddleY(i);
+    const double x = pie.MiddleX(i), y = pie.MiddleY(i);
     l.Rim = {c.X + static_cast<int>(std::lrint(x * kPieRadiusX)), c.Y - static_cast<int>(std::lrint(y * kPieRadiusY))};
     // 32 pixels beyond the rim plus half the box, along the sector's middle radius.
     const TPoint q{static_cast<int>(std::lrint((w / 2 + 214) * x + c.X)), static_cast<int>(std::lrint(c.Y - (h / 2 + 208) * y))};
