@@ -1,3 +1,4 @@
+// The series legend: its swatch and name labels, their places beside the paint box.
 #include "graphs/SeriesLegend.h"
 
 #include <QLabel>

@@ -1,3 +1,4 @@
+// The series table: rows of amounts, appended and inserted as the key list grows.
 #include "graphs/SeriesTable.h"
 
 #include <algorithm>

@@ -11,11 +11,11 @@
 
 #include "common/TextFit.h"
 #include "graphs/Graph02.h"
-#include "graphs/SeriesTable.h"
 #include "graphs/Graph06.h"
 #include "graphs/Graph08.h"
 #include "graphs/Graph09.h"
 #include "graphs/GraphPage.h"
+#include "graphs/SeriesTable.h"
 #include "platform/Fonts.h"
 #include "tests/graphs/BarFixture.h"
 

@@ -6,10 +6,10 @@
 #include <QProcess>
 
 #include "graphs/Graph02.h"
-#include "graphs/SeriesTable.h"
 #include "graphs/Graph06.h"
 #include "graphs/GrfPreview.h"
 #include "graphs/GraphPage.h"
+#include "graphs/SeriesTable.h"
 #include "graphs/ShareTrendKeys.h"
 #include "print/EditLabel.h"
 #include "tests/graphs/ShareFixture.h"
