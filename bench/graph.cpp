@@ -37,6 +37,7 @@
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfPreview.h"
 #include "graphs/GraphPage.h"
+#include "graphs/SeriesTable.h"
 #include "print/Printer.h"
 #include "shell/MainFormCalls.h"
 #include "store/Data.h"
@@ -56,13 +57,11 @@ double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 // 300 expense categories with their actual amounts and budgets, as the data module leaves them.
 void BudgetKeyList() {
-  nkgrf::KeyList = QStringList{QStringLiteral("7H900000\t支  出")};
+  nkgrf::ClearKeyLines(2);
+  nkgrf::AddKeyLine(QStringLiteral("7H900000\t支  出"), {});
   for (int i = 1; i <= 300; ++i)
-    nkgrf::KeyList << QStringLiteral("7A%1\t費目%2\t7A%1\t%3\t%4")
-                          .arg(i, 6, 10, QLatin1Char('0'))
-                          .arg(i)
-                          .arg(i * 1234.5, 0, 'f', 1)
-                          .arg(i * 1000 + 50000);
+    nkgrf::AddKeyLine(QStringLiteral("7A%1\t費目%2\t7A%1").arg(i, 6, 10, QLatin1Char('0')).arg(i),
+                      {Currency::FromDouble(i * 1234.5), Currency::FromInt(i * 1000 + 50000)});
 }
 
 void BenchBudget(const nkgrf::GraphRequest& request, int runs) {

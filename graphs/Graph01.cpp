@@ -188,9 +188,8 @@ void TGraph01Form::PrepareTip() {
   FTipHeight = GraphCount * 15 + 31;
 }
 
-void TGraph01Form::DrawTip(TCanvas& Canvas, int X, int Y) {
-  DrawPeriodTip(Canvas, X, Y,
-                {static_cast<int>(ValueList.size()), [this](int i) { return ValueList[GraphIndex1][i]; }, FTipWidth - 8, {}});
+TGraphForm::PeriodTipColumns TGraph01Form::TipColumns() const {
+  return {static_cast<int>(ValueList.size()), [this](int i) { return ValueList[GraphIndex1][i]; }, FTipWidth - 8, {}};
 }
 
 }  // namespace nkgrf

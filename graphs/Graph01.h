@@ -18,10 +18,13 @@ class TGraph01Form : public TGraphForm {
   void HitTest(int X, int Y, int& Period, int& Graph) const override;
   // The point of a line graph's period for graph Graph of the page.
   TPoint LinePoint(int Period, int Graph) const;
+  QStringList TipText() const override { return PeriodTipLines(TipColumns()); }
 
  protected:
   void PrepareTip() override;
-  void DrawTip(TCanvas& Canvas, int X, int Y) override;
+  // The tip's columns: each key's value in the period under the pointer.
+  PeriodTipColumns TipColumns() const;
+  void DrawTip(TCanvas& Canvas, int X, int Y) override { DrawPeriodTip(Canvas, X, Y, TipColumns()); }
   void DrawGraphBar(int Period, int Graph, const QWidget* Control, TCanvas& Canvas, bool Lighten) override;
   void DrawGraphLine(int Graph, TCanvas& Canvas, const QWidget* Control);
 };

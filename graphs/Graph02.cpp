@@ -225,10 +225,9 @@ void TGraph02Form::PrepareTip() {
   FTipHeight = GraphCount * 15 + 31;
 }
 
-void TGraph02Form::DrawTip(TCanvas& Canvas, int X, int Y) {
-  DrawPeriodTip(Canvas, X, Y,
-                {static_cast<int>(ValueList.size()), [this](int i) { return ValueList[GraphIndex1][i]; },
-                 GraphKeyWidth + GraphValueWidth + 16, [this](int i) { return TipShareText(GraphIndex1, i); }});
+TGraphForm::PeriodTipColumns TGraph02Form::TipColumns() const {
+  return {static_cast<int>(ValueList.size()), [this](int i) { return ValueList[GraphIndex1][i]; },
+          GraphKeyWidth + GraphValueWidth + 16, [this](int i) { return TipShareText(GraphIndex1, i); }};
 }
 
 }  // namespace nkgrf

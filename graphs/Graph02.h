@@ -37,6 +37,7 @@ class TGraph02Form : public TGraphForm {
   // The share column of the tip for Series in Period ("  60.0%", or the dashes).
   QString TipShareText(int Period, int Series) const;
   int TipWidth() const { return FTipWidth; }
+  QStringList TipText() const override { return PeriodTipLines(TipColumns()); }
 
  protected:
   // Whether a key's amounts are negated so that they count as positive (debts, expenses).
@@ -49,7 +50,9 @@ class TGraph02Form : public TGraphForm {
   int MaxGraphCount() const override { return kAllOnOnePage; }
   int ParamPanelHeight() const override { return kShareParamHeight; }
   void PrepareTip() override;
-  void DrawTip(TCanvas& Canvas, int X, int Y) override;
+  // The tip's columns: each key's value and share in the period under the pointer.
+  PeriodTipColumns TipColumns() const;
+  void DrawTip(TCanvas& Canvas, int X, int Y) override { DrawPeriodTip(Canvas, X, Y, TipColumns()); }
   void DrawGraphBar(int Period, int Series, const QWidget* Control, TCanvas& Canvas, bool Lighten) override;
 
   static constexpr int kShareParamHeight = 35;

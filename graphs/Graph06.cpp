@@ -8,11 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
-#include "platform/GdiPie.h"
+#include "graphs/SeriesTable.h"
 #include "print/EditLabel.h"
 #include "print/Printer.h"
 #include "store/Funcs.h"
@@ -24,8 +23,6 @@ namespace nkgrf {
 TGraph06Form* Graph06Form = nullptr;
 
 namespace {
-
-constexpr double kTwoPi = 2 * std::numbers::pi;
 
 uint8_t BaseDecimals() { return static_cast<uint8_t>(std::clamp<int>(BaseMTypeDecimals, 0, 6)); }
 
@@ -40,29 +37,16 @@ bool IsHeaderRow(int Index) { return RowKey(Index).mid(1, 1) == u"H"; }
 bool IsOtherRow(int Index) { return RowKey(Index).mid(1, 1) == u"W"; }
 QString NameOf(int Index) { return KeyList.value(Index).section(u'\t', 1, 1); }
 
-TRect Inflated(const TRect& r, int d) { return TRect(r.Left - d, r.Top - d, r.Right + d, r.Bottom + d); }
-TRect Moved(const TRect& r, int dx, int dy) { return TRect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy); }
-
 double Ratio(Currency v, Currency t) { return static_cast<double>(v.raw) / static_cast<double>(t.raw); }
 
 }  // namespace
 
-Currency LineValue(int Index) {
-  return Currency::FromDouble(ParseFloat(KeyList.value(Index).section(u'\t', 3, 3)));
-}
+Currency LineValue(int Index) { return SeriesAmounts.Amount(Index); }
 
 bool MajorLine(int Index, Currency T) {
   const Currency v = LineValue(Index);
   if (T.IsZero() || v <= Currency()) return false;
   return IsOtherRow(Index) || Ratio(v, T) * 100 >= 2;
-}
-
-double PointAngle(int DX, int DY) {
-  if (DY == 0) return DX <= 0 ? 3 * std::numbers::pi / 2 : std::numbers::pi / 2;
-  const double a = -std::atan(static_cast<double>(DX) / DY);
-  if (DY > 0) return a + std::numbers::pi;
-  if (DX < 0) return a + kTwoPi;
-  return a;
 }
 
 TGraph06Form::TGraph06Form(const GraphRequest& ARequest, QWidget* parent)
@@ -111,100 +95,25 @@ void TGraph06Form::GraphDisp() {
 }
 
 void TGraph06Form::MakePageData(const QWidget* GraphArea) {
-  const size_t n = static_cast<size_t>(std::max(GraphCount, 0));
-  CenterListX.assign(n, 0);
-  CenterListY.assign(n, 0);
-  PieGraph.assign(n, false);
-  PositionList.assign(n + 1, TPoint{0, kPieRadiusY});
-  GraphCenter = TPoint{GraphArea->width() / 2, GraphArea->height() / 2};
-  const Currency t = GroupTotal();
-  Currency s;
-  for (int i = 0; i < GraphCount; ++i) {
-    const Currency v = LineValue(StartIndex + i);
-    if (t.IsZero() || v <= Currency()) {
-      PositionList[i + 1] = TPoint{-1000, -1000};
-      continue;
-    }
-    s += v;
-    const double m = (static_cast<double>(s.raw) - static_cast<double>(v.raw) / 2) / static_cast<double>(t.raw) * kTwoPi;
-    CenterListX[i] = std::sin(m);
-    CenterListY[i] = std::cos(m);
-    if (i < GraphCount - 1) {
-      const double e = Ratio(s, t) * kTwoPi;
-      PositionList[i + 1] = TPoint{RoundPixel(std::sin(e) * kPieRadiusX), RoundPixel(std::cos(e) * kPieRadiusY)};
-    } else {
-      // One pixel left of the top: the last sector closes the pie, a single one as a whole disc.
-      PositionList[i + 1] = TPoint{-1, kPieRadiusY};
-    }
-    PieGraph[i] = Ratio(v, t) > 0.001;
-  }
-  GraphRect = TRect(GraphCenter.X - kPieRadiusX, GraphCenter.Y - kPieRadiusY, GraphCenter.X + kPieRadiusX,
-                    GraphCenter.Y + kPieRadiusY);
-}
-
-TRect TGraph06Form::SectorRect(int Sector, int DX, int DY) const {
-  const TPoint a = PositionList[Sector + 1], b = PositionList[Sector];
-  return TRect(GraphCenter.X + a.X + DX, GraphCenter.Y - a.Y - DY, GraphCenter.X + b.X + DX, GraphCenter.Y - b.Y - DY);
+  FPie.Values.assign(static_cast<std::size_t>(std::max(GraphCount, 0)), Currency());
+  for (int i = 0; i < GraphCount; ++i) FPie.Values[i] = SectorValue(i);
+  FPie.Total = GroupTotal();
+  FPie.LayOut(GraphArea->width(), GraphArea->height());
+  GraphRect = FPie.Rect();
 }
 
 Currency TGraph06Form::SectorValue(int Sector) const { return LineValue(StartIndex + Sector); }
 
 void TGraph06Form::DrawGraphSector(int Sector, TCanvas& C, const QWidget* Control) {
-  if (!FDispEnabled || Sector < 0 || Sector >= GraphCount || !PieGraph[Sector]) return;
-  const TRect rays = SectorRect(Sector, 0, 0);
-  // Rays that coincide are the whole ellipse to the pie rule: right only for the whole total,
-  // never for a thin sector whose rounded ends met.
-  if (nk::PieArcOf(GraphRect, TPoint{rays.Left, rays.Top}, TPoint{rays.Right, rays.Bottom}).SpanDeg >= 360.0 &&
-      SectorValue(Sector) != GroupTotal())
-    return;
-  if (Control != nullptr) {
-    C.Pen.Style = psSolid;
-    C.Pen.Width = ScreenToPrinterX(1);
-    DrawGradientShape(C, gsPie, GraphRect, rays, Sector, false, Control);
-    return;
-  }
-  C.Pen.Style = psSolid;
-  C.Pen.Width = 1;
-  C.Brush.Style = bsSolid;
-  int dx = 0, dy = 0;
-  if (Sector == GraphIndex) {
-    C.Pen.Color = cl3DDkShadow;
-    C.Brush.Color = cl3DDkShadow;
-    nk::Pie(C, GraphRect, TPoint{rays.Left, rays.Top}, TPoint{rays.Right, rays.Bottom});
-    dx = RoundPixel(CenterListX[Sector] * kPullOut);
-    dy = RoundPixel(CenterListY[Sector] * kPullOut);
-  } else {
-    // Erases the wedge and what stood beyond its rim (the sector pulled out before).
-    C.Pen.Color = clWhite;
-    C.Brush.Color = clWhite;
-    nk::Pie(C, Inflated(GraphRect, kPullOut + 2), TPoint{rays.Left, rays.Top}, TPoint{rays.Right, rays.Bottom});
-  }
-  DrawGradientShape(C, gsPie, Moved(GraphRect, dx, -dy), SectorRect(Sector, dx, dy), Sector, false, nullptr);
+  if (FDispEnabled) FPie.DrawSector(C, Sector, Control, Sector == GraphIndex);
 }
 
 void TGraph06Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidget* Control) {
-  ClearPlot(C, PaintBox, Control);
-  // The first sector last, over its neighbours' edges.
-  for (int i = GraphCount - 1; i >= 0; --i) DrawGraphSector(i, C, Control);
-}
-
-int TGraph06Form::HitTest(int DX, int DY) const {
-  const int r2 = DX * DX + DY * DY;
-  if (r2 > kHitRadius2) return -1;
-  if (r2 <= 9) return GraphIndex;
-  const double a = PointAngle(DX, DY);
-  const Currency t = GroupTotal();
-  Currency s;
-  double p = 0;
-  for (int i = 0; i < GraphCount; ++i) {
-    const Currency v = SectorValue(i);
-    if (t.IsZero() || v <= Currency()) continue;
-    s += v;
-    const double e = Ratio(s, t) * kTwoPi;
-    if (p <= a && a <= e) return i;
-    p = e;
+  if (!FDispEnabled) {
+    ClearPlot(C, PaintBox, Control);
+    return;
   }
-  return -1;
+  FPie.Draw(C, PaintBox, Control, GraphIndex);
 }
 
 // ---- the hover display -------------------------------------------------------------------
@@ -219,7 +128,7 @@ void TGraph06Form::GraphPaintBoxPaint() {
 
 void TGraph06Form::GraphPaintBoxMouseMove(int X, int Y) {
   if (!FDispEnabled || !FTipEnabled) return;
-  const int i = HitTest(X - GraphCenter.X, Y - GraphCenter.Y);
+  const int i = HitTest(X - FPie.Center().X, Y - FPie.Center().Y);
   if (i < 0) {
     GraphPaintBoxMouseLeave();
     return;

@@ -6,8 +6,8 @@
 // stands above the pie. Hovering pulls a sector out over its shadow and shows its name, amount
 // and share.
 //
-// The window is the graph window of GraphForm.h without options: one page a group. The pie is
-// drawn once into the page image; a hover redraws only the sector left and the sector entered
+// The window is the graph window of GraphForm.h without options: one page a group. It holds the
+// page's pie (PiePlot.h), drawn once into the page image; a hover redraws only the sector left and the sector entered
 // in that image. The account composition pie is this window with accounts: a pie of each
 // group's balances on one date (REPORTDATE1), the accounts under 2 % gathered into one sector;
 // its legend greys every group but the one shown and its header shows the date, no group filter.
@@ -16,16 +16,12 @@
 #include <vector>
 
 #include "graphs/GraphForm.h"
+#include "graphs/PiePlot.h"
 
 class QLabel;
 
 namespace nkgrf {
 
-// Radii of the pie's ellipse, how far a hovered sector stands out, and the hit circle.
-constexpr int kPieRadiusX = 182;
-constexpr int kPieRadiusY = 176;
-constexpr int kPullOut = 16;
-constexpr int kHitRadius2 = 32032;  // DX² + DY² beyond this: no sector (radius about 179)
 // Legend row heights: a group header, a line with a swatch, a line without.
 constexpr int kHeaderRowHeight = 18;
 constexpr int kMajorRowHeight = 32;
@@ -33,14 +29,12 @@ constexpr int kMinorRowHeight = 28;
 // Dark grey of the legend's lines outside the pie.
 constexpr TColor kDarkGrey = 0x02404040;
 
-// The amount of a key list line (field 4) as Currency.
+// The amount of a key list line: its total, a header's group total, the "W" line's rest (the
+// series table's).
 Currency LineValue(int Index);
 // Whether a line has a swatch and a row of its own in the legend: a positive share of at least
 // 2 % of the group total T, or the gathering W line.
 bool MajorLine(int Index, Currency T);
-// The angle of a point seen from the pie's centre (DY downward), clockwise from 12 o'clock, in
-// 0 .. 2π.
-double PointAngle(int DX, int DY);
 
 class TGraph06Form : public TGraphForm {
   Q_OBJECT
@@ -52,11 +46,12 @@ class TGraph06Form : public TGraphForm {
   void MakePageData(const QWidget* GraphArea) override;
   void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) override;
 
+  // The page's pie as drawn (PiePlot.h).
+  const TPiePlot& Pie() const { return FPie; }
   // The sector under a point DX, DY from the centre; -1 for none.
-  int HitTest(int DX, int DY) const;
-  // The two ray points of sector Sector on the canvas, moved by (DX, -DY): Left, Top where it
-  // ends, Right, Bottom where it begins (the pie rule runs counter-clockwise from the first).
-  TRect SectorRect(int Sector, int DX, int DY) const;
+  int HitTest(int DX, int DY) const { return FPie.HitTest(DX, DY, GraphIndex); }
+  // The two ray points of sector Sector on the canvas, moved by (DX, -DY).
+  TRect SectorRect(int Sector, int DX, int DY) const { return FPie.SectorRect(Sector, DX, DY); }
   // The sector's total and its share text in the tip ("(60.00%)").
   Currency SectorValue(int Sector) const;
   QString TipShareText(int Sector) const;
@@ -65,12 +60,9 @@ class TGraph06Form : public TGraphForm {
 
   int HoverSector() const { return GraphIndex; }
   bool SectorTipShown() const { return GraphIndex >= 0 && FTipEnabled; }
-  TPoint Center() const { return GraphCenter; }
-  const TRect& PieRect() const { return GraphRect; }
-  bool SectorDrawn(int Sector) const { return PieGraph[Sector]; }
-  const std::vector<TPoint>& Positions() const { return PositionList; }
-  double MiddleX(int Sector) const { return CenterListX[Sector]; }
-  double MiddleY(int Sector) const { return CenterListY[Sector]; }
+  TPoint Center() const { return FPie.Center(); }
+  const TRect& PieRect() const { return FPie.Rect(); }
+  bool SectorDrawn(int Sector) const { return FPie.Drawn(Sector); }
   // The group total of the page (its header's amount).
   Currency GroupTotal() const;
 
@@ -97,10 +89,7 @@ class TGraph06Form : public TGraphForm {
 
   int GraphIndex = -1;  // hovered sector
   int GraphRateWidth = 0;
-  TPoint GraphCenter;
-  std::vector<double> CenterListX, CenterListY;
-  std::vector<TPoint> PositionList;
-  std::vector<bool> PieGraph;
+  TPiePlot FPie;
   bool FAccounts = false;  // the account composition pie
 };
 

@@ -1,6 +1,7 @@
 #include "graphs/Graph09.h"
 
 #include <QFile>
+#include <QLabel>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "data/CatalogueAccess.h"
 #include "data/Periods.h"
 #include "graphs/GrfData.h"
+#include "graphs/GrfGlobals.h"
 #include "print/Printer.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -27,6 +29,7 @@ TGraph09Form* Graph09Form = nullptr;
 namespace {
 
 constexpr int kTipHeight = 76;
+constexpr int kMonthsAndYearsWidth = kBarLegendGridWidth - 72;  // the period type's radio group
 
 QLabel* PlainLabel(QWidget* parent, bool bold) {
   auto* l = new QLabel(parent);
@@ -61,7 +64,9 @@ LoanAxes LoanAxisScale(Currency Max1, Currency Min1, Currency Max2) {
   return a;
 }
 
-TGraph09Form::TGraph09Form(const GraphRequest& ARequest, QWidget* parent) : TGraph05Form(ARequest, parent) {
+TGraph09Form::TGraph09Form(const GraphRequest& ARequest, QWidget* parent) : TGraphForm(ARequest, parent) {
+  UseNameLegend();
+  AddSeriesLegend(QStringLiteral("利　息"), QStringLiteral("元金返済額"));
   ParamPanel->show();
   for (QWidget* w : {static_cast<QWidget*>(GraphTypeGroup), static_cast<QWidget*>(CountTypeLabel),
                      static_cast<QWidget*>(CountTypeCombo)})
@@ -69,14 +74,12 @@ TGraph09Form::TGraph09Form(const GraphRequest& ARequest, QWidget* parent) : TGra
   AddTotalCheckBox(QRect(10, 13, 60, 20));
   PeriodTypeGroup->SetColumns(2);
   PeriodTypeGroup->SetItems({QStringLiteral("月別"), QStringLiteral("年別")});
-  PeriodTypeGroup->setGeometry(72, 0, kBarLegendGridWidth - 72, 38);
+  PeriodTypeGroup->setGeometry(72, 0, kMonthsAndYearsWidth, 38);
   PeriodTypeGroup->OnClick = [this](QObject*) {
     if (FSuspendTypeClick) return;
     EndLabelEdit();
     GraphDisp();
   };
-  NameLabel1->setText(QStringLiteral("利　息"));
-  NameLabel2->setText(QStringLiteral("元金返済額"));
   ColorLabel3 = new QLabel(GraphPanel);
   ColorLabel3->setAutoFillBackground(true);
   QPalette pal = ColorLabel3->palette();
@@ -88,7 +91,8 @@ TGraph09Form::TGraph09Form(const GraphRequest& ARequest, QWidget* parent) : TGra
   NameLabel5 = PlainLabel(GraphPanel, true);
   NameLabel4S = PlainLabel(GraphPanel, false);
   NameLabel5S = PlainLabel(GraphPanel, false);
-  PlaceLegend(16, 56, 56, 112, 152, 80);
+  SeriesLegend->Place(16, 56, 56, 112, 152, 80);
+  SeriesLegend->Print = {48, 112, 152, 80, false};
   MaxValue1 = MaxValue2 = Currency::FromInt(10000);
   PeriodSize = 1;
 }
@@ -118,8 +122,7 @@ void TGraph09Form::FormShow() {
   PageIndex = 0;
 }
 
-void TGraph09Form::PlaceGraphArea() {
-  PlaceBelowOptions();
+void TGraph09Form::PlaceLoanLabels() {
   const QRect pb = GraphPaintBox->geometry();
   ColorLabel3->setGeometry(pb.x() + 240, pb.y() + 16, 32, 3);
   NameLabel3->setGeometry(pb.x() + 280, pb.y() + 11, 60, 14);
@@ -156,12 +159,12 @@ QString TGraph09Form::LoanLabel(int Which) const {
 
 void TGraph09Form::GraphDisp() {
   if (!FDispEnabled) return;
-  TGraph05Form::GraphDisp();
+  TGraphForm::GraphDisp();
   NameLabel4->setText(LoanLabel(4));
   NameLabel5->setText(LoanLabel(5));
   NameLabel4S->setText(LoanLabel(40));
   NameLabel5S->setText(LoanLabel(50));
-  PlaceGraphArea();
+  PlaceLoanLabels();
 }
 
 TDateTime TGraph09Form::PeriodStartOf(TDateTime Date) const {
@@ -249,8 +252,6 @@ void TGraph09Form::MakePageData(const QWidget* GraphArea) {
   GraphHeight = GraphRect.Height();
   PeriodInterval = PeriodTickStep(0, LoanPeriodType(), PeriodSize, nk::YearOf(StartDate) * 12 + nk::MonthOf(StartDate),
                                   ParseDate(Request().Date2), PeriodTitleSize, GraphWidth, DDGroup, MMGroup);
-  // The pattern's list stays as long as the periods (its readers check indexes against it).
-  ValueList.assign(PeriodSize, TValueArray{});
 }
 
 int TGraph09Form::ValueY1(Currency v) const {
@@ -388,7 +389,12 @@ QString TGraph09Form::TipLine(int Line) const {
   return kTipCaptions[Line] + u'\t' + LoanText(FLoanValues[GraphIndex1][Line]).rightJustified(GraphValueChars, u' ');
 }
 
-bool TGraph09Form::TipSwatch(int Line, int t, TRect& R, TColor& Colour) const {
+void TGraph09Form::DrawTip(TCanvas& Canvas, int X, int Y) {
+  if (GraphIndex1 < 0 || GraphIndex1 >= PeriodSize) return;
+  DrawSeriesTip(Canvas, X, Y, TipHeading(), {TipLine(0), TipLine(1), TipLine(2)}, false, &TipSwatch);
+}
+
+bool TGraph09Form::TipSwatch(int Line, int t, TRect& R, TColor& Colour) {
   R = Line == 2 ? TRect(10, t + 5, 20, t + 7) : TRect(10, t + 4, 20, t + 8);
   Colour = Line == 0 ? GraphColors[1] : Line == 1 ? GraphColors[0] : clBlack;
   return true;

@@ -5,10 +5,11 @@
 // second axis at the right; the two axes share their grid lines. Above the graph the loan's
 // date and amount (and the account's start and opening balance when it starts later).
 //
-// Built on the bar window (Graph05.h): its paging, legend grid, hover and tip machinery.
-#include "graphs/Graph05.h"
+// A bar window of the graph window (GraphForm.h): one column of names in the legend grid, the
+// series legend above the plot (interest and principal), the three-line hover tip.
+#include "graphs/GraphForm.h"
 
-class TCheckBoxEs;
+class QLabel;
 
 namespace nkgrf {
 
@@ -23,24 +24,23 @@ struct LoanAxes {
 };
 LoanAxes LoanAxisScale(Currency Max1, Currency Min1, Currency Max2);
 
-class TGraph09Form : public TGraph05Form {
+class TGraph09Form : public TGraphForm {
   Q_OBJECT
  public:
   // Interest, principal repaid, balance of one period.
   using TLoanValues = std::array<Currency, 3>;
 
   explicit TGraph09Form(const GraphRequest& ARequest, QWidget* parent = nullptr);
-  BarPrintLegend PrintLegend() const override { return {48, 112, 152, 80, false}; }
 
+  PlotKind Plot() const override { return PlotKind::Bars; }
   void GraphDisp() override;
   void MakePageData(const QWidget* GraphArea) override;
   void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) override;
   void HitTest(int X, int Y, int& Index, int& Series) const override;
-  QString TipHeading() const override;
-  QString TipLine(int Line) const override;
+  // The hover tip's heading and its three lines (caption, value text), as drawn.
+  QString TipHeading() const;
+  QString TipLine(int Line) const;
   QString PageTypeText() const override;
-  int ScreenRows(int) const override { return 1; }
-  int PrintRows() const override { return 0; }
 
   // 1 by month, 2 by year.
   int LoanPeriodType() const;
@@ -73,11 +73,13 @@ class TGraph09Form : public TGraph05Form {
 
  protected:
   void FormShow() override;
-  void PlaceGraphArea() override;
+  void PlotAreaResized() override { PlaceLoanLabels(); }
+  // The balance line's swatch and name and the loan's labels beside the series legend.
+  void PlaceLoanLabels();
   void PrepareTip() override;
-  bool TipSwatch(int Line, int t, TRect& R, TColor& Colour) const override;
-  bool TipFitsNames() const override { return false; }
-  bool TipDropsBelow() const override { return false; }
+  // Near the top the tip is cut at the paint box's edge rather than dropped below the pointer.
+  void DrawTip(TCanvas& Canvas, int X, int Y) override;
+  static bool TipSwatch(int Line, int t, TRect& R, TColor& Colour);
   void DrawGraphBar(int Period, int Bar, const QWidget* Control, TCanvas& Canvas, bool Lighten) override;
   void DrawHoverLine(TCanvas& Canvas) override;
   void DrawBalanceLine(TCanvas& Canvas, const QWidget* Control);

@@ -424,11 +424,13 @@ void TGraphForm::FormResize() {
   PlaceSysLabel(SysDateLabel, w, 4);
   PlaceSysLabel(SysPageLabel, w, 24);
   LayoutExtras();
-  ParamPanel->setGeometry(8, 6, kLegendWidth, ParamPanelHeight());
+  ParamPanel->setGeometry(8, 6, FLegendWidth, ParamPanelHeight());
   const int legendTop = ParamPanel->isHidden() ? 14 : ParamPanelHeight() + 20;
-  GraphPaintBox->setGeometry(kLegendWidth + 16, 14, std::max(0, w - kLegendWidth - 24),
+  GraphPaintBox->setGeometry(FLegendWidth + 16, 14, std::max(0, w - FLegendWidth - 24),
                              std::max(0, GraphPanel->height() - 22));
-  LegendGrid->setGeometry(8, legendTop, kLegendWidth, std::max(0, GraphPaintBox->geometry().bottom() + 1 - legendTop));
+  LegendGrid->setGeometry(8, legendTop, FLegendWidth, std::max(0, GraphPaintBox->geometry().bottom() + 1 - legendTop));
+  if (SeriesLegend != nullptr) SeriesLegend->Arrange(GraphPaintBox->geometry());
+  PlotAreaResized();
   GraphDisp();
 }
 
@@ -463,11 +465,13 @@ void TGraphForm::GraphDisp() {
   SysPageLabel->setText(QStringLiteral("ページ: %1").arg(PageIndex + 1));
   MakePageData(GraphPaintBox);
   PrepareTip();
-  QString caption;
-  KeyGroupCaption(RowKey(StartIndex), caption);
-  TypeLabel->setText(caption);
+  TypeLabel->setText(PageTypeText());
   LegendGrid->SetRowCount(KeyList.size());
-  LegendGrid->SetColWidths(1, std::max(0, LegendGrid->ClientWidth() - LegendGrid->ColWidths(0)));
+  // The last column takes the grid's width the others leave.
+  const int last = LegendGrid->ColCount() - 1;
+  int rest = LegendGrid->ClientWidth();
+  for (int c = 0; c < last; ++c) rest -= LegendGrid->ColWidths(c);
+  LegendGrid->SetColWidths(last, std::max(0, rest));
   if (!KeyList.isEmpty()) {
     LegendGrid->MoveTo(0, std::min<int>(StartIndex + GraphCount - 1, KeyList.size() - 1));
     const bool headerAbove = StartIndex > 0 && RowKey(StartIndex - 1).mid(1, 1) == u"H";
@@ -478,6 +482,14 @@ void TGraphForm::GraphDisp() {
   LegendGrid->InvalidateGrid();
   GraphPaintBox->update();
 }
+
+QString TGraphForm::PageTypeText() const {
+  QString caption;
+  KeyGroupCaption(RowKey(StartIndex), caption);
+  return caption;
+}
+
+int TGraphForm::PrintPageCount() const { return PrintRows() > 0 ? GroupPageCount(PrintRows()) : PageCount; }
 
 void TGraphForm::GotoPage(int page) {
   EndLabelEdit();

@@ -4,7 +4,10 @@
 // legend grid of every key row, the options (period type, graph type, graphs per page) and the
 // graph's paint box, a page at a time, with a hover tip of the values under the pointer. Each
 // graph window (the trend, composition trend, bar, pie, year-over-year and loan windows) is one
-// class below it that makes and draws its plot.
+// class below it that makes and draws its plot; the bar windows (the budget-against-actual and
+// period comparison, year-over-year and loan windows) take the parts they share from here
+// (GraphFormBars.cpp): a legend grid of names, the series legend above the plot, the three-line
+// tip.
 //
 // One drawing routine serves the screen and the printed page: MakePageData lays the plot out
 // inside a paint box (the window's or a print layout's) and fills ValueList from the work table;
@@ -21,14 +24,17 @@
 #include <QDialog>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "controls/CompoEsControls.h"
 #include "graphs/GCommon.h"
 #include "graphs/GraphRequest.h"
+#include "graphs/SeriesLegend.h"
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 #include "platform/Gdi.h"
@@ -64,6 +70,8 @@ constexpr int kLegendNameWidth = 208;
 constexpr int kLegendRowHeight = 18;
 constexpr int kParamPanelHeight = 100;
 constexpr int kSysLabelWidth = 110;
+// Width of the legend grid of the bar windows (one column of names).
+constexpr int kBarLegendGridWidth = 208;
 
 class TGraphForm : public QDialog {
   Q_OBJECT
@@ -92,9 +100,16 @@ class TGraphForm : public QDialog {
   int PageIndex = 0;
   int StartIndex = 0;
 
+  // Rows of a printed page where the paper pages the key list otherwise than the screen (0: the
+  // printed pages are the screen's).
+  virtual int PrintRows() const { return 0; }
   // Pages of the printed graph, which the print range (FromPage, ToPage) counts: the screen's
-  // pages, unless the paper holds another number of graphs a page than the window.
-  virtual int PrintPageCount() const { return PageCount; }
+  // pages, unless the paper holds another number of rows a page than the window.
+  int PrintPageCount() const;
+  // The group caption of the page as the type label and the printed page show it.
+  virtual QString PageTypeText() const;
+  // The bar windows' legend of their two series above the plot (null in the other windows).
+  std::unique_ptr<TSeriesLegend> SeriesLegend;
 
   // The window's plot kind (its printed page's layout) and its label of the request's group
   // filter (null when it has none).
@@ -126,6 +141,9 @@ class TGraphForm : public QDialog {
   bool TipShown() const { return GraphIndex1 >= 0 && FTipEnabled; }
   QRect TipRect() const { return FTipRect; }
   QString TipTitleText() const { return GraphIndex1 >= 0 ? TipTitle(GraphIndex1) : QString(); }
+  // The period tip's lines as drawn (the trend and composition trend windows): its title, then
+  // for each key of the page its name, value and share, TAB-separated; empty when none shows.
+  virtual QStringList TipText() const { return {}; }
 
   // Controls, named as the design names them.
   TPanelEs* BtnPanel = nullptr;
@@ -188,6 +206,30 @@ class TGraphForm : public QDialog {
   // the options panel at Place, a click redrawing the page.
   void AddGroupFilterLabel(const QString& FontName, int Top);
   void AddTotalCheckBox(const QRect& Place);
+  // The group filter label in the period label's place (the period comparison, year-over-year
+  // and loan graphs).
+  void UseGroupLabel();
+
+  // The bar windows' parts: the legend grid as one column of names (kBarLegendGridWidth wide,
+  // the page's rows black, the others silver, the headers bold), the series legend above the
+  // plot, and paging one screen page of Rows rows from the first page on.
+  void UseNameLegend();
+  void AddSeriesLegend(const QString& Name1, const QString& Name2);
+  void StartRowPages(int Rows);
+  void NameLegendDrawCell(TCanvas& Canvas, int ARow, const TRect& Rect);
+  // After the window's areas are laid out for a new size, before the page is drawn again.
+  virtual void PlotAreaResized() {}
+  // The bar windows' hover tip: a heading and three lines ("caption\tvalue"), a swatch before
+  // each line that Swatch gives (its rectangle for a line at top t and its colour; false: none).
+  // Near the top of the paint box the tip drops below the pointer (DropsBelow) or stays cut at
+  // the edge. PrepareSeriesTip sizes it: the caption column as wide as KeySample (or as a key's
+  // name of the page, FitNames), the values as the axis ends.
+  using SeriesTipSwatch = std::function<bool(int Line, int t, TRect& R, TColor& Colour)>;
+  void PrepareSeriesTip(const QString& KeySample, bool FitNames);
+  void DrawSeriesTip(TCanvas& Canvas, int X, int Y, const QString& Heading, const std::array<QString, 3>& Lines,
+                     bool DropsBelow, const SeriesTipSwatch& Swatch);
+  // The series' swatches of the first two lines (series 0 in the second graph colour).
+  static bool SeriesSwatch(int Line, int t, TRect& R, TColor& Colour);
 
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -238,6 +280,8 @@ class TGraphForm : public QDialog {
     std::function<QString(int)> Rate;
   };
   void DrawPeriodTip(TCanvas& Canvas, int X, int Y, const PeriodTipColumns& Columns);
+  // The texts DrawPeriodTip draws: the title, then "name TAB value [TAB rate]" for each key.
+  QStringList PeriodTipLines(const PeriodTipColumns& Columns) const;
   TDateTime PeriodStartOf(const QString& Text) const;
   int PeriodIndexOf(TDateTime Date) const;
 
@@ -279,6 +323,7 @@ class TGraphForm : public QDialog {
   TEditLabelEs* EditingLabel = nullptr;
   // The category trends' options: running totals by "累積" and the group filter.
   bool FCategoryOptions = false;
+  int FLegendWidth = kLegendWidth;  // the legend grid's (and the options panel's) width
 
  private:
   GraphRequest FRequest;

@@ -147,22 +147,36 @@ void TGraphForm::DrawTipBox(TCanvas& Canvas, int X, int Y, const std::function<v
   Canvas.Draw(X, Y, tip.Compose(QImage()));
 }
 
+QStringList TGraphForm::PeriodTipLines(const PeriodTipColumns& Columns) const {
+  if (GraphIndex1 < 0 || GraphIndex1 >= Columns.Periods) return {};
+  QStringList lines{TipTitle(GraphIndex1)};
+  for (int i = 0; i < GraphCount; ++i) {
+    QString line = QStringLiteral("   ") + KeyList.value(StartIndex + i).section(u'\t', 1, 1) + u'\t' +
+                   ValueText(Columns.Value(i)).rightJustified(GraphValueChars, u' ');
+    if (Columns.Rate) line += u'\t' + Columns.Rate(i);
+    lines << line;
+  }
+  return lines;
+}
+
 void TGraphForm::DrawPeriodTip(TCanvas& Canvas, int X, int Y, const PeriodTipColumns& Columns) {
-  if (GraphIndex1 < 0 || GraphIndex1 >= Columns.Periods) return;
+  const QStringList lines = PeriodTipLines(Columns);
+  if (lines.isEmpty()) return;
   // Near the top of the box the tip stays inside it rather than losing its title.
   DrawTipBox(Canvas, X, std::max(Y, 0), [&](TCanvas& c) {
     constexpr unsigned kFlags = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
     TRect title(8, 8, FTipWidth - 8, 23);
-    c.DrawText(TipTitle(GraphIndex1), title, kFlags);
+    c.DrawText(lines[0], title, kFlags);
     for (int i = 0; i < GraphCount; ++i) {
+      const QString& line = lines[i + 1];
       const int t = 23 + 15 * i;
       TRect name(8, t, GraphKeyWidth + 8, t + 15);
-      c.DrawText(QStringLiteral("   ") + KeyList.value(StartIndex + i).section(u'\t', 1, 1), name, kFlags);
+      c.DrawText(line.section(u'\t', 0, 0), name, kFlags);
       TRect value(GraphKeyWidth + 16, t, Columns.ValueRight, t + 15);
-      c.DrawText(ValueText(Columns.Value(i)).rightJustified(GraphValueChars, u' '), value, kFlags);
+      c.DrawText(line.section(u'\t', 1, 1), value, kFlags);
       if (Columns.Rate) {
         TRect rate(GraphKeyWidth + GraphValueWidth + 24, t, FTipWidth - 8, t + 15);
-        c.DrawText(Columns.Rate(i), rate, kFlags);
+        c.DrawText(line.section(u'\t', 2, 2), rate, kFlags);
       }
       c.Brush.Color = GraphColors[i % 8];
       c.Brush.Style = bsSolid;

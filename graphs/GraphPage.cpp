@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 
 #include <algorithm>
 #include <cmath>
 
 #include "graphs/GCommon.h"
 #include "graphs/GraphForm.h"
-#include "graphs/Graph05.h"
 #include "graphs/Graph06.h"
 #include "graphs/Graph09.h"
 #include "graphs/GrfData.h"
@@ -118,8 +118,7 @@ TGraphPage::TGraphPage(TGraphForm* Source) : FSource(Source), FKind(Source->Plot
 }
 
 void TGraphPage::PlaceBarLegend() {
-  const auto* bars = static_cast<const TGraph05Form*>(FSource);
-  const BarPrintLegend legend = bars->PrintLegend();
+  const BarPrintLegend legend = FSource->SeriesLegend->Print;
   if (legend.GroupFilter) {
     PeriodLabel->hide();
     SelectGroupLabel->show();
@@ -140,7 +139,7 @@ void TGraphPage::PlaceBarLegend() {
 bool TGraphPage::PrevReport(TPreviewForm& Preview) {
   if (FKind != PlotKind::Bars) return RenderPages(Preview);
   // Paper pages hold 14 categories each: the window's paging is swapped for the print paging.
-  auto* form = static_cast<TGraph05Form*>(FSource);
+  TGraphForm* form = FSource;
   const int size = form->GraphSize, pages = form->PageCount, from = form->FromPage, to = form->ToPage,
             index = form->PageIndex;
   if (form->PrintRows() > 0) {
@@ -173,10 +172,9 @@ bool TGraphPage::RenderPages(TPreviewForm& Preview) {
     case PlotKind::Bars: {
       GraphPaintBox->setGeometry(16, 32, GraphBand->width() - 24, GraphBand->height() - 40);
       // A series name wider than its place (a period in a wider font) takes the room it needs.
-      const auto* form = static_cast<const TGraph05Form*>(FSource);
       for (int series = 0; series < 2; ++series) {
         TLabel* name = series == 0 ? NameLabel1 : NameLabel2;
-        const int need = QFontMetrics(name->font()).horizontalAdvance(form->SeriesName(series)) + 2;
+        const int need = QFontMetrics(name->font()).horizontalAdvance(FSource->SeriesLegend->SeriesName(series)) + 2;
         if (need > name->width()) name->resize(need, name->height());
       }
       break;
@@ -246,12 +244,7 @@ void TGraphPage::PreparePage(int Page) {
   }
 }
 
-QString TGraphPage::PageCaption() const {
-  if (FKind == PlotKind::Bars) return static_cast<const TGraph05Form*>(FSource)->PageTypeText();
-  QString caption;
-  KeyGroupCaption(RowKey(FSource->StartIndex), caption);
-  return caption;
-}
+QString TGraphPage::PageCaption() const { return FSource->PageTypeText(); }
 
 void TGraphPage::DrawLegend(TCanvas& Canvas, int Page) {
   if (FKind == PlotKind::Trend) {
@@ -328,9 +321,9 @@ void TGraphPage::DrawKeyName(TCanvas& Canvas, int Graph, int Top) {
 }
 
 void TGraphPage::DrawBarLegend(TCanvas& Canvas) {
-  const auto* form = static_cast<const TGraph05Form*>(FSource);
-  DrawLegendSwatch(Canvas, ColorLabel1, NameLabel1, 1, form->SeriesName(0), GraphBand);
-  DrawLegendSwatch(Canvas, ColorLabel2, NameLabel2, 0, form->SeriesName(1), GraphBand);
+  const TSeriesLegend& series = *FSource->SeriesLegend;
+  DrawLegendSwatch(Canvas, ColorLabel1, NameLabel1, 1, series.SeriesName(0), GraphBand);
+  DrawLegendSwatch(Canvas, ColorLabel2, NameLabel2, 0, series.SeriesName(1), GraphBand);
   const auto* loan = qobject_cast<const TGraph09Form*>(FSource);
   if (loan == nullptr) return;
   DrawLegendSwatch(Canvas, ColorLabel3, NameLabel3, -1, loan->NameLabel3->text(), GraphBand);
@@ -439,19 +432,20 @@ std::vector<TPieLabel> PieLabels(const TGraph06Form& Form, const TRect& Bounds) 
   std::vector<TPieLabel> labels;
   std::vector<TRect> boxes;
   std::vector<bool> right;
-  const Currency t = Form.GroupTotal();
-  const TPoint c = Form.Center();
-  for (int i = 0; i < Form.GraphCount; ++i) {
-    if (Form.Positions()[std::size_t(i) + 1].X < -999) continue;
+  const TPiePlot& pie = Form.Pie();
+  const Currency t = pie.Total;
+  const TPoint c = pie.Center();
+  for (int i = 0; i < pie.Count(); ++i) {
+    if (pie.Positions()[std::size_t(i) + 1].X < -999) continue;
     const int line = Form.StartIndex + i;
     TPieLabel l;
     l.Name = RowKey(line).mid(1, 1) == u"W" ? QStringLiteral("その他") : KeyList[line].section(u'\t', 1, 1);
-    l.Share = FormatValue(2, 2, QStringLiteral("n"), Ratio(Form.SectorValue(i), t) * 100, QString()) + QStringLiteral(" %");
+    l.Share = FormatValue(2, 2, QStringLiteral("n"), Ratio(pie.Values[i], t) * 100, QString()) + QStringLiteral(" %");
     int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
     MeasureText(kPGothic, 9, 0, w1, h1, l.Name);
     MeasureText(kPlotFont, 9, 0, w2, h2, l.Share);
     const int w = w1 + w2 + 16, h = std::max(h1, h2) + 8;
-    const double x = Form.MiddleX(i), y = Form.MiddleY(i);
+    const double x = pie.MiddleX(i), y = pie.MiddleY(i);
     l.Rim = {c.X + static_cast<int>(std::lrint(x * kPieRadiusX)), c.Y - static_cast<int>(std::lrint(y * kPieRadiusY))};
     // 32 pixels beyond the rim plus half the box, along the sector's middle radius.
     const TPoint q{static_cast<int>(std::lrint((w / 2 + 214) * x + c.X)), static_cast<int>(std::lrint(c.Y - (h / 2 + 208) * y))};

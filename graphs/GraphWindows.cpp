@@ -47,7 +47,7 @@ HeadlessGraph HeadlessOf() {
     form.PrepareOffScreen();
     QWidget area;
     area.resize(image.size());
-    if constexpr (std::is_base_of_v<TGraph05Form, Form>) {
+    if constexpr (requires { form.ScreenRows(0); }) {
       form.GraphSize = form.ScreenRows(image.height());
       form.StartIndex = PageKeyRange(0, form.GraphCount, form.GraphSize);
     }

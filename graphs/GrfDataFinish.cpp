@@ -1,15 +1,19 @@
 // The finishing of KeyList after the rows are built: sums per key by graph, removal of keys
-// without amounts, ordering of the pie groups, group headers and the pies' other-lines.
+// without amounts, ordering of the pie groups, group headers and the pies' other-lines. The sums
+// go into the series table (SeriesTable.h) as they are worked out, and as text into the lines.
+#include <QHash>
 #include <QStringList>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/SeriesTable.h"
 #include "graphs/ShareTrendKeys.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -20,6 +24,16 @@ namespace {
 
 constexpr int kCodeLength = 8;
 constexpr double kOtherThreshold = 2;  // per cent of a pie group below which keys join the other-line
+
+bool IsHeaderLine(const QString& line) { return line.size() > 1 && line[1] == u'H'; }
+
+// The series table of the key list after its group headers went in: the rows of Kept (the
+// amounts of the lines before) in their order, a row of zeros for every header.
+void FillAfterHeaders(int Columns, const std::vector<std::vector<Currency>>& Kept) {
+  SeriesAmounts.Reset(Columns);
+  std::size_t k = 0;
+  for (const QString& line : KeyList) SeriesAmounts.Append(IsHeaderLine(line) || k >= Kept.size() ? std::vector<Currency>{} : Kept[k++]);
+}
 
 }  // namespace
 
@@ -42,6 +56,7 @@ void TDataForm::FinishPairs() {
   // The lines kept are gathered in one pass (the list may be long).
   QStringList kept;
   kept.reserve(KeyList.size());
+  std::vector<std::vector<Currency>> amounts;
   for (qsizetype i = 0; i < KeyList.size(); ++i) {
     const QString code = GetTabField(KeyList[i], 1);
     const bool negate = IsExpenseKey(code);
@@ -52,9 +67,11 @@ void TDataForm::FinishPairs() {
     const Currency second = KeySum(code, flag(u'1'), negate);
     if (first.IsZero() && second.IsZero()) continue;
     kept.append(JoinTabFields(KeyList[i], ValueText(first), ValueText(second)));
+    amounts.push_back({first, second});
   }
   KeyList = kept;
   InsertGroupHeaders();
+  FillAfterHeaders(2, amounts);
 }
 
 void TDataForm::FinishYearOverYear() {
@@ -62,6 +79,7 @@ void TDataForm::FinishYearOverYear() {
   const int base = nk::YearOf(m0) * 12 + nk::MonthOf(m0);
   QStringList kept;
   kept.reserve(KeyList.size());
+  std::vector<std::vector<Currency>> amounts;
   for (qsizetype i = 0; i < KeyList.size(); ++i) {
     const QString code = GetTabField(KeyList[i], 1);
     const bool negate = IsExpenseKey(code);
@@ -80,16 +98,21 @@ void TDataForm::FinishYearOverYear() {
         false);
     bool any = false;
     QStringList values;
+    std::vector<Currency> months;
     for (int month = 0; month < 12; ++month) {
       const Currency earlier = sums[month], later = sums[month + 12];
       any = any || !earlier.IsZero() || !later.IsZero();
       values << ValueText(earlier) << ValueText(later);
+      months.push_back(earlier);
+      months.push_back(later);
     }
     if (!any) continue;
     kept.append(JoinTabFields(KeyList[i], values.join(u';')));
+    amounts.push_back(std::move(months));
   }
   KeyList = kept;
   InsertGroupHeaders();
+  FillAfterHeaders(24, amounts);
 }
 
 void TDataForm::FinishShares() {
@@ -99,6 +122,7 @@ void TDataForm::FinishShares() {
   int group = 0;
   QStringList kept;
   kept.reserve(KeyList.size());
+  QHash<QString, Currency> totals;  // by key code
   for (qsizetype i = 0; i < KeyList.size(); ++i) {
     const QString code = GetTabField(KeyList[i], 1);
     const QChar g = KeyGroup(code);
@@ -108,6 +132,7 @@ void TDataForm::FinishShares() {
                                  : IsExpenseKey(code);
     const Currency total = KeySum(code, [](const QString&) { return true; }, negate);
     if (total.IsZero()) continue;
+    totals.insert(code, total);
     char order[64];
     std::snprintf(order, sizeof order, "%15.0f", std::nearbyint(1e14 - total.ToDouble()));
     kept.append(QString::number(group) + QLatin1String(order) + u'\t' + KeyList[i] + u'\t' + ValueText(total));
@@ -118,15 +143,18 @@ void TDataForm::FinishShares() {
   for (QString& line : KeyList) line = line.mid(line.indexOf(u'\t') + 1);
   // 3.
   InsertGroupHeaders();
+  // The amounts beside the lines: a key's total, a header's filled in below.
+  std::vector<Currency> amounts;
+  amounts.reserve(KeyList.size());
+  for (const QString& line : KeyList) amounts.push_back(IsHeaderLine(line) ? Currency() : totals.value(GetTabField(line, 1)));
   // 4. Each header carries its group's total of positive amounts as field 4.
-  const auto amountOf = [](const QString& line) { return Currency::FromDouble(ParseFloat(GetTabField(line, 4))); };
-  const auto isHeader = [](const QString& line) { return line.size() > 1 && line[1] == u'H'; };
   Currency sum;
   for (qsizetype i = KeyList.size() - 1; i >= 0; --i) {
-    if (isHeader(KeyList[i])) {
+    if (IsHeaderLine(KeyList[i])) {
       KeyList[i] = JoinTabFields(KeyList[i], QString(), ValueText(sum));
+      amounts[i] = sum;
       sum = Currency{};
-    } else if (const Currency v = amountOf(KeyList[i]); v.raw > 0) {
+    } else if (const Currency v = amounts[i]; v.raw > 0) {
       sum += v;
     }
   }
@@ -136,8 +164,8 @@ void TDataForm::FinishShares() {
   bool otherAllowed = false;
   for (qsizetype i = 0; i < KeyList.size(); ++i) {
     const QString line = KeyList[i];
-    const Currency v = amountOf(line);
-    if (isHeader(line)) {
+    const Currency v = amounts[i];
+    if (IsHeaderLine(line)) {
       groupTotal = rest = v;
       otherAllowed = true;
       continue;
@@ -145,20 +173,25 @@ void TDataForm::FinishShares() {
     if (!groupTotal.IsZero() && rest.raw > 0 && otherAllowed &&
         v.ToExtended() / groupTotal.ToExtended() * 100 < kOtherThreshold) {
       QStringList members;
-      for (qsizetype j = i; j < KeyList.size() && !isHeader(KeyList[j]); ++j) members << GetTabField(KeyList[j], 3);
+      for (qsizetype j = i; j < KeyList.size() && !IsHeaderLine(KeyList[j]); ++j) members << GetTabField(KeyList[j], 3);
       const QString code = GetTabField(line, 1);
       const QString otherCode = code.left(1) + u'W' + KeyGroup(code) + QStringLiteral("00000");
       const QString caption = QStringLiteral("その他(占有率") + QString::number(kOtherThreshold) +
                               (accounts ? QStringLiteral("％未満のｱｶｳﾝﾄ)") : QStringLiteral("％未満のｶﾃｺﾞﾘｰ)"));
       KeyList.insert(i, JoinTabFields(otherCode, caption, members.join(u';'), ValueText(rest)));
+      amounts.insert(amounts.begin() + i, rest);
       ++i;
       otherAllowed = false;
     }
     rest -= v;
   }
+  SeriesAmounts.Reset(1);
+  for (const Currency& v : amounts) SeriesAmounts.Append({v});
 }
 
 bool TDataForm::FinishKeyList() {
+  // The trend and loan graphs read their work table: their key list carries no amounts.
+  SeriesAmounts.Reset(0);
   if (GraphIs({Kind::LoanGraph})) return !KeyList.isEmpty();
   if (GraphIs({Kind::BudgetActualGraph, Kind::PeriodCompareGraph})) FinishPairs();
   else if (GraphIs({Kind::YearOverYearGraph})) FinishYearOverYear();

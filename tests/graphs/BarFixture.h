@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphs/Graph05.h"
+#include "graphs/SeriesTable.h"
 #include "tests/graphs/TrendFixture.h"
 
 namespace nktest {
@@ -83,13 +84,13 @@ class BarTest : public TrendTest {
   }
 
   // x of an amount on the form's plot, from the axis ends the form chose.
-  static int X(const nkgrf::TGraph05Form& f, double v, int reduce = 0) {
+  static int X(const nkgrf::TGraphForm& f, double v, int reduce = 0) {
     const TRect& g = f.PlotRect();
     const double max = f.AxisMax().ToDouble(), min = f.AxisMin().ToDouble();
     return g.Left + static_cast<int>(std::lrint((g.Width() - reduce) / (max - min) * (v - min)));
   }
   // The page drawn into an image of the size given.
-  static QImage Picture(nkgrf::TGraph05Form& f, QSize size = QSize(800, 500)) {
+  static QImage Picture(nkgrf::TGraphForm& f, QSize size = QSize(800, 500)) {
     QWidget area;
     area.resize(size);
     f.MakePageData(&area);
@@ -101,17 +102,16 @@ class BarTest : public TrendTest {
   // Category rows of one or two groups for paging: `income` income rows, then `expense` expense
   // rows, with their headers; the amounts n and 2n.
   static void SyntheticRows(int income, int expense) {
-    nkgrf::KeyList.clear();
+    nkgrf::ClearKeyLines(2);
     const auto add = [](QChar group, int n) {
       if (n == 0) return;
-      nkgrf::KeyList << QStringLiteral("%1H900000\t%2").arg(group).arg(group == u'6' ? u"収  入" : u"支  出");
+      nkgrf::AddKeyLine(QStringLiteral("%1H900000\t%2").arg(group).arg(group == u'6' ? u"収  入" : u"支  出"), {});
       for (int i = 0; i < n; ++i)
-        nkgrf::KeyList << QStringLiteral("%1A%2\t分類%3\t%1A%2\t%4\t%5")
+        nkgrf::AddKeyLine(QStringLiteral("%1A%2\t分類%3\t%1A%2")
                               .arg(group)
                               .arg(i + 1, 6, 10, QLatin1Char('0'))
-                              .arg(QString(group) + QString::number(i + 1))
-                              .arg((i + 1) * 1000)
-                              .arg((i + 1) * 2000);
+                              .arg(QString(group) + QString::number(i + 1)),
+                          {Currency::FromInt((i + 1) * 1000), Currency::FromInt((i + 1) * 2000)});
     };
     add(u'6', income);
     add(u'7', expense);

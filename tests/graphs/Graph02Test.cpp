@@ -260,15 +260,18 @@ TEST_F(ShareTrendTest, UserHoversASegmentOfTheAccountsAndClicksTheLegend) {
   form.setWindowState(Qt::WindowNoState);
   form.resize(1000, 700);
   int hoveredSeries = -1, pageAfterClick = -1;
+  bool tipShown = false;
+  QStringList tip;
   RunModal(&form, {
       [&] {},
       [&] {
         EXPECT_EQ(form.PageCount, 2);
         const TRect r = form.BarRect(1, 1);
-        HoverUntil(form, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        tipShown = HoverUntil(form, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
       },
       [&] {
         hoveredSeries = form.HoverGraph();
+        for (const QString& line : form.TipText()) tip << line.simplified();
         Shot(&form, QStringLiteral("graph02_tip.png"));
         // The card's row of the legend: its group's page.
         const int row = static_cast<int>(KeyList.size()) - 1;
@@ -282,6 +285,11 @@ TEST_F(ShareTrendTest, UserHoversASegmentOfTheAccountsAndClicksTheLegend) {
       },
   });
   EXPECT_EQ(hoveredSeries, 1);
+  // May's balances (April's, run on), each with its share of the group's total.
+  EXPECT_TRUE(tipShown);
+  EXPECT_EQ(tip, QStringList({QStringLiteral("2024年5月"), kShareAccounts[0] + QStringLiteral(" 600 60.0%"),
+                              kShareAccounts[1] + QStringLiteral(" 300 30.0%"),
+                              kShareAccounts[2] + QStringLiteral(" 100 10.0%")}));
   EXPECT_EQ(pageAfterClick, 1);
 }
 

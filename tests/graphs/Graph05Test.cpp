@@ -90,8 +90,12 @@ TEST_F(BudgetGraphTest, BarsEndAtTheirAmounts) {
 
 TEST_F(BudgetGraphTest, PositiveAmountsKeepAnUnshadedAxisFromZero) {
   SyntheticRows(2, 0);
-  KeyList[1] = QStringLiteral("6A000001\t給与\t6A000001\t2500\t7000");
-  KeyList[2] = QStringLiteral("6A000002\t賞与\t6A000002\t0\t300");
+  KeyList[1] = QStringLiteral("6A000001\t給与\t6A000001");
+  KeyList[2] = QStringLiteral("6A000002\t賞与\t6A000002");
+  SeriesAmounts.At(1, 0) = Currency::FromInt(2500);
+  SeriesAmounts.At(1, 1) = Currency::FromInt(7000);
+  SeriesAmounts.At(2, 0) = Currency();
+  SeriesAmounts.At(2, 1) = Currency::FromInt(300);
   auto form = Open<TGraph05Form>();
   EXPECT_EQ(form->AxisMin(), Currency());
   EXPECT_EQ(form->AxisMax(), Currency::FromInt(10000));

@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "graphs/Graph06.h"
+#include "graphs/SeriesTable.h"
 #include "print/EditLabel.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/ShareFixture.h"
@@ -50,10 +51,11 @@ class PieTest : public ShareTest {
   static void HandMadeGroup(const std::vector<double>& totals) {
     double sum = 0;
     for (double v : totals) sum += std::max(v, 0.0);
-    KeyList.clear();
-    KeyList << QStringLiteral("7H900000\t支  出\t\t%1").arg(sum);
+    ClearKeyLines(1);
+    AddKeyLine(QStringLiteral("7H900000\t支  出"), {Currency::FromDouble(sum)});
     for (size_t i = 0; i < totals.size(); ++i)
-      KeyList << QStringLiteral("7A%1\t費目%2\t7A%1\t%3").arg(100 + i, 6, 10, QLatin1Char('0')).arg(i + 1).arg(totals[i]);
+      AddKeyLine(QStringLiteral("7A%1\t費目%2\t7A%1").arg(100 + i, 6, 10, QLatin1Char('0')).arg(i + 1),
+                 {Currency::FromDouble(totals[i])});
   }
   // Its hover polled: a move is handled once the window's hover has started.
   static bool HoverUntil(TGraph06Form& f, QPoint at) {

@@ -2,6 +2,7 @@
 // legend and tip naming the periods, and the group filter label.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QtTest/QTest>
 
 #include "print/EditLabel.h"
@@ -42,8 +43,8 @@ TEST_F(CompareGraphTest, PeriodsAndTheirDifferenceInTheTip) {
   RunModal(&form, {
       [&] {},
       [&] {
-        legend1 = form.NameLabel1->text();
-        legend2 = form.NameLabel2->text();
+        legend1 = form.SeriesLegend->NameLabel1->text();
+        legend2 = form.SeriesLegend->NameLabel2->text();
         groupShown = form.SelectGroupLabel->isVisible();
         for (int i = 0; i < 3; ++i) {
           const TRect b = form.BarRect(i, 0);
@@ -85,8 +86,9 @@ TEST_F(CompareGraphTest, GroupFilterStandsInThePeriodsPlace) {
   EXPECT_EQ(form->SelectGroupLabel->Caption(), QStringLiteral("グループ：家族"));
   EXPECT_FALSE(form->PeriodLabel->isVisible());
   // The legend names fit their labels.
-  EXPECT_LE(form->NameLabel2->fontMetrics().horizontalAdvance(form->NameLabel2->text()), form->NameLabel2->width());
-  EXPECT_LT(form->NameLabel1->geometry().right(), form->ColorLabel2->x());
+  const TSeriesLegend& legend = *form->SeriesLegend;
+  EXPECT_LE(legend.NameLabel2->fontMetrics().horizontalAdvance(legend.NameLabel2->text()), legend.NameLabel2->width());
+  EXPECT_LT(legend.NameLabel1->geometry().right(), legend.ColorLabel2->x());
   Shot(form.get(), QStringLiteral("期間比較_画面.png"));
 }
 

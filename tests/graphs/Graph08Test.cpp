@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QLabel>
 #include <QtTest/QTest>
 
 #include "controls/CompoEsControls.h"
@@ -58,8 +59,8 @@ class YearOverYearTest : public BarTest {
 TEST_F(YearOverYearTest, SlotsHoldTheMonthSumsAndRunningTotals) {
   auto form = OpenForm();
   ASSERT_EQ(form->PageCount, 2);  // one key a page
-  EXPECT_EQ(form->NameLabel1->text(), QStringLiteral("2023年度"));
-  EXPECT_EQ(form->NameLabel2->text(), QStringLiteral("2024年度"));
+  EXPECT_EQ(form->SeriesLegend->NameLabel1->text(), QStringLiteral("2023年度"));
+  EXPECT_EQ(form->SeriesLegend->NameLabel2->text(), QStringLiteral("2024年度"));
   const char* cats[] = {"7A000001", "7A000002"};
   for (int page = 0; page < 2; ++page) {
     SCOPED_TRACE(cats[page]);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QLabel>
 #include <QtTest/QTest>
 
 #include "controls/CompoEsControls.h"

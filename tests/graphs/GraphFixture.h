@@ -26,6 +26,7 @@
 #include "graphs/GrfExec.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfStart.h"
+#include "graphs/SeriesTable.h"
 #include "platform/IniFile.h"
 #include "store/CommonIni.h"
 #include "store/Data.h"
@@ -262,6 +263,21 @@ class GraphTest : public ::testing::Test {
     return s;
   }
   static Currency Yen(double v) { return Currency::FromDouble(v); }
+
+  // The series table beside the key list the data step left: a row for every line, and each
+  // amount the line's text carries (fields 4 on, the year-over-year months ";"-joined) in its
+  // row's columns in order, zero in the columns after them.
+  static void ExpectAmountsAsWritten() {
+    ASSERT_EQ(nkgrf::SeriesAmounts.Rows(), nkgrf::KeyList.size());
+    for (int i = 0; i < nkgrf::KeyList.size(); ++i) {
+      const QStringList fields = nkgrf::KeyList[i].split(u'\t');
+      const QStringList texts = fields.size() > 3 ? fields.mid(3).join(u';').split(u';') : QStringList();
+      ASSERT_LE(texts.size(), nkgrf::SeriesAmounts.Columns()) << nkgrf::KeyList[i].toStdString();
+      for (int c = 0; c < nkgrf::SeriesAmounts.Columns(); ++c)
+        EXPECT_EQ(nkgrf::SeriesAmounts.Amount(i, c), c < texts.size() ? Yen(ParseFloat(texts[c])) : Currency())
+            << nkgrf::KeyList[i].toStdString() << " column " << c;
+    }
+  }
 
   // Digest of every file of the work folder.
   static QMap<QString, QByteArray> WorkFolderDigest() {

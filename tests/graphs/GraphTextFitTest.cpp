@@ -15,6 +15,7 @@
 #include "graphs/Graph08.h"
 #include "graphs/Graph09.h"
 #include "graphs/GraphPage.h"
+#include "graphs/SeriesTable.h"
 #include "platform/Fonts.h"
 #include "tests/graphs/BarFixture.h"
 
@@ -85,15 +86,13 @@ TEST_F(GraphTextFitTest, EveryGraphWindowsLabelsFit) {
 
 // Category rows whose amounts run into tens of millions, with the names of a household's budget.
 void MillionRows(const QString& name) {
-  KeyList.clear();
-  KeyList << QStringLiteral("7H900000\t支  出");
+  ClearKeyLines(2);
+  AddKeyLine(QStringLiteral("7H900000\t支  出"), {});
   const QStringList names = {QStringLiteral("住居費"), QStringLiteral("教育費"), QStringLiteral("自動車関連費")};
   for (int i = 0; i < names.size(); ++i)
-    KeyList << QStringLiteral("7A%1\t%2\t7A%1\t%3\t%4")
-                   .arg(i + 1, 6, 10, QLatin1Char('0'))
-                   .arg(names[i])
-                   .arg(25000000 - i * 4000000)
-                   .arg(name == kBudget ? 18000000 : 21000000 - i * 1000000);
+    AddKeyLine(QStringLiteral("7A%1\t%2\t7A%1").arg(i + 1, 6, 10, QLatin1Char('0')).arg(names[i]),
+               {Currency::FromInt(25000000 - i * 4000000),
+                Currency::FromInt(name == kBudget ? 18000000 : 21000000 - i * 1000000)});
 }
 
 // The two horizontal bar graphs: drawn into a picture wider than their paint box, no axis label
@@ -144,16 +143,13 @@ TEST_F(GraphTextFitTest, PrintedPieLabelsCoverNoOther) {
   for (int i = 0; i < 18; ++i) totals.push_back(30000 - i * 300);
   double sum = 0;
   for (double v : totals) sum += v;
-  KeyList.clear();
-  KeyList << QStringLiteral("7H900000\t支  出\t\t%1").arg(sum);
+  ClearKeyLines(1);
+  AddKeyLine(QStringLiteral("7H900000\t支  出"), {Currency::FromDouble(sum)});
   const QStringList names = {QStringLiteral("住居費"), QStringLiteral("食費"), QStringLiteral("水道光熱費"),
                              QStringLiteral("通信費"), QStringLiteral("交通費"), QStringLiteral("日用品")};
   for (size_t i = 0; i < totals.size(); ++i)
-    KeyList << QStringLiteral("7A%1\t%2%3\t7A%1\t%4")
-                   .arg(100 + i, 6, 10, QLatin1Char('0'))
-                   .arg(names[i % names.size()])
-                   .arg(i)
-                   .arg(totals[i]);
+    AddKeyLine(QStringLiteral("7A%1\t%2%3\t7A%1").arg(100 + i, 6, 10, QLatin1Char('0')).arg(names[i % names.size()]).arg(i),
+               {Currency::FromDouble(totals[i])});
   form->StartIndex = 1;
   form->GraphCount = static_cast<int>(totals.size());
   QWidget area;

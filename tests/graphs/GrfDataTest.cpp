@@ -133,6 +133,8 @@ TEST_F(GraphDataTest, BudgetPairsAreNegatedForExpenses) {
   // 7A000003 has neither amount and goes; headers come before each group.
   EXPECT_EQ(KeyList, GraphRows({u"6H900000|収  入", u"6A000001|名前 6A000001|6A000001|1100|2000",
                                 u"7H900000|支  出", u"7A000001|名前 7A000001|7A000001|1200|1500"}));
+  ExpectAmountsAsWritten();
+  EXPECT_EQ(SeriesAmounts.Amount(3, 1), Yen(1500));
 }
 
 TEST_F(GraphDataTest, PeriodComparisonSumsBothPeriods) {
@@ -141,6 +143,7 @@ TEST_F(GraphDataTest, PeriodComparisonSumsBothPeriods) {
            {QStringLiteral("REPORTSDATE2"), QStringLiteral("2020/04/30")}});
   ASSERT_TRUE(Build());
   EXPECT_EQ(KeyList, GraphRows({u"7H900000|支  出", u"7A000001|名前 7A000001|7A000001|1200|700"}));
+  ExpectAmountsAsWritten();
 }
 
 TEST_F(GraphDataTest, YearOverYearPutsEachMonthBesideTheYearBefore) {
@@ -153,6 +156,8 @@ TEST_F(GraphDataTest, YearOverYearPutsEachMonthBesideTheYearBefore) {
   values[22] = QStringLiteral("1200");  // March, earlier year
   EXPECT_EQ(KeyList, QStringList({QStringLiteral("7H900000\t支  出"),
                                   QStringLiteral("7A000001\t名前 7A000001\t7A000001\t") + values.join(u';')}));
+  ExpectAmountsAsWritten();
+  EXPECT_EQ(SeriesAmounts.Amount(1, 22), Yen(1200));
 }
 
 TEST_F(GraphDataTest, LoanRowsSeparateMovesAndInterest) {
@@ -165,6 +170,8 @@ TEST_F(GraphDataTest, LoanRowsSeparateMovesAndInterest) {
   EXPECT_EQ(interest, Yen(-800));
   EXPECT_EQ(SumOf(rows, QStringLiteral("2A0000082020/03/271")), Yen(-800));
   EXPECT_EQ(KeyList, GraphRows({u"2A000008|名前 2A000008|2A000008"}));
+  // The loan graph reads its work table: the key list carries no amounts.
+  EXPECT_EQ(SeriesAmounts.Rows(), 0);
 }
 
 TEST_F(GraphDataTest, AccountPieOrdersByTotalAndTiesByText) {
@@ -177,6 +184,8 @@ TEST_F(GraphDataTest, AccountPieOrdersByTotalAndTiesByText) {
   EXPECT_EQ(KeyList, GraphRows({u"1H900000|資  産||247000", u"1A000001|名前 1A000001|1A000001|246800",
                                 u"1W100000|その他(占有率2％未満のｱｶｳﾝﾄ)|1A000020;1A000021|200",
                                 u"1A000020|名前 1A000020|1A000020|99.8", u"1A000021|名前 1A000021|1A000021|100.2"}));
+  ExpectAmountsAsWritten();
+  EXPECT_EQ(SeriesAmounts.Amount(2), Yen(200));
 }
 
 TEST_F(GraphDataTest, NothingToShowIsTold) {

@@ -58,6 +58,7 @@ class GraphOtherLineTest : public GraphTest {
     }
     Request(kAbc, QStringLiteral("2021/05/01"), QStringLiteral("2021/05/31"), keys);
     EXPECT_TRUE(Build());
+    ExpectAmountsAsWritten();
     return KeyList;
   }
 };

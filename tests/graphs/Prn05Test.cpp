@@ -3,6 +3,7 @@
 // PDF printer with poppler's pdftotext.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>

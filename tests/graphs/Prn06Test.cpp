@@ -9,6 +9,7 @@
 #include "graphs/Graph06.h"
 #include "graphs/GrfPreview.h"
 #include "graphs/GraphPage.h"
+#include "graphs/SeriesTable.h"
 #include "graphs/ShareTrendKeys.h"
 #include "print/EditLabel.h"
 #include "tests/graphs/ShareFixture.h"
@@ -117,10 +118,10 @@ TEST_F(SharePrintTest, ThePiePageCarriesTotalLegendAndSectorLabels) {
 TEST_F(SharePrintTest, ALongGroupEndsWithTheRestInOneRow) {
   ReportName = kAbc;
   double total = 0;
-  KeyList.clear();
-  KeyList << QStringLiteral("7H900000\t支  出\t\t4000");
+  ClearKeyLines(1);
+  AddKeyLine(QStringLiteral("7H900000\t支  出"), {Currency::FromInt(4000)});
   for (int i = 0; i < 40; ++i) {
-    KeyList << QStringLiteral("7A%1\t費目%2\t7A%1\t100").arg(200 + i, 6, 10, QLatin1Char('0')).arg(i + 1);
+    AddKeyLine(QStringLiteral("7A%1\t費目%2\t7A%1").arg(200 + i, 6, 10, QLatin1Char('0')).arg(i + 1), {Currency::FromInt(100)});
     total += 100;
   }
   TGraph06Form form(request_);

@@ -1,0 +1,52 @@
+#pragma once
+// The amounts of the key list as the data step works them out, kept as Currency: row i holds
+// the amounts of KeyList line i, so that the windows, the printed pages and nkbench draw them
+// without reading text back. Every row has the same columns; what they hold depends on the graph:
+//   account composition and ABC pies   1 column: a line's total over the period; a group
+//                                      header's, its group's total of positive amounts; the
+//                                      "W" line's, what is left of that from its first small
+//                                      line on
+//   budget-against-actual, period      2 columns: the amounts of the key's entries flagged 0
+//   comparison                         (actual, the first period) and flagged 1 (budget, the
+//                                      second period)
+//   year-over-year                     24 columns: month m of the earlier fiscal year at 2m, of
+//                                      the later at 2m + 1
+// A row without amounts (a group header of the bar graphs) reads zero; the trend and loan graphs
+// read their work table and leave the table empty.
+#include <QString>
+
+#include <vector>
+
+#include "platform/Currency.h"
+
+namespace nkgrf {
+
+class TSeriesTable {
+ public:
+  // Empties the table and gives its rows Columns amounts each.
+  void Reset(int Columns);
+  int Columns() const { return FColumns; }
+  int Rows() const { return FColumns > 0 ? static_cast<int>(FAmounts.size()) / FColumns : 0; }
+  // Appends a row (the next key list line's): the amounts given, zero in the columns after them.
+  void Append(const std::vector<Currency>& Amounts);
+  // Inserts a row of zeros before Row.
+  void InsertRow(int Row);
+  // The amount in Column of Row; zero outside the table.
+  Currency Amount(int Row, int Column = 0) const;
+  Currency& At(int Row, int Column) { return FAmounts[static_cast<std::size_t>(Row) * FColumns + Column]; }
+
+ private:
+  int FColumns = 0;
+  std::vector<Currency> FAmounts;  // row after row, FColumns each
+};
+
+// The amounts of the current call's key list.
+extern TSeriesTable SeriesAmounts;
+
+// A key list made line by line (the hand-made lists of tests and benchmarks): ClearKeyLines
+// empties KeyList and gives the table Columns columns; AddKeyLine appends a line ("key TAB name
+// TAB members") with its amounts.
+void ClearKeyLines(int Columns);
+void AddKeyLine(const QString& Line, const std::vector<Currency>& Amounts);
+
+}  // namespace nkgrf
