@@ -75,8 +75,9 @@ int main(int argc, char** argv) {
 
   nk::repo::StartReportLibrary();
   ReportName = QStringLiteral("日記　報告書");
-  ReportDate1 = FormatDateText(first);
-  ReportDate2 = FormatDateText(last);
+  nk::repo::ReportCall request;
+  request.Date1 = FormatDateText(first);
+  request.Date2 = FormatDateText(last);
   int h = 0;
   GetDigitSize(9, ReportCharWidth, h);
   ReportLayout.LayoutID = QStringLiteral("REPORT11");
@@ -88,8 +89,8 @@ int main(int argc, char** argv) {
   QElapsedTimer timer;
   for (int run = 0; run < runs; ++run) {
     timer.start();
-    if (!nk::repo::MakeDiaryKeyList()) return 1;
-    nk::repo::TReport11Form form;
+    if (!nk::repo::MakeDiaryKeyList(request)) return 1;
+    nk::repo::TReport11Form form(request);
     nkbench::RunToFirstPaint(form, timer, firstPaint, [&] {
       if (run != 0) return;
       nkbench::MeasurePages(form, true, pages);
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
         }));
     });
   }
-  std::printf("diary %s .. %s, %d days, %d pages, %d measured\n", qPrintable(ReportDate1), qPrintable(ReportDate2),
+  std::printf("diary %s .. %s, %d days, %d pages, %d measured\n", qPrintable(request.Date1), qPrintable(request.Date2),
               days, pages.pageCount, pages.measured);
   nkbench::Summary("first paint", firstPaint);
   nkbench::Summary("paging", pages.paging);

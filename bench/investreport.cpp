@@ -64,10 +64,11 @@ int main(int argc, char** argv) {
   MRateCacheClear();
   BRateCacheClear();
 
-  ReportDate1 = QStringLiteral("2024/01/01");
-  ReportDate2 = QStringLiteral("2024/12/31");
+  nk::repo::ReportCall request;
+  request.Date1 = QStringLiteral("2024/01/01");
+  request.Date2 = QStringLiteral("2024/12/31");
   ReportName = QStringLiteral("銘柄別運用取引明細　報告書");
-  const TDateTime end = ParseDate(ReportDate2);
+  const TDateTime end = ParseDate(request.Date2);
 
   // The program's own rebuild of its investment view for the same date.
   Figures view;
@@ -88,11 +89,11 @@ int main(int argc, char** argv) {
     int rows = 0, groups = 0;
     NK_MEASURE_BEGIN();
     for (int run = 0; run < runs; ++run) {
-      Order1 = order;
+      request.Order1 = order;
       KeyList = RequestKeys(order);
       nk::repo::TDataForm module;  // each request makes its module
       const auto s = std::chrono::steady_clock::now();
-      const bool made = nk::repo::MakeInvestList(module, InvestList);
+      const bool made = nk::repo::MakeInvestList(module, request, InvestList);
       step.seconds.push_back(Seconds(std::chrono::steady_clock::now() - s));
       ok = ok && made;
       rows = InvestList.Count();

@@ -51,6 +51,13 @@ void DrawPage(TCanvas& canvas, const PageForm& f, int pageNo) {
   for (const int x : {40, 132, 422, 582, 750}) PageLine(canvas, clBlack, 1, x, kTop, x, kTop + 60 * kRow, f.page);
 }
 
+// The request the previews show: its window bounds.
+nk::repo::ReportCall PreviewRequest() {
+  nk::repo::ReportCall request;
+  request.Bounds = {0, 0, 1280, 960};
+  return request;
+}
+
 void WritePages(TPreviewForm& preview, const PageForm& f, int count) {
   for (int p = 1; p <= count; ++p) {
     DrawPage(preview.BeginDoc(), f, p);
@@ -82,7 +89,7 @@ void RunShown(TPreviewForm& preview, const std::function<void()>& inLoop) {
 void BM_Preview50PagesReady(benchmark::State& state) {
   PageForm f;
   for (auto _ : state) {
-    TPreviewForm preview;
+    TPreviewForm preview(PreviewRequest());
     WritePages(preview, f, 50);
     RunShown(preview, [&] { PaintShownPage(preview); });
   }
@@ -92,7 +99,7 @@ BENCHMARK(BM_Preview50PagesReady)->Unit(benchmark::kMillisecond)->Iterations(3)-
 // The next-page button: its page file loaded and the page painted.
 void BM_PreviewNextPage(benchmark::State& state) {
   PageForm f;
-  TPreviewForm preview;
+  TPreviewForm preview(PreviewRequest());
   WritePages(preview, f, 50);
   RunShown(preview, [&] {
     for (auto _ : state) {
@@ -107,7 +114,7 @@ BENCHMARK(BM_PreviewNextPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->Di
 // One paint of the shown page.
 void BM_PreviewPaintPage(benchmark::State& state) {
   PageForm f;
-  TPreviewForm preview;
+  TPreviewForm preview(PreviewRequest());
   WritePages(preview, f, 2);
   RunShown(preview, [&] {
     for (auto _ : state) PaintShownPage(preview);
@@ -124,7 +131,6 @@ int main(int argc, char** argv) {
     nk::InstallFontSubstitutions();
     PrinterEx = new TPrinterEx(TPrinterEx::Device::Pdf);
     QDir().mkpath(UserPath + QStringLiteral("Temp"));
-    ::ReportBounds = {0, 0, 1280, 960};
   };
   return nkbench::RunBenchmarks(argc, argv, folder, run);
 }

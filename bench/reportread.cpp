@@ -50,9 +50,9 @@ void BM_ReadReportRequest(benchmark::State& state) {
       nk::repo::ReadReportSettings(settings);
       nk::repo::ReadMasterLists(settings);
     }
-    nk::repo::ReadReportRequest();
-    nk::repo::SetPeriodEndValuation();
-    nk::repo::PruneKeyList();
+    nk::repo::ReportCall request;
+    nk::repo::ReadReportRequest(request);
+    nk::repo::PruneKeyList(request);
     ReportLayout.LayoutID = QStringLiteral("REPORT02");
     SetLayoutDefaults();
     PrinterEx->SetPaperSize(ReportLayout.PaperSize, OrientationCode(ReportLayout.Orientation));

@@ -44,20 +44,20 @@ QStringList Keys(bool accounts) {
 
 void RunReport(benchmark::State& state, const QString& name, bool accounts, const QString& from, int keys) {
   ReportName = name;
-  ReportDate1 = from;
-  ReportDate2 = QStringLiteral("2024/12/31");
-  ReportSDate1 = "2023/01/01";
-  ReportSDate2 = "2023/12/31";
+  nk::repo::ReportCall request;
+  request.Date1 = from;
+  request.Date2 = QStringLiteral("2024/12/31");
+  request.SDate1 = "2023/01/01";
+  request.SDate2 = "2023/12/31";
   const QStringList given = Keys(accounts).mid(0, keys);
   for (auto _ : state) {
     state.PauseTiming();
     KeyList = given;
     KeyListCopy.clear();
-    GroupList.clear();
     nk::repo::TDataForm module;
     state.ResumeTiming();
     NK_MEASURE_BEGIN();
-    benchmark::DoNotOptimize(nk::repo::MakeReportTable(module));
+    benchmark::DoNotOptimize(nk::repo::MakeReportTable(module, request));
     NK_MEASURE_END();
   }
   state.counters["keys"] = double(given.size());
@@ -80,7 +80,8 @@ REPORT_BENCH(BM_PeriodCompareYear, "期間比較表", false, "2024/01/01", kEver
 // The drill-down read of the busiest account over all ten years.
 void BM_ActualReadTenYears(benchmark::State& state) {
   ReportName = QStringLiteral("アカウント(口座)の明細　報告書");
-  ReportDate2 = "2024/12/31";
+  nk::repo::ReportCall request;
+  request.Date2 = "2024/12/31";
   nk::repo::TDataForm module;
   const TObjRec obj{".2" + kBusiest, nk::EncodeDate(2015, 1, 1), nk::EncodeDate(2025, 1, 1), kBusiest, duDaily};
   int rows = 0;
@@ -88,7 +89,7 @@ void BM_ActualReadTenYears(benchmark::State& state) {
     TFileGrid grid;
     grid.SetRowCount(1);
     NK_MEASURE_BEGIN();
-    rows = module.ActualRead(nullptr, nk::repo::rtPop, &grid, obj, 1);
+    rows = module.ActualRead(nullptr, request, nk::repo::rtPop, &grid, obj, 1);
     NK_MEASURE_END();
   }
   state.counters["rows"] = rows;

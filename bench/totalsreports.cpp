@@ -123,12 +123,12 @@ int main(int argc, char** argv) {
       if (!nkbench::WriteMenuReportRequest(QString::fromUtf8(report.name), from, to)) return 1;
       nk::repo::RegisterLedgerReports();
       auto& windows = nk::repo::ReportUnits().windows;
-      windows[nk::ReportWindow::Report01].show = [&] {
-        nk::repo::TReport01Form form(nullptr);
+      windows[nk::ReportWindow::Report01].show = [&](const nk::repo::ReportCall& request) {
+        nk::repo::TReport01Form form(request, nullptr);
         Measure(form, clock, lines, f, busiest, listed, [&](int row, TObjRec& obj) { form.MakeObjRec(6, row, obj); });
       };
-      windows[nk::ReportWindow::Report03].show = [&] {
-        nk::repo::TReport03Form form(nullptr);
+      windows[nk::ReportWindow::Report03].show = [&](const nk::repo::ReportCall& request) {
+        nk::repo::TReport03Form form(request, nullptr);
         Measure(form, clock, lines, f, busiest, listed, [&](int row, TObjRec& obj) { form.MakeObjRec(1, row, obj); });
       };
       clock.start();

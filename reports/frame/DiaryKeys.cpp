@@ -27,13 +27,13 @@ uint8_t DiaryOpenType() {
   return table.Active() && table.KeyIndex() == 1 ? 1 : 0;
 }
 
-void ReadDiaryDays() {
+void ReadDiaryDays(const QString& From, const QString& To) {
   TDiaryTable& table = *Diaries().DiaryTable;
   const nk::OpenedTable open(table, 1);
   QString previous;
-  for (table.Find(ReportDate1); !table.Eof(); table.Next()) {
+  for (table.Find(From); !table.Eof(); table.Next()) {
     const QString day = table.DKey().left(10);
-    if (day > ReportDate2) break;
+    if (day > To) break;
     if (KeyList.isEmpty() || day != previous) KeyList << day;
     previous = day;
   }
@@ -41,11 +41,11 @@ void ReadDiaryDays() {
 
 }  // namespace
 
-bool MakeDiaryKeyList() {
+bool MakeDiaryKeyList(const ReportCall& Request) {
   KeyList.clear();
   const QString days = nk::RepoDataPath();
   if (QFile::exists(days)) KeyList = ReadRowsFileLines(days).value_or(QStringList());
-  else ReadDiaryDays();
+  else ReadDiaryDays(Request.Date1, Request.Date2);
   if (!KeyList.isEmpty()) return true;
   ShowInfoMessage(QStringLiteral("対象データはありませんでした。"));
   return false;

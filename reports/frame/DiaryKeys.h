@@ -5,9 +5,11 @@
 // The days come from the diary list's day file "Temp/RepoData.BTF" when the program wrote one
 // for this request (UTF-16LE after FF FE, one day a line; the program deletes the file for every
 // request without rows, so a file present belongs to this request), otherwise from the diary
-// table over ReportDate1..ReportDate2.
+// table over the request's period.
 #include <QString>
 #include <QStringList>
+
+#include "reports/frame/ReportCall.h"
 
 class TDataForm;
 
@@ -16,9 +18,9 @@ namespace nk::repo {
 // The engine's data module whose diary table is read; null: the engine's DataForm.
 extern ::TDataForm* DiaryDataForm;
 
-// Fills KeyList with the days of the diary report; false (after "対象データはありませんでした。")
-// when there is none.
-bool MakeDiaryKeyList();
+// Fills KeyList with the days of the diary report of Request; false (after
+// "対象データはありませんでした。") when there is none.
+bool MakeDiaryKeyList(const ReportCall& Request);
 
 // The report lines of DDate's diary into DList: with IsTitle only its title, cut to DiaryWidth
 // pixels (0: whole); otherwise its text lines, each wrapped to DiaryWidth pixels (0: as they

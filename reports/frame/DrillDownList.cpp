@@ -38,20 +38,21 @@ QString BrandMTypeOf(const QString& Code8) {
   return mtype;
 }
 
-Integer ReadLines(QWidget* Caller, TActualMode Mode, TFileGrid* Grid, const TObjRec& ObjRec, int NotesMode) {
+Integer ReadLines(const ReportCall& Request, QWidget* Caller, TActualMode Mode, TFileGrid* Grid, const TObjRec& ObjRec,
+                  int NotesMode) {
   if (DataForm == nullptr) return 0;
-  if (Mode == amActual) return DataForm->ActualRead(Caller, rtPop, Grid, ObjRec, NotesMode);
+  if (Mode == amActual) return DataForm->ActualRead(Caller, Request, rtPop, Grid, ObjRec, NotesMode);
   return DataForm->BudgetRead(Caller, rtPop, Grid, ObjRec, NotesMode);
 }
 
-TPopCellRules LineRules(const TObjRec& ObjRec, TActualMode Mode) {
+TPopCellRules LineRules(const ReportCall& Request, const TObjRec& ObjRec, TActualMode Mode) {
   TPopCellRules r;
   r.Code = ObjRec.Code;
   r.Journal = Mode == amActual;
   r.WholeDates = !r.Journal || ObjRec.DispUnit == duAllYear;
   const QString code8 = ObjRec.Code.mid(2, 8);
   QString mtype;
-  r.Quantities = r.Journal && IsBrandRow(ObjRec.Code) && GetCurrencyMode(code8, mtype) == 1;
+  r.Quantities = r.Journal && IsBrandRow(ObjRec.Code) && GetCurrencyMode(Request, code8, mtype) == 1;
   GetAccDecimals(code8, r.MinDec, r.MaxDec, mtype);
   if (CurrentLedgerKind() == TReportKind::AccountTotals) {
     const QString brandMType = BrandMTypeOf(code8);
@@ -97,11 +98,13 @@ QStringList RepoPopTitles(const QString& Code, bool Journal, bool Brand, const Q
   return titles;
 }
 
-TViewPopReportCalls ReportPopCalls() {
+TViewPopReportCalls ReportPopCalls(const ReportCall& Request) {
   TViewPopReportCalls calls;
   calls.MakeGrid = [](QWidget* Parent) { return CreateReportGrid(Parent); };
-  calls.Read = ReadLines;
-  calls.Rules = LineRules;
+  calls.Read = [Request](QWidget* Caller, TActualMode Mode, TFileGrid* Grid, const TObjRec& ObjRec, int NotesMode) {
+    return ReadLines(Request, Caller, Mode, Grid, ObjRec, NotesMode);
+  };
+  calls.Rules = [Request](const TObjRec& ObjRec, TActualMode Mode) { return LineRules(Request, ObjRec, Mode); };
   calls.Titles = LineTitles;
   calls.SettingChanged = [] { SettingsChanged = true; };
   return calls;
@@ -116,9 +119,9 @@ void ViewPopShowAtCell(QWidget* Form, TDrawGrid* Grid, int Col, int Row, TActual
   ViewPopForm->update();
 }
 
-ViewPopScope::ViewPopScope(QWidget* Parent) {
+ViewPopScope::ViewPopScope(QWidget* Parent, const ReportCall& Request) {
   delete ViewPopForm;
-  ViewPopForm = new TViewPopForm(Parent, ReportPopCalls());
+  ViewPopForm = new TViewPopForm(Parent, ReportPopCalls(Request));
   // A list freed with its parent window leaves no dangling pointer.
   QObject::connect(ViewPopForm, &QObject::destroyed, [](QObject* Gone) {
     if (static_cast<QObject*>(ViewPopForm) == Gone) ViewPopForm = nullptr;

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include "platform/Events.h"
+#include "reports/frame/ReportCall.h"
 #include "store/TypeDef.h"
 #include "viewers/ViewPop.h"
 
@@ -30,8 +31,9 @@ namespace nk::repo {
 QStringList RepoPopTitles(const QString& Code, bool Journal, bool Brand, const QString& AccSymbol, bool AccountTotals,
                           bool MLine, int ColumnKind, const QString& BrandSymbol);
 
-// The library's parts of the list: its readers, its grid, the rules and titles of a report line.
-TViewPopReportCalls ReportPopCalls();
+// The library's parts of the list for the lines of Request: its readers, its grid, the rules and
+// titles of a report line.
+TViewPopReportCalls ReportPopCalls(const ReportCall& Request);
 
 // The library's one list while a report runs (null otherwise).
 extern TViewPopForm* ViewPopForm;
@@ -41,10 +43,11 @@ extern TViewPopForm* ViewPopForm;
 // size 10; then the list is repainted. Nothing without a list.
 void ViewPopShowAtCell(QWidget* Form, TDrawGrid* Grid, int Col, int Row, TActualMode Mode, const TObjRec& ObjRec);
 
-// Makes ViewPopForm (a child of Parent, the caller's window, when given) for the guard's life.
+// Makes ViewPopForm for the lines of Request (a child of Parent, the caller's window, when given)
+// for the guard's life.
 class ViewPopScope {
  public:
-  explicit ViewPopScope(QWidget* Parent);
+  ViewPopScope(QWidget* Parent, const ReportCall& Request);
   ~ViewPopScope();
   ViewPopScope(const ViewPopScope&) = delete;
   ViewPopScope& operator=(const ViewPopScope&) = delete;

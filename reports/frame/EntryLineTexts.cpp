@@ -26,7 +26,7 @@ const QString kThousands = QStringLiteral("n");
 bool InAccountDetail() { return CurrentReportKind() == ReportKind::AccountDetail; }
 
 // The account detail report in the base currency.
-bool InBaseCurrency() { return InAccountDetail() && Order1 == 1; }
+bool InBaseCurrency(const ReportCall& Request) { return InAccountDetail() && Request.Order1 == 1; }
 
 QString QuantityText(double Count) { return FormatValue(0, 6, kThousands, std::fabs(Count), QString()); }
 
@@ -51,30 +51,31 @@ QString GetActCatText(const QString& ActNo, const QString& CatNo, const QString&
   return GetActCatName(CatNo, ActType, Brand, TRType, Amount);
 }
 
-void GetAccDecimal(const QString& Code, int& AmountDec, int& CountDec, QString& MType) {
+void GetAccDecimal(const ReportCall& Request, const QString& Code, int& AmountDec, int& CountDec, QString& MType) {
   GetAccDecimals(Code, AmountDec, CountDec, MType);
-  if (InBaseCurrency()) AmountDec = CountDec = BaseMTypeDecimals;
+  if (InBaseCurrency(Request)) AmountDec = CountDec = BaseMTypeDecimals;
 }
 
-void GetSysLineValueText(uint8_t Side, const QString& Code, const QString& ActNo, QString& Text, TFont* Font,
-                         QString& MType, Currency Amount) {
+void GetSysLineValueText(const ReportCall& Request, uint8_t Side, const QString& Code, const QString& ActNo,
+                         QString& Text, TFont* Font, QString& MType, Currency Amount) {
   Text.clear();
   int amountDec = 0, countDec = 0;
-  GetAccDecimal(Code, amountDec, countDec, MType);
+  GetAccDecimal(Request, Code, amountDec, countDec, MType);
   const Currency value = Side == 0 ? Amount : Side == 1 ? -Amount : Currency();
   if (value.raw > 0)
     Text = FormatValue(uint8_t(amountDec), uint8_t(countDec), kThousands, value.ToExtended(), QString());
   if (Font != nullptr && ActNo == QLatin1String("SYSLINE1")) Font->Color = clMaroon;
 }
 
-void BaseValueText(const QString& Date, const QString& MType, QString& Text, Currency Amount) {
-  const QString date = PeriodEndValuation ? ReportDate2 : Date;
+void BaseValueText(const ReportCall& Request, const QString& Date, const QString& MType, QString& Text,
+                   Currency Amount) {
+  const QString date = Request.PeriodEndValuation ? Request.Date2 : Date;
   const auto dec = uint8_t(BaseMTypeDecimals);
   Text = FormatValue(dec, dec, kThousands, ToBaseValue(MType, date, Amount).ToExtended(), QString());
 }
 
-void GetActValueText(uint8_t Side, const QString& /*Key*/, const TActData& ActData, QString& Text, TFont* Font,
-                     QString& MType) {
+void GetActValueText(const ReportCall& Request, uint8_t Side, const QString& /*Key*/, const TActData& ActData,
+                     QString& Text, TFont* Font, QString& MType) {
   const MoneyCell cell = ActValueCell(Side, ActData);
   if (InAccountDetail() && cell.kind == MoneyCell::Position) {
     Text.clear();
@@ -82,11 +83,12 @@ void GetActValueText(uint8_t Side, const QString& /*Key*/, const TActData& ActDa
     return;
   }
   MoneyCellText(cell, Text, Font, MType);
-  if (InBaseCurrency() && cell.kind == MoneyCell::Amount) BaseValueText(ActData.JDate, cell.mtype, Text, cell.value);
+  if (InBaseCurrency(Request) && cell.kind == MoneyCell::Amount)
+    BaseValueText(Request, ActData.JDate, cell.mtype, Text, cell.value);
 }
 
-void GetBrandReportValueText(uint8_t Side, const QString& /*Key*/, const TActData& ActData, QString& Text,
-                             TFont* /*Font*/, QString& MType) {
+void GetBrandReportValueText(const ReportCall& Request, uint8_t Side, const QString& /*Key*/, const TActData& ActData,
+                             QString& Text, TFont* /*Font*/, QString& MType) {
   Text.clear();
   MType = BaseMTypeKey;
   if (!IsBrandCode(ActData.CatNo) || Side > 1) return;
@@ -97,23 +99,23 @@ void GetBrandReportValueText(uint8_t Side, const QString& /*Key*/, const TActDat
                      (in ? OneOf(t, {ttBuy, ttSplit, ttReDis, ttReinv, ttInc, ttBuyBack, ttCreBuy})
                          : OneOf(t, {ttSell, ttRepay, ttDec, ttCreSell, ttSellBack}));
   if (!shown) return;
-  if (Order1 != 1) {
+  if (Request.Order1 != 1) {
     Text = QuantityText(count);
     return;
   }
   // The quantity's value: its magnitude, as the quantity itself is shown.
-  const QString date = PeriodEndValuation ? ReportDate2 : ActData.JDate;
+  const QString date = Request.PeriodEndValuation ? Request.Date2 : ActData.JDate;
   const auto dec = uint8_t(BaseMTypeDecimals);
   Text = FormatValue(dec, dec, kThousands, GetBrandBaseValue(ActData.Brand, date, std::fabs(count)).ToExtended(),
                      QString());
 }
 
-void GetCreditValueText(uint8_t Side, const QString& /*Key*/, const TActData& ActData, QString& Text, TFont* Font,
-                        QString& MType) {
+void GetCreditValueText(const ReportCall& Request, uint8_t Side, const QString& /*Key*/, const TActData& ActData,
+                        QString& Text, TFont* Font, QString& MType) {
   const MoneyCell cell = CreditValueCell(Side, ActData);
   MoneyCellText(cell, Text, Font, MType);
-  if (InBaseCurrency() && (cell.kind == MoneyCell::Amount || cell.kind == MoneyCell::Position))
-    BaseValueText(ActData.JDate, cell.mtype, Text, cell.value);
+  if (InBaseCurrency(Request) && (cell.kind == MoneyCell::Amount || cell.kind == MoneyCell::Position))
+    BaseValueText(Request, ActData.JDate, cell.mtype, Text, cell.value);
 }
 
 Currency GetBrandOwnValue(const QString& Brand, const QString& Date, double Quantity) {

@@ -6,7 +6,7 @@
 // They are the program's register routines (data/CatalogueNames.h, data/MoneyText.h,
 // data/LineRecords.h) with the report modes on top:
 //   - the account detail report with ORDER1 = 1 shows every amount in the base currency (at
-//     ReportDate2 when PeriodEndValuation, else at the line's date), and leaves empty the cell
+//     the request's period end when it values there, else at the line's date), and leaves empty the cell
 //     of a margin or financial-product position that a line opens;
 //   - the account totals show brand rows in the brand's own currency.
 // A zero amount gives an empty text, a negative one keeps its "-". Font may be null (no colour
@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "platform/Currency.h"
+#include "reports/frame/ReportCall.h"
 #include "store/TypeDef.h"
 
 struct TFont;
@@ -32,23 +33,25 @@ QString GetActCatText(const QString& ActNo, const QString& CatNo, const QString&
                       const QString& Brand, Currency Amount);
 // Decimals of an account's amounts (a brand holding: 0 and 6 for its quantity) and its currency;
 // the base currency's decimals in the account detail report with ORDER1 = 1.
-void GetAccDecimal(const QString& Code, int& AmountDec, int& CountDec, QString& MType);
+void GetAccDecimal(const ReportCall& Request, const QString& Code, int& AmountDec, int& CountDec, QString& MType);
 // Cell of a system line: Amount (side 0) or -Amount (side 1) when above 0, in the decimals of
 // Code. "SYSLINE1" turns the font maroon, also when the cell stays empty.
-void GetSysLineValueText(uint8_t Side, const QString& Code, const QString& ActNo, QString& Text, TFont* Font,
-                         QString& MType, Currency Amount);
-// Amount in MType as base-currency text (at ReportDate2 when PeriodEndValuation, else at Date).
-void BaseValueText(const QString& Date, const QString& MType, QString& Text, Currency Amount);
+void GetSysLineValueText(const ReportCall& Request, uint8_t Side, const QString& Code, const QString& ActNo,
+                         QString& Text, TFont* Font, QString& MType, Currency Amount);
+// Amount in MType as base-currency text (at Request.Date2 when Request.PeriodEndValuation, else at
+// Date).
+void BaseValueText(const ReportCall& Request, const QString& Date, const QString& MType, QString& Text,
+                   Currency Amount);
 // Cell of an ordinary journal line (the register's rules, with the report modes).
-void GetActValueText(uint8_t Side, const QString& Key, const TActData& ActData, QString& Text, TFont* Font,
-                     QString& MType);
+void GetActValueText(const ReportCall& Request, uint8_t Side, const QString& Key, const TActData& ActData,
+                     QString& Text, TFont* Font, QString& MType);
 // Cell of a brand-holding row's line: the quantity moved in or out (in the base currency with
 // ORDER1 = 1); empty for a line whose CatNo is no brand holding.
-void GetBrandReportValueText(uint8_t Side, const QString& Key, const TActData& ActData, QString& Text, TFont* Font,
-                             QString& MType);
+void GetBrandReportValueText(const ReportCall& Request, uint8_t Side, const QString& Key, const TActData& ActData,
+                             QString& Text, TFont* Font, QString& MType);
 // Cell of an unsettled-cash row's line (margin and financial-product trades).
-void GetCreditValueText(uint8_t Side, const QString& Key, const TActData& ActData, QString& Text, TFont* Font,
-                        QString& MType);
+void GetCreditValueText(const ReportCall& Request, uint8_t Side, const QString& Key, const TActData& ActData,
+                        QString& Text, TFont* Font, QString& MType);
 // Value of Quantity units of Brand at Date ("yyyy/mm/dd") in the brand's own currency.
 Currency GetBrandOwnValue(const QString& Brand, const QString& Date, double Quantity);
 // The amount with which a journal line counts for the codes of ObjRec (the program's rule; Mode

@@ -77,10 +77,13 @@ QStringList InvestKeySummary(const TStringListEs& List, const QString& Key, cons
           QString::number(sales)};
 }
 
-bool TDataForm::MakeInvestList(TStringListEs& InvestList) { return nk::repo::MakeInvestList(*this, InvestList); }
+bool TDataForm::MakeInvestList(const ReportCall& Request, TStringListEs& InvestList) {
+  return nk::repo::MakeInvestList(*this, Request, InvestList);
+}
 
-bool MakeInvestList(TDataForm& Form, TStringListEs& List) {
-  const TDateTime investDate = ParseDate(ReportDate2);
+bool MakeInvestList(TDataForm& Form, const ReportCall& Request, TStringListEs& List) {
+  const int Order1 = Request.Order1;
+  const TDateTime investDate = ParseDate(Request.Date2);
   Form.InvestTableMake(investDate, QString(), true);
   List.Clear();
   if (Order1 != 0 && Order1 != 1) return false;
@@ -93,7 +96,7 @@ bool MakeInvestList(TDataForm& Form, TStringListEs& List) {
   QStringList summary;
   summary.reserve(KeyList.size());
   for (const QString& line : KeyList) {
-    const QStringList f = InvestKeySummary(List, GetTabField(line, 1), GetTabField(line, 2), Order1, ReportDate1);
+    const QStringList f = InvestKeySummary(List, GetTabField(line, 1), GetTabField(line, 2), Order1, Request.Date1);
     // Nothing carried in and no trade in the period: the group shows nothing.
     if (ParseFloat(f[2]) == 0 && ParseInt(f[6]) == 0) continue;
     summary << JoinStrings(f, QStringLiteral("\t"));

@@ -15,6 +15,7 @@
 
 #include "controls/TStringListEs.h"
 #include "platform/Currency.h"
+#include "reports/frame/ReportCall.h"
 
 namespace nk::repo {
 
@@ -36,8 +37,8 @@ bool IsInvestSaleCode(const QString& Code);
 QStringList InvestKeySummary(const TStringListEs& List, const QString& Key, const QString& Name, int Order,
                              const QString& Date1);
 
-// The whole step on Form's tables: builds List and rewrites KeyList (ReportDate1, ReportDate2,
-// Order1, ReportName); false after telling the user when nothing is left to show.
-bool MakeInvestList(TDataForm& Form, TStringListEs& List);
+// The whole step on Form's tables: builds List and rewrites KeyList (the request's period and
+// ORDER1, ReportName); false after telling the user when nothing is left to show.
+bool MakeInvestList(TDataForm& Form, const ReportCall& Request, TStringListEs& List);
 
 }  // namespace nk::repo

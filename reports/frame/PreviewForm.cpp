@@ -48,8 +48,10 @@ PreviewTextButtonPlaces PreviewTextButtonLayout(std::optional<ReportKind> Kind) 
   return p;
 }
 
-TPreviewForm::TPreviewForm(QWidget* parent)
-    : TPreviewWindow(parent, QRect(::ReportBounds.Left, ::ReportBounds.Top, ::ReportBounds.Width, ::ReportBounds.Height)) {
+TPreviewForm::TPreviewForm(const ReportCall& Request, QWidget* parent)
+    : TPreviewWindow(parent,
+                     QRect(Request.Bounds.left, Request.Bounds.top, Request.Bounds.width, Request.Bounds.height)),
+      InvType_(Request.InvType) {
   PreviewForm = this;
   BaseViewSetBtn = AddTextButton(QStringLiteral("表示設定"), QString());
   LayoutBtn = AddTextButton(QStringLiteral("レイアウト設定"), QStringLiteral("レイアウトを設定する"));
@@ -81,7 +83,9 @@ int TPreviewForm::PlaceTextButtons(int height) {
   return p.panelWidth;
 }
 
-bool TPreviewForm::HasFileOut() const { return FileOut && PreviewFileOutUnit(CurrentReportKind(), InvType) != ReportWindow::None; }
+bool TPreviewForm::HasFileOut() const {
+  return FileOut && PreviewFileOutUnit(CurrentReportKind(), InvType_) != ReportWindow::None;
+}
 
 void TPreviewForm::UpdateTextButtons(const PreviewButtons& on) {
   PrinterBtn->setEnabled(on.print);

@@ -10,6 +10,7 @@
 
 #include "data/ReportKind.h"
 #include "print/PreviewWindow.h"
+#include "reports/frame/ReportCall.h"
 
 class QPushButton;
 
@@ -35,7 +36,8 @@ PreviewTextButtonPlaces PreviewTextButtonLayout(std::optional<ReportKind> Kind);
 
 class TPreviewForm : public TPreviewWindow {
  public:
-  explicit TPreviewForm(QWidget* parent = nullptr);
+  // The preview of a report of Request: placed at its bounds, its file button by its InvType.
+  explicit TPreviewForm(const ReportCall& Request, QWidget* parent = nullptr);
   ~TPreviewForm() override;
 
   // The open report window's file output (set by the print layout); the file button calls it.
@@ -56,6 +58,8 @@ class TPreviewForm : public TPreviewWindow {
   void PrinterBtnClick();
   void FileOutBtnClick();
   bool HasFileOut() const;
+
+  uint8_t InvType_ = 0;  // the request's investment table
 };
 
 // The preview of the print under way; null when none exists.

@@ -34,7 +34,7 @@ const QString kBlankLine = QStringLiteral("N09S900000");
 const QString kNoCode = QStringLiteral("00000000");
 
 bool IsAccountTotals() { return nk::CurrentReportKind() == nk::ReportKind::AccountTotals; }
-bool ByType() { return IsAccountTotals() && Order1 == 1; }
+bool ByType(int Order1) { return IsAccountTotals() && Order1 == 1; }
 
 QString CodeOf(const QString& line) { return GetTabField(line, 1); }
 
@@ -88,8 +88,8 @@ struct KeyCodeCache {
 
 }  // namespace
 
-QChar KeyLevel(const TStringListEs& List, const QString& Key) {
-  if (ByType() && Key.size() >= 3) {
+QChar KeyLevel(const TStringListEs& List, const QString& Key, int Order1) {
+  if (ByType(Order1) && Key.size() >= 3) {
     const QChar cls = Key[0], kind = Key[1];
     const bool assetOrLiability = cls == u'1' || cls == u'2';
     if ((assetOrLiability || cls == u'4') && kind == u'H') return u'1';
@@ -111,14 +111,14 @@ bool KeyListHasCode(const QString& Code) {
   return cache.codes.contains(Code);
 }
 
-void DropEmptyFolders(QStringList& List) {
+void DropEmptyFolders(QStringList& List, int Order1) {
   if (AccountList == nullptr) return;
   std::array<int, 10> below{};  // lines kept below an open line of each level 1..8
   // The lines to drop are marked on the way up and taken out in one pass: the list may be long.
   std::vector<bool> drop(size_t(List.size()), false);
   for (qsizetype i = List.size() - 1; i >= 0; --i) {
     const QString key = CodeOf(List[i]);
-    const QChar level = KeyLevel(*AccountList, key);
+    const QChar level = KeyLevel(*AccountList, key, Order1);
     if (level >= u'1' && level <= u'8') {
       const int n = level.unicode() - u'0';
       const QChar kind = key.size() >= 2 ? key[1] : QChar();
@@ -200,7 +200,7 @@ int ReportGroupEnd(const QStringList& List, QChar Level, int Start) {
 
 namespace {
 
-QString BrandOfKey(const QString& Key) {
+QString BrandOfKey(const QString& Key, int Order1) {
   if (Order1 == 0) {
     QString brand;
     GetAccBrand(Key, QString(), brand);
@@ -210,13 +210,15 @@ QString BrandOfKey(const QString& Key) {
   return QString();
 }
 
-QString BrandRow(const QString& Key) { return BrandList != nullptr ? BrandList->DataOfKey(BrandOfKey(Key)) : QString(); }
+QString BrandRow(const QString& Key, int Order1) {
+  return BrandList != nullptr ? BrandList->DataOfKey(BrandOfKey(Key, Order1)) : QString();
+}
 
 }  // namespace
 
-QString KeyBrandMType(const QString& Key) { return GetTabField(BrandRow(Key), 5); }
+QString KeyBrandMType(const QString& Key, int Order1) { return GetTabField(BrandRow(Key, Order1), 5); }
 
-QChar BrandTradeKind(const QString& Key) {
+QChar BrandTradeKind(const QString& Key, int Order1) {
   if (Order1 == 0) {
     const QString row = AccountList != nullptr ? AccountList->DataOfKey(Key) : QString();
     const QString type = GetTabField(row, 4);
@@ -229,13 +231,13 @@ QChar BrandTradeKind(const QString& Key) {
   return u'0';
 }
 
-QString BrandCaption(const QString& Key, bool WithCurrency) {
+QString BrandCaption(const QString& Key, bool WithCurrency, int Order1) {
   static const QHash<QChar, QString> kPrefix = {{u'5', QStringLiteral("【信用取引(売り)】")},
                                                 {u'6', QStringLiteral("【信用取引(買い)】")},
                                                 {u'7', QStringLiteral("【金融商品(売り)】")},
                                                 {u'8', QStringLiteral("【金融商品(買い)】")}};
-  const QString row = BrandRow(Key);
-  QString caption = kPrefix.value(BrandTradeKind(Key)) + GetTabField(row, 2);
+  const QString row = BrandRow(Key, Order1);
+  QString caption = kPrefix.value(BrandTradeKind(Key, Order1)) + GetTabField(row, 2);
   const QString mtype = GetTabField(row, 5);
   if (WithCurrency && !IsBaseMType(mtype) && MTypeList != nullptr)
     caption += QStringLiteral(" <") + MTypeList->FieldOfKey(mtype, 2) + QStringLiteral(">");
@@ -292,7 +294,7 @@ QString AccountTotalCaption(QChar level, const QString& code) {
   return AccountList->FieldOfKey(code, 2) + QStringLiteral("の計");
 }
 
-QString AccountLineCaption(const QString& code, const QString& line) {
+QString AccountLineCaption(const QString& code, const QString& line, int Order1) {
   if (Order1 == 1 && code.size() >= 3) {
     if (code[1] == u'F') return GetTabField(line, 2);
     if ((code[1] == u'A' || code[1] == u'S') && code[2] == u'4')
@@ -313,9 +315,9 @@ QString CategoryTotalCaption(QChar level, const QString& code) {
 
 }  // namespace
 
-void BuildAccountTotalLines(QStringList& List) {
+void BuildAccountTotalLines(QStringList& List, int Order1) {
   if (List.isEmpty() || AccountList == nullptr) return;
-  const auto levelOf = [](const QString& line) { return KeyLevel(*AccountList, CodeOf(line)); };
+  const auto levelOf = [Order1](const QString& line) { return KeyLevel(*AccountList, CodeOf(line), Order1); };
   QStringList out;
   NetAssets net;
   QString top;
@@ -344,7 +346,7 @@ void BuildAccountTotalLines(QStringList& List) {
       line = SetTabField(line, 2, AccountTotalCaption(line[1], code));
       continue;
     }
-    line = SetTabField(line, 2, AccountLineCaption(code, line));
+    line = SetTabField(line, 2, AccountLineCaption(code, line, Order1));
     if (!IsBaseMType(GetTabField(line, 4))) line[0] = u'M';
   }
   List = out;
@@ -352,7 +354,8 @@ void BuildAccountTotalLines(QStringList& List) {
 
 void BuildCategoryTotalLines(QStringList& List) {
   if (List.isEmpty() || CategoryList == nullptr) return;
-  const auto levelOf = [](const QString& line) { return KeyLevel(*CategoryList, CodeOf(line)); };
+  // Category keys are never regrouped by account type.
+  const auto levelOf = [](const QString& line) { return KeyLevel(*CategoryList, CodeOf(line), 0); };
   QHash<QChar, QString> open;  // the group line of each level still open
   QStringList out;
   // Total lines of the open groups from level `from` down to level `downTo`.

@@ -28,11 +28,12 @@
 class TStringListEs;
 
 // Level character of a key in a keyed list (its row's second character); for the account totals
-// by type the fixed levels of the regrouped list. A key that is in no row has no level (null).
-QChar KeyLevel(const TStringListEs& List, const QString& Key);
+// by type (Order1 = 1) the fixed levels of the regrouped list. A key that is in no row has no
+// level (null).
+QChar KeyLevel(const TStringListEs& List, const QString& Key, int Order1);
 // Removes header, folder and clean-up lines of accounts left without lines below them,
-// innermost first.
-void DropEmptyFolders(QStringList& List);
+// innermost first (levels by KeyLevel).
+void DropEmptyFolders(QStringList& List, int Order1);
 // Rebuilds KeyList for the account totals by type.
 void RegroupAccountsByType();
 // True when some KeyList line's first field is Code.
@@ -43,17 +44,19 @@ void InsertAfterFolder(TStringListEs& List, const QString& Line, const QString& 
 // Index after the lines of the group whose first line below it is Start; a total line of the
 // same level that closes the group belongs to it.
 int ReportGroupEnd(const QStringList& List, QChar Level, int Start);
+// The brand reports' keys are account codes with Order1 = 0 and "trade kind + brand code" with
+// Order1 = 1 (by brand).
 // Currency of the brand a brand-report key refers to.
-QString KeyBrandMType(const QString& Key);
+QString KeyBrandMType(const QString& Key, int Order1);
 // Trade kind of a brand-report key: "5" margin sale, "6" margin purchase, "7" financial product
 // sale, "8" financial product purchase, "0" other.
-QChar BrandTradeKind(const QString& Key);
+QChar BrandTradeKind(const QString& Key, int Order1);
 // Caption of a brand group: trade-kind prefix and brand name, and its currency's name when
 // WithCurrency and the brand is not in the base currency.
-QString BrandCaption(const QString& Key, bool WithCurrency);
+QString BrandCaption(const QString& Key, bool WithCurrency, int Order1);
 // The account totals' lines (fields 6..10: opening .. closing amount) as report lines with
-// group totals and the net-asset block, captioned.
-void BuildAccountTotalLines(QStringList& List);
+// group totals and the net-asset block, captioned (by type when Order1 = 1).
+void BuildAccountTotalLines(QStringList& List, int Order1);
 // The category totals' lines as report lines with group totals, captioned.
 void BuildCategoryTotalLines(QStringList& List);
 // Head := the longest start of Text that fits Width pixels in "ＭＳ ゴシック" 9 points; Text :=

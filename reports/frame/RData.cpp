@@ -106,9 +106,15 @@ void RegisterDataModuleCalls() {
     if (open) DataForm->ReportTable2->Open(1);
     else DataForm->ReportTable2->Close();
   };
-  units.MakeReportTable = [] { return DataForm != nullptr && DataForm->MakeReportTable(); };
-  units.MakeInvestList = [] { return DataForm != nullptr && DataForm->MakeInvestList(InvestList); };
-  units.MakeDiaryKeyList = [] { return DataForm != nullptr && MakeDiaryKeyList(); };
+  units.MakeReportTable = [](const ReportCall& request) {
+    return DataForm != nullptr && DataForm->MakeReportTable(request);
+  };
+  units.MakeInvestList = [](const ReportCall& request) {
+    return DataForm != nullptr && DataForm->MakeInvestList(request, InvestList);
+  };
+  units.MakeDiaryKeyList = [](const ReportCall& request) {
+    return DataForm != nullptr && MakeDiaryKeyList(request);
+  };
   units.DiaryTable = [](bool open) {
     if (DataForm == nullptr) return;
     if (open) DataForm->DiaryTable->Open(1);

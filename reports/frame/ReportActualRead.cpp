@@ -61,7 +61,9 @@ struct PopReader {
   TDateTime cursor = 0;
   int row = 1;
 
-  PopReader(TFileGrid* g, const TObjRec& o) : grid(g), obj(o) {}
+  const ReportCall& request;
+
+  PopReader(TFileGrid* g, const TObjRec& o, const ReportCall& q) : grid(g), obj(o), request(q) {}
 
   bool Listed(const QString& key) const {
     if (kind != TReportKind::AccountTotals) return true;
@@ -88,7 +90,7 @@ struct PopReader {
           if (e.ADate == today && e.BCount != 0) CountLine(e.BCount, e.AccNo, QStringLiteral("<開始数量>"), today, QStringLiteral("SYSLINE2"));
         continue;
       }
-      if (!PeriodEndValuation) {
+      if (!request.PeriodEndValuation) {
         for (const TAccData& e : records.Records()) {
           if (!(e.ADate < today)) continue;
           bool brand = false;
@@ -104,7 +106,7 @@ struct PopReader {
           (up ? valGain : valLoss) += change;
         }
       }
-      const QString valueDate = PeriodEndValuation ? ReportDate2 : today;
+      const QString valueDate = request.PeriodEndValuation ? request.Date2 : today;
       for (const TAccData& e : records.Records()) {
         if (e.ADate != today) continue;
         const Currency v = ReportBalanceValue(e, mode, mtype, valueDate);
@@ -121,21 +123,21 @@ bool BalanceSide(const TObjRec& o) {
 
 }  // namespace
 
-Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid* Grid, const TObjRec& ObjRec,
-                              Integer NotesMode) {
+Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, TReadType ReadType, TFileGrid* Grid,
+                              const TObjRec& ObjRec, Integer NotesMode) {
   DisabledForm disabled(CalledForm);
   if (ReadType != rtPop) return 0;
   nk::FileGridUpdate update(Grid);
-  PopReader r(Grid, ObjRec);
+  PopReader r(Grid, ObjRec, Request);
   r.code8 = ObjRec.Code.mid(2, 8);
-  r.mode = GetCurrencyMode(r.code8, r.mtype);
+  r.mode = GetCurrencyMode(Request, r.code8, r.mtype);
   r.quantities = IsBrandRow(ObjRec.Code) && r.mode == 1;
   r.cursor = ObjRec.Date1;
   const QString dayBefore = nk::DateToText(ObjRec.Date1 - 1);
   const QString dateFrom = nk::DateToText(ObjRec.Date1);
   const QString dateTo = nk::DateToText(ObjRec.Date2);
   const double carryCount = r.quantities ? GetBrandCarryCount(r.code8, dateFrom, dateTo) : 0;
-  const ReportEntryRules rules;
+  const ReportEntryRules rules(Request);
   const bool balanceSide = BalanceSide(ObjRec);
   {
     nk::NotesLookupMemo notesMemo;
@@ -153,7 +155,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           if (e.ADate < dateFrom) q += e.BCount;
         if (q != 0) r.CountLine(q, r.code8, QStringLiteral("<繰越数量>"), dateFrom, QStringLiteral("SYSLINE1"));
       } else {
-        const QString valueDate = PeriodEndValuation ? ReportDate2 : dayBefore;
+        const QString valueDate = Request.PeriodEndValuation ? Request.Date2 : dayBefore;
         Currency carry;
         for (const TAccData& e : r.records.Records())
           if (e.ADate < dateFrom) carry += ReportBalanceValue(e, r.mode, r.mtype, valueDate);
@@ -180,7 +182,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
       r.Days(ParseDate(line.JDate));
       const QString shownDate = line.JDate;
       TActData valued = line;
-      if (PeriodEndValuation) valued.JDate = ReportDate2;
+      if (Request.PeriodEndValuation) valued.JDate = Request.Date2;
       TActData counted = valued;
       Currency amount;
       QString subKey;
@@ -277,6 +279,6 @@ Integer TDataForm::BudgetRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
   return row - 1;
 }
 
-bool TDataForm::MakeReportTable() { return nk::repo::MakeReportTable(*this); }
+bool TDataForm::MakeReportTable(const ReportCall& Request) { return nk::repo::MakeReportTable(*this, Request); }
 
 }  // namespace nk::repo

@@ -65,8 +65,9 @@ struct Group {
 
 class Pass {
  public:
-  Pass(TDataForm& Form, ReportRowWriter& Writer, TReadType ReadType, const QStringList& Keys)
-      : form_(Form), writer_(Writer), readType_(ReadType), keysText_(Keys), rules_(), index_(Keys) {}
+  Pass(TDataForm& Form, const ReportCall& Request, ReportRowWriter& Writer, TReadType ReadType, const QStringList& Keys)
+      : form_(Form), request_(Request), writer_(Writer), readType_(ReadType), keysText_(Keys), rules_(Request),
+        index_(Keys) {}
 
   bool Run();
 
@@ -89,6 +90,7 @@ class Pass {
   void SetMLine(const KeyState& k) { DrillIsMLine = k.mline; }
 
   TDataForm& form_;
+  const ReportCall& request_;
   ReportRowWriter& writer_;
   TReadType readType_;
   const QStringList& keysText_;
@@ -132,8 +134,8 @@ void Pass::AddCountLine(KeyState& k, double q, const QString& name, const QStrin
 
 void Pass::Setup() {
   const bool second = readType_ == rtRepo2 && kind_ == TReportKind::PeriodCompare;
-  start_ = ParseDate(second ? ReportSDate1 : ReportDate1);
-  end_ = ParseDate(second ? ReportSDate2 : ReportDate2);
+  start_ = ParseDate(second ? request_.SDate1 : request_.Date1);
+  end_ = ParseDate(second ? request_.SDate2 : request_.Date2);
   startText_ = DayText(start_);
   endNextText_ = nk::PeriodEndText(end_ + 1);
   nextDay_ = start_;
@@ -153,7 +155,7 @@ void Pass::Setup() {
     }
     k.obj = TObjRec{code, start_, end_ + 1, k.members, duDaily};
     DrillIsMLine = k.mline;
-    k.mode = GetCurrencyMode(k.code, k.mtype);
+    k.mode = GetCurrencyMode(request_, k.code, k.mtype);
     k.quantities = k.mode == 1 && IsBrandCode(k.code);
     const QChar cls = k.code.isEmpty() ? QChar() : k.code.at(0);
     if (!(cls == u'0' || cls == u'1' || cls == u'2' || cls == u'4')) continue;
@@ -195,7 +197,7 @@ void Pass::Openings() {
         AddCountLine(k, q, QStringLiteral("<繰越数量>"), kSys1, k.code, startText_);
       continue;
     }
-    const QString valueDate = PeriodEndValuation ? ReportDate2 : DayText(start_ - 1);
+    const QString valueDate = request_.PeriodEndValuation ? request_.Date2 : DayText(start_ - 1);
     Currency b;
     for (const TAccData& e : g.records.Records())
       if (e.ADate < startText_) b += MemberValue(k, e, valueDate);
@@ -205,7 +207,7 @@ void Pass::Openings() {
 }
 
 void Pass::ValueDay(Group& g, KeyState& k, const QString& prev, const QString& today) {
-  if (!PeriodEndValuation) {
+  if (!request_.PeriodEndValuation) {
     for (const TAccData& e : g.records.Records()) {
       if (!(e.ADate < today)) continue;
       bool brand = false;
@@ -219,7 +221,7 @@ void Pass::ValueDay(Group& g, KeyState& k, const QString& prev, const QString& t
       (gain ? g.gain : g.loss) += change;
     }
   }
-  const QString valueDate = PeriodEndValuation ? ReportDate2 : today;
+  const QString valueDate = request_.PeriodEndValuation ? request_.Date2 : today;
   for (const TAccData& e : g.records.Records()) {
     if (e.ADate != today) continue;
     const Currency v = MemberValue(k, e, valueDate);
@@ -298,7 +300,7 @@ void Pass::Line(const TActData& Original, const QString& JKey) {
   const TDateTime date = ParseDate(Original.JDate);
   AdvanceTo(date);
   TActData valued = Original;
-  if (PeriodEndValuation) valued.JDate = ReportDate2;
+  if (request_.PeriodEndValuation) valued.JDate = request_.Date2;
   const QString seq = nk::KeyOrder(JKey), actNo = nk::KeyActNo(JKey);
   static thread_local std::vector<int> candidates;
   index_.Candidates(Original.AccNo, Original.CatNo, candidates);
@@ -424,8 +426,9 @@ bool Pass::Run() {
 
 }  // namespace
 
-bool MakeActualRows(TDataForm& Form, ReportRowWriter& Writer, TReadType ReadType, const QStringList& Keys) {
-  return Pass(Form, Writer, ReadType, Keys).Run();
+bool MakeActualRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter& Writer, TReadType ReadType,
+                    const QStringList& Keys) {
+  return Pass(Form, Request, Writer, ReadType, Keys).Run();
 }
 
 }  // namespace nk::repo

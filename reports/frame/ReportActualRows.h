@@ -19,6 +19,7 @@ class ReportRowWriter;
 
 // True unless the progress window reported a cancel. The tables the pass reads are opened and
 // closed by it; the row writer's tables stay as the caller left them.
-bool MakeActualRows(TDataForm& Form, ReportRowWriter& Writer, TReadType ReadType, const QStringList& Keys);
+bool MakeActualRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter& Writer, TReadType ReadType,
+                    const QStringList& Keys);
 
 }  // namespace nk::repo

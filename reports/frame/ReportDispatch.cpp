@@ -41,9 +41,9 @@ class OpenTable {
 };
 
 // The window unit's calls for the kind; an empty set when the unit has not joined.
-ReportWindowCalls WindowCalls(ReportKind kind) {
+ReportWindowCalls WindowCalls(ReportKind kind, int invType) {
   const auto& windows = ReportUnits().windows;
-  const auto found = windows.find(WindowOf(kind, InvType));
+  const auto found = windows.find(WindowOf(kind, invType));
   return found != windows.end() ? found->second : ReportWindowCalls();
 }
 
@@ -70,55 +70,55 @@ ReportUnitCalls& ReportUnits() {
 
 void ResetReportUnits() { ReportUnits() = ReportUnitCalls(); }
 
-bool RunReportFile(ReportKind kind, const QString& outPath, QString& error) {
+bool RunReportFile(ReportKind kind, const ReportCall& request, const QString& outPath, QString& error) {
   const ReportUnitCalls& calls = ReportUnits();
   const DataStep step = InfoOf(kind).step;
-  const auto write = WindowCalls(kind).writeFile;
+  const auto write = WindowCalls(kind, request.InvType).writeFile;
   if (!write || !StepAvailable(step)) {
     error = QStringLiteral("no file writer for ") + TitleOf(kind);
     return false;
   }
   if (step == DataStep::InvestList) {
-    if (KeyList.isEmpty() || !calls.MakeInvestList()) {
+    if (KeyList.isEmpty() || !calls.MakeInvestList(request)) {
       error = kNoData;
       return false;
     }
-    return write(outPath, error);
+    return write(request, outPath, error);
   }
   if (step == DataStep::DiaryKeys) {
-    if (!calls.MakeDiaryKeyList()) {
+    if (!calls.MakeDiaryKeyList(request)) {
       error = kNoData;
       return false;
     }
     OpenTable diary(calls.DiaryTable);
-    return write(outPath, error);
+    return write(request, outPath, error);
   }
   if (step != DataStep::None) {
-    if (KeyList.isEmpty() || !calls.MakeReportTable()) {
+    if (KeyList.isEmpty() || !calls.MakeReportTable(request)) {
       error = kNoData;
       return false;
     }
   }
   OpenTable second(step == DataStep::ReportTable2 ? calls.ReportTable2 : std::function<void(bool)>());
-  return write(outPath, error);
+  return write(request, outPath, error);
 }
 
-void RunReportWindow(ReportKind kind) {
+void RunReportWindow(ReportKind kind, const ReportCall& request) {
   const ReportUnitCalls& calls = ReportUnits();
   const DataStep step = InfoOf(kind).step;
-  const auto window = WindowCalls(kind).show;
+  const auto window = WindowCalls(kind, request.InvType).show;
   if (!window || !StepAvailable(step)) {
     ShowInfoMessage(QStringLiteral("「%1」はまだ利用できません。").arg(TitleOf(kind)));
     return;
   }
   if (step == DataStep::DiaryKeys) {
-    if (!calls.MakeDiaryKeyList()) return;
+    if (!calls.MakeDiaryKeyList(request)) return;
     OpenTable diary(calls.DiaryTable);
-    window();
+    window(request);
     return;
   }
   if (step == DataStep::None) {
-    window();
+    window(request);
     return;
   }
   if (KeyList.isEmpty()) {
@@ -126,12 +126,12 @@ void RunReportWindow(ReportKind kind) {
     return;
   }
   if (step == DataStep::InvestList) {
-    if (calls.MakeInvestList()) window();
+    if (calls.MakeInvestList(request)) window(request);
     return;
   }
-  if (!calls.MakeReportTable()) return;
+  if (!calls.MakeReportTable(request)) return;
   OpenTable second(step == DataStep::ReportTable2 ? calls.ReportTable2 : std::function<void(bool)>());
-  window();
+  window(request);
 }
 
 }  // namespace nk::repo

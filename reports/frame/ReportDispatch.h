@@ -10,6 +10,7 @@
 #include <map>
 
 #include "data/ReportKind.h"
+#include "reports/frame/ReportCall.h"
 
 namespace nk::repo {
 
@@ -19,22 +20,23 @@ QString LayoutIdOf(ReportKind kind, int order3, int invType);
 // The window unit of a report kind; for the investment report by InvType.
 ReportWindow WindowOf(ReportKind kind, int invType);
 
-// What a window unit registers: its window, and the file of its report without the window: the
-// report at all its defaults written to outPath (its format by the extension) as the window's
-// file button writes it; false with error set when nothing was written. A unit without a file
-// writer leaves writeFile empty.
+// What a window unit registers: its window for the request, and the file of its report without
+// the window: the report at all its defaults written to outPath (its format by the extension) as
+// the window's file button writes it; false with error set when nothing was written. A unit
+// without a file writer leaves writeFile empty.
 struct ReportWindowCalls {
-  std::function<void()> show;
-  std::function<bool(const QString& outPath, QString& error)> writeFile;
+  std::function<void(const ReportCall& request)> show;
+  std::function<bool(const ReportCall& request, const QString& outPath, QString& error)> writeFile;
 };
 
-// What the report units and the data module register. A data step returns false when it found
-// nothing (it has told the user); table calls open (true) or close (false) a table.
+// What the report units and the data module register. A data step makes the rows of the request
+// and returns false when it found nothing (it has told the user); table calls open (true) or
+// close (false) a table.
 struct ReportUnitCalls {
   std::map<ReportWindow, ReportWindowCalls> windows;
-  std::function<bool()> MakeReportTable;
-  std::function<bool()> MakeDiaryKeyList;
-  std::function<bool()> MakeInvestList;
+  std::function<bool(const ReportCall& request)> MakeReportTable;
+  std::function<bool(const ReportCall& request)> MakeDiaryKeyList;
+  std::function<bool(const ReportCall& request)> MakeInvestList;
   std::function<void(bool open)> ReportTable2;
   std::function<void(bool open)> DiaryTable;
 };
@@ -42,13 +44,13 @@ ReportUnitCalls& ReportUnits();
 // Empties the registrations (tests).
 void ResetReportUnits();
 
-// Runs the data step and shows the window of the report of the kind (step 15 of a request): the
-// diary first, then the reports without a data step, then "no data" for an empty key list, then
-// the brand reports and the report tables. A report whose window or data step is missing shows
-// that it is not available yet.
-void RunReportWindow(ReportKind kind);
+// Runs the data step and shows the window of the report of the kind for the request (step 15 of
+// a request): the diary first, then the reports without a data step, then "no data" for an empty
+// key list, then the brand reports and the report tables. A report whose window or data step is
+// missing shows that it is not available yet.
+void RunReportWindow(ReportKind kind, const ReportCall& request);
 // The same data step, then the unit's writeFile instead of its window; false with error set when
 // the report has no file writer, found no data or was not written.
-bool RunReportFile(ReportKind kind, const QString& outPath, QString& error);
+bool RunReportFile(ReportKind kind, const ReportCall& request, const QString& outPath, QString& error);
 
 }  // namespace nk::repo

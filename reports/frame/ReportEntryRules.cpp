@@ -11,11 +11,11 @@
 
 namespace nk::repo {
 
-uint8_t GetCurrencyMode(const QString& Code8, QString& MType) {
+uint8_t GetCurrencyMode(const ReportCall& Request, const QString& Code8, QString& MType) {
   MType = BaseMTypeKey;
   const TReportKind kind = CurrentLedgerKind();
   if (kind == TReportKind::AccountTotals && !DrillIsMLine) return 0;
-  if (kind == TReportKind::AccountDetail && Order1 == 1) return 0;
+  if (kind == TReportKind::AccountDetail && Request.Order1 == 1) return 0;
   if (IsBrandCode(Code8)) return 1;
   if (Code8.startsWith(u'1') || Code8.startsWith(u'2')) {
     const QString own = nk::CachedAccMType(Code8);
@@ -27,9 +27,9 @@ uint8_t GetCurrencyMode(const QString& Code8, QString& MType) {
   return 0;
 }
 
-ReportEntryRules::ReportEntryRules() : kind_(CurrentLedgerKind()), saved_(KeyListCopy) {
-  grouped_ = FiltersByGroup(kind_) && !GroupList.isEmpty();
-  for (const QString& g : GroupList) groups_.insert(g);
+ReportEntryRules::ReportEntryRules(const ReportCall& Request) : kind_(CurrentLedgerKind()), saved_(KeyListCopy) {
+  grouped_ = FiltersByGroup(kind_) && !Request.GroupList.isEmpty();
+  for (const QString& g : Request.GroupList) groups_.insert(g);
 }
 
 bool ReportEntryRules::Check(TReadType ReadType, const TActData& Line, const QString& Code8, const QString& KeyText,
@@ -45,9 +45,9 @@ bool ReportEntryRules::Check(TReadType ReadType, const TActData& Line, const QSt
   return true;
 }
 
-bool ReportActCheck(TReadType ReadType, const TActData& ActData, const QString& Code8, const QString& KeyText,
-                    const QString& GrpNo, QString& SubKey) {
-  return ReportEntryRules().Check(ReadType, ActData, Code8, KeyText, GrpNo, SubKey);
+bool ReportActCheck(const ReportCall& Request, TReadType ReadType, const TActData& ActData, const QString& Code8,
+                    const QString& KeyText, const QString& GrpNo, QString& SubKey) {
+  return ReportEntryRules(Request).Check(ReadType, ActData, Code8, KeyText, GrpNo, SubKey);
 }
 
 namespace {

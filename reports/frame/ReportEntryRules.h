@@ -12,6 +12,7 @@
 
 #include "platform/Currency.h"
 #include "reports/frame/CashFlowCodes.h"
+#include "reports/frame/ReportCall.h"
 #include "reports/frame/ReportKinds.h"
 #include "store/TypeDef.h"
 
@@ -21,15 +22,16 @@ namespace nk::repo {
 // the second period or the members' budget, the line's own budget).
 enum TReadType : uint8_t { rtPop, rtRepo1, rtRepo2, rtRepo3 };
 
-// Currency mode of a key (Code8: its 8-character code): 0 base currency, 1 quantities of a
-// brand holding, 2 the account's own currency (MType set to it). MType starts as the base.
-uint8_t GetCurrencyMode(const QString& Code8, QString& MType);
+// Currency mode of a key (Code8: its 8-character code) in the request: 0 base currency, 1
+// quantities of a brand holding, 2 the account's own currency (MType set to it). MType starts
+// as the base.
+uint8_t GetCurrencyMode(const ReportCall& Request, const QString& Code8, QString& MType);
 
 // The request's rules read once: the report kind, the saved key lines of the cash flow and the
-// group list. A pass over many lines asks Check; ReportActCheck makes one per call.
+// request's group list. A pass over many lines asks Check; ReportActCheck makes one per call.
 class ReportEntryRules {
  public:
-  ReportEntryRules();
+  explicit ReportEntryRules(const ReportCall& Request);
   // Whether Line counts for the key Code8 whose text (members, or a cash-flow detail's
   // "...;DETAIL;sub-key") is KeyText, and its sub-key (cash-flow codes only).
   bool Check(TReadType ReadType, const TActData& Line, const QString& Code8, const QString& KeyText,
@@ -43,8 +45,8 @@ class ReportEntryRules {
   bool grouped_ = false;
 };
 
-bool ReportActCheck(TReadType ReadType, const TActData& ActData, const QString& Code8, const QString& KeyText,
-                    const QString& GrpNo, QString& SubKey);
+bool ReportActCheck(const ReportCall& Request, TReadType ReadType, const TActData& ActData, const QString& Code8,
+                    const QString& KeyText, const QString& GrpNo, QString& SubKey);
 
 // A member balance record's value on Day in a key's currency mode (data/AccBalances.h), where
 // the account totals' own-currency copies (Mode above 0) value a brand holding whose brand is in

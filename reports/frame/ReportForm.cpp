@@ -111,14 +111,16 @@ class UpdatesLock {
 
 }  // namespace
 
-TReportForm::TReportForm(QWidget* parent) : QDialog(parent) { FormCreate(); }
+TReportForm::TReportForm(const ReportCall& Request, QWidget* parent) : QDialog(parent), Request(Request) {
+  FormCreate();
+}
 
 TReportForm::~TReportForm() = default;
 
 void TReportForm::FormCreate() {
   setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
-  setGeometry(::ReportBounds.Left, ::ReportBounds.Top, ::ReportBounds.Width, ::ReportBounds.Height);
+  setGeometry(Request.Bounds.left, Request.Bounds.top, Request.Bounds.width, Request.Bounds.height);
   setWindowState(Qt::WindowMaximized);
   setWindowTitle(ReportName);
   setWindowIcon(ReportWindowIcon());
@@ -410,7 +412,7 @@ void TReportForm::ApplyLayout() {
   ReportTitleLabel->DefaultWidth = ReportTitleLabel->width();
   ReportTitleLabel->SetCaption(ReportLayout.ReportTitle);
   ReportTitleLabel->move((headerW - ReportTitleLabel->width()) / 2, ReportTitleLabel->y());
-  PeriodLabel->SetCaption(nk::PeriodText(ReportDate1, ReportDate2));
+  PeriodLabel->SetCaption(nk::PeriodText(Request.Date1, Request.Date2));
   PeriodLabel->DefaultWidth = PeriodLabel->width();
   // A period edited in place holds while the window is open (it is never stored).
   if (FPeriodEdited) PeriodLabel->SetCaption(FPeriodText);

@@ -35,6 +35,7 @@
 
 #include "platform/Events.h"
 #include "platform/Gdi.h"
+#include "reports/frame/ReportCall.h"
 
 class QApplication;
 class QFrame;
@@ -94,8 +95,9 @@ constexpr TColor kHotEdgeColor = 0x02808080;        // RGB 128: the hot body cel
 class TReportForm : public QDialog {
   Q_OBJECT
  public:
-  // Builds the window for ReportLayout, ReportName, ReportDate1/2 and PrinterEx's paper.
-  explicit TReportForm(QWidget* parent = nullptr);
+  // Builds the window of Request (kept as Request) for ReportLayout, ReportName and PrinterEx's
+  // paper.
+  explicit TReportForm(const ReportCall& Request, QWidget* parent = nullptr);
   ~TReportForm() override;
 
   // ---- What a report window supplies --------------------------------------------------------
@@ -197,6 +199,7 @@ class TReportForm : public QDialog {
 
   // ---- State --------------------------------------------------------------------------------
 
+  const ReportCall Request;  // the request the window shows: period, options, bounds
   QStringList PageList;  // "K;S;R" per page (page list entries)
   int PageIndex = 0;     // the page shown, 0 .. PageCount - 1 (0 with no pages)
   int PageCount = 0;
@@ -338,12 +341,13 @@ bool WriteReportFormFile(TReportForm& Form, const QString& OutPath, QString& Err
 // The window a report window belongs to: the modal window open now, else the caller's window.
 QWidget* ReportParentWindow();
 
-// Makes a Form (a TReportForm subclass) as a child of Parent (by default ReportParentWindow()),
-// runs it modally and releases it, also when its loop or the code after it throws.
+// Makes a Form (a TReportForm subclass) of Request as a child of Parent (by default
+// ReportParentWindow()), runs it modally and releases it, also when its loop or the code after it
+// throws.
 template <class Form>
-int ShowReport(QWidget* Parent = ReportParentWindow()) {
+int ShowReport(const ReportCall& Request, QWidget* Parent = ReportParentWindow()) {
   static_assert(std::is_base_of_v<TReportForm, Form>, "a report window derives from TReportForm");
-  std::unique_ptr<Form> form(new Form(Parent));
+  std::unique_ptr<Form> form(new Form(Request, Parent));
   return RunReportForm(*form);
 }
 

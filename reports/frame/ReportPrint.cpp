@@ -218,7 +218,7 @@ bool TReportPrintLayout::PrevReport(TPreviewForm& Preview) {
 
 void PrintReport(TReportForm& Window, bool Preview) {
   const int keep = Window.PageIndex;
-  auto preview = std::make_unique<TPreviewForm>(&Window);
+  auto preview = std::make_unique<TPreviewForm>(Window.Request, &Window);
   preview->FileOut = [&Window] { Window.FileOut(); };
   std::unique_ptr<TReportPrintLayout> own = Window.MakePrintLayout();
   if (!own) own = std::make_unique<TPrnForm>(Window);

@@ -39,7 +39,7 @@ QPointer<QWidget>& Caller() {
   return caller;
 }
 
-bool PrunesByStartDate() {
+bool PrunesByStartDate(int Order1) {
   const std::optional<ReportKind> kind = CurrentReportKind();
   return kind == ReportKind::AccountTotals || kind == ReportKind::AccountDetail || kind == ReportKind::LoanDetail ||
          ((kind == ReportKind::BrandTrades || kind == ReportKind::BrandGains) && Order1 == 0);
@@ -61,59 +61,45 @@ void ReadReportSettings(const nk::MemIniFile& ini) {
 
 void ReadMasterLists(const nk::MemIniFile& settings) { nk::ReadRequestMasterLists(settings); }
 
-bool ReadReportRequest() {
+bool ReadReportRequest(ReportCall& Request) {
   nk::ReportRequest request;
   if (!nk::ReadReportFile(nk::ReportRequestPath(), request)) return false;
   ReportName = request.reportName;
-  ReportDate1 = request.Date1();
-  ReportDate2 = request.Date2();
-  ReportSDate1 = request.SDate1();
-  ReportSDate2 = request.SDate2();
-  CatLevel = request.CatLevel();
-  Order1 = request.Order1();
-  Order2 = request.Order2();
-  Order3 = request.Order3();
+  Request = ReportCallOf(request, CurrentReportKind());
   SystemStartDate = request.StartDate();
-  if (CurrentReportKind() == ReportKind::Invest) InvType = static_cast<uint8_t>(request.InvType());
-  const nk::RequestBounds bounds = request.Bounds();
-  ::ReportBounds = {bounds.left, bounds.top, bounds.width, bounds.height};
-  SelectGroup = request.SelectGroup();
-  GroupList = request.GroupList();
   KeyList.clear();
   for (const QStringList& fields : request.keyList) KeyList.append(JoinTabFields(fields.value(0), fields.value(1), fields.value(2)));
   nk::DropRepeatedKeys(KeyList);
   return true;
 }
 
-QString ReportPeriodFault() { return nk::RequestPeriodFault(ReportDate1, ReportDate2, ReportSDate1, ReportSDate2); }
-
-void SetPeriodEndValuation() {
-  const std::optional<ReportKind> kind = CurrentReportKind();
-  PeriodEndValuation = (kind == ReportKind::AccountTotals && Order3 == 1) ||
-                       (kind == ReportKind::AccountDetail && Order1 == 1 && Order3 == 1);
+QString ReportPeriodFault(const ReportCall& Request) {
+  return nk::RequestPeriodFault(Request.Date1, Request.Date2, Request.SDate1, Request.SDate2);
 }
 
-void PruneKeyList() {
-  if (CurrentReportKind() == ReportKind::AccountTotals && Order1 == 1) RegroupAccountsByType();
-  if (!PrunesByStartDate()) return;
+void PruneKeyList(const ReportCall& Request) {
+  if (CurrentReportKind() == ReportKind::AccountTotals && Request.Order1 == 1) RegroupAccountsByType();
+  if (!PrunesByStartDate(Request.Order1)) return;
   // One pass that keeps the order: the list may be long.
-  KeyList.removeIf([](const QString& line) {
+  const QString periodEnd = Request.Date2;
+  KeyList.removeIf([&periodEnd](const QString& line) {
     const QString code = GetTabField(line, 1);
     if (code.size() < 2 || code[1] != u'A') return false;
     QString row, investCode;
     int index = -1;
     FindInvestAccRow(code, row, index, investCode);
     // A top-level account is never dropped, whatever its start date.
-    return index >= 0 && row.size() >= 2 && row[1] >= u'2' && GetTabField(row, 6) > ReportDate2;
+    return index >= 0 && row.size() >= 2 && row[1] >= u'2' && GetTabField(row, 6) > periodEnd;
   });
-  DropEmptyFolders(KeyList);
+  DropEmptyFolders(KeyList, Request.Order1);
 }
 
 namespace {
 
-// Steps 1 to 14 of a request: the library started, the settings, lists and request read, the key
-// list pruned, the layout loaded. The report's kind, or none after the user was told why not.
-std::optional<ReportKind> PrepareRequest(intptr_t Handle) {
+// Steps 1 to 14 of a request: the library started, the settings, lists and request read into
+// Request, the key list pruned, the layout loaded. The report's kind, or none after the user was
+// told why not.
+std::optional<ReportKind> PrepareRequest(intptr_t Handle, ReportCall& Request) {
   StartReportLibrary();
   CreatePrinterEx().SetPaperSize(kPaperA4, kOrientationPortrait);
   SettingsChanged = false;
@@ -128,19 +114,18 @@ std::optional<ReportKind> PrepareRequest(intptr_t Handle) {
     ReadReportSettings(settings);
     ReadMasterLists(settings);
   }
-  if (!ReadReportRequest()) {
+  if (!ReadReportRequest(Request)) {
     ShowInfoMessage(QStringLiteral("レポートの依頼ファイル「Report.BTF」を読み込めませんでした。\rレポートを作成できません。"));
     return std::nullopt;
   }
-  if (const QString fault = ReportPeriodFault(); !fault.isEmpty()) {
+  if (const QString fault = ReportPeriodFault(Request); !fault.isEmpty()) {
     ShowInfoMessage(fault + QStringLiteral("\rレポートを作成できません。"));
     return std::nullopt;
   }
-  SetPeriodEndValuation();
-  PruneKeyList();
+  PruneKeyList(Request);
 
   const std::optional<ReportKind> kind = CurrentReportKind();
-  const QString layoutId = kind ? LayoutIdOf(*kind, Order3, InvType) : QString();
+  const QString layoutId = kind ? LayoutIdOf(*kind, Request.Order3, Request.InvType) : QString();
   if (layoutId.isEmpty()) {
     ShowInfoMessage(QStringLiteral("Layout ID Error"));
     return std::nullopt;
@@ -156,12 +141,13 @@ std::optional<ReportKind> PrepareRequest(intptr_t Handle) {
 
 int ExecuteReportRequest(intptr_t Handle) {
   try {
-    const std::optional<ReportKind> kind = PrepareRequest(Handle);
+    ReportCall request;
+    const std::optional<ReportKind> kind = PrepareRequest(Handle, request);
     if (!kind) return 0;
     // The data module lives while the data step and the window run, and goes however they end.
     DataModuleScope dataModule;
-    ViewPopScope drillDown(Caller());
-    RunReportWindow(*kind);
+    ViewPopScope drillDown(Caller(), request);
+    RunReportWindow(*kind, request);
   } catch (const std::exception& error) {
     ShowInfoMessage(QStringLiteral("レポートの作成中にエラーが発生しました。\r%1").arg(QString::fromLocal8Bit(error.what())));
   } catch (...) {
@@ -172,13 +158,14 @@ int ExecuteReportRequest(intptr_t Handle) {
 
 bool ExecuteReportFileRequest(const QString& OutPath, QString& Error) {
   try {
-    const std::optional<ReportKind> kind = PrepareRequest(0);
+    ReportCall request;
+    const std::optional<ReportKind> kind = PrepareRequest(0, request);
     if (!kind) {
       Error = QStringLiteral("the request was refused");
       return false;
     }
     DataModuleScope dataModule;
-    return RunReportFile(*kind, OutPath, Error);
+    return RunReportFile(*kind, request, OutPath, Error);
   } catch (const std::exception& error) {
     Error = QString::fromUtf8(error.what());
   } catch (...) {

@@ -13,6 +13,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+
+#include "data/ReportKind.h"
+#include "reports/frame/ReportCall.h"
 
 class QWidget;
 namespace nk {
@@ -26,18 +30,15 @@ namespace nk::repo {
 void ReadReportSettings(const nk::MemIniFile& Settings);
 // [MTYPE], [BRAND], [ACCOUNT] and [CATEGORY] into the master lists; the rate caches reset.
 void ReadMasterLists(const nk::MemIniFile& Settings);
-// The request file into the request globals, KeyList and GroupList; false when it is missing
-// or unreadable (nothing is read then).
-bool ReadReportRequest();
+// The request file into Request (its period-end valuation set by its kind), ReportName,
+// SystemStartDate and KeyList; false when it is missing or unreadable (nothing is read then).
+bool ReadReportRequest(ReportCall& Request);
 // Empty when the request's period is sound, else why it is refused: a date text that is no day,
 // a period that ends before it starts (nk::RequestPeriodFault).
-QString ReportPeriodFault();
-// Holdings valued at the period end: the account totals with ORDER3 = 1, the account details
-// with ORDER1 and ORDER3 = 1.
-void SetPeriodEndValuation();
+QString ReportPeriodFault(const ReportCall& Request);
 // Regroups the account totals by type (ORDER1 = 1) and drops accounts that start after the
 // period and the folders left empty, for the reports that list accounts.
-void PruneKeyList();
+void PruneKeyList(const ReportCall& Request);
 // The window that made the request (null when none or not found): the report windows' parent.
 QWidget* CallerWindow();
 

@@ -89,7 +89,7 @@ void CountDetailRows(TReportTable2& t) {
 
 // The no-data rule of the totals kinds: some line that is no level-1 group line and no "T14"
 // total line has an amount.
-bool AnyAmount(TReportKind kind) {
+bool AnyAmount(TReportKind kind, int Order1, int Order2) {
   int field = 0;
   QString none;
   if (kind == TReportKind::AccountTotals && Order2 == 0) field = 5, none = QStringLiteral("00000");
@@ -107,9 +107,9 @@ bool AnyAmount(TReportKind kind) {
 
 }  // namespace
 
-bool MakeLoanRows(TDataForm& Form, ReportRowWriter& Writer, const QStringList& Keys) {
-  const QString startText = nk::DateToText(ParseDate(ReportDate1));
-  const QString endText = nk::DateToText(ParseDate(ReportDate2));
+bool MakeLoanRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter& Writer, const QStringList& Keys) {
+  const QString startText = nk::DateToText(ParseDate(Request.Date1));
+  const QString endText = nk::DateToText(ParseDate(Request.Date2));
   nk::OpenedTable loans(*Form.LoanTable, 1);
   ProgBarOpen(nullptr, QStringLiteral("該当するデータを抽出しています。　　しばらくお待ちください。"), int(Keys.size()), 1,
               true);
@@ -157,9 +157,10 @@ bool MakeLoanRows(TDataForm& Form, ReportRowWriter& Writer, const QStringList& K
   return !ProgBarCancelled();
 }
 
-bool MakeBudgetRows(TDataForm& Form, ReportRowWriter& Writer, TReadType ReadType, const QStringList& Keys) {
-  const QString first = GetMonthName(ParseDate(ReportDate1));
-  const QString excluded = GetMonthName(ParseDate(ReportDate2) + 1);
+bool MakeBudgetRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter& Writer, TReadType ReadType,
+                    const QStringList& Keys) {
+  const QString first = GetMonthName(ParseDate(Request.Date1));
+  const QString excluded = GetMonthName(ParseDate(Request.Date2) + 1);
   std::vector<Currency> sums(size_t(Keys.size()));
   std::vector<int> counts(size_t(Keys.size()), 0);
   std::vector<QString> texts;
@@ -205,7 +206,7 @@ bool MakeBudgetRows(TDataForm& Form, ReportRowWriter& Writer, TReadType ReadType
   return true;
 }
 
-bool MakeReportTable(TDataForm& Form) {
+bool MakeReportTable(TDataForm& Form, const ReportCall& Request) {
   const TReportKind kind = CurrentLedgerKind();
   ReportRowWriter writer(kind, Form.ReportTable1, Form.ReportTable2);
   if (IsDetailKind(kind)) {
@@ -214,8 +215,8 @@ bool MakeReportTable(TDataForm& Form) {
     t2.CreateTable();
     t2.Open(1);
     ClosedAtEnd<TReportTable2> closed{t2};
-    const bool made = kind == TReportKind::LoanDetail ? MakeLoanRows(Form, writer, KeyList)
-                                                      : MakeActualRows(Form, writer, rtRepo1, KeyList);
+    const bool made = kind == TReportKind::LoanDetail ? MakeLoanRows(Form, Request, writer, KeyList)
+                                                      : MakeActualRows(Form, Request, writer, rtRepo1, KeyList);
     if (!made) return false;
     if (t2.RecordCount() == 0) return NoData();
     CountDetailRows(t2);
@@ -237,13 +238,14 @@ bool MakeReportTable(TDataForm& Form) {
     KeyListCopy = KeyList;
     for (const QString& line : KeyList)
       if (!OwnCurrencyOf(GetTabField(line, 1)).isEmpty()) KeyListCopy << line;
-    made = MakeActualRows(Form, writer, rtRepo1, KeyListCopy);
+    made = MakeActualRows(Form, Request, writer, rtRepo1, KeyListCopy);
   } else {
-    made = MakeActualRows(Form, writer, rtRepo1, KeyList);
+    made = MakeActualRows(Form, Request, writer, rtRepo1, KeyList);
   }
   if (made && kind == TReportKind::BudgetActual)
-    made = MakeBudgetRows(Form, writer, rtRepo2, KeyList) && MakeBudgetRows(Form, writer, rtRepo3, KeyList);
-  if (made && kind == TReportKind::PeriodCompare) made = MakeActualRows(Form, writer, rtRepo2, KeyList);
+    made = MakeBudgetRows(Form, Request, writer, rtRepo2, KeyList) &&
+           MakeBudgetRows(Form, Request, writer, rtRepo3, KeyList);
+  if (made && kind == TReportKind::PeriodCompare) made = MakeActualRows(Form, Request, writer, rtRepo2, KeyList);
   if (!made) return false;
   if ((kind == TReportKind::CashFlow || kind == TReportKind::Abc) && t1.RecordCount() == 0) return NoData();
 
@@ -252,7 +254,7 @@ bool MakeReportTable(TDataForm& Form) {
   switch (kind) {
     case TReportKind::AccountTotals:
       FinishAccountTotalLines(KeyList, exact);
-      BuildAccountTotalLines(KeyList);
+      BuildAccountTotalLines(KeyList, Request.Order1);
       break;
     case TReportKind::CategoryTotals:
       FinishCategoryTotalLines(KeyList, exact);
@@ -276,7 +278,7 @@ bool MakeReportTable(TDataForm& Form) {
     default:
       break;
   }
-  if (KeyList.isEmpty() || !AnyAmount(kind)) return NoData();
+  if (KeyList.isEmpty() || !AnyAmount(kind, Request.Order1, Request.Order2)) return NoData();
   return true;
 }
 

@@ -11,13 +11,16 @@ namespace nk::repo {
 class TDataForm;
 class ReportRowWriter;
 
-// True when the report window is to be shown; false after "対象データはありませんでした。" or a
-// cancelled progress window. ReportTable2 is left filled and closed for the detail reports.
-bool MakeReportTable(TDataForm& Form);
-// The loan detail's rows from the loan schedule, one block per loan account of Keys.
-bool MakeLoanRows(TDataForm& Form, ReportRowWriter& Writer, const QStringList& Keys);
-// Budget totals of the budget against actual: rtRepo2 the budget of each key's members,
-// rtRepo3 the budget booked on its own code.
-bool MakeBudgetRows(TDataForm& Form, ReportRowWriter& Writer, TReadType ReadType, const QStringList& Keys);
+// The rows of Request: true when the report window is to be shown; false after
+// "対象データはありませんでした。" or a cancelled progress window. ReportTable2 is left filled and
+// closed for the detail reports.
+bool MakeReportTable(TDataForm& Form, const ReportCall& Request);
+// The loan detail's rows from the loan schedule over the request's period, one block per loan
+// account of Keys.
+bool MakeLoanRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter& Writer, const QStringList& Keys);
+// Budget totals of the budget against actual over the request's period: rtRepo2 the budget of
+// each key's members, rtRepo3 the budget booked on its own code.
+bool MakeBudgetRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter& Writer, TReadType ReadType,
+                    const QStringList& Keys);
 
 }  // namespace nk::repo

@@ -10,24 +10,11 @@
 
 Integer PrinterType = 0;
 
-QString ReportDate1;
-QString ReportDate2;
-QString ReportSDate1;
-QString ReportSDate2;
-QString SelectGroup;
-Integer CatLevel = 3;
-Integer Order1 = 0;
-Integer Order2 = 0;
-Integer Order3 = 0;
-uint8_t InvType = 0;
-TReportBounds ReportBounds;
-bool PeriodEndValuation = false;
 bool SettingsChanged = false;
 Integer DrillColumnKind = 3;
 bool DrillIsMLine = false;
 
 QStringList KeyList;
-QStringList GroupList;
 QStringList KeyListCopy;
 TStringListEs InvestList;
 
@@ -87,7 +74,6 @@ bool StartReportLibrary() {
   SetShutGridColor(kReportMoveCellColor, kReportGridColor, kReportLevelMarkColor, kReportSelectRowColor);
   KeyListCopy.clear();
   KeyList.clear();
-  GroupList.clear();
   int height = 0;
   GetDigitSize(9, ReportCharWidth, height);
   CreatePrinterEx();
@@ -95,7 +81,6 @@ bool StartReportLibrary() {
 }
 
 void FinishReportLibrary() {
-  GroupList.clear();
   KeyList.clear();
   KeyListCopy.clear();
   InvestList.Clear();
@@ -105,8 +90,7 @@ void FinishReportLibrary() {
     *list = nullptr;
   }
   for (QString* text : {&LoginUserName, &ProgramPath, &ResourcePath, &RootPath, &UserPath, &TempDBPath, &ReportName,
-                        &ReportDate1, &ReportDate2, &ReportSDate1, &ReportSDate2, &SelectGroup, &BaseMTypeKey,
-                        &BaseMTypeSymbol}) {
+                        &BaseMTypeKey, &BaseMTypeSymbol}) {
     text->clear();
   }
   BaseMTypeDecimals = 0;

@@ -6,8 +6,10 @@
 // [SYSTEM], the rate caches, GraphColors, and ReportName of data/ReportRequest.h) are the
 // library's as well: inside the loaded module they are its own copies, never the host
 // program's (the module is linked with hidden visibility and its static libraries' symbols
-// excluded from export). This header declares only what the engine lacks: the request read
-// from "Temp/Report.BTF", a few settings, the key lists and the print engine's colour tables.
+// excluded from export). This header declares only what the engine lacks: a few settings, the
+// run's key lists and the print engine's colour tables. The request read from
+// "Temp/Report.BTF" is no global: it is one value (reports/frame/ReportCall.h) handed to the data
+// step, the window and the file writer.
 //
 // Start-up (StartReportLibrary) runs once per load of the library: it finds the folders as
 // the program does but creates none, writes no registry value and empties no log; the
@@ -25,40 +27,18 @@
 #include "platform/Gdi.h"
 #include "store/TypeDef.h"
 
-// Window position of the report windows inside the caller's work area.
-struct TReportBounds {
-  int Left = 0;
-  int Top = 0;
-  int Width = 640;
-  int Height = 480;
-};
-
 // Settings of the data set the engine's TypeDef does not hold.
 extern Integer PrinterType;  // 0: hatched series (black-and-white printer), else coloured
 
-// The request of the current call.
-extern QString ReportDate1;   // period start "yyyy/mm/dd"
-extern QString ReportDate2;   // period end
-extern QString ReportSDate1;  // second period start
-extern QString ReportSDate2;  // second period end
-extern QString SelectGroup;   // group label text of the report windows
-extern Integer CatLevel;      // deepest category level shown
-extern Integer Order1;        // report options, by report
-extern Integer Order2;
-extern Integer Order3;
-extern uint8_t InvType;       // table of the investment report (0 at load; kept between calls)
-extern TReportBounds ReportBounds;
-extern bool PeriodEndValuation;  // holdings valued at ReportDate2, not at each line's date
 extern bool SettingsChanged;     // a setting was written back into the data set's settings file
 // The amount column of the account totals a drill-down opens on (0 increase, 1 decrease, 2
 // valuation, 3 closing balance), and whether the line is an account's own-currency copy.
 extern Integer DrillColumnKind;
 extern bool DrillIsMLine;
 
-// Key lines of the report ("code TAB name TAB members"), the request's group list, the data
-// step's second key list, and the lines of the brand reports (key position 3, length 1).
+// Key lines of the report ("code TAB name TAB members"), the data step's second key list, and
+// the lines of the brand reports (key position 3, length 1).
 extern QStringList KeyList;
-extern QStringList GroupList;
 extern QStringList KeyListCopy;
 extern TStringListEs InvestList;
 
@@ -84,8 +64,8 @@ constexpr TColor kReportSelectRowColor = 0x02FFFFE0;
 bool StartReportLibrary();
 // Whether the start-up has run in this load.
 bool ReportLibraryStarted();
-// The finalization: frees the lists and the printer object, empties the paths, names, request
-// and base currency and releases the rate caches; the next StartReportLibrary runs again.
+// The finalization: frees the lists and the printer object, empties the paths, names and base
+// currency and releases the rate caches; the next StartReportLibrary runs again.
 void FinishReportLibrary();
 
 }  // namespace nk::repo

@@ -37,8 +37,9 @@ QFrame* Bevel(QWidget* parent, int x) {
 
 }  // namespace
 
-TCatTreeForm::TCatTreeForm(QWidget* parent, const QString& Absent, int CheckBoxX, int Bevel3X)
-    : TReportForm(parent), FAbsent(Absent) {
+TCatTreeForm::TCatTreeForm(const ReportCall& Request, QWidget* parent, const QString& Absent, int CheckBoxX,
+                           int Bevel3X)
+    : TReportForm(Request, parent), FAbsent(Absent) {
   CatLevelGroup = new TRadioGroupEs(BtnPanel);
   CatLevelGroup->setObjectName(QStringLiteral("CatLevelGroup"));
   CatLevelGroup->SetCaption(QStringLiteral(" "));
@@ -75,9 +76,9 @@ TCatTreeForm::TCatTreeForm(QWidget* parent, const QString& Absent, int CheckBoxX
   ShowCheckBox->setChecked(true);
   BuildPages();
   if (PageList.isEmpty()) ShowCheckBox->setEnabled(false);
-  ShowCheckBox->setChecked(Order1 == 0 && ShowCheckBox->isEnabled());
+  ShowCheckBox->setChecked(Request.Order1 == 0 && ShowCheckBox->isEnabled());
   connect(ShowCheckBox, &QCheckBox::clicked, this, [this] { ShowCheckBoxClick(); });
-  CatLevelGroup->SetItemIndex(CatLevel < 0 || CatLevel > 3 ? 3 : CatLevel);
+  CatLevelGroup->SetItemIndex(Request.CatLevel < 0 || Request.CatLevel > 3 ? 3 : Request.CatLevel);
   CatLevelGroup->OnClick = [this](QObject*) { CatLevelGroupClick(); };
 }
 
@@ -282,8 +283,8 @@ void TCatTreeForm::RebuildPages() {
 void TCatTreeForm::MakeObjRec(int, int Row, TObjRec& ObjRec) const {
   const TCatRow& row = ValueList[std::size_t(Row)];
   ObjRec.Code = CategoryList != nullptr ? CategoryList->FieldOfKey(row.Code.mid(2, 8), 1) : QString();
-  ObjRec.Date1 = ParseDate(ReportDate1);
-  ObjRec.Date2 = ParseDate(ReportDate2) + 1;
+  ObjRec.Date1 = ParseDate(Request.Date1);
+  ObjRec.Date2 = ParseDate(Request.Date2) + 1;
   ObjRec.KeyNoStr = row.KeyNoStr;
   ObjRec.DispUnit = duAllYear;
 }

@@ -19,14 +19,14 @@ QList<int> WidthsForDateFormat(const QString& DateFmt, std::initializer_list<TDa
   return {};
 }
 
-QString ReportPeriodText() { return nk::PeriodText(ReportDate1, ReportDate2); }
+QString ReportPeriodText(const ReportCall& Request) { return nk::PeriodText(Request.Date1, Request.Date2); }
 
 QString MadeDateText() { return QStringLiteral("作成日：") + FormatDateText(nk::Today()); }
 
-TFileTitleBlock PeriodTitleBlock(const QString& Title, const std::optional<QString>& Group) {
+TFileTitleBlock PeriodTitleBlock(const ReportCall& Request, const QString& Title, const std::optional<QString>& Group) {
   TFileTitleBlock block;
   block.Title = Title;
-  block.Left = ReportPeriodText();
+  block.Left = ReportPeriodText(Request);
   block.Made = MadeDateText();
   block.Group = Group;
   block.TextLines << QStringLiteral("期間：") + block.Left;
@@ -34,9 +34,10 @@ TFileTitleBlock PeriodTitleBlock(const QString& Title, const std::optional<QStri
   return block;
 }
 
-void WritePeriodTitleBlock(const QString& Title, const std::optional<QString>& Group, const QList<int>& SylkWidths,
-                           const QList<int>& HtmlWidths, int SylkTitleCol, int HtmlLeftSpan) {
-  TFileTitleBlock block = PeriodTitleBlock(Title, Group);
+void WritePeriodTitleBlock(const ReportCall& Request, const QString& Title, const std::optional<QString>& Group,
+                           const QList<int>& SylkWidths, const QList<int>& HtmlWidths, int SylkTitleCol,
+                           int HtmlLeftSpan) {
+  TFileTitleBlock block = PeriodTitleBlock(Request, Title, Group);
   block.SylkWidths = SylkWidths;
   block.HtmlWidths = HtmlWidths;
   block.SylkTitleCol = SylkTitleCol;

@@ -48,7 +48,7 @@ uint8_t Dec(int d) { return uint8_t(d < 0 ? 0 : d > 4 ? 4 : d); }
 
 }  // namespace
 
-TReport01Form::TReport01Form(QWidget* parent) : TReportForm(parent) {
+TReport01Form::TReport01Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
   setObjectName(QStringLiteral("Report01Form"));
   Bevel(BtnPanel, 216);
   ShowCheckBox = new TCheckBoxEs(BtnPanel);
@@ -61,7 +61,7 @@ TReport01Form::TReport01Form(QWidget* parent) : TReportForm(parent) {
   const int boxWidth = std::max(149, ShowCheckBox->sizeHint().width());
   ShowCheckBox->setGeometry(226, 8, boxWidth, 17);
   Bevel(BtnPanel, 378 + boxWidth - 149);
-  ShowCheckBox->setChecked(Order2 == 0);
+  ShowCheckBox->setChecked(Request.Order2 == 0);
   connect(ShowCheckBox, &QCheckBox::clicked, this, [this] { ShowCheckBoxClick(); });
 
   auto* grid = static_cast<TGridEs*>(DetailGrid);
@@ -185,7 +185,7 @@ void TReport01Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
                    Control);
     } else {
       if (level == u'2') PCanvas.Font.Style = fsBold;
-      PageDrawText(PCanvas, AccTypeText(code, Order1 == 1), cellRect, DT_CENTER | flags, Control);
+      PageDrawText(PCanvas, AccTypeText(code, Request.Order1 == 1), cellRect, DT_CENTER | flags, Control);
     }
     return;
   }
@@ -297,10 +297,10 @@ void TReport01Form::RebuildPages() {
 void TReport01Form::MakeObjRec(int Col, int Row, TObjRec& ObjRec) const {
   const TAccRow& row = ValueList[std::size_t(Row)];
   const QString code8 = row.Code.mid(2, 8);
-  if (Order1 == 1 && At(row.Code, 3) == u'F') ObjRec.Code = u'-' + row.Code.mid(1);
+  if (Request.Order1 == 1 && At(row.Code, 3) == u'F') ObjRec.Code = u'-' + row.Code.mid(1);
   else ObjRec.Code = AccountList != nullptr ? AccountList->FieldOfKey(code8, 1) : QString();
-  ObjRec.Date1 = ParseDate(ReportDate1);
-  ObjRec.Date2 = ParseDate(ReportDate2) + 1;
+  ObjRec.Date1 = ParseDate(Request.Date1);
+  ObjRec.Date2 = ParseDate(Request.Date2) + 1;
   ObjRec.KeyNoStr = row.KeyNoStr;
   ObjRec.DispUnit = duAllYear;
   DrillColumnKind = AccDrillColumnKind(Col, ValuationShown());
@@ -309,17 +309,20 @@ void TReport01Form::MakeObjRec(int Col, int Row, TObjRec& ObjRec) const {
 
 // ---- File output -------------------------------------------------------------------------------
 
-bool TReport01Form::FileOutScanTexts() { return ScanReport01Texts(ReportTitleLabel->Caption(), KeyList, AmountsOnly()); }
+bool TReport01Form::FileOutScanTexts() {
+  return ScanReport01Texts(Request, ReportTitleLabel->Caption(), KeyList, AmountsOnly());
+}
 
 void TReport01Form::FileOutHeading() {
   fileLines_ = Report01FileLines(KeyList, AmountsOnly());
-  WriteReport01Heading(ReportTitleLabel->Caption(), ValuationShown());
+  WriteReport01Heading(Request, ReportTitleLabel->Caption(), ValuationShown());
 }
 
 void TReport01Form::FileOutKey(int KeyIndex) {
-  if (std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex)) WriteReport01Line(KeyList[KeyIndex], ValuationShown());
+  if (std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex))
+    WriteReport01Line(Request, KeyList[KeyIndex], ValuationShown());
 }
 
-void ShowReport01() { ShowReport<TReport01Form>(); }
+void ShowReport01(const ReportCall& Request) { ShowReport<TReport01Form>(Request); }
 
 }  // namespace nk::repo

@@ -21,7 +21,7 @@ namespace {
 
 QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
 QString Created() { return QStringLiteral("作成日：") + FormatDateText(QStringLiteral("yyyy/mm/dd"), nk::Today()); }
-QString Period() { return nk::PeriodText(ReportDate1, ReportDate2); }
+QString Period(const ReportCall& Request) { return nk::PeriodText(Request.Date1, Request.Date2); }
 bool Sylk() { return ReportFileType <= rfSylk; }
 bool Html() { return ReportFileType == rfHtml; }
 Currency Amount(const QString& Line, int Field) {
@@ -150,7 +150,7 @@ void WriteGroupTotalRow(const QString& Line, bool Valuation) {
   }
 }
 
-void WriteLineRow(const QString& Line, bool Valuation) {
+void WriteLineRow(const ReportCall& Request, const QString& Line, bool Valuation) {
   const QString code = GetTabField(Line, 1);
   const bool own = code.startsWith(u'M'), level2 = At(code, 1) == u'2';
   const QString mtype = GetTabField(Line, 4);
@@ -172,7 +172,8 @@ void WriteLineRow(const QString& Line, bool Valuation) {
       return;
     }
     SylkTextCell(2, IndentedCaption(code, GetTabField(Line, 2)), level2 ? QStringLiteral("SM17") : QStringLiteral("SM7"));
-    SylkTextCell(3, AccTypeText(code, Order1 == 1), QStringLiteral("FG0C"), level2 ? QStringLiteral("SM18") : QStringLiteral("SM8"));
+    SylkTextCell(3, AccTypeText(code, Request.Order1 == 1), QStringLiteral("FG0C"),
+                 level2 ? QStringLiteral("SM18") : QStringLiteral("SM8"));
     for (std::size_t k = 0; k < amounts.size(); ++k) SylkNumberCell(4 + int(k), text(k), QStringLiteral("SM28"));
   } else if (Html()) {
     HtmlNewRow(18);
@@ -186,14 +187,14 @@ void WriteLineRow(const QString& Line, bool Valuation) {
       }
     } else {
       HtmlCell(IndentedCaption(code, GetTabField(Line, 2)), level2 ? QStringLiteral("M17") : QStringLiteral("M7"), haLeft);
-      HtmlCell(AccTypeText(code, Order1 == 1), level2 ? QStringLiteral("M18") : QStringLiteral("M8"), haCenter);
+      HtmlCell(AccTypeText(code, Request.Order1 == 1), level2 ? QStringLiteral("M18") : QStringLiteral("M8"), haCenter);
       for (std::size_t k = 0; k < amounts.size(); ++k) HtmlNumberCell(text(k), QStringLiteral("M28"), haRight);
     }
     HtmlEmptyCell(QStringLiteral("M7"));
   } else {
     QStringList f;
     if (own) f << QString() << u'(' + CurrencyName(mtype) + u')';
-    else f << IndentedCaption(code, GetTabField(Line, 2)) << AccTypeText(code, Order1 == 1);
+    else f << IndentedCaption(code, GetTabField(Line, 2)) << AccTypeText(code, Request.Order1 == 1);
     for (std::size_t k = 0; k < amounts.size(); ++k) f << text(k);
     WriteFieldsLine(f);
   }
@@ -215,10 +216,10 @@ std::vector<int> Report01FileLines(const QStringList& List, bool AmountsOnly) {
   return out;
 }
 
-void WriteReport01Heading(const QString& Title, bool Valuation) {
+void WriteReport01Heading(const ReportCall& Request, const QString& Title, bool Valuation) {
   TFileTitleBlock block;
   block.Title = Title;
-  block.Left = Period();
+  block.Left = Period(Request);
   block.Made = Created();
   block.TextLines << QStringLiteral("期間：") + block.Left;
   block.SylkWidths = Valuation ? QList<int>{1, 24, 5, 10, 10, 10, 10, 10, 1} : QList<int>{6, 24, 5, 10, 10, 10, 10, 6};
@@ -228,7 +229,7 @@ void WriteReport01Heading(const QString& Title, bool Valuation) {
   WriteTitleBlock(block);
 }
 
-void WriteReport01Line(const QString& Line, bool Valuation) {
+void WriteReport01Line(const ReportCall& Request, const QString& Line, bool Valuation) {
   const QString code = GetTabField(Line, 1);
   if (IsAccClassLine(Line)) WriteClassRows(code, Valuation);
   else if (code.startsWith(QLatin1String("T1"))) WriteGroupTotalRow(Line, Valuation);
@@ -236,10 +237,10 @@ void WriteReport01Line(const QString& Line, bool Valuation) {
     if (Sylk()) SylkNewRow(QStringLiteral("M270"));
     else if (Html()) HtmlNewRow(18);
   } else if (At(code, 1) == u'0') WriteNetAssetRow(code, GetTabField(Line, 2), Amount(Line, 10), Valuation);
-  else WriteLineRow(Line, Valuation);
+  else WriteLineRow(Request, Line, Valuation);
 }
 
-bool ScanReport01Texts(const QString& Title, const QStringList& List, bool AmountsOnly) {
+bool ScanReport01Texts(const ReportCall& Request, const QString& Title, const QStringList& List, bool AmountsOnly) {
   if (CheckUnicodeText(Title, true)) return true;
   for (int i : Report01FileLines(List, AmountsOnly)) {
     const QString& line = List[i];
@@ -249,26 +250,26 @@ bool ScanReport01Texts(const QString& Title, const QStringList& List, bool Amoun
         if (CheckUnicodeText(GetFieldName(c, At(code, 2)))) return true;
       continue;
     }
-    if (CheckUnicodeText(GetTabField(line, 2)) || CheckUnicodeText(AccTypeText(code, Order1 == 1)) ||
+    if (CheckUnicodeText(GetTabField(line, 2)) || CheckUnicodeText(AccTypeText(code, Request.Order1 == 1)) ||
         CheckUnicodeText(CurrencyName(GetTabField(line, 4))))
       return true;
   }
   return false;
 }
 
-void WriteReport01WorkFile(const QString& Title, bool AmountsOnly, bool Valuation) {
+void WriteReport01WorkFile(const ReportCall& Request, const QString& Title, bool AmountsOnly, bool Valuation) {
   const std::vector<int> lines = Report01FileLines(KeyList, AmountsOnly);
   ProgBarOpen(nullptr, QStringLiteral("ファイルを作成しています。　　しばらくお待ちください。"), int(lines.size()), 1, false);
   struct CloseProgress {
     ~CloseProgress() { ProgBarClose(); }
   } closeProgress;
-  ScanReport01Texts(Title, KeyList, AmountsOnly);
+  ScanReport01Texts(Request, Title, KeyList, AmountsOnly);
   OpenReportFile(ReportWorkFile());
   try {
-    WriteReport01Heading(Title, Valuation);
+    WriteReport01Heading(Request, Title, Valuation);
     for (int i : lines) {
       ProgBarStep(GetTabField(KeyList[i], 2), 1, false);
-      WriteReport01Line(KeyList[i], Valuation);
+      WriteReport01Line(Request, KeyList[i], Valuation);
     }
   } catch (...) {
     CloseReportFile();
@@ -277,7 +278,7 @@ void WriteReport01WorkFile(const QString& Title, bool AmountsOnly, bool Valuatio
   CloseReportFile();
 }
 
-bool WriteReport01File(const QString& OutPath, QString& Error) {
+bool WriteReport01File(const ReportCall& Request, const QString& OutPath, QString& Error) {
   const QString suffix = QFileInfo(OutPath).suffix().toLower();
   const int type = suffix == u"slk" ? rfSylk : suffix == u"txt" ? rfText : suffix == u"csv" ? rfCsv
                                                                  : suffix == u"htm" || suffix == u"html" ? rfHtml : 0;
@@ -287,7 +288,8 @@ bool WriteReport01File(const QString& OutPath, QString& Error) {
   }
   ReportFileType = type;
   try {
-    WriteReport01WorkFile(ReportLayout.ReportTitle, Order2 == 0, ReportLayout.LayoutID != u"REPORT01B");
+    WriteReport01WorkFile(Request, ReportLayout.ReportTitle, Request.Order2 == 0,
+                          ReportLayout.LayoutID != u"REPORT01B");
   } catch (const std::exception& e) {
     Error = QString::fromUtf8(e.what());
     return false;

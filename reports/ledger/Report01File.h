@@ -9,18 +9,20 @@
 
 #include <vector>
 
+#include "reports/frame/ReportCall.h"
+
 namespace nk::repo {
 
 // The lines of List the file writes, in order.
 std::vector<int> Report01FileLines(const QStringList& List, bool AmountsOnly);
-void WriteReport01Heading(const QString& Title, bool Valuation);
-void WriteReport01Line(const QString& Line, bool Valuation);
+void WriteReport01Heading(const ReportCall& Request, const QString& Title, bool Valuation);
+void WriteReport01Line(const ReportCall& Request, const QString& Line, bool Valuation);
 // Whether some text of the file needs Unicode.
-bool ScanReport01Texts(const QString& Title, const QStringList& List, bool AmountsOnly);
+bool ScanReport01Texts(const ReportCall& Request, const QString& Title, const QStringList& List, bool AmountsOnly);
 // Writes the whole report into the work file "Temp/Report.TMP"; a write failure raises after the
 // work file was closed.
-void WriteReport01WorkFile(const QString& Title, bool AmountsOnly, bool Valuation);
+void WriteReport01WorkFile(const ReportCall& Request, const QString& Title, bool AmountsOnly, bool Valuation);
 // The file of the report at its request's defaults into OutPath (format by extension).
-bool WriteReport01File(const QString& OutPath, QString& Error);
+bool WriteReport01File(const ReportCall& Request, const QString& OutPath, QString& Error);
 
 }  // namespace nk::repo

@@ -37,7 +37,7 @@ void HLine(TCanvas& C, TColor Color, const TRect& R, int Y, const QWidget* Contr
 
 }  // namespace
 
-TReport02Form::TReport02Form(QWidget* parent) : TReportForm(parent) {
+TReport02Form::TReport02Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
   PageCheckBox = new TCheckBoxEs(BtnPanel);
   PageCheckBox->setText(QStringLiteral("アカウント別に改ページ"));
   QFont font(QStringLiteral("MS UI Gothic"));
@@ -63,11 +63,13 @@ bool TReport02Form::PageBreak() const { return PageCheckBox == nullptr || PageCh
 
 QString TReport02Form::GetTypeCaption() { return Report02TypeCaption(PageBreak(), PageKey()); }
 
-QString TReport02Form::GetTitleText(int Index) { return Report02TitleText(Index, PageKey(), PageBreak()); }
+QString TReport02Form::GetTitleText(int Index) { return Report02TitleText(Request, Index, PageKey(), PageBreak()); }
 
 bool TReport02Form::TitleRightAligned(int Index) const { return Index >= 5 && Index <= 7; }
 
-bool TReport02Form::TitleExcluded(int Index) const { return Report02QuantityTitles(Index, PageKey(), PageBreak()); }
+bool TReport02Form::TitleExcluded(int Index) const {
+  return Report02QuantityTitles(Request, Index, PageKey(), PageBreak());
+}
 
 void TReport02Form::PageCheckBoxClick() {
   EndLabelEdit();
@@ -136,13 +138,13 @@ void TReport02Form::DrawDetail(TDrawGrid* Grid, TCanvas& C, int ACol, int ARow, 
       CellText(C, GetAccName(r.KeyNo, 2) + QStringLiteral("の合計"), rect, kLeftText, Control);
       return;
     }
-    const TReport02Cells c = Report02TotalCells(r);
+    const TReport02Cells c = Report02TotalCells(Request, r);
     CellText(C, ACol == 4 ? c.in : ACol == 5 ? c.out : c.balance, rect, kRightText, Control);
     return;
   }
 
   const QString previous = ARow > 0 ? ValueList[size_t(ARow - 1)].ActData.JDate : QString();
-  const TReport02Cells c = Report02EntryCells(r, previous);
+  const TReport02Cells c = Report02EntryCells(Request, r, previous);
   switch (ACol) {
     case 0: CellText(C, c.date, rect, kCentredText, Control); break;
     case 1:
@@ -171,10 +173,10 @@ QStringList TReport02Form::PageTexts() const {
     if (r.ActNo == u"SYSLINE0") {
       lines << Report02AccountCaption(r.KeyNo);
     } else if (r.ActNo == u"TOTLINE0") {
-      const TReport02Cells c = Report02TotalCells(r);
+      const TReport02Cells c = Report02TotalCells(Request, r);
       lines << QStringList{GetAccName(r.KeyNo, 2) + QStringLiteral("の合計"), c.in, c.out, c.balance}.join(u'\t');
     } else {
-      const TReport02Cells c = Report02EntryCells(r, i > 0 ? ValueList[i - 1].ActData.JDate : QString());
+      const TReport02Cells c = Report02EntryCells(Request, r, i > 0 ? ValueList[i - 1].ActData.JDate : QString());
       lines << QStringList{c.date, c.category, c.memo, c.group, c.in, c.out, c.balance}.join(u'\t');
     }
   }
@@ -182,15 +184,15 @@ QStringList TReport02Form::PageTexts() const {
 }
 
 bool TReport02Form::FileOutScanTexts() {
-  return DataForm != nullptr && ScanUnicodeTexts(*DataForm, ReportTitleLabel->Caption(), PageBreak());
+  return DataForm != nullptr && ScanUnicodeTexts(Request, *DataForm, ReportTitleLabel->Caption(), PageBreak());
 }
 
-void TReport02Form::FileOutHeading() { WriteHeadingRows(ReportTitleLabel->Caption()); }
+void TReport02Form::FileOutHeading() { WriteHeadingRows(Request, ReportTitleLabel->Caption()); }
 
 void TReport02Form::FileOutKey(int KeyIndex) {
-  if (DataForm != nullptr) WriteReport02Key(*DataForm, KeyIndex, PageBreak());
+  if (DataForm != nullptr) WriteReport02Key(Request, *DataForm, KeyIndex, PageBreak());
 }
 
-int ShowReport02() { return ShowReport<TReport02Form>(); }
+int ShowReport02(const ReportCall& Request) { return ShowReport<TReport02Form>(Request); }
 
 }  // namespace nk::repo

@@ -26,7 +26,7 @@ const QString kClosing = QStringLiteral("TOTLINE0");
 const QString kTotals = QStringLiteral("TOTLINE1");
 
 QString Created() { return QStringLiteral("作成日：") + FormatDateText(QStringLiteral("yyyy/mm/dd"), nk::Today()); }
-QString Period() { return nk::PeriodText(ReportDate1, ReportDate2); }
+QString Period(const ReportCall& Request) { return nk::PeriodText(Request.Date1, Request.Date2); }
 
 // Column widths (characters) by the layout's date format.
 struct DateWidths {
@@ -103,10 +103,10 @@ bool WalkKey(TDataForm& Form, const QString& keyLine, Head head, Line line, Tota
 
 }  // namespace
 
-void WriteHeadingRows(const QString& Title) {
+void WriteHeadingRows(const ReportCall& Request, const QString& Title) {
   TFileTitleBlock block;
   block.Title = Title;
-  block.Left = Period();
+  block.Left = Period(Request);
   block.Made = Created();
   block.TextLines << QStringLiteral("期間：") + block.Left;
   block.SylkWidths = WidthsOf(ReportLayout.DateFmt).sylk;
@@ -116,10 +116,10 @@ void WriteHeadingRows(const QString& Title) {
   WriteTitleBlock(block);
 }
 
-void WriteKeyHeadRows(const QString& Code, bool PageBreak) {
+void WriteKeyHeadRows(const ReportCall& Request, const QString& Code, bool PageBreak) {
   const QString name = Report02AccountCaption(Code);
   QStringList titles;
-  for (int i = 3; i <= 7; ++i) titles << Report02TitleText(i, Code, PageBreak);
+  for (int i = 3; i <= 7; ++i) titles << Report02TitleText(Request, i, Code, PageBreak);
   if (Sylk()) {
     SylkNewRow(QStringLiteral("M270"));
     SylkNewRow(QStringLiteral("M270"));
@@ -143,8 +143,8 @@ void WriteKeyHeadRows(const QString& Code, bool PageBreak) {
   }
 }
 
-void WriteLineRow(const TReport02Row& Row, const QString& PreviousDate) {
-  const TReport02Cells c = Report02EntryCells(Row, PreviousDate);
+void WriteLineRow(const ReportCall& Request, const TReport02Row& Row, const QString& PreviousDate) {
+  const TReport02Cells c = Report02EntryCells(Request, Row, PreviousDate);
   const QString& date = Row.ActData.JDate == PreviousDate ? QString() : Row.ActData.JDate;
   if (Sylk()) {
     SylkNewRow(QStringLiteral("M270"));
@@ -175,8 +175,8 @@ void WriteLineRow(const TReport02Row& Row, const QString& PreviousDate) {
   }
 }
 
-void WriteTotalRow(const TReport02Row& Row) {
-  const TReport02Cells c = Report02TotalCells(Row);
+void WriteTotalRow(const ReportCall& Request, const TReport02Row& Row) {
+  const TReport02Cells c = Report02TotalCells(Request, Row);
   const QString name = GetAccName(Row.KeyNo, 2) + QStringLiteral("の合計");
   if (Sylk()) {
     SylkNewRow(QStringLiteral("M270"));
@@ -198,7 +198,7 @@ void WriteTotalRow(const TReport02Row& Row) {
   }
 }
 
-bool ScanUnicodeTexts(TDataForm& Form, const QString& Title, bool PageBreak) {
+bool ScanUnicodeTexts(const ReportCall& Request, TDataForm& Form, const QString& Title, bool PageBreak) {
   if (CheckUnicodeText(Title, true)) return true;
   bool found = false;
   const auto check = [&found](const QString& text) { return !(found = CheckUnicodeText(text, false)); };
@@ -208,11 +208,11 @@ bool ScanUnicodeTexts(TDataForm& Form, const QString& Title, bool PageBreak) {
         [&](const QString& code) {
           if (!check(Report02AccountCaption(code))) return false;
           for (int i = 3; i <= 7; ++i)
-            if (!check(Report02TitleText(i, code, PageBreak))) return false;
+            if (!check(Report02TitleText(Request, i, code, PageBreak))) return false;
           return true;
         },
         [&](const TReport02Row& row, const QString& previous) {
-          const TReport02Cells c = Report02EntryCells(row, previous);
+          const TReport02Cells c = Report02EntryCells(Request, row, previous);
           return check(c.category) && check(c.memo) && check(c.group);
         },
         [&](const TReport02Row& row) { return check(GetAccName(row.KeyNo, 2)); });
@@ -221,39 +221,39 @@ bool ScanUnicodeTexts(TDataForm& Form, const QString& Title, bool PageBreak) {
   return found;
 }
 
-void WriteReport02Key(TDataForm& Form, int KeyIndex, bool PageBreak) {
+void WriteReport02Key(const ReportCall& Request, TDataForm& Form, int KeyIndex, bool PageBreak) {
   if (KeyIndex < 0 || KeyIndex >= KeyList.size()) return;
   WalkKey(
       Form, KeyList.at(KeyIndex),
-      [PageBreak](const QString& code) {
-        WriteKeyHeadRows(code, PageBreak);
+      [&Request, PageBreak](const QString& code) {
+        WriteKeyHeadRows(Request, code, PageBreak);
         return true;
       },
-      [](const TReport02Row& row, const QString& previous) {
-        WriteLineRow(row, previous);
+      [&Request](const TReport02Row& row, const QString& previous) {
+        WriteLineRow(Request, row, previous);
         return true;
       },
-      [](const TReport02Row& row) {
-        WriteTotalRow(row);
+      [&Request](const TReport02Row& row) {
+        WriteTotalRow(Request, row);
         return true;
       });
 }
 
-bool WriteReport02WorkFile(TDataForm& Form, const QString& Title, bool PageBreak) {
+bool WriteReport02WorkFile(const ReportCall& Request, TDataForm& Form, const QString& Title, bool PageBreak) {
   ProgBarOpen(nullptr, QStringLiteral("ファイルを作成しています。　　しばらくお待ちください。"), int(KeyList.size()), 1,
               true);
   struct CloseProgress {
     ~CloseProgress() { ProgBarClose(); }
   } closeProgress;
-  ScanUnicodeTexts(Form, Title, PageBreak);
+  ScanUnicodeTexts(Request, Form, Title, PageBreak);
   OpenReportFile(ReportWorkFile());
   bool cancelled = false;
   try {
-    WriteHeadingRows(Title);
+    WriteHeadingRows(Request, Title);
     for (int k = 0; k < KeyList.size() && !cancelled; ++k) {
       ProgBarStep(GetTabField(KeyList.at(k), 2), 1, false);
       cancelled = ProgBarCancelled();
-      if (!cancelled) WriteReport02Key(Form, k, PageBreak);
+      if (!cancelled) WriteReport02Key(Request, Form, k, PageBreak);
     }
   } catch (...) {
     CloseReportFile();
@@ -263,7 +263,7 @@ bool WriteReport02WorkFile(TDataForm& Form, const QString& Title, bool PageBreak
   return !cancelled;
 }
 
-bool WriteReport02File(const QString& OutPath, QString& Error) {
+bool WriteReport02File(const ReportCall& Request, const QString& OutPath, QString& Error) {
   const QString suffix = QFileInfo(OutPath).suffix().toLower();
   const int type = suffix == u"slk" ? rfSylk : suffix == u"txt" ? rfText : suffix == u"csv" ? rfCsv
                                                                  : suffix == u"htm" || suffix == u"html" ? rfHtml : 0;
@@ -277,7 +277,7 @@ bool WriteReport02File(const QString& OutPath, QString& Error) {
   }
   ReportFileType = type;
   try {
-    if (!WriteReport02WorkFile(*DataForm, ReportLayout.ReportTitle, true)) {
+    if (!WriteReport02WorkFile(Request, *DataForm, ReportLayout.ReportTitle, true)) {
       Error = QStringLiteral("cancelled");
       return false;
     }

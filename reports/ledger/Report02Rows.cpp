@@ -42,10 +42,10 @@ QString Amount(Currency Value, int Decimals) {
 QString Quantity(double Value) {
   return FormatValueZero(QString(), 0, 6, static_cast<long double>(Value), QStringLiteral("n"), QString());
 }
-int AmountDecimals(const QString& Code) {
+int AmountDecimals(const ReportCall& Request, const QString& Code) {
   int amount = 0, count = 0;
   QString mtype;
-  GetAccDecimal(Code, amount, count, mtype);
+  GetAccDecimal(Request, Code, amount, count, mtype);
   return amount;
 }
 
@@ -239,12 +239,12 @@ QString Report02TypeCaption(bool PageBreak, const QString& Code) {
   }
 }
 
-bool Report02QuantityTitles(int Index, const QString& Code, bool PageBreak) {
-  return Index >= 5 && Index <= 7 && PageBreak && IsBrandCode(Code) && Order1 == 0;
+bool Report02QuantityTitles(const ReportCall& Request, int Index, const QString& Code, bool PageBreak) {
+  return Index >= 5 && Index <= 7 && PageBreak && IsBrandCode(Code) && Request.Order1 == 0;
 }
 
-QString Report02TitleText(int Index, const QString& Code, bool PageBreak) {
-  if (Report02QuantityTitles(Index, Code, PageBreak)) {
+QString Report02TitleText(const ReportCall& Request, int Index, const QString& Code, bool PageBreak) {
+  if (Report02QuantityTitles(Request, Index, Code, PageBreak)) {
     static const QString kTitles[] = {QStringLiteral("増加数量"), QStringLiteral("減少数量"), QStringLiteral("保有数量")};
     return kTitles[Index - 5];
   }
@@ -256,11 +256,13 @@ bool Report02IsLiability(const QString& Code) {
   return c == u'2' || (c == u'4' && Code.size() >= 3 && Code.at(2) == u'2');
 }
 
-bool Report02ShowsQuantities(const QString& Code) { return IsBrandCode(Code) && Order1 == 0; }
+bool Report02ShowsQuantities(const ReportCall& Request, const QString& Code) {
+  return IsBrandCode(Code) && Request.Order1 == 0;
+}
 
 // ---- cells ---------------------------------------------------------------------------------
 
-QString Report02ValueText(const TReport02Row& Row, int InOut, TColor& Color) {
+QString Report02ValueText(const ReportCall& Request, const TReport02Row& Row, int InOut, TColor& Color) {
   TFont font;
   font.Color = clBlack;
   QString text, mtype;
@@ -270,13 +272,13 @@ QString Report02ValueText(const TReport02Row& Row, int InOut, TColor& Color) {
     return QString();
   }
   if (IsSystemRow(Row.ActNo)) {
-    GetSysLineValueText(side, Row.KeyNo, Row.ActNo, text, &font, mtype, Row.Value1);
+    GetSysLineValueText(Request, side, Row.KeyNo, Row.ActNo, text, &font, mtype, Row.Value1);
   } else if (IsBrandCode(Row.KeyNo) && IsBrandCode(Row.ActData.CatNo)) {
-    GetBrandReportValueText(side, Row.KeyNo, Row.ActData, text, &font, mtype);
+    GetBrandReportValueText(Request, side, Row.KeyNo, Row.ActData, text, &font, mtype);
   } else if (Row.KeyNo.mid(1, 2) == u"S4") {
-    GetCreditValueText(side, Row.KeyNo, Row.ActData, text, &font, mtype);
+    GetCreditValueText(Request, side, Row.KeyNo, Row.ActData, text, &font, mtype);
   } else {
-    GetActValueText(side, Row.KeyNo, Row.ActData, text, &font, mtype);
+    GetActValueText(Request, side, Row.KeyNo, Row.ActData, text, &font, mtype);
     if (InOut == 1 && Row.KeyNo.mid(3, 2) == u"A4" && Row.ActData.TRType == ttReDis &&
         IsBrandCode(Row.ActData.CatNo) && !Row.ActData.CatNo.startsWith(u'7')) {
       text = u'(' + text + u')';
@@ -292,7 +294,7 @@ QString Report02ValueText(const TReport02Row& Row, int InOut, TColor& Color) {
   return text;
 }
 
-TReport02Cells Report02EntryCells(const TReport02Row& Row, const QString& PreviousDate) {
+TReport02Cells Report02EntryCells(const ReportCall& Request, const TReport02Row& Row, const QString& PreviousDate) {
   TReport02Cells c;
   if (Row.ActNo.isEmpty()) return c;
   const QString& date = Row.ActData.JDate;
@@ -307,28 +309,29 @@ TReport02Cells Report02EntryCells(const TReport02Row& Row, const QString& Previo
   }
   c.memo = a.Notes;
   c.group = a.Group;
-  c.in = Report02ValueText(Row, 0, c.inColor);
-  c.out = Report02ValueText(Row, 1, c.outColor);
+  c.in = Report02ValueText(Request, Row, 0, c.inColor);
+  c.out = Report02ValueText(Request, Row, 1, c.outColor);
   const bool liability = Report02IsLiability(Row.KeyNo);
   const bool carry = IsCarryRow(Row.ActNo);
-  if (Report02ShowsQuantities(Row.KeyNo)) {
+  if (Report02ShowsQuantities(Request, Row.KeyNo)) {
     c.balance = Row.BCount1 == 0 && !carry ? QStringLiteral("--- ") : Quantity(liability ? -Row.SCount : Row.SCount);
   } else {
-    c.balance = Row.Value1.IsZero() && !carry ? QStringLiteral("--- ")
-                                              : Amount(liability ? -Row.Carry : Row.Carry, AmountDecimals(Row.KeyNo));
+    c.balance = Row.Value1.IsZero() && !carry
+                    ? QStringLiteral("--- ")
+                    : Amount(liability ? -Row.Carry : Row.Carry, AmountDecimals(Request, Row.KeyNo));
   }
   return c;
 }
 
-TReport02Cells Report02TotalCells(const TReport02Row& Row) {
+TReport02Cells Report02TotalCells(const ReportCall& Request, const TReport02Row& Row) {
   TReport02Cells c;
   const bool liability = Report02IsLiability(Row.KeyNo);
-  if (Report02ShowsQuantities(Row.KeyNo)) {
+  if (Report02ShowsQuantities(Request, Row.KeyNo)) {
     c.in = Quantity(Row.BCount1);
     c.out = Quantity(-Row.BCount2);
     c.balance = Quantity(liability ? -Row.SCount : Row.SCount);
   } else {
-    const int d = AmountDecimals(Row.KeyNo);
+    const int d = AmountDecimals(Request, Row.KeyNo);
     c.in = Amount(Row.Value1, d);
     c.out = Amount(-Row.Value2, d);
     c.balance = Amount(liability ? -Row.Carry : Row.Carry, d);

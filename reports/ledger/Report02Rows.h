@@ -20,6 +20,7 @@
 
 #include "platform/Color.h"
 #include "platform/Currency.h"
+#include "reports/frame/ReportCall.h"
 #include "store/TypeDef.h"
 
 class TReportTable2;
@@ -96,13 +97,13 @@ QString Report02AccountCaption(const QString& Code);
 // ("資　産", "負　債", "計算アカウント").
 QString Report02TypeCaption(bool PageBreak, const QString& Code);
 // Title of column Index (1-based) on a page of account Code.
-QString Report02TitleText(int Index, const QString& Code, bool PageBreak);
+QString Report02TitleText(const ReportCall& Request, int Index, const QString& Code, bool PageBreak);
 // Columns 5..7 of a brand holding's page are quantity titles and cannot be edited.
-bool Report02QuantityTitles(int Index, const QString& Code, bool PageBreak);
+bool Report02QuantityTitles(const ReportCall& Request, int Index, const QString& Code, bool PageBreak);
 // Liabilities (class '2', or a calculated account signed like one) show their balances negated.
 bool Report02IsLiability(const QString& Code);
 // A brand holding in its own quantities (ORDER1 = 0).
-bool Report02ShowsQuantities(const QString& Code);
+bool Report02ShowsQuantities(const ReportCall& Request, const QString& Code);
 
 // Cell texts of a row as the window shows them.
 struct TReport02Cells {
@@ -113,10 +114,10 @@ struct TReport02Cells {
 };
 // An entry or system row; PreviousDate is the date of the row above on the page (its date is
 // then left out when equal).
-TReport02Cells Report02EntryCells(const TReport02Row& Row, const QString& PreviousDate);
+TReport02Cells Report02EntryCells(const ReportCall& Request, const TReport02Row& Row, const QString& PreviousDate);
 // The in, out and balance cells of a total row.
-TReport02Cells Report02TotalCells(const TReport02Row& Row);
+TReport02Cells Report02TotalCells(const ReportCall& Request, const TReport02Row& Row);
 // The in (InOut 0) or out (1) cell of an entry or system row; Color receives its colour.
-QString Report02ValueText(const TReport02Row& Row, int InOut, TColor& Color);
+QString Report02ValueText(const ReportCall& Request, const TReport02Row& Row, int InOut, TColor& Color);
 
 }  // namespace nk::repo

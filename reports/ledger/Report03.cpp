@@ -17,13 +17,14 @@ TEditLabelEs* MakeSelectGroupLabel(TReportForm& Form, int Top) {
   return label;
 }
 
-void LayoutSelectGroupLabel(TEditLabelEs* Label) {
+void LayoutSelectGroupLabel(TEditLabelEs* Label, const QString& SelectGroup) {
   Label->SetCaption(SelectGroup);
   Label->DefaultWidth = 240;
   Label->setVisible(!SelectGroup.isEmpty());
 }
 
-TReport03Form::TReport03Form(QWidget* parent) : TCatTreeForm(parent, QStringLiteral("0"), 496, 648) {
+TReport03Form::TReport03Form(const ReportCall& Request, QWidget* parent)
+    : TCatTreeForm(Request, parent, QStringLiteral("0"), 496, 648) {
   setObjectName(QStringLiteral("Report03Form"));
   SelectGroupLabel = MakeSelectGroupLabel(*this, 18);
   SelectGroupLabel->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int x, int y) {
@@ -31,7 +32,7 @@ TReport03Form::TReport03Form(QWidget* parent) : TCatTreeForm(parent, QStringLite
   };
 }
 
-void TReport03Form::LayoutOwnLabels() { LayoutSelectGroupLabel(SelectGroupLabel); }
+void TReport03Form::LayoutOwnLabels() { LayoutSelectGroupLabel(SelectGroupLabel, Request.SelectGroup); }
 
 bool TReport03Form::TitleRightAligned(int Index) const { return Index == 2; }
 
@@ -56,13 +57,13 @@ bool TReport03Form::FileOutScanTexts() {
 
 void TReport03Form::FileOutHeading() {
   fileLines_ = Report03FileLines(KeyList, AmountsOnly());
-  WriteReport03Heading(ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
+  WriteReport03Heading(Request, ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
 }
 
 void TReport03Form::FileOutKey(int KeyIndex) {
   if (std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex)) WriteReport03Line(KeyList[KeyIndex]);
 }
 
-void ShowReport03() { ShowReport<TReport03Form>(); }
+void ShowReport03(const ReportCall& Request) { ShowReport<TReport03Form>(Request); }
 
 }  // namespace nk::repo

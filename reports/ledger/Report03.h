@@ -6,13 +6,14 @@
 // drill-down list of the journal entries behind it.
 #include <vector>
 
+#include "reports/frame/ReportCall.h"
 #include "reports/ledger/CatTreeForm.h"
 
 namespace nk::repo {
 
 class TReport03Form : public TCatTreeForm {
  public:
-  explicit TReport03Form(QWidget* parent = nullptr);
+  explicit TReport03Form(const ReportCall& Request, QWidget* parent = nullptr);
 
   void DrawAmounts(TCanvas& PCanvas, int ACol, int ARow, const TCatRow& Row, const TRect& PRect,
                    const QWidget* Control) override;
@@ -34,10 +35,10 @@ class TReport03Form : public TCatTreeForm {
 
 // Makes the group label of the category reports in their header band at (2, Top).
 TEditLabelEs* MakeSelectGroupLabel(TReportForm& Form, int Top);
-// Its caption from the request; shown only when there is one.
-void LayoutSelectGroupLabel(TEditLabelEs* Label);
+// Its caption: the request's group label; shown only when there is one.
+void LayoutSelectGroupLabel(TEditLabelEs* Label, const QString& SelectGroup);
 
 // Shows the window for the current request.
-void ShowReport03();
+void ShowReport03(const ReportCall& Request);
 
 }  // namespace nk::repo

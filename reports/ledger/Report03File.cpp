@@ -101,8 +101,8 @@ void WriteLineRow(const QString& Code, const QString& Name, Currency Amount) {
 
 std::vector<int> Report03FileLines(const QStringList& List, bool AmountsOnly) { return CatFileLines(List, AmountsOnly); }
 
-void WriteReport03Heading(const QString& Title, const QString& GroupText) {
-  WritePeriodTitleBlock(Title, GroupText, kColumnWidths, kColumnWidths, 2, 2);
+void WriteReport03Heading(const ReportCall& Request, const QString& Title, const QString& GroupText) {
+  WritePeriodTitleBlock(Request, Title, GroupText, kColumnWidths, kColumnWidths, 2, 2);
 }
 
 void WriteReport03Line(const QString& Line) {
@@ -122,7 +122,8 @@ bool ScanReport03Texts(const QString& Title, const QString& GroupText, const QSt
   return false;
 }
 
-void WriteReport03WorkFile(const QString& Title, const QString& GroupText, bool AmountsOnly) {
+void WriteReport03WorkFile(const ReportCall& Request, const QString& Title, const QString& GroupText,
+                           bool AmountsOnly) {
   const std::vector<int> lines = Report03FileLines(KeyList, AmountsOnly);
   ProgBarOpen(nullptr, QStringLiteral("ファイルを作成しています。　　しばらくお待ちください。"), int(lines.size()), 1, false);
   struct CloseProgress {
@@ -131,7 +132,7 @@ void WriteReport03WorkFile(const QString& Title, const QString& GroupText, bool 
   ScanReport03Texts(Title, GroupText, KeyList, AmountsOnly);
   OpenReportFile(ReportWorkFile());
   try {
-    WriteReport03Heading(Title, GroupText);
+    WriteReport03Heading(Request, Title, GroupText);
     for (int i : lines) {
       ProgBarStep(GetTabField(KeyList[i], 2), 1, false);
       WriteReport03Line(KeyList[i]);
@@ -143,7 +144,7 @@ void WriteReport03WorkFile(const QString& Title, const QString& GroupText, bool 
   CloseReportFile();
 }
 
-bool WriteReport03File(const QString& OutPath, QString& Error) {
+bool WriteReport03File(const ReportCall& Request, const QString& OutPath, QString& Error) {
   const QString suffix = QFileInfo(OutPath).suffix().toLower();
   const int type = suffix == u"slk" ? rfSylk : suffix == u"txt" ? rfText : suffix == u"csv" ? rfCsv
                                                                  : suffix == u"htm" || suffix == u"html" ? rfHtml : 0;
@@ -152,9 +153,9 @@ bool WriteReport03File(const QString& OutPath, QString& Error) {
     return false;
   }
   ReportFileType = type;
-  ApplyCategoryLevel(CatLevel);
+  ApplyCategoryLevel(Request.CatLevel);
   try {
-    WriteReport03WorkFile(ReportLayout.ReportTitle, SelectGroup, Order1 == 0);
+    WriteReport03WorkFile(Request, ReportLayout.ReportTitle, Request.SelectGroup, Request.Order1 == 0);
   } catch (const std::exception& e) {
     Error = QString::fromUtf8(e.what());
     return false;

@@ -8,23 +8,25 @@
 
 #include <vector>
 
+#include "reports/frame/ReportCall.h"
+
 namespace nk::repo {
 
 // The lines of KeyList the file writes, in order (AmountsOnly: the window's amounts-only box).
 std::vector<int> Report03FileLines(const QStringList& List, bool AmountsOnly);
 
 // The rows of the file, written through the export writer into the open report file.
-void WriteReport03Heading(const QString& Title, const QString& GroupText);
+void WriteReport03Heading(const ReportCall& Request, const QString& Title, const QString& GroupText);
 void WriteReport03Line(const QString& Line);
 // Whether some text of the file needs Unicode.
 bool ScanReport03Texts(const QString& Title, const QString& GroupText, const QStringList& List, bool AmountsOnly);
 
 // Writes the whole report into the work file "Temp/Report.TMP" under a progress window; a write
 // failure raises after the work file and the progress window were closed.
-void WriteReport03WorkFile(const QString& Title, const QString& GroupText, bool AmountsOnly);
+void WriteReport03WorkFile(const ReportCall& Request, const QString& Title, const QString& GroupText, bool AmountsOnly);
 
 // The file of the report at its request's defaults into OutPath, its format by the name's
 // extension; false with Error set when it was not written.
-bool WriteReport03File(const QString& OutPath, QString& Error);
+bool WriteReport03File(const ReportCall& Request, const QString& OutPath, QString& Error);
 
 }  // namespace nk::repo

@@ -24,7 +24,7 @@ const QString kTotal = QStringLiteral("TOTLINE0");
 
 }  // namespace
 
-TReport04Form::TReport04Form(QWidget* parent) : TReportForm(parent) {
+TReport04Form::TReport04Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
   setObjectName(QStringLiteral("Report04Form"));
   PageCheckBox = new TCheckBoxEs(BtnPanel);
   PageCheckBox->setText(QStringLiteral("カテゴリー別に改ページ"));
@@ -46,8 +46,8 @@ TReport04Form::TReport04Form(QWidget* parent) : TReportForm(parent) {
   SelectGroupLabel->move(2, 18);
   SelectGroupLabel->SetAutoSize(true);
   SelectGroupLabel->DefaultWidth = 240;
-  SelectGroupLabel->SetCaption(SelectGroup);
-  SelectGroupLabel->setVisible(!SelectGroup.isEmpty());
+  SelectGroupLabel->SetCaption(Request.SelectGroup);
+  SelectGroupLabel->setVisible(!Request.SelectGroup.isEmpty());
   SelectGroupLabel->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int x, int y) {
     EditLabelMouseUp(SelectGroupLabel, x, y);
   };
@@ -117,7 +117,9 @@ bool TReport04Form::FileOutScanTexts() {
   return DataForm != nullptr && report04::ScanUnicodeTexts(*DataForm, ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
 }
 
-void TReport04Form::FileOutHeading() { report04::WriteHeadingRows(ReportTitleLabel->Caption(), SelectGroupLabel->Caption()); }
+void TReport04Form::FileOutHeading() {
+  report04::WriteHeadingRows(Request, ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
+}
 
 void TReport04Form::FileOutKey(int KeyIndex) {
   if (DataForm != nullptr && KeyIndex >= 0 && KeyIndex < KeyList.size()) report04::WriteKeyRows(*DataForm, KeyList[KeyIndex]);
@@ -134,7 +136,7 @@ void TReport04Form::PageCheckBoxClick() {
 }
 
 namespace Report04 {
-void ShowReport() { nk::repo::ShowReport<TReport04Form>(); }
+void ShowReport(const ReportCall& Request) { nk::repo::ShowReport<TReport04Form>(Request); }
 }  // namespace Report04
 
 }  // namespace nk::repo

@@ -82,8 +82,8 @@ bool ScanUnicodeTexts(TDataForm& Form, const QString& Title, const QString& Grou
   return false;
 }
 
-void WriteHeadingRows(const QString& Title, const QString& GroupCaption) {
-  WritePeriodTitleBlock(Title, GroupCaption, SylkWidths(), HtmlWidths(), 5, 3);
+void WriteHeadingRows(const ReportCall& Request, const QString& Title, const QString& GroupCaption) {
+  WritePeriodTitleBlock(Request, Title, GroupCaption, SylkWidths(), HtmlWidths(), 5, 3);
 }
 
 void WriteKeyHeadRows(const QString& Code) {
@@ -191,18 +191,20 @@ void WriteKeyRows(TDataForm& Form, const QString& KeyLine) {
 
 namespace nk::repo {
 
-bool WriteReport04WorkFile(TDataForm& Form, const QString& FileName, const QString& Title, const QString& GroupCaption) {
+bool WriteReport04WorkFile(const ReportCall& Request, TDataForm& Form, const QString& FileName, const QString& Title,
+                           const QString& GroupCaption) {
   return WriteReportWorkFile(
       FileName, [&] { report04::ScanUnicodeTexts(Form, Title, GroupCaption); },
       [&] {
-        report04::WriteHeadingRows(Title, GroupCaption);
+        report04::WriteHeadingRows(Request, Title, GroupCaption);
         for (const QString& line : KeyList) report04::WriteKeyRows(Form, line);
       });
 }
 
-bool WriteReport04File(const QString& OutPath, QString& Error) {
-  return WriteReportFileByExtension(OutPath, Error, [](const QString& work) {
-    return DataForm != nullptr && WriteReport04WorkFile(*DataForm, work, ReportLayout.ReportTitle, SelectGroup);
+bool WriteReport04File(const ReportCall& Request, const QString& OutPath, QString& Error) {
+  return WriteReportFileByExtension(OutPath, Error, [&Request](const QString& work) {
+    return DataForm != nullptr &&
+           WriteReport04WorkFile(Request, *DataForm, work, ReportLayout.ReportTitle, Request.SelectGroup);
   });
 }
 

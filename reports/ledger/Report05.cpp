@@ -33,7 +33,7 @@ bool IsHeader(const QString& Code) { return At(Code, 0) == u'+' || At(Code, 0) =
 
 }  // namespace
 
-TReport05Form::TReport05Form(QWidget* parent) : TReportForm(parent) {
+TReport05Form::TReport05Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
   setObjectName(QStringLiteral("Report05Form"));
   Detailed_ = CurrentReportKind() == ReportKind::CashFlowDetail;
   SelectGroupLabel = new TEditLabelEs(HeaderPanel);
@@ -42,8 +42,8 @@ TReport05Form::TReport05Form(QWidget* parent) : TReportForm(parent) {
   SelectGroupLabel->move(2, 18);
   SelectGroupLabel->SetAutoSize(true);
   SelectGroupLabel->DefaultWidth = 240;
-  SelectGroupLabel->SetCaption(SelectGroup);
-  SelectGroupLabel->setVisible(!SelectGroup.isEmpty());
+  SelectGroupLabel->SetCaption(Request.SelectGroup);
+  SelectGroupLabel->setVisible(!Request.SelectGroup.isEmpty());
   SelectGroupLabel->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int x, int y) {
     EditLabelMouseUp(SelectGroupLabel, x, y);
   };
@@ -199,8 +199,8 @@ TObjRec TReport05Form::MakeObjRec(int Row) const {
   if (Row < 0 || Row >= static_cast<int>(ValueList.size())) return rec;
   const TReport05Row& row = ValueList[static_cast<size_t>(Row)];
   if (CategoryList != nullptr) rec.Code = CategoryList->FieldOfKey(row.Code.mid(2, 8), 1);
-  rec.Date1 = ParseDate(ReportDate1);
-  rec.Date2 = ParseDate(ReportDate2) + 1;
+  rec.Date1 = ParseDate(Request.Date1);
+  rec.Date2 = ParseDate(Request.Date2) + 1;
   rec.KeyNoStr = row.KeyNoStr;
   rec.DispUnit = duAllYear;
   return rec;
@@ -217,7 +217,7 @@ bool TReport05Form::FileOutScanTexts() {
 
 void TReport05Form::FileOutHeading() {
   FileSkipTo_ = 0;
-  report05::WriteHeadingRows(ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
+  report05::WriteHeadingRows(Request, ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
   if (!Detailed_) report05::WriteGroupRows(QString());
 }
 
@@ -231,7 +231,7 @@ void TReport05Form::FileOutKey(int KeyIndex) {
 bool TReport05Form::FileOutUsesFont() const { return false; }
 
 namespace Report05 {
-void ShowReport() { nk::repo::ShowReport<TReport05Form>(); }
+void ShowReport(const ReportCall& Request) { nk::repo::ShowReport<TReport05Form>(Request); }
 }  // namespace Report05
 
 }  // namespace nk::repo

@@ -35,8 +35,8 @@ bool ScanUnicodeTexts(const QStringList& Lines, bool Detailed, const QString& Ti
   return false;
 }
 
-void WriteHeadingRows(const QString& Title, const QString& GroupCaption) {
-  WritePeriodTitleBlock(Title, GroupCaption, kWidths, kWidths, 2, 2);
+void WriteHeadingRows(const ReportCall& Request, const QString& Title, const QString& GroupCaption) {
+  WritePeriodTitleBlock(Request, Title, GroupCaption, kWidths, kWidths, 2, 2);
 }
 
 void WriteGroupRows(const QString& Key) {
@@ -147,12 +147,12 @@ void WriteLineRows(const QStringList& Lines, int I, bool Detailed) {
   }
 }
 
-bool WriteReport05WorkFile(const QStringList& Lines, bool Detailed, const QString& FileName, const QString& Title,
-                           const QString& GroupCaption) {
+bool WriteReport05WorkFile(const ReportCall& Request, const QStringList& Lines, bool Detailed, const QString& FileName,
+                           const QString& Title, const QString& GroupCaption) {
   return WriteReportWorkFile(
       FileName, [&] { ScanUnicodeTexts(Lines, Detailed, Title, GroupCaption); },
       [&] {
-        WriteHeadingRows(Title, GroupCaption);
+        WriteHeadingRows(Request, Title, GroupCaption);
         if (!Detailed) WriteGroupRows(QString());
         for (int i = 0; i < Lines.size(); i = NextShownLine(Lines, i)) WriteLineRows(Lines, i, Detailed);
       });
@@ -162,11 +162,12 @@ bool WriteReport05WorkFile(const QStringList& Lines, bool Detailed, const QStrin
 
 namespace nk::repo {
 
-bool WriteReport05File(const QString& OutPath, QString& Error) {
-  return WriteReportFileByExtension(OutPath, Error, [](const QString& work) {
+bool WriteReport05File(const ReportCall& Request, const QString& OutPath, QString& Error) {
+  return WriteReportFileByExtension(OutPath, Error, [&Request](const QString& work) {
     const bool detailed = CurrentReportKind() == ReportKind::CashFlowDetail;
     const QStringList lines = detailed ? QStringList(KeyList) : BuildSummaryLines(KeyList);
-    return report05::WriteReport05WorkFile(lines, detailed, work, ReportLayout.ReportTitle, SelectGroup);
+    return report05::WriteReport05WorkFile(Request, lines, detailed, work, ReportLayout.ReportTitle,
+                                           Request.SelectGroup);
   });
 }
 

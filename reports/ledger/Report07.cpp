@@ -17,7 +17,8 @@ bool BudExist(const TCatRow& Row) { return Row.Presence.size() > 1 && Row.Presen
 
 }  // namespace
 
-TReport07Form::TReport07Form(QWidget* parent) : TCatTreeForm(parent, QStringLiteral("000"), 498, 652) {
+TReport07Form::TReport07Form(const ReportCall& Request, QWidget* parent)
+    : TCatTreeForm(Request, parent, QStringLiteral("000"), 498, 652) {
   setObjectName(QStringLiteral("Report07Form"));
 }
 
@@ -76,13 +77,13 @@ bool TReport07Form::FileOutScanTexts() { return ScanReport07Texts(ReportTitleLab
 
 void TReport07Form::FileOutHeading() {
   fileLines_ = Report07FileLines(KeyList, AmountsOnly());
-  WriteReport07Heading(ReportTitleLabel->Caption());
+  WriteReport07Heading(Request, ReportTitleLabel->Caption());
 }
 
 void TReport07Form::FileOutKey(int KeyIndex) {
   if (std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex)) WriteReport07Line(KeyList[KeyIndex]);
 }
 
-void ShowReport07() { ShowReport<TReport07Form>(); }
+void ShowReport07(const ReportCall& Request) { ShowReport<TReport07Form>(Request); }
 
 }  // namespace nk::repo

@@ -9,13 +9,14 @@
 // Value7 the budget booked on the category's own code (shown grey on an open parent).
 #include <vector>
 
+#include "reports/frame/ReportCall.h"
 #include "reports/ledger/CatTreeForm.h"
 
 namespace nk::repo {
 
 class TReport07Form : public TCatTreeForm {
  public:
-  explicit TReport07Form(QWidget* parent = nullptr);
+  explicit TReport07Form(const ReportCall& Request, QWidget* parent = nullptr);
 
   QString GetTitleText(int Index) override;
   bool TitleRightAligned(int Index) const override;
@@ -37,6 +38,6 @@ class TReport07Form : public TCatTreeForm {
   std::vector<int> fileLines_;
 };
 
-void ShowReport07();
+void ShowReport07(const ReportCall& Request);
 
 }  // namespace nk::repo

@@ -17,7 +17,7 @@ namespace {
 const QString kAbsent = QStringLiteral("000");
 
 QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
-QString Period() { return nk::PeriodText(ReportDate1, ReportDate2); }
+QString Period(const ReportCall& Request) { return nk::PeriodText(Request.Date1, Request.Date2); }
 bool Sylk() { return ReportFileType <= rfSylk; }
 bool Html() { return ReportFileType == rfHtml; }
 
@@ -70,8 +70,8 @@ std::vector<int> Report07FileLines(const QStringList& List, bool AmountsOnly) {
   return CatFileLines(List, AmountsOnly, kAbsent);
 }
 
-void WriteReport07Heading(const QString& Title) {
-  WriteCompareHeading(Title, Period(), QStringLiteral("期間：") + Period());
+void WriteReport07Heading(const ReportCall& Request, const QString& Title) {
+  WriteCompareHeading(Title, Period(Request), QStringLiteral("期間：") + Period(Request));
 }
 
 void WriteReport07Line(const QString& Line) {
@@ -97,21 +97,22 @@ bool ScanReport07Texts(const QString& Title, const QStringList& List, bool Amoun
   return false;
 }
 
-void WriteReport07WorkFile(const QString& Title, bool AmountsOnly) {
+void WriteReport07WorkFile(const ReportCall& Request, const QString& Title, bool AmountsOnly) {
   ScanReport07Texts(Title, KeyList, AmountsOnly);
-  WriteCompareWorkFile(Report07FileLines(KeyList, AmountsOnly), [&] { WriteReport07Heading(Title); }, WriteReport07Line);
+  WriteCompareWorkFile(
+      Report07FileLines(KeyList, AmountsOnly), [&] { WriteReport07Heading(Request, Title); }, WriteReport07Line);
 }
 
-bool WriteReport07File(const QString& OutPath, QString& Error) {
+bool WriteReport07File(const ReportCall& Request, const QString& OutPath, QString& Error) {
   const int type = ReportFileTypeOfPath(OutPath);
   if (type == 0) {
     Error = QStringLiteral("the file name ends in none of .slk, .txt, .csv, .htm: ") + OutPath;
     return false;
   }
   ReportFileType = type;
-  ApplyCategoryLevel(CatLevel);
+  ApplyCategoryLevel(Request.CatLevel);
   try {
-    WriteReport07WorkFile(ReportLayout.ReportTitle, Order1 == 0);
+    WriteReport07WorkFile(Request, ReportLayout.ReportTitle, Request.Order1 == 0);
   } catch (const std::exception& e) {
     Error = QString::fromUtf8(e.what());
     return false;

@@ -27,7 +27,7 @@ constexpr unsigned kLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 
 }  // namespace
 
-TReport08Form::TReport08Form(QWidget* parent) : TReportForm(parent) {
+TReport08Form::TReport08Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
   setObjectName(QStringLiteral("Report08Form"));
   OrderGroup = new TRadioGroupEs(BtnPanel);
   OrderGroup->setObjectName(QStringLiteral("OrderGroup"));
@@ -39,7 +39,7 @@ TReport08Form::TReport08Form(QWidget* parent) : TReportForm(parent) {
   OrderGroup->SetItems({QStringLiteral("降順"), QStringLiteral("昇順")});
   OrderGroup->setGeometry(kOptionLeft + 10, -1, 121, 31);
   OrderGroup->setFocusPolicy(Qt::NoFocus);
-  OrderGroup->SetItemIndex(Order1 == 1 ? 1 : 0);
+  OrderGroup->SetItemIndex(Request.Order1 == 1 ? 1 : 0);
   OrderGroup->OnClick = [this](QObject*) { OrderGroupClick(); };
   Bevel2->move(kOptionLeft + 10 + 121 + 7, Bevel2->y());
   Bevel2->show();
@@ -50,8 +50,8 @@ TReport08Form::TReport08Form(QWidget* parent) : TReportForm(parent) {
   SelectGroupLabel->move(2, 18);
   SelectGroupLabel->SetAutoSize(true);
   SelectGroupLabel->DefaultWidth = 240;
-  SelectGroupLabel->SetCaption(SelectGroup);
-  SelectGroupLabel->setVisible(!SelectGroup.isEmpty());
+  SelectGroupLabel->SetCaption(Request.SelectGroup);
+  SelectGroupLabel->setVisible(!Request.SelectGroup.isEmpty());
   SelectGroupLabel->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int x, int y) {
     EditLabelMouseUp(SelectGroupLabel, x, y);
   };
@@ -168,8 +168,8 @@ TObjRec TReport08Form::MakeObjRec(int Row) const {
   if (Row < 0 || Row >= static_cast<int>(ValueList.size())) return rec;
   const TReport08Row& row = ValueList[static_cast<size_t>(Row)];
   if (CategoryList != nullptr) rec.Code = CategoryList->FieldOfKey(row.KeyNo, 1);
-  rec.Date1 = ParseDate(ReportDate1);
-  rec.Date2 = ParseDate(ReportDate2) + 1;
+  rec.Date1 = ParseDate(Request.Date1);
+  rec.Date2 = ParseDate(Request.Date2) + 1;
   rec.KeyNoStr = row.KeyNoStr;
   rec.DispUnit = duAllYear;
   return rec;
@@ -187,7 +187,9 @@ bool TReport08Form::FileOutScanTexts() {
   return report08::ScanUnicodeTexts(KeyList, ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
 }
 
-void TReport08Form::FileOutHeading() { report08::WriteHeadingRows(ReportTitleLabel->Caption(), SelectGroupLabel->Caption()); }
+void TReport08Form::FileOutHeading() {
+  report08::WriteHeadingRows(Request, ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
+}
 
 void TReport08Form::FileOutKey(int KeyIndex) {
   if (KeyIndex >= 0 && KeyIndex < KeyList.size()) report08::WriteLineRows(KeyList, KeyIndex, TotalValue);
@@ -196,7 +198,7 @@ void TReport08Form::FileOutKey(int KeyIndex) {
 bool TReport08Form::FileOutUsesFont() const { return false; }
 
 namespace Report08 {
-void ShowReport() { nk::repo::ShowReport<TReport08Form>(); }
+void ShowReport(const ReportCall& Request) { nk::repo::ShowReport<TReport08Form>(Request); }
 }  // namespace Report08
 
 }  // namespace nk::repo

@@ -36,8 +36,8 @@ bool ScanUnicodeTexts(const QStringList& Lines, const QString& Title, const QStr
   return false;
 }
 
-void WriteHeadingRows(const QString& Title, const QString& GroupCaption) {
-  WritePeriodTitleBlock(Title, GroupCaption, kWidths, kWidths, 3, 3);
+void WriteHeadingRows(const ReportCall& Request, const QString& Title, const QString& GroupCaption) {
+  WritePeriodTitleBlock(Request, Title, GroupCaption, kWidths, kWidths, 3, 3);
 }
 
 void WriteGroupTitleRows(const QString& Caption) {
@@ -108,13 +108,13 @@ void WriteLineRows(const QStringList& Lines, int I, const QMap<int, Currency>& T
                total);
 }
 
-bool WriteReport08WorkFile(const QStringList& Lines, const QString& FileName, const QString& Title,
-                           const QString& GroupCaption) {
+bool WriteReport08WorkFile(const ReportCall& Request, const QStringList& Lines, const QString& FileName,
+                           const QString& Title, const QString& GroupCaption) {
   const QMap<int, Currency> totals = AbcGroupTotals(Lines);
   return WriteReportWorkFile(
       FileName, [&] { ScanUnicodeTexts(Lines, Title, GroupCaption); },
       [&] {
-        WriteHeadingRows(Title, GroupCaption);
+        WriteHeadingRows(Request, Title, GroupCaption);
         for (int i = 0; i < Lines.size(); ++i) WriteLineRows(Lines, i, totals);
       });
 }
@@ -123,11 +123,11 @@ bool WriteReport08WorkFile(const QStringList& Lines, const QString& FileName, co
 
 namespace nk::repo {
 
-bool WriteReport08File(const QString& OutPath, QString& Error) {
-  return WriteReportFileByExtension(OutPath, Error, [](const QString& work) {
+bool WriteReport08File(const ReportCall& Request, const QString& OutPath, QString& Error) {
+  return WriteReportFileByExtension(OutPath, Error, [&Request](const QString& work) {
     QStringList lines = KeyList;
     RankLines(lines, false, 0);
-    return report08::WriteReport08WorkFile(lines, work, ReportLayout.ReportTitle, SelectGroup);
+    return report08::WriteReport08WorkFile(Request, lines, work, ReportLayout.ReportTitle, Request.SelectGroup);
   });
 }
 

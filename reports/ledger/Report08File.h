@@ -7,24 +7,25 @@
 #include <QStringList>
 
 #include "platform/Currency.h"
+#include "reports/frame/ReportCall.h"
 
 namespace nk::repo::report08 {
 
 bool ScanUnicodeTexts(const QStringList& Lines, const QString& Title, const QString& GroupCaption);
-void WriteHeadingRows(const QString& Title, const QString& GroupCaption);
+void WriteHeadingRows(const ReportCall& Request, const QString& Title, const QString& GroupCaption);
 void WriteGroupTitleRows(const QString& Caption);
 // The amount text and its style: "M28", or "M30" for a negative amount of an expense code.
 void AmountCellText(const QString& Code, QString& Style, QString& Text, Currency Value);
 void WriteRankRow(const QString& Code, const QString& Caption, const QString& Rank, Currency Value, Currency GroupTotal);
 // The rows of ranked line I (its group's title rows first when it opens the group).
 void WriteLineRows(const QStringList& Lines, int I, const QMap<int, Currency>& Totals);
-bool WriteReport08WorkFile(const QStringList& Lines, const QString& FileName, const QString& Title,
-                           const QString& GroupCaption);
+bool WriteReport08WorkFile(const ReportCall& Request, const QStringList& Lines, const QString& FileName,
+                           const QString& Title, const QString& GroupCaption);
 
 }  // namespace nk::repo::report08
 
 namespace nk::repo {
 // The file of the report at its defaults (descending, the layout's title, the request's group)
 // into OutPath, its format by the extension (nkbench --report).
-bool WriteReport08File(const QString& OutPath, QString& Error);
+bool WriteReport08File(const ReportCall& Request, const QString& OutPath, QString& Error);
 }  // namespace nk::repo

@@ -21,7 +21,8 @@ bool Present(const TCatRow& Row, int Period) { return Row.Presence.size() > Peri
 
 }  // namespace
 
-TReport09Form::TReport09Form(QWidget* parent) : TCatTreeForm(parent, QStringLiteral("00"), 496, 650) {
+TReport09Form::TReport09Form(const ReportCall& Request, QWidget* parent)
+    : TCatTreeForm(Request, parent, QStringLiteral("00"), 496, 650) {
   setObjectName(QStringLiteral("Report09Form"));
   // The periods stand in the column titles: no period label, a taller header and title row.
   PeriodLabel->hide();
@@ -36,7 +37,7 @@ TReport09Form::TReport09Form(QWidget* parent) : TCatTreeForm(parent, QStringLite
 
 void TReport09Form::LayoutOwnLabels() {
   PeriodLabel->hide();
-  LayoutSelectGroupLabel(SelectGroupLabel);
+  LayoutSelectGroupLabel(SelectGroupLabel, Request.SelectGroup);
 }
 
 bool TReport09Form::TitleRightAligned(int Index) const { return Index >= 2 && Index <= 5; }
@@ -45,7 +46,7 @@ bool TReport09Form::TitleRightAligned(int Index) const { return Index >= 2 && In
 // column boundaries are being adjusted (their stored titles are never drawn).
 void TReport09Form::DrawHeader(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) {
   TReportForm::DrawHeader(PaintBox, PCanvas, Control);
-  const QString periods[2][2] = {{ReportDate1, ReportDate2}, {ReportSDate1, ReportSDate2}};
+  const QString periods[2][2] = {{Request.Date1, Request.Date2}, {Request.SDate1, Request.SDate2}};
   for (int k = 0; k < 2; ++k) {
     const TRect r = GetTitleRect(PaintBox, 2 + k, Control != nullptr, QStringLiteral("9999/99/99  "));
     if (r.Left >= r.Right) continue;
@@ -72,8 +73,8 @@ bool TReport09Form::HoverCell(int Col, const TCatRow& Row) const {
 void TReport09Form::MakeObjRec(int Col, int Row, TObjRec& ObjRec) const {
   TCatTreeForm::MakeObjRec(Col, Row, ObjRec);
   if (Col != 2) return;
-  ObjRec.Date1 = ParseDate(ReportSDate1);
-  ObjRec.Date2 = ParseDate(ReportSDate2) + 1;
+  ObjRec.Date1 = ParseDate(Request.SDate1);
+  ObjRec.Date2 = ParseDate(Request.SDate2) + 1;
 }
 
 TCatAmount TReport09Form::CellText(int ACol, const TCatRow& Row) const {
@@ -112,9 +113,9 @@ void TReport09Form::FileOutHeading() {
 }
 
 void TReport09Form::FileOutKey(int KeyIndex) {
-  if (std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex)) WriteReport09Line(KeyList[KeyIndex]);
+  if (std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex)) WriteReport09Line(Request, KeyList[KeyIndex]);
 }
 
-void ShowReport09() { ShowReport<TReport09Form>(); }
+void ShowReport09(const ReportCall& Request) { ShowReport<TReport09Form>(Request); }
 
 }  // namespace nk::repo

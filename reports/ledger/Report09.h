@@ -8,6 +8,7 @@
 // Row values: Value the first period's total, Value6 the second's.
 #include <vector>
 
+#include "reports/frame/ReportCall.h"
 #include "reports/ledger/CatTreeForm.h"
 
 namespace nk::repo {
@@ -18,7 +19,7 @@ constexpr int kReport09TitleHeight = 28;
 
 class TReport09Form : public TCatTreeForm {
  public:
-  explicit TReport09Form(QWidget* parent = nullptr);
+  explicit TReport09Form(const ReportCall& Request, QWidget* parent = nullptr);
 
   void DrawHeader(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) override;
   bool TitleRightAligned(int Index) const override;
@@ -43,6 +44,6 @@ class TReport09Form : public TCatTreeForm {
   std::vector<int> fileLines_;
 };
 
-void ShowReport09();
+void ShowReport09(const ReportCall& Request);
 
 }  // namespace nk::repo

@@ -21,39 +21,39 @@ bool Sylk() { return ReportFileType <= rfSylk; }
 bool Html() { return ReportFileType == rfHtml; }
 QString Until(const QString& Date) { return QStringLiteral("～") + Date; }
 
-void WriteGroupRows(const QString& Code) {
+void WriteGroupRows(const ReportCall& Request, const QString& Code) {
   const QString name = GetCatName(Code.mid(2, 8), QStringLiteral("/"));
   const QString title4 = GetFieldName(4, u'0'), title5 = GetFieldName(5, u'0');
   if (Sylk()) {
     SylkNewRow(QStringLiteral("M270"));
     SylkNewRow(QStringLiteral("M270"));
     SylkTextCell(1, name, QStringLiteral("SM25"));
-    SylkTextCell(3, ReportDate1, QStringLiteral("SM17"));
-    SylkTextCell(4, ReportSDate1, QStringLiteral("SM17"));
+    SylkTextCell(3, Request.Date1, QStringLiteral("SM17"));
+    SylkTextCell(4, Request.SDate1, QStringLiteral("SM17"));
     SylkNewRow(QStringLiteral("M270"));
     SylkFormatCell(1, QStringLiteral("SB"));
     SylkFormatCell(2, QStringLiteral("SB"));
-    const QStringList second = {Until(ReportDate2), Until(ReportSDate2), title4, title5};
+    const QStringList second = {Until(Request.Date2), Until(Request.SDate2), title4, title5};
     for (int i = 0; i < 4; ++i) SylkTextCell(3 + i, second[i], QStringLiteral("FG0R"), QStringLiteral("SBM17"));
     SylkFormatCell(7, QStringLiteral("SB"));
   } else if (Html()) {
     HtmlNewRow(18);
     HtmlNewRow(18);
     HtmlSpanCell(2, name, QStringLiteral("M25"), haLeft);
-    HtmlCell(ReportDate1, QStringLiteral("M17"), haLeft);
-    HtmlCell(ReportSDate1, QStringLiteral("M17"), haLeft);
+    HtmlCell(Request.Date1, QStringLiteral("M17"), haLeft);
+    HtmlCell(Request.SDate1, QStringLiteral("M17"), haLeft);
     for (int i = 0; i < 3; ++i) HtmlEmptyCell(QStringLiteral("M7"));
     HtmlNewRow(18);
     HtmlEmptyCell(QStringLiteral("M17_B5"));
     HtmlEmptyCell(QStringLiteral("M17_B5"));
-    for (const QString& t : {Until(ReportDate2), Until(ReportSDate2), title4, title5})
+    for (const QString& t : {Until(Request.Date2), Until(Request.SDate2), title4, title5})
       HtmlCell(t, QStringLiteral("M17_B5"), haRight);
     HtmlEmptyCell(QStringLiteral("M17_B5"));
   } else {
     WriteReportLine(QString());
     WriteFieldsLine({name});
-    WriteFieldsLine({QString(), ReportDate1, ReportSDate1});
-    WriteFieldsLine({QString(), Until(ReportDate2), Until(ReportSDate2), title4, title5});
+    WriteFieldsLine({QString(), Request.Date1, Request.SDate1});
+    WriteFieldsLine({QString(), Until(Request.Date2), Until(Request.SDate2), title4, title5});
   }
 }
 
@@ -75,9 +75,9 @@ void WriteReport09Heading(const QString& Title, const QString& GroupText) {
   WriteCompareHeading(Title, GroupText, GroupText.isEmpty() ? QString() : QStringLiteral("グループ：") + GroupText);
 }
 
-void WriteReport09Line(const QString& Line) {
+void WriteReport09Line(const ReportCall& Request, const QString& Line) {
   const QString code = GetTabField(Line, 1);
-  if (IsCatGroupLine(Line)) WriteGroupRows(code);
+  if (IsCatGroupLine(Line)) WriteGroupRows(Request, code);
   else if (At(code, 0) == u'T' && At(code, 1) == u'1') WriteCompareGroupTotalRow(code, GetTabField(Line, 2), ValuesOf(Line));
   else WriteCompareLineRow(code, GetTabField(Line, 2), ValuesOf(Line));
 }
@@ -98,22 +98,23 @@ bool ScanReport09Texts(const QString& Title, const QString& GroupText, const QSt
   return false;
 }
 
-void WriteReport09WorkFile(const QString& Title, const QString& GroupText, bool AmountsOnly) {
+void WriteReport09WorkFile(const ReportCall& Request, const QString& Title, const QString& GroupText,
+                           bool AmountsOnly) {
   ScanReport09Texts(Title, GroupText, KeyList, AmountsOnly);
   WriteCompareWorkFile(Report09FileLines(KeyList, AmountsOnly), [&] { WriteReport09Heading(Title, GroupText); },
-                       WriteReport09Line);
+                       [&Request](const QString& Line) { WriteReport09Line(Request, Line); });
 }
 
-bool WriteReport09File(const QString& OutPath, QString& Error) {
+bool WriteReport09File(const ReportCall& Request, const QString& OutPath, QString& Error) {
   const int type = ReportFileTypeOfPath(OutPath);
   if (type == 0) {
     Error = QStringLiteral("the file name ends in none of .slk, .txt, .csv, .htm: ") + OutPath;
     return false;
   }
   ReportFileType = type;
-  ApplyCategoryLevel(CatLevel);
+  ApplyCategoryLevel(Request.CatLevel);
   try {
-    WriteReport09WorkFile(ReportLayout.ReportTitle, SelectGroup, Order1 == 0);
+    WriteReport09WorkFile(Request, ReportLayout.ReportTitle, Request.SelectGroup, Request.Order1 == 0);
   } catch (const std::exception& e) {
     Error = QString::fromUtf8(e.what());
     return false;

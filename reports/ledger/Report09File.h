@@ -8,13 +8,15 @@
 
 #include <vector>
 
+#include "reports/frame/ReportCall.h"
+
 namespace nk::repo {
 
 std::vector<int> Report09FileLines(const QStringList& List, bool AmountsOnly);
 void WriteReport09Heading(const QString& Title, const QString& GroupText);
-void WriteReport09Line(const QString& Line);
+void WriteReport09Line(const ReportCall& Request, const QString& Line);
 bool ScanReport09Texts(const QString& Title, const QString& GroupText, const QStringList& List, bool AmountsOnly);
-void WriteReport09WorkFile(const QString& Title, const QString& GroupText, bool AmountsOnly);
-bool WriteReport09File(const QString& OutPath, QString& Error);
+void WriteReport09WorkFile(const ReportCall& Request, const QString& Title, const QString& GroupText, bool AmountsOnly);
+bool WriteReport09File(const ReportCall& Request, const QString& OutPath, QString& Error);
 
 }  // namespace nk::repo

@@ -47,7 +47,7 @@ QString LoanCellText(const TReport10Row& Row, int ACol, const QString& DateFmt, 
   }
 }
 
-TReport10Form::TReport10Form(QWidget* parent) : TReportForm(parent) {
+TReport10Form::TReport10Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
   setObjectName(QStringLiteral("Report10Form"));
   PageCheckBox = new TCheckBoxEs(BtnPanel);
   PageCheckBox->setText(QStringLiteral("ローン別に改ページ"));
@@ -117,7 +117,7 @@ bool TReport10Form::FileOutScanTexts() {
   return DataForm != nullptr && report10::ScanUnicodeTexts(*DataForm, ReportTitleLabel->Caption());
 }
 
-void TReport10Form::FileOutHeading() { report10::WriteHeadingRows(ReportTitleLabel->Caption()); }
+void TReport10Form::FileOutHeading() { report10::WriteHeadingRows(Request, ReportTitleLabel->Caption()); }
 
 void TReport10Form::FileOutKey(int KeyIndex) {
   if (DataForm != nullptr && KeyIndex >= 0 && KeyIndex < KeyList.size()) report10::WriteKeyRows(*DataForm, KeyList[KeyIndex]);
@@ -134,7 +134,7 @@ void TReport10Form::PageCheckBoxClick() {
 }
 
 namespace Report10 {
-void ShowReport() { nk::repo::ShowReport<TReport10Form>(); }
+void ShowReport(const ReportCall& Request) { nk::repo::ShowReport<TReport10Form>(Request); }
 }  // namespace Report10
 
 }  // namespace nk::repo

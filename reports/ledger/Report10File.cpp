@@ -63,8 +63,8 @@ bool ScanUnicodeTexts(TDataForm& Form, const QString& Title) {
   return false;
 }
 
-void WriteHeadingRows(const QString& Title) {
-  WritePeriodTitleBlock(Title, std::nullopt, SylkWidths(), HtmlWidths(), 5, 4);
+void WriteHeadingRows(const ReportCall& Request, const QString& Title) {
+  WritePeriodTitleBlock(Request, Title, std::nullopt, SylkWidths(), HtmlWidths(), 5, 4);
 }
 
 void WriteKeyHeadRows(const QString& Code) {
@@ -185,18 +185,18 @@ void WriteKeyRows(TDataForm& Form, const QString& KeyLine) {
 
 namespace nk::repo {
 
-bool WriteReport10WorkFile(TDataForm& Form, const QString& FileName, const QString& Title) {
+bool WriteReport10WorkFile(const ReportCall& Request, TDataForm& Form, const QString& FileName, const QString& Title) {
   return WriteReportWorkFile(
       FileName, [&] { report10::ScanUnicodeTexts(Form, Title); },
       [&] {
-        report10::WriteHeadingRows(Title);
+        report10::WriteHeadingRows(Request, Title);
         for (const QString& line : KeyList) report10::WriteKeyRows(Form, line);
       });
 }
 
-bool WriteReport10File(const QString& OutPath, QString& Error) {
-  return WriteReportFileByExtension(OutPath, Error, [](const QString& work) {
-    return DataForm != nullptr && WriteReport10WorkFile(*DataForm, work, ReportLayout.ReportTitle);
+bool WriteReport10File(const ReportCall& Request, const QString& OutPath, QString& Error) {
+  return WriteReportFileByExtension(OutPath, Error, [&Request](const QString& work) {
+    return DataForm != nullptr && WriteReport10WorkFile(Request, *DataForm, work, ReportLayout.ReportTitle);
   });
 }
 

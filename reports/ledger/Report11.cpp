@@ -48,7 +48,7 @@ QStringList DiaryPageList(const QList<int>& Lines, int LinePerPage) {
   return pages;
 }
 
-TReport11Form::TReport11Form(QWidget* parent) : TReportForm(parent) {
+TReport11Form::TReport11Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
   setObjectName(QStringLiteral("Report11Form"));
   TypeLabel->hide();
   HeaderPanel->resize(HeaderPanel->width(), kDiaryHeaderHeight);
@@ -259,7 +259,7 @@ bool TReport11Form::eventFilter(QObject* watched, QEvent* event) {
 bool TReport11Form::FileOutScanTexts() { return report11::ScanUnicodeTexts(DiaryWidth(), TitlesOnly()); }
 
 void TReport11Form::FileOutHeading() {
-  report11::WriteDiaryHeadingRows(ReportTitleLabel->Caption());
+  report11::WriteDiaryHeadingRows(Request, ReportTitleLabel->Caption());
   report11::WriteRuleRow();
 }
 
@@ -270,7 +270,7 @@ void TReport11Form::FileOutKey(int KeyIndex) {
 bool TReport11Form::FileOutUsesFont() const { return false; }
 
 namespace Report11 {
-void ShowReport() { nk::repo::ShowReport<TReport11Form>(); }
+void ShowReport(const ReportCall& Request) { nk::repo::ShowReport<TReport11Form>(Request); }
 }  // namespace Report11
 
 }  // namespace nk::repo

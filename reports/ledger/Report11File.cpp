@@ -32,7 +32,7 @@ bool ScanUnicodeTexts(int Width, bool TitlesOnly) {
   return false;
 }
 
-void WriteDiaryHeadingRows(const QString& Title) {
+void WriteDiaryHeadingRows(const ReportCall& Request, const QString& Title) {
   const QString made = MadeDateText();
   if (IsSylk()) {
     // Margin, date, weekday, gap, text, end.
@@ -44,7 +44,7 @@ void WriteDiaryHeadingRows(const QString& Title) {
                                                                 {"gee/mm/dd", {2, 8, 0, 4, 65, 2}},
                                                                 {"", {2, 7, 0, 4, 66, 2}}}));
     SylkNewRow(QStringLiteral("M270"));
-    if (!ReportDate1.isEmpty()) SylkTextCell(1, ReportPeriodText(), QStringLiteral("SM17"));
+    if (!Request.Date1.isEmpty()) SylkTextCell(1, ReportPeriodText(Request), QStringLiteral("SM17"));
     SylkTextCell(6, made, QStringLiteral("FG0R"), QStringLiteral("SM7"));
     SylkNewRow(QStringLiteral("M270"));
     SylkNewRow(QStringLiteral("M350"));
@@ -56,9 +56,9 @@ void WriteDiaryHeadingRows(const QString& Title) {
                                                               {"(aaa)", {2, 10, 4, 63, 2}},
                                                               {"yyyy/mm/dd", {2, 8, 4, 65, 2}},
                                                               {"", {2, 7, 4, 66, 2}}}));
-    if (!ReportDate1.isEmpty()) {
+    if (!Request.Date1.isEmpty()) {
       HtmlNewRow(18);
-      HtmlSpanCell(5, ReportPeriodText(), QStringLiteral("M17"), haLeft);
+      HtmlSpanCell(5, ReportPeriodText(Request), QStringLiteral("M17"), haLeft);
     }
     HtmlNewRow(18);
     HtmlSpanCell(5, made, QStringLiteral("M7"), haRight);
@@ -68,7 +68,7 @@ void WriteDiaryHeadingRows(const QString& Title) {
   } else {
     WriteFieldsLine({Title});
     WriteFieldsLine({made});
-    if (!ReportDate1.isEmpty()) WriteFieldsLine({QStringLiteral("期間：") + ReportPeriodText()});
+    if (!Request.Date1.isEmpty()) WriteFieldsLine({QStringLiteral("期間：") + ReportPeriodText(Request)});
   }
 }
 
@@ -113,12 +113,13 @@ void WriteDayRows(const QString& Day, int Width, bool TitlesOnly) {
   for (qsizetype i = 0; i < lines.size(); ++i) WriteDiaryRow(lines[i], !TitlesOnly && i == lines.size() - 1);
 }
 
-bool WriteReport11WorkFile(const QString& FileName, const QString& Title, int Width, bool TitlesOnly) {
+bool WriteReport11WorkFile(const ReportCall& Request, const QString& FileName, const QString& Title, int Width,
+                           bool TitlesOnly) {
   try {
     const DiaryTableScope open;
     if (!CheckUnicodeText(Title, true)) ScanUnicodeTexts(Width, TitlesOnly);
     OpenReportFile(FileName);
-    WriteDiaryHeadingRows(Title);
+    WriteDiaryHeadingRows(Request, Title);
     WriteRuleRow();
     for (const QString& day : KeyList) WriteDayRows(day, Width, TitlesOnly);
     CloseReportFile();
@@ -141,9 +142,9 @@ int LayoutDiaryWidth(int PageWidth) {
 
 namespace nk::repo {
 
-bool WriteReport11File(const QString& OutPath, QString& Error) {
-  return WriteReportFileByExtension(OutPath, Error, [](const QString& work) {
-    return report11::WriteReport11WorkFile(work, ReportLayout.ReportTitle,
+bool WriteReport11File(const ReportCall& Request, const QString& OutPath, QString& Error) {
+  return WriteReportFileByExtension(OutPath, Error, [&Request](const QString& work) {
+    return report11::WriteReport11WorkFile(Request, work, ReportLayout.ReportTitle,
                                            report11::LayoutDiaryWidth(MillimetersToScreen(210)), false);
   });
 }

@@ -50,8 +50,9 @@ TReport24Cell Number(const QString& Text) { return {Text, TReport24Cell::Right, 
 
 }  // namespace
 
-TReport24Cell Report24Cell(const TReport24Row& Row, const TReport24Row* Above, int ACol, int Order) {
-  const int dec = BrandDecimals(Row.Key);
+TReport24Cell Report24Cell(const TReport24Row& Row, const TReport24Row* Above, int ACol, int Order,
+                           const QString& Date1) {
+  const int dec = BrandDecimals(Row.Key, Order);
   if (Row.Kind == kBrandTradeRow) {
     switch (ACol) {
       case 0:
@@ -76,7 +77,7 @@ TReport24Cell Report24Cell(const TReport24Row& Row, const TReport24Row* Above, i
   if (Row.Kind == kBrandCarryRow) {
     const QStringList n = CarryNumberTexts(Row.Line, dec);
     switch (ACol) {
-      case 0: return {FormatDateEraInitial(ReportLayout.DateFmt, ParseDate(ReportDate1)), TReport24Cell::Centre};
+      case 0: return {FormatDateEraInitial(ReportLayout.DateFmt, ParseDate(Date1)), TReport24Cell::Centre};
       case 1: return {Order == 0 ? GetAccName(GetTabField(Row.Line, 1), 0) : QString(), TReport24Cell::Left};
       case 2: return {QStringLiteral("繰越"), TReport24Cell::Centre};
       case 7: return Number(n[0]);
@@ -89,7 +90,7 @@ TReport24Cell Report24Cell(const TReport24Row& Row, const TReport24Row* Above, i
   return {};
 }
 
-TReport24Form::TReport24Form(QWidget* parent) : TReportForm(parent) {
+TReport24Form::TReport24Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
   setObjectName(QStringLiteral("Report24Form"));
   ShowCheckBox = MakeCheck(BtnPanel, QStringLiteral("売却取引のみ"), PixelFont(QStringLiteral("MS UI Gothic"), 13),
                            kOptionLeft + 4);
@@ -126,8 +127,8 @@ TReport24Options TReport24Form::Options() const {
   o.SalesOnly = ShowCheckBox != nullptr && ShowCheckBox->isChecked();
   o.PageBreak = PageBreak();
   o.LinePerPage = LinePerPage > 0 ? LinePerPage : 30;
-  o.Order = Order1;
-  o.Date1 = ReportDate1;
+  o.Order = Request.Order1;
+  o.Date1 = Request.Date1;
   return o;
 }
 
@@ -139,11 +140,11 @@ QString TReport24Form::PageFirstKey() const {
 
 QString TReport24Form::GetTypeCaption() {
   const QString key = PageBreak() ? PageFirstKey() : QString();
-  const QChar kind = key.isEmpty() ? QChar(u'0') : BrandTradeKind(key);
+  const QChar kind = key.isEmpty() ? QChar(u'0') : BrandTradeKind(key, Request.Order1);
   // The moving-average comment does not concern a margin or financial-product position.
   CommentLabel->setText(kind >= u'5' && kind <= u'8' ? QString() : kBrandComment);
   PlaceComment();
-  return key.isEmpty() ? QString() : BrandGroupCaption(key);
+  return key.isEmpty() ? QString() : BrandGroupCaption(key, Request.Order1);
 }
 
 void TReport24Form::PlaceComment() {
@@ -176,20 +177,20 @@ void TReport24Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
   if (row.Kind.isEmpty()) return;
   if (row.Kind == kBrandHeadingRow) {
     HeadingRowRules(PCanvas, PRect, ARow, Control);
-    DrawSpanCaption(Grid, PCanvas, ACol, PRect, 0, 7, BrandGroupCaption(row.Key), 11, Control);
+    DrawSpanCaption(Grid, PCanvas, ACol, PRect, 0, 7, BrandGroupCaption(row.Key, Request.Order1), 11, Control);
     return;
   }
   if (row.Kind == kBrandTotalRow) {
     TotalRowRules(PCanvas, PRect, PageBreak(), Control);
     if (ACol <= 2) {
-      DrawSpanCaption(Grid, PCanvas, ACol, PRect, 0, 2, BrandTotalCaption(row.Key), 10, Control);
+      DrawSpanCaption(Grid, PCanvas, ACol, PRect, 0, 2, BrandTotalCaption(row.Key, Request.Order1), 10, Control);
       return;
     }
   } else if (!PageBreak()) {
     LineRowRule(PCanvas, PRect, Control);
   }
   const TReport24Row* above = ARow > 0 ? &ValueList[static_cast<size_t>(ARow - 1)] : nullptr;
-  const TReport24Cell cell = Report24Cell(row, above, ACol, Order1);
+  const TReport24Cell cell = Report24Cell(row, above, ACol, Request.Order1, Request.Date1);
   if (cell.Text.isEmpty()) return;
   if (cell.Alignment == TReport24Cell::Right) DrawAmountText(PCanvas, PRect, cell.Text, cell.Negative ? kRed : clBlack, Control);
   else DrawCellText(PCanvas, PRect, cell.Text, cell.Alignment == TReport24Cell::Centre, Control);
@@ -197,7 +198,7 @@ void TReport24Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
 
 QString TReport24Form::GetTitleText(int Index) {
   const QString key = PageFirstKey();
-  return Report24TitleText(Index, key.isEmpty() ? QChar(u'0') : BrandTradeKind(key), PageBreak());
+  return Report24TitleText(Index, key.isEmpty() ? QChar(u'0') : BrandTradeKind(key, Request.Order1), PageBreak());
 }
 
 bool TReport24Form::TitleRightAligned(int Index) const { return Index >= 4 && Index <= 11; }
@@ -206,7 +207,7 @@ bool TReport24Form::PageBreak() const { return PageCheckBox != nullptr && PageCh
 
 bool TReport24Form::FileOutScanTexts() { return report24::ScanUnicodeTexts(ReportTitleLabel->Caption(), Options()); }
 
-void TReport24Form::FileOutHeading() { report24::WriteHeadingRows(ReportTitleLabel->Caption()); }
+void TReport24Form::FileOutHeading() { report24::WriteHeadingRows(ReportTitleLabel->Caption(), Options()); }
 
 void TReport24Form::FileOutKey(int KeyIndex) { report24::WriteKeyRows(KeyIndex, Options()); }
 
@@ -229,13 +230,13 @@ QStringList TReport24Form::PageTexts() const {
   for (size_t i = 0; i < ValueList.size(); ++i) {
     const TReport24Row& r = ValueList[i];
     if (r.Kind == kBrandHeadingRow) {
-      lines << BrandGroupCaption(r.Key);
+      lines << BrandGroupCaption(r.Key, Request.Order1);
       continue;
     }
     QStringList cells;
     for (int c = 0; c < 11; ++c) {
-      if (r.Kind == kBrandTotalRow && c == 0) cells << BrandTotalCaption(r.Key);
-      else cells << Report24Cell(r, i > 0 ? &ValueList[i - 1] : nullptr, c, Order1).Text;
+      if (r.Kind == kBrandTotalRow && c == 0) cells << BrandTotalCaption(r.Key, Request.Order1);
+      else cells << Report24Cell(r, i > 0 ? &ValueList[i - 1] : nullptr, c, Request.Order1, Request.Date1).Text;
     }
     while (!cells.isEmpty() && cells.last().isEmpty()) cells.removeLast();
     lines << cells.join(u'\t');
@@ -244,7 +245,7 @@ QStringList TReport24Form::PageTexts() const {
 }
 
 namespace Report24 {
-void ShowReport() { nk::repo::ShowReport<TReport24Form>(); }
+void ShowReport(const ReportCall& Request) { nk::repo::ShowReport<TReport24Form>(Request); }
 }  // namespace Report24
 
 }  // namespace nk::repo

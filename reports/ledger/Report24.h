@@ -22,15 +22,17 @@ struct TReport24Cell {
   enum Align { Left, Centre, Right } Alignment = Left;
   bool Negative = false;  // a number below zero (drawn red)
 };
-// Cell ACol of Row; Above is the row drawn above it (null on the page's first row).
-TReport24Cell Report24Cell(const TReport24Row& Row, const TReport24Row* Above, int ACol, int Order);
+// Cell ACol of Row; Above is the row drawn above it (null on the page's first row); Order and
+// Date1 are the request's ORDER1 and period start (the carried-in row's date).
+TReport24Cell Report24Cell(const TReport24Row& Row, const TReport24Row* Above, int ACol, int Order,
+                           const QString& Date1);
 
 class TReport24Form : public TReportForm {
   Q_OBJECT
   // The rows of the page shown, one TAB-joined line of its cell texts each (tests).
   Q_PROPERTY(QStringList PageTexts READ PageTexts)
  public:
-  explicit TReport24Form(QWidget* parent = nullptr);
+  explicit TReport24Form(const ReportCall& Request, QWidget* parent = nullptr);
 
   QString GetTypeCaption() override;
   void MakePageData(TDrawGrid* Grid) override;
@@ -67,7 +69,7 @@ class TReport24Form : public TReportForm {
 };
 
 namespace Report24 {
-void ShowReport();
+void ShowReport(const ReportCall& Request);
 }  // namespace Report24
 
 }  // namespace nk::repo

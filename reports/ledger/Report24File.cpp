@@ -51,15 +51,15 @@ TReport24Options FileRows(TReport24Options Options) {
 }
 
 QString Title(int Index, const QString& Key, const TReport24Options& Options) {
-  return Report24TitleText(Index, BrandTradeKind(Key), Options.PageBreak);
+  return Report24TitleText(Index, BrandTradeKind(Key, Options.Order), Options.PageBreak);
 }
 
-QString CarryAccountName(const QString& KeyLine) {
-  return Order1 == 0 ? GetAccName(GetTabField(KeyLine, 1), 0) : QString();
+QString CarryAccountName(const QString& KeyLine, int Order) {
+  return Order == 0 ? GetAccName(GetTabField(KeyLine, 1), 0) : QString();
 }
 
 void WriteGroupHeading(const QString& Key, const TReport24Options& Options) {
-  const QString caption = BrandGroupCaption(Key);
+  const QString caption = BrandGroupCaption(Key, Options.Order);
   if (IsSylk()) {
     SylkNewRow(QStringLiteral("M270"));
     SylkNewRow(QStringLiteral("M270"));
@@ -86,20 +86,20 @@ void WriteGroupHeading(const QString& Key, const TReport24Options& Options) {
   }
 }
 
-void WriteCarryRow(const QString& KeyLine) {
+void WriteCarryRow(const QString& KeyLine, const TReport24Options& Options) {
   const QString key = GetTabField(KeyLine, 1);
-  const QStringList n = CarryNumberTexts(KeyLine, BrandDecimals(key));
-  const QString account = CarryAccountName(KeyLine);
+  const QStringList n = CarryNumberTexts(KeyLine, BrandDecimals(key, Options.Order));
+  const QString account = CarryAccountName(KeyLine, Options.Order);
   if (IsSylk()) {
     SylkNewRow(QStringLiteral("M270"));
-    SylkDateCell(2, 3, ReportDate1, ReportLayout.DateFmt, QStringLiteral("SM7"));
+    SylkDateCell(2, 3, Options.Date1, ReportLayout.DateFmt, QStringLiteral("SM7"));
     SylkTextCell(4, account, QStringLiteral("SM7"));
     SylkTextCell(5, QStringLiteral("繰越"), QStringLiteral("FG0C"), QStringLiteral("SM7"));
     for (int i = 0; i < 3; ++i) SylkNumberCell(10 + i, n[i], QStringLiteral("SM28"));
   } else if (ReportFileType == rfHtml) {
     HtmlNewRow(18);
     HtmlEmptyCell(QStringLiteral("M7"));
-    HtmlCell(DateText(ReportDate1), QStringLiteral("M7"), haCenter);
+    HtmlCell(DateText(Options.Date1), QStringLiteral("M7"), haCenter);
     HtmlCell(account, QStringLiteral("M7"), haLeft);
     HtmlCell(QStringLiteral("繰越"), QStringLiteral("M7"), haCenter);
     for (int i = 0; i < 4; ++i) HtmlEmptyCell(QStringLiteral("M7"));
@@ -107,16 +107,16 @@ void WriteCarryRow(const QString& KeyLine) {
     HtmlEmptyCell(QStringLiteral("M7"));
     HtmlEmptyCell(QStringLiteral("M7"));
   } else {
-    WriteFieldsLine({DateText(ReportDate1), account, QStringLiteral("繰越"), QString(), QString(), QString(), QString(),
+    WriteFieldsLine({DateText(Options.Date1), account, QStringLiteral("繰越"), QString(), QString(), QString(), QString(),
                      n[0], n[1], n[2], QString()});
   }
 }
 
-void WriteTradeRow(const QString& Key, const QString& Line) {
+void WriteTradeRow(const QString& Key, const QString& Line, const TReport24Options& Options) {
   const QString date = GetTabField(Line, 2);
   const QString account = TradeAccountName(Line);
-  const QString type = TradeTypeName(Key, Line, Order1);
-  const QStringList n = TradeNumberTexts(Line, BrandDecimals(Key));
+  const QString type = TradeTypeName(Key, Line, Options.Order);
+  const QStringList n = TradeNumberTexts(Line, BrandDecimals(Key, Options.Order));
   const bool sale = IsInvestSaleCode(GetTabField(Line, 3));
   if (IsSylk()) {
     SylkNewRow(QStringLiteral("M270"));
@@ -143,10 +143,10 @@ void WriteTradeRow(const QString& Key, const QString& Line) {
   }
 }
 
-void WriteTotalRow(const QString& KeyLine) {
+void WriteTotalRow(const QString& KeyLine, const TReport24Options& Options) {
   const QString key = GetTabField(KeyLine, 1);
-  const QString caption = BrandTotalCaption(key);
-  const QString gain = GainSumText(KeyLine, BrandDecimals(key));
+  const QString caption = BrandTotalCaption(key, Options.Order);
+  const QString gain = GainSumText(KeyLine, BrandDecimals(key, Options.Order));
   if (IsSylk()) {
     SylkNewRow(QStringLiteral("M270"));
     SylkTextCell(2, caption, QStringLiteral("STM26"));
@@ -175,25 +175,25 @@ bool ScanUnicodeTexts(const QString& Title, const TReport24Options& Options) {
     const std::vector<TReport24Row> rows = Report24GroupRows(KeyList, InvestList, i, FileRows(Options));
     if (rows.empty()) continue;
     const QString key = GetTabField(KeyList[i], 1);
-    if (CheckUnicodeText(BrandGroupCaption(key))) return true;
+    if (CheckUnicodeText(BrandGroupCaption(key, Options.Order))) return true;
     for (int k = 4; k <= 11; ++k)
       if (CheckUnicodeText(report24::Title(k, key, Options))) return true;
     for (const TReport24Row& r : rows) {
-      if (r.Kind == kBrandCarryRow && CheckUnicodeText(CarryAccountName(r.Line))) return true;
+      if (r.Kind == kBrandCarryRow && CheckUnicodeText(CarryAccountName(r.Line, Options.Order))) return true;
       if (r.Kind == kBrandTradeRow && CheckUnicodeText(TradeAccountName(r.Line))) return true;
     }
-    if (CheckUnicodeText(BrandTotalCaption(key))) return true;
+    if (CheckUnicodeText(BrandTotalCaption(key, Options.Order))) return true;
   }
   return false;
 }
 
-void WriteHeadingRows(const QString& Title) {
+void WriteHeadingRows(const QString& Title, const TReport24Options& Options) {
   TFileTitleBlock block;
   block.Title = Title;
-  block.Left = ReportDate1;
+  block.Left = Options.Date1;
   block.Made = MadeDateText();
   block.Comment = kBrandComment;
-  block.TextLines << QStringLiteral("期日：") + ReportDate1;
+  block.TextLines << QStringLiteral("期日：") + Options.Date1;
   block.SylkWidths = SylkWidths();
   block.HtmlWidths = HtmlWidths();
   block.SylkTitleCol = 7;
@@ -206,9 +206,9 @@ void WriteKeyRows(int KeyIndex, const TReport24Options& Options) {
   if (rows.empty()) return;
   WriteGroupHeading(rows.front().Key, Options);
   for (const TReport24Row& r : rows) {
-    if (r.Kind == kBrandCarryRow) WriteCarryRow(r.Line);
-    else if (r.Kind == kBrandTradeRow) WriteTradeRow(r.Key, r.Line);
-    else if (r.Kind == kBrandTotalRow) WriteTotalRow(r.Line);
+    if (r.Kind == kBrandCarryRow) WriteCarryRow(r.Line, Options);
+    else if (r.Kind == kBrandTradeRow) WriteTradeRow(r.Key, r.Line, Options);
+    else if (r.Kind == kBrandTotalRow) WriteTotalRow(r.Line, Options);
   }
 }
 
@@ -220,15 +220,15 @@ bool WriteReport24WorkFile(const QString& FileName, const QString& Title, const 
   return WriteReportWorkFile(
       FileName, [&] { report24::ScanUnicodeTexts(Title, Options); },
       [&] {
-        report24::WriteHeadingRows(Title);
+        report24::WriteHeadingRows(Title, Options);
         for (int i = 0; i < KeyList.size(); ++i) report24::WriteKeyRows(i, Options);
       });
 }
 
-bool WriteReport24File(const QString& OutPath, QString& Error) {
+bool WriteReport24File(const ReportCall& Request, const QString& OutPath, QString& Error) {
   TReport24Options options;
-  options.Order = Order1;
-  options.Date1 = ReportDate1;
+  options.Order = Request.Order1;
+  options.Date1 = Request.Date1;
   return WriteReportFileByExtension(OutPath, Error, [&options](const QString& work) {
     return WriteReport24WorkFile(work, ReportLayout.ReportTitle, options);
   });

@@ -7,6 +7,7 @@
 // report into one file without a window.
 #include <QString>
 
+#include "reports/frame/ReportCall.h"
 #include "reports/ledger/Report24Rows.h"
 
 namespace nk::repo {
@@ -15,7 +16,7 @@ namespace report24 {
 
 // The Unicode pre-scan of the texts the file will hold; true at the first CP932 cannot hold.
 bool ScanUnicodeTexts(const QString& Title, const TReport24Options& Options);
-void WriteHeadingRows(const QString& Title);
+void WriteHeadingRows(const QString& Title, const TReport24Options& Options);
 // The rows of KeyList line KeyIndex (nothing for a group without rows).
 void WriteKeyRows(int KeyIndex, const TReport24Options& Options);
 
@@ -27,6 +28,6 @@ bool WriteReport24WorkFile(const QString& FileName, const QString& Title, const 
 
 // The file of the report at its window's defaults (page per brand, all trades) into OutPath,
 // its format by the extension (nkbench --report); false with Error set when nothing was written.
-bool WriteReport24File(const QString& OutPath, QString& Error);
+bool WriteReport24File(const ReportCall& Request, const QString& OutPath, QString& Error);
 
 }  // namespace nk::repo

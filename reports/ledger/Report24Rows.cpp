@@ -109,11 +109,11 @@ QString BrandAmountText(long double X, int Dec) {
   return FormatValueZero(QString(), Dec8(Dec), Dec8(Dec), X, kN, QString());
 }
 
-int BrandDecimals(const QString& Key) { return GetMTypeDecimals(KeyBrandMType(Key)); }
+int BrandDecimals(const QString& Key, int Order) { return GetMTypeDecimals(KeyBrandMType(Key, Order)); }
 
-QString BrandGroupCaption(const QString& Key) {
-  QString caption = BrandCaption(Key, true);
-  if (Order1 == 0) {
+QString BrandGroupCaption(const QString& Key, int Order) {
+  QString caption = BrandCaption(Key, true, Order);
+  if (Order == 0) {
     QString inv;
     GetInvestAccNo(Key, inv);
     caption = GetAccName(inv, 3) + u':' + caption;
@@ -121,7 +121,9 @@ QString BrandGroupCaption(const QString& Key) {
   return caption;
 }
 
-QString BrandTotalCaption(const QString& Key) { return BrandCaption(Key, false) + QStringLiteral("の合計"); }
+QString BrandTotalCaption(const QString& Key, int Order) {
+  return BrandCaption(Key, false, Order) + QStringLiteral("の合計");
+}
 
 QString Report24TitleText(int Index, QChar TradeKind, bool PageBreak) {
   static const QString kAmount[4] = {QStringLiteral("信売金額"), QStringLiteral("信買金額"), QStringLiteral("金融売金額"),

@@ -39,7 +39,7 @@ struct TReport24Options {
   bool PageBreak = true;   // "銘柄別に改ページ"
   int LinePerPage = 30;
   int Order = 1;           // ORDER1: 0 by brand-holding account, 1 by brand
-  QString Date1;           // ReportDate1
+  QString Date1;           // the request's period start
 };
 
 // The group of KeyList line KeyLine shows its carried-in row.
@@ -59,13 +59,14 @@ QString BrandQuantityText(long double X);
 QString BrandPriceText(long double X, int Dec);
 QString BrandAmountText(long double X, int Dec);
 
-// Decimal places of the currency of the group Key's brand.
-int BrandDecimals(const QString& Key);
+// Decimal places of the currency of the group Key's brand (Order: the request's ORDER1, by which
+// the keys are made).
+int BrandDecimals(const QString& Key, int Order);
 // The group's caption: BrandCaption (with currency), by account after the investment account's
 // name and ":".
-QString BrandGroupCaption(const QString& Key);
+QString BrandGroupCaption(const QString& Key, int Order);
 // "<BrandCaption without currency>の合計".
-QString BrandTotalCaption(const QString& Key);
+QString BrandTotalCaption(const QString& Key, int Order);
 // Title of column Index (1-based) for a group of trade kind TradeKind: the margin and financial
 // titles of columns 9 and 10 with a page per brand, else the layout's ordinary title.
 QString Report24TitleText(int Index, QChar TradeKind, bool PageBreak);

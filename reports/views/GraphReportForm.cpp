@@ -12,7 +12,7 @@
 
 namespace nk::repo {
 
-TGraphReportForm::TGraphReportForm(QWidget* parent) : TReportForm(parent) {
+TGraphReportForm::TGraphReportForm(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
   // The common window's row parts stay out of sight: no title row, page label, period or grid.
   TitlePanel->hide();
   SysPageLabel->hide();

@@ -33,7 +33,7 @@ constexpr int kGraphFrameBand = 8;
 class TGraphReportForm : public TReportForm {
   Q_OBJECT
  public:
-  explicit TGraphReportForm(QWidget* parent = nullptr);
+  explicit TGraphReportForm(const ReportCall& Request, QWidget* parent = nullptr);
 
   // The graph's caption (TypeLabel), fixed for the window.
   QString GetTypeCaption() override { return FTypeCaption; }

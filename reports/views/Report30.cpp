@@ -55,14 +55,15 @@ std::optional<TMoneyViewTable> LoadMoneyViewTable() {
   return table;
 }
 
-int ShowReport30() {
+int ShowReport30(const ReportCall& Request) {
   std::optional<TMoneyViewTable> table = LoadMoneyViewTable();
   if (!table) return 0;
-  auto form = std::make_unique<TReport30Form>(std::move(*table), ReportParentWindow());
+  auto form = std::make_unique<TReport30Form>(Request, std::move(*table), ReportParentWindow());
   return RunReportForm(*form);
 }
 
-TReport30Form::TReport30Form(TMoneyViewTable T, QWidget* parent) : TViewReportForm(parent), Table(std::move(T)) {
+TReport30Form::TReport30Form(const ReportCall& Request, TMoneyViewTable T, QWidget* parent)
+    : TViewReportForm(Request, parent), Table(std::move(T)) {
   setObjectName(QStringLiteral("Report30Form"));
   ViewLineMode = ::ViewLineMode;
   RokuyoMode = ::RokuyoMode;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "reports/frame/ReportCall.h"
 #include "reports/views/Report30Table.h"
 #include "reports/views/ViewReportForm.h"
 
@@ -31,7 +32,7 @@ class TReport30Form : public TViewReportForm {
   // tools and for tests that reach the window only through Qt, as a window of the loaded library is.
   Q_PROPERTY(QStringList PageTexts READ PageTexts)
  public:
-  TReport30Form(TMoneyViewTable Table, QWidget* parent = nullptr);
+  TReport30Form(const ReportCall& Request, TMoneyViewTable Table, QWidget* parent = nullptr);
   ~TReport30Form() override;
 
   // ---- The viewer report's parts ---------------------------------------------------------------
@@ -83,6 +84,6 @@ class TReport30Form : public TViewReportForm {
 
 // The window for the request: reads the hand-off (telling the user and showing nothing when it
 // is unusable), shows the report modally and returns its result (0 when it did not open).
-int ShowReport30();
+int ShowReport30(const ReportCall& Request);
 
 }  // namespace nk::repo

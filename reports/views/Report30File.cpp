@@ -255,7 +255,7 @@ bool WriteReport30Rows(const TMoneyViewTable& Table) {
   return true;
 }
 
-bool WriteReport30File(const QString& OutPath, QString& Error) {
+bool WriteReport30File(const ReportCall& Request, const QString& OutPath, QString& Error) {
   const std::optional<TMoneyViewTable> table = LoadMoneyViewTable();
   if (!table) {
     Error = QStringLiteral("the money viewer's rows could not be read");

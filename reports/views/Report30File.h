@@ -6,6 +6,8 @@
 // categories' type mark), then the shown periods, then the total columns.
 #include <QString>
 
+#include "reports/frame/ReportCall.h"
+
 namespace nk::repo {
 
 class TMoneyViewTable;
@@ -21,6 +23,6 @@ bool WriteReport30Rows(const TMoneyViewTable& Table);
 
 // The report at its defaults (every period, every row) written to OutPath, its format by the
 // extension; for the library's file requests without a window.
-bool WriteReport30File(const QString& OutPath, QString& Error);
+bool WriteReport30File(const ReportCall& Request, const QString& OutPath, QString& Error);
 
 }  // namespace nk::repo

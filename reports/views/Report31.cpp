@@ -55,7 +55,8 @@ bool GreyTypeMark(const QString& l) {
 
 }  // namespace
 
-TReport31Form::TReport31Form(TBudReportData D, QWidget* parent) : TViewReportForm(parent), Data(std::move(D)) {
+TReport31Form::TReport31Form(const ReportCall& Request, TBudReportData D, QWidget* parent)
+    : TViewReportForm(Request, parent), Data(std::move(D)) {
   setObjectName(QStringLiteral("Report31Form"));
   BudActMode = Data.BudActMode;
   ViewLineMode = Data.ViewLineMode;
@@ -390,18 +391,18 @@ bool TReport31Form::FileOutRows() {
 
 namespace Report31 {
 
-void ShowReport() {
+void ShowReport(const ReportCall& Request) {
   TBudReportData data;
   QString error;
   if (!ReadBudReportData(nk::ReportRequestPath(), nk::WorkSettingsFile(), nk::RepoDataPath(), data, error)) {
     ShowInfoMessage(error);
     return;
   }
-  std::unique_ptr<TReport31Form> form(new TReport31Form(std::move(data), ReportParentWindow()));
+  std::unique_ptr<TReport31Form> form(new TReport31Form(Request, std::move(data), ReportParentWindow()));
   RunReportForm(*form);
 }
 
-bool WriteReportFile(const QString& OutPath, QString& Error) {
+bool WriteReportFile(const ReportCall& Request, const QString& OutPath, QString& Error) {
   TBudReportData data;
   if (!ReadBudReportData(nk::ReportRequestPath(), nk::WorkSettingsFile(), nk::RepoDataPath(), data, Error)) return false;
   TBudSheet sheet;

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "reports/frame/ReportCall.h"
 #include "reports/views/Report31Columns.h"
 #include "reports/views/Report31Data.h"
 #include "reports/views/Report31File.h"
@@ -27,7 +28,7 @@ inline constexpr TColor kBudHotColor = 0x02F0FFF0;
 class TReport31Form : public TViewReportForm {
   Q_OBJECT
  public:
-  TReport31Form(TBudReportData Data, QWidget* parent = nullptr);
+  TReport31Form(const ReportCall& Request, TBudReportData Data, QWidget* parent = nullptr);
 
   int LogicalColumnCount() const override;
   int ColumnField(int u) const override;
@@ -81,10 +82,10 @@ class TReport31Form : public TViewReportForm {
 
 // Reads the hand-over and shows the window; a missing or damaged hand-over is told instead.
 namespace Report31 {
-void ShowReport();
+void ShowReport(const ReportCall& Request);
 // The report at the viewer's settings written to OutPath (format by its extension) as the file
 // button writes it; false with Error set when nothing was written.
-bool WriteReportFile(const QString& OutPath, QString& Error);
+bool WriteReportFile(const ReportCall& Request, const QString& OutPath, QString& Error);
 }  // namespace Report31
 
 }  // namespace nk::repo

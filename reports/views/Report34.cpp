@@ -84,7 +84,8 @@ QString FittedName(const QString& code, int width, const QFont& font) {
 
 }  // namespace
 
-TReport34Form::TReport34Form(const StatusPage& Page, QWidget* parent) : TReportForm(parent), Page_(Page) {
+TReport34Form::TReport34Form(const ReportCall& Request, const StatusPage& Page, QWidget* parent)
+    : TReportForm(Request, parent), Page_(Page) {
   setObjectName(QStringLiteral("Report34Form"));
   // One fixed page: no title row, period, type caption, page label or header rule; the window
   // reads no key list, so the file frame walks none.
@@ -329,18 +330,18 @@ std::optional<StatusPage> ReadPage(QString& Error) {
 
 }  // namespace
 
-void ShowReport() {
+void ShowReport(const ReportCall& Request) {
   QString error;
   const std::optional<StatusPage> page = ReadPage(error);
   if (!page) {
     MessageDlg(error, mtError, mbOK);
     return;
   }
-  std::unique_ptr<TReport34Form> form(new TReport34Form(*page, ReportParentWindow()));
+  std::unique_ptr<TReport34Form> form(new TReport34Form(Request, *page, ReportParentWindow()));
   RunReportForm(*form);
 }
 
-bool WriteReportFile(const QString& OutPath, QString& Error) {
+bool WriteReportFile(const ReportCall& Request, const QString& OutPath, QString& Error) {
   const std::optional<StatusPage> page = ReadPage(Error);
   if (!page) return false;
   return WriteReportFileByExtension(OutPath, Error, [&](const QString& work) {

@@ -29,7 +29,7 @@ constexpr int kExpenseNameWidth = 256;
 class TReport34Form : public TReportForm {
  public:
   // Page: the status the window shows (read before the window is made).
-  TReport34Form(const StatusPage& Page, QWidget* parent = nullptr);
+  TReport34Form(const ReportCall& Request, const StatusPage& Page, QWidget* parent = nullptr);
 
   QString GetTypeCaption() override;
   void BuildPageList() override;
@@ -73,9 +73,9 @@ class TReport34Form : public TReportForm {
 
 namespace Report34 {
 // Reads the rows file; a missing or short file is told to the user and no window opens.
-void ShowReport();
+void ShowReport(const ReportCall& Request);
 // The report at its defaults written to OutPath (format by extension) as the file button writes it.
-bool WriteReportFile(const QString& OutPath, QString& Error);
+bool WriteReportFile(const ReportCall& Request, const QString& OutPath, QString& Error);
 }  // namespace Report34
 
 }  // namespace nk::repo

@@ -62,9 +62,9 @@ InvestFileContext ContextOf(InvestTable Table, const InvestRequest& R, const QSt
 
 }  // namespace
 
-TReport35Form::TReport35Form(QWidget* parent) : TReportForm(parent) {
+TReport35Form::TReport35Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
   setObjectName(QStringLiteral("Report35Form"));
-  Table = InvestTableOf(InvType);
+  Table = InvestTableOf(Request.InvType);
   const InvestRequest r = ReadInvestRequest(KeyList);
   InvestDate = r.date;
   InvKind = r.kind;
@@ -231,13 +231,13 @@ bool TReport35Form::FileOutUsesFont() const { return false; }
 
 namespace Report35 {
 
-void ShowReport() { nk::repo::ShowReport<TReport35Form>(); }
+void ShowReport(const ReportCall& Request) { nk::repo::ShowReport<TReport35Form>(Request); }
 
-bool WriteReportFile(const QString& OutPath, QString& Error) {
+bool WriteReportFile(const ReportCall& Request, const QString& OutPath, QString& Error) {
   QStringList lines;
   const InvestRequest r = ReadInvestRequest(lines);
   return WriteReportFileByExtension(OutPath, Error, [&](const QString& work) {
-    const InvestFileContext c = ContextOf(InvestTableOf(InvType), r, ReportLayout.ReportTitle);
+    const InvestFileContext c = ContextOf(InvestTableOf(Request.InvType), r, ReportLayout.ReportTitle);
     try {
       CheckExportTexts(c, lines);
       OpenReportFile(work);

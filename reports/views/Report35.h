@@ -16,7 +16,7 @@ namespace nk::repo {
 
 class TReport35Form : public TReportForm {
  public:
-  explicit TReport35Form(QWidget* parent = nullptr);
+  explicit TReport35Form(const ReportCall& Request, QWidget* parent = nullptr);
 
   QString GetTypeCaption() override;
   void MakePageData(TDrawGrid* Grid) override;
@@ -50,8 +50,8 @@ class TReport35Form : public TReportForm {
 };
 
 namespace Report35 {
-void ShowReport();
-bool WriteReportFile(const QString& OutPath, QString& Error);
+void ShowReport(const ReportCall& Request);
+bool WriteReportFile(const ReportCall& Request, const QString& OutPath, QString& Error);
 }  // namespace Report35
 
 }  // namespace nk::repo

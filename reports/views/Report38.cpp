@@ -84,7 +84,7 @@ QString BRateLegendCaption(int ARow) {
   return ARow >= 1 && ARow <= 8 ? QString::fromUtf16(kCaptions[ARow]) : QString();
 }
 
-TReport38Form::TReport38Form(QWidget* parent) : TGraphReportForm(parent) {
+TReport38Form::TReport38Form(const ReportCall& Request, QWidget* parent) : TGraphReportForm(Request, parent) {
   ReadRequest();
   InvestDateLabel->setText(InvestDateText(InvestDate));
   SetTypeCaption(QStringLiteral("相場価格の推移：") + BrandName);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "reports/frame/ReportCall.h"
 #include "reports/views/GraphReportForm.h"
 #include "reports/views/Report38Data.h"
 #include "store/TypeDef.h"
@@ -34,7 +35,7 @@ constexpr int kBRateLegendHeight = 175;
 class TReport38Form : public TGraphReportForm {
   Q_OBJECT
  public:
-  explicit TReport38Form(QWidget* parent = nullptr);
+  explicit TReport38Form(const ReportCall& Request, QWidget* parent = nullptr);
   ~TReport38Form() override;
 
   using TGraphReportForm::MakePageData;

@@ -103,7 +103,7 @@ TBrush MonochromeBrush(int i) {
   return TBrush{colour, HatchStyles[static_cast<size_t>(k)]};
 }
 
-TReport39Form::TReport39Form(QWidget* parent) : TGraphReportForm(parent) {
+TReport39Form::TReport39Form(const ReportCall& Request, QWidget* parent) : TGraphReportForm(Request, parent) {
   ReadRequest();
   InvestDateLabel->setText(InvestDateText(InvestDate));
   QString caption;

@@ -16,6 +16,7 @@
 
 #include "invest/PieWedges.h"
 #include "platform/Currency.h"
+#include "reports/frame/ReportCall.h"
 #include "reports/views/GraphReportForm.h"
 #include "store/TypeDef.h"
 
@@ -67,7 +68,7 @@ constexpr int kPFolioNoteLeft = 15;
 class TReport39Form : public TGraphReportForm {
   Q_OBJECT
  public:
-  explicit TReport39Form(QWidget* parent = nullptr);
+  explicit TReport39Form(const ReportCall& Request, QWidget* parent = nullptr);
   ~TReport39Form() override;
 
   // The pie into PaintBox's area: on the screen (Control null) or on the page.

@@ -37,7 +37,8 @@ constexpr unsigned kTextFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 
 }  // namespace
 
-TReport41Form::TReport41Form(const QStringList& Rows, QWidget* parent) : TReportForm(parent) {
+TReport41Form::TReport41Form(const ReportCall& Request, const QStringList& Rows, QWidget* parent)
+    : TReportForm(Request, parent) {
   setObjectName(QStringLiteral("Report41Form"));
   // The list has no period: its header holds the title, the date, the page and the type title.
   PeriodLabel->hide();
@@ -239,20 +240,20 @@ std::optional<QStringList> ReadListReportRows() {
   return ListRowsOfLines(*lines);
 }
 
-void ShowReport41() {
+void ShowReport41(const ReportCall& Request) {
   const std::optional<QStringList> rows = ReadListReportRows();
   if (!rows) return;
-  std::unique_ptr<TReport41Form> form(new TReport41Form(*rows, ReportParentWindow()));
+  std::unique_ptr<TReport41Form> form(new TReport41Form(Request, *rows, ReportParentWindow()));
   RunReportForm(*form);
 }
 
-bool WriteReport41File(const QString& OutPath, QString& Error) {
+bool WriteReport41File(const ReportCall& Request, const QString& OutPath, QString& Error) {
   const std::optional<QStringList> rows = ReadListReportRows();
   if (!rows) {
     Error = QStringLiteral("the rows file could not be read");
     return false;
   }
-  TReport41Form form(*rows);
+  TReport41Form form(Request, *rows);
   return WriteReportFormFile(form, OutPath, Error);
 }
 

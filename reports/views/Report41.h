@@ -22,7 +22,7 @@ namespace nk::repo {
 class TReport41Form : public TReportForm {
  public:
   // Rows: the rows file's lines as tab text.
-  explicit TReport41Form(const QStringList& Rows, QWidget* parent = nullptr);
+  explicit TReport41Form(const ReportCall& Request, const QStringList& Rows, QWidget* parent = nullptr);
   ~TReport41Form() override;
 
   QString GetTypeCaption() override;
@@ -71,9 +71,9 @@ std::optional<QStringList> ReadListReportRows();
 
 // Reads the rows file and shows the window; a rows file that cannot be read is told to the
 // user instead.
-void ShowReport41();
+void ShowReport41(const ReportCall& Request);
 // The window's file of the rows file written to OutPath (format by its extension) without
 // showing the window; false with Error when the rows or the file could not be written.
-bool WriteReport41File(const QString& OutPath, QString& Error);
+bool WriteReport41File(const ReportCall& Request, const QString& OutPath, QString& Error);
 
 }  // namespace nk::repo

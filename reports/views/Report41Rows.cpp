@@ -20,11 +20,15 @@ namespace {
 
 QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
 
+// The list is no account detail: the request's base-currency mode of the line texts never
+// applies to it, so they are asked with a request at its defaults.
+const nk::repo::ReportCall kListRequest;
+
 // Decimals of Code's amounts.
 int AmountDecimals(const QString& Code) {
   int amountDec = 0, countDec = 0;
   QString mtype;
-  GetAccDecimal(Code, amountDec, countDec, mtype);
+  GetAccDecimal(kListRequest, Code, amountDec, countDec, mtype);
   return std::clamp(amountDec, 0, 6);
 }
 
@@ -138,10 +142,10 @@ void GetInOutText(int Kind, const QString& Code, const TListEntry& E, QString& M
     return;
   }
   if (Code.mid(1, 2) == QLatin1String("S4")) {
-    nk::repo::GetCreditValueText(side, E.Key, d, Text, Font, MType);
+    nk::repo::GetCreditValueText(kListRequest, side, E.Key, d, Text, Font, MType);
     return;
   }
-  nk::repo::GetActValueText(side, E.Key, d, Text, Font, MType);
+  nk::repo::GetActValueText(kListRequest, side, E.Key, d, Text, Font, MType);
   // A redistribution moved into a brand holding of an investment account: the amount in grey
   // parentheses in the out column.
   if (Kind == 1 && Code.mid(1, 2) == QLatin1String("A4") && !d.CatNo.startsWith(u'7') && IsBrandCode(d.CatNo) &&

@@ -20,7 +20,8 @@ const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 
 }  // namespace
 
-TReport42Form::TReport42Form(const QStringList& Rows, QWidget* parent) : TReport41Form(Rows, parent) {
+TReport42Form::TReport42Form(const ReportCall& Request, const QStringList& Rows, QWidget* parent)
+    : TReport41Form(Request, Rows, parent) {
   setObjectName(QStringLiteral("Report42Form"));
 }
 
@@ -80,20 +81,20 @@ void TReport42Form::FileOutHeading() {
 
 void TReport42Form::FileOutKey(int KeyIndex) { WriteList42Entry(List42FileCells(ActObjRecCode, FileEntry(KeyIndex))); }
 
-void ShowReport42() {
+void ShowReport42(const ReportCall& Request) {
   const std::optional<QStringList> rows = ReadListReportRows();
   if (!rows) return;
-  std::unique_ptr<TReport42Form> form(new TReport42Form(*rows, ReportParentWindow()));
+  std::unique_ptr<TReport42Form> form(new TReport42Form(Request, *rows, ReportParentWindow()));
   RunReportForm(*form);
 }
 
-bool WriteReport42File(const QString& OutPath, QString& Error) {
+bool WriteReport42File(const ReportCall& Request, const QString& OutPath, QString& Error) {
   const std::optional<QStringList> rows = ReadListReportRows();
   if (!rows) {
     Error = QStringLiteral("the rows file could not be read");
     return false;
   }
-  TReport42Form form(*rows);
+  TReport42Form form(Request, *rows);
   return WriteReportFormFile(form, OutPath, Error);
 }
 

@@ -94,7 +94,7 @@ int ViewColumnChars(int Pixels, int Padding, int CharWidth) {
 
 // ---- The window --------------------------------------------------------------------------------
 
-TViewReportForm::TViewReportForm(QWidget* parent) : TReportForm(parent) {
+TViewReportForm::TViewReportForm(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
   GFontSize = ::FontSize > 0 ? ::FontSize : 9;
   // The common window's period, key caption and header rule are not part of these reports.
   PeriodLabel->hide();

@@ -66,7 +66,7 @@ constexpr int kViewSetBtnWidth = 70;
 class TViewReportForm : public TReportForm {
   Q_OBJECT
  public:
-  explicit TViewReportForm(QWidget* parent = nullptr);
+  explicit TViewReportForm(const ReportCall& Request, QWidget* parent = nullptr);
   ~TViewReportForm() override;
 
   // ---- What a viewer report supplies --------------------------------------------------------

@@ -21,8 +21,8 @@ void RegisterViewReports() {
   windows[ReportWindow::Report31] = {Report31::ShowReport, Report31::WriteReportFile};
   windows[ReportWindow::Report34] = {Report34::ShowReport, Report34::WriteReportFile};
   windows[ReportWindow::Report35] = {Report35::ShowReport, Report35::WriteReportFile};
-  windows[ReportWindow::Report38] = {[] { ShowReport<TReport38Form>(); }, {}};
-  windows[ReportWindow::Report39] = {[] { ShowReport<TReport39Form>(); }, {}};
+  windows[ReportWindow::Report38] = {[](const ReportCall& Request) { ShowReport<TReport38Form>(Request); }, {}};
+  windows[ReportWindow::Report39] = {[](const ReportCall& Request) { ShowReport<TReport39Form>(Request); }, {}};
   windows[ReportWindow::Report41] = {ShowReport41, WriteReport41File};
   windows[ReportWindow::Report42] = {ShowReport42, WriteReport42File};
 }

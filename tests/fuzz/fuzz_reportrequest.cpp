@@ -58,14 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString path = nk::ReportRequestPath();
   if (!nkfuzz::WriteFile(path, reinterpret_cast<const char*>(data), size)) nkfuzz::Fail("cannot write input");
 
-  NKFUZZ_CHECK(nk::repo::ReadReportRequest());
+  nk::repo::ReportCall request;
+  NKFUZZ_CHECK(nk::repo::ReadReportRequest(request));
   const qsizetype lines = nk::MemIniFile(path).GetStrings().size();
   NKFUZZ_CHECK(KeyList.size() <= lines);
   // The window place is held to what a screen can show, whatever the request says.
-  NKFUZZ_CHECK(std::abs(ReportBounds.Left) <= nk::kScreenCoordinateLimit &&
-               std::abs(ReportBounds.Top) <= nk::kScreenCoordinateLimit);
-  NKFUZZ_CHECK(ReportBounds.Width >= 0 && ReportBounds.Width <= nk::kScreenCoordinateLimit);
-  NKFUZZ_CHECK(ReportBounds.Height >= 0 && ReportBounds.Height <= nk::kScreenCoordinateLimit);
+  const nk::RequestBounds& bounds = request.Bounds;
+  NKFUZZ_CHECK(std::abs(bounds.left) <= nk::kScreenCoordinateLimit &&
+               std::abs(bounds.top) <= nk::kScreenCoordinateLimit);
+  NKFUZZ_CHECK(bounds.width >= 0 && bounds.width <= nk::kScreenCoordinateLimit);
+  NKFUZZ_CHECK(bounds.height >= 0 && bounds.height <= nk::kScreenCoordinateLimit);
   // A key counts once (the places of missing keys carry no code).
   QSet<QString> codes;
   for (const QString& key : KeyList) {
@@ -74,14 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     codes.insert(code);
   }
   // A period the report works on is days in order, or the request is refused.
-  if (nk::repo::ReportPeriodFault().isEmpty()) {
-    for (const QString* date : {&ReportDate1, &ReportDate2, &ReportSDate1, &ReportSDate2})
+  if (nk::repo::ReportPeriodFault(request).isEmpty()) {
+    for (const QString* date : {&request.Date1, &request.Date2, &request.SDate1, &request.SDate2})
       NKFUZZ_CHECK(date->isEmpty() || nk::IsRequestDateText(*date));
-    NKFUZZ_CHECK(ReportDate1.isEmpty() || ReportDate2.isEmpty() || ReportDate1 <= ReportDate2);
+    NKFUZZ_CHECK(request.Date1.isEmpty() || request.Date2.isEmpty() || request.Date1 <= request.Date2);
   }
   nkfuzz::Say(QStringLiteral("%1: %2 keys").arg(ReportName).arg(KeyList.size()));
-  nk::repo::SetPeriodEndValuation();
-  nk::repo::PruneKeyList();
+  nk::repo::PruneKeyList(request);
   NKFUZZ_CHECK(KeyList.size() <= lines);
   nkfuzz::ForgetMessages();
   return 0;

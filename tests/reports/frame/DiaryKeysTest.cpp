@@ -1,5 +1,6 @@
 // The diary report's days and lines: from the program's day file when the diary list made the
 // request, else from the diary table of the period; a day's title and text as report lines.
+#include "reports/frame/ReportCall.h"
 #include "reports/frame/DiaryKeys.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@ using namespace nk::repo;
 
 class DiaryKeysTest : public ::testing::Test {
  protected:
+  nk::repo::ReportCall request_;  // the request the test shapes and hands on
+ protected:
   void SetUp() override {
     StartReportLibrary();
     savedUser_ = UserPath;
@@ -38,8 +41,8 @@ class DiaryKeysTest : public ::testing::Test {
     form_->SetTableName(TempDBPath);
     form_->DiaryTable->CreateTable();
     DiaryDataForm = form_;
-    ReportDate1 = QStringLiteral("2024/05/01");
-    ReportDate2 = QStringLiteral("2024/05/31");
+    request_.Date1 = QStringLiteral("2024/05/01");
+    request_.Date2 = QStringLiteral("2024/05/31");
     // Days around the period; 05/03 holds enough text to take several records.
     ASSERT_TRUE(form_->DiaryWrite(QStringLiteral("2024/04/30"), QStringLiteral("前日")));
     ASSERT_TRUE(form_->DiaryWrite(QStringLiteral("2024/05/01"), QStringLiteral("晴れ\r\n散歩")));
@@ -63,11 +66,11 @@ class DiaryKeysTest : public ::testing::Test {
     nk::ReportRequest r;
     r.reportName = QStringLiteral("日記　報告書");
     r.flushLists = false;
-    r.keys = {{QStringLiteral("REPORTDATE1"), ReportDate1}, {QStringLiteral("REPORTDATE2"), ReportDate2}};
+    r.keys = {{QStringLiteral("REPORTDATE1"), request_.Date1}, {QStringLiteral("REPORTDATE2"), request_.Date2}};
     r.rows = nk::DiaryReportRows(listRows);
     bool made = false;
     nk::ReportLibraryServices().Call = [&](nk::ReportLibrary, intptr_t, QString&) {
-      made = MakeDiaryKeyList();
+      made = MakeDiaryKeyList(request_);
       keys = KeyList;
       return 0;
     };
@@ -81,13 +84,13 @@ class DiaryKeysTest : public ::testing::Test {
 TEST_F(DiaryKeysTest, DaysOfThePeriodFromTheDiaryTable) {
   QFile::remove(nk::RepoDataPath());
   nktest::ScopedMessageResponder answers(mrOk);
-  ASSERT_TRUE(MakeDiaryKeyList());
+  ASSERT_TRUE(MakeDiaryKeyList(request_));
   EXPECT_EQ(KeyList, QStringList({"2024/05/01", "2024/05/03", "2024/05/31"}));  // 05/03 once
   EXPECT_TRUE(answers.Shown().empty());
 
-  ReportDate1 = QStringLiteral("2024/05/04");
-  ReportDate2 = QStringLiteral("2024/05/30");
-  EXPECT_FALSE(MakeDiaryKeyList());
+  request_.Date1 = QStringLiteral("2024/05/04");
+  request_.Date2 = QStringLiteral("2024/05/30");
+  EXPECT_FALSE(MakeDiaryKeyList(request_));
   EXPECT_EQ(answers.Texts(), QStringList({"対象データはありませんでした。"}));
 }
 

@@ -32,9 +32,9 @@ class EntryLineTexts : public RepoDataTest {
   void TearDown() override {
     scope_.reset();
     ReportName.clear();
-    Order1 = 0;
-    PeriodEndValuation = false;
-    ReportDate2.clear();
+    request_.Order1 = 0;
+    request_.PeriodEndValuation = false;
+    request_.Date2.clear();
     RepoDataTest::TearDown();
   }
   static TActData Entry(const char* acc, const char* cat, int64_t amount, TTRType type = ttNone, double count = 0,
@@ -109,13 +109,14 @@ TEST_F(EntryLineTexts, SystemLineCells) {
     SCOPED_TRACE(c.what);
     TFont font;
     QString text = QStringLiteral("old"), mtype;
-    GetSysLineValueText(c.side, QStringLiteral("1A000001"), c.actNo, text, &font, mtype, Currency::FromInt(c.amount));
+    GetSysLineValueText(request_, c.side, QStringLiteral("1A000001"), c.actNo, text, &font, mtype,
+                        Currency::FromInt(c.amount));
     EXPECT_EQ(text, c.text);
     EXPECT_EQ(font.Color, c.color);
     EXPECT_EQ(mtype, "JP");
   }
   QString text, mtype;
-  GetSysLineValueText(0, QStringLiteral("1A000002"), QStringLiteral("SYSLINE2"), text, nullptr, mtype,
+  GetSysLineValueText(request_, 0, QStringLiteral("1A000002"), QStringLiteral("SYSLINE2"), text, nullptr, mtype,
                       Currency::FromInt(12));
   EXPECT_EQ(text, "12.00");
   EXPECT_EQ(mtype, "US");
@@ -126,7 +127,8 @@ struct CellCase {
   const char* what;
   QString report;
   int order1;
-  std::function<void(uint8_t, const QString&, const TActData&, QString&, TFont*, QString&)> routine;
+  std::function<void(const nk::repo::ReportCall&, uint8_t, const QString&, const TActData&, QString&, TFont*, QString&)>
+      routine;
   TActData line;
   uint8_t side;
   QString text;
@@ -164,10 +166,10 @@ TEST_F(EntryLineTexts, JournalLineCells) {
   for (const CellCase& c : cases) {
     SCOPED_TRACE(c.what);
     ReportName = c.report;
-    Order1 = c.order1;
+    request_.Order1 = c.order1;
     TFont font;
     QString text = QStringLiteral("old"), mtype;
-    c.routine(c.side, QString(), c.line, text, &font, mtype);
+    c.routine(request_, c.side, QString(), c.line, text, &font, mtype);
     EXPECT_EQ(text, c.text);
     EXPECT_EQ(font.Color, c.color);
   }
@@ -175,15 +177,15 @@ TEST_F(EntryLineTexts, JournalLineCells) {
 
 TEST_F(EntryLineTexts, PeriodEndValuationTakesThePeriodsLastRate) {
   ReportName = nk::TitleOf(nk::ReportKind::AccountDetail);
-  Order1 = 1;
-  PeriodEndValuation = true;
-  ReportDate2 = QStringLiteral("2024/06/30");
+  request_.Order1 = 1;
+  request_.PeriodEndValuation = true;
+  request_.Date2 = QStringLiteral("2024/06/30");
   QString text, mtype;
-  GetActValueText(1, QString(), Entry("1A000002", "7A000001", -10), text, nullptr, mtype);
+  GetActValueText(request_, 1, QString(), Entry("1A000002", "7A000001", -10), text, nullptr, mtype);
   EXPECT_EQ(text, "1,600");
-  BaseValueText(QStringLiteral("2024/03/05"), QStringLiteral("US"), text, Currency::FromInt(2));
+  BaseValueText(request_, QStringLiteral("2024/03/05"), QStringLiteral("US"), text, Currency::FromInt(2));
   EXPECT_EQ(text, "320");
-  BaseValueText(QStringLiteral("2024/03/05"), QStringLiteral("US"), text, Currency());
+  BaseValueText(request_, QStringLiteral("2024/03/05"), QStringLiteral("US"), text, Currency());
   EXPECT_EQ(text, "");
 }
 
@@ -205,10 +207,10 @@ TEST_F(EntryLineTexts, AccountDecimals) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.code) + " " + c.report.toStdString() + " " + std::to_string(c.order1));
     ReportName = c.report;
-    Order1 = c.order1;
+    request_.Order1 = c.order1;
     int amountDec = -1, countDec = -1;
     QString mtype;
-    GetAccDecimal(QString::fromLatin1(c.code), amountDec, countDec, mtype);
+    GetAccDecimal(request_, QString::fromLatin1(c.code), amountDec, countDec, mtype);
     EXPECT_EQ(amountDec, c.amountDec);
     EXPECT_EQ(countDec, c.countDec);
     EXPECT_EQ(mtype, c.mtype);

@@ -4,6 +4,7 @@
 #include <map>
 #include <ostream>
 
+#include "reports/frame/ReportCall.h"
 #include "controls/TStringListEs.h"
 #include "data/ReportRequest.h"
 #include "reports/frame/InvestListStep.h"
@@ -22,11 +23,13 @@ const QString kGainReport = QStringLiteral("銘柄別譲渡損益明細　報告
 
 class InvestListStepTest : public InvestFixture {
  protected:
+  nk::repo::ReportCall request_;  // the request the test shapes and hands on
+ protected:
   void SetUp() override {
     InvestFixture::SetUp();
-    ReportDate1 = QStringLiteral("2024/03/01");
-    ReportDate2 = QStringLiteral("2024/12/31");
-    Order1 = 1;
+    request_.Date1 = QStringLiteral("2024/03/01");
+    request_.Date2 = QStringLiteral("2024/12/31");
+    request_.Order1 = 1;
     ReportName = kTradeReport;
     KeyList.clear();
   }
@@ -38,7 +41,7 @@ class InvestListStepTest : public InvestFixture {
   // The step in a report module of its own, as one request runs it.
   bool Run() {
     nk::repo::TDataForm module;
-    return nk::repo::MakeInvestList(module, list_);
+    return nk::repo::MakeInvestList(module, request_, list_);
   }
   // Trade lines as field lists (index 0 = field 1), of one trade type when given.
   std::vector<QStringList> Trades(TTRType type = ttNone) const {
@@ -174,7 +177,7 @@ TEST_F(InvestListStepTest, GroupLinesAndHoldingsAgreeWithTheirTradesAndTheProgra
               {"2024/08/30", ttBuy, "20001", 10, 12.0, 18000, 100, 0, true}});
   for (int order : {0, 1}) {
     SCOPED_TRACE(order);
-    Order1 = order;
+    request_.Order1 = order;
     KeyList.clear();
     if (order == 1) {
       KeyList = {QStringLiteral("110001\tトヨタ\t"), QStringLiteral("220001\tファンド\t")};
@@ -212,9 +215,9 @@ TEST_F(InvestListStepTest, GroupLinesAndHoldingsAgreeWithTheirTradesAndTheProgra
     check();
 
     // The program's holdings list at the period's end.
-    form_->InvestTableMake(ParseDate(ReportDate2), QString(), false);
+    form_->InvestTableMake(ParseDate(request_.Date2), QString(), false);
     TStringListEs view;
-    form_->InvestListMake(order == 1 ? ikBrand : ikAccount, imHolder, ParseDate(ReportDate2), view, false, u'2');
+    form_->InvestListMake(order == 1 ? ikBrand : ikAccount, imHolder, ParseDate(request_.Date2), view, false, u'2');
     std::map<QString, QString> viewed;
     for (const QString& l : view)
       if (l.startsWith(QLatin1String("+2"))) viewed[view.Key(l)] = GetTabField(l, 8);

@@ -1,6 +1,7 @@
 // The report library's print preview: its rules as tables, the window driven by a user's clicks
 // and keys inside its modal loop, and its pages printed into a PDF file named in the save dialog
 // (no printer installed), read back with poppler's pdfinfo and pdftotext.
+#include "reports/frame/ReportCall.h"
 #include "reports/frame/PreviewForm.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,8 @@ TEST(PreviewFormRules, PagesStayWithinTheReport) {
 
 class PreviewFormTest : public ::testing::Test {
  protected:
+  nk::repo::ReportCall request_;  // the request the test shapes and hands on
+ protected:
   void SetUp() override {
     nk::InstallFontSubstitutions();
     nk::SetProgBarWindowless(true);
@@ -72,8 +75,8 @@ class PreviewFormTest : public ::testing::Test {
     QDir().mkpath(UserPath + QStringLiteral("Temp"));
     keptName_ = ReportName;
     ReportName = kDetail;
-    InvType = 0;
-    ::ReportBounds = {10, 10, 760, 560};
+    request_.InvType = 0;
+    request_.Bounds = {10, 10, 760, 560};
     printer_ = std::make_unique<nktest::ScopedPdfPrinter>(600, QMarginsF(5, 5, 5, 5));
     pdf_ = UserPath + QStringLiteral("明細.pdf");
     nk::LifecycleLinks().FileDialog = [this](const nk::FileDialogRequest& r) {
@@ -91,7 +94,7 @@ class PreviewFormTest : public ::testing::Test {
   void TearDown() override {
     nk::ResetLifecycleLinks();
     ReportName = keptName_;
-    InvType = 0;
+    request_.InvType = 0;
   }
 
   // The page of an account detail: its title, the page counter and the page's account.
@@ -155,7 +158,7 @@ class PreviewFormTest : public ::testing::Test {
 
 TEST_F(PreviewFormTest, ButtonsCounterAndPagesFollowTheUser) {
   nktest::ScopedMessageResponder messages;
-  TPreviewForm form;
+  TPreviewForm form(request_);
   WritePages(form, 12);
   int fileOuts = 0;
   form.FileOut = [&] { ++fileOuts; };
@@ -201,7 +204,7 @@ TEST_F(PreviewFormTest, ButtonsCounterAndPagesFollowTheUser) {
 }
 
 TEST_F(PreviewFormTest, OnePageTurnsThePageButtonsOff) {
-  TPreviewForm form;
+  TPreviewForm form(request_);
   WritePages(form, 1);
   int result = -1;
   nktest::RunOnModal([&] { result = form.exec(); },
@@ -227,8 +230,8 @@ TEST_F(PreviewFormTest, OnePageTurnsThePageButtonsOff) {
 TEST_F(PreviewFormTest, TheFileButtonIsOffForTheInvestmentGraphs) {
   ReportName = QStringLiteral("投資の分析　報告書");
   for (int type : {0, 3}) {
-    InvType = static_cast<uint8_t>(type);
-    TPreviewForm form;
+    request_.InvType = static_cast<uint8_t>(type);
+    TPreviewForm form(request_);
     WritePages(form, 2);
     form.FileOut = [] {};
     nktest::RunOnModal([&] { form.exec(); }, {[&, type](QWidget*) {
@@ -240,7 +243,7 @@ TEST_F(PreviewFormTest, TheFileButtonIsOffForTheInvestmentGraphs) {
 
 TEST_F(PreviewFormTest, TheViewerReportsShowTheirSettingsButton) {
   ReportName = QStringLiteral("マネービュアー　報告書");
-  TPreviewForm form;
+  TPreviewForm form(request_);
   WritePages(form, 2);
   nktest::RunOnModal([&] { form.exec(); }, {[&](QWidget* w) {
                                               EXPECT_TRUE(form.BaseViewSetBtn->isVisible());
@@ -253,7 +256,7 @@ TEST_F(PreviewFormTest, TheViewerReportsShowTheirSettingsButton) {
 }
 
 TEST_F(PreviewFormTest, TheBackButtonRemembersWhereThePreviewWas) {
-  TPreviewForm form;
+  TPreviewForm form(request_);
   WritePages(form, 2);
   SavedWindowState = Qt::WindowNoState;
   SavedBounds = TRect();
@@ -271,7 +274,7 @@ TEST_F(PreviewFormTest, TheBackButtonRemembersWhereThePreviewWas) {
 
 TEST_F(PreviewFormTest, PrintingWithoutAPrinterWritesThePdfTheUserNames) {
   nktest::ScopedMessageResponder messages;
-  TPreviewForm form;
+  TPreviewForm form(request_);
   WritePages(form, 4);
   chosenFrom_ = 2;
   chosenTo_ = 2;
@@ -303,7 +306,7 @@ TEST_F(PreviewFormTest, PrintingWithoutAPrinterWritesThePdfTheUserNames) {
 // while it records the pages not recorded yet and prints them; the box goes with the job.
 TEST_F(PreviewFormTest, PrintingShowsTheWaitBoxWithItsText) {
   nktest::ScopedMessageResponder messages;
-  TPreviewForm form;
+  TPreviewForm form(request_);
   form.PageCount = 3;
   form.FromPage = 1;
   form.ToPage = 3;
@@ -343,7 +346,7 @@ TEST_F(PreviewFormTest, PrintingShowsTheWaitBoxWithItsText) {
 }
 
 TEST_F(PreviewFormTest, ACancelledPdfNamePrintsNothing) {
-  TPreviewForm form;
+  TPreviewForm form(request_);
   WritePages(form, 2);
   pdfAnswer_.clear();
   EXPECT_FALSE(form.Print(1, 2));
@@ -354,7 +357,7 @@ TEST_F(PreviewFormTest, ACancelledPdfNamePrintsNothing) {
 TEST_F(PreviewFormTest, AnUnreadablePageAbortsTheJobAndKeepsTheEarlierPdf) {
   nktest::ScopedMessageResponder messages;
   ASSERT_TRUE(nktest::WriteAllBytes(pdf_, "an earlier, good file"));
-  TPreviewForm form;
+  TPreviewForm form(request_);
   WritePages(form, 3);
   ASSERT_TRUE(QFile::remove(PreviewPageFile(2)));
   EXPECT_FALSE(form.Print(1, 3));
@@ -372,14 +375,14 @@ TEST_F(PreviewFormTest, AnUnreadablePageAbortsTheJobAndKeepsTheEarlierPdf) {
 
 TEST_F(PreviewFormTest, ANewPreviewDeletesTheOldPageFiles) {
   {
-    TPreviewForm form;
+    TPreviewForm form(request_);
     WritePages(form, 12);
   }
   QStringList names = QDir(UserPath + QStringLiteral("Temp")).entryList({QStringLiteral("Repo*")}, QDir::Files);
   ASSERT_EQ(names.size(), 12);
   EXPECT_EQ(names.first(), QStringLiteral("Repo0001.qpic"));
   EXPECT_EQ(names.last(), QStringLiteral("Repo0012.qpic"));
-  TPreviewForm second;
+  TPreviewForm second(request_);
   WritePages(second, 3);
   names = QDir(UserPath + QStringLiteral("Temp")).entryList({QStringLiteral("Repo*")}, QDir::Files);
   EXPECT_EQ(names, QStringList({"Repo0001.qpic", "Repo0002.qpic", "Repo0003.qpic"}));

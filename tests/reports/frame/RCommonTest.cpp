@@ -2,6 +2,7 @@
 // the account totals, folders pruned, accounts regrouped by type, and the shared row helpers.
 #include <gtest/gtest.h>
 
+#include "reports/frame/ReportCall.h"
 #include "controls/TStringListEs.h"
 #include "platform/DateTime.h"
 #include "data/ReportKind.h"
@@ -14,10 +15,12 @@ namespace {
 // Lists of the test, put in place of the library's for one test.
 class KeyLines : public ::testing::Test {
  protected:
+  nk::repo::ReportCall request_;  // the request the test shapes and hands on
+ protected:
   void SetUp() override {
     nk::repo::StartReportLibrary();
     keptName_ = ReportName;
-    keptOrder1_ = Order1;
+    keptOrder1_ = request_.Order1;
     BaseMTypeKey = QStringLiteral("JP");
     MTypeList->Clear();
     MTypeList->Add(QStringLiteral("JP\t日本円\t円\t0"));
@@ -25,7 +28,7 @@ class KeyLines : public ::testing::Test {
   }
   void TearDown() override {
     ReportName = keptName_;
-    Order1 = keptOrder1_;
+    request_.Order1 = keptOrder1_;
     AccountList->Clear();
     CategoryList->Clear();
     KeyList.clear();
@@ -58,7 +61,7 @@ TEST_F(KeyLines, CategoryLevelsGiveGroupsAndTotals) {
 // Account totals: fields 6 to 10 hold opening .. closing amounts.
 TEST_F(KeyLines, NetAssetBlockFollowsTheLastAssetOrLiabilityTotal) {
   ReportName = nk::TitleOf(nk::ReportKind::AccountTotals);
-  Order1 = 0;
+  request_.Order1 = 0;
   AccountList->Assign({QStringLiteral("-11H000000\t資産\t\t1H\tJP"), QStringLiteral(".21A000001\t普通預金\t\t12\tJP"),
                        QStringLiteral("-12H000000\t負債\t\t2H\tJP"), QStringLiteral(".22A000001\tカード\t\t21\tJP"),
                        QStringLiteral("-14H000000\t計算\t\t4H\tJP"), QStringLiteral(".24A000001\t純額\t\t41\tJP")});
@@ -71,7 +74,7 @@ TEST_F(KeyLines, NetAssetBlockFollowsTheLastAssetOrLiabilityTotal) {
   const QStringList block = {"N0", "N0", "T0", "T0", "T0", "T0"};
 
   QStringList onlyAssets = {asset, bank};
-  BuildAccountTotalLines(onlyAssets);
+  BuildAccountTotalLines(onlyAssets, request_.Order1);
   EXPECT_EQ(Prefixes(onlyAssets), QStringList({"-1", ".2", "T1"}) + block);
   EXPECT_EQ(GetTabField(onlyAssets[2], 2), QStringLiteral("資 産 の 合 計"));
   EXPECT_EQ(GetTabField(onlyAssets[5], 2), QStringLiteral("純資産（資産－負債）報告"));
@@ -81,7 +84,7 @@ TEST_F(KeyLines, NetAssetBlockFollowsTheLastAssetOrLiabilityTotal) {
   EXPECT_EQ(GetTabField(onlyAssets[8], 2), QStringLiteral("当期の純資産増減"));
 
   QStringList both = {asset, bank, debt, card};
-  BuildAccountTotalLines(both);
+  BuildAccountTotalLines(both, request_.Order1);
   EXPECT_EQ(Prefixes(both), QStringList({"-1", ".2", "T1", "-1", ".2", "T1"}) + block);
   EXPECT_EQ(GetTabField(both[5], 2), QStringLiteral("負 債 の 合 計"));
   EXPECT_EQ(GetTabField(both[9], 10), QStringLiteral("700"));   // 1000 - 300
@@ -89,17 +92,17 @@ TEST_F(KeyLines, NetAssetBlockFollowsTheLastAssetOrLiabilityTotal) {
   EXPECT_EQ(GetTabField(both[11], 10), QStringLiteral("600"));
 
   QStringList withCalculation = {asset, bank, calc, net};
-  BuildAccountTotalLines(withCalculation);
+  BuildAccountTotalLines(withCalculation, request_.Order1);
   EXPECT_EQ(Prefixes(withCalculation), (QStringList{"-1", ".2", "T1", "-1", ".2", "T1"}));
   EXPECT_EQ(GetTabField(withCalculation[5], 2), QStringLiteral("計算アカウントの合計"));
 }
 
 TEST_F(KeyLines, ForeignCurrencyLinesAreMarked) {
   ReportName = nk::TitleOf(nk::ReportKind::AccountTotals);
-  Order1 = 0;
+  request_.Order1 = 0;
   AccountList->Assign({QStringLiteral("-11H000000\t資産\t\t1H\tJP"), QStringLiteral(".21A000001\tドル預金\t\t12\tUS")});
   QStringList lines = {QStringLiteral("1H000000\t\t\tJP\t\t0\t0\t0\t0\t0"), QStringLiteral("1A000001\t\t\tUS\t\t0\t0\t0\t0\t0")};
-  BuildAccountTotalLines(lines);
+  BuildAccountTotalLines(lines, request_.Order1);
   EXPECT_EQ(lines[1].left(2), QStringLiteral("M2"));
   EXPECT_EQ(GetTabField(lines[1], 2), QStringLiteral("ドル預金"));
 }
@@ -112,7 +115,7 @@ TEST_F(KeyLines, NestedEmptyFoldersAreDropped) {
   for (const char* code : {"1H000000", "1F000001", "1F000002", "1F000003", "1A000005", "1F000008", "1A000009", "2H000000",
                            "9Z000000"})
     keys << QString::fromLatin1(code) + QStringLiteral("\t\t");
-  DropEmptyFolders(keys);
+  DropEmptyFolders(keys, request_.Order1);
   // 外 goes with the empty 中 inside it; the folder with a level-9 line below it stays; a key
   // in no row is left alone.
   QStringList codes;
@@ -122,7 +125,7 @@ TEST_F(KeyLines, NestedEmptyFoldersAreDropped) {
 
 TEST_F(KeyLines, AccountsRegroupedUnderTypeFolders) {
   ReportName = nk::TitleOf(nk::ReportKind::AccountTotals);
-  Order1 = 1;
+  request_.Order1 = 1;
   AccountList->Assign({QStringLiteral("-11H000000\t資産\t\t1H\tJP"), QStringLiteral("-21F000001\t家計\t\t1F\tJP"),
                        QStringLiteral(".31A000001\t財布\t\t11\tJP"), QStringLiteral(".31A000002\t証券口座\t\t13\tJP"),
                        QStringLiteral(".41A400002\t預り金\t\t14\tJP"), QStringLiteral(".31A000003\t金貨\t\t18\tJP"),
@@ -136,8 +139,8 @@ TEST_F(KeyLines, AccountsRegroupedUnderTypeFolders) {
                                 QStringLiteral("1A000001 財布"), QStringLiteral("1F300000 <投資口座：預り金>"),
                                 QStringLiteral("1A400002 証券口座(預り金)"), QStringLiteral("2H000000 負債"),
                                 QStringLiteral("2F100000 <カード口座>"), QStringLiteral("2A000001 カード")}));
-  EXPECT_EQ(KeyLevel(*AccountList, QStringLiteral("1A500001")), QChar(u'4'));
-  EXPECT_EQ(KeyLevel(*AccountList, QStringLiteral("1F300000")), QChar(u'2'));
+  EXPECT_EQ(KeyLevel(*AccountList, QStringLiteral("1A500001"), request_.Order1), QChar(u'4'));
+  EXPECT_EQ(KeyLevel(*AccountList, QStringLiteral("1F300000"), request_.Order1), QChar(u'2'));
 }
 
 TEST_F(KeyLines, GroupEndTakesItsOwnTotal) {
@@ -149,16 +152,16 @@ TEST_F(KeyLines, GroupEndTakesItsOwnTotal) {
 }
 
 TEST_F(KeyLines, BrandKeys) {
-  Order1 = 1;
+  request_.Order1 = 1;
   BrandList->Assign({QStringLiteral("12345\tトヨタ\t\t\tJP"), QStringLiteral("22222\tアップル\t\t\tUS")});
-  EXPECT_EQ(BrandTradeKind(QStringLiteral("512345")), QChar(u'5'));
-  EXPECT_EQ(BrandTradeKind(QStringLiteral("112345")), QChar(u'0'));
-  EXPECT_EQ(BrandCaption(QStringLiteral("512345"), true), QStringLiteral("【信用取引(売り)】トヨタ"));
-  EXPECT_EQ(BrandCaption(QStringLiteral("122222"), true), QStringLiteral("アップル <米ドル>"));
-  EXPECT_EQ(BrandCaption(QStringLiteral("122222"), false), QStringLiteral("アップル"));
-  EXPECT_EQ(KeyBrandMType(QStringLiteral("122222")), QStringLiteral("US"));
-  Order1 = 2;
-  EXPECT_EQ(BrandTradeKind(QStringLiteral("512345")), QChar(u'0'));
+  EXPECT_EQ(BrandTradeKind(QStringLiteral("512345"), request_.Order1), QChar(u'5'));
+  EXPECT_EQ(BrandTradeKind(QStringLiteral("112345"), request_.Order1), QChar(u'0'));
+  EXPECT_EQ(BrandCaption(QStringLiteral("512345"), true, request_.Order1), QStringLiteral("【信用取引(売り)】トヨタ"));
+  EXPECT_EQ(BrandCaption(QStringLiteral("122222"), true, request_.Order1), QStringLiteral("アップル <米ドル>"));
+  EXPECT_EQ(BrandCaption(QStringLiteral("122222"), false, request_.Order1), QStringLiteral("アップル"));
+  EXPECT_EQ(KeyBrandMType(QStringLiteral("122222"), request_.Order1), QStringLiteral("US"));
+  request_.Order1 = 2;
+  EXPECT_EQ(BrandTradeKind(QStringLiteral("512345"), request_.Order1), QChar(u'0'));
 }
 
 TEST(ReportRows, SplitAtWidth) {

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QMap>
 
+#include "reports/frame/ReportCall.h"
 #include "data/Journal.h"
 #include "store/Data.h"
 #include "tests/common/TestSupport.h"
@@ -15,6 +16,8 @@
 namespace nktest {
 
 class RepoDataTest : public InvestFixture {
+ protected:
+  nk::repo::ReportCall request_;  // the request the test shapes and hands on
  protected:
   void SetUp() override {
     InvestFixture::SetUp();

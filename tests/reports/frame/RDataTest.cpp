@@ -239,7 +239,7 @@ TEST_F(RepoDataTest, RepoDataRowsTakeTheirMemoAndGroupFromTheModule) {
 TEST_F(ReportRequestTest, TheDataModuleLivesWhileTheReportRuns) {
   nk::repo::RegisterDataModuleCalls();
   bool made = false, openAtShow = false;
-  nk::repo::ReportUnits().MakeReportTable = [&] {
+  nk::repo::ReportUnits().MakeReportTable = [&](const nk::repo::ReportCall&) {
     made = DataForm != nullptr;
     DataForm->ReportTable2->CreateTable();
     return true;

@@ -32,7 +32,8 @@ struct SampleAccount {
 
 class TSampleReportForm : public nk::repo::TReportForm {
  public:
-  explicit TSampleReportForm(QWidget* parent = nullptr) : TReportForm(parent) {}
+  explicit TSampleReportForm(const nk::repo::ReportCall& Request, QWidget* parent = nullptr)
+      : TReportForm(Request, parent) {}
 
   static inline std::vector<SampleAccount> Accounts;
   static inline bool PageByAccount = false;
@@ -146,8 +147,8 @@ class ReportFormTest : public ReportRequestTest {
     int h = 0;
     GetDigitSize(9, ReportCharWidth, h);  // as the library's start-up measures it
     ReportName = QStringLiteral("アカウント(口座)の明細　報告書");
-    ReportDate1 = QStringLiteral("2024/12/01");
-    ReportDate2 = QStringLiteral("2024/12/31");
+    request_.Date1 = QStringLiteral("2024/12/01");
+    request_.Date2 = QStringLiteral("2024/12/31");
     ReportLayout.LayoutID = QStringLiteral("REPORT02");
     ::SetLayoutDefaults();
     ::LoadLayout(true);

@@ -36,11 +36,11 @@ class ReportLedgerOracleTest : public RepoDataTest {
     ASSERT_TRUE(form_->NKDataLoad(file));
     ASSERT_TRUE(nk::MainFormServices().ReadOpenedDataSet());
     module_ = std::make_unique<nk::repo::TDataForm>();
-    ReportDate1 = kFrom;
-    ReportDate2 = kTo;
-    Order1 = Order2 = Order3 = 0;
-    PeriodEndValuation = false;
-    GroupList.clear();
+    request_.Date1 = kFrom;
+    request_.Date2 = kTo;
+    request_.Order1 = request_.Order2 = request_.Order3 = 0;
+    request_.PeriodEndValuation = false;
+    request_.GroupList.clear();
     KeyListCopy.clear();
   }
   void TearDown() override {
@@ -63,7 +63,7 @@ class ReportLedgerOracleTest : public RepoDataTest {
     KeyList = keys;
     ReportName = report;
     ScopedMessageResponder ok;
-    return nk::repo::MakeReportTable(*module_);
+    return nk::repo::MakeReportTable(*module_, request_);
   }
   static QString LineOf(const QString& code) {
     for (const QString& line : KeyList)

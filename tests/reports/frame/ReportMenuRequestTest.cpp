@@ -44,8 +44,8 @@ TEST(ReportMenuRequest, MenuChoicesReachTheLibrary) {
   QStringList seen;
   QString layout;
   nk::repo::ResetReportUnits();
-  nk::repo::ReportUnits().MakeReportTable = [] { return true; };
-  nk::repo::ReportUnits().windows[nk::ReportWindow::Report08].show = [&] {
+  nk::repo::ReportUnits().MakeReportTable = [](const nk::repo::ReportCall&) { return true; };
+  nk::repo::ReportUnits().windows[nk::ReportWindow::Report08].show = [&](const nk::repo::ReportCall&) {
     seen = KeyList;
     layout = ReportLayout.LayoutID;
   };

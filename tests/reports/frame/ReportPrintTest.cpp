@@ -53,7 +53,8 @@ QString CellText(int page, int col, int row) {
 // A report window of `pages` pages, one key a page.
 class TTestReport : public TReportForm {
  public:
-  explicit TTestReport(QWidget* parent, int pages) : TReportForm(parent), pages(pages) {}
+  TTestReport(const nk::repo::ReportCall& Request, QWidget* parent, int pages)
+      : TReportForm(Request, parent), pages(pages) {}
   int pages;
   QString GetTypeCaption() override { return QStringLiteral("口座: ") + AccountOf(PageIndex); }
   void BuildPageList() override {
@@ -117,9 +118,9 @@ class ReportPrintTest : public nktest::ReportRequestTest {
     printer_ = std::make_unique<nktest::ScopedPdfPrinter>(600, QMarginsF(5, 5, 5, 5));
     keptName_ = ReportName;
     ReportName = kDetail;
-    ReportDate1 = QStringLiteral("2024/01/01");
-    ReportDate2 = QStringLiteral("2024/12/31");
-    ::ReportBounds = {20, 20, 900, 700};
+    request_.Date1 = QStringLiteral("2024/01/01");
+    request_.Date2 = QStringLiteral("2024/12/31");
+    request_.Bounds = {20, 20, 900, 700};
     ReportLayout = TReportLayout();
     ReportLayout.LayoutID = QStringLiteral("REPORT02");
     SetLayoutDefaults();
@@ -178,7 +179,7 @@ class ReportPrintTest : public nktest::ReportRequestTest {
 
 TEST_F(ReportPrintTest, ThePreviewShowsEveryPageAndItsCloseButtonEndsTheReport) {
   nktest::ScopedMessageResponder messages;
-  TTestReport form(nullptr, 12);
+  TTestReport form(request_, nullptr, 12);
   QStringList files;
   QString counter;
   int shownPages = 0;
@@ -242,7 +243,7 @@ QImage ShownSheet(const TPreviewForm& p) {
 // stays the page of the counter: page 1 first, and the first-page button brings page 1 back.
 TEST_F(ReportPrintTest, ThePreviewOfSeveralPagesShowsThePageOfItsCounter) {
   nktest::ScopedMessageResponder messages;
-  TTestReport form(nullptr, 5);
+  TTestReport form(request_, nullptr, 5);
   chosenFrom_ = 1;
   chosenTo_ = 5;
   struct Shown {
@@ -301,7 +302,7 @@ TEST_F(ReportPrintTest, ThePreviewOfSeveralPagesShowsThePageOfItsCounter) {
 }
 
 TEST_F(ReportPrintTest, AOnePageReportHasThePageButtonsOff) {
-  TTestReport form(nullptr, 1);
+  TTestReport form(request_, nullptr, 1);
   std::vector<bool> enabled;
   std::unique_ptr<PreviewSteps> preview;
   nktest::RunOnModal([&] { RunReportForm(form); },
@@ -319,7 +320,7 @@ TEST_F(ReportPrintTest, AOnePageReportHasThePageButtonsOff) {
 }
 
 TEST_F(ReportPrintTest, TheBackButtonReturnsToTheWindowAtItsPlaceAndPage) {
-  TTestReport form(nullptr, 6);
+  TTestReport form(request_, nullptr, 6);
   std::unique_ptr<PreviewSteps> preview;
   QRect before, after;
   int pageAfterBack = -1, pageAfterShorter = -1;
@@ -372,7 +373,7 @@ TEST_F(ReportPrintTest, PrintingRendersEveryPageAndPrintsTheChosenRange) {
     int from, to;
   } cases[] = {{2, 2}, {1, 4}};
   for (const Case& c : cases) {
-    TTestReport form(nullptr, 4);
+    TTestReport form(request_, nullptr, 4);
     chosenFrom_ = c.from;
     chosenTo_ = c.to;
     QFile::remove(pdf_);
@@ -405,7 +406,7 @@ TEST_F(ReportPrintTest, PrintingRendersEveryPageAndPrintsTheChosenRange) {
 
 TEST_F(ReportPrintTest, AMissingPageFileEndsThePrintWithItsMessage) {
   nktest::ScopedMessageResponder messages;
-  TTestReport form(nullptr, 3);
+  TTestReport form(request_, nullptr, 3);
   chosenFrom_ = 1;
   chosenTo_ = 3;
   std::unique_ptr<PreviewSteps> preview;
@@ -435,7 +436,7 @@ TEST_F(ReportPrintTest, APageThatCannotBeSavedStopsTheRendering) {
   for (const bool preview : {false, true}) {
     nktest::ScopedMessageResponder messages;
     QDir().mkpath(UserPath + QStringLiteral("Temp/Repo0002.qpic"));  // a folder in the page's place
-    TTestReport form(nullptr, 5);
+    TTestReport form(request_, nullptr, 5);
     chosenFrom_ = 1;
     chosenTo_ = 5;
     bool windowOpen = false;
@@ -481,7 +482,7 @@ TEST_F(ReportPrintTest, APageThatCannotBeSavedStopsTheRendering) {
 
 TEST_F(ReportPrintTest, TheLayoutTakesTheWindowsMarginsColumnsAndOwnLabels) {
   nktest::ScopedMessageResponder messages;
-  TTestReport form(nullptr, 2);
+  TTestReport form(request_, nullptr, 2);
   auto* group = new TEditLabelEs(form.HeaderPanel);
   group->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold));
   group->SetCaption(QStringLiteral("グループ: 生活費"));
@@ -492,7 +493,7 @@ TEST_F(ReportPrintTest, TheLayoutTakesTheWindowsMarginsColumnsAndOwnLabels) {
   QString groupCaption;
   nktest::RunOnModal([&] { RunReportForm(form); },
                      {[&](QWidget*) {
-                        TPreviewForm preview(&form);
+                        TPreviewForm preview(request_, &form);
                         TPrnForm layout(form);
                         seen = &layout;
                         ASSERT_TRUE(layout.PrevReport(preview)) << messages.Texts().join(u'\n').toStdString();

@@ -57,7 +57,8 @@ TEST_F(ReportRequestTest, LayoutAndValuationByOptions) {
     EXPECT_EQ(Run(), 0);
     ASSERT_EQ(shown.size(), 1u) << c.layout;
     EXPECT_EQ(shown[0].layoutId, QString::fromLatin1(c.layout));
-    EXPECT_EQ(shown[0].periodEnd, c.periodEnd) << c.layout << " ORDER1=" << c.order1 << " ORDER3=" << c.order3;
+    EXPECT_EQ(shown[0].request.PeriodEndValuation, c.periodEnd)
+        << c.layout << " ORDER1=" << c.order1 << " ORDER3=" << c.order3;
   }
   EXPECT_FALSE(tableOpen) << "the second report table is closed after the window";
 }
@@ -79,7 +80,7 @@ TEST_F(ReportRequestTest, RawKeyListScan) {
   const QStringList want = {QStringLiteral("7A000001\t外 食 費\t7A000001;7A000009"), QStringLiteral("\t\t"),
                             QStringLiteral("7A000003\t本\tx")};
   EXPECT_EQ(shown[0].keys, want);
-  EXPECT_EQ(GroupList, (QStringList{QStringLiteral("食費"), QStringLiteral("外 食")}));
+  EXPECT_EQ(shown[0].request.GroupList, (QStringList{QStringLiteral("食費"), QStringLiteral("外 食")}));
 }
 
 // A damaged COUNT far beyond the keys the file holds costs nothing: the list ends with the last
@@ -134,10 +135,11 @@ TEST_F(ReportRequestTest, BoundsAreHeldToTheScreensRange) {
     WriteRequest(kInvest, {Key("InvType", QStringLiteral("3")), Key("Bounds", QString::fromLatin1(c.text))});
     shown.clear();
     EXPECT_EQ(Run(), 0) << c.text;
-    EXPECT_EQ(ReportBounds.Left, c.left) << c.text;
-    EXPECT_EQ(ReportBounds.Top, c.top) << c.text;
-    EXPECT_EQ(ReportBounds.Width, c.width) << c.text;
-    EXPECT_EQ(ReportBounds.Height, c.height) << c.text;
+    ASSERT_EQ(shown.size(), 1u) << c.text;
+    EXPECT_EQ(shown[0].request.Bounds.left, c.left) << c.text;
+    EXPECT_EQ(shown[0].request.Bounds.top, c.top) << c.text;
+    EXPECT_EQ(shown[0].request.Bounds.width, c.width) << c.text;
+    EXPECT_EQ(shown[0].request.Bounds.height, c.height) << c.text;
   }
 }
 
@@ -173,13 +175,13 @@ TEST_F(ReportRequestTest, RequestKeysAndSettings) {
   EXPECT_EQ(TaxRate, 0);
   EXPECT_EQ(MinusColor, TColor(0));
   EXPECT_EQ(PrinterType, 1);
-  EXPECT_EQ(ReportBounds.Left, 10);
-  EXPECT_EQ(ReportBounds.Top, 20);
-  EXPECT_EQ(ReportBounds.Width, 640);
-  EXPECT_EQ(ReportBounds.Height, 480);
+  EXPECT_EQ(shown[0].request.Bounds.left, 10);
+  EXPECT_EQ(shown[0].request.Bounds.top, 20);
+  EXPECT_EQ(shown[0].request.Bounds.width, 640);
+  EXPECT_EQ(shown[0].request.Bounds.height, 480);
   EXPECT_EQ(SystemStartDate, nk::EncodeDate(2001, 4, 1));
-  EXPECT_EQ(SelectGroup, QStringLiteral("旅行"));
-  EXPECT_EQ(CatLevel, 3);
+  EXPECT_EQ(shown[0].request.SelectGroup, QStringLiteral("旅行"));
+  EXPECT_EQ(shown[0].request.CatLevel, 3);
 }
 
 TEST_F(ReportRequestTest, RefusedRequestsSayWhy) {

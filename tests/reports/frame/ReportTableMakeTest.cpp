@@ -59,11 +59,11 @@ class ReportTableMakeTest : public RepoDataTest {
     for (const Booked& b : kBooked)
       Store(Line(QString::fromLatin1(b.date), QString::fromLatin1(b.acc), QString::fromLatin1(b.cat), b.amount));
     form_->ViewerMake(false);
-    ReportDate1 = QStringLiteral("2024/03/01");
-    ReportDate2 = QStringLiteral("2024/03/31");
-    Order1 = Order2 = Order3 = 0;
-    PeriodEndValuation = false;
-    GroupList.clear();
+    request_.Date1 = QStringLiteral("2024/03/01");
+    request_.Date2 = QStringLiteral("2024/03/31");
+    request_.Order1 = request_.Order2 = request_.Order3 = 0;
+    request_.PeriodEndValuation = false;
+    request_.GroupList.clear();
     KeyListCopy.clear();
     DrillColumnKind = 3;
     DrillIsMLine = false;
@@ -98,15 +98,15 @@ class ReportTableMakeTest : public RepoDataTest {
   bool Make(const QString& report) {
     ReportName = report;
     ScopedMessageResponder ok;
-    return nk::repo::MakeReportTable(*module_);
+    return nk::repo::MakeReportTable(*module_, request_);
   }
   // The drill-down list of a line: the sum of its entry amounts and of all listed amounts.
   int Drill(const QString& code, const QString& members, Currency& entries, Currency& all, bool budget = false) {
     TFileGrid grid;
     grid.SetRowCount(1);
-    const TObjRec obj{code, ParseDate(ReportDate1), ParseDate(ReportDate2) + 1, members, duDaily};
+    const TObjRec obj{code, ParseDate(request_.Date1), ParseDate(request_.Date2) + 1, members, duDaily};
     const int rows = budget ? module_->BudgetRead(nullptr, rtPop, &grid, obj, 0)
-                            : module_->ActualRead(nullptr, rtPop, &grid, obj, 0);
+                            : module_->ActualRead(nullptr, request_, rtPop, &grid, obj, 0);
     entries = all = {};
     for (int r = 1; r <= rows; ++r) {
       const QString key = grid.Cells(0, r);
@@ -211,7 +211,7 @@ TEST_F(ReportTableMakeTest, AccountDetailRowsRunFromCarryToClosing) {
 
 TEST_F(ReportTableMakeTest, BudgetAgainstActualTakesMembersBudgetAndLeavesOutTheEndMonth) {
   KeyList = QStringList{Key("7A000001", "食費")};
-  ReportDate2 = QStringLiteral("2024/03/31");
+  request_.Date2 = QStringLiteral("2024/03/31");
   ASSERT_TRUE(Make(QStringLiteral("予算・実績対比")));
   const QString line = LineOf("7A000001", true);
   EXPECT_EQ(GetTabField(line, 4), "110") << "a leaf category collects no budget of its own";
@@ -221,8 +221,8 @@ TEST_F(ReportTableMakeTest, BudgetAgainstActualTakesMembersBudgetAndLeavesOutThe
   // A period ending inside March leaves March's budget out (the month of the day after is
   // excluded).
   KeyList = QStringList{Key("7A000001", "食費")};
-  ReportDate1 = QStringLiteral("2024/02/01");
-  ReportDate2 = QStringLiteral("2024/03/30");
+  request_.Date1 = QStringLiteral("2024/02/01");
+  request_.Date2 = QStringLiteral("2024/03/30");
   ASSERT_TRUE(Make(QStringLiteral("予算・実績対比")));
   EXPECT_EQ(GetTabField(LineOf("7A000001", true), 4), "100");
 }
@@ -253,8 +253,8 @@ TEST_F(ReportTableMakeTest, CategoryTreeBranchTotalsAreTheSumsOfTheirCategories)
     form_->BudDataWrite(key, budget, orderChanged, changed);
   }
   form_->ViewerMake(false);
-  ReportSDate1 = QStringLiteral("2024/02/01");
-  ReportSDate2 = QStringLiteral("2024/02/29");
+  request_.SDate1 = QStringLiteral("2024/02/01");
+  request_.SDate2 = QStringLiteral("2024/02/29");
   QStringList keys;
   for (const QString& row : CategoryList->Lines()) {
     const QString code = row.mid(2, 8);
@@ -345,7 +345,7 @@ TEST_F(ReportTableMakeTest, DrillDownListsAddUpToTheCells) {
 
 // The dollar account (50.25 dollars since 2020) with a rate change on 2024/03/10 and a line of
 // that day: the day's revaluation works on the balance of the day before; valued at the period
-// end there is no revaluation and every amount is at ReportDate2.
+// end there is no revaluation and every amount is at request_.Date2.
 TEST_F(ReportTableMakeTest, ForeignBalanceRevaluesOnThePreviousDaysBalance) {
   form_->PutMRate("US", "2024/03/10", 160);
   Store(Line("2024/03/10", "1A000002", "7A000001", -10));
@@ -363,7 +363,7 @@ TEST_F(ReportTableMakeTest, ForeignBalanceRevaluesOnThePreviousDaysBalance) {
   for (const Case& c : {Case{false, at0229, at0310 - at0229, at0310 + lineAt0310},
                         Case{true, atEnd, Currency(), atEnd + lineAtEnd}}) {
     SCOPED_TRACE(c.periodEnd);
-    PeriodEndValuation = c.periodEnd;
+    request_.PeriodEndValuation = c.periodEnd;
     KeyList = QStringList{Key("1A000002", "ドル預金")};
     ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の合計　報告書")));
     QString base, own;
@@ -380,10 +380,10 @@ TEST_F(ReportTableMakeTest, ForeignBalanceRevaluesOnThePreviousDaysBalance) {
     EXPECT_EQ(Amount(own, 10), held + line);
 
     // The account detail in the base currency lists no revaluation row at the period end.
-    Order1 = 1;
+    request_.Order1 = 1;
     KeyList = QStringList{Key("1A000002", "ドル預金")};
     ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の明細　報告書")));
-    Order1 = 0;
+    request_.Order1 = 0;
     TReportTable2& t = *module_->ReportTable2;
     t.Open(1);
     int revaluations = 0;
@@ -406,13 +406,13 @@ TEST_F(ReportTableMakeTest, APeriodToTheYear9999GivesTheRowsOfTheDaysThatHoldDat
   form_->ViewerMake(false);
   const auto rows = [this](const char* end) {
     MRateCacheClear();
-    ReportDate2 = QString::fromLatin1(end);
+    request_.Date2 = QString::fromLatin1(end);
     KeyList = QStringList{Key("1A000002", "ドル預金")};
     QStringList out;
     // In the base currency, so that the rate changes give revaluation rows.
-    Order1 = 1;
+    request_.Order1 = 1;
     const bool made = Make(QStringLiteral("アカウント(口座)の明細　報告書"));
-    Order1 = 0;
+    request_.Order1 = 0;
     if (!made) return out;
     TReportTable2& t = *module_->ReportTable2;
     t.Open(1);
@@ -470,7 +470,7 @@ TEST_F(ReportTableMakeTest, AccountDetailDropsAZeroCarryWithoutLines) {
 // balance takes the start balance all the same.
 TEST_F(ReportTableMakeTest, CalculatedAccountDetailShowsNoStartRowsOfPlainMembers) {
   StartAccountOn("1A000002", "2024/03/15");
-  Order1 = 1;  // everything in the base currency
+  request_.Order1 = 1;  // everything in the base currency
   const Currency held = Currency::FromDouble(50.25);
   const Currency yenClosing = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/03/31");
   struct Case {
@@ -539,8 +539,8 @@ TEST_F(ReportTableMakeTest, LoanRowsEqualTheRepaymentSums) {
   for (const Loan& loan : loans)
     ASSERT_TRUE(nk::WriteAccInfo(QString::fromLatin1(loan.code),
                                  QString::fromLatin1(loan.date) + u'\t' + QString::number(loan.borrowed) + QStringLiteral("\t00000100")));
-  ReportDate1 = QStringLiteral("2024/02/15");
-  ReportDate2 = QStringLiteral("2024/03/31");
+  request_.Date1 = QStringLiteral("2024/02/15");
+  request_.Date2 = QStringLiteral("2024/03/31");
   KeyList = QStringList{Key("2A000008", "住宅ローン"), Key("2A000011", "車ローン")};
   ASSERT_TRUE(Make(QStringLiteral("ローン明細　報告書")));
   for (const Loan& loan : loans) {
@@ -551,9 +551,9 @@ TEST_F(ReportTableMakeTest, LoanRowsEqualTheRepaymentSums) {
     for (const Repayment& r : repayments) {
       if (!QLatin1String(r.key).startsWith(QLatin1String(loan.code))) continue;
       const QString d = QString::fromLatin1(r.date);
-      if (d > ReportDate2) continue;
+      if (d > request_.Date2) continue;
       after += Currency::FromInt(r.principal);
-      if (d < ReportDate1) {
+      if (d < request_.Date1) {
         before += Currency::FromInt(r.principal);
         continue;
       }
@@ -572,7 +572,7 @@ TEST_F(ReportTableMakeTest, LoanRowsEqualTheRepaymentSums) {
     EXPECT_EQ(payments, inPeriod) << Kinds(rows).toStdString();
     ASSERT_TRUE(byKind.contains("SYSLINE1")) << Kinds(rows).toStdString();
     EXPECT_EQ(byKind["SYSLINE1"].carry, borrowed - before) << "carried balance";
-    EXPECT_EQ(byKind["SYSLINE1"].date, ReportDate1);
+    EXPECT_EQ(byKind["SYSLINE1"].date, request_.Date1);
     EXPECT_EQ(byKind["TOTLINE1"].value, principal);
     EXPECT_EQ(byKind["TOTLINE1"].carry, interest);
     EXPECT_EQ(byKind["TOTLINE0"].carry, borrowed - after);
@@ -593,8 +593,8 @@ TEST_F(ReportTableMakeTest, AbcAnalysisEqualsTheJournalSums) {
 // The period comparison: the first amount over the period, the second over the compared one; a
 // category without lines in the compared period has its flag off and a zero amount.
 TEST_F(ReportTableMakeTest, PeriodComparisonEqualsTheJournalSumsOfBothPeriods) {
-  ReportSDate1 = QStringLiteral("2024/02/01");
-  ReportSDate2 = QStringLiteral("2024/02/29");
+  request_.SDate1 = QStringLiteral("2024/02/01");
+  request_.SDate2 = QStringLiteral("2024/02/29");
   KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
   ASSERT_TRUE(Make(QStringLiteral("期間比較表")));
   struct Case {
@@ -619,8 +619,8 @@ TEST_F(ReportTableMakeTest, DataSetFilesStayByteIdentical) {
                              "キャッシュフロー　報告書", "予算・実績対比", "ＡＢＣ分析", "期間比較表"}) {
     SCOPED_TRACE(report);
     KeyList = QStringList{Key("1A000001", "普通預金"), Key("7A000001", "食費")};
-    ReportSDate1 = QStringLiteral("2024/02/01");
-    ReportSDate2 = QStringLiteral("2024/02/29");
+    request_.SDate1 = QStringLiteral("2024/02/01");
+    request_.SDate2 = QStringLiteral("2024/02/29");
     Make(QString::fromUtf8(report));
     Currency entries, all;
     Drill(".27A000001", "7A000001", entries, all);

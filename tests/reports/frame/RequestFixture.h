@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "reports/frame/ReportCall.h"
 #include "common/TestSupport.h"
 #include "data/ReportRequest.h"
 #include "platform/IniFile.h"
@@ -27,10 +28,12 @@ struct ShownReport {
   QString window;
   QString layoutId;
   QStringList keys;
-  bool periodEnd = false;
+  nk::repo::ReportCall request;  // the request the window was handed
 };
 
 class ReportRequestTest : public ::testing::Test {
+ protected:
+  nk::repo::ReportCall request_;  // the request the test shapes and hands on
  protected:
   void SetUp() override {
     nk::repo::StartReportLibrary();
@@ -50,13 +53,13 @@ class ReportRequestTest : public ::testing::Test {
         {W::Report38, "Report38"}, {W::Report39, "Report39"}};
     for (const auto& [window, unit] : windows) {
       const QString name = QString::fromLatin1(unit);
-      units.windows[window].show = [this, name] {
-        shown.push_back({name, ReportLayout.LayoutID, KeyList, PeriodEndValuation});
+      units.windows[window].show = [this, name](const nk::repo::ReportCall& request) {
+        shown.push_back({name, ReportLayout.LayoutID, KeyList, request});
         if (onShow) onShow();
       };
     }
-    units.MakeReportTable = [] { return true; };
-    units.MakeInvestList = [] { return true; };
+    units.MakeReportTable = [](const nk::repo::ReportCall&) { return true; };
+    units.MakeInvestList = [](const nk::repo::ReportCall&) { return true; };
     units.ReportTable2 = [this](bool open) { tableOpen = open; };
   }
   void TearDown() override { nk::repo::ResetReportUnits(); }

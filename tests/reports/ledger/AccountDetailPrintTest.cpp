@@ -47,7 +47,7 @@ class AccountDetailPrintTest : public Report02Test {
     nk::InstallFontSubstitutions();
     nk::SetProgBarWindowless(true);
     printer_ = std::make_unique<ScopedPdfPrinter>(600, QMarginsF(4, 4, 4, 4));
-    ::ReportBounds = {0, 0, 1000, 800};
+    request_.Bounds = {0, 0, 1000, 800};
     // The library's character cell, and the layout fitted to this printer's paper.
     int height = 0;
     GetDigitSize(9, ReportCharWidth, height);
@@ -104,7 +104,7 @@ TEST_F(AccountDetailPrintTest, ThePdfHoldsTheChosenPagesWithTheirAccountsAndAmou
     from_ = c.from;
     to_ = c.to;
     QFile::remove(pdf_);
-    TReport02Form form;
+    TReport02Form form(request_);
     int pages = 0;
     RunOnModal([&] { nk::repo::RunReportForm(form); },
                {[&](QWidget*) { pages = form.PageCount; },
@@ -138,7 +138,7 @@ TEST_F(AccountDetailPrintTest, ThePdfHoldsTheChosenPagesWithTheirAccountsAndAmou
 TEST_F(AccountDetailPrintTest, ThePreviewPagesThroughTheAccountsAndGoesBack) {
   Make();
   ScopedMessageResponder messages;
-  TReport02Form form;
+  TReport02Form form(request_);
   QString counter;
   bool previewSeen = false;
   int pageBack = -1;

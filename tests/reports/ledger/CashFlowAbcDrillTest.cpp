@@ -37,7 +37,7 @@ class CashFlowAbcDrillTest : public DetailReportTest {
     KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費"), Key("7A800000", "その他")};
     host = new QDialog;
     host->setGeometry(0, 0, 1920, 1080);
-    scope = std::make_unique<ViewPopScope>(host);
+    scope = std::make_unique<ViewPopScope>(host, request_);
   }
   void TearDown() override {
     scope.reset();
@@ -78,7 +78,7 @@ class CashFlowAbcDrillTest : public DetailReportTest {
 TEST_F(CashFlowAbcDrillTest, CashFlowClicksListTheirEntriesAndItsFileShowsItsAmounts) {
   ASSERT_TRUE(MakeLines(QStringLiteral("キャッシュフロー　報告書"), "REPORT05"));
   int opened = 0;
-  const bool ran = RunOnModal([] { Report05::ShowReport(); }, {[&](QWidget* w) {
+  const bool ran = RunOnModal([this] { Report05::ShowReport(request_); }, {[&](QWidget* w) {
     auto* f = qobject_cast<TReport05Form*>(w);
     ASSERT_NE(f, nullptr);
     for (int r = 0; r < int(f->ValueList.size()); ++r) {
@@ -99,7 +99,7 @@ TEST_F(CashFlowAbcDrillTest, CashFlowClicksListTheirEntriesAndItsFileShowsItsAmo
     QTemporaryDir dir;
     ReportFileType = rfSylk;
     QString error;
-    ASSERT_TRUE(WriteReport05File(dir.path() + QStringLiteral("/cash.slk"), error)) << error.toStdString();
+    ASSERT_TRUE(WriteReport05File(request_, dir.path() + QStringLiteral("/cash.slk"), error)) << error.toStdString();
     const QList<QStringList> office = OfficeCsvRows(dir.path() + QStringLiteral("/cash.slk"), dir.path());
     for (const TReport05Row& row : f->ValueList)
       if (!row.Code.startsWith(u'N'))
@@ -112,7 +112,7 @@ TEST_F(CashFlowAbcDrillTest, CashFlowClicksListTheirEntriesAndItsFileShowsItsAmo
 TEST_F(CashFlowAbcDrillTest, AbcClicksListTheirEntriesAndItsFileShowsItsAmounts) {
   ASSERT_TRUE(MakeLines(QStringLiteral("ＡＢＣ分析"), "REPORT08"));
   int opened = 0;
-  const bool ran = RunOnModal([] { Report08::ShowReport(); }, {[&](QWidget* w) {
+  const bool ran = RunOnModal([this] { Report08::ShowReport(request_); }, {[&](QWidget* w) {
     auto* f = qobject_cast<TReport08Form*>(w);
     ASSERT_NE(f, nullptr);
     QList<Currency> shown;
@@ -134,7 +134,7 @@ TEST_F(CashFlowAbcDrillTest, AbcClicksListTheirEntriesAndItsFileShowsItsAmounts)
     EXPECT_EQ(opened, 3);
     QTemporaryDir dir;
     QString error;
-    ASSERT_TRUE(WriteReport08File(dir.path() + QStringLiteral("/abc.slk"), error)) << error.toStdString();
+    ASSERT_TRUE(WriteReport08File(request_, dir.path() + QStringLiteral("/abc.slk"), error)) << error.toStdString();
     const QList<QStringList> office = OfficeCsvRows(dir.path() + QStringLiteral("/abc.slk"), dir.path());
     for (const Currency& v : shown) EXPECT_TRUE(OfficeHolds(office, v)) << v.raw;
     UserKey(w, Qt::Key_Escape);

@@ -130,8 +130,8 @@ class CompareReportTest : public LedgerReportTest {
  protected:
   void SetUp() override {
     LedgerReportTest::SetUp();
-    CatLevel = 3;
-    SelectGroup.clear();
+    request_.CatLevel = 3;
+    request_.SelectGroup.clear();
     ReportCharWidth = 7;
     BaseMTypeDecimals = 0;
     ::StartDayOfMonth = 1;
@@ -153,7 +153,7 @@ class CompareReportTest : public LedgerReportTest {
     AddBudget({"2024/04", "7A800000", -99999});  // outside the period
     host = new QDialog;
     host->setGeometry(0, 0, 1920, 1080);
-    scope = std::make_unique<ViewPopScope>(host);
+    scope = std::make_unique<ViewPopScope>(host, request_);
   }
   void TearDown() override {
     scope.reset();
@@ -176,7 +176,7 @@ class CompareReportTest : public LedgerReportTest {
   // The budget oracle: the months of the period on any of Codes.
   Currency BudgetSum(const QStringList& Codes) const {
     Currency s;
-    const QString first = ReportDate1.left(7), last = ReportDate2.left(7);
+    const QString first = request_.Date1.left(7), last = request_.Date2.left(7);
     for (const Budget& b : budgets)
       if (QLatin1String(b.month) >= first && QLatin1String(b.month) <= last && Codes.contains(QLatin1String(b.cat)))
         s += Currency::FromInt(b.amount);
@@ -199,12 +199,12 @@ class CompareReportTest : public LedgerReportTest {
     c.catStates.assign(std::size_t(c.catRows.size()), 1);
     c.groupRows = {QStringLiteral(".1000001\t家族"), QStringLiteral(".1000002\t仕事")};
     c.groupStates = {1, 1};
-    nk::PrnReportDates(c, ReportDate1, ReportDate2);
-    ReportSDate1 = s1;
-    ReportSDate2 = s2;
+    nk::PrnReportDates(c, request_.Date1, request_.Date2);
+    request_.SDate1 = s1;
+    request_.SDate2 = s2;
     QStringList groups;
-    nk::PrnGroupSelection(c.groupRows, c.groupStates, groups, SelectGroup);
-    GroupList = groups;
+    nk::PrnGroupSelection(c.groupRows, c.groupStates, groups, request_.SelectGroup);
+    request_.GroupList = groups;
     KeyList.clear();
     for (const QStringList& k : nk::PrnKeyList(c)) KeyList << k.value(0) + u'\t' + k.value(1) + u'\t' + k.value(2);
     ReportName = name;
@@ -212,13 +212,13 @@ class CompareReportTest : public LedgerReportTest {
     SetLayoutDefaults();
     LoadLayout(true);
     ScopedMessageResponder ok;
-    ASSERT_TRUE(MakeReportTable(*module_));
+    ASSERT_TRUE(MakeReportTable(*module_, request_));
   }
   template <class Form>
   void OnWindow(const std::vector<std::function<void(Form*)>>& steps) {
     std::vector<std::function<void(QWidget*)>> wrapped;
     for (const auto& s : steps) wrapped.push_back([s](QWidget* w) { s(static_cast<Form*>(w)); });
-    ASSERT_TRUE(RunOnModal([] { ShowReport<Form>(nullptr); }, wrapped));
+    ASSERT_TRUE(RunOnModal([this] { ShowReport<Form>(request_, nullptr); }, wrapped));
   }
   static QPoint CellPoint(TCatTreeForm* f, int col, int row) {
     const TRect r = f->DetailGrid->CellRect(col, row);
@@ -315,8 +315,8 @@ const QString kCompareReport = QStringLiteral("期間比較表");
 
 TEST_F(CompareReportTest, BudgetAgainstActualAgreesWithTheJournalAndTheBudgetsAndEveryClickAddsUp) {
   Request(kBudgetReport, QStringLiteral("REPORT07"), QStringLiteral("2024/03"), QStringLiteral("2024/03"));
-  EXPECT_EQ(ReportDate1, u"2024/03/01");
-  EXPECT_EQ(ReportDate2, u"2024/03/31");
+  EXPECT_EQ(request_.Date1, u"2024/03/01");
+  EXPECT_EQ(request_.Date2, u"2024/03/31");
   // The cells of the edge cases: category, column, text, colour.
   const struct {
     const char* code;
@@ -396,7 +396,7 @@ TEST_F(CompareReportTest, BudgetAgainstActualAgreesWithTheJournalAndTheBudgetsAn
     // The SYLK file as LibreOffice opens it holds the cells of the screen, row by row.
     QTemporaryDir dir;
     ReportFileType = rfSylk;
-    WriteReport07WorkFile(f->ReportTitleLabel->Caption(), f->AmountsOnly());
+    WriteReport07WorkFile(request_, f->ReportTitleLabel->Caption(), f->AmountsOnly());
     const QList<QStringList> office = OfficeCells(dir.path());
     const QList<QStringList> screen = ScreenCells(f);
     EXPECT_GE(screen.size(), 6);
@@ -410,7 +410,7 @@ TEST_F(CompareReportTest, BudgetFilesCarryTheTitlesOfEachKindAndTheSameCells) {
   ApplyCategoryLevel(3);
   const QString title = QStringLiteral("予算と実績");
   ReportFileType = rfText;
-  WriteReport07WorkFile(title, true);
+  WriteReport07WorkFile(request_, title, true);
   const QString txt = ReadWorkFile();
   EXPECT_TRUE(txt.contains(QStringLiteral("期間：2024/03/01 ～ 2024/03/31")));
   EXPECT_TRUE(txt.contains(QStringLiteral("\t予 算\t実 績\t差 異\t達成率(%)")));
@@ -419,11 +419,11 @@ TEST_F(CompareReportTest, BudgetFilesCarryTheTitlesOfEachKindAndTheSameCells) {
   EXPECT_TRUE(txt.contains(QStringLiteral("\t10,000\t12,000\t2,000\t-20.00"))) << txt.toStdString();
   EXPECT_TRUE(txt.contains(QStringLiteral("\t0\t5,000\t5,000\t---"))) << txt.toStdString();
   ReportFileType = rfSylk;
-  WriteReport07WorkFile(title, true);
+  WriteReport07WorkFile(request_, title, true);
   const QString sylk = ReadWorkFile();
   EXPECT_TRUE(sylk.contains(QStringLiteral("M34"))) << "the own budget of the open folder";
   ReportFileType = rfHtml;
-  WriteReport07WorkFile(title, true);
+  WriteReport07WorkFile(request_, title, true);
   EXPECT_TRUE(ReadWorkFile().contains(QStringLiteral("比率(%)")));
 }
 
@@ -471,8 +471,8 @@ TEST_F(CompareReportTest, PeriodComparisonAgreesWithBothPeriodsAndEachClickLists
                              EXPECT_EQ(f->CellText(4, food).Text, QStringLiteral("80.00"));
                              QTemporaryDir dir;
                              ReportFileType = rfSylk;
-                             WriteReport09WorkFile(f->ReportTitleLabel->Caption(), f->SelectGroupLabel->Caption(),
-                                                   f->AmountsOnly());
+                             WriteReport09WorkFile(request_, f->ReportTitleLabel->Caption(),
+                                                   f->SelectGroupLabel->Caption(), f->AmountsOnly());
                              const QList<QStringList> office = OfficeCells(dir.path());
                              const QList<QStringList> screen = ScreenCells(f);
                              EXPECT_GE(screen.size(), 6);
@@ -508,7 +508,7 @@ TEST_F(CompareReportTest, PeriodFilesShowBothPeriodsInEachGroupBlock) {
           QStringLiteral("2024/03/01"), QStringLiteral("2024/03/31"));
   ApplyCategoryLevel(3);
   ReportFileType = rfText;
-  WriteReport09WorkFile(QStringLiteral("期間の比較"), QStringLiteral("家族"), true);
+  WriteReport09WorkFile(request_, QStringLiteral("期間の比較"), QStringLiteral("家族"), true);
   const QString txt = ReadWorkFile();
   EXPECT_TRUE(txt.contains(QStringLiteral("グループ：家族")));
   EXPECT_TRUE(txt.contains(QStringLiteral("\t2024/02/01\t2024/03/01\r\n\t～2024/02/29\t～2024/03/31\t差 異\t割合(%)")))

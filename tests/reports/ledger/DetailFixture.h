@@ -66,13 +66,13 @@ class DetailReportTest : public RepoDataTest {
     }
     form_->ViewerMake(false);
     module_ = std::make_unique<nk::repo::TDataForm>();
-    ReportDate1 = QStringLiteral("2024/03/01");
-    ReportDate2 = QStringLiteral("2024/03/31");
-    Order1 = Order2 = Order3 = 0;
-    PeriodEndValuation = false;
-    GroupList.clear();
+    request_.Date1 = QStringLiteral("2024/03/01");
+    request_.Date2 = QStringLiteral("2024/03/31");
+    request_.Order1 = request_.Order2 = request_.Order3 = 0;
+    request_.PeriodEndValuation = false;
+    request_.GroupList.clear();
     KeyListCopy.clear();
-    SelectGroup.clear();
+    request_.SelectGroup.clear();
   }
   void TearDown() override {
     if (module_ && module_->ReportTable2->Active()) module_->ReportTable2->Close();
@@ -132,7 +132,7 @@ class DetailReportTest : public RepoDataTest {
     SetLayoutDefaults();
     LoadLayout(false);
     ScopedMessageResponder ok;
-    if (!nk::repo::MakeReportTable(*module_)) return false;
+    if (!nk::repo::MakeReportTable(*module_, request_)) return false;
     module_->ReportTable2->Open(1);
     return true;
   }
@@ -145,14 +145,14 @@ class DetailReportTest : public RepoDataTest {
     SetLayoutDefaults();
     LoadLayout(false);
     ScopedMessageResponder ok;
-    return nk::repo::MakeReportTable(*module_);
+    return nk::repo::MakeReportTable(*module_, request_);
   }
   // The oracle: the booked lines of a category in the period.
   std::vector<Booked> InPeriod(const QString& cat) const {
     std::vector<Booked> out;
     for (const Booked& b : booked_) {
       const QString d = QString::fromLatin1(b.date);
-      if (QLatin1String(b.cat) == cat && d >= ReportDate1 && d <= ReportDate2) out.push_back(b);
+      if (QLatin1String(b.cat) == cat && d >= request_.Date1 && d <= request_.Date2) out.push_back(b);
     }
     return out;
   }

@@ -33,7 +33,7 @@ class DetailPrintTest : public DetailReportTest {
     nk::repo::DataForm = module_.get();
     nk::SetProgBarWindowless(true);
     printer_ = std::make_unique<ScopedPdfPrinter>(600, QMarginsF(4, 4, 4, 4));
-    ::ReportBounds = {0, 0, 1000, 800};
+    request_.Bounds = {0, 0, 1000, 800};
     pdf_ = UserPath + QStringLiteral("明細.pdf");
     QFile::remove(pdf_);
     nk::LifecycleLinks().FileDialog = [this](const nk::FileDialogRequest&) { return pdf_; };
@@ -90,10 +90,10 @@ class DetailPrintTest : public DetailReportTest {
 // without its sign (a refund with "+") and the total.
 TEST_F(DetailPrintTest, CategoryPageOnPaper) {
   KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
-  SelectGroup = QStringLiteral("家族");
+  request_.SelectGroup = QStringLiteral("家族");
   ASSERT_TRUE(Make(QStringLiteral("カテゴリー(分類)の明細　報告書"), "REPORT04"));
   ScopedMessageResponder messages;
-  TReport04Form form;
+  TReport04Form form(request_);
   PrintPage(form, 2);
   ASSERT_EQ(PdfPages(), 1);
   const QString text = PdfText();
@@ -119,7 +119,7 @@ TEST_F(DetailPrintTest, LoanPageOnPaper) {
   KeyList = QStringList{Key("2A000008", "住宅ローン"), Key("2A000013", "ドルローン")};
   ASSERT_TRUE(Make(QStringLiteral("ローン明細　報告書"), "REPORT10"));
   ScopedMessageResponder messages;
-  TReport10Form form;
+  TReport10Form form(request_);
   PrintPage(form, 1);
   ASSERT_EQ(PdfPages(), 1);
   const QString text = PdfText();
@@ -134,10 +134,10 @@ TEST_F(DetailPrintTest, LoanPageOnPaper) {
 // outflow, its total and the net; no inflow line.
 TEST_F(DetailPrintTest, CashFlowOutflowPageOnPaper) {
   KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
-  SelectGroup = QStringLiteral("家族");
+  request_.SelectGroup = QStringLiteral("家族");
   ASSERT_TRUE(MakeLines(QStringLiteral("キャッシュフロー　詳細　報告書"), "REPORT06"));
   ScopedMessageResponder messages;
-  TReport05Form form;
+  TReport05Form form(request_);
   PrintPage(form, 2);
   ASSERT_EQ(PdfPages(), 1);
   const QString text = PdfText();
@@ -156,10 +156,10 @@ TEST_F(DetailPrintTest, CashFlowOutflowPageOnPaper) {
 TEST_F(DetailPrintTest, AbcExpensePageOnPaper) {
   WriteFixtureLine("2024/03/18", "7A800000", -5000);
   KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費"), Key("7A800000", "その他")};
-  SelectGroup = QStringLiteral("家族");
+  request_.SelectGroup = QStringLiteral("家族");
   ASSERT_TRUE(MakeLines(QStringLiteral("ＡＢＣ分析"), "REPORT08"));
   ScopedMessageResponder messages;
-  TReport08Form form;
+  TReport08Form form(request_);
   PrintPage(form, 2);
   ASSERT_EQ(PdfPages(), 1);
   const QString text = PdfText().remove(u'\n');

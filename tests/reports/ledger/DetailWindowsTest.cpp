@@ -47,11 +47,11 @@ class DetailWindowsTest : public DetailReportTest {
 
 TEST_F(DetailWindowsTest, CategoryDetailPagesByCategoryAndByClass) {
   KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費"), Key("9A700003", "支出計", "7A000001")};
-  SelectGroup = QStringLiteral("家族");
+  request_.SelectGroup = QStringLiteral("家族");
   ASSERT_TRUE(Make(QStringLiteral("カテゴリー(分類)の明細　報告書"), "REPORT04"));
   TReport04Form* form = nullptr;
   const bool ran = RunOnModal(
-      [] { Report04::ShowReport(); },
+      [this] { Report04::ShowReport(request_); },
       {[&](QWidget* w) {
          form = qobject_cast<TReport04Form*>(w);
          ASSERT_NE(form, nullptr);
@@ -102,7 +102,7 @@ TEST_F(DetailWindowsTest, LoanDetailPagesByLoan) {
   ASSERT_TRUE(Make(QStringLiteral("ローン明細　報告書"), "REPORT10"));
   TReport10Form* form = nullptr;
   const bool ran = RunOnModal(
-      [] { Report10::ShowReport(); },
+      [this] { Report10::ShowReport(request_); },
       {[&](QWidget* w) {
          form = qobject_cast<TReport10Form*>(w);
          ASSERT_NE(form, nullptr);

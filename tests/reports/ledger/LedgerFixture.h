@@ -27,11 +27,11 @@ class LedgerReportTest : public RepoDataTest {
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1920, 1080));
     module_ = std::make_unique<nk::repo::TDataForm>();
     nk::repo::DataForm = module_.get();
-    ReportDate1 = QStringLiteral("2024/03/01");
-    ReportDate2 = QStringLiteral("2024/03/31");
-    Order1 = Order2 = Order3 = 0;
-    PeriodEndValuation = false;
-    GroupList.clear();
+    request_.Date1 = QStringLiteral("2024/03/01");
+    request_.Date2 = QStringLiteral("2024/03/31");
+    request_.Order1 = request_.Order2 = request_.Order3 = 0;
+    request_.PeriodEndValuation = false;
+    request_.GroupList.clear();
     KeyListCopy.clear();
     DrillColumnKind = 3;
     DrillIsMLine = false;
@@ -74,7 +74,7 @@ class LedgerReportTest : public RepoDataTest {
   Currency Sum(const QStringList& Codes) const {
     Currency s;
     for (const Booked& b : booked)
-      if (b.date >= ReportDate1 && b.date <= ReportDate2 && (Codes.contains(b.acc) || Codes.contains(b.cat)))
+      if (b.date >= request_.Date1 && b.date <= request_.Date2 && (Codes.contains(b.acc) || Codes.contains(b.cat)))
         s += Currency::FromInt(b.amount);
     return s;
   }

@@ -78,7 +78,7 @@ class Report01Test : public LedgerReportTest {
   void SetUp() override {
     LedgerReportTest::SetUp();
     ReportName = QStringLiteral("アカウント(口座)の合計　報告書");
-    Order1 = Order2 = Order3 = 0;
+    request_.Order1 = request_.Order2 = request_.Order3 = 0;
     ReportCharWidth = 7;
     Book(QStringLiteral("2024/02/20"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 100000);
     Book(QStringLiteral("2024/03/01"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 300000, QStringLiteral("給与"));
@@ -92,9 +92,9 @@ class Report01Test : public LedgerReportTest {
     SetLayoutDefaults();
     LoadLayout(true);
     ScopedMessageResponder ok;
-    ASSERT_TRUE(MakeReportTable(*module_));
+    ASSERT_TRUE(MakeReportTable(*module_, request_));
     host = new QDialog;
-    scope = std::make_unique<ViewPopScope>(host);
+    scope = std::make_unique<ViewPopScope>(host, request_);
   }
   void TearDown() override {
     scope.reset();
@@ -117,7 +117,7 @@ class Report01Test : public LedgerReportTest {
   void OnWindow(const std::vector<std::function<void(TReport01Form*)>>& steps) {
     std::vector<std::function<void(QWidget*)>> wrapped;
     for (const auto& s : steps) wrapped.push_back([s](QWidget* w) { s(static_cast<TReport01Form*>(w)); });
-    ASSERT_TRUE(RunOnModal([] { ShowReport<TReport01Form>(nullptr); }, wrapped));
+    ASSERT_TRUE(RunOnModal([this] { ShowReport<TReport01Form>(request_, nullptr); }, wrapped));
   }
   static Currency ListedSum() {
     Currency s;
@@ -131,7 +131,7 @@ class Report01Test : public LedgerReportTest {
   Currency Booked(const QString& acc, QChar prefix) const {
     Currency s;
     for (const auto& b : booked)
-      if (b.acc == acc && b.cat.startsWith(prefix) && b.date >= ReportDate1 && b.date <= ReportDate2)
+      if (b.acc == acc && b.cat.startsWith(prefix) && b.date >= request_.Date1 && b.date <= request_.Date2)
         s += Currency::FromInt(b.amount);
     return s;
   }
@@ -247,7 +247,7 @@ TEST_F(Report01Test, EdgesOnScreen) {
 
 TEST_F(Report01Test, FilesWithAndWithoutTheValuationColumn) {
   ReportFileType = rfText;
-  WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, true);
+  WriteReport01WorkFile(request_, QStringLiteral("アカウントの合計"), true, true);
   QString txt = WorkFileText();
   EXPECT_EQ(TextLineOf(txt, QStringLiteral("普通預金\t")).split(u'\t').size(), 7);
   const QString own = TextLineOf(txt, QStringLiteral("\t($)"));
@@ -257,19 +257,19 @@ TEST_F(Report01Test, FilesWithAndWithoutTheValuationColumn) {
   EXPECT_TRUE(txt.contains(QStringLiteral("\t返済額\t借入額\t")));
 
   // REPORT01B: one amount fewer in every format.
-  WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, false);
+  WriteReport01WorkFile(request_, QStringLiteral("アカウントの合計"), true, false);
   txt = WorkFileText();
   EXPECT_EQ(TextLineOf(txt, QStringLiteral("普通預金\t")).split(u'\t').size(), 6);
   ReportFileType = rfSylk;
-  WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, false);
+  WriteReport01WorkFile(request_, QStringLiteral("アカウントの合計"), true, false);
   const QString sylk = WorkFileText();
   EXPECT_FALSE(sylk.contains(QStringLiteral(";X9"))) << "no ninth column";
   ReportFileType = rfHtml;
-  WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, true);
+  WriteReport01WorkFile(request_, QStringLiteral("アカウントの合計"), true, true);
   const QString html = WorkFileText();
   EXPECT_TRUE(html.contains(QStringLiteral("m7_t1")));  // the calculated accounts' ruled empty row
   ReportFileType = rfCsv;
-  WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, true);
+  WriteReport01WorkFile(request_, QStringLiteral("アカウントの合計"), true, true);
   EXPECT_TRUE(WorkFileText().contains(QStringLiteral("普通預金")));
 }
 
@@ -277,12 +277,12 @@ TEST_F(Report01Test, FilesWithAndWithoutTheValuationColumn) {
 // have no type of their own: their type column stays empty, on the screen and in the file, where
 // an empty pair of brackets stood.
 TEST_F(Report01Test, ByTypeTheFoldersShowNoEmptyBrackets) {
-  Order1 = 1;
+  request_.Order1 = 1;
   RequestKeys();
   RegroupAccountsByType();
   {
     ScopedMessageResponder ok;
-    ASSERT_TRUE(MakeReportTable(*module_));
+    ASSERT_TRUE(MakeReportTable(*module_, request_));
   }
   int folders = 0;
   for (const QString& line : KeyList) {
@@ -293,7 +293,7 @@ TEST_F(Report01Test, ByTypeTheFoldersShowNoEmptyBrackets) {
   }
   EXPECT_GE(folders, 2);
   ReportFileType = rfText;
-  WriteReport01WorkFile(QStringLiteral("アカウントの合計"), true, true);
+  WriteReport01WorkFile(request_, QStringLiteral("アカウントの合計"), true, true);
   const QString txt = WorkFileText();
   EXPECT_TRUE(txt.contains(QStringLiteral("口座>"))) << txt.toStdString();
   EXPECT_FALSE(txt.contains(QStringLiteral("[]"))) << txt.toStdString();

@@ -61,11 +61,11 @@ class Report02Test : public RepoDataTest {
     module_ = std::make_unique<nk::repo::TDataForm>();
     nk::repo::DataForm = module_.get();
     ReportName = nk::TitleOf(nk::ReportKind::AccountDetail);
-    ReportDate1 = QStringLiteral("2024/03/01");
-    ReportDate2 = QStringLiteral("2024/03/31");
-    Order1 = Order2 = Order3 = 0;
-    PeriodEndValuation = false;
-    GroupList.clear();
+    request_.Date1 = QStringLiteral("2024/03/01");
+    request_.Date2 = QStringLiteral("2024/03/31");
+    request_.Order1 = request_.Order2 = request_.Order3 = 0;
+    request_.PeriodEndValuation = false;
+    request_.GroupList.clear();
     KeyListCopy.clear();
     ReportLayout.LayoutID = QStringLiteral("REPORT02");
     SetLayoutDefaults();
@@ -86,7 +86,7 @@ class Report02Test : public RepoDataTest {
   void Make(const QStringList& keys = {Key(kBank, "普通預金"), Key(kCash, "現金"), Key(kCard, "カード")}) {
     KeyList = keys;
     ScopedMessageResponder ok;
-    ASSERT_TRUE(nk::repo::MakeReportTable(*module_));
+    ASSERT_TRUE(nk::repo::MakeReportTable(*module_, request_));
     module_->ReportTable2->Open(1);
     index_.Build(*module_->ReportTable2);
   }

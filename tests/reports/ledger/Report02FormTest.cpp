@@ -33,7 +33,7 @@ class Report02FormTest : public Report02Test {
     int height = 0;
     GetDigitSize(9, ReportCharWidth, height);
     LoadLayout(true);
-    ::ReportBounds = {0, 0, 1280, 1000};
+    request_.Bounds = {0, 0, 1280, 1000};
   }
   void BookMore() override {
     // A month of everyday lines on the bank account.
@@ -59,7 +59,7 @@ TEST_F(Report02FormTest, PagesThroughTheAccountsAndSwitchesToClassPages) {
   TReport02Form* shown = nullptr;
   QString firstCaption, allCaption, firstMemo;
   int firstCount = 0, lastIndex = -1, afterHome = -1, afterPageDown = -1, allCount = 0, gridRows = 0;
-  const bool opened = RunOnModal([] { ShowReport02(); },
+  const bool opened = RunOnModal([this] { ShowReport02(request_); },
                                  {[&](QWidget* w) {
                                     shown = qobject_cast<TReport02Form*>(w);
                                     ASSERT_NE(shown, nullptr);
@@ -112,7 +112,7 @@ TEST_F(Report02FormTest, TheFileButtonWritesWhatTheHeadlessWriterWrites) {
     return chosen;
   };
   ScopedMessageResponder answers(mrOk);
-  const bool opened = RunOnModal([] { ShowReport02(); }, {[&](QWidget* w) {
+  const bool opened = RunOnModal([this] { ShowReport02(request_); }, {[&](QWidget* w) {
                                                             auto* form = qobject_cast<TReport02Form*>(w);
                                                             ASSERT_NE(form, nullptr);
                                                             UserClick(form->FileOutBtn);
@@ -123,7 +123,7 @@ TEST_F(Report02FormTest, TheFileButtonWritesWhatTheHeadlessWriterWrites) {
   ASSERT_TRUE(QFile::exists(chosen)) << answers.Texts().join(u'/').toStdString();
   QString error;
   const QString headless = UserPath + QStringLiteral("headless.csv");
-  ASSERT_TRUE(WriteReport02File(headless, error)) << error.toStdString();
+  ASSERT_TRUE(WriteReport02File(request_, headless, error)) << error.toStdString();
   EXPECT_EQ(ReadAllBytes(chosen), ReadAllBytes(headless));
   EXPECT_TRUE(ReadAllBytes(chosen).contains("\"300,000\""));
 }

@@ -124,7 +124,8 @@ TEST_F(Report02RowsTest, CellsShowOneDatePerDayAndPlaceholdersForNoAmount) {
   QStringList dates, balances, ins, outs;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].ActNo == u"TOTLINE0") continue;
-    const nk::repo::TReport02Cells c = nk::repo::Report02EntryCells(rows[i], i > 0 ? rows[i - 1].ActData.JDate : QString());
+    const nk::repo::TReport02Cells c =
+        nk::repo::Report02EntryCells(request_, rows[i], i > 0 ? rows[i - 1].ActData.JDate : QString());
     dates << c.date;
     balances << c.balance;
     ins << c.in;
@@ -154,10 +155,10 @@ TEST_F(Report02RowsTest, CellsShowOneDatePerDayAndPlaceholdersForNoAmount) {
     r.ActData.JDate = QStringLiteral("2024/03/02");
     r.Value1 = Currency::FromInt(c.amount);
     r.Carry = Currency::FromInt(5000);
-    EXPECT_EQ(nk::repo::Report02EntryCells(r, QString()).balance, QString::fromLatin1(c.balance)) << c.actNo;
+    EXPECT_EQ(nk::repo::Report02EntryCells(request_, r, QString()).balance, QString::fromLatin1(c.balance)) << c.actNo;
     r.KeyNo = kCard;
     if (QString::fromLatin1(c.balance) != u"--- ")
-      EXPECT_EQ(nk::repo::Report02EntryCells(r, QString()).balance, u'-' + QString::fromLatin1(c.balance))
+      EXPECT_EQ(nk::repo::Report02EntryCells(request_, r, QString()).balance, u'-' + QString::fromLatin1(c.balance))
           << "a liability turned, " << c.actNo;
   }
 }
@@ -165,9 +166,9 @@ TEST_F(Report02RowsTest, CellsShowOneDatePerDayAndPlaceholdersForNoAmount) {
 TEST_F(Report02RowsTest, TheCardShowsLiabilitySignsTitlesAndThePaymentFromItsSide) {
   Make();
   using nk::repo::Report02TitleText;
-  EXPECT_EQ(Report02TitleText(5, kCard, true), "減少額");
-  EXPECT_EQ(Report02TitleText(7, kCard, false), "負債残高");
-  EXPECT_EQ(Report02TitleText(5, kBank, true), "入金額");
+  EXPECT_EQ(Report02TitleText(request_, 5, kCard, true), "減少額");
+  EXPECT_EQ(Report02TitleText(request_, 7, kCard, false), "負債残高");
+  EXPECT_EQ(Report02TitleText(request_, 5, kBank, true), "入金額");
   EXPECT_EQ(nk::repo::Report02TypeCaption(false, kCard), "負　債");
   EXPECT_EQ(nk::repo::Report02TypeCaption(true, kCard), "カード");
 
@@ -183,13 +184,13 @@ TEST_F(Report02RowsTest, TheCardShowsLiabilitySignsTitlesAndThePaymentFromItsSid
   ASSERT_NE(payment, nullptr);
   EXPECT_EQ(payment->ActData.AccNo, kCard) << "turned to the card's side";
   EXPECT_EQ(payment->ActData.CatNo, kBank);
-  const nk::repo::TReport02Cells c = nk::repo::Report02EntryCells(*payment, QString());
+  const nk::repo::TReport02Cells c = nk::repo::Report02EntryCells(request_, *payment, QString());
   EXPECT_TRUE(c.category.contains(QStringLiteral("普通預金"))) << c.category.toStdString();
   // The payment comes first in March and leaves the card 20,000 in credit: shown negative.
   EXPECT_EQ(c.balance, "-20,000");
   const TReport02Row& total = card->rows.back();
   ASSERT_EQ(total.ActNo, "TOTLINE0");
-  const nk::repo::TReport02Cells t = nk::repo::Report02TotalCells(total);
+  const nk::repo::TReport02Cells t = nk::repo::Report02TotalCells(request_, total);
   EXPECT_EQ(t.balance, "-9,500");
 }
 
@@ -205,7 +206,7 @@ TEST_F(Report02RowsTest, TotalsEqualTheBookedLines) {
     EXPECT_EQ(total->Carry, opening + Sum(code, "2024/03/01", "2024/03/31"));
     EXPECT_EQ(total->Value1, Sum(code, "2024/03/01", "2024/03/31", +1));
     EXPECT_EQ(total->Value2, Sum(code, "2024/03/01", "2024/03/31", -1));
-    const nk::repo::TReport02Cells cells = nk::repo::Report02TotalCells(*total);
+    const nk::repo::TReport02Cells cells = nk::repo::Report02TotalCells(request_, *total);
     EXPECT_EQ(cells.out, FormatValueZero(QString(), 0, 0, (-total->Value2).ToExtended(), "n", QString()))
         << "the total out shown positive";
     // Every line of the month is a row of the account.

@@ -139,8 +139,8 @@ class Report03Test : public LedgerReportTest {
   void SetUp() override {
     LedgerReportTest::SetUp();
     ReportName = kReportName;
-    CatLevel = 3;
-    SelectGroup.clear();
+    request_.CatLevel = 3;
+    request_.SelectGroup.clear();
     ReportCharWidth = 7;
     Book(QStringLiteral("2024/03/01"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 300000, QStringLiteral("三月分の給与"));
     Book(QStringLiteral("2024/03/10"), QStringLiteral("1A000001"), QStringLiteral("7A000001"), -5000, QStringLiteral("八百屋"));
@@ -165,10 +165,10 @@ class Report03Test : public LedgerReportTest {
     SetLayoutDefaults();
     LoadLayout(true);
     ScopedMessageResponder ok;
-    ASSERT_TRUE(MakeReportTable(*module_));
+    ASSERT_TRUE(MakeReportTable(*module_, request_));
     host = new QDialog;
     host->setGeometry(0, 0, 1920, 1080);
-    scope = std::make_unique<ViewPopScope>(host);
+    scope = std::make_unique<ViewPopScope>(host, request_);
   }
   void TearDown() override {
     scope.reset();
@@ -179,7 +179,7 @@ class Report03Test : public LedgerReportTest {
   void OnWindow(const std::vector<std::function<void(TReport03Form*)>>& steps) {
     std::vector<std::function<void(QWidget*)>> wrapped;
     for (const auto& s : steps) wrapped.push_back([s](QWidget* w) { s(static_cast<TReport03Form*>(w)); });
-    ASSERT_TRUE(RunOnModal([] { ShowReport<TReport03Form>(nullptr); }, wrapped));
+    ASSERT_TRUE(RunOnModal([this] { ShowReport<TReport03Form>(request_, nullptr); }, wrapped));
   }
   static QPoint AmountPoint(TReport03Form* f, int row) {
     const TRect r = f->DetailGrid->CellRect(1, row);
@@ -302,7 +302,7 @@ TEST_F(Report03Test, FilesInFourFormats) {
   const QString title = QStringLiteral("カテゴリーの合計");
   const auto write = [&](int type) {
     ReportFileType = type;
-    WriteReport03WorkFile(title, QStringLiteral("家族"), true);
+    WriteReport03WorkFile(request_, title, QStringLiteral("家族"), true);
     QFile f(ReportWorkFile());
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();

@@ -290,8 +290,10 @@ TEST_F(Report04Test, FilesWriteTheExpenseSideAndTheLineTexts) {
   ASSERT_FALSE(trade.isEmpty());
   AddRow("7A800000", "2024/03/10", trade, -100);
   const QString title = QStringLiteral("カテゴリー明細");
-  SelectGroup = QStringLiteral("家族");
-  auto write = [&](const QString& path) { return WriteReport04WorkFile(*module_, path, title, SelectGroup); };
+  request_.SelectGroup = QStringLiteral("家族");
+  auto write = [&](const QString& path) {
+    return WriteReport04WorkFile(request_, *module_, path, title, request_.SelectGroup);
+  };
 
   const QStringList txt = FileLines(rfText, write);
   ASSERT_GE(txt.size(), 5);

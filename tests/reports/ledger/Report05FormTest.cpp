@@ -53,12 +53,12 @@ class Report05FormTest : public DetailReportTest {
 };
 
 TEST_F(Report05FormTest, PlainReportCollapsesItsInflowsAndFramesOnlyOpeningAmounts) {
-  SelectGroup = QStringLiteral("家族");
+  request_.SelectGroup = QStringLiteral("家族");
   ASSERT_TRUE(MakeLines(QStringLiteral("キャッシュフロー　報告書"), "REPORT05"));
   TReport05Form* form = nullptr;
   int full = 0;
   const bool ran = RunOnModal(
-      [] { Report05::ShowReport(); },
+      [this] { Report05::ShowReport(request_); },
       {[&](QWidget* w) {
          form = qobject_cast<TReport05Form*>(w);
          ASSERT_NE(form, nullptr);
@@ -112,7 +112,7 @@ TEST_F(Report05FormTest, DetailedReportShowsEachSideOnPagesOfItsOwn) {
   ASSERT_TRUE(MakeLines(QStringLiteral("キャッシュフロー　詳細　報告書"), "REPORT06"));
   TReport05Form* form = nullptr;
   const bool ran = RunOnModal(
-      [] { Report05::ShowReport(); },
+      [this] { Report05::ShowReport(request_); },
       {[&](QWidget* w) {
          form = qobject_cast<TReport05Form*>(w);
          ASSERT_NE(form, nullptr);

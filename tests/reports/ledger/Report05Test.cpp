@@ -149,12 +149,12 @@ TEST_F(Report05Test, FileWithoutWindowByItsExtension) {
   ASSERT_TRUE(MakeLines(kPlain, "REPORT05"));
   const QString out = UserPath + QStringLiteral("cash.csv");
   QString error;
-  ASSERT_TRUE(WriteReport05File(out, error)) << error.toStdString();
+  ASSERT_TRUE(WriteReport05File(request_, out, error)) << error.toStdString();
   const QString text = nk::FromAnsi(ReadAllBytes(out));
   const QString in = CashFlowAmountText(SumOf("6A000001"));
   EXPECT_TRUE(text.contains(QStringLiteral("　収入による入金,\"") + in + u'"')) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("期間：2024/03/01 ～ 2024/03/31")));
-  EXPECT_FALSE(WriteReport05File(UserPath + QStringLiteral("cash.doc"), error)) << "an unknown extension";
+  EXPECT_FALSE(WriteReport05File(request_, UserPath + QStringLiteral("cash.doc"), error)) << "an unknown extension";
   EXPECT_FALSE(error.isEmpty());
 }
 
@@ -162,9 +162,10 @@ TEST_F(Report05Test, FilesHaveOneTitleBlockPlainAndOnePerSideDetailed) {
   BaseMTypeDecimals = 0;
   const QStringList detailed = DetailedLines();
   const QStringList plain = BuildSummaryLines(detailed);
-  auto write = [](const QStringList& lines, bool det) {
-    return [lines, det](const QString& path) {
-      return report05::WriteReport05WorkFile(lines, det, path, QStringLiteral("キャッシュフロー"), QStringLiteral("家族"));
+  auto write = [this](const QStringList& lines, bool det) {
+    return [this, lines, det](const QString& path) {
+      return report05::WriteReport05WorkFile(request_, lines, det, path, QStringLiteral("キャッシュフロー"),
+                                             QStringLiteral("家族"));
     };
   };
   // HTML: the side title blocks.

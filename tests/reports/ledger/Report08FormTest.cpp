@@ -42,7 +42,7 @@ class Report08FormTest : public DetailReportTest {
     // The lines the data step leaves: income and expense categories, interleaved.
     KeyList = {L("7A000001", "食費", 2, "45000"), L("6A000001", "給与", 1, "300000"), L("7A000002", "外食", 2, "12000"),
                L("7A000003", "日用品", 2, "12000"), L("6A000002", "賞与", 1, "100000"), L("7A000004", "返品", 2, "-500")};
-    Order1 = 0;
+    request_.Order1 = 0;
   }
   void TearDown() override {
     nk::repo::DataForm = nullptr;
@@ -58,7 +58,7 @@ class Report08FormTest : public DetailReportTest {
 TEST_F(Report08FormTest, OrderOptionReversesTheRanksAndReturnsToPageOne) {
   TReport08Form* form = nullptr;
   const bool ran = RunOnModal(
-      [] { Report08::ShowReport(); },
+      [this] { Report08::ShowReport(request_); },
       {[&](QWidget* w) {
          form = qobject_cast<TReport08Form*>(w);
          ASSERT_NE(form, nullptr);
@@ -101,14 +101,14 @@ TEST_F(Report08FormTest, ZeroTotalGroupHasNoShares) {
   QStringList lines = {L("6A000001", "給与", 1, "100"), L("6A000002", "賞与", 1, "-100"), L("7A000001", "食費", 2, "50")};
   RankLines(lines, false, 1000);
   const QStringList text = FileLines(rfText, [&](const QString& path) {
-    return report08::WriteReport08WorkFile(lines, path, QStringLiteral("ＡＢＣ分析"), QString());
+    return report08::WriteReport08WorkFile(request_, lines, path, QStringLiteral("ＡＢＣ分析"), QString());
   });
   EXPECT_TRUE(text.contains("1\t給与\t100")) << text.join('|').toStdString();
   EXPECT_TRUE(text.contains("2\t賞与\t-100"));
   EXPECT_TRUE(text.contains("1\t食費\t50\t100.00"));
   EXPECT_TRUE(text.contains("収　入(総額：0)"));
   const QString slk = FileLines(rfSylk, [&](const QString& path) {
-    return report08::WriteReport08WorkFile(lines, path, QStringLiteral("ＡＢＣ分析"), QString());
+    return report08::WriteReport08WorkFile(request_, lines, path, QStringLiteral("ＡＢＣ分析"), QString());
   }).join('\n');
   EXPECT_EQ(slk.count(QStringLiteral(";SM28;X5")), 1) << "one share cell, the expense's\n" << slk.toStdString();
 }

@@ -97,8 +97,8 @@ TEST_F(Report10Test, RowsFollowTheSchedule) {
     Currency before, principal, interest;
     std::vector<ScheduleRow> inPeriod;
     for (const ScheduleRow& s : Schedule(code)) {
-      if (s.date > ReportDate2) continue;
-      if (s.date < ReportDate1) {
+      if (s.date > request_.Date2) continue;
+      if (s.date < request_.Date1) {
         before += s.principal;
         continue;
       }
@@ -107,9 +107,9 @@ TEST_F(Report10Test, RowsFollowTheSchedule) {
       interest += s.interest;
     }
     ASSERT_EQ(rows.size(), inPeriod.size() + 2);
-    const bool borrowedInside = QLatin1String(loan.start) >= ReportDate1;
+    const bool borrowedInside = QLatin1String(loan.start) >= request_.Date1;
     EXPECT_EQ(Cell(rows.front(), 0), borrowedInside ? "借入" : "繰越");
-    EXPECT_EQ(rows.front().LDate, borrowedInside ? QString::fromLatin1(loan.start) : ReportDate1);
+    EXPECT_EQ(rows.front().LDate, borrowedInside ? QString::fromLatin1(loan.start) : request_.Date1);
     EXPECT_EQ(rows.front().Carry, borrowed - before);
     Currency balance = borrowed - before;
     for (size_t i = 0; i < inPeriod.size(); ++i) {
@@ -178,7 +178,7 @@ TEST_F(Report10Test, EveryRowLandsOnExactlyOnePage) {
 TEST_F(Report10Test, TextFileHoldsTheRowsAsShown) {
   ASSERT_TRUE(Make(kLoanDetail, "REPORT10"));
   const QStringList txt =
-      FileLines(rfText, [&](const QString& path) { return WriteReport10WorkFile(*module_, path, "ローン明細"); });
+      FileLines(rfText, [&](const QString& path) { return WriteReport10WorkFile(request_, *module_, path, "ローン明細"); });
   const QString car = GetAccName("2A000012", 0);
   for (const QString& want :
        {QStringLiteral("回 数\t返済日\t利率(%)\t元金返済額\t利息支払額\t元金+利息\t残 高"),
@@ -188,7 +188,7 @@ TEST_F(Report10Test, TextFileHoldsTheRowsAsShown) {
         QStringLiteral("1\t2024/03/15\t2.00\t100.25\t16.50\t116.75\t9,899.75"), LoanCaption("2A000013")})
     EXPECT_TRUE(txt.contains(want)) << want.toStdString() << "\n" << txt.join("\n").toStdString();
   const QStringList slk =
-      FileLines(rfSylk, [&](const QString& path) { return WriteReport10WorkFile(*module_, path, "ローン明細"); });
+      FileLines(rfSylk, [&](const QString& path) { return WriteReport10WorkFile(request_, *module_, path, "ローン明細"); });
   EXPECT_TRUE(slk.contains("C;K2.125")) << slk.join("\n").toStdString();
   EXPECT_TRUE(slk.contains("C;K116.75"));
 }
@@ -211,13 +211,13 @@ TEST_F(Report10Test, HeadlessFilesTakeTheirFormatFromTheName) {
   for (const Case& c : cases) {
     const QString out = UserPath + QString::fromLatin1(c.name);
     QString error;
-    ASSERT_TRUE(WriteReport10File(out, error)) << error.toStdString();
+    ASSERT_TRUE(WriteReport10File(request_, out, error)) << error.toStdString();
     const QString text = nk::FromAnsi(ReadAllBytes(out));
     EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.firstLine))) << c.name << "\n" << text.left(80).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("ﾎﾞｰﾅｽ"))) << c.name;
   }
   QString error;
-  EXPECT_FALSE(WriteReport10File(UserPath + QStringLiteral("loans.pdf"), error));
+  EXPECT_FALSE(WriteReport10File(request_, UserPath + QStringLiteral("loans.pdf"), error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_FALSE(QFile::exists(UserPath + QStringLiteral("loans.pdf")));
   nk::repo::DataForm = nullptr;

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "reports/frame/ReportCall.h"
 #include "common/TestSupport.h"
 #include "data/ReportRequest.h"
 #include "platform/Fonts.h"
@@ -26,6 +27,8 @@ namespace nktest {
 
 class Report11Test : public ::testing::Test {
  protected:
+  nk::repo::ReportCall request_;  // the request the test shapes and hands on
+ protected:
   void SetUp() override {
     nk::InstallFontSubstitutions();
     nk::repo::StartReportLibrary();
@@ -41,13 +44,13 @@ class Report11Test : public ::testing::Test {
     form_->DiaryTable->CreateTable();
     nk::repo::DiaryDataForm = form_.get();
     ReportName = QStringLiteral("日記　報告書");
-    ReportDate1 = QStringLiteral("2024/05/01");
-    ReportDate2 = QStringLiteral("2024/05/31");
+    request_.Date1 = QStringLiteral("2024/05/01");
+    request_.Date2 = QStringLiteral("2024/05/31");
     ReportCharWidth = 6;  // the digit of "ＭＳ ゴシック" 9 pt (IPAGothic) at 96 dpi
     ReportLayout.LayoutID = QStringLiteral("REPORT11");
     SetLayoutDefaults();
     LoadLayout(false);
-    ::ReportBounds = {0, 0, 1000, 800};
+    request_.Bounds = {0, 0, 1000, 800};
     QFile::remove(nk::RepoDataPath());
     KeyList.clear();
     printer_ = std::make_unique<ScopedPdfPrinter>(600, QMarginsF(4, 4, 4, 4));

@@ -46,7 +46,7 @@ class Report11FileTest : public Report11Test {
   // The work file written in Type at text width Width, as text.
   QString Written(int type, int width, bool titles) {
     ReportFileType = type;
-    EXPECT_TRUE(report11::WriteReport11WorkFile(ReportWorkFile(), QStringLiteral("日記帳"), width, titles));
+    EXPECT_TRUE(report11::WriteReport11WorkFile(request_, ReportWorkFile(), QStringLiteral("日記帳"), width, titles));
     const QByteArray bytes = ReadAllBytes(ReportWorkFile());
     if (bytes.startsWith("\xFF\xFE"))
       return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);

@@ -49,7 +49,7 @@ class Report24FormTest : public LedgerReportTest {
                 {"2024/03/15", ttBuyBack, "10001", 40, 1100, 44000, 0, 3, true, 204}});
     ::DataForm = report;
     ReportName = kTradeReport;
-    Order1 = 1;
+    request_.Order1 = 1;
     ReportCharWidth = 6;
     ReportLayout.LayoutID = QStringLiteral("REPORT25");
     SetLayoutDefaults();
@@ -61,7 +61,7 @@ class Report24FormTest : public LedgerReportTest {
     KeyList = {QStringLiteral("110001\tトヨタ\t"), QStringLiteral("220001\tファンド\t"),
                QStringLiteral("510001\tトヨタ:信売\t"), QStringLiteral("610001\tトヨタ:信買\t")};
     ScopedMessageResponder ok;
-    ASSERT_TRUE(MakeInvestList(*module_, InvestList));
+    ASSERT_TRUE(MakeInvestList(*module_, request_, InvestList));
   }
   void TearDown() override {
     printer_.reset();
@@ -81,7 +81,7 @@ TEST_F(Report24FormTest, PagePerBrandSalesOnlyAndTheMarginPageByClicks) {
   ASSERT_EQ(KeyList.size(), 3) << "the margin buy position has nothing";
   TReport24Form* form = nullptr;
   const bool ran = RunOnModal(
-      [] { Report24::ShowReport(); },
+      [this] { Report24::ShowReport(request_); },
       {[&](QWidget* w) {
          form = qobject_cast<TReport24Form*>(w);
          ASSERT_NE(form, nullptr);
@@ -140,11 +140,11 @@ TEST_F(Report24FormTest, PagePerBrandSalesOnlyAndTheMarginPageByClicks) {
 
 TEST_F(Report24FormTest, SalesOnlyIsOfferedOnlyWhenSomethingWasSold) {
   {
-    TReport24Form form;
+    TReport24Form form(request_);
     EXPECT_TRUE(form.ShowCheckBox->isEnabled());
   }
   for (QString& line : KeyList) line = SetTabField(line, 8, QStringLiteral("0"));
-  TReport24Form form;
+  TReport24Form form(request_);
   EXPECT_FALSE(form.ShowCheckBox->isEnabled());
   EXPECT_FALSE(form.ShowCheckBox->isChecked());
 }
@@ -153,7 +153,7 @@ class Report24PrintTest : public Report24FormTest {
  protected:
   void SetUp() override {
     Report24FormTest::SetUp();
-    ::ReportBounds = {0, 0, 1000, 800};
+    request_.Bounds = {0, 0, 1000, 800};
     pdf_ = UserPath + QStringLiteral("銘柄.pdf");
     QFile::remove(pdf_);
     nk::LifecycleLinks().FileDialog = [this](const nk::FileDialogRequest&) { return pdf_; };
@@ -181,7 +181,7 @@ class Report24PrintTest : public Report24FormTest {
 
 TEST_F(Report24PrintTest, TheFirstBrandPrintsOnALandscapePage) {
   ScopedMessageResponder messages;
-  TReport24Form form;
+  TReport24Form form(request_);
   RunOnModal([&] { RunReportForm(form); },
              {[&](QWidget*) { SetPrinter(1, form.PageCount, form.FromPage, form.ToPage); },
               [&](QWidget*) { ReportPrint().Print(form); },
@@ -210,7 +210,7 @@ TEST_F(Report24FormTest, TheDispatcherRunsTheStepAndShowsTheWindow) {
   const std::optional<nk::ReportKind> kind = nk::KindOfTitle(kTradeReport);
   ASSERT_TRUE(kind);
   QString shown;
-  const bool ran = RunOnModal([&] { RunReportWindow(*kind); },
+  const bool ran = RunOnModal([&] { RunReportWindow(*kind, request_); },
                               {[&](QWidget* w) {
                                  shown = QString::fromLatin1(w->metaObject()->className());
                                  EXPECT_EQ(qobject_cast<TReport24Form*>(w)->PageCount, 2);
@@ -222,7 +222,7 @@ TEST_F(Report24FormTest, TheDispatcherRunsTheStepAndShowsTheWindow) {
   KeyList = {QStringLiteral("110001\tトヨタ\t")};
   QString error;
   const QString out = UserPath + QStringLiteral("brand.csv");
-  ASSERT_TRUE(RunReportFile(*kind, out, error)) << error.toStdString();
+  ASSERT_TRUE(RunReportFile(*kind, request_, out, error)) << error.toStdString();
   EXPECT_TRUE(ReadAllBytes(out).contains(nk::ToAnsi(QStringLiteral("トヨタの合計")))) << ReadAllBytes(out).toStdString();
   ResetReportUnits();
 }

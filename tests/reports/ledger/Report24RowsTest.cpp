@@ -2,6 +2,7 @@
 // of every page with and without a page per brand and with sales only, the blank row between
 // groups, a half unit carried in, the cell texts and the margin titles, and the text and HTML
 // files (non-sales in parentheses, a negative gain red).
+#include "reports/frame/ReportCall.h"
 #include "controls/TStringListEs.h"
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueNames.h"
@@ -55,10 +56,12 @@ QString Summary(const char* key, const char* carry, const char* gain, int trades
 
 class Report24RowsTest : public ::testing::Test {
  protected:
+  nk::repo::ReportCall request_;  // the request the test shapes and hands on
+ protected:
   void SetUp() override {
     FillCatalogue();
-    Order1 = 1;
-    ReportDate1 = QStringLiteral("2024/03/01");
+    request_.Order1 = 1;
+    request_.Date1 = QStringLiteral("2024/03/01");
     MakeScratchSubdir(QStringLiteral("rows"));
     ReportLayout.LayoutID = QStringLiteral("REPORT24");
     SetLayoutDefaults();
@@ -83,7 +86,7 @@ class Report24RowsTest : public ::testing::Test {
     o.SalesOnly = salesOnly;
     o.LinePerPage = lpp;
     o.Order = 1;
-    o.Date1 = ReportDate1;
+    o.Date1 = request_.Date1;
     return o;
   }
   // "kind date-or-key" of every row of every page, pages joined by "|".
@@ -142,7 +145,8 @@ TEST_F(Report24RowsTest, CellsShowTheTradeAndTheSaleGainInTheBrandsDecimals) {
   ASSERT_EQ(rows.size(), 5u);
   const auto texts = [&](size_t r) {
     QStringList out;
-    for (int c = 0; c < 11; ++c) out << Report24Cell(rows[r], r > 0 ? &rows[r - 1] : nullptr, c, 1).Text;
+    for (int c = 0; c < 11; ++c)
+      out << Report24Cell(rows[r], r > 0 ? &rows[r - 1] : nullptr, c, 1, request_.Date1).Text;
     return out;
   };
   const QStringList carry = texts(0);
@@ -156,14 +160,14 @@ TEST_F(Report24RowsTest, CellsShowTheTradeAndTheSaleGainInTheBrandsDecimals) {
   const QStringList sale = texts(2);
   EXPECT_EQ(sale[1], "") << "the same account as the trade above";
   EXPECT_EQ(sale[10], "-4,201") << "yen amounts have no decimals";
-  EXPECT_TRUE(Report24Cell(rows[2], &rows[1], 10, 1).Negative);
-  EXPECT_EQ(Report24Cell(rows[4], &rows[3], 10, 1).Text, "-4,201") << "the total's gain sum";
+  EXPECT_TRUE(Report24Cell(rows[2], &rows[1], 10, 1, request_.Date1).Negative);
+  EXPECT_EQ(Report24Cell(rows[4], &rows[3], 10, 1, request_.Date1).Text, "-4,201") << "the total's gain sum";
   // A dollar fund: prices with two to six decimals, amounts with two.
   const std::vector<TReport24Row> fund = MakeReport24Page(keys_, list_, QStringLiteral("1;0;3"), o);
-  EXPECT_EQ(Report24Cell(fund[0], nullptr, 4, 1).Text, "12,000.25");
-  EXPECT_EQ(Report24Cell(fund[1], &fund[0], 4, 1).Text, "12,100.00");
-  EXPECT_EQ(Report24Cell(fund[0], nullptr, 5, 1).Text, "36,000.75");
-  EXPECT_EQ(Report24Cell(fund[0], nullptr, 6, 1).Text, "0.00");
+  EXPECT_EQ(Report24Cell(fund[0], nullptr, 4, 1, request_.Date1).Text, "12,000.25");
+  EXPECT_EQ(Report24Cell(fund[1], &fund[0], 4, 1, request_.Date1).Text, "12,100.00");
+  EXPECT_EQ(Report24Cell(fund[0], nullptr, 5, 1, request_.Date1).Text, "36,000.75");
+  EXPECT_EQ(Report24Cell(fund[0], nullptr, 6, 1, request_.Date1).Text, "0.00");
   EXPECT_EQ(BrandPriceText(1234.5678912, 0), "1,234.567891") << "average prices show at most six decimals";
 }
 
@@ -187,7 +191,7 @@ TEST_F(Report24RowsTest, MarginGroupsTitleTheirAmountAndPriceColumns) {
 // right below in the same account does not repeat it; the caption leads with the investment
 // account.
 TEST_F(Report24RowsTest, ByAccountTheCarriedRowNamesTheAccountOnce) {
-  Order1 = 0;
+  request_.Order1 = 0;
   TStringListEs byAccount;
   byAccount.KeyPos = 3;
   byAccount.KeyLen = 6;
@@ -202,13 +206,14 @@ TEST_F(Report24RowsTest, ByAccountTheCarriedRowNamesTheAccountOnce) {
   ASSERT_EQ(pages, QStringList({"0;0;3"}));
   const std::vector<TReport24Row> rows = MakeReport24Page(keys, byAccount, pages[0], o);
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(Report24Cell(rows[0], nullptr, 1, 0).Text, GetAccName(account, 0));
-  EXPECT_EQ(Report24Cell(rows[1], &rows[0], 1, 0).Text, "") << "named by the carried row above";
-  EXPECT_EQ(Report24Cell(rows[1], &rows[0], 2, 0).Text, GetTRTypeName(ttBuy, QStringLiteral("1"), true));
+  EXPECT_EQ(Report24Cell(rows[0], nullptr, 1, 0, request_.Date1).Text, GetAccName(account, 0));
+  EXPECT_EQ(Report24Cell(rows[1], &rows[0], 1, 0, request_.Date1).Text, "") << "named by the carried row above";
+  EXPECT_EQ(Report24Cell(rows[1], &rows[0], 2, 0, request_.Date1).Text,
+            GetTRTypeName(ttBuy, QStringLiteral("1"), true));
   QString inv;
   GetInvestAccNo(account, inv);
-  EXPECT_EQ(BrandGroupCaption(account), GetAccName(inv, 3) + QStringLiteral(":トヨタ"));
-  Order1 = 1;
+  EXPECT_EQ(BrandGroupCaption(account, request_.Order1), GetAccName(inv, 3) + QStringLiteral(":トヨタ"));
+  request_.Order1 = 1;
 }
 
 class Report24FileTest : public Report24RowsTest {

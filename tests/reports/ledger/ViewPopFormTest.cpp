@@ -64,7 +64,7 @@ class RepoViewPopTest : public LedgerReportTest {
     host = new QDialog;
     host->setWindowTitle(QStringLiteral("報告書"));
     host->setGeometry(0, 0, 1920, 1080);
-    scope = std::make_unique<nk::repo::ViewPopScope>(host);
+    scope = std::make_unique<nk::repo::ViewPopScope>(host, request_);
     pop = nk::repo::ViewPopForm;
   }
   void TearDown() override {
@@ -72,8 +72,8 @@ class RepoViewPopTest : public LedgerReportTest {
     delete host;
     LedgerReportTest::TearDown();
   }
-  static TObjRec Food() {
-    return TObjRec{QStringLiteral(".27A000001"), ParseDate(ReportDate1), ParseDate(ReportDate2) + 1,
+  TObjRec Food() const {
+    return TObjRec{QStringLiteral(".27A000001"), ParseDate(request_.Date1), ParseDate(request_.Date2) + 1,
                    QStringLiteral("7A000001"), duAllYear};
   }
   // Many food lines in March, some with long Japanese memos.

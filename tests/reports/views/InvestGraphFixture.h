@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "reports/frame/ReportCall.h"
 #include "common/TestSupport.h"
 #include "common/UserInput.h"
 #include "controls/ProgBar.h"
@@ -36,6 +37,8 @@
 namespace nktest {
 
 class InvestGraphTest : public ::testing::Test {
+ protected:
+  nk::repo::ReportCall request_;  // the request the test shapes and hands on
  protected:
   void SetUp() override {
     nk::InstallFontSubstitutions();

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "reports/frame/ReportCall.h"
 #include "common/TestSupport.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
@@ -33,6 +34,8 @@
 namespace nktest {
 
 class ListReportTest : public ActualFrameTest {
+ protected:
+  nk::repo::ReportCall request_;  // the request the test shapes and hands on
  protected:
   void SetUp() override {
     nk::InstallFontSubstitutions();

@@ -29,7 +29,7 @@ class Report30FileTest : public Report30Test {
   QString Write(const char* ext) {
     const QString path = UserPath + QStringLiteral("money.") + QString::fromLatin1(ext);
     QString error;
-    EXPECT_TRUE(WriteReport30File(path, error)) << error.toStdString();
+    EXPECT_TRUE(WriteReport30File(request_, path, error)) << error.toStdString();
     const QByteArray bytes = ReadAllBytes(path);
     if (bytes.startsWith("\xFF\xFE"))
       return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "reports/frame/ReportCall.h"
 #include "common/TestSupport.h"
 #include "controls/TStringListEs.h"
 #include "data/CatalogueFixture.h"
@@ -111,6 +112,8 @@ inline void SetUpReport30Layout() {
 }
 
 class Report30Test : public ::testing::Test {
+ protected:
+  nk::repo::ReportCall request_;  // the request the test shapes and hands on
  protected:
   void SetUp() override {
     nk::InstallFontSubstitutions();

@@ -37,7 +37,7 @@ class Report30FormTest : public Report30Test {
  protected:
   void SetUp() override {
     Report30Test::SetUp();
-    ::ReportBounds = {0, 0, 1200, 900};
+    request_.Bounds = {0, 0, 1200, 900};
     WriteViewHandOff(1, March2024Days(), 5, QStringLiteral("構成比;実績額;月計;予算額;予算差;予算％"));
   }
   void TearDown() override {
@@ -73,7 +73,7 @@ class Report30FormTest : public Report30Test {
     UserKey(view, Qt::Key_Return);
   }
   bool Run(std::vector<std::function<void(QWidget*)>> steps) {
-    return RunOnModal([] { ShowReport30(); }, steps);
+    return RunOnModal([this] { ShowReport30(request_); }, steps);
   }
   TReport30Form* form = nullptr;
   std::function<void(QWidget*)> Take() {

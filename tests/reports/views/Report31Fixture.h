@@ -10,6 +10,7 @@
 
 #include <array>
 
+#include "reports/frame/ReportCall.h"
 #include "common/TestSupport.h"
 #include "controls/TStringListEs.h"
 #include "data/ReportRequest.h"
@@ -42,6 +43,8 @@ inline QStringList BudTreeRows() {
 }
 
 class Report31Test : public ::testing::Test {
+ protected:
+  nk::repo::ReportCall request_;  // the request the test shapes and hands on
  protected:
   static constexpr int kMonths = 12;
 

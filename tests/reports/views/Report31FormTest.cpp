@@ -71,7 +71,7 @@ class Report31FormTest : public Report31Test {
       form = qobject_cast<TReport31Form*>(w);
       ASSERT_NE(form, nullptr) << "the budget-viewer report window opened";
     });
-    return RunOnModal([] { ExecuteReportRequest(0); }, steps);
+    return RunOnModal([this] { ExecuteReportRequest(0); }, steps);
   }
   static int GridRowOf(const TReport31Form& f, int listRow) {
     for (size_t r = 0; r < f.ValueList.size(); ++r)
@@ -358,7 +358,7 @@ TEST_F(Report31FormTest, DamagedHandOverGivesAMessageAndNoWindow) {
   FillYear();
   WriteRequest();
   QFile::remove(nk::RepoDataPath());
-  const bool ran = RunOnModal([] { ExecuteReportRequest(0); }, {[](QWidget*) {}});
+  const bool ran = RunOnModal([this] { ExecuteReportRequest(0); }, {[](QWidget*) {}});
   EXPECT_FALSE(ran) << "no window opened";
   ASSERT_FALSE(nk::ShownMessages().empty());
   EXPECT_TRUE(nk::ShownMessages().back().text.contains(QStringLiteral("RepoData.BTF")));

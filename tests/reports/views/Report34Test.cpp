@@ -164,7 +164,7 @@ TEST_F(Report34Test, PieBoundariesRunClockwiseFromTwelve) {
 }
 
 TEST_F(Report34Test, PieSectorsCarryTheSwatchColoursInside) {
-  TReport34Form form(*ReadStatusPage(SampleLines()));
+  TReport34Form form(request_, *ReadStatusPage(SampleLines()));
   QImage image(kStatusPieBox.size(), QImage::Format_RGB32);
   image.fill(Qt::white);
   {
@@ -191,7 +191,7 @@ TEST_F(Report34Test, PieSectorsCarryTheSwatchColoursInside) {
 TEST_F(Report34Test, ShortRowsFileGivesAMessageAndNoWindow) {
   WriteRows(SampleLines().mid(0, 65));
   ScopedMessageResponder ok;
-  bool opened = RunOnModal([] { Report34::ShowReport(); }, {[](QWidget*) {}});
+  bool opened = RunOnModal([this] { Report34::ShowReport(request_); }, {[](QWidget*) {}});
   // The message box is answered by the responder; no report window ran.
   EXPECT_FALSE(opened);
   ASSERT_EQ(ok.Texts().size(), 1);
@@ -237,7 +237,7 @@ class Report34WindowTest : public Report34Test {
     bool ran = false;
     nk::ReportLibraryServices().Call = [&](nk::ReportLibrary, intptr_t, QString&) {
       UseLayout(QStringLiteral("今日の状況　報告書"), "REPORT34");
-      ran = RunOnModal([] { Report34::ShowReport(); }, steps);
+      ran = RunOnModal([this] { Report34::ShowReport(request_); }, steps);
       return 0;
     };
     frame_->FrameInit();
@@ -304,7 +304,7 @@ TEST_F(Report34WindowTest, FilesMatchTheirGoldenCopies) {
   for (const char* ext : {"slk", "txt", "csv", "htm"}) {
     const QString out = UserPath + QStringLiteral("status.") + QString::fromLatin1(ext);
     QString error;
-    ASSERT_TRUE(Report34::WriteReportFile(out, error)) << error.toStdString();
+    ASSERT_TRUE(Report34::WriteReportFile(request_, out, error)) << error.toStdString();
     const QString golden = QStringLiteral(NK_SOURCE_DIR "/tests/fixtures/reports/views/status.") + QString::fromLatin1(ext);
     if (qEnvironmentVariableIsSet("NK_UPDATE_GOLDEN")) {
       QFile f(golden);

@@ -68,7 +68,7 @@ class Report35Test : public StatusLibraryTest {
               {"AsBaseMType", QString::number(asBase)}};
     ASSERT_TRUE(nk::WriteReportFile(nk::ReportRequestPath(), r));
     ASSERT_TRUE(WriteIniList(nk::ReportRequestPath(), QStringLiteral("INVEST"), rows, 0));
-    InvType = static_cast<uint8_t>(invType);
+    request_.InvType = static_cast<uint8_t>(invType);
     static const char* const kLayouts[] = {"REPORT35", "REPORT36", "REPORT37"};
     UseLayout(QStringLiteral("投資の分析　報告書"), kLayouts[invType]);
   }
@@ -198,7 +198,7 @@ TEST_F(Report35Test, WindowPagesPrintsAndClosesAGroupOnTheLastPage) {
   TReport35Form* form = nullptr;
   int pages = 0;
   const bool ran = RunOnModal(
-      [] { Report35::ShowReport(); },
+      [this] { Report35::ShowReport(request_); },
       {[&](QWidget* w) {
          form = dynamic_cast<TReport35Form*>(w);
          ASSERT_NE(form, nullptr);
@@ -263,7 +263,7 @@ TEST_F(Report35Test, ChangedMarginsCutThePagesAgain) {
       UserClick(form->SpeedButton6);
     });
   steps.push_back([&](QWidget*) { UserClick(form->CloseBtn); });
-  ASSERT_TRUE(RunOnModal([] { Report35::ShowReport(); }, steps));
+  ASSERT_TRUE(RunOnModal([this] { Report35::ShowReport(request_); }, steps));
   std::vector<int> shown;
   for (int i = 0; i < KeyList.size(); i = NextShownInvestLine(KeyList, i)) shown.push_back(i);
   std::sort(seen.begin(), seen.end());
@@ -278,10 +278,10 @@ TEST_F(Report35Test, ActualPerformanceOfTheAnalysisRequest) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
   text.replace(QStringLiteral("{BOUNDS}"), QStringLiteral("0,0,800,600"));
   ASSERT_TRUE(WriteAllBytes(nk::ReportRequestPath(), QByteArray("\xFF\xFE", 2) + nk::ToUtf16LE(text)));
-  InvType = 2;
+  request_.InvType = 2;
   UseLayout(QStringLiteral("投資の分析　報告書"), "REPORT37");
   TReport35Form* form = nullptr;
-  const bool ran = RunOnModal([] { Report35::ShowReport(); },
+  const bool ran = RunOnModal([this] { Report35::ShowReport(request_); },
                               {[&](QWidget* w) {
                                  form = dynamic_cast<TReport35Form*>(w);
                                  ASSERT_NE(form, nullptr);
@@ -312,7 +312,7 @@ TEST_F(Report35Test, ActualPerformanceOfTheAnalysisRequest) {
 TEST_F(Report35Test, EmptyTableShowsAnEmptyPageWithTheButtonsOff) {
   WriteInvestRequest(2, 1, 0, {});
   TReport35Form* form = nullptr;
-  const bool ran = RunOnModal([] { Report35::ShowReport(); },
+  const bool ran = RunOnModal([this] { Report35::ShowReport(request_); },
                               {[&](QWidget* w) {
                                  form = dynamic_cast<TReport35Form*>(w);
                                  ASSERT_NE(form, nullptr);
@@ -338,7 +338,7 @@ TEST_F(Report35Test, FilesWriteShownLinesAndUnicodeNamesAsUtf16) {
   WriteInvestRequest(2, 0, 0, rows);
   const QString out = UserPath + QStringLiteral("invest.txt");
   QString error;
-  ASSERT_TRUE(Report35::WriteReportFile(out, error)) << error.toStdString();
+  ASSERT_TRUE(Report35::WriteReportFile(request_, out, error)) << error.toStdString();
   const QByteArray bytes = ReadAllBytes(out);
   ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
   const QStringList lines =

@@ -148,7 +148,7 @@ TEST_F(ListRowsTest, TheBalancesSignAndDecimals) {
   // The dollar account's decimals (the export's per-entry decimals).
   int dec = 0, count = 0;
   QString mtype;
-  GetAccDecimal("1A000002", dec, count, mtype);
+  GetAccDecimal(request_, "1A000002", dec, count, mtype);
   ASSERT_EQ(dec, 2);
   EXPECT_EQ(ListBalanceText(".31A000001", "1A000002", e[0]), "-12,345.68");
   // A line of the dollar account in the yen register: the page shows the register's decimals,
@@ -210,7 +210,7 @@ TEST_F(ListRowsTest, AMissingRowsFileIsToldAndReadsAsNothing) {
   const auto guard = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
     if (now != nullptr && dynamic_cast<TReport41Form*>(now->window()) != nullptr) opened = true;
   });
-  ShowReport41();
+  ShowReport41(request_);
   QObject::disconnect(guard);
   EXPECT_FALSE(opened);
   EXPECT_EQ(boxes.Texts().size(), 2);

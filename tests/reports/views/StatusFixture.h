@@ -29,7 +29,7 @@ class StatusLibraryTest : public ReportRequestTest {
     nk::SetProgBarWindowless(true);
     QDir().mkpath(UserPath + QStringLiteral("Temp"));
     printer_ = std::make_unique<ScopedPdfPrinter>(600, QMarginsF(5, 5, 5, 5));
-    ::ReportBounds = {10, 10, 1280, 900};
+    request_.Bounds = {10, 10, 1280, 900};
     pdf_ = UserPath + QStringLiteral("status.pdf");
     QFile::remove(pdf_);
     nk::LifecycleLinks().FileDialog = [this](const nk::FileDialogRequest&) { return pdf_; };
