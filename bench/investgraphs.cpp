@@ -18,6 +18,7 @@
 #include "platform/Fonts.h"
 #include "platform/PaintBox.h"
 #include "reports/frame/RData.h"
+#include "reports/frame/ReportCall.h"
 #include "reports/frame/ReportFileDialogs.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/ReportPrint.h"
@@ -98,7 +99,8 @@ void SetUp() {
   nk::repo::StartReportLibrary();
   g_printer = std::make_unique<nktest::ScopedPdfPrinter>(600);
   ReportName = QStringLiteral("投資の分析　報告書");
-  InvType = 3;
+  nk::repo::ReportCall request;
+  request.InvType = 3;
   ReportLayout.LayoutID = QStringLiteral("REPORT38");
   SetLayoutDefaults();
   PrinterEx->SetPaperSize(ReportLayout.PaperSize, OrientationCode(ReportLayout.Orientation));
@@ -108,7 +110,7 @@ void SetUp() {
   const QString pdf = g_folder + QStringLiteral("/price.pdf");
   nk::LifecycleLinks().FileDialog = [pdf](const nk::FileDialogRequest&) { return pdf; };
   nk::repo::RegisterReportPrinting();
-  g_form = std::make_unique<nk::repo::TReport38Form>();
+  g_form = std::make_unique<nk::repo::TReport38Form>(request);
   g_form->setWindowState(Qt::WindowNoState);
   g_form->setGeometry(0, 0, 1280, 960);
   g_form->show();

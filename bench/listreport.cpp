@@ -22,6 +22,7 @@
 #include "entry/ActualReport.h"
 #include "platform/DrawGrid.h"
 #include "reports/frame/PreviewForm.h"
+#include "reports/frame/ReportCall.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/ReportPrint.h"
 #include "reports/frame/TypeDef.h"
@@ -88,7 +89,7 @@ void SetUp() {
 
 // A shown, activated window over Rows with its first page painted.
 std::unique_ptr<nk::repo::TReport41Form> Open(const QStringList& Rows) {
-  auto form = std::make_unique<nk::repo::TReport41Form>(Rows);
+  auto form = std::make_unique<nk::repo::TReport41Form>(nk::repo::ReportCall{}, Rows);
   form->show();
   while (!form->DispEnabled) QApplication::processEvents();
   form->DetailGrid->viewport()->repaint();
@@ -127,7 +128,7 @@ BENCHMARK(BM_ShowPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitio
 
 void BM_PrintPage(benchmark::State& state) {
   auto form = Open(gRows);
-  nk::repo::TPreviewForm preview(form.get());
+  nk::repo::TPreviewForm preview(form->Request, form.get());
   nk::repo::TPrnForm layout(*form);
   layout.Prepare(preview);
   const int page = state.range(0) == 0 ? 1 : form->PageCount;

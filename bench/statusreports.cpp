@@ -27,6 +27,7 @@
 #include "platform/Fonts.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
+#include "reports/frame/ReportCall.h"
 #include "reports/frame/ReportForm.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/ReportPrint.h"
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
   for (int r = 0; r < runs; ++r) {
     QElapsedTimer t;
     t.start();
-    auto form = std::make_unique<TReport34Form>(page);
+    auto form = std::make_unique<TReport34Form>(nk::repo::ReportCall{}, page);
     form->show();
     QCoreApplication::processEvents();
     made.push_back(Ms(t));
@@ -182,7 +183,7 @@ int main(int argc, char** argv) {
     nk::WriteReportFile(nk::ReportRequestPath(), request);
     WriteIniList(nk::ReportRequestPath(), QStringLiteral("INVEST"), rows, 0);
   }
-  InvType = 0;
+  nk::repo::ReportCall investRequest;  // InvType 0: the holdings table
   UseLayout(QStringLiteral("投資の分析　報告書"), "REPORT35");
   std::vector<double> paged, shownPage, refolded, windowPaged;
   int pages = 0;
@@ -197,7 +198,7 @@ int main(int argc, char** argv) {
     if (shown == 0) return 1;
 
     t.restart();
-    auto form = std::make_unique<TReport35Form>();
+    auto form = std::make_unique<TReport35Form>(investRequest);
     form->show();
     QCoreApplication::processEvents();
     windowPaged.push_back(Ms(t));

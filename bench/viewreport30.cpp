@@ -23,6 +23,7 @@
 #include "print/PagePanels.h"
 #include "print/Printer.h"
 #include "reports/frame/PreviewForm.h"
+#include "reports/frame/ReportCall.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/ReportPrint.h"
 #include "reports/frame/TypeDef.h"
@@ -99,7 +100,7 @@ void SetUp() {
 std::unique_ptr<TReport30Form> OpenWindow() {
   std::optional<TMoneyViewTable> table = LoadMoneyViewTable();
   if (!table) return nullptr;
-  auto form = std::make_unique<TReport30Form>(std::move(*table));
+  auto form = std::make_unique<TReport30Form>(nk::repo::ReportCall{}, std::move(*table));
   form->setWindowState(Qt::WindowNoState);
   form->resize(1220, 725);
   form->show();
@@ -149,7 +150,7 @@ void MeasurePrintLayout(benchmark::State& state, bool countPages, Step step) {
   if (!form) return;
   TPrnForm layout(*form);
   for (auto _ : state) {
-    TPreviewForm preview(form.get());
+    TPreviewForm preview(form->Request, form.get());
     NK_MEASURE_BEGIN();
     step(layout, preview);
     NK_MEASURE_END();

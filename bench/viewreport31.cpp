@@ -18,6 +18,7 @@
 #include "platform/DrawGrid.h"
 #include "print/ExportWriter.h"
 #include "print/PagePanels.h"
+#include "reports/frame/ReportCall.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/views/Report31.h"
@@ -91,7 +92,7 @@ std::unique_ptr<TReport31Form> OpenForm() {
   ReportLayout.LayoutID = QStringLiteral("REPORT31");
   SetLayoutDefaults();
   LoadLayout(false);
-  auto form = std::make_unique<TReport31Form>(Read());
+  auto form = std::make_unique<TReport31Form>(nk::repo::ReportCall{}, Read());
   form->resize(1920, 1080);
   form->show();
   QApplication::processEvents();
