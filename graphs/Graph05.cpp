@@ -78,13 +78,7 @@ void TGraph05Form::MakePageData(const QWidget* GraphArea) {
   }
   FBars.Slots = GraphSize;
   FBars.LayOut(GraphArea->width(), GraphArea->height());
-  MaxValue = FBars.Max;
-  MinValue = FBars.Min;
-  ValueInterval = FBars.Step;
-  ValueTitleSize = FBars.ValueTitleSize;
-  GraphRect = FBars.Rect;
-  GraphWidth = GraphRect.Width();
-  GraphHeight = GraphRect.Height();
+  TakeBarAxes(FBars);
 }
 
 void TGraph05Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidget* Control) {

@@ -58,13 +58,7 @@ void TGraph08Form::MakePageData(const QWidget* GraphArea) {
     for (int m = 1; m < kMonths; ++m)
       for (int s = 0; s < 2; ++s) FBars.Values[m][s] += FBars.Values[m - 1][s];
   FBars.LayOut(GraphArea->width(), GraphArea->height());
-  MaxValue = FBars.Max;
-  MinValue = FBars.Min;
-  ValueInterval = FBars.Step;
-  ValueTitleSize = FBars.ValueTitleSize;
-  GraphRect = FBars.Rect;
-  GraphWidth = GraphRect.Width();
-  GraphHeight = GraphRect.Height();
+  TakeBarAxes(FBars);
 }
 
 void TGraph08Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidget* Control) {

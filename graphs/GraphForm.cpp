@@ -577,12 +577,16 @@ void TGraphForm::EndLabelEdit() {
 
 // ---- legend --------------------------------------------------------------------------------
 
-void TGraphForm::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const TRect& Rect) {
-  if (ARow < 0 || ARow >= KeyList.size()) return;
+void TGraphForm::BlankLegendCell(TCanvas& Canvas, const TRect& Rect) {
   Canvas.Brush.Color = clWhite;
   Canvas.Brush.Style = bsSolid;
   Canvas.FillRect(Rect);
   Canvas.Brush.Style = bsClear;
+}
+
+void TGraphForm::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const TRect& Rect) {
+  if (ARow < 0 || ARow >= KeyList.size()) return;
+  BlankLegendCell(Canvas, Rect);
   const QString key = RowKey(ARow);
   const QString name = KeyList[ARow].section(u'\t', 1, 1);
   const QChar pg = KeyGroup(RowKey(StartIndex));

@@ -48,6 +48,8 @@ class TEditLabelEs;
 
 namespace nkgrf {
 
+class TBarPlot;
+
 // Values of one period, element i for graph i of the page.
 using TValueArray = std::array<Currency, 5>;
 
@@ -217,6 +219,10 @@ class TGraphForm : public QDialog {
   void AddSeriesLegend(const QString& Name1, const QString& Name2);
   void StartRowPages(int Rows);
   void NameLegendDrawCell(TCanvas& Canvas, int ARow, const TRect& Rect);
+  // A legend cell cleared to white, its brush left clear for the text.
+  static void BlankLegendCell(TCanvas& Canvas, const TRect& Rect);
+  // The plot's value axis and area as a laid-out bar plot gives them.
+  void TakeBarAxes(const TBarPlot& Bars);
   // After the window's areas are laid out for a new size, before the page is drawn again.
   virtual void PlotAreaResized() {}
   // The bar windows' hover tip: a heading and three lines ("caption\tvalue"), a swatch before

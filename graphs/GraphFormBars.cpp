@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "graphs/BarPlot.h"
 #include "graphs/GraphForm.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
@@ -43,12 +44,19 @@ void TGraphForm::StartRowPages(int Rows) {
   PageIndex = 0;
 }
 
+void TGraphForm::TakeBarAxes(const TBarPlot& Bars) {
+  MaxValue = Bars.Max;
+  MinValue = Bars.Min;
+  ValueInterval = Bars.Step;
+  ValueTitleSize = Bars.ValueTitleSize;
+  GraphRect = Bars.Rect;
+  GraphWidth = GraphRect.Width();
+  GraphHeight = GraphRect.Height();
+}
+
 void TGraphForm::NameLegendDrawCell(TCanvas& Canvas, int ARow, const TRect& Rect) {
   if (ARow < 0 || ARow >= KeyList.size()) return;
-  Canvas.Brush.Color = clWhite;
-  Canvas.Brush.Style = bsSolid;
-  Canvas.FillRect(Rect);
-  Canvas.Brush.Style = bsClear;
+  BlankLegendCell(Canvas, Rect);
   const QString key = RowKey(ARow);
   const QString name = GetTabField(KeyList[ARow], 2);
   Canvas.Font.Assign(LegendGrid->font());
