@@ -19,9 +19,12 @@ its target only when nothing it would newly see can change a name it uses:
     lookup can only change where a name meets another one);
   - a file that defines or undefines a macro, has a `#pragma` or a using-directive inside a
     namespace closes its group: it is compiled last in it;
-  - after a file with a file-scope `using namespace`, only files come that start with the same
-    using-directives (before any declaration of theirs), and the headers they read first (that
-    the group has not read yet) use no name of those namespaces.
+  - after a file with a file-scope `using namespace N`, a file comes only when the names of N
+    (as the unit's files and headers declare them) are none it and the headers it reads first (that the group
+    has not read yet) look up outside N: names qualified by a class or namespace, and names used
+    inside N, are found before the directive counts; a file that starts with the same directive
+    (before any declaration of its own) counts only for its headers; for a namespace the project
+    does not declare, only files that start with the same directive come.
 The project's headers are read, the system's and Qt's are not: they are the same for every file.
 Names are over-collected (any identifier counts as used, every namespace-scope declaration as
 declared, whatever its namespace), so the check can only make groups smaller, never let a
@@ -43,7 +46,7 @@ TOKEN = re.compile(r'''
   | (?P<id>[A-Za-z_]\w*)
   | (?P<punct>::|->|.)
 ''', re.VERBOSE | re.DOTALL)
-DIRECTIVE = re.compile(r'^[ \t]*#[ \t]*(\w+)(.*(?:\\\n.*)*)', re.MULTILINE)
+DIRECTIVE = re.compile(r'^[ \t]*#[ \t]*(\w+)((?:[^\n\\]|\\\n|\\.)*)', re.MULTILINE)
 INCLUDE = re.compile(r'\s*"([^"]+)"')
 TAG = {'class', 'struct', 'union', 'enum'}
 
@@ -60,6 +63,8 @@ class Unit:
         self.macros = set()     # the macros it defines
         self.forward = set()    # the classes it declares without defining them
         self.directives = set()  # namespaces of its file-scope using-directives
+        self.directive_paths = set()  # the same, by their whole names
+        self.used_at = {}        # namespace path ('' global): the identifiers used inside it
         self.directives_first = True  # the using-directives come before any other declaration
         self.in_namespace = {}   # last part of a namespace's name: the names declared in it
 
@@ -78,6 +83,8 @@ def scan(text):
             macro = re.match(r'\s*(\w+)', m.group(2))
             if name == 'define' and macro:
                 unit.macros.add(macro.group(1))
+                # what a macro's body names is used where it is expanded
+                unit.used.update(re.findall(r'[A-Za-z_]\w*', m.group(2)))
         return '\n'
     text = DIRECTIVE.sub(directive, text)
     tokens = []
@@ -91,12 +98,36 @@ def scan(text):
             tokens.append('0')
         else:
             tokens.append(m.group())
-    previous = ''
+    previous, before = '', ''
+    path = []        # per open brace: the namespace it opens, or None
+    statement = []
     for t in tokens:
         # a member named after '.' or '->' is looked up in its class, not where the file is
         if (t[0].isalpha() or t[0] == '_') and previous not in ('.', '->'):
             unit.used.add(t)
-        previous = t
+            # where an unqualified name is looked up first: its namespace (a name qualified by
+            # a leading '::' in the global one; one qualified by a class or namespace there only)
+            qualified = previous == '::' and (before[:1].isalnum() or before[:1] == '_'
+                                              or before == '>')
+            if not qualified:
+                space = '' if previous == '::' else '::'.join(x for x in path if x)
+                unit.used_at.setdefault(space, set()).add(t)
+        if t == '{':
+            if statement[:1] == ['namespace'] or statement[:2] == ['inline', 'namespace']:
+                path.append(''.join(x for x in statement if x not in ('namespace', 'inline'))
+                            or '(anonymous)')
+            else:
+                path.append(None)
+            statement = []
+        elif t == '}':
+            if path:
+                path.pop()
+            statement = []
+        elif t == ';':
+            statement = []
+        else:
+            statement.append(t)
+        previous, before = t, previous
     declarations(tokens, unit)
     return unit
 
@@ -146,11 +177,17 @@ def declarations(tokens, unit):
                         seen_other = True
                     else:
                         unit.directives.add(''.join(statement[2:]).split('::')[-1])
+                        unit.directive_paths.add(''.join(statement[2:]).lstrip(':'))
                         if seen_other:
                             unit.directives_first = False
                 elif len(statement) == 2 and statement[0] in TAG:
                     seen_other = True   # a forward declaration names what is declared elsewhere
                     unit.forward.add(statement[1])
+                elif statement[0] == 'enum' and ':' in statement:
+                    seen_other = True   # so does an opaque enum declaration (enum [class] E : T;)
+                    named = [x for x in statement[1:statement.index(':')] if x not in TAG]
+                    if len(named) == 1:
+                        unit.forward.add(named[0])
                 else:
                     if statement[0] != 'using':
                         seen_other = True
@@ -335,6 +372,7 @@ class Group:
         self.used = set()
         self.headers = set()
         self.directives = set()
+        self.directive_paths = set()
         self.closed = False
 
 
@@ -363,12 +401,22 @@ def fits(tree, group, path, size):
     new_headers = own - group.headers
     uses_new = set().union(*(tree.unit(h).used for h in new_headers))
     if group.directives:
-        # The group's using-directives reach this file: it must be under the same ones from its
-        # first declaration on, and the headers it reads first must not use their names.
-        if not (unit.directives >= group.directives and unit.directives_first):
-            return False
-        if uses_new & tree.names_in(group.directives):
-            return False
+        # The group's using-directives reach this file and the headers it reads first: none of
+        # them may use a name of a nominated namespace outside that namespace (inside it, its
+        # own names are found before the global scope's), unless the file makes the same
+        # directive before any declaration of its own.
+        # the names of a namespace the unit would hold: those its files and headers declare
+        unit_files = group.headers | own | set(group.files) | {path}
+        for space in group.directive_paths:
+            names = set().union(*(tree.unit(f).in_namespace.get(space.split('::')[-1], set())
+                                  for f in unit_files))
+            readers = set(new_headers)
+            if not (space in unit.directive_paths and unit.directives_first):
+                if not any(space.split('::')[-1] in tree.unit(f).in_namespace for f in unit_files):
+                    return False   # a namespace the project does not declare: names unknown
+                readers.add(path)
+            if uses_outside(tree, readers, space) & names:
+                return False
     mine = local_declarations(tree, path)
     seen = {d[1] for d in group.declarations if not (repeatable(d) and d in mine)}
     # a class the file knows by a forward declaration is the same class when a header of the
@@ -381,6 +429,16 @@ def fits(tree, group, path, size):
     return not (new & group.used)
 
 
+def uses_outside(tree, headers, space):
+    """The identifiers the headers use outside the namespace `space` and those inside it."""
+    found = set()
+    for h in headers:
+        for at, names in tree.unit(h).used_at.items():
+            if at != space and not at.startswith(space + '::'):
+                found |= names
+    return found
+
+
 def add(tree, group, path):
     unit = tree.unit(path)
     own = tree.headers(path)
@@ -390,6 +448,7 @@ def add(tree, group, path):
     group.headers |= own
     group.closed = unit.closes
     group.directives |= unit.directives
+    group.directive_paths |= unit.directive_paths
 
 
 def main():

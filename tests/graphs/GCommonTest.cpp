@@ -12,10 +12,10 @@
 #include "tests/graphs/GraphFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 class GraphCommonTest : public GraphTest {
  protected:

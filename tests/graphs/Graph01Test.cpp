@@ -18,10 +18,10 @@
 #include "tests/common/UserInput.h"
 #include "tests/graphs/TrendFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 TEST(GraphPeriodTypes, RulesByGraphTypeAndPeriod) {
   const auto D = [](int y, int m, int d) { return nk::EncodeDate(y, m, d); };

@@ -15,10 +15,10 @@
 #include "tests/common/UserInput.h"
 #include "tests/graphs/ShareFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 class ShareTrendTest : public ShareTest {
  protected:

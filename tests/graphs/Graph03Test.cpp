@@ -10,10 +10,10 @@
 #include "tests/common/UserInput.h"
 #include "tests/graphs/TrendFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 class CategoryTrendTest : public TrendTest {
  protected:

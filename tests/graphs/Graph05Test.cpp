@@ -13,10 +13,10 @@
 #include "tests/common/UserInput.h"
 #include "tests/graphs/BarFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 class BudgetGraphTest : public BarTest {
  protected:

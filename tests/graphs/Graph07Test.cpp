@@ -9,10 +9,10 @@
 #include "tests/common/UserInput.h"
 #include "tests/graphs/BarFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 class CompareGraphTest : public BarTest {
  protected:

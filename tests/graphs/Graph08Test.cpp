@@ -15,10 +15,10 @@
 #include "tests/graphs/BarFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 // Lines of the fiscal year before (April 2023 .. March 2024) beside the fixture's of 2024.
 const std::vector<FixtureLine> kEarlierLines = {

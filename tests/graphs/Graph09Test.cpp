@@ -17,10 +17,10 @@
 #include "tests/graphs/BarFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 // One month's payment: the principal line (the loan account's side of the transfer from the
 // savings account) and the interest line, on the 27th.

@@ -17,10 +17,10 @@
 #include "tests/common/UserInput.h"
 #include "tests/graphs/BarFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 class GraphPicturesTest : public BarTest {
  protected:

@@ -19,10 +19,10 @@
 #include "platform/Fonts.h"
 #include "tests/graphs/BarFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 class GraphTextFitTest : public BarTest {
  protected:

@@ -5,10 +5,10 @@
 
 #include "tests/graphs/GraphFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 class GraphDataTest : public GraphTest {
  protected:

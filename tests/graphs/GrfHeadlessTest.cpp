@@ -9,10 +9,10 @@
 #include "print/Printer.h"
 #include "tests/graphs/GraphFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 class GrfHeadlessTest : public GraphTest {
  protected:

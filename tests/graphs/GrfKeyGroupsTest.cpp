@@ -3,10 +3,10 @@
 
 #include "tests/graphs/GraphFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 class GraphKeyGroupTest : public GraphTest {};
 

@@ -19,10 +19,10 @@
 #include "tests/common/UserInput.h"
 #include "tests/graphs/GraphFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 class GrfMenuTest : public GraphTest {
  protected:

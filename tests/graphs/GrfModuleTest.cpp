@@ -8,10 +8,10 @@
 
 #include "tests/graphs/GraphFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 int g_shown = 0;
 QString g_shownPeriod;  // the period of the request the window was shown on

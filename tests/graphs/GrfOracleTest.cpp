@@ -8,10 +8,10 @@
 #include "tests/common/LedgerCli.h"
 #include "tests/graphs/GraphFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 class GraphOracleTest : public GraphTest {
  protected:

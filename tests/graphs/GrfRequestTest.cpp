@@ -7,10 +7,10 @@
 #include "store/FuncsDate.h"
 #include "tests/graphs/GraphFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 // A request file written byte for byte (UTF-16 LE with its mark, CR LF).
 void WriteRawRequest(const QString& text) {

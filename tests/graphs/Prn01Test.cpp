@@ -16,10 +16,10 @@
 #include "tests/graphs/TrendFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 class TrendPrintTest : public TrendTest {
  protected:

@@ -17,10 +17,10 @@
 #include "tests/graphs/BarFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 class BarPrintTest : public BarTest {
  protected:

@@ -15,10 +15,10 @@
 #include "tests/graphs/ShareFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
 
+using namespace nkgrf;
+
 namespace nktest {
 namespace {
-
-using namespace nkgrf;
 
 class SharePrintTest : public ShareTest {
  protected:

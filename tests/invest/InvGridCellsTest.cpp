@@ -5,10 +5,10 @@
 #include "invest/InvGridCells.h"
 #include "tests/data/CatalogueFixture.h"
 
+using namespace nk::inv;
+
 namespace nktest {
 namespace {
-
-using namespace nk::inv;
 
 // A list row of 31 fields: the key and the fields given, the others empty.
 QString MakeRow(const char16_t* key, std::initializer_list<std::pair<int, QString>> fields) {

@@ -21,9 +21,9 @@
 #include "viewers/DataDiary.h"
 #include "viewers/DiarySet.h"
 
-namespace {
-
 using namespace nk::repo;
+
+namespace {
 
 class DiaryKeysTest : public ::testing::Test {
  protected:

@@ -14,10 +14,10 @@
 #include "reports/frame/TypeDef.h"
 #include "tests/reports/frame/RDataFixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 const QString kListReport = QStringLiteral("アクチュアルデータ　報告書");
 

@@ -22,9 +22,9 @@
 #include "reports/frame/ReportLayout.h"
 #include "store/TypeDef.h"
 
-namespace {
-
 using namespace nk::repo;
+
+namespace {
 
 // The lines of a written file, decoded by its byte-order mark.
 QStringList FileLines(const QString& path) {

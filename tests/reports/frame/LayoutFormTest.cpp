@@ -17,9 +17,10 @@
 #include "controls/EditEs.h"
 #include "platform/Fonts.h"
 
+using namespace nk::repo;
+
 namespace {
 
-using namespace nk::repo;
 using nktest::RunModal;
 using nktest::RunOnModal;
 using nktest::UserClick;

@@ -16,9 +16,9 @@
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 
-namespace {
-
 using namespace nk::repo;
+
+namespace {
 
 class PagesTest : public ::testing::Test {
  protected:

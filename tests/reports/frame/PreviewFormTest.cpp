@@ -23,9 +23,9 @@
 #include "store/DataLifecycle.h"
 #include "store/FuncsScreen.h"
 
-namespace {
-
 using namespace nk::repo;
+
+namespace {
 
 const QString kBlanks(20, u' ');
 const QString kDetail = QStringLiteral("アカウント(口座)の明細　報告書");

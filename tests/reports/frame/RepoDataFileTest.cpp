@@ -12,9 +12,9 @@
 #include "platform/Cp932.h"
 #include "store/TypeDef.h"
 
-namespace {
-
 using namespace nk::repo;
+
+namespace {
 
 TEST(RepoDataFile, DecodesByMarkAndSplitsLines) {
   struct Case {

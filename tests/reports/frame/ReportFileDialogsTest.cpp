@@ -12,9 +12,9 @@
 #include "platform/Cp932.h"
 #include "print/ExportWriter.h"
 
-namespace {
-
 using namespace nk::repo;
+
+namespace {
 
 class FileDialogsTest : public nktest::ReportRequestTest {
  protected:

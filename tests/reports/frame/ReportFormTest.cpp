@@ -26,9 +26,10 @@
 #include "reports/frame/LayoutForm.h"
 #include "store/DataLifecycle.h"
 
+using namespace nk::repo;
+
 namespace {
 
-using namespace nk::repo;
 using nktest::ReportFormTest;
 using nktest::RunOnModal;
 using nktest::SampleAccount;

@@ -32,9 +32,9 @@
 #include "reports/frame/PreviewForm.h"
 #include "reports/frame/ReportForm.h"
 
-namespace {
-
 using namespace nk::repo;
+
+namespace {
 
 const QString kDetail = QStringLiteral("アカウント(口座)の明細　報告書");
 const QString kBlanks(20, u' ');

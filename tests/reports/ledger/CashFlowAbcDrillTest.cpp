@@ -20,10 +20,10 @@
 #include "tests/reports/ledger/DetailFixture.h"
 #include "tests/reports/ledger/OfficeCsv.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 class CashFlowAbcDrillTest : public DetailReportTest {
  protected:

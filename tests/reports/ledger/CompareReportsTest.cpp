@@ -31,10 +31,10 @@
 #include "tests/reports/ledger/LedgerFixture.h"
 #include "tests/reports/ledger/OfficeCsv.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 // --- Rules ------------------------------------------------------------------------------------
 

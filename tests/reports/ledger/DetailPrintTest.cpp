@@ -19,10 +19,10 @@
 #include "tests/reports/frame/PdfPrinterFixture.h"
 #include "tests/reports/ledger/DetailFixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 class DetailPrintTest : public DetailReportTest {
  protected:

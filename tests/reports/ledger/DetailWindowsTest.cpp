@@ -15,10 +15,10 @@
 #include "reports/ledger/Report10.h"
 #include "tests/reports/ledger/DetailFixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 class DetailWindowsTest : public DetailReportTest {
  protected:

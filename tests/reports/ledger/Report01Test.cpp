@@ -26,10 +26,10 @@
 #include <QFile>
 #include "tests/reports/ledger/LedgerFixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 QString L(const char* code, const char* flags = "11111") {
   return QString::fromLatin1(code) + QStringLiteral("\tname\tmembers\t00\t") + QString::fromLatin1(flags) +

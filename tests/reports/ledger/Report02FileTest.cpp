@@ -11,10 +11,10 @@
 #include "reports/ledger/Report02File.h"
 #include "tests/reports/ledger/Report02Fixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 class Report02FileTest : public Report02Test {
  protected:

@@ -19,10 +19,10 @@
 #include "tests/common/UserInput.h"
 #include "tests/reports/ledger/Report02Fixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 class Report02FormTest : public Report02Test {
  protected:

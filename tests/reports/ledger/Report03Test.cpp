@@ -28,10 +28,10 @@
 #include "store/FuncsScreen.h"
 #include "tests/reports/ledger/LedgerFixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 // --- Rules ------------------------------------------------------------------------------------
 

@@ -9,10 +9,10 @@
 #include "reports/ledger/Report04Rows.h"
 #include "tests/reports/ledger/DetailFixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 const QString kCategoryDetail = QStringLiteral("カテゴリー(分類)の明細　報告書");
 

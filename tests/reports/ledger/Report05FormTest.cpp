@@ -13,10 +13,10 @@
 #include "store/FuncsDate.h"
 #include "tests/reports/ledger/DetailFixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 class Report05FormTest : public DetailReportTest {
  protected:

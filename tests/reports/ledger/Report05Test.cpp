@@ -9,10 +9,10 @@
 #include "store/Funcs.h"
 #include "tests/reports/ledger/DetailFixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 const QString kPlain = QStringLiteral("キャッシュフロー　報告書");
 const QString kDetailed = QStringLiteral("キャッシュフロー　詳細　報告書");

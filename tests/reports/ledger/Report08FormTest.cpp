@@ -16,10 +16,10 @@
 #include "reports/ledger/Report08Rows.h"
 #include "tests/reports/ledger/DetailFixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 QString L(const char* code, const char* name, int group, const char* amount) {
   return QString::fromLatin1(code) + u'\t' + QString::fromUtf8(name) + u'\t' + QString::fromLatin1(code) + u'\t' +

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 QString L(const char* code, int group, const char* amount) {
   return QString::fromLatin1(code) + QStringLiteral("\tname\t") + QString::fromLatin1(code) + u'\t' +

@@ -8,10 +8,10 @@
 #include "reports/ledger/Report10Rows.h"
 #include "tests/reports/ledger/DetailFixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 const QString kLoanDetail = QStringLiteral("ローン明細　報告書");
 

@@ -28,10 +28,10 @@
 #include "tests/reports/ledger/Report11Fixture.h"
 #include "viewers/DiaryPreview.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 class Report11FormTest : public Report11Test {
  protected:

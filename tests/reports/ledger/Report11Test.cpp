@@ -9,10 +9,10 @@
 #include "reports/ledger/Report11File.h"
 #include "tests/reports/ledger/Report11Fixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 TEST(DiaryPageListTest, DaysRunOnToTheNextPage) {
   struct Case {

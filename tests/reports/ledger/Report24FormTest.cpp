@@ -25,10 +25,10 @@
 #include "tests/reports/frame/PdfPrinterFixture.h"
 #include "tests/reports/ledger/LedgerFixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 const QString kTradeReport = QStringLiteral("銘柄別運用取引明細　報告書");
 

@@ -20,10 +20,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 const QString kBuy = TRTypeToCode(ttBuy), kSell = TRTypeToCode(ttSell);
 

@@ -10,10 +10,10 @@
 #include "reports/views/Report30File.h"
 #include "tests/reports/views/Report30Fixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 class Report30FileTest : public Report30Test {
  protected:

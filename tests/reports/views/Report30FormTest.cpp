@@ -28,10 +28,10 @@
 #include "store/FuncsScreen.h"
 #include "tests/reports/views/Report30Fixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 class Report30FormTest : public Report30Test {
  protected:

@@ -12,10 +12,10 @@
 #include "store/DataLifecycle.h"
 #include "tests/reports/views/Report30Fixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 // Whole yen with thousands separators ("-1,234"), as the report writes amounts.
 QString Yen(int64_t v) {

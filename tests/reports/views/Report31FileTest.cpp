@@ -12,9 +12,10 @@
 #include "reports/views/ViewReports.h"
 #include "tests/reports/views/Report31Fixture.h"
 
+using namespace nk::repo;
+
 namespace {
 
-using namespace nk::repo;
 using nktest::Report31Test;
 
 QList<QStringList> RunPythonCsv(const QString& file) {

@@ -34,10 +34,10 @@
 #include "tests/reports/frame/PdfPrinterFixture.h"
 #include "tests/reports/views/Report31Fixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 class Report31FormTest : public Report31Test {
  protected:

@@ -9,9 +9,10 @@
 #include "store/Funcs.h"
 #include "tests/reports/views/Report31Fixture.h"
 
+using namespace nk::repo;
+
 namespace {
 
-using namespace nk::repo;
 using nk::bkActual;
 using nk::bkBudget;
 using nk::bkDifference;

@@ -25,10 +25,10 @@
 #include "viewers/InfoView.h"
 #include "viewers/InfoViewReport.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 // A status as the main program writes it: dates and modes, balances, the change, income and
 // cash flow with bracketed previous values, two budget-over rows, three expense rows.

@@ -25,10 +25,10 @@
 #include "tests/reports/views/StatusFixture.h"
 #include "tests/viewers/InfoFixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 QString Code(TTRType t) { return QString::fromLatin1(TRTypeCodeText(t)); }
 

@@ -12,10 +12,10 @@
 #include "reports/views/Report38.h"
 #include "tests/reports/views/InvestGraphFixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 TEST(Report38Axis, AxisRangeRoundsToWholeStepsForEveryDecimalCount) {
   struct Case {

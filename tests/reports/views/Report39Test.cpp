@@ -12,10 +12,10 @@
 #include "reports/views/Report39.h"
 #include "tests/reports/views/InvestGraphFixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 // A [PFOLIO] row: key, name, quantity, amount invested, valuation, gain.
 QString Row(const QString& name, int64_t invested, int64_t valuation) {

@@ -20,10 +20,10 @@
 #include "store/FuncsDate.h"
 #include "tests/reports/views/ListReportFixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 class Report41FormTest : public ListReportTest {
  protected:

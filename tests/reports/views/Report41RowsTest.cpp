@@ -12,10 +12,10 @@
 #include "reports/views/Report41Rows.h"
 #include "tests/reports/views/ListReportFixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 // One register line as the register's grid holds it.
 struct GridLine {

@@ -10,10 +10,10 @@
 #include "reports/views/Report42.h"
 #include "tests/reports/views/ListReportFixture.h"
 
+using namespace nk::repo;
+
 namespace nktest {
 namespace {
-
-using namespace nk::repo;
 
 class Report42FormTest : public ListReportTest {
  protected:
