@@ -130,7 +130,9 @@ TEST(ZlibBufferBlocks, DamagedDeflateIsRefusedWithoutReadingPastIt) {
   unsigned x = 5;
   for (int i = 0; i < 300; ++i) {
     nk::ByteVector bad = raw;
-    bad[(x = x * 1664525u + 1013904223u) % bad.size()] ^= uint8_t(1u << (x >> 29));
+    const unsigned bit = x >> 29;  // the bit from the previous draw, the place from the next
+    x = x * 1664525u + 1013904223u;
+    bad[x % bad.size()] ^= uint8_t(1u << bit);
     nk::FindLastDeflateBlock(bad.data(), bad.size(), header, end);  // any answer, no fault
     const std::string noise = Noise(64 + i, x);
     nk::FindLastDeflateBlock(reinterpret_cast<const uint8_t*>(noise.data()), noise.size(), header, end);
