@@ -65,6 +65,9 @@ class Unit:
         self.directives = set()  # namespaces of its file-scope using-directives
         self.directive_paths = set()  # the same, by their whole names
         self.used_at = {}        # namespace path ('' global): the identifiers used inside it
+        self.where = {}          # identifier: the namespace paths of its unqualified uses ('*':
+        #                          named by a using-declaration or a macro body: anywhere)
+        self.qualified = set()   # identifiers used after a class or namespace qualifier
         self.directives_first = True  # the using-directives come before any other declaration
         self.in_namespace = {}   # last part of a namespace's name: the names declared in it
 
@@ -84,7 +87,9 @@ def scan(text):
             if name == 'define' and macro:
                 unit.macros.add(macro.group(1))
                 # what a macro's body names is used where it is expanded
-                unit.used.update(re.findall(r'[A-Za-z_]\w*', m.group(2)))
+                for name in re.findall(r'[A-Za-z_]\w*', m.group(2)):
+                    unit.used.add(name)
+                    unit.where.setdefault(name, set()).add('*')
         return '\n'
     text = DIRECTIVE.sub(directive, text)
     tokens = []
@@ -109,9 +114,12 @@ def scan(text):
             # a leading '::' in the global one; one qualified by a class or namespace there only)
             qualified = previous == '::' and (before[:1].isalnum() or before[:1] == '_'
                                               or before == '>')
-            if not qualified:
+            if qualified:
+                unit.qualified.add(t)
+            else:
                 space = '' if previous == '::' else '::'.join(x for x in path if x)
                 unit.used_at.setdefault(space, set()).add(t)
+                unit.where.setdefault(t, set()).add(space)
         if t == '{':
             if statement[:1] == ['namespace'] or statement[:2] == ['inline', 'namespace']:
                 path.append(''.join(x for x in statement if x not in ('namespace', 'inline'))
@@ -124,6 +132,11 @@ def scan(text):
                 path.pop()
             statement = []
         elif t == ';':
+            if statement[:1] == ['using'] and statement[1:2] != ['namespace']:
+                # a using-declaration (or alias) brings its name wherever it stands
+                ids = [x for x in statement if x[0].isalpha() or x[0] == '_']
+                if ids:
+                    unit.where.setdefault(ids[-1], set()).add('*')
             statement = []
         else:
             statement.append(t)
@@ -154,7 +167,7 @@ def declarations(tokens, unit):
                     space = ''.join(x for x in statement if x not in ('namespace', 'inline'))
                 if is_namespace and statement[0] != 'extern' and not space:
                     space = '(anonymous)'
-                spaces.append(space.split('::')[-1])
+                spaces.append(space)
                 if not is_namespace:
                     name_of(statement, unit, current(spaces))
                 seen_other = True
@@ -370,6 +383,8 @@ class Group:
         self.files = []
         self.declarations = set()
         self.used = set()
+        self.where = {}
+        self.qualified = set()
         self.headers = set()
         self.directives = set()
         self.directive_paths = set()
@@ -418,15 +433,55 @@ def fits(tree, group, path, size):
             if uses_outside(tree, readers, space) & names:
                 return False
     mine = local_declarations(tree, path)
-    seen = {d[1] for d in group.declarations if not (repeatable(d) and d in mine)}
+    seen = {d for d in group.declarations if not (repeatable(d) and d in mine)}
     # a class the file knows by a forward declaration is the same class when a header of the
     # group defines it
     known = unit.forward.union(*(tree.unit(h).forward for h in own))
-    seen |= header_names(tree, group.headers - own) - known
-    if seen & (unit.used | uses_new):
+    for h in group.headers - own:
+        seen |= {d for d in tree.unit(h).declarations if d[1] not in known}
+        seen |= {('', m, None) for m in tree.unit(h).macros if m not in known}
+    where, qualified = dict(unit.where), set(unit.qualified)
+    for h in new_headers:
+        for name, paths in tree.unit(h).where.items():
+            where[name] = where.get(name, set()) | paths
+        qualified |= tree.unit(h).qualified
+    directives = group.directive_paths | unit.directive_paths
+    if any(reaches(d, where, qualified, directives) for d in seen):
         return False
-    new = {d[1] for d in mine if not (repeatable(d) and d in group.declarations)}
-    return not (new & group.used)
+    # what the file declares after the group's code meets it only through argument-dependent
+    # lookup at a template's instantiation, or as a name of the namespace the code is in
+    new = {d for d in mine if not (repeatable(d) and d in group.declarations)}
+    return not any(reaches(d, group.where, group.qualified, directives) for d in new)
+
+
+def reaches(declaration, where, qualified, directives):
+    """Whether code using the names as `where` (identifier: namespace paths of its unqualified
+    uses) and `qualified` tell could find the declaration (namespace path, name, signature).
+    A name of the global namespace, or a function of a named one (argument-dependent lookup),
+    is found by any use; a class, variable or constant of a named namespace, and anything in an
+    unnamed namespace inside a named one, only by uses inside that named namespace, under a
+    using-directive for it, or through a using-declaration; a function there also by a
+    qualified use."""
+    space, name, signature = declaration
+    paths = where.get(name, ())
+    parts = space.split('::') if space else []
+    named = []
+    for part in parts:
+        if part == '(anonymous)':
+            break
+        named.append(part)
+    unnamed = len(named) < len(parts)
+    function = signature is not None and signature[:1] != ('using',)
+    if not named or (function and not unnamed):
+        return bool(paths) or name in qualified
+    inside = '::'.join(named)
+    if function and name in qualified:
+        return True
+    if '*' in paths:
+        return True
+    if paths and any(d == inside or inside.startswith(d + '::') for d in directives):
+        return True
+    return any(p == inside or p.startswith(inside + '::') for p in paths)
 
 
 def uses_outside(tree, headers, space):
@@ -445,6 +500,10 @@ def add(tree, group, path):
     group.files.append(path)
     group.declarations |= local_declarations(tree, path)
     group.used |= unit.used.union(*(tree.unit(h).used for h in own))
+    for u in [unit] + [tree.unit(h) for h in own]:
+        for name, paths in u.where.items():
+            group.where[name] = group.where.get(name, set()) | paths
+        group.qualified |= u.qualified
     group.headers |= own
     group.closed = unit.closes
     group.directives |= unit.directives

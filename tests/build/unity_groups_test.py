@@ -92,6 +92,22 @@ CASES = [
       'b.cpp': '#include "defs.h"\nint B() { return int(mdA) + Name; }\n',
       'c.cpp': 'namespace { int Pick() { return 3; } }\n'},
      'a b | c'),
+    ('one name in the unnamed namespaces of two different named namespaces: neither file looks '
+     'into the other\'s namespace',
+     {'a.cpp': 'namespace nk::r10 {\nnamespace {\nint Title() { return 1; }\n}\nint A() { return Title(); }\n}\n',
+      'b.cpp': 'namespace nk::r24 {\nnamespace {\nint Title(int k) { return k; }\n}\nint B() { return Title(2); }\n}\n'},
+     'a b'),
+    ('a name of a named namespace\'s unnamed one meets a use inside that namespace, a qualified '
+     'call of a function and a using-declaration; a function of a named namespace outside an '
+     'unnamed one meets any use (argument-dependent lookup)',
+     {'r10.h': '#pragma once\nnamespace nk::r10 {\nint Title(int);\nextern int kWide;\n}\n',
+      'a.cpp': 'namespace nk::r10 {\nnamespace {\nint Title(long) { return 1; }\nconstexpr int kWide = 3;\n}\n}\n',
+      'b.cpp': 'namespace nk::r10 {\nint B() { return 2; }\nint Uses() { return B() + kWide; }\n}\n',
+      'c.cpp': '#include "r10.h"\nint C() { return nk::r10::Title(2); }\n',
+      'd.cpp': '#include "r10.h"\nusing nk::r10::kWide;\nint D() { return kWide; }\n',
+      'e.cpp': 'namespace nk {\nstruct T {};\nint Pick(T) { return 1; }\n}\n',
+      'f.cpp': 'namespace nk { struct T; }\nint Pick(const nk::T&, int = 0);\nint F(const nk::T& t) { return Pick(t); }\n'},
+     'a e | b c f | d'),
     ('a using-directive inside a namespace ends its group',
      {'a.cpp': 'namespace nk {\nusing namespace repo;\n}\nint A() { return 1; }\n',
       'b.cpp': 'int B() { return 2; }\n'},
