@@ -38,10 +38,10 @@ QString BrandMTypeOf(const QString& Code8) {
   return mtype;
 }
 
-Integer ReadLines(const ReportCall& Request, QWidget* Caller, TActualMode Mode, TFileGrid* Grid, const TObjRec& ObjRec,
-                  int NotesMode) {
+Integer ReadLines(const ReportCall& Request, const ReportWork& Work, QWidget* Caller, TActualMode Mode, TFileGrid* Grid,
+                  const TObjRec& ObjRec, int NotesMode) {
   if (DataForm == nullptr) return 0;
-  if (Mode == amActual) return DataForm->ActualRead(Caller, Request, rtPop, Grid, ObjRec, NotesMode);
+  if (Mode == amActual) return DataForm->ActualRead(Caller, Request, Work, rtPop, Grid, ObjRec, NotesMode);
   return DataForm->BudgetRead(Caller, rtPop, Grid, ObjRec, NotesMode);
 }
 
@@ -98,11 +98,12 @@ QStringList RepoPopTitles(const QString& Code, bool Journal, bool Brand, const Q
   return titles;
 }
 
-TViewPopReportCalls ReportPopCalls(const ReportCall& Request) {
+TViewPopReportCalls ReportPopCalls(const ReportCall& Request, const ReportWork& Work) {
   TViewPopReportCalls calls;
   calls.MakeGrid = [](QWidget* Parent) { return CreateReportGrid(Parent); };
-  calls.Read = [Request](QWidget* Caller, TActualMode Mode, TFileGrid* Grid, const TObjRec& ObjRec, int NotesMode) {
-    return ReadLines(Request, Caller, Mode, Grid, ObjRec, NotesMode);
+  calls.Read = [Request, &Work](QWidget* Caller, TActualMode Mode, TFileGrid* Grid, const TObjRec& ObjRec,
+                                int NotesMode) {
+    return ReadLines(Request, Work, Caller, Mode, Grid, ObjRec, NotesMode);
   };
   calls.Rules = [Request](const TObjRec& ObjRec, TActualMode Mode) { return LineRules(Request, ObjRec, Mode); };
   calls.Titles = LineTitles;
@@ -119,9 +120,9 @@ void ViewPopShowAtCell(QWidget* Form, TDrawGrid* Grid, int Col, int Row, TActual
   ViewPopForm->update();
 }
 
-ViewPopScope::ViewPopScope(QWidget* Parent, const ReportCall& Request) {
+ViewPopScope::ViewPopScope(QWidget* Parent, const ReportCall& Request, const ReportWork& Work) {
   delete ViewPopForm;
-  ViewPopForm = new TViewPopForm(Parent, ReportPopCalls(Request));
+  ViewPopForm = new TViewPopForm(Parent, ReportPopCalls(Request, Work));
   // A list freed with its parent window leaves no dangling pointer.
   QObject::connect(ViewPopForm, &QObject::destroyed, [](QObject* Gone) {
     if (static_cast<QObject*>(ViewPopForm) == Gone) ViewPopForm = nullptr;

@@ -123,8 +123,8 @@ bool BalanceSide(const TObjRec& o) {
 
 }  // namespace
 
-Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, TReadType ReadType, TFileGrid* Grid,
-                              const TObjRec& ObjRec, Integer NotesMode) {
+Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, const ReportWork& Work,
+                              TReadType ReadType, TFileGrid* Grid, const TObjRec& ObjRec, Integer NotesMode) {
   DisabledForm disabled(CalledForm);
   if (ReadType != rtPop) return 0;
   nk::FileGridUpdate update(Grid);
@@ -137,7 +137,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, TR
   const QString dateFrom = nk::DateToText(ObjRec.Date1);
   const QString dateTo = nk::DateToText(ObjRec.Date2);
   const double carryCount = r.quantities ? GetBrandCarryCount(r.code8, dateFrom, dateTo) : 0;
-  const ReportEntryRules rules(Request);
+  const ReportEntryRules rules(Request, Work);
   const bool balanceSide = BalanceSide(ObjRec);
   {
     nk::NotesLookupMemo notesMemo;
@@ -279,6 +279,8 @@ Integer TDataForm::BudgetRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
   return row - 1;
 }
 
-bool TDataForm::MakeReportTable(const ReportCall& Request) { return nk::repo::MakeReportTable(*this, Request); }
+bool TDataForm::MakeReportTable(const ReportCall& Request, ReportWork& Work) {
+  return nk::repo::MakeReportTable(*this, Request, Work);
+}
 
 }  // namespace nk::repo

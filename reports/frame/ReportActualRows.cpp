@@ -65,8 +65,15 @@ struct Group {
 
 class Pass {
  public:
-  Pass(TDataForm& Form, const ReportCall& Request, ReportRowWriter& Writer, TReadType ReadType, const QStringList& Keys)
-      : form_(Form), request_(Request), writer_(Writer), readType_(ReadType), keysText_(Keys), rules_(Request),
+  Pass(TDataForm& Form, const ReportCall& Request, const ReportWork& Work, ReportRowWriter& Writer, TReadType ReadType,
+       const QStringList& Keys)
+      : form_(Form),
+        request_(Request),
+        writer_(Writer),
+        readType_(ReadType),
+        keysText_(Keys),
+        requestedKeys_(Work.KeyList.size()),
+        rules_(Request, Work),
         index_(Keys) {}
 
   bool Run();
@@ -94,6 +101,7 @@ class Pass {
   ReportRowWriter& writer_;
   TReadType readType_;
   const QStringList& keysText_;
+  qsizetype requestedKeys_;  // keys before the account totals' own-currency copies
   ReportEntryRules rules_;
   ReportKeyIndex index_;
   TReportKind kind_ = CurrentLedgerKind();
@@ -145,7 +153,7 @@ void Pass::Setup() {
     const QString& line = keysText_.at(j);
     k.code = GetTabField(line, 1);
     k.members = GetTabField(line, 3);
-    k.mline = kind_ == TReportKind::AccountTotals && j >= KeyList.size();
+    k.mline = kind_ == TReportKind::AccountTotals && j >= requestedKeys_;
     QString code = QStringLiteral(".2") + k.code;
     if (kind_ == TReportKind::AccountTotals) {
       const QChar second = k.code.size() > 1 ? k.code.at(1) : QChar();
@@ -426,9 +434,9 @@ bool Pass::Run() {
 
 }  // namespace
 
-bool MakeActualRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter& Writer, TReadType ReadType,
-                    const QStringList& Keys) {
-  return Pass(Form, Request, Writer, ReadType, Keys).Run();
+bool MakeActualRows(TDataForm& Form, const ReportCall& Request, const ReportWork& Work, ReportRowWriter& Writer,
+                    TReadType ReadType, const QStringList& Keys) {
+  return Pass(Form, Request, Work, Writer, ReadType, Keys).Run();
 }
 
 }  // namespace nk::repo

@@ -27,7 +27,8 @@ uint8_t GetCurrencyMode(const ReportCall& Request, const QString& Code8, QString
   return 0;
 }
 
-ReportEntryRules::ReportEntryRules(const ReportCall& Request) : kind_(CurrentLedgerKind()), saved_(KeyListCopy) {
+ReportEntryRules::ReportEntryRules(const ReportCall& Request, const ReportWork& Work)
+    : kind_(CurrentLedgerKind()), saved_(Work.KeyListCopy) {
   grouped_ = FiltersByGroup(kind_) && !Request.GroupList.isEmpty();
   for (const QString& g : Request.GroupList) groups_.insert(g);
 }
@@ -45,9 +46,9 @@ bool ReportEntryRules::Check(TReadType ReadType, const TActData& Line, const QSt
   return true;
 }
 
-bool ReportActCheck(const ReportCall& Request, TReadType ReadType, const TActData& ActData, const QString& Code8,
-                    const QString& KeyText, const QString& GrpNo, QString& SubKey) {
-  return ReportEntryRules(Request).Check(ReadType, ActData, Code8, KeyText, GrpNo, SubKey);
+bool ReportActCheck(const ReportCall& Request, const ReportWork& Work, TReadType ReadType, const TActData& ActData,
+                    const QString& Code8, const QString& KeyText, const QString& GrpNo, QString& SubKey) {
+  return ReportEntryRules(Request, Work).Check(ReadType, ActData, Code8, KeyText, GrpNo, SubKey);
 }
 
 namespace {
