@@ -9,7 +9,7 @@
 #include "platform/DrawGrid.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportEntryRules.h"
-#include "reports/frame/ReportKinds.h"
+#include "reports/frame/LedgerGrouping.h"
 #include "reports/frame/TypeDef.h"
 #include "store/Funcs.h"
 
@@ -54,7 +54,7 @@ TPopCellRules LineRules(const ReportCall& Request, const TObjRec& ObjRec, TActua
   QString mtype;
   r.Quantities = r.Journal && IsBrandRow(ObjRec.Code) && GetCurrencyMode(Request, code8, mtype) == 1;
   GetAccDecimals(code8, r.MinDec, r.MaxDec, mtype);
-  if (CurrentLedgerKind() == TReportKind::AccountTotals) {
+  if (CurrentLedgerGrouping() == LedgerGrouping::AccountTotals) {
     const QString brandMType = BrandMTypeOf(code8);
     if (!brandMType.isEmpty() && !IsBaseMType(brandMType)) r.MinDec = r.MaxDec = GetMTypeDecimals(brandMType);
     if (!DrillIsMLine) r.MinDec = r.MaxDec = BaseMTypeDecimals;
@@ -76,7 +76,7 @@ QStringList LineTitles(const TObjRec& ObjRec, TActualMode Mode) {
     const QString mtype = BrandMTypeOf(code8);
     if (!mtype.isEmpty() && !IsBaseMType(mtype)) brandSymbol = SymbolOf(mtype);
   }
-  return RepoPopTitles(ObjRec.Code, journal, brand, accSymbol, CurrentLedgerKind() == TReportKind::AccountTotals,
+  return RepoPopTitles(ObjRec.Code, journal, brand, accSymbol, CurrentLedgerGrouping() == LedgerGrouping::AccountTotals,
                        DrillIsMLine, DrillColumnKind, brandSymbol);
 }
 

@@ -48,7 +48,7 @@ struct DisabledForm {
 struct PopReader {
   TFileGrid* grid;
   const TObjRec& obj;
-  TReportKind kind = CurrentLedgerKind();
+  LedgerGrouping kind = CurrentLedgerGrouping();
   QString code8;
   int mode = 0;
   QString mtype;
@@ -66,7 +66,7 @@ struct PopReader {
   PopReader(TFileGrid* g, const TObjRec& o, const ReportCall& q) : grid(g), obj(o), request(q) {}
 
   bool Listed(const QString& key) const {
-    if (kind != TReportKind::AccountTotals) return true;
+    if (kind != LedgerGrouping::AccountTotals) return true;
     return DrillColumnKind == 3 || (DrillColumnKind == 2 && key != u"SYSLINE1" && key != u"SYSLINE2");
   }
   void ValueLine(Currency v, const QString& code, const QString& label, const QString& date, const QString& key) {
@@ -190,7 +190,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
           rules.Check(ReadType, counted, r.code8, ObjRec.KeyNoStr, line.GrpNo, subKey)) {
         const TEntrySplit s = SplitEntry(ObjRec.Code, ObjRec.KeyNoStr, counted, r.mode, amount);
         bool keep = true;
-        if (r.kind == TReportKind::AccountTotals) {
+        if (r.kind == LedgerGrouping::AccountTotals) {
           switch (DrillColumnKind) {
             case 0: keep = s.In.raw != 0, amount = s.In; break;
             case 1: keep = s.Out.raw != 0, amount = -s.Out; break;
@@ -225,7 +225,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
     r.Days(ObjRec.Date2 - 1);
   }
 
-  if (r.kind != TReportKind::AccountTotals || DrillColumnKind == 3) {
+  if (r.kind != LedgerGrouping::AccountTotals || DrillColumnKind == 3) {
     if (balanceSide) {
       if (r.code8.size() > 2 && r.code8.at(2) == u'5')
         ActGridSetRow(Grid, r.row++, QStringLiteral("TOTLINE1"), {}, QStringLiteral("増加の合計"),

@@ -104,7 +104,7 @@ class Pass {
   qsizetype requestedKeys_;  // keys before the account totals' own-currency copies
   ReportEntryRules rules_;
   ReportKeyIndex index_;
-  TReportKind kind_ = CurrentLedgerKind();
+  LedgerGrouping kind_ = CurrentLedgerGrouping();
   std::vector<KeyState> keys_;
   std::vector<Group> groups_;
   QHash<QString, std::vector<int>> groupsOf_;  // member code -> groups holding its record
@@ -141,7 +141,7 @@ void Pass::AddCountLine(KeyState& k, double q, const QString& name, const QStrin
 }
 
 void Pass::Setup() {
-  const bool second = readType_ == rtRepo2 && kind_ == TReportKind::PeriodCompare;
+  const bool second = readType_ == rtRepo2 && kind_ == LedgerGrouping::PeriodCompare;
   start_ = ParseDate(second ? request_.SDate1 : request_.Date1);
   end_ = ParseDate(second ? request_.SDate2 : request_.Date2);
   startText_ = DayText(start_);
@@ -153,9 +153,9 @@ void Pass::Setup() {
     const QString& line = keysText_.at(j);
     k.code = GetTabField(line, 1);
     k.members = GetTabField(line, 3);
-    k.mline = kind_ == TReportKind::AccountTotals && j >= requestedKeys_;
+    k.mline = kind_ == LedgerGrouping::AccountTotals && j >= requestedKeys_;
     QString code = QStringLiteral(".2") + k.code;
-    if (kind_ == TReportKind::AccountTotals) {
+    if (kind_ == LedgerGrouping::AccountTotals) {
       const QChar second = k.code.size() > 1 ? k.code.at(1) : QChar();
       const QString row = AccountList->Lines().value(AccountList->IndexOfKey(k.code));
       code = second == u'F' || second == u'H' || second == u'I' || row.isEmpty() ? QStringLiteral("+2") + k.code
@@ -201,7 +201,7 @@ void Pass::Openings() {
       double q = 0;
       for (const TAccData& e : g.records.Records())
         if (e.ADate < startText_) q += e.BCount;
-      if (q != 0 || kind_ == TReportKind::AccountDetail)
+      if (q != 0 || kind_ == LedgerGrouping::AccountDetail)
         AddCountLine(k, q, QStringLiteral("<繰越数量>"), kSys1, k.code, startText_);
       continue;
     }
@@ -209,7 +209,7 @@ void Pass::Openings() {
     Currency b;
     for (const TAccData& e : g.records.Records())
       if (e.ADate < startText_) b += MemberValue(k, e, valueDate);
-    if (b.raw != 0 || kind_ == TReportKind::AccountDetail)
+    if (b.raw != 0 || kind_ == LedgerGrouping::AccountDetail)
       AddValueLine(k, b, QStringLiteral("<繰越残高>"), kSys1, k.code, startText_);
   }
 }
@@ -233,8 +233,8 @@ void Pass::ValueDay(Group& g, KeyState& k, const QString& prev, const QString& t
   for (const TAccData& e : g.records.Records()) {
     if (e.ADate != today) continue;
     const Currency v = MemberValue(k, e, valueDate);
-    if (v.raw == 0 && kind_ != TReportKind::AccountDetail) continue;
-    if (kind_ == TReportKind::AccountDetail && k.code.startsWith(u'4') && !e.AccNo.startsWith(u'4')) {
+    if (v.raw == 0 && kind_ != LedgerGrouping::AccountDetail) continue;
+    if (kind_ == LedgerGrouping::AccountDetail && k.code.startsWith(u'4') && !e.AccNo.startsWith(u'4')) {
       // A calculated account shows the openings of calculated members only; the others still
       // enter its balance.
       k.balance += v;
@@ -349,12 +349,12 @@ void Pass::Closing() {
     };
     const Group* g = k.group >= 0 ? &groups_[size_t(k.group)] : nullptr;
     switch (kind_) {
-      case TReportKind::AccountTotals:
+      case LedgerGrouping::AccountTotals:
         value(kTot0, {}, k.balance, endDate);
         value(kTot1, k.sums.In, k.sums.Out, endDate);
         if (g) value(kTot3, g->gain, g->loss, endDate);
         break;
-      case TReportKind::AccountDetail:
+      case LedgerGrouping::AccountDetail:
         if (k.quantities) {
           if (k.lines == 1 && k.qty == 0) {
             writer_.DeleteRowsOf(k.code);
@@ -378,7 +378,7 @@ void Pass::Closing() {
           value(kSys0, {}, {}, QStringLiteral("0000/00/00"));
         }
         break;
-      case TReportKind::CategoryDetail:
+      case LedgerGrouping::CategoryDetail:
         value(kTot0, {}, k.balance, endDate);
         value(kSys0, {}, {}, QStringLiteral("0000/00/00"));
         break;
@@ -391,7 +391,7 @@ void Pass::Closing() {
 
 bool Pass::Run() {
   Setup();
-  const bool detail = kind_ == TReportKind::AccountDetail || kind_ == TReportKind::CategoryDetail;
+  const bool detail = kind_ == LedgerGrouping::AccountDetail || kind_ == LedgerGrouping::CategoryDetail;
   bool cancelled = false;
   {
     nk::NotesLookupMemo notesMemo;

@@ -13,7 +13,7 @@
 #include "platform/Currency.h"
 #include "reports/frame/CashFlowCodes.h"
 #include "reports/frame/ReportCall.h"
-#include "reports/frame/ReportKinds.h"
+#include "reports/frame/LedgerGrouping.h"
 #include "reports/frame/ReportWork.h"
 #include "store/TypeDef.h"
 
@@ -38,10 +38,10 @@ class ReportEntryRules {
   // "...;DETAIL;sub-key") is KeyText, and its sub-key (cash-flow codes only).
   bool Check(TReadType ReadType, const TActData& Line, const QString& Code8, const QString& KeyText,
              const QString& GrpNo, QString& SubKey) const;
-  TReportKind Kind() const { return kind_; }
+  LedgerGrouping Kind() const { return kind_; }
 
  private:
-  TReportKind kind_;
+  LedgerGrouping kind_;
   CashFlowCategoryKeys saved_;
   QSet<QString> groups_;
   bool grouped_ = false;

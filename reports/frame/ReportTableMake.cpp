@@ -89,13 +89,13 @@ void CountDetailRows(TReportTable2& t, QStringList& Keys) {
 
 // The no-data rule of the totals kinds: some line that is no level-1 group line and no "T14"
 // total line has an amount.
-bool AnyAmount(const QStringList& Keys, TReportKind kind, int Order1, int Order2) {
+bool AnyAmount(const QStringList& Keys, LedgerGrouping kind, int Order1, int Order2) {
   int field = 0;
   QString none;
-  if (kind == TReportKind::AccountTotals && Order2 == 0) field = 5, none = QStringLiteral("00000");
-  else if (kind == TReportKind::CategoryTotals && Order1 == 0) field = 4, none = QStringLiteral("0");
-  else if (kind == TReportKind::BudgetActual && Order1 == 0) field = 4, none = QStringLiteral("000");
-  else if (kind == TReportKind::PeriodCompare && Order1 == 0) field = 4, none = QStringLiteral("00");
+  if (kind == LedgerGrouping::AccountTotals && Order2 == 0) field = 5, none = QStringLiteral("00000");
+  else if (kind == LedgerGrouping::CategoryTotals && Order1 == 0) field = 4, none = QStringLiteral("0");
+  else if (kind == LedgerGrouping::BudgetActual && Order1 == 0) field = 4, none = QStringLiteral("000");
+  else if (kind == LedgerGrouping::PeriodCompare && Order1 == 0) field = 4, none = QStringLiteral("00");
   if (field == 0) return true;
   for (const QString& line : Keys) {
     if (line.size() >= 2 && (line.at(0) == u'+' || line.at(0) == u'-') && line.at(1) == u'1') continue;
@@ -209,7 +209,7 @@ bool MakeBudgetRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter&
 bool MakeReportTable(TDataForm& Form, const ReportCall& Request, ReportWork& Work) {
   QStringList& KeyList = Work.KeyList;
   QStringList& KeyListCopy = Work.KeyListCopy;
-  const TReportKind kind = CurrentLedgerKind();
+  const LedgerGrouping kind = CurrentLedgerGrouping();
   ReportRowWriter writer(kind, Form.ReportTable1, Form.ReportTable2);
   if (IsDetailKind(kind)) {
     TReportTable2& t2 = *Form.ReportTable2;
@@ -217,14 +217,14 @@ bool MakeReportTable(TDataForm& Form, const ReportCall& Request, ReportWork& Wor
     t2.CreateTable();
     t2.Open(1);
     ClosedAtEnd<TReportTable2> closed{t2};
-    const bool made = kind == TReportKind::LoanDetail ? MakeLoanRows(Form, Request, writer, KeyList)
+    const bool made = kind == LedgerGrouping::LoanDetail ? MakeLoanRows(Form, Request, writer, KeyList)
                                                       : MakeActualRows(Form, Request, Work, writer, rtRepo1, KeyList);
     if (!made) return false;
     if (t2.RecordCount() == 0) return NoData();
     CountDetailRows(t2, KeyList);
     return true;
   }
-  if (kind == TReportKind::CashFlow) {
+  if (kind == LedgerGrouping::CashFlow) {
     KeyListCopy = KeyList;
     KeyList.clear();
     for (const TCashFlowCode& c : kCashFlowCodes)
@@ -236,7 +236,7 @@ bool MakeReportTable(TDataForm& Form, const ReportCall& Request, ReportWork& Wor
   t1.Open(1);
   ClosedAtEnd<TReportTable1> closed{t1};
   bool made = false;
-  if (kind == TReportKind::AccountTotals) {
+  if (kind == LedgerGrouping::AccountTotals) {
     KeyListCopy = KeyList;
     for (const QString& line : KeyList)
       if (!OwnCurrencyOf(GetTabField(line, 1)).isEmpty()) KeyListCopy << line;
@@ -244,36 +244,36 @@ bool MakeReportTable(TDataForm& Form, const ReportCall& Request, ReportWork& Wor
   } else {
     made = MakeActualRows(Form, Request, Work, writer, rtRepo1, KeyList);
   }
-  if (made && kind == TReportKind::BudgetActual)
+  if (made && kind == LedgerGrouping::BudgetActual)
     made = MakeBudgetRows(Form, Request, writer, rtRepo2, KeyList) &&
            MakeBudgetRows(Form, Request, writer, rtRepo3, KeyList);
-  if (made && kind == TReportKind::PeriodCompare) made = MakeActualRows(Form, Request, Work, writer, rtRepo2, KeyList);
+  if (made && kind == LedgerGrouping::PeriodCompare) made = MakeActualRows(Form, Request, Work, writer, rtRepo2, KeyList);
   if (!made) return false;
-  if ((kind == TReportKind::CashFlow || kind == TReportKind::Abc) && t1.RecordCount() == 0) return NoData();
+  if ((kind == LedgerGrouping::CashFlow || kind == LedgerGrouping::Abc) && t1.RecordCount() == 0) return NoData();
 
   const Table1Sums sums(t1);
   const KeyTotal exact = [&sums](const QString& key, Currency& sum) { return sums.Exact(key, sum); };
   switch (kind) {
-    case TReportKind::AccountTotals:
+    case LedgerGrouping::AccountTotals:
       FinishAccountTotalLines(KeyList, exact);
       BuildAccountTotalLines(KeyList, Request.Order1);
       break;
-    case TReportKind::CategoryTotals:
+    case LedgerGrouping::CategoryTotals:
       FinishCategoryTotalLines(KeyList, exact);
       BuildCategoryTotalLines(KeyList);
       break;
-    case TReportKind::BudgetActual:
+    case LedgerGrouping::BudgetActual:
       FinishComparisonLines(KeyList, exact, 3);
       BuildCategoryTotalLines(KeyList);
       break;
-    case TReportKind::PeriodCompare:
+    case LedgerGrouping::PeriodCompare:
       FinishComparisonLines(KeyList, exact, 2);
       BuildCategoryTotalLines(KeyList);
       break;
-    case TReportKind::Abc:
+    case LedgerGrouping::Abc:
       FinishAbcLines(KeyList, exact);
       break;
-    case TReportKind::CashFlow:
+    case LedgerGrouping::CashFlow:
       FinishCashFlowLines(KeyList, KeyListCopy,
                           [&sums](const QString& prefix, Currency& sum) { return sums.Prefix(prefix, sum); });
       break;
