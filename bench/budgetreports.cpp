@@ -68,9 +68,10 @@ int WriteBudgets(int year) {
 
 // ShowReport of a report window: its first paint and one repaint into F, its pages into Pages.
 template <class Form>
-std::function<void(const nk::repo::ReportCall&)> FirstPaintOf(const QElapsedTimer& clock, Figures& f, int& pages) {
-  return [&clock, &f, &pages](const nk::repo::ReportCall& request) {
-    Form form(request, nullptr);
+std::function<void(const nk::repo::ReportCall&, const nk::repo::ReportWork&)> FirstPaintOf(const QElapsedTimer& clock,
+                                                                                           Figures& f, int& pages) {
+  return [&clock, &f, &pages](const nk::repo::ReportCall& request, const nk::repo::ReportWork& work) {
+    Form form(request, work, nullptr);
     nkbench::ShowAndGrab(form, clock, f.request, f.paint);
     pages = form.PageCount;
   };
@@ -115,8 +116,9 @@ int main(int argc, char** argv) {
       windows[nk::ReportWindow::Report07].show = FirstPaintOf<nk::repo::TReport07Form>(clock, f, pages);
       windows[nk::ReportWindow::Report09].show = FirstPaintOf<nk::repo::TReport09Form>(clock, f, pages);
       windows[nk::ReportWindow::Report05].show = FirstPaintOf<nk::repo::TReport05Form>(clock, f, pages);
-      windows[nk::ReportWindow::Report08].show = [&](const nk::repo::ReportCall& request) {
-        nk::repo::TReport08Form form(request, nullptr);
+      windows[nk::ReportWindow::Report08].show = [&](const nk::repo::ReportCall& request,
+                                                     const nk::repo::ReportWork& work) {
+        nk::repo::TReport08Form form(request, work, nullptr);
         nkbench::ShowAndGrab(form, clock, f.request, f.paint);
         pages = form.PageCount;
         // "昇順", then "降順" again: each re-ranks and repaints page 1.

@@ -89,8 +89,9 @@ int main(int argc, char** argv) {
   QElapsedTimer timer;
   for (int run = 0; run < runs; ++run) {
     timer.start();
-    if (!nk::repo::MakeDiaryKeyList(request)) return 1;
-    nk::repo::TReport11Form form(request);
+    nk::repo::ReportWork work;
+    if (!nk::repo::MakeDiaryKeyList(request, work.KeyList)) return 1;
+    nk::repo::TReport11Form form(request, work);
     nkbench::RunToFirstPaint(form, timer, firstPaint, [&] {
       if (run != 0) return;
       nkbench::MeasurePages(form, true, pages);

@@ -90,14 +90,15 @@ int main(int argc, char** argv) {
     NK_MEASURE_BEGIN();
     for (int run = 0; run < runs; ++run) {
       request.Order1 = order;
-      KeyList = RequestKeys(order);
+      nk::repo::ReportWork work;
+      work.KeyList = RequestKeys(order);
       nk::repo::TDataForm module;  // each request makes its module
       const auto s = std::chrono::steady_clock::now();
-      const bool made = nk::repo::MakeInvestList(module, request, InvestList);
+      const bool made = nk::repo::MakeInvestList(module, request, work);
       step.seconds.push_back(Seconds(std::chrono::steady_clock::now() - s));
       ok = ok && made;
-      rows = InvestList.Count();
-      groups = static_cast<int>(KeyList.size());
+      rows = work.InvestList.Count();
+      groups = static_cast<int>(work.KeyList.size());
     }
     NK_MEASURE_END();
     std::printf("%d groups left of the request\n", groups);

@@ -107,8 +107,9 @@ int main(int argc, char** argv) {
     measured = true;
     // The account with the most rows, and its deepest page.
     int key = -1;
-    for (int k = 0; k < KeyList.size(); ++k)
-      if (RowsOf(KeyList.at(k)) > longest) longest = RowsOf(KeyList.at(k)), key = k;
+    const QStringList& keys = form.Work.KeyList;
+    for (int k = 0; k < keys.size(); ++k)
+      if (RowsOf(keys.at(k)) > longest) longest = RowsOf(keys.at(k)), key = k;
     if (key < 0) return;
     pages = form.PageCount;
     for (int p = 0; p < form.PageList.size(); ++p)
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
     }
     // Pages of 31 rows: page 900 of the account (or its last).
     QStringList list;
-    nk::repo::MakePageList(list, 31, true);
+    nk::repo::MakePageList(keys, list, 31, true);
     int want = -1, seen = 0;
     for (int p = 0; p < list.size(); ++p)
       if (ParseInt(list.at(p).section(u';', 0, 0)) == key && seen++ < 900) want = p;
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
     for (int r = 0; r < runs; ++r) {
       QElapsedTimer t;
       t.start();
-      const auto rowsMade = nk::repo::MakeReport02Page(*nk::repo::DataForm, index, list.at(want), 31, true, kind);
+      const auto rowsMade = nk::repo::MakeReport02Page(*nk::repo::DataForm, index, keys, list.at(want), 31, true, kind);
       page900.Add(Since(t));
       if (rowsMade.empty()) std::fprintf(stderr, "bench_report02: page %d is empty\n", want);
     }

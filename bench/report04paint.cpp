@@ -60,8 +60,9 @@ int main(int argc, char** argv) {
   nkbench::PageFigures pages;
   QElapsedTimer timer;
   bool measurePages = true;
-  nk::repo::ReportUnits().windows[nk::ReportWindow::Report04].show = [&](const nk::repo::ReportCall& request) {
-    nk::repo::TReport04Form form(request, nk::repo::ReportParentWindow());
+  nk::repo::ReportUnits().windows[nk::ReportWindow::Report04].show = [&](const nk::repo::ReportCall& request,
+                                                                         const nk::repo::ReportWork& work) {
+    nk::repo::TReport04Form form(request, work, nk::repo::ReportParentWindow());
     nkbench::RunToFirstPaint(form, timer, firstPaint, [&] {
       if (!measurePages) return;
       measurePages = false;

@@ -44,6 +44,7 @@ void WriteRequest() {
 }
 
 void BM_ReadReportRequest(benchmark::State& state) {
+  nk::repo::ReportWork work;
   for (auto _ : state) {
     {
       const nk::MemIniFile settings(nk::WorkSettingsFile());
@@ -51,14 +52,14 @@ void BM_ReadReportRequest(benchmark::State& state) {
       nk::repo::ReadMasterLists(settings);
     }
     nk::repo::ReportCall request;
-    nk::repo::ReadReportRequest(request);
-    nk::repo::PruneKeyList(request);
+    nk::repo::ReadReportRequest(request, work);
+    nk::repo::PruneKeyList(request, work.KeyList);
     ReportLayout.LayoutID = QStringLiteral("REPORT02");
     SetLayoutDefaults();
     PrinterEx->SetPaperSize(ReportLayout.PaperSize, OrientationCode(ReportLayout.Orientation));
     LoadLayout(true);
   }
-  state.counters["keys"] = static_cast<double>(KeyList.size());
+  state.counters["keys"] = static_cast<double>(work.KeyList.size());
 }
 BENCHMARK(BM_ReadReportRequest)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(false);
 

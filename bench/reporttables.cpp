@@ -52,12 +52,12 @@ void RunReport(benchmark::State& state, const QString& name, bool accounts, cons
   const QStringList given = Keys(accounts).mid(0, keys);
   for (auto _ : state) {
     state.PauseTiming();
-    KeyList = given;
-    KeyListCopy.clear();
+    nk::repo::ReportWork work;
+    work.KeyList = given;
     nk::repo::TDataForm module;
     state.ResumeTiming();
     NK_MEASURE_BEGIN();
-    benchmark::DoNotOptimize(nk::repo::MakeReportTable(module, request));
+    benchmark::DoNotOptimize(nk::repo::MakeReportTable(module, request, work));
     NK_MEASURE_END();
   }
   state.counters["keys"] = double(given.size());
@@ -83,13 +83,14 @@ void BM_ActualReadTenYears(benchmark::State& state) {
   nk::repo::ReportCall request;
   request.Date2 = "2024/12/31";
   nk::repo::TDataForm module;
+  const nk::repo::ReportWork work;  // the detail report keeps no second key list
   const TObjRec obj{".2" + kBusiest, nk::EncodeDate(2015, 1, 1), nk::EncodeDate(2025, 1, 1), kBusiest, duDaily};
   int rows = 0;
   for (auto _ : state) {
     TFileGrid grid;
     grid.SetRowCount(1);
     NK_MEASURE_BEGIN();
-    rows = module.ActualRead(nullptr, request, nk::repo::rtPop, &grid, obj, 1);
+    rows = module.ActualRead(nullptr, request, work, nk::repo::rtPop, &grid, obj, 1);
     NK_MEASURE_END();
   }
   state.counters["rows"] = rows;

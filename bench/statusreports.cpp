@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
     Render(form->ReportPagePanel);
     shownPage.push_back(Ms(t));
     t.restart();
-    KeyList[1][0] = u'+';  // the first brand closed
+    form->Work.KeyList[1][0] = u'+';  // the first brand closed
     form->RePage();
     refolded.push_back(Ms(t));
   }

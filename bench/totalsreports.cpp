@@ -123,12 +123,14 @@ int main(int argc, char** argv) {
       if (!nkbench::WriteMenuReportRequest(QString::fromUtf8(report.name), from, to)) return 1;
       nk::repo::RegisterLedgerReports();
       auto& windows = nk::repo::ReportUnits().windows;
-      windows[nk::ReportWindow::Report01].show = [&](const nk::repo::ReportCall& request) {
-        nk::repo::TReport01Form form(request, nullptr);
+      windows[nk::ReportWindow::Report01].show = [&](const nk::repo::ReportCall& request,
+                                                     const nk::repo::ReportWork& work) {
+        nk::repo::TReport01Form form(request, work, nullptr);
         Measure(form, clock, lines, f, busiest, listed, [&](int row, TObjRec& obj) { form.MakeObjRec(6, row, obj); });
       };
-      windows[nk::ReportWindow::Report03].show = [&](const nk::repo::ReportCall& request) {
-        nk::repo::TReport03Form form(request, nullptr);
+      windows[nk::ReportWindow::Report03].show = [&](const nk::repo::ReportCall& request,
+                                                     const nk::repo::ReportWork& work) {
+        nk::repo::TReport03Form form(request, work, nullptr);
         Measure(form, clock, lines, f, busiest, listed, [&](int row, TObjRec& obj) { form.MakeObjRec(1, row, obj); });
       };
       clock.start();

@@ -27,26 +27,26 @@ uint8_t DiaryOpenType() {
   return table.Active() && table.KeyIndex() == 1 ? 1 : 0;
 }
 
-void ReadDiaryDays(const QString& From, const QString& To) {
+void ReadDiaryDays(const QString& From, const QString& To, QStringList& Days) {
   TDiaryTable& table = *Diaries().DiaryTable;
   const nk::OpenedTable open(table, 1);
   QString previous;
   for (table.Find(From); !table.Eof(); table.Next()) {
     const QString day = table.DKey().left(10);
     if (day > To) break;
-    if (KeyList.isEmpty() || day != previous) KeyList << day;
+    if (Days.isEmpty() || day != previous) Days << day;
     previous = day;
   }
 }
 
 }  // namespace
 
-bool MakeDiaryKeyList(const ReportCall& Request) {
-  KeyList.clear();
-  const QString days = nk::RepoDataPath();
-  if (QFile::exists(days)) KeyList = ReadRowsFileLines(days).value_or(QStringList());
-  else ReadDiaryDays(Request.Date1, Request.Date2);
-  if (!KeyList.isEmpty()) return true;
+bool MakeDiaryKeyList(const ReportCall& Request, QStringList& Days) {
+  Days.clear();
+  const QString dayFile = nk::RepoDataPath();
+  if (QFile::exists(dayFile)) Days = ReadRowsFileLines(dayFile).value_or(QStringList());
+  else ReadDiaryDays(Request.Date1, Request.Date2, Days);
+  if (!Days.isEmpty()) return true;
   ShowInfoMessage(QStringLiteral("対象データはありませんでした。"));
   return false;
 }

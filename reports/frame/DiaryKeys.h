@@ -1,6 +1,6 @@
 #pragma once
-// The diary report's data: the days it shows (KeyList, one "yyyy/mm/dd" a line) and the diary
-// of one day as report lines "day TAB text" (further lines "TAB text").
+// The diary report's data: the days it shows (the call's KeyList, one "yyyy/mm/dd" a line) and
+// the diary of one day as report lines "day TAB text" (further lines "TAB text").
 //
 // The days come from the diary list's day file "Temp/RepoData.BTF" when the program wrote one
 // for this request (UTF-16LE after FF FE, one day a line; the program deletes the file for every
@@ -18,9 +18,9 @@ namespace nk::repo {
 // The engine's data module whose diary table is read; null: the engine's DataForm.
 extern ::TDataForm* DiaryDataForm;
 
-// Fills KeyList with the days of the diary report of Request; false (after
+// Fills Days with the days of the diary report of Request; false (after
 // "対象データはありませんでした。") when there is none.
-bool MakeDiaryKeyList(const ReportCall& Request);
+bool MakeDiaryKeyList(const ReportCall& Request, QStringList& Days);
 
 // The report lines of DDate's diary into DList: with IsTitle only its title, cut to DiaryWidth
 // pixels (0: whole); otherwise its text lines, each wrapped to DiaryWidth pixels (0: as they

@@ -9,7 +9,7 @@
 #include "platform/DrawGrid.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportEntryRules.h"
-#include "reports/frame/ReportKinds.h"
+#include "reports/frame/LedgerGrouping.h"
 #include "reports/frame/TypeDef.h"
 #include "store/Funcs.h"
 
@@ -38,10 +38,10 @@ QString BrandMTypeOf(const QString& Code8) {
   return mtype;
 }
 
-Integer ReadLines(const ReportCall& Request, QWidget* Caller, TActualMode Mode, TFileGrid* Grid, const TObjRec& ObjRec,
-                  int NotesMode) {
+Integer ReadLines(const ReportCall& Request, const ReportWork& Work, QWidget* Caller, TActualMode Mode, TFileGrid* Grid,
+                  const TObjRec& ObjRec, int NotesMode) {
   if (DataForm == nullptr) return 0;
-  if (Mode == amActual) return DataForm->ActualRead(Caller, Request, rtPop, Grid, ObjRec, NotesMode);
+  if (Mode == amActual) return DataForm->ActualRead(Caller, Request, Work, rtPop, Grid, ObjRec, NotesMode);
   return DataForm->BudgetRead(Caller, rtPop, Grid, ObjRec, NotesMode);
 }
 
@@ -54,7 +54,7 @@ TPopCellRules LineRules(const ReportCall& Request, const TObjRec& ObjRec, TActua
   QString mtype;
   r.Quantities = r.Journal && IsBrandRow(ObjRec.Code) && GetCurrencyMode(Request, code8, mtype) == 1;
   GetAccDecimals(code8, r.MinDec, r.MaxDec, mtype);
-  if (CurrentLedgerKind() == TReportKind::AccountTotals) {
+  if (CurrentLedgerGrouping() == LedgerGrouping::AccountTotals) {
     const QString brandMType = BrandMTypeOf(code8);
     if (!brandMType.isEmpty() && !IsBaseMType(brandMType)) r.MinDec = r.MaxDec = GetMTypeDecimals(brandMType);
     if (!DrillIsMLine) r.MinDec = r.MaxDec = BaseMTypeDecimals;
@@ -76,7 +76,7 @@ QStringList LineTitles(const TObjRec& ObjRec, TActualMode Mode) {
     const QString mtype = BrandMTypeOf(code8);
     if (!mtype.isEmpty() && !IsBaseMType(mtype)) brandSymbol = SymbolOf(mtype);
   }
-  return RepoPopTitles(ObjRec.Code, journal, brand, accSymbol, CurrentLedgerKind() == TReportKind::AccountTotals,
+  return RepoPopTitles(ObjRec.Code, journal, brand, accSymbol, CurrentLedgerGrouping() == LedgerGrouping::AccountTotals,
                        DrillIsMLine, DrillColumnKind, brandSymbol);
 }
 
@@ -98,11 +98,12 @@ QStringList RepoPopTitles(const QString& Code, bool Journal, bool Brand, const Q
   return titles;
 }
 
-TViewPopReportCalls ReportPopCalls(const ReportCall& Request) {
+TViewPopReportCalls ReportPopCalls(const ReportCall& Request, const ReportWork& Work) {
   TViewPopReportCalls calls;
   calls.MakeGrid = [](QWidget* Parent) { return CreateReportGrid(Parent); };
-  calls.Read = [Request](QWidget* Caller, TActualMode Mode, TFileGrid* Grid, const TObjRec& ObjRec, int NotesMode) {
-    return ReadLines(Request, Caller, Mode, Grid, ObjRec, NotesMode);
+  calls.Read = [Request, &Work](QWidget* Caller, TActualMode Mode, TFileGrid* Grid, const TObjRec& ObjRec,
+                                int NotesMode) {
+    return ReadLines(Request, Work, Caller, Mode, Grid, ObjRec, NotesMode);
   };
   calls.Rules = [Request](const TObjRec& ObjRec, TActualMode Mode) { return LineRules(Request, ObjRec, Mode); };
   calls.Titles = LineTitles;
@@ -119,9 +120,9 @@ void ViewPopShowAtCell(QWidget* Form, TDrawGrid* Grid, int Col, int Row, TActual
   ViewPopForm->update();
 }
 
-ViewPopScope::ViewPopScope(QWidget* Parent, const ReportCall& Request) {
+ViewPopScope::ViewPopScope(QWidget* Parent, const ReportCall& Request, const ReportWork& Work) {
   delete ViewPopForm;
-  ViewPopForm = new TViewPopForm(Parent, ReportPopCalls(Request));
+  ViewPopForm = new TViewPopForm(Parent, ReportPopCalls(Request, Work));
   // A list freed with its parent window leaves no dangling pointer.
   QObject::connect(ViewPopForm, &QObject::destroyed, [](QObject* Gone) {
     if (static_cast<QObject*>(ViewPopForm) == Gone) ViewPopForm = nullptr;

@@ -14,6 +14,7 @@
 
 #include "platform/Events.h"
 #include "reports/frame/ReportCall.h"
+#include "reports/frame/ReportWork.h"
 #include "store/TypeDef.h"
 #include "viewers/ViewPop.h"
 
@@ -32,8 +33,9 @@ QStringList RepoPopTitles(const QString& Code, bool Journal, bool Brand, const Q
                           bool MLine, int ColumnKind, const QString& BrandSymbol);
 
 // The library's parts of the list for the lines of Request: its readers, its grid, the rules and
-// titles of a report line.
-TViewPopReportCalls ReportPopCalls(const ReportCall& Request);
+// titles of a report line. The readers read Work (the call's key lists, as the data step leaves
+// them) when they run: Work outlives the calls.
+TViewPopReportCalls ReportPopCalls(const ReportCall& Request, const ReportWork& Work);
 
 // The library's one list while a report runs (null otherwise).
 extern TViewPopForm* ViewPopForm;
@@ -43,11 +45,11 @@ extern TViewPopForm* ViewPopForm;
 // size 10; then the list is repainted. Nothing without a list.
 void ViewPopShowAtCell(QWidget* Form, TDrawGrid* Grid, int Col, int Row, TActualMode Mode, const TObjRec& ObjRec);
 
-// Makes ViewPopForm for the lines of Request (a child of Parent, the caller's window, when given)
-// for the guard's life.
+// Makes ViewPopForm for the lines of Request and Work (a child of Parent, the caller's window,
+// when given) for the guard's life; Work outlives the guard.
 class ViewPopScope {
  public:
-  ViewPopScope(QWidget* Parent, const ReportCall& Request);
+  ViewPopScope(QWidget* Parent, const ReportCall& Request, const ReportWork& Work);
   ~ViewPopScope();
   ViewPopScope(const ViewPopScope&) = delete;
   ViewPopScope& operator=(const ViewPopScope&) = delete;

@@ -77,11 +77,12 @@ QStringList InvestKeySummary(const TStringListEs& List, const QString& Key, cons
           QString::number(sales)};
 }
 
-bool TDataForm::MakeInvestList(const ReportCall& Request, TStringListEs& InvestList) {
-  return nk::repo::MakeInvestList(*this, Request, InvestList);
+bool TDataForm::MakeInvestList(const ReportCall& Request, ReportWork& Work) {
+  return nk::repo::MakeInvestList(*this, Request, Work);
 }
 
-bool MakeInvestList(TDataForm& Form, const ReportCall& Request, TStringListEs& List) {
+bool MakeInvestList(TDataForm& Form, const ReportCall& Request, ReportWork& Work) {
+  TStringListEs& List = Work.InvestList;
   const int Order1 = Request.Order1;
   const TDateTime investDate = ParseDate(Request.Date2);
   Form.InvestTableMake(investDate, QString(), true);
@@ -94,15 +95,15 @@ bool MakeInvestList(TDataForm& Form, const ReportCall& Request, TStringListEs& L
     return false;
   }
   QStringList summary;
-  summary.reserve(KeyList.size());
-  for (const QString& line : KeyList) {
+  summary.reserve(Work.KeyList.size());
+  for (const QString& line : Work.KeyList) {
     const QStringList f = InvestKeySummary(List, GetTabField(line, 1), GetTabField(line, 2), Order1, Request.Date1);
     // Nothing carried in and no trade in the period: the group shows nothing.
     if (ParseFloat(f[2]) == 0 && ParseInt(f[6]) == 0) continue;
     summary << JoinStrings(f, QStringLiteral("\t"));
   }
-  KeyList = summary;
-  if (KeyList.isEmpty()) {
+  Work.KeyList = summary;
+  if (Work.KeyList.isEmpty()) {
     ShowInfoMessage(kNoInvestData);
     return false;
   }

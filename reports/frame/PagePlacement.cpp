@@ -154,12 +154,12 @@ void ClearButtonHints(QAbstractButton* LayoutButton, QAbstractButton* PreviewBut
   PreviewButton->update();
 }
 
-void MakePageList(QStringList& PageList, int LinePerPage, bool PageBreak) {
+void MakePageList(const QStringList& Keys, QStringList& PageList, int LinePerPage, bool PageBreak) {
   PageList.clear();
   int used = LinePerPage;
   QChar kind = u'0';
-  for (int i = 0; i < KeyList.size(); ++i) {
-    const QString& line = KeyList[i];
+  for (int i = 0; i < Keys.size(); ++i) {
+    const QString& line = Keys[i];
     const QChar t = line.isEmpty() ? QChar() : line[0];
     if (t != kind || PageBreak) {
       kind = t;
@@ -168,7 +168,7 @@ void MakePageList(QStringList& PageList, int LinePerPage, bool PageBreak) {
     int rows = ParseInt(GetTabField(line, 4));
     if (PageBreak) --rows;
     if (rows <= 0) continue;
-    if (!PageBreak && i != KeyList.size() - 1) ++rows;
+    if (!PageBreak && i != Keys.size() - 1) ++rows;
     // A page of no rows can never take a line: such a list is one page per line at most.
     while (LinePerPage > 0 && used + rows > LinePerPage) {
       PageList << QStringLiteral("%1;%2;%3").arg(i).arg(LinePerPage - used).arg(used + rows - LinePerPage);
@@ -178,9 +178,9 @@ void MakePageList(QStringList& PageList, int LinePerPage, bool PageBreak) {
   }
 }
 
-void ApplyCategoryLevel(int Level) {
+void ApplyCategoryLevel(QStringList& Keys, int Level) {
   const QChar threshold = Level == 0 ? u'2' : Level == 1 ? u'3' : Level == 2 ? u'4' : u'9';
-  for (QString& line : KeyList) {
+  for (QString& line : Keys) {
     if (line.size() < 2) continue;
     if (line[0] == u'-' && line[1] >= threshold) line[0] = u'+';
     else if (line[0] == u'+' && line[1] < threshold) line[0] = u'-';

@@ -56,13 +56,15 @@ void SetButtonHints(QAbstractButton* LayoutButton, QAbstractButton* PreviewButto
 // Both hints emptied and any shown hint hidden, so none stays on the screen while the preview opens.
 void ClearButtonHints(QAbstractButton* LayoutButton, QAbstractButton* PreviewButton);
 
-// The page list of the row-paged report windows from KeyList (field 1's first character the
-// kind, field 4 the rows of a line). With PageBreak every line starts a page without its heading
-// row; without it each line but the last is followed by an empty separator row.
-void MakePageList(QStringList& PageList, int LinePerPage, bool PageBreak);
+// The page list of the row-paged report windows from the report lines Keys (field 1's first
+// character the kind, field 4 the rows of a line). With PageBreak every line starts a page
+// without its heading row; without it each line but the last is followed by an empty separator
+// row.
+void MakePageList(const QStringList& Keys, QStringList& PageList, int LinePerPage, bool PageBreak);
 
-// Expand marks of KeyList for a depth choice 0 ("１階層") .. 2 ("３階層"), any other all levels.
-void ApplyCategoryLevel(int Level);
+// Expand marks of the report lines Keys for a depth choice 0 ("１階層") .. 2 ("３階層"), any
+// other all levels.
+void ApplyCategoryLevel(QStringList& Keys, int Level);
 
 // Wraps every line of Lines to Width pixels of "ＭＳ ゴシック" 9 points; an empty line stays one
 // line, and every piece holds at least one character, so even a width below one character ends.

@@ -78,14 +78,6 @@ QString WithPrefix(QChar mark, QChar level, const QString& line) { return QStrin
 // Amount of a line's field as ten-thousandths.
 Currency AmountOf(const QString& line, int field) { return Currency::FromDouble(ParseFloat(GetTabField(line, field))); }
 
-// Key lines by code, kept as long as KeyList is unchanged: a snapshot shares KeyList's data,
-// so any change to KeyList detaches it and the set is made again.
-struct KeyCodeCache {
-  QStringList snapshot;
-  QSet<QString> codes;
-  bool valid = false;
-};
-
 }  // namespace
 
 QChar KeyLevel(const TStringListEs& List, const QString& Key, int Order1) {
@@ -98,17 +90,6 @@ QChar KeyLevel(const TStringListEs& List, const QString& Key, int Order1) {
   }
   const QString row = List.DataOfKey(Key);
   return row.size() >= 2 ? row[1] : QChar();
-}
-
-bool KeyListHasCode(const QString& Code) {
-  static KeyCodeCache cache;
-  if (!cache.valid || cache.snapshot.constData() != KeyList.constData() || cache.snapshot.size() != KeyList.size()) {
-    cache.snapshot = KeyList;
-    cache.codes.clear();
-    for (const QString& line : KeyList) cache.codes.insert(CodeOf(line));
-    cache.valid = true;
-  }
-  return cache.codes.contains(Code);
 }
 
 void DropEmptyFolders(QStringList& List, int Order1) {
@@ -147,7 +128,10 @@ void InsertAfterFolder(TStringListEs& List, const QString& Line, const QString& 
   List.Insert(at, line);
 }
 
-void RegroupAccountsByType() {
+void RegroupAccountsByType(QStringList& Keys) {
+  // The requested codes looked up once: the list may be long.
+  QSet<QString> requested;
+  for (const QString& line : Keys) requested.insert(CodeOf(line));
   TStringListEs grouped;
   grouped.KeyPos = 3;
   grouped.KeyLen = 8;
@@ -170,7 +154,7 @@ void RegroupAccountsByType() {
         else add(kLiabilityFolders);
         continue;
       }
-      if (!KeyListHasCode(code)) continue;
+      if (!requested.contains(code)) continue;
       const QString type = GetTabField(row, 4);
       QString shown = name;
       if (type == QLatin1String("14")) shown = GetAccName(code, 1) + QStringLiteral("(預り金)");
@@ -181,10 +165,10 @@ void RegroupAccountsByType() {
     }
   }
   DeleteEmptyFolders(grouped);
-  KeyList.clear();
+  Keys.clear();
   for (const QString& line : grouped) {
     const QString code = line.mid(2, 8);
-    KeyList.append(code + kTab + GetTabField(line, 2) + kTab + GetCalcMembers(grouped, code));
+    Keys.append(code + kTab + GetTabField(line, 2) + kTab + GetCalcMembers(grouped, code));
   }
 }
 

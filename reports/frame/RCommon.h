@@ -1,8 +1,8 @@
 #pragma once
 // Key lists and report lines of the report library.
 //
-// A key line as requested is "code TAB name TAB members" (KeyList). A report line is a key
-// line (or a line derived from it) behind two characters, a mark and a level character:
+// A key line as requested is "code TAB name TAB members" (ReportWork::KeyList). A report line is
+// a key line (or a line derived from it) behind two characters, a mark and a level character:
 //   "-" a group line with lines below it     "." a line without lines below it
 //   "T" the total line closing a group        "M" an account line in a foreign currency
 //   "N" a blank line ("N09S900000")           "+" a group line shown collapsed
@@ -34,10 +34,8 @@ QChar KeyLevel(const TStringListEs& List, const QString& Key, int Order1);
 // Removes header, folder and clean-up lines of accounts left without lines below them,
 // innermost first (levels by KeyLevel).
 void DropEmptyFolders(QStringList& List, int Order1);
-// Rebuilds KeyList for the account totals by type.
-void RegroupAccountsByType();
-// True when some KeyList line's first field is Code.
-bool KeyListHasCode(const QString& Code);
+// Rebuilds the key lines Keys of the account totals by type.
+void RegroupAccountsByType(QStringList& Keys);
 // Inserts Line with its level character replaced by Level at the end of FolderCode's subtree
 // in List; nothing when FolderCode is not there.
 void InsertAfterFolder(TStringListEs& List, const QString& Line, const QString& FolderCode, QChar Level);

@@ -106,14 +106,14 @@ void RegisterDataModuleCalls() {
     if (open) DataForm->ReportTable2->Open(1);
     else DataForm->ReportTable2->Close();
   };
-  units.MakeReportTable = [](const ReportCall& request) {
-    return DataForm != nullptr && DataForm->MakeReportTable(request);
+  units.MakeReportTable = [](const ReportCall& request, ReportWork& work) {
+    return DataForm != nullptr && DataForm->MakeReportTable(request, work);
   };
-  units.MakeInvestList = [](const ReportCall& request) {
-    return DataForm != nullptr && DataForm->MakeInvestList(request, InvestList);
+  units.MakeInvestList = [](const ReportCall& request, ReportWork& work) {
+    return DataForm != nullptr && DataForm->MakeInvestList(request, work);
   };
-  units.MakeDiaryKeyList = [](const ReportCall& request) {
-    return DataForm != nullptr && MakeDiaryKeyList(request);
+  units.MakeDiaryKeyList = [](const ReportCall& request, ReportWork& work) {
+    return DataForm != nullptr && MakeDiaryKeyList(request, work.KeyList);
   };
   units.DiaryTable = [](bool open) {
     if (DataForm == nullptr) return;

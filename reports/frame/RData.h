@@ -28,6 +28,7 @@
 #include "platform/DateTime.h"
 #include "reports/frame/ReportCall.h"
 #include "reports/frame/ReportTables.h"
+#include "reports/frame/ReportWork.h"
 #include "store/NKTable.h"
 #include "store/TypeDef.h"
 
@@ -112,16 +113,17 @@ class TDataForm : public QObject {
 
   // ---- the report tables and the drill-down readers (reports/frame/ReportTableMake.h,
   // reports/frame/ReportActualRead.cpp) ----
-  // The data step of the ledger reports over the request's period; false when nothing is to be
-  // shown.
-  bool MakeReportTable(const ReportCall& Request);
-  // The data step of the brand reports into InvestList and KeyList (reports/frame/
+  // The data step of the ledger reports over the request's period, rewriting Work's key lists;
+  // false when nothing is to be shown.
+  bool MakeReportTable(const ReportCall& Request, ReportWork& Work);
+  // The data step of the brand reports into Work's InvestList and KeyList (reports/frame/
   // InvestListStep.h); false when nothing is to be shown.
-  bool MakeInvestList(const ReportCall& Request, TStringListEs& InvestList);
-  // The journal lines (budget lines) behind a report line of the request into Grid from row 1
-  // on; the number of rows written, 0 for nothing to show. CalledForm is disabled meanwhile.
-  Integer ActualRead(QWidget* CalledForm, const ReportCall& Request, TReadType ReadType, TFileGrid* Grid,
-                     const TObjRec& ObjRec, Integer NotesMode);
+  bool MakeInvestList(const ReportCall& Request, ReportWork& Work);
+  // The journal lines (budget lines) behind a report line of the request (Work: the call's key
+  // lists after its data step) into Grid from row 1 on; the number of rows written, 0 for nothing
+  // to show. CalledForm is disabled meanwhile.
+  Integer ActualRead(QWidget* CalledForm, const ReportCall& Request, const ReportWork& Work, TReadType ReadType,
+                     TFileGrid* Grid, const TObjRec& ObjRec, Integer NotesMode);
   Integer BudgetRead(QWidget* CalledForm, TReadType ReadType, TFileGrid* Grid, const TObjRec& ObjRec,
                      Integer NotesMode);
 

@@ -48,7 +48,7 @@ struct DisabledForm {
 struct PopReader {
   TFileGrid* grid;
   const TObjRec& obj;
-  TReportKind kind = CurrentLedgerKind();
+  LedgerGrouping kind = CurrentLedgerGrouping();
   QString code8;
   int mode = 0;
   QString mtype;
@@ -66,7 +66,7 @@ struct PopReader {
   PopReader(TFileGrid* g, const TObjRec& o, const ReportCall& q) : grid(g), obj(o), request(q) {}
 
   bool Listed(const QString& key) const {
-    if (kind != TReportKind::AccountTotals) return true;
+    if (kind != LedgerGrouping::AccountTotals) return true;
     return DrillColumnKind == 3 || (DrillColumnKind == 2 && key != u"SYSLINE1" && key != u"SYSLINE2");
   }
   void ValueLine(Currency v, const QString& code, const QString& label, const QString& date, const QString& key) {
@@ -123,8 +123,8 @@ bool BalanceSide(const TObjRec& o) {
 
 }  // namespace
 
-Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, TReadType ReadType, TFileGrid* Grid,
-                              const TObjRec& ObjRec, Integer NotesMode) {
+Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, const ReportWork& Work,
+                              TReadType ReadType, TFileGrid* Grid, const TObjRec& ObjRec, Integer NotesMode) {
   DisabledForm disabled(CalledForm);
   if (ReadType != rtPop) return 0;
   nk::FileGridUpdate update(Grid);
@@ -137,7 +137,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, TR
   const QString dateFrom = nk::DateToText(ObjRec.Date1);
   const QString dateTo = nk::DateToText(ObjRec.Date2);
   const double carryCount = r.quantities ? GetBrandCarryCount(r.code8, dateFrom, dateTo) : 0;
-  const ReportEntryRules rules(Request);
+  const ReportEntryRules rules(Request, Work);
   const bool balanceSide = BalanceSide(ObjRec);
   {
     nk::NotesLookupMemo notesMemo;
@@ -190,7 +190,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, TR
           rules.Check(ReadType, counted, r.code8, ObjRec.KeyNoStr, line.GrpNo, subKey)) {
         const TEntrySplit s = SplitEntry(ObjRec.Code, ObjRec.KeyNoStr, counted, r.mode, amount);
         bool keep = true;
-        if (r.kind == TReportKind::AccountTotals) {
+        if (r.kind == LedgerGrouping::AccountTotals) {
           switch (DrillColumnKind) {
             case 0: keep = s.In.raw != 0, amount = s.In; break;
             case 1: keep = s.Out.raw != 0, amount = -s.Out; break;
@@ -225,7 +225,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, TR
     r.Days(ObjRec.Date2 - 1);
   }
 
-  if (r.kind != TReportKind::AccountTotals || DrillColumnKind == 3) {
+  if (r.kind != LedgerGrouping::AccountTotals || DrillColumnKind == 3) {
     if (balanceSide) {
       if (r.code8.size() > 2 && r.code8.at(2) == u'5')
         ActGridSetRow(Grid, r.row++, QStringLiteral("TOTLINE1"), {}, QStringLiteral("増加の合計"),
@@ -279,6 +279,8 @@ Integer TDataForm::BudgetRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
   return row - 1;
 }
 
-bool TDataForm::MakeReportTable(const ReportCall& Request) { return nk::repo::MakeReportTable(*this, Request); }
+bool TDataForm::MakeReportTable(const ReportCall& Request, ReportWork& Work) {
+  return nk::repo::MakeReportTable(*this, Request, Work);
+}
 
 }  // namespace nk::repo

@@ -65,8 +65,15 @@ struct Group {
 
 class Pass {
  public:
-  Pass(TDataForm& Form, const ReportCall& Request, ReportRowWriter& Writer, TReadType ReadType, const QStringList& Keys)
-      : form_(Form), request_(Request), writer_(Writer), readType_(ReadType), keysText_(Keys), rules_(Request),
+  Pass(TDataForm& Form, const ReportCall& Request, const ReportWork& Work, ReportRowWriter& Writer, TReadType ReadType,
+       const QStringList& Keys)
+      : form_(Form),
+        request_(Request),
+        writer_(Writer),
+        readType_(ReadType),
+        keysText_(Keys),
+        requestedKeys_(Work.KeyList.size()),
+        rules_(Request, Work),
         index_(Keys) {}
 
   bool Run();
@@ -94,9 +101,10 @@ class Pass {
   ReportRowWriter& writer_;
   TReadType readType_;
   const QStringList& keysText_;
+  qsizetype requestedKeys_;  // keys before the account totals' own-currency copies
   ReportEntryRules rules_;
   ReportKeyIndex index_;
-  TReportKind kind_ = CurrentLedgerKind();
+  LedgerGrouping kind_ = CurrentLedgerGrouping();
   std::vector<KeyState> keys_;
   std::vector<Group> groups_;
   QHash<QString, std::vector<int>> groupsOf_;  // member code -> groups holding its record
@@ -133,7 +141,7 @@ void Pass::AddCountLine(KeyState& k, double q, const QString& name, const QStrin
 }
 
 void Pass::Setup() {
-  const bool second = readType_ == rtRepo2 && kind_ == TReportKind::PeriodCompare;
+  const bool second = readType_ == rtRepo2 && kind_ == LedgerGrouping::PeriodCompare;
   start_ = ParseDate(second ? request_.SDate1 : request_.Date1);
   end_ = ParseDate(second ? request_.SDate2 : request_.Date2);
   startText_ = DayText(start_);
@@ -145,9 +153,9 @@ void Pass::Setup() {
     const QString& line = keysText_.at(j);
     k.code = GetTabField(line, 1);
     k.members = GetTabField(line, 3);
-    k.mline = kind_ == TReportKind::AccountTotals && j >= KeyList.size();
+    k.mline = kind_ == LedgerGrouping::AccountTotals && j >= requestedKeys_;
     QString code = QStringLiteral(".2") + k.code;
-    if (kind_ == TReportKind::AccountTotals) {
+    if (kind_ == LedgerGrouping::AccountTotals) {
       const QChar second = k.code.size() > 1 ? k.code.at(1) : QChar();
       const QString row = AccountList->Lines().value(AccountList->IndexOfKey(k.code));
       code = second == u'F' || second == u'H' || second == u'I' || row.isEmpty() ? QStringLiteral("+2") + k.code
@@ -193,7 +201,7 @@ void Pass::Openings() {
       double q = 0;
       for (const TAccData& e : g.records.Records())
         if (e.ADate < startText_) q += e.BCount;
-      if (q != 0 || kind_ == TReportKind::AccountDetail)
+      if (q != 0 || kind_ == LedgerGrouping::AccountDetail)
         AddCountLine(k, q, QStringLiteral("<繰越数量>"), kSys1, k.code, startText_);
       continue;
     }
@@ -201,7 +209,7 @@ void Pass::Openings() {
     Currency b;
     for (const TAccData& e : g.records.Records())
       if (e.ADate < startText_) b += MemberValue(k, e, valueDate);
-    if (b.raw != 0 || kind_ == TReportKind::AccountDetail)
+    if (b.raw != 0 || kind_ == LedgerGrouping::AccountDetail)
       AddValueLine(k, b, QStringLiteral("<繰越残高>"), kSys1, k.code, startText_);
   }
 }
@@ -225,8 +233,8 @@ void Pass::ValueDay(Group& g, KeyState& k, const QString& prev, const QString& t
   for (const TAccData& e : g.records.Records()) {
     if (e.ADate != today) continue;
     const Currency v = MemberValue(k, e, valueDate);
-    if (v.raw == 0 && kind_ != TReportKind::AccountDetail) continue;
-    if (kind_ == TReportKind::AccountDetail && k.code.startsWith(u'4') && !e.AccNo.startsWith(u'4')) {
+    if (v.raw == 0 && kind_ != LedgerGrouping::AccountDetail) continue;
+    if (kind_ == LedgerGrouping::AccountDetail && k.code.startsWith(u'4') && !e.AccNo.startsWith(u'4')) {
       // A calculated account shows the openings of calculated members only; the others still
       // enter its balance.
       k.balance += v;
@@ -341,12 +349,12 @@ void Pass::Closing() {
     };
     const Group* g = k.group >= 0 ? &groups_[size_t(k.group)] : nullptr;
     switch (kind_) {
-      case TReportKind::AccountTotals:
+      case LedgerGrouping::AccountTotals:
         value(kTot0, {}, k.balance, endDate);
         value(kTot1, k.sums.In, k.sums.Out, endDate);
         if (g) value(kTot3, g->gain, g->loss, endDate);
         break;
-      case TReportKind::AccountDetail:
+      case LedgerGrouping::AccountDetail:
         if (k.quantities) {
           if (k.lines == 1 && k.qty == 0) {
             writer_.DeleteRowsOf(k.code);
@@ -370,7 +378,7 @@ void Pass::Closing() {
           value(kSys0, {}, {}, QStringLiteral("0000/00/00"));
         }
         break;
-      case TReportKind::CategoryDetail:
+      case LedgerGrouping::CategoryDetail:
         value(kTot0, {}, k.balance, endDate);
         value(kSys0, {}, {}, QStringLiteral("0000/00/00"));
         break;
@@ -383,7 +391,7 @@ void Pass::Closing() {
 
 bool Pass::Run() {
   Setup();
-  const bool detail = kind_ == TReportKind::AccountDetail || kind_ == TReportKind::CategoryDetail;
+  const bool detail = kind_ == LedgerGrouping::AccountDetail || kind_ == LedgerGrouping::CategoryDetail;
   bool cancelled = false;
   {
     nk::NotesLookupMemo notesMemo;
@@ -426,9 +434,9 @@ bool Pass::Run() {
 
 }  // namespace
 
-bool MakeActualRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter& Writer, TReadType ReadType,
-                    const QStringList& Keys) {
-  return Pass(Form, Request, Writer, ReadType, Keys).Run();
+bool MakeActualRows(TDataForm& Form, const ReportCall& Request, const ReportWork& Work, ReportRowWriter& Writer,
+                    TReadType ReadType, const QStringList& Keys) {
+  return Pass(Form, Request, Work, Writer, ReadType, Keys).Run();
 }
 
 }  // namespace nk::repo

@@ -18,8 +18,10 @@ class TDataForm;
 class ReportRowWriter;
 
 // True unless the progress window reported a cancel. The tables the pass reads are opened and
-// closed by it; the row writer's tables stay as the caller left them.
-bool MakeActualRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter& Writer, TReadType ReadType,
-                    const QStringList& Keys);
+// closed by it; the row writer's tables stay as the caller left them. Work is the call's key
+// lists (the cash flow's saved lines; for the account totals, Keys beyond Work's KeyList are the
+// own-currency copies).
+bool MakeActualRows(TDataForm& Form, const ReportCall& Request, const ReportWork& Work, ReportRowWriter& Writer,
+                    TReadType ReadType, const QStringList& Keys);
 
 }  // namespace nk::repo

@@ -5,9 +5,9 @@
 // PrepareRequest makes it once per call; RunReportWindow and RunReportFile hand it to the data
 // step, the window (TReportForm keeps a copy) and the file writer. Nothing of it is global.
 //
-// The title (ReportName) stays the program's global of data/ReportRequest.h, and the run's
-// working key lists (KeyList, KeyListCopy, InvestList) stay in reports/frame/TypeDef.h: the data
-// step rewrites them.
+// The title (ReportName) stays the program's global of data/ReportRequest.h. The request's key
+// lines, which the data step rewrites, are the call's working value beside this one
+// (reports/frame/ReportWork.h).
 #include <QString>
 #include <QStringList>
 

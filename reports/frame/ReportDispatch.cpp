@@ -2,7 +2,6 @@
 
 #include <QStringList>
 
-#include "reports/frame/TypeDef.h"
 #include "store/FuncsScreen.h"
 
 namespace nk::repo {
@@ -70,7 +69,8 @@ ReportUnitCalls& ReportUnits() {
 
 void ResetReportUnits() { ReportUnits() = ReportUnitCalls(); }
 
-bool RunReportFile(ReportKind kind, const ReportCall& request, const QString& outPath, QString& error) {
+bool RunReportFile(ReportKind kind, const ReportCall& request, ReportWork& work, const QString& outPath,
+                   QString& error) {
   const ReportUnitCalls& calls = ReportUnits();
   const DataStep step = InfoOf(kind).step;
   const auto write = WindowCalls(kind, request.InvType).writeFile;
@@ -79,31 +79,31 @@ bool RunReportFile(ReportKind kind, const ReportCall& request, const QString& ou
     return false;
   }
   if (step == DataStep::InvestList) {
-    if (KeyList.isEmpty() || !calls.MakeInvestList(request)) {
+    if (work.KeyList.isEmpty() || !calls.MakeInvestList(request, work)) {
       error = kNoData;
       return false;
     }
-    return write(request, outPath, error);
+    return write(request, work, outPath, error);
   }
   if (step == DataStep::DiaryKeys) {
-    if (!calls.MakeDiaryKeyList(request)) {
+    if (!calls.MakeDiaryKeyList(request, work)) {
       error = kNoData;
       return false;
     }
     OpenTable diary(calls.DiaryTable);
-    return write(request, outPath, error);
+    return write(request, work, outPath, error);
   }
   if (step != DataStep::None) {
-    if (KeyList.isEmpty() || !calls.MakeReportTable(request)) {
+    if (work.KeyList.isEmpty() || !calls.MakeReportTable(request, work)) {
       error = kNoData;
       return false;
     }
   }
   OpenTable second(step == DataStep::ReportTable2 ? calls.ReportTable2 : std::function<void(bool)>());
-  return write(request, outPath, error);
+  return write(request, work, outPath, error);
 }
 
-void RunReportWindow(ReportKind kind, const ReportCall& request) {
+void RunReportWindow(ReportKind kind, const ReportCall& request, ReportWork& work) {
   const ReportUnitCalls& calls = ReportUnits();
   const DataStep step = InfoOf(kind).step;
   const auto window = WindowCalls(kind, request.InvType).show;
@@ -112,26 +112,26 @@ void RunReportWindow(ReportKind kind, const ReportCall& request) {
     return;
   }
   if (step == DataStep::DiaryKeys) {
-    if (!calls.MakeDiaryKeyList(request)) return;
+    if (!calls.MakeDiaryKeyList(request, work)) return;
     OpenTable diary(calls.DiaryTable);
-    window(request);
+    window(request, work);
     return;
   }
   if (step == DataStep::None) {
-    window(request);
+    window(request, work);
     return;
   }
-  if (KeyList.isEmpty()) {
+  if (work.KeyList.isEmpty()) {
     ShowInfoMessage(kNoData);
     return;
   }
   if (step == DataStep::InvestList) {
-    if (calls.MakeInvestList(request)) window(request);
+    if (calls.MakeInvestList(request, work)) window(request, work);
     return;
   }
-  if (!calls.MakeReportTable(request)) return;
+  if (!calls.MakeReportTable(request, work)) return;
   OpenTable second(step == DataStep::ReportTable2 ? calls.ReportTable2 : std::function<void(bool)>());
-  window(request);
+  window(request, work);
 }
 
 }  // namespace nk::repo

@@ -11,6 +11,7 @@
 
 #include "data/ReportKind.h"
 #include "reports/frame/ReportCall.h"
+#include "reports/frame/ReportWork.h"
 
 namespace nk::repo {
 
@@ -20,23 +21,24 @@ QString LayoutIdOf(ReportKind kind, int order3, int invType);
 // The window unit of a report kind; for the investment report by InvType.
 ReportWindow WindowOf(ReportKind kind, int invType);
 
-// What a window unit registers: its window for the request, and the file of its report without
-// the window: the report at all its defaults written to outPath (its format by the extension) as
-// the window's file button writes it; false with error set when nothing was written. A unit
-// without a file writer leaves writeFile empty.
+// What a window unit registers: its window for the request and the call's key lists as the data
+// step left them, and the file of its report without the window: the report at all its defaults
+// written to outPath (its format by the extension) as the window's file button writes it; false
+// with error set when nothing was written. A unit without a file writer leaves writeFile empty.
 struct ReportWindowCalls {
-  std::function<void(const ReportCall& request)> show;
-  std::function<bool(const ReportCall& request, const QString& outPath, QString& error)> writeFile;
+  std::function<void(const ReportCall& request, const ReportWork& work)> show;
+  std::function<bool(const ReportCall& request, const ReportWork& work, const QString& outPath, QString& error)>
+      writeFile;
 };
 
-// What the report units and the data module register. A data step makes the rows of the request
-// and returns false when it found nothing (it has told the user); table calls open (true) or
-// close (false) a table.
+// What the report units and the data module register. A data step makes the rows of the request,
+// rewrites the call's key lists in work and returns false when it found nothing (it has told the
+// user); table calls open (true) or close (false) a table.
 struct ReportUnitCalls {
   std::map<ReportWindow, ReportWindowCalls> windows;
-  std::function<bool(const ReportCall& request)> MakeReportTable;
-  std::function<bool(const ReportCall& request)> MakeDiaryKeyList;
-  std::function<bool(const ReportCall& request)> MakeInvestList;
+  std::function<bool(const ReportCall& request, ReportWork& work)> MakeReportTable;
+  std::function<bool(const ReportCall& request, ReportWork& work)> MakeDiaryKeyList;
+  std::function<bool(const ReportCall& request, ReportWork& work)> MakeInvestList;
   std::function<void(bool open)> ReportTable2;
   std::function<void(bool open)> DiaryTable;
 };
@@ -44,13 +46,14 @@ ReportUnitCalls& ReportUnits();
 // Empties the registrations (tests).
 void ResetReportUnits();
 
-// Runs the data step and shows the window of the report of the kind for the request (step 15 of
-// a request): the diary first, then the reports without a data step, then "no data" for an empty
-// key list, then the brand reports and the report tables. A report whose window or data step is
-// missing shows that it is not available yet.
-void RunReportWindow(ReportKind kind, const ReportCall& request);
+// Runs the data step on work (the request's key lines) and shows the window of the report of the
+// kind for the request (step 15 of a request): the diary first, then the reports without a data
+// step, then "no data" for an empty key list, then the brand reports and the report tables. A
+// report whose window or data step is missing shows that it is not available yet.
+void RunReportWindow(ReportKind kind, const ReportCall& request, ReportWork& work);
 // The same data step, then the unit's writeFile instead of its window; false with error set when
 // the report has no file writer, found no data or was not written.
-bool RunReportFile(ReportKind kind, const ReportCall& request, const QString& outPath, QString& error);
+bool RunReportFile(ReportKind kind, const ReportCall& request, ReportWork& work, const QString& outPath,
+                   QString& error);
 
 }  // namespace nk::repo

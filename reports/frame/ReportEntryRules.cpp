@@ -13,9 +13,9 @@ namespace nk::repo {
 
 uint8_t GetCurrencyMode(const ReportCall& Request, const QString& Code8, QString& MType) {
   MType = BaseMTypeKey;
-  const TReportKind kind = CurrentLedgerKind();
-  if (kind == TReportKind::AccountTotals && !DrillIsMLine) return 0;
-  if (kind == TReportKind::AccountDetail && Request.Order1 == 1) return 0;
+  const LedgerGrouping kind = CurrentLedgerGrouping();
+  if (kind == LedgerGrouping::AccountTotals && !DrillIsMLine) return 0;
+  if (kind == LedgerGrouping::AccountDetail && Request.Order1 == 1) return 0;
   if (IsBrandCode(Code8)) return 1;
   if (Code8.startsWith(u'1') || Code8.startsWith(u'2')) {
     const QString own = nk::CachedAccMType(Code8);
@@ -27,7 +27,8 @@ uint8_t GetCurrencyMode(const ReportCall& Request, const QString& Code8, QString
   return 0;
 }
 
-ReportEntryRules::ReportEntryRules(const ReportCall& Request) : kind_(CurrentLedgerKind()), saved_(KeyListCopy) {
+ReportEntryRules::ReportEntryRules(const ReportCall& Request, const ReportWork& Work)
+    : kind_(CurrentLedgerGrouping()), saved_(Work.KeyListCopy) {
   grouped_ = FiltersByGroup(kind_) && !Request.GroupList.isEmpty();
   for (const QString& g : Request.GroupList) groups_.insert(g);
 }
@@ -35,7 +36,7 @@ ReportEntryRules::ReportEntryRules(const ReportCall& Request) : kind_(CurrentLed
 bool ReportEntryRules::Check(TReadType ReadType, const TActData& Line, const QString& Code8, const QString& KeyText,
                              const QString& GrpNo, QString& SubKey) const {
   SubKey.clear();
-  const bool cashFlow = kind_ == TReportKind::CashFlow;
+  const bool cashFlow = kind_ == LedgerGrouping::CashFlow;
   if (cashFlow && IsCashFlowCode(Code8) && !CashFlowSubKey(Code8, Line, saved_, SubKey)) return false;
   if (grouped_) {
     const QString group = GrpNo.isEmpty() || IsZeroText(GrpNo) ? QStringLiteral("000000") : GrpNo;
@@ -45,15 +46,15 @@ bool ReportEntryRules::Check(TReadType ReadType, const TActData& Line, const QSt
   return true;
 }
 
-bool ReportActCheck(const ReportCall& Request, TReadType ReadType, const TActData& ActData, const QString& Code8,
-                    const QString& KeyText, const QString& GrpNo, QString& SubKey) {
-  return ReportEntryRules(Request).Check(ReadType, ActData, Code8, KeyText, GrpNo, SubKey);
+bool ReportActCheck(const ReportCall& Request, const ReportWork& Work, TReadType ReadType, const TActData& ActData,
+                    const QString& Code8, const QString& KeyText, const QString& GrpNo, QString& SubKey) {
+  return ReportEntryRules(Request, Work).Check(ReadType, ActData, Code8, KeyText, GrpNo, SubKey);
 }
 
 namespace {
 
 bool OwnCurrencyBrand(const TAccData& E, int Mode) {
-  if (CurrentLedgerKind() != TReportKind::AccountTotals || Mode < 1 || !IsBrandCode(E.AccNo)) return false;
+  if (CurrentLedgerGrouping() != LedgerGrouping::AccountTotals || Mode < 1 || !IsBrandCode(E.AccNo)) return false;
   QString brandMType;
   GetBrandMType(E.Brand, brandMType);
   return !IsBaseMType(brandMType);
@@ -94,7 +95,7 @@ TEntrySplit SplitEntry(const QString& KeyCode, const QString& Members, const TAc
   const QChar cls = KeyCode.size() > 2 ? KeyCode.at(2) : QChar();
   const bool accountSide = cls == u'0' || cls == u'1' || cls == u'2' || cls == u'4';
   // The account totals' own-currency copies value a brand holding in the brand's own currency.
-  const bool ownCurrencyRule = CurrentLedgerKind() == TReportKind::AccountTotals && Mode > 0;
+  const bool ownCurrencyRule = CurrentLedgerGrouping() == LedgerGrouping::AccountTotals && Mode > 0;
   const bool trade = IsTradeAct(L.ActType, true);
   const bool accMember = member(L.AccNo), catMember = member(L.CatNo);
   if (accountSide) {

@@ -13,7 +13,8 @@
 #include "platform/Currency.h"
 #include "reports/frame/CashFlowCodes.h"
 #include "reports/frame/ReportCall.h"
-#include "reports/frame/ReportKinds.h"
+#include "reports/frame/LedgerGrouping.h"
+#include "reports/frame/ReportWork.h"
 #include "store/TypeDef.h"
 
 namespace nk::repo {
@@ -27,26 +28,27 @@ enum TReadType : uint8_t { rtPop, rtRepo1, rtRepo2, rtRepo3 };
 // as the base.
 uint8_t GetCurrencyMode(const ReportCall& Request, const QString& Code8, QString& MType);
 
-// The request's rules read once: the report kind, the saved key lines of the cash flow and the
-// request's group list. A pass over many lines asks Check; ReportActCheck makes one per call.
+// The request's rules read once: the report kind, the saved key lines of the cash flow (Work's
+// second key list) and the request's group list. A pass over many lines asks Check;
+// ReportActCheck makes one per call.
 class ReportEntryRules {
  public:
-  explicit ReportEntryRules(const ReportCall& Request);
+  ReportEntryRules(const ReportCall& Request, const ReportWork& Work);
   // Whether Line counts for the key Code8 whose text (members, or a cash-flow detail's
   // "...;DETAIL;sub-key") is KeyText, and its sub-key (cash-flow codes only).
   bool Check(TReadType ReadType, const TActData& Line, const QString& Code8, const QString& KeyText,
              const QString& GrpNo, QString& SubKey) const;
-  TReportKind Kind() const { return kind_; }
+  LedgerGrouping Kind() const { return kind_; }
 
  private:
-  TReportKind kind_;
+  LedgerGrouping kind_;
   CashFlowCategoryKeys saved_;
   QSet<QString> groups_;
   bool grouped_ = false;
 };
 
-bool ReportActCheck(const ReportCall& Request, TReadType ReadType, const TActData& ActData, const QString& Code8,
-                    const QString& KeyText, const QString& GrpNo, QString& SubKey);
+bool ReportActCheck(const ReportCall& Request, const ReportWork& Work, TReadType ReadType, const TActData& ActData,
+                    const QString& Code8, const QString& KeyText, const QString& GrpNo, QString& SubKey);
 
 // A member balance record's value on Day in a key's currency mode (data/AccBalances.h), where
 // the account totals' own-currency copies (Mode above 0) value a brand holding whose brand is in

@@ -111,7 +111,10 @@ class UpdatesLock {
 
 }  // namespace
 
-TReportForm::TReportForm(const ReportCall& Request, QWidget* parent) : QDialog(parent), Request(Request) {
+TReportForm::TReportForm(const ReportCall& Request, QWidget* parent) : TReportForm(Request, ReportWork(), parent) {}
+
+TReportForm::TReportForm(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
+    : QDialog(parent), Request(Request), Work(Work) {
   FormCreate();
 }
 
@@ -293,7 +296,7 @@ void TReportForm::FormCreate() {
 QString TReportForm::GetTitleText(int Index) { return GetFieldName(Index, QLatin1Char('0')); }
 bool TReportForm::TitleRightAligned(int) const { return false; }
 bool TReportForm::TitleExcluded(int) const { return false; }
-void TReportForm::BuildPageList() { MakePageList(PageList, LinePerPage, PageBreak()); }
+void TReportForm::BuildPageList() { MakePageList(Work.KeyList, PageList, LinePerPage, PageBreak()); }
 bool TReportForm::PageBreak() const { return false; }
 int TReportForm::SplitterCharacters(int Left, int PriorLeft) const {
   return SplitterColumnWidth(Left, PriorLeft, ReportCharWidth);
@@ -305,7 +308,7 @@ void TReportForm::FileOutKey(int) {}
 bool TReportForm::FileOutUsesFont() const { return true; }
 void TReportForm::OtherLabelEdited(TEditLabelEs* Label, const QString& Text) { Label->SetCaption(Text); }
 int TReportForm::CountPages() const { return static_cast<int>(PageList.size()); }
-int TReportForm::FileOutRowCount() const { return static_cast<int>(KeyList.size()); }
+int TReportForm::FileOutRowCount() const { return static_cast<int>(Work.KeyList.size()); }
 
 void TReportForm::LayoutEdited() {
   ApplyLayout();

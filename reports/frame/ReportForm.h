@@ -36,6 +36,7 @@
 #include "platform/Events.h"
 #include "platform/Gdi.h"
 #include "reports/frame/ReportCall.h"
+#include "reports/frame/ReportWork.h"
 
 class QApplication;
 class QFrame;
@@ -95,8 +96,10 @@ constexpr TColor kHotEdgeColor = 0x02808080;        // RGB 128: the hot body cel
 class TReportForm : public QDialog {
   Q_OBJECT
  public:
-  // Builds the window of Request (kept as Request) for ReportLayout, ReportName and PrinterEx's
-  // paper.
+  // Builds the window of Request (kept as Request) and the call's key lists as its data step left
+  // them (copied into Work) for ReportLayout, ReportName and PrinterEx's paper.
+  TReportForm(const ReportCall& Request, const ReportWork& Work, QWidget* parent = nullptr);
+  // The window of a report without key lines (Work starts empty; the window may fill it itself).
   explicit TReportForm(const ReportCall& Request, QWidget* parent = nullptr);
   ~TReportForm() override;
 
@@ -139,7 +142,7 @@ class TReportForm : public QDialog {
   virtual bool FileOutScanTexts();
   // The rows before the first key (title, period, column titles).
   virtual void FileOutHeading();
-  // The rows of KeyList line KeyIndex.
+  // The rows of Work's KeyList line KeyIndex.
   virtual void FileOutKey(int KeyIndex);
   // Whether the row writers use the work font FileFont (reports whose cell texts report a colour).
   virtual bool FileOutUsesFont() const;
@@ -200,6 +203,9 @@ class TReportForm : public QDialog {
   // ---- State --------------------------------------------------------------------------------
 
   const ReportCall Request;  // the request the window shows: period, options, bounds
+  // The call's key lists: the report's lines (their expand marks change as the user opens and
+  // closes them), the data step's second list and the brand reports' lines.
+  ReportWork Work;
   QStringList PageList;  // "K;S;R" per page (page list entries)
   int PageIndex = 0;     // the page shown, 0 .. PageCount - 1 (0 with no pages)
   int PageCount = 0;
@@ -341,9 +347,16 @@ bool WriteReportFormFile(TReportForm& Form, const QString& OutPath, QString& Err
 // The window a report window belongs to: the modal window open now, else the caller's window.
 QWidget* ReportParentWindow();
 
-// Makes a Form (a TReportForm subclass) of Request as a child of Parent (by default
+// Makes a Form (a TReportForm subclass) of Request and Work as a child of Parent (by default
 // ReportParentWindow()), runs it modally and releases it, also when its loop or the code after it
 // throws.
+template <class Form>
+int ShowReport(const ReportCall& Request, const ReportWork& Work, QWidget* Parent = ReportParentWindow()) {
+  static_assert(std::is_base_of_v<TReportForm, Form>, "a report window derives from TReportForm");
+  std::unique_ptr<Form> form(new Form(Request, Work, Parent));
+  return RunReportForm(*form);
+}
+// The same for a Form of a report without key lines.
 template <class Form>
 int ShowReport(const ReportCall& Request, QWidget* Parent = ReportParentWindow()) {
   static_assert(std::is_base_of_v<TReportForm, Form>, "a report window derives from TReportForm");

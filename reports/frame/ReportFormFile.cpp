@@ -50,9 +50,9 @@ void TReportForm::PreviewBtnClick() {
 }
 
 bool TReportForm::FileOutRows() {
-  for (int k = 0; k < KeyList.size(); ++k) {
+  for (int k = 0; k < Work.KeyList.size(); ++k) {
     // The key's caption (its second field); a key of one field (a diary day) is its own.
-    const QStringList fields = KeyList[k].split(QLatin1Char('\t'));
+    const QStringList fields = Work.KeyList[k].split(QLatin1Char('\t'));
     if (ProgBarStep(fields.size() > 1 ? fields[1] : fields[0], 1, false) || ProgBarCancelled()) return false;
     FileOutKey(k);
   }

@@ -61,15 +61,16 @@ void ReadReportSettings(const nk::MemIniFile& ini) {
 
 void ReadMasterLists(const nk::MemIniFile& settings) { nk::ReadRequestMasterLists(settings); }
 
-bool ReadReportRequest(ReportCall& Request) {
+bool ReadReportRequest(ReportCall& Request, ReportWork& Work) {
   nk::ReportRequest request;
   if (!nk::ReadReportFile(nk::ReportRequestPath(), request)) return false;
   ReportName = request.reportName;
   Request = ReportCallOf(request, CurrentReportKind());
   SystemStartDate = request.StartDate();
-  KeyList.clear();
-  for (const QStringList& fields : request.keyList) KeyList.append(JoinTabFields(fields.value(0), fields.value(1), fields.value(2)));
-  nk::DropRepeatedKeys(KeyList);
+  Work = ReportWork();
+  for (const QStringList& fields : request.keyList)
+    Work.KeyList.append(JoinTabFields(fields.value(0), fields.value(1), fields.value(2)));
+  nk::DropRepeatedKeys(Work.KeyList);
   return true;
 }
 
@@ -77,12 +78,12 @@ QString ReportPeriodFault(const ReportCall& Request) {
   return nk::RequestPeriodFault(Request.Date1, Request.Date2, Request.SDate1, Request.SDate2);
 }
 
-void PruneKeyList(const ReportCall& Request) {
-  if (CurrentReportKind() == ReportKind::AccountTotals && Request.Order1 == 1) RegroupAccountsByType();
+void PruneKeyList(const ReportCall& Request, QStringList& Keys) {
+  if (CurrentReportKind() == ReportKind::AccountTotals && Request.Order1 == 1) RegroupAccountsByType(Keys);
   if (!PrunesByStartDate(Request.Order1)) return;
   // One pass that keeps the order: the list may be long.
   const QString periodEnd = Request.Date2;
-  KeyList.removeIf([&periodEnd](const QString& line) {
+  Keys.removeIf([&periodEnd](const QString& line) {
     const QString code = GetTabField(line, 1);
     if (code.size() < 2 || code[1] != u'A') return false;
     QString row, investCode;
@@ -91,15 +92,15 @@ void PruneKeyList(const ReportCall& Request) {
     // A top-level account is never dropped, whatever its start date.
     return index >= 0 && row.size() >= 2 && row[1] >= u'2' && GetTabField(row, 6) > periodEnd;
   });
-  DropEmptyFolders(KeyList, Request.Order1);
+  DropEmptyFolders(Keys, Request.Order1);
 }
 
 namespace {
 
 // Steps 1 to 14 of a request: the library started, the settings, lists and request read into
-// Request, the key list pruned, the layout loaded. The report's kind, or none after the user was
-// told why not.
-std::optional<ReportKind> PrepareRequest(intptr_t Handle, ReportCall& Request) {
+// Request and its key lines into Work, the key list pruned, the layout loaded. The report's kind,
+// or none after the user was told why not.
+std::optional<ReportKind> PrepareRequest(intptr_t Handle, ReportCall& Request, ReportWork& Work) {
   StartReportLibrary();
   CreatePrinterEx().SetPaperSize(kPaperA4, kOrientationPortrait);
   SettingsChanged = false;
@@ -114,7 +115,7 @@ std::optional<ReportKind> PrepareRequest(intptr_t Handle, ReportCall& Request) {
     ReadReportSettings(settings);
     ReadMasterLists(settings);
   }
-  if (!ReadReportRequest(Request)) {
+  if (!ReadReportRequest(Request, Work)) {
     ShowInfoMessage(QStringLiteral("レポートの依頼ファイル「Report.BTF」を読み込めませんでした。\rレポートを作成できません。"));
     return std::nullopt;
   }
@@ -122,7 +123,7 @@ std::optional<ReportKind> PrepareRequest(intptr_t Handle, ReportCall& Request) {
     ShowInfoMessage(fault + QStringLiteral("\rレポートを作成できません。"));
     return std::nullopt;
   }
-  PruneKeyList(Request);
+  PruneKeyList(Request, Work.KeyList);
 
   const std::optional<ReportKind> kind = CurrentReportKind();
   const QString layoutId = kind ? LayoutIdOf(*kind, Request.Order3, Request.InvType) : QString();
@@ -142,12 +143,13 @@ std::optional<ReportKind> PrepareRequest(intptr_t Handle, ReportCall& Request) {
 int ExecuteReportRequest(intptr_t Handle) {
   try {
     ReportCall request;
-    const std::optional<ReportKind> kind = PrepareRequest(Handle, request);
+    ReportWork work;
+    const std::optional<ReportKind> kind = PrepareRequest(Handle, request, work);
     if (!kind) return 0;
     // The data module lives while the data step and the window run, and goes however they end.
     DataModuleScope dataModule;
-    ViewPopScope drillDown(Caller(), request);
-    RunReportWindow(*kind, request);
+    ViewPopScope drillDown(Caller(), request, work);
+    RunReportWindow(*kind, request, work);
   } catch (const std::exception& error) {
     ShowInfoMessage(QStringLiteral("レポートの作成中にエラーが発生しました。\r%1").arg(QString::fromLocal8Bit(error.what())));
   } catch (...) {
@@ -159,13 +161,14 @@ int ExecuteReportRequest(intptr_t Handle) {
 bool ExecuteReportFileRequest(const QString& OutPath, QString& Error) {
   try {
     ReportCall request;
-    const std::optional<ReportKind> kind = PrepareRequest(0, request);
+    ReportWork work;
+    const std::optional<ReportKind> kind = PrepareRequest(0, request, work);
     if (!kind) {
       Error = QStringLiteral("the request was refused");
       return false;
     }
     DataModuleScope dataModule;
-    return RunReportFile(*kind, request, OutPath, Error);
+    return RunReportFile(*kind, request, work, OutPath, Error);
   } catch (const std::exception& error) {
     Error = QString::fromUtf8(error.what());
   } catch (...) {

@@ -17,6 +17,7 @@
 
 #include "data/ReportKind.h"
 #include "reports/frame/ReportCall.h"
+#include "reports/frame/ReportWork.h"
 
 class QWidget;
 namespace nk {
@@ -31,14 +32,15 @@ void ReadReportSettings(const nk::MemIniFile& Settings);
 // [MTYPE], [BRAND], [ACCOUNT] and [CATEGORY] into the master lists; the rate caches reset.
 void ReadMasterLists(const nk::MemIniFile& Settings);
 // The request file into Request (its period-end valuation set by its kind), ReportName,
-// SystemStartDate and KeyList; false when it is missing or unreadable (nothing is read then).
-bool ReadReportRequest(ReportCall& Request);
+// SystemStartDate and Work's KeyList; false when it is missing or unreadable (nothing is read
+// then).
+bool ReadReportRequest(ReportCall& Request, ReportWork& Work);
 // Empty when the request's period is sound, else why it is refused: a date text that is no day,
 // a period that ends before it starts (nk::RequestPeriodFault).
 QString ReportPeriodFault(const ReportCall& Request);
-// Regroups the account totals by type (ORDER1 = 1) and drops accounts that start after the
-// period and the folders left empty, for the reports that list accounts.
-void PruneKeyList(const ReportCall& Request);
+// Regroups the key lines Keys of the account totals by type (ORDER1 = 1) and drops accounts that
+// start after the period and the folders left empty, for the reports that list accounts.
+void PruneKeyList(const ReportCall& Request, QStringList& Keys);
 // The window that made the request (null when none or not found): the report windows' parent.
 QWidget* CallerWindow();
 

@@ -16,13 +16,13 @@ QChar RowSortCode(const QString& ActNo) {
   return u'8';
 }
 
-ReportRowWriter::ReportRowWriter(TReportKind Kind, TReportTable1* Table1, TReportTable2* Table2)
+ReportRowWriter::ReportRowWriter(LedgerGrouping Kind, TReportTable1* Table1, TReportTable2* Table2)
     : kind_(Kind), table1_(Table1), table2_(Table2) {}
 
 bool ReportRowWriter::SkipsZeroCarry(const QString& Key, const QString& ActNo, const QString& Date, bool Zero,
                                      bool Quantity) const {
   if (ActNo != u"SYSLINE1" || !Zero) return false;
-  if (!Quantity && kind_ != TReportKind::AccountDetail) return false;
+  if (!Quantity && kind_ != LedgerGrouping::AccountDetail) return false;
   const QString start = AccountList->FieldOfKey(Key, 6);
   return !start.isEmpty() && Date <= start;
 }
@@ -45,7 +45,7 @@ void ReportRowWriter::WriteValueRow(TReadType ReadType, const QString& Key, cons
   }
   const QString f = DrillIsMLine ? QStringLiteral("1") : QStringLiteral("0");
   switch (kind_) {
-    case TReportKind::AccountTotals:
+    case LedgerGrouping::AccountTotals:
       if (ActNo == u"SYSLINE1" || ActNo == u"SYSLINE2") WriteTotal(Key + f + u'1', Amount);
       else if (ActNo == u"TOTLINE1") {
         WriteTotal(Key + f + u'2', Amount);
@@ -53,20 +53,20 @@ void ReportRowWriter::WriteValueRow(TReadType ReadType, const QString& Key, cons
       } else if (ActNo == u"TOTLINE3") WriteTotal(Key + f + u'4', Balance + Amount, true);
       else if (ActNo == u"TOTLINE0") WriteTotal(Key + f + u'5', Balance);
       return;
-    case TReportKind::CategoryTotals:
-    case TReportKind::Abc:
+    case LedgerGrouping::CategoryTotals:
+    case LedgerGrouping::Abc:
       if (ActNo == u"TOTLINE0") WriteTotal(Key, Balance);
       return;
-    case TReportKind::CashFlow:
+    case LedgerGrouping::CashFlow:
       if (ActNo == u"TOTLINE0") WriteTotal(Key, Balance);
       else if (!ActNo.startsWith(u"SYSLINE") && !ActNo.startsWith(u"TOTLINE"))
         WriteTotal(KeyNo + Key.mid(2, 1), Amount);
       return;
-    case TReportKind::BudgetActual:
+    case LedgerGrouping::BudgetActual:
       if (ActNo == u"TOTLINE0")
         WriteTotal(Key + (ReadType == rtRepo1 ? u'0' : ReadType == rtRepo2 ? u'1' : u'2'), Balance);
       return;
-    case TReportKind::PeriodCompare:
+    case LedgerGrouping::PeriodCompare:
       if (ActNo == u"TOTLINE0") WriteTotal(Key + (ReadType == rtRepo1 ? u'0' : u'1'), Balance);
       return;
     default:

@@ -10,7 +10,7 @@
 
 #include "platform/Currency.h"
 #include "reports/frame/ReportEntryRules.h"
-#include "reports/frame/ReportKinds.h"
+#include "reports/frame/LedgerGrouping.h"
 
 class TReportTable1;
 class TReportTable2;
@@ -19,7 +19,7 @@ namespace nk::repo {
 
 class ReportRowWriter {
  public:
-  ReportRowWriter(TReportKind Kind, TReportTable1* Table1, TReportTable2* Table2);
+  ReportRowWriter(LedgerGrouping Kind, TReportTable1* Table1, TReportTable2* Table2);
   void WriteValueRow(TReadType ReadType, const QString& Key, const QString& Seq, const QString& ActNo,
                      const QString& Date, const QString& KeyNo, const QString& PName, Currency Amount,
                      Currency Balance);
@@ -32,7 +32,7 @@ class ReportRowWriter {
   // Writes Key's ReportTable1 row; Add adds to an existing row of the same key instead.
   void WriteTotal(const QString& Key, Currency Value, bool Add = false);
   bool SkipsZeroCarry(const QString& Key, const QString& ActNo, const QString& Date, bool Zero, bool Quantity) const;
-  TReportKind kind_;
+  LedgerGrouping kind_;
   TReportTable1* table1_;
   TReportTable2* table2_;
 };

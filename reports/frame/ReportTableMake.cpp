@@ -76,9 +76,9 @@ struct Table1Sums {
   }
 };
 
-// Rows of each KeyList code in ReportTable2 but its "TOTLINE1" row, into field 4.
-void CountDetailRows(TReportTable2& t) {
-  for (QString& line : KeyList) {
+// Rows of each key line's code in ReportTable2 but its "TOTLINE1" row, into field 4.
+void CountDetailRows(TReportTable2& t, QStringList& Keys) {
+  for (QString& line : Keys) {
     const QString code = GetTabField(line, 1);
     int count = 0;
     for (t.Find(code); !t.Eof() && t.Key().startsWith(code); t.Next())
@@ -89,15 +89,15 @@ void CountDetailRows(TReportTable2& t) {
 
 // The no-data rule of the totals kinds: some line that is no level-1 group line and no "T14"
 // total line has an amount.
-bool AnyAmount(TReportKind kind, int Order1, int Order2) {
+bool AnyAmount(const QStringList& Keys, LedgerGrouping kind, int Order1, int Order2) {
   int field = 0;
   QString none;
-  if (kind == TReportKind::AccountTotals && Order2 == 0) field = 5, none = QStringLiteral("00000");
-  else if (kind == TReportKind::CategoryTotals && Order1 == 0) field = 4, none = QStringLiteral("0");
-  else if (kind == TReportKind::BudgetActual && Order1 == 0) field = 4, none = QStringLiteral("000");
-  else if (kind == TReportKind::PeriodCompare && Order1 == 0) field = 4, none = QStringLiteral("00");
+  if (kind == LedgerGrouping::AccountTotals && Order2 == 0) field = 5, none = QStringLiteral("00000");
+  else if (kind == LedgerGrouping::CategoryTotals && Order1 == 0) field = 4, none = QStringLiteral("0");
+  else if (kind == LedgerGrouping::BudgetActual && Order1 == 0) field = 4, none = QStringLiteral("000");
+  else if (kind == LedgerGrouping::PeriodCompare && Order1 == 0) field = 4, none = QStringLiteral("00");
   if (field == 0) return true;
-  for (const QString& line : KeyList) {
+  for (const QString& line : Keys) {
     if (line.size() >= 2 && (line.at(0) == u'+' || line.at(0) == u'-') && line.at(1) == u'1') continue;
     if (line.startsWith(u"T1") && line.size() > 2 && line.at(2) == u'4') continue;
     if (line.count(u'\t') + 1 < field || GetTabField(line, field) != none) return true;
@@ -206,8 +206,10 @@ bool MakeBudgetRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter&
   return true;
 }
 
-bool MakeReportTable(TDataForm& Form, const ReportCall& Request) {
-  const TReportKind kind = CurrentLedgerKind();
+bool MakeReportTable(TDataForm& Form, const ReportCall& Request, ReportWork& Work) {
+  QStringList& KeyList = Work.KeyList;
+  QStringList& KeyListCopy = Work.KeyListCopy;
+  const LedgerGrouping kind = CurrentLedgerGrouping();
   ReportRowWriter writer(kind, Form.ReportTable1, Form.ReportTable2);
   if (IsDetailKind(kind)) {
     TReportTable2& t2 = *Form.ReportTable2;
@@ -215,14 +217,14 @@ bool MakeReportTable(TDataForm& Form, const ReportCall& Request) {
     t2.CreateTable();
     t2.Open(1);
     ClosedAtEnd<TReportTable2> closed{t2};
-    const bool made = kind == TReportKind::LoanDetail ? MakeLoanRows(Form, Request, writer, KeyList)
-                                                      : MakeActualRows(Form, Request, writer, rtRepo1, KeyList);
+    const bool made = kind == LedgerGrouping::LoanDetail ? MakeLoanRows(Form, Request, writer, KeyList)
+                                                      : MakeActualRows(Form, Request, Work, writer, rtRepo1, KeyList);
     if (!made) return false;
     if (t2.RecordCount() == 0) return NoData();
-    CountDetailRows(t2);
+    CountDetailRows(t2, KeyList);
     return true;
   }
-  if (kind == TReportKind::CashFlow) {
+  if (kind == LedgerGrouping::CashFlow) {
     KeyListCopy = KeyList;
     KeyList.clear();
     for (const TCashFlowCode& c : kCashFlowCodes)
@@ -234,51 +236,51 @@ bool MakeReportTable(TDataForm& Form, const ReportCall& Request) {
   t1.Open(1);
   ClosedAtEnd<TReportTable1> closed{t1};
   bool made = false;
-  if (kind == TReportKind::AccountTotals) {
+  if (kind == LedgerGrouping::AccountTotals) {
     KeyListCopy = KeyList;
     for (const QString& line : KeyList)
       if (!OwnCurrencyOf(GetTabField(line, 1)).isEmpty()) KeyListCopy << line;
-    made = MakeActualRows(Form, Request, writer, rtRepo1, KeyListCopy);
+    made = MakeActualRows(Form, Request, Work, writer, rtRepo1, KeyListCopy);
   } else {
-    made = MakeActualRows(Form, Request, writer, rtRepo1, KeyList);
+    made = MakeActualRows(Form, Request, Work, writer, rtRepo1, KeyList);
   }
-  if (made && kind == TReportKind::BudgetActual)
+  if (made && kind == LedgerGrouping::BudgetActual)
     made = MakeBudgetRows(Form, Request, writer, rtRepo2, KeyList) &&
            MakeBudgetRows(Form, Request, writer, rtRepo3, KeyList);
-  if (made && kind == TReportKind::PeriodCompare) made = MakeActualRows(Form, Request, writer, rtRepo2, KeyList);
+  if (made && kind == LedgerGrouping::PeriodCompare) made = MakeActualRows(Form, Request, Work, writer, rtRepo2, KeyList);
   if (!made) return false;
-  if ((kind == TReportKind::CashFlow || kind == TReportKind::Abc) && t1.RecordCount() == 0) return NoData();
+  if ((kind == LedgerGrouping::CashFlow || kind == LedgerGrouping::Abc) && t1.RecordCount() == 0) return NoData();
 
   const Table1Sums sums(t1);
   const KeyTotal exact = [&sums](const QString& key, Currency& sum) { return sums.Exact(key, sum); };
   switch (kind) {
-    case TReportKind::AccountTotals:
+    case LedgerGrouping::AccountTotals:
       FinishAccountTotalLines(KeyList, exact);
       BuildAccountTotalLines(KeyList, Request.Order1);
       break;
-    case TReportKind::CategoryTotals:
+    case LedgerGrouping::CategoryTotals:
       FinishCategoryTotalLines(KeyList, exact);
       BuildCategoryTotalLines(KeyList);
       break;
-    case TReportKind::BudgetActual:
+    case LedgerGrouping::BudgetActual:
       FinishComparisonLines(KeyList, exact, 3);
       BuildCategoryTotalLines(KeyList);
       break;
-    case TReportKind::PeriodCompare:
+    case LedgerGrouping::PeriodCompare:
       FinishComparisonLines(KeyList, exact, 2);
       BuildCategoryTotalLines(KeyList);
       break;
-    case TReportKind::Abc:
+    case LedgerGrouping::Abc:
       FinishAbcLines(KeyList, exact);
       break;
-    case TReportKind::CashFlow:
+    case LedgerGrouping::CashFlow:
       FinishCashFlowLines(KeyList, KeyListCopy,
                           [&sums](const QString& prefix, Currency& sum) { return sums.Prefix(prefix, sum); });
       break;
     default:
       break;
   }
-  if (KeyList.isEmpty() || !AnyAmount(kind, Request.Order1, Request.Order2)) return NoData();
+  if (KeyList.isEmpty() || !AnyAmount(KeyList, kind, Request.Order1, Request.Order2)) return NoData();
   return true;
 }
 

@@ -14,10 +14,6 @@ bool SettingsChanged = false;
 Integer DrillColumnKind = 3;
 bool DrillIsMLine = false;
 
-QStringList KeyList;
-QStringList KeyListCopy;
-TStringListEs InvestList;
-
 Integer ReportCharWidth = 0;
 
 std::array<TBrushStyle, kHatchStyleCount> HatchStyles = {bsBDiagonal, bsFDiagonal, bsDiagCross, bsCross, bsHorizontal,
@@ -47,9 +43,6 @@ void MakeLists() {
   if (MTypeList == nullptr) MTypeList = NewKeyedList(1, 2);
   if (BrandList == nullptr) BrandList = NewKeyedList(1, 5);
   WorkList.clear();
-  InvestList.Clear();
-  InvestList.KeyPos = 3;
-  InvestList.KeyLen = 1;
   if (CalcPopup == nullptr) CalcPopup = new TCalcEs(QCoreApplication::instance());
 }
 
@@ -72,8 +65,6 @@ bool StartReportLibrary() {
   // The check lists of the settings dialogs keep fixed colours: the library never applies the
   // data set's colour scheme, and its copy of the frame's colours is its own.
   SetShutGridColor(kReportMoveCellColor, kReportGridColor, kReportLevelMarkColor, kReportSelectRowColor);
-  KeyListCopy.clear();
-  KeyList.clear();
   int height = 0;
   GetDigitSize(9, ReportCharWidth, height);
   CreatePrinterEx();
@@ -81,9 +72,6 @@ bool StartReportLibrary() {
 }
 
 void FinishReportLibrary() {
-  KeyList.clear();
-  KeyListCopy.clear();
-  InvestList.Clear();
   WorkList.clear();
   for (TStringListEs** list : {&BrandList, &MTypeList, &CategoryList, &AccountList}) {
     delete *list;

@@ -6,10 +6,10 @@
 // [SYSTEM], the rate caches, GraphColors, and ReportName of data/ReportRequest.h) are the
 // library's as well: inside the loaded module they are its own copies, never the host
 // program's (the module is linked with hidden visibility and its static libraries' symbols
-// excluded from export). This header declares only what the engine lacks: a few settings, the
-// run's key lists and the print engine's colour tables. The request read from
-// "Temp/Report.BTF" is no global: it is one value (reports/frame/ReportCall.h) handed to the data
-// step, the window and the file writer.
+// excluded from export). This header declares only what the engine lacks: a few settings and
+// the print engine's colour tables. The request read from "Temp/Report.BTF" is no global: it is
+// one value (reports/frame/ReportCall.h), and the call's key lists another (reports/frame/
+// ReportWork.h), handed to the data step, the window and the file writer.
 //
 // Start-up (StartReportLibrary) runs once per load of the library: it finds the folders as
 // the program does but creates none, writes no registry value and empties no log; the
@@ -35,12 +35,6 @@ extern bool SettingsChanged;     // a setting was written back into the data set
 // valuation, 3 closing balance), and whether the line is an account's own-currency copy.
 extern Integer DrillColumnKind;
 extern bool DrillIsMLine;
-
-// Key lines of the report ("code TAB name TAB members"), the data step's second key list, and
-// the lines of the brand reports (key position 3, length 1).
-extern QStringList KeyList;
-extern QStringList KeyListCopy;
-extern TStringListEs InvestList;
 
 // Width in screen pixels of the digit "9" of "ＭＳ ゴシック" at 9 points: the unit of every
 // report column width.

@@ -37,9 +37,9 @@ QFrame* Bevel(QWidget* parent, int x) {
 
 }  // namespace
 
-TCatTreeForm::TCatTreeForm(const ReportCall& Request, QWidget* parent, const QString& Absent, int CheckBoxX,
-                           int Bevel3X)
-    : TReportForm(Request, parent), FAbsent(Absent) {
+TCatTreeForm::TCatTreeForm(const ReportCall& Request, const ReportWork& Work, QWidget* parent, const QString& Absent,
+                           int CheckBoxX, int Bevel3X)
+    : TReportForm(Request, Work, parent), FAbsent(Absent) {
   CatLevelGroup = new TRadioGroupEs(BtnPanel);
   CatLevelGroup->setObjectName(QStringLiteral("CatLevelGroup"));
   CatLevelGroup->SetCaption(QStringLiteral(" "));
@@ -104,12 +104,14 @@ QStringList TCatTreeForm::PageTexts() const {
 // pages here: the branches return to the level choice, and the report's own labels are laid out
 // with the other header labels.
 void TCatTreeForm::BuildPageList() {
-  ApplyCategoryLevel(CatLevelGroup->ItemIndex());
+  ApplyCategoryLevel(Work.KeyList, CatLevelGroup->ItemIndex());
   LayoutOwnLabels();
   BuildPages();
 }
 
-void TCatTreeForm::BuildPages() { PageList = BuildCatPageList(KeyList, AmountsOnly(), DetailPanel->height(), FAbsent); }
+void TCatTreeForm::BuildPages() {
+  PageList = BuildCatPageList(Work.KeyList, AmountsOnly(), DetailPanel->height(), FAbsent);
+}
 
 void TCatTreeForm::ResetPages() {
   BuildPages();
@@ -120,7 +122,7 @@ void TCatTreeForm::ResetPages() {
 QString TCatTreeForm::GetTypeCaption() {
   if (PageIndex < 0 || PageIndex >= PageList.size()) return {};
   const int first = PageList[PageIndex].toInt();
-  return first < KeyList.size() ? CatGroupCaption(GetTabField(KeyList[first], 1)) : QString();
+  return first < Work.KeyList.size() ? CatGroupCaption(GetTabField(Work.KeyList[first], 1)) : QString();
 }
 
 void TCatTreeForm::MakePageData(TDrawGrid* Grid) {
@@ -130,7 +132,8 @@ void TCatTreeForm::MakePageData(TDrawGrid* Grid) {
   }
   ValueList.clear();
   if (PageIndex >= 0 && PageIndex < PageList.size())
-    ValueList = MakeCatPageRows(KeyList, PageList[PageIndex].toInt(), AmountsOnly(), DetailPanel->height(), FAbsent);
+    ValueList =
+        MakeCatPageRows(Work.KeyList, PageList[PageIndex].toInt(), AmountsOnly(), DetailPanel->height(), FAbsent);
   PageKeyType = ValueList.empty() ? QChar(u'0') : At(ValueList.front().Code, 2);
   Grid->SetRowCount(std::max<int>(1, int(ValueList.size())));
   for (int r = 0; r < Grid->RowCount(); ++r) Grid->SetRowHeights(r, kCatRowHeight);
@@ -216,7 +219,7 @@ void TCatTreeForm::DrawTextCell(TCanvas& PCanvas, const QString& Text, TColor Co
 
 void TCatTreeForm::CatLevelGroupClick() {
   if (!DispEnabled) return;
-  ApplyCategoryLevel(CatLevelGroup->ItemIndex());
+  ApplyCategoryLevel(Work.KeyList, CatLevelGroup->ItemIndex());
   ResetPages();
   ReportDisp();
 }
@@ -255,7 +258,7 @@ void TCatTreeForm::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
   DetailGrid->MouseToCell(X, Y, col, row);
   if (col == 0 && row >= 0 && row < int(ValueList.size()) && X < MarkerX(row)) {
     const int index = ValueList[std::size_t(row)].Index;
-    QString& line = KeyList[index];
+    QString& line = Work.KeyList[index];
     if (line.startsWith(u'+') || line.startsWith(u'-')) {
       line[0] = line[0] == u'+' ? u'-' : u'+';
       RebuildPages();

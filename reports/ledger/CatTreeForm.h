@@ -30,7 +30,8 @@ class TCatTreeForm : public TReportForm {
  public:
   // Absent: the presence field of a line without amounts ("0", "00", "000"); CheckBoxX and
   // Bevel3X: where the amounts-only box and the bevel after it stand on the button bar.
-  TCatTreeForm(const ReportCall& Request, QWidget* parent, const QString& Absent, int CheckBoxX, int Bevel3X);
+  TCatTreeForm(const ReportCall& Request, const ReportWork& Work, QWidget* parent, const QString& Absent, int CheckBoxX,
+               int Bevel3X);
 
   QString GetTypeCaption() override;
   void MakePageData(TDrawGrid* Grid) override;

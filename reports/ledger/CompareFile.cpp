@@ -118,7 +118,7 @@ void WriteCompareGroupTotalRow(const QString& Code, const QString& Name, const T
   }
 }
 
-void WriteCompareWorkFile(const std::vector<int>& Lines, const std::function<void()>& Heading,
+void WriteCompareWorkFile(const ReportWork& Work, const std::vector<int>& Lines, const std::function<void()>& Heading,
                           const std::function<void(const QString&)>& Line) {
   ProgBarOpen(nullptr, QStringLiteral("ファイルを作成しています。　　しばらくお待ちください。"), int(Lines.size()), 1, false);
   struct CloseProgress {
@@ -128,8 +128,8 @@ void WriteCompareWorkFile(const std::vector<int>& Lines, const std::function<voi
   try {
     Heading();
     for (int i : Lines) {
-      ProgBarStep(GetTabField(KeyList[i], 2), 1, false);
-      Line(KeyList[i]);
+      ProgBarStep(GetTabField(Work.KeyList[i], 2), 1, false);
+      Line(Work.KeyList[i]);
     }
   } catch (...) {
     CloseReportFile();

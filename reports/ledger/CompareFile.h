@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Currency.h"
+#include "reports/frame/ReportWork.h"
 
 namespace nk::repo {
 
@@ -34,9 +35,9 @@ void WriteCompareGroupTotalRow(const QString& Code, const QString& Name, const T
 // TextLine the heading's third line in text files (empty: none).
 void WriteCompareHeading(const QString& Title, const QString& Left, const QString& TextLine);
 
-// Writes Lines (indices into KeyList, see CatFileLines) under a progress window: Heading first,
+// Writes Lines (indices into Work's KeyList, see CatFileLines) under a progress window: Heading first,
 // then Line for each. A write failure raises after the file and the progress window are closed.
-void WriteCompareWorkFile(const std::vector<int>& Lines, const std::function<void()>& Heading,
+void WriteCompareWorkFile(const ReportWork& Work, const std::vector<int>& Lines, const std::function<void()>& Heading,
                           const std::function<void(const QString&)>& Line);
 // The file type of an output path by its extension, 0 for none of .slk, .txt, .csv, .htm(l).
 int ReportFileTypeOfPath(const QString& Path);

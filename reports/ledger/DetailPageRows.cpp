@@ -43,18 +43,18 @@ void StepPast(TReportTable2& t, const QString& code, bool merge, TDetailRow* row
 
 }  // namespace
 
-std::vector<TDetailRow> ReadDetailPage(TReportTable2& Table, const QString& Entry, const TDetailPageRule& Rule,
-                                       QChar& KeyType) {
+std::vector<TDetailRow> ReadDetailPage(TReportTable2& Table, const QStringList& Keys, const QString& Entry,
+                                       const TDetailPageRule& Rule, QChar& KeyType) {
   std::vector<TDetailRow> rows;
   int i = ParseInt(GetSemicolonField(Entry, 1));
   int skip = ParseInt(GetSemicolonField(Entry, 2));
   KeyType = QChar();
-  if (i < 0 || i >= KeyList.size()) return rows;
-  const QString first = GetTabField(KeyList[i], 1);
+  if (i < 0 || i >= Keys.size()) return rows;
+  const QString first = GetTabField(Keys[i], 1);
   KeyType = first.isEmpty() ? QChar() : first[0];
   const size_t limit = static_cast<size_t>(std::clamp(Rule.LinePerPage, 0, kMaxPageRows));
-  while (rows.size() < limit && i < KeyList.size()) {
-    const QString code = GetTabField(KeyList[i], 1);
+  while (rows.size() < limit && i < Keys.size()) {
+    const QString code = GetTabField(Keys[i], 1);
     if (Rule.ClassBreak && (code.isEmpty() || code[0] != KeyType)) break;
     // An empty code would match every row.
     if (code.isEmpty()) {
@@ -91,7 +91,7 @@ std::vector<TDetailRow> ReadDetailPage(TReportTable2& Table, const QString& Entr
     // be the last of the request, and every later page would then repeat a row.) It opens the
     // next page when this one is full; that page's entry skips every row of the key.
     const bool keyDone = !OnKey(Table, code);
-    if (keyDone && i + 1 < KeyList.size() && rows.size() < limit && (k > 0 || skipped > 0)) {
+    if (keyDone && i + 1 < Keys.size() && rows.size() < limit && (k > 0 || skipped > 0)) {
       TDetailRow separator;
       separator.Separator = true;
       separator.KeyIndex = i;

@@ -28,7 +28,7 @@ namespace nk::repo {
 struct TDetailRow {
   bool Separator = false;  // an empty row between two keys
   int Cnt = 0;             // rows of the same key other than its heading placed before this one
-  int KeyIndex = -1;       // index of its KeyList line
+  int KeyIndex = -1;       // index of its key line
   QString KeyNo;           // code of the key line
   QString Key;             // the row's key: code, date (characters 9 to 18), order
   QString ActNo;           // "SYSLINE0" .. "TOTLINE0", or the line's number
@@ -48,11 +48,11 @@ struct TDetailPageRule {
   bool MergeTotal = false;
 };
 
-// The rows of the page whose page-list entry is Entry; Table must be open on index 1. KeyType
-// receives the first character of the page's first key code (null when the entry names no key
-// line). At most Rule.LinePerPage rows.
-std::vector<TDetailRow> ReadDetailPage(TReportTable2& Table, const QString& Entry, const TDetailPageRule& Rule,
-                                       QChar& KeyType);
+// The rows of the page whose page-list entry is Entry over the report lines Keys; Table must be
+// open on index 1. KeyType receives the first character of the page's first key code (null when
+// the entry names no key line). At most Rule.LinePerPage rows.
+std::vector<TDetailRow> ReadDetailPage(TReportTable2& Table, const QStringList& Keys, const QString& Entry,
+                                       const TDetailPageRule& Rule, QChar& KeyType);
 
 // Every row of Code in key order but its heading, a "TOTLINE1" read with its "TOTLINE0" when
 // MergeTotal (the file output's walk). Table must be open on index 1.

@@ -48,7 +48,8 @@ uint8_t Dec(int d) { return uint8_t(d < 0 ? 0 : d > 4 ? 4 : d); }
 
 }  // namespace
 
-TReport01Form::TReport01Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
+TReport01Form::TReport01Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
+    : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report01Form"));
   Bevel(BtnPanel, 216);
   ShowCheckBox = new TCheckBoxEs(BtnPanel);
@@ -76,7 +77,7 @@ TReport01Form::TReport01Form(const ReportCall& Request, QWidget* parent) : TRepo
 bool TReport01Form::AmountsOnly() const { return ShowCheckBox->isChecked(); }
 bool TReport01Form::ValuationShown() const { return ReportLayout.LayoutID != u"REPORT01B"; }
 
-void TReport01Form::BuildPageList() { PageList = BuildAccPageList(KeyList, AmountsOnly(), DetailPanel->height()); }
+void TReport01Form::BuildPageList() { PageList = BuildAccPageList(Work.KeyList, AmountsOnly(), DetailPanel->height()); }
 
 void TReport01Form::ResetPages() {
   BuildPageList();
@@ -87,7 +88,7 @@ void TReport01Form::ResetPages() {
 QString TReport01Form::GetTypeCaption() {
   if (PageIndex < 0 || PageIndex >= PageList.size()) return {};
   const int first = PageList[PageIndex].toInt();
-  return first < KeyList.size() ? AccGroupCaption(GetTabField(KeyList[first], 1)) : QString();
+  return first < Work.KeyList.size() ? AccGroupCaption(GetTabField(Work.KeyList[first], 1)) : QString();
 }
 
 QString TReport01Form::GetTitleText(int Index) {
@@ -106,7 +107,7 @@ void TReport01Form::MakePageData(TDrawGrid* Grid) {
   }
   ValueList.clear();
   if (PageIndex >= 0 && PageIndex < PageList.size())
-    ValueList = MakeAccPageRows(KeyList, PageList[PageIndex].toInt(), AmountsOnly(), DetailPanel->height());
+    ValueList = MakeAccPageRows(Work.KeyList, PageList[PageIndex].toInt(), AmountsOnly(), DetailPanel->height());
   PageKeyType = ValueList.empty() ? QChar(u'0') : At(ValueList.front().Code, 2);
   Grid->SetRowCount(std::max<int>(1, int(ValueList.size())));
   for (int r = 0; r < Grid->RowCount(); ++r) Grid->SetRowHeights(r, kAccRowHeight);
@@ -144,7 +145,8 @@ void TReport01Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
     PageLine(PCanvas, clBlack, 1, l, y2, r, y2, Control);
   };
   const bool lastRow = ARow == int(ValueList.size()) - 1;
-  if (lastRow && kind == u'.' && At(code, 2) == u'4' && row.Index + 1 < KeyList.size() && IsAccGrandTotal(KeyList[row.Index + 1]))
+  if (lastRow && kind == u'.' && At(code, 2) == u'4' && row.Index + 1 < Work.KeyList.size() &&
+      IsAccGrandTotal(Work.KeyList[row.Index + 1]))
     doubleRule(b - 1, b - 2);
   if (ARow > 0 && level == u'2' && kind != u'M') PageLine(PCanvas, kSilver, 1, l, t, r, t, Control);
   if (level == u'0' && line == u'1') doubleRule(b - 1, b - 2);
@@ -267,7 +269,7 @@ void TReport01Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
   if (col == 0 && row >= 0 && row < int(ValueList.size())) {
     const TRect cell = DetailGrid->CellRect(0, row);
     if (X < cell.Left + LevelIndent(At(ValueList[std::size_t(row)].Code, 1), ReportCharWidth, 0)) {
-      QString& line = KeyList[ValueList[std::size_t(row)].Index];
+      QString& line = Work.KeyList[ValueList[std::size_t(row)].Index];
       if (line.startsWith(u'+') || line.startsWith(u'-')) {
         line[0] = line[0] == u'+' ? u'-' : u'+';
         RebuildPages();
@@ -310,19 +312,19 @@ void TReport01Form::MakeObjRec(int Col, int Row, TObjRec& ObjRec) const {
 // ---- File output -------------------------------------------------------------------------------
 
 bool TReport01Form::FileOutScanTexts() {
-  return ScanReport01Texts(Request, ReportTitleLabel->Caption(), KeyList, AmountsOnly());
+  return ScanReport01Texts(Request, ReportTitleLabel->Caption(), Work.KeyList, AmountsOnly());
 }
 
 void TReport01Form::FileOutHeading() {
-  fileLines_ = Report01FileLines(KeyList, AmountsOnly());
+  fileLines_ = Report01FileLines(Work.KeyList, AmountsOnly());
   WriteReport01Heading(Request, ReportTitleLabel->Caption(), ValuationShown());
 }
 
 void TReport01Form::FileOutKey(int KeyIndex) {
   if (std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex))
-    WriteReport01Line(Request, KeyList[KeyIndex], ValuationShown());
+    WriteReport01Line(Request, Work.KeyList[KeyIndex], ValuationShown());
 }
 
-void ShowReport01(const ReportCall& Request) { ShowReport<TReport01Form>(Request); }
+void ShowReport01(const ReportCall& Request, const ReportWork& Work) { ShowReport<TReport01Form>(Request, Work); }
 
 }  // namespace nk::repo

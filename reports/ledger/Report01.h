@@ -18,7 +18,7 @@ namespace nk::repo {
 
 class TReport01Form : public TReportForm {
  public:
-  explicit TReport01Form(const ReportCall& Request, QWidget* parent = nullptr);
+  explicit TReport01Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent = nullptr);
 
   QString GetTypeCaption() override;
   void MakePageData(TDrawGrid* Grid) override;
@@ -57,6 +57,6 @@ class TReport01Form : public TReportForm {
 };
 
 // Shows the window for the current request.
-void ShowReport01(const ReportCall& Request);
+void ShowReport01(const ReportCall& Request, const ReportWork& Work);
 
 }  // namespace nk::repo

@@ -257,19 +257,20 @@ bool ScanReport01Texts(const ReportCall& Request, const QString& Title, const QS
   return false;
 }
 
-void WriteReport01WorkFile(const ReportCall& Request, const QString& Title, bool AmountsOnly, bool Valuation) {
-  const std::vector<int> lines = Report01FileLines(KeyList, AmountsOnly);
+void WriteReport01WorkFile(const ReportCall& Request, const ReportWork& Work, const QString& Title, bool AmountsOnly,
+                           bool Valuation) {
+  const std::vector<int> lines = Report01FileLines(Work.KeyList, AmountsOnly);
   ProgBarOpen(nullptr, QStringLiteral("ファイルを作成しています。　　しばらくお待ちください。"), int(lines.size()), 1, false);
   struct CloseProgress {
     ~CloseProgress() { ProgBarClose(); }
   } closeProgress;
-  ScanReport01Texts(Request, Title, KeyList, AmountsOnly);
+  ScanReport01Texts(Request, Title, Work.KeyList, AmountsOnly);
   OpenReportFile(ReportWorkFile());
   try {
     WriteReport01Heading(Request, Title, Valuation);
     for (int i : lines) {
-      ProgBarStep(GetTabField(KeyList[i], 2), 1, false);
-      WriteReport01Line(Request, KeyList[i], Valuation);
+      ProgBarStep(GetTabField(Work.KeyList[i], 2), 1, false);
+      WriteReport01Line(Request, Work.KeyList[i], Valuation);
     }
   } catch (...) {
     CloseReportFile();
@@ -278,7 +279,7 @@ void WriteReport01WorkFile(const ReportCall& Request, const QString& Title, bool
   CloseReportFile();
 }
 
-bool WriteReport01File(const ReportCall& Request, const QString& OutPath, QString& Error) {
+bool WriteReport01File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
   const QString suffix = QFileInfo(OutPath).suffix().toLower();
   const int type = suffix == u"slk" ? rfSylk : suffix == u"txt" ? rfText : suffix == u"csv" ? rfCsv
                                                                  : suffix == u"htm" || suffix == u"html" ? rfHtml : 0;
@@ -288,7 +289,7 @@ bool WriteReport01File(const ReportCall& Request, const QString& OutPath, QStrin
   }
   ReportFileType = type;
   try {
-    WriteReport01WorkFile(Request, ReportLayout.ReportTitle, Request.Order2 == 0,
+    WriteReport01WorkFile(Request, Work, ReportLayout.ReportTitle, Request.Order2 == 0,
                           ReportLayout.LayoutID != u"REPORT01B");
   } catch (const std::exception& e) {
     Error = QString::fromUtf8(e.what());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "reports/frame/ReportCall.h"
+#include "reports/frame/ReportWork.h"
 
 namespace nk::repo {
 
@@ -21,8 +22,9 @@ void WriteReport01Line(const ReportCall& Request, const QString& Line, bool Valu
 bool ScanReport01Texts(const ReportCall& Request, const QString& Title, const QStringList& List, bool AmountsOnly);
 // Writes the whole report into the work file "Temp/Report.TMP"; a write failure raises after the
 // work file was closed.
-void WriteReport01WorkFile(const ReportCall& Request, const QString& Title, bool AmountsOnly, bool Valuation);
+void WriteReport01WorkFile(const ReportCall& Request, const ReportWork& Work, const QString& Title, bool AmountsOnly,
+                           bool Valuation);
 // The file of the report at its request's defaults into OutPath (format by extension).
-bool WriteReport01File(const ReportCall& Request, const QString& OutPath, QString& Error);
+bool WriteReport01File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error);
 
 }  // namespace nk::repo

@@ -37,7 +37,8 @@ void HLine(TCanvas& C, TColor Color, const TRect& R, int Y, const QWidget* Contr
 
 }  // namespace
 
-TReport02Form::TReport02Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
+TReport02Form::TReport02Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
+    : TReportForm(Request, Work, parent) {
   PageCheckBox = new TCheckBoxEs(BtnPanel);
   PageCheckBox->setText(QStringLiteral("アカウント別に改ページ"));
   QFont font(QStringLiteral("MS UI Gothic"));
@@ -56,7 +57,7 @@ TReport02Form::TReport02Form(const ReportCall& Request, QWidget* parent) : TRepo
 QString TReport02Form::PageKey() const {
   if (PageIndex < 0 || PageIndex >= PageList.size()) return QString();
   const int k = ParseInt(PageList.at(PageIndex).section(u';', 0, 0));
-  return k >= 0 && k < KeyList.size() ? GetTabField(KeyList.at(k), 1) : QString();
+  return k >= 0 && k < Work.KeyList.size() ? GetTabField(Work.KeyList.at(k), 1) : QString();
 }
 
 bool TReport02Form::PageBreak() const { return PageCheckBox == nullptr || PageCheckBox->isChecked(); }
@@ -82,7 +83,8 @@ void TReport02Form::PageCheckBoxClick() {
 void TReport02Form::MakePageData(TDrawGrid* Grid) {
   ValueList.clear();
   if (DataForm != nullptr && PageIndex >= 0 && PageIndex < PageList.size())
-    ValueList = MakeReport02Page(*DataForm, FIndex, PageList.at(PageIndex), LinePerPage, PageBreak(), PageKeyType);
+    ValueList = MakeReport02Page(*DataForm, FIndex, Work.KeyList, PageList.at(PageIndex), LinePerPage, PageBreak(),
+                                 PageKeyType);
   const int rows = static_cast<int>(ValueList.size());
   Grid->SetRowCount(rows);
   for (int r = 0; r < rows; ++r) Grid->SetRowHeights(r, kPageRowHeight);
@@ -184,15 +186,15 @@ QStringList TReport02Form::PageTexts() const {
 }
 
 bool TReport02Form::FileOutScanTexts() {
-  return DataForm != nullptr && ScanUnicodeTexts(Request, *DataForm, ReportTitleLabel->Caption(), PageBreak());
+  return DataForm != nullptr && ScanUnicodeTexts(Request, Work, *DataForm, ReportTitleLabel->Caption(), PageBreak());
 }
 
 void TReport02Form::FileOutHeading() { WriteHeadingRows(Request, ReportTitleLabel->Caption()); }
 
 void TReport02Form::FileOutKey(int KeyIndex) {
-  if (DataForm != nullptr) WriteReport02Key(Request, *DataForm, KeyIndex, PageBreak());
+  if (DataForm != nullptr) WriteReport02Key(Request, Work, *DataForm, KeyIndex, PageBreak());
 }
 
-int ShowReport02(const ReportCall& Request) { return ShowReport<TReport02Form>(Request); }
+int ShowReport02(const ReportCall& Request, const ReportWork& Work) { return ShowReport<TReport02Form>(Request, Work); }
 
 }  // namespace nk::repo

@@ -21,7 +21,7 @@ class TReport02Form : public TReportForm {
   Q_PROPERTY(QStringList PageTexts READ PageTexts)
  public:
   // ReportTable2 is open (the dispatcher opens it around the window) and filled by the data step.
-  explicit TReport02Form(const ReportCall& Request, QWidget* parent = nullptr);
+  explicit TReport02Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent = nullptr);
 
   QString GetTypeCaption() override;
   void MakePageData(TDrawGrid* Grid) override;
@@ -51,6 +51,6 @@ class TReport02Form : public TReportForm {
 };
 
 // The unit's entry: makes, shows and releases the window; its modal result.
-int ShowReport02(const ReportCall& Request);
+int ShowReport02(const ReportCall& Request, const ReportWork& Work);
 
 }  // namespace nk::repo

@@ -198,11 +198,12 @@ void WriteTotalRow(const ReportCall& Request, const TReport02Row& Row) {
   }
 }
 
-bool ScanUnicodeTexts(const ReportCall& Request, TDataForm& Form, const QString& Title, bool PageBreak) {
+bool ScanUnicodeTexts(const ReportCall& Request, const ReportWork& Work, TDataForm& Form, const QString& Title,
+                      bool PageBreak) {
   if (CheckUnicodeText(Title, true)) return true;
   bool found = false;
   const auto check = [&found](const QString& text) { return !(found = CheckUnicodeText(text, false)); };
-  for (const QString& keyLine : KeyList) {
+  for (const QString& keyLine : Work.KeyList) {
     WalkKey(
         Form, keyLine,
         [&](const QString& code) {
@@ -221,10 +222,11 @@ bool ScanUnicodeTexts(const ReportCall& Request, TDataForm& Form, const QString&
   return found;
 }
 
-void WriteReport02Key(const ReportCall& Request, TDataForm& Form, int KeyIndex, bool PageBreak) {
-  if (KeyIndex < 0 || KeyIndex >= KeyList.size()) return;
+void WriteReport02Key(const ReportCall& Request, const ReportWork& Work, TDataForm& Form, int KeyIndex,
+                      bool PageBreak) {
+  if (KeyIndex < 0 || KeyIndex >= Work.KeyList.size()) return;
   WalkKey(
-      Form, KeyList.at(KeyIndex),
+      Form, Work.KeyList.at(KeyIndex),
       [&Request, PageBreak](const QString& code) {
         WriteKeyHeadRows(Request, code, PageBreak);
         return true;
@@ -239,21 +241,22 @@ void WriteReport02Key(const ReportCall& Request, TDataForm& Form, int KeyIndex, 
       });
 }
 
-bool WriteReport02WorkFile(const ReportCall& Request, TDataForm& Form, const QString& Title, bool PageBreak) {
-  ProgBarOpen(nullptr, QStringLiteral("ファイルを作成しています。　　しばらくお待ちください。"), int(KeyList.size()), 1,
-              true);
+bool WriteReport02WorkFile(const ReportCall& Request, const ReportWork& Work, TDataForm& Form, const QString& Title,
+                           bool PageBreak) {
+  ProgBarOpen(nullptr, QStringLiteral("ファイルを作成しています。　　しばらくお待ちください。"),
+              int(Work.KeyList.size()), 1, true);
   struct CloseProgress {
     ~CloseProgress() { ProgBarClose(); }
   } closeProgress;
-  ScanUnicodeTexts(Request, Form, Title, PageBreak);
+  ScanUnicodeTexts(Request, Work, Form, Title, PageBreak);
   OpenReportFile(ReportWorkFile());
   bool cancelled = false;
   try {
     WriteHeadingRows(Request, Title);
-    for (int k = 0; k < KeyList.size() && !cancelled; ++k) {
-      ProgBarStep(GetTabField(KeyList.at(k), 2), 1, false);
+    for (int k = 0; k < Work.KeyList.size() && !cancelled; ++k) {
+      ProgBarStep(GetTabField(Work.KeyList.at(k), 2), 1, false);
       cancelled = ProgBarCancelled();
-      if (!cancelled) WriteReport02Key(Request, Form, k, PageBreak);
+      if (!cancelled) WriteReport02Key(Request, Work, Form, k, PageBreak);
     }
   } catch (...) {
     CloseReportFile();
@@ -263,7 +266,7 @@ bool WriteReport02WorkFile(const ReportCall& Request, TDataForm& Form, const QSt
   return !cancelled;
 }
 
-bool WriteReport02File(const ReportCall& Request, const QString& OutPath, QString& Error) {
+bool WriteReport02File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
   const QString suffix = QFileInfo(OutPath).suffix().toLower();
   const int type = suffix == u"slk" ? rfSylk : suffix == u"txt" ? rfText : suffix == u"csv" ? rfCsv
                                                                  : suffix == u"htm" || suffix == u"html" ? rfHtml : 0;
@@ -277,7 +280,7 @@ bool WriteReport02File(const ReportCall& Request, const QString& OutPath, QStrin
   }
   ReportFileType = type;
   try {
-    if (!WriteReport02WorkFile(Request, *DataForm, ReportLayout.ReportTitle, true)) {
+    if (!WriteReport02WorkFile(Request, Work, *DataForm, ReportLayout.ReportTitle, true)) {
       Error = QStringLiteral("cancelled");
       return false;
     }

@@ -165,20 +165,20 @@ void ReadReport02Row(TDataForm& Form, const TReportTable2& Table, const QString&
   }
 }
 
-std::vector<TReport02Row> MakeReport02Page(TDataForm& Form, const Report02RowIndex& Index, const QString& Entry,
-                                           int LinePerPage, bool PageBreak, QChar& PageKeyType) {
+std::vector<TReport02Row> MakeReport02Page(TDataForm& Form, const Report02RowIndex& Index, const QStringList& KeyLines,
+                                           const QString& Entry, int LinePerPage, bool PageBreak, QChar& PageKeyType) {
   std::vector<TReport02Row> rows;
   const PageEntry entry = ParseEntry(Entry);
-  if (entry.key < 0 || entry.key >= KeyList.size() || LinePerPage <= 0) return rows;
-  PageKeyType = ClassOf(GetTabField(KeyList.at(entry.key), 1));
+  if (entry.key < 0 || entry.key >= KeyLines.size() || LinePerPage <= 0) return rows;
+  PageKeyType = ClassOf(GetTabField(KeyLines.at(entry.key), 1));
   nk::OpenedTable actual(*Form.ActualTable, 2);
   nk::OpenedTable notes(*Form.NotesTable, 2);
   nk::OpenedTable trades(*Form.TradeTable, 2);
   TReportTable2& t = *Form.ReportTable2;
   const int lines = static_cast<int>(std::min<qsizetype>(LinePerPage, 100000));
   int skip = entry.skip;
-  for (int k = entry.key; k < KeyList.size() && int(rows.size()) < lines; ++k, skip = 0) {
-    const QString& line = KeyList.at(k);
+  for (int k = entry.key; k < KeyLines.size() && int(rows.size()) < lines; ++k, skip = 0) {
+    const QString& line = KeyLines.at(k);
     const QString code = GetTabField(line, 1);
     if (ClassOf(code) != PageKeyType) break;
     const QString keys = GetTabField(line, 3);

@@ -75,11 +75,12 @@ class Report02RowIndex {
   QHash<QString, Account> accounts_;
 };
 
-// The rows of page entry "K;S;R": at most LinePerPage rows, never two account classes, with a
-// page per account only the first account and no heading rows. PageKeyType receives the class of
-// key line K. The journal, memo and trade tables are opened for the call.
-std::vector<TReport02Row> MakeReport02Page(TDataForm& Form, const Report02RowIndex& Index, const QString& Entry,
-                                           int LinePerPage, bool PageBreak, QChar& PageKeyType);
+// The rows of page entry "K;S;R" over the report lines KeyLines: at most LinePerPage rows, never
+// two account classes, with a page per account only the first account and no heading rows.
+// PageKeyType receives the class of key line K. The journal, memo and trade tables are opened for
+// the call.
+std::vector<TReport02Row> MakeReport02Page(TDataForm& Form, const Report02RowIndex& Index, const QStringList& KeyLines,
+                                           const QString& Entry, int LinePerPage, bool PageBreak, QChar& PageKeyType);
 
 // Fills Row from Table's current record of account Code: the fields, and for a journal line the
 // line itself from the journal (its table open on index 2), turned to the reported side when it

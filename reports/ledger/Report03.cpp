@@ -23,8 +23,8 @@ void LayoutSelectGroupLabel(TEditLabelEs* Label, const QString& SelectGroup) {
   Label->setVisible(!SelectGroup.isEmpty());
 }
 
-TReport03Form::TReport03Form(const ReportCall& Request, QWidget* parent)
-    : TCatTreeForm(Request, parent, QStringLiteral("0"), 496, 648) {
+TReport03Form::TReport03Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
+    : TCatTreeForm(Request, Work, parent, QStringLiteral("0"), 496, 648) {
   setObjectName(QStringLiteral("Report03Form"));
   SelectGroupLabel = MakeSelectGroupLabel(*this, 18);
   SelectGroupLabel->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int x, int y) {
@@ -52,18 +52,18 @@ void TReport03Form::DrawAmounts(TCanvas& PCanvas, int ACol, int ARow, const TCat
 bool TReport03Form::FileOutUsesFont() const { return false; }
 
 bool TReport03Form::FileOutScanTexts() {
-  return ScanReport03Texts(ReportTitleLabel->Caption(), SelectGroupLabel->Caption(), KeyList, AmountsOnly());
+  return ScanReport03Texts(ReportTitleLabel->Caption(), SelectGroupLabel->Caption(), Work.KeyList, AmountsOnly());
 }
 
 void TReport03Form::FileOutHeading() {
-  fileLines_ = Report03FileLines(KeyList, AmountsOnly());
+  fileLines_ = Report03FileLines(Work.KeyList, AmountsOnly());
   WriteReport03Heading(Request, ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
 }
 
 void TReport03Form::FileOutKey(int KeyIndex) {
-  if (std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex)) WriteReport03Line(KeyList[KeyIndex]);
+  if (std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex)) WriteReport03Line(Work.KeyList[KeyIndex]);
 }
 
-void ShowReport03(const ReportCall& Request) { ShowReport<TReport03Form>(Request); }
+void ShowReport03(const ReportCall& Request, const ReportWork& Work) { ShowReport<TReport03Form>(Request, Work); }
 
 }  // namespace nk::repo

@@ -13,7 +13,7 @@ namespace nk::repo {
 
 class TReport03Form : public TCatTreeForm {
  public:
-  explicit TReport03Form(const ReportCall& Request, QWidget* parent = nullptr);
+  explicit TReport03Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent = nullptr);
 
   void DrawAmounts(TCanvas& PCanvas, int ACol, int ARow, const TCatRow& Row, const TRect& PRect,
                    const QWidget* Control) override;
@@ -39,6 +39,6 @@ TEditLabelEs* MakeSelectGroupLabel(TReportForm& Form, int Top);
 void LayoutSelectGroupLabel(TEditLabelEs* Label, const QString& SelectGroup);
 
 // Shows the window for the current request.
-void ShowReport03(const ReportCall& Request);
+void ShowReport03(const ReportCall& Request, const ReportWork& Work);
 
 }  // namespace nk::repo

@@ -122,20 +122,20 @@ bool ScanReport03Texts(const QString& Title, const QString& GroupText, const QSt
   return false;
 }
 
-void WriteReport03WorkFile(const ReportCall& Request, const QString& Title, const QString& GroupText,
-                           bool AmountsOnly) {
-  const std::vector<int> lines = Report03FileLines(KeyList, AmountsOnly);
+void WriteReport03WorkFile(const ReportCall& Request, const ReportWork& Work, const QString& Title,
+                           const QString& GroupText, bool AmountsOnly) {
+  const std::vector<int> lines = Report03FileLines(Work.KeyList, AmountsOnly);
   ProgBarOpen(nullptr, QStringLiteral("ファイルを作成しています。　　しばらくお待ちください。"), int(lines.size()), 1, false);
   struct CloseProgress {
     ~CloseProgress() { ProgBarClose(); }
   } closeProgress;
-  ScanReport03Texts(Title, GroupText, KeyList, AmountsOnly);
+  ScanReport03Texts(Title, GroupText, Work.KeyList, AmountsOnly);
   OpenReportFile(ReportWorkFile());
   try {
     WriteReport03Heading(Request, Title, GroupText);
     for (int i : lines) {
-      ProgBarStep(GetTabField(KeyList[i], 2), 1, false);
-      WriteReport03Line(KeyList[i]);
+      ProgBarStep(GetTabField(Work.KeyList[i], 2), 1, false);
+      WriteReport03Line(Work.KeyList[i]);
     }
   } catch (...) {
     CloseReportFile();
@@ -144,7 +144,7 @@ void WriteReport03WorkFile(const ReportCall& Request, const QString& Title, cons
   CloseReportFile();
 }
 
-bool WriteReport03File(const ReportCall& Request, const QString& OutPath, QString& Error) {
+bool WriteReport03File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
   const QString suffix = QFileInfo(OutPath).suffix().toLower();
   const int type = suffix == u"slk" ? rfSylk : suffix == u"txt" ? rfText : suffix == u"csv" ? rfCsv
                                                                  : suffix == u"htm" || suffix == u"html" ? rfHtml : 0;
@@ -153,9 +153,11 @@ bool WriteReport03File(const ReportCall& Request, const QString& OutPath, QStrin
     return false;
   }
   ReportFileType = type;
-  ApplyCategoryLevel(Request.CatLevel);
+  // The lines open to the request's depth, on the file writer's own copy.
+  ReportWork shown = Work;
+  ApplyCategoryLevel(shown.KeyList, Request.CatLevel);
   try {
-    WriteReport03WorkFile(Request, ReportLayout.ReportTitle, Request.SelectGroup, Request.Order1 == 0);
+    WriteReport03WorkFile(Request, shown, ReportLayout.ReportTitle, Request.SelectGroup, Request.Order1 == 0);
   } catch (const std::exception& e) {
     Error = QString::fromUtf8(e.what());
     return false;

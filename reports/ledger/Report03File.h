@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reports/frame/ReportCall.h"
+#include "reports/frame/ReportWork.h"
 
 namespace nk::repo {
 
@@ -23,10 +24,11 @@ bool ScanReport03Texts(const QString& Title, const QString& GroupText, const QSt
 
 // Writes the whole report into the work file "Temp/Report.TMP" under a progress window; a write
 // failure raises after the work file and the progress window were closed.
-void WriteReport03WorkFile(const ReportCall& Request, const QString& Title, const QString& GroupText, bool AmountsOnly);
+void WriteReport03WorkFile(const ReportCall& Request, const ReportWork& Work, const QString& Title,
+                           const QString& GroupText, bool AmountsOnly);
 
 // The file of the report at its request's defaults into OutPath, its format by the name's
 // extension; false with Error set when it was not written.
-bool WriteReport03File(const ReportCall& Request, const QString& OutPath, QString& Error);
+bool WriteReport03File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error);
 
 }  // namespace nk::repo

@@ -24,7 +24,8 @@ const QString kTotal = QStringLiteral("TOTLINE0");
 
 }  // namespace
 
-TReport04Form::TReport04Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
+TReport04Form::TReport04Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
+    : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report04Form"));
   PageCheckBox = new TCheckBoxEs(BtnPanel);
   PageCheckBox->setText(QStringLiteral("カテゴリー別に改ページ"));
@@ -56,15 +57,15 @@ TReport04Form::TReport04Form(const ReportCall& Request, QWidget* parent) : TRepo
 QString TReport04Form::GetTypeCaption() {
   if (PageIndex < 0 || PageIndex >= PageList.size()) return QString();
   const int k = ParseInt(GetSemicolonField(PageList[PageIndex], 1));
-  if (k < 0 || k >= KeyList.size()) return QString();
-  const QString code = GetTabField(KeyList[k], 1);
+  if (k < 0 || k >= Work.KeyList.size()) return QString();
+  const QString code = GetTabField(Work.KeyList[k], 1);
   return PageCheckBox->isChecked() ? GetCatName(code, QStringLiteral("/")) : GroupCaption(code);
 }
 
 void TReport04Form::MakePageData(TDrawGrid* Grid) {
   ValueList.clear();
   if (DataForm != nullptr && PageIndex >= 0 && PageIndex < PageList.size())
-    ValueList = ReadReport04Page(*DataForm, PageList[PageIndex], LinePerPage, PageBreak(), PageKeyType);
+    ValueList = ReadReport04Page(*DataForm, Work.KeyList, PageList[PageIndex], LinePerPage, PageBreak(), PageKeyType);
   Grid->SetRowCount(static_cast<int>(ValueList.size()));
   for (int r = 0; r < Grid->RowCount(); ++r) Grid->SetRowHeights(r, kDetailRowHeight);
 }
@@ -114,7 +115,8 @@ bool TReport04Form::TitleRightAligned(int Index) const { return Index == 5; }
 bool TReport04Form::PageBreak() const { return PageCheckBox != nullptr && PageCheckBox->isChecked(); }
 
 bool TReport04Form::FileOutScanTexts() {
-  return DataForm != nullptr && report04::ScanUnicodeTexts(*DataForm, ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
+  return DataForm != nullptr &&
+         report04::ScanUnicodeTexts(Work, *DataForm, ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
 }
 
 void TReport04Form::FileOutHeading() {
@@ -122,7 +124,8 @@ void TReport04Form::FileOutHeading() {
 }
 
 void TReport04Form::FileOutKey(int KeyIndex) {
-  if (DataForm != nullptr && KeyIndex >= 0 && KeyIndex < KeyList.size()) report04::WriteKeyRows(*DataForm, KeyList[KeyIndex]);
+  if (DataForm != nullptr && KeyIndex >= 0 && KeyIndex < Work.KeyList.size())
+    report04::WriteKeyRows(*DataForm, Work.KeyList[KeyIndex]);
 }
 
 bool TReport04Form::FileOutUsesFont() const { return false; }
@@ -136,7 +139,9 @@ void TReport04Form::PageCheckBoxClick() {
 }
 
 namespace Report04 {
-void ShowReport(const ReportCall& Request) { nk::repo::ShowReport<TReport04Form>(Request); }
+void ShowReport(const ReportCall& Request, const ReportWork& Work) {
+  nk::repo::ShowReport<TReport04Form>(Request, Work);
+}
 }  // namespace Report04
 
 }  // namespace nk::repo

@@ -15,7 +15,7 @@ namespace nk::repo {
 class TReport04Form : public TReportForm {
   Q_OBJECT
  public:
-  explicit TReport04Form(const ReportCall& Request, QWidget* parent = nullptr);
+  explicit TReport04Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent = nullptr);
 
   QString GetTypeCaption() override;
   void MakePageData(TDrawGrid* Grid) override;
@@ -40,7 +40,7 @@ class TReport04Form : public TReportForm {
 
 namespace Report04 {
 // Shows the window modally for the report tables the data step built.
-void ShowReport(const ReportCall& Request);
+void ShowReport(const ReportCall& Request, const ReportWork& Work);
 }  // namespace Report04
 
 }  // namespace nk::repo

@@ -54,13 +54,13 @@ void RowData(TDataForm& Form, const QString& KeyLine, const TDetailRow& Row, TAc
 
 }  // namespace
 
-bool ScanUnicodeTexts(TDataForm& Form, const QString& Title, const QString& GroupCaption) {
+bool ScanUnicodeTexts(const ReportWork& Work, TDataForm& Form, const QString& Title, const QString& GroupCaption) {
   if (CheckUnicodeText(Title, true)) return true;
   if (CheckUnicodeText(GroupCaption)) return true;
   nk::OpenedTable actual(*Form.ActualTable, 2);
   nk::OpenedTable notes(*Form.NotesTable, 2);
   nk::OpenedTable trades(*Form.TradeTable, 2);
-  for (const QString& line : KeyList) {
+  for (const QString& line : Work.KeyList) {
     const QString code = GetTabField(line, 1);
     const std::vector<TDetailRow> rows = ReadKeyRows(*Form.ReportTable2, code, false);
     if (rows.empty()) continue;
@@ -191,20 +191,20 @@ void WriteKeyRows(TDataForm& Form, const QString& KeyLine) {
 
 namespace nk::repo {
 
-bool WriteReport04WorkFile(const ReportCall& Request, TDataForm& Form, const QString& FileName, const QString& Title,
-                           const QString& GroupCaption) {
+bool WriteReport04WorkFile(const ReportCall& Request, const ReportWork& Work, TDataForm& Form, const QString& FileName,
+                           const QString& Title, const QString& GroupCaption) {
   return WriteReportWorkFile(
-      FileName, [&] { report04::ScanUnicodeTexts(Form, Title, GroupCaption); },
+      FileName, [&] { report04::ScanUnicodeTexts(Work, Form, Title, GroupCaption); },
       [&] {
         report04::WriteHeadingRows(Request, Title, GroupCaption);
-        for (const QString& line : KeyList) report04::WriteKeyRows(Form, line);
+        for (const QString& line : Work.KeyList) report04::WriteKeyRows(Form, line);
       });
 }
 
-bool WriteReport04File(const ReportCall& Request, const QString& OutPath, QString& Error) {
-  return WriteReportFileByExtension(OutPath, Error, [&Request](const QString& work) {
+bool WriteReport04File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
+  return WriteReportFileByExtension(OutPath, Error, [&Request, &Work](const QString& work) {
     return DataForm != nullptr &&
-           WriteReport04WorkFile(Request, *DataForm, work, ReportLayout.ReportTitle, Request.SelectGroup);
+           WriteReport04WorkFile(Request, Work, *DataForm, work, ReportLayout.ReportTitle, Request.SelectGroup);
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/Currency.h"
 #include "reports/frame/ReportCall.h"
+#include "reports/frame/ReportWork.h"
 #include "store/TypeDef.h"
 
 namespace nk::repo {
@@ -18,7 +19,7 @@ namespace report04 {
 // The Unicode pre-scan: the title (resetting the flag), the group caption, then every text of
 // every category with rows in the order they will be written; true at the first that CP932
 // cannot hold. ReportTable2 open on index 1.
-bool ScanUnicodeTexts(TDataForm& Form, const QString& Title, const QString& GroupCaption);
+bool ScanUnicodeTexts(const ReportWork& Work, TDataForm& Form, const QString& Title, const QString& GroupCaption);
 void WriteHeadingRows(const ReportCall& Request, const QString& Title, const QString& GroupCaption);
 void WriteKeyHeadRows(const QString& Code);
 void WriteLineRow(const QString& Code, const QString& ActNo, const TActData& ActData, Currency Amount,
@@ -32,12 +33,12 @@ void WriteKeyRows(TDataForm& Form, const QString& KeyLine);
 
 // The whole report into FileName in ReportFileType, without dialogs or progress (ReportTable2
 // open on index 1). False, with the work file discarded, when writing failed.
-bool WriteReport04WorkFile(const ReportCall& Request, TDataForm& Form, const QString& FileName, const QString& Title,
-                           const QString& GroupCaption);
+bool WriteReport04WorkFile(const ReportCall& Request, const ReportWork& Work, TDataForm& Form, const QString& FileName,
+                           const QString& Title, const QString& GroupCaption);
 
 // The file of the report at its defaults (the layout's title, the request's group) into
 // OutPath, its format by the extension (nkbench --report); false with Error set when it was not
 // written. Needs the report's data module with ReportTable2 open.
-bool WriteReport04File(const ReportCall& Request, const QString& OutPath, QString& Error);
+bool WriteReport04File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error);
 
 }  // namespace nk::repo

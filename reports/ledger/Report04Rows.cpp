@@ -168,13 +168,13 @@ bool ReadJournalRow(TDataForm& Form, const QString& ActNo, const QString& Member
   return true;
 }
 
-std::vector<TReport04Row> ReadReport04Page(TDataForm& Form, const QString& Entry, int LinePerPage, bool PageBreak,
-                                           QChar& PageKeyType) {
+std::vector<TReport04Row> ReadReport04Page(TDataForm& Form, const QStringList& Keys, const QString& Entry,
+                                           int LinePerPage, bool PageBreak, QChar& PageKeyType) {
   TDetailPageRule rule;
   rule.LinePerPage = LinePerPage;
   rule.PageBreak = PageBreak;
   rule.ClassBreak = true;
-  const std::vector<TDetailRow> rows = ReadDetailPage(*Form.ReportTable2, Entry, rule, PageKeyType);
+  const std::vector<TDetailRow> rows = ReadDetailPage(*Form.ReportTable2, Keys, Entry, rule, PageKeyType);
   nk::OpenedTable actual(*Form.ActualTable, 2);
   nk::OpenedTable notes(*Form.NotesTable, 2);
   nk::OpenedTable trades(*Form.TradeTable, 2);
@@ -195,7 +195,7 @@ std::vector<TReport04Row> ReadReport04Page(TDataForm& Form, const QString& Entry
         row.ActData.CatNo = r.KeyNo;
         row.Value = r.Carry;
       } else {
-        ReadJournalRow(Form, r.ActNo, GetTabField(KeyList[r.KeyIndex], 3), row.ActData);
+        ReadJournalRow(Form, r.ActNo, GetTabField(Keys[r.KeyIndex], 3), row.ActData);
         row.Value = r.PValue;
       }
     }

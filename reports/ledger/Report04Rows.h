@@ -71,9 +71,10 @@ QString ExportAmountText(const QString& Code, Currency Amount);
 // must be open on index 2.
 bool ReadJournalRow(TDataForm& Form, const QString& ActNo, const QString& Members, TActData& ActData);
 
-// The rows of the page whose page-list entry is Entry (ReportTable2 open on index 1; the
-// journal, memo and trade tables are opened here). PageKeyType receives the page's class.
-std::vector<TReport04Row> ReadReport04Page(TDataForm& Form, const QString& Entry, int LinePerPage, bool PageBreak,
-                                           QChar& PageKeyType);
+// The rows of the page whose page-list entry is Entry over the report lines Keys (ReportTable2
+// open on index 1; the journal, memo and trade tables are opened here). PageKeyType receives the
+// page's class.
+std::vector<TReport04Row> ReadReport04Page(TDataForm& Form, const QStringList& Keys, const QString& Entry,
+                                           int LinePerPage, bool PageBreak, QChar& PageKeyType);
 
 }  // namespace nk::repo

@@ -33,7 +33,8 @@ bool IsHeader(const QString& Code) { return At(Code, 0) == u'+' || At(Code, 0) =
 
 }  // namespace
 
-TReport05Form::TReport05Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
+TReport05Form::TReport05Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
+    : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report05Form"));
   Detailed_ = CurrentReportKind() == ReportKind::CashFlowDetail;
   SelectGroupLabel = new TEditLabelEs(HeaderPanel);
@@ -52,16 +53,16 @@ TReport05Form::TReport05Form(const ReportCall& Request, QWidget* parent) : TRepo
   DetailGrid->OnMouseUp = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseUp(b, x, y); };
   DetailGrid->setMouseTracking(true);
   DetailGrid->viewport()->setMouseTracking(true);
-  if (!Detailed_) KeyList = BuildSummaryLines(KeyList);
+  if (!Detailed_) this->Work.KeyList = BuildSummaryLines(this->Work.KeyList);
 }
 
 QString TReport05Form::GetTypeCaption() {
   if (!Detailed_ || PageIndex < 0 || PageIndex >= PageList.size()) return QString();
   const int i = ParseInt(PageList[PageIndex]);
-  return i >= 0 && i < KeyList.size() ? CashFlowTypeCaption(KeyList[i]) : QString();
+  return i >= 0 && i < Work.KeyList.size() ? CashFlowTypeCaption(Work.KeyList[i]) : QString();
 }
 
-void TReport05Form::BuildPageList() { PageList = BuildCashFlowPages(KeyList, Detailed_, DetailPanel->height()); }
+void TReport05Form::BuildPageList() { PageList = BuildCashFlowPages(Work.KeyList, Detailed_, DetailPanel->height()); }
 
 void TReport05Form::RebuildPages() {
   BuildPageList();
@@ -72,7 +73,7 @@ void TReport05Form::RebuildPages() {
 
 void TReport05Form::MakePageData(TDrawGrid* Grid) {
   const int entry = PageIndex >= 0 && PageIndex < PageList.size() ? ParseInt(PageList[PageIndex]) : -1;
-  ValueList = ReadReport05Page(KeyList, Detailed_, entry, DetailPanel->height(), PageKeyMode);
+  ValueList = ReadReport05Page(Work.KeyList, Detailed_, entry, DetailPanel->height(), PageKeyMode);
   Grid->SetRowCount(static_cast<int>(ValueList.size()));
   for (int r = 0; r < Grid->RowCount(); ++r) Grid->SetRowHeights(r, kDetailRowHeight);
   if (Grid == DetailGrid) {
@@ -183,7 +184,7 @@ void TReport05Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
   DetailGrid->MouseToCell(X, Y, c, r);
   if (c == 0 && r >= 0 && r < static_cast<int>(ValueList.size())) {
     const int index = ValueList[static_cast<size_t>(r)].Index;
-    QString& line = KeyList[index];
+    QString& line = Work.KeyList[index];
     if (IsHeader(line) && X < LevelIndent(At(line, 1), ReportCharWidth, 0)) {
       line[0] = line[0] == u'+' ? QChar(u'-') : QChar(u'+');
       RebuildPages();
@@ -212,7 +213,7 @@ bool TReport05Form::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TReport05Form::FileOutScanTexts() {
-  return report05::ScanUnicodeTexts(KeyList, Detailed_, ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
+  return report05::ScanUnicodeTexts(Work.KeyList, Detailed_, ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
 }
 
 void TReport05Form::FileOutHeading() {
@@ -223,15 +224,17 @@ void TReport05Form::FileOutHeading() {
 
 void TReport05Form::FileOutKey(int KeyIndex) {
   // The frame visits every line; those inside a collapsed group are not written.
-  if (KeyIndex < FileSkipTo_ || KeyIndex >= KeyList.size()) return;
-  report05::WriteLineRows(KeyList, KeyIndex, Detailed_);
-  FileSkipTo_ = NextShownLine(KeyList, KeyIndex);
+  if (KeyIndex < FileSkipTo_ || KeyIndex >= Work.KeyList.size()) return;
+  report05::WriteLineRows(Work.KeyList, KeyIndex, Detailed_);
+  FileSkipTo_ = NextShownLine(Work.KeyList, KeyIndex);
 }
 
 bool TReport05Form::FileOutUsesFont() const { return false; }
 
 namespace Report05 {
-void ShowReport(const ReportCall& Request) { nk::repo::ShowReport<TReport05Form>(Request); }
+void ShowReport(const ReportCall& Request, const ReportWork& Work) {
+  nk::repo::ShowReport<TReport05Form>(Request, Work);
+}
 }  // namespace Report05
 
 }  // namespace nk::repo

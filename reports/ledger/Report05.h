@@ -17,7 +17,7 @@ namespace nk::repo {
 class TReport05Form : public TReportForm {
   Q_OBJECT
  public:
-  explicit TReport05Form(const ReportCall& Request, QWidget* parent = nullptr);
+  explicit TReport05Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent = nullptr);
 
   QString GetTypeCaption() override;
   void MakePageData(TDrawGrid* Grid) override;
@@ -56,7 +56,7 @@ class TReport05Form : public TReportForm {
 };
 
 namespace Report05 {
-void ShowReport(const ReportCall& Request);
+void ShowReport(const ReportCall& Request, const ReportWork& Work);
 }  // namespace Report05
 
 }  // namespace nk::repo

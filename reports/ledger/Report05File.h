@@ -9,6 +9,7 @@
 
 #include "platform/Currency.h"
 #include "reports/frame/ReportCall.h"
+#include "reports/frame/ReportWork.h"
 
 namespace nk::repo::report05 {
 
@@ -32,5 +33,5 @@ bool WriteReport05WorkFile(const ReportCall& Request, const QStringList& Lines, 
 namespace nk::repo {
 // The file of the report at its defaults (ReportName's kind, the layout's title, the request's
 // group) into OutPath, its format by the extension (nkbench --report).
-bool WriteReport05File(const ReportCall& Request, const QString& OutPath, QString& Error);
+bool WriteReport05File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error);
 }  // namespace nk::repo

@@ -17,8 +17,8 @@ bool BudExist(const TCatRow& Row) { return Row.Presence.size() > 1 && Row.Presen
 
 }  // namespace
 
-TReport07Form::TReport07Form(const ReportCall& Request, QWidget* parent)
-    : TCatTreeForm(Request, parent, QStringLiteral("000"), 498, 652) {
+TReport07Form::TReport07Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
+    : TCatTreeForm(Request, Work, parent, QStringLiteral("000"), 498, 652) {
   setObjectName(QStringLiteral("Report07Form"));
 }
 
@@ -73,17 +73,19 @@ void TReport07Form::DrawAmounts(TCanvas& PCanvas, int ACol, int ARow, const TCat
 
 bool TReport07Form::FileOutUsesFont() const { return false; }
 
-bool TReport07Form::FileOutScanTexts() { return ScanReport07Texts(ReportTitleLabel->Caption(), KeyList, AmountsOnly()); }
+bool TReport07Form::FileOutScanTexts() {
+  return ScanReport07Texts(ReportTitleLabel->Caption(), Work.KeyList, AmountsOnly());
+}
 
 void TReport07Form::FileOutHeading() {
-  fileLines_ = Report07FileLines(KeyList, AmountsOnly());
+  fileLines_ = Report07FileLines(Work.KeyList, AmountsOnly());
   WriteReport07Heading(Request, ReportTitleLabel->Caption());
 }
 
 void TReport07Form::FileOutKey(int KeyIndex) {
-  if (std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex)) WriteReport07Line(KeyList[KeyIndex]);
+  if (std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex)) WriteReport07Line(Work.KeyList[KeyIndex]);
 }
 
-void ShowReport07(const ReportCall& Request) { ShowReport<TReport07Form>(Request); }
+void ShowReport07(const ReportCall& Request, const ReportWork& Work) { ShowReport<TReport07Form>(Request, Work); }
 
 }  // namespace nk::repo

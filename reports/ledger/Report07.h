@@ -16,7 +16,7 @@ namespace nk::repo {
 
 class TReport07Form : public TCatTreeForm {
  public:
-  explicit TReport07Form(const ReportCall& Request, QWidget* parent = nullptr);
+  explicit TReport07Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent = nullptr);
 
   QString GetTitleText(int Index) override;
   bool TitleRightAligned(int Index) const override;
@@ -38,6 +38,6 @@ class TReport07Form : public TCatTreeForm {
   std::vector<int> fileLines_;
 };
 
-void ShowReport07(const ReportCall& Request);
+void ShowReport07(const ReportCall& Request, const ReportWork& Work);
 
 }  // namespace nk::repo

@@ -97,22 +97,25 @@ bool ScanReport07Texts(const QString& Title, const QStringList& List, bool Amoun
   return false;
 }
 
-void WriteReport07WorkFile(const ReportCall& Request, const QString& Title, bool AmountsOnly) {
-  ScanReport07Texts(Title, KeyList, AmountsOnly);
+void WriteReport07WorkFile(const ReportCall& Request, const ReportWork& Work, const QString& Title, bool AmountsOnly) {
+  ScanReport07Texts(Title, Work.KeyList, AmountsOnly);
   WriteCompareWorkFile(
-      Report07FileLines(KeyList, AmountsOnly), [&] { WriteReport07Heading(Request, Title); }, WriteReport07Line);
+      Work, Report07FileLines(Work.KeyList, AmountsOnly), [&] { WriteReport07Heading(Request, Title); },
+      WriteReport07Line);
 }
 
-bool WriteReport07File(const ReportCall& Request, const QString& OutPath, QString& Error) {
+bool WriteReport07File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
   const int type = ReportFileTypeOfPath(OutPath);
   if (type == 0) {
     Error = QStringLiteral("the file name ends in none of .slk, .txt, .csv, .htm: ") + OutPath;
     return false;
   }
   ReportFileType = type;
-  ApplyCategoryLevel(Request.CatLevel);
+  // The lines open to the request's depth, on the file writer's own copy.
+  ReportWork shown = Work;
+  ApplyCategoryLevel(shown.KeyList, Request.CatLevel);
   try {
-    WriteReport07WorkFile(Request, ReportLayout.ReportTitle, Request.Order1 == 0);
+    WriteReport07WorkFile(Request, shown, ReportLayout.ReportTitle, Request.Order1 == 0);
   } catch (const std::exception& e) {
     Error = QString::fromUtf8(e.what());
     return false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reports/frame/ReportCall.h"
+#include "reports/frame/ReportWork.h"
 
 namespace nk::repo {
 
@@ -19,8 +20,8 @@ void WriteReport07Line(const QString& Line);
 // Whether some text of the file needs Unicode.
 bool ScanReport07Texts(const QString& Title, const QStringList& List, bool AmountsOnly);
 // The whole report into the work file "Temp/Report.TMP" under a progress window.
-void WriteReport07WorkFile(const ReportCall& Request, const QString& Title, bool AmountsOnly);
+void WriteReport07WorkFile(const ReportCall& Request, const ReportWork& Work, const QString& Title, bool AmountsOnly);
 // The file at the request's defaults into OutPath (format by extension); false with Error set.
-bool WriteReport07File(const ReportCall& Request, const QString& OutPath, QString& Error);
+bool WriteReport07File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error);
 
 }  // namespace nk::repo

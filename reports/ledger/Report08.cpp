@@ -27,7 +27,8 @@ constexpr unsigned kLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 
 }  // namespace
 
-TReport08Form::TReport08Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
+TReport08Form::TReport08Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
+    : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report08Form"));
   OrderGroup = new TRadioGroupEs(BtnPanel);
   OrderGroup->setObjectName(QStringLiteral("OrderGroup"));
@@ -81,11 +82,11 @@ TReport08Form::TReport08Form(const ReportCall& Request, QWidget* parent) : TRepo
   };
   DetailGrid->setMouseTracking(true);
   DetailGrid->viewport()->setMouseTracking(true);
-  TotalValue = AbcGroupTotals(KeyList);
+  TotalValue = AbcGroupTotals(Work.KeyList);
 }
 
 void TReport08Form::BuildPageList() {
-  PageList = RankLines(KeyList, OrderGroup != nullptr && OrderGroup->ItemIndex() == 1, DetailPanel->height());
+  PageList = RankLines(Work.KeyList, OrderGroup != nullptr && OrderGroup->ItemIndex() == 1, DetailPanel->height());
 }
 
 void TReport08Form::OrderGroupClick() {
@@ -100,23 +101,23 @@ void TReport08Form::OrderGroupClick() {
 QString TReport08Form::GetTypeCaption() {
   if (PageIndex < 0 || PageIndex >= PageList.size()) return QString();
   const int i = ParseInt(PageList[PageIndex]);
-  if (i < 0 || i >= KeyList.size()) return QString();
-  PageValue = TotalValue.value(ParseInt(GetTabField(KeyList[i], 4)));
-  return AbcTypeCaption(GetTabField(KeyList[i], 1), PageValue);
+  if (i < 0 || i >= Work.KeyList.size()) return QString();
+  PageValue = TotalValue.value(ParseInt(GetTabField(Work.KeyList[i], 4)));
+  return AbcTypeCaption(GetTabField(Work.KeyList[i], 1), PageValue);
 }
 
 void TReport08Form::MakePageData(TDrawGrid* Grid) {
   ValueList.clear();
   GetTypeCaption();  // PageValue of the page
   const int entry = PageIndex >= 0 && PageIndex < PageList.size() ? ParseInt(PageList[PageIndex]) : -1;
-  if (entry >= 0 && entry < KeyList.size()) {
-    const QString code = GetTabField(KeyList[entry], 1);
+  if (entry >= 0 && entry < Work.KeyList.size()) {
+    const QString code = GetTabField(Work.KeyList[entry], 1);
     PageKeyType = code.isEmpty() ? QChar(u'0') : code[0];
     PageKeyMode = code.size() > 2 ? code[2] : QChar(u'0');
-    const QString group = GetTabField(KeyList[entry], 4);
+    const QString group = GetTabField(Work.KeyList[entry], 4);
     int used = 0;
-    for (int i = entry; i < KeyList.size() && used + kDetailRowHeight <= DetailPanel->height(); ++i) {
-      const QString& line = KeyList[i];
+    for (int i = entry; i < Work.KeyList.size() && used + kDetailRowHeight <= DetailPanel->height(); ++i) {
+      const QString& line = Work.KeyList[i];
       if (GetTabField(line, 4) != group) break;
       ValueList.push_back({GetTabField(line, 1), GetTabField(line, 2), GetTabField(line, 3),
                            Currency::FromDouble(ParseFloat(GetTabField(line, 5))), ParseInt(GetTabField(line, 6))});
@@ -184,7 +185,7 @@ bool TReport08Form::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TReport08Form::FileOutScanTexts() {
-  return report08::ScanUnicodeTexts(KeyList, ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
+  return report08::ScanUnicodeTexts(Work.KeyList, ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
 }
 
 void TReport08Form::FileOutHeading() {
@@ -192,13 +193,15 @@ void TReport08Form::FileOutHeading() {
 }
 
 void TReport08Form::FileOutKey(int KeyIndex) {
-  if (KeyIndex >= 0 && KeyIndex < KeyList.size()) report08::WriteLineRows(KeyList, KeyIndex, TotalValue);
+  if (KeyIndex >= 0 && KeyIndex < Work.KeyList.size()) report08::WriteLineRows(Work.KeyList, KeyIndex, TotalValue);
 }
 
 bool TReport08Form::FileOutUsesFont() const { return false; }
 
 namespace Report08 {
-void ShowReport(const ReportCall& Request) { nk::repo::ShowReport<TReport08Form>(Request); }
+void ShowReport(const ReportCall& Request, const ReportWork& Work) {
+  nk::repo::ShowReport<TReport08Form>(Request, Work);
+}
 }  // namespace Report08
 
 }  // namespace nk::repo

@@ -26,7 +26,7 @@ struct TReport08Row {
 class TReport08Form : public TReportForm {
   Q_OBJECT
  public:
-  explicit TReport08Form(const ReportCall& Request, QWidget* parent = nullptr);
+  explicit TReport08Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent = nullptr);
 
   QString GetTypeCaption() override;
   void MakePageData(TDrawGrid* Grid) override;
@@ -55,7 +55,7 @@ class TReport08Form : public TReportForm {
 };
 
 namespace Report08 {
-void ShowReport(const ReportCall& Request);
+void ShowReport(const ReportCall& Request, const ReportWork& Work);
 }  // namespace Report08
 
 }  // namespace nk::repo

@@ -8,6 +8,7 @@
 
 #include "platform/Currency.h"
 #include "reports/frame/ReportCall.h"
+#include "reports/frame/ReportWork.h"
 
 namespace nk::repo::report08 {
 
@@ -27,5 +28,5 @@ bool WriteReport08WorkFile(const ReportCall& Request, const QStringList& Lines, 
 namespace nk::repo {
 // The file of the report at its defaults (descending, the layout's title, the request's group)
 // into OutPath, its format by the extension (nkbench --report).
-bool WriteReport08File(const ReportCall& Request, const QString& OutPath, QString& Error);
+bool WriteReport08File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error);
 }  // namespace nk::repo

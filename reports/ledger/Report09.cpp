@@ -21,8 +21,8 @@ bool Present(const TCatRow& Row, int Period) { return Row.Presence.size() > Peri
 
 }  // namespace
 
-TReport09Form::TReport09Form(const ReportCall& Request, QWidget* parent)
-    : TCatTreeForm(Request, parent, QStringLiteral("00"), 496, 650) {
+TReport09Form::TReport09Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
+    : TCatTreeForm(Request, Work, parent, QStringLiteral("00"), 496, 650) {
   setObjectName(QStringLiteral("Report09Form"));
   // The periods stand in the column titles: no period label, a taller header and title row.
   PeriodLabel->hide();
@@ -104,18 +104,19 @@ void TReport09Form::DrawAmounts(TCanvas& PCanvas, int ACol, int ARow, const TCat
 bool TReport09Form::FileOutUsesFont() const { return false; }
 
 bool TReport09Form::FileOutScanTexts() {
-  return ScanReport09Texts(ReportTitleLabel->Caption(), SelectGroupLabel->Caption(), KeyList, AmountsOnly());
+  return ScanReport09Texts(ReportTitleLabel->Caption(), SelectGroupLabel->Caption(), Work.KeyList, AmountsOnly());
 }
 
 void TReport09Form::FileOutHeading() {
-  fileLines_ = Report09FileLines(KeyList, AmountsOnly());
+  fileLines_ = Report09FileLines(Work.KeyList, AmountsOnly());
   WriteReport09Heading(ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
 }
 
 void TReport09Form::FileOutKey(int KeyIndex) {
-  if (std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex)) WriteReport09Line(Request, KeyList[KeyIndex]);
+  if (std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex))
+    WriteReport09Line(Request, Work.KeyList[KeyIndex]);
 }
 
-void ShowReport09(const ReportCall& Request) { ShowReport<TReport09Form>(Request); }
+void ShowReport09(const ReportCall& Request, const ReportWork& Work) { ShowReport<TReport09Form>(Request, Work); }
 
 }  // namespace nk::repo

@@ -19,7 +19,7 @@ constexpr int kReport09TitleHeight = 28;
 
 class TReport09Form : public TCatTreeForm {
  public:
-  explicit TReport09Form(const ReportCall& Request, QWidget* parent = nullptr);
+  explicit TReport09Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent = nullptr);
 
   void DrawHeader(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) override;
   bool TitleRightAligned(int Index) const override;
@@ -44,6 +44,6 @@ class TReport09Form : public TCatTreeForm {
   std::vector<int> fileLines_;
 };
 
-void ShowReport09(const ReportCall& Request);
+void ShowReport09(const ReportCall& Request, const ReportWork& Work);
 
 }  // namespace nk::repo

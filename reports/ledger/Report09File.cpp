@@ -98,23 +98,26 @@ bool ScanReport09Texts(const QString& Title, const QString& GroupText, const QSt
   return false;
 }
 
-void WriteReport09WorkFile(const ReportCall& Request, const QString& Title, const QString& GroupText,
-                           bool AmountsOnly) {
-  ScanReport09Texts(Title, GroupText, KeyList, AmountsOnly);
-  WriteCompareWorkFile(Report09FileLines(KeyList, AmountsOnly), [&] { WriteReport09Heading(Title, GroupText); },
-                       [&Request](const QString& Line) { WriteReport09Line(Request, Line); });
+void WriteReport09WorkFile(const ReportCall& Request, const ReportWork& Work, const QString& Title,
+                           const QString& GroupText, bool AmountsOnly) {
+  ScanReport09Texts(Title, GroupText, Work.KeyList, AmountsOnly);
+  WriteCompareWorkFile(
+      Work, Report09FileLines(Work.KeyList, AmountsOnly), [&] { WriteReport09Heading(Title, GroupText); },
+      [&Request](const QString& Line) { WriteReport09Line(Request, Line); });
 }
 
-bool WriteReport09File(const ReportCall& Request, const QString& OutPath, QString& Error) {
+bool WriteReport09File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
   const int type = ReportFileTypeOfPath(OutPath);
   if (type == 0) {
     Error = QStringLiteral("the file name ends in none of .slk, .txt, .csv, .htm: ") + OutPath;
     return false;
   }
   ReportFileType = type;
-  ApplyCategoryLevel(Request.CatLevel);
+  // The lines open to the request's depth, on the file writer's own copy.
+  ReportWork shown = Work;
+  ApplyCategoryLevel(shown.KeyList, Request.CatLevel);
   try {
-    WriteReport09WorkFile(Request, ReportLayout.ReportTitle, Request.SelectGroup, Request.Order1 == 0);
+    WriteReport09WorkFile(Request, shown, ReportLayout.ReportTitle, Request.SelectGroup, Request.Order1 == 0);
   } catch (const std::exception& e) {
     Error = QString::fromUtf8(e.what());
     return false;

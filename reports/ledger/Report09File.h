@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reports/frame/ReportCall.h"
+#include "reports/frame/ReportWork.h"
 
 namespace nk::repo {
 
@@ -16,7 +17,8 @@ std::vector<int> Report09FileLines(const QStringList& List, bool AmountsOnly);
 void WriteReport09Heading(const QString& Title, const QString& GroupText);
 void WriteReport09Line(const ReportCall& Request, const QString& Line);
 bool ScanReport09Texts(const QString& Title, const QString& GroupText, const QStringList& List, bool AmountsOnly);
-void WriteReport09WorkFile(const ReportCall& Request, const QString& Title, const QString& GroupText, bool AmountsOnly);
-bool WriteReport09File(const ReportCall& Request, const QString& OutPath, QString& Error);
+void WriteReport09WorkFile(const ReportCall& Request, const ReportWork& Work, const QString& Title,
+                           const QString& GroupText, bool AmountsOnly);
+bool WriteReport09File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error);
 
 }  // namespace nk::repo

@@ -47,7 +47,8 @@ QString LoanCellText(const TReport10Row& Row, int ACol, const QString& DateFmt, 
   }
 }
 
-TReport10Form::TReport10Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
+TReport10Form::TReport10Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
+    : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report10Form"));
   PageCheckBox = new TCheckBoxEs(BtnPanel);
   PageCheckBox->setText(QStringLiteral("ローン別に改ページ"));
@@ -67,15 +68,15 @@ TReport10Form::TReport10Form(const ReportCall& Request, QWidget* parent) : TRepo
 QString TReport10Form::GetTypeCaption() {
   if (!PageCheckBox->isChecked() || PageIndex < 0 || PageIndex >= PageList.size()) return QString();
   const int k = ParseInt(GetSemicolonField(PageList[PageIndex], 1));
-  if (k < 0 || k >= KeyList.size()) return QString();
-  return LoanCaption(GetTabField(KeyList[k], 1));
+  if (k < 0 || k >= Work.KeyList.size()) return QString();
+  return LoanCaption(GetTabField(Work.KeyList[k], 1));
 }
 
 void TReport10Form::MakePageData(TDrawGrid* Grid) {
   ValueList.clear();
   PageKeyType = QLatin1Char('0');
   if (DataForm != nullptr && PageIndex >= 0 && PageIndex < PageList.size())
-    ValueList = ReadReport10Page(*DataForm, PageList[PageIndex], LinePerPage, PageBreak());
+    ValueList = ReadReport10Page(*DataForm, Work.KeyList, PageList[PageIndex], LinePerPage, PageBreak());
   Grid->SetRowCount(static_cast<int>(ValueList.size()));
   for (int r = 0; r < Grid->RowCount(); ++r) Grid->SetRowHeights(r, kDetailRowHeight);
 }
@@ -114,13 +115,14 @@ bool TReport10Form::TitleRightAligned(int Index) const { return Index >= 3 && In
 bool TReport10Form::PageBreak() const { return PageCheckBox != nullptr && PageCheckBox->isChecked(); }
 
 bool TReport10Form::FileOutScanTexts() {
-  return DataForm != nullptr && report10::ScanUnicodeTexts(*DataForm, ReportTitleLabel->Caption());
+  return DataForm != nullptr && report10::ScanUnicodeTexts(Work, *DataForm, ReportTitleLabel->Caption());
 }
 
 void TReport10Form::FileOutHeading() { report10::WriteHeadingRows(Request, ReportTitleLabel->Caption()); }
 
 void TReport10Form::FileOutKey(int KeyIndex) {
-  if (DataForm != nullptr && KeyIndex >= 0 && KeyIndex < KeyList.size()) report10::WriteKeyRows(*DataForm, KeyList[KeyIndex]);
+  if (DataForm != nullptr && KeyIndex >= 0 && KeyIndex < Work.KeyList.size())
+    report10::WriteKeyRows(*DataForm, Work.KeyList[KeyIndex]);
 }
 
 bool TReport10Form::FileOutUsesFont() const { return false; }
@@ -134,7 +136,9 @@ void TReport10Form::PageCheckBoxClick() {
 }
 
 namespace Report10 {
-void ShowReport(const ReportCall& Request) { nk::repo::ShowReport<TReport10Form>(Request); }
+void ShowReport(const ReportCall& Request, const ReportWork& Work) {
+  nk::repo::ShowReport<TReport10Form>(Request, Work);
+}
 }  // namespace Report10
 
 }  // namespace nk::repo

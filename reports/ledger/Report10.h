@@ -16,7 +16,7 @@ namespace nk::repo {
 class TReport10Form : public TReportForm {
   Q_OBJECT
  public:
-  explicit TReport10Form(const ReportCall& Request, QWidget* parent = nullptr);
+  explicit TReport10Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent = nullptr);
 
   QString GetTypeCaption() override;
   void MakePageData(TDrawGrid* Grid) override;
@@ -40,7 +40,7 @@ class TReport10Form : public TReportForm {
 QString LoanCellText(const TReport10Row& Row, int ACol, const QString& DateFmt, bool& Centred);
 
 namespace Report10 {
-void ShowReport(const ReportCall& Request);
+void ShowReport(const ReportCall& Request, const ReportWork& Work);
 }  // namespace Report10
 
 }  // namespace nk::repo

@@ -48,9 +48,9 @@ QString TotalLabel(const QString& Code) { return GetAccName(Code, 0) + QStringLi
 
 }  // namespace
 
-bool ScanUnicodeTexts(TDataForm& Form, const QString& Title) {
+bool ScanUnicodeTexts(const ReportWork& Work, TDataForm& Form, const QString& Title) {
   if (CheckUnicodeText(Title, true)) return true;
-  for (const QString& line : KeyList) {
+  for (const QString& line : Work.KeyList) {
     const QString code = GetTabField(line, 1);
     if (!HasKeyRows(*Form.ReportTable2, code)) continue;
     if (CheckUnicodeText(GetAccName(code, 0))) return true;
@@ -185,18 +185,19 @@ void WriteKeyRows(TDataForm& Form, const QString& KeyLine) {
 
 namespace nk::repo {
 
-bool WriteReport10WorkFile(const ReportCall& Request, TDataForm& Form, const QString& FileName, const QString& Title) {
+bool WriteReport10WorkFile(const ReportCall& Request, const ReportWork& Work, TDataForm& Form, const QString& FileName,
+                           const QString& Title) {
   return WriteReportWorkFile(
-      FileName, [&] { report10::ScanUnicodeTexts(Form, Title); },
+      FileName, [&] { report10::ScanUnicodeTexts(Work, Form, Title); },
       [&] {
         report10::WriteHeadingRows(Request, Title);
-        for (const QString& line : KeyList) report10::WriteKeyRows(Form, line);
+        for (const QString& line : Work.KeyList) report10::WriteKeyRows(Form, line);
       });
 }
 
-bool WriteReport10File(const ReportCall& Request, const QString& OutPath, QString& Error) {
-  return WriteReportFileByExtension(OutPath, Error, [&Request](const QString& work) {
-    return DataForm != nullptr && WriteReport10WorkFile(Request, *DataForm, work, ReportLayout.ReportTitle);
+bool WriteReport10File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
+  return WriteReportFileByExtension(OutPath, Error, [&Request, &Work](const QString& work) {
+    return DataForm != nullptr && WriteReport10WorkFile(Request, Work, *DataForm, work, ReportLayout.ReportTitle);
   });
 }
 

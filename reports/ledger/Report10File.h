@@ -7,6 +7,7 @@
 
 #include "platform/Currency.h"
 #include "reports/frame/ReportCall.h"
+#include "reports/frame/ReportWork.h"
 #include "store/TypeDef.h"
 
 namespace nk::repo {
@@ -18,7 +19,7 @@ namespace report10 {
 // The Unicode pre-scan: the title (resetting the flag), then per loan with rows its name, its
 // currency's name, the seven titles and its name again for the total; true at the first text
 // CP932 cannot hold. ReportTable2 open on index 1.
-bool ScanUnicodeTexts(TDataForm& Form, const QString& Title);
+bool ScanUnicodeTexts(const ReportWork& Work, TDataForm& Form, const QString& Title);
 void WriteHeadingRows(const ReportCall& Request, const QString& Title);
 void WriteKeyHeadRows(const QString& Code);
 void WriteLineRow(const QString& Code, const QString& ActNo, Currency Balance, Currency Interest, Currency Principal,
@@ -31,11 +32,12 @@ void WriteKeyRows(TDataForm& Form, const QString& KeyLine);
 
 // The whole report into FileName in ReportFileType, without dialogs or progress (ReportTable2
 // open on index 1). False, with the work file discarded, when writing failed.
-bool WriteReport10WorkFile(const ReportCall& Request, TDataForm& Form, const QString& FileName, const QString& Title);
+bool WriteReport10WorkFile(const ReportCall& Request, const ReportWork& Work, TDataForm& Form, const QString& FileName,
+                           const QString& Title);
 
 // The file of the report at its defaults (the layout's title) into
 // OutPath, its format by the extension (nkbench --report); false with Error set when it was not
 // written. Needs the report's data module with ReportTable2 open.
-bool WriteReport10File(const ReportCall& Request, const QString& OutPath, QString& Error);
+bool WriteReport10File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error);
 
 }  // namespace nk::repo

@@ -61,13 +61,14 @@ TReport10Row LoanRowOf(TDataForm& Form, const TDetailRow& Row) {
   return out;
 }
 
-std::vector<TReport10Row> ReadReport10Page(TDataForm& Form, const QString& Entry, int LinePerPage, bool PageBreak) {
+std::vector<TReport10Row> ReadReport10Page(TDataForm& Form, const QStringList& Keys, const QString& Entry,
+                                           int LinePerPage, bool PageBreak) {
   TDetailPageRule rule;
   rule.LinePerPage = LinePerPage;
   rule.PageBreak = PageBreak;
   rule.MergeTotal = true;
   QChar keyType;
-  const std::vector<TDetailRow> rows = ReadDetailPage(*Form.ReportTable2, Entry, rule, keyType);
+  const std::vector<TDetailRow> rows = ReadDetailPage(*Form.ReportTable2, Keys, Entry, rule, keyType);
   nk::OpenedTable loans(*Form.LoanTable, 1);
   std::vector<TReport10Row> out;
   out.reserve(rows.size());

@@ -48,8 +48,9 @@ bool IsLoanStartRow(const TReport10Row& Row);
 // schedule holds no such payment.
 TReport10Row LoanRowOf(TDataForm& Form, const TDetailRow& Row);
 
-// The rows of the page whose page-list entry is Entry (ReportTable2 open on index 1; the loan
-// table is opened here).
-std::vector<TReport10Row> ReadReport10Page(TDataForm& Form, const QString& Entry, int LinePerPage, bool PageBreak);
+// The rows of the page whose page-list entry is Entry over the report lines Keys (ReportTable2
+// open on index 1; the loan table is opened here).
+std::vector<TReport10Row> ReadReport10Page(TDataForm& Form, const QStringList& Keys, const QString& Entry,
+                                           int LinePerPage, bool PageBreak);
 
 }  // namespace nk::repo

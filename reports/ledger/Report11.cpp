@@ -48,7 +48,8 @@ QStringList DiaryPageList(const QList<int>& Lines, int LinePerPage) {
   return pages;
 }
 
-TReport11Form::TReport11Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
+TReport11Form::TReport11Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
+    : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report11Form"));
   TypeLabel->hide();
   HeaderPanel->resize(HeaderPanel->width(), kDiaryHeaderHeight);
@@ -95,8 +96,8 @@ void TReport11Form::BuildDiaryPages() {
   const bool titles = TitlesOnly();
   const DiaryTableScope open;
   QList<int> counts;
-  counts.reserve(KeyList.size());
-  for (const QString& day : KeyList) {
+  counts.reserve(Work.KeyList.size());
+  for (const QString& day : Work.KeyList) {
     ReportDiaryRead(day, DiaryList, w, titles);
     counts << static_cast<int>(DiaryList.size());
   }
@@ -136,8 +137,8 @@ void TReport11Form::MakePageData(TDrawGrid* Grid) {
     const int w = DiaryWidth();
     const bool titles = TitlesOnly();
     const DiaryTableScope open;
-    while (ValueList.size() < per && i >= 0 && i < KeyList.size()) {
-      ReportDiaryRead(KeyList[i], DiaryList, w, titles);
+    while (ValueList.size() < per && i >= 0 && i < Work.KeyList.size()) {
+      ReportDiaryRead(Work.KeyList[i], DiaryList, w, titles);
       for (int k = std::max(0, j); k < DiaryList.size() && ValueList.size() < per; ++k) ValueList << DiaryList[k];
       j = 0;
       ++i;
@@ -256,7 +257,7 @@ bool TReport11Form::eventFilter(QObject* watched, QEvent* event) {
   return TReportForm::eventFilter(watched, event);
 }
 
-bool TReport11Form::FileOutScanTexts() { return report11::ScanUnicodeTexts(DiaryWidth(), TitlesOnly()); }
+bool TReport11Form::FileOutScanTexts() { return report11::ScanUnicodeTexts(Work, DiaryWidth(), TitlesOnly()); }
 
 void TReport11Form::FileOutHeading() {
   report11::WriteDiaryHeadingRows(Request, ReportTitleLabel->Caption());
@@ -264,13 +265,16 @@ void TReport11Form::FileOutHeading() {
 }
 
 void TReport11Form::FileOutKey(int KeyIndex) {
-  if (KeyIndex >= 0 && KeyIndex < KeyList.size()) report11::WriteDayRows(KeyList[KeyIndex], DiaryWidth(), TitlesOnly());
+  if (KeyIndex >= 0 && KeyIndex < Work.KeyList.size())
+    report11::WriteDayRows(Work.KeyList[KeyIndex], DiaryWidth(), TitlesOnly());
 }
 
 bool TReport11Form::FileOutUsesFont() const { return false; }
 
 namespace Report11 {
-void ShowReport(const ReportCall& Request) { nk::repo::ShowReport<TReport11Form>(Request); }
+void ShowReport(const ReportCall& Request, const ReportWork& Work) {
+  nk::repo::ShowReport<TReport11Form>(Request, Work);
+}
 }  // namespace Report11
 
 }  // namespace nk::repo

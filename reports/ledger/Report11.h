@@ -35,7 +35,7 @@ class TReport11Form : public TReportForm {
   Q_PROPERTY(QStringList PageRows READ PageRows)
 
  public:
-  explicit TReport11Form(const ReportCall& Request, QWidget* parent = nullptr);
+  explicit TReport11Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent = nullptr);
 
   QString GetTypeCaption() override;
   void MakePageData(TDrawGrid* Grid) override;
@@ -76,7 +76,7 @@ class TReport11Form : public TReportForm {
 };
 
 namespace Report11 {
-void ShowReport(const ReportCall& Request);
+void ShowReport(const ReportCall& Request, const ReportWork& Work);
 }  // namespace Report11
 
 }  // namespace nk::repo

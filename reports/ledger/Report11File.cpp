@@ -21,10 +21,10 @@ QString DateText(const QString& D) { return D.isEmpty() ? QString() : FormatDate
 
 }  // namespace
 
-bool ScanUnicodeTexts(int Width, bool TitlesOnly) {
+bool ScanUnicodeTexts(const ReportWork& Work, int Width, bool TitlesOnly) {
   const DiaryTableScope open;
   QStringList lines;
-  for (const QString& day : KeyList) {
+  for (const QString& day : Work.KeyList) {
     ReportDiaryRead(day, lines, Width, TitlesOnly);
     for (const QString& line : lines)
       if (CheckUnicodeText(GetTabField(line, 2))) return true;
@@ -113,15 +113,15 @@ void WriteDayRows(const QString& Day, int Width, bool TitlesOnly) {
   for (qsizetype i = 0; i < lines.size(); ++i) WriteDiaryRow(lines[i], !TitlesOnly && i == lines.size() - 1);
 }
 
-bool WriteReport11WorkFile(const ReportCall& Request, const QString& FileName, const QString& Title, int Width,
-                           bool TitlesOnly) {
+bool WriteReport11WorkFile(const ReportCall& Request, const ReportWork& Work, const QString& FileName,
+                           const QString& Title, int Width, bool TitlesOnly) {
   try {
     const DiaryTableScope open;
-    if (!CheckUnicodeText(Title, true)) ScanUnicodeTexts(Width, TitlesOnly);
+    if (!CheckUnicodeText(Title, true)) ScanUnicodeTexts(Work, Width, TitlesOnly);
     OpenReportFile(FileName);
     WriteDiaryHeadingRows(Request, Title);
     WriteRuleRow();
-    for (const QString& day : KeyList) WriteDayRows(day, Width, TitlesOnly);
+    for (const QString& day : Work.KeyList) WriteDayRows(day, Width, TitlesOnly);
     CloseReportFile();
     return true;
   } catch (...) {
@@ -142,9 +142,9 @@ int LayoutDiaryWidth(int PageWidth) {
 
 namespace nk::repo {
 
-bool WriteReport11File(const ReportCall& Request, const QString& OutPath, QString& Error) {
-  return WriteReportFileByExtension(OutPath, Error, [&Request](const QString& work) {
-    return report11::WriteReport11WorkFile(Request, work, ReportLayout.ReportTitle,
+bool WriteReport11File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
+  return WriteReportFileByExtension(OutPath, Error, [&Request, &Work](const QString& work) {
+    return report11::WriteReport11WorkFile(Request, Work, work, ReportLayout.ReportTitle,
                                            report11::LayoutDiaryWidth(MillimetersToScreen(210)), false);
   });
 }

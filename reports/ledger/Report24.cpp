@@ -90,7 +90,8 @@ TReport24Cell Report24Cell(const TReport24Row& Row, const TReport24Row* Above, i
   return {};
 }
 
-TReport24Form::TReport24Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
+TReport24Form::TReport24Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
+    : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report24Form"));
   ShowCheckBox = MakeCheck(BtnPanel, QStringLiteral("売却取引のみ"), PixelFont(QStringLiteral("MS UI Gothic"), 13),
                            kOptionLeft + 4);
@@ -116,7 +117,7 @@ TReport24Form::TReport24Form(const ReportCall& Request, QWidget* parent) : TRepo
   TReport24Options sales = Options();
   sales.SalesOnly = true;
   sales.LinePerPage = 30;
-  ShowCheckBox->setEnabled(!MakeGroupPageList(KeyList, InvestList, sales).isEmpty());
+  ShowCheckBox->setEnabled(!MakeGroupPageList(Work.KeyList, Work.InvestList, sales).isEmpty());
   ShowCheckBox->setChecked(false);
   connect(ShowCheckBox, &QCheckBox::clicked, this, [this] { ShowCheckBoxClick(); });
   connect(PageCheckBox, &QCheckBox::clicked, this, [this] { PageCheckBoxClick(); });
@@ -135,7 +136,7 @@ TReport24Options TReport24Form::Options() const {
 QString TReport24Form::PageFirstKey() const {
   if (PageIndex < 0 || PageIndex >= PageList.size()) return QString();
   const int k = ParseInt(GetSemicolonField(PageList[PageIndex], 1));
-  return k >= 0 && k < KeyList.size() ? GetTabField(KeyList[k], 1) : QString();
+  return k >= 0 && k < Work.KeyList.size() ? GetTabField(Work.KeyList[k], 1) : QString();
 }
 
 QString TReport24Form::GetTypeCaption() {
@@ -157,14 +158,14 @@ bool TReport24Form::eventFilter(QObject* watched, QEvent* event) {
   return TReportForm::eventFilter(watched, event);
 }
 
-void TReport24Form::BuildPageList() { PageList = MakeGroupPageList(KeyList, InvestList, Options()); }
+void TReport24Form::BuildPageList() { PageList = MakeGroupPageList(Work.KeyList, Work.InvestList, Options()); }
 
 void TReport24Form::MakePageData(TDrawGrid* Grid) {
   ValueList.clear();
   // Titles edited in place are stored as the ordinary titles, whatever group the page shows.
   PageKeyType = QLatin1Char('0');
   if (PageIndex >= 0 && PageIndex < PageList.size())
-    ValueList = MakeReport24Page(KeyList, InvestList, PageList[PageIndex], Options());
+    ValueList = MakeReport24Page(Work.KeyList, Work.InvestList, PageList[PageIndex], Options());
   Grid->SetRowCount(static_cast<int>(ValueList.size()));
   for (int r = 0; r < Grid->RowCount(); ++r) Grid->SetRowHeights(r, kDetailRowHeight);
 }
@@ -205,11 +206,13 @@ bool TReport24Form::TitleRightAligned(int Index) const { return Index >= 4 && In
 
 bool TReport24Form::PageBreak() const { return PageCheckBox != nullptr && PageCheckBox->isChecked(); }
 
-bool TReport24Form::FileOutScanTexts() { return report24::ScanUnicodeTexts(ReportTitleLabel->Caption(), Options()); }
+bool TReport24Form::FileOutScanTexts() {
+  return report24::ScanUnicodeTexts(Work, ReportTitleLabel->Caption(), Options());
+}
 
 void TReport24Form::FileOutHeading() { report24::WriteHeadingRows(ReportTitleLabel->Caption(), Options()); }
 
-void TReport24Form::FileOutKey(int KeyIndex) { report24::WriteKeyRows(KeyIndex, Options()); }
+void TReport24Form::FileOutKey(int KeyIndex) { report24::WriteKeyRows(Work, KeyIndex, Options()); }
 
 bool TReport24Form::FileOutUsesFont() const { return false; }
 
@@ -245,7 +248,9 @@ QStringList TReport24Form::PageTexts() const {
 }
 
 namespace Report24 {
-void ShowReport(const ReportCall& Request) { nk::repo::ShowReport<TReport24Form>(Request); }
+void ShowReport(const ReportCall& Request, const ReportWork& Work) {
+  nk::repo::ShowReport<TReport24Form>(Request, Work);
+}
 }  // namespace Report24
 
 }  // namespace nk::repo

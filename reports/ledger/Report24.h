@@ -32,7 +32,7 @@ class TReport24Form : public TReportForm {
   // The rows of the page shown, one TAB-joined line of its cell texts each (tests).
   Q_PROPERTY(QStringList PageTexts READ PageTexts)
  public:
-  explicit TReport24Form(const ReportCall& Request, QWidget* parent = nullptr);
+  explicit TReport24Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent = nullptr);
 
   QString GetTypeCaption() override;
   void MakePageData(TDrawGrid* Grid) override;
@@ -69,7 +69,7 @@ class TReport24Form : public TReportForm {
 };
 
 namespace Report24 {
-void ShowReport(const ReportCall& Request);
+void ShowReport(const ReportCall& Request, const ReportWork& Work);
 }  // namespace Report24
 
 }  // namespace nk::repo

@@ -169,12 +169,12 @@ void WriteTotalRow(const QString& KeyLine, const TReport24Options& Options) {
 
 }  // namespace
 
-bool ScanUnicodeTexts(const QString& Title, const TReport24Options& Options) {
+bool ScanUnicodeTexts(const ReportWork& Work, const QString& Title, const TReport24Options& Options) {
   if (CheckUnicodeText(Title, true)) return true;
-  for (int i = 0; i < KeyList.size(); ++i) {
-    const std::vector<TReport24Row> rows = Report24GroupRows(KeyList, InvestList, i, FileRows(Options));
+  for (int i = 0; i < Work.KeyList.size(); ++i) {
+    const std::vector<TReport24Row> rows = Report24GroupRows(Work.KeyList, Work.InvestList, i, FileRows(Options));
     if (rows.empty()) continue;
-    const QString key = GetTabField(KeyList[i], 1);
+    const QString key = GetTabField(Work.KeyList[i], 1);
     if (CheckUnicodeText(BrandGroupCaption(key, Options.Order))) return true;
     for (int k = 4; k <= 11; ++k)
       if (CheckUnicodeText(report24::Title(k, key, Options))) return true;
@@ -201,8 +201,8 @@ void WriteHeadingRows(const QString& Title, const TReport24Options& Options) {
   WriteTitleBlock(block);
 }
 
-void WriteKeyRows(int KeyIndex, const TReport24Options& Options) {
-  const std::vector<TReport24Row> rows = Report24GroupRows(KeyList, InvestList, KeyIndex, FileRows(Options));
+void WriteKeyRows(const ReportWork& Work, int KeyIndex, const TReport24Options& Options) {
+  const std::vector<TReport24Row> rows = Report24GroupRows(Work.KeyList, Work.InvestList, KeyIndex, FileRows(Options));
   if (rows.empty()) return;
   WriteGroupHeading(rows.front().Key, Options);
   for (const TReport24Row& r : rows) {
@@ -216,21 +216,22 @@ void WriteKeyRows(int KeyIndex, const TReport24Options& Options) {
 
 namespace nk::repo {
 
-bool WriteReport24WorkFile(const QString& FileName, const QString& Title, const TReport24Options& Options) {
+bool WriteReport24WorkFile(const ReportWork& Work, const QString& FileName, const QString& Title,
+                           const TReport24Options& Options) {
   return WriteReportWorkFile(
-      FileName, [&] { report24::ScanUnicodeTexts(Title, Options); },
+      FileName, [&] { report24::ScanUnicodeTexts(Work, Title, Options); },
       [&] {
         report24::WriteHeadingRows(Title, Options);
-        for (int i = 0; i < KeyList.size(); ++i) report24::WriteKeyRows(i, Options);
+        for (int i = 0; i < Work.KeyList.size(); ++i) report24::WriteKeyRows(Work, i, Options);
       });
 }
 
-bool WriteReport24File(const ReportCall& Request, const QString& OutPath, QString& Error) {
+bool WriteReport24File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
   TReport24Options options;
   options.Order = Request.Order1;
   options.Date1 = Request.Date1;
-  return WriteReportFileByExtension(OutPath, Error, [&options](const QString& work) {
-    return WriteReport24WorkFile(work, ReportLayout.ReportTitle, options);
+  return WriteReportFileByExtension(OutPath, Error, [&options, &Work](const QString& work) {
+    return WriteReport24WorkFile(Work, work, ReportLayout.ReportTitle, options);
   });
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "reports/frame/ReportCall.h"
+#include "reports/frame/ReportWork.h"
 #include "reports/ledger/Report24Rows.h"
 
 namespace nk::repo {
@@ -15,19 +16,20 @@ namespace nk::repo {
 namespace report24 {
 
 // The Unicode pre-scan of the texts the file will hold; true at the first CP932 cannot hold.
-bool ScanUnicodeTexts(const QString& Title, const TReport24Options& Options);
+bool ScanUnicodeTexts(const ReportWork& Work, const QString& Title, const TReport24Options& Options);
 void WriteHeadingRows(const QString& Title, const TReport24Options& Options);
 // The rows of KeyList line KeyIndex (nothing for a group without rows).
-void WriteKeyRows(int KeyIndex, const TReport24Options& Options);
+void WriteKeyRows(const ReportWork& Work, int KeyIndex, const TReport24Options& Options);
 
 }  // namespace report24
 
 // The whole report into FileName in ReportFileType, without dialogs or progress; false, with
 // the work file closed, when writing failed.
-bool WriteReport24WorkFile(const QString& FileName, const QString& Title, const TReport24Options& Options);
+bool WriteReport24WorkFile(const ReportWork& Work, const QString& FileName, const QString& Title,
+                           const TReport24Options& Options);
 
 // The file of the report at its window's defaults (page per brand, all trades) into OutPath,
 // its format by the extension (nkbench --report); false with Error set when nothing was written.
-bool WriteReport24File(const ReportCall& Request, const QString& OutPath, QString& Error);
+bool WriteReport24File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error);
 
 }  // namespace nk::repo

@@ -88,8 +88,7 @@ TReport34Form::TReport34Form(const ReportCall& Request, const StatusPage& Page, 
     : TReportForm(Request, parent), Page_(Page) {
   setObjectName(QStringLiteral("Report34Form"));
   // One fixed page: no title row, period, type caption, page label or header rule; the window
-  // reads no key list, so the file frame walks none.
-  KeyList.clear();
+  // has no key list, so the file frame walks none.
   TitlePanel->setHidden(true);
   PeriodLabel->setHidden(true);
   TypeLabel->setHidden(true);

@@ -65,7 +65,7 @@ InvestFileContext ContextOf(InvestTable Table, const InvestRequest& R, const QSt
 TReport35Form::TReport35Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
   setObjectName(QStringLiteral("Report35Form"));
   Table = InvestTableOf(Request.InvType);
-  const InvestRequest r = ReadInvestRequest(KeyList);
+  const InvestRequest r = ReadInvestRequest(Work.KeyList);
   InvestDate = r.date;
   InvKind = r.kind;
   AsBaseMType = r.asBase;
@@ -88,7 +88,7 @@ bool TReport35Form::TitleRightAligned(int Index) const { return Index >= 5; }
 
 void TReport35Form::BuildPageList() {
   PagedHeight_ = DetailPanel->height();
-  PageList = BuildInvestPages(KeyList, PagedHeight_);
+  PageList = BuildInvestPages(Work.KeyList, PagedHeight_);
 }
 
 void TReport35Form::RePage() {
@@ -109,7 +109,7 @@ void TReport35Form::MakePageData(TDrawGrid* Grid) {
   }
   // With no line there is no page: an empty page is shown.
   const int start = PageIndex >= 0 && PageIndex < PageList.size() ? ParseInt(PageList[PageIndex]) : -1;
-  ValueList = start >= 0 ? InvestPageRows(KeyList, start, DetailPanel->height()) : std::vector<int>();
+  ValueList = start >= 0 ? InvestPageRows(Work.KeyList, start, DetailPanel->height()) : std::vector<int>();
   Grid->SetRowCount(static_cast<int>(ValueList.size()));
   for (int r = 0; r < Grid->RowCount(); ++r) Grid->SetRowHeights(r, kInvestRowHeight);
 }
@@ -121,7 +121,7 @@ QString TReport35Form::GetRowCurrency(const InvestLine& Line, int& Decimals) con
 void TReport35Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
                                const QWidget* Control) {
   if (ARow < 0 || ARow >= static_cast<int>(ValueList.size())) return;
-  const InvestLine l = SplitInvestLine(KeyList.value(ValueList[static_cast<size_t>(ARow)]));
+  const InvestLine l = SplitInvestLine(Work.KeyList.value(ValueList[static_cast<size_t>(ARow)]));
   const QChar level = l.Level();
   const int col = ACol + 1;  // table columns are 1-based
   PCanvas.Font.Assign(Grid->font());
@@ -198,7 +198,7 @@ void TReport35Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
   int c = -1, r = -1;
   DetailGrid->MouseToCell(X, Y, c, r);
   if (c != 0 || r < 0 || r >= static_cast<int>(ValueList.size())) return;
-  QString& line = KeyList[ValueList[static_cast<size_t>(r)]];
+  QString& line = Work.KeyList[ValueList[static_cast<size_t>(r)]];
   const InvestLine l = SplitInvestLine(line);
   const TRect cell = DetailGrid->CellRect(c, r);
   if (!l.IsGroup() || X - cell.Left >= InvestNameIndent(l.Level())) return;
@@ -208,7 +208,7 @@ void TReport35Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
 
 bool TReport35Form::FileOutScanTexts() {
   InvestRequest r{InvestDate, InvKind, AsBaseMType};
-  return CheckExportTexts(ContextOf(Table, r, ReportTitleLabel->Caption()), KeyList);
+  return CheckExportTexts(ContextOf(Table, r, ReportTitleLabel->Caption()), Work.KeyList);
 }
 
 void TReport35Form::FileOutHeading() {
@@ -223,8 +223,8 @@ void TReport35Form::FileOutKey(int KeyIndex) {
   // The frame visits every line; those inside a closed group are not written.
   if (KeyIndex < FileSkipTo_) return;
   InvestRequest r{InvestDate, InvKind, AsBaseMType};
-  WriteFileRow(ContextOf(Table, r, ReportTitleLabel->Caption()), KeyList, KeyIndex);
-  FileSkipTo_ = NextShownInvestLine(KeyList, KeyIndex);
+  WriteFileRow(ContextOf(Table, r, ReportTitleLabel->Caption()), Work.KeyList, KeyIndex);
+  FileSkipTo_ = NextShownInvestLine(Work.KeyList, KeyIndex);
 }
 
 bool TReport35Form::FileOutUsesFont() const { return false; }

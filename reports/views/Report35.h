@@ -5,8 +5,8 @@
 // with a click on their mark; the number columns' titles are edited in place; printed through
 // the shared print layout and written to a file in four formats.
 //
-// The lines live in the library's key list (KeyList) for the window's lifetime, so the file
-// frame walks them; opening and closing a group changes only this copy.
+// The lines live in the window's key list (Work.KeyList) for its lifetime, so the file frame
+// walks them; opening and closing a group changes only this copy.
 #include <vector>
 
 #include "reports/frame/ReportForm.h"

@@ -47,11 +47,11 @@ TReport41Form::TReport41Form(const ReportCall& Request, const QStringList& Rows,
   ActualTypeTitle = request.ReadString(nk::kReportSection, nk::kActualTypeTitleKey, QString());
   for (std::size_t i = 0; i < ActCheckBmp.size(); ++i)
     ActCheckBmp[i] = ::ActCheckBmp[i].isNull() ? DrawnActCheckMark(int(i) + 1) : ::ActCheckBmp[i];
-  KeyList = Rows;
-  DataCount = int(KeyList.size());
+  Work.KeyList = Rows;
+  DataCount = int(Work.KeyList.size());
 }
 
-TReport41Form::~TReport41Form() { KeyList.clear(); }
+TReport41Form::~TReport41Form() = default;
 
 QString TReport41Form::GetTypeCaption() { return ActualTypeTitle; }
 
@@ -60,7 +60,7 @@ QString TReport41Form::RegisterCode() const { return ActObjRecCode.mid(2, 8); }
 // The pages are runs of LinePerPage lines; a page list entry is its first line.
 void TReport41Form::BuildPageList() {
   LinePerPage = ListLinePerPage(DetailPanel->height());
-  DataCount = int(KeyList.size());
+  DataCount = int(Work.KeyList.size());
   const int pages = ListPageCount(DataCount, LinePerPage);
   PageList.clear();
   PageList.reserve(pages);
@@ -80,7 +80,7 @@ void TReport41Form::MakePageData(TDrawGrid* Grid) {
   }
   const int first = PageIndex * LinePerPage;
   const int count = std::clamp(DataCount - first, 0, LinePerPage);
-  ValueList = ParseListEntries(KeyList, first, count);
+  ValueList = ParseListEntries(Work.KeyList, first, count);
   const int rows = std::max(2, 2 * int(ValueList.size()));
   Grid->SetRowCount(rows);
   for (int r = 0; r < rows; ++r) Grid->SetRowHeights(r, kReportRowHeight);
@@ -197,7 +197,7 @@ void TReport41Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
 const TListEntry& TReport41Form::FileEntry(int KeyIndex) {
   if (fileRunFirst_ < 0 || KeyIndex < fileRunFirst_ || KeyIndex >= fileRunFirst_ + int(fileRun_.size())) {
     fileRunFirst_ = KeyIndex;
-    fileRun_ = ParseListEntries(KeyList, KeyIndex, kFileRun);
+    fileRun_ = ParseListEntries(Work.KeyList, KeyIndex, kFileRun);
   }
   return fileRun_[std::size_t(KeyIndex - fileRunFirst_)];
 }
@@ -212,7 +212,7 @@ bool TReport41Form::FileOutScanTexts() {
   if (CheckUnicodeText(ActualTypeTitle)) return true;
   for (int n = 2; n <= 8; ++n)
     if (CheckUnicodeText(GetFieldName(n, QLatin1Char('0')))) return true;
-  for (int k = 0; k < KeyList.size(); ++k)
+  for (int k = 0; k < Work.KeyList.size(); ++k)
     if (List41EntryNeedsUnicode(ActObjRecCode, FileEntry(k))) return true;
   return false;
 }

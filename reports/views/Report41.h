@@ -4,7 +4,7 @@
 // category, account, in and out amounts with their currencies and the register's balance, then
 // the data source, memo and group (or, for the opening line, the opening balance it includes).
 //
-// The rows file is read once when the window opens and kept as tab text in KeyList (so the
+// The rows file is read once when the window opens and kept as tab text in Work.KeyList (so the
 // file frame walks it line by line); a page parses only its own entries. A missing or unreadable
 // rows file is told to the user and no window opens.
 #include <QImage>
@@ -43,7 +43,7 @@ class TReport41Form : public TReportForm {
  protected:
   // Characters 3 to 10 of ActObjRecCode: the register's account or category.
   QString RegisterCode() const;
-  // The entry at KeyList line KeyIndex for the file output (parsed in runs of lines).
+  // The entry at Work.KeyList line KeyIndex for the file output (parsed in runs of lines).
   const TListEntry& FileEntry(int KeyIndex);
   // A cell's text: "left" is 2 pixels in from the cell's left, "right" 4 pixels in from its
   // right; single line, vertically centred.

@@ -67,7 +67,7 @@ bool TReport42Form::FileOutScanTexts() {
   if (CheckUnicodeText(ActualTypeTitle)) return true;
   for (int n = 1; n <= 6; ++n)
     if (CheckUnicodeText(GetFieldName(n, QLatin1Char('0')))) return true;
-  for (int k = 0; k < KeyList.size(); ++k) {
+  for (int k = 0; k < Work.KeyList.size(); ++k) {
     const TListEntry& e = FileEntry(k);
     if (CheckUnicodeText(BudgetCategoryText(e)) || CheckUnicodeText(e.Data.Notes)) return true;
   }

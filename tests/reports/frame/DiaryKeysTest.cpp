@@ -54,7 +54,6 @@ class DiaryKeysTest : public ::testing::Test {
     nk::ResetReportLibraryCalls();
     DiaryDataForm = nullptr;
     delete form_;
-    KeyList.clear();
     UserPath = savedUser_;
     TempDBPath = savedTempDB_;
   }
@@ -70,8 +69,8 @@ class DiaryKeysTest : public ::testing::Test {
     r.rows = nk::DiaryReportRows(listRows);
     bool made = false;
     nk::ReportLibraryServices().Call = [&](nk::ReportLibrary, intptr_t, QString&) {
-      made = MakeDiaryKeyList(request_);
-      keys = KeyList;
+      made = MakeDiaryKeyList(request_, days_);
+      keys = days_;
       return 0;
     };
     nk::ExecuteReportRequest(r);
@@ -79,18 +78,19 @@ class DiaryKeysTest : public ::testing::Test {
   }
   TDataForm* form_ = nullptr;
   QString savedUser_, savedTempDB_;
+  QStringList days_;  // the days the data step made
 };
 
 TEST_F(DiaryKeysTest, DaysOfThePeriodFromTheDiaryTable) {
   QFile::remove(nk::RepoDataPath());
   nktest::ScopedMessageResponder answers(mrOk);
-  ASSERT_TRUE(MakeDiaryKeyList(request_));
-  EXPECT_EQ(KeyList, QStringList({"2024/05/01", "2024/05/03", "2024/05/31"}));  // 05/03 once
+  ASSERT_TRUE(MakeDiaryKeyList(request_, days_));
+  EXPECT_EQ(days_, QStringList({"2024/05/01", "2024/05/03", "2024/05/31"}));  // 05/03 once
   EXPECT_TRUE(answers.Shown().empty());
 
   request_.Date1 = QStringLiteral("2024/05/04");
   request_.Date2 = QStringLiteral("2024/05/30");
-  EXPECT_FALSE(MakeDiaryKeyList(request_));
+  EXPECT_FALSE(MakeDiaryKeyList(request_, days_));
   EXPECT_EQ(answers.Texts(), QStringList({"対象データはありませんでした。"}));
 }
 

@@ -31,29 +31,27 @@ class InvestListStepTest : public InvestFixture {
     request_.Date2 = QStringLiteral("2024/12/31");
     request_.Order1 = 1;
     ReportName = kTradeReport;
-    KeyList.clear();
   }
   void TearDown() override {
     ReportName.clear();
-    KeyList.clear();
     InvestFixture::TearDown();
   }
   // The step in a report module of its own, as one request runs it.
   bool Run() {
     nk::repo::TDataForm module;
-    return nk::repo::MakeInvestList(module, request_, list_);
+    return nk::repo::MakeInvestList(module, request_, work_);
   }
   // Trade lines as field lists (index 0 = field 1), of one trade type when given.
   std::vector<QStringList> Trades(TTRType type = ttNone) const {
     std::vector<QStringList> out;
-    for (const QString& l : list_) {
+    for (const QString& l : work_.InvestList) {
       const QStringList f = l.split(u'\t');
       if (f[0].startsWith(QLatin1String(".3")) && (type == ttNone || CodeToTRType(f[2]) == type)) out.push_back(f);
     }
     return out;
   }
   QStringList Summary(const QString& key) const {
-    for (const QString& l : KeyList)
+    for (const QString& l : work_.KeyList)
       if (GetTabField(l, 1) == key) return l.split(u'\t');
     return {};
   }
@@ -62,7 +60,7 @@ class InvestListStepTest : public InvestFixture {
     BrandList->Put(BrandList->IndexOfKey(QStringLiteral("20001")), QStringLiteral("20001\tファンド\tF01\t0\tJP\t0\t4\t1"));
   }
 
-  TStringListEs list_;
+  nk::repo::ReportWork work_;  // the requested groups, rewritten into summaries, and the trade lines
 };
 
 struct StepCase {
@@ -70,7 +68,7 @@ struct StepCase {
   std::vector<Step> steps;
   const char* report;          // "gain": the capital-gains report
   const char* key;             // the requested group
-  QStringList summary;         // KeyList fields 3 to 8 of the group
+  QStringList summary;         // the key line's fields 3 to 8 of the group
   TTRType sale = ttNone;       // the trade whose sale amount and gain are checked
   const char* amount = "";     // its field 15
   const char* gain = "";       // its field 17
@@ -117,11 +115,11 @@ TEST_P(InvestListStepCaseTest, GivesItsGainCarryAndCounts) {
   MakeFundOfTenThousand();
   WriteSteps(c.steps);
   ReportName = QLatin1String(c.report) == QLatin1String("gain") ? kGainReport : kTradeReport;
-  KeyList = {QString::fromLatin1(c.key) + QStringLiteral("\t名前\t"),
-             // Requested but neither held nor traded: it leaves the list.
-             QStringLiteral("130001\t債券Ｘ\t")};
+  work_.KeyList = {QString::fromLatin1(c.key) + QStringLiteral("\t名前\t"),
+                   // Requested but neither held nor traded: it leaves the list.
+                   QStringLiteral("130001\t債券Ｘ\t")};
   ASSERT_TRUE(Run());
-  ASSERT_EQ(KeyList.size(), 1);
+  ASSERT_EQ(work_.KeyList.size(), 1);
   const QStringList s = Summary(QString::fromLatin1(c.key));
   ASSERT_EQ(s.size(), 8);
   EXPECT_EQ(s.mid(0, 2), QStringList({QString::fromLatin1(c.key), QStringLiteral("名前")}));
@@ -146,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, InvestListStepCaseTest, ::testing::ValuesIn(
 
 TEST_F(InvestListStepTest, NothingToShowIsToldAndAnswersFalse) {
   ScopedMessageResponder answers;
-  KeyList = {QStringLiteral("110001\tトヨタ\t")};
+  work_.KeyList = {QStringLiteral("110001\tトヨタ\t")};
   EXPECT_FALSE(Run()) << "no trade at all";
   WriteSteps({{"2024/01/10", ttBuy, "10001", 100, 1000, 100000, 0, 0, true},
               {"2024/02/10", ttSell, "10001", 100, 1100, 110000, 0, 0, true}});
@@ -156,7 +154,7 @@ TEST_F(InvestListStepTest, NothingToShowIsToldAndAnswersFalse) {
 
 TEST_F(InvestListStepTest, AHalfUnitCarriedInKeepsItsGroup) {
   WriteSteps({{"2024/01/10", ttBuy, "10001", 0.5, 1200, 600, 0, 0, true}});
-  KeyList = {QStringLiteral("110001\tトヨタ\t")};
+  work_.KeyList = {QStringLiteral("110001\tトヨタ\t")};
   ASSERT_TRUE(Run());
   EXPECT_EQ(Summary(QStringLiteral("110001")).mid(2), QStringList({"0.5", "600", "1200", "0", "0", "0"}));
 }
@@ -178,13 +176,13 @@ TEST_F(InvestListStepTest, GroupLinesAndHoldingsAgreeWithTheirTradesAndTheProgra
   for (int order : {0, 1}) {
     SCOPED_TRACE(order);
     request_.Order1 = order;
-    KeyList.clear();
+    work_.KeyList.clear();
     if (order == 1) {
-      KeyList = {QStringLiteral("110001\tトヨタ\t"), QStringLiteral("220001\tファンド\t")};
+      work_.KeyList = {QStringLiteral("110001\tトヨタ\t"), QStringLiteral("220001\tファンド\t")};
     } else {
       for (int i = 0; i < AccountList->Count(); ++i)
         if (GetTabField(AccountList->Strings(i), 4) == QLatin1String("15"))
-          KeyList << AccountList->Key(i) + u'\t' + GetTabField(AccountList->Strings(i), 2) + u'\t';
+          work_.KeyList << AccountList->Key(i) + u'\t' + GetTabField(AccountList->Strings(i), 2) + u'\t';
     }
     ASSERT_TRUE(Run());
     std::map<QString, QString> holdings;  // group key -> quantity after its last trade
@@ -201,7 +199,7 @@ TEST_F(InvestListStepTest, GroupLinesAndHoldingsAgreeWithTheirTradesAndTheProgra
       for (int f : {8, 10, 27, 28}) EXPECT_EQ(group[f - 1], trades.back()[f - 1]) << "field " << f;
       holdings[group[0].mid(order == 1 ? 8 : 2, order == 1 ? 5 : 6)] = group[7];
     };
-    for (const QString& l : list_) {
+    for (const QString& l : work_.InvestList) {
       const QStringList f = l.split(u'\t');
       if (f[0].startsWith(QLatin1String("+2"))) {
         check();
@@ -228,7 +226,7 @@ TEST_F(InvestListStepTest, GroupLinesAndHoldingsAgreeWithTheirTradesAndTheProgra
 TEST_F(InvestListStepTest, TheCarriedBookOfADollarBrandIsInYen) {
   WriteSteps({{"2024/01/15", ttBuy, "20001", 40, 12.5, 75000, 300, 0, true},
               {"2024/03/08", ttBuy, "20001", 10, 12.0, 18000, 100, 0, true}});
-  KeyList = {QStringLiteral("220001\tファンド\t")};
+  work_.KeyList = {QStringLiteral("220001\tファンド\t")};
   ASSERT_TRUE(Run());
   const QStringList carried = Trades().front();
   const QStringList s = Summary(QStringLiteral("220001"));
@@ -246,7 +244,7 @@ TEST_F(InvestListStepTest, ABrandReportLeavesTheProgramsInvestmentListAsItWas) {
   form_->InvestTableMake(viewDate, QString(), false);
   TStringListEs before;
   form_->InvestListMake(ikAccount, imHolder, viewDate, before, false, u'0');
-  KeyList = {QStringLiteral("110001\tトヨタ\t")};
+  work_.KeyList = {QStringLiteral("110001\tトヨタ\t")};
   ASSERT_TRUE(Run());
   TStringListEs again, byBrand;
   form_->InvestListMake(ikAccount, imHolder, viewDate, again, false, u'0');

@@ -31,7 +31,6 @@ class PagesTest : public ::testing::Test {
   void TearDown() override {
     ReportLayout = keptLayout_;
     ReportCharWidth = keptWidth_;
-    KeyList.clear();
   }
   // Key lines of one kind (first character) with the given row counts in field 4.
   static QStringList Lines(const QString& kinds, const std::vector<int>& rows) {
@@ -62,9 +61,9 @@ TEST_F(PagesTest, PageListEntries) {
       {"lines without rows add nothing", "...", {0, 1, 0}, true, {}},
   };
   for (const Case& c : cases) {
-    KeyList = Lines(c.kinds, c.rows);
+    const QStringList keys = Lines(c.kinds, c.rows);
     QStringList pages = {"stale"};
-    MakePageList(pages, 10, c.pageBreak);
+    MakePageList(keys, pages, 10, c.pageBreak);
     EXPECT_EQ(pages, c.want) << c.what;
   }
 }
@@ -166,9 +165,9 @@ TEST_F(PagesTest, CategoryLevelsExpandAndCollapse) {
       {3, {"-2F000001", "-1H000000", "-1H000001", "-3F000002", ".3A000001", "+9X000000"}},
   };
   for (const Case& c : cases) {
-    KeyList = lines;
-    ApplyCategoryLevel(c.level);
-    EXPECT_EQ(KeyList, c.want) << c.level;
+    QStringList keys = lines;
+    ApplyCategoryLevel(keys, c.level);
+    EXPECT_EQ(keys, c.want) << c.level;
   }
 }
 

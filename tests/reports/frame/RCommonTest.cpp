@@ -31,7 +31,6 @@ class KeyLines : public ::testing::Test {
     request_.Order1 = keptOrder1_;
     AccountList->Clear();
     CategoryList->Clear();
-    KeyList.clear();
   }
   static QStringList Prefixes(const QStringList& lines) {
     QStringList out;
@@ -130,11 +129,11 @@ TEST_F(KeyLines, AccountsRegroupedUnderTypeFolders) {
                        QStringLiteral(".31A000001\t財布\t\t11\tJP"), QStringLiteral(".31A000002\t証券口座\t\t13\tJP"),
                        QStringLiteral(".41A400002\t預り金\t\t14\tJP"), QStringLiteral(".31A000003\t金貨\t\t18\tJP"),
                        QStringLiteral("-12H000000\t負債\t\t2H\tJP"), QStringLiteral(".22A000001\tカード\t\t21\tJP")});
-  KeyList = {QStringLiteral("1A000001\t財布\t"), QStringLiteral("1A400002\t預り金\t"), QStringLiteral("1A000003\t金貨\t"),
-             QStringLiteral("2A000001\tカード\t")};
-  RegroupAccountsByType();
+  QStringList keys = {QStringLiteral("1A000001\t財布\t"), QStringLiteral("1A400002\t預り金\t"),
+                      QStringLiteral("1A000003\t金貨\t"), QStringLiteral("2A000001\tカード\t")};
+  RegroupAccountsByType(keys);
   QStringList shown;
-  for (const QString& line : KeyList) shown << GetTabField(line, 1) + u' ' + GetTabField(line, 2);
+  for (const QString& line : keys) shown << GetTabField(line, 1) + u' ' + GetTabField(line, 2);
   EXPECT_EQ(shown, (QStringList{QStringLiteral("1H000000 資産"), QStringLiteral("1F100000 <現金口座>"),
                                 QStringLiteral("1A000001 財布"), QStringLiteral("1F300000 <投資口座：預り金>"),
                                 QStringLiteral("1A400002 証券口座(預り金)"), QStringLiteral("2H000000 負債"),

@@ -8,6 +8,7 @@
 #include <QMap>
 
 #include "reports/frame/ReportCall.h"
+#include "reports/frame/ReportWork.h"
 #include "data/Journal.h"
 #include "store/Data.h"
 #include "tests/common/TestSupport.h"
@@ -18,6 +19,7 @@ namespace nktest {
 class RepoDataTest : public InvestFixture {
  protected:
   nk::repo::ReportCall request_;  // the request the test shapes and hands on
+  nk::repo::ReportWork work_;     // its key lists, handed to the data step and the window
  protected:
   void SetUp() override {
     InvestFixture::SetUp();

@@ -239,7 +239,7 @@ TEST_F(RepoDataTest, RepoDataRowsTakeTheirMemoAndGroupFromTheModule) {
 TEST_F(ReportRequestTest, TheDataModuleLivesWhileTheReportRuns) {
   nk::repo::RegisterDataModuleCalls();
   bool made = false, openAtShow = false;
-  nk::repo::ReportUnits().MakeReportTable = [&](const nk::repo::ReportCall&) {
+  nk::repo::ReportUnits().MakeReportTable = [&](const nk::repo::ReportCall&, nk::repo::ReportWork&) {
     made = DataForm != nullptr;
     DataForm->ReportTable2->CreateTable();
     return true;

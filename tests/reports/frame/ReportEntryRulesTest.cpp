@@ -80,12 +80,12 @@ TEST(ReportRowWriterTest, RowsOfADateSortBroughtForwardStartedRevaluedThenLines)
 class ReportRulesTest : public ::testing::Test {
  protected:
   nk::repo::ReportCall request_;  // the request the test shapes and hands on
+  nk::repo::ReportWork work_;     // the call's key lists after its data step
  protected:
   void SetUp() override {
     FillCatalogue();
     ReportName = QStringLiteral("カテゴリー(分類)の合計　報告書");
     request_.GroupList.clear();
-    KeyListCopy.clear();
     DrillIsMLine = false;
     request_.Order1 = 0;
   }
@@ -119,40 +119,40 @@ TEST_F(ReportRulesTest, GroupListLetsALineWithoutGroupInOnlyUnderZeros) {
     SCOPED_TRACE(c.grpNo);
     request_.GroupList = c.groups;
     QString sub;
-    EXPECT_EQ(nk::repo::ReportActCheck(request_, nk::repo::rtRepo1, Entry("1A000001", "7A000001", -100), "7A000001",
-                                       "7A000001", QString::fromLatin1(c.grpNo), sub),
+    EXPECT_EQ(nk::repo::ReportActCheck(request_, work_, nk::repo::rtRepo1, Entry("1A000001", "7A000001", -100),
+                                       "7A000001", "7A000001", QString::fromLatin1(c.grpNo), sub),
               c.counts);
   }
   // The account reports do not filter by group.
   ReportName = QStringLiteral("アカウント(口座)の明細　報告書");
   request_.GroupList = QStringList{"000001"};
   QString sub;
-  EXPECT_TRUE(nk::repo::ReportActCheck(request_, nk::repo::rtRepo1, Entry("1A000001", "7A000001", -100), "1A000001",
-                                       "1A000001", "", sub));
+  EXPECT_TRUE(nk::repo::ReportActCheck(request_, work_, nk::repo::rtRepo1, Entry("1A000001", "7A000001", -100),
+                                       "1A000001", "1A000001", "", sub));
 }
 
 TEST_F(ReportRulesTest, CashFlowSubKeysAndDetailFilter) {
   ReportName = QStringLiteral("キャッシュフロー　詳細　報告書");
-  KeyListCopy = QStringList{"6F000001\t給与\t6A000001", "7F000001\t生活\t7A0000017A000002"};
+  work_.KeyListCopy = QStringList{"6F000001\t給与\t6A000001", "7F000001\t生活\t7A0000017A000002"};
   QString sub;
-  EXPECT_TRUE(nk::repo::ReportActCheck(request_, nk::repo::rtRepo1, Entry("1A000001", "7A000002", -100), "9S700001",
-                                       "9S700001", "", sub));
+  EXPECT_TRUE(nk::repo::ReportActCheck(request_, work_, nk::repo::rtRepo1, Entry("1A000001", "7A000002", -100),
+                                       "9S700001", "9S700001", "", sub));
   EXPECT_EQ(sub, "7F000001") << "the first saved line holding the category";
-  EXPECT_FALSE(nk::repo::ReportActCheck(request_, nk::repo::rtRepo1, Entry("1A000001", "7A000009", -100), "9S700001",
-                                        "9S700001", "", sub))
+  EXPECT_FALSE(nk::repo::ReportActCheck(request_, work_, nk::repo::rtRepo1, Entry("1A000001", "7A000009", -100),
+                                        "9S700001", "9S700001", "", sub))
       << "a category in no saved line is not counted";
   // A transfer from a cash account keys on its other side, otherwise on the account.
-  EXPECT_TRUE(nk::repo::ReportActCheck(request_, nk::repo::rtRepo1, Entry("1A000001", "1A000002", -100), "9S700002",
-                                       "9S700002", "", sub));
+  EXPECT_TRUE(nk::repo::ReportActCheck(request_, work_, nk::repo::rtRepo1, Entry("1A000001", "1A000002", -100),
+                                       "9S700002", "9S700002", "", sub));
   EXPECT_EQ(sub, "1A000002");
-  EXPECT_TRUE(nk::repo::ReportActCheck(request_, nk::repo::rtRepo1, Entry("1A000002", "1A000001", -100), "9S700002",
-                                       "9S700002", "", sub));
+  EXPECT_TRUE(nk::repo::ReportActCheck(request_, work_, nk::repo::rtRepo1, Entry("1A000002", "1A000001", -100),
+                                       "9S700002", "9S700002", "", sub));
   EXPECT_EQ(sub, "1A000002");
   // A detail line of the drill-down list lists only its own sub-key.
-  EXPECT_FALSE(nk::repo::ReportActCheck(request_, nk::repo::rtPop, Entry("1A000001", "1A000002", -100), "9S700002",
-                                        "9S700002;DETAIL;2A000007", "", sub));
-  EXPECT_TRUE(nk::repo::ReportActCheck(request_, nk::repo::rtPop, Entry("1A000001", "1A000002", -100), "9S700002",
-                                       "9S700002;DETAIL;1A000002", "", sub));
+  EXPECT_FALSE(nk::repo::ReportActCheck(request_, work_, nk::repo::rtPop, Entry("1A000001", "1A000002", -100),
+                                        "9S700002", "9S700002;DETAIL;2A000007", "", sub));
+  EXPECT_TRUE(nk::repo::ReportActCheck(request_, work_, nk::repo::rtPop, Entry("1A000001", "1A000002", -100),
+                                       "9S700002", "9S700002;DETAIL;1A000002", "", sub));
 }
 
 TEST_F(ReportRulesTest, SplitEntrySidesAndSigns) {

@@ -32,8 +32,8 @@ struct SampleAccount {
 
 class TSampleReportForm : public nk::repo::TReportForm {
  public:
-  explicit TSampleReportForm(const nk::repo::ReportCall& Request, QWidget* parent = nullptr)
-      : TReportForm(Request, parent) {}
+  TSampleReportForm(const nk::repo::ReportCall& Request, const nk::repo::ReportWork& Work, QWidget* parent = nullptr)
+      : TReportForm(Request, Work, parent) {}
 
   static inline std::vector<SampleAccount> Accounts;
   static inline bool PageByAccount = false;
@@ -159,7 +159,6 @@ class ReportFormTest : public ReportRequestTest {
   void TearDown() override {
     nk::repo::ReportPrint() = {};
     TSampleReportForm::Accounts.clear();
-    KeyList.clear();
     ReportName = keptName_;
     ReportLayout = keptLayout_;
     ReportCharWidth = keptWidth_;
@@ -168,19 +167,20 @@ class ReportFormTest : public ReportRequestTest {
   // The accounts of the sample as its key list (field 4: the rows an account shows).
   void UseAccounts(std::vector<SampleAccount> accounts) {
     TSampleReportForm::Accounts = std::move(accounts);
-    KeyList.clear();
+    work_.KeyList.clear();
     int n = 0;
     for (const SampleAccount& a : TSampleReportForm::Accounts)
-      KeyList << QStringLiteral("%1%2\t%3\t\t%4")
-                     .arg(a.kind)
-                     .arg(++n, 7, 10, QLatin1Char('0'))
-                     .arg(a.name)
-                     .arg(a.entries.size() + 1);
+      work_.KeyList << QStringLiteral("%1%2\t%3\t\t%4")
+                           .arg(a.kind)
+                           .arg(++n, 7, 10, QLatin1Char('0'))
+                           .arg(a.name)
+                           .arg(a.entries.size() + 1);
   }
   // The [REPORT02] value as stored in the data set's settings file, or "(none)".
   QString Stored(const QString& key) const {
     return nk::MemIniFile(settings_).ReadString(QStringLiteral("REPORT02"), key, QStringLiteral("(none)"));
   }
+  nk::repo::ReportWork work_;  // the sample's key lines, handed to its window
   QString keptName_;
   TReportLayout keptLayout_;
   int keptWidth_ = 0;

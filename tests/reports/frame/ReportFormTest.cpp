@@ -50,9 +50,10 @@ TSampleReportForm* Form(QWidget* w) {
   return f;
 }
 
-// Opens the sample window of request as the library does and runs the steps in its modal loop.
-bool RunSample(const nk::repo::ReportCall& request, const std::vector<Step>& steps) {
-  return RunOnModal([&request] { ShowReport<TSampleReportForm>(request, nullptr); }, steps);
+// Opens the sample window of request and its key lines work as the library does and runs the
+// steps in its modal loop.
+bool RunSample(const nk::repo::ReportCall& request, const nk::repo::ReportWork& work, const std::vector<Step>& steps) {
+  return RunOnModal([&request, &work] { ShowReport<TSampleReportForm>(request, work, nullptr); }, steps);
 }
 
 // Six accounts of 30 entries: one page each with a page per account.
@@ -81,7 +82,7 @@ TEST_F(ReportFormTest, FewPagesLeaveThePageButtonsOffAndThePageShown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UseAccounts(c.accounts);
-    const bool ran = RunSample(request_, {
+    const bool ran = RunSample(request_, work_, {
         [&](QWidget* w) {
           TSampleReportForm* f = Form(w);
           EXPECT_EQ(f->PageCount, c.pages);
@@ -158,12 +159,12 @@ TEST_F(ReportFormTest, PageKeysAndButtonsPageAndStopAtTheEnds) {
     UserKey(w, Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
   });
-  EXPECT_TRUE(RunSample(request_, steps));
+  EXPECT_TRUE(RunSample(request_, work_, steps));
 }
 
 TEST_F(ReportFormTest, WheelAndArrowsScrollThePageAndStopAtTheEnds) {
   UseAccounts(SixAccounts());
-  const bool ran = RunSample(request_, {
+  const bool ran = RunSample(request_, work_, {
       [](QWidget* w) {
         w->resize(900, 600);
       },
@@ -225,7 +226,7 @@ void TypeInto(QWidget* edit, const QString& text) {
 TEST_F(ReportFormTest, KeysInTheEditorEditAndNeitherPageNorClose) {
   TSampleReportForm::PageByAccount = true;
   UseAccounts(SixAccounts());
-  const bool ran = RunSample(request_, {
+  const bool ran = RunSample(request_, work_, {
       [](QWidget* w) {
         TSampleReportForm* f = Form(w);
         UserKey(w, Qt::Key_PageDown);
@@ -269,7 +270,7 @@ TEST_F(ReportFormTest, AnEditedPeriodHoldsWhileOpenAndIsNeverStored) {
   UseAccounts(SixAccounts());
   const QString plain = QStringLiteral("2024/12/01 ～ 2024/12/31");
   const QString before = QFile::exists(settings_) ? QString::fromLatin1(nktest::ReadAllBytes(settings_).toHex()) : QString();
-  bool ran = RunSample(request_, {
+  bool ran = RunSample(request_, work_, {
       [&](QWidget* w) {
         TSampleReportForm* f = Form(w);
         EXPECT_EQ(f->PeriodLabel->Caption(), plain);
@@ -288,13 +289,13 @@ TEST_F(ReportFormTest, AnEditedPeriodHoldsWhileOpenAndIsNeverStored) {
   });
   EXPECT_TRUE(ran);
   EXPECT_EQ(QFile::exists(settings_) ? QString::fromLatin1(nktest::ReadAllBytes(settings_).toHex()) : QString(), before);
-  ran = RunSample(request_, {[&](QWidget* w) { EXPECT_EQ(Form(w)->PeriodLabel->Caption(), plain); }});
+  ran = RunSample(request_, work_, {[&](QWidget* w) { EXPECT_EQ(Form(w)->PeriodLabel->Caption(), plain); }});
   EXPECT_TRUE(ran);
 }
 
 TEST_F(ReportFormTest, AColumnTitleIsEditedInPlaceAndStored) {
   UseAccounts(SixAccounts());
-  const bool ran = RunSample(request_, {
+  const bool ran = RunSample(request_, work_, {
       [](QWidget* w) {
         TSampleReportForm* f = Form(w);
         const TRect r = f->GetTitleRect(f->TitlePaintBox, 3, false, f->GetTitleText(3));
@@ -331,7 +332,7 @@ TEST_F(ReportFormTest, SplittersPushTheirNeighboursAndSaveOnlyAChange) {
   UseAccounts(SixAccounts());
   // The blank after the last column is what the page leaves over, not this stored width.
   ReportLayout.FieldLength[ReportLayout.FieldCount + 1] = 7;
-  const bool ran = RunSample(request_, {
+  const bool ran = RunSample(request_, work_, {
       [this](QWidget* w) {
         TSampleReportForm* f = Form(w);
         const std::vector<int> start = f->SplitPosition;
@@ -364,7 +365,7 @@ TEST_F(ReportFormTest, SplittersPushTheirNeighboursAndSaveOnlyAChange) {
 
 TEST_F(ReportFormTest, AColumnUnderHalfACharacterVanishes) {
   UseAccounts(SixAccounts());
-  const bool ran = RunSample(request_, {
+  const bool ran = RunSample(request_, work_, {
       [](QWidget* w) {
         TSampleReportForm* f = Form(w);
         const int cw = ReportCharWidth;
@@ -402,7 +403,7 @@ TEST(ReportFormWidths, SplitterWidthsRoundHalfToEven) {
 
 TEST_F(ReportFormTest, MarginsStopAtThePrintersEdges) {
   UseAccounts(SixAccounts());
-  const bool ran = RunSample(request_, {
+  const bool ran = RunSample(request_, work_, {
       [](QWidget* w) {
         TSampleReportForm* f = Form(w);
         const int lo = PrinterToScreenX(PrinterEx->LeftMargin());
@@ -441,10 +442,10 @@ TEST_F(ReportFormTest, AFailedFileIsClosedReportedAndNotCopied) {
     };
     TSampleReportForm::KeyWriter = [&](int k) {
       if (k == c.failAt) throw EInOutError(QStringLiteral("ディスクがいっぱいです"), 112);
-      WriteFieldsLine({KeyList[k].section(u'\t', 1, 1)});
+      WriteFieldsLine({work_.KeyList[k].section(u'\t', 1, 1)});
     };
     nktest::ScopedMessageResponder answers(mrOk);
-    const bool ran = RunSample(request_, {
+    const bool ran = RunSample(request_, work_, {
         [](QWidget* w) { UserClick(Form(w)->FileOutBtn); },
         [&](QWidget*) {
           EXPECT_FALSE(ReportFileOpen());
@@ -475,7 +476,7 @@ TEST_F(ReportFormTest, LooksLikeAPrintedPageWithJapaneseRows) {
   std::vector<SampleAccount> a = SixAccounts();
   a[0].entries = SampleEntries(22, 0);
   UseAccounts(a);
-  const bool ran = RunSample(request_, {
+  const bool ran = RunSample(request_, work_, {
       [](QWidget* w) { w->resize(1024, 900); },
       [](QWidget* w) {
         TSampleReportForm* f = Form(w);
@@ -557,7 +558,7 @@ TEST_F(ReportFormTest, TheLayoutDialogRebuildsPagesOnlyForANewTopOrBottomMargin)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int linesBefore = 0;
-    const bool ran = RunSample(request_, {
+    const bool ran = RunSample(request_, work_, {
         [&](QWidget* w) {
           TSampleReportForm* f = Form(w);
           UserKey(w, Qt::Key_End);
@@ -593,7 +594,7 @@ TEST_F(ReportFormTest, TheLayoutDialogRebuildsPagesOnlyForANewTopOrBottomMargin)
 TEST_F(ReportFormTest, PrintAndPreviewGoThroughTheCallTable) {
   UseAccounts(SixAccounts());
   std::vector<std::pair<QString, int>> calls;
-  const bool ran = RunSample(request_, {
+  const bool ran = RunSample(request_, work_, {
       [&](QWidget* w) {
         TSampleReportForm* f = Form(w);
         UserClick(f->PrintBtn);  // nothing registered: nothing happens
@@ -618,7 +619,7 @@ TEST_F(ReportFormTest, PrintAndPreviewGoThroughTheCallTable) {
 // whose page lies at its origin, onto a strip of the page in printer pixels.
 TEST_F(ReportFormTest, TheTitleRowPrintsOnlyTheEditableTitles) {
   UseAccounts(SixAccounts());
-  const bool ran = RunSample(request_, {
+  const bool ran = RunSample(request_, work_, {
       [](QWidget* w) {
         TSampleReportForm* f = Form(w);
         UserMove(f->TitlePaintBox, QPoint(5, 5));  // adjustment mode and a hot title on the screen
@@ -673,7 +674,7 @@ class TPressProbe : public TSampleReportForm {
 // A tree mark shows pressed only while the left press is on its box, 18 to 3 pixels left of
 // where the box is drawn, in its own row.
 TEST_F(ReportFormTest, ATreeMarkShowsPressedOnlyUnderThePress) {
-  TPressProbe form(request_);
+  TPressProbe form(request_, work_);
   constexpr int kMarkX = 110;
   struct Case {
     const char* what;
@@ -701,7 +702,7 @@ TEST_F(ReportFormTest, ATreeMarkShowsPressedOnlyUnderThePress) {
 // The hot cell's frame: light top and left edges, dark bottom and right ones; the other way
 // round while a button is down. The corners belong to the bottom and right edges.
 TEST_F(ReportFormTest, TheHotCellFrameSinksWhileAButtonIsDown) {
-  TPressProbe form(request_);
+  TPressProbe form(request_, work_);
   const QColor light(255, 255, 255), dark(128, 128, 128), ground(192, 192, 192);
   for (const bool down : {false, true}) {
     QImage image(20, 12, QImage::Format_RGB32);

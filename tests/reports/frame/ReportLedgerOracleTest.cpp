@@ -41,7 +41,7 @@ class ReportLedgerOracleTest : public RepoDataTest {
     request_.Order1 = request_.Order2 = request_.Order3 = 0;
     request_.PeriodEndValuation = false;
     request_.GroupList.clear();
-    KeyListCopy.clear();
+    work_.KeyListCopy.clear();
   }
   void TearDown() override {
     module_.reset();
@@ -60,13 +60,13 @@ class ReportLedgerOracleTest : public RepoDataTest {
     return keys;
   }
   bool Make(const QString& report, const QStringList& keys) {
-    KeyList = keys;
+    work_.KeyList = keys;
     ReportName = report;
     ScopedMessageResponder ok;
-    return nk::repo::MakeReportTable(*module_, request_);
+    return nk::repo::MakeReportTable(*module_, request_, work_);
   }
-  static QString LineOf(const QString& code) {
-    for (const QString& line : KeyList)
+  QString LineOf(const QString& code) const {
+    for (const QString& line : work_.KeyList)
       if (line.mid(2, 8) == code) return line;
     return {};
   }

@@ -44,9 +44,10 @@ TEST(ReportMenuRequest, MenuChoicesReachTheLibrary) {
   QStringList seen;
   QString layout;
   nk::repo::ResetReportUnits();
-  nk::repo::ReportUnits().MakeReportTable = [](const nk::repo::ReportCall&) { return true; };
-  nk::repo::ReportUnits().windows[nk::ReportWindow::Report08].show = [&](const nk::repo::ReportCall&) {
-    seen = KeyList;
+  nk::repo::ReportUnits().MakeReportTable = [](const nk::repo::ReportCall&, nk::repo::ReportWork&) { return true; };
+  nk::repo::ReportUnits().windows[nk::ReportWindow::Report08].show = [&](const nk::repo::ReportCall&,
+                                                                         const nk::repo::ReportWork& work) {
+    seen = work.KeyList;
     layout = ReportLayout.LayoutID;
   };
   nk::ReportLibraryServices().Call = [](nk::ReportLibrary, intptr_t window, QString&) {

@@ -64,7 +64,7 @@ class ReportTableMakeTest : public RepoDataTest {
     request_.Order1 = request_.Order2 = request_.Order3 = 0;
     request_.PeriodEndValuation = false;
     request_.GroupList.clear();
-    KeyListCopy.clear();
+    work_.KeyListCopy.clear();
     DrillColumnKind = 3;
     DrillIsMLine = false;
   }
@@ -86,9 +86,9 @@ class ReportTableMakeTest : public RepoDataTest {
     return s;
   }
   static QString Key(const QString& code, const QString& name) { return code + u'\t' + name + u'\t' + code; }
-  // The line of KeyList whose code is Code (after the report-line prefix when Prefixed).
-  static QString LineOf(const QString& code, bool prefixed) {
-    for (const QString& line : KeyList)
+  // The report line whose code is Code (after the report-line prefix when Prefixed).
+  QString LineOf(const QString& code, bool prefixed) const {
+    for (const QString& line : work_.KeyList)
       if ((prefixed ? line.mid(2, 8) : line.left(8)) == code) return line;
     return {};
   }
@@ -98,7 +98,7 @@ class ReportTableMakeTest : public RepoDataTest {
   bool Make(const QString& report) {
     ReportName = report;
     ScopedMessageResponder ok;
-    return nk::repo::MakeReportTable(*module_, request_);
+    return nk::repo::MakeReportTable(*module_, request_, work_);
   }
   // The drill-down list of a line: the sum of its entry amounts and of all listed amounts.
   int Drill(const QString& code, const QString& members, Currency& entries, Currency& all, bool budget = false) {
@@ -106,7 +106,7 @@ class ReportTableMakeTest : public RepoDataTest {
     grid.SetRowCount(1);
     const TObjRec obj{code, ParseDate(request_.Date1), ParseDate(request_.Date2) + 1, members, duDaily};
     const int rows = budget ? module_->BudgetRead(nullptr, rtPop, &grid, obj, 0)
-                            : module_->ActualRead(nullptr, request_, rtPop, &grid, obj, 0);
+                            : module_->ActualRead(nullptr, request_, work_, rtPop, &grid, obj, 0);
     entries = all = {};
     for (int r = 1; r <= rows; ++r) {
       const QString key = grid.Cells(0, r);
@@ -151,10 +151,10 @@ class ReportTableMakeTest : public RepoDataTest {
 };
 
 TEST_F(ReportTableMakeTest, AccountTotalsEqualTheJournalSums) {
-  KeyList = QStringList{Key("1A000001", "普通預金")};
+  work_.KeyList = QStringList{Key("1A000001", "普通預金")};
   ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の合計　報告書")));
   const QString line = LineOf("1A000001", true);
-  ASSERT_FALSE(line.isEmpty()) << KeyList.join(" / ").toStdString();
+  ASSERT_FALSE(line.isEmpty()) << work_.KeyList.join(" / ").toStdString();
   const Currency opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
   const Currency up = Sum("1A000001", "2024/03/01", "2024/03/31", +1);
   const Currency down = -Sum("1A000001", "2024/03/01", "2024/03/31", -1);
@@ -167,19 +167,19 @@ TEST_F(ReportTableMakeTest, AccountTotalsEqualTheJournalSums) {
 }
 
 TEST_F(ReportTableMakeTest, CategoryTotalsEqualTheJournalSums) {
-  KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
+  work_.KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
   ASSERT_TRUE(Make(QStringLiteral("カテゴリー(分類)の合計　報告書")));
   for (const char* code : {"6A000001", "7A000001"}) {
     SCOPED_TRACE(code);
     const QString line = LineOf(QString::fromLatin1(code), true);
-    ASSERT_FALSE(line.isEmpty()) << KeyList.join(" / ").toStdString();
+    ASSERT_FALSE(line.isEmpty()) << work_.KeyList.join(" / ").toStdString();
     EXPECT_EQ(GetTabField(line, 4), "1");
     EXPECT_EQ(Amount(line, 5), Sum(QString::fromLatin1(code), "2024/03/01", "2024/03/31"));
   }
 }
 
 TEST_F(ReportTableMakeTest, AccountDetailRowsRunFromCarryToClosing) {
-  KeyList = QStringList{Key("1A000001", "普通預金")};
+  work_.KeyList = QStringList{Key("1A000001", "普通預金")};
   ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の明細　報告書")));
   TReportTable2& t = *module_->ReportTable2;
   t.Open(1);
@@ -206,11 +206,11 @@ TEST_F(ReportTableMakeTest, AccountDetailRowsRunFromCarryToClosing) {
   EXPECT_EQ(closing, opening + Sum("1A000001", "2024/03/01", "2024/03/31"));
   EXPECT_EQ(up, Sum("1A000001", "2024/03/01", "2024/03/31", +1));
   EXPECT_EQ(down, Sum("1A000001", "2024/03/01", "2024/03/31", -1));
-  EXPECT_EQ(GetTabField(KeyList.first(), 4), QString::number(kinds.size() - 1)) << "every row but its TOTLINE1";
+  EXPECT_EQ(GetTabField(work_.KeyList.first(), 4), QString::number(kinds.size() - 1)) << "every row but its TOTLINE1";
 }
 
 TEST_F(ReportTableMakeTest, BudgetAgainstActualTakesMembersBudgetAndLeavesOutTheEndMonth) {
-  KeyList = QStringList{Key("7A000001", "食費")};
+  work_.KeyList = QStringList{Key("7A000001", "食費")};
   request_.Date2 = QStringLiteral("2024/03/31");
   ASSERT_TRUE(Make(QStringLiteral("予算・実績対比")));
   const QString line = LineOf("7A000001", true);
@@ -220,7 +220,7 @@ TEST_F(ReportTableMakeTest, BudgetAgainstActualTakesMembersBudgetAndLeavesOutThe
 
   // A period ending inside March leaves March's budget out (the month of the day after is
   // excluded).
-  KeyList = QStringList{Key("7A000001", "食費")};
+  work_.KeyList = QStringList{Key("7A000001", "食費")};
   request_.Date1 = QStringLiteral("2024/02/01");
   request_.Date2 = QStringLiteral("2024/03/30");
   ASSERT_TRUE(Make(QStringLiteral("予算・実績対比")));
@@ -266,22 +266,22 @@ TEST_F(ReportTableMakeTest, CategoryTreeBranchTotalsAreTheSumsOfTheirCategories)
     std::vector<int> fields;  // the amounts a total line carries: actual; budget; second period
   } kinds[] = {{"カテゴリー(分類)の合計　報告書", {5}}, {"予算・実績対比", {5, 6}}, {"期間比較表", {5, 6}}};
   // The level-1 total line of a branch.
-  const auto totalOf = [](const QString& code) {
-    for (const QString& line : KeyList)
+  const auto totalOf = [this](const QString& code) {
+    for (const QString& line : work_.KeyList)
       if (line.startsWith(QStringLiteral("T1")) && line.mid(2, 8) == code) return line;
     return QString();
   };
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
-    KeyList = keys;
+    work_.KeyList = keys;
     ASSERT_TRUE(Make(QString::fromUtf8(kind.name)));
     for (const char* branch : {"6H900000", "7H900000"}) {
       SCOPED_TRACE(branch);
       const QString total = totalOf(QString::fromLatin1(branch));
-      ASSERT_FALSE(total.isEmpty()) << KeyList.join(" / ").toStdString();
+      ASSERT_FALSE(total.isEmpty()) << work_.KeyList.join(" / ").toStdString();
       for (const int field : kind.fields) {
         Currency members;
-        for (const QString& line : KeyList)
+        for (const QString& line : work_.KeyList)
           if (line.startsWith(u'.') && line.at(2) == QLatin1Char(branch[0])) members += Amount(line, field);
         EXPECT_EQ(Amount(total, field), members) << "field " << field << ": " << total.toStdString();
       }
@@ -292,13 +292,13 @@ TEST_F(ReportTableMakeTest, CategoryTreeBranchTotalsAreTheSumsOfTheirCategories)
 }
 
 TEST_F(ReportTableMakeTest, CashFlowSplitsIncomeAndExpenseByTheSavedKeys) {
-  KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
+  work_.KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
   ASSERT_TRUE(Make(QStringLiteral("キャッシュフロー　報告書")));
   QMap<QString, Currency> byLine;
-  for (const QString& line : KeyList) byLine.insert(GetTabField(line, 1), Amount(line, 4));
+  for (const QString& line : work_.KeyList) byLine.insert(GetTabField(line, 1), Amount(line, 4));
   const Currency in = Sum("6A000001", "2024/03/01", "2024/03/31");
   const Currency out = -Sum("7A000001", "2024/03/01", "2024/03/31");
-  EXPECT_EQ(byLine.value("T29S600001"), in) << KeyList.join(" / ").toStdString();
+  EXPECT_EQ(byLine.value("T29S600001"), in) << work_.KeyList.join(" / ").toStdString();
   EXPECT_EQ(byLine.value(".39S6000016A000001"), in);
   EXPECT_EQ(byLine.value("T29S700001"), out);
   // The block totals add up their codes (the fixture's trades may add investment flows).
@@ -364,12 +364,12 @@ TEST_F(ReportTableMakeTest, ForeignBalanceRevaluesOnThePreviousDaysBalance) {
                         Case{true, atEnd, Currency(), atEnd + lineAtEnd}}) {
     SCOPED_TRACE(c.periodEnd);
     request_.PeriodEndValuation = c.periodEnd;
-    KeyList = QStringList{Key("1A000002", "ドル預金")};
+    work_.KeyList = QStringList{Key("1A000002", "ドル預金")};
     ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の合計　報告書")));
     QString base, own;
-    for (const QString& l : KeyList)
+    for (const QString& l : work_.KeyList)
       if (l.mid(2, 8) == u"1A000002") (GetTabField(l, 4) == u"00" ? base : own) = l;
-    ASSERT_FALSE(base.isEmpty()) << KeyList.join(" / ").toStdString();
+    ASSERT_FALSE(base.isEmpty()) << work_.KeyList.join(" / ").toStdString();
     EXPECT_EQ(Amount(base, 6), c.opening);
     EXPECT_EQ(Amount(base, 9), c.valuation);
     EXPECT_EQ(Amount(base, 10), c.closing);
@@ -381,7 +381,7 @@ TEST_F(ReportTableMakeTest, ForeignBalanceRevaluesOnThePreviousDaysBalance) {
 
     // The account detail in the base currency lists no revaluation row at the period end.
     request_.Order1 = 1;
-    KeyList = QStringList{Key("1A000002", "ドル預金")};
+    work_.KeyList = QStringList{Key("1A000002", "ドル預金")};
     ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の明細　報告書")));
     request_.Order1 = 0;
     TReportTable2& t = *module_->ReportTable2;
@@ -407,7 +407,7 @@ TEST_F(ReportTableMakeTest, APeriodToTheYear9999GivesTheRowsOfTheDaysThatHoldDat
   const auto rows = [this](const char* end) {
     MRateCacheClear();
     request_.Date2 = QString::fromLatin1(end);
-    KeyList = QStringList{Key("1A000002", "ドル預金")};
+    work_.KeyList = QStringList{Key("1A000002", "ドル預金")};
     QStringList out;
     // In the base currency, so that the rate changes give revaluation rows.
     request_.Order1 = 1;
@@ -439,11 +439,11 @@ TEST_F(ReportTableMakeTest, AccountDetailDropsAZeroCarryWithoutLines) {
     SCOPED_TRACE(c.name);
     if (c.line) Store(Line("2024/03/20", "2A000007", "7A000001", -3000));
     form_->ViewerMake(false);
-    KeyList = QStringList{Key("1A000001", "普通預金"), Key("2A000007", "カード")};
+    work_.KeyList = QStringList{Key("1A000001", "普通預金"), Key("2A000007", "カード")};
     ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の明細　報告書")));
     const std::vector<Row> rows = RowsOf("2A000007");
     const QString card = LineOf("2A000007", false);
-    ASSERT_FALSE(card.isEmpty()) << KeyList.join(" / ").toStdString();
+    ASSERT_FALSE(card.isEmpty()) << work_.KeyList.join(" / ").toStdString();
     EXPECT_EQ(GetTabField(card, 4), QString::number(c.line ? int(rows.size()) - 1 : 0));
     if (!c.line) {
       EXPECT_TRUE(rows.empty()) << Kinds(rows).toStdString();
@@ -451,7 +451,7 @@ TEST_F(ReportTableMakeTest, AccountDetailDropsAZeroCarryWithoutLines) {
       Currency entries, all;
       EXPECT_EQ(Drill(".32A000007", "2A000007", entries, all), 1) << "its drill-down lists its total line alone, no carry";
       // Alone, the account leaves an empty table: no data.
-      KeyList = QStringList{Key("2A000007", "カード")};
+      work_.KeyList = QStringList{Key("2A000007", "カード")};
       EXPECT_FALSE(Make(QStringLiteral("アカウント(口座)の明細　報告書")));
       continue;
     }
@@ -482,7 +482,8 @@ TEST_F(ReportTableMakeTest, CalculatedAccountDetailShowsNoStartRowsOfPlainMember
   for (const Case& c : {Case{"1A000002", "1A000002", 1, ToBaseValue("US", "2024/03/31", held)},
                         Case{"4A100002", "1A000001;1A000002", 0, yenClosing + ToBaseValue("US", "2024/03/31", held)}}) {
     SCOPED_TRACE(c.code);
-    KeyList = QStringList{QString::fromLatin1(c.code) + QStringLiteral("\t口座\t") + QString::fromLatin1(c.members)};
+    work_.KeyList =
+        QStringList{QString::fromLatin1(c.code) + QStringLiteral("\t口座\t") + QString::fromLatin1(c.members)};
     ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の明細　報告書")));
     const std::vector<Row> rows = RowsOf(QString::fromLatin1(c.code));
     int starts = 0;
@@ -541,7 +542,7 @@ TEST_F(ReportTableMakeTest, LoanRowsEqualTheRepaymentSums) {
                                  QString::fromLatin1(loan.date) + u'\t' + QString::number(loan.borrowed) + QStringLiteral("\t00000100")));
   request_.Date1 = QStringLiteral("2024/02/15");
   request_.Date2 = QStringLiteral("2024/03/31");
-  KeyList = QStringList{Key("2A000008", "住宅ローン"), Key("2A000011", "車ローン")};
+  work_.KeyList = QStringList{Key("2A000008", "住宅ローン"), Key("2A000011", "車ローン")};
   ASSERT_TRUE(Make(QStringLiteral("ローン明細　報告書")));
   for (const Loan& loan : loans) {
     SCOPED_TRACE(loan.code);
@@ -583,11 +584,11 @@ TEST_F(ReportTableMakeTest, LoanRowsEqualTheRepaymentSums) {
 // The ABC analysis: one line per category with lines in the period, an expense shown as a
 // positive amount; a category without lines goes.
 TEST_F(ReportTableMakeTest, AbcAnalysisEqualsTheJournalSums) {
-  KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費"), Key("7A800000", "その他")};
+  work_.KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費"), Key("7A800000", "その他")};
   ASSERT_TRUE(Make(QStringLiteral("ＡＢＣ分析")));
   EXPECT_EQ(Amount(LineOf("6A000001", false), 5), Sum("6A000001", "2024/03/01", "2024/03/31"));
   EXPECT_EQ(Amount(LineOf("7A000001", false), 5), -Sum("7A000001", "2024/03/01", "2024/03/31"));
-  EXPECT_TRUE(LineOf("7A800000", false).isEmpty()) << KeyList.join(" / ").toStdString();
+  EXPECT_TRUE(LineOf("7A800000", false).isEmpty()) << work_.KeyList.join(" / ").toStdString();
 }
 
 // The period comparison: the first amount over the period, the second over the compared one; a
@@ -595,7 +596,7 @@ TEST_F(ReportTableMakeTest, AbcAnalysisEqualsTheJournalSums) {
 TEST_F(ReportTableMakeTest, PeriodComparisonEqualsTheJournalSumsOfBothPeriods) {
   request_.SDate1 = QStringLiteral("2024/02/01");
   request_.SDate2 = QStringLiteral("2024/02/29");
-  KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
+  work_.KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
   ASSERT_TRUE(Make(QStringLiteral("期間比較表")));
   struct Case {
     const char* code;
@@ -605,7 +606,7 @@ TEST_F(ReportTableMakeTest, PeriodComparisonEqualsTheJournalSumsOfBothPeriods) {
     SCOPED_TRACE(c.code);
     const QString code = QString::fromLatin1(c.code);
     const QString line = LineOf(code, true);
-    ASSERT_FALSE(line.isEmpty()) << KeyList.join(" / ").toStdString();
+    ASSERT_FALSE(line.isEmpty()) << work_.KeyList.join(" / ").toStdString();
     EXPECT_EQ(GetTabField(line, 4), c.flags);
     EXPECT_EQ(Amount(line, 5), Sum(code, "2024/03/01", "2024/03/31"));
     EXPECT_EQ(Amount(line, 6), Sum(code, "2024/02/01", "2024/02/29"));
@@ -618,7 +619,7 @@ TEST_F(ReportTableMakeTest, DataSetFilesStayByteIdentical) {
                              "カテゴリー(分類)の合計　報告書", "カテゴリー(分類)の明細　報告書",
                              "キャッシュフロー　報告書", "予算・実績対比", "ＡＢＣ分析", "期間比較表"}) {
     SCOPED_TRACE(report);
-    KeyList = QStringList{Key("1A000001", "普通預金"), Key("7A000001", "食費")};
+    work_.KeyList = QStringList{Key("1A000001", "普通預金"), Key("7A000001", "食費")};
     request_.SDate1 = QStringLiteral("2024/02/01");
     request_.SDate2 = QStringLiteral("2024/02/29");
     Make(QString::fromUtf8(report));
@@ -645,7 +646,7 @@ TEST_F(ReportTableMakeTest, BrandHoldingDetailCountsQuantities) {
   };
   for (const Expected& c : cases) {
     SCOPED_TRACE(c.code);
-    KeyList = QStringList{Key(QString::fromLatin1(c.code), QStringLiteral("銘柄"))};
+    work_.KeyList = QStringList{Key(QString::fromLatin1(c.code), QStringLiteral("銘柄"))};
     EXPECT_EQ(Make(QStringLiteral("アカウント(口座)の明細　報告書")), !c.rows.empty());
     TReportTable2& t = *module_->ReportTable2;
     t.Open(1);

@@ -27,7 +27,7 @@ namespace nktest {
 struct ShownReport {
   QString window;
   QString layoutId;
-  QStringList keys;
+  QStringList keys;              // the call's key lines the window was handed
   nk::repo::ReportCall request;  // the request the window was handed
 };
 
@@ -53,13 +53,13 @@ class ReportRequestTest : public ::testing::Test {
         {W::Report38, "Report38"}, {W::Report39, "Report39"}};
     for (const auto& [window, unit] : windows) {
       const QString name = QString::fromLatin1(unit);
-      units.windows[window].show = [this, name](const nk::repo::ReportCall& request) {
-        shown.push_back({name, ReportLayout.LayoutID, KeyList, request});
+      units.windows[window].show = [this, name](const nk::repo::ReportCall& request, const nk::repo::ReportWork& work) {
+        shown.push_back({name, ReportLayout.LayoutID, work.KeyList, request});
         if (onShow) onShow();
       };
     }
-    units.MakeReportTable = [](const nk::repo::ReportCall&) { return true; };
-    units.MakeInvestList = [](const nk::repo::ReportCall&) { return true; };
+    units.MakeReportTable = [](const nk::repo::ReportCall&, nk::repo::ReportWork&) { return true; };
+    units.MakeInvestList = [](const nk::repo::ReportCall&, nk::repo::ReportWork&) { return true; };
     units.ReportTable2 = [this](bool open) { tableOpen = open; };
   }
   void TearDown() override { nk::repo::ResetReportUnits(); }
@@ -87,9 +87,11 @@ class ReportRequestTest : public ::testing::Test {
     edit(ini);
     ASSERT_TRUE(ini.UpdateFile());
   }
+  // The codes of the key lines the last window was handed.
   QStringList KeyCodes() const {
     QStringList codes;
-    for (const QString& line : KeyList) codes << GetTabField(line, 1);
+    if (shown.empty()) return codes;
+    for (const QString& line : shown.back().keys) codes << GetTabField(line, 1);
     return codes;
   }
   int Run() { return nk::repo::ExecuteReportRequest(0); }

@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "print/Printer.h"
+#include "reports/frame/ReportWork.h"
 #include "reports/frame/TypeDef.h"
 #include "store/Common.h"
 #include "store/FuncsScreen.h"
@@ -57,8 +58,8 @@ TEST_F(LibraryStart, FindsFoldersAndCurrencyAndCreatesNothing) {
   ASSERT_NE(AccountList, nullptr);
   EXPECT_EQ(AccountList->KeyPos, 3);
   EXPECT_EQ(BrandList->KeyLen, 5);
-  EXPECT_EQ(InvestList.KeyPos, 3);
-  EXPECT_EQ(InvestList.KeyLen, 1);
+  EXPECT_EQ(nk::repo::ReportWork().InvestList.KeyPos, 3);
+  EXPECT_EQ(nk::repo::ReportWork().InvestList.KeyLen, 1);
   int width = 0, height = 0;
   GetDigitSize(9, width, height);
   EXPECT_GT(ReportCharWidth, 0);

@@ -104,7 +104,7 @@ TEST_F(AccountDetailPrintTest, ThePdfHoldsTheChosenPagesWithTheirAccountsAndAmou
     from_ = c.from;
     to_ = c.to;
     QFile::remove(pdf_);
-    TReport02Form form(request_);
+    TReport02Form form(request_, work_);
     int pages = 0;
     RunOnModal([&] { nk::repo::RunReportForm(form); },
                {[&](QWidget*) { pages = form.PageCount; },
@@ -138,7 +138,7 @@ TEST_F(AccountDetailPrintTest, ThePdfHoldsTheChosenPagesWithTheirAccountsAndAmou
 TEST_F(AccountDetailPrintTest, ThePreviewPagesThroughTheAccountsAndGoesBack) {
   Make();
   ScopedMessageResponder messages;
-  TReport02Form form(request_);
+  TReport02Form form(request_, work_);
   QString counter;
   bool previewSeen = false;
   int pageBack = -1;

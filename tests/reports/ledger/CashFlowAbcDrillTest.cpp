@@ -34,10 +34,10 @@ class CashFlowAbcDrillTest : public DetailReportTest {
     nk::repo::DataForm = module_.get();
     BaseMTypeDecimals = 0;
     WriteFixtureLine("2024/03/18", "7A800000", -5000);
-    KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費"), Key("7A800000", "その他")};
+    work_.KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費"), Key("7A800000", "その他")};
     host = new QDialog;
     host->setGeometry(0, 0, 1920, 1080);
-    scope = std::make_unique<ViewPopScope>(host, request_);
+    scope = std::make_unique<ViewPopScope>(host, request_, work_);
   }
   void TearDown() override {
     scope.reset();
@@ -78,67 +78,71 @@ class CashFlowAbcDrillTest : public DetailReportTest {
 TEST_F(CashFlowAbcDrillTest, CashFlowClicksListTheirEntriesAndItsFileShowsItsAmounts) {
   ASSERT_TRUE(MakeLines(QStringLiteral("キャッシュフロー　報告書"), "REPORT05"));
   int opened = 0;
-  const bool ran = RunOnModal([this] { Report05::ShowReport(request_); }, {[&](QWidget* w) {
-    auto* f = qobject_cast<TReport05Form*>(w);
-    ASSERT_NE(f, nullptr);
-    for (int r = 0; r < int(f->ValueList.size()); ++r) {
-      const TReport05Row row = f->ValueList[std::size_t(r)];
-      Currency listed;
-      const bool open = ClickOpens(f->DetailGrid, 1, r, listed);
-      if (row.Code.startsWith(u'N') || row.Code == u"T09H700000") {
-        EXPECT_FALSE(open) << row.Code.toStdString() << ": a blank line and the net open nothing";
-        continue;
-      }
-      if (!open) continue;  // a side's heading
-      // An outflow shows as a positive amount of entries that take money out.
-      EXPECT_EQ(listed, row.Code.mid(2, 3) == u"9S7" ? -row.Value : row.Value) << row.Code.toStdString();
-      ++opened;
-    }
-    // The inflow of income and the outflow of expense are opened at least.
-    EXPECT_GE(opened, 2);
-    QTemporaryDir dir;
-    ReportFileType = rfSylk;
-    QString error;
-    ASSERT_TRUE(WriteReport05File(request_, dir.path() + QStringLiteral("/cash.slk"), error)) << error.toStdString();
-    const QList<QStringList> office = OfficeCsvRows(dir.path() + QStringLiteral("/cash.slk"), dir.path());
-    for (const TReport05Row& row : f->ValueList)
-      if (!row.Code.startsWith(u'N'))
-        EXPECT_TRUE(OfficeHolds(office, row.Value.raw < 0 ? -row.Value : row.Value)) << row.Code.toStdString();
-    UserKey(w, Qt::Key_Escape);
-  }});
+  const bool ran = RunOnModal(
+      [this] { Report05::ShowReport(request_, work_); }, {[&](QWidget* w) {
+        auto* f = qobject_cast<TReport05Form*>(w);
+        ASSERT_NE(f, nullptr);
+        for (int r = 0; r < int(f->ValueList.size()); ++r) {
+          const TReport05Row row = f->ValueList[std::size_t(r)];
+          Currency listed;
+          const bool open = ClickOpens(f->DetailGrid, 1, r, listed);
+          if (row.Code.startsWith(u'N') || row.Code == u"T09H700000") {
+            EXPECT_FALSE(open) << row.Code.toStdString() << ": a blank line and the net open nothing";
+            continue;
+          }
+          if (!open) continue;  // a side's heading
+          // An outflow shows as a positive amount of entries that take money out.
+          EXPECT_EQ(listed, row.Code.mid(2, 3) == u"9S7" ? -row.Value : row.Value) << row.Code.toStdString();
+          ++opened;
+        }
+        // The inflow of income and the outflow of expense are opened at least.
+        EXPECT_GE(opened, 2);
+        QTemporaryDir dir;
+        ReportFileType = rfSylk;
+        QString error;
+        ASSERT_TRUE(WriteReport05File(request_, work_, dir.path() + QStringLiteral("/cash.slk"), error))
+            << error.toStdString();
+        const QList<QStringList> office = OfficeCsvRows(dir.path() + QStringLiteral("/cash.slk"), dir.path());
+        for (const TReport05Row& row : f->ValueList)
+          if (!row.Code.startsWith(u'N'))
+            EXPECT_TRUE(OfficeHolds(office, row.Value.raw < 0 ? -row.Value : row.Value)) << row.Code.toStdString();
+        UserKey(w, Qt::Key_Escape);
+      }});
   EXPECT_TRUE(ran);
 }
 
 TEST_F(CashFlowAbcDrillTest, AbcClicksListTheirEntriesAndItsFileShowsItsAmounts) {
   ASSERT_TRUE(MakeLines(QStringLiteral("ＡＢＣ分析"), "REPORT08"));
   int opened = 0;
-  const bool ran = RunOnModal([this] { Report08::ShowReport(request_); }, {[&](QWidget* w) {
-    auto* f = qobject_cast<TReport08Form*>(w);
-    ASSERT_NE(f, nullptr);
-    QList<Currency> shown;
-    for (int p = 0; p < f->PageCount; ++p) {
-      f->PageIndex = p;
-      f->ReportDisp();
-      for (int r = 0; r < int(f->ValueList.size()); ++r) {
-        const TReport08Row row = f->ValueList[std::size_t(r)];
-        // An expense ranks by what was spent: its entries' sum turned positive.
-        const Currency spent = row.KeyNo.startsWith(u'7') ? -SumOf(row.KeyNo) : SumOf(row.KeyNo);
-        EXPECT_EQ(row.Value, spent) << row.KeyNo.toStdString();
-        Currency listed;
-        ASSERT_TRUE(ClickOpens(f->DetailGrid, 2, r, listed)) << row.KeyNo.toStdString();
-        EXPECT_EQ(listed, SumOf(row.KeyNo)) << row.KeyNo.toStdString();
-        shown << (row.Value.raw < 0 ? -row.Value : row.Value);
-        ++opened;
-      }
-    }
-    EXPECT_EQ(opened, 3);
-    QTemporaryDir dir;
-    QString error;
-    ASSERT_TRUE(WriteReport08File(request_, dir.path() + QStringLiteral("/abc.slk"), error)) << error.toStdString();
-    const QList<QStringList> office = OfficeCsvRows(dir.path() + QStringLiteral("/abc.slk"), dir.path());
-    for (const Currency& v : shown) EXPECT_TRUE(OfficeHolds(office, v)) << v.raw;
-    UserKey(w, Qt::Key_Escape);
-  }});
+  const bool ran =
+      RunOnModal([this] { Report08::ShowReport(request_, work_); }, {[&](QWidget* w) {
+                   auto* f = qobject_cast<TReport08Form*>(w);
+                   ASSERT_NE(f, nullptr);
+                   QList<Currency> shown;
+                   for (int p = 0; p < f->PageCount; ++p) {
+                     f->PageIndex = p;
+                     f->ReportDisp();
+                     for (int r = 0; r < int(f->ValueList.size()); ++r) {
+                       const TReport08Row row = f->ValueList[std::size_t(r)];
+                       // An expense ranks by what was spent: its entries' sum turned positive.
+                       const Currency spent = row.KeyNo.startsWith(u'7') ? -SumOf(row.KeyNo) : SumOf(row.KeyNo);
+                       EXPECT_EQ(row.Value, spent) << row.KeyNo.toStdString();
+                       Currency listed;
+                       ASSERT_TRUE(ClickOpens(f->DetailGrid, 2, r, listed)) << row.KeyNo.toStdString();
+                       EXPECT_EQ(listed, SumOf(row.KeyNo)) << row.KeyNo.toStdString();
+                       shown << (row.Value.raw < 0 ? -row.Value : row.Value);
+                       ++opened;
+                     }
+                   }
+                   EXPECT_EQ(opened, 3);
+                   QTemporaryDir dir;
+                   QString error;
+                   ASSERT_TRUE(WriteReport08File(request_, work_, dir.path() + QStringLiteral("/abc.slk"), error))
+                       << error.toStdString();
+                   const QList<QStringList> office = OfficeCsvRows(dir.path() + QStringLiteral("/abc.slk"), dir.path());
+                   for (const Currency& v : shown) EXPECT_TRUE(OfficeHolds(office, v)) << v.raw;
+                   UserKey(w, Qt::Key_Escape);
+                 }});
   EXPECT_TRUE(ran);
 }
 

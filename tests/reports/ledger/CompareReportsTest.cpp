@@ -153,7 +153,7 @@ class CompareReportTest : public LedgerReportTest {
     AddBudget({"2024/04", "7A800000", -99999});  // outside the period
     host = new QDialog;
     host->setGeometry(0, 0, 1920, 1080);
-    scope = std::make_unique<ViewPopScope>(host, request_);
+    scope = std::make_unique<ViewPopScope>(host, request_, work_);
   }
   void TearDown() override {
     scope.reset();
@@ -205,20 +205,21 @@ class CompareReportTest : public LedgerReportTest {
     QStringList groups;
     nk::PrnGroupSelection(c.groupRows, c.groupStates, groups, request_.SelectGroup);
     request_.GroupList = groups;
-    KeyList.clear();
-    for (const QStringList& k : nk::PrnKeyList(c)) KeyList << k.value(0) + u'\t' + k.value(1) + u'\t' + k.value(2);
+    work_.KeyList.clear();
+    for (const QStringList& k : nk::PrnKeyList(c))
+      work_.KeyList << k.value(0) + u'\t' + k.value(1) + u'\t' + k.value(2);
     ReportName = name;
     ReportLayout.LayoutID = layout;
     SetLayoutDefaults();
     LoadLayout(true);
     ScopedMessageResponder ok;
-    ASSERT_TRUE(MakeReportTable(*module_, request_));
+    ASSERT_TRUE(MakeReportTable(*module_, request_, work_));
   }
   template <class Form>
   void OnWindow(const std::vector<std::function<void(Form*)>>& steps) {
     std::vector<std::function<void(QWidget*)>> wrapped;
     for (const auto& s : steps) wrapped.push_back([s](QWidget* w) { s(static_cast<Form*>(w)); });
-    ASSERT_TRUE(RunOnModal([this] { ShowReport<Form>(request_, nullptr); }, wrapped));
+    ASSERT_TRUE(RunOnModal([this] { ShowReport<Form>(request_, work_, nullptr); }, wrapped));
   }
   static QPoint CellPoint(TCatTreeForm* f, int col, int row) {
     const TRect r = f->DetailGrid->CellRect(col, row);
@@ -396,7 +397,7 @@ TEST_F(CompareReportTest, BudgetAgainstActualAgreesWithTheJournalAndTheBudgetsAn
     // The SYLK file as LibreOffice opens it holds the cells of the screen, row by row.
     QTemporaryDir dir;
     ReportFileType = rfSylk;
-    WriteReport07WorkFile(request_, f->ReportTitleLabel->Caption(), f->AmountsOnly());
+    WriteReport07WorkFile(request_, f->Work, f->ReportTitleLabel->Caption(), f->AmountsOnly());
     const QList<QStringList> office = OfficeCells(dir.path());
     const QList<QStringList> screen = ScreenCells(f);
     EXPECT_GE(screen.size(), 6);
@@ -407,10 +408,10 @@ TEST_F(CompareReportTest, BudgetAgainstActualAgreesWithTheJournalAndTheBudgetsAn
 
 TEST_F(CompareReportTest, BudgetFilesCarryTheTitlesOfEachKindAndTheSameCells) {
   Request(kBudgetReport, QStringLiteral("REPORT07"), QStringLiteral("2024/03"), QStringLiteral("2024/03"));
-  ApplyCategoryLevel(3);
+  ApplyCategoryLevel(work_.KeyList, 3);
   const QString title = QStringLiteral("予算と実績");
   ReportFileType = rfText;
-  WriteReport07WorkFile(request_, title, true);
+  WriteReport07WorkFile(request_, work_, title, true);
   const QString txt = ReadWorkFile();
   EXPECT_TRUE(txt.contains(QStringLiteral("期間：2024/03/01 ～ 2024/03/31")));
   EXPECT_TRUE(txt.contains(QStringLiteral("\t予 算\t実 績\t差 異\t達成率(%)")));
@@ -419,11 +420,11 @@ TEST_F(CompareReportTest, BudgetFilesCarryTheTitlesOfEachKindAndTheSameCells) {
   EXPECT_TRUE(txt.contains(QStringLiteral("\t10,000\t12,000\t2,000\t-20.00"))) << txt.toStdString();
   EXPECT_TRUE(txt.contains(QStringLiteral("\t0\t5,000\t5,000\t---"))) << txt.toStdString();
   ReportFileType = rfSylk;
-  WriteReport07WorkFile(request_, title, true);
+  WriteReport07WorkFile(request_, work_, title, true);
   const QString sylk = ReadWorkFile();
   EXPECT_TRUE(sylk.contains(QStringLiteral("M34"))) << "the own budget of the open folder";
   ReportFileType = rfHtml;
-  WriteReport07WorkFile(request_, title, true);
+  WriteReport07WorkFile(request_, work_, title, true);
   EXPECT_TRUE(ReadWorkFile().contains(QStringLiteral("比率(%)")));
 }
 
@@ -471,7 +472,7 @@ TEST_F(CompareReportTest, PeriodComparisonAgreesWithBothPeriodsAndEachClickLists
                              EXPECT_EQ(f->CellText(4, food).Text, QStringLiteral("80.00"));
                              QTemporaryDir dir;
                              ReportFileType = rfSylk;
-                             WriteReport09WorkFile(request_, f->ReportTitleLabel->Caption(),
+                             WriteReport09WorkFile(request_, f->Work, f->ReportTitleLabel->Caption(),
                                                    f->SelectGroupLabel->Caption(), f->AmountsOnly());
                              const QList<QStringList> office = OfficeCells(dir.path());
                              const QList<QStringList> screen = ScreenCells(f);
@@ -506,9 +507,9 @@ TEST_F(CompareReportTest, PeriodComparisonAgreesWithBothPeriodsAndEachClickLists
 TEST_F(CompareReportTest, PeriodFilesShowBothPeriodsInEachGroupBlock) {
   Request(kCompareReport, QStringLiteral("REPORT09"), QStringLiteral("2024/02/01"), QStringLiteral("2024/02/29"),
           QStringLiteral("2024/03/01"), QStringLiteral("2024/03/31"));
-  ApplyCategoryLevel(3);
+  ApplyCategoryLevel(work_.KeyList, 3);
   ReportFileType = rfText;
-  WriteReport09WorkFile(request_, QStringLiteral("期間の比較"), QStringLiteral("家族"), true);
+  WriteReport09WorkFile(request_, work_, QStringLiteral("期間の比較"), QStringLiteral("家族"), true);
   const QString txt = ReadWorkFile();
   EXPECT_TRUE(txt.contains(QStringLiteral("グループ：家族")));
   EXPECT_TRUE(txt.contains(QStringLiteral("\t2024/02/01\t2024/03/01\r\n\t～2024/02/29\t～2024/03/31\t差 異\t割合(%)")))

@@ -71,7 +71,7 @@ class DetailReportTest : public RepoDataTest {
     request_.Order1 = request_.Order2 = request_.Order3 = 0;
     request_.PeriodEndValuation = false;
     request_.GroupList.clear();
-    KeyListCopy.clear();
+    work_.KeyListCopy.clear();
     request_.SelectGroup.clear();
   }
   void TearDown() override {
@@ -132,11 +132,11 @@ class DetailReportTest : public RepoDataTest {
     SetLayoutDefaults();
     LoadLayout(false);
     ScopedMessageResponder ok;
-    if (!nk::repo::MakeReportTable(*module_, request_)) return false;
+    if (!nk::repo::MakeReportTable(*module_, request_, work_)) return false;
     module_->ReportTable2->Open(1);
     return true;
   }
-  // The data step of a report that leaves its lines in KeyList and builds no table (the cash
+  // The data step of a report that leaves its lines in work_.KeyList and builds no table (the cash
   // flow).
   bool MakeLines(const QString& report, const QString& layoutId) {
     ReportName = report;
@@ -145,7 +145,7 @@ class DetailReportTest : public RepoDataTest {
     SetLayoutDefaults();
     LoadLayout(false);
     ScopedMessageResponder ok;
-    return nk::repo::MakeReportTable(*module_, request_);
+    return nk::repo::MakeReportTable(*module_, request_, work_);
   }
   // The oracle: the booked lines of a category in the period.
   std::vector<Booked> InPeriod(const QString& cat) const {

@@ -89,11 +89,11 @@ class DetailPrintTest : public DetailReportTest {
 // Page 2, the expense category: its name, the group label, every booked amount of the period
 // without its sign (a refund with "+") and the total.
 TEST_F(DetailPrintTest, CategoryPageOnPaper) {
-  KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
+  work_.KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
   request_.SelectGroup = QStringLiteral("家族");
   ASSERT_TRUE(Make(QStringLiteral("カテゴリー(分類)の明細　報告書"), "REPORT04"));
   ScopedMessageResponder messages;
-  TReport04Form form(request_);
+  TReport04Form form(request_, work_);
   PrintPage(form, 2);
   ASSERT_EQ(PdfPages(), 1);
   const QString text = PdfText();
@@ -116,10 +116,10 @@ TEST_F(DetailPrintTest, LoanPageOnPaper) {
              {"B000", "2024/03/27", "1.5", "100000", "0"}});
   WriteLoan("2A000013", "ドルローン", "US", "2020/01/01", "2020/01/01", "10000", "00000902", "1A000002",
             {{"0001", "2024/03/15", "2", "100.25", "16.5"}});
-  KeyList = QStringList{Key("2A000008", "住宅ローン"), Key("2A000013", "ドルローン")};
+  work_.KeyList = QStringList{Key("2A000008", "住宅ローン"), Key("2A000013", "ドルローン")};
   ASSERT_TRUE(Make(QStringLiteral("ローン明細　報告書"), "REPORT10"));
   ScopedMessageResponder messages;
-  TReport10Form form(request_);
+  TReport10Form form(request_, work_);
   PrintPage(form, 1);
   ASSERT_EQ(PdfPages(), 1);
   const QString text = PdfText();
@@ -133,11 +133,11 @@ TEST_F(DetailPrintTest, LoanPageOnPaper) {
 // The detailed cash flow's outflow page: its side caption, the group label, the food category's
 // outflow, its total and the net; no inflow line.
 TEST_F(DetailPrintTest, CashFlowOutflowPageOnPaper) {
-  KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
+  work_.KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
   request_.SelectGroup = QStringLiteral("家族");
   ASSERT_TRUE(MakeLines(QStringLiteral("キャッシュフロー　詳細　報告書"), "REPORT06"));
   ScopedMessageResponder messages;
-  TReport05Form form(request_);
+  TReport05Form form(request_, work_);
   PrintPage(form, 2);
   ASSERT_EQ(PdfPages(), 1);
   const QString text = PdfText();
@@ -155,11 +155,11 @@ TEST_F(DetailPrintTest, CashFlowOutflowPageOnPaper) {
 // categories ranked by amount with their shares; no income line.
 TEST_F(DetailPrintTest, AbcExpensePageOnPaper) {
   WriteFixtureLine("2024/03/18", "7A800000", -5000);
-  KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費"), Key("7A800000", "その他")};
+  work_.KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費"), Key("7A800000", "その他")};
   request_.SelectGroup = QStringLiteral("家族");
   ASSERT_TRUE(MakeLines(QStringLiteral("ＡＢＣ分析"), "REPORT08"));
   ScopedMessageResponder messages;
-  TReport08Form form(request_);
+  TReport08Form form(request_, work_);
   PrintPage(form, 2);
   ASSERT_EQ(PdfPages(), 1);
   const QString text = PdfText().remove(u'\n');

@@ -46,48 +46,49 @@ class DetailWindowsTest : public DetailReportTest {
 };
 
 TEST_F(DetailWindowsTest, CategoryDetailPagesByCategoryAndByClass) {
-  KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費"), Key("9A700003", "支出計", "7A000001")};
+  work_.KeyList =
+      QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費"), Key("9A700003", "支出計", "7A000001")};
   request_.SelectGroup = QStringLiteral("家族");
   ASSERT_TRUE(Make(QStringLiteral("カテゴリー(分類)の明細　報告書"), "REPORT04"));
   TReport04Form* form = nullptr;
-  const bool ran = RunOnModal(
-      [this] { Report04::ShowReport(request_); },
-      {[&](QWidget* w) {
-         form = qobject_cast<TReport04Form*>(w);
-         ASSERT_NE(form, nullptr);
-         EXPECT_TRUE(form->PageCheckBox->isChecked());
-         EXPECT_EQ(Counter(*form), "ﾍﾟｰｼﾞ: 1 / 3");
-         EXPECT_EQ(form->TypeLabel->text(), GetCatName("6A000001", "/"));
-         EXPECT_EQ(form->SelectGroupLabel->Caption(), "家族");
-         EXPECT_EQ(form->GetTitleText(5), "入金額");
-         EXPECT_EQ(form->DetailGrid->RowCount(), 3) << "two lines and the total, no heading";
-         UserKey(w, Qt::Key_PageDown);
-       },
-       [&](QWidget* w) {
-         EXPECT_EQ(Counter(*form), "ﾍﾟｰｼﾞ: 2 / 3");
-         EXPECT_EQ(form->TypeLabel->text(), GetCatName("7A000001", "/"));
-         EXPECT_EQ(form->GetTitleText(5), "出金額");
-         EXPECT_EQ(form->PageKeyType, u'7');
-         Grab(w, QStringLiteral("report04_food.png"));
-         UserClick(form->PageCheckBox);
-       },
-       [&](QWidget* w) {
-         EXPECT_FALSE(form->PageCheckBox->isChecked());
-         EXPECT_EQ(Counter(*form), "ﾍﾟｰｼﾞ: 1 / 3") << "one page per class";
-         EXPECT_EQ(form->TypeLabel->text(), "収　入");
-         UserKey(w, Qt::Key_End);
-       },
-       [&](QWidget* w) {
-         EXPECT_EQ(form->TypeLabel->text(), "計算カテゴリー");
-         EXPECT_EQ(form->GetTitleText(5), "金 額");
-         EXPECT_EQ(form->ValueList.front().ActNo, "SYSLINE0") << "the heading row shows without a page per category";
-         Grab(w, QStringLiteral("report04_calculated.png"));
-         UserKey(w, Qt::Key_Home);
-       },
-       [&](QWidget* w) {
-         EXPECT_EQ(Counter(*form), "ﾍﾟｰｼﾞ: 1 / 3");
-         UserKey(w, Qt::Key_Escape);
-       }});
+  const bool ran = RunOnModal([this] { Report04::ShowReport(request_, work_); },
+                              {[&](QWidget* w) {
+                                 form = qobject_cast<TReport04Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 EXPECT_TRUE(form->PageCheckBox->isChecked());
+                                 EXPECT_EQ(Counter(*form), "ﾍﾟｰｼﾞ: 1 / 3");
+                                 EXPECT_EQ(form->TypeLabel->text(), GetCatName("6A000001", "/"));
+                                 EXPECT_EQ(form->SelectGroupLabel->Caption(), "家族");
+                                 EXPECT_EQ(form->GetTitleText(5), "入金額");
+                                 EXPECT_EQ(form->DetailGrid->RowCount(), 3) << "two lines and the total, no heading";
+                                 UserKey(w, Qt::Key_PageDown);
+                               },
+                               [&](QWidget* w) {
+                                 EXPECT_EQ(Counter(*form), "ﾍﾟｰｼﾞ: 2 / 3");
+                                 EXPECT_EQ(form->TypeLabel->text(), GetCatName("7A000001", "/"));
+                                 EXPECT_EQ(form->GetTitleText(5), "出金額");
+                                 EXPECT_EQ(form->PageKeyType, u'7');
+                                 Grab(w, QStringLiteral("report04_food.png"));
+                                 UserClick(form->PageCheckBox);
+                               },
+                               [&](QWidget* w) {
+                                 EXPECT_FALSE(form->PageCheckBox->isChecked());
+                                 EXPECT_EQ(Counter(*form), "ﾍﾟｰｼﾞ: 1 / 3") << "one page per class";
+                                 EXPECT_EQ(form->TypeLabel->text(), "収　入");
+                                 UserKey(w, Qt::Key_End);
+                               },
+                               [&](QWidget* w) {
+                                 EXPECT_EQ(form->TypeLabel->text(), "計算カテゴリー");
+                                 EXPECT_EQ(form->GetTitleText(5), "金 額");
+                                 EXPECT_EQ(form->ValueList.front().ActNo, "SYSLINE0")
+                                     << "the heading row shows without a page per category";
+                                 Grab(w, QStringLiteral("report04_calculated.png"));
+                                 UserKey(w, Qt::Key_Home);
+                               },
+                               [&](QWidget* w) {
+                                 EXPECT_EQ(Counter(*form), "ﾍﾟｰｼﾞ: 1 / 3");
+                                 UserKey(w, Qt::Key_Escape);
+                               }});
   EXPECT_TRUE(ran);
 }
 
@@ -98,31 +99,30 @@ TEST_F(DetailWindowsTest, LoanDetailPagesByLoan) {
              {"B000", "2024/03/27", "1.5", "100000", "0"}});
   WriteLoan("2A000013", "ドルローン", "US", "2020/01/01", "2020/01/01", "10000", "00000902", "1A000002",
             {{"0001", "2024/03/15", "2", "100.25", "16.5"}});
-  KeyList = QStringList{Key("2A000008", "住宅ローン"), Key("2A000013", "ドルローン")};
+  work_.KeyList = QStringList{Key("2A000008", "住宅ローン"), Key("2A000013", "ドルローン")};
   ASSERT_TRUE(Make(QStringLiteral("ローン明細　報告書"), "REPORT10"));
   TReport10Form* form = nullptr;
-  const bool ran = RunOnModal(
-      [this] { Report10::ShowReport(request_); },
-      {[&](QWidget* w) {
-         form = qobject_cast<TReport10Form*>(w);
-         ASSERT_NE(form, nullptr);
-         EXPECT_EQ(Counter(*form), "ﾍﾟｰｼﾞ: 1 / 2");
-         EXPECT_EQ(form->TypeLabel->text(), LoanCaption("2A000008"));
-         EXPECT_EQ(form->DetailGrid->RowCount(), 4) << "carry, two payments, the total";
-         Grab(w, QStringLiteral("report10_home.png"));
-         UserClick(form->SpeedButton6);
-       },
-       [&](QWidget* w) {
-         EXPECT_EQ(form->TypeLabel->text(), LoanCaption("2A000013"));
-         Grab(w, QStringLiteral("report10_dollar.png"));
-         UserClick(form->PageCheckBox);
-       },
-       [&](QWidget* w) {
-         EXPECT_EQ(Counter(*form), "ﾍﾟｰｼﾞ: 1 / 1");
-         EXPECT_EQ(form->TypeLabel->text(), "");
-         Grab(w, QStringLiteral("report10_all.png"));
-         UserKey(w, Qt::Key_Escape);
-       }});
+  const bool ran = RunOnModal([this] { Report10::ShowReport(request_, work_); },
+                              {[&](QWidget* w) {
+                                 form = qobject_cast<TReport10Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 EXPECT_EQ(Counter(*form), "ﾍﾟｰｼﾞ: 1 / 2");
+                                 EXPECT_EQ(form->TypeLabel->text(), LoanCaption("2A000008"));
+                                 EXPECT_EQ(form->DetailGrid->RowCount(), 4) << "carry, two payments, the total";
+                                 Grab(w, QStringLiteral("report10_home.png"));
+                                 UserClick(form->SpeedButton6);
+                               },
+                               [&](QWidget* w) {
+                                 EXPECT_EQ(form->TypeLabel->text(), LoanCaption("2A000013"));
+                                 Grab(w, QStringLiteral("report10_dollar.png"));
+                                 UserClick(form->PageCheckBox);
+                               },
+                               [&](QWidget* w) {
+                                 EXPECT_EQ(Counter(*form), "ﾍﾟｰｼﾞ: 1 / 1");
+                                 EXPECT_EQ(form->TypeLabel->text(), "");
+                                 Grab(w, QStringLiteral("report10_all.png"));
+                                 UserKey(w, Qt::Key_Escape);
+                               }});
   EXPECT_TRUE(ran);
 }
 

@@ -32,7 +32,7 @@ class LedgerReportTest : public RepoDataTest {
     request_.Order1 = request_.Order2 = request_.Order3 = 0;
     request_.PeriodEndValuation = false;
     request_.GroupList.clear();
-    KeyListCopy.clear();
+    work_.KeyListCopy.clear();
     DrillColumnKind = 3;
     DrillIsMLine = false;
     SettingsChanged = false;

@@ -92,9 +92,9 @@ class Report01Test : public LedgerReportTest {
     SetLayoutDefaults();
     LoadLayout(true);
     ScopedMessageResponder ok;
-    ASSERT_TRUE(MakeReportTable(*module_, request_));
+    ASSERT_TRUE(MakeReportTable(*module_, request_, work_));
     host = new QDialog;
-    scope = std::make_unique<ViewPopScope>(host, request_);
+    scope = std::make_unique<ViewPopScope>(host, request_, work_);
   }
   void TearDown() override {
     scope.reset();
@@ -102,8 +102,8 @@ class Report01Test : public LedgerReportTest {
     LedgerReportTest::TearDown();
   }
   // The request's key list: every account with the codes under it, as the menu writes it.
-  static void RequestKeys() {
-    KeyList.clear();
+  void RequestKeys() {
+    work_.KeyList.clear();
     const int n = AccountList->Count();
     for (int i = 0; i < n; ++i) {
       const QString row = (*AccountList)[i];
@@ -111,13 +111,13 @@ class Report01Test : public LedgerReportTest {
       if (row.at(1) == u'0' || code.at(1) == u'N') continue;
       QStringList members{code};
       for (int j = i + 1; j < n && (*AccountList)[j].at(1) > row.at(1); ++j) members << (*AccountList)[j].mid(2, 8);
-      KeyList << code + u'\t' + GetTabField(row, 2) + u'\t' + members.join(u';');
+      work_.KeyList << code + u'\t' + GetTabField(row, 2) + u'\t' + members.join(u';');
     }
   }
   void OnWindow(const std::vector<std::function<void(TReport01Form*)>>& steps) {
     std::vector<std::function<void(QWidget*)>> wrapped;
     for (const auto& s : steps) wrapped.push_back([s](QWidget* w) { s(static_cast<TReport01Form*>(w)); });
-    ASSERT_TRUE(RunOnModal([this] { ShowReport<TReport01Form>(request_, nullptr); }, wrapped));
+    ASSERT_TRUE(RunOnModal([this] { ShowReport<TReport01Form>(request_, work_, nullptr); }, wrapped));
   }
   static Currency ListedSum() {
     Currency s;
@@ -247,7 +247,7 @@ TEST_F(Report01Test, EdgesOnScreen) {
 
 TEST_F(Report01Test, FilesWithAndWithoutTheValuationColumn) {
   ReportFileType = rfText;
-  WriteReport01WorkFile(request_, QStringLiteral("アカウントの合計"), true, true);
+  WriteReport01WorkFile(request_, work_, QStringLiteral("アカウントの合計"), true, true);
   QString txt = WorkFileText();
   EXPECT_EQ(TextLineOf(txt, QStringLiteral("普通預金\t")).split(u'\t').size(), 7);
   const QString own = TextLineOf(txt, QStringLiteral("\t($)"));
@@ -257,19 +257,19 @@ TEST_F(Report01Test, FilesWithAndWithoutTheValuationColumn) {
   EXPECT_TRUE(txt.contains(QStringLiteral("\t返済額\t借入額\t")));
 
   // REPORT01B: one amount fewer in every format.
-  WriteReport01WorkFile(request_, QStringLiteral("アカウントの合計"), true, false);
+  WriteReport01WorkFile(request_, work_, QStringLiteral("アカウントの合計"), true, false);
   txt = WorkFileText();
   EXPECT_EQ(TextLineOf(txt, QStringLiteral("普通預金\t")).split(u'\t').size(), 6);
   ReportFileType = rfSylk;
-  WriteReport01WorkFile(request_, QStringLiteral("アカウントの合計"), true, false);
+  WriteReport01WorkFile(request_, work_, QStringLiteral("アカウントの合計"), true, false);
   const QString sylk = WorkFileText();
   EXPECT_FALSE(sylk.contains(QStringLiteral(";X9"))) << "no ninth column";
   ReportFileType = rfHtml;
-  WriteReport01WorkFile(request_, QStringLiteral("アカウントの合計"), true, true);
+  WriteReport01WorkFile(request_, work_, QStringLiteral("アカウントの合計"), true, true);
   const QString html = WorkFileText();
   EXPECT_TRUE(html.contains(QStringLiteral("m7_t1")));  // the calculated accounts' ruled empty row
   ReportFileType = rfCsv;
-  WriteReport01WorkFile(request_, QStringLiteral("アカウントの合計"), true, true);
+  WriteReport01WorkFile(request_, work_, QStringLiteral("アカウントの合計"), true, true);
   EXPECT_TRUE(WorkFileText().contains(QStringLiteral("普通預金")));
 }
 
@@ -279,13 +279,13 @@ TEST_F(Report01Test, FilesWithAndWithoutTheValuationColumn) {
 TEST_F(Report01Test, ByTypeTheFoldersShowNoEmptyBrackets) {
   request_.Order1 = 1;
   RequestKeys();
-  RegroupAccountsByType();
+  RegroupAccountsByType(work_.KeyList);
   {
     ScopedMessageResponder ok;
-    ASSERT_TRUE(MakeReportTable(*module_, request_));
+    ASSERT_TRUE(MakeReportTable(*module_, request_, work_));
   }
   int folders = 0;
-  for (const QString& line : KeyList) {
+  for (const QString& line : work_.KeyList) {
     const QString code = GetTabField(line, 1);
     if (code.mid(3, 1) != u"F") continue;
     ++folders;
@@ -293,7 +293,7 @@ TEST_F(Report01Test, ByTypeTheFoldersShowNoEmptyBrackets) {
   }
   EXPECT_GE(folders, 2);
   ReportFileType = rfText;
-  WriteReport01WorkFile(request_, QStringLiteral("アカウントの合計"), true, true);
+  WriteReport01WorkFile(request_, work_, QStringLiteral("アカウントの合計"), true, true);
   const QString txt = WorkFileText();
   EXPECT_TRUE(txt.contains(QStringLiteral("口座>"))) << txt.toStdString();
   EXPECT_FALSE(txt.contains(QStringLiteral("[]"))) << txt.toStdString();

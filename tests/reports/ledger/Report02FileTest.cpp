@@ -21,7 +21,7 @@ class Report02FileTest : public Report02Test {
   // The report written as the window's file button writes it, in Type, copied to Name.
   QString Write(int type, const QString& name) {
     ReportFileType = type;
-    EXPECT_TRUE(WriteReport02WorkFile(request_, *module_, QStringLiteral("口座の明細"), true));
+    EXPECT_TRUE(WriteReport02WorkFile(request_, work_, *module_, QStringLiteral("口座の明細"), true));
     const QString out = UserPath + name;
     QFile::remove(out);
     EXPECT_TRUE(QFile::copy(ReportWorkFile(), out));
@@ -112,10 +112,11 @@ TEST_F(Report02FileTest, LibreOfficeReadsTheAccountsInEveryFormat) {
 TEST_F(Report02FileTest, TheHeadlessWriterTakesTheFormatFromTheName) {
   Make();
   QString error;
-  EXPECT_FALSE(WriteReport02File(request_, UserPath + QStringLiteral("detail.pdf"), error));
+  EXPECT_FALSE(WriteReport02File(request_, work_, UserPath + QStringLiteral("detail.pdf"), error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_FALSE(QFile::exists(UserPath + QStringLiteral("detail.pdf")));
-  ASSERT_TRUE(WriteReport02File(request_, UserPath + QStringLiteral("detail.csv"), error)) << error.toStdString();
+  ASSERT_TRUE(WriteReport02File(request_, work_, UserPath + QStringLiteral("detail.csv"), error))
+      << error.toStdString();
   EXPECT_EQ(ReportFileType, rfCsv);
   QFile csv(UserPath + QStringLiteral("detail.csv"));
   ASSERT_TRUE(csv.open(QIODevice::ReadOnly));

@@ -66,7 +66,7 @@ class Report02Test : public RepoDataTest {
     request_.Order1 = request_.Order2 = request_.Order3 = 0;
     request_.PeriodEndValuation = false;
     request_.GroupList.clear();
-    KeyListCopy.clear();
+    work_.KeyListCopy.clear();
     ReportLayout.LayoutID = QStringLiteral("REPORT02");
     SetLayoutDefaults();
     LoadLayout(true);
@@ -84,9 +84,9 @@ class Report02Test : public RepoDataTest {
   static QString Key(const QString& code, const QString& name) { return code + u'\t' + name + u'\t' + code; }
   // The data step over Keys, ReportTable2 then open on index 1 and indexed.
   void Make(const QStringList& keys = {Key(kBank, "普通預金"), Key(kCash, "現金"), Key(kCard, "カード")}) {
-    KeyList = keys;
+    work_.KeyList = keys;
     ScopedMessageResponder ok;
-    ASSERT_TRUE(nk::repo::MakeReportTable(*module_, request_));
+    ASSERT_TRUE(nk::repo::MakeReportTable(*module_, request_, work_));
     module_->ReportTable2->Open(1);
     index_.Build(*module_->ReportTable2);
   }

@@ -59,36 +59,37 @@ TEST_F(Report02FormTest, PagesThroughTheAccountsAndSwitchesToClassPages) {
   TReport02Form* shown = nullptr;
   QString firstCaption, allCaption, firstMemo;
   int firstCount = 0, lastIndex = -1, afterHome = -1, afterPageDown = -1, allCount = 0, gridRows = 0;
-  const bool opened = RunOnModal([this] { ShowReport02(request_); },
-                                 {[&](QWidget* w) {
-                                    shown = qobject_cast<TReport02Form*>(w);
-                                    ASSERT_NE(shown, nullptr);
-                                    firstCaption = shown->TypeLabel->text();
-                                    firstCount = shown->PageCount;
-                                    gridRows = shown->DetailGrid->RowCount();
-                                    for (const TReport02Row& r : shown->ValueList)
-                                      if (firstMemo.isEmpty() && !r.ActData.Notes.isEmpty()) firstMemo = r.ActData.Notes;
-                                    Shot(w, "report02_per_account.png");
-                                  },
-                                  [&](QWidget* w) { UserKey(w, Qt::Key_End); },
-                                  [&](QWidget* w) {
-                                    lastIndex = shown->PageIndex;
-                                    UserKey(w, Qt::Key_Home);
-                                  },
-                                  [&](QWidget* w) {
-                                    afterHome = shown->PageIndex;
-                                    UserKey(w, Qt::Key_PageDown);
-                                  },
-                                  [&](QWidget*) {
-                                    afterPageDown = shown->PageIndex;
-                                    UserClick(shown->PageCheckBox);
-                                  },
-                                  [&](QWidget* w) {
-                                    allCaption = shown->TypeLabel->text();
-                                    allCount = shown->PageCount;
-                                    Shot(w, "report02_by_class.png");
-                                    UserKey(w, Qt::Key_Escape);
-                                  }});
+  const bool opened =
+      RunOnModal([this] { ShowReport02(request_, work_); }, {[&](QWidget* w) {
+                                                               shown = qobject_cast<TReport02Form*>(w);
+                                                               ASSERT_NE(shown, nullptr);
+                                                               firstCaption = shown->TypeLabel->text();
+                                                               firstCount = shown->PageCount;
+                                                               gridRows = shown->DetailGrid->RowCount();
+                                                               for (const TReport02Row& r : shown->ValueList)
+                                                                 if (firstMemo.isEmpty() && !r.ActData.Notes.isEmpty())
+                                                                   firstMemo = r.ActData.Notes;
+                                                               Shot(w, "report02_per_account.png");
+                                                             },
+                                                             [&](QWidget* w) { UserKey(w, Qt::Key_End); },
+                                                             [&](QWidget* w) {
+                                                               lastIndex = shown->PageIndex;
+                                                               UserKey(w, Qt::Key_Home);
+                                                             },
+                                                             [&](QWidget* w) {
+                                                               afterHome = shown->PageIndex;
+                                                               UserKey(w, Qt::Key_PageDown);
+                                                             },
+                                                             [&](QWidget*) {
+                                                               afterPageDown = shown->PageIndex;
+                                                               UserClick(shown->PageCheckBox);
+                                                             },
+                                                             [&](QWidget* w) {
+                                                               allCaption = shown->TypeLabel->text();
+                                                               allCount = shown->PageCount;
+                                                               Shot(w, "report02_by_class.png");
+                                                               UserKey(w, Qt::Key_Escape);
+                                                             }});
   EXPECT_TRUE(opened);
   EXPECT_EQ(firstCaption, GetAccName(kBank, 2)) << "a page per account: the account names the page";
   EXPECT_EQ(firstMemo, "三月分給与") << "the fixture's first line";
@@ -112,18 +113,19 @@ TEST_F(Report02FormTest, TheFileButtonWritesWhatTheHeadlessWriterWrites) {
     return chosen;
   };
   ScopedMessageResponder answers(mrOk);
-  const bool opened = RunOnModal([this] { ShowReport02(request_); }, {[&](QWidget* w) {
-                                                            auto* form = qobject_cast<TReport02Form*>(w);
-                                                            ASSERT_NE(form, nullptr);
-                                                            UserClick(form->FileOutBtn);
-                                                          },
-                                                          [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
+  const bool opened =
+      RunOnModal([this] { ShowReport02(request_, work_); }, {[&](QWidget* w) {
+                                                               auto* form = qobject_cast<TReport02Form*>(w);
+                                                               ASSERT_NE(form, nullptr);
+                                                               UserClick(form->FileOutBtn);
+                                                             },
+                                                             [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
   nk::ResetLifecycleLinks();
   EXPECT_TRUE(opened);
   ASSERT_TRUE(QFile::exists(chosen)) << answers.Texts().join(u'/').toStdString();
   QString error;
   const QString headless = UserPath + QStringLiteral("headless.csv");
-  ASSERT_TRUE(WriteReport02File(request_, headless, error)) << error.toStdString();
+  ASSERT_TRUE(WriteReport02File(request_, work_, headless, error)) << error.toStdString();
   EXPECT_EQ(ReadAllBytes(chosen), ReadAllBytes(headless));
   EXPECT_TRUE(ReadAllBytes(chosen).contains("\"300,000\""));
 }

@@ -24,11 +24,11 @@ class Report02RowsTest : public Report02Test {
  protected:
   std::vector<Page> AllPages(int linePerPage, bool pageBreak) {
     QStringList list;
-    nk::repo::MakePageList(list, linePerPage, pageBreak);
+    nk::repo::MakePageList(work_.KeyList, list, linePerPage, pageBreak);
     std::vector<Page> pages;
     for (const QString& entry : list) {
       Page p;
-      p.rows = MakeReport02Page(*module_, index_, entry, linePerPage, pageBreak, p.kind);
+      p.rows = MakeReport02Page(*module_, index_, work_.KeyList, entry, linePerPage, pageBreak, p.kind);
       pages.push_back(std::move(p));
     }
     return pages;
@@ -38,7 +38,7 @@ class Report02RowsTest : public Report02Test {
   QStringList TableRows(bool pageBreak) {
     QStringList out;
     TReportTable2& t = *module_->ReportTable2;
-    for (const QString& line : KeyList) {
+    for (const QString& line : work_.KeyList) {
       const QString code = GetTabField(line, 1);
       for (t.Find(code); !t.Eof() && t.Key().startsWith(code); t.Next()) {
         if (t.ActNo() == u"TOTLINE1" || (pageBreak && t.ActNo() == u"SYSLINE0")) continue;
@@ -90,14 +90,14 @@ TEST_F(Report02RowsTest, EveryRowIsShownOnceInEitherPaging) {
 TEST_F(Report02RowsTest, AccountsFollowEachOtherWithABlankRowAlsoAcrossAPageBottom) {
   Make();
   // Bank and cash are assets: without a page per account they share pages, the blank row between.
-  const int bankRows = GetTabField(KeyList.at(0), 4).toInt();
+  const int bankRows = GetTabField(work_.KeyList.at(0), 4).toInt();
   ASSERT_GT(bankRows, 3);
   {
     const std::vector<Page> pages = AllPages(40, false);
     ASSERT_EQ(pages.size(), 2u) << "assets, then the liability on its own page";
     const std::vector<TReport02Row>& rows = pages[0].rows;
     // Each asset is followed by a blank row, the last one too: the liability comes next.
-    ASSERT_EQ(int(rows.size()), bankRows + 1 + GetTabField(KeyList.at(1), 4).toInt() + 1);
+    ASSERT_EQ(int(rows.size()), bankRows + 1 + GetTabField(work_.KeyList.at(1), 4).toInt() + 1);
     EXPECT_EQ(rows[size_t(bankRows)].ActNo, "") << "the blank row after the bank";
     EXPECT_EQ(rows.back().ActNo, "");
     EXPECT_EQ(rows[size_t(bankRows + 1)].ActNo, "SYSLINE0");

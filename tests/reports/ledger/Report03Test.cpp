@@ -151,7 +151,7 @@ class Report03Test : public LedgerReportTest {
     Rebuild();
     // The request: every category of the catalogue under the three groups, each with its
     // members (itself and the categories below it).
-    KeyList.clear();
+    work_.KeyList.clear();
     const int n = CategoryList->Count();
     for (int i = 0; i < n; ++i) {
       const QString row = (*CategoryList)[i];
@@ -159,16 +159,16 @@ class Report03Test : public LedgerReportTest {
       if (row.at(1) == u'0' || code.at(1) == u'N' || code.at(1) == u'S') continue;
       QStringList members{code};
       for (int j = i + 1; j < n && (*CategoryList)[j].at(1) > row.at(1); ++j) members << (*CategoryList)[j].mid(2, 8);
-      KeyList << code + u'\t' + GetTabField(row, 2) + u'\t' + members.join(u';');
+      work_.KeyList << code + u'\t' + GetTabField(row, 2) + u'\t' + members.join(u';');
     }
     ReportLayout.LayoutID = QStringLiteral("REPORT03");
     SetLayoutDefaults();
     LoadLayout(true);
     ScopedMessageResponder ok;
-    ASSERT_TRUE(MakeReportTable(*module_, request_));
+    ASSERT_TRUE(MakeReportTable(*module_, request_, work_));
     host = new QDialog;
     host->setGeometry(0, 0, 1920, 1080);
-    scope = std::make_unique<ViewPopScope>(host, request_);
+    scope = std::make_unique<ViewPopScope>(host, request_, work_);
   }
   void TearDown() override {
     scope.reset();
@@ -179,7 +179,7 @@ class Report03Test : public LedgerReportTest {
   void OnWindow(const std::vector<std::function<void(TReport03Form*)>>& steps) {
     std::vector<std::function<void(QWidget*)>> wrapped;
     for (const auto& s : steps) wrapped.push_back([s](QWidget* w) { s(static_cast<TReport03Form*>(w)); });
-    ASSERT_TRUE(RunOnModal([this] { ShowReport<TReport03Form>(request_, nullptr); }, wrapped));
+    ASSERT_TRUE(RunOnModal([this] { ShowReport<TReport03Form>(request_, work_, nullptr); }, wrapped));
   }
   static QPoint AmountPoint(TReport03Form* f, int row) {
     const TRect r = f->DetailGrid->CellRect(1, row);
@@ -298,11 +298,11 @@ TEST_F(Report03Test, LevelChoiceBranchToggleAndShowingAgain) {
 }
 
 TEST_F(Report03Test, FilesInFourFormats) {
-  ApplyCategoryLevel(3);
+  ApplyCategoryLevel(work_.KeyList, 3);
   const QString title = QStringLiteral("カテゴリーの合計");
   const auto write = [&](int type) {
     ReportFileType = type;
-    WriteReport03WorkFile(request_, title, QStringLiteral("家族"), true);
+    WriteReport03WorkFile(request_, work_, title, QStringLiteral("家族"), true);
     QFile f(ReportWorkFile());
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();

@@ -113,9 +113,9 @@ class Report04Test : public DetailReportTest {
     form_->ViewerMake(false);
     WriteLoan("2A000008", "住宅ローン", "", "2015/04/01", "2015/04/01", "30000000", "00000900", "1A000001",
               {{"0001", "2024/02/27", "1.5", "50000", "12000"}, {"0002", "2024/03/27", "2.125", "51000", "11000"}});
-    KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費"), Key("7A800000", "その他"),
-                          Key("9A700003", "支出計", "7A000001"),
-                          Key("9A600001", "収支", "6A000001;7A000001;1A000002")};
+    work_.KeyList =
+        QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費"), Key("7A800000", "その他"),
+                    Key("9A700003", "支出計", "7A000001"), Key("9A600001", "収支", "6A000001;7A000001;1A000002")};
     ReportLayout.DateFmt = QStringLiteral("mm/dd(aaa)");
   }
   // Adds a row of the journal line ActNo with Amount to Code's rows (as the data step writes
@@ -128,7 +128,7 @@ class Report04Test : public DetailReportTest {
     t.SetKeyNo(code);
     t.SetPValue(Currency::FromInt(amount));
     t.Post();
-    for (QString& line : KeyList)
+    for (QString& line : work_.KeyList)
       if (GetTabField(line, 1) == code) line = SetTabField(line, 4, QString::number(ParseInt(GetTabField(line, 4)) + 1));
   }
   // The number of the first journal line of March that a trade made besides its own (a fee, a
@@ -143,20 +143,20 @@ class Report04Test : public DetailReportTest {
   }
   std::vector<std::vector<TReport04Row>> Pages(int linePerPage, bool pageBreak, std::vector<QChar>* types = nullptr) {
     QStringList list;
-    MakePageList(list, linePerPage, pageBreak);
+    MakePageList(work_.KeyList, list, linePerPage, pageBreak);
     std::vector<std::vector<TReport04Row>> pages;
     for (const QString& entry : list) {
       QChar type;
-      pages.push_back(ReadReport04Page(*module_, entry, linePerPage, pageBreak, type));
+      pages.push_back(ReadReport04Page(*module_, work_.KeyList, entry, linePerPage, pageBreak, type));
       if (types) types->push_back(type);
     }
     return pages;
   }
-  // Every row of the table in KeyList order, as "code actNo", without headings when asked.
+  // Every row of the table in work_.KeyList order, as "code actNo", without headings when asked.
   QStringList TableRows(bool headings) {
     QStringList out;
     TReportTable2& t = *module_->ReportTable2;
-    for (const QString& line : KeyList) {
+    for (const QString& line : work_.KeyList) {
       const QString code = GetTabField(line, 1);
       for (t.Find(code); !t.Eof() && t.Key().startsWith(code); t.Next())
         if (headings || t.ActNo() != u"SYSLINE0") out << code + u' ' + t.ActNo();
@@ -282,7 +282,7 @@ TEST_F(Report04Test, JournalRowsCarryTheBookedLines) {
 // that counts 0 is written in parentheses ("M34"), a loan and a trade line carry their own
 // texts in the memo column, and the transfer its other account's name.
 TEST_F(Report04Test, FilesWriteTheExpenseSideAndTheLineTexts) {
-  KeyList = QStringList{Key("7A000001", "食費"), Key("7A800000", "その他")};
+  work_.KeyList = QStringList{Key("7A000001", "食費"), Key("7A800000", "その他")};
   ASSERT_TRUE(Make(kCategoryDetail, "REPORT04"));
   AddRow("7A000001", "2024/03/20", transferNo_, 0);
   WriteSteps({{"2024/03/15", ttBuy, "10001", 10, 1850, 18500, 300, 0, true, 104}});  // with a fee
@@ -292,7 +292,7 @@ TEST_F(Report04Test, FilesWriteTheExpenseSideAndTheLineTexts) {
   const QString title = QStringLiteral("カテゴリー明細");
   request_.SelectGroup = QStringLiteral("家族");
   auto write = [&](const QString& path) {
-    return WriteReport04WorkFile(request_, *module_, path, title, request_.SelectGroup);
+    return WriteReport04WorkFile(request_, work_, *module_, path, title, request_.SelectGroup);
   };
 
   const QStringList txt = FileLines(rfText, write);

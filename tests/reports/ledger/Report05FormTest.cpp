@@ -25,7 +25,7 @@ class Report05FormTest : public DetailReportTest {
     StartReportLibrary();
     DetailReportTest::SetUp();
     nk::repo::DataForm = module_.get();
-    KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
+    work_.KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
   }
   void TearDown() override {
     nk::repo::DataForm = nullptr;
@@ -58,7 +58,7 @@ TEST_F(Report05FormTest, PlainReportCollapsesItsInflowsAndFramesOnlyOpeningAmoun
   TReport05Form* form = nullptr;
   int full = 0;
   const bool ran = RunOnModal(
-      [this] { Report05::ShowReport(request_); },
+      [this] { Report05::ShowReport(request_, work_); },
       {[&](QWidget* w) {
          form = qobject_cast<TReport05Form*>(w);
          ASSERT_NE(form, nullptr);
@@ -111,29 +111,30 @@ TEST_F(Report05FormTest, PlainReportCollapsesItsInflowsAndFramesOnlyOpeningAmoun
 TEST_F(Report05FormTest, DetailedReportShowsEachSideOnPagesOfItsOwn) {
   ASSERT_TRUE(MakeLines(QStringLiteral("キャッシュフロー　詳細　報告書"), "REPORT06"));
   TReport05Form* form = nullptr;
-  const bool ran = RunOnModal(
-      [this] { Report05::ShowReport(request_); },
-      {[&](QWidget* w) {
-         form = qobject_cast<TReport05Form*>(w);
-         ASSERT_NE(form, nullptr);
-         EXPECT_GE(form->PageCount, 2);
-         EXPECT_EQ(form->TypeLabel->text(), "入　金");
-         for (const TReport05Row& r : form->ValueList) EXPECT_EQ(r.Code[4], u'6') << r.Code.toStdString();
-         EXPECT_EQ(RowOf(*form, "-19S600000"), -1) << "no side header row";
-         Grab(w, QStringLiteral("report05_inflow.png"));
-         UserKey(w, Qt::Key_PageDown);
-       },
-       [&](QWidget*) {
-         EXPECT_EQ(form->TypeLabel->text(), "出　金");
-         for (const TReport05Row& r : form->ValueList) EXPECT_NE(r.Code[4], u'6') << r.Code.toStdString();
-         UserKey(form, Qt::Key_End);
-       },
-       [&](QWidget* w) {
-         EXPECT_EQ(form->PageIndex, form->PageCount - 1);
-         EXPECT_EQ(form->ValueList.back().Code, "T09H700000") << "the net on the last page";
-         Grab(w, QStringLiteral("report05_outflow.png"));
-         UserKey(w, Qt::Key_Escape);
-       }});
+  const bool ran = RunOnModal([this] { Report05::ShowReport(request_, work_); },
+                              {[&](QWidget* w) {
+                                 form = qobject_cast<TReport05Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 EXPECT_GE(form->PageCount, 2);
+                                 EXPECT_EQ(form->TypeLabel->text(), "入　金");
+                                 for (const TReport05Row& r : form->ValueList)
+                                   EXPECT_EQ(r.Code[4], u'6') << r.Code.toStdString();
+                                 EXPECT_EQ(RowOf(*form, "-19S600000"), -1) << "no side header row";
+                                 Grab(w, QStringLiteral("report05_inflow.png"));
+                                 UserKey(w, Qt::Key_PageDown);
+                               },
+                               [&](QWidget*) {
+                                 EXPECT_EQ(form->TypeLabel->text(), "出　金");
+                                 for (const TReport05Row& r : form->ValueList)
+                                   EXPECT_NE(r.Code[4], u'6') << r.Code.toStdString();
+                                 UserKey(form, Qt::Key_End);
+                               },
+                               [&](QWidget* w) {
+                                 EXPECT_EQ(form->PageIndex, form->PageCount - 1);
+                                 EXPECT_EQ(form->ValueList.back().Code, "T09H700000") << "the net on the last page";
+                                 Grab(w, QStringLiteral("report05_outflow.png"));
+                                 UserKey(w, Qt::Key_Escape);
+                               }});
   EXPECT_TRUE(ran);
 }
 

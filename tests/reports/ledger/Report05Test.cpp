@@ -126,9 +126,9 @@ TEST(Report05Lines, OnlyKindDetailAndTotalAmountsOpen) {
 class Report05Test : public DetailReportTest {};
 
 TEST_F(Report05Test, KindsEqualTheBookedLines) {
-  KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
+  work_.KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
   ASSERT_TRUE(MakeLines(kPlain, "REPORT05"));
-  const QStringList s = BuildSummaryLines(KeyList);
+  const QStringList s = BuildSummaryLines(work_.KeyList);
   QMap<QString, Currency> by;
   for (const QString& l : s) by.insert(GetTabField(l, 1), CashFlowLineValue(l));
   EXPECT_EQ(by.value(".29S600001"), SumOf("6A000001"));
@@ -145,16 +145,17 @@ TEST_F(Report05Test, KindsEqualTheBookedLines) {
 
 TEST_F(Report05Test, FileWithoutWindowByItsExtension) {
   BaseMTypeDecimals = 0;
-  KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
+  work_.KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
   ASSERT_TRUE(MakeLines(kPlain, "REPORT05"));
   const QString out = UserPath + QStringLiteral("cash.csv");
   QString error;
-  ASSERT_TRUE(WriteReport05File(request_, out, error)) << error.toStdString();
+  ASSERT_TRUE(WriteReport05File(request_, work_, out, error)) << error.toStdString();
   const QString text = nk::FromAnsi(ReadAllBytes(out));
   const QString in = CashFlowAmountText(SumOf("6A000001"));
   EXPECT_TRUE(text.contains(QStringLiteral("　収入による入金,\"") + in + u'"')) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("期間：2024/03/01 ～ 2024/03/31")));
-  EXPECT_FALSE(WriteReport05File(request_, UserPath + QStringLiteral("cash.doc"), error)) << "an unknown extension";
+  EXPECT_FALSE(WriteReport05File(request_, work_, UserPath + QStringLiteral("cash.doc"), error))
+      << "an unknown extension";
   EXPECT_FALSE(error.isEmpty());
 }
 

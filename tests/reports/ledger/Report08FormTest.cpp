@@ -40,8 +40,9 @@ class Report08FormTest : public DetailReportTest {
     SetLayoutDefaults();
     LoadLayout(false);
     // The lines the data step leaves: income and expense categories, interleaved.
-    KeyList = {L("7A000001", "食費", 2, "45000"), L("6A000001", "給与", 1, "300000"), L("7A000002", "外食", 2, "12000"),
-               L("7A000003", "日用品", 2, "12000"), L("6A000002", "賞与", 1, "100000"), L("7A000004", "返品", 2, "-500")};
+    work_.KeyList = {L("7A000001", "食費", 2, "45000"),  L("6A000001", "給与", 1, "300000"),
+                     L("7A000002", "外食", 2, "12000"),  L("7A000003", "日用品", 2, "12000"),
+                     L("6A000002", "賞与", 1, "100000"), L("7A000004", "返品", 2, "-500")};
     request_.Order1 = 0;
   }
   void TearDown() override {
@@ -58,7 +59,7 @@ class Report08FormTest : public DetailReportTest {
 TEST_F(Report08FormTest, OrderOptionReversesTheRanksAndReturnsToPageOne) {
   TReport08Form* form = nullptr;
   const bool ran = RunOnModal(
-      [this] { Report08::ShowReport(request_); },
+      [this] { Report08::ShowReport(request_, work_); },
       {[&](QWidget* w) {
          form = qobject_cast<TReport08Form*>(w);
          ASSERT_NE(form, nullptr);

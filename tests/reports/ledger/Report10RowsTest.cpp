@@ -54,8 +54,8 @@ class Report10Test : public DetailReportTest {
     DetailReportTest::SetUp();
     for (const Loan& l : Loans())
       WriteLoan(l.code, QString::fromUtf8(l.name), l.mtype, l.start, l.start, l.amount, l.number, l.payer, l.rows);
-    KeyList.clear();
-    for (const Loan& l : Loans()) KeyList << Key(l.code, QString::fromUtf8(l.name));
+    work_.KeyList.clear();
+    for (const Loan& l : Loans()) work_.KeyList << Key(l.code, QString::fromUtf8(l.name));
   }
   std::vector<ScheduleRow> Schedule(const QString& code) {
     TFileGrid g;
@@ -69,9 +69,10 @@ class Report10Test : public DetailReportTest {
   }
   std::vector<std::vector<TReport10Row>> Pages(int linePerPage, bool pageBreak) {
     QStringList list;
-    MakePageList(list, linePerPage, pageBreak);
+    MakePageList(work_.KeyList, list, linePerPage, pageBreak);
     std::vector<std::vector<TReport10Row>> pages;
-    for (const QString& entry : list) pages.push_back(ReadReport10Page(*module_, entry, linePerPage, pageBreak));
+    for (const QString& entry : list)
+      pages.push_back(ReadReport10Page(*module_, work_.KeyList, entry, linePerPage, pageBreak));
     return pages;
   }
   static QString Cell(const TReport10Row& row, int col) {
@@ -153,7 +154,7 @@ TEST_F(Report10Test, EveryRowLandsOnExactlyOnePage) {
   ASSERT_TRUE(Make(kLoanDetail, "REPORT10"));
   QStringList want;
   TReportTable2& t = *module_->ReportTable2;
-  for (const QString& line : KeyList) {
+  for (const QString& line : work_.KeyList) {
     const QString code = GetTabField(line, 1);
     for (t.Find(code); !t.Eof() && t.Key().startsWith(code); t.Next())
       if (t.ActNo() != u"TOTLINE1") want << code + u' ' + t.ActNo();
@@ -177,8 +178,9 @@ TEST_F(Report10Test, EveryRowLandsOnExactlyOnePage) {
 // repayment with number, date, rate and amounts, and the totals row.
 TEST_F(Report10Test, TextFileHoldsTheRowsAsShown) {
   ASSERT_TRUE(Make(kLoanDetail, "REPORT10"));
-  const QStringList txt =
-      FileLines(rfText, [&](const QString& path) { return WriteReport10WorkFile(request_, *module_, path, "ローン明細"); });
+  const QStringList txt = FileLines(rfText, [&](const QString& path) {
+    return WriteReport10WorkFile(request_, work_, *module_, path, "ローン明細");
+  });
   const QString car = GetAccName("2A000012", 0);
   for (const QString& want :
        {QStringLiteral("回 数\t返済日\t利率(%)\t元金返済額\t利息支払額\t元金+利息\t残 高"),
@@ -187,8 +189,9 @@ TEST_F(Report10Test, TextFileHoldsTheRowsAsShown) {
         QStringLiteral("借入\t2024/03/05\t\t\t\t\t2,000,000"), car + QStringLiteral("の合計\t\t\t30,000\t2,000\t32,000\t1,970,000"),
         QStringLiteral("1\t2024/03/15\t2.00\t100.25\t16.50\t116.75\t9,899.75"), LoanCaption("2A000013")})
     EXPECT_TRUE(txt.contains(want)) << want.toStdString() << "\n" << txt.join("\n").toStdString();
-  const QStringList slk =
-      FileLines(rfSylk, [&](const QString& path) { return WriteReport10WorkFile(request_, *module_, path, "ローン明細"); });
+  const QStringList slk = FileLines(rfSylk, [&](const QString& path) {
+    return WriteReport10WorkFile(request_, work_, *module_, path, "ローン明細");
+  });
   EXPECT_TRUE(slk.contains("C;K2.125")) << slk.join("\n").toStdString();
   EXPECT_TRUE(slk.contains("C;K116.75"));
 }
@@ -211,13 +214,13 @@ TEST_F(Report10Test, HeadlessFilesTakeTheirFormatFromTheName) {
   for (const Case& c : cases) {
     const QString out = UserPath + QString::fromLatin1(c.name);
     QString error;
-    ASSERT_TRUE(WriteReport10File(request_, out, error)) << error.toStdString();
+    ASSERT_TRUE(WriteReport10File(request_, work_, out, error)) << error.toStdString();
     const QString text = nk::FromAnsi(ReadAllBytes(out));
     EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.firstLine))) << c.name << "\n" << text.left(80).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("ﾎﾞｰﾅｽ"))) << c.name;
   }
   QString error;
-  EXPECT_FALSE(WriteReport10File(request_, UserPath + QStringLiteral("loans.pdf"), error));
+  EXPECT_FALSE(WriteReport10File(request_, work_, UserPath + QStringLiteral("loans.pdf"), error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_FALSE(QFile::exists(UserPath + QStringLiteral("loans.pdf")));
   nk::repo::DataForm = nullptr;

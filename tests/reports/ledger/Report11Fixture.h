@@ -28,6 +28,7 @@ namespace nktest {
 class Report11Test : public ::testing::Test {
  protected:
   nk::repo::ReportCall request_;  // the request the test shapes and hands on
+  nk::repo::ReportWork work_;     // its key lists, handed to the window and the file writer
  protected:
   void SetUp() override {
     nk::InstallFontSubstitutions();
@@ -52,7 +53,7 @@ class Report11Test : public ::testing::Test {
     LoadLayout(false);
     request_.Bounds = {0, 0, 1000, 800};
     QFile::remove(nk::RepoDataPath());
-    KeyList.clear();
+    work_.KeyList.clear();
     printer_ = std::make_unique<ScopedPdfPrinter>(600, QMarginsF(4, 4, 4, 4));
   }
   void TearDown() override {
@@ -60,7 +61,7 @@ class Report11Test : public ::testing::Test {
     printer_.reset();
     nk::repo::DiaryDataForm = nullptr;
     form_.reset();
-    KeyList.clear();
+    work_.KeyList.clear();
     UserPath = savedUser_;
     TempDBPath = savedTempDB_;
   }

@@ -41,7 +41,7 @@ class Report11FormTest : public Report11Test {
     Write(QStringLiteral("2024/05/01"), QStringLiteral("ゴールデンウィーク\r\n家族で動物園へ行った。パンダの赤ちゃんが見られた。"));
     Write(QStringLiteral("2024/05/03"), QStringLiteral("長い一日\r\n") + LongText(70, 30, QStringLiteral("行")));
     Write(QStringLiteral("2024/05/05"), QStringLiteral("こどもの日\r\n柏餅を食べた"));
-    KeyList = QStringList{"2024/05/01", "2024/05/02", "2024/05/03", "2024/05/05"};  // 05/02: no diary
+    work_.KeyList = QStringList{"2024/05/01", "2024/05/02", "2024/05/03", "2024/05/05"};  // 05/02: no diary
   }
   static TReport11Form* Form(QWidget* w) { return qobject_cast<TReport11Form*>(w); }
   static void Grab(QWidget* w, const QString& name) {
@@ -69,7 +69,7 @@ class Report11FormTest : public Report11Test {
 };
 
 TEST_F(Report11FormTest, ALongDayRunsOnToTheNextPageWithoutItsDate) {
-  const bool ran = RunOnModal([this] { Report11::ShowReport(request_); },
+  const bool ran = RunOnModal([this] { Report11::ShowReport(request_, work_); },
                               {[&](QWidget* w) {
                                  TReport11Form* f = Form(w);
                                  ASSERT_NE(f, nullptr);
@@ -168,44 +168,44 @@ TEST_F(Report11FormTest, TitlesOnlyShowADayInAPopUpUntilAnyKeyButtonOrWheel) {
     EXPECT_EQ(OpenPopup(), nullptr);
     UserKey(w, Qt::Key_Escape);
   });
-  EXPECT_TRUE(RunOnModal([this] { Report11::ShowReport(request_); }, steps));
+  EXPECT_TRUE(RunOnModal([this] { Report11::ShowReport(request_, work_); }, steps));
 }
 
 TEST_F(Report11FormTest, TheTextColumnsSplitterRewrapsAndRepagesTheReport) {
-  const bool ran = RunOnModal(
-      [this] { Report11::ShowReport(request_); },
-      {[&](QWidget* w) {
-         TReport11Form* f = Form(w);
-         ASSERT_NE(f, nullptr);
-         const int pages = f->PageCount;
-         const int width = f->DiaryWidth();
-         const int start = f->SplitPosition[3];
-         // The title row in its adjustment mode names the date and text columns.
-         UserMove(f->TitlePaintBox, QPoint(5, 5));
-         Grab(w, QStringLiteral("report11_window.png"));
-         // The text column narrowed to about half: the text wraps into more lines and pages.
-         const int drop = start + width / 2;
-         Drag(f, 4, drop);
-         // Its width in the diary's cells, a tenth of a pixel wider than the report's character.
-         EXPECT_EQ(ReportLayout.FieldLength[3], std::lround((drop - start - 2) / (ReportCharWidth + 0.1)));
-         EXPECT_LT(f->DiaryWidth(), width * 6 / 10);
-         EXPECT_GT(f->PageCount, pages);
-         EXPECT_EQ(f->PageIndex, 0);
-         EXPECT_LE(Widest(f->ValueList), f->DiaryWidth());
-         UserKey(w, Qt::Key_End);
-       },
-       [&](QWidget* w) {
-         TReport11Form* f = Form(w);
-         const int last = f->PageCount - 1;
-         EXPECT_EQ(f->PageIndex, last);
-         // Widened again to the page's edge: fewer pages, and the last of them is shown.
-         Drag(f, 4, f->SplitPosition[5] - 1);
-         EXPECT_LT(f->PageCount, last + 1);
-         EXPECT_EQ(f->PageIndex, f->PageCount - 1);
-         EXPECT_EQ(f->SysPageLabel->text(), QStringLiteral("ページ: %1").arg(f->PageCount));
-         EXPECT_FALSE(f->ValueList.isEmpty());
-         UserKey(w, Qt::Key_Escape);
-       }});
+  const bool ran =
+      RunOnModal([this] { Report11::ShowReport(request_, work_); },
+                 {[&](QWidget* w) {
+                    TReport11Form* f = Form(w);
+                    ASSERT_NE(f, nullptr);
+                    const int pages = f->PageCount;
+                    const int width = f->DiaryWidth();
+                    const int start = f->SplitPosition[3];
+                    // The title row in its adjustment mode names the date and text columns.
+                    UserMove(f->TitlePaintBox, QPoint(5, 5));
+                    Grab(w, QStringLiteral("report11_window.png"));
+                    // The text column narrowed to about half: the text wraps into more lines and pages.
+                    const int drop = start + width / 2;
+                    Drag(f, 4, drop);
+                    // Its width in the diary's cells, a tenth of a pixel wider than the report's character.
+                    EXPECT_EQ(ReportLayout.FieldLength[3], std::lround((drop - start - 2) / (ReportCharWidth + 0.1)));
+                    EXPECT_LT(f->DiaryWidth(), width * 6 / 10);
+                    EXPECT_GT(f->PageCount, pages);
+                    EXPECT_EQ(f->PageIndex, 0);
+                    EXPECT_LE(Widest(f->ValueList), f->DiaryWidth());
+                    UserKey(w, Qt::Key_End);
+                  },
+                  [&](QWidget* w) {
+                    TReport11Form* f = Form(w);
+                    const int last = f->PageCount - 1;
+                    EXPECT_EQ(f->PageIndex, last);
+                    // Widened again to the page's edge: fewer pages, and the last of them is shown.
+                    Drag(f, 4, f->SplitPosition[5] - 1);
+                    EXPECT_LT(f->PageCount, last + 1);
+                    EXPECT_EQ(f->PageIndex, f->PageCount - 1);
+                    EXPECT_EQ(f->SysPageLabel->text(), QStringLiteral("ページ: %1").arg(f->PageCount));
+                    EXPECT_FALSE(f->ValueList.isEmpty());
+                    UserKey(w, Qt::Key_Escape);
+                  }});
   EXPECT_TRUE(ran);
 }
 
@@ -217,7 +217,7 @@ TEST_F(Report11FormTest, TheLayoutDialogsWidthRepagesAtTheNewWidth) {
   bool dialogRan = false;
   std::vector<int> rowsPerPage;
   const bool ran = RunOnModal(
-      [this] { Report11::ShowReport(request_); },
+      [this] { Report11::ShowReport(request_, work_); },
       {[&](QWidget* w) {
          TReport11Form* f = Form(w);
          ASSERT_NE(f, nullptr);
@@ -243,7 +243,7 @@ TEST_F(Report11FormTest, TheLayoutDialogsWidthRepagesAtTheNewWidth) {
          EXPECT_LT(f->DiaryWidth(), width);
          EXPECT_GT(f->PageCount, before);
          QStringList all;
-         for (const QString& day : KeyList) {
+         for (const QString& day : work_.KeyList) {
            ReportDiaryRead(day, all, f->DiaryWidth(), false);
            lines += static_cast<int>(all.size());
          }
@@ -291,7 +291,7 @@ class Report11PrintTest : public Report11FormTest {
 
 TEST_F(Report11PrintTest, PagesOnPaper) {
   ScopedMessageResponder messages;
-  const bool ran = RunOnModal([this] { Report11::ShowReport(request_); },
+  const bool ran = RunOnModal([this] { Report11::ShowReport(request_, work_); },
                               {[&](QWidget* w) {
                                  TReport11Form* f = Form(w);
                                  SetPrinter(1, f->PageCount, f->FromPage, f->ToPage);

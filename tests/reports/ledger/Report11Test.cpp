@@ -40,13 +40,14 @@ class Report11FileTest : public Report11Test {
     Report11Test::SetUp();
     Write(QStringLiteral("2024/05/01"), QStringLiteral("晴れ\r\n公園を散歩した"));
     Write(QStringLiteral("2024/05/03"), QStringLiteral("家計簿\r\n") + QString(60, u'記'));
-    KeyList = QStringList{"2024/05/01", "2024/05/02", "2024/05/03"};  // 05/02 has no diary
+    work_.KeyList = QStringList{"2024/05/01", "2024/05/02", "2024/05/03"};  // 05/02 has no diary
     ReportLayout.DateFmt = QStringLiteral("yyyy/mm/dd(aaa)");
   }
   // The work file written in Type at text width Width, as text.
   QString Written(int type, int width, bool titles) {
     ReportFileType = type;
-    EXPECT_TRUE(report11::WriteReport11WorkFile(request_, ReportWorkFile(), QStringLiteral("日記帳"), width, titles));
+    EXPECT_TRUE(
+        report11::WriteReport11WorkFile(request_, work_, ReportWorkFile(), QStringLiteral("日記帳"), width, titles));
     const QByteArray bytes = ReadAllBytes(ReportWorkFile());
     if (bytes.startsWith("\xFF\xFE"))
       return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);

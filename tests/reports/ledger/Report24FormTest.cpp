@@ -58,15 +58,15 @@ class Report24FormTest : public LedgerReportTest {
     printer_ = std::make_unique<ScopedPdfPrinter>(600, QMarginsF(4, 4, 4, 4));
     (*printer_)->SetPaperSize(ReportLayout.PaperSize, OrientationCode(ReportLayout.Orientation));
     LoadLayout(false);
-    KeyList = {QStringLiteral("110001\tトヨタ\t"), QStringLiteral("220001\tファンド\t"),
-               QStringLiteral("510001\tトヨタ:信売\t"), QStringLiteral("610001\tトヨタ:信買\t")};
+    work_.KeyList = {QStringLiteral("110001\tトヨタ\t"), QStringLiteral("220001\tファンド\t"),
+                     QStringLiteral("510001\tトヨタ:信売\t"), QStringLiteral("610001\tトヨタ:信買\t")};
     ScopedMessageResponder ok;
-    ASSERT_TRUE(MakeInvestList(*module_, request_, InvestList));
+    ASSERT_TRUE(MakeInvestList(*module_, request_, work_));
   }
   void TearDown() override {
     printer_.reset();
-    KeyList.clear();
-    InvestList.Clear();
+    work_.KeyList.clear();
+    work_.InvestList.Clear();
     ReportName.clear();
     LedgerReportTest::TearDown();
   }
@@ -78,10 +78,10 @@ class Report24FormTest : public LedgerReportTest {
 };
 
 TEST_F(Report24FormTest, PagePerBrandSalesOnlyAndTheMarginPageByClicks) {
-  ASSERT_EQ(KeyList.size(), 3) << "the margin buy position has nothing";
+  ASSERT_EQ(work_.KeyList.size(), 3) << "the margin buy position has nothing";
   TReport24Form* form = nullptr;
   const bool ran = RunOnModal(
-      [this] { Report24::ShowReport(request_); },
+      [this] { Report24::ShowReport(request_, work_); },
       {[&](QWidget* w) {
          form = qobject_cast<TReport24Form*>(w);
          ASSERT_NE(form, nullptr);
@@ -140,11 +140,11 @@ TEST_F(Report24FormTest, PagePerBrandSalesOnlyAndTheMarginPageByClicks) {
 
 TEST_F(Report24FormTest, SalesOnlyIsOfferedOnlyWhenSomethingWasSold) {
   {
-    TReport24Form form(request_);
+    TReport24Form form(request_, work_);
     EXPECT_TRUE(form.ShowCheckBox->isEnabled());
   }
-  for (QString& line : KeyList) line = SetTabField(line, 8, QStringLiteral("0"));
-  TReport24Form form(request_);
+  for (QString& line : work_.KeyList) line = SetTabField(line, 8, QStringLiteral("0"));
+  TReport24Form form(request_, work_);
   EXPECT_FALSE(form.ShowCheckBox->isEnabled());
   EXPECT_FALSE(form.ShowCheckBox->isChecked());
 }
@@ -181,7 +181,7 @@ class Report24PrintTest : public Report24FormTest {
 
 TEST_F(Report24PrintTest, TheFirstBrandPrintsOnALandscapePage) {
   ScopedMessageResponder messages;
-  TReport24Form form(request_);
+  TReport24Form form(request_, work_);
   RunOnModal([&] { RunReportForm(form); },
              {[&](QWidget*) { SetPrinter(1, form.PageCount, form.FromPage, form.ToPage); },
               [&](QWidget*) { ReportPrint().Print(form); },
@@ -206,23 +206,22 @@ TEST_F(Report24FormTest, TheDispatcherRunsTheStepAndShowsTheWindow) {
   ResetReportUnits();
   RegisterDataModuleCalls();
   RegisterLedgerReports();
-  KeyList = {QStringLiteral("110001\tトヨタ\t"), QStringLiteral("220001\tファンド\t")};
+  work_.KeyList = {QStringLiteral("110001\tトヨタ\t"), QStringLiteral("220001\tファンド\t")};
   const std::optional<nk::ReportKind> kind = nk::KindOfTitle(kTradeReport);
   ASSERT_TRUE(kind);
   QString shown;
-  const bool ran = RunOnModal([&] { RunReportWindow(*kind, request_); },
-                              {[&](QWidget* w) {
-                                 shown = QString::fromLatin1(w->metaObject()->className());
-                                 EXPECT_EQ(qobject_cast<TReport24Form*>(w)->PageCount, 2);
-                                 UserKey(w, Qt::Key_Escape);
-                               }});
+  const bool ran = RunOnModal([&] { RunReportWindow(*kind, request_, work_); }, {[&](QWidget* w) {
+                                shown = QString::fromLatin1(w->metaObject()->className());
+                                EXPECT_EQ(qobject_cast<TReport24Form*>(w)->PageCount, 2);
+                                UserKey(w, Qt::Key_Escape);
+                              }});
   EXPECT_TRUE(ran);
   EXPECT_EQ(shown, "nk::repo::TReport24Form");
   // The same request written to a file without the window.
-  KeyList = {QStringLiteral("110001\tトヨタ\t")};
+  work_.KeyList = {QStringLiteral("110001\tトヨタ\t")};
   QString error;
   const QString out = UserPath + QStringLiteral("brand.csv");
-  ASSERT_TRUE(RunReportFile(*kind, request_, out, error)) << error.toStdString();
+  ASSERT_TRUE(RunReportFile(*kind, request_, work_, out, error)) << error.toStdString();
   EXPECT_TRUE(ReadAllBytes(out).contains(nk::ToAnsi(QStringLiteral("トヨタの合計")))) << ReadAllBytes(out).toStdString();
   ResetReportUnits();
 }

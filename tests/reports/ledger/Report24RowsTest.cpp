@@ -57,6 +57,7 @@ QString Summary(const char* key, const char* carry, const char* gain, int trades
 class Report24RowsTest : public ::testing::Test {
  protected:
   nk::repo::ReportCall request_;  // the request the test shapes and hands on
+  nk::repo::ReportWork work_;     // its key lists, handed to the window and the file writer
  protected:
   void SetUp() override {
     FillCatalogue();
@@ -221,19 +222,19 @@ class Report24FileTest : public Report24RowsTest {
   void SetUp() override {
     Report24RowsTest::SetUp();
     MakeScratchSubdir(QStringLiteral("file"));
-    KeyList = keys_;
-    InvestList.KeyPos = 9;
-    InvestList.KeyLen = 5;
-    InvestList.Assign(list_.Lines());
+    work_.KeyList = keys_;
+    work_.InvestList.KeyPos = 9;
+    work_.InvestList.KeyLen = 5;
+    work_.InvestList.Assign(list_.Lines());
   }
   void TearDown() override {
-    KeyList.clear();
-    InvestList.Clear();
+    work_.KeyList.clear();
+    work_.InvestList.Clear();
   }
   QStringList Lines(TReportFileType type) {
     ReportFileType = type;
     const QString path = MakeScratchSubdir(QStringLiteral("out")) + QStringLiteral("/report.tmp");
-    EXPECT_TRUE(WriteReport24WorkFile(path, QStringLiteral("銘柄別譲渡損益明細　報告書"), Options(true, false)));
+    EXPECT_TRUE(WriteReport24WorkFile(work_, path, QStringLiteral("銘柄別譲渡損益明細　報告書"), Options(true, false)));
     const QByteArray bytes = ReadAllBytes(path);
     QString text = bytes.startsWith("\xFF\xFE") ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
                                                                       (bytes.size() - 2) / 2)

@@ -64,7 +64,7 @@ class RepoViewPopTest : public LedgerReportTest {
     host = new QDialog;
     host->setWindowTitle(QStringLiteral("報告書"));
     host->setGeometry(0, 0, 1920, 1080);
-    scope = std::make_unique<nk::repo::ViewPopScope>(host, request_);
+    scope = std::make_unique<nk::repo::ViewPopScope>(host, request_, work_);
     pop = nk::repo::ViewPopForm;
   }
   void TearDown() override {

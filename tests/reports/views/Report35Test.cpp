@@ -216,19 +216,19 @@ TEST_F(Report35Test, WindowPagesPrintsAndClosesAGroupOnTheLastPage) {
          // The first group line on the last page: a click on its mark closes it.
          int row = -1;
          for (size_t r = 0; r < form->ValueList.size() && row < 0; ++r)
-           if (SplitInvestLine(KeyList[form->ValueList[r]]).State() == u'-') row = static_cast<int>(r);
+           if (SplitInvestLine(form->Work.KeyList[form->ValueList[r]]).State() == u'-') row = static_cast<int>(r);
          ASSERT_GE(row, 0);
          const int line = form->ValueList[static_cast<size_t>(row)];
          const TRect cell = form->DetailGrid->CellRect(0, row);
          Grab(form->ReportPagePanel, QStringLiteral("invest_last.png"));
          UserClick(form->DetailGrid->viewport(), QPoint(cell.Left + 8, (cell.Top + cell.Bottom) / 2));
-         EXPECT_EQ(KeyList[line][0], u'+');
+         EXPECT_EQ(form->Work.KeyList[line][0], u'+');
          EXPECT_EQ(form->PageIndex, pages - 1) << "the page shown stays";
          EXPECT_EQ(form->ValueList[static_cast<size_t>(row)], line);
-         EXPECT_EQ(form->ValueList[static_cast<size_t>(row) + 1], NextShownInvestLine(KeyList, line));
+         EXPECT_EQ(form->ValueList[static_cast<size_t>(row) + 1], NextShownInvestLine(form->Work.KeyList, line));
          // A click right of the mark does not open it again.
          UserClick(form->DetailGrid->viewport(), QPoint(cell.Left + 80, (cell.Top + cell.Bottom) / 2));
-         EXPECT_EQ(KeyList[line][0], u'+');
+         EXPECT_EQ(form->Work.KeyList[line][0], u'+');
        },
        [&](QWidget*) { UserClick(form->CloseBtn); }});
   EXPECT_TRUE(ran);
@@ -262,10 +262,14 @@ TEST_F(Report35Test, ChangedMarginsCutThePagesAgain) {
       collect();
       UserClick(form->SpeedButton6);
     });
-  steps.push_back([&](QWidget*) { UserClick(form->CloseBtn); });
+  QStringList lines;  // the window's lines as it closes
+  steps.push_back([&](QWidget*) {
+    lines = form->Work.KeyList;
+    UserClick(form->CloseBtn);
+  });
   ASSERT_TRUE(RunOnModal([this] { Report35::ShowReport(request_); }, steps));
   std::vector<int> shown;
-  for (int i = 0; i < KeyList.size(); i = NextShownInvestLine(KeyList, i)) shown.push_back(i);
+  for (int i = 0; i < lines.size(); i = NextShownInvestLine(lines, i)) shown.push_back(i);
   std::sort(seen.begin(), seen.end());
   seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
   EXPECT_EQ(seen, shown);
@@ -281,22 +285,23 @@ TEST_F(Report35Test, ActualPerformanceOfTheAnalysisRequest) {
   request_.InvType = 2;
   UseLayout(QStringLiteral("投資の分析　報告書"), "REPORT37");
   TReport35Form* form = nullptr;
-  const bool ran = RunOnModal([this] { Report35::ShowReport(request_); },
-                              {[&](QWidget* w) {
-                                 form = dynamic_cast<TReport35Form*>(w);
-                                 ASSERT_NE(form, nullptr);
-                                 Grab(form->ReportPagePanel, QStringLiteral("invest_really.png"));
-                                 EXPECT_EQ(form->TypeLabel->text(), "パフォーマンス（実績）：アカウント別");
-                                 EXPECT_EQ(form->InvestDateLabel->text(), "評価日:2024/06/30");
-                                 EXPECT_EQ(form->DetailGrid->ColCount(), 13);
-                                 // The brands arrive closed: accounts, brands and the total show.
-                                 EXPECT_EQ(form->ValueList, std::vector<int>({0, 1, 5, 8, 9, 11, 13}));
-                                 UserClick(form->CloseBtn);
-                               }});
+  QStringList lines;  // the window's lines
+  const bool ran = RunOnModal([&] { Report35::ShowReport(request_); }, {[&](QWidget* w) {
+                                form = dynamic_cast<TReport35Form*>(w);
+                                ASSERT_NE(form, nullptr);
+                                lines = form->Work.KeyList;
+                                Grab(form->ReportPagePanel, QStringLiteral("invest_really.png"));
+                                EXPECT_EQ(form->TypeLabel->text(), "パフォーマンス（実績）：アカウント別");
+                                EXPECT_EQ(form->InvestDateLabel->text(), "評価日:2024/06/30");
+                                EXPECT_EQ(form->DetailGrid->ColCount(), 13);
+                                // The brands arrive closed: accounts, brands and the total show.
+                                EXPECT_EQ(form->ValueList, std::vector<int>({0, 1, 5, 8, 9, 11, 13}));
+                                UserClick(form->CloseBtn);
+                              }});
   EXPECT_TRUE(ran);
-  ASSERT_EQ(KeyList.size(), 14);
-  const auto cell = [](int line, int col) {
-    return InvestCellText(InvestTable::Really, SplitInvestLine(KeyList[line]), col, 0, true);
+  ASSERT_EQ(lines.size(), 14);
+  const auto cell = [&lines](int line, int col) {
+    return InvestCellText(InvestTable::Really, SplitInvestLine(lines[line]), col, 0, true);
   };
   EXPECT_EQ(cell(8, 12), "---") << "an account without sales";
   EXPECT_EQ(cell(8, 13), "") << "its ROI cell is blank";
@@ -306,7 +311,7 @@ TEST_F(Report35Test, ActualPerformanceOfTheAnalysisRequest) {
   EXPECT_EQ(cell(1, 13), "3.95%");
   EXPECT_EQ(cell(5, 10), "420,000") << "a short position's sale negated";
   EXPECT_EQ(cell(13, 12), "47,150");
-  EXPECT_EQ(InvestTradeText(SplitInvestLine(KeyList[4])), GetTRTypeName(CodeToTRType(QStringLiteral("10")), "1", true));
+  EXPECT_EQ(InvestTradeText(SplitInvestLine(lines[4])), GetTRTypeName(CodeToTRType(QStringLiteral("10")), "1", true));
 }
 
 TEST_F(Report35Test, EmptyTableShowsAnEmptyPageWithTheButtonsOff) {
