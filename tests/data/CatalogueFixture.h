@@ -7,12 +7,9 @@
 
 #include <QStringList>
 
+#include "common/TextPrinters.h"
 #include "controls/TStringListEs.h"
 #include "store/TypeDef.h"
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(" | ").toStdString() << ']'; }
 
 namespace nktest {
 
