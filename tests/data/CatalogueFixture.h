@@ -7,9 +7,9 @@
 
 #include <QStringList>
 
-#include "common/TextPrinters.h"
 #include "controls/TStringListEs.h"
 #include "store/TypeDef.h"
+#include "tests/common/TextPrinters.h"
 
 namespace nktest {
 

@@ -19,7 +19,6 @@
 namespace {
 
 using nktest::DiaryWindowTest;
-
 using nktest::ParsedDate;
 
 TEST(CalendarRules, KeyMovesAcrossMonthEnds) {

@@ -21,7 +21,6 @@
 namespace {
 
 using nktest::DiaryWindowTest;
-
 using nktest::ParsedDate;
 
 TEST(DiaryBounds, FirstWindowAndKeepingItReachable) {
