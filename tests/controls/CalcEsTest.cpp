@@ -6,18 +6,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/TextPrinters.h"
 #include "controls/CompoEsCalc.h"
-
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-using nk::CalcEngine;
-using nk::CalcForm;
-
 // Presses the keys of `keys`, each character as the keyboard would ('=' for equals).
-QString Keys(CalcEngine& e, const char* keys) {
-  for (const char* p = keys; *p; ++p) e.Press(CalcEngine::KeyOfChar(QChar(*p)));
+QString CalcKeys(nk::CalcEngine& e, const char* keys) {
+  for (const char* p = keys; *p; ++p) e.Press(nk::CalcEngine::KeyOfChar(QChar(*p)));
   return e.Display();
 }
 
@@ -63,33 +59,33 @@ TEST(CalcEngineTest, KeySequences) {
       {"1,5", 0, 0, "15"},                   // characters without a key are ignored
   };
   for (const Case& k : cases) {
-    CalcEngine e(k.taxRate, k.taxMode);
+    nk::CalcEngine e(k.taxRate, k.taxMode);
     e.Start(QString());
-    EXPECT_EQ(Keys(e, k.keys), QString(k.display)) << k.keys << " tax " << k.taxRate << "/" << k.taxMode;
+    EXPECT_EQ(CalcKeys(e, k.keys), QString(k.display)) << k.keys << " tax " << k.taxRate << "/" << k.taxMode;
   }
 }
 
 TEST(CalcEngineTest, OverflowThenEqualsEvaluatesToZero) {
-  CalcEngine e;
+  nk::CalcEngine e;
   e.Start(QString());
-  Keys(e, "9999999999+1=");
+  CalcKeys(e, "9999999999+1=");
   EXPECT_TRUE(e.IsOverflow());
-  Keys(e, "=");
+  CalcKeys(e, "=");
   EXPECT_EQ(e.Display(), "0");
   EXPECT_EQ(e.DisplayValue(), 0);
 }
 
 TEST(CalcEngineTest, PendingOperatorAndStart) {
-  CalcEngine e;
+  nk::CalcEngine e;
   e.Start("\\1,234.5");
   EXPECT_EQ(e.Display(), "1,234.5");
   EXPECT_FALSE(e.Typing());
-  Keys(e, "+");
+  CalcKeys(e, "+");
   EXPECT_EQ(e.PendingOperator(), nk::ckPlus);
   EXPECT_EQ(e.Accumulator(), 1234.5L);
-  Keys(e, "1");
+  CalcKeys(e, "1");
   EXPECT_TRUE(e.Typing());
-  Keys(e, "=");
+  CalcKeys(e, "=");
   EXPECT_EQ(e.PendingOperator(), 0);
   EXPECT_EQ(e.Display(), "1,235.5");
 
@@ -103,11 +99,11 @@ TEST(CalcEngineTest, DisplayFormat) {
     const char* text;
   } cases[] = {{0, ""},       {1234.5L, "1,234.5"}, {-1234567, "-1,234,567"}, {-123, "-123"},
                {0.1L, "0.1"}, {1e9L, "1,000,000,000"}, {12.00000000001L, "12"}};
-  for (const Case& k : cases) EXPECT_EQ(CalcEngine::FormatDisplay(k.x), QString(k.text)) << k.text;
+  for (const Case& k : cases) EXPECT_EQ(nk::CalcEngine::FormatDisplay(k.x), QString(k.text)) << k.text;
 }
 
 TEST(CalcFormTest, LayoutWithAndWithoutTitle) {
-  CalcForm plain(0, 0, false);
+  nk::CalcForm plain(0, 0, false);
   EXPECT_EQ(plain.size(), QSize(121, 185));
   EXPECT_EQ(plain.KeyRect(0), QRect(12, 128, 49, 25));
   EXPECT_EQ(plain.KeyRect(nk::ckEquals), QRect(12, 152, 97, 25));
@@ -115,7 +111,7 @@ TEST(CalcFormTest, LayoutWithAndWithoutTitle) {
   EXPECT_EQ(plain.KeyRect(7), QRect(12, 56, 25, 25));
   EXPECT_TRUE(plain.KeyRect(-1).isNull());
 
-  CalcForm titled(8, 0, true);
+  nk::CalcForm titled(8, 0, true);
   EXPECT_EQ(titled.size(), QSize(121, 207));
   EXPECT_EQ(titled.KeyRect(0), QRect(12, 150, 49, 25));
   EXPECT_EQ(titled.KeyRect(-1), QRect(101, 5, 16, 16));
@@ -123,7 +119,7 @@ TEST(CalcFormTest, LayoutWithAndWithoutTitle) {
 }
 
 TEST(CalcFormTest, ClicksAndKeys) {
-  CalcForm f(0, 0, false);
+  nk::CalcForm f(0, 0, false);
   f.Engine().Start(QString());
   QTest::mouseClick(&f, Qt::LeftButton, {}, f.KeyRect(7).center());
   QTest::mouseClick(&f, Qt::LeftButton, {}, f.KeyRect(nk::ckTimes).center());
@@ -139,29 +135,29 @@ TEST(CalcFormTest, WaysOfClosing) {
   struct Case {
     const char* name;
     bool titled;
-    std::function<void(CalcForm&)> act;
+    std::function<void(nk::CalcForm&)> act;
     bool finished;
     bool chosen;
   } cases[] = {
-      {"right arrow", false, [](CalcForm& f) { QTest::keyClick(&f, Qt::Key_Right); }, true, false},
-      {"left arrow", false, [](CalcForm& f) { QTest::keyClick(&f, Qt::Key_Left); }, true, false},
-      {"escape", false, [](CalcForm& f) { QTest::keyClick(&f, Qt::Key_Escape); }, true, false},
-      {"release outside", false, [](CalcForm& f) { QTest::mouseClick(&f, Qt::LeftButton, {}, QPoint(-5, 40)); }, true,
+      {"right arrow", false, [](nk::CalcForm& f) { QTest::keyClick(&f, Qt::Key_Right); }, true, false},
+      {"left arrow", false, [](nk::CalcForm& f) { QTest::keyClick(&f, Qt::Key_Left); }, true, false},
+      {"escape", false, [](nk::CalcForm& f) { QTest::keyClick(&f, Qt::Key_Escape); }, true, false},
+      {"release outside", false, [](nk::CalcForm& f) { QTest::mouseClick(&f, Qt::LeftButton, {}, QPoint(-5, 40)); }, true,
        false},
-      {"equals key", false, [](CalcForm& f) { QTest::mouseClick(&f, Qt::LeftButton, {}, f.KeyRect(20).center()); },
+      {"equals key", false, [](nk::CalcForm& f) { QTest::mouseClick(&f, Qt::LeftButton, {}, f.KeyRect(20).center()); },
        true, true},
       {"enter on overflow", false,
-       [](CalcForm& f) {
+       [](nk::CalcForm& f) {
          QTest::keyClicks(&f, "9999999999+1");
          QTest::keyClick(&f, Qt::Key_Return);
        },
        false, false},
-      {"enter without callback", true, [](CalcForm& f) { QTest::keyClick(&f, Qt::Key_Enter); }, false, false},
-      {"close button", true, [](CalcForm& f) { QTest::mouseClick(&f, Qt::LeftButton, {}, f.KeyRect(-1).center()); },
+      {"enter without callback", true, [](nk::CalcForm& f) { QTest::keyClick(&f, Qt::Key_Enter); }, false, false},
+      {"close button", true, [](nk::CalcForm& f) { QTest::mouseClick(&f, Qt::LeftButton, {}, f.KeyRect(-1).center()); },
        true, false},
   };
   for (const Case& k : cases) {
-    CalcForm f(0, 0, k.titled);
+    nk::CalcForm f(0, 0, k.titled);
     f.Engine().Start("5");
     k.act(f);
     EXPECT_EQ(f.IsFinished(), k.finished) << k.name;
@@ -171,7 +167,7 @@ TEST(CalcFormTest, WaysOfClosing) {
 
 TEST(CalcFormTest, EditMenuCutCopyPaste) {
   QClipboard* clip = QGuiApplication::clipboard();
-  CalcForm f(0, 0, false);
+  nk::CalcForm f(0, 0, false);
   const QPoint display = f.DisplayRect().center();
 
   // Nothing to cut and nothing worth pasting: no menu.
@@ -245,7 +241,7 @@ TEST(CalcEsTest, TaxSettingsIgnoreBadValues) {
 }
 
 // Runs Execute with `act` performed on the open calculator.
-void ExecuteWith(TCalcEs& calc, QLineEdit& edit, const TCalcEvent& callback, std::function<void(CalcForm&)> act) {
+void ExecuteWith(TCalcEs& calc, QLineEdit& edit, const TCalcEvent& callback, std::function<void(nk::CalcForm&)> act) {
   QTimer::singleShot(0, [&calc, act] {
     ASSERT_NE(calc.Form(), nullptr);
     act(*calc.Form());
@@ -274,7 +270,7 @@ TEST(CalcEsTest, ExecuteDeliversAfterClosing) {
         value = v;
         openWhenCalled = calc.Form() != nullptr;
       },
-      [](CalcForm& f) {
+      [](nk::CalcForm& f) {
         QTest::keyClicks(&f, "+5");
         QTest::keyClick(&f, Qt::Key_Return);
       });
@@ -289,7 +285,7 @@ TEST(CalcEsTest, RightArrowKeepsTheFieldAsItWas) {
   TCalcEs calc;
   QLineEdit edit("300");
   bool called = false;
-  ExecuteWith(calc, edit, [&](QObject*, long double) { called = true; }, [](CalcForm& f) {
+  ExecuteWith(calc, edit, [&](QObject*, long double) { called = true; }, [](nk::CalcForm& f) {
     QTest::keyClicks(&f, "*2");
     QTest::keyClick(&f, Qt::Key_Right);
   });

@@ -23,17 +23,17 @@ struct Op {
   QStringList texts;  // Set: one text; Row: the row's first cells
 };
 
-Op Set(int col, int row, const QString& text) { return {Do::Set, row, col, {text}}; }
-Op Row(int row, const QStringList& cells) { return {Do::Row, row, 0, cells}; }
-Op Delete(int row, int count) { return {Do::Delete, row, count, {}}; }
-Op EmptyFrom(int row) { return {Do::EmptyFrom, row, 0, {}}; }
-Op Begin() { return {Do::Begin}; }
-Op End() { return {Do::End}; }
-Op RowCount(int n) { return {Do::RowCount, 0, n, {}}; }
-Op Clear() { return {Do::Clear}; }
-Op RecordSize(int n) { return {Do::RecordSize, 0, n, {}}; }
+Op SetOp(int col, int row, const QString& text) { return {Do::Set, row, col, {text}}; }
+Op RowOp(int row, const QStringList& cells) { return {Do::Row, row, 0, cells}; }
+Op DeleteOp(int row, int count) { return {Do::Delete, row, count, {}}; }
+Op EmptyFromOp(int row) { return {Do::EmptyFrom, row, 0, {}}; }
+Op BeginOp() { return {Do::Begin}; }
+Op EndOp() { return {Do::End}; }
+Op RowCountOp(int n) { return {Do::RowCount, 0, n, {}}; }
+Op ClearOp() { return {Do::Clear}; }
+Op RecordSizeOp(int n) { return {Do::RecordSize, 0, n, {}}; }
 
-struct Case {
+struct ScriptCase {
   const char* name;
   std::vector<Op> ops;
   QStringList rows;  // rows 0.. as "cell0|cell1|...", kCols cells; a raised error as "!message"
@@ -93,59 +93,59 @@ QStringList RunScript(TFileGrid& grid, const std::vector<Op>& ops) {
 
 const QString kLong = QStringLiteral("ずっと長い摘要のテキスト、一行を越えるほどの長さ");
 
-const Case kCases[] = {
+const ScriptCase kCases[] = {
     {"single cells, a gap of rows never written",
-     {Set(0, 0, "a"), Set(2, 0, "c"), Set(1, 3, "x")},
+     {SetOp(0, 0, "a"), SetOp(2, 0, "c"), SetOp(1, 3, "x")},
      {"a||c|", "|||", "|||", "|x||"}},
     {"a cell overwritten longer, shorter and empty keeps the others",
-     {Row(1, {"one", "two", "three", "four"}), Set(1, 1, "twotwotwo"), Set(0, 1, "1"), Set(2, 1, "")},
+     {RowOp(1, {"one", "two", "three", "four"}), SetOp(1, 1, "twotwotwo"), SetOp(0, 1, "1"), SetOp(2, 1, "")},
      {"|||", "1|twotwotwo||four"}},
     {"rows written one after another, an early row grown later",
-     {Row(0, {"a0", "b0", "c0"}), Row(1, {"a1", "b1"}), Row(2, {"a2"}), Set(3, 0, kLong), Set(1, 2, "B2"),
-      Set(0, 0, "")},
+     {RowOp(0, {"a0", "b0", "c0"}), RowOp(1, {"a1", "b1"}), RowOp(2, {"a2"}), SetOp(3, 0, kLong), SetOp(1, 2, "B2"),
+      SetOp(0, 0, "")},
      {"|b0|c0|" + kLong, "a1|b1||", "a2|B2||"}},
     {"a grown row grown again and then shrunk",
-     {Row(0, {"x"}), Row(1, {"y"}), Set(1, 0, kLong), Set(2, 1, "z"), Set(2, 0, kLong), Set(1, 0, "s"), Set(2, 0, "")},
+     {RowOp(0, {"x"}), RowOp(1, {"y"}), SetOp(1, 0, kLong), SetOp(2, 1, "z"), SetOp(2, 0, kLong), SetOp(1, 0, "s"), SetOp(2, 0, "")},
      {"x|s||", "y||z|"}},
     {"rows deleted in the middle; rows past the row count stay where they are",
-     {RowCount(4), Set(0, 0, "r0"), Set(0, 1, "r1"), Set(0, 2, "r2"), Set(0, 3, "r3"), Set(0, 4, "r4"),
-      Set(0, 5, "r5"), Delete(1, 2), RowCount(6)},
+     {RowCountOp(4), SetOp(0, 0, "r0"), SetOp(0, 1, "r1"), SetOp(0, 2, "r2"), SetOp(0, 3, "r3"), SetOp(0, 4, "r4"),
+      SetOp(0, 5, "r5"), DeleteOp(1, 2), RowCountOp(6)},
      {"r0|||", "r3|||", "|||", "|||", "r4|||", "r5|||"}},
     {"the first rows deleted while the last is held unwritten",
-     {RowCount(5), Set(1, 0, "r0"), Set(1, 1, "r1"), Set(1, 2, "r2"), Set(1, 4, "r4"), Delete(0, 2), RowCount(5)},
+     {RowCountOp(5), SetOp(1, 0, "r0"), SetOp(1, 1, "r1"), SetOp(1, 2, "r2"), SetOp(1, 4, "r4"), DeleteOp(0, 2), RowCountOp(5)},
      {"|r2||", "|||", "|r4||", "|||", "|||"}},
     {"a delete past the row count or of nothing changes nothing",
-     {RowCount(3), Set(0, 0, "a"), Set(0, 2, "c"), Delete(2, 2), Delete(1, 0)},
+     {RowCountOp(3), SetOp(0, 0, "a"), SetOp(0, 2, "c"), DeleteOp(2, 2), DeleteOp(1, 0)},
      {"a|||", "|||", "c|||"}},
     {"a bulk update that jumps back, rewrites longer and jumps far ahead",
-     {Begin(), Row(0, {"a", "b"}), Row(1, {"c", "d"}), Row(2, {"e"}), Set(1, 0, kLong), Row(1, {"C"}), Set(0, 9, "far"),
-      Set(2, 3, "after the gap"), End()},
+     {BeginOp(), RowOp(0, {"a", "b"}), RowOp(1, {"c", "d"}), RowOp(2, {"e"}), SetOp(1, 0, kLong), RowOp(1, {"C"}), SetOp(0, 9, "far"),
+      SetOp(2, 3, "after the gap"), EndOp()},
      {"a|" + kLong + "||", "C|d||", "e|||", "||after the gap|", "|||", "|||", "|||", "|||", "|||", "far|||"}},
     {"whole-row writes over longer and shorter cells in an update",
-     {Begin(), Row(0, {"alpha", "beta", "gamma", "delta"}), Row(1, {"1", "2"}), Row(0, {"A", ""}),
-      Row(1, {"one-one", "two-two", "three"}), Row(0, {kLong, "B", "G"}), End()},
+     {BeginOp(), RowOp(0, {"alpha", "beta", "gamma", "delta"}), RowOp(1, {"1", "2"}), RowOp(0, {"A", ""}),
+      RowOp(1, {"one-one", "two-two", "three"}), RowOp(0, {kLong, "B", "G"}), EndOp()},
      {kLong + "|B|G|delta", "one-one|two-two|three|"}},
     {"rows emptied from a cut, then written again",
-     {Row(0, {"a"}), Row(1, {"b"}), Row(2, {"c"}), Row(3, {"d"}), EmptyFrom(2), Set(1, 3, "new")},
+     {RowOp(0, {"a"}), RowOp(1, {"b"}), RowOp(2, {"c"}), RowOp(3, {"d"}), EmptyFromOp(2), SetOp(1, 3, "new")},
      {"a|||", "b|||", "|||", "|new||"}},
     {"a cut inside an update across the run",
-     {Begin(), Row(0, {"a"}), Row(1, {"b"}), Row(2, {"c"}), Row(3, {"d"}), EmptyFrom(1), Row(2, {"x", "y"}), End()},
+     {BeginOp(), RowOp(0, {"a"}), RowOp(1, {"b"}), RowOp(2, {"c"}), RowOp(3, {"d"}), EmptyFromOp(1), RowOp(2, {"x", "y"}), EndOp()},
      {"a|||", "|||", "x|y||", "|||"}},
     {"an overflow stores the cut row and raises",
-     {RecordSize(16), Set(0, 0, "0123456789"), Set(1, 0, "abcdefghij"), Set(0, 1, "ok")},
+     {RecordSizeOp(16), SetOp(0, 0, "0123456789"), SetOp(1, 0, "abcdefghij"), SetOp(0, 1, "ok")},
      {"0123456789|abcde||", "ok|||", "!FileGrid バッファーオーバーフロー(Row=0,Col=1)"}},
     {"a whole row too long goes cell by cell and raises the same",
-     {RecordSize(12), Begin(), Row(0, {"abc", "defgh", "ijklmn"}), Row(1, {"x"}), End()},
+     {RecordSizeOp(12), BeginOp(), RowOp(0, {"abc", "defgh", "ijklmn"}), RowOp(1, {"x"}), EndOp()},
      {"abc|defgh|ij|", "x|||", "!FileGrid バッファーオーバーフロー(Row=0,Col=2)"}},
     {"a clear empties every row; writes start afresh",
-     {Row(0, {"a"}), Row(5, {"b"}), Clear(), Set(0, 1, "c")},
+     {RowOp(0, {"a"}), RowOp(5, {"b"}), ClearOp(), SetOp(0, 1, "c")},
      {"|||", "c|||"}},
 };
 
 // Runs every script and reads its rows back, cell by cell and by a row pass, after the update
 // ended and (the scripts ending in an update run on) from inside one.
 TEST(FileGridOperations, EachScriptLeavesItsRows) {
-  for (const Case& c : kCases) {
+  for (const ScriptCase& c : kCases) {
     SCOPED_TRACE(c.name);
     TFileGrid grid;
     grid.SetColCount(kCols);

@@ -16,7 +16,7 @@
 
 namespace {
 
-void WritePage(const QString& path, const QString& html) {
+void WriteHelpPage(const QString& path, const QString& html) {
   QByteArray bytes("\xFF\xFE", 2);
   for (QChar c : html) {
     bytes.append(static_cast<char>(c.unicode() & 0xFF));
@@ -32,7 +32,7 @@ class HelpDispTest : public ::testing::Test {
     ProgramPath = nktest::MakeScratchSubdir(QStringLiteral("program%1").arg(++count_)) + "/";
     nktest::MakeScratchSubdir(QStringLiteral("program%1/Help").arg(count_));
     for (const char* topic : {"h21", "h58", "h1", "h63"})
-      WritePage(ProgramPath + "Help/" + topic + ".htm",
+      WriteHelpPage(ProgramPath + "Help/" + topic + ".htm",
                 QStringLiteral("<HTML><BODY>ページ %1 の説明</BODY></HTML>").arg(QLatin1String(topic)));
   }
   void TearDown() override {

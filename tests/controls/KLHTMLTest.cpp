@@ -19,7 +19,7 @@
 namespace {
 
 // Writes a page as the help files are stored: UTF-16 LE with a byte-order mark.
-QString WritePage(const QString& dir, const QString& name, const QString& html) {
+QString WriteHelpFile(const QString& dir, const QString& name, const QString& html) {
   QByteArray bytes("\xFF\xFE", 2);
   for (QChar c : html) {
     bytes.append(static_cast<char>(c.unicode() & 0xFF));
@@ -41,7 +41,7 @@ class KLHTMLTest : public ::testing::Test {
   }
   // Loads a page made of the given markup and returns its objects.
   const std::vector<THtmlObject>& Load(const QString& markup) {
-    html_.GetDoc(WritePage(dir_, QStringLiteral("page.htm"), markup));
+    html_.GetDoc(WriteHelpFile(dir_, QStringLiteral("page.htm"), markup));
     return html_.ObjectList;
   }
   // The first body text object whose text is s.
@@ -193,7 +193,7 @@ TEST_F(KLHTMLTest, ReferencesStayAsTypedAndLineEndsVanish) {
 
 TEST_F(KLHTMLTest, MissingPageFallsBackToPMinusOne) {
   nktest::ScopedMessageResponder responder;
-  WritePage(dir_, "p-1.htm", Body("fallback"));
+  WriteHelpFile(dir_, "p-1.htm", Body("fallback"));
   html_.GetDoc(dir_ + "/h99.htm");
   EXPECT_TRUE(html_.HaveDoc);
   EXPECT_NE(Run("fallback"), nullptr);
@@ -208,7 +208,7 @@ TEST_F(KLHTMLTest, MissingPageFallsBackToPMinusOne) {
 }
 
 TEST_F(KLHTMLTest, PathsAreMatchedWithoutRegardToCase) {
-  WritePage(dir_, "h21.htm", Body("page"));
+  WriteHelpFile(dir_, "h21.htm", Body("page"));
   html_.GetDoc(dir_ + "\\H21.HTM");
   EXPECT_NE(Run("page"), nullptr);
   EXPECT_EQ(nk::ResolvePathNoCase(dir_ + "/H21.HTM"), dir_ + "/h21.htm");
@@ -239,7 +239,7 @@ TEST_F(KLHTMLTest, Images) {
 }
 
 TEST_F(KLHTMLTest, LinksAreBlueAndOpenTheirPageInAPopup) {
-  WritePage(dir_, "h58.htm", Body("popup page"));
+  WriteHelpFile(dir_, "h58.htm", Body("popup page"));
   html_.show();
   Load(Body("see <A HREF=\"h58.htm\">names</A> here"));
   const THtmlObject* link = Run("names");
@@ -281,12 +281,12 @@ TEST_F(KLHTMLTest, LinksAreBlueAndOpenTheirPageInAPopup) {
 // In a help page shown inside a modal dialog, the link's pop-up takes the user's click (which
 // ends it) instead of being blocked by the dialog's loop.
 TEST_F(KLHTMLTest, LinkPopupInsideAModalDialogEndsAtTheUsersClick) {
-  WritePage(dir_, "h58.htm", Body("popup page"));
+  WriteHelpFile(dir_, "h58.htm", Body("popup page"));
   QDialog dialog;
   dialog.setGeometry(100, 100, 400, 300);
   auto* html = new TKLHTML(&dialog);
   html->setGeometry(0, 0, 400, 300);
-  html->GetDoc(WritePage(dir_, QStringLiteral("page.htm"), Body("see <A HREF=\"h58.htm\">names</A> here")));
+  html->GetDoc(WriteHelpFile(dir_, QStringLiteral("page.htm"), Body("see <A HREF=\"h58.htm\">names</A> here")));
   QPoint at;
   for (const THtmlObject& o : html->ObjectList)
     if (o.contType == 1 && o.s == "names") at = QPoint(o.Left + o.width / 2, o.top + o.height / 2);
@@ -335,7 +335,7 @@ TEST_F(KLHTMLTest, ScrollingIsGuarded) {
 }
 
 TEST_F(KLHTMLTest, MeasureDocGivesThePageSize) {
-  WritePage(dir_, "m.htm", Body("wide text<BR>x"));
+  WriteHelpFile(dir_, "m.htm", Body("wide text<BR>x"));
   TKLHTML m;
   const TPoint size = m.MeasureDoc(dir_ + "/m.htm");
   EXPECT_EQ(size.X, m.LeftMargin + Width("wide text") + m.RightMargin);

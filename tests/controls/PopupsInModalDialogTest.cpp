@@ -21,12 +21,6 @@
 
 namespace {
 
-using nktest::UserClick;
-using nktest::UserKey;
-using nktest::UserMove;
-using nktest::UserPress;
-using nktest::UserRelease;
-
 constexpr int kRow = nk::kPickRowHeight;
 
 // A dialog with two read-only fields, each with a ▼ button that opens a pick list of `lines`.
@@ -82,25 +76,25 @@ TEST(PopListInModalDialog, ChoosesByPointerAndByKeys) {
   TPopListForm* list = nullptr;
   int hovered = -2;
   nktest::RunModal(&d.dialog, {
-      [&] { UserClick(d.buttons[0]); },
+      [&] { nktest::UserClick(d.buttons[0]); },
       [&] {
         list = OpenList<TPopListForm>();
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(nktest::OpenPopup(), list) << "the list opens as the dialog's pop-up";
         EXPECT_EQ(list->CurrentRow, 1);
-        UserMove(list->Grid->viewport(), RowPoint(3));
+        nktest::UserMove(list->Grid->viewport(), RowPoint(3));
         hovered = list->CurrentRow;
       },
       [&] {
-        if (list) UserClick(list->Grid->viewport(), RowPoint(2));
+        if (list) nktest::UserClick(list->Grid->viewport(), RowPoint(2));
       },
-      [&] { UserClick(d.buttons[1]); },
+      [&] { nktest::UserClick(d.buttons[1]); },
       [&] {
         list = OpenList<TPopListForm>();
         ASSERT_NE(list, nullptr);
-        UserKey(list, Qt::Key_Down);
-        UserKey(list, Qt::Key_Down);
-        UserKey(list, Qt::Key_Return);
+        nktest::UserKey(list, Qt::Key_Down);
+        nktest::UserKey(list, Qt::Key_Down);
+        nktest::UserKey(list, Qt::Key_Return);
       },
   });
   EXPECT_EQ(hovered, 3) << "the highlight follows the pointer";
@@ -119,21 +113,21 @@ TEST(PopListInModalDialog, OutsideClickEscapeAndASecondButtonCloseTheList) {
     QObject* secondField = nullptr;
   } seen;
   nktest::RunModal(&d.dialog, {
-      [&] { UserClick(d.buttons[0]); },
-      [&] { UserClick(&d.dialog, QPoint(300, 140)); },
+      [&] { nktest::UserClick(d.buttons[0]); },
+      [&] { nktest::UserClick(&d.dialog, QPoint(300, 140)); },
       [&] { seen.afterOutside = VisibleLists(); },
-      [&] { UserClick(d.buttons[0]); },
+      [&] { nktest::UserClick(d.buttons[0]); },
       [&] {
-        if (auto* list = OpenList<TPopListForm>()) UserKey(list, Qt::Key_Escape);
+        if (auto* list = OpenList<TPopListForm>()) nktest::UserKey(list, Qt::Key_Escape);
       },
       [&] { seen.afterEscape = VisibleLists(); },
-      [&] { UserClick(d.buttons[0]); },
-      [&] { UserPress(d.buttons[1]); },
+      [&] { nktest::UserClick(d.buttons[0]); },
+      [&] { nktest::UserPress(d.buttons[1]); },
       [&] { seen.afterSecondPress = VisibleLists(); },
-      [&] { UserRelease(d.buttons[1]); },
+      [&] { nktest::UserRelease(d.buttons[1]); },
       // Whether the press that closed a pop-up also reaches the button is the platform's rule
       // (X11: it does not); the next click opens the button's list in either case.
-      [&] { UserClick(d.buttons[1]); },
+      [&] { nktest::UserClick(d.buttons[1]); },
       [&] {
         seen.afterSecondRelease = VisibleLists();
         if (auto* list = OpenList<TPopListForm>()) seen.secondField = list->PopupEdit.data();
@@ -162,24 +156,24 @@ TEST(LPopListInModalDialog, OpensAGroupAndChoosesByPointerAndByKeys) {
   TLPopListForm* list = nullptr;
   int rowsAfterToggle = 0;
   nktest::RunModal(&d.dialog, {
-      [&] { UserClick(d.buttons[0]); },
+      [&] { nktest::UserClick(d.buttons[0]); },
       [&] {
         list = OpenList<TLPopListForm>();
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(nktest::OpenPopup(), list) << "the levelled list opens as the dialog's pop-up";
-        UserClick(list->Grid->viewport(), RowPoint(1));  // a group: opens
+        nktest::UserClick(list->Grid->viewport(), RowPoint(1));  // a group: opens
       },
       [&] {
         if (!list) return;
         rowsAfterToggle = list->RowCount();
-        UserClick(list->Grid->viewport(), RowPoint(2));  // 財布
+        nktest::UserClick(list->Grid->viewport(), RowPoint(2));  // 財布
       },
-      [&] { UserClick(d.buttons[1]); },
+      [&] { nktest::UserClick(d.buttons[1]); },
       [&] {
         list = OpenList<TLPopListForm>();
         ASSERT_NE(list, nullptr);
-        for (int i = 0; i < 5; ++i) UserKey(list, Qt::Key_Down);
-        UserKey(list, Qt::Key_Return);
+        for (int i = 0; i < 5; ++i) nktest::UserKey(list, Qt::Key_Down);
+        nktest::UserKey(list, Qt::Key_Return);
       },
   });
   EXPECT_EQ(rowsAfterToggle, 6);
@@ -201,16 +195,16 @@ TEST(LPopListInModalDialog, AClickWhileAGroupSlidesOpenIsIgnored) {
   int rowsAfterSlide = 0;
   bool openAfterSlide = false;
   nktest::RunModal(&d.dialog, {
-      [&] { UserClick(d.buttons[0]); },
+      [&] { nktest::UserClick(d.buttons[0]); },
       [&] {
         list = OpenList<TLPopListForm>();
         ASSERT_NE(list, nullptr);
         // The slide waits between its steps; a click on a line arrives meanwhile.
         QTimer::singleShot(3, list, [&] {
           clickedDuringSlide = true;
-          UserClick(list->Grid->viewport(), RowPoint(2));
+          nktest::UserClick(list->Grid->viewport(), RowPoint(2));
         });
-        UserClick(list->Grid->viewport(), RowPoint(1));  // opens 現金 with the slide
+        nktest::UserClick(list->Grid->viewport(), RowPoint(1));  // opens 現金 with the slide
       },
       [&] {
         openAfterSlide = OpenList<TLPopListForm>() == list;
@@ -256,22 +250,22 @@ TEST(CalendarInModalDialog, ChoosesADayByPointerAndByKeys) {
   d.date->setText(QStringLiteral("2026/04/10"));
   QString afterClick;
   nktest::RunModal(&d.dialog, {
-      [&] { UserClick(d.calButton); },
+      [&] { nktest::UserClick(d.calButton); },
       [&] {
         nk::DayCalForm* f = d.cal.Form();
         ASSERT_NE(f, nullptr);
         int col = 0, row = 0;
         f->Grid().CellOf(nk::EncodeDate(2026, 4, 22), col, row);
         const QPoint cell = f->Layout().CellRect(col, row).center();
-        UserClick(f, cell);  // selects
-        UserClick(f, cell);  // a click on the selected day chooses it
+        nktest::UserClick(f, cell);  // selects
+        nktest::UserClick(f, cell);  // a click on the selected day chooses it
       },
       [&] { afterClick = d.date->text(); },
-      [&] { UserClick(d.calButton); },
+      [&] { nktest::UserClick(d.calButton); },
       [&] {
         ASSERT_NE(d.cal.Form(), nullptr);
-        UserKey(d.cal.Form(), Qt::Key_Down);
-        UserKey(d.cal.Form(), Qt::Key_Return);
+        nktest::UserKey(d.cal.Form(), Qt::Key_Down);
+        nktest::UserKey(d.cal.Form(), Qt::Key_Return);
       },
   });
   EXPECT_EQ(afterClick, "2026/04/22");
@@ -281,14 +275,14 @@ TEST(CalendarInModalDialog, ChoosesADayByPointerAndByKeys) {
 TEST(CalculatorInModalDialog, ComputesByPointerAndByKeys) {
   ToolDialog d;
   nktest::RunModal(&d.dialog, {
-      [&] { UserClick(d.calcButton); },
+      [&] { nktest::UserClick(d.calcButton); },
       [&] {
         nk::CalcForm* f = d.calc.Form();
         ASSERT_NE(f, nullptr);
-        UserClick(f, f->KeyRect(7).center());
-        UserClick(f, f->KeyRect(nk::ckTimes).center());
-        UserKey(f, Qt::Key_6);
-        UserKey(f, Qt::Key_Return);
+        nktest::UserClick(f, f->KeyRect(7).center());
+        nktest::UserClick(f, f->KeyRect(nk::ckTimes).center());
+        nktest::UserKey(f, Qt::Key_6);
+        nktest::UserKey(f, Qt::Key_Return);
       },
   });
   EXPECT_EQ(d.amount->AsFloat(), 42);

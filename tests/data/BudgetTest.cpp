@@ -245,7 +245,7 @@ QStringList GridRows(TFileGrid& g, int from, int to, int cols = 7) {
   return out;
 }
 
-TObjRec Cell(const QString& keys, TDateTime date1, TDateTime date2) {
+TObjRec BudgetCell(const QString& keys, TDateTime date1, TDateTime date2) {
   TObjRec o;
   o.Code = ".27A000001";
   o.Date1 = date1;
@@ -261,7 +261,7 @@ TEST_F(BudgetTest, ReadListsTheCellsMonthsWithoutTheEndMonth) {
   const QString may = Add("2021/05", "6A000001", 300);
   const QString june = Add("2021/06", "7A000001", -400);
   Add("2021/07", "7A000001", -500);
-  const TObjRec cell = Cell("7A000001", nk::EncodeDate(2021, 4, 1), nk::EncodeDate(2021, 7, 1));
+  const TObjRec cell = BudgetCell("7A000001", nk::EncodeDate(2021, 4, 1), nk::EncodeDate(2021, 7, 1));
 
   QWidget caller;
   TFileGrid g;
@@ -277,7 +277,7 @@ TEST_F(BudgetTest, ReadListsTheCellsMonthsWithoutTheEndMonth) {
 
   // The drill-down list: one row a line; NotesMode 1 reads no memo texts.
   TFileGrid pop;
-  const TObjRec both = Cell("6A000001;7A000001", cell.Date1, cell.Date2);
+  const TObjRec both = BudgetCell("6A000001;7A000001", cell.Date1, cell.Date2);
   EXPECT_EQ(form_->BudgetRead(nullptr, rtPop, &pop, both, 1), 3);
   EXPECT_EQ(GridRows(pop, 1, 3), QStringList({april + "|2021/04|7A000001||-200|-200;-200|",
                                               may + "|2021/05|6A000001||300|300;100|",
@@ -294,7 +294,7 @@ TEST_F(BudgetTest, ReadListsTheCellsMonthsWithoutTheEndMonth) {
   EXPECT_FALSE(form_->NotesTable->Active());
 
   // A cell over months without lines leaves the grid empty.
-  EXPECT_EQ(form_->BudgetRead(nullptr, rtAct, &g, Cell("7A000001", nk::EncodeDate(2022, 1, 1),
+  EXPECT_EQ(form_->BudgetRead(nullptr, rtAct, &g, BudgetCell("7A000001", nk::EncodeDate(2022, 1, 1),
                                                         nk::EncodeDate(2022, 2, 1)), 0), 0);
   EXPECT_EQ(g.RowCount(), 1);
 }
@@ -375,7 +375,7 @@ TEST_F(BudgetTest, CopiedRowsStoredAreWhatTheBudgetReadShows) {
   for (int r = 1; r <= 2; ++r) EXPECT_TRUE(form_->BudgetGridWrite(&copy, r));
 
   TFileGrid g;
-  const TObjRec cell = Cell("7A000001", nk::EncodeDate(2024, 11, 1), nk::EncodeDate(2025, 1, 1));
+  const TObjRec cell = BudgetCell("7A000001", nk::EncodeDate(2024, 11, 1), nk::EncodeDate(2025, 1, 1));
   ASSERT_EQ(form_->BudgetRead(nullptr, rtAct, &g, cell, 0), 4);
   QStringList got;
   for (int r = 1; r < g.RowCount(); r += 2)

@@ -9,10 +9,7 @@
 
 #include "controls/TStringListEs.h"
 #include "store/TypeDef.h"
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(" | ").toStdString() << ']'; }
+#include "tests/common/TextPrinters.h"
 
 namespace nktest {
 

@@ -12,11 +12,10 @@
 
 namespace {
 
-using nktest::Rows;
 using nktest::TreeKeys;
 
-QString Row(const QString& code) { return nk::RowOfCode(*AccountList, code); }
-QString Field(const QString& code, int n) { return GetTabField(Row(code), n); }
+QString TreeRow(const QString& code) { return nk::RowOfCode(*AccountList, code); }
+QString TreeField(const QString& code, int n) { return GetTabField(TreeRow(code), n); }
 QString CatRow(const QString& code) { return nk::RowOfCode(*CategoryList, code); }
 
 class TreesTest : public ::testing::Test {
@@ -38,13 +37,13 @@ class TreesTest : public ::testing::Test {
 };
 
 TEST_F(TreesTest, AccountListWithoutAccountsDatesEverythingFar) {
-  AccountList->Assign(Rows({u"-00H900000|アカウントの残高||0H", u"-11H900000|資産アカウント||1H",
+  AccountList->Assign(nktest::Rows({u"-00H900000|アカウントの残高||0H", u"-11H900000|資産アカウント||1H",
                             u"-12H900000|負債アカウント||2H"}));
   RebuildAccountRows();
   EXPECT_EQ(TreeKeys(AccountList->Lines()), "-00H900000 .11H900000 .12H900000 +14H900000 .24N900000");
   for (const QString& row : *AccountList) EXPECT_EQ(GetTabField(row, 6), "2100/01/01") << row.toStdString();
-  EXPECT_EQ(GetTabField(Row("4H900000"), 2), "計算アカウント");
-  EXPECT_EQ(Field("4N900000", 2), "新しい計算ｱｶｳﾝﾄを作る...");
+  EXPECT_EQ(GetTabField(TreeRow("4H900000"), 2), "計算アカウント");
+  EXPECT_EQ(TreeField("4N900000", 2), "新しい計算ｱｶｳﾝﾄを作る...");
   EXPECT_EQ(SystemStartDate, nk::EncodeDate(2100, 1, 1));
 }
 
@@ -57,7 +56,7 @@ TEST_F(TreesTest, RebuildFillsDerivedRowsAndDates) {
             "-00H900000 -11H900000 .21A000009 +21F000001 .31A000001 .31A000002 +21A000003 .31A400003 .31A500004 "
             ".31A500005 .31A500007 .31S400003 +21I000001 .31A500006 -12H900000 .22A000007 .22A000008 +14H900000 "
             ".24A100001 .24A100002 .24A200003 .24N900000");
-  EXPECT_EQ(Row("1S400003").section(u'\t', 0, 5), ".31S400003\t未決済金\t\t1S\tUS\t2019/05/01");
+  EXPECT_EQ(TreeRow("1S400003").section(u'\t', 0, 5), ".31S400003\t未決済金\t\t1S\tUS\t2019/05/01");
 
   // Names, start dates and starting quantities of the rows below the investment account.
   struct Expect { const char* code; const char16_t* name; const char* date; const char* qty; };
@@ -68,9 +67,9 @@ TEST_F(TreesTest, RebuildFillsDerivedRowsAndDates) {
                           // below the clean-up row: the last investment account's date, no holdings
                           Expect{"1A500006", u"債券Ｘ", "2019/05/01", "0.000000"}}) {
     SCOPED_TRACE(e.code);
-    EXPECT_EQ(Field(e.code, 2), QString::fromUtf16(e.name));
-    EXPECT_EQ(Field(e.code, 6), e.date);
-    EXPECT_EQ(Field(e.code, 7), e.qty);
+    EXPECT_EQ(TreeField(e.code, 2), QString::fromUtf16(e.name));
+    EXPECT_EQ(TreeField(e.code, 6), e.date);
+    EXPECT_EQ(TreeField(e.code, 7), e.qty);
   }
 
   // Earliest start dates: folders and headers from below, calculation accounts from their
@@ -80,7 +79,7 @@ TEST_F(TreesTest, RebuildFillsDerivedRowsAndDates) {
                             {"4A100001", "2020/01/01"}, {"4A100002", "2019/01/15"},
                             {"4A200003", "2020/01/01"}, {"4H900000", "2019/01/15"},
                             {"4N900000", "2100/01/01"}, {"0H900000", "2015/04/01"}})
-    EXPECT_EQ(Field(code, 6), date) << code;
+    EXPECT_EQ(TreeField(code, 6), date) << code;
   EXPECT_EQ(SystemStartDate, nk::EncodeDate(2015, 4, 1));
 
   // Idempotent on its own output.
@@ -94,7 +93,7 @@ TEST_F(TreesTest, UnsettledCashRowGoesWithTheLastPosition) {
   RebuildAccountRows();
   ASSERT_GE(AccountList->IndexOfKey("1S400003"), 0);
   EXPECT_EQ(AccountList->IndexOfKey("1S400003"), AccountList->IndexOfKey("1I000001") - 1);
-  EXPECT_EQ(Field("1A500005", 2), "トヨタ:信買");
+  EXPECT_EQ(TreeField("1A500005", 2), "トヨタ:信買");
 
   AccountList->Delete(AccountList->IndexOfKey("1A500005"));
   RebuildAccountRows();
@@ -112,7 +111,7 @@ TEST_F(TreesTest, MissingNewRowEntryOfCalculationHeaderIsAdded) {
 TEST_F(TreesTest, StateCharactersFollowLevels) {
   // A leaf that gained children opens at level 1 and closes deeper; a parent keeps its state;
   // a parent left without children becomes a leaf.
-  AccountList->Assign(Rows({u".00H900000|r||0H", u".11H900000|a||1H", u".21F000001|f||1F",
+  AccountList->Assign(nktest::Rows({u".00H900000|r||0H", u".11H900000|a||1H", u".21F000001|f||1F",
                             u".31A000001|x||12|JP|2020/01/01", u"+21F000002|g||1F", u"-12H900000|l||2H",
                             u"-22F000003|h||2F", u".32A000004|y||21|JP|2020/01/01", u"+14H900000|c||4H",
                             u".24N900000|n||4N"}));

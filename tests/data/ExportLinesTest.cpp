@@ -12,14 +12,14 @@ namespace {
 
 const QString kBank = QStringLiteral("1A000001");
 const QString kFood = QStringLiteral("7A000001");
-const QStringList kItems = {QStringLiteral("日　付"), QStringLiteral("入金額"), QStringLiteral("出金額"),
+const QStringList kLineItems = {QStringLiteral("日　付"), QStringLiteral("入金額"), QStringLiteral("出金額"),
                             QStringLiteral("メ　モ")};
 
 class ExportLinesTest : public JournalTest {
  protected:
   QString Out(const QString& name) { return ScratchDir() + u'/' + name; }
   QByteArray Export(int filter, bool title, const QString& name = QStringLiteral("x.txt")) {
-    form_->ActualFileOut(nullptr, amActual, Out(name), filter, kItems, title);
+    form_->ActualFileOut(nullptr, amActual, Out(name), filter, kLineItems, title);
     return ReadAllBytes(Out(name));
   }
   void StoreMemo(const QString& memo) {
@@ -66,7 +66,7 @@ TEST_F(ExportLinesTest, JournalAmountsGoToTheirColumnsWithAPointDecimal) {
 TEST_F(ExportLinesTest, FailureShowsOnlyTheFailureMessage) {
   ScopedMessageResponder r;
   StoreMemo(QStringLiteral("x"));
-  form_->ActualFileOut(nullptr, amActual, Out(QStringLiteral("missing/dir/x.csv")), 2, kItems, true);
+  form_->ActualFileOut(nullptr, amActual, Out(QStringLiteral("missing/dir/x.csv")), 2, kLineItems, true);
   ASSERT_EQ(r.Texts().size(), 1);
   EXPECT_TRUE(r.Texts()[0].contains(QStringLiteral("ファイルの書き出しが失敗しました。")));
   EXPECT_TRUE(r.Texts()[0].endsWith(QStringLiteral("（出力フォルダが書込不可の可能性があります）")));

@@ -17,7 +17,7 @@ using nk::ExportFormat;
 using nk::ExportItem;
 using nk::ExportWriter;
 
-const QStringList kItems = {QStringLiteral("日　付"),   QStringLiteral("アカウント名"), QStringLiteral("カテゴリー名"),
+const QStringList kWriterItems = {QStringLiteral("日　付"),   QStringLiteral("アカウント名"), QStringLiteral("カテゴリー名"),
                             QStringLiteral("入金額"),   QStringLiteral("出金額"),       QStringLiteral("グループ"),
                             QStringLiteral("メ　モ"),   QStringLiteral("備考")};
 
@@ -43,7 +43,7 @@ QByteArray WriteFixture(ExportFormat format, bool title) {
   ExportWriter w(format, [](const QString& line) { WriteTextLine(line); });
   QList<ExportItem> items;
   QStringList titles;
-  for (const QString& i : kItems) {
+  for (const QString& i : kWriterItems) {
     items << nk::ExportItemOf(i);
     titles << nk::ExportTitleOf(i);
   }

@@ -42,7 +42,7 @@ TActData Make(const LineSpec& s) {
 }
 
 // What one column shows: text, the currency beside it, and whether the font turned gray.
-struct Shown {
+struct MoneyShown {
   const char* text;
   const char* mtype;
   bool gray;
@@ -50,7 +50,7 @@ struct Shown {
 
 using TextRoutine = void (*)(uint8_t, const QString&, const TActData&, QString&, TFont*, QString&);
 
-void ExpectColumn(TextRoutine routine, uint8_t column, const TActData& line, const Shown& want, const char* name) {
+void ExpectColumn(TextRoutine routine, uint8_t column, const TActData& line, const MoneyShown& want, const char* name) {
   TFont font;
   font.Color = clBlack;
   QString text = "stale", mtype = "stale";
@@ -67,7 +67,7 @@ void ExpectColumn(TextRoutine routine, uint8_t column, const TActData& line, con
 struct TextCase {
   const char* name;
   LineSpec line;
-  Shown in, out;
+  MoneyShown in, out;
 };
 
 void RunTable(TextRoutine routine, std::initializer_list<TextCase> cases) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "common/DateText.h"
 #include "common/TestSupport.h"
 #include "data/Periods.h"
 #include "store/FuncsDate.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-TDateTime D(const char* text) { return ParseDate(QString::fromLatin1(text)); }
+using nktest::ParsedDate;
 
 class PeriodsTest : public ::testing::Test {
  protected:
@@ -25,7 +26,7 @@ class PeriodsTest : public ::testing::Test {
     StartDayOfMonth = 1;
     StartDayOfWeek = 2;
     MonthOfStartDay = QStringLiteral("Current");
-    SystemStartDate = D("2020/04/01");
+    SystemStartDate = ParsedDate("2020/04/01");
   }
   void TearDown() override { SetUp(); }
 };
@@ -81,7 +82,7 @@ TEST_F(PeriodsTest, YearlyPeriodsTileForStartMonthDayAndNext) {
 TEST_F(PeriodsTest, WeeksStartOnTheChosenWeekday) {
   for (int first = 1; first <= 7; ++first) {
     StartDayOfWeek = first;
-    for (TDateTime d = D("2024/02/20"); d < D("2024/03/20"); d += 1) {
+    for (TDateTime d = ParsedDate("2024/02/20"); d < ParsedDate("2024/03/20"); d += 1) {
       const TDateTime s = GetPeriodDate(duWeekly, 0, d);
       EXPECT_EQ(nk::DayOfWeek(s), first);
       EXPECT_LE(s, d);
@@ -90,12 +91,12 @@ TEST_F(PeriodsTest, WeeksStartOnTheChosenWeekday) {
     }
   }
   StartDayOfWeek = 2;  // Monday
-  EXPECT_EQ(GetPeriodDate(duWeekly, 0, D("2024/05/13")), D("2024/05/13"));  // a Monday is its own start
+  EXPECT_EQ(GetPeriodDate(duWeekly, 0, ParsedDate("2024/05/13")), ParsedDate("2024/05/13"));  // a Monday is its own start
 }
 
 TEST_F(PeriodsTest, DailyAndOtherUnits) {
-  EXPECT_EQ(GetPeriodDate(duDaily, 3, D("2024/02/28")), D("2024/03/02"));
-  for (TDispUnit u : {duQuarter, duHalfYear, duAllYear}) EXPECT_EQ(GetPeriodDate(u, 5, D("2024/02/28")), SystemStartDate);
+  EXPECT_EQ(GetPeriodDate(duDaily, 3, ParsedDate("2024/02/28")), ParsedDate("2024/03/02"));
+  for (TDispUnit u : {duQuarter, duHalfYear, duAllYear}) EXPECT_EQ(GetPeriodDate(u, 5, ParsedDate("2024/02/28")), SystemStartDate);
 }
 
 TEST_F(PeriodsTest, MonthAndYearLabels) {
@@ -121,12 +122,12 @@ TEST_F(PeriodsTest, MonthAndYearLabels) {
     StartDayOfMonth = c.startDay;
     StartMonthOfYear = c.startMonth;
     MonthOfStartDay = QString::fromLatin1(c.monthOfStartDay);
-    EXPECT_EQ(GetMonthName(D(c.date)), QLatin1String(c.month)) << c.date;
-    EXPECT_EQ(GetYearName(D(c.date)), QLatin1String(c.year)) << c.date;
+    EXPECT_EQ(GetMonthName(ParsedDate(c.date)), QLatin1String(c.month)) << c.date;
+    EXPECT_EQ(GetYearName(ParsedDate(c.date)), QLatin1String(c.year)) << c.date;
   }
   StartDayOfMonth = 30;
-  EXPECT_EQ(GetPeriodDate(duMonthly, 0, D("2023/02/28")), D("2023/01/30"));
-  EXPECT_EQ(GetPeriodDate(duMonthly, 0, D("2023/03/01")), D("2023/03/01"));
+  EXPECT_EQ(GetPeriodDate(duMonthly, 0, ParsedDate("2023/02/28")), ParsedDate("2023/01/30"));
+  EXPECT_EQ(GetPeriodDate(duMonthly, 0, ParsedDate("2023/03/01")), ParsedDate("2023/03/01"));
 }
 
 TEST_F(PeriodsTest, DisplayUnitCaptions) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-QByteArray Utf16File(const QString& text) { return QByteArray("\xFF\xFE", 2) + nk::ToUtf16LE(text); }
+QByteArray ReadUtf16File(const QString& text) { return QByteArray("\xFF\xFE", 2) + nk::ToUtf16LE(text); }
 
 // What the file carries of a request.
 void ExpectSameRequest(const nk::ReportRequest& got, const nk::ReportRequest& want, const char* what) {
@@ -94,7 +94,7 @@ TEST_F(ReportRequestReadTest, InvestmentRequestFiles) {
     QString text = QString::fromUtf8(fixture.readAll());
     text.replace(QStringLiteral("{BOUNDS}"), QStringLiteral("160,90,1280,720"));
     text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    ASSERT_TRUE(nktest::WriteAllBytes(path, Utf16File(text)));
+    ASSERT_TRUE(nktest::WriteAllBytes(path, ReadUtf16File(text)));
 
     nk::ReportRequest r;
     ASSERT_TRUE(nk::ReadReportFile(path, r)) << c.type;
@@ -124,7 +124,7 @@ TEST_F(ReportRequestReadTest, InvestmentRequestFiles) {
     }
     ASSERT_TRUE(nk::WriteReportFile(path, r));
     const QString report = text.left(text.indexOf(QStringLiteral("\r\n\r\n")) + 4);
-    EXPECT_EQ(nktest::ReadAllBytes(path), Utf16File(report)) << c.type;
+    EXPECT_EQ(nktest::ReadAllBytes(path), ReadUtf16File(report)) << c.type;
   }
 }
 
@@ -150,7 +150,7 @@ TEST_F(ReportRequestReadTest, KeyListByNumber) {
     QString text = QStringLiteral("[REPORT]\nREPORTNAME=期間比較表\nGROUPLIST=1\n\n[OTHER]\nKEY1=x,x,x\n\n[KEYLIST]\n") +
                    QString::fromLatin1(c.keyList) + u'\n';
     text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    ASSERT_TRUE(nktest::WriteAllBytes(path, Utf16File(text)));
+    ASSERT_TRUE(nktest::WriteAllBytes(path, ReadUtf16File(text)));
     nk::ReportRequest r;
     ASSERT_TRUE(nk::ReadReportFile(path, r)) << c.what;
     EXPECT_EQ(r.keyList, c.want) << c.what;
@@ -161,7 +161,7 @@ TEST_F(ReportRequestReadTest, KeysByNameWithoutRegardToCase) {
   const QString text = QStringLiteral(
       "[REPORT]\r\nREPORTNAME=期間比較表\r\nreportdate1=2024/01/01\r\nORDER1=$1F\r\nORDER2=x\r\nCATLEVEL= 2 \r\n"
       "REPORTDATE1=2099/01/01\r\ngrouplist=食費,\"外 食\"\r\nBounds=10,20\r\nSystemStartDate=\r\n\r\n");
-  ASSERT_TRUE(nktest::WriteAllBytes(path, Utf16File(text)));
+  ASSERT_TRUE(nktest::WriteAllBytes(path, ReadUtf16File(text)));
   nk::ReportRequest r;
   ASSERT_TRUE(nk::ReadReportFile(path, r));
   EXPECT_EQ(r.Date1(), QStringLiteral("2024/01/01")) << "the first of two counts";

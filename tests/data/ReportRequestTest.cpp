@@ -17,7 +17,7 @@
 
 namespace {
 
-QByteArray Utf16File(const QString& text) { return QByteArray("\xFF\xFE", 2) + nk::ToUtf16LE(text); }
+QByteArray RequestUtf16File(const QString& text) { return QByteArray("\xFF\xFE", 2) + nk::ToUtf16LE(text); }
 
 QString StandInLog(const QString& dir) {
   QFile f(dir + "/StandIn.log");
@@ -70,7 +70,7 @@ TEST_F(ReportRequestTest, RequestFileBytes) {
       "GROUPLIST=\"\"\r\n\r\n"
       "[KEYLIST]\r\nKEY1=1A000001,財布,1A000001\r\nKEY2=1A000002,\"My Card\",1A000002;1A000003\r\n"
       "KEY3=1A000004,現金　財布,1A000004\r\nKEY4=110001,株式：トヨタ,\r\nCOUNT=4\r\n\r\n");
-  EXPECT_EQ(nktest::ReadAllBytes(path), Utf16File(expected));
+  EXPECT_EQ(nktest::ReadAllBytes(path), RequestUtf16File(expected));
   // Read back as the libraries do: three fields, the last one empty for the brand.
   const nk::MemIniFile ini(path);
   EXPECT_EQ(nk::SplitCommaText(ini.ReadString("KEYLIST", "KEY4", "")), QStringList({"110001", "株式：トヨタ", ""}));
@@ -82,7 +82,7 @@ TEST_F(ReportRequestTest, RowsFileWrittenOrRemoved) {
   r.rows = QList<QStringList>{{"2024/05/01", "日記　一"}, {"2024/05/02", ""}};
   const QString path = nk::RepoDataPath();
   ASSERT_TRUE(nk::WriteRepoDataFile(path, r));
-  EXPECT_EQ(nktest::ReadAllBytes(path), Utf16File("2024/05/01,日記　一\r\n2024/05/02,\r\n"));
+  EXPECT_EQ(nktest::ReadAllBytes(path), RequestUtf16File("2024/05/01,日記　一\r\n2024/05/02,\r\n"));
   r.ansiRows = true;
   ASSERT_TRUE(nk::WriteRepoDataFile(path, r));
   EXPECT_EQ(nktest::ReadAllBytes(path), nk::ToAnsi(u"2024/05/01,日記　一\r\n2024/05/02,\r\n"));

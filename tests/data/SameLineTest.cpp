@@ -9,9 +9,9 @@ namespace nktest {
 namespace {
 
 const QString kBank = QStringLiteral("1A000001");
-const QString kUsd = QStringLiteral("1A000002");
-const QString kCard = QStringLiteral("2A000007");
-const QString kFood = QStringLiteral("7A000001");
+const QString kSameLineUsd = QStringLiteral("1A000002");
+const QString kSameLineCard = QStringLiteral("2A000007");
+const QString kSameLineFood = QStringLiteral("7A000001");
 
 class SameLineTest : public JournalTest {
  protected:
@@ -28,51 +28,51 @@ class SameLineTest : public JournalTest {
 };
 
 TEST_F(SameLineTest, TwoEqualImportedRowsClaimTwoEqualStoredLines) {
-  const QString first = Store(Line("2024/04/01", kBank, kFood, -500));
-  const QString second = Store(Line("2024/04/01", kBank, kFood, -500));
+  const QString first = Store(Line("2024/04/01", kBank, kSameLineFood, -500));
+  const QString second = Store(Line("2024/04/01", kBank, kSameLineFood, -500));
   MakeGrid(3);
-  EXPECT_EQ(Same(1, "2024/04/01", kBank, kFood, -500), first);
+  EXPECT_EQ(Same(1, "2024/04/01", kBank, kSameLineFood, -500), first);
   grid_.SetCells(1, 1, first);
-  EXPECT_EQ(Same(2, "2024/04/01", kBank, kFood, -500), second);
+  EXPECT_EQ(Same(2, "2024/04/01", kBank, kSameLineFood, -500), second);
   grid_.SetCells(1, 2, second);
-  EXPECT_EQ(Same(3, "2024/04/01", kBank, kFood, -500), QString());
+  EXPECT_EQ(Same(3, "2024/04/01", kBank, kSameLineFood, -500), QString());
   // A row's own earlier match does not count against it.
-  EXPECT_EQ(Same(1, "2024/04/01", kBank, kFood, -500), first);
+  EXPECT_EQ(Same(1, "2024/04/01", kBank, kSameLineFood, -500), first);
 
   // The claims kept by the caller give the same answers.
   nk::ClaimedActNos claims(grid_, 1);
-  EXPECT_EQ(nk::GetSameActNo(*form_, claims, 3, "2024/04/01", kBank, kFood, Currency::FromInt(-500), {}), QString());
+  EXPECT_EQ(nk::GetSameActNo(*form_, claims, 3, "2024/04/01", kBank, kSameLineFood, Currency::FromInt(-500), {}), QString());
   claims.Release(2);
-  EXPECT_EQ(nk::GetSameActNo(*form_, claims, 3, "2024/04/01", kBank, kFood, Currency::FromInt(-500), {}), second);
+  EXPECT_EQ(nk::GetSameActNo(*form_, claims, 3, "2024/04/01", kBank, kSameLineFood, Currency::FromInt(-500), {}), second);
 }
 
 TEST_F(SameLineTest, DatesAmountsAndTransferSides) {
-  TActData transfer = Line("2024/04/02", kUsd, kBank, 100);
+  TActData transfer = Line("2024/04/02", kSameLineUsd, kBank, 100);
   transfer.CValue = Currency::FromInt(-15000);
   const QString t = Store(transfer);
-  Store(Line("2024/04/03", kBank, kFood, -700));
+  Store(Line("2024/04/03", kBank, kSameLineFood, -700));
   MakeGrid(1);
-  EXPECT_EQ(Same(1, "2024/04/02", kBank, kUsd, -15000), t) << "seen from the other account";
-  EXPECT_EQ(Same(1, "2024/04/02", kUsd, kBank, 100), t);
-  EXPECT_EQ(Same(1, "2024/04/04", kBank, kFood, -700), QString()) << "one day later";
-  EXPECT_EQ(Same(1, "2024/04/03", kBank, kFood, -701), QString());
-  EXPECT_EQ(Same(1, "2024/04/03", kBank, kFood, 0), QString());
-  EXPECT_EQ(Same(1, "2024/04/03", QString(), kFood, -700), QString());
+  EXPECT_EQ(Same(1, "2024/04/02", kBank, kSameLineUsd, -15000), t) << "seen from the other account";
+  EXPECT_EQ(Same(1, "2024/04/02", kSameLineUsd, kBank, 100), t);
+  EXPECT_EQ(Same(1, "2024/04/04", kBank, kSameLineFood, -700), QString()) << "one day later";
+  EXPECT_EQ(Same(1, "2024/04/03", kBank, kSameLineFood, -701), QString());
+  EXPECT_EQ(Same(1, "2024/04/03", kBank, kSameLineFood, 0), QString());
+  EXPECT_EQ(Same(1, "2024/04/03", QString(), kSameLineFood, -700), QString());
 }
 
 TEST_F(SameLineTest, CardSettlementDateOnlyTellsWebLinesApart) {
-  TActData web = Line("2024/04/05", kCard, kFood, -3000, "0020000");
+  TActData web = Line("2024/04/05", kSameLineCard, kSameLineFood, -3000, "0020000");
   web.PayDate = "2024/05/10";
   const QString w = Store(web);
   MakeGrid(1);
-  EXPECT_EQ(Same(1, "2024/04/05", kCard, kFood, -3000, "2024/06/10"), QString());
-  EXPECT_EQ(Same(1, "2024/04/05", kCard, kFood, -3000, "2024/05/10"), w);
-  EXPECT_EQ(Same(1, "2024/04/05", kCard, kFood, -3000), w);
+  EXPECT_EQ(Same(1, "2024/04/05", kSameLineCard, kSameLineFood, -3000, "2024/06/10"), QString());
+  EXPECT_EQ(Same(1, "2024/04/05", kSameLineCard, kSameLineFood, -3000, "2024/05/10"), w);
+  EXPECT_EQ(Same(1, "2024/04/05", kSameLineCard, kSameLineFood, -3000), w);
 
-  TActData hand = Line("2024/04/06", kCard, kFood, -3000);
+  TActData hand = Line("2024/04/06", kSameLineCard, kSameLineFood, -3000);
   hand.PayDate = "2024/05/10";
   const QString h = Store(hand);
-  EXPECT_EQ(Same(1, "2024/04/06", kCard, kFood, -3000, "2024/06/10"), h);
+  EXPECT_EQ(Same(1, "2024/04/06", kSameLineCard, kSameLineFood, -3000, "2024/06/10"), h);
 }
 
 }  // namespace

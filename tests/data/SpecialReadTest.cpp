@@ -10,11 +10,11 @@
 namespace nktest {
 namespace {
 
-const QString kCash = QStringLiteral("1A000001");    // 普通預金, yen, opening 1000 on 2020/01/01
-const QString kDollar = QStringLiteral("1A000002");  // ドル預金
-const QString kLoan = QStringLiteral("2A000008");
-const QString kFood = QStringLiteral("7A000001");
-const QString kPay = QStringLiteral("6A000001");
+const QString kSpecialCash = QStringLiteral("1A000001");    // 普通預金, yen, opening 1000 on 2020/01/01
+const QString kSpecialDollar = QStringLiteral("1A000002");  // ドル預金
+const QString kSpecialLoan = QStringLiteral("2A000008");
+const QString kSpecialFood = QStringLiteral("7A000001");
+const QString kSpecialPay = QStringLiteral("6A000001");
 
 class SpecialReadTest : public JournalTest {
  protected:
@@ -44,7 +44,7 @@ class SpecialReadTest : public JournalTest {
     grid_.SetRowCount(1);
     int row = 1;
     for (const QString& k : keys) {
-      ActGridSetLine(&grid_, row, k, "2024/05/01", kFood, kCash, "-1;0", "", "RECALC", "0000000;", "", ";", ";", "",
+      ActGridSetLine(&grid_, row, k, "2024/05/01", kSpecialFood, kSpecialCash, "-1;0", "", "RECALC", "0000000;", "", ";", ";", "",
                      "", QString::number((row + 1) / 2));
       row += 2;
     }
@@ -69,17 +69,17 @@ class SpecialReadTest : public JournalTest {
 // ---- loan lines ----
 
 TEST_F(SpecialReadTest, LoanLinesReplaceTheEmptyLineAndAnEmptyLineFollows) {
-  const QString other = Store(Line("2024/05/01", kCash, kFood, -5));
-  Put("000000500000", Line("2024/05/03", kLoan, kCash, -3000, "1000000"));
-  Put("000000500001", Line("2024/05/20", kCash, kLoan, -100, "2000000"));
-  Put("000000500002", Line("2024/05/20", kCash, kFood, -7, "3000000"));
-  Put("000000510000", Line("2024/05/04", kLoan, kCash, -9, "1000000"));  // another loan
+  const QString other = Store(Line("2024/05/01", kSpecialCash, kSpecialFood, -5));
+  Put("000000500000", Line("2024/05/03", kSpecialLoan, kSpecialCash, -3000, "1000000"));
+  Put("000000500001", Line("2024/05/20", kSpecialCash, kSpecialLoan, -100, "2000000"));
+  Put("000000500002", Line("2024/05/20", kSpecialCash, kSpecialFood, -7, "3000000"));
+  Put("000000510000", Line("2024/05/04", kSpecialLoan, kSpecialCash, -9, "1000000"));  // another loan
   Register({other});
   ASSERT_EQ(grid_.RowCount(), 5);
 
   form_->ActualLoanRead(&grid_, obj_, "00000050");
   EXPECT_EQ(GridKeys(), (QStringList{other, "000000500000", "000000500001", "000000500002", "000000000000"}));
-  EXPECT_EQ(RowCells(3), (QStringList{"000000500000", "2024/05/03", kCash, kLoan, "-3000;0", "", "RECALC"}));
+  EXPECT_EQ(RowCells(3), (QStringList{"000000500000", "2024/05/03", kSpecialCash, kSpecialLoan, "-3000;0", "", "RECALC"}));
   EXPECT_EQ(RowCells(4), (QStringList{"1000000;", "", ";", ";", "", "7", "2"}));
   EXPECT_EQ(grid_.Cells(6, 8), "4");  // numbering goes on from the line above
   EXPECT_EQ(grid_.RowCount(), 11);
@@ -89,7 +89,7 @@ TEST_F(SpecialReadTest, LoanLinesReplaceTheEmptyLineAndAnEmptyLineFollows) {
 }
 
 TEST_F(SpecialReadTest, LoanLinesIntoAGridOfTheTitleRowAlone) {
-  Put("000000500000", Line("2024/05/03", kLoan, kCash, -3000, "1000000"));
+  Put("000000500000", Line("2024/05/03", kSpecialLoan, kSpecialCash, -3000, "1000000"));
   grid_.SetRowCount(1);
   form_->ActualLoanRead(&grid_, obj_, "00000050");
   EXPECT_EQ(GridKeys(), (QStringList{"000000500000", "000000000000"}));
@@ -99,8 +99,8 @@ TEST_F(SpecialReadTest, LoanLinesIntoAGridOfTheTitleRowAlone) {
 // ---- trade lines ----
 
 TEST_F(SpecialReadTest, TradeLinesAreRewrittenInsertedAndDroppedInPlace) {
-  const QString before = Store(Line("2024/05/01", kCash, kFood, -1));
-  const QString after = Store(Line("2024/05/09", kCash, kFood, -2));
+  const QString before = Store(Line("2024/05/01", kSpecialCash, kSpecialFood, -1));
+  const QString after = Store(Line("2024/05/09", kSpecialCash, kSpecialFood, -2));
   const QString t0 = "000000600000", t1 = "000000600001", t2 = "000000600002";
   struct Case {
     const char* name;
@@ -123,7 +123,7 @@ TEST_F(SpecialReadTest, TradeLinesAreRewrittenInsertedAndDroppedInPlace) {
       nk::OpenedTable open(*form_->ActualTable, 2);
       if (form_->ActualExist(k)) form_->ActualTable->Delete();
     }
-    for (const QString& k : c.journal) Put(k, Line("2024/05/05", kCash, kFood, -10 - k.right(1).toInt(), "0001000"));
+    for (const QString& k : c.journal) Put(k, Line("2024/05/05", kSpecialCash, kSpecialFood, -10 - k.right(1).toInt(), "0001000"));
     Register(c.shown);
     EXPECT_EQ(form_->ActualTradeRead(obj_, &grid_, "000000600000"), c.result);
     EXPECT_EQ(GridKeys(), c.expected);
@@ -137,8 +137,8 @@ TEST_F(SpecialReadTest, TradeLinesAreRewrittenInsertedAndDroppedInPlace) {
 }
 
 TEST_F(SpecialReadTest, TradeReadSkipsUnknownSubNumbersAndRefusesAZeroNumber) {
-  Put("000000600000", Line("2024/05/05", kCash, kFood, -10, "0001000"));
-  Put("000000600004", Line("2024/05/05", kCash, kFood, -14, "0002000"));
+  Put("000000600000", Line("2024/05/05", kSpecialCash, kSpecialFood, -10, "0001000"));
+  Put("000000600004", Line("2024/05/05", kSpecialCash, kSpecialFood, -14, "0002000"));
   Register({});
   EXPECT_EQ(form_->ActualTradeRead(obj_, &grid_, "000000600000"), 1);
   EXPECT_EQ(GridKeys(), (QStringList{"000000600000", "000000000000"}));
@@ -173,12 +173,12 @@ TEST_F(TradeMoveReadTest, ReceivingRegisterShowsItsOwnHoldingAsTheAccount) {
 // ---- search ----
 
 TEST_F(SpecialReadTest, SearchIncludesBothEndDaysAndTotalsInTheBaseCurrency) {
-  Store(Line("2024/05/01", kCash, kFood, -100));
-  const QString a = Store(Line("2024/05/02", kCash, kFood, -200));
-  const QString b = Store(Line("2024/05/03", kDollar, kFood, -10));
-  Store(Line("2024/05/03", kCash, kPay, 5000));  // an income: outside the amount range
-  const QString c = Store(Line("2024/05/04", kCash, kFood, -300));
-  Store(Line("2024/05/05", kCash, kFood, -400));
+  Store(Line("2024/05/01", kSpecialCash, kSpecialFood, -100));
+  const QString a = Store(Line("2024/05/02", kSpecialCash, kSpecialFood, -200));
+  const QString b = Store(Line("2024/05/03", kSpecialDollar, kSpecialFood, -10));
+  Store(Line("2024/05/03", kSpecialCash, kSpecialPay, 5000));  // an income: outside the amount range
+  const QString c = Store(Line("2024/05/04", kSpecialCash, kSpecialFood, -300));
+  Store(Line("2024/05/05", kSpecialCash, kSpecialFood, -400));
   form_->PutMRate("US", "2024/05/01", 150.0);
 
   TSearchInfo s;
@@ -192,7 +192,7 @@ TEST_F(SpecialReadTest, SearchIncludesBothEndDaysAndTotalsInTheBaseCurrency) {
   EXPECT_EQ(grid_.RowCount(), 7);
   EXPECT_EQ(grid_.FixedRows(), 1);
   EXPECT_EQ(GridKeys(), (QStringList{a, b, c}));
-  EXPECT_EQ(RowCells(3), (QStringList{b, "2024/05/03", kFood, kDollar, "-10;0", "0;0", "-10;-1700"}));
+  EXPECT_EQ(RowCells(3), (QStringList{b, "2024/05/03", kSpecialFood, kSpecialDollar, "-10;0", "0;0", "-10;-1700"}));
   EXPECT_EQ(RowCells(4), (QStringList{"0000000;", ";;0", ";", ";", "", "7", "2"}));
   EXPECT_EQ(grid_.Cells(6, 5), "-300;-2000");
 
@@ -206,7 +206,7 @@ TEST_F(SpecialReadTest, SearchIncludesBothEndDaysAndTotalsInTheBaseCurrency) {
 }
 
 TEST_F(SpecialReadTest, SearchListsATransferFromTheAccountAskedFor) {
-  TActData move = Line("2024/05/02", kDollar, kCash, -5, "0000200");
+  TActData move = Line("2024/05/02", kSpecialDollar, kSpecialCash, -5, "0000200");
   move.CValue = Currency::FromInt(750);
   const QString m = Store(move);
   form_->PutMRate("US", "2024/05/01", 150.0);
@@ -215,10 +215,10 @@ TEST_F(SpecialReadTest, SearchListsATransferFromTheAccountAskedFor) {
   s.Date2 = nk::EncodeDate(2024, 5, 31);
   s.Value1 = Currency::FromInt(0);
   s.Value2 = Currency::FromInt(100000);
-  s.AccStr = kCash;
+  s.AccStr = kSpecialCash;
   s.ActCheck = -1;
   ASSERT_EQ(form_->ActualSearchRead(&grid_, s), 1);
-  EXPECT_EQ(RowCells(1), (QStringList{m, "2024/05/02", kDollar, kCash, "750;-5", "0;0", "750;750"}));
+  EXPECT_EQ(RowCells(1), (QStringList{m, "2024/05/02", kSpecialDollar, kSpecialCash, "750;-5", "0;0", "750;750"}));
 }
 
 // ---- Edy ----
@@ -227,19 +227,19 @@ class EdyReadTest : public SpecialReadTest {
  protected:
   Integer Read(const QString& first) {
     grid_.SetColCount(10);
-    return form_->ActualEdyRead(&grid_, kCash, first, date_, carry_);
+    return form_->ActualEdyRead(&grid_, kSpecialCash, first, date_, carry_);
   }
   TDateTime date_ = 0;
   Currency carry_;
 };
 
 TEST_F(EdyReadTest, FewLinesCarryFromTheMonthOfTheAccountsFirstLine) {
-  const QString food = Store(Line("2024/03/10", kCash, kFood, -100));
-  const QString pay = Store(Line("2024/04/05", kCash, kPay, 500));
-  TActData in = Line("2024/04/07", kDollar, kCash, -2, "0000200");
+  const QString food = Store(Line("2024/03/10", kSpecialCash, kSpecialFood, -100));
+  const QString pay = Store(Line("2024/04/05", kSpecialCash, kSpecialPay, 500));
+  TActData in = Line("2024/04/07", kSpecialDollar, kSpecialCash, -2, "0000200");
   in.CValue = Currency::FromInt(300);
   const QString move = Store(in);
-  Store(Line("2024/04/08", kDollar, kFood, -1));  // not on the account
+  Store(Line("2024/04/08", kSpecialDollar, kSpecialFood, -1));  // not on the account
   form_->ViewerMake(false);
 
   EXPECT_EQ(Read("2024/05/01"), 4);
@@ -248,16 +248,16 @@ TEST_F(EdyReadTest, FewLinesCarryFromTheMonthOfTheAccountsFirstLine) {
   EXPECT_EQ(grid_.RowCount(), 5);
   EXPECT_EQ(grid_.Row(), 4);
   EXPECT_EQ(RowCells(1, 10), (QStringList{"000000000000", "2024/03/01", "<繰越残高>", "", "", "1000", "", "", "", ""}));
-  EXPECT_EQ(RowCells(2, 10), (QStringList{food, "2024/03/10", kFood, "", "100", "900", ";", ";", "0", "0000000"}));
-  EXPECT_EQ(RowCells(3, 10).mid(0, 6), (QStringList{pay, "2024/04/05", kPay, "500", "", "1400"}));
+  EXPECT_EQ(RowCells(2, 10), (QStringList{food, "2024/03/10", kSpecialFood, "", "100", "900", ";", ";", "0", "0000000"}));
+  EXPECT_EQ(RowCells(3, 10).mid(0, 6), (QStringList{pay, "2024/04/05", kSpecialPay, "500", "", "1400"}));
   // The transfer is shown from the Edy account's side: money coming in.
-  EXPECT_EQ(RowCells(4, 10).mid(0, 6), (QStringList{move, "2024/04/07", kDollar, "300", "", "1700"}));
+  EXPECT_EQ(RowCells(4, 10).mid(0, 6), (QStringList{move, "2024/04/07", kSpecialDollar, "300", "", "1700"}));
 }
 
 TEST_F(EdyReadTest, CarryStartsAtTheMonthOfTheFifthLineBackAndHoldsTheEarlierLines) {
   for (const char* d : {"2023/11/15", "2023/12/15", "2024/01/15", "2024/02/15", "2024/03/15", "2024/04/15"})
-    Store(Line(d, kCash, kFood, -10));
-  Store(Line("2024/05/02", kCash, kFood, -10));
+    Store(Line(d, kSpecialCash, kSpecialFood, -10));
+  Store(Line("2024/05/02", kSpecialCash, kSpecialFood, -10));
   form_->ViewerMake(false);
   // From the first line on or after the first Edy date backwards: 05/02, 04/15, 03/15, 02/15, 01/15.
   EXPECT_EQ(Read("2024/04/20"), 6);

@@ -27,11 +27,11 @@ namespace nktest {
 namespace {
 
 // Runs steps on the wizard once its modal loop runs.
-void WhenShown(std::function<void(TAccountForm&)> steps, int tries = 300) {
+void WhenWizardShown(std::function<void(TAccountForm&)> steps, int tries = 300) {
   QTimer::singleShot(tries == 300 ? 0 : 10, [steps, tries] {
     auto* f = qobject_cast<TAccountForm*>(QApplication::activeModalWidget());
     if (f == nullptr || !f->isVisible() || nk::WaitLevel() > 0) {
-      if (tries > 0) return WhenShown(steps, tries - 1);
+      if (tries > 0) return WhenWizardShown(steps, tries - 1);
       ADD_FAILURE() << "no wizard in front";
       if (QWidget* w = QApplication::activeModalWidget()) w->close();
       return;
@@ -46,14 +46,14 @@ void WhenShown(std::function<void(TAccountForm&)> steps, int tries = 300) {
   });
 }
 
-void Click(QWidget* w) {
+void ClickAndSettle(QWidget* w) {
   QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
   QCoreApplication::processEvents();
 }
 
 void ClickRadio(QRadioButton* b) { QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(8, b->height() / 2)); }
 
-void TypeText(QWidget* w, const QString& text) {
+void TypeWizardText(QWidget* w, const QString& text) {
   if (!w->hasFocus()) w->setFocus();
   for (QChar ch : text) {
     if (ch.unicode() < 0x80) {
@@ -66,7 +66,7 @@ void TypeText(QWidget* w, const QString& text) {
   }
 }
 
-void Shot(QWidget& w, const QString& name) {
+void WizardShot(QWidget& w, const QString& name) {
   const QString dir = qEnvironmentVariable("NK_SHOT_DIR");
   if (!dir.isEmpty()) w.grab().save(dir + "/" + name + ".png");
 }
@@ -88,42 +88,42 @@ class AccountFormTest : public JournalTest {
 TEST_F(AccountFormTest, CashAccountThroughNextBackAndOk) {
   ScopedMessageResponder answers(mrOk);
   QStringList pages;
-  WhenShown([&](TAccountForm& f) {
+  WhenWizardShown([&](TAccountForm& f) {
     EXPECT_EQ(f.HeaderPanel->text(), "アカウントの設定");
     EXPECT_TRUE(f.KindButtons["11"]->isChecked());
     EXPECT_FALSE(f.PrevBtn->isVisible());
-    Shot(f, "account_menu");
-    Click(f.NextBtn);
+    WizardShot(f, "account_menu");
+    ClickAndSettle(f.NextBtn);
     EXPECT_EQ(f.Page(), nk::AccPage::Base1);
     EXPECT_EQ(f.windowTitle(), "新しいアカウントを作る");
     EXPECT_EQ(f.NameLabel->text(), "現金口座の名前");
     EXPECT_TRUE(f.CashCheckBox->isChecked());
-    TypeText(f.NameEdit, "旅行用の財布");
-    TypeText(f.CommentEdit, "ドル以外");
-    Shot(f, "account_name");
-    Click(f.NextBtn);
+    TypeWizardText(f.NameEdit, "旅行用の財布");
+    TypeWizardText(f.CommentEdit, "ドル以外");
+    WizardShot(f, "account_name");
+    ClickAndSettle(f.NextBtn);
     EXPECT_EQ(f.Page(), nk::AccPage::Base2);
     EXPECT_EQ(f.MTypeEdit->text(), "日本円(円)");
     f.DateEdit->setFocus();
     f.DateEdit->selectAll();
-    TypeText(f.DateEdit, "2024/03/01");
-    TypeText(f.CarryEdit, "25000");
-    Shot(f, "account_balance");
-    Click(f.NextBtn);
+    TypeWizardText(f.DateEdit, "2024/03/01");
+    TypeWizardText(f.CarryEdit, "25000");
+    WizardShot(f, "account_balance");
+    ClickAndSettle(f.NextBtn);
     EXPECT_EQ(f.Page(), nk::AccPage::Disp);
     EXPECT_EQ(f.NextBtn->text(), "OK");
     EXPECT_TRUE(f.Disp.NameEdit->isReadOnly());  // corrected on the entry pages, through Back
     EXPECT_FALSE(f.Disp.CashCheckBox->isVisible());
     EXPECT_TRUE(f.Disp.CashStatic->isVisible());
-    Shot(f, "account_confirm");
+    WizardShot(f, "account_confirm");
     // Back to the balance page and forward again keeps what was typed.
-    Click(f.PrevBtn);
+    ClickAndSettle(f.PrevBtn);
     EXPECT_EQ(f.Page(), nk::AccPage::Base2);
     EXPECT_EQ(f.NextBtn->text(), "次へ");
     EXPECT_EQ(f.CarryEdit->text(), "25,000");
-    Click(f.NextBtn);
+    ClickAndSettle(f.NextBtn);
     EXPECT_EQ(f.Disp.NameEdit->text(), "旅行用の財布");
-    Click(f.NextBtn);
+    ClickAndSettle(f.NextBtn);
   });
   int index = -1;
   QString row;
@@ -136,20 +136,20 @@ TEST_F(AccountFormTest, CashAccountThroughNextBackAndOk) {
 
 TEST_F(AccountFormTest, CardAccountWithDetails) {
   ScopedMessageResponder answers(mrOk);
-  WhenShown([&](TAccountForm& f) {
+  WhenWizardShown([&](TAccountForm& f) {
     ClickRadio(f.KindButtons["21"]);
     EXPECT_TRUE(f.KindButtons["21"]->isChecked());
-    Click(f.NextBtn);
+    ClickAndSettle(f.NextBtn);
     EXPECT_FALSE(f.CashCheckBox->isVisible());
-    TypeText(f.NameEdit, "楽天カード");
-    Click(f.NextBtn);
+    TypeWizardText(f.NameEdit, "楽天カード");
+    ClickAndSettle(f.NextBtn);
     EXPECT_EQ(f.CarryLabel->text(), "開始残高：負債額 :");
-    TypeText(f.CarryEdit, "12000");
-    Click(f.NextBtn);
+    TypeWizardText(f.CarryEdit, "12000");
+    ClickAndSettle(f.NextBtn);
     EXPECT_EQ(f.Page(), nk::AccPage::Card);
     EXPECT_EQ(f.Card.CardHolidayTypeGroup->ItemIndex(), 0);
-    TypeText(f.Card.CardNameEdit, "楽天 カード株式会社");
-    TypeText(f.Card.CardLimitEdit, "1000000");
+    TypeWizardText(f.Card.CardNameEdit, "楽天 カード株式会社");
+    TypeWizardText(f.Card.CardLimitEdit, "1000000");
     // The closing day from its day list: the Down key opens it, the last line is "末 日".
     f.Card.CardTotalDayEdit->setFocus();
     QTest::keyClick(f.Card.CardTotalDayEdit, Qt::Key_Down);
@@ -165,12 +165,12 @@ TEST_F(AccountFormTest, CardAccountWithDetails) {
       ADD_FAILURE() << "the day list did not open";
     }
     EXPECT_EQ(f.Card.CardTotalDayEdit->text(), "末 日");
-    Shot(f, "account_card");
-    Click(f.NextBtn);
+    WizardShot(f, "account_card");
+    ClickAndSettle(f.NextBtn);
     EXPECT_EQ(f.Page(), nk::AccPage::DispCard);
     EXPECT_EQ(f.CardD.CardLimitEdit->text(), "1,000,000");
-    Shot(f, "account_card_confirm");
-    Click(f.NextBtn);
+    WizardShot(f, "account_card_confirm");
+    ClickAndSettle(f.NextBtn);
   });
   int index = -1;
   QString row;
@@ -183,7 +183,7 @@ TEST_F(AccountFormTest, ChangeUnlocksThroughHenkou) {
   ScopedMessageResponder answers(mrOk);
   AccountList->Put(AccountList->IndexOfKey("2A000007"), ".22A000007\tカード\t\t21\tJP\t2020/01/01\t-3000");
   ASSERT_TRUE(nk::WriteAccInfo("2A000007", "発行元\t\t50,000\t15\t10\t1"));
-  WhenShown([&](TAccountForm& f) {
+  WhenWizardShown([&](TAccountForm& f) {
     EXPECT_EQ(f.windowTitle(), "アカウントを変更する");
     EXPECT_EQ(f.Page(), nk::AccPage::DispCard);
     EXPECT_EQ(f.PrevBtn->text(), "変更");
@@ -192,15 +192,15 @@ TEST_F(AccountFormTest, ChangeUnlocksThroughHenkou) {
     EXPECT_EQ(f.CardD.CardTotalDayEdit->text(), "１５日");
     EXPECT_TRUE(f.CardD.CardHolidayTypeStatic->isVisible());
     EXPECT_EQ(f.CardD.CardHolidayTypeStatic->text(), "前日");
-    Shot(f, "account_change_locked");
-    Click(f.PrevBtn);
+    WizardShot(f, "account_change_locked");
+    ClickAndSettle(f.PrevBtn);
     EXPECT_EQ(f.PrevBtn->text(), "戻る");
     EXPECT_FALSE(f.DispCard.NameEdit->isReadOnly());
     f.DispCard.NameEdit->setFocus();
     f.DispCard.NameEdit->selectAll();
-    TypeText(f.DispCard.NameEdit, "ＪＣＢカード");
-    Shot(f, "account_change_open");
-    Click(f.NextBtn);
+    TypeWizardText(f.DispCard.NameEdit, "ＪＣＢカード");
+    WizardShot(f, "account_change_open");
+    ClickAndSettle(f.NextBtn);
   });
   int index = AccountList->IndexOfKey("2A000007");
   QString row = (*AccountList)[index];
@@ -211,18 +211,18 @@ TEST_F(AccountFormTest, ChangeUnlocksThroughHenkou) {
 
 TEST_F(AccountFormTest, EmptyNameKeepsTheWizardOnTheNamePage) {
   ScopedMessageResponder answers(mrOk);
-  WhenShown([&](TAccountForm& f) {
+  WhenWizardShown([&](TAccountForm& f) {
     ClickRadio(f.KindButtons["1F"]);
-    Click(f.NextBtn);
-    TypeText(f.NameEdit, "　");
-    Click(f.NextBtn);
+    ClickAndSettle(f.NextBtn);
+    TypeWizardText(f.NameEdit, "　");
+    ClickAndSettle(f.NextBtn);
     EXPECT_EQ(f.Page(), nk::AccPage::Disp);
     EXPECT_FALSE(f.Disp.DateEdit->isVisible());
-    Click(f.NextBtn);
+    ClickAndSettle(f.NextBtn);
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.Page(), nk::AccPage::Base1);
     EXPECT_EQ(f.NextBtn->text(), "次へ");
-    Click(f.CancelBtn);
+    ClickAndSettle(f.CancelBtn);
   });
   const QStringList before = AccountList->Lines();
   int index = -1;
@@ -234,31 +234,31 @@ TEST_F(AccountFormTest, EmptyNameKeepsTheWizardOnTheNamePage) {
 
 TEST_F(AccountFormTest, TagsShapeTheMenuPage) {
   ScopedMessageResponder answers(mrOk);
-  WhenShown([&](TAccountForm& f) {
+  WhenWizardShown([&](TAccountForm& f) {
     for (const char* off : {"1F", "1I", "22", "2F"}) EXPECT_FALSE(f.KindButtons[off]->isEnabled()) << off;
     for (const char* on : {"11", "12", "19", "21", "29"}) EXPECT_TRUE(f.KindButtons[on]->isEnabled()) << on;
-    Click(f.CancelBtn);
+    ClickAndSettle(f.CancelBtn);
   });
   int index = -1;
   QString row;
   EXPECT_EQ(ExecuteAccount("Actual", emAdd, index, row), mrCancel);
 
   // The Edy import starts on the name page of an other-asset account without a back button.
-  WhenShown([&](TAccountForm& f) {
+  WhenWizardShown([&](TAccountForm& f) {
     EXPECT_EQ(f.Page(), nk::AccPage::Base1);
     EXPECT_EQ(f.SType, "19");
     EXPECT_FALSE(f.PrevBtn->isVisible());
     EXPECT_FALSE(f.CashCheckBox->isChecked());
-    Click(f.CancelBtn);
+    ClickAndSettle(f.CancelBtn);
   });
   EXPECT_EQ(ExecuteAccount("EdyLoad", emAdd, index, row), mrCancel);
 
   // A statement import's transfer brings its currency.
-  WhenShown([&](TAccountForm& f) {
-    Click(f.NextBtn);
-    Click(f.NextBtn);
+  WhenWizardShown([&](TAccountForm& f) {
+    ClickAndSettle(f.NextBtn);
+    ClickAndSettle(f.NextBtn);
     EXPECT_EQ(f.MTypeEdit->text(), "米ドル($)");
-    Click(f.CancelBtn);
+    ClickAndSettle(f.CancelBtn);
   });
   EXPECT_EQ(ExecuteAccount("Moving-DownLoad:US", emAdd, index, row), mrCancel);
 }
@@ -270,13 +270,13 @@ TEST_F(AccountFormTest, DeleteAsksWhenTheAccountHasLines) {
     ++answered;
     return static_cast<int>(mrCancel);
   });
-  WhenShown([&](TAccountForm& f) {
+  WhenWizardShown([&](TAccountForm& f) {
     EXPECT_EQ(f.HeaderPanel->text(), "アカウントの削除");
     EXPECT_FALSE(f.PrevBtn->isVisible());
-    Shot(f, "account_delete");
-    Click(f.NextBtn);  // the question is declined: nothing is deleted
+    WizardShot(f, "account_delete");
+    ClickAndSettle(f.NextBtn);  // the question is declined: nothing is deleted
     EXPECT_TRUE(f.isVisible());
-    Click(f.CancelBtn);
+    ClickAndSettle(f.CancelBtn);
   });
   AccountList->Insert(AccountList->IndexOfKey("2H900000"), ".21A000011\t財布２\t\t11\tJP\t2021/01/01\t0");
   int index = AccountList->IndexOfKey("1A000009");

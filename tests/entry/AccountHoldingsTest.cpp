@@ -15,7 +15,7 @@
 namespace nktest {
 namespace {
 
-QStringList Row(const QString& no, const QString& brand, const QString& date, const QString& trade, const QString& qty,
+QStringList HoldingRow(const QString& no, const QString& brand, const QString& date, const QString& trade, const QString& qty,
                 const QString& price, const QString& amount, const QString& fees = QString()) {
   return {no, brand, date, trade, qty, price, amount, fees};
 }
@@ -72,12 +72,12 @@ class AccountHoldingsTest : public JournalTest {
 
 TEST_F(AccountHoldingsTest, InfoLineNumbersRowsAndDropsEmptyOnes) {
   const std::vector<QStringList> rows = {
-      Row("5", "10001", "2023/12/01", "00", "100", "2,000", "200,000", "1,100"),
-      Row("", "20001", "2023/11/01", "", "10,000", "12.5", "1875"),  // a fund: its empty trade is "00"
-      Row("", "", "", "", "", "", ""),                              // no brand
-      Row("", "10001", "2023/12/02", "00", "0", "2,000", "0"),       // quantity 0
-      Row("2", "10001", "2023/12/03", "01", "100", "5000", "500000.12345"),
-      Row("", "30001", "2023/10/01", "", "3", "98.75", "296.25"),
+      HoldingRow("5", "10001", "2023/12/01", "00", "100", "2,000", "200,000", "1,100"),
+      HoldingRow("", "20001", "2023/11/01", "", "10,000", "12.5", "1875"),  // a fund: its empty trade is "00"
+      HoldingRow("", "", "", "", "", "", ""),                              // no brand
+      HoldingRow("", "10001", "2023/12/02", "00", "0", "2,000", "0"),       // quantity 0
+      HoldingRow("2", "10001", "2023/12/03", "01", "100", "5000", "500000.12345"),
+      HoldingRow("", "30001", "2023/10/01", "", "3", "98.75", "296.25"),
   };
   EXPECT_EQ(nk::HoldingsInfoLine(rows),
             "4\t5\t10001\t2023/12/01\t00\t100\t2000\t200000\t1100"
@@ -87,9 +87,9 @@ TEST_F(AccountHoldingsTest, InfoLineNumbersRowsAndDropsEmptyOnes) {
 }
 
 TEST_F(AccountHoldingsTest, StoringBuildsBrandPositionAndUnsettledRows) {
-  const QString code = AddAccount({Row("", "10001", "2023/12/01", "00", "100", "2000", "200000"),
-                                   Row("", "10001", "2023/12/05", "00", "50", "2100", "105000"),
-                                   Row("", "10001", "2023/12/10", "01", "100", "5000", "500000")});
+  const QString code = AddAccount({HoldingRow("", "10001", "2023/12/01", "00", "100", "2000", "200000"),
+                                   HoldingRow("", "10001", "2023/12/05", "00", "50", "2100", "105000"),
+                                   HoldingRow("", "10001", "2023/12/10", "01", "100", "5000", "500000")});
   EXPECT_EQ(GetAccInfo(code),
             "3\t1\t10001\t2023/12/01\t00\t100\t2000\t200000\t0\t2\t10001\t2023/12/05\t00\t50\t2100\t105000\t0"
             "\t3\t10001\t2023/12/10\t01\t100\t5000\t500000\t0");
@@ -117,7 +117,7 @@ TEST_F(AccountHoldingsTest, PositionsSignTheirQuantityAndUnsettledCash) {
       {"02", "17", "100", "-500000"},
   };
   for (const Case& c : cases) {
-    const QString code = AddAccount({Row("", "10001", "2023/12/10", c.trade, "100", "5000", "500000")});
+    const QString code = AddAccount({HoldingRow("", "10001", "2023/12/10", c.trade, "100", "5000", "500000")});
     const QStringList sub = SubRows(code);
     ASSERT_EQ(sub.size(), 3) << c.trade;
     EXPECT_EQ(sub[1], QString("10001|%1|JP|2024/01/04|%2").arg(c.kind, c.qty)) << c.trade;
@@ -126,24 +126,24 @@ TEST_F(AccountHoldingsTest, PositionsSignTheirQuantityAndUnsettledCash) {
   // A buy position of an "other" brand in euro (its rate at the start date registered).
   form_->PutMRate("EU", "2024/01/01", 160);
   MRateCacheClear();
-  const QString code = AddAccount({Row("", "40001", "2023/12/10", "02", "1", "100", "16000")});
+  const QString code = AddAccount({HoldingRow("", "40001", "2023/12/10", "02", "1", "100", "16000")});
   EXPECT_TRUE(SubRows(code).join("\n").contains("40001|17|EU|2024/01/04|1"));
   EXPECT_TRUE(SubRows(code).join("\n").contains("99999|1S|JP|2024/01/04|-16000"));
 }
 
 TEST_F(AccountHoldingsTest, CellRulesFollowTheBrandAndItsCurrency) {
   // A yen stock: the amount is quantity x price and editable; the trade column exists.
-  QStringList stock = Row("", "10001", "2023/12/01", "00", "-200", "1,500", "");
+  QStringList stock = HoldingRow("", "10001", "2023/12/01", "00", "-200", "1,500", "");
   nk::HoldingsCellChanged(nk::kHoldQty, stock, "JP", "2024/01/04");
   EXPECT_EQ(stock[nk::kHoldQty], "200");
   EXPECT_EQ(stock[nk::kHoldAmount], "300000");
   EXPECT_EQ(nk::HoldingsEditType(nk::kHoldAmount, stock, "JP", ""), etNum);
   EXPECT_EQ(nk::HoldingsEditType(nk::kHoldTrade, stock, "JP", ""), etStr);
   // A bond has no trade column.
-  EXPECT_EQ(nk::HoldingsEditType(nk::kHoldTrade, Row("", "30001", "", "", "", "", ""), "JP", ""), etNone);
+  EXPECT_EQ(nk::HoldingsEditType(nk::kHoldTrade, HoldingRow("", "30001", "", "", "", "", ""), "JP", ""), etNone);
   // A dollar fund in a yen account: the amount is locked and comes from the rate at the start
   // date; without a rate it stays empty.
-  QStringList fund = Row("", "20001", "2023/11/01", "", "10", "12.5", "");
+  QStringList fund = HoldingRow("", "20001", "2023/11/01", "", "10", "12.5", "");
   EXPECT_EQ(nk::HoldingsEditType(nk::kHoldAmount, fund, "JP", ""), etNone);
   nk::HoldingsCellChanged(nk::kHoldPrice, fund, "JP", "2024/01/04");
   EXPECT_EQ(fund[nk::kHoldAmount], "");
@@ -164,13 +164,13 @@ TEST_F(AccountHoldingsTest, ChecksInTheirOrder) {
     const char* message;
   };
   const Case cases[] = {
-      {Row("", "10001", "", "00", "1", "1", "1"), 1, "保有銘柄｢トヨタ｣の取得日を設定してください。"},
-      {Row("", "10001", "2023/01/01", "00", "0", "1", "1"), 2, "保有銘柄｢トヨタ｣の数量を設定してください。"},
-      {Row("", "10001", "2023/01/01", "00", "1", "", ""), 3,
+      {HoldingRow("", "10001", "", "00", "1", "1", "1"), 1, "保有銘柄｢トヨタ｣の取得日を設定してください。"},
+      {HoldingRow("", "10001", "2023/01/01", "00", "0", "1", "1"), 2, "保有銘柄｢トヨタ｣の数量を設定してください。"},
+      {HoldingRow("", "10001", "2023/01/01", "00", "1", "", ""), 3,
        "保有銘柄｢トヨタ｣の単価が入力されていません。\r\r無償取引としてデータを登録してもいいですか？"},
-      {Row("", "10001", "2023/01/01", "00", "1", "5", ""), 4, "保有銘柄｢トヨタ｣の金額(日本円)を入力してください。"},
-      {Row("", "10001", "2023/01/01", "00", "1", "5", "5"), 0, ""},
-      {Row("", "", "", "", "", "", ""), 0, ""},
+      {HoldingRow("", "10001", "2023/01/01", "00", "1", "5", ""), 4, "保有銘柄｢トヨタ｣の金額(日本円)を入力してください。"},
+      {HoldingRow("", "10001", "2023/01/01", "00", "1", "5", "5"), 0, ""},
+      {HoldingRow("", "", "", "", "", "", ""), 0, ""},
   };
   for (const Case& c : cases) {
     const nk::HoldingsCheck r = nk::CheckHoldingsFrom({c.row}, "JP", 0);
@@ -181,8 +181,8 @@ TEST_F(AccountHoldingsTest, ChecksInTheirOrder) {
 }
 
 TEST_F(AccountHoldingsTest, SettledPositionsAreLockedAndTheirClosingTradesGoWithTheAccount) {
-  const QString code = AddAccount({Row("", "10001", "2023/12/10", "01", "100", "5000", "500000"),
-                                   Row("", "10001", "2023/12/01", "00", "100", "2000", "200000")});
+  const QString code = AddAccount({HoldingRow("", "10001", "2023/12/10", "01", "100", "5000", "500000"),
+                                   HoldingRow("", "10001", "2023/12/01", "00", "100", "2000", "200000")});
   // A buy-back of position 1 after the start date.
   QString posKey;
   GetTradeBrandKey("10001", ttPossSell, posKey);

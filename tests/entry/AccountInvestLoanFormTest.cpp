@@ -31,13 +31,13 @@
 namespace nktest {
 namespace {
 
-void Shot(QWidget& w, const QString& name) {
+void InvestLoanShot(QWidget& w, const QString& name) {
   const QString dir = qEnvironmentVariable("NK_SHOT_DIR");
   if (!dir.isEmpty()) w.grab().save(dir + "/" + name + ".png");
 }
 
 // Japanese text through the input method, ASCII as keys.
-void TypeText(QWidget* w, const QString& text) {
+void TypeInvestLoanText(QWidget* w, const QString& text) {
   if (!w->hasFocus()) w->setFocus();
   for (QChar ch : text) {
     if (ch.unicode() < 0x80) {
@@ -54,7 +54,7 @@ void TypeText(QWidget* w, const QString& text) {
 void Retype(TEditEs* e, const QString& text) {
   e->setFocus();
   e->selectAll();
-  TypeText(e, text);
+  TypeInvestLoanText(e, text);
 }
 
 // Chooses the line of the open pick list whose second field is `key`, by keys.
@@ -119,7 +119,7 @@ std::vector<std::function<void()>> ToHoldingsBrandList(TAccountForm& f, std::vec
                                              UserClick(f.NextBtn);
                                            },
                                            [&f] {
-                                             TypeText(f.NameEdit, "ネット証券");
+                                             TypeInvestLoanText(f.NameEdit, "ネット証券");
                                              UserClick(f.NextBtn);
                                            },
                                            [&f] {
@@ -176,7 +176,7 @@ TEST_F(AccountInvestLoanFormTest, HoldingsTypedByKeysAndADollarFundsRate) {
              UserClick(f.NextBtn);
            },
            [&] {
-             TypeText(f.NameEdit, "ネット証券");
+             TypeInvestLoanText(f.NameEdit, "ネット証券");
              UserClick(f.NextBtn);
            },
            [&] {
@@ -217,14 +217,14 @@ TEST_F(AccountInvestLoanFormTest, HoldingsTypedByKeysAndADollarFundsRate) {
              GridType(grid, "12.5");
              EXPECT_EQ(grid->Grid->Col(), nk::kHoldFees);
              EXPECT_EQ(grid->Grid->Cells(nk::kHoldAmount, 2), "");  // no dollar rate yet
-             Shot(f, "account_invest_grid");
+             InvestLoanShot(f, "account_invest_grid");
              UserClick(f.NextBtn);
            },
            [&] {
              ASSERT_EQ(f.Page(), nk::AccPage::DispInve);
              EXPECT_EQ(f.InvFrameI->Grid->Cells(nk::kHoldBrand, 2), "20002");
              EXPECT_FALSE(f.InvFrameI->isEnabled());
-             Shot(f, "account_invest_confirm");
+             InvestLoanShot(f, "account_invest_confirm");
              UserClick(f.NextBtn);  // the rate window opens and is cancelled: the page stays
            },
            [&] {
@@ -261,7 +261,7 @@ TEST_F(AccountInvestLoanFormTest, TabStoresWhatWasTypedAndMovesAlongTheRow) {
                   grid->Edit->selectAll();
                   QTest::keyClicks(grid->Edit, "2023/12/01");
                   EXPECT_TRUE(EditShowsAll(grid->Edit)) << grid->Edit->contentsRect().width();
-                  Shot(f, "account_invest_date_editor");
+                  InvestLoanShot(f, "account_invest_date_editor");
                   UserKey(grid->Edit, Qt::Key_Tab);  // the trade column is not on the Enter path
                   QTest::qWait(30);
                   EXPECT_EQ(grid->Grid->Cells(nk::kHoldDate, 1), "2023/12/01");
@@ -284,7 +284,7 @@ TEST_F(AccountInvestLoanFormTest, TabStoresWhatWasTypedAndMovesAlongTheRow) {
                   QTest::qWait(30);
                   EXPECT_EQ(grid->Grid->Col(), nk::kHoldPrice);
                   EXPECT_EQ(grid->Edit->text(), "2,000");
-                  Shot(f, "account_invest_tab");
+                  InvestLoanShot(f, "account_invest_tab");
                 }}));
   EXPECT_EQ(grid->Grid->Row(), 1);
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(" | ").toStdString();
@@ -313,7 +313,7 @@ TEST_F(AccountInvestLoanFormTest, HoldingsEditorsShowTheirTextAndShiftTabWalksBa
                   EXPECT_EQ(grid->Edit->text(), "ミライ電機");
                   EXPECT_TRUE(EditShowsAll(grid->Edit)) << grid->Edit->contentsRect().width();
                   EXPECT_EQ(grid->Edit->cursorPosition(), 0);
-                  Shot(f, "account_invest_brand_editor");
+                  InvestLoanShot(f, "account_invest_brand_editor");
                   const TRect cell = grid->Grid->CellRect(nk::kHoldTrade, 1);
                   UserClick(grid->Grid->viewport(), QPoint(cell.Left + 6, (cell.Top + cell.Bottom) / 2));
                 },
@@ -323,7 +323,7 @@ TEST_F(AccountInvestLoanFormTest, HoldingsEditorsShowTheirTextAndShiftTabWalksBa
                   ASSERT_TRUE(grid->EditorShown());
                   EXPECT_EQ(grid->Edit->text(), "買い");
                   EXPECT_TRUE(EditShowsAll(grid->Edit)) << grid->Edit->contentsRect().width();
-                  Shot(f, "account_invest_trade_editor");
+                  InvestLoanShot(f, "account_invest_trade_editor");
                   UserKey(grid->Edit, Qt::Key_Tab);
                   QTest::qWait(30);
                   EXPECT_EQ(grid->Grid->Col(), nk::kHoldQty);
@@ -357,7 +357,7 @@ TEST_F(AccountInvestLoanFormTest, NewBrandFromTheBrandList) {
                   UserClick(f.NextBtn);
                 },
                 [&] {
-                  TypeText(f.NameEdit, "ネット証券");
+                  TypeInvestLoanText(f.NameEdit, "ネット証券");
                   UserClick(f.NextBtn);
                 },
                 [&] { UserClick(f.NextBtn); },
@@ -406,7 +406,7 @@ TEST_F(AccountInvestLoanFormTest, SettledPositionShownLockedInChangeMode) {
                   EXPECT_TRUE(f.CreBackLabelI->isVisible());
                   EXPECT_EQ(f.CreBackLabelI->text(), "（精算済みの信用取引データは変更できません）");
                   EXPECT_EQ(f.GetEditType(f.InvFrameI, nk::kHoldQty, 1), etNone);
-                  Shot(f, "account_invest_settled");
+                  InvestLoanShot(f, "account_invest_settled");
                 }});
 }
 
@@ -443,7 +443,7 @@ TEST_F(AccountInvestLoanFormTest, LoanPagesThroughTheLoanWindow) {
              UserClick(f.NextBtn);
            },
            [&] {
-             TypeText(f.NameEdit, "住宅ローン２");
+             TypeInvestLoanText(f.NameEdit, "住宅ローン２");
              UserClick(f.NextBtn);
            },
            [&] {
@@ -461,7 +461,7 @@ TEST_F(AccountInvestLoanFormTest, LoanPagesThroughTheLoanWindow) {
            [&] { ChooseInLPopList(l.LoanPayAccNoEdit, "1A000001"); },
            [&] {
              EXPECT_EQ(l.ValueAccNoEdit->text(), "銀行:普通預金");
-             Shot(f, "account_loan1");
+             InvestLoanShot(f, "account_loan1");
              UserClick(f.NextBtn);
            },
            [&] {
@@ -469,7 +469,7 @@ TEST_F(AccountInvestLoanFormTest, LoanPagesThroughTheLoanWindow) {
              UserClick(l.BonusTypeGroup->Buttons(1), QPoint(8, 8));
              EXPECT_TRUE(l.BonusTotalEdit->isEnabled());
              EXPECT_EQ(l.BonusMonthGroup->ItemIndex(), 0);
-             Shot(f, "account_loan2");
+             InvestLoanShot(f, "account_loan2");
              UserClick(l.BonusTypeGroup->Buttons(0), QPoint(8, 8));
              EXPECT_FALSE(l.BonusTotalEdit->isEnabled());
              UserClick(f.NextBtn);
@@ -503,7 +503,7 @@ TEST_F(AccountInvestLoanFormTest, LoanPagesThroughTheLoanWindow) {
              EXPECT_TRUE(l.UnitTypeGroup->isVisible());
              EXPECT_EQ(l.UnitTypeGroup->Items(), (QStringList{"10000", "1000", "100", "10", "1"}));
              EXPECT_TRUE(l.RateTypeGroup->Buttons(1)->isEnabled());
-             Shot(f, "account_loan3");
+             InvestLoanShot(f, "account_loan3");
              UserClick(l.LoanTypeGroup->Buttons(0), QPoint(8, 8));
              EXPECT_FALSE(l.RateTypeGroup->Buttons(1)->isEnabled());
              EXPECT_EQ(l.RateTypeGroup->ItemIndex(), 0);
@@ -512,7 +512,7 @@ TEST_F(AccountInvestLoanFormTest, LoanPagesThroughTheLoanWindow) {
            },
            [&] {
              ASSERT_EQ(f.Page(), nk::AccPage::Loan4);
-             Shot(f, "account_loan4");
+             InvestLoanShot(f, "account_loan4");
              UserClick(f.NextBtn);
            },
            [&] {
@@ -520,7 +520,7 @@ TEST_F(AccountInvestLoanFormTest, LoanPagesThroughTheLoanWindow) {
              EXPECT_EQ(f.NextBtn->text(), "次へ");
              EXPECT_EQ(l.Disp["value"]->text(), "銀行:普通預金に入金");
              EXPECT_EQ(l.Disp["first"]->text(), "2024/06/27");
-             Shot(f, "account_loan_confirm");
+             InvestLoanShot(f, "account_loan_confirm");
              UserClick(f.NextBtn);
            }});
   ASSERT_EQ(result, mrOk);
@@ -556,7 +556,7 @@ TEST_F(AccountInvestLoanFormTest, LoanPagesThroughTheLoanWindow) {
                 },
                 [&] {
                   Retype(g.NameEditL, "住宅ローン３");
-                  Shot(g, "account_loan_change");
+                  InvestLoanShot(g, "account_loan_change");
                   UserClick(g.NextBtn);
                 }});
   EXPECT_EQ(GetTabField((*AccountList)[nk::IndexOfCode(*AccountList, "2A000009")], 2), "住宅ローン３");

@@ -10,8 +10,6 @@
 namespace nktest {
 namespace {
 
-using nk::AccPage;
-
 TEST(AccountRulesTest, KindButtonsFollowTheCallerTag) {
   struct Case {
     const char* tag;
@@ -43,31 +41,31 @@ TEST(AccountRulesTest, KindButtonsFollowTheCallerTag) {
 TEST(AccountRulesTest, PagesFollowTheKind) {
   struct Case {
     const char* kind;
-    std::vector<AccPage> forward;  // from Base1 to the confirmation page
+    std::vector<nk::AccPage> forward;  // from Base1 to the confirmation page
   };
   const Case cases[] = {
-      {"11", {AccPage::Base1, AccPage::Base2, AccPage::Disp}},
-      {"19", {AccPage::Base1, AccPage::Base2, AccPage::Disp}},
-      {"29", {AccPage::Base1, AccPage::Base2, AccPage::Disp}},
-      {"12", {AccPage::Base1, AccPage::Base2, AccPage::Bank, AccPage::DispBank}},
-      {"13", {AccPage::Base1, AccPage::Base2, AccPage::Inve, AccPage::DispInve}},
-      {"21", {AccPage::Base1, AccPage::Base2, AccPage::Card, AccPage::DispCard}},
-      {"22", {AccPage::Base1, AccPage::Base2, AccPage::Loan1, AccPage::Loan2, AccPage::Loan3, AccPage::Loan4,
-              AccPage::DispLoan}},
-      {"1F", {AccPage::Base1, AccPage::Disp}},
-      {"1I", {AccPage::Base1, AccPage::Disp}},
-      {"2F", {AccPage::Base1, AccPage::Disp}},
+      {"11", {nk::AccPage::Base1, nk::AccPage::Base2, nk::AccPage::Disp}},
+      {"19", {nk::AccPage::Base1, nk::AccPage::Base2, nk::AccPage::Disp}},
+      {"29", {nk::AccPage::Base1, nk::AccPage::Base2, nk::AccPage::Disp}},
+      {"12", {nk::AccPage::Base1, nk::AccPage::Base2, nk::AccPage::Bank, nk::AccPage::DispBank}},
+      {"13", {nk::AccPage::Base1, nk::AccPage::Base2, nk::AccPage::Inve, nk::AccPage::DispInve}},
+      {"21", {nk::AccPage::Base1, nk::AccPage::Base2, nk::AccPage::Card, nk::AccPage::DispCard}},
+      {"22", {nk::AccPage::Base1, nk::AccPage::Base2, nk::AccPage::Loan1, nk::AccPage::Loan2, nk::AccPage::Loan3, nk::AccPage::Loan4,
+              nk::AccPage::DispLoan}},
+      {"1F", {nk::AccPage::Base1, nk::AccPage::Disp}},
+      {"1I", {nk::AccPage::Base1, nk::AccPage::Disp}},
+      {"2F", {nk::AccPage::Base1, nk::AccPage::Disp}},
   };
   for (const Case& c : cases) {
     const QString kind = QString::fromLatin1(c.kind);
-    std::vector<AccPage> forward{c.forward.front()};
+    std::vector<nk::AccPage> forward{c.forward.front()};
     while (!nk::IsConfirmPage(forward.back())) forward.push_back(nk::NextAccPage(kind, forward.back()));
     EXPECT_EQ(forward, c.forward) << c.kind;
     EXPECT_EQ(nk::ConfirmPageOf(kind), c.forward.back()) << c.kind;
-    std::vector<AccPage> back{c.forward.back()};
-    while (back.back() != AccPage::Menu) back.push_back(nk::PrevAccPage(kind, back.back()));
+    std::vector<nk::AccPage> back{c.forward.back()};
+    while (back.back() != nk::AccPage::Menu) back.push_back(nk::PrevAccPage(kind, back.back()));
     back.pop_back();
-    EXPECT_EQ(std::vector<AccPage>(back.rbegin(), back.rend()), c.forward) << c.kind;
+    EXPECT_EQ(std::vector<nk::AccPage>(back.rbegin(), back.rend()), c.forward) << c.kind;
   }
 }
 

@@ -11,14 +11,12 @@
 
 namespace {
 
-using nk::ColLengths;
-
 TEST(ActualLayout, ColumnWidthsFromTheSetting) {
   struct Case {
     const char* stored;
     bool budget;
     int fldLength;
-    ColLengths expected;
+    nk::ColLengths expected;
   };
   const Case cases[] = {
       {"6;10;40;20;12;12;12", false, 10, {6, 10, 40, 20, 12, 12, 12}},
@@ -38,7 +36,7 @@ TEST(ActualLayout, ColumnWidthsFromTheSetting) {
 TEST(ActualLayout, PixelWidthsAndBack) {
   const int w = 7;
   const int expected[7] = {6 * w, 10 * w + 22, 40 * w, 20 * w, 12 * w + 6, 12 * w + 6, 12 * w + 6};
-  const ColLengths lengths{6, 10, 40, 20, 12, 12, 12};
+  const nk::ColLengths lengths{6, 10, 40, 20, 12, 12, 12};
   for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(nk::ColPixelWidth(i, lengths[i], w), expected[i]) << i;
     EXPECT_EQ(nk::ColCharsFromPixels(i, expected[i], w, false), lengths[i]) << i;

@@ -20,8 +20,6 @@
 
 namespace {
 
-using nktest::UserClick;
-
 TEST(RegisterReportRows, StoredAndOpeningLinesOnlyAndTheBudgetHeader) {
   TFileGrid g;
   g.SetColCount(8);
@@ -72,7 +70,7 @@ TEST_F(ActualReportTest, TheButtonWritesTheRequestAndTheRowsAndCallsTheLibrary) 
   ASSERT_TRUE(frame_->ReportBtn->isVisible());
   if (qEnvironmentVariableIsSet("NK_SHOT_DIR")) frame_->grab().save(qEnvironmentVariable("NK_SHOT_DIR") + "/register.png");
   nktest::ScopedMessageResponder boxes;
-  UserClick(frame_->ReportBtn);
+  nktest::UserClick(frame_->ReportBtn);
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
 
@@ -107,7 +105,7 @@ TEST_F(ActualReportTest, AFailedRequestWriteCallsNoLibrary) {
   QFile::remove(nk::ReportRequestPath());
   ASSERT_TRUE(QDir().mkpath(nk::ReportRequestPath()));  // a folder in the request file's place
   nktest::ScopedMessageResponder boxes;
-  UserClick(frame_->ReportBtn);
+  nktest::UserClick(frame_->ReportBtn);
   EXPECT_EQ(calls, 0);
   ASSERT_EQ(boxes.Texts().size(), 1);
   EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("Report.BTF")));

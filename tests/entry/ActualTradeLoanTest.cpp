@@ -50,7 +50,7 @@ class ActualTradeLoanTest : public ActualFrameTest {
   }
 };
 
-TTradeData Trade(const char* date, TTRType type, double count, double price) {
+TTradeData TradeOf(const char* date, TTRType type, double count, double price) {
   TTradeData d;
   TradeDataClear(d);
   d.RDate = QString::fromLatin1(date);
@@ -65,11 +65,11 @@ TTradeData Trade(const char* date, TTRType type, double count, double price) {
 
 TEST_F(ActualTradeLoanTest, DeletingAMarginPurchaseRemovesItsClosingLines) {
   bool changed = false;
-  form_->TradeWrite(u"000000010000"_qs, Trade("2024/05/02", ttCreBuy, 100, 1500), changed);
-  TTradeData back = Trade("2024/05/20", ttSellBack, 100, 1600);
+  form_->TradeWrite(u"000000010000"_qs, TradeOf("2024/05/02", ttCreBuy, 100, 1500), changed);
+  TTradeData back = TradeOf("2024/05/20", ttSellBack, 100, 1600);
   back.RActNo = u"000000010000"_qs;
   form_->TradeWrite(u"000000020000"_qs, back, changed);
-  form_->TradeWrite(u"000000030000"_qs, Trade("2024/05/12", ttBuy, 10, 1400), changed);  // stays
+  form_->TradeWrite(u"000000030000"_qs, TradeOf("2024/05/12", ttBuy, 10, 1400), changed);  // stays
   ASSERT_FALSE(JournalOf(u"00000002"_qs).isEmpty());
 
   QString asked;

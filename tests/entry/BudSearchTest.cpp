@@ -23,11 +23,8 @@
 
 namespace {
 
-using nktest::UserClick;
-using nktest::UserKey;
-
 // A check box or radio button takes clicks on its mark and caption only.
-void ClickMark(QAbstractButton* button) { UserClick(button, QPoint(8, button->height() / 2)); }
+void ClickBudMark(QAbstractButton* button) { nktest::UserClick(button, QPoint(8, button->height() / 2)); }
 
 class BudSearchTest : public nktest::ActualFrameTest {
  protected:
@@ -64,7 +61,7 @@ class BudSearchTest : public nktest::ActualFrameTest {
       TBudSearchForm* f = BudSearchFormInstance();
       if (!*running || f == nullptr || !f->isVisible()) return;
       if (i >= steps.size()) {
-        UserClick(f->CancelBtn);
+        nktest::UserClick(f->CancelBtn);
         return;
       }
       steps[i](f);
@@ -79,7 +76,7 @@ class BudSearchTest : public nktest::ActualFrameTest {
     edit->setFocus();
     edit->selectAll();
     if (text.isEmpty())
-      UserKey(edit, Qt::Key_Delete);
+      nktest::UserKey(edit, Qt::Key_Delete);
     else
       QTest::keyClicks(edit, text);
   }
@@ -100,21 +97,21 @@ TEST_F(BudSearchTest, MonthsFindTheLinesAndTheCriteriaStayUntilReleased) {
         freshShown = !f->CheckBox1->isChecked() && !f->SearchBtn->isEnabled() && !f->DateEdit1->isEnabled() &&
                      !f->CatFrame->isEnabled();
         freshMonth = f->DateEdit2->text();
-        ClickMark(f->CheckBox1);
+        ClickBudMark(f->CheckBox1);
       },
       // The current month has no budget: the dialog says so and stays.
-      [&](TBudSearchForm* f) { UserClick(f->SearchBtn); },
+      [&](TBudSearchForm* f) { nktest::UserClick(f->SearchBtn); },
       [&](TBudSearchForm* f) {
         EXPECT_TRUE(f->isVisible());
         TypeInto(f->DateEdit1, QStringLiteral("2024/06"));
         TypeInto(f->DateEdit2, QStringLiteral("2024/04"));
       },
-      [&](TBudSearchForm* f) { UserClick(f->SearchBtn); },  // backwards
+      [&](TBudSearchForm* f) { nktest::UserClick(f->SearchBtn); },  // backwards
       [&](TBudSearchForm* f) {
         TypeInto(f->DateEdit1, QStringLiteral("2024/05"));
         TypeInto(f->DateEdit2, QStringLiteral("2024/06"));
       },
-      [&](TBudSearchForm* f) { UserClick(f->SearchBtn); },
+      [&](TBudSearchForm* f) { nktest::UserClick(f->SearchBtn); },
   });
   EXPECT_TRUE(freshShown);
   EXPECT_EQ(freshMonth, GetMonthName(GetPeriodDate(duMonthly, 0, nk::Today())));
@@ -142,28 +139,28 @@ TEST_F(BudSearchTest, AmountsCategoriesAndTheirComplaints) {
   nktest::ScopedMessageResponder boxes;
   int groupAfterClear = -2;
   const int result = Search({
-      [&](TBudSearchForm* f) { ClickMark(f->CheckBox4); },
-      [&](TBudSearchForm* f) { UserClick(f->SearchBtn); },  // no amount given
+      [&](TBudSearchForm* f) { ClickBudMark(f->CheckBox4); },
+      [&](TBudSearchForm* f) { nktest::UserClick(f->SearchBtn); },  // no amount given
       [&](TBudSearchForm* f) {
         TypeInto(f->ValueEdit1, QStringLiteral("10000"));
         TypeInto(f->ValueEdit2, QStringLiteral("1000"));
       },
-      [&](TBudSearchForm* f) { UserClick(f->SearchBtn); },
+      [&](TBudSearchForm* f) { nktest::UserClick(f->SearchBtn); },
       [&](TBudSearchForm* f) {
-        ClickMark(f->CheckBox3);
-        ClickMark(f->CatCheckGroup->Buttons(1));
+        ClickBudMark(f->CheckBox3);
+        ClickBudMark(f->CatCheckGroup->Buttons(1));
         groupAfterClear = f->CatCheckGroup->ItemIndex();
         TypeInto(f->ValueEdit1, QStringLiteral("1000"));
         TypeInto(f->ValueEdit2, QStringLiteral("10000"));
       },
-      [&](TBudSearchForm* f) { UserClick(f->SearchBtn); },  // no category left
-      [&](TBudSearchForm* f) { ClickMark(f->CatCheckGroup->Buttons(0)); },
+      [&](TBudSearchForm* f) { nktest::UserClick(f->SearchBtn); },  // no category left
+      [&](TBudSearchForm* f) { ClickBudMark(f->CatCheckGroup->Buttons(0)); },
       [&](TBudSearchForm* f) {
         if (qEnvironmentVariableIsSet("NK_SHOT_DIR")) {
           nk::InstallFontSubstitutions();
           f->grab().save(qEnvironmentVariable("NK_SHOT_DIR") + "/budsearch.png");
         }
-        UserClick(f->SearchBtn);
+        nktest::UserClick(f->SearchBtn);
       },
   });
   EXPECT_EQ(result, mrOk);
@@ -185,19 +182,19 @@ TEST_F(BudSearchTest, MemoWordsAndTheClearedList) {
   QString cleared;
   Search({
       [&](TBudSearchForm* f) {
-        ClickMark(f->CheckBox3);
-        ClickMark(f->CatCheckGroup->Buttons(1));
+        ClickBudMark(f->CheckBox3);
+        ClickBudMark(f->CatCheckGroup->Buttons(1));
       },
       [&](TBudSearchForm* f) {
-        UserClick(f->SearchBtn);
+        nktest::UserClick(f->SearchBtn);
         cleared = f->SearchInfo.CatStr;
-        ClickMark(f->CheckBox3);
-        ClickMark(f->CheckBox6);
+        ClickBudMark(f->CheckBox3);
+        ClickBudMark(f->CheckBox6);
         QInputMethodEvent ev;  // Japanese text arrives as the input method's commit
         ev.setCommitString(QStringLiteral("　食費 "));
         QApplication::sendEvent(f->NotesEdit1, &ev);
       },
-      [&](TBudSearchForm* f) { UserClick(f->SearchBtn); },
+      [&](TBudSearchForm* f) { nktest::UserClick(f->SearchBtn); },
   });
   EXPECT_EQ(cleared, QStringLiteral("NODATA"));
   ASSERT_NE(BudSearchFormInstance(), nullptr);

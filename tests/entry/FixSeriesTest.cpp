@@ -17,10 +17,7 @@
 
 namespace {
 
-using nk::EncodeDate;
-using nk::FixInterval;
-
-QStringList Texts(const std::vector<TDateTime>& dates) {
+QStringList DateTexts(const std::vector<TDateTime>& dates) {
   QStringList out;
   for (TDateTime d : dates) out << nk::DateToText(d);
   return out;
@@ -31,28 +28,28 @@ TEST(FixSeries, DatesFollowTheIntervalDayAndHolidayRules) {
     const char* what;
     TDateTime start;
     int count;
-    FixInterval rule;
+    nk::FixInterval rule;
     int days, day, rest;
     QStringList expected;
   };
   const Case cases[] = {
-      {"month ends with 末 日", EncodeDate(2021, 1, 31), 4, FixInterval::Monthly, 1, 31, nk::kRestSameDay,
+      {"month ends with 末 日", nk::EncodeDate(2021, 1, 31), 4, nk::FixInterval::Monthly, 1, 31, nk::kRestSameDay,
        {"2021/01/31", "2021/02/28", "2021/03/31", "2021/04/30"}},
-      {"the day changed to 25", EncodeDate(2021, 4, 10), 3, FixInterval::Monthly, 1, 25, nk::kRestSameDay,
+      {"the day changed to 25", nk::EncodeDate(2021, 4, 10), 3, nk::FixInterval::Monthly, 1, 25, nk::kRestSameDay,
        {"2021/04/10", "2021/05/25", "2021/06/25"}},
-      {"the year carries", EncodeDate(2023, 11, 15), 3, FixInterval::Monthly, 1, 15, nk::kRestSameDay,
+      {"the year carries", nk::EncodeDate(2023, 11, 15), 3, nk::FixInterval::Monthly, 1, 15, nk::kRestSameDay,
        {"2023/11/15", "2023/12/15", "2024/01/15"}},
-      {"every other month from 12/30", EncodeDate(2021, 12, 30), 3, FixInterval::EveryOtherMonth, 1, 30,
+      {"every other month from 12/30", nk::EncodeDate(2021, 12, 30), 3, nk::FixInterval::EveryOtherMonth, 1, 30,
        nk::kRestSameDay, {"2021/12/30", "2022/02/28", "2022/04/30"}},
-      {"yearly from 02/29", EncodeDate(2020, 2, 29), 5, FixInterval::Yearly, 1, 29, nk::kRestSameDay,
+      {"yearly from 02/29", nk::EncodeDate(2020, 2, 29), 5, nk::FixInterval::Yearly, 1, 29, nk::kRestSameDay,
        {"2020/02/29", "2021/02/28", "2022/02/28", "2023/02/28", "2024/02/29"}},
-      {"every day from a Friday, 翌日", EncodeDate(2021, 6, 4), 4, FixInterval::EveryNDays, 1, 4, nk::kRestNextDay,
+      {"every day from a Friday, 翌日", nk::EncodeDate(2021, 6, 4), 4, nk::FixInterval::EveryNDays, 1, 4, nk::kRestNextDay,
        {"2021/06/04", "2021/06/07", "2021/06/07", "2021/06/07"}},
-      {"前日 moves a Sunday to the Friday", EncodeDate(2021, 6, 6), 1, FixInterval::Monthly, 1, 6, nk::kRestPrevDay,
+      {"前日 moves a Sunday to the Friday", nk::EncodeDate(2021, 6, 6), 1, nk::FixInterval::Monthly, 1, 6, nk::kRestPrevDay,
        {"2021/06/04"}},
-      {"当日 never moves", EncodeDate(2021, 6, 6), 2, FixInterval::EveryNDays, 7, 6, nk::kRestSameDay,
+      {"当日 never moves", nk::EncodeDate(2021, 6, 6), 2, nk::FixInterval::EveryNDays, 7, 6, nk::kRestSameDay,
        {"2021/06/06", "2021/06/13"}},
-      {"翌日 over a Monday holiday", EncodeDate(2021, 9, 18), 1, FixInterval::Monthly, 1, 18, nk::kRestNextDay,
+      {"翌日 over a Monday holiday", nk::EncodeDate(2021, 9, 18), 1, nk::FixInterval::Monthly, 1, 18, nk::kRestNextDay,
        {"2021/09/21"}},
   };
   for (const Case& c : cases) {
@@ -63,23 +60,23 @@ TEST(FixSeries, DatesFollowTheIntervalDayAndHolidayRules) {
     p.days = c.days;
     p.dayOfMonth = c.day;
     p.restType = c.rest;
-    EXPECT_EQ(Texts(nk::FixDates(p)), c.expected) << c.what;
+    EXPECT_EQ(DateTexts(nk::FixDates(p)), c.expected) << c.what;
   }
 }
 
 TEST(FixSeries, LastDateCheckCountsTheIntervalAndUsesTheLaterFormula) {
   nk::FixSeriesParams p;
-  p.start = EncodeDate(2090, 1, 1);
+  p.start = nk::EncodeDate(2090, 1, 1);
   p.count = 200;
-  p.interval = FixInterval::EveryNDays;
+  p.interval = nk::FixInterval::EveryNDays;
   p.days = 30;
   EXPECT_GE(nk::DateToText(nk::FixLastDate(p)), QStringLiteral("2100/01/01"));
   p.count = 100;
   EXPECT_LT(nk::DateToText(nk::FixLastDate(p)), QStringLiteral("2100/01/01"));
   // With one occurrence the monthly formula still uses the chosen day, not the start's own.
-  p.start = EncodeDate(2099, 12, 10);
+  p.start = nk::EncodeDate(2099, 12, 10);
   p.count = 1;
-  p.interval = FixInterval::Monthly;
+  p.interval = nk::FixInterval::Monthly;
   p.dayOfMonth = 31;
   EXPECT_EQ(nk::DateToText(nk::FixLastDate(p)), QStringLiteral("2099/12/31"));
 }
@@ -89,23 +86,23 @@ TEST(FixSeries, DayListAndTheDefaultDay) {
   ASSERT_EQ(days.size(), 31);
   EXPECT_EQ(days.first(), QStringLiteral("１日"));
   EXPECT_EQ(days.last(), QStringLiteral("末 日"));
-  EXPECT_EQ(nk::FixDayIndexOf(EncodeDate(2021, 4, 10)), 9);
-  EXPECT_EQ(nk::FixDayIndexOf(EncodeDate(2021, 1, 31)), 30);
-  EXPECT_EQ(nk::FixDayIndexOf(EncodeDate(2021, 2, 28)), 30) << "the last day of February is 末 日";
-  EXPECT_EQ(nk::FixDayIndexOf(EncodeDate(2021, 4, 30)), 30);
-  EXPECT_EQ(nk::FixDayIndexOf(EncodeDate(2021, 5, 30)), 29);
+  EXPECT_EQ(nk::FixDayIndexOf(nk::EncodeDate(2021, 4, 10)), 9);
+  EXPECT_EQ(nk::FixDayIndexOf(nk::EncodeDate(2021, 1, 31)), 30);
+  EXPECT_EQ(nk::FixDayIndexOf(nk::EncodeDate(2021, 2, 28)), 30) << "the last day of February is 末 日";
+  EXPECT_EQ(nk::FixDayIndexOf(nk::EncodeDate(2021, 4, 30)), 30);
+  EXPECT_EQ(nk::FixDayIndexOf(nk::EncodeDate(2021, 5, 30)), 29);
 }
 
 TEST(FixSeries, MonthSeriesAndPeriodEnds) {
-  EXPECT_EQ(nk::MonthSeries(EncodeDate(2021, 11, 1), 3, nk::IntervalStepMonths(0)),
+  EXPECT_EQ(nk::MonthSeries(nk::EncodeDate(2021, 11, 1), 3, nk::IntervalStepMonths(0)),
             QStringList({"2021/11", "2021/12", "2022/01"}));
-  EXPECT_EQ(nk::MonthSeries(EncodeDate(2021, 12, 1), 3, nk::IntervalStepMonths(1)),
+  EXPECT_EQ(nk::MonthSeries(nk::EncodeDate(2021, 12, 1), 3, nk::IntervalStepMonths(1)),
             QStringList({"2021/12", "2022/02", "2022/04"}));
-  EXPECT_EQ(nk::MonthSeries(EncodeDate(2021, 4, 1), 3, nk::IntervalStepMonths(2)),
+  EXPECT_EQ(nk::MonthSeries(nk::EncodeDate(2021, 4, 1), 3, nk::IntervalStepMonths(2)),
             QStringList({"2021/04", "2022/04", "2023/04"}));
-  EXPECT_EQ(nk::LastMonthOf(EncodeDate(2099, 6, 1), 8), QStringLiteral("2100/01/01"));
-  EXPECT_EQ(nk::LastMonthOf(EncodeDate(2099, 6, 1), 7), QStringLiteral("2099/12/01"));
-  EXPECT_EQ(nk::LastMonthOf(EncodeDate(2098, 6, 1), 24), QStringLiteral("2100/05/01"));
+  EXPECT_EQ(nk::LastMonthOf(nk::EncodeDate(2099, 6, 1), 8), QStringLiteral("2100/01/01"));
+  EXPECT_EQ(nk::LastMonthOf(nk::EncodeDate(2099, 6, 1), 7), QStringLiteral("2099/12/01"));
+  EXPECT_EQ(nk::LastMonthOf(nk::EncodeDate(2098, 6, 1), 24), QStringLiteral("2100/05/01"));
 }
 
 TEST(FixSeries, RegisterInsertRow) {

@@ -24,11 +24,8 @@
 
 namespace {
 
-using nktest::UserClick;
-using nktest::UserKey;
-
 // A check box or radio button takes clicks on its mark and caption only.
-void ClickMark(QAbstractButton* button) { UserClick(button, QPoint(8, button->height() / 2)); }
+void ClickSearchMark(QAbstractButton* button) { nktest::UserClick(button, QPoint(8, button->height() / 2)); }
 
 TStringListEs AccountPickRows() {
   TStringListEs list;
@@ -193,7 +190,7 @@ class SearchDialogTest : public nktest::ActualFrameTest {
       TSearchForm* f = SearchFormInstance();
       if (!*running || f == nullptr || !f->isVisible()) return;
       if (i >= steps.size()) {
-        UserClick(f->CancelBtn);
+        nktest::UserClick(f->CancelBtn);
         return;
       }
       steps[i](f);
@@ -208,7 +205,7 @@ class SearchDialogTest : public nktest::ActualFrameTest {
     edit->setFocus();
     edit->selectAll();
     if (text.isEmpty())
-      UserKey(edit, Qt::Key_Delete);
+      nktest::UserKey(edit, Qt::Key_Delete);
     else
       QTest::keyClicks(edit, text);
   }
@@ -226,10 +223,10 @@ TEST_F(SearchDialogTest, DatesFindTheLinesAndTheCriteriaStayUntilReleased) {
   const int first = Search({
       [&](TSearchForm* f) {
         freshShown = !f->CheckBox1->isChecked() && !f->SearchBtn->isEnabled() && !f->DateEdit1->isEnabled();
-        ClickMark(f->CheckBox1);
+        ClickSearchMark(f->CheckBox1);
       },
       // The current month has no lines: the dialog says so and stays.
-      [&](TSearchForm* f) { UserClick(f->SearchBtn); },
+      [&](TSearchForm* f) { nktest::UserClick(f->SearchBtn); },
       [&](TSearchForm* f) {
         EXPECT_TRUE(f->isVisible());
         TypeInto(f->DateEdit1, QStringLiteral("2024/05/01"));
@@ -237,7 +234,7 @@ TEST_F(SearchDialogTest, DatesFindTheLinesAndTheCriteriaStayUntilReleased) {
       },
       [&](TSearchForm* f) {
         if (qEnvironmentVariableIsSet("NK_SEARCH_SHOT")) f->grab().save(QStringLiteral("/tmp/search_dates.png"));
-        UserClick(f->SearchBtn);
+        nktest::UserClick(f->SearchBtn);
       },
   });
   EXPECT_TRUE(freshShown);
@@ -277,43 +274,43 @@ TEST_F(SearchDialogTest, RangeComplaintsAndClearedAccountsKeepTheDialogOpen) {
   nktest::ScopedMessageResponder boxes;
   bool comboFollows = false;
   const int result = Search({
-      [&](TSearchForm* f) { ClickMark(f->CheckBox1); },
+      [&](TSearchForm* f) { ClickSearchMark(f->CheckBox1); },
       [&](TSearchForm* f) {
         TypeInto(f->DateEdit1, QString());
         TypeInto(f->DateEdit2, QString());
       },
-      [&](TSearchForm* f) { UserClick(f->SearchBtn); },
+      [&](TSearchForm* f) { nktest::UserClick(f->SearchBtn); },
       [&](TSearchForm* f) {
         TypeInto(f->DateEdit1, QStringLiteral("2024/05/31"));
         TypeInto(f->DateEdit2, QStringLiteral("2024/05/01"));
       },
-      [&](TSearchForm* f) { UserClick(f->SearchBtn); },
+      [&](TSearchForm* f) { nktest::UserClick(f->SearchBtn); },
       [&](TSearchForm* f) {
         TypeInto(f->DateEdit1, QStringLiteral("2024/05/01"));
         TypeInto(f->DateEdit2, QStringLiteral("2024/05/31"));
-        ClickMark(f->CheckBox4);
+        ClickSearchMark(f->CheckBox4);
       },
-      [&](TSearchForm* f) { UserClick(f->SearchBtn); },
+      [&](TSearchForm* f) { nktest::UserClick(f->SearchBtn); },
       [&](TSearchForm* f) {
         TypeInto(f->ValueEdit1, QStringLiteral("5000"));
         TypeInto(f->ValueEdit2, QStringLiteral("100"));
       },
-      [&](TSearchForm* f) { UserClick(f->SearchBtn); },
+      [&](TSearchForm* f) { nktest::UserClick(f->SearchBtn); },
       // Every account cleared: nothing can match.
       [&](TSearchForm* f) {
-        ClickMark(f->CheckBox4);
-        ClickMark(f->CheckBox2);
-        ClickMark(f->AccCheckGroup->Buttons(1));
+        ClickSearchMark(f->CheckBox4);
+        ClickSearchMark(f->CheckBox2);
+        ClickSearchMark(f->AccCheckGroup->Buttons(1));
       },
       [&](TSearchForm* f) {
         EXPECT_EQ(nk::DirectlyCheckedCodes(f->AccList.Lines(), f->AccFrame->SelectList), QStringList());
-        UserClick(f->SearchBtn);
+        nktest::UserClick(f->SearchBtn);
       },
       // The mark combo follows "チェック有り" only while "チェック" is checked.
       [&](TSearchForm* f) {
-        ClickMark(f->CheckBox7);
+        ClickSearchMark(f->CheckBox7);
         const bool on = f->CheckMarkComboBox->isEnabled();
-        ClickMark(f->ActCheckGroup->Buttons(1));
+        ClickSearchMark(f->ActCheckGroup->Buttons(1));
         comboFollows = on && !f->CheckMarkComboBox->isEnabled();
         if (qEnvironmentVariableIsSet("NK_SEARCH_SHOT")) f->grab().save(QStringLiteral("/tmp/search_lists.png"));
       },
@@ -332,8 +329,8 @@ TEST_F(SearchDialogTest, RangeComplaintsAndClearedAccountsKeepTheDialogOpen) {
 TEST_F(SearchDialogTest, CategoryAndMarkCriteriaReachTheSearch) {
   nktest::ScopedMessageResponder boxes;
   const int result = Search({
-      [&](TSearchForm* f) { ClickMark(f->CheckBox3); },
-      [&](TSearchForm* f) { UserClick(f->SearchBtn); },
+      [&](TSearchForm* f) { ClickSearchMark(f->CheckBox3); },
+      [&](TSearchForm* f) { nktest::UserClick(f->SearchBtn); },
   });
   EXPECT_EQ(result, mrOk);
   ASSERT_NE(SearchFormInstance(), nullptr);
@@ -345,11 +342,11 @@ TEST_F(SearchDialogTest, CategoryAndMarkCriteriaReachTheSearch) {
   // Lines without a check mark only: every fixture line.
   Search({
       [&](TSearchForm* f) {
-        ClickMark(f->CheckBox3);
-        ClickMark(f->CheckBox7);
-        ClickMark(f->ActCheckGroup->Buttons(1));
+        ClickSearchMark(f->CheckBox3);
+        ClickSearchMark(f->CheckBox7);
+        ClickSearchMark(f->ActCheckGroup->Buttons(1));
       },
-      [&](TSearchForm* f) { UserClick(f->SearchBtn); },
+      [&](TSearchForm* f) { nktest::UserClick(f->SearchBtn); },
   });
   EXPECT_EQ(SearchFormInstance()->SearchInfo.ActCheck, 0);
   EXPECT_TRUE(SearchFormInstance()->SearchInfo.CatStr.isEmpty());

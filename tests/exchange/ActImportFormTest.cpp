@@ -25,22 +25,18 @@
 #include "tests/common/UserInput.h"
 #include "tests/data/JournalFixture.h"
 #include "tests/exchange/PickLists.h"
+#include "tests/exchange/WindowGrab.h"
 
 namespace {
 
+using nktest::GrabWindow;
 using nktest::OpenGroup;
 using nktest::PickCode;
 using nktest::RunModal;
 using nktest::UserClick;
 using nktest::UserKey;
 
-// Saves a picture of a window when NK_GRAB_DIR names a folder (to look at the pages).
-void Grab(QWidget* w, const QString& name) {
-  const QByteArray dir = qgetenv("NK_GRAB_DIR");
-  if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
-
-QPoint CellPoint(TFileGrid* g, int col, int row) {
+QPoint ImportCellPoint(TFileGrid* g, int col, int row) {
   const TRect r = g->CellRect(col, row);
   return QPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2);
 }
@@ -133,21 +129,21 @@ TEST_F(ActImportFormTest, ActualLinesFromFileToRegister) {
         columns = form.ImportColCount;
         heading = form.ParmFrame->Grid->Cells(1, 0);
         fileLabel = form.FileNameLabel->text();
-        Grab(&form, "import_file_page");
+        GrabWindow(&form, "import_file_page");
         UserClick(form.NextBtn);
       },
       [&] {
         ASSERT_TRUE(form.GridPageShown());
         TFileGrid* g = form.ImportGrid();
         for (int r = 1; r < g->RowCount(); ++r) rowsBefore << g->Cells(2, r) + "|" + g->Cells(4, r);
-        UserClick(g->viewport(), CellPoint(g, 2, 2));
+        UserClick(g->viewport(), ImportCellPoint(g, 2, 2));
       },
       [&] { UserClick(form.ImportFrame->Btn); },
       [&] { EXPECT_TRUE(PickCode("7A000001")); },
       [&] {
         TFileGrid* g = form.ImportGrid();
         for (int r = 1; r < g->RowCount(); ++r) rowsAfter << g->Cells(2, r) + "|" + g->Cells(4, r);
-        Grab(&form, "import_grid_page");
+        GrabWindow(&form, "import_grid_page");
         UserClick(form.AccessBtn);
       },
   });
@@ -229,13 +225,13 @@ TEST_F(ActImportFormTest, RolesAndCancelledConversion) {
         filePageAfterCancel = !form.GridPageShown();
         cellAfterCancel = form.ParmFrame->Grid->Cells(1, 2);
         TFileGrid* g = form.ParmFrame->Grid;
-        UserClick(g->viewport(), CellPoint(g, 3, 2));
+        UserClick(g->viewport(), ImportCellPoint(g, 3, 2));
       },
       [&] { UserClick(form.ParmFrame->Btn); },
       [&] { EXPECT_TRUE(PickIndex(5)); },  // "メ　モ"
       [&] {
         TFileGrid* g = form.ParmFrame->Grid;
-        UserClick(g->viewport(), CellPoint(g, 3, 1));
+        UserClick(g->viewport(), ImportCellPoint(g, 3, 1));
       },
       [&] { UserClick(form.ParmFrame->Btn); },
       [&] { EXPECT_TRUE(PickIndex(7)); },  // "------"
@@ -274,7 +270,7 @@ TEST_F(ActImportFormTest, ReviewChoicesAndExclusion) {
   };
   const auto choose = [&form](int row) {
     TFileGrid* g = form.ImportGrid();
-    UserClick(g->viewport(), CellPoint(g, 2, row));
+    UserClick(g->viewport(), ImportCellPoint(g, 2, row));
   };
   const int result = RunModal(&form, {
       [&] { UserClick(form.OpenBtn); },
@@ -300,12 +296,12 @@ TEST_F(ActImportFormTest, ReviewChoicesAndExclusion) {
         afterThird = codes();
         // The mark of row 1: press selects the row, release toggles its mark.
         TFileGrid* g = form.ImportGrid();
-        const int y = form.CheckPaintBox->mapFrom(&form, g->viewport()->mapTo(&form, CellPoint(g, 0, 1))).y();
+        const int y = form.CheckPaintBox->mapFrom(&form, g->viewport()->mapTo(&form, ImportCellPoint(g, 0, 1))).y();
         UserClick(form.CheckPaintBox, QPoint(8, y));
       },
       [&] {
         excludedMark = form.CheckList.size() > 1 ? form.CheckList[1] : -1;
-        Grab(&form, "import_review_page");
+        GrabWindow(&form, "import_review_page");
         UserClick(form.AccessBtn);
       },
   });
@@ -399,7 +395,7 @@ TEST_F(ActImportFormTest, BudgetLinesWithARefusedMonth) {
       [&] { UserClick(form.OpenBtn); },
       [&] { UserClick(form.NextBtn); },
       [&] {
-        Grab(&form, "import_budget_grid_page");
+        GrabWindow(&form, "import_budget_grid_page");
         UserClick(form.AccessBtn);
       },
   });

@@ -12,9 +12,6 @@
 
 namespace {
 
-using nk::CountImportCells;
-using nk::SplitImportLine;
-
 TEST(ActImportRows, TabSplitting) {
   struct Case {
     const char* line;
@@ -30,8 +27,8 @@ TEST(ActImportRows, TabSplitting) {
       {" \"q\" \t b ", 2, {" \"q\" ", " b ", ""}},  // blanks and quotes stay
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CountImportCells(c.line, false), c.count) << c.line;
-    EXPECT_EQ(SplitImportLine(c.line, false, 3), c.cells3) << c.line;
+    EXPECT_EQ(nk::CountImportCells(c.line, false), c.count) << c.line;
+    EXPECT_EQ(nk::SplitImportLine(c.line, false, 3), c.cells3) << c.line;
   }
 }
 
@@ -52,8 +49,8 @@ TEST(ActImportRows, CommaSplitting) {
       {"a_//_b, _//_,\"x _//_\"", {"a_//_b", " _//_", "x _//_"}},  // cell texts are never taken for markers
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CountImportCells(QString::fromUtf8(c.line), true), c.items.size()) << c.line;
-    EXPECT_EQ(SplitImportLine(QString::fromUtf8(c.line), true, static_cast<int>(c.items.size())), c.items) << c.line;
+    EXPECT_EQ(nk::CountImportCells(QString::fromUtf8(c.line), true), c.items.size()) << c.line;
+    EXPECT_EQ(nk::SplitImportLine(QString::fromUtf8(c.line), true, static_cast<int>(c.items.size())), c.items) << c.line;
   }
   EXPECT_TRUE(nk::IsCsvImportFile("/x/data.Csv"));
   EXPECT_FALSE(nk::IsCsvImportFile("/x/data.csv.txt"));
@@ -88,7 +85,7 @@ TEST(ActImportRows, NulCharacters) {
     ASSERT_TRUE(nktest::WriteAllBytes(path, bytes));
     const QStringList lines = nk::ReadImportLines(path);
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(SplitImportLine(lines.value(1), true, 2), QStringList({"ab", "c"}));
+    EXPECT_EQ(nk::SplitImportLine(lines.value(1), true, 2), QStringList({"ab", "c"}));
   }
 }
 

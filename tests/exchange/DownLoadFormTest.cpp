@@ -26,16 +26,13 @@
 #include "tests/common/Pixels.h"
 #include "tests/common/UserInput.h"
 #include "tests/data/JournalFixture.h"
+#include "tests/exchange/WindowGrab.h"
 
 namespace {
 
+using nktest::GrabWindow;
 using nktest::RunModal;
 using nktest::UserClick;
-
-void Grab(QWidget* w, const QString& name) {
-  const QByteArray dir = qgetenv("NK_GRAB_DIR");
-  if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
 
 // The point of the check column beside grid row `row`.
 QPoint CheckPoint(TDownLoadForm& form, int row) {
@@ -123,7 +120,7 @@ TEST_F(DownLoadFormTest, StatementLinesMarkedAndStored) {
       },
       [&] {
         loaded = Rows(form, {0, 2, 4, 5, 6, 7});
-        Grab(&form, "download_statement");
+        GrabWindow(&form, "download_statement");
         // A click on the third row's mark excludes it, a second includes it again.
         UserClick(form.CheckPaintBox, CheckPoint(form, 3));
       },
@@ -222,7 +219,7 @@ TEST_F(DownLoadFormTest, HandheldFileStagedAndWrittenBack) {
       [&] {
         version = form.NameLabel1->text();
         user = form.NameLabel2->text();
-        Grab(&form, "download_handheld");
+        GrabWindow(&form, "download_handheld");
         UserClick(form.AccessBtn);
       },
   });
@@ -354,7 +351,7 @@ TEST_F(DownLoadFormTest, AgurippaLink) {
   bool shown = false;
   RunModal(&form, {[&] {
     shown = form.AgurippaBtn->isVisible() && form.AgurippaBtn->isEnabled();
-    Grab(&form, "download_agurippa");
+    GrabWindow(&form, "download_agurippa");
     UserClick(form.AgurippaBtn);
   }});
   EXPECT_TRUE(shown);

@@ -24,20 +24,16 @@
 #include "tests/common/UserInput.h"
 #include "tests/exchange/EdyFixture.h"
 #include "tests/exchange/PickLists.h"
+#include "tests/exchange/WindowGrab.h"
 
 namespace {
 
+using nktest::GrabWindow;
 using nktest::OpenGroup;
 using nktest::PickCode;
 using nktest::RunModal;
 using nktest::UserClick;
 using nktest::UserKey;
-
-// Saves a picture of the window when NK_GRAB_DIR names a folder.
-void Grab(QWidget* w, const QString& name) {
-  const QByteArray dir = qgetenv("NK_GRAB_DIR");
-  if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
 
 QPoint CellPoint(TFileGrid* g, int col, int row) {
   const TRect r = g->CellRect(col, row);
@@ -109,7 +105,7 @@ TEST_F(EdyLoadFormTest, ReadBalanceEditAndStoreInDateOrder) {
         accText = form.AccEdit->text();
         diffRead = form.BalanceLabel->text();
         storeEnabled = form.AccessBtn->isEnabled();
-        Grab(&form, "edy_read");
+        GrabWindow(&form, "edy_read");
         UserClick(form.BalanceBtn);
       },
       [&] {
@@ -128,7 +124,7 @@ TEST_F(EdyLoadFormTest, ReadBalanceEditAndStoreInDateOrder) {
       },
       [&] {
         diffEdited = form.BalanceLabel->text();
-        Grab(&form, "edy_edited");
+        GrabWindow(&form, "edy_edited");
         UserClick(form.AccessBtn);
       },
   });
@@ -212,7 +208,7 @@ TEST_F(EdyLoadFormTest, StoredTwinsAndExclusion) {
       },
       [&] {
         after = form.BalanceLabel->text();
-        Grab(&form, "edy_twins");
+        GrabWindow(&form, "edy_twins");
         UserClick(form.AccessBtn);
       },
   });
@@ -364,7 +360,7 @@ TEST_F(EdyLoadFormTest, AccountChosenAfterTheFirstRead) {
         fieldOn = form.AccEdit->isEnabled() && form.AccBtn->isEnabled();
         gridOnBefore = form.ActFrame->isEnabled();
         storeBefore = form.AccessBtn->isEnabled();
-        Grab(&form, "edy_no_account");
+        GrabWindow(&form, "edy_no_account");
         UserClick(form.AccBtn);
       },
       [&] { EXPECT_TRUE(PickCode(kEdyAcc)); },

@@ -18,10 +18,9 @@
 #include "platform/Cp932.h"
 #include "store/TypeDef.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/TextPrinters.h"
 
 namespace {
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 struct Transaction {
   QString date;      // yyyy/mm/dd
@@ -29,7 +28,7 @@ struct Transaction {
   QString name;      // name, else memo
 };
 
-QString Month(const QString& abbrev) {
+QString OfxMonthNumber(const QString& abbrev) {
   static const QStringList months{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   return QStringLiteral("%1").arg(months.indexOf(abbrev) + 1, 2, 10, QLatin1Char('0'));
 }
@@ -61,7 +60,7 @@ std::vector<Transaction> OfxDump(const QString& path, bool shiftJis) {
     const QString text = line.trimmed();
     const QRegularExpressionMatch m = date.match(text);
     if (m.hasMatch())
-      t->date = m.captured(3) + "/" + Month(m.captured(1)) + "/" + QStringLiteral("%1").arg(m.captured(2).toInt(), 2, 10, QLatin1Char('0'));
+      t->date = m.captured(3) + "/" + OfxMonthNumber(m.captured(1)) + "/" + QStringLiteral("%1").arg(m.captured(2).toInt(), 2, 10, QLatin1Char('0'));
     else if (text.startsWith(QLatin1String("Total money amount:")))
       t->amount = nk::ImportAmount(text.mid(19));
     else if (text.startsWith(QLatin1String("Name of payee or transaction description:")))

@@ -15,11 +15,9 @@
 #include "platform/DateTime.h"
 #include "store/TypeDef.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/TextPrinters.h"
 
 namespace {
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(" | ").toStdString() << ']'; }
 
 class StatementParsersTest : public ::testing::Test {
  protected:

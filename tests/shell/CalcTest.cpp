@@ -11,10 +11,9 @@
 
 #include <functional>
 
+#include "common/TextPrinters.h"
 #include "controls/CompoEsCalc.h"
 #include "shell/Calc.h"
-
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

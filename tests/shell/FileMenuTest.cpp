@@ -31,12 +31,10 @@
 
 namespace {
 
-using nk::FrameState;
-
 // --- Enabling rules --------------------------------------------------------------------------
 
-FrameState State(TFrameType frame, TViewType view, TActualMode mode = amActual, int listType = 0, bool importReady = false) {
-  FrameState s;
+nk::FrameState MenuState(TFrameType frame, TViewType view, TActualMode mode = amActual, int listType = 0, bool importReady = false) {
+  nk::FrameState s;
   s.frame = frame;
   s.view = view;
   s.budgetMode = mode;
@@ -48,18 +46,18 @@ FrameState State(TFrameType frame, TViewType view, TActualMode mode = amActual, 
 TEST(FileMenuRules, ItemsFollowTheFrameState) {
   struct Case {
     const char* name;
-    FrameState state;
+    nk::FrameState state;
     bool save, moneyViewerOnly, rootSetAndBackupOpen, import, exportItem;
   };
   const Case cases[] = {
-      {"no data set", State(ftNone, vtBase), false, false, true, false, false},
-      {"money viewer", State(ftViewer, vtBase), true, true, true, true, true},
-      {"budget viewer", State(ftViewer, vtBud), true, false, false, false, false},
-      {"today's status", State(ftViewer, vtInfo), true, false, false, false, false},
-      {"actual register", State(ftActual, vtBase, amActual, 0), true, false, false, false, true},
-      {"import register, button ready", State(ftActual, vtBase, amActual, 7, true), true, false, false, true, true},
-      {"import register, button hidden", State(ftActual, vtBase, amActual, 7, false), true, false, false, false, true},
-      {"budget register", State(ftActual, vtBud, amBudget, 7, true), true, false, false, false, false},
+      {"no data set", MenuState(ftNone, vtBase), false, false, true, false, false},
+      {"money viewer", MenuState(ftViewer, vtBase), true, true, true, true, true},
+      {"budget viewer", MenuState(ftViewer, vtBud), true, false, false, false, false},
+      {"today's status", MenuState(ftViewer, vtInfo), true, false, false, false, false},
+      {"actual register", MenuState(ftActual, vtBase, amActual, 0), true, false, false, false, true},
+      {"import register, button ready", MenuState(ftActual, vtBase, amActual, 7, true), true, false, false, true, true},
+      {"import register, button hidden", MenuState(ftActual, vtBase, amActual, 7, false), true, false, false, false, true},
+      {"budget register", MenuState(ftActual, vtBud, amBudget, 7, true), true, false, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

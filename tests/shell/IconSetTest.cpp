@@ -17,7 +17,7 @@ namespace {
 
 using nk::IconIndexSet;
 
-QString Text(const IconIndexSet& index) {
+QString IconText(const IconIndexSet& index) {
   QStringList parts;
   for (int p : index) parts << QString::number(p);
   return parts.join(QLatin1Char(','));
@@ -56,7 +56,7 @@ TEST(IconLayout, DropsAndMoves) {
   for (const Case& c : cases) {
     const int position = nk::DropPosition(c.start, c.k, c.drop);
     EXPECT_EQ(position, c.position) << c.name;
-    EXPECT_EQ(Text(nk::MovedIcon(c.start, c.k, position)), QLatin1String(c.after)) << c.name;
+    EXPECT_EQ(IconText(nk::MovedIcon(c.start, c.k, position)), QLatin1String(c.after)) << c.name;
   }
 }
 
@@ -83,7 +83,7 @@ TEST(IconLayout, MenuItemsAtTheEndsOfEachRow) {
 }
 
 TEST(IconLayout, StorageRowRunsWithoutGaps) {
-  EXPECT_EQ(Text(nk::CompactStorageRow({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 250, 100})), QStringLiteral("1,2,3,4,5,6,7,8,9,10,102,101"));
+  EXPECT_EQ(IconText(nk::CompactStorageRow({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 250, 100})), QStringLiteral("1,2,3,4,5,6,7,8,9,10,102,101"));
 }
 
 // --- The dialog --------------------------------------------------------------------------
@@ -123,7 +123,7 @@ class IconSetDialog : public nktest::MainWindowTest {
     QTest::mouseMove(box, grip + (target - box->pos()));
     QTest::mouseRelease(box, Qt::LeftButton, {}, grip);
   }
-  static QString Layout(const TIconSetForm& d) { return Text(d.Layout()); }
+  static QString Layout(const TIconSetForm& d) { return IconText(d.Layout()); }
 };
 
 TEST_F(IconSetDialog, DraggingByMouse) {

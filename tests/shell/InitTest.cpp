@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/TestSupport.h"
+#include "common/TextPrinters.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsCalc.h"
 #include "controls/CompoEsControls.h"
@@ -32,8 +33,6 @@
 #include "store/Common.h"
 #include "store/DataLifecycle.h"
 #include "store/TypeDef.h"
-
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -59,7 +58,7 @@ int RunInit(const std::function<void(TInitForm*)>& act) {
   return ExecuteInit();
 }
 
-void ShowPage(TInitForm* form, int index) {
+void ShowInitPage(TInitForm* form, int index) {
   QTabBar* bar = form->PageControl1->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
@@ -162,7 +161,7 @@ TEST_F(InitTest, NoChangeEndsWithTwoAndWritesOnlyTheStartPanel) {
   const QByteArray before = nktest::ReadAllBytes(settingsFile);
   EXPECT_EQ(StartPanel(), -1);
   EXPECT_EQ(RunInit([](TInitForm* form) {
-              ShowPage(form, 1);
+              ShowInitPage(form, 1);
               ClickChoice(form->StartPanelGroup, 1);
               ClickOk(form);
             }),
@@ -197,14 +196,14 @@ TEST_F(InitTest, ShowsTheStoredValues) {
     EXPECT_EQ(form->TaxRateEdit->text(), "8");
     EXPECT_EQ(form->TaxModeGroup->ItemIndex(), 2);
     EXPECT_TRUE(form->BackupPathEdit->text().endsWith("Backup/"));
-    ShowPage(form, 3);
+    ShowInitPage(form, 3);
     EXPECT_EQ(form->BackupCountEdit, form->focusWidget()) << "a page puts the focus on its first field";
   });
 }
 
 TEST_F(InitTest, GroupOrderAloneRebuildsTheGroupListsAndWritesEveryKeyInOrder) {
   EXPECT_EQ(RunInit([](TInitForm* form) {
-              ShowPage(form, 1);
+              ShowInitPage(form, 1);
               ClickChoice(form->GroupOrderGroup, 1);
               ClickOk(form);
             }),
@@ -229,7 +228,7 @@ TEST_F(InitTest, GroupOrderAloneRebuildsTheGroupListsAndWritesEveryKeyInOrder) {
 TEST_F(InitTest, EveryKeyIsWrittenInItsOrderIntoAnEmptySection) {
   WriteSettingsFile({{"DataVersion", "6.2"}});
   EXPECT_EQ(RunInit([](TInitForm* form) {
-              ShowPage(form, 1);
+              ShowInitPage(form, 1);
               ClickChoice(form->NotesOrderGroup, 1);
               ClickChoice(form->GroupOrderGroup, 1);
               ClickOk(form);
@@ -241,7 +240,7 @@ TEST_F(InitTest, EveryKeyIsWrittenInItsOrderIntoAnEmptySection) {
 
 TEST_F(InitTest, RoundingRecomputesLinesBeforeTheViewerTableAndTheWeekdayOnlyRebuildsIt) {
   EXPECT_EQ(RunInit([](TInitForm* form) {
-              ShowPage(form, 4);
+              ShowInitPage(form, 4);
               ClickChoice(form->DecimalModeGroup, 1);
               ClickOk(form);
             }),
@@ -267,7 +266,7 @@ TEST_F(InitTest, RoundingRecomputesLinesBeforeTheViewerTableAndTheWeekdayOnlyReb
 
 TEST_F(InitTest, DownOpensAPickFieldsListAndTheOtherArrowsDoNothing) {
   EXPECT_EQ(RunInit([](TInitForm* form) {
-              ShowPage(form, 1);
+              ShowInitPage(form, 1);
               form->SchedulePeriodEdit->setFocus();
               for (Qt::Key key : {Qt::Key_Up, Qt::Key_Left, Qt::Key_Right}) QTest::keyClick(form->SchedulePeriodEdit, key);
               EXPECT_EQ(form->SchedulePeriodEdit->text(), "５日後まで");
@@ -294,7 +293,7 @@ TEST_F(InitTest, NegativeTaxRateIsStoredAsZero) {
   TCalcEs* const kept = CalcPopup;
   CalcPopup = &calculator;
   EXPECT_EQ(RunInit([](TInitForm* form) {
-              ShowPage(form, 4);
+              ShowInitPage(form, 4);
               form->TaxRateEdit->setFocus();
               form->TaxRateEdit->selectAll();
               QTest::keyClicks(form->TaxRateEdit, "-3");
@@ -311,7 +310,7 @@ TEST_F(InitTest, NegativeTaxRateIsStoredAsZero) {
 TEST_F(InitTest, BackupCountWarningsAnsweredNoKeepThePreviousCount) {
   nktest::ScopedMessageResponder answers(mrNo);
   EXPECT_EQ(RunInit([](TInitForm* form) {
-              ShowPage(form, 3);
+              ShowInitPage(form, 3);
               Pick(form->BackupCountBtn, 0);
               EXPECT_EQ(form->BackupCountEdit->text(), " 7個");
               Pick(form->BackupCountBtn, 1);
@@ -327,7 +326,7 @@ TEST_F(InitTest, BackupCountWarningsAnsweredNoKeepThePreviousCount) {
 
   nktest::ScopedMessageResponder yes(mrYes);
   EXPECT_EQ(RunInit([](TInitForm* form) {
-              ShowPage(form, 3);
+              ShowInitPage(form, 3);
               Pick(form->BackupCountBtn, 0);
               EXPECT_EQ(form->BackupCountEdit->text(), " なし");
               ClickOk(form);
@@ -421,10 +420,10 @@ TEST_F(InitTest, UserNameKeepsItsSpacesAndLabelsToggleTheirBoxes) {
               form->UserNameEdit->setFocus();
               form->UserNameEdit->selectAll();
               TypeByInputMethod(form->UserNameEdit, QStringLiteral(" 鈴木 "));
-              ShowPage(form, 1);
+              ShowInitPage(form, 1);
               QTest::mouseClick(form->ViewHLineLabel, Qt::LeftButton);
               EXPECT_FALSE(form->ViewHLineCheckBox->isChecked());
-              ShowPage(form, 2);
+              ShowInitPage(form, 2);
               ClickChoice(form->MinusCheckGroup, 1);
               ClickChoice(form->ColorPatternGroup, 0);
               ClickOk(form);

@@ -16,8 +16,6 @@
 
 namespace {
 
-using nktest::UserClick;
-
 class MainFormDownLoad : public nktest::MainWindowTest {
  protected:
   void TearDown() override {
@@ -31,11 +29,11 @@ class MainFormDownLoad : public nktest::MainWindowTest {
     QMenuBar* bar = form->menuBar();
     bool enabled = false;
     QEventLoop loop;
-    QTimer::singleShot(0, [&] { UserClick(bar, bar->actionGeometry(menu->menuAction()).center()); });
+    QTimer::singleShot(0, [&] { nktest::UserClick(bar, bar->actionGeometry(menu->menuAction()).center()); });
     QTimer::singleShot(100, [&] {
       QAction* item = form->findChild<QAction*>(QLatin1String(name));
       enabled = item && item->isEnabled();
-      if (enabled) UserClick(menu, menu->actionGeometry(item).center());
+      if (enabled) nktest::UserClick(menu, menu->actionGeometry(item).center());
       if (menu->isVisible()) menu->close();
     });
     QTimer::singleShot(300, &loop, &QEventLoop::quit);
@@ -88,7 +86,7 @@ TEST_F(MainFormDownLoad, CommandsOpenTheRegisterOfTheirType) {
   seen.clear();
   ASSERT_TRUE(ChooseOption("NetBankMenu"));
   EXPECT_EQ(FrameType, ftActual);
-  UserClick(frame->ImportBtn);
+  nktest::UserClick(frame->ImportBtn);
   EXPECT_TRUE(ChooseOption("NetBankMenu"));
   EXPECT_FALSE(ChooseOption("PalmMenu"));
   EXPECT_FALSE(ChooseOption("EdyMenu"));

@@ -15,8 +15,6 @@
 
 namespace {
 
-using nktest::UserClick;
-
 class MainFormEdy : public nktest::MainWindowTest {};
 
 TEST_F(MainFormEdy, EdyCommandOpensTheWindowOverAnEdyList) {
@@ -31,11 +29,11 @@ TEST_F(MainFormEdy, EdyCommandOpensTheWindowOverAnEdyList) {
   TFrameType frameWhileOpen = ftNone;
   QString title;
   QEventLoop loop;
-  QTimer::singleShot(0, [&] { UserClick(bar, bar->actionGeometry(menu->menuAction()).center()); });
+  QTimer::singleShot(0, [&] { nktest::UserClick(bar, bar->actionGeometry(menu->menuAction()).center()); });
   QTimer::singleShot(100, [&] {
     QAction* item = f.findChild<QAction*>(QStringLiteral("EdyMenu"));
     enabled = item && item->isEnabled();
-    if (item) UserClick(menu, menu->actionGeometry(item).center());
+    if (item) nktest::UserClick(menu, menu->actionGeometry(item).center());
     if (menu->isVisible()) menu->close();
   });
   QTimer::singleShot(250, [&] {
@@ -44,7 +42,7 @@ TEST_F(MainFormEdy, EdyCommandOpensTheWindowOverAnEdyList) {
     listType = ActualListType;
     frameWhileOpen = FrameType;
     title = frame->ActualTypeLabel->text();
-    if (edy) UserClick(edy->CancelBtn);
+    if (edy) nktest::UserClick(edy->CancelBtn);
   });
   QTimer::singleShot(400, &loop, &QEventLoop::quit);
   loop.exec();

@@ -15,8 +15,6 @@
 
 namespace {
 
-using nktest::UserClick;
-
 class MainFormExchange : public nktest::MainWindowTest {
  protected:
   void TearDown() override {
@@ -28,11 +26,11 @@ class MainFormExchange : public nktest::MainWindowTest {
   void ChooseMenuItem(QMenu* menu, const char* name) {
     QMenuBar* bar = form->menuBar();
     QEventLoop loop;
-    QTimer::singleShot(0, [&] { UserClick(bar, bar->actionGeometry(menu->menuAction()).center()); });
+    QTimer::singleShot(0, [&] { nktest::UserClick(bar, bar->actionGeometry(menu->menuAction()).center()); });
     QTimer::singleShot(100, [&] {
       QAction* item = form->findChild<QAction*>(QLatin1String(name));
       EXPECT_TRUE(item && item->isEnabled()) << name;
-      if (item) UserClick(menu, menu->actionGeometry(item).center());
+      if (item) nktest::UserClick(menu, menu->actionGeometry(item).center());
       if (menu->isVisible()) menu->close();
     });
     QTimer::singleShot(300, &loop, &QEventLoop::quit);
@@ -74,7 +72,7 @@ TEST_F(MainFormExchange, ImportFromAViewerOpensAndClosesTheRegister) {
   EXPECT_EQ(frame->ActualTypeLabel->text(), QStringLiteral("外部のファイルを取り込む"));
 
   // While the register shows the import list, the register's button runs the import again.
-  UserClick(frame->ImportBtn);
+  nktest::UserClick(frame->ImportBtn);
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[2].mode, amBudget);
 }

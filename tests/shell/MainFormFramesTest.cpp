@@ -13,8 +13,6 @@
 
 namespace {
 
-using nk::FrameState;
-
 // Enabled controls as a string over the controls 1..12 (account, calendar, budget, status,
 // report, brand, font size, search, calculator, Palm, net bank, Agurippa).
 QString EnabledText(const nk::FrameControls& c) {
@@ -23,8 +21,8 @@ QString EnabledText(const nk::FrameControls& c) {
   return text;
 }
 
-FrameState State(TFrameType frame, TViewType view, TActualMode mode = amActual, int listType = 0, bool ready = false) {
-  FrameState s;
+nk::FrameState FramesState(TFrameType frame, TViewType view, TActualMode mode = amActual, int listType = 0, bool ready = false) {
+  nk::FrameState s;
   s.frame = frame;
   s.view = view;
   s.budgetMode = mode;
@@ -36,28 +34,28 @@ FrameState State(TFrameType frame, TViewType view, TActualMode mode = amActual, 
 TEST(FrameControls, EnablingTableOverEveryState) {
   struct Case {
     const char* name;
-    FrameState state;
+    nk::FrameState state;
     const char* enabled;
     bool budgetHint;
   };
   const Case cases[] = {
-      {"no data set", State(ftNone, vtBase), "000000001000", false},
-      {"no data set, budget view kept", State(ftNone, vtBud), "000000001000", false},
-      {"money viewer", State(ftViewer, vtBase), "111111111111", false},
-      {"budget viewer", State(ftViewer, vtBud), "010010111000", true},
-      {"today's status", State(ftViewer, vtInfo), "010010001000", false},
-      {"investment analysis", State(ftViewer, vtInv), "010011001000", false},
-      {"register from money viewer", State(ftActual, vtBase), "000010101000", false},
-      {"register from budget viewer", State(ftActual, vtBud, amBudget), "001010101000", true},
-      {"register of actual lines from budget viewer", State(ftActual, vtBud), "001010101000", false},
-      {"search result", State(ftActual, vtBase, amActual, 1), "000010111000", false},
-      {"budget search result", State(ftActual, vtBud, amBudget, 1), "001010111000", true},
-      {"Palm import, button ready", State(ftActual, vtBase, amActual, 3, true), "000010101100", false},
-      {"Palm import, button not ready", State(ftActual, vtBase, amActual, 3, false), "000010101000", false},
-      {"Palm list of budget lines", State(ftActual, vtBase, amBudget, 3, true), "000010101000", true},
-      {"net-bank import", State(ftActual, vtBase, amActual, 4, true), "000010101010", false},
-      {"Agurippa import", State(ftActual, vtBase, amActual, 5, true), "000010101001", false},
-      {"periodic entries", State(ftActual, vtBase, amActual, 2, true), "000010101000", false},
+      {"no data set", FramesState(ftNone, vtBase), "000000001000", false},
+      {"no data set, budget view kept", FramesState(ftNone, vtBud), "000000001000", false},
+      {"money viewer", FramesState(ftViewer, vtBase), "111111111111", false},
+      {"budget viewer", FramesState(ftViewer, vtBud), "010010111000", true},
+      {"today's status", FramesState(ftViewer, vtInfo), "010010001000", false},
+      {"investment analysis", FramesState(ftViewer, vtInv), "010011001000", false},
+      {"register from money viewer", FramesState(ftActual, vtBase), "000010101000", false},
+      {"register from budget viewer", FramesState(ftActual, vtBud, amBudget), "001010101000", true},
+      {"register of actual lines from budget viewer", FramesState(ftActual, vtBud), "001010101000", false},
+      {"search result", FramesState(ftActual, vtBase, amActual, 1), "000010111000", false},
+      {"budget search result", FramesState(ftActual, vtBud, amBudget, 1), "001010111000", true},
+      {"Palm import, button ready", FramesState(ftActual, vtBase, amActual, 3, true), "000010101100", false},
+      {"Palm import, button not ready", FramesState(ftActual, vtBase, amActual, 3, false), "000010101000", false},
+      {"Palm list of budget lines", FramesState(ftActual, vtBase, amBudget, 3, true), "000010101000", true},
+      {"net-bank import", FramesState(ftActual, vtBase, amActual, 4, true), "000010101010", false},
+      {"Agurippa import", FramesState(ftActual, vtBase, amActual, 5, true), "000010101001", false},
+      {"periodic entries", FramesState(ftActual, vtBase, amActual, 2, true), "000010101000", false},
   };
   for (const Case& c : cases) {
     const nk::FrameControls controls = nk::FrameControlsFor(c.state);

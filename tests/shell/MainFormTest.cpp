@@ -23,7 +23,7 @@
 
 namespace {
 
-TDateTime Date(int y, int m, int d) { return nk::EncodeDate(y, m, d); }
+TDateTime MainFormDate(int y, int m, int d) { return nk::EncodeDate(y, m, d); }
 
 TEST(FormBounds, EachFieldFallsBackOnItsOwn) {
   const QRect defaults(100, 50, 1200, 800);
@@ -68,7 +68,7 @@ class MainFormLifecycle : public ::testing::Test {
     FrameType = ftNone;
     MainFormBounds.clear();
     StartDayOfMonth = 1;
-    CurMonthStart = Date(2026, 12, 1);
+    CurMonthStart = MainFormDate(2026, 12, 1);
 
     nk::MainFormCalls& calls = nk::MainFormServices();
     calls.ExecuteVerUpdate = [this](int mode, QString&) { return Log(QStringLiteral("VerUpdate %1").arg(mode)), updateAnswer; };
@@ -268,9 +268,9 @@ TEST_F(MainFormLifecycle, FiscalMonthDecidesTheMonthlyBackup) {
   nktest::WriteAllBytes(settings, "[SYSTEM]\r\nAccessDate=2026/12/10\r\n");
   StartDayOfMonth = 25;
   // Today's fiscal month began on 2026/11/25; 2026/12/10 lies in it.
-  EXPECT_EQ(nk::MonthlyBackupDue(settings, Date(2026, 11, 25)), 0.0);
+  EXPECT_EQ(nk::MonthlyBackupDue(settings, MainFormDate(2026, 11, 25)), 0.0);
   // Once the fiscal month of 2026/12/25 has begun, that of the access date is due.
-  EXPECT_EQ(nk::MonthlyBackupDue(settings, Date(2026, 12, 25)), Date(2026, 11, 25));
+  EXPECT_EQ(nk::MonthlyBackupDue(settings, MainFormDate(2026, 12, 25)), MainFormDate(2026, 11, 25));
 }
 
 TEST_F(MainFormLifecycle, WindowEnabledAgainWhenMonthlyBackupFails) {

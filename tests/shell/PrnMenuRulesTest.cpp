@@ -19,7 +19,7 @@ using nk::PrnFocus;
 
 
 // Rows "-1" / ".2" + code + TAB + name, with their check states.
-struct Rows {
+struct PrnRows {
   QStringList rows;
   std::vector<uint8_t> states;
   void Add(const QString& row, uint8_t state) {
@@ -95,7 +95,7 @@ TEST_F(PrnMenuRulesTest, CheckOptionsFirstFailureWins) {
        u"アカウントを１つ以上選択してください。", PrnFocus::AccFrame},
       {u"アカウント(口座)構成比推移グラフ",
        [](auto& c) {
-         Rows r;
+         PrnRows r;
          r.Leaves("1A", 10, 1);
          r.Leaves("2A", 10, 2);
          c.accRows = r.rows;
@@ -104,7 +104,7 @@ TEST_F(PrnMenuRulesTest, CheckOptionsFirstFailureWins) {
        u"", PrnFocus::None},
       {u"アカウント(口座)構成比推移グラフ",
        [](auto& c) {
-         Rows r;
+         PrnRows r;
          r.Leaves("1A", 12, 1);
          c.accRows = r.rows;
          c.accStates = r.states;
@@ -112,7 +112,7 @@ TEST_F(PrnMenuRulesTest, CheckOptionsFirstFailureWins) {
        u"資産アカウントに１１個以上の指定はできません。", PrnFocus::AccFrame},
       {u"アカウント(口座)構成比推移グラフ",
        [](auto& c) {
-         Rows r;
+         PrnRows r;
          r.Leaves("2A", 11, 1);
          c.accRows = r.rows;
          c.accStates = r.states;
@@ -120,7 +120,7 @@ TEST_F(PrnMenuRulesTest, CheckOptionsFirstFailureWins) {
        u"負債アカウントに１１個以上の指定はできません。", PrnFocus::AccFrame},
       {u"アカウント(口座)構成比推移グラフ",
        [](auto& c) {
-         Rows r;
+         PrnRows r;
          r.Add("-14H100000\t資産の計算", 0);
          r.Leaves("4A1", 10, 1);
          r.Add("-14H200000\t負債の計算", 0);
@@ -131,7 +131,7 @@ TEST_F(PrnMenuRulesTest, CheckOptionsFirstFailureWins) {
        u"", PrnFocus::None},
       {u"アカウント(口座)構成比推移グラフ",
        [](auto& c) {
-         Rows r;
+         PrnRows r;
          r.Leaves("4A9", 3, 1);  // above every header: counted with 4H300000
          r.Add("-14H100000\t資産の計算", 0);
          r.Leaves("4A1", 2, 1);
@@ -144,7 +144,7 @@ TEST_F(PrnMenuRulesTest, CheckOptionsFirstFailureWins) {
       // A brand-holding row (sub-kind 5) is not counted unless parents and rows are skipped alike.
       {u"アカウント(口座)構成比推移グラフ",
        [](auto& c) {
-         Rows r;
+         PrnRows r;
          r.Leaves("1A5", 12, 1);
          c.accRows = r.rows;
          c.accStates = r.states;
@@ -152,7 +152,7 @@ TEST_F(PrnMenuRulesTest, CheckOptionsFirstFailureWins) {
        u"アカウントを１つ以上選択してください。", PrnFocus::AccFrame},
       {u"カテゴリー(分類)構成比推移グラフ",
        [](auto& c) {
-         Rows r;
+         PrnRows r;
          r.Leaves("6A", 10, 1);
          r.Leaves("7A", 11, 1);
          c.catShown = true;
@@ -162,7 +162,7 @@ TEST_F(PrnMenuRulesTest, CheckOptionsFirstFailureWins) {
        u"支出カテゴリーに１１個以上の指定はできません。", PrnFocus::CatFrame},
       {u"カテゴリー(分類)構成比推移グラフ",
        [](auto& c) {
-         Rows r;
+         PrnRows r;
          r.Add("-19H600000\t収入の計算", 0);
          r.Leaves("9A6", 10, 1);
          r.Add("-19H700000\t支出の計算", 0);

@@ -21,12 +21,11 @@
 namespace {
 
 using nktest::FileMenuTest;
-using nktest::Rows;
 
 // An investment account with brands and a clean-up row, a loan, a card and three calculation
 // accounts: one keeps two members, one loses the loan, one had only the loan.
 QStringList SampleAccounts() {
-  return Rows({
+  return nktest::Rows({
       u"-00H900000|アカウントの残高||0H",
       u"-11H900000|資産アカウント||1H",
       u".21A000001|財布||11|00|2026/01/01|1000",
@@ -51,7 +50,7 @@ TEST(SkeletonAccounts, LoansBrandsAndCleanUpRowsGoAndAccountsStartTodayAtZero) {
   QStringList rows = SampleAccounts();
   QStringList dropped;
   nk::MakeSkeletonAccounts(rows, QStringLiteral("2026/12/14"), dropped);
-  EXPECT_EQ(rows, Rows({
+  EXPECT_EQ(rows, nktest::Rows({
                       u"-00H900000|アカウントの残高||0H",
                       u"-11H900000|資産アカウント||1H",
                       u".21A000001|財布||11|00|2026/12/14|0",

@@ -22,9 +22,6 @@
 namespace {
 
 using nktest::ShellDataSetTest;
-using nktest::UserClick;
-using nktest::UserKey;
-using nktest::UserMove;
 
 TPopListForm* OpenList() { return qobject_cast<TPopListForm*>(nktest::OpenPopup()); }
 
@@ -75,35 +72,35 @@ TEST_F(ShellDataSetTest, GuidePickFieldsChooseByMouseAndByKeysInsideTheRunningPa
   std::vector<bool> listOpened(fields.size(), false);
 
   std::vector<std::function<void()>> steps;
-  steps.push_back([&] { UserClick(f.NextBtn); });  // introduction -> calendar page
+  steps.push_back([&] { nktest::UserClick(f.NextBtn); });  // introduction -> calendar page
   for (size_t i = 0; i < fields.size(); ++i) {
     const Field& c = fields[i];
-    steps.push_back([&, i] { UserClick(fields[i].button); });
+    steps.push_back([&, i] { nktest::UserClick(fields[i].button); });
     steps.push_back([&, i] {
       TPopListForm* list = OpenList();
       listOpened[i] = list != nullptr && list->PopupEdit == fields[i].edit;
       if (!list) return;
-      UserMove(list->Grid->viewport(), RowPoint(fields[i].mouseRow));
+      nktest::UserMove(list->Grid->viewport(), RowPoint(fields[i].mouseRow));
       hovered[i] = list->CurrentRow;
       SaveShot(&f, QStringLiteral("guide-list-%1").arg(QLatin1String(fields[i].what)));
-      UserClick(list->Grid->viewport(), RowPoint(fields[i].mouseRow));
+      nktest::UserClick(list->Grid->viewport(), RowPoint(fields[i].mouseRow));
     });
     steps.push_back([&, i] {
       mouseTexts[i] = fields[i].edit->text();
       mouseValues[i] = fields[i].value();
-      UserClick(fields[i].edit);  // the focus, as a user gives it
-      UserKey(&f, Qt::Key_Down);  // opens the list
+      nktest::UserClick(fields[i].edit);  // the focus, as a user gives it
+      nktest::UserKey(&f, Qt::Key_Down);  // opens the list
     });
     steps.push_back([&, i, c] {
       TPopListForm* list = OpenList();
       if (!list) return;
-      for (int k = 0; k < c.keyDowns; ++k) UserKey(list, Qt::Key_Down);
-      UserKey(list, Qt::Key_Return);
+      for (int k = 0; k < c.keyDowns; ++k) nktest::UserKey(list, Qt::Key_Down);
+      nktest::UserKey(list, Qt::Key_Return);
     });
     steps.push_back([&, i] { keyTexts[i] = fields[i].edit->text(); });
   }
   steps.push_back([&] {
-    UserClick(f.NextBtn);  // needs a user name
+    nktest::UserClick(f.NextBtn);  // needs a user name
   });
   nktest::ScopedMessageResponder answers;
   EXPECT_EQ(nktest::RunModal(&f, steps), 2);
@@ -135,9 +132,9 @@ TEST_F(ShellDataSetTest, AccountPageHelpBalloonLiesInsideTheWorkArea) {
   bool dateFixedPitch = true;
   nktest::ScopedMessageResponder answers;
   nktest::RunModal(&f, {
-      [&] { UserClick(f.NextBtn); },
+      [&] { nktest::UserClick(f.NextBtn); },
       [&] { f.UserNameEdit->setText(QStringLiteral("山田 花子")); },
-      [&] { UserClick(f.NextBtn); },
+      [&] { nktest::UserClick(f.NextBtn); },
       [&] {
         dateFont = QFontInfo(f.DateEdit->font()).family();
         const QFontMetrics metrics(f.DateEdit->font());
@@ -146,7 +143,7 @@ TEST_F(ShellDataSetTest, AccountPageHelpBalloonLiesInsideTheWorkArea) {
         TShortHelpBtn* help = nullptr;
         for (auto* b : f.Panel2->findChildren<TShortHelpBtn*>())
           if (!help || b->y() < help->y()) help = b;
-        if (help) UserClick(help);  // the balloon waits in a loop of its own
+        if (help) nktest::UserClick(help);  // the balloon waits in a loop of its own
       },
       [&] {
         QWidget* popup = nktest::OpenPopup();
@@ -154,7 +151,7 @@ TEST_F(ShellDataSetTest, AccountPageHelpBalloonLiesInsideTheWorkArea) {
         balloon = popup->geometry();
         area = popup->screen()->availableGeometry();
         SaveShot(&f, QStringLiteral("guide-account-help"));
-        UserKey(popup, Qt::Key_Escape);
+        nktest::UserKey(popup, Qt::Key_Escape);
       },
   });
   ASSERT_FALSE(balloon.isEmpty());

@@ -72,18 +72,18 @@ struct TestKey {
   QByteArray publicKey;
 };
 
-struct Entry {
+struct ZipEntry {
   QString name;
   QByteArray bytes;
   bool link = false;
 };
 
 // A zip archive made with libzip, names as given (bad ones too).
-QByteArray MakeZip(const QList<Entry>& entries) {
+QByteArray MakeZip(const QList<ZipEntry>& entries) {
   const QString path = nktest::MakeScratchSubdir(QStringLiteral("zip")) + QStringLiteral("/a.zip");
   int error = 0;
   zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  for (const Entry& e : entries) {
+  for (const ZipEntry& e : entries) {
     auto* copy = static_cast<char*>(malloc(size_t(e.bytes.size()) + 1));
     memcpy(copy, e.bytes.constData(), size_t(e.bytes.size()));
     zip_source_t* src = zip_source_buffer(z, copy, zip_uint64_t(e.bytes.size()), 1);

@@ -10,12 +10,12 @@
 
 namespace {
 
-QString Fresh() {
+QString FreshAtomicPath() {
   return nktest::MakeScratchSubdir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 }
 
 TEST(AtomicFile, TargetChangesOnlyAtCommit) {
-  const QString dir = Fresh();
+  const QString dir = FreshAtomicPath();
   const QString target = dir + "/data.bts";
   ASSERT_TRUE(nktest::WriteAllBytes(target, "old"));
   {
@@ -36,7 +36,7 @@ TEST(AtomicFile, TargetChangesOnlyAtCommit) {
 }
 
 TEST(AtomicFile, CopyFailuresKeepTheTarget) {
-  const QString dir = Fresh();
+  const QString dir = FreshAtomicPath();
   const QString target = dir + "/data.bts";
   ASSERT_TRUE(nktest::WriteAllBytes(target, "old"));
   QString error;

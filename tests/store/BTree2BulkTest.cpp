@@ -21,13 +21,11 @@
 
 namespace {
 
-using nktest::LE32;
-
 // Records: key field A (index 1) at 0 and key field B (index 2) after it, keyLen bytes each, then
 // the record's id (4 bytes), which is its slot as long as nothing is packed.
 int RecordSize(int keyLen) { return 2 * keyLen + 4; }
 
-int32_t IdOf(const TBTree& t) {
+int32_t BulkIdOf(const TBTree& t) {
   int32_t id;
   std::memcpy(&id, t.RecordPointer() + 2 * t.KeyLength(1), 4);
   return id;
@@ -37,7 +35,7 @@ int32_t IdOf(const TBTree& t) {
 // 0x81 must sort after 0x7F), some full-length keys sharing all but their last two bytes (they
 // differ only past the first eight, and in long keys past the first sixteen), some empty; after
 // the NUL the field holds garbage that must not count.
-QByteArray MakeField(std::mt19937& rng, int keyLen) {
+QByteArray BulkField(std::mt19937& rng, int keyLen) {
   static const char alphabet[] = {'A', '\x7F', '\x81'};
   QByteArray f(keyLen, '\0');
   const unsigned kind = rng() % 10;
@@ -65,15 +63,15 @@ void BuildOneAtATime(TBTree& t, const QString& name, int keyLen, int records) {
   for (int32_t id = 0; id < records; ++id) {
     t.Append();
     char* buf = t.RecordPointer();
-    std::memcpy(buf, MakeField(rng, keyLen).constData(), size_t(keyLen));
-    std::memcpy(buf + keyLen, MakeField(rng, keyLen).constData(), size_t(keyLen));
+    std::memcpy(buf, BulkField(rng, keyLen).constData(), size_t(keyLen));
+    std::memcpy(buf + keyLen, BulkField(rng, keyLen).constData(), size_t(keyLen));
     std::memcpy(buf + 2 * keyLen, &id, 4);
     t.Post();
   }
   if (records > 20) {
     bool ok = t.First();
     while (ok) {
-      if (IdOf(t) % 5 == 4) {
+      if (BulkIdOf(t) % 5 == 4) {
         t.Delete();
         ok = !t.Eof();
       } else {
@@ -89,9 +87,9 @@ std::vector<int32_t> Walk(TBTree& t, int order, bool backward) {
   std::vector<int32_t> ids;
   t.Open(order);
   if (backward)
-    for (bool ok = t.Last(); ok; ok = t.Prior()) ids.push_back(IdOf(t));
+    for (bool ok = t.Last(); ok; ok = t.Prior()) ids.push_back(BulkIdOf(t));
   else
-    for (bool ok = t.First(); ok; ok = t.Next()) ids.push_back(IdOf(t));
+    for (bool ok = t.First(); ok; ok = t.Next()) ids.push_back(BulkIdOf(t));
   t.Close();
   return ids;
 }
@@ -101,12 +99,12 @@ int Depth(const QString& name, int index) {
   const QByteArray data = nktest::ReadAllBytes(name + ".BTF");
   const QByteArray idx = nktest::ReadAllBytes(name + ".BT" + QString::number(index));
   int depth = 0;
-  for (int32_t no = LE32(data, 12 + (index - 1) * 24 + 8); no != -1 && depth < 64;) {
+  for (int32_t no = nktest::LE32(data, 12 + (index - 1) * 24 + 8); no != -1 && depth < 64;) {
     ++depth;
     const qsizetype at = qsizetype(no) * 256;
     if (at + 256 > idx.size()) return -1;
     if (idx[at] == '2') break;
-    no = LE32(idx, at + 20);
+    no = nktest::LE32(idx, at + 20);
   }
   return depth;
 }
@@ -166,7 +164,7 @@ TEST(BTree2Bulk, RebuiltIndexesOrderRecordsAsInsertingThemOneAtATime) {
         EXPECT_EQ(bulk.Find(key), found) << "index " << n << " key " << key.toHex().constData();
         EXPECT_EQ(bulk.Eof(), one.Eof());
         if (!one.Eof() && !bulk.Eof()) {
-          EXPECT_EQ(IdOf(bulk), IdOf(one)) << "index " << n << " key " << key.toHex().constData();
+          EXPECT_EQ(BulkIdOf(bulk), BulkIdOf(one)) << "index " << n << " key " << key.toHex().constData();
         }
       }
       one.Close();
@@ -192,7 +190,7 @@ TEST(BTree2Bulk, RebuildDoesNotTrustTheHeadersRecordCount) {
     t.SetTableName(name);
     t.SetRecordSize(RecordSize(40));
     t.CreateIndex({2, 0, 40, 40, 40}, false);
-    EXPECT_EQ(LE32(nktest::ReadAllBytes(name + ".BTF"), 4), 3200);
+    EXPECT_EQ(nktest::LE32(nktest::ReadAllBytes(name + ".BTF"), 4), 3200);
     for (int order = 1; order <= 2; ++order) EXPECT_EQ(Walk(t, order, false), Walk(one, order, false)) << "order " << order;
   }
 }
@@ -224,10 +222,10 @@ TEST(BTree2Bulk, RebuiltLeavesTakeAnInsertWithoutSplitting) {
     std::vector<nktest::IndexEntry> entries;
     ASSERT_TRUE(nktest::IndexChecker(name, 1).Check(entries));
     const QByteArray idx = nktest::ReadAllBytes(name + ".BT1");
-    const int32_t first = LE32(nktest::ReadAllBytes(name + ".BTF"), 12 + 12);
+    const int32_t first = nktest::LE32(nktest::ReadAllBytes(name + ".BTF"), 12 + 12);
     std::vector<QByteArray> between;
-    for (int32_t leaf = first; leaf != -1; leaf = LE32(idx, qsizetype(leaf) * 256 + 8)) {
-      const int32_t lastSlot = LE32(idx, qsizetype(leaf) * 256 + 20 + (LE32(idx, qsizetype(leaf) * 256 + 16) - 1) * (keyLen + 4));
+    for (int32_t leaf = first; leaf != -1; leaf = nktest::LE32(idx, qsizetype(leaf) * 256 + 8)) {
+      const int32_t lastSlot = nktest::LE32(idx, qsizetype(leaf) * 256 + 20 + (nktest::LE32(idx, qsizetype(leaf) * 256 + 16) - 1) * (keyLen + 4));
       between.push_back(QByteArray::number(10000 + 2 * lastSlot - 1));
     }
     ASSERT_GT(between.size(), 2u);
@@ -265,8 +263,8 @@ std::vector<char> MakeRecords(int keyLen, int records) {
   std::vector<char> out(size * size_t(records));
   for (int32_t id = 0; id < records; ++id) {
     char* buf = out.data() + size * size_t(id);
-    std::memcpy(buf, MakeField(rng, keyLen).constData(), size_t(keyLen));
-    std::memcpy(buf + keyLen, MakeField(rng, keyLen).constData(), size_t(keyLen));
+    std::memcpy(buf, BulkField(rng, keyLen).constData(), size_t(keyLen));
+    std::memcpy(buf + keyLen, BulkField(rng, keyLen).constData(), size_t(keyLen));
     std::memcpy(buf + 2 * keyLen, &id, 4);
   }
   return out;
@@ -306,7 +304,7 @@ TEST(BTree2Bulk, RecordsAppendedInRunsEqualRecordsAppendedOneAtATime) {
       one.Post();
     }
     runs.AppendRecords(recs.data() + size * size_t(head), c.records - head);
-    EXPECT_EQ(IdOf(runs), IdOf(one));
+    EXPECT_EQ(BulkIdOf(runs), BulkIdOf(one));
     EXPECT_EQ(runs.RecordCount(), c.records);
     EXPECT_EQ(runs.Next(), one.Next());
     one.Close();

@@ -19,8 +19,6 @@
 
 namespace {
 
-using nktest::LE32;
-
 class BTree2Cache : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
@@ -111,7 +109,7 @@ TEST_P(BTree2Cache, RecordsReadBackAsWritten) {
 
   const QByteArray data = nktest::ReadAllBytes(name_ + ".BTF");
   ASSERT_EQ(data.size(), 228 + qsizetype(count_) * (size_ + 1));
-  EXPECT_EQ(LE32(data, 4), int(live_.size()));
+  EXPECT_EQ(nktest::LE32(data, 4), int(live_.size()));
   for (int s = 0; s < count_; ++s) {
     const qsizetype at = 228 + qsizetype(s) * (size_ + 1);
     const auto it = live_.find(s);

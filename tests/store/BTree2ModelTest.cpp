@@ -19,8 +19,6 @@
 
 namespace {
 
-using nktest::IndexEntry;
-
 class BTree2Model : public ::testing::TestWithParam<int> {
  protected:
   struct Rec {
@@ -185,9 +183,9 @@ class BTree2Model : public ::testing::TestWithParam<int> {
 
   void CheckFiles() {
     for (int n = 1; n <= 2; ++n) {
-      std::vector<IndexEntry> got;
+      std::vector<nktest::IndexEntry> got;
       ASSERT_TRUE(nktest::IndexChecker(name_, n).Check(got));
-      std::vector<IndexEntry> want;
+      std::vector<nktest::IndexEntry> want;
       for (const auto& [key, id] : model_[n - 1]) want.push_back({key, id});
       ASSERT_EQ(got.size(), want.size());
       for (size_t i = 0; i < want.size(); ++i) ASSERT_EQ(got[i], want[i]) << "index " << n << " entry " << i;

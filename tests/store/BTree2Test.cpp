@@ -16,8 +16,6 @@
 
 namespace {
 
-using nktest::LE32;
-
 // A table of 16-byte records: key field A at 0 (8 bytes), key field B at 8 (8 bytes).
 class BTree2Test : public ::testing::Test {
  protected:
@@ -59,8 +57,8 @@ TEST_F(BTree2Test, NewTableIs228BytesWithEmptyIndexFiles) {
   const QByteArray data = Data();
   ASSERT_EQ(data.size(), 228);
   const int32_t want[] = {96, 0, 2, 0, 14, -1, -1, -1, 5, 14, 12, -1, -1, -1, 6};
-  for (int i = 0; i < 15; ++i) EXPECT_EQ(LE32(data, i * 4), want[i]) << "header word " << i;
-  for (int i = 15; i < 57; ++i) EXPECT_EQ(LE32(data, i * 4), 0) << "unused descriptor word " << i;
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(nktest::LE32(data, i * 4), want[i]) << "header word " << i;
+  for (int i = 15; i < 57; ++i) EXPECT_EQ(nktest::LE32(data, i * 4), 0) << "unused descriptor word " << i;
   EXPECT_EQ(Index(1).size(), 0);
   EXPECT_EQ(Index(2).size(), 0);
   EXPECT_FALSE(QFile::exists(name_ + ".BT3"));
@@ -106,7 +104,7 @@ TEST_F(BTree2Test, SlotsFlagsAndCountsReachTheFile) {
   t_.Close();
   const QByteArray data = Data();
   ASSERT_EQ(data.size(), 228 + 3 * 17);
-  EXPECT_EQ(LE32(data, 4), 2);
+  EXPECT_EQ(nktest::LE32(data, 4), 2);
   EXPECT_EQ(uint8_t(data[228 + 16]), 255);
   EXPECT_EQ(uint8_t(data[228 + 17 + 16]), 0);
   EXPECT_EQ(data.mid(228 + 17, 2), QByteArray("a\0", 2));
@@ -124,7 +122,7 @@ TEST_F(BTree2Test, DataFileAgreesWithItselfWhileOpen) {
   t_.Delete();
   const QByteArray data = Data();
   ASSERT_EQ(data.size(), 228 + 3 * 17);
-  EXPECT_EQ(LE32(data, 4), 2);
+  EXPECT_EQ(nktest::LE32(data, 4), 2);
   EXPECT_EQ(uint8_t(data[228 + 16]), 255);
   EXPECT_EQ(data.mid(228 + 2 * 17, 2), QByteArray("c\0", 2));
   t_.Close();
@@ -221,7 +219,7 @@ TEST_F(BTree2Test, PackLeavesDenseSlotsAndTheExactSize) {
   t_.PackTable();
   const QByteArray data = Data();
   ASSERT_EQ(data.size(), 228 + 6 * 17);
-  EXPECT_EQ(LE32(data, 4), 6);
+  EXPECT_EQ(nktest::LE32(data, 4), 6);
   QByteArray firsts;
   for (int s = 0; s < 6; ++s) {
     firsts += data[228 + s * 17];
@@ -253,17 +251,17 @@ TEST_F(BTree2Test, TenthEntryOfALeafSplitsIt) {
   t_.Close();
   const QByteArray idx = Index(1), data = Data();
   ASSERT_EQ(idx.size(), 3 * 256);
-  EXPECT_EQ(LE32(data, 12 + 8), 2);   // RootNo: the new inner node
-  EXPECT_EQ(LE32(data, 12 + 12), 0);  // FirstNo
-  EXPECT_EQ(LE32(data, 12 + 16), 1);  // LastNo
+  EXPECT_EQ(nktest::LE32(data, 12 + 8), 2);   // RootNo: the new inner node
+  EXPECT_EQ(nktest::LE32(data, 12 + 12), 0);  // FirstNo
+  EXPECT_EQ(nktest::LE32(data, 12 + 16), 1);  // LastNo
   EXPECT_EQ(idx[0], '2');
-  EXPECT_EQ(LE32(idx, 16), 5);
-  EXPECT_EQ(LE32(idx, 256 + 16), 5);
+  EXPECT_EQ(nktest::LE32(idx, 16), 5);
+  EXPECT_EQ(nktest::LE32(idx, 256 + 16), 5);
   EXPECT_EQ(idx[512], '1');
-  EXPECT_EQ(LE32(idx, 512 + 16), 1);
+  EXPECT_EQ(nktest::LE32(idx, 512 + 16), 1);
   EXPECT_EQ(idx.mid(512 + 20 + 4, 5), QByteArray("key4\0", 5));
-  EXPECT_EQ(LE32(idx, 512 + 20), 0);
-  EXPECT_EQ(LE32(idx, 512 + 20 + 18), 1);
+  EXPECT_EQ(nktest::LE32(idx, 512 + 20), 0);
+  EXPECT_EQ(nktest::LE32(idx, 512 + 20 + 18), 1);
 }
 
 // Key length 37 (H = 1): leaves hold one entry at rest, so every second entry splits a leaf.
@@ -277,8 +275,8 @@ TEST_F(BTree2Test, KeyLength37SplitsOnEverySecondEntry) {
   t_.Close();
   const QByteArray idx = Index(1);
   ASSERT_EQ(idx.size(), 3 * 256);
-  EXPECT_EQ(LE32(idx, 16), 1);
-  EXPECT_EQ(LE32(idx, 256 + 16), 1);
+  EXPECT_EQ(nktest::LE32(idx, 16), 1);
+  EXPECT_EQ(nktest::LE32(idx, 256 + 16), 1);
   EXPECT_EQ(idx[512], '1');
 }
 
@@ -295,9 +293,9 @@ TEST_F(BTree2Test, RemovingEveryEntryEmptiesTheIndexAndKeepsTheFreedNodes) {
   t_.Close();
   const QByteArray idx = Index(1), data = Data();
   ASSERT_EQ(idx.size(), size);
-  EXPECT_EQ(LE32(data, 12 + 8), -1);
-  EXPECT_EQ(LE32(data, 12 + 12), -1);
-  EXPECT_EQ(LE32(data, 12 + 16), -1);
+  EXPECT_EQ(nktest::LE32(data, 12 + 8), -1);
+  EXPECT_EQ(nktest::LE32(data, 12 + 12), -1);
+  EXPECT_EQ(nktest::LE32(data, 12 + 16), -1);
   std::vector<nktest::IndexEntry> entries;
   EXPECT_TRUE(nktest::IndexChecker(name_, 1).Check(entries));  // every node is free or the emptied root
   EXPECT_TRUE(entries.empty());
@@ -538,9 +536,9 @@ TEST_F(BTree2Test, EmptyTableKeepsTheLayout) {
   other.EmptyTable();
   const QByteArray data = Data();
   ASSERT_EQ(data.size(), 228);
-  EXPECT_EQ(LE32(data, 0), 16);
-  EXPECT_EQ(LE32(data, 8), 1);
-  EXPECT_EQ(LE32(data, 12), 8);
+  EXPECT_EQ(nktest::LE32(data, 0), 16);
+  EXPECT_EQ(nktest::LE32(data, 8), 1);
+  EXPECT_EQ(nktest::LE32(data, 12), 8);
   EXPECT_EQ(Index(1).size(), 0);
 }
 

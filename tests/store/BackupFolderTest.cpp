@@ -9,12 +9,12 @@
 
 namespace {
 
-QString Fresh(const QString& name) {
+QString FreshBackupFolder(const QString& name) {
   return nktest::MakeScratchSubdir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                                    "/" + name);
 }
 
-QStringList Names(const QString& folder) {
+QStringList BackupFolderNames(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
@@ -24,7 +24,7 @@ void Touch(const QString& folder, const QStringList& names) {
 
 TEST(BackupPrune, KeepsTheNewestAutomaticBackupsOfThatDataSetOnly) {
   nktest::ScopedMessageResponder responder;
-  const QString folder = Fresh("Backup");
+  const QString folder = FreshBackupFolder("Backup");
   const QStringList own = {"家計_Backup_20261210.btk", "家計_Backup_20261211.btk", "家計_BACKUP_20261209.BTK",
                            "家計_Backup_20261213.btk"};
   const QStringList others = {
@@ -40,7 +40,7 @@ TEST(BackupPrune, KeepsTheNewestAutomaticBackupsOfThatDataSetOnly) {
   QStringList expected = others;
   expected << "家計_Backup_20261211.btk" << "家計_Backup_20261213.btk";
   expected.sort();
-  QStringList left = Names(folder);
+  QStringList left = BackupFolderNames(folder);
   left.sort();
   EXPECT_EQ(left, expected);
   EXPECT_TRUE(responder.Texts().isEmpty());
@@ -48,7 +48,7 @@ TEST(BackupPrune, KeepsTheNewestAutomaticBackupsOfThatDataSetOnly) {
 
 TEST(BackupPrune, MonthlyAndAutomaticMarkersNeverMatchEachOther) {
   nktest::ScopedMessageResponder responder;
-  const QString folder = Fresh("Backup");
+  const QString folder = FreshBackupFolder("Backup");
   // "Kakei_Month" is another data set: its automatic backups look like monthly ones of "Kakei"
   // but carry a full date.
   const QStringList files = {"Kakei_Month_Backup_202609.btk", "Kakei_Month_Backup_202610.btk",
@@ -57,41 +57,41 @@ TEST(BackupPrune, MonthlyAndAutomaticMarkersNeverMatchEachOther) {
   Touch(folder, files);
   EXPECT_TRUE(DeleteOldBackups("Kakei.bts", folder, 1, "btk", nk::kMonthBackupMarker));
   EXPECT_FALSE(QFile::exists(folder + "/Kakei_Month_Backup_202609.btk"));
-  EXPECT_EQ(Names(folder).size(), 4);
+  EXPECT_EQ(BackupFolderNames(folder).size(), 4);
   EXPECT_TRUE(DeleteOldBackups("Kakei.bts", folder, 1, "btk", nk::kAutoBackupMarker));
-  EXPECT_EQ(Names(folder), QStringList({"Kakei_Backup_20261002.btk", "Kakei_Month_Backup_202610.btk",
+  EXPECT_EQ(BackupFolderNames(folder), QStringList({"Kakei_Backup_20261002.btk", "Kakei_Month_Backup_202610.btk",
                                         "Kakei_Month_Backup_20261001.btk"}));
 }
 
 TEST(BackupPrune, NothingToDoAtOrBelowTheCount) {
-  const QString folder = Fresh("Backup");
+  const QString folder = FreshBackupFolder("Backup");
   Touch(folder, {"A_Backup_20260101.btk", "A_Backup_20260102.btk"});
   EXPECT_TRUE(DeleteOldBackups("A.bts", folder, 2, "btk", nk::kAutoBackupMarker));
-  EXPECT_TRUE(DeleteOldBackups("A.bts", Fresh("none") + "/missing", 2, "btk", nk::kAutoBackupMarker));
-  EXPECT_EQ(Names(folder).size(), 2);
+  EXPECT_TRUE(DeleteOldBackups("A.bts", FreshBackupFolder("none") + "/missing", 2, "btk", nk::kAutoBackupMarker));
+  EXPECT_EQ(BackupFolderNames(folder).size(), 2);
 }
 
 TEST(BackupDeleteFolder, RemovesTheTreeButNothingALinkPointsTo) {
-  const QString outside = Fresh("outside");
+  const QString outside = FreshBackupFolder("outside");
   Touch(outside, {"precious"});
-  const QString work = Fresh("Temp");
+  const QString work = FreshBackupFolder("Temp");
   QDir().mkpath(work + "/TempDB/sub");
   Touch(work + "/TempDB/sub", {"Actual.BTF"});
   ASSERT_TRUE(QFile::link(outside, work + "/TempDB/link"));
   EXPECT_TRUE(DeleteFolder(work + "/", nullptr));
   EXPECT_FALSE(QFileInfo::exists(work));
-  EXPECT_EQ(Names(outside), QStringList{"precious"});
+  EXPECT_EQ(BackupFolderNames(outside), QStringList{"precious"});
   EXPECT_TRUE(DeleteFolder(work, nullptr));  // already gone
 }
 
 TEST(BackupDeleteFolder, AnEmptyPathDeletesNothing) {
-  const QString here = Fresh("cwd");
+  const QString here = FreshBackupFolder("cwd");
   Touch(here, {"file"});
   const QString old = QDir::currentPath();
   QDir::setCurrent(here);
   EXPECT_TRUE(DeleteFolder("", nullptr));
   QDir::setCurrent(old);
-  EXPECT_EQ(Names(here), QStringList{"file"});
+  EXPECT_EQ(BackupFolderNames(here), QStringList{"file"});
 }
 
 }  // namespace

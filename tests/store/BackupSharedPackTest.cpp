@@ -15,17 +15,15 @@
 namespace {
 
 using nktest::InflateAll;
-using nktest::ReadAllBytes;
-using nktest::WriteAllBytes;
 
-const QString kPackFailed = QStringLiteral("データの保存が失敗しました。\r\r（出力フォルダが書込不可の可能性があります）");
+const QString kSharedPackFailed = QStringLiteral("データの保存が失敗しました。\r\r（出力フォルダが書込不可の可能性があります）");
 
-QString Fresh(const QString& name) {
+QString FreshSharedPackFolder(const QString& name) {
   return nktest::MakeScratchSubdir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                                    "/" + name);
 }
 
-QStringList List(int mode) {
+QStringList SharedPackList(int mode) {
   QStringList list;
   GetDataSetFileList(mode, list);
   return list;
@@ -34,23 +32,23 @@ QStringList List(int mode) {
 // A work folder whose files repeat one another's text, so that a compressor that carried matches
 // across the point where the two files part would produce a stream that does not inflate.
 QString WorkFolder() {
-  const QString work = Fresh("work");
+  const QString work = FreshSharedPackFolder("work");
   const QByteArray shared = QByteArray("2024/01/15\t1A100001\t3B200002\t12345\tlunch with the family;") .repeated(400);
   quint32 x = 77;
   int i = 0;
-  for (const QString& name : List(1)) {
+  for (const QString& name : SharedPackList(1)) {
     QByteArray bytes = shared;
     bytes.resize(shared.size() + (i++ * 5003) % 40000);
     for (qsizetype k = shared.size(); k < bytes.size(); ++k) bytes[k] = char((x = x * 1664525u + 1013904223u) >> 27);
     bytes += shared.left(i * 997);
-    EXPECT_TRUE(WriteAllBytes(work + "/" + nk::DataSetDiskName(name), bytes));
+    EXPECT_TRUE(nktest::WriteAllBytes(work + "/" + nk::DataSetDiskName(name), bytes));
   }
   return work;
 }
 
 TEST(BackupSharedPack, EachFileHoldsWhatPackingItAloneWould) {
   const QString work = WorkFolder();
-  const QStringList save = List(1), backup = List(2);
+  const QStringList save = SharedPackList(1), backup = SharedPackList(2);
   struct Case {
     const char* what;
     QStringList files, backupFiles;
@@ -64,25 +62,25 @@ TEST(BackupSharedPack, EachFileHoldsWhatPackingItAloneWould) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nktest::ScopedMessageResponder responder;
-    const QString out = Fresh(QString::fromLatin1(c.what).replace(' ', '_'));
+    const QString out = FreshSharedPackFolder(QString::fromLatin1(c.what).replace(' ', '_'));
     bool backupPacked = false;
     ASSERT_TRUE(nk::PackDataFilesWithBackup(out + "/data.tmp", out + "/backup.tmp", work, c.files, c.backupFiles, {},
                                             nullptr, backupPacked));
     EXPECT_TRUE(backupPacked);
     ASSERT_TRUE(PackDataFiles(out + "/alone.bts", work, c.files, {}, nullptr));
     ASSERT_TRUE(PackDataFiles(out + "/alone.btk", work, c.backupFiles, {}, nullptr));
-    const QByteArray data = InflateAll(ReadAllBytes(out + "/data.tmp"));
-    const QByteArray copy = InflateAll(ReadAllBytes(out + "/backup.tmp"));
+    const QByteArray data = InflateAll(nktest::ReadAllBytes(out + "/data.tmp"));
+    const QByteArray copy = InflateAll(nktest::ReadAllBytes(out + "/backup.tmp"));
     ASSERT_FALSE(data.isEmpty());
     ASSERT_FALSE(copy.isEmpty());
-    EXPECT_EQ(data, InflateAll(ReadAllBytes(out + "/alone.bts")));
-    EXPECT_EQ(copy, InflateAll(ReadAllBytes(out + "/alone.btk")));
+    EXPECT_EQ(data, InflateAll(nktest::ReadAllBytes(out + "/alone.bts")));
+    EXPECT_EQ(copy, InflateAll(nktest::ReadAllBytes(out + "/alone.btk")));
     // The program's own reader takes both back.
-    const QString back = Fresh(QString::fromLatin1(c.what).replace(' ', '_') + "_back");
+    const QString back = FreshSharedPackFolder(QString::fromLatin1(c.what).replace(' ', '_') + "_back");
     ASSERT_TRUE(UnpackDataFiles(out + "/backup.tmp", back, {}, {}, {}, nullptr));
     EXPECT_EQ(QDir(back).entryList(QDir::Files).size(), c.backupFiles.size());
     for (const QString& f : QDir(back).entryList(QDir::Files))
-      EXPECT_EQ(ReadAllBytes(back + "/" + f), ReadAllBytes(work + "/" + f));
+      EXPECT_EQ(nktest::ReadAllBytes(back + "/" + f), nktest::ReadAllBytes(work + "/" + f));
     EXPECT_TRUE(UnpackDataFiles(out + "/data.tmp", back, {}, {}, {}, nullptr));
     EXPECT_TRUE(responder.Texts().isEmpty());
   }
@@ -91,29 +89,29 @@ TEST(BackupSharedPack, EachFileHoldsWhatPackingItAloneWould) {
 TEST(BackupSharedPack, ABackupThatCannotBeWrittenLeavesTheDataSetFileWritten) {
   nktest::ScopedMessageResponder responder;
   const QString work = WorkFolder();
-  const QString out = Fresh("out");
+  const QString out = FreshSharedPackFolder("out");
   bool backupPacked = true;
-  ASSERT_TRUE(nk::PackDataFilesWithBackup(out + "/data.tmp", out + "/missing/backup.tmp", work, List(1), List(2), {},
+  ASSERT_TRUE(nk::PackDataFilesWithBackup(out + "/data.tmp", out + "/missing/backup.tmp", work, SharedPackList(1), SharedPackList(2), {},
                                           nullptr, backupPacked));
   EXPECT_FALSE(backupPacked);
-  EXPECT_FALSE(InflateAll(ReadAllBytes(out + "/data.tmp")).isEmpty());
-  EXPECT_EQ(responder.Texts(), QStringList{kPackFailed});
+  EXPECT_FALSE(InflateAll(nktest::ReadAllBytes(out + "/data.tmp")).isEmpty());
+  EXPECT_EQ(responder.Texts(), QStringList{kSharedPackFailed});
   EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"data.tmp"});
 }
 
 TEST(BackupSharedPack, AMissingFileWritesNeitherAndKeepsBothPreviousFiles) {
   const QString work = WorkFolder();
   QFile::remove(work + "/Viewer.BTF");
-  const QString out = Fresh("out");
-  ASSERT_TRUE(WriteAllBytes(out + "/data.bts", "previous save"));
-  ASSERT_TRUE(WriteAllBytes(out + "/backup.btk", "previous backup"));
+  const QString out = FreshSharedPackFolder("out");
+  ASSERT_TRUE(nktest::WriteAllBytes(out + "/data.bts", "previous save"));
+  ASSERT_TRUE(nktest::WriteAllBytes(out + "/backup.btk", "previous backup"));
   nktest::ScopedMessageResponder responder;
   bool backupPacked = true;
-  EXPECT_FALSE(nk::PackDataFilesWithBackup(out + "/data.bts", out + "/backup.btk", work, List(1), List(2), {}, nullptr,
+  EXPECT_FALSE(nk::PackDataFilesWithBackup(out + "/data.bts", out + "/backup.btk", work, SharedPackList(1), SharedPackList(2), {}, nullptr,
                                            backupPacked));
   EXPECT_FALSE(backupPacked);
-  EXPECT_EQ(ReadAllBytes(out + "/data.bts"), QByteArray("previous save"));
-  EXPECT_EQ(ReadAllBytes(out + "/backup.btk"), QByteArray("previous backup"));
+  EXPECT_EQ(nktest::ReadAllBytes(out + "/data.bts"), QByteArray("previous save"));
+  EXPECT_EQ(nktest::ReadAllBytes(out + "/backup.btk"), QByteArray("previous backup"));
   EXPECT_EQ(responder.Texts(),
             QStringList{QStringLiteral("保存するファイルが不足しています。\r\rデータはプログラム起動前の状態に戻ります。")});
   EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);

@@ -23,20 +23,17 @@
 
 namespace {
 
-using nktest::FixturePath;
 using nktest::InflateAll;
-using nktest::ReadAllBytes;
-using nktest::WriteAllBytes;
 
-const QString kDamaged = QStringLiteral("データの読み込みが失敗しました。\r\r（データのファイルが破壊されている可能性があります）");
-const QString kPackFailed = QStringLiteral("データの保存が失敗しました。\r\r（出力フォルダが書込不可の可能性があります）");
+const QString kBackupDamaged = QStringLiteral("データの読み込みが失敗しました。\r\r（データのファイルが破壊されている可能性があります）");
+const QString kBackupPackFailed = QStringLiteral("データの保存が失敗しました。\r\r（出力フォルダが書込不可の可能性があります）");
 
-QString Fresh(const QString& name) {
+QString FreshBackupTestFolder(const QString& name) {
   return nktest::MakeScratchSubdir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                                    "/" + name);
 }
 
-QStringList Names(const QString& folder) {
+QStringList BackupFileNames(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                 QDir::Name);
 }
@@ -48,12 +45,12 @@ struct GoodCopy {
 };
 GoodCopy UnpackGoodCopy() {
   GoodCopy c;
-  c.root = Fresh("root");
+  c.root = FreshBackupTestFolder("root");
   c.good = c.root + "/good";
   c.work = c.root + "/work";
   QDir().mkpath(c.good);
   QDir().mkpath(c.work);
-  c.ok = UnpackDataFiles(FixturePath("container/small.bts"), c.good, {}, {}, {}, nullptr);
+  c.ok = UnpackDataFiles(nktest::FixturePath("container/small.bts"), c.good, {}, {}, {}, nullptr);
   return c;
 }
 
@@ -65,8 +62,8 @@ QStringList SaveSet() {
 
 // Copies the fixture's source files into a fresh work folder.
 QString WorkFolderFromFixture(const QString& name) {
-  const QString folder = Fresh(name);
-  const QString src = FixturePath("container/src");
+  const QString folder = FreshBackupTestFolder(name);
+  const QString src = nktest::FixturePath("container/src");
   for (const QString& f : QDir(src).entryList(QDir::Files)) QFile::copy(src + "/" + f, folder + "/" + f);
   return folder;
 }
@@ -85,7 +82,7 @@ TEST(BackupFileList, SaveSetAndBackupSet) {
   EXPECT_EQ(list.size(), 9);
 }
 
-TEST(BackupNames, StoredNamesMapToTheNamesTheProgramOpens) {
+TEST(BackupFileNames, StoredNamesMapToTheNamesTheProgramOpens) {
   EXPECT_EQ(nk::DataSetDiskName("NOKARU.BTF"), "Nokaru.BTF");
   EXPECT_EQ(nk::DataSetDiskName("ACTUAL.BTF"), "Actual.BTF");
   EXPECT_EQ(nk::DataSetDiskName("mrate.btf"), "MRate.BTF");
@@ -93,7 +90,7 @@ TEST(BackupNames, StoredNamesMapToTheNamesTheProgramOpens) {
   EXPECT_EQ(nk::DataSetDiskName("OTHER.BTF"), "OTHER.BTF");
 }
 
-TEST(BackupNames, EntryNamesThatCouldLeaveTheFolderAreUnsafe) {
+TEST(BackupFileNames, EntryNamesThatCouldLeaveTheFolderAreUnsafe) {
   struct Case {
     QByteArray name;
     bool safe;
@@ -108,25 +105,25 @@ TEST(BackupNames, EntryNamesThatCouldLeaveTheFolderAreUnsafe) {
 
 TEST(BackupUnpack, ReadsAFileMadeIndependently) {
   nktest::ScopedMessageResponder responder;
-  const QString work = Fresh("work");
+  const QString work = FreshBackupTestFolder("work");
   QStringList calls;
-  ASSERT_TRUE(UnpackDataFiles(FixturePath("container/saveset.bts"), work, {},
+  ASSERT_TRUE(UnpackDataFiles(nktest::FixturePath("container/saveset.bts"), work, {},
                               [&](const QString& n) { calls << n; }, {}, nullptr));
   EXPECT_EQ(calls, SaveSet());
-  const QString src = FixturePath("container/src");
-  EXPECT_EQ(Names(work), Names(src));
-  for (const QString& f : Names(src)) EXPECT_EQ(ReadAllBytes(work + "/" + f), ReadAllBytes(src + "/" + f)) << f.toStdString();
+  const QString src = nktest::FixturePath("container/src");
+  EXPECT_EQ(BackupFileNames(work), BackupFileNames(src));
+  for (const QString& f : BackupFileNames(src)) EXPECT_EQ(nktest::ReadAllBytes(work + "/" + f), nktest::ReadAllBytes(src + "/" + f)) << f.toStdString();
   EXPECT_TRUE(responder.Texts().isEmpty());
 }
 
 TEST(BackupUnpack, ExtractsOnlyTheListedEntries) {
   nktest::ScopedMessageResponder responder;
-  const QString work = Fresh("work");
+  const QString work = FreshBackupTestFolder("work");
   QStringList calls;
-  ASSERT_TRUE(UnpackDataFiles(FixturePath("container/saveset.bts"), work, {"budget.btf", "DIARY.BTF"},
+  ASSERT_TRUE(UnpackDataFiles(nktest::FixturePath("container/saveset.bts"), work, {"budget.btf", "DIARY.BTF"},
                               [&](const QString& n) { calls << n; }, {}, nullptr));
   EXPECT_EQ(calls, QStringList({"BUDGET.BTF", "DIARY.BTF"}));
-  EXPECT_EQ(Names(work), QStringList({"Budget.BTF", "Diary.BTF"}));
+  EXPECT_EQ(BackupFileNames(work), QStringList({"Budget.BTF", "Diary.BTF"}));
 }
 
 TEST(BackupUnpack, ACutFileNeverGivesMoreThanTheEntriesBeforeTheCut) {
@@ -134,10 +131,10 @@ TEST(BackupUnpack, ACutFileNeverGivesMoreThanTheEntriesBeforeTheCut) {
   // after it: a file cut behind it gives the settings (the open reads everything next and is
   // refused there), a file cut inside it is refused. Asked for everything, a cut is refused and
   // what was written before it is removed again.
-  const QString dir = Fresh("files");
-  const QByteArray whole = ReadAllBytes(FixturePath("container/saveset.bts"));
-  ASSERT_TRUE(WriteAllBytes(dir + "/half.bts", whole.left(whole.size() / 2)));
-  ASSERT_TRUE(WriteAllBytes(dir + "/head.bts", whole.left(12)));
+  const QString dir = FreshBackupTestFolder("files");
+  const QByteArray whole = nktest::ReadAllBytes(nktest::FixturePath("container/saveset.bts"));
+  ASSERT_TRUE(nktest::WriteAllBytes(dir + "/half.bts", whole.left(whole.size() / 2)));
+  ASSERT_TRUE(nktest::WriteAllBytes(dir + "/head.bts", whole.left(12)));
   struct Case {
     const char* file;
     QStringList wanted;
@@ -152,10 +149,10 @@ TEST(BackupUnpack, ACutFileNeverGivesMoreThanTheEntriesBeforeTheCut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.wanted.size()));
     nktest::ScopedMessageResponder responder;
-    const QString work = Fresh("work");
+    const QString work = FreshBackupTestFolder("work");
     EXPECT_EQ(UnpackDataFiles(dir + "/" + c.file, work, c.wanted, {}, {}, nullptr), !c.left.isEmpty());
-    EXPECT_EQ(responder.Texts(), c.left.isEmpty() ? QStringList{kDamaged} : QStringList());
-    EXPECT_EQ(Names(work), c.left);
+    EXPECT_EQ(responder.Texts(), c.left.isEmpty() ? QStringList{kBackupDamaged} : QStringList());
+    EXPECT_EQ(BackupFileNames(work), c.left);
   }
 }
 
@@ -163,19 +160,19 @@ TEST(BackupUnpack, TheSettingsFirstThenEverythingReadsTheFileAsItIsNow) {
   // The open's two reads of one file: the second must see the file as it is then, not as the
   // first read found it.
   nktest::ScopedMessageResponder responder;
-  const QString dir = Fresh("files");
-  ASSERT_TRUE(QFile::copy(FixturePath("container/saveset.bts"), dir + "/data.bts"));
-  const QString work = Fresh("work");
+  const QString dir = FreshBackupTestFolder("files");
+  ASSERT_TRUE(QFile::copy(nktest::FixturePath("container/saveset.bts"), dir + "/data.bts"));
+  const QString work = FreshBackupTestFolder("work");
   ASSERT_TRUE(UnpackDataFiles(dir + "/data.bts", work, {"NOKARU.BTF"}, {}, {}, nullptr));
   ASSERT_TRUE(UnpackDataFiles(dir + "/data.bts", work, SaveSet(), {}, {}, nullptr));
-  EXPECT_EQ(Names(work).size(), 10);
+  EXPECT_EQ(BackupFileNames(work).size(), 10);
   ASSERT_TRUE(UnpackDataFiles(dir + "/data.bts", work, {"NOKARU.BTF"}, {}, {}, nullptr));
   QFile::remove(dir + "/data.bts");
-  ASSERT_TRUE(QFile::copy(FixturePath("container/backupset.btk"), dir + "/data.bts"));
-  const QString work2 = Fresh("work2");
+  ASSERT_TRUE(QFile::copy(nktest::FixturePath("container/backupset.btk"), dir + "/data.bts"));
+  const QString work2 = FreshBackupTestFolder("work2");
   ASSERT_TRUE(UnpackDataFiles(dir + "/data.bts", work2, SaveSet(), {}, {}, nullptr));
   EXPECT_FALSE(QFile::exists(work2 + "/Viewer.BTF"));
-  EXPECT_EQ(Names(work2).size(), 9);
+  EXPECT_EQ(BackupFileNames(work2).size(), 9);
 }
 
 TEST(BackupUnpack, FilesOfEveryWriterUnpackToTheSameTables) {
@@ -183,34 +180,34 @@ TEST(BackupUnpack, FilesOfEveryWriterUnpackToTheSameTables) {
   // backup writes it), wrong progress totals, and what this packer writes now.
   nktest::ScopedMessageResponder responder;
   const QString work = WorkFolderFromFixture("work");
-  const QString out = Fresh("out");
+  const QString out = FreshBackupTestFolder("out");
   ASSERT_TRUE(PackDataFiles(out + "/now.bts", work, SaveSet(), {}, nullptr));
-  const QString src = FixturePath("container/src");
-  for (const QString& file : {FixturePath("container/saveset.bts"), FixturePath("container/flushed.bts"),
-                              FixturePath("container/total_low.bts"), FixturePath("container/total_high.bts"),
+  const QString src = nktest::FixturePath("container/src");
+  for (const QString& file : {nktest::FixturePath("container/saveset.bts"), nktest::FixturePath("container/flushed.bts"),
+                              nktest::FixturePath("container/total_low.bts"), nktest::FixturePath("container/total_high.bts"),
                               out + "/now.bts"}) {
     SCOPED_TRACE(file.toStdString());
-    const QString back = Fresh("back/" + QFileInfo(file).completeBaseName());
+    const QString back = FreshBackupTestFolder("back/" + QFileInfo(file).completeBaseName());
     ASSERT_TRUE(UnpackDataFiles(file, back, {}, {}, {}, nullptr));
-    EXPECT_EQ(Names(back), Names(src));
-    for (const QString& f : Names(src)) EXPECT_EQ(ReadAllBytes(back + "/" + f), ReadAllBytes(src + "/" + f)) << f.toStdString();
+    EXPECT_EQ(BackupFileNames(back), BackupFileNames(src));
+    for (const QString& f : BackupFileNames(src)) EXPECT_EQ(nktest::ReadAllBytes(back + "/" + f), nktest::ReadAllBytes(src + "/" + f)) << f.toStdString();
   }
   EXPECT_TRUE(responder.Texts().isEmpty());
 }
 
 TEST(BackupUnpack, BackupSetUnderTheSaveSetListLacksOnlyTheViewer) {
   nktest::ScopedMessageResponder responder;
-  const QString work = Fresh("work");
-  ASSERT_TRUE(UnpackDataFiles(FixturePath("container/backupset.btk"), work, SaveSet(), {}, {}, nullptr));
-  EXPECT_EQ(Names(work).size(), 9);
+  const QString work = FreshBackupTestFolder("work");
+  ASSERT_TRUE(UnpackDataFiles(nktest::FixturePath("container/backupset.btk"), work, SaveSet(), {}, {}, nullptr));
+  EXPECT_EQ(BackupFileNames(work).size(), 9);
   EXPECT_FALSE(QFile::exists(work + "/Viewer.BTF"));
 }
 
 TEST(BackupUnpack, HeaderOnlyFileUnpacksNothing) {
   nktest::ScopedMessageResponder responder;
-  const QString work = Fresh("work");
-  EXPECT_TRUE(UnpackDataFiles(FixturePath("container/header_only.bts"), work, {}, {}, {}, nullptr));
-  EXPECT_TRUE(Names(work).isEmpty());
+  const QString work = FreshBackupTestFolder("work");
+  EXPECT_TRUE(UnpackDataFiles(nktest::FixturePath("container/header_only.bts"), work, {}, {}, {}, nullptr));
+  EXPECT_TRUE(BackupFileNames(work).isEmpty());
   EXPECT_TRUE(responder.Texts().isEmpty());
 }
 
@@ -220,7 +217,7 @@ TEST(BackupUnpack, DamagedAndHostileFilesAreRefusedAndLeaveNothing) {
                          "negative_size.bts",  "short_contents.bts",   "huge_size.bts",         "count_too_high.bts",
                          "count_too_low.bts",  "partial_header.bts",   "trailing_bytes.bts",    "raw_deflate.bts",
                          "not_packed.bts",     "empty.bts",            "no_such_file.bts"};
-  const QString root = Fresh("root");
+  const QString root = FreshBackupTestFolder("root");
   for (const char* file : files) {
     SCOPED_TRACE(file);
     nktest::ScopedMessageResponder responder;
@@ -228,38 +225,38 @@ TEST(BackupUnpack, DamagedAndHostileFilesAreRefusedAndLeaveNothing) {
     QDir(work).removeRecursively();
     QDir().mkpath(work);
     QStringList calls;
-    EXPECT_FALSE(UnpackDataFiles(FixturePath(QStringLiteral("container/") + file), work, {},
+    EXPECT_FALSE(UnpackDataFiles(nktest::FixturePath(QStringLiteral("container/") + file), work, {},
                                  [&](const QString& n) { calls << n; }, {}, nullptr));
-    EXPECT_EQ(responder.Texts(), QStringList{kDamaged});
-    EXPECT_TRUE(Names(work).isEmpty()) << Names(work).join(",").toStdString();
-    EXPECT_EQ(Names(root), QStringList{"work"});
+    EXPECT_EQ(responder.Texts(), QStringList{kBackupDamaged});
+    EXPECT_TRUE(BackupFileNames(work).isEmpty()) << BackupFileNames(work).join(",").toStdString();
+    EXPECT_EQ(BackupFileNames(root), QStringList{"work"});
     EXPECT_FALSE(QFile::exists("/tmp/EVIL.BTF"));
   }
 }
 
 TEST(BackupUnpack, EveryPrefixOfAValidFileIsRefused) {
   nktest::ScopedMessageResponder responder;
-  const QByteArray whole = ReadAllBytes(FixturePath("container/small.bts"));
+  const QByteArray whole = nktest::ReadAllBytes(nktest::FixturePath("container/small.bts"));
   ASSERT_GT(whole.size(), 20);
-  const QString root = Fresh("root");
+  const QString root = FreshBackupTestFolder("root");
   const QString work = root + "/work";
   QDir().mkpath(work);
   for (qsizetype n = 0; n < whole.size(); ++n) {
-    ASSERT_TRUE(WriteAllBytes(root + "/cut.bts", whole.left(n)));
+    ASSERT_TRUE(nktest::WriteAllBytes(root + "/cut.bts", whole.left(n)));
     ASSERT_FALSE(UnpackDataFiles(root + "/cut.bts", work, {}, {}, {}, nullptr)) << n;
-    ASSERT_TRUE(Names(work).isEmpty()) << n;
+    ASSERT_TRUE(BackupFileNames(work).isEmpty()) << n;
   }
-  ASSERT_TRUE(WriteAllBytes(root + "/cut.bts", whole));
+  ASSERT_TRUE(nktest::WriteAllBytes(root + "/cut.bts", whole));
   EXPECT_TRUE(UnpackDataFiles(root + "/cut.bts", work, {}, {}, {}, nullptr));
-  EXPECT_EQ(Names(work), QStringList({"Actual.BTF", "Budget.BTF", "Nokaru.BTF"}));
-  EXPECT_EQ(Names(root), QStringList({"cut.bts", "work"}));
+  EXPECT_EQ(BackupFileNames(work), QStringList({"Actual.BTF", "Budget.BTF", "Nokaru.BTF"}));
+  EXPECT_EQ(BackupFileNames(root), QStringList({"cut.bts", "work"}));
 }
 
 TEST(BackupUnpack, ACorruptedByteIsRefusedOrChangesNothing) {
   // The stream's checksum covers every byte; where a flipped bit lands in a part of the zlib
   // header that inflate ignores, the unpacked files must still be the true ones.
   nktest::ScopedMessageResponder responder;
-  const QByteArray whole = ReadAllBytes(FixturePath("container/small.bts"));
+  const QByteArray whole = nktest::ReadAllBytes(nktest::FixturePath("container/small.bts"));
   const GoodCopy copy = UnpackGoodCopy();
   ASSERT_TRUE(copy.ok);
   const QString &root = copy.root, &good = copy.good, &work = copy.work;
@@ -268,14 +265,14 @@ TEST(BackupUnpack, ACorruptedByteIsRefusedOrChangesNothing) {
     for (unsigned char mask : {0x01, 0x80}) {
       QByteArray bad = whole;
       bad[i] = char(bad[i] ^ mask);
-      ASSERT_TRUE(WriteAllBytes(root + "/bad.bts", bad));
+      ASSERT_TRUE(nktest::WriteAllBytes(root + "/bad.bts", bad));
       if (UnpackDataFiles(root + "/bad.bts", work, {}, {}, {}, nullptr)) {
         ++accepted;
-        for (const QString& f : Names(good)) ASSERT_EQ(ReadAllBytes(work + "/" + f), ReadAllBytes(good + "/" + f)) << i;
+        for (const QString& f : BackupFileNames(good)) ASSERT_EQ(nktest::ReadAllBytes(work + "/" + f), nktest::ReadAllBytes(good + "/" + f)) << i;
       } else {
-        ASSERT_TRUE(Names(work).isEmpty()) << i;
+        ASSERT_TRUE(BackupFileNames(work).isEmpty()) << i;
       }
-      for (const QString& f : Names(work)) QFile::remove(work + "/" + f);
+      for (const QString& f : BackupFileNames(work)) QFile::remove(work + "/" + f);
     }
   }
   EXPECT_LE(accepted, 2);
@@ -297,7 +294,7 @@ TEST(BackupUnpack, TheStreamHeadIsHeldToWhatZlibAccepts) {
       {0x77, 0x85, false},  // method 7
       {0x78, 0xBB, false},  // preset dictionary
   };
-  const QByteArray whole = ReadAllBytes(FixturePath("container/small.bts"));
+  const QByteArray whole = nktest::ReadAllBytes(nktest::FixturePath("container/small.bts"));
   const GoodCopy copy = UnpackGoodCopy();
   ASSERT_TRUE(copy.ok);
   const QString &root = copy.root, &good = copy.good, &work = copy.work;
@@ -308,51 +305,51 @@ TEST(BackupUnpack, TheStreamHeadIsHeldToWhatZlibAccepts) {
     QByteArray file = whole;
     file[0] = char(c.cmf);
     file[1] = char(c.flg);
-    ASSERT_TRUE(WriteAllBytes(root + "/head.bts", file));
+    ASSERT_TRUE(nktest::WriteAllBytes(root + "/head.bts", file));
     EXPECT_EQ(UnpackDataFiles(root + "/head.bts", work, {}, {}, {}, nullptr), c.accepted);
     if (c.accepted) {
       EXPECT_TRUE(responder.Texts().isEmpty());
-      EXPECT_EQ(Names(work), Names(good));
-      for (const QString& f : Names(good)) EXPECT_EQ(ReadAllBytes(work + "/" + f), ReadAllBytes(good + "/" + f)) << f.toStdString();
+      EXPECT_EQ(BackupFileNames(work), BackupFileNames(good));
+      for (const QString& f : BackupFileNames(good)) EXPECT_EQ(nktest::ReadAllBytes(work + "/" + f), nktest::ReadAllBytes(good + "/" + f)) << f.toStdString();
     } else {
-      EXPECT_EQ(responder.Texts(), QStringList{kDamaged});
-      EXPECT_TRUE(Names(work).isEmpty());
+      EXPECT_EQ(responder.Texts(), QStringList{kBackupDamaged});
+      EXPECT_TRUE(BackupFileNames(work).isEmpty());
     }
-    for (const QString& f : Names(work)) QFile::remove(work + "/" + f);
+    for (const QString& f : BackupFileNames(work)) QFile::remove(work + "/" + f);
   }
 }
 
 TEST(BackupUnpack, ReplacesALinkInTheWorkFolderInsteadOfWritingThroughIt) {
   nktest::ScopedMessageResponder responder;
-  const QString outside = Fresh("outside");
-  ASSERT_TRUE(WriteAllBytes(outside + "/precious", "keep me"));
-  const QString work = Fresh("work");
+  const QString outside = FreshBackupTestFolder("outside");
+  ASSERT_TRUE(nktest::WriteAllBytes(outside + "/precious", "keep me"));
+  const QString work = FreshBackupTestFolder("work");
   ASSERT_TRUE(QFile::link(outside + "/precious", work + "/Actual.BTF"));
-  ASSERT_TRUE(UnpackDataFiles(FixturePath("container/saveset.bts"), work, {"ACTUAL.BTF"}, {}, {}, nullptr));
-  EXPECT_EQ(ReadAllBytes(outside + "/precious"), QByteArray("keep me"));
+  ASSERT_TRUE(UnpackDataFiles(nktest::FixturePath("container/saveset.bts"), work, {"ACTUAL.BTF"}, {}, {}, nullptr));
+  EXPECT_EQ(nktest::ReadAllBytes(outside + "/precious"), QByteArray("keep me"));
   EXPECT_FALSE(QFileInfo(work + "/Actual.BTF").isSymLink());
-  EXPECT_EQ(ReadAllBytes(work + "/Actual.BTF"), ReadAllBytes(FixturePath("container/src/Actual.BTF")));
+  EXPECT_EQ(nktest::ReadAllBytes(work + "/Actual.BTF"), nktest::ReadAllBytes(nktest::FixturePath("container/src/Actual.BTF")));
 }
 
 TEST(BackupUnpack, AFailingCallbackFailsTheUnpack) {
   nktest::ScopedMessageResponder responder;
-  const QString work = Fresh("work");
-  EXPECT_FALSE(UnpackDataFiles(FixturePath("container/saveset.bts"), work, {},
+  const QString work = FreshBackupTestFolder("work");
+  EXPECT_FALSE(UnpackDataFiles(nktest::FixturePath("container/saveset.bts"), work, {},
                                [](const QString& n) {
                                  if (n == "BUDGET.BTF") throw std::runtime_error("index rebuild failed");
                                },
                                {}, nullptr));
-  EXPECT_EQ(responder.Texts(), QStringList{kDamaged});
-  EXPECT_TRUE(Names(work).isEmpty());
+  EXPECT_EQ(responder.Texts(), QStringList{kBackupDamaged});
+  EXPECT_TRUE(BackupFileNames(work).isEmpty());
 }
 
 TEST(BackupUnpack, RefusesTheFolderItReadsFrom) {
   nktest::ScopedMessageResponder responder;
-  const QString dir = Fresh("dir");
-  QFile::copy(FixturePath("container/small.bts"), dir + "/small.bts");
+  const QString dir = FreshBackupTestFolder("dir");
+  QFile::copy(nktest::FixturePath("container/small.bts"), dir + "/small.bts");
   EXPECT_FALSE(UnpackDataFiles(dir + "/small.bts", dir + "/", {}, {}, {}, nullptr));
   EXPECT_EQ(responder.Texts(), QStringList{QStringLiteral("復元元と復元先のフォルダ名が同じです！！")});
-  EXPECT_EQ(Names(dir), QStringList{"small.bts"});
+  EXPECT_EQ(BackupFileNames(dir), QStringList{"small.bts"});
 }
 
 // Closes the progress window as soon as it appears, as a user pressing Escape would.
@@ -374,20 +371,20 @@ TEST(BackupUnpack, ClosingTheProgressWindowCancelsAndRemovesWhatWasExtracted) {
   nktest::ScopedMessageResponder responder;
   QWidget owner;
   owner.show();
-  const QString work = Fresh("work");
+  const QString work = FreshBackupTestFolder("work");
   ProgressCloser closer;
-  EXPECT_FALSE(UnpackDataFiles(FixturePath("container/saveset.bts"), work, {}, {}, {}, &owner));
-  EXPECT_TRUE(Names(work).isEmpty());
+  EXPECT_FALSE(UnpackDataFiles(nktest::FixturePath("container/saveset.bts"), work, {}, {}, {}, &owner));
+  EXPECT_TRUE(BackupFileNames(work).isEmpty());
   EXPECT_TRUE(responder.Texts().isEmpty());  // the user knows: no damage message
 }
 
 TEST(BackupPack, WritesTheFormatAnIndependentReaderExpects) {
   nktest::ScopedMessageResponder responder;
   const QString work = WorkFolderFromFixture("work");
-  const QString out = Fresh("out");
+  const QString out = FreshBackupTestFolder("out");
   ASSERT_TRUE(PackDataFiles(out + "/data.bts", work, SaveSet(), {}, nullptr));
-  const QByteArray packed = ReadAllBytes(out + "/data.bts");
-  const QByteArray raw = ReadAllBytes(FixturePath("container/saveset.raw"));
+  const QByteArray packed = nktest::ReadAllBytes(out + "/data.bts");
+  const QByteArray raw = nktest::ReadAllBytes(nktest::FixturePath("container/saveset.raw"));
   EXPECT_EQ(InflateAll(packed), raw);
   EXPECT_EQ(nktest::InflateRaw(packed), raw);
   QProcess py;
@@ -395,68 +392,68 @@ TEST(BackupPack, WritesTheFormatAnIndependentReaderExpects) {
                        out + "/data.bts"});
   ASSERT_TRUE(py.waitForFinished(30000));
   EXPECT_EQ(py.readAllStandardOutput(), raw) << py.readAllStandardError().toStdString();
-  EXPECT_EQ(Names(out), QStringList{"data.bts"});
+  EXPECT_EQ(BackupFileNames(out), QStringList{"data.bts"});
   EXPECT_TRUE(responder.Texts().isEmpty());
 }
 
 TEST(BackupPack, RoundTripWithProgressWindowKeepsEveryByte) {
   nktest::ScopedMessageResponder responder;
-  const QString work = Fresh("work");
+  const QString work = FreshBackupTestFolder("work");
   QStringList list;
   GetDataSetFileList(2, list);
   quint32 x = 12345;
   for (int i = 0; i < list.size(); ++i) {
     QByteArray bytes(i * 70001 % 300000, Qt::Uninitialized);
     for (char& c : bytes) c = char((x = x * 1664525u + 1013904223u) >> (i % 2 ? 24 : 29));
-    ASSERT_TRUE(WriteAllBytes(work + "/" + nk::DataSetDiskName(list[i]), bytes));
+    ASSERT_TRUE(nktest::WriteAllBytes(work + "/" + nk::DataSetDiskName(list[i]), bytes));
   }
   QWidget owner;
   owner.show();
-  const QString out = Fresh("out");
+  const QString out = FreshBackupTestFolder("out");
   ASSERT_TRUE(PackDataFiles(out + "/家計.btk", work, list, "家計簿.bts", &owner));
-  const QString back = Fresh("back");
+  const QString back = FreshBackupTestFolder("back");
   ASSERT_TRUE(UnpackDataFiles(out + "/家計.btk", back, {}, {}, {}, &owner));
-  EXPECT_EQ(Names(back), Names(work));
-  for (const QString& f : Names(work)) EXPECT_EQ(ReadAllBytes(back + "/" + f), ReadAllBytes(work + "/" + f));
+  EXPECT_EQ(BackupFileNames(back), BackupFileNames(work));
+  for (const QString& f : BackupFileNames(work)) EXPECT_EQ(nktest::ReadAllBytes(back + "/" + f), nktest::ReadAllBytes(work + "/" + f));
   EXPECT_TRUE(responder.Texts().isEmpty());
 }
 
 TEST(BackupPack, FindsFilesWhateverTheirCaseAndPrefersTheProgramsName) {
   nktest::ScopedMessageResponder responder;
-  const QString work = Fresh("work");
-  ASSERT_TRUE(WriteAllBytes(work + "/NOKARU.btf", "upper"));
-  ASSERT_TRUE(WriteAllBytes(work + "/Nokaru.BTF", "program"));
-  ASSERT_TRUE(WriteAllBytes(work + "/actual.btf", "lower"));
-  const QString out = Fresh("out");
+  const QString work = FreshBackupTestFolder("work");
+  ASSERT_TRUE(nktest::WriteAllBytes(work + "/NOKARU.btf", "upper"));
+  ASSERT_TRUE(nktest::WriteAllBytes(work + "/Nokaru.BTF", "program"));
+  ASSERT_TRUE(nktest::WriteAllBytes(work + "/actual.btf", "lower"));
+  const QString out = FreshBackupTestFolder("out");
   ASSERT_TRUE(PackDataFiles(out + "/x.bts", work, {"NOKARU.BTF", "ACTUAL.BTF"}, {}, nullptr));
-  const QString back = Fresh("back");
+  const QString back = FreshBackupTestFolder("back");
   ASSERT_TRUE(UnpackDataFiles(out + "/x.bts", back, {}, {}, {}, nullptr));
-  EXPECT_EQ(ReadAllBytes(back + "/Nokaru.BTF"), QByteArray("program"));
-  EXPECT_EQ(ReadAllBytes(back + "/Actual.BTF"), QByteArray("lower"));
+  EXPECT_EQ(nktest::ReadAllBytes(back + "/Nokaru.BTF"), QByteArray("program"));
+  EXPECT_EQ(nktest::ReadAllBytes(back + "/Actual.BTF"), QByteArray("lower"));
 }
 
 TEST(BackupPack, RefusalsFailAndLeaveTheTargetAsItWas) {
   const QString work = WorkFolderFromFixture("work");
   QFile::remove(work + "/Diary.BTF");
-  const QString empty = Fresh("empty");
-  const QString out = Fresh("out");
+  const QString empty = FreshBackupTestFolder("empty");
+  const QString out = FreshBackupTestFolder("out");
   const QString target = out + "/data.bts";
-  ASSERT_TRUE(WriteAllBytes(target, "previous save"));
+  ASSERT_TRUE(nktest::WriteAllBytes(target, "previous save"));
   struct Case {
     QString target, folder, message;
   } cases[] = {
       {target, work, QStringLiteral("保存するファイルが不足しています。\r\rデータはプログラム起動前の状態に戻ります。")},
       {target, empty, QStringLiteral("保存するファイルが見つかりませんでした。\r\rデータはプログラム起動前の状態に戻ります。")},
       {work + "/data.bts", work + "/", QStringLiteral("保存元と保存先のフォルダ名が同じです！！")},
-      {out + "/missing/data.bts", WorkFolderFromFixture("full"), kPackFailed},
+      {out + "/missing/data.bts", WorkFolderFromFixture("full"), kBackupPackFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message.toStdString());
     nktest::ScopedMessageResponder responder;
     EXPECT_FALSE(PackDataFiles(c.target, c.folder, SaveSet(), {}, nullptr));
     EXPECT_EQ(responder.Texts(), QStringList{c.message});
-    EXPECT_EQ(ReadAllBytes(target), QByteArray("previous save"));
-    EXPECT_EQ(Names(out), QStringList{"data.bts"});
+    EXPECT_EQ(nktest::ReadAllBytes(target), QByteArray("previous save"));
+    EXPECT_EQ(BackupFileNames(out), QStringList{"data.bts"});
   }
 }
 
@@ -464,27 +461,27 @@ TEST(BackupPack, ReplacesAStaleTemporaryFileButNeverWritesThroughIt) {
   // A crash leaves the temporary file behind; here it is even a link to a file elsewhere.
   nktest::ScopedMessageResponder responder;
   const QString work = WorkFolderFromFixture("work");
-  const QString outside = Fresh("outside");
-  ASSERT_TRUE(WriteAllBytes(outside + "/precious", "keep me"));
-  const QString out = Fresh("out");
+  const QString outside = FreshBackupTestFolder("outside");
+  ASSERT_TRUE(nktest::WriteAllBytes(outside + "/precious", "keep me"));
+  const QString out = FreshBackupTestFolder("out");
   ASSERT_TRUE(QFile::link(outside + "/precious", out + "/data.bts.part"));
   ASSERT_TRUE(PackDataFiles(out + "/data.bts", work, SaveSet(), {}, nullptr));
-  EXPECT_EQ(ReadAllBytes(outside + "/precious"), QByteArray("keep me"));
-  EXPECT_EQ(Names(out), QStringList{"data.bts"});
-  EXPECT_EQ(InflateAll(ReadAllBytes(out + "/data.bts")), ReadAllBytes(FixturePath("container/saveset.raw")));
+  EXPECT_EQ(nktest::ReadAllBytes(outside + "/precious"), QByteArray("keep me"));
+  EXPECT_EQ(BackupFileNames(out), QStringList{"data.bts"});
+  EXPECT_EQ(InflateAll(nktest::ReadAllBytes(out + "/data.bts")), nktest::ReadAllBytes(nktest::FixturePath("container/saveset.raw")));
 }
 
 TEST(BackupPack, ClosingTheProgressWindowCancelsAndKeepsThePreviousFile) {
   nktest::ScopedMessageResponder responder;
   const QString work = WorkFolderFromFixture("work");
-  const QString out = Fresh("out");
-  ASSERT_TRUE(WriteAllBytes(out + "/data.bts", "previous save"));
+  const QString out = FreshBackupTestFolder("out");
+  ASSERT_TRUE(nktest::WriteAllBytes(out + "/data.bts", "previous save"));
   QWidget owner;
   owner.show();
   ProgressCloser closer;
   EXPECT_FALSE(PackDataFiles(out + "/data.bts", work, SaveSet(), {}, &owner));
-  EXPECT_EQ(ReadAllBytes(out + "/data.bts"), QByteArray("previous save"));
-  EXPECT_EQ(Names(out), QStringList{"data.bts"});
+  EXPECT_EQ(nktest::ReadAllBytes(out + "/data.bts"), QByteArray("previous save"));
+  EXPECT_EQ(BackupFileNames(out), QStringList{"data.bts"});
   EXPECT_TRUE(responder.Texts().isEmpty());
 }
 
@@ -493,7 +490,7 @@ TEST(BackupPack, ClosingTheProgressWindowCancelsAndKeepsThePreviousFile) {
 namespace {
 
 TEST(BackupForm, SplashImageSitsAboveTheBandOnlyBeforeTheOwnerShows) {
-  const QString dir = Fresh("img");
+  const QString dir = FreshBackupTestFolder("img");
   QImage image(200, 120, QImage::Format_RGB32);
   image.fill(Qt::blue);
   ASSERT_TRUE(image.save(dir + "/Image_Nokaru.bmp"));

@@ -15,13 +15,13 @@ namespace {
 
 const nk::LockOwner kMe{"PC-HOME", "taro"};
 
-QString Fresh() {
+QString FreshLockFolder() {
   return nktest::MakeScratchSubdir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 }
 
 // A data-set file in a fresh folder, and its in-use file holding text (UTF-16 with mark).
 QString DataSet(const QString& lockText = {}) {
-  const QString folder = Fresh();
+  const QString folder = FreshLockFolder();
   const QString f = folder + "/家計.bts";
   nktest::WriteAllBytes(f, "packed");
   if (!lockText.isEmpty()) {
@@ -33,7 +33,7 @@ QString DataSet(const QString& lockText = {}) {
   return f;
 }
 
-QString Entry(const QString& computer, const QString& user, const QString& start, const QString& end = {},
+QString LockEntry(const QString& computer, const QString& user, const QString& start, const QString& end = {},
               const QString& update = {}) {
   return QStringLiteral("[%1:%2]\nCOMPUTER=%1\nUSERNAME=%2\nStartTime=%3\nEndTime=%4\nUpdateTime=%5\n\n")
       .arg(computer, user, start, end, update);
@@ -62,7 +62,7 @@ TEST(DataLock, OpenRegistersInAUnicodeFile) {
 
 TEST(DataLock, OwnActiveEntryAsksNothing) {
   nktest::ScopedMessageResponder responder(mrNo);
-  const QString f = DataSet(Entry("pc-home", "TARO", DaysAgo(10)));
+  const QString f = DataSet(LockEntry("pc-home", "TARO", DaysAgo(10)));
   EXPECT_TRUE(nk::DBConfigOpen(f, kMe));
   EXPECT_TRUE(responder.Texts().isEmpty());
   nk::MemIniFile ini(nk::LockFileName(f));
@@ -71,8 +71,8 @@ TEST(DataLock, OwnActiveEntryAsksNothing) {
 }
 
 TEST(DataLock, OtherActiveEntriesAreAskedInFileOrderAndNoWritesNothing) {
-  const QString lock = Entry("PC-A", "hanako", DaysAgo(1)) + Entry("PC-B", "jiro", DaysAgo(4)) +
-                       Entry("PC-C", "saburo", DaysAgo(2), DaysAgo(1));  // closed: not asked
+  const QString lock = LockEntry("PC-A", "hanako", DaysAgo(1)) + LockEntry("PC-B", "jiro", DaysAgo(4)) +
+                       LockEntry("PC-C", "saburo", DaysAgo(2), DaysAgo(1));  // closed: not asked
   const QString f = DataSet(lock);
   const QByteArray before = nktest::ReadAllBytes(nk::LockFileName(f));
   int asked = 0;
@@ -101,16 +101,16 @@ TEST(DataLock, ActiveElsewhereCountsOnlyOthersStillOpen) {
     bool active;
   } cases[] = {
       {"no in-use file", QString(), false},
-      {"only my entry", Entry("PC-HOME", "taro", DaysAgo(0)), false},
-      {"another closed", Entry("PC-A", "hanako", DaysAgo(1), DaysAgo(0)), false},
-      {"another open", Entry("PC-A", "hanako", DaysAgo(1)), true},
-      {"another abnormal end", Entry("PC-A", "hanako", DaysAgo(1), "Abnormal End"), false},
+      {"only my entry", LockEntry("PC-HOME", "taro", DaysAgo(0)), false},
+      {"another closed", LockEntry("PC-A", "hanako", DaysAgo(1), DaysAgo(0)), false},
+      {"another open", LockEntry("PC-A", "hanako", DaysAgo(1)), true},
+      {"another abnormal end", LockEntry("PC-A", "hanako", DaysAgo(1), "Abnormal End"), false},
   };
   for (const auto& c : cases) EXPECT_EQ(nk::ActiveElsewhere(DataSet(c.lock), kMe), c.active) << c.name;
 }
 
 TEST(DataLock, YesMarksTheOthersAbnormalAndRegisters) {
-  const QString f = DataSet(Entry("PC-A", "hanako", DaysAgo(1)) + Entry("PC-B", "jiro", DaysAgo(4)));
+  const QString f = DataSet(LockEntry("PC-A", "hanako", DaysAgo(1)) + LockEntry("PC-B", "jiro", DaysAgo(4)));
   nktest::ScopedMessageResponder responder(mrYes);
   EXPECT_TRUE(nk::DBConfigOpen(f, kMe));
   EXPECT_EQ(responder.Texts().size(), 2);
@@ -121,7 +121,7 @@ TEST(DataLock, YesMarksTheOthersAbnormalAndRegisters) {
 }
 
 TEST(DataLock, AnUnreadableStartTimeIsStaleAndDoesNotStopRegistration) {
-  const QString f = DataSet(Entry("PC-A", "hanako", "yesterday evening"));
+  const QString f = DataSet(LockEntry("PC-A", "hanako", "yesterday evening"));
   nktest::ScopedMessageResponder responder(mrYes);
   EXPECT_TRUE(nk::DBConfigOpen(f, kMe));
   ASSERT_EQ(responder.Texts().size(), 1);
@@ -133,7 +133,7 @@ TEST(DataLock, AnUnreadableStartTimeIsStaleAndDoesNotStopRegistration) {
 
 TEST(DataLock, BackupsUnnamedDataSetsAndUnwritableFoldersGetNoFile) {
   nktest::ScopedMessageResponder responder;
-  const QString folder = Fresh();
+  const QString folder = FreshLockFolder();
   const QString backup = folder + "/家計_Backup_20261213.btk";
   EXPECT_TRUE(nk::DBConfigOpen(backup, kMe));
   nk::DBConfigUpdate(backup, nk::Now(), kMe);
@@ -219,9 +219,9 @@ TEST(DataLock, ConcurrentSaveNamesTheSaverOrShowsTheNewTime) {
 }
 
 TEST(DataLock, TargetInUseListsEveryActiveEntryInOneQuestion) {
-  const QString f = DataSet(Entry("PC-A", "hanako", "2026/12/01 09:00:00") + Entry("PC-HOME", "taro", DaysAgo(0)) +
-                            Entry("PC-B", "jiro", "2026/12/02 10:00:00") +
-                            Entry("PC-C", "saburo", "2026/12/03 10:00:00", "2026/12/03 11:00:00"));
+  const QString f = DataSet(LockEntry("PC-A", "hanako", "2026/12/01 09:00:00") + LockEntry("PC-HOME", "taro", DaysAgo(0)) +
+                            LockEntry("PC-B", "jiro", "2026/12/02 10:00:00") +
+                            LockEntry("PC-C", "saburo", "2026/12/03 10:00:00", "2026/12/03 11:00:00"));
   nktest::ScopedMessageResponder responder(mrNo);
   EXPECT_TRUE(nk::CheckTargetInUse(f, kMe));
   EXPECT_EQ(responder.Texts(),

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString Scratch(const QString& name) { return nktest::MakeScratchSubdir("filedef_" + name) + "/" + name; }
+QString FileDefScratch(const QString& name) { return nktest::MakeScratchSubdir("filedef_" + name) + "/" + name; }
 
 QStringList ReadAllLines(const QString& path, bool asStream, TLineEnds ends = TLineEnds::CrLfOnly) {
   QStringList lines;
@@ -27,13 +27,13 @@ QStringList ReadAllLines(const QString& path, bool asStream, TLineEnds ends = TL
   return lines;
 }
 
-QByteArray Encode(const QString& text, QStringConverter::Encoding e) {
+QByteArray EncodedText(const QString& text, QStringConverter::Encoding e) {
   QStringEncoder enc(e);
   return enc.encode(text);
 }
 
 TEST(FileDef, EmptyFile) {
-  const QString path = Scratch("empty.txt");
+  const QString path = FileDefScratch("empty.txt");
   ASSERT_TRUE(nktest::WriteAllBytes(path, QByteArray()));
   OpenReadText(path, true);
   EXPECT_TRUE(EofReadText());
@@ -51,12 +51,12 @@ TEST(FileDef, ReadsByTheByteOrderMark) {
   struct Case { const char* name; QByteArray bytes; };
   const Case cases[] = {
       {"utf16le", QByteArray("\xFF\xFE", 2) + nk::ToUtf16LE(text)},
-      {"utf16be", QByteArray("\xFE\xFF", 2) + Encode(text, QStringConverter::Utf16BE)},
+      {"utf16be", QByteArray("\xFE\xFF", 2) + EncodedText(text, QStringConverter::Utf16BE)},
       {"utf8", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
       {"ansi", nk::ToAnsi(text)},
   };
   for (const Case& c : cases) {
-    const QString path = Scratch(c.name);
+    const QString path = FileDefScratch(c.name);
     ASSERT_TRUE(nktest::WriteAllBytes(path, c.bytes));
     OpenReadText(path, true);
     QStringList lines;
@@ -71,7 +71,7 @@ TEST(FileDef, ReadsByTheByteOrderMark) {
     EXPECT_EQ(lines, expected) << c.name;
   }
   // Without a mark UTF-8 bytes are CP932 text.
-  const QString path = Scratch("nomark");
+  const QString path = FileDefScratch("nomark");
   ASSERT_TRUE(nktest::WriteAllBytes(path, "\x83\x6D\x83\x4A\x83\x8B\r\n"));
   EXPECT_EQ(ReadAllLines(path, true), QStringList({QString::fromUtf8("ノカル")}));
 }
@@ -113,12 +113,12 @@ TEST(FileDef, DecodesAcrossBlockEdges) {
     struct Case { const char* name; QByteArray bytes; const QStringList* lines; };
     const Case cases[] = {
         {"utf16le", QByteArray("\xFF\xFE", 2) + nk::ToUtf16LE(uText), &uLines},
-        {"utf16be", QByteArray("\xFE\xFF", 2) + Encode(uText, QStringConverter::Utf16BE), &uLines},
+        {"utf16be", QByteArray("\xFE\xFF", 2) + EncodedText(uText, QStringConverter::Utf16BE), &uLines},
         {"utf8", QByteArray("\xEF\xBB\xBF") + uText.toUtf8(), &uLines},
         {"ansi", nk::ToAnsi(aText), &aLines},
     };
     for (const Case& c : cases) {
-      const QString path = Scratch(QString(c.name) + "_big");
+      const QString path = FileDefScratch(QString(c.name) + "_big");
       ASSERT_TRUE(nktest::WriteAllBytes(path, c.bytes));
       ASSERT_GT(c.bytes.size(), 3 * 65536);
       const QStringList got = ReadAllLines(path, true);
@@ -129,7 +129,7 @@ TEST(FileDef, DecodesAcrossBlockEdges) {
 }
 
 TEST(FileDef, TextModeReadsAnsiLinesEndingAtAnyBreak) {
-  const QString path = Scratch("text.txt");
+  const QString path = FileDefScratch("text.txt");
   ASSERT_TRUE(nktest::WriteAllBytes(path, QByteArray("a\r\nb\nc\rd\r\n\xFF\xFE\r\n") + "\x8B\xE0\x8A\x7A"));
   EXPECT_EQ(ReadAllLines(path, false),
             QStringList({"a", "b", "c", "d", nk::FromAnsi(QByteArray("\xFF\xFE")), QString::fromUtf8("金額")}));
@@ -143,12 +143,12 @@ TEST(FileDef, StreamModeCanEndLinesAtAnyBreak) {
   struct Case { const char* name; QByteArray bytes; };
   const Case cases[] = {
       {"any_utf16le", QByteArray("\xFF\xFE", 2) + nk::ToUtf16LE(text)},
-      {"any_utf16be", QByteArray("\xFE\xFF", 2) + Encode(text, QStringConverter::Utf16BE)},
+      {"any_utf16be", QByteArray("\xFE\xFF", 2) + EncodedText(text, QStringConverter::Utf16BE)},
       {"any_utf8", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
       {"any_ansi", nk::ToAnsi(text)},
   };
   for (const Case& c : cases) {
-    const QString path = Scratch(c.name);
+    const QString path = FileDefScratch(c.name);
     ASSERT_TRUE(nktest::WriteAllBytes(path, c.bytes));
     EXPECT_EQ(ReadAllLines(path, true, TLineEnds::Any), expected) << c.name;
     EXPECT_EQ(ReadAllLines(path, true).size(), 3) << c.name;  // the default keeps CR LF only
@@ -169,7 +169,7 @@ TEST(FileDef, AnyBreakPairsACrLfAcrossABlockEdge) {
       {"edge_utf16_cr_end", QByteArray("\xFF\xFE", 2) + nk::ToUtf16LE(utf16Line + "\r"), {utf16Line}},
   };
   for (const Case& c : cases) {
-    const QString path = Scratch(c.name);
+    const QString path = FileDefScratch(c.name);
     ASSERT_TRUE(nktest::WriteAllBytes(path, c.bytes));
     EXPECT_EQ(ReadAllLines(path, true, TLineEnds::Any), c.expected) << c.name;
   }
@@ -188,7 +188,7 @@ TEST(FileDef, OpeningAMissingFileRaises) {
 // Exact bytes of both output encodings; an existing file is replaced only when the new one is
 // complete.
 TEST(FileDef, WritesLinesInEitherEncoding) {
-  const QString path = Scratch("out.txt");
+  const QString path = FileDefScratch("out.txt");
   ASSERT_TRUE(nktest::WriteAllBytes(path, "previous export"));
   const QString jp = QString::fromUtf8("食費");
   OpenWriteText(path, true);
@@ -209,7 +209,7 @@ TEST(FileDef, WritesLinesInEitherEncoding) {
   // An output abandoned for another one never replaces its file.
   OpenWriteText(path, false);
   WriteTextLine("half");
-  const QString other = Scratch("other.txt");
+  const QString other = FileDefScratch("other.txt");
   OpenWriteText(other, false);
   CloseWriteText();
   EXPECT_EQ(nktest::ReadAllBytes(path), QByteArray("\x90\x48\x94\xEF\r\n\r\n"));

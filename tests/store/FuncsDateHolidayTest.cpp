@@ -9,8 +9,6 @@
 
 namespace {
 
-using nk::EncodeDate;
-
 // The official list (tests/fixtures/holidays/syukujitsu.csv): date -> name.
 QMap<TDateTime, QString> LoadOfficialList() {
   QMap<TDateTime, QString> days;
@@ -22,7 +20,7 @@ QMap<TDateTime, QString> LoadOfficialList() {
     if (fields.size() != 2) continue;
     const QStringList ymd = fields[0].split(u'-');
     if (ymd.size() != 3) continue;  // the header
-    days.insert(EncodeDate(ymd[0].toInt(), ymd[1].toInt(), ymd[2].toInt()), fields[1]);
+    days.insert(nk::EncodeDate(ymd[0].toInt(), ymd[1].toInt(), ymd[2].toInt()), fields[1]);
   }
   return days;
 }
@@ -44,8 +42,8 @@ bool SameHolidayName(const QString& official, const QString& ours) {
 TEST(Holidays, AgreeWithTheOfficialListBothWays) {
   const QMap<TDateTime, QString> official = LoadOfficialList();
   ASSERT_GT(official.size(), 1000) << "fixture missing or unreadable";
-  const TDateTime first = EncodeDate(nk::YearOf(official.firstKey()), 1, 1);
-  const TDateTime last = EncodeDate(nk::YearOf(official.lastKey()), 12, 31);
+  const TDateTime first = nk::EncodeDate(nk::YearOf(official.firstKey()), 1, 1);
+  const TDateTime last = nk::EncodeDate(nk::YearOf(official.lastKey()), 12, 31);
   ASSERT_EQ(nk::YearOf(first), 1955);
 
   QStringList faults;
@@ -86,10 +84,10 @@ constexpr NamedDay kNamedDays[] = {
 
 TEST(Holidays, RulesOnChosenDays) {
   for (const NamedDay& c : kNamedDays)
-    EXPECT_EQ(GetHolidayName(EncodeDate(c.y, c.m, c.d)), QString::fromUtf8(c.name))
+    EXPECT_EQ(GetHolidayName(nk::EncodeDate(c.y, c.m, c.d)), QString::fromUtf8(c.name))
         << c.y << "-" << c.m << "-" << c.d;
   // The time of day does not matter.
-  EXPECT_EQ(GetHolidayName(EncodeDate(2021, 5, 3) + 0.99), QStringLiteral("憲法記念日"));
+  EXPECT_EQ(GetHolidayName(nk::EncodeDate(2021, 5, 3) + 0.99), QStringLiteral("憲法記念日"));
 }
 
 TEST(Holidays, ListsAreSortedAndRowsParse) {
@@ -116,12 +114,12 @@ TEST(Holidays, ListsAreSortedAndRowsParse) {
   SetHolidayRow(list[0], QStringLiteral("壊れた行,0,0101,1949"));
   SetHolidayRow(list[1], QStringLiteral("元旦,0,0101,1949,0,extra"));
   EXPECT_TRUE(list[0].DName.isEmpty());
-  EXPECT_TRUE(FindHoliday(2, list, EncodeDate(2021, 1, 1)).isEmpty());
+  EXPECT_TRUE(FindHoliday(2, list, nk::EncodeDate(2021, 1, 1)).isEmpty());
   // The count limits the rows looked at.
   SetHolidayRow(list[1], QStringLiteral("元旦,0,0101,1949,0"));
-  EXPECT_EQ(FindHoliday(2, list, EncodeDate(2021, 1, 1)), QStringLiteral("元旦"));
-  EXPECT_TRUE(FindHoliday(1, list, EncodeDate(2021, 1, 1)).isEmpty());
-  EXPECT_TRUE(FindHoliday(5, list, EncodeDate(2021, 1, 2)).isEmpty());
+  EXPECT_EQ(FindHoliday(2, list, nk::EncodeDate(2021, 1, 1)), QStringLiteral("元旦"));
+  EXPECT_TRUE(FindHoliday(1, list, nk::EncodeDate(2021, 1, 1)).isEmpty());
+  EXPECT_TRUE(FindHoliday(5, list, nk::EncodeDate(2021, 1, 2)).isEmpty());
 }
 
 TEST(ShiftToBusinessDay, SkipsWeekendsHolidaysAndBankClosingDays) {
@@ -146,7 +144,7 @@ TEST(ShiftToBusinessDay, SkipsWeekendsHolidaysAndBankClosingDays) {
       {-1, 2022, 1, 1, 2022, 1, 1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ShiftToBusinessDay(c.dir, EncodeDate(c.y, c.m, c.d)), EncodeDate(c.ry, c.rm, c.rd))
+    EXPECT_EQ(ShiftToBusinessDay(c.dir, nk::EncodeDate(c.y, c.m, c.d)), nk::EncodeDate(c.ry, c.rm, c.rd))
         << c.dir << " " << c.y << "-" << c.m << "-" << c.d;
   // No date stays no date.
   EXPECT_EQ(ShiftToBusinessDay(0, 0), 0);

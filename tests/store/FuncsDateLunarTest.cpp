@@ -8,19 +8,17 @@
 
 namespace {
 
-using nk::EncodeDate;
-
-const nk::LunisolarYear& Row(int year) { return nk::kLunisolarTable[year - nk::kLunisolarFirstYear]; }
+const nk::LunisolarYear& LunarRow(int year) { return nk::kLunisolarTable[year - nk::kLunisolarFirstYear]; }
 
 QStringList Items(const char* text) { return QString::fromLatin1(text).split(u';'); }
 
 TEST(LunisolarTable, HoldsTheTwoKnownRows) {
-  EXPECT_STREQ(Row(1960).starts, "1230;0128;0227;0327;0426;0525;0624;0724;0822;0921;1020;1119;1218;9999");
-  EXPECT_STREQ(Row(1960).codes,
+  EXPECT_STREQ(LunarRow(1960).starts, "1230;0128;0227;0327;0426;0525;0624;0724;0822;0921;1020;1119;1218;9999");
+  EXPECT_STREQ(LunarRow(1960).codes,
                "195912;196001;196002;196003;196004;196005;196006;196006;196007;196008;196009;196010;196011;"
                "999999");
-  EXPECT_STREQ(Row(2023).starts, "1223;0122;0220;0322;0420;0520;0618;0718;0816;0915;1015;1113;1213;9999");
-  EXPECT_STREQ(Row(2023).codes,
+  EXPECT_STREQ(LunarRow(2023).starts, "1223;0122;0220;0322;0420;0520;0618;0718;0816;0915;1015;1113;1213;9999");
+  EXPECT_STREQ(LunarRow(2023).codes,
                "202212;202301;202302;202302;202303;202304;202305;202306;202307;202308;202309;202310;202311;"
                "999999");
 }
@@ -32,8 +30,8 @@ TEST(LunisolarTable, RowsFormOneChainOfMonths) {
   int previousCode = 0;
   int leapMonths = 0;
   for (int year = nk::kLunisolarFirstYear; year <= nk::kLunisolarLastYear; ++year) {
-    const QStringList starts = Items(Row(year).starts);
-    const QStringList codes = Items(Row(year).codes);
+    const QStringList starts = Items(LunarRow(year).starts);
+    const QStringList codes = Items(LunarRow(year).codes);
     ASSERT_EQ(starts.size(), codes.size()) << year;
     ASSERT_GE(starts.size(), 13) << year;
     ASSERT_EQ(starts.last(), QStringLiteral("9999")) << year;
@@ -41,14 +39,14 @@ TEST(LunisolarTable, RowsFormOneChainOfMonths) {
     for (qsizetype i = 0; i + 1 < starts.size(); ++i) {
       const int mmdd = starts[i].toInt();
       const int startYear = i == 0 && mmdd > starts[1].toInt() ? year - 1 : year;
-      const TDateTime start = EncodeDate(startYear, mmdd / 100, mmdd % 100);
+      const TDateTime start = nk::EncodeDate(startYear, mmdd / 100, mmdd % 100);
       const int code = codes[i].toInt();
       ASSERT_NE(start, 0) << year << " item " << i;
       ASSERT_TRUE(code % 100 >= 1 && code % 100 <= 12) << year << " item " << i;
       if (i == 0) {
-        ASSERT_LE(start, EncodeDate(year, 1, 1)) << year;
+        ASSERT_LE(start, nk::EncodeDate(year, 1, 1)) << year;
       }
-      if (i == 0 && start != EncodeDate(year, 1, 1)) {
+      if (i == 0 && start != nk::EncodeDate(year, 1, 1)) {
         // The first month of a year is the last month of the year before, unless it starts
         // on January 1.
         if (year > nk::kLunisolarFirstYear) {
@@ -65,8 +63,8 @@ TEST(LunisolarTable, RowsFormOneChainOfMonths) {
       previousStart = start;
       previousCode = code;
     }
-    EXPECT_LE(previousStart, EncodeDate(year, 12, 31)) << year;
-    EXPECT_GT(previousStart + 30, EncodeDate(year, 12, 31)) << year;
+    EXPECT_LE(previousStart, nk::EncodeDate(year, 12, 31)) << year;
+    EXPECT_GT(previousStart + 30, nk::EncodeDate(year, 12, 31)) << year;
   }
   // Seven leap months in nineteen years: 34 between 1960 and 2050.
   EXPECT_EQ(leapMonths, 34);
@@ -95,7 +93,7 @@ constexpr LunarCase kLunarCases[] = {
 TEST(GetLunarDate, PublishedDates) {
   for (const LunarCase& c : kLunarCases) {
     QString lunar, rokuyo;
-    const TDateTime x = EncodeDate(c.y, c.m, c.d);
+    const TDateTime x = nk::EncodeDate(c.y, c.m, c.d);
     GetLunarDate(lunar, rokuyo, x);
     EXPECT_EQ(lunar, QString::fromUtf8(c.lunar)) << c.y << "-" << c.m << "-" << c.d;
     EXPECT_EQ(rokuyo, QString::fromUtf8(c.rokuyo)) << c.y << "-" << c.m << "-" << c.d;
@@ -104,7 +102,7 @@ TEST(GetLunarDate, PublishedDates) {
 }
 
 TEST(GetLunarDate, EmptyOutsideTheTable) {
-  for (const TDateTime x : {EncodeDate(1959, 12, 31), EncodeDate(2051, 1, 1), TDateTime(0)}) {
+  for (const TDateTime x : {nk::EncodeDate(1959, 12, 31), nk::EncodeDate(2051, 1, 1), TDateTime(0)}) {
     QString lunar = QStringLiteral("old"), rokuyo = QStringLiteral("old");
     GetLunarDate(lunar, rokuyo, x);
     EXPECT_TRUE(lunar.isEmpty());

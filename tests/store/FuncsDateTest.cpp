@@ -5,8 +5,6 @@
 
 namespace {
 
-using nk::EncodeDate;
-
 int ThisYear() { return nk::YearOf(nk::Today()); }
 
 struct ParseCase {
@@ -15,9 +13,9 @@ struct ParseCase {
   int y, m, d;  // 0/0/0 = invalid; y = -1 means this year
 };
 
-TDateTime Expected(const ParseCase& c) {
+TDateTime ExpectedParse(const ParseCase& c) {
   if (c.y == 0) return 0;
-  return EncodeDate(c.y < 0 ? ThisYear() : c.y, c.m, c.d);
+  return nk::EncodeDate(c.y < 0 ? ThisYear() : c.y, c.m, c.d);
 }
 
 constexpr ParseCase kParseCases[] = {
@@ -107,7 +105,7 @@ constexpr ParseCase kParseCases[] = {
 TEST(ParseDate, TableOfTextsAndFormats) {
   for (const ParseCase& c : kParseCases) {
     const TDateTime got = ParseDate(QString::fromUtf8(c.text), QString::fromLatin1(c.fmt));
-    EXPECT_EQ(got, Expected(c)) << "text \"" << c.text << "\" format \"" << c.fmt << "\" gave "
+    EXPECT_EQ(got, ExpectedParse(c)) << "text \"" << c.text << "\" format \"" << c.fmt << "\" gave "
                                 << nk::DateToText(got).toStdString();
   }
 }
@@ -117,8 +115,8 @@ TEST(ParseDate, TwoDigitYearsFallWithinFiftyYearsAfterThisYear) {
   const int first = (ThisYear() + 51) % 100;  // already 19xx
   const QString lastText = QString::asprintf("%02d/1/1", last);
   const QString firstText = QString::asprintf("%02d/1/1", first);
-  EXPECT_EQ(ParseDate(lastText), EncodeDate(2000 + last, 1, 1));
-  EXPECT_EQ(ParseDate(firstText), EncodeDate(1900 + first, 1, 1));
+  EXPECT_EQ(ParseDate(lastText), nk::EncodeDate(2000 + last, 1, 1));
+  EXPECT_EQ(ParseDate(firstText), nk::EncodeDate(1900 + first, 1, 1));
 }
 
 struct FormatCase {
@@ -140,9 +138,9 @@ constexpr FormatCase kFormatCases[] = {
 
 TEST(FormatDateText, TableOfFormats) {
   for (const FormatCase& c : kFormatCases)
-    EXPECT_EQ(FormatDateText(QString::fromLatin1(c.fmt), EncodeDate(c.y, c.m, c.d)), QString::fromLatin1(c.text))
+    EXPECT_EQ(FormatDateText(QString::fromLatin1(c.fmt), nk::EncodeDate(c.y, c.m, c.d)), QString::fromLatin1(c.text))
         << c.fmt << " " << c.y << "-" << c.m << "-" << c.d;
-  EXPECT_EQ(FormatDateText(EncodeDate(2021, 5, 3)), QStringLiteral("2021/05/03"));
+  EXPECT_EQ(FormatDateText(nk::EncodeDate(2021, 5, 3)), QStringLiteral("2021/05/03"));
 }
 
 TEST(FormatDateText, DateZeroIsEmptyWithAnyFormat) {
@@ -152,8 +150,8 @@ TEST(FormatDateText, DateZeroIsEmptyWithAnyFormat) {
 
 // Every date printed with an era letter (R included) or in the default format reads back.
 TEST(FormatDateText, EveryPrintedDateReadsBack) {
-  const TDateTime first = EncodeDate(1868, 1, 1);
-  const TDateTime last = EncodeDate(2099, 12, 31);
+  const TDateTime first = nk::EncodeDate(1868, 1, 1);
+  const TDateTime last = nk::EncodeDate(2099, 12, 31);
   int failures = 0;
   for (TDateTime d = first; d <= last && failures < 5; d += 1) {
     const QString era = FormatDateText(QStringLiteral("eee/mm/dd"), d);
@@ -168,7 +166,7 @@ TEST(FormatDateText, EveryPrintedDateReadsBack) {
 
 TEST(WeekDayName, OneWeek) {
   const char* const names[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  const TDateTime sunday = EncodeDate(2021, 5, 2);
+  const TDateTime sunday = nk::EncodeDate(2021, 5, 2);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(WeekDayName(sunday + i), QString::fromLatin1(names[i]));
   EXPECT_EQ(WeekDayName(sunday + 0.75), QStringLiteral("Sun"));
 }
@@ -187,7 +185,7 @@ TEST(MonthDayDate, ClampsAndRollsOver) {
       {2021, 2, 0, false, 0, 0, 0},      {2021, 2, 32, false, 0, 0, 0},   {2021, 5, 1, false, 2021, 5, 1},
   };
   for (const Case& c : cases) {
-    const TDateTime want = c.y == 0 ? 0 : EncodeDate(c.y, c.m, c.d);
+    const TDateTime want = c.y == 0 ? 0 : nk::EncodeDate(c.y, c.m, c.d);
     EXPECT_EQ(MonthDayDate(c.year, c.month, c.day, c.nextIfShort), want)
         << c.year << "/" << c.month << "/" << c.day << " " << c.nextIfShort;
   }

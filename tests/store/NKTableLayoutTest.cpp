@@ -36,7 +36,7 @@ struct FieldCase {
 };
 
 template <typename T>
-FieldCase<T> Text(const char* n, int off, int w, Kind k, QString (T::*g)() const, void (T::*s)(const QString&)) {
+FieldCase<T> TextField(const char* n, int off, int w, Kind k, QString (T::*g)() const, void (T::*s)(const QString&)) {
   FieldCase<T> c{n, off, w, k};
   c.getText = g;
   c.setText = s;
@@ -64,8 +64,8 @@ FieldCase<T> Num(const char* n, int off, Currency (T::*g)() const, void (T::*s)(
   return c;
 }
 
-#define ANSI(T, Name, Off, W) Text(#Name, Off, W, Kind::Ansi, &T::Name, &T::Set##Name)
-#define WIDE(T, Name, Off, W) Text(#Name, Off, W, Kind::Wide, &T::Name, &T::Set##Name)
+#define ANSI(T, Name, Off, W) TextField(#Name, Off, W, Kind::Ansi, &T::Name, &T::Set##Name)
+#define WIDE(T, Name, Off, W) TextField(#Name, Off, W, Kind::Wide, &T::Name, &T::Set##Name)
 #define NUM(T, Name, Off) Num(#Name, Off, &T::Name, &T::Set##Name)
 
 // A filler or a field without accessor: {offset, width}.
@@ -96,7 +96,7 @@ QByteArray LittleEndian(uint64_t v, int bytes) {
 }
 
 template <typename T>
-QByteArray Expected(const FieldCase<T>& c, int i) {
+QByteArray ExpectedFieldBytes(const FieldCase<T>& c, int i) {
   switch (c.kind) {
     case Kind::Ansi:
       return TextValue(c.kind, c.width, i).toLatin1() + QByteArray(1, '\0');
@@ -116,7 +116,7 @@ QByteArray Expected(const FieldCase<T>& c, int i) {
 }
 
 template <typename T>
-void Write(T& t, const FieldCase<T>& c, int i) {
+void WriteField(T& t, const FieldCase<T>& c, int i) {
   switch (c.kind) {
     case Kind::Ansi:
     case Kind::Wide: (t.*c.setText)(TextValue(c.kind, c.width, i)); break;
@@ -137,7 +137,7 @@ void ExpectRead(const T& t, const FieldCase<T>& c, int i) {
   }
 }
 
-QString Folder() {
+QString LayoutFolder() {
   return nktest::MakeScratchSubdir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())) +
          QLatin1Char('/');
 }
@@ -168,7 +168,7 @@ void CheckTable(T& t, const QString& folder, const QString& word, int recSize, c
     EXPECT_EQ(t.KeyLength(n), keys[2 * n]) << word.toStdString() << " index " << n;
   }
   t.Append();
-  for (size_t i = 0; i < cases.size(); ++i) Write(t, cases[i], int(i));
+  for (size_t i = 0; i < cases.size(); ++i) WriteField(t, cases[i], int(i));
   t.Post();
   t.Close();
 
@@ -176,7 +176,7 @@ void CheckTable(T& t, const QString& folder, const QString& word, int recSize, c
   ASSERT_EQ(file.size(), 228 + recSize + 1);
   const QByteArray record = file.mid(228, recSize);
   for (size_t i = 0; i < cases.size(); ++i)
-    EXPECT_EQ(record.mid(cases[i].offset, cases[i].width).toHex(), Expected(cases[i], int(i)).toHex()) << cases[i].name;
+    EXPECT_EQ(record.mid(cases[i].offset, cases[i].width).toHex(), ExpectedFieldBytes(cases[i], int(i)).toHex()) << cases[i].name;
 
   t.Open(1);
   ASSERT_NE(t.pRec, nullptr);
@@ -188,7 +188,7 @@ void CheckTable(T& t, const QString& folder, const QString& word, int recSize, c
 }
 
 TEST(NKTableLayoutTest, Actual) {
-  const QString dir = Folder();
+  const QString dir = LayoutFolder();
   TActualTable t(nullptr, dir);
   using T = TActualTable;
   CheckTable<T>(t, dir, "Actual", 96, {2, 0, 14, 14, 12}, {{78, 2}},
@@ -198,7 +198,7 @@ TEST(NKTableLayoutTest, Actual) {
 }
 
 TEST(NKTableLayoutTest, Budget) {
-  const QString dir = Folder();
+  const QString dir = LayoutFolder();
   TBudgetTable t(nullptr, dir);
   using T = TBudgetTable;
   CheckTable<T>(t, dir, "Budget", 48, {2, 0, 11, 11, 8}, {{36, 4}},
@@ -206,7 +206,7 @@ TEST(NKTableLayoutTest, Budget) {
 }
 
 TEST(NKTableLayoutTest, Loan) {
-  const QString dir = Folder();
+  const QString dir = LayoutFolder();
   TLoanTable t(nullptr, dir);
   using T = TLoanTable;
   CheckTable<T>(t, dir, "Loan", 80, {1, 0, 12}, {{47, 1}},
@@ -216,7 +216,7 @@ TEST(NKTableLayoutTest, Loan) {
 }
 
 TEST(NKTableLayoutTest, Trade) {
-  const QString dir = Folder();
+  const QString dir = LayoutFolder();
   TTradeTable t(nullptr, dir);
   using T = TTradeTable;
   CheckTable<T>(t, dir, "Trade", 136, {2, 0, 16, 16, 12}, {{77, 3}},
@@ -227,7 +227,7 @@ TEST(NKTableLayoutTest, Trade) {
 }
 
 TEST(NKTableLayoutTest, Notes) {
-  const QString dir = Folder();
+  const QString dir = LayoutFolder();
   TNotesTable t(nullptr, dir);
   using T = TNotesTable;
   CheckTable<T>(t, dir, "Notes", 280, {2, 0, 14, 14, 14}, {{29, 1}},
@@ -235,7 +235,7 @@ TEST(NKTableLayoutTest, Notes) {
 }
 
 TEST(NKTableLayoutTest, RatesAndPrices) {
-  const QString dir = Folder();
+  const QString dir = LayoutFolder();
   TMRateTable m(nullptr, dir);
   CheckTable<TMRateTable>(m, dir, "MRate", 24, {1, 0, 12}, {{13, 3}},
                           {ANSI(TMRateTable, MKey, 0, 13), NUM(TMRateTable, MRate, 16)});
@@ -248,14 +248,14 @@ TEST(NKTableLayoutTest, RatesAndPrices) {
 }
 
 TEST(NKTableLayoutTest, Diary) {
-  const QString dir = Folder();
+  const QString dir = LayoutFolder();
   TDiaryTable t(nullptr, dir);
   CheckTable<TDiaryTable>(t, dir, "Diary", 184, {1, 0, 16}, {{17, 1}, {180, 4}},
                           {ANSI(TDiaryTable, DKey, 0, 17), WIDE(TDiaryTable, DLine, 18, 162)});
 }
 
 TEST(NKTableLayoutTest, ViewerAndLoanCalculation) {
-  const QString dir = Folder();
+  const QString dir = LayoutFolder();
   TViewerTable v(nullptr, dir);
   CheckTable<TViewerTable>(v, dir, "Viewer", 32, {1, 0, 19}, {{20, 4}},
                            {ANSI(TViewerTable, VKey, 0, 20), NUM(TViewerTable, VValue, 24)});
@@ -273,7 +273,7 @@ TEST(NKTableLayoutTest, InvestKinds) {
       NUM(T, IIValue, 96),       NUM(T, IBValue, 104),      NUM(T, IICost, 112),     NUM(T, IBCost, 120),
       NUM(T, ISCount, 128),      NUM(T, ISValue, 136),      NUM(T, ISValueA, 144),   NUM(T, ISValueB, 152),
       NUM(T, ISBRate, 160),      NUM(T, ISBRateA, 168),     NUM(T, ISBRateB, 176),   NUM(T, IPCount, 184)};
-  const QString dir = Folder();
+  const QString dir = LayoutFolder();
   T a(nullptr, dir, 'A');
   CheckTable<T>(a, dir, "InvestA", 192, {1, 0, 37}, {{78, 2}}, fields);
   // Kind B is keyed over bytes 6..36 of the key field.
@@ -283,7 +283,7 @@ TEST(NKTableLayoutTest, InvestKinds) {
 }
 
 TEST(NKTableLayoutTest, PreviousVersionTables) {
-  const QString dir = Folder();
+  const QString dir = LayoutFolder();
   TNotesOLDTable n(nullptr, dir);
   using N = TNotesOLDTable;
   CheckTable<N>(n, dir, "NotesOLD", 160, {2, 0, 14, 14, 14}, {{150, 2}},

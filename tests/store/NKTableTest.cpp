@@ -15,17 +15,17 @@
 
 namespace {
 
-QString Folder() {
+QString TableFolder() {
   return nktest::MakeScratchSubdir(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())) +
          QLatin1Char('/');
 }
 
-QByteArray Ansi(const char* utf8) { return nk::ToAnsi(QString::fromUtf8(utf8)); }
+QByteArray AnsiBytes(const char* utf8) { return nk::ToAnsi(QString::fromUtf8(utf8)); }
 
 class NKTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = Folder();
+    dir_ = TableFolder();
     actual_ = std::make_unique<TActualTable>(nullptr, dir_);
     actual_->CreateTable();
     actual_->Open(1);
@@ -48,11 +48,11 @@ TEST_F(NKTableTest, TextIsCutToItsFieldAtACharacterBoundary) {
       {"ABCDEFGHIJ", "ABCDEFGH", QByteArray("ABCDEFGH\0", 9)},
       {"AB", "AB", QByteArray("AB\0ZZZZZ\0", 9)},
       {"", "", QByteArray("\0ZZZZZZZ\0", 9)},
-      {"漢字漢字漢", "漢字漢字", Ansi("漢字漢字") + QByteArray(1, '\0')},
+      {"漢字漢字漢", "漢字漢字", AnsiBytes("漢字漢字") + QByteArray(1, '\0')},
       // The last kanji would take bytes 8 and 9 and only byte 8 is free: the text ends after 7
       // bytes with its NUL at byte 8, never with a lone lead byte there.
-      {"A漢字漢字", "A漢字漢", Ansi("A漢字漢") + QByteArray(2, '\0')},
-      {"ｱｲｳｴｵｶｷｸｹ", "ｱｲｳｴｵｶｷｸ", Ansi("ｱｲｳｴｵｶｷｸ") + QByteArray(1, '\0')},  // single-byte kana
+      {"A漢字漢字", "A漢字漢", AnsiBytes("A漢字漢") + QByteArray(2, '\0')},
+      {"ｱｲｳｴｵｶｷｸｹ", "ｱｲｳｴｵｶｷｸ", AnsiBytes("ｱｲｳｴｵｶｷｸ") + QByteArray(1, '\0')},  // single-byte kana
       {"한국", "??", QByteArray("??\0ZZZZZ\0", 9)},                            // not in the code page
   };
   int n = 0;
@@ -76,7 +76,7 @@ TEST_F(NKTableTest, TextIsCutToItsFieldAtACharacterBoundary) {
 // UTF-16 fields: NNotes holds 120 units, DLine 80; a surrogate pair is never split.
 TEST(NKTableWideTest, WideTextIsCutToItsUnitsAndLeavesTheNumbersAlone) {
   nktest::ScopedMessageResponder responder;
-  const QString dir = Folder();
+  const QString dir = TableFolder();
   TNotesTable notes(nullptr, dir);
   notes.CreateTable();
   notes.Open(1);
@@ -221,7 +221,7 @@ TEST_F(NKTableTest, OpenPostsAPendingAppendAndIgnoresAnEmptyName) {
 // A data file whose records are shorter than the class's would let the accessors run past the
 // record buffer: it is refused, and the table is left closed.
 TEST(NKTableOpenTest, ShortRecordsAreRefused) {
-  const QString dir = Folder();
+  const QString dir = TableFolder();
   TBTree foreign;
   foreign.SetTableName(dir + "Actual");
   foreign.SetRecordSize(40);
@@ -240,7 +240,7 @@ TEST(NKTableOpenTest, ShortRecordsAreRefused) {
 
 // CreateIndex puts the class's key layout in place of the stored one and packs the data file.
 TEST(NKTableOpenTest, CreateIndexRestoresTheKeysAndPacks) {
-  const QString dir = Folder();
+  const QString dir = TableFolder();
   TBTree raw;
   raw.SetTableName(dir + "Budget");
   raw.SetRecordSize(48);

@@ -20,7 +20,7 @@ constexpr int kFast = 1000;  // iterations for stored values made by the tests t
 const QString kWrong = QStringLiteral("パスワードが違っています。正しいパスワードを入力してください。");
 const QString kThree = QStringLiteral("パスワードの入力が３回失敗しました。はじめからやり直してください。");
 
-struct Shown {
+struct PasswordWindowShown {
   QString title, prompt;
   bool masked;
   bool rulesShown, removalHintShown;
@@ -43,7 +43,7 @@ class ScriptedWindows {
   }
   ~ScriptedWindows() { nk::SetPassWordFormResponder({}); }
   bool Finished() const { return script_.empty(); }
-  std::vector<Shown> shown;
+  std::vector<PasswordWindowShown> shown;
 
  private:
   std::deque<std::pair<QString, int>> script_;
@@ -116,7 +116,7 @@ TEST(PassWordCheck, ThreeAttemptsWithTheirMessages) {
     EXPECT_EQ(CheckPassWord("ノカル６", stored, 100, 100), c.result);
     EXPECT_EQ(responder.Texts(), c.messages);
     EXPECT_TRUE(windows.Finished());
-    for (const Shown& s : windows.shown) {
+    for (const PasswordWindowShown& s : windows.shown) {
       EXPECT_EQ(s.title, "ノカル６");
       EXPECT_EQ(s.prompt, "パスワードを入力してください。");
       EXPECT_TRUE(s.masked);

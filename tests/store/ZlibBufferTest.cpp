@@ -18,12 +18,11 @@
 namespace {
 
 using nktest::InflateAll;
-using nktest::InflateRaw;
 
-QByteArray Bytes(const nk::ByteVector& v) { return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size())); }
+QByteArray ByteArrayOf(const nk::ByteVector& v) { return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size())); }
 
 // Journal-like text: long repeats with a changing number, which deflate codes with dynamic blocks.
-std::string Text(size_t size, unsigned seed) {
+std::string RandomText(size_t size, unsigned seed) {
   std::string s;
   for (unsigned i = 0; s.size() < size; ++i)
     s += "2024/01/" + std::to_string(10 + (i * seed) % 20) + "\t1A10000" + std::to_string(i % 7) + "\tlunch " +
@@ -47,7 +46,7 @@ QByteArray Stream(const std::string& head, const std::vector<const nk::ByteVecto
   nk::AppendStored(head, out);
   for (const nk::ByteVector* p : pieces) out.insert(out.end(), p->begin(), p->end());
   nk::AppendZlibEnd(nk::Adler32(nk::Adler32(1, head), raw), out);
-  return Bytes(out);
+  return ByteArrayOf(out);
 }
 
 TEST(ZlibBufferPieces, StreamsOfSharedPiecesInflateToTheirOwnBytes) {
@@ -56,12 +55,12 @@ TEST(ZlibBufferPieces, StreamsOfSharedPiecesInflateToTheirOwnBytes) {
     std::string run, tail;
   } cases[] = {
       {"tiny run and tail (fixed blocks)", "ab", "c"},
-      {"text", Text(50000, 3), Text(3000, 5)},
-      {"text over many blocks", Text(3000000, 7), Text(700000, 11)},
+      {"text", RandomText(50000, 3), RandomText(3000, 5)},
+      {"text over many blocks", RandomText(3000000, 7), RandomText(700000, 11)},
       {"noise (stored blocks)", Noise(200000, 1), Noise(1000, 2)},
-      {"text then noise", Text(100000, 3) + Noise(70000, 9), Text(20, 1)},
-      {"noise then text", Noise(70000, 4) + Text(100000, 5), Noise(10, 3)},
-      {"empty tail", Text(5000, 3), ""},
+      {"text then noise", RandomText(100000, 3) + Noise(70000, 9), RandomText(20, 1)},
+      {"noise then text", Noise(70000, 4) + RandomText(100000, 5), Noise(10, 3)},
+      {"empty tail", RandomText(5000, 3), ""},
   };
   const std::string headA("\x11\x22\x33\x44\x0A\x00\x00\x00", 8), headB("\x55\x66\x77\x08\x09\x00\x00\x00", 8);
   nk::TDeflater deflater;
@@ -74,7 +73,7 @@ TEST(ZlibBufferPieces, StreamsOfSharedPiecesInflateToTheirOwnBytes) {
     const QByteArray a = Stream(headA, {&run, &tail}, c.run + c.tail), b = Stream(headB, {&run}, c.run);
     EXPECT_EQ(InflateAll(a).toStdString(), headA + c.run + c.tail);
     EXPECT_EQ(InflateAll(b).toStdString(), headB + c.run);
-    EXPECT_EQ(InflateRaw(a).toStdString(), headA + c.run + c.tail);
+    EXPECT_EQ(nktest::InflateRaw(a).toStdString(), headA + c.run + c.tail);
     // The pieces are compressed: text takes far less room than it holds.
     if (c.run.size() > 1000000) {
       EXPECT_LT(run.size(), c.run.size() / 4);
@@ -85,7 +84,7 @@ TEST(ZlibBufferPieces, StreamsOfSharedPiecesInflateToTheirOwnBytes) {
 TEST(ZlibBufferPieces, ARunCompressedOnSeveralThreadsInflatesToItsBytes) {
   const std::string head(8, '\x03');
   const size_t piece = nk::TPieceDeflater::kRunPiece;
-  for (const std::string& run : {Text(piece * 3 + piece / 2, 7), Text(piece, 5), Noise(piece + 1, 2), std::string("x")}) {
+  for (const std::string& run : {RandomText(piece * 3 + piece / 2, 7), RandomText(piece, 5), Noise(piece + 1, 2), std::string("x")}) {
     SCOPED_TRACE(run.size());
     nk::TPieceDeflater deflater(3);
     ASSERT_TRUE(deflater.Ok());
@@ -99,7 +98,7 @@ TEST(ZlibBufferPieces, ARunCompressedOnSeveralThreadsInflatesToItsBytes) {
 }
 
 TEST(ZlibBufferPieces, PythonsZlibReadsTheStream) {
-  const std::string head(8, '\x01'), run = Text(400000, 13), tail = Text(5000, 17);
+  const std::string head(8, '\x01'), run = RandomText(400000, 13), tail = RandomText(5000, 17);
   nk::TDeflater deflater;
   nk::ByteVector a, b;
   ASSERT_TRUE(deflater.Compress(run, a));
@@ -115,7 +114,7 @@ TEST(ZlibBufferPieces, PythonsZlibReadsTheStream) {
 }
 
 TEST(ZlibBufferBlocks, DamagedDeflateIsRefusedWithoutReadingPastIt) {
-  const std::string text = Text(20000, 3);
+  const std::string text = RandomText(20000, 3);
   nk::ByteVector whole(compressBound(uLong(text.size())));
   uLongf length = uLongf(whole.size());
   ASSERT_EQ(compress2(whole.data(), &length, reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()), 6), Z_OK);

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "common/DateText.h"
 #include "common/TestSupport.h"
 #include "controls/TStringListEs.h"
 #include "store/Common.h"
@@ -30,9 +31,7 @@
 
 namespace {
 
-TDateTime D(const char* text) { return ParseDate(QString::fromLatin1(text)); }
-
-void MakeList(TStringListEs*& list, std::initializer_list<const char*> rows) {
+void MakeFrameList(TStringListEs*& list, std::initializer_list<const char*> rows) {
   if (!list) list = new TStringListEs;
   list->Clear();
   list->KeyPos = 3;
@@ -54,7 +53,7 @@ class BaseViewFrameTest : public ::testing::Test {
     MTypeList->Assign(QStringList{QStringLiteral("JP\t円\t￥\t0\tJPY")});
     if (!BrandList) BrandList = new TStringListEs;
     BrandList->Clear();
-    MakeList(AccountList, {
+    MakeFrameList(AccountList, {
         "-00H900000|アカウントの残高||0H",
         "-11H900000|資産アカウント||1H",
         ".21A000001|現金||11|JP|2023/04/01|30000",
@@ -64,7 +63,7 @@ class BaseViewFrameTest : public ::testing::Test {
         "-14H900000|計算アカウント||4H",
         ".24A100001|純資産||4A|1A000001;1A000002;2A000007",
     });
-    MakeList(CategoryList, {
+    MakeFrameList(CategoryList, {
         "-05H900000|アクチュアルデータ||5H",
         "-16H900000|収　入||6H",
         ".26A000001|給与||6A",
@@ -94,17 +93,17 @@ class BaseViewFrameTest : public ::testing::Test {
     StartDayOfMonth = 1;
     StartMonthOfYear = 1;
     StartDayOfWeek = 1;
-    SystemStartDate = D("2023/04/01");
-    CurMonthStart = D("2024/01/01");
-    CurYearStart = D("2024/01/01");
-    ViewerLimitDate = D("2026/01/01");
+    SystemStartDate = nktest::ParsedDate("2023/04/01");
+    CurMonthStart = nktest::ParsedDate("2024/01/01");
+    CurYearStart = nktest::ParsedDate("2024/01/01");
+    ViewerLimitDate = nktest::ParsedDate("2026/01/01");
     FontSize = 10;
     FldLength = 9;
     BaseNameSize = 8;
     AccSTypeMode = 0;
     TotalMode = 1 | 4 | 8 | 16 | 32;
     DispUnit = 1;
-    ViewDate = D("2024/01/10");
+    ViewDate = nktest::ParsedDate("2024/01/10");
     ViewLineMode = 3;
     MinusColor = clRed;
     CalcGridMetrics();
@@ -131,7 +130,7 @@ class BaseViewFrameTest : public ::testing::Test {
     calls.AccGraphSize = [this] { return frame->AccGraphSize; };
     calls.SetAccGraphCarryMax = [this](Currency v) { frame->AccGraphCarryMax = v; };
     calls.RefreshActiveViewer = [this] { frame->RefreshAfterFill(); };
-    calls.LastDataDate = [] { return D("2024/03/31"); };
+    calls.LastDataDate = [] { return nktest::ParsedDate("2024/03/31"); };
     frame->resize(1100, 620);
     frame->show();
   }

@@ -2,8 +2,11 @@
 // 食費 ...): its figures in every display unit, the unit combo driven by keys, the scroll bar
 // and a tree toggle, and screenshots of the day, month and year units with the balance graph.
 #include "BaseViewFixture.h"
+#include "common/DateText.h"
 
 namespace {
+
+using nktest::ParsedDate;
 
 TEST_F(BaseViewFrameTest, ComboKeysDriveTheSixUnitsWithTheirFigures) {
   frame->FrameInit();
@@ -27,7 +30,7 @@ TEST_F(BaseViewFrameTest, ComboKeysDriveTheSixUnitsWithTheirFigures) {
   ASSERT_EQ(seen.size(), 6u);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(seen[std::size_t(i)].first, steps[i].colSize) << "unit " << steps[i].unit;
-    EXPECT_EQ(seen[std::size_t(i)].second, D(steps[i].first)) << "unit " << steps[i].unit;
+    EXPECT_EQ(seen[std::size_t(i)].second, ParsedDate(steps[i].first)) << "unit " << steps[i].unit;
   }
   // The salary of the shown periods: one month, none in the week, 2 months of 2024, all four.
   EXPECT_EQ(salary[0], Currency::FromInt(280000));
@@ -86,7 +89,7 @@ TEST_F(BaseViewFrameTest, NextButtonStepsThePeriodOnceTheColumnsEnd) {
 }
 
 // Month starts of the periods fixture (a model written apart from the program) by start day.
-std::map<int, std::vector<TDateTime>> FixtureMonthStarts() {
+std::map<int, std::vector<TDateTime>> FrameMonthStarts() {
   std::map<int, std::vector<TDateTime>> s;
   QFile f(nktest::FixturePath(QStringLiteral("periods/month_starts.txt")));
   if (!f.open(QIODevice::ReadOnly)) return s;
@@ -99,7 +102,7 @@ std::map<int, std::vector<TDateTime>> FixtureMonthStarts() {
 }
 
 TEST_F(BaseViewFrameTest, ColumnDatesAreConsecutiveFiscalMonthsForEveryStartDay) {
-  const auto starts = FixtureMonthStarts();
+  const auto starts = FrameMonthStarts();
   ASSERT_EQ(starts.size(), 31u);
   const auto next = [](const std::vector<TDateTime>& s, TDateTime d, int months) {
     const auto it = std::find(s.begin(), s.end(), d);
@@ -113,7 +116,7 @@ TEST_F(BaseViewFrameTest, ColumnDatesAreConsecutiveFiscalMonthsForEveryStartDay)
       const std::vector<TDateTime>& s = starts.at(day);
       for (int unit = 1; unit <= 6; ++unit) {
         DispUnit = unit;
-        ViewDate = D("2024/02/15");
+        ViewDate = ParsedDate("2024/02/15");
         frame->DateChange();
         const std::string where = "day " + std::to_string(day) + " from month " + std::to_string(firstMonth) +
                                   " unit " + std::to_string(unit);

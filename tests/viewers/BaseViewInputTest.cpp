@@ -4,6 +4,7 @@
 // list, the amount width follows a dragged column, and the total arrows switch the columns.
 #include "BaseViewFixture.h"
 
+#include "common/DateText.h"
 #include "common/UserInput.h"
 
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include "viewers/ViewerRules.h"
 
 namespace {
+
+using nktest::ParsedDate;
 
 class BaseViewInputTest : public BaseViewFrameTest {
  protected:
@@ -102,7 +105,7 @@ TEST_F(BaseViewInputTest, SecondClickOpensTheRegisterAndRightClickThePopUp) {
   });
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_TRUE(openedBudget[1]);
-  EXPECT_EQ(opened[1].Date1, D("2024/01/01"));
+  EXPECT_EQ(opened[1].Date1, ParsedDate("2024/01/01"));
   const int transfer = GridRowOf("MS911000", true);
   ASSERT_GT(transfer, 0);
   Run([&] {
@@ -152,7 +155,7 @@ TEST_F(BaseViewInputTest, KeysStepPeriodsAndSkipRows) {
   Run([&] { Click(frame->AccGrid, frame->AccGrid->LeftCol() + 1, cash); });
   const TDateTime jan = ColDates[0];
   Run([&] { Key(frame->AccGrid, Qt::Key_PageDown); });
-  EXPECT_EQ(ColDates[0], D("2023/12/01"));
+  EXPECT_EQ(ColDates[0], ParsedDate("2023/12/01"));
   Run([&] { Key(frame->AccGrid, Qt::Key_PageUp); });
   EXPECT_EQ(ColDates[0], jan);
   // Shift+Left in the first period column presses the previous button: December, last column.
@@ -160,7 +163,7 @@ TEST_F(BaseViewInputTest, KeysStepPeriodsAndSkipRows) {
     Key(frame->AccGrid, Qt::Key_Home);
     Key(frame->AccGrid, Qt::Key_Left, Qt::ShiftModifier);
   });
-  EXPECT_EQ(ColDates[0], D("2023/12/01"));
+  EXPECT_EQ(ColDates[0], ParsedDate("2023/12/01"));
   EXPECT_EQ(frame->SelectCell.Col, ColSize + 1);
   // Down from 普通預金 skips the liability heading onto the card.
   const int bank = GridRowOf("1A000002", false);
@@ -181,16 +184,16 @@ TEST_F(BaseViewInputTest, KeysStepPeriodsAndSkipRows) {
 
   // In the month unit Page Up and Page Down step a fiscal year; never before the first data.
   Run([&] { frame->DispUnitComboSelected(true, 2); });
-  EXPECT_EQ(ColDates[0], D("2023/01/01"));
+  EXPECT_EQ(ColDates[0], ParsedDate("2023/01/01"));
   Run([&] {
     Click(frame->CatGrid, frame->CatGrid->LeftCol(), GridRowOf("7A000001", true));
     Key(frame->CatGrid, Qt::Key_PageDown);
   });
-  EXPECT_EQ(ColDates[0], D("2023/01/01"));  // 2023 holds the first data
+  EXPECT_EQ(ColDates[0], ParsedDate("2023/01/01"));  // 2023 holds the first data
   Run([&] { Key(frame->CatGrid, Qt::Key_PageUp); });
-  EXPECT_EQ(ColDates[0], D("2024/01/01"));
+  EXPECT_EQ(ColDates[0], ParsedDate("2024/01/01"));
   Run([&] { Key(frame->CatGrid, Qt::Key_PageDown); });
-  EXPECT_EQ(ColDates[0], D("2023/01/01"));
+  EXPECT_EQ(ColDates[0], ParsedDate("2023/01/01"));
   // In the quarter unit Page Down does nothing.
   Run([&] { frame->DispUnitComboSelected(true, 3); });
   const TDateTime first = ColDates[0];
@@ -311,7 +314,7 @@ TEST_F(BaseViewInputTest, HeaderButtonsBorderAndGraph) {
   // The diary button of the 8th (which has a diary entry): its title shows, a click opens it.
   int k = -1;
   for (int i = 0; i < ColSize; ++i)
-    if (ColDates[std::size_t(i)] == D("2024/01/08")) k = i;
+    if (ColDates[std::size_t(i)] == ParsedDate("2024/01/08")) k = i;
   ASSERT_GE(k, 0);
   const int visible = k - (frame->AccGrid->LeftCol() - 2);
   ASSERT_GE(visible, 0);
@@ -325,7 +328,7 @@ TEST_F(BaseViewInputTest, HeaderButtonsBorderAndGraph) {
   EXPECT_TRUE(frame->DiaryTitlePanel->isVisible());
   EXPECT_EQ(frame->DiaryTitlePanel->text(), QStringLiteral("成人の日の買い物"));
   Run([&] { QTest::mouseClick(frame->DatePaintBox, Qt::LeftButton, {}, button); });
-  EXPECT_EQ(diaries, std::vector<TDateTime>{D("2024/01/08")});
+  EXPECT_EQ(diaries, std::vector<TDateTime>{ParsedDate("2024/01/08")});
 
   // A double click on the title panel switches the rokuyo line and stores it.
   const int before = RokuyoMode;
@@ -338,9 +341,9 @@ TEST_F(BaseViewInputTest, HeaderButtonsBorderAndGraph) {
 
   // Ctrl with the previous button: a month back in the day unit.
   Run([&] { QTest::mouseClick(frame->PrevDateBtn, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5)); });
-  EXPECT_EQ(ColDates[0], D("2023/12/01"));
+  EXPECT_EQ(ColDates[0], ParsedDate("2023/12/01"));
   Run([&] { QTest::mouseClick(frame->NextDateBtn, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5)); });
-  EXPECT_EQ(ColDates[0], D("2024/01/01"));
+  EXPECT_EQ(ColDates[0], ParsedDate("2024/01/01"));
 
   // The border between the trees follows a drag on the category title row.
   const int height = AccGridHeight;

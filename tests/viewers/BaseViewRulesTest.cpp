@@ -8,7 +8,7 @@
 
 namespace {
 
-QString Row(const char* r) { return QString::fromUtf8(r).replace(u'|', u'\t'); }
+QString RuleRow(const char* r) { return QString::fromUtf8(r).replace(u'|', u'\t'); }
 
 TEST(BaseViewRules, SelectableNameRows) {
   const struct {
@@ -23,7 +23,7 @@ TEST(BaseViewRules, SelectableNameRows) {
       {".29S600002|給与収入||9S", false},     {".29A600001|収支||9A", true},
       {"-27F000002|生活費||7F", false},       {".1MS911000|振替⇒現金||MS", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsSelectableNameRow(Row(c.row)), c.selectable) << c.row;
+  for (const auto& c : cases) EXPECT_EQ(IsSelectableNameRow(RuleRow(c.row)), c.selectable) << c.row;
 }
 
 TEST(BaseViewRules, SelectableCells) {
@@ -68,7 +68,7 @@ TEST(BaseViewRules, SelectableCells) {
       {".37A000003|食費||7A", false, summary(5), false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(IsCellSelectableFor(Row(c.row), c.accountSide, c.place, SystemStartDate), c.selectable)
+    EXPECT_EQ(IsCellSelectableFor(RuleRow(c.row), c.accountSide, c.place, SystemStartDate), c.selectable)
         << c.row << " part " << c.place.Part << " kind " << c.place.Kind;
 }
 
@@ -79,7 +79,7 @@ class BaseViewRulesLists : public ::testing::Test {
     StartMonthOfYear = 1;
     StartDayOfWeek = 1;
     MonthOfStartDay = QStringLiteral("Current");
-    MakeList(AccountList, {
+    MakeFrameList(AccountList, {
         "-00H900000|アカウントの残高||0H",
         "-11H900000|資産アカウント||1H",
         ".21A000001|現金||11|JP|2023/04/01",
@@ -96,7 +96,7 @@ class BaseViewRulesLists : public ::testing::Test {
         ".24A100001|純資産||4A|1A000001;1A000002",
         ".24N900000|新しい計算ｱｶｳﾝﾄを作る...||4N",
     });
-    MakeList(CategoryList, {
+    MakeFrameList(CategoryList, {
         "-05H900000|アクチュアルデータ||5H",
         "-16H900000|収　入||6H",
         ".26A000001|給与||6A",
@@ -193,17 +193,17 @@ TEST_F(BaseViewRulesLists, SelectionRecordOfEachKindOfCell) {
       {place(TViewCellPlace::pCarry, 0, -1), duYearly, 12, "2024/01/01", "2024/01/13", duYearly},
   };
   for (const Case& c : cases) {
-    const TObjRec rec = SelectObjRecFor(Row(".37A000003|食費||7A"), false, c.place, c.unit, dates, c.colSize);
+    const TObjRec rec = SelectObjRecFor(RuleRow(".37A000003|食費||7A"), false, c.place, c.unit, dates, c.colSize);
     EXPECT_EQ(nk::DateToText(rec.Date1), QString::fromLatin1(c.d1)) << "unit " << int(c.unit) << " part " << c.place.Part;
     EXPECT_EQ(nk::DateToText(rec.Date2), QString::fromLatin1(c.d2)) << "unit " << int(c.unit) << " part " << c.place.Part;
     EXPECT_EQ(rec.DispUnit, c.cellUnit) << "unit " << int(c.unit) << " part " << c.place.Part;
     EXPECT_EQ(rec.Code, QStringLiteral(".37A000003"));
   }
   // A folder stands for every code below it; a calculation account for its members.
-  const TObjRec folder = SelectObjRecFor(Row("-27F000002|生活費||7F"), false, place(TViewCellPlace::pPeriod, 1, -1), duMonthly,
+  const TObjRec folder = SelectObjRecFor(RuleRow("-27F000002|生活費||7F"), false, place(TViewCellPlace::pPeriod, 1, -1), duMonthly,
                                          dates, 31);
   EXPECT_TRUE(folder.KeyNoStr.contains(QStringLiteral("7A000003")));
-  const TObjRec calc = SelectObjRecFor(Row(".24A100001|純資産||4A|1A000001;1A000002"), true,
+  const TObjRec calc = SelectObjRecFor(RuleRow(".24A100001|純資産||4A|1A000001;1A000002"), true,
                                        place(TViewCellPlace::pPeriod, 1, -1), duMonthly, dates, 31);
   EXPECT_TRUE(calc.KeyNoStr.contains(QStringLiteral("1A000002")));
 }

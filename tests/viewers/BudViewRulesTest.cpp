@@ -9,6 +9,7 @@
 #include <array>
 #include <map>
 
+#include "common/DateText.h"
 #include "common/TestSupport.h"
 #include "data/Periods.h"
 #include "store/FuncsDate.h"
@@ -18,9 +19,9 @@
 
 namespace {
 
-TDateTime D(const char* text) { return ParseDate(QString::fromLatin1(text)); }
+using nktest::ParsedDate;
 
-QStringList Rows(std::initializer_list<const char*> rows) {
+QStringList BudRuleRows(std::initializer_list<const char*> rows) {
   QStringList out;
   for (const char* r : rows) out << QString::fromUtf8(r).replace(u'|', u'\t');
   return out;
@@ -41,7 +42,7 @@ class BudViewRulesTest : public ::testing::Test {
     StartMonthOfYear = 4;
     StartDayOfMonth = 1;
     MonthOfStartDay = QStringLiteral("Current");
-    SystemStartDate = D("2023/04/01");
+    SystemStartDate = ParsedDate("2023/04/01");
     ValueColWidth = 80;
     RatioColWidth = 50;
     NameColWidth = 150;
@@ -56,7 +57,7 @@ class BudViewRulesTest : public ::testing::Test {
 
 TEST_F(BudViewRulesTest, TreeDropsTransfersCashFlowAndNewRowsAndNamesTheRoot) {
   int sections = 0;
-  const QStringList rows = nk::MakeBudRows(Rows({
+  const QStringList rows = nk::MakeBudRows(BudRuleRows({
                                                "-05H900000|アクチュアルデータ||5H",
                                                "-16H900000|収　入||6H",
                                                ".26A000001|給与||6A",
@@ -76,7 +77,7 @@ TEST_F(BudViewRulesTest, TreeDropsTransfersCashFlowAndNewRowsAndNamesTheRoot) {
   EXPECT_EQ(sections, 2);
 
   // With members the calculation header stays, also when the list goes on after its members.
-  const QStringList kept = nk::MakeBudRows(Rows({"-05H900000|x||5H", "-19H900000|計算カテゴリー||9H",
+  const QStringList kept = nk::MakeBudRows(BudRuleRows({"-05H900000|x||5H", "-19H900000|計算カテゴリー||9H",
                                                  ".29A600001|収支||9A|6A000001", ".29S600001|収入||9S"}),
                                            sections);
   ASSERT_EQ(kept.size(), 3);
@@ -84,7 +85,7 @@ TEST_F(BudViewRulesTest, TreeDropsTransfersCashFlowAndNewRowsAndNamesTheRoot) {
   EXPECT_EQ(sections, 1);
   // A header followed by another section's head has no members either.
   const QStringList dropped = nk::MakeBudRows(
-      Rows({"-05H900000|x||5H", "-19H900000|計算||9H", "-16H900000|収　入||6H", ".26A000001|給与||6A"}), sections);
+      BudRuleRows({"-05H900000|x||5H", "-19H900000|計算||9H", "-16H900000|収　入||6H", ".26A000001|給与||6A"}), sections);
   EXPECT_EQ(dropped.size(), 3);
   EXPECT_EQ(sections, 1);
 }
@@ -122,13 +123,13 @@ TEST_F(BudViewRulesTest, ColumnKindsIndexesAndWidthsPerMode) {
 
 TEST_F(BudViewRulesTest, LeftColumnsCentreTheViewDate) {
   std::array<TDateTime, 13> dates{};
-  for (int k = 0; k <= 12; ++k) dates[std::size_t(k)] = GetPeriodDate(duMonthly, k, D("2024/04/01"));
+  for (int k = 0; k <= 12; ++k) dates[std::size_t(k)] = GetPeriodDate(duMonthly, k, ParsedDate("2024/04/01"));
   // Mode 5 (210 pixels a group): 4 periods fit into 150 + 840 pixels.
   const int w = 150 + 4 * 210;
-  EXPECT_EQ(nk::BudLeftCol(5, 12, w, dates, D("2024/04/10")), 2);         // April: from the start
-  EXPECT_EQ(nk::BudLeftCol(5, 12, w, dates, D("2024/08/10")), 2 + 3 * 3);  // August near the middle
-  EXPECT_EQ(nk::BudLeftCol(5, 12, w, dates, D("2025/03/10")), 2 + 8 * 3);  // never past the last group
-  EXPECT_EQ(nk::BudLeftCol(0, 12, 150 + 20 * 80, dates, D("2025/03/10")), 2);  // everything fits
+  EXPECT_EQ(nk::BudLeftCol(5, 12, w, dates, ParsedDate("2024/04/10")), 2);         // April: from the start
+  EXPECT_EQ(nk::BudLeftCol(5, 12, w, dates, ParsedDate("2024/08/10")), 2 + 3 * 3);  // August near the middle
+  EXPECT_EQ(nk::BudLeftCol(5, 12, w, dates, ParsedDate("2025/03/10")), 2 + 8 * 3);  // never past the last group
+  EXPECT_EQ(nk::BudLeftCol(0, 12, 150 + 20 * 80, dates, ParsedDate("2025/03/10")), 2);  // everything fits
   // GetMaxLeftCol: the first column of the leftmost group that still fills the window.
   EXPECT_EQ(nk::BudMaxLeftCol(5, 12, w + 210 + 17, 210, 17), 2 + 8 * 3);
   EXPECT_EQ(nk::BudMaxLeftCol(0, 12, 5000, 80, 17), 2);
@@ -144,7 +145,7 @@ TEST_F(BudViewRulesTest, PeriodDatesFollowTheFixture) {
   std::map<QString, std::vector<TDateTime>> years;
   for (const QStringList& l : FixtureLines("year_starts.txt")) years[l[0] + u' ' + l[1] + u' ' + l[2]].push_back(ParseDate(l[3]));
   ASSERT_FALSE(years.empty());
-  nk::ViewerServices().LastDataDate = [] { return D("2024/06/01"); };
+  nk::ViewerServices().LastDataDate = [] { return ParsedDate("2024/06/01"); };
   for (const auto& [combo, starts] : years) {
     SCOPED_TRACE(combo.toStdString());
     const QStringList c = combo.split(u' ');
@@ -218,13 +219,13 @@ TEST_F(BudViewRulesTest, CellTextAndColour) {
 
 TEST_F(BudViewRulesTest, SelectableCells) {
   const QString food = QStringLiteral(".27A000001\t食費");
-  EXPECT_TRUE(nk::BudCellSelectable(food, nk::bkBudget, true, D("2023/05/01")));
-  EXPECT_TRUE(nk::BudCellSelectable(food, nk::bkActual, false, D("2020/01/01")));
-  EXPECT_FALSE(nk::BudCellSelectable(food, nk::bkBudget, true, D("2023/04/01")));  // ends at the start
-  EXPECT_FALSE(nk::BudCellSelectable(food, nk::bkDifference, true, D("2024/05/01")));
-  EXPECT_FALSE(nk::BudCellSelectable(food, nk::bkRate, false, D("2024/05/01")));
-  EXPECT_FALSE(nk::BudCellSelectable(QStringLiteral("-05H900000\t予算データ"), nk::bkBudget, true, D("2024/05/01")));
-  EXPECT_FALSE(nk::BudCellSelectable(QStringLiteral(".29A600001\t収支"), nk::bkBudget, true, D("2024/05/01")));
+  EXPECT_TRUE(nk::BudCellSelectable(food, nk::bkBudget, true, ParsedDate("2023/05/01")));
+  EXPECT_TRUE(nk::BudCellSelectable(food, nk::bkActual, false, ParsedDate("2020/01/01")));
+  EXPECT_FALSE(nk::BudCellSelectable(food, nk::bkBudget, true, ParsedDate("2023/04/01")));  // ends at the start
+  EXPECT_FALSE(nk::BudCellSelectable(food, nk::bkDifference, true, ParsedDate("2024/05/01")));
+  EXPECT_FALSE(nk::BudCellSelectable(food, nk::bkRate, false, ParsedDate("2024/05/01")));
+  EXPECT_FALSE(nk::BudCellSelectable(QStringLiteral("-05H900000\t予算データ"), nk::bkBudget, true, ParsedDate("2024/05/01")));
+  EXPECT_FALSE(nk::BudCellSelectable(QStringLiteral(".29A600001\t収支"), nk::bkBudget, true, ParsedDate("2024/05/01")));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "DiaryFixture.h"
+#include "common/DateText.h"
 #include "common/Pixels.h"
 #include "controls/EditEs.h"
 #include "platform/DrawGrid.h"
@@ -18,8 +19,7 @@
 namespace {
 
 using nktest::DiaryWindowTest;
-
-TDateTime D(const char* text) { return ParseDate(QString::fromLatin1(text)); }
+using nktest::ParsedDate;
 
 TEST(CalendarRules, KeyMovesAcrossMonthEnds) {
   struct Case {
@@ -38,11 +38,11 @@ TEST(CalendarRules, KeyMovesAcrossMonthEnds) {
                                          {"2024/05/31", Qt::Key_Down, "2024/06/07"},
                                          {"2024/05/24", Qt::Key_Down, "2024/05/31"}}) {
     SCOPED_TRACE(std::string(c.from) + " key " + std::to_string(c.key));
-    EXPECT_EQ(nk::DateToText(nk::CalendarKeyTarget(D(c.from), c.key)), QString::fromLatin1(c.to));
+    EXPECT_EQ(nk::DateToText(nk::CalendarKeyTarget(ParsedDate(c.from), c.key)), QString::fromLatin1(c.to));
   }
-  EXPECT_EQ(nk::CalendarKeyTarget(D("2024/05/31"), Qt::Key_A), 0);
-  EXPECT_EQ(nk::JumpCalendarDate(D("1975/05/05")), D("1980/01/01"));
-  EXPECT_EQ(nk::JumpCalendarDate(D("2100/01/01")), D("2099/12/31"));
+  EXPECT_EQ(nk::CalendarKeyTarget(ParsedDate("2024/05/31"), Qt::Key_A), 0);
+  EXPECT_EQ(nk::JumpCalendarDate(ParsedDate("1975/05/05")), ParsedDate("1980/01/01"));
+  EXPECT_EQ(nk::JumpCalendarDate(ParsedDate("2100/01/01")), ParsedDate("2099/12/31"));
 }
 
 class CalendarTest : public DiaryWindowTest {
@@ -66,7 +66,7 @@ class CalendarTest : public DiaryWindowTest {
 };
 
 TEST_F(CalendarTest, KeysAndTypedDatesShowTheirMonth) {
-  TDateTime date = D("2024/05/31");
+  TDateTime date = ParsedDate("2024/05/31");
   QStringList seen;
   const int result = Run(date, [&](TCalendarForm* f) {
     QWidget* grid = f->CalGrid;
@@ -90,11 +90,11 @@ TEST_F(CalendarTest, KeysAndTypedDatesShowTheirMonth) {
   EXPECT_EQ(seen, QStringList({"2024年6月 2024/06/01", "2024年5月 2024/05/31", "2024/05/31", "1980年1月 1980/01/01",
                                "2099年12月 2099/12/31", "31"}));
   EXPECT_EQ(result, 2);  // cancelled: the date field's value comes back all the same
-  EXPECT_EQ(date, D("2099/12/31"));
+  EXPECT_EQ(date, ParsedDate("2099/12/31"));
 }
 
 TEST_F(CalendarTest, MonthStartingOnSaturdayUsesSixRowsAndEnterJumps) {
-  TDateTime date = D("2022/10/10");
+  TDateTime date = ParsedDate("2022/10/10");
   int lastDay = 0, cellsBeforeFirst = 0;
   const int result = Run(date, [&](TCalendarForm* f) {
     lastDay = f->DayOfCell(1, 6);
@@ -106,17 +106,17 @@ TEST_F(CalendarTest, MonthStartingOnSaturdayUsesSixRowsAndEnterJumps) {
   EXPECT_EQ(lastDay, 31);
   EXPECT_EQ(cellsBeforeFirst, 6);
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(date, D("2022/10/17"));
+  EXPECT_EQ(date, ParsedDate("2022/10/17"));
 }
 
 TEST_F(CalendarTest, DiaryMarkShowsTheTitleAndOpensTheDay) {
   form->DiaryWrite("2024/05/05", "\r\nこどもの日の日記");
-  TDateTime date = D("2024/05/05");
+  TDateTime date = ParsedDate("2024/05/05");
   QString hoverTitle, titleAfterSave;
   bool emptyHoverShows = true;
   Run(date, [&](TCalendarForm* f) {
     int col = 0, row = 0;
-    nk::CalendarCellOfDay(D("2024/05/05"), col, row);
+    nk::CalendarCellOfDay(ParsedDate("2024/05/05"), col, row);
     EXPECT_EQ(f->DiaryTitle[5], QStringLiteral("こどもの日の日記"));
     QWidget* vp = f->CalGrid->viewport();
     QTest::mouseMove(vp, MarkPoint(f, col, row));
@@ -140,7 +140,7 @@ TEST_F(CalendarTest, DiaryMarkShowsTheTitleAndOpensTheDay) {
 }
 
 TEST_F(CalendarTest, DiaryWindowOutlivesTheCalendar) {
-  TDateTime date = D("2024/05/05");
+  TDateTime date = ParsedDate("2024/05/05");
   Run(date, [&](TCalendarForm* f) {
     int col = 0, row = 0;
     nk::CalendarCellOfDay(date, col, row);
@@ -159,13 +159,13 @@ TEST_F(CalendarTest, DaysShowTheirDiaryMarksAndTheHoveredMarkRaised) {
   form->DiaryWrite("2024/05/03", "憲法記念日、家でのんびり");
   form->DiaryWrite("2024/05/05", "こどもの日");
   form->DiaryWrite("2024/05/20", "健康診断");
-  TDateTime date = D("2024/05/05");
+  TDateTime date = ParsedDate("2024/05/05");
   QImage shot;
   TRect written, empty, sunday, tuesday;
   Run(date, [&](TCalendarForm* f) {
     const auto cell = [f](const char* day) {
       int col = 0, row = 0;
-      nk::CalendarCellOfDay(D(day), col, row);
+      nk::CalendarCellOfDay(ParsedDate(day), col, row);
       return f->CalGrid->CellRect(col, row);
     };
     written = cell("2024/05/03");

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "DiaryFixture.h"
+#include "common/DateText.h"
 #include "common/Pixels.h"
 #include "controls/EditEs.h"
 #include "platform/Fonts.h"
@@ -20,8 +21,7 @@
 namespace {
 
 using nktest::DiaryWindowTest;
-
-TDateTime D(const char* text) { return ParseDate(QString::fromLatin1(text)); }
+using nktest::ParsedDate;
 
 TEST(DiaryBounds, FirstWindowAndKeepingItReachable) {
   const QRect wa(0, 0, 1920, 1040);
@@ -41,9 +41,9 @@ TEST(DiaryBounds, FirstWindowAndKeepingItReachable) {
 
 TEST_F(DiaryWindowTest, OpenDayIsRaisedAndFurtherWindowsStepDownRight) {
   InLoop([&] {
-    ExecuteDiary(nullptr, D("2024/05/05"));
-    ExecuteDiary(nullptr, D("2024/05/06"));
-    ExecuteDiary(nullptr, D("2024/05/05"));
+    ExecuteDiary(nullptr, ParsedDate("2024/05/05"));
+    ExecuteDiary(nullptr, ParsedDate("2024/05/06"));
+    ExecuteDiary(nullptr, ParsedDate("2024/05/05"));
   });
   const QList<TDiaryForm*> windows = TDiaryForm::Windows();
   ASSERT_EQ(windows.size(), 2);
@@ -60,7 +60,7 @@ TEST_F(DiaryWindowTest, StoredSizeIsUsedAndClosingStoresIt) {
     ini.WriteString("FORM", "DiaryBounds", "5,5,600,400");
     ASSERT_TRUE(ini.UpdateFile());
   }
-  InLoop([&] { ExecuteDiary(nullptr, D("2024/05/05")); });
+  InLoop([&] { ExecuteDiary(nullptr, ParsedDate("2024/05/05")); });
   ASSERT_EQ(TDiaryForm::Windows().size(), 1);
   TDiaryForm* w = TDiaryForm::Windows().first();
   EXPECT_EQ(w->size(), QSize(600, 400));
@@ -76,16 +76,16 @@ TEST_F(DiaryWindowTest, StoredSizeIsUsedAndClosingStoresIt) {
 
 TEST_F(DiaryWindowTest, TypingInOneWindowOfADayShowsInTheOther) {
   form->DiaryWrite("2024/05/05", "朝は晴れ");
-  InLoop([&] { ExecuteDiary(nullptr, D("2024/05/05")); });
+  InLoop([&] { ExecuteDiary(nullptr, ParsedDate("2024/05/05")); });
   TDiaryForm* first = TDiaryForm::Windows().first();
   // A second window of the same day: the first is moved to another day, the second opened, the
   // first brought back.
   InLoop([&] {
     first->DiaryMemo->moveCursor(QTextCursor::End);
-    ExecuteDiary(nullptr, D("2024/05/06"));
+    ExecuteDiary(nullptr, ParsedDate("2024/05/06"));
   });
   TDiaryForm* second = TDiaryForm::Windows().last();
-  InLoop([&] { second->ChangeDay(D("2024/05/05")); });
+  InLoop([&] { second->ChangeDay(ParsedDate("2024/05/05")); });
   ASSERT_EQ(second->DiaryMemo->toPlainText(), "朝は晴れ");
   InLoop([&] {
     first->activateWindow();
@@ -103,7 +103,7 @@ TEST_F(DiaryWindowTest, DayChangesSaveOnlyWhatChanged) {
   form->DiaryWrite("2024/05/05", "こどもの日");
   form->DiaryWrite("2024/05/20", "次の日記");
   DataChanged = false;
-  InLoop([&] { ExecuteDiary(nullptr, D("2024/05/05")); });
+  InLoop([&] { ExecuteDiary(nullptr, ParsedDate("2024/05/05")); });
   TDiaryForm* w = TDiaryForm::Windows().first();
   EXPECT_EQ(w->DiaryMemo->toPlainText(), "こどもの日");
   EXPECT_EQ(w->DateLabel->text().left(13), "2024/05/05(日)");
@@ -147,7 +147,7 @@ TEST_F(DiaryWindowTest, DayChangesSaveOnlyWhatChanged) {
 
 TEST_F(DiaryWindowTest, FailedSaveKeepsTheWindowAndItsText) {
   nktest::ScopedMessageResponder answers;
-  InLoop([&] { ExecuteDiary(nullptr, D("2024/05/05")); });
+  InLoop([&] { ExecuteDiary(nullptr, ParsedDate("2024/05/05")); });
   TDiaryForm* w = TDiaryForm::Windows().first();
   InLoop([&] { QTest::keyClicks(w->DiaryMemo, "lost?"); });
   nk::DiaryWriteStepHook = [](const char* step) {
@@ -173,8 +173,8 @@ TEST_F(DiaryWindowTest, FailedSaveKeepsTheWindowAndItsText) {
 
 TEST_F(DiaryWindowTest, WordWrapAndFontSizeAreDataSetSettings) {
   InLoop([&] {
-    ExecuteDiary(nullptr, D("2024/05/05"));
-    ExecuteDiary(nullptr, D("2024/05/06"));
+    ExecuteDiary(nullptr, ParsedDate("2024/05/05"));
+    ExecuteDiary(nullptr, ParsedDate("2024/05/06"));
   });
   TDiaryForm* a = TDiaryForm::Windows().first();
   TDiaryForm* b = TDiaryForm::Windows().last();
@@ -190,7 +190,7 @@ TEST_F(DiaryWindowTest, WordWrapAndFontSizeAreDataSetSettings) {
 TEST_F(DiaryWindowTest, MemoShowsTheDaysLinesWhole) {
   nk::InstallFontSubstitutions();
   form->DiaryWrite("2024/05/05", "こどもの日。\r\n\r\n朝から晴れて、家族で公園へ出かけた。\r\n昼は弁当、夜は柏餅。");
-  InLoop([&] { ExecuteDiary(nullptr, D("2024/05/05")); });
+  InLoop([&] { ExecuteDiary(nullptr, ParsedDate("2024/05/05")); });
   TDiaryForm* w = TDiaryForm::Windows().first();
   w->resize(640, 300);
   const QImage shot = w->grab().toImage();

@@ -14,6 +14,8 @@
 
 namespace {
 
+using nktest::DiaryWindowTest;
+
 class DiarySetReportTest : public nktest::DiaryWindowTest {
  protected:
   void SetUp() override {

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "DiaryFixture.h"
+#include "common/DateText.h"
 #include "common/Pixels.h"
 #include "common/TextFit.h"
 #include "controls/EditEs.h"
@@ -23,7 +24,8 @@
 
 namespace {
 
-TDateTime D(const char* text) { return ParseDate(QString::fromLatin1(text)); }
+using nktest::DiaryWindowTest;
+using nktest::ParsedDate;
 
 // Runs Fn once the event loop is idle again (a modal window opened by the current step is then
 // running).
@@ -66,7 +68,7 @@ class DiarySetTest : public nktest::DiaryWindowTest {
  protected:
   void SetUp() override {
     DiaryWindowTest::SetUp();
-    SystemStartDate = D("2024/01/01");
+    SystemStartDate = ParsedDate("2024/01/01");
     form->DiaryWrite("2024/05/01", "買い物に行った\r\n雨");
     form->DiaryWrite("2024/05/05", "\r\nこどもの日\r\n家族で公園へ。買い物も。");
     form->DiaryWrite("2024/06/01", "散歩");

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 
+#include "common/DateText.h"
 #include "common/TestSupport.h"
 #include "controls/TStringListEs.h"
 #include "store/Funcs.h"
@@ -17,8 +18,9 @@
 
 namespace {
 
-TDateTime D(const char* text) { return ParseDate(QString::fromLatin1(text)); }
-Currency Y(int64_t v) { return Currency::FromInt(v); }
+using nktest::ParsedDate;
+
+Currency InfoYen(int64_t v) { return Currency::FromInt(v); }
 
 std::vector<TDateTime> FixtureStarts(int day) {
   std::vector<TDateTime> s;
@@ -40,7 +42,7 @@ TEST(InfoViewRules, PeriodsAndComparisonDatesFollowTheFiscalMonths) {
     const std::vector<TDateTime> s = FixtureStarts(day);
     ASSERT_GT(s.size(), 40u);
     for (const char* text : {"2024/03/01", "2024/02/29", "2024/12/31", "2025/01/24", "2025/05/31"}) {
-      const TDateTime cur = D(text);
+      const TDateTime cur = ParsedDate(text);
       const int i = int(std::upper_bound(s.begin(), s.end(), cur) - s.begin()) - 1;
       ASSERT_GE(i, 24);
       const std::size_t u = std::size_t(i);
@@ -71,24 +73,24 @@ TEST(InfoViewRules, PeriodsAndComparisonDatesFollowTheFiscalMonths) {
     }
   }
   StartDayOfMonth = 1;
-  const nk::InfoPeriods p = nk::InfoPeriodsFor(D("2024/05/20"), 9, 9);  // modes out of range count as 0
+  const nk::InfoPeriods p = nk::InfoPeriodsFor(ParsedDate("2024/05/20"), 9, 9);  // modes out of range count as 0
   EXPECT_EQ(p.termText, QStringLiteral("月間（2024年5月1日～2024年5月31日）"));
-  EXPECT_EQ(p.accCompare, D("2024/04/30"));
-  EXPECT_EQ(nk::InfoPeriodsFor(D("2024/05/20"), 0, 3).termText, QStringLiteral("年間（2024年1月1日～2024年12月31日）"));
+  EXPECT_EQ(p.accCompare, ParsedDate("2024/04/30"));
+  EXPECT_EQ(nk::InfoPeriodsFor(ParsedDate("2024/05/20"), 0, 3).termText, QStringLiteral("年間（2024年1月1日～2024年12月31日）"));
 }
 
 TEST(InfoViewRules, OverBudgetRanking) {
   using R = nk::InfoRankRow;
   // A = B and B = 0 never take part; equal ratios rank the higher row first.
-  const auto ranked = nk::OverBudgetRanking({{1, Y(100), Y(100)}, {2, Y(500), Y(0)}, {3, Y(150), Y(100)},
-                                             {4, Y(300), Y(200)}, {5, Y(101), Y(100)}, {6, Y(-5), Y(-10)}});
+  const auto ranked = nk::OverBudgetRanking({{1, InfoYen(100), InfoYen(100)}, {2, InfoYen(500), InfoYen(0)}, {3, InfoYen(150), InfoYen(100)},
+                                             {4, InfoYen(300), InfoYen(200)}, {5, InfoYen(101), InfoYen(100)}, {6, InfoYen(-5), InfoYen(-10)}});
   std::vector<int> order;
   for (const R& r : ranked) order.push_back(r.index);
   EXPECT_EQ(order, (std::vector<int>{4, 3, 5}));
   // Decimals decide, and a ratio above ten million times the budget still ranks first.
-  const auto fine = nk::OverBudgetRanking({{1, Currency::FromDouble(100.02), Y(100)}, {2, Currency::FromDouble(100.01), Y(100)},
-                                           {3, Y(2000000000), Currency::FromDouble(0.01)}, {4, Y(300), Y(100)},
-                                           {5, Y(250), Y(100)}, {6, Y(200), Y(100)}});
+  const auto fine = nk::OverBudgetRanking({{1, Currency::FromDouble(100.02), InfoYen(100)}, {2, Currency::FromDouble(100.01), InfoYen(100)},
+                                           {3, InfoYen(2000000000), Currency::FromDouble(0.01)}, {4, InfoYen(300), InfoYen(100)},
+                                           {5, InfoYen(250), InfoYen(100)}, {6, InfoYen(200), InfoYen(100)}});
   order.clear();
   for (const R& r : fine) order.push_back(r.index);
   EXPECT_EQ(order, (std::vector<int>{3, 4, 5, 6, 1}));
@@ -96,7 +98,7 @@ TEST(InfoViewRules, OverBudgetRanking) {
 
 TEST(InfoViewRules, ExpenseRanking) {
   const auto ranked = nk::ExpenseRanking({{1, Currency::FromDouble(10.5), {}}, {2, Currency::FromDouble(10.25), {}},
-                                          {3, Y(0), {}}, {4, Y(-3), {}}, {5, Currency::FromDouble(10.5), {}}});
+                                          {3, InfoYen(0), {}}, {4, InfoYen(-3), {}}, {5, Currency::FromDouble(10.5), {}}});
   std::vector<int> order;
   for (const auto& r : ranked) order.push_back(r.index);
   EXPECT_EQ(order, (std::vector<int>{5, 1, 2}));
@@ -107,18 +109,18 @@ TEST(InfoViewRules, PercentText) {
     Currency actual, budget;
     const char* text;
   } cases[] = {
-      {Y(150), Y(100), "150.00"},
-      {Y(1), Y(3), "33.33"},
-      {Y(123456), Y(100), "123456.0"},     // 9 characters: cut to 8
-      {Y(99999999), Y(1000), "9999999."},  // 7 digits before the point: cut
-      {Y(2000000000), Y(1), "99999999"},   // more than 8 digits before the point
+      {InfoYen(150), InfoYen(100), "150.00"},
+      {InfoYen(1), InfoYen(3), "33.33"},
+      {InfoYen(123456), InfoYen(100), "123456.0"},     // 9 characters: cut to 8
+      {InfoYen(99999999), InfoYen(1000), "9999999."},  // 7 digits before the point: cut
+      {InfoYen(2000000000), InfoYen(1), "99999999"},   // more than 8 digits before the point
   };
   for (const auto& c : cases) EXPECT_EQ(nk::OverBudgetPercentText(c.actual, c.budget), QString::fromLatin1(c.text)) << c.text;
 }
 
 TEST(InfoViewRules, PieGeometry) {
-  std::array<Currency, 6> v{Y(50), Y(25), Y(25), {}, {}, {}};
-  nk::PieGeometry g = nk::PieGeometryFor(v, Y(100));
+  std::array<Currency, 6> v{InfoYen(50), InfoYen(25), InfoYen(25), {}, {}, {}};
+  nk::PieGeometry g = nk::PieGeometryFor(v, InfoYen(100));
   EXPECT_EQ(g.position[0], QPoint(0, 76));
   EXPECT_EQ(g.position[1], QPoint(0, -76));   // half way: straight down
   EXPECT_EQ(g.position[2], QPoint(-82, 0));   // three quarters: left
@@ -129,17 +131,17 @@ TEST(InfoViewRules, PieGeometry) {
   EXPECT_TRUE(g.drawn[0] && g.drawn[1] && g.drawn[2]);
   EXPECT_FALSE(g.drawn[3]);
   // A slice under 0.001 of the total is not drawn.
-  v = {Y(100000), Y(99), {}, {}, {}, {}};
-  g = nk::PieGeometryFor(v, Y(100099));
+  v = {InfoYen(100000), InfoYen(99), {}, {}, {}, {}};
+  g = nk::PieGeometryFor(v, InfoYen(100099));
   EXPECT_TRUE(g.drawn[0]);
   EXPECT_FALSE(g.drawn[1]);
   // Nothing to draw without a total.
-  g = nk::PieGeometryFor({}, Y(0));
+  g = nk::PieGeometryFor({}, InfoYen(0));
   EXPECT_FALSE(std::any_of(g.drawn.begin(), g.drawn.end(), [](bool b) { return b; }));
 }
 
 TEST(InfoViewRules, PieHitTest) {
-  const std::array<Currency, 6> v{Y(50), Y(25), Y(25), {}, {}, {}};
+  const std::array<Currency, 6> v{InfoYen(50), InfoYen(25), InfoYen(25), {}, {}, {}};
   struct {
     int dx, dy, current, slice;
   } cases[] = {
@@ -154,7 +156,7 @@ TEST(InfoViewRules, PieHitTest) {
       {0, -79, -1, -1},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(nk::PieHitTest(c.dx, c.dy, v, Y(100), c.current), c.slice) << c.dx << "," << c.dy;
+    EXPECT_EQ(nk::PieHitTest(c.dx, c.dy, v, InfoYen(100), c.current), c.slice) << c.dx << "," << c.dy;
   }
 }
 
@@ -165,16 +167,16 @@ TEST(InfoViewRules, PostingRuleReachesEveryAncestorUpToLevelOne) {
   list.Assign({QStringLiteral("-07H900000\t支出"), QStringLiteral("-17F000001\t食費"), QStringLiteral(".27A000001\t外食"),
                QStringLiteral(".17A000003\t住居")});
   nk::PostInfoValue(list, QStringLiteral("7A000001"), 3, 4, Currency::FromDouble(-1200.5), QStringLiteral("1"));
-  nk::PostInfoValue(list, QStringLiteral("7A000001"), 3, 4, Y(-800), QStringLiteral("1"));
-  nk::PostInfoValue(list, QStringLiteral("7Z999999"), 3, 4, Y(-800), QStringLiteral("1"));  // not in the list
+  nk::PostInfoValue(list, QStringLiteral("7A000001"), 3, 4, InfoYen(-800), QStringLiteral("1"));
+  nk::PostInfoValue(list, QStringLiteral("7Z999999"), 3, 4, InfoYen(-800), QStringLiteral("1"));  // not in the list
   EXPECT_EQ(GetTabField(list[2], 3), QStringLiteral("1"));
   EXPECT_EQ(GetTabField(list[2], 4), QStringLiteral("-2000.5"));
   EXPECT_EQ(GetTabField(list[1], 4), QStringLiteral("-2000.5"));
   EXPECT_EQ(GetTabField(list[0], 4), QString());  // level 0 is not posted
   EXPECT_EQ(GetTabField(list[3], 3), QString());
   // A flag "2" stays when a zero is posted with "1".
-  nk::PostInfoValue(list, QStringLiteral("7A000003"), 5, 6, Y(5), QStringLiteral("2"));
-  nk::PostInfoValue(list, QStringLiteral("7A000003"), 5, 6, Y(0), QStringLiteral("1"));
+  nk::PostInfoValue(list, QStringLiteral("7A000003"), 5, 6, InfoYen(5), QStringLiteral("2"));
+  nk::PostInfoValue(list, QStringLiteral("7A000003"), 5, 6, InfoYen(0), QStringLiteral("1"));
   EXPECT_EQ(GetTabField(list[3], 5), QStringLiteral("2"));
 }
 
@@ -197,8 +199,8 @@ TEST(InfoPostingRuleTest, GatheredPostingsEqualSinglePostings) {
   {
     nk::InfoPostings gathered(many, 3, 4);
     for (const auto& p : posts) {
-      nk::PostInfoValue(one, QString::fromLatin1(p.code), 3, 4, Y(p.value), p.amount ? QStringLiteral("2") : QStringLiteral("1"));
-      gathered.Post(QString::fromLatin1(p.code), Y(p.value), p.amount);
+      nk::PostInfoValue(one, QString::fromLatin1(p.code), 3, 4, InfoYen(p.value), p.amount ? QStringLiteral("2") : QStringLiteral("1"));
+      gathered.Post(QString::fromLatin1(p.code), InfoYen(p.value), p.amount);
     }
   }
   for (int i = 0; i < one.Count(); ++i) EXPECT_EQ(many[i], one[i]) << i;

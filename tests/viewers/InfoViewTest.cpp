@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "common/DateText.h"
 #include "common/Steps.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsCombo.h"
@@ -31,9 +32,9 @@
 
 namespace {
 
-using infotest::D;
+using nktest::ParsedDate;
 
-Currency F(const TStringListEs& l, const char* key, int field) {
+Currency ListAmount(const TStringListEs& l, const char* key, int field) {
   return Currency::FromDouble(ParseFloat(l.FieldOfKey(QString::fromLatin1(key), field)));
 }
 
@@ -47,32 +48,32 @@ TEST_F(InfoViewTest, BalancesAtADateEqualTheCarriedBalances) {
   acc.KeyPos = 3;
   acc.KeyLen = 8;
   MakeAccTreeList(acc, QString());
-  data->form->InfoViewDisp(D("2024/05/21"), acc, 5, 6);
+  data->form->InfoViewDisp(ParsedDate("2024/05/21"), acc, 5, 6);
   // Wallet: 80000 - 25000 - 12000 - 38000 - 3200 + 50000 - 10000; the line of 5/25 is later.
-  EXPECT_EQ(F(acc, "1A000001", 6), Currency::FromInt(41800));
-  EXPECT_EQ(F(acc, "1A000003", 6), Currency::FromInt(150000));   // 1000 dollars at 150
-  EXPECT_EQ(F(acc, "1A500004", 6), Currency::FromInt(300000));   // 100 shares at 3000
-  EXPECT_EQ(F(acc, "2A000007", 6), Currency::FromInt(-20000 - 8800 - 15000 + 20000));
+  EXPECT_EQ(ListAmount(acc, "1A000001", 6), Currency::FromInt(41800));
+  EXPECT_EQ(ListAmount(acc, "1A000003", 6), Currency::FromInt(150000));   // 1000 dollars at 150
+  EXPECT_EQ(ListAmount(acc, "1A500004", 6), Currency::FromInt(300000));   // 100 shares at 3000
+  EXPECT_EQ(ListAmount(acc, "2A000007", 6), Currency::FromInt(-20000 - 8800 - 15000 + 20000));
   EXPECT_EQ(acc.FieldOfKey(QStringLiteral("1F100000"), 5), QStringLiteral("1"));
-  const Currency assets = F(acc, "1H900000", 6);
-  EXPECT_EQ(assets, F(acc, "1F100000", 6) + F(acc, "1F200000", 6) + F(acc, "1F300000", 6));
+  const Currency assets = ListAmount(acc, "1H900000", 6);
+  EXPECT_EQ(assets, ListAmount(acc, "1F100000", 6) + ListAmount(acc, "1F200000", 6) + ListAmount(acc, "1F300000", 6));
 
   // Excluding the wallet leaves its folder without a flag and the wallet's fields empty.
   TStringListEs ex;
   ex.KeyPos = 3;
   ex.KeyLen = 8;
   MakeAccTreeList(ex, QStringLiteral("1A000001"));
-  data->form->InfoViewDisp(D("2024/05/21"), ex, 5, 6);
+  data->form->InfoViewDisp(ParsedDate("2024/05/21"), ex, 5, 6);
   EXPECT_EQ(ex.FieldOfKey(QStringLiteral("1A000001"), 5), QString());
   EXPECT_EQ(ex.FieldOfKey(QStringLiteral("1F100000"), 5), QString());
-  EXPECT_EQ(F(ex, "1H900000", 6), assets - Currency::FromInt(41800));
+  EXPECT_EQ(ListAmount(ex, "1H900000", 6), assets - Currency::FromInt(41800));
 
   // Before the accounts start nothing takes part.
   TStringListEs early;
   early.KeyPos = 3;
   early.KeyLen = 8;
   MakeAccTreeList(early, QString());
-  data->form->InfoViewDisp(D("2023/12/31"), early, 5, 6);
+  data->form->InfoViewDisp(ParsedDate("2023/12/31"), early, 5, 6);
   EXPECT_EQ(early.FieldOfKey(QStringLiteral("1H900000"), 5), QString());
 }
 
@@ -88,7 +89,7 @@ TEST_F(InfoViewTest, OneWalkGivesTheCarryOfEveryAccount) {
   for (const char* date : {"2023/12/31", "2024/01/01", "2024/01/15", "2024/04/26", "2024/05/01", "2024/05/21",
                            "2025/02/11", "2025/03/01"}) {
     SCOPED_TRACE(date);
-    const QHash<QString, Currency> carries = nk::AccCarriesAt(*data->form, D(date));
+    const QHash<QString, Currency> carries = nk::AccCarriesAt(*data->form, ParsedDate(date));
     int leaves = 0;
     for (int i = 0; i < AccountList->Count(); ++i) {
       const QString& row = (*AccountList)[i];
@@ -98,14 +99,14 @@ TEST_F(InfoViewTest, OneWalkGivesTheCarryOfEveryAccount) {
       TDateTime start = 0;
       QString label;
       EXPECT_EQ(carries.value(code, Currency::FromInt(-999)),
-                data->form->GetAccCarry(code, start, D(date), D(date) + 1, label, row))
+                data->form->GetAccCarry(code, start, ParsedDate(date), ParsedDate(date) + 1, label, row))
           << qPrintable(code);
     }
     EXPECT_EQ(carries.size(), leaves);
   }
   TDateTime start = 0;
   QString label;
-  EXPECT_EQ(data->form->GetAccCarry("1A000001", start, D("2025/03/01"), D("2025/03/02"), label, QString()),
+  EXPECT_EQ(data->form->GetAccCarry("1A000001", start, ParsedDate("2025/03/01"), ParsedDate("2025/03/02"), label, QString()),
             Currency::FromInt(41800 - 5000 - 7000));
 }
 
@@ -119,23 +120,23 @@ TEST_F(InfoViewTest, IncomeExpenseCashFlowAndBudgets) {
   MakeCatClassList(bud, QChar(u'5'));
   MakeCatClassList(inc, QChar(u'6'));
   MakeCatClassList(exp, QChar(u'7'));
-  data->form->InfoViewCatDisp(D("2024/05/01"), D("2024/05/31"), duMonthly, cat, 3, 4);
-  EXPECT_EQ(F(cat, "6H900000", 4), Currency::FromInt(300000));
-  EXPECT_EQ(F(cat, "7H900000", 4), Currency::FromInt(-(12000 + 38000 + 14500 + 8800 + 15000 + 3200 + 90000 + 5000)));
-  EXPECT_EQ(F(cat, "7F000001", 4), Currency::FromInt(-55000));  // both food categories
-  data->form->InfoViewBudDisp(D("2024/05/01"), D("2024/05/31"), bud, 3, 4);
-  EXPECT_EQ(F(bud, "7A000002", 4), Currency::FromInt(-40000));
-  EXPECT_EQ(F(bud, "7H900000", 4), Currency::FromInt(-75800));
+  data->form->InfoViewCatDisp(ParsedDate("2024/05/01"), ParsedDate("2024/05/31"), duMonthly, cat, 3, 4);
+  EXPECT_EQ(ListAmount(cat, "6H900000", 4), Currency::FromInt(300000));
+  EXPECT_EQ(ListAmount(cat, "7H900000", 4), Currency::FromInt(-(12000 + 38000 + 14500 + 8800 + 15000 + 3200 + 90000 + 5000)));
+  EXPECT_EQ(ListAmount(cat, "7F000001", 4), Currency::FromInt(-55000));  // both food categories
+  data->form->InfoViewBudDisp(ParsedDate("2024/05/01"), ParsedDate("2024/05/31"), bud, 3, 4);
+  EXPECT_EQ(ListAmount(bud, "7A000002", 4), Currency::FromInt(-40000));
+  EXPECT_EQ(ListAmount(bud, "7H900000", 4), Currency::FromInt(-75800));
 
-  data->form->InfoViewCashDisp(D("2024/05/01"), D("2024/05/31"), inc, exp, 3, 4);
+  data->form->InfoViewCashDisp(ParsedDate("2024/05/01"), ParsedDate("2024/05/31"), inc, exp, 3, 4);
   // Cash from the bank comes in under the bank; cash to the deposit goes out under the
   // investment account; wallet expenses go out under their categories.
-  EXPECT_EQ(F(inc, "1A000002", 4), Currency::FromInt(50000));
-  EXPECT_EQ(F(inc, "MH600000", 4), Currency::FromInt(50000));
-  EXPECT_EQ(F(exp, "1A000004", 4), Currency::FromInt(-10000));
-  EXPECT_EQ(F(exp, "7A000001", 4), Currency::FromInt(-17000));
-  EXPECT_EQ(F(exp, "7A000004", 4), Currency());  // paid from the bank: no cash flow
-  EXPECT_EQ(F(inc, "6H900000", 4), Currency());
+  EXPECT_EQ(ListAmount(inc, "1A000002", 4), Currency::FromInt(50000));
+  EXPECT_EQ(ListAmount(inc, "MH600000", 4), Currency::FromInt(50000));
+  EXPECT_EQ(ListAmount(exp, "1A000004", 4), Currency::FromInt(-10000));
+  EXPECT_EQ(ListAmount(exp, "7A000001", 4), Currency::FromInt(-17000));
+  EXPECT_EQ(ListAmount(exp, "7A000004", 4), Currency());  // paid from the bank: no cash flow
+  EXPECT_EQ(ListAmount(inc, "6H900000", 4), Currency());
 }
 
 // ---- the frame ----
@@ -185,7 +186,7 @@ TEST_F(InfoFrameTest, ShowsTheStatusOfTheTypedDateAndFollowsTheCombos) {
   frame_->FrameInit();
   EXPECT_EQ(frame_->InfoCurDate, nk::Today());
   Run({TypeDate(QStringLiteral("2024/05/20"))});
-  EXPECT_EQ(frame_->InfoCurDate, D("2024/05/20"));
+  EXPECT_EQ(frame_->InfoCurDate, ParsedDate("2024/05/20"));
   EXPECT_EQ(frame_->TermDateLabel->text(), QStringLiteral("月間（2024年5月1日～2024年5月31日）"));
   EXPECT_EQ(frame_->CarryLabels[0]->text(), QStringLiteral("41,800"));  // the 5/25 line is later
   EXPECT_EQ(frame_->CarryLabels[6]->text(), QStringLiteral("15,000,000"));
@@ -212,8 +213,8 @@ TEST_F(InfoFrameTest, ShowsTheStatusOfTheTypedDateAndFollowsTheCombos) {
 
   // An invalid date is replaced by the status date.
   Run({TypeDate(QStringLiteral("2024/13/45"))});
-  EXPECT_EQ(frame_->InfoCurDate, D("2024/05/20"));
-  EXPECT_EQ(frame_->DateEdit->AsDateTime(), D("2024/05/20"));
+  EXPECT_EQ(frame_->InfoCurDate, ParsedDate("2024/05/20"));
+  EXPECT_EQ(frame_->DateEdit->AsDateTime(), ParsedDate("2024/05/20"));
 
   // Level 1: the food categories rank as one.
   Run({Choose(frame_->CatLevelCombo, 0)});

@@ -18,6 +18,7 @@
 #include <map>
 #include <random>
 
+#include "common/DateText.h"
 #include "common/TestSupport.h"
 #include "controls/TStringListEs.h"
 #include "data/Catalogue.h"
@@ -36,15 +37,15 @@
 
 namespace {
 
-TDateTime D(const char* text) { return ParseDate(QString::fromLatin1(text)); }
+using nktest::ParsedDate;
 
-QStringList Rows(std::initializer_list<const char*> rows) {
+QStringList OracleRows(std::initializer_list<const char*> rows) {
   QStringList out;
   for (const char* r : rows) out << QString::fromUtf8(r).replace(u'|', u'\t');
   return out;
 }
 
-void MakeList(TStringListEs*& list, int pos, int len, const QStringList& rows) {
+void MakeOracleList(TStringListEs*& list, int pos, int len, const QStringList& rows) {
   if (!list) list = new TStringListEs;
   list->Clear();
   list->KeyPos = pos;
@@ -53,7 +54,7 @@ void MakeList(TStringListEs*& list, int pos, int len, const QStringList& rows) {
 }
 
 // Month starts of the fixture by start day: [day][(year - 2022) * 12 + month - 1].
-const std::map<int, std::vector<TDateTime>>& FixtureMonthStarts() {
+const std::map<int, std::vector<TDateTime>>& OracleMonthStarts() {
   static const std::map<int, std::vector<TDateTime>> starts = [] {
     std::map<int, std::vector<TDateTime>> s;
     QFile f(nktest::FixturePath(QStringLiteral("periods/month_starts.txt")));
@@ -68,13 +69,13 @@ const std::map<int, std::vector<TDateTime>>& FixtureMonthStarts() {
   return starts;
 }
 
-void FillLists() {
+void FillOracleLists() {
   BaseMTypeKey = QStringLiteral("JP");
   BaseMTypeDecimals = 0;
   CashAccStr = QStringLiteral("1A000001");
-  MakeList(MTypeList, 1, 2, Rows({"JP|円|￥|0|JPY", "US|ドル|$|2|USD"}));
-  MakeList(BrandList, 1, 5, Rows({"10001|トヨタ|7203|0|JP|1|0|0"}));
-  MakeList(AccountList, 3, 8, Rows({
+  MakeOracleList(MTypeList, 1, 2, OracleRows({"JP|円|￥|0|JPY", "US|ドル|$|2|USD"}));
+  MakeOracleList(BrandList, 1, 5, OracleRows({"10001|トヨタ|7203|0|JP|1|0|0"}));
+  MakeOracleList(AccountList, 3, 8, OracleRows({
       "-00H900000|アカウントの残高||0H",
       "-11H900000|資産アカウント||1H",
       ".21A000001|現金||11|JP|2023/01/15|1000",
@@ -93,7 +94,7 @@ void FillLists() {
       ".24A100001|純資産||4A|1A000001;2A000007;1F000001",
       ".24N900000|新しい計算ｱｶｳﾝﾄを作る...||4N",
   }));
-  MakeList(CategoryList, 3, 8, Rows({
+  MakeOracleList(CategoryList, 3, 8, OracleRows({
       "-05H900000|アクチュアルデータ||5H",
       "-16H900000|収　入||6H",
       ".26A000001|給与||6A",
@@ -126,23 +127,23 @@ struct Posting {
   Currency amount;
 };
 
-struct Budget {
+struct OracleBudget {
   QString month;  // "yyyy/mm"
   QString code;
   Currency amount;
 };
 
-const char* const kAccounts[] = {"1A000001", "1A000002", "1A000003", "2A000007", "1A000005"};
-const char* const kCategories[] = {"6A000001", "7A000001", "7A000002", "7A000003"};
+const char* const kOracleAccounts[] = {"1A000001", "1A000002", "1A000003", "2A000007", "1A000005"};
+const char* const kOracleCategories[] = {"6A000001", "7A000001", "7A000002", "7A000003"};
 
 class ViewDispOracleTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    FillLists();
+    FillOracleLists();
     MonthOfStartDay = QStringLiteral("Current");
     StartDayOfWeek = 1;
     DecimalMode = 0;
-    SystemStartDate = D("2023/01/15");
+    SystemStartDate = ParsedDate("2023/01/15");
     TempDBPath = nktest::MakeScratchSubdir("work") + "/";
     form = new TDataForm;
     DataForm = form;
@@ -174,7 +175,7 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
     calls.AccGraphIndex = [] { return 0; };
     calls.AccGraphSize = [this] { return graphSize; };
     calls.SetAccGraphCarryMax = [this](Currency m) { carryMax = m; };
-    calls.LastDataDate = [] { return D("2024/12/31"); };
+    calls.LastDataDate = [] { return ParsedDate("2024/12/31"); };
     WriteData();
   }
   void TearDown() override {
@@ -203,19 +204,19 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
     };
     for (int n = 0; n < 160; ++n) {
       TActData l;
-      l.AccNo = QString::fromLatin1(kAccounts[rng() % 5]);
+      l.AccNo = QString::fromLatin1(kOracleAccounts[rng() % 5]);
       const TDateTime start = ParseDate(AccountList->FieldOfKey(l.AccNo, 6));
-      l.JDate = FormatDateText(start + int(rng() % std::max(1, int(D("2024/12/31") - start))));
+      l.JDate = FormatDateText(start + int(rng() % std::max(1, int(ParsedDate("2024/12/31") - start))));
       l.AValue = Currency::FromInt(int64_t(rng() % 20000) - 12000);
       l.ActType = QStringLiteral("0000000");
       if (rng() % 4 == 0) {
-        do l.CatNo = QString::fromLatin1(kAccounts[rng() % 5]);
+        do l.CatNo = QString::fromLatin1(kOracleAccounts[rng() % 5]);
         while (l.CatNo == l.AccNo || ParseDate(AccountList->FieldOfKey(l.CatNo, 6)) > ParseDate(l.JDate));
         const bool cross = GetAccMType(l.AccNo) != GetAccMType(l.CatNo);
         l.ActType = cross ? QStringLiteral("0000200") : QStringLiteral("0000100");
         if (cross) l.CValue = Currency::FromInt(-(l.AValue.raw / 10000) / 3);
       } else {
-        l.CatNo = QString::fromLatin1(kCategories[rng() % 4]);
+        l.CatNo = QString::fromLatin1(kOracleCategories[rng() % 4]);
       }
       store(l);
     }
@@ -254,15 +255,15 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
     t.Close();
     a.Close();
     for (int n = 0; n < 40; ++n) {
-      Budget b;
-      b.month = FormatDateText(QStringLiteral("yyyy/mm"), D("2023/01/01") + int(rng() % 730));
-      b.code = QString::fromLatin1(kCategories[rng() % 4]);
+      OracleBudget b;
+      b.month = FormatDateText(QStringLiteral("yyyy/mm"), ParsedDate("2023/01/01") + int(rng() % 730));
+      b.code = QString::fromLatin1(kOracleCategories[rng() % 4]);
       b.amount = Currency::FromInt(int64_t(rng() % 50000) - 40000);
       budgets.push_back(b);
     }
     TBudgetTable& bt = *form->BudgetTable;
     bt.Open(1);
-    for (const Budget& b : budgets) {
+    for (const OracleBudget& b : budgets) {
       bt.Append();
       bt.SetBKey(b.month + QStringLiteral("0001") + QStringLiteral("%1").arg(++serial, 8, 10, QLatin1Char('0')));
       bt.SetBCatNo(b.code);
@@ -276,7 +277,7 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
   void SetPeriods(int startDay, int firstMonth) {
     StartDayOfMonth = startDay;
     StartMonthOfYear = firstMonth;
-    const TDateTime today = D("2024/01/10");
+    const TDateTime today = ParsedDate("2024/01/10");
     CurMonthStart = MonthStartOf(today);
     CurYearStart = YearStartOf(today);
     ViewerLimitDate = YearStartOf(CurYearStart + 400);
@@ -296,7 +297,7 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
   }
 
   // ---- the fixture's periods ----
-  const std::vector<TDateTime>& Starts() const { return FixtureMonthStarts().at(StartDayOfMonth); }
+  const std::vector<TDateTime>& Starts() const { return OracleMonthStarts().at(StartDayOfMonth); }
   TDateTime MonthStartOf(TDateTime d) const {
     const auto& s = Starts();
     return *(std::upper_bound(s.begin(), s.end(), d) - 1);
@@ -333,7 +334,7 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
   int DataYears() const {
     int y0 = 0, y1 = 0, m = 0, d = 0;
     nk::DecodeDate(YearStartOf(SystemStartDate), y0, m, d);
-    nk::DecodeDate(YearStartOf(D("2024/12/31")), y1, m, d);
+    nk::DecodeDate(YearStartOf(ParsedDate("2024/12/31")), y1, m, d);
     return y1 - y0 + 2;
   }
 
@@ -446,7 +447,7 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
       std::vector<Currency> budget(std::size_t(cs) + 2);
       const QString fromLabel = GetMonthName(weekly ? ms0 : dates[0]);
       const QString toLabel = GetMonthName(weekly ? ms1 : dates[std::size_t(cs)]);
-      for (const Budget& b : budgets) {
+      for (const OracleBudget& b : budgets) {
         if (b.month < fromLabel || !(b.month < toLabel) || !Receives(cat, r, b.code)) continue;
         int col = cs;
         for (int c = 1; c <= cs; ++c)
@@ -490,12 +491,12 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
   // The views checked for the current periods.
   void CheckAllViews() {
     const TDateTime first = SystemStartDate;
-    // D("2023/09/05"): the month in which the folder's first account opens.
-    for (TDateTime v : {first, D("2023/09/05"), CurMonthStart - 1, CurMonthStart, CurMonthStart + 35, ViewerLimitDate - 1,
-                        ViewerLimitDate, ViewerLimitDate + 40, D("2024/12/20")})
+    // ParsedDate("2023/09/05"): the month in which the folder's first account opens.
+    for (TDateTime v : {first, ParsedDate("2023/09/05"), CurMonthStart - 1, CurMonthStart, CurMonthStart + 35, ViewerLimitDate - 1,
+                        ViewerLimitDate, ViewerLimitDate + 40, ParsedDate("2024/12/20")})
       CheckView(duMonthly, v);
     for (TDateTime v : {first, CurMonthStart - 3, CurMonthStart + 2, CurMonthStart + 9, ViewerLimitDate - 2,
-                        ViewerLimitDate + 3, MonthStartOf(D("2023/09/20")) + 2})
+                        ViewerLimitDate + 3, MonthStartOf(ParsedDate("2023/09/20")) + 2})
       CheckView(duWeekly, v);
     for (TDateTime v : {first, CurYearStart - 1, CurYearStart, ViewerLimitDate - 1, ViewerLimitDate})
       CheckView(duYearly, v);
@@ -504,7 +505,7 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
 
   TDataForm* form = nullptr;
   std::vector<TActData> lines;
-  std::vector<Budget> budgets;
+  std::vector<OracleBudget> budgets;
   std::vector<Posting> postings;
   int graphSize = 0;
   Currency carryMax;
@@ -531,14 +532,14 @@ TEST_F(ViewDispTest, GraphOffLeavesTheGraphAndEveryFillRefreshes) {
   SetPeriods(1, 4);
   int refreshed = 0;
   nk::ViewerServices().RefreshActiveViewer = [&] { ++refreshed; };
-  CheckView(duMonthly, D("2024/03/10"));
+  CheckView(duMonthly, ParsedDate("2024/03/10"));
   ASSERT_EQ(refreshed, 1);
   const std::vector<Currency> graph(AccGraphValues.begin(), AccGraphValues.begin() + (graphSize + 1) * 4);
   const int graphMatrixSize = AccGraphMatrixSize;
   ASSERT_NE(GetAccGraphValue(0, graphSize), Currency{});
 
   const auto fill = [&](const TStringListEs& categories) {
-    const std::vector<TDateTime> dates = ColumnDates(duYearly, D("2024/03/10"));
+    const std::vector<TDateTime> dates = ColumnDates(duYearly, ParsedDate("2024/03/10"));
     form->BaseViewDisp(*AccountList, categories, duYearly, int(dates.size()) - 1, dates);
   };
   nk::ViewerServices().AccGraphMode = [] { return false; };

@@ -5,12 +5,15 @@
 
 #include <QMenu>
 
+#include "common/DateText.h"
 #include "controls/FileGrid.h"
 #include "store/Common.h"
 #include "viewers/BaseViewCalls.h"
 #include "viewers/ViewPop.h"
 
 namespace {
+
+using nktest::ParsedDate;
 
 TEST(ViewPopRules, Placements) {
   const QRect work(0, 0, 1000, 700);
@@ -131,8 +134,8 @@ class ViewPopTest : public BaseViewFrameTest {
     const TStringListEs* list = rec.Code[2] == u'7' ? CategoryList : AccountList;
     rec.KeyNoStr = rec.Code.mid(2, 8);
     Q_UNUSED(list);
-    rec.Date1 = D(d1);
-    rec.Date2 = D(d2);
+    rec.Date1 = ParsedDate(d1);
+    rec.Date2 = ParsedDate(d2);
     rec.DispUnit = duMonthly;
     return rec;
   }

@@ -15,7 +15,7 @@
 
 namespace {
 
-using nk::viewer::Entry;
+using ViewerEntry = nk::viewer::Entry;
 using nk::viewer::ToEntryKey;
 
 struct Given {
@@ -23,17 +23,17 @@ struct Given {
   int64_t value;
 };
 
-std::vector<Entry> Entries(std::initializer_list<Given> given) {
-  std::vector<Entry> out;
+std::vector<ViewerEntry> Entries(std::initializer_list<Given> given) {
+  std::vector<ViewerEntry> out;
   for (const Given& g : given) out.emplace_back(ToEntryKey(QString::fromLatin1(g.key)), g.value);
   return out;
 }
 
 // Every entry of both lists summed by key, sums of 0 left out: what the table must hold.
-std::map<QString, int64_t> Expected(const std::vector<Entry>& ahead, const std::vector<Entry>& added) {
+std::map<QString, int64_t> Expected(const std::vector<ViewerEntry>& ahead, const std::vector<ViewerEntry>& added) {
   std::map<QString, int64_t> sums;
   for (const auto* list : {&ahead, &added})
-    for (const Entry& e : *list) sums[QString::fromLatin1(e.first.data(), qsizetype(strnlen(e.first.data(), e.first.size())))] += e.second;
+    for (const ViewerEntry& e : *list) sums[QString::fromLatin1(e.first.data(), qsizetype(strnlen(e.first.data(), e.first.size())))] += e.second;
   std::erase_if(sums, [](const auto& e) { return e.second == 0; });
   return sums;
 }
@@ -41,8 +41,8 @@ std::map<QString, int64_t> Expected(const std::vector<Entry>& ahead, const std::
 TEST(ViewerEntriesTest, TheFileHoldsEachKeyOnceWithItsSumInKeyOrder) {
   const struct {
     const char* what;
-    std::vector<Entry> ahead;
-    std::vector<Entry> added;
+    std::vector<ViewerEntry> ahead;
+    std::vector<ViewerEntry> added;
   } cases[] = {
       {"nothing", {}, {}},
       {"rising keys with entries ahead before, among and after them",
@@ -69,7 +69,7 @@ TEST(ViewerEntriesTest, TheFileHoldsEachKeyOnceWithItsSumInKeyOrder) {
     {
       nk::viewer::TableFileWriter out(table.TableName());
       out.MergeAhead(c.ahead);
-      for (const Entry& e : c.added) out.Add(e.first, e.second);
+      for (const ViewerEntry& e : c.added) out.Add(e.first, e.second);
       out.Finish();
     }
     table.TBTree::CreateIndex(table.ClassKeyLayout(), false);

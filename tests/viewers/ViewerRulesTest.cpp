@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "common/DateText.h"
 #include "controls/TStringListEs.h"
 #include "data/Periods.h"
 #include "store/FuncsDate.h"
@@ -17,9 +18,9 @@
 
 namespace {
 
-TDateTime D(const char* text) { return ParseDate(QString::fromLatin1(text)); }
+using nktest::ParsedDate;
 
-void MakeList(TStringListEs*& list, std::initializer_list<const char*> rows) {
+void MakeRulesList(TStringListEs*& list, std::initializer_list<const char*> rows) {
   if (!list) list = new TStringListEs;
   list->Clear();
   list->KeyPos = 3;
@@ -36,7 +37,7 @@ class ViewerRulesTest : public ::testing::Test {
     StartDayOfMonth = 1;
     StartDayOfWeek = 1;
     MonthOfStartDay = QStringLiteral("Current");
-    SystemStartDate = D("2020/05/10");
+    SystemStartDate = ParsedDate("2020/05/10");
     ViewType = vtBase;
     nk::ResetViewerCalls();
   }
@@ -45,12 +46,12 @@ class ViewerRulesTest : public ::testing::Test {
 
 TEST_F(ViewerRulesTest, PeriodColumnCounts) {
   StartDayOfMonth = 25;
-  EXPECT_EQ(GetColSize(duMonthly, D("2024/01/25")), 31);  // 25 January to 24 February
-  EXPECT_EQ(GetColSize(duMonthly, D("2024/02/10")), 31);
-  EXPECT_EQ(GetColSize(duMonthly, D("2024/02/25")), 29);  // to 24 March in a leap year
-  EXPECT_EQ(GetColSize(duWeekly, D("2024/02/10")), 7);
-  EXPECT_EQ(GetColSize(duYearly, D("2024/02/10")), 12);
-  EXPECT_EQ(GetColSize(duDaily, D("2024/02/10")), 1);
+  EXPECT_EQ(GetColSize(duMonthly, ParsedDate("2024/01/25")), 31);  // 25 January to 24 February
+  EXPECT_EQ(GetColSize(duMonthly, ParsedDate("2024/02/10")), 31);
+  EXPECT_EQ(GetColSize(duMonthly, ParsedDate("2024/02/25")), 29);  // to 24 March in a leap year
+  EXPECT_EQ(GetColSize(duWeekly, ParsedDate("2024/02/10")), 7);
+  EXPECT_EQ(GetColSize(duYearly, ParsedDate("2024/02/10")), 12);
+  EXPECT_EQ(GetColSize(duDaily, ParsedDate("2024/02/10")), 1);
   struct Case {
     const char* last;  // the last data date
     int years;
@@ -60,7 +61,7 @@ TEST_F(ViewerRulesTest, PeriodColumnCounts) {
       {"2220/01/01", 120}, // two hundred years of data are cut at 120
   };
   for (const Case& c : cases) {
-    nk::ViewerServices().LastDataDate = [&] { return D(c.last); };
+    nk::ViewerServices().LastDataDate = [&] { return ParsedDate(c.last); };
     EXPECT_EQ(GetColSize(duAllYear, 0), c.years) << c.last;
     EXPECT_EQ(GetColSize(duHalfYear, 0), 2 * c.years) << c.last;
     EXPECT_EQ(GetColSize(duQuarter, 0), 4 * c.years) << c.last;
@@ -95,13 +96,13 @@ TEST_F(ViewerRulesTest, SelectionOfAllData) {
   SetAllObjRec(r);
   EXPECT_EQ(r.Code, QStringLiteral(".000000000"));
   EXPECT_EQ(r.Date1, SystemStartDate);
-  EXPECT_EQ(r.Date2, D("2100/01/01"));
+  EXPECT_EQ(r.Date2, ParsedDate("2100/01/01"));
   EXPECT_EQ(r.KeyNoStr, QStringLiteral("00000000"));
   EXPECT_EQ(r.DispUnit, duAllYear);
 }
 
 TEST_F(ViewerRulesTest, TreeMovesByArrowKey) {
-  MakeList(AccountList, {
+  MakeRulesList(AccountList, {
       "-00H900000|アカウントの残高||0H",     // 0
       "-11H900000|資産アカウント||1H",       // 1
       ".21A000001|現金||11",                  // 2
@@ -114,7 +115,7 @@ TEST_F(ViewerRulesTest, TreeMovesByArrowKey) {
       "-12H900000|負債アカウント||2H",       // 9
       ".22A000007|カード||21",                // 10
   });
-  MakeList(CategoryList, {
+  MakeRulesList(CategoryList, {
       "-05H900000|アクチュアルデータ||5H",   // 0
       "-17H900000|支　出||7H",               // 1
       ".27A000001|食費||7A",                  // 2
@@ -164,10 +165,10 @@ TEST_F(ViewerRulesTest, AutomaticWidthsStayInTheirRanges) {
   ValueColWidth = 80;
   FontSize = 10;
   GridFontName = QStringLiteral("ＭＳ ゴシック");
-  MakeList(AccountList, {});
-  MakeList(CategoryList, {});
+  MakeRulesList(AccountList, {});
+  MakeRulesList(CategoryList, {});
   EXPECT_EQ(GetAutoBaseNameSize(), 4);
-  MakeList(AccountList, {"-00H900000|アカウントの残高||0H", ".21A000001|とても長い名前の口座とても長い名前の口座とても長い名前の口座とても長い名前の口座とても長い名前の口座|11"});
+  MakeRulesList(AccountList, {"-00H900000|アカウントの残高||0H", ".21A000001|とても長い名前の口座とても長い名前の口座とても長い名前の口座とても長い名前の口座とても長い名前の口座|11"});
   EXPECT_EQ(GetAutoBaseNameSize(), 30);
 
   BaseMTypeDecimals = 0;
@@ -227,13 +228,13 @@ TEST_F(ViewerRulesTest, ColumnsAndGraphPointsOfDates) {
   StartDayOfMonth = 31;
   StartMonthOfYear = 3;
   std::array<TDateTime, kColDatesCount> dates{};
-  SystemStartDate = D("2024/04/10");
-  nk::ViewerServices().LastDataDate = [] { return D("2024/05/01"); };
+  SystemStartDate = ParsedDate("2024/04/10");
+  nk::ViewerServices().LastDataDate = [] { return ParsedDate("2024/05/01"); };
   const int cs = GetColSize(duQuarter, 0);
   ASSERT_EQ(cs, 8);
   FillColDates(duQuarter, 0, cs, dates);
-  EXPECT_EQ(dates[0], D("2024/03/31"));
-  EXPECT_EQ(dates[1], D("2024/06/30"));
+  EXPECT_EQ(dates[0], ParsedDate("2024/03/31"));
+  EXPECT_EQ(dates[1], ParsedDate("2024/06/30"));
   const TViewColumns cols(duQuarter, cs, dates, GraphPointCount(duQuarter, cs, dates));
   struct Case {
     const char* date;
@@ -244,15 +245,15 @@ TEST_F(ViewerRulesTest, ColumnsAndGraphPointsOfDates) {
       {"2024/06/30", 2, 4}, {"2026/03/30", 8, 24}, {"2026/03/31", 8, 25}, {"2024/03/30", 1, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(cols.ColOfDate(D(c.date)), c.col) << c.date;
-    EXPECT_EQ(cols.GraphColOfDate(D(c.date)), c.point) << c.date;
+    EXPECT_EQ(cols.ColOfDate(ParsedDate(c.date)), c.col) << c.date;
+    EXPECT_EQ(cols.GraphColOfDate(ParsedDate(c.date)), c.point) << c.date;
   }
-  EXPECT_EQ(cols.GraphRateDate(0), D("2024/03/30"));
-  EXPECT_EQ(cols.GraphRateDate(2), D("2024/04/30"));
-  EXPECT_EQ(cols.GraphRateDate(12), D("2025/02/28"));
-  EXPECT_EQ(FiscalMonthsBetween(D("2024/03/31"), D("2024/04/30")), 1);
-  EXPECT_EQ(FiscalMonthsBetween(D("2024/03/31"), D("2024/04/29")), 0);
-  EXPECT_EQ(FiscalMonthsBetween(D("2024/04/30"), D("2024/03/30")), -2);
+  EXPECT_EQ(cols.GraphRateDate(0), ParsedDate("2024/03/30"));
+  EXPECT_EQ(cols.GraphRateDate(2), ParsedDate("2024/04/30"));
+  EXPECT_EQ(cols.GraphRateDate(12), ParsedDate("2025/02/28"));
+  EXPECT_EQ(FiscalMonthsBetween(ParsedDate("2024/03/31"), ParsedDate("2024/04/30")), 1);
+  EXPECT_EQ(FiscalMonthsBetween(ParsedDate("2024/03/31"), ParsedDate("2024/04/29")), 0);
+  EXPECT_EQ(FiscalMonthsBetween(ParsedDate("2024/04/30"), ParsedDate("2024/03/30")), -2);
   // Budget months: the first column whose end label is past the month.
   EXPECT_EQ(cols.ColOfMonth(QStringLiteral("2024/03")), 1);
   EXPECT_EQ(cols.ColOfMonth(QStringLiteral("2024/06")), 2);
@@ -261,7 +262,7 @@ TEST_F(ViewerRulesTest, ColumnsAndGraphPointsOfDates) {
 
 TEST_F(ViewerRulesTest, TargetRowsOfACode) {
   TStringListEs* list = nullptr;
-  MakeList(list, {
+  MakeRulesList(list, {
       "-05H900000|アクチュアルデータ||5H",  // 0
       "-17H900000|支　出||7H",              // 1
       "-27F000001|食費||7F",                 // 2

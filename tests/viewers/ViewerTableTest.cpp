@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 
+#include "common/DateText.h"
 #include "common/TestSupport.h"
 #include "controls/TStringListEs.h"
 #include "data/Catalogue.h"
@@ -24,17 +25,17 @@
 
 namespace {
 
-using Table = std::map<QString, int64_t>;
+using ViewerSums = std::map<QString, int64_t>;
 
-TDateTime D(const char* text) { return ParseDate(QString::fromLatin1(text)); }
+using nktest::ParsedDate;
 
-QStringList Rows(std::initializer_list<const char*> rows) {
+QStringList TableRows(std::initializer_list<const char*> rows) {
   QStringList out;
   for (const char* r : rows) out << QString::fromUtf8(r).replace(u'|', u'\t');
   return out;
 }
 
-void MakeList(TStringListEs*& list, int pos, int len, const QStringList& rows) {
+void MakeTableList(TStringListEs*& list, int pos, int len, const QStringList& rows) {
   if (!list) list = new TStringListEs;
   list->Clear();
   list->KeyPos = pos;
@@ -44,13 +45,13 @@ void MakeList(TStringListEs*& list, int pos, int len, const QStringList& rows) {
 
 // Yen cash and bank accounts, a dollar account, a card; income and expense categories and the
 // system rows that transfers and the cash flow post to.
-void FillLists() {
+void FillTableLists() {
   BaseMTypeKey = QStringLiteral("JP");
   BaseMTypeDecimals = 0;
   CashAccStr = QStringLiteral("1A000001");
-  MakeList(MTypeList, 1, 2, Rows({"JP|円|￥|0|JPY", "US|ドル|$|2|USD"}));
-  MakeList(BrandList, 1, 5, {});
-  MakeList(AccountList, 3, 8, Rows({
+  MakeTableList(MTypeList, 1, 2, TableRows({"JP|円|￥|0|JPY", "US|ドル|$|2|USD"}));
+  MakeTableList(BrandList, 1, 5, {});
+  MakeTableList(AccountList, 3, 8, TableRows({
       "-00H900000|アカウントの残高||0H",
       "-11H900000|資産アカウント||1H",
       ".21A000001|現金||11|JP|2022/11/15|1000",
@@ -59,7 +60,7 @@ void FillLists() {
       "-12H900000|負債アカウント||2H",
       ".22A000007|カード||21|JP|2022/12/31|-3000",
   }));
-  MakeList(CategoryList, 3, 8, Rows({
+  MakeTableList(CategoryList, 3, 8, TableRows({
       "-05H900000|アクチュアルデータ||5H",
       ".16A000001|給与||6A",
       ".17A000001|食費||7A",
@@ -82,7 +83,7 @@ void FillLists() {
 class ViewerTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FillLists();
+    FillTableLists();
     StartMonthOfYear = 4;
     StartDayOfMonth = 1;
     MonthOfStartDay = QStringLiteral("Current");
@@ -111,12 +112,12 @@ class ViewerTableTest : public ::testing::Test {
   // Sets the first day of the fiscal month, today's month start and the end of the viewer range.
   void SetPeriods(int startDay, const char* today, const char* limit) {
     StartDayOfMonth = startDay;
-    CurMonthStart = GetPeriodDate(duMonthly, 0, D(today));
-    ViewerLimitDate = GetPeriodDate(duMonthly, 0, D(limit));
+    CurMonthStart = GetPeriodDate(duMonthly, 0, ParsedDate(today));
+    ViewerLimitDate = GetPeriodDate(duMonthly, 0, ParsedDate(limit));
   }
 
-  Table ReadViewer() {
-    Table t;
+  ViewerSums ReadViewer() {
+    ViewerSums t;
     TViewerTable& v = *form->ViewerTable;
     v.Open(1);
     for (bool more = v.RecordCount() > 0 && !v.Eof(); more; more = v.Next()) {
@@ -130,14 +131,14 @@ class ViewerTableTest : public ::testing::Test {
   TDataForm* form = nullptr;
 };
 
-struct Line {
+struct TableLine {
   QString key;  // JKey
   TActData data;
 };
 
 // The table the journal and the opening balances should give, summed without the table's code.
-Table BruteForce(const std::vector<Line>& lines) {
-  Table t;
+ViewerSums BruteForce(const std::vector<TableLine>& lines) {
+  ViewerSums t;
   std::map<QString, std::map<TDateTime, int64_t>> monthly;  // balance code -> month -> amount
   const auto post = [&](const QString& code, TDateTime date, int64_t amount) {
     if (amount == 0) return;
@@ -152,7 +153,7 @@ Table BruteForce(const std::vector<Line>& lines) {
     post(nk::RowCode(row), ParseDate(GetTabField(row, 6)), Currency::FromDouble(ParseFloat(GetTabField(row, 7))).raw);
     monthly[nk::RowCode(row)];
   }
-  for (const Line& l : lines)
+  for (const TableLine& l : lines)
     for (int side = 1; side <= 5; ++side) {
       QString code;
       Currency amount;
@@ -177,22 +178,22 @@ Table BruteForce(const std::vector<Line>& lines) {
   return t;
 }
 
-const char* const kAccounts[] = {"1A000001", "1A000002", "1A000003", "2A000007"};
-const char* const kCategories[] = {"6A000001", "7A000001", "7A000002"};
+const char* const kTableAccounts[] = {"1A000001", "1A000002", "1A000003", "2A000007"};
+const char* const kTableCategories[] = {"6A000001", "7A000001", "7A000002"};
 
 TActData RandomLine(std::mt19937& rng, TDateTime from, int days) {
   TActData l;
   l.JDate = FormatDateText(from + static_cast<int>(rng() % days));
-  l.AccNo = QString::fromLatin1(kAccounts[rng() % 4]);
+  l.AccNo = QString::fromLatin1(kTableAccounts[rng() % 4]);
   l.AValue = Currency::FromInt(static_cast<int64_t>(rng() % 20000) - 10000);
   if (rng() % 3 == 0) {
-    do l.CatNo = QString::fromLatin1(kAccounts[rng() % 4]);
+    do l.CatNo = QString::fromLatin1(kTableAccounts[rng() % 4]);
     while (l.CatNo == l.AccNo);
     l.ActType = QStringLiteral("0000200");
     // A transfer between currencies names the amount on both sides.
     if (GetAccMType(l.AccNo) != GetAccMType(l.CatNo)) l.CValue = Currency::FromInt(-(l.AValue.raw / 10000) / 3);
   } else {
-    l.CatNo = QString::fromLatin1(kCategories[rng() % 3]);
+    l.CatNo = QString::fromLatin1(kTableCategories[rng() % 3]);
     l.ActType = QStringLiteral("0000000");
   }
   if (rng() % 10 == 0) l.AValue = {};  // lines of amount 0 are stored too
@@ -218,7 +219,7 @@ TEST_P(ViewerTableOracleTest, IncrementalPostingEqualsRebuildAndBruteForce) {
   SetPeriods(GetParam(), "2024/03/10", "2024/08/15");
   form->ViewerMake(false);
   std::mt19937 rng(1234 + GetParam());
-  std::vector<Line> lines;
+  std::vector<TableLine> lines;
   int serial = 0;
   TActualTable& a = *form->ActualTable;
   TViewerTable& v = *form->ViewerTable;
@@ -227,7 +228,7 @@ TEST_P(ViewerTableOracleTest, IncrementalPostingEqualsRebuildAndBruteForce) {
     a.Open(2);
     v.Open(1);
     if (op <= 1) {  // add
-      Line l{QString(), RandomLine(rng, D("2023/01/01"), 730)};
+      TableLine l{QString(), RandomLine(rng, ParsedDate("2023/01/01"), 730)};
       l.key = l.data.JDate + QStringLiteral("0000") + QStringLiteral("%1").arg(++serial, 8, 10, QLatin1Char('0')) + "0000";
       StoreLine(a, l.key, l.data);
       form->ActualViewerUpdate(emAdd, l.data);
@@ -238,7 +239,7 @@ TEST_P(ViewerTableOracleTest, IncrementalPostingEqualsRebuildAndBruteForce) {
       ASSERT_TRUE(a.Find(lines[i].key.mid(14)));
       a.Delete();
       if (op == 2) {  // change: the old line out, the new one in
-        Line l{QString(), RandomLine(rng, D("2023/01/01"), 730)};
+        TableLine l{QString(), RandomLine(rng, ParsedDate("2023/01/01"), 730)};
         l.key = l.data.JDate + lines[i].key.mid(10);
         StoreLine(a, l.key, l.data);
         form->ActualViewerUpdate(emAdd, l.data);
@@ -250,8 +251,8 @@ TEST_P(ViewerTableOracleTest, IncrementalPostingEqualsRebuildAndBruteForce) {
     v.Close();
     a.Close();
   }
-  const Table incremental = ReadViewer();
-  const Table expected = BruteForce(lines);
+  const ViewerSums incremental = ReadViewer();
+  const ViewerSums expected = BruteForce(lines);
   EXPECT_EQ(incremental, expected);
   form->ViewerMake(false);
   EXPECT_EQ(ReadViewer(), expected);
@@ -289,11 +290,11 @@ TEST_F(ViewerTableTest, LinesAroundTheDateOfValueZeroRebuildAsPosted) {
     }
     // The day and month entries (the carries follow the accounts' opening dates, not these).
     const auto sums = [this] {
-      Table t = ReadViewer();
+      ViewerSums t = ReadViewer();
       std::erase_if(t, [](const auto& e) { return !e.first.startsWith(u'0') && !e.first.startsWith(u'1'); });
       return t;
     };
-    const Table posted = sums();
+    const ViewerSums posted = sums();
     EXPECT_EQ(posted.count("01899/12/291A000001"), 1u) << "the lines of a day before the date 0 are on that day";
     form->ViewerMake(false);
     EXPECT_EQ(sums(), posted);
@@ -307,18 +308,18 @@ TEST_F(ViewerTableTest, ABatchWritesTheSameTableWhenItEnds) {
   SetPeriods(1, "2024/03/10", "2024/08/15");
   form->ViewerMake(false);
   std::mt19937 rng(77);
-  std::vector<Line> lines;
+  std::vector<TableLine> lines;
   int serial = 0;
   TActualTable& a = *form->ActualTable;
   TViewerTable& v = *form->ViewerTable;
   const auto add = [&] {
-    Line l{QString(), RandomLine(rng, D("2023/01/01"), 730)};
+    TableLine l{QString(), RandomLine(rng, ParsedDate("2023/01/01"), 730)};
     l.key = l.data.JDate + QStringLiteral("0000") + QStringLiteral("%1").arg(++serial, 8, 10, QLatin1Char('0')) + "0000";
     StoreLine(a, l.key, l.data);
     form->ActualViewerUpdate(emAdd, l.data);
     lines.push_back(l);
   };
-  const Table before = ReadViewer();
+  const ViewerSums before = ReadViewer();
   {
     const nk::ViewerBatch batch;
     const nk::ViewerBatch inner;  // joins the outer one
@@ -363,12 +364,12 @@ TEST_F(ViewerTableTest, RebuildReadsKeyDatesInOtherLayouts) {
       {"2023/12/20", "2023/12/20", -700, "7A000001"}, {"2024/01/05", "2024/01/05", -20, "7A000001"},
       {"2024/1/5  ", "2024/01/05", -3, "7A000001"},   {"2024/1/5  ", "2024/01/05", 400, "6A000001"},
   };
-  std::vector<Line> lines;
+  std::vector<TableLine> lines;
   TActualTable& a = *form->ActualTable;
   a.Open(2);
   int n = 0;
   for (const auto& s : stored) {
-    Line l;
+    TableLine l;
     l.data.JDate = QString::fromLatin1(s.date);
     l.data.AccNo = QStringLiteral("1A000002");
     l.data.CatNo = QString::fromLatin1(s.catNo);
@@ -380,7 +381,7 @@ TEST_F(ViewerTableTest, RebuildReadsKeyDatesInOtherLayouts) {
   }
   a.Close();
   form->ViewerMake(false);
-  const Table built = ReadViewer();
+  const ViewerSums built = ReadViewer();
   EXPECT_EQ(built, BruteForce(lines));
   EXPECT_EQ(built.at(QStringLiteral("02024/01/051A000002")), Currency::FromInt(377).raw);
   EXPECT_EQ(built.at(QStringLiteral("02022/12/201A000002")), Currency::FromInt(249950).raw);
@@ -489,11 +490,11 @@ TEST_F(ViewerTableTest, SidesOfEachKindOfLine) {
 TEST_F(ViewerTableTest, RebuildSumsPlainAndOtherRecordsAlike) {
   SetPeriods(1, "2024/03/10", "2024/08/15");
   std::mt19937 rng(99);
-  std::vector<Line> lines;
+  std::vector<TableLine> lines;
   TActualTable& a = *form->ActualTable;
   a.Open(2);
   for (int i = 0; i < 300; ++i) {
-    Line l{QString(), RandomLine(rng, D("2023/01/01"), 500)};
+    TableLine l{QString(), RandomLine(rng, ParsedDate("2023/01/01"), 500)};
     l.key = l.data.JDate + QStringLiteral("0000") + QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0')) + "0000";
     StoreLine(a, l.key, l.data);
     switch (i % 3) {
@@ -570,10 +571,10 @@ TEST_F(ViewerTableTest, AccountCarryIntoARegistersFirstDate) {
   for (const Case& c : cases) {
     TDateTime start = 0;
     QString label;
-    const Currency balance = form->GetAccCarry(QStringLiteral("1A000002"), start, D(c.to), D(c.end), label, row);
+    const Currency balance = form->GetAccCarry(QStringLiteral("1A000002"), start, ParsedDate(c.to), ParsedDate(c.end), label, row);
     EXPECT_EQ(balance, Currency::FromInt(c.balance)) << c.to;
     EXPECT_EQ(label, QString::fromUtf8(c.label)) << c.to;
-    EXPECT_EQ(start, D(c.start)) << c.to;
+    EXPECT_EQ(start, ParsedDate(c.start)) << c.to;
   }
   form->TradeTable->Close();
   a.Close();
@@ -592,10 +593,10 @@ TEST_F(ViewerTableTest, CashFlowRebuildKeepsOtherEntries) {
   StoreLine(*form->ActualTable, QStringLiteral("2024/01/050000000000010000"), l);
   form->ActualTable->Close();
   form->ViewerMake(false);
-  const Table before = ReadViewer();
+  const ViewerSums before = ReadViewer();
   CashAccStr = QStringLiteral("1A000002");
   form->ViewerCashUpdate();
-  Table after = ReadViewer();
+  ViewerSums after = ReadViewer();
   EXPECT_EQ(after[QStringLiteral("12024/01/019S700001")], Currency::FromInt(-80).raw);
   std::erase_if(after, [](const auto& e) { return e.first.mid(11, 2) == QLatin1String("9S"); });
   EXPECT_EQ(after, before);
