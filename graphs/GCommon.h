@@ -45,6 +45,8 @@ enum { gsVerticalBar = 0, gsHorizontalBar = 1, gsPie = 2 };
 // keys' shares of 100 % over periods, two series of bars a key (or a month, or the loan's
 // payments), the keys' shares as a pie. The printed page lays out its legend by the kind.
 enum class PlotKind { Trend, Share, Bars, Pie };
+// Dark grey of the pie legends' lines outside the pie.
+constexpr TColor kDarkGrey = 0x02404040;
 
 // GraphsPerPage that puts a whole group on one page (the pie graphs).
 constexpr int kAllOnOnePage = 999999;

@@ -41,8 +41,6 @@ double Ratio(Currency v, Currency t) { return static_cast<double>(v.raw) / stati
 
 }  // namespace
 
-Currency LineValue(int Index) { return SeriesAmounts.Amount(Index); }
-
 bool MajorLine(int Index, Currency T) {
   const Currency v = LineValue(Index);
   if (T.IsZero() || v <= Currency()) return false;
@@ -61,6 +59,11 @@ TGraph06Form::TGraph06Form(const GraphRequest& ARequest, QWidget* parent)
     PeriodLabel->SetCaption(QStringLiteral("日付：") + Request().Date1);
   else
     AddGroupFilterLabel(kPlotFont, 18);
+}
+
+void TGraph06Form::TurnToPrintedPage(int Page) {
+  PageKeyRange(Page, GridGraphCount, kAllOnOnePage + 1);
+  StartIndex = PageKeyRange(Page, GraphCount, kAllOnOnePage);
 }
 
 Currency TGraph06Form::GroupTotal() const { return LineValue(StartIndex - 1); }

@@ -483,6 +483,22 @@ void TGraphForm::GraphDisp() {
   GraphPaintBox->update();
 }
 
+void TGraphForm::TurnToPrintedPage(int Page) {
+  switch (Plot()) {
+    case PlotKind::Trend:
+      StartIndex = PageKeyRange(Page, GraphCount, GraphSize);
+      GraphCount = std::min(GraphCount, 5);
+      break;
+    case PlotKind::Share:
+    case PlotKind::Pie:
+      StartIndex = PageKeyRange(Page, GraphCount, kAllOnOnePage);
+      break;
+    case PlotKind::Bars:
+      StartIndex = PageKeyRange(Page, GraphCount, GraphSize);
+      break;
+  }
+}
+
 QString TGraphForm::PageTypeText() const {
   QString caption;
   KeyGroupCaption(RowKey(StartIndex), caption);

@@ -44,15 +44,7 @@ void TGraphForm::StartRowPages(int Rows) {
   PageIndex = 0;
 }
 
-void TGraphForm::TakeBarAxes(const TBarPlot& Bars) {
-  MaxValue = Bars.Max;
-  MinValue = Bars.Min;
-  ValueInterval = Bars.Step;
-  ValueTitleSize = Bars.ValueTitleSize;
-  GraphRect = Bars.Rect;
-  GraphWidth = GraphRect.Width();
-  GraphHeight = GraphRect.Height();
-}
+void TGraphForm::TakeBarAxes(const TBarPlot& Bars) { TakeAxes(Bars.Rect, Bars.Max, Bars.Min, Bars.Step, Bars.ValueTitleSize); }
 
 void TGraphForm::NameLegendDrawCell(TCanvas& Canvas, int ARow, const TRect& Rect) {
   if (ARow < 0 || ARow >= KeyList.size()) return;

@@ -1,5 +1,5 @@
-// The graph window's rules of the period and value axes, and the page on the screen: the page
-// image, the hover line and the pointer's period.
+// The graph window's rules of the periods, the laid-out plot's axes it keeps, and the page on the
+// screen: the page image, the hover line and the pointer's period.
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -52,20 +52,14 @@ int TGraphForm::PeriodIndexOf(TDateTime Date) const {
   }
 }
 
-int TGraphForm::ValueY(Currency v) const {
-  const double span = static_cast<double>(MaxValue.raw - MinValue.raw);
-  if (span <= 0) return GraphRect.Bottom;
-  return GraphRect.Bottom - RoundPixel(GraphHeight / span * static_cast<double>(v.raw - MinValue.raw));
-}
-
-TRect TGraphForm::BarRect(int Period, int Graph) const {
-  int width = 0, margin = 0, gap = 0;
-  BarLayout(GraphWidth, PeriodSize, GraphSize, width, margin, gap);
-  const int left = GraphRect.Left + RoundPixel(static_cast<double>(GraphWidth) / PeriodSize * Period) + margin +
-                   Graph * (width + gap);
-  const int y0 = ValueY(Currency());
-  const int yv = ValueY(ValueList[Period][Graph]);
-  return TRect(left, std::min(y0, yv), left + width, std::max(y0, yv));
+void TGraphForm::TakeAxes(const TRect& Rect, Currency Max, Currency Min, Currency Step, int ValueTitle) {
+  MaxValue = Max;
+  MinValue = Min;
+  ValueInterval = Step;
+  ValueTitleSize = ValueTitle;
+  GraphRect = Rect;
+  GraphWidth = GraphRect.Width();
+  GraphHeight = GraphRect.Height();
 }
 
 // ---- the page on the screen and the hover display ------------------------------------------

@@ -30,6 +30,8 @@ Currency TSeriesTable::Amount(int Row, int Column) const {
   return FAmounts[static_cast<std::size_t>(Row) * FColumns + Column];
 }
 
+Currency LineValue(int Index) { return SeriesAmounts.Amount(Index); }
+
 void ClearKeyLines(int Columns) {
   KeyList.clear();
   SeriesAmounts.Reset(Columns);

@@ -43,6 +43,10 @@ class TSeriesTable {
 // The amounts of the current call's key list.
 extern TSeriesTable SeriesAmounts;
 
+// The amount of a key list line in the first column: a pie line's total, a header's group total,
+// the "W" line's rest.
+Currency LineValue(int Index);
+
 // A key list made line by line (the hand-made lists of tests and benchmarks): ClearKeyLines
 // empties KeyList and gives the table Columns columns; AddKeyLine appends a line ("key TAB name
 // TAB members") with its amounts.
