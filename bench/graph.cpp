@@ -98,7 +98,7 @@ void BenchBudget(const nkgrf::GraphRequest& request, int runs) {
   std::vector<double> recorded, printed;
   int pages = 0;
   for (int r = 0; r < std::max(1, runs / 2); ++r) {
-    nkgrf::TPreviewForm preview(nullptr, request.Bounds);
+    nkgrf::TPreviewForm preview(nullptr, request.BoundsRect());
     QElapsedTimer t;
     t.start();
     {
@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
   printer.Printer().setOutputFileName(QStringLiteral("/dev/null"));
   std::vector<double> recorded, printed;
   for (int r = 0; r < std::max(1, runs / 2); ++r) {
-    nkgrf::TPreviewForm preview(nullptr, request.Bounds);
+    nkgrf::TPreviewForm preview(nullptr, request.BoundsRect());
     QElapsedTimer t;
     t.start();
     {

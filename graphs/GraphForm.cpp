@@ -139,7 +139,7 @@ TGraphForm::TGraphForm(const GraphRequest& ARequest, QWidget* parent) : QDialog(
   setWindowTitle(ReportName);
   setMinimumSize(400, 300);
   setFont(PixelFont(kPGothic, 12));
-  setGeometry(FRequest.Bounds);
+  setGeometry(FRequest.BoundsRect());
   setWindowState(Qt::WindowMaximized);
 
   BtnPanel = new TPanelEs(this);

@@ -470,7 +470,7 @@ void PrintGraphWindow(TGraphForm* Form, bool Preview) {
   if (Form == nullptr) return;
   const int p0 = Form->PageIndex;
   PrintGraphPages(
-      Form, Form->Request().Bounds, Preview, [Form](TPreviewForm& preview) { return RenderGraphPages(Form, preview); },
+      Form, Form->Request().BoundsRect(), Preview, [Form](TPreviewForm& preview) { return RenderGraphPages(Form, preview); },
       [Form, p0] {
         Form->PageIndex = p0;
         Form->GraphDisp();

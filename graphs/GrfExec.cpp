@@ -76,7 +76,7 @@ bool PrepareGraphRequest(GraphRequest& request) {
     return false;
   }
   SetYearOverYearDates(request);
-  ScanKeyList(read, request);
+  ScanKeyList(read);
   DropEmptyKeyLines();
   SetEndRateMode(request);
   PruneKeyList(request);

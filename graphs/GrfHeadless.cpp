@@ -82,7 +82,7 @@ HeadlessResult RunGraphHeadless(const QString& imagePath, QSize size, const QStr
     TPrinterEx& printer = CreatePrinterEx();
     printer.Printer().setOutputFormat(QPrinter::PdfFormat);
     printer.Printer().setOutputFileName(pdfPath);
-    TPreviewForm preview(nullptr, request.Bounds);
+    TPreviewForm preview(nullptr, request.BoundsRect());
     if (!graph->writePages || !graph->writePages(request, preview)) {
       result.error = QStringLiteral("the pages cannot be written");
       return result;
