@@ -118,11 +118,6 @@ void DottedPageLine(TCanvas& Canvas, TColor Colour, int X1, int Y1, int X2, int 
 void ClearPlot(TCanvas& Canvas, const QWidget* PaintBox, const QWidget* Control);
 void StartPlot(TCanvas& Canvas, bool Negative, const TRect& Band, const QWidget* Control);
 
-// Calls Row(series, key, value) for the work-table rows of each 8-character key of Codes (series
-// its index), in key order: the running call's table, or drawn without the window (nkbench,
-// tests) the one of the folder. Nothing when there is no table.
-void ReadKeyRows(const QStringList& Codes, const std::function<void(int, const QString&, Currency)>& Row);
-
 // The hover title of a running total up to period N: the first period's start written as the
 // period type writes it, "～", then the period ("2024年4月～2024年6月"); and the widest such title
 // ("yyyy年mm月～yyyy年mm月") for sizing.

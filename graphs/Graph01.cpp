@@ -1,4 +1,4 @@
-// The trend window: the values of a page from the work table for its plot, and the hover tip.
+// The trend window: the values of a page from the series table for its plot, and the hover tip.
 #include "graphs/Graph01.h"
 
 #include <QFontMetrics>
@@ -11,6 +11,7 @@
 #include "data/Periods.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/SeriesTable.h"
 #include "print/Printer.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -31,16 +32,15 @@ void TGraph01Form::MakePageData(const QWidget* GraphArea) {
   PeriodSize = std::max(PeriodIndexOf(LastDate) - StartDateIndex + 1, GraphType() == gtLine ? 2 : 1);
   std::vector<TValueArray>& values = FTrend.Values;
   values.assign(PeriodSize, TValueArray{});
-  QStringList codes;
-  for (int i = 0; i < GraphCount && !KeyList.isEmpty(); ++i) codes << RowKey(StartIndex + i).left(8);
-  // The rows carry the sign the journal gives: a debt's balance and an expense are already
+  // The amounts carry the sign the journal gives: a debt's balance and an expense are already
   // negative, so they lie below zero as they are. (Negating liability and expense keys, as
   // the budget and comparison graphs do to compare sizes, would turn them upward.)
-  ReadKeyRows(codes, [&](int i, const QString& key, Currency v) {
-    const int p = PeriodIndexOf(PeriodStartOf(key.mid(8, 10))) - StartDateIndex;
-    // Rows outside the graph's periods are left out.
-    if (p >= 0 && p < PeriodSize) values[p][i] += v;
-  });
+  for (int i = 0; i < GraphCount; ++i)
+    for (const TDatedAmount& a : SeriesAmounts.Dated(StartIndex + i)) {
+      const int p = PeriodIndexOf(PeriodStartOf(a.Date)) - StartDateIndex;
+      // Amounts outside the graph's periods are left out.
+      if (p >= 0 && p < PeriodSize) values[p][i] += a.Amount;
+    }
   if (RunningTotals())
     for (int j = 1; j < PeriodSize; ++j)
       for (int i = 0; i < GraphCount; ++i) values[j][i] += values[j - 1][i];

@@ -1,4 +1,4 @@
-// The composition-ratio trend window: balances per period from the work table for its plot, and
+// The composition-ratio trend window: balances per period from the series table for its plot, and
 // the tip of the hovered period.
 #include "graphs/Graph02.h"
 
@@ -14,6 +14,7 @@
 #include "controls/CompoEsCombo.h"
 #include "data/Periods.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/SeriesTable.h"
 #include "print/Printer.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -26,18 +27,14 @@ TGraph02Form* Graph02Form = nullptr;
 
 namespace {
 
-// The period index of work-table rows read in date order: the date read straight from the key's
-// bytes, the period looked up only when a date leaves the period of the row before.
+// The period index of dated amounts read in date order: the period looked up only when a date
+// leaves the period of the amount before.
 class PeriodOfRows {
  public:
   using IndexOf = std::function<int(TDateTime)>;
   PeriodOfRows(int PeriodType, IndexOf Index) : type_(PeriodType), index_(std::move(Index)) {}
 
-  int operator()(const QString& Key) {
-    char bytes[10] = {};
-    for (int i = 0; i < 10 && 8 + i < Key.size(); ++i) bytes[i] = static_cast<char>(Key[8 + i].unicode() & 0x7F);
-    TDateTime d = 0;
-    if (!nk::ReadKeyDate(bytes, d)) d = ParseDate(Key.mid(8, 10));
+  int operator()(TDateTime d) {
     if (!(known_ && d >= start_ && d < next_)) {
       start_ = Start(d, 0);
       next_ = Start(d, 1);
@@ -89,18 +86,15 @@ void TGraph02Form::MakePageData(const QWidget* GraphArea) {
   PeriodSize = std::max(PeriodIndexOf(LastDate) - StartDateIndex + 1, 1);
   std::vector<TValueArray>& values = FShare.Values;
   values.assign(PeriodSize, TValueArray(static_cast<size_t>(GraphCount) + 1));
-  QStringList codes;
-  std::vector<bool> negate;
-  for (int i = 0; i < GraphCount && !KeyList.isEmpty(); ++i) {
-    codes << RowKey(StartIndex + i).left(8);
-    negate.push_back(Negated(codes.back()));
-  }
   PeriodOfRows periodOf(PeriodType(), [this](TDateTime d) { return PeriodIndexOf(d); });
-  ReadKeyRows(codes, [&](int i, const QString& key, Currency v) {
-    const int p = periodOf(key) - StartDateIndex;
-    // The data module writes no row outside the range; one that came would be left out.
-    if (p >= 0 && p < PeriodSize) values[p][i] += negate[i] ? -v : v;
-  });
+  for (int i = 0; i < GraphCount; ++i) {
+    const bool negate = Negated(RowKey(StartIndex + i).left(8));
+    for (const TDatedAmount& a : SeriesAmounts.Dated(StartIndex + i)) {
+      const int p = periodOf(a.Date) - StartDateIndex;
+      // The data module writes no amount outside the range; one that came would be left out.
+      if (p >= 0 && p < PeriodSize) values[p][i] += negate ? -a.Amount : a.Amount;
+    }
+  }
   if (RunningTotals())
     for (int i = 0; i < GraphCount; ++i)
       for (int j = 1; j < PeriodSize; ++j) values[j][i] += values[j - 1][i];

@@ -1,11 +1,9 @@
 #include "graphs/Graph09.h"
 
-#include <QFile>
 #include <QLabel>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "controls/CompoEsCombo.h"
 #include "controls/CompoEsControls.h"
@@ -13,8 +11,8 @@
 #include "data/AccInfo.h"
 #include "data/CatalogueAccess.h"
 #include "data/Periods.h"
-#include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/SeriesTable.h"
 #include "print/Printer.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -155,32 +153,16 @@ void TGraph09Form::MakePageData(const QWidget* GraphArea) {
   PeriodSize = std::max(1, PeriodIndexOf(LastDate) - StartDateIndex + 1);
   std::vector<TLoanValues>& values = FLoan.Values;
   values.assign(PeriodSize, TLoanValues{});
-  // The running call's work table; drawn without the window (nkbench), the table of the folder.
-  std::unique_ptr<TReportTable1> own;
-  TReportTable1* t = GraphDataForm != nullptr ? GraphDataForm->ReportTable1 : nullptr;
-  if (t == nullptr && QFile::exists(UserPath + QStringLiteral("Temp/ReportTable1.BTF"))) {
-    own = std::make_unique<TReportTable1>(nullptr, UserPath + QStringLiteral("Temp/"));
-    own->SetReadOnly(true);
-    t = own.get();
-  }
-  if (t != nullptr && !code.isEmpty()) {
-    const bool opened = !t->Active();
-    if (opened) t->Open(1);
-    for (t->Find(code); !t->Eof(); t->Next()) {
-      const QString key = t->Key();
-      if (key.left(8) != code) break;
-      const int p = PeriodIndexOf(PeriodStartOf(ParseDate(key.mid(8, 10)))) - StartDateIndex;
-      // Rows outside the graph's periods stay out of it.
-      if (p < 0 || p >= PeriodSize) continue;
-      const Currency v = t->PValue();
-      if (key.mid(18, 1) == u"1") {
-        values[p][0] -= v;
-      } else {
-        if (v > Currency()) values[p][1] += v;
-        values[p][2] -= v;
-      }
+  for (const TDatedAmount& a : SeriesAmounts.Dated(PageIndex)) {
+    const int p = PeriodIndexOf(PeriodStartOf(a.Date)) - StartDateIndex;
+    // Amounts outside the graph's periods stay out of it.
+    if (p < 0 || p >= PeriodSize) continue;
+    if (a.Flag == u'1') {
+      values[p][0] -= a.Amount;
+    } else {
+      if (a.Amount > Currency()) values[p][1] += a.Amount;
+      values[p][2] -= a.Amount;
     }
-    if (opened) t->Close();
   }
   const bool total = TotalCheckBox->isChecked();
   for (int p = 1; p < PeriodSize; ++p) {

@@ -297,7 +297,10 @@ class TGraphForm : public QDialog {
   void DrawPeriodTip(TCanvas& Canvas, int X, int Y, const PeriodTipColumns& Columns);
   // The texts DrawPeriodTip draws: the title, then "name TAB value [TAB rate]" for each key.
   QStringList PeriodTipLines(const PeriodTipColumns& Columns) const;
+  // The start of the period (of the window's period type) that holds a day, given as a date text
+  // or as a date.
   TDateTime PeriodStartOf(const QString& Text) const;
+  TDateTime PeriodStartOf(TDateTime Day) const;
   int PeriodIndexOf(TDateTime Date) const;
 
   // Hover state.

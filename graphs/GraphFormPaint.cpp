@@ -35,8 +35,9 @@ int TGraphForm::TipTitleWidth() const {
   return QFontMetrics(TipFont()).horizontalAdvance(RangeTipSample(PeriodType()));
 }
 
-TDateTime TGraphForm::PeriodStartOf(const QString& Text) const {
-  const TDateTime d = ParseDate(Text);
+TDateTime TGraphForm::PeriodStartOf(const QString& Text) const { return PeriodStartOf(ParseDate(Text)); }
+
+TDateTime TGraphForm::PeriodStartOf(TDateTime d) const {
   switch (PeriodType()) {
     case ptMonth: return GetPeriodDate(duMonthly, 0, d);
     case ptYear: return GetPeriodDate(duYearly, 0, d);

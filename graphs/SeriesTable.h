@@ -1,7 +1,8 @@
 #pragma once
 // The amounts of the key list as the data step works them out, kept as Currency: row i holds
 // the amounts of KeyList line i, so that the windows, the printed pages and nkbench draw them
-// without reading text back. Every row has the same columns; what they hold depends on the graph:
+// without reading text or the work table back. The pie and bar graphs' rows have the same
+// columns; what they hold depends on the graph:
 //   account composition and ABC pies   1 column: a line's total over the period; a group
 //                                      header's, its group's total of positive amounts; the
 //                                      "W" line's, what is left of that from its first small
@@ -11,22 +12,32 @@
 //                                      second period)
 //   year-over-year                     24 columns: month m of the earlier fiscal year at 2m, of
 //                                      the later at 2m + 1
-// A row without amounts (a group header of the bar graphs) reads zero; the trend and loan graphs
-// read their work table and leave the table empty.
+// A row without amounts (a group header of the bar graphs) reads zero. The trend and loan graphs
+// have no columns: each row holds its key's dated amounts instead, in the order of the work
+// table's keys (by date, then flag; equal keys in the order the data step wrote them).
 #include <QString>
 
 #include <vector>
 
 #include "platform/Currency.h"
+#include "platform/DateTime.h"
 
 namespace nkgrf {
+
+// One amount of a trend or loan row: the day of its entry, its flag (the loan graph: '1' for the
+// interest rows, '0' for the loan account's own moves; the trend graphs: none) and the amount.
+struct TDatedAmount {
+  TDateTime Date = 0;
+  QChar Flag;
+  Currency Amount;
+};
 
 class TSeriesTable {
  public:
   // Empties the table and gives its rows Columns amounts each.
   void Reset(int Columns);
   int Columns() const { return FColumns; }
-  int Rows() const { return FColumns > 0 ? static_cast<int>(FAmounts.size()) / FColumns : 0; }
+  int Rows() const { return FRows; }
   // Appends a row (the next key list line's): the amounts given, zero in the columns after them.
   void Append(const std::vector<Currency>& Amounts);
   // Inserts a row of zeros before Row.
@@ -34,10 +45,15 @@ class TSeriesTable {
   // The amount in Column of Row; zero outside the table.
   Currency Amount(int Row, int Column = 0) const;
   Currency& At(int Row, int Column) { return FAmounts[static_cast<std::size_t>(Row) * FColumns + Column]; }
+  // The dated amounts of Row (the trend and loan graphs); none outside the table.
+  void SetDated(int Row, std::vector<TDatedAmount> Amounts);
+  const std::vector<TDatedAmount>& Dated(int Row) const;
 
  private:
   int FColumns = 0;
-  std::vector<Currency> FAmounts;  // row after row, FColumns each
+  int FRows = 0;
+  std::vector<Currency> FAmounts;               // row after row, FColumns each
+  std::vector<std::vector<TDatedAmount>> FDated;  // one list a row (empty for the other graphs)
 };
 
 // The amounts of the current call's key list.

@@ -32,6 +32,7 @@
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
+#include "store/FuncsDate.h"
 #include "store/TypeDef.h"
 #include "tests/common/TestSupport.h"
 
@@ -276,6 +277,27 @@ class GraphTest : public ::testing::Test {
       for (int c = 0; c < nkgrf::SeriesAmounts.Columns(); ++c)
         EXPECT_EQ(nkgrf::SeriesAmounts.Amount(i, c), c < texts.size() ? Yen(ParseFloat(texts[c])) : Currency())
             << nkgrf::KeyList[i].toStdString() << " column " << c;
+    }
+  }
+
+  // The trend and loan graphs' series table beside the key list: a row for every line, holding
+  // the work table's rows of the line's code (rows, in table order) as its dated amounts, each
+  // with the day, flag and amount of its row.
+  static void ExpectDatedAsWritten(const RowList& rows) {
+    ASSERT_EQ(nkgrf::SeriesAmounts.Rows(), nkgrf::KeyList.size());
+    for (int i = 0; i < nkgrf::KeyList.size(); ++i) {
+      const QString code = nkgrf::KeyList[i].left(8);
+      RowList own;
+      for (const auto& r : rows)
+        if (r.first.startsWith(code)) own.push_back(r);
+      const std::vector<nkgrf::TDatedAmount>& dated = nkgrf::SeriesAmounts.Dated(i);
+      ASSERT_EQ(dated.size(), own.size()) << code.toStdString();
+      for (std::size_t j = 0; j < own.size(); ++j) {
+        const QString& key = own[j].first;
+        EXPECT_EQ(dated[j].Date, ParseDate(key.mid(8, 10))) << key.toStdString();
+        EXPECT_EQ(dated[j].Flag, key.size() > 18 ? key.at(18) : QChar()) << key.toStdString();
+        EXPECT_EQ(dated[j].Amount, own[j].second) << key.toStdString();
+      }
     }
   }
 
