@@ -68,7 +68,7 @@ void TGraph01Form::PrepareTip() {
   GraphKeyWidth = 0;
   for (int i = 0; i < GraphCount; ++i)
     GraphKeyWidth =
-        std::max(GraphKeyWidth, fm.horizontalAdvance(QStringLiteral("   ") + KeyList.value(StartIndex + i).section(u'\t', 1, 1)));
+        std::max(GraphKeyWidth, fm.horizontalAdvance(QStringLiteral("   ") + SeriesAmounts.Name(StartIndex + i)));
   GraphValueChars = static_cast<int>(std::max(ValueText(MaxValue).size(), ValueText(MinValue).size())) + 1;
   GraphValueWidth = fm.horizontalAdvance(QString(GraphValueChars, u'9'));
   const int title = TipTitleWidth();

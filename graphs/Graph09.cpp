@@ -116,7 +116,7 @@ void TGraph09Form::PlaceLoanLabels() {
   for (QWidget* l : {ColorLabel3, NameLabel3, NameLabel4, NameLabel5, NameLabel4S, NameLabel5S}) l->raise();
 }
 
-QString TGraph09Form::PageTypeText() const { return GetTabField(KeyList.value(PageIndex), 2); }
+QString TGraph09Form::PageTypeText() const { return SeriesAmounts.Name(PageIndex); }
 
 void TGraph09Form::GraphDisp() {
   if (!FDispEnabled) return;

@@ -10,6 +10,7 @@
 #include "graphs/GraphForm.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/SeriesTable.h"
 #include "print/Printer.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -146,7 +147,7 @@ QStringList TGraphForm::PeriodTipLines(const PeriodTipColumns& Columns) const {
   if (GraphIndex1 < 0 || GraphIndex1 >= Columns.Periods) return {};
   QStringList lines{TipTitle(GraphIndex1)};
   for (int i = 0; i < GraphCount; ++i) {
-    QString line = QStringLiteral("   ") + KeyList.value(StartIndex + i).section(u'\t', 1, 1) + u'\t' +
+    QString line = QStringLiteral("   ") + SeriesAmounts.Name(StartIndex + i) + u'\t' +
                    ValueText(Columns.Value(i)).rightJustified(GraphValueChars, u' ');
     if (Columns.Rate) line += u'\t' + Columns.Rate(i);
     lines << line;

@@ -297,7 +297,7 @@ void TGraphPage::DrawKeyName(TCanvas& Canvas, int Graph, int Top) {
   Canvas.Font.Assign(NameLabel1->font());
   Canvas.Font.Color = clBlack;
   TRect page = PrinterRect(Down(TRect::FromQRect(NameLabel1->geometry()), Top), GraphBand, 0);
-  Canvas.DrawText(KeyList.value(FSource->StartIndex + Graph).section(u'\t', 1, 1), page,
+  Canvas.DrawText(SeriesAmounts.Name(FSource->StartIndex + Graph), page,
                   DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
 }
 
@@ -350,12 +350,12 @@ void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
     Canvas.Brush.Style = bsClear;
     Canvas.Font.Assign(NameLabel1->font());
     Canvas.Font.Color = i >= c ? kDarkGrey : clBlack;
-    const QString name = overflow ? QStringLiteral("    他%1件").arg(n - i) : KeyList[line].section(u'\t', 1, 1);
+    const QString name = overflow ? QStringLiteral("    他%1件").arg(n - i) : SeriesAmounts.Name(line);
     TRect nameRect = PrinterRect(Down(TRect::FromQRect(NameLabel1->geometry()), top), GraphBand, 0);
     Canvas.DrawText(name, nameRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     // A summary row stands for the lines from here on: their amount is what is left of T.
     const Currency a = overflow ? rest : v;
-    if (RowKey(line).mid(1, 1) != u"W") rest -= v;
+    if (!SeriesAmounts.IsGathered(line)) rest -= v;
     QString text = !t.IsZero() && a > Currency()
                        ? (FormatValueZero(QStringLiteral("0.00"), 2, 2, Ratio(a, t) * 100, QStringLiteral("n"), QString()) + u'%')
                              .rightJustified(8)
@@ -419,7 +419,7 @@ std::vector<TPieLabel> PieLabels(const TPiePlot& pie, int FirstLine, const TRect
     if (pie.Positions()[std::size_t(i) + 1].X < -999) continue;
     const int line = FirstLine + i;
     TPieLabel l;
-    l.Name = RowKey(line).mid(1, 1) == u"W" ? QStringLiteral("その他") : KeyList[line].section(u'\t', 1, 1);
+    l.Name = SeriesAmounts.IsGathered(line) ? QStringLiteral("その他") : SeriesAmounts.Name(line);
     l.Share = FormatValue(2, 2, QStringLiteral("n"), Ratio(pie.Values[i], t) * 100, QString()) + QStringLiteral(" %");
     int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
     MeasureText(kPGothic, 9, 0, w1, h1, l.Name);

@@ -215,6 +215,7 @@ bool TDataForm::FinishKeyList() {
   SeriesAmounts.Reset(0);
   if (GraphIs({Kind::LoanGraph})) {
     FillDatedAmounts();
+    SeriesAmounts.Describe(KeyList);
     return !KeyList.isEmpty();
   }
   if (GraphIs({Kind::BudgetActualGraph, Kind::PeriodCompareGraph})) FinishPairs();
@@ -225,6 +226,7 @@ bool TDataForm::FinishKeyList() {
     InsertGroupHeaders();
     FillDatedAmounts();
   }
+  SeriesAmounts.Describe(KeyList);
   return !KeyList.isEmpty();
 }
 

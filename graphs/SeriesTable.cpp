@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 
 namespace nkgrf {
@@ -15,6 +16,7 @@ void TSeriesTable::Reset(int Columns) {
   FRows = 0;
   FAmounts.clear();
   FDated.clear();
+  FLines.clear();
 }
 
 void TSeriesTable::Append(const std::vector<Currency>& Amounts) {
@@ -22,6 +24,7 @@ void TSeriesTable::Append(const std::vector<Currency>& Amounts) {
   FAmounts.resize(start + FColumns);
   std::copy_n(Amounts.begin(), std::min<std::size_t>(Amounts.size(), FColumns), FAmounts.begin() + start);
   FDated.emplace_back();
+  FLines.emplace_back();
   ++FRows;
 }
 
@@ -29,12 +32,39 @@ void TSeriesTable::InsertRow(int Row) {
   const int at = std::clamp(Row, 0, FRows);
   FAmounts.insert(FAmounts.begin() + static_cast<std::ptrdiff_t>(at) * FColumns, FColumns, Currency());
   FDated.emplace(FDated.begin() + at);
+  FLines.emplace(FLines.begin() + at);
   ++FRows;
 }
 
 Currency TSeriesTable::Amount(int Row, int Column) const {
   if (Row < 0 || Row >= FRows || Column < 0 || Column >= FColumns) return {};
   return FAmounts[static_cast<std::size_t>(Row) * FColumns + Column];
+}
+
+TSeriesLine SeriesLineOf(const QString& Line) {
+  const qsizetype tab = Line.indexOf(u'\t');
+  const QString code = tab < 0 ? Line : Line.left(tab);
+  TSeriesLine l;
+  l.Name = Line.section(u'\t', 1, 1);
+  l.Level = code.mid(1, 1) == u"H"   ? TSeriesLevel::Header
+            : code.mid(1, 1) == u"W" ? TSeriesLevel::Gathered
+                                     : TSeriesLevel::Key;
+  l.Group = KeyGroup(code);
+  return l;
+}
+
+void TSeriesTable::Describe(const QStringList& Lines) {
+  while (FRows < Lines.size()) Append({});
+  for (int i = 0; i < Lines.size(); ++i) FLines[static_cast<std::size_t>(i)] = SeriesLineOf(Lines[i]);
+}
+
+void TSeriesTable::DescribeRow(int Row, const QString& Line) {
+  if (Row >= 0 && Row < FRows) FLines[static_cast<std::size_t>(Row)] = SeriesLineOf(Line);
+}
+
+const TSeriesLine& TSeriesTable::Line(int Row) const {
+  static const TSeriesLine kNone;
+  return Row >= 0 && Row < FRows ? FLines[static_cast<std::size_t>(Row)] : kNone;
 }
 
 void TSeriesTable::SetDated(int Row, std::vector<TDatedAmount> Amounts) {
@@ -56,6 +86,7 @@ void ClearKeyLines(int Columns) {
 void AddKeyLine(const QString& Line, const std::vector<Currency>& Amounts) {
   KeyList << Line;
   SeriesAmounts.Append(Amounts);
+  SeriesAmounts.DescribeRow(SeriesAmounts.Rows() - 1, Line);
 }
 
 }  // namespace nkgrf

@@ -12,10 +12,14 @@
 //                                      second period)
 //   year-over-year                     24 columns: month m of the earlier fiscal year at 2m, of
 //                                      the later at 2m + 1
+// Beside its amounts each row holds what its line shows: its name, its level (a group header, a
+// key's line, or a pie's line of the small keys gathered) and its group (which decides a header's
+// colour against the page's group), so that no window reads them from the line's text.
 // A row without amounts (a group header of the bar graphs) reads zero. The trend and loan graphs
 // have no columns: each row holds its key's dated amounts instead, in the order of the work
 // table's keys (by date, then flag; equal keys in the order the data step wrote them).
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -32,6 +36,21 @@ struct TDatedAmount {
   Currency Amount;
 };
 
+// What a key list line stands for: a group header ("H" after the group character), a key's line,
+// or the pies' line of the small keys gathered ("W").
+enum class TSeriesLevel { Key, Header, Gathered };
+
+// What a row shows of its line: the name (the line's caption), its level and its group
+// (KeyGroup of its code).
+struct TSeriesLine {
+  QString Name;
+  TSeriesLevel Level = TSeriesLevel::Key;
+  QChar Group;
+};
+
+// The facts a key list line ("code TAB caption TAB members ...") gives its row.
+TSeriesLine SeriesLineOf(const QString& Line);
+
 class TSeriesTable {
  public:
   // Empties the table and gives its rows Columns amounts each.
@@ -45,6 +64,16 @@ class TSeriesTable {
   // The amount in Column of Row; zero outside the table.
   Currency Amount(int Row, int Column = 0) const;
   Currency& At(int Row, int Column) { return FAmounts[static_cast<std::size_t>(Row) * FColumns + Column]; }
+  // Every row's name, level and group from the key list lines (row i from line i; rows of zeros
+  // added for lines beyond the table), and one row's.
+  void Describe(const QStringList& Lines);
+  void DescribeRow(int Row, const QString& Line);
+  // A row's name, level and group; an empty key line's outside the table.
+  const TSeriesLine& Line(int Row) const;
+  const QString& Name(int Row) const { return Line(Row).Name; }
+  bool IsHeader(int Row) const { return Line(Row).Level == TSeriesLevel::Header; }
+  bool IsGathered(int Row) const { return Line(Row).Level == TSeriesLevel::Gathered; }
+  QChar Group(int Row) const { return Line(Row).Group; }
   // The dated amounts of Row (the trend and loan graphs); none outside the table.
   void SetDated(int Row, std::vector<TDatedAmount> Amounts);
   const std::vector<TDatedAmount>& Dated(int Row) const;
@@ -54,6 +83,7 @@ class TSeriesTable {
   int FRows = 0;
   std::vector<Currency> FAmounts;               // row after row, FColumns each
   std::vector<std::vector<TDatedAmount>> FDated;  // one list a row (empty for the other graphs)
+  std::vector<TSeriesLine> FLines;                // one a row
 };
 
 // The amounts of the current call's key list.
