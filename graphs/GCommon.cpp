@@ -1,11 +1,9 @@
 #include "graphs/GCommon.h"
 
-#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
