@@ -41,6 +41,7 @@
 #include "print/Printer.h"
 #include "shell/MainFormCalls.h"
 #include "store/Data.h"
+#include "store/FuncsDate.h"
 #include "store/NKTable.h"
 #include "store/TypeDef.h"
 
@@ -98,7 +99,7 @@ void BenchBudget(const nkgrf::GraphRequest& request, int runs) {
   std::vector<double> recorded, printed;
   int pages = 0;
   for (int r = 0; r < std::max(1, runs / 2); ++r) {
-    nkgrf::TPreviewForm preview(nullptr, request.Bounds);
+    nkgrf::TPreviewForm preview(nullptr, request.BoundsRect());
     QElapsedTimer t;
     t.start();
     {
@@ -120,19 +121,16 @@ void BenchBudget(const nkgrf::GraphRequest& request, int runs) {
 // interest line on it and the interest row of the loan's own lines; the balance brought forward.
 void BenchLoan(nkgrf::GraphRequest request, int runs) {
   const QString code = QStringLiteral("2Z999999");
-  nkgrf::KeyList = QStringList{code + QStringLiteral("\tベンチローン\t") + code};
+  nkgrf::ClearKeyLines(0);
+  nkgrf::AddKeyLine(code + QStringLiteral("\tベンチローン\t") + code, {});
   ReportName = nkgrf::kLoan;
   request.Date1 = QStringLiteral("2000/04/01");
   request.Date2 = QStringLiteral("2035/03/31");
-  TReportTable1 table(nullptr, UserPath + QStringLiteral("Temp/"));
-  table.CreateTable();
-  std::vector<TReportRec1> rows;
+  // The loan's amounts as the data step leaves them in the series table, in the work table's
+  // order (by date, then flag).
+  std::vector<nkgrf::TDatedAmount> rows;
   const auto row = [&](const QString& date, char flag, double value) {
-    TReportRec1 rec{};
-    const QByteArray key = (code + date).toLatin1() + flag;
-    std::memcpy(rec.Key, key.constData(), static_cast<size_t>(std::min<qsizetype>(key.size(), 19)));
-    rec.PValue = Currency::FromDouble(value);
-    rows.push_back(rec);
+    rows.push_back({ParseDate(date), QChar(flag), Currency::FromDouble(value)});
   };
   row(QStringLiteral("2000/04/01"), '0', -30000000);
   for (int m = 0; m < 420; ++m) {
@@ -142,9 +140,10 @@ void BenchLoan(nkgrf::GraphRequest request, int runs) {
     row(date, '0', -interest);
     row(date, '1', -interest);
   }
-  table.Open(1);
-  table.AppendRecords(reinterpret_cast<const char*>(rows.data()), static_cast<int>(rows.size()));
-  table.Close();
+  std::stable_sort(rows.begin(), rows.end(), [](const nkgrf::TDatedAmount& a, const nkgrf::TDatedAmount& b) {
+    return a.Date < b.Date || (a.Date == b.Date && a.Flag < b.Flag);
+  });
+  nkgrf::SeriesAmounts.SetDated(0, std::move(rows));
   nkgrf::GraphDataForm = nullptr;
   nkgrf::TGraph09Form form(request);
   form.PrepareOffScreen();
@@ -217,7 +216,7 @@ int main(int argc, char** argv) {
   printer.Printer().setOutputFileName(QStringLiteral("/dev/null"));
   std::vector<double> recorded, printed;
   for (int r = 0; r < std::max(1, runs / 2); ++r) {
-    nkgrf::TPreviewForm preview(nullptr, request.Bounds);
+    nkgrf::TPreviewForm preview(nullptr, request.BoundsRect());
     QElapsedTimer t;
     t.start();
     {

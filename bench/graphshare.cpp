@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     printer.Printer().setOutputFileName(QStringLiteral("/dev/null"));
     std::vector<double> recorded, printed, both;
     for (int r = 0; r < runs; ++r) {
-      nkgrf::TPreviewForm preview(nullptr, request.Bounds);
+      nkgrf::TPreviewForm preview(nullptr, request.BoundsRect());
       QElapsedTimer t;
       t.start();
       {

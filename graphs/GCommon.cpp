@@ -1,11 +1,9 @@
 #include "graphs/GCommon.h"
 
-#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
@@ -367,30 +365,6 @@ void DottedPageLine(TCanvas& Canvas, TColor Colour, int X1, int Y1, int X2, int 
   } else {
     DrawDottedVLine(Canvas, Colour, 1, X1, std::min(Y1, Y2), std::max(Y1, Y2));
   }
-}
-
-void ReadKeyRows(const QStringList& Codes, const std::function<void(int, const QString&, Currency)>& Row) {
-  std::unique_ptr<TReportTable1> own;
-  TReportTable1* t = GraphDataForm != nullptr ? GraphDataForm->ReportTable1 : nullptr;
-  if (t == nullptr && QFile::exists(UserPath + QStringLiteral("Temp/ReportTable1.BTF"))) {
-    own = std::make_unique<TReportTable1>(nullptr, UserPath + QStringLiteral("Temp/"));
-    own->SetReadOnly(true);
-    t = own.get();
-  }
-  if (t == nullptr) return;
-  // The window holds the table open while it runs; a read without it opens and closes it here.
-  const bool opened = !t->Active();
-  if (opened) t->Open(1);
-  for (int i = 0; i < Codes.size(); ++i) {
-    const QString k = Codes[i].left(8);
-    if (k.isEmpty()) continue;
-    for (t->Find(k); !t->Eof(); t->Next()) {
-      const QString key = t->Key();
-      if (key.left(8) != k) break;
-      Row(i, key, t->PValue());
-    }
-  }
-  if (opened) t->Close();
 }
 
 QString RangeTipText(int PeriodType, int N, TDateTime StartDate) {

@@ -45,6 +45,8 @@ enum { gsVerticalBar = 0, gsHorizontalBar = 1, gsPie = 2 };
 // keys' shares of 100 % over periods, two series of bars a key (or a month, or the loan's
 // payments), the keys' shares as a pie. The printed page lays out its legend by the kind.
 enum class PlotKind { Trend, Share, Bars, Pie };
+// Dark grey of the pie legends' lines outside the pie.
+constexpr TColor kDarkGrey = 0x02404040;
 
 // GraphsPerPage that puts a whole group on one page (the pie graphs).
 constexpr int kAllOnOnePage = 999999;
@@ -115,11 +117,6 @@ void DottedPageLine(TCanvas& Canvas, TColor Colour, int X1, int Y1, int X2, int 
 // plot below zero) when Negative, then sets the labels' font, black on a clear brush.
 void ClearPlot(TCanvas& Canvas, const QWidget* PaintBox, const QWidget* Control);
 void StartPlot(TCanvas& Canvas, bool Negative, const TRect& Band, const QWidget* Control);
-
-// Calls Row(series, key, value) for the work-table rows of each 8-character key of Codes (series
-// its index), in key order: the running call's table, or drawn without the window (nkbench,
-// tests) the one of the folder. Nothing when there is no table.
-void ReadKeyRows(const QStringList& Codes, const std::function<void(int, const QString&, Currency)>& Row);
 
 // The hover title of a running total up to period N: the first period's start written as the
 // period type writes it, "～", then the period ("2024年4月～2024年6月"); and the widest such title

@@ -1,5 +1,5 @@
-// The composition-ratio trend plot: balances per period from the work table, the percentage
-// grid, the stacked 100 % bars and the tip of the hovered period.
+// The composition-ratio trend window: balances per period from the series table for its plot, and
+// the tip of the hovered period.
 #include "graphs/Graph02.h"
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include "controls/CompoEsCombo.h"
 #include "data/Periods.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/SeriesTable.h"
 #include "print/Printer.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -26,24 +27,14 @@ TGraph02Form* Graph02Form = nullptr;
 
 namespace {
 
-uint8_t BaseDecimals() { return static_cast<uint8_t>(std::clamp<int>(BaseMTypeDecimals, 0, 6)); }
-
-QString Percent(double v, uint8_t decimals) {
-  return FormatValueZero(QString(), decimals, decimals, v, QStringLiteral("n"), QString());
-}
-
-// The period index of work-table rows read in date order: the date read straight from the key's
-// bytes, the period looked up only when a date leaves the period of the row before.
+// The period index of dated amounts read in date order: the period looked up only when a date
+// leaves the period of the amount before.
 class PeriodOfRows {
  public:
   using IndexOf = std::function<int(TDateTime)>;
   PeriodOfRows(int PeriodType, IndexOf Index) : type_(PeriodType), index_(std::move(Index)) {}
 
-  int operator()(const QString& Key) {
-    char bytes[10] = {};
-    for (int i = 0; i < 10 && 8 + i < Key.size(); ++i) bytes[i] = static_cast<char>(Key[8 + i].unicode() & 0x7F);
-    TDateTime d = 0;
-    if (!nk::ReadKeyDate(bytes, d)) d = ParseDate(Key.mid(8, 10));
+  int operator()(TDateTime d) {
     if (!(known_ && d >= start_ && d < next_)) {
       start_ = Start(d, 0);
       next_ = Start(d, 1);
@@ -93,119 +84,30 @@ void TGraph02Form::MakePageData(const QWidget* GraphArea) {
   LastDate = PeriodStartOf(Request().Date2);
   StartDateIndex = PeriodIndexOf(StartDate);
   PeriodSize = std::max(PeriodIndexOf(LastDate) - StartDateIndex + 1, 1);
-  ValueList.assign(PeriodSize, TValueArray(static_cast<size_t>(GraphCount) + 1));
-  QStringList codes;
-  std::vector<bool> negate;
-  for (int i = 0; i < GraphCount && !KeyList.isEmpty(); ++i) {
-    codes << RowKey(StartIndex + i).left(8);
-    negate.push_back(Negated(codes.back()));
-  }
+  std::vector<TValueArray>& values = FShare.Values;
+  values.assign(PeriodSize, TValueArray(static_cast<size_t>(GraphCount) + 1));
   PeriodOfRows periodOf(PeriodType(), [this](TDateTime d) { return PeriodIndexOf(d); });
-  ReadKeyRows(codes, [&](int i, const QString& key, Currency v) {
-    const int p = periodOf(key) - StartDateIndex;
-    // The data module writes no row outside the range; one that came would be left out.
-    if (p >= 0 && p < PeriodSize) ValueList[p][i] += negate[i] ? -v : v;
-  });
-  MaxValue = Currency::FromInt(10000);
-  MinValue = Currency();
-  for (int i = 0; i < GraphCount; ++i)
-    for (int j = 0; j < PeriodSize; ++j) {
-      if (j > 0 && RunningTotals()) ValueList[j][i] += ValueList[j - 1][i];
-      MaxValue = std::max(MaxValue, ValueList[j][i]);
-      MinValue = std::min(MinValue, ValueList[j][i]);
+  for (int i = 0; i < GraphCount; ++i) {
+    const bool negate = Negated(RowKey(StartIndex + i).left(8));
+    for (const TDatedAmount& a : SeriesAmounts.Dated(StartIndex + i)) {
+      const int p = periodOf(a.Date) - StartDateIndex;
+      // The data module writes no amount outside the range; one that came would be left out.
+      if (p >= 0 && p < PeriodSize) values[p][i] += negate ? -a.Amount : a.Amount;
     }
-  for (TValueArray& period : ValueList) {
-    Currency total;
-    for (int i = 0; i < GraphCount; ++i)
-      if (period[i] > Currency()) total += period[i];
-    period[GraphCount] = total;
   }
-  ValueTitleSize = TextWidthIn(Percent(100, BaseDecimals()) + u'%', kPlotFont, kPlotLabelPoints, 0) + 6;
-  GraphRect = TRect(ValueTitleSize, 16, GraphArea->width() - 24, GraphArea->height() - 16);
-  GraphWidth = GraphRect.Width();
-  GraphHeight = GraphRect.Height();
-}
-
-TRect TGraph02Form::BarRect(int Period, int Series) const {
-  int width = 0, margin = 0, gap = 0;
-  BarLayout(GraphWidth, PeriodSize, 1, width, margin, gap);
-  TRect r;
-  r.Left = RoundPixel(static_cast<double>(GraphWidth) / PeriodSize * Period) + GraphRect.Left + margin;
-  r.Right = r.Left + width;
-  r.Top = r.Bottom = GraphRect.Bottom;
-  const TValueArray& v = ValueList[Period];
-  const Currency total = v[GraphCount];
-  if (total.IsZero()) return r;
-  Currency above = total;
-  for (int i = 0; i < Series; ++i)
-    if (v[i] > Currency()) above -= v[i];
-  const Currency below = v[Series] > Currency() ? above - v[Series] : above;
-  const double scale = static_cast<double>(GraphHeight) / static_cast<double>(total.raw);
-  r.Top = GraphRect.Bottom - RoundPixel(scale * static_cast<double>(above.raw));
-  r.Bottom = GraphRect.Bottom - RoundPixel(scale * static_cast<double>(below.raw));
-  return r;
+  if (RunningTotals())
+    for (int i = 0; i < GraphCount; ++i)
+      for (int j = 1; j < PeriodSize; ++j) values[j][i] += values[j - 1][i];
+  FShare.Series = GraphCount;
+  FShare.PeriodType = PeriodType();
+  FShare.StartDate = StartDate;
+  FShare.NoShareText = NoShareText();
+  FShare.LayOut(GraphArea->width(), GraphArea->height());
+  TakeAxes(FShare.Rect, FShare.Max, FShare.Min, ValueInterval, FShare.ValueTitleSize);
 }
 
 void TGraph02Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidget* Control) {
-  ClearPlot(C, PaintBox, Control);
-  if (ValueList.empty()) return;
-  const TRect& g = GraphRect;
-  C.Font.Assign(PaintBox->font());
-  StartPlot(C, false, TRect(), Control);
-  for (int v = 0; v <= 100; v += 10) {
-    const int y = g.Bottom - RoundPixel(GraphHeight / 100.0 * v);
-    QString label = Percent(v, BaseDecimals());
-    if (v == 100) label += u'%';
-    PageDrawText(C, label, TRect(0, y - 6, g.Left - 2, y + 8), DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
-                 Control);
-    DottedPageLine(C, clSilver, g.Left, y, g.Right, y, Control);
-  }
-  PageLine(C, clGray, 1, g.Left, g.Bottom, g.Right, g.Bottom, Control);
-  PageLine(C, clGray, 1, g.Left, g.Bottom, g.Left, g.Top, Control);
-  const auto x = [&](int i) { return g.Left + RoundPixel(static_cast<double>(GraphWidth) / PeriodSize * i); };
-  QString text;
-  for (int p = 0; p < PeriodSize; ++p) {
-    DottedPageLine(C, clGray, x(p + 1), g.Bottom, x(p + 1), g.Top, Control);
-    PeriodLabelText(PeriodType(), p, text, StartDate);
-    PageDrawText(C, text, TRect(x(p), g.Bottom + 2, x(p + 1), g.Bottom + 15),
-                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
-  }
-  for (int p = 0; p < PeriodSize; ++p)
-    for (int i = 0; i < GraphCount; ++i) DrawGraphBar(p, i, Control, C, false);
-}
-
-void TGraph02Form::DrawGraphBar(int Period, int Series, const QWidget* Control, TCanvas& C, bool Lighten) {
-  if (Series < 0 || Period < 0 || Period >= PeriodSize || Series >= GraphCount) return;
-  C.Pen.Style = psSolid;
-  C.Pen.Width = Control != nullptr ? ScreenToPrinterX(1) : 1;
-  const TRect r = BarRect(Period, Series);
-  // A segment of no height draws nothing (its outline would mark the axis).
-  if (r.Top == r.Bottom) return;
-  DrawGradientShape(C, gsVerticalBar, GraphRect, r, Series, Control == nullptr && Lighten, Control);
-}
-
-void TGraph02Form::HitTest(int X, int Y, int& Period, int& Series) const {
-  Period = -1;
-  Series = -1;
-  const TRect& g = GraphRect;
-  if (GraphWidth <= 0 || ValueList.empty()) return;
-  if (X < g.Left || X >= g.Right || Y < g.Top - 8 || Y >= g.Bottom + 16) return;
-  Period = std::min(static_cast<int>(std::trunc(static_cast<double>(X - g.Left) / GraphWidth * PeriodSize)),
-                    PeriodSize - 1);
-  for (int i = 0; i < GraphCount; ++i) {
-    const TRect r = BarRect(Period, i);
-    if (r.Top <= Y && Y <= r.Bottom) {
-      Series = i;
-      return;
-    }
-  }
-}
-
-QString TGraph02Form::TipShareText(int Period, int Series) const {
-  const Currency v = ValueList[Period][Series];
-  const Currency t = ValueList[Period][GraphCount];
-  if (t.IsZero() || v < Currency()) return NoShareText();
-  return (Percent(v.ToExtended() / t.ToExtended() * 100, 1) + u'%').rightJustified(6);
+  FShare.Draw(C, PaintBox, Control);
 }
 
 void TGraph02Form::PrepareTip() {
@@ -213,7 +115,7 @@ void TGraph02Form::PrepareTip() {
   GraphKeyWidth = 0;
   for (int i = 0; i < GraphCount; ++i)
     GraphKeyWidth = std::max(GraphKeyWidth,
-                             fm.horizontalAdvance(QStringLiteral("   ") + KeyList.value(StartIndex + i).section(u'\t', 1, 1)));
+                             fm.horizontalAdvance(QStringLiteral("   ") + SeriesAmounts.Name(StartIndex + i)));
   GraphValueChars = static_cast<int>(std::max(ValueText(MaxValue).size(), ValueText(MinValue).size())) + 1;
   GraphValueWidth = fm.horizontalAdvance(QString(GraphValueChars, u'9'));
   GraphRateWidth = fm.horizontalAdvance(QString(6, u'9'));
@@ -226,7 +128,7 @@ void TGraph02Form::PrepareTip() {
 }
 
 TGraphForm::PeriodTipColumns TGraph02Form::TipColumns() const {
-  return {static_cast<int>(ValueList.size()), [this](int i) { return ValueList[GraphIndex1][i]; },
+  return {FShare.Periods(), [this](int i) { return FShare.Values[GraphIndex1][i]; },
           GraphKeyWidth + GraphValueWidth + 16, [this](int i) { return TipShareText(GraphIndex1, i); }};
 }
 

@@ -4,7 +4,8 @@
 // group's positive balances at the period's end. One page a group (assets, liabilities,
 // calculated accounts); negative and zero balances get no segment and no part of the total.
 //
-// The window is the graph window (GraphForm.h) with its own plot: no graph-type or graphs-a-page
+// The window is the graph window (GraphForm.h) with a 100 % composition plot (SharePlot.h): no
+// graph-type or graphs-a-page
 // choice, the period type alone in the options, a tip listing every account of the page with
 // its amount and share. The category composition-ratio trend is this window with categories:
 // expenses (and calculated categories of the expense side) count as positive amounts, each
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "graphs/GraphForm.h"
+#include "graphs/SharePlot.h"
 
 namespace nkgrf {
 
@@ -22,20 +24,22 @@ class TGraph02Form : public TGraphForm {
   explicit TGraph02Form(const GraphRequest& ARequest, QWidget* parent = nullptr);
 
   // Values of one period: the page's series (accounts in row order), then the period's total of
-  // the positive ones, its 100 %. Sized to the page, so that a group of any size fits.
-  using TValueArray = std::vector<Currency>;
+  // the positive ones, its 100 %.
+  using TValueArray = TSharePlot::TValueArray;
 
   PlotKind Plot() const override { return PlotKind::Share; }
   void MakePageData(const QWidget* GraphArea) override;
   void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) override;
-  void HitTest(int X, int Y, int& Period, int& Series) const override;
+  void HitTest(int X, int Y, int& Period, int& Series) const override { FShare.HitTest(X, Y, Period, Series); }
 
-  // The segment of Series in Period; of no height for a value of 0 or below, or a total of 0.
-  TRect BarRect(int Period, int Series) const;
-  const std::vector<TValueArray>& Shares() const { return ValueList; }
-  Currency PeriodTotal(int Period) const { return ValueList[Period][GraphCount]; }
+  // The page's plot as drawn; the segment of Series in Period (of no height for a value of 0 or
+  // below, or a total of 0).
+  const TSharePlot& SharePlot() const { return FShare; }
+  TRect BarRect(int Period, int Series) const { return FShare.BarRect(Period, Series); }
+  const std::vector<TValueArray>& Shares() const { return FShare.Values; }
+  Currency PeriodTotal(int Period) const { return FShare.PeriodTotal(Period); }
   // The share column of the tip for Series in Period ("  60.0%", or the dashes).
-  QString TipShareText(int Period, int Series) const;
+  QString TipShareText(int Period, int Series) const { return FShare.ShareText(Period, Series); }
   int TipWidth() const { return FTipWidth; }
   QStringList TipText() const override { return PeriodTipLines(TipColumns()); }
 
@@ -53,11 +57,13 @@ class TGraph02Form : public TGraphForm {
   // The tip's columns: each key's value and share in the period under the pointer.
   PeriodTipColumns TipColumns() const;
   void DrawTip(TCanvas& Canvas, int X, int Y) override { DrawPeriodTip(Canvas, X, Y, TipColumns()); }
-  void DrawGraphBar(int Period, int Series, const QWidget* Control, TCanvas& Canvas, bool Lighten) override;
+  void DrawGraphBar(int Period, int Series, const QWidget* Control, TCanvas& Canvas, bool Lighten) override {
+    FShare.DrawBar(Canvas, Period, Series, Control, Lighten);
+  }
 
   static constexpr int kShareParamHeight = 35;
 
-  std::vector<TValueArray> ValueList;  // one element per period
+  TSharePlot FShare;
   int GraphRateWidth = 0;
 };
 

@@ -72,9 +72,8 @@ void TGraph05Form::MakePageData(const QWidget* GraphArea) {
   FBars.Values.assign(GraphCount, TValueArray{});
   FBars.Labels.assign(GraphCount, QString());
   for (int i = 0; i < GraphCount; ++i) {
-    const QString row = KeyList.value(StartIndex + i);
     for (int s = 0; s < 2; ++s) FBars.Values[i][s] = SeriesAmounts.Amount(StartIndex + i, ColumnOfSeries(s));
-    FBars.Labels[i] = GetTabField(row, 2);
+    FBars.Labels[i] = SeriesAmounts.Name(StartIndex + i);
   }
   FBars.Slots = GraphSize;
   FBars.LayOut(GraphArea->width(), GraphArea->height());
@@ -105,7 +104,7 @@ QString TGraph05Form::TipCaption(int Line) const {
 
 QString TGraph05Form::TipHeading() const {
   if (GraphIndex1 < 0) return {};
-  return GetTabField(KeyList.value(StartIndex + GraphIndex1), 2);
+  return SeriesAmounts.Name(StartIndex + GraphIndex1);
 }
 
 QString TGraph05Form::TipLine(int Line) const {

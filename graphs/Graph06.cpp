@@ -33,15 +33,13 @@ QFont PixelFont(const QString& name, int pixels, bool bold) {
   return f;
 }
 
-bool IsHeaderRow(int Index) { return RowKey(Index).mid(1, 1) == u"H"; }
-bool IsOtherRow(int Index) { return RowKey(Index).mid(1, 1) == u"W"; }
-QString NameOf(int Index) { return KeyList.value(Index).section(u'\t', 1, 1); }
+bool IsHeaderRow(int Index) { return SeriesAmounts.IsHeader(Index); }
+bool IsOtherRow(int Index) { return SeriesAmounts.IsGathered(Index); }
+const QString& NameOf(int Index) { return SeriesAmounts.Name(Index); }
 
 double Ratio(Currency v, Currency t) { return static_cast<double>(v.raw) / static_cast<double>(t.raw); }
 
 }  // namespace
-
-Currency LineValue(int Index) { return SeriesAmounts.Amount(Index); }
 
 bool MajorLine(int Index, Currency T) {
   const Currency v = LineValue(Index);
@@ -61,6 +59,11 @@ TGraph06Form::TGraph06Form(const GraphRequest& ARequest, QWidget* parent)
     PeriodLabel->SetCaption(QStringLiteral("日付：") + Request().Date1);
   else
     AddGroupFilterLabel(kPlotFont, 18);
+}
+
+void TGraph06Form::TurnToPrintedPage(int Page) {
+  PageKeyRange(Page, GridGraphCount, kAllOnOnePage + 1);
+  StartIndex = PageKeyRange(Page, GraphCount, kAllOnOnePage);
 }
 
 Currency TGraph06Form::GroupTotal() const { return LineValue(StartIndex - 1); }
@@ -202,11 +205,11 @@ int TGraph06Form::ReferenceHeader(int Row) const {
 
 QChar TGraph06Form::LegendGroup(int Row) const {
   // The account pie greys every group but the one shown.
-  return KeyGroup(RowKey(FAccounts ? StartIndex : ReferenceHeader(Row)));
+  return SeriesAmounts.Group(FAccounts ? StartIndex : ReferenceHeader(Row));
 }
 
 bool TGraph06Form::HeaderInColour(int Row) const {
-  return !FAccounts || KeyGroup(RowKey(Row)) == KeyGroup(RowKey(StartIndex));
+  return !FAccounts || SeriesAmounts.Group(Row) == SeriesAmounts.Group(StartIndex);
 }
 
 QString TGraph06Form::LegendValueText(int Row) const {
@@ -253,7 +256,7 @@ void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const
     }
     return;
   }
-  Canvas.Font.Color = sector ? clBlack : KeyGroup(key) == LegendGroup(ARow) ? kDarkGrey : clSilver;
+  Canvas.Font.Color = sector ? clBlack : SeriesAmounts.Group(ARow) == LegendGroup(ARow) ? kDarkGrey : clSilver;
   constexpr unsigned kFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
   if (major) {
     TRect r(Rect.Left + 1, Rect.Top + 2, Rect.Right, Rect.Top + 14);

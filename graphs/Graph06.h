@@ -26,12 +26,7 @@ namespace nkgrf {
 constexpr int kHeaderRowHeight = 18;
 constexpr int kMajorRowHeight = 32;
 constexpr int kMinorRowHeight = 28;
-// Dark grey of the legend's lines outside the pie.
-constexpr TColor kDarkGrey = 0x02404040;
 
-// The amount of a key list line: its total, a header's group total, the "W" line's rest (the
-// series table's).
-Currency LineValue(int Index);
 // Whether a line has a swatch and a row of its own in the legend: a positive share of at least
 // 2 % of the group total T, or the gathering W line.
 bool MajorLine(int Index, Currency T);
@@ -48,6 +43,8 @@ class TGraph06Form : public TGraphForm {
 
   // The page's pie as drawn (PiePlot.h).
   const TPiePlot& Pie() const { return FPie; }
+  const TPiePlot* PagePie() const override { return &FPie; }
+  void TurnToPrintedPage(int Page) override;
   // The sector under a point DX, DY from the centre; -1 for none.
   int HitTest(int DX, int DY) const { return FPie.HitTest(DX, DY, GraphIndex); }
   // The two ray points of sector Sector on the canvas, moved by (DX, -DY).

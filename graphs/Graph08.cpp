@@ -40,7 +40,7 @@ TGraph08Form::TGraph08Form(const GraphRequest& ARequest, QWidget* parent) : TGra
 }
 
 QString TGraph08Form::PageTypeText() const {
-  return TGraphForm::PageTypeText() + u'：' + GetTabField(KeyList.value(StartIndex), 2);
+  return TGraphForm::PageTypeText() + u'：' + SeriesAmounts.Name(StartIndex);
 }
 
 QString TGraph08Form::MonthText(int q) const { return nk::FormatDateTime(u"m\"月\"", nk::IncMonth(StartDate, q)); }

@@ -5,9 +5,11 @@
 // second axis at the right; the two axes share their grid lines. Above the graph the loan's
 // date and amount (and the account's start and opening balance when it starts later).
 //
-// A bar window of the graph window (GraphForm.h): one column of names in the legend grid, the
-// series legend above the plot (interest and principal), the three-line hover tip.
+// A bar window of the graph window (GraphForm.h) with a loan plot (LoanPlot.h): one column of
+// names in the legend grid, the series legend above the plot (interest and principal), the
+// three-line hover tip.
 #include "graphs/GraphForm.h"
+#include "graphs/LoanPlot.h"
 
 class QLabel;
 
@@ -17,18 +19,11 @@ namespace nkgrf {
 // one that holds D1.
 bool LoanMonthsAllowed(TDateTime D1, TDateTime D2);
 
-// The right axis rounded so that its grid lines fall on the left axis's: with B = the smallest
-// whole number at least Max2 / Max1, the right axis's ends and step become B times the left's.
-struct LoanAxes {
-  Currency Max1, Min1, Step1, Max2, Min2, Step2;
-};
-LoanAxes LoanAxisScale(Currency Max1, Currency Min1, Currency Max2);
-
 class TGraph09Form : public TGraphForm {
   Q_OBJECT
  public:
   // Interest, principal repaid, balance of one period.
-  using TLoanValues = std::array<Currency, 3>;
+  using TLoanValues = TLoanPlot::TLoanValues;
 
   explicit TGraph09Form(const GraphRequest& ARequest, QWidget* parent = nullptr);
 
@@ -36,7 +31,7 @@ class TGraph09Form : public TGraphForm {
   void GraphDisp() override;
   void MakePageData(const QWidget* GraphArea) override;
   void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) override;
-  void HitTest(int X, int Y, int& Index, int& Series) const override;
+  void HitTest(int X, int Y, int& Index, int& Series) const override { FLoan.HitTest(X, Y, Index, Series); }
   // The hover tip's heading and its three lines (caption, value text), as drawn.
   QString TipHeading() const;
   QString TipLine(int Line) const;
@@ -44,25 +39,23 @@ class TGraph09Form : public TGraphForm {
 
   // 1 by month, 2 by year.
   int LoanPeriodType() const;
-  // The page as drawn (tests, the print layout).
-  const std::vector<TLoanValues>& LoanValues() const { return FLoanValues; }
+  // The page's plot as drawn (tests, the print layout) and its parts.
+  const TLoanPlot& Loan() const { return FLoan; }
+  const TLoanPlot* PageLoan() const override { return &FLoan; }
+  const std::vector<TLoanValues>& LoanValues() const { return FLoan.Values; }
   int Periods() const { return PeriodSize; }
-  Currency MaxValue1, MinValue1, ValueInterval1, MaxValue2, MinValue2, ValueInterval2;
-  TDateTime AccDate = 0, LoanDate = 0;
-  Currency AccCarry, LoanCarry;
-  int LoanDecimal = 0;
-  int ValueY1(Currency v) const;
-  int ValueY2(Currency v) const;
-  int SlotX(int i) const;
+  int ValueY1(Currency v) const { return FLoan.ValueY1(v); }
+  int ValueY2(Currency v) const { return FLoan.ValueY2(v); }
+  int SlotX(int i) const { return FLoan.SlotX(i); }
   // The bar (0 interest, 1 principal) of a period; the balance's point in the slot's middle.
-  TRect LoanBarRect(int Period, int Bar) const;
-  TPoint BalancePoint(int Period) const;
+  TRect LoanBarRect(int Period, int Bar) const { return FLoan.BarRect(Period, Bar); }
+  TPoint BalancePoint(int Period) const { return FLoan.BalancePoint(Period); }
   // An amount with the loan's decimals.
-  QString LoanText(Currency v) const;
+  QString LoanText(Currency v) const { return FLoan.ValueText(v); }
   // The loan's date and amount labels as GraphDisp sets them: true when the loan's date is not
   // before the account's start (then only NameLabel4 and NameLabel5 show).
-  bool LoanLabelsPlain() const { return LoanDate >= AccDate; }
-  QString LoanLabel(int Which) const;  // 4, 5: the bold labels; 40, 50: the bracketed ones
+  bool LoanLabelsPlain() const { return FLoan.LabelsPlain(); }
+  QString LoanLabel(int Which) const { return FLoan.Label(Which); }  // 4, 5: bold; 40, 50: bracketed
 
   QLabel* ColorLabel3 = nullptr;
   QLabel* NameLabel3 = nullptr;
@@ -82,14 +75,11 @@ class TGraph09Form : public TGraphForm {
   static bool TipSwatch(int Line, int t, TRect& R, TColor& Colour);
   void DrawGraphBar(int Period, int Bar, const QWidget* Control, TCanvas& Canvas, bool Lighten) override;
   void DrawHoverLine(TCanvas& Canvas) override;
-  void DrawBalanceLine(TCanvas& Canvas, const QWidget* Control);
   void UpdatePeriodTypes();
   TDateTime PeriodStartOf(TDateTime Date) const;
   int PeriodIndexOf(TDateTime Date) const;
 
-  std::vector<TLoanValues> FLoanValues;
-  int ValueTitleSize1 = 0;
-  int ValueTitleSize2 = 0;
+  TLoanPlot FLoan;
   bool FSuspendTypeClick = false;
 };
 

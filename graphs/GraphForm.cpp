@@ -17,6 +17,7 @@
 #include "data/ReportRequest.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/SeriesTable.h"
 #include "platform/Fonts.h"
 #include "print/EditLabel.h"
 #include "print/Printer.h"
@@ -139,7 +140,7 @@ TGraphForm::TGraphForm(const GraphRequest& ARequest, QWidget* parent) : QDialog(
   setWindowTitle(ReportName);
   setMinimumSize(400, 300);
   setFont(PixelFont(kPGothic, 12));
-  setGeometry(FRequest.Bounds);
+  setGeometry(FRequest.BoundsRect());
   setWindowState(Qt::WindowMaximized);
 
   BtnPanel = new TPanelEs(this);
@@ -474,13 +475,29 @@ void TGraphForm::GraphDisp() {
   LegendGrid->SetColWidths(last, std::max(0, rest));
   if (!KeyList.isEmpty()) {
     LegendGrid->MoveTo(0, std::min<int>(StartIndex + GraphCount - 1, KeyList.size() - 1));
-    const bool headerAbove = StartIndex > 0 && RowKey(StartIndex - 1).mid(1, 1) == u"H";
+    const bool headerAbove = StartIndex > 0 && SeriesAmounts.IsHeader(StartIndex - 1);
     LegendGrid->MoveTo(0, headerAbove ? StartIndex - 1 : StartIndex);
   }
   GraphIndex1 = GraphIndex2 = -1;
   RenderPage();
   LegendGrid->InvalidateGrid();
   GraphPaintBox->update();
+}
+
+void TGraphForm::TurnToPrintedPage(int Page) {
+  switch (Plot()) {
+    case PlotKind::Trend:
+      StartIndex = PageKeyRange(Page, GraphCount, GraphSize);
+      GraphCount = std::min(GraphCount, 5);
+      break;
+    case PlotKind::Share:
+    case PlotKind::Pie:
+      StartIndex = PageKeyRange(Page, GraphCount, kAllOnOnePage);
+      break;
+    case PlotKind::Bars:
+      StartIndex = PageKeyRange(Page, GraphCount, GraphSize);
+      break;
+  }
 }
 
 QString TGraphForm::PageTypeText() const {
@@ -587,14 +604,12 @@ void TGraphForm::BlankLegendCell(TCanvas& Canvas, const TRect& Rect) {
 void TGraphForm::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const TRect& Rect) {
   if (ARow < 0 || ARow >= KeyList.size()) return;
   BlankLegendCell(Canvas, Rect);
-  const QString key = RowKey(ARow);
-  const QString name = KeyList[ARow].section(u'\t', 1, 1);
-  const QChar pg = KeyGroup(RowKey(StartIndex));
+  const QString& name = SeriesAmounts.Name(ARow);
   Canvas.Font.Assign(LegendGrid->font());
-  if (key.mid(1, 1) == u"H") {
+  if (SeriesAmounts.IsHeader(ARow)) {
     Canvas.Font.Style = fsBold;
     Canvas.Font.Size += 2;
-    Canvas.Font.Color = KeyGroup(key) == pg ? clMaroon : clGray;
+    Canvas.Font.Color = SeriesAmounts.Group(ARow) == SeriesAmounts.Group(StartIndex) ? clMaroon : clGray;
     // The header's name runs across both columns, from x 20 to x 208 of the grid.
     const TRect col0 = LegendGrid->CellRect(0, ARow);
     TRect r(col0.Left + 20, Rect.Top, col0.Left + 208, Rect.Bottom);

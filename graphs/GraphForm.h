@@ -9,9 +9,11 @@
 // (GraphFormBars.cpp): a legend grid of names, the series legend above the plot, the three-line
 // tip.
 //
-// One drawing routine serves the screen and the printed page: MakePageData lays the plot out
-// inside a paint box (the window's or a print layout's) and fills ValueList from the work table;
-// DrawPaintBox draws it on a canvas, mapping through Control onto a page when one is given.
+// One drawing routine serves the screen and the printed page: MakePageData fills the window's plot
+// (a plot object: TrendPlot.h, SharePlot.h, BarPlot.h, PiePlot.h, LoanPlot.h) and lays it out
+// inside a paint box (the window's or a print layout's); DrawPaintBox draws it on a canvas,
+// mapping through Control onto a page when one is given. The window keeps the laid-out plot's
+// area and value axis for its tip and hover line.
 //
 // On the screen the page is drawn once into an image (GraphDisp and every resize); a paint
 // shows that image and draws the hover line, the tip and the lightened bar over it, so moving
@@ -35,6 +37,7 @@
 #include "graphs/GCommon.h"
 #include "graphs/GraphRequest.h"
 #include "graphs/SeriesLegend.h"
+#include "graphs/TrendPlot.h"
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 #include "platform/Gdi.h"
@@ -49,9 +52,11 @@ class TEditLabelEs;
 namespace nkgrf {
 
 class TBarPlot;
+class TLoanPlot;
+class TPiePlot;
 
 // Values of one period, element i for graph i of the page.
-using TValueArray = std::array<Currency, 5>;
+using TValueArray = TTrendPlot::TValueArray;
 
 // Which period types a graph type allows over D1 .. D2, and the type a choice then becomes.
 struct PeriodTypeChoice {
@@ -86,7 +91,7 @@ class TGraphForm : public QDialog {
 
   // Shows the current page (PageIndex).
   virtual void GraphDisp();
-  // Fills ValueList for the current page and lays the plot out inside GraphArea's size.
+  // Fills the plot for the current page and lays it out inside GraphArea's size.
   virtual void MakePageData(const QWidget* GraphArea) = 0;
   // Draws the page prepared by MakePageData into PaintBox's area of PCanvas; Control null for
   // the screen, else the control through which everything maps onto a printed page.
@@ -110,6 +115,13 @@ class TGraphForm : public QDialog {
   int PrintPageCount() const;
   // The group caption of the page as the type label and the printed page show it.
   virtual QString PageTypeText() const;
+  // Turns the window to printed page Page: StartIndex and GraphCount (and a window's own paging)
+  // of that page, by the window's plot kind.
+  virtual void TurnToPrintedPage(int Page);
+  // The pie and the loan plot whose labels the printed page draws beside them (null in the
+  // windows of other plots).
+  virtual const TPiePlot* PagePie() const { return nullptr; }
+  virtual const TLoanPlot* PageLoan() const { return nullptr; }
   // The bar windows' legend of their two series above the plot (null in the other windows).
   std::unique_ptr<TSeriesLegend> SeriesLegend;
 
@@ -130,12 +142,8 @@ class TGraphForm : public QDialog {
   Currency AxisMax() const { return MaxValue; }
   Currency AxisMin() const { return MinValue; }
   Currency AxisStep() const { return ValueInterval; }
-  const std::vector<TValueArray>& Values() const { return ValueList; }
   TDateTime FirstPeriodStart() const { return StartDate; }
   int PeriodInterval_() const { return PeriodInterval; }
-  // Pixel rules of the plot.
-  int ValueY(Currency v) const;
-  TRect BarRect(int Period, int Graph) const;
   // Period and (bar graph) graph under a point of the paint box; period -1 for none.
   virtual void HitTest(int X, int Y, int& Period, int& Graph) const { Period = Graph = -1; }
   int HoverPeriod() const { return GraphIndex1; }
@@ -221,7 +229,8 @@ class TGraphForm : public QDialog {
   void NameLegendDrawCell(TCanvas& Canvas, int ARow, const TRect& Rect);
   // A legend cell cleared to white, its brush left clear for the text.
   static void BlankLegendCell(TCanvas& Canvas, const TRect& Rect);
-  // The plot's value axis and area as a laid-out bar plot gives them.
+  // The plot's value axis and area as a laid-out plot gives them (a bar plot's own).
+  void TakeAxes(const TRect& Rect, Currency Max, Currency Min, Currency Step, int ValueTitle);
   void TakeBarAxes(const TBarPlot& Bars);
   // After the window's areas are laid out for a new size, before the page is drawn again.
   virtual void PlotAreaResized() {}
@@ -288,7 +297,10 @@ class TGraphForm : public QDialog {
   void DrawPeriodTip(TCanvas& Canvas, int X, int Y, const PeriodTipColumns& Columns);
   // The texts DrawPeriodTip draws: the title, then "name TAB value [TAB rate]" for each key.
   QStringList PeriodTipLines(const PeriodTipColumns& Columns) const;
+  // The start of the period (of the window's period type) that holds a day, given as a date text
+  // or as a date.
   TDateTime PeriodStartOf(const QString& Text) const;
+  TDateTime PeriodStartOf(TDateTime Day) const;
   int PeriodIndexOf(TDateTime Date) const;
 
   // Hover state.
@@ -316,7 +328,6 @@ class TGraphForm : public QDialog {
   Currency ValueInterval;
   Currency MaxValue;
   Currency MinValue;
-  std::vector<TValueArray> ValueList;
   int GraphKeyWidth = 0;
   int GraphValueWidth = 0;
   int GraphValueChars = 0;  // the tip's values are padded to this many characters

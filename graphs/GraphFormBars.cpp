@@ -9,6 +9,7 @@
 #include "graphs/GraphForm.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/SeriesTable.h"
 #include "print/EditLabel.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
@@ -44,27 +45,18 @@ void TGraphForm::StartRowPages(int Rows) {
   PageIndex = 0;
 }
 
-void TGraphForm::TakeBarAxes(const TBarPlot& Bars) {
-  MaxValue = Bars.Max;
-  MinValue = Bars.Min;
-  ValueInterval = Bars.Step;
-  ValueTitleSize = Bars.ValueTitleSize;
-  GraphRect = Bars.Rect;
-  GraphWidth = GraphRect.Width();
-  GraphHeight = GraphRect.Height();
-}
+void TGraphForm::TakeBarAxes(const TBarPlot& Bars) { TakeAxes(Bars.Rect, Bars.Max, Bars.Min, Bars.Step, Bars.ValueTitleSize); }
 
 void TGraphForm::NameLegendDrawCell(TCanvas& Canvas, int ARow, const TRect& Rect) {
   if (ARow < 0 || ARow >= KeyList.size()) return;
   BlankLegendCell(Canvas, Rect);
-  const QString key = RowKey(ARow);
-  const QString name = GetTabField(KeyList[ARow], 2);
+  const QString& name = SeriesAmounts.Name(ARow);
   Canvas.Font.Assign(LegendGrid->font());
   TRect r(Rect.Left + 4, Rect.Top, Rect.Right, Rect.Bottom);
-  if (key.mid(1, 1) == u"H") {
+  if (SeriesAmounts.IsHeader(ARow)) {
     Canvas.Font.Style = fsBold;
     Canvas.Font.Size += 2;
-    Canvas.Font.Color = KeyGroup(key) == KeyGroup(RowKey(StartIndex)) ? clMaroon : clGray;
+    Canvas.Font.Color = SeriesAmounts.Group(ARow) == SeriesAmounts.Group(StartIndex) ? clMaroon : clGray;
     r.Right = Rect.Left + kBarLegendGridWidth;
   } else {
     Canvas.Font.Color = ARow >= StartIndex && ARow < StartIndex + GraphCount ? clBlack : clSilver;
@@ -83,7 +75,7 @@ void TGraphForm::PrepareSeriesTip(const QString& KeySample, bool FitNames) {
   GraphValueWidth = fm.horizontalAdvance(QString(GraphValueChars, u'9'));
   if (FitNames)
     for (int i = 0; i < GraphCount; ++i) {
-      const int name = fm.horizontalAdvance(GetTabField(KeyList.value(StartIndex + i), 2));
+      const int name = fm.horizontalAdvance(SeriesAmounts.Name(StartIndex + i));
       if (GraphKeyWidth + GraphValueWidth + 8 < name) GraphKeyWidth = name - GraphValueWidth - 8;
     }
   FTipWidth = GraphKeyWidth + GraphValueWidth + 24;

@@ -1,5 +1,5 @@
-// The graph window's rules of the period and value axes, and the page on the screen: the page
-// image, the hover line and the pointer's period.
+// The graph window's rules of the periods, the laid-out plot's axes it keeps, and the page on the
+// screen: the page image, the hover line and the pointer's period.
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -10,6 +10,7 @@
 #include "graphs/GraphForm.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/SeriesTable.h"
 #include "print/Printer.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -35,8 +36,9 @@ int TGraphForm::TipTitleWidth() const {
   return QFontMetrics(TipFont()).horizontalAdvance(RangeTipSample(PeriodType()));
 }
 
-TDateTime TGraphForm::PeriodStartOf(const QString& Text) const {
-  const TDateTime d = ParseDate(Text);
+TDateTime TGraphForm::PeriodStartOf(const QString& Text) const { return PeriodStartOf(ParseDate(Text)); }
+
+TDateTime TGraphForm::PeriodStartOf(TDateTime d) const {
   switch (PeriodType()) {
     case ptMonth: return GetPeriodDate(duMonthly, 0, d);
     case ptYear: return GetPeriodDate(duYearly, 0, d);
@@ -52,20 +54,14 @@ int TGraphForm::PeriodIndexOf(TDateTime Date) const {
   }
 }
 
-int TGraphForm::ValueY(Currency v) const {
-  const double span = static_cast<double>(MaxValue.raw - MinValue.raw);
-  if (span <= 0) return GraphRect.Bottom;
-  return GraphRect.Bottom - RoundPixel(GraphHeight / span * static_cast<double>(v.raw - MinValue.raw));
-}
-
-TRect TGraphForm::BarRect(int Period, int Graph) const {
-  int width = 0, margin = 0, gap = 0;
-  BarLayout(GraphWidth, PeriodSize, GraphSize, width, margin, gap);
-  const int left = GraphRect.Left + RoundPixel(static_cast<double>(GraphWidth) / PeriodSize * Period) + margin +
-                   Graph * (width + gap);
-  const int y0 = ValueY(Currency());
-  const int yv = ValueY(ValueList[Period][Graph]);
-  return TRect(left, std::min(y0, yv), left + width, std::max(y0, yv));
+void TGraphForm::TakeAxes(const TRect& Rect, Currency Max, Currency Min, Currency Step, int ValueTitle) {
+  MaxValue = Max;
+  MinValue = Min;
+  ValueInterval = Step;
+  ValueTitleSize = ValueTitle;
+  GraphRect = Rect;
+  GraphWidth = GraphRect.Width();
+  GraphHeight = GraphRect.Height();
 }
 
 // ---- the page on the screen and the hover display ------------------------------------------
@@ -151,7 +147,7 @@ QStringList TGraphForm::PeriodTipLines(const PeriodTipColumns& Columns) const {
   if (GraphIndex1 < 0 || GraphIndex1 >= Columns.Periods) return {};
   QStringList lines{TipTitle(GraphIndex1)};
   for (int i = 0; i < GraphCount; ++i) {
-    QString line = QStringLiteral("   ") + KeyList.value(StartIndex + i).section(u'\t', 1, 1) + u'\t' +
+    QString line = QStringLiteral("   ") + SeriesAmounts.Name(StartIndex + i) + u'\t' +
                    ValueText(Columns.Value(i)).rightJustified(GraphValueChars, u' ');
     if (Columns.Rate) line += u'\t' + Columns.Rate(i);
     lines << line;

@@ -9,8 +9,9 @@
 
 #include "graphs/GCommon.h"
 #include "graphs/GraphForm.h"
-#include "graphs/Graph06.h"
-#include "graphs/Graph09.h"
+#include "graphs/LoanPlot.h"
+#include "graphs/PiePlot.h"
+#include "graphs/SeriesTable.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfPage.h"
@@ -126,7 +127,7 @@ void TGraphPage::PlaceBarLegend() {
   NameLabel1->resize(legend.NameWidth1, NameLabel1->height());
   ColorLabel2->move(legend.Swatch2X, ColorLabel2->y());
   NameLabel2->setGeometry(legend.Name2X, NameLabel2->y(), legend.NameWidth2, NameLabel2->height());
-  if (qobject_cast<const TGraph09Form*>(FSource) == nullptr) return;
+  if (FSource->PageLoan() == nullptr) return;
   ColorLabel3 = LoanLabel(GraphBand, 240, 16, 32, false);
   ColorLabel3->resize(32, 3);
   NameLabel3 = LoanLabel(GraphBand, 280, 12, 60, false);
@@ -198,7 +199,7 @@ bool TGraphPage::RenderPages(TPreviewForm& Preview) {
   int written = 0;
   for (int p = 0; p < FSource->PageCount && ok; ++p) {
     FSource->PageIndex = p;
-    PreparePage(p);
+    FSource->TurnToPrintedPage(p);
     FSource->MakePageData(GraphPaintBox);
     TCanvas& canvas = Preview.BeginDoc();
     // A page whose drawing fails is still ended, so the pages keep their numbers.
@@ -222,26 +223,6 @@ bool TGraphPage::RenderPages(TPreviewForm& Preview) {
   Preview.FromPage = bars ? std::min(FSource->FromPage, written) : FSource->FromPage;
   Preview.ToPage = std::min(FSource->ToPage, written);
   return ok;
-}
-
-void TGraphPage::PreparePage(int Page) {
-  TGraphForm& f = *FSource;
-  switch (FKind) {
-    case PlotKind::Trend:
-      f.StartIndex = PageKeyRange(Page, f.GraphCount, f.GraphSize);
-      f.GraphCount = std::min(f.GraphCount, 5);
-      break;
-    case PlotKind::Share:
-      f.StartIndex = PageKeyRange(Page, f.GraphCount, kAllOnOnePage);
-      break;
-    case PlotKind::Pie:
-      PageKeyRange(Page, static_cast<TGraph06Form&>(f).GridGraphCount, kAllOnOnePage + 1);
-      f.StartIndex = PageKeyRange(Page, f.GraphCount, kAllOnOnePage);
-      break;
-    case PlotKind::Bars:
-      f.StartIndex = PageKeyRange(Page, f.GraphCount, f.GraphSize);
-      break;
-  }
 }
 
 QString TGraphPage::PageCaption() const { return FSource->PageTypeText(); }
@@ -316,7 +297,7 @@ void TGraphPage::DrawKeyName(TCanvas& Canvas, int Graph, int Top) {
   Canvas.Font.Assign(NameLabel1->font());
   Canvas.Font.Color = clBlack;
   TRect page = PrinterRect(Down(TRect::FromQRect(NameLabel1->geometry()), Top), GraphBand, 0);
-  Canvas.DrawText(KeyList.value(FSource->StartIndex + Graph).section(u'\t', 1, 1), page,
+  Canvas.DrawText(SeriesAmounts.Name(FSource->StartIndex + Graph), page,
                   DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
 }
 
@@ -324,18 +305,18 @@ void TGraphPage::DrawBarLegend(TCanvas& Canvas) {
   const TSeriesLegend& series = *FSource->SeriesLegend;
   DrawLegendSwatch(Canvas, ColorLabel1, NameLabel1, 1, series.SeriesName(0), GraphBand);
   DrawLegendSwatch(Canvas, ColorLabel2, NameLabel2, 0, series.SeriesName(1), GraphBand);
-  const auto* loan = qobject_cast<const TGraph09Form*>(FSource);
+  const TLoanPlot* loan = FSource->PageLoan();
   if (loan == nullptr) return;
-  DrawLegendSwatch(Canvas, ColorLabel3, NameLabel3, -1, loan->NameLabel3->text(), GraphBand);
+  DrawLegendSwatch(Canvas, ColorLabel3, NameLabel3, -1, kLoanBalanceName, GraphBand);
   // The loan's date and amount; when the account starts later, its start and opening balance
   // in bold and the loan's in brackets below.
-  const bool plain = loan->LoanLabelsPlain();
+  const bool plain = loan->LabelsPlain();
   NameLabel4->move(NameLabel4->x(), plain ? 12 : 6);
   NameLabel5->move(NameLabel5->x(), plain ? 12 : 6);
   NameLabel4S->move(NameLabel4S->x(), 20);
   NameLabel5S->move(NameLabel5S->x(), 20);
   const std::pair<TLabel*, int> labels[] = {{NameLabel4, 4}, {NameLabel5, 5}, {NameLabel4S, 40}, {NameLabel5S, 50}};
-  for (const auto& [label, which] : labels) DrawLegendSwatch(Canvas, nullptr, label, 0, loan->LoanLabel(which), GraphBand);
+  for (const auto& [label, which] : labels) DrawLegendSwatch(Canvas, nullptr, label, 0, loan->Label(which), GraphBand);
 }
 
 int LegendRowTop(int I, int Count, int Pitch) {
@@ -369,12 +350,12 @@ void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
     Canvas.Brush.Style = bsClear;
     Canvas.Font.Assign(NameLabel1->font());
     Canvas.Font.Color = i >= c ? kDarkGrey : clBlack;
-    const QString name = overflow ? QStringLiteral("    他%1件").arg(n - i) : KeyList[line].section(u'\t', 1, 1);
+    const QString name = overflow ? QStringLiteral("    他%1件").arg(n - i) : SeriesAmounts.Name(line);
     TRect nameRect = PrinterRect(Down(TRect::FromQRect(NameLabel1->geometry()), top), GraphBand, 0);
     Canvas.DrawText(name, nameRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     // A summary row stands for the lines from here on: their amount is what is left of T.
     const Currency a = overflow ? rest : v;
-    if (RowKey(line).mid(1, 1) != u"W") rest -= v;
+    if (!SeriesAmounts.IsGathered(line)) rest -= v;
     QString text = !t.IsZero() && a > Currency()
                        ? (FormatValueZero(QStringLiteral("0.00"), 2, 2, Ratio(a, t) * 100, QStringLiteral("n"), QString()) + u'%')
                              .rightJustified(8)
@@ -428,18 +409,17 @@ void SpreadPieLabels(std::vector<TRect>& Boxes, const std::vector<bool>& RightSi
   }
 }
 
-std::vector<TPieLabel> PieLabels(const TGraph06Form& Form, const TRect& Bounds) {
+std::vector<TPieLabel> PieLabels(const TPiePlot& pie, int FirstLine, const TRect& Bounds) {
   std::vector<TPieLabel> labels;
   std::vector<TRect> boxes;
   std::vector<bool> right;
-  const TPiePlot& pie = Form.Pie();
   const Currency t = pie.Total;
   const TPoint c = pie.Center();
   for (int i = 0; i < pie.Count(); ++i) {
     if (pie.Positions()[std::size_t(i) + 1].X < -999) continue;
-    const int line = Form.StartIndex + i;
+    const int line = FirstLine + i;
     TPieLabel l;
-    l.Name = RowKey(line).mid(1, 1) == u"W" ? QStringLiteral("その他") : KeyList[line].section(u'\t', 1, 1);
+    l.Name = SeriesAmounts.IsGathered(line) ? QStringLiteral("その他") : SeriesAmounts.Name(line);
     l.Share = FormatValue(2, 2, QStringLiteral("n"), Ratio(pie.Values[i], t) * 100, QString()) + QStringLiteral(" %");
     int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
     MeasureText(kPGothic, 9, 0, w1, h1, l.Name);
@@ -461,8 +441,10 @@ std::vector<TPieLabel> PieLabels(const TGraph06Form& Form, const TRect& Bounds) 
 }
 
 void TGraphPage::DrawSectorLabels(TCanvas& Canvas) {
-  const auto& pie = static_cast<const TGraph06Form&>(*FSource);
-  for (const TPieLabel& l : PieLabels(pie, TRect(0, 0, GraphPaintBox->width(), GraphPaintBox->height()))) {
+  const TPiePlot* pie = FSource->PagePie();
+  if (pie == nullptr) return;
+  for (const TPieLabel& l :
+       PieLabels(*pie, FSource->StartIndex, TRect(0, 0, GraphPaintBox->width(), GraphPaintBox->height()))) {
     const TPoint q{(l.Box.Left + l.Box.Right) / 2, (l.Box.Top + l.Box.Bottom) / 2};
     DrawLineRect(Canvas, clGray, ScreenToPrinterX(1), PrinterRectOf(l.Rim.X, l.Rim.Y, q.X, q.Y, GraphPaintBox, 0));
     const TRect box = PrinterRect(l.Box, GraphPaintBox, 0);
@@ -488,7 +470,7 @@ void PrintGraphWindow(TGraphForm* Form, bool Preview) {
   if (Form == nullptr) return;
   const int p0 = Form->PageIndex;
   PrintGraphPages(
-      Form, Form->Request().Bounds, Preview, [Form](TPreviewForm& preview) { return RenderGraphPages(Form, preview); },
+      Form, Form->Request().BoundsRect(), Preview, [Form](TPreviewForm& preview) { return RenderGraphPages(Form, preview); },
       [Form, p0] {
         Form->PageIndex = p0;
         Form->GraphDisp();

@@ -31,7 +31,7 @@ class TLabel;
 namespace nkgrf {
 
 class TGraphForm;
-class TGraph06Form;
+class TPiePlot;
 class TPreviewForm;
 
 class TGraphPage : public QWidget {
@@ -72,7 +72,6 @@ class TGraphPage : public QWidget {
  private:
   bool RenderPages(TPreviewForm& Preview);
   void PlaceBarLegend();
-  void PreparePage(int Page);
   QString PageCaption() const;
   void DrawLegend(TCanvas& Canvas, int Page);
   void DrawTrendLegend(TCanvas& Canvas);
@@ -120,9 +119,10 @@ struct TPieLabel {
 };
 constexpr int kPieLabelGap = 2;  // least room between two labels
 
-// The labels of the page Form has made (MakePageData), each box first beyond the rim along its
-// sector's middle radius, then moved apart (SpreadPieLabels) inside Bounds.
-std::vector<TPieLabel> PieLabels(const TGraph06Form& Form, const TRect& Bounds);
+// The labels of a laid-out pie whose first sector is key list line FirstLine, each box first
+// beyond the rim along its sector's middle radius, then moved apart (SpreadPieLabels) inside
+// Bounds.
+std::vector<TPieLabel> PieLabels(const TPiePlot& Pie, int FirstLine, const TRect& Bounds);
 // Moves label boxes apart so that none covers another: the boxes of each side of the pie
 // (RightSide) keep their order from the top and are pushed down, then up to stay inside Bounds
 // where they can, at least Gap apart; a right box that still meets a left one moves right.

@@ -27,7 +27,10 @@
 //   composition-ratio pie, ABC     key line TAB total, zero totals removed, each group by
 //                                  descending total; headers carry "" and the group total as
 //                                  fields 3 and 4; an other-line before the keys under 2 %
-// Amounts in KeyList are decimal texts in currency units (up to 15 significant digits).
+// Amounts in KeyList are decimal texts in currency units (up to 15 significant digits); the
+// series table (SeriesTable.h) holds them as Currency beside the lines, and the trend and loan
+// graphs' rows of the work table as each line's dated amounts, so that no window reads the text
+// or the table back.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -129,6 +132,9 @@ class TDataForm : public QObject {
   void FinishPairs();
   void FinishYearOverYear();
   void FinishShares();
+  // The trend and loan graphs: each key line's rows of the work table (open) as its dated amounts
+  // in the series table.
+  void FillDatedAmounts();
 
   GraphRequest FRequest;                 // the request of the call
   ::TDataForm* FHostDataForm = nullptr;  // ::DataForm before this module took its place

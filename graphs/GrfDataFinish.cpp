@@ -189,17 +189,44 @@ void TDataForm::FinishShares() {
   for (const Currency& v : amounts) SeriesAmounts.Append({v});
 }
 
-bool TDataForm::FinishKeyList() {
-  // The trend and loan graphs read their work table: their key list carries no amounts.
+void TDataForm::FillDatedAmounts() {
   SeriesAmounts.Reset(0);
-  if (GraphIs({Kind::LoanGraph})) return !KeyList.isEmpty();
+  for (int i = 0; i < KeyList.size(); ++i) {
+    SeriesAmounts.Append({});
+    const QString code = GetTabField(KeyList[i], 1).left(kCodeLength);
+    if (code.isEmpty()) continue;
+    std::vector<TDatedAmount> amounts;
+    for (ReportTable1->Find(code); !ReportTable1->Eof(); ReportTable1->Next()) {
+      const QString key = ReportTable1->Key();
+      if (key.left(kCodeLength) != code) break;
+      // The key's date straight from its bytes; a text that is no key date read as a date text.
+      char bytes[10] = {};
+      for (int b = 0; b < 10 && kCodeLength + b < key.size(); ++b)
+        bytes[b] = static_cast<char>(key[kCodeLength + b].unicode() & 0x7F);
+      TDateTime date = 0;
+      if (!nk::ReadKeyDate(bytes, date)) date = ParseDate(key.mid(kCodeLength, 10));
+      amounts.push_back({date, key.size() > kCodeLength + 10 ? key[kCodeLength + 10] : QChar(), ReportTable1->PValue()});
+    }
+    SeriesAmounts.SetDated(i, std::move(amounts));
+  }
+}
+
+bool TDataForm::FinishKeyList() {
+  SeriesAmounts.Reset(0);
+  if (GraphIs({Kind::LoanGraph})) {
+    FillDatedAmounts();
+    SeriesAmounts.Describe(KeyList);
+    return !KeyList.isEmpty();
+  }
   if (GraphIs({Kind::BudgetActualGraph, Kind::PeriodCompareGraph})) FinishPairs();
   else if (GraphIs({Kind::YearOverYearGraph})) FinishYearOverYear();
   else if (GraphIs({Kind::AccountShareGraph, Kind::AbcGraph})) FinishShares();
   else {
     if (GraphIs({Kind::AccountShareTrendGraph, Kind::CategoryShareTrendGraph})) KeepShareTrendKeyLimit();
     InsertGroupHeaders();
+    FillDatedAmounts();
   }
+  SeriesAmounts.Describe(KeyList);
   return !KeyList.isEmpty();
 }
 

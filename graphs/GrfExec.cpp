@@ -24,35 +24,19 @@ namespace {
 
 std::array<GraphEntry, 10>& Graphs() {
   static std::array<GraphEntry, 10> graphs = {{
-      {Kind::AccountTrendGraph, true, nullptr},
-      {Kind::AccountShareTrendGraph, true, nullptr},
-      {Kind::AccountShareGraph, false, nullptr},
-      {Kind::CategoryTrendGraph, true, nullptr},
-      {Kind::CategoryShareTrendGraph, true, nullptr},
-      {Kind::BudgetActualGraph, false, nullptr},
-      {Kind::AbcGraph, false, nullptr},
-      {Kind::PeriodCompareGraph, false, nullptr},
-      {Kind::YearOverYearGraph, false, nullptr},
-      {Kind::LoanGraph, true, nullptr},
+      {Kind::AccountTrendGraph, nullptr},
+      {Kind::AccountShareTrendGraph, nullptr},
+      {Kind::AccountShareGraph, nullptr},
+      {Kind::CategoryTrendGraph, nullptr},
+      {Kind::CategoryShareTrendGraph, nullptr},
+      {Kind::BudgetActualGraph, nullptr},
+      {Kind::AbcGraph, nullptr},
+      {Kind::PeriodCompareGraph, nullptr},
+      {Kind::YearOverYearGraph, nullptr},
+      {Kind::LoanGraph, nullptr},
   }};
   return graphs;
 }
-
-// Opens the work table around the window and closes it on every way out.
-class HeldWorkTable {
- public:
-  HeldWorkTable(TReportTable1& table, bool hold) : table_(hold ? &table : nullptr) {
-    if (table_ != nullptr) table_->Open(1);
-  }
-  ~HeldWorkTable() {
-    if (table_ != nullptr) table_->Close();
-  }
-  HeldWorkTable(const HeldWorkTable&) = delete;
-  HeldWorkTable& operator=(const HeldWorkTable&) = delete;
-
- private:
-  TReportTable1* table_;
-};
 
 }  // namespace
 
@@ -76,7 +60,7 @@ bool PrepareGraphRequest(GraphRequest& request) {
     return false;
   }
   SetYearOverYearDates(request);
-  ScanKeyList(read, request);
+  ScanKeyList(read);
   DropEmptyKeyLines();
   SetEndRateMode(request);
   PruneKeyList(request);
@@ -95,7 +79,6 @@ void RunRequest() {
   }
   auto form = std::make_unique<TDataForm>(request);
   if (!form->MakeReportTable() || entry == nullptr) return;
-  HeldWorkTable held(*form->ReportTable1, entry->holdsTable);
   struct Current {
     explicit Current(TDataForm* f) { GraphDataForm = f; }
     ~Current() { GraphDataForm = nullptr; }

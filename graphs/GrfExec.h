@@ -19,7 +19,6 @@ using ShowGraphProc = void (*)(const GraphRequest& request);
 
 struct GraphEntry {
   nk::ReportKind kind;  // the graph
-  bool holdsTable;      // ReportTable1 is open on its key index while the window is shown
   ShowGraphProc show;   // null while the window is not built
 };
 

@@ -42,7 +42,8 @@ extern QStringList KeyList;
 // Brush styles of the series on monochrome printed pages, indexed by series mod 10.
 extern const std::array<TBrushStyle, 10> HatchStyles;
 
-// The graph data module of the running call (its work table feeds the windows); null outside one.
+// The graph data module of the running call (a window's printer set-up button works only while
+// one runs); null outside one.
 class TDataForm;
 extern TDataForm* GraphDataForm;
 

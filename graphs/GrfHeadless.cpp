@@ -53,16 +53,7 @@ HeadlessResult RunGraphHeadless(const QString& imagePath, QSize size, const QStr
     result.error = QStringLiteral("no data for the graph");
     return result;
   }
-  const GraphEntry* entry = FindGraph(*kind);
-  const bool hold = entry != nullptr && entry->holdsTable;
-  if (hold) form->ReportTable1->Open(1);
-  struct Close {
-    TReportTable1* table;
-    ~Close() {
-      if (table != nullptr) table->Close();
-    }
-  } close{hold ? form->ReportTable1 : nullptr};
-  // The windows read the data module of the call through GraphDataForm, as under GraphExec.
+  // The windows see the data module of the call through GraphDataForm, as under GraphExec.
   struct Current {
     explicit Current(TDataForm* f) { GraphDataForm = f; }
     ~Current() { GraphDataForm = nullptr; }
@@ -82,7 +73,7 @@ HeadlessResult RunGraphHeadless(const QString& imagePath, QSize size, const QStr
     TPrinterEx& printer = CreatePrinterEx();
     printer.Printer().setOutputFormat(QPrinter::PdfFormat);
     printer.Printer().setOutputFileName(pdfPath);
-    TPreviewForm preview(nullptr, request.Bounds);
+    TPreviewForm preview(nullptr, request.BoundsRect());
     if (!graph->writePages || !graph->writePages(request, preview)) {
       result.error = QStringLiteral("the pages cannot be written");
       return result;

@@ -50,14 +50,7 @@ bool ReadGraphRequest(const QString& requestFile, nk::ReportRequest& read, Graph
   ReportName = read.reportName;
   SystemStartDate = read.StartDate();
   graph = GraphRequest();
-  graph.Date1 = read.Date1();
-  graph.Date2 = read.Date2();
-  graph.SDate1 = read.SDate1();
-  graph.SDate2 = read.SDate2();
-  graph.Order1 = read.Order1();
-  graph.Order3 = read.Order3();
-  graph.Bounds = ParseReportBounds(read.Text(nk::kBoundsKey));
-  graph.SelectGroup = read.SelectGroup();
+  static_cast<nk::RequestScope&>(graph) = nk::RequestScopeOf(read);
   return true;
 }
 
@@ -91,8 +84,7 @@ QStringList ReadRequestLines(const QString& requestFile, bool& ok) {
   return lines;
 }
 
-void ScanKeyList(const nk::ReportRequest& read, GraphRequest& graph) {
-  graph.GroupList = read.GroupList();
+void ScanKeyList(const nk::ReportRequest& read) {
   KeyList.clear();
   // A number the file lacks leaves no line: it would carry no code and stand for every line.
   for (const QStringList& fields : read.keyList)

@@ -29,8 +29,8 @@ namespace nkgrf {
 void ReadGraphSettings();
 // The currency, brand, account and category lists of the same file; the rate caches emptied.
 void ReadGraphLists();
-// The request file into read, and [REPORT] into graph (ReportName and SystemStartDate, which
-// are program-wide, too); false when the file cannot be read.
+// The request file into read, and [REPORT] into graph (its scope, nk::RequestScopeOf; ReportName
+// and SystemStartDate, which are program-wide, too); false when the file cannot be read.
 bool ReadGraphRequest(const QString& requestFile, nk::ReportRequest& read, GraphRequest& graph);
 // "left,top,width,height"; a missing or unreadable part takes 0, 0, 640, 480 respectively;
 // each part held to the range of screen coordinates (nk::ReadRequestBounds).
@@ -39,8 +39,8 @@ QRect ParseReportBounds(const QString& text);
 // widened to the fiscal year before Year's and Year's own (24 fiscal months).
 void SetYearOverYearDates(GraphRequest& graph);
 // KeyList := the request's KEYn lines (1 <= n <= COUNT) in the order of n, a missing n leaving
-// no line; graph's GroupList from GROUPLIST in [REPORT].
-void ScanKeyList(const nk::ReportRequest& read, GraphRequest& graph);
+// no line.
+void ScanKeyList(const nk::ReportRequest& read);
 // Key lines without a code are taken out: an empty code would stand for every line; and so is
 // a line whose code an earlier line has: a key counts once.
 void DropEmptyKeyLines();

@@ -1,7 +1,8 @@
 #pragma once
 // The amounts of the key list as the data step works them out, kept as Currency: row i holds
 // the amounts of KeyList line i, so that the windows, the printed pages and nkbench draw them
-// without reading text back. Every row has the same columns; what they hold depends on the graph:
+// without reading text or the work table back. The pie and bar graphs' rows have the same
+// columns; what they hold depends on the graph:
 //   account composition and ABC pies   1 column: a line's total over the period; a group
 //                                      header's, its group's total of positive amounts; the
 //                                      "W" line's, what is left of that from its first small
@@ -11,22 +12,51 @@
 //                                      second period)
 //   year-over-year                     24 columns: month m of the earlier fiscal year at 2m, of
 //                                      the later at 2m + 1
-// A row without amounts (a group header of the bar graphs) reads zero; the trend and loan graphs
-// read their work table and leave the table empty.
+// Beside its amounts each row holds what its line shows: its name, its level (a group header, a
+// key's line, or a pie's line of the small keys gathered) and its group (which decides a header's
+// colour against the page's group), so that no window reads them from the line's text.
+// A row without amounts (a group header of the bar graphs) reads zero. The trend and loan graphs
+// have no columns: each row holds its key's dated amounts instead, in the order of the work
+// table's keys (by date, then flag; equal keys in the order the data step wrote them).
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
 #include "platform/Currency.h"
+#include "platform/DateTime.h"
 
 namespace nkgrf {
+
+// One amount of a trend or loan row: the day of its entry, its flag (the loan graph: '1' for the
+// interest rows, '0' for the loan account's own moves; the trend graphs: none) and the amount.
+struct TDatedAmount {
+  TDateTime Date = 0;
+  QChar Flag;
+  Currency Amount;
+};
+
+// What a key list line stands for: a group header ("H" after the group character), a key's line,
+// or the pies' line of the small keys gathered ("W").
+enum class TSeriesLevel { Key, Header, Gathered };
+
+// What a row shows of its line: the name (the line's caption), its level and its group
+// (KeyGroup of its code).
+struct TSeriesLine {
+  QString Name;
+  TSeriesLevel Level = TSeriesLevel::Key;
+  QChar Group;
+};
+
+// The facts a key list line ("code TAB caption TAB members ...") gives its row.
+TSeriesLine SeriesLineOf(const QString& Line);
 
 class TSeriesTable {
  public:
   // Empties the table and gives its rows Columns amounts each.
   void Reset(int Columns);
   int Columns() const { return FColumns; }
-  int Rows() const { return FColumns > 0 ? static_cast<int>(FAmounts.size()) / FColumns : 0; }
+  int Rows() const { return FRows; }
   // Appends a row (the next key list line's): the amounts given, zero in the columns after them.
   void Append(const std::vector<Currency>& Amounts);
   // Inserts a row of zeros before Row.
@@ -34,14 +64,34 @@ class TSeriesTable {
   // The amount in Column of Row; zero outside the table.
   Currency Amount(int Row, int Column = 0) const;
   Currency& At(int Row, int Column) { return FAmounts[static_cast<std::size_t>(Row) * FColumns + Column]; }
+  // Every row's name, level and group from the key list lines (row i from line i; rows of zeros
+  // added for lines beyond the table), and one row's.
+  void Describe(const QStringList& Lines);
+  void DescribeRow(int Row, const QString& Line);
+  // A row's name, level and group; an empty key line's outside the table.
+  const TSeriesLine& Line(int Row) const;
+  const QString& Name(int Row) const { return Line(Row).Name; }
+  bool IsHeader(int Row) const { return Line(Row).Level == TSeriesLevel::Header; }
+  bool IsGathered(int Row) const { return Line(Row).Level == TSeriesLevel::Gathered; }
+  QChar Group(int Row) const { return Line(Row).Group; }
+  // The dated amounts of Row (the trend and loan graphs); none outside the table.
+  void SetDated(int Row, std::vector<TDatedAmount> Amounts);
+  const std::vector<TDatedAmount>& Dated(int Row) const;
 
  private:
   int FColumns = 0;
-  std::vector<Currency> FAmounts;  // row after row, FColumns each
+  int FRows = 0;
+  std::vector<Currency> FAmounts;               // row after row, FColumns each
+  std::vector<std::vector<TDatedAmount>> FDated;  // one list a row (empty for the other graphs)
+  std::vector<TSeriesLine> FLines;                // one a row
 };
 
 // The amounts of the current call's key list.
 extern TSeriesTable SeriesAmounts;
+
+// The amount of a key list line in the first column: a pie line's total, a header's group total,
+// the "W" line's rest.
+Currency LineValue(int Index);
 
 // A key list made line by line (the hand-made lists of tests and benchmarks): ClearKeyLines
 // empties KeyList and gives the table Columns columns; AddKeyLine appends a line ("key TAB name

@@ -1,6 +1,7 @@
 #pragma once
 // The request of one call of the report library as one value: the [REPORT] keys of
-// "Temp/Report.BTF" that the library's data steps, windows and file writers read (through the
+// "Temp/Report.BTF" that the library's data steps, windows and file writers read (the scope both
+// libraries share, data/RequestScope.h, and the report library's own keys after it, through the
 // typed getters of nk::ReportRequest), and the valuation rule the library derives from them.
 // PrepareRequest makes it once per call; RunReportWindow and RunReportFile hand it to the data
 // step, the window (TReportForm keeps a copy) and the file writer. Nothing of it is global.
@@ -15,7 +16,7 @@
 #include <optional>
 
 #include "data/ReportKind.h"
-#include "data/RequestChecks.h"
+#include "data/RequestScope.h"
 
 namespace nk {
 struct ReportRequest;
@@ -23,19 +24,11 @@ struct ReportRequest;
 
 namespace nk::repo {
 
-struct ReportCall {
-  QString Date1;                    // REPORTDATE1: period start "yyyy/mm/dd"
-  QString Date2;                    // REPORTDATE2: period end
-  QString SDate1;                   // REPORTSDATE1: second period start
-  QString SDate2;                   // REPORTSDATE2: second period end
-  QString SelectGroup;              // SELECTGROUP: group label text of the report windows
-  QStringList GroupList;            // GROUPLIST: memo group codes the entries are filtered by
+// The scope (periods, SELECTGROUP, GROUPLIST, ORDER1..ORDER3, Bounds), then the report library's
+// own keys.
+struct ReportCall : nk::RequestScope {
   int CatLevel = 3;                 // CATLEVEL: deepest category level shown
-  int Order1 = 0;                   // ORDER1..ORDER3: report options, by report
-  int Order2 = 0;
-  int Order3 = 0;
   uint8_t InvType = 0;              // InvType: table of the investment report (0..4)
-  nk::RequestBounds Bounds;         // Bounds: window position inside the caller's work area
   bool PeriodEndValuation = false;  // holdings valued at Date2, not at each line's date
 };
 

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nkgrf::GraphRequest request;
   const bool prepared = nkgrf::PrepareGraphRequest(request);
   // The window place is held to what a screen can show, whatever the request says.
-  const QRect& b = request.Bounds;
+  const QRect b = request.BoundsRect();
   NKFUZZ_CHECK(std::abs(b.left()) <= nk::kScreenCoordinateLimit && std::abs(b.top()) <= nk::kScreenCoordinateLimit);
   NKFUZZ_CHECK(b.width() >= 0 && b.width() <= nk::kScreenCoordinateLimit);
   NKFUZZ_CHECK(b.height() >= 0 && b.height() <= nk::kScreenCoordinateLimit);

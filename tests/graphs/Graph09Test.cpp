@@ -139,23 +139,23 @@ TEST_F(LoanGraphTest, StackedBarsAndTheBalanceLine) {
       EXPECT_EQ(v[2], Currency::FromDouble(balance));
       // The principal bar from zero, the interest bar stacked on it.
       const TRect b1 = form->LoanBarRect(p, 1), b0 = form->LoanBarRect(p, 0);
-      EXPECT_EQ(b1.Top, Y(*form, principal, form->MaxValue1, form->MinValue1));
-      EXPECT_EQ(b1.Bottom, Y(*form, 0, form->MaxValue1, form->MinValue1));
-      EXPECT_EQ(b0.Top, Y(*form, principal + interest, form->MaxValue1, form->MinValue1));
+      EXPECT_EQ(b1.Top, Y(*form, principal, form->Loan().Max1, form->Loan().Min1));
+      EXPECT_EQ(b1.Bottom, Y(*form, 0, form->Loan().Max1, form->Loan().Min1));
+      EXPECT_EQ(b0.Top, Y(*form, principal + interest, form->Loan().Max1, form->Loan().Min1));
       EXPECT_EQ(b0.Bottom, b1.Top);
       // The balance's point in the slot's middle, on the right axis.
       const TPoint pt = form->BalancePoint(p);
       const TRect& g = form->PlotRect();
       EXPECT_EQ(pt.X, g.Left + static_cast<int>(std::lrint(g.Width() / 6.0 * (p + 0.5))));
-      EXPECT_EQ(pt.Y, Y(*form, balance, form->MaxValue2, form->MinValue2));
+      EXPECT_EQ(pt.Y, Y(*form, balance, form->Loan().Max2, form->Loan().Min2));
       if (p > 0 && p < 5) EXPECT_TRUE(Dark(image, pt.X, pt.Y));
     }
     // The June interest of 3,000 stands 3,000 above the principal.
     EXPECT_EQ(form->LoanValues()[2][0] - (total ? form->LoanValues()[1][0] : Currency()), Currency::FromInt(3000));
     // The grid lines of both axes coincide.
-    EXPECT_EQ(form->MaxValue2.raw % form->MaxValue1.raw, 0);
-    const int64_t b = form->MaxValue2.raw / form->MaxValue1.raw;
-    EXPECT_EQ(form->ValueInterval2, form->ValueInterval1 * b);
+    EXPECT_EQ(form->Loan().Max2.raw % form->Loan().Max1.raw, 0);
+    const int64_t b = form->Loan().Max2.raw / form->Loan().Max1.raw;
+    EXPECT_EQ(form->Loan().Step2, form->Loan().Step1 * b);
   }
 }
 
@@ -178,8 +178,8 @@ TEST_F(LoanGraphTest, LoanLabelsFollowTheAccountsStart) {
   // Without its entry the loan shows no date and no interest, and nothing breaks.
   ASSERT_TRUE(nk::DeleteAccInfo(QStringLiteral("2A000008")));
   form->GraphDisp();
-  EXPECT_EQ(form->LoanDate, 0);
-  EXPECT_EQ(form->LoanCarry, Currency());
+  EXPECT_EQ(form->Loan().LoanDate, 0);
+  EXPECT_EQ(form->Loan().LoanCarry, Currency());
 }
 
 TEST_F(LoanGraphTest, SixFiscalYearsAllowOnlyYears) {
@@ -266,8 +266,8 @@ TEST_F(LoanGraphTest, PrintedPageCarriesTheLoanLabelsAndAxes) {
   for (const QString& want :
        {QStringLiteral("借入日：2020/03/01"), QStringLiteral("借入額：30,000,000"), QStringLiteral("住宅ローン"),
         QStringLiteral("元金返済額"),
-        QLocale(QLocale::English).toString(static_cast<qlonglong>(form->MaxValue1.ToDouble())),
-        QLocale(QLocale::English).toString(static_cast<qlonglong>(form->MaxValue2.ToDouble()))})
+        QLocale(QLocale::English).toString(static_cast<qlonglong>(form->Loan().Max1.ToDouble())),
+        QLocale(QLocale::English).toString(static_cast<qlonglong>(form->Loan().Max2.ToDouble()))})
     EXPECT_TRUE(text.contains(QString(want).remove(u' '))) << want.toStdString() << '\n' << text.toStdString();
 }
 

@@ -32,6 +32,7 @@
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
+#include "store/FuncsDate.h"
 #include "store/TypeDef.h"
 #include "tests/common/TestSupport.h"
 
@@ -269,6 +270,7 @@ class GraphTest : public ::testing::Test {
   // row's columns in order, zero in the columns after them.
   static void ExpectAmountsAsWritten() {
     ASSERT_EQ(nkgrf::SeriesAmounts.Rows(), nkgrf::KeyList.size());
+    ExpectLinesDescribed();
     for (int i = 0; i < nkgrf::KeyList.size(); ++i) {
       const QStringList fields = nkgrf::KeyList[i].split(u'\t');
       const QStringList texts = fields.size() > 3 ? fields.mid(3).join(u';').split(u';') : QStringList();
@@ -276,6 +278,40 @@ class GraphTest : public ::testing::Test {
       for (int c = 0; c < nkgrf::SeriesAmounts.Columns(); ++c)
         EXPECT_EQ(nkgrf::SeriesAmounts.Amount(i, c), c < texts.size() ? Yen(ParseFloat(texts[c])) : Currency())
             << nkgrf::KeyList[i].toStdString() << " column " << c;
+    }
+  }
+
+  // Each row's name as its line's caption (field 2), a header for "H" after the group character,
+  // the gathered small keys for "W", a key's line otherwise.
+  static void ExpectLinesDescribed() {
+    for (int i = 0; i < nkgrf::KeyList.size(); ++i) {
+      const QStringList fields = nkgrf::KeyList[i].split(u'\t');
+      const QChar mark = fields[0].size() > 1 ? fields[0][1] : QChar();
+      EXPECT_EQ(nkgrf::SeriesAmounts.Name(i), fields.value(1)) << nkgrf::KeyList[i].toStdString();
+      EXPECT_EQ(nkgrf::SeriesAmounts.IsHeader(i), mark == u'H') << nkgrf::KeyList[i].toStdString();
+      EXPECT_EQ(nkgrf::SeriesAmounts.IsGathered(i), mark == u'W') << nkgrf::KeyList[i].toStdString();
+    }
+  }
+
+  // The trend and loan graphs' series table beside the key list: a row for every line, holding
+  // the work table's rows of the line's code (rows, in table order) as its dated amounts, each
+  // with the day, flag and amount of its row.
+  static void ExpectDatedAsWritten(const RowList& rows) {
+    ASSERT_EQ(nkgrf::SeriesAmounts.Rows(), nkgrf::KeyList.size());
+    ExpectLinesDescribed();
+    for (int i = 0; i < nkgrf::KeyList.size(); ++i) {
+      const QString code = nkgrf::KeyList[i].left(8);
+      RowList own;
+      for (const auto& r : rows)
+        if (r.first.startsWith(code)) own.push_back(r);
+      const std::vector<nkgrf::TDatedAmount>& dated = nkgrf::SeriesAmounts.Dated(i);
+      ASSERT_EQ(dated.size(), own.size()) << code.toStdString();
+      for (std::size_t j = 0; j < own.size(); ++j) {
+        const QString& key = own[j].first;
+        EXPECT_EQ(dated[j].Date, ParseDate(key.mid(8, 10))) << key.toStdString();
+        EXPECT_EQ(dated[j].Flag, key.size() > 18 ? key.at(18) : QChar()) << key.toStdString();
+        EXPECT_EQ(dated[j].Amount, own[j].second) << key.toStdString();
+      }
     }
   }
 

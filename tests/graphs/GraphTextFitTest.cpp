@@ -155,7 +155,7 @@ TEST_F(GraphTextFitTest, PrintedPieLabelsCoverNoOther) {
   QWidget area;
   area.resize(767, 619);
   form->MakePageData(&area);
-  const std::vector<TPieLabel> labels = PieLabels(*form, TRect(0, 0, area.width(), area.height()));
+  const std::vector<TPieLabel> labels = PieLabels(form->Pie(), form->StartIndex, TRect(0, 0, area.width(), area.height()));
   ASSERT_EQ(labels.size(), totals.size());
   for (size_t i = 0; i < labels.size(); ++i) {
     SCOPED_TRACE(labels[i].Name.toStdString());

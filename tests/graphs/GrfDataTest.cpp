@@ -61,6 +61,8 @@ TEST_F(GraphDataTest, AccountTrendRowsAddUpToTheBalancesAtThePeriodEnd) {
   for (const QString& line : KeyList) codes << line.left(8);
   EXPECT_EQ(codes, (QStringList{"1H900000", "1A000001", "1A000002", "1A000010", "2H900000", "2A000007", "4H900000",
                                 "4A100001"}));
+  // The window reads each line's rows from the series table, a header's none.
+  ExpectDatedAsWritten(rows);
 }
 
 TEST_F(GraphDataTest, EndRateModeValuesEverythingAtThePeriodEnd) {
@@ -170,8 +172,8 @@ TEST_F(GraphDataTest, LoanRowsSeparateMovesAndInterest) {
   EXPECT_EQ(interest, Yen(-800));
   EXPECT_EQ(SumOf(rows, QStringLiteral("2A0000082020/03/271")), Yen(-800));
   EXPECT_EQ(KeyList, GraphRows({u"2A000008|名前 2A000008|2A000008"}));
-  // The loan graph reads its work table: the key list carries no amounts.
-  EXPECT_EQ(SeriesAmounts.Rows(), 0);
+  // The loan window reads the rows from the series table: moves and interest apart by flag.
+  ExpectDatedAsWritten(rows);
 }
 
 TEST_F(GraphDataTest, AccountPieOrdersByTotalAndTiesByText) {

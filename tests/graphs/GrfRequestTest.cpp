@@ -36,7 +36,7 @@ TEST_F(GraphRequestTest, KeysAndDefaultsAsWritten) {
   EXPECT_EQ(request_.Date2, u"2020/03/31");
   EXPECT_EQ(request_.Order1, 1);
   EXPECT_EQ(request_.Order3, 0);
-  EXPECT_EQ(request_.Bounds, QRect(10, 20, 640, 480));
+  EXPECT_EQ(request_.BoundsRect(), QRect(10, 20, 640, 480));
   EXPECT_EQ(SystemStartDate, nk::EncodeDate(2015, 1, 1));
   EXPECT_EQ(request_.SelectGroup, u"グループ指定 [家族]");
   EXPECT_EQ(request_.GroupList, (QStringList{QStringLiteral("000001"), QStringLiteral("000003")}));

@@ -1,0 +1,173 @@
+// The loan plot: both axes' scale and layout, the bars and the balance line, the hit test, the
+// loan's labels, and its drawing on the screen and on paper.
+#include "graphs/LoanPlot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "print/Printer.h"
+#include "store/Funcs.h"
+#include "store/FuncsDate.h"
+
+namespace nkgrf {
+
+LoanAxes LoanAxisScale(Currency Max1, Currency Min1, Currency Max2) {
+  LoanAxes a;
+  a.Max1 = Max1;
+  a.Min1 = Min1;
+  a.Step1 = ValueAxisStep(a.Max1, a.Min1);
+  a.Max2 = Max2;
+  a.Min2 = Min1;
+  ValueAxisStep(a.Max2, a.Min2);
+  const int64_t b = a.Max1.raw > 0 ? std::max<int64_t>(1, (a.Max2.raw + a.Max1.raw - 1) / a.Max1.raw) : 1;
+  a.Max2 = a.Max1 * b;
+  a.Min2 = a.Min1 * b;
+  a.Step2 = a.Step1 * b;
+  return a;
+}
+
+void TLoanPlot::LayOut(int AreaWidth, int AreaHeight) {
+  Currency max1 = Currency::FromInt(10000), min1, max2 = Currency::FromInt(10000);
+  for (const TLoanValues& v : Values) {
+    max1 = std::max(max1, v[0] + v[1]);
+    min1 = std::min(min1, v[0] + v[1]);
+    max2 = std::max(max2, v[2]);
+  }
+  const LoanAxes axes = LoanAxisScale(max1, min1, max2);
+  Max1 = axes.Max1;
+  Min1 = axes.Min1;
+  Step1 = axes.Step1;
+  Max2 = axes.Max2;
+  Min2 = axes.Min2;
+  Step2 = axes.Step2;
+  ValueTitleSize1 = std::max(PlotLabelWidth(ValueText(Max1)), PlotLabelWidth(ValueText(Min1))) + 6;
+  ValueTitleSize2 = std::max(PlotLabelWidth(ValueText(Max2)), PlotLabelWidth(ValueText(Min2))) + 6;
+  PeriodTitleSize = PlotLabelWidth(PeriodType == ptYear ? QStringLiteral("9999") : QStringLiteral("99/99")) + 6;
+  Rect = TRect(ValueTitleSize1, 36, AreaWidth - ValueTitleSize2 - 24, AreaHeight - 16);
+  PeriodInterval = PeriodTickStep(0, PeriodType, Periods(), nk::YearOf(StartDate) * 12 + nk::MonthOf(StartDate),
+                                  PeriodEnd, PeriodTitleSize, Width(), DDGroup, MMGroup);
+}
+
+int TLoanPlot::ValueY1(Currency v) const {
+  const double span = static_cast<double>(Max1.raw - Min1.raw);
+  if (span <= 0) return Rect.Bottom;
+  return Rect.Bottom - RoundPixel(Height() / span * static_cast<double>(v.raw - Min1.raw));
+}
+
+int TLoanPlot::ValueY2(Currency v) const {
+  const double span = static_cast<double>(Max2.raw - Min2.raw);
+  if (span <= 0) return Rect.Bottom;
+  return Rect.Bottom - RoundPixel(Height() / span * static_cast<double>(v.raw - Min2.raw));
+}
+
+int TLoanPlot::SlotX(int i) const {
+  return Rect.Left + RoundPixel(static_cast<double>(Width()) / std::max(1, Periods()) * i);
+}
+
+TRect TLoanPlot::BarRect(int Period, int Bar) const {
+  int width = 0, margin = 0, gap = 0;
+  BarLayout(Width(), std::max(1, Periods()), 1, width, margin, gap);
+  const int left = SlotX(Period) + margin;
+  const TLoanValues v = Period >= 0 && Period < Periods() ? Values[Period] : TLoanValues{};
+  if (Bar == 1) return TRect(left, ValueY1(v[1]), left + width, ValueY1(Currency()));
+  return TRect(left, ValueY1(v[0] + v[1]), left + width, ValueY1(v[1]));
+}
+
+TPoint TLoanPlot::BalancePoint(int Period) const {
+  const int x = Rect.Left + RoundPixel(static_cast<double>(Width()) / std::max(1, Periods()) * (Period + 0.5));
+  return TPoint{x, ValueY2(Values[Period][2])};
+}
+
+void TLoanPlot::HitTest(int X, int Y, int& Period, int& Bar) const {
+  Period = -1;
+  Bar = -1;
+  const TRect& g = Rect;
+  if (Width() <= 0 || X < g.Left || X >= g.Right || Y < g.Top - 8 || Y >= g.Bottom + 16) return;
+  Period = std::min(Periods() - 1, static_cast<int>(std::trunc(static_cast<double>(X - g.Left) / Width() * Periods())));
+  for (int b = 0; b < 2; ++b) {
+    const TRect r = BarRect(Period, b);
+    if (std::min(r.Top, r.Bottom) <= Y && Y <= std::max(r.Top, r.Bottom)) {
+      Bar = b;
+      return;
+    }
+  }
+}
+
+QString TLoanPlot::ValueText(Currency v) const {
+  const auto d = static_cast<uint8_t>(std::clamp(Decimals, 0, 6));
+  return FormatValueZero(QString(), d, 0, v.ToExtended(), QStringLiteral("n"), QString());
+}
+
+QString TLoanPlot::Label(int Which) const {
+  const QString loanDate = nk::FormatDateTime(u"yyyy/mm/dd", LoanDate);
+  if (LabelsPlain()) {
+    if (Which == 4) return QStringLiteral("借入日：") + loanDate;
+    if (Which == 5) return QStringLiteral("借入額：") + ValueText(LoanCarry);
+    return {};
+  }
+  switch (Which) {
+    case 4: return QStringLiteral("開始日：") + nk::FormatDateTime(u"yyyy/mm/dd", AccDate);
+    case 5: return QStringLiteral("開始残高：") + ValueText(AccCarry);
+    case 40: return QStringLiteral("(借入日：") + loanDate + u')';
+    case 50: return QStringLiteral("(借入額：") + ValueText(LoanCarry) + u')';
+    default: return {};
+  }
+}
+
+void TLoanPlot::Draw(TCanvas& C, const QWidget* PaintBox, const QWidget* Control, bool Series) const {
+  ClearPlot(C, PaintBox, Control);
+  if (Min1 >= Max1) return;
+  const TRect& g = Rect;
+  StartPlot(C, Min1 < Currency(), TRect(g.Left, ValueY1(Currency()), g.Right, g.Bottom), Control);
+  if (Step1 > Currency()) {
+    Currency u2 = Min2;
+    for (Currency u1 = Min1; u1 <= Max1; u1 += Step1, u2 += Step2) {
+      const int y = ValueY1(u1);
+      PageDrawText(C, ValueText(u1), TRect(0, y - 6, g.Left - 2, y + 8), DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
+                   Control);
+      PageDrawText(C, ValueText(u2), TRect(g.Right + 6, y - 6, g.Right + ValueTitleSize2 + 6, y + 8),
+                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
+      DottedPageLine(C, clSilver, g.Left, y, g.Right, y, Control);
+    }
+  }
+  PageLine(C, clGray, 1, g.Left, g.Bottom, g.Right, g.Bottom, Control);
+  PageLine(C, clGray, 1, g.Left, g.Top, g.Left, g.Bottom, Control);
+  int lastCentre = g.Left;
+  QString text;
+  const int periods = Periods();
+  for (int i = 0; i < periods; ++i) {
+    DottedPageLine(C, clGray, SlotX(i + 1), g.Bottom, SlotX(i + 1), g.Top, Control);
+    const int c = (SlotX(i) + SlotX(i + 1)) / 2;
+    const int first = PeriodType == ptYear ? nk::YearOf(StartDate) : nk::MonthOf(StartDate);
+    const bool labelled = i == 0 || i == periods - 1 ||
+                          (c >= lastCentre + PeriodTitleSize && c < g.Right - PeriodTitleSize &&
+                           (i + first - 1) % std::max(1, PeriodInterval) == 0);
+    if (!labelled) continue;
+    lastCentre = c;
+    PeriodLabelText(PeriodType, i, text, StartDate);
+    PageDrawText(C, text, TRect(c - PeriodTitleSize / 2, g.Bottom + 2, c + PeriodTitleSize / 2, g.Bottom + 15),
+                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
+  }
+  if (!Series) return;
+  for (int p = 0; p < periods; ++p) {
+    DrawBar(C, p, 1, Control, false);
+    DrawBar(C, p, 0, Control, false);
+  }
+  DrawBalanceLine(C, Control);
+}
+
+void TLoanPlot::DrawBar(TCanvas& C, int Period, int Bar, const QWidget* Control, bool Lighten) const {
+  if (Bar < 0 || Period < 0 || Period >= Periods()) return;
+  C.Pen.Style = psSolid;
+  C.Pen.Width = Control != nullptr ? ScreenToPrinterX(1) : 1;
+  DrawGradientShape(C, gsVerticalBar, Rect, BarRect(Period, Bar), Bar == 0 ? 1 : 0, Control == nullptr && Lighten, Control);
+}
+
+void TLoanPlot::DrawBalanceLine(TCanvas& C, const QWidget* Control) const {
+  for (int a = 1; a < Periods(); ++a) {
+    const TPoint p = BalancePoint(a - 1), q = BalancePoint(a);
+    PageLine(C, clBlack, 2, p.X, p.Y, q.X, q.Y, Control);
+  }
+}
+
+}  // namespace nkgrf

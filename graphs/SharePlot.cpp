@@ -1,0 +1,127 @@
+// The 100 % composition plot: the periods' totals, the segments' geometry and hit test, the share
+// texts, and its drawing on the screen and on paper.
+#include "graphs/SharePlot.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+#include "print/Printer.h"
+#include "store/Funcs.h"
+#include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+
+namespace nkgrf {
+
+namespace {
+
+uint8_t ShareBaseDecimals() { return static_cast<uint8_t>(std::clamp<int>(BaseMTypeDecimals, 0, 6)); }
+
+QString SharePercent(double v, uint8_t decimals) {
+  return FormatValueZero(QString(), decimals, decimals, v, QStringLiteral("n"), QString());
+}
+
+}  // namespace
+
+void TSharePlot::LayOut(int AreaWidth, int AreaHeight) {
+  Max = Currency::FromInt(10000);
+  Min = Currency();
+  for (const TValueArray& period : Values)
+    for (int i = 0; i < Series; ++i) {
+      Max = std::max(Max, period[i]);
+      Min = std::min(Min, period[i]);
+    }
+  for (TValueArray& period : Values) {
+    Currency total;
+    for (int i = 0; i < Series; ++i)
+      if (period[i] > Currency()) total += period[i];
+    period[Series] = total;
+  }
+  ValueTitleSize = TextWidthIn(SharePercent(100, ShareBaseDecimals()) + u'%', kPlotFont, kPlotLabelPoints, 0) + 6;
+  Rect = TRect(ValueTitleSize, 16, AreaWidth - 24, AreaHeight - 16);
+}
+
+TRect TSharePlot::BarRect(int Period, int Segment) const {
+  int width = 0, margin = 0, gap = 0;
+  BarLayout(Width(), Periods(), 1, width, margin, gap);
+  TRect r;
+  r.Left = RoundPixel(static_cast<double>(Width()) / Periods() * Period) + Rect.Left + margin;
+  r.Right = r.Left + width;
+  r.Top = r.Bottom = Rect.Bottom;
+  const TValueArray& v = Values[Period];
+  const Currency total = v[Series];
+  if (total.IsZero()) return r;
+  Currency above = total;
+  for (int i = 0; i < Segment; ++i)
+    if (v[i] > Currency()) above -= v[i];
+  const Currency below = v[Segment] > Currency() ? above - v[Segment] : above;
+  const double scale = static_cast<double>(Height()) / static_cast<double>(total.raw);
+  r.Top = Rect.Bottom - RoundPixel(scale * static_cast<double>(above.raw));
+  r.Bottom = Rect.Bottom - RoundPixel(scale * static_cast<double>(below.raw));
+  return r;
+}
+
+void TSharePlot::HitTest(int X, int Y, int& Period, int& Segment) const {
+  Period = -1;
+  Segment = -1;
+  const TRect& g = Rect;
+  if (Width() <= 0 || Values.empty()) return;
+  if (X < g.Left || X >= g.Right || Y < g.Top - 8 || Y >= g.Bottom + 16) return;
+  Period = std::min(static_cast<int>(std::trunc(static_cast<double>(X - g.Left) / Width() * Periods())), Periods() - 1);
+  for (int i = 0; i < Series; ++i) {
+    const TRect r = BarRect(Period, i);
+    if (r.Top <= Y && Y <= r.Bottom) {
+      Segment = i;
+      return;
+    }
+  }
+}
+
+QString TSharePlot::ShareText(int Period, int Segment) const {
+  const Currency v = Values[Period][Segment];
+  const Currency t = Values[Period][Series];
+  if (t.IsZero() || v < Currency()) return NoShareText;
+  return (SharePercent(v.ToExtended() / t.ToExtended() * 100, 1) + u'%').rightJustified(6);
+}
+
+void TSharePlot::Draw(TCanvas& C, const QWidget* PaintBox, const QWidget* Control) const {
+  ClearPlot(C, PaintBox, Control);
+  if (Values.empty()) return;
+  const TRect& g = Rect;
+  C.Font.Assign(PaintBox->font());
+  StartPlot(C, false, TRect(), Control);
+  for (int v = 0; v <= 100; v += 10) {
+    const int y = g.Bottom - RoundPixel(Height() / 100.0 * v);
+    QString label = SharePercent(v, ShareBaseDecimals());
+    if (v == 100) label += u'%';
+    PageDrawText(C, label, TRect(0, y - 6, g.Left - 2, y + 8), DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
+                 Control);
+    DottedPageLine(C, clSilver, g.Left, y, g.Right, y, Control);
+  }
+  PageLine(C, clGray, 1, g.Left, g.Bottom, g.Right, g.Bottom, Control);
+  PageLine(C, clGray, 1, g.Left, g.Bottom, g.Left, g.Top, Control);
+  const int periods = Periods();
+  const auto x = [&](int i) { return g.Left + RoundPixel(static_cast<double>(Width()) / periods * i); };
+  QString text;
+  for (int p = 0; p < periods; ++p) {
+    DottedPageLine(C, clGray, x(p + 1), g.Bottom, x(p + 1), g.Top, Control);
+    PeriodLabelText(PeriodType, p, text, StartDate);
+    PageDrawText(C, text, TRect(x(p), g.Bottom + 2, x(p + 1), g.Bottom + 15),
+                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
+  }
+  for (int p = 0; p < periods; ++p)
+    for (int i = 0; i < Series; ++i) DrawBar(C, p, i, Control, false);
+}
+
+void TSharePlot::DrawBar(TCanvas& C, int Period, int Segment, const QWidget* Control, bool Lighten) const {
+  if (Segment < 0 || Period < 0 || Period >= Periods() || Segment >= Series) return;
+  C.Pen.Style = psSolid;
+  C.Pen.Width = Control != nullptr ? ScreenToPrinterX(1) : 1;
+  const TRect r = BarRect(Period, Segment);
+  // A segment of no height draws nothing (its outline would mark the axis).
+  if (r.Top == r.Bottom) return;
+  DrawGradientShape(C, gsVerticalBar, Rect, r, Segment, Control == nullptr && Lighten, Control);
+}
+
+}  // namespace nkgrf
