@@ -357,6 +357,18 @@ void StartPlot(TCanvas& C, bool Negative, const TRect& Band, const QWidget* Cont
   C.Brush.Style = bsClear;
 }
 
+void DrawPeriodSlots(TCanvas& Canvas, const TRect& Plot, int Width, int Periods, int PeriodType,
+                     TDateTime StartDate, const QWidget* Control) {
+  const auto x = [&](int i) { return Plot.Left + RoundPixel(static_cast<double>(Width) / Periods * i); };
+  QString text;
+  for (int p = 0; p < Periods; ++p) {
+    DottedPageLine(Canvas, clGray, x(p + 1), Plot.Bottom, x(p + 1), Plot.Top, Control);
+    PeriodLabelText(PeriodType, p, text, StartDate);
+    PageDrawText(Canvas, text, TRect(x(p), Plot.Bottom + 2, x(p + 1), Plot.Bottom + 15),
+                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
+  }
+}
+
 void DottedPageLine(TCanvas& Canvas, TColor Colour, int X1, int Y1, int X2, int Y2, const QWidget* Control) {
   if (Control != nullptr) {
     PageLine(Canvas, Colour, 1, X1, Y1, X2, Y2, Control);

@@ -53,10 +53,7 @@ void TGraph01Form::MakePageData(const QWidget* GraphArea) {
   FTrend.ValueText = [this](Currency v) { return ValueText(v); };
   FTrend.LayOut(GraphArea->width(), GraphArea->height());
   TakeAxes(FTrend.Rect, FTrend.Max, FTrend.Min, FTrend.Step, FTrend.ValueTitleSize);
-  PeriodTitleSize = FTrend.PeriodTitleSize;
-  PeriodInterval = FTrend.PeriodInterval;
-  DDGroup = FTrend.DDGroup;
-  MMGroup = FTrend.MMGroup;
+  TakePeriodAxis(FTrend);
 }
 
 void TGraph01Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidget* Control) {

@@ -178,10 +178,7 @@ void TGraph09Form::MakePageData(const QWidget* GraphArea) {
   FLoan.LayOut(GraphArea->width(), GraphArea->height());
   // The bar axis is the window's value axis for the tip and the pattern's readers.
   TakeAxes(FLoan.Rect, FLoan.Max1, FLoan.Min1, FLoan.Step1, FLoan.ValueTitleSize1);
-  PeriodTitleSize = FLoan.PeriodTitleSize;
-  PeriodInterval = FLoan.PeriodInterval;
-  DDGroup = FLoan.DDGroup;
-  MMGroup = FLoan.MMGroup;
+  TakePeriodAxis(FLoan);
 }
 
 void TGraph09Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& C, const QWidget* Control) {

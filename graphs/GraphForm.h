@@ -53,6 +53,7 @@ namespace nkgrf {
 
 class TBarPlot;
 class TLoanPlot;
+struct TPeriodAxis;
 class TPiePlot;
 
 // Values of one period, element i for graph i of the page.
@@ -231,6 +232,8 @@ class TGraphForm : public QDialog {
   static void BlankLegendCell(TCanvas& Canvas, const TRect& Rect);
   // The plot's value axis and area as a laid-out plot gives them (a bar plot's own).
   void TakeAxes(const TRect& Rect, Currency Max, Currency Min, Currency Step, int ValueTitle);
+  // The period labels' width and rule of a laid-out dated plot.
+  void TakePeriodAxis(const TPeriodAxis& Axis);
   void TakeBarAxes(const TBarPlot& Bars);
   // After the window's areas are laid out for a new size, before the page is drawn again.
   virtual void PlotAreaResized() {}

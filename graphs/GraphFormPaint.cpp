@@ -10,6 +10,7 @@
 #include "graphs/GraphForm.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/PeriodAxis.h"
 #include "graphs/SeriesTable.h"
 #include "print/Printer.h"
 #include "store/Funcs.h"
@@ -52,6 +53,13 @@ int TGraphForm::PeriodIndexOf(TDateTime Date) const {
     case ptYear: return nk::YearOf(Date);
     default: return static_cast<int>(std::lround(Date));
   }
+}
+
+void TGraphForm::TakePeriodAxis(const TPeriodAxis& Axis) {
+  PeriodTitleSize = Axis.PeriodTitleSize;
+  PeriodInterval = Axis.PeriodInterval;
+  DDGroup = Axis.DDGroup;
+  MMGroup = Axis.MMGroup;
 }
 
 void TGraphForm::TakeAxes(const TRect& Rect, Currency Max, Currency Min, Currency Step, int ValueTitle) {

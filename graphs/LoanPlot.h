@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "graphs/GCommon.h"
+#include "graphs/PeriodAxis.h"
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 #include "platform/Gdi.h"
@@ -33,40 +34,31 @@ LoanAxes LoanAxisScale(Currency Max1, Currency Min1, Currency Max2);
 // The name of the balance line beside its swatch above the plot.
 inline const QString kLoanBalanceName = QStringLiteral("残　高");
 
-class TLoanPlot {
+class TLoanPlot : public TPeriodAxis {
  public:
+  TLoanPlot() { PeriodType = ptMonth; }
+
   // Interest, principal repaid, balance of one period.
   using TLoanValues = std::array<Currency, 3>;
 
-  // The periods' amounts (one element a period), by month (ptMonth) or year (ptYear), the
-  // first period's start and the request's last day (the tick rule reads it).
+  // The periods' amounts (one element a period), by month (ptMonth, the default) or year
+  // (ptYear) on the period axis.
   std::vector<TLoanValues> Values;
-  int PeriodType = ptMonth;
-  TDateTime StartDate = 0;
-  TDateTime PeriodEnd = 0;
   // The loan account's start and opening balance, the loan's date and amount (0 and zero for a
   // loan without its entry), and the decimals of the account's currency.
   TDateTime AccDate = 0, LoanDate = 0;
   Currency AccCarry, LoanCarry;
   int Decimals = 0;
 
-  // The layout LayOut chose: the plot inside the paint box, both axes, the labels' widths, the
-  // step of the labelled periods.
-  TRect Rect;
+  // The value axes LayOut chose (beside the period axis): both axes and their labels' widths.
   Currency Max1 = Currency::FromInt(10000), Min1, Step1, Max2 = Currency::FromInt(10000), Min2, Step2;
   int ValueTitleSize1 = 0;
   int ValueTitleSize2 = 0;
-  int PeriodTitleSize = 0;
-  int PeriodInterval = 1;
-  DayTickSet DDGroup = kAllDays;
-  MonthTickSet MMGroup = kAllMonths;
 
   // Scales both axes to the amounts and lays the plot out inside a paint box this big.
   void LayOut(int Width, int Height);
 
   int Periods() const { return static_cast<int>(Values.size()); }
-  int Width() const { return Rect.Width(); }
-  int Height() const { return Rect.Height(); }
   int ValueY1(Currency v) const;
   int ValueY2(Currency v) const;
   int SlotX(int i) const;

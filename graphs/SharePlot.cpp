@@ -102,14 +102,7 @@ void TSharePlot::Draw(TCanvas& C, const QWidget* PaintBox, const QWidget* Contro
   PageLine(C, clGray, 1, g.Left, g.Bottom, g.Right, g.Bottom, Control);
   PageLine(C, clGray, 1, g.Left, g.Bottom, g.Left, g.Top, Control);
   const int periods = Periods();
-  const auto x = [&](int i) { return g.Left + RoundPixel(static_cast<double>(Width()) / periods * i); };
-  QString text;
-  for (int p = 0; p < periods; ++p) {
-    DottedPageLine(C, clGray, x(p + 1), g.Bottom, x(p + 1), g.Top, Control);
-    PeriodLabelText(PeriodType, p, text, StartDate);
-    PageDrawText(C, text, TRect(x(p), g.Bottom + 2, x(p + 1), g.Bottom + 15),
-                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
-  }
+  DrawPeriodSlots(C, g, Width(), periods, PeriodType, StartDate, Control);
   for (int p = 0; p < periods; ++p)
     for (int i = 0; i < Series; ++i) DrawBar(C, p, i, Control, false);
 }

@@ -99,13 +99,7 @@ void TTrendPlot::Draw(TCanvas& C, const QWidget* PaintBox, const QWidget* Contro
   const int periods = Periods();
   if (!line) {
     PageLine(C, clGray, 1, g.Left, g.Top, g.Left, g.Bottom, Control);
-    const auto x = [&](int i) { return g.Left + RoundPixel(static_cast<double>(Width()) / periods * i); };
-    for (int i = 0; i < periods; ++i) {
-      DottedPageLine(C, clGray, x(i + 1), g.Bottom, x(i + 1), g.Top, Control);
-      PeriodLabelText(PeriodType, i, text, StartDate);
-      PageDrawText(C, text, TRect(x(i), g.Bottom + 2, x(i + 1), g.Bottom + 15),
-                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
-    }
+    DrawPeriodSlots(C, g, Width(), periods, PeriodType, StartDate, Control);
     for (int p = 0; p < periods; ++p)
       for (int i = 0; i < Graphs; ++i) DrawBar(C, p, i, Control, false);
     return;

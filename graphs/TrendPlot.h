@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "graphs/GCommon.h"
+#include "graphs/PeriodAxis.h"
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 #include "platform/Gdi.h"
@@ -23,7 +24,7 @@ class QWidget;
 
 namespace nkgrf {
 
-class TTrendPlot {
+class TTrendPlot : public TPeriodAxis {
  public:
   // Values of one period: element i for graph i of the page.
   using TValueArray = std::array<Currency, 5>;
@@ -33,30 +34,20 @@ class TTrendPlot {
   std::vector<TValueArray> Values;
   int Graphs = 1;
   int GraphSize = 1;
-  // gtLine or gtBar; ptDay, ptMonth or ptYear; the first period's start and the request's last
-  // day (the tick rule reads it).
+  // gtLine or gtBar (the periods and the layout's period labels: the period axis).
   int GraphType = gtLine;
-  int PeriodType = ptDay;
-  TDateTime StartDate = 0;
-  TDateTime PeriodEnd = 0;
   // How an amount reads on the axis.
   std::function<QString(Currency)> ValueText;
 
-  // The layout LayOut chose.
-  TRect Rect;                 // the plot inside the paint box
-  Currency Max, Min, Step;    // the value axis: its ends and the step of its grid lines
-  int ValueTitleSize = 0;     // width of a value label
-  int PeriodTitleSize = 0;    // width of a period label
-  int PeriodInterval = 1;     // the line graph labels every PeriodInterval-th month or year
-  DayTickSet DDGroup = kAllDays;
-  MonthTickSet MMGroup = kAllMonths;
+  // The value axis LayOut chose (beside the period axis): its ends, the step of its grid lines
+  // and the width of a value label.
+  Currency Max, Min, Step;
+  int ValueTitleSize = 0;
 
   // Scales the value axis to the amounts and lays the plot out inside a paint box this big.
   void LayOut(int Width, int Height);
 
   int Periods() const { return static_cast<int>(Values.size()); }
-  int Width() const { return Rect.Width(); }
-  int Height() const { return Rect.Height(); }
   int ValueY(Currency v) const;
   // The bar of graph Graph in Period (bar graph); the point of a line graph's period.
   TRect BarRect(int Period, int Graph) const;
