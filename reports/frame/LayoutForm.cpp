@@ -109,10 +109,6 @@ void SetFixed(TEditEs* edit, bool fixed) {
   edit->setFocusPolicy(fixed ? Qt::NoFocus : Qt::StrongFocus);
 }
 
-void SetIfDifferent(TEditEs* edit, const QString& text) {
-  if (edit->text() != text) edit->SetAsString(text);
-}
-
 QString MarginText(float mm) { return QString::number(static_cast<double>(mm), 'f', 2); }
 
 }  // namespace
