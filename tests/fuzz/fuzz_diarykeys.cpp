@@ -23,10 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString path = nk::RepoDataPath();
   if (!nkfuzz::WriteFile(path, reinterpret_cast<const char*>(data), size)) nkfuzz::Fail("cannot write input");
   NKFUZZ_CHECK(QFile::exists(path));
-  nk::repo::MakeDiaryKeyList(nk::repo::ReportCall());
+  QStringList days;
+  nk::repo::MakeDiaryKeyList(nk::repo::ReportCall(), days);
   qsizetype breaks = 1;
   for (size_t i = 0; i < size; ++i) breaks += data[i] == '\n' || data[i] == '\r';
-  NKFUZZ_CHECK(KeyList.size() <= breaks);
+  NKFUZZ_CHECK(days.size() <= breaks);
   nkfuzz::ForgetMessages();
   return 0;
 }

@@ -59,9 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!nkfuzz::WriteFile(path, reinterpret_cast<const char*>(data), size)) nkfuzz::Fail("cannot write input");
 
   nk::repo::ReportCall request;
-  NKFUZZ_CHECK(nk::repo::ReadReportRequest(request));
+  nk::repo::ReportWork work;
+  NKFUZZ_CHECK(nk::repo::ReadReportRequest(request, work));
   const qsizetype lines = nk::MemIniFile(path).GetStrings().size();
-  NKFUZZ_CHECK(KeyList.size() <= lines);
+  NKFUZZ_CHECK(work.KeyList.size() <= lines);
   // The window place is held to what a screen can show, whatever the request says.
   const nk::RequestBounds& bounds = request.Bounds;
   NKFUZZ_CHECK(std::abs(bounds.left) <= nk::kScreenCoordinateLimit &&
@@ -70,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   NKFUZZ_CHECK(bounds.height >= 0 && bounds.height <= nk::kScreenCoordinateLimit);
   // A key counts once (the places of missing keys carry no code).
   QSet<QString> codes;
-  for (const QString& key : KeyList) {
+  for (const QString& key : work.KeyList) {
     const QString code = GetTabField(key, 1);
     NKFUZZ_CHECK(code.isEmpty() || !codes.contains(code));
     codes.insert(code);
@@ -81,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       NKFUZZ_CHECK(date->isEmpty() || nk::IsRequestDateText(*date));
     NKFUZZ_CHECK(request.Date1.isEmpty() || request.Date2.isEmpty() || request.Date1 <= request.Date2);
   }
-  nkfuzz::Say(QStringLiteral("%1: %2 keys").arg(ReportName).arg(KeyList.size()));
-  nk::repo::PruneKeyList(request);
-  NKFUZZ_CHECK(KeyList.size() <= lines);
+  nkfuzz::Say(QStringLiteral("%1: %2 keys").arg(ReportName).arg(work.KeyList.size()));
+  nk::repo::PruneKeyList(request, work.KeyList);
+  NKFUZZ_CHECK(work.KeyList.size() <= lines);
   nkfuzz::ForgetMessages();
   return 0;
 }
