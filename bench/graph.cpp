@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "bench/nkbench/BenchSession.h"
@@ -57,18 +58,19 @@ void Report(const char* label, std::vector<double> ms) {
 double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 // 300 expense categories with their actual amounts and budgets, as the data module leaves them.
-void BudgetKeyList() {
-  nkgrf::ClearKeyLines(2);
-  nkgrf::AddKeyLine(QStringLiteral("7H900000\t支  出"), {});
+void BudgetKeyList(nkgrf::GraphWork& work) {
+  work.ClearKeyLines(2);
+  work.AddKeyLine(QStringLiteral("7H900000\t支  出"), {});
   for (int i = 1; i <= 300; ++i)
-    nkgrf::AddKeyLine(QStringLiteral("7A%1\t費目%2\t7A%1").arg(i, 6, 10, QLatin1Char('0')).arg(i),
+    work.AddKeyLine(QStringLiteral("7A%1\t費目%2\t7A%1").arg(i, 6, 10, QLatin1Char('0')).arg(i),
                       {Currency::FromDouble(i * 1234.5), Currency::FromInt(i * 1000 + 50000)});
 }
 
 void BenchBudget(const nkgrf::GraphRequest& request, int runs) {
-  BudgetKeyList();
+  nkgrf::GraphWork work;
+  BudgetKeyList(work);
   ReportName = nkgrf::kBudget;
-  nkgrf::TGraph05Form form(request);
+  nkgrf::TGraph05Form form(request, work);
   form.PrepareOffScreen();
   QWidget area;
   area.resize(1600, 900);
@@ -78,7 +80,7 @@ void BenchBudget(const nkgrf::GraphRequest& request, int runs) {
     QElapsedTimer t;
     t.start();
     form.GraphSize = nkgrf::BarRowsPerPage(area.height());
-    form.PageCount = nkgrf::GroupPageCount(form.GraphSize);
+    form.PageCount = nkgrf::GroupPageCount(work.KeyList, form.GraphSize);
     paging.push_back(Ms(t));
   }
   for (int page = 0; page < form.PageCount; ++page)
@@ -86,7 +88,7 @@ void BenchBudget(const nkgrf::GraphRequest& request, int runs) {
       QElapsedTimer t;
       t.start();
       form.PageIndex = page;
-      form.StartIndex = nkgrf::PageKeyRange(page, form.GraphCount, form.GraphSize);
+      form.StartIndex = nkgrf::PageKeyRange(work.KeyList, page, form.GraphCount, form.GraphSize);
       form.MakePageData(&area);
       TCanvas canvas(&image);
       form.DrawPaintBox(&area, canvas, nullptr);
@@ -121,8 +123,9 @@ void BenchBudget(const nkgrf::GraphRequest& request, int runs) {
 // interest line on it and the interest row of the loan's own lines; the balance brought forward.
 void BenchLoan(nkgrf::GraphRequest request, int runs) {
   const QString code = QStringLiteral("2Z999999");
-  nkgrf::ClearKeyLines(0);
-  nkgrf::AddKeyLine(code + QStringLiteral("\tベンチローン\t") + code, {});
+  nkgrf::GraphWork work;
+  work.ClearKeyLines(0);
+  work.AddKeyLine(code + QStringLiteral("\tベンチローン\t") + code, {});
   ReportName = nkgrf::kLoan;
   request.Date1 = QStringLiteral("2000/04/01");
   request.Date2 = QStringLiteral("2035/03/31");
@@ -143,9 +146,9 @@ void BenchLoan(nkgrf::GraphRequest request, int runs) {
   std::stable_sort(rows.begin(), rows.end(), [](const nkgrf::TDatedAmount& a, const nkgrf::TDatedAmount& b) {
     return a.Date < b.Date || (a.Date == b.Date && a.Flag < b.Flag);
   });
-  nkgrf::SeriesAmounts.SetDated(0, std::move(rows));
+  work.Series.SetDated(0, std::move(rows));
   nkgrf::GraphDataForm = nullptr;
-  nkgrf::TGraph09Form form(request);
+  nkgrf::TGraph09Form form(request, work);
   form.PrepareOffScreen();
   form.PeriodTypeGroup->SetItemIndex(0);  // by month, which the window itself allows only up to five years
   QWidget area;
@@ -183,13 +186,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   nkgrf::GraphRequest request;
-  nkgrf::PrepareGraphRequest(request);
-  nkgrf::TDataForm data(request);
+  nkgrf::GraphWork work;
+  nkgrf::PrepareGraphRequest(request, work);
+  nkgrf::TDataForm data(request, std::move(work));
   if (!data.MakeReportTable()) return 1;
   nkgrf::GraphDataForm = &data;
   data.ReportTable1->Open(1);
 
-  nkgrf::TGraph01Form form(request);
+  nkgrf::TGraph01Form form(request, data.Work);
   form.PrepareOffScreen();
   QWidget area;
   area.resize(1600, 900);
@@ -197,7 +201,7 @@ int main(int argc, char** argv) {
   std::vector<double> screen;
   for (int page = 0; page < form.PageCount; ++page) {
     form.PageIndex = page;
-    form.StartIndex = nkgrf::PageKeyRange(page, form.GraphCount, form.GraphSize);
+    form.StartIndex = nkgrf::PageKeyRange(data.Work.KeyList, page, form.GraphCount, form.GraphSize);
     for (int r = 0; r < runs; ++r) {
       QElapsedTimer t;
       t.start();

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "bench/MeasureToggle.h"
@@ -40,8 +41,9 @@ void Run(const char* label, const QString& name, const QList<QStringList>& keys,
   int rows = 0;
   for (int r = 0; r < runs; ++r) {
     nkgrf::GraphRequest request;
-    nkgrf::PrepareGraphRequest(request);
-    nkgrf::TDataForm form(request);
+    nkgrf::GraphWork work;
+    nkgrf::PrepareGraphRequest(request, work);
+    nkgrf::TDataForm form(request, std::move(work));
     QElapsedTimer t;
     t.start();
     NK_MEASURE_BEGIN();

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "bench/nkbench/BenchSession.h"
@@ -69,9 +70,10 @@ QList<QStringList> KeysOf(const TStringListEs& list, bool categories, QChar kind
 }
 
 // Writes and reads the request; false when it cannot be written or is refused.
-bool Request(const QString& name, const QList<QStringList>& keys, nkgrf::GraphRequest& request) {
+bool Request(const QString& name, const QList<QStringList>& keys, nkgrf::GraphRequest& request,
+             nkgrf::GraphWork& work) {
   if (!nkbench::WriteGraphRequest(name, QStringLiteral("2015/01/01"), QStringLiteral("2024/12/31"), keys)) return false;
-  return nkgrf::PrepareGraphRequest(request);
+  return nkgrf::PrepareGraphRequest(request, work);
 }
 
 }  // namespace
@@ -90,12 +92,13 @@ int main(int argc, char** argv) {
   {
     QList<QStringList> keys = KeysOf(*AccountList, false, u'1', 10) + KeysOf(*AccountList, false, u'2', 10);
     nkgrf::GraphRequest request;
-    if (!Request(nkgrf::kAccShareTrend, keys, request)) return 1;
-    nkgrf::TDataForm data(request);
+    nkgrf::GraphWork work;
+    if (!Request(nkgrf::kAccShareTrend, keys, request, work)) return 1;
+    nkgrf::TDataForm data(request, std::move(work));
     if (!data.MakeReportTable()) return 1;
     nkgrf::GraphDataForm = &data;
     data.ReportTable1->Open(1);
-    MonthlyShareTrend form(request);
+    MonthlyShareTrend form(request, data.Work);
     form.PrepareOffScreen();
     form.ByMonth();
     QWidget area;
@@ -104,7 +107,7 @@ int main(int argc, char** argv) {
     std::vector<double> screen, made, drawn;
     for (int page = 0; page < form.PageCount; ++page) {
       form.PageIndex = page;
-      form.StartIndex = nkgrf::PageKeyRange(page, form.GraphCount, form.GraphSize);
+      form.StartIndex = nkgrf::PageKeyRange(data.Work.KeyList, page, form.GraphCount, form.GraphSize);
       for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
         t.start();
@@ -130,10 +133,11 @@ int main(int argc, char** argv) {
   {
     const QList<QStringList> keys = KeysOf(*CategoryList, true, u'7', 40);
     nkgrf::GraphRequest request;
-    if (!Request(nkgrf::kAbc, keys, request)) return 1;
-    nkgrf::TDataForm data(request);
+    nkgrf::GraphWork work;
+    if (!Request(nkgrf::kAbc, keys, request, work)) return 1;
+    nkgrf::TDataForm data(request, std::move(work));
     if (!data.MakeReportTable()) return 1;
-    nkgrf::TGraph06Form form(request);
+    nkgrf::TGraph06Form form(request, data.Work);
     form.PrepareOffScreen();
     TPrinterEx& printer = CreatePrinterEx();
     printer.Printer().setOutputFormat(QPrinter::PdfFormat);

@@ -25,24 +25,24 @@ int RoundPixel(double V) { return static_cast<int>(std::lrint(V)); }
 
 namespace {
 
-QChar GroupOf(int index) { return KeyGroup(RowKey(index)); }
-bool IsHeader(int index) {
-  const QString k = RowKey(index);
+QChar GroupOf(const QStringList& Keys, int index) { return KeyGroup(RowKey(Keys, index)); }
+bool IsHeader(const QStringList& Keys, int index) {
+  const QString k = RowKey(Keys, index);
   return k.size() > 1 && k[1] == u'H';
 }
 
-// Walks KeyList as the page count does; calls pageStart(index, page) where a page starts.
+// Walks the key lines as the page count does; calls pageStart(index, page) where a page starts.
 template <typename F>
-void WalkPages(int GraphsPerPage, F pageStart) {
+void WalkPages(const QStringList& Keys, int GraphsPerPage, F pageStart) {
   QChar current = u'0';
   int n = 0;
   int pages = 0;
-  for (int i = 0; i < KeyList.size(); ++i) {
-    const QChar g = GroupOf(i);
+  for (int i = 0; i < Keys.size(); ++i) {
+    const QChar g = GroupOf(Keys, i);
     if (g != current) {
       current = g;
       n = 0;
-      if (IsHeader(i)) continue;
+      if (IsHeader(Keys, i)) continue;
     }
     if (n == 0 || n >= GraphsPerPage) {
       if (!pageStart(i, pages)) return;
@@ -82,29 +82,29 @@ TDateTime PeriodDate(int PeriodType, int N, TDateTime StartDate) {
 
 }  // namespace
 
-QString RowKey(int Index) {
-  if (Index < 0 || Index >= KeyList.size()) return QString();
-  const QString& row = KeyList[Index];
+QString RowKey(const QStringList& Keys, int Index) {
+  if (Index < 0 || Index >= Keys.size()) return QString();
+  const QString& row = Keys[Index];
   const qsizetype tab = row.indexOf(u'\t');
   return tab < 0 ? row : row.left(tab);
 }
 
-int GroupPageCount(int GraphsPerPage) {
+int GroupPageCount(const QStringList& Keys, int GraphsPerPage) {
   int count = 0;
-  WalkPages(GraphsPerPage, [&](int, int page) {
+  WalkPages(Keys, GraphsPerPage, [&](int, int page) {
     count = page + 1;
     return true;
   });
   return count;
 }
 
-int PageOfKey(int Index, int GraphsPerPage) {
+int PageOfKey(const QStringList& Keys, int Index, int GraphsPerPage) {
   QChar current = u'0';
   int page = -1;
   int n = 0;
-  const int last = std::min<int>(Index, KeyList.size() - 1);
+  const int last = std::min<int>(Index, Keys.size() - 1);
   for (int i = 0; i <= last; ++i) {
-    const QChar g = GroupOf(i);
+    const QChar g = GroupOf(Keys, i);
     if (g != current) {
       current = g;
       ++page;
@@ -120,9 +120,9 @@ int PageOfKey(int Index, int GraphsPerPage) {
   return page;
 }
 
-int PageKeyRange(int Page, int& Count, int GraphsPerPage) {
+int PageKeyRange(const QStringList& Keys, int Page, int& Count, int GraphsPerPage) {
   int first = 0;
-  WalkPages(GraphsPerPage, [&](int index, int page) {
+  WalkPages(Keys, GraphsPerPage, [&](int index, int page) {
     if (page != Page) return true;
     first = index;
     return false;
@@ -131,11 +131,11 @@ int PageKeyRange(int Page, int& Count, int GraphsPerPage) {
     Count = GraphsPerPage;
   } else {
     const bool stopAtW = GraphIs({Kind::AccountShareGraph, Kind::AbcGraph}) && GraphsPerPage == kAllOnOnePage;
-    const QChar group = GroupOf(first);
+    const QChar group = GroupOf(Keys, first);
     Count = 0;
-    for (int i = first; i < KeyList.size() && Count < GraphsPerPage && GroupOf(i) == group; ++i) {
+    for (int i = first; i < Keys.size() && Count < GraphsPerPage && GroupOf(Keys, i) == group; ++i) {
       ++Count;
-      const QString k = RowKey(i);
+      const QString k = RowKey(Keys, i);
       if (stopAtW && k.size() > 1 && k[1] == u'W') break;
     }
   }

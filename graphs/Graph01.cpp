@@ -23,7 +23,7 @@ namespace nkgrf {
 
 TGraph01Form* Graph01Form = nullptr;
 
-TGraph01Form::TGraph01Form(const GraphRequest& ARequest, QWidget* parent) : TGraphForm(ARequest, parent) {}
+TGraph01Form::TGraph01Form(const GraphRequest& ARequest, const GraphWork& AWork, QWidget* parent) : TGraphForm(ARequest, AWork, parent) {}
 
 void TGraph01Form::MakePageData(const QWidget* GraphArea) {
   StartDate = PeriodStartOf(Request().Date1);
@@ -36,7 +36,7 @@ void TGraph01Form::MakePageData(const QWidget* GraphArea) {
   // negative, so they lie below zero as they are. (Negating liability and expense keys, as
   // the budget and comparison graphs do to compare sizes, would turn them upward.)
   for (int i = 0; i < GraphCount; ++i)
-    for (const TDatedAmount& a : SeriesAmounts.Dated(StartIndex + i)) {
+    for (const TDatedAmount& a : Work().Series.Dated(StartIndex + i)) {
       const int p = PeriodIndexOf(PeriodStartOf(a.Date)) - StartDateIndex;
       // Amounts outside the graph's periods are left out.
       if (p >= 0 && p < PeriodSize) values[p][i] += a.Amount;
@@ -65,7 +65,7 @@ void TGraph01Form::PrepareTip() {
   GraphKeyWidth = 0;
   for (int i = 0; i < GraphCount; ++i)
     GraphKeyWidth =
-        std::max(GraphKeyWidth, fm.horizontalAdvance(QStringLiteral("   ") + SeriesAmounts.Name(StartIndex + i)));
+        std::max(GraphKeyWidth, fm.horizontalAdvance(QStringLiteral("   ") + Work().Series.Name(StartIndex + i)));
   GraphValueChars = static_cast<int>(std::max(ValueText(MaxValue).size(), ValueText(MinValue).size())) + 1;
   GraphValueWidth = fm.horizontalAdvance(QString(GraphValueChars, u'9'));
   const int title = TipTitleWidth();

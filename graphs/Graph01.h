@@ -10,7 +10,7 @@ namespace nkgrf {
 class TGraph01Form : public TGraphForm {
   Q_OBJECT
  public:
-  explicit TGraph01Form(const GraphRequest& ARequest, QWidget* parent = nullptr);
+  TGraph01Form(const GraphRequest& ARequest, const GraphWork& AWork, QWidget* parent = nullptr);
 
   PlotKind Plot() const override { return PlotKind::Trend; }
   void MakePageData(const QWidget* GraphArea) override;

@@ -61,7 +61,7 @@ class PeriodOfRows {
 
 }  // namespace
 
-TGraph02Form::TGraph02Form(const GraphRequest& ARequest, QWidget* parent) : TGraphForm(ARequest, parent) {
+TGraph02Form::TGraph02Form(const GraphRequest& ARequest, const GraphWork& AWork, QWidget* parent) : TGraphForm(ARequest, AWork, parent) {
   for (QWidget* w : {static_cast<QWidget*>(GraphTypeGroup), static_cast<QWidget*>(CountTypeLabel),
                      static_cast<QWidget*>(CountTypeCombo)})
     w->hide();
@@ -88,8 +88,8 @@ void TGraph02Form::MakePageData(const QWidget* GraphArea) {
   values.assign(PeriodSize, TValueArray(static_cast<size_t>(GraphCount) + 1));
   PeriodOfRows periodOf(PeriodType(), [this](TDateTime d) { return PeriodIndexOf(d); });
   for (int i = 0; i < GraphCount; ++i) {
-    const bool negate = Negated(RowKey(StartIndex + i).left(8));
-    for (const TDatedAmount& a : SeriesAmounts.Dated(StartIndex + i)) {
+    const bool negate = Negated(RowKey(Work().KeyList, StartIndex + i).left(8));
+    for (const TDatedAmount& a : Work().Series.Dated(StartIndex + i)) {
       const int p = periodOf(a.Date) - StartDateIndex;
       // The data module writes no amount outside the range; one that came would be left out.
       if (p >= 0 && p < PeriodSize) values[p][i] += negate ? -a.Amount : a.Amount;
@@ -115,7 +115,7 @@ void TGraph02Form::PrepareTip() {
   GraphKeyWidth = 0;
   for (int i = 0; i < GraphCount; ++i)
     GraphKeyWidth = std::max(GraphKeyWidth,
-                             fm.horizontalAdvance(QStringLiteral("   ") + SeriesAmounts.Name(StartIndex + i)));
+                             fm.horizontalAdvance(QStringLiteral("   ") + Work().Series.Name(StartIndex + i)));
   GraphValueChars = static_cast<int>(std::max(ValueText(MaxValue).size(), ValueText(MinValue).size())) + 1;
   GraphValueWidth = fm.horizontalAdvance(QString(GraphValueChars, u'9'));
   GraphRateWidth = fm.horizontalAdvance(QString(6, u'9'));

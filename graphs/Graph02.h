@@ -21,7 +21,7 @@ namespace nkgrf {
 class TGraph02Form : public TGraphForm {
   Q_OBJECT
  public:
-  explicit TGraph02Form(const GraphRequest& ARequest, QWidget* parent = nullptr);
+  TGraph02Form(const GraphRequest& ARequest, const GraphWork& AWork, QWidget* parent = nullptr);
 
   // Values of one period: the page's series (accounts in row order), then the period's total of
   // the positive ones, its 100 %.

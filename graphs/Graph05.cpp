@@ -32,7 +32,7 @@ int BarRowsPerPage(int PaintBoxHeight) {
   return rows > 0 ? rows : 1;
 }
 
-TGraph05Form::TGraph05Form(const GraphRequest& ARequest, QWidget* parent) : TGraphForm(ARequest, parent) {
+TGraph05Form::TGraph05Form(const GraphRequest& ARequest, const GraphWork& AWork, QWidget* parent) : TGraphForm(ARequest, AWork, parent) {
   ParamPanel->hide();
   UseNameLegend();
   AddSeriesLegend(QStringLiteral("予算"), QStringLiteral("実績"));
@@ -56,7 +56,7 @@ void TGraph05Form::PlotAreaResized() {
     const int rows = ScreenRows(GraphPaintBox->height());
     if (rows != GraphSize) {
       GraphSize = rows;
-      PageCount = GroupPageCount(GraphSize);
+      PageCount = GroupPageCount(Work().KeyList, GraphSize);
       FromPage = 1;
       ToPage = PrintPageCount();
     }
@@ -72,8 +72,8 @@ void TGraph05Form::MakePageData(const QWidget* GraphArea) {
   FBars.Values.assign(GraphCount, TValueArray{});
   FBars.Labels.assign(GraphCount, QString());
   for (int i = 0; i < GraphCount; ++i) {
-    for (int s = 0; s < 2; ++s) FBars.Values[i][s] = SeriesAmounts.Amount(StartIndex + i, ColumnOfSeries(s));
-    FBars.Labels[i] = SeriesAmounts.Name(StartIndex + i);
+    for (int s = 0; s < 2; ++s) FBars.Values[i][s] = Work().Series.Amount(StartIndex + i, ColumnOfSeries(s));
+    FBars.Labels[i] = Work().Series.Name(StartIndex + i);
   }
   FBars.Slots = GraphSize;
   FBars.LayOut(GraphArea->width(), GraphArea->height());
@@ -104,7 +104,7 @@ QString TGraph05Form::TipCaption(int Line) const {
 
 QString TGraph05Form::TipHeading() const {
   if (GraphIndex1 < 0) return {};
-  return SeriesAmounts.Name(StartIndex + GraphIndex1);
+  return Work().Series.Name(StartIndex + GraphIndex1);
 }
 
 QString TGraph05Form::TipLine(int Line) const {

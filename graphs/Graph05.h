@@ -35,7 +35,7 @@ class TGraph05Form : public TGraphForm {
  public:
   using TValueArray = TBarPlot::TValueArray;
 
-  explicit TGraph05Form(const GraphRequest& ARequest, QWidget* parent = nullptr);
+  TGraph05Form(const GraphRequest& ARequest, const GraphWork& AWork, QWidget* parent = nullptr);
 
   PlotKind Plot() const override { return PlotKind::Bars; }
   // Loads the page's amounts and lays the plot out inside GraphArea's size.

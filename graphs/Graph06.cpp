@@ -33,22 +33,20 @@ QFont PixelFont(const QString& name, int pixels, bool bold) {
   return f;
 }
 
-bool IsHeaderRow(int Index) { return SeriesAmounts.IsHeader(Index); }
-bool IsOtherRow(int Index) { return SeriesAmounts.IsGathered(Index); }
-const QString& NameOf(int Index) { return SeriesAmounts.Name(Index); }
+bool IsOtherRow(const TSeriesTable& Series, int Index) { return Series.IsGathered(Index); }
 
 double Ratio(Currency v, Currency t) { return static_cast<double>(v.raw) / static_cast<double>(t.raw); }
 
 }  // namespace
 
-bool MajorLine(int Index, Currency T) {
-  const Currency v = LineValue(Index);
+bool MajorLine(const TSeriesTable& Series, int Index, Currency T) {
+  const Currency v = Series.Amount(Index);
   if (T.IsZero() || v <= Currency()) return false;
-  return IsOtherRow(Index) || Ratio(v, T) * 100 >= 2;
+  return IsOtherRow(Series, Index) || Ratio(v, T) * 100 >= 2;
 }
 
-TGraph06Form::TGraph06Form(const GraphRequest& ARequest, QWidget* parent)
-    : TGraphForm(ARequest, parent), FAccounts(GraphIs({Kind::AccountShareGraph})) {
+TGraph06Form::TGraph06Form(const GraphRequest& ARequest, const GraphWork& AWork, QWidget* parent)
+    : TGraphForm(ARequest, AWork, parent), FAccounts(GraphIs({Kind::AccountShareGraph})) {
   ParamPanel->hide();
   NameLabel1 = new QLabel(QStringLiteral("総額：999,999,999"), GraphPanel);
   NameLabel1->setFont(PixelFont(kPlotFont, 12, true));
@@ -62,16 +60,16 @@ TGraph06Form::TGraph06Form(const GraphRequest& ARequest, QWidget* parent)
 }
 
 void TGraph06Form::TurnToPrintedPage(int Page) {
-  PageKeyRange(Page, GridGraphCount, kAllOnOnePage + 1);
-  StartIndex = PageKeyRange(Page, GraphCount, kAllOnOnePage);
+  PageKeyRange(Work().KeyList, Page, GridGraphCount, kAllOnOnePage + 1);
+  StartIndex = PageKeyRange(Work().KeyList, Page, GraphCount, kAllOnOnePage);
 }
 
-Currency TGraph06Form::GroupTotal() const { return LineValue(StartIndex - 1); }
+Currency TGraph06Form::GroupTotal() const { return Work().LineValue(StartIndex - 1); }
 
 void TGraph06Form::GraphDisp() {
   if (!FDispEnabled) return;
   GraphIndex = -1;
-  PageKeyRange(PageIndex, GridGraphCount, kAllOnOnePage + 1);
+  PageKeyRange(Work().KeyList, PageIndex, GridGraphCount, kAllOnOnePage + 1);
   TGraphForm::GraphDisp();
   const uint8_t d = BaseDecimals();
   NameLabel1->setText(QStringLiteral("総額：") +
@@ -81,16 +79,16 @@ void TGraph06Form::GraphDisp() {
   NameLabel1->move(box.right() + 1 - NameLabel1->width() - 24, box.top() + 10);
   NameLabel1->raise();
   Currency t;
-  for (int row = 0; row < KeyList.size(); ++row) {
-    if (IsHeaderRow(row)) {
-      t = LineValue(row);
+  for (int row = 0; row < Work().KeyList.size(); ++row) {
+    if (Work().Series.IsHeader(row)) {
+      t = Work().LineValue(row);
       LegendGrid->SetRowHeights(row, kHeaderRowHeight);
     } else {
-      LegendGrid->SetRowHeights(row, MajorLine(row, t) ? kMajorRowHeight : kMinorRowHeight);
+      LegendGrid->SetRowHeights(row, MajorLine(Work().Series, row, t) ? kMajorRowHeight : kMinorRowHeight);
     }
   }
-  if (!KeyList.isEmpty()) {
-    LegendGrid->MoveTo(0, std::min<int>(StartIndex + GridGraphCount - 1, KeyList.size() - 1));
+  if (!Work().KeyList.isEmpty()) {
+    LegendGrid->MoveTo(0, std::min<int>(StartIndex + GridGraphCount - 1, Work().KeyList.size() - 1));
     LegendGrid->MoveTo(0, StartIndex);
     LegendGrid->MoveTo(0, std::max(0, StartIndex - 1));
   }
@@ -105,7 +103,7 @@ void TGraph06Form::MakePageData(const QWidget* GraphArea) {
   GraphRect = FPie.Rect();
 }
 
-Currency TGraph06Form::SectorValue(int Sector) const { return LineValue(StartIndex + Sector); }
+Currency TGraph06Form::SectorValue(int Sector) const { return Work().LineValue(StartIndex + Sector); }
 
 void TGraph06Form::DrawGraphSector(int Sector, TCanvas& C, const QWidget* Control) {
   if (FDispEnabled) FPie.DrawSector(C, Sector, Control, Sector == GraphIndex);
@@ -171,7 +169,7 @@ void TGraph06Form::PrepareTip() {
   const uint8_t d = BaseDecimals();
   GraphKeyWidth = GraphValueWidth = 0;
   for (int i = 0; i < GraphCount; ++i) {
-    GraphKeyWidth = std::max(GraphKeyWidth, fm.horizontalAdvance(QStringLiteral("   ") + NameOf(StartIndex + i)));
+    GraphKeyWidth = std::max(GraphKeyWidth, fm.horizontalAdvance(QStringLiteral("   ") + Work().Series.Name(StartIndex + i)));
     GraphValueWidth = std::max(GraphValueWidth, fm.horizontalAdvance(FormatValue(d, d, QStringLiteral("n"),
                                                                                   SectorValue(i).ToExtended(), QString())));
   }
@@ -186,7 +184,7 @@ void TGraph06Form::DrawSectorTip(TCanvas& Canvas, int X, int Y) {
     constexpr unsigned kFlags = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
     const uint8_t d = BaseDecimals();
     TRect name(8, 8, GraphKeyWidth + 8, 23);
-    c.DrawText(NameOf(StartIndex + GraphIndex), name, kFlags);
+    c.DrawText(Work().Series.Name(StartIndex + GraphIndex), name, kFlags);
     TRect value(GraphKeyWidth + 16, 8, GraphKeyWidth + GraphValueWidth + 16, 23);
     c.DrawText(FormatValue(d, d, QStringLiteral("n"), SectorValue(GraphIndex).ToExtended(), QString()), value, kFlags);
     TRect rate(GraphKeyWidth + GraphValueWidth + 24, 8, FTipWidth - 8, 23);
@@ -199,21 +197,21 @@ void TGraph06Form::DrawSectorTip(TCanvas& Canvas, int X, int Y) {
 int TGraph06Form::ReferenceHeader(int Row) const {
   if (Row >= StartIndex && Row < StartIndex + GridGraphCount) return StartIndex - 1;
   int h = Row;
-  while (h > 0 && !IsHeaderRow(h)) --h;
+  while (h > 0 && !Work().Series.IsHeader(h)) --h;
   return h;
 }
 
 QChar TGraph06Form::LegendGroup(int Row) const {
   // The account pie greys every group but the one shown.
-  return SeriesAmounts.Group(FAccounts ? StartIndex : ReferenceHeader(Row));
+  return Work().Series.Group(FAccounts ? StartIndex : ReferenceHeader(Row));
 }
 
 bool TGraph06Form::HeaderInColour(int Row) const {
-  return !FAccounts || SeriesAmounts.Group(Row) == SeriesAmounts.Group(StartIndex);
+  return !FAccounts || Work().Series.Group(Row) == Work().Series.Group(StartIndex);
 }
 
 QString TGraph06Form::LegendValueText(int Row) const {
-  const Currency t = LineValue(ReferenceHeader(Row)), v = LineValue(Row);
+  const Currency t = Work().LineValue(ReferenceHeader(Row)), v = Work().LineValue(Row);
   const uint8_t d = BaseDecimals();
   QString text = !t.IsZero() && v > Currency()
                      ? FormatValueZero(QStringLiteral("0.00"), 2, 2, Ratio(v, t) * 100, QStringLiteral("n"), QString()) + u'%'
@@ -223,24 +221,24 @@ QString TGraph06Form::LegendValueText(int Row) const {
 }
 
 void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const TRect& Rect) {
-  if (ARow < 0 || ARow >= KeyList.size()) return;
+  if (ARow < 0 || ARow >= Work().KeyList.size()) return;
   Canvas.Brush.Color = clWhite;
   Canvas.Brush.Style = bsSolid;
   Canvas.FillRect(Rect);
   Canvas.Brush.Style = bsClear;
   Canvas.Font.Assign(LegendGrid->font());
-  const QString key = RowKey(ARow);
-  if (IsHeaderRow(ARow)) {
+  const QString key = RowKey(Work().KeyList, ARow);
+  if (Work().Series.IsHeader(ARow)) {
     Canvas.Font.Style = fsBold;
     Canvas.Font.Size += key.mid(2, 1) == u"3" || key.mid(2, 1) == u"8" ? 3 : 2;
     Canvas.Font.Color = HeaderInColour(ARow) ? clMaroon : clGray;
     const TRect col0 = LegendGrid->CellRect(0, ARow);
     TRect r(col0.Left + 20, Rect.Top, col0.Left + 208, Rect.Bottom);
-    Canvas.DrawText(NameOf(ARow), r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+    Canvas.DrawText(Work().Series.Name(ARow), r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
     return;
   }
   const bool sector = ARow >= StartIndex && ARow < StartIndex + GraphCount;
-  const bool major = MajorLine(ARow, LineValue(ReferenceHeader(ARow)));
+  const bool major = MajorLine(Work().Series, ARow, Work().LineValue(ReferenceHeader(ARow)));
   if (ACol == 0) {
     Canvas.Pen.Style = psSolid;
     Canvas.Pen.Width = 1;
@@ -256,15 +254,15 @@ void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const
     }
     return;
   }
-  Canvas.Font.Color = sector ? clBlack : SeriesAmounts.Group(ARow) == LegendGroup(ARow) ? kDarkGrey : clSilver;
+  Canvas.Font.Color = sector ? clBlack : Work().Series.Group(ARow) == LegendGroup(ARow) ? kDarkGrey : clSilver;
   constexpr unsigned kFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
   if (major) {
     TRect r(Rect.Left + 1, Rect.Top + 2, Rect.Right, Rect.Top + 14);
-    Canvas.DrawText(NameOf(ARow), r, kFlags | DT_LEFT);
+    Canvas.DrawText(Work().Series.Name(ARow), r, kFlags | DT_LEFT);
   } else {
     Canvas.Font.Size -= 1;
     TRect r(Rect.Left + 1, Rect.Top + 2, Rect.Right, Rect.Top + 12);
-    Canvas.DrawText(QStringLiteral("   ") + NameOf(ARow), r, kFlags | DT_LEFT);
+    Canvas.DrawText(QStringLiteral("   ") + Work().Series.Name(ARow), r, kFlags | DT_LEFT);
   }
   Canvas.Font.Name = kPlotFont;
   TRect r = major ? TRect(Rect.Left + 1, Rect.Top + 18, Rect.Right - 4, Rect.Top + 30)

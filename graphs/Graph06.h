@@ -28,13 +28,13 @@ constexpr int kMajorRowHeight = 32;
 constexpr int kMinorRowHeight = 28;
 
 // Whether a line has a swatch and a row of its own in the legend: a positive share of at least
-// 2 % of the group total T, or the gathering W line.
-bool MajorLine(int Index, Currency T);
+// 2 % of the group total T, or the gathering W line (row Index of Series).
+bool MajorLine(const TSeriesTable& Series, int Index, Currency T);
 
 class TGraph06Form : public TGraphForm {
   Q_OBJECT
  public:
-  explicit TGraph06Form(const GraphRequest& ARequest, QWidget* parent = nullptr);
+  TGraph06Form(const GraphRequest& ARequest, const GraphWork& AWork, QWidget* parent = nullptr);
 
   void GraphDisp() override;
   PlotKind Plot() const override { return PlotKind::Pie; }

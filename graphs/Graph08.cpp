@@ -22,7 +22,7 @@ QString FiscalYear(int year) { return QString::number(year) + QStringLiteral("�
 
 }  // namespace
 
-TGraph08Form::TGraph08Form(const GraphRequest& ARequest, QWidget* parent) : TGraphForm(ARequest, parent) {
+TGraph08Form::TGraph08Form(const GraphRequest& ARequest, const GraphWork& AWork, QWidget* parent) : TGraphForm(ARequest, AWork, parent) {
   UseNameLegend();
   AddSeriesLegend(FiscalYear(Request().Year - 1), FiscalYear(Request().Year));
   UseGroupLabel();
@@ -40,7 +40,7 @@ TGraph08Form::TGraph08Form(const GraphRequest& ARequest, QWidget* parent) : TGra
 }
 
 QString TGraph08Form::PageTypeText() const {
-  return TGraphForm::PageTypeText() + u'：' + SeriesAmounts.Name(StartIndex);
+  return TGraphForm::PageTypeText() + u'：' + Work().Series.Name(StartIndex);
 }
 
 QString TGraph08Form::MonthText(int q) const { return nk::FormatDateTime(u"m\"月\"", nk::IncMonth(StartDate, q)); }
@@ -51,7 +51,7 @@ void TGraph08Form::MakePageData(const QWidget* GraphArea) {
   FBars.Values.assign(kMonths, TValueArray{});
   FBars.Labels.assign(kMonths, QString());
   for (int m = 0; m < kMonths; ++m) {
-    for (int s = 0; s < 2; ++s) FBars.Values[m][s] = SeriesAmounts.Amount(StartIndex, 2 * m + s);
+    for (int s = 0; s < 2; ++s) FBars.Values[m][s] = Work().Series.Amount(StartIndex, 2 * m + s);
     FBars.Labels[m] = MonthText(m);
   }
   if (TotalCheckBox->isChecked())

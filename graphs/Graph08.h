@@ -15,7 +15,7 @@ class TGraph08Form : public TGraphForm {
  public:
   using TValueArray = TBarPlot::TValueArray;
 
-  explicit TGraph08Form(const GraphRequest& ARequest, QWidget* parent = nullptr);
+  TGraph08Form(const GraphRequest& ARequest, const GraphWork& AWork, QWidget* parent = nullptr);
 
   PlotKind Plot() const override { return PlotKind::Bars; }
   void MakePageData(const QWidget* GraphArea) override;

@@ -47,7 +47,7 @@ bool LoanMonthsAllowed(TDateTime D1, TDateTime D2) {
   return GetPeriodDate(duYearly, 0, D2) < GetPeriodDate(duYearly, 5, D1);
 }
 
-TGraph09Form::TGraph09Form(const GraphRequest& ARequest, QWidget* parent) : TGraphForm(ARequest, parent) {
+TGraph09Form::TGraph09Form(const GraphRequest& ARequest, const GraphWork& AWork, QWidget* parent) : TGraphForm(ARequest, AWork, parent) {
   UseNameLegend();
   AddSeriesLegend(QStringLiteral("利　息"), QStringLiteral("元金返済額"));
   ParamPanel->show();
@@ -98,7 +98,7 @@ void TGraph09Form::FormShow() {
   FSuspendTypeClick = false;
   UpdatePeriodTypes();
   GraphSize = 1;
-  PageCount = GroupPageCount(1);
+  PageCount = GroupPageCount(Work().KeyList, 1);
   FromPage = 1;
   ToPage = PageCount;
   PageIndex = 0;
@@ -116,7 +116,7 @@ void TGraph09Form::PlaceLoanLabels() {
   for (QWidget* l : {ColorLabel3, NameLabel3, NameLabel4, NameLabel5, NameLabel4S, NameLabel5S}) l->raise();
 }
 
-QString TGraph09Form::PageTypeText() const { return SeriesAmounts.Name(PageIndex); }
+QString TGraph09Form::PageTypeText() const { return Work().Series.Name(PageIndex); }
 
 void TGraph09Form::GraphDisp() {
   if (!FDispEnabled) return;
@@ -137,7 +137,7 @@ int TGraph09Form::PeriodIndexOf(TDateTime Date) const {
 }
 
 void TGraph09Form::MakePageData(const QWidget* GraphArea) {
-  const QString code = GetTabField(KeyList.value(PageIndex), 1).left(8);
+  const QString code = GetTabField(Work().KeyList.value(PageIndex), 1).left(8);
   const QString account = AccountList != nullptr ? AccountList->DataOfKey(code) : QString();
   FLoan.AccDate = ParseDate(GetTabField(account, 6));
   FLoan.AccCarry = -Currency::FromDouble(ParseFloat(GetTabField(account, 7)));
@@ -153,7 +153,7 @@ void TGraph09Form::MakePageData(const QWidget* GraphArea) {
   PeriodSize = std::max(1, PeriodIndexOf(LastDate) - StartDateIndex + 1);
   std::vector<TLoanValues>& values = FLoan.Values;
   values.assign(PeriodSize, TLoanValues{});
-  for (const TDatedAmount& a : SeriesAmounts.Dated(PageIndex)) {
+  for (const TDatedAmount& a : Work().Series.Dated(PageIndex)) {
     const int p = PeriodIndexOf(PeriodStartOf(a.Date)) - StartDateIndex;
     // Amounts outside the graph's periods stay out of it.
     if (p < 0 || p >= PeriodSize) continue;

@@ -25,7 +25,7 @@ class TGraph09Form : public TGraphForm {
   // Interest, principal repaid, balance of one period.
   using TLoanValues = TLoanPlot::TLoanValues;
 
-  explicit TGraph09Form(const GraphRequest& ARequest, QWidget* parent = nullptr);
+  TGraph09Form(const GraphRequest& ARequest, const GraphWork& AWork, QWidget* parent = nullptr);
 
   PlotKind Plot() const override { return PlotKind::Bars; }
   void GraphDisp() override;

@@ -136,7 +136,8 @@ QLabel* MakeLabel(QWidget* parent, const QFont& font, const QColor& colour) {
 
 }  // namespace
 
-TGraphForm::TGraphForm(const GraphRequest& ARequest, QWidget* parent) : QDialog(parent), FRequest(ARequest) {
+TGraphForm::TGraphForm(const GraphRequest& ARequest, const GraphWork& AWork, QWidget* parent)
+    : QDialog(parent), FRequest(ARequest), FWork(AWork) {
   setWindowTitle(ReportName);
   setMinimumSize(400, 300);
   setFont(PixelFont(kPGothic, 12));
@@ -369,7 +370,7 @@ void TGraphForm::FormShow() {
   PeriodTypeGroup->SetItemIndex(FirstPeriodType(ParseDate(FRequest.Date1), ParseDate(FRequest.Date2)));
   FSuspendPeriodClick = false;
   UpdatePeriodTypes();
-  PageCount = GroupPageCount(GraphSize);
+  PageCount = GroupPageCount(Work().KeyList, GraphSize);
   FromPage = 1;
   ToPage = PageCount;
   PageIndex = 0;
@@ -460,22 +461,22 @@ void TGraphForm::UpdatePeriodTypes() {
 
 void TGraphForm::GraphDisp() {
   if (!FDispEnabled) return;
-  StartIndex = PageKeyRange(PageIndex, GraphCount, GraphSize);
+  StartIndex = PageKeyRange(Work().KeyList, PageIndex, GraphCount, GraphSize);
   GraphCount = std::min(GraphCount, MaxGraphCount());
   UpdatePageButtons();
   SysPageLabel->setText(QStringLiteral("ページ: %1").arg(PageIndex + 1));
   MakePageData(GraphPaintBox);
   PrepareTip();
   TypeLabel->setText(PageTypeText());
-  LegendGrid->SetRowCount(KeyList.size());
+  LegendGrid->SetRowCount(Work().KeyList.size());
   // The last column takes the grid's width the others leave.
   const int last = LegendGrid->ColCount() - 1;
   int rest = LegendGrid->ClientWidth();
   for (int c = 0; c < last; ++c) rest -= LegendGrid->ColWidths(c);
   LegendGrid->SetColWidths(last, std::max(0, rest));
-  if (!KeyList.isEmpty()) {
-    LegendGrid->MoveTo(0, std::min<int>(StartIndex + GraphCount - 1, KeyList.size() - 1));
-    const bool headerAbove = StartIndex > 0 && SeriesAmounts.IsHeader(StartIndex - 1);
+  if (!Work().KeyList.isEmpty()) {
+    LegendGrid->MoveTo(0, std::min<int>(StartIndex + GraphCount - 1, Work().KeyList.size() - 1));
+    const bool headerAbove = StartIndex > 0 && Work().Series.IsHeader(StartIndex - 1);
     LegendGrid->MoveTo(0, headerAbove ? StartIndex - 1 : StartIndex);
   }
   GraphIndex1 = GraphIndex2 = -1;
@@ -487,26 +488,26 @@ void TGraphForm::GraphDisp() {
 void TGraphForm::TurnToPrintedPage(int Page) {
   switch (Plot()) {
     case PlotKind::Trend:
-      StartIndex = PageKeyRange(Page, GraphCount, GraphSize);
+      StartIndex = PageKeyRange(Work().KeyList, Page, GraphCount, GraphSize);
       GraphCount = std::min(GraphCount, 5);
       break;
     case PlotKind::Share:
     case PlotKind::Pie:
-      StartIndex = PageKeyRange(Page, GraphCount, kAllOnOnePage);
+      StartIndex = PageKeyRange(Work().KeyList, Page, GraphCount, kAllOnOnePage);
       break;
     case PlotKind::Bars:
-      StartIndex = PageKeyRange(Page, GraphCount, GraphSize);
+      StartIndex = PageKeyRange(Work().KeyList, Page, GraphCount, GraphSize);
       break;
   }
 }
 
 QString TGraphForm::PageTypeText() const {
   QString caption;
-  KeyGroupCaption(RowKey(StartIndex), caption);
+  KeyGroupCaption(RowKey(Work().KeyList, StartIndex), caption);
   return caption;
 }
 
-int TGraphForm::PrintPageCount() const { return PrintRows() > 0 ? GroupPageCount(PrintRows()) : PageCount; }
+int TGraphForm::PrintPageCount() const { return PrintRows() > 0 ? GroupPageCount(Work().KeyList, PrintRows()) : PageCount; }
 
 void TGraphForm::GotoPage(int page) {
   EndLabelEdit();
@@ -518,10 +519,10 @@ void TGraphForm::GotoPage(int page) {
 void TGraphForm::CountTypeComboSelected(int index) {
   EndLabelEdit();
   GraphSize = 2 * index + 1;
-  PageCount = GroupPageCount(GraphSize);
+  PageCount = GroupPageCount(Work().KeyList, GraphSize);
   FromPage = 1;
   ToPage = PageCount;
-  PageIndex = std::max(0, PageOfKey(StartIndex, GraphSize));
+  PageIndex = std::max(0, PageOfKey(Work().KeyList, StartIndex, GraphSize));
   GraphDisp();
 }
 
@@ -602,14 +603,14 @@ void TGraphForm::BlankLegendCell(TCanvas& Canvas, const TRect& Rect) {
 }
 
 void TGraphForm::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const TRect& Rect) {
-  if (ARow < 0 || ARow >= KeyList.size()) return;
+  if (ARow < 0 || ARow >= Work().KeyList.size()) return;
   BlankLegendCell(Canvas, Rect);
-  const QString& name = SeriesAmounts.Name(ARow);
+  const QString& name = Work().Series.Name(ARow);
   Canvas.Font.Assign(LegendGrid->font());
-  if (SeriesAmounts.IsHeader(ARow)) {
+  if (Work().Series.IsHeader(ARow)) {
     Canvas.Font.Style = fsBold;
     Canvas.Font.Size += 2;
-    Canvas.Font.Color = SeriesAmounts.Group(ARow) == SeriesAmounts.Group(StartIndex) ? clMaroon : clGray;
+    Canvas.Font.Color = Work().Series.Group(ARow) == Work().Series.Group(StartIndex) ? clMaroon : clGray;
     // The header's name runs across both columns, from x 20 to x 208 of the grid.
     const TRect col0 = LegendGrid->CellRect(0, ARow);
     TRect r(col0.Left + 20, Rect.Top, col0.Left + 208, Rect.Bottom);
@@ -640,9 +641,9 @@ void TGraphForm::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const T
 void TGraphForm::LegendGridMouseUp(int X, int Y) {
   int col = -1, row = -1;
   LegendGrid->MouseToCell(X, Y, col, row);
-  if (row < 0 || row >= KeyList.size()) return;
+  if (row < 0 || row >= Work().KeyList.size()) return;
   EndLabelEdit();
-  const int p = PageOfKey(row, GraphSize);
+  const int p = PageOfKey(Work().KeyList, row, GraphSize);
   if (p == PageIndex || p < 0) return;
   PageIndex = p;
   GraphDisp();

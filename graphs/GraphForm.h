@@ -36,6 +36,7 @@
 #include "controls/CompoEsControls.h"
 #include "graphs/GCommon.h"
 #include "graphs/GraphRequest.h"
+#include "graphs/GraphWork.h"
 #include "graphs/SeriesLegend.h"
 #include "graphs/TrendPlot.h"
 #include "platform/Currency.h"
@@ -84,11 +85,13 @@ constexpr int kBarLegendGridWidth = 208;
 class TGraphForm : public QDialog {
   Q_OBJECT
  public:
-  // A window on the request of the call, which it keeps.
-  explicit TGraphForm(const GraphRequest& ARequest, QWidget* parent = nullptr);
+  // A window on the request of the call, which it keeps, and on the call's work (its key lines
+  // and series table), which it reads while it is open.
+  TGraphForm(const GraphRequest& ARequest, const GraphWork& AWork, QWidget* parent = nullptr);
   ~TGraphForm() override;
 
   const GraphRequest& Request() const { return FRequest; }
+  const GraphWork& Work() const { return FWork; }
 
   // Shows the current page (PageIndex).
   virtual void GraphDisp();
@@ -99,7 +102,7 @@ class TGraphForm : public QDialog {
   virtual void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) = 0;
 
   // Graphs per page (1, 3 or 5), graphs on this page, pages, print range, page shown, the
-  // KeyList row of the page's first graph.
+  // key line of the page's first graph.
   int GraphSize = 1;
   int GraphCount = 1;
   int PageCount = 0;
@@ -347,6 +350,7 @@ class TGraphForm : public QDialog {
 
  private:
   GraphRequest FRequest;
+  const GraphWork& FWork;  // the data module's, which outlives the window
 };
 
 }  // namespace nkgrf

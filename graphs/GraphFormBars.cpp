@@ -39,7 +39,7 @@ void TGraphForm::StartRowPages(int Rows) {
   FormBtn->setToolTip(QStringLiteral("レイアウト編集"));
   PreviewBtn->setToolTip(QStringLiteral("印刷プレビュー"));
   GraphSize = Rows;
-  PageCount = GroupPageCount(GraphSize);
+  PageCount = GroupPageCount(Work().KeyList, GraphSize);
   FromPage = 1;
   ToPage = PrintPageCount();
   PageIndex = 0;
@@ -48,15 +48,15 @@ void TGraphForm::StartRowPages(int Rows) {
 void TGraphForm::TakeBarAxes(const TBarPlot& Bars) { TakeAxes(Bars.Rect, Bars.Max, Bars.Min, Bars.Step, Bars.ValueTitleSize); }
 
 void TGraphForm::NameLegendDrawCell(TCanvas& Canvas, int ARow, const TRect& Rect) {
-  if (ARow < 0 || ARow >= KeyList.size()) return;
+  if (ARow < 0 || ARow >= Work().KeyList.size()) return;
   BlankLegendCell(Canvas, Rect);
-  const QString& name = SeriesAmounts.Name(ARow);
+  const QString& name = Work().Series.Name(ARow);
   Canvas.Font.Assign(LegendGrid->font());
   TRect r(Rect.Left + 4, Rect.Top, Rect.Right, Rect.Bottom);
-  if (SeriesAmounts.IsHeader(ARow)) {
+  if (Work().Series.IsHeader(ARow)) {
     Canvas.Font.Style = fsBold;
     Canvas.Font.Size += 2;
-    Canvas.Font.Color = SeriesAmounts.Group(ARow) == SeriesAmounts.Group(StartIndex) ? clMaroon : clGray;
+    Canvas.Font.Color = Work().Series.Group(ARow) == Work().Series.Group(StartIndex) ? clMaroon : clGray;
     r.Right = Rect.Left + kBarLegendGridWidth;
   } else {
     Canvas.Font.Color = ARow >= StartIndex && ARow < StartIndex + GraphCount ? clBlack : clSilver;
@@ -75,7 +75,7 @@ void TGraphForm::PrepareSeriesTip(const QString& KeySample, bool FitNames) {
   GraphValueWidth = fm.horizontalAdvance(QString(GraphValueChars, u'9'));
   if (FitNames)
     for (int i = 0; i < GraphCount; ++i) {
-      const int name = fm.horizontalAdvance(SeriesAmounts.Name(StartIndex + i));
+      const int name = fm.horizontalAdvance(Work().Series.Name(StartIndex + i));
       if (GraphKeyWidth + GraphValueWidth + 8 < name) GraphKeyWidth = name - GraphValueWidth - 8;
     }
   FTipWidth = GraphKeyWidth + GraphValueWidth + 24;

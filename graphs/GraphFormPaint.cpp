@@ -155,7 +155,7 @@ QStringList TGraphForm::PeriodTipLines(const PeriodTipColumns& Columns) const {
   if (GraphIndex1 < 0 || GraphIndex1 >= Columns.Periods) return {};
   QStringList lines{TipTitle(GraphIndex1)};
   for (int i = 0; i < GraphCount; ++i) {
-    QString line = QStringLiteral("   ") + SeriesAmounts.Name(StartIndex + i) + u'\t' +
+    QString line = QStringLiteral("   ") + Work().Series.Name(StartIndex + i) + u'\t' +
                    ValueText(Columns.Value(i)).rightJustified(GraphValueChars, u' ');
     if (Columns.Rate) line += u'\t' + Columns.Rate(i);
     lines << line;

@@ -145,7 +145,7 @@ bool TGraphPage::PrevReport(TPreviewForm& Preview) {
             index = form->PageIndex;
   if (form->PrintRows() > 0) {
     form->GraphSize = form->PrintRows();
-    form->PageCount = GroupPageCount(form->GraphSize);
+    form->PageCount = GroupPageCount(FSource->Work().KeyList, form->GraphSize);
     form->FromPage = 1;
     form->ToPage = form->PageCount;
   }
@@ -297,7 +297,7 @@ void TGraphPage::DrawKeyName(TCanvas& Canvas, int Graph, int Top) {
   Canvas.Font.Assign(NameLabel1->font());
   Canvas.Font.Color = clBlack;
   TRect page = PrinterRect(Down(TRect::FromQRect(NameLabel1->geometry()), Top), GraphBand, 0);
-  Canvas.DrawText(SeriesAmounts.Name(FSource->StartIndex + Graph), page,
+  Canvas.DrawText(FSource->Work().Series.Name(FSource->StartIndex + Graph), page,
                   DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
 }
 
@@ -331,15 +331,15 @@ void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
   const int d = ColorLabel2->y() - ColorLabel1->y();
   const int c = FSource->GraphCount;
   const int start = FSource->StartIndex;
-  const Currency t = LineValue(start - 1);
+  const Currency t = FSource->Work().LineValue(start - 1);
   Currency rest = t;
   int count = 0;
-  const int last = Page == FSource->PageCount - 1 ? static_cast<int>(KeyList.size()) - 1
-                                                  : PageKeyRange(Page + 1, count, kAllOnOnePage) - 2;
+  const int last = Page == FSource->PageCount - 1 ? static_cast<int>(FSource->Work().KeyList.size()) - 1
+                                                  : PageKeyRange(FSource->Work().KeyList, Page + 1, count, kAllOnOnePage) - 2;
   const int n = last - start + 1;
   for (int i = 0; i < n; ++i) {
     const int line = start + i;
-    const Currency v = LineValue(line);
+    const Currency v = FSource->Work().LineValue(line);
     const bool overflow = i < n - 1 && LegendRowTop(i + 1, c, d) + NameLabel1->y() > GraphBand->height();
     const int top = LegendRowTop(i, c, d);
     if (i < c) {
@@ -350,12 +350,12 @@ void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
     Canvas.Brush.Style = bsClear;
     Canvas.Font.Assign(NameLabel1->font());
     Canvas.Font.Color = i >= c ? kDarkGrey : clBlack;
-    const QString name = overflow ? QStringLiteral("    他%1件").arg(n - i) : SeriesAmounts.Name(line);
+    const QString name = overflow ? QStringLiteral("    他%1件").arg(n - i) : FSource->Work().Series.Name(line);
     TRect nameRect = PrinterRect(Down(TRect::FromQRect(NameLabel1->geometry()), top), GraphBand, 0);
     Canvas.DrawText(name, nameRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     // A summary row stands for the lines from here on: their amount is what is left of T.
     const Currency a = overflow ? rest : v;
-    if (!SeriesAmounts.IsGathered(line)) rest -= v;
+    if (!FSource->Work().Series.IsGathered(line)) rest -= v;
     QString text = !t.IsZero() && a > Currency()
                        ? (FormatValueZero(QStringLiteral("0.00"), 2, 2, Ratio(a, t) * 100, QStringLiteral("n"), QString()) + u'%')
                              .rightJustified(8)
@@ -409,7 +409,7 @@ void SpreadPieLabels(std::vector<TRect>& Boxes, const std::vector<bool>& RightSi
   }
 }
 
-std::vector<TPieLabel> PieLabels(const TPiePlot& pie, int FirstLine, const TRect& Bounds) {
+std::vector<TPieLabel> PieLabels(const TSeriesTable& Series, const TPiePlot& pie, int FirstLine, const TRect& Bounds) {
   std::vector<TPieLabel> labels;
   std::vector<TRect> boxes;
   std::vector<bool> right;
@@ -419,7 +419,7 @@ std::vector<TPieLabel> PieLabels(const TPiePlot& pie, int FirstLine, const TRect
     if (pie.Positions()[std::size_t(i) + 1].X < -999) continue;
     const int line = FirstLine + i;
     TPieLabel l;
-    l.Name = SeriesAmounts.IsGathered(line) ? QStringLiteral("その他") : SeriesAmounts.Name(line);
+    l.Name = Series.IsGathered(line) ? QStringLiteral("その他") : Series.Name(line);
     l.Share = FormatValue(2, 2, QStringLiteral("n"), Ratio(pie.Values[i], t) * 100, QString()) + QStringLiteral(" %");
     int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
     MeasureText(kPGothic, 9, 0, w1, h1, l.Name);
@@ -444,7 +444,7 @@ void TGraphPage::DrawSectorLabels(TCanvas& Canvas) {
   const TPiePlot* pie = FSource->PagePie();
   if (pie == nullptr) return;
   for (const TPieLabel& l :
-       PieLabels(*pie, FSource->StartIndex, TRect(0, 0, GraphPaintBox->width(), GraphPaintBox->height()))) {
+       PieLabels(FSource->Work().Series, *pie, FSource->StartIndex, TRect(0, 0, GraphPaintBox->width(), GraphPaintBox->height()))) {
     const TPoint q{(l.Box.Left + l.Box.Right) / 2, (l.Box.Top + l.Box.Bottom) / 2};
     DrawLineRect(Canvas, clGray, ScreenToPrinterX(1), PrinterRectOf(l.Rim.X, l.Rim.Y, q.X, q.Y, GraphPaintBox, 0));
     const TRect box = PrinterRect(l.Box, GraphPaintBox, 0);

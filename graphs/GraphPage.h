@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "graphs/GCommon.h"
+#include "graphs/SeriesTable.h"
 #include "platform/Gdi.h"
 
 class TPreviewReport;
@@ -119,10 +120,10 @@ struct TPieLabel {
 };
 constexpr int kPieLabelGap = 2;  // least room between two labels
 
-// The labels of a laid-out pie whose first sector is key list line FirstLine, each box first
+// The labels of a laid-out pie whose first sector is row FirstLine of Series, each box first
 // beyond the rim along its sector's middle radius, then moved apart (SpreadPieLabels) inside
 // Bounds.
-std::vector<TPieLabel> PieLabels(const TPiePlot& Pie, int FirstLine, const TRect& Bounds);
+std::vector<TPieLabel> PieLabels(const TSeriesTable& Series, const TPiePlot& Pie, int FirstLine, const TRect& Bounds);
 // Moves label boxes apart so that none covers another: the boxes of each side of the pie
 // (RightSide) keep their order from the top and are pushed down, then up to stay inside Bounds
 // where they can, at least Gap apart; a right box that still meets a left one moves right.

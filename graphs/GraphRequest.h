@@ -4,8 +4,8 @@
 // handed to the data module, to the graph window (which keeps a copy its plot and print layout
 // read) and to its preview. The periods, the memo-group label and list, the options and the
 // bounds are the request's scope shared with the report library (data/RequestScope.h); the
-// graph's name stays the program-wide ReportName (data/ReportRequest.h), the key lines the
-// call's KeyList (graphs/GrfGlobals.h), which the data module rewrites.
+// graph's name stays the program-wide ReportName (data/ReportRequest.h); the key lines, which
+// the data module rewrites, are the call's work (graphs/GraphWork.h).
 #include <QRect>
 
 #include "data/RequestScope.h"

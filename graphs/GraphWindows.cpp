@@ -21,8 +21,8 @@ namespace {
 // Makes a window of the kind on the request, registers it in Current while it is open, shows it
 // modally and frees it.
 template <typename Form>
-void ShowWindow(Form*& Current, const GraphRequest& Request) {
-  auto* form = new Form(Request, CallerWindow);
+void ShowWindow(Form*& Current, const GraphRequest& Request, const GraphWork& Work) {
+  auto* form = new Form(Request, Work, CallerWindow);
   form->PrintGraph = &PrintGraphWindow;
   Current = form;
   struct Release {
@@ -42,22 +42,22 @@ void ShowWindow(Form*& Current, const GraphRequest& Request) {
 template <typename Form>
 HeadlessGraph HeadlessOf() {
   HeadlessGraph g;
-  g.drawFirstPage = [](const GraphRequest& request, QImage& image) {
-    Form form(request);
+  g.drawFirstPage = [](const GraphRequest& request, const GraphWork& work, QImage& image) {
+    Form form(request, work);
     form.PrepareOffScreen();
     QWidget area;
     area.resize(image.size());
     if constexpr (requires { form.ScreenRows(0); }) {
       form.GraphSize = form.ScreenRows(image.height());
-      form.StartIndex = PageKeyRange(0, form.GraphCount, form.GraphSize);
+      form.StartIndex = PageKeyRange(work.KeyList, 0, form.GraphCount, form.GraphSize);
     }
     form.MakePageData(&area);
     TCanvas canvas(&image);
     form.DrawPaintBox(&area, canvas, nullptr);
     return true;
   };
-  g.writePages = [](const GraphRequest& request, TPreviewForm& preview) {
-    Form form(request);
+  g.writePages = [](const GraphRequest& request, const GraphWork& work, TPreviewForm& preview) {
+    Form form(request, work);
     form.PrepareOffScreen();
     return RenderGraphPages(&form, preview);
   };
@@ -67,12 +67,12 @@ HeadlessGraph HeadlessOf() {
 
 }  // namespace
 
-void Graph01::ShowGraph(const GraphRequest& Request) { ShowWindow(Graph01Form, Request); }
-void Graph02::ShowGraph(const GraphRequest& Request) { ShowWindow(Graph02Form, Request); }
-void Graph05::ShowGraph(const GraphRequest& Request) { ShowWindow(Graph05Form, Request); }
-void Graph06::ShowGraph(const GraphRequest& Request) { ShowWindow(Graph06Form, Request); }
-void Graph08::ShowGraph(const GraphRequest& Request) { ShowWindow(Graph08Form, Request); }
-void Graph09::ShowGraph(const GraphRequest& Request) { ShowWindow(Graph09Form, Request); }
+void Graph01::ShowGraph(const GraphRequest& Request, const GraphWork& Work) { ShowWindow(Graph01Form, Request, Work); }
+void Graph02::ShowGraph(const GraphRequest& Request, const GraphWork& Work) { ShowWindow(Graph02Form, Request, Work); }
+void Graph05::ShowGraph(const GraphRequest& Request, const GraphWork& Work) { ShowWindow(Graph05Form, Request, Work); }
+void Graph06::ShowGraph(const GraphRequest& Request, const GraphWork& Work) { ShowWindow(Graph06Form, Request, Work); }
+void Graph08::ShowGraph(const GraphRequest& Request, const GraphWork& Work) { ShowWindow(Graph08Form, Request, Work); }
+void Graph09::ShowGraph(const GraphRequest& Request, const GraphWork& Work) { ShowWindow(Graph09Form, Request, Work); }
 
 void RegisterGraphWindows() {
   SetShowGraph(Kind::AccountTrendGraph, &Graph01::ShowGraph);

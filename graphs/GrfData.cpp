@@ -3,6 +3,7 @@
 #include "graphs/GrfData.h"
 
 #include <cstring>
+#include <utility>
 
 #include "data/ReportRequest.h"
 #include "graphs/GrfGlobals.h"
@@ -17,7 +18,8 @@ const QString kNoData = QStringLiteral("対象データはありませんでし�
 
 }  // namespace
 
-TDataForm::TDataForm(const GraphRequest& ARequest, QObject* AOwner) : QObject(AOwner), FRequest(ARequest) {
+TDataForm::TDataForm(const GraphRequest& ARequest, GraphWork AWork, QObject* AOwner)
+    : QObject(AOwner), Work(std::move(AWork)), FRequest(ARequest) {
   DataModuleCreate();
 }
 

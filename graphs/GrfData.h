@@ -1,6 +1,7 @@
 #pragma once
 // The graph library's data module: turns the request's key lines into the work table
-// ReportTable1 and the finished key lines of KeyList that the graph windows draw.
+// ReportTable1 and the finished key lines and series table of the call's work (GraphWork.h),
+// which it owns and the graph windows draw.
 //
 // It works on the host's work folder (TempDBPath) through the engine's own data module, whose
 // tables it opens read-only: a graph never changes the data set. Its only file of its own is the
@@ -16,7 +17,7 @@
 //   loan payment trend                     code + date + flag  0 loan account moves, 1 interest
 // Rows are only appended; reading by key walks equal keys in the order they were appended.
 //
-// KeyList after MakeReportTable, by graph:
+// The key lines (Work.KeyList) after MakeReportTable, by graph:
 //   the four trend graphs          the key lines, group header lines inserted
 //   loan payment trend             the key lines
 //   budget, period comparison      key line TAB sum of flag 0 TAB sum of flag 1; lines whose
@@ -27,7 +28,7 @@
 //   composition-ratio pie, ABC     key line TAB total, zero totals removed, each group by
 //                                  descending total; headers carry "" and the group total as
 //                                  fields 3 and 4; an other-line before the keys under 2 %
-// Amounts in KeyList are decimal texts in currency units (up to 15 significant digits); the
+// Amounts in the key lines are decimal texts in currency units (up to 15 significant digits); the
 // series table (SeriesTable.h) holds them as Currency beside the lines, and the trend and loan
 // graphs' rows of the work table as each line's dated amounts, so that no window reads the text
 // or the table back.
@@ -39,6 +40,7 @@
 #include <vector>
 
 #include "graphs/GraphRequest.h"
+#include "graphs/GraphWork.h"
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 #include "store/NKTable.h"
@@ -58,7 +60,7 @@ struct MemberBalance {
 
 // One key line while its rows are built.
 struct KeyBuild {
-  int Line = 0;           // index in KeyList
+  int Line = 0;           // index in the key lines
   QString Code;           // key code
   QString Members;        // member codes, ";"-joined
   TObjRec Cell;           // the viewer cell its lines are valued for
@@ -70,8 +72,9 @@ struct KeyBuild {
 
 class TDataForm : public QObject {
  public:
-  // Creates the table objects (DataModuleCreate) for the request, which it keeps; opens nothing.
-  explicit TDataForm(const GraphRequest& ARequest, QObject* AOwner = nullptr);
+  // Creates the table objects (DataModuleCreate) for the request and the call's work (its key
+  // lines as the request gives them), which it keeps; opens nothing.
+  TDataForm(const GraphRequest& ARequest, GraphWork AWork, QObject* AOwner = nullptr);
   ~TDataForm() override;
   TDataForm(const TDataForm&) = delete;
   TDataForm& operator=(const TDataForm&) = delete;
@@ -79,6 +82,10 @@ class TDataForm : public QObject {
   void DataModuleCreate();
 
   const GraphRequest& Request() const { return FRequest; }
+
+  // The call's key lines and series table: as the request gives them, then as the data step
+  // finishes them.
+  GraphWork Work;
 
   // The engine's data module on the work folder, its tables read-only; the tables below are its.
   ::TDataForm* Engine = nullptr;
@@ -90,7 +97,7 @@ class TDataForm : public QObject {
   TViewerTable* ViewerTable = nullptr;
   TReportTable1* ReportTable1 = nullptr;  // UserPath + "Temp/ReportTable1"
 
-  // Builds ReportTable1 and finishes KeyList for ReportName; false (after the message
+  // Builds ReportTable1 and finishes the work for ReportName; false (after the message
   // "対象データはありませんでした。") when there is nothing to show. ReportTable1 is closed after.
   bool MakeReportTable();
   // Rate of a currency (price of a brand) in force at SDate: the engine's look-up and caches.
@@ -126,7 +133,7 @@ class TDataForm : public QObject {
   std::vector<TDateTime> RevaluationDays(const KeyBuild& Key, TDateTime UpTo);
   void ReadRateDays();
   Currency LineAmount(const KeyBuild& Key, const TActData& Line, bool& Falls) const;
-  // Finishing of KeyList by graph.
+  // Finishing of the key lines by graph.
   bool FinishKeyList();
   Currency KeySum(const QString& Code, const std::function<bool(const QString& rowKey)>& take, bool negate);
   void FinishPairs();
@@ -153,11 +160,11 @@ class TDataForm : public QObject {
 QChar KeyGroup(const QString& Key);
 void KeyGroupCaption(const QString& Key, QString& Caption);
 // Puts a header line before the first key line of each group that has a header.
-void InsertGroupHeaders();
+void InsertGroupHeaders(QStringList& Keys);
 // The expense rule: amounts of an expense key are negated in the budget, comparison,
 // year-over-year and ABC graphs.
 bool IsExpenseKey(const QString& Code);
-// A Currency amount as KeyList writes it.
+// A Currency amount as a key line writes it.
 QString ValueText(Currency Value);
 
 }  // namespace nkgrf

@@ -99,11 +99,11 @@ void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {
   const QString startText = Text(Start);
   // An account's balance at the period start is worked out once, however many keys hold it.
   QHash<QString, Currency> openings;
-  for (int i = 0; i < KeyList.size(); ++i) {
+  for (int i = 0; i < Work.KeyList.size(); ++i) {
     KeyBuild k;
     k.Line = i;
-    k.Code = GetTabField(KeyList[i], 1);
-    k.Members = GetTabField(KeyList[i], 3);
+    k.Code = GetTabField(Work.KeyList[i], 1);
+    k.Members = GetTabField(Work.KeyList[i], 3);
     k.Cell.Code = QStringLiteral(".2") + k.Code;
     k.Cell.Date1 = Start;
     k.Cell.Date2 = End;

@@ -1,4 +1,4 @@
-// The finishing of KeyList after the rows are built: sums per key by graph, removal of keys
+// The finishing of the key lines after the rows are built: sums per key by graph, removal of keys
 // without amounts, ordering of the pie groups, group headers and the pies' other-lines. The sums
 // go into the series table (SeriesTable.h) as they are worked out, and as text into the lines.
 #include <QHash>
@@ -29,10 +29,10 @@ bool IsHeaderLine(const QString& line) { return line.size() > 1 && line[1] == u'
 
 // The series table of the key list after its group headers went in: the rows of Kept (the
 // amounts of the lines before) in their order, a row of zeros for every header.
-void FillAfterHeaders(int Columns, const std::vector<std::vector<Currency>>& Kept) {
-  SeriesAmounts.Reset(Columns);
+void FillAfterHeaders(GraphWork& Work, int Columns, const std::vector<std::vector<Currency>>& Kept) {
+  Work.Series.Reset(Columns);
   std::size_t k = 0;
-  for (const QString& line : KeyList) SeriesAmounts.Append(IsHeaderLine(line) || k >= Kept.size() ? std::vector<Currency>{} : Kept[k++]);
+  for (const QString& line : Work.KeyList) Work.Series.Append(IsHeaderLine(line) || k >= Kept.size() ? std::vector<Currency>{} : Kept[k++]);
 }
 
 }  // namespace
@@ -55,10 +55,10 @@ Currency TDataForm::KeySum(const QString& Code, const std::function<bool(const Q
 void TDataForm::FinishPairs() {
   // The lines kept are gathered in one pass (the list may be long).
   QStringList kept;
-  kept.reserve(KeyList.size());
+  kept.reserve(Work.KeyList.size());
   std::vector<std::vector<Currency>> amounts;
-  for (qsizetype i = 0; i < KeyList.size(); ++i) {
-    const QString code = GetTabField(KeyList[i], 1);
+  for (qsizetype i = 0; i < Work.KeyList.size(); ++i) {
+    const QString code = GetTabField(Work.KeyList[i], 1);
     const bool negate = IsExpenseKey(code);
     const auto flag = [](QChar f) {
       return [f](const QString& key) { return key.size() > kCodeLength && key[kCodeLength] == f; };
@@ -66,22 +66,22 @@ void TDataForm::FinishPairs() {
     const Currency first = KeySum(code, flag(u'0'), negate);
     const Currency second = KeySum(code, flag(u'1'), negate);
     if (first.IsZero() && second.IsZero()) continue;
-    kept.append(JoinTabFields(KeyList[i], ValueText(first), ValueText(second)));
+    kept.append(JoinTabFields(Work.KeyList[i], ValueText(first), ValueText(second)));
     amounts.push_back({first, second});
   }
-  KeyList = kept;
-  InsertGroupHeaders();
-  FillAfterHeaders(2, amounts);
+  Work.KeyList = kept;
+  InsertGroupHeaders(Work.KeyList);
+  FillAfterHeaders(Work, 2, amounts);
 }
 
 void TDataForm::FinishYearOverYear() {
   const TDateTime m0 = GetPeriodDate(duMonthly, 0, ParseDate(FRequest.Date1));
   const int base = nk::YearOf(m0) * 12 + nk::MonthOf(m0);
   QStringList kept;
-  kept.reserve(KeyList.size());
+  kept.reserve(Work.KeyList.size());
   std::vector<std::vector<Currency>> amounts;
-  for (qsizetype i = 0; i < KeyList.size(); ++i) {
-    const QString code = GetTabField(KeyList[i], 1);
+  for (qsizetype i = 0; i < Work.KeyList.size(); ++i) {
+    const QString code = GetTabField(Work.KeyList[i], 1);
     const bool negate = IsExpenseKey(code);
     std::array<Currency, 24> sums{};
     KeySum(
@@ -107,12 +107,12 @@ void TDataForm::FinishYearOverYear() {
       months.push_back(later);
     }
     if (!any) continue;
-    kept.append(JoinTabFields(KeyList[i], values.join(u';')));
+    kept.append(JoinTabFields(Work.KeyList[i], values.join(u';')));
     amounts.push_back(std::move(months));
   }
-  KeyList = kept;
-  InsertGroupHeaders();
-  FillAfterHeaders(24, amounts);
+  Work.KeyList = kept;
+  InsertGroupHeaders(Work.KeyList);
+  FillAfterHeaders(Work, 24, amounts);
 }
 
 void TDataForm::FinishShares() {
@@ -121,10 +121,10 @@ void TDataForm::FinishShares() {
   QChar previous = u'0';
   int group = 0;
   QStringList kept;
-  kept.reserve(KeyList.size());
+  kept.reserve(Work.KeyList.size());
   QHash<QString, Currency> totals;  // by key code
-  for (qsizetype i = 0; i < KeyList.size(); ++i) {
-    const QString code = GetTabField(KeyList[i], 1);
+  for (qsizetype i = 0; i < Work.KeyList.size(); ++i) {
+    const QString code = GetTabField(Work.KeyList[i], 1);
     const QChar g = KeyGroup(code);
     if (g != previous) ++group;
     previous = g;
@@ -135,23 +135,23 @@ void TDataForm::FinishShares() {
     totals.insert(code, total);
     char order[64];
     std::snprintf(order, sizeof order, "%15.0f", std::nearbyint(1e14 - total.ToDouble()));
-    kept.append(QString::number(group) + QLatin1String(order) + u'\t' + KeyList[i] + u'\t' + ValueText(total));
+    kept.append(QString::number(group) + QLatin1String(order) + u'\t' + Work.KeyList[i] + u'\t' + ValueText(total));
   }
-  KeyList = kept;
+  Work.KeyList = kept;
   // 2. Groups in order, keys by descending total; equal whole totals by the key line's text.
-  KeyList.sort(Qt::CaseInsensitive);
-  for (QString& line : KeyList) line = line.mid(line.indexOf(u'\t') + 1);
+  Work.KeyList.sort(Qt::CaseInsensitive);
+  for (QString& line : Work.KeyList) line = line.mid(line.indexOf(u'\t') + 1);
   // 3.
-  InsertGroupHeaders();
+  InsertGroupHeaders(Work.KeyList);
   // The amounts beside the lines: a key's total, a header's filled in below.
   std::vector<Currency> amounts;
-  amounts.reserve(KeyList.size());
-  for (const QString& line : KeyList) amounts.push_back(IsHeaderLine(line) ? Currency() : totals.value(GetTabField(line, 1)));
+  amounts.reserve(Work.KeyList.size());
+  for (const QString& line : Work.KeyList) amounts.push_back(IsHeaderLine(line) ? Currency() : totals.value(GetTabField(line, 1)));
   // 4. Each header carries its group's total of positive amounts as field 4.
   Currency sum;
-  for (qsizetype i = KeyList.size() - 1; i >= 0; --i) {
-    if (IsHeaderLine(KeyList[i])) {
-      KeyList[i] = JoinTabFields(KeyList[i], QString(), ValueText(sum));
+  for (qsizetype i = Work.KeyList.size() - 1; i >= 0; --i) {
+    if (IsHeaderLine(Work.KeyList[i])) {
+      Work.KeyList[i] = JoinTabFields(Work.KeyList[i], QString(), ValueText(sum));
       amounts[i] = sum;
       sum = Currency{};
     } else if (const Currency v = amounts[i]; v.raw > 0) {
@@ -162,8 +162,8 @@ void TDataForm::FinishShares() {
   // the graph draws the other-line in their place.
   Currency groupTotal, rest;
   bool otherAllowed = false;
-  for (qsizetype i = 0; i < KeyList.size(); ++i) {
-    const QString line = KeyList[i];
+  for (qsizetype i = 0; i < Work.KeyList.size(); ++i) {
+    const QString line = Work.KeyList[i];
     const Currency v = amounts[i];
     if (IsHeaderLine(line)) {
       groupTotal = rest = v;
@@ -173,27 +173,27 @@ void TDataForm::FinishShares() {
     if (!groupTotal.IsZero() && rest.raw > 0 && otherAllowed &&
         v.ToExtended() / groupTotal.ToExtended() * 100 < kOtherThreshold) {
       QStringList members;
-      for (qsizetype j = i; j < KeyList.size() && !IsHeaderLine(KeyList[j]); ++j) members << GetTabField(KeyList[j], 3);
+      for (qsizetype j = i; j < Work.KeyList.size() && !IsHeaderLine(Work.KeyList[j]); ++j) members << GetTabField(Work.KeyList[j], 3);
       const QString code = GetTabField(line, 1);
       const QString otherCode = code.left(1) + u'W' + KeyGroup(code) + QStringLiteral("00000");
       const QString caption = QStringLiteral("その他(占有率") + QString::number(kOtherThreshold) +
                               (accounts ? QStringLiteral("％未満のｱｶｳﾝﾄ)") : QStringLiteral("％未満のｶﾃｺﾞﾘｰ)"));
-      KeyList.insert(i, JoinTabFields(otherCode, caption, members.join(u';'), ValueText(rest)));
+      Work.KeyList.insert(i, JoinTabFields(otherCode, caption, members.join(u';'), ValueText(rest)));
       amounts.insert(amounts.begin() + i, rest);
       ++i;
       otherAllowed = false;
     }
     rest -= v;
   }
-  SeriesAmounts.Reset(1);
-  for (const Currency& v : amounts) SeriesAmounts.Append({v});
+  Work.Series.Reset(1);
+  for (const Currency& v : amounts) Work.Series.Append({v});
 }
 
 void TDataForm::FillDatedAmounts() {
-  SeriesAmounts.Reset(0);
-  for (int i = 0; i < KeyList.size(); ++i) {
-    SeriesAmounts.Append({});
-    const QString code = GetTabField(KeyList[i], 1).left(kCodeLength);
+  Work.Series.Reset(0);
+  for (int i = 0; i < Work.KeyList.size(); ++i) {
+    Work.Series.Append({});
+    const QString code = GetTabField(Work.KeyList[i], 1).left(kCodeLength);
     if (code.isEmpty()) continue;
     std::vector<TDatedAmount> amounts;
     for (ReportTable1->Find(code); !ReportTable1->Eof(); ReportTable1->Next()) {
@@ -207,27 +207,27 @@ void TDataForm::FillDatedAmounts() {
       if (!nk::ReadKeyDate(bytes, date)) date = ParseDate(key.mid(kCodeLength, 10));
       amounts.push_back({date, key.size() > kCodeLength + 10 ? key[kCodeLength + 10] : QChar(), ReportTable1->PValue()});
     }
-    SeriesAmounts.SetDated(i, std::move(amounts));
+    Work.Series.SetDated(i, std::move(amounts));
   }
 }
 
 bool TDataForm::FinishKeyList() {
-  SeriesAmounts.Reset(0);
+  Work.Series.Reset(0);
   if (GraphIs({Kind::LoanGraph})) {
     FillDatedAmounts();
-    SeriesAmounts.Describe(KeyList);
-    return !KeyList.isEmpty();
+    Work.Series.Describe(Work.KeyList);
+    return !Work.KeyList.isEmpty();
   }
   if (GraphIs({Kind::BudgetActualGraph, Kind::PeriodCompareGraph})) FinishPairs();
   else if (GraphIs({Kind::YearOverYearGraph})) FinishYearOverYear();
   else if (GraphIs({Kind::AccountShareGraph, Kind::AbcGraph})) FinishShares();
   else {
-    if (GraphIs({Kind::AccountShareTrendGraph, Kind::CategoryShareTrendGraph})) KeepShareTrendKeyLimit();
-    InsertGroupHeaders();
+    if (GraphIs({Kind::AccountShareTrendGraph, Kind::CategoryShareTrendGraph})) KeepShareTrendKeyLimit(Work.KeyList);
+    InsertGroupHeaders(Work.KeyList);
     FillDatedAmounts();
   }
-  SeriesAmounts.Describe(KeyList);
-  return !KeyList.isEmpty();
+  Work.Series.Describe(Work.KeyList);
+  return !Work.KeyList.isEmpty();
 }
 
 }  // namespace nkgrf

@@ -22,8 +22,8 @@ bool TDataForm::MakeBudgetRows(QChar Flag) {
     QString code, members;
   };
   std::vector<Key> keys;
-  keys.reserve(static_cast<size_t>(KeyList.size()));
-  for (const QString& line : KeyList) keys.push_back({GetTabField(line, 1), GetTabField(line, 3)});
+  keys.reserve(static_cast<size_t>(Work.KeyList.size()));
+  for (const QString& line : Work.KeyList) keys.push_back({GetTabField(line, 1), GetTabField(line, 3)});
   QHash<QString, std::vector<int>> byCategory;
   nk::OpenedTable budget(*BudgetTable, 1);
   TBudData line;
@@ -46,7 +46,7 @@ bool TDataForm::MakeBudgetRows(QChar Flag) {
 bool TDataForm::MakeLoanRows(QChar Flag) {
   nk::OpenedTable actual(*ActualTable, 2);
   TActualTable& a = *ActualTable;
-  for (const QString& keyLine : KeyList) {
+  for (const QString& keyLine : Work.KeyList) {
     const QString code = GetTabField(keyLine, 1);
     const QString number = GetTabField(GetAccInfo(code), 3);
     // Without its number the loan has no lines of its own: an empty one would match them all.

@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "data/ReportRequest.h"
 #include "graphs/GrfData.h"
@@ -40,7 +41,7 @@ std::array<GraphEntry, 10>& Graphs() {
 
 }  // namespace
 
-bool PrepareGraphRequest(GraphRequest& request) {
+bool PrepareGraphRequest(GraphRequest& request, GraphWork& work) {
   // Every graph starts on A4 portrait; its print layout sets its own paper when it prints.
   CreatePrinterEx().SetPaperSize(kPaperA4, kOrientationPortrait);
   ReadGraphSettings();
@@ -60,10 +61,10 @@ bool PrepareGraphRequest(GraphRequest& request) {
     return false;
   }
   SetYearOverYearDates(request);
-  ScanKeyList(read);
-  DropEmptyKeyLines();
+  ScanKeyList(read, work.KeyList);
+  DropEmptyKeyLines(work.KeyList);
   SetEndRateMode(request);
-  PruneKeyList(request);
+  PruneKeyList(request, work.KeyList);
   return true;
 }
 
@@ -71,19 +72,20 @@ namespace {
 
 void RunRequest() {
   GraphRequest request;
-  if (!PrepareGraphRequest(request)) return;
+  GraphWork work;
+  if (!PrepareGraphRequest(request, work)) return;
   const GraphEntry* entry = CurrentGraph();
   if (entry != nullptr && entry->show == nullptr) {
     ShowInfoMessage(GraphNotReadyText(ReportName));
     return;
   }
-  auto form = std::make_unique<TDataForm>(request);
+  auto form = std::make_unique<TDataForm>(request, std::move(work));
   if (!form->MakeReportTable() || entry == nullptr) return;
   struct Current {
     explicit Current(TDataForm* f) { GraphDataForm = f; }
     ~Current() { GraphDataForm = nullptr; }
   } current(form.get());
-  entry->show(request);
+  entry->show(request, form->Work);
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 
 #include "data/ReportKind.h"
 #include "graphs/GraphRequest.h"
+#include "graphs/GraphWork.h"
 
 namespace nkgrf {
 
-// A graph window's show procedure: makes the window on the request, shows it modally and frees it.
-using ShowGraphProc = void (*)(const GraphRequest& request);
+// A graph window's show procedure: makes the window on the request and the call's work, shows it
+// modally and frees it.
+using ShowGraphProc = void (*)(const GraphRequest& request, const GraphWork& work);
 
 struct GraphEntry {
   nk::ReportKind kind;  // the graph
@@ -31,9 +33,9 @@ GraphEntry* CurrentGraph();
 // The message for a graph whose window is not built yet.
 QString GraphNotReadyText(const QString& name);
 
-// The settings, lists and request read into request, the key list finished for the data module;
-// false (a message shown) when the request cannot be read or its period is refused.
-bool PrepareGraphRequest(GraphRequest& request);
+// The settings, lists and request read into request, the key lines of work made for the data
+// module; false (a message shown) when the request cannot be read or its period is refused.
+bool PrepareGraphRequest(GraphRequest& request, GraphWork& work);
 
 // GraphExec's work: the request of UserPath + "Temp/Report.BTF" read, the data built, the graph
 // window shown. Always 0.

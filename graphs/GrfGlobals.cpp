@@ -13,8 +13,6 @@ bool GraphIs(std::initializer_list<Kind> Kinds) {
   return current && std::find(Kinds.begin(), Kinds.end(), *current) != Kinds.end();
 }
 
-QStringList KeyList;
-
 const std::array<TBrushStyle, 10> HatchStyles = {bsBDiagonal, bsFDiagonal, bsDiagCross, bsCross, bsHorizontal,
                                                  bsVertical,  bsClear,     bsSolid,     bsSolid, bsSolid};
 

@@ -1,7 +1,7 @@
 #pragma once
-// The graph library's own state: the key list the data module and the graph windows work on,
-// the data-set setting of the printed pages and the drawing tables. The request of a call is a
-// value handed down (graphs/GraphRequest.h). The folders, master lists and data-set settings are
+// The graph library's own state: the data-set setting of the printed pages and the drawing
+// tables. The request of a call is a value handed down (graphs/GraphRequest.h), and so is its
+// work: the key lines and series table (graphs/GraphWork.h). The folders, master lists and data-set settings are
 // the program-wide state of store/TypeDef.h: the library links its own copy of it (the module is
 // linked so that none of its globals binds to the host program's).
 #include <QString>
@@ -35,9 +35,6 @@ inline const QString kYearOverYear = nk::TitleOf(Kind::YearOverYearGraph);
 inline const QString kLoan = nk::TitleOf(Kind::LoanGraph);
 
 extern int PrinterType;  // [SYSTEM] PrinterType: 0 monochrome printing
-
-// Key lines: key code TAB caption TAB member codes (";"-joined), then what the data module adds.
-extern QStringList KeyList;
 
 // Brush styles of the series on monochrome printed pages, indexed by series mod 10.
 extern const std::array<TBrushStyle, 10> HatchStyles;

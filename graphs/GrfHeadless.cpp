@@ -4,6 +4,7 @@
 #include <QPrinter>
 
 #include <memory>
+#include <utility>
 
 #include "data/ReportRequest.h"
 #include "graphs/GrfData.h"
@@ -38,7 +39,8 @@ const HeadlessGraph* FindHeadlessGraph(nk::ReportKind kind) {
 HeadlessResult RunGraphHeadless(const QString& imagePath, QSize size, const QString& pdfPath) {
   HeadlessResult result;
   GraphRequest request;
-  if (!PrepareGraphRequest(request)) {
+  GraphWork work;
+  if (!PrepareGraphRequest(request, work)) {
     result.error = QStringLiteral("the request cannot be read");
     return result;
   }
@@ -48,7 +50,7 @@ HeadlessResult RunGraphHeadless(const QString& imagePath, QSize size, const QStr
     result.error = QStringLiteral("no drawing for the graph: ") + ReportName;
     return result;
   }
-  auto form = std::make_unique<TDataForm>(request);
+  auto form = std::make_unique<TDataForm>(request, std::move(work));
   if (!form->MakeReportTable()) {
     result.error = QStringLiteral("no data for the graph");
     return result;
@@ -61,7 +63,7 @@ HeadlessResult RunGraphHeadless(const QString& imagePath, QSize size, const QStr
 
   QImage image(size, QImage::Format_RGB32);
   image.fill(Qt::white);
-  if (!graph->drawFirstPage || !graph->drawFirstPage(request, image)) {
+  if (!graph->drawFirstPage || !graph->drawFirstPage(request, form->Work, image)) {
     result.error = QStringLiteral("the first page cannot be drawn");
     return result;
   }
@@ -74,7 +76,7 @@ HeadlessResult RunGraphHeadless(const QString& imagePath, QSize size, const QStr
     printer.Printer().setOutputFormat(QPrinter::PdfFormat);
     printer.Printer().setOutputFileName(pdfPath);
     TPreviewForm preview(nullptr, request.BoundsRect());
-    if (!graph->writePages || !graph->writePages(request, preview)) {
+    if (!graph->writePages || !graph->writePages(request, form->Work, preview)) {
       result.error = QStringLiteral("the pages cannot be written");
       return result;
     }

@@ -11,18 +11,19 @@
 
 #include "data/ReportKind.h"
 #include "graphs/GraphRequest.h"
+#include "graphs/GraphWork.h"
 
 namespace nkgrf {
 
 class TPreviewForm;
 
 struct HeadlessGraph {
-  // Draws the window on the request its first page into the image (its size is the graph
-  // area's); false on failure.
-  std::function<bool(const GraphRequest& request, QImage& image)> drawFirstPage;
+  // Draws the window on the request and the call's work its first page into the image (its size
+  // is the graph area's); false on failure.
+  std::function<bool(const GraphRequest& request, const GraphWork& work, QImage& image)> drawFirstPage;
   // Writes the print layout's pages into the preview (BeginDoc/EndDoc, PageCount, FromPage,
   // ToPage set) without showing it; false when a page could not be written.
-  std::function<bool(const GraphRequest& request, TPreviewForm& preview)> writePages;
+  std::function<bool(const GraphRequest& request, const GraphWork& work, TPreviewForm& preview)> writePages;
 };
 
 // Registers the headless routines of the graph of kind `kind`; empty ones take the graph out.

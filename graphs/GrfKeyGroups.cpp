@@ -77,12 +77,12 @@ void KeyGroupCaption(const QString& Key, QString& Caption) {
   if (const GroupHeader* h = HeaderOf(Key)) Caption = QString::fromUtf16(h->caption);
 }
 
-void InsertGroupHeaders() {
+void InsertGroupHeaders(QStringList& Keys) {
   // Built into a new list in one pass (the list may be long and its groups many).
   QStringList lines;
-  lines.reserve(KeyList.size());
+  lines.reserve(Keys.size());
   QChar previous = u'0';
-  for (const QString& line : KeyList) {
+  for (const QString& line : Keys) {
     const QString code = GetTabField(line, 1);
     const QChar group = KeyGroup(code);
     if (group != previous) {
@@ -92,15 +92,15 @@ void InsertGroupHeaders() {
     previous = group;
     lines.append(line);
   }
-  KeyList = lines;
+  Keys = lines;
 }
 
-void KeepShareTrendKeyLimit() {
+void KeepShareTrendKeyLimit(QStringList& Keys) {
   QHash<QChar, int> taken;
-  for (qsizetype i = 0; i < KeyList.size();) {
-    const QString code = GetTabField(KeyList[i], 1);
+  for (qsizetype i = 0; i < Keys.size();) {
+    const QString code = GetTabField(Keys[i], 1);
     if (code.mid(1, 1) != u"H" && ++taken[KeyGroup(code)] > kShareTrendKeysPerGroup) {
-      KeyList.removeAt(i);
+      Keys.removeAt(i);
       continue;
     }
     ++i;

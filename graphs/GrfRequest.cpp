@@ -84,16 +84,16 @@ QStringList ReadRequestLines(const QString& requestFile, bool& ok) {
   return lines;
 }
 
-void ScanKeyList(const nk::ReportRequest& read) {
-  KeyList.clear();
+void ScanKeyList(const nk::ReportRequest& read, QStringList& Keys) {
+  Keys.clear();
   // A number the file lacks leaves no line: it would carry no code and stand for every line.
   for (const QStringList& fields : read.keyList)
-    if (!fields.isEmpty()) KeyList.append(JoinTabFields(fields.value(0), fields.value(1), fields.value(2)));
+    if (!fields.isEmpty()) Keys.append(JoinTabFields(fields.value(0), fields.value(1), fields.value(2)));
 }
 
-void DropEmptyKeyLines() {
-  KeyList.removeIf([](const QString& line) { return GetTabField(line, 1).trimmed().isEmpty(); });
-  nk::DropRepeatedKeys(KeyList);
+void DropEmptyKeyLines(QStringList& Keys) {
+  Keys.removeIf([](const QString& line) { return GetTabField(line, 1).trimmed().isEmpty(); });
+  nk::DropRepeatedKeys(Keys);
 }
 
 QString GraphPeriodFault(const GraphRequest& graph) {
@@ -104,13 +104,13 @@ void SetEndRateMode(GraphRequest& graph) {
   graph.EndRateMode = GraphIs({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph}) && graph.Order3 == 1;
 }
 
-void PruneKeyList(const GraphRequest& graph) {
+void PruneKeyList(const GraphRequest& graph, QStringList& Keys) {
   if (!GraphIs({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph, Kind::AccountShareGraph, Kind::LoanGraph})) return;
   // The composition pie's request has only its one date, REPORTDATE1: compared with an empty
   // period end every account would be left out.
   const QString periodEnd = graph.Date2.isEmpty() ? graph.Date1 : graph.Date2;
   // One pass that keeps the order: the list may be long.
-  KeyList.removeIf([&periodEnd](const QString& line) {
+  Keys.removeIf([&periodEnd](const QString& line) {
     const QString code = GetTabField(line, 1);
     if (code.size() < 2 || code[1] != u'A') return false;
     QString row, invCode;

@@ -10,7 +10,7 @@
 //
 // The file is read into one nk::ReportRequest (data/ReportRequest.h), whose [KEYLIST] entries
 // keep their places by number whatever order the file has; its fields make the call's
-// GraphRequest (graphs/GraphRequest.h), its key lines the call's KeyList.
+// GraphRequest (graphs/GraphRequest.h), its key lines the call's key lines (graphs/GraphWork.h).
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -38,19 +38,19 @@ QRect ParseReportBounds(const QString& text);
 // For the month-by-month year-over-year graph: Year from the period's start, and the period
 // widened to the fiscal year before Year's and Year's own (24 fiscal months).
 void SetYearOverYearDates(GraphRequest& graph);
-// KeyList := the request's KEYn lines (1 <= n <= COUNT) in the order of n, a missing n leaving
+// Keys := the request's KEYn lines (1 <= n <= COUNT) in the order of n, a missing n leaving
 // no line.
-void ScanKeyList(const nk::ReportRequest& read);
+void ScanKeyList(const nk::ReportRequest& read, QStringList& Keys);
 // Key lines without a code are taken out: an empty code would stand for every line; and so is
 // a line whose code an earlier line has: a key counts once.
-void DropEmptyKeyLines();
+void DropEmptyKeyLines(QStringList& Keys);
 // Empty when the request's period is sound, else why it is refused: a date text that is no day,
 // a period that ends before it starts (nk::RequestPeriodFault).
 QString GraphPeriodFault(const GraphRequest& graph);
 // The account trends with ORDER3 1 value every foreign amount at the rates of the period's end.
 void SetEndRateMode(GraphRequest& graph);
 // The account graphs and the loan graph leave out accounts that open after the period.
-void PruneKeyList(const GraphRequest& graph);
+void PruneKeyList(const GraphRequest& graph, QStringList& Keys);
 
 // The request's lines as the host wrote them (UTF-16 LE with mark, UTF-8 with mark, or CP932).
 QStringList ReadRequestLines(const QString& requestFile, bool& ok);

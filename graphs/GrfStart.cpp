@@ -65,7 +65,6 @@ void RestartGraphLibrary() {
   GraphColors = {PaletteRGB(227, 120, 120), PaletteRGB(130, 172, 130), PaletteRGB(232, 232, 147),
                  PaletteRGB(138, 138, 192), PaletteRGB(220, 219, 219), PaletteRGB(170, 170, 170),
                  PaletteRGB(228, 182, 182), PaletteRGB(255, 192, 192)};
-  KeyList.clear();
   Started() = true;
 }
 

@@ -5,11 +5,9 @@
 #include <algorithm>
 
 #include "graphs/GrfData.h"
-#include "graphs/GrfGlobals.h"
+#include "graphs/GraphWork.h"
 
 namespace nkgrf {
-
-TSeriesTable SeriesAmounts;
 
 void TSeriesTable::Reset(int Columns) {
   FColumns = std::max(0, Columns);
@@ -76,17 +74,15 @@ const std::vector<TDatedAmount>& TSeriesTable::Dated(int Row) const {
   return Row >= 0 && Row < FRows ? FDated[static_cast<std::size_t>(Row)] : kNone;
 }
 
-Currency LineValue(int Index) { return SeriesAmounts.Amount(Index); }
-
-void ClearKeyLines(int Columns) {
+void GraphWork::ClearKeyLines(int Columns) {
   KeyList.clear();
-  SeriesAmounts.Reset(Columns);
+  Series.Reset(Columns);
 }
 
-void AddKeyLine(const QString& Line, const std::vector<Currency>& Amounts) {
+void GraphWork::AddKeyLine(const QString& Line, const std::vector<Currency>& Amounts) {
   KeyList << Line;
-  SeriesAmounts.Append(Amounts);
-  SeriesAmounts.DescribeRow(SeriesAmounts.Rows() - 1, Line);
+  Series.Append(Amounts);
+  Series.DescribeRow(Series.Rows() - 1, Line);
 }
 
 }  // namespace nkgrf

@@ -1,7 +1,7 @@
 #pragma once
 // The amounts of the key list as the data step works them out, kept as Currency: row i holds
-// the amounts of KeyList line i, so that the windows, the printed pages and nkbench draw them
-// without reading text or the work table back. The pie and bar graphs' rows have the same
+// the amounts of key line i (graphs/GraphWork.h), so that the windows, the printed pages and
+// nkbench draw them without reading text or the work table back. The pie and bar graphs' rows have the same
 // columns; what they hold depends on the graph:
 //   account composition and ABC pies   1 column: a line's total over the period; a group
 //                                      header's, its group's total of positive amounts; the
@@ -85,18 +85,5 @@ class TSeriesTable {
   std::vector<std::vector<TDatedAmount>> FDated;  // one list a row (empty for the other graphs)
   std::vector<TSeriesLine> FLines;                // one a row
 };
-
-// The amounts of the current call's key list.
-extern TSeriesTable SeriesAmounts;
-
-// The amount of a key list line in the first column: a pie line's total, a header's group total,
-// the "W" line's rest.
-Currency LineValue(int Index);
-
-// A key list made line by line (the hand-made lists of tests and benchmarks): ClearKeyLines
-// empties KeyList and gives the table Columns columns; AddKeyLine appends a line ("key TAB name
-// TAB members") with its amounts.
-void ClearKeyLines(int Columns);
-void AddKeyLine(const QString& Line, const std::vector<Currency>& Amounts);
 
 }  // namespace nkgrf

@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!nkfuzz::WriteFile(path, reinterpret_cast<const char*>(data), size)) nkfuzz::Fail("cannot write input");
 
   nkgrf::GraphRequest request;
-  const bool prepared = nkgrf::PrepareGraphRequest(request);
+  nkgrf::GraphWork work;
+  const bool prepared = nkgrf::PrepareGraphRequest(request, work);
   // The window place is held to what a screen can show, whatever the request says.
   const QRect b = request.BoundsRect();
   NKFUZZ_CHECK(std::abs(b.left()) <= nk::kScreenCoordinateLimit && std::abs(b.top()) <= nk::kScreenCoordinateLimit);
@@ -62,16 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool ok = false;
   const qsizetype lines = nkgrf::ReadRequestLines(path, ok).size();
   NKFUZZ_CHECK(ok);
-  NKFUZZ_CHECK(nkgrf::KeyList.size() <= lines);
+  NKFUZZ_CHECK(work.KeyList.size() <= lines);
   QSet<QString> codes;
-  for (const QString& key : nkgrf::KeyList) {
+  for (const QString& key : work.KeyList) {
     const QString code = GetTabField(key, 1);
     NKFUZZ_CHECK(!code.trimmed().isEmpty());
     // A key counts once.
     NKFUZZ_CHECK(!codes.contains(code));
     codes.insert(code);
   }
-  nkfuzz::Say(QStringLiteral("%1: %2 keys, %3 to %4").arg(ReportName).arg(nkgrf::KeyList.size())
+  nkfuzz::Say(QStringLiteral("%1: %2 keys, %3 to %4").arg(ReportName).arg(work.KeyList.size())
                   .arg(request.Date1, request.Date2));
   nkfuzz::ForgetMessages();
   return 0;

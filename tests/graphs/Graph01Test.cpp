@@ -170,7 +170,7 @@ TEST_F(AccountTrendTest, NegativeValuesShadeTheAreaBelowZero) {
 TEST_F(AccountTrendTest, AllZeroStillShowsAnAxisToTenThousand) {
   Prepare(kAccTrend, {Key(QStringLiteral("1A000001"))}, QStringLiteral("2024/04/01"), QStringLiteral("2024/04/01"));
   auto form = Open<TGraph01Form>();
-  KeyList[1] = QStringLiteral("1A000011\t来年の口座\t1A000011");  // an account without rows
+  work_.KeyList[1] = QStringLiteral("1A000011\t来年の口座\t1A000011");  // an account without rows
   Picture(*form);
   EXPECT_EQ(form->PeriodSizeOf(), 2);  // one day: a flat line over the day and the next
   EXPECT_EQ(form->AxisMax(), Currency::FromInt(10000));
@@ -183,7 +183,7 @@ TEST_F(AccountTrendTest, UserPagesHoversAndEditsTheTitle) {
   Prepare(kAccTrend, {Key(QStringLiteral("1A000001")), Key(QStringLiteral("1A000002")), Key(QStringLiteral("1A000020")),
                       Key(QStringLiteral("1A000021")), Key(QStringLiteral("1A000010")), Key(QStringLiteral("1A000011")),
                       Key(QStringLiteral("2A000007"))});
-  TGraph01Form form(request_);
+  TGraph01Form form(request_, work_);
   form.setWindowState(Qt::WindowNoState);
   form.resize(1000, 700);
   QString pageText, titleAfter;

@@ -208,7 +208,7 @@ TEST_F(CategoryShareTrendTest, UserTogglesTheRunningTotalAndHoversASegment) {
   Spend(QStringLiteral("2024/06/02"), {0, 0, 1000});
   Prepare(kCatShareTrend, {CatKey(0), CatKey(1), CatKey(2)}, QStringLiteral("2024/04/01"), QStringLiteral("2024/06/30"),
           {{QStringLiteral("SELECTGROUP"), QStringLiteral("家族")}});
-  TGraph02Form form(request_);
+  TGraph02Form form(request_, work_);
   form.setWindowState(Qt::WindowNoState);
   form.resize(1000, 700);
   Currency mayAlone, mayRunning, juneRunningTotal;
@@ -256,7 +256,7 @@ TEST_F(ShareTrendTest, UserHoversASegmentOfTheAccountsAndClicksTheLegend) {
   Balances(QStringLiteral("2024/04/05"), {600, 300, 100});
   ReportName = kAccShareTrend;
   Prepare(kAccShareTrend, {AccKey(0), AccKey(1), AccKey(2), Key(QStringLiteral("2A000007"))});
-  TGraph02Form form(request_);
+  TGraph02Form form(request_, work_);
   form.setWindowState(Qt::WindowNoState);
   form.resize(1000, 700);
   int hoveredSeries = -1, pageAfterClick = -1;
@@ -274,7 +274,7 @@ TEST_F(ShareTrendTest, UserHoversASegmentOfTheAccountsAndClicksTheLegend) {
         for (const QString& line : form.TipText()) tip << line.simplified();
         Shot(&form, QStringLiteral("graph02_tip.png"));
         // The card's row of the legend: its group's page.
-        const int row = static_cast<int>(KeyList.size()) - 1;
+        const int row = static_cast<int>(work_.KeyList.size()) - 1;
         const TRect cell = form.LegendGrid->CellRect(1, row);
         UserClick(form.LegendGrid->viewport(), QPoint(cell.Left + 5, cell.Top + 5));
       },

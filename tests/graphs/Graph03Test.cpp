@@ -75,7 +75,7 @@ TEST_F(CategoryTrendTest, ExpensesGoDownAndRunningTotalsFollowTheBox) {
 TEST_F(CategoryTrendTest, TipNamesTheRangeOfARunningTotal) {
   Prepare(kCatTrend, {Key(QStringLiteral("7A000002")), Key(QStringLiteral("7A000001"))}, QStringLiteral("2024/04/01"),
           QStringLiteral("2024/06/30"), {{QStringLiteral("SELECTGROUP"), QStringLiteral("グループ：家族")}});
-  TGraph01Form form(request_);
+  TGraph01Form form(request_, work_);
   form.setWindowState(Qt::WindowNoState);
   form.resize(1000, 700);
   bool plainShown = false, rangeShown = false;

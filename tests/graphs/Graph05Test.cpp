@@ -90,12 +90,12 @@ TEST_F(BudgetGraphTest, BarsEndAtTheirAmounts) {
 
 TEST_F(BudgetGraphTest, PositiveAmountsKeepAnUnshadedAxisFromZero) {
   SyntheticRows(2, 0);
-  KeyList[1] = QStringLiteral("6A000001\t給与\t6A000001");
-  KeyList[2] = QStringLiteral("6A000002\t賞与\t6A000002");
-  SeriesAmounts.At(1, 0) = Currency::FromInt(2500);
-  SeriesAmounts.At(1, 1) = Currency::FromInt(7000);
-  SeriesAmounts.At(2, 0) = Currency();
-  SeriesAmounts.At(2, 1) = Currency::FromInt(300);
+  work_.KeyList[1] = QStringLiteral("6A000001\t給与\t6A000001");
+  work_.KeyList[2] = QStringLiteral("6A000002\t賞与\t6A000002");
+  work_.Series.At(1, 0) = Currency::FromInt(2500);
+  work_.Series.At(1, 1) = Currency::FromInt(7000);
+  work_.Series.At(2, 0) = Currency();
+  work_.Series.At(2, 1) = Currency::FromInt(300);
   auto form = Open<TGraph05Form>();
   EXPECT_EQ(form->AxisMin(), Currency());
   EXPECT_EQ(form->AxisMax(), Currency::FromInt(10000));
@@ -144,7 +144,7 @@ TEST_F(BudgetGraphTest, PagingFollowsTheWindowHeight) {
   EXPECT_EQ(form->FromPage, 1);
   EXPECT_EQ(form->ToPage, 4);
   EXPECT_EQ(form->PrintPageCount(), 4);
-  EXPECT_EQ(RowKey(form->StartIndex).left(1), QStringLiteral("7"));  // never row 0's group
+  EXPECT_EQ(RowKey(work_.KeyList, form->StartIndex).left(1), QStringLiteral("7"));  // never row 0's group
 }
 
 TEST_F(BudgetGraphTest, TipLinesShowBudgetActualAndDifference) {
@@ -172,7 +172,7 @@ TEST_F(BudgetGraphTest, TipLinesShowBudgetActualAndDifference) {
 // a resize that lowers the page count.
 TEST_F(BudgetGraphTest, UserHoversPagesAndResizes) {
   PrepareQuarter();
-  TGraph05Form form(request_);
+  TGraph05Form form(request_, work_);
   form.setWindowState(Qt::WindowNoState);
   form.resize(1000, 700);
   QStringList lines;

@@ -48,13 +48,13 @@ class PieTest : public ShareTest {
   static QColor Series(int i) { return nk::ToQColor(GraphColors[i % 8]); }
   // A key list made by hand: one group of expenses with these totals, its header the sum of
   // the positive ones.
-  static void HandMadeGroup(const std::vector<double>& totals) {
+  void HandMadeGroup(const std::vector<double>& totals) {
     double sum = 0;
     for (double v : totals) sum += std::max(v, 0.0);
-    ClearKeyLines(1);
-    AddKeyLine(QStringLiteral("7H900000\t支  出"), {Currency::FromDouble(sum)});
+    work_.ClearKeyLines(1);
+    work_.AddKeyLine(QStringLiteral("7H900000\t支  出"), {Currency::FromDouble(sum)});
     for (size_t i = 0; i < totals.size(); ++i)
-      AddKeyLine(QStringLiteral("7A%1\t費目%2\t7A%1").arg(100 + i, 6, 10, QLatin1Char('0')).arg(i + 1),
+      work_.AddKeyLine(QStringLiteral("7A%1\t費目%2\t7A%1").arg(100 + i, 6, 10, QLatin1Char('0')).arg(i + 1),
                  {Currency::FromDouble(totals[i])});
   }
   // Its hover polled: a move is handled once the window's hover has started.
@@ -120,7 +120,7 @@ TEST_F(PieTest, SmallSharesGatherIntoOneSectorAndMinorRows) {
   ASSERT_EQ(form->GraphCount, 3);
   EXPECT_EQ(form->GridGraphCount, 5);
   EXPECT_EQ(form->SectorValue(2), Yen(10));
-  EXPECT_EQ(RowKey(form->StartIndex + 2).mid(1, 1), QStringLiteral("W"));
+  EXPECT_EQ(RowKey(work_.KeyList, form->StartIndex + 2).mid(1, 1), QStringLiteral("W"));
   const int heights[] = {kHeaderRowHeight, kMajorRowHeight, kMajorRowHeight, kMajorRowHeight, kMinorRowHeight,
                          kMinorRowHeight};
   for (int row = 0; row < 6; ++row) EXPECT_EQ(form->LegendGrid->RowHeights(row), heights[row]) << row;
@@ -134,7 +134,7 @@ TEST_F(PieTest, SmallSharesGatherIntoOneSectorAndMinorRows) {
 
 TEST_F(PieTest, TheHitCircleAndTheAngles) {
   HandMadeGroup({600, 250, 100, 50});
-  auto form = std::make_unique<TGraph06Form>(request_);
+  auto form = std::make_unique<TGraph06Form>(request_, work_);
   form->PrepareOffScreen();
   const struct {
     int dx, dy, want;
@@ -164,7 +164,7 @@ TEST_F(PieTest, MonochromePagesFillTheLastSeriesInGreys) {
   const int keptType = PrinterType;
   PrinterType = 0;
   HandMadeGroup(std::vector<double>(10, 100));
-  auto form = std::make_unique<TGraph06Form>(request_);
+  auto form = std::make_unique<TGraph06Form>(request_, work_);
   form->PrepareOffScreen();
   QWidget page;
   page.resize(700, 500);
@@ -195,7 +195,7 @@ TEST_F(PieTest, UserHoversASectorAndPagesByTheLegend) {
   engine_->ViewerMake(false);
   Prepare(kAbc, {Key(QStringLiteral("6A000001")), CatKey(0), CatKey(1), CatKey(2), CatKey(3)},
           QStringLiteral("2024/04/01"), QStringLiteral("2024/06/30"), {{QStringLiteral("SELECTGROUP"), QStringLiteral("家族")}});
-  TGraph06Form form(request_);
+  TGraph06Form form(request_, work_);
   form.setWindowState(Qt::WindowNoState);
   form.resize(1000, 700);
   int hovered = -1, atCentre = -1, farLeft = 0, pageAfterClick = -1;

@@ -33,7 +33,7 @@ class CompareGraphTest : public BarTest {
 // the second minus the first, and the user finds it by pointing at the rows.
 TEST_F(CompareGraphTest, PeriodsAndTheirDifferenceInTheTip) {
   PrepareCompare();
-  TGraph05Form form(request_);
+  TGraph05Form form(request_, work_);
   form.setWindowState(Qt::WindowNoState);
   form.resize(1000, 600);
   const char* cats[] = {"7A000001", "7A000002", "7A000004"};

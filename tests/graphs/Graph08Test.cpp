@@ -109,7 +109,7 @@ TEST_F(YearOverYearTest, SlotsHoldTheMonthSumsAndRunningTotals) {
 // The user ticks "累積", points at a slot, at the month labels below the plot and right of the
 // last slot's bars.
 TEST_F(YearOverYearTest, UserTicksRunningTotalsAndHovers) {
-  TGraph08Form form(request_);
+  TGraph08Form form(request_, work_);
   form.setWindowState(Qt::WindowNoState);
   form.resize(1000, 600);
   QString heading, type;

@@ -194,7 +194,7 @@ TEST_F(LoanGraphTest, SixFiscalYearsAllowOnlyYears) {
 // below the zero line, years instead of months.
 TEST_F(LoanGraphTest, UserHoversAndSwitchesPeriods) {
   PrepareLoan();
-  TGraph09Form form(request_);
+  TGraph09Form form(request_, work_);
   form.setWindowState(Qt::WindowNoState);
   form.resize(1100, 650);
   QString heading;

@@ -91,7 +91,7 @@ class GraphTest : public ::testing::Test {
     nk::ResetLifecycleLinks();
     DataForm = nullptr;
     engine_.reset();
-    nkgrf::KeyList.clear();
+    work_ = {};
   }
 
   static void FillLists() {
@@ -237,14 +237,16 @@ class GraphTest : public ::testing::Test {
     return {code, QStringLiteral("名前 ") + code, members.isEmpty() ? code : members};
   }
 
-  // Reads the request as GraphExec does into request_; false (a message shown) when it is refused.
-  bool PrepareRequest() { return nkgrf::PrepareGraphRequest(request_); }
+  // Reads the request as GraphExec does into request_ and work_; false (a message shown) when it
+  // is refused.
+  bool PrepareRequest() { return nkgrf::PrepareGraphRequest(request_, work_); }
 
   // Reads the request and builds the rows; the rows in table order.
   bool Build(RowList* rows = nullptr) {
     if (!PrepareRequest()) return false;
-    nkgrf::TDataForm form(request_);
+    nkgrf::TDataForm form(request_, work_);
     const bool made = form.MakeReportTable();
+    work_ = form.Work;
     if (rows != nullptr) *rows = Rows();
     return made;
   }
@@ -268,43 +270,43 @@ class GraphTest : public ::testing::Test {
   // The series table beside the key list the data step left: a row for every line, and each
   // amount the line's text carries (fields 4 on, the year-over-year months ";"-joined) in its
   // row's columns in order, zero in the columns after them.
-  static void ExpectAmountsAsWritten() {
-    ASSERT_EQ(nkgrf::SeriesAmounts.Rows(), nkgrf::KeyList.size());
+  void ExpectAmountsAsWritten() const {
+    ASSERT_EQ(work_.Series.Rows(), work_.KeyList.size());
     ExpectLinesDescribed();
-    for (int i = 0; i < nkgrf::KeyList.size(); ++i) {
-      const QStringList fields = nkgrf::KeyList[i].split(u'\t');
+    for (int i = 0; i < work_.KeyList.size(); ++i) {
+      const QStringList fields = work_.KeyList[i].split(u'\t');
       const QStringList texts = fields.size() > 3 ? fields.mid(3).join(u';').split(u';') : QStringList();
-      ASSERT_LE(texts.size(), nkgrf::SeriesAmounts.Columns()) << nkgrf::KeyList[i].toStdString();
-      for (int c = 0; c < nkgrf::SeriesAmounts.Columns(); ++c)
-        EXPECT_EQ(nkgrf::SeriesAmounts.Amount(i, c), c < texts.size() ? Yen(ParseFloat(texts[c])) : Currency())
-            << nkgrf::KeyList[i].toStdString() << " column " << c;
+      ASSERT_LE(texts.size(), work_.Series.Columns()) << work_.KeyList[i].toStdString();
+      for (int c = 0; c < work_.Series.Columns(); ++c)
+        EXPECT_EQ(work_.Series.Amount(i, c), c < texts.size() ? Yen(ParseFloat(texts[c])) : Currency())
+            << work_.KeyList[i].toStdString() << " column " << c;
     }
   }
 
   // Each row's name as its line's caption (field 2), a header for "H" after the group character,
   // the gathered small keys for "W", a key's line otherwise.
-  static void ExpectLinesDescribed() {
-    for (int i = 0; i < nkgrf::KeyList.size(); ++i) {
-      const QStringList fields = nkgrf::KeyList[i].split(u'\t');
+  void ExpectLinesDescribed() const {
+    for (int i = 0; i < work_.KeyList.size(); ++i) {
+      const QStringList fields = work_.KeyList[i].split(u'\t');
       const QChar mark = fields[0].size() > 1 ? fields[0][1] : QChar();
-      EXPECT_EQ(nkgrf::SeriesAmounts.Name(i), fields.value(1)) << nkgrf::KeyList[i].toStdString();
-      EXPECT_EQ(nkgrf::SeriesAmounts.IsHeader(i), mark == u'H') << nkgrf::KeyList[i].toStdString();
-      EXPECT_EQ(nkgrf::SeriesAmounts.IsGathered(i), mark == u'W') << nkgrf::KeyList[i].toStdString();
+      EXPECT_EQ(work_.Series.Name(i), fields.value(1)) << work_.KeyList[i].toStdString();
+      EXPECT_EQ(work_.Series.IsHeader(i), mark == u'H') << work_.KeyList[i].toStdString();
+      EXPECT_EQ(work_.Series.IsGathered(i), mark == u'W') << work_.KeyList[i].toStdString();
     }
   }
 
   // The trend and loan graphs' series table beside the key list: a row for every line, holding
   // the work table's rows of the line's code (rows, in table order) as its dated amounts, each
   // with the day, flag and amount of its row.
-  static void ExpectDatedAsWritten(const RowList& rows) {
-    ASSERT_EQ(nkgrf::SeriesAmounts.Rows(), nkgrf::KeyList.size());
+  void ExpectDatedAsWritten(const RowList& rows) const {
+    ASSERT_EQ(work_.Series.Rows(), work_.KeyList.size());
     ExpectLinesDescribed();
-    for (int i = 0; i < nkgrf::KeyList.size(); ++i) {
-      const QString code = nkgrf::KeyList[i].left(8);
+    for (int i = 0; i < work_.KeyList.size(); ++i) {
+      const QString code = work_.KeyList[i].left(8);
       RowList own;
       for (const auto& r : rows)
         if (r.first.startsWith(code)) own.push_back(r);
-      const std::vector<nkgrf::TDatedAmount>& dated = nkgrf::SeriesAmounts.Dated(i);
+      const std::vector<nkgrf::TDatedAmount>& dated = work_.Series.Dated(i);
       ASSERT_EQ(dated.size(), own.size()) << code.toStdString();
       for (std::size_t j = 0; j < own.size(); ++j) {
         const QString& key = own[j].first;
@@ -328,6 +330,7 @@ class GraphTest : public ::testing::Test {
 
   std::unique_ptr<TDataForm> engine_;
   nkgrf::GraphRequest request_;  // the request last read
+  nkgrf::GraphWork work_;         // its key lines and series table (as the data step left them)
   QString foodGroup_;  // memo group of the food line of 2020/03/05
 };
 

@@ -85,12 +85,12 @@ TEST_F(GraphTextFitTest, EveryGraphWindowsLabelsFit) {
 }
 
 // Category rows whose amounts run into tens of millions, with the names of a household's budget.
-void MillionRows(const QString& name) {
-  ClearKeyLines(2);
-  AddKeyLine(QStringLiteral("7H900000\t支  出"), {});
+void MillionRows(GraphWork& work, const QString& name) {
+  work.ClearKeyLines(2);
+  work.AddKeyLine(QStringLiteral("7H900000\t支  出"), {});
   const QStringList names = {QStringLiteral("住居費"), QStringLiteral("教育費"), QStringLiteral("自動車関連費")};
   for (int i = 0; i < names.size(); ++i)
-    AddKeyLine(QStringLiteral("7A%1\t%2\t7A%1").arg(i + 1, 6, 10, QLatin1Char('0')).arg(names[i]),
+    work.AddKeyLine(QStringLiteral("7A%1\t%2\t7A%1").arg(i + 1, 6, 10, QLatin1Char('0')).arg(names[i]),
                {Currency::FromInt(25000000 - i * 4000000),
                 Currency::FromInt(name == kBudget ? 18000000 : 21000000 - i * 1000000)});
 }
@@ -103,7 +103,7 @@ TEST_F(GraphTextFitTest, TheValueAxisLabelsStayInsideThePaintBox) {
     ReportName = name;
     Prepare(name, {Key(QStringLiteral("7A000001"))});
     auto form = name == kBudget ? Open<TGraph05Form>() : Open<TGraph05Form>();
-    MillionRows(name);
+    MillionRows(work_, name);
     form->StartIndex = 1;
     form->GraphCount = 3;
     for (const int width : {500, 760, 1100}) {
@@ -143,19 +143,19 @@ TEST_F(GraphTextFitTest, PrintedPieLabelsCoverNoOther) {
   for (int i = 0; i < 18; ++i) totals.push_back(30000 - i * 300);
   double sum = 0;
   for (double v : totals) sum += v;
-  ClearKeyLines(1);
-  AddKeyLine(QStringLiteral("7H900000\t支  出"), {Currency::FromDouble(sum)});
+  work_.ClearKeyLines(1);
+  work_.AddKeyLine(QStringLiteral("7H900000\t支  出"), {Currency::FromDouble(sum)});
   const QStringList names = {QStringLiteral("住居費"), QStringLiteral("食費"), QStringLiteral("水道光熱費"),
                              QStringLiteral("通信費"), QStringLiteral("交通費"), QStringLiteral("日用品")};
   for (size_t i = 0; i < totals.size(); ++i)
-    AddKeyLine(QStringLiteral("7A%1\t%2%3\t7A%1").arg(100 + i, 6, 10, QLatin1Char('0')).arg(names[i % names.size()]).arg(i),
+    work_.AddKeyLine(QStringLiteral("7A%1\t%2%3\t7A%1").arg(100 + i, 6, 10, QLatin1Char('0')).arg(names[i % names.size()]).arg(i),
                {Currency::FromDouble(totals[i])});
   form->StartIndex = 1;
   form->GraphCount = static_cast<int>(totals.size());
   QWidget area;
   area.resize(767, 619);
   form->MakePageData(&area);
-  const std::vector<TPieLabel> labels = PieLabels(form->Pie(), form->StartIndex, TRect(0, 0, area.width(), area.height()));
+  const std::vector<TPieLabel> labels = PieLabels(form->Work().Series, form->Pie(), form->StartIndex, TRect(0, 0, area.width(), area.height()));
   ASSERT_EQ(labels.size(), totals.size());
   for (size_t i = 0; i < labels.size(); ++i) {
     SCOPED_TRACE(labels[i].Name.toStdString());

@@ -58,7 +58,7 @@ TEST_F(GraphDataTest, AccountTrendRowsAddUpToTheBalancesAtThePeriodEnd) {
   EXPECT_EQ(SumOf(rows, QStringLiteral("1A0000102020/03/01")), Yen(0));
   // Group headers before the assets, the liabilities and the calculated accounts.
   QStringList codes;
-  for (const QString& line : KeyList) codes << line.left(8);
+  for (const QString& line : work_.KeyList) codes << line.left(8);
   EXPECT_EQ(codes, (QStringList{"1H900000", "1A000001", "1A000002", "1A000010", "2H900000", "2A000007", "4H900000",
                                 "4A100001"}));
   // The window reads each line's rows from the series table, a header's none.
@@ -133,10 +133,10 @@ TEST_F(GraphDataTest, BudgetPairsAreNegatedForExpenses) {
           {Key(QStringLiteral("6A000001")), Key(QStringLiteral("7A000001")), Key(QStringLiteral("7A000003"))});
   ASSERT_TRUE(Build());
   // 7A000003 has neither amount and goes; headers come before each group.
-  EXPECT_EQ(KeyList, GraphRows({u"6H900000|収  入", u"6A000001|名前 6A000001|6A000001|1100|2000",
+  EXPECT_EQ(work_.KeyList, GraphRows({u"6H900000|収  入", u"6A000001|名前 6A000001|6A000001|1100|2000",
                                 u"7H900000|支  出", u"7A000001|名前 7A000001|7A000001|1200|1500"}));
   ExpectAmountsAsWritten();
-  EXPECT_EQ(SeriesAmounts.Amount(3, 1), Yen(1500));
+  EXPECT_EQ(work_.Series.Amount(3, 1), Yen(1500));
 }
 
 TEST_F(GraphDataTest, PeriodComparisonSumsBothPeriods) {
@@ -144,7 +144,7 @@ TEST_F(GraphDataTest, PeriodComparisonSumsBothPeriods) {
           {{QStringLiteral("REPORTSDATE1"), QStringLiteral("2020/04/01")},
            {QStringLiteral("REPORTSDATE2"), QStringLiteral("2020/04/30")}});
   ASSERT_TRUE(Build());
-  EXPECT_EQ(KeyList, GraphRows({u"7H900000|支  出", u"7A000001|名前 7A000001|7A000001|1200|700"}));
+  EXPECT_EQ(work_.KeyList, GraphRows({u"7H900000|支  出", u"7A000001|名前 7A000001|7A000001|1200|700"}));
   ExpectAmountsAsWritten();
 }
 
@@ -156,10 +156,10 @@ TEST_F(GraphDataTest, YearOverYearPutsEachMonthBesideTheYearBefore) {
   QStringList values(24, QStringLiteral("0"));
   values[1] = QStringLiteral("700");    // April, later year
   values[22] = QStringLiteral("1200");  // March, earlier year
-  EXPECT_EQ(KeyList, QStringList({QStringLiteral("7H900000\t支  出"),
+  EXPECT_EQ(work_.KeyList, QStringList({QStringLiteral("7H900000\t支  出"),
                                   QStringLiteral("7A000001\t名前 7A000001\t7A000001\t") + values.join(u';')}));
   ExpectAmountsAsWritten();
-  EXPECT_EQ(SeriesAmounts.Amount(1, 22), Yen(1200));
+  EXPECT_EQ(work_.Series.Amount(1, 22), Yen(1200));
 }
 
 TEST_F(GraphDataTest, LoanRowsSeparateMovesAndInterest) {
@@ -171,7 +171,7 @@ TEST_F(GraphDataTest, LoanRowsSeparateMovesAndInterest) {
   EXPECT_EQ(moves, Yen(-30000000 + 50000 - 800));
   EXPECT_EQ(interest, Yen(-800));
   EXPECT_EQ(SumOf(rows, QStringLiteral("2A0000082020/03/271")), Yen(-800));
-  EXPECT_EQ(KeyList, GraphRows({u"2A000008|名前 2A000008|2A000008"}));
+  EXPECT_EQ(work_.KeyList, GraphRows({u"2A000008|名前 2A000008|2A000008"}));
   // The loan window reads the rows from the series table: moves and interest apart by flag.
   ExpectDatedAsWritten(rows);
 }
@@ -183,11 +183,11 @@ TEST_F(GraphDataTest, AccountPieOrdersByTotalAndTiesByText) {
           {Key(QStringLiteral("1A000021")), Key(QStringLiteral("1A000020")), Key(QStringLiteral("1A000001"))});
   ASSERT_TRUE(Build());
   // The two small accounts stay behind the other-line that stands for them.
-  EXPECT_EQ(KeyList, GraphRows({u"1H900000|資  産||247000", u"1A000001|名前 1A000001|1A000001|246800",
+  EXPECT_EQ(work_.KeyList, GraphRows({u"1H900000|資  産||247000", u"1A000001|名前 1A000001|1A000001|246800",
                                 u"1W100000|その他(占有率2％未満のｱｶｳﾝﾄ)|1A000020;1A000021|200",
                                 u"1A000020|名前 1A000020|1A000020|99.8", u"1A000021|名前 1A000021|1A000021|100.2"}));
   ExpectAmountsAsWritten();
-  EXPECT_EQ(SeriesAmounts.Amount(2), Yen(200));
+  EXPECT_EQ(work_.Series.Amount(2), Yen(200));
 }
 
 TEST_F(GraphDataTest, NothingToShowIsTold) {

@@ -42,14 +42,14 @@ class GrfHeadlessTest : public GraphTest {
 // data the request built.
 TEST_F(GrfHeadlessTest, TheFirstPageGoesIntoTheImageAndEveryPageIntoThePdf) {
   int keysSeen = 0;
-  SetHeadlessGraph(Kind::CategoryTrendGraph, HeadlessGraph{[&](const GraphRequest&, QImage& image) {
-                                              keysSeen = static_cast<int>(KeyList.size());
+  SetHeadlessGraph(Kind::CategoryTrendGraph, HeadlessGraph{[&](const GraphRequest&, const GraphWork& work, QImage& image) {
+                                              keysSeen = static_cast<int>(work.KeyList.size());
                                               QPainter(&image).fillRect(10, 10, 20, 20, Qt::black);
                                               return true;
                                             },
-                                            [&](const GraphRequest&, TPreviewForm& preview) {
+                                            [&](const GraphRequest&, const GraphWork& work, TPreviewForm& preview) {
                                               for (int page = 1; page <= keysSeen; ++page) {
-                                                preview.BeginDoc().TextOut(100, 100, KeyList[page - 1]);
+                                                preview.BeginDoc().TextOut(100, 100, work.KeyList[page - 1]);
                                                 if (!preview.EndDoc(page)) return false;
                                               }
                                               preview.PageCount = keysSeen;

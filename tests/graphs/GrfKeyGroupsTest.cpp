@@ -39,12 +39,12 @@ TEST_F(GraphKeyGroupTest, CalculatedKeysSplitBySideOnlyInTheShareGraphs) {
 
 TEST_F(GraphKeyGroupTest, HeadersGoBeforeEachGroup) {
   ReportName = kCatShareTrend;
-  KeyList = GraphRows({u"6A000001|給与|6A000001", u"7A000001|食費|7A000001", u"7A000002|交通費|7A000002",
+  work_.KeyList = GraphRows({u"6A000001|給与|6A000001", u"7A000001|食費|7A000001", u"7A000002|交通費|7A000002",
                        u"9A600001|収支|6A000001;7A000001"});
   CategoryList->Assign(GraphRows({u".29A600001|収支||9A|6A000001;7A000001"}));
-  InsertGroupHeaders();
+  InsertGroupHeaders(work_.KeyList);
   QStringList codes;
-  for (const QString& line : KeyList) codes << line.left(8);
+  for (const QString& line : work_.KeyList) codes << line.left(8);
   EXPECT_EQ(codes, (QStringList{"6H900000", "6A000001", "7H900000", "7A000001", "7A000002", "9H800000", "9A600001"}));
 }
 
@@ -59,7 +59,7 @@ class GraphOtherLineTest : public GraphTest {
     Request(kAbc, QStringLiteral("2021/05/01"), QStringLiteral("2021/05/31"), keys);
     EXPECT_TRUE(Build());
     ExpectAmountsAsWritten();
-    return KeyList;
+    return work_.KeyList;
   }
 };
 

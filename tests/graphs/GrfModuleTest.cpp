@@ -15,9 +15,11 @@ namespace {
 
 int g_shown = 0;
 QString g_shownPeriod;  // the period of the request the window was shown on
-void StandInWindow(const GraphRequest& request) {
+QStringList g_shownKeys;  // the key lines of the work the window was shown on
+void StandInWindow(const GraphRequest& request, const GraphWork& work) {
   ++g_shown;
   g_shownPeriod = request.Date1 + u'-' + request.Date2;
+  g_shownKeys = work.KeyList;
 }
 
 class GraphExecTest : public GraphTest {
@@ -27,6 +29,7 @@ class GraphExecTest : public GraphTest {
     MakeMarchData();
     g_shown = 0;
     g_shownPeriod.clear();
+    g_shownKeys.clear();
     kept_ = FindGraph(Kind::CategoryTrendGraph)->show;
   }
   void TearDown() override {
@@ -44,7 +47,7 @@ TEST_F(GraphExecTest, BuiltWindowIsShownWithItsData) {
   EXPECT_EQ(g_shown, 1);
   EXPECT_EQ(g_shownPeriod, u"2020/03/01-2020/03/31");
   EXPECT_TRUE(answers.Texts().isEmpty());
-  EXPECT_EQ(KeyList, GraphRows({u"7H900000|支  出", u"7A000001|名前 7A000001|7A000001"}));
+  EXPECT_EQ(g_shownKeys, GraphRows({u"7H900000|支  出", u"7A000001|名前 7A000001|7A000001"}));
 }
 
 TEST_F(GraphExecTest, NamesWithoutAWindowAreTold) {
@@ -102,21 +105,22 @@ TEST_F(GraphExecTest, ModuleStateIsItsOwn) {
   Request(QStringLiteral("円グラフ"), QStringLiteral("2020/03/01"), QStringLiteral("2020/03/31"), {Key(QStringLiteral("7A000001"))});
   const QString hostUserPath = UserPath;
   UserPath = QStringLiteral("/nonexistent/host/");
-  KeyList = QStringList{QStringLiteral("host key")};
+  PrinterType = 7;
   QLibrary lib(QStringLiteral(NK_GRAPH_LIBRARY));
   ASSERT_TRUE(lib.load()) << lib.errorString().toStdString();
   using Proc = int (*)(intptr_t);
   const auto exec = reinterpret_cast<Proc>(lib.resolve("GraphExec"));
   ASSERT_NE(exec, nullptr);
-  EXPECT_EQ(lib.resolve("_ZN5nkgrf7KeyListE"), nullptr);
+  EXPECT_EQ(lib.resolve("_ZN5nkgrf11PrinterTypeE"), nullptr);
   ScopedMessageResponder answers;
   EXPECT_EQ(exec(0), 0);
   EXPECT_EQ(UserPath, u"/nonexistent/host/");
-  EXPECT_EQ(KeyList, QStringList{QStringLiteral("host key")});
+  EXPECT_EQ(PrinterType, 7);
   // The module's messages go through its own message module, not this one.
   EXPECT_TRUE(answers.Texts().isEmpty());
   EXPECT_TRUE(QFile::exists(table));
   UserPath = hostUserPath;
+  PrinterType = 0;
 }
 
 

@@ -41,7 +41,7 @@ TEST_F(GraphRequestTest, KeysAndDefaultsAsWritten) {
   EXPECT_EQ(request_.SelectGroup, u"グループ指定 [家族]");
   EXPECT_EQ(request_.GroupList, (QStringList{QStringLiteral("000001"), QStringLiteral("000003")}));
   // A caption with blanks arrives quoted and comes back whole.
-  EXPECT_EQ(KeyList, GraphRows({u"6A000001|名前 6A000001|6A000001", u"7A000001|食費 と 外食|7A000001"}));
+  EXPECT_EQ(work_.KeyList, GraphRows({u"6A000001|名前 6A000001|6A000001", u"7A000001|食費 と 外食|7A000001"}));
   EXPECT_FALSE(request_.EndRateMode);
 }
 
@@ -69,7 +69,7 @@ TEST_F(GraphRequestTest, RawScanTakesKeysByNumberOnly) {
   ASSERT_TRUE(PrepareRequest());
   // KEY3 lies beyond COUNT, KEYCOUNT and KEY0 are no keys; a missing member field stays empty;
   // the GROUPLIST of another section is not the request's.
-  EXPECT_EQ(KeyList, GraphRows({u"6A000001|給与|", u"7A000001|食費|7A000001"}));
+  EXPECT_EQ(work_.KeyList, GraphRows({u"6A000001|給与|", u"7A000001|食費|7A000001"}));
   EXPECT_EQ(request_.GroupList, QStringList{QStringLiteral("000001")});
 }
 
@@ -78,7 +78,7 @@ TEST_F(GraphRequestTest, MissingKeyEntriesAreDropped) {
   WriteRawRequest(QStringLiteral("[REPORT]\nREPORTNAME=カテゴリー(分類)推移グラフ\n\n"
                                  "[KEYLIST]\nKEY1=6A000001,給与,6A000001\nKEY3=7A000001,食費,7A000001\nCOUNT=3\n\n"));
   ASSERT_TRUE(PrepareRequest());
-  EXPECT_EQ(KeyList, GraphRows({u"6A000001|給与|6A000001", u"7A000001|食費|7A000001"}));
+  EXPECT_EQ(work_.KeyList, GraphRows({u"6A000001|給与|6A000001", u"7A000001|食費|7A000001"}));
 }
 
 TEST_F(GraphRequestTest, DamagedKeyCountCostsNothing) {
@@ -87,7 +87,7 @@ TEST_F(GraphRequestTest, DamagedKeyCountCostsNothing) {
                                  "[KEYLIST]\nKEY1=6A000001,給与,6A000001\nKEY3=7A000001,食費,7A000001\n"
                                  "KEY1999999999=7A000002,交通費,7A000002\nCOUNT=2000000000\n\n"));
   ASSERT_TRUE(PrepareRequest());
-  EXPECT_EQ(KeyList, GraphRows({u"6A000001|給与|6A000001", u"7A000001|食費|7A000001", u"7A000002|交通費|7A000002"}));
+  EXPECT_EQ(work_.KeyList, GraphRows({u"6A000001|給与|6A000001", u"7A000001|食費|7A000001", u"7A000002|交通費|7A000002"}));
 }
 
 TEST_F(GraphRequestTest, RepeatedKeysCountOnce) {
@@ -95,7 +95,7 @@ TEST_F(GraphRequestTest, RepeatedKeysCountOnce) {
   keys.insert(1, Key(QStringLiteral("6A000001")));
   Request(kAbc, QStringLiteral("2020/03/01"), QStringLiteral("2020/03/31"), keys);
   ASSERT_TRUE(PrepareRequest());
-  EXPECT_EQ(KeyList, GraphRows({u"7A000001|名前 7A000001|7A000001", u"6A000001|名前 6A000001|6A000001"}));
+  EXPECT_EQ(work_.KeyList, GraphRows({u"7A000001|名前 7A000001|7A000001", u"6A000001|名前 6A000001|6A000001"}));
 }
 
 TEST_F(GraphRequestTest, PeriodsThatAreNoneAreRefusedWithTheirReason) {
@@ -217,7 +217,7 @@ TEST_F(GraphRequestTest, PruningLeavesOutAccountsOpeningAfterThePeriod) {
     Request(*c.name, QStringLiteral("2020/03/01"), QString::fromLatin1(c.date2), keys);
     ASSERT_TRUE(PrepareRequest());
     QStringList codes;
-    for (const QString& line : KeyList) codes << line.left(8);
+    for (const QString& line : work_.KeyList) codes << line.left(8);
     EXPECT_EQ(codes, c.kept) << c.name->toStdString() << ' ' << c.date2;
   }
 }
@@ -247,9 +247,9 @@ TEST_F(GraphRequestTest, RequestOfTheMenuRules) {
   EXPECT_EQ(request_.Date2, u"2021/03/31");
   EXPECT_EQ(request_.GroupList, QStringList{QStringLiteral("000001")});
   EXPECT_EQ(request_.SelectGroup, summary);
-  ASSERT_EQ(KeyList.size(), 4);
-  EXPECT_TRUE(KeyList[0].startsWith(QStringLiteral("7A000001\t")));
-  EXPECT_EQ(GetTabField(KeyList[3], 3), u"7A000004");
+  ASSERT_EQ(work_.KeyList.size(), 4);
+  EXPECT_TRUE(work_.KeyList[0].startsWith(QStringLiteral("7A000001\t")));
+  EXPECT_EQ(GetTabField(work_.KeyList[3], 3), u"7A000004");
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST_F(BarPrintTest, TheWindowAndItsPreviewPrintTheSamePagesIntoPdfFiles) {
     return true;
   };
   ScopedMessageResponder answers;
-  TGraph05Form form(request_);
+  TGraph05Form form(request_, work_);
   form.PrintGraph = PrintGraphWindow;
   Graph05Form = &form;
   QString windowCounter, previewCounter;

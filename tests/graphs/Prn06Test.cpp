@@ -118,13 +118,13 @@ TEST_F(SharePrintTest, ThePiePageCarriesTotalLegendAndSectorLabels) {
 TEST_F(SharePrintTest, ALongGroupEndsWithTheRestInOneRow) {
   ReportName = kAbc;
   double total = 0;
-  ClearKeyLines(1);
-  AddKeyLine(QStringLiteral("7H900000\t支  出"), {Currency::FromInt(4000)});
+  work_.ClearKeyLines(1);
+  work_.AddKeyLine(QStringLiteral("7H900000\t支  出"), {Currency::FromInt(4000)});
   for (int i = 0; i < 40; ++i) {
-    AddKeyLine(QStringLiteral("7A%1\t費目%2\t7A%1").arg(200 + i, 6, 10, QLatin1Char('0')).arg(i + 1), {Currency::FromInt(100)});
+    work_.AddKeyLine(QStringLiteral("7A%1\t費目%2\t7A%1").arg(200 + i, 6, 10, QLatin1Char('0')).arg(i + 1), {Currency::FromInt(100)});
     total += 100;
   }
-  TGraph06Form form(request_);
+  TGraph06Form form(request_, work_);
   form.PrepareOffScreen();
   ASSERT_EQ(form.GraphCount, 40);
   const int fit = (635 - 12) / 32;  // rows whose successor still starts inside the band

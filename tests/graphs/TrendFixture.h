@@ -37,8 +37,9 @@ class TrendTest : public GraphTest {
                const QString& date2 = QStringLiteral("2024/06/30"), const QList<QPair<QString, QString>>& extra = {}) {
     Request(name, date1, date2, keys, extra);
     ASSERT_TRUE(PrepareRequest());
-    data_ = std::make_unique<nkgrf::TDataForm>(request_);
+    data_ = std::make_unique<nkgrf::TDataForm>(request_, work_);
     ASSERT_TRUE(data_->MakeReportTable());
+    work_ = data_->Work;
     nkgrf::GraphDataForm = data_.get();
   }
 
@@ -46,11 +47,11 @@ class TrendTest : public GraphTest {
   // enabled).
   template <typename Form>
   std::unique_ptr<Form> Open(QSize size = QSize(1000, 700)) {
-    auto form = std::make_unique<Form>(request_);
+    auto form = std::make_unique<Form>(request_, work_);
     form->setWindowState(Qt::WindowNoState);
     form->resize(size);
     form->show();
-    for (int i = 0; i < 20 && form->PageCount == 0 && !nkgrf::KeyList.isEmpty(); ++i) QApplication::processEvents();
+    for (int i = 0; i < 20 && form->PageCount == 0 && !work_.KeyList.isEmpty(); ++i) QApplication::processEvents();
     QApplication::processEvents();
     return form;
   }
