@@ -58,18 +58,19 @@ void Report(const char* label, std::vector<double> ms) {
 double Ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 // 300 expense categories with their actual amounts and budgets, as the data module leaves them.
-void BudgetKeyList(nkgrf::GraphWork& work) {
+void BudgetKeyList(const nkgrf::GraphKind& graph, nkgrf::GraphWork& work) {
   work.ClearKeyLines(2);
-  work.AddKeyLine(QStringLiteral("7H900000\t支  出"), {});
+  work.AddKeyLine(graph, QStringLiteral("7H900000\t支  出"), {});
   for (int i = 1; i <= 300; ++i)
-    work.AddKeyLine(QStringLiteral("7A%1\t費目%2\t7A%1").arg(i, 6, 10, QLatin1Char('0')).arg(i),
+    work.AddKeyLine(graph, QStringLiteral("7A%1\t費目%2\t7A%1").arg(i, 6, 10, QLatin1Char('0')).arg(i),
                       {Currency::FromDouble(i * 1234.5), Currency::FromInt(i * 1000 + 50000)});
 }
 
-void BenchBudget(const nkgrf::GraphRequest& request, int runs) {
+void BenchBudget(nkgrf::GraphRequest request, int runs) {
+  request.Kind = nkgrf::Kind::BudgetActualGraph;
+  request.Title = nkgrf::kBudget;
   nkgrf::GraphWork work;
-  BudgetKeyList(work);
-  ReportName = nkgrf::kBudget;
+  BudgetKeyList(request.Kind, work);
   nkgrf::TGraph05Form form(request, work);
   form.PrepareOffScreen();
   QWidget area;
@@ -80,7 +81,7 @@ void BenchBudget(const nkgrf::GraphRequest& request, int runs) {
     QElapsedTimer t;
     t.start();
     form.GraphSize = nkgrf::BarRowsPerPage(area.height());
-    form.PageCount = nkgrf::GroupPageCount(work.KeyList, form.GraphSize);
+    form.PageCount = nkgrf::GroupPageCount(request.Kind, work.KeyList, form.GraphSize);
     paging.push_back(Ms(t));
   }
   for (int page = 0; page < form.PageCount; ++page)
@@ -88,7 +89,7 @@ void BenchBudget(const nkgrf::GraphRequest& request, int runs) {
       QElapsedTimer t;
       t.start();
       form.PageIndex = page;
-      form.StartIndex = nkgrf::PageKeyRange(work.KeyList, page, form.GraphCount, form.GraphSize);
+      form.StartIndex = nkgrf::PageKeyRange(request.Kind, work.KeyList, page, form.GraphCount, form.GraphSize);
       form.MakePageData(&area);
       TCanvas canvas(&image);
       form.DrawPaintBox(&area, canvas, nullptr);
@@ -123,10 +124,11 @@ void BenchBudget(const nkgrf::GraphRequest& request, int runs) {
 // interest line on it and the interest row of the loan's own lines; the balance brought forward.
 void BenchLoan(nkgrf::GraphRequest request, int runs) {
   const QString code = QStringLiteral("2Z999999");
+  request.Kind = nkgrf::Kind::LoanGraph;
+  request.Title = nkgrf::kLoan;
   nkgrf::GraphWork work;
   work.ClearKeyLines(0);
-  work.AddKeyLine(code + QStringLiteral("\tベンチローン\t") + code, {});
-  ReportName = nkgrf::kLoan;
+  work.AddKeyLine(request.Kind, code + QStringLiteral("\tベンチローン\t") + code, {});
   request.Date1 = QStringLiteral("2000/04/01");
   request.Date2 = QStringLiteral("2035/03/31");
   // The loan's amounts as the data step leaves them in the series table, in the work table's
@@ -201,7 +203,7 @@ int main(int argc, char** argv) {
   std::vector<double> screen;
   for (int page = 0; page < form.PageCount; ++page) {
     form.PageIndex = page;
-    form.StartIndex = nkgrf::PageKeyRange(data.Work.KeyList, page, form.GraphCount, form.GraphSize);
+    form.StartIndex = nkgrf::PageKeyRange(request.Kind, data.Work.KeyList, page, form.GraphCount, form.GraphSize);
     for (int r = 0; r < runs; ++r) {
       QElapsedTimer t;
       t.start();

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     std::vector<double> screen, made, drawn;
     for (int page = 0; page < form.PageCount; ++page) {
       form.PageIndex = page;
-      form.StartIndex = nkgrf::PageKeyRange(data.Work.KeyList, page, form.GraphCount, form.GraphSize);
+      form.StartIndex = nkgrf::PageKeyRange(request.Kind, data.Work.KeyList, page, form.GraphCount, form.GraphSize);
       for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
         t.start();

@@ -25,7 +25,9 @@ int RoundPixel(double V) { return static_cast<int>(std::lrint(V)); }
 
 namespace {
 
-QChar GroupOf(const QStringList& Keys, int index) { return KeyGroup(RowKey(Keys, index)); }
+QChar GroupOf(const GraphKind& Graph, const QStringList& Keys, int index) {
+  return KeyGroup(Graph, RowKey(Keys, index));
+}
 bool IsHeader(const QStringList& Keys, int index) {
   const QString k = RowKey(Keys, index);
   return k.size() > 1 && k[1] == u'H';
@@ -33,12 +35,12 @@ bool IsHeader(const QStringList& Keys, int index) {
 
 // Walks the key lines as the page count does; calls pageStart(index, page) where a page starts.
 template <typename F>
-void WalkPages(const QStringList& Keys, int GraphsPerPage, F pageStart) {
+void WalkPages(const GraphKind& Graph, const QStringList& Keys, int GraphsPerPage, F pageStart) {
   QChar current = u'0';
   int n = 0;
   int pages = 0;
   for (int i = 0; i < Keys.size(); ++i) {
-    const QChar g = GroupOf(Keys, i);
+    const QChar g = GroupOf(Graph, Keys, i);
     if (g != current) {
       current = g;
       n = 0;
@@ -89,22 +91,22 @@ QString RowKey(const QStringList& Keys, int Index) {
   return tab < 0 ? row : row.left(tab);
 }
 
-int GroupPageCount(const QStringList& Keys, int GraphsPerPage) {
+int GroupPageCount(const GraphKind& Graph, const QStringList& Keys, int GraphsPerPage) {
   int count = 0;
-  WalkPages(Keys, GraphsPerPage, [&](int, int page) {
+  WalkPages(Graph, Keys, GraphsPerPage, [&](int, int page) {
     count = page + 1;
     return true;
   });
   return count;
 }
 
-int PageOfKey(const QStringList& Keys, int Index, int GraphsPerPage) {
+int PageOfKey(const GraphKind& Graph, const QStringList& Keys, int Index, int GraphsPerPage) {
   QChar current = u'0';
   int page = -1;
   int n = 0;
   const int last = std::min<int>(Index, Keys.size() - 1);
   for (int i = 0; i <= last; ++i) {
-    const QChar g = GroupOf(Keys, i);
+    const QChar g = GroupOf(Graph, Keys, i);
     if (g != current) {
       current = g;
       ++page;
@@ -120,20 +122,20 @@ int PageOfKey(const QStringList& Keys, int Index, int GraphsPerPage) {
   return page;
 }
 
-int PageKeyRange(const QStringList& Keys, int Page, int& Count, int GraphsPerPage) {
+int PageKeyRange(const GraphKind& Graph, const QStringList& Keys, int Page, int& Count, int GraphsPerPage) {
   int first = 0;
-  WalkPages(Keys, GraphsPerPage, [&](int index, int page) {
+  WalkPages(Graph, Keys, GraphsPerPage, [&](int index, int page) {
     if (page != Page) return true;
     first = index;
     return false;
   });
-  if (GraphIs({Kind::YearOverYearGraph, Kind::LoanGraph})) {
+  if (GraphIs(Graph, {Kind::YearOverYearGraph, Kind::LoanGraph})) {
     Count = GraphsPerPage;
   } else {
-    const bool stopAtW = GraphIs({Kind::AccountShareGraph, Kind::AbcGraph}) && GraphsPerPage == kAllOnOnePage;
-    const QChar group = GroupOf(Keys, first);
+    const bool stopAtW = GraphIs(Graph, {Kind::AccountShareGraph, Kind::AbcGraph}) && GraphsPerPage == kAllOnOnePage;
+    const QChar group = GroupOf(Graph, Keys, first);
     Count = 0;
-    for (int i = first; i < Keys.size() && Count < GraphsPerPage && GroupOf(Keys, i) == group; ++i) {
+    for (int i = first; i < Keys.size() && Count < GraphsPerPage && GroupOf(Graph, Keys, i) == group; ++i) {
       ++Count;
       const QString k = RowKey(Keys, i);
       if (stopAtW && k.size() > 1 && k[1] == u'W') break;

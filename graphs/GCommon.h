@@ -2,7 +2,7 @@
 // Routines every graph window and print layout shares: paging the key list into pages of one
 // group, the texts of a period, the value-axis scale, the spacing of period labels, the geometry
 // of a slot of bars, the gradient painter of bars and pie sectors, and a legend line on a printed
-// page. None keeps state: they read the key lines given, ReportName, the drawing tables and the base
+// page. None keeps state: they read the key lines and the graph kind given, the drawing tables and the base
 // currency's decimals, and return values or draw on the canvas given.
 //
 // Key rows (the key lines of the call, graphs/GraphWork.h): field 1 the key, field 2 the name. Key character 1 is the group ('1' asset
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "graphs/GraphRequest.h"
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 #include "platform/Gdi.h"
@@ -72,13 +73,13 @@ constexpr TColor kLightGrey = 0x02E0E0E0;
 
 // The key of row Index of Keys (its first field).
 QString RowKey(const QStringList& Keys, int Index);
-// Number of pages of Keys at GraphsPerPage graphs a page (0 for an empty list).
-int GroupPageCount(const QStringList& Keys, int GraphsPerPage);
+// Number of pages of Keys in graph Graph at GraphsPerPage graphs a page (0 for an empty list).
+int GroupPageCount(const GraphKind& Graph, const QStringList& Keys, int GraphsPerPage);
 // Page (from 0) that shows row Index; a header row gives its group's first page.
-int PageOfKey(const QStringList& Keys, int Index, int GraphsPerPage);
+int PageOfKey(const GraphKind& Graph, const QStringList& Keys, int Index, int GraphsPerPage);
 // Index of the first row of Page of Keys (0 when there are fewer pages); Count receives the
 // number of its rows (at least 1).
-int PageKeyRange(const QStringList& Keys, int Page, int& Count, int GraphsPerPage);
+int PageKeyRange(const GraphKind& Graph, const QStringList& Keys, int Page, int& Count, int GraphsPerPage);
 
 // Period N after StartDate: N days, N calendar months or N years (a day past a short month's end
 // falls on its last day). The tip gives "2025年5月"; the axis label "25/05".

@@ -66,7 +66,7 @@ TGraph02Form::TGraph02Form(const GraphRequest& ARequest, const GraphWork& AWork,
                      static_cast<QWidget*>(CountTypeCombo)})
     w->hide();
   PeriodTypeGroup->setGeometry(10, 0, 169, kShareParamHeight - 2);
-  if (GraphIs({Kind::CategoryShareTrendGraph})) {
+  if (Request().Is({Kind::CategoryShareTrendGraph})) {
     FCategoryOptions = true;
     AddTotalCheckBox(QRect(12, 9, 56, 20));
     PeriodTypeGroup->setGeometry(72, 0, 169, kShareParamHeight - 2);

@@ -38,7 +38,7 @@ TGraph05Form::TGraph05Form(const GraphRequest& ARequest, const GraphWork& AWork,
   AddSeriesLegend(QStringLiteral("予算"), QStringLiteral("実績"));
   FBars.Layout = TBarPlot::TLayout::Rows;
   FBars.ValueText = [this](Currency v) { return ValueText(v); };
-  if (GraphIs({Kind::PeriodCompareGraph})) {
+  if (Request().Is({Kind::PeriodCompareGraph})) {
     FPeriodCompare = true;
     UseGroupLabel();
     SeriesLegend->NameLabel1->setText(FirstPeriod(Request()));
@@ -56,7 +56,7 @@ void TGraph05Form::PlotAreaResized() {
     const int rows = ScreenRows(GraphPaintBox->height());
     if (rows != GraphSize) {
       GraphSize = rows;
-      PageCount = GroupPageCount(Work().KeyList, GraphSize);
+      PageCount = GroupPageCount(Request().Kind, Work().KeyList, GraphSize);
       FromPage = 1;
       ToPage = PrintPageCount();
     }

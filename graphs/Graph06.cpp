@@ -46,7 +46,7 @@ bool MajorLine(const TSeriesTable& Series, int Index, Currency T) {
 }
 
 TGraph06Form::TGraph06Form(const GraphRequest& ARequest, const GraphWork& AWork, QWidget* parent)
-    : TGraphForm(ARequest, AWork, parent), FAccounts(GraphIs({Kind::AccountShareGraph})) {
+    : TGraphForm(ARequest, AWork, parent), FAccounts(Request().Is({Kind::AccountShareGraph})) {
   ParamPanel->hide();
   NameLabel1 = new QLabel(QStringLiteral("総額：999,999,999"), GraphPanel);
   NameLabel1->setFont(PixelFont(kPlotFont, 12, true));
@@ -60,8 +60,8 @@ TGraph06Form::TGraph06Form(const GraphRequest& ARequest, const GraphWork& AWork,
 }
 
 void TGraph06Form::TurnToPrintedPage(int Page) {
-  PageKeyRange(Work().KeyList, Page, GridGraphCount, kAllOnOnePage + 1);
-  StartIndex = PageKeyRange(Work().KeyList, Page, GraphCount, kAllOnOnePage);
+  PageKeyRange(Request().Kind, Work().KeyList, Page, GridGraphCount, kAllOnOnePage + 1);
+  StartIndex = PageKeyRange(Request().Kind, Work().KeyList, Page, GraphCount, kAllOnOnePage);
 }
 
 Currency TGraph06Form::GroupTotal() const { return Work().LineValue(StartIndex - 1); }
@@ -69,7 +69,7 @@ Currency TGraph06Form::GroupTotal() const { return Work().LineValue(StartIndex -
 void TGraph06Form::GraphDisp() {
   if (!FDispEnabled) return;
   GraphIndex = -1;
-  PageKeyRange(Work().KeyList, PageIndex, GridGraphCount, kAllOnOnePage + 1);
+  PageKeyRange(Request().Kind, Work().KeyList, PageIndex, GridGraphCount, kAllOnOnePage + 1);
   TGraphForm::GraphDisp();
   const uint8_t d = BaseDecimals();
   NameLabel1->setText(QStringLiteral("総額：") +

@@ -98,7 +98,7 @@ void TGraph09Form::FormShow() {
   FSuspendTypeClick = false;
   UpdatePeriodTypes();
   GraphSize = 1;
-  PageCount = GroupPageCount(Work().KeyList, 1);
+  PageCount = GroupPageCount(Request().Kind, Work().KeyList, 1);
   FromPage = 1;
   ToPage = PageCount;
   PageIndex = 0;

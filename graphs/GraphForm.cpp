@@ -138,7 +138,7 @@ QLabel* MakeLabel(QWidget* parent, const QFont& font, const QColor& colour) {
 
 TGraphForm::TGraphForm(const GraphRequest& ARequest, const GraphWork& AWork, QWidget* parent)
     : QDialog(parent), FRequest(ARequest), FWork(AWork) {
-  setWindowTitle(ReportName);
+  setWindowTitle(FRequest.Title);
   setMinimumSize(400, 300);
   setFont(PixelFont(kPGothic, 12));
   setGeometry(FRequest.BoundsRect());
@@ -253,7 +253,7 @@ TGraphForm::TGraphForm(const GraphRequest& ARequest, const GraphWork& AWork, QWi
   LabelEdit->hide();
   LabelEdit->OnExit = [this](QObject*) { LabelEditExit(); };
 
-  ReportTitleLabel->SetCaption(ReportName);
+  ReportTitleLabel->SetCaption(Request().Title);
   PeriodLabel->SetCaption(QStringLiteral("%1 ～ %2").arg(FRequest.Date1, FRequest.Date2));
   PeriodLabel->DefaultWidth = PeriodLabel->width();
   ReportTitleLabel->DefaultWidth = ReportTitleLabel->width();
@@ -305,7 +305,7 @@ TGraphForm::TGraphForm(const GraphRequest& ARequest, const GraphWork& AWork, QWi
   for (QWidget* w : {static_cast<QWidget*>(PanelPaintBox), static_cast<QWidget*>(GraphPaintBox),
                      static_cast<QWidget*>(BtnPanel), static_cast<QWidget*>(HeaderPanel)})
     w->installEventFilter(this);
-  if (GraphIs({Kind::CategoryTrendGraph})) {
+  if (Request().Is({Kind::CategoryTrendGraph})) {
     FCategoryOptions = true;
     AddTotalCheckBox(QRect(10, 13, 60, 20));
     PeriodTypeGroup->setGeometry(72, 0, kLegendWidth - 72, 38);
@@ -370,7 +370,7 @@ void TGraphForm::FormShow() {
   PeriodTypeGroup->SetItemIndex(FirstPeriodType(ParseDate(FRequest.Date1), ParseDate(FRequest.Date2)));
   FSuspendPeriodClick = false;
   UpdatePeriodTypes();
-  PageCount = GroupPageCount(Work().KeyList, GraphSize);
+  PageCount = GroupPageCount(Request().Kind, Work().KeyList, GraphSize);
   FromPage = 1;
   ToPage = PageCount;
   PageIndex = 0;
@@ -461,7 +461,7 @@ void TGraphForm::UpdatePeriodTypes() {
 
 void TGraphForm::GraphDisp() {
   if (!FDispEnabled) return;
-  StartIndex = PageKeyRange(Work().KeyList, PageIndex, GraphCount, GraphSize);
+  StartIndex = PageKeyRange(Request().Kind, Work().KeyList, PageIndex, GraphCount, GraphSize);
   GraphCount = std::min(GraphCount, MaxGraphCount());
   UpdatePageButtons();
   SysPageLabel->setText(QStringLiteral("ページ: %1").arg(PageIndex + 1));
@@ -488,26 +488,28 @@ void TGraphForm::GraphDisp() {
 void TGraphForm::TurnToPrintedPage(int Page) {
   switch (Plot()) {
     case PlotKind::Trend:
-      StartIndex = PageKeyRange(Work().KeyList, Page, GraphCount, GraphSize);
+      StartIndex = PageKeyRange(Request().Kind, Work().KeyList, Page, GraphCount, GraphSize);
       GraphCount = std::min(GraphCount, 5);
       break;
     case PlotKind::Share:
     case PlotKind::Pie:
-      StartIndex = PageKeyRange(Work().KeyList, Page, GraphCount, kAllOnOnePage);
+      StartIndex = PageKeyRange(Request().Kind, Work().KeyList, Page, GraphCount, kAllOnOnePage);
       break;
     case PlotKind::Bars:
-      StartIndex = PageKeyRange(Work().KeyList, Page, GraphCount, GraphSize);
+      StartIndex = PageKeyRange(Request().Kind, Work().KeyList, Page, GraphCount, GraphSize);
       break;
   }
 }
 
 QString TGraphForm::PageTypeText() const {
   QString caption;
-  KeyGroupCaption(RowKey(Work().KeyList, StartIndex), caption);
+  KeyGroupCaption(Request().Kind, RowKey(Work().KeyList, StartIndex), caption);
   return caption;
 }
 
-int TGraphForm::PrintPageCount() const { return PrintRows() > 0 ? GroupPageCount(Work().KeyList, PrintRows()) : PageCount; }
+int TGraphForm::PrintPageCount() const {
+  return PrintRows() > 0 ? GroupPageCount(Request().Kind, Work().KeyList, PrintRows()) : PageCount;
+}
 
 void TGraphForm::GotoPage(int page) {
   EndLabelEdit();
@@ -519,10 +521,10 @@ void TGraphForm::GotoPage(int page) {
 void TGraphForm::CountTypeComboSelected(int index) {
   EndLabelEdit();
   GraphSize = 2 * index + 1;
-  PageCount = GroupPageCount(Work().KeyList, GraphSize);
+  PageCount = GroupPageCount(Request().Kind, Work().KeyList, GraphSize);
   FromPage = 1;
   ToPage = PageCount;
-  PageIndex = std::max(0, PageOfKey(Work().KeyList, StartIndex, GraphSize));
+  PageIndex = std::max(0, PageOfKey(Request().Kind, Work().KeyList, StartIndex, GraphSize));
   GraphDisp();
 }
 
@@ -643,7 +645,7 @@ void TGraphForm::LegendGridMouseUp(int X, int Y) {
   LegendGrid->MouseToCell(X, Y, col, row);
   if (row < 0 || row >= Work().KeyList.size()) return;
   EndLabelEdit();
-  const int p = PageOfKey(Work().KeyList, row, GraphSize);
+  const int p = PageOfKey(Request().Kind, Work().KeyList, row, GraphSize);
   if (p == PageIndex || p < 0) return;
   PageIndex = p;
   GraphDisp();

@@ -39,7 +39,7 @@ void TGraphForm::StartRowPages(int Rows) {
   FormBtn->setToolTip(QStringLiteral("レイアウト編集"));
   PreviewBtn->setToolTip(QStringLiteral("印刷プレビュー"));
   GraphSize = Rows;
-  PageCount = GroupPageCount(Work().KeyList, GraphSize);
+  PageCount = GroupPageCount(Request().Kind, Work().KeyList, GraphSize);
   FromPage = 1;
   ToPage = PrintPageCount();
   PageIndex = 0;

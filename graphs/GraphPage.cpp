@@ -145,7 +145,7 @@ bool TGraphPage::PrevReport(TPreviewForm& Preview) {
             index = form->PageIndex;
   if (form->PrintRows() > 0) {
     form->GraphSize = form->PrintRows();
-    form->PageCount = GroupPageCount(FSource->Work().KeyList, form->GraphSize);
+    form->PageCount = GroupPageCount(FSource->Request().Kind, FSource->Work().KeyList, form->GraphSize);
     form->FromPage = 1;
     form->ToPage = form->PageCount;
   }
@@ -331,11 +331,13 @@ void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
   const int d = ColorLabel2->y() - ColorLabel1->y();
   const int c = FSource->GraphCount;
   const int start = FSource->StartIndex;
-  const Currency t = FSource->Work().LineValue(start - 1);
+  const GraphWork& work = FSource->Work();
+  const Currency t = work.LineValue(start - 1);
   Currency rest = t;
   int count = 0;
-  const int last = Page == FSource->PageCount - 1 ? static_cast<int>(FSource->Work().KeyList.size()) - 1
-                                                  : PageKeyRange(FSource->Work().KeyList, Page + 1, count, kAllOnOnePage) - 2;
+  const int last = Page == FSource->PageCount - 1
+                       ? static_cast<int>(work.KeyList.size()) - 1
+                       : PageKeyRange(FSource->Request().Kind, work.KeyList, Page + 1, count, kAllOnOnePage) - 2;
   const int n = last - start + 1;
   for (int i = 0; i < n; ++i) {
     const int line = start + i;
@@ -470,7 +472,8 @@ void PrintGraphWindow(TGraphForm* Form, bool Preview) {
   if (Form == nullptr) return;
   const int p0 = Form->PageIndex;
   PrintGraphPages(
-      Form, Form->Request().BoundsRect(), Preview, [Form](TPreviewForm& preview) { return RenderGraphPages(Form, preview); },
+      Form, Form->Request().BoundsRect(), Form->Request().Title, Preview,
+      [Form](TPreviewForm& preview) { return RenderGraphPages(Form, preview); },
       [Form, p0] {
         Form->PageIndex = p0;
         Form->GraphDisp();
@@ -484,10 +487,12 @@ bool ClampPrintRange(int Pages, int& From, int& To) {
   return From <= To;
 }
 
-void PrintGraphPages(QWidget* Form, const QRect& Bounds, bool Preview, const std::function<bool(TPreviewForm&)>& Render,
-                     const std::function<void()>& Restore, const int* FromPage, const int* ToPage) {
+void PrintGraphPages(QWidget* Form, const QRect& Bounds, const QString& Title, bool Preview,
+                     const std::function<bool(TPreviewForm&)>& Render, const std::function<void()>& Restore,
+                     const int* FromPage, const int* ToPage) {
   if (Form == nullptr) return;
   auto* preview = new TPreviewForm(Form, Bounds);
+  preview->DocumentName = Title;
   PreviewForm = preview;
   const bool written = Render(*preview);
   Restore();

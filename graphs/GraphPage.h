@@ -95,13 +95,15 @@ bool RenderGraphPages(TGraphForm* Form, TPreviewForm& Preview);
 // previews them (Preview) or prints the window's page range. The window shows the page it
 // showed before; after a preview closed with its close button the window closes too.
 void PrintGraphWindow(TGraphForm* Form, bool Preview);
-// Renders the window's pages into a new preview at Bounds (Render), restores the window
+// Renders the window's pages into a new preview at Bounds (Render), its pages named Title (the
+// name a PDF file is proposed under), restores the window
 // (Restore), then shows the preview in the window's place or prints pages *FromPage .. *ToPage (read after
 // Restore). A range that begins past the last page prints nothing and says so; one that runs
 // past it prints up to the last page. After a preview closed with its close button the window
 // closes too; after its back button the window is restored once more.
-void PrintGraphPages(QWidget* Form, const QRect& Bounds, bool Preview, const std::function<bool(TPreviewForm&)>& Render,
-                     const std::function<void()>& Restore, const int* FromPage, const int* ToPage);
+void PrintGraphPages(QWidget* Form, const QRect& Bounds, const QString& Title, bool Preview,
+                     const std::function<bool(TPreviewForm&)>& Render, const std::function<void()>& Restore,
+                     const int* FromPage, const int* ToPage);
 
 // The printed range of a print job over Pages pages: false when nothing of From .. To is there.
 bool ClampPrintRange(int Pages, int& From, int& To);

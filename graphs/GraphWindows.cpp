@@ -49,7 +49,7 @@ HeadlessGraph HeadlessOf() {
     area.resize(image.size());
     if constexpr (requires { form.ScreenRows(0); }) {
       form.GraphSize = form.ScreenRows(image.height());
-      form.StartIndex = PageKeyRange(work.KeyList, 0, form.GraphCount, form.GraphSize);
+      form.StartIndex = PageKeyRange(request.Kind, work.KeyList, 0, form.GraphCount, form.GraphSize);
     }
     form.MakePageData(&area);
     TCanvas canvas(&image);

@@ -26,9 +26,9 @@ struct GraphWork {
 
   // A key list made line by line (the hand-made lists of tests and benchmarks): ClearKeyLines
   // empties the lines and gives the table Columns columns; AddKeyLine appends a line ("key TAB
-  // name TAB members") with its amounts.
+  // name TAB members") with its amounts, its row described as graph Graph shows it.
   void ClearKeyLines(int Columns);
-  void AddKeyLine(const QString& Line, const std::vector<Currency>& Amounts);
+  void AddKeyLine(const GraphKind& Graph, const QString& Line, const std::vector<Currency>& Amounts);
 };
 
 }  // namespace nkgrf

@@ -53,14 +53,14 @@ double TDataForm::GetBRate(const QString& Brand, const QString& SDate) { return 
 
 void TDataForm::AddReportRow(QChar Flag, const QString& Code, Currency Value, const QString& Date) {
   QString key;
-  if (GraphIs({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph, Kind::CategoryTrendGraph,
+  if (FRequest.Is({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph, Kind::CategoryTrendGraph,
                Kind::CategoryShareTrendGraph, Kind::YearOverYearGraph}))
     key = Code + Date;
-  else if (GraphIs({Kind::AccountShareGraph, Kind::AbcGraph}))
+  else if (FRequest.Is({Kind::AccountShareGraph, Kind::AbcGraph}))
     key = Code;
-  else if (GraphIs({Kind::BudgetActualGraph, Kind::PeriodCompareGraph}))
+  else if (FRequest.Is({Kind::BudgetActualGraph, Kind::PeriodCompareGraph}))
     key = Code + Flag;
-  else if (GraphIs({Kind::LoanGraph}))
+  else if (FRequest.Is({Kind::LoanGraph}))
     key = Code + Date + Flag;
   else
     return;
@@ -89,7 +89,7 @@ Currency TDataForm::GetViewerValue(const QString& Key) { return Engine->GetViewe
 
 bool TDataForm::InGroupList(const QString& GrpNo) const {
   if (FRequest.GroupList.isEmpty()) return true;
-  if (!GraphIs({Kind::CategoryTrendGraph, Kind::CategoryShareTrendGraph, Kind::AbcGraph, Kind::PeriodCompareGraph,
+  if (!FRequest.Is({Kind::CategoryTrendGraph, Kind::CategoryShareTrendGraph, Kind::AbcGraph, Kind::PeriodCompareGraph,
                 Kind::YearOverYearGraph}))
     return true;
   const bool none = GrpNo.isEmpty() || GrpNo.count(u'0') == GrpNo.size();
@@ -103,9 +103,9 @@ bool TDataForm::MakeReportTable() {
   bool shown = false;
   try {
     MakeActualRows(u'0');
-    if (GraphIs({Kind::BudgetActualGraph})) MakeBudgetRows(u'1');
-    else if (GraphIs({Kind::PeriodCompareGraph})) MakeActualRows(u'1');
-    else if (GraphIs({Kind::LoanGraph})) MakeLoanRows(u'1');
+    if (FRequest.Is({Kind::BudgetActualGraph})) MakeBudgetRows(u'1');
+    else if (FRequest.Is({Kind::PeriodCompareGraph})) MakeActualRows(u'1');
+    else if (FRequest.Is({Kind::LoanGraph})) MakeLoanRows(u'1');
     FlushRows();
     shown = ReportTable1->RecordCount() > 0 && FinishKeyList();
   } catch (...) {

@@ -97,7 +97,7 @@ class TDataForm : public QObject {
   TViewerTable* ViewerTable = nullptr;
   TReportTable1* ReportTable1 = nullptr;  // UserPath + "Temp/ReportTable1"
 
-  // Builds ReportTable1 and finishes the work for ReportName; false (after the message
+  // Builds ReportTable1 and finishes the work for the request's graph; false (after the message
   // "対象データはありませんでした。") when there is nothing to show. ReportTable1 is closed after.
   bool MakeReportTable();
   // Rate of a currency (price of a brand) in force at SDate: the engine's look-up and caches.
@@ -157,10 +157,10 @@ class TDataForm : public QObject {
 
 // The group character of a key line's code, and the caption of its group (empty caption left
 // as it is for a group without one).
-QChar KeyGroup(const QString& Key);
-void KeyGroupCaption(const QString& Key, QString& Caption);
+QChar KeyGroup(const GraphKind& Graph, const QString& Key);
+void KeyGroupCaption(const GraphKind& Graph, const QString& Key, QString& Caption);
 // Puts a header line before the first key line of each group that has a header.
-void InsertGroupHeaders(QStringList& Keys);
+void InsertGroupHeaders(const GraphKind& Graph, QStringList& Keys);
 // The expense rule: amounts of an expense key are negated in the budget, comparison,
 // year-over-year and ABC graphs.
 bool IsExpenseKey(const QString& Code);

@@ -230,7 +230,7 @@ Currency TDataForm::LineAmount(const KeyBuild& Key, const TActData& Line, bool& 
   Falls = GetObjRecValue(Key.Cell, false, line, value);
   // A single account whose lines move brand quantities: each counted side in the base currency,
   // the brand side at its price, instead of a quantity added to money.
-  const bool accountGraph = GraphIs({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph});
+  const bool accountGraph = FRequest.Is({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph});
   if (!Falls || !accountGraph || FRequest.Order1 != 0 || !IsLeafAccRow(Key.Cell.Code)) return value;
   Currency sum;
   bool brandSide = false;
@@ -250,8 +250,8 @@ Currency TDataForm::LineAmount(const KeyBuild& Key, const TActData& Line, bool& 
 
 bool TDataForm::MakeActualRows(QChar Flag) {
   TDateTime start = ParseDate(FRequest.Date1), end = ParseDate(FRequest.Date2) + 1;
-  if (GraphIs({Kind::AccountShareGraph})) start = end = ParseDate(FRequest.Date1) + 1;
-  if (Flag == u'1' && GraphIs({Kind::PeriodCompareGraph})) {
+  if (FRequest.Is({Kind::AccountShareGraph})) start = end = ParseDate(FRequest.Date1) + 1;
+  if (Flag == u'1' && FRequest.Is({Kind::PeriodCompareGraph})) {
     start = ParseDate(FRequest.SDate1);
     end = ParseDate(FRequest.SDate2) + 1;
   }

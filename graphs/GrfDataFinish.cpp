@@ -70,7 +70,7 @@ void TDataForm::FinishPairs() {
     amounts.push_back({first, second});
   }
   Work.KeyList = kept;
-  InsertGroupHeaders(Work.KeyList);
+  InsertGroupHeaders(FRequest.Kind, Work.KeyList);
   FillAfterHeaders(Work, 2, amounts);
 }
 
@@ -111,12 +111,12 @@ void TDataForm::FinishYearOverYear() {
     amounts.push_back(std::move(months));
   }
   Work.KeyList = kept;
-  InsertGroupHeaders(Work.KeyList);
+  InsertGroupHeaders(FRequest.Kind, Work.KeyList);
   FillAfterHeaders(Work, 24, amounts);
 }
 
 void TDataForm::FinishShares() {
-  const bool accounts = GraphIs({Kind::AccountShareGraph});
+  const bool accounts = FRequest.Is({Kind::AccountShareGraph});
   // 1. Totals, and a sort key: group number, then 10^14 - total so that larger totals come first.
   QChar previous = u'0';
   int group = 0;
@@ -125,7 +125,7 @@ void TDataForm::FinishShares() {
   QHash<QString, Currency> totals;  // by key code
   for (qsizetype i = 0; i < Work.KeyList.size(); ++i) {
     const QString code = GetTabField(Work.KeyList[i], 1);
-    const QChar g = KeyGroup(code);
+    const QChar g = KeyGroup(FRequest.Kind, code);
     if (g != previous) ++group;
     previous = g;
     const bool negate = accounts ? (code.startsWith(u'2') || (code.startsWith(u'4') && code.mid(2, 1) == u"2"))
@@ -142,7 +142,7 @@ void TDataForm::FinishShares() {
   Work.KeyList.sort(Qt::CaseInsensitive);
   for (QString& line : Work.KeyList) line = line.mid(line.indexOf(u'\t') + 1);
   // 3.
-  InsertGroupHeaders(Work.KeyList);
+  InsertGroupHeaders(FRequest.Kind, Work.KeyList);
   // The amounts beside the lines: a key's total, a header's filled in below.
   std::vector<Currency> amounts;
   amounts.reserve(Work.KeyList.size());
@@ -175,7 +175,7 @@ void TDataForm::FinishShares() {
       QStringList members;
       for (qsizetype j = i; j < Work.KeyList.size() && !IsHeaderLine(Work.KeyList[j]); ++j) members << GetTabField(Work.KeyList[j], 3);
       const QString code = GetTabField(line, 1);
-      const QString otherCode = code.left(1) + u'W' + KeyGroup(code) + QStringLiteral("00000");
+      const QString otherCode = code.left(1) + u'W' + KeyGroup(FRequest.Kind, code) + QStringLiteral("00000");
       const QString caption = QStringLiteral("その他(占有率") + QString::number(kOtherThreshold) +
                               (accounts ? QStringLiteral("％未満のｱｶｳﾝﾄ)") : QStringLiteral("％未満のｶﾃｺﾞﾘｰ)"));
       Work.KeyList.insert(i, JoinTabFields(otherCode, caption, members.join(u';'), ValueText(rest)));
@@ -213,20 +213,21 @@ void TDataForm::FillDatedAmounts() {
 
 bool TDataForm::FinishKeyList() {
   Work.Series.Reset(0);
-  if (GraphIs({Kind::LoanGraph})) {
+  if (FRequest.Is({Kind::LoanGraph})) {
     FillDatedAmounts();
-    Work.Series.Describe(Work.KeyList);
+    Work.Series.Describe(Work.KeyList, FRequest.Kind);
     return !Work.KeyList.isEmpty();
   }
-  if (GraphIs({Kind::BudgetActualGraph, Kind::PeriodCompareGraph})) FinishPairs();
-  else if (GraphIs({Kind::YearOverYearGraph})) FinishYearOverYear();
-  else if (GraphIs({Kind::AccountShareGraph, Kind::AbcGraph})) FinishShares();
+  if (FRequest.Is({Kind::BudgetActualGraph, Kind::PeriodCompareGraph})) FinishPairs();
+  else if (FRequest.Is({Kind::YearOverYearGraph})) FinishYearOverYear();
+  else if (FRequest.Is({Kind::AccountShareGraph, Kind::AbcGraph})) FinishShares();
   else {
-    if (GraphIs({Kind::AccountShareTrendGraph, Kind::CategoryShareTrendGraph})) KeepShareTrendKeyLimit(Work.KeyList);
-    InsertGroupHeaders(Work.KeyList);
+    if (FRequest.Is({Kind::AccountShareTrendGraph, Kind::CategoryShareTrendGraph}))
+      KeepShareTrendKeyLimit(FRequest.Kind, Work.KeyList);
+    InsertGroupHeaders(FRequest.Kind, Work.KeyList);
     FillDatedAmounts();
   }
-  Work.Series.Describe(Work.KeyList);
+  Work.Series.Describe(Work.KeyList, FRequest.Kind);
   return !Work.KeyList.isEmpty();
 }
 

@@ -74,9 +74,9 @@ void RunRequest() {
   GraphRequest request;
   GraphWork work;
   if (!PrepareGraphRequest(request, work)) return;
-  const GraphEntry* entry = CurrentGraph();
+  const GraphEntry* entry = GraphOf(request);
   if (entry != nullptr && entry->show == nullptr) {
-    ShowInfoMessage(GraphNotReadyText(ReportName));
+    ShowInfoMessage(GraphNotReadyText(request.Title));
     return;
   }
   auto form = std::make_unique<TDataForm>(request, std::move(work));
@@ -96,10 +96,7 @@ GraphEntry* FindGraph(nk::ReportKind kind) {
   return nullptr;
 }
 
-GraphEntry* CurrentGraph() {
-  const std::optional<nk::ReportKind> kind = nk::CurrentReportKind();
-  return kind ? FindGraph(*kind) : nullptr;
-}
+GraphEntry* GraphOf(const GraphRequest& request) { return request.Kind ? FindGraph(*request.Kind) : nullptr; }
 
 void SetShowGraph(nk::ReportKind kind, ShowGraphProc show) {
   if (GraphEntry* g = FindGraph(kind)) g->show = show;

@@ -27,8 +27,8 @@ struct GraphEntry {
 // The ten graphs in menu order; the graph windows set their show procedures (RegisterGraphWindows).
 GraphEntry* FindGraph(nk::ReportKind kind);
 void SetShowGraph(nk::ReportKind kind, ShowGraphProc show);
-// The entry of the graph the current request names (ReportName); null for another title.
-GraphEntry* CurrentGraph();
+// The entry of the graph the request names; null for another title.
+GraphEntry* GraphOf(const GraphRequest& request);
 
 // The message for a graph whose window is not built yet.
 QString GraphNotReadyText(const QString& name);

@@ -11,16 +11,12 @@
 #include <initializer_list>
 
 #include "data/ReportKind.h"
+#include "graphs/GraphRequest.h"
 #include "platform/Gdi.h"
 
 class QWidget;
 
 namespace nkgrf {
-
-// The ten graphs are told apart by their kind (data/ReportKind.h); GraphIs tells whether the
-// current request (ReportName) names one of the kinds given.
-using Kind = nk::ReportKind;
-bool GraphIs(std::initializer_list<Kind> Kinds);
 
 // The graphs' titles as a request names them (REPORTNAME), for the callers that write requests.
 inline const QString kAccTrend = nk::TitleOf(Kind::AccountTrendGraph);

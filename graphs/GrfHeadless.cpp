@@ -44,10 +44,9 @@ HeadlessResult RunGraphHeadless(const QString& imagePath, QSize size, const QStr
     result.error = QStringLiteral("the request cannot be read");
     return result;
   }
-  const std::optional<nk::ReportKind> kind = nk::CurrentReportKind();
-  const HeadlessGraph* graph = kind ? FindHeadlessGraph(*kind) : nullptr;
+  const HeadlessGraph* graph = request.Kind ? FindHeadlessGraph(*request.Kind) : nullptr;
   if (graph == nullptr) {
-    result.error = QStringLiteral("no drawing for the graph: ") + ReportName;
+    result.error = QStringLiteral("no drawing for the graph: ") + request.Title;
     return result;
   }
   auto form = std::make_unique<TDataForm>(request, std::move(work));

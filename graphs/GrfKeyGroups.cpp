@@ -18,8 +18,8 @@ namespace {
 QChar At(const QString& text, int i) { return i < text.size() ? text[i] : QChar(); }
 
 // The graphs that split calculated keys by the side they add up to.
-bool SplitsCalculatedKeys() {
-  return GraphIs({Kind::AccountShareTrendGraph, Kind::AccountShareGraph, Kind::CategoryShareTrendGraph, Kind::AbcGraph});
+bool SplitsCalculatedKeys(const GraphKind& Graph) {
+  return GraphIs(Graph, {Kind::AccountShareTrendGraph, Kind::AccountShareGraph, Kind::CategoryShareTrendGraph, Kind::AbcGraph});
 }
 
 struct GroupHeader {
@@ -44,8 +44,8 @@ constexpr GroupHeader kHeaders[] = {
     {u'C', u'9', "9H800000", u"計算カテゴリー(収入－支出)"},
 };
 
-const GroupHeader* HeaderOf(const QString& key) {
-  const QChar group = KeyGroup(key);
+const GroupHeader* HeaderOf(const GraphKind& Graph, const QString& key) {
+  const QChar group = KeyGroup(Graph, key);
   const QChar cls = At(key, 0) == u'4' ? QChar(u'4') : QChar(u'9');
   for (const GroupHeader& h : kHeaders) {
     if (h.group != group) continue;
@@ -57,9 +57,9 @@ const GroupHeader* HeaderOf(const QString& key) {
 
 }  // namespace
 
-QChar KeyGroup(const QString& Key) {
+QChar KeyGroup(const GraphKind& Graph, const QString& Key) {
   const QChar c = At(Key, 0);
-  if ((c != u'4' && c != u'9') || !SplitsCalculatedKeys()) return c;
+  if ((c != u'4' && c != u'9') || !SplitsCalculatedKeys(Graph)) return c;
   const QChar second = At(Key, 1), third = At(Key, 2);
   if (second == u'H') {
     if (third == u'1' || third == u'6') return u'A';
@@ -73,20 +73,20 @@ QChar KeyGroup(const QString& Key) {
   return HasMinusMember(members) ? u'C' : u'A';
 }
 
-void KeyGroupCaption(const QString& Key, QString& Caption) {
-  if (const GroupHeader* h = HeaderOf(Key)) Caption = QString::fromUtf16(h->caption);
+void KeyGroupCaption(const GraphKind& Graph, const QString& Key, QString& Caption) {
+  if (const GroupHeader* h = HeaderOf(Graph, Key)) Caption = QString::fromUtf16(h->caption);
 }
 
-void InsertGroupHeaders(QStringList& Keys) {
+void InsertGroupHeaders(const GraphKind& Graph, QStringList& Keys) {
   // Built into a new list in one pass (the list may be long and its groups many).
   QStringList lines;
   lines.reserve(Keys.size());
   QChar previous = u'0';
   for (const QString& line : Keys) {
     const QString code = GetTabField(line, 1);
-    const QChar group = KeyGroup(code);
+    const QChar group = KeyGroup(Graph, code);
     if (group != previous) {
-      if (const GroupHeader* h = HeaderOf(code))
+      if (const GroupHeader* h = HeaderOf(Graph, code))
         lines.append(JoinTabFields(QLatin1String(h->code), QString::fromUtf16(h->caption)));
     }
     previous = group;
@@ -95,11 +95,11 @@ void InsertGroupHeaders(QStringList& Keys) {
   Keys = lines;
 }
 
-void KeepShareTrendKeyLimit(QStringList& Keys) {
+void KeepShareTrendKeyLimit(const GraphKind& Graph, QStringList& Keys) {
   QHash<QChar, int> taken;
   for (qsizetype i = 0; i < Keys.size();) {
     const QString code = GetTabField(Keys[i], 1);
-    if (code.mid(1, 1) != u"H" && ++taken[KeyGroup(code)] > kShareTrendKeysPerGroup) {
+    if (code.mid(1, 1) != u"H" && ++taken[KeyGroup(Graph, code)] > kShareTrendKeysPerGroup) {
       Keys.removeAt(i);
       continue;
     }

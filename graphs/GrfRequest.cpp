@@ -47,15 +47,16 @@ QRect ParseReportBounds(const QString& text) {
 
 bool ReadGraphRequest(const QString& requestFile, nk::ReportRequest& read, GraphRequest& graph) {
   if (!nk::ReadReportFile(requestFile, read)) return false;
-  ReportName = read.reportName;
   SystemStartDate = read.StartDate();
   graph = GraphRequest();
   static_cast<nk::RequestScope&>(graph) = nk::RequestScopeOf(read);
+  graph.Title = read.reportName;
+  graph.Kind = nk::KindOfTitle(read.reportName);
   return true;
 }
 
 void SetYearOverYearDates(GraphRequest& graph) {
-  if (!GraphIs({Kind::YearOverYearGraph})) return;
+  if (!graph.Is({Kind::YearOverYearGraph})) return;
   graph.Year = nk::YearOf(ParseDate(graph.Date1));
   const auto start = [](int year) { return MonthDayDate(year, StartMonthOfYear, StartDayOfMonth, true); };
   TDateTime first = start(graph.Year - 1);
@@ -101,11 +102,11 @@ QString GraphPeriodFault(const GraphRequest& graph) {
 }
 
 void SetEndRateMode(GraphRequest& graph) {
-  graph.EndRateMode = GraphIs({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph}) && graph.Order3 == 1;
+  graph.EndRateMode = graph.Is({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph}) && graph.Order3 == 1;
 }
 
 void PruneKeyList(const GraphRequest& graph, QStringList& Keys) {
-  if (!GraphIs({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph, Kind::AccountShareGraph, Kind::LoanGraph})) return;
+  if (!graph.Is({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph, Kind::AccountShareGraph, Kind::LoanGraph})) return;
   // The composition pie's request has only its one date, REPORTDATE1: compared with an empty
   // period end every account would be left out.
   const QString periodEnd = graph.Date2.isEmpty() ? graph.Date1 : graph.Date2;

@@ -29,8 +29,8 @@ namespace nkgrf {
 void ReadGraphSettings();
 // The currency, brand, account and category lists of the same file; the rate caches emptied.
 void ReadGraphLists();
-// The request file into read, and [REPORT] into graph (its scope, nk::RequestScopeOf; ReportName
-// and SystemStartDate, which are program-wide, too); false when the file cannot be read.
+// The request file into read, and [REPORT] into graph (its scope, nk::RequestScopeOf, its title
+// and kind; SystemStartDate, which is program-wide, too); false when the file cannot be read.
 bool ReadGraphRequest(const QString& requestFile, nk::ReportRequest& read, GraphRequest& graph);
 // "left,top,width,height"; a missing or unreadable part takes 0, 0, 640, 480 respectively;
 // each part held to the range of screen coordinates (nk::ReadRequestBounds).

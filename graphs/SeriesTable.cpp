@@ -39,7 +39,7 @@ Currency TSeriesTable::Amount(int Row, int Column) const {
   return FAmounts[static_cast<std::size_t>(Row) * FColumns + Column];
 }
 
-TSeriesLine SeriesLineOf(const QString& Line) {
+TSeriesLine SeriesLineOf(const QString& Line, const GraphKind& Graph) {
   const qsizetype tab = Line.indexOf(u'\t');
   const QString code = tab < 0 ? Line : Line.left(tab);
   TSeriesLine l;
@@ -47,17 +47,17 @@ TSeriesLine SeriesLineOf(const QString& Line) {
   l.Level = code.mid(1, 1) == u"H"   ? TSeriesLevel::Header
             : code.mid(1, 1) == u"W" ? TSeriesLevel::Gathered
                                      : TSeriesLevel::Key;
-  l.Group = KeyGroup(code);
+  l.Group = KeyGroup(Graph, code);
   return l;
 }
 
-void TSeriesTable::Describe(const QStringList& Lines) {
+void TSeriesTable::Describe(const QStringList& Lines, const GraphKind& Graph) {
   while (FRows < Lines.size()) Append({});
-  for (int i = 0; i < Lines.size(); ++i) FLines[static_cast<std::size_t>(i)] = SeriesLineOf(Lines[i]);
+  for (int i = 0; i < Lines.size(); ++i) FLines[static_cast<std::size_t>(i)] = SeriesLineOf(Lines[i], Graph);
 }
 
-void TSeriesTable::DescribeRow(int Row, const QString& Line) {
-  if (Row >= 0 && Row < FRows) FLines[static_cast<std::size_t>(Row)] = SeriesLineOf(Line);
+void TSeriesTable::DescribeRow(int Row, const QString& Line, const GraphKind& Graph) {
+  if (Row >= 0 && Row < FRows) FLines[static_cast<std::size_t>(Row)] = SeriesLineOf(Line, Graph);
 }
 
 const TSeriesLine& TSeriesTable::Line(int Row) const {
@@ -79,10 +79,10 @@ void GraphWork::ClearKeyLines(int Columns) {
   Series.Reset(Columns);
 }
 
-void GraphWork::AddKeyLine(const QString& Line, const std::vector<Currency>& Amounts) {
+void GraphWork::AddKeyLine(const GraphKind& Graph, const QString& Line, const std::vector<Currency>& Amounts) {
   KeyList << Line;
   Series.Append(Amounts);
-  Series.DescribeRow(Series.Rows() - 1, Line);
+  Series.DescribeRow(Series.Rows() - 1, Line, Graph);
 }
 
 }  // namespace nkgrf

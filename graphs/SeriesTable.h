@@ -23,6 +23,7 @@
 
 #include <vector>
 
+#include "graphs/GraphRequest.h"
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 
@@ -41,15 +42,15 @@ struct TDatedAmount {
 enum class TSeriesLevel { Key, Header, Gathered };
 
 // What a row shows of its line: the name (the line's caption), its level and its group
-// (KeyGroup of its code).
+// (KeyGroup of its code in the graph).
 struct TSeriesLine {
   QString Name;
   TSeriesLevel Level = TSeriesLevel::Key;
   QChar Group;
 };
 
-// The facts a key list line ("code TAB caption TAB members ...") gives its row.
-TSeriesLine SeriesLineOf(const QString& Line);
+// The facts a key list line ("code TAB caption TAB members ...") gives its row in graph Graph.
+TSeriesLine SeriesLineOf(const QString& Line, const GraphKind& Graph);
 
 class TSeriesTable {
  public:
@@ -64,10 +65,10 @@ class TSeriesTable {
   // The amount in Column of Row; zero outside the table.
   Currency Amount(int Row, int Column = 0) const;
   Currency& At(int Row, int Column) { return FAmounts[static_cast<std::size_t>(Row) * FColumns + Column]; }
-  // Every row's name, level and group from the key list lines (row i from line i; rows of zeros
-  // added for lines beyond the table), and one row's.
-  void Describe(const QStringList& Lines);
-  void DescribeRow(int Row, const QString& Line);
+  // Every row's name, level and group in graph Graph from the key list lines (row i from line
+  // i; rows of zeros added for lines beyond the table), and one row's.
+  void Describe(const QStringList& Lines, const GraphKind& Graph);
+  void DescribeRow(int Row, const QString& Line, const GraphKind& Graph);
   // A row's name, level and group; an empty key line's outside the table.
   const TSeriesLine& Line(int Row) const;
   const QString& Name(int Row) const { return Line(Row).Name; }

@@ -60,6 +60,8 @@ class TPreviewWindow : public QDialog {
   // recorded yet. With no printer installed the pages go to a PDF file the user names first
   // (ChoosePrintFile); false when cancelled there or after a message.
   bool Print(int Index1, int Index2);
+  // The name the PDF file is proposed under: the request's title (ReportName unless set).
+  QString DocumentName;
 
   // Records page `page` (1-based) through BeginDoc and EndDoc; false when it could not (the user
   // has been told). Empty when the layout wrote every page before the window showed.

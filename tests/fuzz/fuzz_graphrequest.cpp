@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NKFUZZ_CHECK(!codes.contains(code));
     codes.insert(code);
   }
-  nkfuzz::Say(QStringLiteral("%1: %2 keys, %3 to %4").arg(ReportName).arg(work.KeyList.size())
+  nkfuzz::Say(QStringLiteral("%1: %2 keys, %3 to %4").arg(request.Title).arg(work.KeyList.size())
                   .arg(request.Date1, request.Date2));
   nkfuzz::ForgetMessages();
   return 0;

@@ -105,9 +105,9 @@ class BarTest : public TrendTest {
     work_.ClearKeyLines(2);
     const auto add = [this](QChar group, int n) {
       if (n == 0) return;
-      work_.AddKeyLine(QStringLiteral("%1H900000\t%2").arg(group).arg(group == u'6' ? u"収  入" : u"支  出"), {});
+      work_.AddKeyLine(request_.Kind, QStringLiteral("%1H900000\t%2").arg(group).arg(group == u'6' ? u"収  入" : u"支  出"), {});
       for (int i = 0; i < n; ++i)
-        work_.AddKeyLine(QStringLiteral("%1A%2\t分類%3\t%1A%2")
+        work_.AddKeyLine(request_.Kind, QStringLiteral("%1A%2\t分類%3\t%1A%2")
                               .arg(group)
                               .arg(i + 1, 6, 10, QLatin1Char('0'))
                               .arg(QString(group) + QString::number(i + 1)),

@@ -21,7 +21,7 @@ class GraphCommonTest : public GraphTest {
  protected:
   void SetUp() override {
     GraphTest::SetUp();
-    ReportName = kAccTrend;
+    HandKind(Kind::AccountTrendGraph);
     // Three asset accounts and four liabilities, each group after its header row.
     work_.KeyList = GraphRows({u"1H900000|資  産", u"1A000001|普通預金", u"1A000002|ドル預金", u"1A000010|新口座",
                          u"2H900000|負  債", u"2A000007|カード", u"2A000008|住宅ローン", u"2A000009|車ローン",
@@ -42,35 +42,35 @@ TEST_F(GraphCommonTest, PagesHoldOneGroupEach) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.perPage);
-    EXPECT_EQ(GroupPageCount(work_.KeyList, c.perPage), c.pages);
+    EXPECT_EQ(GroupPageCount(request_.Kind, work_.KeyList, c.perPage), c.pages);
     for (int p = 0; p < c.pages; ++p) {
       int count = 0;
-      EXPECT_EQ(PageKeyRange(work_.KeyList, p, count, c.perPage), c.firsts[p]) << "page " << p;
+      EXPECT_EQ(PageKeyRange(request_.Kind, work_.KeyList, p, count, c.perPage), c.firsts[p]) << "page " << p;
       EXPECT_EQ(count, c.counts[p]) << "page " << p;
       // Every row of the page, and the header before a group's first page, lead back to it.
-      for (int i = c.firsts[p]; i < c.firsts[p] + c.counts[p]; ++i) EXPECT_EQ(PageOfKey(work_.KeyList, i, c.perPage), p) << i;
+      for (int i = c.firsts[p]; i < c.firsts[p] + c.counts[p]; ++i) EXPECT_EQ(PageOfKey(request_.Kind, work_.KeyList, i, c.perPage), p) << i;
     }
   }
-  EXPECT_EQ(PageOfKey(work_.KeyList, 4, 3), 1);  // the liabilities' header row: their first page
-  EXPECT_EQ(PageOfKey(work_.KeyList, 0, 3), 0);
-  EXPECT_EQ(PageOfKey(work_.KeyList, 99, 3), 2);  // past the end: the last row's page
+  EXPECT_EQ(PageOfKey(request_.Kind, work_.KeyList, 4, 3), 1);  // the liabilities' header row: their first page
+  EXPECT_EQ(PageOfKey(request_.Kind, work_.KeyList, 0, 3), 0);
+  EXPECT_EQ(PageOfKey(request_.Kind, work_.KeyList, 99, 3), 2);  // past the end: the last row's page
   int count = 0;
-  EXPECT_EQ(PageKeyRange(work_.KeyList, 9, count, 3), 0);  // no such page
+  EXPECT_EQ(PageKeyRange(request_.Kind, work_.KeyList, 9, count, 3), 0);  // no such page
   work_.KeyList.clear();
-  EXPECT_EQ(GroupPageCount(work_.KeyList, 5), 0);
-  EXPECT_EQ(PageKeyRange(work_.KeyList, 0, count, 5), 0);
+  EXPECT_EQ(GroupPageCount(request_.Kind, work_.KeyList, 5), 0);
+  EXPECT_EQ(PageKeyRange(request_.Kind, work_.KeyList, 0, count, 5), 0);
   EXPECT_EQ(count, 1);
 }
 
 TEST_F(GraphCommonTest, PieAndLoanGraphsCountTheirOwnWay) {
-  ReportName = kAccShare;
+  HandKind(Kind::AccountShareGraph);
   work_.KeyList = GraphRows({u"1H900000|資  産", u"1A000001|普通預金", u"1W000000|その他", u"1A000002|ドル預金"});
   int count = 0;
-  EXPECT_EQ(PageKeyRange(work_.KeyList, 0, count, kAllOnOnePage), 1);
+  EXPECT_EQ(PageKeyRange(request_.Kind, work_.KeyList, 0, count, kAllOnOnePage), 1);
   EXPECT_EQ(count, 2);  // counting stops after the row of small shares
-  ReportName = kLoan;
+  HandKind(Kind::LoanGraph);
   work_.KeyList = GraphRows({u"2A000008|住宅ローン"});
-  EXPECT_EQ(PageKeyRange(work_.KeyList, 0, count, 3), 0);
+  EXPECT_EQ(PageKeyRange(request_.Kind, work_.KeyList, 0, count, 3), 0);
   EXPECT_EQ(count, 3);
 }
 

@@ -59,7 +59,7 @@ class AccountTrendTest : public TrendTest {
  protected:
   void SetUp() override {
     TrendTest::SetUp();
-    ReportName = kAccTrend;
+    HandKind(Kind::AccountTrendGraph);
     Prepare(kAccTrend, {Key(QStringLiteral("1A000001")), Key(QStringLiteral("2A000007"))});
   }
   // y of a value on the form's plot, from the axis the test expects.

@@ -62,7 +62,7 @@ class ShareTrendTest : public ShareTest {
 // April: 600, 300 and 100 on three asset accounts; nothing moves afterwards.
 TEST_F(ShareTrendTest, SegmentsStackFromTheTopByShare) {
   Balances(QStringLiteral("2024/04/05"), {600, 300, 100});
-  ReportName = kAccShareTrend;
+  HandKind(Kind::AccountShareTrendGraph);
   Prepare(kAccShareTrend, {AccKey(0), AccKey(1), AccKey(2)});
   auto form = Open<TGraph02Form>();
   ASSERT_EQ(form->PeriodType(), ptMonth);
@@ -92,7 +92,7 @@ TEST_F(ShareTrendTest, SegmentsStackFromTheTopByShare) {
 
 TEST_F(ShareTrendTest, ANegativeBalanceHasNoSegmentAndNoShare) {
   Balances(QStringLiteral("2024/04/05"), {500, -200, 500});
-  ReportName = kAccShareTrend;
+  HandKind(Kind::AccountShareTrendGraph);
   Prepare(kAccShareTrend, {AccKey(0), AccKey(1), AccKey(2)});
   auto form = Open<TGraph02Form>();
   const QImage image = Picture(*form);
@@ -110,7 +110,7 @@ TEST_F(ShareTrendTest, ANegativeBalanceHasNoSegmentAndNoShare) {
 TEST_F(ShareTrendTest, ADebtCountsAsAPositiveShareAndAllZeroDrawsNothing) {
   Store(Line(QStringLiteral("2024/05/20"), QStringLiteral("2A000007"), QStringLiteral("7A000011"), -3000));
   engine_->ViewerMake(false);
-  ReportName = kAccShareTrend;
+  HandKind(Kind::AccountShareTrendGraph);
   Prepare(kAccShareTrend, {Key(QStringLiteral("2A000007"))});
   auto form = Open<TGraph02Form>();
   Picture(*form);
@@ -133,7 +133,7 @@ TEST_F(ShareTrendTest, PeriodTypesFollowTheRange) {
       {u"2024/04/10", u"2026/04/01", {false, false, true}, ptYear, 3},
   };
   Balances(QStringLiteral("2024/04/05"), {600});
-  ReportName = kAccShareTrend;
+  HandKind(Kind::AccountShareTrendGraph);
   for (const auto& c : cases) {
     SCOPED_TRACE(QString::fromUtf16(c.to).toStdString());
     Prepare(kAccShareTrend, {AccKey(0)}, QString::fromUtf16(c.from), QString::fromUtf16(c.to));
@@ -159,7 +159,7 @@ TEST_F(ShareTrendTest, ElevenAccountsOfOneGroupKeepTheFirstTen) {
     keys << AccKey(i);
   }
   Balances(QStringLiteral("2024/04/05"), amounts);
-  ReportName = kAccShareTrend;
+  HandKind(Kind::AccountShareTrendGraph);
   Prepare(kAccShareTrend, keys);
   auto form = Open<TGraph02Form>();
   const QImage image = Picture(*form);
@@ -179,7 +179,7 @@ class CategoryShareTrendTest : public ShareTrendTest {
  protected:
   void SetUp() override {
     ShareTrendTest::SetUp();
-    ReportName = kCatShareTrend;
+    HandKind(Kind::CategoryShareTrendGraph);
   }
 };
 
@@ -254,7 +254,7 @@ TEST_F(CategoryShareTrendTest, UserTogglesTheRunningTotalAndHoversASegment) {
 
 TEST_F(ShareTrendTest, UserHoversASegmentOfTheAccountsAndClicksTheLegend) {
   Balances(QStringLiteral("2024/04/05"), {600, 300, 100});
-  ReportName = kAccShareTrend;
+  HandKind(Kind::AccountShareTrendGraph);
   Prepare(kAccShareTrend, {AccKey(0), AccKey(1), AccKey(2), Key(QStringLiteral("2A000007"))});
   TGraph02Form form(request_, work_);
   form.setWindowState(Qt::WindowNoState);

@@ -19,7 +19,7 @@ class CategoryTrendTest : public TrendTest {
  protected:
   void SetUp() override {
     TrendTest::SetUp();
-    ReportName = kCatTrend;
+    HandKind(Kind::CategoryTrendGraph);
   }
   // The figures of graph i of the page, period by period.
   static std::vector<double> Column(const TGraph01Form& f, int i) {

@@ -22,7 +22,7 @@ class BudgetGraphTest : public BarTest {
  protected:
   void SetUp() override {
     BarTest::SetUp();
-    ReportName = kBudget;
+    HandKind(Kind::BudgetActualGraph);
   }
   void PrepareQuarter() {
     Prepare(kBudget, {Key(QStringLiteral("6A000001")), Key(QStringLiteral("7A000001")), Key(QStringLiteral("7A000002")),

@@ -26,7 +26,7 @@ class PieTest : public ShareTest {
  protected:
   void SetUp() override {
     ShareTest::SetUp();
-    ReportName = kAbc;
+    HandKind(Kind::AbcGraph);
   }
   static QImage Picture(TGraph06Form& f, QSize size = QSize(700, 500)) {
     QWidget area;
@@ -52,9 +52,9 @@ class PieTest : public ShareTest {
     double sum = 0;
     for (double v : totals) sum += std::max(v, 0.0);
     work_.ClearKeyLines(1);
-    work_.AddKeyLine(QStringLiteral("7H900000\t支  出"), {Currency::FromDouble(sum)});
+    work_.AddKeyLine(request_.Kind, QStringLiteral("7H900000\t支  出"), {Currency::FromDouble(sum)});
     for (size_t i = 0; i < totals.size(); ++i)
-      work_.AddKeyLine(QStringLiteral("7A%1\t費目%2\t7A%1").arg(100 + i, 6, 10, QLatin1Char('0')).arg(i + 1),
+      work_.AddKeyLine(request_.Kind, QStringLiteral("7A%1\t費目%2\t7A%1").arg(100 + i, 6, 10, QLatin1Char('0')).arg(i + 1),
                  {Currency::FromDouble(totals[i])});
   }
   // Its hover polled: a move is handled once the window's hover has started.
@@ -250,7 +250,7 @@ class AccountPieTest : public PieTest {
  protected:
   void SetUp() override {
     PieTest::SetUp();
-    ReportName = kAccShare;
+    HandKind(Kind::AccountShareGraph);
   }
   // Pixels of the header row's caption in the grid's picture that are exactly `colour`.
   static int HeaderInk(TGraph06Form& f, int row, QColor colour) {

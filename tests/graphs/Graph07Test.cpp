@@ -18,7 +18,7 @@ class CompareGraphTest : public BarTest {
  protected:
   void SetUp() override {
     BarTest::SetUp();
-    ReportName = kCompare;
+    HandKind(Kind::PeriodCompareGraph);
   }
   void PrepareCompare(const QList<QPair<QString, QString>>& extra = {}) {
     QList<QPair<QString, QString>> keys = {{QStringLiteral("REPORTSDATE1"), QStringLiteral("2024/05/01")},

@@ -33,7 +33,7 @@ class YearOverYearTest : public BarTest {
     for (const FixtureLine& l : kEarlierLines)
       Store(Line(QString::fromLatin1(l.date), QStringLiteral("1A000001"), QString::fromLatin1(l.cat), l.amount));
     engine_->ViewerMake(false);
-    ReportName = kYearOverYear;
+    HandKind(Kind::YearOverYearGraph);
     // The host sends the year's first day; the library widens it to the two fiscal years.
     Prepare(kYearOverYear, {Key(QStringLiteral("7A000001")), Key(QStringLiteral("7A000002"))}, QStringLiteral("2024/01/01"),
             QString());

@@ -88,7 +88,7 @@ class LoanGraphTest : public BarTest {
       }
     }
     engine_->ViewerMake(false);
-    ReportName = kLoan;
+    HandKind(Kind::LoanGraph);
   }
   void PrepareLoan(const QString& from = QStringLiteral("2024/04/01"), const QString& to = QStringLiteral("2024/09/30")) {
     Prepare(kLoan, {{QStringLiteral("2A000008"), QStringLiteral("住宅ローン"), QStringLiteral("2A000008")}}, from, to);

@@ -237,6 +237,12 @@ class GraphTest : public ::testing::Test {
     return {code, QStringLiteral("名前 ") + code, members.isEmpty() ? code : members};
   }
 
+  // Makes the call one of graph Graph (the request's kind and title), as a request naming it does.
+  void HandKind(nkgrf::Kind Graph) {
+    request_.Kind = Graph;
+    request_.Title = nk::TitleOf(Graph);
+  }
+
   // Reads the request as GraphExec does into request_ and work_; false (a message shown) when it
   // is refused.
   bool PrepareRequest() { return nkgrf::PrepareGraphRequest(request_, work_); }

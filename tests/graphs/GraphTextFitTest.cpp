@@ -77,7 +77,7 @@ TEST_F(GraphTextFitTest, EveryGraphWindowsLabelsFit) {
   QStringList faults;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
-    ReportName = c.name;
+    HandKind(*nk::KindOfTitle(c.name));
     c.prepare();
     for (const QSize size : {QSize(1280, 760), QSize(1024, 600)}) faults += c.faults(*this, c.name, size);
   }
@@ -87,10 +87,10 @@ TEST_F(GraphTextFitTest, EveryGraphWindowsLabelsFit) {
 // Category rows whose amounts run into tens of millions, with the names of a household's budget.
 void MillionRows(GraphWork& work, const QString& name) {
   work.ClearKeyLines(2);
-  work.AddKeyLine(QStringLiteral("7H900000\t支  出"), {});
+  work.AddKeyLine(nk::KindOfTitle(name), QStringLiteral("7H900000\t支  出"), {});
   const QStringList names = {QStringLiteral("住居費"), QStringLiteral("教育費"), QStringLiteral("自動車関連費")};
   for (int i = 0; i < names.size(); ++i)
-    work.AddKeyLine(QStringLiteral("7A%1\t%2\t7A%1").arg(i + 1, 6, 10, QLatin1Char('0')).arg(names[i]),
+    work.AddKeyLine(nk::KindOfTitle(name), QStringLiteral("7A%1\t%2\t7A%1").arg(i + 1, 6, 10, QLatin1Char('0')).arg(names[i]),
                {Currency::FromInt(25000000 - i * 4000000),
                 Currency::FromInt(name == kBudget ? 18000000 : 21000000 - i * 1000000)});
 }
@@ -100,7 +100,7 @@ void MillionRows(GraphWork& work, const QString& name) {
 TEST_F(GraphTextFitTest, TheValueAxisLabelsStayInsideThePaintBox) {
   for (const QString& name : {kBudget, kCompare}) {
     SCOPED_TRACE(name.toStdString());
-    ReportName = name;
+    HandKind(*nk::KindOfTitle(name));
     Prepare(name, {Key(QStringLiteral("7A000001"))});
     auto form = name == kBudget ? Open<TGraph05Form>() : Open<TGraph05Form>();
     MillionRows(work_, name);
@@ -135,7 +135,7 @@ TEST_F(GraphTextFitTest, TheValueAxisLabelsStayInsideThePaintBox) {
 // Many small sectors side by side: the printed labels, moved apart, cover no other and each
 // stays on its sector's side of the pie.
 TEST_F(GraphTextFitTest, PrintedPieLabelsCoverNoOther) {
-  ReportName = kAbc;
+  HandKind(Kind::AbcGraph);
   Prepare(kAbc, {Key(QStringLiteral("7A000001"))});
   auto form = Open<TGraph06Form>();
   // One large share and eighteen of 2.5 % to 3 %: their labels would stand over each other.
@@ -144,11 +144,11 @@ TEST_F(GraphTextFitTest, PrintedPieLabelsCoverNoOther) {
   double sum = 0;
   for (double v : totals) sum += v;
   work_.ClearKeyLines(1);
-  work_.AddKeyLine(QStringLiteral("7H900000\t支  出"), {Currency::FromDouble(sum)});
+  work_.AddKeyLine(request_.Kind, QStringLiteral("7H900000\t支  出"), {Currency::FromDouble(sum)});
   const QStringList names = {QStringLiteral("住居費"), QStringLiteral("食費"), QStringLiteral("水道光熱費"),
                              QStringLiteral("通信費"), QStringLiteral("交通費"), QStringLiteral("日用品")};
   for (size_t i = 0; i < totals.size(); ++i)
-    work_.AddKeyLine(QStringLiteral("7A%1\t%2%3\t7A%1").arg(100 + i, 6, 10, QLatin1Char('0')).arg(names[i % names.size()]).arg(i),
+    work_.AddKeyLine(request_.Kind, QStringLiteral("7A%1\t%2%3\t7A%1").arg(100 + i, 6, 10, QLatin1Char('0')).arg(names[i % names.size()]).arg(i),
                {Currency::FromDouble(totals[i])});
   form->StartIndex = 1;
   form->GraphCount = static_cast<int>(totals.size());

@@ -25,24 +25,24 @@ TEST_F(GraphKeyGroupTest, CalculatedKeysSplitBySideOnlyInTheShareGraphs) {
       {&kAccShare, "1A000001", u'1'},      {&kCatTrend, "9A600001", u'9'},      {&kBudget, "7A000001", u'7'},
   };
   for (const auto& c : cases) {
-    ReportName = *c.name;
-    EXPECT_EQ(KeyGroup(QString::fromLatin1(c.key)), QChar(c.group)) << c.name->toStdString() << ' ' << c.key;
+    HandKind(*nk::KindOfTitle(*c.name));
+    EXPECT_EQ(KeyGroup(request_.Kind, QString::fromLatin1(c.key)), QChar(c.group)) << c.name->toStdString() << ' ' << c.key;
   }
-  ReportName = kAccShareTrend;
+  HandKind(Kind::AccountShareTrendGraph);
   QString caption;
-  KeyGroupCaption(QStringLiteral("4A200003"), caption);
+  KeyGroupCaption(request_.Kind, QStringLiteral("4A200003"), caption);
   EXPECT_EQ(caption, u"計算アカウント(負債)");
   caption.clear();
-  KeyGroupCaption(QStringLiteral("XA000000"), caption);
+  KeyGroupCaption(request_.Kind, QStringLiteral("XA000000"), caption);
   EXPECT_TRUE(caption.isEmpty());
 }
 
 TEST_F(GraphKeyGroupTest, HeadersGoBeforeEachGroup) {
-  ReportName = kCatShareTrend;
+  HandKind(Kind::CategoryShareTrendGraph);
   work_.KeyList = GraphRows({u"6A000001|給与|6A000001", u"7A000001|食費|7A000001", u"7A000002|交通費|7A000002",
                        u"9A600001|収支|6A000001;7A000001"});
   CategoryList->Assign(GraphRows({u".29A600001|収支||9A|6A000001;7A000001"}));
-  InsertGroupHeaders(work_.KeyList);
+  InsertGroupHeaders(request_.Kind, work_.KeyList);
   QStringList codes;
   for (const QString& line : work_.KeyList) codes << line.left(8);
   EXPECT_EQ(codes, (QStringList{"6H900000", "6A000001", "7H900000", "7A000001", "7A000002", "9H800000", "9A600001"}));

@@ -107,8 +107,6 @@ class GrfPreviewTest : public ::testing::Test {
     QDir().mkpath(UserPath + QStringLiteral("Temp"));
     printer_ = std::make_unique<nktest::ScopedPdfPrinter>(600, QMarginsF(5, 5, 5, 5));
     pdf_ = UserPath + QStringLiteral("out.pdf");
-    keptName_ = ReportName;
-    ReportName = QStringLiteral("アカウント(口座)推移グラフ");
     // No printer is installed: every print asks for the PDF file first.
     nk::LifecycleLinks().FileDialog = [this](const nk::FileDialogRequest& r) {
       pdfRequests_.push_back(r);
@@ -124,7 +122,6 @@ class GrfPreviewTest : public ::testing::Test {
   }
   void TearDown() override {
     nk::ResetLifecycleLinks();
-    ReportName = keptName_;
   }
 
   // The page of an account list: a title, the page counter and the page's account names.
@@ -185,7 +182,7 @@ class GrfPreviewTest : public ::testing::Test {
   }
 
   std::unique_ptr<nktest::ScopedPdfPrinter> printer_;
-  QString pdf_, keptName_;
+  QString pdf_;
   std::vector<std::pair<int, int>> ranges_;
   std::vector<QPrinter*> printers_;
   std::vector<nk::FileDialogRequest> pdfRequests_;
@@ -416,6 +413,7 @@ TEST_F(GrfPreviewTest, PrintMakesOneJobWithEveryPageInOrder) {
 TEST_F(GrfPreviewTest, ThePrintButtonsPrintTheRangeTheUserChose) {
   nktest::ScopedMessageResponder messages;
   TPreviewForm form(nullptr, kRequestBounds);
+  form.DocumentName = QStringLiteral("アカウント(口座)推移グラフ");  // the graph's title
   WritePages(form, 4);
   chosenFrom_ = 3;
   chosenTo_ = 4;

@@ -31,7 +31,8 @@ TEST_F(GraphRequestTest, KeysAndDefaultsAsWritten) {
            {QStringLiteral("GROUPLIST"), QStringLiteral("000001,000003")},
            {QStringLiteral("SELECTGROUP"), QStringLiteral("グループ指定 [家族]")}});
   ASSERT_TRUE(PrepareRequest());
-  EXPECT_EQ(ReportName, kCatTrend);
+  EXPECT_EQ(request_.Title, kCatTrend);
+  EXPECT_EQ(request_.Kind, Kind::CategoryTrendGraph);
   EXPECT_EQ(request_.Date1, u"2020/03/01");
   EXPECT_EQ(request_.Date2, u"2020/03/31");
   EXPECT_EQ(request_.Order1, 1);

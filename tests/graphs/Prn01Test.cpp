@@ -49,7 +49,7 @@ class TrendPrintTest : public TrendTest {
 };
 
 TEST_F(TrendPrintTest, PagesCarryTheEditedTitleCounterAndNames) {
-  ReportName = kAccTrend;
+  HandKind(Kind::AccountTrendGraph);
   Prepare(kAccTrend, {{QStringLiteral("1A000001"), QStringLiteral("普通預金"), QStringLiteral("1A000001")},
                       {QStringLiteral("2A000007"), QStringLiteral("カード"), QStringLiteral("2A000007")}});
   auto form = Open<TGraph01Form>();
@@ -82,7 +82,7 @@ TEST_F(TrendPrintTest, PagesCarryTheEditedTitleCounterAndNames) {
 }
 
 TEST_F(TrendPrintTest, CategoryPagesPrintTheGroupFilter) {
-  ReportName = kCatTrend;
+  HandKind(Kind::CategoryTrendGraph);
   Prepare(kCatTrend, {{QStringLiteral("7A000001"), QStringLiteral("食費"), QStringLiteral("7A000001")}},
           QStringLiteral("2024/04/01"), QStringLiteral("2024/06/30"),
           {{QStringLiteral("SELECTGROUP"), QStringLiteral("グループ：家族")}});
@@ -110,7 +110,7 @@ namespace {
 // Through the library's entry: the window opens on the request, its preview button shows the
 // pages, and the preview's close button ends the graph.
 TEST_F(TrendPrintTest, PreviewFromTheWindowOpenedByGraphExec) {
-  ReportName = kAccTrend;
+  HandKind(Kind::AccountTrendGraph);
   Prepare(kAccTrend, {{QStringLiteral("1A000001"), QStringLiteral("普通預金"), QStringLiteral("1A000001")},
                       {QStringLiteral("2A000007"), QStringLiteral("カード"), QStringLiteral("2A000007")}});
   QString caption, counter;

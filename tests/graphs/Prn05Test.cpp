@@ -62,7 +62,7 @@ class BarPrintTest : public BarTest {
 // Thirty expense categories print as 14, 14 and 2 whatever the screen shows; three income rows
 // before them take a page of their own.
 TEST_F(BarPrintTest, FourteenCategoriesAPageGroupsApart) {
-  ReportName = kBudget;
+  HandKind(Kind::BudgetActualGraph);
   Prepare(kBudget, {Key(QStringLiteral("7A000001"))});
   SyntheticRows(3, 30);
   auto form = Open<TGraph05Form>(QSize(900, 500));
@@ -109,7 +109,7 @@ TEST_F(BarPrintTest, FourteenCategoriesAPageGroupsApart) {
 // The print button prints the window's range out of the printed pages: a range reaching past
 // them prints up to the last one, a range wholly past them prints nothing and says so.
 TEST_F(BarPrintTest, PrintRangeIsClampedIntoThePrintedPages) {
-  ReportName = kBudget;
+  HandKind(Kind::BudgetActualGraph);
   Prepare(kBudget, {Key(QStringLiteral("7A000001"))});
   SyntheticRows(0, 30);
   auto form = Open<TGraph05Form>(QSize(900, 300));  // three categories a screen page: 10 pages
@@ -149,7 +149,7 @@ TEST_F(BarPrintTest, PrintRangeIsClampedIntoThePrintedPages) {
 TEST_F(BarPrintTest, TheWindowAndItsPreviewPrintTheSamePagesIntoPdfFiles) {
   printer_.reset();
   printer_ = std::make_unique<ScopedPdfPrinter>(600, QMarginsF(5, 5, 5, 5));  // no file set yet
-  ReportName = kBudget;
+  HandKind(Kind::BudgetActualGraph);
   Prepare(kBudget, {Key(QStringLiteral("7A000001"))});
   SyntheticRows(3, 30);
   const QString fromWindow = UserPath + QStringLiteral("予算実績_画面.pdf");
@@ -223,7 +223,7 @@ TEST_F(BarPrintTest, TheWindowAndItsPreviewPrintTheSamePagesIntoPdfFiles) {
 }
 
 TEST_F(BarPrintTest, ComparisonPrintsBothPeriodsAndTheGroupFilter) {
-  ReportName = kCompare;
+  HandKind(Kind::PeriodCompareGraph);
   Prepare(kCompare, {Key(QStringLiteral("7A000001")), Key(QStringLiteral("7A000002"))}, QStringLiteral("2024/04/01"),
           QStringLiteral("2024/04/30"),
           {{QStringLiteral("REPORTSDATE1"), QStringLiteral("2024/05/01")},
@@ -250,7 +250,7 @@ TEST_F(BarPrintTest, ComparisonPrintsBothPeriodsAndTheGroupFilter) {
 // Through the library's entry: the budget graph's preview button shows the printed pages, its
 // back button returns to the window, which the user closes.
 TEST_F(BarPrintTest, PreviewFromTheWindowOpenedByGraphExec) {
-  ReportName = kBudget;
+  HandKind(Kind::BudgetActualGraph);
   Prepare(kBudget, {Key(QStringLiteral("6A000001")), Key(QStringLiteral("7A000001"))});
   int previewPages = 0;
   bool backInWindow = false;

@@ -46,7 +46,7 @@ class SharePrintTest : public ShareTest {
     ASSERT_EQ(preview.PageCount, expectPages);
     ASSERT_TRUE(preview.Print(1, preview.PageCount));
     const QString dir = qEnvironmentVariable("NK_SHOT_DIR");
-    if (!dir.isEmpty()) QFile::copy(pdf_, dir + u'/' + ReportName + QStringLiteral(".pdf"));
+    if (!dir.isEmpty()) QFile::copy(pdf_, dir + u'/' + request_.Title + QStringLiteral(".pdf"));
   }
   std::unique_ptr<ScopedPdfPrinter> printer_;
   QString pdf_;
@@ -54,7 +54,7 @@ class SharePrintTest : public ShareTest {
 
 TEST_F(SharePrintTest, TrendPagesListEveryAccountOfTheirGroup) {
   Balances(QStringLiteral("2024/04/05"), {600, 300, 100});
-  ReportName = kAccShareTrend;
+  HandKind(Kind::AccountShareTrendGraph);
   Prepare(kAccShareTrend, {AccKey(0), AccKey(1), AccKey(2), Key(QStringLiteral("2A000007"))});
   auto form = Open<TGraph02Form>();
   Print<TGraphPage>(*form, 2);
@@ -72,7 +72,7 @@ TEST_F(SharePrintTest, TrendPagesKeepTenAccountsAGroup) {
   std::vector<double> balances;
   for (int i = 0; i < 11; ++i) balances.push_back(1000 * (11 - i));
   Balances(QStringLiteral("2024/04/05"), balances);
-  ReportName = kAccShareTrend;
+  HandKind(Kind::AccountShareTrendGraph);
   QList<QStringList> keys;
   for (int i = 0; i < 11; ++i) keys << AccKey(i);
   keys << Key(QStringLiteral("2A000007"));
@@ -89,7 +89,7 @@ TEST_F(SharePrintTest, TrendPagesKeepTenAccountsAGroup) {
 
 TEST_F(SharePrintTest, CategoryTrendPagesPrintTheGroupFilter) {
   Spend(QStringLiteral("2024/04/12"), {3000, 1000});
-  ReportName = kCatShareTrend;
+  HandKind(Kind::CategoryShareTrendGraph);
   Prepare(kCatShareTrend, {CatKey(0), CatKey(1)}, QStringLiteral("2024/04/01"), QStringLiteral("2024/06/30"),
           {{QStringLiteral("SELECTGROUP"), QStringLiteral("グループ：家族")}});
   auto form = Open<TGraph02Form>();
@@ -101,7 +101,7 @@ TEST_F(SharePrintTest, CategoryTrendPagesPrintTheGroupFilter) {
 
 TEST_F(SharePrintTest, ThePiePageCarriesTotalLegendAndSectorLabels) {
   Spend(QStringLiteral("2024/05/10"), {600, 250, 100, 50});
-  ReportName = kAbc;
+  HandKind(Kind::AbcGraph);
   Prepare(kAbc, {CatKey(0), CatKey(1), CatKey(2), CatKey(3)});
   auto form = Open<TGraph06Form>();
   Print<TGraphPage>(*form, 1);
@@ -116,12 +116,12 @@ TEST_F(SharePrintTest, ThePiePageCarriesTotalLegendAndSectorLabels) {
 // 40 categories of 100 each (2.5 % apiece, so every one is a sector): rows 32 apart from 12 on
 // a band 635 high hold 19 of them; the 20th row stands for the other 21 and their 2,100.
 TEST_F(SharePrintTest, ALongGroupEndsWithTheRestInOneRow) {
-  ReportName = kAbc;
+  HandKind(Kind::AbcGraph);
   double total = 0;
   work_.ClearKeyLines(1);
-  work_.AddKeyLine(QStringLiteral("7H900000\t支  出"), {Currency::FromInt(4000)});
+  work_.AddKeyLine(request_.Kind, QStringLiteral("7H900000\t支  出"), {Currency::FromInt(4000)});
   for (int i = 0; i < 40; ++i) {
-    work_.AddKeyLine(QStringLiteral("7A%1\t費目%2\t7A%1").arg(200 + i, 6, 10, QLatin1Char('0')).arg(i + 1), {Currency::FromInt(100)});
+    work_.AddKeyLine(request_.Kind, QStringLiteral("7A%1\t費目%2\t7A%1").arg(200 + i, 6, 10, QLatin1Char('0')).arg(i + 1), {Currency::FromInt(100)});
     total += 100;
   }
   TGraph06Form form(request_, work_);
@@ -140,7 +140,7 @@ TEST_F(SharePrintTest, ALongGroupEndsWithTheRestInOneRow) {
 
 TEST_F(SharePrintTest, TheAccountPieNamesTheGatheredSectorAndItsDate) {
   Balances(QStringLiteral("2024/04/05"), {5000000, 2000000, 30000});
-  ReportName = kAccShare;
+  HandKind(Kind::AccountShareGraph);
   Prepare(kAccShare, {AccKey(0), AccKey(1), AccKey(2)}, QStringLiteral("2024/06/30"), QString());
   auto form = Open<TGraph06Form>();
   Print<TGraphPage>(*form, 1);
