@@ -18,7 +18,7 @@
 
 using namespace nk::repo;
 
-namespace nktest {
+namespace nktest::report08form_test {
 namespace {
 
 QString L(const char* code, const char* name, int group, const char* amount) {
@@ -115,4 +115,4 @@ TEST_F(Report08FormTest, ZeroTotalGroupHasNoShares) {
 }
 
 }  // namespace
-}  // namespace nktest
+}  // namespace nktest::report08form_test
