@@ -49,7 +49,7 @@ struct AccInfoCache {
   QHash<QString, QString> entries;  // upper-case account code -> TAB row
 };
 
-AccInfoCache& Cache() {
+AccInfoCache& CacheAccInfo() {
   static AccInfoCache cache;
   return cache;
 }
@@ -72,7 +72,7 @@ void Load(AccInfoCache& cache, const QString& fileName, const FileStamp& stamp) 
 void GetAccInfo(const QString& AccNo, QString& Info) {
   Info.clear();
   if (AccNo.isEmpty()) return;
-  AccInfoCache& cache = Cache();
+  AccInfoCache& cache = CacheAccInfo();
   const QString fileName = SettingsFileName();
   const FileStamp stamp = StampOf(fileName);
   if (!cache.valid || cache.fileName != fileName || !(cache.stamp == stamp)) Load(cache, fileName, stamp);
@@ -127,6 +127,6 @@ bool DeleteAccInfo(const QString& AccNo) {
   return ini.UpdateFile();
 }
 
-void InvalidateAccInfoCache() { Cache().valid = false; }
+void InvalidateAccInfoCache() { CacheAccInfo().valid = false; }
 
 }  // namespace nk

@@ -7,21 +7,21 @@ namespace nk {
 
 namespace {
 
-struct Facts {
+struct FactsAccountFacts {
   QString mtype;      // GetAccMType
   bool cash = false;  // IsCashAcc
 };
 
-using FactTable = PackedCodeTable<Facts>;
+using FactTable = PackedCodeTable<FactsAccountFacts>;
 
 // The open pass's table; null outside a pass.
 thread_local FactTable* gFacts = nullptr;
 
 // The code's facts, worked out when first asked; null outside a pass or for an odd code.
-const Facts* FactsOf(const QString& Code) {
+const FactsAccountFacts* FactsOf(const QString& Code) {
   uint64_t packed = 0;
   if (!gFacts || !PackCode(Code, packed)) return nullptr;
-  return &gFacts->Find(packed, [&] { return Facts{GetAccMType(Code), IsCashAcc(Code)}; });
+  return &gFacts->Find(packed, [&] { return FactsAccountFacts{GetAccMType(Code), IsCashAcc(Code)}; });
 }
 
 }  // namespace
@@ -41,12 +41,12 @@ AccountFactsPass::~AccountFactsPass() {
 bool InAccountFactsPass() { return gFacts != nullptr; }
 
 QString PassAccMType(const QString& Code) {
-  const Facts* f = FactsOf(Code);
+  const FactsAccountFacts* f = FactsOf(Code);
   return f ? f->mtype : GetAccMType(Code);
 }
 
 bool PassIsCashAcc(const QString& Code) {
-  const Facts* f = FactsOf(Code);
+  const FactsAccountFacts* f = FactsOf(Code);
   return f ? f->cash : IsCashAcc(Code);
 }
 

@@ -31,9 +31,9 @@ namespace {
 
 const QString kNoBudget = QStringLiteral("00000000");
 
-QString KeyMonth(const QString& key) { return key.left(7); }
-QString KeyOrder(const QString& key) { return key.mid(7, 4); }
-QString KeyNumber(const QString& key) { return key.mid(11, 8); }
+QString KeyMonthBudget(const QString& key) { return key.left(7); }
+QString KeyOrderBudget(const QString& key) { return key.mid(7, 4); }
+QString KeyNumberBudget(const QString& key) { return key.mid(11, 8); }
 
 // The code a budget line's memo is filed under.
 QString MemoCode(const QString& CatNo) {
@@ -69,7 +69,7 @@ const bool kBudgetWired = [] {
 void TDataForm::BudDataGet(TBudData& Line, bool WithNotes) {
   TBudgetTable& b = *BudgetTable;
   Line = TBudData{};
-  Line.BDate = KeyMonth(b.BKey());
+  Line.BDate = KeyMonthBudget(b.BKey());
   Line.CatNo = b.BCatNo();
   Line.Value = b.BValue();
   if (!WithNotes) return;
@@ -79,26 +79,26 @@ void TDataForm::BudDataGet(TBudData& Line, bool WithNotes) {
 
 bool TDataForm::BudgetExist(const QString& BActNo) {
   TBudgetTable& b = *BudgetTable;
-  return b.Find(BActNo) && !b.Eof() && KeyNumber(b.BKey()) == BActNo;
+  return b.Find(BActNo) && !b.Eof() && KeyNumberBudget(b.BKey()) == BActNo;
 }
 
 bool TDataForm::BudgetExist(const QString& BDate1, const QString& BDate2) {
   TBudgetTable& b = *BudgetTable;
   nk::OpenedTable open(b, 1);
   b.Find(BDate1);
-  return !b.Eof() && KeyMonth(b.BKey()) >= BDate1 && KeyMonth(b.BKey()) < BDate2;
+  return !b.Eof() && KeyMonthBudget(b.BKey()) >= BDate1 && KeyMonthBudget(b.BKey()) < BDate2;
 }
 
 QString TDataForm::GetNewBActNo() {
   TBudgetTable& b = *BudgetTable;
-  return nk::FormatNumber(b.Last() ? KeyNumber(b.BKey()).toLongLong() + 1 : 1, 8);
+  return nk::FormatNumber(b.Last() ? KeyNumberBudget(b.BKey()).toLongLong() + 1 : 1, 8);
 }
 
 QString TDataForm::GetNewBOrder(const QString& PDate) {
   TBudgetTable& b = *BudgetTable;
   b.Find(PDate + QStringLiteral("9999"));
-  if (!b.Prior() || KeyMonth(b.BKey()) != PDate) return QStringLiteral("0001");
-  return nk::FormatNumber(KeyOrder(b.BKey()).toInt() + 1, 4);
+  if (!b.Prior() || KeyMonthBudget(b.BKey()) != PDate) return QStringLiteral("0001");
+  return nk::FormatNumber(KeyOrderBudget(b.BKey()).toInt() + 1, 4);
 }
 
 void TDataForm::BudDataWrite(QString& Key, TBudData& Line, bool& OrderChanged, bool& Changed) {
@@ -115,7 +115,7 @@ void TDataForm::BudDataWrite(QString& Key, TBudData& Line, bool& OrderChanged, b
       Key = GetNewBActNo();
     } else if (BudgetExist(Key)) {
       BudDataGet(old, true);
-      order = KeyOrder(b.BKey());
+      order = KeyOrderBudget(b.BKey());
       stored = true;
     }
 
@@ -252,8 +252,8 @@ void TDataForm::BOrderChange(const QString& SDate, const QString& ActNo1, const 
     QString number;
   };
   std::vector<Item> month;
-  for (b.Find(SDate); !b.Eof() && KeyMonth(b.BKey()) == SDate; b.Next())
-    month.push_back({KeyOrder(b.BKey()).toInt(), KeyNumber(b.BKey())});
+  for (b.Find(SDate); !b.Eof() && KeyMonthBudget(b.BKey()) == SDate; b.Next())
+    month.push_back({KeyOrderBudget(b.BKey()).toInt(), KeyNumberBudget(b.BKey())});
   int o1 = -1, o2 = -1;
   for (const Item& i : month) {
     if (i.number == ActNo1) o1 = i.order;
@@ -284,16 +284,16 @@ void TDataForm::BudgetReorder() {
   int count = 0;
   for (bool ok = b.First(); ok && !b.Eof(); ok = b.Next()) {
     const QString key = b.BKey();
-    if (KeyMonth(key) != month) {
-      month = KeyMonth(key);
+    if (KeyMonthBudget(key) != month) {
+      month = KeyMonthBudget(key);
       count = 0;
     }
     const QString order = nk::FormatNumber(count++, 4);
-    if (KeyOrder(key) != order) work << month + order + KeyNumber(key);
+    if (KeyOrderBudget(key) != order) work << month + order + KeyNumberBudget(key);
   }
   b.SetKeyIndex(2);
   for (const QString& entry : work) {
-    if (!BudgetExist(KeyNumber(entry))) {
+    if (!BudgetExist(KeyNumberBudget(entry))) {
       WriteCheckLog(QStringLiteral("Order Reset : BActNo Error : ") + entry);
       ShowInfoMessage(QStringLiteral("Order Reset : BActNo Error"));
       continue;
@@ -323,7 +323,7 @@ void TDataForm::BudgetDelete(const QString& CatNo) {
   } close;
   QStringList doomed;
   for (bool ok = b.First(); ok && !b.Eof(); ok = b.Next()) {
-    if (codes.contains(b.BCatNo())) doomed << KeyNumber(b.BKey());
+    if (codes.contains(b.BCatNo())) doomed << KeyNumberBudget(b.BKey());
     ProgBarStep(QString(), 1, false);
   }
   for (const QString& number : doomed) {
@@ -337,7 +337,7 @@ void TDataForm::BudgetDelete(const QString& BDate1, const QString& BDate2) {
   TBudgetTable& b = *BudgetTable;
   nk::OpenedTable open(b, 1);
   QStringList doomed;
-  for (b.Find(BDate1); !b.Eof() && KeyMonth(b.BKey()) < BDate2; b.Next()) doomed << KeyNumber(b.BKey());
+  for (b.Find(BDate1); !b.Eof() && KeyMonthBudget(b.BKey()) < BDate2; b.Next()) doomed << KeyNumberBudget(b.BKey());
   b.SetKeyIndex(2);
   for (const QString& number : doomed) {
     if (!BudgetExist(number)) continue;
@@ -352,10 +352,10 @@ QString TDataForm::GetBudgetCatFirstMonth(const QString& CatNo) {
   // after the lists are read, and nothing may open it before that.
   if (!b.Active() && !QFileInfo::exists(b.TableName() + QStringLiteral(".BTF"))) return QString();
   nk::OpenedTable open(b, 1);
-  if (IsZeroText(CatNo)) return b.First() ? KeyMonth(b.BKey()) : QString();
+  if (IsZeroText(CatNo)) return b.First() ? KeyMonthBudget(b.BKey()) : QString();
   const QStringList members = GetCalcMembers(*CategoryList, CatNo).split(u';', Qt::SkipEmptyParts);
   for (bool ok = b.First(); ok && !b.Eof(); ok = b.Next())
-    if (members.contains(b.BCatNo())) return KeyMonth(b.BKey());
+    if (members.contains(b.BCatNo())) return KeyMonthBudget(b.BKey());
   return QString();
 }
 

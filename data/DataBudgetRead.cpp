@@ -21,8 +21,8 @@ using nk::CurrencyText;
 
 const QString kNoAccount = QStringLiteral("00000000");
 
-QString KeyMonth(const QString& key) { return key.left(7); }
-QString KeyNumber(const QString& key) { return key.mid(11, 8); }
+QString KeyMonthBudgetRead(const QString& key) { return key.left(7); }
+QString KeyNumberBudgetRead(const QString& key) { return key.mid(11, 8); }
 QString CalendarMonth(TDateTime d) { return nk::DateToText(d).left(7); }
 
 // Month "yyyy/mm" as year x 12 + month - 1; -1 when the text is no month.
@@ -77,7 +77,7 @@ Integer TDataForm::BudgetRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
     unsigned polled = 0;
     for (b.Find(first); !b.Eof(); b.Next()) {
       const QString key = b.BKey();
-      if (!(KeyMonth(key) < end)) break;
+      if (!(KeyMonthBudgetRead(key) < end)) break;
       TBudData line;
       BudDataGet(line, withNotes);
       if (progress.open) ProgBarStep(line.BDate + QStringLiteral("/01"), 1, false);
@@ -87,12 +87,12 @@ Integer TDataForm::BudgetRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
         ++lines;
         const QString valueItem = JoinSemicolonFields(CurrencyText(value), CurrencyText(total));
         if (ReadType == rtAct) {
-          ActGridSetLine(Grid, row, KeyNumber(key), line.BDate, line.CatNo, kNoAccount, CurrencyText(line.Value), {},
+          ActGridSetLine(Grid, row, KeyNumberBudgetRead(key), line.BDate, line.CatNo, kNoAccount, CurrencyText(line.Value), {},
                          valueItem, {}, {}, JoinSemicolonFields(line.NotNo, line.Notes), {}, {}, {},
                          QString::number(lines));
           row += 2;
         } else {
-          ActGridSetRow(Grid, row, KeyNumber(key), line.BDate, line.CatNo, {}, CurrencyText(line.Value), valueItem,
+          ActGridSetRow(Grid, row, KeyNumberBudgetRead(key), line.BDate, line.CatNo, {}, CurrencyText(line.Value), valueItem,
                         line.Notes);
           row += 1;
         }
@@ -120,14 +120,14 @@ Integer TDataForm::BudgetSearchRead(TFileGrid* ActGrid, const TSearchInfo& Searc
     unsigned polled = 0;
     for (b.Find(first); !b.Eof(); b.Next()) {
       const QString key = b.BKey();
-      if (KeyMonth(key) > last) break;
+      if (KeyMonthBudgetRead(key) > last) break;
       TBudData line;
       BudDataGet(line, true);
       ProgBarStep(line.BDate + QStringLiteral("/01"), 1, false);
       if (IsBudSearchMatch(line, SearchInfo)) {
         total += line.Value;
         ++lines;
-        ActGridSetLine(ActGrid, row, KeyNumber(key), line.BDate, line.CatNo, {}, CurrencyText(line.Value), {},
+        ActGridSetLine(ActGrid, row, KeyNumberBudgetRead(key), line.BDate, line.CatNo, {}, CurrencyText(line.Value), {},
                        JoinSemicolonFields(CurrencyText(line.Value), CurrencyText(total)), {}, {},
                        JoinSemicolonFields(line.NotNo, line.Notes), {}, {}, {}, QStringLiteral("0"));
         row += 2;

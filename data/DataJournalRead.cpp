@@ -189,7 +189,7 @@ class LineFilter {
 
 // The line number of a journal record's key (what KeyActNo gives of the key's text), read from
 // the record's bytes when they are plain ASCII; valid until the next call.
-class KeyNumber {
+class KeyNumberJournalRead {
  public:
   QStringView Of(const char* rec) {
     const char* key = rec + offsetof(TActRec, JKey);
@@ -646,7 +646,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
     const LineFilter filter(ObjRec, date2Text);
     RowComposer cells;
     TActData line;  // kept from line to line: its texts are reused where they read the same
-    KeyNumber keyNumber;
+    KeyNumberJournalRead keyNumber;
     LineDays days;
     const nk::CellMembers members(ObjRec);
     a.Find(date1Text);

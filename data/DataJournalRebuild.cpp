@@ -35,9 +35,9 @@
 namespace {
 
 // The wait box over the disabled main window for one maintenance run, removed on every way out.
-struct WaitBox {
-  WaitBox() { ShowWaitMessage(QStringLiteral("Wait a moment.."), nk::LifecycleLinks().MainWindow); }
-  ~WaitBox() {
+struct WaitBoxJournalRebuild {
+  WaitBoxJournalRebuild() { ShowWaitMessage(QStringLiteral("Wait a moment.."), nk::LifecycleLinks().MainWindow); }
+  ~WaitBoxJournalRebuild() {
     QCoreApplication::processEvents();
     HideWaitMessage();
   }
@@ -46,7 +46,7 @@ struct WaitBox {
 }  // namespace
 
 void TDataForm::ActualReorder() {
-  WaitBox wait;
+  WaitBoxJournalRebuild wait;
   WorkList.clear();
   TActualTable& a = *ActualTable;
   {
@@ -174,7 +174,7 @@ class CodeFacts {
 // that they follow its schedule rows. Steps 3 and 4: the lines of every loan and trade written
 // again. Step 5: the transfer flags. Step 6: the key dates in normal form.
 void TDataForm::ActualRemake() {
-  WaitBox wait;
+  WaitBoxJournalRebuild wait;
   TActualTable& a = *ActualTable;
   const std::vector<LoanAccount> loans = LoanAccounts();
   // The trades whose lines are written again (steps 1 to 3 leave the trade table as it is).

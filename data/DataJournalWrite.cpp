@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString kZeroCode = QStringLiteral("00000000");
+const QString kZeroCodeJournalWrite = QStringLiteral("00000000");
 const QChar CR = u'\r';
 
 // Message boxes hide the caller's progress window while they are open.
@@ -217,7 +217,7 @@ void TDataForm::ActualWrite(QString& ActNo, TActData& ActData, bool& AccDateChan
       ActualViewerUpdate(emDel, old);
       a.Delete();
       DataChanged = true;
-      ActNo = kZeroCode;
+      ActNo = kZeroCodeJournalWrite;
     }
     ViewRecalcNeeded = true;
     return;
@@ -243,7 +243,7 @@ void TDataForm::ActualWrite(QString& ActNo, TActData& ActData, bool& AccDateChan
     ActData.NotNo = old.NotNo;
   }
   if (ActData.Group != old.Group || !ActData.Group.isEmpty()) {
-    if (putNotes) ActData.GrpNo = putNotes(kZeroCode, ActData.Group, ActData.GrpNo, -1);
+    if (putNotes) ActData.GrpNo = putNotes(kZeroCodeJournalWrite, ActData.Group, ActData.GrpNo, -1);
   } else {
     ActData.GrpNo = old.GrpNo;
   }

@@ -22,11 +22,11 @@ namespace {
 using nk::kGroupCode;
 using nk::kTradeNotesCode;
 
-const QString kNoOrder = QStringLiteral("000000");
+const QString kNoOrderNotesLists = QStringLiteral("000000");
 const QString kTradeHeading = QStringLiteral("+1IH900000\t運用取引");
 
 bool IsHeading(const QString& row) { return row.startsWith(u'+') || row.startsWith(u'-'); }
-QChar RowLevel(const QString& row) { return row.size() > 1 ? row.at(1) : QChar(u'0'); }
+QChar RowLevelNotesLists(const QString& row) { return row.size() > 1 ? row.at(1) : QChar(u'0'); }
 QString RowText(const QString& row) {
   const int tab = row.indexOf(u'\t');
   return tab < 0 ? QString() : row.mid(tab + 1);
@@ -46,7 +46,7 @@ QString CategoryHeading(const QString& row) {
 // newest first when the memo order setting is on.
 void NotesAddRows(TNotesTable& t, QStringList& list, const QString& heading, int& count) {
   const QString code = heading.mid(2, 8);
-  const QChar level(RowLevel(heading).unicode() + 1);
+  const QChar level(RowLevelNotesLists(heading).unicode() + 1);
   auto entries = nk::NotesOfCode(t, code);
   if (NotesOrder != 0) std::reverse(entries.begin(), entries.end());
   for (const auto& e : entries) {
@@ -58,7 +58,7 @@ void NotesAddRows(TNotesTable& t, QStringList& list, const QString& heading, int
 
 // Drops headings at the end of the list (headings without entries below them) deeper than Level.
 void DropTrailingHeadings(QStringList& list, QChar level) {
-  while (!list.isEmpty() && IsHeading(list.last()) && RowLevel(list.last()) > level) list.removeLast();
+  while (!list.isEmpty() && IsHeading(list.last()) && RowLevelNotesLists(list.last()) > level) list.removeLast();
 }
 
 // One row of an editor list: the entry it names (code and number, either may be zero text for a
@@ -104,9 +104,9 @@ class EditorWrite {
     for (bool ok = t.First(); ok && !t.Eof(); ok = t.Next())
       if (Edited(nk::NotesKeyCode(t.NKey()))) entries << t.NKey().mid(14, 14);
     for (const QString& e : entries) {
-      if (!nk::FindNotesEntry(t, e.left(8), e.mid(8)) || nk::NotesKeyOrder(t.NKey()) == kNoOrder) continue;
+      if (!nk::FindNotesEntry(t, e.left(8), e.mid(8)) || nk::NotesKeyOrder(t.NKey()) == kNoOrderNotesLists) continue;
       t.Edit();
-      t.SetNKey(nk::NotesKey(e.left(8), kNoOrder, e.mid(8)));
+      t.SetNKey(nk::NotesKey(e.left(8), kNoOrderNotesLists, e.mid(8)));
       t.Post();
     }
   }
@@ -141,7 +141,7 @@ class EditorWrite {
   void DeleteUnlisted() {
     QStringList doomed;
     for (bool ok = t.First(); ok && !t.Eof(); ok = t.Next())
-      if (Edited(nk::NotesKeyCode(t.NKey())) && nk::NotesKeyOrder(t.NKey()) == kNoOrder) doomed << t.NKey().mid(14, 14);
+      if (Edited(nk::NotesKeyCode(t.NKey())) && nk::NotesKeyOrder(t.NKey()) == kNoOrderNotesLists) doomed << t.NKey().mid(14, 14);
     for (const QString& e : doomed) {
       if (!nk::FindNotesEntry(t, e.left(8), e.mid(8))) continue;
       t.Delete();
@@ -202,8 +202,8 @@ bool TDataForm::NotesAllRead(QStringList& NotesList, TActualMode ActMode) {
   for (size_t i = 0; i < rows.size(); ++i) {
     const QString heading = CategoryHeading(rows[i]);
     NotesList << heading;
-    if (RowLevel(heading) >= u'2') NotesAddRows(t, NotesList, heading, count);
-    DropTrailingHeadings(NotesList, i + 1 < rows.size() ? RowLevel(rows[i + 1]) : QChar(u'0'));
+    if (RowLevelNotesLists(heading) >= u'2') NotesAddRows(t, NotesList, heading, count);
+    DropTrailingHeadings(NotesList, i + 1 < rows.size() ? RowLevelNotesLists(rows[i + 1]) : QChar(u'0'));
   }
   if (count > 100) return false;
   // A short list reads better as plain texts, each once.
@@ -231,7 +231,7 @@ void TDataForm::NotesSetRead(QStringList& NotesList) {
     if (!IsMemoCategory(row) || row.at(1) < u'1') continue;
     const QString heading = CategoryHeading(row);
     NotesList << heading;
-    if (RowLevel(heading) >= u'2') NotesAddRows(t, NotesList, heading, count);
+    if (RowLevelNotesLists(heading) >= u'2') NotesAddRows(t, NotesList, heading, count);
   }
   if (count > 500) return;
   for (QString& row : NotesList)

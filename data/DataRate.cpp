@@ -87,10 +87,10 @@ void OpenTable(TBTree& t, int index) {
 }
 
 // Opens a table for one scope and closes it on every way out.
-struct Opened {
+struct OpenedRate {
   TBTree& t;
-  Opened(TBTree& table, int index) : t(table) { OpenTable(t, index); }
-  ~Opened() {
+  OpenedRate(TBTree& table, int index) : t(table) { OpenTable(t, index); }
+  ~OpenedRate() {
     try {
       if (t.Active()) t.Close();
     } catch (...) {
@@ -181,7 +181,7 @@ void PutRate(TDataForm& f, const RateSeries& s, const QString& k, const QString&
   QStringList keys;
   (f.*update1)(k, sdate, until0, keys);
   {
-    Opened o(*s.table, 1);
+    OpenedRate o(*s.table, 1);
     TBTree& t = *s.table;
     if (t.Find(k + sdate)) {
       if (value != 0) {
@@ -229,7 +229,7 @@ namespace {
 
 bool RateExist(const RateSeries& s, const QString& k) {
   if (k.isEmpty()) return false;
-  Opened o(*s.table, 1);
+  OpenedRate o(*s.table, 1);
   s.table->Find(k);
   return !s.table->Eof() && s.key(*s.table).left(s.keyLen) == k;
 }
@@ -238,7 +238,7 @@ void RateDelete(const RateSeries& s, const QString& k, QWidget* form) {
   if (k.isEmpty()) return;
   ShowWaitMessage(QStringLiteral("Wait a moment.."), form);
   try {
-    Opened o(*s.table, 1);
+    OpenedRate o(*s.table, 1);
     TBTree& t = *s.table;
     t.Find(k);
     while (!t.Eof() && s.key(t).left(s.keyLen) == k) {
@@ -263,8 +263,8 @@ void RateRead(TDataForm& f, const RateSeries& s, const QString& k, QWidget* form
   try {
     TSRateTable& sr = *f.SRateTable;
     EmptySRate(sr);
-    Opened so(sr, 1);
-    Opened o(*s.table, 1);
+    OpenedRate so(sr, 1);
+    OpenedRate o(*s.table, 1);
     TBTree& t = *s.table;
     t.Find(k);
     for (bool more = !t.Eof(); more && s.key(t).left(s.keyLen) == k; more = t.Next()) {
@@ -299,7 +299,7 @@ void GridRead(TDataForm& f, const RateSeries& s, const QString& k, TFileGrid& gr
     UpdatesLocked locked(form);
     if (grid.ColCount() < 2) grid.SetColCount(2);
     int row = grid.FixedRows();
-    Opened so(*f.SRateTable, 1);
+    OpenedRate so(*f.SRateTable, 1);
     TSRateTable& sr = *f.SRateTable;
     for (bool more = sr.RecordCount() > 0 && !sr.Eof(); more; more = sr.Next(), ++row) {
       if (grid.RowCount() <= row) grid.SetRowCount(row + 1);
@@ -321,7 +321,7 @@ void GridRead(TDataForm& f, const RateSeries& s, const QString& k, TFileGrid& gr
 void GridToSRate(TDataForm& f, TFileGrid& grid) {
   TSRateTable& sr = *f.SRateTable;
   EmptySRate(sr);
-  Opened so(sr, 1);
+  OpenedRate so(sr, 1);
   for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
     const QString cell = grid.Cells(0, row).trimmed();
     if (cell.isEmpty()) continue;
@@ -347,12 +347,12 @@ void RateWrite(TDataForm& f, const RateSeries& s, const QString& k,
   if (k.isEmpty() || IsZeroText(k)) return;
   std::map<QString, double> edited, stored;
   {
-    Opened so(*f.SRateTable, 1);
+    OpenedRate so(*f.SRateTable, 1);
     TSRateTable& sr = *f.SRateTable;
     for (bool more = sr.RecordCount() > 0 && !sr.Eof(); more; more = sr.Next()) edited[sr.SKey()] = sr.SRate();
   }
   {
-    Opened o(*s.table, 1);
+    OpenedRate o(*s.table, 1);
     TBTree& t = *s.table;
     t.Find(k);
     for (bool more = !t.Eof(); more && s.key(t).left(s.keyLen) == k; more = t.Next())
@@ -380,7 +380,7 @@ void RateWrite(TDataForm& f, const RateSeries& s, const QString& k,
   (f.*update1)(k, first, kNoEnd, keys);
   ProgBarOpen(nullptr, s.progressCaption, static_cast<int>(edited.size()), 100, false);
   try {
-    Opened o(*s.table, 1);
+    OpenedRate o(*s.table, 1);
     TBTree& t = *s.table;
     for (const auto& [date, value] : stored) {
       if (edited.count(date)) continue;
@@ -449,7 +449,7 @@ void TDataForm::BRateGridWrite(const QString& Brand, TFileGrid* Grid) {
 }
 
 void TDataForm::RateSWrite(TDateTime PDate, double SRate) {
-  Opened so(*SRateTable, 1);
+  OpenedRate so(*SRateTable, 1);
   TSRateTable& sr = *SRateTable;
   const QString key = FormatDateText(PDate);
   if (sr.Find(key)) {
@@ -481,7 +481,7 @@ void ViewerUpdate1(TDataForm& f, const QString& sdate1, const QString& sdate2, Q
   const TDateTime a = GetPeriodDate(duYearly, 0, ParseDate(sdate1));
   const TDateTime b = GetPeriodDate(duYearly, 1, ParseDate(sdate2) - 1);
   const QString aText = FormatDateText(a), bText = FormatDateText(b);
-  Opened v(*f.ViewerTable, 1), act(*f.ActualTable, 1), tr(*f.TradeTable, 2);
+  OpenedRate v(*f.ViewerTable, 1), act(*f.ActualTable, 1), tr(*f.TradeTable, 2);
   for (int i = 0; AccountList && i < AccountList->Count(); ++i) {
     const QString row = AccountList->Strings(i);
     // Only leaf balance rows carry opening values in the viewer table (as the rebuild posts them).
@@ -538,7 +538,7 @@ void TDataForm::BRateViewerUpdate1(const QString& Brand, const QString& SDate1, 
 
 void TDataForm::RateViewerUpdate2(const QStringList& KeyList) {
   if (KeyList.isEmpty()) return;
-  Opened v(*ViewerTable, 1), act(*ActualTable, 2), tr(*TradeTable, 2);
+  OpenedRate v(*ViewerTable, 1), act(*ActualTable, 2), tr(*TradeTable, 2);
   TActData line;
   for (const QString& item : KeyList) {
     if (item.startsWith(QLatin1String("ACCLIST:"))) {

@@ -35,11 +35,11 @@ const QString kRecalc = QStringLiteral("RECALC");
 
 QString AmountsItem(const TActData& L) { return JoinSemicolonFields(CurrencyText(L.AValue), CurrencyText(L.CValue)); }
 QString InvestItem(const TActData& L) { return JoinSemicolonFields(CurrencyText(L.IValue), CurrencyText(L.BValue)); }
-QString BrandItem(const TActData& L) {
+QString BrandItemSpecialRead(const TActData& L) {
   return JoinSemicolonFields(L.Brand, TRTypeToCode(L.TRType), QuantityText(L.BCount));
 }
-QString NotesItem(const TActData& L) { return JoinSemicolonFields(L.NotNo, L.Notes); }
-QString GroupItem(const TActData& L) { return JoinSemicolonFields(L.GrpNo, L.Group); }
+QString NotesItemSpecialRead(const TActData& L) { return JoinSemicolonFields(L.NotNo, L.Notes); }
+QString GroupItemSpecialRead(const TActData& L) { return JoinSemicolonFields(L.GrpNo, L.Group); }
 
 // The number a register line written at Row carries: one more than the line above it.
 QString NextLineNo(TFileGrid* Grid, int Row) {
@@ -73,7 +73,7 @@ void TDataForm::ActualLoanRead(TFileGrid* ActGrid, const TObjRec& ObjRec, const 
       ActualDataGet(line, false, true);
       // The payment date stays out: a loan line never has one.
       ActGridSetLine(ActGrid, place, actNo, line.JDate, line.CatNo, line.AccNo, AmountsItem(line), {}, kRecalc,
-                     line.ActType + u';', {}, NotesItem(line), GroupItem(line), {}, {}, NextLineNo(ActGrid, place));
+                     line.ActType + u';', {}, NotesItemSpecialRead(line), GroupItemSpecialRead(line), {}, {}, NextLineNo(ActGrid, place));
       place += 2;
     }
   }
@@ -134,7 +134,7 @@ Integer TDataForm::ActualTradeRead(const TObjRec& ObjRec, TFileGrid* ActGrid, co
         lineNo = NextLineNo(ActGrid, row);
       }
       ActGridSetLine(ActGrid, row, actNo, line.JDate, line.CatNo, line.AccNo, AmountsItem(line), InvestItem(line),
-                     kRecalc, line.ActType + u';', BrandItem(line), NotesItem(line), GroupItem(line), {}, {}, lineNo);
+                     kRecalc, line.ActType + u';', BrandItemSpecialRead(line), NotesItemSpecialRead(line), GroupItemSpecialRead(line), {}, {}, lineNo);
       noted[size_t(sub)] = -1;
     }
   }
@@ -212,8 +212,8 @@ Integer TDataForm::ActualSearchRead(TFileGrid* ActGrid, const TSearchInfo& Searc
       ++count;
       ActGridSetLine(ActGrid, row, actNo, line.JDate, line.CatNo, line.AccNo, AmountsItem(line), InvestItem(line),
                      JoinSemicolonFields(CurrencyText(line.AValue), CurrencyText(total)),
-                     JoinSemicolonFields(line.ActType, line.PayDate), BrandItem(line), NotesItem(line),
-                     GroupItem(line), {}, {}, QString::number(count));
+                     JoinSemicolonFields(line.ActType, line.PayDate), BrandItemSpecialRead(line), NotesItemSpecialRead(line),
+                     GroupItemSpecialRead(line), {}, {}, QString::number(count));
       row += 2;
     }
   }

@@ -37,17 +37,17 @@ namespace {
 
 QString KeyLineNo(const QString& key) { return key.mid(16, 12); }
 
-bool IsIncomeTrade(TTRType t) { return t == ttDiv || t == ttInt || t == ttDis || t == ttIncome || t == ttExpend; }
-bool IsQuantityTrade(TTRType t) { return t == ttSplit || t == ttMove || t == ttInc || t == ttDec || t == ttMoveDec; }
+bool IsIncomeTradeKind(TTRType t) { return t == ttDiv || t == ttInt || t == ttDis || t == ttIncome || t == ttExpend; }
+bool IsQuantityTradeKind(TTRType t) { return t == ttSplit || t == ttMove || t == ttInc || t == ttDec || t == ttMoveDec; }
 bool IsClosingTrade(TTRType t) { return t == ttBuyBack || t == ttSellBack; }
 
-QString BrandMType(const QString& Brand) {
+QString BrandMTypeTrade(const QString& Brand) {
   QString m;
   GetBrandMType(Brand, m);
   return m;
 }
 
-Currency Rounded(const QString& MType, long double v) {
+Currency RoundedTrade(const QString& MType, long double v) {
   return Currency::FromDouble(RoundValue(static_cast<uint8_t>(GetMTypeDecimals(MType)), 0, v));
 }
 
@@ -73,13 +73,13 @@ bool FindLine(TTradeTable& t, const QString& lineNo) {
 
 // The amount fields of the current record by trade type: only what the type keeps is stored.
 void SetAmounts(TTradeTable& t, const TTradeData& d) {
-  const bool differ = GetAccMType(d.AccNo) != BrandMType(d.Brand);
+  const bool differ = GetAccMType(d.AccNo) != BrandMTypeTrade(d.Brand);
   double count = 0, price = 0;
   Currency iValue, bValue;
-  if (IsIncomeTrade(d.TRType)) {
+  if (IsIncomeTradeKind(d.TRType)) {
     iValue = d.IValue;
     if (differ) bValue = d.BValue;
-  } else if (IsQuantityTrade(d.TRType)) {
+  } else if (IsQuantityTradeKind(d.TRType)) {
     count = d.BCount;
   } else {
     count = d.BCount;
@@ -143,12 +143,12 @@ QString WriteTradeLines(TDataForm& f, const QString& mainNo, const TTradeData& d
 }
 
 // The wait box over the main window for one operation, removed on every way out.
-class WaitBox {
+class WaitBoxTrade {
  public:
-  WaitBox() { ShowWaitMessage(QStringLiteral("Wait a moment.."), nk::LifecycleLinks().MainWindow); }
-  ~WaitBox() { HideWaitMessage(); }
-  WaitBox(const WaitBox&) = delete;
-  WaitBox& operator=(const WaitBox&) = delete;
+  WaitBoxTrade() { ShowWaitMessage(QStringLiteral("Wait a moment.."), nk::LifecycleLinks().MainWindow); }
+  ~WaitBoxTrade() { HideWaitMessage(); }
+  WaitBoxTrade(const WaitBoxTrade&) = delete;
+  WaitBoxTrade& operator=(const WaitBoxTrade&) = delete;
 };
 
 // The memo text of a trade line names the date of the position a closing trade settles.
@@ -166,17 +166,17 @@ namespace nk {
 TradeNumbers TradeRecordNumbers(const TTradeRec& Rec, TTRType TRType, const TradeFacts& Facts) {
   TradeNumbers n;
   const bool differ = Facts.accMType != Facts.brandMType;
-  if (IsIncomeTrade(TRType)) {
+  if (IsIncomeTradeKind(TRType)) {
     n.IValue = Rec.RIValue;
     n.BValue = differ ? Rec.RBValue : n.IValue;
-  } else if (IsQuantityTrade(TRType)) {
+  } else if (IsQuantityTradeKind(TRType)) {
     n.BCount = Rec.RBCount;
   } else {
     n.BCount = Rec.RBCount;
     n.BBRate = Rec.RBBRate;
     const double unit = Facts.unit == 0 ? 1 : Facts.unit;
     const long double value = static_cast<long double>(n.BCount) * n.BBRate / unit;
-    n.BValue = Facts.brandDecimals < 0 ? Rounded(Facts.brandMType, value)
+    n.BValue = Facts.brandDecimals < 0 ? RoundedTrade(Facts.brandMType, value)
                                        : Currency::FromDouble(RoundValue(static_cast<uint8_t>(Facts.brandDecimals), 0, value));
     n.IValue = differ ? Rec.RIValue : n.BValue;
   }
@@ -221,7 +221,7 @@ void TDataForm::TradeDataGet(TTradeData& TradeData, bool IsNotesSet) {
   const QString brand = key.mid(1, 5);
   const QString accNo = t.RAccNo();
   nk::TradeFacts facts;
-  facts.brandMType = BrandMType(brand);
+  facts.brandMType = BrandMTypeTrade(brand);
   facts.accMType = GetAccMType(accNo);
   facts.unit = GetBrandUnit(brand);
   nk::TradeRecordRead(t, facts, TradeData);
@@ -272,16 +272,16 @@ Currency TDataForm::GetSettleValue(const QString& IActNo, const QString& RActNo,
   }
 
   const QString m1 = GetAccMType(posAcc);
-  const bool differ = m1 != BrandMType(Brand);
+  const bool differ = m1 != BrandMTypeTrade(Brand);
   double unit = GetBrandUnit(Brand);
   if (unit == 0) unit = 1;
   const int sign = TRType == ttBuyBack ? -1 : 1;
   auto share = [&](long double q) {
-    if (differ) return posQty == 0 ? Currency() : Rounded(m1, posAmount.ToExtended() * q / posQty) * sign;
-    return Rounded(m1, q * posPrice / unit) * sign;
+    if (differ) return posQty == 0 ? Currency() : RoundedTrade(m1, posAmount.ToExtended() * q / posQty) * sign;
+    return RoundedTrade(m1, q * posPrice / unit) * sign;
   };
   Currency result = share(BCount);
-  const Currency full = (differ ? posAmount : Rounded(m1, posQty * posPrice / unit)) * sign;
+  const Currency full = (differ ? posAmount : RoundedTrade(m1, posQty * posPrice / unit)) * sign;
 
   long double closedQty = 0;
   Currency closedSum;
@@ -545,7 +545,7 @@ bool TDataForm::ExistTradeBack(const QString& IActNo, const QString& PBrand, TTR
   if (IsZeroText(IActNo)) return false;
   TTradeTable& t = *TradeTable;
   nk::OpenedTable open(t, 1);
-  const auto decimals = static_cast<uint8_t>(GetMTypeDecimals(BrandMType(PBrand)));
+  const auto decimals = static_cast<uint8_t>(GetMTypeDecimals(BrandMTypeTrade(PBrand)));
   bool found = false;
   ForEachClosingTrade(t, IActNo, PBrand, PTRType, [&] {
     found = true;
@@ -604,7 +604,7 @@ void TDataForm::TradeBrandWrite(const QString& AAccNo, const QString& BrandData)
     t.SetRBCount(static_cast<double>(h.Quantity));
     t.SetRBBRate(price);
     t.SetRIValue(Currency::FromDouble(ParseFloat(h.Amount)));
-    t.SetRBValue(Rounded(BrandMType(h.Brand), h.Quantity * price / unit));
+    t.SetRBValue(RoundedTrade(BrandMTypeTrade(h.Brand), h.Quantity * price / unit));
     t.SetRICost1(Currency::FromDouble(ParseFloat(h.Fees)));
     t.Post();
     DataChanged = true;
@@ -612,7 +612,7 @@ void TDataForm::TradeBrandWrite(const QString& AAccNo, const QString& BrandData)
 }
 
 void TDataForm::TradeBrandDelete(const QString& BAccNo, const QString& Brand, const QString& SType, Integer Index) {
-  WaitBox wait;
+  WaitBoxTrade wait;
   ActualTable->CreateIndex();
   ActualDelete(BAccNo);
 

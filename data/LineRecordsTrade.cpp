@@ -12,8 +12,8 @@
 
 namespace {
 
-bool IsIncomeTrade(TTRType t) { return t == ttDiv || t == ttInt || t == ttDis || t == ttIncome || t == ttExpend; }
-bool IsQuantityTrade(TTRType t) { return t == ttSplit || t == ttMove || t == ttInc || t == ttDec || t == ttMoveDec; }
+bool IsIncomeTradeLine(TTRType t) { return t == ttDiv || t == ttInt || t == ttDis || t == ttIncome || t == ttExpend; }
+bool IsQuantityTradeLine(TTRType t) { return t == ttSplit || t == ttMove || t == ttInc || t == ttDec || t == ttMoveDec; }
 
 QString TradeAccNo(const QString& AccNo, const QString& Brand, TTRType TRType) {
   QString code;
@@ -25,7 +25,7 @@ QString TradeAccNo(const QString& AccNo, const QString& Brand, TTRType TRType) {
 
 void TradeToActData(TActData& Line, const TTradeData& Trade, Currency SettleValue) {
   const TTRType tr = Trade.TRType;
-  if (!IsIncomeTrade(tr)) {
+  if (!IsIncomeTradeLine(tr)) {
     AddBrandAcc(Trade.AccNo, Trade.Brand, tr);
     if (tr == ttMove) AddBrandAcc(Trade.CatNo, Trade.Brand, tr);
   }
@@ -42,10 +42,10 @@ void TradeToActData(TActData& Line, const TTradeData& Trade, Currency SettleValu
   QString brandMType;
   GetBrandMType(Trade.Brand, brandMType);
   const bool sameMType = GetAccMType(Trade.AccNo) == brandMType;
-  if (IsIncomeTrade(tr)) {
+  if (IsIncomeTradeLine(tr)) {
     Line.IValue = Trade.IValue;
     Line.BValue = sameMType ? Line.IValue : Trade.BValue;
-  } else if (!IsQuantityTrade(tr)) {
+  } else if (!IsQuantityTradeLine(tr)) {
     double unit = GetBrandUnit(Trade.Brand);
     if (unit == 0) unit = 1;
     const long double v = RoundValue(static_cast<uint8_t>(GetMTypeDecimals(brandMType)), 0,

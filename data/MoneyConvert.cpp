@@ -20,11 +20,11 @@ namespace {
 double MRateOf(const QString& MType, const QString& SDate) { return DataForm ? DataForm->GetMRate(MType, SDate) : 0.0; }
 double BRateOf(const QString& Brand, const QString& SDate) { return DataForm ? DataForm->GetBRate(Brand, SDate) : 0.0; }
 
-Currency Rounded(int Decimals, long double X) {
+Currency RoundedMoneyConvert(int Decimals, long double X) {
   return Currency::FromDouble(RoundValue(static_cast<uint8_t>(std::max(Decimals, 0)), 0, X));
 }
 
-QString BrandMType(const QString& Brand) {
+QString BrandMTypeMoneyConvert(const QString& Brand) {
   QString m;
   GetBrandMType(Brand, m);
   return m;
@@ -43,7 +43,7 @@ namespace {
 Currency ConvertedToBase(bool Base, const QString& MType, const QString& SDate, Currency Value) {
   long double x = Value.ToExtended();
   if (!Base) x *= MRateOf(MType, SDate);
-  return Rounded(BaseMTypeDecimals, x);
+  return RoundedMoneyConvert(BaseMTypeDecimals, x);
 }
 
 // ToBaseValue, told whether MType is the base currency.
@@ -71,7 +71,7 @@ Currency ConvertMTypeValue(const QString& FromMType, const QString& ToMType, con
       x = r == 0 ? 0 : x / r;
     }
   }
-  return Rounded(GetMTypeDecimals(ToMType), x);
+  return RoundedMoneyConvert(GetMTypeDecimals(ToMType), x);
 }
 
 double GetBrandUnit(const QString& Brand, const QString& BUnit) {
@@ -89,16 +89,16 @@ double GetBrandUnit(const QString& Brand, const QString& BUnit) {
 }
 
 Currency GetBrandBaseValue(const QString& Brand, const QString& SDate, double Count) {
-  return ToBaseValue(BrandMType(Brand), SDate, BrandOwnValue(Brand, SDate, Count));
+  return ToBaseValue(BrandMTypeMoneyConvert(Brand), SDate, BrandOwnValue(Brand, SDate, Count));
 }
 
 Currency GetBrandMTypeValue(const QString& MType, const QString& Brand, const QString& SDate, double Count) {
-  return ConvertMTypeValue(BrandMType(Brand), MType, SDate, BrandOwnValue(Brand, SDate, Count));
+  return ConvertMTypeValue(BrandMTypeMoneyConvert(Brand), MType, SDate, BrandOwnValue(Brand, SDate, Count));
 }
 
 namespace {
 
-Currency Amount(const QString& Text) { return Currency::FromDouble(ParseFloat(Text)); }
+Currency AmountMoneyConvert(const QString& Text) { return Currency::FromDouble(ParseFloat(Text)); }
 
 Currency LeafStartValue(const QString& Row) {
   const QString date = GetTabField(Row, 6);
@@ -107,7 +107,7 @@ Currency LeafStartValue(const QString& Row) {
     GetAccBrand(nk::RowCode(Row), Row, brand);
     return GetBrandBaseValue(brand, date, static_cast<double>(ParseFloat(GetTabField(Row, 7))));
   }
-  return ToBaseValue(GetTabField(Row, 5), date, Amount(GetTabField(Row, 7)));
+  return ToBaseValue(GetTabField(Row, 5), date, AmountMoneyConvert(GetTabField(Row, 7)));
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ Currency GetAccInfoStartValue(const QString& Row) {
       if (hrow.isEmpty() || !(nk::RowLevel(hrow) > nk::RowLevel(Row))) continue;
     }
     const Currency brandValue = GetBrandBaseValue(brand, start, quantity);
-    const Currency amount = ToBaseValue(mtype, start, Amount(fields[base + 6]));
+    const Currency amount = ToBaseValue(mtype, start, AmountMoneyConvert(fields[base + 6]));
     if (tr == ttPossSell) total += amount - brandValue;
     else if (tr == ttPossBuy) total += brandValue - amount;
     else total += brandValue;
@@ -151,7 +151,7 @@ Currency GetAccStartValue(const QString& Row, TDateTime Date) {
   const QChar cls = nk::CodeClass(code), kind = nk::CodeKind(code);
   const bool balance = cls == u'1' || cls == u'2';
   if (balance && kind == u'A')
-    return ToBaseValue(GetTabField(Row, 5), GetTabField(Row, 6), Amount(GetTabField(Row, 7))) + GetAccInfoStartValue(Row);
+    return ToBaseValue(GetTabField(Row, 5), GetTabField(Row, 6), AmountMoneyConvert(GetTabField(Row, 7))) + GetAccInfoStartValue(Row);
   if (balance && kind == u'I') return GetAccInfoStartValue(Row);
   if (cls == u'4' || kind == u'F' || kind == u'H') {
     if (!AccountList) return {};

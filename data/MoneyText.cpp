@@ -21,7 +21,7 @@ bool In(TTRType t, std::initializer_list<TTRType> set) {
   return false;
 }
 
-QChar First(const QString& Code) { return Code.isEmpty() ? QChar() : Code[0]; }
+QChar FirstMoneyText(const QString& Code) { return Code.isEmpty() ? QChar() : Code[0]; }
 
 // Positive in the in column, negative in the out column.
 bool SignFits(Col c, Currency v) { return c == Col::In ? v.raw > 0 : v.raw < 0; }
@@ -49,7 +49,7 @@ struct CellText {
 bool AmountRule(Col c, const TActData& L) {
   const bool brand = IsBrandCode(L.CatNo);
   const bool in = c == Col::In;
-  if (First(L.CatNo) == (in ? u'6' : u'7')) return true;
+  if (FirstMoneyText(L.CatNo) == (in ? u'6' : u'7')) return true;
   if (IsAccNo(L.CatNo) && SignFits(c, L.AValue)) return true;
   if (brand && (in ? In(L.TRType, {ttSell, ttRepay}) : In(L.TRType, {ttBuy, ttReDis, ttReinv}))) return true;
   return brand && In(L.TRType, {ttBuyBack, ttSellBack}) && SignFits(c, L.AValue);
@@ -60,7 +60,7 @@ bool AmountRule(Col c, const TActData& L) {
 Currency AmountRuleValue(Col c, const TActData& L, const QString& AccMType) {
   if (c == Col::In) return L.AValue;
   if (L.TRType == ttReDis) {
-    if (First(L.CatNo) == u'7') return L.CValue;
+    if (FirstMoneyText(L.CatNo) == u'7') return L.CValue;
     if (IsBrandCode(L.CatNo)) {
       QString brandMType;
       GetBrandMType(L.Brand, brandMType);
@@ -81,7 +81,7 @@ Currency GetBudColumnValue(uint8_t Column, const TActData& Line) {
   const Col c = ColumnOf(Column);
   if (c == Col::None) return {};
   const QChar want = c == Col::In ? u'6' : u'7';
-  const QChar c0 = First(Line.CatNo);
+  const QChar c0 = FirstMoneyText(Line.CatNo);
   const QChar c2 = Line.CatNo.size() > 2 ? Line.CatNo[2] : QChar();
   if (c0 == want || (c0 == u'9' && c2 == want)) return c == Col::In ? Line.AValue : -Line.AValue;
   return {};

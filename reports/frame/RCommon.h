@@ -27,6 +27,11 @@
 
 class TStringListEs;
 
+// The character at Index of a report line or code, the null character outside it.
+inline QChar LineChar(const QString& Line, int Index) {
+  return Index >= 0 && Index < Line.size() ? Line[Index] : QChar();
+}
+
 // Level character of a key in a keyed list (its row's second character); for the account totals
 // by type (Order1 = 1) the fixed levels of the regrouped list. A key that is in no row has no
 // level (null).

@@ -12,8 +12,7 @@ namespace nk::repo {
 
 namespace {
 
-QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
-Currency Amount(const QString& Line, int Field) {
+Currency AmountTotals(const QString& Line, int Field) {
   return Currency::FromRaw(std::llround(double(ParseFloat(GetTabField(Line, Field))) * 10000.0));
 }
 // Rows a line takes with its 'M' line.
@@ -24,11 +23,11 @@ int RowsWithOwnLine(const QStringList& List, int Index) {
 }  // namespace
 
 bool IsAccClassLine(const QString& Line) {
-  const QChar kind = At(Line, 0);
-  return (kind == u'+' || kind == u'-') && At(Line, 1) == u'1';
+  const QChar kind = LineChar(Line, 0);
+  return (kind == u'+' || kind == u'-') && LineChar(Line, 1) == u'1';
 }
 
-bool IsAccGrandTotal(const QString& Line) { return At(Line, 0) == u'T' && At(Line, 1) == u'1' && At(Line, 2) == u'4'; }
+bool IsAccGrandTotal(const QString& Line) { return LineChar(Line, 0) == u'T' && LineChar(Line, 1) == u'1' && LineChar(Line, 2) == u'4'; }
 
 bool AccLineShown(const QStringList& List, int Index, bool AmountsOnly) {
   const QString& line = List[Index];
@@ -38,7 +37,7 @@ bool AccLineShown(const QStringList& List, int Index, bool AmountsOnly) {
 
 int AccNextLine(const QStringList& List, int Index) {
   const QString& line = List[Index];
-  if (At(line, 0) == u'+') return ReportGroupEnd(List, At(line, 1), Index + 1);
+  if (LineChar(line, 0) == u'+') return ReportGroupEnd(List, LineChar(line, 1), Index + 1);
   return Index + 1;
 }
 
@@ -51,7 +50,7 @@ QStringList BuildAccPageList(const QStringList& List, bool AmountsOnly, int Deta
       ++i;
       continue;
     }
-    const QChar cls = At(List[i], 2);
+    const QChar cls = LineChar(List[i], 2);
     if (used + kAccRowHeight * RowsWithOwnLine(List, i) > DetailHeight || (cls != group && cls != u'9')) {
       pages << QString::number(i);
       used = 0;
@@ -66,7 +65,7 @@ QStringList BuildAccPageList(const QStringList& List, bool AmountsOnly, int Deta
 std::vector<TAccRow> MakeAccPageRows(const QStringList& List, int First, bool AmountsOnly, int DetailHeight) {
   std::vector<TAccRow> rows;
   if (First < 0 || First >= List.size()) return rows;
-  const QChar pageClass = At(List[First], 2);
+  const QChar pageClass = LineChar(List[First], 2);
   int used = 0;
   for (int i = First; i < List.size();) {
     if (used + kAccRowHeight * RowsWithOwnLine(List, i) > DetailHeight) break;
@@ -75,7 +74,7 @@ std::vector<TAccRow> MakeAccPageRows(const QStringList& List, int First, bool Am
       ++i;
       continue;
     }
-    const QChar cls = At(line, 2);
+    const QChar cls = LineChar(line, 2);
     if (cls != pageClass && cls != u'9') break;
     TAccRow r;
     r.Code = GetTabField(line, 1);
@@ -84,8 +83,8 @@ std::vector<TAccRow> MakeAccPageRows(const QStringList& List, int First, bool Am
     r.MType = GetTabField(line, 4);
     const QString flags = GetTabField(line, 5);
     for (int k = 0; k < 5; ++k) {
-      r.ActExist[std::size_t(k)] = At(flags, k) == u'1';
-      r.Value[std::size_t(k)] = Amount(line, 6 + k);
+      r.ActExist[std::size_t(k)] = LineChar(flags, k) == u'1';
+      r.Value[std::size_t(k)] = AmountTotals(line, 6 + k);
     }
     r.Index = i;
     rows.push_back(r);
@@ -96,7 +95,7 @@ std::vector<TAccRow> MakeAccPageRows(const QStringList& List, int First, bool Am
 }
 
 QString AccGroupCaption(const QString& Code) {
-  switch (At(Code, 2).unicode()) {
+  switch (LineChar(Code, 2).unicode()) {
     case u'1': return QStringLiteral("資　産");
     case u'2': return QStringLiteral("負　債");
     case u'4': return QStringLiteral("計算アカウント");
@@ -105,10 +104,10 @@ QString AccGroupCaption(const QString& Code) {
 }
 
 QString AccTypeText(const QString& Code, bool Regrouped) {
-  const QChar cls = At(Code, 2), kind = At(Code, 3), sub = At(Code, 4);
+  const QChar cls = LineChar(Code, 2), kind = LineChar(Code, 3), sub = LineChar(Code, 4);
   if (cls != u'1' && cls != u'2') return {};
   if (kind != u'A' && kind != u'F' && kind != u'I' && kind != u'S') return {};
-  if (Regrouped && At(Code, 1) >= u'3') return {};
+  if (Regrouped && LineChar(Code, 1) >= u'3') return {};
   const QString code8 = Code.mid(2, 8);
   const QString type = AccountList != nullptr ? AccountList->FieldOfKey(code8, 4) : QString();
   if (kind == u'F' || kind == u'I') {
@@ -131,7 +130,7 @@ QString AccTypeText(const QString& Code, bool Regrouped) {
 }
 
 bool ShowOwnValuation(const QString& Code, Currency Valuation) {
-  if (At(Code, 4) != u'0' || Valuation.raw != 0) return true;
+  if (LineChar(Code, 4) != u'0' || Valuation.raw != 0) return true;
   const QString type = AccountList != nullptr ? AccountList->FieldOfKey(Code.mid(2, 8), 4) : QString();
   static const QStringList cash = {"11", "12", "19", "21", "22", "29"};
   return !cash.contains(type);

@@ -10,6 +10,7 @@
 #include "print/Printer.h"
 #include "reports/frame/DrillDownList.h"
 #include "reports/frame/PagePlacement.h"
+#include "reports/frame/RCommon.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "store/Funcs.h"
@@ -20,14 +21,12 @@ namespace nk::repo {
 
 namespace {
 
-QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
+constexpr TColor kSilverTreeForm = 0x02C0C0C0;
+constexpr TColor kGreyTreeForm = 0x02808080;
+constexpr TColor kMaroonTreeForm = 0x02000080;
+constexpr TColor kHoverFillTreeForm = 0x02F0FFF0;  // RGB 240, 255, 240
 
-constexpr TColor kSilver = 0x02C0C0C0;
-constexpr TColor kGrey = 0x02808080;
-constexpr TColor kMaroon = 0x02000080;
-constexpr TColor kHoverFill = 0x02F0FFF0;  // RGB 240, 255, 240
-
-QFrame* Bevel(QWidget* parent, int x) {
+QFrame* BevelTreeForm(QWidget* parent, int x) {
   auto* b = new QFrame(parent);
   b->setFrameShape(QFrame::VLine);
   b->setFrameShadow(QFrame::Sunken);
@@ -51,7 +50,7 @@ TCatTreeForm::TCatTreeForm(const ReportCall& Request, const ReportWork& Work, QW
   const int groupWidth = std::max(256, CatLevelGroup->sizeHint().width());
   const int shift = groupWidth - 256;
   CatLevelGroup->setGeometry(225, 1, groupWidth, 31);
-  Bevel(BtnPanel, 488 + shift);
+  BevelTreeForm(BtnPanel, 488 + shift);
   ShowCheckBox = new TCheckBoxEs(BtnPanel);
   ShowCheckBox->setObjectName(QStringLiteral("ShowCheckBox"));
   ShowCheckBox->setText(QStringLiteral("金額があるカテゴリーのみ"));
@@ -61,7 +60,7 @@ TCatTreeForm::TCatTreeForm(const ReportCall& Request, const ReportWork& Work, QW
   // The design's width, or what the caption needs in the installed font.
   const int boxWidth = std::max(150, ShowCheckBox->sizeHint().width());
   ShowCheckBox->setGeometry(CheckBoxX + shift, 8, boxWidth, 17);
-  Bevel3 = Bevel(BtnPanel, Bevel3X + shift + boxWidth - 150);
+  Bevel3 = BevelTreeForm(BtnPanel, Bevel3X + shift + boxWidth - 150);
 
   auto* grid = static_cast<TGridEs*>(DetailGrid);
   grid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseDown(b, x, y); };
@@ -134,14 +133,14 @@ void TCatTreeForm::MakePageData(TDrawGrid* Grid) {
   if (PageIndex >= 0 && PageIndex < PageList.size())
     ValueList =
         MakeCatPageRows(Work.KeyList, PageList[PageIndex].toInt(), AmountsOnly(), DetailPanel->height(), FAbsent);
-  PageKeyType = ValueList.empty() ? QChar(u'0') : At(ValueList.front().Code, 2);
+  PageKeyType = ValueList.empty() ? QChar(u'0') : LineChar(ValueList.front().Code, 2);
   Grid->SetRowCount(std::max<int>(1, int(ValueList.size())));
   for (int r = 0; r < Grid->RowCount(); ++r) Grid->SetRowHeights(r, kCatRowHeight);
 }
 
 int TCatTreeForm::MarkerX(int Row) const {
   const TRect cell = DetailGrid->CellRect(0, Row);
-  return cell.Left + LevelIndent(At(ValueList[std::size_t(Row)].Code, 1), ReportCharWidth, 0);
+  return cell.Left + LevelIndent(LineChar(ValueList[std::size_t(Row)].Code, 1), ReportCharWidth, 0);
 }
 
 void TCatTreeForm::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
@@ -155,15 +154,15 @@ void TCatTreeForm::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int A
   if (ARow < 0 || ARow >= int(ValueList.size())) return;
   const TCatRow& row = ValueList[std::size_t(ARow)];
   const QString& code = row.Code;
-  const QChar kind = At(code, 0), level = At(code, 1);
+  const QChar kind = LineChar(code, 0), level = LineChar(code, 1);
 
   if (kind == u'T') {
     const int l = PRect.Left, r = PRect.Right, t = PRect.Top, b = PRect.Bottom;
     if (level >= u'3') {
-      PageLine(PCanvas, kSilver, 1, l, t, r, t, Control);
-      PageLine(PCanvas, kGrey, 1, l, b - 1, r, b - 1, Control);
+      PageLine(PCanvas, kSilverTreeForm, 1, l, t, r, t, Control);
+      PageLine(PCanvas, kGreyTreeForm, 1, l, b - 1, r, b - 1, Control);
     } else if (level == u'2') {
-      PageLine(PCanvas, kSilver, 1, l, t, r, t, Control);
+      PageLine(PCanvas, kSilverTreeForm, 1, l, t, r, t, Control);
       PageLine(PCanvas, clBlack, 1, l, b - 1, r, b - 1, Control);
     } else {
       PageLine(PCanvas, clBlack, 1, l, t, r, t, Control);
@@ -177,17 +176,17 @@ void TCatTreeForm::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int A
   }
   if (level == u'1') {
     PCanvas.Font.Size += 1;
-    PCanvas.Font.Color = kMaroon;
+    PCanvas.Font.Color = kMaroonTreeForm;
     PCanvas.Font.Style = fsBold;
   } else if (level == u'2') {
-    if (At(code, 2) == u'9') PCanvas.Font.Color = kMaroon;
+    if (LineChar(code, 2) == u'9') PCanvas.Font.Color = kMaroonTreeForm;
     PCanvas.Font.Style = fsBold;
   }
   const int x = PRect.Left + LevelIndent(level, ReportCharWidth, 0);
   PageDrawText(PCanvas, row.CName, TRect(x + 2, PRect.Top, PRect.Right, PRect.Bottom),
                DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, Control);
   if (Control == nullptr && (kind == u'+' || kind == u'-') && PRect.Bottom > PRect.Top)
-    DrawMarker(PCanvas, x, (PRect.Top + PRect.Bottom) / 2, PressedMark(kind, ARow, x), kSilver, nullptr);
+    DrawMarker(PCanvas, x, (PRect.Top + PRect.Bottom) / 2, PressedMark(kind, ARow, x), kSilverTreeForm, nullptr);
 }
 
 void TCatTreeForm::DrawAmountCell(TCanvas& PCanvas, int ACol, int ARow, const TCatRow& Row, Currency Value,
@@ -196,7 +195,7 @@ void TCatTreeForm::DrawAmountCell(TCanvas& PCanvas, int ACol, int ARow, const TC
   const TRect area(PRect.Left, PRect.Top + 1, PRect.Right, PRect.Bottom);
   if (hot) {
     PCanvas.Brush.Style = bsSolid;
-    PCanvas.Brush.Color = kHoverFill;
+    PCanvas.Brush.Color = kHoverFillTreeForm;
     PCanvas.FillRect(area);
     PCanvas.Brush.Style = bsClear;
   }

@@ -7,7 +7,7 @@ namespace nk::repo {
 
 namespace {
 
-uint8_t Dec(int d) { return uint8_t(d < 0 ? 0 : d > 4 ? 4 : d); }
+uint8_t DecCompare(int d) { return uint8_t(d < 0 ? 0 : d > 4 ? 4 : d); }
 const QString kNoPercent = QStringLiteral("---");
 
 }  // namespace
@@ -19,7 +19,7 @@ Currency CompareDifference(QChar PageKeyType, const QString& Code, Currency Earl
 
 TCatAmount DifferenceCell(Currency Difference) {
   TCatAmount a;
-  a.Text = FormatValueZero(QString(), Dec(BaseMTypeDecimals), Dec(BaseMTypeDecimals), Difference.ToExtended(),
+  a.Text = FormatValueZero(QString(), DecCompare(BaseMTypeDecimals), DecCompare(BaseMTypeDecimals), Difference.ToExtended(),
                            QStringLiteral("n"), QString());
   a.Color = Difference.raw < 0 ? clRed : clBlack;
   return a;

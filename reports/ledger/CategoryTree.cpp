@@ -10,18 +10,17 @@ namespace nk::repo {
 
 namespace {
 
-QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
 QString CodeOf(const QString& Line) { return GetTabField(Line, 1); }
-uint8_t Dec(int d) { return uint8_t(d < 0 ? 0 : d > 4 ? 4 : d); }
+uint8_t DecTree(int d) { return uint8_t(d < 0 ? 0 : d > 4 ? 4 : d); }
 
 }  // namespace
 
 bool IsCatGroupLine(const QString& Line) {
-  const QChar kind = At(Line, 0);
-  return (kind == u'+' || kind == u'-') && At(Line, 1) == u'1';
+  const QChar kind = LineChar(Line, 0);
+  return (kind == u'+' || kind == u'-') && LineChar(Line, 1) == u'1';
 }
 
-bool IsCatGrandTotal(const QString& Line) { return At(Line, 0) == u'T' && At(Line, 1) == u'1' && At(Line, 2) == u'9'; }
+bool IsCatGrandTotal(const QString& Line) { return LineChar(Line, 0) == u'T' && LineChar(Line, 1) == u'1' && LineChar(Line, 2) == u'9'; }
 
 Currency CatFieldValue(const QString& Line, int Field) {
   return Currency::FromRaw(std::llround(double(ParseFloat(GetTabField(Line, Field))) * 10000.0));
@@ -35,7 +34,7 @@ bool CatLineShown(const QStringList& List, int Index, bool AmountsOnly, QStringV
 
 int CatNextLine(const QStringList& List, int Index) {
   const QString& line = List[Index];
-  if (At(line, 0) == u'+') return ReportGroupEnd(List, At(line, 1), Index + 1);
+  if (LineChar(line, 0) == u'+') return ReportGroupEnd(List, LineChar(line, 1), Index + 1);
   return Index + 1;
 }
 
@@ -48,10 +47,10 @@ QStringList BuildCatPageList(const QStringList& List, bool AmountsOnly, int Deta
       ++i;
       continue;
     }
-    if (used + kCatRowHeight > DetailHeight || At(List[i], 2) != group) {
+    if (used + kCatRowHeight > DetailHeight || LineChar(List[i], 2) != group) {
       pages << QString::number(i);
       used = 0;
-      group = At(List[i], 2);
+      group = LineChar(List[i], 2);
     }
     used += kCatRowHeight;
     i = CatNextLine(List, i);
@@ -77,7 +76,7 @@ std::vector<TCatRow> MakeCatPageRows(const QStringList& List, int First, bool Am
                                      QStringView Absent) {
   std::vector<TCatRow> rows;
   if (First < 0 || First >= List.size()) return rows;
-  const QChar group = At(List[First], 2);
+  const QChar group = LineChar(List[First], 2);
   int used = 0;
   for (int i = First; i < List.size() && used + kCatRowHeight <= DetailHeight;) {
     const QString& line = List[i];
@@ -85,7 +84,7 @@ std::vector<TCatRow> MakeCatPageRows(const QStringList& List, int First, bool Am
       ++i;
       continue;
     }
-    if (At(line, 2) != group) break;
+    if (LineChar(line, 2) != group) break;
     TCatRow r;
     r.Code = CodeOf(line);
     r.CName = GetTabField(line, 2);
@@ -104,7 +103,7 @@ std::vector<TCatRow> MakeCatPageRows(const QStringList& List, int First, bool Am
 }
 
 QString CatGroupCaption(const QString& Code) {
-  switch (At(Code, 2).unicode()) {
+  switch (LineChar(Code, 2).unicode()) {
     case u'6': return QStringLiteral("収　入");
     case u'7': return QStringLiteral("支　出");
     case u'9': return QStringLiteral("計算カテゴリー");
@@ -113,18 +112,18 @@ QString CatGroupCaption(const QString& Code) {
 }
 
 bool CatExpenseLine(const QString& Code) {
-  const QChar group = At(Code, 2);
-  return group == u'7' || (group == u'9' && At(Code, 4) == u'7');
+  const QChar group = LineChar(Code, 2);
+  return group == u'7' || (group == u'9' && LineChar(Code, 4) == u'7');
 }
 
 bool CatExpenseOnPage(QChar PageKeyType, const QString& Code) {
-  return PageKeyType == u'7' || (PageKeyType == u'9' && At(Code, 4) == u'7');
+  return PageKeyType == u'7' || (PageKeyType == u'9' && LineChar(Code, 4) == u'7');
 }
 
 TCatAmount CatAmountText(QChar PageKeyType, const QString& Code, Currency Value, int Decimals) {
   TCatAmount a;
   const Currency shown = Value.raw < 0 ? -Value : Value;
-  a.Text = FormatValueZero(QString(), Dec(Decimals), Dec(Decimals), shown.ToExtended(), QStringLiteral("n"), QString());
+  a.Text = FormatValueZero(QString(), DecTree(Decimals), DecTree(Decimals), shown.ToExtended(), QStringLiteral("n"), QString());
   const bool expense = CatExpenseOnPage(PageKeyType, Code);
   if (expense && Value.raw > 0) {
     a.Color = clBlue;
@@ -142,18 +141,18 @@ void ExportAmountCell(const QString& Code, Currency Amount, QString& Style, QStr
     if (Amount.raw > 0) Style = QStringLiteral("M30");
     else Amount = -Amount;
   }
-  Text = FormatValueZero(QString(), Dec(BaseMTypeDecimals), Dec(BaseMTypeDecimals), Amount.ToExtended(),
+  Text = FormatValueZero(QString(), DecTree(BaseMTypeDecimals), DecTree(BaseMTypeDecimals), Amount.ToExtended(),
                          QStringLiteral("n"), QString());
 }
 
 QString ExportAmountText(const QString& Code, Currency Amount) {
   if (CatExpenseLine(Code)) Amount = -Amount;
-  return FormatValueZero(QString(), Dec(BaseMTypeDecimals), Dec(BaseMTypeDecimals), Amount.ToExtended(),
+  return FormatValueZero(QString(), DecTree(BaseMTypeDecimals), DecTree(BaseMTypeDecimals), Amount.ToExtended(),
                          QStringLiteral("n"), QString());
 }
 
 QString IndentedCatName(const QString& Code, const QString& Name) {
-  const int level = At(Code, 1).digitValue();
+  const int level = LineChar(Code, 1).digitValue();
   return level > 2 ? QString(level - 2, QChar(0x3000)) + Name : Name;
 }
 

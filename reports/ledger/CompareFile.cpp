@@ -4,6 +4,7 @@
 
 #include "controls/ProgBar.h"
 #include "print/ExportWriter.h"
+#include "reports/frame/RCommon.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/CategoryTree.h"
 #include "store/AtomicFile.h"
@@ -16,10 +17,9 @@ const QList<int> kCompareColumnWidths = {2, 38, 10, 10, 10, 9, 2};
 
 namespace {
 
-QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
-bool Sylk() { return ReportFileType <= rfSylk; }
-bool Html() { return ReportFileType == rfHtml; }
-QString Created() { return QStringLiteral("作成日：") + FormatDateText(QStringLiteral("yyyy/mm/dd"), nk::Today()); }
+bool SylkCompareFile() { return ReportFileType <= rfSylk; }
+bool HtmlCompareFile() { return ReportFileType == rfHtml; }
+QString CreatedCompareFile() { return QStringLiteral("作成日：") + FormatDateText(QStringLiteral("yyyy/mm/dd"), nk::Today()); }
 
 }  // namespace
 
@@ -27,7 +27,7 @@ void WriteCompareHeading(const QString& Title, const QString& Left, const QStrin
   TFileTitleBlock block;
   block.Title = Title;
   block.Left = Left;
-  block.Made = Created();
+  block.Made = CreatedCompareFile();
   if (!TextLine.isEmpty()) block.TextLines << TextLine;
   block.SylkWidths = kCompareColumnWidths;
   block.HtmlWidths = kCompareColumnWidths;
@@ -37,10 +37,10 @@ void WriteCompareHeading(const QString& Title, const QString& Left, const QStrin
 }
 
 void WriteCompareLineRow(const QString& Code, const QString& Name, const TCompareValues& V) {
-  const bool total = At(Code, 0) == u'T', open = At(Code, 0) == u'-';
+  const bool total = LineChar(Code, 0) == u'T', open = LineChar(Code, 0) == u'-';
   const QString p = total ? QStringLiteral("SB") : QStringLiteral("S");
   const QString h = total ? QStringLiteral("_B1") : QString();
-  const QString n = At(Code, 1) != u'2' ? QStringLiteral("M7") : At(Code, 2) == u'9' ? QStringLiteral("M27") : QStringLiteral("M17");
+  const QString n = LineChar(Code, 1) != u'2' ? QStringLiteral("M7") : LineChar(Code, 2) == u'9' ? QStringLiteral("M27") : QStringLiteral("M17");
   const QString name = IndentedCatName(Code, Name);
   const Currency d = V.Later - V.Earlier;
   QString style1, text1, style2, text2, ownStyle, ownText;
@@ -49,7 +49,7 @@ void WriteCompareLineRow(const QString& Code, const QString& Name, const TCompar
   ExportAmountCell(Code, V.Own, ownStyle, ownText);
   const QString diff = ExportAmountText(Code, d);
   const bool own = open && V.Own.raw != 0;
-  if (Sylk()) {
+  if (SylkCompareFile()) {
     SylkNewRow(QStringLiteral("M270"));
     SylkTextCell(2, name, p + n);
     if (own) {
@@ -60,7 +60,7 @@ void WriteCompareLineRow(const QString& Code, const QString& Name, const TCompar
       SylkNumberCell(5, diff, p + QStringLiteral("M28"));
       SylkPlainNumberCell(6, V.Percent, p + QStringLiteral("M28"));
     }
-  } else if (Html()) {
+  } else if (HtmlCompareFile()) {
     HtmlNewRow(18);
     HtmlEmptyCell(QStringLiteral("M7"));
     HtmlCell(name, n + h, haLeft);
@@ -83,13 +83,13 @@ void WriteCompareLineRow(const QString& Code, const QString& Name, const TCompar
 }
 
 void WriteCompareGroupTotalRow(const QString& Code, const QString& Name, const TCompareValues& V) {
-  const bool calculated = At(Code, 2) == u'9';
+  const bool calculated = LineChar(Code, 2) == u'9';
   const Currency d = V.Later - V.Earlier;
   QString style1, text1, style2, text2;
   ExportAmountCell(Code, V.Earlier, style1, text1);
   ExportAmountCell(Code, V.Later, style2, text2);
   const QString diff = ExportAmountText(Code, d);
-  if (Sylk()) {
+  if (SylkCompareFile()) {
     SylkNewRow(QStringLiteral("M270"));
     if (calculated) {
       for (int c = 2; c <= 6; ++c) SylkFormatCell(c, QStringLiteral("ST"));
@@ -100,7 +100,7 @@ void WriteCompareGroupTotalRow(const QString& Code, const QString& Name, const T
       SylkNumberCell(5, diff, QStringLiteral("STM28"));
       SylkPlainNumberCell(6, V.Percent, QStringLiteral("STM28"));
     }
-  } else if (Html()) {
+  } else if (HtmlCompareFile()) {
     HtmlNewRow(18);
     HtmlEmptyCell(QStringLiteral("M7"));
     if (calculated) {

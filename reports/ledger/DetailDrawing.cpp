@@ -9,7 +9,7 @@
 namespace nk::repo {
 namespace {
 
-constexpr unsigned kLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+constexpr unsigned kLineDrawing = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 
 }  // namespace
 
@@ -67,7 +67,7 @@ void DrawSpanCaption(TDrawGrid* Grid, TCanvas& Canvas, int ACol, const TRect& PR
   Canvas.Font.Color = kDetailCaptionColor;
   Canvas.Font.Size = Size;
   Canvas.Font.Style = fsBold;
-  DrawSpanText(Grid, Canvas, ACol, PRect, FirstCol, LastCol, Text, kLine, Control, kDetailTextInset);
+  DrawSpanText(Grid, Canvas, ACol, PRect, FirstCol, LastCol, Text, kLineDrawing, Control, kDetailTextInset);
 }
 
 void DrawAmountText(TCanvas& Canvas, const TRect& PRect, const QString& Text, TColor Color, const QWidget* Control) {
@@ -76,14 +76,14 @@ void DrawAmountText(TCanvas& Canvas, const TRect& PRect, const QString& Text, TC
   Canvas.Font.Color = Color;
   TRect r = PRect;
   r.Right -= kDetailAmountInset;
-  PageDrawText(Canvas, Text, r, DT_RIGHT | kLine, Control);
+  PageDrawText(Canvas, Text, r, DT_RIGHT | kLineDrawing, Control);
 }
 
 void DrawCellText(TCanvas& Canvas, const TRect& PRect, const QString& Text, bool Centred, const QWidget* Control) {
   if (Text.isEmpty()) return;
   TRect r = PRect;
   if (!Centred) r.Left += kDetailTextInset;
-  PageDrawText(Canvas, Text, r, (Centred ? DT_CENTER : DT_LEFT) | kLine, Control);
+  PageDrawText(Canvas, Text, r, (Centred ? DT_CENTER : DT_LEFT) | kLineDrawing, Control);
 }
 
 }  // namespace nk::repo

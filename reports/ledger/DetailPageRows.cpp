@@ -11,8 +11,8 @@ namespace {
 // A page never holds more rows than the window's row records.
 constexpr int kMaxPageRows = 100;
 
-const QString kHeading = QStringLiteral("SYSLINE0");
-const QString kTotal = QStringLiteral("TOTLINE0");
+const QString kHeadingPageRows = QStringLiteral("SYSLINE0");
+const QString kTotalPageRows = QStringLiteral("TOTLINE0");
 const QString kTotalSecond = QStringLiteral("TOTLINE1");
 
 bool OnKey(TReportTable2& t, const QString& code) { return !t.Eof() && t.Key().startsWith(code); }
@@ -65,7 +65,7 @@ std::vector<TDetailRow> ReadDetailPage(TReportTable2& Table, const QStringList& 
     Table.Find(code);
     const int skipped = skip;
     while (skip > 0 && OnKey(Table, code)) {
-      const bool heading = Table.ActNo() == kHeading;
+      const bool heading = Table.ActNo() == kHeadingPageRows;
       StepPast(Table, code, Rule.MergeTotal && !heading, nullptr);
       if (Rule.PageBreak && heading) continue;
       --skip;
@@ -73,16 +73,16 @@ std::vector<TDetailRow> ReadDetailPage(TReportTable2& Table, const QStringList& 
     int k = 0;
     while (rows.size() < limit && OnKey(Table, code)) {
       const QString actNo = Table.ActNo();
-      if ((Rule.PageBreak && actNo == kHeading) || (Rule.MergeTotal && actNo == kTotalSecond)) {
+      if ((Rule.PageBreak && actNo == kHeadingPageRows) || (Rule.MergeTotal && actNo == kTotalSecond)) {
         Table.Next();
         continue;
       }
       TDetailRow row = RowUnderCursor(Table, code);
       row.Cnt = k;
       row.KeyIndex = i;
-      StepPast(Table, code, Rule.MergeTotal && actNo == kTotal, &row);
+      StepPast(Table, code, Rule.MergeTotal && actNo == kTotalPageRows, &row);
       rows.push_back(row);
-      if (actNo != kHeading) ++k;
+      if (actNo != kHeadingPageRows) ++k;
     }
     if (Rule.PageBreak) break;
     // The separator closes a key whose rows all stood on this page or before it, unless it is
@@ -110,12 +110,12 @@ std::vector<TDetailRow> ReadKeyRows(TReportTable2& Table, const QString& Code, b
   Table.Find(Code);
   while (OnKey(Table, Code)) {
     const QString actNo = Table.ActNo();
-    if (actNo == kHeading || (MergeTotal && actNo == kTotalSecond)) {
+    if (actNo == kHeadingPageRows || (MergeTotal && actNo == kTotalSecond)) {
       Table.Next();
       continue;
     }
     TDetailRow row = RowUnderCursor(Table, Code);
-    StepPast(Table, Code, MergeTotal && actNo == kTotal, &row);
+    StepPast(Table, Code, MergeTotal && actNo == kTotalPageRows, &row);
     rows.push_back(row);
   }
   return rows;

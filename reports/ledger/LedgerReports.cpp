@@ -34,14 +34,14 @@ void RegisterLedgerReports() {
   windows[ReportWindow::Report01] = {ShowReport01, WriteReport01File};
   windows[ReportWindow::Report02] = {ShowReport02, WriteReport02File};
   windows[ReportWindow::Report03] = {ShowReport03, WriteReport03File};
-  windows[ReportWindow::Report04] = {Report04::ShowReport, WriteReport04File};
-  windows[ReportWindow::Report05] = {Report05::ShowReport, WriteReport05File};
+  windows[ReportWindow::Report04] = {ShowReport04, WriteReport04File};
+  windows[ReportWindow::Report05] = {ShowReport05, WriteReport05File};
   windows[ReportWindow::Report07] = {ShowReport07, WriteReport07File};
-  windows[ReportWindow::Report08] = {Report08::ShowReport, WriteReport08File};
+  windows[ReportWindow::Report08] = {ShowReport08, WriteReport08File};
   windows[ReportWindow::Report09] = {ShowReport09, WriteReport09File};
-  windows[ReportWindow::Report10] = {Report10::ShowReport, WriteReport10File};
-  windows[ReportWindow::Report24] = {Report24::ShowReport, WriteReport24File};
-  windows[ReportWindow::Report11] = {Report11::ShowReport, WriteReport11File};
+  windows[ReportWindow::Report10] = {ShowReport10, WriteReport10File};
+  windows[ReportWindow::Report24] = {ShowReport24, WriteReport24File};
+  windows[ReportWindow::Report11] = {ShowReport11, WriteReport11File};
   // Every report window prints and previews through the one print layout.
   RegisterReportPrinting();
 }

@@ -10,6 +10,7 @@
 #include "print/PagePanels.h"
 #include "print/Printer.h"
 #include "reports/frame/DrillDownList.h"
+#include "reports/frame/RCommon.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/Report01File.h"
@@ -21,16 +22,14 @@ namespace nk::repo {
 
 namespace {
 
-QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
-
-constexpr TColor kSilver = 0x02C0C0C0;
-constexpr TColor kMaroon = 0x02000080;
+constexpr TColor kSilver01 = 0x02C0C0C0;
+constexpr TColor kMaroon01 = 0x02000080;
 constexpr TColor kTeal = 0x02808000;       // RGB 0, 128, 128
-constexpr TColor kRed = 0x020000FF;        // RGB 255, 0, 0
-constexpr TColor kHoverFill = 0x02F0FFF0;  // RGB 240, 255, 240
+constexpr TColor kRed01 = 0x020000FF;        // RGB 255, 0, 0
+constexpr TColor kHoverFill01 = 0x02F0FFF0;  // RGB 240, 255, 240
 constexpr int kOwnLineHeight = 12;         // an 'M' line uses the upper 12 pixels of its row
 
-QFrame* Bevel(QWidget* parent, int x) {
+QFrame* Bevel01(QWidget* parent, int x) {
   auto* b = new QFrame(parent);
   b->setFrameShape(QFrame::VLine);
   b->setFrameShadow(QFrame::Sunken);
@@ -44,14 +43,14 @@ QString CurrencyField(const QString& MType, int Field) {
   return i < 0 ? QString() : GetTabField((*MTypeList)[i], Field);
 }
 
-uint8_t Dec(int d) { return uint8_t(d < 0 ? 0 : d > 4 ? 4 : d); }
+uint8_t Dec01(int d) { return uint8_t(d < 0 ? 0 : d > 4 ? 4 : d); }
 
 }  // namespace
 
 TReport01Form::TReport01Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
     : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report01Form"));
-  Bevel(BtnPanel, 216);
+  Bevel01(BtnPanel, 216);
   ShowCheckBox = new TCheckBoxEs(BtnPanel);
   ShowCheckBox->setObjectName(QStringLiteral("ShowCheckBox"));
   ShowCheckBox->setText(QStringLiteral("金額があるアカウントのみ"));
@@ -61,7 +60,7 @@ TReport01Form::TReport01Form(const ReportCall& Request, const ReportWork& Work, 
   // The design's width, or what the caption needs in the installed font.
   const int boxWidth = std::max(149, ShowCheckBox->sizeHint().width());
   ShowCheckBox->setGeometry(226, 8, boxWidth, 17);
-  Bevel(BtnPanel, 378 + boxWidth - 149);
+  Bevel01(BtnPanel, 378 + boxWidth - 149);
   ShowCheckBox->setChecked(Request.Order2 == 0);
   connect(ShowCheckBox, &QCheckBox::clicked, this, [this] { ShowCheckBoxClick(); });
 
@@ -108,7 +107,7 @@ void TReport01Form::MakePageData(TDrawGrid* Grid) {
   ValueList.clear();
   if (PageIndex >= 0 && PageIndex < PageList.size())
     ValueList = MakeAccPageRows(Work.KeyList, PageList[PageIndex].toInt(), AmountsOnly(), DetailPanel->height());
-  PageKeyType = ValueList.empty() ? QChar(u'0') : At(ValueList.front().Code, 2);
+  PageKeyType = ValueList.empty() ? QChar(u'0') : LineChar(ValueList.front().Code, 2);
   Grid->SetRowCount(std::max<int>(1, int(ValueList.size())));
   for (int r = 0; r < Grid->RowCount(); ++r) Grid->SetRowHeights(r, kAccRowHeight);
 }
@@ -123,7 +122,7 @@ void TReport01Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
   }
   const TAccRow& row = ValueList[std::size_t(ARow)];
   const QString& code = row.Code;
-  const QChar kind = At(code, 0), level = At(code, 1), line = At(code, 5);
+  const QChar kind = LineChar(code, 0), level = LineChar(code, 1), line = LineChar(code, 5);
   const int lastCol = Grid->ColCount() - 1;
   // A net-asset row: its caption spans every column but the last.
   TRect cellRect = PRect;
@@ -145,10 +144,10 @@ void TReport01Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
     PageLine(PCanvas, clBlack, 1, l, y2, r, y2, Control);
   };
   const bool lastRow = ARow == int(ValueList.size()) - 1;
-  if (lastRow && kind == u'.' && At(code, 2) == u'4' && row.Index + 1 < Work.KeyList.size() &&
+  if (lastRow && kind == u'.' && LineChar(code, 2) == u'4' && row.Index + 1 < Work.KeyList.size() &&
       IsAccGrandTotal(Work.KeyList[row.Index + 1]))
     doubleRule(b - 1, b - 2);
-  if (ARow > 0 && level == u'2' && kind != u'M') PageLine(PCanvas, kSilver, 1, l, t, r, t, Control);
+  if (ARow > 0 && level == u'2' && kind != u'M') PageLine(PCanvas, kSilver01, 1, l, t, r, t, Control);
   if (level == u'0' && line == u'1') doubleRule(b - 1, b - 2);
   if (level == u'0' && line == u'4') doubleRule(t, t + 1);
   if (code.startsWith(QLatin1String("T1"))) doubleRule(t, t + 1);
@@ -159,14 +158,14 @@ void TReport01Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
     if (level == u'0') {
       if (line == u'1' || line == u'4') {
         PCanvas.Font.Size += 1;
-        PCanvas.Font.Color = kMaroon;
+        PCanvas.Font.Color = kMaroon01;
         PCanvas.Font.Style = fsBold;
       } else if (line == u'2' || line == u'3') {
         PCanvas.Font.Style = fsBold;
       }
     } else if (kind != u'M' && level == u'1') {
       PCanvas.Font.Size += 1;
-      PCanvas.Font.Color = kMaroon;
+      PCanvas.Font.Color = kMaroon01;
       PCanvas.Font.Style = fsBold;
     } else if (kind != u'M' && level == u'2') {
       PCanvas.Font.Style = fsBold;
@@ -174,7 +173,7 @@ void TReport01Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
     const int x = cellRect.Left + LevelIndent(level, ReportCharWidth, 0);
     PageDrawText(PCanvas, text, TRect(x + 2, t, r, b), DT_LEFT | flags, Control);
     if (Control == nullptr && (kind == u'+' || kind == u'-') && b > t)
-      DrawMarker(PCanvas, x, (t + b) / 2, PressedMark(kind, ARow, x), kSilver, nullptr);
+      DrawMarker(PCanvas, x, (t + b) / 2, PressedMark(kind, ARow, x), kSilver01, nullptr);
     return;
   }
   if (ACol == 1) {
@@ -206,7 +205,7 @@ void TReport01Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
   const TRect area = kind == u'M' ? TRect(l, t, r, t + kOwnLineHeight) : TRect(l, t + 1, r, b);
   if (hot) {
     PCanvas.Brush.Style = bsSolid;
-    PCanvas.Brush.Color = kHoverFill;
+    PCanvas.Brush.Color = kHoverFill01;
     PCanvas.FillRect(area);
     PCanvas.Brush.Style = bsClear;
   }
@@ -215,12 +214,12 @@ void TReport01Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
     const int dec = GetMTypeDecimals(row.MType);
     const bool blank = valuation && ACol == 5 && !ShowOwnValuation(code, amount);
     if (!blank)
-      text = u'(' + FormatValueZero(QString(), Dec(dec), Dec(dec), amount.ToExtended(), QStringLiteral("n"), QString()) + u')';
+      text = u'(' + FormatValueZero(QString(), Dec01(dec), Dec01(dec), amount.ToExtended(), QStringLiteral("n"), QString()) + u')';
     PCanvas.Font.Color = kTeal;
   } else {
-    text = FormatValueZero(QString(), Dec(BaseMTypeDecimals), Dec(BaseMTypeDecimals), amount.ToExtended(), QStringLiteral("n"),
+    text = FormatValueZero(QString(), Dec01(BaseMTypeDecimals), Dec01(BaseMTypeDecimals), amount.ToExtended(), QStringLiteral("n"),
                            QString());
-    if (amount.raw < 0) PCanvas.Font.Color = kRed;
+    if (amount.raw < 0) PCanvas.Font.Color = kRed01;
   }
   PCanvas.Font.Name = GridFontName;
   const TRect textRect = kind == u'M' ? TRect(l, t, r - 4, t + kOwnLineHeight) : TRect(l, t, r - 4, b);
@@ -238,7 +237,7 @@ void TReport01Form::ShowCheckBoxClick() {
 bool TReport01Form::CanOpen(int Col, int Row) const {
   if (Row < 0 || Row >= int(ValueList.size())) return false;
   const TAccRow& row = ValueList[std::size_t(Row)];
-  if (At(row.Code, 1) == u'0' || At(row.Code, 0) == u'N') return false;
+  if (LineChar(row.Code, 1) == u'0' || LineChar(row.Code, 0) == u'N') return false;
   if (AccDrillColumnKind(Col, ValuationShown()) < 0) return false;
   // The closing balance tests its own flag under REPORT01B too.
   const int slot = AccAmountSlot(Col, ValuationShown());
@@ -268,7 +267,7 @@ void TReport01Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
   DetailGrid->MouseToCell(X, Y, col, row);
   if (col == 0 && row >= 0 && row < int(ValueList.size())) {
     const TRect cell = DetailGrid->CellRect(0, row);
-    if (X < cell.Left + LevelIndent(At(ValueList[std::size_t(row)].Code, 1), ReportCharWidth, 0)) {
+    if (X < cell.Left + LevelIndent(LineChar(ValueList[std::size_t(row)].Code, 1), ReportCharWidth, 0)) {
       QString& line = Work.KeyList[ValueList[std::size_t(row)].Index];
       if (line.startsWith(u'+') || line.startsWith(u'-')) {
         line[0] = line[0] == u'+' ? u'-' : u'+';
@@ -299,7 +298,7 @@ void TReport01Form::RebuildPages() {
 void TReport01Form::MakeObjRec(int Col, int Row, TObjRec& ObjRec) const {
   const TAccRow& row = ValueList[std::size_t(Row)];
   const QString code8 = row.Code.mid(2, 8);
-  if (Request.Order1 == 1 && At(row.Code, 3) == u'F') ObjRec.Code = u'-' + row.Code.mid(1);
+  if (Request.Order1 == 1 && LineChar(row.Code, 3) == u'F') ObjRec.Code = u'-' + row.Code.mid(1);
   else ObjRec.Code = AccountList != nullptr ? AccountList->FieldOfKey(code8, 1) : QString();
   ObjRec.Date1 = ParseDate(Request.Date1);
   ObjRec.Date2 = ParseDate(Request.Date2) + 1;

@@ -8,6 +8,7 @@
 #include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
 #include "print/ExportWriter.h"
+#include "reports/frame/RCommon.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/AccountTotals.h"
@@ -19,12 +20,11 @@ namespace nk::repo {
 
 namespace {
 
-QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
-QString Created() { return QStringLiteral("作成日：") + FormatDateText(QStringLiteral("yyyy/mm/dd"), nk::Today()); }
-QString Period(const ReportCall& Request) { return nk::PeriodText(Request.Date1, Request.Date2); }
-bool Sylk() { return ReportFileType <= rfSylk; }
-bool Html() { return ReportFileType == rfHtml; }
-Currency Amount(const QString& Line, int Field) {
+QString Created01File() { return QStringLiteral("作成日：") + FormatDateText(QStringLiteral("yyyy/mm/dd"), nk::Today()); }
+QString Period01File(const ReportCall& Request) { return nk::PeriodText(Request.Date1, Request.Date2); }
+bool Sylk01File() { return ReportFileType <= rfSylk; }
+bool Html01File() { return ReportFileType == rfHtml; }
+Currency Amount01File(const QString& Line, int Field) {
   return Currency::FromRaw(std::llround(double(ParseFloat(GetTabField(Line, Field))) * 10000.0));
 }
 QString CurrencyName(const QString& MType) {
@@ -35,7 +35,7 @@ QString CurrencyName(const QString& MType) {
 int DecimalsOf(const QString& MType) {
   return MType.isEmpty() || MType == u"00" || MType == BaseMTypeKey ? BaseMTypeDecimals : GetMTypeDecimals(MType);
 }
-QString Number(Currency v, int dec) {
+QString Number01File(Currency v, int dec) {
   const uint8_t d = uint8_t(std::clamp(dec, 0, 4));
   return FormatValueZero(QString(), d, d, v.ToExtended(), QStringLiteral("n"), QString());
 }
@@ -43,11 +43,11 @@ QString Number(Currency v, int dec) {
 std::vector<Currency> Amounts(const QString& Line, bool Valuation) {
   std::vector<Currency> out;
   for (int k = 0; k < 5; ++k)
-    if (Valuation || k != 3) out.push_back(Amount(Line, 6 + k));
+    if (Valuation || k != 3) out.push_back(Amount01File(Line, 6 + k));
   return out;
 }
 QString IndentedCaption(const QString& Code, const QString& Name) {
-  const int level = At(Code, 1).digitValue();
+  const int level = LineChar(Code, 1).digitValue();
   return level > 2 ? QString(level - 2, QChar(0x3000)) + Name : Name;
 }
 
@@ -55,8 +55,8 @@ void WriteClassRows(const QString& Code, bool Valuation) {
   const QString caption = AccGroupCaption(Code);
   const int last = Valuation ? 7 : 6;
   QStringList titles;
-  for (int i = 3; i <= last; ++i) titles << GetFieldName(i, At(Code, 2));
-  if (Sylk()) {
+  for (int i = 3; i <= last; ++i) titles << GetFieldName(i, LineChar(Code, 2));
+  if (Sylk01File()) {
     SylkNewRow(QStringLiteral("M270"));
     SylkNewRow(QStringLiteral("M270"));
     SylkTextCell(1, caption, QStringLiteral("SM25"));
@@ -64,7 +64,7 @@ void WriteClassRows(const QString& Code, bool Valuation) {
     for (int c = 1; c <= 3; ++c) SylkFormatCell(c, QStringLiteral("SB"));
     for (int i = 0; i < titles.size(); ++i) SylkTextCell(4 + i, titles[i], QStringLiteral("FG0R"), QStringLiteral("SBM17"));
     SylkFormatCell(4 + int(titles.size()), QStringLiteral("SB"));
-  } else if (Html()) {
+  } else if (Html01File()) {
     HtmlNewRow(18);
     HtmlNewRow(18);
     HtmlSpanCell(Valuation ? 9 : 8, caption, QStringLiteral("M25"), haLeft);
@@ -80,10 +80,10 @@ void WriteClassRows(const QString& Code, bool Valuation) {
 }
 
 void WriteNetAssetRow(const QString& Code, const QString& Name, Currency Value, bool Valuation) {
-  const QChar line = At(Code, 5);
+  const QChar line = LineChar(Code, 5);
   const int amountCol = Valuation ? 8 : 7, empties = Valuation ? 5 : 4;
-  const QString text = Number(Value, BaseMTypeDecimals);
-  if (Sylk()) {
+  const QString text = Number01File(Value, BaseMTypeDecimals);
+  if (Sylk01File()) {
     SylkNewRow(QStringLiteral("M270"));
     if (line == u'1') {
       SylkTextCell(2, Name, QStringLiteral("SBM26"));
@@ -96,7 +96,7 @@ void WriteNetAssetRow(const QString& Code, const QString& Name, Currency Value, 
       SylkTextCell(2, Name, QStringLiteral("SM17"));
       SylkNumberCell(amountCol, text, QStringLiteral("SM28"));
     }
-  } else if (Html()) {
+  } else if (Html01File()) {
     HtmlNewRow(18);
     HtmlEmptyCell(QStringLiteral("M7"));
     if (line == u'1') {
@@ -118,12 +118,12 @@ void WriteNetAssetRow(const QString& Code, const QString& Name, Currency Value, 
   }
 }
 
-void WriteGroupTotalRow(const QString& Line, bool Valuation) {
+void WriteGroupTotalRow01File(const QString& Line, bool Valuation) {
   const QString code = GetTabField(Line, 1);
-  const bool calculated = At(code, 2) == u'4';
+  const bool calculated = LineChar(code, 2) == u'4';
   const std::vector<Currency> amounts = Amounts(Line, Valuation);
   const int lastCol = Valuation ? 8 : 7;
-  if (Sylk()) {
+  if (Sylk01File()) {
     SylkNewRow(QStringLiteral("M270"));
     if (calculated) {
       for (int c = 2; c <= lastCol; ++c) SylkFormatCell(c, QStringLiteral("ST"));
@@ -132,50 +132,50 @@ void WriteGroupTotalRow(const QString& Line, bool Valuation) {
     SylkTextCell(2, GetTabField(Line, 2), QStringLiteral("STM26"));
     SylkFormatCell(3, QStringLiteral("ST"));
     for (std::size_t k = 0; k < amounts.size(); ++k)
-      SylkNumberCell(4 + int(k), Number(amounts[k], BaseMTypeDecimals), QStringLiteral("STM28"));
-  } else if (Html()) {
+      SylkNumberCell(4 + int(k), Number01File(amounts[k], BaseMTypeDecimals), QStringLiteral("STM28"));
+  } else if (Html01File()) {
     HtmlNewRow(18);
     HtmlEmptyCell(QStringLiteral("M7"));
     if (calculated) {
       for (int c = 2; c <= lastCol; ++c) HtmlEmptyCell(QStringLiteral("M7_T1"));
     } else {
       HtmlSpanCell(2, GetTabField(Line, 2), QStringLiteral("M26_T1"), haLeft);
-      for (Currency a : amounts) HtmlNumberCell(Number(a, BaseMTypeDecimals), QStringLiteral("M28_T1"), haRight);
+      for (Currency a : amounts) HtmlNumberCell(Number01File(a, BaseMTypeDecimals), QStringLiteral("M28_T1"), haRight);
     }
     HtmlEmptyCell(QStringLiteral("M7"));
   } else if (!calculated) {
     QStringList f{GetTabField(Line, 2), QString()};
-    for (Currency a : amounts) f << Number(a, BaseMTypeDecimals);
+    for (Currency a : amounts) f << Number01File(a, BaseMTypeDecimals);
     WriteFieldsLine(f);
   }
 }
 
-void WriteLineRow(const ReportCall& Request, const QString& Line, bool Valuation) {
+void WriteLineRow01File(const ReportCall& Request, const QString& Line, bool Valuation) {
   const QString code = GetTabField(Line, 1);
-  const bool own = code.startsWith(u'M'), level2 = At(code, 1) == u'2';
+  const bool own = code.startsWith(u'M'), level2 = LineChar(code, 1) == u'2';
   const QString mtype = GetTabField(Line, 4);
   const int dec = DecimalsOf(mtype);
   const std::vector<Currency> amounts = Amounts(Line, Valuation);
-  const bool showValuation = !own || ShowOwnValuation(code, Amount(Line, 9));
+  const bool showValuation = !own || ShowOwnValuation(code, Amount01File(Line, 9));
   const auto text = [&](std::size_t k) {
     if (Valuation && k == 3 && !showValuation) return QString();
-    const QString t = Number(amounts[k], dec);
+    const QString t = Number01File(amounts[k], dec);
     return own ? u'(' + t + u')' : t;
   };
-  if (Sylk()) {
+  if (Sylk01File()) {
     SylkNewRow(QStringLiteral("M270"));
     if (own) {
       SylkTextCell(3, u'(' + CurrencyName(mtype) + u')', QStringLiteral("FG0C"), QStringLiteral("SM12"));
       for (std::size_t k = 0; k < amounts.size(); ++k)
         if (!(Valuation && k == 3 && !showValuation))
-          SylkNumberCell(4 + int(k), Number(amounts[k], dec), QStringLiteral("SM32"));
+          SylkNumberCell(4 + int(k), Number01File(amounts[k], dec), QStringLiteral("SM32"));
       return;
     }
     SylkTextCell(2, IndentedCaption(code, GetTabField(Line, 2)), level2 ? QStringLiteral("SM17") : QStringLiteral("SM7"));
     SylkTextCell(3, AccTypeText(code, Request.Order1 == 1), QStringLiteral("FG0C"),
                  level2 ? QStringLiteral("SM18") : QStringLiteral("SM8"));
     for (std::size_t k = 0; k < amounts.size(); ++k) SylkNumberCell(4 + int(k), text(k), QStringLiteral("SM28"));
-  } else if (Html()) {
+  } else if (Html01File()) {
     HtmlNewRow(18);
     HtmlEmptyCell(QStringLiteral("M7"));
     if (own) {
@@ -219,8 +219,8 @@ std::vector<int> Report01FileLines(const QStringList& List, bool AmountsOnly) {
 void WriteReport01Heading(const ReportCall& Request, const QString& Title, bool Valuation) {
   TFileTitleBlock block;
   block.Title = Title;
-  block.Left = Period(Request);
-  block.Made = Created();
+  block.Left = Period01File(Request);
+  block.Made = Created01File();
   block.TextLines << QStringLiteral("期間：") + block.Left;
   block.SylkWidths = Valuation ? QList<int>{1, 24, 5, 10, 10, 10, 10, 10, 1} : QList<int>{6, 24, 5, 10, 10, 10, 10, 6};
   block.HtmlWidths = Valuation ? QList<int>{1, 24, 5, 10, 10, 10, 10, 10, 1} : QList<int>{1, 24, 5, 10, 10, 10, 10, 1};
@@ -232,12 +232,12 @@ void WriteReport01Heading(const ReportCall& Request, const QString& Title, bool 
 void WriteReport01Line(const ReportCall& Request, const QString& Line, bool Valuation) {
   const QString code = GetTabField(Line, 1);
   if (IsAccClassLine(Line)) WriteClassRows(code, Valuation);
-  else if (code.startsWith(QLatin1String("T1"))) WriteGroupTotalRow(Line, Valuation);
+  else if (code.startsWith(QLatin1String("T1"))) WriteGroupTotalRow01File(Line, Valuation);
   else if (code.startsWith(u'N')) {
-    if (Sylk()) SylkNewRow(QStringLiteral("M270"));
-    else if (Html()) HtmlNewRow(18);
-  } else if (At(code, 1) == u'0') WriteNetAssetRow(code, GetTabField(Line, 2), Amount(Line, 10), Valuation);
-  else WriteLineRow(Request, Line, Valuation);
+    if (Sylk01File()) SylkNewRow(QStringLiteral("M270"));
+    else if (Html01File()) HtmlNewRow(18);
+  } else if (LineChar(code, 1) == u'0') WriteNetAssetRow(code, GetTabField(Line, 2), Amount01File(Line, 10), Valuation);
+  else WriteLineRow01File(Request, Line, Valuation);
 }
 
 bool ScanReport01Texts(const ReportCall& Request, const QString& Title, const QStringList& List, bool AmountsOnly) {
@@ -247,7 +247,7 @@ bool ScanReport01Texts(const ReportCall& Request, const QString& Title, const QS
     const QString code = GetTabField(line, 1);
     if (IsAccClassLine(line)) {
       for (int c = 3; c <= 7; ++c)
-        if (CheckUnicodeText(GetFieldName(c, At(code, 2)))) return true;
+        if (CheckUnicodeText(GetFieldName(c, LineChar(code, 2)))) return true;
       continue;
     }
     if (CheckUnicodeText(GetTabField(line, 2)) || CheckUnicodeText(AccTypeText(code, Request.Order1 == 1)) ||

@@ -24,7 +24,7 @@ constexpr unsigned kRightText = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPRE
 constexpr unsigned kCentredText = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 
 // Text in R, left-aligned 2 pixels in, right-aligned 4 pixels in, or centred.
-void CellText(TCanvas& C, const QString& Text, TRect R, unsigned Format, const QWidget* Control) {
+void CellText02(TCanvas& C, const QString& Text, TRect R, unsigned Format, const QWidget* Control) {
   if (Text.isEmpty()) return;
   if (Format & DT_RIGHT) R.Right -= 4;
   else if (!(Format & DT_CENTER)) R.Left += 2;
@@ -127,7 +127,7 @@ void TReport02Form::DrawDetail(TDrawGrid* Grid, TCanvas& C, int ACol, int ARow, 
     C.Font.Color = clMaroon;
     C.Font.Size = 11;
     C.Font.Style = fsBold;
-    CellText(C, Report02AccountCaption(r.KeyNo), rect, kLeftText, Control);
+    CellText02(C, Report02AccountCaption(r.KeyNo), rect, kLeftText, Control);
     return;
   }
   if (closing) {
@@ -137,33 +137,33 @@ void TReport02Form::DrawDetail(TDrawGrid* Grid, TCanvas& C, int ACol, int ARow, 
       C.Font.Color = clMaroon;
       C.Font.Size = 10;
       C.Font.Style = fsBold;
-      CellText(C, GetAccName(r.KeyNo, 2) + QStringLiteral("の合計"), rect, kLeftText, Control);
+      CellText02(C, GetAccName(r.KeyNo, 2) + QStringLiteral("の合計"), rect, kLeftText, Control);
       return;
     }
     const TReport02Cells c = Report02TotalCells(Request, r);
-    CellText(C, ACol == 4 ? c.in : ACol == 5 ? c.out : c.balance, rect, kRightText, Control);
+    CellText02(C, ACol == 4 ? c.in : ACol == 5 ? c.out : c.balance, rect, kRightText, Control);
     return;
   }
 
   const QString previous = ARow > 0 ? ValueList[size_t(ARow - 1)].ActData.JDate : QString();
   const TReport02Cells c = Report02EntryCells(Request, r, previous);
   switch (ACol) {
-    case 0: CellText(C, c.date, rect, kCentredText, Control); break;
+    case 0: CellText02(C, c.date, rect, kCentredText, Control); break;
     case 1:
       if (c.systemCategory) C.Font.Color = clMaroon;
-      CellText(C, c.category, rect, c.centredCategory ? kCentredText : kLeftText, Control);
+      CellText02(C, c.category, rect, c.centredCategory ? kCentredText : kLeftText, Control);
       break;
-    case 2: CellText(C, c.memo, rect, kLeftText, Control); break;
-    case 3: CellText(C, c.group, rect, kLeftText, Control); break;
+    case 2: CellText02(C, c.memo, rect, kLeftText, Control); break;
+    case 3: CellText02(C, c.group, rect, kLeftText, Control); break;
     case 4:
       C.Font.Color = c.inColor;
-      CellText(C, c.in, rect, kRightText, Control);
+      CellText02(C, c.in, rect, kRightText, Control);
       break;
     case 5:
       C.Font.Color = c.outColor;
-      CellText(C, c.out, rect, kRightText, Control);
+      CellText02(C, c.out, rect, kRightText, Control);
       break;
-    case 6: CellText(C, c.balance, rect, kRightText, Control); break;
+    case 6: CellText02(C, c.balance, rect, kRightText, Control); break;
     default: break;
   }
 }

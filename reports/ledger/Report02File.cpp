@@ -21,12 +21,12 @@ namespace nk::repo {
 
 namespace {
 
-const QString kHeading = QStringLiteral("SYSLINE0");
-const QString kClosing = QStringLiteral("TOTLINE0");
-const QString kTotals = QStringLiteral("TOTLINE1");
+const QString kHeading02File = QStringLiteral("SYSLINE0");
+const QString kClosing02File = QStringLiteral("TOTLINE0");
+const QString kTotals02File = QStringLiteral("TOTLINE1");
 
-QString Created() { return QStringLiteral("作成日：") + FormatDateText(QStringLiteral("yyyy/mm/dd"), nk::Today()); }
-QString Period(const ReportCall& Request) { return nk::PeriodText(Request.Date1, Request.Date2); }
+QString Created02File() { return QStringLiteral("作成日：") + FormatDateText(QStringLiteral("yyyy/mm/dd"), nk::Today()); }
+QString Period02File(const ReportCall& Request) { return nk::PeriodText(Request.Date1, Request.Date2); }
 
 // Column widths (characters) by the layout's date format.
 struct DateWidths {
@@ -34,7 +34,7 @@ struct DateWidths {
   bool weekday;
   QList<int> sylk, html;
 };
-const DateWidths kWidths[] = {
+const DateWidths kWidths02File[] = {
     {"yyyy/mm/dd(aaa)", true, {1, 9, 3, 20, 10, 7, 10, 10, 10, 1}, {1, 11, 20, 11, 7, 10, 10, 10, 1}},
     {"gee/mm/dd(aaa)", true, {1, 8, 3, 20, 11, 7, 10, 10, 10, 1}, {1, 10, 20, 12, 7, 10, 10, 10, 1}},
     {"mm/dd(aaa)", true, {1, 4, 3, 20, 15, 7, 10, 10, 10, 1}, {1, 7, 20, 15, 7, 10, 10, 10, 1}},
@@ -45,9 +45,9 @@ const DateWidths kWidths[] = {
 };
 const DateWidths& WidthsOf(const QString& format) {
   const bool weekday = format.contains(QStringLiteral("(aaa)"));
-  for (const DateWidths& w : kWidths)
+  for (const DateWidths& w : kWidths02File)
     if (w.weekday == weekday && (w.format == nullptr || format == QLatin1String(w.format))) return w;
-  return kWidths[std::size(kWidths) - 1];
+  return kWidths02File[std::size(kWidths02File) - 1];
 }
 
 // Style class of an in or out cell by the colour the value rule left.
@@ -57,8 +57,8 @@ QString ColorStyle(TColor color) {
   return QStringLiteral("M28");
 }
 
-bool Sylk() { return ReportFileType == rfSylk; }
-bool Html() { return ReportFileType == rfHtml; }
+bool Sylk02File() { return ReportFileType == rfSylk; }
+bool Html02File() { return ReportFileType == rfHtml; }
 
 // Walks the rows of one key line that has rows: Head(code) once, then Line(row, previous date)
 // and Total(row) per row; a false from any of them ends the walk and is returned.
@@ -77,15 +77,15 @@ bool WalkKey(TDataForm& Form, const QString& keyLine, Head head, Line line, Tota
   QString previousDate;
   while (!t.Eof() && t.Key().startsWith(code)) {
     const QString actNo = t.ActNo();
-    if (actNo == kHeading) {
+    if (actNo == kHeading02File) {
       t.Next();
       continue;
     }
     TReport02Row row;
     ReadReport02Row(Form, t, code, keys, row);
     t.Next();
-    if (actNo == kClosing) {
-      if (!t.Eof() && t.Key().startsWith(code) && t.ActNo() == kTotals) {
+    if (actNo == kClosing02File) {
+      if (!t.Eof() && t.Key().startsWith(code) && t.ActNo() == kTotals02File) {
         row.Value1 = t.PValue();
         row.Value2 = t.Carry();
         row.BCount1 = t.BCount();
@@ -106,8 +106,8 @@ bool WalkKey(TDataForm& Form, const QString& keyLine, Head head, Line line, Tota
 void WriteHeadingRows(const ReportCall& Request, const QString& Title) {
   TFileTitleBlock block;
   block.Title = Title;
-  block.Left = Period(Request);
-  block.Made = Created();
+  block.Left = Period02File(Request);
+  block.Made = Created02File();
   block.TextLines << QStringLiteral("期間：") + block.Left;
   block.SylkWidths = WidthsOf(ReportLayout.DateFmt).sylk;
   block.HtmlWidths = WidthsOf(ReportLayout.DateFmt).html;
@@ -120,7 +120,7 @@ void WriteKeyHeadRows(const ReportCall& Request, const QString& Code, bool PageB
   const QString name = Report02AccountCaption(Code);
   QStringList titles;
   for (int i = 3; i <= 7; ++i) titles << Report02TitleText(Request, i, Code, PageBreak);
-  if (Sylk()) {
+  if (Sylk02File()) {
     SylkNewRow(QStringLiteral("M270"));
     SylkNewRow(QStringLiteral("M270"));
     SylkTextCell(1, name, QStringLiteral("SM25"));
@@ -128,7 +128,7 @@ void WriteKeyHeadRows(const ReportCall& Request, const QString& Code, bool PageB
     for (int col : {1, 2, 3, 4, 10}) SylkFormatCell(col, QStringLiteral("SB"));
     for (int i = 0; i < 5; ++i)
       SylkTextCell(5 + i, titles[i], QStringLiteral("SBM17"), i >= 2 ? QStringLiteral("FG0R") : QString());
-  } else if (Html()) {
+  } else if (Html02File()) {
     HtmlNewRow(18);
     HtmlNewRow(18);
     HtmlSpanCell(9, name, QStringLiteral("M25"), haLeft);
@@ -146,7 +146,7 @@ void WriteKeyHeadRows(const ReportCall& Request, const QString& Code, bool PageB
 void WriteLineRow(const ReportCall& Request, const TReport02Row& Row, const QString& PreviousDate) {
   const TReport02Cells c = Report02EntryCells(Request, Row, PreviousDate);
   const QString& date = Row.ActData.JDate == PreviousDate ? QString() : Row.ActData.JDate;
-  if (Sylk()) {
+  if (Sylk02File()) {
     SylkNewRow(QStringLiteral("M270"));
     SylkDateCell(2, 3, date, ReportLayout.DateFmt, QStringLiteral("SM7"));
     if (c.systemCategory)
@@ -158,7 +158,7 @@ void WriteLineRow(const ReportCall& Request, const TReport02Row& Row, const QStr
     SylkNumberCell(7, c.in, u'S' + ColorStyle(c.inColor));
     SylkNumberCell(8, c.out, u'S' + ColorStyle(c.outColor));
     SylkNumberCell(9, c.balance, QStringLiteral("SM28"));
-  } else if (Html()) {
+  } else if (Html02File()) {
     HtmlNewRow(18);
     HtmlEmptyCell(QStringLiteral("M7"));
     HtmlCell(c.date, QStringLiteral("M7"), haCenter);
@@ -178,14 +178,14 @@ void WriteLineRow(const ReportCall& Request, const TReport02Row& Row, const QStr
 void WriteTotalRow(const ReportCall& Request, const TReport02Row& Row) {
   const TReport02Cells c = Report02TotalCells(Request, Row);
   const QString name = GetAccName(Row.KeyNo, 2) + QStringLiteral("の合計");
-  if (Sylk()) {
+  if (Sylk02File()) {
     SylkNewRow(QStringLiteral("M270"));
     SylkTextCell(2, name, QStringLiteral("STM26"));
     for (int col = 3; col <= 6; ++col) SylkFormatCell(col, QStringLiteral("ST"));
     SylkNumberCell(7, c.in, QStringLiteral("STM28"));
     SylkNumberCell(8, c.out, QStringLiteral("STM28"));
     SylkNumberCell(9, c.balance, QStringLiteral("STM28"));
-  } else if (Html()) {
+  } else if (Html02File()) {
     HtmlNewRow(18);
     HtmlEmptyCell(QStringLiteral("M7"));
     HtmlSpanCell(4, name, QStringLiteral("M26_T1"), haLeft);

@@ -28,14 +28,14 @@ namespace {
 // First character of a code, null when empty.
 QChar ClassOf(const QString& Code) { return Code.isEmpty() ? QChar() : Code.at(0); }
 
-const QString kHeading = QStringLiteral("SYSLINE0");
-const QString kClosing = QStringLiteral("TOTLINE0");
-const QString kTotals = QStringLiteral("TOTLINE1");
+const QString kHeading02Rows = QStringLiteral("SYSLINE0");
+const QString kClosing02Rows = QStringLiteral("TOTLINE0");
+const QString kTotals02Rows = QStringLiteral("TOTLINE1");
 
 bool IsSystemRow(const QString& ActNo) { return ActNo.startsWith(u"SYSLINE"); }
 bool IsCarryRow(const QString& ActNo) { return ActNo == u"SYSLINE1" || ActNo == u"SYSLINE2"; }
 
-QString Amount(Currency Value, int Decimals) {
+QString Amount02Rows(Currency Value, int Decimals) {
   return FormatValueZero(QString(), uint8_t(Decimals), uint8_t(Decimals), Value.ToExtended(), QStringLiteral("n"),
                          QString());
 }
@@ -78,10 +78,10 @@ void Report02RowIndex::Build(TReportTable2& Table) {
       }
       code = rowCode;
       current = &accounts_[code];  // the table is in key order: an account is one block
-      current->heading = Table.ActNo() == kHeading;
+      current->heading = Table.ActNo() == kHeading02Rows;
     }
     if (current->rows % kStep == 0) current->marks.push_back({key, dup});
-    if (Table.ActNo() == kTotals) current->totals = current->rows;
+    if (Table.ActNo() == kTotals02Rows) current->totals = current->rows;
     ++current->rows;
   }
 }
@@ -145,9 +145,9 @@ void ReadReport02Row(TDataForm& Form, const TReportTable2& Table, const QString&
   ActDataClear(Row.ActData);
   Row.ActData.JDate = key.mid(8, 10);
   const QString& actNo = Row.ActNo;
-  if (actNo == kHeading || actNo == kClosing) {
+  if (actNo == kHeading02Rows || actNo == kClosing02Rows) {
     Row.ActData.AccNo = Code;
-  } else if (actNo == kTotals) {
+  } else if (actNo == kTotals02Rows) {
     Row.ActData.AccNo = Code;
     Row.Value2 = Row.Carry;
     Row.Carry = {};
@@ -192,7 +192,7 @@ std::vector<TReport02Row> MakeReport02Page(TDataForm& Form, const Report02RowInd
       const QString key = t.Key();
       if (!key.startsWith(code)) break;
       const QString actNo = t.ActNo();
-      if (PageBreak && actNo == kHeading) {
+      if (PageBreak && actNo == kHeading02Rows) {
         t.Next();
         continue;
       }
@@ -200,14 +200,14 @@ std::vector<TReport02Row> MakeReport02Page(TDataForm& Form, const Report02RowInd
       ReadReport02Row(Form, t, code, keys, row);
       row.Cnt = count;
       t.Next();
-      if (actNo == kClosing && !t.Eof() && t.Key().startsWith(code) && t.ActNo() == kTotals) {
+      if (actNo == kClosing02Rows && !t.Eof() && t.Key().startsWith(code) && t.ActNo() == kTotals02Rows) {
         row.Value1 = t.PValue();
         row.Value2 = t.Carry();
         row.BCount1 = t.BCount();
         row.BCount2 = t.SCount();
         t.Next();
       }
-      if (actNo != kHeading) ++count;
+      if (actNo != kHeading02Rows) ++count;
       rows.push_back(std::move(row));
     }
     if (PageBreak) break;
@@ -318,7 +318,7 @@ TReport02Cells Report02EntryCells(const ReportCall& Request, const TReport02Row&
   } else {
     c.balance = Row.Value1.IsZero() && !carry
                     ? QStringLiteral("--- ")
-                    : Amount(liability ? -Row.Carry : Row.Carry, AmountDecimals(Request, Row.KeyNo));
+                    : Amount02Rows(liability ? -Row.Carry : Row.Carry, AmountDecimals(Request, Row.KeyNo));
   }
   return c;
 }
@@ -332,9 +332,9 @@ TReport02Cells Report02TotalCells(const ReportCall& Request, const TReport02Row&
     c.balance = Quantity(liability ? -Row.SCount : Row.SCount);
   } else {
     const int d = AmountDecimals(Request, Row.KeyNo);
-    c.in = Amount(Row.Value1, d);
-    c.out = Amount(-Row.Value2, d);
-    c.balance = Amount(liability ? -Row.Carry : Row.Carry, d);
+    c.in = Amount02Rows(Row.Value1, d);
+    c.out = Amount02Rows(-Row.Value2, d);
+    c.balance = Amount02Rows(liability ? -Row.Carry : Row.Carry, d);
   }
   return c;
 }

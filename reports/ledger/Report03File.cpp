@@ -7,6 +7,7 @@
 #include "controls/ProgBar.h"
 #include "print/ExportWriter.h"
 #include "reports/frame/PagePlacement.h"
+#include "reports/frame/RCommon.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/CategoryTree.h"
@@ -20,19 +21,18 @@ namespace {
 
 const QList<int> kColumnWidths = {10, 48, 13, 10};
 
-QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
-Currency ValueOf(const QString& Line) { return CatFieldValue(Line, 5); }
-bool Sylk() { return ReportFileType <= rfSylk; }
-bool Html() { return ReportFileType == rfHtml; }
+Currency ValueOf03File(const QString& Line) { return CatFieldValue(Line, 5); }
+bool Sylk03File() { return ReportFileType <= rfSylk; }
+bool Html03File() { return ReportFileType == rfHtml; }
 
-void WriteGroupRows(const QString& Code) {
+void WriteGroupRows03File(const QString& Code) {
   const QString caption = CatGroupCaption(Code);
-  if (Sylk()) {
+  if (Sylk03File()) {
     SylkNewRow(QStringLiteral("M270"));
     SylkNewRow(QStringLiteral("M270"));
     SylkTextCell(1, caption, QStringLiteral("SBM25"));
     for (int c = 2; c <= 4; ++c) SylkFormatCell(c, QStringLiteral("SB"));
-  } else if (Html()) {
+  } else if (Html03File()) {
     HtmlNewRow(18);
     HtmlNewRow(18);
     HtmlSpanCell(4, caption, QStringLiteral("M25_B5"), haLeft);
@@ -42,11 +42,11 @@ void WriteGroupRows(const QString& Code) {
   }
 }
 
-void WriteGroupTotalRow(const QString& Code, const QString& Name, Currency Amount) {
-  const bool calculated = At(Code, 2) == u'9';
+void WriteGroupTotalRow03File(const QString& Code, const QString& Name, Currency Amount) {
+  const bool calculated = LineChar(Code, 2) == u'9';
   QString style, text;
   ExportAmountCell(Code, Amount, style, text);
-  if (Sylk()) {
+  if (Sylk03File()) {
     SylkNewRow(QStringLiteral("M270"));
     if (calculated) {
       SylkFormatCell(2, QStringLiteral("ST"));
@@ -55,7 +55,7 @@ void WriteGroupTotalRow(const QString& Code, const QString& Name, Currency Amoun
       SylkTextCell(2, Name, QStringLiteral("STM26"));
       SylkNumberCell(3, text, QStringLiteral("ST") + style);
     }
-  } else if (Html()) {
+  } else if (Html03File()) {
     HtmlNewRow(18);
     HtmlEmptyCell(QStringLiteral("M7"));
     if (calculated) {
@@ -71,19 +71,19 @@ void WriteGroupTotalRow(const QString& Code, const QString& Name, Currency Amoun
   }
 }
 
-void WriteLineRow(const QString& Code, const QString& Name, Currency Amount) {
-  const bool total = At(Code, 0) == u'T', open = At(Code, 0) == u'-';
+void WriteLineRow03File(const QString& Code, const QString& Name, Currency Amount) {
+  const bool total = LineChar(Code, 0) == u'T', open = LineChar(Code, 0) == u'-';
   const QString p = total ? QStringLiteral("SB") : QStringLiteral("S");
   const QString h = total ? QStringLiteral("_B1") : QString();
-  const QString n = At(Code, 1) != u'2' ? QStringLiteral("M7") : At(Code, 2) == u'9' ? QStringLiteral("M27") : QStringLiteral("M17");
+  const QString n = LineChar(Code, 1) != u'2' ? QStringLiteral("M7") : LineChar(Code, 2) == u'9' ? QStringLiteral("M27") : QStringLiteral("M17");
   const QString name = IndentedCatName(Code, Name);
   QString style, text;
   ExportAmountCell(Code, Amount, style, text);
-  if (Sylk()) {
+  if (Sylk03File()) {
     SylkNewRow(QStringLiteral("M270"));
     SylkTextCell(2, name, p + n);
     if (!open) SylkNumberCell(3, text, p + style);
-  } else if (Html()) {
+  } else if (Html03File()) {
     HtmlNewRow(18);
     HtmlEmptyCell(QStringLiteral("M7"));
     HtmlCell(name, n + h, haLeft);
@@ -107,9 +107,9 @@ void WriteReport03Heading(const ReportCall& Request, const QString& Title, const
 
 void WriteReport03Line(const QString& Line) {
   const QString code = GetTabField(Line, 1);
-  if (IsCatGroupLine(Line)) WriteGroupRows(code);
-  else if (At(code, 0) == u'T' && At(code, 1) == u'1') WriteGroupTotalRow(code, GetTabField(Line, 2), ValueOf(Line));
-  else WriteLineRow(code, GetTabField(Line, 2), ValueOf(Line));
+  if (IsCatGroupLine(Line)) WriteGroupRows03File(code);
+  else if (LineChar(code, 0) == u'T' && LineChar(code, 1) == u'1') WriteGroupTotalRow03File(code, GetTabField(Line, 2), ValueOf03File(Line));
+  else WriteLineRow03File(code, GetTabField(Line, 2), ValueOf03File(Line));
 }
 
 bool ScanReport03Texts(const QString& Title, const QString& GroupText, const QStringList& List, bool AmountsOnly) {

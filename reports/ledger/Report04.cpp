@@ -17,10 +17,10 @@
 namespace nk::repo {
 namespace {
 
-constexpr int kCheckWidth = 140;  // "カテゴリー別に改ページ"
+constexpr int kCheckWidth04 = 140;  // "カテゴリー別に改ページ"
 
-const QString kHeading = QStringLiteral("SYSLINE0");
-const QString kTotal = QStringLiteral("TOTLINE0");
+const QString kHeading04 = QStringLiteral("SYSLINE0");
+const QString kTotal04 = QStringLiteral("TOTLINE0");
 
 }  // namespace
 
@@ -33,7 +33,7 @@ TReport04Form::TReport04Form(const ReportCall& Request, const ReportWork& Work, 
   check.setPixelSize(13);
   PageCheckBox->setFont(check);
   // At least its design width, wider where the font needs it to show the whole caption.
-  const int checkWidth = std::max(kCheckWidth, PageCheckBox->sizeHint().width());
+  const int checkWidth = std::max(kCheckWidth04, PageCheckBox->sizeHint().width());
   PageCheckBox->setGeometry(kOptionLeft + 4, 8, checkWidth, 17);
   PageCheckBox->setChecked(true);
   PageCheckBox->setFocusPolicy(Qt::NoFocus);
@@ -75,15 +75,15 @@ void TReport04Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
   if (ARow < 0 || ARow >= static_cast<int>(ValueList.size())) return;
   const TReport04Row& row = ValueList[static_cast<size_t>(ARow)];
   const QString& a = row.ActNo;
-  const bool system = a == kHeading || a == kTotal;
+  const bool system = a == kHeading04 || a == kTotal04;
   DetailCellGround(Grid, PCanvas, PRect, row.Cnt % 2 == 1 && !system, Control);
   if (a.isEmpty()) return;
-  if (a == kHeading) {
+  if (a == kHeading04) {
     HeadingRowRules(PCanvas, PRect, ARow, Control);
     DrawSpanCaption(Grid, PCanvas, ACol, PRect, 0, 2, GetCatName(row.KeyNo, QStringLiteral("/")), 11, Control);
     return;
   }
-  if (a == kTotal) {
+  if (a == kTotal04) {
     TotalRowRules(PCanvas, PRect, PageBreak(), Control);
     if (ACol <= 2) {
       DrawSpanCaption(Grid, PCanvas, ACol, PRect, 0, 2,
@@ -138,10 +138,8 @@ void TReport04Form::PageCheckBoxClick() {
   ReportDisp();
 }
 
-namespace Report04 {
-void ShowReport(const ReportCall& Request, const ReportWork& Work) {
+void ShowReport04(const ReportCall& Request, const ReportWork& Work) {
   nk::repo::ShowReport<TReport04Form>(Request, Work);
 }
-}  // namespace Report04
 
 }  // namespace nk::repo

@@ -38,9 +38,7 @@ class TReport04Form : public TReportForm {
   std::vector<TReport04Row> ValueList;
 };
 
-namespace Report04 {
 // Shows the window modally for the report tables the data step built.
-void ShowReport(const ReportCall& Request, const ReportWork& Work);
-}  // namespace Report04
+void ShowReport04(const ReportCall& Request, const ReportWork& Work);
 
 }  // namespace nk::repo

@@ -12,6 +12,7 @@
 #include "print/EditLabel.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
+#include "reports/frame/RCommon.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/DetailDrawing.h"
 #include "reports/ledger/Report05File.h"
@@ -22,14 +23,13 @@
 namespace nk::repo {
 namespace {
 
-constexpr TColor kMaroon = 0x02000080;
-constexpr TColor kHotColor = 0x02F0FFF0;   // RGB 240, 255, 240
+constexpr TColor kMaroon05 = 0x02000080;
+constexpr TColor kHotColor05 = 0x02F0FFF0;   // RGB 240, 255, 240
 constexpr TColor kMarkColor = 0x02C0C0C0;  // silver
-constexpr TColor kRed = 0x020000FF;
-constexpr unsigned kLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+constexpr TColor kRed05 = 0x020000FF;
+constexpr unsigned kLine05 = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 
-QChar At(const QString& S, int I) { return I < S.size() ? S[I] : QChar(); }
-bool IsHeader(const QString& Code) { return At(Code, 0) == u'+' || At(Code, 0) == u'-'; }
+bool IsHeader05(const QString& Code) { return LineChar(Code, 0) == u'+' || LineChar(Code, 0) == u'-'; }
 
 }  // namespace
 
@@ -83,7 +83,7 @@ void TReport05Form::MakePageData(TDrawGrid* Grid) {
 }
 
 int TReport05Form::CaptionIndent(const QString& Code) const {
-  const QChar level = At(Code, 1);
+  const QChar level = LineChar(Code, 1);
   if (!Detailed_) {
     if (level == u'2') return LevelIndent(u'3', ReportCharWidth, 0);
     return LevelIndent(u'2', ReportCharWidth, 0);
@@ -97,12 +97,12 @@ void TReport05Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
   if (ARow < 0 || ARow >= static_cast<int>(ValueList.size())) return;
   const TReport05Row& row = ValueList[static_cast<size_t>(ARow)];
   const QString& key = row.Code;
-  const QChar kind = At(key, 0);
-  const QChar level = At(key, 1);
+  const QChar kind = LineChar(key, 0);
+  const QChar level = LineChar(key, 1);
   if (kind == u'N') return;
   // Rules.
   if (!Detailed_) {
-    if (IsHeader(key) && level == u'1') DetailRule(PCanvas, PRect, PRect.Bottom - 1, clBlack, Control);
+    if (IsHeader05(key) && level == u'1') DetailRule(PCanvas, PRect, PRect.Bottom - 1, clBlack, Control);
     if (kind == u'T' && level == u'1') DetailRule(PCanvas, PRect, PRect.Top, clBlack, Control);
     if (kind == u'T' && level == u'0') {
       DetailRule(PCanvas, PRect, PRect.Top, clBlack, Control);
@@ -115,27 +115,27 @@ void TReport05Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
   const int size = PCanvas.Font.Size;
   if (ACol == 0) {
     if (!Detailed_) {
-      if (IsHeader(key) && level == u'1') {
+      if (IsHeader05(key) && level == u'1') {
         PCanvas.Font.Size = size + 2;
-        PCanvas.Font.Color = kMaroon;
+        PCanvas.Font.Color = kMaroon05;
         PCanvas.Font.Style = fsBold;
       } else if (kind == u'T') {
         PCanvas.Font.Size = size + 1;
-        PCanvas.Font.Color = kMaroon;
+        PCanvas.Font.Color = kMaroon05;
         PCanvas.Font.Style = fsBold;
       } else if (level == u'2') {
         PCanvas.Font.Style = fsBold;
       }
     } else if (level == u'0' || level == u'1') {
       PCanvas.Font.Size = size + 1;
-      PCanvas.Font.Color = kMaroon;
+      PCanvas.Font.Color = kMaroon05;
       PCanvas.Font.Style = fsBold;
     } else if (level == u'2') {
       PCanvas.Font.Style = fsBold;
     }
     const int x = PRect.Left + CaptionIndent(key);
-    PageDrawText(PCanvas, row.CName, TRect{x + kDetailTextInset, PRect.Top, PRect.Right, PRect.Bottom}, kLine, Control);
-    if (Control == nullptr && IsHeader(key))
+    PageDrawText(PCanvas, row.CName, TRect{x + kDetailTextInset, PRect.Top, PRect.Right, PRect.Bottom}, kLine05, Control);
+    if (Control == nullptr && IsHeader05(key))
       DrawMarker(PCanvas, x, (PRect.Top + PRect.Bottom) / 2, PressedMark(kind, ARow, x), kMarkColor, Control);
     return;
   }
@@ -143,11 +143,11 @@ void TReport05Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
   const bool hot = Control == nullptr && ARow == GridIndex;
   if (hot) {
     PCanvas.Brush.Style = bsSolid;
-    PCanvas.Brush.Color = kHotColor;
+    PCanvas.Brush.Color = kHotColor05;
     PCanvas.FillRect(TRect{PRect.Left, PRect.Top + 1, PRect.Right, PRect.Bottom});
     PCanvas.Brush.Style = bsClear;
   }
-  DrawAmountText(PCanvas, PRect, CashFlowAmountText(row.Value), row.Value < Currency() ? kRed : clBlack, Control);
+  DrawAmountText(PCanvas, PRect, CashFlowAmountText(row.Value), row.Value < Currency() ? kRed05 : clBlack, Control);
   if (hot) DrawHotFrame(PCanvas, PRect);
 }
 
@@ -185,7 +185,7 @@ void TReport05Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
   if (c == 0 && r >= 0 && r < static_cast<int>(ValueList.size())) {
     const int index = ValueList[static_cast<size_t>(r)].Index;
     QString& line = Work.KeyList[index];
-    if (IsHeader(line) && X < LevelIndent(At(line, 1), ReportCharWidth, 0)) {
+    if (IsHeader05(line) && X < LevelIndent(LineChar(line, 1), ReportCharWidth, 0)) {
       line[0] = line[0] == u'+' ? QChar(u'-') : QChar(u'+');
       RebuildPages();
       return;
@@ -231,10 +231,8 @@ void TReport05Form::FileOutKey(int KeyIndex) {
 
 bool TReport05Form::FileOutUsesFont() const { return false; }
 
-namespace Report05 {
-void ShowReport(const ReportCall& Request, const ReportWork& Work) {
+void ShowReport05(const ReportCall& Request, const ReportWork& Work) {
   nk::repo::ShowReport<TReport05Form>(Request, Work);
 }
-}  // namespace Report05
 
 }  // namespace nk::repo

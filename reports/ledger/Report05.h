@@ -55,8 +55,6 @@ class TReport05Form : public TReportForm {
   int FileSkipTo_ = 0;  // the file walk's next shown line
 };
 
-namespace Report05 {
-void ShowReport(const ReportCall& Request, const ReportWork& Work);
-}  // namespace Report05
+void ShowReport05(const ReportCall& Request, const ReportWork& Work);
 
 }  // namespace nk::repo

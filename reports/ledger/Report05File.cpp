@@ -2,6 +2,7 @@
 
 #include "data/ReportKind.h"
 #include "print/ExportWriter.h"
+#include "reports/frame/RCommon.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/DetailFileParts.h"
@@ -15,13 +16,12 @@ namespace {
 const QList<int> kWidths = {10, 48, 13, 10};
 
 bool IsSylk() { return ReportFileType <= rfSylk; }
-QChar At(const QString& S, int I) { return I < S.size() ? S[I] : QChar(); }
-bool IsHeader(const QString& Key) { return At(Key, 0) == u'+' || At(Key, 0) == u'-'; }
+bool IsHeader(const QString& Key) { return LineChar(Key, 0) == u'+' || LineChar(Key, 0) == u'-'; }
 
 // The caption a line is written with.
 QString FileCaption(const QString& Line, bool Detailed) {
   const QString key = GetTabField(Line, 1);
-  if (Detailed && IsHeader(key) && At(key, 1) == u'1') return CashFlowTypeCaption(key);
+  if (Detailed && IsHeader(key) && LineChar(key, 1) == u'1') return CashFlowTypeCaption(key);
   return GetTabField(Line, 2);
 }
 
@@ -57,8 +57,8 @@ void WriteGroupRows(const QString& Key) {
 }
 
 void WriteDetailRow(const QString& Key, const QString& Caption, Currency Value) {
-  const QChar kind = At(Key, 0);
-  const int level = At(Key, 1).digitValue();
+  const QChar kind = LineChar(Key, 0);
+  const int level = LineChar(Key, 1).digitValue();
   const QString caption = RepeatText(QStringLiteral("　"), std::max(0, level - 2)) + Caption;
   const bool total = kind == u'T';
   const bool strong = total || level == 2;
@@ -86,8 +86,8 @@ void WriteDetailRow(const QString& Key, const QString& Caption, Currency Value) 
 }
 
 void WriteSummaryRow(const QString& Key, const QString& Caption, Currency Value) {
-  const QChar kind = At(Key, 0);
-  const QChar level = At(Key, 1);
+  const QChar kind = LineChar(Key, 0);
+  const QChar level = LineChar(Key, 1);
   const bool header = IsHeader(Key);
   const bool sideHeader = header && level == u'1';
   const QString caption = (level == u'2' ? QStringLiteral("　") : QString()) + Caption;
@@ -136,10 +136,10 @@ void WriteLineRows(const QStringList& Lines, int I, bool Detailed) {
   const QString key = GetTabField(line, 1);
   const QString caption = GetTabField(line, 2);
   const Currency value = CashFlowLineValue(line);
-  const QChar kind = At(key, 0);
+  const QChar kind = LineChar(key, 0);
   if (Detailed) {
-    if (IsHeader(key) && At(key, 1) == u'1') WriteGroupRows(key);
-    else if (kind == u'T' && (At(key, 1) == u'0' || At(key, 1) == u'1')) WriteTotalRow(caption, value);
+    if (IsHeader(key) && LineChar(key, 1) == u'1') WriteGroupRows(key);
+    else if (kind == u'T' && (LineChar(key, 1) == u'0' || LineChar(key, 1) == u'1')) WriteTotalRow(caption, value);
     else WriteDetailRow(key, caption, value);
   } else {
     if (kind == u'T') WriteTotalRow(caption, value);

@@ -7,12 +7,10 @@
 namespace nk::repo {
 namespace {
 
-constexpr int kRowHeight = 20;
+constexpr int kRowHeight05Rows = 20;
 
-QChar At(const QString& S, int I) { return I < S.size() ? S[I] : QChar(); }
-
-bool IsHeader(const QString& Line) { return At(Line, 0) == u'+' || At(Line, 0) == u'-'; }
-bool IsSideHeader(const QString& Line) { return IsHeader(Line) && At(Line, 1) == u'1'; }
+bool IsHeader05Rows(const QString& Line) { return LineChar(Line, 0) == u'+' || LineChar(Line, 0) == u'-'; }
+bool IsSideHeader(const QString& Line) { return IsHeader05Rows(Line) && LineChar(Line, 1) == u'1'; }
 
 TReport05Row RowOf(const QStringList& Lines, int I) {
   const QString& line = Lines[I];
@@ -56,7 +54,7 @@ QStringList BuildSummaryLines(const QStringList& Lines) {
 }
 
 QString CashFlowTypeCaption(const QString& Line) {
-  const QChar side = At(Line, 4);
+  const QChar side = LineChar(Line, 4);
   if (side == u'6') return QStringLiteral("入　金");
   if (side == u'7') return QStringLiteral("出　金");
   return QString();
@@ -65,8 +63,8 @@ QString CashFlowTypeCaption(const QString& Line) {
 Currency CashFlowLineValue(const QString& Line) { return Currency::FromDouble(ParseFloat(GetTabField(Line, 4))); }
 
 int NextShownLine(const QStringList& Lines, int I) {
-  if (At(Lines[I], 0) == u'+') {
-    const int end = ReportGroupEnd(Lines, At(Lines[I], 1), I + 1);
+  if (LineChar(Lines[I], 0) == u'+') {
+    const int end = ReportGroupEnd(Lines, LineChar(Lines[I], 1), I + 1);
     return end > I ? end : static_cast<int>(Lines.size());
   }
   return I + 1;
@@ -82,12 +80,12 @@ QStringList BuildCashFlowPages(const QStringList& Lines, bool Detailed, int Pane
       ++i;
       continue;
     }
-    if (PanelHeight < used + kRowHeight || At(Lines[i], 4) != kind) {
+    if (PanelHeight < used + kRowHeight05Rows || LineChar(Lines[i], 4) != kind) {
       pages.append(QString::number(i));
       used = 0;
-      kind = At(Lines[i], 4);
+      kind = LineChar(Lines[i], 4);
     }
-    used += kRowHeight;
+    used += kRowHeight05Rows;
     i = NextShownLine(Lines, i);
   }
   return pages;
@@ -101,16 +99,16 @@ std::vector<TReport05Row> ReadReport05Page(const QStringList& Lines, bool Detail
     return rows;
   }
   if (Entry < 0 || Entry >= Lines.size()) return rows;
-  PageKeyMode = At(Lines[Entry], 4);
+  PageKeyMode = LineChar(Lines[Entry], 4);
   int used = 0;
-  for (int i = Entry; i < Lines.size() && used + kRowHeight <= PanelHeight;) {
+  for (int i = Entry; i < Lines.size() && used + kRowHeight05Rows <= PanelHeight;) {
     if (IsSideHeader(Lines[i])) {
       ++i;
       continue;
     }
-    if (At(Lines[i], 4) != PageKeyMode) break;
+    if (LineChar(Lines[i], 4) != PageKeyMode) break;
     rows.push_back(RowOf(Lines, i));
-    used += kRowHeight;
+    used += kRowHeight05Rows;
     i = NextShownLine(Lines, i);
   }
   return rows;

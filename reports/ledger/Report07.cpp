@@ -10,9 +10,9 @@ namespace nk::repo {
 
 namespace {
 
-constexpr TColor kGrey = 0x02808080;
+constexpr TColor kGrey07 = 0x02808080;
 
-bool OpenParent(const TCatRow& Row) { return Row.Code.startsWith(u'-'); }
+bool OpenParent07(const TCatRow& Row) { return Row.Code.startsWith(u'-'); }
 bool BudExist(const TCatRow& Row) { return Row.Presence.size() > 1 && Row.Presence[1] == u'1'; }
 
 }  // namespace
@@ -31,19 +31,19 @@ bool TReport07Form::TitleRightAligned(int Index) const { return Index >= 2 && In
 bool TReport07Form::HoverCell(int Col, const TCatRow& Row) const {
   // An open parent's budget opens the budget lines of its branch, even where its own is empty.
   if (Col == 1) return BudExist(Row);
-  return Col == 2 && !OpenParent(Row) && Row.ActExist;
+  return Col == 2 && !OpenParent07(Row) && Row.ActExist;
 }
 
 TActualMode TReport07Form::DrillMode(int Col) const { return Col == 1 ? amBudget : amActual; }
 
 TCatAmount TReport07Form::CellText(int ACol, const TCatRow& Row) const {
-  const bool open = OpenParent(Row);
+  const bool open = OpenParent07(Row);
   switch (ACol) {
     case 1:
       if (open) {
         if (Row.Value7.raw == 0) return {};
         TCatAmount own = CatAmountText(PageKeyType, Row.Code, Row.Value7, BaseMTypeDecimals);
-        own.Color = kGrey;
+        own.Color = kGrey07;
         return own;
       }
       return CatAmountText(PageKeyType, Row.Code, Row.Value6, BaseMTypeDecimals);
@@ -62,7 +62,7 @@ void TReport07Form::DrawAmounts(TCanvas& PCanvas, int ACol, int ARow, const TCat
                                 const QWidget* Control) {
   const TCatAmount cell = CellText(ACol, Row);
   if (ACol == 1 || ACol == 2) {
-    const Currency value = ACol == 2 ? Row.Value : OpenParent(Row) ? Row.Value7 : Row.Value6;
+    const Currency value = ACol == 2 ? Row.Value : OpenParent07(Row) ? Row.Value7 : Row.Value6;
     DrawAmountCell(PCanvas, ACol, ARow, Row, value, !cell.Text.isEmpty(), PRect, Control, cell.Color);
   } else if (!cell.Text.isEmpty()) {
     DrawTextCell(PCanvas, cell.Text, cell.Color, PRect, Control);

@@ -3,6 +3,7 @@
 #include "data/CatalogueNames.h"
 #include "print/ExportWriter.h"
 #include "reports/frame/PagePlacement.h"
+#include "reports/frame/RCommon.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/CategoryCompare.h"
@@ -14,23 +15,22 @@ namespace nk::repo {
 
 namespace {
 
-const QString kAbsent = QStringLiteral("000");
+const QString kAbsent07File = QStringLiteral("000");
 
-QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
-QString Period(const ReportCall& Request) { return nk::PeriodText(Request.Date1, Request.Date2); }
-bool Sylk() { return ReportFileType <= rfSylk; }
-bool Html() { return ReportFileType == rfHtml; }
+QString Period07File(const ReportCall& Request) { return nk::PeriodText(Request.Date1, Request.Date2); }
+bool Sylk07File() { return ReportFileType <= rfSylk; }
+bool Html07File() { return ReportFileType == rfHtml; }
 
 QStringList TitlesOf(const QString& Code) {
   QStringList titles;
-  for (int i = 2; i <= 5; ++i) titles << GetFieldName(i, At(Code, 2));
+  for (int i = 2; i <= 5; ++i) titles << GetFieldName(i, LineChar(Code, 2));
   return titles;
 }
 
-void WriteGroupRows(const QString& Code) {
+void WriteGroupRows07File(const QString& Code) {
   const QString name = GetCatName(Code.mid(2, 8), QStringLiteral("/"));
   const QStringList titles = TitlesOf(Code);
-  if (Sylk()) {
+  if (Sylk07File()) {
     SylkNewRow(QStringLiteral("M270"));
     SylkNewRow(QStringLiteral("M270"));
     SylkTextCell(1, name, QStringLiteral("SM25"));
@@ -39,7 +39,7 @@ void WriteGroupRows(const QString& Code) {
     SylkFormatCell(2, QStringLiteral("SB"));
     for (int i = 0; i < 4; ++i) SylkTextCell(3 + i, titles[i], QStringLiteral("FG0R"), QStringLiteral("SBM17"));
     SylkFormatCell(7, QStringLiteral("SB"));
-  } else if (Html()) {
+  } else if (Html07File()) {
     HtmlNewRow(18);
     HtmlNewRow(18);
     HtmlSpanCell(7, name, QStringLiteral("M25"), haLeft);
@@ -55,30 +55,30 @@ void WriteGroupRows(const QString& Code) {
   }
 }
 
-TCompareValues ValuesOf(const QString& Line) {
+TCompareValues ValuesOf07File(const QString& Line) {
   TCompareValues v;
   v.Later = CatFieldValue(Line, 5);    // actual
   v.Earlier = CatFieldValue(Line, 6);  // budget of the category with its sub-categories
   v.Own = CatFieldValue(Line, 7);      // budget on its own code
-  v.Percent = BudgetPercentCell(At(Line, 2), v.Earlier, v.Later).Text;
+  v.Percent = BudgetPercentCell(LineChar(Line, 2), v.Earlier, v.Later).Text;
   return v;
 }
 
 }  // namespace
 
 std::vector<int> Report07FileLines(const QStringList& List, bool AmountsOnly) {
-  return CatFileLines(List, AmountsOnly, kAbsent);
+  return CatFileLines(List, AmountsOnly, kAbsent07File);
 }
 
 void WriteReport07Heading(const ReportCall& Request, const QString& Title) {
-  WriteCompareHeading(Title, Period(Request), QStringLiteral("期間：") + Period(Request));
+  WriteCompareHeading(Title, Period07File(Request), QStringLiteral("期間：") + Period07File(Request));
 }
 
 void WriteReport07Line(const QString& Line) {
   const QString code = GetTabField(Line, 1);
-  if (IsCatGroupLine(Line)) WriteGroupRows(code);
-  else if (At(code, 0) == u'T' && At(code, 1) == u'1') WriteCompareGroupTotalRow(code, GetTabField(Line, 2), ValuesOf(Line));
-  else WriteCompareLineRow(code, GetTabField(Line, 2), ValuesOf(Line));
+  if (IsCatGroupLine(Line)) WriteGroupRows07File(code);
+  else if (LineChar(code, 0) == u'T' && LineChar(code, 1) == u'1') WriteCompareGroupTotalRow(code, GetTabField(Line, 2), ValuesOf07File(Line));
+  else WriteCompareLineRow(code, GetTabField(Line, 2), ValuesOf07File(Line));
 }
 
 bool ScanReport07Texts(const QString& Title, const QStringList& List, bool AmountsOnly) {

@@ -22,8 +22,8 @@
 namespace nk::repo {
 namespace {
 
-constexpr TColor kHotColor = 0x02F0FFF0;
-constexpr unsigned kLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+constexpr TColor kHotColor08 = 0x02F0FFF0;
+constexpr unsigned kLine08 = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 
 }  // namespace
 
@@ -141,14 +141,14 @@ void TReport08Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
   switch (ACol) {
     case 0:
       PCanvas.Font.Name = gothic;
-      PageDrawText(PCanvas, QString::number(row.Order), PRect, DT_CENTER | kLine, Control);
+      PageDrawText(PCanvas, QString::number(row.Order), PRect, DT_CENTER | kLine08, Control);
       break;
     case 1: DrawCellText(PCanvas, PRect, row.CName, false, Control); break;
     case 2: {
       const bool hot = Control == nullptr && ARow == GridIndex;
       if (hot) {
         PCanvas.Brush.Style = bsSolid;
-        PCanvas.Brush.Color = kHotColor;
+        PCanvas.Brush.Color = kHotColor08;
         PCanvas.FillRect(TRect{PRect.Left, PRect.Top + 1, PRect.Right, PRect.Bottom});
         PCanvas.Brush.Style = bsClear;
       }
@@ -198,10 +198,8 @@ void TReport08Form::FileOutKey(int KeyIndex) {
 
 bool TReport08Form::FileOutUsesFont() const { return false; }
 
-namespace Report08 {
-void ShowReport(const ReportCall& Request, const ReportWork& Work) {
+void ShowReport08(const ReportCall& Request, const ReportWork& Work) {
   nk::repo::ShowReport<TReport08Form>(Request, Work);
 }
-}  // namespace Report08
 
 }  // namespace nk::repo

@@ -54,8 +54,6 @@ class TReport08Form : public TReportForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-namespace Report08 {
-void ShowReport(const ReportCall& Request, const ReportWork& Work);
-}  // namespace Report08
+void ShowReport08(const ReportCall& Request, const ReportWork& Work);
 
 }  // namespace nk::repo

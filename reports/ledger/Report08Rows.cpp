@@ -13,10 +13,10 @@
 namespace nk::repo {
 namespace {
 
-constexpr int kRowHeight = 20;
+constexpr int kRowHeight08Rows = 20;
 
-int GroupOf(const QString& Line) { return ParseInt(GetTabField(Line, 4)); }
-Currency ValueOf(const QString& Line) { return Currency::FromDouble(ParseFloat(GetTabField(Line, 5))); }
+int GroupOf08Rows(const QString& Line) { return ParseInt(GetTabField(Line, 4)); }
+Currency ValueOf08Rows(const QString& Line) { return Currency::FromDouble(ParseFloat(GetTabField(Line, 5))); }
 
 // The amount in whole units, as the ranking compares it (rounded half away from zero).
 int64_t WholeUnits(Currency V) { return static_cast<int64_t>(std::llround(V.ToExtended())); }
@@ -25,7 +25,7 @@ int64_t WholeUnits(Currency V) { return static_cast<int64_t>(std::llround(V.ToEx
 
 QMap<int, Currency> AbcGroupTotals(const QStringList& Lines) {
   QMap<int, Currency> totals;
-  for (const QString& line : Lines) totals[GroupOf(line)] += ValueOf(line);
+  for (const QString& line : Lines) totals[GroupOf08Rows(line)] += ValueOf08Rows(line);
   return totals;
 }
 
@@ -37,7 +37,7 @@ QStringList RankLines(QStringList& Lines, bool Ascending, int PanelHeight) {
   };
   std::vector<Keyed> keyed;
   keyed.reserve(static_cast<size_t>(Lines.size()));
-  for (const QString& line : Lines) keyed.push_back({GroupOf(line), WholeUnits(ValueOf(line)), line});
+  for (const QString& line : Lines) keyed.push_back({GroupOf08Rows(line), WholeUnits(ValueOf08Rows(line)), line});
   std::stable_sort(keyed.begin(), keyed.end(), [Ascending](const Keyed& a, const Keyed& b) {
     if (a.group != b.group) return a.group < b.group;
     if (a.amount != b.amount) return Ascending ? a.amount < b.amount : a.amount > b.amount;
@@ -55,13 +55,13 @@ QStringList RankLines(QStringList& Lines, bool Ascending, int PanelHeight) {
   int used = PanelHeight;
   group = 0;
   for (int i = 0; i < Lines.size(); ++i) {
-    const int g = GroupOf(Lines[i]);
-    if (used + kRowHeight > PanelHeight || g != group) {
+    const int g = GroupOf08Rows(Lines[i]);
+    if (used + kRowHeight08Rows > PanelHeight || g != group) {
       pages.append(QString::number(i));
       used = 0;
       group = g;
     }
-    used += kRowHeight;
+    used += kRowHeight08Rows;
   }
   return pages;
 }

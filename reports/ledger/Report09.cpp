@@ -16,7 +16,7 @@ namespace nk::repo {
 
 namespace {
 
-bool OpenParent(const TCatRow& Row) { return Row.Code.startsWith(u'-'); }
+bool OpenParent09(const TCatRow& Row) { return Row.Code.startsWith(u'-'); }
 bool Present(const TCatRow& Row, int Period) { return Row.Presence.size() > Period && Row.Presence[Period] == u'1'; }
 
 }  // namespace
@@ -67,7 +67,7 @@ void TReport09Form::DrawHeader(const QWidget* PaintBox, TCanvas& PCanvas, const 
 }
 
 bool TReport09Form::HoverCell(int Col, const TCatRow& Row) const {
-  return (Col == 1 || Col == 2) && !OpenParent(Row) && Present(Row, Col - 1);
+  return (Col == 1 || Col == 2) && !OpenParent09(Row) && Present(Row, Col - 1);
 }
 
 void TReport09Form::MakeObjRec(int Col, int Row, TObjRec& ObjRec) const {
@@ -78,7 +78,7 @@ void TReport09Form::MakeObjRec(int Col, int Row, TObjRec& ObjRec) const {
 }
 
 TCatAmount TReport09Form::CellText(int ACol, const TCatRow& Row) const {
-  if (OpenParent(Row)) return {};
+  if (OpenParent09(Row)) return {};
   switch (ACol) {
     case 1: return CatAmountText(PageKeyType, Row.Code, Row.Value, BaseMTypeDecimals);
     case 2: return CatAmountText(PageKeyType, Row.Code, Row.Value6, BaseMTypeDecimals);
@@ -90,7 +90,7 @@ TCatAmount TReport09Form::CellText(int ACol, const TCatRow& Row) const {
 
 void TReport09Form::DrawAmounts(TCanvas& PCanvas, int ACol, int ARow, const TCatRow& Row, const TRect& PRect,
                                 const QWidget* Control) {
-  if (OpenParent(Row)) return;
+  if (OpenParent09(Row)) return;
   if (ACol == 1 || ACol == 2) {
     DrawAmountCell(PCanvas, ACol, ARow, Row, ACol == 1 ? Row.Value : Row.Value6, true, PRect, Control);
     return;

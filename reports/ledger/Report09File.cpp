@@ -3,6 +3,7 @@
 #include "data/CatalogueNames.h"
 #include "print/ExportWriter.h"
 #include "reports/frame/PagePlacement.h"
+#include "reports/frame/RCommon.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/CategoryCompare.h"
@@ -14,17 +15,16 @@ namespace nk::repo {
 
 namespace {
 
-const QString kAbsent = QStringLiteral("00");
+const QString kAbsent09File = QStringLiteral("00");
 
-QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
-bool Sylk() { return ReportFileType <= rfSylk; }
-bool Html() { return ReportFileType == rfHtml; }
+bool Sylk09File() { return ReportFileType <= rfSylk; }
+bool Html09File() { return ReportFileType == rfHtml; }
 QString Until(const QString& Date) { return QStringLiteral("～") + Date; }
 
-void WriteGroupRows(const ReportCall& Request, const QString& Code) {
+void WriteGroupRows09File(const ReportCall& Request, const QString& Code) {
   const QString name = GetCatName(Code.mid(2, 8), QStringLiteral("/"));
   const QString title4 = GetFieldName(4, u'0'), title5 = GetFieldName(5, u'0');
-  if (Sylk()) {
+  if (Sylk09File()) {
     SylkNewRow(QStringLiteral("M270"));
     SylkNewRow(QStringLiteral("M270"));
     SylkTextCell(1, name, QStringLiteral("SM25"));
@@ -36,7 +36,7 @@ void WriteGroupRows(const ReportCall& Request, const QString& Code) {
     const QStringList second = {Until(Request.Date2), Until(Request.SDate2), title4, title5};
     for (int i = 0; i < 4; ++i) SylkTextCell(3 + i, second[i], QStringLiteral("FG0R"), QStringLiteral("SBM17"));
     SylkFormatCell(7, QStringLiteral("SB"));
-  } else if (Html()) {
+  } else if (Html09File()) {
     HtmlNewRow(18);
     HtmlNewRow(18);
     HtmlSpanCell(2, name, QStringLiteral("M25"), haLeft);
@@ -57,7 +57,7 @@ void WriteGroupRows(const ReportCall& Request, const QString& Code) {
   }
 }
 
-TCompareValues ValuesOf(const QString& Line) {
+TCompareValues ValuesOf09File(const QString& Line) {
   TCompareValues v;
   v.Earlier = CatFieldValue(Line, 5);  // first period
   v.Later = CatFieldValue(Line, 6);    // second period
@@ -68,7 +68,7 @@ TCompareValues ValuesOf(const QString& Line) {
 }  // namespace
 
 std::vector<int> Report09FileLines(const QStringList& List, bool AmountsOnly) {
-  return CatFileLines(List, AmountsOnly, kAbsent);
+  return CatFileLines(List, AmountsOnly, kAbsent09File);
 }
 
 void WriteReport09Heading(const QString& Title, const QString& GroupText) {
@@ -77,9 +77,9 @@ void WriteReport09Heading(const QString& Title, const QString& GroupText) {
 
 void WriteReport09Line(const ReportCall& Request, const QString& Line) {
   const QString code = GetTabField(Line, 1);
-  if (IsCatGroupLine(Line)) WriteGroupRows(Request, code);
-  else if (At(code, 0) == u'T' && At(code, 1) == u'1') WriteCompareGroupTotalRow(code, GetTabField(Line, 2), ValuesOf(Line));
-  else WriteCompareLineRow(code, GetTabField(Line, 2), ValuesOf(Line));
+  if (IsCatGroupLine(Line)) WriteGroupRows09File(Request, code);
+  else if (LineChar(code, 0) == u'T' && LineChar(code, 1) == u'1') WriteCompareGroupTotalRow(code, GetTabField(Line, 2), ValuesOf09File(Line));
+  else WriteCompareLineRow(code, GetTabField(Line, 2), ValuesOf09File(Line));
 }
 
 bool ScanReport09Texts(const QString& Title, const QString& GroupText, const QStringList& List, bool AmountsOnly) {

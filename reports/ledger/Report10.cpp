@@ -16,16 +16,16 @@
 namespace nk::repo {
 namespace {
 
-constexpr int kCheckWidth = 123;  // "ローン別に改ページ"
+constexpr int kCheckWidth10 = 123;  // "ローン別に改ページ"
 
-const QString kHeading = QStringLiteral("SYSLINE0");
-const QString kTotal = QStringLiteral("TOTLINE0");
+const QString kHeading10 = QStringLiteral("SYSLINE0");
+const QString kTotal10 = QStringLiteral("TOTLINE0");
 
 }  // namespace
 
 QString LoanCellText(const TReport10Row& Row, int ACol, const QString& DateFmt, bool& Centred) {
   Centred = ACol <= 1;
-  const bool total = Row.ActNo == kTotal;
+  const bool total = Row.ActNo == kTotal10;
   const bool start = IsLoanStartRow(Row);
   switch (ACol) {
     case 0:
@@ -56,7 +56,7 @@ TReport10Form::TReport10Form(const ReportCall& Request, const ReportWork& Work, 
   check.setPixelSize(13);
   PageCheckBox->setFont(check);
   // At least its design width, wider where the font needs it to show the whole caption.
-  const int checkWidth = std::max(kCheckWidth, PageCheckBox->sizeHint().width());
+  const int checkWidth = std::max(kCheckWidth10, PageCheckBox->sizeHint().width());
   PageCheckBox->setGeometry(kOptionLeft + 4, 8, checkWidth, 17);
   PageCheckBox->setChecked(true);
   PageCheckBox->setFocusPolicy(Qt::NoFocus);
@@ -86,15 +86,15 @@ void TReport10Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
   if (ARow < 0 || ARow >= static_cast<int>(ValueList.size())) return;
   const TReport10Row& row = ValueList[static_cast<size_t>(ARow)];
   const QString& a = row.ActNo;
-  const bool system = a == kHeading || a == kTotal;
+  const bool system = a == kHeading10 || a == kTotal10;
   DetailCellGround(Grid, PCanvas, PRect, row.Cnt % 2 == 1 && !system, Control);
   if (a.isEmpty()) return;
-  if (a == kHeading) {
+  if (a == kHeading10) {
     HeadingRowRules(PCanvas, PRect, ARow, Control);
     DrawSpanCaption(Grid, PCanvas, ACol, PRect, 0, 2, LoanCaption(row.KeyNo), 11, Control);
     return;
   }
-  if (a == kTotal) {
+  if (a == kTotal10) {
     TotalRowRules(PCanvas, PRect, PageBreak(), Control);
     if (ACol <= 2) {
       DrawSpanCaption(Grid, PCanvas, ACol, PRect, 0, 2, GetAccName(row.KeyNo, 0) + QStringLiteral("の合計"), 10,
@@ -135,10 +135,8 @@ void TReport10Form::PageCheckBoxClick() {
   ReportDisp();
 }
 
-namespace Report10 {
-void ShowReport(const ReportCall& Request, const ReportWork& Work) {
+void ShowReport10(const ReportCall& Request, const ReportWork& Work) {
   nk::repo::ShowReport<TReport10Form>(Request, Work);
 }
-}  // namespace Report10
 
 }  // namespace nk::repo

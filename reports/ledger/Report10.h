@@ -39,8 +39,6 @@ class TReport10Form : public TReportForm {
 // is neither a heading nor a separator.
 QString LoanCellText(const TReport10Row& Row, int ACol, const QString& DateFmt, bool& Centred);
 
-namespace Report10 {
-void ShowReport(const ReportCall& Request, const ReportWork& Work);
-}  // namespace Report10
+void ShowReport10(const ReportCall& Request, const ReportWork& Work);
 
 }  // namespace nk::repo

@@ -28,7 +28,7 @@ namespace nk::repo {
 namespace {
 
 constexpr int kTitleCheckWidth = 70;
-constexpr unsigned kLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+constexpr unsigned kLine11 = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 
 }  // namespace
 
@@ -169,7 +169,7 @@ void TReport11Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
   if (ACol == 0) {
     if (!date.isEmpty())
       PageDrawText(PCanvas, FormatDateEraInitial(ReportLayout.DateFmt, ParseDate(date)), PRect,
-                   kLine | DT_CENTER, Control);
+                   kLine11 | DT_CENTER, Control);
     return;
   }
   if (ACol != 2) return;
@@ -180,7 +180,7 @@ void TReport11Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
     PCanvas.FillRect(PRect);
     PCanvas.Brush.Style = bsClear;
   }
-  PageDrawText(PCanvas, GetTabField(line, 2), TRect{PRect.Left + 2, PRect.Top, PRect.Right, PRect.Bottom}, kLine,
+  PageDrawText(PCanvas, GetTabField(line, 2), TRect{PRect.Left + 2, PRect.Top, PRect.Right, PRect.Bottom}, kLine11,
                Control);
   if (hot) DrawHotFrame(PCanvas, PRect);
 }
@@ -204,7 +204,7 @@ void TReport11Form::DrawHeader(const QWidget* PaintBox, TCanvas& PCanvas, const 
     const QString text = ReportLayout.DefFieldName[static_cast<size_t>(i - 1)];
     const TRect r = TitleRectOf(i, text);
     if (r.Left >= r.Right) continue;
-    PageDrawText(PCanvas, text, TRect{r.Left + 2, r.Top, r.Right - 2, r.Bottom}, kLine | DT_CENTER, nullptr);
+    PageDrawText(PCanvas, text, TRect{r.Left + 2, r.Top, r.Right - 2, r.Bottom}, kLine11 | DT_CENTER, nullptr);
   }
 }
 
@@ -271,10 +271,8 @@ void TReport11Form::FileOutKey(int KeyIndex) {
 
 bool TReport11Form::FileOutUsesFont() const { return false; }
 
-namespace Report11 {
-void ShowReport(const ReportCall& Request, const ReportWork& Work) {
+void ShowReport11(const ReportCall& Request, const ReportWork& Work) {
   nk::repo::ShowReport<TReport11Form>(Request, Work);
 }
-}  // namespace Report11
 
 }  // namespace nk::repo

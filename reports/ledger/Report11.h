@@ -75,8 +75,6 @@ class TReport11Form : public TReportForm {
   void DetailGridMouseUp(TMouseButton Button);
 };
 
-namespace Report11 {
-void ShowReport(const ReportCall& Request, const ReportWork& Work);
-}  // namespace Report11
+void ShowReport11(const ReportCall& Request, const ReportWork& Work);
 
 }  // namespace nk::repo

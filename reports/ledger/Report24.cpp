@@ -26,7 +26,7 @@ constexpr int kCheckHeight = 17;
 constexpr int kCheckGap = 12;
 constexpr int kCommentRight = 8;   // the comment ends this far left of the header's right edge
 constexpr int kCommentTop = 61;    // on the type caption's line
-constexpr TColor kRed = 0x020000FF;  // RGB 255, 0, 0
+constexpr TColor kRed24 = 0x020000FF;  // RGB 255, 0, 0
 
 QFont PixelFont(const QString& Name, int Pixels) {
   QFont f(Name);
@@ -46,7 +46,7 @@ TCheckBoxEs* MakeCheck(QWidget* Parent, const QString& Caption, const QFont& Fon
 bool IsNegativeText(const QString& Text) { return Text.startsWith(u'-'); }
 
 // Number cell: its text right-aligned, red below zero.
-TReport24Cell Number(const QString& Text) { return {Text, TReport24Cell::Right, IsNegativeText(Text)}; }
+TReport24Cell Number24(const QString& Text) { return {Text, TReport24Cell::Right, IsNegativeText(Text)}; }
 
 }  // namespace
 
@@ -70,7 +70,7 @@ TReport24Cell Report24Cell(const TReport24Row& Row, const TReport24Row* Above, i
       case 2:
         return {TradeTypeName(Row.Key, Row.Line, Order), TReport24Cell::Centre};
       default:
-        if (ACol >= 3 && ACol <= 10) return Number(TradeNumberTexts(Row.Line, dec)[ACol - 3]);
+        if (ACol >= 3 && ACol <= 10) return Number24(TradeNumberTexts(Row.Line, dec)[ACol - 3]);
         return {};
     }
   }
@@ -80,13 +80,13 @@ TReport24Cell Report24Cell(const TReport24Row& Row, const TReport24Row* Above, i
       case 0: return {FormatDateEraInitial(ReportLayout.DateFmt, ParseDate(Date1)), TReport24Cell::Centre};
       case 1: return {Order == 0 ? GetAccName(GetTabField(Row.Line, 1), 0) : QString(), TReport24Cell::Left};
       case 2: return {QStringLiteral("繰越"), TReport24Cell::Centre};
-      case 7: return Number(n[0]);
-      case 8: return Number(n[1]);
-      case 9: return Number(n[2]);
+      case 7: return Number24(n[0]);
+      case 8: return Number24(n[1]);
+      case 9: return Number24(n[2]);
       default: return {};
     }
   }
-  if (Row.Kind == kBrandTotalRow && ACol == 10) return Number(GainSumText(Row.Line, dec));
+  if (Row.Kind == kBrandTotalRow && ACol == 10) return Number24(GainSumText(Row.Line, dec));
   return {};
 }
 
@@ -193,7 +193,7 @@ void TReport24Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
   const TReport24Row* above = ARow > 0 ? &ValueList[static_cast<size_t>(ARow - 1)] : nullptr;
   const TReport24Cell cell = Report24Cell(row, above, ACol, Request.Order1, Request.Date1);
   if (cell.Text.isEmpty()) return;
-  if (cell.Alignment == TReport24Cell::Right) DrawAmountText(PCanvas, PRect, cell.Text, cell.Negative ? kRed : clBlack, Control);
+  if (cell.Alignment == TReport24Cell::Right) DrawAmountText(PCanvas, PRect, cell.Text, cell.Negative ? kRed24 : clBlack, Control);
   else DrawCellText(PCanvas, PRect, cell.Text, cell.Alignment == TReport24Cell::Centre, Control);
 }
 
@@ -247,10 +247,8 @@ QStringList TReport24Form::PageTexts() const {
   return lines;
 }
 
-namespace Report24 {
-void ShowReport(const ReportCall& Request, const ReportWork& Work) {
+void ShowReport24(const ReportCall& Request, const ReportWork& Work) {
   nk::repo::ShowReport<TReport24Form>(Request, Work);
 }
-}  // namespace Report24
 
 }  // namespace nk::repo

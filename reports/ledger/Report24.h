@@ -68,8 +68,6 @@ class TReport24Form : public TReportForm {
   void OptionClick();
 };
 
-namespace Report24 {
-void ShowReport(const ReportCall& Request, const ReportWork& Work);
-}  // namespace Report24
+void ShowReport24(const ReportCall& Request, const ReportWork& Work);
 
 }  // namespace nk::repo

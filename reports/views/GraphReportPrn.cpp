@@ -17,10 +17,10 @@ namespace {
 
 constexpr int kRuleWidth = 3;  // the black rule at the top of the graph band
 constexpr int kTitleTop = 38;  // as the window's title label
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+const QString kGothicGraphPrn = QStringLiteral("ＭＳ ゴシック");
 
-QFont PixelFont(int pixels, bool bold) {
-  QFont f = nk::MakeFont(kGothic, 9, bold ? TFontStyles{fsBold} : TFontStyles{0});
+QFont PixelFontGraphPrn(int pixels, bool bold) {
+  QFont f = nk::MakeFont(kGothicGraphPrn, 9, bold ? TFontStyles{fsBold} : TFontStyles{0});
   f.setPixelSize(pixels);
   return f;
 }
@@ -34,12 +34,12 @@ TGraphPrnForm::TGraphPrnForm(TGraphReportForm& Window) : TReportPrintLayout(Wind
   PreviewReport1->move(0, 0);
   HeaderBand = new TReportBand(PreviewReport1);
   HeaderBand->BandType = btHeader;
-  ReportTitleLabel = BandLabel(HeaderBand, PixelFont(19, true), clBlue, taCenter);
+  ReportTitleLabel = BandLabel(HeaderBand, PixelFontGraphPrn(19, true), clBlue, taCenter);
   ReportTitleLabel->SetAutoSize(true);
-  SysDateLabel = BandLabel(HeaderBand, nk::MakeFont(kGothic, 9), clBlack, taLeftJustify);
-  TypeLabel = BandLabel(HeaderBand, PixelFont(15, true), clMaroon, taLeftJustify);
+  SysDateLabel = BandLabel(HeaderBand, nk::MakeFont(kGothicGraphPrn, 9), clBlack, taLeftJustify);
+  TypeLabel = BandLabel(HeaderBand, PixelFontGraphPrn(15, true), clMaroon, taLeftJustify);
   TypeLabel->SetAutoSize(true);
-  InvestDateLabel = BandLabel(HeaderBand, nk::MakeFont(kGothic, 9, fsBold), clBlack, taLeftJustify);
+  InvestDateLabel = BandLabel(HeaderBand, nk::MakeFont(kGothicGraphPrn, 9, fsBold), clBlack, taLeftJustify);
   GraphBand = new TReportBand(PreviewReport1);
   GraphBand->BandType = btDetail;
 }

@@ -11,7 +11,7 @@ namespace nk::repo {
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+const QString kGothicPrn38 = QStringLiteral("ＭＳ ゴシック");
 constexpr int kNoteWidth = 202;
 constexpr int kMTypeNameWidth = 160;
 
@@ -20,9 +20,9 @@ constexpr int kMTypeNameWidth = 160;
 TPrn38Form::TPrn38Form(TReport38Form& Window) : TGraphPrnForm(Window), FReport(Window) {
   GraphPaintBox1 = new TPaintBox(GraphBand);
   GraphPaintBox2 = new TPaintBox(GraphBand);
-  const QFont note = nk::MakeFont(kGothic, 9);
+  const QFont note = nk::MakeFont(kGothicPrn38, 9);
   for (size_t i = 0; i < Window.NoteLabels.size(); ++i) NoteLabels.push_back(BandLabel(GraphBand, note, clBlack, taLeftJustify));
-  QFont name = nk::MakeFont(kGothic, 9);
+  QFont name = nk::MakeFont(kGothicPrn38, 9);
   name.setPixelSize(15);
   MTypeNameLabel = BandLabel(GraphBand, name, clBlack, taRightJustify);
   const QFont legend = nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9);

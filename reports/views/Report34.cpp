@@ -31,16 +31,16 @@ constexpr TColor kAssetColor = 0x0280F0F0;
 constexpr TColor kIncomeColor = 0x0283FCBF;
 constexpr TColor kCashColor = 0x02D8D8D8;
 constexpr int kNoFill = -1;  // a transparent label
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+const QString kGothic34 = QStringLiteral("ＭＳ ゴシック");
 
 QFont BodyFont(int pixels, bool bold) {
-  QFont f = nk::MakeFont(kGothic, 9, bold ? TFontStyles{fsBold} : TFontStyles{0});
+  QFont f = nk::MakeFont(kGothic34, 9, bold ? TFontStyles{fsBold} : TFontStyles{0});
   f.setPixelSize(pixels);
   return f;
 }
 
 // A label of the page body: autosized when Width is 0, else fixed (values, right-aligned).
-TLabel* Text(QWidget* band, int x, int y, int pixels, bool bold, const QString& caption, int width = 0,
+TLabel* Text34(QWidget* band, int x, int y, int pixels, bool bold, const QString& caption, int width = 0,
              TAlignment align = taLeftJustify, int64_t fill = kNoFill) {
   auto* l = new TLabel(band);
   l->setFont(BodyFont(pixels, bold));
@@ -105,16 +105,16 @@ void TReport34Form::BuildBody() {
   const QString placeholder = QStringLiteral("999,999,999");
   // Net worth bar.
   Box(b, -2, 0, 1049, 41, kBarColor);
-  InfoDateLabel = Text(b, 20, 11, 16, true, QString());
-  Text(b, 116, 11, 16, true, QStringLiteral("現在のマネー状況：　資産－負債＝"));
-  CarryLabel = Text(b, 395, 11, 16, true, placeholder);
-  AccModeLabel = Text(b, 533, 11, 16, true, QString(), 190, taRightJustify);
-  SCarryLabel = Text(b, 731, 11, 16, true, QString());
+  InfoDateLabel = Text34(b, 20, 11, 16, true, QString());
+  Text34(b, 116, 11, 16, true, QStringLiteral("現在のマネー状況：　資産－負債＝"));
+  CarryLabel = Text34(b, 395, 11, 16, true, placeholder);
+  AccModeLabel = Text34(b, 533, 11, 16, true, QString(), 190, taRightJustify);
+  SCarryLabel = Text34(b, 731, 11, 16, true, QString());
   // Assets and liabilities.
   Box(b, 40, 46, 457, 21, kAssetColor);
-  Text(b, 50, 48, 16, true, QStringLiteral("資産"));
+  Text34(b, 50, 48, 16, true, QStringLiteral("資産"));
   Box(b, 560, 46, 481, 21, kAssetColor);
-  Text(b, 570, 48, 16, true, QStringLiteral("負債"));
+  Text34(b, 570, 48, 16, true, QStringLiteral("負債"));
   struct CarrySlot {
     const char16_t* title;
     int x, valueX, y;
@@ -127,40 +127,40 @@ void TReport34Form::BuildBody() {
       {u"合　計", 664, 896, 158},
   };
   for (size_t i = 0; i < CarryLabels.size(); ++i) {
-    Text(b, kCarry[i].x, kCarry[i].y, 15, false, QString::fromUtf16(kCarry[i].title));
-    CarryLabels[i] = Text(b, kCarry[i].valueX, kCarry[i].y, 15, false, placeholder, 132, taRightJustify);
+    Text34(b, kCarry[i].x, kCarry[i].y, 15, false, QString::fromUtf16(kCarry[i].title));
+    CarryLabels[i] = Text34(b, kCarry[i].valueX, kCarry[i].y, 15, false, placeholder, 132, taRightJustify);
   }
   Box(b, 44, 153, 450, 1, clBlack);
   Box(b, 564, 153, 474, 1, clBlack);
   // Period bar.
   Box(b, -2, 188, 1049, 35, kBarColor);
-  ActTitleLabel = Text(b, 12, 196, 16, true, QStringLiteral("アクチュアルデータ集計："));
-  TermDateLabel = Text(b, 220, 196, 16, true, QString());
+  ActTitleLabel = Text34(b, 12, 196, 16, true, QStringLiteral("アクチュアルデータ集計："));
+  TermDateLabel = Text34(b, 220, 196, 16, true, QString());
   // Income and expense.
   Box(b, 40, 230, 457, 20, kIncomeColor);
-  Text(b, 50, 231, 16, true, QStringLiteral("収支"));
-  LastTermTitleLabel = Text(b, 424, 231, 15, false, QString(), 64, taRightJustify);
+  Text34(b, 50, 231, 16, true, QStringLiteral("収支"));
+  LastTermTitleLabel = Text34(b, 424, 231, 15, false, QString(), 64, taRightJustify);
   static constexpr const char16_t* kPayment[] = {u"収　入", u"支　出", u"収支合計"};
   static constexpr int kPaymentY[] = {253, 273, 297};
   for (int r = 0; r < 3; ++r) {
-    Text(b, r == 2 ? 56 : 64, kPaymentY[r], 15, false, QString::fromUtf16(kPayment[r]));
-    PaymentLabels[2 * r] = Text(b, 240, kPaymentY[r], 15, false, placeholder, 113, taRightJustify);
-    PaymentLabels[2 * r + 1] = Text(b, 368, kPaymentY[r], 15, false, placeholder, 120, taRightJustify);
+    Text34(b, r == 2 ? 56 : 64, kPaymentY[r], 15, false, QString::fromUtf16(kPayment[r]));
+    PaymentLabels[2 * r] = Text34(b, 240, kPaymentY[r], 15, false, placeholder, 113, taRightJustify);
+    PaymentLabels[2 * r + 1] = Text34(b, 368, kPaymentY[r], 15, false, placeholder, 120, taRightJustify);
   }
   Box(b, 44, 292, 450, 1, clBlack);
   // Expense top five and the pie.
   Box(b, 560, 230, 481, 20, kIncomeColor);
-  GraphTypeLabel = Text(b, 570, 231, 16, true, QStringLiteral("支出トップ５"));
-  Text(b, 1004, 231, 16, true, QStringLiteral("％"));
+  GraphTypeLabel = Text34(b, 570, 231, 16, true, QStringLiteral("支出トップ５"));
+  Text34(b, 1004, 231, 16, true, QStringLiteral("％"));
   for (size_t k = 0; k < 6; ++k) {
     const int y = 252 + 16 * static_cast<int>(k);
-    ColorLabels[k] = Text(b, 569, y + 3, 9, false, QString(), 24, taLeftJustify, clWhite);
+    ColorLabels[k] = Text34(b, 569, y + 3, 9, false, QString(), 24, taLeftJustify, clWhite);
     ColorLabels[k]->resize(24, 9);
-    GNameLabels[k] = Text(b, 600, y, 15, false, QString());
+    GNameLabels[k] = Text34(b, 600, y, 15, false, QString());
     GNameLabels[k]->SetAutoSize(false);
     GNameLabels[k]->resize(kExpenseNameWidth, GNameLabels[k]->height());
-    GValueLabels[k] = Text(b, 860, y, 15, false, QString(), 113, taRightJustify);
-    GRateLabels[k] = Text(b, 985, y, 15, false, QString(), 49, taRightJustify);
+    GValueLabels[k] = Text34(b, 860, y, 15, false, QString(), 113, taRightJustify);
+    GRateLabels[k] = Text34(b, 985, y, 15, false, QString(), 49, taRightJustify);
   }
   Box(b, 565, 349, 473, 1, clBlack);
   GraphPaintBox = new TPaintBoxEs(b);
@@ -172,29 +172,29 @@ void TReport34Form::BuildBody() {
   };
   // Cash flow (its labels opaque in the box colour).
   Box(b, 40, 344, 457, 91, kCashColor);
-  Text(b, 50, 349, 16, true, QStringLiteral("キャッシュフローの入出金"), 0, taLeftJustify, kCashColor);
-  CLastTermTitleLabel = Text(b, 424, 349, 15, false, QString(), 64, taRightJustify, kCashColor);
+  Text34(b, 50, 349, 16, true, QStringLiteral("キャッシュフローの入出金"), 0, taLeftJustify, kCashColor);
+  CLastTermTitleLabel = Text34(b, 424, 349, 15, false, QString(), 64, taRightJustify, kCashColor);
   static constexpr const char16_t* kCash[] = {u"入　金", u"出　金", u"入出金合計"};
   static constexpr int kCashY[] = {371, 391, 415};
   for (int r = 0; r < 3; ++r) {
-    Text(b, r == 2 ? 56 : 64, kCashY[r], 15, false, QString::fromUtf16(kCash[r]), 0, taLeftJustify, kCashColor);
-    CashLabels[2 * r] = Text(b, 240, kCashY[r], 15, false, placeholder, 113, taRightJustify, kCashColor);
-    CashLabels[2 * r + 1] = Text(b, 368, kCashY[r], 15, false, placeholder, 120, taRightJustify, kCashColor);
+    Text34(b, r == 2 ? 56 : 64, kCashY[r], 15, false, QString::fromUtf16(kCash[r]), 0, taLeftJustify, kCashColor);
+    CashLabels[2 * r] = Text34(b, 240, kCashY[r], 15, false, placeholder, 113, taRightJustify, kCashColor);
+    CashLabels[2 * r + 1] = Text34(b, 368, kCashY[r], 15, false, placeholder, 120, taRightJustify, kCashColor);
   }
   Box(b, 44, 410, 450, 1, clBlack);
   // Budget over, worst five.
   Box(b, 40, 494, 521, 20, kIncomeColor);
-  Text(b, 50, 495, 16, true, QStringLiteral("予算オーバー(支出ワースト５)"));
-  Text(b, 298, 516, 15, false, QStringLiteral("予　算"));
-  Text(b, 421, 516, 15, false, QStringLiteral("実　績"));
-  Text(b, 516, 516, 15, false, QStringLiteral("％"));
+  Text34(b, 50, 495, 16, true, QStringLiteral("予算オーバー(支出ワースト５)"));
+  Text34(b, 298, 516, 15, false, QStringLiteral("予　算"));
+  Text34(b, 421, 516, 15, false, QStringLiteral("実　績"));
+  Text34(b, 516, 516, 15, false, QStringLiteral("％"));
   Box(b, 44, 533, 512, 1, clBlack);
   for (size_t k = 0; k < 5; ++k) {
     const int y = 536 + 20 * static_cast<int>(k);
-    BNameLabels[k] = Text(b, 48, y, 15, false, QString(), kBudgetNameWidth);
-    BValueLabels[k] = Text(b, 240, y, 15, false, QString(), 113, taRightJustify);
-    CValueLabels[k] = Text(b, 375, y, 15, false, QString(), 105, taRightJustify);
-    SRateLabels[k] = Text(b, 497, y, 15, false, QString(), 49, taRightJustify);
+    BNameLabels[k] = Text34(b, 48, y, 15, false, QString(), kBudgetNameWidth);
+    BValueLabels[k] = Text34(b, 240, y, 15, false, QString(), 113, taRightJustify);
+    CValueLabels[k] = Text34(b, 375, y, 15, false, QString(), 105, taRightJustify);
+    SRateLabels[k] = Text34(b, 497, y, 15, false, QString(), 49, taRightJustify);
   }
   Box(b, 44, 634, 512, 1, clBlack);
 }

@@ -10,7 +10,7 @@
 namespace nk::repo {
 namespace {
 
-const QString kBlank;
+const QString kBlank34File;
 const QString kSpace = QStringLiteral("　");
 const QString kTotal = QStringLiteral("　　　合　計");
 const QString kActTitle = QStringLiteral("アクチュアルデータ集計：");
@@ -34,14 +34,14 @@ const QString kOtherAssets = QStringLiteral("　その他資産口座の残高")
 constexpr const char16_t* kPaymentTitles[] = {u"　収　入", u"　支　出", u"　収支合計"};
 constexpr const char16_t* kCashTitles[] = {u"　入　金", u"　出　金", u"　入出金合計"};
 
-QString D(const StatusPage& p) { return p.InfoDate + QStringLiteral(" 現在のマネー状況：資産－負債＝"); }
-QString C(const StatusPage& p) { return StatusAmountText(p.Balance < Currency() ? -p.Balance : p.Balance); }
-QString W(const StatusPage& p) {
-  if (p.Balance > Currency()) return kSpace + C(p) + QStringLiteral(" ↑UP");
+QString D34File(const StatusPage& p) { return p.InfoDate + QStringLiteral(" 現在のマネー状況：資産－負債＝"); }
+QString C34File(const StatusPage& p) { return StatusAmountText(p.Balance < Currency() ? -p.Balance : p.Balance); }
+QString W34File(const StatusPage& p) {
+  if (p.Balance > Currency()) return kSpace + C34File(p) + QStringLiteral(" ↑UP");
   if (p.Balance == Currency()) return kSpace + QStringLiteral("増減なし");
-  return kSpace + C(p) + QStringLiteral(" ↓DOWN");
+  return kSpace + C34File(p) + QStringLiteral(" ↓DOWN");
 }
-QString ExpenseName(const StatusFileTexts& t, int k, bool html) {
+QString ExpenseName34File(const StatusFileTexts& t, int k, bool html) {
   if (k == 5) return QStringLiteral("　その他");
   return html ? t.ExpenseHtmlNames[k] : t.ExpenseNames[k];
 }
@@ -49,42 +49,42 @@ QString ExpenseName(const StatusFileTexts& t, int k, bool html) {
 // ---- text and CSV ----
 
 void WriteTextRows(const StatusPage& p, const StatusFileTexts& t) {
-  const auto line = [](const QStringList& f) { WriteFieldsLine(f.isEmpty() ? QStringList{kBlank} : f); };
+  const auto line = [](const QStringList& f) { WriteFieldsLine(f.isEmpty() ? QStringList{kBlank34File} : f); };
   line({t.Title});
   line({QStringLiteral("作成日：") + FormatDateText(nk::Today())});
   line({});
-  QStringList change = {D(p), kBlank, p.NetWorth, kBlank, p.AccMode};
-  if (p.Balance > Currency()) change << C(p) << QStringLiteral(" ↑UP");
-  else if (p.Balance == Currency()) change << kBlank << QStringLiteral("増減なし");
-  else change << C(p) << QStringLiteral(" ↓DOWN");
+  QStringList change = {D34File(p), kBlank34File, p.NetWorth, kBlank34File, p.AccMode};
+  if (p.Balance > Currency()) change << C34File(p) << QStringLiteral(" ↑UP");
+  else if (p.Balance == Currency()) change << kBlank34File << QStringLiteral("増減なし");
+  else change << C34File(p) << QStringLiteral(" ↓DOWN");
   line(change);
   line({});
-  line({QStringLiteral("資産"), kBlank, kBlank, kBlank, QStringLiteral("負債")});
+  line({QStringLiteral("資産"), kBlank34File, kBlank34File, kBlank34File, QStringLiteral("負債")});
   for (const CarryRow& r : kCarryRows)
-    line({QString::fromUtf16(r.asset), kBlank, p.Carry[r.assetCarry], kBlank, QString::fromUtf16(r.liability), kBlank,
+    line({QString::fromUtf16(r.asset), kBlank34File, p.Carry[r.assetCarry], kBlank34File, QString::fromUtf16(r.liability), kBlank34File,
           p.Carry[r.liabilityCarry]});
-  line({kOtherAssets, kBlank, p.Carry[3]});
-  line({kTotal, kBlank, p.Carry[4], kBlank, kTotal, kBlank, p.Carry[8]});
+  line({kOtherAssets, kBlank34File, p.Carry[3]});
+  line({kTotal, kBlank34File, p.Carry[4], kBlank34File, kTotal, kBlank34File, p.Carry[8]});
   line({});
   line({kActTitle, p.TermDate});
   line({});
-  line({QStringLiteral("収支"), kBlank, p.LastTerm, kBlank, kGraphType, kBlank, QStringLiteral("％")});
+  line({QStringLiteral("収支"), kBlank34File, p.LastTerm, kBlank34File, kGraphType, kBlank34File, QStringLiteral("％")});
   for (int k = 0; k < 3; ++k) {
     QStringList f = {QString::fromUtf16(kPaymentTitles[k]), p.Payment[2 * k], p.Payment[2 * k + 1]};
     const StatusExpenseRow& e = p.Expense[k];
-    if (e.Set()) f << kBlank << ExpenseName(t, k, false) << e.Amount << e.Share;
+    if (e.Set()) f << kBlank34File << ExpenseName34File(t, k, false) << e.Amount << e.Share;
     line(f);
   }
   for (int k = 3; k < 6; ++k) {
     const StatusExpenseRow& e = p.Expense[k];
-    if (e.Set()) line({kBlank, kBlank, kBlank, kBlank, ExpenseName(t, k, false), e.Amount, e.Share});
+    if (e.Set()) line({kBlank34File, kBlank34File, kBlank34File, kBlank34File, ExpenseName34File(t, k, false), e.Amount, e.Share});
     else line({});
   }
-  line({kCashTitle, kBlank, p.LastTerm});
+  line({kCashTitle, kBlank34File, p.LastTerm});
   for (int k = 0; k < 3; ++k) line({QString::fromUtf16(kCashTitles[k]), p.Cash[2 * k], p.Cash[2 * k + 1]});
   line({});
   line({kBudgetTitle});
-  line({kBlank, QStringLiteral("予　算"), QStringLiteral("実　績"), QStringLiteral("％")});
+  line({kBlank34File, QStringLiteral("予　算"), QStringLiteral("実　績"), QStringLiteral("％")});
   for (int k = 0; k < 5; ++k) {
     const StatusBudgetRow& b = p.Budget[k];
     if (b.Set()) line({t.BudgetNames[k], b.Budget, b.Actual, b.Rate});
@@ -109,11 +109,11 @@ void WriteSylkRows(const StatusPage& p, const StatusFileTexts& t) {
   SylkNewRow(QStringLiteral("M270"));
   SylkNewRow(QStringLiteral("M420"));
   Formats({1, 2}, ss);
-  SylkTextCell(3, D(p), fg0r, ssm14);
+  SylkTextCell(3, D34File(p), fg0r, ssm14);
   SylkNumberCell(4, p.NetWorth, ssm14);
   SylkFormatCell(5, ss);
   SylkTextCell(6, p.AccMode, fg0r, ssm14);
-  SylkTextCell(7, W(p), p.Balance > Currency()    ? QStringLiteral("SSM22")
+  SylkTextCell(7, W34File(p), p.Balance > Currency()    ? QStringLiteral("SSM22")
                         : p.Balance == Currency() ? ssm14
                                                   : QStringLiteral("SSM19"));
   Formats({8, 9}, ss);
@@ -156,7 +156,7 @@ void WriteSylkRows(const StatusPage& p, const StatusFileTexts& t) {
   SylkTextCell(8, QStringLiteral("％"), fg0r, QStringLiteral("SSM5"));
   const auto expense = [&](int k, const QString& style) {
     const StatusExpenseRow& e = p.Expense[k];
-    SylkTextCell(6, ExpenseName(t, k, false), style);
+    SylkTextCell(6, ExpenseName34File(t, k, false), style);
     SylkNumberCell(7, e.Amount, style);
     SylkNumberCell(8, e.Share, style);
   };
@@ -229,11 +229,11 @@ void WriteHtmlRows(const StatusPage& p, const StatusFileTexts& t) {
   HtmlSpanCell(9, t.Title, QStringLiteral("M21"), haCenter);
   HtmlNewRow(18);
   HtmlNewRow(28);
-  HtmlSpanCell(3, D(p), m14, haRight, bar);
+  HtmlSpanCell(3, D34File(p), m14, haRight, bar);
   HtmlNumberCell(p.NetWorth, m14, haRight, bar);
   HtmlEmptyCell(m14, bar);
   HtmlCell(p.AccMode, m14, haRight, bar);
-  HtmlSpanCell(2, W(p), p.Balance > Currency() ? QStringLiteral("M22") : p.Balance == Currency() ? m14 : QStringLiteral("M19"),
+  HtmlSpanCell(2, W34File(p), p.Balance > Currency() ? QStringLiteral("M22") : p.Balance == Currency() ? m14 : QStringLiteral("M19"),
                haLeft, bar);
   HtmlEmptyCell(m14, bar);
   HtmlNewRow(5);
@@ -286,7 +286,7 @@ void WriteHtmlRows(const StatusPage& p, const StatusFileTexts& t) {
   const auto expense = [&](int k, const QString& cls) {
     const StatusExpenseRow& e = p.Expense[k];
     if (e.Set()) {
-      HtmlCell(ExpenseName(t, k, true), cls, haLeft);
+      HtmlCell(ExpenseName34File(t, k, true), cls, haLeft);
       HtmlNumberCell(e.Amount, cls, haRight);
       HtmlNumberCell(e.Share, cls, haRight);
     } else if (k == 5) {

@@ -15,8 +15,8 @@ namespace nk::repo {
 
 namespace {
 
-constexpr TColor kLineFill = 0x02E0E0E0;  // the first row of an entry
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+constexpr TColor kLineFill42 = 0x02E0E0E0;  // the first row of an entry
+const QString kGothic42 = QStringLiteral("ＭＳ ゴシック");
 
 }  // namespace
 
@@ -34,7 +34,7 @@ void TReport42Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
   const bool firstLine = ARow % 2 == 0;
   const std::size_t k = std::size_t(ARow / 2);
   const bool entry = k < ValueList.size();
-  PCanvas.Brush.Color = entry && firstLine ? kLineFill : clWhite;
+  PCanvas.Brush.Color = entry && firstLine ? kLineFill42 : clWhite;
   PCanvas.Brush.Style = bsSolid;
   PCanvas.FillRect(PageRect(PRect, Control));
   PCanvas.Brush.Style = bsClear;
@@ -50,11 +50,11 @@ void TReport42Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
     case 2: CellText(PCanvas, BudgetCategoryText(e), PRect, DT_LEFT, Control); break;
     case 3:
     case 4:
-      PCanvas.Font.Name = kGothic;
+      PCanvas.Font.Name = kGothic42;
       CellText(PCanvas, BudgetValueText(ACol - 3, e), PRect, DT_RIGHT, Control);
       break;
     case 5:
-      PCanvas.Font.Name = kGothic;
+      PCanvas.Font.Name = kGothic42;
       CellText(PCanvas, BudgetTotalText(ActObjRecCode, e), PRect, DT_RIGHT, Control);
       break;
     default: break;

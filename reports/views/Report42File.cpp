@@ -8,7 +8,7 @@ namespace nk::repo {
 
 namespace {
 
-const QList<int> kWidths = {1, 3, 6, 40, 10, 10, 10, 1};
+const QList<int> kWidths42File = {1, 3, 6, 40, 10, 10, 10, 1};
 
 }  // namespace
 
@@ -26,7 +26,7 @@ TList42Cells List42FileCells(const QString& ObjRecCode, const TListEntry& E) {
 
 void WriteList42Heading(const TList42Heading& H) {
   const auto t = [&H](int n) { return H.Titles.value(n - 1); };
-  WriteListTitleRows(H.Title, H.Date, H.Type, kWidths, 3);
+  WriteListTitleRows(H.Title, H.Date, H.Type, kWidths42File, 3);
   switch (ReportFileType) {
     case rfText:
     case rfCsv:

@@ -24,7 +24,7 @@ namespace nk::repo {
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+const QString kGothicViewForm = QStringLiteral("ＭＳ ゴシック");
 
 constexpr int kLandscapeWidth = 1123;
 constexpr int kLandscapeHeight = 794;
@@ -201,8 +201,8 @@ void TViewReportForm::ApplyLayout() {
   ChrHeight = std::max(1, ChrHeight);
   FldHeight = ChrHeight + 6;
   ActHeight = ChrHeight + 4;
-  DetailGrid->setFont(nk::MakeFont(kGothic, GFontSize));
-  TitlePaintBox->setFont(nk::MakeFont(kGothic, GFontSize, fsBold));
+  DetailGrid->setFont(nk::MakeFont(kGothicViewForm, GFontSize));
+  TitlePaintBox->setFont(nk::MakeFont(kGothicViewForm, GFontSize, fsBold));
 
   ApplyMargins(ReportPagePanel);
   const TRepoPage& m = ReportPagePanel->RepoPage;

@@ -29,14 +29,14 @@ constexpr int kOkLeft = 249;
 constexpr int kBulletWidth = 9;
 constexpr int kBulletHeight = 17;
 
-QFont PixelFont(const QString& family, int pixels, bool bold = false) {
+QFont PixelFontViewSet(const QString& family, int pixels, bool bold = false) {
   QFont font(family);
   font.setPixelSize(pixels);
   font.setBold(bold);
   return font;
 }
 
-QLabel* Text(QWidget* parent, const QString& text, int x, int y) {
+QLabel* TextViewSet(QWidget* parent, const QString& text, int x, int y) {
   auto* label = new QLabel(text, parent);
   label->move(x, y);
   label->adjustSize();
@@ -49,13 +49,13 @@ TEditEs* PeriodEdit(QWidget* parent, const char* name) {
   edit->setReadOnly(true);
   edit->setFocusPolicy(Qt::ClickFocus);  // no tab stop
   edit->setMaxLength(10);
-  edit->setFont(PixelFont(QStringLiteral("ＭＳ ゴシック"), 13));
+  edit->setFont(PixelFontViewSet(QStringLiteral("ＭＳ ゴシック"), 13));
   edit->setText(QStringLiteral("yyyy年度"));
   edit->setGeometry(nk::repo::kPeriodEditLeft, nk::repo::kPeriodEditTop, 66, nk::repo::kPeriodEditHeight);
   return edit;
 }
 
-QString CodeOf(const QString& line) { return nk::CopyText(line, 3, 8); }
+QString CodeOfViewSet(const QString& line) { return nk::CopyText(line, 3, 8); }
 
 }  // namespace
 
@@ -65,7 +65,7 @@ QString KeyStrOf(const QStringList& lines, const std::vector<uint8_t>& states, b
   QStringList codes;
   const size_t n = std::min(static_cast<size_t>(lines.size()), states.size());
   for (size_t i = 0; i < n; ++i)
-    if (take(states[i])) codes << CodeOf(lines[static_cast<qsizetype>(i)]);
+    if (take(states[i])) codes << CodeOfViewSet(lines[static_cast<qsizetype>(i)]);
   return JoinSemicolonFields(codes);
 }
 
@@ -97,7 +97,7 @@ void RestoreChecks(const TStringListEs& list, std::vector<uint8_t>& states, cons
 
 void CopyOpenState(const QString& Line, TStringListEs& List, bool& Changed) {
   if (Line.isEmpty()) return;
-  const int index = List.IndexOfKey(CodeOf(Line));
+  const int index = List.IndexOfKey(CodeOfViewSet(Line));
   if (index < 0) return;
   QString target = List[index];
   if (target.isEmpty() || target[0] == Line[0]) return;
@@ -136,7 +136,7 @@ TViewSetForm::TViewSetForm(const QString& title, const QString& listHint, int he
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(ProgramTitle);
   setAttribute(Qt::WA_InputMethodEnabled, false);
-  setFont(PixelFont(QStringLiteral("MS UI Gothic"), 12));
+  setFont(PixelFontViewSet(QStringLiteral("MS UI Gothic"), 12));
   setFixedSize(kViewSetWidth, height);
   ViewKeyList.KeyPos = 3;
   ViewKeyList.KeyLen = 8;
@@ -145,7 +145,7 @@ TViewSetForm::TViewSetForm(const QString& title, const QString& listHint, int he
   HeaderPanel->setObjectName(QStringLiteral("HeaderPanel"));
   HeaderPanel->setGeometry(0, 0, kViewSetWidth, kViewSetHeaderHeight);
   HeaderPanel->setAlignment(Qt::AlignCenter);
-  HeaderPanel->setFont(PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 13, true));
+  HeaderPanel->setFont(PixelFontViewSet(QStringLiteral("ＭＳ Ｐゴシック"), 13, true));
   HeaderPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   HeaderPanel->setAutoFillBackground(true);
 
@@ -155,10 +155,10 @@ TViewSetForm::TViewSetForm(const QString& title, const QString& listHint, int he
   static_cast<QFrame*>(BodyPanel)->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
   AddBullet(kViewSetIndent, 9);
-  Label2 = Text(BodyPanel, QStringLiteral("対象期間を指定してください。"), kViewSetTextLeft, 11);
-  PeriodLabel1 = Text(BodyPanel, QStringLiteral("期間："), kViewSetIndent, 36);
+  Label2 = TextViewSet(BodyPanel, QStringLiteral("対象期間を指定してください。"), kViewSetTextLeft, 11);
+  PeriodLabel1 = TextViewSet(BodyPanel, QStringLiteral("期間："), kViewSetIndent, 36);
   PeriodEdit1 = PeriodEdit(BodyPanel, "PeriodEdit1");
-  PeriodLabel2 = Text(BodyPanel, QStringLiteral("～"), 143, 36);
+  PeriodLabel2 = TextViewSet(BodyPanel, QStringLiteral("～"), 143, 36);
   QFont bold = PeriodLabel2->font();
   bold.setBold(true);
   PeriodLabel2->setFont(bold);
@@ -168,7 +168,7 @@ TViewSetForm::TViewSetForm(const QString& title, const QString& listHint, int he
   for (TEditEs* edit : {PeriodEdit1, PeriodEdit2}) edit->OnClick = [this](QObject* s) { PeriodEditClick(s); };
 
   AddBullet(kViewSetIndent, listTop - 22);
-  TitleLabel = Text(BodyPanel, listHint, kViewSetTextLeft, listTop - 20);
+  TitleLabel = TextViewSet(BodyPanel, listHint, kViewSetTextLeft, listTop - 20);
 
   ViewKeyFrame = new TShutGridFrame(BodyPanel);
   ViewKeyFrame->setObjectName(QStringLiteral("ViewKeyFrame"));
@@ -176,7 +176,7 @@ TViewSetForm::TViewSetForm(const QString& title, const QString& listHint, int he
   ViewKeyFrame->Grid->SetColCount(1);
   ViewKeyFrame->Grid->SetFixedRows(0);
   ViewKeyFrame->Grid->SetFixedCols(0);
-  ViewKeyFrame->Grid->setFont(PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+  ViewKeyFrame->Grid->setFont(PixelFontViewSet(QStringLiteral("ＭＳ Ｐゴシック"), 12));
   ViewKeyFrame->List = &GridLines;
 
   BtnPanel = new QFrame(this);

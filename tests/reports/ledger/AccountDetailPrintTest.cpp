@@ -26,7 +26,7 @@
 #include "store/FuncsScreen.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
 
-namespace nktest {
+namespace nktest::accountdetailprint_test {
 namespace {
 
 using nk::repo::PreviewForm;
@@ -176,4 +176,4 @@ TEST_F(AccountDetailPrintTest, ThePreviewPagesThroughTheAccountsAndGoesBack) {
 }
 
 }  // namespace
-}  // namespace nktest
+}  // namespace nktest::accountdetailprint_test

@@ -79,7 +79,7 @@ TEST_F(CashFlowAbcDrillTest, CashFlowClicksListTheirEntriesAndItsFileShowsItsAmo
   ASSERT_TRUE(MakeLines(QStringLiteral("キャッシュフロー　報告書"), "REPORT05"));
   int opened = 0;
   const bool ran = RunOnModal(
-      [this] { Report05::ShowReport(request_, work_); }, {[&](QWidget* w) {
+      [this] { ShowReport05(request_, work_); }, {[&](QWidget* w) {
         auto* f = qobject_cast<TReport05Form*>(w);
         ASSERT_NE(f, nullptr);
         for (int r = 0; r < int(f->ValueList.size()); ++r) {
@@ -115,7 +115,7 @@ TEST_F(CashFlowAbcDrillTest, AbcClicksListTheirEntriesAndItsFileShowsItsAmounts)
   ASSERT_TRUE(MakeLines(QStringLiteral("ＡＢＣ分析"), "REPORT08"));
   int opened = 0;
   const bool ran =
-      RunOnModal([this] { Report08::ShowReport(request_, work_); }, {[&](QWidget* w) {
+      RunOnModal([this] { ShowReport08(request_, work_); }, {[&](QWidget* w) {
                    auto* f = qobject_cast<TReport08Form*>(w);
                    ASSERT_NE(f, nullptr);
                    QList<Currency> shown;

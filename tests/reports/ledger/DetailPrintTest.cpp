@@ -21,7 +21,7 @@
 
 using namespace nk::repo;
 
-namespace nktest {
+namespace nktest::detailprint_test {
 namespace {
 
 class DetailPrintTest : public DetailReportTest {
@@ -174,4 +174,4 @@ TEST_F(DetailPrintTest, AbcExpensePageOnPaper) {
 }
 
 }  // namespace
-}  // namespace nktest
+}  // namespace nktest::detailprint_test

@@ -51,7 +51,7 @@ TEST_F(DetailWindowsTest, CategoryDetailPagesByCategoryAndByClass) {
   request_.SelectGroup = QStringLiteral("家族");
   ASSERT_TRUE(Make(QStringLiteral("カテゴリー(分類)の明細　報告書"), "REPORT04"));
   TReport04Form* form = nullptr;
-  const bool ran = RunOnModal([this] { Report04::ShowReport(request_, work_); },
+  const bool ran = RunOnModal([this] { ShowReport04(request_, work_); },
                               {[&](QWidget* w) {
                                  form = qobject_cast<TReport04Form*>(w);
                                  ASSERT_NE(form, nullptr);
@@ -102,7 +102,7 @@ TEST_F(DetailWindowsTest, LoanDetailPagesByLoan) {
   work_.KeyList = QStringList{Key("2A000008", "住宅ローン"), Key("2A000013", "ドルローン")};
   ASSERT_TRUE(Make(QStringLiteral("ローン明細　報告書"), "REPORT10"));
   TReport10Form* form = nullptr;
-  const bool ran = RunOnModal([this] { Report10::ShowReport(request_, work_); },
+  const bool ran = RunOnModal([this] { ShowReport10(request_, work_); },
                               {[&](QWidget* w) {
                                  form = qobject_cast<TReport10Form*>(w);
                                  ASSERT_NE(form, nullptr);

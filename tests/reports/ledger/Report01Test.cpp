@@ -28,7 +28,7 @@
 
 using namespace nk::repo;
 
-namespace nktest {
+namespace nktest::report01_test {
 namespace {
 
 QString L(const char* code, const char* flags = "11111") {
@@ -311,4 +311,4 @@ TEST_F(Report01Test, ByTypeTheFoldersShowNoEmptyBrackets) {
 }
 
 }  // namespace
-}  // namespace nktest
+}  // namespace nktest::report01_test

@@ -9,7 +9,7 @@
 #include "reports/frame/PagePlacement.h"
 #include "tests/reports/ledger/Report02Fixture.h"
 
-namespace nktest {
+namespace nktest::report02rows_test {
 namespace {
 
 using nk::repo::MakeReport02Page;
@@ -244,4 +244,4 @@ TEST_F(Report02RowsTest, TheIndexSeeksWhereAWalkArrives) {
 }
 
 }  // namespace
-}  // namespace nktest
+}  // namespace nktest::report02rows_test

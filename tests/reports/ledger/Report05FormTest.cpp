@@ -58,7 +58,7 @@ TEST_F(Report05FormTest, PlainReportCollapsesItsInflowsAndFramesOnlyOpeningAmoun
   TReport05Form* form = nullptr;
   int full = 0;
   const bool ran = RunOnModal(
-      [this] { Report05::ShowReport(request_, work_); },
+      [this] { ShowReport05(request_, work_); },
       {[&](QWidget* w) {
          form = qobject_cast<TReport05Form*>(w);
          ASSERT_NE(form, nullptr);
@@ -111,7 +111,7 @@ TEST_F(Report05FormTest, PlainReportCollapsesItsInflowsAndFramesOnlyOpeningAmoun
 TEST_F(Report05FormTest, DetailedReportShowsEachSideOnPagesOfItsOwn) {
   ASSERT_TRUE(MakeLines(QStringLiteral("キャッシュフロー　詳細　報告書"), "REPORT06"));
   TReport05Form* form = nullptr;
-  const bool ran = RunOnModal([this] { Report05::ShowReport(request_, work_); },
+  const bool ran = RunOnModal([this] { ShowReport05(request_, work_); },
                               {[&](QWidget* w) {
                                  form = qobject_cast<TReport05Form*>(w);
                                  ASSERT_NE(form, nullptr);

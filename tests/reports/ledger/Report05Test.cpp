@@ -11,7 +11,7 @@
 
 using namespace nk::repo;
 
-namespace nktest {
+namespace nktest::report05_test {
 namespace {
 
 const QString kPlain = QStringLiteral("キャッシュフロー　報告書");
@@ -207,4 +207,4 @@ TEST_F(Report05Test, FilesHaveOneTitleBlockPlainAndOnePerSideDetailed) {
 }
 
 }  // namespace
-}  // namespace nktest
+}  // namespace nktest::report05_test

@@ -18,7 +18,7 @@
 
 using namespace nk::repo;
 
-namespace nktest {
+namespace nktest::report08form_test {
 namespace {
 
 QString L(const char* code, const char* name, int group, const char* amount) {
@@ -59,7 +59,7 @@ class Report08FormTest : public DetailReportTest {
 TEST_F(Report08FormTest, OrderOptionReversesTheRanksAndReturnsToPageOne) {
   TReport08Form* form = nullptr;
   const bool ran = RunOnModal(
-      [this] { Report08::ShowReport(request_, work_); },
+      [this] { ShowReport08(request_, work_); },
       {[&](QWidget* w) {
          form = qobject_cast<TReport08Form*>(w);
          ASSERT_NE(form, nullptr);
@@ -115,4 +115,4 @@ TEST_F(Report08FormTest, ZeroTotalGroupHasNoShares) {
 }
 
 }  // namespace
-}  // namespace nktest
+}  // namespace nktest::report08form_test

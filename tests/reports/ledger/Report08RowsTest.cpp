@@ -9,7 +9,7 @@
 
 using namespace nk::repo;
 
-namespace nktest {
+namespace nktest::report08rows_test {
 namespace {
 
 QString L(const char* code, int group, const char* amount) {
@@ -93,4 +93,4 @@ TEST(Report08Texts, CaptionsColoursAndShares) {
 }
 
 }  // namespace
-}  // namespace nktest
+}  // namespace nktest::report08rows_test

@@ -69,7 +69,7 @@ class Report11FormTest : public Report11Test {
 };
 
 TEST_F(Report11FormTest, ALongDayRunsOnToTheNextPageWithoutItsDate) {
-  const bool ran = RunOnModal([this] { Report11::ShowReport(request_, work_); },
+  const bool ran = RunOnModal([this] { ShowReport11(request_, work_); },
                               {[&](QWidget* w) {
                                  TReport11Form* f = Form(w);
                                  ASSERT_NE(f, nullptr);
@@ -168,12 +168,12 @@ TEST_F(Report11FormTest, TitlesOnlyShowADayInAPopUpUntilAnyKeyButtonOrWheel) {
     EXPECT_EQ(OpenPopup(), nullptr);
     UserKey(w, Qt::Key_Escape);
   });
-  EXPECT_TRUE(RunOnModal([this] { Report11::ShowReport(request_, work_); }, steps));
+  EXPECT_TRUE(RunOnModal([this] { ShowReport11(request_, work_); }, steps));
 }
 
 TEST_F(Report11FormTest, TheTextColumnsSplitterRewrapsAndRepagesTheReport) {
   const bool ran =
-      RunOnModal([this] { Report11::ShowReport(request_, work_); },
+      RunOnModal([this] { ShowReport11(request_, work_); },
                  {[&](QWidget* w) {
                     TReport11Form* f = Form(w);
                     ASSERT_NE(f, nullptr);
@@ -217,7 +217,7 @@ TEST_F(Report11FormTest, TheLayoutDialogsWidthRepagesAtTheNewWidth) {
   bool dialogRan = false;
   std::vector<int> rowsPerPage;
   const bool ran = RunOnModal(
-      [this] { Report11::ShowReport(request_, work_); },
+      [this] { ShowReport11(request_, work_); },
       {[&](QWidget* w) {
          TReport11Form* f = Form(w);
          ASSERT_NE(f, nullptr);
@@ -291,7 +291,7 @@ class Report11PrintTest : public Report11FormTest {
 
 TEST_F(Report11PrintTest, PagesOnPaper) {
   ScopedMessageResponder messages;
-  const bool ran = RunOnModal([this] { Report11::ShowReport(request_, work_); },
+  const bool ran = RunOnModal([this] { ShowReport11(request_, work_); },
                               {[&](QWidget* w) {
                                  TReport11Form* f = Form(w);
                                  SetPrinter(1, f->PageCount, f->FromPage, f->ToPage);

@@ -81,7 +81,7 @@ TEST_F(Report24FormTest, PagePerBrandSalesOnlyAndTheMarginPageByClicks) {
   ASSERT_EQ(work_.KeyList.size(), 3) << "the margin buy position has nothing";
   TReport24Form* form = nullptr;
   const bool ran = RunOnModal(
-      [this] { Report24::ShowReport(request_, work_); },
+      [this] { ShowReport24(request_, work_); },
       {[&](QWidget* w) {
          form = qobject_cast<TReport24Form*>(w);
          ASSERT_NE(form, nullptr);

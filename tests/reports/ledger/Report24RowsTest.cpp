@@ -22,7 +22,7 @@
 
 using namespace nk::repo;
 
-namespace nktest {
+namespace nktest::report24rows_test {
 namespace {
 
 const QString kBuy = TRTypeToCode(ttBuy), kSell = TRTypeToCode(ttSell);
@@ -278,4 +278,4 @@ TEST_F(Report24FileTest, HtmlMarksANegativeGainRed) {
 }
 
 }  // namespace
-}  // namespace nktest
+}  // namespace nktest::report24rows_test
