@@ -67,7 +67,10 @@ class Unit:
         self.used_at = {}        # namespace path ('' global): the identifiers used inside it
         self.where = {}          # identifier: the namespace paths of its unqualified uses ('*':
         #                          named by a using-declaration or a macro body: anywhere)
-        self.qualified = set()   # identifiers used after a class or namespace qualifier
+        self.qualified = {}      # identifier used after a class or namespace qualifier: the
+        #                          qualifiers' last names ('>' after a template's arguments)
+        self.typed = set()       # namespace paths a class, enum or lambda is declared in
+        self.namespaces = set()  # every name a namespace of the file has
         self.directives_first = True  # the using-directives come before any other declaration
         self.in_namespace = {}   # last part of a namespace's name: the names declared in it
 
@@ -115,15 +118,21 @@ def scan(text):
             qualified = previous == '::' and (before[:1].isalnum() or before[:1] == '_'
                                               or before == '>')
             if qualified:
-                unit.qualified.add(t)
+                unit.qualified.setdefault(t, set()).add(before if before != '>' else '>')
             else:
                 space = '' if previous == '::' else '::'.join(x for x in path if x)
                 unit.used_at.setdefault(space, set()).add(t)
                 unit.where.setdefault(t, set()).add(space)
+        # a class type of a namespace makes its functions reachable by argument-dependent
+        # lookup: a class, union or enum (not a template's type parameter), or a lambda
+        if (t in TAG and not (t == 'class' and previous in ('<', ','))) or \
+                (previous == ']' and t in ('(', '{', 'mutable', '->')):
+            unit.typed.add('::'.join(x for x in path if x))
         if t == '{':
             if statement[:1] == ['namespace'] or statement[:2] == ['inline', 'namespace']:
                 path.append(''.join(x for x in statement if x not in ('namespace', 'inline'))
                             or '(anonymous)')
+                unit.namespaces |= set(path[-1].split('::'))
             else:
                 path.append(None)
             statement = []
@@ -328,6 +337,8 @@ class Tree:
         self.closure = {}
         self.cache = {}   # path: ((mtime, size), Unit) of an earlier run
         self.spaces = {}
+        self._typed = None
+        self._namespaces = None
 
     def unit(self, path):
         if path not in self.units:
@@ -341,6 +352,18 @@ class Tree:
                     self.units[path] = scan(f.read())
                 self.cache[path] = (stamp, self.units[path])
         return self.units[path]
+
+    def typed(self):
+        """The namespace paths in which a file of the project declares a class type."""
+        if self._typed is None:
+            self._typed = set().union(*(u.typed for u in self.units.values()))
+        return self._typed
+
+    def namespaces(self):
+        """The names of the project's namespaces, and std."""
+        if self._namespaces is None:
+            self._namespaces = {'std'}.union(*(u.namespaces for u in self.units.values()))
+        return self._namespaces
 
     def names_in(self, spaces):
         """Every name declared in one of the namespaces (known by the last part of their name)."""
@@ -384,7 +407,7 @@ class Group:
         self.declarations = set()
         self.used = set()
         self.where = {}
-        self.qualified = set()
+        self.qualified = {}
         self.headers = set()
         self.directives = set()
         self.directive_paths = set()
@@ -440,28 +463,40 @@ def fits(tree, group, path, size):
     for h in group.headers - own:
         seen |= {d for d in tree.unit(h).declarations if d[1] not in known}
         seen |= {('', m, None) for m in tree.unit(h).macros if m not in known}
-    where, qualified = dict(unit.where), set(unit.qualified)
-    for h in new_headers:
-        for name, paths in tree.unit(h).where.items():
-            where[name] = where.get(name, set()) | paths
-        qualified |= tree.unit(h).qualified
+    where, qualified = dict(unit.where), {}
+    for u in [unit] + [tree.unit(h) for h in new_headers]:
+        if u is not unit:
+            for name, paths in u.where.items():
+                where[name] = where.get(name, set()) | paths
+        merge(qualified, u.qualified)
     directives = group.directive_paths | unit.directive_paths
-    if any(reaches(d, where, qualified, directives) for d in seen):
+    typed, spaces = tree.typed(), tree.namespaces()
+    if any(reaches(d, where, qualified, directives, typed, spaces) for d in seen):
         return False
     # what the file declares after the group's code meets it only through argument-dependent
     # lookup at a template's instantiation, or as a name of the namespace the code is in
     new = {d for d in mine if not (repeatable(d) and d in group.declarations)}
-    return not any(reaches(d, group.where, group.qualified, directives) for d in new)
+    return not any(reaches(d, group.where, group.qualified, directives, typed, spaces) for d in new)
 
 
-def reaches(declaration, where, qualified, directives):
+def merge(into, qualified):
+    """Adds the qualifiers of `qualified` (identifier: qualifiers) to `into`."""
+    for name, qualifiers in qualified.items():
+        into[name] = into.get(name, set()) | qualifiers
+
+
+def reaches(declaration, where, qualified, directives, typed=None, spaces=None):
     """Whether code using the names as `where` (identifier: namespace paths of its unqualified
-    uses) and `qualified` tell could find the declaration (namespace path, name, signature).
-    A name of the global namespace, or a function of a named one (argument-dependent lookup),
-    is found by any use; a class, variable or constant of a named namespace, and anything in an
-    unnamed namespace inside a named one, only by uses inside that named namespace, under a
-    using-directive for it, or through a using-declaration; a function there also by a
-    qualified use."""
+    uses) and `qualified` (identifier: its qualifiers) tell could find the declaration
+    (namespace path, name, signature).
+    A name of the global namespace, or a function of a named one that declares a class type
+    (argument-dependent lookup: `typed` holds the namespaces that do, all when None), is found
+    by any use; a class, variable or constant of a named namespace, a function of one without
+    class types, and anything in an unnamed namespace inside a named one, only by uses inside
+    that named namespace, under a using-directive for it, or through a using-declaration; a
+    function there also by a use qualified by its namespace's name or by a name that is no
+    namespace's (`spaces`, the project's namespace names and std: a class, or anything when
+    None)."""
     space, name, signature = declaration
     paths = where.get(name, ())
     parts = space.split('::') if space else []
@@ -472,10 +507,11 @@ def reaches(declaration, where, qualified, directives):
         named.append(part)
     unnamed = len(named) < len(parts)
     function = signature is not None and signature[:1] != ('using',)
-    if not named or (function and not unnamed):
+    if not named or (function and not unnamed and (typed is None or space in typed)):
         return bool(paths) or name in qualified
     inside = '::'.join(named)
-    if function and name in qualified:
+    if function and any(spaces is None or q == named[-1] or q not in spaces
+                        for q in qualified.get(name, ())):
         return True
     if '*' in paths:
         return True
@@ -503,7 +539,7 @@ def add(tree, group, path):
     for u in [unit] + [tree.unit(h) for h in own]:
         for name, paths in u.where.items():
             group.where[name] = group.where.get(name, set()) | paths
-        group.qualified |= u.qualified
+        merge(group.qualified, u.qualified)
     group.headers |= own
     group.closed = unit.closes
     group.directives |= unit.directives

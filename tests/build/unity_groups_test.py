@@ -108,6 +108,18 @@ CASES = [
       'e.cpp': 'namespace nk {\nstruct T {};\nint Pick(T) { return 1; }\n}\n',
       'f.cpp': 'namespace nk { struct T; }\nint Pick(const nk::T&, int = 0);\nint F(const nk::T& t) { return Pick(t); }\n'},
      'a e | b c f | d'),
+    ('functions of one name in two namespaces that declare no class type: only calls inside '
+     'each namespace or qualified by its name find them (no argument-dependent lookup can); a '
+     'namespace with a class type, or a lambda, keeps its functions apart from any call',
+     {'r04.h': '#pragma once\nnamespace nk::r04 {\nint Rows(int);\n}\n',
+      'r10.h': '#pragma once\nnamespace nk::r10 {\nint Rows(int);\n}\n',
+      'a.cpp': '#include "r04.h"\nnamespace nk::r04 {\nint Rows(int n) { return n; }\n}\n',
+      'b.cpp': '#include "r10.h"\nnamespace nk::r10 {\nint Rows(int n) { return n + 1; }\nint B() { return Rows(2); }\n}\n',
+      'c.cpp': '#include "r04.h"\nint C() { return nk::r04::Rows(3); }\n',
+      'd.cpp': 'namespace nk::r24 {\nstruct Line {};\nint Rows(Line) { return 1; }\n}\n',
+      'e.cpp': 'namespace nk::r31 {\nint Rows(long) { return 2; }\nint E() { auto f = [] { return 1; }; return f(); }\n}\n',
+      'f.cpp': 'struct T { static int Rows(int); };\nint F() { return T::Rows(1); }\n'},
+     'a b c | d | e | f'),
     ('a using-directive inside a namespace ends its group',
      {'a.cpp': 'namespace nk {\nusing namespace repo;\n}\nint A() { return 1; }\n',
       'b.cpp': 'int B() { return 2; }\n'},
