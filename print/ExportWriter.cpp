@@ -536,4 +536,16 @@ bool WriteReportFileByExtension(const QString& OutPath, QString& Error,
   return true;
 }
 
+bool WriteThrowingReportFile(const QString& OutPath, QString& Error, const std::function<void()>& Write) {
+  return WriteReportFileByExtension(OutPath, Error, [&](const QString&) {
+    try {
+      Write();
+      return true;
+    } catch (const std::exception& e) {
+      Error = QString::fromUtf8(e.what());
+      return false;
+    }
+  });
+}
+
 }  // namespace nk::repo

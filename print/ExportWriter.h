@@ -127,5 +127,8 @@ bool WriteReportWorkFile(const QString& FileName, const std::function<void()>& S
 // False with Error set when the name, the writing or the copy failed.
 bool WriteReportFileByExtension(const QString& OutPath, QString& Error,
                                 const std::function<bool(const QString& WorkFile)>& Write);
+// The same for a Write that fills the work file (ReportWorkFile) and throws when it cannot: the
+// exception's text becomes Error.
+bool WriteThrowingReportFile(const QString& OutPath, QString& Error, const std::function<void()>& Write);
 
 }  // namespace nk::repo

@@ -1,13 +1,11 @@
 #include "reports/ledger/CompareFile.h"
 
-#include <QFileInfo>
 
 #include "controls/ProgBar.h"
 #include "print/ExportWriter.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/CategoryTree.h"
-#include "store/AtomicFile.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
@@ -136,19 +134,6 @@ void WriteCompareWorkFile(const ReportWork& Work, const std::vector<int>& Lines,
     throw;
   }
   CloseReportFile();
-}
-
-int ReportFileTypeOfPath(const QString& Path) {
-  const QString suffix = QFileInfo(Path).suffix().toLower();
-  return suffix == u"slk" ? rfSylk : suffix == u"txt" ? rfText : suffix == u"csv" ? rfCsv
-                                   : suffix == u"htm" || suffix == u"html" ? rfHtml : 0;
-}
-
-bool CopyReportWorkFile(const QString& OutPath, QString& Error) {
-  QString copyError;
-  if (nk::CopyFileAtomically(ReportWorkFile(), OutPath, &copyError)) return true;
-  Error = copyError.isEmpty() ? QStringLiteral("cannot write ") + OutPath : copyError;
-  return false;
 }
 
 }  // namespace nk::repo

@@ -39,9 +39,5 @@ void WriteCompareHeading(const QString& Title, const QString& Left, const QStrin
 // then Line for each. A write failure raises after the file and the progress window are closed.
 void WriteCompareWorkFile(const ReportWork& Work, const std::vector<int>& Lines, const std::function<void()>& Heading,
                           const std::function<void(const QString&)>& Line);
-// The file type of an output path by its extension, 0 for none of .slk, .txt, .csv, .htm(l).
-int ReportFileTypeOfPath(const QString& Path);
-// Copies the work file to OutPath; false with Error set.
-bool CopyReportWorkFile(const QString& OutPath, QString& Error);
 
 }  // namespace nk::repo

@@ -1,6 +1,5 @@
 #include "reports/ledger/Report01File.h"
 
-#include <QFileInfo>
 
 #include <cmath>
 
@@ -12,7 +11,6 @@
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/AccountTotals.h"
-#include "store/AtomicFile.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
@@ -280,27 +278,10 @@ void WriteReport01WorkFile(const ReportCall& Request, const ReportWork& Work, co
 }
 
 bool WriteReport01File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
-  const QString suffix = QFileInfo(OutPath).suffix().toLower();
-  const int type = suffix == u"slk" ? rfSylk : suffix == u"txt" ? rfText : suffix == u"csv" ? rfCsv
-                                                                 : suffix == u"htm" || suffix == u"html" ? rfHtml : 0;
-  if (type == 0) {
-    Error = QStringLiteral("the file name ends in none of .slk, .txt, .csv, .htm: ") + OutPath;
-    return false;
-  }
-  ReportFileType = type;
-  try {
+  return WriteThrowingReportFile(OutPath, Error, [&] {
     WriteReport01WorkFile(Request, Work, ReportLayout.ReportTitle, Request.Order2 == 0,
                           ReportLayout.LayoutID != u"REPORT01B");
-  } catch (const std::exception& e) {
-    Error = QString::fromUtf8(e.what());
-    return false;
-  }
-  QString copyError;
-  if (!nk::CopyFileAtomically(ReportWorkFile(), OutPath, &copyError)) {
-    Error = copyError.isEmpty() ? QStringLiteral("cannot write ") + OutPath : copyError;
-    return false;
-  }
-  return true;
+  });
 }
 
 }  // namespace nk::repo

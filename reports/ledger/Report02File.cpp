@@ -1,6 +1,5 @@
 #include "reports/ledger/Report02File.h"
 
-#include <QFileInfo>
 #include <QList>
 
 #include "controls/ProgBar.h"
@@ -13,7 +12,6 @@
 #include "reports/frame/ReportTables.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/Report02Rows.h"
-#include "store/AtomicFile.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
@@ -267,33 +265,22 @@ bool WriteReport02WorkFile(const ReportCall& Request, const ReportWork& Work, TD
 }
 
 bool WriteReport02File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
-  const QString suffix = QFileInfo(OutPath).suffix().toLower();
-  const int type = suffix == u"slk" ? rfSylk : suffix == u"txt" ? rfText : suffix == u"csv" ? rfCsv
-                                                                 : suffix == u"htm" || suffix == u"html" ? rfHtml : 0;
-  if (type == 0) {
-    Error = QStringLiteral("the file name ends in none of .slk, .txt, .csv, .htm: ") + OutPath;
-    return false;
-  }
-  if (DataForm == nullptr) {
-    Error = QStringLiteral("no report data");
-    return false;
-  }
-  ReportFileType = type;
-  try {
-    if (!WriteReport02WorkFile(Request, Work, *DataForm, ReportLayout.ReportTitle, true)) {
-      Error = QStringLiteral("cancelled");
+  return WriteReportFileByExtension(OutPath, Error, [&](const QString&) {
+    if (DataForm == nullptr) {
+      Error = QStringLiteral("no report data");
       return false;
     }
-  } catch (const std::exception& e) {
-    Error = QString::fromUtf8(e.what());
-    return false;
-  }
-  QString copyError;
-  if (!nk::CopyFileAtomically(ReportWorkFile(), OutPath, &copyError)) {
-    Error = copyError.isEmpty() ? QStringLiteral("cannot write ") + OutPath : copyError;
-    return false;
-  }
-  return true;
+    try {
+      if (!WriteReport02WorkFile(Request, Work, *DataForm, ReportLayout.ReportTitle, true)) {
+        Error = QStringLiteral("cancelled");
+        return false;
+      }
+    } catch (const std::exception& e) {
+      Error = QString::fromUtf8(e.what());
+      return false;
+    }
+    return true;
+  });
 }
 
 }  // namespace nk::repo

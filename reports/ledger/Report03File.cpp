@@ -1,6 +1,5 @@
 #include "reports/ledger/Report03File.h"
 
-#include <QFileInfo>
 
 #include <cmath>
 
@@ -12,7 +11,6 @@
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/CategoryTree.h"
 #include "reports/ledger/DetailFileParts.h"
-#include "store/AtomicFile.h"
 #include "store/Funcs.h"
 
 namespace nk::repo {
@@ -145,29 +143,12 @@ void WriteReport03WorkFile(const ReportCall& Request, const ReportWork& Work, co
 }
 
 bool WriteReport03File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
-  const QString suffix = QFileInfo(OutPath).suffix().toLower();
-  const int type = suffix == u"slk" ? rfSylk : suffix == u"txt" ? rfText : suffix == u"csv" ? rfCsv
-                                                                 : suffix == u"htm" || suffix == u"html" ? rfHtml : 0;
-  if (type == 0) {
-    Error = QStringLiteral("the file name ends in none of .slk, .txt, .csv, .htm: ") + OutPath;
-    return false;
-  }
-  ReportFileType = type;
-  // The lines open to the request's depth, on the file writer's own copy.
-  ReportWork shown = Work;
-  ApplyCategoryLevel(shown.KeyList, Request.CatLevel);
-  try {
+  return WriteThrowingReportFile(OutPath, Error, [&] {
+    // The lines open to the request's depth, on the file writer's own copy.
+    ReportWork shown = Work;
+    ApplyCategoryLevel(shown.KeyList, Request.CatLevel);
     WriteReport03WorkFile(Request, shown, ReportLayout.ReportTitle, Request.SelectGroup, Request.Order1 == 0);
-  } catch (const std::exception& e) {
-    Error = QString::fromUtf8(e.what());
-    return false;
-  }
-  QString copyError;
-  if (!nk::CopyFileAtomically(ReportWorkFile(), OutPath, &copyError)) {
-    Error = copyError.isEmpty() ? QStringLiteral("cannot write ") + OutPath : copyError;
-    return false;
-  }
-  return true;
+  });
 }
 
 }  // namespace nk::repo

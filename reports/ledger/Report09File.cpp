@@ -107,22 +107,12 @@ void WriteReport09WorkFile(const ReportCall& Request, const ReportWork& Work, co
 }
 
 bool WriteReport09File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
-  const int type = ReportFileTypeOfPath(OutPath);
-  if (type == 0) {
-    Error = QStringLiteral("the file name ends in none of .slk, .txt, .csv, .htm: ") + OutPath;
-    return false;
-  }
-  ReportFileType = type;
-  // The lines open to the request's depth, on the file writer's own copy.
-  ReportWork shown = Work;
-  ApplyCategoryLevel(shown.KeyList, Request.CatLevel);
-  try {
+  return WriteThrowingReportFile(OutPath, Error, [&] {
+    // The lines open to the request's depth, on the file writer's own copy.
+    ReportWork shown = Work;
+    ApplyCategoryLevel(shown.KeyList, Request.CatLevel);
     WriteReport09WorkFile(Request, shown, ReportLayout.ReportTitle, Request.SelectGroup, Request.Order1 == 0);
-  } catch (const std::exception& e) {
-    Error = QString::fromUtf8(e.what());
-    return false;
-  }
-  return CopyReportWorkFile(OutPath, Error);
+  });
 }
 
 }  // namespace nk::repo
