@@ -520,6 +520,14 @@ void TReportForm::PagesCounted() {
   ToPage = PageCount;
 }
 
+void TReportForm::RepageFromFirst() {
+  EndLabelEdit();
+  BuildPageList();
+  PagesCounted();
+  PageIndex = 0;
+  ReportDisp();
+}
+
 void TReportForm::UpdatePageButtons() {
   const bool any = PageCount > 0;
   for (QWidget* b : std::initializer_list<QWidget*>{PreviewBtn, PrintBtn, LayoutBtn, PrinterBtn, FileOutBtn})

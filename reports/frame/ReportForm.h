@@ -199,6 +199,9 @@ class TReportForm : public QDialog {
   void SetHotCell(int Col, int Row);
   // PageCount from PageList made anew, and the print range over every page.
   void PagesCounted();
+  // After an option that changes the paging: a running label edit ends, the pages are made anew
+  // (BuildPageList) and counted, and the first is shown.
+  void RepageFromFirst();
 
   // ---- State --------------------------------------------------------------------------------
 

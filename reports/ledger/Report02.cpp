@@ -72,13 +72,7 @@ bool TReport02Form::TitleExcluded(int Index) const {
   return Report02QuantityTitles(Request, Index, PageKey(), PageBreak());
 }
 
-void TReport02Form::PageCheckBoxClick() {
-  EndLabelEdit();
-  BuildPageList();
-  PagesCounted();
-  PageIndex = 0;
-  ReportDisp();
-}
+void TReport02Form::PageCheckBoxClick() { RepageFromFirst(); }
 
 void TReport02Form::MakePageData(TDrawGrid* Grid) {
   ValueList.clear();

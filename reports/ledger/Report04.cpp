@@ -130,13 +130,7 @@ void TReport04Form::FileOutKey(int KeyIndex) {
 
 bool TReport04Form::FileOutUsesFont() const { return false; }
 
-void TReport04Form::PageCheckBoxClick() {
-  EndLabelEdit();
-  BuildPageList();
-  PagesCounted();
-  PageIndex = 0;
-  ReportDisp();
-}
+void TReport04Form::PageCheckBoxClick() { RepageFromFirst(); }
 
 void ShowReport04(const ReportCall& Request, const ReportWork& Work) {
   nk::repo::ShowReport<TReport04Form>(Request, Work);

@@ -91,11 +91,7 @@ void TReport08Form::BuildPageList() {
 
 void TReport08Form::OrderGroupClick() {
   if (!DispEnabled) return;
-  EndLabelEdit();
-  BuildPageList();
-  PagesCounted();
-  PageIndex = 0;
-  ReportDisp();
+  RepageFromFirst();
 }
 
 QString TReport08Form::GetTypeCaption() {

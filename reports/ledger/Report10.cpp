@@ -127,13 +127,7 @@ void TReport10Form::FileOutKey(int KeyIndex) {
 
 bool TReport10Form::FileOutUsesFont() const { return false; }
 
-void TReport10Form::PageCheckBoxClick() {
-  EndLabelEdit();
-  BuildPageList();
-  PagesCounted();
-  PageIndex = 0;
-  ReportDisp();
-}
+void TReport10Form::PageCheckBoxClick() { RepageFromFirst(); }
 
 void ShowReport10(const ReportCall& Request, const ReportWork& Work) {
   nk::repo::ShowReport<TReport10Form>(Request, Work);

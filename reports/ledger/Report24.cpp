@@ -216,13 +216,7 @@ void TReport24Form::FileOutKey(int KeyIndex) { report24::WriteKeyRows(Work, KeyI
 
 bool TReport24Form::FileOutUsesFont() const { return false; }
 
-void TReport24Form::OptionClick() {
-  EndLabelEdit();
-  BuildPageList();
-  PagesCounted();
-  PageIndex = 0;
-  ReportDisp();
-}
+void TReport24Form::OptionClick() { RepageFromFirst(); }
 
 void TReport24Form::ShowCheckBoxClick() { OptionClick(); }
 
