@@ -1,44 +1,71 @@
 #include "graphs/WorkTable.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
+#include <utility>
 
 #include "platform/Cp932.h"
-#include "store/BTree2.h"
 
 namespace nkgrf {
 
-namespace {
-
-// The record store's order of two keys (negative, zero, positive).
-int CompareRowKeys(const char* a, const char* b) {
-  return nk::bt::CompareKeys(reinterpret_cast<const uint8_t*>(a), reinterpret_cast<const uint8_t*>(b),
-                             WorkTable::kKeyBytes);
+WorkTable::KeyWords WorkTable::WordsOf(const QByteArray& Bytes) {
+  // The store compares at most 19 bytes and stops at the first NUL; with every byte from the
+  // first NUL on zero, comparing the words in order gives the same order.
+  KeyWords words{};
+  const qsizetype length = std::min<qsizetype>(Bytes.size(), kKeyBytes);
+  for (qsizetype i = 0; i < length && Bytes[i] != '\0'; ++i)
+    words[static_cast<std::size_t>(i / 8)] |= std::uint64_t(static_cast<unsigned char>(Bytes[i])) << (56 - 8 * (i % 8));
+  return words;
 }
 
-}  // namespace
-
 void WorkTable::Append(const QString& Key, Currency Value) {
-  Row row;
-  const QByteArray bytes = Key.toLatin1().left(kKeyBytes);
-  std::memcpy(row.Bytes, bytes.constData(), static_cast<size_t>(bytes.size()));
-  row.Key = nk::FromAnsiZ(row.Bytes, kKeyBytes + 1);
-  row.Value = Value;
+  // Keys are codes and dates: ASCII without NUL is its own bytes and its own text (most keys).
+  const qsizetype length = std::min<qsizetype>(Key.size(), kKeyBytes);
+  KeyWords words{};
+  QString text;
+  qsizetype i = 0;
+  for (; i < length && Key[i].unicode() != 0 && Key[i].unicode() < 0x80; ++i)
+    words[static_cast<std::size_t>(i / 8)] |= std::uint64_t(Key[i].unicode()) << (56 - 8 * (i % 8));
+  if (i == length) {
+    text = length == Key.size() ? Key : Key.left(length);
+  } else {
+    const QByteArray bytes = Key.toLatin1().left(kKeyBytes);
+    words = WordsOf(bytes);
+    text = nk::FromAnsiZ(bytes.constData(), bytes.size());
+  }
   // A key at or after the last one keeps the rows in order (equal keys in append order).
-  if (FOrdered && !FRows.empty() && CompareRowKeys(FRows.back().Bytes, row.Bytes) > 0) FOrdered = false;
-  FRows.push_back(std::move(row));
+  if (FOrdered && !FKeys.empty() && words < FKeys.back()) FOrdered = false;
+  FRows.push_back({std::move(text), Value});
+  FKeys.push_back(words);
 }
 
 void WorkTable::Clear() {
   FRows.clear();
+  FKeys.clear();
   FOrdered = true;
 }
 
 void WorkTable::Order() const {
   if (FOrdered) return;
-  std::stable_sort(FRows.begin(), FRows.end(),
-                   [](const Row& a, const Row& b) { return CompareRowKeys(a.Bytes, b.Bytes) < 0; });
+  // By key, then by place of append: the order of a stable sort.
+  struct Place {
+    KeyWords Key;
+    std::uint32_t Index;
+    bool operator<(const Place& o) const { return Key != o.Key ? Key < o.Key : Index < o.Index; }
+  };
+  std::vector<Place> order;
+  order.reserve(FRows.size());
+  for (std::uint32_t i = 0; i < FRows.size(); ++i) order.push_back({FKeys[i], i});
+  std::sort(order.begin(), order.end());
+  std::vector<Row> rows;
+  std::vector<KeyWords> keys;
+  rows.reserve(FRows.size());
+  keys.reserve(FKeys.size());
+  for (const Place& p : order) {
+    rows.push_back(std::move(FRows[p.Index]));
+    keys.push_back(p.Key);
+  }
+  FRows = std::move(rows);
+  FKeys = std::move(keys);
   FOrdered = true;
 }
 
@@ -49,17 +76,22 @@ std::span<const WorkTable::Row> WorkTable::Ordered() const {
 
 std::span<const WorkTable::Row> WorkTable::WithPrefix(const QString& Prefix) const {
   Order();
-  char prefix[kKeyBytes + 1] = {};
   const QByteArray bytes = nk::ToAnsi(Prefix).left(kKeyBytes);
-  std::memcpy(prefix, bytes.constData(), static_cast<size_t>(bytes.size()));
-  // The key compared as the store compares it ends at its first NUL.
-  const auto length = static_cast<size_t>(std::strlen(prefix));
+  const KeyWords prefix = WordsOf(bytes);
+  // The prefix's bytes up to its first NUL: a key begins with it when those bytes are equal.
+  KeyWords mask{};
+  for (qsizetype i = 0; i < bytes.size() && bytes[i] != '\0'; ++i)
+    mask[static_cast<std::size_t>(i / 8)] |= std::uint64_t(0xFF) << (56 - 8 * (i % 8));
+  const auto begins = [&](const KeyWords& key) {
+    for (std::size_t w = 0; w < key.size(); ++w)
+      if ((key[w] & mask[w]) != prefix[w]) return false;
+    return true;
+  };
   // Keys that begin with the prefix follow one another from the first key at or after it.
-  const auto first = std::lower_bound(FRows.begin(), FRows.end(), prefix,
-                                      [](const Row& r, const char* p) { return CompareRowKeys(r.Bytes, p) < 0; });
-  auto last = first;
-  while (last != FRows.end() && std::memcmp(last->Bytes, prefix, length) == 0) ++last;
-  return {first, last};
+  const auto first = static_cast<std::size_t>(std::lower_bound(FKeys.begin(), FKeys.end(), prefix) - FKeys.begin());
+  std::size_t last = first;
+  while (last < FKeys.size() && begins(FKeys[last])) ++last;
+  return std::span<const Row>(FRows).subspan(first, last - first);
 }
 
 }  // namespace nkgrf

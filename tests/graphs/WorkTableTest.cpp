@@ -77,8 +77,11 @@ const WorkTableRows kFirstRows = {
     {QStringLiteral("1A0000022020/03/01"), WorkTableYen(1)},
     {QStringLiteral("1Az000012020/03/01"), WorkTableYen(4)},
 };
-// Rows appended after the rows were read: before, between and equal to earlier keys.
+// Rows appended after the rows were read: before, between and equal to earlier keys; a key with
+// a NUL (the key ends there) and one with a character outside Latin-1 (taken as "?").
 const WorkTableRows kLaterRows = {
+    {QStringLiteral("1A000002") + QChar(u'\0') + QStringLiteral("2020/03/01"), WorkTableYen(19)},
+    {QStringLiteral("7A000001\u65e5"), WorkTableYen(23)},
     {QStringLiteral("0A0000012020/01/01"), WorkTableYen(9)},
     {QStringLiteral("1A0000022020/03/01"), WorkTableYen(11)},
     {QStringLiteral("7A0000012020/03/05"), WorkTableYen(13)},
