@@ -41,9 +41,7 @@ Currency TDataForm::KeySum(const QString& Code, const std::function<bool(const W
   Currency sum;
   const QString code = Code.left(kCodeLength);
   if (code.isEmpty()) return sum;
-  for (const WorkTable::Row& row : FRows.WithPrefix(code)) {
-    // A code shorter than a key's code part takes only the rows of exactly that key.
-    if (row.Key.left(kCodeLength) != code) break;
+  for (const WorkTable::Row& row : FRows.OfCode(code, kCodeLength)) {
     if (!take(row)) continue;
     sum += negate ? -row.Value : row.Value;
   }
@@ -59,7 +57,7 @@ void TDataForm::FinishPairs() {
     const QString code = GetTabField(Work.KeyList[i], 1);
     const bool negate = IsExpenseKey(code);
     const auto flag = [](QChar f) {
-      return [f](const WorkTable::Row& row) { return row.Key.size() > kCodeLength && row.Key[kCodeLength] == f; };
+      return [f](const WorkTable::Row& row) { return row.KeyAt(kCodeLength) == f; };
     };
     const Currency first = KeySum(code, flag(u'0'), negate);
     const Currency second = KeySum(code, flag(u'1'), negate);
@@ -85,7 +83,7 @@ void TDataForm::FinishYearOverYear() {
     KeySum(
         code,
         [&](const WorkTable::Row& row) {
-          const QString& key = row.Key;
+          const QString key = row.Key();
           const TDateTime m = GetPeriodDate(duMonthly, 0, ParseDate(key.mid(kCodeLength, 10)));
           const int k = nk::YearOf(m) * 12 + nk::MonthOf(m) - base;
           if (k < 0 || k >= 24) return false;  // outside the two fiscal years: not counted
@@ -193,16 +191,13 @@ void TDataForm::FillDatedAmounts() {
     const QString code = GetTabField(Work.KeyList[i], 1).left(kCodeLength);
     if (code.isEmpty()) continue;
     std::vector<TDatedAmount> amounts;
-    for (const WorkTable::Row& row : FRows.WithPrefix(code)) {
-      const QString& key = row.Key;
-      if (key.left(kCodeLength) != code) break;
-      // The key's date straight from its bytes; a text that is no key date read as a date text.
+    for (const WorkTable::Row& row : FRows.OfCode(code, kCodeLength)) {
+      // The key's date straight from its characters; a text that is no key date read as a date text.
       char bytes[10] = {};
-      for (int b = 0; b < 10 && kCodeLength + b < key.size(); ++b)
-        bytes[b] = static_cast<char>(key[kCodeLength + b].unicode() & 0x7F);
+      for (int b = 0; b < 10; ++b) bytes[b] = static_cast<char>(row.KeyAt(kCodeLength + b).unicode() & 0x7F);
       TDateTime date = 0;
-      if (!nk::ReadKeyDate(bytes, date)) date = ParseDate(key.mid(kCodeLength, 10));
-      amounts.push_back({date, key.size() > kCodeLength + 10 ? key[kCodeLength + 10] : QChar(), row.Value});
+      if (!nk::ReadKeyDate(bytes, date)) date = ParseDate(row.Key().mid(kCodeLength, 10));
+      amounts.push_back({date, row.KeyAt(kCodeLength + 10), row.Value});
     }
     Work.Series.SetDated(i, std::move(amounts));
   }

@@ -5,15 +5,13 @@
 // compared as the record store compares its keys (unsigned bytes up to the first NUL), and within
 // one key in the order they were appended; a reader asks for the rows of a key prefix.
 //
-// The rows are put in that order when they are first read after an append. Each key is kept
-// beside its row as three big-endian words of its bytes, zero from its first NUL on, so that the
-// words compare as the store compares the key; the rows are sorted by key, then by when they were
-// appended.
+// The rows are put in that order when they are first read after an append: a stable sort by the
+// key's bytes, zero from the first NUL on, which orders them as the store orders its keys. A row
+// is its key's bytes and its amount, as the store's record; its text is read when asked.
 #include <QByteArray>
 #include <QString>
 
-#include <array>
-#include <cstdint>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -26,8 +24,14 @@ class WorkTable {
   static constexpr int kKeyBytes = 19;  // longest key; a longer key is cut to its first 19 bytes
 
   struct Row {
-    QString Key;     // the key as text (its bytes read in the ANSI code page)
-    Currency Value;  // the amount
+    char Bytes[24] = {};  // the key's bytes (at most 19), zero from the first NUL on
+    Currency Value;       // the amount
+
+    // The key as text: its bytes read in the ANSI code page.
+    QString Key() const;
+    // Character Index of Key() (a null character past its end), without making the text when
+    // the key is ASCII that far.
+    QChar KeyAt(qsizetype Index) const;
   };
 
   // Appends a row; Key's characters are taken as single bytes (Latin-1), cut to 19.
@@ -40,16 +44,18 @@ class WorkTable {
   // The rows whose key begins with Prefix (its bytes in the ANSI code page, cut to 19), in key
   // order.
   std::span<const Row> WithPrefix(const QString& Prefix) const;
+  // The rows from the first key at or after Code, in key order, as long as the first Length
+  // characters of their text are Code: a walk of the store's table from a Find(Code).
+  std::span<const Row> OfCode(const QString& Code, qsizetype Length) const;
 
  private:
-  using KeyWords = std::array<std::uint64_t, 3>;  // the key's 19 bytes and zeros, big-endian
-  static KeyWords WordsOf(const QByteArray& Bytes);
   void Order() const;
+  // The first row whose key is at or after Prefix's.
+  std::vector<Row>::const_iterator From(const Row& Prefix) const;
 
   // Ordering on read changes only the order of the rows, never what they are: hence mutable.
   mutable std::vector<Row> FRows;
-  mutable std::vector<KeyWords> FKeys;  // FKeys[i] the key of FRows[i]
-  mutable bool FOrdered = true;         // FRows in key order
+  mutable bool FOrdered = true;  // FRows in key order
 };
 
 }  // namespace nkgrf

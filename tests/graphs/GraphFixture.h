@@ -258,7 +258,7 @@ class GraphTest : public ::testing::Test {
   }
   static RowList RowsOf(const nkgrf::WorkTable& table) {
     RowList out;
-    for (const nkgrf::WorkTable::Row& r : table.Ordered()) out.push_back({r.Key, r.Value});
+    for (const nkgrf::WorkTable::Row& r : table.Ordered()) out.push_back({r.Key(), r.Value});
     return out;
   }
   static Currency SumOf(const RowList& rows, const QString& prefix) {

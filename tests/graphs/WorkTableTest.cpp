@@ -50,6 +50,14 @@ class StoredWorkTable {
     for (; !table_.Eof() && table_.Key().startsWith(Prefix); table_.Next()) out.push_back({table_.Key(), table_.PValue()});
     return out;
   }
+  // The rows from the first key at or after Code while the first Length characters of their
+  // keys are Code.
+  WorkTableRows WalkCode(const QString& Code, qsizetype Length) {
+    WorkTableRows out;
+    for (table_.Find(Code); !table_.Eof() && table_.Key().left(Length) == Code; table_.Next())
+      out.push_back({table_.Key(), table_.PValue()});
+    return out;
+  }
 
  private:
   TReportTable1 table_;
@@ -57,7 +65,7 @@ class StoredWorkTable {
 
 WorkTableRows WorkTableWalk(std::span<const WorkTable::Row> rows) {
   WorkTableRows out;
-  for (const WorkTable::Row& r : rows) out.push_back({r.Key, r.Value});
+  for (const WorkTable::Row& r : rows) out.push_back({r.Key(), r.Value});
   return out;
 }
 
@@ -103,8 +111,15 @@ TEST(WorkTableTest, RowsComeBackAsTheStoredTableGivesThem) {
     const WorkTableRows all = stored.Walk();
     ASSERT_EQ(static_cast<int>(all.size()), appended);
     EXPECT_EQ(WorkTableWalk(table.Ordered()), all);
-    for (const QString& prefix : prefixes)
+    for (const QString& prefix : prefixes) {
       EXPECT_EQ(WorkTableWalk(table.WithPrefix(prefix)), stored.Walk(prefix)) << prefix.toStdString();
+      EXPECT_EQ(WorkTableWalk(table.OfCode(prefix.left(8), 8)), stored.WalkCode(prefix.left(8), 8)) << prefix.toStdString();
+      EXPECT_EQ(WorkTableWalk(table.OfCode(prefix.left(2), 8)), stored.WalkCode(prefix.left(2), 8)) << prefix.toStdString();
+    }
+    // A row's characters one by one are those of its text.
+    for (const WorkTable::Row& row : table.Ordered())
+      for (qsizetype i = 0; i <= WorkTable::kKeyBytes; ++i)
+        EXPECT_EQ(row.KeyAt(i), i < row.Key().size() ? row.Key()[i] : QChar()) << row.Key().toStdString() << " at " << i;
   }
 }
 
