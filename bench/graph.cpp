@@ -193,7 +193,6 @@ int main(int argc, char** argv) {
   nkgrf::TDataForm data(request, std::move(work));
   if (!data.MakeReportTable()) return 1;
   nkgrf::GraphDataForm = &data;
-  data.ReportTable1->Open(1);
 
   nkgrf::TGraph01Form form(request, data.Work);
   form.PrepareOffScreen();
@@ -236,7 +235,6 @@ int main(int argc, char** argv) {
   }
   Report("printed page recorded at 600 dpi (per page)", recorded);
   Report("printed page played onto the PDF printer", printed);
-  data.ReportTable1->Close();
   nkgrf::GraphDataForm = nullptr;
   BenchBudget(request, runs);
   BenchLoan(request, runs);

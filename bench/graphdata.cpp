@@ -6,7 +6,7 @@
 // Measures MakeReportTable, RUNS times each (default 7): the account trend graph over every
 // account of the set (20 keys) and the category trend graph over the first 300 income and
 // expense rows, both for the whole ten years; fastest / median / slowest in milliseconds, with
-// the rows written. Naming one case runs only that one (for callgrind, run with
+// the rows of the work table. Naming one case runs only that one (for callgrind, run with
 // --instr-atstart=no: only MakeReportTable is counted). A small timed program.
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -50,13 +50,7 @@ void Run(const char* label, const QString& name, const QList<QStringList>& keys,
     form.MakeReportTable();
     NK_MEASURE_END();
     ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    rows = form.RowCount();
-    if (rows == 0) {
-      TReportTable1& table = *form.ReportTable1;
-      table.Open(1);
-      rows = table.RecordCount();
-      table.Close();
-    }
+    rows = form.Rows().Count();
   }
   std::sort(ms.begin(), ms.end());
   std::printf("%-34s %3lld keys %7d rows  %8.1f / %8.1f / %8.1f ms (fastest / median / slowest)\n", label,

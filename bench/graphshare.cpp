@@ -97,7 +97,6 @@ int main(int argc, char** argv) {
     nkgrf::TDataForm data(request, std::move(work));
     if (!data.MakeReportTable()) return 1;
     nkgrf::GraphDataForm = &data;
-    data.ReportTable1->Open(1);
     MonthlyShareTrend form(request, data.Work);
     form.PrepareOffScreen();
     form.ByMonth();
@@ -126,7 +125,6 @@ int main(int argc, char** argv) {
     Report("trend page on screen (MakePageData + DrawPaintBox)", screen);
     Report("  of which MakePageData", made);
     Report("  of which DrawPaintBox", drawn);
-    data.ReportTable1->Close();
     nkgrf::GraphDataForm = nullptr;
   }
 

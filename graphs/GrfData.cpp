@@ -1,8 +1,7 @@
-// The graph data module itself: its tables, the work-table rows, the line readers, the rate
+// The graph data module itself: its tables, the work table's rows, the line readers, the rate
 // look-ups and MakeReportTable.
 #include "graphs/GrfData.h"
 
-#include <cstring>
 #include <utility>
 
 #include "data/ReportRequest.h"
@@ -25,7 +24,6 @@ TDataForm::TDataForm(const GraphRequest& ARequest, GraphWork AWork, QObject* AOw
 
 TDataForm::~TDataForm() {
   // The tables close with their objects; the host's module comes back.
-  delete ReportTable1;
   delete Engine;
   ::DataForm = FHostDataForm;
 }
@@ -42,7 +40,6 @@ void TDataForm::DataModuleCreate() {
   MRateTable = Engine->MRateTable;
   BRateTable = Engine->BRateTable;
   ViewerTable = Engine->ViewerTable;
-  ReportTable1 = new TReportTable1(nullptr, UserPath + QStringLiteral("Temp/"));
   // The engine's conversions (rates, brand values) ask the program's data module.
   FHostDataForm = ::DataForm;
   ::DataForm = Engine;
@@ -64,21 +61,7 @@ void TDataForm::AddReportRow(QChar Flag, const QString& Code, Currency Value, co
     key = Code + Date + Flag;
   else
     return;
-  TReportRec1 rec{};
-  const QByteArray bytes = key.toLatin1().left(sizeof(rec.Key) - 1);
-  std::memcpy(rec.Key, bytes.constData(), static_cast<size_t>(bytes.size()));
-  rec.PValue = Value;
-  FPending.push_back(rec);
-}
-
-void TDataForm::FlushRows() {
-  if (FPending.empty()) return;
-  ReportTable1->AppendRecords(reinterpret_cast<const char*>(FPending.data()), static_cast<int>(FPending.size()));
-  FPending.clear();
-}
-
-int TDataForm::RowCount() const {
-  return (ReportTable1->Active() ? ReportTable1->RecordCount() : 0) + static_cast<int>(FPending.size());
+  FRows.Append(key, Value);
 }
 
 void TDataForm::ActDataGet(TActData& Line, bool WithTrade) { Engine->ActualDataGet(Line, WithTrade, false); }
@@ -97,23 +80,12 @@ bool TDataForm::InGroupList(const QString& GrpNo) const {
 }
 
 bool TDataForm::MakeReportTable() {
-  ReportTable1->CreateTable();
-  ReportTable1->Open(1);
-  FPending.clear();
-  bool shown = false;
-  try {
-    MakeActualRows(u'0');
-    if (FRequest.Is({Kind::BudgetActualGraph})) MakeBudgetRows(u'1');
-    else if (FRequest.Is({Kind::PeriodCompareGraph})) MakeActualRows(u'1');
-    else if (FRequest.Is({Kind::LoanGraph})) MakeLoanRows(u'1');
-    FlushRows();
-    shown = ReportTable1->RecordCount() > 0 && FinishKeyList();
-  } catch (...) {
-    FPending.clear();
-    ReportTable1->Close();
-    throw;
-  }
-  ReportTable1->Close();
+  FRows.Clear();
+  MakeActualRows(u'0');
+  if (FRequest.Is({Kind::BudgetActualGraph})) MakeBudgetRows(u'1');
+  else if (FRequest.Is({Kind::PeriodCompareGraph})) MakeActualRows(u'1');
+  else if (FRequest.Is({Kind::LoanGraph})) MakeLoanRows(u'1');
+  const bool shown = FRows.Count() > 0 && FinishKeyList();
   if (!shown) ShowInfoMessage(kNoData);
   return shown;
 }

@@ -1,14 +1,15 @@
 #pragma once
-// The graph library's data module: turns the request's key lines into the work table
-// ReportTable1 and the finished key lines and series table of the call's work (GraphWork.h),
-// which it owns and the graph windows draw.
+// The graph library's data module: turns the request's key lines into the rows of its work table
+// and the finished key lines and series table of the call's work (GraphWork.h), which it owns
+// and the graph windows draw.
 //
 // It works on the host's work folder (TempDBPath) through the engine's own data module, whose
-// tables it opens read-only: a graph never changes the data set. Its only file of its own is the
-// work table UserPath + "Temp/ReportTable1", made afresh by every MakeReportTable.
+// tables it opens read-only: a graph never changes the data set, and the data step writes no file.
+// The work table (WorkTable.h) is held in memory by the module for the call, made afresh by every
+// MakeReportTable and read back only by the module itself while it finishes the key lines.
 //
-// ReportTable1 rows (Key at most 19 characters, PValue the amount), by graph; code = the key
-// line's 8-character code, date = "yyyy/mm/dd", flag = "0" or "1":
+// Work table rows (Key at most 19 characters, the amount), by graph; code = the key line's
+// 8-character code, date = "yyyy/mm/dd", flag = "0" or "1":
 //   account and category trend, account and category composition-ratio trend,
 //   month-by-month year-over-year          code + date         one row per amount on that date
 //   account composition-ratio pie, ABC     code                one row per amount
@@ -31,7 +32,7 @@
 // Amounts in the key lines are decimal texts in currency units (up to 15 significant digits); the
 // series table (SeriesTable.h) holds them as Currency beside the lines, and the trend and loan
 // graphs' rows of the work table as each line's dated amounts, so that no window reads the text
-// or the table back.
+// or the work table back.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,7 @@
 
 #include "graphs/GraphRequest.h"
 #include "graphs/GraphWork.h"
+#include "graphs/WorkTable.h"
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 #include "store/NKTable.h"
@@ -95,10 +97,10 @@ class TDataForm : public QObject {
   TMRateTable* MRateTable = nullptr;
   TBRateTable* BRateTable = nullptr;
   TViewerTable* ViewerTable = nullptr;
-  TReportTable1* ReportTable1 = nullptr;  // UserPath + "Temp/ReportTable1"
 
-  // Builds ReportTable1 and finishes the work for the request's graph; false (after the message
-  // "対象データはありませんでした。") when there is nothing to show. ReportTable1 is closed after.
+  // Builds the work table's rows and finishes the work for the request's graph; false (after the
+  // message "対象データはありませんでした。") when there is nothing to show. The rows stay with the
+  // module until the next call.
   bool MakeReportTable();
   // Rate of a currency (price of a brand) in force at SDate: the engine's look-up and caches.
   double GetMRate(const QString& MType, const QString& SDate);
@@ -120,11 +122,10 @@ class TDataForm : public QObject {
   void ActDataGet(TActData& Line, bool WithTrade);
   void BudDataGet(TBudData& Line);
 
-  // The rows appended so far (tests).
-  int RowCount() const;
+  // The work table's rows appended so far (tests and benchmarks).
+  const WorkTable& Rows() const { return FRows; }
 
  private:
-  void FlushRows();
   void BuildKeys(QChar Flag, TDateTime Start, TDateTime End);
   Currency MemberValue(const MemberBalance& Entry, const QString& Date) const;
   // The days of Key's revaluation walk from Key.Tracked to UpTo on which a row can arise: the
@@ -135,17 +136,18 @@ class TDataForm : public QObject {
   Currency LineAmount(const KeyBuild& Key, const TActData& Line, bool& Falls) const;
   // Finishing of the key lines by graph.
   bool FinishKeyList();
-  Currency KeySum(const QString& Code, const std::function<bool(const QString& rowKey)>& take, bool negate);
+  // The sum of the work table's rows of a key line's code that take accepts, negated when asked.
+  Currency KeySum(const QString& Code, const std::function<bool(const WorkTable::Row& row)>& take, bool negate);
   void FinishPairs();
   void FinishYearOverYear();
   void FinishShares();
-  // The trend and loan graphs: each key line's rows of the work table (open) as its dated amounts
-  // in the series table.
+  // The trend and loan graphs: each key line's rows of the work table as its dated amounts in the
+  // series table.
   void FillDatedAmounts();
 
   GraphRequest FRequest;                 // the request of the call
   ::TDataForm* FHostDataForm = nullptr;  // ::DataForm before this module took its place
-  std::vector<TReportRec1> FPending;     // rows not yet in the table
+  WorkTable FRows;                       // the work table of the call
   std::vector<KeyBuild> FKeys;
   std::vector<MemberBalance> FBalances;
   // The days on which some currency rate or brand price takes effect, ascending, read once per

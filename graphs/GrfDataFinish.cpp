@@ -37,17 +37,13 @@ void FillAfterHeaders(GraphWork& Work, int Columns, const std::vector<std::vecto
 
 }  // namespace
 
-Currency TDataForm::KeySum(const QString& Code, const std::function<bool(const QString&)>& take, bool negate) {
+Currency TDataForm::KeySum(const QString& Code, const std::function<bool(const WorkTable::Row&)>& take, bool negate) {
   Currency sum;
-  TReportTable1& t = *ReportTable1;
   const QString code = Code.left(kCodeLength);
   if (code.isEmpty()) return sum;
-  for (t.Find(code); !t.Eof(); t.Next()) {
-    const QString key = t.Key();
-    if (key.left(kCodeLength) != code) break;
-    if (!take(key)) continue;
-    const Currency v = t.PValue();
-    sum += negate ? -v : v;
+  for (const WorkTable::Row& row : FRows.OfCode(code, kCodeLength)) {
+    if (!take(row)) continue;
+    sum += negate ? -row.Value : row.Value;
   }
   return sum;
 }
@@ -61,7 +57,7 @@ void TDataForm::FinishPairs() {
     const QString code = GetTabField(Work.KeyList[i], 1);
     const bool negate = IsExpenseKey(code);
     const auto flag = [](QChar f) {
-      return [f](const QString& key) { return key.size() > kCodeLength && key[kCodeLength] == f; };
+      return [f](const WorkTable::Row& row) { return row.KeyAt(kCodeLength) == f; };
     };
     const Currency first = KeySum(code, flag(u'0'), negate);
     const Currency second = KeySum(code, flag(u'1'), negate);
@@ -86,13 +82,12 @@ void TDataForm::FinishYearOverYear() {
     std::array<Currency, 24> sums{};
     KeySum(
         code,
-        [&](const QString& key) {
+        [&](const WorkTable::Row& row) {
+          const QString key = row.Key();
           const TDateTime m = GetPeriodDate(duMonthly, 0, ParseDate(key.mid(kCodeLength, 10)));
           const int k = nk::YearOf(m) * 12 + nk::MonthOf(m) - base;
           if (k < 0 || k >= 24) return false;  // outside the two fiscal years: not counted
-          TReportTable1& t = *ReportTable1;
-          const Currency v = t.PValue();
-          sums[k] += negate ? -v : v;  // 0..11 the earlier year, 12..23 the later
+          sums[k] += negate ? -row.Value : row.Value;  // 0..11 the earlier year, 12..23 the later
           return false;
         },
         false);
@@ -130,7 +125,7 @@ void TDataForm::FinishShares() {
     previous = g;
     const bool negate = accounts ? (code.startsWith(u'2') || (code.startsWith(u'4') && code.mid(2, 1) == u"2"))
                                  : IsExpenseKey(code);
-    const Currency total = KeySum(code, [](const QString&) { return true; }, negate);
+    const Currency total = KeySum(code, [](const WorkTable::Row&) { return true; }, negate);
     if (total.IsZero()) continue;
     totals.insert(code, total);
     char order[64];
@@ -196,16 +191,13 @@ void TDataForm::FillDatedAmounts() {
     const QString code = GetTabField(Work.KeyList[i], 1).left(kCodeLength);
     if (code.isEmpty()) continue;
     std::vector<TDatedAmount> amounts;
-    for (ReportTable1->Find(code); !ReportTable1->Eof(); ReportTable1->Next()) {
-      const QString key = ReportTable1->Key();
-      if (key.left(kCodeLength) != code) break;
-      // The key's date straight from its bytes; a text that is no key date read as a date text.
+    for (const WorkTable::Row& row : FRows.OfCode(code, kCodeLength)) {
+      // The key's date straight from its characters; a text that is no key date read as a date text.
       char bytes[10] = {};
-      for (int b = 0; b < 10 && kCodeLength + b < key.size(); ++b)
-        bytes[b] = static_cast<char>(key[kCodeLength + b].unicode() & 0x7F);
+      for (int b = 0; b < 10; ++b) bytes[b] = static_cast<char>(row.KeyAt(kCodeLength + b).unicode() & 0x7F);
       TDateTime date = 0;
-      if (!nk::ReadKeyDate(bytes, date)) date = ParseDate(key.mid(kCodeLength, 10));
-      amounts.push_back({date, key.size() > kCodeLength + 10 ? key[kCodeLength + 10] : QChar(), ReportTable1->PValue()});
+      if (!nk::ReadKeyDate(bytes, date)) date = ParseDate(row.Key().mid(kCodeLength, 10));
+      amounts.push_back({date, row.KeyAt(kCodeLength + 10), row.Value});
     }
     Work.Series.SetDated(i, std::move(amounts));
   }

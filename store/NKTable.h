@@ -176,7 +176,7 @@ struct TNotesOLDRec {
   Integer NCount;
 };
 
-// The report and graph libraries' work table: one amount per key.
+// The report library's work table: one amount per key.
 struct TReportRec1 {
   char Key[20];     // key text, at most 19 bytes
   char Dummy1[4];   // filler
@@ -522,7 +522,7 @@ class TDiaryOLDTable : public nk::TRecordTable<TDiaryOLDRec> {
   std::vector<int> KeyLayout() const override { return {1, 0, 16}; }
 };
 
-// "ReportTable1": the work table of the report and graph libraries, in UserPath + "Temp/";
+// "ReportTable1": the report library's work table, in UserPath + "Temp/";
 // rows are appended and read by key, equal keys in the order they were appended.
 class TReportTable1 : public nk::TRecordTable<TReportRec1> {
  public:

@@ -247,22 +247,18 @@ class GraphTest : public ::testing::Test {
   // is refused.
   bool PrepareRequest() { return nkgrf::PrepareGraphRequest(request_, work_); }
 
-  // Reads the request and builds the rows; the rows in table order.
+  // Reads the request and builds the rows; the rows of the work table in key order.
   bool Build(RowList* rows = nullptr) {
     if (!PrepareRequest()) return false;
     nkgrf::TDataForm form(request_, work_);
     const bool made = form.MakeReportTable();
     work_ = form.Work;
-    if (rows != nullptr) *rows = Rows();
+    if (rows != nullptr) *rows = RowsOf(form.Rows());
     return made;
   }
-  static RowList Rows() {
+  static RowList RowsOf(const nkgrf::WorkTable& table) {
     RowList out;
-    TReportTable1 t(nullptr, UserPath + QStringLiteral("Temp/"));
-    if (!QFile::exists(UserPath + QStringLiteral("Temp/ReportTable1.BTF"))) return out;
-    t.Open(1);
-    for (; !t.Eof(); t.Next()) out.push_back({t.Key(), t.PValue()});
-    t.Close();
+    for (const nkgrf::WorkTable::Row& r : table.Ordered()) out.push_back({r.Key(), r.Value});
     return out;
   }
   static Currency SumOf(const RowList& rows, const QString& prefix) {

@@ -78,9 +78,8 @@ TEST_F(GraphExecTest, StoreErrorBecomesAMessage) {
   EXPECT_EQ(g_shown, 0);
   ASSERT_EQ(answers.Texts().size(), 1);
   EXPECT_TRUE(answers.Texts()[0].startsWith(QStringLiteral("グラフを作成できませんでした。"))) << answers.Texts()[0].toStdString();
-  // Nothing was left open: the work table can be made again at once.
-  TReportTable1 again(nullptr, UserPath + QStringLiteral("Temp/"));
-  again.CreateTable();
+  // The work table is the module's own, in memory: no file of it is left behind.
+  EXPECT_FALSE(QFile::exists(UserPath + QStringLiteral("Temp/ReportTable1.BTF")));
   // The host's data module is back in place.
   EXPECT_EQ(DataForm, engine_.get());
 }
@@ -99,7 +98,9 @@ TEST(GraphModuleTest, ExportsOnlyGraphExec) {
 // The module keeps its own program-wide state: it finds the request by its own folders and
 // leaves the host's untouched.
 TEST_F(GraphExecTest, ModuleStateIsItsOwn) {
-  // A name without rows: the module still makes its work table, in its own user folder.
+  // A name without rows: the module reads the request in its own user folder and tells, through
+  // its own message module (which prints what it would show, as no one answers there), that
+  // there is nothing to show. It writes no work table.
   const QString table = UserPath + QStringLiteral("Temp/ReportTable1.BTF");
   QFile::remove(table);
   Request(QStringLiteral("円グラフ"), QStringLiteral("2020/03/01"), QStringLiteral("2020/03/31"), {Key(QStringLiteral("7A000001"))});
@@ -113,12 +114,15 @@ TEST_F(GraphExecTest, ModuleStateIsItsOwn) {
   ASSERT_NE(exec, nullptr);
   EXPECT_EQ(lib.resolve("_ZN5nkgrf11PrinterTypeE"), nullptr);
   ScopedMessageResponder answers;
+  testing::internal::CaptureStderr();
   EXPECT_EQ(exec(0), 0);
+  const QString printed = QString::fromStdString(testing::internal::GetCapturedStderr());
   EXPECT_EQ(UserPath, u"/nonexistent/host/");
   EXPECT_EQ(PrinterType, 7);
   // The module's messages go through its own message module, not this one.
   EXPECT_TRUE(answers.Texts().isEmpty());
-  EXPECT_TRUE(QFile::exists(table));
+  EXPECT_TRUE(printed.contains(QStringLiteral("対象データはありませんでした。"))) << printed.toStdString();
+  EXPECT_FALSE(QFile::exists(table));
   UserPath = hostUserPath;
   PrinterType = 0;
 }
@@ -139,9 +143,13 @@ TEST_F(GraphExecTest, HostHandOffReachesTheBuiltLibrary) {
             {QStringLiteral("REPORTDATE2"), QStringLiteral("2020/03/31")}};
   r.keyList = {Key(QStringLiteral("7A000001"))};
   ScopedMessageResponder answers;
+  testing::internal::CaptureStderr();
   EXPECT_EQ(nk::ExecuteReportRequest(r), 0);
+  const QString printed = QString::fromStdString(testing::internal::GetCapturedStderr());
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'/').toStdString();
-  EXPECT_TRUE(QFile::exists(table));
+  // The module read the request and found nothing to show (its own message module prints it).
+  EXPECT_TRUE(printed.contains(QStringLiteral("対象データはありませんでした。"))) << printed.toStdString();
+  EXPECT_FALSE(QFile::exists(table));
   ProgramPath = hostProgramPath;
 }
 
