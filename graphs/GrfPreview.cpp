@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "data/ReportRequest.h"  // ReportName
 #include "graphs/GrfGlobals.h"
 #include "print/Printer.h"
 
@@ -39,7 +40,7 @@ void RestoreFormBounds(QWidget* form) {
   if (p.bounds.isValid()) form->setGeometry(p.bounds);
 }
 
-TPreviewForm::TPreviewForm(QWidget* parent, const QRect& Bounds) : TPreviewWindow(parent, Bounds) {
+TPreviewForm::TPreviewForm(QWidget* parent, const QRect& Bounds) : TPreviewWindow(parent, Bounds, ReportName) {
   PreviewForm = this;
   PrinterBtn = AddTextButton(QStringLiteral("印刷設定"), QStringLiteral("プリンタを設定する"));
   CloseBtn = AddTextButton(QStringLiteral("閉じる(&C)"), QStringLiteral("閉じる"));

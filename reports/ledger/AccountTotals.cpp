@@ -38,7 +38,7 @@ bool AccLineShown(const QStringList& List, int Index, bool AmountsOnly) {
 
 int AccNextLine(const QStringList& List, int Index) {
   const QString& line = List[Index];
-  if (At(line, 0) == u'+') return ReportGroupEnd(List, At(line, 1), Index + 1);
+  if (At(line, 0) == u'+') return ReportGroupEnd(List, At(line, 1), Index + 1, true);
   return Index + 1;
 }
 

@@ -35,7 +35,7 @@ bool CatLineShown(const QStringList& List, int Index, bool AmountsOnly, QStringV
 
 int CatNextLine(const QStringList& List, int Index) {
   const QString& line = List[Index];
-  if (At(line, 0) == u'+') return ReportGroupEnd(List, At(line, 1), Index + 1);
+  if (At(line, 0) == u'+') return ReportGroupEnd(List, At(line, 1), Index + 1, false);
   return Index + 1;
 }
 
