@@ -74,13 +74,14 @@ int main(int argc, char** argv) {
   }
 
   nk::repo::StartReportLibrary();
-  ReportName = QStringLiteral("日記　報告書");
   nk::repo::ReportCall request;
+  request.SetTitle(QStringLiteral("日記　報告書"));
   request.Date1 = FormatDateText(first);
   request.Date2 = FormatDateText(last);
   int h = 0;
   GetDigitSize(9, ReportCharWidth, h);
   ReportLayout.LayoutID = QStringLiteral("REPORT11");
+  ReportLayout.RequestTitle = request.Title;
   SetLayoutDefaults();
   LoadLayout(false);
 

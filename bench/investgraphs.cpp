@@ -98,10 +98,11 @@ void SetUp() {
   MakeDataSet();
   nk::repo::StartReportLibrary();
   g_printer = std::make_unique<nktest::ScopedPdfPrinter>(600);
-  ReportName = QStringLiteral("投資の分析　報告書");
   nk::repo::ReportCall request;
+  request.SetTitle(QStringLiteral("投資の分析　報告書"));
   request.InvType = 3;
   ReportLayout.LayoutID = QStringLiteral("REPORT38");
+  ReportLayout.RequestTitle = request.Title;
   SetLayoutDefaults();
   PrinterEx->SetPaperSize(ReportLayout.PaperSize, OrientationCode(ReportLayout.Orientation));
   LoadLayout(true);

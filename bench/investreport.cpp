@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   nk::repo::ReportCall request;
   request.Date1 = QStringLiteral("2024/01/01");
   request.Date2 = QStringLiteral("2024/12/31");
-  ReportName = QStringLiteral("銘柄別運用取引明細　報告書");
+  request.SetTitle(QStringLiteral("銘柄別運用取引明細　報告書"));
   const TDateTime end = ParseDate(request.Date2);
 
   // The program's own rebuild of its investment view for the same date.

@@ -77,10 +77,10 @@ void SetUp() {
   TempDBPath = UserPath + QStringLiteral("Temp/TempDB/");
   QDir().mkpath(TempDBPath);
   CreateUnicodeFile(nk::WorkSettingsFile());
-  ReportName = QStringLiteral("アクチュアルデータ　報告書");
   int h = 0;
   GetDigitSize(9, ReportCharWidth, h);
   ReportLayout.LayoutID = QStringLiteral("REPORT41");
+  ReportLayout.RequestTitle = QStringLiteral("アクチュアルデータ　報告書");
   ::SetLayoutDefaults();
   ::LoadLayout(true);
   WriteRegisterRows(kLines);
@@ -89,7 +89,9 @@ void SetUp() {
 
 // A shown, activated window over Rows with its first page painted.
 std::unique_ptr<nk::repo::TReport41Form> Open(const QStringList& Rows) {
-  auto form = std::make_unique<nk::repo::TReport41Form>(nk::repo::ReportCall{}, Rows);
+  nk::repo::ReportCall call;
+  call.SetTitle(ReportLayout.RequestTitle);
+  auto form = std::make_unique<nk::repo::TReport41Form>(call, Rows);
   form->show();
   while (!form->DispEnabled) QApplication::processEvents();
   form->DetailGrid->viewport()->repaint();

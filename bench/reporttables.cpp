@@ -43,8 +43,8 @@ QStringList Keys(bool accounts) {
 }
 
 void RunReport(benchmark::State& state, const QString& name, bool accounts, const QString& from, int keys) {
-  ReportName = name;
   nk::repo::ReportCall request;
+  request.SetTitle(name);
   request.Date1 = from;
   request.Date2 = QStringLiteral("2024/12/31");
   request.SDate1 = "2023/01/01";
@@ -79,8 +79,8 @@ REPORT_BENCH(BM_PeriodCompareYear, "期間比較表", false, "2024/01/01", kEver
 
 // The drill-down read of the busiest account over all ten years.
 void BM_ActualReadTenYears(benchmark::State& state) {
-  ReportName = QStringLiteral("アカウント(口座)の明細　報告書");
   nk::repo::ReportCall request;
+  request.SetTitle(QStringLiteral("アカウント(口座)の明細　報告書"));
   request.Date2 = "2024/12/31";
   nk::repo::TDataForm module;
   const nk::repo::ReportWork work;  // the detail report keeps no second key list

@@ -61,10 +61,17 @@ void List(TStringListEs*& list, int pos, int len, const QStringList& rows) {
   list->Assign(tabbed);
 }
 
+// A call of the report whose layout is in use.
+nk::repo::ReportCall LayoutCall() {
+  nk::repo::ReportCall call;
+  call.SetTitle(ReportLayout.RequestTitle);
+  return call;
+}
+
 void UseLayout(const QString& name, const char* id) {
-  ReportName = name;
   ReportLayout = TReportLayout();
   ReportLayout.LayoutID = QString::fromLatin1(id);
+  ReportLayout.RequestTitle = name;
   SetLayoutDefaults();
   PrinterEx->SetPaperSize(ReportLayout.PaperSize, OrientationCode(ReportLayout.Orientation));
   LoadLayout(true);
@@ -153,7 +160,7 @@ int main(int argc, char** argv) {
   for (int r = 0; r < runs; ++r) {
     QElapsedTimer t;
     t.start();
-    auto form = std::make_unique<TReport34Form>(nk::repo::ReportCall{}, page);
+    auto form = std::make_unique<TReport34Form>(LayoutCall(), page);
     form->show();
     QCoreApplication::processEvents();
     made.push_back(Ms(t));
@@ -183,8 +190,8 @@ int main(int argc, char** argv) {
     nk::WriteReportFile(nk::ReportRequestPath(), request);
     WriteIniList(nk::ReportRequestPath(), QStringLiteral("INVEST"), rows, 0);
   }
-  nk::repo::ReportCall investRequest;  // InvType 0: the holdings table
   UseLayout(QStringLiteral("投資の分析　報告書"), "REPORT35");
+  nk::repo::ReportCall investRequest = LayoutCall();  // InvType 0: the holdings table
   std::vector<double> paged, shownPage, refolded, windowPaged;
   int pages = 0;
   for (int r = 0; r < runs; ++r) {

@@ -81,13 +81,13 @@ void SetUp() {
   PrinterEx = new TPrinterEx(TPrinterEx::Device::Pdf);
   PrinterEx->Printer().setResolution(600);
   PrinterEx->TakeMetrics();
-  ReportName = QStringLiteral("マネービュアー　報告書");
   BaseNameSize = 10;
   FldLength = 12;
   AccSTypeMode = 1;
   FontSize = 9;
   ViewLineMode = 3;
   ReportLayout.LayoutID = QStringLiteral("REPORT30");
+  ReportLayout.RequestTitle = QStringLiteral("マネービュアー　報告書");
   SetLayoutDefaults();
   LoadLayout(false);
   MakeHandOff();
@@ -96,11 +96,19 @@ void SetUp() {
   nk::LifecycleLinks().FileDialog = [pdf](const nk::FileDialogRequest&) { return pdf; };
 }
 
+// The call as the library reads it from the request file.
+nk::repo::ReportCall ReadCall() {
+  nk::ReportRequest request;
+  if (!nk::ReadReportFile(nk::ReportRequestPath(), request)) std::abort();
+  return nk::repo::ReportCallOf(request);
+}
+
 // The window made and shown once (its first activation allows drawing).
 std::unique_ptr<TReport30Form> OpenWindow() {
-  std::optional<TMoneyViewTable> table = LoadMoneyViewTable();
+  const nk::repo::ReportCall call = ReadCall();
+  std::optional<TMoneyViewTable> table = LoadMoneyViewTable(call);
   if (!table) return nullptr;
-  auto form = std::make_unique<TReport30Form>(nk::repo::ReportCall{}, std::move(*table));
+  auto form = std::make_unique<TReport30Form>(call, std::move(*table));
   form->setWindowState(Qt::WindowNoState);
   form->resize(1220, 725);
   form->show();
@@ -118,7 +126,7 @@ void PaintPage(TReport30Form& form) {
 void BM_ReadHandOff(benchmark::State& state) {
   for (auto _ : state) {
     NK_MEASURE_BEGIN();
-    std::optional<TMoneyViewTable> t = LoadMoneyViewTable();
+    std::optional<TMoneyViewTable> t = LoadMoneyViewTable(ReadCall());
     NK_MEASURE_END();
     benchmark::DoNotOptimize(t);
   }

@@ -15,6 +15,7 @@
 #include "MeasureToggle.h"
 #include "controls/CompoEsControls.h"
 #include "data/ReportRequest.h"
+#include "platform/IniFile.h"
 #include "platform/DrawGrid.h"
 #include "print/ExportWriter.h"
 #include "print/PagePanels.h"
@@ -68,7 +69,7 @@ void WriteHandOver(int dispUnit, int colSize) {
 TBudReportData Read() {
   TBudReportData data;
   QString error;
-  if (!ReadBudReportData(nk::ReportRequestPath(), nk::WorkSettingsFile(), nk::RepoDataPath(), data, error)) std::abort();
+  if (!ReadBudReportData(nk::MemIniFile(nk::ReportRequestPath()), nk::WorkSettingsFile(), nk::RepoDataPath(), data, error)) std::abort();
   return data;
 }
 
@@ -88,11 +89,13 @@ void BM_ReadHandOver(benchmark::State& state) {
 BENCHMARK(BM_ReadHandOver)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
 std::unique_ptr<TReport31Form> OpenForm() {
-  ReportName = QStringLiteral("予算ビュアー　報告書");
   ReportLayout.LayoutID = QStringLiteral("REPORT31");
+  ReportLayout.RequestTitle = QStringLiteral("予算ビュアー　報告書");
   SetLayoutDefaults();
   LoadLayout(false);
-  auto form = std::make_unique<TReport31Form>(nk::repo::ReportCall{}, Read());
+  nk::repo::ReportCall call;
+  call.SetTitle(ReportLayout.RequestTitle);
+  auto form = std::make_unique<TReport31Form>(call, Read());
   form->resize(1920, 1080);
   form->show();
   QApplication::processEvents();

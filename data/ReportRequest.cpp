@@ -139,7 +139,8 @@ QString ReportRequest::PeriodText() const { return nk::PeriodText(Date1(), Date2
 
 bool ReadReportFile(const QString& path, ReportRequest& request) {
   if (!QFileInfo(path).isFile()) return false;
-  const MemIniFile ini(path);
+  const auto file = std::make_shared<const MemIniFile>(path);
+  const MemIniFile& ini = *file;
   if (ini.LoadFailed()) return false;
   request.reportName = ini.ReadString(kReportSection, kReportNameKey, QString());
   request.keys.clear();
@@ -153,6 +154,7 @@ bool ReadReportFile(const QString& path, ReportRequest& request) {
   }
   const int count = std::max(0, ini.ReadInteger(kKeyListSection, kCountKey, 0));
   request.keyList = ScanKeyList(ini.GetStrings(), count);
+  request.file = file;
   return true;
 }
 

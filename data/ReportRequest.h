@@ -17,7 +17,9 @@
 //
 // The report and graph libraries read the request back into the same value (ReadReportFile):
 // the [REPORT] keys in file order (a name that appears twice counts once, its first value), and
-// [KEYLIST] from a scan of the file's lines, so that each KEYn keeps its place by number.
+// [KEYLIST] from a scan of the file's lines, so that each KEYn keeps its place by number. The
+// value keeps the file as the INI reader read it too, with the caller's own list sections
+// ([INVEST], [BRATE], [PFOLIO], [BUDGET] ...), which the report library's view windows read.
 //
 // The libraries are loaded by absolute path from the program folder and never unloaded. Their
 // export takes the calling window's native id and returns 1 when the library wrote a setting
@@ -35,6 +37,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "data/CataloguePickLists.h"
@@ -42,6 +45,10 @@
 #include "platform/DateTime.h"
 
 class QWidget;
+
+namespace nk {
+class MemIniFile;
+}
 
 // The title of the request being prepared: the pick lists' SelectedReportName under the name the
 // report callers use (one variable). Every caller sets it; the report menu reopens on it.
@@ -111,6 +118,9 @@ struct ReportRequest {
   bool ansiRows = false;                           // rows in CP932 instead of UTF-16
   bool plainRows = false;                          // one value per row, written as it stands
   QWidget* window = nullptr;                       // the calling window, disabled meanwhile
+  // The file as the INI reader read it (ReadReportFile): every section, the caller's own list
+  // sections included. Null for a request that was not read from a file.
+  std::shared_ptr<const MemIniFile> file;
 
   // The value of a [REPORT] key (names compare without regard to case), as the INI reader
   // gives it; empty when the request has none.

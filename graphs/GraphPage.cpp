@@ -491,8 +491,7 @@ void PrintGraphPages(QWidget* Form, const QRect& Bounds, const QString& Title, b
                      const std::function<bool(TPreviewForm&)>& Render, const std::function<void()>& Restore,
                      const int* FromPage, const int* ToPage) {
   if (Form == nullptr) return;
-  auto* preview = new TPreviewForm(Form, Bounds);
-  preview->DocumentName = Title;
+  auto* preview = new TPreviewForm(Form, Bounds, Title);
   PreviewForm = preview;
   const bool written = Render(*preview);
   Restore();

@@ -39,7 +39,8 @@ void RestoreFormBounds(QWidget* form) {
   if (p.bounds.isValid()) form->setGeometry(p.bounds);
 }
 
-TPreviewForm::TPreviewForm(QWidget* parent, const QRect& Bounds) : TPreviewWindow(parent, Bounds) {
+TPreviewForm::TPreviewForm(QWidget* parent, const QRect& Bounds, const QString& DocumentName)
+    : TPreviewWindow(parent, Bounds, DocumentName) {
   PreviewForm = this;
   PrinterBtn = AddTextButton(QStringLiteral("印刷設定"), QStringLiteral("プリンタを設定する"));
   CloseBtn = AddTextButton(QStringLiteral("閉じる(&C)"), QStringLiteral("閉じる"));

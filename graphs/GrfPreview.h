@@ -38,8 +38,10 @@ void RestoreFormBounds(QWidget* form);
 
 class TPreviewForm : public nk::repo::TPreviewWindow {
  public:
-  // Opens at Bounds, the graph request's window bounds.
-  explicit TPreviewForm(QWidget* parent = nullptr, const QRect& Bounds = kDefaultGraphBounds);
+  // Opens at Bounds, the graph request's window bounds; DocumentName: the name a PDF file is
+  // proposed under (the request's title).
+  explicit TPreviewForm(QWidget* parent = nullptr, const QRect& Bounds = kDefaultGraphBounds,
+                        const QString& DocumentName = QString());
   ~TPreviewForm() override;
 
   QPushButton* PrinterBtn;

@@ -19,6 +19,7 @@
 namespace nk::repo {
 
 Integer ReportFileType = rfSylk;
+QString ReportFileTitle;
 
 namespace {
 
@@ -141,7 +142,7 @@ void WriteHtmlHead(bool Unicode) {
   // A CP932 page names its character set, or browsers and spreadsheets elsewhere than on a
   // Japanese desktop read it as a Western one; a UTF-16 page is known by its byte-order mark.
   if (!Unicode) Line(QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"));
-  Line(QStringLiteral("<title>") + nk::HtmlText(ReportName) + QStringLiteral("</title>"));
+  Line(QStringLiteral("<title>") + nk::HtmlText(ReportFileTitle) + QStringLiteral("</title>"));
   Line(QStringLiteral("<style>"));
   Line(QStringLiteral("<!--"));
   const QString thin = QStringLiteral("0.5pt solid windowtext");
@@ -511,7 +512,7 @@ bool WriteReportWorkFile(const QString& FileName, const std::function<void()>& S
   }
 }
 
-bool WriteReportFileByExtension(const QString& OutPath, QString& Error,
+bool WriteReportFileByExtension(const QString& OutPath, const QString& Title, QString& Error,
                                 const std::function<bool(const QString& WorkFile)>& Write) {
   const QString suffix = QFileInfo(OutPath).suffix().toLower();
   const int type = suffix == u"slk"                      ? rfSylk
@@ -524,6 +525,7 @@ bool WriteReportFileByExtension(const QString& OutPath, QString& Error,
     return false;
   }
   ReportFileType = type;
+  ReportFileTitle = Title;
   if (!Write(ReportWorkFile())) {
     if (Error.isEmpty()) Error = QStringLiteral("the report file could not be written");
     return false;
@@ -536,8 +538,9 @@ bool WriteReportFileByExtension(const QString& OutPath, QString& Error,
   return true;
 }
 
-bool WriteThrowingReportFile(const QString& OutPath, QString& Error, const std::function<void()>& Write) {
-  return WriteReportFileByExtension(OutPath, Error, [&](const QString&) {
+bool WriteThrowingReportFile(const QString& OutPath, const QString& Title, QString& Error,
+                             const std::function<void()>& Write) {
+  return WriteReportFileByExtension(OutPath, Title, Error, [&](const QString&) {
     try {
       Write();
       return true;

@@ -39,6 +39,9 @@ enum TReportFileType : Integer { rfSylk = 1, rfText = 2, rfCsv = 3, rfHtml = 4 }
 
 // The format chosen in the save dialog; read by the writer and the reports' file output.
 extern Integer ReportFileType;
+// The title of the report being written, the HTML page's <title>; set with ReportFileType by
+// whoever chooses the file (the save dialog's caller, the file output without a window).
+extern QString ReportFileTitle;
 
 // UserPath + "Temp/Report.TMP".
 QString ReportWorkFile();
@@ -123,12 +126,14 @@ bool WriteReportWorkFile(const QString& FileName, const std::function<void()>& S
                          const std::function<void()>& Write);
 
 // A report's file without its window: ReportFileType from OutPath's extension (.slk, .txt,
-// .csv, .htm), Write fills the work file it is given, which is then copied to OutPath whole.
-// False with Error set when the name, the writing or the copy failed.
-bool WriteReportFileByExtension(const QString& OutPath, QString& Error,
+// .csv, .htm) and ReportFileTitle from Title, Write fills the work file it is given, which is
+// then copied to OutPath whole. False with Error set when the name, the writing or the copy
+// failed.
+bool WriteReportFileByExtension(const QString& OutPath, const QString& Title, QString& Error,
                                 const std::function<bool(const QString& WorkFile)>& Write);
 // The same for a Write that fills the work file (ReportWorkFile) and throws when it cannot: the
 // exception's text becomes Error.
-bool WriteThrowingReportFile(const QString& OutPath, QString& Error, const std::function<void()>& Write);
+bool WriteThrowingReportFile(const QString& OutPath, const QString& Title, QString& Error,
+                             const std::function<void()>& Write);
 
 }  // namespace nk::repo

@@ -58,7 +58,8 @@ QToolButton* FlatButton(QWidget* parent, const QString& hint, ReportGlyph glyph,
 
 }  // namespace
 
-TPreviewWindow::TPreviewWindow(QWidget* parent, const QRect& Bounds) : QDialog(parent), DocumentName(ReportName) {
+TPreviewWindow::TPreviewWindow(QWidget* parent, const QRect& Bounds, const QString& DocumentName)
+    : QDialog(parent), FDocumentName(DocumentName) {
   setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, 0));
   setWindowIcon(ReportWindowIcon());
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
@@ -191,7 +192,7 @@ void TPreviewWindow::RecordNextPage() {
 bool TPreviewWindow::Print(int Index1, int Index2) {
   if (Index2 < Index1) return true;
   TPrinterEx& printer = CreatePrinterEx();
-  if (!ChoosePrintFile(printer, DocumentName)) return false;
+  if (!ChoosePrintFile(printer, FDocumentName)) return false;
   return PrintPreviewPages(printer.Printer(), Index1, Index2, [&] { return EnsurePages(Index1, Index2); });
 }
 

@@ -43,8 +43,9 @@ constexpr int kPreviewTextButtonHeight = 25;
 
 class TPreviewWindow : public QDialog {
  public:
-  // Bounds: the window's place before it is maximised (invalid: none).
-  TPreviewWindow(QWidget* parent, const QRect& Bounds);
+  // Bounds: the window's place before it is maximised (invalid: none); DocumentName: the
+  // report's or graph's title, the print job's name and the PDF file's proposed name.
+  TPreviewWindow(QWidget* parent, const QRect& Bounds, const QString& DocumentName);
   ~TPreviewWindow() override;
 
   // Starts the next page: a canvas in printer pixels of the printable area, pen black and solid,
@@ -58,10 +59,8 @@ class TPreviewWindow : public QDialog {
   void SetPaperInfo(int PaperSize, TPrinterOrientation Orientation);
   // Prints pages Index1 to Index2 as one job (PrintPreviewPages), recording first the pages not
   // recorded yet. With no printer installed the pages go to a PDF file the user names first
-  // (ChoosePrintFile); false when cancelled there or after a message.
+  // (ChoosePrintFile, proposing DocumentName); false when cancelled there or after a message.
   bool Print(int Index1, int Index2);
-  // The name the PDF file is proposed under: the request's title (ReportName unless set).
-  QString DocumentName;
 
   // Records page `page` (1-based) through BeginDoc and EndDoc; false when it could not (the user
   // has been told). Empty when the layout wrote every page before the window showed.
@@ -143,6 +142,7 @@ class TPreviewWindow : public QDialog {
   std::vector<char> FRecorded;       // by page - 1: recorded through PageSource
   bool FRecordFailed = false;        // a page could not be recorded: no more are tried
   QTimer* FRecordTimer = nullptr;
+  QString FDocumentName;
   int FPageIndex = 1;
   int FPrevOffSet = 0;
   double FRatioX = 0;

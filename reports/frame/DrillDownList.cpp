@@ -54,7 +54,7 @@ TPopCellRules LineRules(const ReportCall& Request, const TObjRec& ObjRec, TActua
   QString mtype;
   r.Quantities = r.Journal && IsBrandRow(ObjRec.Code) && GetCurrencyMode(Request, code8, mtype) == 1;
   GetAccDecimals(code8, r.MinDec, r.MaxDec, mtype);
-  if (CurrentLedgerGrouping() == LedgerGrouping::AccountTotals) {
+  if (LedgerGroupingOf(Request.Kind) == LedgerGrouping::AccountTotals) {
     const QString brandMType = BrandMTypeOf(code8);
     if (!brandMType.isEmpty() && !IsBaseMType(brandMType)) r.MinDec = r.MaxDec = GetMTypeDecimals(brandMType);
     if (!DrillIsMLine) r.MinDec = r.MaxDec = BaseMTypeDecimals;
@@ -62,7 +62,7 @@ TPopCellRules LineRules(const ReportCall& Request, const TObjRec& ObjRec, TActua
   return r;
 }
 
-QStringList LineTitles(const TObjRec& ObjRec, TActualMode Mode) {
+QStringList LineTitles(const ReportCall& Request, const TObjRec& ObjRec, TActualMode Mode) {
   const bool journal = Mode == amActual;
   const QString code8 = ObjRec.Code.mid(2, 8);
   const QChar cls = At(ObjRec.Code, 2);
@@ -76,7 +76,7 @@ QStringList LineTitles(const TObjRec& ObjRec, TActualMode Mode) {
     const QString mtype = BrandMTypeOf(code8);
     if (!mtype.isEmpty() && !IsBaseMType(mtype)) brandSymbol = SymbolOf(mtype);
   }
-  return RepoPopTitles(ObjRec.Code, journal, brand, accSymbol, CurrentLedgerGrouping() == LedgerGrouping::AccountTotals,
+  return RepoPopTitles(ObjRec.Code, journal, brand, accSymbol, LedgerGroupingOf(Request.Kind) == LedgerGrouping::AccountTotals,
                        DrillIsMLine, DrillColumnKind, brandSymbol);
 }
 
@@ -106,7 +106,7 @@ TViewPopReportCalls ReportPopCalls(const ReportCall& Request, const ReportWork& 
     return ReadLines(Request, Work, Caller, Mode, Grid, ObjRec, NotesMode);
   };
   calls.Rules = [Request](const TObjRec& ObjRec, TActualMode Mode) { return LineRules(Request, ObjRec, Mode); };
-  calls.Titles = LineTitles;
+  calls.Titles = [Request](const TObjRec& ObjRec, TActualMode Mode) { return LineTitles(Request, ObjRec, Mode); };
   calls.SettingChanged = [] { SettingsChanged = true; };
   return calls;
 }

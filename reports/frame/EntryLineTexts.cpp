@@ -23,10 +23,10 @@ namespace {
 
 const QString kThousands = QStringLiteral("n");
 
-bool InAccountDetail() { return CurrentReportKind() == ReportKind::AccountDetail; }
+bool InAccountDetail(const ReportCall& Request) { return Request.Kind == ReportKind::AccountDetail; }
 
 // The account detail report in the base currency.
-bool InBaseCurrency(const ReportCall& Request) { return InAccountDetail() && Request.Order1 == 1; }
+bool InBaseCurrency(const ReportCall& Request) { return InAccountDetail(Request) && Request.Order1 == 1; }
 
 QString QuantityText(double Count) { return FormatValue(0, 6, kThousands, std::fabs(Count), QString()); }
 
@@ -77,7 +77,7 @@ void BaseValueText(const ReportCall& Request, const QString& Date, const QString
 void GetActValueText(const ReportCall& Request, uint8_t Side, const QString& /*Key*/, const TActData& ActData,
                      QString& Text, TFont* Font, QString& MType) {
   const MoneyCell cell = ActValueCell(Side, ActData);
-  if (InAccountDetail() && cell.kind == MoneyCell::Position) {
+  if (InAccountDetail(Request) && cell.kind == MoneyCell::Position) {
     Text.clear();
     MType = BaseMTypeKey;
     return;
@@ -128,9 +128,9 @@ Currency GetBrandOwnValue(const QString& Brand, const QString& Date, double Quan
   return Currency::FromDouble(RoundValue(dec, dec, static_cast<long double>(Quantity) * price));
 }
 
-bool GetObjRecValue(const TObjRec& ObjRec, int Mode, TActData& ActData, Currency& Value) {
+bool GetObjRecValue(const ReportCall& Request, const TObjRec& ObjRec, int Mode, TActData& ActData, Currency& Value) {
   const bool matched = ::GetObjRecValue(ObjRec, Mode != 0, ActData, Value);
-  if (Mode >= 1 && CurrentReportKind() == ReportKind::AccountTotals && IsBrandRow(ObjRec.Code)) {
+  if (Mode >= 1 && Request.Kind == ReportKind::AccountTotals && IsBrandRow(ObjRec.Code)) {
     QString mtype;
     GetBrandMType(ActData.Brand, mtype);
     if (!IsBaseMType(mtype)) Value = GetBrandOwnValue(ActData.Brand, ActData.JDate, Value.ToDouble());

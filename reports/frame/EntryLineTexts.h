@@ -57,6 +57,6 @@ Currency GetBrandOwnValue(const QString& Brand, const QString& Date, double Quan
 // The amount with which a journal line counts for the codes of ObjRec (the program's rule; Mode
 // 0 converts account amounts into the base currency); in the account totals a brand row with
 // Mode 1 or higher counts in its brand's own currency.
-bool GetObjRecValue(const TObjRec& ObjRec, int Mode, TActData& ActData, Currency& Value);
+bool GetObjRecValue(const ReportCall& Request, const TObjRec& ObjRec, int Mode, TActData& ActData, Currency& Value);
 
 }  // namespace nk::repo

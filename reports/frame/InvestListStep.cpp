@@ -89,7 +89,7 @@ bool MakeInvestList(TDataForm& Form, const ReportCall& Request, ReportWork& Work
   List.Clear();
   if (Order1 != 0 && Order1 != 1) return false;
   Form.Engine->InvestListMake(Order1 == 0 ? ikAccount : ikBrand, imRealDec, investDate, List, false, u'2',
-                              CurrentReportKind() == ReportKind::BrandGains);
+                              Request.Kind == ReportKind::BrandGains);
   if (List.Count() == 0) {
     ShowInfoMessage(kNoInvestData);
     return false;

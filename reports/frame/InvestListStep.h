@@ -40,7 +40,7 @@ QStringList InvestKeySummary(const TStringListEs& List, const QString& Key, cons
                              const QString& Date1);
 
 // The whole step on Form's tables: builds Work's InvestList and rewrites its KeyList (the
-// request's period and ORDER1, ReportName); false after telling the user when nothing is left to
+// request's period, ORDER1 and kind); false after telling the user when nothing is left to
 // show.
 bool MakeInvestList(TDataForm& Form, const ReportCall& Request, ReportWork& Work);
 

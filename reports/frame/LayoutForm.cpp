@@ -278,7 +278,7 @@ void TLayoutForm::FormShow() {
   CreatePrinterEx().SetPaperSize(ReportLayout.PaperSize, ReportLayout.Orientation);
   FillControls();
   LayoutModified = false;
-  HeaderCaption->setText(QStringLiteral(" レイアウト設定 ： ") + ReportName);
+  HeaderCaption->setText(QStringLiteral(" レイアウト設定 ： ") + ReportLayout.RequestTitle);
   ReportTitleEdit->setFocus();
 }
 

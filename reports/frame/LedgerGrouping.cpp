@@ -19,8 +19,6 @@ LedgerGrouping LedgerGroupingOf(std::optional<ReportKind> Kind) {
   }
 }
 
-LedgerGrouping CurrentLedgerGrouping() { return LedgerGroupingOf(nk::CurrentReportKind()); }
-
 bool IsDetailKind(LedgerGrouping Kind) {
   return Kind == LedgerGrouping::AccountDetail || Kind == LedgerGrouping::CategoryDetail || Kind == LedgerGrouping::LoanDetail;
 }

@@ -24,8 +24,6 @@ enum class LedgerGrouping {
 
 // The grouping of a report kind (Other for none).
 LedgerGrouping LedgerGroupingOf(std::optional<ReportKind> Kind);
-// The grouping of the current request (ReportName).
-LedgerGrouping CurrentLedgerGrouping();
 // The detail groupings write rows into ReportTable2, the others totals into ReportTable1.
 bool IsDetailKind(LedgerGrouping Kind);
 // The groupings that filter lines by the request's group list.

@@ -50,8 +50,10 @@ PreviewTextButtonPlaces PreviewTextButtonLayout(std::optional<ReportKind> Kind) 
 
 TPreviewForm::TPreviewForm(const ReportCall& Request, QWidget* parent)
     : TPreviewWindow(parent,
-                     QRect(Request.Bounds.left, Request.Bounds.top, Request.Bounds.width, Request.Bounds.height)),
-      InvType_(Request.InvType) {
+                     QRect(Request.Bounds.left, Request.Bounds.top, Request.Bounds.width, Request.Bounds.height),
+                     Request.Title),
+      InvType_(Request.InvType),
+      Kind_(Request.Kind) {
   PreviewForm = this;
   BaseViewSetBtn = AddTextButton(QStringLiteral("表示設定"), QString());
   LayoutBtn = AddTextButton(QStringLiteral("レイアウト設定"), QStringLiteral("レイアウトを設定する"));
@@ -59,7 +61,7 @@ TPreviewForm::TPreviewForm(const ReportCall& Request, QWidget* parent)
   FileOutBtn = AddTextButton(QStringLiteral("ファイル作成"), QStringLiteral("ファイルを作成する"));
   CloseBtn = AddTextButton(QStringLiteral("閉じる(&C)"), QStringLiteral("閉じる"));
   for (QPushButton* b : {BaseViewSetBtn, LayoutBtn, PrinterBtn, FileOutBtn}) b->setEnabled(false);
-  BaseViewSetBtn->setVisible(IsViewerReport(CurrentReportKind()));
+  BaseViewSetBtn->setVisible(IsViewerReport(Kind_));
   connect(PrinterBtn, &QPushButton::clicked, this, [this] { PrinterBtnClick(); });
   connect(FileOutBtn, &QPushButton::clicked, this, [this] { FileOutBtnClick(); });
   connect(CloseBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
@@ -70,7 +72,7 @@ TPreviewForm::~TPreviewForm() {
 }
 
 int TPreviewForm::PlaceTextButtons(int height) {
-  const PreviewTextButtonPlaces p = PreviewTextButtonLayout(CurrentReportKind());
+  const PreviewTextButtonPlaces p = PreviewTextButtonLayout(Kind_);
   const int top = (height - kPreviewTextButtonHeight) / 2;
   const auto place = [&](QPushButton* b, int left, int width) {
     b->setGeometry(left, top, width, kPreviewTextButtonHeight);
@@ -84,7 +86,7 @@ int TPreviewForm::PlaceTextButtons(int height) {
 }
 
 bool TPreviewForm::HasFileOut() const {
-  return FileOut && PreviewFileOutUnit(CurrentReportKind(), InvType_) != ReportWindow::None;
+  return FileOut && PreviewFileOutUnit(Kind_, InvType_) != ReportWindow::None;
 }
 
 void TPreviewForm::UpdateTextButtons(const PreviewButtons& on) {

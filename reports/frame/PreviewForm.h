@@ -60,6 +60,7 @@ class TPreviewForm : public TPreviewWindow {
   bool HasFileOut() const;
 
   uint8_t InvType_ = 0;  // the request's investment table
+  std::optional<ReportKind> Kind_;  // the request's kind
 };
 
 // The preview of the print under way; null when none exists.

@@ -33,9 +33,6 @@ const QString kTab(QChar(u'\t'));
 const QString kBlankLine = QStringLiteral("N09S900000");
 const QString kNoCode = QStringLiteral("00000000");
 
-bool IsAccountTotals() { return nk::CurrentReportKind() == nk::ReportKind::AccountTotals; }
-bool ByType(int Order1) { return IsAccountTotals() && Order1 == 1; }
-
 QString CodeOf(const QString& line) { return GetTabField(line, 1); }
 
 struct PseudoFolder {
@@ -80,8 +77,12 @@ Currency AmountOf(const QString& line, int field) { return Currency::FromDouble(
 
 }  // namespace
 
-QChar KeyLevel(const TStringListEs& List, const QString& Key, int Order1) {
-  if (ByType(Order1) && Key.size() >= 3) {
+bool AccountsByType(const nk::repo::ReportCall& Request) {
+  return Request.Kind == nk::ReportKind::AccountTotals && Request.Order1 == 1;
+}
+
+QChar KeyLevel(const TStringListEs& List, const QString& Key, bool ByType) {
+  if (ByType && Key.size() >= 3) {
     const QChar cls = Key[0], kind = Key[1];
     const bool assetOrLiability = cls == u'1' || cls == u'2';
     if ((assetOrLiability || cls == u'4') && kind == u'H') return u'1';
@@ -92,14 +93,14 @@ QChar KeyLevel(const TStringListEs& List, const QString& Key, int Order1) {
   return row.size() >= 2 ? row[1] : QChar();
 }
 
-void DropEmptyFolders(QStringList& List, int Order1) {
+void DropEmptyFolders(QStringList& List, bool ByType) {
   if (AccountList == nullptr) return;
   std::array<int, 10> below{};  // lines kept below an open line of each level 1..8
   // The lines to drop are marked on the way up and taken out in one pass: the list may be long.
   std::vector<bool> drop(size_t(List.size()), false);
   for (qsizetype i = List.size() - 1; i >= 0; --i) {
     const QString key = CodeOf(List[i]);
-    const QChar level = KeyLevel(*AccountList, key, Order1);
+    const QChar level = KeyLevel(*AccountList, key, ByType);
     if (level >= u'1' && level <= u'8') {
       const int n = level.unicode() - u'0';
       const QChar kind = key.size() >= 2 ? key[1] : QChar();
@@ -172,9 +173,9 @@ void RegroupAccountsByType(QStringList& Keys) {
   }
 }
 
-int ReportGroupEnd(const QStringList& List, QChar Level, int Start) {
+int ReportGroupEnd(const QStringList& List, QChar Level, int Start, bool AccountTotals) {
   const int count = static_cast<int>(List.size());
-  if (IsAccountTotals() && Start >= 0 && Start < count && List[Start].size() >= 2 && List[Start][0] == u'M' &&
+  if (AccountTotals && Start >= 0 && Start < count && List[Start].size() >= 2 && List[Start][0] == u'M' &&
       List[Start][1] == Level)
     ++Start;
   int end = FindLevelEnd(List, Level, Start);

@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "platform/DateTime.h"
+#include "reports/frame/ReportCall.h"
 #include "store/TypeDef.h"
 
 class TStringListEs;
@@ -32,21 +33,24 @@ inline QChar LineChar(const QString& Line, int Index) {
   return Index >= 0 && Index < Line.size() ? Line[Index] : QChar();
 }
 
+// Whether Request asks for the account totals by type (ORDER1 = 1).
+bool AccountsByType(const nk::repo::ReportCall& Request);
 // Level character of a key in a keyed list (its row's second character); for the account totals
-// by type (Order1 = 1) the fixed levels of the regrouped list. A key that is in no row has no
-// level (null).
-QChar KeyLevel(const TStringListEs& List, const QString& Key, int Order1);
+// by type (ByType) the fixed levels of the regrouped list. A key that is in no row has no level
+// (null).
+QChar KeyLevel(const TStringListEs& List, const QString& Key, bool ByType);
 // Removes header, folder and clean-up lines of accounts left without lines below them,
 // innermost first (levels by KeyLevel).
-void DropEmptyFolders(QStringList& List, int Order1);
+void DropEmptyFolders(QStringList& List, bool ByType);
 // Rebuilds the key lines Keys of the account totals by type.
 void RegroupAccountsByType(QStringList& Keys);
 // Inserts Line with its level character replaced by Level at the end of FolderCode's subtree
 // in List; nothing when FolderCode is not there.
 void InsertAfterFolder(TStringListEs& List, const QString& Line, const QString& FolderCode, QChar Level);
 // Index after the lines of the group whose first line below it is Start; a total line of the
-// same level that closes the group belongs to it.
-int ReportGroupEnd(const QStringList& List, QChar Level, int Start);
+// same level that closes the group belongs to it; in the account totals (AccountTotals) a group
+// line's own 'M' line right below it stays in the group.
+int ReportGroupEnd(const QStringList& List, QChar Level, int Start, bool AccountTotals);
 // The brand reports' keys are account codes with Order1 = 0 and "trade kind + brand code" with
 // Order1 = 1 (by brand).
 // Currency of the brand a brand-report key refers to.

@@ -48,7 +48,7 @@ struct DisabledForm {
 struct PopReader {
   TFileGrid* grid;
   const TObjRec& obj;
-  LedgerGrouping kind = CurrentLedgerGrouping();
+  LedgerGrouping kind;
   QString code8;
   int mode = 0;
   QString mtype;
@@ -63,7 +63,8 @@ struct PopReader {
 
   const ReportCall& request;
 
-  PopReader(TFileGrid* g, const TObjRec& o, const ReportCall& q) : grid(g), obj(o), request(q) {}
+  PopReader(TFileGrid* g, const TObjRec& o, const ReportCall& q)
+      : grid(g), obj(o), kind(LedgerGroupingOf(q.Kind)), request(q) {}
 
   bool Listed(const QString& key) const {
     if (kind != LedgerGrouping::AccountTotals) return true;
@@ -94,7 +95,7 @@ struct PopReader {
         for (const TAccData& e : records.Records()) {
           if (!(e.ADate < today)) continue;
           bool brand = false;
-          const Currency change = ReportBalanceChange(e, mode, mtype, prev, today, brand);
+          const Currency change = ReportBalanceChange(kind, e, mode, mtype, prev, today, brand);
           if (change.raw == 0) continue;
           const bool up = change.raw > 0;
           if (brand)
@@ -109,7 +110,7 @@ struct PopReader {
       const QString valueDate = request.PeriodEndValuation ? request.Date2 : today;
       for (const TAccData& e : records.Records()) {
         if (e.ADate != today) continue;
-        const Currency v = ReportBalanceValue(e, mode, mtype, valueDate);
+        const Currency v = ReportBalanceValue(kind, e, mode, mtype, valueDate);
         if (v.raw != 0) ValueLine(v, e.AccNo, QStringLiteral("<開始残高>"), today, QStringLiteral("SYSLINE2"));
       }
     }
@@ -158,7 +159,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
         const QString valueDate = Request.PeriodEndValuation ? Request.Date2 : dayBefore;
         Currency carry;
         for (const TAccData& e : r.records.Records())
-          if (e.ADate < dateFrom) carry += ReportBalanceValue(e, r.mode, r.mtype, valueDate);
+          if (e.ADate < dateFrom) carry += ReportBalanceValue(r.kind, e, r.mode, r.mtype, valueDate);
         if (carry.raw != 0) r.ValueLine(carry, r.code8, QStringLiteral("<繰越残高>"), dateFrom, QStringLiteral("SYSLINE1"));
       }
     }
@@ -186,9 +187,9 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
       TActData counted = valued;
       Currency amount;
       QString subKey;
-      if (GetObjRecValue(ObjRec, r.mode, counted, amount) &&
+      if (GetObjRecValue(Request, ObjRec, r.mode, counted, amount) &&
           rules.Check(ReadType, counted, r.code8, ObjRec.KeyNoStr, line.GrpNo, subKey)) {
-        const TEntrySplit s = SplitEntry(ObjRec.Code, ObjRec.KeyNoStr, counted, r.mode, amount);
+        const TEntrySplit s = SplitEntry(r.kind, ObjRec.Code, ObjRec.KeyNoStr, counted, r.mode, amount);
         bool keep = true;
         if (r.kind == LedgerGrouping::AccountTotals) {
           switch (DrillColumnKind) {

@@ -104,7 +104,7 @@ class Pass {
   qsizetype requestedKeys_;  // keys before the account totals' own-currency copies
   ReportEntryRules rules_;
   ReportKeyIndex index_;
-  LedgerGrouping kind_ = CurrentLedgerGrouping();
+  LedgerGrouping kind_ = LedgerGroupingOf(request_.Kind);
   std::vector<KeyState> keys_;
   std::vector<Group> groups_;
   QHash<QString, std::vector<int>> groupsOf_;  // member code -> groups holding its record
@@ -121,7 +121,7 @@ class Pass {
 };
 
 Currency Pass::MemberValue(const KeyState& k, const TAccData& e, const QString& day) const {
-  return ReportBalanceValue(e, k.mode, k.mtype, day);
+  return ReportBalanceValue(kind_, e, k.mode, k.mtype, day);
 }
 
 void Pass::AddValueLine(KeyState& k, Currency v, const QString& name, const QString& actNo, const QString& keyNo,
@@ -219,7 +219,7 @@ void Pass::ValueDay(Group& g, KeyState& k, const QString& prev, const QString& t
     for (const TAccData& e : g.records.Records()) {
       if (!(e.ADate < today)) continue;
       bool brand = false;
-      const Currency change = ReportBalanceChange(e, k.mode, k.mtype, prev, today, brand);
+      const Currency change = ReportBalanceChange(kind_, e, k.mode, k.mtype, prev, today, brand);
       if (change.raw == 0) continue;
       const bool gain = change.raw > 0;
       if (brand)
@@ -317,10 +317,10 @@ void Pass::Line(const TActData& Original, const QString& JKey) {
     DrillIsMLine = k.mline;
     TActData line = valued;
     Currency amount;
-    if (!GetObjRecValue(k.obj, k.mode, line, amount)) continue;
+    if (!GetObjRecValue(request_, k.obj, k.mode, line, amount)) continue;
     QString subKey;
     if (!rules_.Check(readType_, line, k.code, k.members, Original.GrpNo, subKey)) continue;
-    const TEntrySplit s = SplitEntry(k.obj.Code, k.members, line, k.mode, amount);
+    const TEntrySplit s = SplitEntry(kind_, k.obj.Code, k.members, line, k.mode, amount);
     k.sums.In += s.In;
     k.sums.Out += s.Out;
     k.sums.InnerIn += s.InnerIn;

@@ -13,7 +13,7 @@ namespace nk::repo {
 
 uint8_t GetCurrencyMode(const ReportCall& Request, const QString& Code8, QString& MType) {
   MType = BaseMTypeKey;
-  const LedgerGrouping kind = CurrentLedgerGrouping();
+  const LedgerGrouping kind = LedgerGroupingOf(Request.Kind);
   if (kind == LedgerGrouping::AccountTotals && !DrillIsMLine) return 0;
   if (kind == LedgerGrouping::AccountDetail && Request.Order1 == 1) return 0;
   if (IsBrandCode(Code8)) return 1;
@@ -28,7 +28,7 @@ uint8_t GetCurrencyMode(const ReportCall& Request, const QString& Code8, QString
 }
 
 ReportEntryRules::ReportEntryRules(const ReportCall& Request, const ReportWork& Work)
-    : kind_(CurrentLedgerGrouping()), saved_(Work.KeyListCopy) {
+    : kind_(LedgerGroupingOf(Request.Kind)), saved_(Work.KeyListCopy) {
   grouped_ = FiltersByGroup(kind_) && !Request.GroupList.isEmpty();
   for (const QString& g : Request.GroupList) groups_.insert(g);
 }
@@ -53,8 +53,8 @@ bool ReportActCheck(const ReportCall& Request, const ReportWork& Work, TReadType
 
 namespace {
 
-bool OwnCurrencyBrand(const TAccData& E, int Mode) {
-  if (CurrentLedgerGrouping() != LedgerGrouping::AccountTotals || Mode < 1 || !IsBrandCode(E.AccNo)) return false;
+bool OwnCurrencyBrand(LedgerGrouping Kind, const TAccData& E, int Mode) {
+  if (Kind != LedgerGrouping::AccountTotals || Mode < 1 || !IsBrandCode(E.AccNo)) return false;
   QString brandMType;
   GetBrandMType(E.Brand, brandMType);
   return !IsBaseMType(brandMType);
@@ -62,17 +62,17 @@ bool OwnCurrencyBrand(const TAccData& E, int Mode) {
 
 }  // namespace
 
-Currency ReportBalanceValue(const TAccData& E, int Mode, const QString& MType, const QString& Day) {
-  if (OwnCurrencyBrand(E, Mode)) return GetBrandOwnValue(E.Brand, Day, E.Value.ToDouble());
+Currency ReportBalanceValue(LedgerGrouping Kind, const TAccData& E, int Mode, const QString& MType, const QString& Day) {
+  if (OwnCurrencyBrand(Kind, E, Mode)) return GetBrandOwnValue(E.Brand, Day, E.Value.ToDouble());
   return nk::AccBalanceValue(E, Mode, MType, Day);
 }
 
-Currency ReportBalanceChange(const TAccData& E, int Mode, const QString& MType, const QString& Prev,
+Currency ReportBalanceChange(LedgerGrouping Kind, const TAccData& E, int Mode, const QString& MType, const QString& Prev,
                              const QString& Today, bool& Brand) {
   Brand = IsBrandCode(E.AccNo);
   // A member without balance, or a plain account in the base currency, does not move.
   if (E.Value.raw == 0) return {};
-  if (OwnCurrencyBrand(E, Mode))
+  if (OwnCurrencyBrand(Kind, E, Mode))
     return GetBrandOwnValue(E.Brand, Today, E.Value.ToDouble()) - GetBrandOwnValue(E.Brand, Prev, E.Value.ToDouble());
   if (!nk::AccBalanceRevalued(E, Mode)) return {};
   return nk::AccBalanceValue(E, Mode, MType, Today) - nk::AccBalanceValue(E, Mode, MType, Prev);
@@ -89,13 +89,13 @@ bool IsPositionTrade(TTRType t) {
 
 }  // namespace
 
-TEntrySplit SplitEntry(const QString& KeyCode, const QString& Members, const TActData& L, int Mode, Currency Amount) {
+TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QString& Members, const TActData& L, int Mode, Currency Amount) {
   TEntrySplit s;
   const auto member = [&](const QString& code) { return !code.isEmpty() && Members.contains(code); };
   const QChar cls = KeyCode.size() > 2 ? KeyCode.at(2) : QChar();
   const bool accountSide = cls == u'0' || cls == u'1' || cls == u'2' || cls == u'4';
   // The account totals' own-currency copies value a brand holding in the brand's own currency.
-  const bool ownCurrencyRule = CurrentLedgerGrouping() == LedgerGrouping::AccountTotals && Mode > 0;
+  const bool ownCurrencyRule = Kind == LedgerGrouping::AccountTotals && Mode > 0;
   const bool trade = IsTradeAct(L.ActType, true);
   const bool accMember = member(L.AccNo), catMember = member(L.CatNo);
   if (accountSide) {

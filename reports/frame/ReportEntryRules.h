@@ -50,13 +50,13 @@ class ReportEntryRules {
 bool ReportActCheck(const ReportCall& Request, const ReportWork& Work, TReadType ReadType, const TActData& ActData,
                     const QString& Code8, const QString& KeyText, const QString& GrpNo, QString& SubKey);
 
-// A member balance record's value on Day in a key's currency mode (data/AccBalances.h), where
-// the account totals' own-currency copies (Mode above 0) value a brand holding whose brand is in
+// A member balance record's value on Day in a key's currency mode (data/AccBalances.h), where,
+// in a report of grouping Kind, the account totals' own-currency copies (Mode above 0) value a brand holding whose brand is in
 // another currency in the brand's own currency.
-Currency ReportBalanceValue(const TAccData& Record, int Mode, const QString& MType, const QString& Day);
+Currency ReportBalanceValue(LedgerGrouping Kind, const TAccData& Record, int Mode, const QString& MType, const QString& Day);
 // The change of a member's value from Prev to Today on its current balance: a brand holding's
 // price change (Brand true) or a foreign balance's rate change; 0 for a record that does not move.
-Currency ReportBalanceChange(const TAccData& Record, int Mode, const QString& MType, const QString& Prev,
+Currency ReportBalanceChange(LedgerGrouping Kind, const TAccData& Record, int Mode, const QString& MType, const QString& Prev,
                              const QString& Today, bool& Brand);
 
 // A counted line's share of a key's sums. Money sums hold money only; quantities go to
@@ -72,9 +72,9 @@ struct TEntrySplit {
 
 // Splits Line (its date the valuation date) for the key KeyCode (list code with its two-character
 // prefix, e.g. ".21A000001") and Members, in the key's currency mode, Amount being what
-// GetObjRecValue gave. Only keys of the account side (class "0", "1", "2", "4") get in, out
+// GetObjRecValue gave, in a report of grouping Kind. Only keys of the account side (class "0", "1", "2", "4") get in, out
 // and quantities; every key gets the inner movement.
-TEntrySplit SplitEntry(const QString& KeyCode, const QString& Members, const TActData& Line, int Mode,
+TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QString& Members, const TActData& Line, int Mode,
                        Currency Amount);
 
 }  // namespace nk::repo

@@ -27,8 +27,9 @@ QString ExtensionOf(int FileType) {
 
 }  // namespace
 
-QString GetTextFileName() {
+QString GetTextFileName(const QString& Title) {
   ReportFileType = rfSylk;
+  ReportFileTitle = Title;
   const QString start = nk::ExportOutputFolder();
   nk::FileDialogRequest request;
   request.save = true;
@@ -40,7 +41,7 @@ QString GetTextFileName() {
   request.defaultExt = QStringLiteral("slk");
   request.filterExts = {QStringLiteral("slk"), QStringLiteral("txt"), QStringLiteral("csv"), QStringLiteral("htm")};
   request.startFolder = start;
-  request.fileName = ReportName;
+  request.fileName = Title;
   int chosen = rfSylk;
   request.chosenFilter = &chosen;
   const nk::FileDialogFn dialog = nk::LifecycleLinks().FileDialog;

@@ -11,9 +11,10 @@
 
 namespace nk::repo {
 
-// Shows the save dialog; the chosen name with its extension (".slk", ".txt", ".csv" or ".htm"
-// added to a name without one), or empty when cancelled. Sets ReportFileType (1 when cancelled).
-QString GetTextFileName();
+// Shows the save dialog, proposing the report's Title as the name; the chosen name with its
+// extension (".slk", ".txt", ".csv" or ".htm" added to a name without one), or empty when
+// cancelled. Sets ReportFileType (1 when cancelled) and ReportFileTitle.
+QString GetTextFileName(const QString& Title);
 
 // Copies the work file to FileName (an existing file is replaced only by a complete copy) and
 // tells the user the outcome; after a CP932 file that had to write characters as "?", also how

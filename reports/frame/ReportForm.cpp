@@ -125,7 +125,7 @@ void TReportForm::FormCreate() {
   setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
   setGeometry(Request.Bounds.left, Request.Bounds.top, Request.Bounds.width, Request.Bounds.height);
   setWindowState(Qt::WindowMaximized);
-  setWindowTitle(ReportName);
+  setWindowTitle(Request.Title);
   setWindowIcon(ReportWindowIcon());
   setMouseTracking(true);
   const TPrinterEx& printer = CreatePrinterEx();
@@ -411,7 +411,7 @@ void TReportForm::ApplyLayout() {
   TitlePaintBox->setGeometry(TitlePanel->rect());
   HeaderBottomLabel->setGeometry(0, HeaderPanel->height() - 3, headerW, 3);
 
-  ReportTitleLabel->SetCaption(ReportName);
+  ReportTitleLabel->SetCaption(Request.Title);
   ReportTitleLabel->DefaultWidth = ReportTitleLabel->width();
   ReportTitleLabel->SetCaption(ReportLayout.ReportTitle);
   ReportTitleLabel->move((headerW - ReportTitleLabel->width()) / 2, ReportTitleLabel->y());

@@ -97,7 +97,7 @@ class TReportForm : public QDialog {
   Q_OBJECT
  public:
   // Builds the window of Request (kept as Request) and the call's key lists as its data step left
-  // them (copied into Work) for ReportLayout, ReportName and PrinterEx's paper.
+  // them (copied into Work) for ReportLayout and PrinterEx's paper.
   TReportForm(const ReportCall& Request, const ReportWork& Work, QWidget* parent = nullptr);
   // The window of a report without key lines (Work starts empty; the window may fill it itself).
   explicit TReportForm(const ReportCall& Request, QWidget* parent = nullptr);

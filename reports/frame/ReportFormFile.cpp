@@ -88,7 +88,7 @@ QString TReportForm::WriteFileOut(const QString& WorkFile, bool& Cancelled) {
 }
 
 void TReportForm::FileOut() {
-  const QString name = GetTextFileName();
+  const QString name = GetTextFileName(Request.Title);
   if (name.isEmpty()) return;
   ProgBarOpen(this, QStringLiteral("ファイルを作成しています。　　しばらくお待ちください。"),
               FileOutRowCount(), 1, true);
@@ -104,7 +104,7 @@ void TReportForm::FileOut() {
 
 bool WriteReportFormFile(TReportForm& Form, const QString& OutPath, QString& Error) {
   Form.FormShow();  // the layout's title into the title label, the pages as the window has them
-  return WriteReportFileByExtension(OutPath, Error, [&](const QString& work) {
+  return WriteReportFileByExtension(OutPath, Form.Request.Title, Error, [&](const QString& work) {
     ProgBarOpen(nullptr, QStringLiteral("ファイルを作成しています。　　しばらくお待ちください。"),
                 Form.FileOutRowCount(), 1, true);
     bool cancelled = false;

@@ -189,8 +189,10 @@ int LayoutFittingCharacters(const TReportLayout& Layout) { return FittingCharact
 void SetLayoutDefaults() {
   TReportLayout& l = ReportLayout;
   const QString id = l.LayoutID;
+  const QString requestTitle = l.RequestTitle;
   l = TReportLayout();
   l.LayoutID = id;
+  l.RequestTitle = requestTitle;
   const LayoutDefault* d = DefaultOf(id);
   if (d == nullptr) return;
   l.Orientation = d->landscape ? poLandscape : poPortrait;
@@ -224,7 +226,7 @@ void LoadLayout(bool Reset) {
   }
   if (Reset && (id == QLatin1String("REPORT30") || id == QLatin1String("REPORT31"))) widths.clear();
 
-  if (l.ReportTitle.isEmpty()) l.ReportTitle = ReportName;
+  if (l.ReportTitle.isEmpty()) l.ReportTitle = l.RequestTitle;
   if (margins.isEmpty()) margins = kDefaultMargins;
   if (widths.isEmpty()) widths = DefaultWidths(id);
   if (l.DateFmt.isEmpty() && l.DateField > 0) {

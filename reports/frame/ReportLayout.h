@@ -25,6 +25,7 @@ constexpr int kLayoutSubFields = 5;   // slots of an alternative title set
 
 struct TReportLayout {
   QString LayoutID;                       // "REPORT01" ...; also the section name
+  QString RequestTitle;                   // the request's title: ReportTitle when the settings hold none
   int PaperSize = kPaperA4;               // DEVMODE paper code
   TPrinterOrientation Orientation = poPortrait;
   QString ReportTitle;                    // printed on every page

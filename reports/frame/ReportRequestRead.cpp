@@ -39,8 +39,7 @@ QPointer<QWidget>& Caller() {
   return caller;
 }
 
-bool PrunesByStartDate(int Order1) {
-  const std::optional<ReportKind> kind = CurrentReportKind();
+bool PrunesByStartDate(std::optional<ReportKind> kind, int Order1) {
   return kind == ReportKind::AccountTotals || kind == ReportKind::AccountDetail || kind == ReportKind::LoanDetail ||
          ((kind == ReportKind::BrandTrades || kind == ReportKind::BrandGains) && Order1 == 0);
 }
@@ -64,8 +63,7 @@ void ReadMasterLists(const nk::MemIniFile& settings) { nk::ReadRequestMasterList
 bool ReadReportRequest(ReportCall& Request, ReportWork& Work) {
   nk::ReportRequest request;
   if (!nk::ReadReportFile(nk::ReportRequestPath(), request)) return false;
-  ReportName = request.reportName;
-  Request = ReportCallOf(request, CurrentReportKind());
+  Request = ReportCallOf(request);
   SystemStartDate = request.StartDate();
   Work = ReportWork();
   for (const QStringList& fields : request.keyList)
@@ -79,8 +77,8 @@ QString ReportPeriodFault(const ReportCall& Request) {
 }
 
 void PruneKeyList(const ReportCall& Request, QStringList& Keys) {
-  if (CurrentReportKind() == ReportKind::AccountTotals && Request.Order1 == 1) RegroupAccountsByType(Keys);
-  if (!PrunesByStartDate(Request.Order1)) return;
+  if (AccountsByType(Request)) RegroupAccountsByType(Keys);
+  if (!PrunesByStartDate(Request.Kind, Request.Order1)) return;
   // One pass that keeps the order: the list may be long.
   const QString periodEnd = Request.Date2;
   Keys.removeIf([&periodEnd](const QString& line) {
@@ -92,7 +90,7 @@ void PruneKeyList(const ReportCall& Request, QStringList& Keys) {
     // A top-level account is never dropped, whatever its start date.
     return index >= 0 && row.size() >= 2 && row[1] >= u'2' && GetTabField(row, 6) > periodEnd;
   });
-  DropEmptyFolders(Keys, Request.Order1);
+  DropEmptyFolders(Keys, AccountsByType(Request));
 }
 
 namespace {
@@ -125,13 +123,14 @@ std::optional<ReportKind> PrepareRequest(intptr_t Handle, ReportCall& Request, R
   }
   PruneKeyList(Request, Work.KeyList);
 
-  const std::optional<ReportKind> kind = CurrentReportKind();
+  const std::optional<ReportKind> kind = Request.Kind;
   const QString layoutId = kind ? LayoutIdOf(*kind, Request.Order3, Request.InvType) : QString();
   if (layoutId.isEmpty()) {
     ShowInfoMessage(QStringLiteral("Layout ID Error"));
     return std::nullopt;
   }
   ReportLayout.LayoutID = layoutId;
+  ReportLayout.RequestTitle = Request.Title;
   SetLayoutDefaults();
   PrinterEx->SetPaperSize(ReportLayout.PaperSize, OrientationCode(ReportLayout.Orientation));
   LoadLayout(true);

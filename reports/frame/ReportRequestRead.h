@@ -31,7 +31,7 @@ namespace nk::repo {
 void ReadReportSettings(const nk::MemIniFile& Settings);
 // [MTYPE], [BRAND], [ACCOUNT] and [CATEGORY] into the master lists; the rate caches reset.
 void ReadMasterLists(const nk::MemIniFile& Settings);
-// The request file into Request (its period-end valuation set by its kind), ReportName,
+// The request file into Request (its title, its kind and the period-end valuation that kind sets),
 // SystemStartDate and Work's KeyList; false when it is missing or unreadable (nothing is read
 // then).
 bool ReadReportRequest(ReportCall& Request, ReportWork& Work);

@@ -209,7 +209,7 @@ bool MakeBudgetRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter&
 bool MakeReportTable(TDataForm& Form, const ReportCall& Request, ReportWork& Work) {
   QStringList& KeyList = Work.KeyList;
   QStringList& KeyListCopy = Work.KeyListCopy;
-  const LedgerGrouping kind = CurrentLedgerGrouping();
+  const LedgerGrouping kind = LedgerGroupingOf(Request.Kind);
   ReportRowWriter writer(kind, Form.ReportTable1, Form.ReportTable2);
   if (IsDetailKind(kind)) {
     TReportTable2& t2 = *Form.ReportTable2;

@@ -77,7 +77,7 @@ void FinishReportLibrary() {
     delete *list;
     *list = nullptr;
   }
-  for (QString* text : {&LoginUserName, &ProgramPath, &ResourcePath, &RootPath, &UserPath, &TempDBPath, &ReportName,
+  for (QString* text : {&LoginUserName, &ProgramPath, &ResourcePath, &RootPath, &UserPath, &TempDBPath,
                         &BaseMTypeKey, &BaseMTypeSymbol}) {
     text->clear();
   }

@@ -3,13 +3,13 @@
 //
 // The library links the engine's static libraries, so the engine's globals (UserPath,
 // TempDBPath, AccountList, CategoryList, MTypeList, BrandList, BaseMTypeKey, the settings of
-// [SYSTEM], the rate caches, GraphColors, and ReportName of data/ReportRequest.h) are the
-// library's as well: inside the loaded module they are its own copies, never the host
-// program's (the module is linked with hidden visibility and its static libraries' symbols
-// excluded from export). This header declares only what the engine lacks: a few settings and
-// the print engine's colour tables. The request read from "Temp/Report.BTF" is no global: it is
-// one value (reports/frame/ReportCall.h), and the call's key lists another (reports/frame/
-// ReportWork.h), handed to the data step, the window and the file writer.
+// [SYSTEM], the rate caches, GraphColors) are the library's as well: inside the loaded module
+// they are its own copies, never the host program's (the module is linked with hidden
+// visibility and its static libraries' symbols excluded from export). This header declares only
+// what the engine lacks: a few settings and the print engine's colour tables. The request read
+// from "Temp/Report.BTF", its title and kind included, is no global: it is one value
+// (reports/frame/ReportCall.h), and the call's key lists another (reports/frame/ReportWork.h),
+// handed to the data step, the window and the file writer.
 //
 // Start-up (StartReportLibrary) runs once per load of the library: it finds the folders as
 // the program does but creates none, writes no registry value and empties no log; the
@@ -22,7 +22,7 @@
 #include <cstdint>
 
 #include "controls/TStringListEs.h"
-#include "data/ReportRequest.h"  // ReportName
+#include "data/ReportRequest.h"
 #include "platform/DateTime.h"
 #include "platform/Gdi.h"
 #include "store/TypeDef.h"

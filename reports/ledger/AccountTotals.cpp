@@ -37,7 +37,7 @@ bool AccLineShown(const QStringList& List, int Index, bool AmountsOnly) {
 
 int AccNextLine(const QStringList& List, int Index) {
   const QString& line = List[Index];
-  if (LineChar(line, 0) == u'+') return ReportGroupEnd(List, LineChar(line, 1), Index + 1);
+  if (LineChar(line, 0) == u'+') return ReportGroupEnd(List, LineChar(line, 1), Index + 1, true);
   return Index + 1;
 }
 

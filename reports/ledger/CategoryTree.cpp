@@ -34,7 +34,7 @@ bool CatLineShown(const QStringList& List, int Index, bool AmountsOnly, QStringV
 
 int CatNextLine(const QStringList& List, int Index) {
   const QString& line = List[Index];
-  if (LineChar(line, 0) == u'+') return ReportGroupEnd(List, LineChar(line, 1), Index + 1);
+  if (LineChar(line, 0) == u'+') return ReportGroupEnd(List, LineChar(line, 1), Index + 1, false);
   return Index + 1;
 }
 

@@ -278,7 +278,7 @@ void WriteReport01WorkFile(const ReportCall& Request, const ReportWork& Work, co
 }
 
 bool WriteReport01File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
-  return WriteThrowingReportFile(OutPath, Error, [&] {
+  return WriteThrowingReportFile(OutPath, Request.Title, Error, [&] {
     WriteReport01WorkFile(Request, Work, ReportLayout.ReportTitle, Request.Order2 == 0,
                           ReportLayout.LayoutID != u"REPORT01B");
   });

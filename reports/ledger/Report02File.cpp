@@ -265,7 +265,7 @@ bool WriteReport02WorkFile(const ReportCall& Request, const ReportWork& Work, TD
 }
 
 bool WriteReport02File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
-  return WriteReportFileByExtension(OutPath, Error, [&](const QString&) {
+  return WriteReportFileByExtension(OutPath, Request.Title, Error, [&](const QString&) {
     if (DataForm == nullptr) {
       Error = QStringLiteral("no report data");
       return false;

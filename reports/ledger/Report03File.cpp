@@ -143,7 +143,7 @@ void WriteReport03WorkFile(const ReportCall& Request, const ReportWork& Work, co
 }
 
 bool WriteReport03File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
-  return WriteThrowingReportFile(OutPath, Error, [&] {
+  return WriteThrowingReportFile(OutPath, Request.Title, Error, [&] {
     // The lines open to the request's depth, on the file writer's own copy.
     ReportWork shown = Work;
     ApplyCategoryLevel(shown.KeyList, Request.CatLevel);

@@ -202,7 +202,7 @@ bool WriteReport04WorkFile(const ReportCall& Request, const ReportWork& Work, TD
 }
 
 bool WriteReport04File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
-  return WriteReportFileByExtension(OutPath, Error, [&Request, &Work](const QString& work) {
+  return WriteReportFileByExtension(OutPath, Request.Title, Error, [&Request, &Work](const QString& work) {
     return DataForm != nullptr &&
            WriteReport04WorkFile(Request, Work, *DataForm, work, ReportLayout.ReportTitle, Request.SelectGroup);
   });

@@ -36,7 +36,7 @@ bool IsHeader05(const QString& Code) { return LineChar(Code, 0) == u'+' || LineC
 TReport05Form::TReport05Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
     : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report05Form"));
-  Detailed_ = CurrentReportKind() == ReportKind::CashFlowDetail;
+  Detailed_ = Request.Kind == ReportKind::CashFlowDetail;
   SelectGroupLabel = new TEditLabelEs(HeaderPanel);
   SelectGroupLabel->setObjectName(QStringLiteral("SelectGroupLabel"));
   SelectGroupLabel->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold));

@@ -163,8 +163,8 @@ bool WriteReport05WorkFile(const ReportCall& Request, const QStringList& Lines, 
 namespace nk::repo {
 
 bool WriteReport05File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
-  return WriteReportFileByExtension(OutPath, Error, [&Request, &Work](const QString& work) {
-    const bool detailed = CurrentReportKind() == ReportKind::CashFlowDetail;
+  return WriteReportFileByExtension(OutPath, Request.Title, Error, [&Request, &Work](const QString& work) {
+    const bool detailed = Request.Kind == ReportKind::CashFlowDetail;
     const QStringList lines = detailed ? Work.KeyList : BuildSummaryLines(Work.KeyList);
     return report05::WriteReport05WorkFile(Request, lines, detailed, work, ReportLayout.ReportTitle,
                                            Request.SelectGroup);

@@ -31,7 +31,7 @@ bool WriteReport05WorkFile(const ReportCall& Request, const QStringList& Lines, 
 }  // namespace nk::repo::report05
 
 namespace nk::repo {
-// The file of the report at its defaults (ReportName's kind, the layout's title, the request's
+// The file of the report at its defaults (the request's kind, the layout's title, the request's
 // group) into OutPath, its format by the extension (nkbench --report).
 bool WriteReport05File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error);
 }  // namespace nk::repo

@@ -64,7 +64,7 @@ Currency CashFlowLineValue(const QString& Line) { return Currency::FromDouble(Pa
 
 int NextShownLine(const QStringList& Lines, int I) {
   if (LineChar(Lines[I], 0) == u'+') {
-    const int end = ReportGroupEnd(Lines, LineChar(Lines[I], 1), I + 1);
+    const int end = ReportGroupEnd(Lines, LineChar(Lines[I], 1), I + 1, false);
     return end > I ? end : static_cast<int>(Lines.size());
   }
   return I + 1;

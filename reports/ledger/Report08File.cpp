@@ -124,7 +124,7 @@ bool WriteReport08WorkFile(const ReportCall& Request, const QStringList& Lines, 
 namespace nk::repo {
 
 bool WriteReport08File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
-  return WriteReportFileByExtension(OutPath, Error, [&Request, &Work](const QString& work) {
+  return WriteReportFileByExtension(OutPath, Request.Title, Error, [&Request, &Work](const QString& work) {
     QStringList lines = Work.KeyList;
     RankLines(lines, false, 0);
     return report08::WriteReport08WorkFile(Request, lines, work, ReportLayout.ReportTitle, Request.SelectGroup);

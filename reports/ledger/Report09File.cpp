@@ -107,7 +107,7 @@ void WriteReport09WorkFile(const ReportCall& Request, const ReportWork& Work, co
 }
 
 bool WriteReport09File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
-  return WriteThrowingReportFile(OutPath, Error, [&] {
+  return WriteThrowingReportFile(OutPath, Request.Title, Error, [&] {
     // The lines open to the request's depth, on the file writer's own copy.
     ReportWork shown = Work;
     ApplyCategoryLevel(shown.KeyList, Request.CatLevel);

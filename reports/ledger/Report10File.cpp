@@ -196,7 +196,7 @@ bool WriteReport10WorkFile(const ReportCall& Request, const ReportWork& Work, TD
 }
 
 bool WriteReport10File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
-  return WriteReportFileByExtension(OutPath, Error, [&Request, &Work](const QString& work) {
+  return WriteReportFileByExtension(OutPath, Request.Title, Error, [&Request, &Work](const QString& work) {
     return DataForm != nullptr && WriteReport10WorkFile(Request, Work, *DataForm, work, ReportLayout.ReportTitle);
   });
 }

@@ -143,7 +143,7 @@ int LayoutDiaryWidth(int PageWidth) {
 namespace nk::repo {
 
 bool WriteReport11File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
-  return WriteReportFileByExtension(OutPath, Error, [&Request, &Work](const QString& work) {
+  return WriteReportFileByExtension(OutPath, Request.Title, Error, [&Request, &Work](const QString& work) {
     return report11::WriteReport11WorkFile(Request, Work, work, ReportLayout.ReportTitle,
                                            report11::LayoutDiaryWidth(MillimetersToScreen(210)), false);
   });

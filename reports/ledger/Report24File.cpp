@@ -230,7 +230,7 @@ bool WriteReport24File(const ReportCall& Request, const ReportWork& Work, const 
   TReport24Options options;
   options.Order = Request.Order1;
   options.Date1 = Request.Date1;
-  return WriteReportFileByExtension(OutPath, Error, [&options, &Work](const QString& work) {
+  return WriteReportFileByExtension(OutPath, Request.Title, Error, [&options, &Work](const QString& work) {
     return WriteReport24WorkFile(Work, work, ReportLayout.ReportTitle, options);
   });
 }

@@ -32,8 +32,8 @@ int ListCount(const TStringListEs* list) { return list != nullptr ? list->Count(
 
 }  // namespace
 
-std::optional<TMoneyViewTable> LoadMoneyViewTable() {
-  const TViewRequest request = ReadViewRequest(nk::MemIniFile(nk::ReportRequestPath()));
+std::optional<TMoneyViewTable> LoadMoneyViewTable(const ReportCall& Request) {
+  const TViewRequest request = ReadViewRequest(Request.Sections());
   if (!ViewRequestValid(request)) {
     ShowMessage(QStringLiteral("報告書の依頼の内容が正しくありません。\r報告書を表示できません。"));
     return std::nullopt;
@@ -56,7 +56,7 @@ std::optional<TMoneyViewTable> LoadMoneyViewTable() {
 }
 
 int ShowReport30(const ReportCall& Request) {
-  std::optional<TMoneyViewTable> table = LoadMoneyViewTable();
+  std::optional<TMoneyViewTable> table = LoadMoneyViewTable(Request);
   if (!table) return 0;
   auto form = std::make_unique<TReport30Form>(Request, std::move(*table), ReportParentWindow());
   return RunReportForm(*form);

@@ -20,10 +20,10 @@ struct TObjRec;
 
 namespace nk::repo {
 
-// What the window reads before it opens: the request's keys and the rows file, checked against
-// the library's lists. None (after telling the user) when the rows file is missing, damaged or
-// short, or the request's counts are not usable.
-std::optional<TMoneyViewTable> LoadMoneyViewTable();
+// What the window reads before it opens: the keys of Request's file and the rows file, checked
+// against the library's lists. None (after telling the user) when the rows file is missing,
+// damaged or short, or the request's counts are not usable.
+std::optional<TMoneyViewTable> LoadMoneyViewTable(const ReportCall& Request);
 
 class TReport30Form : public TViewReportForm {
   Q_OBJECT

@@ -256,12 +256,12 @@ bool WriteReport30Rows(const TMoneyViewTable& Table) {
 }
 
 bool WriteReport30File(const ReportCall& Request, const QString& OutPath, QString& Error) {
-  const std::optional<TMoneyViewTable> table = LoadMoneyViewTable();
+  const std::optional<TMoneyViewTable> table = LoadMoneyViewTable(Request);
   if (!table) {
     Error = QStringLiteral("the money viewer's rows could not be read");
     return false;
   }
-  return WriteReportFileByExtension(OutPath, Error, [&](const QString& work) {
+  return WriteReportFileByExtension(OutPath, Request.Title, Error, [&](const QString& work) {
     try {
       CheckUnicodeText(ReportLayout.ReportTitle, true);
       Report30ScanTexts(*table);

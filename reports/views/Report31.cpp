@@ -394,7 +394,7 @@ namespace Report31 {
 void ShowReport(const ReportCall& Request) {
   TBudReportData data;
   QString error;
-  if (!ReadBudReportData(nk::ReportRequestPath(), nk::WorkSettingsFile(), nk::RepoDataPath(), data, error)) {
+  if (!ReadBudReportData(Request.Sections(), nk::WorkSettingsFile(), nk::RepoDataPath(), data, error)) {
     ShowInfoMessage(error);
     return;
   }
@@ -404,7 +404,7 @@ void ShowReport(const ReportCall& Request) {
 
 bool WriteReportFile(const ReportCall& Request, const QString& OutPath, QString& Error) {
   TBudReportData data;
-  if (!ReadBudReportData(nk::ReportRequestPath(), nk::WorkSettingsFile(), nk::RepoDataPath(), data, Error)) return false;
+  if (!ReadBudReportData(Request.Sections(), nk::WorkSettingsFile(), nk::RepoDataPath(), data, Error)) return false;
   TBudSheet sheet;
   sheet.Data = &data;
   sheet.Cols = MakeBudColumns(data.BudActMode, data.GridSOpened, 0, data.ColSize - 1);
@@ -412,7 +412,7 @@ bool WriteReportFile(const ReportCall& Request, const QString& OutPath, QString&
   sheet.Title = ReportLayout.ReportTitle;
   sheet.StartDate = SystemStartDate;
   sheet.Today = nk::Today();
-  return WriteReportFileByExtension(OutPath, Error, [&](const QString& work) {
+  return WriteReportFileByExtension(OutPath, Request.Title, Error, [&](const QString& work) {
     // A failed work file is closed and reported as not written; it never reaches OutPath.
     try {
       BudSheetNeedsUnicode(sheet);

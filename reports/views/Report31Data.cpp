@@ -62,9 +62,8 @@ bool ParseBudRows(const QList<QStringList>& Lines, TBudReportData& Data, QString
   return true;
 }
 
-bool ReadBudReportData(const QString& RequestPath, const QString& SettingsPath, const QString& RowsPath,
+bool ReadBudReportData(const nk::MemIniFile& request, const QString& SettingsPath, const QString& RowsPath,
                        TBudReportData& Data, QString& Error) {
-  const nk::MemIniFile request(RequestPath);
   ReadIniList(request, QStringLiteral("BUDGET"), Data.BaseBudList, 0);
   Data.DispUnit = request.ReadInteger(nk::kReportSection, nk::kDispUnitKey, 3);
   // A period count beyond what any view has is a damaged request; the rows check then fails.

@@ -21,6 +21,10 @@
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 
+namespace nk {
+class MemIniFile;
+}
+
 namespace nk::repo {
 
 // The category row the report's first row stands for (the budget viewer's root).
@@ -47,11 +51,11 @@ struct TBudReportData {
 // ColSize Data holds; false with Error set when a line or an item is missing.
 bool ParseBudRows(const QList<QStringList>& Lines, TBudReportData& Data, QString& Error);
 
-// Reads the request (RequestPath: [REPORT] DispUnit and ColSize, [BUDGET] the rows), the data
-// set's settings (SettingsPath: [SYSTEM] ViewLineMode, BudActMode, GridSOpened) and the rows file
-// (RowsPath). False with Error set (a message for the user) when the rows are missing, the rows
-// file is missing or unreadable, or it is shorter than the rows need.
-bool ReadBudReportData(const QString& RequestPath, const QString& SettingsPath, const QString& RowsPath,
+// Reads the request's file as read (Request: [REPORT] DispUnit and ColSize, [BUDGET] the rows),
+// the data set's settings (SettingsPath: [SYSTEM] ViewLineMode, BudActMode, GridSOpened) and the
+// rows file (RowsPath). False with Error set (a message for the user) when the rows are missing,
+// the rows file is missing or unreadable, or it is shorter than the rows need.
+bool ReadBudReportData(const nk::MemIniFile& Request, const QString& SettingsPath, const QString& RowsPath,
                        TBudReportData& Data, QString& Error);
 
 }  // namespace nk::repo

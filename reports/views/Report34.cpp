@@ -343,7 +343,7 @@ void ShowReport(const ReportCall& Request) {
 bool WriteReportFile(const ReportCall& Request, const QString& OutPath, QString& Error) {
   const std::optional<StatusPage> page = ReadPage(Error);
   if (!page) return false;
-  return WriteReportFileByExtension(OutPath, Error, [&](const QString& work) {
+  return WriteReportFileByExtension(OutPath, Request.Title, Error, [&](const QString& work) {
     const StatusFileTexts texts = MakeStatusFileTexts(*page, ReportLayout.ReportTitle);
     try {
       ScanStatusTexts(*page, texts);

@@ -38,9 +38,9 @@ struct InvestRequest {
   TInvKind kind = ikAccount;
   bool asBase = false;
 };
-InvestRequest ReadInvestRequest(QStringList& Lines) {
+InvestRequest ReadInvestRequest(const ReportCall& Request, QStringList& Lines) {
   InvestRequest r;
-  const nk::MemIniFile ini(nk::ReportRequestPath());
+  const nk::MemIniFile& ini = Request.Sections();
   const QString report = nk::kReportSection;
   r.date = ParseDate(ini.ReadString(report, nk::kInvestDateKey, QString()));
   r.kind = ini.ReadInteger(report, nk::kInvKindKey, 0) == 1 ? ikBrand : ikAccount;
@@ -65,7 +65,7 @@ InvestFileContext ContextOf(InvestTable Table, const InvestRequest& R, const QSt
 TReport35Form::TReport35Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
   setObjectName(QStringLiteral("Report35Form"));
   Table = InvestTableOf(Request.InvType);
-  const InvestRequest r = ReadInvestRequest(Work.KeyList);
+  const InvestRequest r = ReadInvestRequest(Request, Work.KeyList);
   InvestDate = r.date;
   InvKind = r.kind;
   AsBaseMType = r.asBase;
@@ -235,8 +235,8 @@ void ShowReport(const ReportCall& Request) { nk::repo::ShowReport<TReport35Form>
 
 bool WriteReportFile(const ReportCall& Request, const QString& OutPath, QString& Error) {
   QStringList lines;
-  const InvestRequest r = ReadInvestRequest(lines);
-  return WriteReportFileByExtension(OutPath, Error, [&](const QString& work) {
+  const InvestRequest r = ReadInvestRequest(Request, lines);
+  return WriteReportFileByExtension(OutPath, Request.Title, Error, [&](const QString& work) {
     const InvestFileContext c = ContextOf(InvestTableOf(Request.InvType), r, ReportLayout.ReportTitle);
     try {
       CheckExportTexts(c, lines);

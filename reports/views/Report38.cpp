@@ -147,7 +147,7 @@ TReport38Form::TReport38Form(const ReportCall& Request, QWidget* parent) : TGrap
 TReport38Form::~TReport38Form() = default;
 
 void TReport38Form::ReadRequest() {
-  BRateRequest r = ReadBRateRequest(nk::MemIniFile(nk::ReportRequestPath()), BaseMTypeKey);
+  BRateRequest r = ReadBRateRequest(Request.Sections(), BaseMTypeKey);
   InvestDate = r.InvestDate;
   BRateIndex = r.Index;
   BRateBrand = std::move(r.Brand);

@@ -153,7 +153,7 @@ TReport39Form::~TReport39Form() = default;
 
 void TReport39Form::ReadRequest() {
   const QString section = nk::kReportSection;
-  const nk::MemIniFile ini(nk::ReportRequestPath());
+  const nk::MemIniFile& ini = Request.Sections();
   InvestDate = ParseDate(ini.ReadString(section, nk::kInvestDateKey, QString()));
   const int type = ini.ReadInteger(section, nk::kPFolioTypeKey, 0);
   PFolioType = type >= pfBrand && type <= pfBRisk ? static_cast<TPFolioType>(type) : pfBrand;

@@ -217,7 +217,7 @@ void TViewReportForm::ApplyLayout() {
   DetailPanel->setGeometry(m.LeftMargin, m.TopMargin + headerH, headerW,
                            std::max(0, pageH - m.TopMargin - m.BottomMargin - headerH));
 
-  ReportTitleLabel->SetCaption(ReportName);
+  ReportTitleLabel->SetCaption(Request.Title);
   ReportTitleLabel->DefaultWidth = ReportTitleLabel->width();
   ReportTitleLabel->SetCaption(ReportLayout.ReportTitle);
   ReportTitleLabel->move((headerW - ReportTitleLabel->width()) / 2, ReportTitleLabel->y());

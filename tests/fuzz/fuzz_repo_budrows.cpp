@@ -9,6 +9,7 @@
 #include "UserFolders.h"
 #include "controls/TStringListEs.h"
 #include "data/ReportRequest.h"
+#include "platform/IniFile.h"
 #include "reports/views/Report31Cells.h"
 #include "reports/views/Report31Columns.h"
 #include "reports/views/Report31Data.h"
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nkfuzz::Fail("cannot write input");
   nk::repo::TBudReportData budget;
   QString error;
-  const bool read = nk::repo::ReadBudReportData(nk::ReportRequestPath(), nk::WorkSettingsFile(), nk::RepoDataPath(),
+  const bool read = nk::repo::ReadBudReportData(nk::MemIniFile(nk::ReportRequestPath()), nk::WorkSettingsFile(), nk::RepoDataPath(),
                                                 budget, error);
   nkfuzz::Say(read ? QStringLiteral("read") : error);
   NKFUZZ_CHECK(budget.Rows() == kRows);

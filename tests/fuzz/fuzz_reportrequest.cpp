@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       NKFUZZ_CHECK(date->isEmpty() || nk::IsRequestDateText(*date));
     NKFUZZ_CHECK(request.Date1.isEmpty() || request.Date2.isEmpty() || request.Date1 <= request.Date2);
   }
-  nkfuzz::Say(QStringLiteral("%1: %2 keys").arg(ReportName).arg(work.KeyList.size()));
+  nkfuzz::Say(QStringLiteral("%1: %2 keys").arg(request.Title).arg(work.KeyList.size()));
   nk::repo::PruneKeyList(request, work.KeyList);
   NKFUZZ_CHECK(work.KeyList.size() <= lines);
   nkfuzz::ForgetMessages();

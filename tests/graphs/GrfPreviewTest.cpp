@@ -412,8 +412,7 @@ TEST_F(GrfPreviewTest, PrintMakesOneJobWithEveryPageInOrder) {
 
 TEST_F(GrfPreviewTest, ThePrintButtonsPrintTheRangeTheUserChose) {
   nktest::ScopedMessageResponder messages;
-  TPreviewForm form(nullptr, kRequestBounds);
-  form.DocumentName = QStringLiteral("アカウント(口座)推移グラフ");  // the graph's title
+  TPreviewForm form(nullptr, kRequestBounds, QStringLiteral("アカウント(口座)推移グラフ"));  // the graph's title
   WritePages(form, 4);
   chosenFrom_ = 3;
   chosenTo_ = 4;

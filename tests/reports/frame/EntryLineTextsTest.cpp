@@ -31,7 +31,7 @@ class EntryLineTexts : public RepoDataTest {
   }
   void TearDown() override {
     scope_.reset();
-    ReportName.clear();
+    request_.SetTitle(QString());
     request_.Order1 = 0;
     request_.PeriodEndValuation = false;
     request_.Date2.clear();
@@ -165,7 +165,7 @@ TEST_F(EntryLineTexts, JournalLineCells) {
   };
   for (const CellCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ReportName = c.report;
+    request_.SetTitle(c.report);
     request_.Order1 = c.order1;
     TFont font;
     QString text = QStringLiteral("old"), mtype;
@@ -176,7 +176,7 @@ TEST_F(EntryLineTexts, JournalLineCells) {
 }
 
 TEST_F(EntryLineTexts, PeriodEndValuationTakesThePeriodsLastRate) {
-  ReportName = nk::TitleOf(nk::ReportKind::AccountDetail);
+  request_.SetTitle(nk::TitleOf(nk::ReportKind::AccountDetail));
   request_.Order1 = 1;
   request_.PeriodEndValuation = true;
   request_.Date2 = QStringLiteral("2024/06/30");
@@ -206,7 +206,7 @@ TEST_F(EntryLineTexts, AccountDecimals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.code) + " " + c.report.toStdString() + " " + std::to_string(c.order1));
-    ReportName = c.report;
+    request_.SetTitle(c.report);
     request_.Order1 = c.order1;
     int amountDec = -1, countDec = -1;
     QString mtype;
@@ -233,19 +233,19 @@ TEST_F(EntryLineTexts, BrandsCountInTheirOwnCurrencyInTheAccountTotals) {
   TActData hostLine = line, reportLine = line;
   const bool hostMatched = ::GetObjRecValue(cell, true, hostLine, host);
   ASSERT_TRUE(hostMatched);
-  ReportName = QStringLiteral("カテゴリー(分類)の合計　報告書");
-  EXPECT_TRUE(nk::repo::GetObjRecValue(cell, 1, reportLine, report));
+  request_.SetTitle(QStringLiteral("カテゴリー(分類)の合計　報告書"));
+  EXPECT_TRUE(nk::repo::GetObjRecValue(request_, cell, 1, reportLine, report));
   EXPECT_EQ(report, host) << "other reports count as the program does";
-  ReportName = nk::TitleOf(nk::ReportKind::AccountTotals);
+  request_.SetTitle(nk::TitleOf(nk::ReportKind::AccountTotals));
   reportLine = line;
-  EXPECT_TRUE(nk::repo::GetObjRecValue(cell, 1, reportLine, report));
+  EXPECT_TRUE(nk::repo::GetObjRecValue(request_, cell, 1, reportLine, report));
   EXPECT_EQ(report, GetBrandOwnValue(QStringLiteral("20001"), line.JDate, host.ToDouble()));
   EXPECT_EQ(report, Currency::FromInt(37500)) << "three units at 12,500 dollars";
   reportLine = line;
   Currency base, hostBase;
   hostLine = line;
   ::GetObjRecValue(cell, false, hostLine, hostBase);
-  EXPECT_TRUE(nk::repo::GetObjRecValue(cell, 0, reportLine, base));
+  EXPECT_TRUE(nk::repo::GetObjRecValue(request_, cell, 0, reportLine, base));
   EXPECT_EQ(base, hostBase) << "Mode 0 stays in the base currency";
 }
 

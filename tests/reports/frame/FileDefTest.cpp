@@ -40,15 +40,14 @@ class ReportFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = nktest::MakeScratchSubdir(QStringLiteral("report_files")) + u'/';
-    keptName_ = ReportName;
     keptFmt_ = ReportLayout.DateFmt;
-    ReportName = QStringLiteral("<家計> & 報告書");
+    ReportFileTitle = QStringLiteral("<家計> & 報告書");
     ReportLayout.DateFmt = QStringLiteral("yyyy/mm/dd");
     CheckUnicodeText(QString(), true);
   }
   void TearDown() override {
     CloseReportFile();
-    ReportName = keptName_;
+    ReportFileTitle.clear();
     ReportLayout.DateFmt = keptFmt_;
     ReportFileType = rfSylk;
   }
@@ -67,7 +66,6 @@ class ReportFileTest : public ::testing::Test {
   }
   QString dir_;
   QString path_;
-  QString keptName_;
   QString keptFmt_;
 };
 

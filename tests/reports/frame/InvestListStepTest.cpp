@@ -30,10 +30,10 @@ class InvestListStepTest : public InvestFixture {
     request_.Date1 = QStringLiteral("2024/03/01");
     request_.Date2 = QStringLiteral("2024/12/31");
     request_.Order1 = 1;
-    ReportName = kTradeReport;
+    request_.SetTitle(kTradeReport);
   }
   void TearDown() override {
-    ReportName.clear();
+    request_.SetTitle(QString());
     InvestFixture::TearDown();
   }
   // The step in a report module of its own, as one request runs it.
@@ -114,7 +114,7 @@ TEST_P(InvestListStepCaseTest, GivesItsGainCarryAndCounts) {
   ScopedMessageResponder answers;
   MakeFundOfTenThousand();
   WriteSteps(c.steps);
-  ReportName = QLatin1String(c.report) == QLatin1String("gain") ? kGainReport : kTradeReport;
+  request_.SetTitle(QLatin1String(c.report) == QLatin1String("gain") ? kGainReport : kTradeReport);
   work_.KeyList = {QString::fromLatin1(c.key) + QStringLiteral("\t名前\t"),
                    // Requested but neither held nor traded: it leaves the list.
                    QStringLiteral("130001\t債券Ｘ\t")};
@@ -132,7 +132,7 @@ TEST_P(InvestListStepCaseTest, GivesItsGainCarryAndCounts) {
     EXPECT_EQ(sale[0].size(), 31);
   }
   EXPECT_TRUE(Trades(ttMove).empty());
-  if (ReportName == kGainReport) {
+  if (request_.Title == kGainReport) {
     EXPECT_TRUE(Trades(ttDiv).empty());
   }
 }

@@ -33,16 +33,15 @@ class LayoutFormTest : public nktest::ReportRequestTest {
  protected:
   void SetUp() override {
     nktest::ReportRequestTest::SetUp();
-    keptName_ = ReportName;
     keptLayout_ = ReportLayout;
   }
   void TearDown() override {
-    ReportName = keptName_;
     ReportLayout = keptLayout_;
     nktest::ReportRequestTest::TearDown();
   }
   void Open(const QString& id, const QString& name) {
-    ReportName = name;
+    request_.SetTitle(name);
+    ReportLayout.RequestTitle = request_.Title;
     ReportLayout.LayoutID = id;
     SetLayoutDefaults();
     LoadLayout(true);
@@ -57,7 +56,6 @@ class LayoutFormTest : public nktest::ReportRequestTest {
     UserKey(edit, Qt::Key_End, Qt::ShiftModifier);
     for (QChar c : digits) UserKey(edit, c == u'.' ? Qt::Key_Period : Qt::Key_0 + (c.unicode() - u'0'));
   }
-  QString keptName_;
   TReportLayout keptLayout_;
   nktest::ScopedPdfPrinter printer_{600, QMarginsF(kEdgeMm, kEdgeMm, kEdgeMm, kEdgeMm)};
 };
@@ -117,7 +115,7 @@ TEST_F(LayoutFormTest, RestoreThenCancelKeepsTheDefaults) {
   EXPECT_EQ(result, mrCancel);
   EXPECT_EQ(shownTitle, QStringLiteral("わが家の明細"));
   EXPECT_TRUE(LayoutReset);
-  EXPECT_EQ(ReportLayout.ReportTitle, ReportName);
+  EXPECT_EQ(ReportLayout.ReportTitle, request_.Title);
   EXPECT_EQ(ReportLayout.FieldLength[2], 30);
   EXPECT_EQ(Section(QStringLiteral("REPORT02"), QStringLiteral("ReportTitle")), QStringLiteral("(none)"));
   // The settings file did change (the section is gone): the data set must learn of it.

@@ -73,8 +73,7 @@ class PreviewFormTest : public ::testing::Test {
     StartReportLibrary();
     nk::SetUserPaths();
     QDir().mkpath(UserPath + QStringLiteral("Temp"));
-    keptName_ = ReportName;
-    ReportName = kDetail;
+    request_.SetTitle(kDetail);
     request_.InvType = 0;
     request_.Bounds = {10, 10, 760, 560};
     printer_ = std::make_unique<nktest::ScopedPdfPrinter>(600, QMarginsF(5, 5, 5, 5));
@@ -93,7 +92,6 @@ class PreviewFormTest : public ::testing::Test {
   }
   void TearDown() override {
     nk::ResetLifecycleLinks();
-    ReportName = keptName_;
     request_.InvType = 0;
   }
 
@@ -116,7 +114,7 @@ class PreviewFormTest : public ::testing::Test {
     form.PageCount = count;
     form.FromPage = 1;
     form.ToPage = count;
-    form.setWindowTitle(ReportName);
+    form.setWindowTitle(request_.Title);
   }
 
   QString PdfText(int first, int last) const {
@@ -150,7 +148,7 @@ class PreviewFormTest : public ::testing::Test {
   }
 
   std::unique_ptr<nktest::ScopedPdfPrinter> printer_;
-  QString keptName_, pdf_, pdfAnswer_;
+  QString pdf_, pdfAnswer_;
   std::vector<nk::FileDialogRequest> pdfRequests_;
   std::vector<std::pair<int, int>> ranges_;
   int chosenFrom_ = 1, chosenTo_ = 1;
@@ -228,7 +226,7 @@ TEST_F(PreviewFormTest, OnePageTurnsThePageButtonsOff) {
 }
 
 TEST_F(PreviewFormTest, TheFileButtonIsOffForTheInvestmentGraphs) {
-  ReportName = QStringLiteral("投資の分析　報告書");
+  request_.SetTitle(QStringLiteral("投資の分析　報告書"));
   for (int type : {0, 3}) {
     request_.InvType = static_cast<uint8_t>(type);
     TPreviewForm form(request_);
@@ -242,7 +240,7 @@ TEST_F(PreviewFormTest, TheFileButtonIsOffForTheInvestmentGraphs) {
 }
 
 TEST_F(PreviewFormTest, TheViewerReportsShowTheirSettingsButton) {
-  ReportName = QStringLiteral("マネービュアー　報告書");
+  request_.SetTitle(QStringLiteral("マネービュアー　報告書"));
   TPreviewForm form(request_);
   WritePages(form, 2);
   nktest::RunOnModal([&] { form.exec(); }, {[&](QWidget* w) {
@@ -310,7 +308,7 @@ TEST_F(PreviewFormTest, PrintingShowsTheWaitBoxWithItsText) {
   form.PageCount = 3;
   form.FromPage = 1;
   form.ToPage = 3;
-  form.setWindowTitle(ReportName);
+  form.setWindowTitle(request_.Title);
   std::vector<bool> boxShown;
   QImage box;
   form.PageSource = [&](int page) {

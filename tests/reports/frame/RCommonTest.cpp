@@ -19,7 +19,6 @@ class KeyLines : public ::testing::Test {
  protected:
   void SetUp() override {
     nk::repo::StartReportLibrary();
-    keptName_ = ReportName;
     keptOrder1_ = request_.Order1;
     BaseMTypeKey = QStringLiteral("JP");
     MTypeList->Clear();
@@ -27,7 +26,6 @@ class KeyLines : public ::testing::Test {
     MTypeList->Add(QStringLiteral("US\t米ドル\t$\t2"));
   }
   void TearDown() override {
-    ReportName = keptName_;
     request_.Order1 = keptOrder1_;
     AccountList->Clear();
     CategoryList->Clear();
@@ -37,7 +35,6 @@ class KeyLines : public ::testing::Test {
     for (const QString& line : lines) out << line.left(2);
     return out;
   }
-  QString keptName_;
   int keptOrder1_ = 0;
 };
 
@@ -59,7 +56,7 @@ TEST_F(KeyLines, CategoryLevelsGiveGroupsAndTotals) {
 
 // Account totals: fields 6 to 10 hold opening .. closing amounts.
 TEST_F(KeyLines, NetAssetBlockFollowsTheLastAssetOrLiabilityTotal) {
-  ReportName = nk::TitleOf(nk::ReportKind::AccountTotals);
+  request_.SetTitle(nk::TitleOf(nk::ReportKind::AccountTotals));
   request_.Order1 = 0;
   AccountList->Assign({QStringLiteral("-11H000000\t資産\t\t1H\tJP"), QStringLiteral(".21A000001\t普通預金\t\t12\tJP"),
                        QStringLiteral("-12H000000\t負債\t\t2H\tJP"), QStringLiteral(".22A000001\tカード\t\t21\tJP"),
@@ -97,7 +94,7 @@ TEST_F(KeyLines, NetAssetBlockFollowsTheLastAssetOrLiabilityTotal) {
 }
 
 TEST_F(KeyLines, ForeignCurrencyLinesAreMarked) {
-  ReportName = nk::TitleOf(nk::ReportKind::AccountTotals);
+  request_.SetTitle(nk::TitleOf(nk::ReportKind::AccountTotals));
   request_.Order1 = 0;
   AccountList->Assign({QStringLiteral("-11H000000\t資産\t\t1H\tJP"), QStringLiteral(".21A000001\tドル預金\t\t12\tUS")});
   QStringList lines = {QStringLiteral("1H000000\t\t\tJP\t\t0\t0\t0\t0\t0"), QStringLiteral("1A000001\t\t\tUS\t\t0\t0\t0\t0\t0")};
@@ -114,7 +111,7 @@ TEST_F(KeyLines, NestedEmptyFoldersAreDropped) {
   for (const char* code : {"1H000000", "1F000001", "1F000002", "1F000003", "1A000005", "1F000008", "1A000009", "2H000000",
                            "9Z000000"})
     keys << QString::fromLatin1(code) + QStringLiteral("\t\t");
-  DropEmptyFolders(keys, request_.Order1);
+  DropEmptyFolders(keys, AccountsByType(request_));
   // 外 goes with the empty 中 inside it; the folder with a level-9 line below it stays; a key
   // in no row is left alone.
   QStringList codes;
@@ -123,7 +120,7 @@ TEST_F(KeyLines, NestedEmptyFoldersAreDropped) {
 }
 
 TEST_F(KeyLines, AccountsRegroupedUnderTypeFolders) {
-  ReportName = nk::TitleOf(nk::ReportKind::AccountTotals);
+  request_.SetTitle(nk::TitleOf(nk::ReportKind::AccountTotals));
   request_.Order1 = 1;
   AccountList->Assign({QStringLiteral("-11H000000\t資産\t\t1H\tJP"), QStringLiteral("-21F000001\t家計\t\t1F\tJP"),
                        QStringLiteral(".31A000001\t財布\t\t11\tJP"), QStringLiteral(".31A000002\t証券口座\t\t13\tJP"),
@@ -138,16 +135,16 @@ TEST_F(KeyLines, AccountsRegroupedUnderTypeFolders) {
                                 QStringLiteral("1A000001 財布"), QStringLiteral("1F300000 <投資口座：預り金>"),
                                 QStringLiteral("1A400002 証券口座(預り金)"), QStringLiteral("2H000000 負債"),
                                 QStringLiteral("2F100000 <カード口座>"), QStringLiteral("2A000001 カード")}));
-  EXPECT_EQ(KeyLevel(*AccountList, QStringLiteral("1A500001"), request_.Order1), QChar(u'4'));
-  EXPECT_EQ(KeyLevel(*AccountList, QStringLiteral("1F300000"), request_.Order1), QChar(u'2'));
+  EXPECT_EQ(KeyLevel(*AccountList, QStringLiteral("1A500001"), AccountsByType(request_)), QChar(u'4'));
+  EXPECT_EQ(KeyLevel(*AccountList, QStringLiteral("1F300000"), AccountsByType(request_)), QChar(u'2'));
 }
 
 TEST_F(KeyLines, GroupEndTakesItsOwnTotal) {
   const QStringList lines = {QStringLiteral("-1a"), QStringLiteral("-2b"), QStringLiteral(".3c"),
                              QStringLiteral("T2b"), QStringLiteral("T1a"), QStringLiteral(".1d")};
-  EXPECT_EQ(ReportGroupEnd(lines, u'2', 2), 4);  // the level-2 total belongs to its group
-  EXPECT_EQ(ReportGroupEnd(lines, u'1', 1), 5);
-  EXPECT_EQ(ReportGroupEnd(lines, u'3', 3), 3);  // a total of another level does not
+  EXPECT_EQ(ReportGroupEnd(lines, u'2', 2, false), 4);  // the level-2 total belongs to its group
+  EXPECT_EQ(ReportGroupEnd(lines, u'1', 1, false), 5);
+  EXPECT_EQ(ReportGroupEnd(lines, u'3', 3, false), 3);  // a total of another level does not
 }
 
 TEST_F(KeyLines, BrandKeys) {

@@ -84,7 +84,7 @@ class ReportRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FillCatalogue();
-    ReportName = QStringLiteral("カテゴリー(分類)の合計　報告書");
+    request_.SetTitle(QStringLiteral("カテゴリー(分類)の合計　報告書"));
     request_.GroupList.clear();
     DrillIsMLine = false;
     request_.Order1 = 0;
@@ -124,7 +124,7 @@ TEST_F(ReportRulesTest, GroupListLetsALineWithoutGroupInOnlyUnderZeros) {
               c.counts);
   }
   // The account reports do not filter by group.
-  ReportName = QStringLiteral("アカウント(口座)の明細　報告書");
+  request_.SetTitle(QStringLiteral("アカウント(口座)の明細　報告書"));
   request_.GroupList = QStringList{"000001"};
   QString sub;
   EXPECT_TRUE(nk::repo::ReportActCheck(request_, work_, nk::repo::rtRepo1, Entry("1A000001", "7A000001", -100),
@@ -132,7 +132,7 @@ TEST_F(ReportRulesTest, GroupListLetsALineWithoutGroupInOnlyUnderZeros) {
 }
 
 TEST_F(ReportRulesTest, CashFlowSubKeysAndDetailFilter) {
-  ReportName = QStringLiteral("キャッシュフロー　詳細　報告書");
+  request_.SetTitle(QStringLiteral("キャッシュフロー　詳細　報告書"));
   work_.KeyListCopy = QStringList{"6F000001\t給与\t6A000001", "7F000001\t生活\t7A0000017A000002"};
   QString sub;
   EXPECT_TRUE(nk::repo::ReportActCheck(request_, work_, nk::repo::rtRepo1, Entry("1A000001", "7A000002", -100),
@@ -156,7 +156,7 @@ TEST_F(ReportRulesTest, CashFlowSubKeysAndDetailFilter) {
 }
 
 TEST_F(ReportRulesTest, SplitEntrySidesAndSigns) {
-  ReportName = QStringLiteral("アカウント(口座)の明細　報告書");
+  request_.SetTitle(QStringLiteral("アカウント(口座)の明細　報告書"));
   struct Case {
     const char* name;
     const char* key;
@@ -179,7 +179,7 @@ TEST_F(ReportRulesTest, SplitEntrySidesAndSigns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const nk::repo::TEntrySplit s =
-        nk::repo::SplitEntry(c.key, c.members, c.line, 0, Currency::FromInt(c.amount));
+        nk::repo::SplitEntry(nk::repo::LedgerGroupingOf(request_.Kind), c.key, c.members, c.line, 0, Currency::FromInt(c.amount));
     EXPECT_EQ(s.In, Currency::FromInt(c.in));
     EXPECT_EQ(s.Out, Currency::FromInt(c.out));
     EXPECT_EQ(s.InnerIn, Currency::FromInt(c.innerIn));

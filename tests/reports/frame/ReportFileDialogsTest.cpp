@@ -20,8 +20,7 @@ class FileDialogsTest : public nktest::ReportRequestTest {
  protected:
   void SetUp() override {
     nktest::ReportRequestTest::SetUp();
-    keptName_ = ReportName;
-    ReportName = QStringLiteral("カテゴリーの合計　報告書");
+    request_.SetTitle(QStringLiteral("カテゴリーの合計　報告書"));
     output_ = UserPath + QStringLiteral("Output/");
     QDir().mkpath(output_);
     other_ = nktest::MakeScratchSubdir(QStringLiteral("elsewhere")) + u'/';
@@ -33,19 +32,18 @@ class FileDialogsTest : public nktest::ReportRequestTest {
   }
   void TearDown() override {
     nk::ResetLifecycleLinks();
-    ReportName = keptName_;
     ReportFileType = rfSylk;
     nktest::ReportRequestTest::TearDown();
   }
   QString Choose(const QString& path, int filter) {
     answerPath_ = path;
     answerFilter_ = filter;
-    return GetTextFileName();
+    return GetTextFileName(request_.Title);
   }
   QString OutputPath() const {
     return nk::MemIniFile(settings_).ReadString(QStringLiteral("SYSTEM"), QStringLiteral("OutputPath"), QStringLiteral("(none)"));
   }
-  QString keptName_, output_, other_, answerPath_;
+  QString output_, other_, answerPath_;
   int answerFilter_ = 1;
   std::vector<nk::FileDialogRequest> requests_;
 };
@@ -73,7 +71,7 @@ TEST_F(FileDialogsTest, NameAndFormatFollowTheFilter) {
             QStringList({"ＳＹＬＫ(*.slk) (*.slk)", "テキスト(タブ区切り) (*.txt) (*.txt)", "ＣＳＶ(カンマ区切り) (*.csv) (*.csv)",
                          "Webページ (*.htm;*.html) (*.htm)"}));
   EXPECT_EQ(r.filterExts, QStringList({"slk", "txt", "csv", "htm"}));
-  EXPECT_EQ(r.fileName, ReportName);
+  EXPECT_EQ(r.fileName, request_.Title);
   EXPECT_EQ(r.startFolder, output_);
 
   ReportFileType = rfHtml;

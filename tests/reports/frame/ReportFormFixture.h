@@ -141,12 +141,12 @@ class ReportFormTest : public ReportRequestTest {
  protected:
   void SetUp() override {
     ReportRequestTest::SetUp();
-    keptName_ = ReportName;
     keptLayout_ = ReportLayout;
     keptWidth_ = ReportCharWidth;
     int h = 0;
     GetDigitSize(9, ReportCharWidth, h);  // as the library's start-up measures it
-    ReportName = QStringLiteral("アカウント(口座)の明細　報告書");
+    request_.SetTitle(QStringLiteral("アカウント(口座)の明細　報告書"));
+    ReportLayout.RequestTitle = request_.Title;
     request_.Date1 = QStringLiteral("2024/12/01");
     request_.Date2 = QStringLiteral("2024/12/31");
     ReportLayout.LayoutID = QStringLiteral("REPORT02");
@@ -159,7 +159,6 @@ class ReportFormTest : public ReportRequestTest {
   void TearDown() override {
     nk::repo::ReportPrint() = {};
     TSampleReportForm::Accounts.clear();
-    ReportName = keptName_;
     ReportLayout = keptLayout_;
     ReportCharWidth = keptWidth_;
     ReportRequestTest::TearDown();
@@ -181,7 +180,6 @@ class ReportFormTest : public ReportRequestTest {
     return nk::MemIniFile(settings_).ReadString(QStringLiteral("REPORT02"), key, QStringLiteral("(none)"));
   }
   nk::repo::ReportWork work_;  // the sample's key lines, handed to its window
-  QString keptName_;
   TReportLayout keptLayout_;
   int keptWidth_ = 0;
   ScopedPdfPrinter printer_{600, QMarginsF(kReportEdgeMm, kReportEdgeMm, kReportEdgeMm, kReportEdgeMm)};

@@ -26,9 +26,10 @@ class LayoutTest : public nktest::ReportRequestTest {
 };
 
 TEST_F(LayoutTest, SavedLayoutReadsBack) {
-  ReportName = QStringLiteral("アカウント(口座)の明細　報告書");
+  request_.SetTitle(QStringLiteral("アカウント(口座)の明細　報告書"));
+  ReportLayout.RequestTitle = request_.Title;
   Load(QStringLiteral("REPORT02"));
-  EXPECT_EQ(ReportLayout.ReportTitle, ReportName);
+  EXPECT_EQ(ReportLayout.ReportTitle, request_.Title);
   EXPECT_EQ(ReportLayout.DateFmt, QStringLiteral("mm/dd(aaa)"));
   ReportLayout.TopMargin = 12.5f;
   ReportLayout.FieldLength[3] = 16;

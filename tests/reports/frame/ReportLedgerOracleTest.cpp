@@ -61,7 +61,7 @@ class ReportLedgerOracleTest : public RepoDataTest {
   }
   bool Make(const QString& report, const QStringList& keys) {
     work_.KeyList = keys;
-    ReportName = report;
+    request_.SetTitle(report);
     ScopedMessageResponder ok;
     return nk::repo::MakeReportTable(*module_, request_, work_);
   }

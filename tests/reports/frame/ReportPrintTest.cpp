@@ -116,8 +116,8 @@ class ReportPrintTest : public nktest::ReportRequestTest {
     for (const QString& name : temp.entryList({QStringLiteral("Repo*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
       QFileInfo(temp.filePath(name)).isDir() ? QDir(temp.filePath(name)).removeRecursively() : temp.remove(name);
     printer_ = std::make_unique<nktest::ScopedPdfPrinter>(600, QMarginsF(5, 5, 5, 5));
-    keptName_ = ReportName;
-    ReportName = kDetail;
+    request_.SetTitle(kDetail);
+    ReportLayout.RequestTitle = request_.Title;
     request_.Date1 = QStringLiteral("2024/01/01");
     request_.Date2 = QStringLiteral("2024/12/31");
     request_.Bounds = {20, 20, 900, 700};
@@ -138,7 +138,6 @@ class ReportPrintTest : public nktest::ReportRequestTest {
   void TearDown() override {
     ReportPrint() = ReportPrintCalls();
     nk::ResetLifecycleLinks();
-    ReportName = keptName_;
     nktest::ReportRequestTest::TearDown();
   }
 
@@ -173,7 +172,7 @@ class ReportPrintTest : public nktest::ReportRequestTest {
   }
 
   std::unique_ptr<nktest::ScopedPdfPrinter> printer_;
-  QString keptName_, pdf_;
+  QString pdf_;
   int chosenFrom_ = 1, chosenTo_ = 1;
 };
 

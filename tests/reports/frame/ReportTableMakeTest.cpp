@@ -96,7 +96,7 @@ class ReportTableMakeTest : public RepoDataTest {
     return Currency::FromDouble(double(ParseFloat(GetTabField(line, field))));
   }
   bool Make(const QString& report) {
-    ReportName = report;
+    request_.SetTitle(report);
     ScopedMessageResponder ok;
     return nk::repo::MakeReportTable(*module_, request_, work_);
   }
@@ -317,13 +317,13 @@ TEST_F(ReportTableMakeTest, DrillDownListsAddUpToTheCells) {
   ASSERT_GT(Drill(".27A000001", "7A000001", entries, all), 0);
   EXPECT_EQ(entries, Sum("7A000001", "2024/03/01", "2024/03/31"));
   // Account detail: carry + lines = closing, and the entry lines alone = the movement.
-  ReportName = QStringLiteral("アカウント(口座)の明細　報告書");
+  request_.SetTitle(QStringLiteral("アカウント(口座)の明細　報告書"));
   ASSERT_GT(Drill(".31A000001", "1A000001", entries, all), 0);
   const Currency opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
   EXPECT_EQ(entries, Sum("1A000001", "2024/03/01", "2024/03/31"));
   EXPECT_EQ(all, opening + entries);
   // Account totals by column kind: 0 increase, 1 decrease, 3 everything.
-  ReportName = QStringLiteral("アカウント(口座)の合計　報告書");
+  request_.SetTitle(QStringLiteral("アカウント(口座)の合計　報告書"));
   struct Case {
     int kind;
     Currency expected;
@@ -338,7 +338,7 @@ TEST_F(ReportTableMakeTest, DrillDownListsAddUpToTheCells) {
   }
   // Budget.
   DrillColumnKind = 3;
-  ReportName = QStringLiteral("予算・実績対比");
+  request_.SetTitle(QStringLiteral("予算・実績対比"));
   ASSERT_EQ(Drill(".27A000001", "7A000001", entries, all, true), 1);
   EXPECT_EQ(entries, Currency::FromInt(-1500));
 }

@@ -208,7 +208,8 @@ class CompareReportTest : public LedgerReportTest {
     work_.KeyList.clear();
     for (const QStringList& k : nk::PrnKeyList(c))
       work_.KeyList << k.value(0) + u'\t' + k.value(1) + u'\t' + k.value(2);
-    ReportName = name;
+    request_.SetTitle(name);
+    ReportLayout.RequestTitle = request_.Title;
     ReportLayout.LayoutID = layout;
     SetLayoutDefaults();
     LoadLayout(true);

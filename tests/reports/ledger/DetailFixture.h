@@ -126,7 +126,8 @@ class DetailReportTest : public RepoDataTest {
   // Runs the data step of Report with the layout of LayoutId, and opens ReportTable2 as the
   // dispatcher does around the window.
   bool Make(const QString& report, const QString& layoutId) {
-    ReportName = report;
+    request_.SetTitle(report);
+    ReportLayout.RequestTitle = request_.Title;
     ReportCharWidth = 6;  // the digit of "ＭＳ ゴシック" 9 pt (IPAGothic) at 96 dpi
     ReportLayout.LayoutID = layoutId;
     SetLayoutDefaults();
@@ -139,7 +140,8 @@ class DetailReportTest : public RepoDataTest {
   // The data step of a report that leaves its lines in work_.KeyList and builds no table (the cash
   // flow).
   bool MakeLines(const QString& report, const QString& layoutId) {
-    ReportName = report;
+    request_.SetTitle(report);
+    ReportLayout.RequestTitle = request_.Title;
     ReportCharWidth = 6;
     ReportLayout.LayoutID = layoutId;
     SetLayoutDefaults();

@@ -77,7 +77,8 @@ class Report01Test : public LedgerReportTest {
  protected:
   void SetUp() override {
     LedgerReportTest::SetUp();
-    ReportName = QStringLiteral("アカウント(口座)の合計　報告書");
+    request_.SetTitle(QStringLiteral("アカウント(口座)の合計　報告書"));
+    ReportLayout.RequestTitle = request_.Title;
     request_.Order1 = request_.Order2 = request_.Order3 = 0;
     ReportCharWidth = 7;
     Book(QStringLiteral("2024/02/20"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 100000);

@@ -60,7 +60,8 @@ class Report02Test : public RepoDataTest {
     form_->ViewerMake(false);
     module_ = std::make_unique<nk::repo::TDataForm>();
     nk::repo::DataForm = module_.get();
-    ReportName = nk::TitleOf(nk::ReportKind::AccountDetail);
+    request_.SetTitle(nk::TitleOf(nk::ReportKind::AccountDetail));
+    ReportLayout.RequestTitle = request_.Title;
     request_.Date1 = QStringLiteral("2024/03/01");
     request_.Date2 = QStringLiteral("2024/03/31");
     request_.Order1 = request_.Order2 = request_.Order3 = 0;

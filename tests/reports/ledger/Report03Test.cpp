@@ -138,7 +138,8 @@ class Report03Test : public LedgerReportTest {
  protected:
   void SetUp() override {
     LedgerReportTest::SetUp();
-    ReportName = kReportName;
+    request_.SetTitle(kReportName);
+    ReportLayout.RequestTitle = request_.Title;
     request_.CatLevel = 3;
     request_.SelectGroup.clear();
     ReportCharWidth = 7;

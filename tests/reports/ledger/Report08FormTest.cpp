@@ -34,7 +34,8 @@ class Report08FormTest : public DetailReportTest {
     DetailReportTest::SetUp();
     nk::repo::DataForm = module_.get();
     BaseMTypeDecimals = 0;
-    ReportName = QStringLiteral("ＡＢＣ分析");
+    request_.SetTitle(QStringLiteral("ＡＢＣ分析"));
+    ReportLayout.RequestTitle = request_.Title;
     ReportCharWidth = 6;
     ReportLayout.LayoutID = QStringLiteral("REPORT08");
     SetLayoutDefaults();

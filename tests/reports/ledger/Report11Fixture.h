@@ -44,7 +44,8 @@ class Report11Test : public ::testing::Test {
     form_->SetTableName(TempDBPath);
     form_->DiaryTable->CreateTable();
     nk::repo::DiaryDataForm = form_.get();
-    ReportName = QStringLiteral("日記　報告書");
+    request_.SetTitle(QStringLiteral("日記　報告書"));
+    ReportLayout.RequestTitle = request_.Title;
     request_.Date1 = QStringLiteral("2024/05/01");
     request_.Date2 = QStringLiteral("2024/05/31");
     ReportCharWidth = 6;  // the digit of "ＭＳ ゴシック" 9 pt (IPAGothic) at 96 dpi

@@ -48,7 +48,8 @@ class Report24FormTest : public LedgerReportTest {
                 {"2024/02/05", ttCreSell, "10001", 100, 1000, 100000, 0, 0, true, 203},
                 {"2024/03/15", ttBuyBack, "10001", 40, 1100, 44000, 0, 3, true, 204}});
     ::DataForm = report;
-    ReportName = kTradeReport;
+    request_.SetTitle(kTradeReport);
+    ReportLayout.RequestTitle = request_.Title;
     request_.Order1 = 1;
     ReportCharWidth = 6;
     ReportLayout.LayoutID = QStringLiteral("REPORT25");
@@ -67,7 +68,7 @@ class Report24FormTest : public LedgerReportTest {
     printer_.reset();
     work_.KeyList.clear();
     work_.InvestList.Clear();
-    ReportName.clear();
+    request_.SetTitle(QString());
     LedgerReportTest::TearDown();
   }
   static void Grab(TReportForm* form, const QString& name) {

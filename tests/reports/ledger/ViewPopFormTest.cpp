@@ -60,7 +60,7 @@ class RepoViewPopTest : public LedgerReportTest {
  protected:
   void SetUp() override {
     LedgerReportTest::SetUp();
-    ReportName = kCategoryTotals;
+    request_.SetTitle(kCategoryTotals);
     host = new QDialog;
     host->setWindowTitle(QStringLiteral("報告書"));
     host->setGeometry(0, 0, 1920, 1080);

@@ -90,7 +90,7 @@ class InvestGraphTest : public ::testing::Test {
     nk::repo::ResetReportUnits();
     nk::ResetLifecycleLinks();
     printer_.reset();
-    ReportName.clear();
+    request_.SetTitle(QString());
     DataForm = nullptr;
     engine_.reset();
   }

@@ -29,6 +29,7 @@ class Report30FileTest : public Report30Test {
   QString Write(const char* ext) {
     const QString path = UserPath + QStringLiteral("money.") + QString::fromLatin1(ext);
     QString error;
+    ReadRequestFile();
     EXPECT_TRUE(WriteReport30File(request_, path, error)) << error.toStdString();
     const QByteArray bytes = ReadAllBytes(path);
     if (bytes.startsWith("\xFF\xFE"))

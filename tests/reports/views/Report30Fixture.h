@@ -95,9 +95,10 @@ inline void WriteViewHandOff(int dispUnit, const QList<TDateTime>& dates, int co
   ASSERT_TRUE(nk::WriteRepoDataFile(nk::RepoDataPath(), r));
 }
 
-// The library's settings and layout for the money-viewer report.
-inline void SetUpReport30Layout() {
-  ReportName = QStringLiteral("マネービュアー　報告書");
+// The library's settings and layout for the money-viewer report, and its title into Call.
+inline void SetUpReport30Layout(nk::repo::ReportCall& Call) {
+  Call.SetTitle(QStringLiteral("マネービュアー　報告書"));
+  ReportLayout.RequestTitle = Call.Title;
   BaseNameSize = 10;
   FldLength = 12;
   AccSTypeMode = 1;
@@ -123,11 +124,15 @@ class Report30Test : public ::testing::Test {
     QDir().mkpath(TempDBPath);
     ASSERT_TRUE(CreateUnicodeFile(nk::WorkSettingsFile()));
     FillCatalogue();
-    SetUpReport30Layout();
+    SetUpReport30Layout(request_);
   }
 
-  static nk::repo::TMoneyViewTable Load() {
-    std::optional<nk::repo::TMoneyViewTable> t = nk::repo::LoadMoneyViewTable();
+  // The request file as written, read into the call as the library reads it.
+  void ReadRequestFile() { request_.File = std::make_shared<const nk::MemIniFile>(nk::ReportRequestPath()); }
+  // The table of the request file as written, read through the call as the library reads it.
+  nk::repo::TMoneyViewTable Load() {
+    ReadRequestFile();
+    std::optional<nk::repo::TMoneyViewTable> t = nk::repo::LoadMoneyViewTable(request_);
     EXPECT_TRUE(t.has_value());
     return t ? *t : nk::repo::TMoneyViewTable{};
   }

@@ -73,6 +73,7 @@ class Report30FormTest : public Report30Test {
     UserKey(view, Qt::Key_Return);
   }
   bool Run(std::vector<std::function<void(QWidget*)>> steps) {
+    ReadRequestFile();
     return RunOnModal([this] { ShowReport30(request_); }, steps);
   }
   TReport30Form* form = nullptr;

@@ -353,6 +353,7 @@ TEST_F(Report30CellsTest, AShortOrMissingRowsFileOpensNoWindow) {
       messages << m.text;
       return int(mrOk);
     });
+    ReadRequestFile();
     EXPECT_EQ(ShowReport30(request_), 0);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("不完全")));

@@ -51,6 +51,7 @@ class Report31FileTest : public Report31Test {
     data.BaseBudList.Put(nktest::rFood, "+" + data.BaseBudList[nktest::rFood].mid(1));
     sheet.Rows = ShownBudRows(data.BaseBudList, InitialBudViewKeyNoStr(data.BaseBudList));
     ReportFileType = type;
+    ReportFileTitle = request_.Title;
     BudSheetNeedsUnicode(sheet);
     OpenReportFile(ReportWorkFile());
     int steps = 0;

@@ -17,6 +17,7 @@
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 #include "platform/Fonts.h"
+#include "platform/IniFile.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/views/Report31Data.h"
 #include "store/Common.h"
@@ -62,7 +63,7 @@ class Report31Test : public ::testing::Test {
     BaseMTypeDecimals = 0;
     MinusColor = clRed;
     AccSTypeMode = 0;
-    ReportName = QStringLiteral("予算ビュアー　報告書");  // as the library sets it for this request
+    request_.SetTitle(QStringLiteral("予算ビュアー　報告書"));  // as the library sets it for this request
     FontSize = 10;     // the data set's body font and widths, whatever an earlier test left
     FldLength = 10;
     BaseNameSize = 8;
@@ -141,7 +142,7 @@ class Report31Test : public ::testing::Test {
   }
 
   bool Read(nk::repo::TBudReportData& data, QString& error) {
-    return nk::repo::ReadBudReportData(nk::ReportRequestPath(), nk::WorkSettingsFile(), nk::RepoDataPath(), data, error);
+    return nk::repo::ReadBudReportData(nk::MemIniFile(nk::ReportRequestPath()), nk::WorkSettingsFile(), nk::RepoDataPath(), data, error);
   }
 
   TStringListEs budList;

@@ -68,6 +68,7 @@ class Report35Test : public StatusLibraryTest {
               {"AsBaseMType", QString::number(asBase)}};
     ASSERT_TRUE(nk::WriteReportFile(nk::ReportRequestPath(), r));
     ASSERT_TRUE(WriteIniList(nk::ReportRequestPath(), QStringLiteral("INVEST"), rows, 0));
+    request_.File = std::make_shared<const nk::MemIniFile>(nk::ReportRequestPath());  // the file as the library reads it
     request_.InvType = static_cast<uint8_t>(invType);
     static const char* const kLayouts[] = {"REPORT35", "REPORT36", "REPORT37"};
     UseLayout(QStringLiteral("投資の分析　報告書"), kLayouts[invType]);
@@ -282,6 +283,7 @@ TEST_F(Report35Test, ActualPerformanceOfTheAnalysisRequest) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
   text.replace(QStringLiteral("{BOUNDS}"), QStringLiteral("0,0,800,600"));
   ASSERT_TRUE(WriteAllBytes(nk::ReportRequestPath(), QByteArray("\xFF\xFE", 2) + nk::ToUtf16LE(text)));
+  request_.File = std::make_shared<const nk::MemIniFile>(nk::ReportRequestPath());  // the file as the library reads it
   request_.InvType = 2;
   UseLayout(QStringLiteral("投資の分析　報告書"), "REPORT37");
   TReport35Form* form = nullptr;

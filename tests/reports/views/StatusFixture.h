@@ -41,9 +41,10 @@ class StatusLibraryTest : public ReportRequestTest {
     ReportRequestTest::TearDown();
   }
   // The layout of a report, at its defaults.
-  static void UseLayout(const QString& name, const char* layoutId) {
-    ReportName = name;
+  void UseLayout(const QString& name, const char* layoutId) {
+    request_.SetTitle(name);
     ReportLayout = TReportLayout();
+    ReportLayout.RequestTitle = request_.Title;
     ReportLayout.LayoutID = QString::fromLatin1(layoutId);
     SetLayoutDefaults();
     // The paper as the library's entry sets it for the layout, before the widths are fitted.
