@@ -520,6 +520,22 @@ void TReportForm::PagesCounted() {
   ToPage = PageCount;
 }
 
+TEditLabelEs* TReportForm::MakeSelectGroupLabel(int Top) {
+  auto* label = new TEditLabelEs(HeaderPanel);
+  label->setObjectName(QStringLiteral("SelectGroupLabel"));
+  label->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold));
+  label->move(2, Top);
+  label->SetAutoSize(true);
+  label->OnMouseUp = [this, label](QObject*, TMouseButton, TShiftState, int x, int y) { EditLabelMouseUp(label, x, y); };
+  return label;
+}
+
+void LayoutSelectGroupLabel(TEditLabelEs* Label, const QString& SelectGroup) {
+  Label->DefaultWidth = 240;
+  Label->SetCaption(SelectGroup);
+  Label->setVisible(!SelectGroup.isEmpty());
+}
+
 void TReportForm::RepageFromFirst() {
   EndLabelEdit();
   BuildPageList();

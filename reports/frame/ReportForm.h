@@ -67,6 +67,9 @@ struct ReportPrintCalls {
   std::function<void(TReportForm&)> Print;
   std::function<void(TReportForm&)> Preview;
 };
+
+// The caption of a select-group label: the request's group; shown only when there is one.
+void LayoutSelectGroupLabel(TEditLabelEs* Label, const QString& SelectGroup);
 ReportPrintCalls& ReportPrint();
 
 // Sizes of the window fixed by its design (screen pixels).
@@ -275,6 +278,9 @@ class TReportForm : public QDialog {
   TEditEs* LabelEdit = nullptr;
 
  protected:
+  // The header's label of the request's selected group, for the reports that show one: bold, at
+  // (2, Top) in the header band, sized to its text, edited in place.
+  TEditLabelEs* MakeSelectGroupLabel(int Top);
   // Starts the in-place edit of a header label (bind a subclass's SelectGroupLabel to it).
   void EditLabelMouseUp(TEditLabelEs* Sender, int X, int Y);
   void LabelEditExit();

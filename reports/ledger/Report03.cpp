@@ -8,28 +8,10 @@
 
 namespace nk::repo {
 
-TEditLabelEs* MakeSelectGroupLabel(TReportForm& Form, int Top) {
-  auto* label = new TEditLabelEs(Form.HeaderPanel);
-  label->setObjectName(QStringLiteral("SelectGroupLabel"));
-  label->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold));
-  label->move(2, Top);
-  label->SetAutoSize(true);
-  return label;
-}
-
-void LayoutSelectGroupLabel(TEditLabelEs* Label, const QString& SelectGroup) {
-  Label->SetCaption(SelectGroup);
-  Label->DefaultWidth = 240;
-  Label->setVisible(!SelectGroup.isEmpty());
-}
-
 TReport03Form::TReport03Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
     : TCatTreeForm(Request, Work, parent, QStringLiteral("0"), 496, 648) {
   setObjectName(QStringLiteral("Report03Form"));
-  SelectGroupLabel = MakeSelectGroupLabel(*this, 18);
-  SelectGroupLabel->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int x, int y) {
-    EditLabelMouseUp(SelectGroupLabel, x, y);
-  };
+  SelectGroupLabel = MakeSelectGroupLabel(18);
 }
 
 void TReport03Form::LayoutOwnLabels() { LayoutSelectGroupLabel(SelectGroupLabel, Request.SelectGroup); }

@@ -33,10 +33,6 @@ class TReport03Form : public TCatTreeForm {
   std::vector<int> fileLines_;  // the KeyList lines the file output writes
 };
 
-// Makes the group label of the category reports in their header band at (2, Top).
-TEditLabelEs* MakeSelectGroupLabel(TReportForm& Form, int Top);
-// Its caption: the request's group label; shown only when there is one.
-void LayoutSelectGroupLabel(TEditLabelEs* Label, const QString& SelectGroup);
 
 // Shows the window for the current request.
 void ShowReport03(const ReportCall& Request, const ReportWork& Work);

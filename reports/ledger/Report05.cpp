@@ -37,17 +37,8 @@ TReport05Form::TReport05Form(const ReportCall& Request, const ReportWork& Work, 
     : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report05Form"));
   Detailed_ = Request.Kind == ReportKind::CashFlowDetail;
-  SelectGroupLabel = new TEditLabelEs(HeaderPanel);
-  SelectGroupLabel->setObjectName(QStringLiteral("SelectGroupLabel"));
-  SelectGroupLabel->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold));
-  SelectGroupLabel->move(2, 18);
-  SelectGroupLabel->SetAutoSize(true);
-  SelectGroupLabel->DefaultWidth = 240;
-  SelectGroupLabel->SetCaption(Request.SelectGroup);
-  SelectGroupLabel->setVisible(!Request.SelectGroup.isEmpty());
-  SelectGroupLabel->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int x, int y) {
-    EditLabelMouseUp(SelectGroupLabel, x, y);
-  };
+  SelectGroupLabel = MakeSelectGroupLabel(18);
+  LayoutSelectGroupLabel(SelectGroupLabel, Request.SelectGroup);
   DetailGrid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseDown(b, x, y); };
   DetailGrid->OnMouseMove = [this](QObject*, TShiftState, int x, int y) { DetailGridMouseMove(x, y); };
   DetailGrid->OnMouseUp = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseUp(b, x, y); };

@@ -45,17 +45,8 @@ TReport08Form::TReport08Form(const ReportCall& Request, const ReportWork& Work, 
   Bevel2->move(kOptionLeft + 10 + 121 + 7, Bevel2->y());
   Bevel2->show();
 
-  SelectGroupLabel = new TEditLabelEs(HeaderPanel);
-  SelectGroupLabel->setObjectName(QStringLiteral("SelectGroupLabel"));
-  SelectGroupLabel->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold));
-  SelectGroupLabel->move(2, 18);
-  SelectGroupLabel->SetAutoSize(true);
-  SelectGroupLabel->DefaultWidth = 240;
-  SelectGroupLabel->SetCaption(Request.SelectGroup);
-  SelectGroupLabel->setVisible(!Request.SelectGroup.isEmpty());
-  SelectGroupLabel->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int x, int y) {
-    EditLabelMouseUp(SelectGroupLabel, x, y);
-  };
+  SelectGroupLabel = MakeSelectGroupLabel(18);
+  LayoutSelectGroupLabel(SelectGroupLabel, Request.SelectGroup);
   // The rank and name columns hold no tree marks.
   DetailGrid->OnMouseDown = [this](QObject*, TMouseButton Button, TShiftState, int x, int y) {
     GridPressDown(Button, x, y, 0);

@@ -29,10 +29,7 @@ TReport09Form::TReport09Form(const ReportCall& Request, const ReportWork& Work, 
   HeaderPanel->resize(HeaderPanel->width(), kReport09HeaderHeight);
   TitlePanel->resize(TitlePanel->width(), kReport09TitleHeight);
   for (TPaintBoxEs* s : Splitter) s->resize(s->width(), kReport09TitleHeight);
-  SelectGroupLabel = MakeSelectGroupLabel(*this, 2);
-  SelectGroupLabel->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int x, int y) {
-    EditLabelMouseUp(SelectGroupLabel, x, y);
-  };
+  SelectGroupLabel = MakeSelectGroupLabel(2);
 }
 
 void TReport09Form::LayoutOwnLabels() {
