@@ -104,13 +104,7 @@ void TReport11Form::BuildDiaryPages() {
   PageList = DiaryPageList(counts, LinePerPage);
 }
 
-void TReport11Form::TitleCheckBoxClick() {
-  EndLabelEdit();
-  BuildDiaryPages();
-  PagesCounted();
-  PageIndex = 0;
-  ReportDisp();
-}
+void TReport11Form::TitleCheckBoxClick() { RepageFromFirst(); }
 
 int TReport11Form::SplitterCharacters(int Left, int PriorLeft) const {
   // The diary's own cell: a tenth of a pixel wider than the report's character.
