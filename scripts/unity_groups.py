@@ -118,7 +118,7 @@ def scan(text):
             qualified = previous == '::' and (before[:1].isalnum() or before[:1] == '_'
                                               or before == '>')
             if qualified:
-                unit.qualified.setdefault(t, set()).add(before if before != '>' else '>')
+                unit.qualified.setdefault(t, set()).add(before)
             else:
                 space = '' if previous == '::' else '::'.join(x for x in path if x)
                 unit.used_at.setdefault(space, set()).add(t)
