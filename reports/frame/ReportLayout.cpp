@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/ReportRequest.h"
 #include "platform/IniFile.h"
 #include "reports/frame/TypeDef.h"
 #include "store/CommonIni.h"
@@ -190,9 +189,11 @@ void SetLayoutDefaults() {
   TReportLayout& l = ReportLayout;
   const QString id = l.LayoutID;
   const QString requestTitle = l.RequestTitle;
+  const QString requestFieldNames = l.RequestFieldNames;
   l = TReportLayout();
   l.LayoutID = id;
   l.RequestTitle = requestTitle;
+  l.RequestFieldNames = requestFieldNames;
   const LayoutDefault* d = DefaultOf(id);
   if (d == nullptr) return;
   l.Orientation = d->landscape ? poLandscape : poPortrait;
@@ -220,10 +221,7 @@ void LoadLayout(bool Reset) {
   l.DateFmt = ini.ReadString(id, QStringLiteral("DateFmt"), QString());
 
   // The line lists' column titles come with the request.
-  if (id == QLatin1String("REPORT41") || id == QLatin1String("REPORT42")) {
-    const nk::MemIniFile request(nk::ReportRequestPath());
-    titles = request.ReadString(nk::kReportSection, nk::kHeaderTitleKey, QString());
-  }
+  if (id == QLatin1String("REPORT41") || id == QLatin1String("REPORT42")) titles = l.RequestFieldNames;
   if (Reset && (id == QLatin1String("REPORT30") || id == QLatin1String("REPORT31"))) widths.clear();
 
   if (l.ReportTitle.isEmpty()) l.ReportTitle = l.RequestTitle;

@@ -26,6 +26,7 @@ constexpr int kLayoutSubFields = 5;   // slots of an alternative title set
 struct TReportLayout {
   QString LayoutID;                       // "REPORT01" ...; also the section name
   QString RequestTitle;                   // the request's title: ReportTitle when the settings hold none
+  QString RequestFieldNames;              // the request's column titles (HeaderTitle): the line lists'
   int PaperSize = kPaperA4;               // DEVMODE paper code
   TPrinterOrientation Orientation = poPortrait;
   QString ReportTitle;                    // printed on every page
@@ -54,9 +55,10 @@ extern TReportLayout ReportLayout;
 // Paper, orientation, counts and default titles of ReportLayout.LayoutID; widths, margins, the
 // title and the titles in use are left to LoadLayout. An unknown ID: A4 portrait, no columns.
 void SetLayoutDefaults();
-// Reads the layout's section and completes it: defaults for what is missing, then the widths
-// fitted to PrinterEx's paper (never below 0). Reset drops stored widths of the layouts whose
-// widths are computed from the settings (REPORT30, REPORT31).
+// Reads the layout's section and completes it: defaults for what is missing (the line lists'
+// column titles are always the request's, RequestFieldNames), then the widths fitted to
+// PrinterEx's paper (never below 0). Reset drops stored widths of the layouts whose widths are
+// computed from the settings (REPORT30, REPORT31).
 void LoadLayout(bool Reset);
 // Characters of ReportCharWidth that fit between Layout's margins on PrinterEx's paper.
 int LayoutFittingCharacters(const TReportLayout& Layout);

@@ -131,6 +131,7 @@ std::optional<ReportKind> PrepareRequest(intptr_t Handle, ReportCall& Request, R
   }
   ReportLayout.LayoutID = layoutId;
   ReportLayout.RequestTitle = Request.Title;
+  ReportLayout.RequestFieldNames = Request.Sections().ReadString(nk::kReportSection, nk::kHeaderTitleKey, QString());
   SetLayoutDefaults();
   PrinterEx->SetPaperSize(ReportLayout.PaperSize, OrientationCode(ReportLayout.Orientation));
   LoadLayout(true);
