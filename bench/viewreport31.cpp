@@ -32,6 +32,7 @@
 
 namespace {
 
+using namespace nk;
 using namespace nk::repo;
 
 // Writes the request and rows file of ColSize periods of DispUnit for the big tree.

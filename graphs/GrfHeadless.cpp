@@ -80,7 +80,7 @@ HeadlessResult RunGraphHeadless(const QString& imagePath, QSize size, const QStr
       return result;
     }
     // The file is given: printed straight into it, with no save dialog to ask for it.
-    if (!nk::repo::PrintPreviewPages(printer.Printer(), 1, preview.PageCount)) {
+    if (!nk::PrintPreviewPages(printer.Printer(), 1, preview.PageCount)) {
       result.error = QStringLiteral("the pages cannot be printed: ") + pdfPath;
       return result;
     }

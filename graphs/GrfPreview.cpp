@@ -54,17 +54,17 @@ TPreviewForm::~TPreviewForm() {
 }
 
 int TPreviewForm::PlaceTextButtons(int height) {
-  const int by = (height - nk::repo::kPreviewTextButtonHeight) / 2;
-  PrinterBtn->setGeometry(kTextButtonGap, by, kTextButtonWidth, nk::repo::kPreviewTextButtonHeight);
+  const int by = (height - nk::kPreviewTextButtonHeight) / 2;
+  PrinterBtn->setGeometry(kTextButtonGap, by, kTextButtonWidth, nk::kPreviewTextButtonHeight);
   CloseBtn->setGeometry(2 * kTextButtonGap + kTextButtonWidth, by, kTextButtonWidth,
-                        nk::repo::kPreviewTextButtonHeight);
+                        nk::kPreviewTextButtonHeight);
   return 2 * kTextButtonWidth + 3 * kTextButtonGap;
 }
 
-void TPreviewForm::UpdateTextButtons(const nk::repo::PreviewButtons& on) { PrinterBtn->setEnabled(on.print); }
+void TPreviewForm::UpdateTextButtons(const nk::PreviewButtons& on) { PrinterBtn->setEnabled(on.print); }
 
 void TPreviewForm::SaveBounds() { SaveFormBounds(this); }
 
-void TPreviewForm::PrinterBtnClick() { nk::repo::SetPrinter(1, PageCount, FromPage, ToPage); }
+void TPreviewForm::PrinterBtnClick() { nk::SetPrinter(1, PageCount, FromPage, ToPage); }
 
 }  // namespace nkgrf

@@ -12,18 +12,18 @@ class QPushButton;
 
 namespace nkgrf {
 
-using nk::repo::ClampPreviewPage;
-using nk::repo::DeletePreviewPageFiles;
-using nk::repo::FittedPageSize;
-using nk::repo::kPreviewStatusHeight;
-using nk::repo::kPreviewToolBarHeight;
-using nk::repo::PageCounterText;
-using nk::repo::PreviewButtons;
-using nk::repo::PreviewButtonStates;
-using nk::repo::PreviewKey;
-using nk::repo::PreviewKeyAction;
-using nk::repo::PreviewMargin;
-using nk::repo::PreviewPageFile;
+using nk::ClampPreviewPage;
+using nk::DeletePreviewPageFiles;
+using nk::FittedPageSize;
+using nk::kPreviewStatusHeight;
+using nk::kPreviewToolBarHeight;
+using nk::PageCounterText;
+using nk::PreviewButtons;
+using nk::PreviewButtonStates;
+using nk::PreviewKey;
+using nk::PreviewKeyAction;
+using nk::PreviewMargin;
+using nk::PreviewPageFile;
 
 // Where the window was when it went back to the graph window, for that window to reopen there.
 struct SavedPlacement {
@@ -36,7 +36,7 @@ void SaveFormBounds(const QWidget* form);
 // Puts the window where the last SaveFormBounds found its form; nothing when none was saved.
 void RestoreFormBounds(QWidget* form);
 
-class TPreviewForm : public nk::repo::TPreviewWindow {
+class TPreviewForm : public nk::TPreviewWindow {
  public:
   // Opens at Bounds, the graph request's window bounds; DocumentName: the name a PDF file is
   // proposed under (the request's title).
@@ -49,7 +49,7 @@ class TPreviewForm : public nk::repo::TPreviewWindow {
 
  protected:
   int PlaceTextButtons(int height) override;
-  void UpdateTextButtons(const nk::repo::PreviewButtons& on) override;
+  void UpdateTextButtons(const nk::PreviewButtons& on) override;
   void SaveBounds() override;
 
  private:

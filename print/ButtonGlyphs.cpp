@@ -8,7 +8,7 @@
 #include "store/Common.h"
 #include "store/TypeDef.h"
 
-namespace nk::repo {
+namespace nk {
 namespace {
 
 const char* FileOf(ReportGlyph g) {
@@ -96,4 +96,4 @@ QIcon ReportWindowIcon() {
   return QIcon(path);
 }
 
-}  // namespace nk::repo
+}  // namespace nk

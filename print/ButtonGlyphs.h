@@ -3,7 +3,7 @@
 // ResourcePath (normal and disabled picture side by side), drawn here when a file is missing.
 #include <QIcon>
 
-namespace nk::repo {
+namespace nk {
 
 enum class ReportGlyph { FirstPage, PriorPage, NextPage, LastPage, Layout, Preview, Print };
 
@@ -12,4 +12,4 @@ QIcon ReportGlyphIcon(ReportGlyph Glyph);
 // "Icon_Nokaru.Ico" of ResourcePath; an empty icon when it is missing.
 QIcon ReportWindowIcon();
 
-}  // namespace nk::repo
+}  // namespace nk

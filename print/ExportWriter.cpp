@@ -16,7 +16,7 @@
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
 
-namespace nk::repo {
+namespace nk {
 
 Integer ReportFileType = rfSylk;
 QString ReportFileTitle;
@@ -551,4 +551,4 @@ bool WriteThrowingReportFile(const QString& OutPath, const QString& Title, QStri
   });
 }
 
-}  // namespace nk::repo
+}  // namespace nk

@@ -33,7 +33,7 @@
 #include "platform/Color.h"
 #include "store/TypeDef.h"
 
-namespace nk::repo {
+namespace nk {
 
 enum TReportFileType : Integer { rfSylk = 1, rfText = 2, rfCsv = 3, rfHtml = 4 };
 
@@ -136,4 +136,4 @@ bool WriteReportFileByExtension(const QString& OutPath, const QString& Title, QS
 bool WriteThrowingReportFile(const QString& OutPath, const QString& Title, QString& Error,
                              const std::function<void()>& Write);
 
-}  // namespace nk::repo
+}  // namespace nk

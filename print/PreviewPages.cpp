@@ -19,7 +19,7 @@
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
 
-namespace nk::repo {
+namespace nk {
 
 namespace {
 
@@ -171,4 +171,4 @@ bool PrintPreviewPages(QPrinter& printer, int Index1, int Index2, const std::fun
   return false;
 }
 
-}  // namespace nk::repo
+}  // namespace nk

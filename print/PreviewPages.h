@@ -15,7 +15,7 @@
 class QPrinter;
 class TPrinterEx;
 
-namespace nk::repo {
+namespace nk {
 
 // The page file of page `page` (1-based) under UserPath.
 QString PreviewPageFile(int page);
@@ -67,4 +67,4 @@ bool ChoosePrintFile(TPrinterEx& printer, const QString& DocumentName);
 // False after such a message.
 bool PrintPreviewPages(QPrinter& printer, int Index1, int Index2, const std::function<bool()>& PreparePages = {});
 
-}  // namespace nk::repo
+}  // namespace nk

@@ -19,7 +19,7 @@
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
 
-namespace nk::repo {
+namespace nk {
 
 namespace {
 
@@ -323,4 +323,4 @@ void TPreviewWindow::FormBtnClick() {
   done(mrRetry);
 }
 
-}  // namespace nk::repo
+}  // namespace nk

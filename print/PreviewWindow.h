@@ -33,7 +33,7 @@ class QTimer;
 class QToolButton;
 class TPageRecorder;
 
-namespace nk::repo {
+namespace nk {
 
 // Heights of the tool bar and the status line.
 constexpr int kPreviewToolBarHeight = 33;
@@ -149,4 +149,4 @@ class TPreviewWindow : public QDialog {
   double FRatioY = 0;
 };
 
-}  // namespace nk::repo
+}  // namespace nk

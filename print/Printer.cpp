@@ -351,7 +351,7 @@ void DrawMarker(TCanvas& Canvas, int X, int Y, QChar Mark, TColor Color, const Q
   Canvas.Brush = keep;
 }
 
-namespace nk::repo {
+namespace nk {
 
 void SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage) {
   nk::PrintDialogRequest request;
@@ -367,4 +367,4 @@ void SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage) {
   PrinterEx->TakeMetrics();
 }
 
-}  // namespace nk::repo
+}  // namespace nk

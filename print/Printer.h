@@ -128,10 +128,10 @@ void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned
 // Y: on the screen the grids' mark; on the page the same built of filled rectangles.
 void DrawMarker(TCanvas& Canvas, int X, int Y, QChar Mark, TColor Color, const QWidget* Control);
 
-namespace nk::repo {
+namespace nk {
 
 // Shows the print dialog for the pages MinPage..MaxPage; FromPage and ToPage change only when
 // it is confirmed. The printer chosen in it becomes the library's printer.
 void SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage);
 
-}  // namespace nk::repo
+}  // namespace nk

@@ -38,10 +38,10 @@ void StatusPage(const QStringList& lines) {
     NKFUZZ_CHECK(values[k - 1] != Currency());
     if (points[k].Drawn) NKFUZZ_CHECK(values[k - 1] > Currency());
   }
-  nk::repo::ReportFileType = 1 + static_cast<int>(lines.size() % 4);
-  nk::repo::OpenReportFile(nk::repo::ReportWorkFile());
+  nk::ReportFileType = 1 + static_cast<int>(lines.size() % 4);
+  nk::OpenReportFile(nk::ReportWorkFile());
   nk::repo::WriteStatusFile(*page, nk::repo::StatusFileTexts{});
-  nk::repo::CloseReportFile();
+  nk::CloseReportFile();
 }
 
 void InvestRows(QStringList lines) {

@@ -22,6 +22,7 @@
 #include "reports/frame/ReportLayout.h"
 #include "store/TypeDef.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace {

@@ -23,6 +23,7 @@
 #include "store/DataLifecycle.h"
 #include "store/FuncsScreen.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/Cp932.h"
 #include "print/ExportWriter.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace {

@@ -105,7 +105,7 @@ class TSampleReportForm : public nk::repo::TReportForm {
 
   // The file rows: the title, then what KeyWriter writes per key.
   static inline std::function<void(int)> KeyWriter;
-  void FileOutHeading() override { nk::repo::WriteFieldsLine({ReportTitleLabel->Caption()}); }
+  void FileOutHeading() override { nk::WriteFieldsLine({ReportTitleLabel->Caption()}); }
   void FileOutKey(int KeyIndex) override {
     if (KeyWriter) KeyWriter(KeyIndex);
   }

@@ -26,6 +26,7 @@
 #include "reports/frame/LayoutForm.h"
 #include "store/DataLifecycle.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace {

@@ -32,6 +32,7 @@
 #include "reports/frame/PreviewForm.h"
 #include "reports/frame/ReportForm.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace {

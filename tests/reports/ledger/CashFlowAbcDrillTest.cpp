@@ -20,6 +20,7 @@
 #include "tests/reports/ledger/DetailFixture.h"
 #include "tests/reports/ledger/OfficeCsv.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace nktest {

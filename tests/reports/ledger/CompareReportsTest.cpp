@@ -31,6 +31,7 @@
 #include "tests/reports/ledger/LedgerFixture.h"
 #include "tests/reports/ledger/OfficeCsv.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace nktest {

@@ -164,8 +164,8 @@ class DetailReportTest : public RepoDataTest {
     return s;
   }
   // Writes the report file of Type through Write and returns its lines (CP932 or UTF-16).
-  QStringList FileLines(nk::repo::TReportFileType type, const std::function<bool(const QString&)>& write) {
-    nk::repo::ReportFileType = type;
+  QStringList FileLines(nk::TReportFileType type, const std::function<bool(const QString&)>& write) {
+    nk::ReportFileType = type;
     const QString path = UserPath + QStringLiteral("Temp/Report.TMP");
     EXPECT_TRUE(write(path));
     const QByteArray bytes = ReadAllBytes(path);

@@ -19,6 +19,7 @@
 #include "tests/reports/frame/PdfPrinterFixture.h"
 #include "tests/reports/ledger/DetailFixture.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace nktest::detailprint_test {

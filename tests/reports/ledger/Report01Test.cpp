@@ -26,6 +26,7 @@
 #include <QFile>
 #include "tests/reports/ledger/LedgerFixture.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace nktest::report01_test {

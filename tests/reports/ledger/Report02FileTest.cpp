@@ -11,6 +11,7 @@
 #include "reports/ledger/Report02File.h"
 #include "tests/reports/ledger/Report02Fixture.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace nktest {

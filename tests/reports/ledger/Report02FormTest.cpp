@@ -19,6 +19,7 @@
 #include "tests/common/UserInput.h"
 #include "tests/reports/ledger/Report02Fixture.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace nktest {

@@ -28,6 +28,7 @@
 #include "store/FuncsScreen.h"
 #include "tests/reports/ledger/LedgerFixture.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace nktest {

@@ -9,6 +9,7 @@
 #include "reports/ledger/Report04Rows.h"
 #include "tests/reports/ledger/DetailFixture.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace nktest {

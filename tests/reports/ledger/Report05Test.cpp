@@ -9,6 +9,7 @@
 #include "store/Funcs.h"
 #include "tests/reports/ledger/DetailFixture.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace nktest::report05_test {

@@ -16,6 +16,7 @@
 #include "reports/ledger/Report08Rows.h"
 #include "tests/reports/ledger/DetailFixture.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace nktest::report08form_test {

@@ -8,6 +8,7 @@
 #include "reports/ledger/Report10Rows.h"
 #include "tests/reports/ledger/DetailFixture.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace nktest {

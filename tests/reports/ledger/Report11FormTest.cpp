@@ -28,6 +28,7 @@
 #include "tests/reports/ledger/Report11Fixture.h"
 #include "viewers/DiaryPreview.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace nktest {

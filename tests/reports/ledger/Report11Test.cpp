@@ -9,6 +9,7 @@
 #include "reports/ledger/Report11File.h"
 #include "tests/reports/ledger/Report11Fixture.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace nktest {

@@ -25,6 +25,7 @@
 #include "tests/reports/frame/PdfPrinterFixture.h"
 #include "tests/reports/ledger/LedgerFixture.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace nktest {

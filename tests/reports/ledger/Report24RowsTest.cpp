@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace nktest::report24rows_test {

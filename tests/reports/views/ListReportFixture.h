@@ -129,7 +129,7 @@ class ListReportTest : public ActualFrameTest {
 
   std::unique_ptr<ScopedPdfPrinter> printer_;
   QString out_;
-  int filter_ = nk::repo::rfCsv;
+  int filter_ = nk::rfCsv;
 };
 
 }  // namespace nktest

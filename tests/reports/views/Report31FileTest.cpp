@@ -12,6 +12,7 @@
 #include "reports/views/ViewReports.h"
 #include "tests/reports/views/Report31Fixture.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace {

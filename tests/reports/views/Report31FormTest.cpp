@@ -34,6 +34,7 @@
 #include "tests/reports/frame/PdfPrinterFixture.h"
 #include "tests/reports/views/Report31Fixture.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace nktest {

@@ -20,6 +20,7 @@
 #include "store/FuncsDate.h"
 #include "tests/reports/views/ListReportFixture.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace nktest {

@@ -12,6 +12,7 @@
 #include "reports/views/Report41Rows.h"
 #include "tests/reports/views/ListReportFixture.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace nktest {

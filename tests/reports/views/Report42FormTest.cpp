@@ -10,6 +10,7 @@
 #include "reports/views/Report42.h"
 #include "tests/reports/views/ListReportFixture.h"
 
+using namespace nk;
 using namespace nk::repo;
 
 namespace nktest {
