@@ -25,6 +25,7 @@
 #include "data/ReportRequest.h"
 #include "platform/DrawGrid.h"
 #include "platform/Fonts.h"
+#include "print/Hatching.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
 #include "reports/frame/ReportCall.h"
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
   BaseMTypeSymbol = QStringLiteral("￥");
   BaseMTypeDecimals = 0;
   MinusColor = clRed;
-  PrinterType = 1;
+  nk::PrinterType = 1;
   List(MTypeList, 1, 2, {"JP|円|￥|0|JPY", "US|ドル|$|2|USD"});
   List(BrandList, 1, 5, {"10001|トヨタ|7203|0|JP|1|0|0", "20002|米国株ファンド|0000|0|US|2|0|0"});
   List(AccountList, 3, 8, {"-11H900000|資産アカウント||1H", "-21A000004|証券||13|JP|2024/01/01|0"});

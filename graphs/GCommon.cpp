@@ -10,6 +10,7 @@
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "platform/GdiPie.h"
+#include "print/Hatching.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
 #include "store/FuncsDate.h"
@@ -286,10 +287,10 @@ void DrawGradientShape(TCanvas& Canvas, int Kind, const TRect& PieRect, const TR
   const int c = GradientSteps(Kind, bar);
   const int e = 48 / c;
   const int series = ((Series % 10) + 10) % 10;
-  if (Control != nullptr && PrinterType == 0) {
+  if (Control != nullptr && nk::PrinterType == 0) {
     Canvas.Pen.Color = clBlack;
     Canvas.Brush.Color = MonochromeFill(series);
-    Canvas.Brush.Style = HatchStyles[series];
+    Canvas.Brush.Style = nk::HatchStyles[series];
     DrawShapeStep(Canvas, Kind, PieRect, bar, ShapeRect, 0, Control);
     return;
   }
@@ -315,9 +316,9 @@ void FillPrintedSwatch(TCanvas& Canvas, const TRect& PageRect, int Series) {
   if (Series < 0) {
     Canvas.Brush.Color = clBlack;
     Canvas.Brush.Style = bsSolid;
-  } else if (PrinterType == 0) {
+  } else if (nk::PrinterType == 0) {
     Canvas.Brush.Color = MonochromeFill(Series % 10);
-    Canvas.Brush.Style = HatchStyles[Series % 10];
+    Canvas.Brush.Style = nk::HatchStyles[Series % 10];
   } else {
     Canvas.Brush.Color = GraphColors[Series % 8];
     Canvas.Brush.Style = bsSolid;

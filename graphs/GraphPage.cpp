@@ -18,6 +18,7 @@
 #include "graphs/GrfPreview.h"
 #include "platform/DateTime.h"
 #include "print/EditLabel.h"
+#include "print/Hatching.h"
 #include "print/LineRect.h"
 #include "print/Printer.h"
 #include "print/PagePanels.h"
@@ -263,7 +264,7 @@ void TGraphPage::DrawTrendLegend(TCanvas& Canvas) {
       const int m = (r.Top + r.Bottom) / 2;
       TColor colour = GraphColors[i % 8];
       int top = m - 2;
-      if (PrinterType == 0) {
+      if (nk::PrinterType == 0) {
         static constexpr TColor kColours[8] = {clBlack, clSilver, clBlack, clSilver, clGray, clGray, clGray, clGray};
         colour = kColours[i % 8];
         if (i % 8 < 2) top = m - 1;
@@ -271,11 +272,11 @@ void TGraphPage::DrawTrendLegend(TCanvas& Canvas) {
       r = TRect(r.Left, top, r.Right, m + 1);
       Canvas.Pen.Color = colour;
       Canvas.Brush.Color = colour;
-    } else if (PrinterType != 0) {
+    } else if (nk::PrinterType != 0) {
       Canvas.Brush.Color = GraphColors[i % 8];
     } else {
       Canvas.Brush.Color = clGray;
-      Canvas.Brush.Style = HatchStyles[i % 10];
+      Canvas.Brush.Style = nk::HatchStyles[i % 10];
     }
     Canvas.Rectangle(PrinterRect(r, GraphBand, 0));
     DrawKeyName(Canvas, i, i * pitch);

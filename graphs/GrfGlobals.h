@@ -1,6 +1,7 @@
 #pragma once
-// The graph library's own state: the data-set setting of the printed pages and the drawing
-// tables. The request of a call is a value handed down (graphs/GraphRequest.h), and so is its
+// The graph library's own state: the titles it answers to, the data module and the calling window
+// of the running call (the printer type and hatches of printed pages are the print layer's,
+// print/Hatching.h). The request of a call is a value handed down (graphs/GraphRequest.h), and so is its
 // work: the key lines and series table (graphs/GraphWork.h). The folders, master lists and data-set settings are
 // the program-wide state of store/TypeDef.h: the library links its own copy of it (the module is
 // linked so that none of its globals binds to the host program's).
@@ -29,11 +30,6 @@ inline const QString kAbc = nk::TitleOf(Kind::AbcGraph);
 inline const QString kCompare = nk::TitleOf(Kind::PeriodCompareGraph);
 inline const QString kYearOverYear = nk::TitleOf(Kind::YearOverYearGraph);
 inline const QString kLoan = nk::TitleOf(Kind::LoanGraph);
-
-extern int PrinterType;  // [SYSTEM] PrinterType: 0 monochrome printing
-
-// Brush styles of the series on monochrome printed pages, indexed by series mod 10.
-extern const std::array<TBrushStyle, 10> HatchStyles;
 
 // The graph data module of the running call (a window's printer set-up button works only while
 // one runs); null outside one.

@@ -13,6 +13,7 @@
 #include "graphs/GrfGlobals.h"
 #include "platform/Cp932.h"
 #include "platform/IniFile.h"
+#include "print/Hatching.h"
 #include "store/CommonIni.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
@@ -30,7 +31,7 @@ const QString kSystem = QStringLiteral("SYSTEM");
 void ReadGraphSettings() {
   const nk::MemIniFile ini(nk::WorkSettingsFile());
   nk::ReadRequestSettings(ini);
-  PrinterType = ini.ReadInteger(kSystem, QStringLiteral("PrinterType"), 0);
+  nk::PrinterType = ini.ReadInteger(kSystem, QStringLiteral("PrinterType"), 0);
   DecimalMode = ini.ReadInteger(kSystem, QStringLiteral("DecimalMode"), 0);
   SetRoundMode(DecimalMode);
   const TDateTime today = nk::Today();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "graphs/GrfGlobals.h"
+#include "print/Hatching.h"
 #include "print/Printer.h"
 #include "store/TypeDef.h"
 #include "store/Funcs.h"
@@ -134,7 +135,7 @@ void TTrendPlot::DrawLine(TCanvas& C, int Graph, const QWidget* Control) const {
   TColor colour = GraphColors[Graph % 8];
   int width = 2;
   // Monochrome paper tells the lines apart by grey and width.
-  if (Control != nullptr && PrinterType == 0) {
+  if (Control != nullptr && nk::PrinterType == 0) {
     static constexpr TColor kColours[8] = {clBlack, clSilver, clBlack, clSilver, clGray, clGray, clGray, clGray};
     static constexpr int kWidths[8] = {2, 2, 4, 4, 4, 4, 4, 4};
     colour = kColours[Graph % 8];

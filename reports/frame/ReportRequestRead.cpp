@@ -15,6 +15,7 @@
 #include "data/RequestChecks.h"
 #include "data/RequestSettings.h"
 #include "platform/IniFile.h"
+#include "print/Hatching.h"
 #include "print/Printer.h"
 #include "reports/frame/DrillDownList.h"
 #include "reports/frame/RCommon.h"

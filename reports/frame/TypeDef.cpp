@@ -8,16 +8,11 @@
 #include "print/Printer.h"
 #include "store/FuncsScreen.h"
 
-Integer PrinterType = 0;
-
 bool SettingsChanged = false;
 Integer DrillColumnKind = 3;
 bool DrillIsMLine = false;
 
 Integer ReportCharWidth = 0;
-
-std::array<TBrushStyle, kHatchStyleCount> HatchStyles = {bsBDiagonal, bsFDiagonal, bsDiagCross, bsCross, bsHorizontal,
-                                                        bsVertical,  bsClear,     bsSolid,     bsSolid, bsSolid};
 
 namespace nk::repo {
 

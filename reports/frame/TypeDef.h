@@ -6,7 +6,7 @@
 // [SYSTEM], the rate caches, GraphColors) are the library's as well: inside the loaded module
 // they are its own copies, never the host program's (the module is linked with hidden
 // visibility and its static libraries' symbols excluded from export). This header declares only
-// what the engine lacks: a few settings and the print engine's colour tables. The request read
+// what the engine lacks: a few settings of the library's windows. The request read
 // from "Temp/Report.BTF", its title and kind included, is no global: it is one value
 // (reports/frame/ReportCall.h), and the call's key lists another (reports/frame/ReportWork.h),
 // handed to the data step, the window and the file writer.
@@ -27,9 +27,6 @@
 #include "platform/Gdi.h"
 #include "store/TypeDef.h"
 
-// Settings of the data set the engine's TypeDef does not hold.
-extern Integer PrinterType;  // 0: hatched series (black-and-white printer), else coloured
-
 extern bool SettingsChanged;     // a setting was written back into the data set's settings file
 // The amount column of the account totals a drill-down opens on (0 increase, 1 decrease, 2
 // valuation, 3 closing balance), and whether the line is an account's own-currency copy.
@@ -39,10 +36,6 @@ extern bool DrillIsMLine;
 // Width in screen pixels of the digit "9" of "ＭＳ ゴシック" at 9 points: the unit of every
 // report column width.
 extern Integer ReportCharWidth;
-
-// Brushes of graph series on a black-and-white printer, by series number mod 10.
-constexpr int kHatchStyleCount = 10;
-extern std::array<TBrushStyle, kHatchStyleCount> HatchStyles;
 
 namespace nk::repo {
 

@@ -1,5 +1,6 @@
 #include "reports/views/Prn34.h"
 
+#include "print/Hatching.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
 #include "reports/frame/TypeDef.h"

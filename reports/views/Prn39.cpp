@@ -4,6 +4,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/PaintBox.h"
+#include "print/Hatching.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
 #include "reports/frame/TypeDef.h"

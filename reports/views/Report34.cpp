@@ -13,6 +13,7 @@
 #include "platform/MessageDlg.h"
 #include "print/EditLabel.h"
 #include "print/ExportWriter.h"
+#include "print/Hatching.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
 #include "reports/frame/RepoDataFile.h"

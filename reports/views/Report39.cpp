@@ -11,6 +11,7 @@
 #include "platform/GdiPie.h"
 #include "platform/IniFile.h"
 #include "platform/PaintBox.h"
+#include "print/Hatching.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
 #include "reports/frame/TypeDef.h"

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "graphs/GCommon.h"
+#include "print/Hatching.h"
 #include "print/PagePanels.h"
 #include "store/FuncsScreen.h"
 #include "tests/common/Pixels.h"
@@ -208,7 +209,7 @@ TEST_F(GraphShapeTest, MonochromePagesHatchBySeries) {
   ScopedPdfPrinter printer(96);
   QWidget page;
   page.setGeometry(0, 0, 100, 100);
-  PrinterType = 0;
+  nk::PrinterType = 0;
   const QImage clear = Draw(6, false, &page);
   EXPECT_EQ(clear.pixelColor(30, 50), QColor(Qt::white));  // series 6: outline only
   EXPECT_EQ(clear.pixelColor(10, 50), QColor(Qt::black));
@@ -216,9 +217,9 @@ TEST_F(GraphShapeTest, MonochromePagesHatchBySeries) {
   EXPECT_EQ(Draw(9, false, &page).pixelColor(30, 50), Rgb(clSilver));
   EXPECT_EQ(Draw(7, false, &page).pixelColor(30, 50), Rgb(clGray));
   // A colour printer, and the screen always, take the series colours.
-  PrinterType = 1;
+  nk::PrinterType = 1;
   EXPECT_EQ(Draw(8, false, &page).pixelColor(20, 80), Rgb(GraphColors[0]));
-  PrinterType = 0;
+  nk::PrinterType = 0;
   EXPECT_EQ(Draw(8, false, nullptr).pixelColor(20, 80), Rgb(GraphColors[0]));
 }
 
@@ -237,7 +238,7 @@ TEST_F(GraphShapeTest, LegendLinesOnAPage) {
     QColor fill;
   } cases[] = {{1, 3, Rgb(GraphColors[3])}, {0, 9, Rgb(clSilver)}, {1, -1, QColor(Qt::black)}};
   for (const auto& c : cases) {
-    PrinterType = c.printerType;
+    nk::PrinterType = c.printerType;
     QImage image(300, 60, QImage::Format_RGB32);
     image.fill(Qt::white);
     {

@@ -13,6 +13,7 @@
 #include "graphs/Graph06.h"
 #include "graphs/SeriesTable.h"
 #include "print/EditLabel.h"
+#include "print/Hatching.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/ShareFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
@@ -161,8 +162,8 @@ TEST_F(PieTest, TheHitCircleAndTheAngles) {
 // 8 light grey, 9 silver. Drawn on a page of a 96 dpi printer, so page pixels are screen pixels.
 TEST_F(PieTest, MonochromePagesFillTheLastSeriesInGreys) {
   ScopedPdfPrinter printer(96);
-  const int keptType = PrinterType;
-  PrinterType = 0;
+  const int keptType = nk::PrinterType;
+  nk::PrinterType = 0;
   HandMadeGroup(std::vector<double>(10, 100));
   auto form = std::make_unique<TGraph06Form>(request_, work_);
   form->PrepareOffScreen();
@@ -174,7 +175,7 @@ TEST_F(PieTest, MonochromePagesFillTheLastSeriesInGreys) {
     TCanvas canvas(&image);
     form->DrawPaintBox(&page, canvas, &page);
   }
-  PrinterType = keptType;
+  nk::PrinterType = keptType;
   if (!qEnvironmentVariable("NK_SHOT_DIR").isEmpty())
     image.save(qEnvironmentVariable("NK_SHOT_DIR") + QStringLiteral("/graph06_monochrome.png"));
   const struct {

@@ -6,6 +6,7 @@
 #include <QLibrary>
 #include <QProcess>
 
+#include "print/Hatching.h"
 #include "tests/graphs/GraphFixture.h"
 
 using namespace nkgrf;
@@ -106,25 +107,25 @@ TEST_F(GraphExecTest, ModuleStateIsItsOwn) {
   Request(QStringLiteral("円グラフ"), QStringLiteral("2020/03/01"), QStringLiteral("2020/03/31"), {Key(QStringLiteral("7A000001"))});
   const QString hostUserPath = UserPath;
   UserPath = QStringLiteral("/nonexistent/host/");
-  PrinterType = 7;
+  nk::PrinterType = 7;
   QLibrary lib(QStringLiteral(NK_GRAPH_LIBRARY));
   ASSERT_TRUE(lib.load()) << lib.errorString().toStdString();
   using Proc = int (*)(intptr_t);
   const auto exec = reinterpret_cast<Proc>(lib.resolve("GraphExec"));
   ASSERT_NE(exec, nullptr);
-  EXPECT_EQ(lib.resolve("_ZN5nkgrf11PrinterTypeE"), nullptr);
+  EXPECT_EQ(lib.resolve("_ZN2nk11PrinterTypeE"), nullptr);
   ScopedMessageResponder answers;
   testing::internal::CaptureStderr();
   EXPECT_EQ(exec(0), 0);
   const QString printed = QString::fromStdString(testing::internal::GetCapturedStderr());
   EXPECT_EQ(UserPath, u"/nonexistent/host/");
-  EXPECT_EQ(PrinterType, 7);
+  EXPECT_EQ(nk::PrinterType, 7);
   // The module's messages go through its own message module, not this one.
   EXPECT_TRUE(answers.Texts().isEmpty());
   EXPECT_TRUE(printed.contains(QStringLiteral("対象データはありませんでした。"))) << printed.toStdString();
   EXPECT_FALSE(QFile::exists(table));
   UserPath = hostUserPath;
-  PrinterType = 0;
+  nk::PrinterType = 0;
 }
 
 

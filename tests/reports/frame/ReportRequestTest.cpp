@@ -4,6 +4,7 @@
 
 #include "RequestFixture.h"
 #include "platform/Color.h"
+#include "print/Hatching.h"
 #include "reports/frame/RCommon.h"
 
 namespace {
@@ -174,7 +175,7 @@ TEST_F(ReportRequestTest, RequestKeysAndSettings) {
   EXPECT_EQ(shown[0].layoutId, QStringLiteral("REPORT38"));
   EXPECT_EQ(TaxRate, 0);
   EXPECT_EQ(MinusColor, TColor(0));
-  EXPECT_EQ(PrinterType, 1);
+  EXPECT_EQ(nk::PrinterType, 1);
   EXPECT_EQ(shown[0].request.Bounds.left, 10);
   EXPECT_EQ(shown[0].request.Bounds.top, 20);
   EXPECT_EQ(shown[0].request.Bounds.width, 640);

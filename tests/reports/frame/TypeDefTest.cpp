@@ -8,6 +8,7 @@
 #include "platform/Cp932.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "print/Hatching.h"
 #include "print/Printer.h"
 #include "reports/frame/ReportWork.h"
 #include "reports/frame/TypeDef.h"
@@ -66,9 +67,9 @@ TEST_F(LibraryStart, FindsFoldersAndCurrencyAndCreatesNothing) {
   EXPECT_EQ(ReportCharWidth, width);
   EXPECT_EQ(GraphColors[0], 0x027878E3u);
   EXPECT_EQ(GraphColors[7], 0x02C0C0FFu);
-  EXPECT_EQ(HatchStyles[0], bsBDiagonal);
-  EXPECT_EQ(HatchStyles[6], bsClear);
-  EXPECT_EQ(HatchStyles[9], bsSolid);
+  EXPECT_EQ(nk::HatchStyles[0], bsBDiagonal);
+  EXPECT_EQ(nk::HatchStyles[6], bsClear);
+  EXPECT_EQ(nk::HatchStyles[9], bsSolid);
   ASSERT_NE(PrinterEx, nullptr);
   EXPECT_GT(PrinterEx->DPIX(), 0);
 }
