@@ -12,6 +12,7 @@
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/SeriesTable.h"
+#include "platform/Fonts.h"
 #include "print/EditLabel.h"
 #include "print/Printer.h"
 #include "store/Funcs.h"
@@ -25,13 +26,6 @@ TGraph06Form* Graph06Form = nullptr;
 namespace {
 
 uint8_t BaseDecimals() { return static_cast<uint8_t>(std::clamp<int>(BaseMTypeDecimals, 0, 6)); }
-
-QFont PixelFont(const QString& name, int pixels, bool bold) {
-  QFont f(name);
-  f.setPixelSize(pixels);
-  f.setBold(bold);
-  return f;
-}
 
 bool IsOtherRow(const TSeriesTable& Series, int Index) { return Series.IsGathered(Index); }
 
@@ -49,7 +43,7 @@ TGraph06Form::TGraph06Form(const GraphRequest& ARequest, const GraphWork& AWork,
     : TGraphForm(ARequest, AWork, parent), FAccounts(Request().Is({Kind::AccountShareGraph})) {
   ParamPanel->hide();
   NameLabel1 = new QLabel(QStringLiteral("総額：999,999,999"), GraphPanel);
-  NameLabel1->setFont(PixelFont(kPlotFont, 12, true));
+  NameLabel1->setFont(nk::PixelFont(kPlotFont, 12, true));
   NameLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   NameLabel1->setAttribute(Qt::WA_TransparentForMouseEvents);
   NameLabel1->adjustSize();

@@ -6,8 +6,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QTimer>
 
@@ -21,6 +19,7 @@
 #include "platform/Fonts.h"
 #include "print/EditLabel.h"
 #include "print/Printer.h"
+#include "print/ReportWindowParts.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
@@ -56,102 +55,27 @@ int FirstPeriodType(TDateTime D1, TDateTime D2) {
 
 namespace {
 
-QFont PixelFont(const QString& name, int pixels, bool bold = false) {
-  QFont f(name);
-  f.setPixelSize(pixels);
-  f.setBold(bold);
-  return f;
-}
-
 const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
-
-// The page buttons' pictures: triangles, with a bar at the end for first and last.
-QIcon PageGlyph(int kind) {
-  QPixmap pm(16, 16);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setBrush(QColor(0, 0, 128));
-  p.setPen(Qt::NoPen);
-  const bool left = kind < 2;
-  QPainterPath tri;
-  if (left) {
-    tri.moveTo(11, 3);
-    tri.lineTo(4, 8);
-    tri.lineTo(11, 13);
-  } else {
-    tri.moveTo(5, 3);
-    tri.lineTo(12, 8);
-    tri.lineTo(5, 13);
-  }
-  p.drawPath(tri);
-  if (kind == 0) p.drawRect(2, 3, 2, 10);
-  if (kind == 3) p.drawRect(12, 3, 2, 10);
-  return QIcon(pm);
-}
-
-// Preview (a sheet with a lens), print (a printer) and layout (a sheet with a pencil).
-QIcon ToolGlyph(int kind) {
-  QPixmap pm(16, 16);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setPen(Qt::black);
-  p.setBrush(Qt::white);
-  if (kind == 1) {
-    p.drawRect(2, 6, 12, 6);
-    p.drawRect(4, 2, 8, 4);
-    p.fillRect(4, 9, 8, 5, Qt::white);
-    p.drawRect(4, 9, 8, 5);
-  } else {
-    p.drawRect(3, 1, 9, 13);
-    p.setBrush(Qt::NoBrush);
-    if (kind == 0) {
-      p.drawEllipse(6, 6, 6, 6);
-      p.drawLine(11, 11, 14, 14);
-    } else {
-      p.drawLine(5, 11, 12, 4);
-    }
-  }
-  return QIcon(pm);
-}
-
-TSpeedButtonEs* MakeSpeedButton(QWidget* parent, int x, const QIcon& icon, const QString& hint) {
-  auto* b = new TSpeedButtonEs(parent);
-  b->setGeometry(x, 4, 25, 25);
-  b->setIcon(icon);
-  b->setAutoRaise(true);
-  b->setToolTip(hint);
-  b->setFocusPolicy(Qt::NoFocus);
-  return b;
-}
-
-QLabel* MakeLabel(QWidget* parent, const QFont& font, const QColor& colour) {
-  auto* l = new QLabel(parent);
-  l->setFont(font);
-  QPalette pal = l->palette();
-  pal.setColor(QPalette::WindowText, colour);
-  l->setPalette(pal);
-  return l;
-}
 
 }  // namespace
 
 TGraphForm::TGraphForm(const GraphRequest& ARequest, const GraphWork& AWork, QWidget* parent)
     : QDialog(parent), FRequest(ARequest), FWork(AWork) {
   setWindowTitle(FRequest.Title);
+  setWindowIcon(nk::ReportWindowIcon());
   setMinimumSize(400, 300);
-  setFont(PixelFont(kPGothic, 12));
+  setFont(nk::PixelFont(kPGothic, 12));
   setGeometry(FRequest.BoundsRect());
   setWindowState(Qt::WindowMaximized);
 
   BtnPanel = new TPanelEs(this);
-  SpeedButton4 = MakeSpeedButton(BtnPanel, 8, PageGlyph(0), QStringLiteral("最初のﾍﾟｰｼﾞ"));
-  SpeedButton5 = MakeSpeedButton(BtnPanel, 33, PageGlyph(1), QStringLiteral("前のﾍﾟｰｼﾞ"));
-  SpeedButton6 = MakeSpeedButton(BtnPanel, 58, PageGlyph(2), QStringLiteral("次のﾍﾟｰｼﾞ"));
-  SpeedButton7 = MakeSpeedButton(BtnPanel, 83, PageGlyph(3), QStringLiteral("最後のﾍﾟｰｼﾞ"));
-  FormBtn = MakeSpeedButton(BtnPanel, 120, ToolGlyph(2), QString());
-  PreviewBtn = MakeSpeedButton(BtnPanel, 145, ToolGlyph(0), QString());
-  PrintBtn = MakeSpeedButton(BtnPanel, 170, ToolGlyph(1), QStringLiteral("印刷"));
+  SpeedButton4 = nk::MakeGlyphButton(BtnPanel, 8, nk::ReportGlyph::FirstPage, QStringLiteral("最初のﾍﾟｰｼﾞ"));
+  SpeedButton5 = nk::MakeGlyphButton(BtnPanel, 33, nk::ReportGlyph::PriorPage, QStringLiteral("前のﾍﾟｰｼﾞ"));
+  SpeedButton6 = nk::MakeGlyphButton(BtnPanel, 58, nk::ReportGlyph::NextPage, QStringLiteral("次のﾍﾟｰｼﾞ"));
+  SpeedButton7 = nk::MakeGlyphButton(BtnPanel, 83, nk::ReportGlyph::LastPage, QStringLiteral("最後のﾍﾟｰｼﾞ"));
+  FormBtn = nk::MakeGlyphButton(BtnPanel, 120, nk::ReportGlyph::Layout, QString());
+  PreviewBtn = nk::MakeGlyphButton(BtnPanel, 145, nk::ReportGlyph::Preview, QString());
+  PrintBtn = nk::MakeGlyphButton(BtnPanel, 170, nk::ReportGlyph::Print, QStringLiteral("印刷"));
   FormBtn->setEnabled(false);
   SBtnPanel = new TPanelEs(BtnPanel);
   PrinterBtn = new QPushButton(QStringLiteral("印刷設定"), SBtnPanel);
@@ -159,7 +83,7 @@ TGraphForm::TGraphForm(const GraphRequest& ARequest, const GraphWork& AWork, QWi
   CloseBtn = new QPushButton(QStringLiteral("閉じる(&C)"), SBtnPanel);
   CloseBtn->setToolTip(QStringLiteral("閉じる"));
   for (QPushButton* b : {PrinterBtn, CloseBtn}) {
-    b->setFont(PixelFont(QStringLiteral("MS UI Gothic"), 12));
+    b->setFont(nk::PixelFont(QStringLiteral("MS UI Gothic"), 12));
     b->setAutoDefault(false);
   }
   PrinterBtn->setGeometry(0, 4, 80, 25);
@@ -168,19 +92,19 @@ TGraphForm::TGraphForm(const GraphRequest& ARequest, const GraphWork& AWork, QWi
   HeaderPanel = new TPanelEs(this);
   HeaderPanel->SetColor(clWhite);
   PeriodLabel = new TEditLabelEs(HeaderPanel);
-  PeriodLabel->setFont(PixelFont(kPGothic, 12, true));
+  PeriodLabel->setFont(nk::PixelFont(kPGothic, 12, true));
   PeriodLabel->setGeometry(2, 2, 240, 16);
   PeriodLabel->SetAutoSize(true);
   ReportTitleLabel = new TEditLabelEs(HeaderPanel);
-  ReportTitleLabel->setFont(PixelFont(kPGothic, 16, true));
+  ReportTitleLabel->setFont(nk::PixelFont(kPGothic, 16, true));
   ReportTitleLabel->FontColor = clBlue;
   ReportTitleLabel->SetAlignment(taCenter);
   ReportTitleLabel->setGeometry(200, 20, 240, 22);
   ReportTitleLabel->SetAutoSize(true);
-  TypeLabel = MakeLabel(HeaderPanel, PixelFont(kPGothic, 15, true), QColor(128, 0, 0));
+  TypeLabel = nk::MakeColouredLabel(HeaderPanel, nk::PixelFont(kPGothic, 15, true), QColor(128, 0, 0));
   TypeLabel->setGeometry(8, 44, 400, 18);
-  SysDateLabel = MakeLabel(HeaderPanel, font(), Qt::black);
-  SysPageLabel = MakeLabel(HeaderPanel, font(), Qt::black);
+  SysDateLabel = nk::MakeColouredLabel(HeaderPanel, font(), Qt::black);
+  SysPageLabel = nk::MakeColouredLabel(HeaderPanel, font(), Qt::black);
 
   GraphPanel = new TPanelEs(this);
   GraphPanel->SetColor(clWhite);
@@ -315,7 +239,7 @@ TGraphForm::TGraphForm(const GraphRequest& ARequest, const GraphWork& AWork, QWi
 
 void TGraphForm::AddGroupFilterLabel(const QString& FontName, int Top) {
   SelectGroupLabel = new TEditLabelEs(HeaderPanel);
-  SelectGroupLabel->setFont(PixelFont(FontName, 12, true));
+  SelectGroupLabel->setFont(nk::PixelFont(FontName, 12, true));
   SelectGroupLabel->setGeometry(2, Top, 240, 16);
   SelectGroupLabel->DefaultWidth = 240;
   SelectGroupLabel->SetAutoSize(true);
@@ -329,7 +253,7 @@ void TGraphForm::AddGroupFilterLabel(const QString& FontName, int Top) {
 void TGraphForm::AddTotalCheckBox(const QRect& Place) {
   TotalCheckBox = new TCheckBoxEs(ParamPanel);
   TotalCheckBox->setText(QStringLiteral("累積"));
-  TotalCheckBox->setFont(PixelFont(QStringLiteral("ＭＳ ゴシック"), 13, false));
+  TotalCheckBox->setFont(nk::PixelFont(QStringLiteral("ＭＳ ゴシック"), 13, false));
   TotalCheckBox->setGeometry(Place);
   connect(TotalCheckBox, &QCheckBox::clicked, this, [this] {
     EndLabelEdit();

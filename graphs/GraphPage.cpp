@@ -17,6 +17,7 @@
 #include "graphs/GrfPage.h"
 #include "graphs/GrfPreview.h"
 #include "platform/DateTime.h"
+#include "platform/Fonts.h"
 #include "print/EditLabel.h"
 #include "print/Hatching.h"
 #include "print/LineRect.h"
@@ -40,13 +41,6 @@ constexpr int kGraphBandHeight = 635;
 
 const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 
-QFont PixelFont(const QString& name, int pixels, bool bold) {
-  QFont f(name);
-  f.setPixelSize(pixels);
-  f.setBold(bold);
-  return f;
-}
-
 TLabel* MakeLabel(QWidget* band, int x, int y, int w, int h, const QFont& font, TColor colour = clBlack) {
   auto* l = new TLabel(band);
   l->setGeometry(x, y, w, h);
@@ -58,7 +52,7 @@ TLabel* MakeLabel(QWidget* band, int x, int y, int w, int h, const QFont& font, 
 
 // A hidden label of the loan's legend, 12 pixels high.
 TLabel* LoanLabel(QWidget* band, int x, int y, int w, bool bold) {
-  TLabel* l = MakeLabel(band, x, y, w, 12, PixelFont(bold ? kPlotFont : kPGothic, 12, bold));
+  TLabel* l = MakeLabel(band, x, y, w, 12, nk::PixelFont(bold ? kPlotFont : kPGothic, 12, bold));
   l->hide();
   return l;
 }
@@ -76,7 +70,7 @@ TRect Down(TRect r, int dy) { return TRect(r.Left, r.Top + dy, r.Right, r.Bottom
 TGraphPage::TGraphPage(TGraphForm* Source) : FSource(Source), FKind(Source->Plot()) {
   const bool bars = FKind == PlotKind::Bars;
   setAttribute(Qt::WA_DontShowOnScreen);
-  setFont(PixelFont(kPGothic, 12, false));
+  setFont(nk::PixelFont(kPGothic, 12, false));
   resize(kPageWidth, kPageHeight);
   PreviewReport1 = new TPreviewReport(this);
   PreviewReport1->setGeometry(0, 0, kPageWidth, kPageHeight);
@@ -87,12 +81,12 @@ TGraphPage::TGraphPage(TGraphForm* Source) : FSource(Source), FKind(Source->Plot
   HeaderBand = new TReportBand(PreviewReport1);
   HeaderBand->BandType = btHeader;
   HeaderBand->setGeometry(kMargin, kMargin, kBandWidth, kHeaderHeight);
-  PeriodLabel = MakeLabel(HeaderBand, 8, 4, 400, 14, PixelFont(kPGothic, 12, true));
+  PeriodLabel = MakeLabel(HeaderBand, 8, 4, 400, 14, nk::PixelFont(kPGothic, 12, true));
   // The bar graphs that show the group filter show it in the period's place.
-  SelectGroupLabel = MakeLabel(HeaderBand, 8, bars ? 3 : 19, 400, 14, PixelFont(kPGothic, 12, true));
+  SelectGroupLabel = MakeLabel(HeaderBand, 8, bars ? 3 : 19, 400, 14, nk::PixelFont(kPGothic, 12, true));
   SelectGroupLabel->hide();
-  TypeLabel = MakeLabel(HeaderBand, 8, 64, bars ? 600 : 400, 18, PixelFont(kPGothic, 15, true), clMaroon);
-  ReportTitleLabel = MakeLabel(HeaderBand, 0, 27, kBandWidth, 24, PixelFont(kPGothic, 19, true), clBlue);
+  TypeLabel = MakeLabel(HeaderBand, 8, 64, bars ? 600 : 400, 18, nk::PixelFont(kPGothic, 15, true), clMaroon);
+  ReportTitleLabel = MakeLabel(HeaderBand, 0, 27, kBandWidth, 24, nk::PixelFont(kPGothic, 19, true), clBlue);
   ReportTitleLabel->Alignment = taCenter;
   SysDateLabel = MakeLabel(HeaderBand, kBandWidth - 110, 4, 110, 14, font());
   SysPageLabel = MakeLabel(HeaderBand, kBandWidth - 110, 24, 110, 14, font());
@@ -101,18 +95,18 @@ TGraphPage::TGraphPage(TGraphForm* Source) : FSource(Source), FKind(Source->Plot
   GraphBand->setGeometry(kMargin, kMargin + kHeaderHeight, kBandWidth, kGraphBandHeight);
   // The legend is drawn from these labels' places, never as band labels.
   ColorLabel1 = MakeLabel(GraphBand, 16, 14, 32, 8, font());
-  NameLabel1 = MakeLabel(GraphBand, 56, 12, bars ? 40 : 208, 12, PixelFont(kPGothic, 12, false));
+  NameLabel1 = MakeLabel(GraphBand, 56, 12, bars ? 40 : 208, 12, nk::PixelFont(kPGothic, 12, false));
   ColorLabel2 = MakeLabel(GraphBand, bars ? 104 : 16, bars ? 14 : 30, 32, 8, font());
   for (TLabel* l : {ColorLabel1, NameLabel1, ColorLabel2}) l->hide();
   if (bars) {
-    NameLabel2 = MakeLabel(GraphBand, 144, 12, 40, 12, PixelFont(kPGothic, 12, false));
+    NameLabel2 = MakeLabel(GraphBand, 144, 12, 40, 12, nk::PixelFont(kPGothic, 12, false));
     NameLabel2->hide();
   }
   GraphPaintBox = new QWidget(GraphBand);
   GraphPaintBox->setFont(font());
   if (FKind == PlotKind::Pie) {
     ColorLabel2->move(16, 46);
-    TotalLabel = MakeLabel(GraphBand, 912, 12, 116, 12, PixelFont(kPlotFont, 12, true));
+    TotalLabel = MakeLabel(GraphBand, 912, 12, 116, 12, nk::PixelFont(kPlotFont, 12, true));
     TotalLabel->Alignment = taRightJustify;
     TotalLabel->hide();
   }

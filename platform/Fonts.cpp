@@ -23,6 +23,13 @@ int PixelsToPoints(int pixels) {
   return static_cast<int>(n >= 0 ? (n + 48) / 96 : -((-n + 48) / 96));
 }
 
+QFont PixelFont(const QString& name, int pixels, bool bold) {
+  QFont f(name);
+  f.setPixelSize(pixels);
+  f.setBold(bold);
+  return f;
+}
+
 TFontStyles StyleOf(const QFont& font) {
   TFontStyles s = 0;
   if (font.bold()) s |= fsBold;

@@ -34,6 +34,10 @@ int PixelsToPoints(int pixels);
 // page is drawn in printer pixels, so its fonts are made with the printer's resolution.
 QFont MakeFont(const QString& name, int points, TFontStyles style = 0, int dpi = kScreenPixelsPerInch);
 
+// A font of that face at a size in pixels (the windows of the report and graph libraries give
+// theirs so), bold or not.
+QFont PixelFont(const QString& name, int pixels, bool bold = false);
+
 // The style bits of a font, and a font with those bits applied.
 TFontStyles StyleOf(const QFont& font);
 void ApplyStyle(QFont& font, TFontStyles style);

@@ -14,7 +14,7 @@
 
 #include "data/ReportRequest.h"
 #include "platform/Fonts.h"
-#include "print/ButtonGlyphs.h"
+#include "print/ReportWindowParts.h"
 #include "print/PageRecorder.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"

@@ -17,7 +17,7 @@
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
 #include "platform/Fonts.h"
-#include "print/ButtonGlyphs.h"
+#include "print/ReportWindowParts.h"
 #include "print/EditLabel.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
@@ -50,33 +50,6 @@ int RunReportForm(TReportForm& Form) {
 namespace {
 
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-
-QFont PixelFont(const QString& name, int pixels, bool bold) {
-  QFont f(name);
-  f.setPixelSize(pixels);
-  f.setBold(bold);
-  return f;
-}
-
-QLabel* MakeLabel(QWidget* parent, const QFont& font, const QColor& colour) {
-  auto* l = new QLabel(parent);
-  l->setFont(font);
-  QPalette pal = l->palette();
-  pal.setColor(QPalette::WindowText, colour);
-  l->setPalette(pal);
-  return l;
-}
-
-TSpeedButtonEs* GlyphButton(QWidget* parent, int x, ReportGlyph glyph, const QString& hint) {
-  auto* b = new TSpeedButtonEs(parent);
-  b->setGeometry(x, 4, 25, 25);
-  b->setIcon(ReportGlyphIcon(glyph));
-  b->setIconSize(QSize(16, 16));
-  b->setAutoRaise(true);
-  b->setToolTip(hint);
-  b->setFocusPolicy(Qt::NoFocus);
-  return b;
-}
 
 TSpeedButtonEs* TextButton(QWidget* parent, int x, int width, const QString& caption, const QString& hint) {
   auto* b = new TSpeedButtonEs(parent);
@@ -131,14 +104,14 @@ void TReportForm::FormCreate() {
   const TPrinterEx& printer = CreatePrinterEx();
 
   BtnPanel = new TPanelEs(this);
-  SpeedButton4 = GlyphButton(BtnPanel, 12, ReportGlyph::FirstPage, QStringLiteral("最初のﾍﾟｰｼﾞ"));
-  SpeedButton5 = GlyphButton(BtnPanel, 36, ReportGlyph::PriorPage, QStringLiteral("前のﾍﾟｰｼﾞ"));
-  SpeedButton6 = GlyphButton(BtnPanel, 60, ReportGlyph::NextPage, QStringLiteral("次のﾍﾟｰｼﾞ"));
-  SpeedButton7 = GlyphButton(BtnPanel, 84, ReportGlyph::LastPage, QStringLiteral("最後のﾍﾟｰｼﾞ"));
-  FormBtn = GlyphButton(BtnPanel, 116, ReportGlyph::Layout, QStringLiteral("レイアウト編集"));
+  SpeedButton4 = MakeGlyphButton(BtnPanel, 12, ReportGlyph::FirstPage, QStringLiteral("最初のﾍﾟｰｼﾞ"));
+  SpeedButton5 = MakeGlyphButton(BtnPanel, 36, ReportGlyph::PriorPage, QStringLiteral("前のﾍﾟｰｼﾞ"));
+  SpeedButton6 = MakeGlyphButton(BtnPanel, 60, ReportGlyph::NextPage, QStringLiteral("次のﾍﾟｰｼﾞ"));
+  SpeedButton7 = MakeGlyphButton(BtnPanel, 84, ReportGlyph::LastPage, QStringLiteral("最後のﾍﾟｰｼﾞ"));
+  FormBtn = MakeGlyphButton(BtnPanel, 116, ReportGlyph::Layout, QStringLiteral("レイアウト編集"));
   FormBtn->setEnabled(false);
-  PreviewBtn = GlyphButton(BtnPanel, 140, ReportGlyph::Preview, QStringLiteral("印刷プレビュー"));
-  PrintBtn = GlyphButton(BtnPanel, 164, ReportGlyph::Print, QStringLiteral("印刷"));
+  PreviewBtn = MakeGlyphButton(BtnPanel, 140, ReportGlyph::Preview, QStringLiteral("印刷プレビュー"));
+  PrintBtn = MakeGlyphButton(BtnPanel, 164, ReportGlyph::Print, QStringLiteral("印刷"));
   Bevel1 = MakeBevel(BtnPanel, kOptionLeft - 6);
   Bevel2 = MakeBevel(BtnPanel, kOptionLeft - 4);
   Bevel2->hide();  // a subclass with options places it after them
@@ -159,21 +132,21 @@ void TReportForm::FormCreate() {
   HeaderPanel->BandType = btHeader;
   HeaderPanel->setGeometry(38, 38, 718, kReportHeaderHeight);
   const QFont gothic9 = nk::MakeFont(kGothic, 9);
-  SysPageLabel = MakeLabel(HeaderPanel, gothic9, Qt::black);
+  SysPageLabel = MakeColouredLabel(HeaderPanel, gothic9, Qt::black);
   SysPageLabel->setGeometry(0, 24, kReportSysLabelWidth, 14);
-  SysDateLabel = MakeLabel(HeaderPanel, gothic9, Qt::black);
+  SysDateLabel = MakeColouredLabel(HeaderPanel, gothic9, Qt::black);
   SysDateLabel->setGeometry(0, 4, kReportSysLabelWidth, 14);
   PeriodLabel = new TEditLabelEs(HeaderPanel);
   PeriodLabel->setFont(nk::MakeFont(kGothic, 9, fsBold));
   PeriodLabel->move(0, 2);
   PeriodLabel->SetAutoSize(true);
   ReportTitleLabel = new TEditLabelEs(HeaderPanel);
-  ReportTitleLabel->setFont(PixelFont(kGothic, 19, true));
+  ReportTitleLabel->setFont(nk::PixelFont(kGothic, 19, true));
   ReportTitleLabel->FontColor = clBlue;
   ReportTitleLabel->SetAlignment(taCenter);
   ReportTitleLabel->move(0, 38);
   ReportTitleLabel->SetAutoSize(true);
-  TypeLabel = MakeLabel(HeaderPanel, PixelFont(kGothic, 15, true), QColor(128, 0, 0));
+  TypeLabel = MakeColouredLabel(HeaderPanel, nk::PixelFont(kGothic, 15, true), QColor(128, 0, 0));
   TypeLabel->move(8, 61);
   HeaderBottomLabel = new QFrame(HeaderPanel);
   HeaderBottomLabel->setAutoFillBackground(true);

@@ -7,6 +7,7 @@
 #include "controls/TStringListEs.h"
 #include "data/CatalogueNames.h"
 #include "platform/DrawGrid.h"
+#include "platform/Fonts.h"
 #include "print/EditLabel.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
@@ -27,12 +28,6 @@ constexpr int kCheckGap = 12;
 constexpr int kCommentRight = 8;   // the comment ends this far left of the header's right edge
 constexpr int kCommentTop = 61;    // on the type caption's line
 constexpr TColor kRed24 = 0x020000FF;  // RGB 255, 0, 0
-
-QFont PixelFont(const QString& Name, int Pixels) {
-  QFont f(Name);
-  f.setPixelSize(Pixels);
-  return f;
-}
 
 TCheckBoxEs* MakeCheck(QWidget* Parent, const QString& Caption, const QFont& Font, int Left) {
   auto* c = new TCheckBoxEs(Parent);
@@ -93,9 +88,9 @@ TReport24Cell Report24Cell(const TReport24Row& Row, const TReport24Row* Above, i
 TReport24Form::TReport24Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
     : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report24Form"));
-  ShowCheckBox = MakeCheck(BtnPanel, QStringLiteral("売却取引のみ"), PixelFont(QStringLiteral("MS UI Gothic"), 13),
+  ShowCheckBox = MakeCheck(BtnPanel, QStringLiteral("売却取引のみ"), nk::PixelFont(QStringLiteral("MS UI Gothic"), 13),
                            kOptionLeft + 4);
-  PageCheckBox = MakeCheck(BtnPanel, QStringLiteral("銘柄別に改ページ"), PixelFont(QStringLiteral("ＭＳ ゴシック"), 13),
+  PageCheckBox = MakeCheck(BtnPanel, QStringLiteral("銘柄別に改ページ"), nk::PixelFont(QStringLiteral("ＭＳ ゴシック"), 13),
                            ShowCheckBox->geometry().right() + kCheckGap);
   Bevel3 = new QFrame(BtnPanel);
   Bevel3->setFrameShape(QFrame::VLine);
@@ -106,7 +101,7 @@ TReport24Form::TReport24Form(const ReportCall& Request, const ReportWork& Work, 
 
   CommentLabel = new QLabel(HeaderPanel);
   CommentLabel->setObjectName(QStringLiteral("CommentLabel"));
-  CommentLabel->setFont(PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 11));
+  CommentLabel->setFont(nk::PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 11));
   CommentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   CommentLabel->setText(kBrandComment);
   CommentLabel->adjustSize();

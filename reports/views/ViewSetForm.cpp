@@ -14,6 +14,7 @@
 #include "controls/PopList.h"
 #include "controls/ShutGrid.h"
 #include "platform/EnterKey.h"
+#include "platform/Fonts.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
@@ -29,13 +30,6 @@ constexpr int kOkLeft = 249;
 constexpr int kBulletWidth = 9;
 constexpr int kBulletHeight = 17;
 
-QFont PixelFontViewSet(const QString& family, int pixels, bool bold = false) {
-  QFont font(family);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
-
 QLabel* TextViewSet(QWidget* parent, const QString& text, int x, int y) {
   auto* label = new QLabel(text, parent);
   label->move(x, y);
@@ -49,7 +43,7 @@ TEditEs* PeriodEdit(QWidget* parent, const char* name) {
   edit->setReadOnly(true);
   edit->setFocusPolicy(Qt::ClickFocus);  // no tab stop
   edit->setMaxLength(10);
-  edit->setFont(PixelFontViewSet(QStringLiteral("ＭＳ ゴシック"), 13));
+  edit->setFont(nk::PixelFont(QStringLiteral("ＭＳ ゴシック"), 13));
   edit->setText(QStringLiteral("yyyy年度"));
   edit->setGeometry(nk::repo::kPeriodEditLeft, nk::repo::kPeriodEditTop, 66, nk::repo::kPeriodEditHeight);
   return edit;
@@ -136,7 +130,7 @@ TViewSetForm::TViewSetForm(const QString& title, const QString& listHint, int he
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(ProgramTitle);
   setAttribute(Qt::WA_InputMethodEnabled, false);
-  setFont(PixelFontViewSet(QStringLiteral("MS UI Gothic"), 12));
+  setFont(nk::PixelFont(QStringLiteral("MS UI Gothic"), 12));
   setFixedSize(kViewSetWidth, height);
   ViewKeyList.KeyPos = 3;
   ViewKeyList.KeyLen = 8;
@@ -145,7 +139,7 @@ TViewSetForm::TViewSetForm(const QString& title, const QString& listHint, int he
   HeaderPanel->setObjectName(QStringLiteral("HeaderPanel"));
   HeaderPanel->setGeometry(0, 0, kViewSetWidth, kViewSetHeaderHeight);
   HeaderPanel->setAlignment(Qt::AlignCenter);
-  HeaderPanel->setFont(PixelFontViewSet(QStringLiteral("ＭＳ Ｐゴシック"), 13, true));
+  HeaderPanel->setFont(nk::PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 13, true));
   HeaderPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   HeaderPanel->setAutoFillBackground(true);
 
@@ -176,7 +170,7 @@ TViewSetForm::TViewSetForm(const QString& title, const QString& listHint, int he
   ViewKeyFrame->Grid->SetColCount(1);
   ViewKeyFrame->Grid->SetFixedRows(0);
   ViewKeyFrame->Grid->SetFixedCols(0);
-  ViewKeyFrame->Grid->setFont(PixelFontViewSet(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+  ViewKeyFrame->Grid->setFont(nk::PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
   ViewKeyFrame->List = &GridLines;
 
   BtnPanel = new QFrame(this);

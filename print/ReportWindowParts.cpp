@@ -1,10 +1,12 @@
-#include "print/ButtonGlyphs.h"
+#include "print/ReportWindowParts.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "controls/CompoEsControls.h"
 #include "store/Common.h"
 #include "store/TypeDef.h"
 
@@ -94,6 +96,26 @@ QIcon ReportGlyphIcon(ReportGlyph Glyph) {
 QIcon ReportWindowIcon() {
   const QString path = nk::ResolveFileCase(ResourcePath + QStringLiteral("Icon_Nokaru.Ico"));
   return QIcon(path);
+}
+
+TSpeedButtonEs* MakeGlyphButton(QWidget* Parent, int X, ReportGlyph Glyph, const QString& Hint) {
+  auto* b = new TSpeedButtonEs(Parent);
+  b->setGeometry(X, 4, 25, 25);
+  b->setIcon(ReportGlyphIcon(Glyph));
+  b->setIconSize(QSize(16, 16));
+  b->setAutoRaise(true);
+  b->setToolTip(Hint);
+  b->setFocusPolicy(Qt::NoFocus);
+  return b;
+}
+
+QLabel* MakeColouredLabel(QWidget* Parent, const QFont& Font, const QColor& Colour) {
+  auto* l = new QLabel(Parent);
+  l->setFont(Font);
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::WindowText, Colour);
+  l->setPalette(pal);
+  return l;
 }
 
 }  // namespace nk
