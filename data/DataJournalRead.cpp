@@ -429,17 +429,7 @@ struct TReader {
           // The quantity goes where it goes in every neighbouring case: by its sign.
           BySign(L.BCount, Increase, Decrease);
         } else {
-          Currency a = L.AValue;
-          if (Code.mid(1, 2) != u"A4" && !L.CatNo.startsWith(u'7') && IsBrandCode(L.CatNo) && L.TRType == ttReDis) {
-            a = -L.BValue;
-            QString brandMType;
-            GetBrandMType(L.Brand, brandMType);
-            const QString accMType = nk::CachedAccMType(L.AccNo);
-            if (brandMType != accMType) a = ConvertMTypeValue(brandMType, accMType, L.JDate, a);
-          }
-          if (Mode == 0)
-            a = IsBrandCode(L.AccNo) ? GetBrandBaseValue(L.Brand, L.JDate, a.ToDouble())
-                                     : ToBaseValue(nk::CachedAccMType(L.AccNo), L.JDate, a);
+          const Currency a = AccountSideAmount(L, Mode, Code.mid(1, 2) == u"A4");
           if (L.CatNo.startsWith(u'6')) In += a;
           else if (L.CatNo.startsWith(u'7')) Out += a;
           else BySign(a, In, Out);

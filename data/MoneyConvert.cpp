@@ -334,6 +334,21 @@ unsigned SideRules(const SideLine& l, SideCode (&Codes)[5], Currency (&Values)[5
 
 }  // namespace nk
 
+Currency AccountSideAmount(const TActData& Line, int Mode, bool A4Key) {
+  Currency a = Line.AValue;
+  if (!A4Key && !Line.CatNo.startsWith(u'7') && IsBrandCode(Line.CatNo) && Line.TRType == ttReDis) {
+    a = -Line.BValue;
+    QString brandMType;
+    GetBrandMType(Line.Brand, brandMType);
+    const QString accMType = nk::CachedAccMType(Line.AccNo);
+    if (brandMType != accMType) a = ConvertMTypeValue(brandMType, accMType, Line.JDate, a);
+  }
+  if (Mode == 0)
+    a = IsBrandCode(Line.AccNo) ? GetBrandBaseValue(Line.Brand, Line.JDate, a.ToDouble())
+                                : ToBaseValue(nk::CachedAccMType(Line.AccNo), Line.JDate, a);
+  return a;
+}
+
 bool GetActSideValue(int Side, const TActData& Line, QString& Code, Currency& Value) {
   const nk::SideCodeFacts acc(Line.AccNo), cat(Line.CatNo);
   nk::SideLine l;

@@ -32,6 +32,12 @@ Currency GetAccInfoStartValue(const QString& Row);
 // ("00000000" otherwise) and Value its amount (category sides in the base currency).
 bool GetActSideValue(int Side, const TActData& Line, QString& Code, Currency& Value);
 
+// What a line moves on its account in the drill-down and ledger totals, in the account's currency
+// or (Mode 0) in the base currency: its amount; but a redistribution into a brand (the category a
+// brand code other than a "7" one), outside the totals of an "A4" key (A4Key), moves the brand's
+// value, -BValue, converted from the brand's into the account's currency.
+Currency AccountSideAmount(const TActData& Line, int Mode, bool A4Key);
+
 namespace nk {
 
 // What the sides of a line ask of its account or counter code: its class, kind and sub-kind

@@ -109,17 +109,7 @@ TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QStrin
         // The quantity moves like every other line's: by its sign, apart from the money sums.
         CountBySign(L.BCount, s);
       } else {
-        Currency x = L.AValue;
-        if (KeyCode.mid(3, 2) != u"A4" && !L.CatNo.startsWith(u'7') && IsBrandCode(L.CatNo) && L.TRType == ttReDis) {
-          x = -L.BValue;
-          QString brandMType;
-          GetBrandMType(L.Brand, brandMType);
-          const QString accMType = nk::CachedAccMType(L.AccNo);
-          if (brandMType != accMType) x = ConvertMTypeValue(brandMType, accMType, L.JDate, x);
-        }
-        if (Mode == 0)
-          x = IsBrandCode(L.AccNo) ? GetBrandBaseValue(L.Brand, L.JDate, x.ToDouble())
-                                   : ToBaseValue(nk::CachedAccMType(L.AccNo), L.JDate, x);
+        Currency x = AccountSideAmount(L, Mode, KeyCode.mid(3, 2) == u"A4");
         if (ownCurrencyRule && IsBrandCode(L.AccNo)) x = GetBrandOwnValue(L.Brand, L.JDate, L.AValue.ToDouble());
         if (L.CatNo.startsWith(u'6')) s.In += x;
         else if (L.CatNo.startsWith(u'7')) s.Out += x;
