@@ -74,5 +74,35 @@ TEST_F(JournalReadBrandTest, HoldingInAnAmountRegisterIsValuedByItsPrices) {
   EXPECT_EQ(grid_.Cells(6, 3), "-4800;" + nk::CurrencyText(last));
 }
 
+// What a line moves on its account in the drill-down and ledger totals: its amount, but for a
+// redistribution into a brand the brand's value converted into the account's currency (the
+// dollar deposit holds the yen stock; a dollar is 150 yen), unless the totals are an "A4" key's.
+TEST_F(JournalReadBrandTest, AccountSideAmountOfARedistributionIsTheBrandsValue) {
+  TActData line;
+  line.JDate = QStringLiteral("2020/03/01");
+  line.AccNo = kDeposit;
+  line.CatNo = QStringLiteral("1A500004");
+  line.Brand = QStringLiteral("10001");
+  line.AValue = Currency::FromInt(7);
+  line.BValue = Currency::FromInt(-15000);
+  struct Case {
+    TTRType type;
+    int mode;
+    bool a4Key;
+    Currency expected;
+  };
+  const Case cases[] = {
+      {ttReDis, 1, false, Currency::FromInt(100)},    // 15,000 yen as dollars
+      {ttReDis, 0, false, Currency::FromInt(15000)},  // and back in the base currency
+      {ttReDis, 1, true, Currency::FromInt(7)},       // an "A4" key's totals keep the amount
+      {ttBuy, 1, false, Currency::FromInt(7)},        // any other line moves its amount
+      {ttBuy, 0, false, Currency::FromInt(1050)},
+  };
+  for (const Case& c : cases) {
+    line.TRType = c.type;
+    EXPECT_EQ(AccountSideAmount(line, c.mode, c.a4Key), c.expected) << c.type << " mode " << c.mode << " A4 " << c.a4Key;
+  }
+}
+
 }  // namespace
 }  // namespace nktest
