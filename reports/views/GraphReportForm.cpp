@@ -65,6 +65,16 @@ TGridEs* TGraphReportForm::NewLegendGrid(TScrollStyle ScrollBars, int DefaultRow
   return grid;
 }
 
+TCanvas* TGraphReportForm::ClearLegendCell(TGridEs* Grid, int ACol, int ARow, const TRect& Rect) {
+  TCanvas* cv = Grid->Canvas();
+  if (cv == nullptr || ACol < 0 || ACol >= Grid->ColCount() || ARow < 0 || ARow >= Grid->RowCount()) return nullptr;
+  cv->Font.Assign(Grid->font());
+  cv->Font.Color = clBlack;
+  cv->Brush = TBrush{clWhite, bsSolid};
+  cv->FillRect(Rect);
+  return cv;
+}
+
 QString TGraphReportForm::InvestDateText(TDateTime Date) { return QStringLiteral("評価日:") + FormatDateText(Date); }
 
 void TGraphReportForm::BuildPageList() { PageList = QStringList{QStringLiteral("1;1;1")}; }

@@ -68,6 +68,9 @@ class TGraphReportForm : public TReportForm {
   // (column, row, rectangle) alone.
   TGridEs* NewLegendGrid(TScrollStyle ScrollBars, int DefaultRowHeight,
                          std::function<void(int, int, const TRect&)> DrawCell);
+  // The canvas of a legend grid with the cell (ACol, ARow) at Rect filled white and the grid's
+  // font set in black; null when the grid has no canvas or the cell lies outside it.
+  static TCanvas* ClearLegendCell(TGridEs* Grid, int ACol, int ARow, const TRect& Rect);
 
  private:
   QString FTypeCaption;

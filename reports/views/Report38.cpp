@@ -252,12 +252,8 @@ bool TReport38Form::LegendCellRed(int ARow) const {
 }
 
 void TReport38Form::LegendGridDrawCell(int ACol, int ARow, const TRect& Rect) {
-  TCanvas* cv = LegendGrid->Canvas();
-  if (cv == nullptr || ACol < 0 || ACol >= LegendGrid->ColCount() || ARow < 0 || ARow >= LegendGrid->RowCount()) return;
-  cv->Font.Assign(LegendGrid->font());
-  cv->Font.Color = clBlack;
-  cv->Brush = TBrush{clWhite, bsSolid};
-  cv->FillRect(Rect);
+  TCanvas* cv = ClearLegendCell(LegendGrid, ACol, ARow, Rect);
+  if (cv == nullptr) return;
   cv->Brush.Style = bsClear;
   TRect r = Rect;
   if (ACol == 0) {

@@ -221,12 +221,8 @@ void TReport39Form::DrawPieSector(int Index, TCanvas& Canvas, const QWidget* Con
 }
 
 void TReport39Form::LegendGridDrawCell(int ACol, int ARow, const TRect& Rect) {
-  TCanvas* cv = LegendGrid->Canvas();
-  if (cv == nullptr || ACol < 0 || ACol >= LegendGrid->ColCount() || ARow < 0 || ARow >= LegendGrid->RowCount()) return;
-  cv->Font.Assign(LegendGrid->font());
-  cv->Font.Color = clBlack;
-  cv->Brush = TBrush{clWhite, bsSolid};
-  cv->FillRect(Rect);
+  TCanvas* cv = ClearLegendCell(LegendGrid, ACol, ARow, Rect);
+  if (cv == nullptr) return;
   const int count = static_cast<int>(PFolioList.size());
   if (ARow >= count) return;
   const QString& row = PFolioList[count - 1 - ARow];
