@@ -1,7 +1,5 @@
 #include "reports/views/BaseViewSet.h"
 
-#include <QApplication>
-
 #include <memory>
 
 #include "controls/ShutGrid.h"
@@ -42,22 +40,12 @@ int ExecuteBaseViewSet(const QStringList& PeriodList, int& PeriodIndex1, int& Pe
   form->SetPeriods(PeriodList, PeriodIndex1, PeriodIndex2);
   form->ViewKeyStr = ViewKeyStr;
   FillBaseViewKeyList(form->ViewKeyList);
-  int result = 2;
-  if (ViewSetModalRun()(form.get()) == QDialog::Accepted) {
+  const TBaseViewSetForm* f = form.get();
+  return RunViewSet(std::move(form), [&] {
     bool changed = false;
-    CopyBaseViewOpenStates(form->GridLines, changed);
-    if (changed || form->PeriodIndex1 != PeriodIndex1 || form->PeriodIndex2 != PeriodIndex2 ||
-        form->ViewKeyStr != ViewKeyStr) {
-      PeriodIndex1 = form->PeriodIndex1;
-      PeriodIndex2 = form->PeriodIndex2;
-      ViewKeyStr = form->ViewKeyStr;
-      ViewKeyNoStr = form->ViewKeyNoStr();
-      result = 1;
-    }
-  }
-  form.reset();
-  QApplication::processEvents();
-  return result;
+    CopyBaseViewOpenStates(f->GridLines, changed);
+    return f->TakeChoice(changed, PeriodIndex1, PeriodIndex2, ViewKeyStr, ViewKeyNoStr);
+  });
 }
 
 }  // namespace nk::repo

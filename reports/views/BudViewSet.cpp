@@ -1,6 +1,5 @@
 #include "reports/views/BudViewSet.h"
 
-#include <QApplication>
 #include <QLabel>
 
 #include <memory>
@@ -60,23 +59,15 @@ int ExecuteBudViewSet(const QStringList& PeriodList, int& PeriodIndex1, int& Per
   form->SetBudActMode(BudActMode);
   form->ViewKeyStr = ViewKeyStr;
   form->ViewKeyList.Assign(ViewKeyLines(BaseBudList.Lines(), false));
-  int result = 2;
-  if (ViewSetModalRun()(form.get()) == QDialog::Accepted) {
+  const TBudViewSetForm* f = form.get();
+  return RunViewSet(std::move(form), [&] {
     bool changed = false;
-    CopyBudViewOpenStates(form->GridLines, BaseBudList, changed);
-    if (changed || form->PeriodIndex1 != PeriodIndex1 || form->PeriodIndex2 != PeriodIndex2 ||
-        form->BudActMode != BudActMode || form->ViewKeyStr != ViewKeyStr) {
-      PeriodIndex1 = form->PeriodIndex1;
-      PeriodIndex2 = form->PeriodIndex2;
-      BudActMode = form->BudActMode;
-      ViewKeyStr = form->ViewKeyStr;
-      ViewKeyNoStr = form->ViewKeyNoStr();
-      result = 1;
-    }
-  }
-  form.reset();
-  QApplication::processEvents();
-  return result;
+    CopyBudViewOpenStates(f->GridLines, BaseBudList, changed);
+    if (!f->TakeChoice(changed || f->BudActMode != BudActMode, PeriodIndex1, PeriodIndex2, ViewKeyStr, ViewKeyNoStr))
+      return false;
+    BudActMode = f->BudActMode;
+    return true;
+  });
 }
 
 }  // namespace nk::repo

@@ -31,13 +31,48 @@ TGraphReportForm::TGraphReportForm(const ReportCall& Request, QWidget* parent) :
   GraphPanel->Events.OnClick = [this] { EndLabelEdit(); };
   GraphPanel->setMouseTracking(true);
   GraphPanel->installEventFilter(this);
-  PanelPaintBox = new TPaintBox(GraphPanel);
-  PanelPaintBox->SetParentColor(false);
-  PanelPaintBox->SetColor(clWhite);
+  PanelPaintBox = NewGraphPaintBox();
   PanelPaintBox->OnPaint = [this](QObject*) {
     if (PanelPaintBox->Canvas() != nullptr) PanelPaintBoxPaint(*PanelPaintBox->Canvas());
   };
-  PanelPaintBox->OnClick = [this](QObject*) { EndLabelEdit(); };
+}
+
+TPaintBox* TGraphReportForm::NewGraphPaintBox() {
+  auto* box = new TPaintBox(GraphPanel);
+  box->SetParentColor(false);
+  box->SetColor(clWhite);
+  box->OnClick = [this](QObject*) { EndLabelEdit(); };
+  return box;
+}
+
+TGridEs* TGraphReportForm::NewLegendGrid(TScrollStyle ScrollBars, int DefaultRowHeight,
+                                         std::function<void(int, int, const TRect&)> DrawCell) {
+  auto* grid = new TGridEs(GraphPanel);
+  grid->setFrameShape(QFrame::NoFrame);
+  grid->SetFixedCols(0);
+  grid->SetFixedRows(0);
+  grid->SetGridLineWidth(0);
+  grid->SetOptions(0);
+  grid->SetDefaultDrawing(false);
+  grid->SetScrollBars(ScrollBars);
+  grid->SetColor(clWhite);
+  grid->setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+  grid->SetDefaultRowHeight(DefaultRowHeight);
+  grid->SetColCount(2);
+  grid->OnDrawCell = [DrawCell = std::move(DrawCell)](QObject*, int c, int r, const TRect& rect, TGridDrawState) {
+    DrawCell(c, r, rect);
+  };
+  return grid;
+}
+
+TCanvas* TGraphReportForm::ClearLegendCell(TGridEs* Grid, int ACol, int ARow, const TRect& Rect) {
+  TCanvas* cv = Grid->Canvas();
+  if (cv == nullptr || ACol < 0 || ACol >= Grid->ColCount() || ARow < 0 || ARow >= Grid->RowCount()) return nullptr;
+  cv->Font.Assign(Grid->font());
+  cv->Font.Color = clBlack;
+  cv->Brush = TBrush{clWhite, bsSolid};
+  cv->FillRect(Rect);
+  return cv;
 }
 
 QString TGraphReportForm::InvestDateText(TDateTime Date) { return QStringLiteral("評価日:") + FormatDateText(Date); }

@@ -10,10 +10,14 @@
 // Layout runs at every ReportDisp (first showing, resizes, the layout dialog, the return from
 // the preview): the body band takes the place of the grid band, then SetGraphLayout places the
 // report's controls in it and MakeGraphData recomputes what they draw for their sizes.
+#include <functional>
+
 #include "platform/DateTime.h"
+#include "platform/DrawGrid.h"
 #include "reports/frame/ReportForm.h"
 
 class QLabel;
+class TGridEs;
 class TPaintBox;
 class TReportBand;
 
@@ -57,6 +61,16 @@ class TGraphReportForm : public TReportForm {
   void SetTypeCaption(const QString& Caption) { FTypeCaption = Caption; }
   // "評価日:" and the valuation date.
   static QString InvestDateText(TDateTime Date);
+  // A white paint box in GraphPanel; a click on it ends a title's editing.
+  TPaintBox* NewGraphPaintBox();
+  // A legend grid in GraphPanel: two columns, no fixed rows or columns and no grid lines,
+  // white, "ＭＳ Ｐゴシック" 9 points, rows DefaultRowHeight high, its cells drawn by DrawCell
+  // (column, row, rectangle) alone.
+  TGridEs* NewLegendGrid(TScrollStyle ScrollBars, int DefaultRowHeight,
+                         std::function<void(int, int, const TRect&)> DrawCell);
+  // The canvas of a legend grid with the cell (ACol, ARow) at Rect filled white and the grid's
+  // font set in black; null when the grid has no canvas or the cell lies outside it.
+  static TCanvas* ClearLegendCell(TGridEs* Grid, int ACol, int ARow, const TRect& Rect);
 
  private:
   QString FTypeCaption;

@@ -262,23 +262,16 @@ bool WriteReport30File(const ReportCall& Request, const QString& OutPath, QStrin
     return false;
   }
   return WriteReportFileByExtension(OutPath, Request.Title, Error, [&](const QString& work) {
-    try {
-      CheckUnicodeText(ReportLayout.ReportTitle, true);
-      Report30ScanTexts(*table);
-      OpenReportFile(work);
-      WriteReport30Heading(*table, ReportLayout.ReportTitle, ::RokuyoMode);
-      WriteReport30Rows(*table);
-      CloseReportFile();
-      return true;
-    } catch (...) {
-      if (ReportFileOpen()) {
-        try {
-          CloseReportFile();
-        } catch (...) {
-        }
-      }
-      return false;
-    }
+    return WriteReportWorkFile(
+        work,
+        [&] {
+          CheckUnicodeText(ReportLayout.ReportTitle, true);
+          Report30ScanTexts(*table);
+        },
+        [&] {
+          WriteReport30Heading(*table, ReportLayout.ReportTitle, ::RokuyoMode);
+          WriteReport30Rows(*table);
+        });
   });
 }
 

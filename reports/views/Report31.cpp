@@ -414,21 +414,8 @@ bool WriteReportFile(const ReportCall& Request, const QString& OutPath, QString&
   sheet.Today = nk::Today();
   return WriteReportFileByExtension(OutPath, Request.Title, Error, [&](const QString& work) {
     // A failed work file is closed and reported as not written; it never reaches OutPath.
-    try {
-      BudSheetNeedsUnicode(sheet);
-      OpenReportFile(work);
-      WriteBudSheet(sheet, {});
-      CloseReportFile();
-      return true;
-    } catch (...) {
-      if (ReportFileOpen()) {
-        try {
-          CloseReportFile();
-        } catch (...) {
-        }
-      }
-      return false;
-    }
+    return WriteReportWorkFile(
+        work, [&] { BudSheetNeedsUnicode(sheet); }, [&] { WriteBudSheet(sheet, {}); });
   });
 }
 

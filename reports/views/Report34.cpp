@@ -346,16 +346,8 @@ bool WriteReportFile(const ReportCall& Request, const QString& OutPath, QString&
   if (!page) return false;
   return WriteReportFileByExtension(OutPath, Request.Title, Error, [&](const QString& work) {
     const StatusFileTexts texts = MakeStatusFileTexts(*page, ReportLayout.ReportTitle);
-    try {
-      ScanStatusTexts(*page, texts);
-      OpenReportFile(work);
-      WriteStatusFile(*page, texts);
-      CloseReportFile();
-      return true;
-    } catch (...) {
-      if (ReportFileOpen()) CloseReportFile();
-      return false;
-    }
+    return WriteReportWorkFile(
+        work, [&] { ScanStatusTexts(*page, texts); }, [&] { WriteStatusFile(*page, texts); });
   });
 }
 

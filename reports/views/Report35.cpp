@@ -238,16 +238,8 @@ bool WriteReportFile(const ReportCall& Request, const QString& OutPath, QString&
   const InvestRequest r = ReadInvestRequest(Request, lines);
   return WriteReportFileByExtension(OutPath, Request.Title, Error, [&](const QString& work) {
     const InvestFileContext c = ContextOf(InvestTableOf(Request.InvType), r, ReportLayout.ReportTitle);
-    try {
-      CheckExportTexts(c, lines);
-      OpenReportFile(work);
-      WriteInvestFile(c, lines);
-      CloseReportFile();
-      return true;
-    } catch (...) {
-      if (ReportFileOpen()) CloseReportFile();
-      return false;
-    }
+    return WriteReportWorkFile(
+        work, [&] { CheckExportTexts(c, lines); }, [&] { WriteInvestFile(c, lines); });
   });
 }
 

@@ -89,35 +89,16 @@ TReport38Form::TReport38Form(const ReportCall& Request, QWidget* parent) : TGrap
   InvestDateLabel->setText(InvestDateText(InvestDate));
   SetTypeCaption(QStringLiteral("相場価格の推移：") + BrandName);
 
-  LegendGrid = new TGridEs(GraphPanel);
-  LegendGrid->setFrameShape(QFrame::NoFrame);
-  LegendGrid->SetFixedCols(0);
-  LegendGrid->SetFixedRows(0);
-  LegendGrid->SetGridLineWidth(0);
-  LegendGrid->SetOptions(0);
-  LegendGrid->SetDefaultDrawing(false);
-  LegendGrid->SetScrollBars(ssNone);
-  LegendGrid->SetColor(clWhite);
-  LegendGrid->setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
-  LegendGrid->SetDefaultRowHeight(20);
-  LegendGrid->SetColCount(2);
+  LegendGrid = NewLegendGrid(ssNone, 20, [this](int c, int r, const TRect& rect) { LegendGridDrawCell(c, r, rect); });
   LegendGrid->SetRowCount(10);
   LegendGrid->SetColWidths(0, 90);
   LegendGrid->SetColWidths(1, 108);
   LegendGrid->SetRowHeights(0, 10);  // a spacer
   LegendGrid->setGeometry(kBRateLegendLeft, kBRateLegendTop, kBRateLegendWidth, kBRateLegendHeight);
   LegendGrid->setFocusPolicy(Qt::NoFocus);
-  LegendGrid->OnDrawCell = [this](QObject*, int c, int r, const TRect& rect, TGridDrawState) {
-    LegendGridDrawCell(c, r, rect);
-  };
 
-  GraphPaintBox1 = new TPaintBox(GraphPanel);
-  GraphPaintBox2 = new TPaintBox(GraphPanel);
-  for (TPaintBox* box : {GraphPaintBox1, GraphPaintBox2}) {
-    box->SetParentColor(false);
-    box->SetColor(clWhite);
-    box->OnClick = [this](QObject*) { EndLabelEdit(); };
-  }
+  GraphPaintBox1 = NewGraphPaintBox();
+  GraphPaintBox2 = NewGraphPaintBox();
   GraphPaintBox1->OnPaint = [this](QObject*) {
     if (DispEnabled && GraphPaintBox1->Canvas() != nullptr)
       DrawPaintBox(rtBrand, GraphPaintBox1, *GraphPaintBox1->Canvas(), nullptr);
@@ -271,12 +252,8 @@ bool TReport38Form::LegendCellRed(int ARow) const {
 }
 
 void TReport38Form::LegendGridDrawCell(int ACol, int ARow, const TRect& Rect) {
-  TCanvas* cv = LegendGrid->Canvas();
-  if (cv == nullptr || ACol < 0 || ACol >= LegendGrid->ColCount() || ARow < 0 || ARow >= LegendGrid->RowCount()) return;
-  cv->Font.Assign(LegendGrid->font());
-  cv->Font.Color = clBlack;
-  cv->Brush = TBrush{clWhite, bsSolid};
-  cv->FillRect(Rect);
+  TCanvas* cv = ClearLegendCell(LegendGrid, ACol, ARow, Rect);
+  if (cv == nullptr) return;
   cv->Brush.Style = bsClear;
   TRect r = Rect;
   if (ACol == 0) {

@@ -117,30 +117,14 @@ TReport39Form::TReport39Form(const ReportCall& Request, QWidget* parent) : TGrap
   if (PFolioOrder == 1) caption += QStringLiteral("(評価額順)");
   SetTypeCaption(caption);
 
-  LegendGrid = new TGridEs(GraphPanel);
-  LegendGrid->setFrameShape(QFrame::NoFrame);
-  LegendGrid->SetFixedCols(0);
-  LegendGrid->SetFixedRows(0);
-  LegendGrid->SetGridLineWidth(0);
-  LegendGrid->SetOptions(0);
-  LegendGrid->SetDefaultDrawing(false);
-  LegendGrid->SetScrollBars(ssVertical);
-  LegendGrid->SetColor(clWhite);
-  LegendGrid->setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
-  LegendGrid->SetDefaultRowHeight(kPFolioLegendRowHeight);
-  LegendGrid->SetColCount(2);
+  LegendGrid = NewLegendGrid(ssVertical, kPFolioLegendRowHeight,
+                             [this](int c, int r, const TRect& rect) { LegendGridDrawCell(c, r, rect); });
   LegendGrid->SetColWidths(0, 30);
   LegendGrid->SetColWidths(1, 226);
   LegendGrid->SetRowCount(std::max<int>(1, static_cast<int>(PFolioList.size())));
   LegendGrid->setGeometry(kPFolioLegendLeft, kPFolioLegendTop, kPFolioLegendWidth, 100);
-  LegendGrid->OnDrawCell = [this](QObject*, int c, int r, const TRect& rect, TGridDrawState) {
-    LegendGridDrawCell(c, r, rect);
-  };
 
-  GraphPaintBox = new TPaintBox(GraphPanel);
-  GraphPaintBox->SetParentColor(false);
-  GraphPaintBox->SetColor(clWhite);
-  GraphPaintBox->OnClick = [this](QObject*) { EndLabelEdit(); };
+  GraphPaintBox = NewGraphPaintBox();
   GraphPaintBox->OnPaint = [this](QObject*) {
     if (DispEnabled && GraphPaintBox->Canvas() != nullptr)
       DrawPaintBox(GraphPaintBox, *GraphPaintBox->Canvas(), nullptr);
@@ -237,12 +221,8 @@ void TReport39Form::DrawPieSector(int Index, TCanvas& Canvas, const QWidget* Con
 }
 
 void TReport39Form::LegendGridDrawCell(int ACol, int ARow, const TRect& Rect) {
-  TCanvas* cv = LegendGrid->Canvas();
-  if (cv == nullptr || ACol < 0 || ACol >= LegendGrid->ColCount() || ARow < 0 || ARow >= LegendGrid->RowCount()) return;
-  cv->Font.Assign(LegendGrid->font());
-  cv->Font.Color = clBlack;
-  cv->Brush = TBrush{clWhite, bsSolid};
-  cv->FillRect(Rect);
+  TCanvas* cv = ClearLegendCell(LegendGrid, ACol, ARow, Rect);
+  if (cv == nullptr) return;
   const int count = static_cast<int>(PFolioList.size());
   if (ARow >= count) return;
   const QString& row = PFolioList[count - 1 - ARow];

@@ -137,20 +137,26 @@ void TReport41Form::DrawAmount(TCanvas& PCanvas, int Kind, const TListEntry& E, 
   CellText(PCanvas, text, PRect, DT_RIGHT, Control);
 }
 
-void TReport41Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
-                               const QWidget* Control) {
+const TListEntry* TReport41Form::ClearEntryCell(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow,
+                                                const TRect& PRect, const QWidget* Control, int FirstFilledCol) {
   PCanvas.Font.Assign(Grid->font());
   PCanvas.Font.Color = clBlack;
   const bool firstLine = ARow % 2 == 0;
   const std::size_t k = std::size_t(ARow / 2);
   const bool entry = k < ValueList.size();
-  PCanvas.Brush.Color = entry && firstLine && ACol >= 1 ? kLineFill : clWhite;
+  PCanvas.Brush.Color = entry && firstLine && ACol >= FirstFilledCol ? kLineFill : clWhite;
   PCanvas.Brush.Style = bsSolid;
   PCanvas.FillRect(PageRect(PRect, Control));
   PCanvas.Brush.Style = bsClear;
-  if (!entry) return;
-  const TListEntry& e = ValueList[k];
-  if (firstLine) {
+  return entry ? &ValueList[k] : nullptr;
+}
+
+void TReport41Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
+                               const QWidget* Control) {
+  const TListEntry* entry = ClearEntryCell(Grid, PCanvas, ACol, ARow, PRect, Control, 1);
+  if (entry == nullptr) return;
+  const TListEntry& e = *entry;
+  if (ARow % 2 == 0) {
     switch (ACol) {
       case 0: DrawCheckMark(PCanvas, ListCheckMark(e), PRect, Control); break;
       case 1: CellText(PCanvas, ListNumberText(e), PRect, DT_CENTER, Control); break;
@@ -202,10 +208,10 @@ const TListEntry& TReport41Form::FileEntry(int KeyIndex) {
   return fileRun_[std::size_t(KeyIndex - fileRunFirst_)];
 }
 
-QStringList TReport41Form::HeadingTitles(int Count) {
+TListHeading TReport41Form::FileHeading(int Count) {
   QStringList titles;
   for (int n = 1; n <= Count; ++n) titles << GetFieldName(n, QLatin1Char('0'));
-  return titles;
+  return {ReportTitleLabel->Caption(), QStringLiteral("作成日：") + FormatDateText(nk::Today()), ActualTypeTitle, titles};
 }
 
 bool TReport41Form::FileOutScanTexts() {
@@ -222,8 +228,7 @@ void TReport41Form::FileOutHeading() {
   // the next layout save.
   ReportLayout.DateFmt = QStringLiteral("yyyy/mm/dd");
   fileRunFirst_ = -1;
-  WriteList41Heading({ReportTitleLabel->Caption(), QStringLiteral("作成日：") + FormatDateText(nk::Today()),
-                      ActualTypeTitle, HeadingTitles(8)});
+  WriteList41Heading(FileHeading(8));
 }
 
 void TReport41Form::FileOutKey(int KeyIndex) { WriteList41Entry(List41FileCells(ActObjRecCode, FileEntry(KeyIndex))); }
@@ -240,21 +245,10 @@ std::optional<QStringList> ReadListReportRows() {
   return ListRowsOfLines(*lines);
 }
 
-void ShowReport41(const ReportCall& Request) {
-  const std::optional<QStringList> rows = ReadListReportRows();
-  if (!rows) return;
-  std::unique_ptr<TReport41Form> form(new TReport41Form(Request, *rows, ReportParentWindow()));
-  RunReportForm(*form);
-}
+void ShowReport41(const ReportCall& Request) { ShowListReport<TReport41Form>(Request); }
 
 bool WriteReport41File(const ReportCall& Request, const QString& OutPath, QString& Error) {
-  const std::optional<QStringList> rows = ReadListReportRows();
-  if (!rows) {
-    Error = QStringLiteral("the rows file could not be read");
-    return false;
-  }
-  TReport41Form form(Request, *rows);
-  return WriteReportFormFile(form, OutPath, Error);
+  return WriteListReportFile<TReport41Form>(Request, OutPath, Error);
 }
 
 }  // namespace nk::repo

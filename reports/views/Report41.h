@@ -11,10 +11,12 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "reports/frame/ReportForm.h"
+#include "reports/views/Report41File.h"
 #include "reports/views/Report41Rows.h"
 
 namespace nk::repo {
@@ -54,7 +56,12 @@ class TReport41Form : public TReportForm {
   static void SpanText(TCanvas& PCanvas, const QString& Text, const TRect& Span, const TRect& PRect,
                        const QWidget* Control);
   // The file's heading texts: title, date, type, column titles 1 .. Count.
-  QStringList HeadingTitles(int Count);
+  TListHeading FileHeading(int Count);
+  // Clears the cell of grid row ARow: white, the first row of an entry in the line colour from
+  // column FirstFilledCol on; then sets the grid's font in black. The row's entry, or null below
+  // the last entry.
+  const TListEntry* ClearEntryCell(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
+                                   const QWidget* Control, int FirstFilledCol);
 
  private:
   void DrawCheckMark(TCanvas& PCanvas, QChar Mark, const TRect& PRect, const QWidget* Control);
@@ -68,6 +75,30 @@ class TReport41Form : public TReportForm {
 // The rows file's lines as tab text; none, after telling the user, when it is missing or cannot
 // be read.
 std::optional<QStringList> ReadListReportRows();
+
+// Reads the rows file and shows the list window Form over it; a rows file that cannot be read
+// is told to the user instead.
+template <class Form>
+void ShowListReport(const ReportCall& Request) {
+  const std::optional<QStringList> rows = ReadListReportRows();
+  if (!rows) return;
+  std::unique_ptr<Form> form(new Form(Request, *rows, ReportParentWindow()));
+  RunReportForm(*form);
+}
+
+// The file of the list window Form over the rows file, written to OutPath (format by its
+// extension) without showing the window; false with Error when the rows or the file could not
+// be written.
+template <class Form>
+bool WriteListReportFile(const ReportCall& Request, const QString& OutPath, QString& Error) {
+  const std::optional<QStringList> rows = ReadListReportRows();
+  if (!rows) {
+    Error = QStringLiteral("the rows file could not be read");
+    return false;
+  }
+  Form form(Request, *rows);
+  return WriteReportFormFile(form, OutPath, Error);
+}
 
 // Reads the rows file and shows the window; a rows file that cannot be read is told to the
 // user instead.

@@ -124,7 +124,7 @@ void WriteListTitleRows(const QString& Title, const QString& Date, const QString
   }
 }
 
-void WriteList41Heading(const TList41Heading& H) {
+void WriteList41Heading(const TListHeading& H) {
   const auto t = [&H](int n) { return H.Titles.value(n - 1); };
   WriteListTitleRows(H.Title, H.Date, H.Type, kWidths, 4);
   switch (ReportFileType) {

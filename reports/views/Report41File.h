@@ -14,12 +14,12 @@ namespace nk::repo {
 
 struct TListEntry;
 
-// The texts above the entries.
-struct TList41Heading {
+// The texts above the entries of a register list (this one and the budget-data list).
+struct TListHeading {
   QString Title;      // the report title
   QString Date;       // "作成日：" and today
   QString Type;       // the register's type title
-  QStringList Titles; // column titles 1 .. 8 (index 0 = title 1)
+  QStringList Titles; // the column titles from title 1 on (index 0 = title 1)
 };
 
 // The cells of one entry as the file holds them.
@@ -45,7 +45,8 @@ bool List41EntryNeedsUnicode(const QString& ObjRecCode, const TListEntry& E);
 // begun and left to the caller.
 void WriteListTitleRows(const QString& Title, const QString& Date, const QString& Type, const QList<int>& Widths,
                         int SylkTitleCol);
-void WriteList41Heading(const TList41Heading& H);
+// Column titles 1 .. 8.
+void WriteList41Heading(const TListHeading& H);
 void WriteList41Entry(const TList41Cells& C);
 
 }  // namespace nk::repo

@@ -1,21 +1,16 @@
 #include "reports/views/Report42.h"
 
-#include <memory>
-
 #include "platform/DrawGrid.h"
-#include "print/EditLabel.h"
 #include "print/ExportWriter.h"
 #include "print/Printer.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/views/Report42File.h"
-#include "store/FuncsDate.h"
 
 namespace nk::repo {
 
 namespace {
 
-constexpr TColor kLineFill42 = 0x02E0E0E0;  // the first row of an entry
 const QString kGothic42 = QStringLiteral("ＭＳ ゴシック");
 
 }  // namespace
@@ -29,18 +24,10 @@ bool TReport42Form::TitleRightAligned(int Index) const { return Index >= 4 && In
 
 void TReport42Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
                                const QWidget* Control) {
-  PCanvas.Font.Assign(Grid->font());
-  PCanvas.Font.Color = clBlack;
-  const bool firstLine = ARow % 2 == 0;
-  const std::size_t k = std::size_t(ARow / 2);
-  const bool entry = k < ValueList.size();
-  PCanvas.Brush.Color = entry && firstLine ? kLineFill42 : clWhite;
-  PCanvas.Brush.Style = bsSolid;
-  PCanvas.FillRect(PageRect(PRect, Control));
-  PCanvas.Brush.Style = bsClear;
-  if (!entry) return;
-  const TListEntry& e = ValueList[k];
-  if (!firstLine) {
+  const TListEntry* entry = ClearEntryCell(Grid, PCanvas, ACol, ARow, PRect, Control, 0);
+  if (entry == nullptr) return;
+  const TListEntry& e = *entry;
+  if (ARow % 2 != 0) {
     if (ACol == 2) SpanText(PCanvas, QStringLiteral("　") + e.Data.Notes, PRect, PRect, Control);
     return;
   }
@@ -75,27 +62,15 @@ bool TReport42Form::FileOutScanTexts() {
 }
 
 void TReport42Form::FileOutHeading() {
-  WriteList42Heading({ReportTitleLabel->Caption(), QStringLiteral("作成日：") + FormatDateText(nk::Today()),
-                      ActualTypeTitle, HeadingTitles(6)});
+  WriteList42Heading(FileHeading(6));
 }
 
 void TReport42Form::FileOutKey(int KeyIndex) { WriteList42Entry(List42FileCells(ActObjRecCode, FileEntry(KeyIndex))); }
 
-void ShowReport42(const ReportCall& Request) {
-  const std::optional<QStringList> rows = ReadListReportRows();
-  if (!rows) return;
-  std::unique_ptr<TReport42Form> form(new TReport42Form(Request, *rows, ReportParentWindow()));
-  RunReportForm(*form);
-}
+void ShowReport42(const ReportCall& Request) { ShowListReport<TReport42Form>(Request); }
 
 bool WriteReport42File(const ReportCall& Request, const QString& OutPath, QString& Error) {
-  const std::optional<QStringList> rows = ReadListReportRows();
-  if (!rows) {
-    Error = QStringLiteral("the rows file could not be read");
-    return false;
-  }
-  TReport42Form form(Request, *rows);
-  return WriteReportFormFile(form, OutPath, Error);
+  return WriteListReportFile<TReport42Form>(Request, OutPath, Error);
 }
 
 }  // namespace nk::repo

@@ -24,7 +24,7 @@ TList42Cells List42FileCells(const QString& ObjRecCode, const TListEntry& E) {
   return c;
 }
 
-void WriteList42Heading(const TList42Heading& H) {
+void WriteList42Heading(const TListHeading& H) {
   const auto t = [&H](int n) { return H.Titles.value(n - 1); };
   WriteListTitleRows(H.Title, H.Date, H.Type, kWidths42File, 3);
   switch (ReportFileType) {

@@ -5,17 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "reports/views/Report41File.h"
+
 namespace nk::repo {
 
 struct TListEntry;
-
-// The texts above the lines.
-struct TList42Heading {
-  QString Title;       // the report title
-  QString Date;        // "作成日：" and today
-  QString Type;        // the register's type title
-  QStringList Titles;  // column titles 1 .. 6 (index 0 = title 1)
-};
 
 // The cells of one budget line as the file holds them.
 struct TList42Cells {
@@ -25,7 +19,8 @@ struct TList42Cells {
 // The file cells of a line of the budget register ObjRecCode, as the page shows them.
 TList42Cells List42FileCells(const QString& ObjRecCode, const TListEntry& E);
 
-void WriteList42Heading(const TList42Heading& H);
+// Column titles 1 .. 6.
+void WriteList42Heading(const TListHeading& H);
 void WriteList42Entry(const TList42Cells& C);
 
 }  // namespace nk::repo

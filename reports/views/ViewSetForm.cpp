@@ -269,4 +269,21 @@ void TViewSetForm::OkBtnClick() {
 
 QString TViewSetForm::ViewKeyNoStr() const { return MarkedKeyStr(GridLines, ViewKeyFrame->SelectList); }
 
+bool TViewSetForm::TakeChoice(bool Changed, int& Index1, int& Index2, QString& KeyStr, QString& KeyNoStr) const {
+  if (!Changed && PeriodIndex1 == Index1 && PeriodIndex2 == Index2 && ViewKeyStr == KeyStr) return false;
+  Index1 = PeriodIndex1;
+  Index2 = PeriodIndex2;
+  KeyStr = ViewKeyStr;
+  KeyNoStr = ViewKeyNoStr();
+  return true;
+}
+
+int RunViewSet(std::unique_ptr<TViewSetForm> Form, const std::function<bool()>& Accepted) {
+  int result = 2;
+  if (ViewSetModalRun()(Form.get()) == QDialog::Accepted && Accepted()) result = 1;
+  Form.reset();
+  QApplication::processEvents();
+  return result;
+}
+
 }  // namespace nk::repo

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "controls/TStringListEs.h"
@@ -78,6 +79,13 @@ using TModalRun = std::function<int(QDialog*)>;
 TModalRun& ViewSetModalRun();
 void ResetViewSetModalRun();
 
+class TViewSetForm;
+
+// Runs a made settings dialog modally (ViewSetModalRun) and releases it. Returns 1 when it closed
+// with OK and Accepted (run only then) says the caller's values changed, else 2: the result of
+// the Execute functions.
+int RunViewSet(std::unique_ptr<TViewSetForm> Form, const std::function<bool()>& Accepted);
+
 class TViewSetForm : public QDialog {
   Q_OBJECT
 
@@ -120,6 +128,10 @@ class TViewSetForm : public QDialog {
   void OkBtnClick();
   // The marked key string of the current checks.
   QString ViewKeyNoStr() const;
+  // After OK: when Changed is set or the periods or the checked codes differ from the caller's
+  // (Index1, Index2, KeyStr), these take the dialog's, KeyNoStr its marked key string, and true
+  // is returned; otherwise nothing changes.
+  bool TakeChoice(bool Changed, int& Index1, int& Index2, QString& KeyStr, QString& KeyNoStr) const;
 
  protected:
   void showEvent(QShowEvent* event) override;
