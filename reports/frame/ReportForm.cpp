@@ -503,6 +503,21 @@ TEditLabelEs* TReportForm::MakeSelectGroupLabel(int Top) {
   return label;
 }
 
+TCheckBoxEs* TReportForm::AddOptionCheckBox(const QString& Caption, int DesignWidth, int Left, const QString& FontName) {
+  auto* box = new TCheckBoxEs(BtnPanel);
+  box->setText(Caption);
+  QFont font(FontName);
+  font.setPixelSize(13);
+  box->setFont(font);
+  box->setGeometry(Left, 8, std::max(DesignWidth, box->sizeHint().width()), 17);
+  return box;
+}
+
+void TReportForm::ShowBevel2After(const QWidget* LastOption, int Gap) {
+  Bevel2->move(LastOption->x() + LastOption->width() + Gap, Bevel2->y());
+  Bevel2->show();
+}
+
 void LayoutSelectGroupLabel(TEditLabelEs* Label, const QString& SelectGroup) {
   Label->DefaultWidth = 240;
   Label->SetCaption(SelectGroup);

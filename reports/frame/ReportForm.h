@@ -43,6 +43,7 @@ class QFrame;
 class QLabel;
 class QScrollBar;
 class QToolButton;
+class TCheckBoxEs;
 class TDrawGrid;
 class TEditEs;
 class TEditLabelEs;
@@ -281,6 +282,13 @@ class TReportForm : public QDialog {
   // The header's label of the request's selected group, for the reports that show one: bold, at
   // (2, Top) in the header band, sized to its text, edited in place.
   TEditLabelEs* MakeSelectGroupLabel(int Top);
+  // An option check box on BtnPanel: Caption in FontName at 13 pixels, at Left on the options'
+  // line (top 8, height 17), its DesignWidth or wider where the installed font needs more to show
+  // the whole caption. Its state, focus and click action are the caller's.
+  TCheckBoxEs* AddOptionCheckBox(const QString& Caption, int DesignWidth, int Left,
+                                 const QString& FontName = QStringLiteral("MS UI Gothic"));
+  // Shows Bevel2 Gap pixels right of the last option control, which closes the options.
+  void ShowBevel2After(const QWidget* LastOption, int Gap);
   // Starts the in-place edit of a header label (bind a subclass's SelectGroupLabel to it).
   void EditLabelMouseUp(TEditLabelEs* Sender, int X, int Y);
   void LabelEditExit();

@@ -51,16 +51,9 @@ TCatTreeForm::TCatTreeForm(const ReportCall& Request, const ReportWork& Work, QW
   const int shift = groupWidth - 256;
   CatLevelGroup->setGeometry(225, 1, groupWidth, 31);
   BevelTreeForm(BtnPanel, 488 + shift);
-  ShowCheckBox = new TCheckBoxEs(BtnPanel);
+  ShowCheckBox = AddOptionCheckBox(QStringLiteral("金額があるカテゴリーのみ"), 150, CheckBoxX + shift);
   ShowCheckBox->setObjectName(QStringLiteral("ShowCheckBox"));
-  ShowCheckBox->setText(QStringLiteral("金額があるカテゴリーのみ"));
-  QFont boxFont(QStringLiteral("MS UI Gothic"));
-  boxFont.setPixelSize(13);
-  ShowCheckBox->setFont(boxFont);
-  // The design's width, or what the caption needs in the installed font.
-  const int boxWidth = std::max(150, ShowCheckBox->sizeHint().width());
-  ShowCheckBox->setGeometry(CheckBoxX + shift, 8, boxWidth, 17);
-  Bevel3 = BevelTreeForm(BtnPanel, Bevel3X + shift + boxWidth - 150);
+  Bevel3 = BevelTreeForm(BtnPanel, Bevel3X + shift + ShowCheckBox->width() - 150);
 
   auto* grid = static_cast<TGridEs*>(DetailGrid);
   grid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseDown(b, x, y); };

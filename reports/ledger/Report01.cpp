@@ -51,16 +51,9 @@ TReport01Form::TReport01Form(const ReportCall& Request, const ReportWork& Work, 
     : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report01Form"));
   Bevel01(BtnPanel, 216);
-  ShowCheckBox = new TCheckBoxEs(BtnPanel);
+  ShowCheckBox = AddOptionCheckBox(QStringLiteral("金額があるアカウントのみ"), 149, 226);
   ShowCheckBox->setObjectName(QStringLiteral("ShowCheckBox"));
-  ShowCheckBox->setText(QStringLiteral("金額があるアカウントのみ"));
-  QFont boxFont(QStringLiteral("MS UI Gothic"));
-  boxFont.setPixelSize(13);
-  ShowCheckBox->setFont(boxFont);
-  // The design's width, or what the caption needs in the installed font.
-  const int boxWidth = std::max(149, ShowCheckBox->sizeHint().width());
-  ShowCheckBox->setGeometry(226, 8, boxWidth, 17);
-  Bevel01(BtnPanel, 378 + boxWidth - 149);
+  Bevel01(BtnPanel, 378 + ShowCheckBox->width() - 149);
   ShowCheckBox->setChecked(Request.Order2 == 0);
   connect(ShowCheckBox, &QCheckBox::clicked, this, [this] { ShowCheckBoxClick(); });
 

@@ -42,8 +42,7 @@ TReport08Form::TReport08Form(const ReportCall& Request, const ReportWork& Work, 
   OrderGroup->setFocusPolicy(Qt::NoFocus);
   OrderGroup->SetItemIndex(Request.Order1 == 1 ? 1 : 0);
   OrderGroup->OnClick = [this](QObject*) { OrderGroupClick(); };
-  Bevel2->move(kOptionLeft + 10 + 121 + 7, Bevel2->y());
-  Bevel2->show();
+  ShowBevel2After(OrderGroup, 7);
 
   SelectGroupLabel = MakeSelectGroupLabel(18);
   LayoutSelectGroupLabel(SelectGroupLabel, Request.SelectGroup);

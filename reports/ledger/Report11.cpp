@@ -58,20 +58,12 @@ TReport11Form::TReport11Form(const ReportCall& Request, const ReportWork& Work, 
   silver.setColor(QPalette::WindowText, QColor(192, 192, 192));
   TitlePaintBox->setPalette(silver);
 
-  TitleCheckBox = new TCheckBoxEs(BtnPanel);
+  TitleCheckBox = AddOptionCheckBox(QStringLiteral("表題のみ"), kTitleCheckWidth, kOptionLeft + 4);
   TitleCheckBox->setObjectName(QStringLiteral("TitleCheckBox"));
-  TitleCheckBox->setText(QStringLiteral("表題のみ"));
-  QFont check(QStringLiteral("MS UI Gothic"));
-  check.setPixelSize(13);
-  TitleCheckBox->setFont(check);
-  // At least its design width, wider where the font needs it to show the whole caption.
-  const int checkWidth = std::max(kTitleCheckWidth, TitleCheckBox->sizeHint().width());
-  TitleCheckBox->setGeometry(kOptionLeft + 4, 8, checkWidth, 17);
   TitleCheckBox->setChecked(false);
   TitleCheckBox->setFocusPolicy(Qt::NoFocus);
   connect(TitleCheckBox, &QCheckBox::clicked, this, [this] { TitleCheckBoxClick(); });
-  Bevel2->move(kOptionLeft + checkWidth + 8, Bevel2->y());
-  Bevel2->show();
+  ShowBevel2After(TitleCheckBox, 4);
 
   DetailGrid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseDown(b, x, y); };
   DetailGrid->OnMouseMove = [this](QObject*, TShiftState, int x, int y) { DetailGridMouseMove(x, y); };

@@ -728,4 +728,45 @@ TEST_F(ReportFormTest, TheHotCellFrameSinksWhileAButtonIsDown) {
   }
 }
 
+// The sample window with the routines a report window builds its button bar's options with.
+class TOptionProbe : public TSampleReportForm {
+ public:
+  using TSampleReportForm::TSampleReportForm;
+  using TReportForm::AddOptionCheckBox;
+  using TReportForm::ShowBevel2After;
+};
+
+// An option check box stands on the options' line in its font at 13 pixels, keeps its design
+// width where the caption fits and grows where the installed font needs more; Bevel2 then closes
+// the options the gap right of it.
+TEST_F(ReportFormTest, AnOptionCheckBoxShowsItsWholeCaptionAndBevel2FollowsIt) {
+  TOptionProbe form(request_, work_);
+  const struct {
+    const char* what;
+    QString caption;
+    int designWidth, left, gap;
+    QString font;
+    bool keepsDesignWidth;
+  } cases[] = {
+      {"a short caption", QStringLiteral("表題のみ"), 140, kOptionLeft + 4, 4, QStringLiteral("MS UI Gothic"), true},
+      {"as wide as its caption", QStringLiteral("カテゴリー別に改ページ"), 0, kOptionLeft + 4, 4,
+       QStringLiteral("MS UI Gothic"), false},
+      {"another font further right", QStringLiteral("銘柄別に改ページ"), 0, 300, 7, QStringLiteral("ＭＳ ゴシック"), false},
+  };
+  for (const auto& c : cases) {
+    TCheckBoxEs* box = form.AddOptionCheckBox(c.caption, c.designWidth, c.left, c.font);
+    EXPECT_EQ(box->parentWidget(), form.BtnPanel) << c.what;
+    EXPECT_EQ(box->text(), c.caption) << c.what;
+    EXPECT_EQ(box->font().family(), c.font) << c.what;
+    EXPECT_EQ(box->font().pixelSize(), 13) << c.what;
+    EXPECT_EQ(box->geometry(), QRect(c.left, 8, box->width(), 17)) << c.what;
+    EXPECT_GE(box->width(), box->sizeHint().width()) << c.what << ": the caption is cut";
+    if (c.keepsDesignWidth) EXPECT_EQ(box->width(), c.designWidth) << c.what;
+    form.ShowBevel2After(box, c.gap);
+    EXPECT_EQ(form.Bevel2->x(), c.left + box->width() + c.gap) << c.what;
+    EXPECT_FALSE(form.Bevel2->isHidden()) << c.what;
+    delete box;
+  }
+}
+
 }  // namespace
