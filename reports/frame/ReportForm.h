@@ -201,6 +201,11 @@ class TReportForm : public QDialog {
   // Makes (Col, Row) the hot cell, the one under the mouse that opens its list (-1, -1: none),
   // repainting the cell it leaves and the new one; nothing when it stays.
   void SetHotCell(int Col, int Row);
+  // For a window where only column Col opens a list: makes Row the hot row (GridIndex; -1: none),
+  // repainting the cell of Col it leaves and the new one; nothing when it stays.
+  void SetHotRow(int Col, int Row);
+  // The mouse left such a window's grid: no hot row, the grid repainted.
+  void ClearHotRow();
   // PageCount from PageList made anew, and the print range over every page.
   void PagesCounted();
   // After an option that changes the paging: a running label edit ends, the pages are made anew
@@ -222,6 +227,8 @@ class TReportForm : public QDialog {
   QChar PageKeyType = QLatin1Char('0');  // kind of the first key on the page (MakePageData sets it)
   int GridCol = -1;      // the hot cell of the body (see SetHotCell), -1 none
   int GridRow = -1;
+  // The hot row of a window where only one column opens a list (see SetHotRow), -1 none.
+  int GridIndex = -1;
   // The press on DetailGrid, kept by GridPressDown and GridPressUp.
   bool GridBtnOn = false;  // a mouse button is down on the grid: the hot cell shows sunken
   int BtnDownRow = -1;     // row and x of a left press in the first column (a tree mark), -1: none
@@ -302,6 +309,15 @@ class TReportForm : public QDialog {
   // button the kept press is dropped, its cell repainted, and true returned: the caller then acts
   // on the click.
   bool GridPressUp(TMouseButton Button);
+  // Hands DetailGrid's mouse to the hot-cell rules: a press is kept for the tree marks of the
+  // first MarkRows() rows (GridPressDown), the cell under the mouse becomes the hot cell where
+  // Opens(Col, Row) allows (none elsewhere and once the mouse leaves the grid), and a left click
+  // calls Clicked(X, Y) after GridPressUp.
+  void TrackHotCells(std::function<int()> MarkRows, std::function<bool(int Col, int Row)> Opens,
+                     std::function<void(int X, int Y)> Clicked);
+  // Opens a closed branch or closes an open one: swaps the tree mark ('+' and '-') that begins
+  // line Index of Work.KeyList. False, the line unchanged, for a line that is no branch.
+  bool SwapTreeMark(int Index);
   // Mark, the tree mark of row ARow whose box is drawn at MarkX, as the screen shows it: '+' as
   // '*' and '-' as '/' while the left press that may swap it is held on the box (18 to 3 pixels
   // left of MarkX).

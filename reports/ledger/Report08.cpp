@@ -56,12 +56,7 @@ TReport08Form::TReport08Form(const ReportCall& Request, const ReportWork& Work, 
     int c = -1, r = -1;
     DetailGrid->MouseToCell(x, y, c, r);
     const int hot = c == 2 && r >= 0 && r < static_cast<int>(ValueList.size()) ? r : -1;
-    if (hot != GridIndex) {
-      const int old = GridIndex;
-      GridIndex = hot;
-      RedrawCell(2, old);
-      RedrawCell(2, hot);
-    }
+    SetHotRow(2, hot);
   };
   DetailGrid->OnMouseUp = [this](QObject*, TMouseButton Button, TShiftState, int, int) {
     const bool left = GridPressUp(Button);
@@ -163,10 +158,7 @@ TObjRec TReport08Form::MakeObjRec(int Row) const {
 }
 
 bool TReport08Form::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == DetailGrid->viewport() && event->type() == QEvent::Leave) {
-    GridIndex = -1;
-    DetailGrid->InvalidateGrid();
-  }
+  if (watched == DetailGrid->viewport() && event->type() == QEvent::Leave) ClearHotRow();
   return TReportForm::eventFilter(watched, event);
 }
 

@@ -200,17 +200,11 @@ void TReport11Form::DetailGridMouseMove(int X, int Y) {
   int c = -1, r = -1;
   DetailGrid->MouseToCell(X, Y, c, r);
   const int hot = c == 2 && r >= 0 && r < ValueList.size() ? r : -1;
-  if (hot == GridIndex) return;
-  const int old = GridIndex;
-  GridIndex = hot;
-  RedrawCell(2, old);
-  RedrawCell(2, hot);
+  SetHotRow(2, hot);
 }
 
 void TReport11Form::DetailGridMouseLeave() {
-  if (!TitlesOnly()) return;
-  GridIndex = -1;
-  DetailGrid->InvalidateGrid();
+  if (TitlesOnly()) ClearHotRow();
 }
 
 // The diary's columns hold no tree marks: a press only sinks the hot title.

@@ -670,7 +670,30 @@ class TPressProbe : public TSampleReportForm {
   using TSampleReportForm::TSampleReportForm;
   using TReportForm::DrawHotFrame;
   using TReportForm::PressedMark;
+  using TReportForm::SwapTreeMark;
 };
+
+// A click on a tree mark opens or closes the branch; a line that is no branch stays as it is.
+TEST_F(ReportFormTest, ATreeMarkSwapsOnlyOnABranch) {
+  TPressProbe form(request_, work_);
+  const struct {
+    QString line;
+    bool swapped;
+    QString after;
+  } cases[] = {
+      {QStringLiteral("+19S600000"), true, QStringLiteral("-19S600000")},
+      {QStringLiteral("-19S700000"), true, QStringLiteral("+19S700000")},
+      {QStringLiteral(".29S600001"), false, QStringLiteral(".29S600001")},
+      {QStringLiteral("T19S600000"), false, QStringLiteral("T19S600000")},
+      {QString(), false, QString()},
+  };
+  form.Work.KeyList.clear();
+  for (const auto& c : cases) form.Work.KeyList.append(c.line);
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    EXPECT_EQ(form.SwapTreeMark(i), cases[i].swapped) << cases[i].line.toStdString();
+    EXPECT_EQ(form.Work.KeyList[i], cases[i].after) << cases[i].line.toStdString();
+  }
+}
 
 // A tree mark shows pressed only while the left press is on its box, 18 to 3 pixels left of
 // where the box is drawn, in its own row.
