@@ -11,7 +11,8 @@
 // (DrawDetail), its file rows (FileOutHeading, FileOutKey, FileOutScanTexts), and where it
 // differs from the common rules its page list (BuildPageList), its column titles (GetTitleText,
 // DrawHeader), the right-aligned and excluded title columns, and its option controls, which it
-// adds to BtnPanel at kOptionLeft between Bevel1 and Bevel2.
+// adds to BtnPanel at kOptionLeft between Bevel1 and Bevel2 (AddOptionCheckBox, ShowBevel2After).
+// The grid's mouse rules for a hot cell or a hot row and the tree marks live here too.
 //
 // One DrawHeader and one DrawDetail serve the screen (Control null, screen pixels on the window's
 // own paint box or grid) and a printed page (Control a print layout's control: every rectangle is
