@@ -428,6 +428,19 @@ void TReportForm::SetHotCell(int Col, int Row) {
   RedrawCell(GridCol, GridRow);
 }
 
+void TReportForm::SetHotRow(int Col, int Row) {
+  if (Row == GridIndex) return;
+  const int old = GridIndex;
+  GridIndex = Row;
+  RedrawCell(Col, old);
+  RedrawCell(Col, Row);
+}
+
+void TReportForm::ClearHotRow() {
+  GridIndex = -1;
+  DetailGrid->InvalidateGrid();
+}
+
 void TReportForm::GridPressDown(TMouseButton Button, int X, int Y, int MarkRows) {
   GridBtnOn = true;
   if (Button == mbLeft) {
@@ -449,6 +462,36 @@ bool TReportForm::GridPressUp(TMouseButton Button) {
   const int pressed = BtnDownRow;
   BtnDownRow = -1;
   RedrawCell(0, pressed);
+  return true;
+}
+
+void TReportForm::TrackHotCells(std::function<int()> MarkRows, std::function<bool(int Col, int Row)> Opens,
+                                std::function<void(int X, int Y)> Clicked) {
+  DetailGrid->OnMouseDown = [this, MarkRows](QObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    GridPressDown(Button, X, Y, MarkRows());
+  };
+  DetailGrid->OnMouseMove = [this, Opens](QObject*, TShiftState, int X, int Y) {
+    SplitterHide();
+    int col = -1, row = -1;
+    DetailGrid->MouseToCell(X, Y, col, row);
+    if (!Opens(col, row)) col = row = -1;
+    SetHotCell(col, row);
+  };
+  DetailGrid->OnMouseUp = [this, Clicked](QObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    if (GridPressUp(Button)) Clicked(X, Y);
+  };
+  DetailGrid->OnMouseLeave = [this](QObject*) {
+    GridCol = GridRow = -1;
+    DetailGrid->viewport()->update();
+  };
+  DetailGrid->setMouseTracking(true);
+  DetailGrid->viewport()->setMouseTracking(true);
+}
+
+bool TReportForm::SwapTreeMark(int Index) {
+  QString& line = Work.KeyList[Index];
+  if (!line.startsWith(u'+') && !line.startsWith(u'-')) return false;
+  line[0] = line[0] == u'+' ? QChar(u'-') : QChar(u'+');
   return true;
 }
 
@@ -501,6 +544,21 @@ TEditLabelEs* TReportForm::MakeSelectGroupLabel(int Top) {
   label->SetAutoSize(true);
   label->OnMouseUp = [this, label](QObject*, TMouseButton, TShiftState, int x, int y) { EditLabelMouseUp(label, x, y); };
   return label;
+}
+
+TCheckBoxEs* TReportForm::AddOptionCheckBox(const QString& Caption, int DesignWidth, int Left, const QString& FontName) {
+  auto* box = new TCheckBoxEs(BtnPanel);
+  box->setText(Caption);
+  QFont font(FontName);
+  font.setPixelSize(13);
+  box->setFont(font);
+  box->setGeometry(Left, 8, std::max(DesignWidth, box->sizeHint().width()), 17);
+  return box;
+}
+
+void TReportForm::ShowBevel2After(const QWidget* LastOption, int Gap) {
+  Bevel2->move(LastOption->x() + LastOption->width() + Gap, Bevel2->y());
+  Bevel2->show();
 }
 
 void LayoutSelectGroupLabel(TEditLabelEs* Label, const QString& SelectGroup) {

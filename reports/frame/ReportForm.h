@@ -11,7 +11,8 @@
 // (DrawDetail), its file rows (FileOutHeading, FileOutKey, FileOutScanTexts), and where it
 // differs from the common rules its page list (BuildPageList), its column titles (GetTitleText,
 // DrawHeader), the right-aligned and excluded title columns, and its option controls, which it
-// adds to BtnPanel at kOptionLeft between Bevel1 and Bevel2.
+// adds to BtnPanel at kOptionLeft between Bevel1 and Bevel2 (AddOptionCheckBox, ShowBevel2After).
+// The grid's mouse rules for a hot cell or a hot row and the tree marks live here too.
 //
 // One DrawHeader and one DrawDetail serve the screen (Control null, screen pixels on the window's
 // own paint box or grid) and a printed page (Control a print layout's control: every rectangle is
@@ -43,6 +44,7 @@ class QFrame;
 class QLabel;
 class QScrollBar;
 class QToolButton;
+class TCheckBoxEs;
 class TDrawGrid;
 class TEditEs;
 class TEditLabelEs;
@@ -200,6 +202,11 @@ class TReportForm : public QDialog {
   // Makes (Col, Row) the hot cell, the one under the mouse that opens its list (-1, -1: none),
   // repainting the cell it leaves and the new one; nothing when it stays.
   void SetHotCell(int Col, int Row);
+  // For a window where only column Col opens a list: makes Row the hot row (GridIndex; -1: none),
+  // repainting the cell of Col it leaves and the new one; nothing when it stays.
+  void SetHotRow(int Col, int Row);
+  // The mouse left such a window's grid: no hot row, the grid repainted.
+  void ClearHotRow();
   // PageCount from PageList made anew, and the print range over every page.
   void PagesCounted();
   // After an option that changes the paging: a running label edit ends, the pages are made anew
@@ -221,6 +228,8 @@ class TReportForm : public QDialog {
   QChar PageKeyType = QLatin1Char('0');  // kind of the first key on the page (MakePageData sets it)
   int GridCol = -1;      // the hot cell of the body (see SetHotCell), -1 none
   int GridRow = -1;
+  // The hot row of a window where only one column opens a list (see SetHotRow), -1 none.
+  int GridIndex = -1;
   // The press on DetailGrid, kept by GridPressDown and GridPressUp.
   bool GridBtnOn = false;  // a mouse button is down on the grid: the hot cell shows sunken
   int BtnDownRow = -1;     // row and x of a left press in the first column (a tree mark), -1: none
@@ -281,6 +290,13 @@ class TReportForm : public QDialog {
   // The header's label of the request's selected group, for the reports that show one: bold, at
   // (2, Top) in the header band, sized to its text, edited in place.
   TEditLabelEs* MakeSelectGroupLabel(int Top);
+  // An option check box on BtnPanel: Caption in FontName at 13 pixels, at Left on the options'
+  // line (top 8, height 17), its DesignWidth or wider where the installed font needs more to show
+  // the whole caption. Its state, focus and click action are the caller's.
+  TCheckBoxEs* AddOptionCheckBox(const QString& Caption, int DesignWidth, int Left,
+                                 const QString& FontName = QStringLiteral("MS UI Gothic"));
+  // Shows Bevel2 Gap pixels right of the last option control, which closes the options.
+  void ShowBevel2After(const QWidget* LastOption, int Gap);
   // Starts the in-place edit of a header label (bind a subclass's SelectGroupLabel to it).
   void EditLabelMouseUp(TEditLabelEs* Sender, int X, int Y);
   void LabelEditExit();
@@ -294,6 +310,15 @@ class TReportForm : public QDialog {
   // button the kept press is dropped, its cell repainted, and true returned: the caller then acts
   // on the click.
   bool GridPressUp(TMouseButton Button);
+  // Hands DetailGrid's mouse to the hot-cell rules: a press is kept for the tree marks of the
+  // first MarkRows() rows (GridPressDown), the cell under the mouse becomes the hot cell where
+  // Opens(Col, Row) allows (none elsewhere and once the mouse leaves the grid), and a left click
+  // calls Clicked(X, Y) after GridPressUp.
+  void TrackHotCells(std::function<int()> MarkRows, std::function<bool(int Col, int Row)> Opens,
+                     std::function<void(int X, int Y)> Clicked);
+  // Opens a closed branch or closes an open one: swaps the tree mark ('+' and '-') that begins
+  // line Index of Work.KeyList. False, the line unchanged, for a line that is no branch.
+  bool SwapTreeMark(int Index);
   // Mark, the tree mark of row ARow whose box is drawn at MarkX, as the screen shows it: '+' as
   // '*' and '-' as '/' while the left press that may swap it is held on the box (18 to 3 pixels
   // left of MarkX).

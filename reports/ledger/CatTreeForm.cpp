@@ -51,24 +51,16 @@ TCatTreeForm::TCatTreeForm(const ReportCall& Request, const ReportWork& Work, QW
   const int shift = groupWidth - 256;
   CatLevelGroup->setGeometry(225, 1, groupWidth, 31);
   BevelTreeForm(BtnPanel, 488 + shift);
-  ShowCheckBox = new TCheckBoxEs(BtnPanel);
+  ShowCheckBox = AddOptionCheckBox(QStringLiteral("金額があるカテゴリーのみ"), 150, CheckBoxX + shift);
   ShowCheckBox->setObjectName(QStringLiteral("ShowCheckBox"));
-  ShowCheckBox->setText(QStringLiteral("金額があるカテゴリーのみ"));
-  QFont boxFont(QStringLiteral("MS UI Gothic"));
-  boxFont.setPixelSize(13);
-  ShowCheckBox->setFont(boxFont);
-  // The design's width, or what the caption needs in the installed font.
-  const int boxWidth = std::max(150, ShowCheckBox->sizeHint().width());
-  ShowCheckBox->setGeometry(CheckBoxX + shift, 8, boxWidth, 17);
-  Bevel3 = BevelTreeForm(BtnPanel, Bevel3X + shift + boxWidth - 150);
+  Bevel3 = BevelTreeForm(BtnPanel, Bevel3X + shift + ShowCheckBox->width() - 150);
 
-  auto* grid = static_cast<TGridEs*>(DetailGrid);
-  grid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseDown(b, x, y); };
-  grid->OnMouseMove = [this](QObject*, TShiftState, int x, int y) { DetailGridMouseMove(x, y); };
-  grid->OnMouseUp = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseUp(b, x, y); };
-  grid->OnMouseLeave = [this](QObject*) { DetailGridMouseLeave(); };
-  DetailGrid->setMouseTracking(true);
-  DetailGrid->viewport()->setMouseTracking(true);
+  TrackHotCells([this] { return int(ValueList.size()); },
+                [this](int Col, int Row) {
+                  return Col >= 1 && Row >= 0 && Row < int(ValueList.size()) &&
+                         HoverCell(Col, ValueList[std::size_t(Row)]);
+                },
+                [this](int X, int Y) { DetailGridClick(X, Y); });
 
   // The amounts-only box starts checked to learn whether any line has an amount; with none it is
   // disabled. Then the request decides.
@@ -230,39 +222,13 @@ void TCatTreeForm::ShowCheckBoxClick() {
 
 // ---- Expand boxes and drill-down -----------------------------------------------------------------
 
-void TCatTreeForm::DetailGridMouseDown(TMouseButton Button, int X, int Y) {
-  GridPressDown(Button, X, Y, int(ValueList.size()));
-}
-
-void TCatTreeForm::DetailGridMouseMove(int X, int Y) {
-  SplitterHide();
+void TCatTreeForm::DetailGridClick(int X, int Y) {
   int col = -1, row = -1;
   DetailGrid->MouseToCell(X, Y, col, row);
-  int hotCol = -1, hotRow = -1;
-  if (col >= 1 && row >= 0 && row < int(ValueList.size()) && HoverCell(col, ValueList[std::size_t(row)])) {
-    hotCol = col;
-    hotRow = row;
-  }
-  SetHotCell(hotCol, hotRow);
-}
-
-void TCatTreeForm::DetailGridMouseLeave() {
-  GridCol = GridRow = -1;
-  DetailGrid->viewport()->update();
-}
-
-void TCatTreeForm::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
-  if (!GridPressUp(Button)) return;
-  int col = -1, row = -1;
-  DetailGrid->MouseToCell(X, Y, col, row);
-  if (col == 0 && row >= 0 && row < int(ValueList.size()) && X < MarkerX(row)) {
-    const int index = ValueList[std::size_t(row)].Index;
-    QString& line = Work.KeyList[index];
-    if (line.startsWith(u'+') || line.startsWith(u'-')) {
-      line[0] = line[0] == u'+' ? u'-' : u'+';
-      RebuildPages();
-      return;
-    }
+  if (col == 0 && row >= 0 && row < int(ValueList.size()) && X < MarkerX(row) &&
+      SwapTreeMark(ValueList[std::size_t(row)].Index)) {
+    RebuildPages();
+    return;
   }
   if (GridRow < 0 || GridCol < 1) return;
   TObjRec obj;

@@ -79,10 +79,8 @@ class TCatTreeForm : public TReportForm {
   void BuildPages();
   void CatLevelGroupClick();
   void ShowCheckBoxClick();
-  void DetailGridMouseDown(TMouseButton Button, int X, int Y);
-  void DetailGridMouseMove(int X, int Y);
-  void DetailGridMouseUp(TMouseButton Button, int X, int Y);
-  void DetailGridMouseLeave();
+  // A left click on the grid: a tree mark opens or closes its branch, an amount opens its list.
+  void DetailGridClick(int X, int Y);
   void RebuildPages();
   int MarkerX(int Row) const;
 

@@ -51,26 +51,14 @@ TReport01Form::TReport01Form(const ReportCall& Request, const ReportWork& Work, 
     : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report01Form"));
   Bevel01(BtnPanel, 216);
-  ShowCheckBox = new TCheckBoxEs(BtnPanel);
+  ShowCheckBox = AddOptionCheckBox(QStringLiteral("金額があるアカウントのみ"), 149, 226);
   ShowCheckBox->setObjectName(QStringLiteral("ShowCheckBox"));
-  ShowCheckBox->setText(QStringLiteral("金額があるアカウントのみ"));
-  QFont boxFont(QStringLiteral("MS UI Gothic"));
-  boxFont.setPixelSize(13);
-  ShowCheckBox->setFont(boxFont);
-  // The design's width, or what the caption needs in the installed font.
-  const int boxWidth = std::max(149, ShowCheckBox->sizeHint().width());
-  ShowCheckBox->setGeometry(226, 8, boxWidth, 17);
-  Bevel01(BtnPanel, 378 + boxWidth - 149);
+  Bevel01(BtnPanel, 378 + ShowCheckBox->width() - 149);
   ShowCheckBox->setChecked(Request.Order2 == 0);
   connect(ShowCheckBox, &QCheckBox::clicked, this, [this] { ShowCheckBoxClick(); });
 
-  auto* grid = static_cast<TGridEs*>(DetailGrid);
-  grid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseDown(b, x, y); };
-  grid->OnMouseMove = [this](QObject*, TShiftState, int x, int y) { DetailGridMouseMove(x, y); };
-  grid->OnMouseUp = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseUp(b, x, y); };
-  grid->OnMouseLeave = [this](QObject*) { DetailGridMouseLeave(); };
-  DetailGrid->setMouseTracking(true);
-  DetailGrid->viewport()->setMouseTracking(true);
+  TrackHotCells([this] { return int(ValueList.size()); }, [this](int Col, int Row) { return CanOpen(Col, Row); },
+                [this](int X, int Y) { DetailGridClick(X, Y); });
 }
 
 bool TReport01Form::AmountsOnly() const { return ShowCheckBox->isChecked(); }
@@ -244,46 +232,21 @@ bool TReport01Form::CanOpen(int Col, int Row) const {
   return slot >= 0 && row.ActExist[std::size_t(slot)];
 }
 
-void TReport01Form::DetailGridMouseDown(TMouseButton Button, int X, int Y) {
-  GridPressDown(Button, X, Y, int(ValueList.size()));
-}
-
-void TReport01Form::DetailGridMouseMove(int X, int Y) {
-  SplitterHide();
-  int col = -1, row = -1;
-  DetailGrid->MouseToCell(X, Y, col, row);
-  if (!CanOpen(col, row)) col = row = -1;
-  SetHotCell(col, row);
-}
-
-void TReport01Form::DetailGridMouseLeave() {
-  GridCol = GridRow = -1;
-  DetailGrid->viewport()->update();
-}
-
-void TReport01Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
-  if (!GridPressUp(Button)) return;
+void TReport01Form::DetailGridClick(int X, int Y) {
   int col = -1, row = -1;
   DetailGrid->MouseToCell(X, Y, col, row);
   if (col == 0 && row >= 0 && row < int(ValueList.size())) {
     const TRect cell = DetailGrid->CellRect(0, row);
-    if (X < cell.Left + LevelIndent(LineChar(ValueList[std::size_t(row)].Code, 1), ReportCharWidth, 0)) {
-      QString& line = Work.KeyList[ValueList[std::size_t(row)].Index];
-      if (line.startsWith(u'+') || line.startsWith(u'-')) {
-        line[0] = line[0] == u'+' ? u'-' : u'+';
-        RebuildPages();
-        return;
-      }
+    if (X < cell.Left + LevelIndent(LineChar(ValueList[std::size_t(row)].Code, 1), ReportCharWidth, 0) &&
+        SwapTreeMark(ValueList[std::size_t(row)].Index)) {
+      RebuildPages();
+      return;
     }
   }
   if (GridCol < 3 || GridCol > 6 || GridRow < 0 || ViewPopForm == nullptr) return;
-  const TRect cell = DetailGrid->CellRect(GridCol, GridRow);
-  const QPoint left = DetailGrid->viewport()->mapToGlobal(QPoint(cell.Left, cell.Bottom));
-  const QPoint right = DetailGrid->viewport()->mapToGlobal(QPoint(cell.Right, cell.Bottom));
   TObjRec obj;
   MakeObjRec(GridCol, GridRow, obj);
-  ViewPopForm->ViewPopShow(this, amActual, obj, QRect(left, QPoint(right.x() - 1, left.y() - 1)), 10);
-  ViewPopForm->update();
+  ViewPopShowAtCell(this, DetailGrid, GridCol, GridRow, amActual, obj);
 }
 
 void TReport01Form::RebuildPages() {

@@ -46,10 +46,8 @@ class TReport01Form : public TReportForm {
 
  private:
   void ShowCheckBoxClick();
-  void DetailGridMouseDown(TMouseButton Button, int X, int Y);
-  void DetailGridMouseMove(int X, int Y);
-  void DetailGridMouseUp(TMouseButton Button, int X, int Y);
-  void DetailGridMouseLeave();
+  // A left click on the grid: a tree mark opens or closes its branch, an amount lists its entries.
+  void DetailGridClick(int X, int Y);
   void RebuildPages();
   bool AmountsOnly() const;
 

@@ -47,8 +47,7 @@ TReport02Form::TReport02Form(const ReportCall& Request, const ReportWork& Work, 
   PageCheckBox->setChecked(true);
   const int width = QFontMetrics(font).horizontalAdvance(PageCheckBox->text()) + 28;
   PageCheckBox->setGeometry(kOptionLeft, 6, width, 21);
-  Bevel2->move(kOptionLeft + width + 4, Bevel2->y());
-  Bevel2->show();
+  ShowBevel2After(PageCheckBox, 4);
   connect(PageCheckBox, &QCheckBox::clicked, this, [this] { PageCheckBoxClick(); });
   if (DataForm != nullptr && DataForm->ReportTable2 != nullptr && DataForm->ReportTable2->Active())
     FIndex.Build(*DataForm->ReportTable2);

@@ -27,19 +27,11 @@ const QString kTotal04 = QStringLiteral("TOTLINE0");
 TReport04Form::TReport04Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
     : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report04Form"));
-  PageCheckBox = new TCheckBoxEs(BtnPanel);
-  PageCheckBox->setText(QStringLiteral("カテゴリー別に改ページ"));
-  QFont check(QStringLiteral("MS UI Gothic"));
-  check.setPixelSize(13);
-  PageCheckBox->setFont(check);
-  // At least its design width, wider where the font needs it to show the whole caption.
-  const int checkWidth = std::max(kCheckWidth04, PageCheckBox->sizeHint().width());
-  PageCheckBox->setGeometry(kOptionLeft + 4, 8, checkWidth, 17);
+  PageCheckBox = AddOptionCheckBox(QStringLiteral("カテゴリー別に改ページ"), kCheckWidth04, kOptionLeft + 4);
   PageCheckBox->setChecked(true);
   PageCheckBox->setFocusPolicy(Qt::NoFocus);
   connect(PageCheckBox, &QCheckBox::clicked, this, [this] { PageCheckBoxClick(); });
-  Bevel2->move(kOptionLeft + checkWidth + 8, Bevel2->y());
-  Bevel2->show();
+  ShowBevel2After(PageCheckBox, 4);
 
   SelectGroupLabel = MakeSelectGroupLabel(18);
   LayoutSelectGroupLabel(SelectGroupLabel, Request.SelectGroup);

@@ -154,17 +154,7 @@ void TReport05Form::DetailGridMouseMove(int X, int Y) {
   int hot = -1;
   if (c == 1 && r >= 0 && r < static_cast<int>(ValueList.size()) && CashFlowRowOpens(ValueList[static_cast<size_t>(r)].Code))
     hot = r;
-  if (hot != GridIndex) {
-    const int old = GridIndex;
-    GridIndex = hot;
-    RedrawCell(1, old);
-    RedrawCell(1, hot);
-  }
-}
-
-void TReport05Form::DetailGridMouseLeave() {
-  GridIndex = -1;
-  DetailGrid->InvalidateGrid();
+  SetHotRow(1, hot);
 }
 
 void TReport05Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
@@ -175,9 +165,7 @@ void TReport05Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
   DetailGrid->MouseToCell(X, Y, c, r);
   if (c == 0 && r >= 0 && r < static_cast<int>(ValueList.size())) {
     const int index = ValueList[static_cast<size_t>(r)].Index;
-    QString& line = Work.KeyList[index];
-    if (IsHeader05(line) && X < LevelIndent(LineChar(line, 1), ReportCharWidth, 0)) {
-      line[0] = line[0] == u'+' ? QChar(u'-') : QChar(u'+');
+    if (X < LevelIndent(LineChar(Work.KeyList[index], 1), ReportCharWidth, 0) && SwapTreeMark(index)) {
       RebuildPages();
       return;
     }
@@ -199,7 +187,7 @@ TObjRec TReport05Form::MakeObjRec(int Row) const {
 }
 
 bool TReport05Form::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == DetailGrid->viewport() && event->type() == QEvent::Leave) DetailGridMouseLeave();
+  if (watched == DetailGrid->viewport() && event->type() == QEvent::Leave) ClearHotRow();
   return TReportForm::eventFilter(watched, event);
 }
 

@@ -36,7 +36,6 @@ class TReport05Form : public TReportForm {
   TObjRec MakeObjRec(int Row) const;
 
   TEditLabelEs* SelectGroupLabel = nullptr;
-  int GridIndex = -1;    // the row whose amount cell is under the mouse, -1 for none
   QChar PageKeyMode = QLatin1Char('0');
   std::vector<TReport05Row> ValueList;  // the rows MakePageData made last
 
@@ -47,7 +46,6 @@ class TReport05Form : public TReportForm {
   void DetailGridMouseDown(TMouseButton Button, int X, int Y);
   void DetailGridMouseMove(int X, int Y);
   void DetailGridMouseUp(TMouseButton Button, int X, int Y);
-  void DetailGridMouseLeave();
   // X where the caption of a line of Code starts in its cell (its level's indent).
   int CaptionIndent(const QString& Code) const;
 

@@ -42,8 +42,7 @@ TReport08Form::TReport08Form(const ReportCall& Request, const ReportWork& Work, 
   OrderGroup->setFocusPolicy(Qt::NoFocus);
   OrderGroup->SetItemIndex(Request.Order1 == 1 ? 1 : 0);
   OrderGroup->OnClick = [this](QObject*) { OrderGroupClick(); };
-  Bevel2->move(kOptionLeft + 10 + 121 + 7, Bevel2->y());
-  Bevel2->show();
+  ShowBevel2After(OrderGroup, 7);
 
   SelectGroupLabel = MakeSelectGroupLabel(18);
   LayoutSelectGroupLabel(SelectGroupLabel, Request.SelectGroup);
@@ -57,12 +56,7 @@ TReport08Form::TReport08Form(const ReportCall& Request, const ReportWork& Work, 
     int c = -1, r = -1;
     DetailGrid->MouseToCell(x, y, c, r);
     const int hot = c == 2 && r >= 0 && r < static_cast<int>(ValueList.size()) ? r : -1;
-    if (hot != GridIndex) {
-      const int old = GridIndex;
-      GridIndex = hot;
-      RedrawCell(2, old);
-      RedrawCell(2, hot);
-    }
+    SetHotRow(2, hot);
   };
   DetailGrid->OnMouseUp = [this](QObject*, TMouseButton Button, TShiftState, int, int) {
     const bool left = GridPressUp(Button);
@@ -164,10 +158,7 @@ TObjRec TReport08Form::MakeObjRec(int Row) const {
 }
 
 bool TReport08Form::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == DetailGrid->viewport() && event->type() == QEvent::Leave) {
-    GridIndex = -1;
-    DetailGrid->InvalidateGrid();
-  }
+  if (watched == DetailGrid->viewport() && event->type() == QEvent::Leave) ClearHotRow();
   return TReportForm::eventFilter(watched, event);
 }
 

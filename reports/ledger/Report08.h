@@ -44,7 +44,6 @@ class TReport08Form : public TReportForm {
 
   TRadioGroupEs* OrderGroup = nullptr;
   TEditLabelEs* SelectGroupLabel = nullptr;
-  int GridIndex = -1;
   QChar PageKeyMode = QLatin1Char('0');
   Currency PageValue;
   QMap<int, Currency> TotalValue;  // by group number

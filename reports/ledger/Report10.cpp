@@ -50,19 +50,11 @@ QString LoanCellText(const TReport10Row& Row, int ACol, const QString& DateFmt, 
 TReport10Form::TReport10Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
     : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report10Form"));
-  PageCheckBox = new TCheckBoxEs(BtnPanel);
-  PageCheckBox->setText(QStringLiteral("ローン別に改ページ"));
-  QFont check(QStringLiteral("MS UI Gothic"));
-  check.setPixelSize(13);
-  PageCheckBox->setFont(check);
-  // At least its design width, wider where the font needs it to show the whole caption.
-  const int checkWidth = std::max(kCheckWidth10, PageCheckBox->sizeHint().width());
-  PageCheckBox->setGeometry(kOptionLeft + 4, 8, checkWidth, 17);
+  PageCheckBox = AddOptionCheckBox(QStringLiteral("ローン別に改ページ"), kCheckWidth10, kOptionLeft + 4);
   PageCheckBox->setChecked(true);
   PageCheckBox->setFocusPolicy(Qt::NoFocus);
   connect(PageCheckBox, &QCheckBox::clicked, this, [this] { PageCheckBoxClick(); });
-  Bevel2->move(kOptionLeft + checkWidth + 8, Bevel2->y());
-  Bevel2->show();
+  ShowBevel2After(PageCheckBox, 4);
 }
 
 QString TReport10Form::GetTypeCaption() {

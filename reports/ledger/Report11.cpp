@@ -58,20 +58,12 @@ TReport11Form::TReport11Form(const ReportCall& Request, const ReportWork& Work, 
   silver.setColor(QPalette::WindowText, QColor(192, 192, 192));
   TitlePaintBox->setPalette(silver);
 
-  TitleCheckBox = new TCheckBoxEs(BtnPanel);
+  TitleCheckBox = AddOptionCheckBox(QStringLiteral("表題のみ"), kTitleCheckWidth, kOptionLeft + 4);
   TitleCheckBox->setObjectName(QStringLiteral("TitleCheckBox"));
-  TitleCheckBox->setText(QStringLiteral("表題のみ"));
-  QFont check(QStringLiteral("MS UI Gothic"));
-  check.setPixelSize(13);
-  TitleCheckBox->setFont(check);
-  // At least its design width, wider where the font needs it to show the whole caption.
-  const int checkWidth = std::max(kTitleCheckWidth, TitleCheckBox->sizeHint().width());
-  TitleCheckBox->setGeometry(kOptionLeft + 4, 8, checkWidth, 17);
   TitleCheckBox->setChecked(false);
   TitleCheckBox->setFocusPolicy(Qt::NoFocus);
   connect(TitleCheckBox, &QCheckBox::clicked, this, [this] { TitleCheckBoxClick(); });
-  Bevel2->move(kOptionLeft + checkWidth + 8, Bevel2->y());
-  Bevel2->show();
+  ShowBevel2After(TitleCheckBox, 4);
 
   DetailGrid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseDown(b, x, y); };
   DetailGrid->OnMouseMove = [this](QObject*, TShiftState, int x, int y) { DetailGridMouseMove(x, y); };
@@ -208,17 +200,11 @@ void TReport11Form::DetailGridMouseMove(int X, int Y) {
   int c = -1, r = -1;
   DetailGrid->MouseToCell(X, Y, c, r);
   const int hot = c == 2 && r >= 0 && r < ValueList.size() ? r : -1;
-  if (hot == GridIndex) return;
-  const int old = GridIndex;
-  GridIndex = hot;
-  RedrawCell(2, old);
-  RedrawCell(2, hot);
+  SetHotRow(2, hot);
 }
 
 void TReport11Form::DetailGridMouseLeave() {
-  if (!TitlesOnly()) return;
-  GridIndex = -1;
-  DetailGrid->InvalidateGrid();
+  if (TitlesOnly()) ClearHotRow();
 }
 
 // The diary's columns hold no tree marks: a press only sinks the hot title.

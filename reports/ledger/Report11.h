@@ -58,7 +58,6 @@ class TReport11Form : public TReportForm {
   QStringList PageRows() const { return ValueList; }
 
   TCheckBoxEs* TitleCheckBox = nullptr;
-  int GridIndex = -1;      // the row whose title is under the mouse (titles only), -1 for none
   QStringList DiaryList;   // the report lines of the day read last
   QStringList ValueList;   // the report lines shown in the page's rows
 

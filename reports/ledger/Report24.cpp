@@ -22,21 +22,10 @@
 namespace nk::repo {
 namespace {
 
-constexpr int kCheckTop = 8;
-constexpr int kCheckHeight = 17;
 constexpr int kCheckGap = 12;
 constexpr int kCommentRight = 8;   // the comment ends this far left of the header's right edge
 constexpr int kCommentTop = 61;    // on the type caption's line
 constexpr TColor kRed24 = 0x020000FF;  // RGB 255, 0, 0
-
-TCheckBoxEs* MakeCheck(QWidget* Parent, const QString& Caption, const QFont& Font, int Left) {
-  auto* c = new TCheckBoxEs(Parent);
-  c->setText(Caption);
-  c->setFont(Font);
-  c->setGeometry(Left, kCheckTop, c->sizeHint().width(), kCheckHeight);
-  c->setFocusPolicy(Qt::NoFocus);
-  return c;
-}
 
 bool IsNegativeText(const QString& Text) { return Text.startsWith(u'-'); }
 
@@ -88,10 +77,12 @@ TReport24Cell Report24Cell(const TReport24Row& Row, const TReport24Row* Above, i
 TReport24Form::TReport24Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
     : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report24Form"));
-  ShowCheckBox = MakeCheck(BtnPanel, QStringLiteral("売却取引のみ"), nk::PixelFont(QStringLiteral("MS UI Gothic"), 13),
-                           kOptionLeft + 4);
-  PageCheckBox = MakeCheck(BtnPanel, QStringLiteral("銘柄別に改ページ"), nk::PixelFont(QStringLiteral("ＭＳ ゴシック"), 13),
-                           ShowCheckBox->geometry().right() + kCheckGap);
+  // Each box as wide as its caption needs.
+  ShowCheckBox = AddOptionCheckBox(QStringLiteral("売却取引のみ"), 0, kOptionLeft + 4);
+  ShowCheckBox->setFocusPolicy(Qt::NoFocus);
+  PageCheckBox = AddOptionCheckBox(QStringLiteral("銘柄別に改ページ"), 0, ShowCheckBox->geometry().right() + kCheckGap,
+                                   QStringLiteral("ＭＳ ゴシック"));
+  PageCheckBox->setFocusPolicy(Qt::NoFocus);
   Bevel3 = new QFrame(BtnPanel);
   Bevel3->setFrameShape(QFrame::VLine);
   Bevel3->setFrameShadow(QFrame::Sunken);

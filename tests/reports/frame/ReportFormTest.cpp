@@ -670,7 +670,30 @@ class TPressProbe : public TSampleReportForm {
   using TSampleReportForm::TSampleReportForm;
   using TReportForm::DrawHotFrame;
   using TReportForm::PressedMark;
+  using TReportForm::SwapTreeMark;
 };
+
+// A click on a tree mark opens or closes the branch; a line that is no branch stays as it is.
+TEST_F(ReportFormTest, ATreeMarkSwapsOnlyOnABranch) {
+  TPressProbe form(request_, work_);
+  const struct {
+    QString line;
+    bool swapped;
+    QString after;
+  } cases[] = {
+      {QStringLiteral("+19S600000"), true, QStringLiteral("-19S600000")},
+      {QStringLiteral("-19S700000"), true, QStringLiteral("+19S700000")},
+      {QStringLiteral(".29S600001"), false, QStringLiteral(".29S600001")},
+      {QStringLiteral("T19S600000"), false, QStringLiteral("T19S600000")},
+      {QString(), false, QString()},
+  };
+  form.Work.KeyList.clear();
+  for (const auto& c : cases) form.Work.KeyList.append(c.line);
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    EXPECT_EQ(form.SwapTreeMark(i), cases[i].swapped) << cases[i].line.toStdString();
+    EXPECT_EQ(form.Work.KeyList[i], cases[i].after) << cases[i].line.toStdString();
+  }
+}
 
 // A tree mark shows pressed only while the left press is on its box, 18 to 3 pixels left of
 // where the box is drawn, in its own row.
@@ -725,6 +748,47 @@ TEST_F(ReportFormTest, TheHotCellFrameSinksWhileAButtonIsDown) {
                   {"outside to the right", 12, 5, ground}, {"outside below", 6, 9, ground}};
     for (const auto& p : pixels)
       EXPECT_EQ(image.pixelColor(p.x, p.y), p.colour) << (down ? "down, " : "up, ") << p.where;
+  }
+}
+
+// The sample window with the routines a report window builds its button bar's options with.
+class TOptionProbe : public TSampleReportForm {
+ public:
+  using TSampleReportForm::TSampleReportForm;
+  using TReportForm::AddOptionCheckBox;
+  using TReportForm::ShowBevel2After;
+};
+
+// An option check box stands on the options' line in its font at 13 pixels, keeps its design
+// width where the caption fits and grows where the installed font needs more; Bevel2 then closes
+// the options the gap right of it.
+TEST_F(ReportFormTest, AnOptionCheckBoxShowsItsWholeCaptionAndBevel2FollowsIt) {
+  TOptionProbe form(request_, work_);
+  const struct {
+    const char* what;
+    QString caption;
+    int designWidth, left, gap;
+    QString font;
+    bool keepsDesignWidth;
+  } cases[] = {
+      {"a short caption", QStringLiteral("表題のみ"), 140, kOptionLeft + 4, 4, QStringLiteral("MS UI Gothic"), true},
+      {"as wide as its caption", QStringLiteral("カテゴリー別に改ページ"), 0, kOptionLeft + 4, 4,
+       QStringLiteral("MS UI Gothic"), false},
+      {"another font further right", QStringLiteral("銘柄別に改ページ"), 0, 300, 7, QStringLiteral("ＭＳ ゴシック"), false},
+  };
+  for (const auto& c : cases) {
+    TCheckBoxEs* box = form.AddOptionCheckBox(c.caption, c.designWidth, c.left, c.font);
+    EXPECT_EQ(box->parentWidget(), form.BtnPanel) << c.what;
+    EXPECT_EQ(box->text(), c.caption) << c.what;
+    EXPECT_EQ(box->font().family(), c.font) << c.what;
+    EXPECT_EQ(box->font().pixelSize(), 13) << c.what;
+    EXPECT_EQ(box->geometry(), QRect(c.left, 8, box->width(), 17)) << c.what;
+    EXPECT_GE(box->width(), box->sizeHint().width()) << c.what << ": the caption is cut";
+    if (c.keepsDesignWidth) EXPECT_EQ(box->width(), c.designWidth) << c.what;
+    form.ShowBevel2After(box, c.gap);
+    EXPECT_EQ(form.Bevel2->x(), c.left + box->width() + c.gap) << c.what;
+    EXPECT_FALSE(form.Bevel2->isHidden()) << c.what;
+    delete box;
   }
 }
 
