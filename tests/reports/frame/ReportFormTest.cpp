@@ -664,18 +664,21 @@ TEST_F(ReportFormTest, TheTitleRowPrintsOnlyTheEditableTitles) {
   EXPECT_TRUE(ran);
 }
 
-// The sample window with the press routines a report window calls from its grid's mouse events.
-class TPressProbe : public TSampleReportForm {
+// The sample window with the routines a report window calls from its grid's mouse events and
+// builds its button bar's options with.
+class TRoutineProbe : public TSampleReportForm {
  public:
   using TSampleReportForm::TSampleReportForm;
+  using TReportForm::AddOptionCheckBox;
   using TReportForm::DrawHotFrame;
   using TReportForm::PressedMark;
+  using TReportForm::ShowBevel2After;
   using TReportForm::SwapTreeMark;
 };
 
 // A click on a tree mark opens or closes the branch; a line that is no branch stays as it is.
 TEST_F(ReportFormTest, ATreeMarkSwapsOnlyOnABranch) {
-  TPressProbe form(request_, work_);
+  TRoutineProbe form(request_, work_);
   const struct {
     QString line;
     bool swapped;
@@ -698,7 +701,7 @@ TEST_F(ReportFormTest, ATreeMarkSwapsOnlyOnABranch) {
 // A tree mark shows pressed only while the left press is on its box, 18 to 3 pixels left of
 // where the box is drawn, in its own row.
 TEST_F(ReportFormTest, ATreeMarkShowsPressedOnlyUnderThePress) {
-  TPressProbe form(request_, work_);
+  TRoutineProbe form(request_, work_);
   constexpr int kMarkX = 110;
   struct Case {
     const char* what;
@@ -726,7 +729,7 @@ TEST_F(ReportFormTest, ATreeMarkShowsPressedOnlyUnderThePress) {
 // The hot cell's frame: light top and left edges, dark bottom and right ones; the other way
 // round while a button is down. The corners belong to the bottom and right edges.
 TEST_F(ReportFormTest, TheHotCellFrameSinksWhileAButtonIsDown) {
-  TPressProbe form(request_, work_);
+  TRoutineProbe form(request_, work_);
   const QColor light(255, 255, 255), dark(128, 128, 128), ground(192, 192, 192);
   for (const bool down : {false, true}) {
     QImage image(20, 12, QImage::Format_RGB32);
@@ -751,19 +754,11 @@ TEST_F(ReportFormTest, TheHotCellFrameSinksWhileAButtonIsDown) {
   }
 }
 
-// The sample window with the routines a report window builds its button bar's options with.
-class TOptionProbe : public TSampleReportForm {
- public:
-  using TSampleReportForm::TSampleReportForm;
-  using TReportForm::AddOptionCheckBox;
-  using TReportForm::ShowBevel2After;
-};
-
 // An option check box stands on the options' line in its font at 13 pixels, keeps its design
 // width where the caption fits and grows where the installed font needs more; Bevel2 then closes
 // the options the gap right of it.
 TEST_F(ReportFormTest, AnOptionCheckBoxShowsItsWholeCaptionAndBevel2FollowsIt) {
-  TOptionProbe form(request_, work_);
+  TRoutineProbe form(request_, work_);
   const struct {
     const char* what;
     QString caption;
