@@ -17,10 +17,10 @@
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
 #include "platform/Fonts.h"
-#include "print/ReportWindowParts.h"
 #include "print/EditLabel.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
+#include "print/ReportWindowParts.h"
 #include "reports/frame/PagePlacement.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/ReportPrint.h"
@@ -549,9 +549,7 @@ TEditLabelEs* TReportForm::MakeSelectGroupLabel(int Top) {
 TCheckBoxEs* TReportForm::AddOptionCheckBox(const QString& Caption, int DesignWidth, int Left, const QString& FontName) {
   auto* box = new TCheckBoxEs(BtnPanel);
   box->setText(Caption);
-  QFont font(FontName);
-  font.setPixelSize(13);
-  box->setFont(font);
+  box->setFont(nk::PixelFont(FontName, 13));
   box->setGeometry(Left, 8, std::max(DesignWidth, box->sizeHint().width()), 17);
   return box;
 }
