@@ -1,5 +1,6 @@
 #include "controls/CompoEsCombo.h"
 
+#include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -341,6 +342,8 @@ void TComboEs::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   Popup(TRect::FromQRect(QRect(mapToGlobal(QPoint(0, 0)), size())));
   BtnOff();
 }
+
+void TComboEs::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
 
 void TComboEs::BuildPopup(ComboPopupForm& form, const TRect& PRect) {
   // The widest item gives the text extent; of equal widths the first counts.

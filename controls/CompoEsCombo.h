@@ -80,6 +80,9 @@ class TComboEs : public TPaintBox {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseEnter() override;
   void MouseLeave() override;
+  // The right press opens the list like any other; the context menu that follows the press on
+  // this platform is the box's, and nothing behind it shows one.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   friend class ComboPopupForm;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/UserInput.h"
 #include "controls/CompoEsCombo.h"
 
 namespace nktest {
@@ -40,6 +41,19 @@ inline std::function<void()> ChooseComboItem(TComboEs* combo, int index) {
     });
     QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(10, combo->height() / 2));
   };
+}
+
+// The user picks item `index` of a combo: a press of `button` on the box opens its list, Down
+// once per row from the list's start and Enter choose the row, all delivered through the
+// windows. Returns once the list has closed.
+inline void UserChooseComboItem(TComboEs* combo, int index, Qt::MouseButton button = Qt::LeftButton) {
+  QTimer::singleShot(0, combo, [combo, index] {
+    QWidget* popup = combo->PopupWidget();
+    if (!popup) return;
+    for (int i = 0; i <= index; ++i) UserKey(popup, Qt::Key_Down);
+    UserKey(popup, Qt::Key_Return);
+  });
+  UserClick(combo, QPoint(10, combo->height() / 2), button);
 }
 
 }  // namespace nktest

@@ -7,6 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include <QLineEdit>
+
+#include "common/UserInput.h"
 #include "controls/CompoEsCombo.h"
 
 namespace {
@@ -150,6 +153,63 @@ TEST_F(ComboFixture, ClickOnARowChoosesIt) {
   }});
   EXPECT_EQ(selected, std::vector<int>{2});
   EXPECT_EQ(combo->Caption(), "年別");
+}
+
+// The box among other controls of a window, worked by the user: the wheel over it chooses
+// nothing, any button opens the list, keys in the list count from its own start, and the control
+// that had the keyboard keeps it (the box never takes it); the context menu that follows a right
+// press on this platform reaches nothing behind the box.
+TEST_F(ComboFixture, TheUsersInputOverTheBox) {
+  auto* edit = new QLineEdit(&window);
+  edit->setGeometry(100, 20, 200, 22);
+  edit->show();
+  window.setContextMenuPolicy(Qt::CustomContextMenu);
+  int windowMenus = 0;
+  QObject::connect(&window, &QWidget::customContextMenuRequested, [&] { ++windowMenus; });
+  QApplication::setActiveWindow(&window);
+  struct Case {
+    const char* name;
+    int wheel;                  // wheel notches over the box (no click) when not 0
+    Qt::MouseButton button;     // the button pressed on the box otherwise
+    std::vector<Qt::Key> keys;  // keys while the list is open
+    std::vector<int> chosen;
+  };
+  const Case cases[] = {
+      {"one notch down", -1, Qt::NoButton, {}, {}},
+      {"three notches up", 3, Qt::NoButton, {}, {}},
+      {"left click, Down, Down, Enter", 0, Qt::LeftButton, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, {1}},
+      {"right press, Down, Enter", 0, Qt::RightButton, {Qt::Key_Down, Qt::Key_Return}, {0}},
+      {"middle press, Escape", 0, Qt::MiddleButton, {Qt::Key_Escape}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    combo->SetItemIndex(2);
+    selected.clear();
+    windowMenus = 0;
+    edit->setFocus();
+    bool opened = false;
+    QObject context;
+    if (c.wheel != 0) {
+      nktest::UserWheel(combo, c.wheel, QPoint(20, 9));
+    } else {
+      QTimer::singleShot(0, &context, [&] {
+        QWidget* popup = combo->PopupWidget();
+        opened = popup != nullptr;
+        if (!popup) return;
+        for (Qt::Key k : c.keys) nktest::UserKey(popup, k);
+        if (combo->PopupWidget()) nktest::UserKey(combo->PopupWidget(), Qt::Key_Escape);
+      });
+      nktest::UserPress(combo, QPoint(20, 9), c.button);
+      nktest::UserRelease(combo, QPoint(20, 9), c.button);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(opened, c.wheel == 0);
+    EXPECT_EQ(combo->PopupWidget(), nullptr);
+    EXPECT_EQ(selected, c.chosen);
+    EXPECT_EQ(combo->ItemIndex(), c.chosen.empty() ? 2 : c.chosen.front());
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(windowMenus, 0);
+  }
 }
 
 }  // namespace
