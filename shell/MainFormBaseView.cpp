@@ -41,6 +41,9 @@ void FillBaseViewCalls(MainFormCalls& calls) {
   calls.BaseViewDispUnitSelected = [view](int index) {
     if (TBaseViewFrame* f = view()) f->DispUnitComboSelected(true, index);
   };
+  calls.BaseViewSideJump = [view] {
+    if (TBaseViewFrame* f = view()) f->SideJump();
+  };
 }
 
 }  // namespace nk

@@ -2,7 +2,6 @@
 // budget viewer, the budget viewer's columns, the column widths of the investment analysis or
 // the register, and the money viewer's balance graph.
 #include <QAction>
-#include <QComboBox>
 
 #include "data/MasterListLinks.h"
 #include "shell/MainForm.h"
@@ -51,8 +50,7 @@ void TMainForm::AccGraphDispMenuClick() {
   nk::CurrentAccGraphSettings().Index = view.AccGraphIndex;
   IniWriteInteger(nk::WorkSettingsFile(), QStringLiteral("ACCGRAPH"), QStringLiteral("AccGraphMode"), mode ? 1 : 0);
   DataChanged = true;
-  if (view.AccGraphIndex >= 0 && view.AccGraphIndex < view.AccGraphCombo->count())
-    view.AccGraphCombo->setCurrentIndex(view.AccGraphIndex);
+  view.ShowAccGraphCaption();
   view.FrameResize();
   if (const auto& disp = nk::MainFormServices().BaseViewDisp) disp();
 }

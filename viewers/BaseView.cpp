@@ -3,7 +3,6 @@
 #include "viewers/BaseView.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
@@ -15,6 +14,7 @@
 #include <cmath>
 #include <optional>
 
+#include "controls/CompoEsCombo.h"
 #include "controls/TStringListEs.h"
 #include "controls/TreeRows.h"
 #include "data/Journal.h"
@@ -37,6 +37,7 @@ namespace {
 constexpr TColor kGridColor = RGBColor(221, 215, 197);
 constexpr TColor kGraphPanelColor = RGBColor(208, 208, 208);
 constexpr int kDateBtnWidth = 32;
+constexpr int kComboHeight = 22;
 const char* const kUnitItems[] = {"　日　　別　", "　週　　間　", "　月　　間　", "　四 半 期　", "　半　　期　", "　年　　間　"};
 
 // A plain widget that paints through a callback (the date header and the balance graph).
@@ -87,10 +88,13 @@ TBaseViewFrame::TBaseViewFrame(QWidget* AOwner) : QFrame(AOwner) {
   resize(847, 607);
   TitlePanel = new QFrame(this);
   TitlePanel->setObjectName(QStringLiteral("TitlePanel"));
-  DispUnitCombo = new QComboBox(TitlePanel);
+  DispUnitCombo = new TComboEs(TitlePanel);
   DispUnitCombo->setObjectName(QStringLiteral("DispUnitCombo"));
   DispUnitCombo->setToolTip(QStringLiteral("表示単位を切り替えます"));
-  for (const char* item : kUnitItems) DispUnitCombo->addItem(QString::fromUtf8(item));
+  QStringList units;
+  for (const char* item : kUnitItems) units << QString::fromUtf8(item);
+  DispUnitCombo->SetMenuItems(units);
+  DispUnitCombo->Direction = toUnder;
   PrevDateBtn = new QToolButton(TitlePanel);
   PrevDateBtn->setObjectName(QStringLiteral("PrevDateBtn"));
   NextDateBtn = new QToolButton(TitlePanel);
@@ -138,9 +142,10 @@ TBaseViewFrame::TBaseViewFrame(QWidget* AOwner) : QFrame(AOwner) {
   AccGraphLabel3 = new QLabel(QStringLiteral("±0"), AccGraphPanel);
   AccGraphLabel4 = new QLabel(QStringLiteral("-100,000"), AccGraphPanel);
   for (QLabel* l : {AccGraphLabel2, AccGraphLabel3, AccGraphLabel4}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  AccGraphCombo = new QComboBox(AccGraphPanel);
+  AccGraphCombo = new TComboEs(AccGraphPanel);
   AccGraphCombo->setObjectName(QStringLiteral("AccGraphCombo"));
   AccGraphCombo->setToolTip(QStringLiteral("表示する口座残高推移グラフを切り替えます"));
+  AccGraphCombo->Direction = toOver;
   AccGraphCloseBtn = new QToolButton(AccGraphPanel);
   AccGraphCloseBtn->setObjectName(QStringLiteral("AccGraphCloseBtn"));
   AccGraphCloseBtn->setToolTip(QStringLiteral("口座残高推移グラフを閉じます"));
@@ -161,9 +166,8 @@ TBaseViewFrame::TBaseViewFrame(QWidget* AOwner) : QFrame(AOwner) {
   CatGridS->OnTopLeftChanged = [this](QObject*) { GridSTopLeftChanged(CatGridS); };
 
   nk::DiaryLinks().ViewerDayTitleChanged = [this](TDateTime Day) { DayTitleChanged(Day); };
-  connect(DispUnitCombo, qOverload<int>(&QComboBox::activated), this,
-          [this](int index) { DispUnitComboSelected(true, index); });
-  connect(AccGraphCombo, qOverload<int>(&QComboBox::activated), this, [this](int index) { AccGraphComboSelected(index); });
+  DispUnitCombo->OnSelected = [this](QObject*, int index) { DispUnitComboSelected(true, index); };
+  AccGraphCombo->OnSelected = [this](QObject*, int index) { AccGraphComboSelected(index); };
   connect(AccGraphCloseBtn, &QToolButton::clicked, this, [] {
     const nk::BaseViewCalls& calls = nk::BaseViewServices();
     if (calls.AccGraphDispMenuClick) calls.AccGraphDispMenuClick();
@@ -308,7 +312,7 @@ void TBaseViewFrame::UpdateDateButtons() {
 
 void TBaseViewFrame::DispUnitComboSelected(bool FromUser, int Index) {
   const int unit = std::clamp(Index, 0, 5) + 1;
-  DispUnitCombo->setCurrentIndex(unit - 1);
+  DispUnitCombo->SetItemIndex(unit - 1);
   if (unit == DispUnit && FromUser) return;
   DispUnit = unit;
   const TDateTime today = nk::Today();
@@ -404,7 +408,7 @@ void TBaseViewFrame::FrameInit() {
   }
   AccBarPageSize = CatBarPageSize = 1;
   DispUnit = std::clamp<int>(DispUnit, 1, 6);
-  DispUnitCombo->setCurrentIndex(DispUnit - 1);
+  DispUnitCombo->SetItemIndex(DispUnit - 1);
   AttachTopLeft(true);
   FillAccGraphCombo();
   // The main window brings the frame to the front right after this; the money viewer is the
@@ -488,8 +492,7 @@ void TBaseViewFrame::FrameResize() {
   const int B = std::max(H - titleH - graphH, 0);
   TitlePanel->setGeometry(0, 0, W, titleH);
   const int comboW = std::max(NameColWidth - 40, 60);
-  DispUnitCombo->setGeometry(2, (titleH - DispUnitCombo->sizeHint().height()) / 2, comboW,
-                             DispUnitCombo->sizeHint().height());
+  DispUnitCombo->setGeometry(2, (titleH - kComboHeight) / 2, comboW, kComboHeight);
   DatePaintBox->setGeometry(NameColWidth, 0, std::max(W - sumW - NameColWidth - barW + 1, 0), titleH);
   PrevDateBtn->setGeometry(NameColWidth - 36, 2, kDateBtnWidth, titleH - 4);
   int nextX = W - sumW - barW + 4;
@@ -522,8 +525,7 @@ void TBaseViewFrame::FrameResize() {
     AccGraphLabel3->setGeometry(0, (graphH - lh) / 2, lw, lh);
     AccGraphLabel4->setGeometry(0, graphH - lh, lw, lh);
     const int comboW = std::max(NameColWidth - 40, 60);
-    AccGraphCombo->setGeometry(4, (graphH - AccGraphCombo->sizeHint().height()) / 2, std::min(comboW, lw - 60),
-                               AccGraphCombo->sizeHint().height());
+    AccGraphCombo->setGeometry(4, (graphH - kComboHeight) / 2, std::min(comboW, lw - 60), kComboHeight);
     AccGraphCloseBtn->setGeometry(W - 24 - 4, 2, 20, 20);
     AccGraphCloseBtn->setEnabled(bool(nk::BaseViewServices().AccGraphDispMenuClick));
   }

@@ -26,7 +26,7 @@
 #include "viewers/BaseViewRules.h"
 #include "viewers/TreeGridRows.h"
 
-class QComboBox;
+class TComboEs;
 class QScrollBar;
 class QToolButton;
 class QLabel;
@@ -111,6 +111,9 @@ class TBaseViewFrame : public QFrame {
   void GridMouseWheel(TDrawGrid* Grid, bool Down);
   void GridKeyPress(TDrawGrid* Grid, QChar Key);
   void GridKeyDown(TDrawGrid* Grid, int& Key, TShiftState Shift);
+  // Tab: the focus goes to the other side (account <-> category) of the selected cell, whose
+  // row 1 in the same column is clicked; nothing without a selection.
+  void SideJump();
   // Whether a cell of a grid can be selected, and the selection record of the selected cell
   // (Budget: a budget column).
   bool IsCellSelectable(TDrawGrid* Grid, int Col, int Row) const;
@@ -135,6 +138,8 @@ class TBaseViewFrame : public QFrame {
   void AccountPopMenuPopup();
   void CategoryPopMenuPopup();
   void AccGraphComboSelected(int Index);
+  // The graph combo's caption: the name of the chosen graph (AccGraphIndex).
+  void ShowAccGraphCaption();
   // Moves a tree row with its subtree before list index Index2 at Level2 (the list is stored,
   // the matrices refilled and the row made visible); the new list index, -1 when nothing moved.
   int GridPosChange(bool Categories, int Index1, QChar Level1, int Index2, QChar Level2);
@@ -152,7 +157,7 @@ class TBaseViewFrame : public QFrame {
 
   // Components.
   QFrame* TitlePanel = nullptr;
-  QComboBox* DispUnitCombo = nullptr;
+  TComboEs* DispUnitCombo = nullptr;
   QToolButton* PrevDateBtn = nullptr;
   QToolButton* NextDateBtn = nullptr;
   QWidget* DatePaintBox = nullptr;
@@ -168,7 +173,7 @@ class TBaseViewFrame : public QFrame {
   QLabel* AccGraphLabel2 = nullptr;
   QLabel* AccGraphLabel3 = nullptr;
   QLabel* AccGraphLabel4 = nullptr;
-  QComboBox* AccGraphCombo = nullptr;
+  TComboEs* AccGraphCombo = nullptr;
   QToolButton* AccGraphCloseBtn = nullptr;
   QLabel* DiaryTitlePanel = nullptr;
   QMenu* PrevDatePopMenu = nullptr;
@@ -243,6 +248,9 @@ class TBaseViewFrame : public QFrame {
   void SelectNameRow(TDrawGrid* Grid, int Row);
   void ScrollIntoView(TDrawGrid* Grid, int Col, int Row);
   void EndDrag();
+  // The steps of a release after the cursor reset (MenuRelease: the right button's release that
+  // opens a title row's or a name cell's menu).
+  void ReleaseSteps(TDrawGrid* Grid, TMouseButton Button, TShiftState Shift, int X, int Y, bool MenuRelease);
   // An arrow of AccGridS's title row: its column and which of the column's two arrows (the
   // open arrow at the left, the close arrow at the right); Col -1 = none.
   struct TTotalArrow {

@@ -253,3 +253,16 @@ void TBaseViewFrame::GridKeyDown(TDrawGrid* Grid, int& Key, TShiftState Shift) {
   SelectCellAt(target, col, row);
   ScrollIntoView(target, col, row);
 }
+
+void TBaseViewFrame::SideJump() {
+  if (SelectCell.Grid == nullptr) return;
+  TDrawGrid* target = SelectCell.Grid == AccGrid    ? CatGrid
+                      : SelectCell.Grid == AccGridS ? CatGridS
+                      : SelectCell.Grid == CatGrid  ? AccGrid
+                                                    : AccGridS;
+  ActiveGridChange(SideOf(target) == 0 ? btAcc : btCat);
+  // A left click on row 1 of the same column, 4 pixels inside its top right corner.
+  const TRect r = target->CellRect(SelectCell.Col, 1);
+  GridMouseUp(target, mbLeft, 0, r.Right - 4, r.Top + 4);
+  target->setFocus(Qt::TabFocusReason);
+}

@@ -2,7 +2,6 @@
 // date), the previous and next buttons, the rokuyo switch, the diary buttons of the date header
 // and the balance-graph panel.
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -10,6 +9,7 @@
 
 #include <algorithm>
 
+#include "controls/CompoEsCombo.h"
 #include "controls/TStringListEs.h"
 #include "data/Periods.h"
 #include "store/Common.h"
@@ -449,9 +449,10 @@ void TBaseViewFrame::DatePaintBoxMouse(QEvent::Type Type, QMouseEvent* Event) {
 
 void TBaseViewFrame::AccGraphComboSelected(int Index) {
   ClearUndoInfo();
+  // The caption shows the graph on view, whatever was chosen (the last item is a command).
+  ShowAccGraphCaption();
   const nk::BaseViewCalls& calls = nk::BaseViewServices();
   if (Index >= AccGraphList.size()) {
-    AccGraphCombo->setCurrentIndex(std::clamp(AccGraphIndex, 0, std::max(0, int(AccGraphList.size()) - 1)));
     if (calls.AccGraphMenuClick) calls.AccGraphMenuClick();
     return;
   }
@@ -461,6 +462,7 @@ void TBaseViewFrame::AccGraphComboSelected(int Index) {
   } else {
     AccGraphIndex = Index;
     AccGraphMode = true;
+    ShowAccGraphCaption();
     IniWriteInteger(nk::WorkSettingsFile(), QStringLiteral("ACCGRAPH"), QStringLiteral("AccGraphMode"), 1);
     IniWriteInteger(nk::WorkSettingsFile(), QStringLiteral("ACCGRAPH"), QStringLiteral("AccGraphIndex"), Index);
   }
@@ -471,12 +473,15 @@ void TBaseViewFrame::AccGraphComboSelected(int Index) {
 }
 
 void TBaseViewFrame::FillAccGraphCombo() {
-  AccGraphCombo->blockSignals(true);
-  AccGraphCombo->clear();
-  for (const QString& row : AccGraphList) AccGraphCombo->addItem(row.section(u'\t', 0, 0));
-  AccGraphCombo->addItem(QStringLiteral("口座残高推移グラフの設定．．．"));
-  AccGraphCombo->setCurrentIndex(std::clamp(AccGraphIndex, 0, std::max(0, int(AccGraphList.size()) - 1)));
-  AccGraphCombo->blockSignals(false);
+  QStringList items;
+  for (const QString& row : AccGraphList) items << row.section(u'\t', 0, 0);
+  items << QStringLiteral("口座残高推移グラフの設定．．．");
+  AccGraphCombo->SetMenuItems(items);
+  ShowAccGraphCaption();
+}
+
+void TBaseViewFrame::ShowAccGraphCaption() {
+  AccGraphCombo->SetItemIndex(std::clamp(AccGraphIndex, 0, std::max(0, int(AccGraphList.size()) - 1)));
 }
 
 void TBaseViewFrame::AccGraphPanelMouse(QEvent::Type Type, QMouseEvent* Event) {

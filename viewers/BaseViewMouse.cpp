@@ -78,8 +78,8 @@ bool TBaseViewFrame::eventFilter(QObject* Watched, QEvent* Event) {
   }
   if (Watched == DatePaintBox && (t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease ||
                                   t == QEvent::Leave || t == QEvent::MouseButtonDblClick)) {
+    // A double click on the date header is the header's (the rokuyo line is the title panel's).
     DatePaintBoxMouse(t, t == QEvent::Leave ? nullptr : static_cast<QMouseEvent*>(Event));
-    if (t == QEvent::MouseButtonDblClick) TitlePanelDblClick();
     return t != QEvent::Leave;
   }
   if ((Watched == AccGraphPanel || Watched == AccGraphPaintBox) &&
@@ -246,6 +246,8 @@ void TBaseViewFrame::GridMouseDown(TDrawGrid* Grid, TMouseButton Button, TShiftS
 // --- Mouse move ---------------------------------------------------------------------------------
 
 void TBaseViewFrame::GridMouseMove(TDrawGrid* Grid, TShiftState Shift, int X, int Y) {
+  // Nothing follows the mouse while another program is in front.
+  if (!QApplication::activeWindow()) return;
   if (CatGridMoved && (Shift & ssLeft)) {
     const int h = std::clamp(Y + AccGridHeight - pressPos_.y(), Level0RowHeight,
                              std::max(Level0RowHeight, GridPanel->height() - Level0RowHeight));
@@ -278,14 +280,15 @@ void TBaseViewFrame::GridMouseMove(TDrawGrid* Grid, TShiftState Shift, int X, in
   }
   Grid->viewport()->setCursor(cursor);
   if (Grid == AccGridS) TotalArrowHover(X, Y);
-  // Hover: value cells below the title row that are fully in sight.
-  const TRect r = row >= 0 && col >= 0 ? Grid->CellRect(col, row) : TRect();
-  const bool value = row > 0 && col >= 0 && !(IsMainGrid(Grid) && col < 2) && !r.IsEmpty() &&
-                     r.Right <= Grid->ClientWidth() && r.Bottom <= Grid->ClientHeight();
-  if (!value) {
+  // Hover: over the name and carry columns, or outside the cells, it goes; it moves to a value
+  // cell below the title row that is fully in sight; elsewhere (the title row, a cell cut off
+  // at an edge) it stays where it was.
+  if (row < 0 || col < 0 || (IsMainGrid(Grid) && col < 2)) {
     ForgetHoverCell();
     return;
   }
+  const TRect r = Grid->CellRect(col, row);
+  if (row == 0 || r.IsEmpty() || r.Right > Grid->ClientWidth() || r.Bottom > Grid->ClientHeight()) return;
   if (CurCell.Grid == Grid && CurCell.Col == col && CurCell.Row == row) return;
   const TViewCell old = CurCell;
   CurCell = {Grid, col, row};
@@ -485,16 +488,19 @@ void TBaseViewFrame::EndDrag() {
 
 void TBaseViewFrame::GridMouseUp(TDrawGrid* Grid, TMouseButton Button, TShiftState Shift, int X, int Y) {
   Grid->viewport()->unsetCursor();
-  if (pendingMenu_ != nullptr && Button == mbRight) {
-    QMenu* menu = pendingMenu_;
-    pendingMenu_ = nullptr;
-    if (menu == AccountPopMenu) AccountPopMenuPopup();
-    else if (menu == CategoryPopMenu) CategoryPopMenuPopup();
-    else if (menu == SizePopMenu) SizePopMenuPopup();
-    else if (menu == TotalModePopMenu) TotalModePopMenuPopup();
-    menu->popup(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
-    return;
-  }
+  // The menu a right press chose opens once the release has had its steps.
+  QMenu* menu = Button == mbRight ? pendingMenu_ : nullptr;
+  pendingMenu_ = nullptr;
+  ReleaseSteps(Grid, Button, Shift, X, Y, menu != nullptr);
+  if (menu == nullptr) return;
+  if (menu == AccountPopMenu) AccountPopMenuPopup();
+  else if (menu == CategoryPopMenu) CategoryPopMenuPopup();
+  else if (menu == SizePopMenu) SizePopMenuPopup();
+  else if (menu == TotalModePopMenu) TotalModePopMenuPopup();
+  menu->popup(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
+}
+
+void TBaseViewFrame::ReleaseSteps(TDrawGrid* Grid, TMouseButton Button, TShiftState Shift, int X, int Y, bool MenuRelease) {
   const TViewCell pressed = DownCell;
   DownCell = {};
   if (pressed.Grid != nullptr) {
@@ -544,12 +550,14 @@ void TBaseViewFrame::GridMouseUp(TDrawGrid* Grid, TMouseButton Button, TShiftSta
     }
     MouseUpTime = now;
   }
-  // The total arrows of AccGridS's title row.
-  if (Grid == AccGridS && row == 0 && col >= 0) {
+  // The total arrows of AccGridS's title row (the right button is the title row's menu); the
+  // release then goes on as a click on the title row, in the columns as they are now.
+  if (Grid == AccGridS && row == 0 && col >= 0 && !MenuRelease) {
     const int item = TotalArrowAt(X, Y);
-    if (item >= 0) TotalModePopMenuClick(item);
-    EndDrag();
-    return;
+    if (item >= 0) {
+      TotalModePopMenuClick(item);
+      Grid->MouseToCell(X, Y, col, row);
+    }
   }
   if (CatGridMoved) {
     CatGridMoved = false;
@@ -582,7 +590,12 @@ void TBaseViewFrame::GridMouseUp(TDrawGrid* Grid, TMouseButton Button, TShiftSta
   int index = -1;
   if (!GetRowData(row, side, text, index)) return;
 
-  if (row > 0 && !(IsMainGrid(Grid) && col < 2)) {
+  // The title row and the carry column: the cell is selected, nothing more.
+  if (row == 0 || (IsMainGrid(Grid) && col == 1)) {
+    SelectCellAt(Grid, col, row);
+    return;
+  }
+  if (!(IsMainGrid(Grid) && col == 0)) {
     // A period or summary cell.
     if (!IsCellSelectable(Grid, col, row)) return;
     const bool already = SelectCell.Grid == Grid && SelectCell.Col == col && SelectCell.Row == row;
@@ -598,11 +611,7 @@ void TBaseViewFrame::GridMouseUp(TDrawGrid* Grid, TMouseButton Button, TShiftSta
     if (Button == mbRight) ShowCellPopup();
     return;
   }
-  if (IsMainGrid(Grid) && col == 1 && row > 0) {
-    if (IsCellSelectable(Grid, col, row)) SelectCellAt(Grid, col, row);
-    return;
-  }
-  if (Button == mbRight || row == 0 || !IsMainGrid(Grid)) return;
+  if (Button == mbRight) return;
   // A name cell.
   const QChar level = text.size() > 1 ? text[1] : QChar(u'9');
   if (X < LevelIndent(level, CharWidth, 0)) {

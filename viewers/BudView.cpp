@@ -1,7 +1,6 @@
 #include "viewers/BudView.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDate>
 #include <QHash>
 #include <QMouseEvent>
@@ -13,6 +12,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "controls/CompoEsCombo.h"
 #include "controls/CompoEsControls.h"
 #include "controls/TreeRows.h"
 #include "data/Periods.h"
@@ -76,12 +76,11 @@ TBudViewFrame::~TBudViewFrame() = default;
 void TBudViewFrame::BuildControls() {
   TitlePanel = new TPanelEs(this);
   TitlePanel->setObjectName(QStringLiteral("TitlePanel"));
-  DispUnitCombo = new QComboBox(TitlePanel);
+  DispUnitCombo = new TComboEs(TitlePanel);
   DispUnitCombo->setObjectName(QStringLiteral("DispUnitCombo"));
-  for (int u = 3; u <= 6; ++u) DispUnitCombo->addItem(GetDispUnitName(u));
+  DispUnitCombo->SetMenuItems({GetDispUnitName(3), GetDispUnitName(4), GetDispUnitName(5), GetDispUnitName(6)});
   DispUnitCombo->setToolTip(QStringLiteral("表示単位を切り替えます"));
-  DispUnitCombo->setFocusPolicy(Qt::StrongFocus);
-  connect(DispUnitCombo, &QComboBox::activated, this, [this](int i) { DispUnitComboSelected(i); });
+  DispUnitCombo->OnSelected = [this](QObject*, int i) { DispUnitComboSelected(i); };
 
   const auto button = [this](const char* name, const QString& text, const QString& hint) {
     auto* b = new TSpeedButtonEs(TitlePanel);
@@ -169,7 +168,7 @@ void TBudViewFrame::FrameSetColor() {
 
 void TBudViewFrame::SetDispUnit(int Unit) {
   DispUnit = TDispUnit(std::clamp(Unit, int(duYearly), int(duAllYear)));
-  DispUnitCombo->setCurrentIndex(int(DispUnit) - 3);
+  DispUnitCombo->SetItemIndex(int(DispUnit) - 3);
 }
 
 // --- periods and columns -----------------------------------------------------------------
@@ -403,7 +402,7 @@ void TBudViewFrame::FrameResize() {
   GridPanel->setGeometry(0, th, w, std::max(height() - th, 0));
   CloseBtn->setGeometry(w - 24, (th - 20) / 2, 20, 20);
   OpenBtn->setGeometry(w - 44, th - 20, 18, 18);
-  DispUnitCombo->setGeometry(4, (th - 24) / 2, std::max(NameColWidth - 44, 60), 24);
+  DispUnitCombo->setGeometry(4, (th - 22) / 2, std::max(NameColWidth - 44, 60), 22);
   PrevDateBtn->setGeometry(NameColWidth - 36, 2, 32, th - 4);
   int nx = w - s - bar + 4;
   int dw = w - s - NameColWidth - bar + 1;
@@ -459,6 +458,7 @@ void TBudViewFrame::CloseBtnClick() {
 void TBudViewFrame::DispUnitComboSelected(int Index) {
   ClearUndoInfo();
   const TDispUnit unit = TDispUnit(std::clamp(Index + 3, 3, 6));
+  DispUnitCombo->SetItemIndex(int(unit) - 3);
   if (unit == DispUnit) return;
   DispUnit = unit;
   const TDateTime today = nk::Today();

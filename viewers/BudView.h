@@ -26,7 +26,7 @@
 #include "viewers/BudViewRules.h"
 #include "viewers/TreeGridRows.h"
 
-class QComboBox;
+class TComboEs;
 class QPainter;
 class QMenu;
 class QAction;
@@ -76,7 +76,7 @@ class TBudViewFrame : public QFrame {
   ~TBudViewFrame() override;
 
   TPanelEs* TitlePanel = nullptr;
-  QComboBox* DispUnitCombo = nullptr;
+  TComboEs* DispUnitCombo = nullptr;
   TSpeedButtonEs* PrevDateBtn = nullptr;
   TSpeedButtonEs* NextDateBtn = nullptr;
   TPaintBoxEs* DatePaintBox = nullptr;

@@ -11,6 +11,7 @@
 
 #include "MainWindowFixture.h"
 #include "common/TestSupport.h"
+#include "common/Steps.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
 #include "viewers/BudView.h"
@@ -294,6 +295,69 @@ TEST_F(BaseViewInMainWindow, RightClickOpensThePopUpList) {
   ViewPopForm->grab().save(QStringLiteral("/tmp/nk_baseview_popup.png"));
   delete ViewPopForm;
   ViewPopForm = nullptr;
+}
+
+// Tab and Shift+Tab in the money viewer: the focus goes to the other side of the selected
+// cell's grid, and row 1 of the same column there is selected; nothing moves without a
+// selection. A choice in the unit box leaves the keys with the grid.
+TEST_F(BaseViewInMainWindow, TabJumpsBetweenTheAccountAndTheCategorySide) {
+  TMainForm& f = MakeForm();
+  MainForm = &f;
+  f.resize(1100, 640);
+  CalcGridMetrics();
+  f.FrameTypeChange(ftViewer, vtBase);
+  f.BaseView->FrameInit();
+  // The wait box of the unit change leaves no window active on this test platform (a window
+  // manager would give the activation back); the main window is the program in front.
+  QApplication::setActiveWindow(&f);
+  TBaseViewFrame* v = f.BaseView;
+  const int cash = GridRow(v->AccGrid, AccountList, AccIndexList, "1A000001");
+  ASSERT_GT(cash, 1);
+  const int col = v->AccGrid->LeftCol() + 1;
+  const auto at = [](TDrawGrid* g, int c, int r) { return g->CellRect(c, r).ToQRect().center(); };
+  struct Case {
+    const char* name;
+    TDrawGrid* click;  // a cell clicked first (null: none)
+    QPoint clickAt;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    TDrawGrid* grid;  // the selected cell's grid and column after the key (row 1), null: none
+    int col;
+  } cases[] = {
+      {"no selection: nothing moves", nullptr, {}, Qt::Key_Tab, {}, nullptr, -1},
+      {"an account period cell", v->AccGrid, at(v->AccGrid, col, cash), Qt::Key_Tab, {}, v->CatGrid, col},
+      {"back from the category side", nullptr, {}, Qt::Key_Tab, {}, v->AccGrid, col},
+      {"Shift+Tab", nullptr, {}, Qt::Key_Backtab, Qt::ShiftModifier, v->CatGrid, col},
+      {"an account summary cell", v->AccGridS, at(v->AccGridS, 0, cash), Qt::Key_Tab, {}, v->CatGridS, 0},
+      {"back to the account summary", nullptr, {}, Qt::Key_Tab, {}, v->AccGridS, 0},
+      {"an account name", v->AccGrid, at(v->AccGrid, 0, cash), Qt::Key_Tab, {}, v->CatGrid, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.click != nullptr) RunWindow([&] { nktest::UserClick(c.click->viewport(), c.clickAt); });
+    QWidget* focus = QApplication::focusWidget();
+    RunWindow([&] { nktest::UserKey(&f, c.key, c.mods); });
+    EXPECT_EQ(v->SelectCell.Grid, c.grid);
+    if (c.grid == nullptr) {
+      EXPECT_EQ(QApplication::focusWidget(), focus);
+      continue;
+    }
+    EXPECT_EQ(v->SelectCell.Col, c.col);
+    EXPECT_EQ(v->SelectCell.Row, 1);
+    EXPECT_EQ(QApplication::focusWidget(), c.grid);
+    EXPECT_EQ(v->ActiveGrid, c.grid == v->AccGrid || c.grid == v->AccGridS ? btAcc : btCat);
+  }
+  f.grab().save(QStringLiteral("/tmp/nk_baseview_tab.png"));
+
+  // The unit chosen again in its box: the grid keeps the keys, Down moves the selection.
+  const int food = GridRow(v->CatGrid, CategoryList, CatIndexList, "7A000001");
+  RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at(v->CatGrid, col, food)); });
+  ASSERT_EQ(v->SelectCell.Row, food);
+  RunWindow([&] { nktest::UserChooseComboItem(v->DispUnitCombo, DispUnit - 1); });
+  EXPECT_EQ(QApplication::focusWidget(), v->CatGrid);
+  RunWindow([&] { nktest::UserKey(&f, Qt::Key_Down); });
+  EXPECT_GT(v->SelectCell.Row, food);
+  EXPECT_EQ(v->SelectCell.Grid, v->CatGrid);
 }
 
 // The View menu's total-mode items switch the money viewer's summary columns.

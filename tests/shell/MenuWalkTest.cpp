@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QComboBox>
+#include "controls/CompoEsCombo.h"
 #include <QMenu>
 #include <QTest>
 
@@ -195,7 +195,8 @@ TEST_F(MenuWalk, ViewItemsActOnTheViewInFront) {
   // Display units: the money viewer's own combo follows the item.
   ASSERT_TRUE(Choose("ViewerMenu", {"DispUnitMenu", "DispUnit3Menu"}));
   EXPECT_EQ(DispUnit, duQuarter);
-  EXPECT_EQ(form->BaseView->DispUnitCombo->currentIndex(), 3);
+  EXPECT_EQ(form->BaseView->DispUnitCombo->ItemIndex(), 3);
+  EXPECT_EQ(form->BaseView->DispUnitCombo->Caption(), QStringLiteral("　四 半 期　"));
   ASSERT_TRUE(Choose("ViewerMenu", {"DispUnitMenu", "DispUnit0Menu"}));
   EXPECT_EQ(DispUnit, duMonthly);
 
@@ -204,6 +205,7 @@ TEST_F(MenuWalk, ViewItemsActOnTheViewInFront) {
   ASSERT_TRUE(InView(kBud));
   ASSERT_TRUE(Choose("ViewerMenu", {"DispUnitMenu", "DispUnit5Menu"}));
   EXPECT_EQ(form->BudView->DispUnit, duAllYear);
+  EXPECT_EQ(form->BudView->DispUnitCombo->Caption(), QStringLiteral("　年　　間　"));
   DataChanged = false;
   const int columns = form->BudView->BudGrid->ColCount();
   ASSERT_TRUE(Choose("ViewerMenu", {"BudActModeMenu", "BudActMode0Menu"}));

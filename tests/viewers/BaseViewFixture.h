@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTextStream>
-#include <QComboBox>
+#include "controls/CompoEsCombo.h"
 #include <QEventLoop>
 #include <QScrollBar>
 #include <QTest>

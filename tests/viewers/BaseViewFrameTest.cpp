@@ -1,14 +1,15 @@
 // The money viewer frame on a small household data set (現金, 普通預金, クレジットカード; 給与,
-// 食費 ...): its figures in every display unit, the unit combo driven by keys, the scroll bar
+// 食費 ...): its figures in every display unit chosen in the unit combo, the scroll bar
 // and a tree toggle, and screenshots of the day, month and year units with the balance graph.
 #include "BaseViewFixture.h"
 #include "common/DateText.h"
+#include "common/Steps.h"
 
 namespace {
 
 using nktest::ParsedDate;
 
-TEST_F(BaseViewFrameTest, ComboKeysDriveTheSixUnitsWithTheirFigures) {
+TEST_F(BaseViewFrameTest, TheUnitComboDrivesTheSixUnitsWithTheirFigures) {
   frame->FrameInit();
   struct Step {
     int unit, colSize;
@@ -21,7 +22,7 @@ TEST_F(BaseViewFrameTest, ComboKeysDriveTheSixUnitsWithTheirFigures) {
   std::vector<Currency> salary;
   Run([&] {
     for (int i = 0; i < 6; ++i) {
-      if (i > 0) QTest::keyClick(frame->DispUnitCombo, Qt::Key_Down);
+      if (i > 0) nktest::UserChooseComboItem(frame->DispUnitCombo, i);
       seen.push_back({ColSize, ColDates[0]});
       const int row = CategoryList->IndexOfKey(QStringLiteral("6A000001"));
       salary.push_back(GetCatViewValue(row, ColSize + 1));
@@ -168,14 +169,9 @@ TEST_F(BaseViewFrameTest, Screenshots) {
   frame->FrameInit();
   Run([] {});
   frame->grab().save(QStringLiteral("/tmp/i36/moneyview-day.png"));
-  Run([&] {
-    QTest::keyClick(frame->DispUnitCombo, Qt::Key_Down);
-    QTest::keyClick(frame->DispUnitCombo, Qt::Key_Down);
-  });
+  Run([&] { nktest::UserChooseComboItem(frame->DispUnitCombo, 2); });
   frame->grab().save(QStringLiteral("/tmp/i36/moneyview-month.png"));
-  Run([&] {
-    for (int i = 0; i < 3; ++i) QTest::keyClick(frame->DispUnitCombo, Qt::Key_Down);
-  });
+  Run([&] { nktest::UserChooseComboItem(frame->DispUnitCombo, 5); });
   frame->grab().save(QStringLiteral("/tmp/i36/moneyview-year.png"));
   EXPECT_GT(AccGraphCarryMax(Currency::FromInt(1)), Currency());
 }

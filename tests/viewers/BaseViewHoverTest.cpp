@@ -67,6 +67,7 @@ TEST_F(BaseViewHoverTest, TheHoveredPeriodColumnIsMarkedUnderTheDateHeader) {
       {"first visible column", acc->viewport(), CellCentre(acc, left, cash), {0}},
       {"name column", acc->viewport(), CellCentre(acc, 0, cash), {}},
       {"category cell again", cat->viewport(), CellCentre(cat, left + 2, food), {2}},
+      {"the same grid's title row: the hover stays", cat->viewport(), CellCentre(cat, left + 1, 0), {2}},
       {"summary cell", frame->CatGridS->viewport(), CellCentre(frame->CatGridS, 0, food), {}},
       {"title row", acc->viewport(), CellCentre(acc, left + 2, 0), {}},
       {"account cell before leaving", acc->viewport(), CellCentre(acc, left + 4, cash), {4}},
@@ -139,6 +140,51 @@ TEST_F(BaseViewHoverTest, TheTotalArrowUnderTheMouseGetsARaisedFrame) {
   QApplication::processEvents();
   EXPECT_EQ(TotalMode & 4, 0);
   EXPECT_FALSE(framed(arrow0));
+}
+
+// While another program is in front nothing follows the mouse: no hover cell, no date-column
+// bar, no arrow frame, no sizing cursors. Once the program is in front again the next move acts.
+TEST_F(BaseViewHoverTest, NothingFollowsTheMouseWhileAnotherProgramIsInFront) {
+  TDrawGrid* acc = frame->AccGrid;
+  TDrawGrid* cat = frame->CatGrid;
+  TDrawGrid* sum = frame->AccGridS;
+  const int cash = GridRowOf("1A000001", false);
+  const int left = acc->LeftCol();
+  const TRect edgeCell = acc->CellRect(left + 1, 0);
+  struct Case {
+    const char* name;
+    TDrawGrid* grid;
+    QPoint at;
+    // What the move shows while the program is in front.
+    bool hover;
+    bool arrowFrame;
+    Qt::CursorShape cursor;
+  } cases[] = {
+      {"a period cell", acc, CellCentre(acc, left + 1, cash), true, false, Qt::ArrowCursor},
+      {"a total arrow", sum, TotalArrowRect(sum->CellRect(0, 0), false).center(), false, true, Qt::ArrowCursor},
+      {"a column edge of the account title row", acc, QPoint(edgeCell.Right - 1, 4), false, false, Qt::SplitHCursor},
+      {"the category title row", cat, CellCentre(cat, left + 1, 0), false, false, Qt::SizeVerCursor},
+  };
+  for (const bool inFront : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (inFront ? ", program in front" : ", another program in front"));
+      // Start from a clean state: the mouse left the grids, the program in front or not.
+      QApplication::setActiveWindow(frame);
+      MoveTo(frame->DatePaintBox, QPoint(2, 2));
+      ASSERT_EQ(frame->CurCell.Grid, nullptr);
+      for (TDrawGrid* g : {acc, cat, sum}) g->viewport()->unsetCursor();
+      if (!inFront) QApplication::setActiveWindow(nullptr);
+      MoveTo(c.grid->viewport(), c.at);
+      const bool shown = inFront;
+      EXPECT_EQ(frame->CurCell.Grid != nullptr, shown && c.hover);
+      EXPECT_EQ(!MarkedColumns().empty(), shown && c.hover);
+      const QImage image = sum->viewport()->grab().toImage();
+      const QRect f = TotalArrowRect(sum->CellRect(0, 0), false).adjusted(-1, -1, 1, 1);
+      EXPECT_EQ(image.pixelColor(f.center().x(), f.top()) == QColor(255, 255, 255), shown && c.arrowFrame);
+      EXPECT_EQ(c.grid->viewport()->cursor().shape(), shown ? c.cursor : Qt::ArrowCursor);
+    }
+  }
+  QApplication::setActiveWindow(frame);
 }
 
 }  // namespace

@@ -206,6 +206,62 @@ TEST_F(BaseViewInputTest, KeysStepPeriodsAndSkipRows) {
   EXPECT_EQ(DispUnit, int(duQuarter));
 }
 
+// A click on a title row selects that cell, after the total arrows have acted; on the category
+// title row a press starts the border drag, and its release does nothing more. The carry
+// column's cells are selected by a click too.
+TEST_F(BaseViewInputTest, ClicksOnTheTitleRowsAndTheCarryColumnSelectTheCell) {
+  TDrawGrid* acc = frame->AccGrid;
+  TDrawGrid* sum = frame->AccGridS;
+  const int left = acc->LeftCol();
+  const QRect close0 = TotalArrowRect(sum->CellRect(0, 0), false);
+  const TRect between = sum->CellRect(1, 0);
+  // The account tree high enough to show its last heading, whose carry cell takes no value.
+  AccGridHeight = frame->GridPanel->height() / 2;
+  frame->FrameResize();
+  const int calcHeading = GridRowOf("4H900000", false);
+  ASSERT_GT(calcHeading, 0);
+  ASSERT_FALSE(acc->CellRect(1, calcHeading).IsEmpty());
+  ASSERT_FALSE(IsCellSelectableFor((*AccountList)[AccIndexList[std::size_t(calcHeading)]], true, {TViewCellPlace::pCarry}, SystemStartDate));
+  struct Case {
+    const char* name;
+    TDrawGrid* grid;
+    QPoint at;
+    Qt::MouseButton button;
+    TDrawGrid* selGrid;  // the selected cell after the click (null: none)
+    int selCol, selRow;
+    int totalMode;
+    bool sizeMenu;
+  } cases[] = {
+      {"a period column's title", acc, CellCentre(acc, left + 1, 0), Qt::LeftButton, acc, left + 1, 0, 61, false},
+      {"the name column's title", acc, CellCentre(acc, 0, 0), Qt::LeftButton, acc, 0, 0, 61, false},
+      {"the carry column's title", acc, CellCentre(acc, 1, 0), Qt::LeftButton, acc, 1, 0, 61, false},
+      {"a summary title between its arrows", sum, QPoint(between.Left + 18, (between.Top + between.Bottom) / 2), Qt::LeftButton,
+       sum, 1, 0, 61, false},
+      {"a close arrow: the column goes, its title cell is selected", sum, close0.center(), Qt::LeftButton, sum, 0, 0, 60, false},
+      {"the carry cell of the calculation heading", acc, CellCentre(acc, 1, calcHeading), Qt::LeftButton, acc, 1, calcHeading,
+       60, false},
+      {"a right click on a period title: the size menu", acc, CellCentre(acc, left + 2, 0), Qt::RightButton, acc, left + 2, 0,
+       60, true},
+      {"the category title row: the border, no selection", frame->CatGrid, CellCentre(frame->CatGrid, left + 1, 0),
+       Qt::LeftButton, nullptr, -1, -1, 60, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame->MouseUpTime = 0;  // clicks far apart: no second release of a double click
+    Run([&] { nktest::UserClick(c.grid->viewport(), c.at, c.button); });
+    EXPECT_EQ(frame->SelectCell.Grid, c.selGrid);
+    if (c.selGrid != nullptr) {
+      EXPECT_EQ(frame->SelectCell.Col, c.selCol);
+      EXPECT_EQ(frame->SelectCell.Row, c.selRow);
+    }
+    EXPECT_EQ(TotalMode, c.totalMode);
+    EXPECT_EQ(frame->SizePopMenu->isVisible(), c.sizeMenu);
+    frame->SizePopMenu->hide();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(popped.empty());
+  }
+}
+
 // 日用品 dragged by its name above 食費: the stored category list has it there.
 TEST_F(BaseViewInputTest, DraggingARowMovesItInTheList) {
   const int food = GridRowOf("7A000001", true);
@@ -333,7 +389,10 @@ TEST_F(BaseViewInputTest, HeaderButtonsBorderAndGraph) {
   // A double click on the title panel switches the rokuyo line and stores it.
   const int before = RokuyoMode;
   const int titleH = frame->TitlePanel->height();
-  Run([&] { QTest::mouseDClick(frame->DatePaintBox, Qt::LeftButton, {}, QPoint(5, frame->DatePaintBox->height() - 3)); });
+  Run([&] {
+    const QPoint bare = frame->mapFromGlobal(frame->TitlePanel->mapToGlobal(QPoint(6, 2)));
+    QTest::mouseDClick(frame->windowHandle(), Qt::LeftButton, {}, bare);
+  });
   EXPECT_EQ(RokuyoMode, 1 - before);
   EXPECT_NE(frame->TitlePanel->height(), titleH);
   EXPECT_EQ(IniReadInteger(TempDBPath + QStringLiteral("Nokaru.BTF"), QStringLiteral("SYSTEM"), QStringLiteral("RokuyoMode"), -1),

@@ -5,6 +5,8 @@
 // /tmp/budview_*.png.
 #include "BudViewFixture.h"
 
+#include "common/Steps.h"
+
 namespace {
 
 TEST_F(BudViewFrameTest, OpensOnMonthsWithTheModesColumns) {
@@ -64,10 +66,7 @@ TEST_F(BudViewFrameTest, ModeMenuAndUnitComboSwitchTheColumns) {
   Shot("year_mode1");
 
   // The combo: quarters from the fiscal year of SystemStartDate; previous is disabled there.
-  Run([&] {
-    frame->DispUnitCombo->setFocus();
-    QTest::keyClick(frame->DispUnitCombo, Qt::Key_Down);
-  });
+  Run([&] { nktest::UserChooseComboItem(frame->DispUnitCombo, 1); });
   EXPECT_EQ(frame->DispUnit, duQuarter);
   EXPECT_EQ(frame->DateL[0], D("2023/04/01"));
   EXPECT_EQ(frame->DateL[1], D("2023/07/01"));
