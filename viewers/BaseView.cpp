@@ -311,6 +311,7 @@ void TBaseViewFrame::UpdateDateButtons() {
 }
 
 void TBaseViewFrame::DispUnitComboSelected(bool FromUser, int Index) {
+  ClearUndoInfo();
   const int unit = std::clamp(Index, 0, 5) + 1;
   DispUnitCombo->SetItemIndex(unit - 1);
   if (unit == DispUnit && FromUser) return;

@@ -49,6 +49,7 @@ class BaseViewChoicesTest : public BaseViewFrameTest {
         opened = popup != nullptr;
         if (!popup) return;
         if (listAt) *listAt = popup->geometry();
+        popup->grab().save(QStringLiteral("/tmp/nk_baseview_list_%1.png").arg(combo->objectName()));
         for (Qt::Key k : in.keys) nktest::UserKey(popup, k);
         if (combo->PopupWidget()) nktest::UserKey(combo->PopupWidget(), Qt::Key_Escape);
       });
@@ -73,23 +74,29 @@ TEST_F(BaseViewChoicesTest, TheUnitIsChosenInTheBoxsOwnList) {
     Input in;
     int unit;
     bool opens;
+    bool chooses;  // a choice empties the undo buffer
   } cases[] = {
-      {"a wheel notch down over the box", Wheel(-1), 1, false},
-      {"three notches up", Wheel(3), 1, false},
-      {"click, Down, Down, Enter: the list's second item", Press(Qt::LeftButton, {down, down, enter}), 2, true},
-      {"right press, Down three times, Enter", Press(Qt::RightButton, {down, down, down, enter}), 3, true},
-      {"click, Enter without a row", Press(Qt::LeftButton, {enter}), 3, true},
-      {"middle press, Down, Escape", Press(Qt::MiddleButton, {down, Qt::Key_Escape}), 3, true},
+      {"a wheel notch down over the box", Wheel(-1), 1, false, false},
+      {"three notches up", Wheel(3), 1, false, false},
+      {"click, Down, Down, Enter: the list's second item", Press(Qt::LeftButton, {down, down, enter}), 2, true, true},
+      {"right press, Down three times, Enter", Press(Qt::RightButton, {down, down, down, enter}), 3, true, true},
+      {"click, Enter without a row", Press(Qt::LeftButton, {enter}), 3, true, false},
+      {"middle press, Down, Escape", Press(Qt::MiddleButton, {down, Qt::Key_Escape}), 3, true, false},
       {"click, Down past the last row, Enter", Press(Qt::LeftButton, {down, down, down, down, down, down, down, enter}),
-       6, true},
+       6, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    SetUndoInfo(QStringLiteral("Memo"), QStringLiteral("買い物"), 1, 2);
     QRect list;
     EXPECT_EQ(Work(frame->DispUnitCombo, c.in, &list), c.opens);
     EXPECT_EQ(DispUnit, c.unit);
     EXPECT_EQ(frame->DispUnitCombo->Caption(), GetDispUnitName(c.unit));
     EXPECT_EQ(frame->DispUnitCombo->ItemIndex(), c.unit - 1);
+    QString name, text;
+    Integer col = 0, row = 0;
+    GetUndoInfo(name, text, col, row);
+    EXPECT_EQ(name.isEmpty(), c.chooses);
     if (c.opens) EXPECT_EQ(list.top(), frame->DispUnitCombo->mapToGlobal(QPoint(0, frame->DispUnitCombo->height())).y())
         << "the list opens under the box";
   }
