@@ -25,6 +25,7 @@ class BudViewChoicesTest : public BudViewFrameTest {
         QWidget* popup = combo->PopupWidget();
         opened = popup != nullptr;
         if (!popup) return;
+        popup->grab().save(QStringLiteral("/tmp/budview_unitcombo_list.png"));
         for (Qt::Key k : keys) nktest::UserKey(popup, k);
         if (combo->PopupWidget()) nktest::UserKey(combo->PopupWidget(), Qt::Key_Escape);
       });
