@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QPointer>
 #include <QTest>
@@ -32,6 +33,7 @@ QWindow* WindowAt(QWidget* widget, QPoint& pos) {
 // its own (a pop-up shown from the context menu), the release reaches it inside that loop, as the
 // user's finger comes up while it is open; otherwise it follows the press at once.
 void RightClick(QWindow* window, QPoint pos) {
+  QCursor::setPos(window->mapToGlobal(pos));  // the pointer stands where it clicks
   auto released = std::make_shared<bool>(false);
   const QPointer<QWindow> target(window);
   const auto release = [target, pos, released] {
@@ -52,7 +54,10 @@ void Deliver(Mouse action, QWidget* widget, QPoint pos, Qt::MouseButton button) 
       if (button == Qt::RightButton) RightClick(window, pos);
       else QTest::mouseClick(window, button, Qt::NoModifier, pos);
       break;
-    case Mouse::Press: QTest::mousePress(window, button, Qt::NoModifier, pos); break;
+    case Mouse::Press:
+      if (button == Qt::RightButton) QCursor::setPos(window->mapToGlobal(pos));  // for a menu at the pointer
+      QTest::mousePress(window, button, Qt::NoModifier, pos);
+      break;
     case Mouse::Release: QTest::mouseRelease(window, button, Qt::NoModifier, pos); break;
     case Mouse::Move: QTest::mouseMove(window, pos); break;
   }

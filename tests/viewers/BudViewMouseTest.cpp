@@ -4,6 +4,7 @@
 // closes a branch on its mark, drops the selection outside the cells), and where the hover
 // follows the pointer.
 #include "BudViewFixture.h"
+#include "common/TextPrinters.h"
 
 namespace {
 

@@ -261,6 +261,7 @@ TEST_F(DiarySetTest, RightClickOnARowPreviewsItAndWaitsForTheNextInput) {
       {"context menu with the press", [](QWidget* vp, QPoint at) { nktest::UserClick(vp, at, Qt::RightButton); }},
       {"context menu after the release",
        [](QWidget* vp, QPoint at) {
+         QCursor::setPos(vp->mapToGlobal(at));
          QTest::mousePress(vp, Qt::RightButton, {}, at);
          QTest::mouseRelease(vp, Qt::RightButton, {}, at);
          QContextMenuEvent menu(QContextMenuEvent::Mouse, at, vp->mapToGlobal(at));
