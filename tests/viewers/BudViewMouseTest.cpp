@@ -141,6 +141,7 @@ TEST_F(BudViewMouseTest, APressOnTheTreeMarkDrawsItPushedIn) {
   const QImage up = look();
   Run([&] { nktest::UserPress(mark.grid->viewport(), mark.at); });
   const QImage down = look();
+  Shot("mark_pressed");
   Run([&] { nktest::UserRelease(mark.grid->viewport(), At(Spot::BranchName).at); });
   EXPECT_NE(up, down);
   EXPECT_EQ(look(), up) << "released over the name: drawn as before, still open";
