@@ -1,8 +1,8 @@
 // The budget viewer's mouse as a user works it, with real presses, moves and releases through
 // the window: what a press does (only marks the cell, or opens the mode menu on a period or
 // summary title), what the release does (selects, opens the register or the list, opens or
-// closes a branch on its mark, drops the selection outside the cells), and where the hover
-// follows the pointer.
+// closes a branch on its mark, drops the selection outside the cells), the keys on a clicked name
+// or title, and where the hover follows the pointer.
 #include "BudViewFixture.h"
 #include "common/TextPrinters.h"
 
@@ -129,6 +129,30 @@ TEST_F(BudViewMouseTest, TheReleaseSelectsOpensAndTogglesThePressOnlyMarks) {
     EXPECT_EQ(BranchOpen(), c.branchOpen);
     EXPECT_EQ(frame->DownCell.Grid(), nullptr) << "the release ends the press";
   }
+}
+
+// The keys act on the name or title just clicked, not on the cell selected before it: "-" and "+"
+// close and open the clicked branch; Enter opens no register from a name or a title.
+TEST_F(BudViewMouseTest, KeysActOnTheClickedNameOrTitle) {
+  Open(duYearly);
+  Reset();
+  TGridEs* g = frame->BudGrid;
+  const Place branch = At(Spot::BranchName);
+  Run([&] {
+    nktest::UserClick(g->viewport(), branch.at);
+    nktest::UserKey(g, Qt::Key_Minus);
+  });
+  EXPECT_FALSE(BranchOpen());
+  Run([&] { nktest::UserKey(g, Qt::Key_Plus); });
+  EXPECT_TRUE(BranchOpen());
+  Run([&] { nktest::UserKey(g, Qt::Key_Return); });
+  const Place title = At(Spot::PeriodTitle);
+  Run([&] {
+    nktest::UserClick(g->viewport(), title.at);
+    nktest::UserKey(g, Qt::Key_Return);
+    nktest::UserKey(g, Qt::Key_Space);
+  });
+  EXPECT_TRUE(log.isEmpty()) << log.join(u'|').toStdString();
 }
 
 // While the press on the tree mark lasts, the mark is drawn pushed in.
