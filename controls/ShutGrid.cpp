@@ -1,6 +1,7 @@
 #include "controls/ShutGrid.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
@@ -721,6 +722,8 @@ void TShutGridFrame::GridMouseUp(QObject*, TMouseButton Button, TShiftState, int
 void TShutGridFrame::GridKeyDown(QObject*, int& Key, TShiftState Shift) {
   const int key = Key;
   if (key == Qt::Key_Alt || (key == Qt::Key_F4 && (Shift & ssAlt))) return;
+  // Esc is the dialog's before the list's: it cancels the dialog the list stands in.
+  if (key == Qt::Key_Escape && qobject_cast<QDialog*>(window()) != nullptr) return;
   Key = 0;
   const bool plain = !(Shift & (ssShift | ssCtrl | ssAlt));
   const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;

@@ -100,11 +100,13 @@ TCalcRowForm::TCalcRowForm(QWidget* AOwner, bool Accounts) : QDialog(AOwner), ac
   OKBtn = nk::MakeEntryButton(this, QStringLiteral("OK"), right - 3 * nk::kEntryButtonWidth - 12, buttons, "OKBtn");
   setFixedSize(width, buttons + nk::kEntryButtonHeight + 12);
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-  connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
 }
 
 TCalcRowForm::~TCalcRowForm() = default;
+
+void TCalcRowForm::reject() { done(mrCancel); }
 
 void TCalcRowForm::FormShow() {
   const QString noun = QStringLiteral("計算") + Noun(accounts_);

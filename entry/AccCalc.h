@@ -34,6 +34,8 @@ class TCalcRowForm : public QDialog {
  public:
   TCalcRowForm(QWidget* AOwner, bool Accounts);
   ~TCalcRowForm() override;
+  // Esc ends the dialog as its Cancel button does (mrCancel).
+  void reject() override;
 
   QLabel* HeaderPanel = nullptr;
   QLabel* NameLabel = nullptr;

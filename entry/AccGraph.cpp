@@ -60,11 +60,13 @@ TAccGraphForm::TAccGraphForm(QWidget* AOwner) : QDialog(AOwner) {
   OkBtn = nk::MakeEntryButton(this, QStringLiteral("OK"), right - 3 * nk::kEntryButtonWidth - 12, buttons, "OkBtn");
   setFixedSize(width, buttons + nk::kEntryButtonHeight + 12);
   connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
-  connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBtn, &QPushButton::clicked, this, [this] { ExecuteHelpDisp(QStringLiteral("h21"), this); });
 }
 
 TAccGraphForm::~TAccGraphForm() = default;
+
+void TAccGraphForm::reject() { done(mrCancel); }
 
 void TAccGraphForm::FormShow() {
   switch (EditMode) {

@@ -20,6 +20,8 @@ class TAccGraphForm : public QDialog {
  public:
   explicit TAccGraphForm(QWidget* AOwner = nullptr);
   ~TAccGraphForm() override;
+  // Esc ends the dialog as its Cancel button does (mrCancel).
+  void reject() override;
 
   QLabel* HeaderPanel = nullptr;
   QLabel* NameLabel = nullptr;

@@ -86,11 +86,13 @@ TCashSetForm::TCashSetForm(QWidget* AOwner) : QDialog(AOwner) {
   OKBtn = nk::MakeEntryButton(this, QStringLiteral("OK"), right - 3 * nk::kEntryButtonWidth - 12, buttons, "OKBtn");
   setFixedSize(width, buttons + nk::kEntryButtonHeight + 12);
   connect(OKBtn, &QPushButton::clicked, this, [this] { done(mrOk); });
-  connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
 }
 
 TCashSetForm::~TCashSetForm() = default;
+
+void TCashSetForm::reject() { done(mrCancel); }
 
 void TCashSetForm::FormShow() {
   Rows = AccList.Lines();

@@ -29,6 +29,8 @@ class TCashSetForm : public QDialog {
  public:
   explicit TCashSetForm(QWidget* AOwner = nullptr);
   ~TCashSetForm() override;
+  // Esc ends the dialog as its Cancel button does (mrCancel).
+  void reject() override;
 
   QLabel* HeaderPanel = nullptr;
   TShutGridFrame* AccFrame = nullptr;

@@ -69,7 +69,7 @@ TListEditForm::TListEditForm(QWidget* AOwner, const QString& header, const QStri
                                   "CancelBtn");
   OKBtn = nk::MakeEntryButton(this, QStringLiteral("OK"), right - 3 * nk::kEntryButtonWidth - 12, buttons, "OKBtn");
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-  connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
   setFixedSize(width, buttons + nk::kEntryButtonHeight + 12);
 
@@ -88,6 +88,8 @@ TListEditForm::TListEditForm(QWidget* AOwner, const QString& header, const QStri
 }
 
 TListEditForm::~TListEditForm() = default;
+
+void TListEditForm::reject() { done(mrCancel); }
 
 int TListEditForm::SelectedRow() const {
   return ListFrame->SelectCell.Grid() != nullptr ? ListFrame->SelectCell.Row() : -1;

@@ -30,6 +30,8 @@ class TListEditForm : public QDialog {
   TListEditForm(QWidget* AOwner, const QString& header, const QString& gridName, int col0Width, int gridRows,
                 const QString& rebuildCaption);
   ~TListEditForm() override;
+  // Esc ends the dialog as its Cancel button does (mrCancel).
+  void reject() override;
 
   QLabel* HeaderPanel = nullptr;
   TShutGridFrame* ListFrame = nullptr;

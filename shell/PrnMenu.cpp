@@ -126,6 +126,8 @@ TPrnMenuForm::TPrnMenuForm(QWidget* AOwner) : QDialog(AOwner) {
 
 TPrnMenuForm::~TPrnMenuForm() = default;
 
+void TPrnMenuForm::reject() { done(mrCancel); }
+
 void TPrnMenuForm::BuildListPage() {
   ReportTypeTab = new QTabBar(this);
   ReportTypeTab->setObjectName(QStringLiteral("ReportTypeTab"));
@@ -281,7 +283,7 @@ void TPrnMenuForm::BuildButtons() {
   connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
   connect(PrevBtn, &QPushButton::clicked, this, [this] { PrevBtnClick(); });
   connect(NextBtn, &QPushButton::clicked, this, [this] { NextBtnClick(); });
-  connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // --- List page ----------------------------------------------------------------------------

@@ -45,6 +45,8 @@ class TPrnMenuForm : public QDialog {
  public:
   explicit TPrnMenuForm(QWidget* AOwner);
   ~TPrnMenuForm() override;
+  // Esc ends the dialog as its Cancel button does (mrCancel).
+  void reject() override;
 
   // List page.
   QTabBar* ReportTypeTab = nullptr;

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QHash>
-#include <QMouseEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
@@ -109,8 +108,6 @@ void TBudViewFrame::BuildControls() {
     ModeItems[std::size_t(m)] = BudActModePopMenu->addAction(captions[m], this, [this, m] { BudActModePopMenuClick(m); });
     ModeItems[std::size_t(m)]->setCheckable(true);
   }
-  // The mode menu opens on a right click on the title panel or the grids' title row.
-  TitlePanel->installEventFilter(this);
   MakeDateMenus();
 
   GridPanel = new TPanelEs(this);
@@ -132,12 +129,7 @@ void TBudViewFrame::BuildControls() {
       BudGridS->InvalidateGrid();
       DatePaintBox->update();
     };
-    g->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int, int) {
-      if (DownCell.Grid() == nullptr) return;
-      DownCell.Clear();
-      BudGrid->InvalidateGrid();
-      BudGridS->InvalidateGrid();
-    };
+    g->OnMouseUp = [this, g](QObject*, TMouseButton b, TShiftState, int x, int y) { GridMouseUp(g, b, x, y); };
     g->OnKeyDown = [this, g](QObject*, int& k, TShiftState s) { GridKeyDown(g, k, s); };
     g->OnKeyPress = [this](QObject*, QChar& k) { GridKeyPress(k); };
     g->SetWheelSteps([this, g](bool down) { GridMouseWheel(g, down); });
@@ -379,13 +371,6 @@ void TBudViewFrame::FrameReshow() {
 
 bool TBudViewFrame::eventFilter(QObject* watched, QEvent* event) {
   if (DateBtnEvent(watched, event)) return true;
-  if (watched == TitlePanel && event->type() == QEvent::MouseButtonRelease) {
-    auto* e = static_cast<QMouseEvent*>(event);
-    if (e->button() == Qt::RightButton) {
-      BudActModePopMenu->popup(e->globalPosition().toPoint());
-      return true;
-    }
-  }
   return QFrame::eventFilter(watched, event);
 }
 
@@ -605,8 +590,10 @@ void TBudViewFrame::GridMouseWheel(TGridEs* Grid, bool Down) {
 
 void TBudViewFrame::SetSelect(TDrawGrid* Grid, int Col, int Row) {
   SelectCell.SetCell(Grid, Col, Row, GetRowData(Row).mid(2, 8));
+  // A period cell (or its title) makes its period the view's date; the summary columns the first.
+  if (Grid == BudGridS) ViewDate = DateL[0];
+  else if (Col >= 2) ViewDate = DateL[std::size_t(GetColIndex(Col) - 1)];
   if (Grid == BudGrid) {
-    ViewDate = DateL[std::size_t(GetColIndex(Col) - 1)];
     if (Col < Grid->LeftCol() && Col >= 2) Grid->SetLeftCol(Col);
     else if (Col >= Grid->LeftCol() + Grid->VisibleColCount())
       Grid->SetLeftCol(std::min(Col - Grid->VisibleColCount() + 1, std::max(LeftColMax, 2)));
@@ -618,46 +605,88 @@ void TBudViewFrame::SetSelect(TDrawGrid* Grid, int Col, int Row) {
   UpdateDateButtons();
 }
 
+// The press only marks the cell (a right press on a period or summary title opens the mode menu);
+// selecting, opening and the tree marks wait for the release.
 void TBudViewFrame::GridMouseDown(TGridEs* Grid, TMouseButton Button, int X, int Y) {
-  ClearUndoInfo();
   Grid->setFocus();
   int col = -1, row = -1;
   Grid->MouseToCell(X, Y, col, row);
-  if (row == 0 && Button == mbRight) {
+  if (col < 0) return;
+  const bool valueCol = Grid == BudGridS ? GridSOpened != 1 : col >= 2;
+  if (Button == mbRight && row == 0 && valueCol) {
+    for (int m = 0; m < 6; ++m) ModeItems[std::size_t(m)]->setChecked(m == BudActMode);
     BudActModePopMenu->popup(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
     return;
   }
-  if (col < 0 || row < 1) return;
+  if (Button != mbLeft || row < 1) return;
+  DownCell.SetCell(Grid, col, row, GetRowData(row).mid(2, 8), X, Y);
+  Grid->InvalidateGrid();
+}
+
+void TBudViewFrame::GridMouseUp(TGridEs* Grid, TMouseButton Button, int X, int Y) {
+  if (DownCell.Grid() != nullptr) {
+    DownCell.Clear();
+    BudGrid->InvalidateGrid();
+    BudGridS->InvalidateGrid();
+  }
+  int col = -1, row = -1;
+  Grid->MouseToCell(X, Y, col, row);
   const bool inBudGrid = Grid == BudGrid;
-  if (!inBudGrid && GridSOpened == 1) {  // the collapsed column drops the selection
+  if (col < 0 || row < 0 || (!inBudGrid && GridSOpened == 1)) {  // outside the cells
     SelectCell.Clear();
     BudGrid->InvalidateGrid();
     BudGridS->InvalidateGrid();
     return;
   }
-  if (inBudGrid && col == 0 && Button == mbLeft) {
+  if (inBudGrid && col == 0 && row >= 1) {
+    // Left of the name lies the tree mark of a branch line: it opens or closes the branch.
     const QString line = GetRowData(row);
-    const int l = Grid->CellRect(0, row).Left + LevelIndent(At(line, 1), CharWidth, 0);
-    if (X >= l - 18 && X < l + 16) SBtnChange(row, FRows.ListIndex(row));
+    const QChar state = At(line, 0);
+    const int indent = Grid->CellRect(0, row).Left + LevelIndent(At(line, 1), CharWidth, 0);
+    if ((state == u'+' || state == u'-') && X < indent) {
+      ClearUndoInfo();
+      SBtnChange(row, FRows.ListIndex(row));
+    } else {
+      SetSelect(Grid, 0, row);
+    }
+    return;
+  }
+  if (row == 0 || (inBudGrid && col == 1)) {
+    SetSelect(Grid, col, row);
     return;
   }
   if (!IsCellSelectable(row, col, inBudGrid)) return;
-  const bool again = SelectCell.IsEqual(Grid, col, row);
-  SetSelect(Grid, col, row);
-  if (Button == mbRight) {
-    ShowSelectPopup();
-  } else if (again) {
-    OpenSelectRegister();
+  if (SelectCell.IsEqual(Grid, col, row)) {
+    ClearUndoInfo();
+    if (Button == mbRight) ShowSelectPopup();
+    else if (Button == mbLeft) OpenSelectRegister();
   } else {
-    DownCell.SetCell(Grid, col, row, SelectCell.Code(), X, Y);
+    SetSelect(Grid, col, row);
+    if (Button == mbRight) ShowSelectPopup();
   }
 }
 
+// The hover follows the pointer over whole value cells below the titles, only while the program
+// is in front and no cell of the period grid is pressed; over the names it goes.
 void TBudViewFrame::GridMouseMove(TGridEs* Grid, int X, int Y) {
+  if (QApplication::activeWindow() == nullptr || DownCell.Grid() == BudGrid) return;
   int col = -1, row = -1;
   Grid->MouseToCell(X, Y, col, row);
+  const bool inBudGrid = Grid == BudGrid;
+  if (inBudGrid && (col == 0 || col == 1)) {
+    if (CurCell.Grid() == nullptr) return;
+    const bool marked = CurCell.Grid() == BudGrid;
+    CurCell.Clear();
+    BudGrid->InvalidateGrid();
+    BudGridS->InvalidateGrid();
+    if (marked) DatePaintBox->update();
+    return;
+  }
+  if (col < 0 || row < 1 || (!inBudGrid && GridSOpened == 1)) return;
+  const TRect r = Grid->CellRect(col, row);
+  if (r.Right > Grid->ClientWidth() || r.Bottom > Grid->ClientHeight()) return;  // partly shown
   if (CurCell.IsEqual(Grid, col, row)) return;
-  const bool marked = CurCell.Grid() == BudGrid || Grid == BudGrid;
+  const bool marked = CurCell.Grid() == BudGrid || inBudGrid;
   CurCell.SetCell(Grid, col, row);
   BudGrid->InvalidateGrid();
   BudGridS->InvalidateGrid();
@@ -674,7 +703,8 @@ void TBudViewFrame::GridKeyPress(QChar Key) {
     }
     CloseBtnClick();
   } else if (Key == QChar(0x0D)) {
-    OpenSelectRegister();
+    // A budget or actual cell: not a name, not a title.
+    if (SelectCell.Row() >= 1 && (SelectCell.Grid() == BudGridS || SelectCell.Col() >= 2)) OpenSelectRegister();
   } else if ((Key == QChar(u'+') || Key == QChar(u'-')) && SelectCell.Grid() != nullptr) {
     // "+" on a closed branch line opens it, "-" on an open one closes it.
     const int row = SelectCell.Row();

@@ -166,6 +166,7 @@ class TBudViewFrame : public QFrame {
   void DatePaintBoxPaint();
   void DrawColMarker(QPainter& p, int Col);
   void GridMouseDown(TGridEs* Grid, TMouseButton Button, int X, int Y);
+  void GridMouseUp(TGridEs* Grid, TMouseButton Button, int X, int Y);
   void GridMouseMove(TGridEs* Grid, int X, int Y);
   void GridKeyDown(TGridEs* Grid, int& Key, TShiftState Shift);
   void GridMouseWheel(TGridEs* Grid, bool Down);

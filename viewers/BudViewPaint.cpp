@@ -180,9 +180,11 @@ void TBudViewFrame::DrawCellLines(TCanvas& C, TGridEs* Grid, int ACol, int ARow,
       p.drawLine(Kind == 2 ? L : r.left(), r.top(), r.right(), r.top());
     }
   }
-  // The selection frame: sunken while pressed, raised otherwise.
+  // The selection frame: sunken while pressed (a plain cell: while a press lasts over it),
+  // raised otherwise.
   if (Kind == 4 || (Kind == 1 && SelectCell.IsEqual(Grid, ACol, ARow) && (ACol >= 2 || !inBudGrid))) {
-    const bool pressed = DownCell.Grid() != nullptr && CurCell.IsEqual(Grid, ACol, ARow);
+    const bool pressed = Kind == 4 ? DownCell.Grid() != nullptr && CurCell.IsEqual(Grid, ACol, ARow)
+                                   : DownCell.IsEqual(Grid, ACol, ARow);
     const QColor tl = pressed ? Q(clGray) : Qt::white, br = pressed ? Qt::white : Q(clGray);
     for (int i = 1; i <= 2; ++i) {
       p.setPen(tl);
@@ -196,8 +198,12 @@ void TBudViewFrame::DrawCellLines(TCanvas& C, TGridEs* Grid, int ACol, int ARow,
   if (inBudGrid && ACol == 0 && Kind != 0) {
     const QString line = GetRowData(ARow);
     const QChar mark = At(line, 0);
-    if (mark == u'+' || mark == u'-')
-      DrawTreeMark(C, L, r.top() + r.height() / 2, mark, SchemeColors.CheckButtonColor, clBtnShadow);
+    if (mark == u'+' || mark == u'-') {
+      // Pressed on the mark: drawn pushed in until the release.
+      const bool pushed = DownCell.IsEqual(Grid, ACol, ARow) && DownCell.X() >= L - 18 && DownCell.X() <= L - 3;
+      const QChar look = pushed ? QChar(mark == u'+' ? u'*' : u'/') : mark;
+      DrawTreeMark(C, L, r.top() + r.height() / 2, look, SchemeColors.CheckButtonColor, clBtnShadow);
+    }
   }
   if (ARow == Grid->RowCount() - 1 && r.bottom() < Grid->ClientHeight()) {
     p.setPen(Qt::black);

@@ -37,6 +37,9 @@ int DiaryPreviewPopup::Run(const QPoint& global) {
   QEventLoop loop;
   FLoop = &loop;
   FAnswer = paNone;
+  // A button still down is the click that opened the pop-up (the context menu comes with the
+  // press on some systems, after the release on others): its release is not the next input.
+  FHeld = QGuiApplication::mouseButtons();
   show();
   grabKeyboard();
   loop.exec();
@@ -73,9 +76,16 @@ void DiaryPreviewPopup::keyPressEvent(QKeyEvent* event) {
 }
 
 // A press is only taken in: a pop-up would otherwise close on a press outside it.
-void DiaryPreviewPopup::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void DiaryPreviewPopup::mousePressEvent(QMouseEvent* event) {
+  FHeld &= ~event->button();  // pressed again: that button's next release counts
+  event->accept();
+}
 
 void DiaryPreviewPopup::mouseReleaseEvent(QMouseEvent* event) {
+  if (FHeld & event->button()) {
+    FHeld &= ~event->button();
+    return;
+  }
   const bool inside = rect().contains(event->position().toPoint());
   if (event->button() == Qt::LeftButton) {
     Answer(inside ? paEnter : paNone);

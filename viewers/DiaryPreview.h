@@ -44,6 +44,7 @@ class DiaryPreviewPopup : public QWidget {
   std::function<int(const QPoint&)> FRowAt;
   QEventLoop* FLoop = nullptr;
   int FAnswer = paNone;
+  Qt::MouseButtons FHeld;  // buttons down when the pop-up opened: their releases are dropped
 };
 
 }  // namespace nk

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QPointer>
 #include <QTest>
@@ -27,12 +28,36 @@ QWindow* WindowAt(QWidget* widget, QPoint& pos) {
   return top->windowHandle();
 }
 
+// A right click as the X11 window system delivers it: the press, with the context-menu event Qt
+// makes of it, then the release. When the press opened something that waits in an event loop of
+// its own (a pop-up shown from the context menu), the release reaches it inside that loop, as the
+// user's finger comes up while it is open; otherwise it follows the press at once.
+void RightClick(QWindow* window, QPoint pos) {
+  QCursor::setPos(window->mapToGlobal(pos));  // the pointer stands where it clicks
+  auto released = std::make_shared<bool>(false);
+  const QPointer<QWindow> target(window);
+  const auto release = [target, pos, released] {
+    if (*released) return;
+    *released = true;
+    if (target) QTest::mouseRelease(target, Qt::RightButton, Qt::NoModifier, pos);
+  };
+  QTimer::singleShot(0, release);  // runs only inside a loop that the press started
+  QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, pos);
+  release();
+}
+
 void Deliver(Mouse action, QWidget* widget, QPoint pos, Qt::MouseButton button) {
   QWindow* window = WindowAt(widget, pos);
   if (!window) return;
   switch (action) {
-    case Mouse::Click: QTest::mouseClick(window, button, Qt::NoModifier, pos); break;
-    case Mouse::Press: QTest::mousePress(window, button, Qt::NoModifier, pos); break;
+    case Mouse::Click:
+      if (button == Qt::RightButton) RightClick(window, pos);
+      else QTest::mouseClick(window, button, Qt::NoModifier, pos);
+      break;
+    case Mouse::Press:
+      if (button == Qt::RightButton) QCursor::setPos(window->mapToGlobal(pos));  // for a menu at the pointer
+      QTest::mousePress(window, button, Qt::NoModifier, pos);
+      break;
     case Mouse::Release: QTest::mouseRelease(window, button, Qt::NoModifier, pos); break;
     case Mouse::Move: QTest::mouseMove(window, pos); break;
   }

@@ -96,6 +96,8 @@ class BudViewFrameTest : public ::testing::Test {
     frame = new TBudViewFrame;
     frame->resize(1100, 520);
     frame->show();
+    // The program in front, as when the user works it (the hover follows the pointer only then).
+    (void)QTest::qWaitForWindowActive(frame);
   }
   void TearDown() override {
     delete frame;

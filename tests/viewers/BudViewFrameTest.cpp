@@ -1,5 +1,5 @@
 // The budget viewer as a user works it: open on a year of months, switch modes through the
-// title's pop-up menu and units through the combo, select cells with the mouse, open the
+// title row's pop-up menu and units through the combo, select cells with the mouse, open the
 // register with a second click, the pop-up list with a right click, collapse the summary
 // columns and leave with Esc. Screenshots of modes 1 and 5 in the year and quarter units go to
 // /tmp/budview_*.png.
@@ -48,8 +48,8 @@ TEST_F(BudViewFrameTest, PeriodGridEndsOnAWholeGroupAtEveryWidth) {
 TEST_F(BudViewFrameTest, ModeMenuAndUnitComboSwitchTheColumns) {
   Open(duYearly);
   Run([&] {
-    // The mode pop-up on the title panel: the second item, "予算と実績を表示する".
-    QTest::mouseClick(frame->TitlePanel, Qt::RightButton, {}, QPoint(frame->TitlePanel->width() - 80, 5));
+    // The mode pop-up on a period column's title: the second item, "予算と実績を表示する".
+    nktest::UserClick(frame->BudGrid->viewport(), Cell(frame->BudGrid, frame->BudGrid->LeftCol(), 0), Qt::RightButton);
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
     QWidget* popup = QApplication::activePopupWidget();
     QTest::keyClick(popup, Qt::Key_Down);

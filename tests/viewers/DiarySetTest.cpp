@@ -14,6 +14,7 @@
 #include "common/DateText.h"
 #include "common/Pixels.h"
 #include "common/TextFit.h"
+#include "common/UserInput.h"
 #include "controls/EditEs.h"
 #include "controls/ShutGrid.h"
 #include "platform/Fonts.h"
@@ -247,25 +248,49 @@ TEST_F(DiarySetTest, PreviewStepsThroughTheRows) {
   EXPECT_EQ(selectedAfter, 2);
 }
 
-TEST_F(DiarySetTest, RightClickOnARowPreviewsItAndEnterOpensIt) {
-  QStringList lines;
-  RunList(false, [&](TDiarySetForm* list) {
-    WhenPopup([&](nk::DiaryPreviewPopup* popup) {
-      lines = popup->Lines;
-      QTest::keyClick(popup, Qt::Key_Return);
+// A right click on a row previews its day and the preview waits for the next input, whichever
+// order the system gives the context-menu event: with the press (X11: the release of the same
+// click then comes while the preview is open) or after the release (other systems). Enter then
+// opens the day.
+TEST_F(DiarySetTest, RightClickOnARowPreviewsItAndWaitsForTheNextInput) {
+  struct Case {
+    const char* name;
+    std::function<void(QWidget* viewport, QPoint at)> click;
+  };
+  const Case cases[] = {
+      {"context menu with the press", [](QWidget* vp, QPoint at) { nktest::UserClick(vp, at, Qt::RightButton); }},
+      {"context menu after the release",
+       [](QWidget* vp, QPoint at) {
+         QCursor::setPos(vp->mapToGlobal(at));
+         QTest::mousePress(vp, Qt::RightButton, {}, at);
+         QTest::mouseRelease(vp, Qt::RightButton, {}, at);
+         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, vp->mapToGlobal(at));
+         QApplication::sendEvent(vp, &menu);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList lines;
+    bool waited = false;
+    int diariesMeanwhile = -1;
+    RunList(false, [&](TDiarySetForm* list) {
+      WhenPopup([&](nk::DiaryPreviewPopup* popup) {
+        lines = popup->Lines;
+        QTest::qWait(60);  // the rest of the click arrives meanwhile
+        waited = popup->isVisible();
+        diariesMeanwhile = static_cast<int>(TDiaryForm::Windows().size());
+        QTest::keyClick(popup, Qt::Key_Return);
+      });
+      c.click(list->DiaryFrame->Grid->viewport(), RowPoint(list, 2));
     });
-    // The right button's press, then the context-menu event the window system makes of it.
-    QWidget* vp = list->DiaryFrame->Grid->viewport();
-    const QPoint at = RowPoint(list, 2);
-    QTest::mousePress(vp, Qt::RightButton, {}, at);
-    QTest::mouseRelease(vp, Qt::RightButton, {}, at);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, vp->mapToGlobal(at));
-    QApplication::sendEvent(vp, &menu);
-  });
-  EXPECT_EQ(lines, QStringList({QStringLiteral("【2024/05/05(日)】"), "", QStringLiteral("こどもの日"),
-                                QStringLiteral("家族で公園へ。買い物も。")}));
-  ASSERT_EQ(TDiaryForm::Windows().size(), 1);
-  EXPECT_EQ(TDiaryForm::Windows().first()->DateEdit->text(), "2024/05/05");
+    EXPECT_EQ(lines, QStringList({QStringLiteral("【2024/05/05(日)】"), "", QStringLiteral("こどもの日"),
+                                  QStringLiteral("家族で公園へ。買い物も。")}));
+    EXPECT_TRUE(waited) << "the preview stays open after the click that opened it";
+    EXPECT_EQ(diariesMeanwhile, 0) << "the click's release opened the day";
+    ASSERT_EQ(TDiaryForm::Windows().size(), 1);
+    EXPECT_EQ(TDiaryForm::Windows().first()->DateEdit->text(), "2024/05/05");
+    for (TDiaryForm* w : TDiaryForm::Windows()) delete w;
+  }
 }
 
 // The list, the preview and the search dialog as drawn: each listed day's row holds text and the
