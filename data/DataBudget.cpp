@@ -165,7 +165,6 @@ bool TDataForm::BudGridWrite(TFileGrid* ActGrid, Integer Row, bool ProgBarShowin
 bool TDataForm::BudGridWrite(TFileGrid* ActGrid, Integer Row, Integer& PCol, Integer& PRow, bool ProgBarShowing) {
   bool& modified = nk::ActLineModifiedFlag();
   if (!modified || Row <= 0) return true;
-  modified = false;
   TFileGrid& g = *ActGrid;
   const Integer r = GetLineTopRow(Row);
   const QString key = g.Cells(0, r);
@@ -204,6 +203,9 @@ bool TDataForm::BudGridWrite(TFileGrid* ActGrid, Integer Row, Integer& PCol, Int
     }
   }
 
+  // Cleared only on the way to the store: a refused line keeps its edit and is checked again the
+  // next time it is left.
+  modified = false;
   QString number = key;
   bool orderChanged = false, changed = false;
   BudDataWrite(number, line, orderChanged, changed);

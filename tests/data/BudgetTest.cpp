@@ -80,6 +80,41 @@ TEST_F(BudgetTest, RegisterLineChecks) {
   EXPECT_EQ(Keys().size(), 2u);
 }
 
+// A refused line keeps its edit: the flag stays set, so leaving it again checks it again; only a
+// store clears the flag.
+TEST_F(BudgetTest, RefusedLineKeepsItsEditUntilStored) {
+  struct Case {
+    const char *month, *cat;
+    const char* message;
+  } cases[] = {
+      {"", "7A000001", "日付を入力してください。"},
+      {"1979/12", "7A000001", "1980年より前の日付は登録できません。"},
+      {"2100/01", "7A000001", "2100年以降の日付は登録できません。"},
+      {"2024/05", "00000000", "カテゴリー(分類)を指定してください。"},
+  };
+  for (const Case& c : cases) {
+    form_->BudgetTable->EmptyTable();
+    ScopedMessageResponder answers;
+    TFileGrid g;
+    FillGrid(g, "00000000", c.month, c.cat, "-100");
+    for (int leave = 0; leave < 2; ++leave) {
+      int col = 0, row = 0;
+      EXPECT_FALSE(form_->BudGridWrite(&g, 2, col, row, false)) << c.month << " " << leave;
+      EXPECT_EQ(row, 1) << c.month;
+      EXPECT_TRUE(nk::ActLineModifiedFlag()) << c.month << " " << leave;
+    }
+    const QString message = QString::fromUtf8(c.message);
+    EXPECT_EQ(answers.Texts(), QStringList({message, message})) << c.month;
+    EXPECT_TRUE(Keys().isEmpty()) << c.month;
+    g.SetCells(1, 1, "2024/05");
+    g.SetCells(2, 1, "7A000001");
+    EXPECT_TRUE(form_->BudGridWrite(&g, 1, false)) << c.month;
+    EXPECT_FALSE(nk::ActLineModifiedFlag()) << c.month;
+    EXPECT_EQ(Keys(), QStringList({"2024/05000100000001"})) << c.month;
+    EXPECT_EQ(answers.Texts().size(), 2) << c.month;
+  }
+}
+
 TEST_F(BudgetTest, ZeroAmountOnAStoredLineDeletesIt) {
   const QString key = Add("2024/05", "7A000001", -100);
   TFileGrid g;
