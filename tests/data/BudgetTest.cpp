@@ -427,21 +427,35 @@ TEST_F(BudgetTest, CopiedRowsStoredAreWhatTheBudgetReadShows) {
   EXPECT_EQ(Keys().size(), 4u);
 }
 
-TEST_F(BudgetTest, BudgetGridWriteRefusesMonthsOutsideTheBudgetRange) {
+// Rows of the automatic budget and the copy are stored with any month, 2100 and later included;
+// only a text the key's month cannot hold is refused, with nothing stored.
+TEST_F(BudgetTest, BudgetGridWriteStoresAnyMonthTheKeyCanHold) {
+  struct Case {
+    const char* month;
+    bool stored;
+  } cases[] = {
+      {"1979/12", true}, {"1980/01", true}, {"2099/12", true}, {"2100/01", true}, {"2100/05", true},
+      {"9999/12", true}, {"10000/01", false}, {"2100/13", false}, {"2100/00", false}, {"bad", false}, {"", false},
+  };
   TFileGrid copy;
   copy.SetColCount(6);
-  const char* months[] = {"1979/12", "1980/01", "2099/12", "2100/01", "2100/05", "bad"};
-  copy.SetRowCount(7);
-  for (int r = 1; r <= 6; ++r) {
-    const QString cells[] = {QString::number(r), QString::fromLatin1(months[r - 1]), "7A000001", "-100", "", ";"};
-    copy.SetRowCells(r, cells, 6);
+  copy.SetRowCount(2);
+  QStringList expected;
+  for (const Case& c : cases) {
+    const QString month = QString::fromLatin1(c.month);
+    const QString cells[] = {"1", month, "7A000001", "-100", "", ";"};
+    copy.SetRowCells(1, cells, 6);
+    EXPECT_EQ(TDataForm::BudgetMonthFits(month), c.stored) << c.month;
+    EXPECT_EQ(form_->BudgetGridWrite(&copy, 1), c.stored) << c.month;
+    if (c.stored) expected << month;
   }
-  std::vector<bool> stored;
-  for (int r = 1; r <= 6; ++r) stored.push_back(form_->BudgetGridWrite(&copy, r));
-  EXPECT_EQ(stored, std::vector<bool>({false, true, true, false, false, false}));
+  expected.sort();
   QStringList kept;
-  for (const QString& k : Keys()) kept << k.left(7);
-  EXPECT_EQ(kept, QStringList({"1980/01", "2099/12"}));
+  for (const QString& k : Keys()) {
+    EXPECT_EQ(k.size(), 19) << k.toStdString();
+    kept << k.left(7);
+  }
+  EXPECT_EQ(kept, expected);
 }
 
 }  // namespace
