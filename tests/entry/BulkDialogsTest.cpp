@@ -477,7 +477,7 @@ TEST_F(BulkDialogsTest, AutomaticBudgetFromLastYearAndFromTheAverage) {
 TEST_F(BulkDialogsTest, AutomaticBudgetIntoTwentyOneHundredIsStoredWhole) {
   StartMonthOfYear = 4;
   AddBudget(u"2099/06"_qs, u"7A000001"_qs, -600);
-  AddBudget(u"2100/02"_qs, u"7A000001"_qs, -200, u"winter"_qs);
+  AddBudget(u"2100/02"_qs, u"7A000001"_qs, -200, u"冬の光熱費"_qs);
   AddBudget(u"2100/05"_qs, u"7A000001"_qs, -1);  // already in the target year: replaced
   ScopedMessageResponder boxes([](const nk::MessageRecord&) { return mrOk; });
   TBudMakeForm form(host_.get());
@@ -490,13 +490,14 @@ TEST_F(BulkDialogsTest, AutomaticBudgetIntoTwentyOneHundredIsStoredWhole) {
       [&] { UserClick(form.NextBtn); },
       [&] {
         preview = GridColumn(form.Grid, 1);
+        form.grab().save(QStringLiteral("/tmp/budgetdata_budmake_2100.png"));
         UserClick(form.OKBtn);
       },
   });
   EXPECT_EQ(preview, QStringList({"2100/06", "2101/02"}));
   EXPECT_EQ(boxes.Texts(), QStringList({"指定年度に登録されてる予算データがあります。\r上書きしてもいいですか？"}));
-  EXPECT_EQ(Budget(), QStringList({"2099/06 7A000001 -600", "2100/02 7A000001 -200 winter", "2100/06 7A000001 -600",
-                                   "2101/02 7A000001 -200 winter"}));
+  EXPECT_EQ(Budget(), QStringList({"2099/06 7A000001 -600", "2100/02 7A000001 -200 冬の光熱費", "2100/06 7A000001 -600",
+                                   "2101/02 7A000001 -200 冬の光熱費"}));
 }
 
 }  // namespace
