@@ -165,7 +165,6 @@ bool TDataForm::BudGridWrite(TFileGrid* ActGrid, Integer Row, bool ProgBarShowin
 bool TDataForm::BudGridWrite(TFileGrid* ActGrid, Integer Row, Integer& PCol, Integer& PRow, bool ProgBarShowing) {
   bool& modified = nk::ActLineModifiedFlag();
   if (!modified || Row <= 0) return true;
-  modified = false;
   TFileGrid& g = *ActGrid;
   const Integer r = GetLineTopRow(Row);
   const QString key = g.Cells(0, r);
@@ -204,6 +203,9 @@ bool TDataForm::BudGridWrite(TFileGrid* ActGrid, Integer Row, Integer& PCol, Int
     }
   }
 
+  // Cleared only on the way to the store: a refused line keeps its edit and is checked again the
+  // next time it is left.
+  modified = false;
   QString number = key;
   bool orderChanged = false, changed = false;
   BudDataWrite(number, line, orderChanged, changed);
@@ -223,14 +225,22 @@ bool TDataForm::BudGridWrite(TFileGrid* ActGrid, Integer Row, Integer& PCol, Int
   return true;
 }
 
+bool TDataForm::BudgetMonthFits(const QString& Month) {
+  if (Month.size() != 7 || Month.at(4) != u'/') return false;
+  for (int i : {0, 1, 2, 3, 5, 6})
+    if (Month.at(i) < u'0' || Month.at(i) > u'9') return false;
+  const int m = Month.mid(5, 2).toInt();
+  return m >= 1 && m <= 12;
+}
+
 bool TDataForm::BudgetGridWrite(TFileGrid* BudGrid, Integer Row) {
   TFileGrid& g = *BudGrid;
   TBudData line;
   line.BDate = g.Cells(1, Row);
-  // Budget months run from 1980/01 to 2099/12; a month outside is never stored.
-  if (line.BDate.size() != 7 || line.BDate.at(4) != u'/' || line.BDate < QStringLiteral("1980/01") ||
-      line.BDate >= QStringLiteral("2100/01"))
-    return false;
+  // Any month is stored as it stands, before 1980 or from 2100 on alike; only a text the key's
+  // seven month characters cannot hold is refused, since it would spoil the order and number
+  // that follow it in the key. Callers check their rows first (BudgetMonthFits).
+  if (!BudgetMonthFits(line.BDate)) return false;
   line.CatNo = g.Cells(2, Row);
   line.Value = Currency::FromDouble(ParseFloat(g.Cells(3, Row)));
   const QString memo = g.Cells(5, Row);

@@ -7,6 +7,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <optional>
 
 #include "controls/TStringListEs.h"
 #include "data/CatalogueCodes.h"
@@ -390,14 +391,14 @@ bool TDataForm::GroupExist(const QString& NGrpNo) {
 namespace {
 
 // One line's memo or group number pointed at the entry PutNotes gives its text (reused by text,
-// moved to the end where the order setting asks, counted). Empty when the line keeps its number:
-// no number, or a number whose entry is gone (its text is unknown, so nothing can be stored).
-QString RemadeNumber(TDataForm& f, const QString& code, const QString& number) {
-  if (IsZeroText(number)) return QString();
-  const QString text = f.GetNotes(code, number);
-  if (text.isEmpty()) return QString();
-  const QString remade = f.PutNotes(code, text, number, -1);
-  return remade == number ? QString() : remade;
+// moved to the end where the order setting asks, counted). Nothing when the line keeps its number
+// (none, or the entry it names). A number whose entry is gone becomes empty: left in the line it
+// would name whatever entry of the code is next given that number.
+std::optional<QString> RemadeNumber(TDataForm& f, const QString& code, const QString& number) {
+  if (IsZeroText(number)) return std::nullopt;
+  const QString remade = f.PutNotes(code, f.GetNotes(code, number), number, -1);
+  if (remade == number) return std::nullopt;
+  return remade;
 }
 
 }  // namespace
@@ -434,10 +435,10 @@ void TDataForm::NotesRemake(Integer Index) {
       if (!memos) continue;
       QString code;
       CodeOrZero(b.BCatNo(), code);
-      const QString number = RemadeNumber(*this, code, b.BNotNo());
-      if (number.isEmpty()) continue;
+      const std::optional<QString> number = RemadeNumber(*this, code, b.BNotNo());
+      if (!number) continue;
       b.Edit();
-      b.SetBNotNo(number);
+      b.SetBNotNo(*number);
       b.Post();
       DataChanged = true;
     }
@@ -446,17 +447,17 @@ void TDataForm::NotesRemake(Integer Index) {
     TActData line;
     ActualDataGet(line, false, false);
     budgetUpTo(line.JDate.left(7));
-    QString notNo, grpNo;
+    std::optional<QString> notNo, grpNo;
     if (memos) {
       QString code;
       GetActCatNo(line, code);
       notNo = RemadeNumber(*this, code, a.JNotNo());
     }
     if (groups) grpNo = RemadeNumber(*this, kGroupCode, a.JGrpNo());
-    if (notNo.isEmpty() && grpNo.isEmpty()) continue;
+    if (!notNo && !grpNo) continue;
     a.Edit();
-    if (!notNo.isEmpty()) a.SetJNotNo(notNo);
-    if (!grpNo.isEmpty()) a.SetJGrpNo(grpNo);
+    if (notNo) a.SetJNotNo(*notNo);
+    if (grpNo) a.SetJGrpNo(*grpNo);
     a.Post();
     DataChanged = true;
   }

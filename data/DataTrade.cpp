@@ -725,8 +725,9 @@ void TDataForm::TradeRemake() {
     lastMove = lineNo;
     TTradeData move;
     TradeDataGet(move, true);
-    const QString notNo = PutNotes(nk::kTradeNotesCode, move.Notes, QString(), -1);
-    const QString grpNo = PutNotes(nk::kGroupCode, move.Group, QString(), -1);
+    // Under the move's own numbers: a memo or group the user hid stays hidden.
+    const QString notNo = PutNotes(nk::kTradeNotesCode, move.Notes, move.NotNo, -1);
+    const QString grpNo = PutNotes(nk::kGroupCode, move.Group, move.GrpNo, -1);
     t.Append();
     SetMoveDec(t, move, lineNo, notNo, grpNo);
     t.Post();  // stands on the companion, after the move and any record of its number
@@ -750,8 +751,9 @@ void TDataForm::TradeMoveDecCheck() {
     TradeDataGet(move, true);
     more = t.Next();
     if (more && !t.Eof() && KeyLineNo(t.RKey()) == lineNo) continue;
-    const QString notNo = PutNotes(nk::kTradeNotesCode, move.Notes, QString(), -1);
-    const QString grpNo = PutNotes(nk::kGroupCode, move.Group, QString(), -1);
+    // Under the move's own numbers: a memo or group the user hid stays hidden.
+    const QString notNo = PutNotes(nk::kTradeNotesCode, move.Notes, move.NotNo, -1);
+    const QString grpNo = PutNotes(nk::kGroupCode, move.Group, move.GrpNo, -1);
     t.Append();
     SetMoveDec(t, move, lineNo, notNo, grpNo);
     t.Post();

@@ -103,7 +103,10 @@ bool WriteKindInfo(const AccountEntry& e, const QString& code) {
 }
 
 // The rates of the account's currency and, for an investment account, of its brands'
-// currencies at the start date; false when a rate window was cancelled.
+// currencies at the start date; false when a rate window was cancelled. The brands' currencies
+// are checked for an investment account in the base currency too, not only for one in a foreign
+// currency: its starting holdings in a foreign-currency brand are valued in the base currency at
+// that date's rate all the same, and without it they would enter the viewer at no value.
 bool CheckEntryRates(const AccountEntry& e, QWidget* form) {
   if (!KindHasBalance(e.sType)) return true;
   QStringList currencies;

@@ -196,17 +196,19 @@ void TActualFrame::MoveGridLine(int F, int T) {
   } else {
     GridCarryCalc(-1);
   }
-  // The stored order: the moved line changes places with each stored line of its date that it
-  // passed, nearest first, so the order read back is the order shown.
+  // The stored order: the moved line takes the place of the nearest stored line of its date that
+  // it passed (the lines between close up), so the order read back is the order shown. One move
+  // only: a second one, to a line farther off, would carry the line back past the first.
   const QString movedKey = Grid->Cells(0, T);
   const QString date = Grid->Cells(1, T);
   if (DataForm != nullptr && !IsZeroText(movedKey) && !IsSysLine(movedKey, 0)) {
     const int step = T < F ? 2 : -2;
     for (int r = T + step; T < F ? r <= F : r >= F; r += step) {
       const QString key = Grid->Cells(0, r);
-      if (IsZeroText(key) || IsSysLine(key, 0) || Grid->Cells(1, r) != date) break;
+      if (IsZeroText(key) || IsSysLine(key, 0) || Grid->Cells(1, r) != date) continue;
       if (Budget()) DataForm->BOrderChange(date, movedKey, key);
       else DataForm->JOrderChange(date, movedKey, key);
+      break;
     }
   }
   CachedRow = -1;

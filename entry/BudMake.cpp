@@ -92,6 +92,7 @@ constexpr int kFormWidth = 620;
 constexpr int kFormHeight = 380;
 const QStringList kMode1Items = {QStringLiteral("１円未満"), QStringLiteral("１０円未満"), QStringLiteral("１００円未満"),
                                  QStringLiteral("１０００円未満")};
+const QString kPastCalendar = QStringLiteral("最後の年月が10000年以降になっています。");
 const QStringList kMode2Items = {QStringLiteral("四捨五入"), QStringLiteral("切り捨て"), QStringLiteral("切り上げ")};
 
 TComboEs* MakeCombo(QWidget* parent, const QStringList& items, int x, int y, int w) {
@@ -183,9 +184,10 @@ void TBudMakeForm::NextBtnClick() {
     return;
   }
   const nk::BudgetYear year = nk::BudgetTargetYear(y);
-  // Budget months end before 2100/01: a later year would store months no register can show.
-  if (year.lastMonth >= QStringLiteral("2100/01")) {
-    ShowInfoMessage(QStringLiteral("2100年以降の日付は登録できません。"));
+  // Years from 2100 on are made like any other; only a year that runs past the calendar's last
+  // month has months no budget line can hold.
+  if (!year.fits) {
+    ShowInfoMessage(kPastCalendar);
     BudYearEdit->setFocus();
     return;
   }
@@ -217,6 +219,15 @@ void TBudMakeForm::OKBtnClick() {
     DataChanged = true;
   }
   const nk::BudgetYear year = nk::BudgetTargetYear(ParseInt(BudYearEdit->text()));
+  // Every row must be storable before the year's budget is replaced: nothing is deleted for a
+  // budget that could be stored only in part.
+  const int rows = Grid->RowCount() - 1;
+  for (int r = 1; r <= rows; ++r) {
+    if (year.fits && TDataForm::BudgetMonthFits(Grid->Cells(1, r))) continue;
+    ShowInfoMessage(kPastCalendar);
+    SetWorking(false);
+    return;
+  }
   DataForm->BudgetTable->CreateIndex();
   if (DataForm->BudgetExist(year.firstMonth, year.nextMonth)) {
     const QString text = QStringLiteral("指定年度に登録されてる予算データがあります。\r上書きしてもいいですか？");
@@ -226,7 +237,6 @@ void TBudMakeForm::OKBtnClick() {
     }
     DataForm->BudgetDelete(year.firstMonth, year.nextMonth);
   }
-  const int rows = Grid->RowCount() - 1;
   ProgBarOpen(this, QStringLiteral("予算データを登録しています。"), rows, 1, false);
   for (int r = 1; r <= rows; ++r) {
     ProgBarStep(Grid->Cells(1, r), 1, false);

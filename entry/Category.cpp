@@ -70,6 +70,10 @@ QString CategoryLoanUse(const QString& code) {
       return QStringLiteral("このカテゴリーはローン：") + name + QStringLiteral(" の利息カテゴリーに設定されています。") +
              QStringLiteral("\r\r") + QStringLiteral("ローン：") + name +
              QStringLiteral(" の利息カテゴリーを変更してから、削除してください。");
+    // Refused as well, though the deletion otherwise goes on: the loan's borrowed-amount line
+    // posts to this category, so deleting it would delete that loan line with the category's
+    // journal lines, and every rebuild of the loan would write it again under a category that no
+    // longer exists.
     if (GetTabField(info, 4) == u"1" && GetTabField(info, 5) == code)
       return QStringLiteral("このカテゴリーはローン：") + name +
              QStringLiteral(" の借入金の使途に設定されています。") + QStringLiteral("\r\r") +

@@ -91,6 +91,9 @@ BudgetYear BudgetTargetYear(int year) {
   y.firstMonth = FormatDateTime(u"yyyy/mm", first);
   y.nextMonth = FormatDateTime(u"yyyy/mm", GetPeriodDate(duYearly, 1, y.anchor));
   y.lastMonth = FormatDateTime(u"yyyy/mm", IncMonth(first, 11));
+  // The calendar ends with 9999/12: a fiscal year whose months, or the start of the year after
+  // it, lie past that has no dates (the date routines give 0) and no month a budget key can hold.
+  y.fits = year >= 1 && year <= 9999 && first > 0 && GetPeriodDate(duYearly, 1, y.anchor) > 0;
   return y;
 }
 

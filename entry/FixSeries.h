@@ -70,6 +70,7 @@ struct BudgetYear {
   QString firstMonth;    // M1: label of its first month
   QString nextMonth;     // M2: label of the following fiscal year's first month
   QString lastMonth;     // label of its twelfth month
+  bool fits = true;      // it and the year after it begin within the calendar (up to 9999/12)
 };
 BudgetYear BudgetTargetYear(int year);
 

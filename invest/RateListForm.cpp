@@ -63,6 +63,7 @@ void TRateListForm::MakeRoom(int y, int height) {
 
 bool TRateListForm::StoreList() {
   if (!WriteList()) return false;
+  // The stored rates of deleted keys go with the list they left, never before it (see DeletedKeys).
   for (const QString& key : std::as_const(FDeletedKeys)) DeleteRates(key);
   FDeletedKeys.clear();
   ListModified = false;

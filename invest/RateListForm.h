@@ -48,7 +48,9 @@ class TRateListForm : public TListEditForm {
   QAction* RateImportMenu = nullptr;
   QAction* RateExportMenu = nullptr;
 
-  // Keys deleted since the copy was last stored; their rates go when it is stored.
+  // Keys deleted since the copy was last stored; their rates go when it is stored. Deleting them
+  // only then, not at the moment of the delete, is deliberate: a Cancel brings the currency or
+  // brand back with its rates instead of leaving it in the list with its rate history gone.
   const QStringList& DeletedKeys() const { return FDeletedKeys; }
   // Every way of closing: the views are redrawn once when stored data changed.
   void FormClose();

@@ -240,8 +240,10 @@ class TDataForm : public QObject {
   // 2 category, 3 amount, 4 empty, 5 memo number;memo text. BudgetGridWrite stores row Row as a
   // new line; BudgetDataCopy lists the lines of Count months from BDate1 re-dated to the months
   // from BDate2 (categories in CatSelStr only) and stores nothing; its result is the row count.
-  // BudgetGridWrite refuses (false, nothing stored) a month outside 1980/01 .. 2099/12.
+  // BudgetGridWrite stores any month the key can hold (BudgetMonthFits: "yyyy/mm", month 01..12)
+  // and refuses any other text (false, nothing stored).
   bool BudgetGridWrite(TFileGrid* BudGrid, Integer Row);
+  static bool BudgetMonthFits(const QString& Month);
   Integer BudgetDataCopy(TFileGrid* BudGrid, const QString& BDate1, const QString& BDate2, Integer Count,
                          const QString& CatSelStr);
 

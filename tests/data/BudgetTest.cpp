@@ -80,6 +80,41 @@ TEST_F(BudgetTest, RegisterLineChecks) {
   EXPECT_EQ(Keys().size(), 2u);
 }
 
+// A refused line keeps its edit: the flag stays set, so leaving it again checks it again; only a
+// store clears the flag.
+TEST_F(BudgetTest, RefusedLineKeepsItsEditUntilStored) {
+  struct Case {
+    const char *month, *cat;
+    const char* message;
+  } cases[] = {
+      {"", "7A000001", "日付を入力してください。"},
+      {"1979/12", "7A000001", "1980年より前の日付は登録できません。"},
+      {"2100/01", "7A000001", "2100年以降の日付は登録できません。"},
+      {"2024/05", "00000000", "カテゴリー(分類)を指定してください。"},
+  };
+  for (const Case& c : cases) {
+    form_->BudgetTable->EmptyTable();
+    ScopedMessageResponder answers;
+    TFileGrid g;
+    FillGrid(g, "00000000", c.month, c.cat, "-100");
+    for (int leave = 0; leave < 2; ++leave) {
+      int col = 0, row = 0;
+      EXPECT_FALSE(form_->BudGridWrite(&g, 2, col, row, false)) << c.month << " " << leave;
+      EXPECT_EQ(row, 1) << c.month;
+      EXPECT_TRUE(nk::ActLineModifiedFlag()) << c.month << " " << leave;
+    }
+    const QString message = QString::fromUtf8(c.message);
+    EXPECT_EQ(answers.Texts(), QStringList({message, message})) << c.month;
+    EXPECT_TRUE(Keys().isEmpty()) << c.month;
+    g.SetCells(1, 1, "2024/05");
+    g.SetCells(2, 1, "7A000001");
+    EXPECT_TRUE(form_->BudGridWrite(&g, 1, false)) << c.month;
+    EXPECT_FALSE(nk::ActLineModifiedFlag()) << c.month;
+    EXPECT_EQ(Keys(), QStringList({"2024/05000100000001"})) << c.month;
+    EXPECT_EQ(answers.Texts().size(), 2) << c.month;
+  }
+}
+
 TEST_F(BudgetTest, ZeroAmountOnAStoredLineDeletesIt) {
   const QString key = Add("2024/05", "7A000001", -100);
   TFileGrid g;
@@ -392,21 +427,35 @@ TEST_F(BudgetTest, CopiedRowsStoredAreWhatTheBudgetReadShows) {
   EXPECT_EQ(Keys().size(), 4u);
 }
 
-TEST_F(BudgetTest, BudgetGridWriteRefusesMonthsOutsideTheBudgetRange) {
+// Rows of the automatic budget and the copy are stored with any month, 2100 and later included;
+// only a text the key's month cannot hold is refused, with nothing stored.
+TEST_F(BudgetTest, BudgetGridWriteStoresAnyMonthTheKeyCanHold) {
+  struct Case {
+    const char* month;
+    bool stored;
+  } cases[] = {
+      {"1979/12", true}, {"1980/01", true}, {"2099/12", true}, {"2100/01", true}, {"2100/05", true},
+      {"9999/12", true}, {"10000/01", false}, {"2100/13", false}, {"2100/00", false}, {"bad", false}, {"", false},
+  };
   TFileGrid copy;
   copy.SetColCount(6);
-  const char* months[] = {"1979/12", "1980/01", "2099/12", "2100/01", "2100/05", "bad"};
-  copy.SetRowCount(7);
-  for (int r = 1; r <= 6; ++r) {
-    const QString cells[] = {QString::number(r), QString::fromLatin1(months[r - 1]), "7A000001", "-100", "", ";"};
-    copy.SetRowCells(r, cells, 6);
+  copy.SetRowCount(2);
+  QStringList expected;
+  for (const Case& c : cases) {
+    const QString month = QString::fromLatin1(c.month);
+    const QString cells[] = {"1", month, "7A000001", "-100", "", ";"};
+    copy.SetRowCells(1, cells, 6);
+    EXPECT_EQ(TDataForm::BudgetMonthFits(month), c.stored) << c.month;
+    EXPECT_EQ(form_->BudgetGridWrite(&copy, 1), c.stored) << c.month;
+    if (c.stored) expected << month;
   }
-  std::vector<bool> stored;
-  for (int r = 1; r <= 6; ++r) stored.push_back(form_->BudgetGridWrite(&copy, r));
-  EXPECT_EQ(stored, std::vector<bool>({false, true, true, false, false, false}));
+  expected.sort();
   QStringList kept;
-  for (const QString& k : Keys()) kept << k.left(7);
-  EXPECT_EQ(kept, QStringList({"1980/01", "2099/12"}));
+  for (const QString& k : Keys()) {
+    EXPECT_EQ(k.size(), 19) << k.toStdString();
+    kept << k.left(7);
+  }
+  EXPECT_EQ(kept, expected);
 }
 
 }  // namespace

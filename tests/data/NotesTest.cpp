@@ -216,6 +216,45 @@ TEST_F(NotesTest, RemakeTouchesOnlyTheSelectedKind) {
   }
 }
 
+// A line whose memo or group entry is gone has its number emptied by the remake of that kind, so
+// that the next entry given the number is not shown on it; numbers of the other kind stay.
+TEST_F(NotesTest, RemakeEmptiesANumberWhoseEntryIsGone) {
+  struct Case {
+    int index;
+    const char *notNo, *grpNo, *budgetNotNo;
+  } cases[] = {{0, "", "", ""}, {1, "", "000001", ""}, {2, "000001", "", "000001"}, {3, "000001", "000001", "000001"}};
+  for (const Case& c : cases) {
+    form_->ActualTable->EmptyTable();
+    form_->BudgetTable->EmptyTable();
+    form_->NotesTable->EmptyTable();
+    nk::NotesIndexReset();
+    TActData l = Line("2024/05/01", "1A000001", "7A000001", -100);
+    l.Notes = "lunch";
+    l.Group = "trip";
+    const QString actNo = Store(l);
+    AddBudgetLine("2024/05", "7A000001", Put("7A000001", "lunch"));
+    form_->NotesTable->EmptyTable();  // every entry lost
+    nk::NotesIndexReset();
+    form_->NotesRemake(c.index);
+    QString notNo, grpNo, budgetNotNo;
+    {
+      nk::OpenedTable open(*form_->ActualTable, 2);
+      ASSERT_TRUE(form_->ActualExist(actNo));
+      notNo = form_->ActualTable->JNotNo();
+      grpNo = form_->ActualTable->JGrpNo();
+    }
+    {
+      nk::OpenedTable open(*form_->BudgetTable, 1);
+      ASSERT_TRUE(form_->BudgetTable->First());
+      budgetNotNo = form_->BudgetTable->BNotNo();
+    }
+    EXPECT_EQ(notNo, QLatin1String(c.notNo)) << c.index;
+    EXPECT_EQ(grpNo, QLatin1String(c.grpNo)) << c.index;
+    EXPECT_EQ(budgetNotNo, QLatin1String(c.budgetNotNo)) << c.index;
+    EXPECT_TRUE(Entries().empty()) << c.index;  // nothing is made up for the lost texts
+  }
+}
+
 TEST_F(NotesTest, RemakeThenClearKeepsMemosOnlyLoanLinesUse) {
   const QString loanMemo = Put(nk::kLoanNotesCode, "repayment", 0);
   const QString loanGroup = Put(nk::kGroupCode, "house", 0);

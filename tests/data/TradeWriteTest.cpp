@@ -5,6 +5,7 @@
 
 #include "data/CatalogueTrees.h"
 #include "data/LineRecords.h"
+#include "data/Notes.h"
 #include "store/Funcs.h"
 
 namespace nktest {
@@ -113,6 +114,54 @@ TEST_F(TradeWriteTest, MoveKeepsItsCompanionUntilTheTypeChanges) {
   Write(kNo, buy);
   ASSERT_EQ(Records().size(), 1);
   EXPECT_TRUE(Records()[0].startsWith("110001"));
+}
+
+// The repairs that add a missing move companion store its memo and group under the move's own
+// numbers: entries the user hid stay hidden, and no entry is added.
+TEST_F(TradeWriteTest, RepairedCompanionLeavesAHiddenMemoHidden) {
+  for (bool remake : {false, true}) {
+    SCOPED_TRACE(remake ? "TradeRemake" : "TradeMoveDecCheck");
+    form_->TradeTable->EmptyTable();
+    form_->ActualTable->EmptyTable();
+    form_->NotesTable->EmptyTable();
+    nk::NotesIndexReset();
+    TTradeData move = Trade("2024/05/01", ttMove, "10001", 30, 0);
+    move.CatNo = kDeposit2;
+    move.Notes = QStringLiteral("移管");
+    move.Group = QStringLiteral("株");
+    Write(kNo, move);
+    QStringList hidden;
+    {
+      TNotesTable& n = *form_->NotesTable;
+      nk::OpenedTable open(n, 2);
+      for (n.First(); !n.Eof(); n.Next()) {
+        n.Edit();
+        n.SetNType(1);
+        n.Post();
+        hidden << n.NKey().mid(14) + ":1";
+      }
+    }
+    ASSERT_EQ(hidden.size(), 2);
+    {
+      TTradeTable& t = *form_->TradeTable;
+      nk::OpenedTable open(t, 2);
+      t.Find(kNo);
+      ASSERT_TRUE(t.Next());
+      ASSERT_EQ(t.RTrade(), "91");
+      t.Delete();
+    }
+    ASSERT_EQ(Records().size(), 1);
+    if (remake) form_->TradeRemake();
+    else form_->TradeMoveDecCheck();
+    EXPECT_EQ(Records().size(), 2);
+    QStringList entries;
+    {
+      TNotesTable& n = *form_->NotesTable;
+      nk::OpenedTable open(n, 2);
+      for (n.First(); !n.Eof(); n.Next()) entries << n.NKey().mid(14) + ":" + QString::number(n.NType());
+    }
+    EXPECT_EQ(entries, hidden);
+  }
 }
 
 TEST_F(TradeWriteTest, InvalidTradeDataDeletesTheStoredTrade) {

@@ -435,5 +435,44 @@ TEST_F(ActualLinesTest, CtrlAOpensTheTransferDialogForTheLine) {
   EXPECT_TRUE(destination.isEmpty());
 }
 
+// A line dragged past two lines of its date lands there in the stored order too, downwards and
+// upwards: the order read back is the order the register showed.
+TEST_F(ActualLinesTest, DragPastSeveralLinesOfTheDateStoresTheShownOrder) {
+  struct Case {
+    const char *from, *to;
+    QStringList order;  // the lines of 2024/05/11 after the drag, in stored order
+  } cases[] = {  // the second starts from the order the first left
+      {"-3450", "-600", {"-500", "-600", "-3450"}},
+      {"-3450", "-500", {"-3450", "-500", "-600"}},
+  };
+  Store(Line(u"2024/05/11"_qs, kYen, u"7A000001"_qs, -500));
+  Store(Line(u"2024/05/11"_qs, kYen, u"7A000001"_qs, -600));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    ScopedMessageResponder boxes;
+    Open();
+    const int from = RowOf(QLatin1String(c.from)), to = RowOf(QLatin1String(c.to));
+    ASSERT_GT(from, 0);
+    ASSERT_GT(to, 0);
+    QStringList shown;
+    Run({
+        [&] { UserPress(frame_->Grid->viewport(), CellCentre(0, from)); },
+        [&] { DragTo(CellCentre(0, from) + QPoint(0, from < to ? 3 : -3)); },
+        [&] { DragTo(CellCentre(0, to)); },
+        [&] { UserRelease(frame_->Grid->viewport(), CellCentre(0, to)); },
+        [&] {
+          for (int r = 1; r + 1 < frame_->Grid->RowCount(); r += 2)
+            if (frame_->Grid->Cells(1, r) == u"2024/05/11") shown << frame_->Grid->Cells(4, r).section(u';', 0, 0);
+        },
+    });
+    EXPECT_EQ(shown, c.order);
+    ASSERT_TRUE(frame_->Closed());
+    QStringList stored;
+    for (const QString& s : StoredAmounts())
+      if (s.startsWith(u"2024/05/11 ")) stored << s.section(u' ', 1);
+    EXPECT_EQ(stored, c.order);
+  }
+}
+
 }  // namespace
 }  // namespace nktest

@@ -415,7 +415,7 @@ TEST_F(BulkDialogsTest, AutomaticBudgetFromLastYearAndFromTheAverage) {
   RunModal(&form, {
       [&] {
         form.BudYearEdit->clear();
-        Type(form.BudYearEdit, u"2099"_qs);
+        Type(form.BudYearEdit, u"9999"_qs);  // April 9999 to March 10000: past the calendar
       },
       [&] { UserClick(form.NextBtn); },
       [&] {
@@ -433,7 +433,7 @@ TEST_F(BulkDialogsTest, AutomaticBudgetFromLastYearAndFromTheAverage) {
         UserClick(form.OKBtn);
       },
   });
-  EXPECT_EQ(boxes.Texts().value(0), u"2100年以降の日付は登録できません。"_qs);
+  EXPECT_EQ(boxes.Texts().value(0), u"最後の年月が10000年以降になっています。"_qs);
   EXPECT_EQ(preview, QStringList({"2021/06"}));
   EXPECT_EQ(questions, 2);
   EXPECT_EQ(Budget(), QStringList({"2020/06 7A000001 -700 lunch", "2021/06 7A000001 -700 lunch"}));
@@ -470,6 +470,34 @@ TEST_F(BulkDialogsTest, AutomaticBudgetFromLastYearAndFromTheAverage) {
   EXPECT_EQ(rows, QStringList({"2021/05 -1234600", "2021/11 -3000", "2021/12 100"}));
   EXPECT_EQ(Budget(), QStringList({"2020/06 7A000001 -700 lunch", "2021/05 7A000001 -1234600", "2021/11 7A000001 -3000",
                                    "2021/12 7A000001 100"}));
+}
+
+// A fiscal year that runs into 2100 is made and stored whole, its later months included, after the
+// year's old budget is replaced.
+TEST_F(BulkDialogsTest, AutomaticBudgetIntoTwentyOneHundredIsStoredWhole) {
+  StartMonthOfYear = 4;
+  AddBudget(u"2099/06"_qs, u"7A000001"_qs, -600);
+  AddBudget(u"2100/02"_qs, u"7A000001"_qs, -200, u"冬の光熱費"_qs);
+  AddBudget(u"2100/05"_qs, u"7A000001"_qs, -1);  // already in the target year: replaced
+  ScopedMessageResponder boxes([](const nk::MessageRecord&) { return mrOk; });
+  TBudMakeForm form(host_.get());
+  QStringList preview;
+  RunModal(&form, {
+      [&] {
+        form.BudYearEdit->clear();
+        Type(form.BudYearEdit, u"2100"_qs);
+      },
+      [&] { UserClick(form.NextBtn); },
+      [&] {
+        preview = GridColumn(form.Grid, 1);
+        form.grab().save(QStringLiteral("/tmp/budgetdata_budmake_2100.png"));
+        UserClick(form.OKBtn);
+      },
+  });
+  EXPECT_EQ(preview, QStringList({"2100/06", "2101/02"}));
+  EXPECT_EQ(boxes.Texts(), QStringList({"指定年度に登録されてる予算データがあります。\r上書きしてもいいですか？"}));
+  EXPECT_EQ(Budget(), QStringList({"2099/06 7A000001 -600", "2100/02 7A000001 -200 冬の光熱費", "2100/06 7A000001 -600",
+                                   "2101/02 7A000001 -200 冬の光熱費"}));
 }
 
 }  // namespace

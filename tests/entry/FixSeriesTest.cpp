@@ -158,6 +158,29 @@ TEST(BudgetYear, AprilStartTarget2021) {
   EXPECT_GE(nk::BudgetTargetYear(2100).lastMonth, QStringLiteral("2100/01"));
 }
 
+// A year is made while it and the year after it begin within the calendar (up to 9999/12).
+TEST(BudgetYear, TheCalendarsLastMonthBoundsTheYears) {
+  StartDayOfMonth = 1;
+  MonthOfStartDay = QStringLiteral("Current");
+  struct Case {
+    int startMonth, year;
+    bool fits;
+    const char *first, *next;
+  } cases[] = {
+      {4, 2100, true, "2100/04", "2101/04"}, {4, 9998, true, "9998/04", "9999/04"}, {4, 9999, false, nullptr, nullptr},
+      {1, 9998, true, "9998/01", "9999/01"}, {1, 9999, false, nullptr, nullptr}, {1, 10000, false, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    StartMonthOfYear = c.startMonth;
+    const nk::BudgetYear y = nk::BudgetTargetYear(c.year);
+    EXPECT_EQ(y.fits, c.fits) << c.startMonth << " " << c.year;
+    if (!c.fits) continue;
+    EXPECT_EQ(y.firstMonth, QLatin1String(c.first)) << c.year;
+    EXPECT_EQ(y.nextMonth, QLatin1String(c.next)) << c.year;
+  }
+  StartMonthOfYear = 1;
+}
+
 TEST(BudgetYear, FirstMonthsMatchTheFiscalPeriodFixture) {
   QFile f(nktest::FixturePath(QStringLiteral("periods/year_starts.txt")));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
