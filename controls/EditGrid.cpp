@@ -107,6 +107,12 @@ TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
     h = true;
   };
   Grid->OnTopLeftChanged = [this](QObject* s) { GridTopLeftChanged(s); };
+  // While the user sizes a column the editor is away; the release places it over its cell again.
+  Grid->OnColSized = [this](QObject*) {
+    if (!EditorShown()) return;
+    HideEditor();
+    FPlaceAfterSizing = true;
+  };
 
   Panel = new TPanelEs(Grid->viewport());
   Panel->setFrameShape(QFrame::NoFrame);
@@ -631,6 +637,10 @@ void TEditGridFrame::GridMouseUp(QObject*, TMouseButton, TShiftState, int X, int
   RepaintRow(Grid->Row());
   RepaintRow(r);
   if (EditorShown()) Edit->setFocus();
+  if (FPlaceAfterSizing) {
+    FPlaceAfterSizing = false;
+    RequestPlacement();
+  }
 }
 
 void TEditGridFrame::GridTopLeftChanged(QObject*) {

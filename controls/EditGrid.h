@@ -6,6 +6,9 @@
 // and leaves painting, editing rules and validation to the owner through its events; the owner
 // paints cells with F_ShowGridCell and places the editor with F_ShowGridEdit.
 //
+// Column sizing is the grid's option (goColSizing), which owners turn on; the editor leaves while
+// a column is sized and comes back over its cell on the release.
+//
 // The editor is placed outside painting: every change of the current cell, the focus or the
 // scroll position asks for a placement that runs once the events of the moment are handled.
 #include <QFrame>
@@ -153,4 +156,5 @@ class TEditGridFrame : public QFrame {
   bool FSettingUp = false;     // the editor's text is being set: no change event
   bool FPlacementQueued = false;
   bool FLeaving = false;       // a key is moving the focus out of the editor
+  bool FPlaceAfterSizing = false;  // a column sizing hid the editor
 };

@@ -68,6 +68,7 @@ void TActImportForm::SetupImportGrid() {
   if (g->RowCount() < 2) g->SetRowCount(2);
   g->SetFixedRows(1);
   g->SetFixedColor(nk::kImportHeadColor);
+  g->SetOptions(g->Options() | goColSizing);
   for (int c = 0; c < cols; ++c) {
     g->SetColWidths(c, (actual ? kActualWidths[c] : kBudgetWidths[c]) * DigitWidth() + 6);
     g->SetCells(c, 0, QString::fromUtf8(actual ? kActualHeads[c] : kBudgetHeads[c]));

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
@@ -441,9 +442,13 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
     record = std::max(record, length);
   }
   if (record != g->RecordSize()) {
+    // The titles come back with the larger records; the columns keep the widths the user gave them.
+    std::vector<int> widths;
+    for (int c = 0; c < g->ColCount(); ++c) widths.push_back(g->ColWidths(c));
     g->Clear();
     g->SetRecordSize(record);
     SetupGrid();
+    for (int c = 0; c < g->ColCount() && c < static_cast<int>(widths.size()); ++c) g->SetColWidths(c, widths[c]);
   }
   g->SetRowCount(std::max<int>(2, static_cast<int>(rows.size()) + 1));
   CheckList.assign(static_cast<size_t>(g->RowCount()), 0);

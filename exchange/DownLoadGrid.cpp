@@ -58,6 +58,7 @@ void TDownLoadForm::SetupGrid() {
   if (g->RowCount() < 2) g->SetRowCount(2);
   g->SetFixedRows(1);
   g->SetFixedColor(kHeadColor);
+  g->SetOptions(g->Options() | goColSizing);
   const int w = DigitWidth();
   const int handheldWidths[9] = {10 * w + 2, 16 * w + 6, 20 * w, 0, 9 * w + 6, 9 * w + 6, 20 * w + 6, 18 * w + 6, 0};
   const int statementWidths[9] = {10 * w + 6, 25 * w + 10, 0, 0, 10 * w + 6, 10 * w + 6, 24 * w + 6, 22 * w + 6, 0};

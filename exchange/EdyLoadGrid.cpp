@@ -56,7 +56,9 @@ Currency SignedOf(TFileGrid* g, int row) {
   return in.IsZero() ? -Amount(g, 4, row) : in;
 }
 
+// Widths and the user's column sizing (a grid without a title row has no edges to drag).
 void SetWidths(TFileGrid* g) {
+  g->SetOptions(g->Options() | goColSizing);
   for (int c = 0; c < g->ColCount(); ++c)
     g->SetColWidths(c, c < 7 && kWidthDigits[c] > 0 ? kWidthDigits[c] * DigitWidth() + kWidthExtra[c] : 0);
 }
@@ -116,8 +118,8 @@ void TEdyLoadForm::SetupActGrid() {
       EdyGrid()->SetColWidths(c, ActGrid()->ColWidths(c));
       break;
     }
-    ActGrid()->update();
-    EdyGrid()->update();
+    ActGrid()->InvalidateGrid();
+    EdyGrid()->InvalidateGrid();
     CheckPaintBox->update();
   };
   CheckPaintBox->OnPaint = [this](QObject*) { CheckPaintBoxPaint(); };

@@ -53,7 +53,6 @@ constexpr TColor kTotalColor = RGBColor(224, 224, 224);
 constexpr TColor kHoldingColor = RGBColor(240, 240, 240);
 constexpr TColor kFixedColor = RGBColor(128, 128, 192);
 constexpr TColor kForeignColor = RGBColor(0, 128, 128);
-constexpr int kSizingSlack = 3;  // pixels either side of a column edge that start a resize
 constexpr int kValueMargin = 2;  // pixels between a value and the line at its cell's right edge
 
 const QStringList kTypeItems = {QStringLiteral("保有銘柄のリスト"), QStringLiteral("パフォーマンス（予測）"),
@@ -173,6 +172,10 @@ void TInvViewFrame::BuildControls() {
   InvestGrid->SetScrollBars(ssNone);
   InvestGrid->SetDefaultRowHeight(nk::kInvRowHeight);
   InvestGrid->SetGridLineWidth(0);
+  // The title row's edges size the non-fixed columns, down to nothing (stored as length 0).
+  InvestGrid->SetOptions(goColSizing);
+  InvestGrid->SetFixedColSizing(false);
+  InvestGrid->SetColSizingMinWidth(0);
   InvestGrid->OnDrawCell = [this](QObject* s, int c, int r, const TRect& rect, TGridDrawState st) {
     InvestGridDrawCell(s, c, r, rect, st);
   };
@@ -188,7 +191,6 @@ void TInvViewFrame::BuildControls() {
   InvestGrid->OnClick = [this, focusRow](QObject*) { focusRow(InvestGrid->Row()); };
   InvestGrid->OnExit = [focusRow](QObject*) { focusRow(-1); };
   InvestGrid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState s, int x, int y) { GridMouseDown(b, s, x, y); };
-  InvestGrid->OnMouseMove = [this](QObject*, TShiftState s, int x, int y) { GridMouseMove(s, x, y); };
   InvestGrid->OnMouseUp = [this](QObject*, TMouseButton b, TShiftState s, int x, int y) { GridMouseUp(b, s, x, y); };
   InvestGrid->OnTopLeftChanged = [this](QObject*) {
     const QSignalBlocker bh(InvestHBar), bv(InvestVBar);
@@ -618,21 +620,6 @@ void TInvViewFrame::GridMouseDown(TMouseButton Button, TShiftState, int X, int Y
     SizePopupMenu->popup(InvestGrid->viewport()->mapToGlobal(QPoint(X, Y)));
     return;
   }
-  if (row == 0 && Button == mbLeft) {
-    // A press on a column's right edge in the title row starts resizing it.
-    for (int c = InvestGrid->LeftCol(), x = 0; c < InvestGrid->ColCount(); ++c) {
-      const TRect cr = InvestGrid->CellRect(c, 0);
-      if (cr.Right == cr.Left) continue;
-      x = cr.Right;
-      if (c >= InvestGrid->FixedCols() && std::abs(X - x) <= kSizingSlack) {
-        FSizingCol = c;
-        FSizingStartX = X;
-        FSizingStartWidth = InvestGrid->ColWidths(c);
-        return;
-      }
-    }
-    return;
-  }
   if (Button == mbLeft && col == 0 && row > 0) {
     const QString text = RowText(row);
     GridDownCell = true;
@@ -643,21 +630,12 @@ void TInvViewFrame::GridMouseDown(TMouseButton Button, TShiftState, int X, int Y
   }
 }
 
-void TInvViewFrame::GridMouseMove(TShiftState, int X, int) {
-  if (FSizingCol < 0) return;
-  InvestGrid->SetColWidths(FSizingCol, std::max(0, FSizingStartWidth + X - FSizingStartX));
-}
-
 void TInvViewFrame::GridMouseUp(TMouseButton Button, TShiftState, int X, int Y) {
   const bool wasDown = GridDownCell;
   GridDownCell = false;
   ForecastMouseUp(X, Y);
   if (wasDown) InvestGrid->InvalidateCell(FDownCol, FDownRow);
-  if (FSizingCol >= 0) {
-    FSizingCol = -1;
-    CheckColumnWidths();
-    return;
-  }
+  CheckColumnWidths();  // a column sized by the grid's title row is stored here
   int col = -1, row = -1;
   InvestGrid->MouseToCell(X, Y, col, row);
   if (Button != mbLeft || col != 0 || row < 1) return;

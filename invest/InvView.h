@@ -166,7 +166,6 @@ class TInvViewFrame : public QFrame {
   void CheckColumnWidths();
   void ToggleGroup(int gridRow);
   void GridMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
-  void GridMouseMove(TShiftState Shift, int X, int Y);
   void GridMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   void SettingsRead();
   void SettingsWrite();
@@ -186,9 +185,6 @@ class TInvViewFrame : public QFrame {
 
   int FRebuildCount = 0;
   bool FReshowFresh = false;  // FrameReshow has just rebuilt for InvestDate
-  int FSizingCol = -1;        // column being resized with the mouse
-  int FSizingStartX = 0;
-  int FSizingStartWidth = 0;
   int FDownCol = -1, FDownRow = -1;
   QChar FDownLevel;
   bool FEditorQueued = false;  // a placement of the editor waits for the event loop

@@ -65,6 +65,7 @@ void TLoanForm::SetupGrid() {
   if (g->RowCount() < 2) g->SetRowCount(2);
   g->SetFixedCols(1);
   g->SetFixedRows(1);
+  g->SetOptions(g->Options() | goColSizing);
   g->setFont(nk::MakeFont(GridFontName.isEmpty() ? QStringLiteral("ＭＳ ゴシック") : GridFontName, 10, 0));
   const int digit = CharWidth10 > 0 ? CharWidth10 : 7;
   for (int c = 0; c < 10; ++c) {

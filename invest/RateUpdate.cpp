@@ -138,7 +138,7 @@ TRateUpdateForm::TRateUpdateForm(QWidget* AOwner) : QDialog(AOwner) {
   TFileGrid* grid = RateFrame->Grid;
   grid->SetColCount(5);
   grid->SetRowCount(2);
-  for (int c = 0; c < 5; ++c) grid->SetColWidths(c, nk::kRateUpdateColWidths[c]);
+  grid->SetOptions(grid->Options() | goColSizing);
   grid->SetFixedColor(kTitleRowColor);
   // Only the value of the day is edited; the cursor never stands on the other columns.
   grid->OnSelectCell = [](QObject*, int c, int, bool& can) { can = c == nk::kRateUpdateValueCol; };
@@ -213,6 +213,8 @@ void TRateUpdateForm::RateGridShow() {
   grid->SetCells(2, 0, brand ? QStringLiteral("相場価格") : QStringLiteral("通貨レート"));
   grid->SetCells(3, 0, QString());
   grid->SetCells(4, 0, QString());
+  // Each showing starts again from the designed widths (the user may have sized the columns).
+  for (int c = 0; c < 5; ++c) grid->SetColWidths(c, nk::kRateUpdateColWidths[c]);
   RateFrame->FrameInit({etNone, etNone, keys.isEmpty() ? etNone : etNum, etNone, etNone}, {0, 0, 2, 0, 0}, {});
   grid->SetTopRow(1);
   grid->MoveTo(nk::kRateUpdateValueCol, 1);

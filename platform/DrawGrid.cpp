@@ -10,10 +10,12 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 constexpr int kWheelNotch = 120;  // angle delta of one wheel step
+constexpr int kSizingGrip = 3;    // pixels either side of a column edge that take a sizing drag
 
 }  // namespace
 
@@ -206,6 +208,31 @@ TGridCoord TDrawGrid::MouseCoord(int X, int Y) const {
   result.Y = find(Y, fixedRows_, topRow_, RowCount(), ClientHeight(), [&](int i) { return RowHeights(i); });
   if (result.X < 0 || result.Y < 0) result = {-1, -1};
   return result;
+}
+
+int TDrawGrid::ColSizingEdgeAt(int X, int Y) const {
+  if (!(options_ & goColSizing)) return -1;
+  int titleHeight = 0;
+  for (int r = 0; r < fixedRows_; ++r) titleHeight += RowHeights(r) + gridLineWidth_;
+  if (Y < 0 || Y >= titleHeight || X < 0 || X >= ClientWidth()) return -1;
+  // The nearest edge within the grip; the right edge of a column is where its grid line starts.
+  int best = -1;
+  int bestDistance = kSizingGrip + 1;
+  for (int c = fixedColSizing_ ? 0 : fixedCols_; c < ColCount(); ++c) {
+    if (c == fixedCols_ && c < leftCol_) c = leftCol_;
+    const int left = ColLeft(c);
+    if (left < 0) {
+      if (c >= leftCol_) break;
+      continue;
+    }
+    if (ColWidths(c) <= 0) continue;
+    const int distance = std::abs(X - (left + ColWidths(c)));
+    if (distance < bestDistance) {
+      best = c;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 int TDrawGrid::VisibleColCount() const {
@@ -642,13 +669,35 @@ bool TDrawGrid::DoMouseWheelUp(TShiftState Shift, int X, int Y) {
 // ---------------------------------------------------------------------------------------------
 // Input
 
+bool TDrawGrid::StartColSizing(int X, int Y) {
+  const int c = ColSizingEdgeAt(X, Y);
+  if (c < 0) return false;
+  sizingCol_ = c;
+  sizingStartX_ = X;
+  sizingStartWidth_ = ColWidths(c);
+  ShowSizingCursor(X, Y);
+  return true;
+}
+
+// The sizing cursor while a column is sized or the pointer is over an edge; otherwise the cursor
+// set here goes (one an owner set stays).
+void TDrawGrid::ShowSizingCursor(int X, int Y) {
+  if (sizingCol_ >= 0 || ColSizingEdgeAt(X, Y) >= 0) {
+    viewport()->setCursor(Qt::SplitHCursor);
+    sizingCursor_ = true;
+  } else if (sizingCursor_) {
+    viewport()->unsetCursor();
+    sizingCursor_ = false;
+  }
+}
+
 void TDrawGrid::mousePressEvent(QMouseEvent* event) {
   const int x = event->position().toPoint().x();
   const int y = event->position().toPoint().y();
   const TMouseButton button = nk::MouseButtonOf(event->button());
   const TShiftState shift = nk::ShiftStateOf(event->modifiers(), event->buttons());
   if (focusPolicy() != Qt::NoFocus && !hasFocus()) setFocus(Qt::MouseFocusReason);
-  if (button == mbLeft) {
+  if (button == mbLeft && !StartColSizing(x, y)) {
     const TGridCoord cell = MouseCoord(x, y);
     if (cell.X >= fixedCols_ && cell.Y >= fixedRows_) {
       const bool extend = (shift & ssShift) && (options_ & goRangeSelect);
@@ -662,7 +711,14 @@ void TDrawGrid::mousePressEvent(QMouseEvent* event) {
 void TDrawGrid::mouseMoveEvent(QMouseEvent* event) {
   const int x = event->position().toPoint().x();
   const int y = event->position().toPoint().y();
-  if (selecting_ && (event->buttons() & Qt::LeftButton)) {
+  if (sizingCol_ >= 0 && !(event->buttons() & Qt::LeftButton)) sizingCol_ = -1;  // its release went elsewhere
+  if (sizingCol_ >= 0) {
+    const int width = std::max(colSizingMinWidth_, sizingStartWidth_ + x - sizingStartX_);
+    if (width != ColWidths(sizingCol_)) {
+      SetColWidths(sizingCol_, width);
+      if (OnColSized) OnColSized(this);
+    }
+  } else if (selecting_ && (event->buttons() & Qt::LeftButton)) {
     const TGridCoord cell = MouseCoord(x, y);
     if (cell.X >= fixedCols_ && cell.Y >= fixedRows_ &&
         (options_ & goRangeSelect ? (cell.X != anchorCol_ || cell.Y != anchorRow_)
@@ -679,17 +735,26 @@ void TDrawGrid::mouseMoveEvent(QMouseEvent* event) {
       }
     }
   }
+  if ((options_ & goColSizing) || sizingCursor_) ShowSizingCursor(x, y);
   MouseMove(nk::ShiftStateOf(event->modifiers(), event->buttons()), x, y);
 }
 
 void TDrawGrid::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) selecting_ = false;
+  if (event->button() == Qt::LeftButton) {
+    selecting_ = false;
+    if (sizingCol_ >= 0) {
+      sizingCol_ = -1;
+      ShowSizingCursor(event->position().toPoint().x(), event->position().toPoint().y());
+    }
+  }
   MouseUp(nk::MouseButtonOf(event->button()), nk::ShiftStateOf(event->modifiers(), event->buttons()),
           event->position().toPoint().x(), event->position().toPoint().y());
 }
 
 // The second press of a double click: the double click first, then the press with ssDouble.
+// A second press on a column edge sizes the column as the first one does.
 void TDrawGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) StartColSizing(event->position().toPoint().x(), event->position().toPoint().y());
   DblClick();
   const TShiftState shift = nk::ShiftStateOf(event->modifiers(), event->buttons()) | ssDouble;
   MouseDown(nk::MouseButtonOf(event->button()), shift, event->position().toPoint().x(),

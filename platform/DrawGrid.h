@@ -12,6 +12,7 @@
 // include the grid line at its right and bottom.
 #include <QAbstractScrollArea>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/Color.h"
@@ -28,6 +29,7 @@ enum TGridOption : unsigned {
   goTabs = 1u << 6,
   goRowSelect = 1u << 7,
   goThumbTracking = 1u << 8,  // accepted; the grid always follows the thumb
+  goColSizing = 1u << 9,      // the user sizes columns by their edges in the fixed rows
 };
 using TGridOptions = unsigned;
 
@@ -121,6 +123,19 @@ class TDrawGrid : public QAbstractScrollArea {
   TColor GridLineColor() const { return gridLineColor_; }
   void SetGridLineColor(TColor value);
 
+  // Column sizing (goColSizing): over a column's right edge in the fixed (title) rows the pointer
+  // shows the sizing cursor; a left-button drag from there sizes that column, live, down to
+  // ColSizingMinWidth, keeping the sizing cursor until the release. Hidden columns (width 0) have
+  // no edge. The release goes on to OnMouseUp, where owners read the new widths.
+  int ColSizingMinWidth() const { return colSizingMinWidth_; }
+  void SetColSizingMinWidth(int value) { colSizingMinWidth_ = std::max(0, value); }
+  // Whether the fixed columns are sized too (they are by default).
+  bool FixedColSizing() const { return fixedColSizing_; }
+  void SetFixedColSizing(bool value) { fixedColSizing_ = value; }
+  int SizingCol() const { return sizingCol_; }  // the column being sized, -1 when none
+  // The column whose edge lies within a few pixels of (X, Y) in the fixed rows, or -1.
+  int ColSizingEdgeAt(int X, int Y) const;
+
   // Geometry.
   TRect CellRect(int ACol, int ARow) const;  // empty (0, 0, 0, 0) when the cell is not shown
   void MouseToCell(int X, int Y, int& ACol, int& ARow) const;  // -1, -1 outside every cell
@@ -154,6 +169,7 @@ class TDrawGrid : public QAbstractScrollArea {
   TKeyPressEvent OnKeyPress;
   TMouseWheelUpDownEvent OnMouseWheelDown;
   TMouseWheelUpDownEvent OnMouseWheelUp;
+  TNotifyEvent OnColSized;  // a sizing drag changed the width of SizingCol()
   // Sets both wheel events to Step (Down true for a step down), marking each step handled so
   // the grid's own row move does not follow.
   void SetWheelSteps(std::function<void(bool Down)> Step);
@@ -209,6 +225,8 @@ class TDrawGrid : public QAbstractScrollArea {
   void UpdateScrollBars();
   void CountsChanged();
   void PaintCell(TCanvas& canvas, int c, int r, const QRect& rect, bool focused);
+  bool StartColSizing(int X, int Y);  // a left press: true when it began sizing a column
+  void ShowSizingCursor(int X, int Y);
 
   std::vector<int> colWidths_;
   std::vector<int> rowHeights_;
@@ -235,4 +253,10 @@ class TDrawGrid : public QAbstractScrollArea {
   bool selecting_ = false;     // a left-button drag extends the selection
   bool updatingScrollBars_ = false;
   int wheelPending_ = 0;       // partial steps of high-resolution wheels
+  int colSizingMinWidth_ = 8;
+  bool fixedColSizing_ = true;
+  int sizingCol_ = -1;         // column being sized by a drag
+  int sizingStartX_ = 0;
+  int sizingStartWidth_ = 0;
+  bool sizingCursor_ = false;  // the viewport shows the sizing cursor set here
 };

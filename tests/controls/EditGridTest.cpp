@@ -11,6 +11,7 @@
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/UserInput.h"
 
 namespace {
 
@@ -202,6 +203,31 @@ TEST_F(EditGridFixture, EnterStoresTheEditAndARefusedValueKeepsTheEditorOpen) {
   EXPECT_FALSE(frame->EditorShown());
   EXPECT_EQ(Cell(), std::make_pair(2, 1)) << "a stored change does not move the cursor";
   EXPECT_EQ(checks, 2);
+}
+
+// A column sized while the editor is open: the typed text is stored in its cell, the editor is
+// away during the drag and stands over its cell again, moved with it, after the release.
+TEST_F(EditGridFixture, TheEditorFollowsAColumnSizedByTheUser) {
+  Fill(1);
+  grid->SetOptions(grid->Options() | goColSizing);
+  At(2, 1);
+  Focus();
+  ASSERT_TRUE(frame->EditorShown());
+  frame->Edit->setText("changed");
+  QWidget* view = grid->viewport();
+  const TRect title = grid->CellRect(1, 0);
+  const QPoint edge(title.Right, title.Top + 10);
+  nktest::UserPress(view, edge);
+  nktest::UserMove(view, edge + QPoint(30, 0));
+  const bool shownDuringDrag = frame->EditorShown();
+  nktest::UserRelease(view, edge + QPoint(30, 0));
+  QApplication::processEvents();
+  EXPECT_FALSE(shownDuringDrag);
+  EXPECT_EQ(grid->ColWidths(1), 130);
+  EXPECT_EQ(grid->Cells(2, 1), "changed");
+  ASSERT_TRUE(frame->EditorShown());
+  EXPECT_EQ(frame->Panel->x(), grid->CellRect(2, 1).Left + 1);
+  EXPECT_EQ(Cell(), std::make_pair(2, 1));
 }
 
 TEST_F(EditGridFixture, RightMovesTheCaretUntilTheEndOfTheText) {

@@ -109,6 +109,38 @@ TEST_F(GridFixture, ClickSelectsCellBeforeMouseDownEvent) {
   EXPECT_EQ(grid.Row(), 2) << "a click on a fixed cell does not move the current cell";
 }
 
+// Column sizing: an edge is taken in the fixed row only, the nearest within 3 pixels; a hidden
+// column has none, nor has a fixed column when fixed columns are not sized. A drag sizes the
+// column while it moves, down to the minimum width, and leaves the current cell where it was.
+TEST_F(GridFixture, ColumnSizingTakesTheNearestShownEdgeOfTheTitleRowAndKeepsTheMinimum) {
+  grid.SetColWidths(2, 0);  // columns 0, 1 and 3 at 0..49, 51..100 and 103..152
+  EXPECT_EQ(grid.ColSizingEdgeAt(50, 10), -1) << "off by default";
+  grid.SetOptions(grid.Options() | goColSizing);
+  struct Case {
+    int x, y, col;
+  } cases[] = {{50, 10, 0}, {53, 10, 0}, {54, 10, -1}, {98, 10, 1}, {102, 10, 1}, {155, 10, 3}, {50, 25, -1}};
+  for (const Case& c : cases) EXPECT_EQ(grid.ColSizingEdgeAt(c.x, c.y), c.col) << c.x << "," << c.y;
+  grid.SetFixedColSizing(false);
+  EXPECT_EQ(grid.ColSizingEdgeAt(50, 10), -1) << "column 0 is fixed";
+
+  int sized = 0;
+  grid.OnColSized = [&](QObject*) { ++sized; };
+  grid.show();
+  QWidget* view = grid.viewport();
+  QTest::mousePress(view, Qt::LeftButton, {}, QPoint(101, 10));
+  EXPECT_EQ(grid.SizingCol(), 1);
+  QTest::mouseMove(view, QPoint(121, 60));
+  EXPECT_EQ(grid.ColWidths(1), 70);
+  EXPECT_EQ(view->cursor().shape(), Qt::SplitHCursor) << "away from the edge during the drag";
+  QTest::mouseMove(view, QPoint(20, 60));
+  EXPECT_EQ(grid.ColWidths(1), 8);
+  QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(20, 60));
+  EXPECT_EQ(grid.SizingCol(), -1);
+  EXPECT_EQ(sized, 2);
+  EXPECT_EQ(std::make_pair(grid.Col(), grid.Row()), std::make_pair(1, 1)) << "no cell was chosen";
+  EXPECT_NE(view->cursor().shape(), Qt::SplitHCursor);
+}
+
 TEST_F(GridFixture, WheelMovesRowUnlessHandled) {
   grid.show();
   auto wheel = [&](int delta) {
