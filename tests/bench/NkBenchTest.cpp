@@ -26,6 +26,14 @@ struct Outcome {
   QString out, err;
 };
 
+// How a program is started besides its arguments: as another user (nobody), with a umask of its
+// own, with TMPDIR in another folder (one that user may write).
+struct Child {
+  bool otherUser = false;
+  int umask = -1;
+  QString tmp;
+};
+
 class NkBenchTest : public nktest::DataSetTest {
  protected:
   void SetUp() override {
@@ -33,14 +41,6 @@ class NkBenchTest : public nktest::DataSetTest {
     tmp_ = UserPath + QStringLiteral("tmp");
     QDir().mkpath(tmp_);
   }
-
-  // How a program is started besides its arguments: as another user (nobody), with a umask of
-  // its own, with TMPDIR in another folder (one that user may write).
-  struct Child {
-    bool otherUser = false;
-    int umask = -1;
-    QString tmp;
-  };
 
   // Runs a program of the build with TMPDIR pointed at a folder of this test.
   Outcome Start(const QString& program, const QStringList& args, const QByteArray& input = {}, const Child& child = {}) {
@@ -342,7 +342,7 @@ TEST_F(NkBenchTest, SavesKeepTheFileTheyReplace) {
   std::vector<Case> cases = {
       {"private data set", [&] { return file(data + "/private.bts", 0600); }, data + "/private.bts", 0600},
       {"data set open to the group", [&] { return file(data + "/group.bts", 0640); }, data + "/group.bts", 0640},
-      {"new data set", [&] { return data + "/new.bts"; }, data + "/new.bts", 0640, {false, 027}},
+      {"new data set", [&] { return data + "/new.bts"; }, data + "/new.bts", 0640, {false, 027, {}}},
       {"through a link",
        [&] {
          file(real + "/linked.bts", 0600);
@@ -360,7 +360,7 @@ TEST_F(NkBenchTest, SavesKeepTheFileTheyReplace) {
   };
   if (administrator)
     cases.push_back({"another user's read-only file", [&] { return file(data + "/theirs.bts", 0644); }, {}, 0644,
-                     {true, -1}, refused});
+                     {true, -1, {}}, refused});
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.child.tmp = tmp;
