@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QMap>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "store/Backup.h"
@@ -79,6 +81,34 @@ TEST_F(DataSaveTest, FailedSaveLeavesTheOldFileByteIdentical) {
     EXPECT_EQ(nktest::ReadAllBytes(file), before) << c.step;
     EXPECT_FALSE(QFileInfo::exists(nk::TempPackName(file))) << c.step;
   }
+}
+
+// Saving under a new name on a full disk (the file-size limit stands for it: no file may grow
+// past the size of the data set as it was packed), then closing as the main window does: the save
+// fails with a message and nothing stays beside the new name, neither a temporary file nor an
+// in-use file.
+TEST_F(DataSaveTest, FailedSaveUnderANewNameLeavesNothingBesideIt) {
+  QString file = OpenChanged();
+  ASSERT_TRUE(form_->DBConfigOpen(file));
+  const QString name = UserPath + "Data/copy.bts";
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest&) { return name; };
+  rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit full = old;
+  full.rlim_cur = rlim_t(QFileInfo(file).size() - 1);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  nktest::ScopedMessageResponder answers;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+  const bool saved = form_->DBStore(file);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(answers.Texts().isEmpty());
+  EXPECT_TRUE(DataChanged);
+  form_->DBConfigClose(file);  // the close of the data set, which now carries the new name
+  EXPECT_EQ(file, name);
+  EXPECT_EQ(QDir(UserPath + "Data").entryList(QDir::Files | QDir::Hidden), QStringList({"kakei.bts", "kakei_Config.ini"}));
+  EXPECT_FALSE(QFileInfo::exists(nk::TempPackName(name)));
 }
 
 TEST_F(DataSaveTest, AutomaticBackupsArePrunedToTheKeptCount) {
