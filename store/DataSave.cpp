@@ -35,8 +35,8 @@ void ReportNotSaved() { MessageDlg(Msg("データは保存できませんでし�
 bool RefuseReadOnlyTarget(const QString& target) {
   if (target.isEmpty() || nk::MayReplaceFile(target)) return false;
   MessageDlg(GetLongFileName(target) + QStringLiteral("\r\r") +
-                 Msg("このファイルには書き込みの許可がないため、データは保存できませんでした。\r"
-                     "（ファイルのアクセス許可を確認するか、名前を付けて保存してください）"),
+                 Msg("このファイルには書き込みの許可がないため、\rデータは保存できませんでした。\r\r"
+                     "ファイルのアクセス許可を確認するか、\r名前を付けて保存してください。"),
              mtError, mbOK);
   return true;
 }

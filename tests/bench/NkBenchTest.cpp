@@ -329,7 +329,7 @@ TEST_F(NkBenchTest, SavesKeepTheFileTheyReplace) {
     ::chmod(QFile::encodeName(path).constData(), mode);
     return path;
   };
-  const QString refused = QStringLiteral("このファイルには書き込みの許可がないため、データは保存できませんでした。");
+  const QString refused = QStringLiteral("このファイルには書き込みの許可がないため、");
   struct Case {
     const char* what;
     std::function<QString()> make;  // makes what is there and returns the name saved under
