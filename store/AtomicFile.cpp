@@ -1,5 +1,6 @@
 #include "store/AtomicFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,7 +17,57 @@ QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
 QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
+constexpr int kMaxLinks = 40;  // as the system's own limit on a chain of links
+
+// This user may write the existing file st describes: the system allows it, and the file is not
+// one of the user's own with its owner write permission taken off.
+bool MayWrite(const QByteArray& file, const struct stat& st) {
+  if (::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) != 0) return false;
+  return !(st.st_uid == ::geteuid() && (st.st_mode & S_IWUSR) == 0);
+}
+
+// Gives the new file fd what the replaced file st had: owner and group where this user may set
+// them, then the permission bits (without those of a group that could not be kept).
+void TakeOwnerAndMode(int fd, const struct stat& st) {
+  mode_t mode = st.st_mode & 0777;
+  struct stat made {};
+  if (::fstat(fd, &made) == 0 && (made.st_uid != st.st_uid || made.st_gid != st.st_gid)) {
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0)
+      mode &= ~mode_t(S_IRWXG);
+  }
+  (void)::fchmod(fd, mode);
+}
+
+// Narrows the permissions of the new file fd to those of model (the owner keeps read and write).
+void NarrowToModel(int fd, const QString& model) {
+  struct stat m {}, made {};
+  if (model.isEmpty() || ::stat(Native(model).constData(), &m) != 0 || ::fstat(fd, &made) != 0) return;
+  const mode_t mode = made.st_mode & 0777 & ((m.st_mode & 0777) | S_IRUSR | S_IWUSR);
+  if (mode != (made.st_mode & 0777)) (void)::fchmod(fd, mode);
+}
+
 }  // namespace
+
+QString FollowLinks(const QString& path) {
+  QString p = path;
+  for (int i = 0; i <= kMaxLinks; ++i) {
+    QByteArray buffer(4096, Qt::Uninitialized);
+    const ssize_t n = ::readlink(Native(p).constData(), buffer.data(), std::size_t(buffer.size()));
+    if (n < 0) return p;  // no link (or nothing there): this is the file
+    const QString to = QFile::decodeName(buffer.left(n));
+    p = QDir::isAbsolutePath(to) ? to : QFileInfo(p).path() + QLatin1Char('/') + to;
+  }
+  return {};
+}
+
+bool MayReplaceFile(const QString& file) {
+  const QString resolved = FollowLinks(file);
+  if (resolved.isEmpty()) return false;
+  struct stat st {};
+  const QByteArray native = Native(resolved);
+  if (::stat(native.constData(), &st) != 0) return true;  // nothing there to keep
+  return MayWrite(native, st);
+}
 
 bool SyncFolder(const QString& folder) {
   const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -26,8 +77,8 @@ bool SyncFolder(const QString& folder) {
   return ok;
 }
 
-AtomicFileWriter::AtomicFileWriter(QString target, Durability durability)
-    : target_(std::move(target)), durability_(durability) {}
+AtomicFileWriter::AtomicFileWriter(QString target, Durability durability, Links links)
+    : target_(std::move(target)), durability_(durability), links_(links) {}
 
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
@@ -36,15 +87,48 @@ bool AtomicFileWriter::Fail(const QString& what) {
   return false;
 }
 
+QString AtomicFileWriter::WrittenFile() const {
+  if (!file_.isEmpty()) return file_;
+  if (links_ == Links::Replace) return target_;
+  const QString file = FollowLinks(target_);
+  return file.isEmpty() ? target_ : file;  // a chain of links without end: Open() refuses it
+}
+
 bool AtomicFileWriter::Open() {
   Discard();
   error_.clear();
+  readOnly_ = false;
+  file_ = links_ == Links::Replace ? target_ : FollowLinks(target_);
+  if (file_.isEmpty()) {
+    errno = ELOOP;
+    return Fail(target_);
+  }
+  struct stat old {};
+  const QByteArray file = Native(file_);
+  // A link that is to be replaced has nothing of its own to keep.
+  const bool exists = links_ == Links::Replace
+                          ? ::lstat(file.constData(), &old) == 0 && !S_ISLNK(old.st_mode)
+                          : ::stat(file.constData(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) {
+    errno = EISDIR;
+    return Fail(file_);
+  }
+  if (exists && !MayWrite(file, old)) {
+    readOnly_ = true;
+    errno = EACCES;
+    return Fail(file_);
+  }
   const QByteArray temp = Native(TempPath());
   // A leftover from a crashed run is only ever a partial copy: it goes first.
   if (::unlink(temp.constData()) != 0 && errno != ENOENT) return Fail(TempPath());
-  fd_ = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // Private until it has the old file's permissions; a new file takes the umask's.
+  fd_ = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, exists ? 0600 : 0666);
   written_ = kicked_ = 0;
   if (fd_ < 0) return Fail(TempPath());
+  if (exists)
+    TakeOwnerAndMode(fd_, old);
+  else
+    NarrowToModel(fd_, model_);
   return true;
 }
 
@@ -90,12 +174,12 @@ bool AtomicFileWriter::Commit(FolderSync folderSync) {
     ::unlink(Native(TempPath()).constData());
     return false;
   }
-  if (::rename(Native(TempPath()).constData(), Native(target_).constData()) != 0) {
-    Fail(target_);
+  if (::rename(Native(TempPath()).constData(), Native(file_).constData()) != 0) {
+    Fail(file_);
     ::unlink(Native(TempPath()).constData());
     return false;
   }
-  if (durability_ == Durability::Durable && folderSync == FolderSync::Now) SyncFolder(QFileInfo(target_).absolutePath());
+  if (durability_ == Durability::Durable && folderSync == FolderSync::Now) SyncFolder(QFileInfo(file_).absolutePath());
   return true;
 }
 
@@ -111,7 +195,7 @@ bool RemoveStaleTemp(const QString& target) {
   return ::unlink(temp.constData()) == 0 || errno == ENOENT;
 }
 
-bool CopyFileAtomically(const QString& source, const QString& target, QString* error) {
+bool CopyFileAtomically(const QString& source, const QString& target, QString* error, const QString& modeModel) {
   auto fail = [&](const QString& text) {
     if (error) *error = text;
     return false;
@@ -119,6 +203,7 @@ bool CopyFileAtomically(const QString& source, const QString& target, QString* e
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) return fail(source + QStringLiteral(": ") + in.errorString());
   AtomicFileWriter out(target);
+  out.SetModeModel(modeModel);
   if (!out.Open()) return fail(out.ErrorString());
   QByteArray buffer(256 * 1024, Qt::Uninitialized);
   for (;;) {

@@ -28,6 +28,11 @@
 
 #include <zlib.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // Unit state: the splash image of the next progress window and whether it is wanted.
@@ -40,6 +45,7 @@ const char* const kSomeFilesMissing = "保存するファイルが不足して�
 const char* const kNoFilesFound = "保存するファイルが見つかりませんでした。\r\rデータはプログラム起動前の状態に戻ります。";
 const char* const kPackFailed = "データの保存が失敗しました。\r\r（出力フォルダが書込不可の可能性があります）";
 const char* const kUnpackFailed = "データの読み込みが失敗しました。\r\r（データのファイルが破壊されている可能性があります）";
+const char* const kCannotRead = "データのファイルを読み込めません。";
 const char* const kPruneFailed = "上記バックアップファイルを削除できませんでした。";
 const char* const kPruneAdvice = "フォルダおよびファイルのアクセス許可やログインアカウントを確認し、";
 const char* const kPruneAdvice2 = "直接削除してください。";
@@ -439,7 +445,7 @@ ReadOutcome ReadPacked(InflateReader& in, UnpackJob& job, Progress& progress) {
     const QString path = QDir(job.targetFolder).filePath(nk::DataSetDiskName(nk::FromAnsi(rawName)));
     // The unpacked tables are the work copy, made again from the packed file at every open and
     // packed back by a save: they need no flush to the disk.
-    nk::AtomicFileWriter out(path, nk::AtomicFileWriter::Durability::Scratch);
+    nk::AtomicFileWriter out(path, nk::AtomicFileWriter::Durability::Scratch, nk::AtomicFileWriter::Links::Replace);
     if (!out.Open() || !CopyContents(in, piece, fileSize, &out, progress) ||
         !out.Commit(nk::AtomicFileWriter::FolderSync::ByCaller))
       return ReadOutcome::Damaged;
@@ -454,7 +460,35 @@ ReadOutcome ReadPacked(InflateReader& in, UnpackJob& job, Progress& progress) {
 void RemoveFiles(const QStringList& paths) {
   for (const QString& p : paths) QFile::remove(p);
 }
+
 }  // namespace
+
+namespace nk {
+
+QString UnreadableReason(const QString& file) {
+  const QByteArray native = QFile::encodeName(file);
+  struct stat st {};
+  if (::stat(native.constData(), &st) != 0) {
+    const int err = errno;
+    struct stat link {};
+    if (err == ENOENT && ::lstat(native.constData(), &link) == 0 && S_ISLNK(link.st_mode))
+      return QString::fromUtf8("リンク先のファイルがありません");
+    if (err == ENOENT || err == ENOTDIR) return QString::fromUtf8("ファイルがありません");
+    if (err == EACCES) return QString::fromUtf8("ファイルのあるフォルダを開く許可がありません");
+    return QString::fromLocal8Bit(std::strerror(err));
+  }
+  if (S_ISDIR(st.st_mode)) return QString::fromUtf8("ファイルではなくフォルダです");
+  if (!S_ISREG(st.st_mode)) return QString::fromUtf8("通常のファイルではありません");
+  const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == EACCES || errno == EPERM) return QString::fromUtf8("ファイルを読む許可がありません");
+    return QString::fromLocal8Bit(std::strerror(errno));
+  }
+  ::close(fd);
+  return {};
+}
+
+}  // namespace nk
 
 void GetDataSetFileList(int Mode, QStringList& List) {
   List.clear();
@@ -586,6 +620,15 @@ bool UnpackDataFiles(const QString& SourceFile, const QString& TargetFolder, con
   SplashWanted = OwnerForm && !OwnerForm->isVisible();
   if (SameFolder(QFileInfo(SourceFile).absolutePath(), TargetFolder)) {
     MessageDlg(QString::fromUtf8(kSameFolderUnpack), mtWarning, mbOK);
+    return false;
+  }
+
+  // A file that cannot be read at all is not damaged: the user is told why, so that a missing
+  // file or a permission is not taken for a reason to go back to an older backup.
+  if (const QString why = nk::UnreadableReason(SourceFile); !why.isEmpty()) {
+    MessageDlg(QString::fromUtf8(kCannotRead) + QStringLiteral("\r\r") + QDir::toNativeSeparators(SourceFile) +
+                   QStringLiteral("\r") + QStringLiteral("（") + why + QStringLiteral("）"),
+               mtError, mbOK);
     return false;
   }
 

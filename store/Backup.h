@@ -53,7 +53,9 @@ bool PackDataFiles(const QString& TargetFile, const QString& SourceFolder, const
 // window is shown, with SplashImage above it while OwnerForm is not yet on screen. Reading stops
 // after the last wanted entry when fewer entries are wanted than the file holds. False, with a
 // message, when the file is damaged, cannot be read or the folders are the same, and when the
-// user cancels; the entries this call extracted are then removed again. TargetFolder is a work
+// user cancels; the entries this call extracted are then removed again. A file that cannot be
+// read at all (missing, a dangling link, a folder, no permission) gets a message of its own that
+// says why (nk::UnreadableReason), not the one for damage. TargetFolder is a work
 // folder: its files are written whole or not at all, but not flushed to the disk, as the packed
 // file stays the durable copy.
 bool UnpackDataFiles(const QString& SourceFile, const QString& TargetFolder, const QStringList& FileNames,
@@ -90,6 +92,11 @@ inline constexpr const char* kMonthBackupMarker = "_MONTH_BACKUP_";
 // "Actual.BTF", "NOKARU.BTF" -> "Nokaru.BTF"); a name outside the data-set files is kept as
 // given. One table serves the packer (which finds the file) and the unpacker (which writes it).
 QString DataSetDiskName(const QString& storedName);
+
+// Why file cannot be opened for reading, as a sentence for the user ("ファイルがありません",
+// "リンク先のファイルがありません", "ファイルではなくフォルダです", "ファイルを読む許可が
+// ありません", ...); empty when it is a file this user may read.
+QString UnreadableReason(const QString& file);
 
 // True when an entry name may be written into a folder: 1..255 bytes, no '/', '\\', ':' or
 // NUL, not "." and no "..".

@@ -151,9 +151,12 @@ bool DBConfigOpen(const QString& F, const LockOwner& me) {
 void DBConfigClose(const QString& PName, const LockOwner& me) {
   if (!Usable(PName) || IsBackupFile(PName)) return;
   if (QFileInfo(PName).fileName().startsWith(QStringLiteral("新しいデータ"))) return;
+  // Only an entry an open or a save registered is closed: a save that failed before its file
+  // was written leaves no in-use file beside the name it was given.
   const QString path = LockFileName(PName);
-  EnsureUnicodeFile(path);
+  if (!QFileInfo::exists(path)) return;
   MemIniFile ini(path);
+  if (!ini.SectionExists(SectionOf(me))) return;
   ini.WriteString(SectionOf(me), kEndTime, DateTimeToText(Now()));
   ini.UpdateFile();
 }

@@ -63,7 +63,8 @@ bool ActiveElsewhere(const QString& F, const LockOwner& me);
 // elsewhere (nothing is written then). An entry whose StartTime cannot be read counts as stale.
 bool DBConfigOpen(const QString& F, const LockOwner& me);
 
-// Marks this entry closed (EndTime := now).
+// Marks this entry closed (EndTime := now). Without an entry of this computer and user (no
+// in-use file, or none of its sections) nothing is written.
 void DBConfigClose(const QString& PName, const LockOwner& me);
 
 // Refreshes this entry after a save; dataFileTime is the saved file's time.

@@ -4,6 +4,8 @@
 // under UserPath + "Temp/", which is then copied over the data-set file through a temporary file
 // in the data set's own folder and renamed over it. A failure at any step (settings, lists,
 // packing, copying) leaves the data-set file exactly as it was and the data set marked changed.
+// The replaced file keeps its permissions and stays behind its symbolic link (store/AtomicFile.h);
+// a file this user may not write is refused before anything is packed.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -27,6 +29,17 @@ QString Msg(const char* utf8) { return QString::fromUtf8(utf8); }
 void Inform(const QString& text) { MessageDlg(text, mtInformation, mbOK); }
 
 void ReportNotSaved() { MessageDlg(Msg("データは保存できませんでした。"), mtError, mbOK); }
+
+// A file this user may not write is never replaced by a save (a read-only file of another user
+// in a shared folder, or one the user made read-only): true, with a message, when target is one.
+bool RefuseReadOnlyTarget(const QString& target) {
+  if (target.isEmpty() || nk::MayReplaceFile(target)) return false;
+  MessageDlg(GetLongFileName(target) + QStringLiteral("\r\r") +
+                 Msg("このファイルには書き込みの許可がないため、\rデータは保存できませんでした。\r\r"
+                     "ファイルのアクセス許可を確認するか、\r名前を付けて保存してください。"),
+             mtError, mbOK);
+  return true;
+}
 
 bool IsNewDataName(const QString& file) { return QFileInfo(file).fileName().startsWith(Msg("新しいデータ")); }
 
@@ -53,7 +66,8 @@ CopyResult PackAndCopy(const QString& folder, int listMode, const QString& dataF
   QDir().mkpath(QFileInfo(temp).absolutePath());
   if (!PackDataFiles(temp, folder, files, owner ? dataFile : QString(), owner)) return CopyResult::PackFailed;
   QDir().mkpath(QFileInfo(target).absolutePath());
-  const bool copied = nk::CopyFileAtomically(temp, target);
+  // A backup of the data set is no more open to others than the data set itself.
+  const bool copied = nk::CopyFileAtomically(temp, target, nullptr, target == dataFile ? QString() : dataFile);
   QFile::remove(temp);
   return copied ? CopyResult::Done : CopyResult::CopyFailed;
 }
@@ -79,7 +93,7 @@ CopyResult PackAndCopyWithBackup(const QString& folder, const QString& dataFile,
   if (!copied) ReportNotSaved();
   if (backupPacked) {
     QDir().mkpath(QFileInfo(backup).absolutePath());
-    if (nk::CopyFileAtomically(backupTemp, backup))
+    if (nk::CopyFileAtomically(backupTemp, backup, nullptr, dataFile))
       DeleteOldBackups(dataFile, nk::AutoBackupFolder(), keep, QStringLiteral("btk"),
                        QLatin1String(nk::kAutoBackupMarker));
     QFile::remove(backupTemp);
@@ -143,7 +157,7 @@ bool TDataForm::DBRestore(QString& SDataFile) {
 
 bool TDataForm::DBStore(QString& SDataFile) {
   const QString name = GetSaveFileName(SDataFile);
-  if (name.isEmpty() || CheckTargetInUse(name)) return false;
+  if (name.isEmpty() || RefuseReadOnlyTarget(name) || CheckTargetInUse(name)) return false;
   DBConfigClose(SDataFile);
   SDataFile = name;
   return DBSave(SDataFile);
@@ -225,7 +239,7 @@ bool TDataForm::PrepareOverwriteSave(QString& SDataFile) {
   if (!inBackupFolder && !IsNewDataName(GetLongFileName(SDataFile))) return CheckConcurrentUpdate(SDataFile);
   if (inBackupFolder) Inform(Msg("現在処理中のデータはバックアップ用のデータです。"));
   const QString name = GetSaveFileName(SDataFile);
-  if (name.isEmpty() || CheckTargetInUse(name)) return true;
+  if (name.isEmpty() || RefuseReadOnlyTarget(name) || CheckTargetInUse(name)) return true;
   DBConfigClose(SDataFile);
   SDataFile = name;
   return false;
@@ -236,6 +250,7 @@ bool TDataForm::NKDataSave(uint8_t BkType, const QString& SDataFile) {
   nk::MainWindowCentre(x, y);
   SelectMonitor(x, y);
   QWidget* owner = nk::LifecycleLinks().MainWindow;
+  if ((BkType == 1 || BkType == 2 || BkType == 3) && RefuseReadOnlyTarget(SDataFile)) return false;
 
   if (BkType == 1) {
     const int keep = IniReadInteger(nk::WorkSettingsFile(), kSystem, QStringLiteral("BackupCount"), 7);
@@ -266,7 +281,7 @@ void TDataForm::NKDataMonthSave(TDateTime BackupMonth, const QString& SDataFile)
   bool copied = false;
   if (!DataChanged && DataFileTime != 0 && nk::FileTimeOf(SDataFile) == DataFileTime) {
     QDir().mkpath(QFileInfo(target).absolutePath());
-    copied = nk::CopyFileAtomically(SDataFile, target);
+    copied = nk::CopyFileAtomically(SDataFile, target, nullptr, SDataFile);
   }
   if (!copied && PackAndCopy(TempDBPath, 2, SDataFile, target, nullptr) != CopyResult::Done) return;
   DeleteOldBackups(SDataFile, nk::AutoBackupFolder(), 6, QStringLiteral("btk"), QLatin1String(nk::kMonthBackupMarker));

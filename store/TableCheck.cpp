@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "store/BTree2.h"
+#include "store/BTree2Cache.h"
 #include "store/Common.h"
 #include "store/NKTable.h"
 
@@ -20,6 +21,35 @@ QString Descriptors(const TTableInfo& info, int count) {
     text += QStringLiteral("; %1: KeyPos %2 KeyLen %3").arg(n).arg(d.KeyPos).arg(d.KeyLen);
   }
   return text;
+}
+
+// Reads every whole slot: a flag other than live or deleted, a live slot whose first key is
+// empty (no record of a data set has one: a slot of zeros is none) and a number of live slots
+// other than the header's count are damage. keyPos < 0: the class has no key to test.
+QString CheckSlots(const BTFile& file, int32_t recordCount, int recordSize, int64_t wholeSlots, int keyPos) {
+  const int slotSize = recordSize + 1;
+  const RunBuffer run(slotSize);
+  const int64_t perRun = run.RecordCount();
+  int64_t live = 0;
+  int64_t keyless = -1;  // the first live slot without a key
+  for (int64_t s = 0; s < wholeSlots; s += perRun) {
+    const int64_t n = std::min(perRun, wholeSlots - s);
+    const size_t bytes = size_t(n * slotSize);
+    if (file.ReadAt(run.data(), bytes, bt::kHeaderSize + s * slotSize) != bytes)
+      return QStringLiteral("the records cannot be read");
+    for (int64_t i = 0; i < n; ++i) {
+      const auto* slot = reinterpret_cast<const uint8_t*>(run.data() + i * slotSize);
+      const uint8_t flag = slot[recordSize];
+      if (!bt::IsSlotFlag(flag)) return QStringLiteral("slot %1 has the flag %2").arg(s + i).arg(flag);
+      if (flag == bt::kDeleted) continue;
+      ++live;
+      if (keyless < 0 && keyPos >= 0 && keyPos < recordSize && slot[keyPos] == 0) keyless = s + i;
+    }
+  }
+  if (keyless >= 0) return QStringLiteral("slot %1 holds no record (its key is empty)").arg(keyless);
+  if (live != recordCount)
+    return QStringLiteral("RecordCount %1, the file holds %2 live records").arg(recordCount).arg(live);
+  return {};
 }
 
 }  // namespace
@@ -54,6 +84,8 @@ TableHeaderCheck CheckTableHeader(const TRecordTableBase& table) {
 
   const std::vector<int> layout = table.ClassKeyLayout();
   const int count = layout.empty() ? 0 : layout[0];
+  result.damage = CheckSlots(file, info.RecordCount, recordSize, wholeSlots, count > 0 ? layout[1] : -1);
+  if (!result.damage.isEmpty()) return result;
   bool same = info.IndexCount == count;
   for (int n = 1; n <= count && same; ++n) {
     const TIndexInfo& d = info.IndexInfo[size_t(n - 1)];

@@ -7,9 +7,12 @@
 //   - RecordSize differs from the class's record size: every field of every record would be
 //     read from the wrong bytes (a shorter record also runs the accessors past the buffer);
 //   - RecordCount is negative or larger than the whole slots in the file: records were cut off
-//     the end (a smaller count is only out of date and is recounted by the rebuild).
-// A slot flag other than 0 (live) or 255 (deleted) is damage too; the engine finds it while the
-// rebuild reads the slots, before it writes anything.
+//     the end;
+//   - the slots do not hold the records the header counts: a flag other than 0 (live) or 255
+//     (deleted), a number of live slots other than RecordCount (a page of 0xFF bytes over the
+//     slots reads as deleted records), or a live slot whose first key is empty (a page of zeros
+//     reads as live records of nothing). The engine writes the count with every change, so a
+//     table the program closed never disagrees with it.
 //
 // What is repaired: the index descriptors (IndexCount, KeyPos, KeyLen) are derived data. When
 // they differ from the class's layout (a count of 10, a negative or too long key, a key past

@@ -8,8 +8,9 @@
 // from the command line and kept as cases.
 //
 // Standard output: "request answered" or "request refused" (the library's message on standard
-// error), then "request <ms> ms cpu <ms> ms" and "peak <MiB> MB". Exit status 0 either way, 1 when
-// the data set cannot be opened or the request file not put in place, 2 for a wrong command line.
+// error), then "request <ms> ms cpu <ms> ms" and "peak <MiB> MB". Exit status 0 when answered, 1
+// when refused, when the data set cannot be opened or the request file not put in place, 2 for a
+// wrong command line.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -58,7 +58,7 @@
 // whose count is printed as "views N"), the rebuild's steps and "rebuild", and "save"; then
 // "graph" (request, data and drawing), "report" (request, data step and file), "peak <MiB> MB".
 // The program's messages go to standard error. Exit status 0, 1 when the data set could not be
-// opened, read or saved, 2 for a wrong command line.
+// opened, read or saved, or a request was refused, 2 for a wrong command line.
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -459,7 +459,10 @@ int RunRequest(int argc, char** argv, const nkbench::RequestRun& run) {
   std::printf("request %s\n", answered ? "answered" : "refused");
   std::printf("request %.1f ms cpu %.1f ms\n", wall, cpu);
   std::printf("peak %.1f MB\n", nkbench::PeakMiB());
-  return 0;
+  if (answered) return 0;
+  // The library's own message is already out; a script learns of the refusal by the status.
+  Say(QStringLiteral("request refused: ") + run.request);
+  return 1;
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/OtherUser.h"
 #include "platform/Cp932.h"
 #include "store/Backup.h"
 #include "store/PassWord.h"
@@ -22,6 +26,14 @@ struct Outcome {
   QString out, err;
 };
 
+// How a program is started besides its arguments: as another user (nobody), with a umask of its
+// own, with TMPDIR in another folder (one that user may write).
+struct Child {
+  bool otherUser = false;
+  int umask = -1;
+  QString tmp;
+};
+
 class NkBenchTest : public nktest::DataSetTest {
  protected:
   void SetUp() override {
@@ -31,11 +43,15 @@ class NkBenchTest : public nktest::DataSetTest {
   }
 
   // Runs a program of the build with TMPDIR pointed at a folder of this test.
-  Outcome Start(const QString& program, const QStringList& args, const QByteArray& input = {}) {
+  Outcome Start(const QString& program, const QStringList& args, const QByteArray& input = {}, const Child& child = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TMPDIR"), tmp_);
+    env.insert(QStringLiteral("TMPDIR"), child.tmp.isEmpty() ? tmp_ : child.tmp);
     p.setProcessEnvironment(env);
+    p.setChildProcessModifier([child] {
+      if (child.umask >= 0) ::umask(mode_t(child.umask));
+      if (child.otherUser) nktest::BecomeOtherUser();
+    });
     p.start(program, args);
     if (!input.isEmpty()) p.write(input);
     p.closeWriteChannel();
@@ -50,8 +66,8 @@ class NkBenchTest : public nktest::DataSetTest {
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
   }
-  Outcome Bench(const QStringList& args, const QByteArray& input = {}) {
-    return Start(QStringLiteral(NKBENCH_PATH), QStringList{QStringLiteral("open")} + args, input);
+  Outcome Bench(const QStringList& args, const QByteArray& input = {}, const Child& child = {}) {
+    return Start(QStringLiteral(NKBENCH_PATH), QStringList{QStringLiteral("open")} + args, input, child);
   }
 
   // Nothing of a run may stay in the temporary folder: no work folder, no private settings.
@@ -291,6 +307,140 @@ TEST_F(NkBenchTest, DamagedTablesExitOneAndLeaveNothingBehind) {
   }
 }
 
+mode_t ModeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Saves over real files in a folder every user may write, as a user saves under a name that is
+// taken: the replaced file keeps its permissions and stays behind its link; a file the user may
+// not write is refused and left as it was; a save that fails leaves no temporary file and no
+// in-use file beside the name. The case of another user's file runs nkbench as nobody.
+TEST_F(NkBenchTest, SavesKeepTheFileTheyReplace) {
+  const nktest::SharedFolder shared;
+  ASSERT_FALSE(shared.Path().isEmpty());
+  const QString data = shared.Sub("data"), real = shared.Sub("real"), tmp = shared.Sub("tmp");
+  const QString source = shared.Path() + "/small.bts";
+  ASSERT_TRUE(QFile::copy(MakeSmallDataSet("small.bts"), source));
+  ::chmod(QFile::encodeName(source).constData(), 0644);
+  const QByteArray old("the file as it was");
+  const auto file = [&](const QString& path, mode_t mode) {
+    nktest::WriteAllBytes(path, old);
+    ::chmod(QFile::encodeName(path).constData(), mode);
+    return path;
+  };
+  const QString refused = QStringLiteral("このファイルには書き込みの許可がないため、");
+  struct Case {
+    const char* what;
+    std::function<QString()> make;  // makes what is there and returns the name saved under
+    QString written;                // the file that holds the saved data set; empty: refused
+    mode_t mode = 0;                // its permissions afterwards (those of the file refused)
+    Child child = {};
+    QString message = {};           // part of the messages of a refusal
+  };
+  const bool administrator = nktest::CanRunAsOtherUser();
+  std::vector<Case> cases = {
+      {"private data set", [&] { return file(data + "/private.bts", 0600); }, data + "/private.bts", 0600},
+      {"data set open to the group", [&] { return file(data + "/group.bts", 0640); }, data + "/group.bts", 0640},
+      {"new data set", [&] { return data + "/new.bts"; }, data + "/new.bts", 0640, {false, 027, {}}},
+      {"through a link",
+       [&] {
+         file(real + "/linked.bts", 0600);
+         QFile::link("../real/linked.bts", data + "/link.bts");
+         return data + "/link.bts";
+       },
+       real + "/linked.bts", 0600},
+      {"the user's own file made read-only", [&] { return file(data + "/readonly.bts", 0444); }, {}, 0444, {}, refused},
+      {"the file cannot be written (as on a full disk)",
+       [&] {
+         QDir().mkpath(data + "/full.bts.part/x");
+         return data + "/full.bts";
+       },
+       {}, 0, {}, QStringLiteral("データは保存できませんでした。")},
+  };
+  if (administrator)
+    cases.push_back({"another user's read-only file", [&] { return file(data + "/theirs.bts", 0644); }, {}, 0644,
+                     {true, -1, {}}, refused});
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.child.tmp = tmp;
+    const QString target = c.make();
+    const QStringList before = QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const Outcome r = Bench({source, "--save", target}, {}, c.child);
+    if (!c.written.isEmpty()) {
+      EXPECT_EQ(r.status, 0) << Report(r).toStdString();
+      EXPECT_NE(nktest::ReadAllBytes(c.written), old);
+      EXPECT_EQ(ModeOf(c.written), c.mode);
+      if (c.written != target) {
+        EXPECT_TRUE(QFileInfo(target).isSymLink()) << "the link was replaced by a file";
+        EXPECT_TRUE(QDir(real).entryList({"*.part"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+      }
+      // The saved file opens with the data set's totals.
+      const Outcome reread = Bench({target, "--totals", UserPath + "totals.csv"});
+      EXPECT_EQ(reread.status, 0) << Report(reread).toStdString();
+      EXPECT_EQ(nktest::ReadAllBytes(UserPath + "totals.csv").toStdString(), kSmallTotals);
+      continue;
+    }
+    EXPECT_EQ(r.status, 1) << Report(r).toStdString();
+    EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+    if (c.mode != 0) {
+      EXPECT_EQ(nktest::ReadAllBytes(target), old);
+      EXPECT_EQ(ModeOf(target), c.mode);
+    } else {
+      EXPECT_FALSE(QFileInfo::exists(target));
+    }
+    // Nothing beside the name: no temporary file, no in-use file.
+    EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    EXPECT_FALSE(QFileInfo::exists(nk::LockFileName(target)));
+  }
+  EXPECT_TRUE(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+  if (!administrator) GTEST_SKIP() << "another user's read-only file needs the administrator to make it";
+}
+
+// A file that cannot be read is not called damaged: the message says it cannot be read and why.
+// The file without read permission is tried as nobody (the administrator may read any file).
+TEST_F(NkBenchTest, FilesThatCannotBeReadAreNotCalledDamaged) {
+  const nktest::SharedFolder shared;
+  ASSERT_FALSE(shared.Path().isEmpty());
+  const QString folder = shared.Sub("data"), tmp = shared.Sub("tmp");
+  const QString good = MakeSmallDataSet("small.bts");
+  const bool administrator = nktest::CanRunAsOtherUser();
+  struct Case {
+    const char* what;
+    std::function<QString()> make;
+    const char* reason;
+    bool otherUser = false;
+  };
+  const Case cases[] = {
+      {"missing file", [&] { return folder + "/missing.bts"; }, "ファイルがありません"},
+      {"folder", [&] {
+         QDir().mkpath(folder + "/folder.bts");
+         return folder + "/folder.bts";
+       }, "ファイルではなくフォルダです"},
+      {"dangling link", [&] {
+         QFile::link(folder + "/gone.bts", folder + "/dangling.bts");
+         return folder + "/dangling.bts";
+       }, "リンク先のファイルがありません"},
+      {"no read permission", [&] {
+         const QString path = folder + "/private.bts";
+         QFile::copy(good, path);
+         ::chmod(QFile::encodeName(path).constData(), 0200);
+         return path;
+       }, "ファイルを読む許可がありません", administrator},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = c.make();
+    const Outcome r = Bench({path, "--totals", tmp + "/never.csv"}, {}, {c.otherUser, -1, tmp});
+    EXPECT_EQ(r.status, 1) << Report(r).toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("データのファイルを読み込めません。")) && r.err.contains(path) &&
+                r.err.contains(QString::fromUtf8(c.reason)))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("破壊されている"))) << r.err.toStdString();
+    EXPECT_TRUE(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+  }
+}
+
 // A data set that lacks a table opens: the table check names it and creates it empty (reading
 // the budget table for the first budget month before that once ended the program).
 TEST_F(NkBenchTest, MissingTablesAreCreatedAndTheDataSetOpens) {
@@ -482,7 +632,8 @@ TEST_F(NkBenchTest, RegisterWritesItsListReport) {
 }
 
 // Damaged and hostile request files through --request, each read by the library its name
-// belongs to: a clear refusal or an answer, never a crash, and the data set never written.
+// belongs to: a clear refusal (status 1) or an answer, never a crash, and the data set never
+// written.
 TEST_F(NkBenchTest, RequestFilesAreAnsweredOrRefused) {
   const QString file = MakeSmallDataSet("small.bts");
   const QByteArray packed = nktest::ReadAllBytes(file);
@@ -526,7 +677,8 @@ TEST_F(NkBenchTest, RequestFilesAreAnsweredOrRefused) {
     QFile::remove(out);
     ASSERT_TRUE(nktest::WriteAllBytes(req, c.bytes));
     const Outcome r = Bench({file, "--request", req, "--out", out});
-    ASSERT_EQ(r.status, 0) << Report(r).toStdString();
+    // A refusal ends with status 1, so that a script can tell it from an answer.
+    ASSERT_EQ(r.status, c.answered ? 0 : 1) << Report(r).toStdString();
     EXPECT_TRUE(r.out.contains(c.answered ? "request answered" : "request refused")) << Report(r).toStdString();
     EXPECT_GE(Phase(r, "request"), 0);
     EXPECT_EQ(QFile::exists(out), c.answered);

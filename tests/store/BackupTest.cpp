@@ -203,6 +203,34 @@ TEST(BackupUnpack, BackupSetUnderTheSaveSetListLacksOnlyTheViewer) {
   EXPECT_FALSE(QFile::exists(work + "/Viewer.BTF"));
 }
 
+// A file that cannot be read at all is not called damaged: the message names it and says why.
+TEST(BackupUnpack, FileThatCannotBeReadIsNotCalledDamaged) {
+  const QString root = FreshBackupTestFolder("root");
+  const QString work = root + "/work";
+  QDir().mkpath(work);
+  QDir().mkpath(root + "/folder.bts");
+  QFile::link(root + "/gone.bts", root + "/dangling.bts");
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"missing.bts", "ファイルがありません"},
+      {"folder.bts", "ファイルではなくフォルダです"},
+      {"dangling.bts", "リンク先のファイルがありません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    nktest::ScopedMessageResponder responder;
+    const QString path = root + "/" + c.name;
+    EXPECT_FALSE(UnpackDataFiles(path, work, {}, {}, {}, nullptr));
+    EXPECT_EQ(responder.Texts(), QStringList{QStringLiteral("データのファイルを読み込めません。\r\r") + path + "\r（" +
+                                             QString::fromUtf8(c.reason) + "）"});
+    EXPECT_EQ(nk::UnreadableReason(path), QString::fromUtf8(c.reason));
+    EXPECT_TRUE(BackupFileNames(work).isEmpty());
+  }
+  EXPECT_TRUE(nk::UnreadableReason(nktest::FixturePath("container/saveset.bts")).isEmpty());
+}
+
 TEST(BackupUnpack, HeaderOnlyFileUnpacksNothing) {
   nktest::ScopedMessageResponder responder;
   const QString work = FreshBackupTestFolder("work");
@@ -216,7 +244,7 @@ TEST(BackupUnpack, DamagedAndHostileFilesAreRefusedAndLeaveNothing) {
                          "hostile_nul.bts",    "hostile_dot.bts",      "long_name.bts",         "zero_name.bts",
                          "negative_size.bts",  "short_contents.bts",   "huge_size.bts",         "count_too_high.bts",
                          "count_too_low.bts",  "partial_header.bts",   "trailing_bytes.bts",    "raw_deflate.bts",
-                         "not_packed.bts",     "empty.bts",            "no_such_file.bts"};
+                         "not_packed.bts",     "empty.bts"};
   const QString root = FreshBackupTestFolder("root");
   for (const char* file : files) {
     SCOPED_TRACE(file);

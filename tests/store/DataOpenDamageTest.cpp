@@ -122,6 +122,74 @@ TEST_F(DataOpenDamageTest, DamagedHeadersAreRefusedOrOpenWhole) {
   }
 }
 
+// Damage that still reads as records: the journal's slots overwritten as a disk or a copy can
+// leave them. A generated journal of 201 lines, two of them deleted (slots 10 and 50), so 199 live
+// slots of 97 bytes; each damage is refused with the damage message, never opened as if whole,
+// and the journal as it was opens (deleted slots are no damage).
+TEST_F(DataOpenDamageTest, JournalSlotsThatAreNoRecordsAreRefused) {
+  MakeTables();
+  {
+    TDataForm maker;
+    maker.SetTableName(Src());
+    TActualTable& a = *maker.ActualTable;
+    a.Open(1);
+    for (int i = 0; i < 200; ++i) {
+      a.Append();
+      a.SetJKey(QStringLiteral("2024/03/01%1%2").arg(i, 4, 10, QLatin1Char('0')).arg(i + 2, 12, 10, QLatin1Char('0')));
+      a.SetJAccNo("1A000001");
+      a.SetJAValue(Currency::FromRaw((i + 1) * 10000));
+      a.Post();
+    }
+    for (int i : {9, 49}) {
+      ASSERT_TRUE(a.Find(QStringLiteral("2024/03/01%1").arg(i, 4, 10, QLatin1Char('0'))));
+      a.Delete();
+    }
+    a.Close();
+  }
+  WriteSettings(QStringLiteral("Ver. 6.2"));
+  const QByteArray journal = nktest::ReadAllBytes(Src() + "Actual.BTF");
+  ASSERT_EQ(journal.size(), 228 + 201 * kSlot);
+  const auto slot = [](qint64 n) { return 228 + n * kSlot; };
+  struct Case {
+    const char* name;
+    qint64 offset;
+    QByteArray bytes;    // written over the journal at offset; empty: the journal as it was
+    const char* detail;  // part of the refusal's message
+  };
+  const Case cases[] = {
+      {"as it was", 0, {}, nullptr},
+      {"a page of 0xFF", 4096, QByteArray(4096, '\xFF'), "Actual Data File Structure Error (RecordCount 199, the file holds"},
+      {"a page of zeros", 4096, QByteArray(4096, '\0'), "holds no record (its key is empty)"},
+      {"one live slot of zeros", slot(100), QByteArray(int(kSlot), '\0'), "slot 100 holds no record"},
+      {"a live slot marked deleted", slot(100) + 96, QByteArray(1, '\xFF'), "RecordCount 199, the file holds 198 live records"},
+      {"a deleted slot marked live", slot(50) + 96, QByteArray(1, '\0'), "RecordCount 199, the file holds 200 live records"},
+      {"the header's count one short", 4, Int32LE(198), "RecordCount 198, the file holds 199 live records"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(nktest::WriteAllBytes(Src() + "Actual.BTF", journal));
+    if (!c.bytes.isEmpty()) DamageFile(Src() + "Actual.BTF", c.offset, c.bytes);
+    const QString path = Pack(QStringLiteral("slots%1.bts").arg(++n));
+    const QByteArray packed = nktest::ReadAllBytes(path);
+    nktest::ScopedMessageResponder answers;
+    QString file = path;
+    const bool opened = form_->NKDataLoad(file);
+    EXPECT_EQ(nktest::ReadAllBytes(path), packed);
+    if (!c.detail) {
+      EXPECT_TRUE(opened) << answers.Texts().join("|").toStdString();
+      EXPECT_EQ(JournalCount(), 199);
+      form_ = std::make_unique<TDataForm>();
+      continue;
+    }
+    EXPECT_FALSE(opened);
+    const QString shown = answers.Texts().join("|");
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(kDamaged)) && shown.contains(c.detail)) << shown.toStdString();
+    EXPECT_TRUE(file.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(TempDBPath)) << "a work folder was left behind";
+  }
+}
+
 // With more than one damaged table, the refusal names the first in the file's order, however the
 // checks of the tables overlap in time.
 TEST_F(DataOpenDamageTest, FirstDamagedTableIsNamed) {

@@ -5,6 +5,10 @@
 #include <QDateTime>
 #include <QMap>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include "store/Backup.h"
 #include "store/Common.h"
 #include "tests/store/DataSetFixture.h"
@@ -77,6 +81,34 @@ TEST_F(DataSaveTest, FailedSaveLeavesTheOldFileByteIdentical) {
     EXPECT_EQ(nktest::ReadAllBytes(file), before) << c.step;
     EXPECT_FALSE(QFileInfo::exists(nk::TempPackName(file))) << c.step;
   }
+}
+
+// Saving under a new name on a full disk (the file-size limit stands for it: no file may grow
+// past the size of the data set as it was packed), then closing as the main window does: the save
+// fails with a message and nothing stays beside the new name, neither a temporary file nor an
+// in-use file.
+TEST_F(DataSaveTest, FailedSaveUnderANewNameLeavesNothingBesideIt) {
+  QString file = OpenChanged();
+  ASSERT_TRUE(form_->DBConfigOpen(file));
+  const QString name = UserPath + "Data/copy.bts";
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest&) { return name; };
+  rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit full = old;
+  full.rlim_cur = rlim_t(QFileInfo(file).size() - 1);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  nktest::ScopedMessageResponder answers;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+  const bool saved = form_->DBStore(file);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(answers.Texts().isEmpty());
+  EXPECT_TRUE(DataChanged);
+  form_->DBConfigClose(file);  // the close of the data set, which now carries the new name
+  EXPECT_EQ(file, name);
+  EXPECT_EQ(QDir(UserPath + "Data").entryList(QDir::Files | QDir::Hidden), QStringList({"kakei.bts", "kakei_Config.ini"}));
+  EXPECT_FALSE(QFileInfo::exists(nk::TempPackName(name)));
 }
 
 TEST_F(DataSaveTest, AutomaticBackupsArePrunedToTheKeptCount) {
@@ -294,6 +326,47 @@ TEST_F(DataSaveTest, SaveDialogsRefuseWrongPlaces) {
     EXPECT_EQ(QDir::cleanPath(asked.startFolder), QDir::cleanPath(UserPath + (c.backup ? "Data/Backup" : "Data")));
     EXPECT_EQ(asked.title, QStringLiteral("名前を付けて保存")) << "a Japanese title, not the toolkit's \"Save As\"";
   }
+}
+
+// The backups of a private data set are private too: a new automatic or monthly backup takes no
+// permission the data-set file lacks, whatever the umask would give.
+TEST_F(DataSaveTest, BackupsAreNoMoreOpenThanTheDataSet) {
+  const QString file = OpenChanged();
+  ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+  const mode_t mask = ::umask(022);
+  nktest::ScopedMessageResponder answers;
+  const bool saved = form_->DBSave(file);
+  form_->NKDataMonthSave(nk::EncodeDate(2026, 10, 1), file);
+  ::umask(mask);
+  ASSERT_TRUE(saved);
+  const auto mode = [](const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0777;
+  };
+  EXPECT_EQ(mode(file), 0600u);
+  ASSERT_EQ(Backups().size(), 2);
+  for (const QString& backup : Backups()) EXPECT_EQ(mode(UserPath + "Backup/" + backup), 0600u) << backup.toStdString();
+}
+
+// Saving under the name of a file the user may not write is refused before anything changes: the
+// data set keeps its name and its in-use entry, and stays changed.
+TEST_F(DataSaveTest, SaveAsOntoAReadOnlyFileKeepsTheDataSetAsItWas) {
+  QString file = OpenChanged();
+  ASSERT_TRUE(form_->DBConfigOpen(file));
+  const QString readOnly = UserPath + "Data/archive.bts";
+  ASSERT_TRUE(nktest::WriteAllBytes(readOnly, "kept"));
+  ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest&) { return readOnly; };
+  const QByteArray lock = nktest::ReadAllBytes(nk::LockFileName(file));
+  nktest::ScopedMessageResponder answers;
+  EXPECT_FALSE(form_->DBStore(file));
+  EXPECT_EQ(file, UserPath + "Data/kakei.bts");
+  EXPECT_TRUE(DataChanged);
+  EXPECT_EQ(nktest::ReadAllBytes(readOnly), QByteArray("kept"));
+  EXPECT_EQ(nktest::ReadAllBytes(nk::LockFileName(file)), lock);
+  EXPECT_FALSE(QFileInfo::exists(nk::LockFileName(readOnly)));
+  EXPECT_EQ(answers.Texts().size(), 1);
+  EXPECT_TRUE(answers.Texts().join("").contains(QStringLiteral("このファイルには書き込みの許可がないため")));
 }
 
 TEST_F(DataSaveTest, UserBackupKeepsTheDataSetMarkedChanged) {
