@@ -162,12 +162,7 @@ TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
     GridDrawCell(s, c, r, rect, st);
   };
   Grid->OnKeyDown = [this](QObject*, int& key, TShiftState shift) { GridKeyDown(key, shift); };
-  Grid->OnKeyPress = [this](QObject*, QChar& key) {
-    if (key == QChar(13)) {
-      key = QChar();
-      GridNextCell(Qt::Key_Return);
-    }
-  };
+  Grid->OnKeyPress = [this](QObject*, QChar& key) { GridKeyPress(key); };
   Grid->OnClick = [this](QObject*) { GridClick(); };
   Grid->OnExit = [this](QObject*) { GridExit(); };
   Grid->OnTopLeftChanged = [this](QObject*) { GridTopLeftChanged(); };
@@ -962,13 +957,6 @@ void TActualFrame::EditKeyDown(int& Key, TShiftState Shift) {
     else NewTradeOfLine();
     return;
   }
-  if (ctrl && (Key == Qt::Key_Up || Key == Qt::Key_Down)) {
-    const int k = Key;
-    Key = 0;
-    if (k == Qt::Key_Up) LineUpPopMenuClick();
-    else LineDownPopMenuClick();
-    return;
-  }
   const bool row1 = EditRow == CurrentRow;
   if (Key == Qt::Key_Down && !(Shift & (ssCtrl | ssShift))) {  // every cell that takes an entry
     Key = 0;
@@ -981,7 +969,7 @@ void TActualFrame::EditKeyDown(int& Key, TShiftState Shift) {
     PageMove(k);
     return;
   }
-  if (Key == Qt::Key_Up || Key == Qt::Key_Down) {
+  if (Key == Qt::Key_Up || Key == Qt::Key_Down) {  // also with Ctrl or Shift: the cursor moves
     const int k = Key;
     Key = 0;
     GridNextCell(k);
@@ -1030,6 +1018,17 @@ void TActualFrame::GridKeyDown(int& Key, TShiftState Shift) {
     Key = 0;
     PageMove(k);
   }
+  // The grid's own moves (Home, End, Ctrl+Home, Ctrl+End) and every other key stop here; only
+  // Alt and F4 go on.
+  if (Key != Qt::Key_Alt && Key != Qt::Key_F4) Key = 0;
+}
+
+void TActualFrame::GridKeyPress(QChar& Key) {
+  if (Key != QChar(13)) return;
+  Key = QChar();
+  GridNextCell(Qt::Key_Return);
+  DownCol = DownRow = -1;  // the press is forgotten and a line drag ends
+  if (DragState != vmNone) DragLineEnd();
 }
 
 void TActualFrame::EditGet(int ACol, int ARow) {
@@ -1152,9 +1151,13 @@ bool TActualFrame::SelectLine(int R, bool F) {
     const int store = CurrentRow > 0 ? CurrentRow : PendingRow;
     if (store > 0 && store < Grid->RowCount()) {
       HideEditor();
+      // Only a stored line that the store deleted (its amounts cleared) leaves the grid: the
+      // opening line, a new line and a stored line without amounts of its own stay.
+      const bool wasStored = !IsZeroText(Grid->Cells(0, store)) && !IsSysLine(Grid->Cells(0, store), 0);
       if (!StoreLine(store)) return false;
       ClearUndoInfo();
-      if (store < Grid->RowCount() - 2 && LineAmountsZero(Grid, store) && line != store) {
+      const bool deleted = wasStored && IsZeroText(Grid->Cells(0, store));
+      if (deleted && store < Grid->RowCount() - 2 && LineAmountsZero(Grid, store) && line != store) {
         RemoveEmptyLine(store);
         PendingRow = -1;
         CurrentRow = -1;
@@ -1181,9 +1184,10 @@ bool TActualFrame::SelectLine(int R, bool F) {
 void TActualFrame::RemoveEmptyLine(int R) {
   const int rows = Grid->RowCount();
   if (R <= 0 || R >= rows - 2) return;
-  if (!LineAmountsZero(Grid, R)) return;
-  setEnabled(false);
   const int top = GetLineTopRow(R);
+  // The opening line carries the balance brought in: it never leaves the grid.
+  if (!LineAmountsZero(Grid, top) || IsSysLine(Grid->Cells(0, top), 0)) return;
+  setEnabled(false);
   // Every row below the line moves up by two; a long register shows the progress window while
   // they move (when the move lasts long enough for the window to appear at all).
   constexpr int kShiftProgressRows = 100;
@@ -1412,8 +1416,10 @@ void TActualFrame::GridCarryCalc(int PRow) {
     return;
   }
   // One line changed: its value is recomputed and every later total moves by the difference.
+  // The opening line's value is the balance brought in, worked out by the read: its cells hold
+  // no amount it could be recomputed from.
   const int i = (GetLineTopRow(PRow) - 1) / 2;
-  const Currency value = LineValue(2 * i + 1);
+  const Currency value = IsSysLine(Grid->Cells(0, 2 * i + 1), 0) ? CarryValue[i] : LineValue(2 * i + 1);
   const Currency delta = value - CarryValue[i];
   CarryValue[i] = value;
   if (!delta.IsZero())

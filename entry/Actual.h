@@ -191,6 +191,7 @@ class TActualFrame : public QFrame {
   void EditExit();
   void EditKeyDown(int& Key, TShiftState Shift);
   void GridKeyDown(int& Key, TShiftState Shift);
+  void GridKeyPress(QChar& Key);
   void GridClick();
   void GridExit();
   void BarChange(int value);

@@ -161,7 +161,7 @@ TEST_F(ActualLinesTest, CutThroughTheMenuStoresTheDeletionAndPasteBringsItBack) 
   const int row = RowOf(u"-1280"_qs);
   ASSERT_GT(row, 0);
   Run({
-      [&] { UserClick(frame_->Grid->viewport(), CellCentre(2, row), Qt::RightButton); },
+      [&] { UserClick(frame_->Grid->viewport(), CellCentre(0, row), Qt::RightButton); },  // the line's number
       [&] { ChooseMenu("LineCutPopMenu"); },
       [&] {
         EXPECT_FALSE(StoredAmounts().contains(u"2024/05/07 -1280"_qs));
@@ -169,7 +169,7 @@ TEST_F(ActualLinesTest, CutThroughTheMenuStoresTheDeletionAndPasteBringsItBack) 
         GetLineClip(name, text);
         EXPECT_EQ(name, u"Actual");
         const int last = frame_->Grid->RowCount() - 2;
-        UserClick(frame_->Grid->viewport(), CellCentre(2, last), Qt::RightButton);
+        UserClick(frame_->Grid->viewport(), CellCentre(0, last), Qt::RightButton);
       },
       [&] { ChooseMenu("LinePastePopMenu"); },
       [&] {
@@ -190,10 +190,7 @@ TEST_F(ActualLinesTest, MovesStoreAnOrderOnlyPastALineOfTheSameDate) {
   const int row = RowOf(u"-500"_qs);
   ASSERT_EQ(frame_->Grid->Cells(4, row - 2).section(u';', 0, 0), u"-3450");
   Run({
-      [&] {
-        frame_->SelectLine(row, false);
-        frame_->Grid->MoveTo(1, row);
-      },
+      [&] { UserClick(frame_->Grid->viewport(), CellCentre(0, row)); },  // the grid takes the keys
       [&] { UserKey(QApplication::focusWidget(), Qt::Key_Up, Qt::ControlModifier); },
       [&] {
         EXPECT_EQ(RowOf(u"-500"_qs), row - 2);
