@@ -56,6 +56,11 @@ class ActualMouseKeysTest : public ActualFrameTest {
     return out;
   }
   bool EditorShown() const { return frame_->Panel->isVisible(); }
+  // Saves the register's picture into the folder NK_SHOT_DIR names (nothing when unset).
+  void Shot(const char* name) const {
+    if (qEnvironmentVariableIsSet("NK_SHOT_DIR"))
+      frame_->grab().save(qEnvironmentVariable("NK_SHOT_DIR") + u'/' + QLatin1String(name));
+  }
   int reports = 0;
 };
 
@@ -93,6 +98,7 @@ TEST_F(ActualMouseKeysTest, TheOpeningLineAndTheBalancesStayWhateverMovesTheCurr
     SCOPED_TRACE(m.what);
     Run({m.act, [] {}});
     EXPECT_EQ(frame_->CurrentRow, m.current);
+    if (&m == &moves[1]) Shot("register-carry-left.png");
     EXPECT_EQ(g->Cells(0, 1), u"SYSLINE1");
     EXPECT_EQ(Balances(), opened);
   }
@@ -147,6 +153,7 @@ TEST_F(ActualMouseKeysTest, PressesOnALineSelectItsButtonColumnOrTheGroupAndOffe
       EXPECT_EQ(frame_->EditCol, c.selCol);
     }
     EXPECT_EQ(menu != nullptr, c.menu);
+    if (&c == &cases[0]) Shot("register-column0.png");
     if (menu) {
       EXPECT_EQ(menu, static_cast<QWidget*>(frame_->findChild<QMenu*>(u"ActPopupMenu"_qs)));
     }
