@@ -164,6 +164,7 @@ TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
   Grid->OnKeyDown = [this](QObject*, int& key, TShiftState shift) { GridKeyDown(key, shift); };
   Grid->OnKeyPress = [this](QObject*, QChar& key) { GridKeyPress(key); };
   Grid->OnClick = [this](QObject*) { GridClick(); };
+  Grid->OnEnter = [this](QObject*) { GridEnter(); };
   Grid->OnExit = [this](QObject*) { GridExit(); };
   Grid->OnTopLeftChanged = [this](QObject*) { GridTopLeftChanged(); };
   Grid->viewport()->installEventFilter(this);
@@ -1111,6 +1112,21 @@ void TActualFrame::GridNextCell(int Key) {
 void TActualFrame::GridClick() {
   if (Storing) return;
   SelectLine(Grid->Row(), false);
+}
+
+void TActualFrame::GridEnter() {
+  // The focus comes back to the grid (a click, after another control had it): the line of the
+  // grid's current cell is current again. A line changed before the focus left stays unstored
+  // until the user leaves it.
+  if (Storing || !Active() || CurrentRow > 0) return;
+  const int r = Grid->Row();
+  if (r <= 0 || r + 1 >= Grid->RowCount()) return;
+  const int line = GetLineTopRow(r);
+  if (PendingRow > 0 && PendingRow != line) return;  // the line change stores that one first
+  PendingRow = -1;
+  CurrentRow = line;
+  RepaintGridRow(line);
+  CheckPaintBox->update();
 }
 
 void TActualFrame::GridExit() {

@@ -193,6 +193,7 @@ class TActualFrame : public QFrame {
   void GridKeyDown(int& Key, TShiftState Shift);
   void GridKeyPress(QChar& Key);
   void GridClick();
+  void GridEnter();
   void GridExit();
   void BarChange(int value);
   void GridTopLeftChanged();

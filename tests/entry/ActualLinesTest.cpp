@@ -204,26 +204,43 @@ TEST_F(ActualLinesTest, MovesStoreAnOrderOnlyPastALineOfTheSameDate) {
   EXPECT_GT(stored.indexOf(u"2024/05/11 -500"_qs), stored.indexOf(u"2024/05/07 -1280"_qs));  // ... but not stored so
 }
 
+// A line dragged by its number lands where the frame shows on the release; Enter during the drag
+// ends it, and the release then moves nothing.
 TEST_F(ActualLinesTest, DraggedLineLandsOnTheFrame) {
   ScopedMessageResponder boxes;
-  Open();
-  const int from = RowOf(u"-960"_qs), to = RowOf(u"-1280"_qs);
-  ASSERT_GT(from, to);
-  Run({
-      [&] { UserPress(frame_->Grid->viewport(), CellCentre(0, from)); },
-      [&] { DragTo(CellCentre(0, from) + QPoint(0, -3)); },
-      [&] { DragTo(CellCentre(0, to)); },
-      [&] {
-        EXPECT_EQ(frame_->DragState, TActualFrame::vmShow);
-        EXPECT_EQ(frame_->DragRow, to);
-        frame_->grab().save(QStringLiteral("/tmp/i43_drag.png"));
-        UserRelease(frame_->Grid->viewport(), CellCentre(0, to));
-      },
-  });
-  EXPECT_EQ(frame_->DragState, TActualFrame::vmNone);
-  EXPECT_EQ(RowOf(u"-960"_qs), to);
-  EXPECT_EQ(RowOf(u"-1280"_qs), to + 2);
-  EXPECT_EQ(frame_->CurrentRow, to);
+  struct Case {
+    const char* what;
+    bool enter;  // Enter pressed before the release
+  };
+  for (const Case& c : {Case{"released on the frame", false}, Case{"Enter before the release", true}}) {
+    SCOPED_TRACE(c.what);
+    Open();
+    const int from = RowOf(u"-960"_qs), to = RowOf(u"-1280"_qs);
+    ASSERT_GT(from, to);
+    Run({
+        [&] { UserPress(frame_->Grid->viewport(), CellCentre(0, from)); },
+        [&] { DragTo(CellCentre(0, from) + QPoint(0, -3)); },
+        [&] { DragTo(CellCentre(0, to)); },
+        [&] {
+          EXPECT_EQ(frame_->DragState, TActualFrame::vmShow);
+          EXPECT_EQ(frame_->DragRow, to);
+          if (!c.enter) frame_->grab().save(QStringLiteral("/tmp/i43_drag.png"));
+          if (c.enter) UserKey(frame_->Grid, Qt::Key_Return);
+        },
+        [&] {
+          if (c.enter) {
+            EXPECT_EQ(frame_->DragState, TActualFrame::vmNone);
+          }
+          UserRelease(frame_->Grid->viewport(), CellCentre(0, to));
+        },
+    });
+    EXPECT_EQ(frame_->DragState, TActualFrame::vmNone);
+    EXPECT_EQ(RowOf(u"-960"_qs), c.enter ? from : to);
+    EXPECT_EQ(RowOf(u"-1280"_qs), c.enter ? to : to + 2);
+    if (!c.enter) {
+      EXPECT_EQ(frame_->CurrentRow, to);
+    }
+  }
 }
 
 TEST_F(ActualLinesTest, DraggedColumnBorderSnapsToCharactersAndIsStored) {

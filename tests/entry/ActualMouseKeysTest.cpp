@@ -214,6 +214,34 @@ TEST_F(ActualMouseKeysTest, EditorCtrlArrowsMoveTheCursorAndTheGridIgnoresItsOwn
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
 }
 
+// A line changed before the focus went elsewhere is current again when the user comes back to it
+// and is stored only when the user leaves it.
+TEST_F(ActualMouseKeysTest, ALineLeftForAnotherControlIsStoredOnlyWhenTheUserLeavesIt) {
+  ScopedMessageResponder boxes;
+  const auto stored = [&] { return StoredAmounts().contains(u"2024/05/11 -999"_qs); };
+  Run({[&] { Click(5, 7); },
+       [&] {
+         frame_->Edit->selectAll();
+         Type(u"999"_qs);
+         UserClick(other_);
+       },
+       [&] {
+         EXPECT_EQ(frame_->CurrentRow, -1);
+         Click(5, 7);  // back on the same cell
+       },
+       [&] {
+         EXPECT_EQ(frame_->CurrentRow, 7);
+         EXPECT_TRUE(frame_->ActLineModified);
+         EXPECT_FALSE(stored());
+         EXPECT_TRUE(EditorShown());
+         Click(1, 9);
+       },
+       [] {}});
+  EXPECT_EQ(frame_->CurrentRow, 9);
+  EXPECT_TRUE(stored()) << StoredAmounts().join(u',').toStdString();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+}
+
 // The report button stores the line and puts the cursor on the date column of the line it was on.
 TEST_F(ActualMouseKeysTest, TheReportButtonStoresTheLineAndSelectsTheDateColumn) {
   ScopedMessageResponder boxes;
