@@ -954,8 +954,7 @@ void TActualFrame::EditKeyDown(int& Key, TShiftState Shift) {
     if (Budget() || top <= 0 || top + 1 >= Grid->RowCount() || IsSysLine(Grid->Cells(0, top), 0)) return;
     const QString type = Grid->Cells(0, top + 1).section(u';', 0, 0);
     if (IsLoanAct(type) || IsTradeAct(type, false)) return;
-    if (k == Qt::Key_A) OpenMovingOfLine();
-    else NewTradeOfLine();
+    ChooseMoveOrTrade(k == Qt::Key_A);
     return;
   }
   const bool row1 = EditRow == CurrentRow;
@@ -997,9 +996,9 @@ void TActualFrame::GridKeyDown(int& Key, TShiftState Shift) {
     const QString type = Grid->Cells(0, top + 1).section(u';', 0, 0);
     if (IsLoanAct(type)) return;
     const bool trade = IsTradeAct(type, false), transfer = IsMoveAct(type, false);
-    if (k == Qt::Key_A && !trade) OpenMovingOfLine();
-    if (k == Qt::Key_B && trade) OpenTradeOfLine();
-    else if (k == Qt::Key_B && !transfer) NewTradeOfLine();
+    if (k == Qt::Key_A && transfer) OpenMovingOfLine();
+    else if (k == Qt::Key_B && trade) OpenTradeOfLine();
+    else if (!trade && !transfer) ChooseMoveOrTrade(k == Qt::Key_A);  // an ordinary line: as in the editor
     return;
   }
   if ((Shift & ssCtrl) && (Key == Qt::Key_Up || Key == Qt::Key_Down)) {
@@ -1030,6 +1029,17 @@ void TActualFrame::GridKeyPress(QChar& Key) {
   GridNextCell(Qt::Key_Return);
   DownCol = DownRow = -1;  // the press is forgotten and a line drag ends
   if (DragState != vmNone) DragLineEnd();
+}
+
+void TActualFrame::ChooseMoveOrTrade(bool Move) {
+  // As if the transfer (or trade) row of the line's category list had been chosen: the cursor
+  // goes to the category cell first, where it stays when the dialog is cancelled.
+  const int top = CurrentRow;
+  if (top <= 0) return;
+  HideEditor();
+  EditGet(2, top);
+  if (Move) OpenMovingOfLine();
+  else NewTradeOfLine();
 }
 
 void TActualFrame::EditGet(int ACol, int ARow) {

@@ -425,10 +425,7 @@ TEST_F(ActualLinesTest, CtrlAOpensTheTransferDialogForTheLine) {
   const int row = RowOf(u"-820"_qs);
   QString source, destination;
   Run({
-      [&] {
-        frame_->SelectLine(row, false);
-        frame_->Grid->MoveTo(1, row);
-      },
+      [&] { UserClick(frame_->Grid->viewport(), CellCentre(5, row)); },  // the editor on the amount
       [&] {
         auto poll = std::make_shared<std::function<void()>>();
         *poll = [&, poll] {
@@ -447,6 +444,14 @@ TEST_F(ActualLinesTest, CtrlAOpensTheTransferDialogForTheLine) {
   });
   EXPECT_EQ(source, kYen);  // an expense line opens with the line's account as source
   EXPECT_TRUE(destination.isEmpty());
+  // Cancelled: the cursor stands on the category cell, where the transfer would have been chosen.
+  // The window system gives the register's window the activation back.
+  Run({[&] { host_->activateWindow(); }, [] {}});
+  EXPECT_EQ(frame_->CurrentRow, row);
+  EXPECT_EQ(frame_->Grid->Col(), 2);
+  EXPECT_EQ(frame_->Grid->Row(), row);
+  EXPECT_EQ(frame_->EditCol, 2);
+  EXPECT_TRUE(frame_->Panel->isVisible());
 }
 
 }  // namespace
