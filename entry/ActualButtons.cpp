@@ -196,7 +196,10 @@ void TActualFrame::GridMouseDown(TMouseButton Button, TShiftState Shift, int X, 
       ActPopupMenuPopup(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
     return;
   }
-  if (Button != mbLeft) return;  // the other cells offer no menu
+  if (Button != mbLeft) {  // the other cells offer no menu
+    BtnKind = bkElse;
+    return;
+  }
   DownCol = c;
   DownRow = r;
   if (c == 6 && r == top + 1 && top == CurrentRow) {
