@@ -280,7 +280,8 @@ void TShutGridFrame::ResetRows() {
 void TShutGridFrame::SizeBar() {
   const QSignalBlocker block(Bar);
   Bar->setPageStep(1);
-  const int visible = (Grid->ClientHeight() - Grid->RowHeights(0)) / nk::kShutRowHeight;
+  const int title = Grid->FixedRows() > 0 ? Grid->RowHeights(0) : 0;  // a list without titles has no title row
+  const int visible = (Grid->ClientHeight() - title) / nk::kShutRowHeight;
   const int dataRows = static_cast<int>(IndexList.size()) - Grid->FixedRows();
   if (visible < dataRows) {
     Bar->setEnabled(isEnabled());

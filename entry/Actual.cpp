@@ -162,13 +162,9 @@ TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
     GridDrawCell(s, c, r, rect, st);
   };
   Grid->OnKeyDown = [this](QObject*, int& key, TShiftState shift) { GridKeyDown(key, shift); };
-  Grid->OnKeyPress = [this](QObject*, QChar& key) {
-    if (key == QChar(13)) {
-      key = QChar();
-      GridNextCell(Qt::Key_Return);
-    }
-  };
+  Grid->OnKeyPress = [this](QObject*, QChar& key) { GridKeyPress(key); };
   Grid->OnClick = [this](QObject*) { GridClick(); };
+  Grid->OnEnter = [this](QObject*) { GridEnter(); };
   Grid->OnExit = [this](QObject*) { GridExit(); };
   Grid->OnTopLeftChanged = [this](QObject*) { GridTopLeftChanged(); };
   Grid->viewport()->installEventFilter(this);
@@ -958,15 +954,7 @@ void TActualFrame::EditKeyDown(int& Key, TShiftState Shift) {
     if (Budget() || top <= 0 || top + 1 >= Grid->RowCount() || IsSysLine(Grid->Cells(0, top), 0)) return;
     const QString type = Grid->Cells(0, top + 1).section(u';', 0, 0);
     if (IsLoanAct(type) || IsTradeAct(type, false)) return;
-    if (k == Qt::Key_A) OpenMovingOfLine();
-    else NewTradeOfLine();
-    return;
-  }
-  if (ctrl && (Key == Qt::Key_Up || Key == Qt::Key_Down)) {
-    const int k = Key;
-    Key = 0;
-    if (k == Qt::Key_Up) LineUpPopMenuClick();
-    else LineDownPopMenuClick();
+    ChooseMoveOrTrade(k == Qt::Key_A);
     return;
   }
   const bool row1 = EditRow == CurrentRow;
@@ -981,7 +969,7 @@ void TActualFrame::EditKeyDown(int& Key, TShiftState Shift) {
     PageMove(k);
     return;
   }
-  if (Key == Qt::Key_Up || Key == Qt::Key_Down) {
+  if (Key == Qt::Key_Up || Key == Qt::Key_Down) {  // also with Ctrl or Shift: the cursor moves
     const int k = Key;
     Key = 0;
     GridNextCell(k);
@@ -1008,9 +996,9 @@ void TActualFrame::GridKeyDown(int& Key, TShiftState Shift) {
     const QString type = Grid->Cells(0, top + 1).section(u';', 0, 0);
     if (IsLoanAct(type)) return;
     const bool trade = IsTradeAct(type, false), transfer = IsMoveAct(type, false);
-    if (k == Qt::Key_A && !trade) OpenMovingOfLine();
-    if (k == Qt::Key_B && trade) OpenTradeOfLine();
-    else if (k == Qt::Key_B && !transfer) NewTradeOfLine();
+    if (k == Qt::Key_A && transfer) OpenMovingOfLine();
+    else if (k == Qt::Key_B && trade) OpenTradeOfLine();
+    else if (!trade && !transfer) ChooseMoveOrTrade(k == Qt::Key_A);  // an ordinary line: as in the editor
     return;
   }
   if ((Shift & ssCtrl) && (Key == Qt::Key_Up || Key == Qt::Key_Down)) {
@@ -1030,6 +1018,28 @@ void TActualFrame::GridKeyDown(int& Key, TShiftState Shift) {
     Key = 0;
     PageMove(k);
   }
+  // The grid's own moves (Home, End, Ctrl+Home, Ctrl+End) and every other key stop here; only
+  // Alt and F4 go on.
+  if (Key != Qt::Key_Alt && Key != Qt::Key_F4) Key = 0;
+}
+
+void TActualFrame::GridKeyPress(QChar& Key) {
+  if (Key != QChar(13)) return;
+  Key = QChar();
+  GridNextCell(Qt::Key_Return);
+  DownCol = DownRow = -1;  // the press is forgotten and a line drag ends
+  if (DragState != vmNone) DragLineEnd();
+}
+
+void TActualFrame::ChooseMoveOrTrade(bool Move) {
+  // As if the transfer (or trade) row of the line's category list had been chosen: the cursor
+  // goes to the category cell first, where it stays when the dialog is cancelled.
+  const int top = CurrentRow;
+  if (top <= 0) return;
+  HideEditor();
+  EditGet(2, top);
+  if (Move) OpenMovingOfLine();
+  else NewTradeOfLine();
 }
 
 void TActualFrame::EditGet(int ACol, int ARow) {
@@ -1114,6 +1124,21 @@ void TActualFrame::GridClick() {
   SelectLine(Grid->Row(), false);
 }
 
+void TActualFrame::GridEnter() {
+  // The focus comes back to the grid (a click, after another control had it): the line of the
+  // grid's current cell is current again. A line changed before the focus left stays unstored
+  // until the user leaves it.
+  if (Storing || !Active() || CurrentRow > 0) return;
+  const int r = Grid->Row();
+  if (r <= 0 || r + 1 >= Grid->RowCount()) return;
+  const int line = GetLineTopRow(r);
+  if (PendingRow > 0 && PendingRow != line) return;  // the line change stores that one first
+  PendingRow = -1;
+  CurrentRow = line;
+  RepaintGridRow(line);
+  CheckPaintBox->update();
+}
+
 void TActualFrame::GridExit() {
   if (QApplication::activePopupWidget() != nullptr) return;  // a picker of the current line
   QWidget* focus = QApplication::focusWidget();
@@ -1152,9 +1177,13 @@ bool TActualFrame::SelectLine(int R, bool F) {
     const int store = CurrentRow > 0 ? CurrentRow : PendingRow;
     if (store > 0 && store < Grid->RowCount()) {
       HideEditor();
+      // Only a stored line that the store deleted (its amounts cleared) leaves the grid: the
+      // opening line, a new line and a stored line without amounts of its own stay.
+      const bool wasStored = !IsZeroText(Grid->Cells(0, store)) && !IsSysLine(Grid->Cells(0, store), 0);
       if (!StoreLine(store)) return false;
       ClearUndoInfo();
-      if (store < Grid->RowCount() - 2 && LineAmountsZero(Grid, store) && line != store) {
+      const bool deleted = wasStored && IsZeroText(Grid->Cells(0, store));
+      if (deleted && store < Grid->RowCount() - 2 && LineAmountsZero(Grid, store) && line != store) {
         RemoveEmptyLine(store);
         PendingRow = -1;
         CurrentRow = -1;
@@ -1181,9 +1210,10 @@ bool TActualFrame::SelectLine(int R, bool F) {
 void TActualFrame::RemoveEmptyLine(int R) {
   const int rows = Grid->RowCount();
   if (R <= 0 || R >= rows - 2) return;
-  if (!LineAmountsZero(Grid, R)) return;
-  setEnabled(false);
   const int top = GetLineTopRow(R);
+  // The opening line carries the balance brought in: it never leaves the grid.
+  if (!LineAmountsZero(Grid, top) || IsSysLine(Grid->Cells(0, top), 0)) return;
+  setEnabled(false);
   // Every row below the line moves up by two; a long register shows the progress window while
   // they move (when the move lasts long enough for the window to appear at all).
   constexpr int kShiftProgressRows = 100;
@@ -1412,8 +1442,10 @@ void TActualFrame::GridCarryCalc(int PRow) {
     return;
   }
   // One line changed: its value is recomputed and every later total moves by the difference.
+  // The opening line's value is the balance brought in, worked out by the read: its cells hold
+  // no amount it could be recomputed from.
   const int i = (GetLineTopRow(PRow) - 1) / 2;
-  const Currency value = LineValue(2 * i + 1);
+  const Currency value = IsSysLine(Grid->Cells(0, 2 * i + 1), 0) ? CarryValue[i] : LineValue(2 * i + 1);
   const Currency delta = value - CarryValue[i];
   CarryValue[i] = value;
   if (!delta.IsZero())

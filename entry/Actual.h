@@ -120,6 +120,8 @@ class TActualFrame : public QFrame {
   void OpenTradeOfLine();
   void OpenLoanOfLine();
   void NewTradeOfLine();
+  // Ctrl+A / Ctrl+B on an ordinary line: the transfer dialog or a new trade, from its category cell.
+  void ChooseMoveOrTrade(bool Move);
   // The button a press at X (grid coordinates) in the button cell of the current line means.
   TBtnKind ButtonKindAt(int X);
 
@@ -191,7 +193,9 @@ class TActualFrame : public QFrame {
   void EditExit();
   void EditKeyDown(int& Key, TShiftState Shift);
   void GridKeyDown(int& Key, TShiftState Shift);
+  void GridKeyPress(QChar& Key);
   void GridClick();
+  void GridEnter();
   void GridExit();
   void BarChange(int value);
   void GridTopLeftChanged();

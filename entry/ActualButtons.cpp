@@ -164,35 +164,44 @@ void TActualFrame::GridMouseDown(TMouseButton Button, TShiftState Shift, int X, 
   if (!Active()) return;
   int c = -1, r = -1;
   Grid->MouseToCell(X, Y, c, r);
-  if (Button == mbRight) {
-    if (r == 0 || (r < 0 && Y < Grid->RowHeights(0))) {
-      QMenu size(this);
-      size.setObjectName(QStringLiteral("SizePopupMenu"));
-      QAction* reset = size.addAction(QStringLiteral("列幅を規定値に戻す"));
-      reset->setObjectName(QStringLiteral("ActLenPopMenu"));
-      connect(reset, &QAction::triggered, this, [this] { ActLenPopMenuClick(); });
-      size.exec(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
-      return;
-    }
-    if (r > 0 && r < Grid->RowCount()) {
-      if (!SelectLine(r, false)) return;
-      Grid->MoveTo(std::max(1, c), r);
-      ActPopupMenuPopup(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
-    }
+  if (Button == mbRight && (r == 0 || (r < 0 && Y < Grid->RowHeights(0)))) {
+    QMenu size(this);
+    size.setObjectName(QStringLiteral("SizePopupMenu"));
+    QAction* reset = size.addAction(QStringLiteral("列幅を規定値に戻す"));
+    reset->setObjectName(QStringLiteral("ActLenPopMenu"));
+    connect(reset, &QAction::triggered, this, [this] { ActLenPopMenuClick(); });
+    size.exec(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
     return;
   }
-  if (Button != mbLeft || r <= 0 || r >= Grid->RowCount()) {
+  if (r <= 0 || r >= Grid->RowCount()) {
+    BtnKind = bkElse;
+    return;
+  }
+  const int top = GetLineTopRow(r);
+  // Column 0 (the grid's fixed column) and the source cell below the date stand for the whole
+  // line: a press there makes the line current and rests on its button column, with no editor.
+  if (c == 0 || (c == 1 && r == top + 1)) {
+    // A press on the source cell went through the grid's own selection first: when that line
+    // change was refused, the failing cell keeps the selection.
+    if (Button == mbLeft && c == 1 && top != CurrentRow) return;
+    if (!SelectLine(top, false)) return;
+    HideEditor();
+    Grid->MoveTo(6, r);
+    if (Button == mbLeft) {
+      DownCol = c;  // column 0 may start a line drag
+      DownRow = r;
+    }
+    BtnKind = bkElse;
+    if (Button == mbRight && !IsSysLine(Grid->Cells(0, top), 0))
+      ActPopupMenuPopup(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
+    return;
+  }
+  if (Button != mbLeft) {  // the other cells offer no menu
     BtnKind = bkElse;
     return;
   }
   DownCol = c;
   DownRow = r;
-  const int top = GetLineTopRow(r);
-  if (c == 0) {
-    SelectLine(top, false);
-    BtnKind = bkElse;
-    return;
-  }
   if (c == 6 && r == top + 1 && top == CurrentRow) {
     BtnKind = ButtonKindAt(X);
     Grid->InvalidateCell(6, r);
@@ -309,6 +318,12 @@ void TActualFrame::GridMouseUp(TMouseButton Button, TShiftState Shift, int X, in
   const bool onButton = Button == mbLeft && c == downCol && r == downRow && c == 6 && CurrentRow > 0 &&
                         r == CurrentRow + 1;
   if (downRow > 0 && downRow < Grid->RowCount()) Grid->InvalidateCell(downCol < 0 ? 0 : downCol, downRow);
+  // The group cell spans columns 3 to 5 of a line's second row: a release on its right part
+  // selects it.
+  if ((c == 4 || c == 5) && r > 0 && r % 2 == 0 && Grid->Row() == r && (Grid->Col() == 4 || Grid->Col() == 5)) {
+    EditGet(3, r);
+    return;
+  }
   if (!onButton) return;
   HideEditor();
   const int top = CurrentRow;

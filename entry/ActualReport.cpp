@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "controls/FileGrid.h"
 #include "controls/ProgBar.h"
 #include "data/ReportKind.h"
@@ -55,6 +57,9 @@ void TActualFrame::ReportBtnClick() {
   if (!Active()) return;
   ClearUndoInfo();
   if (!SelectLine(-1, false)) return;
+  // The cursor goes to the first column after the fixed one (the line of its row is current
+  // again, stored).
+  if (Grid->RowCount() > 1) Grid->MoveTo(1, std::max(1, Grid->Row()));
   FlushCarry();
   // The opening line alone is worth a report.
   if (DataForm == nullptr || !DataForm->ActGridExist(Grid, 1)) {

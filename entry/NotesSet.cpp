@@ -50,7 +50,9 @@ TNotesSetForm::TNotesSetForm(QWidget* AOwner)
     : TListEditForm(AOwner, QStringLiteral("メモデータの編集"), QStringLiteral("Notes"), kColumnWidth, kGridRows,
                     QStringLiteral("メモの再構築")) {
   setObjectName(QStringLiteral("NotesSetForm"));
+  // No column title: the list has no title row, its first row is grid row 0.
   ListFrame->TitleList = {QString(), QString()};
+  ListFrame->Grid->SetFixedRows(0);
   ListFrame->MoveKeyLen = 8;
   ListFrame->OnCheckMarkCheck = [this](QObject*, int) {
     NotesModified = true;
@@ -87,7 +89,7 @@ void TNotesSetForm::FormShow() {
   }
   if (progress) ProgBarClose();
   ListFrame->FrameInit(kGridRows);
-  SelectRow(1);
+  SelectRow(0);
   NotesModified = false;
   ListFrame->Grid->setFocus();
 }
@@ -109,12 +111,13 @@ void TNotesSetForm::CellChange() {
 
 void TNotesSetForm::PopupMenuEnable(int row) {
   MakeMenu->setEnabled(true);
-  const int index = row > 0 ? ListFrame->LineOfRow(row) : -1;
+  const int first = ListFrame->Grid->FixedRows();
+  const int index = row >= first ? ListFrame->LineOfRow(row) : -1;
   const bool memo = index >= 0 && nk::IsMemoRow(List.at(index));
   AddMenu->setEnabled(AddAllowed(index));
   RepMenu->setEnabled(memo);
   DelMenu->setEnabled(memo);
-  PosUpMenu->setEnabled(memo && row > 2 && index > 0 && nk::IsMemoRow(List.at(index - 1)));
+  PosUpMenu->setEnabled(memo && row >= first + 2 && index > 0 && nk::IsMemoRow(List.at(index - 1)));
   PosDownMenu->setEnabled(memo && index + 1 < List.size() && nk::IsMemoRow(List.at(index + 1)));
 }
 

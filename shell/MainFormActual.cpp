@@ -25,14 +25,32 @@ void TMainForm::BuildActualFrame() {
   // The view the register returns to rebuilds itself or refills its figures, as its stores asked.
   // Then its grid takes the keys again: the money viewer's account or category grid, the one
   // that held the selection; the budget viewer's budget grid.
+  // A span unit (quarter, half-year, all years) whose years changed (a line stored in a later
+  // year) is chosen again, so the columns cover the new years; then the next-date button is
+  // evaluated again, as the data may now reach past the last column.
   actual.RefreshView = [this](TViewType view, bool reshow, bool recalc) {
     nk::MainFormCalls& calls = nk::MainFormServices();
     if (view == vtBase) {
-      if (reshow && calls.FrameReshow) calls.FrameReshow();
-      else if (recalc && calls.BaseViewDisp) calls.BaseViewDisp();
-      if (BaseView) (BaseView->ActiveGrid == btCat ? BaseView->CatGrid : BaseView->AccGrid)->setFocus();
+      if (BaseView && BaseView->ColSizeOutdated()) {
+        BaseView->DispUnitComboSelected(false, DispUnit - 1);
+        if (calls.FrameReshow) calls.FrameReshow();
+      } else if (reshow && calls.FrameReshow) {
+        calls.FrameReshow();
+      } else if (recalc && calls.BaseViewDisp) {
+        calls.BaseViewDisp();
+      }
+      if (BaseView) {
+        BaseView->NextDateRecheck();
+        (BaseView->ActiveGrid == btCat ? BaseView->CatGrid : BaseView->AccGrid)->setFocus();
+      }
     } else if (view == vtBud) {
-      if ((reshow || recalc) && calls.BudViewFrameReshow) calls.BudViewFrameReshow();
+      if (BudView && BudView->ColSizeOutdated()) {
+        BudView->DispUnitComboSelected(BudView->DispUnit - 3, false);
+        if (calls.BudViewFrameReshow) calls.BudViewFrameReshow();
+      } else if ((reshow || recalc) && calls.BudViewFrameReshow) {
+        calls.BudViewFrameReshow();
+      }
+      if (BudView) BudView->UpdateDateButtons();
       if (BudView && BudView->BudGrid) BudView->BudGrid->setFocus();
     }
   };

@@ -310,6 +310,20 @@ void TBaseViewFrame::UpdateDateButtons() {
   NextDateBtn->setIcon(ArrowIcon(false, !scroll));
 }
 
+bool TBaseViewFrame::ColSizeOutdated() const {
+  const TDispUnit unit = TDispUnit(DispUnit);
+  if (unit != duQuarter && unit != duHalfYear && unit != duAllYear) return false;
+  return std::clamp(GetColSize(unit, ViewDate), 1, kColDatesCount - 1) != ColSize;
+}
+
+void TBaseViewFrame::NextDateRecheck() {
+  const nk::ViewerCalls& calls = nk::ViewerServices();
+  lastDataDate_ = calls.LastDataDate ? calls.LastDataDate() : SystemStartDate;
+  if (!NextDateBtn->isEnabled() && GetPeriodDate(duYearly, 2, lastDataDate_) > ColDates[std::size_t(ColSize)])
+    NextDateBtn->setEnabled(true);
+  NextDateBtn->setIcon(ArrowIcon(false, AccGrid->LeftCol() >= LeftColMax));
+}
+
 void TBaseViewFrame::DispUnitComboSelected(bool FromUser, int Index) {
   ClearUndoInfo();
   const int unit = std::clamp(Index, 0, 5) + 1;

@@ -68,6 +68,12 @@ class TBaseViewFrame : public QFrame {
   void DispUnitChange();
   void DateChange();
   void UpdateDateButtons();
+  // The quarter, half-year and all-years units span the fiscal years that hold data: true when
+  // the years have changed since the columns were made (a line stored in a later year).
+  bool ColSizeOutdated() const;
+  // After a register closed: a disabled next-date button is enabled when the data now reach past
+  // the last column; its picture follows the account grid's left column.
+  void NextDateRecheck();
   // The display unit chosen in the combo (Index 0..5 = units 1..6); FromUser: a combo selection.
   void DispUnitComboSelected(bool FromUser, int Index);
   // The previous / next period (the buttons without Ctrl, once the grids cannot scroll further).

@@ -440,11 +440,16 @@ void TBudViewFrame::CloseBtnClick() {
   if (nk::BudViewServices().ReturnToViewer) nk::BudViewServices().ReturnToViewer();
 }
 
-void TBudViewFrame::DispUnitComboSelected(int Index) {
+bool TBudViewFrame::ColSizeOutdated() const {
+  if (DispUnit != duQuarter && DispUnit != duHalfYear && DispUnit != duAllYear) return false;
+  return std::clamp(GetColSize(DispUnit, ViewDate), 1, kColDatesCount - 5) != FColSize;
+}
+
+void TBudViewFrame::DispUnitComboSelected(int Index, bool FromUser) {
   ClearUndoInfo();
   const TDispUnit unit = TDispUnit(std::clamp(Index + 3, 3, 6));
   DispUnitCombo->SetItemIndex(int(unit) - 3);
-  if (unit == DispUnit) return;
+  if (unit == DispUnit && FromUser) return;
   DispUnit = unit;
   const TDateTime today = nk::Today();
   if ((SelectCell.Grid() == nullptr || SelectCell.Grid() == BudGridS || SelectCell.Col() < 2) && today >= DateL[0] &&

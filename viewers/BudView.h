@@ -139,7 +139,11 @@ class TBudViewFrame : public QFrame {
   void DateMenuClick(bool Next, bool Year);
   void DateBtnMouseUp(bool Next, TShiftState Shift);
   bool DateBtnEvent(QObject* Watched, QEvent* Event);
-  void DispUnitComboSelected(int Index);
+  // Index 0..3 for the units 3..6; the unit the viewer shows already is chosen again only when
+  // FromUser is false (the columns made anew).
+  void DispUnitComboSelected(int Index, bool FromUser = true);
+  // As the money viewer's: the years of the span units changed since the columns were made.
+  bool ColSizeOutdated() const;
   void GridKeyPress(QChar Key);
   bool IsCellSelectable(int Row, int PCol, bool InBudGrid) const;
   bool GetSelectObjRec(TObjRec& Rec, bool& Budget) const;

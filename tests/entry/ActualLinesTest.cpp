@@ -161,7 +161,7 @@ TEST_F(ActualLinesTest, CutThroughTheMenuStoresTheDeletionAndPasteBringsItBack) 
   const int row = RowOf(u"-1280"_qs);
   ASSERT_GT(row, 0);
   Run({
-      [&] { UserClick(frame_->Grid->viewport(), CellCentre(2, row), Qt::RightButton); },
+      [&] { UserClick(frame_->Grid->viewport(), CellCentre(0, row), Qt::RightButton); },  // the line's number
       [&] { ChooseMenu("LineCutPopMenu"); },
       [&] {
         EXPECT_FALSE(StoredAmounts().contains(u"2024/05/07 -1280"_qs));
@@ -169,7 +169,7 @@ TEST_F(ActualLinesTest, CutThroughTheMenuStoresTheDeletionAndPasteBringsItBack) 
         GetLineClip(name, text);
         EXPECT_EQ(name, u"Actual");
         const int last = frame_->Grid->RowCount() - 2;
-        UserClick(frame_->Grid->viewport(), CellCentre(2, last), Qt::RightButton);
+        UserClick(frame_->Grid->viewport(), CellCentre(0, last), Qt::RightButton);
       },
       [&] { ChooseMenu("LinePastePopMenu"); },
       [&] {
@@ -190,10 +190,7 @@ TEST_F(ActualLinesTest, MovesStoreAnOrderOnlyPastALineOfTheSameDate) {
   const int row = RowOf(u"-500"_qs);
   ASSERT_EQ(frame_->Grid->Cells(4, row - 2).section(u';', 0, 0), u"-3450");
   Run({
-      [&] {
-        frame_->SelectLine(row, false);
-        frame_->Grid->MoveTo(1, row);
-      },
+      [&] { UserClick(frame_->Grid->viewport(), CellCentre(0, row)); },  // the grid takes the keys
       [&] { UserKey(QApplication::focusWidget(), Qt::Key_Up, Qt::ControlModifier); },
       [&] {
         EXPECT_EQ(RowOf(u"-500"_qs), row - 2);
@@ -207,26 +204,43 @@ TEST_F(ActualLinesTest, MovesStoreAnOrderOnlyPastALineOfTheSameDate) {
   EXPECT_GT(stored.indexOf(u"2024/05/11 -500"_qs), stored.indexOf(u"2024/05/07 -1280"_qs));  // ... but not stored so
 }
 
+// A line dragged by its number lands where the frame shows on the release; Enter during the drag
+// ends it, and the release then moves nothing.
 TEST_F(ActualLinesTest, DraggedLineLandsOnTheFrame) {
   ScopedMessageResponder boxes;
-  Open();
-  const int from = RowOf(u"-960"_qs), to = RowOf(u"-1280"_qs);
-  ASSERT_GT(from, to);
-  Run({
-      [&] { UserPress(frame_->Grid->viewport(), CellCentre(0, from)); },
-      [&] { DragTo(CellCentre(0, from) + QPoint(0, -3)); },
-      [&] { DragTo(CellCentre(0, to)); },
-      [&] {
-        EXPECT_EQ(frame_->DragState, TActualFrame::vmShow);
-        EXPECT_EQ(frame_->DragRow, to);
-        frame_->grab().save(QStringLiteral("/tmp/i43_drag.png"));
-        UserRelease(frame_->Grid->viewport(), CellCentre(0, to));
-      },
-  });
-  EXPECT_EQ(frame_->DragState, TActualFrame::vmNone);
-  EXPECT_EQ(RowOf(u"-960"_qs), to);
-  EXPECT_EQ(RowOf(u"-1280"_qs), to + 2);
-  EXPECT_EQ(frame_->CurrentRow, to);
+  struct Case {
+    const char* what;
+    bool enter;  // Enter pressed before the release
+  };
+  for (const Case& c : {Case{"released on the frame", false}, Case{"Enter before the release", true}}) {
+    SCOPED_TRACE(c.what);
+    Open();
+    const int from = RowOf(u"-960"_qs), to = RowOf(u"-1280"_qs);
+    ASSERT_GT(from, to);
+    Run({
+        [&] { UserPress(frame_->Grid->viewport(), CellCentre(0, from)); },
+        [&] { DragTo(CellCentre(0, from) + QPoint(0, -3)); },
+        [&] { DragTo(CellCentre(0, to)); },
+        [&] {
+          EXPECT_EQ(frame_->DragState, TActualFrame::vmShow);
+          EXPECT_EQ(frame_->DragRow, to);
+          if (!c.enter) frame_->grab().save(QStringLiteral("/tmp/i43_drag.png"));
+          if (c.enter) UserKey(frame_->Grid, Qt::Key_Return);
+        },
+        [&] {
+          if (c.enter) {
+            EXPECT_EQ(frame_->DragState, TActualFrame::vmNone);
+          }
+          UserRelease(frame_->Grid->viewport(), CellCentre(0, to));
+        },
+    });
+    EXPECT_EQ(frame_->DragState, TActualFrame::vmNone);
+    EXPECT_EQ(RowOf(u"-960"_qs), c.enter ? from : to);
+    EXPECT_EQ(RowOf(u"-1280"_qs), c.enter ? to : to + 2);
+    if (!c.enter) {
+      EXPECT_EQ(frame_->CurrentRow, to);
+    }
+  }
 }
 
 TEST_F(ActualLinesTest, DraggedColumnBorderSnapsToCharactersAndIsStored) {
@@ -411,10 +425,7 @@ TEST_F(ActualLinesTest, CtrlAOpensTheTransferDialogForTheLine) {
   const int row = RowOf(u"-820"_qs);
   QString source, destination;
   Run({
-      [&] {
-        frame_->SelectLine(row, false);
-        frame_->Grid->MoveTo(1, row);
-      },
+      [&] { UserClick(frame_->Grid->viewport(), CellCentre(5, row)); },  // the editor on the amount
       [&] {
         auto poll = std::make_shared<std::function<void()>>();
         *poll = [&, poll] {
@@ -433,6 +444,14 @@ TEST_F(ActualLinesTest, CtrlAOpensTheTransferDialogForTheLine) {
   });
   EXPECT_EQ(source, kYen);  // an expense line opens with the line's account as source
   EXPECT_TRUE(destination.isEmpty());
+  // Cancelled: the cursor stands on the category cell, where the transfer would have been chosen.
+  // The window system gives the register's window the activation back.
+  Run({[&] { host_->activateWindow(); }, [] {}});
+  EXPECT_EQ(frame_->CurrentRow, row);
+  EXPECT_EQ(frame_->Grid->Col(), 2);
+  EXPECT_EQ(frame_->Grid->Row(), row);
+  EXPECT_EQ(frame_->EditCol, 2);
+  EXPECT_TRUE(frame_->Panel->isVisible());
 }
 
 // A line dragged past two lines of its date lands there in the stored order too, downwards and

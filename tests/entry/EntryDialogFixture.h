@@ -87,8 +87,9 @@ inline int ShowLine(TShutGridFrame* f, int index) {
   for (size_t r = 0; r < f->IndexList.size(); ++r)
     if (f->IndexList[r] == index) {
       const int row = static_cast<int>(r);
-      const int visible = nk::ShutGridFitRows(f->height()) - 1;
-      if (row < f->Grid->TopRow() || row >= f->Grid->TopRow() + visible) f->Grid->SetTopRow(std::max(1, row - 1));
+      const int fixed = f->Grid->FixedRows();  // the title row, when the list has one
+      const int visible = nk::ShutGridFitRows(f->height()) - fixed;
+      if (row < f->Grid->TopRow() || row >= f->Grid->TopRow() + visible) f->Grid->SetTopRow(std::max(fixed, row - 1));
       return row;
     }
   return -1;

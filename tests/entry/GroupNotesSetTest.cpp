@@ -9,6 +9,7 @@
 #include "entry/NameSet.h"
 #include "entry/NotesSet.h"
 #include "store/Funcs.h"
+#include "tests/common/UserInput.h"
 #include "tests/entry/EntryDialogFixture.h"
 
 namespace nktest {
@@ -152,6 +153,28 @@ TEST_F(ListEditorTest, DeletedMemoInUseStaysReadableAndItsNumberComesBack) {
   ExecuteNotesSet();
   nk::OpenedTable open(*form_->NotesTable, 2);
   EXPECT_TRUE(form_->IsNotesShow("7A000001", number));
+}
+
+// The memo list has no column title, so no title row: the editor opens on its first row, the
+// trade memos' section, and a right click on that row selects it for the menu.
+TEST_F(ListEditorTest, MemoEditorHasNoTitleRowAndOpensOnItsFirstRow) {
+  Put("7A000001", "ランチ");
+  WhenShown<TNotesSetForm>([](TNotesSetForm& f) {
+    Shot(&f, "notesset-first.png");
+    TDrawGrid* g = f.ListFrame->Grid;
+    EXPECT_EQ(g->FixedRows(), 0);
+    EXPECT_EQ(f.SelectedRow(), 0);
+    EXPECT_EQ(f.SelectedLine(), LineOfCode(f.List, "IH900000"));
+    EXPECT_EQ(g->TopRow(), 0);
+    ClickLine(f.ListFrame, LineOfCode(f.List, "7A000001"), 80);
+    EXPECT_NE(f.SelectedRow(), 0);
+    UserClick(g->viewport(), g->CellRect(0, 0).ToQRect().center(), Qt::RightButton);
+    EXPECT_EQ(OpenPopup(), f.PopupMenu1);
+    EXPECT_EQ(f.SelectedRow(), 0);
+    if (QWidget* menu = OpenPopup()) menu->close();
+    Click(f.CancelBtn);
+  });
+  ExecuteNotesSet();
 }
 
 TEST(NotesNumbers, DeletedHighestNumberIsNeverReused) {

@@ -262,6 +262,110 @@ TEST_F(BaseViewInMainWindow, ClosingTheRegisterReturnsToTheViewerItCameFrom) {
   ViewPopForm = nullptr;
 }
 
+// A line stored in the register reaches past the viewer's columns: closing the register makes
+// the year columns of the all-years view anew (a column for the new year) and lets the next-date
+// button of the year view go on, as the data now go beyond its last column.
+TEST_F(BaseViewInMainWindow, ClosingTheRegisterRemakesTheYearColumnsAndTheNextDateButton) {
+  nktest::ScopedMessageResponder answers(mrOk);
+  nk::ViewerServices().LastDataDate = [] { return DataForm->GetActualLastDate(); };
+  TMainForm& f = MakeForm();
+  MainForm = &f;
+  f.resize(1800, 640);  // every column in view: the next-date button does not scroll
+  CalcGridMetrics();
+  auto* reg = static_cast<TActualFrame*>(f.ActualFrame);
+  // The data reach today at least: the years are counted from this year Y on.
+  int y = 0, m = 0, d = 0;
+  nk::DecodeDate(nk::Today(), y, m, d);
+  struct Case {
+    const char* what;
+    TDispUnit unit;
+    TDateTime viewDate;
+    QString lineDate;  // the date of the line typed into the register
+    int columnsBefore, columnsAfter;
+    bool nextBefore, nextAfter;  // the next-date button enabled
+  };
+  const Case cases[] = {
+      // Y+2 shown, the data end in Y: nothing after; a line in Y+2 reaches past Y+3's start.
+      {"year view of Y+2", duYearly, nk::EncodeDate(y + 2, 3, 1), QStringLiteral("%1/06/10").arg(y + 2), 12, 12,
+       false, true},
+      // From 2020 to the data's last year and one more; a line in Y+3 adds a column.
+      {"all years", duAllYear, nk::EncodeDate(2024, 5, 7), QStringLiteral("%1/03/10").arg(y + 3), y + 2 - 2020 + 2,
+       y + 3 - 2020 + 2, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DispUnit = c.unit;
+    ViewDate = c.viewDate;
+    f.FrameTypeChange(ftViewer, vtBase);
+    f.BaseView->FrameInit();
+    TBaseViewFrame* v = f.BaseView;
+    EXPECT_EQ(ColSize, c.columnsBefore);
+    EXPECT_EQ(v->LeftColMax, 2);
+    EXPECT_EQ(v->NextDateBtn->isEnabled(), c.nextBefore);
+    const int row = GridRow(v->CatGrid, CategoryList, CatIndexList, "7A000001");
+    ASSERT_GT(row, 0);
+    const QPoint at = v->CatGrid->CellRect(v->CatGrid->LeftCol(), row).ToQRect().center();
+    RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
+    RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
+    ASSERT_EQ(FrameType, ftActual);
+    // Each step once the register has placed its editor.
+    const auto step = [&](const std::function<void()>& act) {
+      QTest::qWait(40);
+      RunWindow(act);
+    };
+    step([&] {
+      ASSERT_EQ(QApplication::focusWidget(), reg->Edit);
+      ASSERT_EQ(reg->EditCol, 1);
+      reg->Edit->selectAll();
+      QTest::keyClicks(reg->Edit, c.lineDate);
+      QTest::keyClick(reg->Edit, '\r');
+    });
+    step([&] { QTest::keyClick(QApplication::focusWidget(), '\r'); });  // the category
+    step([&] { QTest::keyClick(QApplication::focusWidget(), '\r'); });  // the account
+    step([&] { QTest::keyClicks(QApplication::focusWidget(), "1500"); });
+    step([&] { nktest::UserClick(reg->CloseBtn); });
+    ASSERT_EQ(FrameType, ftViewer);
+    EXPECT_EQ(DataForm->GetActualLastDate(), nk::TextToDate(c.lineDate));
+    EXPECT_EQ(v->LeftColMax, 2);
+    EXPECT_EQ(ColSize, c.columnsAfter);
+    EXPECT_EQ(v->AccGrid->ColCount(), c.columnsAfter + 2);
+    EXPECT_EQ(v->NextDateBtn->isEnabled(), c.nextAfter);
+  }
+
+  // The budget viewer in all years: a budget line of Y+4 adds a column when its register closes.
+  RunWindow([&] { nktest::UserClick(f.BudViewBtn, QPoint(15, 15)); });
+  ASSERT_EQ(ViewType, vtBud);
+  TBudViewFrame* b = f.BudView;
+  ASSERT_EQ(b->DispUnit, duAllYear);
+  EXPECT_EQ(b->FColSize, y + 3 - 2020 + 2);
+  int row = -1;
+  for (int r = 1; r < b->BudGrid->RowCount(); ++r)
+    if (b->GetRowData(r).mid(2, 8) == QLatin1String("7A000001")) row = r;
+  ASSERT_GT(row, 0);
+  const QPoint at = b->BudGrid->CellRect(b->BudGrid->LeftCol(), row).ToQRect().center();
+  RunWindow([&] { nktest::UserClick(b->BudGrid->viewport(), at); });
+  RunWindow([&] { nktest::UserClick(b->BudGrid->viewport(), at); });
+  ASSERT_EQ(FrameType, ftActual);
+  ASSERT_EQ(BudgetMode, amBudget);
+  QTest::qWait(40);
+  RunWindow([&] {
+    reg->Edit->selectAll();
+    QTest::keyClicks(reg->Edit, QStringLiteral("%1/03").arg(y + 4));
+    QTest::keyClick(reg->Edit, '\r');
+  });
+  QTest::qWait(40);
+  RunWindow([&] { QTest::keyClick(QApplication::focusWidget(), '\r'); });  // the category
+  QTest::qWait(40);
+  RunWindow([&] { QTest::keyClicks(QApplication::focusWidget(), "3000"); });
+  QTest::qWait(40);
+  RunWindow([&] { nktest::UserClick(reg->CloseBtn); });
+  ASSERT_EQ(FrameType, ftViewer);
+  ASSERT_EQ(ViewType, vtBud);
+  EXPECT_EQ(b->FColSize, y + 4 - 2020 + 2);
+  EXPECT_EQ(b->BudGrid->ColCount(), b->FColSize * b->FColSizeS + 2);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'\n').toStdString();
+}
+
 // A right click on a cell opens the program's pop-up list beside it with the cell's lines.
 TEST_F(BaseViewInMainWindow, RightClickOpensThePopUpList) {
   TMainForm& f = MakeForm();

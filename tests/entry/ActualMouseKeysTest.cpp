@@ -1,0 +1,264 @@
+// The register under the mouse and the keys, over an account that brings a balance in from
+// before the period (the opening line "<繰越残高>"): whatever makes the opening line current and
+// then leaves it keeps it and every balance below it, on screen and in the register's report;
+// presses in the line's own cells (column 0, the source cell) make the line current without an
+// editor and offer the line menu, other cells offer none; a release on the group cell's right
+// part selects the group; the editor's Ctrl+Up/Down move the cursor, the grid ignores the keys it
+// does not handle; the report button leaves the cursor on the date column.
+#include <QFile>
+#include <QMenu>
+
+#include "data/ReportRequest.h"
+#include "platform/Cp932.h"
+#include "store/CommonIni.h"
+#include "tests/entry/ActualFixture.h"
+
+namespace nktest {
+namespace {
+
+class ActualMouseKeysTest : public ActualFrameTest {
+ protected:
+  void SetUp() override {
+    ActualFrameTest::SetUp();
+    // April's salary: the May register opens with 1,000,000 brought in.
+    Store(Line(u"2024/04/25"_qs, u"1A000001"_qs, u"6A000001"_qs, 1000000));
+    nk::ReportLibraryServices().Call = [this](nk::ReportLibrary, intptr_t, QString&) {
+      ++reports;
+      return 0;
+    };
+    Open();
+  }
+  void TearDown() override {
+    if (QWidget* p = OpenPopup()) p->close();
+    nk::ResetReportLibraryCalls();
+    ActualFrameTest::TearDown();
+  }
+  QPoint At(int c, int r) const { return frame_->Grid->CellRect(c, r).ToQRect().center(); }
+  void Click(int c, int r, Qt::MouseButton b = Qt::LeftButton) { UserClick(frame_->Grid->viewport(), At(c, r), b); }
+  // Every line of the grid as "key date total" (the totals as the register holds them).
+  QStringList Balances() {
+    frame_->FlushCarry();
+    QStringList out;
+    for (int r = 1; r + 1 < frame_->Grid->RowCount(); r += 2)
+      out << frame_->Grid->Cells(0, r) + u' ' + frame_->Grid->Cells(1, r) + u' ' +
+                 frame_->Grid->Cells(6, r).section(u';', 1, 1);
+    return out;
+  }
+  // The same of every line the report button handed on (the new line stays out).
+  static QStringList ReportBalances() {
+    QFile file(nk::RepoDataPath());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList out;
+    for (const QString& line : nk::FromAnsi(file.readAll()).split(u"\r\n"_qs, Qt::SkipEmptyParts)) {
+      const QStringList cells = nk::SplitCommaText(line, false);
+      out << cells.value(0) + u' ' + cells.value(1) + u' ' + cells.value(6).section(u';', 1, 1);
+    }
+    return out;
+  }
+  bool EditorShown() const { return frame_->Panel->isVisible(); }
+  // Saves the register's picture into the folder NK_SHOT_DIR names (nothing when unset).
+  void Shot(const char* name) const {
+    if (qEnvironmentVariableIsSet("NK_SHOT_DIR"))
+      frame_->grab().save(qEnvironmentVariable("NK_SHOT_DIR") + u'/' + QLatin1String(name));
+  }
+  int reports = 0;
+};
+
+// Each move is one user step; after it the opening line is still the first line, the balances
+// are the ones the register opened with, and the current line is the one given.
+TEST_F(ActualMouseKeysTest, TheOpeningLineAndTheBalancesStayWhateverMovesTheCurrentLine) {
+  ScopedMessageResponder boxes;
+  TFileGrid* g = frame_->Grid;
+  ASSERT_EQ(g->Cells(0, 1), u"SYSLINE1");
+  const QStringList opened = Balances();
+  ASSERT_EQ(opened.size(), 8);  // the opening line, six lines, the new line
+  EXPECT_TRUE(opened[0].endsWith(u" 1000000")) << opened[0].toStdString();
+  EXPECT_TRUE(opened[1].endsWith(u" 999180")) << opened[1].toStdString();
+  struct Move {
+    const char* what;
+    std::function<void()> act;
+    int current;  // first row of the current line afterwards
+  };
+  const Move moves[] = {
+      {"a click on the opening line's date", [&] { Click(1, 1); }, 1},
+      {"a click on another line", [&] { Click(1, 7); }, 7},
+      {"a click on the opening line's number", [&] { Click(0, 1); }, 1},
+      {"a click on a line's category", [&] { Click(2, 9); }, 9},
+      {"a click on the opening line's second row", [&] { Click(2, 2); }, 1},
+      {"Down from the opening line", [&] { UserKey(g, Qt::Key_Down); }, 3},
+      {"Up from the first line's category into the opening line", [&] { UserKey(frame_->Edit, Qt::Key_Up); }, 1},
+      {"Ctrl+Home on the opening line", [&] { UserKey(g, Qt::Key_Home, Qt::ControlModifier); }, 1},
+      {"Enter on the opening line", [&] { UserKey(g, Qt::Key_Return); }, 3},
+      {"Up into the opening line and a click on the last stored line", [&] {
+         UserKey(frame_->Edit, Qt::Key_Up);
+         Click(1, 13);
+       }, 13},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.what);
+    Run({m.act, [] {}});
+    EXPECT_EQ(frame_->CurrentRow, m.current);
+    if (&m == &moves[1]) Shot("register-carry-left.png");
+    EXPECT_EQ(g->Cells(0, 1), u"SYSLINE1");
+    EXPECT_EQ(Balances(), opened);
+  }
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+
+  // The report prints what the register shows: the opening line and the stored lines.
+  Run({[&] { Click(0, 1); }, [&] { UserClick(frame_->ReportBtn); }});
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(ReportBalances(), opened.mid(0, 7));
+  EXPECT_EQ(Balances(), opened);
+}
+
+// Presses on the line's own cells and on the others, left and right, in the order the window
+// system delivers them (on X11 the context menu comes with the right press).
+TEST_F(ActualMouseKeysTest, PressesOnALineSelectItsButtonColumnOrTheGroupAndOfferTheMenuOnItsOwnCells) {
+  ScopedMessageResponder boxes;
+  struct Case {
+    const char* what;
+    int col, row;
+    Qt::MouseButton button;
+    int current;  // first row of the current line afterwards
+    int selCol, selRow;
+    bool editor;  // the editor stands on the selected cell
+    bool menu;    // the line menu is open
+  };
+  const Case cases[] = {
+      {"left on column 0", 0, 7, Qt::LeftButton, 7, 6, 7, false, false},
+      {"left on the source cell", 1, 10, Qt::LeftButton, 9, 6, 10, false, false},
+      {"right on column 0", 0, 11, Qt::RightButton, 11, 6, 11, false, true},
+      {"right on the source cell", 1, 6, Qt::RightButton, 5, 6, 6, false, true},
+      {"right on the category", 2, 9, Qt::RightButton, 5, 6, 6, false, false},
+      {"right on an amount", 5, 7, Qt::RightButton, 5, 6, 6, false, false},
+      {"right on the opening line's column 0", 0, 1, Qt::RightButton, 1, 6, 1, false, false},
+      {"left on the group's right part", 5, 8, Qt::LeftButton, 7, 3, 8, true, false},
+      {"left on the group's middle part", 4, 12, Qt::LeftButton, 11, 3, 12, true, false},
+      {"left on the date", 1, 13, Qt::LeftButton, 13, 1, 13, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget* menu = nullptr;
+    Run({[&] { Click(c.col, c.row, c.button); },
+         [&] {
+           menu = OpenPopup();
+           if (menu) UserKey(menu, Qt::Key_Escape);
+         },
+         [] {}});
+    EXPECT_EQ(frame_->CurrentRow, c.current);
+    EXPECT_EQ(frame_->Grid->Col(), c.selCol);
+    EXPECT_EQ(frame_->Grid->Row(), c.selRow);
+    EXPECT_EQ(EditorShown(), c.editor);
+    if (c.editor) {
+      EXPECT_EQ(frame_->EditCol, c.selCol);
+    }
+    EXPECT_EQ(menu != nullptr, c.menu);
+    if (&c == &cases[0]) Shot("register-column0.png");
+    if (menu) {
+      EXPECT_EQ(menu, static_cast<QWidget*>(frame_->findChild<QMenu*>(u"ActPopupMenu"_qs)));
+    }
+  }
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+}
+
+// Keys in the editor and on the grid: Ctrl+Up/Down in the editor move the cursor and leave the
+// lines where they are; the grid's Home, End, Ctrl+Home, Ctrl+End and other keys do nothing;
+// Ctrl+Down on the grid still moves the line.
+TEST_F(ActualMouseKeysTest, EditorCtrlArrowsMoveTheCursorAndTheGridIgnoresItsOwnMoves) {
+  ScopedMessageResponder boxes;
+  TFileGrid* g = frame_->Grid;
+  const QString line7 = g->Cells(0, 7), line9 = g->Cells(0, 9);
+  struct Case {
+    const char* what;
+    QWidget* target;  // nullptr: the grid
+    int key;
+    Qt::KeyboardModifiers mods;
+    int selCol, selRow;
+  };
+  const Case editorKeys[] = {
+      {"Ctrl+Down in the editor", frame_->Edit, Qt::Key_Down, Qt::ControlModifier, 1, 9},
+      {"Ctrl+Up in the editor", frame_->Edit, Qt::Key_Up, Qt::ControlModifier, 1, 7},
+  };
+  Run({[&] { Click(1, 7); }});
+  for (const Case& c : editorKeys) {
+    SCOPED_TRACE(c.what);
+    Run({[&] { UserKey(c.target, c.key, c.mods); }, [] {}});
+    EXPECT_EQ(g->Col(), c.selCol);
+    EXPECT_EQ(g->Row(), c.selRow);
+    EXPECT_EQ(frame_->CurrentRow, c.selRow);
+    EXPECT_TRUE(EditorShown());
+    EXPECT_EQ(g->Cells(0, 7), line7);
+    EXPECT_EQ(g->Cells(0, 9), line9);
+  }
+  // On the grid (the button column of line 7: no editor).
+  Run({[&] { Click(0, 7); }});
+  ASSERT_EQ(QApplication::focusWidget(), g);
+  const Case gridKeys[] = {
+      {"Home", g, Qt::Key_Home, Qt::NoModifier, 6, 7},
+      {"End", g, Qt::Key_End, Qt::NoModifier, 6, 7},
+      {"Ctrl+Home", g, Qt::Key_Home, Qt::ControlModifier, 6, 7},
+      {"Ctrl+End", g, Qt::Key_End, Qt::ControlModifier, 6, 7},
+      {"a letter", g, Qt::Key_X, Qt::NoModifier, 6, 7},
+      {"Ctrl+Down moves the line", g, Qt::Key_Down, Qt::ControlModifier, 6, 9},
+  };
+  for (const Case& c : gridKeys) {
+    SCOPED_TRACE(c.what);
+    Run({[&] { UserKey(c.target, c.key, c.mods); }, [] {}});
+    EXPECT_EQ(g->Col(), c.selCol);
+    EXPECT_EQ(g->Row(), c.selRow);
+    EXPECT_EQ(frame_->CurrentRow, c.selRow);
+    EXPECT_FALSE(EditorShown());
+  }
+  EXPECT_EQ(g->Cells(0, 9), line7);  // only Ctrl+Down moved it
+  EXPECT_EQ(g->Cells(0, 7), line9);
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+}
+
+// A line changed before the focus went elsewhere is current again when the user comes back to it
+// and is stored only when the user leaves it.
+TEST_F(ActualMouseKeysTest, ALineLeftForAnotherControlIsStoredOnlyWhenTheUserLeavesIt) {
+  ScopedMessageResponder boxes;
+  const auto stored = [&] { return StoredAmounts().contains(u"2024/05/11 -999"_qs); };
+  Run({[&] { Click(5, 7); },
+       [&] {
+         frame_->Edit->selectAll();
+         Type(u"999"_qs);
+         UserClick(other_);
+       },
+       [&] {
+         EXPECT_EQ(frame_->CurrentRow, -1);
+         Click(5, 7);  // back on the same cell
+       },
+       [&] {
+         EXPECT_EQ(frame_->CurrentRow, 7);
+         EXPECT_TRUE(frame_->ActLineModified);
+         EXPECT_FALSE(stored());
+         EXPECT_TRUE(EditorShown());
+         Click(1, 9);
+       },
+       [] {}});
+  EXPECT_EQ(frame_->CurrentRow, 9);
+  EXPECT_TRUE(stored()) << StoredAmounts().join(u',').toStdString();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+}
+
+// The report button stores the line and puts the cursor on the date column of the line it was on.
+TEST_F(ActualMouseKeysTest, TheReportButtonStoresTheLineAndSelectsTheDateColumn) {
+  ScopedMessageResponder boxes;
+  Run({[&] { Click(5, 7); },
+       [&] {
+         ASSERT_EQ(frame_->EditCol, 5);
+         frame_->Edit->selectAll();
+         Type(u"900"_qs);
+         UserClick(frame_->ReportBtn);
+       },
+       [] {}});
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(frame_->Grid->Col(), 1);
+  EXPECT_EQ(frame_->Grid->Row(), 7);
+  EXPECT_TRUE(StoredAmounts().join(u',').contains(u" -900")) << StoredAmounts().join(u',').toStdString();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+}
+
+}  // namespace
+}  // namespace nktest
