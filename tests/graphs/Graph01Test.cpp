@@ -297,11 +297,12 @@ TEST_F(AccountTrendTest, EscInTheHeaderEditorKeepsTheEditAndTheWindow) {
       typeInto(form.LabelEdit, c.typed);
       UserKey(form.LabelEdit, Qt::Key_Escape, c.mods);
     });
-    steps.push_back([&form, &c] {
+    steps.push_back([&form, &c, &cases] {
       SCOPED_TRACE(c.what);
       EXPECT_TRUE(form.isVisible());
       EXPECT_TRUE(form.LabelEdit->isVisible());
       EXPECT_EQ(form.LabelEdit->text(), c.typed);
+      Shot(&form, QStringLiteral("graph01_esc_in_editor_%1.png").arg(&c - cases));
       // A click on the header beside the labels ends the edit.
       UserClick(form.HeaderPanel, QPoint(form.HeaderPanel->width() / 2, form.HeaderPanel->height() - 3));
     });
