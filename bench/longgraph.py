@@ -3,7 +3,8 @@
 more periods than the plot has pixels (by year from 0001/01/01 to 9999/12/31: 9,999 slots on a
 plot about 1,300 pixels wide), on the synthetic data set of nkbench_gen (100,000 journal lines
 over ten years). The category graphs have amounts in ten of those years only; the accounts'
-composition has a balance, and so a bar, in every year after the first entry.
+composition has a balance, and so a bar, in every year after the first entry; the loan graph
+draws its own slot lines.
 
 Each graph is drawn RUNS times with a fresh per-user folder and a fresh copy of the file; the
 "graph" phase nkbench prints (request, data and drawing) is taken, wall and processor time.
@@ -26,7 +27,8 @@ import subprocess
 import sys
 import tempfile
 
-GRAPHS = ["カテゴリー(分類)推移グラフ", "カテゴリー(分類)構成比推移グラフ", "アカウント(口座)構成比推移グラフ"]
+GRAPHS = ["カテゴリー(分類)推移グラフ", "カテゴリー(分類)構成比推移グラフ", "アカウント(口座)構成比推移グラフ",
+          "ローン支払推移グラフ"]
 PHASE = re.compile(r"^graph ([0-9.]+) ms cpu ([0-9.]+) ms$", re.M)
 IR = re.compile(r"^summary: ([0-9]+)", re.M)
 
