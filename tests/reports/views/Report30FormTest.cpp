@@ -345,7 +345,7 @@ TEST_F(Report30FormTest, ADraggedSplitterMovesTheColumnsToItsRightAlong) {
   // The window placed at its new size before the first press (a drag measures screen x).
   std::vector<std::function<void(QWidget*)>> steps{Take(), [](QWidget*) {}};
   for (const Case& c : cases)
-    steps.push_back([this, &c](QWidget*) {
+    steps.push_back([this, &c, &cases](QWidget*) {
       SCOPED_TRACE(c.what);
       Geo g{form->SplitPosition, form->SplitCount, form->ChrWidth, PrinterToScreenX(PrinterEx->LeftMargin()),
             form->TitlePanel->width() - PrinterToScreenX(PrinterEx->RightMargin())};
@@ -360,6 +360,7 @@ TEST_F(Report30FormTest, ADraggedSplitterMovesTheColumnsToItsRightAlong) {
         const int want = j >= first && j <= last ? std::min(g.p[j] + d, cap) : g.p[j];
         EXPECT_EQ(form->Splitter[j]->x() + 3, want) << "boundary " << j;
       }
+      if (&c == cases) Grab(form, QStringLiteral("report30_drag.png"));
       UserMove(form->TitlePanel, QPoint(g.p[i], 5));
       UserRelease(form->TitlePanel, QPoint(g.p[i], 5));
       EXPECT_EQ(form->SplitPosition, g.p);
