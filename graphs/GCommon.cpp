@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
@@ -364,10 +365,19 @@ void DrawPeriodSlots(TCanvas& Canvas, const TRect& Plot, int Width, int Periods,
                      TDateTime StartDate, const QWidget* Control) {
   const auto x = [&](int i) { return Plot.Left + RoundPixel(static_cast<double>(Width) / Periods * i); };
   QString text;
+  int drawnLine = std::numeric_limits<int>::min();
   for (int p = 0; p < Periods; ++p) {
-    DottedPageLine(Canvas, clGray, x(p + 1), Plot.Bottom, x(p + 1), Plot.Top, Control);
+    const int left = x(p), right = x(p + 1);
+    // Over a long period many slots share a pixel: their edge lines fall on one line already
+    // drawn, and a label clipped to a slot of no width shows nothing. Only what shows is drawn
+    // (thousands of slots otherwise took seconds a paint); wider slots draw as they always did.
+    if (right != drawnLine) {
+      DottedPageLine(Canvas, clGray, right, Plot.Bottom, right, Plot.Top, Control);
+      drawnLine = right;
+    }
+    if (right <= left) continue;
     PeriodLabelText(PeriodType, p, text, StartDate);
-    PageDrawText(Canvas, text, TRect(x(p), Plot.Bottom + 2, x(p + 1), Plot.Bottom + 15),
+    PageDrawText(Canvas, text, TRect(left, Plot.Bottom + 2, right, Plot.Bottom + 15),
                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
   }
 }

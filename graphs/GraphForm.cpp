@@ -483,7 +483,10 @@ bool TGraphForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TGraphForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
-    close();
+    // The header labels' editor hands on the keys it does not use: Esc typed there leaves the
+    // edit going with its text, and the window stays.
+    if (QApplication::focusWidget() != LabelEdit) close();
+    event->accept();
     return;
   }
   QDialog::keyPressEvent(event);

@@ -136,7 +136,9 @@ void TLoanPlot::Draw(TCanvas& C, const QWidget* PaintBox, const QWidget* Control
   QString text;
   const int periods = Periods();
   for (int i = 0; i < periods; ++i) {
-    DottedPageLine(C, clGray, SlotX(i + 1), g.Bottom, SlotX(i + 1), g.Top, Control);
+    // Slots narrower than a pixel: the edge falls on the line drawn for the slot before.
+    if (i == 0 || SlotX(i + 1) != SlotX(i))
+      DottedPageLine(C, clGray, SlotX(i + 1), g.Bottom, SlotX(i + 1), g.Top, Control);
     const int c = (SlotX(i) + SlotX(i + 1)) / 2;
     const int first = PeriodType == ptYear ? nk::YearOf(StartDate) : nk::MonthOf(StartDate);
     const bool labelled = i == 0 || i == periods - 1 ||

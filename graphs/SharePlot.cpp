@@ -103,8 +103,13 @@ void TSharePlot::Draw(TCanvas& C, const QWidget* PaintBox, const QWidget* Contro
   PageLine(C, clGray, 1, g.Left, g.Bottom, g.Left, g.Top, Control);
   const int periods = Periods();
   DrawPeriodSlots(C, g, Width(), periods, PeriodType, StartDate, Control);
-  for (int p = 0; p < periods; ++p)
+  const auto slot = [&](int p) { return RoundPixel(static_cast<double>(Width()) / periods * p); };
+  for (int p = 0; p < periods; ++p) {
+    // Slots narrower than a pixel share their bar's pixels, and a bar with a total reaches from
+    // the axis to the top: the next period's bar, drawn over this one, would hide it whole.
+    if (p + 1 < periods && slot(p + 1) == slot(p) && !Values[p + 1][Series].IsZero()) continue;
     for (int i = 0; i < Series; ++i) DrawBar(C, p, i, Control, false);
+  }
 }
 
 void TSharePlot::DrawBar(TCanvas& C, int Period, int Segment, const QWidget* Control, bool Lighten) const {

@@ -106,17 +106,17 @@ QString PageCounterText(int PageIndex, int PageCount) {
 int ClampPreviewPage(int page, int PageCount) { return std::clamp(page, 1, std::max(1, PageCount)); }
 
 PreviewKey PreviewKeyAction(int key, Qt::KeyboardModifiers modifiers) {
+  // As in the report windows: only Ctrl changes what a key does (it is looked at before Shift,
+  // which only widens the arrows' scroll step there); Shift, Alt and the rest go unheeded.
   const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
-  const bool other = (modifiers & (Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
-  if (other) return PreviewKey::None;
   switch (key) {
-    case Qt::Key_Home: return ctrl ? PreviewKey::None : PreviewKey::First;
-    case Qt::Key_End: return ctrl ? PreviewKey::None : PreviewKey::Last;
+    case Qt::Key_Home: return PreviewKey::First;
+    case Qt::Key_End: return PreviewKey::Last;
     case Qt::Key_PageUp: return ctrl ? PreviewKey::First : PreviewKey::Previous;
     case Qt::Key_PageDown: return ctrl ? PreviewKey::Last : PreviewKey::Next;
     case Qt::Key_Up: return ctrl ? PreviewKey::Previous : PreviewKey::None;
     case Qt::Key_Down: return ctrl ? PreviewKey::Next : PreviewKey::None;
-    case Qt::Key_Escape: return ctrl ? PreviewKey::None : PreviewKey::Close;
+    case Qt::Key_Escape: return PreviewKey::Close;
     default: return PreviewKey::None;
   }
 }

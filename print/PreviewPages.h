@@ -45,8 +45,9 @@ QString PageCounterText(int PageIndex, int PageCount);
 // The page a move ends on: within 1 .. PageCount (1 when there are no pages).
 int ClampPreviewPage(int page, int PageCount);
 
-// What a key does in a preview. The arrows would scroll a sheet larger than the window, and the
-// sheet is always fitted, so they do nothing and stay with the focused control.
+// What a key does in a preview: the report windows' page keys, Ctrl deciding and other
+// modifiers unheeded. The arrows would scroll a sheet larger than the window, and the sheet is
+// always fitted, so they do nothing and stay with the focused control.
 enum class PreviewKey { None, First, Previous, Next, Last, Close };
 PreviewKey PreviewKeyAction(int key, Qt::KeyboardModifiers modifiers);
 

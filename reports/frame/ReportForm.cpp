@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -675,6 +676,10 @@ bool TReportForm::eventFilter(QObject* watched, QEvent* event) {
       if (dy != 0) ScrollBy(VReportBar, dy < 0 ? kReportScrollStep : -kReportScrollStep, 0);
       return true;
     }
+    case QEvent::MouseButtonRelease:
+      // A click on the button bar beside its buttons ends the edit, as one on the page does.
+      if (watched == BtnPanel && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) EndLabelEdit();
+      break;
     case QEvent::MouseMove:
       if (watched != TitlePanel && watched != TitlePaintBox &&
           std::find(Splitter.begin(), Splitter.end(), watched) == Splitter.end())

@@ -168,6 +168,10 @@ class TReportForm : public QDialog {
   // saves it then). Index is the splitter that was dragged. Common rule: the margins from the
   // first and the last splitter, every column whose edges moved from the splitters' distance.
   virtual bool SplitterDropped(int Index);
+  // Moves the splitters while splitter Index is dragged Delta pixels from where the drag began;
+  // Lo and Hi bound the boundaries by the printer's unprintable edges. Common rule: the
+  // boundary follows the mouse within Lo .. Hi and pushes the neighbours it passes along.
+  virtual void DragSplitter(int Index, int Delta, int Lo, int Hi);
   // The print layout of a window whose page is not rows of DetailGrid; empty for the common one
   // (reports/frame/ReportPrint.h).
   virtual std::unique_ptr<TReportPrintLayout> MakePrintLayout();

@@ -177,37 +177,42 @@ void TReportForm::SplitterMouseDown(int Index, int GlobalX) {
 
 void TReportForm::SplitterMouseMove(int Index, int GlobalX) {
   if (IsMouseDown && Index >= 0 && Index < SplitCount) {
-    int d = GlobalX - MouseDownX;
+    // No boundary can enter the printer's unprintable edges.
     const int lo = PrinterToScreenX(PrinterEx->LeftMargin());
     const int hi = TitlePanel->width() - PrinterToScreenX(PrinterEx->RightMargin());
-    if (SplitPosition[Index] + d < lo) {
-      d = lo - SplitPosition[Index];
-    } else if (SplitPosition[Index] + d > hi) {
-      d = hi - SplitPosition[Index];
-    }
-    const int L = SplitPosition[Index] + d - 3;
-    Splitter[Index]->move(L, 0);
-    for (int j = Index + 1; j < SplitCount; ++j) {
-      if (L + 3 > SplitPosition[j]) {
-        Splitter[j]->move(L, 0);
-      } else if (Splitter[j]->x() + 3 > SplitPosition[j]) {
-        Splitter[j]->move(SplitPosition[j] - 3, 0);
-      } else {
-        break;
-      }
-    }
-    for (int j = Index - 1; j >= 0; --j) {
-      if (L + 3 < SplitPosition[j]) {
-        Splitter[j]->move(L, 0);
-      } else if (Splitter[j]->x() + 3 < SplitPosition[j]) {
-        Splitter[j]->move(SplitPosition[j] - 3, 0);
-      } else {
-        break;
-      }
-    }
+    DragSplitter(Index, GlobalX - MouseDownX, lo, hi);
   }
   ShowSplitters(true);
   TitlePaintBox->update();
+}
+
+void TReportForm::DragSplitter(int Index, int Delta, int Lo, int Hi) {
+  int d = Delta;
+  if (SplitPosition[Index] + d < Lo) {
+    d = Lo - SplitPosition[Index];
+  } else if (SplitPosition[Index] + d > Hi) {
+    d = Hi - SplitPosition[Index];
+  }
+  const int L = SplitPosition[Index] + d - 3;
+  Splitter[Index]->move(L, 0);
+  for (int j = Index + 1; j < SplitCount; ++j) {
+    if (L + 3 > SplitPosition[j]) {
+      Splitter[j]->move(L, 0);
+    } else if (Splitter[j]->x() + 3 > SplitPosition[j]) {
+      Splitter[j]->move(SplitPosition[j] - 3, 0);
+    } else {
+      break;
+    }
+  }
+  for (int j = Index - 1; j >= 0; --j) {
+    if (L + 3 < SplitPosition[j]) {
+      Splitter[j]->move(L, 0);
+    } else if (Splitter[j]->x() + 3 < SplitPosition[j]) {
+      Splitter[j]->move(SplitPosition[j] - 3, 0);
+    } else {
+      break;
+    }
+  }
 }
 
 int SplitterColumnWidth(int Left, int PriorLeft, int CharWidth) {

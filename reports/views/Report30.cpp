@@ -193,6 +193,10 @@ void TReport30Form::DetailGridMouseUp(int Button, int X, int Y) {
   if (!GridPressUp(TMouseButton(Button))) return;
   int c = -1, r = -1;
   DetailGrid->MouseToCell(X, Y, c, r);
+  // A tree mark swaps only where it is drawn: in the name column, which stands on the first
+  // column page alone. On a later column page the first grid column holds amounts without marks
+  // or names, and a click at its left edge is a click on an amount: it opens the amount's lines
+  // as on any other column, rather than opening or closing a group the user cannot see there.
   if (r >= 0 && r < static_cast<int>(ValueList.size()) && c == 0 && LogicalColumn(0) == 0) {
     const TViewRowRef ref = ValueList[static_cast<std::size_t>(r)];
     TStringListEs* list = ref.IsCategory ? CategoryList : AccountList;

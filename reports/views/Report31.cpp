@@ -310,6 +310,10 @@ void TReport31Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
   if (!GridPressUp(Button)) return;
   int c = -1, r = -1;
   DetailGrid->MouseToCell(X, Y, c, r);
+  // A tree mark swaps only where it is drawn: in the name column, which stands on the first
+  // column page alone. On a later column page the first grid column holds amounts without marks
+  // or names, and a click at its left edge is a click on an amount: it opens the amount's lines
+  // as on any other column, rather than opening or closing a group the user cannot see there.
   if (c == 0 && StartCol == 0 && r >= 0 && r < int(ValueList.size())) {
     const int row = ValueList[size_t(r)];
     const QString& line = Data.BaseBudList[row];

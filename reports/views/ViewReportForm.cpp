@@ -285,6 +285,34 @@ void TViewReportForm::LayoutEdited() {
   FormResize();
 }
 
+std::vector<int> ViewSplitterLefts(const std::vector<int>& Position, int Index, int Delta, int Lo, int Hi) {
+  const int n = static_cast<int>(Position.size());
+  std::vector<int> lefts(Position.size());
+  for (int j = 0; j < n; ++j) lefts[j] = Position[j] - 3;
+  if (Index < 0 || Index >= n) return lefts;
+  const int at = Position[Index];
+  const int blank = n >= 2 ? Position[n - 2] : at;
+  // A column wider than the room stands alone on its page and may reach past the blank's start:
+  // where a boundary stands is always within its bounds, so it never jumps.
+  const int low = std::min(at, Index == 0 ? Lo : Position[Index - 1]);
+  const int high = std::max(at, Index == n - 1 ? Hi : Index == n - 2 ? Position[n - 1] : blank);
+  const int d = std::clamp(at + Delta, low, high) - at;
+  if (Index >= n - 3) {
+    lefts[Index] = at + d - 3;
+    return lefts;
+  }
+  for (int j = Index; j <= n - 3; ++j)
+    lefts[j] = (d > 0 ? std::min(Position[j] + d, std::max(blank, Position[j])) : Position[j] + d) - 3;
+  return lefts;
+}
+
+void TViewReportForm::DragSplitter(int Index, int Delta, int Lo, int Hi) {
+  const std::vector<int> lefts = ViewSplitterLefts(
+      std::vector<int>(SplitPosition.begin(), SplitPosition.begin() + SplitCount), Index, Delta, Lo, Hi);
+  for (int j = 0; j < SplitCount; ++j)
+    if (Splitter[j]->x() != lefts[j]) Splitter[j]->move(lefts[j], 0);
+}
+
 bool TViewReportForm::SplitterDropped(int Index) {
   if (Index < 0 || Index >= SplitCount) return false;
   const int x = Splitter[Index]->x();

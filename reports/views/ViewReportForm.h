@@ -58,6 +58,16 @@ void ColumnPageRange(const QString& Entry, int& First, int& End);
 // rounded to the nearest (halves to even), never below 0.
 int ViewColumnChars(int Pixels, int Padding, int CharWidth);
 
+// The splitters' lefts (boundary - 3) while boundary Index of a column page with the boundaries
+// Position is dragged Delta pixels. Each boundary stops at its left neighbour; the left margin
+// not left of Lo, the right margin not right of Hi; a boundary of the table (1 .. n - 3, n the
+// boundaries) not right of the start of the blank after the table (n - 2), and that start not
+// right of the right margin. A drag of the left margin or of a boundary before the table's last
+// one moves every boundary from it to the table's end by the same amount (the table shifts, or
+// widening a column moves the columns to its right along), none past the start of the blank;
+// any other drag moves its boundary alone.
+std::vector<int> ViewSplitterLefts(const std::vector<int>& Position, int Index, int Delta, int Lo, int Hi);
+
 // Geometry of the window beyond the common report window (screen pixels).
 constexpr int kViewSBtnPanelWidth = 426;  // the right-hand buttons with "表示設定"
 constexpr int kViewTitleStripTop = 64;    // the title strip below the header band's top
@@ -114,6 +124,7 @@ class TViewReportForm : public TReportForm {
   void ApplyLayout() override;
   void LayoutEdited() override;
   bool SplitterDropped(int Index) override;
+  void DragSplitter(int Index, int Delta, int Lo, int Hi) override;
 
   // ---- State --------------------------------------------------------------------------------
 

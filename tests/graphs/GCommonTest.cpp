@@ -168,6 +168,33 @@ TEST(GraphBars, SlotGeometry) {
   }
 }
 
+// The slots under a bar plot: however many periods share a pixel, the picture is the one every
+// slot's edge line and label drawn one after another make (only what shows is drawn).
+TEST(GraphSlots, ManyPeriodsDrawWhatEverySlotDrawnWholeWould) {
+  const TRect plot(40, 10, 740, 70);
+  const auto picture = [&](int periods, bool everySlot) {
+    QImage image(800, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas c(&image);
+    StartPlot(c, false, TRect(), nullptr);
+    const TDateTime start = nk::EncodeDate(1, 1, 1);
+    if (!everySlot) {
+      DrawPeriodSlots(c, plot, plot.Width(), periods, ptYear, start, nullptr);
+      return image;
+    }
+    const auto x = [&](int i) { return plot.Left + RoundPixel(static_cast<double>(plot.Width()) / periods * i); };
+    QString text;
+    for (int p = 0; p < periods; ++p) {
+      DottedPageLine(c, clGray, x(p + 1), plot.Bottom, x(p + 1), plot.Top, nullptr);
+      PeriodLabelText(ptYear, p, text, start);
+      PageDrawText(c, text, TRect(x(p), plot.Bottom + 2, x(p + 1), plot.Bottom + 15),
+                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, nullptr);
+    }
+    return image;
+  };
+  for (int periods : {12, 350, 700, 1500, 9999}) EXPECT_EQ(picture(periods, false), picture(periods, true)) << periods;
+}
+
 class GraphShapeTest : public GraphTest {
  protected:
   QImage Draw(int series, bool lighten, const QWidget* control, TRect bar = TRect(10, 10, 60, 90)) {

@@ -261,5 +261,67 @@ TEST_F(AccountTrendTest, UserPagesHoversAndEditsTheTitle) {
   EXPECT_EQ(titleAfter, QStringLiteral("家計の推移"));
 }
 
+// Esc typed into a header label's editor (with or without a modifier) leaves the edit going
+// with its text and the window open; the text is the label's once the edit ends. Esc anywhere
+// else closes the window.
+TEST_F(AccountTrendTest, EscInTheHeaderEditorKeepsTheEditAndTheWindow) {
+  TGraph01Form form(request_, work_);
+  form.setWindowState(Qt::WindowNoState);
+  form.resize(1000, 700);
+  struct Case {
+    const char* what;
+    TEditLabelEs* TGraph01Form::*label;
+    Qt::KeyboardModifiers mods;
+    QString typed;
+  };
+  const Case cases[] = {
+      {"title", &TGraph01Form::ReportTitleLabel, Qt::NoModifier, QStringLiteral("kakei")},
+      {"period", &TGraph01Form::PeriodLabel, Qt::NoModifier, QStringLiteral("2024 nendo")},
+      {"title, shift", &TGraph01Form::ReportTitleLabel, Qt::ShiftModifier, QStringLiteral("zandaka")},
+  };
+  const auto typeInto = [](QWidget* edit, const QString& text) {
+    UserKey(edit, Qt::Key_Home);
+    UserKey(edit, Qt::Key_End, Qt::ShiftModifier);
+    for (QChar ch : text)
+      UserKey(edit, ch.isDigit() ? Qt::Key_0 + (ch.unicode() - u'0')
+                    : ch == u' ' ? Qt::Key_Space
+                                 : Qt::Key_A + (ch.unicode() - u'a'));
+  };
+  std::vector<std::function<void()>> steps{[] {}};
+  for (const Case& c : cases) {
+    steps.push_back([&form, &c, typeInto] {
+      SCOPED_TRACE(c.what);
+      TEditLabelEs* label = form.*c.label;
+      UserClick(label, QPoint(3, 3));
+      ASSERT_TRUE(form.LabelEdit->isVisible());
+      typeInto(form.LabelEdit, c.typed);
+      UserKey(form.LabelEdit, Qt::Key_Escape, c.mods);
+    });
+    steps.push_back([&form, &c, &cases] {
+      SCOPED_TRACE(c.what);
+      EXPECT_TRUE(form.isVisible());
+      EXPECT_TRUE(form.LabelEdit->isVisible());
+      EXPECT_EQ(form.LabelEdit->text(), c.typed);
+      Shot(&form, QStringLiteral("graph01_esc_in_editor_%1.png").arg(&c - cases));
+      // A click on the header beside the labels ends the edit.
+      UserClick(form.HeaderPanel, QPoint(form.HeaderPanel->width() / 2, form.HeaderPanel->height() - 3));
+    });
+    steps.push_back([&form, &c] {
+      SCOPED_TRACE(c.what);
+      EXPECT_FALSE(form.LabelEdit->isVisible());
+      EXPECT_EQ((form.*c.label)->Caption(), c.typed);
+    });
+  }
+  bool stayedOpen = false;  // the steps stop once the window closes
+  steps.push_back([&form, &stayedOpen] {
+    stayedOpen = true;
+    Shot(&form, QStringLiteral("graph01_edited_header.png"));
+    UserKey(form.LegendGrid, Qt::Key_Escape);
+  });
+  steps.push_back([] { ADD_FAILURE() << "Esc outside the editor left the window open"; });
+  RunModal(&form, steps);
+  EXPECT_TRUE(stayedOpen);
+}
+
 }  // namespace
 }  // namespace nktest

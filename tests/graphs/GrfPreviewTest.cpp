@@ -90,7 +90,12 @@ TEST(GrfPreviewRules, KeysTable) {
       {Qt::Key_PageDown, none, PreviewKey::Next},    {Qt::Key_Down, ctrl, PreviewKey::Next},
       {Qt::Key_Escape, none, PreviewKey::Close},     {Qt::Key_Up, none, PreviewKey::None},
       {Qt::Key_Down, none, PreviewKey::None},        {Qt::Key_Left, ctrl, PreviewKey::None},
-      {Qt::Key_PageUp, Qt::ShiftModifier, PreviewKey::None},
+      {Qt::Key_PageUp, Qt::ShiftModifier, PreviewKey::Previous},
+      {Qt::Key_PageDown, Qt::AltModifier, PreviewKey::Next},
+      {Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier, PreviewKey::Last},
+      {Qt::Key_Home, ctrl, PreviewKey::First},
+      {Qt::Key_Up, Qt::ShiftModifier, PreviewKey::None},
+      {Qt::Key_Escape, Qt::ShiftModifier, PreviewKey::Close},
   };
   for (const Case& c : cases) EXPECT_EQ(PreviewKeyAction(c.key, c.mods), c.action) << c.key << " " << c.mods;
 }
@@ -247,6 +252,10 @@ TEST_F(GrfPreviewTest, PageButtonsAndKeysWalkThePages) {
        key(Qt::Key_End), at(5), key(Qt::Key_PageDown), at(5), key(Qt::Key_Home), at(1),
        key(Qt::Key_PageDown, Qt::ControlModifier), at(5), key(Qt::Key_PageUp, Qt::ControlModifier), at(1),
        key(Qt::Key_PageUp), at(1),
+       // Shift and Alt change nothing; Ctrl is looked at first.
+       key(Qt::Key_PageDown, Qt::ShiftModifier), at(2), key(Qt::Key_PageDown, Qt::AltModifier), at(3),
+       key(Qt::Key_PageUp, Qt::ControlModifier | Qt::ShiftModifier), at(1), key(Qt::Key_End, Qt::ShiftModifier), at(5),
+       key(Qt::Key_Home, Qt::AltModifier), at(1),
        // Keys reach the form first even when a button has the focus.
        [&](QWidget*) { form.CloseBtn->setFocus(); }, key(Qt::Key_PageDown), at(2), key(Qt::Key_Escape)});
   EXPECT_TRUE(ran);

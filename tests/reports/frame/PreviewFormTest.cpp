@@ -202,6 +202,38 @@ TEST_F(PreviewFormTest, ButtonsCounterAndPagesFollowTheUser) {
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 
+TEST_F(PreviewFormTest, PageKeysTakeTheirModifiersAsInTheReportWindow) {
+  TPreviewForm form(request_);
+  WritePages(form, 12);
+  const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier,
+                              alt = Qt::AltModifier;
+  struct Press {
+    int key;
+    Qt::KeyboardModifiers mods;
+    int page;  // shown afterwards
+  };
+  // Ctrl decides before Shift; Shift and Alt change nothing; an arrow pages only with Ctrl.
+  const Press presses[] = {
+      {Qt::Key_PageDown, shift, 2},        {Qt::Key_PageDown, alt, 3},      {Qt::Key_PageDown, ctrl | shift, 12},
+      {Qt::Key_PageUp, shift, 11},         {Qt::Key_Home, alt, 1},          {Qt::Key_End, shift, 12},
+      {Qt::Key_Home, ctrl, 1},             {Qt::Key_End, ctrl | alt, 12},   {Qt::Key_Up, ctrl | shift, 11},
+      {Qt::Key_Up, alt, 11},               {Qt::Key_Up, shift, 11},         {Qt::Key_PageUp, ctrl | shift, 1},
+      {Qt::Key_Down, shift, 1},            {Qt::Key_Down, ctrl | alt, 2},   {Qt::Key_PageDown, none, 3},
+  };
+  std::vector<std::function<void(QWidget*)>> steps;
+  for (const Press& p : presses)
+    steps.push_back([&form, p](QWidget* w) {
+      nktest::UserKey(w, p.key, p.mods);
+      EXPECT_EQ(form.PageIndex(), p.page) << "key " << p.key << " modifiers " << p.mods;
+      EXPECT_EQ(form.PagePanel->text(), QStringLiteral("ﾍﾟｰｼﾞ: %1 / 12").arg(p.page) + kBlanks);
+    });
+  steps.push_back([](QWidget* w) { nktest::UserKey(w, Qt::Key_Escape, Qt::ShiftModifier); });
+  int result = -1;
+  const bool ran = nktest::RunOnModal([&] { result = form.exec(); }, steps);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(result, mrCancel);  // Esc closes with a modifier too
+}
+
 TEST_F(PreviewFormTest, OnePageTurnsThePageButtonsOff) {
   TPreviewForm form(request_);
   WritePages(form, 1);

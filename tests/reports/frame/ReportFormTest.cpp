@@ -294,6 +294,49 @@ TEST_F(ReportFormTest, AnEditedPeriodHoldsWhileOpenAndIsNeverStored) {
   EXPECT_TRUE(ran);
 }
 
+// A point of the button bar where no control stands (between the page buttons and the
+// right-hand buttons).
+QPoint EmptyBarPoint(QWidget* bar) {
+  for (int x = bar->width() / 2; x < bar->width(); ++x)
+    if (bar->childAt(x, bar->height() / 2) == nullptr) return QPoint(x, bar->height() / 2);
+  ADD_FAILURE() << "the button bar has no empty part";
+  return QPoint();
+}
+
+TEST_F(ReportFormTest, AClickOnThePageOrBesideTheButtonsEndsTheEdit) {
+  UseAccounts(SixAccounts());
+  struct Case {
+    const char* what;
+    std::function<void(TSampleReportForm*)> click;
+    QString typed;
+  };
+  const Case cases[] = {
+      {"the rows", [](TSampleReportForm* f) { UserClick(f->DetailGrid); }, QStringLiteral("kakei a")},
+      {"the header band", [](TSampleReportForm* f) { UserClick(f->HeaderPanel, QPoint(3, 30)); },
+       QStringLiteral("kakei b")},
+      {"the button bar", [](TSampleReportForm* f) { UserClick(f->BtnPanel, EmptyBarPoint(f->BtnPanel)); },
+       QStringLiteral("kakei c")},
+  };
+  std::vector<Step> steps;
+  for (const Case& c : cases) {
+    steps.push_back([&c](QWidget* w) {
+      SCOPED_TRACE(c.what);
+      TSampleReportForm* f = Form(w);
+      UserClick(f->ReportTitleLabel);
+      ASSERT_TRUE(f->LabelEdit->isVisible());
+      TypeInto(f->LabelEdit, c.typed);
+      c.click(f);
+    });
+    steps.push_back([&c](QWidget* w) {
+      SCOPED_TRACE(c.what);
+      TSampleReportForm* f = Form(w);
+      EXPECT_FALSE(f->LabelEdit->isVisible());
+      EXPECT_EQ(f->ReportTitleLabel->Caption(), c.typed);
+    });
+  }
+  EXPECT_TRUE(RunSample(request_, work_, steps));
+}
+
 TEST_F(ReportFormTest, AColumnTitleIsEditedInPlaceAndStored) {
   UseAccounts(SixAccounts());
   const bool ran = RunSample(request_, work_, {

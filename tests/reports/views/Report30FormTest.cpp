@@ -19,6 +19,7 @@
 #include "platform/DrawGrid.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
+#include "reports/frame/DrillDownList.h"
 #include "reports/frame/PreviewForm.h"
 #include "reports/frame/ReportFileDialogs.h"
 #include "reports/frame/ReportPrint.h"
@@ -172,6 +173,44 @@ TEST_F(Report30FormTest, ATreeMarkClosesItsGroupAndTheFontSizeRecutsThePages) {
   EXPECT_TRUE(ran);
 }
 
+// A tree mark is drawn, and swaps, only in the name column of the first column page; on a later
+// column page the first grid column holds amounts, and a click at its left edge leaves the
+// groups as they are.
+TEST_F(Report30FormTest, ATreeMarkSwapsOnlyWhereItIsDrawn) {
+  struct Case {
+    const char* what;
+    TSpeedButtonEs* TReportForm::*pageButton;
+    int page;
+    QChar state;  // of the bank's group afterwards
+  };
+  const Case cases[] = {
+      {"a later column page", &TReport30Form::SpeedButton6, 1, u'-'},
+      {"the first column page", &TReport30Form::SpeedButton4, 0, u'+'},
+  };
+  std::vector<std::function<void(QWidget*)>> steps{Take()};
+  for (const Case& c : cases) {
+    steps.push_back([this, &c](QWidget*) { UserClick(form->*c.pageButton); });
+    steps.push_back([this, &c](QWidget*) {
+      SCOPED_TRACE(c.what);
+      ASSERT_EQ(form->PageIndex, c.page);
+      const int bank = RowOf(*form, false, "1F000001");
+      ASSERT_GE(bank, 0);
+      UserClick(form->DetailGrid->viewport(), CellPoint(*form, 0, bank, LevelIndent(u'2', form->ChrWidth, 0) - 8));
+    });
+    steps.push_back([this, &c](QWidget*) {
+      SCOPED_TRACE(c.what);
+      // An amount's lines may have opened: they close with Esc.
+      if (nk::repo::ViewPopForm != nullptr && nk::repo::ViewPopForm->isVisible())
+        UserKey(nk::repo::ViewPopForm->Grid, Qt::Key_Escape);
+      EXPECT_EQ(AccountList->DataOfKey("1F000001").at(0), c.state);
+      EXPECT_EQ(RowOf(*form, false, "1A000001") >= 0, c.state == u'-');
+      EXPECT_EQ(form->PageIndex, c.page);
+    });
+  }
+  steps.push_back([this](QWidget*) { UserKey(form, Qt::Key_Escape); });
+  EXPECT_TRUE(Run(steps));
+}
+
 TEST_F(Report30FormTest, TheSettingsDialogNarrowsThePeriodsButTheTotalsStay) {
   // A click on the settings button opens the dialog in a modal loop of its own inside the
   // report's: its steps run from that inner loop (the report's next step waits until it has
@@ -235,7 +274,9 @@ TEST_F(Report30FormTest, ASplitterDropSavesAWidthOnlyWhenItChangesAndAMarginAlwa
     UserRelease(form->TitlePanel, QPoint(x, 5));
   };
   int stored = 0;
-  const bool ran = Run({Take(),
+  SettingsChanged = false;  // what an earlier test left
+  // The window placed at its new size before the first press (a drag measures screen x).
+  const bool ran = Run({Take(), [](QWidget*) {},
                         [&](QWidget*) {
                           stored = ReportLayout.FieldLength[2];
                           drag(3, 2);  // the carry column's end, less than half a character
@@ -258,6 +299,75 @@ TEST_F(Report30FormTest, ASplitterDropSavesAWidthOnlyWhenItChangesAndAMarginAlwa
                           UserKey(form, Qt::Key_Escape);
                         }});
   EXPECT_TRUE(ran);
+}
+
+// While a splitter is dragged: widening a column moves the columns to its right along, a
+// boundary stops at its left neighbour and at the start of the blank after the table, the
+// margins stop at the printer's edges, the left margin takes the table along. Each drag is
+// checked before the release and taken back to where it began, so nothing is stored.
+TEST_F(Report30FormTest, ADraggedSplitterMovesTheColumnsToItsRightAlong) {
+  struct Geo {
+    std::vector<int> p;  // the boundaries as laid out
+    int n, cw, lo, hi;
+  };
+  struct Case {
+    const char* what;
+    std::function<int(const Geo&)> index;
+    std::function<int(const Geo&)> x;  // where the mouse goes
+    // Every splitter's left expected: first .. last move by d, none past the blank's start.
+    std::function<int(const Geo&)> first, last, d;
+  };
+  const auto at = [](int i) { return [i](const Geo&) { return i; }; };
+  const auto tableEnd = [](const Geo& g) { return g.n - 3; };
+  const auto blank = [](const Geo& g) { return g.n - 2; };
+  const Case cases[] = {
+      {"a period column widened", at(3), [](const Geo& g) { return g.p[3] + 2 * g.cw; }, at(3), tableEnd,
+       [](const Geo& g) { return 2 * g.cw; }},
+      {"a period column narrowed past its left neighbour", at(3), [](const Geo& g) { return g.p[2] - 10; }, at(3),
+       tableEnd, [](const Geo& g) { return g.p[2] - g.p[3]; }},
+      {"a column widened past the blank's start", at(3), [](const Geo& g) { return g.p[g.n - 2] + 40; }, at(3),
+       tableEnd, [](const Geo& g) { return g.p[g.n - 2] - g.p[3]; }},
+      {"the name column's end", at(2), [](const Geo& g) { return g.p[2] + g.cw; }, at(2), tableEnd,
+       [](const Geo& g) { return g.cw; }},
+      {"the table's end alone", tableEnd, [](const Geo& g) { return g.p[g.n - 4] - 5; }, tableEnd, tableEnd,
+       [](const Geo& g) { return g.p[g.n - 4] - g.p[g.n - 3]; }},
+      {"the blank's start stops at the table's end", blank, [](const Geo& g) { return g.p[g.n - 3] - 30; }, blank,
+       blank, [](const Geo& g) { return g.p[g.n - 3] - g.p[g.n - 2]; }},
+      {"the left margin takes the table along", at(0), [](const Geo& g) { return g.p[0] + g.cw; }, at(0), tableEnd,
+       [](const Geo& g) { return g.cw; }},
+      {"the left margin stops at the printer's edge", at(0), [](const Geo&) { return 0; }, at(0), tableEnd,
+       [](const Geo& g) { return g.lo - g.p[0]; }},
+      {"the right margin alone, up to the printer's edge", [](const Geo& g) { return g.n - 1; },
+       [](const Geo& g) { return g.hi + 6; }, [](const Geo& g) { return g.n - 1; }, [](const Geo& g) { return g.n - 1; },
+       [](const Geo& g) { return g.hi - g.p[g.n - 1]; }},
+  };
+  SettingsChanged = false;
+  // The window placed at its new size before the first press (a drag measures screen x).
+  std::vector<std::function<void(QWidget*)>> steps{Take(), [](QWidget*) {}};
+  for (const Case& c : cases)
+    steps.push_back([this, &c, &cases](QWidget*) {
+      SCOPED_TRACE(c.what);
+      Geo g{form->SplitPosition, form->SplitCount, form->ChrWidth, PrinterToScreenX(PrinterEx->LeftMargin()),
+            form->TitlePanel->width() - PrinterToScreenX(PrinterEx->RightMargin())};
+      ASSERT_GE(g.n, 8);
+      const int i = c.index(g), first = c.first(g), last = c.last(g), d = c.d(g);
+      UserMove(form->TitlePaintBox, QPoint(5, 5));  // the adjustment mode
+      UserPress(form->Splitter[i], QPoint(3, 5));
+      UserMove(form->TitlePanel, QPoint(c.x(g), 5));
+      for (int j = 0; j < g.n; ++j) {
+        // The table's boundaries stop at the blank's start.
+        const int cap = j <= g.n - 3 ? std::max(g.p[g.n - 2], g.p[j]) : g.p[j] + d;
+        const int want = j >= first && j <= last ? std::min(g.p[j] + d, cap) : g.p[j];
+        EXPECT_EQ(form->Splitter[j]->x() + 3, want) << "boundary " << j;
+      }
+      if (&c == cases) Grab(form, QStringLiteral("report30_drag.png"));
+      UserMove(form->TitlePanel, QPoint(g.p[i], 5));
+      UserRelease(form->TitlePanel, QPoint(g.p[i], 5));
+      EXPECT_EQ(form->SplitPosition, g.p);
+      EXPECT_FALSE(SettingsChanged);
+    });
+  steps.push_back([this](QWidget*) { UserKey(form, Qt::Key_Escape); });
+  EXPECT_TRUE(Run(steps));
 }
 
 TEST_F(Report30FormTest, AnAmountUnderTheMouseIsTheOneToDrillInto) {

@@ -129,6 +129,29 @@ TEST(Report30PagesTest, ColumnsArePackedGreedilySoTheNameStandsOnlyOnTheFirstPag
   EXPECT_EQ(ViewFontSizeIndex(16), 7);
 }
 
+// A drag on a page whose one column is wider than the room (it stands alone and reaches past
+// the start of the blank after the table): the boundaries never jump to their bounds.
+TEST(ViewSplitterDrag, AColumnPastTheBlanksStartStaysWhereItIs) {
+  // left margin, blank end, column end past the blank's start, blank's start, right margin
+  const std::vector<int> p{38, 44, 900, 800, 1085};
+  struct Case {
+    int index, delta;
+    std::vector<int> boundaries;
+  };
+  const Case cases[] = {
+      {2, 0, {38, 44, 900, 800, 1085}},    // pressed and not moved
+      {2, 30, {38, 44, 900, 800, 1085}},   // no further right
+      {2, -30, {38, 44, 870, 800, 1085}},  // back towards its neighbour
+      {1, 10, {38, 54, 900, 800, 1085}},   // the table shifts, the wide column stays put
+      {0, -100, {20, 26, 882, 800, 1085}}, // the printer's edge at 20
+  };
+  for (const Case& c : cases) {
+    std::vector<int> lefts;
+    for (int b : c.boundaries) lefts.push_back(b - 3);
+    EXPECT_EQ(ViewSplitterLefts(p, c.index, c.delta, 20, 1100), lefts) << c.index << " " << c.delta;
+  }
+}
+
 class Report30CellsTest : public Report30Test {
  protected:
   void SetUp() override {

@@ -305,6 +305,10 @@ TEST_F(Report31FormTest, SplittersSizeRatioAndNameColumns) {
         UserPress(form->Splitter[5], QPoint(3, 5));
         UserMove(form->TitlePanel, QPoint(start[5] + d, 5));
         EXPECT_EQ(form->Splitter[4]->x(), start[4] - 3);
+        // While dragged, the columns to its right move along by as much.
+        for (int j = 6; j <= form->SplitCount - 3; ++j)
+          EXPECT_EQ(form->Splitter[j]->x(), std::min(start[j] + d, start[form->SplitCount - 2]) - 3) << j;
+        EXPECT_EQ(form->Splitter[form->SplitCount - 2]->x(), start[form->SplitCount - 2] - 3);
         UserRelease(form->TitlePanel, QPoint(start[5] + d, 5));
         EXPECT_EQ(ReportLayout.FieldLength[3], ratio + 2);
         EXPECT_NE(stored(), "(none)");
