@@ -2,6 +2,7 @@
 // group kept, the last group deleted; a deleted memo that lines use kept readable with its
 // number coming back, numbers never reused, the rebuild keeping a future budget's memo, and a
 // long memo list starting collapsed.
+#include <QMenu>
 #include <QPushButton>
 
 #include "data/Notes.h"
