@@ -16,6 +16,7 @@
 #include "controls/TreeRows.h"
 #include "data/Periods.h"
 #include "platform/Color.h"
+#include "platform/Fonts.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
@@ -352,7 +353,7 @@ void TBudViewFrame::FrameReshow() {
   MakeBudList();
   CalcGridMetrics();
   QFont f = BudGrid->font();
-  f.setPixelSize(std::max(FontSize, 6) * 96 / 72);
+  f.setPixelSize(nk::PointsToPixels(std::max(FontSize, 6)));
   BudGrid->setFont(f);
   BudGridS->setFont(f);
   BudGrid->SetColWidths(0, NameColWidth);

@@ -71,6 +71,20 @@ TEST_F(BudViewFrameTest, PeriodGridFillsTheRoomLeftOfTheSummaryAtEveryWidth) {
   Shot("year_mode5_700_collapsed");
 }
 
+// Both grids take the grid font size in the same pixels as the grid metrics and the money
+// viewer (sizes whose pixels are not whole, 11 and 14 points, round as everywhere else).
+TEST_F(BudViewFrameTest, GridsTakeTheFontSizeInTheProgramsPixels) {
+  for (int size : {10, 11, 14}) {
+    SCOPED_TRACE(size);
+    FontSize = size;
+    Open(duYearly);
+    const int pixels = nk::MakeFont(GridFontName, size).pixelSize();
+    EXPECT_EQ(frame->BudGrid->font().pixelSize(), pixels);
+    EXPECT_EQ(frame->BudGridS->font().pixelSize(), pixels);
+  }
+  Shot("year_mode5_font14");
+}
+
 TEST_F(BudViewFrameTest, ModeMenuAndUnitComboSwitchTheColumns) {
   Open(duYearly);
   Run([&] {
