@@ -16,6 +16,7 @@
 #include "controls/TreeRows.h"
 #include "data/Periods.h"
 #include "platform/Color.h"
+#include "platform/Fonts.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
@@ -352,7 +353,7 @@ void TBudViewFrame::FrameReshow() {
   MakeBudList();
   CalcGridMetrics();
   QFont f = BudGrid->font();
-  f.setPixelSize(std::max(FontSize, 6) * 96 / 72);
+  f.setPixelSize(nk::PointsToPixels(std::max(FontSize, 6)));
   BudGrid->setFont(f);
   BudGridS->setFont(f);
   BudGrid->SetColWidths(0, NameColWidth);
@@ -389,20 +390,22 @@ void TBudViewFrame::FrameResize() {
   OpenBtn->setGeometry(w - 44, th - 20, 18, 18);
   DispUnitCombo->setGeometry(4, (th - 22) / 2, std::max(NameColWidth - 44, 60), 22);
   PrevDateBtn->setGeometry(NameColWidth - 36, 2, 32, th - 4);
+  // The next button stands just right of the period titles, over the summary columns, and
+  // never past the panel's right edge (the titles then end before it).
   int nx = w - s - bar + 4;
   int dw = w - s - NameColWidth - bar + 1;
-  if (nx > w - 32 - 2 - 46) {
-    nx = w - 32 - 48;
-    dw = nx - NameColWidth - 4;
+  if (nx > w - 32 - 2) {
+    nx = w - 32 - 2;
+    dw = w - NameColWidth - 32 - 4;
   }
   NextDateBtn->setGeometry(nx, 2, 32, th - 4);
-  // Whole period groups only: a group cut at the summary's edge would show part of its amounts
-  // ("18,1" for 18,100); the rest of the room stays empty, under the period titles too.
-  const int gridWidth = nk::BudGridWidth(BudActMode, std::max(w - s - bar, 0));
-  DatePaintBox->setGeometry(NameColWidth, 0, std::clamp(dw, 0, std::max(gridWidth - NameColWidth + 1, 0)), th);
+  DatePaintBox->setGeometry(NameColWidth, 0, std::max(dw, 0), th);
+  // The period grid takes all the room left of the summary columns: the period right of the
+  // last whole one shows as far as it fits, and so does its title.
+  const int gridWidth = std::max(w - s - bar, 0);
   const int h = GridPanel->height();
   BudGrid->setGeometry(0, 0, gridWidth, h);
-  BudGridS->setGeometry(std::max(w - s - bar, 0), 0, s, h);
+  BudGridS->setGeometry(gridWidth, 0, s, h);
   BudBar->setGeometry(w - bar, 0, bar, h);
   LeftColMax = nk::BudMaxLeftCol(BudActMode, FColSize, w, s, bar);
   UpdateDateButtons();

@@ -9,6 +9,7 @@
 #include "data/CatalogueNames.h"
 #include "data/Periods.h"
 #include "platform/Color.h"
+#include "platform/Fonts.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
 #include "viewers/BudView.h"
@@ -55,7 +56,7 @@ void TBudViewFrame::GridDrawCell(TGridEs* Grid, int ACol, int ARow, const TRect&
     QString title = QString::fromUtf8(kTitles[inBudGrid ? 0 : 1][kind]);
     if (kind == nk::bkDifference && mode == 4) title = QStringLiteral("差");
     QFont tf = font;
-    tf.setPixelSize(std::max(tf.pixelSize() - 1, 6));
+    tf.setPixelSize(nk::PointsToPixels(std::max(FontSize - 1, 5)));
     p.setFont(tf);
     p.setPen(Qt::black);
     p.drawText(r.adjusted(0, 1, 0, 1), Qt::AlignCenter, title);
@@ -125,7 +126,7 @@ void TBudViewFrame::GridDrawCell(TGridEs* Grid, int ACol, int ARow, const TRect&
       const int from = r.right() - CharWidth * 14 + (small ? 0 : 14);
       QFont mf = font;
       mf.setBold(false);
-      mf.setPixelSize(std::max(FontSize - (small ? 1 : 2), 5) * 96 / 72);
+      mf.setPixelSize(nk::PointsToPixels(std::max(FontSize - (small ? 1 : 2), 5)));
       p.setFont(mf);
       const QStringView kind = QStringView(code).mid(1, 1), cls = QStringView(code).left(1);
       const bool grey = (At(line, 0) == u'-' && (kind == u'F' || (cls == u'9' && kind == u'S'))) ||
@@ -224,11 +225,11 @@ void TBudViewFrame::DatePaintBoxPaint() {
   const int ch = std::max(CharHeight, 12);
   const int th = DatePaintBox->height();
   QFont bold = DatePaintBox->font();
-  bold.setPixelSize(std::max(FontSize, 6) * 96 / 72);
+  bold.setPixelSize(nk::PointsToPixels(std::max(FontSize, 6)));
   bold.setBold(true);
   QFont small = bold;
   small.setBold(false);
-  small.setPixelSize(std::max(bold.pixelSize() - 1, 6));
+  small.setPixelSize(nk::PointsToPixels(std::max(FontSize - 1, 5)));
   const TDateTime today = nk::Today();
   const auto monthLabel = [](TDateTime d, int later) {
     const int m = GetMonthName(d).mid(5, 2).toInt();

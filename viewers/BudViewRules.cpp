@@ -60,12 +60,6 @@ int BudColIndex(int Mode, int PCol, int ColSize) {
   return std::min((PCol - 2) / BudGroupSize(Mode) + 1, std::max(ColSize, 1));
 }
 
-int BudGridWidth(int Mode, int Room) {
-  const int group = std::max(BudGroupWidth(Mode), 1);
-  const int groups = std::max((Room - NameColWidth) / group, 1);
-  return std::min(Room, NameColWidth + groups * group);
-}
-
 int BudMaxLeftCol(int Mode, int ColSize, int Width, int SummaryWidth, int BarWidth) {
   if (RowHeight == 0) return 0;
   const int group = std::max(BudGroupWidth(Mode), 1);

@@ -34,9 +34,6 @@ TBudColKind BudColKind(int Mode, int PCol, bool InBudGrid);
 // GetColIndex: the period (1 .. ColSize) of BudGrid column PCol; 1 left of column 2.
 int BudColIndex(int Mode, int PCol, int ColSize);
 
-// The width of BudGrid in Room pixels: the name column and as many whole period groups as fit
-// (at least one).
-int BudGridWidth(int Mode, int Room);
 // GetMaxLeftCol: the largest useful left column of BudGrid for a window Width pixels wide.
 int BudMaxLeftCol(int Mode, int ColSize, int Width, int SummaryWidth, int BarWidth);
 // GetLeftCol: the left column that puts ViewDate near the middle of the periods that fit into

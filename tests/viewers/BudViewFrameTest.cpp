@@ -25,24 +25,64 @@ TEST_F(BudViewFrameTest, OpensOnMonthsWithTheModesColumns) {
   Shot("year_mode5");
 }
 
-// At any window width the period grid ends on a whole period group: no amount is cut where the
-// summary columns begin, and what is left over stays empty between the two.
-TEST_F(BudViewFrameTest, PeriodGridEndsOnAWholeGroupAtEveryWidth) {
+// The period grid takes all the room left of the summary columns at every window width: the
+// period right of the last whole one shows as far as it fits (no empty band before the summary
+// columns), its title above it, and the next button stands just right of the titles. Collapsed
+// summary columns leave their room to the periods the same way.
+TEST_F(BudViewFrameTest, PeriodGridFillsTheRoomLeftOfTheSummaryAtEveryWidth) {
   Open(duYearly);
-  const int group = nk::BudGroupWidth(BudActMode);
-  for (int width : {1100, 1037, 951, 820}) {
-    SCOPED_TRACE(width);
-    frame->resize(width, 520);
+  const int bar = nk::kBudBarWidth;
+  const struct {
+    int width;
+    bool collapsed;
+  } cases[] = {{1100, false}, {951, false}, {820, false}, {1100, true}, {700, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << (c.collapsed ? " collapsed" : ""));
+    if (c.collapsed != (frame->GridSOpened == 1))
+      Run([&] { nktest::UserClick(frame->OpenBtn); });
+    ASSERT_EQ(frame->GridSOpened == 1, c.collapsed);
+    frame->resize(c.width, 520);
     Run([] {});
+    ASSERT_EQ(frame->width(), c.width);
+    const int group = nk::BudGroupWidth(BudActMode);
+    const int s = c.collapsed ? nk::kBudCollapsedWidth : group;
     TGridEs* g = frame->BudGrid;
-    EXPECT_EQ((g->width() - NameColWidth) % group, 0);
-    EXPECT_GE(g->width() - NameColWidth, group);
-    EXPECT_LE(g->geometry().right(), frame->BudGridS->x() - 1);
-    EXPECT_LT(frame->BudGridS->x() - g->geometry().right(), group + 1);
-    // The last column drawn ends inside the grid.
-    const int last = g->LeftCol() + g->VisibleColCount() - 1;
-    EXPECT_LE(g->CellRect(last, 1).Right, g->viewport()->width());
+    EXPECT_EQ(g->geometry(), QRect(0, 0, c.width - s - bar, frame->GridPanel->height()));
+    EXPECT_EQ(frame->BudGridS->geometry(), QRect(c.width - s - bar, 0, s, frame->GridPanel->height()));
+    EXPECT_EQ(frame->BudGridS->ColCount(), c.collapsed ? 1 : 3);
+    EXPECT_EQ(frame->DatePaintBox->geometry(),
+              QRect(NameColWidth, 0, c.width - s - NameColWidth - bar + 1, frame->TitlePanel->height()));
+    EXPECT_EQ(frame->NextDateBtn->x(), c.width - s - bar + 4);
+    EXPECT_GE(frame->OpenBtn->x(), frame->NextDateBtn->geometry().right() + 1);
+    // The whole groups that fit, then the next period's columns up to the grid's edge.
+    const int fit = (c.width - NameColWidth - s - bar) / group;
+    EXPECT_EQ(frame->LeftColMax, (12 - fit) * 3 + 2);
+    const int left = g->LeftCol();
+    ASSERT_EQ((left - 2) % 3, 0);
+    ASSERT_LT(left + fit * 3, g->ColCount());
+    EXPECT_EQ(g->CellRect(left, 1).Left, NameColWidth);
+    const int next = left + fit * 3;  // first column of the period that is cut
+    EXPECT_EQ(g->CellRect(next, 1).Left, NameColWidth + fit * group);
+    EXPECT_LT(g->CellRect(next, 1).Left, g->ClientWidth());
+    int shown = next;
+    while (shown + 1 < g->ColCount() && g->CellRect(shown + 1, 1).Right > 0) ++shown;  // drawn columns
+    EXPECT_GE(g->CellRect(shown, 1).Right, g->ClientWidth());
   }
+  Shot("year_mode5_700_collapsed");
+}
+
+// Both grids take the grid font size in the same pixels as the grid metrics and the money
+// viewer (sizes whose pixels are not whole, 11 and 14 points, round as everywhere else).
+TEST_F(BudViewFrameTest, GridsTakeTheFontSizeInTheProgramsPixels) {
+  for (int size : {10, 11, 14}) {
+    SCOPED_TRACE(size);
+    FontSize = size;
+    Open(duYearly);
+    const int pixels = nk::MakeFont(GridFontName, size).pixelSize();
+    EXPECT_EQ(frame->BudGrid->font().pixelSize(), pixels);
+    EXPECT_EQ(frame->BudGridS->font().pixelSize(), pixels);
+  }
+  Shot("year_mode5_font14");
 }
 
 TEST_F(BudViewFrameTest, ModeMenuAndUnitComboSwitchTheColumns) {
