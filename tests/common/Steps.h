@@ -56,4 +56,29 @@ inline void UserChooseComboItem(TComboEs* combo, int index, Qt::MouseButton butt
   UserClick(combo, QPoint(10, combo->height() / 2), button);
 }
 
+// What a user may do to a combo: `wheel` notches over the box, or else a press and release of
+// `button` on it and `keys` pressed in the list that opens (an Escape closes a list the keys
+// left open). Returns whether the list opened, and where (screen coordinates) in `listAt`.
+inline bool UserWorkCombo(TComboEs* combo, int wheel, Qt::MouseButton button, const std::vector<Qt::Key>& keys,
+                          QRect* listAt = nullptr) {
+  const QPoint at(20, combo->height() / 2);
+  if (wheel != 0) {
+    UserWheel(combo, wheel, at);
+    return false;
+  }
+  bool opened = false;
+  QObject context;
+  QTimer::singleShot(0, &context, [&] {
+    QWidget* popup = combo->PopupWidget();
+    opened = popup != nullptr;
+    if (!popup) return;
+    if (listAt) *listAt = popup->geometry();
+    for (Qt::Key k : keys) UserKey(popup, k);
+    if (combo->PopupWidget()) UserKey(combo->PopupWidget(), Qt::Key_Escape);
+  });
+  UserPress(combo, at, button);
+  UserRelease(combo, at, button);
+  return opened;
+}
+
 }  // namespace nktest

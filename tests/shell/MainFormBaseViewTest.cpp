@@ -90,6 +90,16 @@ class BaseViewInMainWindow : public nktest::MainWindowTest {
     bool moved = false, renewed = false;
     data->ActualWrite(actNo, l, moved, renewed);
   }
+  // The main window at 1100 x 640 showing the money viewer, set up as the program starts it.
+  TMainForm& OpenViewer() {
+    TMainForm& f = MakeForm();
+    MainForm = &f;
+    f.resize(1100, 640);
+    CalcGridMetrics();
+    f.FrameTypeChange(ftViewer, vtBase);
+    f.BaseView->FrameInit();
+    return f;
+  }
   int GridRow(TDrawGrid* g, const TStringListEs* list, const std::vector<Integer>& index, const char* code) {
     for (int r = 0; r < g->RowCount() && r < int(index.size()); ++r)
       if ((*list)[index[std::size_t(r)]].mid(2, 8) == QLatin1String(code)) return r;
@@ -99,12 +109,7 @@ class BaseViewInMainWindow : public nktest::MainWindowTest {
 };
 
 TEST_F(BaseViewInMainWindow, SecondClickOnACellOpensTheRegisterOnItsLines) {
-  TMainForm& f = MakeForm();
-  MainForm = &f;
-  f.resize(1100, 640);
-  CalcGridMetrics();
-  f.FrameTypeChange(ftViewer, vtBase);
-  f.BaseView->FrameInit();
+  TMainForm& f = OpenViewer();
   TBaseViewFrame* v = f.BaseView;
   ASSERT_NE(v, nullptr);
   const int row = GridRow(v->CatGrid, CategoryList, CatIndexList, "7A000001");
@@ -142,12 +147,7 @@ TEST_F(BaseViewInMainWindow, SecondClickOnACellOpensTheRegisterOnItsLines) {
 // Esc or the speed bar's budget viewer button.
 TEST_F(BaseViewInMainWindow, ClosingTheRegisterReturnsToTheViewerItCameFrom) {
   nktest::ScopedMessageResponder answers;
-  TMainForm& f = MakeForm();
-  MainForm = &f;
-  f.resize(1100, 640);
-  CalcGridMetrics();
-  f.FrameTypeChange(ftViewer, vtBase);
-  f.BaseView->FrameInit();
+  TMainForm& f = OpenViewer();
   ViewPopForm = new TViewPopForm(&f);
   auto* reg = static_cast<TActualFrame*>(f.ActualFrame);
   const auto openFromMoneyViewer = [&] {
@@ -368,12 +368,7 @@ TEST_F(BaseViewInMainWindow, ClosingTheRegisterRemakesTheYearColumnsAndTheNextDa
 
 // A right click on a cell opens the program's pop-up list beside it with the cell's lines.
 TEST_F(BaseViewInMainWindow, RightClickOpensThePopUpList) {
-  TMainForm& f = MakeForm();
-  MainForm = &f;
-  f.resize(1100, 640);
-  CalcGridMetrics();
-  f.FrameTypeChange(ftViewer, vtBase);
-  f.BaseView->FrameInit();
+  TMainForm& f = OpenViewer();
   ViewPopForm = new TViewPopForm(&f);
   TBaseViewFrame* v = f.BaseView;
   const int row = GridRow(v->CatGrid, CategoryList, CatIndexList, "7A000001");
@@ -405,12 +400,7 @@ TEST_F(BaseViewInMainWindow, RightClickOpensThePopUpList) {
 // cell's grid, and row 1 of the same column there is selected; nothing moves without a
 // selection. A choice in the unit box leaves the keys with the grid.
 TEST_F(BaseViewInMainWindow, TabJumpsBetweenTheAccountAndTheCategorySide) {
-  TMainForm& f = MakeForm();
-  MainForm = &f;
-  f.resize(1100, 640);
-  CalcGridMetrics();
-  f.FrameTypeChange(ftViewer, vtBase);
-  f.BaseView->FrameInit();
+  TMainForm& f = OpenViewer();
   // The wait box of the unit change leaves no window active on this test platform (a window
   // manager would give the activation back); the main window is the program in front.
   QApplication::setActiveWindow(&f);
@@ -487,12 +477,7 @@ TEST_F(BaseViewInMainWindow, ViewMenuTotalModeItemsSwitchTheSummaryColumns) {
 // The Edit menu on a selected category: a click on its name selects it, the change item opens
 // the category dialog on it and the new name is stored under the same code.
 TEST_F(BaseViewInMainWindow, EditMenuRenamesTheSelectedCategory) {
-  TMainForm& f = MakeForm();
-  MainForm = &f;
-  f.resize(1100, 640);
-  CalcGridMetrics();
-  f.FrameTypeChange(ftViewer, vtBase);
-  f.BaseView->FrameInit();
+  TMainForm& f = OpenViewer();
   TBaseViewFrame* v = f.BaseView;
   const int row = GridRow(v->CatGrid, CategoryList, CatIndexList, "7A000001");
   ASSERT_GT(row, 0);

@@ -38,24 +38,7 @@ class BaseViewChoicesTest : public BaseViewFrameTest {
   // Returns whether the list opened, and where (screen coordinates).
   bool Work(TComboEs* combo, const Input& in, QRect* listAt = nullptr) {
     bool opened = false;
-    Run([&] {
-      if (in.wheel != 0) {
-        nktest::UserWheel(combo, in.wheel, QPoint(20, combo->height() / 2));
-        return;
-      }
-      QObject context;
-      QTimer::singleShot(0, &context, [&] {
-        QWidget* popup = combo->PopupWidget();
-        opened = popup != nullptr;
-        if (!popup) return;
-        if (listAt) *listAt = popup->geometry();
-        popup->grab().save(QStringLiteral("/tmp/nk_baseview_list_%1.png").arg(combo->objectName()));
-        for (Qt::Key k : in.keys) nktest::UserKey(popup, k);
-        if (combo->PopupWidget()) nktest::UserKey(combo->PopupWidget(), Qt::Key_Escape);
-      });
-      nktest::UserPress(combo, QPoint(20, combo->height() / 2), in.button);
-      nktest::UserRelease(combo, QPoint(20, combo->height() / 2), in.button);
-    });
+    Run([&] { opened = nktest::UserWorkCombo(combo, in.wheel, in.button, in.keys, listAt); });
     QApplication::processEvents();
     return opened;
   }

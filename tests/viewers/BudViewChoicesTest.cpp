@@ -15,23 +15,7 @@ class BudViewChoicesTest : public BudViewFrameTest {
   bool Work(int wheel, Qt::MouseButton button, const std::vector<Qt::Key>& keys) {
     TComboEs* combo = frame->DispUnitCombo;
     bool opened = false;
-    Run([&] {
-      if (wheel != 0) {
-        nktest::UserWheel(combo, wheel, QPoint(20, combo->height() / 2));
-        return;
-      }
-      QObject context;
-      QTimer::singleShot(0, &context, [&] {
-        QWidget* popup = combo->PopupWidget();
-        opened = popup != nullptr;
-        if (!popup) return;
-        popup->grab().save(QStringLiteral("/tmp/budview_unitcombo_list.png"));
-        for (Qt::Key k : keys) nktest::UserKey(popup, k);
-        if (combo->PopupWidget()) nktest::UserKey(combo->PopupWidget(), Qt::Key_Escape);
-      });
-      nktest::UserPress(combo, QPoint(20, combo->height() / 2), button);
-      nktest::UserRelease(combo, QPoint(20, combo->height() / 2), button);
-    });
+    Run([&] { opened = nktest::UserWorkCombo(combo, wheel, button, keys); });
     QApplication::processEvents();
     return opened;
   }
