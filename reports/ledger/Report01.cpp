@@ -68,8 +68,7 @@ void TReport01Form::BuildPageList() { PageList = BuildAccPageList(Work.KeyList, 
 
 void TReport01Form::ResetPages() {
   BuildPageList();
-  PagesCounted();
-  PageIndex = 0;
+  FirstOfNewPages();
 }
 
 QString TReport01Form::GetTypeCaption() {

@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPicture>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -41,11 +43,12 @@ const QString kDetail = QStringLiteral("アカウント(口座)の明細　報�
 const QString kBlanks(20, u' ');
 constexpr int kRows = 6;
 
-// The account of page p (0-based) and the texts of its cells.
+// The account of page p (0-based) and the texts of its cells, each within its column (a text
+// wider than its column is cut there, on paper as on the screen).
 QString AccountOf(int page) { return QStringLiteral("普通預金%1").arg(QChar(u'Ａ' + page)); }
 QString CellText(int page, int col, int row) {
   switch (col) {
-    case 0: return QStringLiteral("2024/%1/%2").arg(page + 1, 2, 10, QChar(u'0')).arg(row + 1, 2, 10, QChar(u'0'));
+    case 0: return QStringLiteral("%1/%2").arg(page + 1, 2, 10, QChar(u'0')).arg(row + 1, 2, 10, QChar(u'0'));
     case 1: return QStringLiteral("食費%1-%2").arg(page + 1).arg(row + 1);
     default: return QStringLiteral("%1円").arg((page + 1) * 1000 + row * 10 + col);
   }
@@ -401,6 +404,54 @@ TEST_F(ReportPrintTest, PrintingRendersEveryPageAndPrintsTheChosenRange) {
       if (page > 1) EXPECT_FALSE(text.contains(CellText(0, 1, 0)));
     }
   }
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
+// The window's printer set-up opens on what the window prints (A4 portrait), titled as its button
+// and confirmed with "OK" (it prints nothing). Landscape chosen there turns the window's page,
+// and the next print is landscape; the range chosen with it holds.
+TEST_F(ReportPrintTest, ThePrinterSetUpOpensOnThePagesPaperAndTheNextPrintUsesItsChoice) {
+  nktest::ScopedMessageResponder messages;
+  TTestReport form(request_, nullptr, 3);
+  std::vector<nk::PrintDialogRequest> asked;
+  std::vector<QPageLayout::Orientation> shown;
+  nk::LifecycleLinks().PrintDialog = [&](nk::PrintDialogRequest& r) {
+    asked.push_back(r);
+    shown.push_back(r.printer->pageLayout().orientation());
+    r.printer->setPageOrientation(QPageLayout::Landscape);  // the user turns the paper
+    r.fromPage = 2;
+    r.toPage = 3;
+    return true;
+  };
+  QSize before, after;
+  nktest::RunOnModal([&] { RunReportForm(form); },
+                     {[&](QWidget*) {
+                        before = form.ReportPagePanel->size();
+                        nktest::UserClick(form.PrinterBtn);
+                      },
+                      [&](QWidget*) {
+                        after = form.ReportPagePanel->size();
+                        Grab(&form, QStringLiteral("report_setup_landscape.png"));
+                        nktest::UserClick(form.PrintBtn);
+                      },
+                      [&](QWidget*) { nktest::UserClick(form.CloseBtn); }});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].title, QStringLiteral("印刷設定"));
+  EXPECT_EQ(asked[0].acceptText, QStringLiteral("OK"));
+  EXPECT_EQ(shown[0], QPageLayout::Portrait);
+  EXPECT_EQ(before, QSize(794, 1123));
+  EXPECT_EQ(after, QSize(1123, 794));
+  EXPECT_EQ(form.FromPage, 2);
+  EXPECT_EQ(form.ToPage, 3);
+  ASSERT_EQ(PdfPages(), 2);
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {pdf_});
+  info.waitForFinished(30000);
+  const QString facts = QString::fromUtf8(info.readAllStandardOutput());
+  EXPECT_TRUE(facts.contains(QStringLiteral("842 x 595 pts (A4)"))) << facts.toStdString();
+  const QString text = PdfText(1);
+  EXPECT_TRUE(text.contains(QStringLiteral("ページ:2"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(CellText(1, 1, kRows - 1))) << text.toStdString();
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 
