@@ -24,6 +24,7 @@
 #include "shell/About.h"
 #include "tests/data/CatalogueFixture.h"
 #include "shell/MainFormMenus.h"
+#include "data/ReportRequest.h"
 #include "shell/PrnMenu.h"
 #include "store/Common.h"
 
@@ -385,7 +386,9 @@ TEST_F(MainFormMenus, ReportItemOpensTheReportMenuOnItsName) {
 // The speed bar's report button opens the report menu without the menu bar's report menu ever
 // opening: its view entry still runs the report of the view shown, here the register's.
 TEST_F(MainFormMenus, TheReportButtonsViewEntryRunsTheRegistersReport) {
+  nktest::FillCatalogue();  // the menu's list greys entries by the accounts
   TMainForm& f = MakeForm();
+  MainForm = &f;  // the speed bar's button reaches the window through it
   WireStandInFrames();
   nk::MainFormServices().ActualReportOut = [this] { Log(QStringLiteral("ActualReport")); };
   f.FrameTypeChange(ftActual, vtBase);
@@ -393,7 +396,7 @@ TEST_F(MainFormMenus, TheReportButtonsViewEntryRunsTheRegistersReport) {
   const QString entry = QStringLiteral("アクチュアルデータ　報告書");
   bool opened = false;
   RunWindow([&] {
-    opened = nktest::RunOnModal([&] { nktest::UserClick(f.ReportBtn); },
+    opened = nktest::RunOnModal([&] { nktest::UserClick(f.ReportBtn, QPoint(15, 15)); },
                                 {[&](QWidget* w) {
                                    auto* menu = qobject_cast<TPrnMenuForm*>(w);
                                    ASSERT_NE(menu, nullptr);
@@ -406,6 +409,7 @@ TEST_F(MainFormMenus, TheReportButtonsViewEntryRunsTheRegistersReport) {
   EXPECT_TRUE(opened);
   EXPECT_EQ(ReportName, entry);
   EXPECT_TRUE(log.contains(QStringLiteral("ActualReport")));
+  MainForm = nullptr;
 }
 
 TEST_F(MainFormMenus, InvestmentReportAndUndoGoToTheAnalysisWhileItIsShown) {

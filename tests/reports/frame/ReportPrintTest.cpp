@@ -15,9 +15,12 @@
 #include <QPicture>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+
+#include <map>
 
 #include "PdfPrinterFixture.h"
 #include "RequestFixture.h"
@@ -60,6 +63,7 @@ class TTestReport : public TReportForm {
   TTestReport(const nk::repo::ReportCall& Request, QWidget* parent, int pages)
       : TReportForm(Request, parent), pages(pages) {}
   int pages;
+  std::map<std::pair<int, int>, QString> ownTexts;  // (column, row) of page 1: a text of the test's, left-aligned
   QString GetTypeCaption() override { return QStringLiteral("口座: ") + AccountOf(PageIndex); }
   void BuildPageList() override {
     PageList.clear();
@@ -75,9 +79,10 @@ class TTestReport : public TReportForm {
     PCanvas.Font.Assign(Grid->font());
     PCanvas.Font.Color = clBlack;
     PCanvas.Brush.Style = bsClear;
-    const unsigned align = ACol >= 2 ? DT_RIGHT : DT_LEFT;
-    PageDrawText(PCanvas, CellText(rowsPage, ACol, ARow), PRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align,
-                 Control);
+    const auto own = rowsPage == 0 ? ownTexts.find({ACol, ARow}) : ownTexts.end();
+    const unsigned align = ACol >= 2 && own == ownTexts.end() ? DT_RIGHT : DT_LEFT;
+    PageDrawText(PCanvas, own != ownTexts.end() ? own->second : CellText(rowsPage, ACol, ARow), PRect,
+                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align, Control);
   }
   int rowsPage = -1;
 };
@@ -452,6 +457,49 @@ TEST_F(ReportPrintTest, ThePrinterSetUpOpensOnThePagesPaperAndTheNextPrintUsesIt
   const QString text = PdfText(1);
   EXPECT_TRUE(text.contains(QStringLiteral("ページ:2"))) << text.toStdString();
   EXPECT_TRUE(text.contains(CellText(1, 1, kRows - 1))) << text.toStdString();
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
+// A text wider than its column prints as the window shows it, cut between two characters, never
+// through one, and clear of the next column's text (a transfer's text beside its memo).
+TEST_F(ReportPrintTest, AWideTextPrintsCutBetweenCharactersAndClearOfTheNextColumn) {
+  nktest::ScopedMessageResponder messages;
+  const QString transfer = QStringLiteral("【資金移動】- 銀行口座:みずほ銀行東京中央支店から -");
+  const QString memo = QStringLiteral("ATM引出し");
+  TTestReport form(request_, nullptr, 1);
+  form.ownTexts[{1, 0}] = transfer;
+  form.ownTexts[{2, 0}] = memo;
+  chosenFrom_ = 1;
+  chosenTo_ = 1;
+  nktest::RunOnModal([&] { RunReportForm(form); },
+                     {[&](QWidget*) {
+                        Grab(&form, QStringLiteral("report_wide_text.png"));
+                        nktest::UserClick(form.PrintBtn);
+                      },
+                      [&](QWidget*) { nktest::UserClick(form.CloseBtn); }});
+  ASSERT_EQ(PdfPages(), 1);
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf_, QStringLiteral("-")});
+  p.waitForFinished(30000);
+  const QString boxes = QString::fromUtf8(p.readAllStandardOutput());
+  static const QRegularExpression kWord(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+  QString head;
+  double headRight = -1, memoLeft = -1;
+  for (auto it = kWord.globalMatch(boxes); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(3).startsWith(QStringLiteral("銀行口座"))) {
+      head = m.captured(3);
+      headRight = m.captured(2).toDouble();
+    }
+    if (m.captured(3) == memo) memoLeft = m.captured(1).toDouble();
+  }
+  // The second word of the text, cut: whole characters of it, fewer than all.
+  const QString second = transfer.section(u' ', 1);
+  ASSERT_FALSE(head.isEmpty()) << boxes.toStdString();
+  EXPECT_TRUE(second.startsWith(head)) << head.toStdString();
+  EXPECT_LT(head.size(), second.size() - 3) << head.toStdString();
+  ASSERT_GT(memoLeft, 0) << boxes.toStdString();
+  EXPECT_LT(headRight + 1, memoLeft) << headRight << " " << memoLeft;
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
+#include <QScrollBar>
 #include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
