@@ -168,9 +168,9 @@ void TReport01Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
     PCanvas.Font.Name = QStringLiteral("ＭＳ Ｐゴシック");
     PCanvas.Font.Size -= 1;
     if (kind == u'M') {
-      // The currency's mark in the amounts' font: the proportional Gothic installed in place of
+      // The currency's mark in the fixed-pitch Gothic: the proportional one installed in place of
       // the layout's draws "$" as an "S" with two dots at these sizes.
-      PCanvas.Font.Name = GridFontName;
+      PCanvas.Font.Name = QStringLiteral("ＭＳ ゴシック");
       PCanvas.Font.Color = kTeal;
       PageDrawText(PCanvas, u'(' + CurrencyField(row.MType, 3) + u')', TRect(l, t, r, t + kOwnLineHeight), DT_CENTER | flags,
                    Control);

@@ -30,6 +30,7 @@ QPushButton* OkButton(QWidget* dialog) {
 
 TEST(PrinterSetUp, TheDialogIsTitledAsItsButtonAndOpensOnTheWindowsPaper) {
   nk::ResetLifecycleLinks();
+  const QString keptUserPath = UserPath;
   UserPath = nktest::MakeScratchSubdir(QStringLiteral("printer-setup")) + u'/';
   QDir().mkpath(nk::ExportOutputFolder());
   nktest::ScopedPdfPrinter printer;
@@ -67,6 +68,7 @@ TEST(PrinterSetUp, TheDialogIsTitledAsItsButtonAndOpensOnTheWindowsPaper) {
        },
        [&](QWidget* dialog) { nktest::UserClick(OkButton(dialog)); }});
   setenv("NK_NO_MODAL", "1", 1);
+  UserPath = keptUserPath;
   EXPECT_TRUE(ran);
   EXPECT_EQ(title, QStringLiteral("印刷設定"));
   EXPECT_EQ(accept, QStringLiteral("OK"));

@@ -432,6 +432,7 @@ TEST_F(ReportPrintTest, ThePrinterSetUpOpensOnThePagesPaperAndTheNextPrintUsesIt
   nktest::RunOnModal([&] { RunReportForm(form); },
                      {[&](QWidget*) {
                         before = form.ReportPagePanel->size();
+                        Grab(&form, QStringLiteral("report_setup_portrait.png"));
                         nktest::UserClick(form.PrinterBtn);
                       },
                       [&](QWidget*) {
