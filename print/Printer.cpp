@@ -397,6 +397,7 @@ class ProvisionalPdfFile {
   explicit ProvisionalPdfFile(TPrinterEx& printer) : printer_(printer.Printer()) {
     if (!printer.PrintsToPdf() || !printer_.outputFileName().isEmpty()) return;
     const QDir folder(ExportOutputFolder());
+    folder.mkpath(QStringLiteral("."));
     name_ = folder.filePath(QStringLiteral("印刷.pdf"));
     for (int n = 2; QFileInfo::exists(name_); ++n) name_ = folder.filePath(QStringLiteral("印刷(%1).pdf").arg(n));
     printer_.setOutputFileName(name_);

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
@@ -32,7 +31,6 @@ TEST(PrinterSetUp, TheDialogIsTitledAsItsButtonAndOpensOnTheWindowsPaper) {
   nk::ResetLifecycleLinks();
   const QString keptUserPath = UserPath;
   UserPath = nktest::MakeScratchSubdir(QStringLiteral("printer-setup")) + u'/';
-  QDir().mkpath(nk::ExportOutputFolder());
   nktest::ScopedPdfPrinter printer;
   unsetenv("NK_NO_MODAL");
   TPaperSetup paper{kPaperA4, poLandscape};
