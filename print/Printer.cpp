@@ -416,18 +416,8 @@ class ProvisionalPdfFile {
 }  // namespace
 
 void SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage) {
-  nk::PrintDialogRequest request;
-  request.printer = &CreatePrinterEx().Printer();
-  request.minPage = MinPage;
-  request.maxPage = MaxPage;
-  request.fromPage = FromPage;
-  request.toPage = ToPage;
-  const ProvisionalPdfFile file(CreatePrinterEx());
-  const nk::PrintDialogFn dialog = nk::LifecycleLinks().PrintDialog;
-  if (!dialog || !dialog(request)) return;
-  FromPage = request.fromPage;
-  ToPage = request.toPage;
-  PrinterEx->TakeMetrics();
+  TPaperSetup paper = CreatePrinterEx().Paper();
+  SetPrinter(MinPage, MaxPage, FromPage, ToPage, paper);
 }
 
 bool SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage, TPaperSetup& Paper) {

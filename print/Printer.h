@@ -141,14 +141,14 @@ void DrawMarker(TCanvas& Canvas, int X, int Y, QChar Mark, TColor Color, const Q
 
 namespace nk {
 
-// Shows the print dialog for the pages MinPage..MaxPage; FromPage and ToPage change only when
-// it is confirmed. The printer chosen in it becomes the library's printer.
-void SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage);
-// A window's printer set-up ("印刷設定"): the same dialog, titled as the button and confirmed
-// with "OK" (it prints nothing), opened with the printer on Paper, the paper and orientation
-// the window prints on. True when confirmed: the page range and Paper then hold the choice, for
-// the window's next print; cancelled, the printer is put back on Paper.
+// A window's printer set-up ("印刷設定"): the print dialog for the pages MinPage..MaxPage,
+// titled as the button and confirmed with "OK" (it prints nothing), opened with the printer on
+// Paper, the paper and orientation the window prints on. The printer chosen in it becomes the
+// library's printer. True when confirmed: the page range and Paper then hold the choice, for the
+// window's next print; cancelled, they stay and the printer is put back on Paper.
 bool SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage, TPaperSetup& Paper);
+// The same on the paper the printer is on.
+void SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage);
 // Paper in screen pixels (kScreenPixelsPerInch), turned as its orientation; an unknown paper
 // code gives the printer's paper.
 QSize PaperScreenSize(const TPaperSetup& Paper);
