@@ -208,7 +208,7 @@ TGraphForm::TGraphForm(const GraphRequest& ARequest, const GraphWork& AWork, QWi
   connect(SpeedButton7, &QToolButton::clicked, this, [this] { GotoPage(PageCount - 1); });
   connect(PrinterBtn, &QPushButton::clicked, this, [this] {
     EndLabelEdit();
-    if (GraphDataForm != nullptr) nk::SetPrinter(1, PrintPageCount(), FromPage, ToPage);
+    if (GraphDataForm != nullptr) nk::SetPrinter(1, PrintPageCount(), FromPage, ToPage, PrintPaper);
   });
   connect(PrintBtn, &QToolButton::clicked, this, [this] {
     EndLabelEdit();

@@ -42,6 +42,7 @@
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 #include "platform/Gdi.h"
+#include "print/Printer.h"
 
 class QFrame;
 class QLabel;
@@ -108,6 +109,8 @@ class TGraphForm : public QDialog {
   int PageCount = 0;
   int FromPage = 1;
   int ToPage = 0;
+  // The paper the graph prints on: landscape A4 until the printer set-up chooses another.
+  TPaperSetup PrintPaper{kPaperA4, poLandscape};
   int PageIndex = 0;
   int StartIndex = 0;
 

@@ -31,13 +31,11 @@ namespace nkgrf {
 
 namespace {
 
-// The page of the design: landscape A4 in screen pixels with margins of 38 on every side.
-constexpr int kPageWidth = 1123;
-constexpr int kPageHeight = 794;
+// The page of the design: the window's paper (landscape A4 unless the printer set-up chose
+// another) in screen pixels, with margins of 38 on every side; the graph band reaches one pixel
+// into the bottom margin.
 constexpr int kMargin = 38;
-constexpr int kBandWidth = 1047;
 constexpr int kHeaderHeight = 84;
-constexpr int kGraphBandHeight = 635;
 
 const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 
@@ -71,28 +69,31 @@ TGraphPage::TGraphPage(TGraphForm* Source) : FSource(Source), FKind(Source->Plot
   const bool bars = FKind == PlotKind::Bars;
   setAttribute(Qt::WA_DontShowOnScreen);
   setFont(nk::PixelFont(kPGothic, 12, false));
-  resize(kPageWidth, kPageHeight);
+  const QSize paper = nk::PaperScreenSize(Source->PrintPaper);
+  const int bandWidth = paper.width() - 2 * kMargin;
+  const int graphBandHeight = paper.height() - 2 * kMargin - kHeaderHeight + 1;
+  resize(paper);
   PreviewReport1 = new TPreviewReport(this);
-  PreviewReport1->setGeometry(0, 0, kPageWidth, kPageHeight);
-  PreviewReport1->RepoPage.PaperSize = kPaperA4;
-  PreviewReport1->RepoPage.Orientation = poLandscape;
+  PreviewReport1->setGeometry(0, 0, paper.width(), paper.height());
+  PreviewReport1->RepoPage.PaperSize = Source->PrintPaper.PaperSize;
+  PreviewReport1->RepoPage.Orientation = Source->PrintPaper.Orientation;
   PreviewReport1->RepoPage.LeftMargin = PreviewReport1->RepoPage.TopMargin = kMargin;
   PreviewReport1->RepoPage.RightMargin = PreviewReport1->RepoPage.BottomMargin = kMargin;
   HeaderBand = new TReportBand(PreviewReport1);
   HeaderBand->BandType = btHeader;
-  HeaderBand->setGeometry(kMargin, kMargin, kBandWidth, kHeaderHeight);
+  HeaderBand->setGeometry(kMargin, kMargin, bandWidth, kHeaderHeight);
   PeriodLabel = MakeLabel(HeaderBand, 8, 4, 400, 14, nk::PixelFont(kPGothic, 12, true));
   // The bar graphs that show the group filter show it in the period's place.
   SelectGroupLabel = MakeLabel(HeaderBand, 8, bars ? 3 : 19, 400, 14, nk::PixelFont(kPGothic, 12, true));
   SelectGroupLabel->hide();
   TypeLabel = MakeLabel(HeaderBand, 8, 64, bars ? 600 : 400, 18, nk::PixelFont(kPGothic, 15, true), clMaroon);
-  ReportTitleLabel = MakeLabel(HeaderBand, 0, 27, kBandWidth, 24, nk::PixelFont(kPGothic, 19, true), clBlue);
+  ReportTitleLabel = MakeLabel(HeaderBand, 0, 27, bandWidth, 24, nk::PixelFont(kPGothic, 19, true), clBlue);
   ReportTitleLabel->Alignment = taCenter;
-  SysDateLabel = MakeLabel(HeaderBand, kBandWidth - 110, 4, 110, 14, font());
-  SysPageLabel = MakeLabel(HeaderBand, kBandWidth - 110, 24, 110, 14, font());
+  SysDateLabel = MakeLabel(HeaderBand, bandWidth - 110, 4, 110, 14, font());
+  SysPageLabel = MakeLabel(HeaderBand, bandWidth - 110, 24, 110, 14, font());
   GraphBand = new TReportBand(PreviewReport1);
   GraphBand->BandType = btDetail;
-  GraphBand->setGeometry(kMargin, kMargin + kHeaderHeight, kBandWidth, kGraphBandHeight);
+  GraphBand->setGeometry(kMargin, kMargin + kHeaderHeight, bandWidth, graphBandHeight);
   // The legend is drawn from these labels' places, never as band labels.
   ColorLabel1 = MakeLabel(GraphBand, 16, 14, 32, 8, font());
   NameLabel1 = MakeLabel(GraphBand, 56, 12, bars ? 40 : 208, 12, nk::PixelFont(kPGothic, 12, false));

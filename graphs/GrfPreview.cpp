@@ -65,6 +65,6 @@ void TPreviewForm::UpdateTextButtons(const nk::PreviewButtons& on) { PrinterBtn-
 
 void TPreviewForm::SaveBounds() { SaveFormBounds(this); }
 
-void TPreviewForm::PrinterBtnClick() { nk::SetPrinter(1, PageCount, FromPage, ToPage); }
+void TPreviewForm::PrinterBtnClick() { PrinterSetUp(); }
 
 }  // namespace nkgrf

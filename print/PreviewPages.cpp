@@ -1,12 +1,16 @@
 #include "print/PreviewPages.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +28,8 @@ namespace nk {
 namespace {
 
 constexpr int kMaxMargin = 40;
+// How long the wait box may take to come on screen before the job starts without it.
+constexpr int kWaitBoxExposeMs = 1000;
 
 const QString kPrinting = QStringLiteral("印刷中...");
 const QString kUnreadable = QStringLiteral("印刷ページを読み込めませんでした。印刷を中止します。\r%1");
@@ -59,6 +65,25 @@ class JobFile {
   QString target_;
   QString part_;
 };
+
+// The wait box over a print job: the pages go to the printer without the event loop, so the box
+// would stay mapped but blank. It is drawn once its window is on screen (the loop runs without
+// input until then), and drawn again after every page, so it stays whole until the last page even
+// when something passed over it.
+void DrawWaitBox() {
+  QWidget* box = WaitBoxWidget();
+  if (box == nullptr) return;
+  QWindow* window = box->windowHandle();
+  QElapsedTimer waited;
+  waited.start();
+  while (window != nullptr && !window->isExposed() && waited.elapsed() < kWaitBoxExposeMs)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+  box->repaint();
+}
+
+void RedrawWaitBox() {
+  if (QWidget* box = WaitBoxWidget()) box->repaint();
+}
 
 }  // namespace
 
@@ -142,6 +167,7 @@ bool ChoosePrintFile(TPrinterEx& printer, const QString& DocumentName) {
 bool PrintPreviewPages(QPrinter& printer, int Index1, int Index2, const std::function<bool()>& PreparePages) {
   if (Index2 < Index1) return true;
   ShowWaitMessage(kPrinting, nullptr);
+  DrawWaitBox();
   if (PreparePages && !PreparePages()) {
     HideWaitMessage();
     return false;
@@ -163,6 +189,7 @@ bool PrintPreviewPages(QPrinter& printer, int Index1, int Index2, const std::fun
       return fail(painter, kUnreadable.arg(QDir::toNativeSeparators(PreviewPageFile(i))));
     if (i == Index1 ? !painter.begin(&printer) : !printer.newPage()) return fail(painter, kCannotPrint);
     PlayPageOnPrinter(painter, page);
+    RedrawWaitBox();
   }
   const bool ended = painter.end();
   HideWaitMessage();

@@ -58,7 +58,7 @@ PreviewKey PreviewKeyAction(int key, Qt::KeyboardModifiers modifiers);
 bool ChoosePrintFile(TPrinterEx& printer, const QString& DocumentName);
 
 // Prints the page files Index1 .. Index2 as ONE job on `printer`, a new page between pages,
-// under the wait box "印刷中..." (no cancel). Nothing happens when Index2 < Index1. PreparePages,
+// under the wait box "印刷中..." (no cancel), drawn before the first page and kept until the last. Nothing happens when Index2 < Index1. PreparePages,
 // when given, runs first under the box (it records the pages not recorded yet); when it fails the
 // user has been told and nothing is printed.
 // A page file that cannot be read aborts the job (nothing of it is kept), closes the wait box

@@ -323,4 +323,14 @@ void TPreviewWindow::FormBtnClick() {
   done(mrRetry);
 }
 
+void TPreviewWindow::PrinterSetUp() {
+  TPrinterEx& printer = CreatePrinterEx();
+  TPaperSetup pages = printer.Paper();
+  if (DefaultPaperSize >= 0) pages.PaperSize = DefaultPaperSize;
+  if (DefaultOrientation >= 0) pages.Orientation = DefaultOrientation == kOrientationLandscape ? poLandscape : poPortrait;
+  TPaperSetup paper = pages;
+  if (SetPrinter(1, PageCount, FromPage, ToPage, paper) && !(paper == pages))
+    printer.SetPaperSize(pages.PaperSize, pages.Orientation);
+}
+
 }  // namespace nk

@@ -67,6 +67,10 @@ class TPreviewWindow : public QDialog {
   std::function<bool(int page)> PageSource;
   // Records the pages Index1 .. Index2 not recorded yet; false when one could not be.
   bool EnsurePages(int Index1, int Index2);
+  // The printer set-up of the text button "印刷設定": the printer and the page range. The pages
+  // are recorded on their paper, which the next print keeps (the report or graph window's own
+  // set-up chooses another).
+  void PrinterSetUp();
   // Pages recorded so far (all of them without a PageSource).
   int RecordedPages() const;
 

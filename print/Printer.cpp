@@ -1,5 +1,7 @@
 #include "print/Printer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
@@ -62,6 +64,16 @@ std::optional<QPageSize::PageSizeId> PageSizeOfCode(int code) {
   }
 }
 
+// The DEVMODE code of a page size (the first code that names it); -1 for one without.
+int CodeOfPageSize(QPageSize::PageSizeId id) {
+  for (int code = 1; code <= 70; ++code)
+    if (PageSizeOfCode(code) == id) return code;
+  return -1;
+}
+
+// A DEVMODE orientation code.
+int OrientationCodeOf(const TPaperSetup& Paper) { return OrientationCode(Paper.Orientation); }
+
 }  // namespace
 
 TPrinterEx::TPrinterEx(Device device) {
@@ -106,6 +118,12 @@ bool TPrinterEx::TakeMetrics() {
   FPaperWidth = RoundEven(kScreenDpi * FPrinterWidth);
   FPaperHeight = RoundEven(kScreenDpi * FPrinterHeight);
   return true;
+}
+
+TPaperSetup TPrinterEx::Paper() const {
+  const QPageLayout layout = printer_->pageLayout();
+  return {CodeOfPageSize(layout.pageSize().id()),
+          layout.orientation() == QPageLayout::Landscape ? poLandscape : poPortrait};
 }
 
 bool TPrinterEx::SetPaperSize(int PaperSize, int Orientation) {
@@ -255,11 +273,26 @@ QString FittedLine(const QFontMetrics& Metrics, const QString& Text, int Width, 
 
 void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control) {
   TRect r = PageRect(R, Control);
-  // On paper (Control given) the printer's clip keeps whole glyphs already: the text goes as it is.
-  const bool clipped = Control == nullptr && (Format & DT_SINGLELINE) != 0 &&
-                       (Format & (DT_NOCLIP | DT_CALCRECT | DT_END_ELLIPSIS)) == 0;
+  const bool clipped =
+      (Format & DT_SINGLELINE) != 0 && (Format & (DT_NOCLIP | DT_CALCRECT | DT_END_ELLIPSIS)) == 0;
   if (!clipped || Text.isEmpty() || r.Width() <= 0 || r.Height() <= 0) {
     Canvas.DrawText(Text, r, Format);
+    return;
+  }
+  const bool keepEnd = (Format & DT_RIGHT) != 0 && (Format & DT_CENTER) == 0;
+  if (Control != nullptr) {
+    // On paper the characters are those the window shows in R: a line that fits there goes as it
+    // is (the printer's font may come out a little wider), a longer one is cut between
+    // characters, clear of the rectangle's edge, and drawn whole (the clip would cut through
+    // its last glyph, which would run into the text beside it).
+    const QFontMetrics screen(Canvas.Font.ToQFont(nk::kScreenPixelsPerInch));
+    const QString plain = (Format & DT_NOPREFIX) ? Text : nk::StripPrefix(Text);
+    if (FittedLine(screen, plain, R.Width(), keepEnd) == plain) {
+      Canvas.DrawText(Text, r, Format);
+      return;
+    }
+    const QString shown = FittedLine(screen, plain, R.Width() - screen.horizontalAdvance(u'0') / 4, keepEnd);
+    if (!shown.isEmpty()) Canvas.DrawText(shown, r, Format | DT_NOPREFIX | DT_NOCLIP);
     return;
   }
   // A line is cut between characters, never through one: what does not fit whole is left out
@@ -268,7 +301,7 @@ void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned
   // would read as "S").
   const QFontMetrics fm(Canvas.Font.ToQFont(Canvas.PixelsPerInch), Canvas.Painter().device());
   const QString plain = (Format & DT_NOPREFIX) ? Text : nk::StripPrefix(Text);
-  const QString shown = FittedLine(fm, plain, r.Width(), (Format & DT_RIGHT) != 0 && (Format & DT_CENTER) == 0);
+  const QString shown = FittedLine(fm, plain, r.Width(), keepEnd);
   if (shown.isEmpty()) return;
   // Only a rectangle meant for the line, a little low for it: a sliver shows nothing, as before.
   const int lack = fm.height() - r.Height();
@@ -353,18 +386,72 @@ void DrawMarker(TCanvas& Canvas, int X, int Y, QChar Mark, TColor Color, const Q
 
 namespace nk {
 
+namespace {
+
+// The PDF printer that stands in for a missing printer needs a file for its dialog to confirm:
+// while the set-up shows, it gets one not yet there in the export folder, which goes again
+// afterwards unless the user named another (the print then asks for the file, proposing the
+// report's title).
+class ProvisionalPdfFile {
+ public:
+  explicit ProvisionalPdfFile(TPrinterEx& printer) : printer_(printer.Printer()) {
+    if (!printer.PrintsToPdf() || !printer_.outputFileName().isEmpty()) return;
+    const QDir folder(ExportOutputFolder());
+    folder.mkpath(QStringLiteral("."));
+    name_ = folder.filePath(QStringLiteral("印刷.pdf"));
+    for (int n = 2; QFileInfo::exists(name_); ++n) name_ = folder.filePath(QStringLiteral("印刷(%1).pdf").arg(n));
+    printer_.setOutputFileName(name_);
+  }
+  ~ProvisionalPdfFile() {
+    if (!name_.isEmpty() && printer_.outputFileName() == name_) printer_.setOutputFileName(QString());
+  }
+  ProvisionalPdfFile(const ProvisionalPdfFile&) = delete;
+  ProvisionalPdfFile& operator=(const ProvisionalPdfFile&) = delete;
+
+ private:
+  QPrinter& printer_;
+  QString name_;
+};
+
+}  // namespace
+
 void SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage) {
+  TPaperSetup paper = CreatePrinterEx().Paper();
+  SetPrinter(MinPage, MaxPage, FromPage, ToPage, paper);
+}
+
+bool SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage, TPaperSetup& Paper) {
+  TPrinterEx& printer = CreatePrinterEx();
+  if (!printer.SetPaperSize(Paper.PaperSize, OrientationCodeOf(Paper))) return false;
   nk::PrintDialogRequest request;
-  request.printer = &CreatePrinterEx().Printer();
+  request.printer = &printer.Printer();
+  request.title = QStringLiteral("印刷設定");
+  request.acceptText = QStringLiteral("OK");
   request.minPage = MinPage;
   request.maxPage = MaxPage;
   request.fromPage = FromPage;
   request.toPage = ToPage;
+  const ProvisionalPdfFile file(printer);
   const nk::PrintDialogFn dialog = nk::LifecycleLinks().PrintDialog;
-  if (!dialog || !dialog(request)) return;
+  if (!dialog || !dialog(request)) {
+    // A dialog cancelled after its properties were changed leaves them on the printer.
+    printer.SetPaperSize(Paper.PaperSize, OrientationCodeOf(Paper));
+    return false;
+  }
   FromPage = request.fromPage;
   ToPage = request.toPage;
-  PrinterEx->TakeMetrics();
+  printer.TakeMetrics();
+  Paper = printer.Paper();
+  return true;
+}
+
+QSize PaperScreenSize(const TPaperSetup& Paper) {
+  const auto id = PageSizeOfCode(Paper.PaperSize);
+  const QSizeF mm = id ? QPageSize(*id).size(QPageSize::Millimeter)
+                       : CreatePrinterEx().Printer().pageLayout().pageSize().size(QPageSize::Millimeter);
+  const auto pixels = [](qreal v) { return RoundEven(static_cast<long double>(v) / 25.4L * kScreenDpi); };
+  const int w = pixels(mm.width()), h = pixels(mm.height());
+  return Paper.Orientation == poLandscape ? QSize(std::max(w, h), std::min(w, h)) : QSize(std::min(w, h), std::max(w, h));
 }
 
 }  // namespace nk

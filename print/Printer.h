@@ -14,6 +14,7 @@
 //
 // With no printer installed the engine takes the metrics of a PDF printer (A4, 600 dpi), so no
 // conversion ever divides by a zero resolution and pages can still be previewed and saved.
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -31,6 +32,14 @@ constexpr int kPaperA4 = 9;
 // DEVMODE orientation codes.
 constexpr int kOrientationPortrait = 1;
 constexpr int kOrientationLandscape = 2;
+
+// The paper a window prints on: a DEVMODE paper code (negative: the printer's paper as it is)
+// and the orientation.
+struct TPaperSetup {
+  int PaperSize = kPaperA4;
+  TPrinterOrientation Orientation = poPortrait;
+  friend bool operator==(const TPaperSetup&, const TPaperSetup&) = default;
+};
 
 class TPrinterEx {
  public:
@@ -75,6 +84,8 @@ class TPrinterEx {
   // Takes paper, resolution and printable area from Printer() as it is now (after a print
   // dialog changed it); false when it reports no usable metrics, which are then kept.
   bool TakeMetrics();
+  // The paper and orientation Printer() is on (paper code -1 for a paper without a code).
+  TPaperSetup Paper() const;
 
  private:
   std::unique_ptr<QPrinter> printer_;
@@ -130,8 +141,16 @@ void DrawMarker(TCanvas& Canvas, int X, int Y, QChar Mark, TColor Color, const Q
 
 namespace nk {
 
-// Shows the print dialog for the pages MinPage..MaxPage; FromPage and ToPage change only when
-// it is confirmed. The printer chosen in it becomes the library's printer.
+// A window's printer set-up ("印刷設定"): the print dialog for the pages MinPage..MaxPage,
+// titled as the button and confirmed with "OK" (it prints nothing), opened with the printer on
+// Paper, the paper and orientation the window prints on. The printer chosen in it becomes the
+// library's printer. True when confirmed: the page range and Paper then hold the choice, for the
+// window's next print; cancelled, they stay and the printer is put back on Paper.
+bool SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage, TPaperSetup& Paper);
+// The same on the paper the printer is on.
 void SetPrinter(int MinPage, int MaxPage, int& FromPage, int& ToPage);
+// Paper in screen pixels (kScreenPixelsPerInch), turned as its orientation; an unknown paper
+// code gives the printer's paper.
+QSize PaperScreenSize(const TPaperSetup& Paper);
 
 }  // namespace nk

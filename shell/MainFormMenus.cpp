@@ -757,7 +757,9 @@ void TMainForm::ReportMenuClick(const QString& reportName) {
   ClearUndoInfo();
   QString name = reportName;
   if (calls.ExecutePrnMenu(name) != 4) return;
-  // The user chose a view report in the dialog: the item of that caption runs.
+  // The user chose a view report in the dialog: the item of that caption runs. The speed bar's
+  // button comes here without the menu having opened, so the items take the view shown now.
+  MenuOpening();
   for (const char* item : {"BaseViewReportMenu", "BudViewReportMenu", "InfoViewReportMenu", "InvViewReportMenu",
                            "ActualReportMenu", "BudgetReportMenu"}) {
     QAction* a = MenuItem(item);

@@ -1,10 +1,12 @@
 #include "store/DataLifecycle.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QWidget>
 
 #include <cstdlib>
@@ -67,6 +69,10 @@ bool ShowPrintDialog(PrintDialogRequest& r) {
   dialog.setOption(QAbstractPrintDialog::PrintToFile, r.printer->outputFormat() == QPrinter::PdfFormat);
   dialog.setMinMax(r.minPage, r.maxPage);
   dialog.setFromTo(r.fromPage, r.toPage);
+  if (!r.title.isEmpty()) dialog.setWindowTitle(r.title);
+  if (!r.acceptText.isEmpty())
+    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
+      if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(r.acceptText);
   if (dialog.exec() != QDialog::Accepted) return false;
   if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
     r.fromPage = dialog.fromPage();

@@ -47,6 +47,8 @@ struct PrintDialogRequest {
   int maxPage = 100;
   int fromPage = 1;  // in: the range proposed; out: the range chosen (when confirmed)
   int toPage = 100;
+  QString title;       // the dialog's title; empty: the platform's
+  QString acceptText;  // the caption of its confirming button; empty: the platform's ("印刷")
 };
 
 // Answers a print dialog: true when confirmed.

@@ -98,6 +98,9 @@ class TBaseViewFrame : public QFrame {
   // Painting (BaseViewPaint.cpp).
   void GridDrawCell(QObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
   void DatePaintBoxPaint(QPainter& P);
+  // A period column ending at Right (pixels from the first period column's left edge) reaches
+  // past the grids' visible width, under the summary columns.
+  bool PeriodColumnCut(int Right) const;
   void AccGraphPaintBoxPaint(QPainter& P);
   TDateTime GraphPosToDate(int X) const;
   QString GraphTipText(TDateTime Date) const;

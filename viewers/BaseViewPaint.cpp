@@ -82,6 +82,13 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
   if (cv == nullptr || ACol >= grid->ColCount() || ARow >= grid->RowCount() || Rect.IsEmpty()) return;
   const int side = (grid == AccGrid || grid == AccGridS) ? 0 : 1;
   const bool main = IsMain(*this, grid);
+  // A period column cut off by the summary columns shows nothing: its date heading could not be
+  // read there, nor its amounts, of which only the first digits would show.
+  if (main && ACol > grid->LeftCol() && PeriodColumnCut(Rect.Right - NameColWidth)) {
+    cv->Brush.Color = grid->Color();
+    cv->FillRect(Rect);
+    return;
+  }
   QString text;
   int index = -1;
   if (!GetRowData(ARow, side, text, index)) {
@@ -369,6 +376,10 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
 
 // --- Date header ------------------------------------------------------------------------------
 
+bool TBaseViewFrame::PeriodColumnCut(int Right) const {
+  return Right > AccGrid->viewport()->width() - NameColWidth;
+}
+
 void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
   if (!Active() || ValueColWidth <= 0) return;
   TCanvas cv(&P);
@@ -390,6 +401,7 @@ void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
     const int x = i * ValueColWidth;
     const int k = i + left - 2;
     if (x >= boxW || k >= ColSize || k < 0) break;
+    if (i > 0 && PeriodColumnCut(x + ValueColWidth)) break;
     const TDateTime d = ColDates[std::size_t(k)];
     int y = 0, m = 0, day = 0;
     nk::DecodeDate(d, y, m, day);

@@ -96,7 +96,7 @@ void TPreviewForm::UpdateTextButtons(const PreviewButtons& on) {
 
 void TPreviewForm::SaveBounds() { SaveFormBounds(this); }
 
-void TPreviewForm::PrinterBtnClick() { SetPrinter(1, PageCount, FromPage, ToPage); }
+void TPreviewForm::PrinterBtnClick() { PrinterSetUp(); }
 
 void TPreviewForm::FileOutBtnClick() {
   if (HasFileOut()) FileOut();

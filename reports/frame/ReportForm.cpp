@@ -569,9 +569,14 @@ void LayoutSelectGroupLabel(TEditLabelEs* Label, const QString& SelectGroup) {
 void TReportForm::RepageFromFirst() {
   EndLabelEdit();
   BuildPageList();
+  FirstOfNewPages();
+  ReportDisp();
+}
+
+void TReportForm::FirstOfNewPages() {
   PagesCounted();
   PageIndex = 0;
-  ReportDisp();
+  VReportBar->setValue(0);
 }
 
 void TReportForm::UpdatePageButtons() {

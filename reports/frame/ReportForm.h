@@ -36,6 +36,7 @@
 
 #include "platform/Events.h"
 #include "platform/Gdi.h"
+#include "print/Printer.h"
 #include "reports/frame/ReportCall.h"
 #include "reports/frame/ReportWork.h"
 
@@ -175,6 +176,10 @@ class TReportForm : public QDialog {
   // The print layout of a window whose page is not rows of DetailGrid; empty for the common one
   // (reports/frame/ReportPrint.h).
   virtual std::unique_ptr<TReportPrintLayout> MakePrintLayout();
+  // The printer set-up chose another paper or orientation (in Paper), which the page panel's
+  // RepoPage already holds: the page takes it and the pages are made anew. Common rule: the page
+  // panel sized to the paper, then FormShow and FormResize.
+  virtual void PaperChosen(const TPaperSetup& Paper);
 
   // ---- Commands (public: the print layouts and tests use them) ------------------------------
 
@@ -186,6 +191,8 @@ class TReportForm : public QDialog {
   void ReportDisp();
   // Margins, bands, labels, splitters and grid columns from ReportLayout.
   virtual void ApplyLayout();
+  // The paper and orientation the page is laid out on, which the window prints on.
+  TPaperSetup PagePaper() const;
   void UpdatePageButtons();
   // The page buttons' actions (also the page keys); PageIndex stays within the pages.
   void FirstPage();
@@ -214,8 +221,11 @@ class TReportForm : public QDialog {
   // PageCount from PageList made anew, and the print range over every page.
   void PagesCounted();
   // After an option that changes the paging: a running label edit ends, the pages are made anew
-  // (BuildPageList) and counted, and the first is shown.
+  // (BuildPageList) and counted, and the first is shown from its top.
   void RepageFromFirst();
+  // The pages were made anew: the first page is the one shown, from its top (the page scrolled
+  // down would hide its title).
+  void FirstOfNewPages();
 
   // ---- State --------------------------------------------------------------------------------
 

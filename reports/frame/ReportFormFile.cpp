@@ -2,6 +2,7 @@
 // output frame whose rows each report window writes.
 #include <QApplication>
 
+#include <algorithm>
 #include <memory>
 
 #include "controls/CompoEsControls.h"
@@ -33,7 +34,29 @@ void TReportForm::LayoutBtnClick() {
 
 void TReportForm::PrinterBtnClick() {
   EndLabelEdit();
-  SetPrinter(1, PageCount, FromPage, ToPage);
+  const TPaperSetup shown = PagePaper();
+  TPaperSetup paper = shown;
+  int from = FromPage, to = ToPage;
+  if (!SetPrinter(1, PageCount, from, to, paper)) return;
+  if (paper != shown) {
+    ReportPagePanel->RepoPage.PaperSize = paper.PaperSize;
+    ReportPagePanel->RepoPage.Orientation = paper.Orientation;
+    PaperChosen(paper);
+  }
+  // The range chosen, within the pages of the paper chosen.
+  FromPage = std::clamp(from, 1, std::max(1, PageCount));
+  ToPage = std::clamp(to, FromPage, std::max(FromPage, PageCount));
+}
+
+TPaperSetup TReportForm::PagePaper() const {
+  return {ReportPagePanel->RepoPage.PaperSize,
+          ReportPagePanel->width() > ReportPagePanel->height() ? poLandscape : poPortrait};
+}
+
+void TReportForm::PaperChosen(const TPaperSetup& Paper) {
+  ReportPagePanel->resize(PaperScreenSize(Paper));
+  FormShow();
+  FormResize();
 }
 
 void TReportForm::PrintBtnClick() {

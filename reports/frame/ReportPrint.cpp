@@ -111,7 +111,7 @@ void TPrnForm::CopyWindowLayout() {
   const QSize paper = FWindow.ReportPagePanel->size();
   resize(paper);
   PreviewReport1->setGeometry(0, 0, paper.width(), paper.height());
-  PreviewReport1->RepoPage.PaperSize = kPaperA4;
+  PreviewReport1->RepoPage.PaperSize = FWindow.ReportPagePanel->RepoPage.PaperSize;
   PreviewReport1->RepoPage.Orientation = paper.width() > paper.height() ? poLandscape : poPortrait;
   CopyPageMargins(PreviewReport1, FWindow.ReportPagePanel);
   HeaderBand->setGeometry(FWindow.HeaderPanel->geometry());

@@ -106,8 +106,7 @@ void TCatTreeForm::BuildPages() {
 
 void TCatTreeForm::ResetPages() {
   BuildPages();
-  PagesCounted();
-  PageIndex = 0;
+  FirstOfNewPages();
 }
 
 QString TCatTreeForm::GetTypeCaption() {

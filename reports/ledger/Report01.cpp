@@ -68,8 +68,7 @@ void TReport01Form::BuildPageList() { PageList = BuildAccPageList(Work.KeyList, 
 
 void TReport01Form::ResetPages() {
   BuildPageList();
-  PagesCounted();
-  PageIndex = 0;
+  FirstOfNewPages();
 }
 
 QString TReport01Form::GetTypeCaption() {
@@ -169,6 +168,9 @@ void TReport01Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
     PCanvas.Font.Name = QStringLiteral("ＭＳ Ｐゴシック");
     PCanvas.Font.Size -= 1;
     if (kind == u'M') {
+      // The currency's mark in the fixed-pitch Gothic: the proportional one installed in place of
+      // the layout's draws "$" as an "S" with two dots at these sizes.
+      PCanvas.Font.Name = QStringLiteral("ＭＳ ゴシック");
       PCanvas.Font.Color = kTeal;
       PageDrawText(PCanvas, u'(' + CurrencyField(row.MType, 3) + u')', TRect(l, t, r, t + kOwnLineHeight), DT_CENTER | flags,
                    Control);

@@ -59,7 +59,7 @@ void TGraphPrnForm::Prepare(TPreviewForm& Preview) {
   const QSize paper = w.ReportPagePanel->size();
   resize(paper);
   PreviewReport1->setGeometry(0, 0, paper.width(), paper.height());
-  PreviewReport1->RepoPage.PaperSize = kPaperA4;
+  PreviewReport1->RepoPage.PaperSize = w.ReportPagePanel->RepoPage.PaperSize;
   PreviewReport1->RepoPage.Orientation = paper.width() > paper.height() ? poLandscape : poPortrait;
   CopyPageMargins(PreviewReport1, w.ReportPagePanel);
   HeaderBand->setGeometry(w.HeaderPanel->geometry());

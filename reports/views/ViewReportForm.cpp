@@ -26,9 +26,6 @@ namespace {
 
 const QString kGothicViewForm = QStringLiteral("ＭＳ ゴシック");
 
-constexpr int kLandscapeWidth = 1123;
-constexpr int kLandscapeHeight = 794;
-
 QLabel* OptionLabel(QWidget* parent, const QString& text, int x) {
   auto* l = new QLabel(text, parent);
   l->adjustSize();
@@ -163,11 +160,7 @@ void TViewReportForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TViewReportForm::SizePageToOrientation() {
-  if (ReportLayout.Orientation == poLandscape) {
-    ReportPagePanel->resize(kLandscapeWidth, kLandscapeHeight);
-  } else {
-    ReportPagePanel->resize(kLandscapeHeight, kLandscapeWidth);
-  }
+  ReportPagePanel->resize(PaperScreenSize({ReportPagePanel->RepoPage.PaperSize, ReportLayout.Orientation}));
 }
 
 void TViewReportForm::ShowViewOptions() {
@@ -349,6 +342,15 @@ void TViewReportForm::GFontSizeComboSelected(int Index) {
   const int size = ViewFontSizeOfItem(GFontSizeCombo->itemText(Index));
   if (size < 6 || size > 18 || size == GFontSize) return;
   GFontSize = size;
+  FormShow();
+  FormResize();
+}
+
+void TViewReportForm::PaperChosen(const TPaperSetup& Paper) {
+  // The orientation is the window's own option: the set-up's choice goes there.
+  ReportLayout.Orientation = Paper.Orientation;
+  GOrientationCombo->setCurrentIndex(Paper.Orientation == poLandscape ? 1 : 0);
+  SizePageToOrientation();
   FormShow();
   FormResize();
 }

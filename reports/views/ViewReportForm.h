@@ -123,6 +123,7 @@ class TViewReportForm : public TReportForm {
   int CountPages() const override;
   void ApplyLayout() override;
   void LayoutEdited() override;
+  void PaperChosen(const TPaperSetup& Paper) override;
   bool SplitterDropped(int Index) override;
   void DragSplitter(int Index, int Delta, int Lo, int Hi) override;
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -12,6 +14,7 @@
 #include "graphs/GrfPreview.h"
 #include "graphs/GraphPage.h"
 #include "print/EditLabel.h"
+#include "print/Printer.h"
 #include "store/DataLifecycle.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/BarFixture.h"
@@ -50,6 +53,18 @@ class BarPrintTest : public BarTest {
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
       if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
     return -1;
+  }
+  // The first page's size in points, as pdfinfo reads it ("841.89 x 595.276").
+  QSizeF PdfPageSize() const {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf_});
+    p.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+      if (line.startsWith(QStringLiteral("Page size:"))) {
+        const QStringList f = line.mid(10).simplified().split(u' ');
+        if (f.size() >= 3) return QSizeF(f[0].toDouble(), f[2].toDouble());
+      }
+    return {};
   }
   void KeepPdf(const QString& name) const {
     if (!qEnvironmentVariable("NK_SHOT_DIR").isEmpty())
@@ -220,6 +235,50 @@ TEST_F(BarPrintTest, TheWindowAndItsPreviewPrintTheSamePagesIntoPdfFiles) {
     EXPECT_TRUE(last.contains(QStringLiteral("分類730\n"))) << last.toStdString();
     EXPECT_TRUE(last.contains(QStringLiteral("ページ:4")));
   }
+}
+
+// The window's printer set-up opens on what the graph prints, landscape A4, titled as its button
+// and confirmed with "OK" (it prints nothing); portrait chosen there is what the next print uses,
+// the graph laid out on the turned page.
+TEST_F(BarPrintTest, ThePrinterSetUpOpensLandscapeAndItsChoiceIsPrinted) {
+  HandKind(Kind::BudgetActualGraph);
+  Prepare(kBudget, {Key(QStringLiteral("7A000001"))});
+  SyntheticRows(3, 30);
+  std::vector<nk::PrintDialogRequest> asked;
+  std::vector<QPageLayout::Orientation> shown;
+  nk::LifecycleLinks().PrintDialog = [&](nk::PrintDialogRequest& r) {
+    asked.push_back(r);
+    shown.push_back(r.printer->pageLayout().orientation());
+    r.printer->setPageOrientation(QPageLayout::Portrait);  // the user turns the paper
+    r.fromPage = r.minPage;
+    r.toPage = r.maxPage;
+    return true;
+  };
+  ScopedMessageResponder answers;
+  TGraph05Form form(request_, work_);
+  form.PrintGraph = PrintGraphWindow;
+  Graph05Form = &form;
+  const bool ran = RunOnModal([&] { form.exec(); }, {[&](QWidget*) { UserClick(form.PrinterBtn); },
+                                                     [&](QWidget*) { UserClick(form.PrintBtn); }});
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].title, QStringLiteral("印刷設定"));
+  EXPECT_EQ(asked[0].acceptText, QStringLiteral("OK"));
+  EXPECT_EQ(shown[0], QPageLayout::Landscape);
+  EXPECT_EQ(form.PrintPaper, (TPaperSetup{kPaperA4, poPortrait}));
+  ASSERT_EQ(PdfPages(), 4);
+  const QSizeF size = PdfPageSize();
+  EXPECT_NEAR(size.width(), 595.3, 1) << size.width();
+  EXPECT_NEAR(size.height(), 841.9, 1) << size.height();
+  const QString first = PdfText(1);
+  EXPECT_TRUE(first.contains(kBudget)) << first.toStdString();
+  EXPECT_TRUE(first.contains(QStringLiteral("ページ:1")));
+  KeepPdf(QStringLiteral("graph_portrait.pdf"));
+  // Landscape again for the next set-up: what the window prints now is portrait.
+  RunOnModal([&] { form.exec(); }, {[&](QWidget*) { UserClick(form.PrinterBtn); }});
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1], QPageLayout::Portrait);
 }
 
 TEST_F(BarPrintTest, ComparisonPrintsBothPeriodsAndTheGroupFilter) {

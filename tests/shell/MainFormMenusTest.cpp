@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -13,6 +14,7 @@
 
 #include "MainWindowFixture.h"
 #include "common/TestSupport.h"
+#include "common/UserInput.h"
 #include "controls/CompoEsCombo.h"
 #include "controls/EditEs.h"
 #include "controls/CompoEsControls.h"
@@ -22,6 +24,8 @@
 #include "shell/About.h"
 #include "tests/data/CatalogueFixture.h"
 #include "shell/MainFormMenus.h"
+#include "data/ReportRequest.h"
+#include "shell/PrnMenu.h"
 #include "store/Common.h"
 
 namespace {
@@ -377,6 +381,35 @@ TEST_F(MainFormMenus, ReportItemOpensTheReportMenuOnItsName) {
   Click(f.ReportMenu0, {"ReportMenu", "ReportMenu03"});
   Click(f.ReportMenu0, {"GraphMenu", "GraphMenu10"});
   EXPECT_EQ(asked, (QStringList{"カテゴリー(分類)の合計　報告書", "アカウント(口座)構成比グラフ"}));
+}
+
+// The speed bar's report button opens the report menu without the menu bar's report menu ever
+// opening: its view entry still runs the report of the view shown, here the register's.
+TEST_F(MainFormMenus, TheReportButtonsViewEntryRunsTheRegistersReport) {
+  nktest::FillCatalogue();  // the menu's list greys entries by the accounts
+  TMainForm& f = MakeForm();
+  MainForm = &f;  // the speed bar's button reaches the window through it
+  WireStandInFrames();
+  nk::MainFormServices().ActualReportOut = [this] { Log(QStringLiteral("ActualReport")); };
+  f.FrameTypeChange(ftActual, vtBase);
+  ASSERT_TRUE(f.ReportBtn->isEnabled());
+  const QString entry = QStringLiteral("アクチュアルデータ　報告書");
+  bool opened = false;
+  RunWindow([&] {
+    opened = nktest::RunOnModal([&] { nktest::UserClick(f.ReportBtn, QPoint(15, 15)); },
+                                {[&](QWidget* w) {
+                                   auto* menu = qobject_cast<TPrnMenuForm*>(w);
+                                   ASSERT_NE(menu, nullptr);
+                                   const QList<QListWidgetItem*> items = menu->MenuListBox->findItems(entry, Qt::MatchExactly);
+                                   ASSERT_EQ(items.size(), 1);
+                                   nktest::UserClick(menu->MenuListBox->viewport(), menu->MenuListBox->visualItemRect(items[0]).center());
+                                 },
+                                 [&](QWidget* w) { nktest::UserClick(qobject_cast<TPrnMenuForm*>(w)->NextBtn); }});
+  });
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(ReportName, entry);
+  EXPECT_TRUE(log.contains(QStringLiteral("ActualReport")));
+  MainForm = nullptr;
 }
 
 TEST_F(MainFormMenus, InvestmentReportAndUndoGoToTheAnalysisWhileItIsShown) {

@@ -5,6 +5,8 @@
 #include "common/DateText.h"
 #include "common/Steps.h"
 
+#include <QImage>
+
 namespace {
 
 using nktest::ParsedDate;
@@ -60,6 +62,41 @@ TEST_F(BaseViewFrameTest, MonthViewShowsBalancesAndTheScrollBarMovesTheCategoryR
   Run([&] { QTest::keyClick(frame->CatBar, Qt::Key_Home); });
   EXPECT_EQ(frame->CatBar->value(), frame->CatBar->minimum());
   for (int r = 1; r < frame->CatGrid->RowCount(); ++r) EXPECT_GT(frame->CatGrid->RowHeights(r), 0) << r;
+}
+
+// In the day view a day column that the summary columns cut off shows nothing, neither in the
+// grids nor in the date heading: no first digits of its balances beside the totals, no part of a
+// column without its day.
+TEST_F(BaseViewFrameTest, ADayColumnCutOffBeforeTheSummaryColumnsShowsNothing) {
+  frame->FrameInit();
+  const int vw = ValueColWidth;
+  ASSERT_GT(vw, 0);
+  // A width that leaves two thirds of a day column before the summary columns.
+  int room = 0;
+  for (int w = 1000; w < 1000 + 2 * vw; ++w) {
+    frame->resize(w, 620);
+    Run([] {});
+    room = frame->AccGrid->viewport()->width() - NameColWidth;
+    if (room % vw >= vw * 3 / 5 && room % vw <= vw * 4 / 5) break;
+  }
+  ASSERT_GE(room % vw, vw * 3 / 5);
+  // Scrolled back to the first day: later days lie beyond the summary columns.
+  Run([&] { frame->AccGrid->SetLeftCol(2); });
+  ASSERT_LT(room / vw + 2, ColSize);
+  const int cut = NameColWidth + room / vw * vw;
+  const auto darkIn = [](const QImage& image, int left, int top, int bottom) {
+    int dark = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < image.width(); ++x) dark += image.pixelColor(x, y).lightness() < 128;
+    return dark;
+  };
+  const QImage grid = frame->AccGrid->viewport()->grab().toImage();
+  const QImage heading = frame->DatePaintBox->grab().toImage();
+  frame->grab().save(QStringLiteral("/tmp/nk_moneyview_cut_day.png"));
+  // The whole columns before it show their balances.
+  EXPECT_GT(darkIn(grid.copy(0, 0, cut, grid.height()), NameColWidth, 0, grid.height()), 50);
+  EXPECT_EQ(darkIn(grid, cut, 0, grid.height()), 0);
+  EXPECT_EQ(darkIn(heading, cut - NameColWidth, 0, heading.height()), 0);
 }
 
 TEST_F(BaseViewFrameTest, ClosingAFolderHidesItsRowsAndKeepsTheSelectionOnTheFolder) {

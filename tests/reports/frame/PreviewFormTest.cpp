@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWindow>
 
 #include "PdfPrinterFixture.h"
 #include "common/TestSupport.h"
@@ -373,6 +375,34 @@ TEST_F(PreviewFormTest, PrintingShowsTheWaitBoxWithItsText) {
   EXPECT_GT(ink.left(), 40);
   EXPECT_LT(ink.right(), box.width() - 40);
   EXPECT_NEAR(ink.center().y(), box.height() / 2, 6);
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
+// The pages go to the printer without the event loop: the wait box is on screen and drawn before
+// the first page, and drawn again while the job runs, up to its last page (a box drawn only
+// before its window was on screen stays blank).
+TEST_F(PreviewFormTest, TheWaitBoxIsDrawnOnScreenBeforeTheFirstPageAndUntilTheLast) {
+  nktest::ScopedMessageResponder messages;
+  TPreviewForm form(request_);
+  WritePages(form, 4);
+  struct PaintWatch : QObject {
+    int beforeJob = 0, duringJob = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      QWidget* box = nk::WaitBoxWidget();
+      if (event->type() != QEvent::Paint || box == nullptr || watched != box) return false;
+      if (box->windowHandle() == nullptr || !box->windowHandle()->isExposed()) return false;
+      ++(CreatePrinterEx().Printer().printerState() == QPrinter::Active ? duringJob : beforeJob);
+      return false;
+    }
+  } watch;
+  qApp->installEventFilter(&watch);
+  nktest::RunOnModal([&] { form.exec(); }, {[&](QWidget*) { nktest::UserClick(form.PrintBtn); },
+                                            [&](QWidget*) { nktest::UserClick(form.CloseBtn); }});
+  qApp->removeEventFilter(&watch);
+  EXPECT_GE(watch.beforeJob, 1);
+  EXPECT_GE(watch.duringJob, 4);
+  EXPECT_EQ(PdfPages(), 4);
+  EXPECT_EQ(nk::WaitBoxWidget(), nullptr);
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 

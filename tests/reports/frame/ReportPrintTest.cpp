@@ -10,12 +10,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPicture>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+
+#include <map>
 
 #include "PdfPrinterFixture.h"
 #include "RequestFixture.h"
@@ -41,11 +46,12 @@ const QString kDetail = QStringLiteral("アカウント(口座)の明細　報�
 const QString kBlanks(20, u' ');
 constexpr int kRows = 6;
 
-// The account of page p (0-based) and the texts of its cells.
+// The account of page p (0-based) and the texts of its cells, each within its column (a text
+// wider than its column is cut there, on paper as on the screen).
 QString AccountOf(int page) { return QStringLiteral("普通預金%1").arg(QChar(u'Ａ' + page)); }
 QString CellText(int page, int col, int row) {
   switch (col) {
-    case 0: return QStringLiteral("2024/%1/%2").arg(page + 1, 2, 10, QChar(u'0')).arg(row + 1, 2, 10, QChar(u'0'));
+    case 0: return QStringLiteral("%1/%2").arg(page + 1, 2, 10, QChar(u'0')).arg(row + 1, 2, 10, QChar(u'0'));
     case 1: return QStringLiteral("食費%1-%2").arg(page + 1).arg(row + 1);
     default: return QStringLiteral("%1円").arg((page + 1) * 1000 + row * 10 + col);
   }
@@ -57,6 +63,7 @@ class TTestReport : public TReportForm {
   TTestReport(const nk::repo::ReportCall& Request, QWidget* parent, int pages)
       : TReportForm(Request, parent), pages(pages) {}
   int pages;
+  std::map<std::pair<int, int>, QString> ownTexts;  // (column, row) of page 1: a text of the test's, left-aligned
   QString GetTypeCaption() override { return QStringLiteral("口座: ") + AccountOf(PageIndex); }
   void BuildPageList() override {
     PageList.clear();
@@ -72,9 +79,10 @@ class TTestReport : public TReportForm {
     PCanvas.Font.Assign(Grid->font());
     PCanvas.Font.Color = clBlack;
     PCanvas.Brush.Style = bsClear;
-    const unsigned align = ACol >= 2 ? DT_RIGHT : DT_LEFT;
-    PageDrawText(PCanvas, CellText(rowsPage, ACol, ARow), PRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align,
-                 Control);
+    const auto own = rowsPage == 0 ? ownTexts.find({ACol, ARow}) : ownTexts.end();
+    const unsigned align = ACol >= 2 && own == ownTexts.end() ? DT_RIGHT : DT_LEFT;
+    PageDrawText(PCanvas, own != ownTexts.end() ? own->second : CellText(rowsPage, ACol, ARow), PRect,
+                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align, Control);
   }
   int rowsPage = -1;
 };
@@ -401,6 +409,98 @@ TEST_F(ReportPrintTest, PrintingRendersEveryPageAndPrintsTheChosenRange) {
       if (page > 1) EXPECT_FALSE(text.contains(CellText(0, 1, 0)));
     }
   }
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
+// The window's printer set-up opens on what the window prints (A4 portrait), titled as its button
+// and confirmed with "OK" (it prints nothing). Landscape chosen there turns the window's page,
+// and the next print is landscape; the range chosen with it holds.
+TEST_F(ReportPrintTest, ThePrinterSetUpOpensOnThePagesPaperAndTheNextPrintUsesItsChoice) {
+  nktest::ScopedMessageResponder messages;
+  TTestReport form(request_, nullptr, 3);
+  std::vector<nk::PrintDialogRequest> asked;
+  std::vector<QPageLayout::Orientation> shown;
+  nk::LifecycleLinks().PrintDialog = [&](nk::PrintDialogRequest& r) {
+    asked.push_back(r);
+    shown.push_back(r.printer->pageLayout().orientation());
+    r.printer->setPageOrientation(QPageLayout::Landscape);  // the user turns the paper
+    r.fromPage = 2;
+    r.toPage = 3;
+    return true;
+  };
+  QSize before, after;
+  nktest::RunOnModal([&] { RunReportForm(form); },
+                     {[&](QWidget*) {
+                        before = form.ReportPagePanel->size();
+                        Grab(&form, QStringLiteral("report_setup_portrait.png"));
+                        nktest::UserClick(form.PrinterBtn);
+                      },
+                      [&](QWidget*) {
+                        after = form.ReportPagePanel->size();
+                        Grab(&form, QStringLiteral("report_setup_landscape.png"));
+                        nktest::UserClick(form.PrintBtn);
+                      },
+                      [&](QWidget*) { nktest::UserClick(form.CloseBtn); }});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].title, QStringLiteral("印刷設定"));
+  EXPECT_EQ(asked[0].acceptText, QStringLiteral("OK"));
+  EXPECT_EQ(shown[0], QPageLayout::Portrait);
+  EXPECT_EQ(before, QSize(794, 1123));
+  EXPECT_EQ(after, QSize(1123, 794));
+  EXPECT_EQ(form.FromPage, 2);
+  EXPECT_EQ(form.ToPage, 3);
+  ASSERT_EQ(PdfPages(), 2);
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {pdf_});
+  info.waitForFinished(30000);
+  const QString facts = QString::fromUtf8(info.readAllStandardOutput());
+  EXPECT_TRUE(facts.contains(QStringLiteral("842 x 595 pts (A4)"))) << facts.toStdString();
+  const QString text = PdfText(1);
+  EXPECT_TRUE(text.contains(QStringLiteral("ページ:2"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(CellText(1, 1, kRows - 1))) << text.toStdString();
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
+// A text wider than its column prints as the window shows it, cut between two characters, never
+// through one, and clear of the next column's text (a transfer's text beside its memo).
+TEST_F(ReportPrintTest, AWideTextPrintsCutBetweenCharactersAndClearOfTheNextColumn) {
+  nktest::ScopedMessageResponder messages;
+  const QString transfer = QStringLiteral("【資金移動】- 銀行口座:みずほ銀行東京中央支店から -");
+  const QString memo = QStringLiteral("ATM引出し");
+  TTestReport form(request_, nullptr, 1);
+  form.ownTexts[{1, 0}] = transfer;
+  form.ownTexts[{2, 0}] = memo;
+  chosenFrom_ = 1;
+  chosenTo_ = 1;
+  nktest::RunOnModal([&] { RunReportForm(form); },
+                     {[&](QWidget*) {
+                        Grab(&form, QStringLiteral("report_wide_text.png"));
+                        nktest::UserClick(form.PrintBtn);
+                      },
+                      [&](QWidget*) { nktest::UserClick(form.CloseBtn); }});
+  ASSERT_EQ(PdfPages(), 1);
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf_, QStringLiteral("-")});
+  p.waitForFinished(30000);
+  const QString boxes = QString::fromUtf8(p.readAllStandardOutput());
+  static const QRegularExpression kWord(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+  QString head;
+  double headRight = -1, memoLeft = -1;
+  for (auto it = kWord.globalMatch(boxes); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(3).startsWith(QStringLiteral("銀行口座"))) {
+      head = m.captured(3);
+      headRight = m.captured(2).toDouble();
+    }
+    if (m.captured(3) == memo) memoLeft = m.captured(1).toDouble();
+  }
+  // The second word of the text, cut: whole characters of it, fewer than all.
+  const QString second = transfer.section(u' ', 1);
+  ASSERT_FALSE(head.isEmpty()) << boxes.toStdString();
+  EXPECT_TRUE(second.startsWith(head)) << head.toStdString();
+  EXPECT_LT(head.size(), second.size() - 3) << head.toStdString();
+  ASSERT_GT(memoLeft, 0) << boxes.toStdString();
+  EXPECT_LT(headRight + 1, memoLeft) << headRight << " " << memoLeft;
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 

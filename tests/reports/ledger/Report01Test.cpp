@@ -247,6 +247,47 @@ TEST_F(Report01Test, EdgesOnScreen) {
             }});
 }
 
+// The dollar account's own-currency line shows its mark as "($)": the vertical stroke of the "$"
+// runs through the "S" (ink in the middle column of the glyph, between its curves), so it does
+// not read as "(S)".
+TEST_F(Report01Test, TheDollarMarkReadsAsADollarOnScreen) {
+  int marks = 0;
+  OnWindow({[&](TReport01Form* f) {
+    const QImage image = f->DetailGrid->viewport()->grab().toImage();
+    for (std::size_t r = 0; r < f->ValueList.size(); ++r) {
+      if (!f->ValueList[r].Code.startsWith(u'M')) continue;
+      ++marks;
+      const TRect cell = f->DetailGrid->CellRect(1, int(r));
+      const QRect area(cell.Left, cell.Top, cell.Right - cell.Left, 12);
+      if (marks == 1 && !qEnvironmentVariableIsEmpty("NK_SCREENSHOT_DIR"))
+        image.copy(area).scaled(area.width() * 8, area.height() * 8)
+            .save(qEnvironmentVariable("NK_SCREENSHOT_DIR") + QStringLiteral("/report01_dollar.png"));
+      // The glyph's columns: the middle one of the ink between the parentheses.
+      const auto inked = [&](int x, int y) { return image.pixelColor(x, y).lightness() < 200; };
+      std::vector<int> columns;
+      for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+          if (inked(x, y)) {
+            columns.push_back(x);
+            break;
+          }
+      ASSERT_GE(columns.size(), 5u);
+      // Leave out the parentheses: the first and the last inked runs.
+      int first = columns.front(), last = columns.back();
+      while (!columns.empty() && columns.front() <= first + 1) columns.erase(columns.begin());
+      while (!columns.empty() && columns.back() >= last - 1) columns.pop_back();
+      ASSERT_FALSE(columns.empty());
+      const int middle = (columns.front() + columns.back()) / 2;
+      int ink = 0;
+      for (int y = area.top(); y <= area.bottom(); ++y) ink += inked(middle, y);
+      // An "S" crosses its middle column three times (one or two pixels each); "$" inks it down
+      // its height.
+      EXPECT_GE(ink, 8) << "row " << r;
+    }
+  }});
+  EXPECT_GE(marks, 1);
+}
+
 TEST_F(Report01Test, FilesWithAndWithoutTheValuationColumn) {
   ReportFileType = rfText;
   WriteReport01WorkFile(request_, work_, QStringLiteral("アカウントの合計"), true, true);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
+#include <QScrollBar>
 #include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
@@ -297,6 +298,41 @@ TEST_F(Report03Test, LevelChoiceBranchToggleAndShowingAgain) {
               ASSERT_GE(reopened, 0);
               EXPECT_TRUE(f->ValueList[std::size_t(reopened)].Code.startsWith(u'-'));
             }});
+}
+
+// A level chosen while the page is scrolled down makes the pages anew: page 1 opens at its top,
+// its title in sight; so does the amounts-only box.
+TEST_F(Report03Test, ANewPageOpensAtItsTop) {
+  const auto scrollDown = [](TReport03Form* f) {
+    f->resize(900, 600);
+    const QPoint inGrid = f->ReportPanel->geometry().center();
+    for (int i = 0; i < 20; ++i) UserWheel(f, -1, inGrid);
+  };
+  const auto atTop = [](TReport03Form* f, const char* what) {
+    EXPECT_EQ(f->VReportBar->value(), 0) << what;
+    EXPECT_EQ(f->ReportPagePanel->y(), 4) << what;
+    EXPECT_EQ(f->PageIndex, 0) << what;
+    // The title is inside the visible part of the panel.
+    const QPoint title = f->ReportTitleLabel->mapTo(f->ReportPanel, QPoint(0, 0));
+    EXPECT_TRUE(f->ReportPanel->rect().contains(title)) << what;
+  };
+  OnWindow({scrollDown,
+            [&](TReport03Form* f) {
+              ASSERT_FALSE(f->VReportBar->isHidden());
+              ASSERT_GT(f->VReportBar->value(), 100);
+              UserClick(f->CatLevelGroup->Buttons(0));
+            },
+            [&](TReport03Form* f) {
+              EXPECT_EQ(f->CatLevelGroup->ItemIndex(), 0);
+              atTop(f, "level");
+              f->grab().save(QStringLiteral("/tmp/nk_report03_level_top.png"));
+            },
+            scrollDown,
+            [&](TReport03Form* f) {
+              ASSERT_GT(f->VReportBar->value(), 100);
+              UserClick(f->ShowCheckBox);
+            },
+            [&](TReport03Form* f) { atTop(f, "amounts only"); }});
 }
 
 TEST_F(Report03Test, FilesInFourFormats) {
