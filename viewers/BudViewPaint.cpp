@@ -44,6 +44,12 @@ void TBudViewFrame::GridDrawCell(TGridEs* Grid, int ACol, int ARow, const TRect&
     Fill(p, r, kPanel);
     return;
   }
+  // A value column cut off by the summary columns shows nothing, as in the money viewer: of its
+  // amounts only the first digits would show, and they would read as other amounts.
+  if (inBudGrid && ACol >= 2 && ACol > Grid->LeftCol() && Rect.Right > Grid->ClientWidth()) {
+    Fill(p, r, ARow == 0 ? SchemeColors.SchemeColor1 : Grid->Color());
+    return;
+  }
   const int mode = BudActMode;
   const nk::TBudColKind kind = nk::BudColKind(mode, ACol, inBudGrid);
   QFont font = Grid->font();
