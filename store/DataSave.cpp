@@ -5,7 +5,8 @@
 // in the data set's own folder and renamed over it. A failure at any step (settings, lists,
 // packing, copying) leaves the data-set file exactly as it was and the data set marked changed.
 // The replaced file keeps its permissions and stays behind its symbolic link (store/AtomicFile.h);
-// a file this user may not write is refused before anything is packed.
+// a file this user may not write is refused before the data set is packed (the day's automatic backup
+// is still written, as after a failed copy).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -99,6 +100,14 @@ CopyResult PackAndCopyWithBackup(const QString& folder, const QString& dataFile,
     QFile::remove(backupTemp);
   }
   return copied ? CopyResult::Done : CopyResult::CopyFailed;
+}
+
+// The day's automatic backup alone, for a save that may not replace dataFile: the work it holds
+// is kept as a failed copy over the file keeps it.
+void WriteDayBackup(const QString& folder, const QString& dataFile, int keep) {
+  const QString backup = nk::AutoBackupName(dataFile, nk::Today());
+  if (PackAndCopy(folder, 2, dataFile, backup, nullptr) == CopyResult::Done)
+    DeleteOldBackups(dataFile, nk::AutoBackupFolder(), keep, QStringLiteral("btk"), QLatin1String(nk::kAutoBackupMarker));
 }
 
 // What the save dialogs share: the dialog, then the checks of folder, extension and backup folder.
@@ -250,10 +259,14 @@ bool TDataForm::NKDataSave(uint8_t BkType, const QString& SDataFile) {
   nk::MainWindowCentre(x, y);
   SelectMonitor(x, y);
   QWidget* owner = nk::LifecycleLinks().MainWindow;
-  if ((BkType == 1 || BkType == 2 || BkType == 3) && RefuseReadOnlyTarget(SDataFile)) return false;
+  if ((BkType == 2 || BkType == 3) && RefuseReadOnlyTarget(SDataFile)) return false;
 
   if (BkType == 1) {
     const int keep = IniReadInteger(nk::WorkSettingsFile(), kSystem, QStringLiteral("BackupCount"), 7);
+    if (RefuseReadOnlyTarget(SDataFile)) {
+      if (keep > 0) WriteDayBackup(TempDBPath, SDataFile, keep);
+      return false;
+    }
     const CopyResult saved = keep > 0 ? PackAndCopyWithBackup(TempDBPath, SDataFile, keep, owner)
                                       : PackAndCopy(TempDBPath, 1, SDataFile, SDataFile, owner);
     if (keep <= 0 && saved == CopyResult::CopyFailed) ReportNotSaved();

@@ -55,31 +55,38 @@ TEST_F(DataSaveTest, SaveWritesTheFileAndTodaysBackup) {
 }
 
 // Each step of the save is made to fail in turn: the data-set file must stay byte-identical and
-// the data set marked changed.
+// the data set marked changed. Once the work is packed, the day's backup holds it whatever became
+// of the file, also when the file is one the user may not write.
 TEST_F(DataSaveTest, FailedSaveLeavesTheOldFileByteIdentical) {
   struct Case {
     const char* step;
     std::function<void(const QString& file)> breakIt;
+    bool backedUp;  // today's automatic backup holds the work
   };
   const Case cases[] = {
       {"settings file", [](const QString&) {
          QFile::remove(nk::WorkSettingsFile());
          QDir().mkpath(nk::WorkSettingsFile() + "/x");
-       }},
-      {"packing", [](const QString&) { QFile::remove(TempDBPath + "Budget.BTF"); }},
-      {"copy over the file", [](const QString& file) { QDir().mkpath(file + ".part/x"); }},
+       }, false},
+      {"packing", [](const QString&) { QFile::remove(TempDBPath + "Budget.BTF"); }, false},
+      {"copy over the file", [](const QString& file) { QDir().mkpath(file + ".part/x"); }, true},
+      {"read-only file", [](const QString& file) { ::chmod(QFile::encodeName(file).constData(), 0444); }, true},
   };
   for (const Case& c : cases) {
     form_ = std::make_unique<TDataForm>();
+    QDir(UserPath + "Backup").removeRecursively();
     const QString file = OpenChanged(QString::fromLatin1(c.step).replace(' ', '_') + ".bts");
     const QByteArray before = nktest::ReadAllBytes(file);
     c.breakIt(file);
     nktest::ScopedMessageResponder answers;
     EXPECT_FALSE(form_->DBSave(file)) << c.step;
-    EXPECT_FALSE(answers.Texts().isEmpty()) << c.step;
+    EXPECT_EQ(answers.Texts().size(), 1) << c.step << ": " << answers.Texts().join("|").toStdString();
     EXPECT_TRUE(DataChanged) << c.step;
     EXPECT_EQ(nktest::ReadAllBytes(file), before) << c.step;
     EXPECT_FALSE(QFileInfo::exists(nk::TempPackName(file))) << c.step;
+    const QString backup = nk::AutoBackupName(file, nk::Today());
+    EXPECT_EQ(QFileInfo::exists(backup), c.backedUp) << c.step;
+    if (c.backedUp && QFileInfo::exists(backup)) EXPECT_EQ(JournalLinesIn(backup), 2) << c.step;
   }
 }
 
