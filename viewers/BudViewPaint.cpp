@@ -1,6 +1,7 @@
 // TBudViewFrame's painting: the cells of both grids from the matrices and the tree lines, and
 // the period titles above them.
 #include <QDate>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -241,6 +242,14 @@ void TBudViewFrame::DatePaintBoxPaint() {
     const int m = GetMonthName(d).mid(5, 2).toInt();
     return QStringLiteral("%1月").arg((m - 1 + later) % 12 + 1);
   };
+  // The grid leaves a value column that the summary columns cut off empty (after the first
+  // visible one): the titles end where the columns shown end.
+  int shownRight = 0;
+  for (int c = left; c < BudGrid->ColCount(); ++c) {
+    if (c > left && NameColWidth + shownRight + BudGrid->ColWidths(c) > BudGrid->ClientWidth()) break;
+    shownRight += BudGrid->ColWidths(c);
+  }
+  const QFontMetrics boldMetrics(bold);
   int i = 0;
   for (;; ++i) {
     const int x = W * i + x0;
@@ -271,8 +280,11 @@ void TBudViewFrame::DatePaintBoxPaint() {
     }
     p.setPen(Qt::black);
     p.setFont(bold);
-    p.drawText(box, Qt::AlignCenter, label);
-    if (!yearLabel.isEmpty()) {
+    // A period the summary columns cut into has its title centred over the columns it shows.
+    const QRect shownBox = i == 0 ? box : box.intersected(QRect(x, box.top(), shownRight - x, box.height()));
+    const bool titled = boldMetrics.horizontalAdvance(label) <= shownBox.width();
+    if (titled || i == 0) p.drawText(shownBox, Qt::AlignCenter, label);
+    if (!yearLabel.isEmpty() && (titled || i == 0)) {
       p.setFont(small);
       p.drawText(QRect(i == 0 && x < 0 ? 2 : x + 2, 1, yearWidth, ch), Qt::AlignLeft | Qt::AlignTop, yearLabel);
     }

@@ -69,11 +69,14 @@ TEST_F(BudViewFrameTest, PeriodGridFillsTheRoomLeftOfTheSummaryAtEveryWidth) {
     EXPECT_GE(g->CellRect(shown, 1).Right, g->ClientWidth());
     // The column the grid's edge cuts shows nothing: only the first digits of its amounts would.
     if (g->CellRect(shown, 1).Left < g->ClientWidth() && g->CellRect(shown, 1).Right > g->ClientWidth()) {
-      const QImage image = g->viewport()->grab().toImage();
-      int dark = 0;
-      for (int y = 0; y < image.height(); ++y)
-        for (int x = g->CellRect(shown, 1).Left; x < image.width(); ++x) dark += image.pixelColor(x, y).lightness() < 128;
-      EXPECT_EQ(dark, 0);
+      const auto darkFrom = [](const QImage& image, int left) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+          for (int x = std::max(left, 0); x < image.width(); ++x) dark += image.pixelColor(x, y).lightness() < 128;
+        return dark;
+      };
+      EXPECT_EQ(darkFrom(g->viewport()->grab().toImage(), g->CellRect(shown, 1).Left), 0);
+      EXPECT_EQ(darkFrom(frame->DatePaintBox->grab().toImage(), g->CellRect(shown, 1).Left - NameColWidth), 0);
     }
   }
   Shot("year_mode5_700_collapsed");
