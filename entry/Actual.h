@@ -49,7 +49,9 @@ class TActualFrame : public QFrame {
   void GridCarryCalc(int PRow);
   void GridNextCell(int Key);
   bool SelectLine(int R, bool F);
-  void RemoveEmptyLine(int R);
+  // Deleted: the store has just deleted the line (its amounts were cleared), whatever amount its
+  // cells still hold for the other side (a transfer between currencies keeps its second amount).
+  void RemoveEmptyLine(int R, bool Deleted = false);
   void CloseBtnClick();
   // The title bar's file buttons: the import for a text-file list (type 7), the export of the
   // lines shown. Both store the current line first and do nothing when that fails.

@@ -332,10 +332,11 @@ void TActualFrame::GridMouseUp(TMouseButton Button, TShiftState Shift, int X, in
     case bkTrad: OpenTradeOfLine(); break;
     case bkAdd: GoToEmptyLastLine(); break;
     case bkRep: {
+      const bool wasStored = !IsZeroText(Grid->Cells(0, top)) && !IsSysLine(Grid->Cells(0, top), 0);
       if (!StoreLine(top)) break;
       ActLineModified = false;
       const int rows = Grid->RowCount();
-      RemoveEmptyLine(top);
+      RemoveEmptyLine(top, wasStored && IsZeroText(Grid->Cells(0, top)));
       ClearUndoInfo();
       const bool removed = Grid->RowCount() < rows;
       int next = removed ? top : top + 2;

@@ -4,7 +4,8 @@
 // presses in the line's own cells (column 0, the source cell) make the line current without an
 // editor and offer the line menu, other cells offer none; a release on the group cell's right
 // part selects the group; the editor's Ctrl+Up/Down move the cursor, the grid ignores the keys it
-// does not handle; the report button leaves the cursor on the date column.
+// does not handle; the report button leaves the cursor on the date column; a line whose amount
+// is cleared leaves the grid once the store deleted it.
 #include <QFile>
 #include <QMenu>
 
@@ -257,6 +258,66 @@ TEST_F(ActualMouseKeysTest, TheReportButtonStoresTheLineAndSelectsTheDateColumn)
   EXPECT_EQ(frame_->Grid->Col(), 1);
   EXPECT_EQ(frame_->Grid->Row(), 7);
   EXPECT_TRUE(StoredAmounts().join(u',').contains(u" -900")) << StoredAmounts().join(u',').toStdString();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+}
+
+// A stored line whose amount the user clears is deleted by the store when it is left and leaves
+// the grid at once, also a transfer between currencies whose other-currency amount stays in its
+// cell (it once stayed on screen as a new line); the register then shows what a new reading of
+// the account shows.
+TEST_F(ActualMouseKeysTest, AClearedLineLeavesTheGridOnceTheStoreDeletedIt) {
+  ScopedMessageResponder boxes;
+  ASSERT_TRUE(frame_->Closed());
+  TActData transfer = Line(u"2024/05/20"_qs, u"1A000001"_qs, u"1A000002"_qs, -15000, u"0000200"_qs);
+  transfer.CValue = Currency::FromInt(100);
+  Store(transfer);
+  struct Case {
+    const char* what;
+    QString amount;  // the line cleared, by its stored amount
+    int leave;       // 0: a click on the first line's date, 1: the line's update button,
+                     // 2: a click on another control, then on the first line's date
+  } cases[] = {
+      {"a plain line left by a click", u"-3450"_qs, 0},
+      {"a plain line left for another control", u"-960"_qs, 2},
+      {"a transfer between currencies left by a click", u"-15000"_qs, 0},
+      {"a transfer between currencies stored by its update button", u"-15000"_qs, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.amount == u"-15000" && !StoredAmounts().contains(u"2024/05/20 -15000"_qs)) Store(transfer);
+    Open();
+    TFileGrid* g = frame_->Grid;
+    int row = -1;
+    for (int r = 1; r + 1 < g->RowCount(); r += 2)
+      if (g->Cells(4, r).section(u';', 0, 0) == c.amount) row = r;
+    ASSERT_GT(row, 3);
+    const int rows = g->RowCount();
+    Run({[&] { Click(5, row); },
+         [&] {
+           ASSERT_EQ(frame_->EditCol, 5);
+           frame_->Edit->selectAll();
+           UserKey(frame_->Edit, Qt::Key_Delete);
+           if (c.leave == 1) {
+             UserClick(g->viewport(), QPoint(g->CellRect(6, row + 1).Right - 3, At(6, row + 1).y()));  // "更新"
+           } else if (c.leave == 2) {
+             UserClick(other_);
+           } else {
+             Click(1, 3);
+           }
+         },
+         [&] {
+           if (c.leave == 2) Click(1, 3);
+         },
+         [] {}});
+    EXPECT_EQ(g->RowCount(), rows - 2);
+    EXPECT_FALSE(StoredAmounts().join(u',').contains(u' ' + c.amount)) << StoredAmounts().join(u',').toStdString();
+    const QStringList shown = Balances();
+    ASSERT_TRUE(frame_->Closed());
+    Open();
+    EXPECT_EQ(shown, Balances());
+    EXPECT_EQ(g->Cells(0, 1), u"SYSLINE1");
+    ASSERT_TRUE(frame_->Closed());
+  }
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
 }
 
