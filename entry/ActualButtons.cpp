@@ -185,14 +185,18 @@ void TActualFrame::GridMouseDown(TMouseButton Button, TShiftState Shift, int X, 
     // change was refused, the failing cell keeps the selection.
     if (Button == mbLeft && c == 1 && top != CurrentRow) return;
     if (!SelectLine(top, false)) return;
+    // The line change may have taken the line it left out of the grid (its amounts cleared):
+    // when that one stood above, the pressed line now starts two rows higher, at CurrentRow.
+    const int line = CurrentRow > 0 ? CurrentRow : top;
+    const int row = line + (r - top);
     HideEditor();
-    Grid->MoveTo(6, r);
+    Grid->MoveTo(6, row);
     if (Button == mbLeft) {
       DownCol = c;  // column 0 may start a line drag
-      DownRow = r;
+      DownRow = row;
     }
     BtnKind = bkElse;
-    if (Button == mbRight && !IsSysLine(Grid->Cells(0, top), 0))
+    if (Button == mbRight && !IsSysLine(Grid->Cells(0, line), 0))
       ActPopupMenuPopup(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
     return;
   }

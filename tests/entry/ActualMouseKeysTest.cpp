@@ -5,7 +5,8 @@
 // editor and offer the line menu, other cells offer none; a release on the group cell's right
 // part selects the group; the editor's Ctrl+Up/Down move the cursor, the grid ignores the keys it
 // does not handle; the report button leaves the cursor on the date column; a line whose amount
-// is cleared leaves the grid once the store deleted it.
+// is cleared leaves the grid once the store deleted it, and a press on a lower line's number
+// makes that line current.
 #include <QFile>
 #include <QMenu>
 
@@ -263,7 +264,9 @@ TEST_F(ActualMouseKeysTest, TheReportButtonStoresTheLineAndSelectsTheDateColumn)
 
 // A stored line whose amount the user clears is deleted by the store when it is left and leaves
 // the grid at once, also a transfer between currencies whose other-currency amount stays in its
-// cell (it once stayed on screen as a new line); the register then shows what a new reading of
+// cell (it once stayed on screen as a new line). The line the user went to is current, also when
+// pressed on its number below the deleted line (the press once landed two rows too low, and the
+// line menu cut the line after the one pressed); the register then shows what a new reading of
 // the account shows.
 TEST_F(ActualMouseKeysTest, AClearedLineLeavesTheGridOnceTheStoreDeletedIt) {
   ScopedMessageResponder boxes;
@@ -271,16 +274,18 @@ TEST_F(ActualMouseKeysTest, AClearedLineLeavesTheGridOnceTheStoreDeletedIt) {
   TActData transfer = Line(u"2024/05/20"_qs, u"1A000001"_qs, u"1A000002"_qs, -15000, u"0000200"_qs);
   transfer.CValue = Currency::FromInt(100);
   Store(transfer);
+  enum Leave { kClick, kUpdate, kOther, kNumber, kCut };
   struct Case {
     const char* what;
     QString amount;  // the line cleared, by its stored amount
-    int leave;       // 0: a click on the first line's date, 1: the line's update button,
-                     // 2: a click on another control, then on the first line's date
+    Leave leave;     // how it is left: for all but kUpdate, towards the line two lines below it
   } cases[] = {
-      {"a plain line left by a click", u"-3450"_qs, 0},
-      {"a plain line left for another control", u"-960"_qs, 2},
-      {"a transfer between currencies left by a click", u"-15000"_qs, 0},
-      {"a transfer between currencies stored by its update button", u"-15000"_qs, 1},
+      {"a plain line left by a click on a lower line's date", u"-3450"_qs, kClick},
+      {"a plain line left for another control, then a click", u"-960"_qs, kOther},
+      {"a transfer between currencies left by a click", u"-15000"_qs, kClick},
+      {"a transfer between currencies stored by its update button", u"-15000"_qs, kUpdate},
+      {"a plain line left by a press on a lower line's number", u"-820"_qs, kNumber},
+      {"a plain line left by a right press on a lower line's number, whose line is cut", u"-1280"_qs, kCut},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -290,31 +295,57 @@ TEST_F(ActualMouseKeysTest, AClearedLineLeavesTheGridOnceTheStoreDeletedIt) {
     int row = -1;
     for (int r = 1; r + 1 < g->RowCount(); r += 2)
       if (g->Cells(4, r).section(u';', 0, 0) == c.amount) row = r;
-    ASSERT_GT(row, 3);
+    ASSERT_GT(row, 0);
+    const int target = c.leave == kUpdate ? row : row + 4;
+    ASSERT_LT(target, g->RowCount() - 2);
+    const QString targetKey = g->Cells(0, target), targetAmount = g->Cells(4, target).section(u';', 0, 0);
     const int rows = g->RowCount();
     Run({[&] { Click(5, row); },
          [&] {
            ASSERT_EQ(frame_->EditCol, 5);
            frame_->Edit->selectAll();
            UserKey(frame_->Edit, Qt::Key_Delete);
-           if (c.leave == 1) {
-             UserClick(g->viewport(), QPoint(g->CellRect(6, row + 1).Right - 3, At(6, row + 1).y()));  // "更新"
-           } else if (c.leave == 2) {
-             UserClick(other_);
-           } else {
-             Click(1, 3);
+           switch (c.leave) {
+             case kClick: Click(1, target); break;
+             case kUpdate: UserClick(g->viewport(), QPoint(g->CellRect(6, row + 1).Right - 3, At(6, row + 1).y())); break;
+             case kOther: UserClick(other_); break;
+             case kNumber: Click(0, target); break;
+             case kCut: Click(0, target, Qt::RightButton); break;
            }
          },
          [&] {
-           if (c.leave == 2) Click(1, 3);
+           if (c.leave == kOther) Click(1, target);
+           if (c.leave != kCut) return;
+           auto* menu = qobject_cast<QMenu*>(OpenPopup());
+           ASSERT_NE(menu, nullptr);
+           for (QAction* a : menu->actions())
+             if (a->objectName() == u"LineCutPopMenu") UserClick(menu, menu->actionGeometry(a).center());
          },
          [] {}});
-    EXPECT_EQ(g->RowCount(), rows - 2);
-    EXPECT_FALSE(StoredAmounts().join(u',').contains(u' ' + c.amount)) << StoredAmounts().join(u',').toStdString();
-    const QStringList shown = Balances();
+    const QString stored = StoredAmounts().join(u',');
+    EXPECT_FALSE(stored.contains(u' ' + c.amount)) << stored.toStdString();
+    if (c.leave == kCut) {
+      EXPECT_EQ(g->RowCount(), rows - 4);
+      EXPECT_FALSE(stored.contains(u' ' + targetAmount)) << stored.toStdString();
+    } else {
+      EXPECT_EQ(g->RowCount(), rows - 2);
+      if (c.leave != kUpdate) {
+        ASSERT_GT(frame_->CurrentRow, 0);
+        EXPECT_EQ(g->Cells(0, frame_->CurrentRow), targetKey);
+        EXPECT_EQ(frame_->CurrentRow, target - 2);
+        EXPECT_EQ(g->Row(), frame_->CurrentRow);
+      }
+    }
+    // The lines and totals shown are those read back (the empty new line keeps its own date).
+    const auto lines = [&] {
+      QStringList out = Balances();
+      out.last() = out.last().section(u' ', 2);
+      return out;
+    };
+    const QStringList shown = lines();
     ASSERT_TRUE(frame_->Closed());
     Open();
-    EXPECT_EQ(shown, Balances());
+    EXPECT_EQ(shown, lines());
     EXPECT_EQ(g->Cells(0, 1), u"SYSLINE1");
     ASSERT_TRUE(frame_->Closed());
   }
