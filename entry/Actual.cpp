@@ -1111,7 +1111,7 @@ void TActualFrame::GridNextCell(int Key) {
     return;
   }
   c = std::max(c, Grid->FixedCols());
-  if (GetLineTopRow(r) != CurrentRow && !SelectLine(r, false)) return;
+  if (GetLineTopRow(r) != CurrentRow && !SelectLineOf(r)) return;
   Grid->MoveTo(c, r);
   Grid->setFocus();
   Grid->InvalidateCell(c, r);
@@ -1204,6 +1204,13 @@ bool TActualFrame::SelectLine(int R, bool F) {
     Storing = false;
   }
   CheckPaintBox->update();
+  return true;
+}
+
+bool TActualFrame::SelectLineOf(int& R) {
+  const int top = GetLineTopRow(R);
+  if (!SelectLine(top, false)) return false;
+  if (CurrentRow > 0) R += CurrentRow - top;
   return true;
 }
 

@@ -49,6 +49,9 @@ class TActualFrame : public QFrame {
   void GridCarryCalc(int PRow);
   void GridNextCell(int Key);
   bool SelectLine(int R, bool F);
+  // SelectLine for the line of row R, not forced; R then follows its line, which moves up two
+  // rows when the line left above it was deleted by the store and taken out of the grid.
+  bool SelectLineOf(int& R);
   // Deleted: the store has just deleted the line (its amounts were cleared), whatever amount its
   // cells still hold for the other side (a transfer between currencies keeps its second amount).
   void RemoveEmptyLine(int R, bool Deleted = false);

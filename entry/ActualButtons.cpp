@@ -184,11 +184,9 @@ void TActualFrame::GridMouseDown(TMouseButton Button, TShiftState Shift, int X, 
     // A press on the source cell went through the grid's own selection first: when that line
     // change was refused, the failing cell keeps the selection.
     if (Button == mbLeft && c == 1 && top != CurrentRow) return;
-    if (!SelectLine(top, false)) return;
-    // The line change may have taken the line it left out of the grid (its amounts cleared):
-    // when that one stood above, the pressed line now starts two rows higher, at CurrentRow.
-    const int line = CurrentRow > 0 ? CurrentRow : top;
-    const int row = line + (r - top);
+    int row = r;
+    if (!SelectLineOf(row)) return;
+    const int line = GetLineTopRow(row);
     HideEditor();
     Grid->MoveTo(6, row);
     if (Button == mbLeft) {

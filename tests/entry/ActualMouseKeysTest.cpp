@@ -265,27 +265,31 @@ TEST_F(ActualMouseKeysTest, TheReportButtonStoresTheLineAndSelectsTheDateColumn)
 // A stored line whose amount the user clears is deleted by the store when it is left and leaves
 // the grid at once, also a transfer between currencies whose other-currency amount stays in its
 // cell (it once stayed on screen as a new line). The line the user went to is current, also when
-// pressed on its number below the deleted line (the press once landed two rows too low, and the
-// line menu cut the line after the one pressed); the register then shows what a new reading of
-// the account shows.
+// reached by a press on its number or by Enter below the deleted line (the cursor once
+// landed two rows too low, and the line menu cut the line after the one pressed); the register
+// then shows what a new reading of the account shows.
 TEST_F(ActualMouseKeysTest, AClearedLineLeavesTheGridOnceTheStoreDeletedIt) {
   ScopedMessageResponder boxes;
   ASSERT_TRUE(frame_->Closed());
   TActData transfer = Line(u"2024/05/20"_qs, u"1A000001"_qs, u"1A000002"_qs, -15000, u"0000200"_qs);
   transfer.CValue = Currency::FromInt(100);
   Store(transfer);
-  enum Leave { kClick, kUpdate, kOther, kNumber, kCut };
+  Store(Line(u"2024/05/26"_qs, u"1A000001"_qs, u"7A000001"_qs, -500));
+  Store(Line(u"2024/05/27"_qs, u"1A000001"_qs, u"7A000001"_qs, -600));
+  enum Leave { kClick, kUpdate, kOther, kNumber, kEnter, kCut };
   struct Case {
     const char* what;
     QString amount;  // the line cleared, by its stored amount
-    Leave leave;     // how it is left: for all but kUpdate, towards the line two lines below it
+    Leave leave;     // how it is left: towards the line two lines below it (Enter: the next line,
+                     // the update button: none)
   } cases[] = {
       {"a plain line left by a click on a lower line's date", u"-3450"_qs, kClick},
       {"a plain line left for another control, then a click", u"-960"_qs, kOther},
       {"a transfer between currencies left by a click", u"-15000"_qs, kClick},
       {"a transfer between currencies stored by its update button", u"-15000"_qs, kUpdate},
       {"a plain line left by a press on a lower line's number", u"-820"_qs, kNumber},
-      {"a plain line left by a right press on a lower line's number, whose line is cut", u"-1280"_qs, kCut},
+      {"a plain line left by Enter past its memo and group", u"-1280"_qs, kEnter},
+      {"a plain line left by a right press on a lower line's number, whose line is cut", u"-2100"_qs, kCut},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -296,7 +300,9 @@ TEST_F(ActualMouseKeysTest, AClearedLineLeavesTheGridOnceTheStoreDeletedIt) {
     for (int r = 1; r + 1 < g->RowCount(); r += 2)
       if (g->Cells(4, r).section(u';', 0, 0) == c.amount) row = r;
     ASSERT_GT(row, 0);
-    const int target = c.leave == kUpdate ? row : row + 4;
+    const int target = c.leave == kUpdate     ? row
+                       : c.leave == kEnter    ? row + 2
+                                              : row + 4;
     ASSERT_LT(target, g->RowCount() - 2);
     const QString targetKey = g->Cells(0, target), targetAmount = g->Cells(4, target).section(u';', 0, 0);
     const int rows = g->RowCount();
@@ -310,6 +316,7 @@ TEST_F(ActualMouseKeysTest, AClearedLineLeavesTheGridOnceTheStoreDeletedIt) {
              case kUpdate: UserClick(g->viewport(), QPoint(g->CellRect(6, row + 1).Right - 3, At(6, row + 1).y())); break;
              case kOther: UserClick(other_); break;
              case kNumber: Click(0, target); break;
+             case kEnter: for (int i = 0; i < 3; ++i) Press(Qt::Key_Return); break;
              case kCut: Click(0, target, Qt::RightButton); break;
            }
          },
