@@ -1214,6 +1214,19 @@ bool TActualFrame::SelectLineOf(int& R) {
   return true;
 }
 
+bool TActualFrame::StoreMovingLine(int& Top) {
+  const bool wasStored = !IsZeroText(Grid->Cells(0, Top)) && !IsSysLine(Grid->Cells(0, Top), 0);
+  if (!SelectLine(Top, true)) return false;
+  if (CurrentRow > 0) Top = CurrentRow;
+  if (!wasStored || !IsZeroText(Grid->Cells(0, Top))) return true;
+  if (Top < Grid->RowCount() - 2) {
+    RemoveEmptyLine(Top, true);
+    CurrentRow = -1;
+    SelectLine(std::min(Top, Grid->RowCount() - 2), false);
+  }
+  return false;
+}
+
 void TActualFrame::RemoveEmptyLine(int R, bool Deleted) {
   const int rows = Grid->RowCount();
   if (R <= 0 || R >= rows - 2) return;

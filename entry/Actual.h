@@ -52,6 +52,10 @@ class TActualFrame : public QFrame {
   // SelectLine for the line of row R, not forced; R then follows its line, which moves up two
   // rows when the line left above it was deleted by the store and taken out of the grid.
   bool SelectLineOf(int& R);
+  // The forced line change before the line of row Top moves; Top follows the line. False when
+  // the line cannot be stored, or when the store deleted it (its amounts cleared): it then leaves
+  // the grid instead of moving.
+  bool StoreMovingLine(int& Top);
   // Deleted: the store has just deleted the line (its amounts were cleared), whatever amount its
   // cells still hold for the other side (a transfer between currencies keeps its second amount).
   void RemoveEmptyLine(int R, bool Deleted = false);

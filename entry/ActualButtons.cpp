@@ -306,7 +306,8 @@ void TActualFrame::GridMouseUp(TMouseButton Button, TShiftState Shift, int X, in
     const bool showing = DragState == vmShow && to > 0 && to != from;
     DragLineEnd();
     DownCol = DownRow = -1;
-    if (showing && from > 0 && SelectLine(from, true)) MoveGridLine(from, to);
+    int line = from;
+    if (showing && from > 0 && StoreMovingLine(line)) MoveGridLine(line, to + (line - from));
     Grid->InvalidateGrid();
     CheckPaintBox->update();
     return;

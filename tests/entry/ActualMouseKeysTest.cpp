@@ -266,8 +266,9 @@ TEST_F(ActualMouseKeysTest, TheReportButtonStoresTheLineAndSelectsTheDateColumn)
 // the grid at once, also a transfer between currencies whose other-currency amount stays in its
 // cell (it once stayed on screen as a new line). The line the user went to is current, also when
 // reached by a press on its number or by Enter below the deleted line (the cursor once
-// landed two rows too low, and the line menu cut the line after the one pressed); the register
-// then shows what a new reading of the account shows.
+// landed two rows too low, and the line menu cut the line after the one pressed); a cleared line
+// moved by Ctrl+Down leaves the grid instead of moving on as an empty line; the register then
+// shows what a new reading of the account shows.
 TEST_F(ActualMouseKeysTest, AClearedLineLeavesTheGridOnceTheStoreDeletedIt) {
   ScopedMessageResponder boxes;
   ASSERT_TRUE(frame_->Closed());
@@ -276,12 +277,13 @@ TEST_F(ActualMouseKeysTest, AClearedLineLeavesTheGridOnceTheStoreDeletedIt) {
   Store(transfer);
   Store(Line(u"2024/05/26"_qs, u"1A000001"_qs, u"7A000001"_qs, -500));
   Store(Line(u"2024/05/27"_qs, u"1A000001"_qs, u"7A000001"_qs, -600));
-  enum Leave { kClick, kUpdate, kOther, kNumber, kEnter, kCut };
+  Store(Line(u"2024/05/28"_qs, u"1A000001"_qs, u"7A000001"_qs, -700));
+  enum Leave { kClick, kUpdate, kOther, kNumber, kEnter, kCtrlDown, kCut };
   struct Case {
     const char* what;
     QString amount;  // the line cleared, by its stored amount
-    Leave leave;     // how it is left: towards the line two lines below it (Enter: the next line,
-                     // the update button: none)
+    Leave leave;     // how it is left: towards the line two lines below it (Enter and Ctrl+Down:
+                     // the next line; the update button: none)
   } cases[] = {
       {"a plain line left by a click on a lower line's date", u"-3450"_qs, kClick},
       {"a plain line left for another control, then a click", u"-960"_qs, kOther},
@@ -289,6 +291,7 @@ TEST_F(ActualMouseKeysTest, AClearedLineLeavesTheGridOnceTheStoreDeletedIt) {
       {"a transfer between currencies stored by its update button", u"-15000"_qs, kUpdate},
       {"a plain line left by a press on a lower line's number", u"-820"_qs, kNumber},
       {"a plain line left by Enter past its memo and group", u"-1280"_qs, kEnter},
+      {"a plain line moved down by Ctrl+Down on the grid", u"-500"_qs, kCtrlDown},
       {"a plain line left by a right press on a lower line's number, whose line is cut", u"-2100"_qs, kCut},
   };
   for (const Case& c : cases) {
@@ -301,7 +304,7 @@ TEST_F(ActualMouseKeysTest, AClearedLineLeavesTheGridOnceTheStoreDeletedIt) {
       if (g->Cells(4, r).section(u';', 0, 0) == c.amount) row = r;
     ASSERT_GT(row, 0);
     const int target = c.leave == kUpdate     ? row
-                       : c.leave == kEnter    ? row + 2
+                       : c.leave == kEnter || c.leave == kCtrlDown ? row + 2
                                               : row + 4;
     ASSERT_LT(target, g->RowCount() - 2);
     const QString targetKey = g->Cells(0, target), targetAmount = g->Cells(4, target).section(u';', 0, 0);
@@ -317,11 +320,13 @@ TEST_F(ActualMouseKeysTest, AClearedLineLeavesTheGridOnceTheStoreDeletedIt) {
              case kOther: UserClick(other_); break;
              case kNumber: Click(0, target); break;
              case kEnter: for (int i = 0; i < 3; ++i) Press(Qt::Key_Return); break;
+             case kCtrlDown: Click(0, row); break;
              case kCut: Click(0, target, Qt::RightButton); break;
            }
          },
          [&] {
            if (c.leave == kOther) Click(1, target);
+           if (c.leave == kCtrlDown) UserKey(g, Qt::Key_Down, Qt::ControlModifier);
            if (c.leave != kCut) return;
            auto* menu = qobject_cast<QMenu*>(OpenPopup());
            ASSERT_NE(menu, nullptr);
