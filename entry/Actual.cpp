@@ -1111,7 +1111,7 @@ void TActualFrame::GridNextCell(int Key) {
     return;
   }
   c = std::max(c, Grid->FixedCols());
-  if (GetLineTopRow(r) != CurrentRow && !SelectLine(r, false)) return;
+  if (GetLineTopRow(r) != CurrentRow && !SelectLineOf(r)) return;
   Grid->MoveTo(c, r);
   Grid->setFocus();
   Grid->InvalidateCell(c, r);
@@ -1183,8 +1183,8 @@ bool TActualFrame::SelectLine(int R, bool F) {
       if (!StoreLine(store)) return false;
       ClearUndoInfo();
       const bool deleted = wasStored && IsZeroText(Grid->Cells(0, store));
-      if (deleted && store < Grid->RowCount() - 2 && LineAmountsZero(Grid, store) && line != store) {
-        RemoveEmptyLine(store);
+      if (deleted && store < Grid->RowCount() - 2 && line != store) {
+        RemoveEmptyLine(store, true);
         PendingRow = -1;
         CurrentRow = -1;
         return SelectLine(line > store ? line - 2 : line, false);
@@ -1207,12 +1207,32 @@ bool TActualFrame::SelectLine(int R, bool F) {
   return true;
 }
 
-void TActualFrame::RemoveEmptyLine(int R) {
+bool TActualFrame::SelectLineOf(int& R) {
+  const int top = GetLineTopRow(R);
+  if (!SelectLine(top, false)) return false;
+  if (CurrentRow > 0) R += CurrentRow - top;
+  return true;
+}
+
+bool TActualFrame::StoreMovingLine(int& Top) {
+  const bool wasStored = !IsZeroText(Grid->Cells(0, Top)) && !IsSysLine(Grid->Cells(0, Top), 0);
+  if (!SelectLine(Top, true)) return false;
+  if (CurrentRow > 0) Top = CurrentRow;
+  if (!wasStored || !IsZeroText(Grid->Cells(0, Top))) return true;
+  if (Top < Grid->RowCount() - 2) {
+    RemoveEmptyLine(Top, true);
+    CurrentRow = -1;
+    SelectLine(std::min(Top, Grid->RowCount() - 2), false);
+  }
+  return false;
+}
+
+void TActualFrame::RemoveEmptyLine(int R, bool Deleted) {
   const int rows = Grid->RowCount();
   if (R <= 0 || R >= rows - 2) return;
   const int top = GetLineTopRow(R);
   // The opening line carries the balance brought in: it never leaves the grid.
-  if (!LineAmountsZero(Grid, top) || IsSysLine(Grid->Cells(0, top), 0)) return;
+  if ((!Deleted && !LineAmountsZero(Grid, top)) || IsSysLine(Grid->Cells(0, top), 0)) return;
   setEnabled(false);
   // Every row below the line moves up by two; a long register shows the progress window while
   // they move (when the move lasts long enough for the window to appear at all).

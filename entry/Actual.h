@@ -49,7 +49,16 @@ class TActualFrame : public QFrame {
   void GridCarryCalc(int PRow);
   void GridNextCell(int Key);
   bool SelectLine(int R, bool F);
-  void RemoveEmptyLine(int R);
+  // SelectLine for the line of row R, not forced; R then follows its line, which moves up two
+  // rows when the line left above it was deleted by the store and taken out of the grid.
+  bool SelectLineOf(int& R);
+  // The forced line change before the line of row Top moves; Top follows the line. False when
+  // the line cannot be stored, or when the store deleted it (its amounts cleared): it then leaves
+  // the grid instead of moving.
+  bool StoreMovingLine(int& Top);
+  // Deleted: the store has just deleted the line (its amounts were cleared), whatever amount its
+  // cells still hold for the other side (a transfer between currencies keeps its second amount).
+  void RemoveEmptyLine(int R, bool Deleted = false);
   void CloseBtnClick();
   // The title bar's file buttons: the import for a text-file list (type 7), the export of the
   // lines shown. Both store the current line first and do nothing when that fails.

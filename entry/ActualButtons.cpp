@@ -184,15 +184,17 @@ void TActualFrame::GridMouseDown(TMouseButton Button, TShiftState Shift, int X, 
     // A press on the source cell went through the grid's own selection first: when that line
     // change was refused, the failing cell keeps the selection.
     if (Button == mbLeft && c == 1 && top != CurrentRow) return;
-    if (!SelectLine(top, false)) return;
+    int row = r;
+    if (!SelectLineOf(row)) return;
+    const int line = GetLineTopRow(row);
     HideEditor();
-    Grid->MoveTo(6, r);
+    Grid->MoveTo(6, row);
     if (Button == mbLeft) {
       DownCol = c;  // column 0 may start a line drag
-      DownRow = r;
+      DownRow = row;
     }
     BtnKind = bkElse;
-    if (Button == mbRight && !IsSysLine(Grid->Cells(0, top), 0))
+    if (Button == mbRight && !IsSysLine(Grid->Cells(0, line), 0))
       ActPopupMenuPopup(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
     return;
   }
@@ -304,7 +306,8 @@ void TActualFrame::GridMouseUp(TMouseButton Button, TShiftState Shift, int X, in
     const bool showing = DragState == vmShow && to > 0 && to != from;
     DragLineEnd();
     DownCol = DownRow = -1;
-    if (showing && from > 0 && SelectLine(from, true)) MoveGridLine(from, to);
+    int line = from;
+    if (showing && from > 0 && StoreMovingLine(line)) MoveGridLine(line, to + (line - from));
     Grid->InvalidateGrid();
     CheckPaintBox->update();
     return;
@@ -332,10 +335,11 @@ void TActualFrame::GridMouseUp(TMouseButton Button, TShiftState Shift, int X, in
     case bkTrad: OpenTradeOfLine(); break;
     case bkAdd: GoToEmptyLastLine(); break;
     case bkRep: {
+      const bool wasStored = !IsZeroText(Grid->Cells(0, top)) && !IsSysLine(Grid->Cells(0, top), 0);
       if (!StoreLine(top)) break;
       ActLineModified = false;
       const int rows = Grid->RowCount();
-      RemoveEmptyLine(top);
+      RemoveEmptyLine(top, wasStored && IsZeroText(Grid->Cells(0, top)));
       ClearUndoInfo();
       const bool removed = Grid->RowCount() < rows;
       int next = removed ? top : top + 2;

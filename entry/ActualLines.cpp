@@ -139,17 +139,17 @@ void TActualFrame::LinePastePopMenuClick() { GridLinePaste(CurrentRow > 0 ? Curr
 // --- moving a line -----------------------------------------------------------------------------
 
 void TActualFrame::LineUpPopMenuClick() {
-  const int top = GetLineTopRow(Grid->Row());
+  int top = GetLineTopRow(Grid->Row());
   if (top <= 2 || IsSysLine(Grid->Cells(0, top), 0) || IsSysLine(Grid->Cells(0, top - 2), 0)) return;
-  if (!SelectLine(top, true)) return;
+  if (!StoreMovingLine(top) || top <= 2 || IsSysLine(Grid->Cells(0, top - 2), 0)) return;
   MoveGridLine(top, top - 2);
   CheckPaintBox->update();
 }
 
 void TActualFrame::LineDownPopMenuClick() {
-  const int top = GetLineTopRow(Grid->Row());
+  int top = GetLineTopRow(Grid->Row());
   if (top <= 0 || top >= Grid->RowCount() - 2 || IsSysLine(Grid->Cells(0, top), 0)) return;
-  if (!SelectLine(top, true)) return;
+  if (!StoreMovingLine(top) || top >= Grid->RowCount() - 2) return;
   MoveGridLine(top, top + 2);
   CheckPaintBox->update();
 }

@@ -262,8 +262,8 @@ void TActualFrame::PageMove(int Key) {
   const int r0 = Panel->isVisible() && EditRow > 0 ? EditRow : Grid->Row();
   HideEditor();
   const bool down = Key == Qt::Key_PageDown;
-  const int r = down ? std::min(r0 + 2 * large, rows - 2) : std::max(r0 - 2 * large, 1);
-  if (GetLineTopRow(r) != CurrentRow && !SelectLine(r, false)) return;
+  int r = down ? std::min(r0 + 2 * large, rows - 2) : std::max(r0 - 2 * large, 1);
+  if (GetLineTopRow(r) != CurrentRow && !SelectLineOf(r)) return;
   BarLock = true;
   Bar->setValue(std::clamp(Bar->value() + (down ? large : -large), Bar->minimum(), Bar->maximum()));
   Grid->SetTopRow(std::clamp(2 * Bar->value() - 1, 1, std::max(1, rows - 1)));

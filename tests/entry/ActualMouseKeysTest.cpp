@@ -4,7 +4,9 @@
 // presses in the line's own cells (column 0, the source cell) make the line current without an
 // editor and offer the line menu, other cells offer none; a release on the group cell's right
 // part selects the group; the editor's Ctrl+Up/Down move the cursor, the grid ignores the keys it
-// does not handle; the report button leaves the cursor on the date column.
+// does not handle; the report button leaves the cursor on the date column; a line whose amount
+// is cleared leaves the grid once the store deleted it, and a press on a lower line's number
+// makes that line current.
 #include <QFile>
 #include <QMenu>
 
@@ -257,6 +259,108 @@ TEST_F(ActualMouseKeysTest, TheReportButtonStoresTheLineAndSelectsTheDateColumn)
   EXPECT_EQ(frame_->Grid->Col(), 1);
   EXPECT_EQ(frame_->Grid->Row(), 7);
   EXPECT_TRUE(StoredAmounts().join(u',').contains(u" -900")) << StoredAmounts().join(u',').toStdString();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+}
+
+// A stored line whose amount the user clears is deleted by the store when it is left and leaves
+// the grid at once, also a transfer between currencies whose other-currency amount stays in its
+// cell (it once stayed on screen as a new line). The line the user went to is current, also when
+// reached by a press on its number or by Enter below the deleted line (the cursor once
+// landed two rows too low, and the line menu cut the line after the one pressed); a cleared line
+// moved by Ctrl+Down leaves the grid instead of moving on as an empty line; the register then
+// shows what a new reading of the account shows.
+TEST_F(ActualMouseKeysTest, AClearedLineLeavesTheGridOnceTheStoreDeletedIt) {
+  ScopedMessageResponder boxes;
+  ASSERT_TRUE(frame_->Closed());
+  TActData transfer = Line(u"2024/05/20"_qs, u"1A000001"_qs, u"1A000002"_qs, -15000, u"0000200"_qs);
+  transfer.CValue = Currency::FromInt(100);
+  Store(transfer);
+  Store(Line(u"2024/05/26"_qs, u"1A000001"_qs, u"7A000001"_qs, -500));
+  Store(Line(u"2024/05/27"_qs, u"1A000001"_qs, u"7A000001"_qs, -600));
+  Store(Line(u"2024/05/28"_qs, u"1A000001"_qs, u"7A000001"_qs, -700));
+  enum Leave { kClick, kUpdate, kOther, kNumber, kEnter, kCtrlDown, kCut };
+  struct Case {
+    const char* what;
+    QString amount;  // the line cleared, by its stored amount
+    Leave leave;     // how it is left: towards the line two lines below it (Enter and Ctrl+Down:
+                     // the next line; the update button: none)
+  } cases[] = {
+      {"a plain line left by a click on a lower line's date", u"-3450"_qs, kClick},
+      {"a plain line left for another control, then a click", u"-960"_qs, kOther},
+      {"a transfer between currencies left by a click", u"-15000"_qs, kClick},
+      {"a transfer between currencies stored by its update button", u"-15000"_qs, kUpdate},
+      {"a plain line left by a press on a lower line's number", u"-820"_qs, kNumber},
+      {"a plain line left by Enter past its memo and group", u"-1280"_qs, kEnter},
+      {"a plain line moved down by Ctrl+Down on the grid", u"-500"_qs, kCtrlDown},
+      {"a plain line left by a right press on a lower line's number, whose line is cut", u"-2100"_qs, kCut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.amount == u"-15000" && !StoredAmounts().contains(u"2024/05/20 -15000"_qs)) Store(transfer);
+    Open();
+    TFileGrid* g = frame_->Grid;
+    int row = -1;
+    for (int r = 1; r + 1 < g->RowCount(); r += 2)
+      if (g->Cells(4, r).section(u';', 0, 0) == c.amount) row = r;
+    ASSERT_GT(row, 0);
+    const int target = c.leave == kUpdate     ? row
+                       : c.leave == kEnter || c.leave == kCtrlDown ? row + 2
+                                              : row + 4;
+    ASSERT_LT(target, g->RowCount() - 2);
+    const QString targetKey = g->Cells(0, target), targetAmount = g->Cells(4, target).section(u';', 0, 0);
+    const int rows = g->RowCount();
+    Run({[&] { Click(5, row); },
+         [&] {
+           ASSERT_EQ(frame_->EditCol, 5);
+           frame_->Edit->selectAll();
+           UserKey(frame_->Edit, Qt::Key_Delete);
+           switch (c.leave) {
+             case kClick: Click(1, target); break;
+             case kUpdate: UserClick(g->viewport(), QPoint(g->CellRect(6, row + 1).Right - 3, At(6, row + 1).y())); break;
+             case kOther: UserClick(other_); break;
+             case kNumber: Click(0, target); break;
+             case kEnter: for (int i = 0; i < 3; ++i) Press(Qt::Key_Return); break;
+             case kCtrlDown: Click(0, row); break;
+             case kCut: Click(0, target, Qt::RightButton); break;
+           }
+         },
+         [&] {
+           if (c.leave == kOther) Click(1, target);
+           if (c.leave == kCtrlDown) UserKey(g, Qt::Key_Down, Qt::ControlModifier);
+           if (c.leave != kCut) return;
+           auto* menu = qobject_cast<QMenu*>(OpenPopup());
+           ASSERT_NE(menu, nullptr);
+           for (QAction* a : menu->actions())
+             if (a->objectName() == u"LineCutPopMenu") UserClick(menu, menu->actionGeometry(a).center());
+         },
+         [] {}});
+    const QString stored = StoredAmounts().join(u',');
+    EXPECT_FALSE(stored.contains(u' ' + c.amount)) << stored.toStdString();
+    if (c.leave == kCut) {
+      EXPECT_EQ(g->RowCount(), rows - 4);
+      EXPECT_FALSE(stored.contains(u' ' + targetAmount)) << stored.toStdString();
+    } else {
+      EXPECT_EQ(g->RowCount(), rows - 2);
+      if (c.leave != kUpdate) {
+        ASSERT_GT(frame_->CurrentRow, 0);
+        EXPECT_EQ(g->Cells(0, frame_->CurrentRow), targetKey);
+        EXPECT_EQ(frame_->CurrentRow, target - 2);
+        EXPECT_EQ(g->Row(), frame_->CurrentRow);
+      }
+    }
+    // The lines and totals shown are those read back (the empty new line keeps its own date).
+    const auto lines = [&] {
+      QStringList out = Balances();
+      out.last() = out.last().section(u' ', 2);
+      return out;
+    };
+    const QStringList shown = lines();
+    ASSERT_TRUE(frame_->Closed());
+    Open();
+    EXPECT_EQ(shown, lines());
+    EXPECT_EQ(g->Cells(0, 1), u"SYSLINE1");
+    ASSERT_TRUE(frame_->Closed());
+  }
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
 }
 
