@@ -1179,7 +1179,7 @@ bool TActualFrame::SelectLine(int R, bool F) {
       HideEditor();
       // Only a stored line that the store deleted (its amounts cleared) leaves the grid: the
       // opening line, a new line and a stored line without amounts of its own stay.
-      const bool wasStored = !IsZeroText(Grid->Cells(0, store)) && !IsSysLine(Grid->Cells(0, store), 0);
+      const bool wasStored = IsStoredLine(store);
       if (!StoreLine(store)) return false;
       ClearUndoInfo();
       const bool deleted = wasStored && IsZeroText(Grid->Cells(0, store));
@@ -1207,6 +1207,11 @@ bool TActualFrame::SelectLine(int R, bool F) {
   return true;
 }
 
+bool TActualFrame::IsStoredLine(int Top) const {
+  const QString key = Grid->Cells(0, Top);
+  return !IsZeroText(key) && !IsSysLine(key, 0);
+}
+
 bool TActualFrame::SelectLineOf(int& R) {
   const int top = GetLineTopRow(R);
   if (!SelectLine(top, false)) return false;
@@ -1215,7 +1220,7 @@ bool TActualFrame::SelectLineOf(int& R) {
 }
 
 bool TActualFrame::StoreMovingLine(int& Top) {
-  const bool wasStored = !IsZeroText(Grid->Cells(0, Top)) && !IsSysLine(Grid->Cells(0, Top), 0);
+  const bool wasStored = IsStoredLine(Top);
   if (!SelectLine(Top, true)) return false;
   if (CurrentRow > 0) Top = CurrentRow;
   if (!wasStored || !IsZeroText(Grid->Cells(0, Top))) return true;

@@ -59,6 +59,9 @@ class TActualFrame : public QFrame {
   // Deleted: the store has just deleted the line (its amounts were cleared), whatever amount its
   // cells still hold for the other side (a transfer between currencies keeps its second amount).
   void RemoveEmptyLine(int R, bool Deleted = false);
+  // The line at row Top is one the journal (or budget) holds: its number is neither empty nor
+  // the opening line's.
+  bool IsStoredLine(int Top) const;
   void CloseBtnClick();
   // The title bar's file buttons: the import for a text-file list (type 7), the export of the
   // lines shown. Both store the current line first and do nothing when that fails.

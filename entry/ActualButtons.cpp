@@ -335,7 +335,7 @@ void TActualFrame::GridMouseUp(TMouseButton Button, TShiftState Shift, int X, in
     case bkTrad: OpenTradeOfLine(); break;
     case bkAdd: GoToEmptyLastLine(); break;
     case bkRep: {
-      const bool wasStored = !IsZeroText(Grid->Cells(0, top)) && !IsSysLine(Grid->Cells(0, top), 0);
+      const bool wasStored = IsStoredLine(top);
       if (!StoreLine(top)) break;
       ActLineModified = false;
       const int rows = Grid->RowCount();
