@@ -73,6 +73,11 @@ CopyResult PackAndCopy(const QString& folder, int listMode, const QString& dataF
   return copied ? CopyResult::Done : CopyResult::CopyFailed;
 }
 
+// Keeps the newest keep automatic backups of dataFile.
+void PruneDayBackups(const QString& dataFile, int keep) {
+  DeleteOldBackups(dataFile, nk::AutoBackupFolder(), keep, QStringLiteral("btk"), QLatin1String(nk::kAutoBackupMarker));
+}
+
 // Packs the save set into the temporary pack of dataFile and, in the same pass, the backup set
 // into a second temporary pack; copies the first over dataFile and the second to today's
 // automatic backup, then prunes the automatic backups to keep. The day's backup is written even
@@ -94,9 +99,7 @@ CopyResult PackAndCopyWithBackup(const QString& folder, const QString& dataFile,
   if (!copied) ReportNotSaved();
   if (backupPacked) {
     QDir().mkpath(QFileInfo(backup).absolutePath());
-    if (nk::CopyFileAtomically(backupTemp, backup, nullptr, dataFile))
-      DeleteOldBackups(dataFile, nk::AutoBackupFolder(), keep, QStringLiteral("btk"),
-                       QLatin1String(nk::kAutoBackupMarker));
+    if (nk::CopyFileAtomically(backupTemp, backup, nullptr, dataFile)) PruneDayBackups(dataFile, keep);
     QFile::remove(backupTemp);
   }
   return copied ? CopyResult::Done : CopyResult::CopyFailed;
@@ -106,8 +109,7 @@ CopyResult PackAndCopyWithBackup(const QString& folder, const QString& dataFile,
 // is kept as a failed copy over the file keeps it.
 void WriteDayBackup(const QString& folder, const QString& dataFile, int keep) {
   const QString backup = nk::AutoBackupName(dataFile, nk::Today());
-  if (PackAndCopy(folder, 2, dataFile, backup, nullptr) == CopyResult::Done)
-    DeleteOldBackups(dataFile, nk::AutoBackupFolder(), keep, QStringLiteral("btk"), QLatin1String(nk::kAutoBackupMarker));
+  if (PackAndCopy(folder, 2, dataFile, backup, nullptr) == CopyResult::Done) PruneDayBackups(dataFile, keep);
 }
 
 // What the save dialogs share: the dialog, then the checks of folder, extension and backup folder.
