@@ -180,11 +180,13 @@ void PutRate(TDataForm& f, const RateSeries& s, const QString& k, const QString&
   const QString until0 = i >= 0 && !s.Cache(i).Date2->isEmpty() ? *s.Cache(i).Date2 : kNoEnd;
   QStringList keys;
   (f.*update1)(k, sdate, until0, keys);
+  bool stored = false;  // the table holds an entry of value for exactly sdate afterwards
   {
     OpenedRate o(*s.table, 1);
     TBTree& t = *s.table;
     if (t.Find(k + sdate)) {
-      if (value != 0) {
+      stored = value != 0;
+      if (stored) {
         t.Edit();
         s.setRate(t, value);
         t.Post();
@@ -192,6 +194,7 @@ void PutRate(TDataForm& f, const RateSeries& s, const QString& k, const QString&
         t.Delete();
       }
     } else if (value > 0) {
+      stored = true;
       t.Append();
       s.setKey(t, k + sdate);
       s.setRate(t, value);
@@ -201,7 +204,8 @@ void PutRate(TDataForm& f, const RateSeries& s, const QString& k, const QString&
   DataChanged = true;
   if (i >= 0) {
     RatePeriod p = s.Cache(i);
-    if (value != 0) {
+    // A value not above 0 without an entry of its own is not stored: the cache must not claim it.
+    if (stored) {
       *p.Date1 = sdate;
       *p.Date2 = until0;
       *p.Rate = value;

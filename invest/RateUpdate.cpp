@@ -59,10 +59,7 @@ QStringList RateUpdateKeys(TRateType type) {
   return rows;
 }
 
-double RateUpdateValue(const QString& cell) {
-  const double v = static_cast<double>(ParseFloat(cell));
-  return v > 0 ? v : 0;
-}
+double RateUpdateValue(const QString& cell) { return static_cast<double>(ParseFloat(cell)); }
 
 }  // namespace nk
 

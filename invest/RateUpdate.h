@@ -34,8 +34,8 @@ QString RateInForceText(TRateType type, const QString& key, const QString& date,
 // The rows of the grid: "name" TAB key of every foreign currency in list order, or of every
 // brand whose hidden flag is not "1".
 QStringList RateUpdateKeys(TRateType type);
-// The value typed into a cell as it is stored: a value not above 0 (cleared, unreadable or
-// negative) is 0, which deletes the day's own entry.
+// The value typed into a cell as it is stored: the number typed, a cleared or unreadable cell 0
+// (which deletes the day's own entry). A negative value is kept as typed.
 double RateUpdateValue(const QString& cell);
 
 }  // namespace nk

@@ -95,8 +95,9 @@ TEST_F(RateUpdateTest, ACellShowsAValueOnlyFromItsFirstStoredDayOn) {
   EXPECT_EQ(nk::RateUpdateKeys(rtMType), QStringList({"米ドル\tUS", "ユーロ\tEU"}));
   // 20001 is hidden.
   EXPECT_EQ(nk::RateUpdateKeys(rtBrand), QStringList({"トヨタ\t10001", "債券Ｘ\t30001", "金\t40001", "日本株ファンド\t20002"}));
-  for (const char* cell : {"", "abc", "0", "-5"}) EXPECT_EQ(nk::RateUpdateValue(cell), 0) << cell;
+  for (const char* cell : {"", "abc", "0"}) EXPECT_EQ(nk::RateUpdateValue(cell), 0) << cell;
   EXPECT_EQ(nk::RateUpdateValue("1,234.5"), 1234.5);
+  EXPECT_EQ(nk::RateUpdateValue("-5"), -5);
 }
 
 // A step button stores the edited rows of the old day first; a retyped value in force stores
@@ -131,9 +132,9 @@ TEST_F(RateUpdateTest, AStepStoresTheOldDayAndCancelStillReportsIt) {
   EXPECT_TRUE(answers.Texts().isEmpty());
 }
 
-// Clearing the day's own value deletes it, clearing a carried one changes nothing, and a
-// negative value deletes like a cleared cell instead of being stored; a day before the first
-// stored one takes a typed value.
+// Clearing the day's own value deletes it, clearing a carried one changes nothing, a negative
+// value typed over the day's own entry is stored as typed (only 0 deletes) while one typed over a
+// carried value stores nothing; a day before the first stored one takes a typed value.
 TEST_F(RateUpdateTest, ClearedAndNegativeCellsDeleteOnlyTheDaysOwnEntry) {
   nktest::ScopedMessageResponder answers;
   form_->PutMRate("EU", "2024/05/01", 150);
@@ -157,10 +158,13 @@ TEST_F(RateUpdateTest, ClearedAndNegativeCellsDeleteOnlyTheDaysOwnEntry) {
     EXPECT_EQ(Cell(f, "40001", 2), "") << "before its first stored day";
     TypeValue(f, "20002", "-5");
     TypeValue(f, "40001", "6500");
+    TypeValue(f, "10001", "-7");
     Click(f.OKBtn);
   });
   EXPECT_EQ(ExecuteRateUpdate("Viewer", rtBrand), mrOk);
-  EXPECT_DOUBLE_EQ(form_->GetBRate("20002", "2024/05/10"), 0);
+  EXPECT_DOUBLE_EQ(form_->GetBRate("20002", "2024/05/10"), -5);
+  EXPECT_DOUBLE_EQ(form_->GetBRate("20002", "2024/05/11"), -5);
+  EXPECT_DOUBLE_EQ(form_->GetBRate("10001", "2024/05/10"), 0) << "nothing of its own to edit";
   EXPECT_DOUBLE_EQ(form_->GetBRate("40001", "2024/05/10"), 6500);
   EXPECT_DOUBLE_EQ(form_->GetBRate("40001", "2024/06/01"), 7000);
 }
