@@ -68,8 +68,10 @@ namespace {
 constexpr TColor kTitleRowColor = RGBColor(51, 102, 153);
 constexpr TColor kPreviousDayColor = RGBColor(240, 240, 240);
 constexpr TColor kPreviousDayText = RGBColor(96, 96, 96);
-const TDateTime kFirstDay = nk::EncodeDate(1980, 1, 1);
-const TDateTime kNoDay = nk::EncodeDate(2100, 1, 1);
+// The range of days a rate can be stored for: 1980/01/01 up to, not including, 2100/01/01.
+// Computed at each use, never while the program starts.
+TDateTime FirstDay() { return nk::EncodeDate(1980, 1, 1); }
+TDateTime NoDay() { return nk::EncodeDate(2100, 1, 1); }
 
 bool HasShownBrand() {
   QString brand;
@@ -290,9 +292,9 @@ void TRateUpdateForm::DateEditExit() {
     DateEdit->SetAsDateTime(RateDate);
     return;
   }
-  if (typed < kFirstDay || typed >= kNoDay) {
+  if (typed < FirstDay() || typed >= NoDay()) {
     DateEdit->SetAsDateTime(RateDate);
-    ShowInfoMessage(typed < kFirstDay ? QStringLiteral("1980年より前の日付は登録できません。")
+    ShowInfoMessage(typed < FirstDay() ? QStringLiteral("1980年より前の日付は登録できません。")
                                       : QStringLiteral("2100年以降の日付は登録できません。"));
     return;
   }

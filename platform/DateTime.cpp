@@ -7,7 +7,7 @@ namespace nk {
 namespace {
 
 // Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
+constexpr long long DaysFromCivil(long long y, unsigned m, unsigned d) {
   y -= m <= 2;
   const long long era = (y >= 0 ? y : y - 399) / 400;
   const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -29,7 +29,10 @@ void CivilFromDays(long long z, int& y, int& m, int& d) {
   y = static_cast<int>(yy + (m <= 2));
 }
 
-const long long kEpochOffset = DaysFromCivil(1899, 12, 30);
+// Fixed at compile time, so that dates other units compute while the program starts never see it
+// still unset.
+constexpr long long kEpochOffset = DaysFromCivil(1899, 12, 30);
+static_assert(kEpochOffset == -25569, "day 0 is 1899/12/30, 25,569 days before 1970/01/01");
 
 long long DayNumber(TDateTime date) { return static_cast<long long>(std::floor(date)); }
 
