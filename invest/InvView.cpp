@@ -29,6 +29,7 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
+#include "viewers/GridSlide.h"
 
 namespace nk {
 
@@ -45,6 +46,9 @@ namespace {
 
 const QString kSection = QStringLiteral("INVEST");
 
+// The horizontal bar slides the grid's picture in this many steps, this many milliseconds apart.
+constexpr int kColSlideSteps = 4;
+constexpr int kColSlidePauseMs = 10;
 constexpr TColor kGridColor = RGBColor(221, 215, 197);
 constexpr TColor kGraphGridColor = RGBColor(224, 232, 240);
 constexpr TColor kTitleColor = RGBColor(51, 102, 153);
@@ -209,7 +213,13 @@ void TInvViewFrame::BuildControls() {
   InvestHBar = new QScrollBar(Qt::Horizontal, InvestMainPanel);
   InvestVBar = new QScrollBar(Qt::Vertical, InvestMainPanel);
   connect(InvestHBar, &QScrollBar::valueChanged, this, [this](int v) {
-    InvestGrid->SetLeftCol(InvestGrid->FixedCols() + v - 1);
+    const int left = InvestGrid->FixedCols() + v - 1;
+    const int current = InvestGrid->LeftCol();
+    if (left == current) return;
+    // The picture slides sideways by the width of the column now at the left before it changes.
+    ScrollGridCols(InvestGrid, nullptr, kColSlideSteps, left > current, InvestGrid->ColWidths(current),
+                   kColSlidePauseMs);
+    InvestGrid->SetLeftCol(left);
   });
   connect(InvestVBar, &QScrollBar::valueChanged, this, [this](int v) { InvestGrid->SetTopRow(std::max(1, v)); });
 

@@ -129,7 +129,7 @@ void ScrollGridRows(TDrawGrid* Grid, TDrawGrid* GridS, int ARow, bool Down, int 
   }
 }
 
-void ScrollGridCols(TDrawGrid* Grid, TDrawGrid* Grid2, int Steps, bool ToLeft, int Distance) {
+void ScrollGridCols(TDrawGrid* Grid, TDrawGrid* Grid2, int Steps, bool ToLeft, int Distance, int PauseMs) {
   if (!nk::GridSlides().On || g_sliding || !Showing(Grid) || Steps <= 0) return;
   const int step = Distance / Steps;
   const int left = LeftColEdge(Grid);
@@ -138,6 +138,6 @@ void ScrollGridCols(TDrawGrid* Grid, TDrawGrid* Grid2, int Steps, bool ToLeft, i
   for (int i = 0; i < Steps; ++i) {
     for (const QPointer<TSlideCover>& c : slide.Covers())
       c->Scroll(QRect(left, 0, c->width() - left, c->height()), ToLeft ? -step : step, 0);
-    if (!slide.Step(nk::kColSlidePause)) return;
+    if (!slide.Step(PauseMs)) return;
   }
 }

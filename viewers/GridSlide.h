@@ -53,8 +53,9 @@ class TGridSlideHold {
 void ScrollGridRows(TDrawGrid* Grid, TDrawGrid* GridS, int ARow, bool Down, int Steps);
 
 // Slides the columns of Grid and Grid2 (may be null) from the left edge of Grid's left column to
-// the right edge by Distance pixels, Distance div Steps a step, kColSlidePause apart; ToLeft
+// the right edge by Distance pixels, Distance div Steps a step, PauseMs apart; ToLeft
 // moves them left. The strip left behind keeps its pixels until the grid shows its new columns.
 // Nothing happens when the left column is not shown or its left edge plus Distance reaches the
 // grid's width.
-void ScrollGridCols(TDrawGrid* Grid, TDrawGrid* Grid2, int Steps, bool ToLeft, int Distance);
+void ScrollGridCols(TDrawGrid* Grid, TDrawGrid* Grid2, int Steps, bool ToLeft, int Distance,
+                    int PauseMs = nk::kColSlidePause);

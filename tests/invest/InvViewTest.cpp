@@ -3,6 +3,10 @@
 #include "tests/invest/InvViewFixture.h"
 
 #include "common/UserInput.h"
+#include "tests/viewers/SlidePictures.h"
+#include "viewers/GridSlide.h"
+
+#include <QElapsedTimer>
 
 namespace nktest {
 namespace {
@@ -167,6 +171,41 @@ TEST_F(InvViewTest, TheHorizontalBarScrollsOnlyTheWidthTheColumnsLack) {
     }
     Save(QStringLiteral("inv_hbar_%1").arg(c.width));
   }
+}
+
+// A step of the horizontal bar slides the grid's picture left by the width of the column leaving,
+// a quarter of it each 10 ms, before the next column shows at the left.
+TEST_F(InvViewTest, TheHorizontalBarSlidesTheColumnsInFourSteps) {
+  struct SlideSettingsGuard {
+    ~SlideSettingsGuard() { nk::GridSlides() = {}; }
+  } guard;
+  window_->resize(760, 560);
+  frame_->setGeometry(0, 0, 760, 560);
+  frame_->FrameInit();
+  Run({[] {}});
+  TGridEs* grid = frame_->InvestGrid;
+  const int fixed = grid->FixedCols();
+  ASSERT_EQ(grid->LeftCol(), fixed);
+  ASSERT_TRUE(frame_->InvestHBar->isEnabled());
+  const int x0 = grid->CellRect(fixed, 0).Left;
+  const int step = grid->ColWidths(fixed) / 4;
+  const QImage before = Picture(grid);
+  std::vector<QImage> frames;
+  QElapsedTimer clock;
+  nk::GridSlides().OnStep = [&] { frames.push_back(Picture(grid)); };
+  QScrollBar* bar = frame_->InvestHBar;
+  clock.start();
+  Run({[&] { UserClick(bar, QPoint(bar->width() - 4, bar->height() / 2)); }});
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_GE(clock.elapsed(), 40);
+  for (int k = 0; k < 4; ++k) {
+    const int moved = step * (k + 1);
+    const int w = before.width() - x0 - moved;
+    EXPECT_TRUE(SamePixels(frames[k].copy(x0, 0, w, before.height()), before.copy(x0 + moved, 0, w, before.height())))
+        << "step " << k + 1;
+  }
+  EXPECT_EQ(grid->LeftCol(), fixed + 1);
+  EXPECT_EQ(bar->value(), 2);
 }
 
 // Values keep two pixels clear of the line at their cell's right edge: the "%" of a ROI too.
