@@ -390,10 +390,12 @@ void TTradingForm::LoadTrade(const TTradeData& TradeData) {
 void TTradingForm::ApplyState(TEditEs* edit, QToolButton* btn, FieldState state) {
   const bool visible = state != FieldState::Hidden;
   const bool enabled = state == FieldState::Enabled && !FReadOnlyTrade;
+  const bool reachable = (state == FieldState::Enabled || state == FieldState::ReadOnly) && !FReadOnlyTrade;
   edit->setVisible(visible);
-  edit->setEnabled(state == FieldState::Enabled || state == FieldState::ReadOnly);
-  edit->setReadOnly(state == FieldState::ReadOnly || FReadOnlyTrade);
-  edit->setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
+  edit->setEnabled(reachable);
+  edit->setReadOnly(state == FieldState::ReadOnly);
+  // A computed amount is shown on grey but stays a tab stop (the position types take it out).
+  edit->setFocusPolicy(reachable ? Qt::StrongFocus : Qt::NoFocus);
   nk::SetFieldColor(edit, enabled);
   if (state == FieldState::Disabled) edit->clear();
   if (btn != nullptr) {
@@ -512,7 +514,7 @@ void TTradingForm::Layout() {
       b->setEnabled(false);
     for (TEditEs* e : {DateEdit, BrandEdit, TradeEdit, AccEdit, ExAccEdit, CountEdit, BRateEdit, BValueEdit, IValueEdit,
                        Cost1Edit, Cost2Edit, Cost3Edit, NotesEdit, GroupEdit})
-      e->setReadOnly(true);
+      e->setEnabled(false);
   }
 }
 

@@ -208,6 +208,34 @@ TEST_F(TradingTest, OneOpenPositionIsPreselectedAndItsQuantityIsTheLimit) {
   EXPECT_EQ(builds, QStringList{"2100/01/01 510001"}) << "closings see every trade";
 }
 
+// The computed amount of a purchase, sale or margin sell is read-only on grey yet a tab stop; that
+// of a buy-back or sell-back is skipped by Tab.
+TEST_F(TradingTest, TabReachesTheComputedAmountExceptForClosings) {
+  positions = {"2024/04/01:  300株(単価:1,000) 信用売り\t000000050000\t55\t500\t1000\t-500000\t200"};
+  held = 100;
+  const struct {
+    TTRType type;
+    bool amountReached;
+  } cases[] = {{ttBuy, true}, {ttSell, true}, {ttCreSell, true}, {ttBuyBack, false}, {ttSellBack, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    nktest::ScopedMessageResponder answers;
+    bool reached = false;
+    bool amountReadOnly = false;
+    WhenShown<TTradingForm>([&](TTradingForm& f) {
+      amountReadOnly = f.BValueEdit->isReadOnly() && f.BValueEdit->isEnabled();
+      TypeText(f.BRateEdit, "900");
+      QTest::keyClick(f.BRateEdit, Qt::Key_Tab);
+      reached = QApplication::focusWidget() == f.BValueEdit;
+      Click(f.CancelBtn);
+    });
+    TTradeData d = NewTrade(c.type, "10001");
+    ExecuteTrading("000000000000", d);
+    EXPECT_TRUE(amountReadOnly);
+    EXPECT_EQ(reached, c.amountReached);
+  }
+}
+
 TEST_F(TradingTest, TradesBeforeTheStartDateOfEitherAccountAreConfirmed) {
   nktest::ScopedMessageResponder answers(mrCancel);
   WhenShown<TTradingForm>([&](TTradingForm& f) {
@@ -286,8 +314,10 @@ TEST_F(TradingTest, MarginSellWithBuyBacksOpensReadOnly) {
     EXPECT_EQ(f.TitleLabel1->text(), "買戻しデータを登録した信用売りのデータは変更できません。");
     EXPECT_EQ(f.TitleLabel2->text(), "変更したい場合は、買戻しデータを削除してから変更してください。");
     EXPECT_TRUE(f.ShortHelpBtn1->isVisible());
-    EXPECT_TRUE(f.CountEdit->isReadOnly());
-    EXPECT_FALSE(f.BrandBtn->isEnabled());
+    // Every input is disabled, not merely read-only.
+    for (QWidget* input : std::initializer_list<QWidget*>{f.DateEdit, f.CountEdit, f.BRateEdit, f.BValueEdit, f.NotesEdit,
+                                                          f.GroupEdit, f.BrandBtn, f.CountBtn})
+      EXPECT_FALSE(input->isEnabled());
     Click(f.DeleteBtn);
   });
   TTradeData d;
