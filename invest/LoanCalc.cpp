@@ -246,6 +246,8 @@ QString CheckLoanPayValue(const TLoanTerms& t, bool Bonus) {
   if (t.LoanType != 0 || t.LoanValue <= Currency() || t.PayCount <= 0) return QString();
   const Currency periodInterest = CalcLoanInterest(Bonus ? 6 : 1, t.Decimal, 1, t.PayRate, t.LoanValue);
   if (t.PayValue > periodInterest) return QString();
+  // Without interest an installment of 0 is valid: the last payment repays the whole amount.
+  if (periodInterest == Currency() && t.PayValue == Currency()) return QString();
   return Bonus ? QStringLiteral(
                      "ボーナス月の利子支払額が返済額より大きくなるため計算できません。\r\r"
                      "ボーナス月の返済額を変更してください。")

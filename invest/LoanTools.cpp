@@ -611,9 +611,12 @@ void TLoanForm::ToolCommonEnd(int StartRow, const QString& Message, int CursorRo
   RecalcInterest(StartRow);
   LastCheckRow = FindLastCheckRow(0);
   New_PayCount = RecalcBalance(true);
-  // A change from the borrow date works out no installments: the current ones stay.
-  if (Tool.MonthPay > Currency()) New_MonthPayValue = Tool.MonthPay;
-  if (Tool.BonusPay > Currency()) New_BonusPayValue = Tool.BonusPay;
+  // A change from the borrow date (start row 0) works out no installments: the current ones
+  // stay. Otherwise the worked-out ones hold, 0 too once a prepayment has repaid everything.
+  if (Tool.StartRow > 0) {
+    New_MonthPayValue = Tool.MonthPay;
+    New_BonusPayValue = Tool.BonusPay;
+  }
   const int last = LastScheduleRow();
   if (last >= 2 && Amount(6, last) != Currency()) ShowInfoMessage(Message, ProgramTitle);
   TFileGrid* g = Grid();

@@ -359,22 +359,44 @@ TEST(LoanCalcTest, SchedulesOfManyLoansRepayExactlyTheirAmount) {
   }
 }
 
+// An installment not above one period's interest is refused, except 0 at 0 %: that loan is
+// repaid whole by its last payment.
 TEST(LoanCalcTest, InstallmentNotAboveOnePeriodsInterestIsRefused) {
-  LoanRow l;
-  l.total = "1000000";
-  l.count = "12";
-  l.rate = "12";
-  l.payDay = "10";
-  l.monthPay = "10000";
-  const TLoanTerms t = ReadLoanTermsDec(false, l.Text(), 0, false);
-  EXPECT_EQ(CheckLoanPayValue(t, false),
-            "利子支払額が毎月の返済額より大きくなるため計算できません。\r\r毎月の返済額を変更してください。");
-  l.monthPay = "10001";
-  EXPECT_EQ(CheckLoanPayValue(ReadLoanTermsDec(false, l.Text(), 0, false), false), "");
+  const struct {
+    const char* rate;
+    const char* monthPay;
+    bool refused;
+  } cases[] = {{"12", "10000", true}, {"12", "10001", false}, {"12", "0", true}, {"0", "0", false}, {"0", "1", false}};
+  for (const auto& c : cases) {
+    LoanRow l;
+    l.total = "1000000";
+    l.count = "12";
+    l.rate = c.rate;
+    l.payDay = "10";
+    l.monthPay = c.monthPay;
+    EXPECT_EQ(CheckLoanPayValue(ReadLoanTermsDec(false, l.Text(), 0, false), false),
+              c.refused ? "利子支払額が毎月の返済額より大きくなるため計算できません。\r\r毎月の返済額を変更してください。" : "")
+        << c.rate << " % " << c.monthPay;
+  }
 }
 
 // The work table through the data module.
 class LoanCalcTableTest : public LoanFixture {};
+
+TEST_F(LoanCalcTableTest, EqualPaymentAtNoInterestWithoutAnInstallmentIsRepaidByTheLastPayment) {
+  ScopedMessageResponder responder;
+  LoanRow l;
+  l.total = "1000000";
+  l.count = "12";
+  l.rate = "0";
+  l.payDay = "10";
+  l.monthPay = "0";
+  EXPECT_EQ(CalcPayValue(12, 0, 0, Currency::FromInt(1000000), 0, 0), Currency());
+  ASSERT_TRUE(CalcLoanSchedule(false, l.Text(), "JP"));
+  EXPECT_TRUE(responder.Texts().isEmpty());
+  ASSERT_EQ(CalcRows().size(), 1);
+  EXPECT_TRUE(CalcRows()[0].endsWith("0 1000000 0")) << CalcRows()[0].toStdString();
+}
 
 TEST_F(LoanCalcTableTest, CalcLoanScheduleFillsTheWorkTableOrRefusesWithoutWriting) {
   ScopedMessageResponder responder;

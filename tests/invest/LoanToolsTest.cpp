@@ -81,15 +81,22 @@ class LoanToolsTest : public LoanFixture {
   }
 };
 
+// The installment left in force: kept by the first and third methods (equal principal keeps its
+// installment there), worked out as 0 by the second, which keeps the count of nothing left.
 TEST_F(LoanToolsTest, PrepaymentOfEverythingEndsTheSchedule) {
   ScopedMessageResponder responder;
-  for (int item : {0, 1}) {
+  const struct {
+    int item;
+    int installment;
+  } cases[] = {{0, 200000}, {1, 0}, {2, 200000}};
+  for (const auto& c : cases) {
     Run(EqualPrincipal("0"), [&](TLoanForm& f) {
-      Prepay(f, "2020/03/27", "1400000", "", item);
-      EXPECT_EQ(Column(f, 1), "2020/01/27 2020/02/27 2020/03/27") << item;
+      Prepay(f, "2020/03/27", "1400000", "", c.item);
+      EXPECT_EQ(Column(f, 1), "2020/01/27 2020/02/27 2020/03/27") << c.item;
       EXPECT_EQ(Column(f, 3), "200000 200000 1400000");
       EXPECT_EQ(Column(f, 6), "1600000 1400000 0");
       EXPECT_TRUE(f.LoanModified);
+      EXPECT_EQ(f.New_MonthPayValue, Currency::FromInt(c.installment)) << c.item;
     });
   }
   EXPECT_TRUE(responder.Texts().isEmpty());
