@@ -289,6 +289,8 @@ void TRateForm::reject() { done(mrCancel); }
 void TRateForm::done(int r) {
   if (FClosing) return;
   CommitEdit();
+  // Rows typed before a currency or brand is chosen belong to no key: stored, they would become
+  // entries of no currency or brand, so OK then stores nothing.
   const bool haveKey = RateType == rtMType ? !IsBaseMType(S_Key) : !IsZeroText(S_Key);
   if (CalledForm == u"Account") {
     if (r != mrCancel) {

@@ -200,7 +200,9 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
     QString question;
     if (line.date == 0)
       question = QStringLiteral("日付") + ask;
-    else if (!(line.value > 0))  // zero, unreadable, negative or out of range: never a rate or price
+    // Zero, unreadable or out of range: no value. A negative value is asked about too, not taken:
+    // as a rate or price it would turn every converted or valued amount to the other sign.
+    else if (!(line.value > 0))
       question = ValueTitle(RateType) + ask;
     if (question.isEmpty()) {
       AppendRow(FormatDateText(line.date), line.text);
