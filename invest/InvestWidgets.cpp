@@ -4,7 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QPainter>
+#include <QApplication>
+#include <QWheelEvent>
 
+#include "controls/EditGrid.h"
+#include "controls/FileGrid.h"
 #include "platform/EnterKey.h"
 
 namespace nk {
@@ -78,6 +82,16 @@ void MakeBottomButtons(QWidget* dialog, int above, const QString& okCaption, QPu
   ok->setGeometry(dialog->width() - 196, by, 88, 26);
   cancel->setGeometry(dialog->width() - 100, by, 88, 26);
   for (QPushButton* b : {help, ok, cancel}) nk::PressOnEnter(b);
+}
+
+bool WheelToGridFrame(QWidget* dialog, TEditGridFrame* frame, QWheelEvent* event) {
+  if (frame == nullptr || frame->Grid == nullptr) return false;
+  QWidget* focus = QApplication::focusWidget();
+  if (focus != nullptr && focus != dialog && focus != frame && !frame->isAncestorOf(focus)) return false;
+  QWheelEvent toGrid(QPointF(1, 1), event->globalPosition(), event->pixelDelta(), event->angleDelta(), event->buttons(),
+                     event->modifiers(), event->phase(), event->inverted());
+  QCoreApplication::sendEvent(frame->Grid->viewport(), &toGrid);  // the grid reads wheels on its viewport
+  return true;
 }
 
 }  // namespace nk

@@ -5,7 +5,9 @@
 
 class QLabel;
 class QPushButton;
+class QWheelEvent;
 class QWidget;
+class TEditGridFrame;
 
 #include "controls/FieldButtons.h"
 
@@ -25,5 +27,10 @@ QLabel* MakeHeaderBand(QWidget* dialog);
 // left, okCaption and "キャンセル" at the right; none of them a default button.
 void MakeBottomButtons(QWidget* dialog, int above, const QString& okCaption, QPushButton*& help, QPushButton*& ok,
                        QPushButton*& cancel);
+
+// The wheel turned over a dialog whose focus is on the dialog itself, the grid frame, its grid or
+// its editor scrolls the grid one row a notch, as the wheel over the grid does: the dialog's
+// wheel follows the focus, not the pointer. Returns whether the wheel was taken.
+bool WheelToGridFrame(QWidget* dialog, TEditGridFrame* frame, QWheelEvent* event);
 
 }  // namespace nk

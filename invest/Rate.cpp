@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "controls/CompoEsCal.h"
 #include "controls/CompoEsCalc.h"
@@ -125,6 +126,11 @@ TRateForm::TRateForm(QWidget* AOwner) : QDialog(AOwner) {
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
   connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
+}
+
+void TRateForm::wheelEvent(QWheelEvent* event) {
+  if (nk::WheelToGridFrame(this, RateFrame, event)) event->accept();
+  else QDialog::wheelEvent(event);
 }
 
 void TRateForm::showEvent(QShowEvent* event) {

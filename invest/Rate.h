@@ -70,6 +70,7 @@ class TRateForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "controls/CompoEsCal.h"
 #include "controls/CompoEsCalc.h"
@@ -165,6 +166,11 @@ TRateUpdateForm::TRateUpdateForm(QWidget* AOwner) : QDialog(AOwner) {
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
   connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
+}
+
+void TRateUpdateForm::wheelEvent(QWheelEvent* event) {
+  if (nk::WheelToGridFrame(this, RateFrame, event)) event->accept();
+  else QDialog::wheelEvent(event);
 }
 
 void TRateUpdateForm::showEvent(QShowEvent* event) {

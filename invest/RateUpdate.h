@@ -74,6 +74,7 @@ class TRateUpdateForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void RateGridShow();

@@ -13,6 +13,7 @@
 #include "data/Journal.h"
 #include "invest/RateUpdate.h"
 #include "store/Funcs.h"
+#include "tests/common/UserInput.h"
 #include "tests/invest/InvestDialogFixture.h"
 
 namespace {
@@ -229,6 +230,36 @@ TEST_F(RateUpdateTest, TheKindSwitchStoresFirstAndHiddenBrandsAreRefused) {
   EXPECT_EQ(comboIndex, 0);
   EXPECT_EQ(name, "米ドル");
   EXPECT_EQ(answers.Texts().size(), 2);
+}
+
+// The wheel over the dialog follows the focus: while the grid has it, a notch scrolls the grid one
+// row wherever the pointer is; while the date field has it, the grid stays.
+TEST_F(RateUpdateTest, TheWheelOverTheDialogScrollsTheGridThatHasTheFocus) {
+  nktest::ScopedMessageResponder answers;
+  for (int i = 0; i < 20; ++i)
+    MTypeList->Add(QStringLiteral("C%1\t通貨%1\tC%1\t2\tC%1").arg(QString::number(i, 36).toUpper()));
+  const struct {
+    bool gridFocused;
+    int rowsMoved;
+  } cases[] = {{true, 1}, {false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gridFocused);
+    int before = -1, after = -1;
+    WhenShown<TRateUpdateForm>([&](TRateUpdateForm& f) {
+      if (c.gridFocused)
+        f.RateFrame->Grid->setFocus();
+      else
+        f.DateEdit->setFocus();
+      QCoreApplication::processEvents();
+      before = f.RateFrame->Grid->TopRow();
+      nktest::UserWheel(&f, -1, QPoint(300, 100));  // beside the step buttons
+      QCoreApplication::processEvents();
+      after = f.RateFrame->Grid->TopRow();
+      Click(f.CancelBtn);
+    });
+    ExecuteRateUpdate("Viewer", rtMType);
+    EXPECT_EQ(after - before, c.rowsMoved);
+  }
 }
 
 }  // namespace
