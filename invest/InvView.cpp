@@ -29,6 +29,7 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
+#include "viewers/DiaryGlyphs.h"
 #include "viewers/GridSlide.h"
 
 namespace nk {
@@ -113,6 +114,7 @@ void TInvViewFrame::BuildControls() {
   Label2 = new QLabel(QStringLiteral("このレポートについて"), this);
   Label2->adjustSize();
   HelpBtn = new TSpeedButtonEs(this);
+  // The help and close buttons keep captions: the installation ships no pictures for them.
   HelpBtn->SetSCaption(QStringLiteral("?"));
   HelpBtn->resize(22, 22);
   HelpBtn->OnClick = [this](QObject*) { HelpBtnClick(); };
@@ -129,7 +131,9 @@ void TInvViewFrame::BuildControls() {
     if (Key == Qt::Key_Down && !(Shift & (ssCtrl | ssShift))) HDateBtn->click();
   };
   HDateBtn = new TSpeedButtonEs(this);
-  HDateBtn->SetSCaption(QStringLiteral("▼"));
+  HDateBtn->setIcon(QIcon(nk::DiaryGlyph(QStringLiteral("Btn_EditCal.Bmp"))));
+  HDateBtn->setIconSize(nk::DiaryGlyph(QStringLiteral("Btn_EditCal.Bmp")).size());
+  HDateBtn->setAutoRaise(true);
   HDateBtn->resize(20, 22);
   HDateBtn->OnClick = [this](QObject*) {
     TCalEs* cal = CalendarPopup;
@@ -144,7 +148,9 @@ void TInvViewFrame::BuildControls() {
   };
   HDateEdit->OnDblClickEs = [this](QObject*) { HDateBtn->click(); };
   ReportBtn = new TSpeedButtonEs(this);
-  ReportBtn->SetSCaption(QStringLiteral("印刷"));
+  ReportBtn->setIcon(QIcon(nk::DiaryGlyph(QStringLiteral("Btn_Report.Bmp"))));
+  ReportBtn->setIconSize(nk::DiaryGlyph(QStringLiteral("Btn_Report.Bmp")).size());
+  ReportBtn->setAutoRaise(true);
   ReportBtn->resize(48, 26);
   ReportBtn->OnClick = [this](QObject*) { ReportBtnClick(); };
   CloseBtn = new TSpeedButtonEs(this);

@@ -4,7 +4,9 @@
 
 #include "common/UserInput.h"
 #include "tests/viewers/SlidePictures.h"
+#include "viewers/DiaryGlyphs.h"
 #include "viewers/GridSlide.h"
+#include "common/Pixels.h"
 
 #include <QElapsedTimer>
 
@@ -206,6 +208,27 @@ TEST_F(InvViewTest, TheHorizontalBarSlidesTheColumnsInFourSteps) {
   }
   EXPECT_EQ(grid->LeftCol(), fixed + 1);
   EXPECT_EQ(bar->value(), 2);
+}
+
+// The calendar and report buttons show their pictures.
+TEST_F(InvViewTest, TheDateAndReportButtonsShowTheirPictures) {
+  frame_->FrameInit();
+  Run({[] {}});
+  const struct {
+    QWidget* button;
+    const char* picture;
+  } cases[] = {{frame_->HDateBtn, "Btn_EditCal.Bmp"}, {frame_->ReportBtn, "Btn_Report.Bmp"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    const QImage shot = c.button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = nk::DiaryGlyph(QString::fromLatin1(c.picture)).toImage();
+    bool shown = false;
+    for (int y = 0; y + picture.height() <= shot.height() && !shown; ++y)
+      for (int x = 0; x + picture.width() <= shot.width() && !shown; ++x)
+        shown = ShowsPicture(shot, QPoint(x, y), picture);
+    EXPECT_TRUE(shown);
+  }
+  Save("inv_buttons");
 }
 
 // Values keep two pixels clear of the line at their cell's right edge: the "%" of a ROI too.
