@@ -594,7 +594,8 @@ void TInvViewFrame::InvestGridDrawCell(QObject*, int ACol, int ARow, const TRect
     cv->DrawText(GetTabField(row, 2), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     if (row[0] != u'.') {
       QChar mark = row[0];
-      if (GridDownCell && FDownRow == ARow) mark = mark == u'+' ? u'*' : u'/';
+      // Drawn pressed only while the button is held left of the indent, where a release toggles.
+      if (GridDownCell && FDownRow == ARow && FDownX - r.Left < indent) mark = mark == u'+' ? u'*' : u'/';
       DrawTreeMark(*cv, r.Left + indent, (r.Top + r.Bottom) / 2, mark, SchemeColors.SchemeColor2, clGray);
     }
   } else if (ACol <= 3) {
@@ -641,6 +642,7 @@ void TInvViewFrame::GridMouseDown(TMouseButton Button, TShiftState, int X, int Y
     GridDownCell = true;
     FDownCol = col;
     FDownRow = row;
+    FDownX = X;
     FDownLevel = text.size() > 1 ? text[1] : QChar();
     InvestGrid->InvalidateCell(col, row);
   }

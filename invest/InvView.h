@@ -187,6 +187,7 @@ class TInvViewFrame : public QFrame {
   bool FReshowFresh = false;  // FrameReshow has just rebuilt for InvestDate
   int FDownCol = -1, FDownRow = -1;
   QChar FDownLevel;
+  int FDownX = -1;  // pointer x of that press
   bool FEditorQueued = false;  // a placement of the editor waits for the event loop
   bool FEditExiting = false;   // GridEditExit is running (a message box may move the focus)
 };

@@ -210,6 +210,31 @@ TEST_F(InvViewTest, TheHorizontalBarSlidesTheColumnsInFourSteps) {
   EXPECT_EQ(bar->value(), 2);
 }
 
+// A press on a group row's name draws its tree mark pressed only left of the text indent, where
+// the release opens or closes the group; a press on the name leaves the mark as it is.
+TEST_F(InvViewTest, TheTreeMarkIsDrawnPressedOnlyLeftOfTheIndent) {
+  frame_->FrameInit();
+  Run({[] {}});
+  ASSERT_EQ(Names().value(1), "+2 トヨタ自動車");
+  const struct {
+    int dx;
+    bool pressedLook;
+  } cases[] = {{60, false}, {20, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dx);
+    const QRect cell = frame_->InvestGrid->CellRect(0, 2).ToQRect();
+    const QImage before = GridView()->grab(cell).toImage();
+    QImage held;
+    Run({[&] { UserPress(GridView(), CellPoint(0, 2, c.dx)); },
+         [&] {
+           held = GridView()->grab(cell).toImage();
+           UserRelease(GridView(), CellPoint(0, 2, c.dx));
+         }});
+    EXPECT_EQ(held != before, c.pressedLook);
+  }
+  EXPECT_EQ(Names().value(1), "-2 トヨタ自動車") << "the release left of the indent opened it";
+}
+
 // The calendar and report buttons show their pictures.
 TEST_F(InvViewTest, TheDateAndReportButtonsShowTheirPictures) {
   frame_->FrameInit();
