@@ -1,6 +1,7 @@
 #pragma once
-// The marks of the investment dialogs' headers; the field buttons, field colours and labels they
-// share with the other dialogs live in controls/FieldButtons.h.
+// The marks of the investment dialogs' headers and the wheel of their grid dialogs; the field
+// buttons, field colours and labels they share with the other dialogs live in
+// controls/FieldButtons.h.
 #include <QPixmap>
 
 class QLabel;
