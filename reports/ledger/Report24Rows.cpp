@@ -49,7 +49,8 @@ std::vector<TReport24Row> GroupBody(const QStringList& Keys, const TStringListEs
 }  // namespace
 
 bool ShowsCarryRow(const QString& KeyLine, bool SalesOnly) {
-  return !SalesOnly && ParseFloat(GetTabField(KeyLine, 3)) != 0;
+  // The carried quantity read as a whole number: a carried quantity below 1 counts as none.
+  return !SalesOnly && ParseInt(GetTabField(KeyLine, 3)) != 0;
 }
 
 std::vector<TReport24Row> Report24GroupRows(const QStringList& Keys, const TStringListEs& List, int Index,

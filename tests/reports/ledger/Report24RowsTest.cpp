@@ -117,19 +117,16 @@ TEST_F(Report24RowsTest, PagesAndRowsByOption) {
     int lpp;
     QStringList pages;
   } cases[] = {
-      {"a page per brand: carried row, trades of the period, total; the half unit shows its carry",
+      {"a page per brand: carried row, trades of the period, total; half a unit carried counts as none",
        true, false, 30,
-       {"0;0;5=SYS1:110001 03/02 03/05 03/09 TOT0:110001", "1;0;3=03/03 03/04 TOT0:220001",
-        "2;0;2=SYS1:330001 TOT0:330001"}},
+       {"0;0;5=SYS1:110001 03/02 03/05 03/09 TOT0:110001", "1;0;3=03/03 03/04 TOT0:220001"}},
       {"a long group continues with its carried row only on its first page", true, false, 3,
-       {"0;0;5=SYS1:110001 03/02 03/05", "0;3;2=03/09 TOT0:110001", "1;0;3=03/03 03/04 TOT0:220001",
-        "2;0;2=SYS1:330001 TOT0:330001"}},
+       {"0;0;5=SYS1:110001 03/02 03/05", "0;3;2=03/09 TOT0:110001", "1;0;3=03/03 03/04 TOT0:220001"}},
       {"groups follow each other with a heading and a blank row between them", false, false, 30,
-       {"0;0;7=SYS0:110001 SYS1:110001 03/02 03/05 03/09 TOT0:110001 - SYS0:220001 03/03 03/04 TOT0:220001 - "
-        "SYS0:330001 SYS1:330001 TOT0:330001"}},
+       {"0;0;7=SYS0:110001 SYS1:110001 03/02 03/05 03/09 TOT0:110001 - SYS0:220001 03/03 03/04 TOT0:220001"}},
       {"a group that does not fit begins where the page breaks", false, false, 8,
        {"0;0;7=SYS0:110001 SYS1:110001 03/02 03/05 03/09 TOT0:110001 - SYS0:220001",
-        "1;1;4=03/03 03/04 TOT0:220001 - SYS0:330001 SYS1:330001 TOT0:330001"}},
+        "1;1;3=03/03 03/04 TOT0:220001"}},
       {"sales only: no carried rows, only sales, groups without a sale have no page", true, true, 30,
        {"0;0;2=03/05 TOT0:110001"}},
       {"sales only without a page per brand: no blank row after the last group shown", false, true, 30,
