@@ -138,6 +138,37 @@ TEST_F(Report24RowsTest, PagesAndRowsByOption) {
   }
 }
 
+// Groups following each other over page heights from one row to roomy, with and without sales
+// only: every row once in order, and a blank row only after a group's total, never first on a page
+// (a group ending at a page's bottom leaves it out).
+TEST_F(Report24RowsTest, EveryRowOnceAndNoPageStartsWithABlankRow) {
+  for (const bool salesOnly : {false, true}) {
+    const TReport24Options roomy = Options(false, salesOnly, 100);
+    QStringList want;
+    for (const TReport24Row& r : MakeReport24Page(keys_, list_, MakeGroupPageList(keys_, list_, roomy).value(0), roomy))
+      if (!r.Kind.isEmpty()) want << r.Kind + r.Key + r.Line;
+    for (int lpp = 1; lpp <= 14; ++lpp) {
+      SCOPED_TRACE(testing::Message() << "rows " << lpp << " sales only " << salesOnly);
+      const TReport24Options o = Options(false, salesOnly, lpp);
+      QStringList got;
+      for (const QString& entry : MakeGroupPageList(keys_, list_, o)) {
+        const std::vector<TReport24Row> page = MakeReport24Page(keys_, list_, entry, o);
+        ASSERT_FALSE(page.empty()) << entry.toStdString();
+        EXPECT_LE(static_cast<int>(page.size()), lpp);
+        EXPECT_FALSE(page.front().Kind.isEmpty()) << "a blank row starts page " << entry.toStdString();
+        for (size_t r = 0; r < page.size(); ++r) {
+          if (page[r].Kind.isEmpty()) {
+            EXPECT_EQ(page[r - 1].Kind, kBrandTotalRow);
+            continue;
+          }
+          got << page[r].Kind + page[r].Key + page[r].Line;
+        }
+      }
+      EXPECT_EQ(got, want);
+    }
+  }
+}
+
 TEST_F(Report24RowsTest, CellsShowTheTradeAndTheSaleGainInTheBrandsDecimals) {
   const TReport24Options o = Options(true, false);
   const std::vector<TReport24Row> rows = MakeReport24Page(keys_, list_, QStringLiteral("0;0;5"), o);
