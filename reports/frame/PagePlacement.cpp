@@ -168,7 +168,10 @@ void MakePageList(const QStringList& Keys, QStringList& PageList, int LinePerPag
     int rows = ParseInt(GetTabField(line, 4));
     if (PageBreak) --rows;
     if (rows <= 0) continue;
-    if (!PageBreak && i != Keys.size() - 1) ++rows;
+    // A separator never starts a page: a line whose own rows end at a page's bottom has none,
+    // the page break parts it from the next line.
+    const bool endsAtBottom = LinePerPage > 0 && (used + rows) % LinePerPage == 0;
+    if (!PageBreak && i != Keys.size() - 1 && !endsAtBottom) ++rows;
     // A page of no rows can never take a line: such a list is one page per line at most.
     while (LinePerPage > 0 && used + rows > LinePerPage) {
       PageList << QStringLiteral("%1;%2;%3").arg(i).arg(LinePerPage - used).arg(used + rows - LinePerPage);

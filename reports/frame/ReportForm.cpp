@@ -383,6 +383,7 @@ void TReportForm::ApplyLayout() {
   const int titleTop = std::min(kReportTitleTop, HeaderPanel->height() - 3 - TitlePanel->height());
   TitlePanel->setGeometry(0, HeaderPanel->y() + titleTop, pageW - 1, TitlePanel->height());
   TitlePaintBox->setGeometry(TitlePanel->rect());
+  // The rule under the header spans the band, whatever the columns' widths.
   HeaderBottomLabel->setGeometry(0, HeaderPanel->height() - 3, headerW, 3);
 
   ReportTitleLabel->SetCaption(Request.Title);
@@ -407,9 +408,6 @@ void TReportForm::ApplyLayout() {
                             DetailPanel->height());
     for (int c = 0; c < DetailGrid->ColCount() && c + 2 < SplitCount; ++c)
       DetailGrid->SetColWidths(c, SplitPosition[c + 2] - SplitPosition[c + 1]);
-    // The header's rule runs over the columns: narrowed, they take it along.
-    const int columnsEnd = SplitPosition[SplitCount - 2] - SplitPosition[0];
-    HeaderBottomLabel->setGeometry(0, HeaderPanel->height() - 3, std::clamp(columnsEnd, 0, headerW), 3);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "controls/CompoEsControls.h"
 #include "platform/Fonts.h"
 #include "print/EditLabel.h"
+#include "print/PageDrawFailure.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
 #include "reports/frame/PagePlacement.h"
@@ -195,13 +196,8 @@ bool TPrnForm::RecordPage(TPreviewForm& Preview, int Page) {
   const int keep = FWindow.PageIndex;
   FWindow.PageIndex = Page - 1;
   TCanvas& canvas = Preview.BeginDoc();
-  // A page whose drawing fails is still saved, so the pages keep their numbers.
-  bool drawn = true;
-  try {
-    RenderPage(canvas, Page - 1);
-  } catch (...) {
-    drawn = false;
-  }
+  // A page whose drawing fails is still saved, so the pages keep their numbers; the user is told.
+  const bool drawn = nk::DrawPageOrTell(Page, [&] { RenderPage(canvas, Page - 1); });
   FWindow.PageIndex = keep;
   return Preview.EndDoc(Page) && drawn;
 }

@@ -43,7 +43,7 @@ class TReportPrintLayout {
   virtual void Prepare(TPreviewForm& Preview) = 0;
   // Renders page Page (1-based) of the window into Preview; the window's PageIndex is back as it
   // was afterwards. False when the page could not be saved (the preview has told the user) or
-  // its drawing failed; such a page is still saved.
+  // its drawing failed (the user is told); such a page is still saved.
   virtual bool RecordPage(TPreviewForm& Preview, int Page) = 0;
   // Prepare, then every page in order, stopping at the first that fails (false then; the
   // preview's page count is the pages written).

@@ -68,12 +68,14 @@ std::vector<TAccRow> MakeAccPageRows(const QStringList& List, int First, bool Am
   const QChar pageClass = LineChar(List[First], 2);
   int used = 0;
   for (int i = First; i < List.size();) {
-    if (used + kAccRowHeight * RowsWithOwnLine(List, i) > DetailHeight) break;
     const QString& line = List[i];
+    // Hidden lines are passed over before the fit test, as the page list does: a hidden account
+    // with its own-currency line at a page's end must not end the page early.
     if (!AccLineShown(List, i, AmountsOnly)) {
       ++i;
       continue;
     }
+    if (used + kAccRowHeight * RowsWithOwnLine(List, i) > DetailHeight) break;
     const QChar cls = LineChar(line, 2);
     if (cls != pageClass && cls != u'9') break;
     TAccRow r;

@@ -63,7 +63,7 @@ std::vector<TDetailRow> ReadDetailPage(TReportTable2& Table, const QStringList& 
       continue;
     }
     Table.Find(code);
-    const int skipped = skip;
+    const size_t placedBefore = rows.size();
     while (skip > 0 && OnKey(Table, code)) {
       const bool heading = Table.ActNo() == kHeadingPageRows;
       StepPast(Table, code, Rule.MergeTotal && !heading, nullptr);
@@ -85,13 +85,13 @@ std::vector<TDetailRow> ReadDetailPage(TReportTable2& Table, const QStringList& 
       if (actNo != kHeadingPageRows) ++k;
     }
     if (Rule.PageBreak) break;
-    // The separator closes a key whose rows all stood on this page or before it, unless it is
-    // the last key line: where MakePageList counted it. (Asking whether the table holds rows
-    // after this key instead would drop it after the key with the greatest code, which need not
-    // be the last of the request, and every later page would then repeat a row.) It opens the
-    // next page when this one is full; that page's entry skips every row of the key.
+    // The separator closes a key whose last rows stood on this page, unless it is the last key
+    // line: where MakePageList counted it. (Asking whether the table holds rows after this key
+    // instead would drop it after the key with the greatest code, which need not be the last of
+    // the request, and every later page would then repeat a row.) A key that filled the page
+    // gets none: a separator never starts a page.
     const bool keyDone = !OnKey(Table, code);
-    if (keyDone && i + 1 < Keys.size() && rows.size() < limit && (k > 0 || skipped > 0)) {
+    if (keyDone && i + 1 < Keys.size() && rows.size() < limit && rows.size() > placedBefore) {
       TDetailRow separator;
       separator.Separator = true;
       separator.KeyIndex = i;

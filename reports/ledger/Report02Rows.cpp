@@ -187,6 +187,7 @@ std::vector<TReport02Row> MakeReport02Page(TDataForm& Form, const Report02RowInd
     int position = skip > 0 ? skip + (PageBreak && Index.HasHeading(code) ? 1 : 0) : 0;
     if (skip > 0 && position == Index.TotalsPosition(code)) ++position;
     Index.Seek(t, code, position);
+    const int placedBefore = int(rows.size());
     int count = 0;
     while (!t.Eof() && int(rows.size()) < lines) {
       const QString key = t.Key();
@@ -212,9 +213,12 @@ std::vector<TReport02Row> MakeReport02Page(TDataForm& Form, const Report02RowInd
     }
     if (PageBreak) break;
     const bool ended = t.Eof() || !t.Key().startsWith(code);
-    // The blank row after an account: on this page, or, when the account's last row filled the
-    // page before, first on this one.
-    if (ended && !t.Eof() && (count > 0 || skip > 0) && int(rows.size()) < lines) rows.push_back(TReport02Row());
+    // The blank row after an account whose last rows stood on this page, unless it is the last
+    // key line: where MakePageList counted it (the table may end with another account when the
+    // tree lists them out of code order). An account that filled the page gets none: a blank
+    // row never starts a page.
+    if (ended && k + 1 < KeyLines.size() && int(rows.size()) > placedBefore && int(rows.size()) < lines)
+      rows.push_back(TReport02Row());
   }
   return rows;
 }

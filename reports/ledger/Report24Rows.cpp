@@ -49,7 +49,8 @@ std::vector<TReport24Row> GroupBody(const QStringList& Keys, const TStringListEs
 }  // namespace
 
 bool ShowsCarryRow(const QString& KeyLine, bool SalesOnly) {
-  return !SalesOnly && ParseFloat(GetTabField(KeyLine, 3)) != 0;
+  // The carried quantity read as a whole number: a carried quantity below 1 counts as none.
+  return !SalesOnly && ParseInt(GetTabField(KeyLine, 3)) != 0;
 }
 
 std::vector<TReport24Row> Report24GroupRows(const QStringList& Keys, const TStringListEs& List, int Index,
@@ -72,9 +73,12 @@ QStringList MakeGroupPageList(const QStringList& Keys, const TStringListEs& List
   const int lpp = std::max(1, Options.LinePerPage);
   int used = lpp;
   for (int i = 0; i < Keys.size(); ++i) {
-    const int n = static_cast<int>(Report24GroupRows(Keys, List, i, Options).size());
+    const std::vector<TReport24Row> rows = Report24GroupRows(Keys, List, i, Options);
+    int n = static_cast<int>(rows.size());
     if (n == 0) continue;
     if (Options.PageBreak) used = lpp;
+    // A blank row never starts a page: a group whose own rows end at a page's bottom has none.
+    if (rows.back().Kind.isEmpty() && (used + n - 1) % lpp == 0) --n;
     int start = used;
     while (start + n > lpp) {
       pages << JoinSemicolonFields(QString::number(i), QString::number(lpp - start), QString::number(start + n - lpp));

@@ -117,7 +117,8 @@ void TReport30Form::DrawHeader(const QWidget* PaintBox, TCanvas& C, const QWidge
         Text(C, t.value(1), TRect(x1, top, x2, top + ChrHeight), DT_CENTER | kLine, Control);
         if (label || GetMonthName(d).mid(5, 2).toInt() == 1) {
           SetFont(C, GFontSize - 1, false, clBlack);
-          Text(C, GetYearName(d).mid(2) + QStringLiteral("年"), TRect(x1 + 2, 0, x2, ChrHeight), DT_LEFT | kLine,
+          // The year of the accounting month, as its month label (not the fiscal year).
+          Text(C, GetMonthName(d).mid(2, 2) + QStringLiteral("年"), TRect(x1 + 2, 0, x2, ChrHeight), DT_LEFT | kLine,
                Control);
         }
       } else if (unit == 4 || unit == 5) {
@@ -261,8 +262,10 @@ void TReport30Form::DrawValueCell(TCanvas& C, const TRect& R, const TViewRowRef&
         const bool bad = (side == u'6' && negative) || (side == u'7' && !negative && !text.isEmpty() && text != u"0");
         if (bad && RedIsMinus()) colour = MinusColor;
       } else if (kind == ttBudRatio) {
+        // By the row's own class: a calculation category is never red for its ratio.
+        const QChar cls = Ch(Row, 2);
         const double pct = text.toDouble();
-        if (((side == u'6' && pct < 100) || (side == u'7' && pct > 100)) && RedIsMinus() && !text.startsWith(u'#'))
+        if (((cls == u'6' && pct < 100) || (cls == u'7' && pct > 100)) && RedIsMinus() && !text.startsWith(u'#'))
           colour = MinusColor;
       } else if (negative) {
         colour = MinusColor;

@@ -33,7 +33,11 @@ QString Amount(Currency v) {
 // An amount with "0" for zero (FormatValue leaves zero empty).
 QString AmountOrZero(Currency v) { return v.IsZero() ? QStringLiteral("0") : Amount(v); }
 
-QString Ratio(long double x) { return FormatValueZero(QString(), 2, 2, x, QStringLiteral("f"), QString()); }
+// A ratio with 2 decimals: one that rounds to 0 is blank on screen and paper, "0.00" in the file.
+QString Ratio(long double x, bool ForFile) {
+  if (ForFile) return FormatValueZero(QString(), 2, 2, x, QStringLiteral("f"), QString());
+  return FormatValue(2, 2, QStringLiteral("f"), x, QString());
+}
 
 int MonthOfLabel(TDateTime d) { return GetMonthName(d).mid(5, 2).toInt(); }
 int AddMonths(int m, int n) { return (m - 1 + n) % 12 + 1; }
@@ -227,7 +231,7 @@ QString TMoneyViewTable::ValueText(bool IsCategory, int Index, int u, bool ForFi
       if (bud.IsZero()) return QString();
       const Currency total = Amounts.Cat(Index, DispUnit() == 2 ? n + 2 : n + 1);
       const long double r = RoundHalfUp(4, static_cast<long double>(total.raw) / bud.raw * 100.0L);
-      return Ratio(r);
+      return Ratio(r, ForFile);
     }
     case ttActRatio: {
       // The share of the row's top row (the nearest row at or above it of level '0' or '1').
@@ -236,7 +240,7 @@ QString TMoneyViewTable::ValueText(bool IsCategory, int Index, int u, bool ForFi
       const Currency whole = IsCategory ? Amounts.Cat(top, n + 1) : Amounts.Acc(top, n + 1);
       const Currency part = IsCategory ? Amounts.Cat(Index, n + 1) : Amounts.Acc(Index, n + 1);
       if (whole.IsZero()) return zeroShown ? QStringLiteral("0.00") : QString();
-      return Ratio(static_cast<long double>(part.raw) / whole.raw * 100.0L);
+      return Ratio(static_cast<long double>(part.raw) / whole.raw * 100.0L, ForFile);
     }
   }
   (void)row;

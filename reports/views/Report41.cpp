@@ -239,6 +239,8 @@ std::optional<QStringList> ReadListReportRows() {
   const QString path = nk::RepoDataPath();
   const std::optional<QStringList> lines = ReadRowsFileLines(path);
   if (!lines) {
+    // Told with a message of its own: an input/output failure here would otherwise end the
+    // window's opening without a word.
     MessageDlg(QStringLiteral("レポートのデータを読み込めませんでした。\r%1").arg(path), mtError, mbOK);
     return std::nullopt;
   }

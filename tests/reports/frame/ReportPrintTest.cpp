@@ -28,6 +28,7 @@
 #include "controls/CompoEsControls.h"
 #include "controls/ProgBar.h"
 #include "platform/DrawGrid.h"
+#include "platform/Exception.h"
 #include "platform/Fonts.h"
 #include "print/EditLabel.h"
 #include "print/PagePanels.h"
@@ -76,6 +77,7 @@ class TTestReport : public TReportForm {
   }
   void DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
                   const QWidget* Control) override {
+    if (Control != nullptr && rowsPage == failingPage) throw Exception(QStringLiteral("描画テストの失敗"));
     PCanvas.Font.Assign(Grid->font());
     PCanvas.Font.Color = clBlack;
     PCanvas.Brush.Style = bsClear;
@@ -85,6 +87,7 @@ class TTestReport : public TReportForm {
                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align, Control);
   }
   int rowsPage = -1;
+  int failingPage = -1;  // a page (0-based) whose drawing throws on paper
 };
 
 // Steps run one a tick from a polling timer, each once the preview shows (it runs its own loop
@@ -577,6 +580,40 @@ TEST_F(ReportPrintTest, APageThatCannotBeSavedStopsTheRendering) {
     EXPECT_EQ(PageFiles(), QStringList({"Repo0001.qpic"})) << preview;  // the folder is still in page 2's place
     ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'\n').toStdString();
     EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("印刷ページ 2 を保存できませんでした。")));
+  }
+}
+
+// A page whose drawing fails: printing prints nothing and the preview of a failing first page
+// never opens, and either way the user is told which page failed and why; the window stays on
+// the page it showed.
+TEST_F(ReportPrintTest, APageThatFailsToDrawIsToldToTheUser) {
+  struct Case {
+    bool preview;
+    int failingPage;
+  } cases[] = {{false, 0}, {false, 2}, {true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "preview " << c.preview << " failing page " << c.failingPage);
+    nktest::ScopedMessageResponder messages;
+    TTestReport form(request_, nullptr, 4);
+    form.failingPage = c.failingPage;
+    chosenFrom_ = 1;
+    chosenTo_ = 4;
+    QFile::remove(pdf_);
+    bool windowOpen = false;
+    int pageAfter = -1;
+    nktest::RunOnModal([&] { RunReportForm(form); },
+                       {[&](QWidget*) { nktest::UserClick(form.SpeedButton6); },
+                        [&](QWidget*) { nktest::UserClick(c.preview ? form.PreviewBtn : form.PrintBtn); },
+                        [&](QWidget*) {
+                          windowOpen = form.isVisible() && PreviewForm == nullptr;
+                          pageAfter = form.PageIndex;
+                          nktest::UserClick(form.CloseBtn);
+                        }});
+    EXPECT_TRUE(windowOpen);
+    EXPECT_EQ(pageAfter, 1);
+    EXPECT_FALSE(QFile::exists(pdf_));
+    ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(messages.Texts()[0], QStringLiteral("%1ページ目を描画できませんでした。\r描画テストの失敗").arg(c.failingPage + 1));
   }
 }
 

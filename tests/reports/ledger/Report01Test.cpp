@@ -59,6 +59,33 @@ TEST(AccountTotalsRules, RowsAndPages) {
   EXPECT_EQ(rows(2, true, 40), QStringLiteral(".2 M2"));
 }
 
+// Every shown line is on exactly one page, whatever the page height: hidden accounts (a dollar
+// account with no amount and its own-currency line among them) may fall at any page's end.
+TEST(AccountTotalsRules, EveryShownLineOnOnePage) {
+  const QStringList layouts[] = {
+      {L("-11H900000"), L(".21A000001"), L(".21A000002", "00000"), L("M21A000002", "00000"), L(".21A000003"),
+       L(".21A000004"), L("M21A000004"), L(".21A000005", "00000"), L(".21A000006"), L(".21A000007", "00000"),
+       L("M21A000007", "00000"), L(".21A000008"), L("M21A000008"), L("T11H900000"), L("-12H900000"),
+       L(".22A000009", "00000"), L("M22A000009", "00000"), L(".22A000010"), L("T12H900000"),
+       L("N09S900000", "00000"), L("T09H920000")},
+      {L("-11H900000"), L(".21A000001", "00000"), L("M21A000001", "00000"), L(".21A000002", "00000"),
+       L("M21A000002", "00000"), L(".21A000003"), L("M21A000003"), L(".21A000004"), L("T11H900000")},
+  };
+  for (const QStringList& list : layouts) {
+    for (const bool amountsOnly : {true, false}) {
+      QList<int> shown;
+      for (int i = 0; i < list.size(); i = AccNextLine(list, i))
+        if (AccLineShown(list, i, amountsOnly)) shown << i;
+      for (int height = 40; height <= 260; height += 7) {
+        QList<int> placed;
+        for (const QString& first : BuildAccPageList(list, amountsOnly, height))
+          for (const TAccRow& r : MakeAccPageRows(list, first.toInt(), amountsOnly, height)) placed << r.Index;
+        EXPECT_EQ(placed, shown) << "height " << height << " amounts only " << amountsOnly << " lines " << list.size();
+      }
+    }
+  }
+}
+
 TEST(AccountTotalsRules, AmountColumnsAndDrillKinds) {
   const struct {
     int col;

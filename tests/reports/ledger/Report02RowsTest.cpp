@@ -63,27 +63,47 @@ class Report02RowsTest : public Report02Test {
   }
 };
 
+// Over page heights from one row to roomy, in either paging and with the accounts listed in code
+// order or not (the cash, greatest code of its class, above the bank): every row on exactly one
+// page in order, one class a page, and a blank row only after an account's rows, never first on a
+// page.
 TEST_F(Report02RowsTest, EveryRowIsShownOnceInEitherPaging) {
-  Make();
-  struct Case {
-    int linePerPage;
-    bool pageBreak;
+  const QStringList orders[] = {
+      {Key(kBank, "普通預金"), Key(kCash, "現金"), Key(kCard, "カード")},
+      {Key(kCash, "現金"), Key(kBank, "普通預金"), Key(kCard, "カード")},
+      {Key(kCash, "現金"), Key(kBank, "普通預金")},
   };
-  for (const Case c : {Case{40, true}, Case{40, false}, Case{3, true}, Case{3, false}, Case{5, false}, Case{1, false}}) {
-    SCOPED_TRACE(testing::Message() << "rows " << c.linePerPage << " page break " << c.pageBreak);
-    const std::vector<Page> pages = AllPages(c.linePerPage, c.pageBreak);
-    EXPECT_EQ(Shown(pages), TableRows(c.pageBreak));
-    for (const Page& p : pages) {
-      EXPECT_LE(int(p.rows.size()), c.linePerPage);
-      QSet<QChar> kinds;
-      QSet<QString> accounts;
-      for (const TReport02Row& r : p.rows)
-        if (!r.ActNo.isEmpty()) kinds.insert(r.KeyNo.at(0)), accounts.insert(r.KeyNo);
-      EXPECT_LE(kinds.size(), 1) << "a page never mixes classes";
-      if (c.pageBreak) EXPECT_LE(accounts.size(), 1) << "a page per account";
-      for (const TReport02Row& r : p.rows)
-        if (c.pageBreak) EXPECT_NE(r.ActNo, "SYSLINE0");
+  for (const QStringList& keys : orders) {
+    Make(keys);
+    for (const bool pageBreak : {true, false}) {
+      for (int lines = 1; lines <= 40; ++lines) {
+        SCOPED_TRACE(testing::Message() << "rows " << lines << " page break " << pageBreak << " first "
+                                        << GetTabField(keys.at(0), 1).toStdString());
+        const std::vector<Page> pages = AllPages(lines, pageBreak);
+        EXPECT_EQ(Shown(pages), TableRows(pageBreak));
+        for (const Page& p : pages) {
+          ASSERT_FALSE(p.rows.empty());
+          EXPECT_LE(int(p.rows.size()), lines);
+          EXPECT_FALSE(p.rows.front().ActNo.isEmpty()) << "a blank row never starts a page";
+          QSet<QChar> kinds;
+          QSet<QString> accounts;
+          for (size_t r = 0; r < p.rows.size(); ++r) {
+            const TReport02Row& row = p.rows[r];
+            if (row.ActNo.isEmpty()) {
+              EXPECT_FALSE(pageBreak);
+              if (r > 0) EXPECT_EQ(p.rows[r - 1].ActNo, "TOTLINE0") << "a blank row follows an account's total";
+              continue;
+            }
+            kinds.insert(row.KeyNo.at(0));
+            accounts.insert(row.KeyNo);
+            if (pageBreak) EXPECT_NE(row.ActNo, "SYSLINE0");
+          }
+          EXPECT_LE(kinds.size(), 1) << "a page never mixes classes";
+          if (pageBreak) EXPECT_LE(accounts.size(), 1) << "a page per account";
+        }
+      }
     }
+    module_->ReportTable2->Close();
   }
 }
 
@@ -105,14 +125,13 @@ TEST_F(Report02RowsTest, AccountsFollowEachOtherWithABlankRowAlsoAcrossAPageBott
     EXPECT_EQ(rows[0].Cnt, 0);
     EXPECT_EQ(rows[2].Cnt, 1) << "stripes count the account's rows after its heading";
   }
-  // The bank's rows fill page 1 exactly: page 2 begins with the blank row, then the cash.
+  // The bank's rows fill page 1 exactly: page 2 begins with the cash, no blank row before it.
   const std::vector<Page> pages = AllPages(bankRows, false);
   ASSERT_GE(pages.size(), 2u);
   EXPECT_EQ(pages[0].rows.back().ActNo, "TOTLINE0");
   ASSERT_GE(pages[1].rows.size(), 2u);
-  EXPECT_EQ(pages[1].rows[0].ActNo, "");
-  EXPECT_EQ(pages[1].rows[1].ActNo, "SYSLINE0");
-  EXPECT_EQ(pages[1].rows[1].KeyNo, kCash);
+  EXPECT_EQ(pages[1].rows[0].ActNo, "SYSLINE0");
+  EXPECT_EQ(pages[1].rows[0].KeyNo, kCash);
   EXPECT_EQ(Shown(pages), TableRows(false));
 }
 

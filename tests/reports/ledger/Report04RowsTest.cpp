@@ -168,12 +168,12 @@ class Report04Test : public DetailReportTest {
 };
 
 // For page heights from tiny to roomy, with and without a page per category: every row lands on
-// exactly one page in order, separators stand only between categories (one opening a page when
-// a category filled the one before), classes never share a page, and the shading count runs
-// per category on each page.
+// exactly one page in order, separators stand only between categories and never start a page
+// (not even after a category that filled the page before, nor after the last of its class),
+// classes never share a page, and the shading count runs per category on each page.
 TEST_F(Report04Test, EveryRowLandsOnExactlyOnePage) {
   ASSERT_TRUE(Make(kCategoryDetail, "REPORT04"));
-  bool separatorOpenedAPage = false;
+  bool categoryFilledAPage = false;
   for (bool pageBreak : {true, false}) {
     const QStringList want = TableRows(!pageBreak);
     for (int lines = 2; lines <= 30; ++lines) {
@@ -191,8 +191,8 @@ TEST_F(Report04Test, EveryRowLandsOnExactlyOnePage) {
           const TReport04Row& row = rows[r];
           if (row.ActNo.isEmpty()) {
             EXPECT_FALSE(pageBreak);
-            if (r == 0) separatorOpenedAPage = true;
-            else EXPECT_EQ(rows[r - 1].ActNo, "TOTLINE0") << "a separator follows a category's total";
+            ASSERT_GT(r, 0u) << "a separator never starts a page";
+            EXPECT_EQ(rows[r - 1].ActNo, "TOTLINE0") << "a separator follows a category's total";
             continue;
           }
           EXPECT_EQ(row.KeyNo[0], types[p]) << "one class a page";
@@ -204,12 +204,14 @@ TEST_F(Report04Test, EveryRowLandsOnExactlyOnePage) {
         }
         if (pageBreak) {
           for (const TReport04Row& row : rows) EXPECT_EQ(row.KeyNo, rows.front().KeyNo) << "one category a page";
+        } else if (static_cast<int>(rows.size()) == lines && rows.back().ActNo == u"TOTLINE0" && p + 1 < pages.size()) {
+          categoryFilledAPage = true;
         }
       }
       EXPECT_EQ(got, want);
     }
   }
-  EXPECT_TRUE(separatorOpenedAPage) << "some page height ends a category exactly at the bottom";
+  EXPECT_TRUE(categoryFilledAPage) << "some page height ends a category exactly at the bottom";
 }
 
 // One page per category: its journal rows carry the booked lines of the period in date order

@@ -165,6 +165,7 @@ TEST_F(Report10Test, EveryRowLandsOnExactlyOnePage) {
     QStringList got;
     for (const auto& page : Pages(lines, false)) {
       ASSERT_FALSE(page.empty());
+      EXPECT_FALSE(page.front().ActNo.isEmpty()) << "a separator never starts a page";
       for (const TReport10Row& row : page) {
         if (row.ActNo.isEmpty()) continue;
         got << row.KeyNo + u' ' + row.ActNo;

@@ -117,19 +117,16 @@ TEST_F(Report24RowsTest, PagesAndRowsByOption) {
     int lpp;
     QStringList pages;
   } cases[] = {
-      {"a page per brand: carried row, trades of the period, total; the half unit shows its carry",
+      {"a page per brand: carried row, trades of the period, total; half a unit carried counts as none",
        true, false, 30,
-       {"0;0;5=SYS1:110001 03/02 03/05 03/09 TOT0:110001", "1;0;3=03/03 03/04 TOT0:220001",
-        "2;0;2=SYS1:330001 TOT0:330001"}},
+       {"0;0;5=SYS1:110001 03/02 03/05 03/09 TOT0:110001", "1;0;3=03/03 03/04 TOT0:220001"}},
       {"a long group continues with its carried row only on its first page", true, false, 3,
-       {"0;0;5=SYS1:110001 03/02 03/05", "0;3;2=03/09 TOT0:110001", "1;0;3=03/03 03/04 TOT0:220001",
-        "2;0;2=SYS1:330001 TOT0:330001"}},
+       {"0;0;5=SYS1:110001 03/02 03/05", "0;3;2=03/09 TOT0:110001", "1;0;3=03/03 03/04 TOT0:220001"}},
       {"groups follow each other with a heading and a blank row between them", false, false, 30,
-       {"0;0;7=SYS0:110001 SYS1:110001 03/02 03/05 03/09 TOT0:110001 - SYS0:220001 03/03 03/04 TOT0:220001 - "
-        "SYS0:330001 SYS1:330001 TOT0:330001"}},
+       {"0;0;7=SYS0:110001 SYS1:110001 03/02 03/05 03/09 TOT0:110001 - SYS0:220001 03/03 03/04 TOT0:220001"}},
       {"a group that does not fit begins where the page breaks", false, false, 8,
        {"0;0;7=SYS0:110001 SYS1:110001 03/02 03/05 03/09 TOT0:110001 - SYS0:220001",
-        "1;1;4=03/03 03/04 TOT0:220001 - SYS0:330001 SYS1:330001 TOT0:330001"}},
+        "1;1;3=03/03 03/04 TOT0:220001"}},
       {"sales only: no carried rows, only sales, groups without a sale have no page", true, true, 30,
        {"0;0;2=03/05 TOT0:110001"}},
       {"sales only without a page per brand: no blank row after the last group shown", false, true, 30,
@@ -138,6 +135,37 @@ TEST_F(Report24RowsTest, PagesAndRowsByOption) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Pages(Options(c.pageBreak, c.salesOnly, c.lpp)), c.pages);
+  }
+}
+
+// Groups following each other over page heights from one row to roomy, with and without sales
+// only: every row once in order, and a blank row only after a group's total, never first on a page
+// (a group ending at a page's bottom leaves it out).
+TEST_F(Report24RowsTest, EveryRowOnceAndNoPageStartsWithABlankRow) {
+  for (const bool salesOnly : {false, true}) {
+    const TReport24Options roomy = Options(false, salesOnly, 100);
+    QStringList want;
+    for (const TReport24Row& r : MakeReport24Page(keys_, list_, MakeGroupPageList(keys_, list_, roomy).value(0), roomy))
+      if (!r.Kind.isEmpty()) want << r.Kind + r.Key + r.Line;
+    for (int lpp = 1; lpp <= 14; ++lpp) {
+      SCOPED_TRACE(testing::Message() << "rows " << lpp << " sales only " << salesOnly);
+      const TReport24Options o = Options(false, salesOnly, lpp);
+      QStringList got;
+      for (const QString& entry : MakeGroupPageList(keys_, list_, o)) {
+        const std::vector<TReport24Row> page = MakeReport24Page(keys_, list_, entry, o);
+        ASSERT_FALSE(page.empty()) << entry.toStdString();
+        EXPECT_LE(static_cast<int>(page.size()), lpp);
+        EXPECT_FALSE(page.front().Kind.isEmpty()) << "a blank row starts page " << entry.toStdString();
+        for (size_t r = 0; r < page.size(); ++r) {
+          if (page[r].Kind.isEmpty()) {
+            EXPECT_EQ(page[r - 1].Kind, kBrandTotalRow);
+            continue;
+          }
+          got << page[r].Kind + page[r].Key + page[r].Line;
+        }
+      }
+      EXPECT_EQ(got, want);
+    }
   }
 }
 

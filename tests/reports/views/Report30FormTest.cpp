@@ -2,6 +2,8 @@
 // loop: paging by buttons and keys through row and column pages, the font-size combo, a tree
 // mark, the settings dialog, the splitters; printed to a PDF read back with pdftotext; with
 // screenshots (NK_SCREENSHOT_DIR).
+#include <set>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -10,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include "common/Pixels.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
@@ -438,6 +441,95 @@ TEST_F(Report30FormTest, PrintedPagesShowTitlePagePeriodsAndCategories) {
   EXPECT_TRUE(text.contains(QStringLiteral("食費")));
   EXPECT_TRUE(text.contains(QStringLiteral("繰越額")));
   EXPECT_EQ(text.count(QStringLiteral("\f")) + 1 >= pages, true);
+}
+
+// The year view of a year starting in April: the first month's column and January carry the
+// year of their own month ("24年" over April 2024, "25年" over January 2025), as the viewer shows it.
+TEST_F(Report30FormTest, TheYearViewHeadsJanuaryWithItsOwnYear) {
+  WriteViewHandOff(3, FiscalMonths(), 2, QStringLiteral("実績額"));
+  nk::SetProgBarWindowless(true);
+  ScopedPdfPrinter pdfPrinter(600, QMarginsF(4, 4, 4, 4));
+  const QString pdf = UserPath + QStringLiteral("年表示.pdf");
+  nk::LifecycleLinks().FileDialog = [pdf](const nk::FileDialogRequest&) { return pdf; };
+  RegisterReportPrinting();
+  const bool ran = Run({Take(), [&](QWidget*) { UserClick(form->PrintBtn); },
+                        [&](QWidget*) {
+                          Grab(form, QStringLiteral("report30_year.png"));
+                          UserClick(form->CloseBtn);
+                        }});
+  EXPECT_TRUE(ran);
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(p.waitForStarted(10000)) << "pdftotext (poppler-utils) is needed";
+  p.waitForFinished(60000);
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  // Every month of the year lies in fiscal 2024: only a month's own year gives "25年".
+  EXPECT_TRUE(text.contains(QStringLiteral("24年"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("25年"))) << text.toStdString();
+}
+
+// The budget ratio is red below 100 % on income rows and above it on expense rows; calculation
+// categories keep theirs black whatever their side. Three yearly periods: every column on one
+// column page; the calculation group opened so its rows show on the last page.
+TEST_F(Report30FormTest, OnlyIncomeAndExpenseRowsColourTheirBudgetRatio) {
+  const QList<TDateTime> years = {EncodeDate(2022, 4, 1), EncodeDate(2023, 4, 1), EncodeDate(2024, 4, 1),
+                                  EncodeDate(2025, 4, 1)};
+  WriteViewHandOff(6, years, 5, QStringLiteral("構成比;実績額;予算額;予算差;予算％"));
+  MinusColor = clRed;
+  const int calc = CatRow("9H900000");
+  CategoryList->Put(calc, u'-' + (*CategoryList)[calc].mid(1));
+  const auto budgetRatio = [](int row) {
+    const Currency bud = ViewBudget(row);
+    return bud.IsZero() ? 100.0 : double(ViewAmount(true, row, 4).raw) / double(bud.raw) * 100.0;
+  };
+  struct Case {
+    const char* code;
+    bool red;
+  };
+  std::vector<Case> cases;
+  for (const char* code : {"6A000001", "7A000001", "9A600001", "9A600002", "9A700003"}) {
+    const int row = CatRow(code);
+    const double r = budgetRatio(row);
+    const bool outOfLine = code[0] == '6' ? r < 100 : r > 100;
+    cases.push_back({code, code[0] != '9' && outOfLine && !ViewBudget(row).IsZero()});
+  }
+  bool sawRed = false;
+  std::set<std::string> seen;
+  const bool ran = Run({Take(), [&](QWidget*) {
+    // Page by page with the page key: each case's cell where its page shows it.
+    for (int p = 0; p < form->PageCount; ++p) {
+      if (p > 0) UserKey(form, Qt::Key_PageDown);
+      ASSERT_EQ(form->PageIndex, p);
+      int col = -1;
+      for (int q = 0; q < form->DetailGrid->ColCount(); ++q)
+        if (form->Table.IsTotalColumn(form->LogicalColumn(q)) &&
+            form->Table.KindOfColumn(form->LogicalColumn(q)) == ttBudRatio)
+          col = q;
+      if (col < 0) continue;
+      const QImage page = form->ReportPagePanel->grab().toImage();
+      for (const Case& c : cases) {
+        const int row = RowOf(*form, true, c.code);
+        if (row < 0) continue;
+        seen.insert(c.code);
+        const TRect r = form->DetailGrid->CellRect(col, row);
+        const QPoint at = form->DetailGrid->viewport()->mapTo(form->ReportPagePanel, QPoint(r.Left, r.Top));
+        const QRect cell(at, QSize(r.Right - r.Left, r.Bottom - r.Top));
+        EXPECT_EQ(InkCount(page, cell, IsRed) > 0, c.red) << c.code;
+        sawRed = sawRed || c.red;
+        if (c.code[0] == '9') Grab(form, QStringLiteral("report30_ratios.png"));
+      }
+    }
+    UserKey(form, Qt::Key_Escape);
+  }});
+  EXPECT_EQ(seen.size(), cases.size()) << "every case's budget ratio on some page";
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(sawRed) << "some income or expense ratio is out of line";
+  bool calcOutOfLine = false;  // a calculation row whose side would make it red
+  for (const char* code : {"9A600001", "9A600002", "9A700003"}) {
+    const double r = budgetRatio(CatRow(code));
+    calcOutOfLine = calcOutOfLine || (!ViewBudget(CatRow(code)).IsZero() && (code[2] == '6' ? r < 100 : r > 100));
+  }
+  EXPECT_TRUE(calcOutOfLine);
 }
 
 }  // namespace

@@ -292,6 +292,33 @@ TEST_F(Report30CellsTest, ZeroCategoryCellsAreBlankOnScreenButWrittenToTheFile) 
   EXPECT_EQ(t.ValueText(true, food, u, true), "0");
 }
 
+// A budgeted expense with no actual amount (its total 0, the expense side's not): its budget
+// ratio and its share round to 0, blank on screen and paper and "0.00" in the file; so is the
+// share of an account with a closing balance of 0 under a top row that has one.
+TEST_F(Report30CellsTest, ZeroRatiosAreBlankOnScreenButWrittenToTheFile) {
+  const int food = CatRow("7A000001"), cash = AccRow("1A000001");
+  const int accounts = AccountList->Count();
+  WriteViewHandOff(1, March2024Days(), 5, QStringLiteral("構成比;実績額;月計;予算額;予算差;予算％"), 0, 0,
+                   [&](QList<QStringList>& rows) {
+                     rows[2 + accounts + food][n + 1] = QStringLiteral("0");
+                     rows[2 + cash][n + 1] = QStringLiteral("0");
+                   });
+  const TMoneyViewTable t = Load();
+  ASSERT_FALSE(ViewBudget(food).IsZero());
+  ASSERT_FALSE(ViewAmount(true, CatRow("7H900000"), n + 1).IsZero());
+  const int first = t.ColSizeG() + 2;  // kinds 0, 2, 3, 4, 5
+  ASSERT_EQ(t.KindOfColumn(first + 3), ttBudRatio);
+  ASSERT_EQ(t.KindOfColumn(first + 4), ttActRatio);
+  struct Case {
+    bool category;
+    int row, column;
+  } cases[] = {{true, food, first + 3}, {true, food, first + 4}, {false, cash, first + 4}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(t.ValueText(c.category, c.row, c.column, false), "") << c.row << " " << c.column;
+    EXPECT_EQ(t.ValueText(c.category, c.row, c.column, true), "0.00") << c.row << " " << c.column;
+  }
+}
+
 TEST_F(Report30CellsTest, ShownRowsSkipClosedGroupsNewRowsAndUnchosenCodes) {
   TMoneyViewTable t = Load();
   const auto codes = [&](bool cat) {

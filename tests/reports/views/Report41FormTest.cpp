@@ -252,9 +252,9 @@ TEST_F(Report41FormTest, ColumnTitlesAreEditedInPlaceAndSplittersPushTheirNeighb
   EXPECT_TRUE(ran);
 }
 
-// The balance column narrowed by four characters: the thick rule under the header ends where
-// the columns now end, on the screen and on the printed page.
-TEST_F(Report41FormTest, TheHeaderRuleFollowsANarrowedLastColumn) {
+// The balance column narrowed by four characters: the thick rule under the header still spans
+// the whole header band, as before the columns were narrowed.
+TEST_F(Report41FormTest, TheHeaderRuleSpansTheBandWhenTheLastColumnIsNarrowed) {
   Open();
   const bool ran = RunOnModal(
       [&] { UserClick(frame_->ReportBtn); },
@@ -262,14 +262,16 @@ TEST_F(Report41FormTest, TheHeaderRuleFollowsANarrowedLastColumn) {
         auto* form = dynamic_cast<TReport41Form*>(w);
         ASSERT_NE(form, nullptr);
         const auto ruleEnd = [&] { return form->HeaderPanel->x() + form->HeaderBottomLabel->geometry().right() + 1; };
+        const int bandEnd = form->HeaderPanel->x() + form->HeaderPanel->width();
         const int last = form->SplitCount - 2;
-        EXPECT_EQ(ruleEnd(), form->SplitPosition[last]);
+        EXPECT_EQ(ruleEnd(), bandEnd);
+        EXPECT_EQ(form->HeaderBottomLabel->x(), 0);
         const int x = form->SplitPosition[last] - 4 * ReportCharWidth;
         Drag(form, last, x);
         UserRelease(form->TitlePanel, QPoint(x, 5));
         EXPECT_EQ(ReportLayout.FieldLength[8], 10);
-        EXPECT_EQ(ruleEnd(), form->SplitPosition[last]);
-        EXPECT_LT(ruleEnd(), form->HeaderPanel->x() + form->HeaderPanel->width());
+        EXPECT_LT(form->SplitPosition[last], bandEnd);
+        EXPECT_EQ(ruleEnd(), bandEnd);
         Shot(form->ReportPagePanel, "list41_narrowed_rule.png");
         EXPECT_EQ(nktest::TextFitFaults(form).join(u'\n').toStdString(), "");
         UserClick(form->CloseBtn);

@@ -1,0 +1,29 @@
+#include "print/PageDrawFailure.h"
+
+#include <QString>
+
+#include <exception>
+
+#include "platform/Exception.h"
+#include "platform/MessageDlg.h"
+
+namespace nk {
+
+bool DrawPageOrTell(int Page, const std::function<void()>& Draw) {
+  QString detail;
+  try {
+    Draw();
+    return true;
+  } catch (const Exception& e) {
+    detail = e.Message();
+  } catch (const std::exception& e) {
+    detail = QString::fromUtf8(e.what());
+  } catch (...) {
+  }
+  QString text = QStringLiteral("%1ページ目を描画できませんでした。").arg(Page);
+  if (!detail.isEmpty()) text += u'\r' + detail;
+  MessageDlg(text, mtError, mbOK);
+  return false;
+}
+
+}  // namespace nk
