@@ -161,7 +161,8 @@ void TMainForm::CalcRowMenuClick(bool Accounts, TEditMode EditMode) {
   QString row;
   int index = -1;
   if (EditMode == emAdd) {
-    // After the selected calculation row and its subtree, else before the new-row entry.
+    // After the selected calculation row and its subtree, else before the new-row entry: a
+    // selected cash-flow row does not take a calculation row into its fixed section.
     if (SelectedViewerRow(BaseView, Accounts, false, row, index) && row.size() > 3 && row.at(1) >= u'2' &&
         IsCalcRow(Accounts, row) ) {
       index = FindKeyLevelEnd(*list, row.mid(2, 8));
