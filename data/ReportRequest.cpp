@@ -236,6 +236,8 @@ int ExecuteReportRequest(const ReportRequest& request) {
     ShowInfoMessage(text, ProgramTitle);
     return -1;
   };
+  // A request that could not be written whole is not handed on (the library would report from
+  // stale lists or an older request): the user is told instead.
   if (request.flushLists && !FlushReportLists())
     return refuse(QStringLiteral("アカウントとカテゴリーの一覧を書き込めませんでした。\rレポートを作成できません。"));
   const QString requestFile = ReportRequestPath();

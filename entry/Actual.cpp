@@ -407,6 +407,17 @@ void TActualFrame::ColWidthReset() {
   if (Grid->RowCount() > 0) Grid->SetRowHeights(0, MetricOr(RegisterRowHeight, rh));
 }
 
+void TActualFrame::FontSizeChange() {
+  if (!Active()) return;
+  EditExit();
+  HideEditor();
+  Grid->setFocus();
+  PutColWidth(1, 0);
+  GetColWidth();
+  ColWidthReset();
+  FrameReshow();
+}
+
 void TActualFrame::FrameReshow() {
   if (!Active()) return;
   const int size = MetricOr(FontSize, 9);

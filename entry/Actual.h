@@ -40,6 +40,9 @@ class TActualFrame : public QFrame {
   void FrameShow(const TObjRec& ObjRec, const QString& Title, const QString& SelectKey);
   bool Closed();
   void FrameReshow();
+  // A new font size: the cell edit ended, the grid focused, the column widths stored and laid out
+  // again in the new character width, then FrameReshow.
+  void FontSizeChange();
   void GetColWidth();
   void PutColWidth(int PType, int Index);
   void ColWidthReset();

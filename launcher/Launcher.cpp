@@ -71,6 +71,8 @@ bool WriteTestPasses(const QString& resourceBase) {
   const QString copy = folder + QStringLiteral("xxx.BTF");
   QFile::remove(copy);
   bool written = false;
+  // Without the settings file to copy, the rights are tested by writing the copy's name itself:
+  // a missing file is not a missing right.
   if (QFileInfo::exists(source)) {
     written = QFile::copy(source, copy);
   } else {
@@ -81,6 +83,8 @@ bool WriteTestPasses(const QString& resourceBase) {
   return written;
 }
 
+// An argument list, not a command line: each argument arrives whole, as the quoting of a
+// Windows command line would deliver it.
 QStringList MainProgramArguments(const QStringList& arguments, bool shiftHeld) {
   QStringList result{QStringLiteral("/ORVIK")};
   result += arguments;

@@ -104,8 +104,7 @@ QString UserIniFileName() { return UserPath + QStringLiteral("Nokaru6.ini"); }
 
 TDateTime MonthlyBackupDue(const QString& settingsFile, TDateTime curMonthStart) {
   const QString defaultDate = QStringLiteral("1980/01/01");
-  TDateTime accessDate = ParseDate(IniReadString(settingsFile, QStringLiteral("SYSTEM"), QStringLiteral("AccessDate"), defaultDate));
-  if (accessDate == 0) accessDate = ParseDate(defaultDate);
+  const TDateTime accessDate = ParseDate(IniReadString(settingsFile, QStringLiteral("SYSTEM"), QStringLiteral("AccessDate"), defaultDate));
   const TDateTime monthStart = MainFormServices().FiscalMonthStart(accessDate);
   return monthStart < curMonthStart ? monthStart : 0;
 }

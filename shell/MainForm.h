@@ -128,6 +128,8 @@ class TMainForm : public QMainWindow {
   // register's.
   bool UndoRegisterEdit();
   void CutMenuClick();
+  // True when the key is the shortcut of an Edit-menu item that the menu's rules enable now.
+  bool EditShortcutOverride(const QKeyEvent* Event);
   void CopyMenuClick();
   void PasteMenuClick();
   // Account commands (MainFormAccount.cpp): the account wizard on the selected viewer row.
@@ -141,15 +143,22 @@ class TMainForm : public QMainWindow {
   void BrandRowDelete(const QString& Row);
   void AccMovMenuClick();
   void ApplyAccountItems();
-  // The money viewer after an account was stored (selection cleared unless keepSelection).
-  void AccountChanged(bool keepSelection);
+  // The money viewer after an account was stored: the selection cleared, the viewer shown again
+  // (its columns made anew when the years changed), a new row (newCode) opened and selected.
+  void AccountChanged(const QString& newCode);
   // Category commands (MainFormCategory.cpp): the category dialog on the selected viewer row;
   // calculation rows go to CalcRowMenuClick.
-  void CatAddMenuClick(QChar Class);
+  // Class '6' or '7'; Place: the class's end (CatAdd1Menu, CatAdd2Menu), after the selected
+  // category (CatAdd11Menu, CatAdd21Menu) or as its child (CatAdd12Menu, CatAdd22Menu).
+  enum class TCatAddPlace { ClassEnd, SameLevel, Child };
+  void CatAddMenuClick(QChar Class, TCatAddPlace Place = TCatAddPlace::ClassEnd);
   void CatRepMenuClick();
   void CatDelMenuClick();
   void ApplyCategoryItems();
   bool SelectedCategoryRow(QString& row, int& index) const;
+  // The currency of the account whose cell is selected in the money viewer's AccGrid; empty
+  // without one.
+  QString SelectedAccountMType() const;
   // The account row selected in the money viewer's account grids; empty without one.
   QString SelectedAccountRow() const;
   TFileMenuItems* FileItems = nullptr;  // the File and Edit menus' items
@@ -297,6 +306,7 @@ class TMainForm : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool RouteShortcutOverride(QObject* watched, QKeyEvent* event);
 
  private:
   void BuildMenus();

@@ -18,6 +18,7 @@
 #include "shell/MainForm.h"
 #include "shell/MainFormCalls.h"
 #include "shell/MainFormEditMenu.h"
+#include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
 #include "viewers/BaseView.h"
@@ -108,6 +109,7 @@ void TMainForm::ApplyAccountItems() {
   if (!m.AccAddMenu->menuAction()->isVisible()) return;
   m.AccAddMenu->menuAction()->setEnabled(AccountList != nullptr);
   m.AccAdd1Menu->setEnabled(AccountList != nullptr);
+  m.AccAdd3Menu->setEnabled(AccountList != nullptr && BaseView != nullptr && DataForm != nullptr);
   if (AccountList == nullptr) return;
   const nk::AccountItemState s = nk::AccountItemsFor(NameColumnRow(BaseView, SelectedAccountRow()), *AccountList);
   bool calcLeaf = false;
@@ -122,10 +124,18 @@ void TMainForm::ApplyAccountItems() {
   m.AccMovMenu->setEnabled(s.move);
 }
 
-void TMainForm::AccountChanged(bool keepSelection) {
-  if (BaseView != nullptr && !keepSelection) BaseView->GridSelLeave();
-  if (nk::MainFormServices().BaseViewDisp) nk::MainFormServices().BaseViewDisp();
-  if (nk::MainFormServices().FrameReshow) nk::MainFormServices().FrameReshow();
+void TMainForm::AccountChanged(const QString& newCode) {
+  nk::MainFormCalls& calls = nk::MainFormServices();
+  if (BaseView == nullptr) {
+    if (calls.FrameReshow) calls.FrameReshow();
+    return;
+  }
+  BaseView->GridSelLeave();
+  // The quarter, half-year and all-years columns follow the years that hold data.
+  if (BaseView->ColSizeOutdated()) BaseView->DispUnitChange();
+  else if (calls.FrameReshow) calls.FrameReshow();
+  if (!newCode.isEmpty()) BaseView->ShowNewRow(false, newCode);
+  BaseView->UpdateDateButtons();
 }
 
 void TMainForm::AccAddMenuClick() {
@@ -135,8 +145,7 @@ void TMainForm::AccAddMenuClick() {
   QString row;
   nk::NewAccountPlace(SelectedAccountRow(), *AccountList, index, row);
   if (ExecuteAccount(QStringLiteral("Viewer"), emAdd, index, row) != mrOk) return;
-  AccountChanged(false);
-  if (BaseView != nullptr) BaseView->ShowNewRow(false, row.mid(2, 8));
+  AccountChanged(row.mid(2, 8));
 }
 
 void TMainForm::AccRepMenuClick() {
@@ -152,7 +161,7 @@ void TMainForm::AccRepMenuClick() {
   if (!s.change || s.brandRow) return;
   int index = AccountList->IndexOfKey(nk::RowCode(row));
   QString data = row;
-  if (ExecuteAccount(QStringLiteral("Viewer"), emRep, index, data) == mrOk) AccountChanged(true);
+  if (ExecuteAccount(QStringLiteral("Viewer"), emRep, index, data) == mrOk) AccountChanged(QString());
 }
 
 void TMainForm::AccDelMenuClick() {
@@ -168,5 +177,5 @@ void TMainForm::AccDelMenuClick() {
   if (!s.remove || s.brandRow) return;
   int index = AccountList->IndexOfKey(nk::RowCode(row));
   QString data = row;
-  if (ExecuteAccount(QStringLiteral("Viewer"), emDel, index, data) == mrOk) AccountChanged(false);
+  if (ExecuteAccount(QStringLiteral("Viewer"), emDel, index, data) == mrOk) AccountChanged(QString());
 }

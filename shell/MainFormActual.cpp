@@ -88,6 +88,9 @@ void TMainForm::BuildActualFrame() {
   calls.ActualColWidthReset = [p] {
     if (p) p->ActLenPopMenuClick();
   };
+  calls.ActualFontSizeChange = [p] {
+    if (p) p->FontSizeChange();
+  };
   nk::MainFormCalls& table = nk::MainFormServices();
   if (!table.OpenRegister) table.OpenRegister = calls.OpenRegister;
   if (!table.ActualClosed) table.ActualClosed = calls.ActualClosed;
@@ -97,5 +100,6 @@ void TMainForm::BuildActualFrame() {
   if (!table.ActualScrollState) table.ActualScrollState = calls.ActualScrollState;
   if (!table.SetActualScrollPos) table.SetActualScrollPos = calls.SetActualScrollPos;
   if (!table.ActualColWidthReset) table.ActualColWidthReset = calls.ActualColWidthReset;
+  if (!table.ActualFontSizeChange) table.ActualFontSizeChange = calls.ActualFontSizeChange;
   WireRegisterLines();
 }

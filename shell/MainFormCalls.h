@@ -114,8 +114,13 @@ struct MainFormCalls {
   // The list the investment analysis shows (InvType 0..4), and its column-width reset.
   std::function<int()> InvViewInvType;
   std::function<void()> InvViewColWidthReset;
+  // The investment analysis on a new evaluation date (the calendar's jump), shown again.
+  std::function<void(TDateTime date)> InvViewDateJump;
   // The register's column-width reset.
   std::function<void()> ActualColWidthReset;
+  // The register after a new font size: its cell edit ended, its grid focused, its column widths
+  // stored and laid out again in the new character width, and shown again.
+  std::function<void()> ActualFontSizeChange;
   // TBudViewFrame.GridKeyPress with the key character (Esc while no grid has the focus).
   std::function<void(QChar key)> BudViewGridKeyPress;
   // Tab in the money viewer: the focus jumps to the other side (account <-> category) of the

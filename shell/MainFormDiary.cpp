@@ -5,6 +5,7 @@
 
 #include "shell/MainForm.h"
 #include "shell/MainFormCalls.h"
+#include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
 #include "controls/CompoEsControls.h"
 #include "viewers/BudView.h"
@@ -51,12 +52,24 @@ void TMainForm::CalendarMenuClick() {
   ClearUndoInfo();
   TDateTime date = ViewDate;
   if (ExecuteCalendar(date) != 1 || date == 0) return;
-  ViewDate = date;
   nk::MainFormCalls& calls = nk::MainFormServices();
+  // Today's status and the investment analysis work out their figures anew: only for a new
+  // date, under the wait box.
+  if (FrameType == ftViewer && (ViewType == vtInfo || ViewType == vtInv)) {
+    if (date == ViewDate) return;
+    ShowWaitMessage(QStringLiteral("Wait a moment.."), this);
+    struct Hide {
+      ~Hide() { HideWaitMessage(); }
+    } hide;
+    ViewDate = date;
+    if (ViewType == vtInfo && InfoView != nullptr) {
+      InfoView->InfoCurDate = date;
+      InfoView->FrameReshow();
+    }
+    if (ViewType == vtInv && calls.InvViewDateJump) calls.InvViewDateJump(date);
+    return;
+  }
+  ViewDate = date;
   if (FrameType == ftViewer && ViewType == vtBase && calls.BaseViewDateJump) calls.BaseViewDateJump();
   if (FrameType == ftViewer && ViewType == vtBud && BudView != nullptr) BudView->JumpToDate();
-  if (FrameType == ftViewer && ViewType == vtInfo && InfoView != nullptr) {
-    InfoView->InfoCurDate = date;
-    InfoView->FrameReshow();
-  }
 }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -91,8 +92,8 @@ void TMainForm::BuildEditMenu() {
   m.CopyMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
   m.PasteMenu = Item(e, "PasteMenu", QStringLiteral("貼り付け(&P)"));
   m.PasteMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-  // The shortcuts belong to the focused edit while the menu is closed.
-  for (QAction* a : {m.UndoMenu, m.CutMenu, m.CopyMenu, m.PasteMenu}) a->setShortcutContext(Qt::WidgetShortcut);
+  // The shortcuts work anywhere in the window; EditShortcutOverride makes them win over the
+  // focused edit's own keys whenever the item is enabled.
   connect(m.UndoMenu, &QAction::triggered, this, [this] { UndoMenuClick(); });
   connect(m.CutMenu, &QAction::triggered, this, [this] { CutMenuClick(); });
   connect(m.CopyMenu, &QAction::triggered, this, [this] { CopyMenuClick(); });
@@ -186,8 +187,8 @@ void TMainForm::EditMenuClick() {
   m.CopyMenu->setEnabled(t.copy);
   m.PasteMenu->setEnabled(t.paste);
 
-  // 2. Register lines (enabled by the register's line rules), 3. accounts and categories: shown
-  // by the state, disabled until the account and category dialogs are part of the program.
+  // 2. Register lines (enabled by the register's line rules), 3. accounts and categories (by the
+  // selected row of the money viewer).
   nk::FrameState state;
   state.frame = FrameType;
   state.view = ViewType;
@@ -221,18 +222,30 @@ void TMainForm::EditMenuClick() {
   m.CatAdd10Menu->menuAction()->setVisible(false);
   m.CatAdd20Menu->menuAction()->setVisible(false);
   ApplyAccountItems();
+  ApplyCategoryItems();
   ApplyRowPositionItems();
+}
+
+bool TMainForm::EditShortcutOverride(const QKeyEvent* Event) {
+  if (EditItems == nullptr || (Event->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
+  QAction* item = nullptr;
+  for (QAction* a : {EditItems->UndoMenu, EditItems->CutMenu, EditItems->CopyMenu, EditItems->PasteMenu})
+    if (a->shortcut() == QKeySequence(Event->keyCombination())) item = a;
+  if (item == nullptr) return false;
+  // The menu's rules decide, as when the menu opens.
+  EditMenuClick();
+  return item->isEnabled();
 }
 
 void TMainForm::UndoMenuClick() {
   // The register's and the investment analysis' own undo join with their in-grid editors; an
   // edit that can undo its last change does so.
-  if (UndoRegisterEdit()) return;
-  if (FrameType == ftViewer && ViewType == vtInv) {
+  bool done = UndoRegisterEdit();
+  if (!done && FrameType == ftViewer && ViewType == vtInv) {
     const auto& undo = nk::MainFormServices().InvViewUndoEdit;
-    if (undo && undo()) return;
+    done = undo && undo();
   }
-  if (QLineEdit* edit = FocusedEdit(this); edit != nullptr && edit->isUndoAvailable()) edit->undo();
+  if (QLineEdit* edit = FocusedEdit(this); !done && edit != nullptr && edit->isUndoAvailable()) edit->undo();
   ClearUndoInfo();
 }
 

@@ -22,6 +22,8 @@
 #include "store/FuncsScreen.h"
 #include "store/PassWord.h"
 #include "store/TypeDef.h"
+#include "viewers/BaseView.h"
+#include "viewers/BudView.h"
 
 namespace {
 
@@ -264,7 +266,18 @@ void TMainForm::SystemBackupOpenMenuClick() {
 
 void TMainForm::MoneyViewerRefresh() {
   BaseViewFrame->update();
-  if (FrameType == ftViewer && ViewType == vtBud) BudViewFrame->update();
+  if (FrameType == ftViewer && ViewType == vtBud && BudView != nullptr) {
+    BudView->BudGrid->InvalidateGrid();
+    BudView->BudGridS->InvalidateGrid();
+    QWidget* selected = BudView->SelectCell.Grid();
+    (selected != nullptr ? selected : BudView->BudGrid)->setFocus();
+    return;
+  }
+  if (FrameType != ftViewer || ViewType != vtBase || BaseView == nullptr) return;
+  for (TDrawGrid* g : {BaseView->AccGrid, BaseView->AccGridS, BaseView->CatGrid, BaseView->CatGridS}) g->InvalidateGrid();
+  TDrawGrid* focus = BaseView->SelectCell.Grid;
+  if (focus == nullptr) focus = BaseView->ActiveGrid == btCat ? BaseView->CatGrid : BaseView->AccGrid;
+  focus->setFocus();
 }
 
 void TMainForm::RestoreMenuClick() {
@@ -330,6 +343,7 @@ void TMainForm::UserBackupSaveMenuClick() {
   const bool written = DataForm->DBBackupSave(target);
   // A backup neither changes nor saves the data set.
   DataChanged = changed;
+  // Only a folder the backup was written to is remembered: one that failed is not proposed again.
   if (written) {
     // The data set remembers the folder of its user backups when it is not the default one.
     const QString chosen = FolderOf(target);

@@ -36,6 +36,12 @@ void WireInvViewCalls(MainFormCalls& calls) {
     TInvViewFrame* frame = InvFrame();
     return frame != nullptr && frame->UndoGridEdit();
   };
+  calls.InvViewDateJump = [](TDateTime date) {
+    TInvViewFrame* frame = InvFrame();
+    if (frame == nullptr) return;
+    frame->InvestDate = date;
+    frame->FrameReshow();
+  };
   calls.InvViewReportOut = [] {
     if (TInvViewFrame* frame = InvFrame()) frame->ReportBtnClick();
   };

@@ -24,6 +24,7 @@ struct Delivery {
 };
 Delivery gLastKey;
 Delivery gLastWheel;
+Delivery gLastOverride;
 
 bool LaterStepOf(Delivery& last, const QEvent* event, QObject* watched) {
   auto* widget = static_cast<QWidget*>(watched);
@@ -46,6 +47,7 @@ void CallIfWired(const F& f, A... args) {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::ShortcutOverride) return RouteShortcutOverride(watched, static_cast<QKeyEvent*>(event));
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::Wheel) return false;
   if (!watched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(watched);
@@ -56,6 +58,21 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   }
   if (LaterStepOf(gLastKey, event, watched)) return false;
   return RouteKey(static_cast<QKeyEvent*>(event));
+}
+
+// Ctrl+Z, X, C and V go to the Edit menu's items wherever the menu would offer them, the focused
+// edit included (the items use its own undo, cut, copy and paste): the edit is not let to take
+// the key first. The event climbs from the focused control up to the window; the menu's rules
+// are asked once per key.
+bool TMainForm::RouteShortcutOverride(QObject* watched, QKeyEvent* event) {
+  static bool lastAnswer = false;
+  if (!watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  if (widget != this && !isAncestorOf(widget)) return false;
+  if (!LaterStepOf(gLastOverride, event, watched)) lastAnswer = EditShortcutOverride(event);
+  if (!lastAnswer) return false;
+  event->ignore();
+  return true;
 }
 
 bool TMainForm::RouteKey(QKeyEvent* event) {

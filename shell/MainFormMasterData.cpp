@@ -59,6 +59,10 @@ void TMainForm::BuildMasterDataCommands() {
   on("CatAdd3Menu", [this] { CalcRowMenuClick(false, emAdd); });
   on("CatAdd1Menu", [this] { CatAddMenuClick(u'6'); });
   on("CatAdd2Menu", [this] { CatAddMenuClick(u'7'); });
+  on("CatAdd11Menu", [this] { CatAddMenuClick(u'6', TCatAddPlace::SameLevel); });
+  on("CatAdd12Menu", [this] { CatAddMenuClick(u'6', TCatAddPlace::Child); });
+  on("CatAdd21Menu", [this] { CatAddMenuClick(u'7', TCatAddPlace::SameLevel); });
+  on("CatAdd22Menu", [this] { CatAddMenuClick(u'7', TCatAddPlace::Child); });
   on("CatRepMenu", [this] { CatRepMenuClick(); });
   on("CatDelMenu", [this] { CatDelMenuClick(); });
 
@@ -96,19 +100,8 @@ void TMainForm::MasterDataMenuEnabling() {
   set("NotesSetMenu", e.notesSet && DataForm != nullptr);
   set("CashSetMenu", e.cashSet && DataForm != nullptr);
 
-  const bool base = FrameType == ftViewer && ViewType == vtBase && viewer;
-  set("AccAddMenu", base);
-  set("AccAdd3Menu", base);
-  set("CatAddMenu", base);
-  set("CatAdd3Menu", base);
-  // Change and delete of accounts are the account wizard's, which asks SelectedCalcRow.
-  QString row;
-  int index = -1;
-  const bool catCalc = base && SelectedViewerRow(BaseView, false, true, row, index) && IsCalcRow(false, row);
-  set("CatRepMenu", catCalc);
-  set("CatDelMenu", catCalc && row.startsWith(u'.'));
-  ApplyAccountItems();
-  ApplyCategoryItems();
+  // The account and category items are the Edit menu's (EditMenuClick), so that its pop-ups
+  // in the money viewer follow the same rules.
 }
 
 bool TMainForm::SelectedCalcRow(bool Accounts, bool& Leaf) {
@@ -168,7 +161,8 @@ void TMainForm::CalcRowMenuClick(bool Accounts, TEditMode EditMode) {
   QString row;
   int index = -1;
   if (EditMode == emAdd) {
-    // After the selected calculation row and its subtree, else before the new-row entry.
+    // After the selected calculation row and its subtree, else before the new-row entry: a
+    // selected cash-flow row does not take a calculation row into its fixed section.
     if (SelectedViewerRow(BaseView, Accounts, false, row, index) && row.size() > 3 && row.at(1) >= u'2' &&
         IsCalcRow(Accounts, row) ) {
       index = FindKeyLevelEnd(*list, row.mid(2, 8));
@@ -184,7 +178,12 @@ void TMainForm::CalcRowMenuClick(bool Accounts, TEditMode EditMode) {
   const int result = Accounts ? ExecuteAccCalc(QStringLiteral("Viewer"), EditMode, index, row)
                               : ExecuteCatCalc(QStringLiteral("Viewer"), EditMode, index, row);
   if (result != mrOk) return;
-  BaseView->GridSelLeave();
+  if (Accounts) {
+    AccountChanged(EditMode == emAdd ? row.mid(2, 8) : QString());
+    return;
+  }
   nk::MainFormCalls& calls = nk::MainFormServices();
+  BaseView->GridSelLeave();
   if (calls.FrameReshow) calls.FrameReshow();
+  if (EditMode == emAdd) BaseView->ShowNewRow(true, row.mid(2, 8));
 }

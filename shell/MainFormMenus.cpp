@@ -29,6 +29,7 @@
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
 #include "viewers/BaseView.h"
+#include "viewers/BudView.h"
 #include "viewers/ViewerRules.h"
 
 namespace nk {
@@ -659,10 +660,16 @@ void TMainForm::FontSizeComboSelected(int Index) {
   if (size < 6 || size > 18 || size == FontSize) return;
   FontSize = size;
   WriteSystemSetting("FontSize", size);
+  // Row heights and character widths follow the size in every view.
+  CalcGridMetrics();
   UpdatesLock lock(this);
   if (FrameType == ftViewer && ViewType == vtBase) Reshow(calls.BaseViewFrameReshow);
   if (FrameType == ftViewer && ViewType == vtBud) Reshow(calls.BudViewFrameReshow);
-  if (FrameType == ftActual) Reshow(calls.ActualFrameReshow);
+  if (FrameType == ftActual) {
+    Reshow(calls.ActualFontSizeChange);
+    // The viewer behind the register takes the new size when the register closes.
+    ViewReshowNeeded = true;
+  }
 }
 
 void TMainForm::AccLenMenuClick(int Tag) {
@@ -706,8 +713,12 @@ void TMainForm::ViewLevelMenuClick(int Tag) {
     rewrite(AccountList);
     rewrite(CategoryList);
     Reshow(calls.BaseViewFrameReshow);
-  } else if (FrameType == ftViewer && ViewType == vtBud) {
-    Reshow(calls.BudViewFrameReshow);
+  } else if (FrameType == ftViewer && ViewType == vtBud && BudView != nullptr) {
+    // Its own tree: a reshow would build it anew from the categories.
+    rewrite(&BudView->BaseBudList);
+    BudView->SetIndexList();
+    BudView->BudGrid->InvalidateGrid();
+    BudView->BudGridS->InvalidateGrid();
   }
 }
 
@@ -715,9 +726,8 @@ void TMainForm::ViewLevelMenuClick(int Tag) {
 
 namespace nk {
 
-// The currency the rate items open on: the first foreign currency of the list (the money
-// viewer's selected account, once the viewer reports one, comes first); empty when every
-// currency is the base currency.
+// The currency the rate items open on: the selected account's currency when it is a foreign one,
+// else the first foreign currency of the list; empty when every currency is the base currency.
 QString PreselectedMType(const QString& selectedAccMType) {
   if (!selectedAccMType.isEmpty() && !IsBaseMType(selectedAccMType)) return selectedAccMType;
   if (MTypeList == nullptr) return {};
@@ -730,8 +740,18 @@ QString PreselectedMType(const QString& selectedAccMType) {
 
 }  // namespace nk
 
+QString TMainForm::SelectedAccountMType() const {
+  if (FrameType != ftViewer || ViewType != vtBase || BaseView == nullptr) return QString();
+  if (BaseView->SelectCell.Grid != BaseView->AccGrid) return QString();
+  QString row;
+  int index = -1;
+  if (!BaseView->GetRowData(BaseView->SelectCell.Row, 0, row, index)) return QString();
+  const QString code = row.mid(2, 8);
+  return code.size() == 8 ? GetAccMType(code) : QString();
+}
+
 void TMainForm::MRateMenuClick() {
-  const QString key = nk::PreselectedMType(QString());
+  const QString key = nk::PreselectedMType(SelectedAccountMType());
   if (key.isEmpty()) {
     ShowInfoMessage(QStringLiteral("登録されている通貨はありません。"), ProgramTitle);
     return;

@@ -30,7 +30,7 @@ void InvViewRateChanged() {
 QString PreselectedKey(TRateType type) {
   QString key;
   if (type == rtMType)
-    key = nk::PreselectedMType(QString());
+    key = nk::PreselectedMType(MainForm != nullptr ? MainForm->SelectedAccountMType() : QString());
   else
     GetDefaultBrand(true, key);
   if (key.isEmpty())

@@ -79,6 +79,8 @@ class OpenDataSetRestorer {
   bool changed_;
 };
 
+// A failed copy is said so, not left silent: the user would otherwise take the missing or
+// partial file for a skeleton.
 void ReportNotMade() { MessageDlg(QStringLiteral("スケルトンデータを作成できませんでした。"), mtError, mbOK); }
 
 // Steps 4 to 8 of the copy, in the skeleton folder; false after a failure (reported).

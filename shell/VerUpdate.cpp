@@ -35,6 +35,8 @@ namespace {
 
 const QString kBuiltInVersion = QStringLiteral("Ver. 6.10.032");
 const QString kNoServer = nk::NotInSetupMessage(QStringLiteral("アップデートサーバー（https）のアドレス"));
+// Said instead of the Windows-only refusal: on this platform the check works, the server did not
+// answer.
 const QString kNoAnswer = QStringLiteral("アップデートサーバーから最新版の情報を受け取れませんでした。\r時間をおいて、もう一度確認してください。");
 const QString kNotVerified = QStringLiteral("ダウンロードしたファイルを確認できませんでした。");
 constexpr qint64 kMaxDownloadBytes = qint64(256) << 20;
@@ -348,6 +350,8 @@ void TVerUpdateForm::VerUpdateBtnClick() {
   const QString folder = UpdateFolder() + QStringLiteral("nk6_update");
   const QString updater =
       folder + QStringLiteral("/nk6_update/NKUpdate") + nk::DigitsOnly(LatestVersion) + QStringLiteral(".exe");
+  // Nothing downloaded runs unless its signature holds, and an archive without the updater is
+  // refused here rather than left for a start that would find nothing.
   if (!read || !nk::VerifyEd25519(bytes, sig, nk::UpdateServices().PublicKey) || !nk::UnpackArchive(archive, folder) ||
       !QFileInfo(updater).isFile()) {
     QFile::remove(archive);

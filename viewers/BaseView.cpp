@@ -477,8 +477,24 @@ void TBaseViewFrame::DateJump() {
   AccGrid->SetLeftCol(left);
   CatGrid->SetLeftCol(left);
   AttachTopLeft(true);
+  GridSelChange();
   UpdateDateButtons();
   DatePaintBox->update();
+}
+
+void TBaseViewFrame::GridSelChange() {
+  if (SelectCell.Grid == nullptr) return;
+  // The period grid of the selection's side, from its left column: the first period that ends
+  // after the view date, else the last one.
+  TDrawGrid* grid = SideOf(SelectCell.Grid) == 0 ? AccGrid : CatGrid;
+  int col = grid->ColCount() - 1;
+  for (int c = std::max(grid->LeftCol(), 2); c < grid->ColCount(); ++c)
+    if (std::size_t(GetColIndex(c)) < ColDates.size() && ColDates[std::size_t(GetColIndex(c))] > ViewDate) {
+      col = c;
+      break;
+    }
+  if (col < 2) return;
+  SelectCellAt(grid, col, SelectCell.Row);
 }
 
 void TBaseViewFrame::DayTitleChanged(TDateTime Day) {

@@ -86,6 +86,9 @@ class TBaseViewFrame : public QFrame {
   void GridSTopLeftChanged(TDrawGrid* Grid);
   void SBtnChange(bool Categories, int PRow, int Index);
   void GridSelLeave();
+  // After a date change: the selection moves to the period grid of its side, on its row, into
+  // the first column from the left one whose period ends after ViewDate (else the last).
+  void GridSelChange();
   // After TDataForm::BaseViewDisp filled the matrices: visible rows, row facts, repaint.
   void RefreshAfterFill();
   // ViewDate was set elsewhere (the calendar): the columns and values follow it.

@@ -199,7 +199,8 @@ void TBudViewFrame::JumpToDate() {
   DateChange();
   Refill();
   BudGrid->SetLeftCol(std::clamp(GetLeftCol(), 2, std::max(LeftColMax, 2)));
-  if (SelectCell.Grid() == BudGrid) {
+  // A selection on either grid moves to the period columns.
+  if (SelectCell.Grid() != nullptr) {
     for (int c = std::max(BudGrid->LeftCol(), 2); c < BudGrid->ColCount(); c += FColSizeS)
       if (DateL[std::size_t(GetColIndex(c))] > ViewDate) {
         SelectCell.SetCell(BudGrid, c, SelectCell.Row(), SelectCell.Code());

@@ -27,6 +27,7 @@
 #include "tests/data/CatalogueFixture.h"
 #include "viewers/BaseView.h"
 #include "viewers/BaseViewCalls.h"
+#include "viewers/Calendar.h"
 #include "viewers/ViewPop.h"
 #include "controls/FileGrid.h"
 #include "viewers/ViewerCalls.h"
@@ -510,4 +511,40 @@ TEST_F(BaseViewInMainWindow, EditMenuRenamesTheSelectedCategory) {
   });
   EXPECT_TRUE(shown);
   EXPECT_EQ(CategoryList->DataOfKey(QStringLiteral("7A000001")), QStringLiteral(".27A000001\tFood\t\t7A"));
+}
+
+// A jump through the calendar takes the selected cell along: it stands on the chosen day, on
+// its row, in view.
+TEST_F(BaseViewInMainWindow, CalendarJumpMovesTheSelectionToTheDay) {
+  TMainForm& f = OpenViewer();
+  TBaseViewFrame* v = f.BaseView;
+  const int row = GridRow(v->CatGrid, CategoryList, CatIndexList, "7A000001");
+  ASSERT_GT(row, 0);
+  int col = -1;
+  for (int c = v->CatGrid->LeftCol(); c < v->CatGrid->ColCount(); ++c)
+    if (ColDates[std::size_t(c - 2)] == nk::EncodeDate(2024, 5, 7)) col = c;
+  ASSERT_GE(col, 2);
+  RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), v->CatGrid->CellRect(col, row).ToQRect().center()); });
+  ASSERT_EQ(v->SelectCell.Grid, v->CatGrid);
+  bool ran = false;
+  RunWindow([&] {
+    ran = nktest::RunOnModal([&] { nktest::UserClick(f.CalendarBtn, QPoint(15, 15)); },
+                             {[](QWidget* w) {
+                                auto* c = static_cast<TCalendarForm*>(w);
+                                c->DateEdit->setFocus();
+                                c->DateEdit->selectAll();
+                                QTest::keyClicks(c->DateEdit, "2024/06/20");
+                                nktest::UserKey(c->DateEdit, Qt::Key_Tab);
+                              },
+                              [](QWidget* w) { nktest::UserClick(static_cast<TCalendarForm*>(w)->OKBtn); }});
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(ViewDate, nk::EncodeDate(2024, 6, 20));
+  EXPECT_EQ(v->SelectCell.Grid, v->CatGrid);
+  EXPECT_EQ(v->SelectCell.Row, row);
+  ASSERT_GE(v->SelectCell.Col, 2);
+  EXPECT_EQ(ColDates[std::size_t(v->SelectCell.Col - 2)], nk::EncodeDate(2024, 6, 20));
+  EXPECT_GE(v->SelectCell.Col, v->CatGrid->LeftCol());
+  EXPECT_LT(v->SelectCell.Col, v->CatGrid->LeftCol() + v->CatGrid->VisibleColCount());
+  f.grab().save(QStringLiteral("/tmp/nk_calendar_jump.png"));
 }

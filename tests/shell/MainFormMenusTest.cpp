@@ -437,6 +437,57 @@ TEST_F(MainFormMenus, InvestmentReportAndUndoGoToTheAnalysisWhileItIsShown) {
   EXPECT_TRUE(log.contains(QStringLiteral("InvUndo")));
 }
 
+// Ctrl+Z, X, C and V reach the Edit menu's items without the menu ever opening: from a grid
+// (here the analysis' undo) and from a focused edit, whose cut then goes through the item too
+// (the item empties the undo buffer first).
+TEST_F(MainFormMenus, EditShortcutsReachTheMenuItemsWithoutTheMenuOpening) {
+  TMainForm& f = MakeForm();
+  WireStandInFrames();
+  nk::MainFormServices().InvViewUndoEdit = [this] {
+    Log(QStringLiteral("InvUndo"));
+    return true;
+  };
+  f.FrameTypeChange(ftViewer, vtInv);
+  auto* edit = new TEditEs(f.centralWidget());
+  edit->setGeometry(10, 10, 120, 24);
+  edit->show();
+  struct Case {
+    const char* what;
+    bool buffered;    // the undo buffer holds an analysis edit
+    bool focusEdit;   // the edit (text "食費", all selected) has the focus
+    int key;
+    const char* logged;
+    const char* editText;
+    bool bufferKept;
+  };
+  const Case cases[] = {
+      {"Ctrl+Z with an edit buffered", true, false, Qt::Key_Z, "InvUndo", "食費", false},
+      {"Ctrl+Z with nothing buffered", false, false, Qt::Key_Z, "", "食費", false},
+      {"Ctrl+X in the edit", true, true, Qt::Key_X, "", "", false},
+      {"Ctrl+C on the window without an edit", true, false, Qt::Key_C, "", "食費", true},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    edit->setText(QStringLiteral("食費"));
+    edit->selectAll();
+    ClearUndoInfo();
+    if (c.buffered) SetUndoInfo(QStringLiteral("InvGridEditChange"), QStringLiteral("100"), 12, 3);
+    RunWindow([&] {
+      f.activateWindow();
+      if (c.focusEdit) edit->setFocus();
+      else f.centralWidget()->setFocus();
+      QTest::qWait(20);
+      nktest::UserKey(&f, c.key, Qt::ControlModifier);
+    });
+    EXPECT_EQ(log.join(u','), QLatin1String(c.logged)) << c.what;
+    EXPECT_EQ(edit->text(), QString::fromUtf8(c.editText)) << c.what;
+    QString name, text;
+    Integer col = 0, row = 0;
+    GetUndoInfo(name, text, col, row);
+    EXPECT_EQ(!name.isEmpty(), c.bufferKept) << c.what;
+  }
+}
+
 TEST_F(MainFormMenus, WebPageAndManualGoThroughTheDesktopOrSayWhy) {
   TMainForm& f = MakeForm();
   QList<QUrl> opened;

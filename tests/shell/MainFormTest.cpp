@@ -271,6 +271,11 @@ TEST_F(MainFormLifecycle, FiscalMonthDecidesTheMonthlyBackup) {
   EXPECT_EQ(nk::MonthlyBackupDue(settings, MainFormDate(2026, 11, 25)), 0.0);
   // Once the fiscal month of 2026/12/25 has begun, that of the access date is due.
   EXPECT_EQ(nk::MonthlyBackupDue(settings, MainFormDate(2026, 12, 25)), MainFormDate(2026, 11, 25));
+  // A date that does not parse is date 0; a missing one is 1980/01/01.
+  nktest::WriteAllBytes(settings, "[SYSTEM]\r\nAccessDate=2026/13/45\r\n");
+  EXPECT_EQ(nk::MonthlyBackupDue(settings, MainFormDate(2026, 12, 25)), nk::MainFormServices().FiscalMonthStart(0));
+  nktest::WriteAllBytes(settings, "[SYSTEM]\r\n");
+  EXPECT_EQ(nk::MonthlyBackupDue(settings, MainFormDate(2026, 12, 25)), MainFormDate(1979, 12, 25));
 }
 
 TEST_F(MainFormLifecycle, WindowEnabledAgainWhenMonthlyBackupFails) {

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include "entry/Actual.h"
+#include "platform/Fonts.h"
 #include "tests/shell/ViewsFixture.h"
 
 namespace nktest {
@@ -271,6 +273,68 @@ TEST_F(MenuWalk, ViewItemsActOnTheViewInFront) {
   ASSERT_TRUE(Choose("EditMenu", {"AccPosMenu", move}));
   EXPECT_NE(place(), before) << move.toStdString();
   EXPECT_TRUE(DataChanged);
+}
+
+}  // namespace
+}  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// The font size chosen in the register lays it out anew (rows and character width) and the
+// money viewer takes it when the register closes; the tree levels rewrite the budget viewer's
+// own tree.
+TEST_F(MenuWalk, FontSizeAndTreeLevelsReachTheViewInFront) {
+  OpenTwoAccountDataSet();
+  ScopedMessageResponder answers(mrOk);
+  Enter(kCellRegister);
+  ASSERT_TRUE(InView(kCellRegister));
+  auto* reg = form->findChild<TActualFrame*>();
+  ASSERT_NE(reg, nullptr);
+  const int rowBefore = reg->Grid->DefaultRowHeight(), charBefore = CharWidth;
+  ASSERT_TRUE(Choose("ViewerMenu", {"FontMenu", "Font14Menu"}));
+  EXPECT_EQ(FontSize, 14);
+  EXPECT_GT(CharWidth, charBefore);
+  EXPECT_GT(reg->Grid->DefaultRowHeight(), rowBefore);
+  EXPECT_EQ(reg->Grid->DefaultRowHeight(), RowHeight);
+  if (qEnvironmentVariableIsSet("NK_SHOT_DIR")) form->grab().save(qEnvironmentVariable("NK_SHOT_DIR") + "/register_140.png");
+  Leave();
+  ASSERT_TRUE(InView(kBase));
+  const QFont wanted = nk::MakeFont(GridFontName, 14);
+  for (TDrawGrid* g : {form->BaseView->AccGrid, form->BaseView->CatGrid})
+    EXPECT_EQ(g->font().pixelSize(), wanted.pixelSize());
+  // An account row of the money viewer is as high as the register's rows.
+  int wallet = -1;
+  for (int r = 1; r < form->BaseView->AccGrid->RowCount() && wallet < 0; ++r) {
+    QString text;
+    int index = -1;
+    if (form->BaseView->GetRowData(r, 0, text, index) && GetTabField(text, 2) == QStringLiteral("財布")) wallet = r;
+  }
+  ASSERT_GT(wallet, 0);
+  EXPECT_EQ(form->BaseView->AccGrid->RowHeights(wallet), RowHeight);
+
+  Enter(kBud);
+  ASSERT_TRUE(InView(kBud));
+  TBudViewFrame* bud = form->BudView;
+  // The levels of the rows the budget viewer shows.
+  const auto shownLevels = [bud] {
+    QString levels;
+    for (int r = 1; r < bud->BudGrid->RowCount(); ++r) levels += bud->GetRowData(r).mid(1, 1);
+    return levels;
+  };
+  struct Case {
+    const char* item;
+    bool deeperShown;  // a row below the first level is shown
+  };
+  const Case cases[] = {{"ViewLevel0Menu", false}, {"ViewLevel9Menu", true}, {"ViewLevel1Menu", true}, {"ViewLevel0Menu", false}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Choose("ViewerMenu", {"ViewLevelMenu", c.item})) << c.item;
+    const QString levels = shownLevels();
+    EXPECT_FALSE(levels.isEmpty()) << c.item;
+    bool deeper = false;
+    for (QChar l : levels) deeper = deeper || l > u'1';
+    EXPECT_EQ(deeper, c.deeperShown) << c.item << " " << levels.toStdString();
+  }
 }
 
 }  // namespace
