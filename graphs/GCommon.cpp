@@ -10,6 +10,7 @@
 #include "data/ReportRequest.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
+#include "platform/Exception.h"
 #include "platform/GdiPie.h"
 #include "print/Hatching.h"
 #include "print/PagePanels.h"
@@ -85,6 +86,24 @@ TDateTime PeriodDate(int PeriodType, int N, TDateTime StartDate) {
 }
 
 }  // namespace
+
+void ShowGraphError(const QString& Lead) {
+  QString reason;
+  try {
+    throw;
+  } catch (const Exception& e) {
+    reason = e.Message();
+  } catch (const std::exception& e) {
+    reason = QString::fromUtf8(e.what());
+  } catch (...) {
+  }
+  ShowInfoMessage(reason.isEmpty() ? Lead : Lead + u'\r' + reason);
+}
+
+int LegendHeaderGrowth(const QString& Key) {
+  const QStringView third = QStringView(Key).mid(2, 1);
+  return third == u"3" || third == u"8" ? 3 : 2;
+}
 
 QString RowKey(const QStringList& Keys, int Index) {
   if (Index < 0 || Index >= Keys.size()) return QString();

@@ -71,8 +71,15 @@ constexpr MonthTickSet kAllMonths = 0x1FFE;    // 1 .. 12
 // Light grey of the monochrome rules and the legend's rows of other pages.
 constexpr TColor kLightGrey = 0x02E0E0E0;
 
+// Inside a catch block: shows Lead with the failure's own message on the next line (Lead alone
+// when it has none).
+void ShowGraphError(const QString& Lead);
+
 // The key of row Index of Keys (its first field).
 QString RowKey(const QStringList& Keys, int Index);
+// Points a legend's group heading is set above the grid's font: 2, and 3 for the calculated
+// group (third key character '3' or '8'), whose longer name stands out as the sum of the others.
+int LegendHeaderGrowth(const QString& Key);
 // Number of pages of Keys in graph Graph at GraphsPerPage graphs a page (0 for an empty list).
 int GroupPageCount(const GraphKind& Graph, const QStringList& Keys, int GraphsPerPage);
 // Page (from 0) that shows row Index; a header row gives its group's first page.

@@ -224,7 +224,7 @@ void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const
   const QString key = RowKey(Work().KeyList, ARow);
   if (Work().Series.IsHeader(ARow)) {
     Canvas.Font.Style = fsBold;
-    Canvas.Font.Size += key.mid(2, 1) == u"3" || key.mid(2, 1) == u"8" ? 3 : 2;
+    Canvas.Font.Size += LegendHeaderGrowth(key);
     Canvas.Font.Color = HeaderInColour(ARow) ? clMaroon : clGray;
     const TRect col0 = LegendGrid->CellRect(0, ARow);
     TRect r(col0.Left + 20, Rect.Top, col0.Left + 208, Rect.Bottom);

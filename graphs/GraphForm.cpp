@@ -500,9 +500,15 @@ void TGraphForm::EditLabelMouseUp(TEditLabelEs* Sender, int X, int Y) {
   QRect r = Sender->geometry();
   if (Sender->Caption().isEmpty()) r.setWidth(Sender->DefaultWidth);
   LabelEdit->setParent(Sender->parentWidget());
+  LabelEdit->SetEnterKeyNextFocus(true);
+  LabelEdit->SetEditType(etStr);
+  LabelEdit->SetDecimal(0);
+  LabelEdit->SetDisplayFormat(QString());
+  LabelEdit->setMaxLength(32767);
   LabelEdit->setFont(Sender->font());
   LabelEdit->SetAsString(Sender->Caption());
-  LabelEdit->setGeometry(r.left(), r.top(), r.width() + 2, r.height());
+  // Two pixels wider than the label, or as wide as the editor's frame needs to show the caption whole.
+  LabelEdit->setGeometry(r.left(), r.top(), InPlaceEditorWidth(*LabelEdit, Sender->Caption(), r.width() + 2), r.height());
   LabelEdit->show();
   LabelEdit->raise();
   LabelEdit->setFocus();
@@ -538,7 +544,8 @@ void TGraphForm::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const T
   Canvas.Font.Assign(LegendGrid->font());
   if (Work().Series.IsHeader(ARow)) {
     Canvas.Font.Style = fsBold;
-    Canvas.Font.Size += 2;
+    // The trend graphs set every heading 2 points up; the composition graphs lift the calculated group's one more.
+    Canvas.Font.Size += Plot() == PlotKind::Share ? LegendHeaderGrowth(RowKey(Work().KeyList, ARow)) : 2;
     Canvas.Font.Color = Work().Series.Group(ARow) == Work().Series.Group(StartIndex) ? clMaroon : clGray;
     // The header's name runs across both columns, from x 20 to x 208 of the grid.
     const TRect col0 = LegendGrid->CellRect(0, ARow);

@@ -109,7 +109,8 @@ class TGraphForm : public QDialog {
   int PageCount = 0;
   int FromPage = 1;
   int ToPage = 0;
-  // The paper the graph prints on: landscape A4 until the printer set-up chooses another.
+  // The paper the graph prints on: landscape A4 until the printer set-up chooses another. The
+  // set-up offers paper and orientation beside the page range, so a choice made there is kept.
   TPaperSetup PrintPaper{kPaperA4, poLandscape};
   int PageIndex = 0;
   int StartIndex = 0;

@@ -166,7 +166,8 @@ QStringList TGraphForm::PeriodTipLines(const PeriodTipColumns& Columns) const {
 void TGraphForm::DrawPeriodTip(TCanvas& Canvas, int X, int Y, const PeriodTipColumns& Columns) {
   const QStringList lines = PeriodTipLines(Columns);
   if (lines.isEmpty()) return;
-  // Near the top of the box the tip stays inside it rather than losing its title.
+  // Near the top of the box the tip stays inside it: cut off at the edge it would lose its title,
+  // the period its amounts belong to, and its first series' amounts with it.
   DrawTipBox(Canvas, X, std::max(Y, 0), [&](TCanvas& c) {
     constexpr unsigned kFlags = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
     TRect title(8, 8, FTipWidth - 8, 23);

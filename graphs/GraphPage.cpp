@@ -135,23 +135,28 @@ void TGraphPage::PlaceBarLegend() {
 
 bool TGraphPage::PrevReport(TPreviewForm& Preview) {
   if (FKind != PlotKind::Bars) return RenderPages(Preview);
-  // Paper pages hold 14 categories each: the window's paging is swapped for the print paging.
+  // Paper pages hold 14 categories each: the window's paging is swapped for the print paging,
+  // and given back however the pages end.
+  struct WindowPaging {
+    TGraphForm* form;
+    int size = form->GraphSize, pages = form->PageCount, from = form->FromPage, to = form->ToPage,
+        index = form->PageIndex;
+    ~WindowPaging() {
+      form->GraphSize = size;
+      form->PageCount = pages;
+      form->FromPage = from;
+      form->ToPage = to;
+      form->PageIndex = index;
+    }
+  } const kept{FSource};
   TGraphForm* form = FSource;
-  const int size = form->GraphSize, pages = form->PageCount, from = form->FromPage, to = form->ToPage,
-            index = form->PageIndex;
   if (form->PrintRows() > 0) {
     form->GraphSize = form->PrintRows();
     form->PageCount = GroupPageCount(FSource->Request().Kind, FSource->Work().KeyList, form->GraphSize);
     form->FromPage = 1;
     form->ToPage = form->PageCount;
   }
-  const bool ok = RenderPages(Preview);
-  form->GraphSize = size;
-  form->PageCount = pages;
-  form->FromPage = from;
-  form->ToPage = to;
-  form->PageIndex = index;
-  return ok;
+  return RenderPages(Preview);
 }
 
 bool TGraphPage::RenderPages(TPreviewForm& Preview) {
@@ -198,7 +203,7 @@ bool TGraphPage::RenderPages(TPreviewForm& Preview) {
     FSource->TurnToPrintedPage(p);
     FSource->MakePageData(GraphPaintBox);
     TCanvas& canvas = Preview.BeginDoc();
-    // A page whose drawing fails is still ended, so the pages keep their numbers.
+    // A page whose drawing fails is still ended, then the failure goes on to the print's caller.
     try {
       SysPageLabel->SetCaption(QStringLiteral("ページ: %1").arg(p + 1));
       TypeLabel->SetCaption(PageCaption());
@@ -211,6 +216,8 @@ bool TGraphPage::RenderPages(TPreviewForm& Preview) {
         DrawSectorLabels(canvas);
       }
     } catch (...) {
+      Preview.EndDoc(p + 1);
+      throw;
     }
     ok = Preview.EndDoc(p + 1);
     if (ok) ++written;
@@ -432,7 +439,7 @@ std::vector<TPieLabel> PieLabels(const TSeriesTable& Series, const TPiePlot& pie
     right.push_back(x >= 0);
     labels.push_back(l);
   }
-  // Small sectors side by side would put their labels over each other.
+  // Small sectors side by side would put their labels' texts over each other.
   SpreadPieLabels(boxes, right, Bounds, kPieLabelGap);
   for (std::size_t i = 0; i < labels.size(); ++i) labels[i].Box = boxes[i];
   return labels;
@@ -489,7 +496,17 @@ void PrintGraphPages(QWidget* Form, const QRect& Bounds, const QString& Title, b
   if (Form == nullptr) return;
   auto* preview = new TPreviewForm(Form, Bounds, Title);
   PreviewForm = preview;
-  const bool written = Render(*preview);
+  bool written = false;
+  try {
+    written = Render(*preview);
+  } catch (...) {
+    // Nothing is printed or previewed from pages that could not all be drawn.
+    Restore();
+    PreviewForm = nullptr;
+    delete preview;
+    ShowGraphError(QStringLiteral("グラフを印刷できませんでした。"));
+    return;
+  }
   Restore();
   if (!Preview) {
     int from = *FromPage, to = *ToPage;

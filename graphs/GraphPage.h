@@ -120,7 +120,10 @@ struct TPieLabel {
   TPoint Rim;
   TRect Box;
 };
-constexpr int kPieLabelGap = 2;  // least room between two labels
+// Room between two printed labels: less than none. Labels stay where their sectors put them
+// and may overlap by their white margins (4 px above and below the text, 8 at its sides, so 4
+// of them); only a label that would cover another's text is moved, as little as that needs.
+constexpr int kPieLabelGap = -4;
 
 // The labels of a laid-out pie whose first sector is row FirstLine of Series, each box first
 // beyond the rim along its sector's middle radius, then moved apart (SpreadPieLabels) inside

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "data/ReportRequest.h"
+#include "graphs/GCommon.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfRequest.h"
@@ -111,12 +112,8 @@ int RunGraphExec(intptr_t handle) {
     StartGraphLibrary();
     CallerWindow = handle != 0 ? QWidget::find(static_cast<WId>(handle)) : nullptr;
     RunRequest();
-  } catch (const Exception& e) {
-    ShowInfoMessage(QStringLiteral("グラフを作成できませんでした。\r") + e.Message());
-  } catch (const std::exception& e) {
-    ShowInfoMessage(QStringLiteral("グラフを作成できませんでした。\r") + QString::fromUtf8(e.what()));
   } catch (...) {
-    ShowInfoMessage(QStringLiteral("グラフを作成できませんでした。"));
+    ShowGraphError(QStringLiteral("グラフを作成できませんでした。"));
   }
   CallerWindow = nullptr;
   return 0;

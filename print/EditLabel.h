@@ -6,6 +6,8 @@
 // label can still be clicked and filled again.
 #include "controls/CompoEsControls.h"
 
+class QLineEdit;
+
 class TEditLabelEs : public TBtnLabelEs {
   Q_OBJECT
  public:
@@ -17,3 +19,7 @@ class TEditLabelEs : public TBtnLabelEs {
  protected:
   TSize CaptionExtent() const override;
 };
+
+// Width of an in-place editor laid over a caption: MinWidth, or more where the editor's own frame
+// and margins would otherwise cut the last characters of Text in its font.
+int InPlaceEditorWidth(const QLineEdit& Editor, const QString& Text, int MinWidth);

@@ -181,6 +181,8 @@ bool PrintPreviewPages(QPrinter& printer, int Index1, int Index2, const std::fun
     ShowInfoMessage(message);
     return false;
   };
+  // One job for the whole range, not a job a page: with no printer the pages go into one PDF
+  // file the user named once, and a range never comes out as several files or half-printed.
   QPainter painter;
   QPicture page;
   for (int i = Index1; i <= Index2; ++i) {

@@ -3,8 +3,10 @@
 // a user inside its modal loop.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -321,6 +323,35 @@ TEST_F(AccountTrendTest, EscInTheHeaderEditorKeepsTheEditAndTheWindow) {
   steps.push_back([] { ADD_FAILURE() << "Esc outside the editor left the window open"; });
   RunModal(&form, steps);
   EXPECT_TRUE(stayedOpen);
+}
+
+// A header label's editor shows the label's whole caption as it opens: the text never scrolls
+// between its first and its last character.
+TEST_F(AccountTrendTest, HeaderEditorShowsTheWholeCaption) {
+  TGraph01Form form(request_, work_);
+  form.setWindowState(Qt::WindowNoState);
+  form.resize(1000, 700);
+  form.ReportTitleLabel->SetCaption(QStringLiteral("アカウント(口座)残高推移グラフ"));
+  TEditLabelEs* const labels[] = {form.ReportTitleLabel, form.PeriodLabel};
+  std::vector<std::function<void()>> steps{[] {}};
+  for (TEditLabelEs* label : labels) {
+    steps.push_back([label] { UserClick(label, QPoint(3, 3)); });
+    steps.push_back([&form, label] {
+      SCOPED_TRACE(label->Caption().toStdString());
+      QLineEdit* edit = form.LabelEdit;
+      ASSERT_TRUE(edit->isVisible());
+      ASSERT_EQ(edit->text(), label->Caption());
+      edit->setCursorPosition(edit->text().size());
+      const int end = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+      edit->setCursorPosition(0);
+      const int start = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+      EXPECT_NEAR(end - start, QFontMetrics(edit->font()).horizontalAdvance(edit->text()), 1);
+      Shot(&form, QStringLiteral("graph01_editor_whole.png"));
+      UserClick(form.HeaderPanel, QPoint(form.HeaderPanel->width() / 2, form.HeaderPanel->height() - 3));
+    });
+  }
+  steps.push_back([&form] { form.close(); });
+  RunModal(&form, steps);
 }
 
 }  // namespace

@@ -293,5 +293,37 @@ TEST_F(ShareTrendTest, UserHoversASegmentOfTheAccountsAndClicksTheLegend) {
   EXPECT_EQ(pageAfterClick, 1);
 }
 
+// The calculated group's heading stands a point above the other headings of the legend: the
+// same heading drawn under another group's key takes fewer pixels.
+TEST_F(ShareTrendTest, CalculatedHeadingIsAPointLarger) {
+  HandKind(Kind::AccountShareTrendGraph);
+  Prepare(kAccShareTrend, {Key(QStringLiteral("4A100001"), QStringLiteral("1A000001;2A000007"))});
+  int header = -1;
+  for (int i = 0; i < work_.KeyList.size(); ++i)
+    if (work_.KeyList[i].startsWith(QStringLiteral("4H"))) header = i;
+  ASSERT_GE(header, 0);
+  ASSERT_TRUE(work_.KeyList[header].startsWith(QStringLiteral("4H3")));
+  // The height of the heading's ink (the name runs past the cell at either size, so its
+  // length says nothing).
+  const auto inkHeight = [&] {
+    auto form = Open<TGraph02Form>();
+    const QImage image = form->LegendGrid->viewport()->grab().toImage();
+    const TRect r = form->LegendGrid->CellRect(0, header);
+    int top = r.Bottom, bottom = r.Top - 1;
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Left + 208 && x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 128) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    return bottom - top + 1;
+  };
+  const int calculated = inkHeight();
+  work_.KeyList[header].replace(2, 1, u'1');
+  const int plain = inkHeight();
+  EXPECT_GT(plain, 8);
+  EXPECT_GT(calculated, plain);
+}
+
 }  // namespace
 }  // namespace nktest

@@ -132,8 +132,8 @@ TEST_F(GraphTextFitTest, TheValueAxisLabelsStayInsideThePaintBox) {
   }
 }
 
-// Many small sectors side by side: the printed labels, moved apart, cover no other and each
-// stays on its sector's side of the pie.
+// Many small sectors side by side: the printed labels, moved apart, cover no other's text (their
+// white margins may meet) and each stays on its sector's side of the pie.
 TEST_F(GraphTextFitTest, PrintedPieLabelsCoverNoOther) {
   HandKind(Kind::AbcGraph);
   Prepare(kAbc, {Key(QStringLiteral("7A000001"))});
@@ -165,7 +165,8 @@ TEST_F(GraphTextFitTest, PrintedPieLabelsCoverNoOther) {
     EXPECT_GE(a.top(), 0);
     EXPECT_LE(a.bottom(), area.height());
     for (size_t j = i + 1; j < labels.size(); ++j)
-      EXPECT_FALSE(a.intersects(labels[j].Box.ToQRect())) << labels[j].Name.toStdString();
+      EXPECT_FALSE(a.adjusted(2, 2, -2, -2).intersects(labels[j].Box.ToQRect().adjusted(2, 2, -2, -2)))
+          << labels[j].Name.toStdString();
   }
 }
 
@@ -186,6 +187,22 @@ TEST(PieLabelSpread, BoxesMoveApartInTheirOrder) {
   SpreadPieLabels(top, {false, true}, TRect(0, 0, 400, 400), 2);
   EXPECT_EQ(top[0].Left, 180);
   EXPECT_EQ(top[1].Left, 262);
+}
+
+// Printed labels of neighbouring sectors: boxes that meet only in their white margins stay
+// where their sectors put them; one that would cover the other's text moves just clear of it.
+TEST(PieLabelSpread, OnlyALabelOverAnothersTextMoves) {
+  const struct {
+    int secondTop;  // the second box's top; the first runs from 100 to 120
+    int expected;   // where it ends
+  } cases[] = {{130, 130}, {120, 120}, {118, 118}, {116, 116}, {115, 116}, {104, 116}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.secondTop);
+    std::vector<TRect> boxes = {TRect(300, 100, 380, 120), TRect(310, c.secondTop, 390, c.secondTop + 20)};
+    SpreadPieLabels(boxes, {true, true}, TRect(0, 0, 600, 600), kPieLabelGap);
+    EXPECT_EQ(boxes[0].Top, 100);
+    EXPECT_EQ(boxes[1].Top, c.expected);
+  }
 }
 
 }  // namespace

@@ -81,6 +81,48 @@ TEST_F(TrendPrintTest, PagesCarryTheEditedTitleCounterAndNames) {
   EXPECT_FALSE(second.contains(QStringLiteral("普通預金")));
 }
 
+// A trend window whose printed plot cannot be drawn.
+class UndrawableTrend : public TGraph01Form {
+ public:
+  using TGraph01Form::TGraph01Form;
+  void DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) override {
+    if (PaintBox != GraphPaintBox) throw Exception(QStringLiteral("描画に失敗しました。"));
+    TGraph01Form::DrawPaintBox(PaintBox, PCanvas, Control);
+  }
+};
+
+// A page that cannot be drawn is told to the user; neither the printer nor the preview gets the
+// pages, and the window stays with its page.
+TEST_F(TrendPrintTest, APageThatCannotBeDrawnIsTold) {
+  HandKind(Kind::AccountTrendGraph);
+  Prepare(kAccTrend, {Key(QStringLiteral("1A000001")), Key(QStringLiteral("2A000007"))});
+  for (const bool toPreview : {false, true}) {
+    SCOPED_TRACE(toPreview);
+    auto form = Open<UndrawableTrend>();
+    form->PrintGraph = &PrintGraphWindow;
+    form->PageIndex = 1;
+    form->GraphDisp();
+    ScopedMessageResponder answers;
+    // A preview that opened all the same is closed, so the test ends.
+    bool previewShown = false;
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (PreviewForm == nullptr) return;
+      previewShown = true;
+      PreviewForm->reject();
+    });
+    closer.start(2000);
+    UserClick(toPreview ? form->PreviewBtn : form->PrintBtn);
+    EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("グラフを印刷できませんでした。\r描画に失敗しました。")});
+    EXPECT_FALSE(QFile::exists(pdf_));
+    EXPECT_FALSE(previewShown);
+    EXPECT_EQ(PreviewForm, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->PageIndex, 1);
+  }
+}
+
 TEST_F(TrendPrintTest, CategoryPagesPrintTheGroupFilter) {
   HandKind(Kind::CategoryTrendGraph);
   Prepare(kCatTrend, {{QStringLiteral("7A000001"), QStringLiteral("食費"), QStringLiteral("7A000001")}},
