@@ -320,6 +320,11 @@ bool TDataForm::LoadDataSet(QString& SDataFile) {
                                  "（データ構造が破壊されている可能性があります。バックアップファイルから復元してください）"));
       return fail();
     }
+    if (const QString damage = nk::CheckSettingsText(nk::WorkSettingsFile()); !damage.isEmpty()) {
+      RefuseOpen(SDataFile, damage);
+      SDataFile.clear();
+      return false;
+    }
     QString stored;
     {
       const nk::MemIniFile ini(nk::WorkSettingsFile());
