@@ -5,10 +5,14 @@
 // the same way.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "platform/Registry.h"
 #include "store/Common.h"
+#include "store/FuncsDate.h"
 #include "tests/store/DataSetFixture.h"
 
 namespace {
@@ -283,6 +287,70 @@ TEST_F(DataOpenDamageTest, RecordsOfAnotherFormOrTwiceAreRefused) {
     EXPECT_TRUE(file.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(TempDBPath)) << "a work folder was left behind";
   }
+}
+
+// A work folder that takes no more (the disk full; here a limit on the size of the files this
+// process writes) while a sound data set is unpacked or its indexes are rebuilt: the open is
+// refused with the reason, never as damage with the advice to go back to a backup.
+TEST_F(DataOpenDamageTest, FullWorkFolderIsNoDamage) {
+  MakeTables();
+  {
+    TDataForm maker;
+    maker.SetTableName(Src());
+    TMRateTable& m = *maker.MRateTable;
+    m.Open(1);
+    for (int day = 0; day < 3000; ++day) {
+      m.Append();
+      m.SetMKey("US" + FormatDateText(ParseDate("2010/01/01") + day));
+      m.SetMRate(100 + day / 100.0);
+      m.Post();
+    }
+    m.Close();
+  }
+  WriteSettings(QStringLiteral("Ver. 6.2"));
+  const QString path = Pack("kakei.bts");
+  // The largest file the unpacking writes, and the rates' index, which the rebuild makes larger.
+  qint64 largestTable = 0;
+  {
+    Open(path);
+    for (const QFileInfo& f : QDir(TempDBPath).entryInfoList({"*.BTF"}, QDir::Files)) largestTable = std::max(largestTable, f.size());
+    ASSERT_GT(QFileInfo(TempDBPath + "MRate.BT1").size(), largestTable);
+    form_ = std::make_unique<TDataForm>();
+    QFile::remove(nk::LockFileName(path));
+  }
+  struct Case {
+    const char* name;
+    qint64 limit;        // bytes a written file may reach
+    const char* reason;  // part of the message
+  };
+  const Case cases[] = {
+      {"full while unpacking", 1024, "展開先のフォルダに書き込めません。ディスクがいっぱいの可能性があります"},
+      {"full while the indexes are rebuilt", largestTable, "作業フォルダに書き込めないため、データを開けませんでした。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nktest::ScopedMessageResponder answers;
+    QString file = path;
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit full = old;
+    full.rlim_cur = rlim_t(c.limit);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    const bool opened = form_->NKDataLoad(file);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(opened);
+    const QString shown = answers.Texts().join("|");
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(c.reason)) && shown.contains("File too large")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QString::fromUtf8("破壊"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QString::fromUtf8("バックアップ"))) << shown.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(TempDBPath)) << "a work folder was left behind";
+    EXPECT_FALSE(QFileInfo::exists(nk::LockFileName(path)));
+    form_ = std::make_unique<TDataForm>();
+  }
+  Open(path);  // the data set was sound all along
+  EXPECT_EQ(JournalCount(), 1);
 }
 
 // With more than one damaged table, the refusal names the first in the file's order, however the
