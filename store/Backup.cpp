@@ -525,6 +525,8 @@ bool FindSources(const QString& SourceFolder, const QStringList& FileNames, std:
   }
   if (found.size() < FileNames.size()) {
     MessageDlg(QString::fromUtf8(found.isEmpty() ? kNoFilesFound : kSomeFilesMissing), mtWarning, mbOK);
+    // False, not True: the caller then stops at once instead of copying a pack that was never
+    // written and showing a second and third message about it.
     return false;
   }
   // totals[i]: the Total of a file holding the first i entries.
@@ -553,7 +555,7 @@ bool Pack(const QString& TargetFile, const QString& BackupFile, const QString& S
   if (SameFolder(QFileInfo(TargetFile).absolutePath(), SourceFolder) ||
       (!BackupFile.isEmpty() && SameFolder(QFileInfo(BackupFile).absolutePath(), SourceFolder))) {
     MessageDlg(QString::fromUtf8(kSameFolderPack), mtWarning, mbOK);
-    return false;
+    return false;  // nothing was written: the caller must not go on as if it had been
   }
   std::vector<Source> sources;
   std::vector<qint64> totals;
@@ -630,7 +632,7 @@ bool UnpackDataFiles(const QString& SourceFile, const QString& TargetFolder, con
   SplashWanted = OwnerForm && !OwnerForm->isVisible();
   if (SameFolder(QFileInfo(SourceFile).absolutePath(), TargetFolder)) {
     MessageDlg(QString::fromUtf8(kSameFolderUnpack), mtWarning, mbOK);
-    return false;
+    return false;  // nothing was read: the caller must not open the folder as a data set
   }
 
   // A file that cannot be read at all is not damaged: the user is told why, so that a missing
@@ -680,6 +682,9 @@ bool DeleteOldBackups(const QString& DataFile, const QString& Folder, int KeepCo
   for (const QString& file : files) {
     const QString upper = AsciiUpper(file);
     if (!upper.startsWith(prefix) || !upper.endsWith(suffix)) continue;
+    // Only names the backups themselves carry count: another data set whose name begins with
+    // this one's prefix ("kakei_Backup_old.bts" beside "kakei.bts") and a copy the user named by
+    // hand keep their files.
     const QStringView date = QStringView(upper).mid(prefix.size(), upper.size() - prefix.size() - suffix.size());
     if (date.size() != digits) continue;
     if (!std::all_of(date.begin(), date.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) continue;
