@@ -434,7 +434,12 @@ void TDataForm::JOrderChange(const QString& SDate, const QString& ActNo1, const 
       if (lo <= o && o <= hi) WorkList << key.mid(10, 16);
     }
   }
-  if (o1 == o2) return;
+  if (o1 == o2) {
+    // A line moved onto its own place is written back as it was: the data set counts as changed.
+    if (!WorkList.isEmpty()) DataChanged = true;
+    WorkList.clear();
+    return;
+  }
   nk::OpenedTable open(a, 2);
   for (const QString& entry : WorkList) {
     const QString o = entry.left(4);

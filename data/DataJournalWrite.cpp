@@ -300,6 +300,10 @@ void TDataForm::ActualDelete(const QString& PKeyNo) {
                 isAccount ? QStringLiteral("該当するアカウントのアクチュアルデータを削除しています。")
                           : QStringLiteral("該当するカテゴリーのアクチュアルデータを削除しています。"),
                 a.RecordCount(), 1, false);
+    // Closed on every way out: a table error that ends the deletion must not leave it up.
+    struct CloseProgress {
+      ~CloseProgress() { ProgBarClose(); }
+    } closeProgress;
     QString lastTrade;  // main number of the last deleted trade
     a.First();
     while (!a.Eof()) {
@@ -322,7 +326,6 @@ void TDataForm::ActualDelete(const QString& PKeyNo) {
       a.Delete();
       DataChanged = true;
     }
-    ProgBarClose();
   }
 
   if (!isAccount) return;

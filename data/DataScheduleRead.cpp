@@ -83,7 +83,6 @@ Integer TDataForm::ActualScheduleRead(TFileGrid* SchGrid, TDateTime SDate, Integ
     // Card payments due within the period while the card account is overdrawn.
     int year = 0, month = 0, day = 0;
     nk::DecodeDate(today, year, month, day);
-    (void)day;
     count = 0;
     for (const QString& accRow : AccountList->Lines()) {
       if (GetTabField(accRow, 4) != u"21") continue;
@@ -91,10 +90,11 @@ Integer TDataForm::ActualScheduleRead(TFileGrid* SchGrid, TDateTime SDate, Integ
       const QString info = GetAccInfo(code);
       const int payDay = ParseInt(GetTabField(info, 5));
       const int holidayRule = ParseInt(GetTabField(info, 6));
-      // The coming payment: this month's date (moved by the card's holiday rule) unless it lies
-      // before today, then next month's. A date of the past month would be one already paid.
-      TDateTime pay = ShiftToBusinessDay(holidayRule, MonthDayDate(year, month, payDay, false));
-      if (pay != 0 && pay < today) pay = ShiftToBusinessDay(holidayRule, MonthDayDate(year, month + 1, payDay, false));
+      // This month's payment date, or last month's once this month's payment day has passed (a
+      // payment fallen due since the last access, listed when it is not before SDate); moved by
+      // the card's holiday rule.
+      TDateTime pay =  // GetAccCarry may move it
+          ShiftToBusinessDay(holidayRule, MonthDayDate(year, payDay < day ? month - 1 : month, payDay, false));
       if (pay == 0 || pay < SDate || pay > today + SchedulePeriod) continue;
       QString label;
       const Currency b = RoundToAccount(accRow, GetAccCarry(code, pay, pay, today + SchedulePeriod + 1, label, accRow));

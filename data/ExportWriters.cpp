@@ -93,6 +93,8 @@ QString SylkText(const QString& Text) {
   return out + u'"';
 }
 
+// The references end with ";": without it ("A&ltB") the page is not valid HTML, and browsers
+// read such references back only by their error recovery.
 QString HtmlText(const QString& Text) {
   QString out;
   out.reserve(Text.size());

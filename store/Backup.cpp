@@ -46,6 +46,8 @@ const char* const kNoFilesFound = "保存するファイルが見つかりませ
 const char* const kPackFailed = "データの保存が失敗しました。\r\r（出力フォルダが書込不可の可能性があります）";
 const char* const kUnpackFailed = "データの読み込みが失敗しました。\r\r（データのファイルが破壊されている可能性があります）";
 const char* const kCannotRead = "データのファイルを読み込めません。";
+// The packed file may be sound: the folder it is unpacked into took no more (a full disk).
+const char* const kUnpackWriteFailed = "データの読み込みが失敗しました。\r\r（展開先のフォルダに書き込めません。ディスクがいっぱいの可能性があります）";
 const char* const kPruneFailed = "上記バックアップファイルを削除できませんでした。";
 const char* const kPruneAdvice = "フォルダおよびファイルのアクセス許可やログインアカウントを確認し、";
 const char* const kPruneAdvice2 = "直接削除してください。";
@@ -389,25 +391,32 @@ class InflateReader {
   bool eof_ = false;  // the file has no more bytes
 };
 
-enum class ReadOutcome { Done, Damaged, Cancelled };
+enum class ReadOutcome { Done, Damaged, WriteFailed, Cancelled };
 
 struct UnpackJob {
   QString targetFolder;
   QSet<QString> wanted;  // empty: every entry
   const TUnpackFileEvent* onFile = nullptr;
   QStringList written;  // paths this call created or replaced
+  QString writeError;   // why a file could not be written (WriteFailed)
 };
 
 // Passes the next size bytes of the stream to out in pieces (or skips them when out is null).
-bool CopyContents(InflateReader& in, const Block& piece, qint32 size, nk::AtomicFileWriter* out, Progress& progress) {
+// A stream cut short is damage; a write that fails is the target folder's.
+ReadOutcome CopyContents(InflateReader& in, const Block& piece, qint32 size, nk::AtomicFileWriter* out, Progress& progress) {
   for (qint32 done = 0; done < size;) {
     const std::size_t n = std::min<std::size_t>(std::size_t(size - done), piece.Size());
-    if (in.Read(piece.Chars(), n) != n) return false;
-    if (out && !out->Write(piece.Chars(), n)) return false;
+    if (in.Read(piece.Chars(), n) != n) return ReadOutcome::Damaged;
+    if (out && !out->Write(piece.Chars(), n)) return ReadOutcome::WriteFailed;
     done += qint32(n);
     progress.Advance(qint64(n));
   }
-  return true;
+  return ReadOutcome::Done;
+}
+
+ReadOutcome WriteFailed(UnpackJob& job, const nk::AtomicFileWriter& out) {
+  job.writeError = out.ErrorString();
+  return ReadOutcome::WriteFailed;
 }
 
 // Extracts the wanted entries, each written to its file as it is inflated. Every entry must have
@@ -439,16 +448,17 @@ ReadOutcome ReadPacked(InflateReader& in, UnpackJob& job, Progress& progress) {
     progress.Entry(name, entries, count);
     progress.Advance(8 + nameLength);
     if (!job.wanted.isEmpty() && !job.wanted.contains(name)) {
-      if (!CopyContents(in, piece, fileSize, nullptr, progress)) return ReadOutcome::Damaged;
+      if (CopyContents(in, piece, fileSize, nullptr, progress) != ReadOutcome::Done) return ReadOutcome::Damaged;
       continue;
     }
     const QString path = QDir(job.targetFolder).filePath(nk::DataSetDiskName(nk::FromAnsi(rawName)));
     // The unpacked tables are the work copy, made again from the packed file at every open and
     // packed back by a save: they need no flush to the disk.
     nk::AtomicFileWriter out(path, nk::AtomicFileWriter::Durability::Scratch, nk::AtomicFileWriter::Links::Replace);
-    if (!out.Open() || !CopyContents(in, piece, fileSize, &out, progress) ||
-        !out.Commit(nk::AtomicFileWriter::FolderSync::ByCaller))
-      return ReadOutcome::Damaged;
+    const ReadOutcome copied = out.Open() ? CopyContents(in, piece, fileSize, &out, progress) : ReadOutcome::WriteFailed;
+    if (copied == ReadOutcome::Done && !out.Commit(nk::AtomicFileWriter::FolderSync::ByCaller)) return WriteFailed(job, out);
+    if (copied == ReadOutcome::WriteFailed) return WriteFailed(job, out);
+    if (copied != ReadOutcome::Done) return copied;
     job.written.append(path);
     if (*job.onFile) (*job.onFile)(name);
     // Everything asked for is out and the file holds more: the rest is not read.
@@ -515,6 +525,8 @@ bool FindSources(const QString& SourceFolder, const QStringList& FileNames, std:
   }
   if (found.size() < FileNames.size()) {
     MessageDlg(QString::fromUtf8(found.isEmpty() ? kNoFilesFound : kSomeFilesMissing), mtWarning, mbOK);
+    // False, not True: the caller then stops at once instead of copying a pack that was never
+    // written and showing a second and third message about it.
     return false;
   }
   // totals[i]: the Total of a file holding the first i entries.
@@ -543,7 +555,7 @@ bool Pack(const QString& TargetFile, const QString& BackupFile, const QString& S
   if (SameFolder(QFileInfo(TargetFile).absolutePath(), SourceFolder) ||
       (!BackupFile.isEmpty() && SameFolder(QFileInfo(BackupFile).absolutePath(), SourceFolder))) {
     MessageDlg(QString::fromUtf8(kSameFolderPack), mtWarning, mbOK);
-    return false;
+    return false;  // nothing was written: the caller must not go on as if it had been
   }
   std::vector<Source> sources;
   std::vector<qint64> totals;
@@ -620,7 +632,7 @@ bool UnpackDataFiles(const QString& SourceFile, const QString& TargetFolder, con
   SplashWanted = OwnerForm && !OwnerForm->isVisible();
   if (SameFolder(QFileInfo(SourceFile).absolutePath(), TargetFolder)) {
     MessageDlg(QString::fromUtf8(kSameFolderUnpack), mtWarning, mbOK);
-    return false;
+    return false;  // nothing was read: the caller must not open the folder as a data set
   }
 
   // A file that cannot be read at all is not damaged: the user is told why, so that a missing
@@ -653,6 +665,10 @@ bool UnpackDataFiles(const QString& SourceFile, const QString& TargetFolder, con
   // Never leave half a data set behind for a caller to open.
   RemoveFiles(job.written);
   if (outcome == ReadOutcome::Damaged) MessageDlg(QString::fromUtf8(kUnpackFailed), mtError, mbOK);
+  if (outcome == ReadOutcome::WriteFailed)
+    MessageDlg(QString::fromUtf8(kUnpackWriteFailed) + QStringLiteral("\r\r") + QDir::toNativeSeparators(TargetFolder) +
+                   QStringLiteral("\r") + job.writeError,
+               mtError, mbOK);
   return false;
 }
 
@@ -666,6 +682,9 @@ bool DeleteOldBackups(const QString& DataFile, const QString& Folder, int KeepCo
   for (const QString& file : files) {
     const QString upper = AsciiUpper(file);
     if (!upper.startsWith(prefix) || !upper.endsWith(suffix)) continue;
+    // Only names the backups themselves carry count: another data set whose name begins with
+    // this one's prefix ("kakei_Backup_old.bts" beside "kakei.bts") and a copy the user named by
+    // hand keep their files.
     const QStringView date = QStringView(upper).mid(prefix.size(), upper.size() - prefix.size() - suffix.size());
     if (date.size() != digits) continue;
     if (!std::all_of(date.begin(), date.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) continue;

@@ -86,6 +86,19 @@ QString DetailOf(const std::exception& e) {
   return QString::fromLocal8Bit(e.what());
 }
 
+// A file operation the system refused in the work folder (a full disk, a size limit, a
+// permission): the packed data set may be sound, so it is no damage and no reason for a backup.
+bool IsWorkFolderFailure(const std::exception& e) {
+  const auto* io = dynamic_cast<const EInOutError*>(&e);
+  return io && io->ErrorCode != 0;
+}
+
+const char* const kWorkFolderFailed = "作業フォルダに書き込めないため、データを開けませんでした。\r（ディスクがいっぱいの可能性があります）";
+
+QString WorkFolderFailure(const QString& detail) {
+  return Msg(kWorkFolderFailed) + QStringLiteral("\r\r") + QDir::toNativeSeparators(TempDBPath) + QStringLiteral("\r") + detail;
+}
+
 // The old-structure test of the investment accounts' [ACCINFO] lines: a count n followed by
 // fewer than n x 8 fields.
 bool HasOldAccInfo() {
@@ -276,7 +289,12 @@ bool TDataForm::NKDataLoad(QString& SDataFile) {
     FOldMemoFormat = false;
     return loaded;
   } catch (const std::exception& e) {
-    RefuseOpen(file, DetailOf(e));
+    if (IsWorkFolderFailure(e)) {
+      InformAbout(file, WorkFolderFailure(DetailOf(e)));
+      AbandonOpen();
+    } else {
+      RefuseOpen(file, DetailOf(e));
+    }
   } catch (...) {
     RefuseOpen(file, QString());
   }
@@ -319,6 +337,11 @@ bool TDataForm::LoadDataSet(QString& SDataFile) {
       InformAbout(SDataFile, Msg("このデータは、「ノカル６」のデータファイルではありません。\r"
                                  "（データ構造が破壊されている可能性があります。バックアップファイルから復元してください）"));
       return fail();
+    }
+    if (const QString damage = nk::CheckSettingsText(nk::WorkSettingsFile()); !damage.isEmpty()) {
+      RefuseOpen(SDataFile, damage);
+      SDataFile.clear();
+      return false;
     }
     QString stored;
     {
@@ -377,6 +400,7 @@ bool TDataForm::LoadDataSet(QString& SDataFile) {
   // the first damaged table refuses the data set, and the tables after it need no indexes. Each
   // table's indexes are rebuilt on a thread of their own, while the tables after it are inflated.
   std::vector<QString> damages(std::size_t(files.size()));
+  std::vector<char> workFailures(damages.size());  // the damage is the work folder's, not the file's
   std::atomic<std::size_t> firstDamaged{damages.size()};
   std::size_t tablesOut = 0;
   nk::JobGroup indexers;
@@ -385,13 +409,14 @@ bool TDataForm::LoadDataSet(QString& SDataFile) {
       [&](const QString& name) {
         const std::size_t i = tablesOut++;
         if (i >= damages.size()) return;
-        indexers.Post([this, &damages, &firstDamaged, name, i] {
+        indexers.Post([this, &damages, &workFailures, &firstDamaged, name, i] {
           if (firstDamaged.load() < i) return;
           try {
             RebuildUnpackedIndex(name);
             return;
           } catch (const std::exception& e) {
             damages[i] = DetailOf(e);
+            workFailures[i] = IsWorkFolderFailure(e);
           } catch (...) {
             damages[i] = name;
           }
@@ -402,6 +427,10 @@ bool TDataForm::LoadDataSet(QString& SDataFile) {
       ResourcePath + QStringLiteral("Image_Nokaru.bmp"), owner);
   indexers.Wait();
   if (!unpacked) return fail();
+  if (firstDamaged < damages.size() && workFailures[firstDamaged]) {
+    InformAbout(SDataFile, WorkFolderFailure(damages[firstDamaged]));
+    return fail();
+  }
   if (firstDamaged < damages.size()) {
     RefuseOpen(SDataFile, damages[firstDamaged]);
     SDataFile.clear();
@@ -554,9 +583,14 @@ bool TDataForm::DBTableExistCheck() {
   // A rebuild that fails (a damaged table the unpacking could not see, a full disk) or a list
   // read that failed before the check refuses the data set as the open would have: nothing
   // half-built or half-read stays open to be saved.
-  const auto refuse = [&](const QString& detail) {
+  const auto refuse = [&](const QString& detail, bool workFolder = false) {
     if (FOpenLock && FOpenLock->path != nk::LockFileName(DataFileName)) FOpenLock.reset();
-    RefuseOpen(DataFileName, detail);
+    if (workFolder) {
+      InformAbout(DataFileName, WorkFolderFailure(detail));
+      AbandonOpen();
+    } else {
+      RefuseOpen(DataFileName, detail);
+    }
     DataFileName.clear();
     return false;
   };
@@ -626,7 +660,7 @@ bool TDataForm::DBTableExistCheck() {
   try {
     examine();
   } catch (const std::exception& e) {
-    return refuse(DetailOf(e));
+    return refuse(DetailOf(e), IsWorkFolderFailure(e));
   } catch (...) {
     return refuse(QString());
   }

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 #include "platform/MessageDlg.h"
 #include "store/AtomicFile.h"
 #include "store/Backup.h"
@@ -29,16 +31,34 @@ QString Msg(const char* utf8) { return QString::fromUtf8(utf8); }
 
 void Inform(const QString& text) { MessageDlg(text, mtInformation, mbOK); }
 
-void ReportNotSaved() { MessageDlg(Msg("データは保存できませんでした。"), mtError, mbOK); }
+// Why target could not be written, for the user: a folder this user may not write, or the
+// system's own words for the failure (a full disk, a file too large) that end error.
+QString NotSavedReason(const QString& target, const QString& error) {
+  const QString folder = QFileInfo(target).absolutePath();
+  if (QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+    return Msg("保存先のフォルダには書き込みの許可がありません");
+  const qsizetype colon = error.lastIndexOf(QStringLiteral(": "));
+  return colon < 0 ? error : error.mid(colon + 2);
+}
+
+void ReportNotSaved(const QString& target, const QString& error) {
+  const QString reason = NotSavedReason(target, error);
+  MessageDlg(Msg("データは保存できませんでした。") + QStringLiteral("\r\r") + GetLongFileName(target) +
+                 (reason.isEmpty() ? QString() : QStringLiteral("\r") + Msg("（") + reason + Msg("）")),
+             mtError, mbOK);
+}
 
 // A file this user may not write is never replaced by a save (a read-only file of another user
-// in a shared folder, or one the user made read-only): true, with a message, when target is one.
+// in a shared folder, or one the user made read-only), nor a name that is a loop of symbolic
+// links: true, with a message that names which, when target is one.
 bool RefuseReadOnlyTarget(const QString& target) {
   if (target.isEmpty() || nk::MayReplaceFile(target)) return false;
-  MessageDlg(GetLongFileName(target) + QStringLiteral("\r\r") +
-                 Msg("このファイルには書き込みの許可がないため、\rデータは保存できませんでした。\r\r"
-                     "ファイルのアクセス許可を確認するか、\r名前を付けて保存してください。"),
-             mtError, mbOK);
+  const char* const why = nk::FollowLinks(target).isEmpty()
+                              ? "このファイルはシンボリックリンクが循環しているため、\rデータは保存できませんでした。\r\r"
+                                "リンクを確認するか、\r名前を付けて保存してください。"
+                              : "このファイルには書き込みの許可がないため、\rデータは保存できませんでした。\r\r"
+                                "ファイルのアクセス許可を確認するか、\r名前を付けて保存してください。";
+  MessageDlg(GetLongFileName(target) + QStringLiteral("\r\r") + Msg(why), mtError, mbOK);
   return true;
 }
 
@@ -60,7 +80,7 @@ QString WithSuffix(const QString& file, const char* suffix) {
 // False when packing or copying failed; the temporary pack is gone afterwards either way.
 enum class CopyResult { PackFailed, CopyFailed, Done };
 CopyResult PackAndCopy(const QString& folder, int listMode, const QString& dataFile, const QString& target,
-                       QWidget* owner) {
+                       QWidget* owner, QString* error = nullptr) {
   QStringList files;
   GetDataSetFileList(listMode, files);
   const QString temp = nk::TempPackName(dataFile);
@@ -68,7 +88,7 @@ CopyResult PackAndCopy(const QString& folder, int listMode, const QString& dataF
   if (!PackDataFiles(temp, folder, files, owner ? dataFile : QString(), owner)) return CopyResult::PackFailed;
   QDir().mkpath(QFileInfo(target).absolutePath());
   // A backup of the data set is no more open to others than the data set itself.
-  const bool copied = nk::CopyFileAtomically(temp, target, nullptr, target == dataFile ? QString() : dataFile);
+  const bool copied = nk::CopyFileAtomically(temp, target, error, target == dataFile ? QString() : dataFile);
   QFile::remove(temp);
   return copied ? CopyResult::Done : CopyResult::CopyFailed;
 }
@@ -94,9 +114,10 @@ CopyResult PackAndCopyWithBackup(const QString& folder, const QString& dataFile,
   if (!nk::PackDataFilesWithBackup(temp, backupTemp, folder, files, backupFiles, dataFile, owner, backupPacked))
     return CopyResult::PackFailed;
   QDir().mkpath(QFileInfo(dataFile).absolutePath());
-  const bool copied = nk::CopyFileAtomically(temp, dataFile);
+  QString error;
+  const bool copied = nk::CopyFileAtomically(temp, dataFile, &error);
   QFile::remove(temp);
-  if (!copied) ReportNotSaved();
+  if (!copied) ReportNotSaved(dataFile, error);
   if (backupPacked) {
     QDir().mkpath(QFileInfo(backup).absolutePath());
     if (nk::CopyFileAtomically(backupTemp, backup, nullptr, dataFile)) PruneDayBackups(dataFile, keep);
@@ -269,9 +290,10 @@ bool TDataForm::NKDataSave(uint8_t BkType, const QString& SDataFile) {
       if (keep > 0) WriteDayBackup(TempDBPath, SDataFile, keep);
       return false;
     }
+    QString error;
     const CopyResult saved = keep > 0 ? PackAndCopyWithBackup(TempDBPath, SDataFile, keep, owner)
-                                      : PackAndCopy(TempDBPath, 1, SDataFile, SDataFile, owner);
-    if (keep <= 0 && saved == CopyResult::CopyFailed) ReportNotSaved();
+                                      : PackAndCopy(TempDBPath, 1, SDataFile, SDataFile, owner, &error);
+    if (keep <= 0 && saved == CopyResult::CopyFailed) ReportNotSaved(SDataFile, error);
     if (saved != CopyResult::Done) return false;
     DataFileTime = nk::FileTimeOf(SDataFile);
     DBConfigUpdate(SDataFile);
@@ -281,8 +303,9 @@ bool TDataForm::NKDataSave(uint8_t BkType, const QString& SDataFile) {
   }
   if (BkType == 2 || BkType == 3) {
     const QString folder = BkType == 2 ? TempDBPath : UserPath + QStringLiteral("Temp/Skeleton/");
-    const CopyResult saved = PackAndCopy(folder, 2, SDataFile, SDataFile, owner);
-    if (saved == CopyResult::CopyFailed) ReportNotSaved();
+    QString error;
+    const CopyResult saved = PackAndCopy(folder, 2, SDataFile, SDataFile, owner, &error);
+    if (saved == CopyResult::CopyFailed) ReportNotSaved(SDataFile, error);
     return saved == CopyResult::Done;
   }
   return true;

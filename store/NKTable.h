@@ -262,8 +262,20 @@ class TRecordTableBase : public TBTree {
   int ClassRecordSize() const { return FRecSize; }
   std::vector<int> ClassKeyLayout() const { return KeyLayout(); }
 
+  // What the stored records of a data set's table look like, for the same checks.
+  struct KeyRule {
+    // The first key field (at offset 0) character by character, its NUL right after the last:
+    // '9' an ASCII digit, 'd' a character of a date (a digit or ASCII punctuation), 'x' any byte
+    // but NUL. Null: the form is not checked.
+    const char* form = nullptr;
+    // The index whose key names one record for its lifetime (no two live records share it); 0: none.
+    int uniqueIndex = 0;
+  };
+  KeyRule ClassKeyRule() const { return StoredKeyRule(); }
+
  protected:
   virtual std::vector<int> KeyLayout() const = 0;  // index count, then KeyPos, KeyLen per index
+  virtual KeyRule StoredKeyRule() const { return {}; }  // work tables: no rule
   // Nothing when TableName is empty (returns nullptr, and the caller keeps its pRec); otherwise
   // closes the table when open (posting a pending edit), then opens it on Index. A data file
   // whose records are shorter than this class's raises EStructureError: the accessors and pRec
@@ -321,6 +333,8 @@ class TActualTable : public nk::TRecordTable<TActRec> {
 
  protected:
   std::vector<int> KeyLayout() const override { return {2, 0, 14, 14, 12}; }
+  // date, order, line number; the line number names the line
+  KeyRule StoredKeyRule() const override { return {"dddddddddd9999999999999999", 2}; }
 };
 
 // "Budget": budget lines.
@@ -334,6 +348,8 @@ class TBudgetTable : public nk::TRecordTable<TBudRec> {
 
  protected:
   std::vector<int> KeyLayout() const override { return {2, 0, 11, 11, 8}; }
+  // month, order, budget number; the budget number names the line
+  KeyRule StoredKeyRule() const override { return {"ddddddd999999999999", 2}; }
 };
 
 // "Loan": loan repayment lines.
@@ -353,6 +369,8 @@ class TLoanTable : public nk::TRecordTable<TLoanRec> {
 
  protected:
   std::vector<int> KeyLayout() const override { return {1, 0, 12}; }
+  // loan account and row
+  KeyRule StoredKeyRule() const override { return {"xxxxxxxxxxxx", 1}; }
 };
 
 // "Trade": securities trades.
@@ -389,6 +407,8 @@ class TNotesTable : public nk::TRecordTable<TNotesRec> {
 
  protected:
   std::vector<int> KeyLayout() const override { return {2, 0, 14, 14, 14}; }
+  // code and number name a memo or group
+  KeyRule StoredKeyRule() const override { return {nullptr, 2}; }
 };
 
 // "MRate": currency rates.
@@ -400,6 +420,8 @@ class TMRateTable : public nk::TRecordTable<TMRateRec> {
 
  protected:
   std::vector<int> KeyLayout() const override { return {1, 0, 12}; }
+  // currency key and date: one rate a day
+  KeyRule StoredKeyRule() const override { return {"xxdddddddddd", 1}; }
 };
 
 // "BRate": brand prices.
@@ -411,6 +433,8 @@ class TBRateTable : public nk::TRecordTable<TBRateRec> {
 
  protected:
   std::vector<int> KeyLayout() const override { return {1, 0, 15}; }
+  // brand key and date: one price a day
+  KeyRule StoredKeyRule() const override { return {"xxxxxdddddddddd", 1}; }
 };
 
 // "Diary": diary lines, one record per piece of a line.
@@ -434,6 +458,8 @@ class TViewerTable : public nk::TRecordTable<TViewRec> {
 
  protected:
   std::vector<int> KeyLayout() const override { return {1, 0, 19}; }
+  // one total a key
+  KeyRule StoredKeyRule() const override { return {nullptr, 1}; }
 };
 
 // "Calc": the loan calculation work table.
@@ -509,6 +535,8 @@ class TNotesOLDTable : public nk::TRecordTable<TNotesOLDRec> {
 
  protected:
   std::vector<int> KeyLayout() const override { return {2, 0, 14, 14, 14}; }
+  // as the memos
+  KeyRule StoredKeyRule() const override { return {nullptr, 2}; }
 };
 
 // "DiaryOLD": the diary table of the previous data version.

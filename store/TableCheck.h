@@ -12,7 +12,11 @@
 //     (deleted), a number of live slots other than RecordCount (a page of 0xFF bytes over the
 //     slots reads as deleted records), or a live slot whose first key is empty (a page of zeros
 //     reads as live records of nothing). The engine writes the count with every change, so a
-//     table the program closed never disagrees with it.
+//     table the program closed never disagrees with it;
+//   - a live record whose first key has not the form of the class's keys (the file of another
+//     table with records of the same size put in this one's place);
+//   - two live records with the same identifying key (a journal line number, a budget number, a
+//     memo's code and number, a rate's day): a copied slot would show one line twice.
 //
 // What is repaired: the index descriptors (IndexCount, KeyPos, KeyLen) are derived data. When
 // they differ from the class's layout (a count of 10, a negative or too long key, a key past
@@ -37,5 +41,10 @@ TableHeaderCheck CheckTableHeader(const TRecordTableBase& table);
 // EStructureError with TableName + " Data File Structure Error" and the reason, before anything
 // is written; a rewritten index layout goes to the check log "Output\DBCheck.txt" first.
 void CheckAndRebuildTable(TRecordTableBase& table);
+
+// The check of the data set's settings file (a text file: its lists of accounts, categories,
+// brands...): a NUL character, which no text the program writes holds, is damage (a block of
+// zeros over the file would otherwise read as lists cut short). Returns why, or empty.
+QString CheckSettingsText(const QString& file);
 
 }  // namespace nk

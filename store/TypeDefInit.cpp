@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/TStringListEs.h"
+#include "platform/HintPause.h"
 #include "platform/Registry.h"
 #include "store/Common.h"
 #include "store/Funcs.h"
@@ -235,7 +236,8 @@ TypeDefStart InitializeTypeDef(const QStringList& arguments) {
   SetupSwitchMode = false;
 
   // Numbers and dates are formatted by the program's own helpers, never through the locale, so
-  // there are no process-wide formats to set here.
+  // there are no process-wide formats to set here; hints show without a delay.
+  nk::ShowHintsAtOnce();
   LoginUserName = LoginUserNameFrom(SystemUserName());
   ComputerName = ComputerNameFrom(QSysInfo::machineHostName());
   ProgramPath = RunningProgramFolder();

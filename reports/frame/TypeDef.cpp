@@ -4,6 +4,7 @@
 
 #include "controls/CompoEsCalc.h"
 #include "controls/ShutGrid.h"
+#include "platform/HintPause.h"
 #include "data/ReportRequest.h"
 #include "print/Printer.h"
 #include "store/FuncsScreen.h"
@@ -56,6 +57,7 @@ bool StartReportLibrary() {
   RootPath = ResolveRootPath();
   SetUserPaths();
   SetMessageCaption(ProgramTitle);
+  nk::ShowHintsAtOnce();
   GraphColors = DefaultGraphColors();
   // The check lists of the settings dialogs keep fixed colours: the library never applies the
   // data set's colour scheme, and its copy of the frame's colours is its own.

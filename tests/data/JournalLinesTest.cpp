@@ -66,8 +66,14 @@ TEST_F(JournalTest, OrderChangeMovesALineAndTheReverseRestoresIt) {
   form_->JOrderChange("2024/05/01", acts[1], acts[2]);
   EXPECT_EQ(Keys(), before);
   // A line not on that date changes nothing.
+  DataChanged = false;
   form_->JOrderChange("2024/05/02", acts[1], acts[2]);
   EXPECT_EQ(Keys(), before);
+  EXPECT_FALSE(DataChanged);
+  // A line moved onto its own place keeps its key; the data set counts as changed.
+  form_->JOrderChange("2024/05/01", acts[2], acts[2]);
+  EXPECT_EQ(Keys(), before);
+  EXPECT_TRUE(DataChanged);
 }
 
 TEST_F(JournalTest, ExistRequiresTheWholeNumber) {

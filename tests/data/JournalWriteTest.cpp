@@ -3,6 +3,7 @@
 // a removed account.
 #include "tests/data/JournalFixture.h"
 
+#include "controls/ProgBar.h"
 #include "platform/MessageDlg.h"
 #include "store/Funcs.h"
 
@@ -198,6 +199,22 @@ TEST_F(JournalWriteTest, DeletingACategoryRemovesOnlyItsLines) {
   ASSERT_EQ(Keys().size(), 1);
   EXPECT_EQ(nk::KeyActNo(Keys()[0]), kept);
   EXPECT_EQ(ViewerDay("2024/05/01", "7A000001"), Currency());
+}
+
+// A table error that stops the deletion part way (here the viewer totals' index, damaged) closes
+// the progress window with it: the error reaches the caller and no window stays up.
+TEST_F(JournalWriteTest, DeletionStoppedByATableErrorClosesItsProgressWindow) {
+  Store(Line("2024/05/01", "1A000001", "7A000001", -100));
+  Store(Line("2024/05/02", "1A000001", "6A000001", 100));
+  const QString index = form_->ViewerTable->TableName() + ".BT1";
+  QByteArray nodes = ReadAllBytes(index);
+  ASSERT_GE(nodes.size(), 256);
+  for (qsizetype at = 0; at < nodes.size(); at += 256) nodes[at] = '9';  // no node type of an index
+  ASSERT_TRUE(WriteAllBytes(index, nodes));
+  nk::SetProgBarShowDelay(0);
+  EXPECT_THROW(form_->ActualDelete("7A000001"), EStructureError);
+  nk::SetProgBarShowDelay(nk::kProgBarShowAfterMs);
+  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
 }
 
 }  // namespace

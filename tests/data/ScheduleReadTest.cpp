@@ -103,14 +103,14 @@ TEST_F(ScheduleReadTest, CardPaymentDueOnAnOverdrawnCard) {
   form_->ViewerMake(false);
 
   if (d > 1) {
-    // A payment day already passed this month: next month's payment is the coming one, listed
-    // once the window reaches it; last month's (already paid) never is.
+    // A payment day already passed this month: last month's payment is listed when the schedule
+    // starts on or before it (it fell due since the last access), never next month's.
     ASSERT_TRUE(nk::WriteAccInfo(kCard, QString("a\tb\tc\td\t%1\t2").arg(d - 1)));
-    const TDateTime next = MonthDayDate(y, m + 1, d - 1, false);
-    EXPECT_EQ(Read(today, 10), 0);
-    EXPECT_EQ(Read(MonthDayDate(y, m - 1, d - 1, false), 10), 0);
-    EXPECT_EQ(Read(today, 40), 2);
-    EXPECT_EQ(grid_.Cells(1, 1), nk::DateToText(next));
+    const TDateTime last = MonthDayDate(y, m - 1, d - 1, false);
+    EXPECT_EQ(Read(today, 40), 0);
+    EXPECT_EQ(Read(last + 1, 40), 0);
+    EXPECT_EQ(Read(last, 10), 2);
+    EXPECT_EQ(grid_.Cells(1, 1), nk::DateToText(last));
     EXPECT_EQ(grid_.Cells(4, 1), "-1");
   }
 }

@@ -5,10 +5,14 @@
 // the same way.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "platform/Registry.h"
 #include "store/Common.h"
+#include "store/FuncsDate.h"
 #include "tests/store/DataSetFixture.h"
 
 namespace {
@@ -150,14 +154,19 @@ TEST_F(DataOpenDamageTest, JournalSlotsThatAreNoRecordsAreRefused) {
   const QByteArray journal = nktest::ReadAllBytes(Src() + "Actual.BTF");
   ASSERT_EQ(journal.size(), 228 + 201 * kSlot);
   const auto slot = [](qint64 n) { return 228 + n * kSlot; };
+  const auto slotsAt = [&](qint64 n, qint64 count) { return journal.mid(slot(n), count * kSlot); };
   struct Case {
     const char* name;
     qint64 offset;
     QByteArray bytes;    // written over the journal at offset; empty: the journal as it was
     const char* detail;  // part of the refusal's message
+    int count = 0;       // when not 0, the header's record count written with the damage
   };
   const Case cases[] = {
       {"as it was", 0, {}, nullptr},
+      {"a line copied over the next", slot(101), slotsAt(100, 1), "slots 100 and 101 hold the same key 000000000101"},
+      {"a line copied at the end, the count raised", slot(201), slotsAt(120, 1), "slots 120 and 201 hold the same key", 200},
+      {"42 lines copied over 42 others", slot(150), slotsAt(100, 42), "slots 100 and 150 hold the same key"},
       {"a page of 0xFF", 4096, QByteArray(4096, '\xFF'), "Actual Data File Structure Error (RecordCount 199, the file holds"},
       {"a page of zeros", 4096, QByteArray(4096, '\0'), "holds no record (its key is empty)"},
       {"one live slot of zeros", slot(100), QByteArray(int(kSlot), '\0'), "slot 100 holds no record"},
@@ -168,8 +177,11 @@ TEST_F(DataOpenDamageTest, JournalSlotsThatAreNoRecordsAreRefused) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(nktest::WriteAllBytes(Src() + "Actual.BTF", journal));
-    if (!c.bytes.isEmpty()) DamageFile(Src() + "Actual.BTF", c.offset, c.bytes);
+    QByteArray damaged = journal;
+    if (c.offset == damaged.size()) damaged.append(c.bytes);
+    else if (!c.bytes.isEmpty()) damaged.replace(c.offset, c.bytes.size(), c.bytes);
+    if (c.count) damaged.replace(4, 4, Int32LE(c.count));
+    ASSERT_TRUE(nktest::WriteAllBytes(Src() + "Actual.BTF", damaged));
     const QString path = Pack(QStringLiteral("slots%1.bts").arg(++n));
     const QByteArray packed = nktest::ReadAllBytes(path);
     nktest::ScopedMessageResponder answers;
@@ -188,6 +200,157 @@ TEST_F(DataOpenDamageTest, JournalSlotsThatAreNoRecordsAreRefused) {
     EXPECT_TRUE(file.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(TempDBPath)) << "a work folder was left behind";
   }
+}
+
+// Files that read as records but are not this data set's: a rate table holding the brand prices
+// (records of the same size), a record copied beside itself, a block of zeros in the settings file
+// that holds the lists. Each is refused as damage, with the offer of the backup.
+TEST_F(DataOpenDamageTest, RecordsOfAnotherFormOrTwiceAreRefused) {
+  MakeTables();
+  {
+    TDataForm maker;
+    maker.SetTableName(Src());
+    TMRateTable& m = *maker.MRateTable;
+    m.Open(1);
+    for (const char* key : {"US2024/01/05", "US2024/01/06", "EU2024/01/05"}) {
+      m.Append();
+      m.SetMKey(key);
+      m.SetMRate(145.25);
+      m.Post();
+    }
+    m.Close();
+    TBRateTable& b = *maker.BRateTable;
+    b.Open(1);
+    for (const char* key : {"B00012024/01/05", "B00022024/01/05"}) {
+      b.Append();
+      b.SetBKey(key);
+      b.SetBRate(3150);
+      b.Post();
+    }
+    b.Close();
+    TBudgetTable& u = *maker.BudgetTable;
+    u.Open(1);
+    for (const char* key : {"2024/01000100000001", "2024/01000200000002"}) {  // month, order, budget number
+      u.Append();
+      u.SetBKey(key);
+      u.SetBCatNo("2A000001");
+      u.SetBValue(Currency::FromRaw(300000000));
+      u.Post();
+    }
+    u.Close();
+  }
+  WriteSettings(QStringLiteral("Ver. 6.2"), {{"ACCOUNT.0001", "1A000001\t現金\t0"}, {"ACCOUNT.0002", "1A000002\t普通預金\t0"},
+                                           {"CATEGORY.0001", "2A000001\t食費\t0"}});
+  QMap<QString, QByteArray> files;
+  for (const QString& name : QDir(Src()).entryList(QDir::Files)) files[name] = nktest::ReadAllBytes(Src() + name);
+  const QByteArray settings = files["Nokaru.BTF"];
+  ASSERT_GT(settings.size(), 64);
+  const auto copiedSlot = [](const QByteArray& table, int recordSize, int from) {
+    QByteArray bytes = table;
+    bytes.append(table.mid(228 + from * (recordSize + 1), recordSize + 1));
+    bytes.replace(4, 4, Int32LE(table.size() > 228 ? (table.size() - 228) / (recordSize + 1) + 1 : 1));
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    const char* file;
+    QByteArray bytes;    // the file's whole contents; empty: the data set as made
+    const char* detail;  // part of the refusal's message
+  };
+  const Case cases[] = {
+      {"as made", "", {}, nullptr},
+      {"brand prices in the rate table", "MRate.BTF", files["BRate.BTF"], "MRate Data File Structure Error (slot 0 holds no record of this table"},
+      {"rates in the brand-price table", "BRate.BTF", files["MRate.BTF"], "BRate Data File Structure Error (slot 0 holds no record of this table"},
+      {"a rate twice", "MRate.BTF", copiedSlot(files["MRate.BTF"], 24, 1), "slots 1 and 3 hold the same key US2024/01/06"},
+      {"a budget line twice", "Budget.BTF", copiedSlot(files["Budget.BTF"], 48, 0), "slots 0 and 2 hold the same key 00000001"},
+      {"zeros in the settings", "Nokaru.BTF", QByteArray(settings).replace(40, 16, QByteArray(16, '\0')), "Nokaru.BTF holds NUL characters"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto it = files.cbegin(); it != files.cend(); ++it) ASSERT_TRUE(nktest::WriteAllBytes(Src() + it.key(), it.value()));
+    if (!c.bytes.isEmpty()) ASSERT_TRUE(nktest::WriteAllBytes(Src() + c.file, c.bytes));
+    const QString path = Pack(QStringLiteral("form%1.bts").arg(++n));
+    nktest::ScopedMessageResponder answers;
+    QString file = path;
+    const bool opened = form_->NKDataLoad(file);
+    const QString shown = answers.Texts().join("|");
+    if (!c.detail) {
+      EXPECT_TRUE(opened) << shown.toStdString();
+      form_ = std::make_unique<TDataForm>();
+      continue;
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(kDamaged)) && shown.contains(QString::fromUtf8("バックアップファイルから復元してください")) &&
+                shown.contains(c.detail))
+        << shown.toStdString();
+    EXPECT_TRUE(file.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(TempDBPath)) << "a work folder was left behind";
+  }
+}
+
+// A work folder that takes no more (the disk full; here a limit on the size of the files this
+// process writes) while a sound data set is unpacked or its indexes are rebuilt: the open is
+// refused with the reason, never as damage with the advice to go back to a backup.
+TEST_F(DataOpenDamageTest, FullWorkFolderIsNoDamage) {
+  MakeTables();
+  {
+    TDataForm maker;
+    maker.SetTableName(Src());
+    TMRateTable& m = *maker.MRateTable;
+    m.Open(1);
+    for (int day = 0; day < 3000; ++day) {
+      m.Append();
+      m.SetMKey("US" + FormatDateText(ParseDate("2010/01/01") + day));
+      m.SetMRate(100 + day / 100.0);
+      m.Post();
+    }
+    m.Close();
+  }
+  WriteSettings(QStringLiteral("Ver. 6.2"));
+  const QString path = Pack("kakei.bts");
+  // The largest file the unpacking writes, and the rates' index, which the rebuild makes larger.
+  qint64 largestTable = 0;
+  {
+    Open(path);
+    for (const QFileInfo& f : QDir(TempDBPath).entryInfoList({"*.BTF"}, QDir::Files)) largestTable = std::max(largestTable, f.size());
+    ASSERT_GT(QFileInfo(TempDBPath + "MRate.BT1").size(), largestTable);
+    form_ = std::make_unique<TDataForm>();
+    QFile::remove(nk::LockFileName(path));
+  }
+  struct Case {
+    const char* name;
+    qint64 limit;        // bytes a written file may reach
+    const char* reason;  // part of the message
+  };
+  const Case cases[] = {
+      {"full while unpacking", 1024, "展開先のフォルダに書き込めません。ディスクがいっぱいの可能性があります"},
+      {"full while the indexes are rebuilt", largestTable, "作業フォルダに書き込めないため、データを開けませんでした。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nktest::ScopedMessageResponder answers;
+    QString file = path;
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit full = old;
+    full.rlim_cur = rlim_t(c.limit);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    const bool opened = form_->NKDataLoad(file);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(opened);
+    const QString shown = answers.Texts().join("|");
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(c.reason)) && shown.contains("File too large")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QString::fromUtf8("破壊"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QString::fromUtf8("バックアップ"))) << shown.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(TempDBPath)) << "a work folder was left behind";
+    EXPECT_FALSE(QFileInfo::exists(nk::LockFileName(path)));
+    form_ = std::make_unique<TDataForm>();
+  }
+  Open(path);  // the data set was sound all along
+  EXPECT_EQ(JournalCount(), 1);
 }
 
 // With more than one damaged table, the refusal names the first in the file's order, however the

@@ -62,6 +62,7 @@ TEST_F(DataSaveTest, FailedSaveLeavesTheOldFileByteIdentical) {
     const char* step;
     std::function<void(const QString& file)> breakIt;
     bool backedUp;  // today's automatic backup holds the work
+    const char* says = "";  // part of the message: the reason it names
   };
   const Case cases[] = {
       {"settings file", [](const QString&) {
@@ -69,18 +70,26 @@ TEST_F(DataSaveTest, FailedSaveLeavesTheOldFileByteIdentical) {
          QDir().mkpath(nk::WorkSettingsFile() + "/x");
        }, false},
       {"packing", [](const QString&) { QFile::remove(TempDBPath + "Budget.BTF"); }, false},
-      {"copy over the file", [](const QString& file) { QDir().mkpath(file + ".part/x"); }, true},
-      {"read-only file", [](const QString& file) { ::chmod(QFile::encodeName(file).constData(), 0444); }, true},
+      {"copy over the file", [](const QString& file) { QDir().mkpath(file + ".part/x"); }, true,
+       "（Is a directory）"},
+      {"read-only file", [](const QString& file) { ::chmod(QFile::encodeName(file).constData(), 0444); }, true,
+       "このファイルには書き込みの許可がないため"},
+      {"loop of links", [](const QString& file) {
+         QFile::remove(file);
+         QFile::link(file + "2", file);
+         QFile::link(file, file + "2");
+       }, true, "シンボリックリンクが循環しているため"},
   };
   for (const Case& c : cases) {
     form_ = std::make_unique<TDataForm>();
     QDir(UserPath + "Backup").removeRecursively();
     const QString file = OpenChanged(QString::fromLatin1(c.step).replace(' ', '_') + ".bts");
-    const QByteArray before = nktest::ReadAllBytes(file);
     c.breakIt(file);
+    const QByteArray before = nktest::ReadAllBytes(file);
     nktest::ScopedMessageResponder answers;
     EXPECT_FALSE(form_->DBSave(file)) << c.step;
     EXPECT_EQ(answers.Texts().size(), 1) << c.step << ": " << answers.Texts().join("|").toStdString();
+    EXPECT_TRUE(answers.Texts().join("|").contains(QString::fromUtf8(c.says))) << c.step << ": " << answers.Texts().join("|").toStdString();
     EXPECT_TRUE(DataChanged) << c.step;
     EXPECT_EQ(nktest::ReadAllBytes(file), before) << c.step;
     EXPECT_FALSE(QFileInfo::exists(nk::TempPackName(file))) << c.step;
