@@ -857,6 +857,7 @@ void TDrawGrid::keyPressEvent(QKeyEvent* event) {
   }
   const QString text = event->text();
   for (QChar ch : text) {
+    if (ch.unicode() == 0x7f) continue;  // X11's text of Delete: the key deletes, it is no character
     QChar k = ch;
     KeyPress(k);
   }
