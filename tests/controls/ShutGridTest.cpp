@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/ShutGrid.h"
+#include "tests/common/UserInput.h"
 
 namespace {
 
@@ -216,6 +217,50 @@ TEST_F(ShutFixture, DraggingAmongSiblings) {
   frame->FrameReshow();
   EXPECT_EQ(drag(1, Mid(5) + 2), -1) << "a line of another key shows no drop line";
   EXPECT_TRUE(moves.empty());
+}
+
+// A line dragged with the mouse stays the selected and current line wherever it lands (a
+// neighbour selected in its place would be the one a following delete removes).
+TEST_F(ShutFixture, ADraggedLineStaysSelectedAndCurrent) {
+  struct Case {
+    const char* what;
+    int fromRow;
+    int toRow;  // the row whose upper half the line is dropped on (5: below the last line)
+    QStringList order;
+  };
+  const Case cases[] = {
+      {"down, before c", 1, 3, {"b", "a", "c", "d"}},
+      {"down, below the last line", 2, 5, {"a", "c", "d", "b"}},
+      {"up, before a", 4, 1, {"d", "a", "b", "c"}},
+  };
+  frame->CellMovable = true;
+  frame->MoveKeyLen = 1;
+  frame->OnPosChange = [this](QObject*, int from, int before) {
+    lines.move(from, before > from ? before - 1 : before);
+  };
+  window.resize(400, 300);
+  window.show();
+  window.activateWindow();
+  QApplication::processEvents();
+  if (QGuiApplication::applicationState() != Qt::ApplicationActive) GTEST_SKIP() << "no active application here";
+  QWidget* cells = frame->Grid->viewport();
+  for (const Case& c : cases) {
+    lines = {".2L0001\ta", ".2L0002\tb", ".2L0003\tc", ".2L0004\td"};
+    frame->SelectList.assign(4, 0);
+    frame->FrameInit(8);
+    const QString moved = lines[c.fromRow - 1].section('\t', 1);
+    nktest::UserPress(cells, QPoint(100, Mid(c.fromRow)));
+    nktest::UserMove(cells, QPoint(100, Mid(c.fromRow) + 3));
+    nktest::UserMove(cells, QPoint(100, c.toRow * 20 + 4));
+    nktest::UserRelease(cells, QPoint(100, c.toRow * 20 + 4));
+    QStringList order;
+    for (const QString& line : lines) order << line.section('\t', 1);
+    EXPECT_EQ(order, c.order) << c.what;
+    const int line = frame->LineOfRow(frame->SelectCell.Row());
+    ASSERT_GE(line, 0) << c.what;
+    EXPECT_EQ(lines[line].section('\t', 1), moved) << c.what << ": the selected line";
+    EXPECT_EQ(frame->Grid->Row(), frame->SelectCell.Row()) << c.what << ": the current row";
+  }
 }
 
 }  // namespace
