@@ -33,6 +33,9 @@ QString TrimControls(const QString& s) {
   return s.mid(b, e - b);
 }
 
+// A control character (U+0000–U+001F, U+007F–U+009F) is never part of a field's text.
+bool IsControl(QChar c) { return c.category() == QChar::Other_Control; }
+
 bool IsSign(QChar c) { return c == QLatin1Char('-') || c == QLatin1Char('+'); }
 
 // A sign may go first: into an empty field, over the whole text, or at the start when no sign
@@ -261,7 +264,9 @@ void TEditEs::keyPressEvent(QKeyEvent* event) {
   const TypingScope typing(this);
   int key = event->key();
   if (OnKeyDown) OnKeyDown(this, key, nk::ShiftStateOf(event->modifiers()));
-  const QString typed = event->text();
+  QString typed = event->text();
+  // X11 gives Delete the text U+007F: it deletes, it types nothing.
+  if (typed == QChar(0x7f)) typed.clear();
   if (typed.isEmpty()) {
     // Moving keys keep Qt's handling unless the key-down handler took them.
     if (key != 0) QLineEdit::keyPressEvent(event);
@@ -286,7 +291,7 @@ void TEditEs::keyPressEvent(QKeyEvent* event) {
   for (QChar ch : typed) {
     QChar k = ch;
     KeyPress(k);
-    if (!k.isNull() && !isReadOnly()) insert(QString(k));
+    if (!k.isNull() && !isReadOnly() && !IsControl(k)) insert(QString(k));
   }
   event->accept();
 }
@@ -310,7 +315,7 @@ void TEditEs::inputMethodEvent(QInputMethodEvent* event) {
   for (QChar ch : commit) {
     QChar k = ch;
     KeyPress(k);
-    if (!k.isNull() && k != QLatin1Char('\r')) accepted += k;
+    if (!k.isNull() && !IsControl(k)) accepted += k;
   }
   QInputMethodEvent filtered(event->preeditString(), event->attributes());
   filtered.setCommitString(accepted, event->replacementStart(), event->replacementLength());

@@ -22,7 +22,7 @@
 
 namespace {
 
-// Sees the Tab keys of the grid and its editor before the window moves the focus with them.
+// Sees the Tab keys of the editor before the window moves the focus with them.
 class TabKeys : public QObject {
  public:
   TabKeys(QObject* parent, std::function<bool(bool next)> move) : QObject(parent), move_(std::move(move)) {}
@@ -140,62 +140,24 @@ TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
   Bar->setMinimum(1);
   connect(Bar, &QScrollBar::valueChanged, this, [this] { BarChange(); });
 
-  // Tab and Shift+Tab in the grid or its editor: what was typed is stored and the editor goes to
-  // the next cell of the row by the Enter table (Shift+Tab: the previous editable cell); from the
-  // row's last (first) cell the key is left to the window, which moves the focus on.
+  // Tab and Shift+Tab in the editor: what was typed is stored, and the focus goes on from the
+  // grid to the window's next (previous) control, as from the grid itself; the frame's own keys
+  // are the arrows and Enter.
   auto* tabs = new TabKeys(this, [this](bool next) {
-    if (!isEnabled()) return false;
-    const int c = Grid->Col();
-    const int r = Grid->Row();
-    if (EditorShown()) {
-      FLeaving = true;
-      Grid->setFocus();
-      FLeaving = false;
-      if (StoreEdit()) return true;  // refused: the editor stays on its cell
-      HideEditor();
-    }
-    int target = -1;
-    if (next) {
-      const int step = c < static_cast<int>(NextCol.size()) ? NextCol[static_cast<size_t>(c)] : 0;
-      if (step > c) target = step;
-    } else {
-      target = PreviousCol(c, r);
-    }
-    if (target < 0) return false;
-    Grid->MoveTo(target, r);
-    RequestPlacement();
+    if (!EditorShown()) return false;
+    FLeaving = true;
+    Grid->setFocus();
+    FLeaving = false;
+    if (StoreEdit()) return true;  // refused: the editor stays on its cell
+    HideEditor();
+    focusNextPrevChild(next);
     return true;
   });
   Edit->installEventFilter(tabs);
-  Grid->installEventFilter(tabs);
   FrameResize();
 }
 
 TEditGridFrame::~TEditGridFrame() = default;
-
-// Shift+Tab walks back the way Tab walks on: the editable cell of the Enter table's order that
-// comes before column c. A column off that order (reached by a click) goes to the nearest
-// editable column on its left.
-int TEditGridFrame::PreviousCol(int c, int r) const {
-  std::vector<int> order;
-  for (int col = Grid->FixedCols(); col >= 0 && col < Grid->ColCount();) {
-    order.push_back(col);
-    const int step = col < static_cast<int>(NextCol.size()) ? NextCol[static_cast<size_t>(col)] : 0;
-    if (step <= col) break;
-    col = step;
-  }
-  const auto at = std::find(order.begin(), order.end(), c);
-  if (at != order.end()) {
-    for (auto it = at; it != order.begin();) {
-      --it;
-      if (CellEditType(*it, r) != etNone) return *it;
-    }
-    return -1;
-  }
-  for (int col = c - 1; col >= Grid->FixedCols(); --col)
-    if (CellEditType(col, r) != etNone) return col;
-  return -1;
-}
 
 // --- Set-up and rows ---------------------------------------------------------------------------
 
@@ -446,6 +408,7 @@ void TEditGridFrame::PlaceEditor() {
   const bool focused = focus && (focus == Grid || focus == Edit || focus == this || isAncestorOf(focus));
   if (!focused || (EditMode && !EditMode->isChecked()) || CurrentRow < 0) return;
   if (!isEnabled() || !window()->isEnabled()) return;
+  if (Grid->SizingCol() >= 0) return;  // a column is being sized: the release decides
   if (EditorShown() && FEditCol == col && FEditRow == row) return;
   const TRect rect = Grid->CellRect(col, row);
   if (rect.IsEmpty() || rect.Width() < Grid->ColWidths(col) || rect.Height() < Grid->RowHeights(row)) {

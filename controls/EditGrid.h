@@ -141,7 +141,6 @@ class TEditGridFrame : public QFrame {
  private:
   void GridDrawCell(QObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
   TEditType CellEditType(int ACol, int ARow) const;
-  int PreviousCol(int c, int r) const;  // where Shift+Tab goes from column c of row r, or -1
   void RequestPlacement();
   void HideEditor();
   void BlankRow(int Row);

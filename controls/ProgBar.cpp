@@ -28,11 +28,10 @@ constexpr int kClientWidth = 376;
 constexpr int kClientHeight = 142;
 constexpr int kCancelRowHeight = 48;
 constexpr int kBarSteps = 100;
-// Once shown, the window stays up at least this long, and queued input aimed at it is
-// discarded for at most this long when it closes.
+// The window stays up at least this long from its open.
 constexpr qint64 kMinShowMs = 500;
 // While the window waits out its minimum showing time, the bar moves this often.
-constexpr qint64 kCloseTickMs = 20;
+constexpr int kCloseTickMs = 20;
 // Steps closer together than this update the window's texts and bar without painting them; the
 // next step after the interval (or the close) paints the latest state. A fast loop steps far
 // more often than anyone can read the date.
@@ -43,15 +42,13 @@ constexpr qint64 kStepEventsMs = 10;
 
 struct ProgBarUnit {
   QPointer<TProgBarForm> form;    // the open window
+  QPointer<TProgBarForm> closing; // a closed window waiting out its minimum showing time
   QPointer<QWidget> callingForm;  // brought to the front when the window hides or closes
+  QPointer<QWidget> activeBefore; // the active window at the open
   QElapsedTimer openTime;
-  QElapsedTimer shownTime;        // since the window appeared; invalid while it has not
   QElapsedTimer lastPaint;        // since the last step that painted; invalid before the first
   QElapsedTimer lastEvents;       // since a step last handled pending events
-  bool shown = false;             // the last open asks for a window (made once the work lasts)
-  bool hidden = false;            // hidden around a message box (also before the window exists)
-  QString caption;                // of the window still to be made
-  qint64 showAfterMs = nk::kProgBarShowAfterMs;  // no window for work that ends sooner
+  bool shown = false;             // the last open made a window
   bool cancelled = false;
   bool windowless = false;        // a process without a screen: opens make no window
   nk::ProgBarCounter counter;
@@ -83,13 +80,6 @@ void BringToFront(QWidget* w) {
   top->activateWindow();
 }
 
-// Waits about `ms` milliseconds letting paint and timer events through but holding user input
-// back, the way a tight loop on the window thread would.
-void PaintOnlyWait(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
 
 // Shows `text` and moves the bar to `position`.
 void ShowProgress(int position, const QString& text) {
@@ -101,14 +91,75 @@ void ShowProgress(int position, const QString& text) {
   u.form->ProgressBar1->setValue(std::min(position, kBarSteps));
 }
 
+void Discard(TProgBarForm* form) {
+  form->EndHourGlass();
+  form->hide();
+  QCoreApplication::removePostedEvents(form);
+  form->deleteLater();
+}
+
 void DestroyWindow() {
   ProgBarUnit& u = Unit();
+  if (u.closing) Discard(u.closing);
+  u.closing = nullptr;
   if (!u.form) return;
   TProgBarForm* form = u.form;
   u.form = nullptr;
   form->hide();
   QCoreApplication::removePostedEvents(form);
   delete form;
+}
+
+// Ends a closed window's wait when another window appears: a message box that follows the
+// operation must not stand under the stay-on-top window.
+class OtherWindowShown : public QObject {
+ public:
+  explicit OtherWindowShown(TProgBarForm* form) : QObject(form), form_(form) { qApp->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || watched == form_ || !watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (!w->isWindow() || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup) return false;
+    if (Unit().closing == form_) {
+      Unit().closing = nullptr;
+      Discard(form_);
+    }
+    return false;
+  }
+
+ private:
+  TProgBarForm* form_;
+};
+
+// A closed window stays up until kMinShowMs after its open, its label blank and its bar running
+// full, driven by a timer: the operation's caller goes on at once and the user's input is not
+// held back meanwhile.
+void WaitOutMinimum(TProgBarForm* form, qint64 left) {
+  ProgBarUnit& u = Unit();
+  u.form = nullptr;
+  u.closing = form;
+  form->EndHourGlass();
+  form->MsgLabel->clear();
+  new OtherWindowShown(form);
+  auto* timer = new QTimer(form);
+  QElapsedTimer* clock = new QElapsedTimer;
+  clock->start();
+  QObject::connect(timer, &QTimer::destroyed, [clock] { delete clock; });
+  QObject::connect(timer, &QTimer::timeout, form, [form, left, clock] {
+    ProgBarUnit& unit = Unit();
+    const qint64 remaining = left - clock->elapsed();
+    if (remaining <= 0) {
+      if (unit.closing == form) unit.closing = nullptr;
+      Discard(form);
+      return;
+    }
+    const int ticks = static_cast<int>(std::max<qint64>(1, remaining / kCloseTickMs));
+    const int position = form->ProgressBar1->value();
+    const int toFull = kBarSteps - position;
+    const int step = toFull > 0 ? (toFull + ticks - 1) / ticks : 0;
+    form->MsgLabel->clear();
+    form->ProgressBar1->setValue(std::min(position + step, kBarSteps));
+  });
+  timer->start(kCloseTickMs);
 }
 
 void OpenWindow(const QString& caption, int formType) {
@@ -133,17 +184,6 @@ void OpenWindow(const QString& caption, int formType) {
   }
   form->show();
   form->DummyBtn->setFocus();
-  u.shownTime.start();
-}
-
-// Makes the window once the work has lasted long enough, showing where the work stands.
-void ShowWindowWhenDue() {
-  ProgBarUnit& u = Unit();
-  if (!u.shown || u.form || u.hidden || u.openTime.elapsed() < u.showAfterMs) return;
-  const int position = u.counter.BarPosition;
-  OpenWindow(u.caption, u.counter.FormType);
-  u.counter.BarPosition = position;
-  u.form->ProgressBar1->setValue(std::min(position, kBarSteps));
 }
 
 // The state every open starts from.
@@ -154,13 +194,12 @@ void ResetUnit(QWidget* form, bool shown) {
   DestroyWindow();
   QCoreApplication::processEvents();
   u.openTime.start();
-  u.shownTime.invalidate();
+  u.activeBefore = QApplication::activeWindow();
   u.lastPaint.invalidate();
   u.lastEvents.invalidate();
   u.callingForm = form;
   u.counter = nk::ProgBarCounter();
   u.shown = shown && !u.windowless;
-  u.hidden = false;
   u.cancelled = false;
 }
 
@@ -202,8 +241,6 @@ TProgBarForm* ProgBarWindow() { return Unit().form; }
 
 void SetProgBarWindowless(bool windowless) { Unit().windowless = windowless; }
 
-void SetProgBarShowDelay(int ms) { Unit().showAfterMs = ms; }
-
 const ProgBarCounter& ProgBarProgress() { return Unit().counter; }
 
 }  // namespace nk
@@ -211,6 +248,7 @@ const ProgBarCounter& ProgBarProgress() { return Unit().counter; }
 TProgBarForm::TProgBarForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
   setObjectName("ProgBarForm");
+  setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle("Nokaru");
   setFixedSize(kClientWidth, kClientHeight);
   setAutoFillBackground(true);
@@ -242,8 +280,11 @@ TProgBarForm::TProgBarForm(QWidget* parent)
   ProgressBar1->setTextVisible(false);
 }
 
-TProgBarForm::~TProgBarForm() {
+TProgBarForm::~TProgBarForm() { EndHourGlass(); }
+
+void TProgBarForm::EndHourGlass() {
   if (FHourGlass) QApplication::restoreOverrideCursor();
+  FHourGlass = false;
 }
 
 void TProgBarForm::showEvent(QShowEvent* event) {
@@ -264,9 +305,8 @@ void ProgBarOpen(QWidget* Form, const QString& Caption, int Total, int MinTotal,
   ResetUnit(Form, Total >= MinTotal);
   ProgBarUnit& u = Unit();
   if (!u.shown) return;
-  u.caption = Caption;
+  OpenWindow(Caption, 0);
   u.counter.StepSize = static_cast<double>(Total) / kBarSteps;
-  ShowWindowWhenDue();
 }
 
 void ProgBarOpenDate(QWidget* Form, const QString& Caption, int MinDays, TDateTime StartDate,
@@ -278,9 +318,8 @@ void ProgBarOpenDate(QWidget* Form, const QString& Caption, int MinDays, TDateTi
   u.counter.EndDate = EndDate;
   u.counter.FormType = 1;
   if (!u.shown) return;
-  u.caption = Caption;
+  OpenWindow(Caption, 1);
   u.counter.StepSize = static_cast<double>(days) / kBarSteps;
-  ShowWindowWhenDue();
 }
 
 namespace {
@@ -299,7 +338,6 @@ bool Step(const QString& Text, int Count, bool IsAbsolute, bool ForcePaint) {
       u.counter.ReachDate(ParseDate(Text));
     else
       u.counter.AddCount(Count, IsAbsolute);
-    ShowWindowWhenDue();
     const bool paint = ForcePaint || !u.lastPaint.isValid() || u.lastPaint.elapsed() >= kStepPaintMs;
     if (paint) {
       ResumePainting();
@@ -329,42 +367,38 @@ void ProgBarClose() {
   if (u.shown && u.form) {
     if (u.counter.FormType == 1) Step(FormatDateText("yyyy/mm/dd", u.counter.EndDate), 1, false, true);
     ResumePainting();
-    // A short operation still shows its bar run full: the remaining steps are spread over what
-    // is left of the minimum showing time, one paint every kCloseTickMs (a finer tick only
-    // spends the caller's CPU on frames no screen shows).
-    for (qint64 left = kMinShowMs - u.shownTime.elapsed(); left > 0 && u.form;
-         left = kMinShowMs - u.shownTime.elapsed()) {
-      const int ticks = static_cast<int>(std::max<qint64>(1, left / kCloseTickMs));
-      const int toFull = kBarSteps - u.counter.BarPosition;
-      const int step = toFull > 0 ? (toFull + ticks - 1) / ticks : 1;
-      ShowProgress(u.counter.BarPosition + step, QString());
-      PaintOnlyWait(static_cast<int>(std::min<qint64>(kCloseTickMs, left)));
-    }
     // Clicks and keys aimed at the window while it ran are dropped, not delivered to whatever
     // lies beneath it once it is gone.
-    if (u.form) QCoreApplication::removePostedEvents(u.form);
+    QCoreApplication::removePostedEvents(u.form);
+    const qint64 left = kMinShowMs - u.openTime.elapsed();
+    if (left > 0) WaitOutMinimum(u.form, left);
   }
-  BringToFront(u.callingForm);
+  // The window that was active before a window without a calling form took the keyboard gets it
+  // back while the closed window waits out its time.
+  QWidget* front = u.callingForm;
+  if (!front && u.closing) front = u.activeBefore;
+  BringToFront(front);
   if (u.shown) {
-    DestroyWindow();
+    if (u.form) {
+      TProgBarForm* form = u.form;
+      u.form = nullptr;
+      form->hide();
+      delete form;
+    }
     QCoreApplication::processEvents();
   }
 }
 
 void ProgBarHide() {
   ProgBarUnit& u = Unit();
-  if (!u.shown) return;
-  u.hidden = true;
-  if (!u.form) return;
+  if (!u.shown || !u.form) return;
   BringToFront(u.callingForm);
   u.form->hide();
 }
 
 void ProgBarShow() {
   ProgBarUnit& u = Unit();
-  if (!u.shown) return;
-  u.hidden = false;
-  if (!u.form) return;
+  if (!u.shown || !u.form) return;
   ResumePainting();
   u.form->show();
   u.form->raise();

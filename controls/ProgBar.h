@@ -1,9 +1,10 @@
 #pragma once
 // The one progress window of the program. Long operations drive it through the plain routines
 // below; the window itself is private to this unit, so exactly one exists at a time and callers
-// never hold it. Work below a caller-given minimum shows no window at all, and neither does work
-// that ends within about 300 ms of its open: the window appears at the first step after that and
-// then stays up at least half a second.
+// never hold it. Work below a caller-given minimum shows no window at all; above it the window
+// appears at the open and stays up at least half a second from then: a close before that leaves
+// it standing, its bar running full, until the time is up (or another window appears), while the
+// caller goes on at once.
 //
 // Protocol: one ProgBarOpen or ProgBarOpenDate, any number of ProgBarStep, exactly one
 // ProgBarClose. A message box shown meanwhile is enclosed in ProgBarHide ... ProgBarShow so the
@@ -55,6 +56,8 @@ class TProgBarForm : public QDialog {
  public:
   explicit TProgBarForm(QWidget* parent = nullptr);
   ~TProgBarForm() override;
+  // Takes the hourglass cursor away (the work is done; the window may still be standing).
+  void EndHourGlass();
 
   QLabel* MsgLabel = nullptr;
   QLabel* Image1 = nullptr;
@@ -82,15 +85,12 @@ void ProgBarShow();
 
 namespace nk {
 
-// The open progress window, or none (also none when the last open stayed below its minimum).
+// The open progress window, or none (also none when the last open stayed below its minimum, and
+// after the close while the closed window waits out its minimum showing time).
 TProgBarForm* ProgBarWindow();
 // For a process that runs the data path without a screen (the benchmark driver): opens keep the
 // bookkeeping but never make a window, so nothing waits out a window's minimum showing time.
 void SetProgBarWindowless(bool windowless);
-// Milliseconds after an open before its window may appear: kProgBarShowAfterMs in the program;
-// tests of the window itself set 0, which makes the window at the open.
-inline constexpr int kProgBarShowAfterMs = 300;
-void SetProgBarShowDelay(int ms);
 // The bookkeeping of the last open.
 const ProgBarCounter& ProgBarProgress();
 

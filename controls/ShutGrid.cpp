@@ -666,9 +666,10 @@ void TShutGridFrame::GridMouseUp(QObject*, TMouseButton Button, TShiftState, int
       if (cell.Top == dropY) targetRow = row;
     }
     const int targetIndex = targetRow >= 0 ? LineOfRow(targetRow) : static_cast<int>(List->size());
+    // The moved line is found again by its key: the move reorders the list under its old index.
+    const QString movedKey = KeyOf(pressedIndex);
     if (targetRow != pressedRow && targetRow != pressedRow + 1 && OnPosChange && pressedIndex >= 0)
       OnPosChange(this, pressedIndex, targetIndex);
-    const QString movedKey = KeyOf(pressedIndex);
     ClearSelection();
     ResetRows();
     for (int i = 0; i < List->size(); ++i) {

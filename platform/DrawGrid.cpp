@@ -1,5 +1,6 @@
 #include "platform/DrawGrid.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -7,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -23,6 +25,9 @@ TDrawGrid::TDrawGrid(QWidget* parent) : QAbstractScrollArea(parent) {
   colWidths_.assign(5, defaultColWidth_);
   rowHeights_.assign(5, defaultRowHeight_);
   setFocusPolicy(Qt::StrongFocus);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (now == this) focusFrom_ = old;
+  });
   viewport()->setMouseTracking(true);
   setMouseTracking(true);
   viewport()->setAutoFillBackground(false);
@@ -696,8 +701,21 @@ void TDrawGrid::mousePressEvent(QMouseEvent* event) {
   const int y = event->position().toPoint().y();
   const TMouseButton button = nk::MouseButtonOf(event->button());
   const TShiftState shift = nk::ShiftStateOf(event->modifiers(), event->buttons());
-  if (focusPolicy() != Qt::NoFocus && !hasFocus()) setFocus(Qt::MouseFocusReason);
-  if (button == mbLeft && !StartColSizing(x, y)) {
+  const bool sizing = button == mbLeft && StartColSizing(x, y);
+  if (sizing) {
+    // Sizing a column does nothing else: the focus this press took goes back where it was.
+    if (enterPending_ && hasFocus()) {
+      enterPending_ = false;
+      if (focusFrom_ && focusFrom_->isVisible() && focusFrom_->isEnabled() && focusFrom_ != this)
+        focusFrom_->setFocus(Qt::OtherFocusReason);
+      else
+        clearFocus();
+    }
+  } else {
+    if (focusPolicy() != Qt::NoFocus && !hasFocus()) setFocus(Qt::MouseFocusReason);
+    EnterIfPending();
+  }
+  if (button == mbLeft && !sizing) {
     const TGridCoord cell = MouseCoord(x, y);
     if (cell.X >= fixedCols_ && cell.Y >= fixedRows_) {
       const bool extend = (shift & ssShift) && (options_ & goRangeSelect);
@@ -857,6 +875,7 @@ void TDrawGrid::keyPressEvent(QKeyEvent* event) {
   }
   const QString text = event->text();
   for (QChar ch : text) {
+    if (ch.unicode() == 0x7f) continue;  // X11's text of Delete: the key deletes, it is no character
     QChar k = ch;
     KeyPress(k);
   }
@@ -877,12 +896,32 @@ void TDrawGrid::keyReleaseEvent(QKeyEvent* event) {
 void TDrawGrid::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   viewport()->update();
+  if (event->reason() == Qt::MouseFocusReason) {
+    // The press that gave the focus comes next and decides; should it not come, the enter event
+    // fires once the events of the moment are handled.
+    enterPending_ = true;
+    QTimer::singleShot(0, this, [this] { EnterIfPending(); });
+    return;
+  }
+  enterPending_ = false;
+  entered_ = true;
+  DoEnter();
+}
+
+void TDrawGrid::EnterIfPending() {
+  if (!enterPending_) return;
+  enterPending_ = false;
+  if (!hasFocus()) return;
+  entered_ = true;
   DoEnter();
 }
 
 void TDrawGrid::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
   viewport()->update();
+  enterPending_ = false;
+  if (!entered_) return;  // a press that sized a column gave the focus back before entering
+  entered_ = false;
   DoExit();
 }
 

@@ -11,6 +11,7 @@
 // viewport, inside the frame). A cell rectangle (TRect, right and bottom edges outside) does not
 // include the grid line at its right and bottom.
 #include <QAbstractScrollArea>
+#include <QPointer>
 
 #include <algorithm>
 #include <vector>
@@ -183,6 +184,7 @@ class TDrawGrid : public QAbstractScrollArea {
   virtual void DblClick();
   virtual void DoEnter();
   virtual void DoExit();
+  void EnterIfPending();
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -256,6 +258,11 @@ class TDrawGrid : public QAbstractScrollArea {
   int colSizingMinWidth_ = 8;
   bool fixedColSizing_ = true;
   int sizingCol_ = -1;         // column being sized by a drag
+  // A press took the focus: its enter event waits for the press, which gives the focus back
+  // when it sizes a column (such a press does nothing else).
+  bool enterPending_ = false;
+  bool entered_ = false;       // the enter event fired and no exit since
+  QPointer<QWidget> focusFrom_;  // what had the focus before this grid took it
   int sizingStartX_ = 0;
   int sizingStartWidth_ = 0;
   bool sizingCursor_ = false;  // the viewport shows the sizing cursor set here

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "controls/CompoEsControls.h"
+#include "controls/ControlColors.h"
 #include "platform/Exception.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
@@ -232,6 +233,7 @@ void TMainForm::FormCreate(QObject*) {
   }
 
   FirstRun = !QFileInfo::exists(nk::UserIniFileName());
+  nk::AddColorSchemeHook(&nk::ApplySchemeToControls);  // before the first scheme is set
   const bool fromCommandLine = LoadDataFileList();
 
   SelectMonitor(-9999, 0);

@@ -79,10 +79,28 @@ void UserWheel(QWidget* widget, int notches, QPoint pos) {
   QCoreApplication::sendEvent(window, &event);
 }
 
+QString X11KeyText(int key, Qt::KeyboardModifiers modifiers) {
+  switch (key) {
+    case Qt::Key_Delete: return QString(QChar(0x7f));
+    case Qt::Key_Backspace: return QStringLiteral("\b");
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QStringLiteral("\r");
+    case Qt::Key_Escape: return QStringLiteral("\x1b");
+    case Qt::Key_Tab: return QStringLiteral("\t");
+    default: break;
+  }
+  if (key < 0x20 || key >= 0x01000000) return QString();  // arrows, function keys, Shift+Tab...
+  const QChar c(static_cast<char16_t>(key));
+  if (c.isLetter() && key < 0x80 && (modifiers & Qt::ControlModifier))
+    return QString(QChar(static_cast<char16_t>(c.toUpper().unicode() - 'A' + 1)));  // Ctrl+C: "\x03"
+  if (!c.isPrint()) return QString();
+  return (modifiers & Qt::ShiftModifier) ? QString(c.toUpper()) : QString(c.toLower());
+}
+
 void UserKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
   QWindow* window = widget->window()->windowHandle();
   if (!window) return;
-  QTest::keyClick(window, static_cast<Qt::Key>(key), modifiers);
+  QTest::sendKeyEvent(QTest::Click, window, static_cast<Qt::Key>(key), X11KeyText(key, modifiers), modifiers);
 }
 
 QWidget* OpenPopup() { return QApplication::activePopupWidget(); }

@@ -24,7 +24,12 @@ void UserMove(QWidget* widget, QPoint pos = QPoint(-1, -1));
 // with the pointer at `pos` of `widget`, delivered to its window as the window system does.
 void UserWheel(QWidget* widget, int notches, QPoint pos = QPoint(-1, -1));
 // A key pressed and released in the window of `widget` (a pop-up's window while one is open).
+// The key comes with the text X11 gives it: Delete U+007F, Backspace "\b", Enter and Return
+// "\r", Esc "\x1b", Tab "\t", Ctrl with a letter its control character, a printable key its
+// character (upper case with Shift); arrows, function keys and Shift+Tab none.
 void UserKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The text X11 gives with `key` under `modifiers`.
+QString X11KeyText(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // The open pop-up (a pick list, a calendar...), or null.
 QWidget* OpenPopup();

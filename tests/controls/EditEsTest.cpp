@@ -89,6 +89,45 @@ TEST_F(EditFixture, KeyFilterOfNumbers) {
   EXPECT_EQ(seen, (QList<QChar>{'1', QChar()}));
 }
 
+// Delete and Backspace come with the control characters X11 gives them (U+007F, "\b"): in every
+// type of field they delete, and no control character is ever typed into the text.
+TEST_F(EditFixture, DeleteAndBackspaceDeleteAndTypeNothing) {
+  struct Case {
+    TEditType type;
+    QString text;
+    int caret;
+    int key;
+    QString expected;
+  } cases[] = {
+      {etStr, "abc", 0, Qt::Key_Delete, "bc"},          {etStr, "abc", 3, Qt::Key_Backspace, "ab"},
+      {etInt, "123", 0, Qt::Key_Delete, "23"},          {etInt, "123", 3, Qt::Key_Backspace, "12"},
+      {etNum, "1.5", 1, Qt::Key_Delete, "15"},          {etNum, "1.5", 2, Qt::Key_Backspace, "15"},
+      {etDate, "2024/05/06", 0, Qt::Key_Delete, "024/05/06"},
+      {etDate, "2024/05/06", 10, Qt::Key_Backspace, "2024/05/0"},
+  };
+  for (const Case& c : cases) {
+    field->SetEditType(c.type);
+    Enter();
+    field->setText(c.text);
+    field->setCursorPosition(c.caret);
+    nktest::UserKey(field, c.key);
+    EXPECT_EQ(field->text(), c.expected) << c.type << " '" << c.text.toStdString() << "' key " << c.key;
+    Leave();
+  }
+  // Ctrl with a letter brings its control character too; it never lands in the text.
+  field->SetEditType(etStr);
+  Enter();
+  field->setText("ab");
+  field->setCursorPosition(1);
+  nktest::UserKey(field, Qt::Key_B, Qt::ControlModifier);
+  EXPECT_EQ(field->text(), "ab");
+  // Nor does one in composed text.
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf16(u"x\u007f\u0001y"));
+  QApplication::sendEvent(field, &commit);
+  EXPECT_EQ(field->text(), "axyb");
+}
+
 TEST_F(EditFixture, InputMethodTextPassesTheSameFilter) {
   field->SetEditType(etNum);
   Enter();

@@ -230,6 +230,60 @@ TEST_F(EditGridFixture, TheEditorFollowsAColumnSizedByTheUser) {
   EXPECT_EQ(Cell(), std::make_pair(2, 1));
 }
 
+// Tab and Shift+Tab in the editor store what was typed and move the focus to the window's next
+// and previous controls; the frame's own keys are the arrows and Enter.
+TEST_F(EditGridFixture, TabLeavesTheGridForTheNextControl) {
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    bool forward;
+  } cases[] = {{Qt::Key_Tab, Qt::NoModifier, true}, {Qt::Key_Backtab, Qt::ShiftModifier, false}};
+  Fill(1);
+  for (const Case& c : cases) {
+    At(1, 1);
+    Focus();
+    ASSERT_TRUE(frame->EditorShown());
+    frame->Edit->setText("250");
+    rowChanges.clear();
+    nktest::UserKey(frame->Edit, c.key, c.modifiers);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), c.forward ? after : before) << c.key;
+    EXPECT_EQ(grid->Cells(1, 1), "250") << c.key;
+    EXPECT_FALSE(frame->EditorShown()) << c.key;
+    EXPECT_EQ(Cell(), std::make_pair(1, 1)) << c.key;
+    EXPECT_EQ(rowChanges, (std::vector<std::pair<int, int>>{{1, -1}})) << c.key;
+    grid->SetCells(1, 1, "100");
+  }
+}
+
+// A column edge dragged in the title row of a grid that has no focus sizes the column and does
+// nothing else: the focus stays where it was and no editor comes up.
+TEST_F(EditGridFixture, ATitleRowDragOfAnUnfocusedGridOnlySizesTheColumn) {
+  Fill(2);
+  grid->SetOptions(grid->Options() | goColSizing);
+  At(0, 2);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  before->setFocus();
+  QApplication::processEvents();
+  rowChanges.clear();
+  const int current = frame->CurrentRow;
+  QWidget* view = grid->viewport();
+  const TRect title = grid->CellRect(0, 0);
+  const QPoint edge(title.Right, title.Top + 10);
+  nktest::UserMove(view, edge);
+  nktest::UserPress(view, edge);
+  nktest::UserMove(view, edge + QPoint(20, 30));
+  nktest::UserRelease(view, edge + QPoint(20, 30));
+  QApplication::processEvents();
+  EXPECT_EQ(grid->ColWidths(0), 120);
+  EXPECT_EQ(QApplication::focusWidget(), before);
+  EXPECT_FALSE(frame->EditorShown());
+  EXPECT_EQ(frame->CurrentRow, current);
+  EXPECT_TRUE(rowChanges.empty());
+  EXPECT_EQ(Cell(), std::make_pair(0, 2));
+}
+
 TEST_F(EditGridFixture, RightMovesTheCaretUntilTheEndOfTheText) {
   Fill(1);
   At(0, 1);

@@ -13,7 +13,6 @@
 namespace {
 
 TEST(ProgBarPaintTest, ABurstOfStepsKeepsTheStateAndPaintsAgainLater) {
-  nk::SetProgBarShowDelay(0);
   ProgBarOpenDate(nullptr, "該当するデータを抽出しています。", 360, nk::EncodeDate(2015, 1, 1),
                   nk::EncodeDate(2024, 12, 31), false);
   TProgBarForm* form = nk::ProgBarWindow();
@@ -48,7 +47,6 @@ TEST(ProgBarPaintTest, ABurstOfStepsKeepsTheStateAndPaintsAgainLater) {
   ProgBarClose();
   EXPECT_GE(nk::ProgBarProgress().BarPosition, 100);
   EXPECT_EQ(nk::ProgBarWindow(), nullptr);
-  nk::SetProgBarShowDelay(nk::kProgBarShowAfterMs);
 }
 
 }  // namespace

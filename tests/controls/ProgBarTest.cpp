@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 #include <limits>
 
 #include "controls/ProgBar.h"
+#include "tests/common/UserInput.h"
 
 namespace {
 
@@ -79,63 +82,87 @@ TEST(ProgBarCounterTest, DaysCountBothEnds) {
   EXPECT_LE(nk::ProgBarDays(nk::EncodeDate(2020, 1, 2), nk::EncodeDate(2020, 1, 1)), 0);
 }
 
+// The closed window still standing out its minimum showing time, or null.
+TProgBarForm* StandingWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* form = qobject_cast<TProgBarForm*>(w); form && form->isVisible()) return form;
+  return nullptr;
+}
+
+// Waits until the closed window is gone (at most `ms`).
+void WaitForNoWindow(int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (StandingWindow() && clock.elapsed() < ms) QTest::qWait(10);
+}
+
 // Window tests: the window appears at the open, and the hourglass must be gone after every close.
 class ProgBarWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override { nk::SetProgBarShowDelay(0); }
   void TearDown() override {
     ProgBarClose();
-    nk::SetProgBarShowDelay(nk::kProgBarShowAfterMs);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(nk::ProgBarWindow(), nullptr);
+    WaitForNoWindow(1000);
+    EXPECT_EQ(StandingWindow(), nullptr);
   }
 };
 
-TEST(ProgBarDelayTest, FastWorkShowsNoWindowAndLongWorkShowsItAtTheNextStep) {
+// An operation that ends 100 ms after its open: the window came at the open, and after the close
+// it stands until 500 ms after the open with a blank label and its bar running full, while the
+// caller goes on at once and the user's keys reach the calling window.
+TEST_F(ProgBarWindowTest, AShortOperationShowsItsWindowHalfASecondFromTheOpen) {
   QWidget caller;
-  QElapsedTimer fast;
-  fast.start();
+  auto* field = new QLineEdit(&caller);
+  caller.show();
+  QElapsedTimer clock;
+  clock.start();
   ProgBarOpen(&caller, "ビュアーデータファイルを再構築しています。", 100, 1, false);
-  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
-  ProgBarStep("a", 10, false);
-  // (Only work that really stayed under the delay counts as fast: a stalled machine may not.)
-  if (fast.elapsed() < nk::kProgBarShowAfterMs) EXPECT_EQ(nk::ProgBarWindow(), nullptr);
-  ProgBarClose();
-  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-
-  // Work that goes on: the first step after the delay shows the window where the work stands,
-  // and the window, once shown, stays up at least half a second.
-  ProgBarOpen(&caller, "ビュアーデータファイルを再構築しています。", 100, 1, false);
-  ProgBarStep("a", 30, false);
-  QTest::qWait(nk::kProgBarShowAfterMs + 50);
-  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
-  // Timed from before the step that shows it, so the figure is never less than the time shown
-  // (a loaded machine may take a while to show the window).
-  QElapsedTimer shown;
-  shown.start();
-  ProgBarStep("b", 10, false);
   TProgBarForm* form = nk::ProgBarWindow();
-  ASSERT_NE(form, nullptr);
+  ASSERT_NE(form, nullptr) << "no step needed";
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(form->ProgressBar1->value(), 40);
-  EXPECT_EQ(form->MsgLabel->text(), "b");
+  ProgBarStep("2021/05/03", 10, false);
+  QTest::qWait(100);
+  QElapsedTimer closing;
+  closing.start();
   ProgBarClose();
-  EXPECT_GE(shown.elapsed(), 450);
+  EXPECT_LT(closing.elapsed(), 200) << "the close does not wait";
   EXPECT_EQ(nk::ProgBarWindow(), nullptr);
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the work is done";
+  if (clock.elapsed() < 400) {
+    ASSERT_EQ(StandingWindow(), form);
+    EXPECT_TRUE(form->MsgLabel->text().isEmpty());
+    QApplication::setActiveWindow(&caller);
+    field->setFocus();
+    nktest::UserKey(field, Qt::Key_A);
+    EXPECT_EQ(field->text(), "a") << "input is not held back";
+  }
+  int fullest = 0;
+  while (StandingWindow() == form && clock.elapsed() < 2000) {
+    fullest = std::max(fullest, form->ProgressBar1->value());
+    QTest::qWait(5);
+  }
+  EXPECT_GE(clock.elapsed(), 500);
+  EXPECT_EQ(StandingWindow(), nullptr);
+  EXPECT_EQ(fullest, 100) << "the bar ran full";
+}
 
-  // Hidden around a message box before it ever appeared: it does not appear behind the box.
-  ProgBarOpen(&caller, "x", 100, 1, false);
-  ProgBarHide();
-  QTest::qWait(nk::kProgBarShowAfterMs + 50);
-  ProgBarStep("c", 10, false);
-  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
-  ProgBarShow();
-  ProgBarStep("d", 10, false);
-  EXPECT_NE(nk::ProgBarWindow(), nullptr);
+// A window that comes up right after the close (the operation's closing message) ends the wait:
+// the stay-on-top window must not stand over it.
+TEST_F(ProgBarWindowTest, AWindowShownAfterTheCloseEndsTheWait) {
+  ProgBarOpen(nullptr, "x", 10, 1, false);
   ProgBarClose();
-  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
+  ASSERT_NE(StandingWindow(), nullptr);
+  QDialog message;
+  message.show();
+  EXPECT_EQ(StandingWindow(), nullptr);
+  // So does the next operation's open.
+  ProgBarOpen(nullptr, "first", 10, 1, false);
+  ProgBarClose();
+  ASSERT_NE(StandingWindow(), nullptr);
+  ProgBarOpen(nullptr, "second", 10, 1, false);
+  ASSERT_NE(nk::ProgBarWindow(), nullptr);
+  EXPECT_EQ(StandingWindow(), nk::ProgBarWindow());
 }
 
 TEST_F(ProgBarWindowTest, BelowTheMinimumNoWindowAppears) {
@@ -152,7 +179,7 @@ TEST_F(ProgBarWindowTest, BelowTheMinimumNoWindowAppears) {
   EXPECT_EQ(nk::ProgBarWindow(), nullptr);
 }
 
-TEST_F(ProgBarWindowTest, CountModeRunsTheBarAndKeepsTheWindowUpHalfASecond) {
+TEST_F(ProgBarWindowTest, CountModeRunsTheBarAndKeepsTheWindowUpHalfASecondAfterTheOpen) {
   QElapsedTimer clock;
   clock.start();
   ProgBarOpen(nullptr, "ビュアーデータファイルを再構築しています。", 1, 1, true);
@@ -172,16 +199,9 @@ TEST_F(ProgBarWindowTest, CountModeRunsTheBarAndKeepsTheWindowUpHalfASecond) {
   EXPECT_FALSE(ProgBarCancelled());
 
   ProgBarClose();
-  EXPECT_GE(clock.elapsed(), 500);
   EXPECT_EQ(nk::ProgBarWindow(), nullptr);
-}
-
-TEST_F(ProgBarWindowTest, AShortOperationStillShowsItsBarRunFull) {
-  ProgBarOpen(nullptr, "x", 1000, 1, false);
-  ProgBarStep("a", 10, false);
-  EXPECT_EQ(nk::ProgBarProgress().BarPosition, 1);
-  ProgBarClose();
-  EXPECT_GE(nk::ProgBarProgress().BarPosition, 100);
+  WaitForNoWindow(2000);
+  EXPECT_GE(clock.elapsed(), 500);
 }
 
 TEST_F(ProgBarWindowTest, DateModeFollowsTheStepDate) {

@@ -5,7 +5,15 @@
 
 #include <vector>
 
+#include "controls/ControlColors.h"
+#include "controls/EditGrid.h"
+#include "controls/FileGrid.h"
+#include "controls/LPopList.h"
 #include "controls/ShutGrid.h"
+#include "platform/Color.h"
+#include "store/Common.h"
+#include "store/TypeDef.h"
+#include "tests/common/UserInput.h"
 
 namespace {
 
@@ -216,6 +224,95 @@ TEST_F(ShutFixture, DraggingAmongSiblings) {
   frame->FrameReshow();
   EXPECT_EQ(drag(1, Mid(5) + 2), -1) << "a line of another key shows no drop line";
   EXPECT_TRUE(moves.empty());
+}
+
+// A line dragged with the mouse stays the selected and current line wherever it lands (a
+// neighbour selected in its place would be the one a following delete removes).
+TEST_F(ShutFixture, ADraggedLineStaysSelectedAndCurrent) {
+  struct Case {
+    const char* what;
+    int fromRow;
+    int toRow;  // the row whose upper half the line is dropped on (5: below the last line)
+    QStringList order;
+  };
+  const Case cases[] = {
+      {"down, before c", 1, 3, {"b", "a", "c", "d"}},
+      {"down, below the last line", 2, 5, {"a", "c", "d", "b"}},
+      {"up, before a", 4, 1, {"d", "a", "b", "c"}},
+  };
+  frame->CellMovable = true;
+  frame->MoveKeyLen = 1;
+  frame->OnPosChange = [this](QObject*, int from, int before) {
+    lines.move(from, before > from ? before - 1 : before);
+  };
+  window.resize(400, 300);
+  window.show();
+  window.activateWindow();
+  QApplication::processEvents();
+  if (QGuiApplication::applicationState() != Qt::ApplicationActive) GTEST_SKIP() << "no active application here";
+  QWidget* cells = frame->Grid->viewport();
+  for (const Case& c : cases) {
+    lines = {".2L0001\ta", ".2L0002\tb", ".2L0003\tc", ".2L0004\td"};
+    frame->SelectList.assign(4, 0);
+    frame->FrameInit(8);
+    const QString moved = lines[c.fromRow - 1].section('\t', 1);
+    nktest::UserPress(cells, QPoint(100, Mid(c.fromRow)));
+    nktest::UserMove(cells, QPoint(100, Mid(c.fromRow) + 3));
+    nktest::UserMove(cells, QPoint(100, c.toRow * 20 + 4));
+    nktest::UserRelease(cells, QPoint(100, c.toRow * 20 + 4));
+    QStringList order;
+    for (const QString& line : lines) order << line.section('\t', 1);
+    EXPECT_EQ(order, c.order) << c.what;
+    const int line = frame->LineOfRow(frame->SelectCell.Row());
+    ASSERT_GE(line, 0) << c.what;
+    EXPECT_EQ(lines[line].section('\t', 1), moved) << c.what << ": the selected line";
+    EXPECT_EQ(frame->Grid->Row(), frame->SelectCell.Row()) << c.what << ": the current row";
+  }
+}
+
+// The colour scheme reaches the shared controls: the level marks of the check lists and of the
+// levelled pick lists take the check-button colour the settings chose, and the edit grids' second
+// colour pair turns a cell of the scheme's light face into the lighter one on the current row.
+TEST_F(ShutFixture, TheColourSchemeReachesTheSharedControls) {
+  nk::AddColorSchemeHook(&nk::ApplySchemeToControls);
+  auto* edit = new TEditGridFrame(&window);
+  edit->setGeometry(0, 220, 200, 60);
+  edit->Grid->SetColCount(1);
+  edit->Grid->SetRowCount(2);
+  edit->Grid->SetColWidths(0, 100);
+  edit->FrameInit({etNone}, {0}, {""});
+  edit->OnShowGridCell = [edit](QObject*, int, int r, const TRect& rect) {
+    edit->F_ShowGridCell(r, QString(), rect, 0, SchemeColors.ButtonFaceLight);
+  };
+  edit->FrameShow();
+  frame->FrameInit(8);
+  window.resize(400, 300);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  edit->Grid->setFocus();
+  QApplication::processEvents();
+  struct Case {
+    int button;
+    QColor mark;
+  } cases[] = {{1, QColor(0, 168, 203)}, {0, QColor(55, 255, 0)}};
+  for (const Case& c : cases) {
+    SetColorScheme(2, c.button);
+    const QImage marks = frame->Grid->viewport()->grab().toImage();
+    int painted = 0;
+    for (int y = 0; y < marks.height(); ++y)
+      for (int x = 0; x < 40; ++x) painted += marks.pixelColor(x, y) == c.mark;
+    EXPECT_GT(painted, 0) << "check-list level marks, button colour " << c.button;
+    EXPECT_EQ(MarkColor, SchemeColors.CheckButtonColor) << "levelled pick lists";
+    EXPECT_EQ(GroupTextColor, clWhite);
+  }
+  const TRect cell = edit->Grid->CellRect(0, 1);
+  const QImage cells = edit->Grid->viewport()->grab().toImage();
+  EXPECT_EQ(cells.pixelColor((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2),
+            nk::ToQColor(SchemeColors.ButtonFaceLighter));
+  nk::RemoveColorSchemeHook(&nk::ApplySchemeToControls);
+  SetShutGridColor(0x0280FFFF, 0x02C5D7DD, clSilver, 0x02FFFFE0);
+  SetEditGridColor(clWhite, 0x02FFFFE0);
+  SetLPopListColor(clSilver, clWhite);
 }
 
 }  // namespace

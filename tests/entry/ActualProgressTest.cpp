@@ -28,15 +28,12 @@ class ActualProgressTest : public ActualFrameTest {
  protected:
   void SetUp() override {
     ActualFrameTest::SetUp();
-    // The window appears at the open however quickly the work ends, so that it can be seen.
-    nk::SetProgBarShowDelay(0);
     nk::ReportLibraryServices().Call = [this](nk::ReportLibrary, intptr_t, QString&) {
       ++calls;
       return 0;
     };
   }
   void TearDown() override {
-    nk::SetProgBarShowDelay(nk::kProgBarShowAfterMs);
     nk::ResetReportLibraryCalls();
     ActualFrameTest::TearDown();
   }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/DrawGrid.h"
+#include "tests/common/UserInput.h"
 
 namespace {
 
@@ -95,6 +96,20 @@ TEST_F(GridFixture, KeyDownHandlerCanSwallowNavigation) {
   QTest::keyClick(&grid, Qt::Key_A);
   EXPECT_EQ(grid.Row(), 1);
   EXPECT_EQ(typed, QChar('a'));
+}
+
+// Delete comes with the text U+007F on X11: it reaches the key-down handler as the key and is no
+// typed character; Backspace, Esc and the letters are.
+TEST_F(GridFixture, DeleteIsAKeyAndNoCharacter) {
+  QList<int> down;
+  QList<QChar> typed;
+  grid.OnKeyDown = [&](QObject*, int& key, TShiftState) { down << key; };
+  grid.OnKeyPress = [&](QObject*, QChar& key) { typed << key; };
+  grid.show();
+  for (int key : {int(Qt::Key_Delete), int(Qt::Key_Backspace), int(Qt::Key_Escape), int(Qt::Key_A)})
+    QTest::sendKeyEvent(QTest::Click, &grid, Qt::Key(key), nktest::X11KeyText(key), Qt::NoModifier);
+  EXPECT_EQ(down, (QList<int>{Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Escape, Qt::Key_A}));
+  EXPECT_EQ(typed, (QList<QChar>{QChar(8), QChar(27), QChar('a')}));
 }
 
 TEST_F(GridFixture, ClickSelectsCellBeforeMouseDownEvent) {
