@@ -194,6 +194,7 @@ TPopTextWidths MeasurePopTexts(TFileGrid& Grid, const TPopCellRules& R, bool Mem
   // The category text depends only on the line's category cell, its account and the sign of its
   // amount: each such combination (and each account) is named and measured once.
   QSet<QString> seenAcc, seenCat;
+  if (Memos) out.Memo = kPopMemoMinWidth;
   const int rows = Grid.RowCount();
   for (int r = 1; r < rows; ++r) {
     const QString key = Grid.Cells(0, r);

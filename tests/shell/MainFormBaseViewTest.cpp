@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -139,6 +140,47 @@ TEST_F(BaseViewInMainWindow, SecondClickOnACellOpensTheRegisterOnItsLines) {
   }
   EXPECT_EQ(amounts.size(), 2) << amounts.join(u',').toStdString();
   f.grab().save(QStringLiteral("/tmp/nk_baseview_register.png"));
+}
+
+// However the register is opened from a cell, its date editor has the keys: a date typed at
+// once goes into the new line. A double click on the selected cell opens it with the first click;
+// the second click is that double click's, not a click on the register.
+TEST_F(BaseViewInMainWindow, TheRegisterOpenedFromACellTakesTheTypedDate) {
+  TMainForm& f = OpenViewer();
+  TBaseViewFrame* v = f.BaseView;
+  auto* reg = static_cast<TActualFrame*>(f.ActualFrame);
+  enum How { secondClick, doubleClickOnSelected, doubleClick };
+  for (How how : {secondClick, doubleClickOnSelected, doubleClick}) {
+    SCOPED_TRACE(int(how));
+    if (FrameType != ftViewer) RunWindow([&] { nktest::UserClick(reg->CloseBtn); });
+    ASSERT_EQ(FrameType, ftViewer);
+    v->GridSelLeave();
+    const int row = GridRow(v->CatGrid, CategoryList, CatIndexList, "7A000001");
+    ASSERT_GT(row, 0);
+    const QPoint at = v->CatGrid->CellRect(v->CatGrid->LeftCol() + 2, row).ToQRect().center();
+    QWindow* window = f.windowHandle();
+    const QPoint inWindow = v->CatGrid->viewport()->mapTo(&f, at);
+    // The second click of a double click as the window system brings it, a moment after the
+    // first: the press, the double-click event, the release.
+    const auto secondOfDouble = [&] {
+      QTest::qWait(120);
+      for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, QPointF(inWindow), window->mapToGlobal(QPointF(inWindow)), Qt::LeftButton,
+                      t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &e);
+      }
+    };
+    if (how == doubleClickOnSelected) RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
+    RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
+    if (how == secondClick) RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
+    else RunWindow(secondOfDouble);
+    ASSERT_EQ(FrameType, ftActual);
+    QTest::qWait(40);
+    RunWindow([&] {
+      ASSERT_EQ(QApplication::focusWidget(), reg->Edit);
+      EXPECT_EQ(reg->EditCol, 1);
+    });
+  }
 }
 
 // A register goes back to the viewer it was opened from, whichever way it was opened and closed:

@@ -267,7 +267,7 @@ TEST_F(ViewPopTest, MovingALineUpdatesBalancesAndTheStoredOrder) {
   EXPECT_TRUE(DataChanged);
   EXPECT_EQ(IniReadInteger(TempDBPath + QStringLiteral("Nokaru.BTF"), QStringLiteral("SYSTEM"), QStringLiteral("NotesMode"), 1), 0);
   EXPECT_EQ(pop->NotesMode, 0);
-  EXPECT_GT(pop->Grid->ColWidths(6), 0);
+  EXPECT_EQ(pop->Grid->ColWidths(6), 80 + 6);  // no memo yet: the column's least width
   EXPECT_TRUE(pop->isVisible());
   pop->grab().save(QStringLiteral("/tmp/nk_viewpop_food.png"));
 }
