@@ -477,6 +477,7 @@ void TBaseViewFrame::DateJump() {
   AccGrid->SetLeftCol(left);
   CatGrid->SetLeftCol(left);
   AttachTopLeft(true);
+  GridSelChange();
   UpdateDateButtons();
   DatePaintBox->update();
 }
@@ -657,4 +658,16 @@ void TBaseViewFrame::SBtnChange(bool Categories, int PRow, int Index) {
 void TBaseViewFrame::GridSelLeave() {
   if (SelectCell.Grid != nullptr) SelectCell.Grid->InvalidateCell(SelectCell.Col, SelectCell.Row);
   SelectCell = {};
+}
+
+void TBaseViewFrame::GridSelChange() {
+  if (SelectCell.Grid == nullptr) return;
+  TDrawGrid* grid = SideOf(SelectCell.Grid) == 0 ? AccGrid : CatGrid;
+  int col = ColSize + 1;
+  for (int c = std::max(grid->LeftCol(), 2); c <= ColSize + 1; ++c)
+    if (ColDates[std::size_t(GetColIndex(c))] > ViewDate) {
+      col = c;
+      break;
+    }
+  SelectCellAt(grid, col, SelectCell.Row);
 }

@@ -86,6 +86,9 @@ class TBaseViewFrame : public QFrame {
   void GridSTopLeftChanged(TDrawGrid* Grid);
   void SBtnChange(bool Categories, int PRow, int Index);
   void GridSelLeave();
+  // The selection moves to the period grid of its side, same row, into the first shown period
+  // that ends after ViewDate (else the last period).
+  void GridSelChange();
   // After TDataForm::BaseViewDisp filled the matrices: visible rows, row facts, repaint.
   void RefreshAfterFill();
   // ViewDate was set elsewhere (the calendar): the columns and values follow it.

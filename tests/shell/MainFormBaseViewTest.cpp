@@ -28,6 +28,7 @@
 #include "tests/data/CatalogueFixture.h"
 #include "viewers/BaseView.h"
 #include "viewers/BaseViewCalls.h"
+#include "viewers/Calendar.h"
 #include "viewers/ViewPop.h"
 #include "controls/FileGrid.h"
 #include "viewers/ViewerCalls.h"
@@ -180,6 +181,39 @@ TEST_F(BaseViewInMainWindow, TheRegisterOpenedFromACellTakesTheTypedDate) {
       ASSERT_EQ(QApplication::focusWidget(), reg->Edit);
       EXPECT_EQ(reg->EditCol, 1);
     });
+  }
+}
+
+// The calendar's jump moves the selected cell, from a period or a summary column, to the period
+// column of the chosen day on the same row.
+TEST_F(BaseViewInMainWindow, TheCalendarsJumpTakesTheSelectionToTheChosenDay) {
+  TMainForm& f = OpenViewer();
+  TBaseViewFrame* v = f.BaseView;
+  const int row = GridRow(v->CatGrid, CategoryList, CatIndexList, "7A000001");
+  ASSERT_GT(row, 0);
+  struct Case {
+    const char* what;
+    TDrawGrid* grid;
+    int col;
+  } cases[] = {{"period", v->CatGrid, v->CatGrid->LeftCol()}, {"summary", v->CatGridS, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunWindow([&] { nktest::UserClick(c.grid->viewport(), c.grid->CellRect(c.col, row).ToQRect().center()); });
+    ASSERT_EQ(v->SelectCell.Grid, c.grid);
+    const bool ran = nktest::RunOnModal([&] { nktest::UserClick(f.CalendarBtn, QPoint(15, 15)); },
+        {[](QWidget* w) {
+           auto* cal = static_cast<TCalendarForm*>(w);
+           cal->DateEdit->setFocus();
+           cal->DateEdit->selectAll();
+           QTest::keyClicks(cal->DateEdit, "2024/05/20");
+         },
+         [](QWidget* w) { nktest::UserClick(static_cast<TCalendarForm*>(w)->OKBtn); }});
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(ViewDate, nk::EncodeDate(2024, 5, 20));
+    EXPECT_EQ(v->SelectCell.Grid, v->CatGrid);
+    EXPECT_EQ(v->SelectCell.Row, row);
+    ASSERT_GE(v->SelectCell.Col, 2);
+    EXPECT_EQ(ColDates[std::size_t(v->SelectCell.Col - 2)], nk::EncodeDate(2024, 5, 20));
   }
 }
 
