@@ -150,6 +150,26 @@ TEST_F(BaseViewInMainWindow, TheRegisterOpenedFromACellTakesTheTypedDate) {
   TMainForm& f = OpenViewer();
   TBaseViewFrame* v = f.BaseView;
   auto* reg = static_cast<TActualFrame*>(f.ActualFrame);
+  QWindow* window = f.windowHandle();
+  // The second click of a double click as the window system brings it, a moment after the
+  // first: the press, the double-click event, the release.
+  const auto secondOfDouble = [&](QWidget* viewport, QPoint at) {
+    const QPoint inWindow = viewport->mapTo(&f, at);
+    QTest::qWait(120);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(t, QPointF(inWindow), window->mapToGlobal(QPointF(inWindow)), Qt::LeftButton,
+                    t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(window, &e);
+    }
+  };
+  const auto editorHasTheKeys = [&] {
+    ASSERT_EQ(FrameType, ftActual);
+    QTest::qWait(40);
+    RunWindow([&] {
+      ASSERT_EQ(QApplication::focusWidget(), reg->Edit);
+      EXPECT_EQ(reg->EditCol, 1);
+    });
+  };
   enum How { secondClick, doubleClickOnSelected, doubleClick };
   for (How how : {secondClick, doubleClickOnSelected, doubleClick}) {
     SCOPED_TRACE(int(how));
@@ -159,29 +179,27 @@ TEST_F(BaseViewInMainWindow, TheRegisterOpenedFromACellTakesTheTypedDate) {
     const int row = GridRow(v->CatGrid, CategoryList, CatIndexList, "7A000001");
     ASSERT_GT(row, 0);
     const QPoint at = v->CatGrid->CellRect(v->CatGrid->LeftCol() + 2, row).ToQRect().center();
-    QWindow* window = f.windowHandle();
-    const QPoint inWindow = v->CatGrid->viewport()->mapTo(&f, at);
-    // The second click of a double click as the window system brings it, a moment after the
-    // first: the press, the double-click event, the release.
-    const auto secondOfDouble = [&] {
-      QTest::qWait(120);
-      for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(t, QPointF(inWindow), window->mapToGlobal(QPointF(inWindow)), Qt::LeftButton,
-                      t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window, &e);
-      }
-    };
     if (how == doubleClickOnSelected) RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
     RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
     if (how == secondClick) RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
-    else RunWindow(secondOfDouble);
-    ASSERT_EQ(FrameType, ftActual);
-    QTest::qWait(40);
-    RunWindow([&] {
-      ASSERT_EQ(QApplication::focusWidget(), reg->Edit);
-      EXPECT_EQ(reg->EditCol, 1);
-    });
+    else RunWindow([&] { secondOfDouble(v->CatGrid->viewport(), at); });
+    editorHasTheKeys();
   }
+
+  // The budget viewer's selected budget cell, double-clicked: the same.
+  RunWindow([&] { nktest::UserClick(reg->CloseBtn); });
+  RunWindow([&] { nktest::UserClick(f.BudViewBtn, QPoint(15, 15)); });
+  ASSERT_EQ(ViewType, vtBud);
+  TBudViewFrame* b = f.BudView;
+  int row = -1;
+  for (int r = 1; r < b->BudGrid->RowCount(); ++r)
+    if (b->GetRowData(r).mid(2, 8) == QLatin1String("7A000001")) row = r;
+  ASSERT_GT(row, 0);
+  const QPoint at = b->BudGrid->CellRect(b->BudGrid->LeftCol(), row).ToQRect().center();
+  RunWindow([&] { nktest::UserClick(b->BudGrid->viewport(), at); });
+  RunWindow([&] { nktest::UserClick(b->BudGrid->viewport(), at); });
+  RunWindow([&] { secondOfDouble(b->BudGrid->viewport(), at); });
+  editorHasTheKeys();
 }
 
 // The calendar's jump moves the selected cell, from a period or a summary column, to the period
