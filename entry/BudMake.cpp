@@ -216,7 +216,6 @@ void TBudMakeForm::OKBtnClick() {
     const QString file = nk::WorkSettingsFile();
     IniWriteInteger(file, QStringLiteral("SYSTEM"), QStringLiteral("BudMakeMode1"), Mode1Group->ItemIndex());
     IniWriteInteger(file, QStringLiteral("SYSTEM"), QStringLiteral("BudMakeMode2"), Mode2Group->ItemIndex());
-    DataChanged = true;
   }
   const nk::BudgetYear year = nk::BudgetTargetYear(ParseInt(BudYearEdit->text()));
   // Every row must be storable before the year's budget is replaced: nothing is deleted for a

@@ -257,11 +257,6 @@ void TFixationForm::IntervalBtnClick() {
                          ? QString::number(nk::MonthOf(start)) + QStringLiteral("月") + QString::number(nk::DayOf(start)) +
                                QStringLiteral("日")
                          : QString());
-  for (QRadioButton* b : {IntervalBtn1, IntervalBtn2, IntervalBtn3, IntervalBtn4}) {
-    QFont f = b->font();
-    f.setBold(b->isChecked());
-    b->setFont(f);
-  }
 }
 
 void TFixationForm::DaysLabelClick() {
@@ -491,6 +486,8 @@ bool TFixationForm::ParmCheck() {
 }
 
 void TFixationForm::NextBtnClick() {
+  // The sign is taken again from the category shown now: one fixed when the amount was left
+  // would store an income line with an expense sign after a later change of category.
   AmountFromField();
   if (ParmCheck()) return;
   const nk::FixSeriesParams s = Series();

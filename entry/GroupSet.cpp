@@ -27,7 +27,12 @@ QString RowText(const QString& row) { return GetTabField(row, 2); }
 
 namespace nk {
 
-QString GroupPlaceholderRow() { return QStringLiteral(".2000000\t -まだグループは登録されていません-"); }
+QString GroupPlaceholderRow(bool AfterDelete) {
+  // The row that replaces the last deleted group stands one blank further in than the one an
+  // empty list opens with.
+  return AfterDelete ? QStringLiteral(".2000000\t -まだグループは登録されていません-")
+                     : QStringLiteral(".2000000\t-まだグループは登録されていません-");
+}
 
 bool IsGroupPlaceholder(const QStringList& list) { return list.size() == 1 && list.at(0).startsWith(u".2000000"); }
 
@@ -141,7 +146,7 @@ void TGroupSetForm::DelMenuClick() {
   QString text = RowText(List.at(index));
   if (ExecuteNameSet(QStringLiteral("Group"), emDel, text) != mrOk) return;
   RemoveLine(index);
-  if (List.isEmpty()) InsertLine(0, nk::GroupPlaceholderRow(), 0);
+  if (List.isEmpty()) InsertLine(0, nk::GroupPlaceholderRow(true), 0);
   SelectRow(row);
   GroupModified = true;
 }

@@ -7,7 +7,7 @@
 namespace nk {
 
 // The row that stands in for an empty group list; never stored, changed, deleted or marked.
-QString GroupPlaceholderRow();
+QString GroupPlaceholderRow(bool AfterDelete = false);
 bool IsGroupPlaceholder(const QStringList& list);
 // The row of a new group: one above the highest group number of the list.
 QString NewGroupRow(const QStringList& list, const QString& text);

@@ -43,8 +43,11 @@ QString ViewPercentText(long double Percent, bool ZeroAsZero) {
   QString text = FormatValueZero(QString(), 2, 2, Percent, QStringLiteral("f"), QString());
   if (text == QLatin1String("0.00") || text == QLatin1String("0")) return ZeroAsZero ? QStringLiteral("0.00") : QString();
   if (text.size() <= 6) return text;
-  const QString whole = FormatValueZero(QString(), 0, 0, Percent, QStringLiteral("f"), QString());
-  return whole.size() <= 6 ? whole : QString(6, u'#');
+  // Too long: the first six characters, unless the whole part alone has more than six digits.
+  const qsizetype point = text.indexOf(u'.');
+  const QStringView whole = QStringView(text).left(point < 0 ? text.size() : point);
+  const qsizetype digits = whole.size() - (whole.startsWith(u'-') ? 1 : 0);
+  return digits > 6 ? QString(6, u'#') : text.left(6);
 }
 
 QString SummaryTitle(int Side, int Kind, TDispUnit Unit) {

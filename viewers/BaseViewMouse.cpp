@@ -21,6 +21,7 @@
 #include "viewers/BaseView.h"
 #include "viewers/BaseViewCalls.h"
 #include "viewers/BaseViewCells.h"
+#include "viewers/ClickTail.h"
 #include "viewers/ViewerRules.h"
 
 namespace {
@@ -603,8 +604,14 @@ void TBaseViewFrame::ReleaseSteps(TDrawGrid* Grid, TMouseButton Button, TShiftSt
     ViewDate = place.Part == TViewCellPlace::pPeriod ? ColDates[std::size_t(place.Period - 1)] : ColDates[0];
     if (already) {
       ClearUndoInfo();
-      if (Button == mbRight) ShowCellPopup();
-      else OpenRegister();
+      if (Button == mbRight) {
+        ShowCellPopup();
+      } else {
+        OpenRegister();
+        // The register now stands where this click was: the second click of a double click is
+        // this one's, not a click on the register.
+        if (!isVisible()) nk::DropDoubleClickTail(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
+      }
       return;
     }
     SelectCellAt(Grid, col, row);

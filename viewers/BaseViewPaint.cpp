@@ -6,6 +6,7 @@
 
 #include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
+#include "data/CatalogueNames.h"
 #include "data/CatalogueTree.h"
 #include "data/Periods.h"
 #include "platform/Fonts.h"
@@ -45,6 +46,23 @@ void DrawMoveArrow(QPainter& p, int x, int y, int width) {
 }
 
 bool IsMain(const TBaseViewFrame& f, QObject* g) { return g == f.AccGrid || g == f.CatGrid; }
+
+// The account's or category's type mark, centred in the last 8 (accounts) or 14 (categories)
+// character widths of the name cell, a size smaller than the name (two sizes and a pixel less a
+// character from 10 points on); grey on open folders and cash-flow rows and on calculation rows.
+void DrawTypeMark(TCanvas& cv, const TRect& Rect, int side, const TViewRowFacts& F, const QString& mark) {
+  const bool large = FontSize >= 10;
+  const int chars = side == 0 ? 8 : 14;
+  const int left = Rect.Right - chars * (large ? CharWidth - 1 : CharWidth);
+  const bool open = F.State == u'-' && (F.Kind == u'F' || F.Kind == u'I' || F.Kind == u'S');
+  const bool calc = (F.Class == u'4' || F.Class == u'9') && F.Kind == u'A';
+  cv.Font.Style = 0;
+  cv.Font.Size = FontSize - (large ? 2 : 1);
+  if (open || calc) cv.Font.Color = clGray;
+  cv.Brush.Style = bsClear;
+  TRect r(left, Rect.Top, Rect.Right, Rect.Bottom);
+  cv.DrawText(mark, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
 
 }  // namespace
 
@@ -112,6 +130,9 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
   const bool hover = CurCell.Grid == grid && CurCell.Col == ACol && CurCell.Row == ARow;
   const bool nameCol = main && ACol == 0;
   const bool carryCol = main && ACol == 1;
+  // The mouse on this row in either grid of this side (the name cell shows the row it is on).
+  const bool rowHovered = CurCell.Grid != nullptr && CurCell.Row == ARow &&
+                          (side == 0) == (CurCell.Grid == AccGrid || CurCell.Grid == AccGridS);
 
   // Background.
   if (F.Level == u'0') {
@@ -134,7 +155,7 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
     TColor over = clNone;
     if (DownCell.Grid == grid && DownCell.Row == ARow && nameCol) over = kPressed;
     else if (selected && !nameCol) over = kSelected;
-    else if (hover) over = kHover;
+    else if (hover || (nameCol && rowHovered)) over = kHover;
     if (over != clNone) {
       cv->Brush.Color = over;
       cv->FillRect(TRect(X0, Rect.Top, Rect.Right, Rect.Bottom));
@@ -142,9 +163,7 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
   } else if (nameCol) {
     cv->Brush.Color = kGridBack;
     cv->FillRect(TRect(Rect.Left, Rect.Top, X0, Rect.Bottom));
-    cv->Brush.Color = (DownCell.Grid == grid && DownCell.Row == ARow) ? kPressed
-                      : (CurCell.Grid != nullptr && CurCell.Row == ARow && (CurCell.Grid == grid)) ? kHover
-                                                                                                   : kNameBack;
+    cv->Brush.Color = (DownCell.Grid == grid && DownCell.Row == ARow) ? kPressed : rowHovered ? kHover : kNameBack;
     cv->FillRect(TRect(X0, Rect.Top, Rect.Right, Rect.Bottom));
   } else if (carryCol) {
     cv->Brush.Color = kNameBack;
@@ -286,8 +305,12 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
     if ((F.Class == u'4' || F.Class == u'9') && F.Kind == u'H') cv->Font.Color = clWhite;
     else if (F.TypeCode == QLatin1String("16") || F.TypeCode == QLatin1String("17") || F.TypeCode == QLatin1String("1S"))
       cv->Font.Color = clNavy;
-    TRect r(X0 + 4, Rect.Top, Rect.Right, Rect.Bottom);
+    const QString mark = AccSTypeMode == 0 ? QString()
+                         : side == 0        ? GetAccTypeMark(F.Code, F.TypeCode)
+                                            : GetCatTypeMark(F.Code);
+    TRect r(X0 + 4, Rect.Top, Rect.Right - (mark.isEmpty() ? 0 : (side == 0 ? 8 : 12) * CharWidth), Rect.Bottom);
     cv->DrawText(name, r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (!mark.isEmpty()) DrawTypeMark(*cv, Rect, side, F, mark);
     return;
   }
 
@@ -314,7 +337,9 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
       const Currency v = ShownValue(F, GetAccViewValue(index, 0));
       drawRight(ViewAmountText(v, true, FldLength), FontSize, colourFor(-1, v, false));
     } else if (D < ColDates[std::size_t(ColSize)]) {
-      const Currency v = ShownValue(F, GetAccViewValue(index, 0));
+      // An account that starts inside the shown periods carries nothing in: its opening balance.
+      const Currency opening = std::size_t(index) < AccStartValues.size() ? AccStartValues[std::size_t(index)] : Currency();
+      const Currency v = ShownValue(F, opening);
       const QString t = v.IsZero() ? QStringLiteral(" -- ") : u'(' + ViewAmountText(v, true, FldLength) + u')';
       drawRight(t.size() > FldLength + 2 ? QString(17, u'#') : t, FontSize - 1, heading ? clGray : clSilver);
     }

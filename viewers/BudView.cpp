@@ -22,6 +22,7 @@
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
+#include "viewers/ClickTail.h"
 #include "viewers/GridSlide.h"
 #include "viewers/ViewPop.h"
 #include "viewers/ViewerCalls.h"
@@ -667,8 +668,13 @@ void TBudViewFrame::GridMouseUp(TGridEs* Grid, TMouseButton Button, int X, int Y
   if (!IsCellSelectable(row, col, inBudGrid)) return;
   if (SelectCell.IsEqual(Grid, col, row)) {
     ClearUndoInfo();
-    if (Button == mbRight) ShowSelectPopup();
-    else if (Button == mbLeft) OpenSelectRegister();
+    if (Button == mbRight) {
+      ShowSelectPopup();
+    } else if (Button == mbLeft) {
+      OpenSelectRegister();
+      // As in the money viewer: the rest of a double click is this click's, not the register's.
+      if (!isVisible()) nk::DropDoubleClickTail(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
+    }
   } else {
     SetSelect(Grid, col, row);
     if (Button == mbRight) ShowSelectPopup();

@@ -180,13 +180,10 @@ void TBudViewFrame::DrawCellLines(TCanvas& C, TGridEs* Grid, int ACol, int ARow,
   if (ViewLineMode == 1 || ViewLineMode == 3) {
     const QString above = GetRowData(ARow - 1);
     const QString below = GetRowData(ARow + 1);
-    if (Kind == 1 && At(below, 1) == u'1') {
-      p.setPen(QPen(Q(clWhite), 1, Qt::DotLine));
-      p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-    } else if ((Kind == 2 || Kind == 5 || Kind == 6) && At(above, 1).digitValue() >= 2) {
-      p.setPen(QPen(Q(clSilver), 1, Qt::DotLine));
-      p.drawLine(Kind == 2 ? L : r.left(), r.top(), r.right(), r.top());
-    }
+    // Across the whole cell, the name cell's panel left of the tree mark included.
+    if (Kind == 1 && At(below, 1) == u'1') DrawDottedHLine(C, clWhite, 1, r.left(), r.right(), r.bottom());
+    else if ((Kind == 2 || Kind == 5 || Kind == 6) && At(above, 1).digitValue() >= 2)
+      DrawDottedHLine(C, clSilver, 1, r.left(), r.right(), r.top());
   }
   // The selection frame: sunken while pressed (a plain cell: while a press lasts over it),
   // raised otherwise.

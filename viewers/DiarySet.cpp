@@ -253,7 +253,7 @@ int ExecuteDiarySet(bool IsSearch) {
     form->DList.clear();
     if (ExecuteDiarySearch(form, true, form->DList, form->DiaryDate1, form->DiaryDate2, form->SearchInfo) == 1) {
       form->PeriodLabel->setText(nk::DiaryPeriodText(form->DiaryDate1, form->DiaryDate2));
-      form->DiaryList = form->DList;
+      form->SetList(form->DList);
       result = form->exec();
     } else {
       ReleaseDiarySearch();

@@ -58,13 +58,14 @@ class TDiarySetForm : public QDialog, public nk::TDiaryTitleView {
   int RowOfIndex(int index) const;
 
   void DiaryTitleChanged(TDateTime Day, const QString& FirstLine) override;
+  // The listed days (the placeholder row when none); the report button follows.
+  void SetList(const QStringList& rows);
 
  protected:
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
 
  private:
-  void SetList(const QStringList& rows);
   void InitFrame();
   void SelectRow(int row);
   int DataRowAt(const QPoint& global) const;

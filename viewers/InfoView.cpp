@@ -277,11 +277,17 @@ void TInfoViewFrame::BuildControls() {
 }
 
 void TInfoViewFrame::SetPanelColors() {
-  for (int r = 0; r < 6; ++r) {
-    QPalette pal = ColorLabels[std::size_t(r)]->palette();
-    pal.setColor(QPalette::Window, nk::ToQColor(GraphColors[std::size_t(r)]));
-    ColorLabels[std::size_t(r)]->setPalette(pal);
-  }
+  for (int r = 0; r < 6; ++r) SetBoxColor(r, GraphColors[std::size_t(r)]);
+}
+
+void TInfoViewFrame::SetBoxColor(int Rank, TColor Color) {
+  QPalette pal = ColorLabels[std::size_t(Rank)]->palette();
+  pal.setColor(QPalette::Window, nk::ToQColor(Color));
+  ColorLabels[std::size_t(Rank)]->setPalette(pal);
+}
+
+TColor TInfoViewFrame::BoxColor(int Rank) const {
+  return nk::FromQColor(ColorLabels[std::size_t(Rank)]->palette().color(QPalette::Window));
 }
 
 void TInfoViewFrame::FrameInit() {
@@ -438,6 +444,7 @@ void TInfoViewFrame::FillOverBudget() {
 
 void TInfoViewFrame::FillTopFive() {
   for (int r = 0; r < 6; ++r) {
+    SetBoxColor(r, clWhite);
     ColorLabels[std::size_t(r)]->hide();
     GNameLabels[std::size_t(r)]->clear();
     GValueLabels[std::size_t(r)]->clear();
@@ -468,12 +475,14 @@ void TInfoViewFrame::FillTopFive() {
     FitTextWidth(full, 192, f, name, u'/');
     GNameLabels[r]->setText(name);
     ShowAmount(GValueLabels[r], ranked[r].actual);
+    SetBoxColor(int(r), GraphColors[r]);
     ColorLabels[r]->show();
   }
   GCatNo[5] = rest.join(u';');
   if (ValueList[5].raw > 0) {
     GNameLabels[5]->setText(QStringLiteral("その他"));
     ShowAmount(GValueLabels[5], ValueList[5]);
+    SetBoxColor(5, GraphColors[5]);
     ColorLabels[5]->show();
   }
   Pie = nk::PieGeometryFor(ValueList, TotalValue);
@@ -484,8 +493,8 @@ void TInfoViewFrame::ComboSelected(int which, int index) {
   if (index < 0 || index == *mode) return;
   *mode = index;
   static const char* const kKeys[3] = {"InfoAccMode", "InfoCatMode", "InfoCatLevel"};
+  // A way of looking at the data, written at once; the data set itself is not changed by it.
   IniWriteString(nk::WorkSettingsFile(), kSection, QLatin1String(kKeys[which]), QString::number(index));
-  DataChanged = true;
   FrameReshow();
 }
 

@@ -102,6 +102,8 @@ class TInfoViewFrame : public QFrame {
   std::array<std::array<QLabel*, 2>, 6> ValueLabels{};
   std::array<QLabel*, 5> BNameLabels{}, BValueLabels{}, CValueLabels{}, SRateLabels{};
   std::array<QLabel*, 6> ColorLabels{}, GNameLabels{}, GValueLabels{};
+  // The colour of a rank's colour box: its series colour, white while the rank is empty.
+  TColor BoxColor(int Rank) const;
   TPaintBoxEs* GraphPaintBox = nullptr;
 
  protected:
@@ -110,6 +112,7 @@ class TInfoViewFrame : public QFrame {
  private:
   void BuildControls();
   void SetPanelColors();
+  void SetBoxColor(int Rank, TColor Color);
   void ComboSelected(int which, int index);
   void ShowAmount(QLabel* label, Currency value, const QString& prefix = QString(), const QString& suffix = QString());
   void FillOverBudget();

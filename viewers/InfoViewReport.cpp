@@ -24,7 +24,7 @@ QStringList InfoViewReportLines(const TInfoViewFrame& frame) {
     lines << frame.BCatNo[r] << frame.BValueLabels[r]->text() << frame.CValueLabels[r]->text()
           << frame.SRateLabels[r]->text();
   for (std::size_t r = 0; r < frame.GCatNo.size(); ++r)
-    lines << QString::number(GraphColors[r]) << frame.GCatNo[r] << frame.GValueLabels[r]->text();
+    lines << QString::number(frame.BoxColor(int(r))) << frame.GCatNo[r] << frame.GValueLabels[r]->text();
   return lines;
 }
 

@@ -67,11 +67,15 @@ std::vector<int> InfoRankCandidates(const TStringListEs& catList, int catLevel) 
   return out;
 }
 
+// Equal amounts rank by their row numbers compared as texts, the later text first ("9" before
+// "10"): the ranking's sort keys end in the row number as text.
+bool IndexTextAfter(int x, int y) { return QString::number(x) > QString::number(y); }
+
 std::vector<InfoRankRow> OverBudgetRanking(std::vector<InfoRankRow> rows) {
   std::erase_if(rows, [](const InfoRankRow& r) { return !(r.budget.raw > 0 && r.actual > r.budget); });
   std::sort(rows.begin(), rows.end(), [](const InfoRankRow& x, const InfoRankRow& y) {
     const int c = CompareRatio(x.actual, x.budget, y.actual, y.budget);
-    return c != 0 ? c > 0 : x.index > y.index;
+    return c != 0 ? c > 0 : IndexTextAfter(x.index, y.index);
   });
   if (rows.size() > 5) rows.resize(5);
   return rows;
@@ -80,7 +84,7 @@ std::vector<InfoRankRow> OverBudgetRanking(std::vector<InfoRankRow> rows) {
 std::vector<InfoRankRow> ExpenseRanking(std::vector<InfoRankRow> rows) {
   std::erase_if(rows, [](const InfoRankRow& r) { return r.actual.raw <= 0; });
   std::sort(rows.begin(), rows.end(), [](const InfoRankRow& x, const InfoRankRow& y) {
-    return x.actual != y.actual ? x.actual > y.actual : x.index > y.index;
+    return x.actual != y.actual ? x.actual > y.actual : IndexTextAfter(x.index, y.index);
   });
   return rows;
 }

@@ -194,6 +194,7 @@ TPopTextWidths MeasurePopTexts(TFileGrid& Grid, const TPopCellRules& R, bool Mem
   // The category text depends only on the line's category cell, its account and the sign of its
   // amount: each such combination (and each account) is named and measured once.
   QSet<QString> seenAcc, seenCat;
+  if (Memos) out.Memo = kPopMemoMinWidth;
   const int rows = Grid.RowCount();
   for (int r = 1; r < rows; ++r) {
     const QString key = Grid.Cells(0, r);
@@ -488,8 +489,12 @@ QString PopCellText(TFileGrid& Grid, const TPopCellRules& R, int ACol, int ARow,
       if (R.Quantities) {
         const double q = double(ParseFloat(ACol == 4 ? v1 : GetSemicolonField(pair, 2)));
         if (Color != nullptr) *Color = ACol == 4 ? (q > 0 ? clBlue : clBlack) : (q < 0 ? clRed : clBlack);
-        if (ACol == 5 && Money(v1).IsZero()) return QStringLiteral("--- ");
-        return FormatValue(0, 6, QStringLiteral("n"), std::abs(q), QString());
+        if (ACol == 4) return FormatValue(0, 6, QStringLiteral("n"), std::abs(q), QString());
+        if (double(ParseFloat(v1)) == 0) return QStringLiteral("--- ");
+        // The holding keeps its sign (an oversold brand) and shows a zero as "0".
+        const double held = cls == u'2' ? -q : q;
+        const QString t = FormatValue(0, 6, QStringLiteral("n"), held, QString());
+        return t.isEmpty() ? QStringLiteral("0") : t;
       }
       const uint8_t minDec = uint8_t(std::clamp(R.MinDec, 0, 4)), dec = uint8_t(std::clamp(R.MaxDec, 0, 4));
       const Currency value = Money(v1);
@@ -643,13 +648,12 @@ void TViewPopForm::GridKeyDown(int& Key, TShiftState Shift) {
         SetBarPos(Bar->value() + 1);
         return;
       }
-      // In the report mode the highlight goes at most to the second-last row; there the last row
-      // scrolls into view.
+      // The highlight goes at most to the second-last row (the last is the totals'); there the
+      // last row scrolls into view.
       const int last = Grid->RowCount() - 1;
-      const int stop = ReportMode() ? last - 1 : last;
-      if (CurrentRow >= stop) return;
+      if (CurrentRow >= last - 1) return;
       SetCurrentRow(CurrentRow < 0 ? Grid->FixedRows() : CurrentRow + 1);
-      const int shown = ReportMode() && CurrentRow == last - 1 ? last : CurrentRow;
+      const int shown = CurrentRow == last - 1 ? last : CurrentRow;
       if (shown >= Grid->TopRow() + Grid->VisibleRowCount()) SetBarPos(shown - Grid->VisibleRowCount() + 1);
       return;
     }
@@ -716,6 +720,8 @@ void TViewPopForm::ViewPopupMenuPopup() {
   LineDownMenu->setEnabled(false);
   if (CurrentRow > 0 && CurrentRow <= RowMax) {
     const QString date = Grid->Cells(1, CurrentRow);
+    // Opening-balance and valuation rows share a day with lines but are no stored lines: a line
+    // is never swapped with one (the store has no place for it among the day's lines).
     LineUpMenu->setEnabled(CurrentRow > 1 && Grid->Cells(1, CurrentRow - 1) == date && !IsMarker(Grid->Cells(0, CurrentRow - 1)) &&
                            !IsMarker(Grid->Cells(0, CurrentRow)));
     LineDownMenu->setEnabled(CurrentRow < RowMax && Grid->Cells(1, CurrentRow + 1) == date &&

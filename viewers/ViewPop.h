@@ -100,6 +100,7 @@ TPopTextWidths MeasurePopTexts(TFileGrid& Grid, const TPopCellRules& R, bool Mem
 // Column widths of the list for digit width DigitW: key hidden, date, category, account (when
 // AccountColumn), two amounts (FieldLength digits, at least 12), memo (at most 306 pixels).
 constexpr int kPopMemoMaxWidth = 306;
+constexpr int kPopMemoMinWidth = 80;  // the memo column while memos are shown, before its 6 pixels
 std::array<int, 7> PopColumnWidths(const TPopCellRules& R, const TPopTextWidths& Texts, int DigitW, bool AccountColumn,
                                    int FieldLength);
 

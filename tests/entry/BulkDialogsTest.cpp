@@ -193,6 +193,29 @@ TEST_F(BulkDialogsTest, PeriodicEntryStoresTheSeriesThroughTheRegister) {
   EXPECT_EQ(GetSemicolonField(frame_->Grid->Cells(6, 9), 2), u"-20100"_qs);
 }
 
+// The interval buttons keep their plain font whichever is checked; the chosen holiday rule is
+// shown in bold.
+TEST_F(BulkDialogsTest, PeriodicEntryShowsOnlyTheHolidayRuleInBold) {
+  OpenRegister(amActual, 2);
+  TFixationForm form(host_.get());
+  std::vector<std::pair<QString, bool>> seen;
+  std::vector<std::function<void()>> steps;
+  for (QRadioButton* b : {form.IntervalBtn1, form.IntervalBtn3, form.IntervalBtn4, form.IntervalBtn2})
+    steps.push_back([&, b] {
+      UserClick(b, QPoint(6, b->height() / 2));
+      seen.push_back({b->text(), b->isChecked() && b->font().bold()});
+    });
+  steps.push_back([&] {
+    QAbstractButton* rule = form.RestTypeGroup->Buttons(0);
+    UserClick(rule, QPoint(6, rule->height() / 2));
+    seen.push_back({rule->text(), rule->font().bold()});
+  });
+  RunModal(&form, steps);
+  ASSERT_EQ(seen.size(), 5u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_FALSE(seen[i].second) << seen[i].first.toStdString();
+  EXPECT_TRUE(seen[4].second);
+}
+
 TEST_F(BulkDialogsTest, PeriodicEntryChecksInOrder) {
   ScopedMessageResponder boxes;
   OpenRegister(amActual, 2);
@@ -446,7 +469,9 @@ TEST_F(BulkDialogsTest, AutomaticBudgetFromLastYearAndFromTheAverage) {
   SystemStartDate = nk::EncodeDate(2019, 10, 1);  // after the stores, which may move it
   IniWriteInteger(nk::WorkSettingsFile(), u"SYSTEM"_qs, u"BudMakeMode1"_qs, 2);
   IniWriteInteger(nk::WorkSettingsFile(), u"SYSTEM"_qs, u"BudMakeMode2"_qs, 2);
-  answer = mrOk;
+  answer = mrCancel;
+  DataChanged = false;
+  bool changedAfterCancel = true;
   TBudMakeForm avg(host_.get());
   QStringList rows;
   RunModal(&avg, {
@@ -464,9 +489,16 @@ TEST_F(BulkDialogsTest, AutomaticBudgetFromLastYearAndFromTheAverage) {
       [&] {
         for (int r = 1; r < avg.Grid->RowCount(); ++r)
           rows << avg.Grid->Cells(1, r) + u' ' + avg.Grid->Cells(3, r);
+        UserClick(avg.OKBtn);  // Cancel: the rounding is kept, the data set is unchanged
+      },
+      [&] {
+        changedAfterCancel = DataChanged;
+        answer = mrOk;
         UserClick(avg.OKBtn);
       },
   });
+  EXPECT_FALSE(changedAfterCancel);
+  EXPECT_EQ(IniReadInteger(nk::WorkSettingsFile(), u"SYSTEM"_qs, u"BudMakeMode1"_qs, -1), 2);
   EXPECT_EQ(rows, QStringList({"2021/05 -1234600", "2021/11 -3000", "2021/12 100"}));
   EXPECT_EQ(Budget(), QStringList({"2020/06 7A000001 -700 lunch", "2021/05 7A000001 -1234600", "2021/11 7A000001 -3000",
                                    "2021/12 7A000001 100"}));

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -140,6 +141,98 @@ TEST_F(BaseViewInMainWindow, SecondClickOnACellOpensTheRegisterOnItsLines) {
   }
   EXPECT_EQ(amounts.size(), 2) << amounts.join(u',').toStdString();
   f.grab().save(QStringLiteral("/tmp/nk_baseview_register.png"));
+}
+
+// However the register is opened from a cell, its date editor has the keys: a date typed at
+// once goes into the new line. A double click on the selected cell opens it with the first click;
+// the second click is that double click's, not a click on the register.
+TEST_F(BaseViewInMainWindow, TheRegisterOpenedFromACellTakesTheTypedDate) {
+  TMainForm& f = OpenViewer();
+  TBaseViewFrame* v = f.BaseView;
+  auto* reg = static_cast<TActualFrame*>(f.ActualFrame);
+  QWindow* window = f.windowHandle();
+  // The second click of a double click as the window system brings it, a moment after the
+  // first: the press, the double-click event, the release.
+  const auto secondOfDouble = [&](QWidget* viewport, QPoint at) {
+    const QPoint inWindow = viewport->mapTo(&f, at);
+    QTest::qWait(120);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(t, QPointF(inWindow), window->mapToGlobal(QPointF(inWindow)), Qt::LeftButton,
+                    t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(window, &e);
+    }
+  };
+  const auto editorHasTheKeys = [&] {
+    ASSERT_EQ(FrameType, ftActual);
+    QTest::qWait(40);
+    RunWindow([&] {
+      ASSERT_EQ(QApplication::focusWidget(), reg->Edit);
+      EXPECT_EQ(reg->EditCol, 1);
+    });
+  };
+  enum How { secondClick, doubleClickOnSelected, doubleClick };
+  for (How how : {secondClick, doubleClickOnSelected, doubleClick}) {
+    SCOPED_TRACE(int(how));
+    if (FrameType != ftViewer) RunWindow([&] { nktest::UserClick(reg->CloseBtn); });
+    ASSERT_EQ(FrameType, ftViewer);
+    v->GridSelLeave();
+    const int row = GridRow(v->CatGrid, CategoryList, CatIndexList, "7A000001");
+    ASSERT_GT(row, 0);
+    const QPoint at = v->CatGrid->CellRect(v->CatGrid->LeftCol() + 2, row).ToQRect().center();
+    if (how == doubleClickOnSelected) RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
+    RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
+    if (how == secondClick) RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
+    else RunWindow([&] { secondOfDouble(v->CatGrid->viewport(), at); });
+    editorHasTheKeys();
+  }
+
+  // The budget viewer's selected budget cell, double-clicked: the same.
+  RunWindow([&] { nktest::UserClick(reg->CloseBtn); });
+  RunWindow([&] { nktest::UserClick(f.BudViewBtn, QPoint(15, 15)); });
+  ASSERT_EQ(ViewType, vtBud);
+  TBudViewFrame* b = f.BudView;
+  int row = -1;
+  for (int r = 1; r < b->BudGrid->RowCount(); ++r)
+    if (b->GetRowData(r).mid(2, 8) == QLatin1String("7A000001")) row = r;
+  ASSERT_GT(row, 0);
+  const QPoint at = b->BudGrid->CellRect(b->BudGrid->LeftCol(), row).ToQRect().center();
+  RunWindow([&] { nktest::UserClick(b->BudGrid->viewport(), at); });
+  RunWindow([&] { nktest::UserClick(b->BudGrid->viewport(), at); });
+  RunWindow([&] { secondOfDouble(b->BudGrid->viewport(), at); });
+  editorHasTheKeys();
+}
+
+// The calendar's jump moves the selected cell, from a period or a summary column, to the period
+// column of the chosen day on the same row.
+TEST_F(BaseViewInMainWindow, TheCalendarsJumpTakesTheSelectionToTheChosenDay) {
+  TMainForm& f = OpenViewer();
+  TBaseViewFrame* v = f.BaseView;
+  const int row = GridRow(v->CatGrid, CategoryList, CatIndexList, "7A000001");
+  ASSERT_GT(row, 0);
+  struct Case {
+    const char* what;
+    TDrawGrid* grid;
+    int col;
+  } cases[] = {{"period", v->CatGrid, v->CatGrid->LeftCol()}, {"summary", v->CatGridS, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunWindow([&] { nktest::UserClick(c.grid->viewport(), c.grid->CellRect(c.col, row).ToQRect().center()); });
+    ASSERT_EQ(v->SelectCell.Grid, c.grid);
+    const bool ran = nktest::RunOnModal([&] { nktest::UserClick(f.CalendarBtn, QPoint(15, 15)); },
+        {[](QWidget* w) {
+           auto* cal = static_cast<TCalendarForm*>(w);
+           cal->DateEdit->setFocus();
+           cal->DateEdit->selectAll();
+           QTest::keyClicks(cal->DateEdit, "2024/05/20");
+         },
+         [](QWidget* w) { nktest::UserClick(static_cast<TCalendarForm*>(w)->OKBtn); }});
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(ViewDate, nk::EncodeDate(2024, 5, 20));
+    EXPECT_EQ(v->SelectCell.Grid, v->CatGrid);
+    EXPECT_EQ(v->SelectCell.Row, row);
+    ASSERT_GE(v->SelectCell.Col, 2);
+    EXPECT_EQ(ColDates[std::size_t(v->SelectCell.Col - 2)], nk::EncodeDate(2024, 5, 20));
+  }
 }
 
 // A register goes back to the viewer it was opened from, whichever way it was opened and closed:

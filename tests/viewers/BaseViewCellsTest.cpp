@@ -57,9 +57,9 @@ TEST(BaseViewCells, PercentTextsFitSixCharacters) {
       {0.0L, true, "0.00"},     {0.0L, false, ""},        {12.345L, true, "12.35"},
       {100.0L, false, "100.00"}, {1234567.0L, true, "######"},
       {-55.5L, true, "-55.50"},
-      // Too long with its decimals: rounded to a whole number, never cut to another number.
-      {2023.12L, true, "2023"},  {12345.678L, true, "12346"}, {-1234.56L, false, "-1235"},
-      {999999.4L, true, "999999"},
+      // Too long with its decimals: its first six characters; more than six whole digits: "######".
+      {2023.12L, true, "2023.1"},  {12345.678L, true, "12345."}, {-1234.56L, false, "-1234."},
+      {999999.4L, true, "999999"}, {-999999.4L, true, "-99999"}, {-1234567.0L, true, "######"},
   };
   for (const Case& c : cases) EXPECT_EQ(ViewPercentText(c.pct, c.zeroAsZero), QString::fromLatin1(c.text)) << double(c.pct);
 }

@@ -337,4 +337,19 @@ TEST_F(BudViewFrameTest, TreeMarkClosesAndOpensABranchAndTheSelectionFollows) {
   EXPECT_EQ(frame->SelectCell.Row(), rent);
 }
 
+// With horizontal lines on, a line below a deeper line gets a dotted line along its top across
+// the whole name cell, the panel left of the tree mark included.
+TEST_F(BudViewFrameTest, TheDottedRowLineCrossesTheWholeNameCell) {
+  Open(duYearly);
+  Run([] {});
+  const int row = RowOf("7A000002");  // below 食材
+  ASSERT_GT(row, 0);
+  const QRect r = frame->BudGrid->CellRect(0, row).ToQRect();
+  const int indent = LevelIndent(u'3', CharWidth, 0);
+  const QImage image = frame->BudGrid->viewport()->grab().toImage();
+  int dots = 0;
+  for (int x = r.left(); x < r.left() + indent; ++x) dots += image.pixelColor(x, r.top()) == QColor(192, 192, 192);
+  EXPECT_GE(dots, indent / 2 - 1);
+}
+
 }  // namespace

@@ -203,8 +203,8 @@ TEST_F(BudViewRulesTest, CellTextAndColour) {
       {"budget without actual: 0.00", bkRate, income, C(300000), C(0), false, "0.00", clRed},
       {"too wide", bkBudget, income, C(1234567890123LL), C(0), false, QString(17, u'#'), clMaroon},
       {"rate of 1234567.89", bkRate, income, C(100), C(1234567), false, "######", clBlack},
-      {"rate too long rounded to a whole number", bkRate, income, C(100), C(12345), false, "12345", clBlack},
-      {"rate of 2023.12 not cut to 2023.1", bkRate, income, C(10000), C(202312), false, "2023", clBlack},
+      {"rate too long cut to six characters", bkRate, income, C(100), C(12345), false, "12345.", clBlack},
+      {"rate of 2023.12 cut to 2023.1", bkRate, income, C(10000), C(202312), false, "2023.1", clBlack},
   };
   for (const Case& c : cases) {
     const nk::TBudCellLook look = nk::BudCellLook(c.kind, c.line, c.budget, c.actual, true, c.future);

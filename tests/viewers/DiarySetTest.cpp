@@ -200,6 +200,7 @@ TEST_F(DiarySetTest, SearchFromTheMenuListsEverythingOrShowsNoListWhenCancelled)
   form->DiaryWrite("1980/01/01", "first");
   form->DiaryWrite("2100/01/01", "last");
   QStringList titles;
+  bool reportEnabled = false;
   Later([&] {
     auto* s = Modal<TDiarySearchForm>();
     ASSERT_NE(s, nullptr);
@@ -207,11 +208,13 @@ TEST_F(DiarySetTest, SearchFromTheMenuListsEverythingOrShowsNoListWhenCancelled)
     s->DateEdit2->clear();
     WhenModal<TDiarySetForm>([&](TDiarySetForm* list) {
       titles = Titles(list);
+      reportEnabled = list->ReportBtn->isEnabled();
       QTest::mouseClick(list->CloseBtn, Qt::LeftButton);
     });
     QTest::mouseClick(s->SearchBtn, Qt::LeftButton);
   });
   EXPECT_EQ(ExecuteDiarySet(true), 2);
+  EXPECT_TRUE(reportEnabled);  // the days found can be printed at once
   ASSERT_EQ(titles.size(), 5);
   EXPECT_TRUE(titles.first().startsWith("1980/01/01"));
   EXPECT_TRUE(titles.last().startsWith("2100/01/01"));

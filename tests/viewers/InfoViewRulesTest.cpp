@@ -102,6 +102,15 @@ TEST(InfoViewRules, ExpenseRanking) {
   std::vector<int> order;
   for (const auto& r : ranked) order.push_back(r.index);
   EXPECT_EQ(order, (std::vector<int>{5, 1, 2}));
+  // Equal amounts rank by their row numbers as texts: "9" after "10", so first.
+  order.clear();
+  for (const auto& r : nk::ExpenseRanking({{10, InfoYen(700), {}}, {9, InfoYen(700), {}}, {11, InfoYen(800), {}}}))
+    order.push_back(r.index);
+  EXPECT_EQ(order, (std::vector<int>{11, 9, 10}));
+  order.clear();
+  for (const auto& r : nk::OverBudgetRanking({{10, InfoYen(300), InfoYen(200)}, {9, InfoYen(150), InfoYen(100)}}))
+    order.push_back(r.index);
+  EXPECT_EQ(order, (std::vector<int>{9, 10}));
 }
 
 TEST(InfoViewRules, PercentText) {

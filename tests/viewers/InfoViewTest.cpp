@@ -216,10 +216,13 @@ TEST_F(InfoFrameTest, ShowsTheStatusOfTheTypedDateAndFollowsTheCombos) {
   EXPECT_EQ(frame_->InfoCurDate, ParsedDate("2024/05/20"));
   EXPECT_EQ(frame_->DateEdit->AsDateTime(), ParsedDate("2024/05/20"));
 
-  // Level 1: the food categories rank as one.
+  // Level 1: the food categories rank as one. The choice is written at once and leaves the data
+  // set unchanged.
+  DataChanged = false;
   Run({Choose(frame_->CatLevelCombo, 0)});
   EXPECT_EQ(frame_->CatLevel, 0);
   EXPECT_EQ(Setting("InfoCatLevel"), QStringLiteral("0"));
+  EXPECT_FALSE(DataChanged);
   EXPECT_EQ(frame_->GNameLabels[0]->text(), QStringLiteral("住居"));
   EXPECT_EQ(frame_->GNameLabels[1]->text(), QStringLiteral("食費"));
   EXPECT_EQ(frame_->ValueLabels[0][0]->text(), QStringLiteral("300,000"));  // income rows stay
@@ -304,6 +307,24 @@ TEST_F(InfoFrameTest, ReportHandsThePageShownOneValuePerLine) {
       "12618378", "7A000006", "15,000", "14408668", "7A000004", "14,500", "11184810", "7A000005;7A000007", "12,000"};
   ASSERT_EQ(lines.size(), 66);
   EXPECT_EQ(lines, expected);
+
+  // April has two expense categories: the boxes of the empty ranks are white, and so is their
+  // colour in the data.
+  nk::ReportLibraryServices().Call = [&](nk::ReportLibrary, intptr_t, QString&) {
+    rows = nktest::ReadAllBytes(nk::RepoDataPath());
+    return 0;
+  };
+  Run({TypeDate(QStringLiteral("2024/04/28")), [&] { nktest::UserClick(frame_->ReportBtn); }});
+  nk::ResetReportLibraryCalls();
+  const QStringList april =
+      QString::fromUtf16(reinterpret_cast<const char16_t*>(rows.constData() + 2), (rows.size() - 2) / 2).chopped(2).split(
+          QStringLiteral("\r\n"));
+  ASSERT_EQ(april.size(), 66);
+  const QString white = QString::number(clWhite);
+  const QStringList colours = {april[48], april[51], april[54], april[57], april[60], april[63]};
+  EXPECT_EQ(colours, QStringList({QString::number(GraphColors[0]), QString::number(GraphColors[1]), white, white, white, white}));
+  EXPECT_EQ(april[49], QStringLiteral("7A000003"));
+  EXPECT_EQ(april[55], QString());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "common/DateText.h"
+#include "common/UserInput.h"
 #include "controls/FileGrid.h"
 #include "store/Common.h"
 #include "viewers/BaseViewCalls.h"
@@ -99,6 +100,37 @@ TEST(ViewPopRules, BalancesAndTitles) {
   }
 }
 
+// A brand holding's lines: the traded quantity without its sign, the holding after it with its
+// sign ("--- " beside a line that moves nothing, "0" once all is sold).
+TEST(ViewPopRules, HoldingQuantityTexts) {
+  TFileGrid grid;
+  const struct {
+    const char* pair;
+    const char* traded;
+    const char* held;
+    TColor heldColor;
+  } rows[] = {
+      {"100;100", "100", "100", clBlack}, {"-150;-50", "150", "-50", clRed}, {"50;0", "50", "0", clBlack},
+      {"0;0", "", "--- ", clBlack},       {"0.5;12.25", "0.5", "12.25", clBlack},
+  };
+  grid.SetColCount(7);
+  grid.SetRowCount(int(std::size(rows)) + 1);
+  for (int r = 0; r < int(std::size(rows)); ++r) {
+    grid.SetCells(0, r + 1, QStringLiteral("%1").arg(r + 1, 8, 10, QLatin1Char('0')));
+    grid.SetCells(5, r + 1, QString::fromLatin1(rows[r].pair));
+  }
+  TPopCellRules rules;
+  rules.Code = QStringLiteral(".31A500004");
+  rules.Quantities = true;
+  for (int r = 0; r < int(std::size(rows)); ++r) {
+    SCOPED_TRACE(rows[r].pair);
+    TColor color = clNone;
+    EXPECT_EQ(PopCellText(grid, rules, 4, r + 1), QString::fromLatin1(rows[r].traded));
+    EXPECT_EQ(PopCellText(grid, rules, 5, r + 1, &color), QString::fromLatin1(rows[r].held));
+    EXPECT_EQ(color, rows[r].heldColor);
+  }
+}
+
 class ViewPopTest : public BaseViewFrameTest {
  protected:
   void SetUp() override {
@@ -186,6 +218,21 @@ TEST_F(ViewPopTest, AccountCellListsItsLinesWithCarryAndTotals) {
   EXPECT_FALSE(pop->isVisible());
 }
 
+// Down walks the lines to the second-last row; the totals' row below it only comes into view.
+TEST_F(ViewPopTest, DownStopsAboveTheTotalsRow) {
+  Run([&] { pop->ViewPopShow(frame, amActual, Cell(".21A000001", "2024/01/01", "2024/02/01"), QRect(300, 200, 80, 20), 10); });
+  ASSERT_TRUE(pop->isVisible());
+  const int rows = pop->Grid->RowCount();
+  ASSERT_GE(rows, 4);
+  Run([&] {
+    for (int i = 0; i < rows + 2; ++i) nktest::UserKey(pop->Grid, Qt::Key_Down);
+  });
+  EXPECT_EQ(pop->CurrentRow, rows - 2);
+  EXPECT_GE(pop->Grid->TopRow() + pop->Grid->VisibleRowCount(), rows);
+  Run([&] { nktest::UserKey(pop->Grid, Qt::Key_Up); });
+  EXPECT_EQ(pop->CurrentRow, rows - 3);
+}
+
 TEST_F(ViewPopTest, MovingALineUpdatesBalancesAndTheStoredOrder) {
   const TObjRec food = Cell(".37A000001", "2024/01/01", "2024/02/01");
   Run([&] { pop->ViewPopShow(frame, amActual, food, QRect(300, 200, 80, 20), 10); });
@@ -220,7 +267,7 @@ TEST_F(ViewPopTest, MovingALineUpdatesBalancesAndTheStoredOrder) {
   EXPECT_TRUE(DataChanged);
   EXPECT_EQ(IniReadInteger(TempDBPath + QStringLiteral("Nokaru.BTF"), QStringLiteral("SYSTEM"), QStringLiteral("NotesMode"), 1), 0);
   EXPECT_EQ(pop->NotesMode, 0);
-  EXPECT_GT(pop->Grid->ColWidths(6), 0);
+  EXPECT_EQ(pop->Grid->ColWidths(6), 80 + 6);  // no memo yet: the column's least width
   EXPECT_TRUE(pop->isVisible());
   pop->grab().save(QStringLiteral("/tmp/nk_viewpop_food.png"));
 }

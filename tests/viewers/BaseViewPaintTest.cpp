@@ -1,0 +1,118 @@
+// What the money viewer's cells say and how they light up: the carry cell of an account that
+// opens inside the shown month, the type marks beside the names, and the name cell of the row
+// under the mouse.
+#include "BaseViewFixture.h"
+
+#include "common/DrawnTexts.h"
+#include "common/TextPrinters.h"
+#include "common/UserInput.h"
+#include "data/CatalogueNames.h"
+
+namespace {
+
+class BaseViewPaintTest : public BaseViewFrameTest {
+ protected:
+  static QPoint Centre(TDrawGrid* g, int col, int row) { return g->CellRect(col, row).ToQRect().center(); }
+  static QString CellTexts(TDrawGrid* g, int col, int row) {
+    return nktest::TextsIn(nktest::TextsDrawnBy(g->viewport()), g->CellRect(col, row).ToQRect());
+  }
+};
+
+// The carry cell holds the balance carried into the month; an account that opens inside the
+// month carries nothing in and shows its opening balance in brackets, " -- " when that is zero.
+TEST_F(BaseViewPaintTest, TheCarryCellOfAnAccountOpenedInTheMonthShowsItsOpeningBalance) {
+  QStringList rows = AccountList->Lines();
+  rows.insert(4, QStringLiteral(".21A000003\t定期預金\t\t12\tJP\t2024/05/10\t50000"));
+  rows.insert(5, QStringLiteral(".21A000004\t貯金箱\t\t11\tJP\t2024/05/20\t0"));
+  AccountList->Assign(rows);
+  ViewDate = nktest::ParsedDate("2024/05/15");
+  frame->FrameInit();
+  ASSERT_EQ(ColDates[0], nktest::ParsedDate("2024/05/01"));
+  struct Case {
+    const char* code;
+    const char* carry;
+  } cases[] = {
+      {"1A000001", "9,280"},     // 30,000 less four months of 3,200 and 1,980
+      {"1A000003", "(50,000)"},  // opened on the 10th
+      {"1A000004", " -- "},      // opened on the 20th with nothing
+  };
+  for (const Case& c : cases) {
+    const int row = GridRowOf(c.code, false);
+    ASSERT_GT(row, 0) << c.code;
+    EXPECT_EQ(CellTexts(frame->AccGrid, 1, row), QString::fromUtf8(c.carry)) << c.code;
+  }
+  frame->grab().save(QStringLiteral("/tmp/nk_baseview_opening_carry.png"));
+}
+
+// With the type marks on, a name cell shows the account's or category's type in its last 8 or 14
+// character widths, and the name ends before it; with them off, the name alone.
+TEST_F(BaseViewPaintTest, NameCellsShowTheTypeMarkWhenTheSettingIsOn) {
+  struct Case {
+    const char* code;
+    bool cat;
+    QString mark;
+  } cases[] = {
+      {"1A000001", false, GetAccTypeMark(QStringLiteral("1A000001"), QStringLiteral("11"))},
+      {"2A000007", false, GetAccTypeMark(QStringLiteral("2A000007"), QStringLiteral("21"))},
+      {"9A600001", true, GetCatTypeMark(QStringLiteral("9A600001"))},
+      {"9S700001", true, GetCatTypeMark(QStringLiteral("9S700001"))},
+  };
+  for (int mode : {1, 0}) {
+    AccSTypeMode = mode;
+    CalcGridMetrics();
+    frame->FrameInit();
+    Run([] {});
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.code) + (mode ? " on" : " off"));
+      ASSERT_FALSE(c.mark.isEmpty());
+      TDrawGrid* g = c.cat ? frame->CatGrid : frame->AccGrid;
+      const int row = GridRowOf(c.code, c.cat);
+      ASSERT_GT(row, 0);
+      const QRect cell = g->CellRect(0, row).ToQRect();
+      std::vector<nktest::DrawnText> texts;
+      for (const nktest::DrawnText& t : nktest::TextsDrawnBy(g->viewport()))
+        if (cell.contains(t.at.toPoint())) texts.push_back(t);
+      // The name, then the mark (drawn in pieces where a character comes from another font).
+      ASSERT_FALSE(texts.empty());
+      QString mark;
+      for (std::size_t i = 1; i < texts.size(); ++i) mark += texts[i].text;
+      EXPECT_EQ(mark, mode ? c.mark : QString());
+      if (mode == 0) continue;
+      const int room = (c.cat ? 14 : 8) * (CharWidth - 1);
+      EXPECT_GE(texts[1].at.x(), cell.right() + 1 - room);
+      EXPECT_LT(texts[0].at.x(), texts[1].at.x());
+    }
+    if (mode) frame->grab().save(QStringLiteral("/tmp/nk_baseview_type_marks.png"));
+  }
+}
+
+// The name cell lights up for the row under the mouse, on heading rows as on the others, and
+// whichever grid of the side the mouse is over.
+TEST_F(BaseViewPaintTest, TheNameCellOfTheRowUnderTheMouseLightsUp) {
+  frame->FrameInit();
+  QApplication::setActiveWindow(frame);
+  struct Case {
+    const char* code;
+    bool summary;
+  } cases[] = {{"1H900000", false}, {"1H900000", true}, {"1A000001", false}, {"1A000001", true}};
+  const QColor hover(255, 255, 184);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + (c.summary ? " summary" : " period"));
+    const int row = GridRowOf(c.code, false);
+    ASSERT_GT(row, 0);
+    TDrawGrid* g = c.summary ? frame->AccGridS : frame->AccGrid;
+    const int col = c.summary ? 0 : frame->AccGrid->LeftCol() + 1;
+    Run([&] { nktest::UserMove(g->viewport(), Centre(g, col, row)); });
+    QApplication::processEvents();
+    ASSERT_EQ(frame->CurCell.Grid, g);
+    const TRect name = frame->AccGrid->CellRect(0, row);
+    const QImage image = frame->AccGrid->viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(name.Right - 6, name.Top + 3), hover);
+    // Away again: the name cell loses the light.
+    Run([&] { nktest::UserMove(frame->AccGrid->viewport(), Centre(frame->AccGrid, 0, row + 1)); });
+    QApplication::processEvents();
+    EXPECT_NE(frame->AccGrid->viewport()->grab().toImage().pixelColor(name.Right - 6, name.Top + 3), hover);
+  }
+}
+
+}  // namespace
