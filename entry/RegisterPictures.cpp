@@ -1,5 +1,6 @@
 #include "entry/RegisterPictures.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -199,8 +200,15 @@ QImage DrawnRegisterPicture(const QString& name) {
 }
 
 QImage RegisterPicture(const QString& name) {
-  const QImage file(ResolveFileCase(ResourcePath + name));
-  return file.isNull() ? DrawnRegisterPicture(name) : file;
+  // Painting asks for the same few pictures again and again: each is read or drawn once.
+  static QHash<QString, QImage> pictures;
+  const QString path = ResourcePath + name;
+  const auto found = pictures.constFind(path);
+  if (found != pictures.constEnd()) return *found;
+  const QImage file(ResolveFileCase(path));
+  const QImage picture = file.isNull() ? DrawnRegisterPicture(name) : file;
+  pictures.insert(path, picture);
+  return picture;
 }
 
 }  // namespace nk
