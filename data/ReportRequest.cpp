@@ -241,13 +241,15 @@ int ExecuteReportRequest(const ReportRequest& request) {
   if (request.flushLists && !FlushReportLists())
     return refuse(QStringLiteral("アカウントとカテゴリーの一覧を書き込めませんでした。\rレポートを作成できません。"));
   const QString requestFile = ReportRequestPath();
+  // A request that could not be written stops here rather than hand the library a stale or
+  // partial request from an earlier call, which it would print as if it were this one.
   if (!WriteReportFile(requestFile, request) || (request.addSections && !request.addSections(requestFile))) {
     QFile::remove(requestFile);
     return refuse(QStringLiteral("レポートの依頼ファイル「Report.BTF」を書き込めませんでした。\rレポートを作成できません。"));
   }
   if (!WriteRepoDataFile(RepoDataPath(), request)) {
     QFile::remove(requestFile);
-    return refuse(QStringLiteral("レポートのデータファイル「RepoData.BTF」を書き込めませんでした。\rレポートを作成できません。"));
+    return refuse(QStringLiteral("ファイルの書き出しが失敗しました。"));
   }
   QString error;
   const intptr_t windowId =

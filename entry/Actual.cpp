@@ -27,6 +27,7 @@
 #include "data/RegisterRows.h"
 #include "entry/ActualCalls.h"
 #include "entry/BudSearch.h"
+#include "entry/RegisterPictures.h"
 #include "entry/Search.h"
 #include "platform/Color.h"
 #include "platform/Cp932.h"
@@ -112,29 +113,32 @@ TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
   setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 10));
   TitlePanel = new QFrame(this);
   TitlePanel->setAutoFillBackground(true);
+  ActualTypeBmp = new QLabel(TitlePanel);
+  ActualTypeBmp->setScaledContents(true);
   ActualTypeLabel = new QLabel(TitlePanel);
   ActualTypeLabel->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 11, fsBold));
   CloseBtn = new QToolButton(TitlePanel);
   CloseBtn->setAutoRaise(true);
-  CloseBtn->setText(QStringLiteral("×"));
+  CloseBtn->setIcon(QPixmap::fromImage(nk::RegisterPicture(QStringLiteral("Btn_Close.Bmp"))));
   CloseBtn->setToolTip(QStringLiteral("ビュアー画面に戻ります"));
   CloseBtn->setFocusPolicy(Qt::NoFocus);
   connect(CloseBtn, &QToolButton::clicked, this, [this] { CloseBtnClick(); });
   SearchBtn = new QToolButton(TitlePanel);
   SearchBtn->setObjectName(QStringLiteral("SearchBtn"));
-  SearchBtn->setText(QStringLiteral("検索"));
+  SearchBtn->setIcon(QPixmap::fromImage(nk::RegisterPicture(QStringLiteral("Btn_Search.Bmp"))));
   ImportBtn = new QToolButton(TitlePanel);
   ImportBtn->setObjectName(QStringLiteral("ImportBtn"));
-  ImportBtn->setText(QStringLiteral("取込"));
+  ImportBtn->setIcon(QPixmap::fromImage(nk::RegisterPicture(QStringLiteral("Btn_Import.Bmp"))));
   ExportBtn = new QToolButton(TitlePanel);
   ExportBtn->setObjectName(QStringLiteral("ExportBtn"));
-  ExportBtn->setText(QStringLiteral("書出"));
+  ExportBtn->setIcon(QPixmap::fromImage(nk::RegisterPicture(QStringLiteral("Btn_Export.Bmp"))));
   ExportBtn->setToolTip(QStringLiteral("表示したデータを書き出して保存します"));
   ReportBtn = new QToolButton(TitlePanel);
   ReportBtn->setObjectName(QStringLiteral("ReportBtn"));
-  ReportBtn->setText(QStringLiteral("印刷"));
+  ReportBtn->setIcon(QPixmap::fromImage(nk::RegisterPicture(QStringLiteral("Btn_Report.Bmp"))));
   ReportBtn->setToolTip(QStringLiteral("レポートを作成し、印刷します"));
   for (QToolButton* b : {SearchBtn, ImportBtn, ExportBtn, ReportBtn}) {
+    b->setIconSize(QSize(24, 20));
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->hide();
@@ -192,7 +196,7 @@ TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
   Edit->setObjectName(QStringLiteral("Edit"));
   Edit->SetEnterKeyNextFocus(false);  // Enter goes to the next cell
   Btn = new QToolButton(Panel);
-  Btn->setText(QStringLiteral("▼"));
+  Btn->setIcon(QPixmap::fromImage(nk::RegisterPicture(QStringLiteral("Btn_Popup.Bmp"))));
   Btn->setFocusPolicy(Qt::NoFocus);
   lay->addWidget(Edit, 1);
   lay->addWidget(Btn);
@@ -227,6 +231,8 @@ int TActualFrame::LineCount() const { return std::max(0, (Grid->RowCount() - 1) 
 // --- set-up ----------------------------------------------------------------------------------
 
 void TActualFrame::FrameShow(const TObjRec& ObjRec, const QString& Title, const QString& SelectKey) {
+  ActualTypeBmp->setPixmap(QPixmap::fromImage(
+      nk::RegisterPicture(Budget() ? QStringLiteral("Mark_Budget.Bmp") : QStringLiteral("Mark_Title1.Bmp"))));
   S_Title = Title;
   ActObjRec = ObjRec;
   HideEditor();
@@ -434,11 +440,6 @@ void TActualFrame::FrameResize() {
   const int titleH = 3 * MetricOr(CharHeight, 12) + 2;
   TitlePanel->setGeometry(0, 0, width(), titleH);
   CloseBtn->setGeometry(width() - 24, (titleH - 22) / 2, 22, 22);
-  // The report button left of the close button; export, then import left of it.
-  ReportBtn->setGeometry(CloseBtn->x() - 48, (titleH - 24) / 2 + 2, 36, 24);
-  ExportBtn->setGeometry(ReportBtn->x() - 40, ReportBtn->y(), 36, 24);
-  ImportBtn->setGeometry(ExportBtn->x() - 40, ExportBtn->y(), 36, 24);
-  SetFileButtons();
   ColWidthReset();
   int w = 0;
   for (int i = 0; i < 7; ++i) w += Grid->ColWidths(i);
@@ -450,14 +451,26 @@ void TActualFrame::FrameResize() {
   CheckPaintBox->setGeometry(left - CheckWidth, top, CheckWidth, height() - top);
   Grid->setGeometry(left, top, w, h);
   Bar->setGeometry(left + w, top, barW, h);
-  ActualTypeLabel->setGeometry(left - CheckWidth + 4, 0, std::max(0, width() - 24 - left), titleH);
+  // The file buttons end over the grid's right end, or left of the close button when the grid
+  // reaches that far; export, then import or search left of the report button.
+  const int barRight = left + w + barW;
+  const int reportLeft = CloseBtn->x() - 24 < barRight ? CloseBtn->x() - 48 : barRight - 52;
+  ReportBtn->setGeometry(reportLeft, (titleH - 24) / 2 + 2, 36, 24);
+  ExportBtn->setGeometry(ReportBtn->x() - 40, ReportBtn->y(), 36, 24);
+  ImportBtn->setGeometry(ExportBtn->x() - 40, ExportBtn->y(), 36, 24);
+  SetFileButtons();
+  // The register-kind picture at the check-mark column's left, the title 4 pixels right of it,
+  // both centred 6 pixels below the middle of the title bar.
+  const QSize mark = Budget() ? QSize(30, 30) : QSize(15, 23);
+  ActualTypeBmp->setGeometry(left - CheckWidth, (titleH - mark.height()) / 2 + 6, mark.width(), mark.height());
+  ActualTypeLabel->setGeometry(ActualTypeBmp->geometry().right() + 1 + 4, 12, 0, std::max(0, titleH - 12));
 
   // One position per line; a page holds V lines.
   const int lines = LineCount();
   const int v = std::max(1, (h - trh) / (2 * rh));
   BarLock = true;
   Bar->setRange(1, std::max(1, lines - v + 1));
-  Bar->setPageStep(v);
+  Bar->setPageStep(std::max(1, v - 1));  // a page keeps one line of the last in view
   Bar->setSingleStep(1);
   BarPageSize = v;
   Bar->setValue((Grid->TopRow() + 1) / 2);
@@ -471,35 +484,43 @@ void TActualFrame::BuildTitle() {
   const QString code = ActObjRec.Code.mid(2, 8);
   const QChar level = nk::CharAtIndex(ActObjRec.Code, 1);
   const bool top = level < u'2';
-  QString text;
+  QString prefix, name, suffix;  // only the name is shortened to fit
+  QChar sep = u':';
   const QChar cls = nk::CharAtIndex(code, 0);
   if (ActualListType != 0) {
-    text = S_Title;
+    name = S_Title;
   } else if (cls == u'1' || cls == u'2' || cls == u'4') {
-    text = GetAccName(code, 2);
+    name = GetAccName(code, 2);
     const QString mtype = GetAccMType(code);
     if ((nk::CharAtIndex(code, 1) == u'A' || nk::CharAtIndex(code, 1) == u'I') && cls != u'4' && !mtype.isEmpty() && !IsBaseMType(mtype))
-      text += QStringLiteral(" <") + MTypeList->FieldOfKey(mtype, 2) + QStringLiteral(">");
+      suffix = QStringLiteral(" <") + MTypeList->FieldOfKey(mtype, 2) + QStringLiteral(">");
   } else if (cls == u'6' || cls == u'7') {
-    const QString path = GetCatName(code, QStringLiteral("/"));
+    name = GetCatName(code, QStringLiteral("/"));
+    sep = u'/';
     if (Budget())
-      text = top ? QStringLiteral("予算：") + path
-                 : (cls == u'6' ? QStringLiteral("収入(予算)：") : QStringLiteral("支出(予算)：")) + path;
-    else
-      text = top ? path : (cls == u'6' ? QStringLiteral("収入：") : QStringLiteral("支出：")) + path;
+      prefix = top ? QStringLiteral("予算：") : (cls == u'6' ? QStringLiteral("収入(予算)：") : QStringLiteral("支出(予算)："));
+    else if (!top)
+      prefix = cls == u'6' ? QStringLiteral("収入：") : QStringLiteral("支出：");
   } else if (cls == u'9') {
-    const QString name = GetCatName(code, QStringLiteral("/"));
-    text = Budget() ? (top ? QStringLiteral("予算：") : QStringLiteral("計算(予算)：")) + name
-                    : (top ? name : QStringLiteral("計算：") + name);
+    name = GetCatName(code, QStringLiteral("/"));
+    if (Budget()) prefix = top ? QStringLiteral("予算：") : QStringLiteral("計算(予算)：");
+    else if (!top) prefix = QStringLiteral("計算：");
   } else if (cls == u'M') {
-    const QString name = GetCatName(code, QStringLiteral("/"));
-    text = top ? name : QStringLiteral("資金移動：") + name;
+    name = GetCatName(code, QStringLiteral("/"));
+    if (!top) prefix = QStringLiteral("資金移動：");
   } else {
-    text = S_Title;
+    name = S_Title;
   }
+  // The room ends at the first file button shown (else the close button).
+  int right = CloseBtn->x();
+  for (QToolButton* b : {SearchBtn, ImportBtn, ExportBtn, ReportBtn})
+    if (b->isVisibleTo(TitlePanel)) right = std::min(right, b->x());
+  const int room = std::max(0, right - ActualTypeLabel->x());
+  ActualTypeLabel->resize(room, ActualTypeLabel->height());
+  const QFontMetrics fm(ActualTypeLabel->font());
   QString fitted;
-  FitTextWidth(text, ActualTypeLabel->width(), ActualTypeLabel->font(), fitted, cls == u'6' || cls == u'7' ? u'/' : u':');
-  ActualTypeLabel->setText(fitted.isEmpty() ? text : fitted);
+  FitTextWidth(name, std::max(0, room - fm.horizontalAdvance(prefix + suffix)), ActualTypeLabel->font(), fitted, sep);
+  ActualTypeLabel->setText(prefix + (fitted.isEmpty() && !name.isEmpty() ? name : fitted) + suffix);
 }
 
 void TActualFrame::resizeEvent(QResizeEvent* event) {
@@ -507,12 +528,23 @@ void TActualFrame::resizeEvent(QResizeEvent* event) {
   FrameResize();
 }
 
-// The background under the title: the scheme's title colour (darker for budget lines).
+TColor TActualFrame::TitleColor() const {
+  const TColor c = Budget() ? SchemeColors.SchemeColor1Dark : SchemeColors.SchemeColor1;
+  return c == 0 ? RGBColor(0x60, 0x80, 0xA0) : c;
+}
+
+// The background under the title: the scheme's title colour (darker for budget lines), with
+// grey edges along the top of the check-mark column, the grid and the bar, and down their outer
+// sides.
 void TActualFrame::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  TColor c = Budget() ? SchemeColors.SchemeColor1Dark : SchemeColors.SchemeColor1;
-  if (c == 0) c = RGBColor(0x60, 0x80, 0xA0);
+  const TColor c = TitleColor();
   p.fillRect(rect(), nk::ToQColor(c));
+  const int left = CheckPaintBox->x(), right = Bar->geometry().right() + 1, top = Grid->y() - 1;
+  p.setPen(QColor(0x80, 0x80, 0x80));
+  p.drawLine(left - 1, top, right, top);
+  p.drawLine(left - 1, top, left - 1, height() - 1);
+  p.drawLine(right, top, right, height() - 1);
   QPalette pal = TitlePanel->palette();
   pal.setColor(QPalette::Window, nk::ToQColor(c));
   pal.setColor(QPalette::WindowText, Qt::white);
@@ -548,8 +580,19 @@ bool TActualFrame::eventFilter(QObject* watched, QEvent* event) {
 void TActualFrame::PaintCheckBox(QWidget* box) {
   QPainter p(box);
   const int rh = MetricOr(RowHeight, 18), trh = MetricOr(RegisterRowHeight, rh);
-  p.fillRect(0, 0, box->width(), trh, nk::ToQColor(kTitleRowColor));
-  p.fillRect(0, trh, box->width(), Grid->height() - trh, nk::ToQColor(kGridColor));
+  const int w = box->width(), gh = Grid->height();
+  p.fillRect(0, 0, w, trh, nk::ToQColor(kTitleRowColor));
+  p.fillRect(0, trh, w, gh - trh, nk::ToQColor(kGridColor));
+  p.fillRect(0, gh, w, box->height() - gh, nk::ToQColor(TitleColor()));
+  p.setPen(Qt::white);  // the header's edges
+  p.drawLine(w - 1, 0, w - 1, trh - 1);
+  p.drawLine(0, trh - 1, w - 1, trh - 1);
+  if (gh > trh) {  // beside the grid
+    p.setPen(QColor(0xC0, 0xC0, 0xC0));
+    p.drawLine(w - 1, trh, w - 1, gh - 1);
+    p.drawLine(0, gh - 1, w - 1, gh - 1);
+  }
+  p.drawImage(8, 4, nk::RegisterPicture(QStringLiteral("Mark_ACheck.Bmp")));
   for (int i = 0; i < 1000; ++i) {
     const int y = trh + 2 * rh * i;
     if (y + 4 >= Grid->height()) break;
@@ -623,6 +666,15 @@ int TActualFrame::AccountDecimals(int Row) {
   return GetMTypeDecimals(mtype.isEmpty() ? BaseMTypeKey : mtype);
 }
 
+QString TActualFrame::RegisterAccCode() const { return ActObjRec.Code.mid(2, 8); }
+
+int TActualFrame::RegisterDecimals() const {
+  int minDec = 0, maxDec = 0;
+  QString mtype;
+  GetAccDecimals(RegisterAccCode(), minDec, maxDec, mtype);
+  return maxDec;
+}
+
 void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect, TGridDrawState) {
   if (!Active()) return;
   TCanvas* cv = Grid->Canvas();
@@ -676,9 +728,20 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
   int align = DT_LEFT;
   if (!row2) {
     switch (ACol) {
-      case 0: text = Grid->Cells(6, top + 1); align = DT_RIGHT; break;
-      case 1: text = Grid->Cells(1, top); break;
-      case 2: GetActCatText(key, line.CatNo, line.ActType, text, line.TRType, line.Brand, line.AValue); break;
+      case 0:
+        if (Budget()) text = QString::number((top + 1) / 2);
+        else if (sys) text = key == u"SYSLINE1" ? QString() : QStringLiteral("--");
+        else text = Grid->Cells(6, top + 1);
+        align = DT_CENTER;
+        break;
+      case 1: text = Grid->Cells(1, top); align = DT_CENTER; break;
+      case 2:
+        GetActCatText(key, line.CatNo, line.ActType, text, line.TRType, line.Brand, line.AValue);
+        if (sys) {
+          cv->Font.Color = clMaroon;
+          align = DT_CENTER;
+        }
+        break;
       case 3: if (!Budget()) text = GetAccName(line.AccNo, 0); break;
       case 4:
       case 5: {
@@ -706,20 +769,24 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
           align = DT_RIGHT;
           break;
         }
-        const Currency value = CurrencyOfText(parts.value(0)), total = CurrencyOfText(parts.value(1));
-        text = value.IsZero() ? QStringLiteral("--- ")
-                              : FormatValueZero(QStringLiteral("0"), 0, static_cast<uint8_t>(AccountDecimals(top)),
-                                                total.ToExtended(), QStringLiteral("n"), QStringLiteral("-"));
+        text = nk::RegisterTotalText(RegisterAccCode(), CurrencyOfText(parts.value(0)), CurrencyOfText(parts.value(1)),
+                                     RegisterDecimals());
         align = DT_RIGHT;
         break;
       }
       default: break;
     }
+  } else if (ACol >= 2 && ACol <= 5) {
+    PaintSecondRowText(cv, ACol, top, Rect, current, sys);
+    DrawCellEdges(cv, ACol, ARow, Rect, current, true);
+    return;
   } else {
     switch (ACol) {
-      case 0: GetActSourceName(line.ActType, text); break;
-      case 2: text = line.Notes; break;
-      case 3: text = line.Group; break;
+      case 0:
+        GetActSourceName(line.ActType, text);
+        cv->Font.Color = clGray;
+        align = DT_CENTER;
+        break;
       case 6:
         PaintButtonCell(cv, top, Rect);
         cv->Font.Assign(gridFont);
@@ -761,11 +828,64 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
     cv->Font.Color = color;
   }
   cv->Brush.Style = bsSolid;
+  DrawCellEdges(cv, ACol, ARow, Rect, current, row2);
+}
 
+// The second row's memo (column 2) and group (columns 3 to 5 as one cell; 2 to 5 on the opening
+// line, which explains the amounts it holds there). Each of the spanned cells paints its part of
+// the one text, so a cell repainted alone matches its neighbours.
+void TActualFrame::PaintSecondRowText(TCanvas* cv, int ACol, int top, const TRect& Rect, bool current, bool sys) {
+  const TActData& line = CachedLine;
+  const QString key = Grid->Cells(0, top);
+  const bool opening = key == u"SYSLINE1";
+  const int first = opening ? 2 : ACol == 2 ? 2 : 3, last = opening || ACol >= 3 ? 5 : 2;
+  TRect span = Rect;
+  for (int c = first; c < ACol; ++c) span.Left -= Grid->ColWidths(c) + Grid->GridLineWidth();
+  for (int c = ACol + 1; c <= last; ++c) span.Right += Grid->GridLineWidth() + Grid->ColWidths(c);
+  QString text, hint;
+  int inset = 2 * MetricOr(CharWidth, 8);
+  if (opening) {
+    const QStringList amounts = Grid->Cells(4, top).split(u';');
+    QString catText;
+    GetActCatText(key, line.CatNo, line.ActType, catText, line.TRType, line.Brand, line.AValue);
+    text = nk::OpeningLineNote(CurrencyOfText(amounts.value(0)), CurrencyOfText(amounts.value(1)),
+                               CurrencyOfText(Grid->Cells(6, top).section(u';', 1, 1)), catText, RegisterDecimals());
+    cv->Font.Color = clGray;
+    inset = 2;
+  } else if (first == 2) {
+    const QString no = key.left(12);
+    if (IsLoanAct(line.ActType)) GetLoanLineText(no, line.AccNo, line.CatNo, text, line.Notes, line.ActType);
+    else if (IsTradeAct(line.ActType, false)) GetTradeLineText(no, line.Brand, line.TRType, text, line.Notes);
+    else text = line.Notes;
+    hint = QStringLiteral("メ\u3000モ");
+  } else {
+    text = line.Group;
+    if (!Budget()) hint = QStringLiteral("グループ");
+  }
+  if (text.trimmed().isEmpty() && current && !sys && !hint.isEmpty()) {  // the empty hint
+    text = hint;
+    cv->Font.Color = RGBColor(0x80, 0x80, 0x80);
+    inset = 2;
+  }
+  QPainter& p = cv->Painter();
+  p.save();
+  p.setClipRect(Rect.ToQRect(), Qt::IntersectClip);
+  TRect r{span.Left + inset, span.Top, span.Right - 3, span.Bottom};
+  cv->Brush.Style = bsClear;
+  cv->DrawText(text, r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  cv->Brush.Style = bsSolid;
+  p.restore();
+}
+
+// Edge lines of a cell: right and bottom, except the right edge inside the second row's spanned
+// cells; and the black frame of the current line.
+void TActualFrame::DrawCellEdges(TCanvas* cv, int ACol, int ARow, const TRect& Rect, bool current, bool row2) {
+  const bool opening = Grid->Cells(0, GetLineTopRow(ARow)) == u"SYSLINE1";
+  const bool inside = row2 && ((ACol >= 3 && ACol <= 4) || (opening && ACol == 2));
   cv->Pen.Color = current || row2 ? kLightEdge : kDarkEdge;
   cv->MoveTo(Rect.Left, Rect.Bottom - 1);
   cv->LineTo(Rect.Right - 1, Rect.Bottom - 1);
-  cv->LineTo(Rect.Right - 1, Rect.Top - 1);
+  if (!inside) cv->LineTo(Rect.Right - 1, Rect.Top - 1);
   if (current) {  // the current line is framed in black
     cv->Pen.Color = clBlack;
     if (!row2) {
@@ -836,6 +956,9 @@ void TActualFrame::PlaceEditor() {
   }
   Panel->setGeometry(g);
   Btn->setVisible(!row2);
+  Btn->setIcon(QPixmap::fromImage(nk::RegisterPicture(kind == etDate  ? QStringLiteral("Btn_PopupCal.Bmp")
+                                                      : kind == etNum ? QStringLiteral("Btn_PopupCalc.Bmp")
+                                                                      : QStringLiteral("Btn_Popup.Bmp"))));
   Btn->setFixedSize(std::max(12, g.height()), std::max(12, g.height()));
   Edit->SetEditType(kind);
   Edit->setReadOnly(false);
@@ -1105,10 +1228,12 @@ void TActualFrame::GridNextCell(int Key) {
       }
       break;
     case Qt::Key_Down:
-      for (int i = 0; i < 2 && r + 1 < rows && !onEmptyLastRow2; ++i) {
+      // Past the last row only from a filled last line: an empty line is appended there.
+      for (int i = 0; i < 2 && !onEmptyLastRow2; ++i) {
         ++r;
-        if (CellEditType(c, r) != etNone) break;
+        if (r >= rows || CellEditType(c, r) != etNone) break;
       }
+      if (r >= rows && lastTop > 0 && LineAmountsZero(Grid, lastTop)) r = rows - 1;
       break;
     default: break;
   }
@@ -1189,7 +1314,9 @@ bool TActualFrame::SelectLine(int R, bool F) {
     if (store > 0 && store < Grid->RowCount()) {
       HideEditor();
       // Only a stored line that the store deleted (its amounts cleared) leaves the grid: the
-      // opening line, a new line and a stored line without amounts of its own stay.
+      // opening line, a new line and a stored line without amounts of its own stay. Kept so on
+      // leaving too: its rows would otherwise stay as a keyless new line amid the stored ones,
+      // which a later entry would store again as a new line.
       const bool wasStored = IsStoredLine(store);
       if (!StoreLine(store)) return false;
       ClearUndoInfo();
@@ -1537,6 +1664,8 @@ void TActualFrame::SetFileButtons() {
                         : ActualListType == 4 ? QStringLiteral("電子明細データファイルを取り込みます")
                                               : QStringLiteral("Agurippa電子明細データファイルを取り込みます"));
   ImportBtn->setEnabled(downLoad ? bool(calls.ExecuteDownLoad) : bool(calls.ExecuteActImport));
+  ImportBtn->setIcon(QPixmap::fromImage(nk::RegisterPicture(ActualListType == 3 && downLoad ? QStringLiteral("Btn_Palm.Bmp")
+                                                                                            : QStringLiteral("Btn_Import.Bmp"))));
   // A search result searches again; its button stands left of the last file button shown.
   SearchBtn->setVisible(ActualListType == 1);
   const QToolButton* left = ImportBtn->isVisibleTo(TitlePanel) ? ImportBtn : ExportBtn;

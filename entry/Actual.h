@@ -157,6 +157,7 @@ class TActualFrame : public QFrame {
   QFrame* Panel = nullptr;
   QToolButton* Btn = nullptr;
   QFrame* TitlePanel = nullptr;
+  QLabel* ActualTypeBmp = nullptr;  // the register-kind picture
   QLabel* ActualTypeLabel = nullptr;
   QToolButton* CloseBtn = nullptr;
   QToolButton* SearchBtn = nullptr;
@@ -226,6 +227,9 @@ class TActualFrame : public QFrame {
   void WriteCarryCells(const std::vector<std::pair<int, QString>>& Writes);
   QString OldEditText(int ACol, int ARow);
   int AccountDecimals(int Row);
+  QString RegisterAccCode() const;  // the 8-character code of the register's account or category
+  int RegisterDecimals() const;
+  TColor TitleColor() const;  // the scheme's title colour, its darker variant for budget lines  // decimals of the register's account or category
   void PaintCheckBox(QWidget* box);
   void GridMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   void GridMouseMove(TShiftState Shift, int X, int Y);
@@ -250,6 +254,8 @@ class TActualFrame : public QFrame {
   void RunCatReplace(int Mark, bool All);
   void RunBulkDelete(int Mark, bool All);
   void PaintButtonCell(TCanvas* cv, int Top, const TRect& Rect);
+  void PaintSecondRowText(TCanvas* cv, int ACol, int top, const TRect& Rect, bool current, bool sys);
+  void DrawCellEdges(TCanvas* cv, int ACol, int ARow, const TRect& Rect, bool current, bool row2);
   bool TradeDeleteSafe(const QString& IActNo);
   // Takes the line at Top out of the grid: later lines move up as blocks, their totals and
   // numbers follow from the kept arrays and are written when painted.

@@ -93,6 +93,31 @@ QStringList RegisterColumnTitles(bool budget, const QString& accountCode) {
   return t;
 }
 
+bool RegisterTotalNegated(const QString& code) {
+  const QChar cls = nk::CharAtIndex(code, 0), third = nk::CharAtIndex(code, 2);
+  return cls == u'2' || cls == u'7' || (cls == u'4' && third == u'2') || (cls == u'9' && third == u'7');
+}
+
+QString RegisterTotalText(const QString& code, Currency value, Currency total, int decimals) {
+  if (value.IsZero()) return QStringLiteral("--- ");
+  if (RegisterTotalNegated(code)) total = -total;
+  const auto dec = static_cast<uint8_t>(decimals);
+  return FormatValueZero(QStringLiteral("0"), dec, dec, total.ToExtended(), QStringLiteral("n"), QStringLiteral("-"));
+}
+
+QString OpeningLineNote(Currency start, Currency valuation, Currency total, const QString& catText, int decimals) {
+  const auto dec = static_cast<uint8_t>(decimals);
+  const auto text = [dec](Currency v) {
+    return FormatValueZero(QStringLiteral("0"), dec, dec, v.ToExtended(), QStringLiteral("n"), QStringLiteral("-"));
+  };
+  if (!start.IsZero() && !valuation.IsZero())
+    return u"(開始残高:"_qs + text(start) + u" , 損益:"_qs + text(valuation) + u" を含む)"_qs;
+  if (!start.IsZero() && (start != total || catText.startsWith(u"<繰越")))
+    return u"(開始残高:"_qs + text(start) + u" を含む)"_qs;
+  if (!valuation.IsZero()) return u"(変動損益:"_qs + text(valuation) + u" を含む)"_qs;
+  return QString();
+}
+
 QString FitRegisterAmount(const QString& text, int colLength) {
   return text.size() > colLength ? QString(17, u'#') : text;
 }
@@ -120,7 +145,8 @@ bool AmountSideAllowed(const QString& catNo, Currency aValue, const QString& dir
 
 TEditType CellEditType(const RegisterLineCells& line, int col, bool row2, bool budget) {
   if (line.key.startsWith(u"SYSLINE")) return etNone;
-  if (nk::CharAtIndex(line.actType, 0) == u'1' || nk::CharAtIndex(line.actType, 3) == u'1') return etNone;  // loan, trade
+  // A loan's or a trade's lines belong to their own dialogs: any flag but '0' locks every cell.
+  if (IsLoanAct(line.actType) || IsTradeAct(line.actType, false)) return etNone;
   if (row2) {
     if (col == 2) return etStr;
     if (col == 3) return budget ? etNone : etStr;

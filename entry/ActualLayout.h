@@ -41,6 +41,20 @@ int RegisterGridHeight(int frameHeight, int titleHeight, int registerRowHeight, 
 // Row 0 titles; total is the title of column 6.
 QStringList RegisterColumnTitles(bool budget, const QString& accountCode);
 
+// The running total shows negated in the register of a debt or an expense: classes '2' and '7',
+// a calculation account ('4') over debts (third character '2') and a calculation category ('9')
+// over expenses (third character '7'). code is the register's 8-character code.
+bool RegisterTotalNegated(const QString& code);
+// Column 6 of a line: "--- " when the line's value is 0, else the running total with exactly
+// decimals places (the register's account's), negated where RegisterTotalNegated says so.
+QString RegisterTotalText(const QString& code, Currency value, Currency total, int decimals);
+
+// The opening line's explanation on its second row, from its start balance, its valuation change,
+// its total and its category text, the amounts with decimals places: both amounts, the start
+// balance alone when it differs from the total or the balance is carried ("<繰越"), the valuation
+// change alone; else empty.
+QString OpeningLineNote(Currency start, Currency valuation, Currency total, const QString& catText, int decimals);
+
 // An amount or total as its column shows it: a text with more characters than the column's width
 // in characters (ActColLength) becomes seventeen "#".
 QString FitRegisterAmount(const QString& text, int colLength);

@@ -547,6 +547,8 @@ void TActualFrame::RunBulkDelete(int Mark, bool All) {
   PendingRow = -1;
   ActLineModified = false;
   CachedRow = -1;
+  // With no line kept only the entry line appended below remains: a second, keyless blank line
+  // above it would be a line without date or codes that the user must first remove.
   if (kept == 0) Grid->SetRowCount(1);
   GridCarryCalc(-1);
   Bar->setValue(Bar->minimum());

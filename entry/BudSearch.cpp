@@ -242,7 +242,7 @@ void TBudSearchForm::SearchBtnClick() {
     if (!DateEdit1->text().isEmpty()) info.Date1 = DateEdit1->AsDateTime();
     if (!DateEdit2->text().isEmpty()) info.Date2 = DateEdit2->AsDateTime();
   }
-  if (CheckBox3->isChecked()) info.CatStr = nk::SearchCodesOf(CatList, CatFrame->SelectList);
+  if (CheckBox3->isChecked()) info.CatStr = nk::SearchCodesOf(CatList, CatFrame->SelectList, CategoryList != nullptr ? *CategoryList : CatList);
   if (CheckBox4->isChecked()) {
     if (!ValueEdit1->text().isEmpty()) info.Value1 = Currency::FromDouble(ValueEdit1->AsFloat());
     if (!ValueEdit2->text().isEmpty()) info.Value2 = Currency::FromDouble(ValueEdit2->AsFloat());

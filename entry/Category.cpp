@@ -26,15 +26,18 @@ namespace {
 constexpr int kWidth = 380;
 constexpr int kPanelHeight = 74;
 
-// Disables the dialog and shows the wait box while the deletion runs; both undone on every path.
+// While the deletion runs the dialog folds to height 0 under the wait box (and takes no input);
+// its height comes back and the wait box goes on every path.
 class BusyDialog {
  public:
-  explicit BusyDialog(QWidget* form) : form_(form) {
+  explicit BusyDialog(QWidget* form) : form_(form), height_(form->height()) {
     form_->setEnabled(false);
+    form_->setFixedHeight(0);
     Show();
   }
   ~BusyDialog() {
     Hide();
+    form_->setFixedHeight(height_);
     form_->setEnabled(true);
   }
   void Show() {
@@ -50,6 +53,7 @@ class BusyDialog {
 
  private:
   QWidget* form_;
+  int height_;  // the dialog's height before it folded
   bool shown_ = false;
 };
 

@@ -47,13 +47,14 @@ TSearchInfo DefaultSearchInfo() {
   return info;
 }
 
-QString SearchCodesOf(const TStringListEs& list, const std::vector<uint8_t>& marks) {
+QString SearchCodesOf(const TStringListEs& list, const std::vector<uint8_t>& marks, const TStringListEs& catalogue) {
   // Only the rows the user checked: a row checked through its group is already among the codes
   // its group expands to.
   const QStringList checked = DirectlyCheckedCodes(list.Lines(), marks);
   if (checked.isEmpty()) return kSearchNoData;
+  // The dialog's rows do not carry a calculation row's members; the catalogue does.
   QStringList codes;
-  for (const QString& code : checked) codes << GetCalcMembers(list, code);
+  for (const QString& code : checked) codes << GetCalcMembers(catalogue, code);
   return codes.join(u';');
 }
 
@@ -421,8 +422,8 @@ void TSearchForm::SearchBtnClick() {
     if (!DateEdit1->text().isEmpty()) info.Date1 = DateEdit1->AsDateTime();
     if (!DateEdit2->text().isEmpty()) info.Date2 = DateEdit2->AsDateTime();
   }
-  if (CheckBox2->isChecked()) info.AccStr = nk::SearchCodesOf(AccList, AccFrame->SelectList);
-  if (CheckBox3->isChecked()) info.CatStr = nk::SearchCodesOf(CatList, CatFrame->SelectList);
+  if (CheckBox2->isChecked()) info.AccStr = nk::SearchCodesOf(AccList, AccFrame->SelectList, AccountList != nullptr ? *AccountList : AccList);
+  if (CheckBox3->isChecked()) info.CatStr = nk::SearchCodesOf(CatList, CatFrame->SelectList, CategoryList != nullptr ? *CategoryList : CatList);
   if (CheckBox4->isChecked()) {
     if (!ValueEdit1->text().isEmpty()) info.Value1 = Currency::FromDouble(ValueEdit1->AsFloat());
     if (!ValueEdit2->text().isEmpty()) info.Value2 = Currency::FromDouble(ValueEdit2->AsFloat());

@@ -34,10 +34,10 @@ inline const QString kSearchNoData = QStringLiteral("NODATA");
 // The criteria with nothing restricted: 1980/01/01 .. 2100/01/01, -99,999,999,999,999 ..
 // +99,999,999,999,999, no codes, groups or memo words, check mark -1.
 TSearchInfo DefaultSearchInfo();
-// The codes of the rows the user checked directly (mark 1), each expanded by GetCalcMembers
-// against list (the code, every code below it, the members of a calculation row), ";"-joined;
-// "NODATA" when no row is checked.
-QString SearchCodesOf(const TStringListEs& list, const std::vector<uint8_t>& marks);
+// The codes of the dialog's rows (list) the user checked directly (mark 1), each expanded by
+// GetCalcMembers against the program's account or category list (the code, every code below it,
+// the members of a calculation row), ";"-joined; "NODATA" when no row is checked.
+QString SearchCodesOf(const TStringListEs& list, const std::vector<uint8_t>& marks, const TStringListEs& catalogue);
 // TAB + name for every checked group row (checked directly or through the heading), the name
 // of "-グループなし-" empty, then a final TAB; a lone TAB when none is checked.
 QString SearchGroupsOf(const QStringList& rows, const std::vector<uint8_t>& marks);

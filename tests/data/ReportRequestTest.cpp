@@ -222,7 +222,7 @@ TEST_F(ReportRequestTest, RowsThatCannotBeWrittenStopTheCall) {
   QDir().mkpath(nk::RepoDataPath() + "/blocked");
   nktest::ScopedMessageResponder answer;
   EXPECT_EQ(nk::ExecuteReportRequest(r), -1);
-  EXPECT_TRUE(answer.Texts().value(0).startsWith("レポートのデータファイル"));
+  EXPECT_EQ(answer.Texts(), QStringList{QStringLiteral("ファイルの書き出しが失敗しました。")});
   EXPECT_FALSE(QFile::exists(nk::ReportRequestPath()));  // no request left for a later reader
   EXPECT_TRUE(StandInLog(logDir).isEmpty());
 }

@@ -103,6 +103,32 @@ TEST(ActualLayout, AmountTooLongAndDecimalsBand) {
   EXPECT_EQ(nk::DecimalsOf(u"1,234"_qs), u"");
 }
 
+// The running total of a debt or an expense register shows as a positive balance; whole totals
+// keep the decimals the register's account takes.
+TEST(ActualLayout, TotalsOfDebtAndExpenseRegisters) {
+  struct Case {
+    const char* code;
+    int64_t total;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {"1A000001", 52000, 0, "52,000"},    {"1A000001", -300, 0, "-300"},
+      {"2A000007", -2480, 0, "2,480"},     {"2A000008", 1000, 0, "-1,000"},
+      {"7A000001", -23150, 0, "23,150"},   {"6A000001", 5000, 0, "5,000"},
+      {"4A200003", -40000, 0, "40,000"},   {"4A100001", -40000, 0, "-40,000"},
+      {"9A700003", -40000, 0, "40,000"},   {"9A600001", -40000, 0, "-40,000"},
+      {"9A600002", 12000, 0, "12,000"},    {"1A000002", 1200, 2, "1,200.00"},
+      {"1A000002", -1200, 2, "-1,200.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(nk::RegisterTotalText(QString::fromLatin1(c.code), Currency::FromInt(1), Currency::FromInt(c.total),
+                                    c.decimals),
+              QString::fromLatin1(c.text));
+  }
+  EXPECT_EQ(nk::RegisterTotalText(u"2A000007"_qs, Currency(), Currency::FromInt(-2480), 0), u"--- ");
+}
+
 TEST(ActualLayout, ColumnTitles) {
   struct Case {
     bool budget;
@@ -168,6 +194,12 @@ TEST_F(ActualCells, EditTypeOfEachCell) {
   loan.actType = u"1000000"_qs;
   nk::RegisterLineCells trade = plain;
   trade.actType = u"0001000"_qs;
+  nk::RegisterLineCells loanInterest = plain;  // the bank side of a repayment
+  loanInterest.actType = u"3000000"_qs;
+  nk::RegisterLineCells loanPrincipal = transfer;
+  loanPrincipal.actType = u"2000100"_qs;
+  nk::RegisterLineCells tradeTax = plain;  // the tax line of a dividend
+  tradeTax.actType = u"0002000"_qs;
   nk::RegisterLineCells nineIn = plain;
   nineIn.catNo = u"9A600001"_qs;
 
@@ -193,7 +225,7 @@ TEST_F(ActualCells, EditTypeOfEachCell) {
       EXPECT_EQ(nk::CellEditType(*c.line, col, true, c.budget), c.row2[col]) << c.line->catNo.toStdString() << " " << col;
     }
   }
-  for (const nk::RegisterLineCells* locked : {&sys, &loan, &trade})
+  for (const nk::RegisterLineCells* locked : {&sys, &loan, &trade, &loanInterest, &loanPrincipal, &tradeTax})
     for (int col = 0; col < 7; ++col) {
       EXPECT_EQ(nk::CellEditType(*locked, col, false, false), etNone);
       EXPECT_EQ(nk::CellEditType(*locked, col, true, false), etNone);

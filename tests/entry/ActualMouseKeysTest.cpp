@@ -364,5 +364,32 @@ TEST_F(ActualMouseKeysTest, AClearedLineLeavesTheGridOnceTheStoreDeletedIt) {
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
 }
 
+
+// Down past a filled last line appends an empty line and goes to its date; on the empty last
+// line it stays.
+TEST_F(ActualMouseKeysTest, DownPastAFilledLastLineAppendsAnEmptyLine) {
+  ScopedMessageResponder boxes;
+  TFileGrid* g = frame_->Grid;
+  const QString lastKey = g->Cells(0, g->RowCount() - 4);  // the last stored line, above the new one
+  ASSERT_FALSE(IsZeroText(lastKey));
+  // Opened on that line: no empty line below it.
+  frame_->FrameShow(TObjRec{u".31A000001"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"1A000001"_qs},
+                    QString(), u"0;"_qs + lastKey);
+  const int rows = g->RowCount(), last = rows - 2;
+  ASSERT_EQ(g->Cells(0, last), lastKey);
+  Run({[&] { Click(2, last + 1); }});  // the memo
+  ASSERT_TRUE(EditorShown());
+  Run({[&] { UserKey(frame_->Edit, Qt::Key_Down, Qt::ShiftModifier); }, [] {}});
+  EXPECT_EQ(g->RowCount(), rows + 2);
+  EXPECT_EQ(g->Row(), rows);
+  EXPECT_EQ(g->Col(), 1);
+  EXPECT_EQ(frame_->CurrentRow, rows);
+  // Down again, on the empty line's date and then its memo: no second empty line.
+  Run({[&] { UserKey(QApplication::focusWidget(), Qt::Key_Down, Qt::ShiftModifier); }, [] {}});
+  Run({[&] { UserKey(QApplication::focusWidget(), Qt::Key_Down, Qt::ShiftModifier); }, [] {}});
+  EXPECT_EQ(g->RowCount(), rows + 2);
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+}
+
 }  // namespace
 }  // namespace nktest

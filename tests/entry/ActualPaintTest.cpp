@@ -1,7 +1,12 @@
-// The register of a dollar account as the user sees it: the decimals of its amounts and totals
-// stand on the line's accent colour, its amounts carry the "$" symbol at the cell's left, and the
-// editor standing on an empty amount cell leaves that symbol in view.
+// The register as the user sees it. A dollar account: the decimals of its amounts and totals
+// (whole totals too) stand on the line's accent colour, its amounts carry the "$" symbol at the
+// cell's left, the editor standing on an empty amount cell leaves that symbol in view, and its
+// title bar fits a long name before the file buttons. A card: its debt totals without a sign.
+// The second rows, centred columns and the opening line's explanation.
+#include <QLabel>
+
 #include "tests/entry/ActualFixture.h"
+#include "entry/ActualLayout.h"
 #include "platform/Color.h"
 
 namespace nktest {
@@ -18,6 +23,9 @@ class ActualPaintTest : public ActualFrameTest {
     TActData pay = Line(u"2024/05/03"_qs, u"1A000002"_qs, u"6A000001"_qs, 0);
     pay.AValue = Currency::FromRaw(12002500);  // 1,200.25
     Store(pay);
+    TActData round = Line(u"2024/05/15"_qs, u"1A000002"_qs, u"6A000001"_qs, 0);
+    round.AValue = Currency::FromRaw(122500);  // 12.25: the total is a whole 1,200.00
+    Store(round);
   }
   void OpenDollars() {
     frame_->FrameShow(TObjRec{u".31A000002"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"1A000002"_qs},
@@ -44,9 +52,10 @@ TEST_F(ActualPaintTest, DecimalsStandOnTheAccentColourAndTheSymbolBesideTheEdito
   OpenDollars();
   ASSERT_EQ(FrameType, ftActual);
   TFileGrid* g = frame_->Grid;
-  const int spend = RowOf(u"2024/05/09"_qs), pay = RowOf(u"2024/05/03"_qs);
+  const int spend = RowOf(u"2024/05/09"_qs), pay = RowOf(u"2024/05/03"_qs), whole = RowOf(u"2024/05/15"_qs);
   ASSERT_GT(spend, 0);
   ASSERT_GT(pay, 0);
+  ASSERT_GT(whole, 0);
   const int top = g->RowCount() - 2;  // the empty new line
   QImage lines, editing;
   QRect panel;
@@ -72,8 +81,10 @@ TEST_F(ActualPaintTest, DecimalsStandOnTheAccentColourAndTheSymbolBesideTheEdito
   ASSERT_FALSE(lines.isNull());
   ASSERT_FALSE(editing.isNull());
   const TColor green = RGBColor(0xC0, 0xDC, 0xC0), accent = RGBColor(0x90, 0xAC, 0x90);
-  // "12.50" out, "1,200.25" in, and both totals: a band of 2 digits x 7 + 6 pixels at the right.
-  for (auto [col, row] : {std::pair{5, spend}, std::pair{4, pay}, std::pair{6, spend}, std::pair{6, pay}}) {
+  // "12.50" out, "1,200.25" in, their totals and the whole total "1,200.00": a band of 2 digits
+  // x 7 + 6 pixels at the right.
+  for (auto [col, row] :
+       {std::pair{5, spend}, std::pair{4, pay}, std::pair{6, spend}, std::pair{6, pay}, std::pair{6, whole}}) {
     SCOPED_TRACE(QStringLiteral("col %1 row %2").arg(col).arg(row).toStdString());
     const QRect cell = g->CellRect(col, row).ToQRect();
     const int bandLeft = cell.right() + 1 - (2 * 7 + 6);
@@ -97,6 +108,149 @@ TEST_F(ActualPaintTest, DecimalsStandOnTheAccentColourAndTheSymbolBesideTheEdito
   EXPECT_EQ(panel.left(), cell.left() + 8);
   EXPECT_TRUE(Inked(editing, QRect(cell.left(), cell.top() + 2, 8, cell.height() - 4)));
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
+// Pixels from the cell's right edge to the leftmost dark pixel of its text.
+int InkReach(const QImage& shot, const QRect& cell) {
+  for (int x = cell.left() + 1; x < cell.right(); ++x)
+    for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+      if (qGray(shot.pixel(x, y)) < 110) return cell.right() - x;
+  return 0;
+}
+
+// The register of a card shows what is owed as a positive total: the total of a line that alone
+// makes the debt reads as its out amount does, without a minus sign.
+TEST_F(ActualPaintTest, DebtTotalsShowWithoutTheirSign) {
+  Store(Line(u"2024/05/10"_qs, u"2A000007"_qs, u"7A000001"_qs, -2480));
+  ScopedMessageResponder boxes;
+  frame_->FrameShow(TObjRec{u".32A000007"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"2A000007"_qs},
+                    QString(), QString());
+  ASSERT_EQ(FrameType, ftActual);
+  TFileGrid* g = frame_->Grid;
+  const int row = RowOf(u"2024/05/10"_qs);
+  ASSERT_GT(row, 0);
+  QImage shot;
+  Run({[&] {
+    g->viewport()->repaint();
+    shot = g->viewport()->grab().toImage();
+  }});
+  ASSERT_FALSE(shot.isNull());
+  const int out = InkReach(shot, g->CellRect(5, row).ToQRect());
+  ASSERT_GT(out, 0);
+  EXPECT_NEAR(InkReach(shot, g->CellRect(6, row).ToQRect()), out, 1);
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
+// The first and last columns of ink (pixels darker than `dark`) in an area; {-1, -1} when it
+// holds none. Grey hints take a lighter threshold.
+std::pair<int, int> InkColumns(const QImage& shot, const QRect& area, int dark = 110) {
+  int first = -1, last = -1;
+  for (int x = area.left(); x <= area.right(); ++x)
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      if (qGray(shot.pixel(x, y)) < dark) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+// The second row and the first columns as the user sees them: the line number and the date
+// centred, the memo starting two characters in, a long group running on over columns 4 and 5,
+// the opening line's category centred in maroon, and the hints of the new line's empty memo and
+// group.
+TEST_F(ActualPaintTest, SecondRowTextsAndCentredColumns) {
+  TActData long_ = Line(u"2024/05/20"_qs, u"1A000001"_qs, u"7A000001"_qs, -500);
+  long_.Notes = u"喫茶"_qs;
+  long_.Group = u"ながいグループ名ながいグループ名ながいグループ名"_qs;
+  Store(long_);
+  Store(Line(u"2024/04/20"_qs, u"1A000001"_qs, u"6A000001"_qs, 3000));  // a carried balance
+  ScopedMessageResponder boxes;
+  Open();
+  TFileGrid* g = frame_->Grid;
+  const int row = RowOf(u"2024/05/20"_qs), fresh = g->RowCount() - 2;
+  ASSERT_GT(row, 0);
+  ASSERT_EQ(g->Cells(0, 1), u"SYSLINE1");
+  QImage shot;
+  Run({[&] {
+    g->viewport()->repaint();
+    shot = g->viewport()->grab().toImage();
+    if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) frame_->grab().save(qEnvironmentVariable("NK_SCREENSHOT") + u"-rows.png"_qs);
+  }});
+  ASSERT_FALSE(shot.isNull());
+  const auto inner = [&](int col, int r) { return g->CellRect(col, r).ToQRect().adjusted(1, 2, -2, -2); };
+  for (int col : {0, 1}) {  // centred: as much room on the left as on the right
+    SCOPED_TRACE(col);
+    const QRect cell = inner(col, row);
+    const auto [first, last] = InkColumns(shot, cell);
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR(first - cell.left(), cell.right() - last, 3);
+  }
+  const auto [memo, memoEnd] = InkColumns(shot, inner(2, row + 1));
+  EXPECT_GE(memo - g->CellRect(2, row + 1).Left, 2 * 7 - 1);
+  EXPECT_GE(InkColumns(shot, inner(4, row + 1)).first, 0) << "the group runs on into column 4";
+  // The opening line's category in maroon, centred.
+  const QRect cat = inner(2, 1);
+  int maroon = 0;
+  for (int y = cat.top(); y <= cat.bottom(); ++y)
+    for (int x = cat.left(); x <= cat.right(); ++x) {
+      const QRgb p = shot.pixel(x, y);
+      maroon += qRed(p) > 90 && qGreen(p) < 60 && qBlue(p) < 60 ? 1 : 0;
+    }
+  EXPECT_GT(maroon, 5);
+  const auto [catFirst, catLast] = InkColumns(shot, cat);
+  EXPECT_NEAR(catFirst - cat.left(), cat.right() - catLast, 3);
+  // The new line's empty memo and group show their hints.
+  EXPECT_GE(InkColumns(shot, inner(2, fresh + 1), 160).first, 0);
+  EXPECT_GE(InkColumns(shot, inner(3, fresh + 1), 160).first, 0);
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
+// The title bar of a wide window: the file buttons stand over the grid's right end, and a long
+// account name is shortened to end before the first of them while its currency stays whole.
+TEST_F(ActualPaintTest, TitleEndsBeforeTheFileButtonsOverTheGridsEnd) {
+  const int i = AccountList->IndexOfKey(u"1A000002"_qs);
+  ASSERT_GE(i, 0);
+  AccountList->Put(i, SetTabField(AccountList->Strings(i), 2, u"外貨預金:"_qs + QString(70, u'長')));
+  host_->resize(1400, 520);
+  ScopedMessageResponder boxes;
+  OpenDollars();
+  QApplication::processEvents();
+  const QRect bar = frame_->Bar->geometry();
+  ASSERT_LT(bar.right() + 40, frame_->CloseBtn->x());  // the window is wider than the grid
+  EXPECT_EQ(frame_->ReportBtn->x(), bar.right() + 1 - 52);
+  EXPECT_EQ(frame_->ExportBtn->x(), frame_->ReportBtn->x() - 40);
+  const QLabel* title = frame_->ActualTypeLabel;
+  EXPECT_LE(title->geometry().right(), frame_->ExportBtn->x());
+  EXPECT_TRUE(title->text().endsWith(u" <米ドル>")) << title->text().toStdString();
+  EXPECT_TRUE(title->text().contains(u'~')) << title->text().toStdString();
+  EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->text()), title->width());
+  if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) frame_->grab().save(qEnvironmentVariable("NK_SCREENSHOT") + u"-title.png"_qs);
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
+// What the opening line's second row explains, by the amounts it holds.
+TEST(OpeningLineNoteTest, ByStartBalanceAndValuation) {
+  struct Case {
+    int64_t start, valuation, total;
+    const char* cat;
+    int decimals;
+    const char* note;
+  } cases[] = {
+      {1000, 200, 1200, "<開始残高>", 0, "(開始残高:1,000 , 損益:200 を含む)"},
+      {1000, 0, 4000, "<繰越残高>", 0, "(開始残高:1,000 を含む)"},
+      {1000, 0, 1000, "<繰越残高>", 0, "(開始残高:1,000 を含む)"},
+      {1000, 0, 1000, "<開始残高>", 0, ""},
+      {0, -300, 700, "<繰越残高>", 0, "(変動損益:-300 を含む)"},
+      {0, 0, 700, "<繰越残高>", 0, ""},
+      {50, 0, 80, "<繰越残高>", 2, "(開始残高:50.00 を含む)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    EXPECT_EQ(nk::OpeningLineNote(Currency::FromInt(c.start), Currency::FromInt(c.valuation), Currency::FromInt(c.total),
+                                  QString::fromUtf8(c.cat), c.decimals),
+              QString::fromUtf8(c.note));
+  }
 }
 
 }  // namespace

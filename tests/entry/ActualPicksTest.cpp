@@ -298,7 +298,11 @@ TEST_F(ActualPicksTest, PageKeysMoveTheEditorByAPage) {
         EXPECT_EQ(frame_->Grid->Row(), 1);  // not above the first line
         EXPECT_EQ(frame_->CurrentRow, 1);
         EXPECT_EQ(frame_->Bar->value(), frame_->Bar->minimum());
+        // A click in the bar below its thumb pages as the keys do, one line of the page kept.
+        QScrollBar* bar = frame_->Bar;
+        UserClick(bar, QPoint(bar->width() / 2, bar->height() - bar->width() - 3));
       },
+      [&] { EXPECT_EQ(frame_->Bar->value(), frame_->Bar->minimum() + page); },
   });
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
 }

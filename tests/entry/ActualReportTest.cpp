@@ -112,4 +112,16 @@ TEST_F(ActualReportTest, AFailedRequestWriteCallsNoLibrary) {
   QDir(nk::ReportRequestPath()).removeRecursively();
 }
 
+TEST_F(ActualReportTest, AFailedRowsWriteSaysSoAndCallsNoLibrary) {
+  Open();
+  QFile::remove(nk::RepoDataPath());
+  ASSERT_TRUE(QDir().mkpath(nk::RepoDataPath()));  // a folder in the rows file's place
+  nktest::ScopedMessageResponder boxes;
+  nktest::UserClick(frame_->ReportBtn);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("ファイルの書き出しが失敗しました。")});
+  EXPECT_TRUE(frame_->isEnabled());
+  QDir(nk::RepoDataPath()).removeRecursively();
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Generated lines in the register: deleting a margin purchase through its trade takes its
 // closing lines out of the grid and the journal too; a changed loan's lines are written anew
-// and stand at the end of the grid.
+// and stand at the end of the grid; no cell of a loan's or a trade's line takes an entry, and
+// their memo cells say what generated them.
 #include "data/AccInfo.h"
 #include "data/LineRecords.h"
 #include "store/Funcs.h"
@@ -8,6 +9,19 @@
 
 namespace nktest {
 namespace {
+
+TTradeData TradeOf(const char* date, TTRType type, double count, double price) {
+  TTradeData d;
+  TradeDataClear(d);
+  d.RDate = QString::fromLatin1(date);
+  d.AccNo = u"1A400003"_qs;
+  d.CatNo = u"00000000"_qs;
+  d.Brand = u"10001"_qs;
+  d.TRType = type;
+  d.BCount = count;
+  d.BBRate = price;
+  return d;
+}
 
 class ActualTradeLoanTest : public ActualFrameTest {
  protected:
@@ -44,24 +58,43 @@ class ActualTradeLoanTest : public ActualFrameTest {
       if (nk::KeyActNo(a.JKey()).startsWith(main)) out << nk::KeyActNo(a.JKey());
     return out;
   }
+  // A loan repaid from 1A000001 on 2024/05/05 (main number 00000100) and a dividend with its tax
+  // line in 1A400003 on 2024/05/15 (main number 00000020).
+  void WriteLoanAndDividend() {
+    const QString accData = u".22A000008\t住宅ローン\t住宅購入\t22\t\t2015/04/01\t-30000000"_qs;
+    const QString loanData = u"2015/04/01\t30000000\t00000100\t2\t1A000001\t1A000001\t7A000001"_qs;
+    TFileGrid schedule;
+    schedule.SetColCount(10);
+    schedule.SetRowCount(3);
+    const QStringList cells{u"0001"_qs, u"2024/05/05"_qs, u"1.5"_qs, u"71599"_qs, u"40000"_qs,
+                            QString(), QString(), u"1A000001"_qs, u";"_qs, u";"_qs};
+    for (int c = 0; c < cells.size(); ++c) schedule.SetCells(c, 2, cells[c]);
+    bool changed = false;
+    form_->LoanWrite(&schedule, accData, loanData, changed);
+    ASSERT_TRUE(nk::WriteAccInfo(u"2A000008"_qs, loanData));
+    TTradeData dividend = TradeOf("2024/05/15", ttDiv, 0, 0);
+    dividend.IValue = Currency::FromInt(1000);
+    dividend.ICost1 = Currency::FromInt(203);  // the tax line
+    form_->TradeWrite(u"000000200000"_qs, dividend, changed);
+  }
+  // Every journal line as "key account category amount type".
+  QStringList StoredLines() {
+    QStringList out;
+    TActualTable& a = *form_->ActualTable;
+    nk::OpenedTable open(a, 2);
+    for (a.First(); !a.Eof(); a.Next()) {
+      TActData l;
+      form_->ActualDataGet(l, false, false);
+      out << a.JKey() + u' ' + l.AccNo + u' ' + l.CatNo + u' ' + nk::CurrencyText(l.AValue) + u' ' + l.ActType;
+    }
+    return out;
+  }
   void ClickCell(int col, int row) {
     const TRect r = frame_->Grid->CellRect(col, row);
     UserClick(frame_->Grid->viewport(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
   }
 };
 
-TTradeData TradeOf(const char* date, TTRType type, double count, double price) {
-  TTradeData d;
-  TradeDataClear(d);
-  d.RDate = QString::fromLatin1(date);
-  d.AccNo = u"1A400003"_qs;
-  d.CatNo = u"00000000"_qs;
-  d.Brand = u"10001"_qs;
-  d.TRType = type;
-  d.BCount = count;
-  d.BBRate = price;
-  return d;
-}
 
 TEST_F(ActualTradeLoanTest, DeletingAMarginPurchaseRemovesItsClosingLines) {
   bool changed = false;
@@ -140,6 +173,73 @@ TEST_F(ActualTradeLoanTest, ChangedLoanLinesMoveToTheEnd) {
       found = true;
   EXPECT_TRUE(found) << "the changed payment shows";
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
+// Lines a loan or a trade generated belong to their dialogs: no cell of them opens the editor,
+// whichever flag character marks them, and the journal keeps them as they were.
+TEST_F(ActualTradeLoanTest, GeneratedLinesTakeNoEntry) {
+  WriteLoanAndDividend();
+  const QStringList before = StoredLines();
+  ScopedMessageResponder boxes;
+  struct Case {
+    const char* account;
+    const char* main;
+  } cases[] = {
+      {"1A000001", "00000100"},  // the bank side: principal and interest
+      {"2A000008", "00000100"},  // the loan's own register
+      {"1A400003", "00000020"},  // the dividend and its tax
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.account);
+    OpenAccount(QString::fromLatin1(c.account));
+    std::vector<int> tops;
+    for (int r = 1; r + 1 < frame_->Grid->RowCount(); r += 2)
+      if (frame_->Grid->Cells(0, r).startsWith(QString::fromLatin1(c.main))) tops.push_back(r);
+    ASSERT_FALSE(tops.empty()) << GridMains().join(u',').toStdString();
+    std::vector<std::function<void()>> steps;
+    for (int top : tops)
+      for (int row : {top, top + 1})
+        for (int col = 1; col <= 5; ++col)
+          steps.push_back([&, top, row, col] {
+            ClickCell(col, row);
+            QApplication::processEvents();
+            EXPECT_FALSE(frame_->Panel->isVisible())
+                << frame_->Grid->Cells(0, top).toStdString() << " " << frame_->Grid->Cells(0, top + 1).toStdString()
+                << " column " << col << (row == top ? " row 1" : " row 2");
+          });
+    Run(steps);
+  }
+  EXPECT_EQ(StoredLines(), before);
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
+// The memo of a loan's line or a trade's cost line says what generated it, though the line has
+// no memo of its own.
+TEST_F(ActualTradeLoanTest, GeneratedLinesShowTheirOwnMemo) {
+  WriteLoanAndDividend();
+  ScopedMessageResponder boxes;
+  for (const char* account : {"1A000001", "1A400003"}) {
+    SCOPED_TRACE(account);
+    OpenAccount(QString::fromLatin1(account));
+    QImage shot;
+    Run({[&] {
+      frame_->Grid->viewport()->repaint();
+      shot = frame_->Grid->viewport()->grab().toImage();
+    }});
+    int lines = 0;
+    for (int r = 1; r + 1 < frame_->Grid->RowCount(); r += 2) {
+      const QString key = frame_->Grid->Cells(0, r);
+      // The loan's lines, and the trade's cost line (a trade's own line keeps its memo).
+      if (!key.startsWith(u"00000100") && !(key.startsWith(u"00000020") && !key.endsWith(u"0000"))) continue;
+      ++lines;
+      const QRect memo = frame_->Grid->CellRect(2, r + 1).ToQRect().adjusted(1, 2, -2, -2);
+      int ink = 0;
+      for (int y = memo.top(); y <= memo.bottom(); ++y)
+        for (int x = memo.left(); x <= memo.right(); ++x) ink += qGray(shot.pixel(x, y)) < 110 ? 1 : 0;
+      EXPECT_GT(ink, 10) << key.toStdString();
+    }
+    EXPECT_GE(lines, 1);
+  }
 }
 
 }  // namespace

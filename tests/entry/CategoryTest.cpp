@@ -1,6 +1,7 @@
 // The category dialog: new codes one above the highest serial placed before the new-category
 // row, renaming that keeps the code (and a folder's kind), blank names refused, deleting with
-// its question, its budget lines and the loans that forbid it, and a template without a section.
+// its question (the dialog folded away meanwhile), its budget lines and the loans that forbid
+// it, and a template without a section.
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -104,11 +105,24 @@ TEST_F(CategoryFormTest, DeletingAsksForJournalLinesAndDecliningDeletesNothing) 
       "このカテゴリーを使用しているアクチュアルデータが存在します。\r\r削除してもいいですか？\r削除するとアクチュアルデータも同時に"
       "削除されます。";
   {
-    ScopedMessageResponder answers(mrCancel);
+    // The dialog lies folded to height 0 while the deletion asks; declined, it stands again.
+    int askedHeight = -1, height = -1;
+    ScopedMessageResponder answers([&](const nk::MessageRecord&) {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TCategoryForm*>(w); f && f->isVisible()) askedHeight = f->height();
+      return static_cast<int>(mrCancel);
+    });
     int index = Of("7A000001");
     QString row = CategoryList->Strings(index);
-    Answer(QString(), "category_delete.png");
+    WhenShown<TCategoryForm>([&](TCategoryForm& f) {
+      height = f.height();
+      Shot(&f, "category_delete.png");
+      Click(f.OKBtn);
+      EXPECT_EQ(f.height(), height);
+    });
     EXPECT_EQ(ExecuteCategory("Viewer", emDel, index, row), mrCancel);
+    EXPECT_GT(height, 0);
+    EXPECT_EQ(askedHeight, 0);
     EXPECT_EQ(answers.Texts(), QStringList{question});
     EXPECT_EQ(CategoryList->Lines(), before);
     EXPECT_EQ(Keys().size(), 1);

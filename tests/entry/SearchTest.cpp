@@ -27,11 +27,20 @@ namespace {
 // A check box or radio button takes clicks on its mark and caption only.
 void ClickSearchMark(QAbstractButton* button) { nktest::UserClick(button, QPoint(8, button->height() / 2)); }
 
+// The rows the search dialogs list: accounts, the categories of the journal search, those of the
+// budget search.
 TStringListEs AccountPickRows() {
   TStringListEs list;
   list.KeyPos = 3;
   list.KeyLen = 8;
-  list.Assign(AccountList->Lines());
+  MakeAccPickList(list, 4, QString());
+  return list;
+}
+TStringListEs CategoryPickRows(int kind) {
+  TStringListEs list;
+  list.KeyPos = 3;
+  list.KeyLen = 8;
+  MakeCatPickList(list, kind, u'9');
   return list;
 }
 
@@ -64,7 +73,16 @@ TEST(SearchInfoTest, AccountCodesComeFromTheRowsTheUserChecked) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.checked.join(u',').toStdString());
-    EXPECT_EQ(nk::SearchCodesOf(list, UserMarks(list, c.checked)), c.expected);
+    EXPECT_EQ(nk::SearchCodesOf(list, UserMarks(list, c.checked), *AccountList), c.expected);
+  }
+  // A calculation category brings its members in both the journal and the budget search.
+  for (int kind : {4, 5}) {
+    const TStringListEs cats = CategoryPickRows(kind);
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(nk::SearchCodesOf(cats, UserMarks(cats, {QStringLiteral("9A600001")}), *CategoryList),
+              QStringLiteral("9A600001;6A000001;7A000001"));
+    EXPECT_EQ(nk::SearchCodesOf(cats, UserMarks(cats, {QStringLiteral("9A700003")}), *CategoryList),
+              QStringLiteral("9A700003;7A000001"));
   }
   // The folder's own expansion holds the accounts below it, and only they follow the check.
   const QString folder = GetCalcMembers(list, QStringLiteral("1F000001"));
