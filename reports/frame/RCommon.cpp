@@ -445,7 +445,8 @@ QString FormatDateEraInitial(const QString& Fmt, TDateTime Date) {
     fmt.replace(QLatin1String("aaa"), QStringLiteral("\"%1\"").arg(QString::fromUtf16(kDays[nk::DayOfWeek(Date) - 1])));
   }
   const nk::JapaneseEra era = nk::EraOfDate(Date);
-  // One leading "g" is the era's letter; "gg" is its name.
+  // One leading "g" is the era's letter ("R" for 令和 too: a blank would leave such a year
+  // ambiguous); "gg" is its name.
   QString letter;
   if (fmt.startsWith(u'g') && !fmt.startsWith(QLatin1String("gg"))) {
     letter = QString(era.letter);
