@@ -437,6 +437,8 @@ void LineToActData(TActData& Data, const QString& Row, const NotesLookup& Notes)
   Data.Group = Notes(kNoCode, Data.GrpNo);
 }
 
+// Holidays in the reports come from the program's own table (store/FuncsDate), changes after
+// 2016 included: a report marks the days the program's calendar marks.
 QString FormatDateEraInitial(const QString& Fmt, TDateTime Date) {
   // "aaa", the short weekday name ("月"), is put in as a literal for the general formatter.
   QString fmt = Fmt;
