@@ -385,8 +385,8 @@ void TActImportForm::OpenBtnClick() {
     CheckPaintBox->update();
     return;
   }
-  LoadFile(path);
-  // Folder memory: the default folder is never stored.
+  if (!LoadFile(path)) return;
+  // Folder memory, for a file taken: the default folder is never stored.
   const QString folder = FolderOf(path);
   if (folder.toUpper() != start.toUpper()) {
     if (folder.toUpper() == DefaultFolder().toUpper())
@@ -396,16 +396,16 @@ void TActImportForm::OpenBtnClick() {
   }
 }
 
-void TActImportForm::LoadFile(const QString& Path) {
+bool TActImportForm::LoadFile(const QString& Path) {
   ClearFileData();
   const QString ext = QFileInfo(Path).suffix().toUpper();
   if (ext != QStringLiteral("TXT") && ext != QStringLiteral("CSV")) {
     ShowInfoMessage(QStringLiteral("拡張子が TXT または CSV のファイルを指定してください。"));
-    return;
+    return false;
   }
   if (!QFileInfo(Path).isFile()) {
     ShowInfoMessage(QStringLiteral("ファイルが見つかりませんでした。"));
-    return;
+    return false;
   }
   FileName = Path;
   FileNameLabel->setText(QFileInfo(Path).fileName());
@@ -420,7 +420,7 @@ void TActImportForm::LoadFile(const QString& Path) {
   if (ImportColCount == 0) {
     FileNameLabel->clear();
     ShowInfoMessage(QStringLiteral("ファイルに有効なデータがありませんでした。"));
-    return;
+    return false;
   }
   if (ImportColCount > nk::kImportMaxCols) {
     ShowInfoMessage(QStringLiteral("データの項目数が多すぎます。ファイルデータを確認してください。"));
@@ -448,6 +448,7 @@ void TActImportForm::LoadFile(const QString& Path) {
   LoadRawRows();
   for (QWidget* w : std::initializer_list<QWidget*>{PrevDataBtn, NextDataBtn, NextBtn, ParmFrame}) w->setEnabled(true);
   NextBtn->setFocus();
+  return true;
 }
 
 void TActImportForm::LoadRawRows() {

@@ -91,7 +91,7 @@ class TActImportForm : public QDialog {
   // Handlers.
   void OpenBtnClick();
   // The rest of OpenBtnClick once a file was chosen (also the tests' way in).
-  void LoadFile(const QString& Path);
+  bool LoadFile(const QString& Path);  // false: refused, the user told why
   void PrevDataBtnClick();
   void NextDataBtnClick();
   void NextBtnClick();

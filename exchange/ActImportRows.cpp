@@ -86,6 +86,7 @@ QStringList ReadImportLines(const QString& FileName) {
   try {
     while (!EofReadText()) {
       QString line;
+      // A line ends at CR LF, LF or CR: a file written on this platform (LF only) is not one line.
       ReadTextLine(line, TLineEnds::Any);
       line.remove(QChar(u'\0'));  // a NUL is no text: it would end a cell of the grid
       if (!IsBlankImportLine(line)) lines << line;

@@ -420,7 +420,9 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
     if (TrimSpaces(line).isEmpty()) continue;
     const nk::DLLine in = nk::ReadDLLine(line, Handheld(), Source == 5);
     if (in.fault != nk::DLLineFault::None) {
-      ++refusedBy[static_cast<int>(in.fault)];
+      // A date that is no date counts as a missing one.
+      const nk::DLLineFault fault = in.fault == nk::DLLineFault::BadDate ? nk::DLLineFault::NoDate : in.fault;
+      ++refusedBy[static_cast<int>(fault)];
       continue;
     }
     const QString& name = in.account;
@@ -487,8 +489,10 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
   held.reset();
 
   static const std::pair<nk::DLLineFault, const char16_t*> kFaultTexts[] = {
-      {nk::DLLineFault::NoDate, u"　　日付が登録されていない："}, {nk::DLLineFault::BadDate, u"　　日付が正しくない："},
+      {nk::DLLineFault::NoDate, u"　　日付が登録されていない："},
       {nk::DLLineFault::Early, u"　　1980年より前の日付："},     {nk::DLLineFault::Late, u"　　2100年以降の日付："},
+      // A card line's pay date that is no date and an amount an amount cannot hold are refused
+      // too: stored, they would give a line the register cannot show or a wrong sum.
       {nk::DLLineFault::BadPayDate, u"　　支払日が正しくない："}, {nk::DLLineFault::TooLarge, u"　　金額が大きすぎる："},
       {nk::DLLineFault::NoAmount, u"　　金額が登録されていない："},
       {nk::DLLineFault::BothAmounts, u"　　入金額、出金額が共にある："}};

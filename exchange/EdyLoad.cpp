@@ -404,6 +404,7 @@ void TEdyLoadForm::LoadHistory(const QStringList& Lines) {
   ProgBarClose();
   const int sum = counts[0] + counts[1] + counts[2] + counts[3] + counts[4] + counts[5];
   if (sum > 0) {
+    // The last, an amount an amount cannot hold, is refused too: stored, it would give a wrong sum.
     static const char* const kinds[6] = {"　　日付が登録されていない：", "　　1980年より前の日付：", "　　2100年以降の日付：",
                                          "　　金額が登録されていない：", "　　入金額、出金額が共にある：",
                                          "　　金額が大きすぎる："};

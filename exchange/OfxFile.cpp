@@ -65,6 +65,8 @@ Enc EncodingNamed(QString name) {
 namespace nk {
 
 QString DecodeOfxText(const QByteArray& Bytes) {
+  // Banks write their statements in the encoding the header names (often Shift_JIS), not always
+  // UTF-8: the header decides, so names come through as written.
   QByteArray bytes = Bytes;
   if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
   if (bytes.startsWith("\xFF\xFE")) return FromUtf16LE(bytes.constData() + 2, bytes.size() - 2);
@@ -229,6 +231,7 @@ QString TakeValue(QString& line, const QString& tag) {
     return value;
   }
   NextOfxToken(line, close, value);
+  // Values are escaped in the file ("A&amp;B"): the statement shows them as the bank meant them.
   return nk::DecodeOfxEntities(value);
 }
 

@@ -202,7 +202,7 @@ TPopTextWidths MeasurePopTexts(TFileGrid& Grid, const TPopCellRules& R, bool Mem
     const QString acc = Grid.Cells(3, r);
     if (R.Journal && !seenAcc.contains(acc)) {
       seenAcc.insert(acc);
-      out.Account = std::max(out.Account, width(GetAccName(acc, 4)));
+      out.Account = std::max(out.Account, width(GetAccName(acc, R.AccNameMode)));
     }
     const QString catKey = key.startsWith(QLatin1String("SYSLINE"))
                                ? key + acc + Grid.Cells(2, r)
@@ -480,7 +480,7 @@ QString PopCellText(TFileGrid& Grid, const TPopCellRules& R, int ACol, int ARow,
       return GetCatText(R.Code, Grid.Cells(3, ARow), GetSemicolonField(cell, 1), Money(value),
                         GetSemicolonField(cell, 2), GetSemicolonField(cell, 3), GetSemicolonField(cell, 4));
     }
-    case 3: return journal ? GetAccName(Grid.Cells(3, ARow), 4) : QString();
+    case 3: return journal ? GetAccName(Grid.Cells(3, ARow), R.AccNameMode) : QString();
     case 4:
     case 5: {
       const QString pair = Grid.Cells(5, ARow);
@@ -503,7 +503,8 @@ QString PopCellText(TFileGrid& Grid, const TPopCellRules& R, int ACol, int ARow,
           const Currency own = Money(GetSemicolonField(Grid.Cells(4, ARow), 1));
           if (own.IsZero()) return {};
           if (Color != nullptr) *Color = clGray;
-          return u'(' + FormatValue(minDec, dec, QStringLiteral("n"), own.ToExtended(), QString()) + u')';
+          const Currency shown = R.OwnUnsigned && own < Currency() ? -own : own;
+          return u'(' + FormatValue(minDec, dec, QStringLiteral("n"), shown.ToExtended(), QString()) + u')';
         }
         if (Color != nullptr) {
           const bool pos = value > Currency(), neg = value < Currency();

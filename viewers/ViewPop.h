@@ -78,6 +78,8 @@ struct TPopCellRules {
   bool Quantities = false;  // the amounts are quantities of a brand holding
   int MinDec = 0;           // decimals of amounts
   int MaxDec = 0;
+  int AccNameMode = 4;      // GetAccName's mode for the account column
+  bool OwnUnsigned = false; // a line's own amount in parentheses (when its value is zero) without its sign
 };
 
 // The text of cell (ACol, ARow) as the list shows it, and its colour.

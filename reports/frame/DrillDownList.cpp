@@ -50,6 +50,8 @@ TPopCellRules LineRules(const ReportCall& Request, const TObjRec& ObjRec, TActua
   r.Code = ObjRec.Code;
   r.Journal = Mode == amActual;
   r.WholeDates = !r.Journal || ObjRec.DispUnit == duAllYear;
+  r.AccNameMode = 1;  // an investment account's name alone
+  r.OwnUnsigned = true;
   const QString code8 = ObjRec.Code.mid(2, 8);
   QString mtype;
   r.Quantities = r.Journal && IsBrandRow(ObjRec.Code) && GetCurrencyMode(Request, code8, mtype) == 1;

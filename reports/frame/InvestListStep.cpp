@@ -87,9 +87,10 @@ bool MakeInvestList(TDataForm& Form, const ReportCall& Request, ReportWork& Work
   const TDateTime investDate = ParseDate(Request.Date2);
   Form.InvestTableMake(investDate, QString(), true);
   List.Clear();
-  if (Order1 != 0 && Order1 != 1) return false;
-  Form.Engine->InvestListMake(Order1 == 0 ? ikAccount : ikBrand, imRealDec, investDate, List, false, u'2',
-                              Request.Kind == ReportKind::BrandGains);
+  // Neither by account nor by brand: no list, and the user is told so below.
+  if (Order1 == 0 || Order1 == 1)
+    Form.Engine->InvestListMake(Order1 == 0 ? ikAccount : ikBrand, imRealDec, investDate, List, false, u'2',
+                                Request.Kind == ReportKind::BrandGains);
   if (List.Count() == 0) {
     ShowInfoMessage(kNoInvestData);
     return false;

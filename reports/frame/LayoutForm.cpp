@@ -42,17 +42,6 @@ const std::array<LayoutDateFormat, kDateFormats> kLayoutDateFormats = {{
     {"yyyy/mm/dd", "yyyy/mm/dd", 10},
 }};
 
-QString FormatLayoutDate(const QString& Format, double Date) {
-  QString fmt = Format;
-  fmt.replace(QLatin1String("(aaa)"), u'"' + WeekdayInParentheses(Date) + u'"');
-  if (fmt.startsWith(u'g')) return FormatDateEraInitial(fmt, Date);
-  if (fmt.contains(QLatin1String("ee"))) {
-    const QString year = QString::number(nk::EraOfDate(Date).year).rightJustified(2, u'0');
-    fmt.replace(QLatin1String("ee"), u'"' + year + u'"');
-  }
-  return nk::FormatDateTime(fmt, Date);
-}
-
 namespace {
 
 // Geometry of the rows of columns.
@@ -212,7 +201,9 @@ TLayoutForm::TLayoutForm(QWidget* AOwner) : QDialog(AOwner) {
   DateFormatGroup->setGeometry(240, 290, 222, 110);  // beside InitBtn, under the rows
   for (int b = 1; b <= kDateFormats; ++b) {
     const LayoutDateFormat& f = kLayoutDateFormats[b - 1];
-    DateFormatBtn[b] = new QRadioButton(FormatLayoutDate(QString::fromLatin1(f.pattern), today), DateFormatGroup);
+    // The era formats show today's letter, the one the reports print today ("R08/..."), not a
+    // fixed "H" that would pair a Heisei letter with another era's year.
+    DateFormatBtn[b] = new QRadioButton(FormatDateEraInitial(QString::fromLatin1(f.pattern), today), DateFormatGroup);
     DateFormatBtn[b]->setObjectName(QStringLiteral("DateFormatBtn%1").arg(b));
     // The formats with the weekday, the longer ones, on the left.
     DateFormatBtn[b]->setGeometry(b % 2 == 1 ? 4 : 122, 18 + (b - 1) / 2 * 18, b % 2 == 1 ? 118 : 97, 18);

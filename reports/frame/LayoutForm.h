@@ -39,9 +39,6 @@ struct LayoutDateFormat {
   int width;
 };
 extern const std::array<LayoutDateFormat, kDateFormats> kLayoutDateFormats;
-// A date formatted by a date format of the layouts ("ee" the era year, "g" the era's initial,
-// "(aaa)" the weekday in parentheses).
-QString FormatLayoutDate(const QString& Format, double Date);
 
 class TLayoutForm : public QDialog {
   Q_OBJECT

@@ -64,8 +64,8 @@ std::vector<int> CalcColumnPositions(int Width) {
     } else {
       const int w = std::min(chars, len);
       p[i + 1] = p[i] + (diary ? static_cast<int>(std::trunc(w * (cw + 0.1))) : w * cw) + 2;
+      chars -= len;
     }
-    chars -= len;
   }
   return p;
 }

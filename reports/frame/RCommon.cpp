@@ -437,6 +437,8 @@ void LineToActData(TActData& Data, const QString& Row, const NotesLookup& Notes)
   Data.Group = Notes(kNoCode, Data.GrpNo);
 }
 
+// Holidays in the reports come from the program's own table (store/FuncsDate), changes after
+// 2016 included: a report marks the days the program's calendar marks.
 QString FormatDateEraInitial(const QString& Fmt, TDateTime Date) {
   // "aaa", the short weekday name ("月"), is put in as a literal for the general formatter.
   QString fmt = Fmt;
@@ -444,14 +446,20 @@ QString FormatDateEraInitial(const QString& Fmt, TDateTime Date) {
     static const char16_t* const kDays[7] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
     fmt.replace(QLatin1String("aaa"), QStringLiteral("\"%1\"").arg(QString::fromUtf16(kDays[nk::DayOfWeek(Date) - 1])));
   }
-  if (!fmt.startsWith(u'g') || fmt.startsWith(QLatin1String("gg"))) return nk::FormatDateTime(fmt, Date);
   const nk::JapaneseEra era = nk::EraOfDate(Date);
-  // The era year is put in as a literal for the general formatter.
-  QString rest = fmt.mid(1, 99);
-  const QString year2 = QString::number(era.year).rightJustified(2, u'0');
-  rest.replace(QLatin1String("ee"), QStringLiteral("\"%1\"").arg(year2));
-  rest.replace(u'e', QStringLiteral("\"%1\"").arg(era.year));
-  return QString(era.letter) + nk::FormatDateTime(rest, Date);
+  // One leading "g" is the era's letter ("R" for 令和 too: a blank would leave such a year
+  // ambiguous); "gg" is its name.
+  QString letter;
+  if (fmt.startsWith(u'g') && !fmt.startsWith(QLatin1String("gg"))) {
+    letter = QString(era.letter);
+    fmt = fmt.mid(1, 99);
+  }
+  // The era name and year are put in as literals for the general formatter: "ee" the two-digit
+  // era year, "e" the era year as it stands.
+  fmt.replace(QLatin1String("gg"), QStringLiteral("\"%1\"").arg(era.name));
+  fmt.replace(QLatin1String("ee"), QStringLiteral("\"%1\"").arg(QString::number(era.year).rightJustified(2, u'0')));
+  fmt.replace(u'e', QStringLiteral("\"%1\"").arg(era.year));
+  return letter + nk::FormatDateTime(fmt, Date);
 }
 
 void LineToActData(TActData& Data, const QString& Row) {

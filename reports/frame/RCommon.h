@@ -84,5 +84,6 @@ void LineToActData(TActData& Data, const QString& Row, const NotesLookup& Notes)
 // stay empty.
 void LineToActData(TActData& Data, const QString& Row);
 // Fmt beginning with one "g": the era's initial ("H", "S", "T", "M", "K"; "R" for 令和; else a
-// blank) and the rest of Fmt; any other Fmt formats unchanged.
+// blank) and the rest of Fmt. "ee" is the two-digit era year, "e" the era year, "gg" the era's
+// name, "aaa" the short weekday; the rest as the general formatter reads it.
 QString FormatDateEraInitial(const QString& Fmt, TDateTime Date);

@@ -58,6 +58,8 @@ void SaveTextFile(const QString& FileName) {
   if (nk::CopyFileAtomically(ReportWorkFile(), FileName)) {
     MessageBoxCaption(FileName + QStringLiteral("\r\r  ファイルの書き出しが終了しました。           "), kCaption,
                       mtInformation, mbOK);
+    // Characters the file's code page cannot hold were replaced: told, so the file differs from
+    // the window knowingly.
     if (const qsizetype replaced = ReplacedReportCharacters(); replaced > 0)
       MessageBoxCaption(nk::ReplacedCharactersNotice(replaced), kCaption, mtWarning, mbOK);
     return;

@@ -67,6 +67,8 @@ bool ReadReportRequest(ReportCall& Request, ReportWork& Work) {
   Request = ReportCallOf(request);
   SystemStartDate = request.StartDate();
   Work = ReportWork();
+  // The key lines as written (KEY1 on, without gaps, as the program writes them); no empty lines
+  // are made up for a COUNT larger than the keys given.
   for (const QStringList& fields : request.keyList)
     Work.KeyList.append(JoinTabFields(fields.value(0), fields.value(1), fields.value(2)));
   nk::DropRepeatedKeys(Work.KeyList);
@@ -126,6 +128,7 @@ std::optional<ReportKind> PrepareRequest(intptr_t Handle, ReportCall& Request, R
 
   const std::optional<ReportKind> kind = Request.Kind;
   const QString layoutId = kind ? LayoutIdOf(*kind, Request.Order3, Request.InvType) : QString();
+  // An investment analysis of an unknown kind is told like an unknown report, not left silent.
   if (layoutId.isEmpty()) {
     ShowInfoMessage(QStringLiteral("Layout ID Error"));
     return std::nullopt;

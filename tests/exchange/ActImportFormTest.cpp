@@ -361,6 +361,7 @@ TEST_F(ActImportFormTest, FileChecks) {
   };
   for (const Case& c : cases) {
     chosen_ = c.path;
+    IniDeleteKey(nk::WorkSettingsFile(), "SYSTEM", "ImportPath");
     TActImportForm form(nullptr, amActual);
     nktest::ScopedMessageResponder answers(mrOk);
     int columns = -1, rows = 0;
@@ -379,6 +380,10 @@ TEST_F(ActImportFormTest, FileChecks) {
     if (c.columns == 30) {
       EXPECT_EQ(rows, 31);
     }
+    // Only a file taken leaves its folder for the next import.
+    EXPECT_EQ(IniReadString(nk::WorkSettingsFile(), "SYSTEM", "ImportPath", QString()),
+              c.columns > 0 ? QFileInfo(c.path).absolutePath() + "/" : QString())
+        << c.path.toStdString();
   }
 }
 

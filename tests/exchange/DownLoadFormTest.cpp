@@ -293,8 +293,8 @@ TEST_F(DownLoadFormTest, RefusedFiles) {
   }
 }
 
-// Agurippa card lines with a day their year does not have or a pay date beyond the years the
-// register takes are refused, each counted under its own fault; the good line is loaded.
+// Agurippa card lines with a day their year does not have (counted as a missing date) or a pay
+// date beyond the years the register takes are refused; the good line is loaded.
 TEST_F(DownLoadFormTest, AgurippaDateFaults) {
   ActualListType = 5;
   const QString text = QStringLiteral(
@@ -312,7 +312,7 @@ TEST_F(DownLoadFormTest, AgurippaDateFaults) {
   });
   RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { loaded = Rows(form, {0, 1, 5, 8}); }});
   EXPECT_EQ(loaded, QStringList({QStringLiteral("2024/12/20|通販|1000|2025/01/27|0")}));
-  EXPECT_EQ(messages, QStringList({QStringLiteral("指定したファイルにはエラーデータがあります。\r　　日付が正しくない：1件\r"
+  EXPECT_EQ(messages, QStringList({QStringLiteral("指定したファイルにはエラーデータがあります。\r　　日付が登録されていない：1件\r"
                                                   "　　支払日が正しくない：2件\r\rこれらのデータは読み込まれませんでした。")}));
 }
 

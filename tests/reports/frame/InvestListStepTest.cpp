@@ -149,7 +149,10 @@ TEST_F(InvestListStepTest, NothingToShowIsToldAndAnswersFalse) {
   WriteSteps({{"2024/01/10", ttBuy, "10001", 100, 1000, 100000, 0, 0, true},
               {"2024/02/10", ttSell, "10001", 100, 1100, 110000, 0, 0, true}});
   EXPECT_FALSE(Run()) << "sold out before the period: nothing carried, nothing traded";
-  EXPECT_EQ(answers.Texts(), QStringList({"対象データはありませんでした。", "対象データはありませんでした。"}));
+  request_.Order1 = 2;
+  EXPECT_FALSE(Run()) << "neither by account nor by brand: no list";
+  EXPECT_EQ(answers.Texts(), QStringList({"対象データはありませんでした。", "対象データはありませんでした。",
+                                          "対象データはありませんでした。"}));
 }
 
 TEST_F(InvestListStepTest, AHalfUnitCarriedInKeepsItsGroup) {

@@ -85,6 +85,8 @@ TEST_F(PagesTest, ColumnPositions) {
       {"narrow page: the last columns shrink, then vanish", "REPORT01", {2, 10, 10, 5, 2}, 190,
        {38, 52, 114, 146, 146, 152}},
       {"zero widths take no room", "REPORT01", {0, 10, 0, 2}, 794, {38, 38, 100, 100, 756}},
+      // A negative width (a layout fitted to very narrow paper) takes no room and gives none.
+      {"negative widths take no room", "REPORT01", {2, -3, 20, 2}, 190, {38, 52, 52, 144, 152}},
       // The diary counts characters of 6.1 pixels: 708 / 6.1 = 116 fit.
       {"diary", "REPORT11", {2, 10, 10, 2}, 794, {38, 52, 115, 178, 756}},
   };

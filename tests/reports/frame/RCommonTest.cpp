@@ -227,15 +227,28 @@ TEST(ReportRows, RepoDataRowIntoLine) {
 }
 
 TEST(ReportRows, EraInitial) {
-  const TDateTime heisei = nk::EncodeDate(2001, 3, 15);
-  EXPECT_EQ(FormatDateEraInitial(QStringLiteral("gee/mm/dd"), heisei), QStringLiteral("H13/03/15"));
-  EXPECT_EQ(FormatDateEraInitial(QStringLiteral("gee/mm/dd"), nk::EncodeDate(2020, 1, 2)), QStringLiteral("R02/01/02"));
-  EXPECT_EQ(FormatDateEraInitial(QStringLiteral("yyyy/mm/dd"), heisei), QStringLiteral("2001/03/15"));
-  // "aaa", the short weekday, in the report layouts' date formats (2001/03/15 was a Thursday).
-  EXPECT_EQ(FormatDateEraInitial(QStringLiteral("mm/dd(aaa)"), heisei), QStringLiteral("03/15(木)"));
-  EXPECT_EQ(FormatDateEraInitial(QStringLiteral("gee/mm/dd(aaa)"), heisei), QStringLiteral("H13/03/15(木)"));
-  EXPECT_EQ(FormatDateEraInitial(QStringLiteral("yyyy/mm/dd(aaa)"), nk::EncodeDate(2024, 3, 3)),
-            QStringLiteral("2024/03/03(日)"));
+  const TDateTime heisei = nk::EncodeDate(2001, 3, 15);  // a Thursday
+  const struct {
+    const char* fmt;
+    TDateTime date;
+    const char* text;
+  } cases[] = {
+      {"gee/mm/dd", heisei, "H13/03/15"},
+      {"gee/mm/dd", nk::EncodeDate(2020, 1, 2), "R02/01/02"},
+      {"yyyy/mm/dd", heisei, "2001/03/15"},
+      {"mm/dd(aaa)", heisei, "03/15(木)"},
+      {"gee/mm/dd(aaa)", heisei, "H13/03/15(木)"},
+      {"yyyy/mm/dd(aaa)", nk::EncodeDate(2024, 3, 3), "2024/03/03(日)"},
+      // The layouts' era formats without the letter: the two-digit era year.
+      {"ee/mm/dd(aaa)", heisei, "13/03/15(木)"},
+      {"ee/mm/dd", heisei, "13/03/15"},
+      {"ee/mm/dd", nk::EncodeDate(2020, 1, 2), "02/01/02"},
+      {"ee/mm/dd", nk::EncodeDate(1989, 1, 7), "64/01/07"},
+      {"ggee/mm/dd", heisei, "平成13/03/15"},
+      {"e/m/d", nk::EncodeDate(2020, 1, 2), "2/1/2"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatDateEraInitial(QString::fromUtf8(c.fmt), c.date), QString::fromUtf8(c.text)) << c.fmt;
 }
 
 }  // namespace

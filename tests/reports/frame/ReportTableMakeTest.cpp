@@ -13,6 +13,7 @@
 #include "data/CatalogueTrees.h"
 #include "data/MoneyConvert.h"
 #include "data/RegisterRows.h"
+#include "reports/frame/DrillDownList.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportEntryRules.h"
 #include "reports/frame/ReportTableMake.h"
@@ -659,6 +660,37 @@ TEST_F(ReportTableMakeTest, BrandHoldingDetailCountsQuantities) {
       EXPECT_EQ(std::get<1>(rows[i]), std::get<1>(c.rows[i])) << i;
       EXPECT_EQ(std::get<2>(rows[i]), std::get<2>(c.rows[i])) << i;
     }
+  }
+}
+
+// The drill-down list's texts of a line in the investment account's deposit: the account column
+// names the investment account alone, and a line whose own value is zero shows its in-amount in
+// parentheses without its sign.
+TEST_F(ReportTableMakeTest, DrillDownTextsOfADepositLine) {
+  request_.SetTitle(QStringLiteral("アカウント(口座)の明細　報告書"));
+  const TObjRec obj{QStringLiteral(".31A400010"), ParseDate(request_.Date1), ParseDate(request_.Date2) + 1,
+                    QStringLiteral("1A400010"), duDaily};
+  const TPopCellRules rules = nk::repo::ReportPopCalls(request_, work_).Rules(obj, amActual);
+  TFileGrid grid;
+  grid.SetColCount(7);
+  grid.SetRowCount(3);
+  const struct {
+    const char* in;    // cell 4: the entry's in-amount
+    const char* pair;  // cell 5: value;balance
+    const char* amount;
+  } rows[] = {{"-1000", "0;5000", "(1,000)"}, {"2500", "0;5000", "(2,500)"}};
+  for (int r = 0; r < 2; ++r) {
+    grid.SetCells(0, r + 1, QStringLiteral("00000001"));
+    grid.SetCells(1, r + 1, QStringLiteral("2024/03/05"));
+    grid.SetCells(3, r + 1, QStringLiteral("1A400010"));
+    grid.SetCells(4, r + 1, QString::fromLatin1(rows[r].in) + QStringLiteral(";0"));
+    grid.SetCells(5, r + 1, QString::fromLatin1(rows[r].pair));
+  }
+  for (int r = 0; r < 2; ++r) {
+    TColor color = clBlack;
+    EXPECT_EQ(PopCellText(grid, rules, 4, r + 1, &color), QString::fromLatin1(rows[r].amount)) << r;
+    EXPECT_EQ(color, clGray);
+    EXPECT_EQ(PopCellText(grid, rules, 3, r + 1), QStringLiteral("証券２"));
   }
 }
 
