@@ -10,9 +10,9 @@
 #include "data/ReportRequest.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
-#include "platform/Exception.h"
 #include "platform/GdiPie.h"
 #include "print/Hatching.h"
+#include "print/PageDrawFailure.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
 #include "store/FuncsDate.h"
@@ -88,15 +88,7 @@ TDateTime PeriodDate(int PeriodType, int N, TDateTime StartDate) {
 }  // namespace
 
 void ShowGraphError(const QString& Lead) {
-  QString reason;
-  try {
-    throw;
-  } catch (const Exception& e) {
-    reason = e.Message();
-  } catch (const std::exception& e) {
-    reason = QString::fromUtf8(e.what());
-  } catch (...) {
-  }
+  const QString reason = nk::CurrentFailureText();
   ShowInfoMessage(reason.isEmpty() ? Lead : Lead + u'\r' + reason);
 }
 

@@ -9,16 +9,25 @@
 
 namespace nk {
 
+QString CurrentFailureText() {
+  try {
+    throw;
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QString();
+  }
+}
+
 bool DrawPageOrTell(int Page, const std::function<void()>& Draw) {
   QString detail;
   try {
     Draw();
     return true;
-  } catch (const Exception& e) {
-    detail = e.Message();
-  } catch (const std::exception& e) {
-    detail = QString::fromUtf8(e.what());
   } catch (...) {
+    detail = CurrentFailureText();
   }
   QString text = QStringLiteral("%1ページ目を描画できませんでした。").arg(Page);
   if (!detail.isEmpty()) text += u'\r' + detail;
