@@ -4,6 +4,7 @@
 // title bar fits a long name before the file buttons. A card: its debt totals without a sign.
 // The second rows, centred columns and the opening line's explanation.
 #include <QLabel>
+#include <QToolButton>
 
 #include "tests/entry/ActualFixture.h"
 #include "entry/ActualLayout.h"
@@ -226,6 +227,50 @@ TEST_F(ActualPaintTest, TitleEndsBeforeTheFileButtonsOverTheGridsEnd) {
   EXPECT_TRUE(title->text().contains(u'~')) << title->text().toStdString();
   EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->text()), title->width());
   if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) frame_->grab().save(qEnvironmentVariable("NK_SCREENSHOT") + u"-title.png"_qs);
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
+// The pictures the register shows: the title bar's buttons carry pictures rather than words, the
+// check-mark column's header its mark over the title colour, the register-kind mark stands at the
+// left of the title, and the editor's button shows the picker of its cell: a calendar on the
+// date, a calculator on an amount.
+TEST_F(ActualPaintTest, PicturesOfTheTitleBarTheCheckColumnAndTheEditorButton) {
+  ScopedMessageResponder boxes;
+  OpenDollars();
+  QApplication::processEvents();
+  for (QToolButton* b : {frame_->ReportBtn, frame_->ExportBtn, frame_->CloseBtn}) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    EXPECT_FALSE(b->icon().isNull());
+    EXPECT_TRUE(b->text().isEmpty());
+  }
+  ASSERT_NE(frame_->ActualTypeBmp, nullptr);
+  EXPECT_EQ(frame_->ActualTypeBmp->size(), QSize(15, 23));
+  EXPECT_LT(frame_->ActualTypeBmp->geometry().right(), frame_->ActualTypeLabel->x());
+  const QImage check = frame_->CheckPaintBox->grab().toImage();
+  int white = 0;
+  for (int y = 4; y < 16; ++y)
+    for (int x = 8; x < 20; ++x) white += qGray(check.pixel(x, y)) > 200 ? 1 : 0;
+  EXPECT_GT(white, 8) << "the header's mark";
+  const int top = frame_->Grid->RowCount() - 2;
+  QImage dateIcon, amountIcon;
+  Run({
+      [&] {
+        ASSERT_EQ(frame_->EditCol, 1);
+        dateIcon = frame_->Btn->icon().pixmap(16, 16).toImage();
+        Type(u"2024/05/28"_qs);
+        Press(Qt::Key_Return);
+      },
+      [&] { Press(Qt::Key_Return); },  // the category
+      [&] { Press(Qt::Key_Return); },  // the account
+      [&] {
+        ASSERT_EQ(frame_->EditRow, top);
+        ASSERT_TRUE(frame_->EditCol == 4 || frame_->EditCol == 5);
+        amountIcon = frame_->Btn->icon().pixmap(16, 16).toImage();
+      },
+  });
+  ASSERT_FALSE(dateIcon.isNull());
+  ASSERT_FALSE(amountIcon.isNull());
+  EXPECT_NE(dateIcon, amountIcon);
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
 }
 
