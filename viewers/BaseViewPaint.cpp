@@ -198,7 +198,8 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
     QString prev;
     int prevIndex = -1;
     if (ARow > 0 && GetRowData(ARow - 1, side, prev, prevIndex) && prev.size() > 1) {
-      if (!heading && prev[1] > u'1') DrawDottedHLine(*cv, clSilver, 1, nameCol ? X0 : Rect.Left, Rect.Right, Rect.Top);
+      // Across the whole cell, the name cell's panel left of the tree mark included.
+      if (!heading && prev[1] > u'1') DrawDottedHLine(*cv, clSilver, 1, Rect.Left, Rect.Right - 1, Rect.Top);
     }
     QString next;
     int nextIndex = -1;

@@ -7,6 +7,7 @@
 #include "common/TextPrinters.h"
 #include "common/UserInput.h"
 #include "data/CatalogueNames.h"
+#include "store/FuncsScreen.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ TEST_F(BaseViewPaintTest, TheCarryCellOfAnAccountOpenedInTheMonthShowsItsOpening
   rows.insert(4, QStringLiteral(".21A000003\t定期預金\t\t12\tJP\t2024/05/10\t50000"));
   rows.insert(5, QStringLiteral(".21A000004\t貯金箱\t\t11\tJP\t2024/05/20\t0"));
   AccountList->Assign(rows);
+  form->ViewerMake(false);
   ViewDate = nktest::ParsedDate("2024/05/15");
   frame->FrameInit();
   ASSERT_EQ(ColDates[0], nktest::ParsedDate("2024/05/01"));
@@ -113,6 +115,21 @@ TEST_F(BaseViewPaintTest, TheNameCellOfTheRowUnderTheMouseLightsUp) {
     QApplication::processEvents();
     EXPECT_NE(frame->AccGrid->viewport()->grab().toImage().pixelColor(name.Right - 6, name.Top + 3), hover);
   }
+}
+
+// With horizontal lines on, a row below a deeper row gets a dotted line along its top across the
+// whole name cell, the panel left of the tree mark included.
+TEST_F(BaseViewPaintTest, TheDottedRowLineCrossesTheWholeNameCell) {
+  frame->FrameInit();
+  Run([] {});
+  const int row = GridRowOf("1A000002", false);  // below 現金
+  ASSERT_GT(row, 0);
+  const TRect r = frame->AccGrid->CellRect(0, row);
+  const int indent = LevelIndent(u'2', CharWidth, 0);
+  const QImage image = frame->AccGrid->viewport()->grab().toImage();
+  int dots = 0;
+  for (int x = r.Left + 1; x < r.Left + indent; ++x) dots += image.pixelColor(x, r.Top) == QColor(192, 192, 192);
+  EXPECT_GE(dots, indent / 2 - 1);
 }
 
 }  // namespace
