@@ -211,9 +211,7 @@ TEST_F(JournalWriteTest, DeletionStoppedByATableErrorClosesItsProgressWindow) {
   ASSERT_GE(nodes.size(), 256);
   for (qsizetype at = 0; at < nodes.size(); at += 256) nodes[at] = '9';  // no node type of an index
   ASSERT_TRUE(WriteAllBytes(index, nodes));
-  nk::SetProgBarShowDelay(0);
   EXPECT_THROW(form_->ActualDelete("7A000001"), EStructureError);
-  nk::SetProgBarShowDelay(nk::kProgBarShowAfterMs);
   EXPECT_EQ(nk::ProgBarWindow(), nullptr);
 }
 
