@@ -650,7 +650,11 @@ bool UnpackDataFiles(const QString& SourceFile, const QString& TargetFolder, con
   job.onFile = &OnFile;
   ReadOutcome outcome = ReadOutcome::Damaged;
   QFile in(SourceFile);
-  if (QFileInfo(TargetFolder).isDir() && in.open(QIODevice::ReadOnly) && in.size() > 0) {
+  if (!QFileInfo(TargetFolder).isDir()) {
+    // A folder that could not be made (a full disk, a file in its place) is no damage of the file.
+    outcome = ReadOutcome::WriteFailed;
+    job.writeError = TargetFolder + QStringLiteral(": ") + QString::fromUtf8("フォルダを作成できません");
+  } else if (in.open(QIODevice::ReadOnly) && in.size() > 0) {
     try {
       Progress progress(OwnerForm, QStringLiteral("データの読込中です"), QFileInfo(SourceFile).fileName(), 0,
                         SplashWanted);

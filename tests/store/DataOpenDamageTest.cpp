@@ -320,21 +320,28 @@ TEST_F(DataOpenDamageTest, FullWorkFolderIsNoDamage) {
   }
   struct Case {
     const char* name;
-    qint64 limit;        // bytes a written file may reach
+    qint64 limit;        // bytes a written file may reach; 0: no limit
     const char* reason;  // part of the message
+    const char* system;  // the system's words in it
   };
   const Case cases[] = {
-      {"full while unpacking", 1024, "展開先のフォルダに書き込めません。ディスクがいっぱいの可能性があります"},
-      {"full while the indexes are rebuilt", largestTable, "作業フォルダに書き込めないため、データを開けませんでした。"},
+      {"full while unpacking", 1024, "展開先のフォルダに書き込めません。ディスクがいっぱいの可能性があります", "File too large"},
+      {"full while the indexes are rebuilt", largestTable, "作業フォルダに書き込めないため、データを開けませんでした。", "File too large"},
+      {"no work folder can be made", 0, "展開先のフォルダに書き込めません。", "フォルダを作成できません"},
   };
+  const QString temp = UserPath + "Temp";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     nktest::ScopedMessageResponder answers;
     QString file = path;
+    if (!c.limit) {  // a file where the work folder's parent should be
+      QDir(temp).removeRecursively();
+      ASSERT_TRUE(nktest::WriteAllBytes(temp, "not a folder"));
+    }
     rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit full = old;
-    full.rlim_cur = rlim_t(c.limit);
+    if (c.limit) full.rlim_cur = rlim_t(c.limit);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
     const bool opened = form_->NKDataLoad(file);
@@ -342,12 +349,13 @@ TEST_F(DataOpenDamageTest, FullWorkFolderIsNoDamage) {
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(opened);
     const QString shown = answers.Texts().join("|");
-    EXPECT_TRUE(shown.contains(QString::fromUtf8(c.reason)) && shown.contains("File too large")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(c.reason)) && shown.contains(QString::fromUtf8(c.system))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QString::fromUtf8("破壊"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QString::fromUtf8("バックアップ"))) << shown.toStdString();
     EXPECT_FALSE(QFileInfo::exists(TempDBPath)) << "a work folder was left behind";
     EXPECT_FALSE(QFileInfo::exists(nk::LockFileName(path)));
     form_ = std::make_unique<TDataForm>();
+    if (!c.limit) QFile::remove(temp);
   }
   Open(path);  // the data set was sound all along
   EXPECT_EQ(JournalCount(), 1);
