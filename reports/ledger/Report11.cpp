@@ -106,6 +106,9 @@ int TReport11Form::SplitterCharacters(int Left, int PriorLeft) const {
 
 void TReport11Form::ColumnsChanged() {
   // The pages follow the new text width; the page shown stays unless the report got shorter.
+  // They are cut after the layout placed the splitters, at the width the rows are wrapped at: cut
+  // at the dropped splitters (before their widths are rounded to whole characters), a day could
+  // wrap to another number of lines on the page than in the page list and repeat or lose a line.
   const QStringList before = PageList;
   BuildDiaryPages();
   if (PageList == before) return;

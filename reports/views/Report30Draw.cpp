@@ -82,7 +82,9 @@ void TReport30Form::DrawHeader(const QWidget* PaintBox, TCanvas& C, const QWidge
     const int u = StartCol + q;
     if (u <= 1) continue;
     if (!Table.IsPeriodColumn(u)) break;
-    if (labelCol < 0) labelCol = q;  // the first period column of the page carries the year
+    // The first period column of the page carries the year: on a later column page that is its
+    // first grid column, so the periods left of the third column are not shown without a year.
+    if (labelCol < 0) labelCol = q;
     const bool label = q == labelCol;
     const TDateTime d = Table.Amounts.Date(Table.PeriodIndex1 + u - 2);
     const int x1 = pos(q + 1), x2 = pos(q + 2);

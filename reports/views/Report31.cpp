@@ -156,6 +156,8 @@ void TReport31Form::DrawHeader(const QWidget* PaintBox, TCanvas& PCanvas, const 
     if (u < 1 || Cols.IsTotal(u) || !Cols.GroupStart(u)) continue;
     const int period = Cols.PeriodOf(u) - 1;
     if (period > PeriodIndex2) break;
+    // The page's first period group carries the year, on a later column page too (its second
+    // grid column may stand inside a group, which has no heading of its own).
     if (firstGroup < 0) firstGroup = q;
     const int left = Boundary(q + 1, Control);
     const int right = Boundary(std::min(q + 1 + Cols.ColSizeS, last), Control);
