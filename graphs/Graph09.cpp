@@ -204,6 +204,8 @@ void TGraph09Form::PrepareTip() {
   f.setBold(true);
   const QFontMetrics fm(f);
   GraphKeyWidth = fm.horizontalAdvance(kTipCaptions[1]);
+  // Measured in the loan currency's decimals, the ones the tip writes: a loan with more decimals
+  // than the base currency would otherwise lose its amounts' last digits at the tip's edge.
   GraphValueChars = static_cast<int>(std::max(LoanText(FLoan.Max2).size(), LoanText(FLoan.Min2).size())) + 1;
   GraphValueWidth = fm.horizontalAdvance(QString(GraphValueChars, u'9'));
   FTipWidth = GraphKeyWidth + GraphValueWidth + 24;

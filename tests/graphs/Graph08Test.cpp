@@ -114,7 +114,7 @@ TEST_F(YearOverYearTest, UserTicksRunningTotalsAndHovers) {
   form.resize(1000, 600);
   QString heading, type;
   QStringList lines;
-  int labelSlot = -1, rightSlot = -1, rightSeries = 0;
+  int labelSlot = -1, rightSlot = -1, rightSeries = 0, rightOfBars = 0, plotRight = 0;
   const auto waitTip = [&](QPoint at, int slot) {
     for (int k = 0; k < 200 && !(form.TipShown() && form.HoverPeriod() == slot); ++k) {
       UserMove(form.GraphPaintBox, at + QPoint(k % 2, 0));
@@ -133,7 +133,11 @@ TEST_F(YearOverYearTest, UserTicksRunningTotalsAndHovers) {
         Shot(&form, QStringLiteral("月別前年比_累積.png"));
         waitTip(QPoint(form.SlotX(5) + 3, form.PlotRect().Bottom + 10), 5);
         labelSlot = form.HoverPeriod();
-        waitTip(QPoint(form.PlotRect().Right - 2, form.PlotRect().Top + 20), 11);
+        // A pixel right of the last bar: how far that is from the plot's edge follows the widths
+        // of the value labels, so the point is taken from the bar.
+        rightOfBars = form.BarRect(11, 1).Right + 1;
+        waitTip(QPoint(rightOfBars, form.PlotRect().Top + 20), 11);
+        plotRight = form.PlotRect().Right;
         rightSlot = form.HoverPeriod();
         rightSeries = form.HoverGraph();
       },
@@ -147,6 +151,7 @@ TEST_F(YearOverYearTest, UserTicksRunningTotalsAndHovers) {
                                 QStringLiteral("差 ") + text(later - earlier)}))
       << lines.join(u'|').toStdString();
   EXPECT_EQ(labelSlot, 5);
+  ASSERT_LT(rightOfBars, plotRight);
   EXPECT_EQ(rightSlot, 11);
   EXPECT_EQ(rightSeries, -1);
 }
