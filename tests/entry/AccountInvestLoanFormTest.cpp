@@ -290,6 +290,50 @@ TEST_F(AccountInvestLoanFormTest, TabStoresWhatWasTypedAndMovesAlongTheRow) {
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(" | ").toStdString();
 }
 
+// A minus typed into the price, the amount or the fees of a holding is dropped when the cell is
+// left: a starting holding never has a negative price, cost or fee.
+TEST_F(AccountInvestLoanFormTest, NegativeHoldingValuesBecomePositive) {
+  struct Case {
+    int col;
+    const char* typed;
+    double price, amount, fees;
+  };
+  const Case cases[] = {
+      {nk::kHoldPrice, "-2000", 2000, 200000, 0},
+      {nk::kHoldAmount, "-150000", 2000, 150000, 0},
+      {nk::kHoldFees, "-500", 2000, 200000, 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.col);
+    ScopedMessageResponder answers(mrOk);
+    TAccountForm f;
+    f.CalledForm = "Viewer";
+    TEditGridFrame* grid = f.InvFrame;
+    RunModal(&f, ToHoldingsBrandList(f, {
+                  [&] { ChooseInPopList("10001"); },
+                  [&] {
+                    GridKey(grid, Qt::Key_Return);
+                    GridType(grid, "2023/12/01");
+                    GridType(grid, "100");
+                    GridType(grid, "2000");
+                    const TRect cell = grid->Grid->CellRect(c.col, 1);
+                    UserClick(grid->Grid->viewport(), QPoint(cell.Left + 30, (cell.Top + cell.Bottom) / 2));
+                    QTest::qWait(30);
+                    ASSERT_EQ(grid->Grid->Col(), c.col);
+                    ASSERT_TRUE(grid->EditorShown());
+                    grid->Edit->selectAll();
+                    QTest::keyClicks(grid->Edit, c.typed);
+                    UserKey(grid->Edit, Qt::Key_Tab);
+                    QTest::qWait(30);
+                    f.reject();
+                  }}));
+    EXPECT_EQ(ParseFloat(grid->Grid->Cells(nk::kHoldQty, 1)), 100);
+    EXPECT_EQ(ParseFloat(grid->Grid->Cells(nk::kHoldPrice, 1)), c.price);
+    EXPECT_EQ(ParseFloat(grid->Grid->Cells(nk::kHoldAmount, 1)), c.amount);
+    EXPECT_EQ(ParseFloat(grid->Grid->Cells(nk::kHoldFees, 1)), c.fees);
+  }
+}
+
 // The brand and trade editors show their whole text (a brand's name from its start), and
 // Shift+Tab walks back the cells Tab walks on: the trade cell, off the Enter path, both ways.
 TEST_F(AccountInvestLoanFormTest, HoldingsEditorsShowTheirTextAndShiftTabWalksBackTheTabPath) {
