@@ -418,6 +418,49 @@ TEST_F(AccountInvestLoanFormTest, NewBrandFromTheBrandList) {
                 }});
 }
 
+// After "変更" the currency field of every kind's confirmation page opens the currency list, and
+// the chosen currency becomes the account's.
+TEST_F(AccountInvestLoanFormTest, CurrencyChosenOnTheConfirmationPageOfEachKind) {
+  struct Case {
+    const char* kind;
+    const char* code;
+    nk::AccPage page;
+  };
+  const Case cases[] = {{"19", "1A000031", nk::AccPage::Disp},
+                        {"12", "1A000032", nk::AccPage::DispBank},
+                        {"13", "1A000033", nk::AccPage::DispInve},
+                        {"21", "2A000034", nk::AccPage::DispCard}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ScopedMessageResponder answers(mrOk);
+    AccountList->Insert(AccountList->IndexOfKey("2H900000"),
+                        QStringLiteral(".2%1\t口座%2\t\t%2\tJP\t2024/01/04\t0").arg(c.code, c.kind));
+    TAccountForm f;
+    f.CalledForm = "Viewer";
+    f.EditMode = emRep;
+    f.AccData = (*AccountList)[nk::IndexOfCode(*AccountList, c.code)];
+    f.SAccNo = c.code;
+    nk::AccountDispFields& d = c.page == nk::AccPage::Disp       ? f.Disp
+                               : c.page == nk::AccPage::DispBank ? f.DispBank
+                               : c.page == nk::AccPage::DispInve ? f.DispInve
+                                                                 : f.DispCard;
+    RunModal(&f, {[&] {
+                    ASSERT_EQ(f.Page(), c.page);
+                    UserClick(f.PrevBtn);  // 変更
+                  },
+                  [&] {
+                    ASSERT_TRUE(d.MTypeBtn->isEnabled());
+                    UserClick(d.MTypeBtn);
+                  },
+                  [&] { ChooseInPopList("US"); },
+                  [&] {
+                    EXPECT_EQ(f.AccMType, "US");
+                    EXPECT_EQ(d.MTypeEdit->text(), "米ドル($)");
+                    f.reject();
+                  }});
+  }
+}
+
 TEST_F(AccountInvestLoanFormTest, SettledPositionShownLockedInChangeMode) {
   ScopedMessageResponder answers(mrOk);
   // An account with a margin sell position bought back later.
