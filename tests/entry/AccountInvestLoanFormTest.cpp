@@ -456,6 +456,7 @@ TEST_F(AccountInvestLoanFormTest, CurrencyChosenOnTheConfirmationPageOfEachKind)
                   [&] {
                     EXPECT_EQ(f.AccMType, "US");
                     EXPECT_EQ(d.MTypeEdit->text(), "米ドル($)");
+                    InvestLoanShot(f, QStringLiteral("account_confirm_currency_") + c.kind);
                     f.reject();
                   }});
   }
