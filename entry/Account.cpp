@@ -1042,7 +1042,7 @@ void TAccountForm::PopupBtnClick(TEditEs* edit, QToolButton* btn) {
   if (QWidget* w = focusWidget()) w->clearFocus();
   QStringList list;
   const bool currency = edit == MTypeEdit || edit == Disp.MTypeEdit || edit == DispBank.MTypeEdit ||
-                        edit == DispCard.MTypeEdit;
+                        edit == DispCard.MTypeEdit || edit == DispInve.MTypeEdit;
   MakeFixedPickList(list, currency ? 12 : 2, QChar());
   int current = -1;
   for (int i = 0; i < list.size(); ++i)

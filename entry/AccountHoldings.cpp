@@ -166,10 +166,16 @@ bool ConvertHoldingAmount(QStringList& row, const QString& accMType, const QStri
 
 void HoldingsCellChanged(int col, QStringList& row, const QString& accMType, const QString& startDate) {
   while (row.size() < kHoldingsCols) row << QString();
-  if (col == kHoldTrade || col == kHoldQty) {
-    if (ParseFloat(row[kHoldQty]) < 0) row[kHoldQty] = FormatValue(0, 6, QStringLiteral("f"), -ParseFloat(row[kHoldQty]), QString());
-    if (ParseFloat(row[kHoldAmount]) < 0)
-      row[kHoldAmount] = FormatValue(0, Decimals(accMType), QStringLiteral("f"), -ParseFloat(row[kHoldAmount]), QString());
+  // A starting holding has no negative quantity, price, amount or fees: a minus typed into any
+  // of these columns is dropped, not only one typed into the trade or quantity column.
+  if (col >= kHoldTrade && col <= kHoldFees) {
+    const auto positive = [&row](int c, uint8_t maxDec) {
+      if (ParseFloat(row[c]) < 0) row[c] = FormatValue(0, maxDec, QStringLiteral("f"), -ParseFloat(row[c]), QString());
+    };
+    positive(kHoldQty, 6);
+    positive(kHoldPrice, 6);
+    positive(kHoldAmount, static_cast<uint8_t>(Decimals(accMType)));
+    positive(kHoldFees, static_cast<uint8_t>(Decimals(accMType)));
   }
   if (col != kHoldBrand && col != kHoldQty && col != kHoldPrice) return;
   const QString brand = row[kHoldBrand];

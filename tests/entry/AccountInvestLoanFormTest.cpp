@@ -290,6 +290,50 @@ TEST_F(AccountInvestLoanFormTest, TabStoresWhatWasTypedAndMovesAlongTheRow) {
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(" | ").toStdString();
 }
 
+// A minus typed into the price, the amount or the fees of a holding is dropped when the cell is
+// left: a starting holding never has a negative price, cost or fee.
+TEST_F(AccountInvestLoanFormTest, NegativeHoldingValuesBecomePositive) {
+  struct Case {
+    int col;
+    const char* typed;
+    double price, amount, fees;
+  };
+  const Case cases[] = {
+      {nk::kHoldPrice, "-2000", 2000, 200000, 0},
+      {nk::kHoldAmount, "-150000", 2000, 150000, 0},
+      {nk::kHoldFees, "-500", 2000, 200000, 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.col);
+    ScopedMessageResponder answers(mrOk);
+    TAccountForm f;
+    f.CalledForm = "Viewer";
+    TEditGridFrame* grid = f.InvFrame;
+    RunModal(&f, ToHoldingsBrandList(f, {
+                  [&] { ChooseInPopList("10001"); },
+                  [&] {
+                    GridKey(grid, Qt::Key_Return);
+                    GridType(grid, "2023/12/01");
+                    GridType(grid, "100");
+                    GridType(grid, "2000");
+                    const TRect cell = grid->Grid->CellRect(c.col, 1);
+                    UserClick(grid->Grid->viewport(), QPoint(cell.Left + 30, (cell.Top + cell.Bottom) / 2));
+                    QTest::qWait(30);
+                    ASSERT_EQ(grid->Grid->Col(), c.col);
+                    ASSERT_TRUE(grid->EditorShown());
+                    grid->Edit->selectAll();
+                    QTest::keyClicks(grid->Edit, c.typed);
+                    UserKey(grid->Edit, Qt::Key_Tab);
+                    QTest::qWait(30);
+                    f.reject();
+                  }}));
+    EXPECT_EQ(ParseFloat(grid->Grid->Cells(nk::kHoldQty, 1)), 100);
+    EXPECT_EQ(ParseFloat(grid->Grid->Cells(nk::kHoldPrice, 1)), c.price);
+    EXPECT_EQ(ParseFloat(grid->Grid->Cells(nk::kHoldAmount, 1)), c.amount);
+    EXPECT_EQ(ParseFloat(grid->Grid->Cells(nk::kHoldFees, 1)), c.fees);
+  }
+}
+
 // The brand and trade editors show their whole text (a brand's name from its start), and
 // Shift+Tab walks back the cells Tab walks on: the trade cell, off the Enter path, both ways.
 TEST_F(AccountInvestLoanFormTest, HoldingsEditorsShowTheirTextAndShiftTabWalksBackTheTabPath) {
@@ -372,6 +416,50 @@ TEST_F(AccountInvestLoanFormTest, NewBrandFromTheBrandList) {
                   EXPECT_EQ(grid->Grid->Cells(nk::kHoldTrade, 1), "00");
                   EXPECT_EQ(grid->Edit->text(), "任天堂");
                 }});
+}
+
+// After "変更" the currency field of every kind's confirmation page opens the currency list, and
+// the chosen currency becomes the account's.
+TEST_F(AccountInvestLoanFormTest, CurrencyChosenOnTheConfirmationPageOfEachKind) {
+  struct Case {
+    const char* kind;
+    const char* code;
+    nk::AccPage page;
+  };
+  const Case cases[] = {{"19", "1A000031", nk::AccPage::Disp},
+                        {"12", "1A000032", nk::AccPage::DispBank},
+                        {"13", "1A000033", nk::AccPage::DispInve},
+                        {"21", "2A000034", nk::AccPage::DispCard}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ScopedMessageResponder answers(mrOk);
+    AccountList->Insert(AccountList->IndexOfKey("2H900000"),
+                        QStringLiteral(".2%1\t口座%2\t\t%2\tJP\t2024/01/04\t0").arg(c.code, c.kind));
+    TAccountForm f;
+    f.CalledForm = "Viewer";
+    f.EditMode = emRep;
+    f.AccData = (*AccountList)[nk::IndexOfCode(*AccountList, c.code)];
+    f.SAccNo = c.code;
+    nk::AccountDispFields& d = c.page == nk::AccPage::Disp       ? f.Disp
+                               : c.page == nk::AccPage::DispBank ? f.DispBank
+                               : c.page == nk::AccPage::DispInve ? f.DispInve
+                                                                 : f.DispCard;
+    RunModal(&f, {[&] {
+                    ASSERT_EQ(f.Page(), c.page);
+                    UserClick(f.PrevBtn);  // 変更
+                  },
+                  [&] {
+                    ASSERT_TRUE(d.MTypeBtn->isEnabled());
+                    UserClick(d.MTypeBtn);
+                  },
+                  [&] { ChooseInPopList("US"); },
+                  [&] {
+                    EXPECT_EQ(f.AccMType, "US");
+                    EXPECT_EQ(d.MTypeEdit->text(), "米ドル($)");
+                    InvestLoanShot(f, QStringLiteral("account_confirm_currency_") + c.kind);
+                    f.reject();
+                  }});
+  }
 }
 
 TEST_F(AccountInvestLoanFormTest, SettledPositionShownLockedInChangeMode) {

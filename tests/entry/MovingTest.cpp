@@ -42,7 +42,7 @@ class MovingTest : public JournalTest {
   static void ClickOk(TMovingForm* f) { UserClick(f->OKBtn); }
 };
 
-TEST(MovingPairTest, LineShapesOpenAsThePartSays) {
+TEST(MovingPairTest, EachLineShapeOpensAsItsSourceAndDestination) {
   FillCatalogue();
   struct Case {
     const char* name;
