@@ -410,6 +410,8 @@ void TBaseViewFrame::FrameInit() {
   CurCell = {};
   DownCell = {};
   ViewLeftCol = -1;
+  MouseUpTime = 0;
+  EndDrag();
   AttachTopLeft(false);
   for (TDrawGrid* g : {AccGrid, CatGrid, AccGridS, CatGridS}) {
     g->SetRowCount(3);
