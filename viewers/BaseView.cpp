@@ -651,7 +651,7 @@ void TBaseViewFrame::SBtnChange(bool Categories, int PRow, int Index) {
     };
     int newRow = gridRowOf(selIndex);
     if (newRow < 0) newRow = gridRowOf(Index);
-    if (newRow >= 0) SelectCell.Row = newRow;
+    if (newRow >= 0) SelectCell.Row = newRow;  // the grid's own current cell is neither shown nor used
   }
   grid->InvalidateGrid();
   gridS->InvalidateGrid();

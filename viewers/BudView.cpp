@@ -561,7 +561,8 @@ bool TBudViewFrame::GetSelectObjRec(TObjRec& Rec, bool& Budget) const {
     Rec.Date2 = DateL[std::size_t(FColSize)];
     Rec.DispUnit = DispUnit == duYearly ? duYearly : duAllYear;
   }
-  // The codes the line covers: itself and every line below it of a deeper level.
+  // The codes the line covers: itself and every line below it of a deeper level (readers look
+  // codes up by containment, so they need no separator).
   const int i = BaseBudList.IndexOfKey(line.mid(2, 8));
   Rec.KeyNoStr = line.mid(2, 8);
   const int level = At(line, 1).digitValue();
