@@ -108,7 +108,7 @@ void TAccGraphForm::OkBtnClick() {
   }
   GraphMode = true;
   const QString data = NameEdit->text() + u'\t' + members.join(u';');
-  if (data == AccGraphData) {
+  if (data == AccGraphData) {  // nothing changed: the caller's mode stays (its own OK sets it)
     done(mrCancel);
     return;
   }

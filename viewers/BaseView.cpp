@@ -410,6 +410,8 @@ void TBaseViewFrame::FrameInit() {
   CurCell = {};
   DownCell = {};
   ViewLeftCol = -1;
+  MouseUpTime = 0;
+  EndDrag();
   AttachTopLeft(false);
   for (TDrawGrid* g : {AccGrid, CatGrid, AccGridS, CatGridS}) {
     g->SetRowCount(3);
@@ -664,7 +666,7 @@ void TBaseViewFrame::SBtnChange(bool Categories, int PRow, int Index) {
     };
     int newRow = gridRowOf(selIndex);
     if (newRow < 0) newRow = gridRowOf(Index);
-    if (newRow >= 0) SelectCell.Row = newRow;
+    if (newRow >= 0) SelectCell.Row = newRow;  // the grid's own current cell is neither shown nor used
   }
   grid->InvalidateGrid();
   gridS->InvalidateGrid();

@@ -209,6 +209,7 @@ void TBaseViewFrame::GridMouseDown(TDrawGrid* Grid, TMouseButton Button, TShiftS
   int index = -1;
   const int side = SideOf(Grid);
   if (row < 0 || !GetRowData(row, side, text, index)) return;
+  // A right press leaves the side as it is: its release makes it active before anything shows.
   if (Button == mbRight) {
     if (Grid == AccGrid && row == 0) pendingMenu_ = SizePopMenu;
     else if (Grid == AccGridS && row == 0) pendingMenu_ = TotalModePopMenu;
@@ -560,7 +561,7 @@ void TBaseViewFrame::ReleaseSteps(TDrawGrid* Grid, TMouseButton Button, TShiftSt
       Grid->MouseToCell(X, Y, col, row);
     }
   }
-  if (CatGridMoved) {
+  if (CatGridMoved) {  // a border drag ends here, wherever it is released: the selection stays
     CatGridMoved = false;
     EndDrag();
     return;
@@ -637,6 +638,7 @@ void TBaseViewFrame::ReleaseSteps(TDrawGrid* Grid, TMouseButton Button, TShiftSt
 }
 
 void TBaseViewFrame::GridMouseWheel(TDrawGrid* Grid, bool Down) {
+  // The grid under the pointer: this platform sends the wheel there, also while a cell is pressed.
   TDrawGrid* main = SideOf(Grid) == 0 ? AccGrid : CatGrid;
   QScrollBar* bar = main == AccGrid ? AccBar : CatBar;
   ViewLeftCol = main->LeftCol();

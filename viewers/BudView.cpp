@@ -550,16 +550,20 @@ bool TBudViewFrame::GetSelectObjRec(TObjRec& Rec, bool& Budget) const {
   const bool inBudGrid = SelectCell.Grid() == BudGrid;
   Budget = nk::BudColKind(BudActMode, SelectCell.Col(), inBudGrid) == nk::bkBudget;
   Rec.Code = line.left(10);
-  Rec.DispUnit = DispUnit;
+  // A period cell's lines in the unit of one column (a year column by months, a column of years
+  // by years); a summary cell's lines over the shown span.
   if (inBudGrid) {
     const int k = GetColIndex(SelectCell.Col());
     Rec.Date1 = DateL[std::size_t(k - 1)];
     Rec.Date2 = DateL[std::size_t(k)];
+    Rec.DispUnit = DispUnit == duYearly ? duMonthly : DispUnit == duAllYear ? duYearly : TDispUnit(DispUnit);
   } else {
     Rec.Date1 = DateL[0];
     Rec.Date2 = DateL[std::size_t(FColSize)];
+    Rec.DispUnit = DispUnit == duYearly ? duYearly : duAllYear;
   }
-  // The codes the line covers: itself and every line below it of a deeper level.
+  // The codes the line covers: itself and every line below it of a deeper level (readers look
+  // codes up by containment, so they need no separator).
   const int i = BaseBudList.IndexOfKey(line.mid(2, 8));
   Rec.KeyNoStr = line.mid(2, 8);
   const int level = At(line, 1).digitValue();

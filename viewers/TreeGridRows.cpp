@@ -38,6 +38,19 @@ QChar LevelOf(const QString& Line) { return Line.size() > 1 ? Line[1] : QChar(u'
 
 }  // namespace
 
+// A click in the bar's trough moves it by one row less than a page, so that the row that was
+// last on screen is first after the step (QScrollBar's page step is also its slider's length).
+static void SetLargeChange(QScrollBar* Bar, int Large) {
+  static const char* const kLargeChange = "nkLargeChange";
+  if (!Bar->property(kLargeChange).isValid())
+    QObject::connect(Bar, &QAbstractSlider::actionTriggered, Bar, [Bar](int Action) {
+      const int large = Bar->property(kLargeChange).toInt();
+      if (Action == QAbstractSlider::SliderPageStepAdd) Bar->setSliderPosition(Bar->value() + large);
+      else if (Action == QAbstractSlider::SliderPageStepSub) Bar->setSliderPosition(Bar->value() - large);
+    });
+  Bar->setProperty(kLargeChange, Large);
+}
+
 // Positions as the bar shows them and as the placing counts them: the placing's position p puts
 // the first row after heading 0 (grid row RowOffset + 1 + 1) at the top when p is RowOffset + 1,
 // and a top row T of section i stands for p = T - i - 1.
@@ -95,6 +108,7 @@ int TTreeGridRows::SetIndexList(const QStringList& List, int Count, int& PageSiz
     Bar->setPageStep(std::max(page, 1));
     Bar->setMaximum(std::max(BarMinimum, maximum + Shift(*this) - std::max(page, 1) + 1));
     Bar->setSingleStep(1);
+    SetLargeChange(Bar, P > 1 ? P - 1 : 1);
   }
   SetRowHeights(List);
   BarChange(List, Count);

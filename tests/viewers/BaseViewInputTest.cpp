@@ -310,6 +310,26 @@ TEST_F(BaseViewInputTest, DraggedColumnWidthGivesTheAmountWidth) {
   EXPECT_EQ(FldLength, GetAutoFldLength(ColSize));
 }
 
+// A click on a column edge of the title row before the view is set up afresh and one after it
+// are two clicks, not a double click: the amount width stays.
+TEST_F(BaseViewInputTest, AClickBeforeTheViewIsSetUpAfreshIsNotHalfOfADoubleClick) {
+  FldLength = 12;
+  DataChanged = false;
+  const int y = frame->AccGrid->RowHeights(0) / 2;
+  const auto edgeClick = [&] {
+    const TRect e = frame->AccGrid->CellRect(frame->AccGrid->LeftCol() + 2, 0);
+    QTest::mouseClick(frame->AccGrid->viewport(), Qt::LeftButton, {}, QPoint(e.Left + 2, y));
+  };
+  ASSERT_NE(GetAutoFldLength(ColSize), 12);
+  Run([&] {
+    edgeClick();
+    frame->FrameInit();
+    edgeClick();
+  });
+  EXPECT_EQ(FldLength, 12);
+  EXPECT_FALSE(DataChanged);
+}
+
 TEST_F(BaseViewInputTest, TotalArrowsSwitchTheColumns) {
   ASSERT_EQ(TotalMode, 1 | 4 | 8 | 16 | 32);
   // The close arrow of the first column (kind 0) switches the total off; the open arrow of the

@@ -1,6 +1,8 @@
 // The money viewer's category tree scrolled past its first section: the 収入 heading stays on
-// top, and the arrow keys bring back a row hidden under it.
+// top, and the arrow keys bring back a row hidden under it. A click in the bar's trough pages by
+// one row less than the rows a page holds.
 #include "BaseViewFixture.h"
+#include "common/UserInput.h"
 
 namespace {
 
@@ -26,6 +28,22 @@ TEST_F(BaseViewScrollTest, ArrowKeysBringBackARowHiddenUnderTheHeadings) {
   EXPECT_GT(cat->RowHeights(pay), 0);
   EXPECT_FALSE(cat->CellRect(col, pay).IsEmpty());
   EXPECT_EQ(frame->CatBar->value(), frame->CatBar->minimum());
+}
+
+TEST_F(BaseViewScrollTest, AClickInTheBarsTroughKeepsTheLastRowOfThePageInSight) {
+  frame->resize(1100, 440);
+  frame->FrameInit();
+  Run([] {});
+  QScrollBar* bar = frame->CatBar;
+  const int page = bar->pageStep();
+  ASSERT_GT(page, 2);
+  ASSERT_GE(bar->maximum() - bar->minimum(), page);
+  const int w = bar->width(), h = bar->height();
+  // Just above the lower arrow, then just below the upper one.
+  Run([&] { nktest::UserClick(bar, QPoint(w / 2, h - w - 3)); });
+  EXPECT_EQ(bar->value(), bar->minimum() + page - 1);
+  Run([&] { nktest::UserClick(bar, QPoint(w / 2, w + 3)); });
+  EXPECT_EQ(bar->value(), bar->minimum());
 }
 
 }  // namespace

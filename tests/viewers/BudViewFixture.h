@@ -84,6 +84,7 @@ class BudViewFrameTest : public ::testing::Test {
                                                 std::span<const TDateTime> dates) { Fill(list, unit, colSize, dates); };
     nk::BudViewServices().ReturnToViewer = [this] { log << QStringLiteral("return"); };
     nk::BudViewServices().OpenRegister = [this](const TObjRec& rec, bool budget) {
+      registerUnit = rec.DispUnit;
       log << QStringLiteral("register %1 %2 %3 %4")
                  .arg(rec.Code.mid(2), budget ? QStringLiteral("budget") : QStringLiteral("actual"),
                       nk::DateToText(rec.Date1), nk::DateToText(rec.Date2));
@@ -158,6 +159,7 @@ class BudViewFrameTest : public ::testing::Test {
   QStringList log;
   QRect popRect;
   int popFontSize = 0;
+  int registerUnit = -1;  // the unit of the last register opened
   int fills = 0;
 };
 

@@ -179,6 +179,37 @@ TEST_F(BudViewFrameTest, ClicksSelectOpenTheRegisterAndThePopup) {
   EXPECT_EQ(frame->SelectCell.Col(), col - 1);
 }
 
+// The register opened from a period cell shows that period in the unit of one column (the months
+// of a year, the year of a column of years); from a summary cell the whole shown span.
+TEST_F(BudViewFrameTest, TheRegisterOfACellShowsItsPeriodInTheUnitOfOneColumn) {
+  struct Case {
+    int unit;
+    bool summary;
+    int registerUnit;
+  };
+  const Case cases[] = {
+      {duYearly, false, duMonthly},   {duQuarter, false, duQuarter}, {duHalfYear, false, duHalfYear},
+      {duAllYear, false, duYearly},   {duYearly, true, duYearly},    {duQuarter, true, duAllYear},
+      {duHalfYear, true, duAllYear},  {duAllYear, true, duAllYear},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "unit " << c.unit << (c.summary ? " summary" : " period"));
+    Open(c.unit);
+    TGridEs* g = c.summary ? frame->BudGridS : frame->BudGrid;
+    const int col = c.summary ? 0 : frame->BudGrid->LeftCol();
+    const int pay = RowOf("6A000001");
+    ASSERT_GT(pay, 0);
+    log.clear();
+    registerUnit = -1;
+    Run([&] {
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, Cell(g, col, pay));
+      QTest::keyClick(g, Qt::Key_Return);
+    });
+    ASSERT_EQ(log.size(), 1) << log.join(u'|').toStdString();
+    EXPECT_EQ(registerUnit, c.registerUnit);
+  }
+}
+
 TEST_F(BudViewFrameTest, CollapsedSummaryAndEsc) {
   Open(duAllYear);
   TGridEs* s = frame->BudGridS;
