@@ -196,6 +196,11 @@ QString ConvertImportRow(const QStringList& Cells, int LineNo, const ImportColum
     if (date < first) return RowMessage(QStringLiteral("1980年より前の日付のデータがあります。(No.:"), LineNo);
     if (date >= last) return RowMessage(QStringLiteral("2100年以降の日付のデータがあります。(No.:"), LineNo);
   }
+  // An amount beyond the range has its own message: read as 0 it would store the other amount
+  // alone, or be told as no amount at all.
+  if ((Cols.income >= 0 && !ImportAmountFits(Cell(Cells, Cols.income))) ||
+      (Cols.expense >= 0 && !ImportAmountFits(Cell(Cells, Cols.expense))))
+    return RowMessage(QStringLiteral("金額が大きすぎるデータがあります。(No.:"), LineNo);
   if (income.IsZero() && expense.IsZero())
     return RowMessage(QStringLiteral("金額が登録されていないデータがあります。(No.:"), LineNo);
   if (!income.IsZero() && !expense.IsZero())

@@ -143,17 +143,21 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today) {
       continue;
     }
     if (field(1).isEmpty()) continue;
-    const Currency deposit = ImportAmount(field(3));
-    Currency withdrawal = ImportAmount(field(5));
-    QString withdrawalText;
-    if (block == Block::Card) {
-      const Currency second = ImportAmount(field(7));
-      if (!CheckedAdd(withdrawal, second, withdrawal)) withdrawalText = BeyondRangeSum(withdrawal, second);
+    QString withdrawalText = DLAmountField(field(5));
+    bool withdrawn = DLAmountGiven(field(5));
+    if (block == Block::Card && ImportAmountFits(field(5)) && ImportAmountFits(field(7))) {
+      const Currency first = ImportAmount(field(5)), second = ImportAmount(field(7));
+      Currency sum;
+      const bool fits = CheckedAdd(first, second, sum);
+      withdrawalText = fits ? DLAmountText(sum) : BeyondRangeSum(first, second);
+      withdrawn = !fits || !sum.IsZero();
+    } else if (block == Block::Card && !ImportAmountFits(field(7))) {
+      withdrawalText = DLAmountField(field(7));  // too large either way: the import refuses it
+      withdrawn = true;
     }
-    if (withdrawalText.isEmpty()) withdrawalText = DLAmountText(withdrawal);
-    if (deposit.IsZero() && withdrawal.IsZero()) continue;
+    if (!DLAmountGiven(field(3)) && !withdrawn) continue;
     const QString date = EntryDate(field(1), Today);
-    QStringList line{date, TrimSpaces(field(2)), account, DLAmountText(deposit),
+    QStringList line{date, TrimSpaces(field(2)), account, DLAmountField(field(3)),
                      withdrawalText, QString(), block == Block::Card ? QStringLiteral("21") : QStringLiteral("12")};
     if (block == Block::Card) line << PayDate(field(9), date, Today);
     out.Line(line);

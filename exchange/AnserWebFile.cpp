@@ -39,12 +39,11 @@ int ReadAnserWebFileAt(const QString& FileName, TDateTime Today) {
       month = ParseInt(field(16));
       day = ParseInt(field(17));
     }
-    const Currency amount = ImportAmount(field(20));
-    if (month == 0 || day == 0 || amount.IsZero()) continue;
+    if (month == 0 || day == 0 || !DLAmountGiven(field(20))) continue;
     if (month < 1 || month > 12) continue;
     const TDateTime date = MonthDayDate(month > thisMonth ? thisYear - 1 : thisYear, month, day, false);
     if (date <= 0) continue;
-    const QString text = DLAmountText(amount);
+    const QString text = DLAmountField(field(20));
     out.Line({FormatDateText(date), TrimSpaces(field(22)), TrimSpaces(account), deposit ? text : QStringLiteral("0"),
               deposit ? QStringLiteral("0") : text});
     ++result;

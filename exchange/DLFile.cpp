@@ -36,6 +36,12 @@ QString DLAmountText(Currency Value) {
   return negative ? u'-' + text : text;
 }
 
+QString DLAmountField(const QString& Text) {
+  return ImportAmountFits(Text) ? DLAmountText(ImportAmount(Text)) : TrimSpaces(Text);
+}
+
+bool DLAmountGiven(const QString& Text) { return !ImportAmountFits(Text) || !ImportAmount(Text).IsZero(); }
+
 TDLFileWriter::TDLFileWriter() {
   QDir().mkpath(QFileInfo(DLFilePath()).absolutePath());
   OpenWriteText(DLFilePath(), true);

@@ -36,6 +36,12 @@ bool DeleteDLFile();
 
 // Amount text of the file: 1234.5, 0, 0.0001.
 QString DLAmountText(Currency Value);
+// The amount field of a parser's line from the input's text: DLAmountText of its amount; a number
+// beyond the range of an amount keeps its own text, so the import refuses the line as too large
+// instead of finding no amount in it and dropping it unseen.
+QString DLAmountField(const QString& Text);
+// False for a field whose amount is zero; a number beyond the range counts as an amount.
+bool DLAmountGiven(const QString& Text);
 
 // Writes the whole file: Open, one Line per statement line, Close. A writer that is destroyed
 // without Close leaves the old file as it was (the output goes to a temporary file first).

@@ -233,7 +233,7 @@ void TDownLoadForm::LPopupSelected(int Index) {
     return;
   }
   if (IsCommand(code)) {
-    const QChar kind = RowAmount(4, row).IsZero() ? u'7' : u'6';
+    const QChar kind = code[0];  // the section of the chosen line, whatever side the row is on
     const int at = CategoryList ? CategoryList->IndexOfKey(QString(kind) + QStringLiteral("N900000")) : -1;
     QString newRow = QStringLiteral(".2") + kind + QStringLiteral("A000000");
     if (!calls.ExecuteCategoryAdd || calls.ExecuteCategoryAdd(QStringLiteral("DownLoad"), at, newRow) != mrOk) {

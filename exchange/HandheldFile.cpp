@@ -59,11 +59,9 @@ int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& Use
     const auto field = [&](int n) { return n <= fields.size() ? fields[n - 1] : QString(); };
     const QString date = TrimSpaces(field(1));
     if (date.isEmpty()) continue;
-    const Currency deposit = nk::ImportAmount(field(4));
-    const Currency withdrawal = nk::ImportAmount(field(5));
-    if (deposit.IsZero() && withdrawal.IsZero()) continue;
-    out.Line({date, TrimSpaces(field(2)), TrimSpaces(field(3)), nk::DLAmountText(deposit),
-              nk::DLAmountText(withdrawal), TrimSpaces(field(6))});
+    if (!nk::DLAmountGiven(field(4)) && !nk::DLAmountGiven(field(5))) continue;
+    out.Line({date, TrimSpaces(field(2)), TrimSpaces(field(3)), nk::DLAmountField(field(4)),
+              nk::DLAmountField(field(5)), TrimSpaces(field(6))});
     ++result;
   }
   CloseReadText();

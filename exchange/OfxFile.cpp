@@ -144,12 +144,14 @@ QString DecodeOfxEntities(const QString& Value) {
   return out;
 }
 
-Currency OfxAmount(const QString& Value) {
+QString OfxAmountText(const QString& Value) {
   QString text = Value.trimmed();
   text.remove(u' ');
   text.remove(u',');  // a comma groups digits, also a single one ("-1,080" is 1,080 yen)
-  return ImportAmount(text);
+  return text;
 }
+
+Currency OfxAmount(const QString& Value) { return ImportAmount(OfxAmountText(Value)); }
 
 QStringList ReadBankList() {
   const QString path = ResolveFileCase(ResourcePath + QStringLiteral("Bank.lst"));
@@ -259,6 +261,7 @@ int ReadOfxFile(const QString& FileName) {
   QString accType, bankId, acctId, accName;
   QString posted, name, memo;
   Currency amount;
+  QString beyond;  // the text of an amount beyond the range
   int direction = 0;  // 1 deposit, -1 withdrawal, 0 none
   static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
   for (QString line : text.split(lineEnd)) {
@@ -283,6 +286,7 @@ int ReadOfxFile(const QString& FileName) {
       } else if (token == QLatin1String("<STMTTRN>")) {
         posted.clear();
         amount = Currency();
+        beyond.clear();
         direction = 0;
         name = kNoName;
         memo.clear();
@@ -293,14 +297,22 @@ int ReadOfxFile(const QString& FileName) {
       } else if (token == QLatin1String("<MEMO>")) {
         memo = TakeValue(line, token);
       } else if (token == QLatin1String("<TRNAMT>")) {
-        const Currency v = nk::OfxAmount(TakeValue(line, token));
+        const QString text = nk::OfxAmountText(TakeValue(line, token));
+        const Currency v = nk::ImportAmount(text);
         direction = v.raw > 0 ? 1 : v.raw < 0 ? -1 : 0;
         amount = v.raw < 0 ? -v : v;
+        // A number beyond the range of an amount goes to the import as written, which refuses it
+        // as too large, instead of reading as no amount and dropping the transaction unseen.
+        beyond.clear();
+        if (!nk::ImportAmountFits(text)) {
+          beyond = text.startsWith(u'-') || text.startsWith(u'+') ? text.mid(1) : text;
+          direction = text.startsWith(u'-') ? -1 : 1;
+        }
       } else if (token == QLatin1String("</STMTTRN>")) {
         const QString date = PostedDate(posted);
-        if (date.isEmpty() || amount.IsZero()) continue;
+        if (date.isEmpty() || (amount.IsZero() && beyond.isEmpty())) continue;
         const QString description = name == kNoName ? memo : name;
-        const QString value = nk::DLAmountText(amount);
+        const QString value = beyond.isEmpty() ? nk::DLAmountText(amount) : beyond;
         const QString zero = QStringLiteral("0");
         out.Line({date, TrimSpaces(description), TrimSpaces(accName), direction > 0 ? value : zero,
                   direction > 0 ? zero : value, QString(), accType});

@@ -44,6 +44,8 @@ QString DecodeOfxEntities(const QString& Value);
 // A TRNAMT value: commas group digits ("-1,234.5", "-1,080"); "." is the decimal point. Four
 // decimals, halves to even.
 Currency OfxAmount(const QString& Value);
+// A TRNAMT value's number text, without its blanks and grouping commas.
+QString OfxAmountText(const QString& Value);
 // The lines of Bank.lst (ResourcePath, any letter case); empty when it is missing.
 QStringList ReadBankList();
 

@@ -267,7 +267,8 @@ QString FormatDateText(const QString& Fmt, TDateTime X) {
   const QString fmt = Fmt.isEmpty() ? QStringLiteral("yyyy/mm/dd") : Fmt;
   const qsizetype pos = fmt.indexOf(u"eee");
   if (pos < 0) return nk::FormatDateTime(fmt, X);
-  // "eee" stands for the era's letter and its two-digit year; the rest is ordinary tokens.
+  // "eee" stands for the era's letter and its two-digit year; the rest is ordinary tokens. A "gg"
+  // beside it keeps its era name: the letter never lands on another token's text.
   const nk::JapaneseEra era = nk::EraOfDate(X);
   return nk::FormatDateTime(QStringView(fmt).left(pos), X) + era.letter +
          QString::number(era.year).rightJustified(2, u'0') +

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
@@ -26,6 +27,7 @@
 #include "tests/common/Pixels.h"
 #include "tests/common/UserInput.h"
 #include "tests/data/JournalFixture.h"
+#include "tests/exchange/PickLists.h"
 #include "tests/exchange/WindowGrab.h"
 
 namespace {
@@ -162,6 +164,38 @@ TEST_F(DownLoadFormTest, StatementLinesMarkedAndStored) {
   EXPECT_EQ(requests_[0].filter, QStringLiteral("Money電子明細(*.OFX), AnserWeb明細(*.API)|*.OFX;*.API"));
   EXPECT_EQ(IniReadString(nk::WorkSettingsFile(), "SYSTEM", "DownLoadPath", QString()),
             QFileInfo(chosen_).absolutePath() + "/");
+}
+
+// The new-category line of the expense section, chosen for a deposit row, makes an expense
+// category: the dialog gets the expense section's place and template, not those of the row's side.
+TEST_F(DownLoadFormTest, NewCategoryTakesTheSectionOfTheChosenLine) {
+  CategoryList->Insert(CategoryList->IndexOfKey(QStringLiteral("9H900000")),
+                       QStringLiteral(".27N900000\t新しい支出カテゴリーを作る．．．\t\t7N"));
+  chosen_ = WriteFile("newcat", "april.OFX", kStatement);
+  int index = -2;
+  QString row;
+  nk::ExchangeServices().ExecuteCategoryAdd = [&](const QString&, int at, QString& newRow) {
+    index = at;
+    row = newRow;
+    return static_cast<int>(mrCancel);
+  };
+  TDownLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers([](const nk::MessageRecord&) { return mrOk; });
+  const auto cellPoint = [&form](int col, int r) {
+    const TRect rect = form.Grid()->CellRect(col, r);
+    return QPoint(rect.Left + rect.Width() / 2, rect.Top + rect.Height() / 2);
+  };
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.Grid()->viewport(), cellPoint(6, 3)); },  // the salary row: a deposit
+      [&] { UserClick(form.DownLoadFrame->Btn); },
+      [&] { EXPECT_TRUE(nktest::OpenGroup("7H900000")); },
+      [&] {},
+      [&] { EXPECT_TRUE(nktest::PickCode("7N900000")); },
+      [&] { UserClick(form.CancelBtn); },
+  });
+  EXPECT_EQ(index, CategoryList->IndexOfKey(QStringLiteral("7N900000")));
+  EXPECT_EQ(row, QStringLiteral(".27A000000"));
 }
 
 // Amounts beyond the range: a card line whose two amounts sum beyond it is refused when the

@@ -381,4 +381,68 @@ TEST_F(StatementParsersTest, OfxUtf16) {
   }
 }
 
+// An amount beyond the range of an amount is written as it stands, so the import refuses its line
+// as too large; read as no amount, the line was dropped without a word.
+TEST_F(StatementParsersTest, AmountBeyondTheRangeReachesTheImport) {
+  const TDateTime today = nk::EncodeDate(2025, 1, 10);
+  const auto anserWeb = [](const char* kind, const char* amount) {
+    QStringList f(22);
+    f[0] = QStringLiteral("明細");
+    f[6] = QStringLiteral("銀行");
+    f[12] = QString::fromUtf8(kind);
+    f[15] = "1", f[16] = "5", f[19] = amount, f[21] = QStringLiteral("高額");
+    return nk::ToAnsi(f.join(u'\t'));
+  };
+  struct Case {
+    const char* what;
+    std::function<int()> parse;
+    const char* line;
+  } cases[] = {
+      {"handheld deposit",
+       [&] {
+         QString v, u;
+         return ReadHandheldFile(Input("h.BTP", Ansi("DATAVERSION=VER.4.0\r\n<ACTUAL START>\r\n"
+                                                     "2025/01/05\t給与\t銀行\t1000000000000000\t0\t\r\n")),
+                                 v, u);
+       },
+       "2025/01/05|給与|銀行|1000000000000000|0|"},
+      {"handheld withdrawal beside a small deposit",
+       [&] {
+         QString v, u;
+         return ReadHandheldFile(Input("h.BTP", Ansi("DATAVERSION=VER.4.0\r\n<ACTUAL START>\r\n"
+                                                     "2025/01/05\t給与\t銀行\t5\t1e20\t\r\n")),
+                                 v, u);
+       },
+       "2025/01/05|給与|銀行|5|1e20|"},
+      {"AnserWeb", [&] { return nk::ReadAnserWebFileAt(Input("s.API", anserWeb("出金", "2000000000000000")), today); },
+       "2025/01/05|高額|銀行|0|2000000000000000"},
+      {"Agurippa bank",
+       [&] {
+         return nk::ReadAgurippaFileAt(
+             Input("a.AGR", Ansi("あぐりっぱ\r\n<START_CP_BANK_ORD>\r\n銀行\r\n01/05,高額,9000000000000000,,0\r\n")), today);
+       },
+       "2025/01/05|高額|銀行|9000000000000000|0||12"},
+      {"Agurippa card, second withdrawal",
+       [&] {
+         return nk::ReadAgurippaFileAt(
+             Input("a.AGR", Ansi("あぐりっぱ\r\n<START_CP_CARD_PAY>\r\nカード\r\n01/05,高額,0,,0,,9000000000000000,,02/10\r\n")),
+             today);
+       },
+       "2025/01/05|高額|カード|0|9000000000000000||21|2025/02/10"},
+      {"OFX withdrawal",
+       [&] {
+         return ReadOfxFile(Input("o.OFX", "<OFX><CCACCTFROM><ACCTID>9<STMTTRN><DTPOSTED>20250105"
+                                           "<TRNAMT>-1,000,000,000,000,000<NAME>big</STMTTRN>"));
+       },
+       "2025/01/05|big|( , 9)|0|1000000000000000||21"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.parse(), 1) << c.what;
+    const QStringList lines = Lines();
+    EXPECT_EQ(lines, QStringList{QString::fromUtf8(c.line)}) << c.what;
+    const bool card = QString::fromUtf8(c.line).endsWith(QStringLiteral("/02/10"));
+    EXPECT_EQ(nk::ReadDLLine(nk::ReadDLFileLines().value(0), false, card).fault, nk::DLLineFault::TooLarge) << c.what;
+  }
+}
+
 }  // namespace
