@@ -686,7 +686,14 @@ void TInvViewFrame::ToggleGroup(int gridRow) {
   const QString row = (*InvestList)[i];
   const bool opening = row[0] == u'+';
   const int end = FindLevelEnd(*InvestList, row[1], i + 1);
-  const int slides = std::min(5, end - i - 1);
+  // The rows slid are the descendants shown while the group is open: those inside a closed
+  // descendant get no grid row.
+  int shown = 0;
+  for (int j = i + 1; j < end; ++shown) {
+    const QString& d = (*InvestList)[j];
+    j = d.size() > 1 && d[0] == u'+' ? FindLevelEnd(*InvestList, d[1], j + 1) : j + 1;
+  }
+  const int slides = std::min(5, shown);
   for (int s = 0; s < slides; ++s) AnimateRowScroll(InvestGrid, gridRow + 1, 2, opening, 0);
   InvestList->Put(i, QChar(opening ? u'-' : u'+') + row.mid(1));
   MakeIndexList();

@@ -235,6 +235,33 @@ TEST_F(InvViewTest, TheTreeMarkIsDrawnPressedOnlyLeftOfTheIndent) {
   EXPECT_EQ(Names().value(1), "-2 トヨタ自動車") << "the release left of the indent opened it";
 }
 
+// Closing and opening a group slides the rows below it once per descendant shown while it is
+// open; the trades inside its closed holdings are not shown and add no slide.
+TEST_F(InvViewTest, AGroupSlidesOnlyItsShownDescendants) {
+  frame_->FrameInit();
+  Run({[] {}});
+  ASSERT_EQ(Names().value(0), "-1 証券");
+  ASSERT_EQ(Names().value(1), "+2 トヨタ自動車");
+  ASSERT_EQ(Names().value(2), "+2 トヨタ自動車:信売");
+  // Each slide lays one picture of the grid over it.
+  struct CoverCounter : QObject {
+    int covers = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(e)->child()->isWidgetType()) ++covers;
+      return false;
+    }
+  } counter;
+  GridView()->installEventFilter(&counter);
+  for (const char* expected : {"+1 証券", "-1 証券"}) {
+    SCOPED_TRACE(expected);
+    counter.covers = 0;
+    Run({[&] { QTest::mouseClick(GridView(), Qt::LeftButton, {}, CellPoint(0, 1, 8)); }});
+    EXPECT_EQ(Names().value(0), expected);
+    EXPECT_EQ(counter.covers, 2);
+  }
+  GridView()->removeEventFilter(&counter);
+}
+
 // The calendar and report buttons show their pictures.
 TEST_F(InvViewTest, TheDateAndReportButtonsShowTheirPictures) {
   frame_->FrameInit();
