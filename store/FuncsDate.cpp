@@ -453,6 +453,7 @@ QString GetHolidayName(TDateTime X) {
 }
 
 TDateTime ShiftToBusinessDay(int Dir, TDateTime X) {
+  // The date 0 means no date: it stays no date instead of turning into a day of early 1900.
   if ((Dir != 0 && Dir != 1) || X == 0) return X;
   const int step = Dir == 0 ? 1 : -1;
   // A week never holds more than a few closed days; the bound only guards the loop.
