@@ -6,6 +6,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -19,15 +20,28 @@ namespace {
 constexpr int kWheelNotch = 120;  // angle delta of one wheel step
 constexpr int kSizingGrip = 3;    // pixels either side of a column edge that take a sizing drag
 
+// The last focus change of the application: what had the focus before the widget that has it now
+// (one watch for all grids, so that no grid's state is written while it is being destroyed).
+QPointer<QWidget> g_focusBefore;
+QPointer<QWidget> g_focusNow;
+
+void WatchFocus() {
+  static bool watching = false;
+  if (watching || !qApp) return;
+  watching = true;
+  QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
+    g_focusBefore = old;
+    g_focusNow = now;
+  });
+}
+
 }  // namespace
 
 TDrawGrid::TDrawGrid(QWidget* parent) : QAbstractScrollArea(parent) {
   colWidths_.assign(5, defaultColWidth_);
   rowHeights_.assign(5, defaultRowHeight_);
   setFocusPolicy(Qt::StrongFocus);
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-    if (now == this) focusFrom_ = old;
-  });
+  WatchFocus();
   viewport()->setMouseTracking(true);
   setMouseTracking(true);
   viewport()->setAutoFillBackground(false);
@@ -706,8 +720,9 @@ void TDrawGrid::mousePressEvent(QMouseEvent* event) {
     // Sizing a column does nothing else: the focus this press took goes back where it was.
     if (enterPending_ && hasFocus()) {
       enterPending_ = false;
-      if (focusFrom_ && focusFrom_->isVisible() && focusFrom_->isEnabled() && focusFrom_ != this)
-        focusFrom_->setFocus(Qt::OtherFocusReason);
+      QWidget* before = g_focusNow == this ? g_focusBefore.data() : nullptr;
+      if (before && before->isVisible() && before->isEnabled() && before != this)
+        before->setFocus(Qt::OtherFocusReason);
       else
         clearFocus();
     }

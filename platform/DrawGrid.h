@@ -11,7 +11,6 @@
 // viewport, inside the frame). A cell rectangle (TRect, right and bottom edges outside) does not
 // include the grid line at its right and bottom.
 #include <QAbstractScrollArea>
-#include <QPointer>
 
 #include <algorithm>
 #include <vector>
@@ -262,7 +261,7 @@ class TDrawGrid : public QAbstractScrollArea {
   // when it sizes a column (such a press does nothing else).
   bool enterPending_ = false;
   bool entered_ = false;       // the enter event fired and no exit since
-  QPointer<QWidget> focusFrom_;  // what had the focus before this grid took it
+
   int sizingStartX_ = 0;
   int sizingStartWidth_ = 0;
   bool sizingCursor_ = false;  // the viewport shows the sizing cursor set here

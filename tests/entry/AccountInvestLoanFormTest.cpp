@@ -247,7 +247,10 @@ bool EditShowsAll(TEditEs* edit) {
   return edit->fontMetrics().horizontalAdvance(edit->text()) + 4 <= edit->contentsRect().width();
 }
 
-TEST_F(AccountInvestLoanFormTest, TabStoresWhatWasTypedAndMovesAlongTheRow) {
+// Tab in a holdings editor stores what was typed and leaves the grid for the next control; the
+// grid's own keys (Enter and the arrows) walk its cells, the trade column (off the Enter path)
+// by the arrows.
+TEST_F(AccountInvestLoanFormTest, TabStoresWhatWasTypedAndLeavesTheGrid) {
   ScopedMessageResponder answers(mrOk);
   TAccountForm f;
   f.CalledForm = "Viewer";
@@ -262,28 +265,26 @@ TEST_F(AccountInvestLoanFormTest, TabStoresWhatWasTypedAndMovesAlongTheRow) {
                   QTest::keyClicks(grid->Edit, "2023/12/01");
                   EXPECT_TRUE(EditShowsAll(grid->Edit)) << grid->Edit->contentsRect().width();
                   InvestLoanShot(f, "account_invest_date_editor");
-                  UserKey(grid->Edit, Qt::Key_Tab);  // the trade column is not on the Enter path
+                  UserKey(grid->Edit, Qt::Key_Tab);
                   QTest::qWait(30);
                   EXPECT_EQ(grid->Grid->Cells(nk::kHoldDate, 1), "2023/12/01");
+                  EXPECT_FALSE(grid->EditorShown());
+                  QWidget* focus = QApplication::focusWidget();
+                  EXPECT_TRUE(focus && focus != grid->Grid && !grid->isAncestorOf(focus));
+                  // Back in the grid: Right walks on to the trade and the quantity cells.
+                  grid->Grid->setFocus();
+                  QTest::qWait(30);
+                  // (A Right inside an editor's text first moves its caret to the end.)
+                  for (int i = 0; i < 4 && grid->Grid->Col() != nk::kHoldTrade; ++i) GridKey(grid, Qt::Key_Right);
+                  EXPECT_EQ(grid->Grid->Col(), nk::kHoldTrade);
+                  for (int i = 0; i < 4 && grid->Grid->Col() != nk::kHoldQty; ++i) GridKey(grid, Qt::Key_Right);
                   ASSERT_EQ(grid->Grid->Col(), nk::kHoldQty);
-                  ASSERT_TRUE(grid->EditorShown());
-                  QTest::keyClicks(grid->Edit, "100");
-                  UserKey(grid->Edit, Qt::Key_Tab);
-                  QTest::qWait(30);
+                  GridType(grid, "100");
                   EXPECT_EQ(grid->Grid->Cells(nk::kHoldQty, 1), "100");
-                  EXPECT_EQ(grid->Grid->Col(), nk::kHoldPrice);
-                  EXPECT_TRUE(grid->EditorShown());
-                  EXPECT_TRUE(grid->Edit->hasFocus());
-                  QTest::keyClicks(grid->Edit, "2000");
-                  UserKey(grid->Edit, Qt::Key_Tab);
-                  QTest::qWait(30);
+                  ASSERT_EQ(grid->Grid->Col(), nk::kHoldPrice);
+                  GridType(grid, "2000");
                   EXPECT_EQ(ParseFloat(grid->Grid->Cells(nk::kHoldPrice, 1)), 2000);
                   EXPECT_EQ(grid->Grid->Cells(nk::kHoldAmount, 1), "200000");
-                  EXPECT_EQ(grid->Grid->Col(), nk::kHoldAmount);  // a yen brand's amount can be changed
-                  UserKey(grid->Edit, Qt::Key_Backtab, Qt::ShiftModifier);
-                  QTest::qWait(30);
-                  EXPECT_EQ(grid->Grid->Col(), nk::kHoldPrice);
-                  EXPECT_EQ(grid->Edit->text(), "2,000");
                   InvestLoanShot(f, "account_invest_tab");
                 }}));
   EXPECT_EQ(grid->Grid->Row(), 1);
@@ -335,19 +336,13 @@ TEST_F(AccountInvestLoanFormTest, NegativeHoldingValuesBecomePositive) {
 }
 
 // The brand and trade editors show their whole text (a brand's name from its start), and
-// Shift+Tab walks back the cells Tab walks on: the trade cell, off the Enter path, both ways.
-TEST_F(AccountInvestLoanFormTest, HoldingsEditorsShowTheirTextAndShiftTabWalksBackTheTabPath) {
+// Shift+Tab from an editor leaves the grid for the previous control.
+TEST_F(AccountInvestLoanFormTest, HoldingsEditorsShowTheirTextAndShiftTabLeavesTheGrid) {
   ScopedMessageResponder answers(mrOk);
   BrandList->Add("10003\tミライ電機\t6999\t0\tJP\t1\t0\t0");
   TAccountForm f;
   f.CalledForm = "Viewer";
   TEditGridFrame* grid = f.InvFrame;
-  QStringList backwards;
-  const auto backTab = [&] {
-    UserKey(grid->Edit, Qt::Key_Backtab, Qt::ShiftModifier);
-    QTest::qWait(30);
-    backwards << QString::number(grid->Grid->Col());
-  };
   RunModal(&f, ToHoldingsBrandList(f, {
                 [&] { ChooseInPopList("10003"); },
                 [&] {
@@ -368,19 +363,13 @@ TEST_F(AccountInvestLoanFormTest, HoldingsEditorsShowTheirTextAndShiftTabWalksBa
                   EXPECT_EQ(grid->Edit->text(), "買い");
                   EXPECT_TRUE(EditShowsAll(grid->Edit)) << grid->Edit->contentsRect().width();
                   InvestLoanShot(f, "account_invest_trade_editor");
-                  UserKey(grid->Edit, Qt::Key_Tab);
+                  UserKey(grid->Edit, Qt::Key_Backtab, Qt::ShiftModifier);
                   QTest::qWait(30);
-                  EXPECT_EQ(grid->Grid->Col(), nk::kHoldQty);
-                  UserKey(grid->Edit, Qt::Key_Tab);
-                  QTest::qWait(30);
-                  EXPECT_EQ(grid->Grid->Col(), nk::kHoldPrice);
-                  backTab();
-                  backTab();
-                  backTab();
+                  EXPECT_FALSE(grid->EditorShown());
+                  QWidget* focus = QApplication::focusWidget();
+                  EXPECT_TRUE(focus && focus != grid->Grid && !grid->isAncestorOf(focus));
+                  EXPECT_EQ(grid->Grid->Col(), nk::kHoldTrade);
                 }}));
-  // Price, quantity, date, brand: the way Tab came (brand, date, quantity, price).
-  EXPECT_EQ(backwards, QStringList({QString::number(nk::kHoldQty), QString::number(nk::kHoldDate),
-                                    QString::number(nk::kHoldBrand)}));
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(" | ").toStdString();
 }
 
