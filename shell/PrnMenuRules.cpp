@@ -472,7 +472,7 @@ PrnPeriod PrnPeriodFor(const QString& title, bool graphMode, const PrnViewerStat
     p.date2 = FmtDate(u == 6 ? lastDay : EncodeDate(y, 12, 31));
   } else if (name == kAccShareG) {
     TDateTime day = viewDate;
-    if (viewer && periodCol && (!v.otherGrid || v.budgetViewer)) {
+    if (viewer && periodCol && !v.otherGrid) {
       const TDateTime from = v.dateL[static_cast<size_t>(v.selectedCol - 2)];
       const TDateTime to = v.dateL[static_cast<size_t>(v.selectedCol - 1)];
       day = today >= from && today < to ? today : to - 1;
