@@ -451,6 +451,8 @@ PrnPeriod PrnPeriodFor(const QString& title, bool graphMode, const PrnViewerStat
   } else if (frame == ftViewer && (view == vtInfo || view == vtInv)) {
     d = viewDate;
   } else {
+    // The other views get this fiscal year: fields left as they were would start a new
+    // dialog empty, or on an entry of another period form.
     d = GetPeriodDate(duYearly, 0, today);
   }
   const auto unit = static_cast<TDispUnit>(u);

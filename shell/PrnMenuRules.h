@@ -100,7 +100,6 @@ struct PrnViewerState {
 struct PrnPeriod {
   QString date1, date2;          // DateEdit1 / DateEdit2 texts
   QString sdate1, sdate2;        // second range, empty unless shown
-  bool keep = false;             // the other views: the fields keep what they hold
 };
 
 // SetPeriodPage's computation. frameViewer: FrameType is ftViewer; viewType the view shown.
