@@ -322,14 +322,18 @@ void TMainForm::FormShow(QObject*) {
 }
 
 // The monthly backup of the month last worked in, once that month has passed, and the viewer
-// table made for the new month (unless the open has just made it).
+// table made for the new month (unless the open has just made it). The rebuild leaves the data
+// set unchanged: the carries are derived, and until a save every open of the month makes them
+// again, so a close after only looking asks nothing.
 void TMainForm::MonthlySave() {
   const TDateTime backupMonth = nk::MonthlyBackupDue(TempDBPath + QStringLiteral("Nokaru.BTF"), CurMonthStart);
   if (backupMonth == 0) return;
   nk::MainFormCalls& calls = nk::MainFormServices();
   DisabledWindow disabled(this);
+  const bool changed = DataChanged;
   calls.NKDataMonthSave(backupMonth, DataFileName);
   if (!calls.ViewerMadeByOpen || !calls.ViewerMadeByOpen()) calls.ViewerMake();
+  DataChanged = changed;
   QApplication::processEvents();
 }
 

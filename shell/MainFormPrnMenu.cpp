@@ -30,7 +30,11 @@ PrnViewerState BudgetViewerState(const TBudViewFrame& view) {
   s.budgetViewer = true;
   s.unit = view.DispUnit;
   for (int k = 0; k <= view.FColSize && k < static_cast<int>(view.DateL.size()); ++k) s.dateL.push_back(view.DateL[size_t(k)]);
-  s.otherGrid = true;  // the budget grid is not one of the money viewer's trees
+  // The budget grid's period columns come in groups (budget, actual, difference): a selected
+  // period is handed on as the money viewer's column of the same period.
+  const TSelectCell& cell = view.SelectCell;
+  s.otherGrid = cell.Grid() != nullptr && cell.Grid() != view.BudGrid;
+  if (cell.Grid() != nullptr && !s.otherGrid) s.selectedCol = cell.Col() < 2 ? cell.Col() : view.GetColIndex(cell.Col()) + 1;
   return s;
 }
 

@@ -85,7 +85,8 @@ void TPrnMenuForm::RunReport() {
   nk::ReportRequest r = nk::PrnReportRequest(c, this);
   r.library = nk::PrnGraphMode() ? nk::ReportLibrary::Graph : nk::ReportLibrary::Report;
   r.window = this;
-  // The brand reports read the trades: their pending position moves are settled first.
+  // The brand reports read the trades: their pending position moves are settled first, before
+  // the lists and the request are written, so the request holds what the settlement left.
   if ((nk::CurrentReportKind() == nk::ReportKind::BrandTrades || nk::CurrentReportKind() == nk::ReportKind::BrandGains) &&
       DataForm != nullptr) {
     try {

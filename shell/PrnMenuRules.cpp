@@ -451,6 +451,8 @@ PrnPeriod PrnPeriodFor(const QString& title, bool graphMode, const PrnViewerStat
   } else if (frame == ftViewer && (view == vtInfo || view == vtInv)) {
     d = viewDate;
   } else {
+    // The other views get this fiscal year: fields left as they were would start a new
+    // dialog empty, or on an entry of another period form.
     d = GetPeriodDate(duYearly, 0, today);
   }
   const auto unit = static_cast<TDispUnit>(u);
@@ -472,7 +474,7 @@ PrnPeriod PrnPeriodFor(const QString& title, bool graphMode, const PrnViewerStat
     p.date2 = FmtDate(u == 6 ? lastDay : EncodeDate(y, 12, 31));
   } else if (name == kAccShareG) {
     TDateTime day = viewDate;
-    if (viewer && periodCol && (!v.otherGrid || v.budgetViewer)) {
+    if (viewer && periodCol && !v.otherGrid) {
       const TDateTime from = v.dateL[static_cast<size_t>(v.selectedCol - 2)];
       const TDateTime to = v.dateL[static_cast<size_t>(v.selectedCol - 1)];
       day = today >= from && today < to ? today : to - 1;

@@ -92,7 +92,7 @@ struct PrnViewerState {
   bool present = false;          // the money or budget viewer is shown and told its state
   TDispUnit unit = duMonthly;
   std::vector<TDateTime> dateL;  // DateL[0] .. DateL[ColSize]
-  bool otherGrid = false;        // the selection lies outside the account and category grids
+  bool otherGrid = false;        // the selection lies outside the account and category grids (the budget grid)
   int selectedCol = -1;          // grid column of the selected cell (period columns from 2)
   bool budgetViewer = false;     // the budget viewer (its days rule does not apply)
 };
@@ -100,7 +100,6 @@ struct PrnViewerState {
 struct PrnPeriod {
   QString date1, date2;          // DateEdit1 / DateEdit2 texts
   QString sdate1, sdate2;        // second range, empty unless shown
-  bool keep = false;             // the other views: the fields keep what they hold
 };
 
 // SetPeriodPage's computation. frameViewer: FrameType is ftViewer; viewType the view shown.

@@ -642,13 +642,17 @@ bool TDataForm::DBTableExistCheck() {
           if (c.table == TradeTable && links.TradeRemake) links.TradeRemake();
           continue;
         }
-        // The viewer table is derived data: rebuilt without a word (a backup carries none).
+        // The viewer table is derived data: rebuilt without a word (a backup carries none). The
+        // rebuild is no change of the user's: the data set stays unchanged, and a close after
+        // only looking asks nothing (the next open rebuilds it again).
         nk::MainWindowDisabler disabled;
+        const bool changed = DataChanged;
         c.table->CreateTable();
         if (links.TradeRemake) links.TradeRemake();
         if (links.ActualRemake) links.ActualRemake();
         ViewerMake(false);
         ViewerMadeByOpen = true;
+        DataChanged = changed;
         continue;
       }
       bool indexMissing = false;
