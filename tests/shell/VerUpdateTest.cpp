@@ -131,7 +131,11 @@ class VerUpdate : public ::testing::Test {
   // Runs the check with `act` performed on its dialog once it is shown; false when none showed.
   int Run(int mode, QString& file, const std::function<void(TVerUpdateForm*)>& act = {}) {
     dialogShown = false;
-    QTimer::singleShot(20, [&] {
+    // The timer ends with this call: a check that ended before it fired must not leave it
+    // pending with references into this frame.
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
       if (auto* form = qobject_cast<TVerUpdateForm*>(QApplication::activeModalWidget())) {
         dialogShown = true;
         QTest::qWaitForWindowExposed(form);
@@ -139,6 +143,7 @@ class VerUpdate : public ::testing::Test {
         if (form->isVisible()) form->reject();
       }
     });
+    timer.start(20);
     return ExecuteVerUpdate(mode, file);
   }
 
