@@ -81,7 +81,11 @@ QString NormalizedEditText(const EditFormat& format, const QString& text) {
     case etNone: {
       qsizetype cut = text.indexOf(QLatin1Char('\r'));
       if (cut < 0) cut = text.indexOf(QLatin1Char('\n'));
-      return cut < 0 ? text : text.left(cut);
+      QString line = cut < 0 ? text : text.left(cut);
+      // A pasted tab or other control character would be stored in a name or a code: the
+      // catalogue rows are tab-separated, so none is kept.
+      line.removeIf([](QChar c) { return IsControl(c); });
+      return line;
     }
   }
   return text;

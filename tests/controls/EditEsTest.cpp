@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QVBoxLayout>
@@ -126,6 +127,27 @@ TEST_F(EditFixture, DeleteAndBackspaceDeleteAndTypeNothing) {
   commit.setCommitString(QString::fromUtf16(u"x\u007f\u0001y"));
   QApplication::sendEvent(field, &commit);
   EXPECT_EQ(field->text(), "axyb");
+}
+
+// Text pasted with Ctrl+V keeps no tab or other control character once the field is left: names
+// and codes end up in tab-separated rows.
+TEST_F(EditFixture, APastedControlCharacterIsNotKept) {
+  struct Case {
+    TEditType type;
+    QString pasted, kept;
+  } cases[] = {
+      {etStr, QString::fromUtf16(u"食費\t外食"), QString::fromUtf16(u"食費外食")},
+      {etNone, QString::fromUtf16(u"a\u0001b "), "ab "},
+  };
+  for (const Case& c : cases) {
+    field->SetEditType(c.type);
+    Enter();
+    field->clear();
+    QApplication::clipboard()->setText(c.pasted);
+    nktest::UserKey(field, Qt::Key_V, Qt::ControlModifier);
+    Leave();
+    EXPECT_EQ(field->text(), c.kept) << c.type;
+  }
 }
 
 TEST_F(EditFixture, InputMethodTextPassesTheSameFilter) {
