@@ -95,6 +95,8 @@ QString StartingQuantity(const QString& code, const QString& brand, const QStrin
     sum += h.TRType == ttPossSell ? -h.Quantity : h.Quantity;
   }
   if (sum == 0) sum = 0;  // no "-0.000000"
+  // Every digit of the sum is kept: a cut to 15 significant digits would change holdings of a
+  // billion units and more.
   return QString::number(static_cast<double>(sum), 'f', 6);
 }
 

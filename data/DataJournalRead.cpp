@@ -706,7 +706,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           const QString actNoText = actNo.toString();
           if (NotesMode <= 0) {
             if (IsLoanAct(line.ActType)) GetLoanLineText(actNoText, line.AccNo, line.CatNo, memo, line.Notes, line.ActType);
-            else if (line.ActType.at(3) != u'0') GetTradeLineText(actNoText, line.Brand, line.TRType, line.Notes, memo);
+            else if (line.ActType.at(3) != u'0') GetTradeLineText(actNoText, line.Brand, line.TRType, memo, line.Notes);
           }
           ActGridSetRow(Grid, r.Row, actNoText, line.JDate,
                         JoinSemicolonFields(line.CatNo, line.ActType, line.Brand, tradeCode), line.AccNo,

@@ -43,6 +43,26 @@ TEST_F(JournalReadBrandTest, HoldingRegisterCountsQuantitiesAndFoldsInTheStartin
   EXPECT_EQ(RowCells(3), QStringList({"TOTLINE1", "", "増加の合計", "減少の合計", "0", "4", ""}));
 }
 
+// The drill-down list names a trade's cost line by its trade: "[投資] " + brand + trade type,
+// then the memo; the trade line itself shows the memo alone.
+TEST_F(JournalReadBrandTest, DrillDownMemoOfATradesCostLineNamesTheTrade) {
+  TTradeData buy = Trade("2019/05/20", ttBuy, "10001", 10, 1000);
+  buy.ICost1 = Currency::FromInt(500);
+  buy.Notes = QStringLiteral("特定口座");
+  Write("000000010000", buy);
+  const TDateTime april = nk::EncodeDate(2019, 4, 1), june = nk::EncodeDate(2019, 6, 1);
+
+  ASSERT_EQ(Read(rtPop, ".27A910000", "7A910000", april, june), 1);
+  EXPECT_EQ(grid_.Cells(0, 1), "000000010001");
+  EXPECT_EQ(grid_.Cells(6, 1), "[投資] トヨタ：買い: 特定口座");
+
+  Read(rtPop, kHolding, "1A500004", april, june);
+  QString memo = "(no line)";
+  for (int r = 1; r < grid_.RowCount(); ++r)
+    if (grid_.Cells(0, r) == "000000010000") memo = grid_.Cells(6, r);
+  EXPECT_EQ(memo, "特定口座");
+}
+
 // In a register of amounts (a calculation account over the holding) the holding is worth its
 // quantity at the price in force: a valuation line on the day the price changes, the last
 // balance equal to the holding's value on the last day, and in the register the valuation folded
