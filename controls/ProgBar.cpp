@@ -91,11 +91,34 @@ void ShowProgress(int position, const QString& text) {
   u.form->ProgressBar1->setValue(std::min(position, kBarSteps));
 }
 
+// A window opened while this one was the active window took it as its parent. Deleting this
+// one would delete that window with it, open or not: it stays, hidden, until they have gone.
+bool HoldsOtherWindows(const TProgBarForm* form) {
+  for (const QObject* child : form->children())
+    if (child->isWidgetType() && static_cast<const QWidget*>(child)->isWindow()) return true;
+  return false;
+}
+
+void DeleteWhenAlone(TProgBarForm* form, bool now) {
+  if (!HoldsOtherWindows(form)) {
+    if (now)
+      delete form;
+    else
+      form->deleteLater();
+    return;
+  }
+  for (QObject* child : form->children())
+    if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow())
+      QObject::connect(child, &QObject::destroyed, form, [form] {
+        QMetaObject::invokeMethod(form, [form] { if (!HoldsOtherWindows(form)) form->deleteLater(); }, Qt::QueuedConnection);
+      });
+}
+
 void Discard(TProgBarForm* form) {
   form->EndHourGlass();
   form->hide();
   QCoreApplication::removePostedEvents(form);
-  form->deleteLater();
+  DeleteWhenAlone(form, false);
 }
 
 void DestroyWindow() {
@@ -105,9 +128,10 @@ void DestroyWindow() {
   if (!u.form) return;
   TProgBarForm* form = u.form;
   u.form = nullptr;
+  form->EndHourGlass();
   form->hide();
   QCoreApplication::removePostedEvents(form);
-  delete form;
+  DeleteWhenAlone(form, true);
 }
 
 // Ends a closed window's wait when another window appears: a message box that follows the
@@ -382,8 +406,9 @@ void ProgBarClose() {
     if (u.form) {
       TProgBarForm* form = u.form;
       u.form = nullptr;
+      form->EndHourGlass();
       form->hide();
-      delete form;
+      DeleteWhenAlone(form, true);
     }
     QCoreApplication::processEvents();
   }

@@ -236,6 +236,23 @@ TEST_F(ProgBarWindowTest, HideAndShowAroundAMessageBox) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// A window made on the closed progress window while it still stands (a dialog takes the active
+// window as its parent) outlives it: the progress window goes, the dialog stays open.
+TEST_F(ProgBarWindowTest, AWindowMadeOnTheStandingWindowOutlivesIt) {
+  ProgBarOpen(nullptr, "run", 10, 1, false);
+  ProgBarClose();
+  TProgBarForm* standing = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<TProgBarForm*>(w); f && f->isVisible()) standing = f;
+  ASSERT_NE(standing, nullptr);
+  QPointer<QDialog> dialog = new QDialog(standing);
+  dialog->show();
+  QTest::qWait(700);
+  ASSERT_FALSE(dialog.isNull());
+  EXPECT_TRUE(dialog->isVisible());
+  delete dialog;
+}
+
 TEST_F(ProgBarWindowTest, ASecondOpenReplacesAWindowNeverClosed) {
   ProgBarOpen(nullptr, "first", 10, 1, false);
   QPointer<TProgBarForm> first = nk::ProgBarWindow();
