@@ -379,7 +379,8 @@ void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
   DrawLegendSwatch(Canvas, nullptr, TotalLabel, 0, QStringLiteral("総額：") + Amount(t), GraphBand);
 }
 
-void SpreadPieLabels(std::vector<TRect>& Boxes, const std::vector<bool>& RightSide, const TRect& Bounds, int Gap) {
+void SpreadPieLabels(std::vector<TRect>& Boxes, const std::vector<bool>& RightSide, const TRect& Bounds, int Gap,
+                     int SideGap) {
   const auto shift = [](TRect& r, int dx, int dy) { r = TRect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy); };
   // Each side of the pie as a column, in the boxes' order from the top: pushed down just far
   // enough that each box clears the one above, then up from the bottom edge of Bounds.
@@ -409,7 +410,7 @@ void SpreadPieLabels(std::vector<TRect>& Boxes, const std::vector<bool>& RightSi
     int least = Boxes[i].Left;
     for (std::size_t j = 0; j < Boxes.size(); ++j)
       if (!RightSide[j] && Boxes[j].Top < Boxes[i].Bottom + Gap && Boxes[i].Top < Boxes[j].Bottom + Gap)
-        least = std::max(least, Boxes[j].Right + Gap);
+        least = std::max(least, Boxes[j].Right + SideGap);
     shift(Boxes[i], least - Boxes[i].Left, 0);
   }
 }

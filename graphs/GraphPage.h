@@ -120,10 +120,12 @@ struct TPieLabel {
   TPoint Rim;
   TRect Box;
 };
-// Room between two printed labels: less than none. Labels stay where their sectors put them
-// and may overlap by their white margins (4 px above and below the text, 8 at its sides, so 4
-// of them); only a label that would cover another's text is moved, as little as that needs.
+// Room between two printed labels, above and below: less than none. Labels stay where their
+// sectors put them and may overlap by their white margins (4 px above and below the text, so 4 of
+// them); only a label that would cover another's text is moved, as little as that needs. Side by
+// side the texts reach the boxes' edges, so there the boxes keep kPieLabelSideGap apart.
 constexpr int kPieLabelGap = -4;
+constexpr int kPieLabelSideGap = 2;
 
 // The labels of a laid-out pie whose first sector is row FirstLine of Series, each box first
 // beyond the rim along its sector's middle radius, then moved apart (SpreadPieLabels) inside
@@ -131,7 +133,9 @@ constexpr int kPieLabelGap = -4;
 std::vector<TPieLabel> PieLabels(const TSeriesTable& Series, const TPiePlot& Pie, int FirstLine, const TRect& Bounds);
 // Moves label boxes apart so that none covers another: the boxes of each side of the pie
 // (RightSide) keep their order from the top and are pushed down, then up to stay inside Bounds
-// where they can, at least Gap apart; a right box that still meets a left one moves right.
-void SpreadPieLabels(std::vector<TRect>& Boxes, const std::vector<bool>& RightSide, const TRect& Bounds, int Gap);
+// where they can, at least Gap apart; a right box that still meets a left one at its height
+// moves right, SideGap clear of it.
+void SpreadPieLabels(std::vector<TRect>& Boxes, const std::vector<bool>& RightSide, const TRect& Bounds, int Gap,
+                     int SideGap = kPieLabelSideGap);
 
 }  // namespace nkgrf

@@ -203,6 +203,11 @@ TEST(PieLabelSpread, OnlyALabelOverAnothersTextMoves) {
     EXPECT_EQ(boxes[0].Top, 100);
     EXPECT_EQ(boxes[1].Top, c.expected);
   }
+  // Side by side the texts reach the boxes' edges: a right label over a left one's end, at its
+  // height, moves clear of it.
+  std::vector<TRect> side = {TRect(180, 100, 260, 120), TRect(257, 101, 337, 121)};
+  SpreadPieLabels(side, {false, true}, TRect(0, 0, 600, 600), kPieLabelGap);
+  EXPECT_EQ(side[1].Left, 260 + kPieLabelSideGap);
 }
 
 }  // namespace
