@@ -264,6 +264,8 @@ class ViewFill {
 
   // A balance amount dated d from the journal or an opening balance on or after
   // ViewerLimitDate, to every column and graph point it belongs to.
+  // Kept: column 0, the graph and the weekly month columns take every balance side, also a margin
+  // trade's unsettled cash (side 3), as the viewer table's carries do, so those rows stay continuous.
   void PostLateBalance(const char* code, TDateTime d, Currency v) {
     if (v.IsZero()) return;
     if (d >= from_ && d < to_) {
