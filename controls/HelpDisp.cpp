@@ -121,7 +121,7 @@ THelpDisplay::THelpDisplay(QWidget* AOwner) : QMainWindow(AOwner, Qt::Window | Q
 }
 
 void THelpDisplay::FormCreate() {
-  // A missing icon file leaves the default icon: the window still opens.
+  // A missing icon or button picture (shipped apart from the program) must not cost the help page.
   const QString iconPath = nk::ResolvePathNoCase(ProgramFolder() + QStringLiteral("Resource/Icon_Nokaru.Ico"));
   if (QFileInfo(iconPath).isFile()) setWindowIcon(QIcon(iconPath));
   // At the right edge of the screen, from the top, screen height - 24 high.
