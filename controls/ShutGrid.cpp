@@ -700,7 +700,7 @@ void TShutGridFrame::GridMouseUp(QObject*, TMouseButton Button, TShiftState, int
     bool onMark = x >= BtnCellLeft && x < BtnCellLeft + indent;
     if (DblClickEnabled && group && x >= BtnCellLeft + indent) {
       const uint32_t now = TickSource ? TickSource() : SteadyTicks();
-      if (MouseUpTime != 0 && now - MouseUpTime <= static_cast<uint32_t>(nk::kShutDoubleClickMs)) {
+      if (MouseUpTime != 0 && now - MouseUpTime < static_cast<uint32_t>(nk::kShutDoubleClickMs)) {
         onMark = true;
         MouseUpTime = 0;
       } else {

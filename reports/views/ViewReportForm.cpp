@@ -287,6 +287,8 @@ std::vector<int> ViewSplitterLefts(const std::vector<int>& Position, int Index, 
   const int blank = n >= 2 ? Position[n - 2] : at;
   // A column wider than the room stands alone on its page and may reach past the blank's start:
   // where a boundary stands is always within its bounds, so it never jumps.
+  // Kept: each boundary is also held on the side its role leaves open (the left margin by the blank,
+  // the blank and the right margin by their left neighbour), so no boundary crosses another.
   const int low = std::min(at, Index == 0 ? Lo : Position[Index - 1]);
   const int high = std::max(at, Index == n - 1 ? Hi : Index == n - 2 ? Position[n - 1] : blank);
   const int d = std::clamp(at + Delta, low, high) - at;

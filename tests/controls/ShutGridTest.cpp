@@ -158,6 +158,35 @@ TEST_F(ShutFixture, DoubleClickOnAGroupTextOpensItSlowClicksOnlySelect) {
   EXPECT_EQ(frame->IndexList.size(), 8u);
 }
 
+// A second click on a group's text counts as a double click only while less than 500 ms have
+// passed since the first.
+TEST_F(ShutFixture, SecondClickOnAGroupTextOpensItOnlyBefore500Ms) {
+  struct Case {
+    const char* what;
+    uint32_t gap;
+    QChar state;
+  };
+  const Case cases[] = {
+      {"499 ms later", 499, u'-'},
+      {"500 ms later", 500, u'+'},
+  };
+  frame->DblClickEnabled = true;
+  window.resize(400, 300);
+  window.show();
+  QApplication::processEvents();
+  QWidget* cells = frame->Grid->viewport();
+  for (const Case& c : cases) {
+    lines = Tree();
+    frame->FrameInit(8);
+    const int row = RowOf(1);
+    ticks += 5000;
+    nktest::UserClick(cells, QPoint(100, Mid(row)));
+    ticks += c.gap;
+    nktest::UserClick(cells, QPoint(100, Mid(row)));
+    EXPECT_EQ(lines[1][0], c.state) << c.what;
+  }
+}
+
 TEST_F(ShutFixture, ClickOnTheTreeMarkTogglesAndSelectionFollowsItsLine) {
   frame->FrameInit(8);
   Click(100, Mid(RowOf(6)));
