@@ -386,6 +386,8 @@ void AnimateRowScroll(QWidget* Grid, const TRect& RowRect, int Steps, bool Down,
   if (!Grid || Steps <= 0 || RowRect.IsEmpty()) return;
   const int step = RowRect.Height() / Steps;
   const int top = RowRect.Top;
+  // Both ways the area ends at the viewport's height: the grid's outer height, the end upward slides
+  // once had, would put the filled bottom strip under the grid's frame and scroll bar.
   const int end = Grid->height();
   if (step <= 0 || top + step > end) return;
 
