@@ -654,6 +654,7 @@ void TDataForm::TradeBrandDelete(const QString& BAccNo, const QString& Brand, co
     kept << fields.mid(1 + static_cast<int>(i) * nk::kAccInfoHoldingFields, nk::kAccInfoHoldingFields);
     ++keptCount;
   }
+  // An account without an entry gets none: an entry "0" would say the same.
   if (!info.isEmpty()) nk::WriteAccInfo(invAcc, JoinTabFields(QStringList{QString::number(keptCount)} + kept));
   // From what the file holds now, also when it could not be written.
   TradeBrandWrite(invAcc, GetAccInfo(invAcc));

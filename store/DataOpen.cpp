@@ -356,6 +356,7 @@ bool TDataForm::LoadDataSet(QString& SDataFile) {
     const nk::VersionHandling handling = nk::DataVersionHandling(version, &editionName);
     if (handling == nk::VersionHandling::Convert) {
       const QString converter = ConverterPath();
+      // There is no converter on this system: say so rather than fail without a word.
       if (converter.isEmpty()) {
         ReportNoConverter(SDataFile);
         return fail();
@@ -426,6 +427,8 @@ bool TDataForm::LoadDataSet(QString& SDataFile) {
       },
       ResourcePath + QStringLiteral("Image_Nokaru.bmp"), owner);
   indexers.Wait();
+  // A failed unpack has already removed what it wrote (a table may be cut short), so no file is
+  // left to test for: the open ends here.
   if (!unpacked) return fail();
   if (firstDamaged < damages.size() && workFailures[firstDamaged]) {
     InformAbout(SDataFile, WorkFolderFailure(damages[firstDamaged]));
@@ -453,6 +456,7 @@ bool TDataForm::LoadDataSet(QString& SDataFile) {
       if (!ConvertData62() || !setVersion(QStringLiteral("Ver. 6.2"))) throw Exception(nk::WorkSettingsFile());
     }
   } catch (const Exception& e) {
+    // A half-upgraded data set is never opened (a save would write it over the good file).
     InformAbout(SDataFile, Msg("データの変換に失敗しました。\r") + WithoutWorkFolder(e.Message()));
     return fail();
   }
