@@ -3,7 +3,8 @@
 //
 // The file goes through the text-file writer, which writes a temporary file and renames it over
 // FileName only when complete, so a failed export never leaves a half-written file in place of a
-// good one. After a failure only the failure message is shown.
+// good one. After a failure only the failure message is shown: the closing "finished" message
+// after it would tell the user that the export succeeded.
 #include <QFileInfo>
 
 #include "controls/FileGrid.h"
