@@ -621,15 +621,18 @@ void TDataForm::TradeBrandDelete(const QString& BAccNo, const QString& Brand, co
   GetTradeBrandKey(Brand, posType, posKey);
   GetTradeAccNo(BAccNo, QString(), ttNone, depositNo);
   GetInvestAccNo(BAccNo, invAcc);
+  // What the journal deletion left of the brand in this account (trades whose lines name no brand
+  // row, such as dividends) goes with its lines: a record deleted alone would leave its lines to
+  // the next rebuild, which drops a trade line without a record and so changes the balances then.
+  // The records of all accounts run together in date order, so another account's ends nothing.
+  QStringList numbers;
   {
     TTradeTable& t = *TradeTable;
     nk::OpenedTable open(t, 1);
-    t.Find(posKey);
-    while (!t.Eof() && t.RKey().left(6) == posKey && t.RAccNo() == depositNo) {
-      t.Delete();
-      DataChanged = true;
-    }
+    for (t.Find(posKey); !t.Eof() && t.RKey().left(6) == posKey; t.Next())
+      if (t.RAccNo() == depositNo && !numbers.contains(KeyLineNo(t.RKey()))) numbers << KeyLineNo(t.RKey());
   }
+  for (const QString& number : numbers) TradeDelete(number);
 
   // The starting holdings of the brand in this row's kind leave the account's entry; what a
   // removed sell (buy) position was worth comes off (back to) its unsettled cash.

@@ -138,6 +138,34 @@ TEST_F(TradePositionsTest, RemovingASellPositionRowSettlesItsStartingPositions) 
   EXPECT_EQ(Viewer(), posted);
 }
 
+TEST_F(TradePositionsTest, RemovingABrandRowTakesItsAccountsDividendsWithTheirLines) {
+  // Both investment accounts hold the brand; their trades alternate in date order, and the
+  // dividends' lines name the deposit row and an income category, not the brand row.
+  AccountList->Insert(AccountList->IndexOfKey("1A400010") + 1, QStringLiteral(".31A500011\tトヨタ\t10001\t15\t\t2019/05/01\t0"));
+  form_->AccountWrite();
+  form_->ViewerMake(false);
+  Write("000000010000", Trade("2024/05/01", ttBuy, "10001", 10, 1500, 100));
+  Write("000000020000", Trade("2024/05/02", ttDiv, "10001", 0, 0, 20));
+  Write("000000030000", Trade("2024/05/03", ttBuy, "10001", 5, 1400, 0, kDeposit2));
+  Write("000000040000", Trade("2024/05/04", ttDiv, "10001", 0, 0, 30));
+  Write("000000050000", Trade("2024/05/05", ttDiv, "10001", 0, 0, 700, kDeposit2));
+  ASSERT_EQ(Lines("00000004").value(0).split(' ').mid(1, 2), QStringList({kDeposit, "6A920000"}));
+
+  ScopedMessageResponder answers;
+  form_->TradeBrandDelete("1A500004", "10001", "15", AccountList->IndexOfKey("1A500004"));
+  QStringList records;
+  for (const QString& r : Records()) records << r.split(' ').value(1);
+  EXPECT_EQ(records, QStringList({"000000030000", "000000050000"}));
+  QStringList lines;
+  for (const QString& l : Lines()) lines << l.split(' ').value(0);
+  EXPECT_EQ(lines, QStringList({"000000030000", "000000050000"}));
+  EXPECT_NE(AccountList->IndexOfKey("1A500011"), -1);
+
+  const QStringList posted = Viewer();
+  form_->ViewerMake(false);
+  EXPECT_EQ(Viewer(), posted);
+}
+
 TEST_F(TradePositionsTest, RemakeNormalisesRecordsAndRestoresHoldingsAndCompanions) {
   ASSERT_TRUE(nk::WriteAccInfo(kInv, Holdings()));
   Write("000000010000", Trade("2024/05/01", ttBuy, "20001", 10, 12.5));
