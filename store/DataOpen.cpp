@@ -178,6 +178,7 @@ QString TDataForm::GetOpenFileName(const QString& PName, const QString& PPath, i
     return {};
   }
   const QString ext = QFileInfo(chosen).suffix().toLower();
+  // The same file by its full path; names differing only in case are two files on this system.
   if (ext == QLatin1String("bts") || ext == QLatin1String("btk")) return IsSameFile(chosen, PName) ? QString() : chosen;
   if (ext != QLatin1String("bxb") && ext != QLatin1String("bcb") && ext != QLatin1String("btb") &&
       ext != QLatin1String("btl")) {
