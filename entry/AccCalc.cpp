@@ -111,17 +111,22 @@ void TCalcRowForm::reject() { done(mrCancel); }
 void TCalcRowForm::FormShow() {
   const QString noun = QStringLiteral("計算") + Noun(accounts_);
   QString row = QStringLiteral(".000000000");
+  // The window caption names the operation; the header repeats it when adding or changing and
+  // reads "…の削除" when deleting, as in the category dialog.
+  QString caption;
   switch (EditMode) {
-    case emAdd: HeaderPanel->setText(QStringLiteral("新しい") + noun + QStringLiteral("を作る")); break;
+    case emAdd: caption = QStringLiteral("新しい") + noun + QStringLiteral("を作る"); break;
     case emRep:
-      HeaderPanel->setText(noun + QStringLiteral("を変更する"));
+      caption = noun + QStringLiteral("を変更する");
       row = RowData;
       break;
     case emDel:
-      HeaderPanel->setText(noun + QStringLiteral("を削除する"));
+      caption = noun + QStringLiteral("を削除する");
       row = RowData;
       break;
   }
+  setWindowTitle(caption);
+  HeaderPanel->setText(EditMode == emDel ? noun + QStringLiteral("の削除") : caption);
   const bool deleting = EditMode == emDel;
   NameEdit->setText(GetTabField(row, 2));
   if (CommentEdit != nullptr) CommentEdit->setText(GetTabField(row, 3));

@@ -177,6 +177,8 @@ TScheduleForm::TScheduleForm(QWidget* AOwner) : QDialog(AOwner) {
 
 TScheduleForm::~TScheduleForm() = default;
 
+void TScheduleForm::reject() { done(mrOk); }
+
 void TScheduleForm::FormShow() {
   const int cw = CharWidth10 > 0 ? CharWidth10 : 7;
   const int ch = CharHeight10 > 0 ? CharHeight10 : 13;
@@ -219,9 +221,13 @@ void TScheduleForm::FormShow() {
 }
 
 void TScheduleForm::GridMouseWheelDown(bool& Handled) {
+  // The rows below the top row still fill the room left under the fixed title row: some are
+  // hidden, so the list moves up by one (down to the last row, however tall the title row).
+  int room = Grid->ClientHeight();
+  for (int r = 0; r < Grid->FixedRows(); ++r) room -= Grid->RowHeights(r);
   int shown = 0;
   for (int r = Grid->TopRow(); r < Grid->RowCount(); ++r) shown += Grid->RowHeights(r);
-  if (shown > Grid->ClientHeight()) Grid->SetTopRow(Grid->TopRow() + 1);
+  if (shown > room) Grid->SetTopRow(Grid->TopRow() + 1);
   Handled = true;
 }
 

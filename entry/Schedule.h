@@ -82,6 +82,9 @@ class TScheduleForm : public QDialog {
   int p2 = -1;
   int p3 = -1;
 
+  // OK is the dialog's only button and its cancel button as well: Esc closes it with mrOk.
+  void reject() override;
+
   void FormShow();
   void GridDrawCell(QObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
   void GridMouseWheelDown(bool& Handled);

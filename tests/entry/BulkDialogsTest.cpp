@@ -369,6 +369,52 @@ TEST_F(BulkDialogsTest, PeriodicBudgetEntry) {
   EXPECT_EQ(frame_->Grid->RowCount(), 7);
 }
 
+// A memo picked from its list is taken whole, also when it is longer than the 60 characters the
+// budget entry lets the user type: the budget lines store the text the list offered, not a cut
+// one that would file them under a new memo.
+TEST_F(BulkDialogsTest, PickedBudgetMemoLongerThanTheTypingLimitIsTakenWhole) {
+  ScopedMessageResponder boxes;
+  const QString memo = u"年間保守契約の分割払い（本体・周辺機器・ソフトウェア）"_qs.repeated(3);
+  ASSERT_GT(memo.size(), 60);
+  AddBudget(u"2024/04"_qs, u"7A000001"_qs, 1000, memo);
+  OpenRegister(amBudget, 2);
+  TBudFixaForm form(host_.get());
+  QString shown, typed;
+  RunModal(&form, {
+      [&] { Type(form.DateEdit, u"2024/06"_qs); },
+      [&] { Type(form.CountEdit, u"1"_qs); },
+      [&] { Choose(form.CatEdit, u"7A000001"_qs); },
+      [&] { Type(form.ValueEdit, u"3000"_qs); },
+      [&] {
+        form.NotesEdit->setFocus();
+        UserKey(form.NotesEdit, Qt::Key_Down);
+      },
+      [&] {
+        QWidget* list = OpenPopup();
+        ASSERT_NE(list, nullptr) << "the memo list opened";
+        UserKey(list, Qt::Key_Down);
+        UserKey(list, Qt::Key_Return);
+      },
+      [&] {
+        shown = form.NotesEdit->text();
+        form.grab().save(QStringLiteral("/tmp/dialogs_budfixa_memo.png"));
+        UserClick(form.NextBtn);
+      },
+      [&] { UserClick(form.OKBtn); },
+  });
+  EXPECT_EQ(shown, memo);
+  EXPECT_TRUE(Budget().contains(u"2024/06 7A000001 -3000 "_qs + memo)) << Budget().join(u'|').toStdString();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+
+  // Typed, the memo keeps the field's limit.
+  TBudFixaForm again(host_.get());
+  RunModal(&again, {[&] {
+    Type(again.NotesEdit, u"Memo-"_qs.repeated(14));
+    typed = again.NotesEdit->text();
+  }});
+  EXPECT_EQ(typed.size(), 60);
+}
+
 TEST_F(BulkDialogsTest, BudgetCopy) {
   ScopedMessageResponder boxes;
   AddBudget(u"2021/01"_qs, u"7A000001"_qs, -100, u"lunch"_qs);

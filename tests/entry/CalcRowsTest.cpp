@@ -7,6 +7,7 @@
 #include "entry/AccCalc.h"
 #include "entry/CatCalc.h"
 #include "store/Funcs.h"
+#include "tests/common/UserInput.h"
 #include "tests/entry/EntryDialogFixture.h"
 
 namespace nktest {
@@ -97,6 +98,48 @@ TEST_F(CalcFormTest, DeletedNumbersBelowTheHighestAreNotReusedAndCategoriesWork)
   ASSERT_EQ(ExecuteCatCalc("Viewer", emAdd, index, row), mrOk);
   // The folder's only category checked: the folder is the member.
   EXPECT_EQ(row, ".29A600003\t給与計\t\t9A\t6F000001");
+}
+
+// The window caption names what the dialog does; deleting heads the dialog with its subject.
+TEST_F(CalcFormTest, CaptionAndHeaderByMode) {
+  struct Case {
+    bool accounts;
+    TEditMode mode;
+    const char* code;  // the row shown (change and delete) or the new-row entry (add)
+    const char* caption;
+    const char* header;
+  } cases[] = {
+      {true, emAdd, "4N900000", "新しい計算アカウントを作る", "新しい計算アカウントを作る"},
+      {true, emRep, "4A100001", "計算アカウントを変更する", "計算アカウントを変更する"},
+      {true, emDel, "4A100001", "計算アカウントを削除する", "計算アカウントの削除"},
+      {false, emAdd, "9A700003", "新しい計算カテゴリーを作る", "新しい計算カテゴリーを作る"},
+      {false, emRep, "9A700003", "計算カテゴリーを変更する", "計算カテゴリーを変更する"},
+      {false, emDel, "9A700003", "計算カテゴリーを削除する", "計算カテゴリーの削除"},
+  };
+  for (const Case& c : cases) {
+    TStringListEs* list = c.accounts ? AccountList : CategoryList;
+    int index = list->IndexOfKey(QLatin1String(c.code));
+    ASSERT_GE(index, 0) << c.code;
+    QString row = c.mode == emAdd ? (c.accounts ? QStringLiteral(".24A000000") : QStringLiteral(".29A000000"))
+                                  : list->Strings(index);
+    QString caption, header;
+    int result = -1;
+    ASSERT_TRUE(RunOnModal(
+        [&] {
+          result = c.accounts ? ExecuteAccCalc("Viewer", c.mode, index, row) : ExecuteCatCalc("Viewer", c.mode, index, row);
+        },
+        {[&](QWidget* w) {
+          auto* f = qobject_cast<TCalcRowForm*>(w);
+          ASSERT_NE(f, nullptr);
+          caption = f->windowTitle();
+          header = f->HeaderPanel->text();
+          if (c.mode == emDel && c.accounts) Shot(f, "acccalc_delete.png");
+          UserClick(f->CancelBtn);
+        }}));
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(caption, QString::fromUtf8(c.caption)) << c.code << " mode " << int(c.mode);
+    EXPECT_EQ(header, QString::fromUtf8(c.header)) << c.code << " mode " << int(c.mode);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "entry/Schedule.h"
 #include "store/Common.h"
 #include "store/FuncsDate.h"
+#include "tests/common/UserInput.h"
 #include "tests/entry/EntryDialogFixture.h"
 
 namespace nktest {
@@ -138,6 +139,32 @@ TEST_F(ScheduleDialogTest, AllThreeSectionsWithAForeignAmountsShadedDecimals) {
   });
   EXPECT_EQ(ExecuteSchedule(), mrOk);
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(" / ").toStdString();
+}
+
+// A long list: the wheel brings its last line wholly into view under the title row, and Esc
+// closes the dialog as its only button does.
+TEST_F(ScheduleDialogTest, WheelReachesTheLastLineAndEscClosesWithOk) {
+  ScopedMessageResponder answers;
+  CashAccStr.clear();
+  for (int i = 0; i < 30; ++i) Store(Line(Day(1), "1A000001", "6A000001", 1000 + i));
+  form_->ViewerMake(false);
+  Settings(7, Day(-3));
+  int result = -1;
+  int lastBottom = -1, room = -1;
+  ASSERT_TRUE(RunOnModal([&] { result = ExecuteSchedule(); },
+                         {[&](QWidget* w) {
+                            auto* f = qobject_cast<TScheduleForm*>(w);
+                            ASSERT_NE(f, nullptr);
+                            for (int i = 0; i < 80; ++i) UserWheel(f->Grid->viewport(), -1);
+                            const int last = f->Grid->RowCount() - 1;
+                            const TRect r = f->Grid->CellRect(0, last);
+                            lastBottom = r.Bottom;
+                            room = f->Grid->ClientHeight();
+                          },
+                          [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }}));
+  EXPECT_GT(lastBottom, 0) << "the last line is on screen";
+  EXPECT_LE(lastBottom, room) << "and not cut at the bottom";
+  EXPECT_EQ(result, mrOk);
 }
 
 }  // namespace
