@@ -714,7 +714,8 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
   const QString key = Grid->Cells(0, top);
   const bool sys = IsSysLine(key, 0);
   TColor back = row2 || current ? clWhite : LineColor(nk::CharAtIndex(ActObjRec.Code, 2));
-  if (sys) back = ShiftColor(back, -16, -16, -16);
+  // A system line's first row is always darkened; its second row only while it is current.
+  if (sys && (!row2 || current)) back = ShiftColor(back, -16, -16, -16);
   cv->Brush.Color = back;
   cv->FillRect(Rect);
 

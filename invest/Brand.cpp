@@ -345,6 +345,7 @@ void TBrandForm::OKBtnClick() {
       return;
     }
   }
+  // The form is not disabled meanwhile: the modal boxes below already hold back its input.
   const QString oldKey = GetTabField(BData, 1);
   if (EditMode == emAdd) {
     const QChar kind = QChar(u'1' + KindGroup->ItemIndex());

@@ -144,7 +144,8 @@ void TBrandSetForm::CellChange() {
 }
 
 void TBrandSetForm::PopupMenuEnable(int row) {
-  const nk::BrandSetEnabling e = nk::BrandSetEnablingFor(List, row > 0 ? ListFrame->LineOfRow(row) : -1);
+  // A right click beside the lines keeps the selected brand, and the menu serves it.
+  const nk::BrandSetEnabling e = nk::BrandSetEnablingFor(List, row > 0 ? ListFrame->LineOfRow(row) : SelectedLine());
   AddMenu->setEnabled(true);
   for (QAction* a : {RepMenu, DelMenu, BRateMenu, BRateImportMenu, BRateExportMenu}) a->setEnabled(e.rep);
   PosUpMenu->setEnabled(e.posUp);

@@ -173,7 +173,7 @@ void TLoanForm::GraphPaintBoxPaint() {
   const int valueW = fm.horizontalAdvance(valueWidthText);
   const int tipW = std::min(200, labelW + valueW + 28), tipH = 52;
   int tx = TipX + 10;
-  const int ty = std::max(0, TipY - 54);
+  const int ty = std::max(0, TipY - 54);  // near the top the tip stays whole inside the paint box
   if (tx + tipW > w) tx = TipX - (labelW + valueW + 28);
   p.fillRect(QRect(tx, ty, tipW, tipH), Qt::white);
   p.setPen(Qt::black);

@@ -346,6 +346,8 @@ Integer TLoanForm::RecalcBalance(bool Cut) {
 int TLoanForm::FindLastCheckRow(TDateTime X) {
   TFileGrid* g = Grid();
   if (X <= 0) {
+    // A repayment account opened after the borrow date does not force the first row out: after a
+    // tool run that would silently drop a payable first payment from the registration.
     X = std::max(S_LoanDate, AccStartDate(GetTabField(SLoanData, 6)));
     if (LastCheckRow >= 2) {
       for (int row = std::min(LastCheckRow, g->RowCount() - 1); row >= 2; --row) {
@@ -419,6 +421,7 @@ void TLoanForm::SelectCurrentRow() {
 int TLoanForm::CheckBoundaryAfterClick(int Row) const { return Row > LastCheckRow ? Row : Row - 1; }
 
 void TLoanForm::CheckRowClicked(int Row) {
+  // A loan being deleted stores nothing of its schedule, so its boundary stays where it is.
   if (Row < 2 || Row >= Grid()->RowCount() || !HasDate(Row) || IsPaidRow(Row) || EditMode == emDel) return;
   const int boundary = CheckBoundaryAfterClick(Row);
   if (boundary < LastCheckRow) {

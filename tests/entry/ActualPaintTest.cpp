@@ -207,6 +207,38 @@ TEST_F(ActualPaintTest, SecondRowTextsAndCentredColumns) {
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
 }
 
+// The opening line's first row is darkened on every paint; its second row stays white like every
+// other line's until the user puts the cursor on the opening line.
+TEST_F(ActualPaintTest, OpeningLinesSecondRowDarkenedOnlyWhileCurrent) {
+  Store(Line(u"2024/04/20"_qs, u"1A000001"_qs, u"6A000001"_qs, 3000));  // a carried balance
+  ScopedMessageResponder boxes;
+  Open();
+  TFileGrid* g = frame_->Grid;
+  ASSERT_EQ(g->Cells(0, 1), u"SYSLINE1");
+  const auto centre = [&](int col, int row) { return g->CellRect(col, row).ToQRect().center(); };
+  QImage other, current;
+  Run({[&] {
+         ASSERT_NE(frame_->CurrentRow, 1);
+         g->viewport()->repaint();
+         other = g->viewport()->grab().toImage();
+         UserClick(g->viewport(), centre(1, 1));
+       },
+       [&] {
+         EXPECT_EQ(frame_->CurrentRow, 1);
+         g->viewport()->repaint();
+         current = g->viewport()->grab().toImage();
+         if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) frame_->grab().save(qEnvironmentVariable("NK_SCREENSHOT") + u"-opening.png"_qs);
+       }});
+  ASSERT_FALSE(other.isNull());
+  ASSERT_FALSE(current.isNull());
+  const TColor darkGreen = RGBColor(0xB0, 0xCC, 0xB0), darkWhite = RGBColor(0xEF, 0xEF, 0xEF);
+  EXPECT_TRUE(SameRgb(other.pixel(centre(0, 1)), darkGreen));  // the first row, not current
+  EXPECT_TRUE(SameRgb(other.pixel(centre(6, 2)), clWhite));     // the second row, not current
+  EXPECT_TRUE(SameRgb(current.pixel(centre(0, 1)), darkWhite));
+  EXPECT_TRUE(SameRgb(current.pixel(centre(6, 2)), darkWhite));
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
 // The title bar of a wide window: the file buttons stand over the grid's right end, and a long
 // account name is shortened to end before the first of them while its currency stays whole.
 TEST_F(ActualPaintTest, TitleEndsBeforeTheFileButtonsOverTheGridsEnd) {

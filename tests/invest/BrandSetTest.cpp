@@ -24,6 +24,7 @@
 #include "platform/Fonts.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
+#include "tests/common/UserInput.h"
 #include "tests/invest/InvestDialogFixture.h"
 
 namespace {
@@ -349,6 +350,41 @@ TEST_F(BrandSetTest, PopupMenuPerRowAndMoves) {
   EXPECT_EQ(marksAfterMoves, (std::vector<uint8_t>{1, 1, 0, 1, 1}));
   EXPECT_EQ(Keys(), afterMoves);
   EXPECT_EQ(GetTabField(BrandList->DataOfKey("20001"), 8), "1");
+}
+
+// A right click below the last line leaves the selected brand selected, and the menu offers the
+// commands for it.
+TEST_F(BrandSetTest, RightClickBesideTheLinesServesTheSelectedBrand) {
+  nktest::ScopedMessageResponder answers;
+  bool rep = false, up = false, down = false, pos = false;
+  int selected = -1;
+  const bool ran = nktest::RunOnModal([] { ExecuteBrandSet(); },
+                                      {[](QWidget* w) {
+                                         auto& f = static_cast<TBrandSetForm&>(*w);
+                                         nktest::UserClick(f.ListFrame->Grid->viewport(), CellCenter(f, 3));
+                                       },
+                                       [](QWidget* w) {
+                                         auto& f = static_cast<TBrandSetForm&>(*w);
+                                         QWidget* vp = f.ListFrame->Grid->viewport();
+                                         nktest::UserClick(vp, QPoint(CellCenter(f, 3).x(), vp->height() - 4),
+                                                           Qt::RightButton);
+                                       },
+                                       [&](QWidget* w) {
+                                         auto& f = static_cast<TBrandSetForm&>(*w);
+                                         ASSERT_TRUE(f.PopupMenu1->isVisible());
+                                         selected = f.SelectedLine();
+                                         rep = f.RepMenu->isEnabled() && f.DelMenu->isEnabled() &&
+                                               f.BRateMenu->isEnabled() && f.BRateImportMenu->isEnabled() &&
+                                               f.BRateExportMenu->isEnabled();
+                                         up = f.PosUpMenu->isEnabled();
+                                         down = f.PosDownMenu->isEnabled();
+                                         pos = f.PosMenu->isEnabled();
+                                         nktest::UserKey(f.PopupMenu1, Qt::Key_Escape);
+                                       }});
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(selected, 2);
+  EXPECT_TRUE(rep);
+  EXPECT_TRUE(up && down && pos);
 }
 
 // A settings file that cannot be written: the dialog stays open, the program's list and the
