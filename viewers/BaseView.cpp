@@ -324,6 +324,11 @@ void TBaseViewFrame::NextDateRecheck() {
   NextDateBtn->setIcon(ArrowIcon(false, AccGrid->LeftCol() >= LeftColMax));
 }
 
+void TBaseViewFrame::FocusSelectedGrid() {
+  TDrawGrid* grid = SelectCell.Grid != nullptr ? SelectCell.Grid : (ActiveGrid == btCat ? CatGrid : AccGrid);
+  grid->setFocus();
+}
+
 void TBaseViewFrame::DispUnitComboSelected(bool FromUser, int Index) {
   ClearUndoInfo();
   const int unit = std::clamp(Index, 0, 5) + 1;
