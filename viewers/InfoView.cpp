@@ -27,6 +27,7 @@
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
+#include "viewers/DiaryGlyphs.h"
 #include "viewers/InfoSet.h"
 
 namespace {
@@ -159,7 +160,9 @@ void TInfoViewFrame::BuildControls() {
   DateEdit->OnDblClickEs = [this](QObject*) { DateBtnClick(); };
   DateBtn = new TSpeedButtonEs(HeaderPanel);
   DateBtn->setObjectName(QStringLiteral("DateBtn"));
-  DateBtn->SetSCaption(QStringLiteral("▼"));
+  DateBtn->setIcon(QIcon(nk::DiaryGlyph(QStringLiteral("Btn_EditCal.Bmp"))));
+  DateBtn->setIconSize(nk::DiaryGlyph(QStringLiteral("Btn_EditCal.Bmp")).size());
+  DateBtn->setAutoRaise(true);
   DateBtn->setGeometry(218, 6, 20, 22);
   DateBtn->OnClick = [this](QObject*) { DateBtnClick(); };
   Text(HeaderPanel, QStringLiteral("資産-負債 ="), QRect(246, 7, 72, 20));
@@ -179,12 +182,15 @@ void TInfoViewFrame::BuildControls() {
   BtnPanel = MakePanel(Page, QRect(kInfoBodyWidth, 0, kInfoButtonWidth, kInfoHeaderHeight), kBlueGray);
   ReportBtn = new TSpeedButtonEs(BtnPanel);
   ReportBtn->setObjectName(QStringLiteral("ReportBtn"));
-  ReportBtn->SetSCaption(QStringLiteral("印刷"));
+  ReportBtn->setIcon(QIcon(nk::DiaryGlyph(QStringLiteral("Btn_Report.Bmp"))));
+  ReportBtn->setIconSize(nk::DiaryGlyph(QStringLiteral("Btn_Report.Bmp")).size());
+  ReportBtn->setAutoRaise(true);
   ReportBtn->setToolTip(QStringLiteral("今日の状況のレポートを作成し、印刷します"));
   ReportBtn->setGeometry(2, 4, 36, 26);
   ReportBtn->OnClick = [this](QObject*) { ReportBtnClick(); };
   CloseBtn = new TSpeedButtonEs(BtnPanel);
   CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+  // Its caption stands in for the close picture, which has no drawn stand-in here.
   CloseBtn->SetSCaption(QStringLiteral("閉じる"));
   CloseBtn->setToolTip(QStringLiteral("ビュアー画面に戻ります"));
   CloseBtn->setGeometry(40, 4, 40, 26);

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -284,6 +285,21 @@ TEST_F(InfoFrameTest, ThePageScrollsInASmallWindow) {
   EXPECT_EQ(frame_->BtnPanel->mapTo(frame_, QPoint(frame_->BtnPanel->width(), 0)).x(), 900);
   EXPECT_TRUE(shown(frame_->CloseBtn));
   EXPECT_TRUE(shown(frame_->GraphPaintBox));
+}
+
+// The calendar and report buttons show their pictures (no caption), drawn on the button.
+TEST_F(InfoFrameTest, TheCalendarAndReportButtonsShowTheirPictures) {
+  frame_->FrameInit();
+  for (QToolButton* b : {static_cast<QToolButton*>(frame_->DateBtn), static_cast<QToolButton*>(frame_->ReportBtn)}) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    EXPECT_TRUE(b->text().isEmpty());
+    ASSERT_FALSE(b->icon().isNull());
+    const QImage shot = b->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 10) << "the picture is drawn";
+  }
 }
 
 TEST_F(InfoFrameTest, CloseButtonReturnsToTheViewer) {
