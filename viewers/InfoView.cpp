@@ -356,6 +356,8 @@ void TInfoViewFrame::FrameResize() {
     btnLeft = w - kInfoButtonWidth;
   }
   Page->resize(pageWidth, std::max(pageHeight, h));
+  // The body keeps its 753 pixels instead of stretching to the right edge: its panels, the pie
+  // and the pie's labels stand at fixed places, and the page around it is white.
   HeaderPanel->setGeometry(left, 0, std::max(kInfoBodyWidth, pageWidth - left), kInfoHeaderHeight);
   InfoPanel->move(left, kInfoHeaderHeight + 4);
   BtnPanel->move(std::max(0, btnLeft), 0);
