@@ -4,6 +4,7 @@
 #include "controls/CompoEsControls.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormCalls.h"
+#include "viewers/BaseView.h"
 #include "viewers/InfoView.h"
 
 void TMainForm::BuildInfoView() {
@@ -16,6 +17,6 @@ void TMainForm::BuildInfoView() {
     FrameTypeChange(ftViewer, vtBase);
     nk::MainFormCalls& calls = nk::MainFormServices();
     if (calls.FrameReshow) calls.FrameReshow();
-    if (BaseViewFrame != nullptr) BaseViewFrame->setFocus();
+    if (BaseView != nullptr) BaseView->FocusSelectedGrid();
   };
 }

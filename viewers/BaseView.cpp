@@ -324,6 +324,11 @@ void TBaseViewFrame::NextDateRecheck() {
   NextDateBtn->setIcon(ArrowIcon(false, AccGrid->LeftCol() >= LeftColMax));
 }
 
+void TBaseViewFrame::FocusSelectedGrid() {
+  TDrawGrid* grid = SelectCell.Grid != nullptr ? SelectCell.Grid : (ActiveGrid == btCat ? CatGrid : AccGrid);
+  grid->setFocus();
+}
+
 void TBaseViewFrame::DispUnitComboSelected(bool FromUser, int Index) {
   ClearUndoInfo();
   const int unit = std::clamp(Index, 0, 5) + 1;
@@ -336,6 +341,26 @@ void TBaseViewFrame::DispUnitComboSelected(bool FromUser, int Index) {
   DispUnitChange();
 }
 
+namespace {
+
+// The wait box over the main window while the day columns of another month are filled.
+class PeriodChangeWait {
+ public:
+  explicit PeriodChangeWait(const TBaseViewFrame& frame) : shown_(DispUnit == duMonthly) {
+    if (shown_) ShowWaitMessage(QStringLiteral("Wait a moment.."), frame.window());
+  }
+  ~PeriodChangeWait() {
+    if (shown_) HideWaitMessage();
+  }
+  PeriodChangeWait(const PeriodChangeWait&) = delete;
+  PeriodChangeWait& operator=(const PeriodChangeWait&) = delete;
+
+ private:
+  bool shown_;
+};
+
+}  // namespace
+
 void TBaseViewFrame::PrevDateClick() {
   ViewLeftCol = -1;
   const int left = AccGrid->LeftCol();
@@ -344,13 +369,16 @@ void TBaseViewFrame::PrevDateClick() {
     return;
   }
   if (ColDates[0] <= SystemStartDate) return;
-  if (DispUnit <= duYearly) ViewDate = GetPeriodDate(TDispUnit(DispUnit), -1, ViewDate);
-  DateChange();
-  FrameReshow();
-  AttachTopLeft(false);
-  AccGrid->SetLeftCol(std::max(2, LeftColMax));
-  CatGrid->SetLeftCol(AccGrid->LeftCol());
-  AttachTopLeft(true);
+  {
+    const PeriodChangeWait wait(*this);
+    if (DispUnit <= duYearly) ViewDate = GetPeriodDate(TDispUnit(DispUnit), -1, ViewDate);
+    DateChange();
+    FrameReshow();
+    AttachTopLeft(false);
+    AccGrid->SetLeftCol(std::max(2, LeftColMax));
+    CatGrid->SetLeftCol(AccGrid->LeftCol());
+    AttachTopLeft(true);
+  }
   UpdateDateButtons();
   DatePaintBox->update();
 }
@@ -391,13 +419,16 @@ void TBaseViewFrame::NextDateClick() {
     return;
   }
   if (!NextDateBtn->isEnabled()) return;
-  if (DispUnit <= duYearly) ViewDate = GetPeriodDate(TDispUnit(DispUnit), 1, ViewDate);
-  DateChange();
-  FrameReshow();
-  AttachTopLeft(false);
-  AccGrid->SetLeftCol(2);
-  CatGrid->SetLeftCol(2);
-  AttachTopLeft(true);
+  {
+    const PeriodChangeWait wait(*this);
+    if (DispUnit <= duYearly) ViewDate = GetPeriodDate(TDispUnit(DispUnit), 1, ViewDate);
+    DateChange();
+    FrameReshow();
+    AttachTopLeft(false);
+    AccGrid->SetLeftCol(2);
+    CatGrid->SetLeftCol(2);
+    AttachTopLeft(true);
+  }
   UpdateDateButtons();
   DatePaintBox->update();
 }

@@ -74,6 +74,8 @@ class TBaseViewFrame : public QFrame {
   // After a register closed: a disabled next-date button is enabled when the data now reach past
   // the last column; its picture follows the account grid's left column.
   void NextDateRecheck();
+  // Gives the keys to the grid of the selected cell, or to the active side's tree grid.
+  void FocusSelectedGrid();
   // The display unit chosen in the combo (Index 0..5 = units 1..6); FromUser: a combo selection.
   void DispUnitComboSelected(bool FromUser, int Index);
   // The previous / next period (the buttons without Ctrl, once the grids cannot scroll further).

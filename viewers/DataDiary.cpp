@@ -14,7 +14,8 @@
 //     02, ... of at most 80 units (79 when the 80th would split a surrogate pair); after 99
 //     pieces it continues under the next number with pieces 00, 01, ...: a line number whose
 //     first piece is 00 continues the line before it, and reads back joined to it without a
-//     break (a line number that starts at 01 is a line of its own);
+//     break (a line number that starts at 01 is a line of its own), so a text reads back as it
+//     was written however long its lines are;
 //   - only the pieces of a day's highest generation are its text. DiaryWrite appends the new
 //     text under a generation above every one the day holds and only then deletes the older
 //     pieces, so a failure at any step leaves either the old or the new text whole: a failure
@@ -300,6 +301,7 @@ int TDataForm::DiarySearchRead(QStringList& List, const TSearchInfo& SearchInfo,
     for (const QString& day : candidates) {
       ProgBarStep(QString(), 1, false);
       const QString title = DiaryRead(day, &work, 1);
+      // A day whose text was deleted since the first search is no diary day any more.
       if (!work.isEmpty()) addWhenMatching(day, title);
     }
   }

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,7 @@
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
+#include "viewers/DiaryGlyphs.h"
 #include "viewers/InfoSet.h"
 
 namespace {
@@ -111,6 +114,17 @@ TInfoViewFrame::TInfoViewFrame(QWidget* AOwner) : QFrame(AOwner) {
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
+  Scroller = new QScrollArea(this);
+  Scroller->setObjectName(QStringLiteral("InfoScroller"));
+  Scroller->setFrameShape(QFrame::NoFrame);
+  Scroller->setWidgetResizable(false);
+  Scroller->viewport()->setPalette(pal);
+  Scroller->viewport()->setAutoFillBackground(true);
+  Page = new QWidget;
+  Page->setObjectName(QStringLiteral("InfoPage"));
+  Page->setPalette(pal);
+  Page->setAutoFillBackground(true);
+  Scroller->setWidget(Page);
   InfoAccList = new TStringListEs;
   InfoCatList = new TStringListEs;
   IncCatList = new TStringListEs;
@@ -132,7 +146,7 @@ TInfoViewFrame::~TInfoViewFrame() {
 }
 
 void TInfoViewFrame::BuildControls() {
-  HeaderPanel = MakePanel(this, QRect(0, 0, kInfoBodyWidth, kInfoHeaderHeight), kBlueGray);
+  HeaderPanel = MakePanel(Page, QRect(0, 0, kInfoBodyWidth, kInfoHeaderHeight), kBlueGray);
   Title(HeaderPanel, QStringLiteral("現在のマネー状況："), 8, 7);
   DateEdit = new TEditEs(HeaderPanel);
   DateEdit->setObjectName(QStringLiteral("DateEdit"));
@@ -146,7 +160,9 @@ void TInfoViewFrame::BuildControls() {
   DateEdit->OnDblClickEs = [this](QObject*) { DateBtnClick(); };
   DateBtn = new TSpeedButtonEs(HeaderPanel);
   DateBtn->setObjectName(QStringLiteral("DateBtn"));
-  DateBtn->SetSCaption(QStringLiteral("▼"));
+  DateBtn->setIcon(QIcon(nk::DiaryGlyph(QStringLiteral("Btn_EditCal.Bmp"))));
+  DateBtn->setIconSize(nk::DiaryGlyph(QStringLiteral("Btn_EditCal.Bmp")).size());
+  DateBtn->setAutoRaise(true);
   DateBtn->setGeometry(218, 6, 20, 22);
   DateBtn->OnClick = [this](QObject*) { DateBtnClick(); };
   Text(HeaderPanel, QStringLiteral("資産-負債 ="), QRect(246, 7, 72, 20));
@@ -163,21 +179,24 @@ void TInfoViewFrame::BuildControls() {
   AccModeCombo->setGeometry(530, 6, 140, 22);
   AccModeCombo->OnSelected = [this](QObject*, int i) { ComboSelected(0, i); };
 
-  BtnPanel = MakePanel(this, QRect(kInfoBodyWidth, 0, kInfoButtonWidth, kInfoHeaderHeight), kBlueGray);
+  BtnPanel = MakePanel(Page, QRect(kInfoBodyWidth, 0, kInfoButtonWidth, kInfoHeaderHeight), kBlueGray);
   ReportBtn = new TSpeedButtonEs(BtnPanel);
   ReportBtn->setObjectName(QStringLiteral("ReportBtn"));
-  ReportBtn->SetSCaption(QStringLiteral("印刷"));
+  ReportBtn->setIcon(QIcon(nk::DiaryGlyph(QStringLiteral("Btn_Report.Bmp"))));
+  ReportBtn->setIconSize(nk::DiaryGlyph(QStringLiteral("Btn_Report.Bmp")).size());
+  ReportBtn->setAutoRaise(true);
   ReportBtn->setToolTip(QStringLiteral("今日の状況のレポートを作成し、印刷します"));
   ReportBtn->setGeometry(2, 4, 36, 26);
   ReportBtn->OnClick = [this](QObject*) { ReportBtnClick(); };
   CloseBtn = new TSpeedButtonEs(BtnPanel);
   CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+  // Its caption stands in for the close picture, which has no drawn stand-in here.
   CloseBtn->SetSCaption(QStringLiteral("閉じる"));
   CloseBtn->setToolTip(QStringLiteral("ビュアー画面に戻ります"));
   CloseBtn->setGeometry(40, 4, 40, 26);
   CloseBtn->OnClick = [this](QObject*) { CloseBtnClick(); };
 
-  InfoPanel = MakePanel(this, QRect(0, kInfoHeaderHeight + 4, kInfoBodyWidth, 600), clWhite);
+  InfoPanel = MakePanel(Page, QRect(0, kInfoHeaderHeight + 4, kInfoBodyWidth, 600), clWhite);
   InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
   const int half = (kInfoBodyWidth - 5) / 2;
   // Assets and liabilities.
@@ -304,23 +323,46 @@ void TInfoViewFrame::FrameActivate() { GraphPaintBox->update(); }
 
 void TInfoViewFrame::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
+  Scroller->setGeometry(rect());
   FrameResize();
 }
 
 void TInfoViewFrame::FrameResize() {
   const int client = MainClientWidth ? MainClientWidth() : width();
   if (client < 0) return;
-  int left = 0;
-  int btnLeft = kInfoBodyWidth - kInfoButtonWidth;
-  if (client > kInfoBodyWidth - 1) {
-    left = (width() - kInfoBodyWidth) / 2;
-    btnLeft = width() - kInfoButtonWidth;
+  Scroller->setGeometry(rect());
+  // The room the page has: the frame less the scroll bars that its size calls for. The button
+  // panel keeps clear of the vertical bar whenever the bar shows.
+  const int pageHeight = kInfoHeaderHeight + 4 + InfoPanel->height();
+  const int barWidth = Scroller->verticalScrollBar()->sizeHint().width();
+  const int barHeight = Scroller->horizontalScrollBar()->sizeHint().height();
+  int w = width(), h = height();
+  bool vertical = h < pageHeight;
+  if (vertical) w -= barWidth;
+  const bool horizontal = w < kInfoBodyWidth;
+  if (horizontal) {
+    h -= barHeight;
+    if (!vertical && h < pageHeight) {
+      vertical = true;
+      w -= barWidth;
+    }
   }
-  if (height() < kInfoShortHeight) btnLeft -= 16;
-  HeaderPanel->setGeometry(left, 0, std::max(kInfoBodyWidth, width() - left), kInfoHeaderHeight);
+  int left = 0;
+  int pageWidth = kInfoBodyWidth;
+  int btnLeft = kInfoBodyWidth - kInfoButtonWidth;
+  if (client > kInfoBodyWidth - 1 && w > kInfoBodyWidth - 1) {
+    left = (w - kInfoBodyWidth) / 2;
+    pageWidth = w;
+    btnLeft = w - kInfoButtonWidth;
+  }
+  Page->resize(pageWidth, std::max(pageHeight, h));
+  // The body keeps its 753 pixels instead of stretching to the right edge: its panels, the pie
+  // and the pie's labels stand at fixed places, and the page around it is white.
+  HeaderPanel->setGeometry(left, 0, std::max(kInfoBodyWidth, pageWidth - left), kInfoHeaderHeight);
   InfoPanel->move(left, kInfoHeaderHeight + 4);
   BtnPanel->move(std::max(0, btnLeft), 0);
   BtnPanel->raise();
+  if (!horizontal) Scroller->horizontalScrollBar()->setValue(0);
 }
 
 void TInfoViewFrame::ShowAmount(QLabel* label, Currency value, const QString& prefix, const QString& suffix) {

@@ -18,6 +18,7 @@
 #include "viewers/InfoViewRules.h"
 
 class QLabel;
+class QScrollArea;
 class TBtnLabelEs;
 class TComboEs;
 class TEditEs;
@@ -29,7 +30,6 @@ class TStringListEs;
 // Geometry of the view.
 inline constexpr int kInfoBodyWidth = 753;    // the body panel
 inline constexpr int kInfoButtonWidth = 81;   // the button panel
-inline constexpr int kInfoShortHeight = 489;  // below it the button panel moves 16 pixels left
 inline constexpr int kInfoHeaderHeight = 34;
 inline constexpr int kInfoGraphHeight = 180;  // the pie chart's paint box
 inline constexpr int kInfoHoverWidth = 400;   // the hover label
@@ -78,7 +78,10 @@ class TInfoViewFrame : public QFrame {
   int GraphIndex = -1;
   QPoint HoverPoint{-1, -1};
 
-  // Controls (public for the main window's wiring and for tests).
+  // Controls (public for the main window's wiring and for tests). The panels stand on a page that
+  // scrolls when the frame is smaller than the page.
+  QScrollArea* Scroller = nullptr;
+  QWidget* Page = nullptr;
   TPanelEs* HeaderPanel = nullptr;
   TEditEs* DateEdit = nullptr;
   TSpeedButtonEs* DateBtn = nullptr;

@@ -71,6 +71,9 @@ std::vector<int> InfoRankCandidates(const TStringListEs& catList, int catLevel) 
 // "10"): the ranking's sort keys end in the row number as text.
 bool IndexTextAfter(int x, int y) { return QString::number(x) > QString::number(y); }
 
+// Both rankings compare the amounts and ratios exactly: keys of twelve whole digits compared as
+// text would put an amount of thirteen digits below smaller ones and let rounding away the
+// decimals reorder amounts that the rows show as different.
 std::vector<InfoRankRow> OverBudgetRanking(std::vector<InfoRankRow> rows) {
   std::erase_if(rows, [](const InfoRankRow& r) { return !(r.budget.raw > 0 && r.actual > r.budget); });
   std::sort(rows.begin(), rows.end(), [](const InfoRankRow& x, const InfoRankRow& y) {

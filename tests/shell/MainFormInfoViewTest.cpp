@@ -7,7 +7,11 @@
 #include <QStackedWidget>
 #include <QtTest/QTest>
 
+#include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
+#include "platform/DrawGrid.h"
+#include "store/Common.h"
+#include "viewers/BaseView.h"
 #include "data/ReportRequest.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/viewers/InfoFixture.h"
@@ -61,6 +65,27 @@ TEST_F(InfoViewWindow, InfoButtonOpensTodaysStatusAndCloseReturnsToTheViewer) {
   RunWindow([&] { QTest::mouseClick(f.InfoView->CloseBtn, Qt::LeftButton, {}, QPoint(5, 5)); });
   EXPECT_EQ(ViewType, vtBase);
   EXPECT_EQ(f.FramePanel->currentWidget(), f.BaseViewFrame);
+  // The keys go to the viewer's grid at once: the active side's tree grid without a selection.
+  QApplication::processEvents();
+  EXPECT_EQ(f.focusWidget(), f.BaseView->AccGrid);
+
+  // With a selected cell, its grid: a cell of the category summary columns of the May view.
+  ViewDate = infotest::D("2024/05/20");
+  DispUnit = duMonthly;
+  f.resize(1100, 640);
+  CalcGridMetrics();
+  f.BaseView->FrameInit();
+  TDrawGrid* sums = f.BaseView->CatGridS;
+  for (int row = 1; row < sums->RowCount() && f.BaseView->SelectCell.Grid != sums; ++row) {
+    const TRect r = sums->CellRect(0, row);
+    if (!r.IsEmpty()) RunWindow([&] { nktest::UserClick(sums->viewport(), r.ToQRect().center()); });
+  }
+  ASSERT_EQ(f.BaseView->SelectCell.Grid, sums);
+  RunWindow([&] { QTest::mouseClick(f.InfoBtn, Qt::LeftButton, {}, QPoint(15, 15)); });
+  ASSERT_EQ(ViewType, vtInfo);
+  RunWindow([&] { nktest::UserClick(f.InfoView->CloseBtn, QPoint(5, 5)); });
+  QApplication::processEvents();
+  EXPECT_EQ(f.focusWidget(), sums);
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include "BaseViewFixture.h"
 
 #include "common/DateText.h"
+#include "common/Steps.h"
 #include "common/UserInput.h"
 
 #include <QLabel>
 #include <QMenu>
+#include <QToolButton>
 
 #include "store/Common.h"
 
@@ -448,6 +450,49 @@ TEST_F(BaseViewInputTest, HeaderButtonsBorderAndGraph) {
 }
 
 }  // namespace
+
+// The previous and next buttons: another month of the day unit is filled under the wait box
+// (the window disabled meanwhile); a column sliding into view and another week show none.
+TEST_F(BaseViewInputTest, AnotherMonthIsFilledUnderTheWaitBox) {
+  struct WaitBoxes : QObject {
+    QWidget* window = nullptr;
+    int shown = 0;
+    bool windowEnabled = false;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (e->type() == QEvent::Show && w != nullptr && w->isWindow() && w->size() == QSize(nk::kWaitBoxWidth, nk::kWaitBoxHeight)) {
+        ++shown;
+        windowEnabled = window->isEnabled();
+      }
+      return false;
+    }
+  } boxes;
+  boxes.window = frame;
+  qApp->installEventFilter(&boxes);
+  const struct {
+    const char* what;
+    int unitItem;
+    bool next;
+    int boxes;
+  } cases[] = {{"previous month", 0, false, 1}, {"next month", 0, true, 1}, {"previous week", 1, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run([&] { nktest::UserChooseComboItem(frame->DispUnitCombo, c.unitItem); });
+    ASSERT_EQ(DispUnit, c.unitItem + 1);
+    QToolButton* button = c.next ? frame->NextDateBtn : frame->PrevDateBtn;
+    const TDateTime first = ColDates[0];
+    boxes.shown = 0;
+    for (int i = 0; i < 60 && ColDates[0] == first; ++i) {
+      ASSERT_EQ(boxes.shown, 0) << "no box while a column slides";
+      Run([&] { nktest::UserClick(button, QPoint(5, 5)); });
+    }
+    ASSERT_NE(ColDates[0], first);
+    EXPECT_EQ(boxes.shown, c.boxes);
+    if (c.boxes > 0) EXPECT_FALSE(boxes.windowEnabled);
+    EXPECT_TRUE(frame->isEnabled());
+  }
+  qApp->removeEventFilter(&boxes);
+}
 
 TEST_F(BaseViewInputTest, NewRowOpensItsParentsAndIsSelected) {
   // A new category under the folder 生活費, which is closed.

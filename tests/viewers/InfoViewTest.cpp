@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLabel>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -252,6 +254,52 @@ TEST_F(InfoFrameTest, HoveringThePieHighlightsTheSliceUnderThePointer) {
   EXPECT_EQ(frame_->GraphIndex, 5);  // the last slice, just before twelve
   Run({[&] { nktest::UserMove(box, centre + QPoint(200, 0)); }});
   EXPECT_EQ(frame_->GraphIndex, -1);
+}
+
+// In a window smaller than the page the page scrolls: the horizontal bar brings the buttons at
+// the right into view, the vertical bar the pie chart; in a larger window no bar shows and the button
+// panel stands at the right edge.
+TEST_F(InfoFrameTest, ThePageScrollsInASmallWindow) {
+  frame_->FrameInit();
+  Run({TypeDate(QStringLiteral("2024/05/20")), [&] { frame_->resize(640, 420); }});
+  frame_->grab().save(QStringLiteral("/tmp/info_small.png"));
+  const auto shown = [](QWidget* w) { return !w->visibleRegion().isEmpty(); };
+  EXPECT_FALSE(shown(frame_->GraphPaintBox));
+  EXPECT_FALSE(shown(frame_->CloseBtn));
+  QScrollBar *down = nullptr, *across = nullptr;
+  for (QScrollBar* bar : frame_->findChildren<QScrollBar*>())
+    if (bar->isVisible()) (bar->orientation() == Qt::Vertical ? down : across) = bar;
+  ASSERT_NE(down, nullptr);
+  ASSERT_NE(across, nullptr);
+  Run({[&] { nktest::UserWheel(across, -10); }});
+  EXPECT_TRUE(shown(frame_->CloseBtn)) << "the horizontal bar reaches the buttons";
+  Run({[&] { nktest::UserWheel(down, -10); }});
+  EXPECT_TRUE(shown(frame_->GraphPaintBox)) << "the vertical bar scrolls the page down";
+  frame_->grab().save(QStringLiteral("/tmp/info_small_scrolled.png"));
+
+  Run({[&] {
+    window_->resize(900, 700);
+    frame_->resize(900, 700);
+  }});
+  for (QScrollBar* bar : frame_->findChildren<QScrollBar*>()) EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(frame_->BtnPanel->mapTo(frame_, QPoint(frame_->BtnPanel->width(), 0)).x(), 900);
+  EXPECT_TRUE(shown(frame_->CloseBtn));
+  EXPECT_TRUE(shown(frame_->GraphPaintBox));
+}
+
+// The calendar and report buttons show their pictures (no caption), drawn on the button.
+TEST_F(InfoFrameTest, TheCalendarAndReportButtonsShowTheirPictures) {
+  frame_->FrameInit();
+  for (QToolButton* b : {static_cast<QToolButton*>(frame_->DateBtn), static_cast<QToolButton*>(frame_->ReportBtn)}) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    EXPECT_TRUE(b->text().isEmpty());
+    ASSERT_FALSE(b->icon().isNull());
+    const QImage shot = b->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 10) << "the picture is drawn";
+  }
 }
 
 TEST_F(InfoFrameTest, CloseButtonReturnsToTheViewer) {
