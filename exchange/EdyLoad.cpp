@@ -225,6 +225,8 @@ void TEdyLoadForm::LayoutControls() {
     ActFrame->setGeometry(nk::kEdyCheckWidth, nk::kEdyAccountTop, gridWidth, h - 215);
   }
   CheckPaintBox->setGeometry(0, nk::kEdyAccountTop, nk::kEdyCheckWidth, h - 215);
+  // The legend's labels are 18 pixels high with their text centred, so they stand at 81 (not 79)
+  // to keep the text level with the 16-pixel marks; the 25-pixel buttons end 8 above the bottom.
   Image2->move(12, h - 82);
   Label2->setGeometry(30, h - 81, 200, 18);
   Image3->move(240, h - 82);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdlib>
@@ -620,6 +621,37 @@ bool TEdyLoadForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+// ---- the wheel ----
+
+// The wheel turned over the window (its labels, buttons, the check column: what does not scroll
+// by itself) scrolls the account grid one row a step while that grid, its field or the window
+// has the focus. A wheel over either grid scrolls that grid, whichever has the focus: X11 gives
+// the wheel to the window under the pointer, not to the focused one.
+void TEdyLoadForm::wheelEvent(QWheelEvent* event) {
+  QWidget* focus = focusWidget();
+  const bool accountFocus =
+      focus == nullptr || focus == this || focus == ActFrame || focus == ActGrid() || focus == ActFrame->Edit;
+  if (!ActFrame->isEnabled() || !accountFocus) {
+    QDialog::wheelEvent(event);
+    return;
+  }
+  WheelPending += event->angleDelta().y();
+  const int steps = WheelPending / QWheelEvent::DefaultDeltasPerStep;
+  WheelPending -= steps * QWheelEvent::DefaultDeltasPerStep;
+  ScrollAccountRows(-steps);
+  event->accept();
+}
+
+// Rows > 0 scrolls down (while rows remain below), < 0 up (not above the first data row).
+void TEdyLoadForm::ScrollAccountRows(int Rows) {
+  TFileGrid* g = ActGrid();
+  for (int i = 0; i < std::abs(Rows); ++i) {
+    bool handled = false;
+    const auto& step = Rows > 0 ? g->OnMouseWheelDown : g->OnMouseWheelUp;
+    if (step) step(g, TShiftState(), 0, 0, handled);
+  }
 }
 
 // ---- the check column ----
