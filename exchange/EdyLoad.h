@@ -172,7 +172,6 @@ class TEdyLoadForm : public QDialog {
   void EdyCategoryChosen(int Row, Currency Value);
   bool NewCategoryChosen(const QString& Code);
   void FindStoredLineNo(int Row, QString& LineNo);
-  void ScrollAccountRows(int Rows);
   void CheckPaintBoxPaint();
   void CheckPaintBoxMouseDown(int X, int Y);
   void CheckPaintBoxMouseUp(int Button, int X, int Y);

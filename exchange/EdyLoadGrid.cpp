@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QToolButton>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,6 +27,7 @@
 #include "exchange/EdyLoad.h"
 #include "exchange/ExchangeCalls.h"
 #include "exchange/ExchangeMarks.h"
+#include "exchange/FrameWheel.h"
 #include "platform/Gdi.h"
 #include "platform/MessageDlg.h"
 #include "platform/PaintBox.h"
@@ -625,33 +625,8 @@ bool TEdyLoadForm::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- the wheel ----
 
-// The wheel turned over the window (its labels, buttons, the check column: what does not scroll
-// by itself) scrolls the account grid one row a step while that grid, its field or the window
-// has the focus. A wheel over either grid scrolls that grid, whichever has the focus: X11 gives
-// the wheel to the window under the pointer, not to the focused one.
 void TEdyLoadForm::wheelEvent(QWheelEvent* event) {
-  QWidget* focus = focusWidget();
-  const bool accountFocus =
-      focus == nullptr || focus == this || focus == ActFrame || focus == ActGrid() || focus == ActFrame->Edit;
-  if (!ActFrame->isEnabled() || !accountFocus) {
-    QDialog::wheelEvent(event);
-    return;
-  }
-  WheelPending += event->angleDelta().y();
-  const int steps = WheelPending / QWheelEvent::DefaultDeltasPerStep;
-  WheelPending -= steps * QWheelEvent::DefaultDeltasPerStep;
-  ScrollAccountRows(-steps);
-  event->accept();
-}
-
-// Rows > 0 scrolls down (while rows remain below), < 0 up (not above the first data row).
-void TEdyLoadForm::ScrollAccountRows(int Rows) {
-  TFileGrid* g = ActGrid();
-  for (int i = 0; i < std::abs(Rows); ++i) {
-    bool handled = false;
-    const auto& step = Rows > 0 ? g->OnMouseWheelDown : g->OnMouseWheelUp;
-    if (step) step(g, TShiftState(), 0, 0, handled);
-  }
+  if (!nk::WheelScrollsFocusedFrame(this, ActFrame, event, WheelPending)) QDialog::wheelEvent(event);
 }
 
 // ---- the check column ----
