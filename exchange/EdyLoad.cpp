@@ -218,6 +218,7 @@ void TEdyLoadForm::LayoutControls() {
   BalanceBtn->move(w - 8 - BalanceBtn->width(), 91);
   ActAddBtn->move(BalanceBtn->x() - 6 - ActAddBtn->width(), 91);
 
+  // Both grids start right of the check column, so that their columns stand one above the other.
   const int gridWidth = w - nk::kEdyCheckWidth;
   if (EdyFrame->isVisibleTo(this)) {
     PlaceEdyGrid();
