@@ -532,6 +532,7 @@ void TEdyLoadForm::BalanceBtnClick() {
     }
     TFileGrid* g = ActGrid();
     int row = g->RowCount() - 1;
+    // The carry row (row 1) is never stored, so the line never goes into it, dated or not.
     if (row < 2 || !g->Cells(1, row).isEmpty()) {
       row = g->RowCount();
       g->SetRowCount(row + 1);
