@@ -21,6 +21,7 @@
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
 #include "exchange/ExchangeMarks.h"
+#include "exchange/FrameWheel.h"
 #include "invest/InvestWidgets.h"
 #include "platform/EnterKey.h"
 #include "platform/Exception.h"
@@ -259,6 +260,10 @@ void TActImportForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void TActImportForm::wheelEvent(QWheelEvent* event) {
+  if (!nk::WheelScrollsFocusedFrame(this, ImportFrame, event, WheelPending)) QDialog::wheelEvent(event);
 }
 
 void TActImportForm::HelpBtnClick() { ExecuteHelpDisp(ActMode == amActual ? QStringLiteral("h26") : QStringLiteral("h77"), this); }

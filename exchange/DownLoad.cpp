@@ -28,6 +28,7 @@
 #include "exchange/DLFile.h"
 #include "exchange/ExchangeCalls.h"
 #include "exchange/ExchangeMarks.h"
+#include "exchange/FrameWheel.h"
 #include "exchange/HandheldFile.h"
 #include "exchange/OfxFile.h"
 #include "exchange/TitleBand.h"
@@ -261,6 +262,10 @@ void TDownLoadForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void TDownLoadForm::wheelEvent(QWheelEvent* event) {
+  if (!nk::WheelScrollsFocusedFrame(this, DownLoadFrame, event, WheelPending)) QDialog::wheelEvent(event);
 }
 
 void TDownLoadForm::HelpBtnClick() {

@@ -111,9 +111,11 @@ class TDownLoadForm : public QDialog {
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  int WheelPending = 0;  // wheel turn not yet a whole step
   void BuildControls();
   void SetupByType();
   void LayoutControls();

@@ -218,6 +218,7 @@ void TEdyLoadForm::LayoutControls() {
   BalanceBtn->move(w - 8 - BalanceBtn->width(), 91);
   ActAddBtn->move(BalanceBtn->x() - 6 - ActAddBtn->width(), 91);
 
+  // Both grids start right of the check column, so that their columns stand one above the other.
   const int gridWidth = w - nk::kEdyCheckWidth;
   if (EdyFrame->isVisibleTo(this)) {
     PlaceEdyGrid();
@@ -225,6 +226,8 @@ void TEdyLoadForm::LayoutControls() {
     ActFrame->setGeometry(nk::kEdyCheckWidth, nk::kEdyAccountTop, gridWidth, h - 215);
   }
   CheckPaintBox->setGeometry(0, nk::kEdyAccountTop, nk::kEdyCheckWidth, h - 215);
+  // The legend's labels are 18 pixels high with their text centred, so they stand at 81 (not 79)
+  // to keep the text level with the 16-pixel marks; the 25-pixel buttons end 8 above the bottom.
   Image2->move(12, h - 82);
   Label2->setGeometry(30, h - 81, 200, 18);
   Image3->move(240, h - 82);
@@ -529,6 +532,7 @@ void TEdyLoadForm::BalanceBtnClick() {
     }
     TFileGrid* g = ActGrid();
     int row = g->RowCount() - 1;
+    // The carry row (row 1) is never stored, so the line never goes into it, dated or not.
     if (row < 2 || !g->Cells(1, row).isEmpty()) {
       row = g->RowCount();
       g->SetRowCount(row + 1);

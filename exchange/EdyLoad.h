@@ -139,6 +139,7 @@ class TEdyLoadForm : public QDialog {
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -171,7 +172,6 @@ class TEdyLoadForm : public QDialog {
   void EdyCategoryChosen(int Row, Currency Value);
   bool NewCategoryChosen(const QString& Code);
   void FindStoredLineNo(int Row, QString& LineNo);
-  void ScrollAccountRows(int Rows);
   void CheckPaintBoxPaint();
   void CheckPaintBoxMouseDown(int X, int Y);
   void CheckPaintBoxMouseUp(int Button, int X, int Y);
@@ -190,6 +190,7 @@ class TEdyLoadForm : public QDialog {
   QHash<QString, QStringList> ReadLines;    // stored account lines as read: key -> cells 1..9
   TCalEs* Cal = nullptr;
   TCalcEs* Calc = nullptr;
+  int WheelPending = 0;  // wheel turn not yet a whole step
   // The store in progress: the register grid, its insertion row, running balance and number.
   TFileGrid* Reg = nullptr;
   int RegRow = 1;

@@ -27,6 +27,7 @@
 #include "exchange/EdyLoad.h"
 #include "exchange/ExchangeCalls.h"
 #include "exchange/ExchangeMarks.h"
+#include "exchange/FrameWheel.h"
 #include "platform/Gdi.h"
 #include "platform/MessageDlg.h"
 #include "platform/PaintBox.h"
@@ -620,6 +621,12 @@ bool TEdyLoadForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+// ---- the wheel ----
+
+void TEdyLoadForm::wheelEvent(QWheelEvent* event) {
+  if (!nk::WheelScrollsFocusedFrame(this, ActFrame, event, WheelPending)) QDialog::wheelEvent(event);
 }
 
 // ---- the check column ----

@@ -248,6 +248,8 @@ void CloseHtmlRow() {
   w.htmlCells = 0;
 }
 
+// Texts are entity-escaped: a memo or name holding "<" or "&" would otherwise end the cell or
+// break the table in the browser.
 QString CellText(const QString& Text) {
   return Text.trimmed().isEmpty() ? QStringLiteral("　") : nk::HtmlText(Text);
 }

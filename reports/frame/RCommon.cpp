@@ -302,7 +302,9 @@ QString CategoryTotalCaption(QChar level, const QString& code) {
 
 void BuildAccountTotalLines(QStringList& List, int Order1) {
   if (List.isEmpty() || AccountList == nullptr) return;
-  const auto levelOf = [Order1](const QString& line) { return KeyLevel(*AccountList, CodeOf(line), Order1); };
+  // Only the list regrouped by type (ORDER1 = 1) has the fixed levels; any other order keeps
+  // the levels of the account rows.
+  const auto levelOf = [Order1](const QString& line) { return KeyLevel(*AccountList, CodeOf(line), Order1 == 1); };
   QStringList out;
   NetAssets net;
   QString top;

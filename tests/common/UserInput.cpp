@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QPointer>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -76,7 +77,11 @@ void UserWheel(QWidget* widget, int notches, QPoint pos) {
   const QPointF global = window->mapToGlobal(pos.toPointF());
   QWheelEvent event(pos.toPointF(), global, QPoint(), QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep),
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-  QCoreApplication::sendEvent(window, &event);
+  // Delivered as the window system's own event, as X11 gives it: a widget that ignores the
+  // wheel passes it on to its parent (Qt propagates only such wheel events, and sendEvent would
+  // mark it as the program's own).
+  QSpontaneKeyEvent::setSpontaneous(&event);
+  QCoreApplication::instance()->notify(window, &event);
 }
 
 QString X11KeyText(int key, Qt::KeyboardModifiers modifiers) {

@@ -417,4 +417,33 @@ TEST_F(ActImportFormTest, BudgetLinesWithARefusedMonth) {
   EXPECT_TRUE(made);
 }
 
+// The wheel turned over the review page's message scrolls the import grid one row a step while
+// the grid has the focus.
+TEST_F(ActImportFormTest, WheelOverTheWindowScrollsTheFocusedGrid) {
+  QStringList lines;
+  for (int i = 1; i <= 40; ++i) lines << QStringLiteral("2024/05/%1\t店%2\t普通預金\t\t%3").arg(i % 28 + 1, 2, 10, QChar(u'0')).arg(i).arg(100 + i);
+  chosen_ = WriteFile("wheel.txt", lines);
+  TActImportForm form(nullptr, amActual);
+  nktest::ScopedMessageResponder answers(mrOk);
+  int top = -1, down = -1, up = -1;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.NextBtn); },
+      [&] {
+        TFileGrid* g = form.ImportGrid();
+        UserClick(g->viewport(), ImportCellPoint(g, 1, 1));
+      },
+      [&] {
+        top = form.ImportGrid()->TopRow();
+        nktest::UserWheel(form.GridMsgLabel, -2);
+        down = form.ImportGrid()->TopRow();
+        nktest::UserWheel(form.LegendReady, 1);
+        up = form.ImportGrid()->TopRow();
+      },
+  });
+  EXPECT_EQ(top, 1);
+  EXPECT_EQ(down, 3);
+  EXPECT_EQ(up, 2);
+}
+
 }  // namespace

@@ -403,4 +403,40 @@ TEST_F(DownLoadFormTest, AgurippaLink) {
                           "Web ページを開くプログラムがこのシステムに設定されていないため、\rこの機能は利用できません。")}));
 }
 
+// The wheel turned over the window's hint scrolls the statement grid one row a step while the
+// grid has the focus.
+TEST_F(DownLoadFormTest, WheelOverTheWindowScrollsTheFocusedGrid) {
+  QByteArray ofx = "OFXHEADER:100\r\nDATA:OFXSGML\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001\r\n"
+                   "<ACCTID>555\r\n</BANKACCTFROM>\r\n";
+  for (int i = 1; i <= 40; ++i)
+    ofx += QStringLiteral("<STMTTRN>\r\n<DTPOSTED>202404%1\r\n<TRNAMT>-%2\r\n<NAME>店%3\r\n</STMTTRN>\r\n")
+               .arg(i % 28 + 1, 2, 10, QChar(u'0'))
+               .arg(100 + i)
+               .arg(i)
+               .toUtf8();
+  ofx += "</OFX>\r\n";
+  chosen_ = WriteFile("wheel", "many.ofx", ofx);
+  TDownLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers(mrOk);
+  int top = -1, down = -1, up = -1;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        TFileGrid* g = form.Grid();
+        const TRect r = g->CellRect(1, 1);
+        UserClick(g->viewport(), QPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2));
+      },
+      [&] {
+        top = form.Grid()->TopRow();
+        nktest::UserWheel(form.Label1, -2);
+        down = form.Grid()->TopRow();
+        nktest::UserWheel(form.Label1, 1);
+        up = form.Grid()->TopRow();
+      },
+  });
+  EXPECT_EQ(top, 1);
+  EXPECT_EQ(down, 3);
+  EXPECT_EQ(up, 2);
+}
+
 }  // namespace

@@ -382,4 +382,35 @@ TEST_F(EdyLoadFormTest, AccountChosenAfterTheFirstRead) {
   EXPECT_EQ(Keys().size(), 1);
 }
 
+// The wheel turned over the window's legend scrolls the account grid one row a step while that
+// grid has the focus; while the Edy grid has it the account grid stays where it is.
+TEST_F(EdyLoadFormTest, WheelOverTheWindowScrollsTheFocusedAccountGrid) {
+  for (int i = 0; i < 30; ++i) StoreExpense("2024/05/02", 100 + i);
+  Tables({Card() + "\t" + kEdyAcc}, {});
+  Script({"2 0 1 " + History("wheel", {"2024/05/03\tｺﾝﾋﾞﾆ\t0\t500"})});
+  TEdyLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers(mrOk);
+  int atEnd = -1, edyFocused = -1, up = -1, down = -1;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        atEnd = form.ActGrid()->TopRow();
+        nktest::UserWheel(form.Label2, 1);
+        edyFocused = form.ActGrid()->TopRow();
+        TFileGrid* a = form.ActGrid();
+        UserClick(a->viewport(), CellPoint(a, 5, a->RowCount() - 1));
+      },
+      [&] {
+        nktest::UserWheel(form.Label2, 2);
+        up = form.ActGrid()->TopRow();
+        nktest::UserWheel(form.Label3, -1);
+        down = form.ActGrid()->TopRow();
+      },
+  });
+  EXPECT_GT(atEnd, 2);
+  EXPECT_EQ(edyFocused, atEnd);
+  EXPECT_EQ(up, atEnd - 2);
+  EXPECT_EQ(down, atEnd - 1);
+}
+
 }  // namespace

@@ -93,6 +93,19 @@ TEST_F(KeyLines, NetAssetBlockFollowsTheLastAssetOrLiabilityTotal) {
   EXPECT_EQ(GetTabField(withCalculation[5], 2), QStringLiteral("計算アカウントの合計"));
 }
 
+// The fixed levels belong to the list regrouped by type; another order keeps the rows' levels.
+TEST_F(KeyLines, OnlyTheOrderByTypeTakesFixedLevels) {
+  request_.SetTitle(nk::TitleOf(nk::ReportKind::AccountTotals));
+  AccountList->Assign({QStringLiteral("-11H000000\t資産\t\t1H\tJP"), QStringLiteral(".21A000001\t普通預金\t\t12\tJP")});
+  for (int order1 : {0, 2}) {
+    QStringList lines = {QStringLiteral("1H000000\t\t\tJP\t\t0\t0\t0\t0\t0"),
+                         QStringLiteral("1A000001\t\t\tJP\t\t0\t0\t0\t0\t0")};
+    BuildAccountTotalLines(lines, order1);
+    ASSERT_GE(lines.size(), 2) << order1;
+    EXPECT_EQ(lines[1].left(2), QStringLiteral(".2")) << order1;
+  }
+}
+
 TEST_F(KeyLines, ForeignCurrencyLinesAreMarked) {
   request_.SetTitle(nk::TitleOf(nk::ReportKind::AccountTotals));
   request_.Order1 = 0;
