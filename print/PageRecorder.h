@@ -9,7 +9,8 @@
 // exactly where it was drawn, text kept as text. On the screen the same picture shows at paper
 // size in screen pixels; PlayPage puts its origin at the printable area.
 //
-// Page files are the pictures saved under UserPath "Temp/" with the extension ".qpic".
+// Page files are the pictures saved under UserPath "Temp/" with the extension ".qpic" (enhanced
+// metafiles are a Windows format; a picture is what Qt records and plays on any device).
 #include <QPicture>
 #include <QString>
 

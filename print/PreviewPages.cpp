@@ -92,6 +92,7 @@ QString PreviewPageFile(int page) {
 }
 
 void DeletePreviewPageFiles() {
+  // Only four digits after "Repo": no other file the work folder holds is taken for a page.
   static const QRegularExpression pageFile(QStringLiteral("^Repo[0-9]{4}\\.qpic$"),
                                            QRegularExpression::CaseInsensitiveOption);
   QDir temp(UserPath + QStringLiteral("Temp"));
@@ -107,10 +108,11 @@ QSize FittedPageSize(int W, int H, int margin, double paperWidth, double paperHe
   double w = W - 2 * margin;
   double h = H - 2 * margin;
   if (paperWidth <= 0 || paperHeight <= 0 || w <= 0 || h <= 0) return QSize(0, 0);
+  // Halves to even: a Letter sheet 583 high is 450 wide, not 451.
   if (w * paperHeight > h * paperWidth)
-    w = std::round(h * paperWidth / paperHeight);
+    w = std::nearbyint(h * paperWidth / paperHeight);
   else
-    h = std::round(w * paperHeight / paperWidth);
+    h = std::nearbyint(w * paperHeight / paperWidth);
   return QSize(static_cast<int>(w), static_cast<int>(h));
 }
 

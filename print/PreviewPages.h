@@ -26,8 +26,8 @@ void DeletePreviewPageFiles();
 // height / 20 (never below 0).
 int PreviewMargin(int clientWidth, int areaHeight);
 // The shown sheet inside an area of W x H less the margin on every side, keeping the paper's
-// aspect (inches wide and high) and fitting both ways; sides rounded to the nearest pixel. An
-// area or paper without size gives an empty sheet.
+// aspect (inches wide and high) and fitting both ways; sides rounded to the nearest pixel, halves
+// to even. An area or paper without size gives an empty sheet.
 QSize FittedPageSize(int W, int H, int margin, double paperWidth, double paperHeight);
 
 // Which buttons are on for page PageIndex (1-based) of PageCount pages.

@@ -206,7 +206,7 @@ TLayoutForm::TLayoutForm(QWidget* AOwner) : QDialog(AOwner) {
     DateFormatBtn[b] = new QRadioButton(FormatDateEraInitial(QString::fromLatin1(f.pattern), today), DateFormatGroup);
     DateFormatBtn[b]->setObjectName(QStringLiteral("DateFormatBtn%1").arg(b));
     // The formats with the weekday, the longer ones, on the left.
-    DateFormatBtn[b]->setGeometry(b % 2 == 1 ? 4 : 122, 18 + (b - 1) / 2 * 18, b % 2 == 1 ? 118 : 97, 18);
+    DateFormatBtn[b]->setGeometry(b % 2 == 1 ? 4 : 122, 18 + (b - 1) / 2 * 18, b % 2 == 1 ? 118 : 98, 18);
     connect(DateFormatBtn[b], &QRadioButton::clicked, this, [this, b] { DateFormatBtnClick(b); });
   }
 

@@ -113,7 +113,10 @@ QString TReportForm::WriteFileOut(const QString& WorkFile, bool& Cancelled) {
 void TReportForm::FileOut() {
   const QString name = GetTextFileName(Request.Title);
   if (name.isEmpty()) return;
-  ProgBarOpen(this, QStringLiteral("ファイルを作成しています。　　しばらくお待ちください。"),
+  // The window in front owns the progress: the preview when its file button asked, so it is the
+  // one given back the keyboard afterwards, not this window beneath it.
+  QWidget* front = QApplication::activeModalWidget();
+  ProgBarOpen(front != nullptr ? front : this, QStringLiteral("ファイルを作成しています。　　しばらくお待ちください。"),
               FileOutRowCount(), 1, true);
   bool cancelled = false;
   const QString failure = WriteFileOut(ReportWorkFile(), cancelled);

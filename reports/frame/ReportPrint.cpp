@@ -228,7 +228,8 @@ void PrintReport(TReportForm& Window, bool Preview) {
     return;
   }
   // The first page before the preview shows; the others as they are shown or printed, and one
-  // by one while the preview waits.
+  // by one while the preview waits: rendering a long report whole first kept the user waiting
+  // seconds for a window that shows one page.
   layout.Prepare(*preview);
   preview->PageSource = [&layout, p = preview.get()](int page) { return layout.RecordPage(*p, page); };
   const bool first = preview->EnsurePages(1, 1);

@@ -53,6 +53,8 @@ TEST(GrfPreviewRules, ThePageKeepsThePapersAspectAndFitsBothWays) {
       {400, 1000, 20, 8.27, 11.69, QSize(360, 509)},
       // Landscape in a square area: the width decides.
       {700, 700, 35, 11.69, 8.27, QSize(630, 446)},
+      // Letter in a wide area: 583 x 8.5 / 11 = 450.5, a half, goes to the even 450.
+      {2000, 663, 40, 8.5, 11, QSize(450, 583)},
       // No printer metrics: nothing shown, nothing divided by zero.
       {800, 800, 40, 0, 0, QSize(0, 0)},
       {60, 60, 40, 8.27, 11.69, QSize(0, 0)},

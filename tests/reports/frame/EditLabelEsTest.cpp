@@ -19,6 +19,7 @@ using nktest::UserRelease;
 QColor Pixel(QWidget& w, int x, int y) { return w.grab().toImage().pixelColor(x, y); }
 
 TEST(EditLabelEs, CentredAutoSizeKeepsItsCentre) {
+  nk::InstallFontSubstitutions();  // the fonts the program shows, whatever ran before
   QWidget host;
   host.resize(600, 80);
   TEditLabelEs label(&host);
@@ -26,16 +27,19 @@ TEST(EditLabelEs, CentredAutoSizeKeepsItsCentre) {
   label.SetAlignment(taCenter);
   label.setGeometry(100, 10, 300, 24);
   label.SetAutoSize(true);
-  const int centre = 100 + 300 / 2;
   const char* const captions[] = {"アカウント(口座)の明細　報告書", "口座の明細", "明", "a", "家計簿　２０２４年"};
   for (const char* c : captions) {
+    // Each new width is laid around the centre of the bounds before it (the left edge rounded
+    // down), so a caption moves the centre by half a pixel at most.
+    const QRect before = label.geometry();
     const QString caption = QString::fromUtf8(c);
     label.SetCaption(caption);
     int w = 0, h = 0;
     MeasureText(label.font().family(), nk::PointSizeOf(label.font()), nk::StyleOf(label.font()), w, h, caption);
     EXPECT_EQ(label.width(), w + 4) << c;
     EXPECT_EQ(label.height(), h + 4) << c;
-    EXPECT_LE(std::abs(label.x() + label.width() / 2 - centre), 1) << c;
+    EXPECT_EQ(label.x(), (before.left() + before.left() + before.width() - (w + 4)) / 2) << c;
+    EXPECT_LE(std::abs(2 * label.x() + label.width() - (2 * before.left() + before.width())), 1) << c;
     EXPECT_EQ(label.y(), 10);
   }
 }

@@ -198,6 +198,7 @@ TEST_F(LayoutFormTest, ManyColumnsUseTheSecondRowColumn) {
 // Offscreen pictures of the dialog with Japanese titles at the default and the largest grid font;
 // every text fits its control. The pictures go to NK_SCREENSHOT when it names a folder.
 TEST_F(LayoutFormTest, LooksRightWithJapaneseTitles) {
+  nk::InstallFontSubstitutions();  // the fonts the program shows, whatever ran before
   const QString folder = qEnvironmentVariable("NK_SCREENSHOT", nktest::ScratchDir());
   const int keptSize = FontSize;
   for (int size : {10, 18}) {

@@ -39,6 +39,11 @@ TEST(RepoDataFile, DecodesByMarkAndSplitsLines) {
 TEST(RepoDataFile, FieldsAsTheProgramWroteThem) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
+  // The work folder goes with the temporary folder: the tests after this one get theirs back.
+  struct KeepUserPath {
+    QString kept = UserPath;
+    ~KeepUserPath() { UserPath = kept; }
+  } keepUserPath;
   UserPath = dir.path() + u'/';
   ASSERT_TRUE(QDir().mkpath(UserPath + QStringLiteral("Temp")));
   const QList<QStringList> rows = {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -223,6 +224,46 @@ TEST_F(ReportPrintTest, ThePreviewShowsEveryPageAndItsCloseButtonEndsTheReport) 
   EXPECT_EQ(counter, QStringLiteral("ﾍﾟｰｼﾞ: 3 / 12") + kBlanks);
   EXPECT_FALSE(form.isVisible());  // the report ended with the preview
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
+// The preview's file button writes the report's file; the preview, in front, keeps the keyboard
+// afterwards (the window beneath it, blocked by it, is not made the active one).
+TEST_F(ReportPrintTest, AFileWrittenFromThePreviewLeavesThePreviewActive) {
+  nktest::ScopedMessageResponder messages;
+  const QString target = UserPath + QStringLiteral("Output/明細.txt");
+  QDir().mkpath(UserPath + QStringLiteral("Output"));
+  QFile::remove(target);
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest& r) {
+    if (r.chosenFilter) *r.chosenFilter = 2;
+    return target;
+  };
+  TTestReport form(request_, nullptr, 3);
+  std::unique_ptr<PreviewSteps> preview;
+  TPreviewForm* shown = nullptr;
+  QWidget* activeBefore = nullptr;
+  QWidget* activeAfter = nullptr;
+  const bool ran = nktest::RunOnModal(
+      [&] { RunReportForm(form); },
+      {[&](QWidget*) {
+         preview = std::make_unique<PreviewSteps>(
+             &form, std::vector<std::function<void(TPreviewForm*)>>{
+                        [&](TPreviewForm* p) {
+                          shown = p;
+                          activeBefore = QApplication::activeWindow();
+                          nktest::UserClick(p->FileOutBtn);
+                        },
+                        [&](TPreviewForm* p) {
+                          activeAfter = QApplication::activeWindow();
+                          nktest::UserClick(p->CloseBtn);
+                        }},
+             PreviewSteps::AllRecorded);
+         nktest::UserClick(form.PreviewBtn);
+       }});
+  EXPECT_TRUE(ran);
+  ASSERT_TRUE(preview && preview->Done());
+  EXPECT_TRUE(QFile::exists(target));
+  EXPECT_EQ(activeBefore, shown);
+  EXPECT_EQ(activeAfter, shown);
 }
 
 // The sheet the preview shows for a page file: the paper white with its frame, the recorded page
