@@ -79,4 +79,47 @@ TEST(PrinterSetUp, TheDialogIsTitledAsItsButtonAndOpensOnTheWindowsPaper) {
   EXPECT_TRUE(PrinterEx->Printer().outputFileName().isEmpty());
 }
 
+// Every part of the set-up dialog stands inside its frame, in the small and in the expanded form
+// (a part left outside would show as a strip beside the dialog).
+TEST(PrinterSetUp, EveryPartStandsInsideTheDialogInBothForms) {
+  nk::ResetLifecycleLinks();
+  const QString keptUserPath = UserPath;
+  UserPath = nktest::MakeScratchSubdir(QStringLiteral("printer-setup-forms")) + u'/';
+  nktest::ScopedPdfPrinter printer;
+  unsetenv("NK_NO_MODAL");
+  TPaperSetup paper{kPaperA4, poPortrait};
+  int from = 1, to = 4;
+  QStringList outside;
+  bool expanded = false;
+  const auto collectOutside = [&](QWidget* dialog, const QString& form) {
+    const QRect frame = dialog->rect();
+    for (QWidget* part : dialog->findChildren<QWidget*>()) {
+      if (!part->isVisibleTo(dialog) || part->isWindow()) continue;
+      const QRect placed(part->mapTo(dialog, QPoint(0, 0)), part->size());
+      if (!frame.contains(placed))
+        outside << form + u' ' + QString::fromLatin1(part->metaObject()->className()) + u' ' + part->objectName();
+    }
+  };
+  const bool ran = nktest::RunOnModal(
+      [&] { nk::SetPrinter(1, 4, from, to, paper); },
+      {[&](QWidget* dialog) { collectOutside(dialog, QStringLiteral("small")); },
+       [&](QWidget* dialog) {
+         for (QPushButton* button : dialog->findChildren<QPushButton*>())
+           if (button->isVisible() && button->text().contains(QStringLiteral(">>"))) {
+             nktest::UserClick(button);
+             expanded = true;
+             break;
+           }
+       },
+       [&](QWidget* dialog) {
+         collectOutside(dialog, QStringLiteral("expanded"));
+         nktest::UserKey(dialog, Qt::Key_Escape);
+       }});
+  setenv("NK_NO_MODAL", "1", 1);
+  UserPath = keptUserPath;
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(expanded);
+  EXPECT_TRUE(outside.isEmpty()) << outside.join(QStringLiteral(", ")).toStdString();
+}
+
 }  // namespace
