@@ -187,6 +187,7 @@ bool TMenteForm::RunMaintenance(const QStringList& arguments, bool& ended) {
   if (info.isFile() && info.isExecutable()) result = RunAndWait(program, arguments);
   QApplication::processEvents();
   if (!result.started) {
+    // Said, and the dialog stays open: ending quietly as after a repair would hide that nothing ran.
     ShowInfoMessage(QStringLiteral("保守プログラム「%1」を起動できませんでした。\r\r"
                                    "プログラムがインストールされているか確認してください。")
                         .arg(program),
