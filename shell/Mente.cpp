@@ -194,6 +194,7 @@ bool TMenteForm::RunMaintenance(const QStringList& arguments, bool& ended) {
                     ProgramTitle);
     return false;
   }
+  // A program that crashed may have left a half-written result: only an ordinary end is read.
   ended = result.exitCode >= 0;
   return true;
 }
@@ -210,6 +211,7 @@ void TMenteForm::BDMentePopMenuClick(QObject*) {
   QString newPath;
   {
     MainWindowMinimized minimized;
+    // The main window too: the outside program works on the data set's file meanwhile.
     nk::MainAndDialogDisabled disabled(this);
     bool ended = false;
     if (!RunMaintenance(nk::MaintenanceRepairArguments(DataFileName, MaintenanceMode == 9), ended)) return;
@@ -235,6 +237,7 @@ void TMenteForm::BDMentePopMenuClick(QObject*) {
 
 void TMenteForm::BDCheckPopMenuClick(QObject*) {
   {
+    // The main window too: the outside program reads the data set's file meanwhile.
     nk::MainAndDialogDisabled disabled(this);
     bool ended = false;
     if (!RunMaintenance(nk::MaintenanceCheckArguments(DataFileName), ended)) return;
