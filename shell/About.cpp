@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+#include "platform/MessageDlg.h"
 #include "shell/MainForm.h"
 #include "store/Common.h"
 #include "store/FuncsScreen.h"
@@ -149,6 +150,8 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
     PrgVerLabelMouseUp(static_cast<QMouseEvent*>(event)->button());
   return QDialog::eventFilter(watched, event);
 }
+
+void TAboutForm::reject() { done(mrCancel); }
 
 int ExecuteAbout() {
   QWidget* owner = MainForm != nullptr ? static_cast<QWidget*>(MainForm) : QApplication::activeWindow();

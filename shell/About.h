@@ -42,6 +42,8 @@ class TAboutForm : public QDialog {
   void FormCreate();
   // Any button but the left one released over the version: the system information.
   void PrgVerLabelMouseUp(Qt::MouseButton Button);
+  // Esc and the close box end the box with cancel (2).
+  void reject() override;
 
   QLabel* Image1 = nullptr;
   QLabel* PrgVerLabel = nullptr;

@@ -187,12 +187,14 @@ bool TMenteForm::RunMaintenance(const QStringList& arguments, bool& ended) {
   if (info.isFile() && info.isExecutable()) result = RunAndWait(program, arguments);
   QApplication::processEvents();
   if (!result.started) {
+    // Said, and the dialog stays open: ending quietly as after a repair would hide that nothing ran.
     ShowInfoMessage(QStringLiteral("保守プログラム「%1」を起動できませんでした。\r\r"
                                    "プログラムがインストールされているか確認してください。")
                         .arg(program),
                     ProgramTitle);
     return false;
   }
+  // A program that crashed may have left a half-written result: only an ordinary end is read.
   ended = result.exitCode >= 0;
   return true;
 }
@@ -209,6 +211,7 @@ void TMenteForm::BDMentePopMenuClick(QObject*) {
   QString newPath;
   {
     MainWindowMinimized minimized;
+    // The main window too: the outside program works on the data set's file meanwhile.
     nk::MainAndDialogDisabled disabled(this);
     bool ended = false;
     if (!RunMaintenance(nk::MaintenanceRepairArguments(DataFileName, MaintenanceMode == 9), ended)) return;
@@ -234,6 +237,7 @@ void TMenteForm::BDMentePopMenuClick(QObject*) {
 
 void TMenteForm::BDCheckPopMenuClick(QObject*) {
   {
+    // The main window too: the outside program reads the data set's file meanwhile.
     nk::MainAndDialogDisabled disabled(this);
     bool ended = false;
     if (!RunMaintenance(nk::MaintenanceCheckArguments(DataFileName), ended)) return;

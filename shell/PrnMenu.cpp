@@ -327,8 +327,11 @@ void TPrnMenuForm::MenuListBoxClick() {
   for (const QString& file : images) pictures << QPixmap::fromImage(nk::PrnMenuPicture(file));
   int imagesH = 0;
   for (const QPixmap& p : pictures) imagesH = std::max(imagesH, p.height());
-  const int blockH = MenuLabel->height() + (pictures.isEmpty() ? 0 : 8 + imagesH);
-  const int top = std::max(4, (panelH - blockH) / 2);
+  // The label is centred in the panel and the graph samples stand below it; only samples too
+  // tall for the room below move the label up, so that they stay inside the panel.
+  int top = (panelH - MenuLabel->height()) / 2;
+  if (!pictures.isEmpty()) top = std::min(top, panelH - 4 - imagesH - 8 - MenuLabel->height());
+  top = std::max(4, top);
   MenuLabel->move((panelW - nk::kPrnMenuLabelWidth) / 2, top);
   MenuImage1->hide();
   MenuImage2->hide();

@@ -194,6 +194,8 @@ TSkeletonForm::TSkeletonForm(QWidget* parent) : QDialog(parent) {
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
+void TSkeletonForm::reject() { done(mrCancel); }
+
 void TSkeletonForm::OkBtnClick(QObject*) {
   if (DataForm == nullptr) return done(mrOk);
   const QString target = DataForm->GetSaveFileName(nk::SkeletonFileName(DataFileName));

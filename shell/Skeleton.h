@@ -22,6 +22,8 @@ class TSkeletonForm : public QDialog {
   explicit TSkeletonForm(QWidget* parent = nullptr);
 
   void OkBtnClick(QObject* Sender);
+  // Esc and the close box end the dialog as its Cancel button does (2).
+  void reject() override;
 
   // Components.
   QLabel* HeaderPanel = nullptr;

@@ -34,6 +34,7 @@
 namespace {
 
 const QString kBuiltInVersion = QStringLiteral("Ver. 6.10.032");
+// The server's address comes from the setup file; without one the check cannot run and says so.
 const QString kNoServer = nk::NotInSetupMessage(QStringLiteral("アップデートサーバー（https）のアドレス"));
 // Said instead of the Windows-only refusal: on this platform the check works, the server did not
 // answer.
@@ -220,6 +221,7 @@ bool UnpackArchive(const QString& ZipFile, const QString& Folder) {
     if (opsys == ZIP_OPSYS_UNIX && (mode & S_IFMT) != 0 && (mode & S_IFMT) != S_IFREG && (mode & S_IFMT) != S_IFDIR)
       return fail();
   }
+  // Emptied first, not merely overwritten: files of an older archive must not mix with this one.
   QDir(Folder).removeRecursively();
   if (!QDir().mkpath(Folder)) return fail();
   const QString root = QDir(Folder).canonicalPath() + QLatin1Char('/');

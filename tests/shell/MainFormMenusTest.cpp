@@ -155,6 +155,13 @@ TEST(AboutBox, SystemInformationLines) {
   EXPECT_TRUE(nk::SystemFactsFromMeminfo(QString()).totalMB == 0);
 }
 
+// The box has no buttons: leaving it by Esc answers cancel (2), as every dialog of the program.
+TEST(AboutBox, EscAnswersCancel) {
+  int result = -1;
+  EXPECT_TRUE(nktest::RunOnModal([&] { result = ExecuteAbout(); }, {[](QWidget* w) { nktest::UserKey(w, Qt::Key_Escape); }}));
+  EXPECT_EQ(result, mrCancel);
+}
+
 // --- The menus, clicked ------------------------------------------------------------------
 
 class MainFormMenus : public nktest::MainWindowTest {

@@ -164,6 +164,47 @@ TEST_F(PrnMenuTest, GraphTabAndFailedCheck) {
   EXPECT_TRUE(Log().isEmpty());  // nothing was requested
 }
 
+// The description stands in the middle of its panel on both tabs; a graph's samples stand 8
+// pixels below it, at the panel's right.
+TEST_F(PrnMenuTest, DescriptionCentredSamplesBelow) {
+  struct Case {
+    const char* entry;
+    bool graph;
+    int images;
+  };
+  const Case cases[] = {{"ＡＢＣ分析", false, 0}, {"期間比較グラフ", true, 1}, {"アカウント(口座)推移グラフ", true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    ReportName.clear();  // the dialog opens on its list
+    TPrnMenuForm form(nullptr);
+    int labelMiddle = 0, panelMiddle = 0, imageTop = -1, labelBottom = 0, shown = 0, imageBottom = 0;
+    Open(form, false,
+         {[&] {
+            if (c.graph) nktest::UserClick(form.ReportTypeTab, form.ReportTypeTab->tabRect(1).center());
+          },
+          [&] { ClickEntry(form, c.entry); },
+          [&] {
+            labelMiddle = form.MenuLabel->y() + form.MenuLabel->height() / 2;
+            panelMiddle = form.MenuPanel->height() / 2;
+            labelBottom = form.MenuLabel->y() + form.MenuLabel->height();
+            for (QLabel* image : {form.MenuImage1, form.MenuImage2}) {
+              if (image->isHidden()) continue;
+              ++shown;
+              imageTop = imageTop < 0 ? image->y() : std::min(imageTop, image->y());
+              imageBottom = std::max(imageBottom, image->y() + image->height());
+            }
+            if (c.images > 0) form.grab().save(QString("/tmp/prnmenu_samples%1.png").arg(c.images));
+          },
+          [&] { nktest::UserClick(form.CancelBtn); }});
+    EXPECT_LE(std::abs(labelMiddle - panelMiddle), 1);
+    EXPECT_EQ(shown, c.images);
+    if (c.images > 0) {
+      EXPECT_EQ(imageTop, labelBottom + 8);
+      EXPECT_LE(imageBottom, form.MenuPanel->height());
+    }
+  }
+}
+
 TEST_F(PrnMenuTest, LoanEntriesRefuseWithoutLoans) {
   AccountList->Assign(nktest::Rows({u"-11H900000|資産アカウント||1H", u".21A000001|普通預金||12|JP|2020/01/01|0"}));
   nktest::ScopedMessageResponder answer;

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
+#include "common/UserInput.h"
 #include "controls/TStringListEs.h"
 #include "platform/DateTime.h"
 #include "shell/Skeleton.h"
@@ -65,6 +68,19 @@ TEST(SkeletonAccounts, LoansBrandsAndCleanUpRowsGoAndAccountsStartTodayAtZero) {
                       u".24N900000|新しい計算ｱｶｳﾝﾄを作る...||4N",
                   }));
   EXPECT_EQ(dropped, QStringList({"1A000003", "2A000008"}));
+}
+
+// Leaving the dialog without a copy answers cancel, whichever way it is left.
+TEST(SkeletonDialog, EscAndTheCancelButtonBothAnswerCancel) {
+  const std::function<void(QWidget*)> leaves[] = {
+      [](QWidget* w) { nktest::UserKey(w, Qt::Key_Escape); },
+      [](QWidget* w) { nktest::UserClick(static_cast<TSkeletonForm*>(w)->CancelBtn); },
+  };
+  for (const auto& leave : leaves) {
+    int result = -1;
+    EXPECT_TRUE(nktest::RunOnModal([&] { result = ExecuteSkeleton(); }, {leave}));
+    EXPECT_EQ(result, mrCancel);
+  }
 }
 
 TEST(SkeletonAccounts, TheProposedNameReplacesTheExtension) {
