@@ -133,6 +133,10 @@ std::function<uint32_t()> TEditEs::TickSource;
 
 TEditEs::TEditEs(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textChanged, this, [this] {
+    if (FTypingLimit >= 0 && text().size() <= FTypingLimit) {
+      setMaxLength(FTypingLimit);
+      FTypingLimit = -1;
+    }
     Change();
     // A text the window sets while the user is elsewhere, or into a field that cannot be typed
     // into, shows from its start (a long name its beginning, not its end).
@@ -170,10 +174,19 @@ void TEditEs::SetAsDateTime(TDateTime value) { SetTextKeepModified(FormatDateTex
 
 void TEditEs::Loaded() { selectAll(); }
 
+void TEditEs::SetTextWhole(const QString& value) {
+  // Qt's setText cuts a text at maxLength, which would misread a long amount set by the window.
+  if (value.size() > maxLength()) {
+    if (FTypingLimit < 0) FTypingLimit = maxLength();
+    setMaxLength(static_cast<int>(value.size()));
+  }
+  setText(value);
+}
+
 void TEditEs::SetTextKeepModified(const QString& value) {
   if (value == text()) return;
   const bool modified = isModified();
-  setText(value);
+  SetTextWhole(value);
   setModified(modified);
 }
 

@@ -58,6 +58,9 @@ class TEditEs : public QLineEdit {
 
   QString AsString() const { return text(); }
   void SetAsString(const QString& value) { SetTextKeepModified(value); }
+  // Sets a text whole, also one longer than the field's length limit: the limit stops typing,
+  // and holds again once the text fits it.
+  void SetTextWhole(const QString& value);
   // Lenient reading (0 for nothing numeric); 0 is written as DisplayFormat.
   int AsInteger() const;
   void SetAsInteger(int value);
@@ -119,4 +122,5 @@ class TEditEs : public QLineEdit {
   uint32_t MouseUpTime = 0;  // tick of the last mouse-up that did not complete a double click
   QString TempText;          // the text as it stood when the field last gained the focus
   bool FInChange = false;    // the text is being regrouped
+  int FTypingLimit = -1;     // the length limit while a longer text set whole stands, else -1
 };

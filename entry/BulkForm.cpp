@@ -161,34 +161,13 @@ int WriteRegisterLines(QWidget* form, TFileGrid* grid, int firstRow, int count, 
 
 }  // namespace nk
 
-namespace {
-
-// A memo or group picked from the list is taken whole, also when it is longer than the field
-// lets the user type (the name dialogs allow longer texts); the typing limit holds again once
-// the text fits it.
-void SetPickedText(TEditEs* Edit, const QString& text) {
-  const char* const kLimit = "typingLimit";
-  if (!Edit->property(kLimit).isValid()) {
-    Edit->setProperty(kLimit, Edit->maxLength());
-    QObject::connect(Edit, &QLineEdit::textChanged, Edit, [Edit, kLimit](const QString& now) {
-      const int limit = Edit->property(kLimit).toInt();
-      if (now.size() <= limit && Edit->maxLength() != limit) Edit->setMaxLength(limit);
-    });
-  }
-  const int limit = Edit->property(kLimit).toInt();
-  Edit->setMaxLength(std::max(limit, static_cast<int>(text.size())));
-  Edit->setText(text);
-}
-
-}  // namespace
-
 void TBulkForm::PickNotes(TEditEs* Edit, const QString& Key, QWidget* Next) {
   if (DataForm == nullptr) return;
   DataForm->NotesRead(NotesList, Key);
   ExecutePopList(Edit, NotesList, static_cast<int>(NotesList.indexOf(Edit->text())),
                  [this, Edit, Next](QObject*, int i) {
                    if (i < 0 || i >= NotesList.size()) return;
-                   SetPickedText(Edit, NotesList[i]);
+                   Edit->SetTextWhole(NotesList[i]);  // a picked text may be longer than typing allows
                    Next->setFocus();
                  },
                  nullptr, true);

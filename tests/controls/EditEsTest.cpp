@@ -239,6 +239,37 @@ TEST_F(EditFixture, TypedAccessors) {
   EXPECT_EQ(field->text(), "");
 }
 
+// The length limit stops typing only: an amount the window sets is shown and read whole, and
+// the limit holds for typing again once the text fits it.
+TEST_F(EditFixture, ALongAmountSetByTheWindowIsKeptWhole) {
+  struct Case {
+    uint8_t decimals;
+    long double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 1000000000000.0L, "1,000,000,000,000"},
+      {2, 1234567890.25L, "1,234,567,890.25"},
+      {0, -123456789012.0L, "-123,456,789,012"},
+  };
+  field->SetEditType(etNum);
+  field->setMaxLength(15);
+  for (const Case& c : cases) {
+    field->SetDecimal(c.decimals);
+    field->SetLargeDecimal(c.decimals);
+    field->SetAsFloat(c.value);
+    EXPECT_EQ(field->text(), c.text);
+    EXPECT_DOUBLE_EQ(static_cast<double>(field->AsFloat()), static_cast<double>(c.value)) << c.text;
+  }
+  field->SetDecimal(0);
+  field->SetLargeDecimal(0);
+  field->SetAsFloat(5);
+  EXPECT_EQ(field->maxLength(), 15);
+  Enter();
+  Type("1234567890123456789");
+  EXPECT_LE(field->text().size(), 15) << field->text().toStdString();
+}
+
 TEST_F(EditFixture, EnterMovesToTheNextControlOrNormalises) {
   field->SetEditType(etNum);
   Enter();
