@@ -75,7 +75,8 @@ class TEditEs : public QLineEdit {
   // The next mouse-up cannot complete a double click (called when an in-place field is set up
   // afresh for another grid cell).
   void ClearTickCount() { MouseUpTime = 0; }
-  // Selects the whole text, as a field does once its window has set it up.
+  // Selects the whole text. Not run when a window is built: Qt shows the selection of a field
+  // without the focus, and entering the field selects all of it anyway.
   void Loaded();
 
   // Milliseconds of a steady clock; tests replace the source to time double clicks.
