@@ -120,4 +120,5 @@ class TEditEs : public QLineEdit {
   uint32_t MouseUpTime = 0;  // tick of the last mouse-up that did not complete a double click
   QString TempText;          // the text as it stood when the field last gained the focus
   bool FInChange = false;    // the text is being regrouped
+  bool FEntered = false;     // entered and not left (switching windows or a pop-up is no leaving)
 };
