@@ -202,6 +202,7 @@ void TEditEs::DoEnter() {
   if (isReadOnly()) setSelection(static_cast<int>(text().size()), -static_cast<int>(text().size()));
   else selectAll();
   TempText = text();
+  FEntered = true;
   if (OnEnter) OnEnter(this);
 }
 
@@ -211,6 +212,7 @@ void TEditEs::DoExit() {
   SetTextKeepModified(t);
   if (text() != TempText) setModified(true);
   deselect();
+  FEntered = false;
   if (OnExit) OnExit(this);
 }
 
@@ -267,9 +269,10 @@ static bool CountsAsFocusChange(Qt::FocusReason reason) {
   return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
+// The first focus of a window arrives as its activation: the field is entered all the same.
 void TEditEs::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  if (CountsAsFocusChange(event->reason())) DoEnter();
+  if (CountsAsFocusChange(event->reason()) || !FEntered) DoEnter();
 }
 
 void TEditEs::focusOutEvent(QFocusEvent* event) {

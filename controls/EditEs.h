@@ -78,7 +78,8 @@ class TEditEs : public QLineEdit {
   // The next mouse-up cannot complete a double click (called when an in-place field is set up
   // afresh for another grid cell).
   void ClearTickCount() { MouseUpTime = 0; }
-  // Selects the whole text, as a field does once its window has set it up.
+  // Selects the whole text. Not run when a window is built: Qt shows the selection of a field
+  // without the focus, and entering the field selects all of it anyway.
   void Loaded();
 
   // Milliseconds of a steady clock; tests replace the source to time double clicks.
@@ -123,4 +124,5 @@ class TEditEs : public QLineEdit {
   QString TempText;          // the text as it stood when the field last gained the focus
   bool FInChange = false;    // the text is being regrouped
   int FTypingLimit = -1;     // the length limit while a longer text set whole stands, else -1
+  bool FEntered = false;     // entered and not left (switching windows or a pop-up is no leaving)
 };

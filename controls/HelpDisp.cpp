@@ -124,7 +124,8 @@ void THelpDisplay::FormCreate() {
   // A missing icon or button picture (shipped apart from the program) must not cost the help page.
   const QString iconPath = nk::ResolvePathNoCase(ProgramFolder() + QStringLiteral("Resource/Icon_Nokaru.Ico"));
   if (QFileInfo(iconPath).isFile()) setWindowIcon(QIcon(iconPath));
-  // At the right edge of the screen, from the top, screen height - 24 high.
+  // At the right edge of the screen, from the top, screen height - 24 high. The size is the
+  // client area's: the window manager adds its frame outside it and tells it only once shown.
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect sg = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
   resize(kClientWidth, std::max(100, sg.height() - 24));

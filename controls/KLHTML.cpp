@@ -495,6 +495,7 @@ TPoint TKLHTML::MeasureDoc(const QString& FileName) {
 }
 
 void TKLHTML::ScrollH1(int d2, int max) {
+  // A page shorter than the control stays at its top, and a bar without range scrolls nothing.
   const int range = std::max(0, TotalHeight - height());
   HSCurr = max > 0 ? static_cast<int>(static_cast<long long>(d2) * range / max) : 0;
   HSCurr = std::clamp(HSCurr, 0, range);
@@ -613,6 +614,8 @@ void TKLHTML::ShowPopupHelp(int x, int y, const TRect&, const QString& s) {
   if (left + w > sg.width() - 20) left = sg.width() - w - 20;
   if (top + h > sg.height() - 20) {
     top = sg.height() - h - 20;
+    // Only a page moved up past the top is cut to the screen: a short page opened near the
+    // top keeps its own height.
     if (top < 20) {
       top = 20;
       h = sg.height() - 40;

@@ -496,6 +496,7 @@ void TLPopListForm::PaintBoxMouseLeave(QObject* Sender) {
 // a private message loop, until the button is released or the list ends.
 void TLPopListForm::PaintBoxMouseDown(QObject* Sender, TMouseButton Button, TShiftState, int, int) {
   PaintBoxMouseEnter(Sender);
+  // Only the left button scrolls: no release of another button would end the scrolling.
   if (Button != mbLeft) return;
   FScrollDir = Sender == PaintBox1 ? -1 : 1;
   if (StripScrollStep()) FScrollTimer.start();

@@ -594,6 +594,7 @@ void TShutGridFrame::GridMouseDown(QObject*, TMouseButton, TShiftState, int X, i
 }
 
 void TShutGridFrame::GridMouseMove(QObject*, TShiftState Shift, int X, int Y) {
+  // Only a left-button drag moves a line: a right release ends a press without a move.
   if (!DownCell.Grid() || !(Shift & ssLeft) || !CellMovable) return;
   if (QGuiApplication::applicationState() != Qt::ApplicationActive) return;
   const int pressed = LineOfRow(DownCell.Row());

@@ -228,7 +228,8 @@ void TCalcForm::keyPressEvent(QKeyEvent* event) {
     default: break;
   }
   const QString text = event->text();
-  if (text.size() == 1) FormKeyPress(text[0]);
+  // X11 gives Delete the text U+007F: it is a key, not a typed character, and leaves the panel.
+  if (text.size() == 1 && text[0] != QChar(0x7f)) FormKeyPress(text[0]);
 }
 
 void TCalcForm::mouseReleaseEvent(QMouseEvent* event) {

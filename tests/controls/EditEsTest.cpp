@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <memory>
 
 #include "controls/EditEs.h"
 #include "platform/DateTime.h"
@@ -359,3 +362,28 @@ TEST_F(EditFixture, DoubleClickIsTwoMouseUpsWithin500ms) {
 }
 
 }  // namespace
+
+// The field a window opens on gets the focus with the window's activation: it is entered as by
+// Tab (all of its value selected, the enter event raised), so typing replaces the value.
+TEST(EditFirstFocus, TheFieldAWindowOpensOnIsEnteredAndTypingReplacesItsValue) {
+  for (const bool dialog : {true, false}) {
+    std::unique_ptr<QWidget> window(dialog ? new QDialog : new QWidget);
+    auto* layout = new QVBoxLayout(window.get());
+    auto* amount = new TEditEs(window.get());
+    amount->SetEditType(etNum);
+    amount->SetDisplayFormat(QStringLiteral("0"));
+    amount->SetAsFloat(1000);
+    layout->addWidget(amount);
+    layout->addWidget(new TEditEs(window.get()));
+    int entered = 0;
+    amount->OnEnter = [&](QObject*) { ++entered; };
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(amount->hasFocus()) << dialog;
+    EXPECT_EQ(entered, 1) << dialog;
+    EXPECT_EQ(amount->selectedText(), QStringLiteral("1,000")) << dialog;
+    for (const int key : {Qt::Key_2, Qt::Key_0, Qt::Key_0, Qt::Key_0}) nktest::UserKey(amount, key);
+    EXPECT_EQ(amount->text(), QStringLiteral("2,000")) << dialog;
+  }
+}

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "common/TextPrinters.h"
+#include "common/UserInput.h"
 #include "controls/CompoEsCalc.h"
 #include "shell/Calc.h"
 
@@ -152,6 +153,21 @@ TEST_F(CalcTest, EditPanelCutCopyPasteAndAKeyOnlyHidesIt) {
   EXPECT_EQ(Display(form), "5,000.5");
   WhileRunning([&] { Type(form, "+1="); });
   EXPECT_EQ(Display(form), "5,001.5") << "the pasted value is the display's value";
+}
+
+TEST_F(CalcTest, DeleteIsNoTypedCharacterAndLeavesTheEditPanelOpen) {
+  TCalcForm* form = Open();
+  WhileRunning([&] {
+    Type(form, "56");
+    nktest::UserClick(form->CalcNum);
+  });
+  ASSERT_TRUE(form->EditPanel->isVisible());
+  WhileRunning([&] { nktest::UserKey(form, Qt::Key_Delete); });
+  EXPECT_TRUE(form->EditPanel->isVisible());
+  EXPECT_EQ(Display(form), "56");
+  WhileRunning([&] { nktest::UserKey(form, Qt::Key_Backspace); });
+  EXPECT_FALSE(form->EditPanel->isVisible()) << "Backspace is a typed character";
+  EXPECT_EQ(Display(form), "56");
 }
 
 TEST_F(CalcTest, OneWindowAtATimeAndAReopenComesBackInPlace) {
