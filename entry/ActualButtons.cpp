@@ -438,8 +438,12 @@ void TActualFrame::NewTradeOfLine() {
   bool changed = false;
   DataForm->TradeWrite(number, trade, changed);
   if (changed) ViewReshowNeeded = true;
-  CurrentRow = -1;
-  ActLineModified = false;
+  // The trade's lines take the rows of the new line at the end. A stored line stays current
+  // with its pending change, which the move to the trade's lines below stores.
+  if (!IsStoredLine(top)) {
+    CurrentRow = -1;
+    ActLineModified = false;
+  }
   DataForm->ActualTradeRead(ActObjRec, Grid, number);
   CachedRow = -1;
   GridCarryCalc(-1);

@@ -242,5 +242,47 @@ TEST_F(ActualTradeLoanTest, GeneratedLinesShowTheirOwnMemo) {
   }
 }
 
+// A new trade started from a stored line whose amount was just changed: the change is stored
+// when the register moves on to the trade's lines, whether the keys came to the editor or to
+// the grid.
+TEST_F(ActualTradeLoanTest, NewTradeKeepsThePendingChangeOfTheLine) {
+  ScopedMessageResponder boxes;
+  int asked = 0;
+  nk::ActualServices().ExecuteTrading = [&](const QString&, TTradeData& trade) {
+    ++asked;
+    trade = TradeOf("2024/05/10", ttBuy, 10, 1400);
+    return static_cast<int>(mrOk);
+  };
+  struct Case {
+    bool fromGrid;
+    const char* date;
+    const char* typed;
+    const char* stored;
+  } cases[] = {
+      {false, "2024/05/07", "1500", "2024/05/07 -1500"},
+      {true, "2024/05/11", "2000", "2024/05/11 -2000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fromGrid ? "grid" : "editor");
+    OpenAccount(u"1A000001"_qs);
+    int row = -1;
+    for (int r = 1; r + 1 < frame_->Grid->RowCount(); r += 2)
+      if (frame_->Grid->Cells(1, r) == QLatin1String(c.date)) row = r;
+    ASSERT_GT(row, 0);
+    const int before = asked;
+    Run({
+        [&] { ClickCell(5, row); },
+        [&] { Type(QString::fromLatin1(c.typed)); },
+        [&] {
+          if (c.fromGrid) ClickCell(0, row);
+        },
+        [&] { UserKey(QApplication::focusWidget(), Qt::Key_B, Qt::ControlModifier); },
+        [&] { ClickCell(1, 1); },
+    });
+    EXPECT_EQ(asked, before + 1);
+    EXPECT_TRUE(StoredAmounts().contains(QLatin1String(c.stored))) << StoredAmounts().join(u',').toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace nktest
