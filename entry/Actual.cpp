@@ -1114,7 +1114,9 @@ void TActualFrame::EditKeyDown(int& Key, TShiftState Shift) {
     const bool always = row1 && (EditCol == 2 || EditCol == 3);
     if (!always) {
       if (Key == Qt::Key_Left && (Edit->cursorPosition() > 0 || Edit->hasSelectedText())) return;
-      if (Key == Qt::Key_Right && Edit->cursorPosition() < Edit->text().size()) return;
+      // A selection counts from its start: a placed editor's selected text ends it first.
+      const int caret = Edit->hasSelectedText() ? Edit->selectionStart() : Edit->cursorPosition();
+      if (Key == Qt::Key_Right && caret < Edit->text().size()) return;
     }
     const int k = Key;
     Key = 0;

@@ -216,6 +216,41 @@ TEST_F(ActualMouseKeysTest, EditorCtrlArrowsMoveTheCursorAndTheGridIgnoresItsOwn
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
 }
 
+// Right leaves the editor only from the end of its text: a text the editor was placed with is
+// selected from its start, so the first Right only ends the selection and the second moves on.
+TEST_F(ActualMouseKeysTest, RightLeavesTheEditorOnlyFromTheEndOfItsText) {
+  ScopedMessageResponder boxes;
+  TFileGrid* g = frame_->Grid;
+  struct Case {
+    const char* what;
+    int col, row;          // the cell clicked
+    int firstCol, firstRow;  // after the first Right
+    int nextCol, nextRow;    // after the second
+  } cases[] = {
+      {"a date", 1, 7, 1, 7, 2, 7},
+      {"an amount", 5, 7, 5, 7, 2, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run({[&] { Click(c.col, c.row); },
+         [&] {
+           ASSERT_TRUE(EditorShown());
+           ASSERT_TRUE(frame_->Edit->hasSelectedText());
+           UserKey(frame_->Edit, Qt::Key_Right);
+         },
+         [&] {
+           EXPECT_EQ(g->Col(), c.firstCol);
+           EXPECT_EQ(g->Row(), c.firstRow);
+           EXPECT_TRUE(EditorShown());
+           UserKey(QApplication::focusWidget(), Qt::Key_Right);
+         },
+         [] {}});
+    EXPECT_EQ(g->Col(), c.nextCol);
+    EXPECT_EQ(g->Row(), c.nextRow);
+  }
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+}
+
 // A line changed before the focus went elsewhere is current again when the user comes back to it
 // and is stored only when the user leaves it.
 TEST_F(ActualMouseKeysTest, ALineLeftForAnotherControlIsStoredOnlyWhenTheUserLeavesIt) {
