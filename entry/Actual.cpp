@@ -1034,7 +1034,11 @@ void TActualFrame::EditExit() {
     const Currency typed = Currency::FromDouble(Edit->AsFloat());
     const Currency a = EditCol == 4 ? typed : -typed;
     if (a.raw != oldA.raw) {
-      SetUndoInfo(QStringLiteral("ActGridEditChange"), QString::number(static_cast<double>((EditCol == 4 ? oldA : -oldA).ToDouble())), EditCol, EditRow);
+      // The old amount as the cell shows it, with every stored decimal kept for the undo.
+      const auto dec = static_cast<uint8_t>(std::clamp(AccountDecimals(EditRow), 0, 4));
+      SetUndoInfo(QStringLiteral("ActGridEditChange"),
+                  FormatValue(dec, 4, QStringLiteral("n"), (EditCol == 4 ? oldA : -oldA).ToExtended(), QStringLiteral("-")),
+                  EditCol, EditRow);
       Grid->SetCells(4, top, nk::CurrencyPairText(a, cValue));
       Grid->SetCells(5, top + 1, EditCol == 4 ? QStringLiteral("6") : QStringLiteral("7"));
       changed = true;

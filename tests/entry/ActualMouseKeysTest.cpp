@@ -251,6 +251,51 @@ TEST_F(ActualMouseKeysTest, RightLeavesTheEditorOnlyFromTheEndOfItsText) {
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
 }
 
+// An amount changed in the editor and taken back by the undo command (as the main window calls
+// it) is the amount it was to the last unit, also in the millions.
+TEST_F(ActualMouseKeysTest, UndoOfAnAmountBringsBackTheExactAmount) {
+  ScopedMessageResponder boxes;
+  ASSERT_TRUE(frame_->Closed());
+  Store(Line(u"2024/05/20"_qs, u"1A000001"_qs, u"7A000001"_qs, -1234567));
+  Store(Line(u"2024/05/21"_qs, u"1A000001"_qs, u"6A000001"_qs, 12345678));
+  Open();
+  TFileGrid* g = frame_->Grid;
+  struct Case {
+    const char* date;
+    int col;
+    const char* amount;
+  } cases[] = {
+      {"2024/05/20", 5, "-1234567"},
+      {"2024/05/21", 4, "12345678"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    int row = -1;
+    for (int r = 1; r + 1 < g->RowCount(); r += 2)
+      if (g->Cells(1, r) == QLatin1String(c.date)) row = r;
+    ASSERT_GT(row, 0);
+    Run({[&] { Click(c.col, row); },
+         [&] {
+           frame_->Edit->selectAll();
+           Type(u"2000"_qs);
+           Press(Qt::Key_Return);
+         },
+         [&] {
+           ASSERT_NE(g->Cells(4, row).section(u';', 0, 0), QLatin1String(c.amount));
+           QString name, text;
+           Integer col = 0, r = 0;
+           GetUndoInfo(name, text, col, r);
+           ASSERT_EQ(name, u"ActGridEditChange");
+           frame_->UndoGridEdit(text, col, r);
+         },
+         [] {}});
+    EXPECT_EQ(Currency::FromDouble(ParseFloat(g->Cells(4, row).section(u';', 0, 0))).raw,
+              Currency::FromDouble(ParseFloat(QLatin1String(c.amount))).raw)
+        << g->Cells(4, row).toStdString();
+  }
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+}
+
 // A line changed before the focus went elsewhere is current again when the user comes back to it
 // and is stored only when the user leaves it.
 TEST_F(ActualMouseKeysTest, ALineLeftForAnotherControlIsStoredOnlyWhenTheUserLeavesIt) {
