@@ -50,6 +50,38 @@ TEST_F(BudViewDatesTest, YearViewMenusMoveByMonthOrFiscalYear) {
   EXPECT_EQ(frame->DateL[0], D("2023/04/01"));
 }
 
+// In the year view "翌年" (and Ctrl with the next button) moves a whole fiscal year whenever the
+// button can be used, also past the year after the data's last line, to plan budgets ahead; a
+// disabled button opens no menu.
+TEST_F(BudViewDatesTest, TheNextYearItemGoesAheadWhileTheButtonIsEnabled) {
+  nk::GridSlides().On = false;
+  ViewDate = D("2025/08/15");  // the data end in 2024/12: the fiscal year 2025 is the last one reached
+  Open(duYearly);
+  ASSERT_EQ(frame->DateL[0], D("2025/04/01"));
+  ASSERT_LT(frame->BudGrid->LeftCol(), frame->LeftColMax);
+  Run([&] { QTest::mouseClick(frame->NextDateBtn, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5)); });
+  EXPECT_EQ(frame->DateL[0], D("2026/04/01"));
+  PickFromMenu(frame->NextDateBtn, 2);
+  EXPECT_EQ(frame->DateL[0], D("2027/04/01"));
+  // To the right end of that year: the button has nothing more to do and opens no menu.
+  int clicks = 0;
+  Run([&] {
+    while (frame->NextDateBtn->isEnabled() && clicks < 20) {
+      QTest::mouseClick(frame->NextDateBtn, Qt::LeftButton, {}, QPoint(5, 5));
+      ++clicks;
+    }
+  });
+  ASSERT_FALSE(frame->NextDateBtn->isEnabled());
+  EXPECT_EQ(frame->DateL[0], D("2027/04/01"));
+  Run([&] {
+    QTest::mouseClick(frame->NextDateBtn, Qt::RightButton, {}, QPoint(5, 5));
+    (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 300);
+  });
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  EXPECT_EQ(frame->DateL[0], D("2027/04/01"));
+}
+
 TEST_F(BudViewDatesTest, OtherUnitsTakeOnlyTheYearItemAsTheButton) {
   nk::GridSlides().On = false;
   Open(duQuarter);
