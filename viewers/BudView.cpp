@@ -25,6 +25,7 @@
 #include "store/FuncsScreen.h"
 #include "viewers/ClickTail.h"
 #include "viewers/GridSlide.h"
+#include "viewers/PeriodArrows.h"
 #include "viewers/ViewPop.h"
 #include "viewers/ViewerCalls.h"
 #include "viewers/ViewerPeriods.h"
@@ -92,8 +93,8 @@ void TBudViewFrame::BuildControls() {
     b->setAutoRaise(true);
     return b;
   };
-  PrevDateBtn = button("PrevDateBtn", QStringLiteral("◀"), QString());
-  NextDateBtn = button("NextDateBtn", QStringLiteral("▶"), QString());
+  PrevDateBtn = button("PrevDateBtn", QString(), QString());
+  NextDateBtn = button("NextDateBtn", QString(), QString());
   CloseBtn = button("CloseBtn", QStringLiteral("×"), QStringLiteral("ビュアー画面に戻ります"));
   OpenBtn = button("OpenBtn", QStringLiteral("»"), QStringLiteral("合計列を閉じる"));
   PrevDateBtn->OnClick = [this](QObject*) { PrevDateClick(); };
@@ -216,9 +217,11 @@ void TBudViewFrame::JumpToDate() {
 void TBudViewFrame::UpdateDateButtons() {
   const int left = BudGrid->LeftCol();
   PrevDateBtn->setEnabled(DateL[0] > SystemStartDate || left > 2);
+  PrevDateBtn->setIcon(nk::PeriodArrowIcon(true, left <= 2));
   const TDateTime last = nk::ViewerServices().LastDataDate ? nk::ViewerServices().LastDataDate() : 0;
   NextDateBtn->setEnabled(left < LeftColMax ||
                           (DispUnit == duYearly && GetPeriodDate(duYearly, 2, last) > DateL[std::size_t(FColSize)]));
+  NextDateBtn->setIcon(nk::PeriodArrowIcon(false, left >= LeftColMax));
 }
 
 void TBudViewFrame::Refill() {

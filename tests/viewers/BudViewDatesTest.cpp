@@ -82,6 +82,38 @@ TEST_F(BudViewDatesTest, TheNextYearItemGoesAheadWhileTheButtonIsEnabled) {
   EXPECT_EQ(frame->DateL[0], D("2027/04/01"));
 }
 
+// A period button shows one arrow while it scrolls the columns and two where it moves to
+// another fiscal year.
+TEST_F(BudViewDatesTest, ButtonsShowTwoArrowsWhereTheyChangeTheYear) {
+  nk::GridSlides().On = false;
+  Open(duYearly);
+  const auto dark = [](QWidget* b) {
+    const QImage image = b->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 100;
+    return n;
+  };
+  ASSERT_GT(frame->BudGrid->LeftCol(), 2);
+  ASSERT_LT(frame->BudGrid->LeftCol(), frame->LeftColMax);
+  const int prevScroll = dark(frame->PrevDateBtn), nextScroll = dark(frame->NextDateBtn);
+  EXPECT_GT(prevScroll, 0);
+  for (QWidget* b : {static_cast<QWidget*>(frame->PrevDateBtn), static_cast<QWidget*>(frame->NextDateBtn)}) {
+    const bool next = b == frame->NextDateBtn;
+    int clicks = 0;
+    Run([&] {
+      while ((next ? frame->BudGrid->LeftCol() < frame->LeftColMax : frame->BudGrid->LeftCol() > 2) && clicks < 20) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+        ++clicks;
+      }
+    });
+    SCOPED_TRACE(next ? "next" : "previous");
+    EXPECT_EQ(frame->DateL[0], D("2024/04/01"));  // still the same year: only scrolled
+    EXPECT_GT(dark(b) * 2, (next ? nextScroll : prevScroll) * 3);
+  }
+  Shot("period_buttons");
+}
+
 TEST_F(BudViewDatesTest, OtherUnitsTakeOnlyTheYearItemAsTheButton) {
   nk::GridSlides().On = false;
   Open(duQuarter);
