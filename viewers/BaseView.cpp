@@ -28,6 +28,7 @@
 #include "viewers/BaseViewCells.h"
 #include "viewers/Diary.h"
 #include "viewers/GridSlide.h"
+#include "viewers/PeriodArrows.h"
 #include "viewers/ViewerCalls.h"
 #include "viewers/ViewerPeriods.h"
 #include "viewers/ViewerRules.h"
@@ -54,32 +55,6 @@ class PaintBoxEs : public QWidget {
  private:
   std::function<void(QPainter&)> paint_;
 };
-
-// The arrow glyph of the period buttons, drawn here: a filled triangle, doubled when the button
-// changes the period instead of scrolling.
-QIcon ArrowIcon(bool left, bool period) {
-  QPixmap pm(20, 16);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(40, 40, 40));
-  const auto tri = [&](int x) {
-    QPolygon poly;
-    if (left)
-      poly << QPoint(x + 6, 3) << QPoint(x + 6, 13) << QPoint(x, 8);
-    else
-      poly << QPoint(x, 3) << QPoint(x, 13) << QPoint(x + 6, 8);
-    p.drawPolygon(poly);
-  };
-  if (period) {
-    tri(4);
-    tri(10);
-  } else {
-    tri(7);
-  }
-  return QIcon(pm);
-}
 
 }  // namespace
 
@@ -303,11 +278,11 @@ void TBaseViewFrame::DateChange() {
 void TBaseViewFrame::UpdateDateButtons() {
   const int left = AccGrid->LeftCol();
   PrevDateBtn->setEnabled(ColDates[0] > SystemStartDate || left > 2);
-  PrevDateBtn->setIcon(ArrowIcon(true, left <= 2));
+  PrevDateBtn->setIcon(nk::PeriodArrowIcon(true, left <= 2));
   const TDateTime last = lastDataDate_;
   const bool scroll = left < LeftColMax;
   NextDateBtn->setEnabled(scroll || GetPeriodDate(duYearly, 2, last) > ColDates[std::size_t(ColSize)]);
-  NextDateBtn->setIcon(ArrowIcon(false, !scroll));
+  NextDateBtn->setIcon(nk::PeriodArrowIcon(false, !scroll));
 }
 
 bool TBaseViewFrame::ColSizeOutdated() const {
@@ -321,7 +296,7 @@ void TBaseViewFrame::NextDateRecheck() {
   lastDataDate_ = calls.LastDataDate ? calls.LastDataDate() : SystemStartDate;
   if (!NextDateBtn->isEnabled() && GetPeriodDate(duYearly, 2, lastDataDate_) > ColDates[std::size_t(ColSize)])
     NextDateBtn->setEnabled(true);
-  NextDateBtn->setIcon(ArrowIcon(false, AccGrid->LeftCol() >= LeftColMax));
+  NextDateBtn->setIcon(nk::PeriodArrowIcon(false, AccGrid->LeftCol() >= LeftColMax));
 }
 
 void TBaseViewFrame::FocusSelectedGrid() {

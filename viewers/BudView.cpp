@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -24,6 +25,7 @@
 #include "store/FuncsScreen.h"
 #include "viewers/ClickTail.h"
 #include "viewers/GridSlide.h"
+#include "viewers/PeriodArrows.h"
 #include "viewers/ViewPop.h"
 #include "viewers/ViewerCalls.h"
 #include "viewers/ViewerPeriods.h"
@@ -91,8 +93,8 @@ void TBudViewFrame::BuildControls() {
     b->setAutoRaise(true);
     return b;
   };
-  PrevDateBtn = button("PrevDateBtn", QStringLiteral("◀"), QString());
-  NextDateBtn = button("NextDateBtn", QStringLiteral("▶"), QString());
+  PrevDateBtn = button("PrevDateBtn", QString(), QString());
+  NextDateBtn = button("NextDateBtn", QString(), QString());
   CloseBtn = button("CloseBtn", QStringLiteral("×"), QStringLiteral("ビュアー画面に戻ります"));
   OpenBtn = button("OpenBtn", QStringLiteral("»"), QStringLiteral("合計列を閉じる"));
   PrevDateBtn->OnClick = [this](QObject*) { PrevDateClick(); };
@@ -215,9 +217,11 @@ void TBudViewFrame::JumpToDate() {
 void TBudViewFrame::UpdateDateButtons() {
   const int left = BudGrid->LeftCol();
   PrevDateBtn->setEnabled(DateL[0] > SystemStartDate || left > 2);
+  PrevDateBtn->setIcon(nk::PeriodArrowIcon(true, left <= 2));
   const TDateTime last = nk::ViewerServices().LastDataDate ? nk::ViewerServices().LastDataDate() : 0;
   NextDateBtn->setEnabled(left < LeftColMax ||
                           (DispUnit == duYearly && GetPeriodDate(duYearly, 2, last) > DateL[std::size_t(FColSize)]));
+  NextDateBtn->setIcon(nk::PeriodArrowIcon(false, left >= LeftColMax));
 }
 
 void TBudViewFrame::Refill() {
@@ -338,16 +342,24 @@ void TBudViewFrame::FrameInit() {
 }
 
 void TBudViewFrame::DispUnitChange() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The wait box over the main window, which it disables meanwhile; the focus comes back after.
+  const QPointer<QWidget> focus = QApplication::focusWidget();
+  ShowWaitMessage(QStringLiteral("Wait a moment.."), window());
+  setUpdatesEnabled(false);
   ColSizeChange();
   BudGrid->SetLeftCol(2);
   BudGridS->SetLeftCol(0);
+  // The columns are laid anew (a mode changes what each column holds): the selection goes.
+  SelectCell.Clear();
   CurCell.Clear();
   DateChange();
   FrameReshow();
   BudGrid->SetLeftCol(std::min(GetLeftCol(), std::max(LeftColMax, 2)));
   UpdateDateButtons();
-  QApplication::restoreOverrideCursor();
+  setUpdatesEnabled(true);
+  HideWaitMessage();
+  if (focus != nullptr && focus->isVisible() && focus->isEnabled() && QApplication::focusWidget() == nullptr)
+    focus->setFocus();
   GridPanel->update();
 }
 
@@ -389,6 +401,8 @@ void TBudViewFrame::FrameResize() {
   TitlePanel->setGeometry(0, 0, w, th);
   GridPanel->setGeometry(0, th, w, std::max(height() - th, 0));
   CloseBtn->setGeometry(w - 24, (th - 20) / 2, 20, 20);
+  // Four pixels further left than w - 40: at 18 pixels wide it would otherwise reach under the
+  // close button.
   OpenBtn->setGeometry(w - 44, th - 20, 18, 18);
   DispUnitCombo->setGeometry(4, (th - 22) / 2, std::max(NameColWidth - 44, 60), 22);
   PrevDateBtn->setGeometry(NameColWidth - 36, 2, 32, th - 4);

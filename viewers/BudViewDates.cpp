@@ -9,7 +9,6 @@
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "viewers/BudView.h"
-#include "viewers/ViewerCalls.h"
 
 void TBudViewFrame::MakeDateMenus() {
   PrevDatePopMenu = new QMenu(this);
@@ -34,7 +33,8 @@ void TBudViewFrame::DateMenuPopup(bool Next) {
 }
 
 // One column in the year view and one year in the others act as the button; a year in the year
-// view moves the whole fiscal year, within the years the button can reach.
+// view moves the whole fiscal year (forward also past the data, to plan ahead; back not before
+// the first year).
 void TBudViewFrame::DateMenuClick(bool Next, bool Year) {
   if (!Year || DispUnit != duYearly) {
     if (Next) NextDateClick();
@@ -43,8 +43,6 @@ void TBudViewFrame::DateMenuClick(bool Next, bool Year) {
   }
   ClearUndoInfo();
   if (Next) {
-    const TDateTime last = nk::ViewerServices().LastDataDate ? nk::ViewerServices().LastDataDate() : 0;
-    if (GetPeriodDate(duYearly, 2, last) <= DateL[std::size_t(FColSize)]) return;
     NextDateBtn->setEnabled(false);
   } else {
     if (DateL[0] <= SystemStartDate) return;
@@ -72,7 +70,8 @@ bool TBudViewFrame::DateBtnEvent(QObject* Watched, QEvent* Event) {
   if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick) return false;
   auto* me = static_cast<QMouseEvent*>(Event);
   if (me->button() == Qt::RightButton) {
-    if (t == QEvent::MouseButtonRelease)
+    // A disabled button takes no click, so it opens no menu either.
+    if (t == QEvent::MouseButtonRelease && b->isEnabled())
       (b == PrevDateBtn ? PrevDatePopMenu : NextDatePopMenu)->popup(me->globalPosition().toPoint());
     return true;
   }

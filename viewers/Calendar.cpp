@@ -306,6 +306,7 @@ void TCalendarForm::CalGridDrawCell(int col, int row, const TRect& rect, unsigne
 
 void TCalendarForm::CalGridKeyDown(int& key) {
   const int pressed = key;
+  if (pressed == Qt::Key_Escape) return;  // left to the window: the cancel button's answer
   key = 0;  // the grid moves nothing by itself
   if (pressed == Qt::Key_Return || pressed == Qt::Key_Enter) {
     if (DayOfCell(CalGrid->Col(), CalGrid->Row()) > 0) Jump();

@@ -80,6 +80,8 @@ class TCalendarForm : public QDialog, public nk::TDiaryTitleView {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Esc answers as the cancel (close) button does.
+  void reject() override { done(2); }
 
  private:
   void CalGridDrawCell(int col, int row, const TRect& rect, unsigned state);

@@ -41,6 +41,8 @@ class TDiarySearchForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Esc answers as the cancel (close) button does.
+  void reject() override { done(2); }
 
  private:
   void OpenCalendar(TEditEs* edit);

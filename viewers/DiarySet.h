@@ -64,6 +64,8 @@ class TDiarySetForm : public QDialog, public nk::TDiaryTitleView {
  protected:
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
+  // Esc answers as the cancel (close) button does.
+  void reject() override { done(2); }
 
  private:
   void InitFrame();

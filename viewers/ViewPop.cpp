@@ -650,10 +650,11 @@ void TViewPopForm::GridKeyDown(int& Key, TShiftState Shift) {
         return;
       }
       // The highlight goes at most to the second-last row (the last is the totals'); there the
-      // last row scrolls into view.
+      // last row scrolls into view, also when the pointer put the highlight there.
       const int last = Grid->RowCount() - 1;
-      if (CurrentRow >= last - 1) return;
-      SetCurrentRow(CurrentRow < 0 ? Grid->FixedRows() : CurrentRow + 1);
+      if (CurrentRow >= last) return;
+      if (CurrentRow < 0) SetCurrentRow(Grid->FixedRows());
+      else if (CurrentRow < last - 1) SetCurrentRow(CurrentRow + 1);
       const int shown = CurrentRow == last - 1 ? last : CurrentRow;
       if (shown >= Grid->TopRow() + Grid->VisibleRowCount()) SetBarPos(shown - Grid->VisibleRowCount() + 1);
       return;

@@ -50,6 +50,70 @@ TEST_F(BudViewDatesTest, YearViewMenusMoveByMonthOrFiscalYear) {
   EXPECT_EQ(frame->DateL[0], D("2023/04/01"));
 }
 
+// In the year view "翌年" (and Ctrl with the next button) moves a whole fiscal year whenever the
+// button can be used, also past the year after the data's last line, to plan budgets ahead; a
+// disabled button opens no menu.
+TEST_F(BudViewDatesTest, TheNextYearItemGoesAheadWhileTheButtonIsEnabled) {
+  nk::GridSlides().On = false;
+  ViewDate = D("2025/08/15");  // the data end in 2024/12: the fiscal year 2025 is the last one reached
+  Open(duYearly);
+  ASSERT_EQ(frame->DateL[0], D("2025/04/01"));
+  ASSERT_LT(frame->BudGrid->LeftCol(), frame->LeftColMax);
+  Run([&] { QTest::mouseClick(frame->NextDateBtn, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5)); });
+  EXPECT_EQ(frame->DateL[0], D("2026/04/01"));
+  PickFromMenu(frame->NextDateBtn, 2);
+  EXPECT_EQ(frame->DateL[0], D("2027/04/01"));
+  // To the right end of that year: the button has nothing more to do and opens no menu.
+  int clicks = 0;
+  Run([&] {
+    while (frame->NextDateBtn->isEnabled() && clicks < 20) {
+      QTest::mouseClick(frame->NextDateBtn, Qt::LeftButton, {}, QPoint(5, 5));
+      ++clicks;
+    }
+  });
+  ASSERT_FALSE(frame->NextDateBtn->isEnabled());
+  EXPECT_EQ(frame->DateL[0], D("2027/04/01"));
+  Run([&] {
+    QTest::mouseClick(frame->NextDateBtn, Qt::RightButton, {}, QPoint(5, 5));
+    (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 300);
+  });
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  EXPECT_EQ(frame->DateL[0], D("2027/04/01"));
+}
+
+// A period button shows one arrow while it scrolls the columns and two where it moves to
+// another fiscal year.
+TEST_F(BudViewDatesTest, ButtonsShowTwoArrowsWhereTheyChangeTheYear) {
+  nk::GridSlides().On = false;
+  Open(duYearly);
+  const auto dark = [](QWidget* b) {
+    const QImage image = b->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 100;
+    return n;
+  };
+  ASSERT_GT(frame->BudGrid->LeftCol(), 2);
+  ASSERT_LT(frame->BudGrid->LeftCol(), frame->LeftColMax);
+  const int prevScroll = dark(frame->PrevDateBtn), nextScroll = dark(frame->NextDateBtn);
+  EXPECT_GT(prevScroll, 0);
+  for (QWidget* b : {static_cast<QWidget*>(frame->PrevDateBtn), static_cast<QWidget*>(frame->NextDateBtn)}) {
+    const bool next = b == frame->NextDateBtn;
+    int clicks = 0;
+    Run([&] {
+      while ((next ? frame->BudGrid->LeftCol() < frame->LeftColMax : frame->BudGrid->LeftCol() > 2) && clicks < 20) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+        ++clicks;
+      }
+    });
+    SCOPED_TRACE(next ? "next" : "previous");
+    EXPECT_EQ(frame->DateL[0], D("2024/04/01"));  // still the same year: only scrolled
+    EXPECT_GT(dark(b) * 2, (next ? nextScroll : prevScroll) * 3);
+  }
+  Shot("period_buttons");
+}
+
 TEST_F(BudViewDatesTest, OtherUnitsTakeOnlyTheYearItemAsTheButton) {
   nk::GridSlides().On = false;
   Open(duQuarter);

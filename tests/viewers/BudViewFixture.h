@@ -152,6 +152,8 @@ class BudViewFrameTest : public ::testing::Test {
   void Open(int unit) {
     frame->SetDispUnit(unit);
     frame->FrameInit();
+    // The offscreen platform hands the activation to the wait box and does not give it back.
+    QApplication::setActiveWindow(frame);
   }
   void Shot(const char* name) { frame->grab().save(QStringLiteral("/tmp/budview_%1.png").arg(QLatin1String(name))); }
 

@@ -210,6 +210,46 @@ TEST_F(BudViewFrameTest, TheRegisterOfACellShowsItsPeriodInTheUnitOfOneColumn) {
   }
 }
 
+// The main window's mode menu lays the columns anew: a selected budget cell would otherwise stand
+// on whatever the same column holds now (here a difference column), and Enter would open it.
+TEST_F(BudViewFrameTest, ANewModeFromTheMainWindowDropsTheSelection) {
+  Open(duYearly);
+  TGridEs* g = frame->BudGrid;
+  const int pay = RowOf("6A000001");
+  ASSERT_GT(pay, 0);
+  int col = -1;  // a budget column that is a difference column two to a period
+  for (int c = g->LeftCol(); c < g->LeftCol() + g->VisibleColCount(); ++c)
+    if ((c - 2) % 3 == 0 && (c - 2) % 2 == 1) col = c;
+  ASSERT_GT(col, 0);
+  Run([&] { nktest::UserClick(g->viewport(), Cell(g, col, pay)); });
+  ASSERT_EQ(frame->SelectCell.Col(), col);
+  BudActMode = 2;  // "予算と実績差を表示する", as the View menu sets it
+  frame->DispUnitChange();
+  Run([&] { nktest::UserKey(g, Qt::Key_Return); });
+  EXPECT_EQ(frame->SelectCell.Grid(), nullptr);
+  EXPECT_TRUE(log.isEmpty()) << log.join(u'|').toStdString();
+}
+
+// Another unit lays the columns out and refills them under the wait box, with the main window
+// disabled; both end with the change.
+TEST_F(BudViewFrameTest, AnotherUnitIsLaidOutUnderTheWaitBox) {
+  Open(duYearly);
+  bool boxed = false, disabled = false;
+  nk::BudViewServices().BaseViewDisp = [&](const TStringListEs& list, TDispUnit unit, int colSize,
+                                           std::span<const TDateTime> dates) {
+    Fill(list, unit, colSize, dates);
+    boxed = nk::WaitBoxWidget() != nullptr && nk::WaitBoxWidget()->isVisible();
+    disabled = !frame->isEnabled();
+  };
+  Run([&] { nktest::UserChooseComboItem(frame->DispUnitCombo, 2); });
+  EXPECT_EQ(frame->DispUnit, duHalfYear);
+  EXPECT_TRUE(boxed);
+  EXPECT_TRUE(disabled);
+  EXPECT_EQ(nk::WaitBoxWidget(), nullptr);
+  EXPECT_EQ(nk::WaitLevel(), 0);
+  EXPECT_TRUE(frame->isEnabled());
+}
+
 TEST_F(BudViewFrameTest, CollapsedSummaryAndEsc) {
   Open(duAllYear);
   TGridEs* s = frame->BudGridS;

@@ -9,6 +9,7 @@
 #include "DiaryFixture.h"
 #include "common/DateText.h"
 #include "common/Pixels.h"
+#include "common/UserInput.h"
 #include "controls/EditEs.h"
 #include "platform/DrawGrid.h"
 #include "platform/Fonts.h"
@@ -107,6 +108,25 @@ TEST_F(CalendarTest, MonthStartingOnSaturdayUsesSixRowsAndEnterJumps) {
   EXPECT_EQ(cellsBeforeFirst, 6);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(date, ParsedDate("2022/10/17"));
+}
+
+// Esc answers as "キャンセル" does: 2, with the date field's value handed back.
+TEST_F(CalendarTest, EscCancelsWithTheDateFieldsValue) {
+  for (const bool inField : {false, true}) {
+    SCOPED_TRACE(inField ? "date field" : "grid");
+    TDateTime date = ParsedDate("2024/05/15");
+    bool closed = false;
+    const int result = Run(date, [&](TCalendarForm* f) {
+      f->CalGrid->setFocus();
+      nktest::UserKey(f->CalGrid, Qt::Key_Right);
+      if (inField) f->DateEdit->setFocus();
+      nktest::UserKey(f->CalGrid, Qt::Key_Escape);
+      closed = !f->isVisible();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(date, ParsedDate("2024/05/16"));
+  }
 }
 
 TEST_F(CalendarTest, DiaryMarkShowsTheTitleAndOpensTheDay) {

@@ -220,6 +220,20 @@ TEST_F(DiarySetTest, SearchFromTheMenuListsEverythingOrShowsNoListWhenCancelled)
   EXPECT_TRUE(titles.last().startsWith("2100/01/01"));
 }
 
+// Esc answers as the list's "閉じる" and the search dialog's "キャンセル" do: 2.
+TEST_F(DiarySetTest, EscClosesTheListAndTheSearchAsTheirCancelButtons) {
+  EXPECT_EQ(RunList(false, [](TDiarySetForm* list) { nktest::UserKey(list->DiaryFrame->Grid, Qt::Key_Escape); }), 2);
+
+  QStringList rows;
+  TDateTime date1 = ParsedDate("2024/05/01"), date2 = ParsedDate("2024/05/31");
+  TSearchInfo info;
+  WhenModal<TDiarySearchForm>([](TDiarySearchForm* s) { nktest::UserKey(s->DateEdit1, Qt::Key_Escape); });
+  EXPECT_EQ(ExecuteDiarySearch(nullptr, true, rows, date1, date2, info), 2);
+  EXPECT_TRUE(rows.isEmpty());
+  EXPECT_EQ(date1, ParsedDate("2024/05/01"));
+  ReleaseDiarySearch();
+}
+
 TEST_F(DiarySetTest, PreviewStepsThroughTheRows) {
   QStringList shown;
   int selectedAfter = -1;

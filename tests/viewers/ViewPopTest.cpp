@@ -233,6 +233,44 @@ TEST_F(ViewPopTest, DownStopsAboveTheTotalsRow) {
   EXPECT_EQ(pop->CurrentRow, rows - 3);
 }
 
+// The pointer puts the highlight on the second-last row while the totals' row lies below the
+// visible rows: Down then brings the totals into view.
+TEST_F(ViewPopTest, DownFromTheSecondLastRowShowsTheTotalsBelowIt) {
+  TActualTable& a = *form->ActualTable;
+  a.Open(2);
+  for (int i = 0; i < 80; ++i) {
+    a.Append();
+    a.SetJKey(QStringLiteral("2024/01/20") + QStringLiteral("0001") + QStringLiteral("%1").arg(200 + i, 8, 10, QChar(u'0')) +
+              QStringLiteral("0000"));
+    a.SetJAccNo(QStringLiteral("1A000001"));
+    a.SetJCatNo(QStringLiteral("7A000001"));
+    a.SetJActType(QStringLiteral("0000000"));
+    a.SetJAValue(Currency::FromInt(-120 - i));
+    a.Post();
+  }
+  a.Close();
+  form->ViewerMake(false);
+  Run([&] { pop->ViewPopShow(frame, amActual, Cell(".21A000001", "2024/01/01", "2024/02/01"), QRect(300, 200, 80, 20), 10); });
+  ASSERT_TRUE(pop->isVisible());
+  ASSERT_TRUE(pop->Bar->isVisible());
+  const int rows = pop->Grid->RowCount();
+  ASSERT_EQ(pop->Grid->Cells(0, rows - 1), QStringLiteral("TOTLINE1"));
+  // The end of the list, one row back: the second-last row is the lowest one shown.
+  Run([&] {
+    nktest::UserKey(pop->Grid, Qt::Key_End);
+    nktest::UserKey(pop->Grid, Qt::Key_Up, Qt::ShiftModifier);
+  });
+  ASSERT_EQ(pop->Grid->TopRow() + pop->Grid->VisibleRowCount(), rows - 1);
+  Run([&] {
+    const TRect r = pop->Grid->CellRect(2, rows - 2);
+    nktest::UserMove(pop->Grid->viewport(), QPoint(r.Left + 5, (r.Top + r.Bottom) / 2));
+  });
+  ASSERT_EQ(pop->CurrentRow, rows - 2);
+  Run([&] { nktest::UserKey(pop->Grid, Qt::Key_Down); });
+  EXPECT_EQ(pop->CurrentRow, rows - 2);
+  EXPECT_EQ(pop->Grid->TopRow() + pop->Grid->VisibleRowCount(), rows);
+}
+
 TEST_F(ViewPopTest, MovingALineUpdatesBalancesAndTheStoredOrder) {
   const TObjRec food = Cell(".37A000001", "2024/01/01", "2024/02/01");
   Run([&] { pop->ViewPopShow(frame, amActual, food, QRect(300, 200, 80, 20), 10); });
