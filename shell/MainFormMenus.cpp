@@ -652,6 +652,8 @@ void TMainForm::FontMenuClick(QAction* item) {
 
 void TMainForm::FontSizeComboSelected(int Index) {
   nk::MainFormCalls& calls = nk::MainFormServices();
+  // The register's cell edit ends first, whatever size is chosen; its undo goes with the rest.
+  if (FrameType == ftActual) Reshow(calls.ActualEndCellEdit);
   ClearUndoInfo();
   const QStringList& items = FontSizeCombo->MenuItems();
   if (Index < 0 || Index >= items.size()) return;
