@@ -714,6 +714,7 @@ void TMainForm::ViewLevelMenuClick(int Tag) {
   if (FrameType == ftViewer && ViewType == vtBase) {
     rewrite(AccountList);
     rewrite(CategoryList);
+    // The reshow's refill rebuilds the visible-row lists and repaints the four grids.
     Reshow(calls.BaseViewFrameReshow);
   } else if (FrameType == ftViewer && ViewType == vtBud && BudView != nullptr) {
     // Its own tree: a reshow would build it anew from the categories.
