@@ -413,11 +413,16 @@ void TActualFrame::ColWidthReset() {
   if (Grid->RowCount() > 0) Grid->SetRowHeights(0, MetricOr(RegisterRowHeight, rh));
 }
 
-void TActualFrame::FontSizeChange() {
+void TActualFrame::EndCellEdit() {
   if (!Active()) return;
   EditExit();
   HideEditor();
   Grid->setFocus();
+}
+
+void TActualFrame::FontSizeChange() {
+  if (!Active()) return;
+  EndCellEdit();
   PutColWidth(1, 0);
   GetColWidth();
   ColWidthReset();

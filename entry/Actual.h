@@ -43,6 +43,8 @@ class TActualFrame : public QFrame {
   // A new font size: the cell edit ended, the grid focused, the column widths stored and laid out
   // again in the new character width, then FrameReshow.
   void FontSizeChange();
+  // A running cell edit ended (its text stored in the grid), its panel hidden, the grid focused.
+  void EndCellEdit();
   void GetColWidth();
   void PutColWidth(int PType, int Index);
   void ColWidthReset();

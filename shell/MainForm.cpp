@@ -129,9 +129,14 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   layout->setSpacing(0);
   BuildSpeedBar();
   layout->addWidget(BtnPanel);
-  layout->addWidget(OnePixelLine(QColor(192, 192, 192), central));
-  layout->addWidget(OnePixelLine(QColor(128, 128, 128), central));
-  layout->addWidget(OnePixelLine(QColor(255, 255, 255), central));
+  // The bar's bottom edge: silver, gray and white lines inside its height, so that a hidden bar
+  // is just this separator and the frames keep every other pixel.
+  auto* barEdge = new QVBoxLayout(BtnPanel);
+  barEdge->setContentsMargins(0, 0, 0, 0);
+  barEdge->setSpacing(0);
+  barEdge->addStretch(1);
+  for (const QColor& color : {QColor(192, 192, 192), QColor(128, 128, 128), QColor(255, 255, 255)})
+    barEdge->addWidget(OnePixelLine(color, BtnPanel));
   FramePanel = new QStackedWidget(central);
   FramePanel->setObjectName(QStringLiteral("FramePanel"));
   NoFramePage = new QWidget(FramePanel);

@@ -91,6 +91,9 @@ void TMainForm::BuildActualFrame() {
   calls.ActualFontSizeChange = [p] {
     if (p) p->FontSizeChange();
   };
+  calls.ActualEndCellEdit = [p] {
+    if (p) p->EndCellEdit();
+  };
   nk::MainFormCalls& table = nk::MainFormServices();
   if (!table.OpenRegister) table.OpenRegister = calls.OpenRegister;
   if (!table.ActualClosed) table.ActualClosed = calls.ActualClosed;
@@ -101,5 +104,6 @@ void TMainForm::BuildActualFrame() {
   if (!table.SetActualScrollPos) table.SetActualScrollPos = calls.SetActualScrollPos;
   if (!table.ActualColWidthReset) table.ActualColWidthReset = calls.ActualColWidthReset;
   if (!table.ActualFontSizeChange) table.ActualFontSizeChange = calls.ActualFontSizeChange;
+  if (!table.ActualEndCellEdit) table.ActualEndCellEdit = calls.ActualEndCellEdit;
   WireRegisterLines();
 }

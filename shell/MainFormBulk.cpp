@@ -36,6 +36,8 @@ void RunWithRegister(TActualFrame* frame, TActualMode mode, int listType, const 
     return;
   }
   if (execute() == mrOk) {
+    // Also when run again over the register it was opened for: the appended lines need their
+    // carries and the grown list its layout and scroll range.
     frame->GridCarryCalc(-1);
     frame->FrameReshow();
     frame->GridTopRowSet(1, 1);

@@ -121,6 +121,8 @@ struct MainFormCalls {
   // The register after a new font size: its cell edit ended, its grid focused, its column widths
   // stored and laid out again in the new character width, and shown again.
   std::function<void()> ActualFontSizeChange;
+  // The register's running cell edit ended, its panel hidden and its grid focused.
+  std::function<void()> ActualEndCellEdit;
   // TBudViewFrame.GridKeyPress with the key character (Esc while no grid has the focus).
   std::function<void(QChar key)> BudViewGridKeyPress;
   // Tab in the money viewer: the focus jumps to the other side (account <-> category) of the

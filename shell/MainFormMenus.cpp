@@ -652,6 +652,8 @@ void TMainForm::FontMenuClick(QAction* item) {
 
 void TMainForm::FontSizeComboSelected(int Index) {
   nk::MainFormCalls& calls = nk::MainFormServices();
+  // The register's cell edit ends first, whatever size is chosen; its undo goes with the rest.
+  if (FrameType == ftActual) Reshow(calls.ActualEndCellEdit);
   ClearUndoInfo();
   const QStringList& items = FontSizeCombo->MenuItems();
   if (Index < 0 || Index >= items.size()) return;
@@ -712,6 +714,7 @@ void TMainForm::ViewLevelMenuClick(int Tag) {
   if (FrameType == ftViewer && ViewType == vtBase) {
     rewrite(AccountList);
     rewrite(CategoryList);
+    // The reshow's refill rebuilds the visible-row lists and repaints the four grids.
     Reshow(calls.BaseViewFrameReshow);
   } else if (FrameType == ftViewer && ViewType == vtBud && BudView != nullptr) {
     // Its own tree: a reshow would build it anew from the categories.

@@ -42,6 +42,7 @@ void TMainForm::AccGraphDispMenuClick() {
   // Switched on without a chosen graph: the first one, when there is one.
   if (mode && view.AccGraphIndex < 0 && !AccGraphList.isEmpty()) {
     view.AccGraphIndex = 0;
+    // Stored with the mode, so that the next open shows the graph that is shown now.
     IniWriteInteger(nk::WorkSettingsFile(), QStringLiteral("ACCGRAPH"), QStringLiteral("AccGraphIndex"), 0);
   }
   if (view.AccGraphIndex < 0) mode = false;

@@ -202,6 +202,60 @@ TEST_F(BaseViewInMainWindow, TheRegisterOpenedFromACellTakesTheTypedDate) {
   editorHasTheKeys();
 }
 
+// A font size chosen from the View menu while a register cell is being edited: the edit ends
+// first (its text in the grid, the editor hidden, the grid focused) and nothing is left to undo,
+// also when the size chosen is the one shown.
+TEST_F(BaseViewInMainWindow, FontSizeChosenInTheRegisterEndsTheCellEditFirst) {
+  TMainForm& f = OpenViewer();
+  TBaseViewFrame* v = f.BaseView;
+  auto* reg = static_cast<TActualFrame*>(f.ActualFrame);
+  const auto chooseFont = [&](int tag) {
+    RunWindow([&] {
+      QMenuBar* bar = f.menuBar();
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(f.ViewerMenu->menuAction()).center());
+      ASSERT_TRUE(QTest::qWaitFor([&] { return f.ViewerMenu->isVisible(); }, 2000));
+      QAction* font = f.MenuItem("FontMenu");
+      ASSERT_TRUE(font->isEnabled());
+      QTest::mouseMove(f.ViewerMenu, f.ViewerMenu->actionGeometry(font).center());
+      QTest::mouseClick(f.ViewerMenu, Qt::LeftButton, {}, f.ViewerMenu->actionGeometry(font).center());
+      QMenu* sizes = font->menu();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return sizes->isVisible(); }, 2000));
+      QAction* item = f.MenuItem(QStringLiteral("Font%1Menu").arg(tag).toLatin1().constData());
+      QTest::mouseMove(sizes, sizes->actionGeometry(item).center());
+      QTest::mouseClick(sizes, Qt::LeftButton, {}, sizes->actionGeometry(item).center());
+    });
+  };
+  const int row = GridRow(v->CatGrid, CategoryList, CatIndexList, "7A000001");
+  ASSERT_GT(row, 0);
+  const QPoint at = v->CatGrid->CellRect(v->CatGrid->LeftCol() + 2, row).ToQRect().center();
+  const int shown = FontSize;
+  for (int tag : {shown, shown == 12 ? 14 : 12}) {
+    SCOPED_TRACE(tag);
+    if (FrameType == ftActual) RunWindow([&] { nktest::UserClick(reg->CloseBtn); });
+    ASSERT_EQ(FrameType, ftViewer);
+    v->GridSelLeave();
+    RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
+    RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
+    ASSERT_EQ(FrameType, ftActual);
+    QTest::qWait(40);
+    RunWindow([&] {
+      ASSERT_EQ(QApplication::focusWidget(), reg->Edit);
+      reg->Edit->selectAll();
+      QTest::keyClicks(reg->Edit, "2024/05/09");
+    });
+    ASSERT_TRUE(reg->Panel->isVisible());
+    chooseFont(tag);
+    EXPECT_EQ(FontSize, tag);
+    EXPECT_FALSE(reg->Panel->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), reg->Grid);
+    QString name, text;
+    Integer col = 0, undoRow = 0;
+    GetUndoInfo(name, text, col, undoRow);
+    EXPECT_TRUE(name.isEmpty()) << name.toStdString();
+  }
+  FontSize = shown;  // later tests of this program start from the usual size
+}
+
 // The calendar's jump moves the selected cell, from a period or a summary column, to the period
 // column of the chosen day on the same row.
 TEST_F(BaseViewInMainWindow, TheCalendarsJumpTakesTheSelectionToTheChosenDay) {

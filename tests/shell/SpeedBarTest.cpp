@@ -224,6 +224,30 @@ TEST_F(SpeedBar, BothTogglesThroughTheBarsPopupMenu) {
   EXPECT_FALSE(f.BtnCaptionMenu->isVisible());
 }
 
+// The silver, gray and white lines lie inside the bar's own height: shown, the frames start 52
+// pixels below its top; hidden, the bar is nothing but those three lines.
+TEST_F(SpeedBar, EdgeLinesLieWithinTheBarsHeight) {
+  WireStandInFrames();
+  TMainForm& f = MakeForm();
+  f.FrameTypeChange(ftViewer, vtBase);
+  for (int height : {52, 3}) {
+    QApplication::processEvents();
+    ASSERT_EQ(f.BtnPanel->height(), height);
+    const QImage bar = f.BtnPanel->grab().toImage();
+    EXPECT_EQ(QColor(bar.pixel(600, height - 3)), QColor(192, 192, 192)) << height;
+    EXPECT_EQ(QColor(bar.pixel(600, height - 2)), QColor(128, 128, 128)) << height;
+    EXPECT_EQ(QColor(bar.pixel(600, height - 1)), QColor(255, 255, 255)) << height;
+    EXPECT_EQ(f.FramePanel->mapTo(&f, QPoint()).y(), f.BtnPanel->mapTo(&f, QPoint()).y() + height) << height;
+    if (height == 52) {
+      RunWindow([&] {
+        QMenu* menu = OpenBarMenu(f);
+        ASSERT_EQ(menu, f.BtnPopMenu);
+        ClickItem(menu, f.BtnPanelPopMenu);
+      });
+    }
+  }
+}
+
 TEST_F(SpeedBar, FontSizeComboShowsTheSettingOrItsTextAlone) {
   TMainForm& f = MakeForm();
   FontSize = 10;
