@@ -287,7 +287,7 @@ void TRateUpdateForm::OKBtnClick() {
 // Cancel, Esc and the close box leave the current grid unstored. Stores made by earlier day or
 // kind changes stay, and the caller is told so that its views show them.
 void TRateUpdateForm::done(int r) {
-  if (r != mrOk && Stored) r = mrOk;
+  if (r != mrOk) r = Stored ? mrOk : mrCancel;  // the dialog's own reject would answer 0
   QDialog::done(r);
 }
 
