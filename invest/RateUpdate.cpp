@@ -140,7 +140,8 @@ TRateUpdateForm::TRateUpdateForm(QWidget* AOwner) : QDialog(AOwner) {
   grid->SetRowCount(2);
   grid->SetOptions(grid->Options() | goColSizing);
   grid->SetFixedColor(kTitleRowColor);
-  // Only the value of the day is edited; the cursor never stands on the other columns.
+  // Only the value of the day is edited; the cursor never stands on the other columns, so the name
+  // and the previous day's value need not be fixed columns (the columns fit without scrolling).
   grid->OnSelectCell = [](QObject*, int c, int, bool& can) { can = c == nk::kRateUpdateValueCol; };
   RateFrame->FFixedFontColor = clWhite;
   RateFrame->FFixedRowIs3D = false;
