@@ -331,7 +331,11 @@ void TInvViewFrame::DateEditExit() {
 }
 
 void TInvViewFrame::InvTypeComboSelected(QObject* Sender, int Index) {
-  if (Sender && Index == InvType) return;
+  if (Sender && Index == InvType) {
+    // The list put the bare item there; the caption keeps its leading blank.
+    InvTypeCombo->SetCaption(u' ' + kTypeItems.value(InvType));
+    return;
+  }
   ClearUndoInfo();
   if (InvType == itExpect) HideForecastEditor();
   {

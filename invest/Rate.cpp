@@ -276,7 +276,9 @@ void TRateForm::OKBtnClick() {
 
 void TRateForm::CancelBtnClick() {
   RateModified = false;
+  FCancelled = true;
   done(mrCancel);
+  FCancelled = false;
 }
 
 void TRateForm::HelpBtnClick() { ExecuteHelpDisp(RateType == rtMType ? QStringLiteral("h40") : QStringLiteral("h70"), this); }
@@ -294,7 +296,8 @@ void TRateForm::reject() { done(mrCancel); }
 
 void TRateForm::done(int r) {
   if (FClosing) return;
-  CommitEdit();
+  // Cancel and Esc discard what is typed: committed, it would mark the grid changed again.
+  if (!FCancelled) CommitEdit();
   // Rows typed before a currency or brand is chosen belong to no key: stored, they would become
   // entries of no currency or brand, so OK then stores nothing.
   const bool haveKey = RateType == rtMType ? !IsBaseMType(S_Key) : !IsZeroText(S_Key);

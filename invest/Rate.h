@@ -81,6 +81,7 @@ class TRateForm : public QDialog {
   void ShowSubForms(int ACol, int ARow);
   bool FShown = false;
   bool FClosing = false;
+  bool FCancelled = false;  // the Cancel button or Esc: the editor's pending text is dropped
 };
 
 // Shows the rate (rtMType) or price (rtBrand) entry for Key (empty: the user chooses) offering

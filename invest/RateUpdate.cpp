@@ -140,7 +140,8 @@ TRateUpdateForm::TRateUpdateForm(QWidget* AOwner) : QDialog(AOwner) {
   grid->SetRowCount(2);
   grid->SetOptions(grid->Options() | goColSizing);
   grid->SetFixedColor(kTitleRowColor);
-  // Only the value of the day is edited; the cursor never stands on the other columns.
+  // Only the value of the day is edited; the cursor never stands on the other columns, so the name
+  // and the previous day's value need not be fixed columns (the columns fit without scrolling).
   grid->OnSelectCell = [](QObject*, int c, int, bool& can) { can = c == nk::kRateUpdateValueCol; };
   RateFrame->FFixedFontColor = clWhite;
   RateFrame->FFixedRowIs3D = false;
@@ -287,7 +288,7 @@ void TRateUpdateForm::OKBtnClick() {
 // Cancel, Esc and the close box leave the current grid unstored. Stores made by earlier day or
 // kind changes stay, and the caller is told so that its views show them.
 void TRateUpdateForm::done(int r) {
-  if (r != mrOk && Stored) r = mrOk;
+  if (r != mrOk) r = Stored ? mrOk : mrCancel;  // the dialog's own reject would answer 0
   QDialog::done(r);
 }
 

@@ -310,6 +310,16 @@ TEST_F(InvViewTest, ValuesKeepClearOfTheirRightEdge) {
   EXPECT_TRUE(touching.isEmpty()) << touching.join(u' ').toStdString();
 }
 
+TEST_F(InvViewTest, ChoosingTheShownAnalysisAgainKeepsTheCaptionAndTheList) {
+  frame_->FrameInit();
+  Run({[&] { UserChooseComboItem(frame_->InvTypeCombo, 2); }});
+  ASSERT_EQ(frame_->InvType, itReally);
+  const QStringList names = Names();
+  Run({[&] { UserChooseComboItem(frame_->InvTypeCombo, 2); }});
+  EXPECT_EQ(frame_->InvTypeCombo->Caption(), " パフォーマンス（実績）");
+  EXPECT_EQ(Names(), names);
+}
+
 TEST_F(InvViewTest, ADataSetWithoutTradesShowsOneEmptyRow) {
   for (auto* t : {form_->TradeTable}) t->CreateTable();
   frame_->FrameInit();

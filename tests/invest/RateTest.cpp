@@ -13,6 +13,7 @@
 #include "invest/Rate.h"
 #include "store/Funcs.h"
 #include "tests/invest/InvestDialogFixture.h"
+#include "common/UserInput.h"
 
 namespace {
 
@@ -187,6 +188,20 @@ TEST_F(RateDialogTest, CancelInTheQuestionKeepsTheDialogOpenAndTheAccountOkStore
   EXPECT_DOUBLE_EQ(form_->GetMRate("US", "2024/05/10"), 180);
   EXPECT_EQ(reshows, 0) << "the wizard redraws itself";
   EXPECT_TRUE(answers.Texts().isEmpty());
+}
+
+TEST_F(RateDialogTest, EscWhileTypingAValueDiscardsItWithoutAsking) {
+  nktest::ScopedMessageResponder answers(mrYes);
+  WhenShown<TRateForm>([&](TRateForm& f) {
+    TEditEs* e = Editor(f);
+    e->setFocus();
+    for (int key : {Qt::Key_1, Qt::Key_7, Qt::Key_0}) nktest::UserKey(e, key);
+    nktest::UserKey(e, Qt::Key_Escape);
+  });
+  EXPECT_EQ(ExecuteRate("Viewer", rtMType, "US", D(2024, 5, 10)), mrCancel);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  EXPECT_DOUBLE_EQ(form_->GetMRate("US", "2024/05/10"), 150);
+  EXPECT_EQ(reshows, 0);
 }
 
 TEST_F(RateDialogTest, PricesWithoutAnyShownBrandOpenNoDialog) {

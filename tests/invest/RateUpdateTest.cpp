@@ -2,6 +2,10 @@
 // kind moves that store the grid being left, and the result the caller redraws on.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "common/UserInput.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -262,4 +266,27 @@ TEST_F(RateUpdateTest, TheWheelOverTheDialogScrollsTheGridThatHasTheFocus) {
   }
 }
 
+
+// Every way of leaving without OK answers cancel and stores nothing of the grid shown.
+TEST_F(RateUpdateTest, CancelEscAndTheCloseBoxAnswerCancelAndStoreNothing) {
+  nktest::ScopedMessageResponder answers(mrYes);
+  const struct {
+    const char* way;
+    std::function<void(TRateUpdateForm&)> leave;
+  } cases[] = {
+      {"Cancel", [](TRateUpdateForm& f) { nktest::UserClick(f.CancelBtn); }},
+      {"Esc", [](TRateUpdateForm& f) { nktest::UserKey(f.RateFrame->Edit, Qt::Key_Escape); }},
+      {"close box", [](TRateUpdateForm& f) { f.close(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    WhenShown<TRateUpdateForm>([&](TRateUpdateForm& f) {
+      TypeValue(f, "US", "199");
+      c.leave(f);
+    });
+    EXPECT_EQ(ExecuteRateUpdate("Viewer", rtMType), mrCancel);
+    EXPECT_FALSE(StoredOn("US", nk::DateToText(nk::Today())));
+  }
+  EXPECT_TRUE(answers.Texts().isEmpty());
+}
 }  // namespace
