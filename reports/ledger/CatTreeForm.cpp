@@ -95,7 +95,8 @@ QStringList TCatTreeForm::PageTexts() const {
 // pages here: the branches return to the level choice, and the report's own labels are laid out
 // with the other header labels.
 void TCatTreeForm::BuildPageList() {
-  ApplyCategoryLevel(Work.KeyList, CatLevelGroup->ItemIndex());
+  FAppliedLevel = CatLevelGroup->ItemIndex();
+  ApplyCategoryLevel(Work.KeyList, FAppliedLevel);
   LayoutOwnLabels();
   BuildPages();
 }
@@ -208,8 +209,11 @@ void TCatTreeForm::DrawTextCell(TCanvas& PCanvas, const QString& Text, TColor Co
 // ---- Options -----------------------------------------------------------------------------------
 
 void TCatTreeForm::CatLevelGroupClick() {
-  if (!DispEnabled) return;
-  ApplyCategoryLevel(Work.KeyList, CatLevelGroup->ItemIndex());
+  // A click on the level already chosen chooses nothing (Qt reports it as a click, unlike the
+  // radio group it stands for): the branches opened or closed by hand and the page stay.
+  if (!DispEnabled || CatLevelGroup->ItemIndex() == FAppliedLevel) return;
+  FAppliedLevel = CatLevelGroup->ItemIndex();
+  ApplyCategoryLevel(Work.KeyList, FAppliedLevel);
   ResetPages();
   ReportDisp();
 }

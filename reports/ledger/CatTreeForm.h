@@ -9,6 +9,9 @@
 // columns after the category are drawn (DrawAmounts), and what a click opens (DrillMode,
 // MakeObjRec). The category column, the total rules, paging, level choice, expand boxes and the
 // hover state are drawn and kept here.
+//
+// The file output steps its progress once for every key line, written or hidden, so that the
+// bar, whose total is the number of key lines, runs full.
 #include <vector>
 
 #include "reports/frame/ReportForm.h"
@@ -85,6 +88,7 @@ class TCatTreeForm : public TReportForm {
   int MarkerX(int Row) const;
 
   QString FAbsent;
+  int FAppliedLevel = -1;  // the level choice the lines were last opened to
 };
 
 }  // namespace nk::repo

@@ -300,6 +300,54 @@ TEST_F(Report03Test, LevelChoiceBranchToggleAndShowingAgain) {
             }});
 }
 
+// A click on the level already chosen chooses nothing: a branch closed by hand stays closed, on
+// its own page and on a later one.
+TEST_F(Report03Test, ClickingTheChosenLevelAgainKeepsHandMadeBranchesAndThePage) {
+  const auto closeSalary = [](TReport03Form* f) {
+    const int row = RowOf(f, QStringLiteral("6F000001"));
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(f->ValueList[std::size_t(row)].Code.startsWith(u'-'));
+    const TRect cell = f->DetailGrid->CellRect(0, row);
+    const int x = cell.Left + LevelIndent(f->ValueList[std::size_t(row)].Code.at(1), ReportCharWidth, 0) - 8;
+    UserClick(f->DetailGrid->viewport(), QPoint(x, (cell.Top + cell.Bottom) / 2));
+  };
+  const auto salaryClosed = [](TReport03Form* f) {
+    for (const QString& line : f->Work.KeyList)
+      if (line.mid(2, 8) == u"6F000001" && !line.startsWith(u'T')) return line.startsWith(u'+');
+    return false;
+  };
+  OnWindow({[&](TReport03Form* f) { UserClick(f->CatLevelGroup->Buttons(3)); },
+            [&](TReport03Form* f) {
+              ASSERT_EQ(f->CatLevelGroup->ItemIndex(), 3);
+              closeSalary(f);
+            },
+            [&](TReport03Form* f) {
+              ASSERT_TRUE(salaryClosed(f));
+              UserClick(f->CatLevelGroup->Buttons(3));
+            },
+            [&](TReport03Form* f) {
+              EXPECT_TRUE(salaryClosed(f)) << "on its page";
+              EXPECT_EQ(RowOf(f, QStringLiteral("6A000001")), -1);
+              ASSERT_GE(f->PageCount, 2);
+              UserClick(f->SpeedButton6);  // the next page
+            },
+            [&](TReport03Form* f) {
+              ASSERT_EQ(f->PageIndex, 1);
+              UserClick(f->CatLevelGroup->Buttons(3));
+            },
+            [&](TReport03Form* f) {
+              EXPECT_EQ(f->PageIndex, 1);
+              EXPECT_TRUE(salaryClosed(f)) << "on a later page";
+              // Another level is a choice: the branches follow it.
+              UserClick(f->CatLevelGroup->Buttons(0));
+            },
+            [&](TReport03Form* f) {
+              EXPECT_EQ(f->PageIndex, 0);
+              UserClick(f->CatLevelGroup->Buttons(3));
+            },
+            [&](TReport03Form* f) { EXPECT_FALSE(salaryClosed(f)); }});
+}
+
 // A level chosen while the page is scrolled down makes the pages anew: page 1 opens at its top,
 // its title in sight; so does the amounts-only box.
 TEST_F(Report03Test, ANewPageOpensAtItsTop) {
