@@ -320,7 +320,10 @@ void TRadioGroupEs::Rebuild() {
       auto* b = new QRadioButton(this);
       b->installEventFilter(this);
       connect(b, &QRadioButton::clicked, this, [this] {
-        if (OnClick) OnClick(this);
+        // A click on the item already chosen changes nothing and tells nobody.
+        const bool same = FIndexAtPress >= 0 && FIndexAtPress == ItemIndex();
+        FIndexAtPress = -2;
+        if (!same && OnClick) OnClick(this);
       });
       FButtons.push_back(b);
     }
@@ -371,8 +374,10 @@ void TRadioGroupEs::SetItemIndex(int value) {
 }
 
 bool TRadioGroupEs::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) FIndexAtPress = ItemIndex();
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space || key->key() == Qt::Key_Select) FIndexAtPress = ItemIndex();
     if (IsEnter(key) && EnterKeyNextFocus) {
       focusNextChild();
       return true;

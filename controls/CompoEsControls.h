@@ -180,6 +180,7 @@ class TRadioGroupEs : public QGroupBox {
 
   QStringList FItems;
   int FColumns = 1;
+  int FIndexAtPress = -2;  // the chosen item when a button was last pressed, -2 when none is
   QString FCaption;
   std::vector<QRadioButton*> FButtons;
 };

@@ -78,6 +78,24 @@ TEST_F(RadioFixture, WithoutDeleteKeyNoIndexThereIsAlwaysAChoice) {
   EXPECT_EQ(clicks, 1) << "only the change to the first button clicked";
 }
 
+// Only a change of the choice is told: clicking or pressing Space on the item already chosen
+// leaves the window as it was (a report would otherwise re-apply its level and lose the user's
+// open branches).
+TEST_F(RadioFixture, OnlyAChangedChoiceIsTold) {
+  group->SetItemIndex(1);
+  clicks = 0;
+  nktest::UserClick(group->Buttons(1));
+  EXPECT_EQ(clicks, 0) << "click on the chosen item";
+  group->Buttons(1)->setFocus();
+  nktest::UserKey(group->Buttons(1), Qt::Key_Space);
+  EXPECT_EQ(clicks, 0) << "Space on the chosen item";
+  nktest::UserClick(group->Buttons(2));
+  EXPECT_EQ(group->ItemIndex(), 2);
+  EXPECT_EQ(clicks, 1) << "click on another item";
+  nktest::UserClick(group->Buttons(2));
+  EXPECT_EQ(clicks, 1) << "the same item again";
+}
+
 TEST_F(RadioFixture, DeleteKeyClearsTheChoiceAndClicksOnce) {
   group->DeleteKeyNoIndex = true;
   group->SetItemIndex(1);
