@@ -254,6 +254,8 @@ void TActImportForm::LayoutControls() {
   GridMsgLabel->setGeometry(4, ly + 20, GridPanel->width() - 8, 32);
 }
 
+void TActImportForm::reject() { done(mrCancel); }
+
 void TActImportForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     done(mrCancel);

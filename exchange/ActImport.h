@@ -105,6 +105,9 @@ class TActImportForm : public QDialog {
   TFileGrid* ImportGrid() const;
   bool GridPageShown() const;
 
+  // The close box ends the window as its Cancel button does (2).
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

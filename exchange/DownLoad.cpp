@@ -256,6 +256,8 @@ void TDownLoadForm::resizeEvent(QResizeEvent* event) {
   LayoutControls();
 }
 
+void TDownLoadForm::reject() { done(mrCancel); }
+
 void TDownLoadForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     done(mrCancel);

@@ -107,6 +107,9 @@ class TDownLoadForm : public QDialog {
   bool CheckImportRows();
   void FindStoredLineNo(int Row, QString& LineNo);
 
+  // The close box ends the window as its Cancel button does (2).
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

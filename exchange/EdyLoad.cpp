@@ -258,6 +258,8 @@ void TEdyLoadForm::PlaceEdyGrid() {
   EdyFrame->SetBarSize();
 }
 
+void TEdyLoadForm::reject() { done(mrCancel); }
+
 void TEdyLoadForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     done(mrCancel);

@@ -135,6 +135,9 @@ class TEdyLoadForm : public QDialog {
   void RecalcBalances(int Row);
   bool CheckImportRows();
 
+  // The close box ends the window as its Cancel button does (2).
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -353,12 +353,14 @@ void TLayoutForm::FillControls() {
   RightLengthEdit->SetAsInteger(l.FieldLength[static_cast<std::size_t>(std::min(count + 1, kLayoutFields - 1))]);
 
   DateFormatGroup->setVisible(l.DateField > 0);
+  shownDateFormat_ = 0;
   if (l.DateField > 0 && l.DateField <= kLayoutRows) {
     SetFixed(LengthEdit[l.DateField], true);
     int checked = kDateFormats;
     for (int b = 1; b <= kDateFormats; ++b)
       if (l.DateFmt == QLatin1String(kLayoutDateFormats[b - 1].stored)) checked = b;
     DateFormatBtn[checked]->setChecked(true);  // no click: the widths stay
+    shownDateFormat_ = checked;
   }
   LengthEditExit(nullptr);
   if (IsOneOf(id, {"REPORT34", "REPORT38", "REPORT39"})) {
@@ -438,6 +440,9 @@ int TLayoutForm::CheckedDateFormat() const {
 void TLayoutForm::DateFormatBtnClick(int Index) {
   const TReportLayout& l = ReportLayout;
   if (l.DateField <= 0 || l.DateField > kLayoutRows) return;
+  // A click on the format already chosen changes nothing (and is no edit).
+  if (Index == shownDateFormat_) return;
+  shownDateFormat_ = Index;
   TEditEs* date = LengthEdit[l.DateField];
   const int neighbourIndex = l.DateField + (l.LayoutID == QLatin1String("REPORT11") ? 2 : 1);
   const int oldWidth = date->AsInteger();

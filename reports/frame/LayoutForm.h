@@ -107,6 +107,7 @@ class TLayoutForm : public QDialog {
 
   TCalcEs* CalcPopup;
   bool filling_ = false;  // the controls are being filled: their changes are no edits
+  int shownDateFormat_ = 0;  // the date format whose button is checked (0: none)
 };
 
 // Makes the dialog, shows it modally and returns 1 after OK, 2 after cancel.

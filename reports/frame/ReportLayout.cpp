@@ -295,6 +295,8 @@ void ClearLayout() {
   nk::MemIniFile ini = SettingsFile();
   ini.EraseSection(ReportLayout.LayoutID);
   ini.UpdateFile();
+  // The erased section is a change of the settings file too: told of it, the program marks the
+  // data set changed, so a restore alone is not lost when the data set is closed.
   SettingsChanged = true;
 }
 

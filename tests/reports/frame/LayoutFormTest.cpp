@@ -123,15 +123,35 @@ TEST_F(LayoutFormTest, RestoreThenCancelKeepsTheDefaults) {
 }
 
 TEST_F(LayoutFormTest, OkWithoutChangeSavesNothing) {
-  Open(QStringLiteral("REPORT03"), QStringLiteral("カテゴリーの合計　報告書"));
-  SettingsChanged = false;
-  const QByteArray before = nktest::ReadAllBytes(settings_);
-  TLayoutForm form(nullptr);
-  const int result = RunModal(&form, {[&] { UserClick(form.OKBtn); }});
-  EXPECT_EQ(result, mrOk);
-  EXPECT_FALSE(SettingsChanged);
-  EXPECT_FALSE(LayoutReset);
-  EXPECT_EQ(nktest::ReadAllBytes(settings_), before);
+  struct Case {
+    const char* id;
+    const char* name;
+    int clickedFormat;  // a date format button clicked before OK (0: none)
+  };
+  // REPORT02 opens with "mm/dd(aaa)" checked: clicking it again is no change.
+  const Case cases[] = {{"REPORT03", "カテゴリーの合計　報告書", 0}, {"REPORT02", "アカウント(口座)の明細　報告書", 1}};
+  for (const Case& c : cases) {
+    Open(QString::fromLatin1(c.id), QString::fromUtf8(c.name));
+    SettingsChanged = false;
+    const QByteArray before = nktest::ReadAllBytes(settings_);
+    TLayoutForm form(nullptr);
+    bool checked = false;
+    std::vector<std::function<void()>> steps;
+    if (c.clickedFormat > 0)
+      steps.push_back([&] {
+        checked = form.DateFormatBtn[c.clickedFormat]->isChecked();
+        UserClick(form.DateFormatBtn[c.clickedFormat]);
+      });
+    steps.push_back([&] { UserClick(form.OKBtn); });
+    const int result = RunModal(&form, steps);
+    EXPECT_EQ(result, mrOk) << c.id;
+    if (c.clickedFormat > 0) {
+      EXPECT_TRUE(checked) << c.id;
+    }
+    EXPECT_FALSE(SettingsChanged) << c.id;
+    EXPECT_FALSE(LayoutReset) << c.id;
+    EXPECT_EQ(nktest::ReadAllBytes(settings_), before) << c.id;
+  }
 }
 
 TEST_F(LayoutFormTest, MarginsAndTitleAreChecked) {
