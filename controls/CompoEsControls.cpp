@@ -19,7 +19,11 @@ constexpr int kCaptionMargin = 4;  // caption inset of left and right alignment
 const TColor kFrameLight = RGBColor(255, 255, 255);
 const TColor kFrameDark = RGBColor(128, 128, 128);
 
-bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+// A typed Enter: Ctrl+Enter types a line feed and Alt+Enter types nothing, so neither counts.
+bool IsEnter(const QKeyEvent* e) {
+  return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+         !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
 
 unsigned AlignFlags(TAlignment a) {
   switch (a) {

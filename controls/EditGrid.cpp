@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
@@ -40,6 +41,20 @@ class TabKeys : public QObject {
   std::function<bool(bool next)> move_;
 };
 
+// A press on the grid chooses its cell only: moves with the button held do not carry the cell
+// cursor along (a column being sized still follows the pointer).
+class PressOnly : public QObject {
+ public:
+  explicit PressOnly(TFileGrid* grid) : QObject(grid), grid_(grid) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseMove) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    return (mouse->buttons() & Qt::LeftButton) && grid_->SizingCol() < 0;
+  }
+
+ private:
+  TFileGrid* grid_;
+};
 
 TColor g_cellColor = clWhite;
 TColor g_selCellColor = nk::kEditGridSelColor;
@@ -107,6 +122,7 @@ TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
     h = true;
   };
   Grid->OnTopLeftChanged = [this](QObject* s) { GridTopLeftChanged(s); };
+  Grid->viewport()->installEventFilter(new PressOnly(Grid));
   // While the user sizes a column the editor is away; the release places it over its cell again.
   Grid->OnColSized = [this](QObject*) {
     if (!EditorShown()) return;
@@ -139,6 +155,14 @@ TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
   Bar->setFocusPolicy(Qt::NoFocus);
   Bar->setMinimum(1);
   connect(Bar, &QScrollBar::valueChanged, this, [this] { BarChange(); });
+  // The bar's thumb is a page long, yet a click in its trough moves a row less, so that the
+  // last row of the page before stays in sight.
+  connect(Bar, &QAbstractSlider::actionTriggered, this, [this](int action) {
+    if (action == QAbstractSlider::SliderPageStepAdd)
+      Bar->setSliderPosition(std::min(Bar->value() + FBarLargeChange, Bar->maximum()));
+    else if (action == QAbstractSlider::SliderPageStepSub)
+      Bar->setSliderPosition(std::max(Bar->value() - FBarLargeChange, Bar->minimum()));
+  });
 
   // Tab and Shift+Tab in the editor: what was typed is stored, and the focus goes on from the
   // grid to the window's next (previous) control, as from the grid itself; the frame's own keys
@@ -266,11 +290,13 @@ void TEditGridFrame::GridRowExchange(int Row1, int Row2) {
 void TEditGridFrame::SetBarSize() {
   const QSignalBlocker block(Bar);
   Bar->setPageStep(1);
+  FBarLargeChange = 1;
   const int visible = (Grid->ClientHeight() - Grid->RowHeights(0)) / Grid->DefaultRowHeight();
   const int dataRows = Grid->RowCount() - Grid->FixedRows();
   if (visible < dataRows) {
     Bar->setEnabled(true);
     Bar->setMaximum(dataRows);
+    if (visible > 1) FBarLargeChange = visible - 1;
     Bar->setPageStep(std::max(1, visible));
   } else {
     Bar->setEnabled(false);
@@ -495,8 +521,8 @@ void TEditGridFrame::EditExit() {
     HideEditor();
     if (CurrentRow >= 0) {
       const int old = CurrentRow;
-      CurrentRow = -1;
       if (OnRowChanged) OnRowChanged(this, old, -1);
+      CurrentRow = -1;
       RepaintRow(old);
     }
   }
@@ -588,8 +614,8 @@ void TEditGridFrame::GridExit(QObject*) {
   if (focus == Edit || (focus && Panel->isAncestorOf(focus))) return;
   if (CurrentRow < 0) return;
   const int old = CurrentRow;
-  CurrentRow = -1;
   if (OnRowChanged) OnRowChanged(this, old, -1);
+  CurrentRow = -1;
   RepaintRow(old);
 }
 
@@ -701,7 +727,8 @@ void TEditGridFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rec
   };
   if (FFixedRowIs3D) {
     frame3d(Rect, fixed, clBlack);
-    frame3d(TRect(Rect.Left, Rect.Top, Rect.Right - 1, Rect.Bottom - 1), clWhite, clGray);
+    // The inner frame: the rectangle inside the outer one, moved up and left by one pixel.
+    frame3d(TRect(Rect.Left, Rect.Top, Rect.Right - 2, Rect.Bottom - 2), clWhite, clGray);
   } else {
     frame3d(Rect, fixed, clWhite);
     if (ACol == ColMaxCount - 1) DrawLine(c, clSilver, 1, Rect.Right, Rect.Top - 1, Rect.Right, Rect.Bottom + 1);

@@ -156,4 +156,5 @@ class TEditGridFrame : public QFrame {
   bool FPlacementQueued = false;
   bool FLeaving = false;       // a key is moving the focus out of the editor
   bool FPlaceAfterSizing = false;  // a column sizing hid the editor
+  int FBarLargeChange = 1;     // rows a click in the bar's trough moves: one less than a page
 };

@@ -15,6 +15,8 @@
 
 namespace nk {
 
+// The top margin counts from the work area's top, not the screen's, so that a list on a monitor
+// below the primary one, or under a panel at the top, stays inside its work area.
 int PickListCentredTop(int middleY, int height, const TRect& workArea) {
   int top = std::max(middleY - height / 2, workArea.Top + kPickTopMargin);
   if (top + height > workArea.Bottom) top = workArea.Bottom - height;
@@ -218,7 +220,7 @@ void TPopListForm::FormShow() {
   width -= x.Shrink;
   Grid->SetColWidths(0, colWidth);
   Grid->setGeometry(nk::kPickGridLeft, nk::kPickGridTop, colWidth, gridHeight);
-  Bar->setGeometry(nk::kPickGridLeft + colWidth + 1, kBarTop, nk::kPickBarWidth, gridHeight);
+  Bar->setGeometry(colWidth + 1, kBarTop, nk::kPickBarWidth, gridHeight);
   setGeometry(x.Left, top, width, height);
 
   Grid->SetTopRow(0);

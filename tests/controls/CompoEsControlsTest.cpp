@@ -183,6 +183,43 @@ TEST(EnterKeyNextFocus, CheckBoxAndRadioGroupPassTheFocusOn) {
   EXPECT_TRUE(check->hasFocus());
 }
 
+// Only a typed Enter passes the focus on: Ctrl+Enter and Alt+Enter leave it where it is, while
+// Shift+Enter still types Enter.
+TEST(EnterKeyNextFocus, EnterWithCtrlOrAltKeepsTheFocus) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* check = new TCheckBoxEs(&window);
+  auto* group = new TRadioGroupEs(&window);
+  auto* last = new TCheckBoxEs(&window);
+  layout->addWidget(check);
+  layout->addWidget(group);
+  layout->addWidget(last);
+  group->SetItems({"現金", "カード"});
+  group->SetItemIndex(0);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  struct Case {
+    QWidget* from;
+    Qt::KeyboardModifiers modifiers;
+    QWidget* focus;
+  } cases[] = {
+      {check, Qt::ControlModifier, check},
+      {check, Qt::AltModifier, check},
+      {check, Qt::ShiftModifier, group->Buttons(0)},
+      {group->Buttons(0), Qt::ControlModifier, group->Buttons(0)},
+      {group->Buttons(0), Qt::AltModifier, group->Buttons(0)},
+      {group->Buttons(0), Qt::ShiftModifier, last},
+  };
+  for (const Case& c : cases) {
+    c.from->setFocus();
+    QApplication::processEvents();
+    nktest::UserKey(c.from, Qt::Key_Return, c.modifiers);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), c.focus) << c.from->metaObject()->className() << " " << int(c.modifiers);
+  }
+}
+
 TEST(ShortHelpBtn, PopupPlacementKeepsInsideTheWorkArea) {
   const TRect area(0, 0, 1920, 1040);
   // Centred below the button.

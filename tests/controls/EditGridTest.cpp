@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <vector>
@@ -23,6 +24,7 @@ struct EditGridFixture : ::testing::Test {
   QPushButton* save = new QPushButton(&window);
   TFileGrid* grid = frame->Grid;
   std::vector<std::pair<int, int>> rowChanges;
+  std::vector<int> currentAtRowChange;  // CurrentRow as the handler sees it
 
   void SetUp() override {
     window.resize(600, 400);
@@ -46,9 +48,14 @@ struct EditGridFixture : ::testing::Test {
     frame->OnShowGridCell = [this](QObject*, int c, int r, const TRect& rect) {
       frame->F_ShowGridCell(r, grid->Cells(c, r), rect, 0, frame->clCellColor);
     };
-    frame->OnRowChanged = [this](QObject*, int o, int n) { rowChanges.emplace_back(o, n); };
+    frame->OnRowChanged = [this](QObject*, int o, int n) {
+      rowChanges.emplace_back(o, n);
+      currentAtRowChange.push_back(frame->CurrentRow);
+    };
     frame->FrameShow();
   }
+  // The window goes after the recorders: its focus leaving the grid must not reach them.
+  void TearDown() override { frame->OnRowChanged = nullptr; }
   void Fill(int rows) {
     grid->SetRowCount(rows + 1);
     for (int r = 1; r <= rows; ++r) {
@@ -311,12 +318,84 @@ TEST_F(EditGridFixture, LeavingTheFrameStoresThePendingEditAndEndsTheRow) {
   ASSERT_TRUE(frame->EditorShown());
   frame->Edit->setText("changed");
   rowChanges.clear();
+  currentAtRowChange.clear();
   after->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(grid->Cells(2, 2), "changed");
   EXPECT_FALSE(frame->EditorShown());
   EXPECT_EQ(frame->CurrentRow, -1);
   EXPECT_EQ(rowChanges, (std::vector<std::pair<int, int>>{{2, -1}}));
+  EXPECT_EQ(currentAtRowChange, std::vector<int>{2}) << "the handler still sees the row being left";
+}
+
+// A press chooses the cell under it; dragging on with the button held leaves the cell cursor there.
+TEST_F(EditGridFixture, ADragAfterThePressDoesNotCarryTheCursor) {
+  Fill(3);
+  At(0, 1);
+  Focus();
+  QWidget* view = grid->viewport();
+  const QPoint from = grid->CellRect(1, 2).ToQRect().center();
+  const QPoint to = grid->CellRect(2, 3).ToQRect().center();
+  nktest::UserMove(view, from);
+  nktest::UserPress(view, from);
+  QApplication::processEvents();
+  nktest::UserMove(view, (from + to) / 2);
+  nktest::UserMove(view, to);
+  nktest::UserRelease(view, to);
+  QApplication::processEvents();
+  EXPECT_EQ(Cell(), std::make_pair(1, 2));
+  EXPECT_EQ(frame->CurrentRow, 2);
+}
+
+// A click in the bar's trough pages by one row less than the rows in sight, both ways.
+TEST_F(EditGridFixture, TroughClicksPageByOneRowLessThanAPage) {
+  Fill(60);
+  window.show();
+  QApplication::processEvents();
+  frame->SetBarSize();
+  const int visible = (grid->ClientHeight() - grid->RowHeights(0)) / grid->DefaultRowHeight();
+  ASSERT_GT(visible, 2);
+  ASSERT_EQ(grid->TopRow(), 1);
+  QScrollBar* bar = frame->Bar;
+  const QPoint below(bar->width() / 2, bar->height() - 24);
+  const QPoint above(bar->width() / 2, 24);
+  nktest::UserClick(bar, below);
+  QApplication::processEvents();
+  EXPECT_EQ(grid->TopRow(), 1 + (visible - 1));
+  nktest::UserClick(bar, below);
+  QApplication::processEvents();
+  EXPECT_EQ(grid->TopRow(), 1 + 2 * (visible - 1));
+  nktest::UserClick(bar, above);
+  QApplication::processEvents();
+  EXPECT_EQ(grid->TopRow(), 1 + (visible - 1));
+}
+
+// Title cells: text on the fixed colour in a raised frame, black outside, and inside it a white
+// and grey frame one pixel up and left of the inner rectangle.
+TEST_F(EditGridFixture, TitleCellsDrawTheirRaisedFrame) {
+  Fill(1);
+  window.show();
+  QApplication::processEvents();
+  const QImage image = grid->viewport()->grab().toImage();
+  const QRect cell = grid->CellRect(1, 0).ToQRect();
+  const QColor fixed = nk::ToQColor(grid->FixedColor());
+  const int midY = cell.top() + 3;
+  const int midX = cell.left() + 5;
+  struct Case {
+    QPoint at;
+    QColor colour;
+    const char* what;
+  } cases[] = {
+      {{cell.right(), midY}, Qt::black, "outer right"},
+      {{cell.right() - 1, midY}, fixed, "gap right"},
+      {{cell.right() - 2, midY}, QColor(128, 128, 128), "inner right"},
+      {{midX, cell.bottom()}, Qt::black, "outer bottom"},
+      {{midX, cell.bottom() - 1}, fixed, "gap bottom"},
+      {{midX, cell.bottom() - 2}, QColor(128, 128, 128), "inner bottom"},
+      {{cell.left(), midY}, Qt::white, "inner left"},
+      {{midX, cell.top()}, Qt::white, "inner top"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QColor(image.pixel(c.at)), c.colour) << c.what;
 }
 
 }  // namespace

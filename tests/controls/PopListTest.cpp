@@ -104,6 +104,7 @@ TEST_F(PopListFixture, LongListRunsFromTheTopWithWholeRowsAndScrolls) {
   EXPECT_EQ(form->height(), fit * 18 + 20);
   ASSERT_TRUE(form->Bar->isVisible());
   EXPECT_EQ(form->Bar->maximum(), 200 - fit);
+  EXPECT_EQ(form->Bar->geometry(), QRect(form->Grid->width() + 1, 8, 16, fit * 18));
   bool handled = false;
   form->GridMouseWheelDown(form->Grid, 0, 0, 0, handled);
   EXPECT_TRUE(handled);
