@@ -3,6 +3,8 @@
 // loan row for the rest of the loan, lets the loan arithmetic compute it into the work table and
 // reads it into the grid behind the rows already in place; then the interest from that date on
 // is recomputed from the grid itself.
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -389,6 +391,14 @@ bool TLoanForm::NewCountAndPay(int Item) {
     if (S_LoanType == 1) {
       if (t.MonthPay <= Currency()) return false;
       t.Count = static_cast<int>(rest.raw / t.MonthPay.raw);
+      return true;
+    }
+    // Without interest every count answers an installment of 0, so the search would stop at 2
+    // and leave the rest to one oversized last payment: the rest takes the installments it needs.
+    if (t.Rate <= 0) {
+      if (t.MonthPay <= Currency()) return false;
+      const int64_t needed = (rest.raw + t.MonthPay.raw - 1) / t.MonthPay.raw;
+      t.Count = static_cast<int>(std::clamp<int64_t>(needed, 2, 1000));
       return true;
     }
     int n = 2;

@@ -244,6 +244,42 @@ TEST_F(LoanToolsTest, EqualPaymentRecalculations) {
   }
 }
 
+// Without interest, keeping the installment spreads the rest over as many installments as it
+// takes: 1,200,000 in 12 payments of 100,000 from 2024/02/10 at 0 %.
+TEST_F(LoanToolsTest, KeepingTheInstallmentAtZeroRateRepaysTheRestInInstallments) {
+  LoanRow l;
+  l.total = "1200000";
+  l.rate = "0";
+  l.monthPay = "100000";
+  const struct {
+    const char* name;
+    std::function<void(TLoanForm&)> tool;
+    QString principals;
+  } cases[] = {
+      {"prepayment of 300,000 on 2024/06/10",
+       [](TLoanForm& f) { Prepay(f, "2024/06/10", "300000", "0", 0); },
+       "100000 100000 100000 100000 300000 100000 100000 100000 100000 100000"},
+      {"installment of 200,000 from 2024/06/10",
+       [](TLoanForm& f) {
+         f.LoanPage->setCurrentIndex(4);
+         f.MonthPayValueEdit->SetAsString("200000");
+         f.PayValueDateEdit->SetAsString("2024/06/10");
+         f.PayValueGroup->SetItemIndex(0);
+         QTest::mouseClick(f.LoanCalcBtn3, Qt::LeftButton);
+       },
+       "100000 100000 100000 100000 200000 200000 200000 200000"},
+  };
+  for (const auto& c : cases) {
+    ScopedMessageResponder responder;
+    Run(l.Text(), [&](TLoanForm& f) {
+      c.tool(f);
+      EXPECT_EQ(Column(f, 3), c.principals) << c.name;
+      EXPECT_EQ(f.Grid()->Cells(6, f.Grid()->RowCount() - 1), "0") << c.name;
+    });
+    EXPECT_TRUE(responder.Texts().isEmpty()) << c.name << ": " << responder.Texts().join('|').toStdString();
+  }
+}
+
 TEST_F(LoanToolsTest, AccountChangeAfterTheLastPaymentChangesNothing) {
   ScopedMessageResponder responder;
   Run(EqualPrincipal(), [&](TLoanForm& f) {
