@@ -95,8 +95,7 @@ QStringList TCatTreeForm::PageTexts() const {
 // pages here: the branches return to the level choice, and the report's own labels are laid out
 // with the other header labels.
 void TCatTreeForm::BuildPageList() {
-  FAppliedLevel = CatLevelGroup->ItemIndex();
-  ApplyCategoryLevel(Work.KeyList, FAppliedLevel);
+  ApplyCategoryLevel(Work.KeyList, CatLevelGroup->ItemIndex());
   LayoutOwnLabels();
   BuildPages();
 }
@@ -209,11 +208,10 @@ void TCatTreeForm::DrawTextCell(TCanvas& PCanvas, const QString& Text, TColor Co
 // ---- Options -----------------------------------------------------------------------------------
 
 void TCatTreeForm::CatLevelGroupClick() {
-  // A click on the level already chosen chooses nothing (Qt reports it as a click, unlike the
-  // radio group it stands for): the branches opened or closed by hand and the page stay.
-  if (!DispEnabled || CatLevelGroup->ItemIndex() == FAppliedLevel) return;
-  FAppliedLevel = CatLevelGroup->ItemIndex();
-  ApplyCategoryLevel(Work.KeyList, FAppliedLevel);
+  // Called for a changed choice only (the group tells no click on the level already chosen), so
+  // the branches opened or closed by hand stay until another level is chosen.
+  if (!DispEnabled) return;
+  ApplyCategoryLevel(Work.KeyList, CatLevelGroup->ItemIndex());
   ResetPages();
   ReportDisp();
 }

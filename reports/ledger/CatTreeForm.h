@@ -88,7 +88,6 @@ class TCatTreeForm : public TReportForm {
   int MarkerX(int Row) const;
 
   QString FAbsent;
-  int FAppliedLevel = -1;  // the level choice the lines were last opened to
 };
 
 }  // namespace nk::repo
