@@ -120,6 +120,7 @@ CopyResult PackAndCopyWithBackup(const QString& folder, const QString& dataFile,
   if (!copied) ReportNotSaved(dataFile, error);
   if (backupPacked) {
     QDir().mkpath(QFileInfo(backup).absolutePath());
+    // Pruned only after the copy too succeeds: a failed copy must not cost an older good backup.
     if (nk::CopyFileAtomically(backupTemp, backup, nullptr, dataFile)) PruneDayBackups(dataFile, keep);
     QFile::remove(backupTemp);
   }
@@ -130,6 +131,7 @@ CopyResult PackAndCopyWithBackup(const QString& folder, const QString& dataFile,
 // is kept as a failed copy over the file keeps it.
 void WriteDayBackup(const QString& folder, const QString& dataFile, int keep) {
   const QString backup = nk::AutoBackupName(dataFile, nk::Today());
+  // Pruned only after the copy too succeeds: a failed copy must not cost an older good backup.
   if (PackAndCopy(folder, 2, dataFile, backup, nullptr) == CopyResult::Done) PruneDayBackups(dataFile, keep);
 }
 
@@ -321,6 +323,7 @@ void TDataForm::NKDataMonthSave(TDateTime BackupMonth, const QString& SDataFile)
     QDir().mkpath(QFileInfo(target).absolutePath());
     copied = nk::CopyFileAtomically(SDataFile, target, nullptr, SDataFile);
   }
+  // No pruning unless the copy too succeeds: a failed copy must not cost an older good backup.
   if (!copied && PackAndCopy(TempDBPath, 2, SDataFile, target, nullptr) != CopyResult::Done) return;
   DeleteOldBackups(SDataFile, nk::AutoBackupFolder(), 6, QStringLiteral("btk"), QLatin1String(nk::kMonthBackupMarker));
 }
