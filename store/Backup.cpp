@@ -21,6 +21,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/MessageDlg.h"
+#include "platform/TickClock.h"
 #include "store/AtomicFile.h"
 #include "store/BTree2Cache.h"
 #include "store/BackupForm.h"
@@ -111,11 +112,13 @@ qint32 GetInt32(const char* p) {
 
 void Pump() { QCoreApplication::processEvents(); }
 
-// The progress window of one pack or unpack; absent without an owner.
+// The progress window of one pack or unpack; absent without an owner. The bar moves after each
+// entry; between entries the window only gets to paint and take the user's Escape.
 class Progress {
  public:
   Progress(QWidget* owner, const QString& caption, const QString& fileName, qint64 total, bool splash) {
     if (!owner) return;
+    ProgressStartTick = nk::Ticks().Now();
     form_ = std::make_unique<TBackupForm>(owner, caption, splash ? SplashImagePath : QString());
     form_->Msg1->setText(fileName);
     total_ = total;
@@ -123,7 +126,6 @@ class Progress {
   }
   ~Progress() {
     if (!form_) return;
-    form_->SetProgress(100);
     QWidget* owner = form_->parentWidget();
     form_->hide();
     form_.reset();
@@ -143,11 +145,18 @@ class Progress {
   void Advance(qint64 bytes) {
     done_ += bytes;
     if (!form_) return;
-    if (total_ > 0) form_->SetProgress(static_cast<int>((done_ * 100 + total_ / 2) / total_));
     if (done_ - lastPump_ >= kPumpInterval) {
       lastPump_ = done_;
       Pump();
     }
+  }
+  // An entry is through: the bar shows the share of the bytes done.
+  void EntryDone() {
+    if (form_ && total_ > 0) form_->SetProgress(static_cast<int>((done_ * 100 + total_ / 2) / total_));
+  }
+  // The work is through: the window stands its least time before it goes.
+  void Finish() {
+    if (form_ && form_->isVisible()) form_->WaitOutMinimum();
   }
 
  private:
@@ -267,6 +276,7 @@ bool WriteEntries(const std::vector<Source>& sources, const std::vector<PackTarg
       }
       for (PackTarget* t : targets)
         if (i + 1 == t->Entries()) t->End();
+      progress.EntryDone();
     }
   } catch (const std::bad_alloc&) {
     return false;
@@ -449,6 +459,7 @@ ReadOutcome ReadPacked(InflateReader& in, UnpackJob& job, Progress& progress) {
     progress.Advance(8 + nameLength);
     if (!job.wanted.isEmpty() && !job.wanted.contains(name)) {
       if (CopyContents(in, piece, fileSize, nullptr, progress) != ReadOutcome::Done) return ReadOutcome::Damaged;
+      progress.EntryDone();
       continue;
     }
     const QString path = QDir(job.targetFolder).filePath(nk::DataSetDiskName(nk::FromAnsi(rawName)));
@@ -460,6 +471,7 @@ ReadOutcome ReadPacked(InflateReader& in, UnpackJob& job, Progress& progress) {
     if (copied == ReadOutcome::WriteFailed) return WriteFailed(job, out);
     if (copied != ReadOutcome::Done) return copied;
     job.written.append(path);
+    progress.EntryDone();
     if (*job.onFile) (*job.onFile)(name);
     // Everything asked for is out and the file holds more: the rest is not read.
     if (!job.wanted.isEmpty() && ++extracted == job.wanted.size() && entries < count) return ReadOutcome::Done;
@@ -589,6 +601,7 @@ bool Pack(const QString& TargetFile, const QString& BackupFile, const QString& S
     if (sources.empty()) main.End();
     ok = WriteEntries(sources, targets, progress, cancelled) && main.Ok() && file.Commit();
     backupOk = ok && backupOk && second->Ok() && backup->Commit();
+    if (ok) progress.Finish();
   }
   if (backup && !backupOk) backup->Discard();
   if (backupPacked) *backupPacked = backupOk;
@@ -660,6 +673,7 @@ bool UnpackDataFiles(const QString& SourceFile, const QString& TargetFolder, con
                         SplashWanted);
       InflateReader reader(in, std::min<std::size_t>(kMaxInflated, std::size_t(in.size()) * kDeflateMaxRatio + 64));
       outcome = ReadPacked(reader, job, progress);
+      if (outcome == ReadOutcome::Done) progress.Finish();
     } catch (...) {
       // A failing per-file callback (an index rebuild) fails the whole unpack.
       outcome = ReadOutcome::Damaged;

@@ -9,6 +9,12 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+
+#include "platform/TickClock.h"
+
+qint64 ProgressStartTick = 0;
+
 namespace {
 
 // Band layout in pixels, from the top of the band.
@@ -82,7 +88,21 @@ TBackupForm::~TBackupForm() {
   if (cursorSet_) QApplication::restoreOverrideCursor();
 }
 
-void TBackupForm::SetProgress(int Percent) { ProgressBar1->setValue(std::clamp(Percent, 0, 100)); }
+void TBackupForm::SetProgress(int Percent) {
+  const qint64 elapsed = std::max<qint64>(0, nk::Ticks().Now() - ProgressStartTick);
+  const qint64 allowed = (elapsed + kMsPerStep / 2) / kMsPerStep;
+  ProgressBar1->setValue(static_cast<int>(std::clamp<qint64>(std::min<qint64>(Percent, allowed), 0, 100)));
+  if (ProgressBar1->value() > 50) nk::Ticks().Wait(kPauseMs);
+}
+
+void TBackupForm::WaitOutMinimum() {
+  while (nk::Ticks().Now() - ProgressStartTick < kMinShowMs) {
+    SetProgress(100);
+    // Before the half the bar moves on with time alone: wait for its next step.
+    if (ProgressBar1->value() <= 50) nk::Ticks().Wait(kMsPerStep);
+  }
+  SetProgress(100);
+}
 
 void TBackupForm::SetEntry(const QString& name, int position, int count) {
   Msg2->setText(name);

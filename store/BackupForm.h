@@ -5,8 +5,13 @@
 // closes it, which the packer and unpacker take as the user's cancel.
 #include <QDialog>
 #include <QString>
+#include <QtGlobal>
 
 class QLabel;
+
+// The tick (nk::Ticks) at which the current progress window appeared: its bar fills no faster
+// than that time allows.
+extern qint64 ProgressStartTick;
 class QProgressBar;
 
 class TBackupForm : public QDialog {
@@ -15,14 +20,25 @@ class TBackupForm : public QDialog {
   // Height of the band below the image; width of the window when no image is shown.
   static constexpr int kBandHeight = 100;
   static constexpr int kPlainWidth = 360;
+  // The bar fills at most one step per kMsPerStep since ProgressStartTick (full after 500 ms);
+  // a step that leaves it past the half waits kPauseMs, so that the last entries of a short run
+  // can be read.
+  static constexpr int kMsPerStep = 5;
+  static constexpr int kPauseMs = 100;
+  // The least time the window shows.
+  static constexpr int kMinShowMs = 500;
 
   // Builds the window (with the image at splashImage when that is not empty and loads) and shows
   // it, centred in the work area of the screen that holds owner (the primary screen without one).
   TBackupForm(QWidget* owner, const QString& caption, const QString& splashImage);
   ~TBackupForm() override;
 
-  // Moves the bar to Percent (0..100).
+  // Moves the bar to Percent (0..100), or to where the time since ProgressStartTick allows when
+  // that is less; past the half, then waits kPauseMs.
   void SetProgress(int Percent);
+  // Keeps the window up until kMinShowMs have passed since ProgressStartTick, the bar running
+  // full meanwhile, and sets it full once more.
+  void WaitOutMinimum();
 
   // Shows the entry in work and its position.
   void SetEntry(const QString& name, int position, int count);

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "platform/TickClock.h"
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
 
@@ -29,5 +31,7 @@ int main(int argc, char** argv) {
   setenv("NK_NO_MODAL", "1", 1);
 
   QApplication app(argc, argv);
+  // Windows that pace themselves (the packed file's progress window) take no real time here.
+  nk::UseInstantTicks();
   return RUN_ALL_TESTS();
 }

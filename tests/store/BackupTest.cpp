@@ -19,6 +19,7 @@
 
 #include "common/TestSupport.h"
 #include "tests/store/InflateAll.h"
+#include "platform/TickClock.h"
 #include "store/BackupForm.h"
 
 namespace {
@@ -527,6 +528,7 @@ TEST(BackupForm, SplashImageSitsAboveTheBandOnlyBeforeTheOwnerShows) {
     EXPECT_EQ(form.size(), QSize(200, 120 + TBackupForm::kBandHeight));
     EXPECT_FALSE(form.Image1->isHidden());
     EXPECT_EQ(form.ProgressBar1->geometry(), QRect(18, 120 + 57, 200 - 36, 15));
+    ProgressStartTick = nk::Ticks().Now() - TBackupForm::kMinShowMs;
     form.SetProgress(140);
     EXPECT_EQ(form.ProgressBar1->value(), 100);
     form.SetEntry("ACTUAL.BTF", 2, 10);
@@ -535,6 +537,106 @@ TEST(BackupForm, SplashImageSitsAboveTheBandOnlyBeforeTheOwnerShows) {
   TBackupForm plain(nullptr, "データの保存中です", {});
   EXPECT_EQ(plain.height(), TBackupForm::kBandHeight);
   EXPECT_TRUE(plain.Image1->isHidden());
+}
+
+}  // namespace
+
+namespace {
+
+// A clock of the test's own that moves only when the progress window waits (or the test moves
+// it), recording each wait with what the window showed then.
+class PacedClock {
+ public:
+  struct Pause {
+    qint64 elapsed;  // since the clock was made
+    int ms;
+    int bar;         // -1: no progress window showing
+    QString entry;   // its "%d/%d"
+  };
+  PacedClock() {
+    nk::Ticks() = {[this] { return now_; },
+                   [this](int ms) {
+                     const TBackupForm* form = Showing();
+                     pauses_.push_back({now_ - start_, ms, form ? form->ProgressBar1->value() : -1,
+                                        form ? form->Msg3->text() : QString()});
+                     now_ += ms;
+                     QCoreApplication::processEvents();
+                   }};
+  }
+  ~PacedClock() { nk::UseInstantTicks(); }
+  void Advance(int ms) { now_ += ms; }
+  qint64 Elapsed() const { return now_ - start_; }
+  const std::vector<Pause>& Pauses() const { return pauses_; }
+  static TBackupForm* Showing() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* form = qobject_cast<TBackupForm*>(w); form && form->isVisible()) return form;
+    return nullptr;
+  }
+
+ private:
+  static constexpr qint64 start_ = 100000;
+  qint64 now_ = start_;
+  std::vector<Pause> pauses_;
+};
+
+// What every paced run keeps to: the bar never runs ahead of a full bar per 500 ms, a pause
+// past the half lasts 100 ms, and the window still shows once 500 ms have passed, its bar full.
+void ExpectPacedRun(const PacedClock& clock) {
+  ASSERT_FALSE(clock.Pauses().empty());
+  bool shownAtHalfSecond = false;
+  for (const PacedClock::Pause& p : clock.Pauses()) {
+    SCOPED_TRACE(p.elapsed);
+    ASSERT_GE(p.bar, 0);
+    EXPECT_LE(p.bar, (p.elapsed + 2) / 5);
+    if (p.bar > 50) EXPECT_EQ(p.ms, 100);
+    if (p.elapsed >= 500) shownAtHalfSecond = true;
+  }
+  EXPECT_TRUE(shownAtHalfSecond);
+  EXPECT_EQ(clock.Pauses().back().bar, 100);
+  EXPECT_GE(clock.Elapsed(), 500);
+  EXPECT_EQ(PacedClock::Showing(), nullptr);
+}
+
+TEST(BackupProgress, AQuickPackStillShowsItsWindowHalfASecondAndFillsTheBarWithTheTime) {
+  nktest::ScopedMessageResponder responder;
+  const QString work = WorkFolderFromFixture("work");
+  const QString out = FreshBackupTestFolder("out");
+  QWidget owner;
+  owner.show();
+  PacedClock clock;
+  ASSERT_TRUE(PackDataFiles(out + "/data.bts", work, SaveSet(), {}, &owner));
+  ExpectPacedRun(clock);
+  // No time passed while packing: the bar waits for the clock and passes the half only with it.
+  for (const PacedClock::Pause& p : clock.Pauses()) EXPECT_EQ(p.bar > 50, p.elapsed > 252) << p.elapsed;
+  EXPECT_TRUE(responder.Texts().isEmpty());
+}
+
+TEST(BackupProgress, AnUnpackPausesAfterEveryEntryPastTheHalf) {
+  nktest::ScopedMessageResponder responder;
+  QWidget owner;
+  owner.show();
+  const QString work = FreshBackupTestFolder("work");
+  PacedClock clock;
+  // Each table takes 100 ms to set up after it is read; the bar then follows the bytes.
+  std::vector<std::pair<QString, int>> entryBars;
+  ASSERT_TRUE(UnpackDataFiles(nktest::FixturePath("container/saveset.bts"), work, {},
+                              [&](const QString&) {
+                                const TBackupForm* form = PacedClock::Showing();
+                                ASSERT_NE(form, nullptr);
+                                entryBars.emplace_back(form->Msg3->text(), form->ProgressBar1->value());
+                                clock.Advance(100);
+                              },
+                              {}, &owner));
+  ExpectPacedRun(clock);
+  ASSERT_EQ(entryBars.size(), 10u);
+  std::vector<PacedClock::Pause> entryPauses(clock.Pauses().begin(), clock.Pauses().end() - 1);
+  std::vector<QString> expected, paused;
+  for (const auto& [entry, bar] : entryBars)
+    if (bar > 50) expected.push_back(entry);
+  for (const PacedClock::Pause& p : entryPauses) paused.push_back(p.entry);
+  EXPECT_FALSE(expected.empty());
+  EXPECT_EQ(paused, expected);
+  EXPECT_TRUE(responder.Texts().isEmpty());
 }
 
 }  // namespace
