@@ -23,9 +23,10 @@ QString WithFinalSlash(QString path) {
   return path;
 }
 
-// The boxes carry the program's name as their caption: the launcher's file path, which the
-// original showed there, tells a user nothing about which program speaks.
-void ShowLauncherBox(const QString& text) { MessageBoxCaption(text, ProgramTitle, mtCustom, mbOK); }
+// The boxes are captioned with the launcher's own file path.
+void ShowLauncherBox(const QString& executable, const QString& text) {
+  MessageBoxCaption(text, QDir::toNativeSeparators(executable), mtCustom, mbOK);
+}
 
 }  // namespace
 
@@ -95,11 +96,11 @@ QStringList MainProgramArguments(const QStringList& arguments, bool shiftHeld) {
 LaunchOutcome RunLauncher(const LauncherSetup& setup, const ProgramStarter& start) {
   const QString userFolder = LauncherUserFolder(LauncherRoot(setup.resourceBase), setup.userName);
   if (InstanceRunning(InstanceLockPath(userFolder))) {
-    ShowLauncherBox(LauncherAlreadyRunningText());
+    ShowLauncherBox(setup.executable, LauncherAlreadyRunningText());
     return LaunchOutcome::AlreadyRunning;
   }
   if (WriteTestNeeded(setup.resourceBase, setup.arguments) && !WriteTestPasses(setup.resourceBase)) {
-    ShowLauncherBox(LauncherNoWriteRightsText());
+    ShowLauncherBox(setup.executable, LauncherNoWriteRightsText());
     return LaunchOutcome::NoWriteRights;
   }
   const QString program = setup.programFolder + QStringLiteral("NK6");
@@ -112,6 +113,7 @@ LaunchOutcome RunLauncher(const LauncherSetup& setup, const ProgramStarter& star
 
 int LauncherMain(const QStringList& arguments) {
   LauncherSetup setup;
+  setup.executable = QCoreApplication::applicationFilePath();
   setup.programFolder = WithFinalSlash(QCoreApplication::applicationDirPath());
   // NK_ROOT_PATH moves the main program's "Resource/" folder; the launcher reads the same one.
   const QString relocated = qEnvironmentVariable("NK_ROOT_PATH");

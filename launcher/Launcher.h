@@ -40,6 +40,7 @@ QStringList MainProgramArguments(const QStringList& arguments, bool shiftHeld);
 
 // One run of the launcher.
 struct LauncherSetup {
+  QString executable;     // the launcher's own file: the caption of its boxes
   QString programFolder;  // folder of the launcher itself, final "/": the main program is started from here
   QString resourceBase;   // folder holding "Resource/" and "Update/", final "/"
   QString userName;
@@ -58,7 +59,7 @@ enum class LaunchOutcome {
 using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
 
 // Steps 3 to 7 of a launcher run; boxes go through the message module, captioned with the
-// program's name.
+// launcher's file path.
 LaunchOutcome RunLauncher(const LauncherSetup& setup, const ProgramStarter& start);
 
 // The launcher's program body: derives the setup from this process and its own arguments

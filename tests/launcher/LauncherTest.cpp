@@ -175,6 +175,7 @@ TEST(LauncherRun, RefusesWhileMainProgramHoldsTheLock) {
   nktest::ScopedMessageResponder answers;
   nk::LauncherSetup setup;
   setup.programFolder = QStringLiteral("/opt/nokaru/");
+  setup.executable = QStringLiteral("/opt/nokaru/Nokaru6");
   setup.resourceBase = MakeInstall(QStringLiteral("run-refuse"), true, false);
   setup.userName = QStringLiteral("user1");
   nk::InstanceLock held;
@@ -186,7 +187,7 @@ TEST(LauncherRun, RefusesWhileMainProgramHoldsTheLock) {
   EXPECT_EQ(started.calls, 0);
   ASSERT_EQ(answers.Shown().size(), 1u);
   EXPECT_EQ(answers.Shown()[0].text, nk::LauncherAlreadyRunningText());
-  EXPECT_EQ(answers.Shown()[0].caption, QStringLiteral("ノカル６")) << "the program's name, not a file path";
+  EXPECT_EQ(answers.Shown()[0].caption, setup.executable);
   EXPECT_EQ(answers.Shown()[0].buttons, static_cast<TMsgDlgButtons>(mbOK));
   EXPECT_EQ(answers.Shown()[0].type, mtCustom);
 
@@ -198,6 +199,7 @@ TEST(LauncherRun, FailedWriteTestStartsNothing) {
   nktest::ScopedMessageResponder answers;
   nk::LauncherSetup setup;
   setup.programFolder = QStringLiteral("/opt/nokaru/");
+  setup.executable = QStringLiteral("/opt/nokaru/Nokaru6");
   setup.resourceBase = MakeInstall(QStringLiteral("run-rights"), true, false);
   setup.userName = QStringLiteral("user1");
   setup.arguments = {QStringLiteral("/UNINSTALL")};
@@ -206,6 +208,7 @@ TEST(LauncherRun, FailedWriteTestStartsNothing) {
   EXPECT_EQ(nk::RunLauncher(setup, Recorder(started)), nk::LaunchOutcome::NoWriteRights);
   EXPECT_EQ(started.calls, 0);
   EXPECT_EQ(answers.Texts(), QStringList{nk::LauncherNoWriteRightsText()});
+  EXPECT_EQ(answers.Shown()[0].caption, QStringLiteral("/opt/nokaru/Nokaru6"));
 }
 
 // The real launcher, copied beside a stand-in main program that records the argv it receives:
