@@ -447,8 +447,8 @@ void TTradingForm::Layout() {
     const QString tableDate = l.allTrades ? kAllTradesDate : DateEdit->text();
     QString posKey;
     GetTradeBrandKey(S_Brand, S_TRType, posKey);
-    // Rebuilt at every layout: the account wizard or the brand dialog may have stored trades
-    // (starting holdings) since the last one, for the same key and date.
+    // Rebuilt at every layout: the account wizard opened from the account pick list may have
+    // stored trades (starting holdings) since the last one, for the same key and date.
     nk::InvestServices().InvestTableMake(nk::TextToDate(tableDate), posKey);
     if (l.position)
       FHeld = nk::InvestServices().GetInvestChargeCount(date, S_AccNo, S_Brand, S_TRType, S_IActNo, ChargeList);
