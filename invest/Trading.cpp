@@ -447,12 +447,9 @@ void TTradingForm::Layout() {
     const QString tableDate = l.allTrades ? kAllTradesDate : DateEdit->text();
     QString posKey;
     GetTradeBrandKey(S_Brand, S_TRType, posKey);
-    // Leaving a field runs the layout; the tables are rebuilt only when what they hold changes.
-    if (posKey + tableDate != FBuiltKey) {
-      nk::InvestServices().InvestTableMake(nk::TextToDate(tableDate), posKey);
-      FBuiltKey = posKey + tableDate;
-      ++TableBuilds;
-    }
+    // Rebuilt at every layout: the account wizard opened from the account pick list may have
+    // stored trades (starting holdings) since the last one, for the same key and date.
+    nk::InvestServices().InvestTableMake(nk::TextToDate(tableDate), posKey);
     if (l.position)
       FHeld = nk::InvestServices().GetInvestChargeCount(date, S_AccNo, S_Brand, S_TRType, S_IActNo, ChargeList);
     else
@@ -555,7 +552,7 @@ void TTradingForm::EditExit(QObject* Sender) {
     }
     return;
   }
-  if (Sender == DateEdit) Layout();
+  if (Sender == DateEdit || Sender == BrandEdit || Sender == TradeEdit || Sender == AccEdit) Layout();
 }
 
 void TTradingForm::CountEditEnter() {

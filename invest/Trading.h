@@ -72,7 +72,6 @@ class TTradingForm : public QDialog {
   TTRType S_TRType = ttNone;
   QString S_RActNo;         // the position a closing trade closes
   TTRType PreTRType = ttNone;
-  int TableBuilds = 0;      // work-table rebuilds (a layout pass rebuilds only on a new key or date)
 
   QLabel* TitleLabel1 = nullptr;
   QLabel* TitleLabel2 = nullptr;
@@ -164,7 +163,6 @@ class TTradingForm : public QDialog {
   bool CurrenciesDiffer() const;
 
   double FHeld = 0;
-  QString FBuiltKey;   // position key and date of the last work-table build
   QStringList FPickList;
   bool FReadOnlyTrade = false;
 };

@@ -1,11 +1,13 @@
 // The account wizard, the category dialog and the transfer dialog live in entry/; the register,
-// the bulk-entry dialogs and the imports reach them through their calls tables, filled here once.
+// the bulk-entry dialogs, the imports and the trade dialog reach them through their calls tables,
+// filled here once.
 #include "entry/Account.h"
 #include "entry/ActualCalls.h"
 #include "entry/BulkCalls.h"
 #include "entry/Category.h"
 #include "entry/Moving.h"
 #include "exchange/ExchangeCalls.h"
+#include "invest/InvestCalls.h"
 #include "shell/DialogLinks.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
@@ -20,6 +22,10 @@ void WireDialogLinks() {
   };
   ActualServices().ExecuteAccountAdd = accountAdd;
   ExchangeServices().ExecuteAccountAdd = accountAdd;
+  InvestServices().ExecuteAccountAdd = [accountAdd](const QString& tag) {
+    QString row;
+    return accountAdd(tag, row);
+  };
   BulkEntryServices().ExecuteAccount = [](const QString& caller, TEditMode mode, int& index, QString& row) {
     return ExecuteAccount(caller, mode, index, row);
   };

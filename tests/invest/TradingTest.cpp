@@ -1,6 +1,6 @@
 // The trade dialog: layout by trade type, the write-back, the holding and position checks, the
 // free-trade question, the start-date warnings, a foreign brand without a rate, a margin sell
-// with buy-backs, and the work tables rebuilt only when their key or date changes.
+// with buy-backs, and the holdings seen again after the account wizard stored some.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -11,10 +11,13 @@
 #include "controls/EditGrid.h"
 
 #include "controls/EditEs.h"
+#include "controls/LPopList.h"
+#include "data/CatalogueTrees.h"
 #include "invest/Brand.h"
 #include "invest/Rate.h"
 #include "invest/Trading.h"
 #include "store/Funcs.h"
+#include "tests/common/UserInput.h"
 #include "tests/invest/InvestDialogFixture.h"
 
 namespace {
@@ -205,6 +208,8 @@ TEST_F(TradingTest, OneOpenPositionIsPreselectedAndItsQuantityIsTheLimit) {
   EXPECT_EQ(answers.Texts(), QStringList{"取引数量は、信用売りの数量を超えることはできません。"});
   EXPECT_EQ(d.RActNo, "000000050000");
   EXPECT_DOUBLE_EQ(d.BCount, 300);
+  ASSERT_FALSE(builds.isEmpty());
+  builds.removeDuplicates();
   EXPECT_EQ(builds, QStringList{"2100/01/01 510001"}) << "closings see every trade";
 }
 
@@ -325,18 +330,16 @@ TEST_F(TradingTest, MarginSellWithBuyBacksOpensReadOnly) {
   EXPECT_EQ(ExecuteTrading("000000010000", d), mrNo);
 }
 
-TEST_F(TradingTest, WorkTablesAreRebuiltOnlyForANewKeyOrDate) {
+// Leaving the date lays the dialog out again, for the new date; another brand kind clears the
+// split, which "other" brands do not offer.
+TEST_F(TradingTest, LeavingTheDateRebuildsTheTablesAndAnotherKindClearsTheSplit) {
   nktest::ScopedMessageResponder answers;
   WhenShown<TTradingForm>([&](TTradingForm& f) {
-    for (int i = 0; i < 3; ++i) {
-      f.DateEdit->setFocus();
-      QTest::keyClick(f.DateEdit, Qt::Key_Tab);
-    }
     f.DateEdit->setFocus();
     f.DateEdit->selectAll();
     TypeText(f.DateEdit, "2024/05/11");
     QTest::keyClick(f.DateEdit, Qt::Key_Tab);
-    // Another brand kind clears the split, which "other" brands do not offer.
+    EXPECT_EQ(builds.value(builds.size() - 1), "2024/05/11 110001");
     f.BrandEdit->setFocus();
     QTest::keyClick(f.BrandEdit, Qt::Key_Down);
     int gold = -1;
@@ -351,7 +354,9 @@ TEST_F(TradingTest, WorkTablesAreRebuiltOnlyForANewKeyOrDate) {
   });
   TTradeData d = NewTrade(ttSplit, "10001");
   EXPECT_EQ(ExecuteTrading("000000000000", d), mrCancel);
-  EXPECT_EQ(builds, (QStringList{"2024/05/10 110001", "2024/05/11 110001"}));
+  ASSERT_FALSE(builds.isEmpty());
+  EXPECT_EQ(builds.first(), "2024/05/10 110001");
+  EXPECT_TRUE(builds.contains("2024/05/11 110001"));
 }
 
 }  // namespace
@@ -414,6 +419,79 @@ TEST_F(TradingTest, IncomeTypesWriteTheirCategoryAndTheEnteredAmount) {
     EXPECT_EQ(d.IValue, Currency::FromInt(3500)) << c.cat;
     EXPECT_DOUBLE_EQ(d.BCount, 0) << c.cat;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The work tables and look-ups of the data module itself, so that the holding panel shows what
+// is stored at each moment.
+class TradingHoldingsTest : public InvestDialogTest {
+ protected:
+  // What the account wizard stores for a new investment account with starting holdings: the
+  // account, its deposit and brand rows, and the holdings as trades.
+  void StoreNewAccountWithHoldings() {
+    const int at = AccountList->IndexOfKey("1A000009");
+    AccountList->Insert(at, QStringLiteral("-21A000011\t証券３\t\t13\tJP\t2019/05/01\t0"));
+    AccountList->Insert(at + 1, QStringLiteral(".31A400011\t預り金\t00000\t14\t\t2019/05/01\t0"));
+    AddBrandAcc(QStringLiteral("1A400011"), QStringLiteral("10001"), ttPoss);
+    form_->TradeBrandWrite(QStringLiteral("1A000011"), QStringLiteral("1\t1\t10001\t2024/01/10\t00\t300\t2000\t600000\t0"));
+  }
+  // Opens the account pick list of the focused account field and chooses the line whose text
+  // (field 2) is name, by the arrow keys and Enter.
+  static void ChooseAccount(TEditEs* edit, const QString& name) {
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Down);
+    TLPopListForm* list = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* l = qobject_cast<TLPopListForm*>(w); l && l->isVisible()) list = l;
+    ASSERT_NE(list, nullptr) << "the account pick list opened";
+    int row = -1;
+    for (int r = 0; r < list->RowCount(); ++r)
+      if (GetTabField(list->BaseList->at(list->IndexList[static_cast<size_t>(r)]), 2) == name) row = r;
+    ASSERT_GE(row, 0) << name.toStdString();
+    for (int guard = 0; list->CurrentRow < row && guard < 200; ++guard) nktest::UserKey(list, Qt::Key_Down);
+    for (int guard = 0; list->CurrentRow > row && guard < 200; ++guard) nktest::UserKey(list, Qt::Key_Up);
+    nktest::UserKey(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+  }
+};
+
+// The account wizard, opened from the account pick list, stores a new account with starting
+// holdings; choosing that account shows them and lets them be sold.
+TEST_F(TradingHoldingsTest, HoldingsStoredByTheAccountWizardAreSeenAtOnce) {
+  nktest::ScopedMessageResponder answers;
+  int wizards = 0;
+  nk::InvestServices().ExecuteAccountAdd = [&](const QString& tag) {
+    EXPECT_EQ(tag, "Trading");
+    ++wizards;
+    StoreNewAccountWithHoldings();
+    return static_cast<int>(mrOk);
+  };
+  QString before, after;
+  WhenShown<TTradingForm>([&](TTradingForm& f) {
+    before = f.SCountValue->text();
+    ChooseAccount(f.AccEdit, "新しいアカウントを作る．．．");
+    ChooseAccount(f.AccEdit, "証券３");
+    after = f.SCountValue->text();
+    TypeText(f.CountEdit, "100");
+    TypeText(f.BRateEdit, "2500");
+    Click(f.OKBtn);
+    if (f.isVisible()) Click(f.CancelBtn);
+  });
+  TTradeData d;
+  d.RDate = "2024/05/10";
+  d.AccNo = nktest::kDeposit2;
+  d.Brand = "10001";
+  d.TRType = ttSell;
+  ASSERT_EQ(ExecuteTrading("000000000000", d), mrOk) << answers.Texts().join(" / ").toStdString();
+  EXPECT_EQ(wizards, 1);
+  EXPECT_EQ(before, "0");
+  EXPECT_EQ(after, "300");
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(" / ").toStdString();
+  EXPECT_EQ(d.AccNo, "1A400011");
+  EXPECT_DOUBLE_EQ(d.BCount, 100);
 }
 
 }  // namespace

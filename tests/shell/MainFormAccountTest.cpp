@@ -1,14 +1,18 @@
 // The account commands of the main window: which rows enable change and delete, where a new
-// account goes after the selected row, and a new account made from the Edit menu of an open
-// data set through the wizard, shown in the money viewer's list afterwards.
+// account goes after the selected row, a new account made from the Edit menu of an open data set
+// through the wizard, shown in the money viewer's list afterwards, and the wizard opened from the
+// trade dialog's account pick list.
 #include <QRadioButton>
 
+#include "controls/LPopList.h"
 #include "controls/TStringListEs.h"
 #include "entry/Account.h"
+#include "invest/Trading.h"
 #include "shell/MainFormAccount.h"
 #include "shell/MainFormEditMenu.h"
 #include "store/Funcs.h"
 #include "tests/data/CatalogueFixture.h"
+#include "tests/common/UserInput.h"
 #include "tests/shell/FileMenuFixture.h"
 
 namespace nktest {
@@ -107,6 +111,49 @@ TEST_F(MainFormAccountTest, NewAccountFromTheEditMenu) {
   for (const QString& r : AccountList->Lines()) found = found || GetTabField(r, 2) == u"普通預金";
   EXPECT_TRUE(found);
   EXPECT_TRUE(DataChanged);
+}
+
+// The trade dialog's "新しいアカウントを作る．．．" line opens the account wizard with only the
+// investment account kind offered and chosen.
+TEST_F(MainFormAccountTest, TheTradeDialogsNewAccountLineOpensTheWizard) {
+  const QString file = DataSet(QStringLiteral("trade.bts"));
+  MakeWindow();
+  OpenInWindow(file);
+  ScopedMessageResponder quiet;
+  bool wizard = false;
+  QStringList enabledKinds;
+  bool investChosen = false;
+  WhenShown<TTradingForm>([&](TTradingForm* t) {
+    WhenShown<TAccountForm>([&](TAccountForm* a) {
+      wizard = true;
+      for (const auto& [code, button] : a->KindButtons)
+        if (button->isEnabled()) enabledKinds << code;
+      investChosen = a->KindButtons.count(QStringLiteral("13")) && a->KindButtons.at(QStringLiteral("13"))->isChecked();
+      QTest::mouseClick(a->CancelBtn, Qt::LeftButton);
+    });
+    t->AccEdit->setFocus();
+    QTest::keyClick(t->AccEdit, Qt::Key_Down);
+    TLPopListForm* list = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* l = qobject_cast<TLPopListForm*>(w); l && l->isVisible()) list = l;
+    if (list != nullptr) {
+      int row = -1;
+      for (int r = 0; r < list->RowCount(); ++r)
+        if (GetTabField(list->BaseList->at(list->IndexList[static_cast<size_t>(r)]), 2) == u"新しいアカウントを作る．．．")
+          row = r;
+      for (int guard = 0; list->CurrentRow < row && guard < 200; ++guard) UserKey(list, Qt::Key_Down);
+      UserKey(list, Qt::Key_Return);
+      QApplication::processEvents();
+    }
+    QTest::mouseClick(t->CancelBtn, Qt::LeftButton);
+  });
+  TTradeData d;
+  d.RDate = QStringLiteral("2024/05/10");
+  d.TRType = ttBuy;
+  EXPECT_EQ(ExecuteTrading(QStringLiteral("000000000000"), d), mrCancel);
+  EXPECT_TRUE(wizard) << "the account wizard opened";
+  EXPECT_EQ(enabledKinds, QStringList{QStringLiteral("13")});
+  EXPECT_TRUE(investChosen);
 }
 
 }  // namespace
