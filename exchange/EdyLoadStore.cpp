@@ -3,8 +3,10 @@
 // conversion tables and the card's order number learn.
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
@@ -125,8 +127,8 @@ void TEdyLoadForm::AccessBtnClick() {
   done(mrOk);
 }
 
-// Both grids into the register in date order: before each Edy row the account rows dated on or
-// before it, after the last Edy row the rest.
+// Both grids into the register in date order: before each Edy row the account rows not yet stored
+// dated on or before it (in grid order), after the last Edy row the rest.
 void TEdyLoadForm::StoreRows() {
   nk::ExchangeCalls& calls = nk::ExchangeServices();
   Reg = calls.RegisterGrid ? calls.RegisterGrid() : nullptr;
@@ -170,20 +172,23 @@ void TEdyLoadForm::StoreRows() {
     // tables are let go).
     const nk::ViewerBatch viewerBatch;
     Reg->BeginUpdate();
-    int next = 2;
+    // Added account lines stand at the grid's end whatever their date: every Edy row takes all
+    // the account rows not yet stored that are dated on or before it, not only a leading run.
+    std::vector<bool> stored(static_cast<size_t>(std::max(a->RowCount(), 0)), false);
+    const auto storeAccount = [&](int row) {
+      stored[static_cast<size_t>(row)] = true;
+      ProgBarStep(a->Cells(1, row), 1, false);
+      StoreAccountRow(row);
+    };
     for (int r = 0; r < e->RowCount(); ++r) {
       const QString date = e->Cells(1, r);
-      for (; next < a->RowCount() && a->Cells(1, next) <= date; ++next) {
-        ProgBarStep(a->Cells(1, next), 1, false);
-        StoreAccountRow(next);
-      }
+      for (int row = 2; row < a->RowCount(); ++row)
+        if (!stored[static_cast<size_t>(row)] && a->Cells(1, row) <= date) storeAccount(row);
       ProgBarStep(date, 1, false);
       StoreEdyRow(r);
     }
-    for (; next < a->RowCount(); ++next) {
-      ProgBarStep(a->Cells(1, next), 1, false);
-      StoreAccountRow(next);
-    }
+    for (int row = 2; row < a->RowCount(); ++row)
+      if (!stored[static_cast<size_t>(row)]) storeAccount(row);
     Reg->EndUpdate();
   }
   ProgBarClose();

@@ -29,6 +29,19 @@ bool IsNormal(Qt::WindowStates state) {
 // The diary's column widths count a tenth of a pixel more per character.
 bool DiaryLayout() { return ReportLayout.LayoutID == QLatin1String("REPORT11"); }
 
+// Rows of the report line Line as the page list counts them (field 4), and its kind.
+int LineRows(const QString& Line) { return ParseInt(GetTabField(Line, 4)); }
+QChar LineKind(const QString& Line) { return Line.isEmpty() ? QChar() : Line[0]; }
+
+// The next line with rows after line Index would begin on a page that starts with Index's
+// separator (the same kind, and a page of more than one row leaves room for it).
+bool NextLineSharesPage(const QStringList& Keys, int Index, int LinePerPage) {
+  if (LinePerPage <= 1) return false;
+  for (int j = Index + 1; j < Keys.size(); ++j)
+    if (LineRows(Keys[j]) > 0) return LineKind(Keys[j]) == LineKind(Keys[Index]);
+  return false;
+}
+
 }  // namespace
 
 void SaveFormBounds(const QWidget* Form) {
@@ -160,18 +173,18 @@ void MakePageList(const QStringList& Keys, QStringList& PageList, int LinePerPag
   QChar kind = u'0';
   for (int i = 0; i < Keys.size(); ++i) {
     const QString& line = Keys[i];
-    const QChar t = line.isEmpty() ? QChar() : line[0];
+    const QChar t = LineKind(line);
     if (t != kind || PageBreak) {
       kind = t;
       used = LinePerPage;
     }
-    int rows = ParseInt(GetTabField(line, 4));
+    int rows = LineRows(line);
     if (PageBreak) --rows;
     if (rows <= 0) continue;
-    // A separator never starts a page: a line whose own rows end at a page's bottom has none,
-    // the page break parts it from the next line.
+    // A line whose own rows end at a page's bottom puts its separator at the top of the next
+    // page, unless the separator would be all that page holds: a page with nothing to read on it.
     const bool endsAtBottom = LinePerPage > 0 && (used + rows) % LinePerPage == 0;
-    if (!PageBreak && i != Keys.size() - 1 && !endsAtBottom) ++rows;
+    if (!PageBreak && i != Keys.size() - 1 && (!endsAtBottom || NextLineSharesPage(Keys, i, LinePerPage))) ++rows;
     // A page of no rows can never take a line: such a list is one page per line at most.
     while (LinePerPage > 0 && used + rows > LinePerPage) {
       PageList << QStringLiteral("%1;%2;%3").arg(i).arg(LinePerPage - used).arg(used + rows - LinePerPage);

@@ -59,7 +59,8 @@ void ClearButtonHints(QAbstractButton* LayoutButton, QAbstractButton* PreviewBut
 // The page list of the row-paged report windows from the report lines Keys (field 1's first
 // character the kind, field 4 the rows of a line). With PageBreak every line starts a page
 // without its heading row; without it each line but the last is followed by an empty separator
-// row, unless the line's rows end at a page's bottom (a separator never starts a page).
+// row, which starts the next page when the line's rows end at a page's bottom, unless nothing of
+// the next line would follow it there (a page never holds only a separator).
 void MakePageList(const QStringList& Keys, QStringList& PageList, int LinePerPage, bool PageBreak);
 
 // Expand marks of the report lines Keys for a depth choice 0 ("１階層") .. 2 ("３階層"), any

@@ -64,6 +64,7 @@ std::vector<TDetailRow> ReadDetailPage(TReportTable2& Table, const QStringList& 
     }
     Table.Find(code);
     const size_t placedBefore = rows.size();
+    const bool skipping = skip > 0;
     while (skip > 0 && OnKey(Table, code)) {
       const bool heading = Table.ActNo() == kHeadingPageRows;
       StepPast(Table, code, Rule.MergeTotal && !heading, nullptr);
@@ -88,10 +89,10 @@ std::vector<TDetailRow> ReadDetailPage(TReportTable2& Table, const QStringList& 
     // The separator closes a key whose last rows stood on this page, unless it is the last key
     // line: where MakePageList counted it. (Asking whether the table holds rows after this key
     // instead would drop it after the key with the greatest code, which need not be the last of
-    // the request, and every later page would then repeat a row.) A key that filled the page
-    // gets none: a separator never starts a page.
+    // the request, and every later page would then repeat a row.) A key whose rows filled the
+    // previous page puts it first on this one: its entry skips all of its rows.
     const bool keyDone = !OnKey(Table, code);
-    if (keyDone && i + 1 < Keys.size() && rows.size() < limit && rows.size() > placedBefore) {
+    if (keyDone && i + 1 < Keys.size() && rows.size() < limit && (rows.size() > placedBefore || skipping)) {
       TDetailRow separator;
       separator.Separator = true;
       separator.KeyIndex = i;

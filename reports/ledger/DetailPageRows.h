@@ -8,8 +8,8 @@
 // loan detail, "TOTLINE1" right behind it. The walk:
 //   - with PageBreak a page shows one key line, without its heading row;
 //   - without PageBreak keys follow each other, each but the last key line closed by an empty
-//     separator row; a key whose rows end at a page's bottom gets none (a separator never
-//     starts a page);
+//     separator row; a key whose rows end at a page's bottom has it first on the next page
+//     (where MakePageList counted it there);
 //   - with ClassBreak a page ends where the first character of the next key's code differs from
 //     the page's (income, expense and calculated categories never share a page);
 //   - with MergeTotal a "TOTLINE1" row is read together with the "TOTLINE0" row before it and

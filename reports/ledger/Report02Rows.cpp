@@ -215,9 +215,9 @@ std::vector<TReport02Row> MakeReport02Page(TDataForm& Form, const Report02RowInd
     const bool ended = t.Eof() || !t.Key().startsWith(code);
     // The blank row after an account whose last rows stood on this page, unless it is the last
     // key line: where MakePageList counted it (the table may end with another account when the
-    // tree lists them out of code order). An account that filled the page gets none: a blank
-    // row never starts a page.
-    if (ended && k + 1 < KeyLines.size() && int(rows.size()) > placedBefore && int(rows.size()) < lines)
+    // tree lists them out of code order). An account whose rows filled the previous page puts it
+    // first on this one: its entry skips all of its rows.
+    if (ended && k + 1 < KeyLines.size() && (int(rows.size()) > placedBefore || skip > 0) && int(rows.size()) < lines)
       rows.push_back(TReport02Row());
   }
   return rows;

@@ -44,9 +44,11 @@ bool IsSylk() { return ReportFileType <= rfSylk; }
 
 QString DateText(const QString& Date) { return FormatDateEraInitial(ReportLayout.DateFmt, ParseDate(Date)); }
 
-// Options of the file's groups: their rows without the window's heading and blank rows.
+// Options of the file's groups: their rows without the window's heading and blank rows; a group
+// with lines but neither a carried-in row nor a trade of the period is written with its total.
 TReport24Options FileRows(TReport24Options Options) {
   Options.PageBreak = true;
+  Options.EveryGroup = true;
   return Options;
 }
 

@@ -41,7 +41,7 @@ std::vector<TReport24Row> GroupBody(const QStringList& Keys, const TStringListEs
   if (ShowsCarryRow(keyLine, Options.SalesOnly)) rows.push_back({key, kBrandCarryRow, keyLine});
   for (int i = start; i < List.Count() && List.Key(i) == group; ++i)
     if (TradeShown(List[i], Options)) rows.push_back({key, kBrandTradeRow, List[i]});
-  if (rows.size() == before) return {};
+  if (rows.size() == before && !Options.EveryGroup) return {};
   rows.push_back({key, kBrandTotalRow, keyLine});
   return rows;
 }
@@ -77,8 +77,10 @@ QStringList MakeGroupPageList(const QStringList& Keys, const TStringListEs& List
     int n = static_cast<int>(rows.size());
     if (n == 0) continue;
     if (Options.PageBreak) used = lpp;
-    // A blank row never starts a page: a group whose own rows end at a page's bottom has none.
-    if (rows.back().Kind.isEmpty() && (used + n - 1) % lpp == 0) --n;
+    // A group whose own rows end at a page's bottom puts its blank row at the top of the next
+    // page, with the next group below it; on pages of one row it would stand alone there, a page
+    // with nothing to read on it, and is left out.
+    if (rows.back().Kind.isEmpty() && lpp == 1) --n;
     int start = used;
     while (start + n > lpp) {
       pages << JoinSemicolonFields(QString::number(i), QString::number(lpp - start), QString::number(start + n - lpp));

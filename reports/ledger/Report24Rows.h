@@ -6,11 +6,11 @@
 // A group shows, in this order: its heading (not with a page per brand), the carried-in row
 // ("繰越", not with sales only, when a quantity was carried in), its trades of the period (with
 // sales only just the sales), its total row and, without a page per brand, one blank row when a
-// later group shows rows. A group with no trade and no carried-in row shows nothing. The page list
-// and the page rows both count from this one sequence, so they always agree.
+// later group shows rows. On the pages a group with no trade and no carried-in row shows nothing;
+// the files write its heading and total all the same (EveryGroup). The page list and the page
+// rows both count from this one sequence, so they always agree.
 //
-// A carried quantity below one unit (0.5) is a quantity carried in: it is tested as a number,
-// not as its whole part.
+// The carried quantity is read as a whole number: below one unit (0.5) no carried-in row shows.
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +40,7 @@ struct TReport24Options {
   int LinePerPage = 30;
   int Order = 1;           // ORDER1: 0 by brand-holding account, 1 by brand
   QString Date1;           // the request's period start
+  bool EveryGroup = false; // a group with lines but no row of the period still shows its total
 };
 
 // The group of KeyList line KeyLine shows its carried-in row.

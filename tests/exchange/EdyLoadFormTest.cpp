@@ -184,6 +184,67 @@ TEST_F(EdyLoadFormTest, ReadBalanceEditAndStoreInDateOrder) {
   EXPECT_EQ(sounds_, QStringList({ResourcePath + "EdyRead.wav"}));
 }
 
+// An account line the user adds stands at the grid's end whatever its date: one dated between
+// two stored lines is still stored before the Edy line that follows it, and the register's lines
+// and running balances run in date order.
+TEST_F(EdyLoadFormTest, AnAddedAccountLineIsStoredInDateOrder) {
+  StoreExpense("2024/05/01", 300);
+  StoreExpense("2024/05/05", 200);
+  Tables({Card() + "\t" + kEdyAcc}, {"ｺﾝﾋﾞﾆ:" + Card() + "\t7A000001"});
+  Script({"2 2000 3 " + History("added", {"2024/05/03\tｺﾝﾋﾞﾆ\t0\t500", "2024/05/06\tｺﾝﾋﾞﾆ\t0\t100"})});
+  TEdyLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers(mrOk);
+  const auto type = [](QWidget* edit, const QString& text) {
+    UserKey(edit, Qt::Key_End);
+    for (int i = 0; i < 12; ++i) UserKey(edit, Qt::Key_Backspace);
+    for (const QChar c : text) UserKey(edit, c.unicode());
+    UserKey(edit, Qt::Key_Return);
+  };
+  int added = -1;
+  QStringList addedRow;
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.ActAddBtn); },
+      [&] {
+        TFileGrid* a = form.ActGrid();
+        added = a->RowCount() - 1;
+        UserClick(a->viewport(), CellPoint(a, 1, added));
+      },
+      [&] {
+        ASSERT_TRUE(form.ActFrame->EditorShown());
+        type(form.ActFrame->Edit, "2024/05/02");
+      },
+      [&] {
+        TFileGrid* a = form.ActGrid();
+        UserClick(a->viewport(), CellPoint(a, 2, added));
+      },
+      [&] { UserClick(form.ActFrame->Btn); },
+      [&] { EXPECT_TRUE(PickCode("7A000001")); },
+      [&] {
+        TFileGrid* a = form.ActGrid();
+        UserClick(a->viewport(), CellPoint(a, 4, added));
+      },
+      [&] {
+        ASSERT_TRUE(form.ActFrame->EditorShown());
+        type(form.ActFrame->Edit, "150");
+      },
+      [&] {
+        addedRow = RowCells(form.ActGrid(), added, 5);
+        UserClick(form.AccessBtn);
+      },
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(addedRow, QStringList({"000000000000", "2024/05/02", "7A000001", "0", "150"}));
+  QStringList dates, balances;
+  for (int r = 1; r < register_->RowCount(); r += 2) {
+    dates << register_->Cells(1, r);
+    balances << GetSemicolonField(register_->Cells(6, r), 2);
+  }
+  EXPECT_EQ(dates, QStringList({"2024/05/01", "2024/05/02", "2024/05/03", "2024/05/05", "2024/05/06"}));
+  EXPECT_EQ(balances, QStringList({"-300", "-450", "-950", "-1150", "-1250"}));
+  EXPECT_EQ(Keys().size(), 5);
+}
+
 // A card read again: a history line already in the journal is marked as stored and counted once
 // in the difference; of two equal lines only one finds the stored twin. A click on a row's mark
 // excludes it and the difference drops its amount; only the rows left in are stored.

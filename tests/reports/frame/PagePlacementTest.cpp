@@ -58,8 +58,11 @@ TEST_F(PagesTest, PageListEntries) {
        {"0;0;4", "1;0;2", "2;0;7"}},
       {"a long line continues over pages", ".", {25}, true, {"0;0;24", "0;10;14", "0;20;4"}},
       {"another kind starts a new page", "..-", {2, 2, 2}, false, {"0;0;3", "2;0;2"}},
-      {"a line ending at a page's bottom takes no separator", "...", {10, 3, 8}, false, {"0;0;10", "1;0;4", "2;6;2"}},
-      {"nor does the last line of a kind", "..-", {3, 6, 2}, false, {"0;0;4", "2;0;2"}},
+      {"a line ending at a page's bottom has its separator first on the next page", "...", {10, 3, 8}, false,
+       {"0;0;11", "0;10;1", "2;5;3"}},
+      {"but not when the separator would stand alone there: the next line is of another kind", "..-", {3, 6, 2}, false,
+       {"0;0;4", "2;0;2"}},
+      {"or no line with rows follows", "...", {3, 6, 0}, false, {"0;0;4"}},
       {"lines without rows add nothing", "...", {0, 1, 0}, true, {}},
   };
   for (const Case& c : cases) {

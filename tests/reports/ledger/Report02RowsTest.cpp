@@ -65,8 +65,8 @@ class Report02RowsTest : public Report02Test {
 
 // Over page heights from one row to roomy, in either paging and with the accounts listed in code
 // order or not (the cash, greatest code of its class, above the bank): every row on exactly one
-// page in order, one class a page, and a blank row only after an account's rows, never first on a
-// page.
+// page in order, one class a page, and a blank row only after an account's rows (first on a page
+// when the account's total ended the page before), never alone on a page.
 TEST_F(Report02RowsTest, EveryRowIsShownOnceInEitherPaging) {
   const QStringList orders[] = {
       {Key(kBank, "普通預金"), Key(kCash, "現金"), Key(kCard, "カード")},
@@ -81,10 +81,15 @@ TEST_F(Report02RowsTest, EveryRowIsShownOnceInEitherPaging) {
                                         << GetTabField(keys.at(0), 1).toStdString());
         const std::vector<Page> pages = AllPages(lines, pageBreak);
         EXPECT_EQ(Shown(pages), TableRows(pageBreak));
-        for (const Page& p : pages) {
+        for (size_t n = 0; n < pages.size(); ++n) {
+          const Page& p = pages[n];
           ASSERT_FALSE(p.rows.empty());
           EXPECT_LE(int(p.rows.size()), lines);
-          EXPECT_FALSE(p.rows.front().ActNo.isEmpty()) << "a blank row never starts a page";
+          if (p.rows.front().ActNo.isEmpty()) {
+            EXPECT_GT(p.rows.size(), 1u) << "a page never holds only a blank row";
+            ASSERT_GT(n, 0u);
+            EXPECT_EQ(pages[n - 1].rows.back().ActNo, "TOTLINE0") << "the account's total ended the page before";
+          }
           QSet<QChar> kinds;
           QSet<QString> accounts;
           for (size_t r = 0; r < p.rows.size(); ++r) {
@@ -125,13 +130,14 @@ TEST_F(Report02RowsTest, AccountsFollowEachOtherWithABlankRowAlsoAcrossAPageBott
     EXPECT_EQ(rows[0].Cnt, 0);
     EXPECT_EQ(rows[2].Cnt, 1) << "stripes count the account's rows after its heading";
   }
-  // The bank's rows fill page 1 exactly: page 2 begins with the cash, no blank row before it.
+  // The bank's rows fill page 1 exactly: page 2 begins with the blank row, then the cash.
   const std::vector<Page> pages = AllPages(bankRows, false);
   ASSERT_GE(pages.size(), 2u);
   EXPECT_EQ(pages[0].rows.back().ActNo, "TOTLINE0");
-  ASSERT_GE(pages[1].rows.size(), 2u);
-  EXPECT_EQ(pages[1].rows[0].ActNo, "SYSLINE0");
-  EXPECT_EQ(pages[1].rows[0].KeyNo, kCash);
+  ASSERT_GE(pages[1].rows.size(), 3u);
+  EXPECT_EQ(pages[1].rows[0].ActNo, "");
+  EXPECT_EQ(pages[1].rows[1].ActNo, "SYSLINE0");
+  EXPECT_EQ(pages[1].rows[1].KeyNo, kCash);
   EXPECT_EQ(Shown(pages), TableRows(false));
 }
 

@@ -168,12 +168,12 @@ class Report04Test : public DetailReportTest {
 };
 
 // For page heights from tiny to roomy, with and without a page per category: every row lands on
-// exactly one page in order, separators stand only between categories and never start a page
-// (not even after a category that filled the page before, nor after the last of its class),
+// exactly one page in order, separators stand only between categories (first on a page after a
+// category that filled the page before, never alone on a page nor after the last of its class),
 // classes never share a page, and the shading count runs per category on each page.
 TEST_F(Report04Test, EveryRowLandsOnExactlyOnePage) {
   ASSERT_TRUE(Make(kCategoryDetail, "REPORT04"));
-  bool categoryFilledAPage = false;
+  bool categoryFilledAPage = false, separatorStartsAPage = false;
   for (bool pageBreak : {true, false}) {
     const QStringList want = TableRows(!pageBreak);
     for (int lines = 2; lines <= 30; ++lines) {
@@ -191,8 +191,15 @@ TEST_F(Report04Test, EveryRowLandsOnExactlyOnePage) {
           const TReport04Row& row = rows[r];
           if (row.ActNo.isEmpty()) {
             EXPECT_FALSE(pageBreak);
-            ASSERT_GT(r, 0u) << "a separator never starts a page";
-            EXPECT_EQ(rows[r - 1].ActNo, "TOTLINE0") << "a separator follows a category's total";
+            if (r == 0) {
+              separatorStartsAPage = true;
+              ASSERT_GT(p, 0u);
+              EXPECT_EQ(pages[p - 1].back().ActNo, "TOTLINE0") << "the category's total ended the page before";
+              EXPECT_GT(rows.size(), 1u) << "a page never holds only a separator";
+              EXPECT_EQ(rows[1].KeyNo[0], types[p]) << "the next category of the class follows it";
+            } else {
+              EXPECT_EQ(rows[r - 1].ActNo, "TOTLINE0") << "a separator follows a category's total";
+            }
             continue;
           }
           EXPECT_EQ(row.KeyNo[0], types[p]) << "one class a page";
@@ -212,6 +219,7 @@ TEST_F(Report04Test, EveryRowLandsOnExactlyOnePage) {
     }
   }
   EXPECT_TRUE(categoryFilledAPage) << "some page height ends a category exactly at the bottom";
+  EXPECT_TRUE(separatorStartsAPage) << "and the separator after it begins the next page";
 }
 
 // One page per category: its journal rows carry the booked lines of the period in date order

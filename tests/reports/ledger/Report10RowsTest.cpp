@@ -150,7 +150,8 @@ TEST_F(Report10Test, RowsFollowTheSchedule) {
 }
 
 // Without a page per loan, for many page heights: every row lands on one page once, a total
-// with its second half merged into one row, loans separated by an empty row.
+// with its second half merged into one row, loans separated by an empty row, which begins a page
+// when the loan before filled the page before.
 TEST_F(Report10Test, EveryRowLandsOnExactlyOnePage) {
   ASSERT_TRUE(Make(kLoanDetail, "REPORT10"));
   QStringList want;
@@ -160,12 +161,20 @@ TEST_F(Report10Test, EveryRowLandsOnExactlyOnePage) {
     for (t.Find(code); !t.Eof() && t.Key().startsWith(code); t.Next())
       if (t.ActNo() != u"TOTLINE1") want << code + u' ' + t.ActNo();
   }
+  bool separatorStartsAPage = false;
   for (int lines = 2; lines <= 16; ++lines) {
     SCOPED_TRACE(lines);
     QStringList got;
-    for (const auto& page : Pages(lines, false)) {
+    const auto pages = Pages(lines, false);
+    for (size_t p = 0; p < pages.size(); ++p) {
+      const auto& page = pages[p];
       ASSERT_FALSE(page.empty());
-      EXPECT_FALSE(page.front().ActNo.isEmpty()) << "a separator never starts a page";
+      if (page.front().ActNo.isEmpty()) {
+        separatorStartsAPage = true;
+        EXPECT_GT(page.size(), 1u) << "a page never holds only a separator";
+        ASSERT_GT(p, 0u);
+        EXPECT_EQ(pages[p - 1].back().ActNo, "TOTLINE0") << "the loan's total ended the page before";
+      }
       for (const TReport10Row& row : page) {
         if (row.ActNo.isEmpty()) continue;
         got << row.KeyNo + u' ' + row.ActNo;
@@ -174,6 +183,7 @@ TEST_F(Report10Test, EveryRowLandsOnExactlyOnePage) {
     }
     EXPECT_EQ(got, want);
   }
+  EXPECT_TRUE(separatorStartsAPage) << "some page height ends a loan exactly at a page's bottom";
 }
 
 // The text file: the loan's caption and titles, the start row with its balance only, each

@@ -127,6 +127,8 @@ TEST_F(Report24RowsTest, PagesAndRowsByOption) {
       {"a group that does not fit begins where the page breaks", false, false, 8,
        {"0;0;7=SYS0:110001 SYS1:110001 03/02 03/05 03/09 TOT0:110001 - SYS0:220001",
         "1;1;3=03/03 03/04 TOT0:220001"}},
+      {"a group ending at a page's bottom puts its blank row first on the next page", false, false, 6,
+       {"0;0;7=SYS0:110001 SYS1:110001 03/02 03/05 03/09 TOT0:110001", "0;6;1=- SYS0:220001 03/03 03/04 TOT0:220001"}},
       {"sales only: no carried rows, only sales, groups without a sale have no page", true, true, 30,
        {"0;0;2=03/05 TOT0:110001"}},
       {"sales only without a page per brand: no blank row after the last group shown", false, true, 30,
@@ -139,9 +141,9 @@ TEST_F(Report24RowsTest, PagesAndRowsByOption) {
 }
 
 // Groups following each other over page heights from one row to roomy, with and without sales
-// only: every row once in order, and a blank row only after a group's total, never first on a page
-// (a group ending at a page's bottom leaves it out).
-TEST_F(Report24RowsTest, EveryRowOnceAndNoPageStartsWithABlankRow) {
+// only: every row once in order, and a blank row only after a group's total (first on a page when
+// that total ended the page before), never alone on a page.
+TEST_F(Report24RowsTest, EveryRowOnceAndNoPageHoldsOnlyABlankRow) {
   for (const bool salesOnly : {false, true}) {
     const TReport24Options roomy = Options(false, salesOnly, 100);
     QStringList want;
@@ -151,18 +153,20 @@ TEST_F(Report24RowsTest, EveryRowOnceAndNoPageStartsWithABlankRow) {
       SCOPED_TRACE(testing::Message() << "rows " << lpp << " sales only " << salesOnly);
       const TReport24Options o = Options(false, salesOnly, lpp);
       QStringList got;
+      QString lastKind;
       for (const QString& entry : MakeGroupPageList(keys_, list_, o)) {
         const std::vector<TReport24Row> page = MakeReport24Page(keys_, list_, entry, o);
         ASSERT_FALSE(page.empty()) << entry.toStdString();
         EXPECT_LE(static_cast<int>(page.size()), lpp);
-        EXPECT_FALSE(page.front().Kind.isEmpty()) << "a blank row starts page " << entry.toStdString();
+        if (page.front().Kind.isEmpty()) EXPECT_GT(page.size(), 1u) << "a page holds only a blank row";
         for (size_t r = 0; r < page.size(); ++r) {
           if (page[r].Kind.isEmpty()) {
-            EXPECT_EQ(page[r - 1].Kind, kBrandTotalRow);
+            EXPECT_EQ(r > 0 ? page[r - 1].Kind : lastKind, kBrandTotalRow);
             continue;
           }
           got << page[r].Kind + page[r].Key + page[r].Line;
         }
+        lastKind = page.back().Kind;
       }
       EXPECT_EQ(got, want);
     }
@@ -296,6 +300,28 @@ TEST_F(Report24FileTest, TextWritesNonSalesInParenthesesAndSalesWithTheirGain) {
     }
   }
   EXPECT_TRUE(sale && carry && total) << lines.join(u'\n').toStdString();
+}
+
+// A group with lines but neither a carried-in row (half a unit carried) nor a trade of the
+// period has no rows on the pages, yet every file writes its heading, column titles and total.
+TEST_F(Report24FileTest, AGroupWithoutRowsOfThePeriodIsStillWritten) {
+  const QString key = QStringLiteral("330001");
+  const QString caption = BrandGroupCaption(key, 1), total = BrandTotalCaption(key, 1);
+  for (const TReportFileType type : {rfText, rfCsv, rfHtml, rfSylk}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    const QStringList lines = Lines(type);
+    const QString all = lines.join(u'\n');
+    const qsizetype head = all.indexOf(caption), end = all.indexOf(total);
+    ASSERT_GE(head, 0) << all.toStdString();
+    ASSERT_GT(end, head) << all.toStdString();
+    EXPECT_TRUE(all.mid(head, end - head).contains(GetFieldName(11, u'0'))) << "the column titles";
+  }
+  const QStringList text = Lines(rfText);
+  const qsizetype at = text.indexOf(caption);
+  ASSERT_GE(at, 1);
+  EXPECT_EQ(text.value(at - 1), QString());
+  EXPECT_TRUE(text.value(at + 1).startsWith(QStringLiteral("\t\t\t"))) << text.value(at + 1).toStdString();
+  EXPECT_EQ(text.value(at + 2), total + QStringLiteral("\t\t\t\t\t\t\t\t\t\t0"));
 }
 
 TEST_F(Report24FileTest, HtmlMarksANegativeGainRed) {
