@@ -558,6 +558,7 @@ void TBaseViewFrame::FrameResize() {
   CatBar->setGeometry(W - barW, AccGridHeight, barW, catH);
 
   AccGraphPanel->setVisible(AccGraphMode);
+  if (!AccGraphMode) HideGraphTip();  // the graph went while the pointer stood on it
   if (AccGraphMode) {
     AccGraphPanel->setGeometry(0, H - graphH, W, graphH);
     int used = 0;
