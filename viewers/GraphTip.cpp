@@ -4,11 +4,14 @@
 
 #include <algorithm>
 
+#include "platform/Fonts.h"
+
 namespace nk {
 
 GraphTipBox::GraphTipBox(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("AccGraphTip"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFont(MakeFont(QStringLiteral("ＭＳ ゴシック"), kFontPoints));
   resize(kWidth, kHeight);
   hide();
 }

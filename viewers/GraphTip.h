@@ -11,6 +11,7 @@ class GraphTipBox : public QWidget {
  public:
   static constexpr int kWidth = 176;
   static constexpr int kHeight = 16;
+  static constexpr int kFontPoints = 11;
 
   explicit GraphTipBox(QWidget* parent);
   // Shows Text with the box's top-left at At (parent coordinates), kept inside the parent.
