@@ -51,6 +51,7 @@ constexpr TColor kBlueAccent = RGBColor(0x85, 0x9E, 0xA6);
 constexpr TColor kWhiteAccent = RGBColor(0xE0, 0xE0, 0xE0);
 constexpr TColor kCurrentAccent = kWhiteAccent;  // the current line is white
 constexpr int kAmountInset = 4;  // amounts end this many pixels left of the cell's right edge
+constexpr int kFrameWidth = 2;   // the current line's frame down its sides and along its bottom
 constexpr TColor kLightEdge = RGBColor(0xC0, 0xC0, 0xC0);
 constexpr TColor kDarkEdge = RGBColor(0xA0, 0xA0, 0xA0);
 constexpr int kCheckWidth = 25;
@@ -892,23 +893,12 @@ void TActualFrame::DrawCellEdges(TCanvas* cv, int ACol, int ARow, const TRect& R
   cv->MoveTo(Rect.Left, Rect.Bottom - 1);
   cv->LineTo(Rect.Right - 1, Rect.Bottom - 1);
   if (!inside) cv->LineTo(Rect.Right - 1, Rect.Top - 1);
-  if (current) {  // the current line is framed in black
-    cv->Pen.Color = clBlack;
-    if (!row2) {
-      cv->MoveTo(Rect.Left, Rect.Top);
-      cv->LineTo(Rect.Right, Rect.Top);
-    } else {
-      cv->MoveTo(Rect.Left, Rect.Bottom - 1);
-      cv->LineTo(Rect.Right, Rect.Bottom - 1);
-    }
-    if (ACol == 0) {
-      cv->MoveTo(Rect.Left, Rect.Top);
-      cv->LineTo(Rect.Left, Rect.Bottom);
-    }
-    if (ACol == 6) {
-      cv->MoveTo(Rect.Right - 1, Rect.Top);
-      cv->LineTo(Rect.Right - 1, Rect.Bottom);
-    }
+  if (current) {  // the current line is framed in black: 1 pixel on top, 2 down the sides and below
+    cv->Brush.Color = clBlack;
+    if (!row2) cv->FillRect(TRect{Rect.Left, Rect.Top, Rect.Right, Rect.Top + 1});
+    else cv->FillRect(TRect{Rect.Left, Rect.Bottom - kFrameWidth, Rect.Right, Rect.Bottom});
+    if (ACol == 0) cv->FillRect(TRect{Rect.Left, Rect.Top, Rect.Left + kFrameWidth, Rect.Bottom});
+    if (ACol == 6) cv->FillRect(TRect{Rect.Right - kFrameWidth, Rect.Top, Rect.Right, Rect.Bottom});
   }
 }
 

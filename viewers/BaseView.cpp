@@ -27,6 +27,7 @@
 #include "viewers/BaseViewCalls.h"
 #include "viewers/BaseViewCells.h"
 #include "viewers/Diary.h"
+#include "viewers/GraphTip.h"
 #include "viewers/GridSlide.h"
 #include "viewers/PeriodArrows.h"
 #include "viewers/ViewerCalls.h"
@@ -113,6 +114,7 @@ TBaseViewFrame::TBaseViewFrame(QWidget* AOwner) : QFrame(AOwner) {
   nk::SetWindowColor(AccGraphPanel, kGraphPanelColor);
   AccGraphPaintBox = new PaintBoxEs(AccGraphPanel, [this](QPainter& p) { AccGraphPaintBoxPaint(p); });
   AccGraphPaintBox->setObjectName(QStringLiteral("AccGraphPaintBox"));
+  AccGraphTip = new nk::GraphTipBox(this);
   AccGraphLabel2 = new QLabel(QStringLiteral("100,000"), AccGraphPanel);
   AccGraphLabel3 = new QLabel(QStringLiteral("±0"), AccGraphPanel);
   AccGraphLabel4 = new QLabel(QStringLiteral("-100,000"), AccGraphPanel);
@@ -311,7 +313,10 @@ void TBaseViewFrame::DispUnitComboSelected(bool FromUser, int Index) {
   if (unit == DispUnit && FromUser) return;
   DispUnit = unit;
   const TDateTime today = nk::Today();
-  const bool offPeriod = !SelectCell.Grid || SelectCell.Grid == AccGridS || SelectCell.Grid == CatGridS || SelectCell.Col < 2;
+  // Today only from a name, carry or summary cell: without a selection the date stays (a click
+  // on the balance graph has just set it).
+  const bool offPeriod = SelectCell.Grid == AccGridS || SelectCell.Grid == CatGridS ||
+                         ((SelectCell.Grid == AccGrid || SelectCell.Grid == CatGrid) && SelectCell.Col < 2);
   if (offPeriod && ColDates[0] <= today && today < ColDates[std::size_t(ColSize)]) ViewDate = today;
   DispUnitChange();
 }
@@ -553,6 +558,7 @@ void TBaseViewFrame::FrameResize() {
   CatBar->setGeometry(W - barW, AccGridHeight, barW, catH);
 
   AccGraphPanel->setVisible(AccGraphMode);
+  if (!AccGraphMode) HideGraphTip();  // the graph went while the pointer stood on it
   if (AccGraphMode) {
     AccGraphPanel->setGeometry(0, H - graphH, W, graphH);
     int used = 0;

@@ -35,6 +35,9 @@ class QAction;
 class QTimer;
 class QMouseEvent;
 class TStringListEs;
+namespace nk {
+class GraphTipBox;
+}
 
 
 // A cell of one of the four grids (interaction): Grid null = none.
@@ -109,6 +112,9 @@ class TBaseViewFrame : public QFrame {
   void AccGraphPaintBoxPaint(QPainter& P);
   TDateTime GraphPosToDate(int X) const;
   QString GraphTipText(TDateTime Date) const;
+  // The tip of Date at Point (the frame's coordinates) at once; HideGraphTip removes it.
+  void ShowGraphTip(const QPoint& Point, TDateTime Date);
+  void HideGraphTip();
 
   // The grid row of list row Index on a side (-1 when hidden), and the list row of grid row Row.
   bool GetRowData(int Row, int Side, QString& Text, int& Index) const;
@@ -189,6 +195,7 @@ class TBaseViewFrame : public QFrame {
   QLabel* AccGraphLabel4 = nullptr;
   TComboEs* AccGraphCombo = nullptr;
   QToolButton* AccGraphCloseBtn = nullptr;
+  nk::GraphTipBox* AccGraphTip = nullptr;  // the graph's tip, over everything of the frame
   QLabel* DiaryTitlePanel = nullptr;
   QMenu* PrevDatePopMenu = nullptr;
   QMenu* NextDatePopMenu = nullptr;

@@ -20,6 +20,7 @@
 #include "viewers/BaseViewCalls.h"
 #include "viewers/BaseViewCells.h"
 #include "viewers/Diary.h"
+#include "viewers/GraphTip.h"
 #include "viewers/ViewerRules.h"
 
 namespace {
@@ -484,10 +485,18 @@ void TBaseViewFrame::ShowAccGraphCaption() {
   AccGraphCombo->SetItemIndex(std::clamp(AccGraphIndex, 0, std::max(0, int(AccGraphList.size()) - 1)));
 }
 
+// The tip stands a little above and right of the pointer, so the graph under the pointer stays
+// in view.
+void TBaseViewFrame::ShowGraphTip(const QPoint& Point, TDateTime Date) {
+  AccGraphTip->ShowAt(Point + QPoint(8, -nk::GraphTipBox::kHeight - 4), GraphTipText(Date));
+}
+
+void TBaseViewFrame::HideGraphTip() { AccGraphTip->hide(); }
+
 void TBaseViewFrame::AccGraphPanelMouse(QEvent::Type Type, QMouseEvent* Event) {
   if (Type == QEvent::Leave) {
     if (!graphPanelMoved_) AccGraphPanel->unsetCursor();
-    AccGraphPaintBox->setToolTip(QString());
+    HideGraphTip();
     return;
   }
   const QPoint pos = Event->position().toPoint();
@@ -514,10 +523,9 @@ void TBaseViewFrame::AccGraphPanelMouse(QEvent::Type Type, QMouseEvent* Event) {
     if (band) AccGraphPanel->setCursor(Qt::SizeVerCursor);
     else if (graph.contains(pos) && longUnit) AccGraphPanel->setCursor(Qt::CrossCursor);
     else AccGraphPanel->unsetCursor();
-    if (graph.contains(pos) && Event->buttons() == Qt::NoButton) {
-      const TDateTime d = GraphPosToDate(pos.x() - graph.left());
-      if (d > 0) AccGraphPaintBox->setToolTip(GraphTipText(d));
-    }
+    const TDateTime d = graph.contains(pos) && Event->buttons() == Qt::NoButton ? GraphPosToDate(pos.x() - graph.left()) : 0;
+    if (d > 0) ShowGraphTip(AccGraphPanel->mapTo(this, pos), d);
+    else HideGraphTip();
     return;
   }
   // Release.
@@ -531,6 +539,7 @@ void TBaseViewFrame::AccGraphPanelMouse(QEvent::Type Type, QMouseEvent* Event) {
   const TDateTime d = GraphPosToDate(pos.x() - graph.left());
   if (d <= 0) return;
   ClearUndoInfo();
+  HideGraphTip();
   ViewDate = d;
   QWidget* main = window();
   main->setEnabled(false);

@@ -471,7 +471,9 @@ void TBudViewFrame::DispUnitComboSelected(int Index, bool FromUser) {
   if (unit == DispUnit && FromUser) return;
   DispUnit = unit;
   const TDateTime today = nk::Today();
-  if ((SelectCell.Grid() == nullptr || SelectCell.Grid() == BudGridS || SelectCell.Col() < 2) && today >= DateL[0] &&
+  // Today only from a name or summary cell: without a selection the date the user moved to stays.
+  const bool offPeriod = SelectCell.Grid() == BudGridS || (SelectCell.Grid() == BudGrid && SelectCell.Col() < 2);
+  if (offPeriod && today >= DateL[0] &&
       today < DateL[std::size_t(FColSize)])
     ViewDate = today;
   SelectCell.Clear();

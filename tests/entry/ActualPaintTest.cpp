@@ -239,6 +239,53 @@ TEST_F(ActualPaintTest, OpeningLinesSecondRowDarkenedOnlyWhileCurrent) {
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
 }
 
+// The current line is framed in black: one pixel along its top, two down the left of its first
+// column and the right of its last, and two along the bottom of its second row; another line has
+// no black edges.
+TEST_F(ActualPaintTest, TheCurrentLineIsFramedInBlack) {
+  Store(Line(u"2024/05/20"_qs, u"1A000001"_qs, u"7A000001"_qs, -500));
+  Store(Line(u"2024/05/22"_qs, u"1A000001"_qs, u"7A000001"_qs, -800));
+  ScopedMessageResponder boxes;
+  Open();
+  TFileGrid* g = frame_->Grid;
+  const int row = RowOf(u"2024/05/20"_qs), other = RowOf(u"2024/05/22"_qs);
+  ASSERT_GT(row, 0);
+  ASSERT_GT(other, 0);
+  QImage shot;
+  Run({[&] { UserClick(g->viewport(), g->CellRect(1, row).ToQRect().center()); },
+       [&] {
+         ASSERT_EQ(frame_->CurrentRow, row);
+         g->viewport()->repaint();
+         shot = g->viewport()->grab().toImage();
+         if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) frame_->grab().save(qEnvironmentVariable("NK_SCREENSHOT") + u"-frame.png"_qs);
+       }});
+  ASSERT_FALSE(shot.isNull());
+  const auto black = [&](int x, int y) { return SameRgb(shot.pixel(x, y), clBlack); };
+  for (int top : {row, other}) {
+    const bool current = top == row;
+    SCOPED_TRACE(current ? "current line" : "other line");
+    for (int r : {top, top + 1}) {
+      const QRect first = g->CellRect(0, r).ToQRect(), last = g->CellRect(6, r).ToQRect();
+      const int y = first.center().y();
+      EXPECT_EQ(black(first.left(), y), current) << "row " << r;
+      EXPECT_EQ(black(first.left() + 1, y), current) << "row " << r;
+      EXPECT_FALSE(black(first.left() + 2, y)) << "row " << r;
+      EXPECT_EQ(black(last.right(), y), current) << "row " << r;
+      EXPECT_EQ(black(last.right() - 1, y), current) << "row " << r;
+    }
+    for (int col = 2; col <= 5; ++col) {  // the editor stands on the date
+      const QRect upper = g->CellRect(col, top).ToQRect(), lower = g->CellRect(col, top + 1).ToQRect();
+      const int x = upper.left() + 1;
+      EXPECT_EQ(black(x, upper.top()), current) << "column " << col;
+      EXPECT_FALSE(black(x, upper.top() + 1)) << "column " << col;
+      EXPECT_EQ(black(x, lower.bottom()), current) << "column " << col;
+      EXPECT_EQ(black(x, lower.bottom() - 1), current) << "column " << col;
+      EXPECT_FALSE(black(x, lower.bottom() - 2)) << "column " << col;
+    }
+  }
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
 // The title bar of a wide window: the file buttons stand over the grid's right end, and a long
 // account name is shortened to end before the first of them while its currency stays whole.
 TEST_F(ActualPaintTest, TitleEndsBeforeTheFileButtonsOverTheGridsEnd) {

@@ -1,8 +1,11 @@
 // The budget viewer's period buttons as a user drives them: the right-click menus ("前月",
-// "前年" / "翌月", "翌年"), picked with the keys, and a click with Ctrl held.
+// "前年" / "翌月", "翌年"), picked with the keys, and a click with Ctrl held; the date a change of
+// the unit keeps.
 #include <QMenu>
 
 #include "BudViewFixture.h"
+#include "common/Steps.h"
+#include "platform/DateTime.h"
 
 namespace {
 
@@ -125,6 +128,35 @@ TEST_F(BudViewDatesTest, OtherUnitsTakeOnlyTheYearItemAsTheButton) {
   const int scrolled = frame->BudGrid->LeftCol();
   Run([&] { QTest::mouseClick(frame->PrevDateBtn, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5)); });
   EXPECT_LT(frame->BudGrid->LeftCol(), scrolled);
+}
+
+// Another unit moves the date to today only from a selected name cell: with no cell selected the
+// date the user moved to stays (the year shown holds today in both cases).
+TEST_F(BudViewDatesTest, AnotherUnitTakesTodayOnlyFromANameCell) {
+  nk::GridSlides().On = false;
+  const TDateTime today = nk::Today();
+  nk::ViewerServices().LastDataDate = [today] { return today; };
+  // Another day of today's fiscal year.
+  int y = 0, m = 0, d = 0;
+  nk::DecodeDate(today, y, m, d);
+  const TDateTime yearStart = nk::EncodeDate(m >= StartMonthOfYear ? y : y - 1, StartMonthOfYear, 1);
+  const TDateTime moved = today > yearStart ? yearStart : today + 1;
+  ViewDate = moved;
+  Open(duYearly);
+  ASSERT_TRUE(frame->DateL[0] <= today && today < frame->DateL[std::size_t(frame->FColSize)]);
+  ASSERT_EQ(frame->SelectCell.Grid(), nullptr);
+  Run([&] { nktest::UserChooseComboItem(frame->DispUnitCombo, 1); });
+  EXPECT_EQ(frame->DispUnit, duQuarter);
+  EXPECT_EQ(ViewDate, moved);
+  // From a name cell the unit change goes to today.
+  const int food = RowOf("7A000001");
+  ASSERT_GT(food, 0);
+  Run([&] { nktest::UserClick(frame->BudGrid->viewport(), Cell(frame->BudGrid, 0, food)); });
+  ASSERT_EQ(frame->SelectCell.Grid(), frame->BudGrid);
+  ASSERT_TRUE(frame->DateL[0] <= today && today < frame->DateL[std::size_t(frame->FColSize)]);
+  Run([&] { nktest::UserChooseComboItem(frame->DispUnitCombo, 0); });
+  EXPECT_EQ(frame->DispUnit, duYearly);
+  EXPECT_EQ(ViewDate, today);
 }
 
 }  // namespace
