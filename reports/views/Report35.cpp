@@ -198,9 +198,6 @@ void TReport35Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
     if (PRect.Bottom > PRect.Top) {
       QChar mark = l.State();
       if (Control == nullptr && ARow == BtnDownRow && BtnDownX <= indent) mark = mark == u'+' ? u'*' : mark == u'-' ? u'/' : mark;
-      // The box of the mark is silver with a white sign.
-      PCanvas.Brush.Color = kSilver;
-      PCanvas.Brush.Style = bsSolid;
       DrawMarker(PCanvas, PRect.Left + indent, (PRect.Top + PRect.Bottom) / 2, mark, kSilver, Control);
     }
     return;
