@@ -437,5 +437,21 @@ TEST_F(Report35Test, FilesWriteShownLinesAndUnicodeNamesAsUtf16) {
   EXPECT_TRUE(lines.value(9).startsWith("合計\t")) << "the spacer line writes nothing";
 }
 
+// The file rounds the amounts to four decimals before it formats them; the page does not.
+TEST_F(Report35Test, FileRoundsAmountsToFourDecimalsFirst) {
+  std::vector<const char*> fields = kHolding;
+  fields[2] = "250050.49996";  // field 6, the contract amount
+  const QString line = Line(".20000011000", QStringLiteral("トヨタ"), QString(), fields);
+  WriteInvestRequest(0, 1, 0, {line});
+  EXPECT_EQ(InvestCellText(InvestTable::Holder, SplitInvestLine(line), 7, 0, true), "250,050");
+  const QString out = UserPath + QStringLiteral("rounded.txt");
+  QString error;
+  ASSERT_TRUE(Report35::WriteReportFile(request_, out, error)) << error.toStdString();
+  const QByteArray bytes = ReadAllBytes(out);
+  const QStringList lines = nk::FromAnsi(bytes.constData(), bytes.size()).split(QStringLiteral("\r\n"));
+  EXPECT_TRUE(lines.value(6).startsWith(QStringLiteral("　トヨタ\t株式\t￥\t\t100\t2,500.5\t250,051\t1,200\t")))
+      << lines.value(6).toStdString();
+}
+
 }  // namespace
 }  // namespace nktest
