@@ -320,7 +320,8 @@ void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned
 
 void DrawMarker(TCanvas& Canvas, int X, int Y, QChar Mark, TColor Color, const QWidget* Control) {
   if (Control == nullptr) {
-    DrawTreeMark(Canvas, X, Y, Mark, Canvas.Brush.Color, Color);
+    // The box takes the mark's colour and its frame the canvas's brush, as on the page.
+    DrawTreeMark(Canvas, X, Y, Mark, Color, Canvas.Brush.Color);
     return;
   }
   const TBrush keep = Canvas.Brush;

@@ -339,6 +339,9 @@ class TReportForm : public QDialog {
   QChar PressedMark(QChar Mark, int ARow, int MarkX) const;
   // The 3D frame of the hot cell's Area on the screen: raised, sunken while GridBtnOn.
   void DrawHotFrame(TCanvas& PCanvas, const TRect& Area) const;
+  // The 1-pixel 3D frame of the title under the mouse (its rectangle R in PaintBox): raised,
+  // sunken while TitleBtnOn.
+  void DrawHotTitleFrame(TCanvas& PCanvas, const QWidget* PaintBox, const TRect& R, const QWidget* Control) const;
   // Makes splitters until Count exist (they are made once and reused; Splitter only grows).
   // Only the first SplitCount take part in the title row.
   void EnsureSplitters(int Count);

@@ -75,16 +75,19 @@ void TReportForm::DrawHeader(const QWidget* PaintBox, TCanvas& PCanvas, const QW
     PageDrawText(PCanvas, text, TRect{r.Left + 2, r.Top, r.Right - 2, r.Bottom},
                  DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX, Control);
     PCanvas.Brush.Style = bsSolid;
-    if (hot) {
-      const TColor back = nk::BackgroundColorOf(PaintBox);
-      const TColor topLeft = TitleBtnOn ? kTitleEdgeColor : back;
-      const TColor bottomRight = TitleBtnOn ? back : kTitleEdgeColor;
-      PageLine(PCanvas, topLeft, 1, r.Left, r.Bottom - 1, r.Left, r.Top, Control);
-      PageLine(PCanvas, topLeft, 1, r.Left, r.Top, r.Right - 1, r.Top, Control);
-      PageLine(PCanvas, bottomRight, 1, r.Right - 1, r.Top, r.Right - 1, r.Bottom - 1, Control);
-      PageLine(PCanvas, bottomRight, 1, r.Right - 1, r.Bottom - 1, r.Left, r.Bottom - 1, Control);
-    }
+    if (hot) DrawHotTitleFrame(PCanvas, PaintBox, r, Control);
   }
+}
+
+void TReportForm::DrawHotTitleFrame(TCanvas& PCanvas, const QWidget* PaintBox, const TRect& r,
+                                    const QWidget* Control) const {
+  const TColor back = nk::BackgroundColorOf(PaintBox);
+  const TColor topLeft = TitleBtnOn ? kTitleEdgeColor : back;
+  const TColor bottomRight = TitleBtnOn ? back : kTitleEdgeColor;
+  PageLine(PCanvas, topLeft, 1, r.Left, r.Bottom - 1, r.Left, r.Top, Control);
+  PageLine(PCanvas, topLeft, 1, r.Left, r.Top, r.Right - 1, r.Top, Control);
+  PageLine(PCanvas, bottomRight, 1, r.Right - 1, r.Top, r.Right - 1, r.Bottom - 1, Control);
+  PageLine(PCanvas, bottomRight, 1, r.Right - 1, r.Bottom - 1, r.Left, r.Bottom - 1, Control);
 }
 
 // ---- Adjustment mode and hot title -------------------------------------------------------------

@@ -119,6 +119,7 @@ void TPrnForm::CopyWindowLayout() {
   DetailBand->setGeometry(FWindow.DetailPanel->geometry());
   SysDateLabel->move(FWindow.SysDateLabel->x(), SysDateLabel->y());
   SysPageLabel->move(FWindow.SysPageLabel->x(), SysPageLabel->y());
+  TypeLabel->move(FWindow.TypeLabel->pos());
   TitlePaintBox->setGeometry(0, FWindow.TitlePanel->y() - FWindow.HeaderPanel->y(), FWindow.HeaderPanel->width(),
                              FWindow.TitlePanel->height());
   HeaderBottomLabel->setGeometry(0, HeaderBand->height() - kRuleHeight, FWindow.HeaderBottomLabel->width(), kRuleHeight);

@@ -176,11 +176,12 @@ void TReport30Form::DrawNameCell(TCanvas& C, const TRect& Span, const TRect& Cel
   const bool screen = Control == nullptr;
   const QChar state = Ch(Row, 0), level = Ch(Row, 1), cls = Ch(Row, 2), kind = Ch(Row, 3);
   const int indent = LevelIndent(level, ChrWidth, 0);
-  // The tree mark, pressed while the press that may swap it is held.
-  if (screen || level != u'0') {
+  // The tree mark (a leaf's a dot), pressed while the press that may swap it is held. A title
+  // row ('0') has no indent: its mark would cover the title's first character and could not be
+  // pressed (its place lies left of the cell), so it has none.
+  if (level != u'0') {
     const QChar mark = screen ? PressedMark(state, ARow, Span.Left + indent) : state;
-    if (mark == u'+' || mark == u'-' || mark == u'*' || mark == u'/')
-      DrawMarker(C, Span.Left + indent, (Span.Top + Span.Bottom) / 2, mark, clSilver, Control);
+    DrawMarker(C, Span.Left + indent, (Span.Top + Span.Bottom) / 2, mark, clSilver, Control);
   }
   QString name = Field(Row, 2);
   if (state != u'+' && state != u'-' && (kind == u'F' || kind == u'I')) name = u'(' + name + u')';

@@ -212,7 +212,9 @@ void TReport31Form::DrawNameCell(TCanvas& PCanvas, const QString& Line, const TR
   const int indent = LevelIndent(level, ChrWidth, 0);
   const int markX = PRect.Left + indent;
   const int midY = (PRect.Top + PRect.Bottom) / 2;
-  if (level != u'0' || Control == nullptr) {
+  // The title row ('0') has no indent: its mark would cover the title's first character and could
+  // not be pressed (its place lies left of the cell), so it has none.
+  if (level != u'0') {
     // While the mark is held down on the screen it shows pressed.
     const QChar mark = Control == nullptr ? PressedMark(At(Line, 0), ARow, markX) : At(Line, 0);
     DrawMarker(PCanvas, markX, midY, mark, kSilver, Control);

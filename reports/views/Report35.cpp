@@ -70,6 +70,7 @@ TReport35Form::TReport35Form(const ReportCall& Request, QWidget* parent) : TRepo
   InvKind = r.kind;
   AsBaseMType = r.asBase;
   PeriodLabel->setHidden(true);
+  TypeLabel->move(8, 58);
   InvestDateLabel = new QLabel(HeaderPanel);
   InvestDateLabel->setObjectName(QStringLiteral("InvestDateLabel"));
   InvestDateLabel->setFont(nk::MakeFont(kGothic, 9, fsBold));
@@ -81,6 +82,46 @@ TReport35Form::TReport35Form(const ReportCall& Request, QWidget* parent) : TRepo
 }
 
 QString TReport35Form::GetTypeCaption() { return InvestTypeCaption(Table, InvKind == ikBrand); }
+
+void TReport35Form::DrawHeader(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) {
+  const bool screen = Control == nullptr;
+  const int h = PaintBox->height();
+  PCanvas.Brush.Style = bsSolid;
+  PCanvas.Brush.Color = clWhite;
+  PCanvas.FillRect(PageRectOf(0, 0, PaintBox->width(), h, Control));
+  const int n = InvestColumnCount(Table);
+  if (SplitCount < n + 3 || static_cast<int>(Splitter.size()) < SplitCount) return;
+  // On a page the strip starts at the header band, not at the page's edge: every boundary is
+  // taken from the band's left, as the title rectangles are.
+  const int dx = screen ? 0 : HeaderPanel->x();
+  const auto boundary = [&](int i) { return (screen ? Splitter[i]->x() + 3 : SplitPosition[i]) - dx; };
+  const int left = boundary(1), right = boundary(n + 1);
+  PCanvas.Brush.Color = kLevel1Ground;
+  PCanvas.FillRect(PageRectOf(left, 0, right, h, Control));
+  PCanvas.Font.Assign(PaintBox->font());
+  const int fixed = ReportLayout.TitleStart;
+  const bool adjusting = SplittersShown();
+  for (int i = 1; i <= n; ++i) {
+    QString text = GetTitleText(i);
+    if (screen && i <= fixed && adjusting && i - 1 < kLayoutFields) text = ReportLayout.DefFieldName[i - 1];
+    const bool hot = screen && i == TitleIndex && i > fixed;
+    const TRect r = GetTitleRect(PaintBox, i, !screen, text);
+    if (r.Left >= r.Right) continue;
+    PCanvas.Brush.Style = bsSolid;
+    PCanvas.Brush.Color = hot ? kTitleHotColor : kLevel1Ground;
+    PCanvas.FillRect(PageRect(r, Control));
+    PCanvas.Font.Color = i <= 4 ? clWhite : clBlack;
+    PCanvas.Brush.Style = bsClear;
+    PageDrawText(PCanvas, text, TRect(r.Left + 2, r.Top, r.Right - 2, r.Bottom), kLine | DT_CENTER, Control);
+    PCanvas.Brush.Style = bsSolid;
+    if (hot) DrawHotTitleFrame(PCanvas, PaintBox, r, Control);
+  }
+  for (int i = 1; i <= n; ++i) PageLine(PCanvas, clWhite, 1, boundary(i) - 1, 0, boundary(i) - 1, h, Control);
+  PageLine(PCanvas, clWhite, 1, boundary(5) - 3, 0, boundary(5) - 3, h, Control);
+  PageLine(PCanvas, kSilver, 1, left, 0, left, h, Control);
+  PageLine(PCanvas, kSilver, 1, right - 1, 0, right - 1, h, Control);
+  PageLine(PCanvas, kSilver, 1, left, 0, right, 0, Control);
+}
 
 QString TReport35Form::GetTitleText(int Index) { return Index >= 5 ? GetFieldName(Index, u'0') : QString(); }
 
@@ -157,9 +198,6 @@ void TReport35Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
     if (PRect.Bottom > PRect.Top) {
       QChar mark = l.State();
       if (Control == nullptr && ARow == BtnDownRow && BtnDownX <= indent) mark = mark == u'+' ? u'*' : mark == u'-' ? u'/' : mark;
-      // The box of the mark is silver with a white sign.
-      PCanvas.Brush.Color = kSilver;
-      PCanvas.Brush.Style = bsSolid;
       DrawMarker(PCanvas, PRect.Left + indent, (PRect.Top + PRect.Bottom) / 2, mark, kSilver, Control);
     }
     return;

@@ -22,6 +22,9 @@ class TReport35Form : public TReportForm {
   void MakePageData(TDrawGrid* Grid) override;
   void DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
                   const QWidget* Control) override;
+  // The title strip: a grey band over the columns, the number columns' titles, white rules at
+  // the column boundaries (doubled before the first number column), a silver frame.
+  void DrawHeader(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) override;
   QString GetTitleText(int Index) override;
   bool TitleRightAligned(int Index) const override;
   void BuildPageList() override;

@@ -2,6 +2,7 @@
 
 #include "print/ExportWriter.h"
 #include "reports/frame/ReportLayout.h"
+#include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
 namespace nk::repo {
@@ -13,6 +14,18 @@ constexpr TColor kLevel2Ground = 0x02F0F0F0;
 QList<int> SylkWidths(InvestTable t) {
   if (t == InvestTable::Holder) return {1, 21, 4, 4, 4, 11, 11, 11, 11, 11, 11, 11, 11, 1};
   return {1, 21, 4, 4, 4, 10, 10, 10, 10, 10, 10, 10, 10, 8, 1};
+}
+
+// A line as the file writes it: its amounts (fields 6, 7, 9, 10, 15, 16 and 17) rounded to four
+// decimals before they are formatted.
+InvestLine FileLine(const QString& Line) {
+  InvestLine l = SplitInvestLine(Line);
+  for (int f : {6, 7, 9, 10, 15, 16, 17}) {
+    if (f > l.Fields.size()) continue;
+    const long double v = RoundHalfUp(4, ParseFloat(l.Fields[f - 1]));
+    l.Fields[f - 1] = QString::number(static_cast<double>(v == 0 ? 0 : v), 'f', 4);
+  }
+  return l;
 }
 
 QString DateOf(TDateTime d) { return d == 0 ? QString() : FormatDateText(d); }
@@ -90,7 +103,7 @@ void WriteColumnTitles(const InvestFileContext& C) {
 }
 
 void WriteFileRow(const InvestFileContext& C, const QStringList& Lines, int I) {
-  const InvestLine l = SplitInvestLine(Lines.value(I));
+  const InvestLine l = FileLine(Lines.value(I));
   const QChar level = l.Level();
   if (level != u'1' && level != u'2' && level != u'3') return;
   const TTRType type = InvestTradeType(l);

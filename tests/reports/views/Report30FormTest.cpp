@@ -214,6 +214,36 @@ TEST_F(Report30FormTest, ATreeMarkSwapsOnlyWhereItIsDrawn) {
   EXPECT_TRUE(Run(steps));
 }
 
+// The tree marks on the screen: a group's box silver with its white sign, a leaf's dark dot, and
+// no box over the first character of the title rows.
+TEST_F(Report30FormTest, TreeMarksShowSilverBoxesLeafDotsAndNoneOnTheTitleRow) {
+  const bool ran = Run({Take(), [&](QWidget*) {
+    const QImage grid = form->DetailGrid->viewport()->grab().toImage();
+    // The box of a mark at X: 10 x 10 from X - 15, centred on the row.
+    const auto boxOf = [&](const char* code) {
+      const int row = RowOf(*form, false, code);
+      EXPECT_GE(row, 0) << code;
+      const TRect c = form->DetailGrid->CellRect(0, std::max(0, row));
+      const QChar level = AccountList->DataOfKey(QString::fromLatin1(code)).at(1);
+      return QPoint(c.Left + LevelIndent(level, form->ChrWidth, 0) - 15, (c.Top + c.Bottom) / 2 - 5);
+    };
+    const QPoint bank = boxOf("1F000001");  // an open group
+    EXPECT_EQ(grid.pixelColor(bank + QPoint(2, 2)), QColor(192, 192, 192)) << "the box";
+    EXPECT_EQ(grid.pixelColor(bank + QPoint(4, 4)), QColor(Qt::white)) << "its minus sign";
+    const QPoint leaf = boxOf("1A000001");
+    EXPECT_EQ(grid.pixelColor(leaf + QPoint(5, 5)), QColor(70, 70, 70)) << "a leaf's dot";
+    // The title row: its silver ground, its title from 4 pixels in, no white of a mark's edges.
+    const TRect title = form->DetailGrid->CellRect(0, RowOf(*form, false, "0H900000"));
+    int white = 0;
+    for (int y = title.Top + 1; y < title.Bottom - 1; ++y)
+      for (int x = title.Left; x < title.Left + 4; ++x) white += grid.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+    EXPECT_EQ(white, 0);
+    Grab(form, QStringLiteral("report30_marks.png"));
+    UserKey(form, Qt::Key_Escape);
+  }});
+  EXPECT_TRUE(ran);
+}
+
 TEST_F(Report30FormTest, TheSettingsDialogNarrowsThePeriodsButTheTotalsStay) {
   // A click on the settings button opens the dialog in a modal loop of its own inside the
   // report's: its steps run from that inner loop (the report's next step waits until it has

@@ -4,12 +4,15 @@
 // an empty table, and the file of a Unicode name.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
+#include <QProcess>
 #include <QtTest/QTest>
 
 #include <algorithm>
 #include <set>
 
+#include "common/DrawnTexts.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
 #include "data/CatalogueCodes.h"
@@ -240,6 +243,78 @@ TEST_F(Report35Test, WindowPagesPrintsAndClosesAGroupOnTheLastPage) {
   EXPECT_TRUE(text.contains(QStringLiteral("円換算")));
 }
 
+// The title strip on the screen and on the printed page: a light grey band over the columns,
+// the number columns' titles in black, a white rule at every column's left (doubled before the
+// first number column) and a silver frame; the text columns' titles show in white while the
+// splitters do.
+TEST_F(Report35Test, TitleStripIsAGreyBandWithWhiteRulesOnScreenAndPaper) {
+  WriteInvestRequest(0, 0, 0, Rows(2));
+  const QColor grey(224, 224, 224), silver(192, 192, 192), white(Qt::white);
+  TReport35Form* form = nullptr;
+  std::vector<int> at;  // the column boundaries on the page
+  int stripMiddle = 0;  // the strip's middle row on the page
+  const bool ran = RunOnModal(
+      [this] { Report35::ShowReport(request_); },
+      {[&](QWidget* w) {
+         form = dynamic_cast<TReport35Form*>(w);
+         ASSERT_NE(form, nullptr);
+         EXPECT_EQ(form->TypeLabel->pos(), QPoint(8, 58));
+         UserMove(form->DetailGrid);  // the strip as it prints
+       },
+       [&](QWidget*) {
+         ASSERT_FALSE(form->Splitter[0]->isVisible());
+         at = form->SplitPosition;
+         ASSERT_EQ(at.size(), 15u);
+         stripMiddle = form->TitlePanel->y() + form->TitlePanel->height() / 2;
+         const QImage strip = form->TitlePaintBox->grab().toImage();
+         const int mid = strip.height() / 2;
+         const auto px = [&](int x, int y) { return strip.pixelColor(x, y); };
+         EXPECT_EQ(px(at[1] - 3, mid), white) << "left of the columns";
+         EXPECT_EQ(px((at[2] + at[3]) / 2, mid), grey) << "over a text column";
+         EXPECT_EQ(px((at[9] + at[10]) / 2, 4), grey) << "over a number column";
+         for (int i = 2; i <= 12; ++i) {
+           EXPECT_EQ(px(at[i] - 1, mid), white) << "rule left of column " << i;
+           EXPECT_EQ(px(at[i] - 2, mid), grey) << "column " << i - 1;
+         }
+         EXPECT_EQ(px(at[5] - 3, mid), white) << "the second rule before the number columns";
+         EXPECT_EQ(px(at[1], mid), silver);
+         EXPECT_EQ(px(at[13] - 1, mid), silver);
+         EXPECT_EQ(px((at[2] + at[3]) / 2, 0), silver) << "along the top";
+         EXPECT_EQ(px(at[13] + 2, mid), white) << "right of the columns";
+         const auto colourOf = [&](const QString& text) {
+           for (const DrawnText& t : TextsDrawnBy(form->TitlePaintBox))
+             if (t.text == text) return t.color;
+           return QColor();
+         };
+         EXPECT_EQ(colourOf(QStringLiteral("取引数量")), QColor(Qt::black));
+         EXPECT_FALSE(colourOf(QStringLiteral("銘柄")).isValid()) << "no title over the text columns";
+         UserMove(form->TitlePaintBox, QPoint(5, 5));  // the splitters show
+       },
+       [&](QWidget*) {
+         ASSERT_TRUE(form->Splitter[0]->isVisible());
+         for (const DrawnText& t : TextsDrawnBy(form->TitlePaintBox))
+           if (t.text == QStringLiteral("銘柄") || t.text == QStringLiteral("運用"))
+             EXPECT_EQ(t.color, white) << t.text.toStdString();
+         UserMove(form->DetailGrid);
+         UserClick(form->PrintBtn);
+       },
+       [&](QWidget*) { UserClick(form->CloseBtn); }});
+  ASSERT_TRUE(ran);
+  // The printed page, at screen scale: the same band under the same boundaries.
+  const QString png = UserPath + QStringLiteral("strip");
+  QProcess p;
+  p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                       QStringLiteral("-singlefile"), pdf_, png});
+  ASSERT_TRUE(p.waitForStarted(10000)) << "pdftoppm (poppler-utils) is needed";
+  p.waitForFinished(30000);
+  const QImage page(png + QStringLiteral(".png"));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_EQ(page.pixelColor((at[2] + at[3]) / 2, stripMiddle), grey) << "over a text column";
+  EXPECT_EQ(page.pixelColor((at[10] + at[11]) / 2, stripMiddle - 6), grey) << "over a number column";
+  EXPECT_EQ(page.pixelColor(at[13] + 4, stripMiddle), white) << "right of the columns";
+  EXPECT_EQ(page.pixelColor(at[1] - 4, stripMiddle), white) << "left of the columns";
+}
+
 // After the margins changed (as the layout dialog leaves them) every shown line is on exactly one
 // page.
 TEST_F(Report35Test, ChangedMarginsCutThePagesAgain) {
@@ -360,6 +435,22 @@ TEST_F(Report35Test, FilesWriteShownLinesAndUnicodeNamesAsUtf16) {
   EXPECT_TRUE(lines.value(7).contains("48,750\t19.40"));
   EXPECT_TRUE(lines.value(8).startsWith("　米国株ファンド\t投信\t$\t"));
   EXPECT_TRUE(lines.value(9).startsWith("合計\t")) << "the spacer line writes nothing";
+}
+
+// The file rounds the amounts to four decimals before it formats them; the page does not.
+TEST_F(Report35Test, FileRoundsAmountsToFourDecimalsFirst) {
+  std::vector<const char*> fields = kHolding;
+  fields[2] = "250050.49996";  // field 6, the contract amount
+  const QString line = Line(".20000011000", QStringLiteral("トヨタ"), QString(), fields);
+  WriteInvestRequest(0, 1, 0, {line});
+  EXPECT_EQ(InvestCellText(InvestTable::Holder, SplitInvestLine(line), 7, 0, true), "250,050");
+  const QString out = UserPath + QStringLiteral("rounded.txt");
+  QString error;
+  ASSERT_TRUE(Report35::WriteReportFile(request_, out, error)) << error.toStdString();
+  const QByteArray bytes = ReadAllBytes(out);
+  const QStringList lines = nk::FromAnsi(bytes.constData(), bytes.size()).split(QStringLiteral("\r\n"));
+  EXPECT_TRUE(lines.value(6).startsWith(QStringLiteral("　トヨタ\t株式\t￥\t\t100\t2,500.5\t250,051\t1,200\t")))
+      << lines.value(6).toStdString();
 }
 
 }  // namespace
