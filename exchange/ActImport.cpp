@@ -421,6 +421,7 @@ bool TActImportForm::LoadFile(const QString& Path) {
   // read, near enough for a bar).
   const qint64 size = QFileInfo(Path).size();
   const int total = static_cast<int>(std::min<qint64>(size, INT_MAX));
+  setEnabled(false);  // the progress window lets events through: no click reaches a half-read file
   ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 1 << 22, false);
   try {
     RawLines = nk::ReadImportLines(Path, [total](qint64 read) {
@@ -433,6 +434,7 @@ bool TActImportForm::LoadFile(const QString& Path) {
   ImportColCount = 0;
   for (const QString& line : RawLines) ImportColCount = std::max(ImportColCount, nk::CountImportCells(line, csv));
   ProgBarClose();
+  setEnabled(true);
   if (ImportColCount == 0) {
     FileNameLabel->clear();
     ShowInfoMessage(QStringLiteral("ファイルに有効なデータがありませんでした。"));

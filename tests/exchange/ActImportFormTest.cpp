@@ -15,6 +15,7 @@
 #include "controls/FileGrid.h"
 #include "controls/LPopList.h"
 #include "controls/PopList.h"
+#include "controls/ProgBar.h"
 #include "exchange/ExchangeCalls.h"
 #include "platform/Cp932.h"
 #include "platform/PaintBox.h"
@@ -456,6 +457,40 @@ TEST_F(ActImportFormTest, ALongLineIsKeptWhole) {
   EXPECT_EQ(raw, longText);
   EXPECT_EQ(converted, longText);
   EXPECT_EQ(rows, 3);
+}
+
+// A large file is read under the progress window; a line of millions of characters is shown on
+// the file page as the start of its text.
+TEST_F(ActImportFormTest, ALargeFileIsReadUnderTheProgressWindow) {
+  const QString huge(5 << 20, u'x');
+  chosen_ = WriteFile("large.txt", {"2024/05/01\t" + huge + "\t普通預金\t\t100", "2024/05/02\t食費\t普通預金\t\t200"});
+  TActImportForm form(nullptr, amActual);
+  nktest::ScopedMessageResponder answers(mrOk);
+  // The progress window's caption as it is shown.
+  struct ShownProgress : QObject {
+    QString caption;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (auto* progress = qobject_cast<TProgBarForm*>(watched); progress != nullptr && event->type() == QEvent::Show)
+        caption = progress->windowTitle();
+      return false;
+    }
+  } shown;
+  qApp->installEventFilter(&shown);
+  QString caption, heading;
+  bool whole = false;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        caption = shown.caption;
+        heading = form.ParmFrame->Grid->Cells(1, 0);
+        whole = form.ParmFrame->Grid->Cells(1, 2) == huge;
+        GrabWindow(&form, "import_large_file_page");
+      },
+  });
+  qApp->removeEventFilter(&shown);
+  EXPECT_EQ(caption, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"));
+  EXPECT_EQ(heading, QStringLiteral("取り込んだファイルの内容（1／2）"));
+  EXPECT_TRUE(whole);
 }
 
 TEST_F(ActImportFormTest, FileChecks) {
