@@ -194,6 +194,7 @@ TEST_F(ActImportFormTest, ActualLinesFromFileToRegister) {
 // character of two units at the end of a memo (kept whole or left out whole, never halved), and
 // a second 900-trillion-yen line that would carry the balance out of range.
 TEST_F(ActImportFormTest, StoringCutsLongTextsAndLeavesOutOverflowingLines) {
+  register_->SetRecordSize(511);  // the row record of the register window's grid
   WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"スーパー\t7A000001", "大口\t7A000001"}, 0);
   const QString smile = QStringLiteral("😀");
   const QString longCat(600, u'長');

@@ -241,6 +241,7 @@ TEST_F(DownLoadFormTest, AmountsBeyondTheRangeAreLeftOutWithAMessage) {
 // memo's length (the full name ran past the register's row and ended the program), and the
 // closing note says so.
 TEST_F(DownLoadFormTest, ALongNameIsStoredCutWithANote) {
+  register_->SetRecordSize(511);  // the row record of the register window's grid
   WriteIniList(nk::WorkSettingsFile(), kConvertAccSection, QStringList{"みずほ銀行(555)\t1A000001"}, 0);
   const QString longName(600, u'長');
   WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"電気\t7A000001", longName + "\t7A000001"}, 0);
