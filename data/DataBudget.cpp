@@ -176,7 +176,7 @@ bool TDataForm::BudGridWrite(TFileGrid* ActGrid, Integer Row, Integer& PCol, Int
   line.Value = Currency::FromDouble(ParseFloat(g.Cells(4, r)));
   const QString memo = g.Cells(2, r + 1);
   line.NotNo = GetSemicolonField(memo, 1);
-  line.Notes = nk::TextAfterNumber(memo).left(120);
+  line.Notes = nk::LeftWhole(nk::TextAfterNumber(memo), 120);
 
   const bool stored = !IsZeroText(key);
   if (line.Value == Currency() && !stored) {
@@ -245,7 +245,7 @@ bool TDataForm::BudgetGridWrite(TFileGrid* BudGrid, Integer Row) {
   line.Value = Currency::FromDouble(ParseFloat(g.Cells(3, Row)));
   const QString memo = g.Cells(5, Row);
   line.NotNo = GetSemicolonField(memo, 1);
-  line.Notes = nk::TextAfterNumber(memo).left(120);
+  line.Notes = nk::LeftWhole(nk::TextAfterNumber(memo), 120);
   QString key = kNoBudget;
   bool orderChanged = false, changed = false;
   BudDataWrite(key, line, orderChanged, changed);

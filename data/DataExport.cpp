@@ -186,7 +186,7 @@ void TDataForm::ActualFileOut(TFileGrid* ActGrid, TActualMode ActMode, const QSt
           line.Value = Currency::FromDouble(ParseFloat(ActGrid->Cells(4, r)));
           const QString memo = r + 1 < ActGrid->RowCount() ? ActGrid->Cells(2, r + 1) : QString();
           line.NotNo = GetSemicolonField(memo, 1);
-          line.Notes = nk::TextAfterNumber(memo).left(120);
+          line.Notes = nk::LeftWhole(nk::TextAfterNumber(memo), 120);
           note(BudgetCells(F, items, line));
         }
       } else {

@@ -58,9 +58,9 @@ void ActGridToActData(TActData& Line, TFileGrid& Grid, Integer Row) {
   Line.BCount = static_cast<double>(ParseFloat(GetSemicolonField(brand, 3)));
   const QString notes = Grid.Cells(2, Row + 1), group = Grid.Cells(3, Row + 1);
   Line.NotNo = GetSemicolonField(notes, 1);
-  Line.Notes = nk::TextAfterNumber(notes).left(120);
+  Line.Notes = nk::LeftWhole(nk::TextAfterNumber(notes), 120);
   Line.GrpNo = GetSemicolonField(group, 1);
-  Line.Group = nk::TextAfterNumber(group).left(40);
+  Line.Group = nk::LeftWhole(nk::TextAfterNumber(group), 40);
 }
 
 // The currency of an account. A plain account's currency is a field of its row in the account

@@ -21,7 +21,7 @@ void BRateCacheClear();
 // The register line whose first grid row is Row (rows Row and Row + 1) into Line; every field is
 // set. Codes that are empty or all zeros read as "00000000". The memo and group cells hold
 // "number;text": all of the text after the first ";" is the text (a memo may hold ";" itself),
-// cut to 120 (memo) and 40 (group) characters.
+// cut to 120 (memo) and 40 (group) UTF-16 units, never inside a character.
 void ActGridToActData(TActData& Line, TFileGrid& Grid, Integer Row);
 
 namespace nk {

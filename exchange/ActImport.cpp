@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <climits>
 
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
@@ -416,14 +417,24 @@ bool TActImportForm::LoadFile(const QString& Path) {
   }
   FileName = Path;
   FileNameLabel->setText(QFileInfo(Path).fileName());
+  // A large file is read with the progress window up (its size in bytes counts the characters
+  // read, near enough for a bar).
+  const qint64 size = QFileInfo(Path).size();
+  const int total = static_cast<int>(std::min<qint64>(size, INT_MAX));
+  setEnabled(false);  // the progress window lets events through: no click reaches a half-read file
+  ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 1 << 22, false);
   try {
-    RawLines = nk::ReadImportLines(Path);
+    RawLines = nk::ReadImportLines(Path, [total](qint64 read) {
+      ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true);
+    });
   } catch (const std::exception&) {
     RawLines.clear();
   }
   const bool csv = nk::IsCsvImportFile(Path);
   ImportColCount = 0;
   for (const QString& line : RawLines) ImportColCount = std::max(ImportColCount, nk::CountImportCells(line, csv));
+  ProgBarClose();
+  setEnabled(true);
   if (ImportColCount == 0) {
     FileNameLabel->clear();
     ShowInfoMessage(QStringLiteral("ファイルに有効なデータがありませんでした。"));
@@ -501,14 +512,17 @@ void TActImportForm::NextBtnClick() {
   const bool csv = nk::IsCsvImportFile(FileName);
   nk::TImportLookup lookup(ActMode == amActual ? &ConvertAccList : nullptr, &ConvertCatList);
   std::vector<QStringList> rows;
+  std::vector<bool> cutRows;
   bool stopped = false;
   for (int n = 1; n <= total; ++n) {
     ProgBarStep(QStringLiteral(" %1 / %2").arg(n).arg(total), 1, false);
     QStringList row;
-    const QString message =
-        nk::ConvertImportRow(nk::SplitImportLine(RawLines[n - 1], csv, ImportColCount), n, cols, ActMode, lookup, row);
+    bool cut = false;
+    const QString message = nk::ConvertImportRow(nk::SplitImportLine(RawLines[n - 1], csv, ImportColCount), n, cols,
+                                                 ActMode, lookup, row, &cut);
     if (message.isEmpty()) {
       rows.push_back(row);
+      cutRows.push_back(cut);
       continue;
     }
     ProgBarHide();
@@ -546,6 +560,8 @@ void TActImportForm::NextBtnClick() {
     g->SetRowCells(static_cast<int>(i) + 1, rows[i].constData(), static_cast<int>(rows[i].size()));
   g->EndUpdate();
   CheckList.assign(static_cast<size_t>(g->RowCount()), 0);
+  CutAtConversion.assign(1, false);
+  CutAtConversion.insert(CutAtConversion.end(), cutRows.begin(), cutRows.end());
   ImportFrame->FrameShow();
   ImportFrame->SetBarSize();
   ShowPage(true);

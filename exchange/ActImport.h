@@ -86,6 +86,7 @@ class TActImportForm : public QDialog {
   QString FileName;
   int DataIndex = 0;
   std::vector<int> CheckList;
+  std::vector<bool> CutAtConversion;  // per import row: its memo or group was cut to fit
   QStringList RawLines;  // the non-blank lines of the file (held here, not in a grid record)
 
   // Handlers.

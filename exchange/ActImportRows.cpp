@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include <QRegularExpression>
+
 #include "data/RegisterRows.h"
 #include "exchange/ConvertName.h"
 #include "platform/DateTime.h"
@@ -80,14 +82,20 @@ QStringList SplitImportLine(const QString& Line, bool Csv, int Count) {
   return cells;
 }
 
-QStringList ReadImportLines(const QString& FileName) {
+QStringList ReadImportLines(const QString& FileName, const std::function<void(qint64)>& Progress) {
   QStringList lines;
   OpenReadText(FileName, true);
+  qint64 read = 0, told = 0;
   try {
     while (!EofReadText()) {
       QString line;
       // A line ends at CR LF, LF or CR: a file written on this platform (LF only) is not one line.
       ReadTextLine(line, TLineEnds::Any);
+      read += line.size() + 1;
+      if (Progress && read - told >= (1 << 20)) {
+        told = read;
+        Progress(read);
+      }
       line.remove(QChar(u'\0'));  // a NUL is no text: it would end a cell of the grid
       if (!IsBlankImportLine(line)) lines << line;
     }
@@ -112,6 +120,99 @@ std::optional<int64_t> ScaledAmount(const QString& Text) {
 }
 
 }  // namespace
+
+QString ImportFieldText(const QString& Text, int Units, bool& Cut) {
+  if (Text.size() <= Units) return Text;
+  Cut = true;
+  return LeftWhole(Text, Units);
+}
+
+namespace {
+
+bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Characters up to U+0020 off both ends, as the number reader trims.
+QStringView TrimmedCell(const QString& Text) {
+  QStringView s(Text);
+  while (!s.isEmpty() && s.front().unicode() <= 0x20) s = s.mid(1);
+  while (!s.isEmpty() && s.back().unicode() <= 0x20) s.chop(1);
+  return s;
+}
+
+}  // namespace
+
+bool ImportAmountReadWhole(const QString& Text) {
+  const QStringView s = TrimmedCell(Text);
+  bool digits = false;
+  for (QChar c : s)
+    if (c.isDigit()) digits = true;
+  if (!digits) return true;  // no amount written: 0, as the reader gives it
+  // Blanks and double quotes are passed over by the reader; the rest is one decimal number:
+  // a yen mark first, a sign, digits grouped by commas in threes, one point, a final "円".
+  QString t;
+  for (QChar c : s)
+    if (c != u' ' && c != u'"') t += c;
+  if (t.endsWith(u'円')) t.chop(1);
+  qsizetype i = 0;
+  if (i < t.size() && (t[i] == u'\\' || t[i] == QChar(0x00A5))) ++i;
+  if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
+  const qsizetype intStart = i;
+  int group = -1;  // digits since the last comma; -1 before any comma
+  while (i < t.size() && (IsAsciiDigit(t[i]) || t[i] == u',')) {
+    if (t[i] == u',') {
+      if (i == intStart || (group >= 0 && group != 3)) return false;
+      group = 0;
+    } else if (group >= 0) {
+      ++group;
+    }
+    ++i;
+  }
+  if (group >= 0 && group != 3) return false;
+  const bool whole = i > intStart;
+  bool fraction = false;
+  if (i < t.size() && t[i] == u'.') {
+    ++i;
+    for (; i < t.size() && IsAsciiDigit(t[i]); ++i) fraction = true;
+  }
+  if (i != t.size() || (!whole && !fraction)) return false;
+  // The reader takes the first 20 characters only: a number running past them is not read whole.
+  qsizetype lastDigit = s.size() - 1;
+  while (lastDigit >= 0 && !IsAsciiDigit(s[lastDigit])) --lastDigit;
+  return lastDigit < 20;
+}
+
+bool ImportDateReadWhole(const QString& Text, bool Month, bool& YearBelow100) {
+  YearBelow100 = false;
+  QString t;
+  for (QChar c : TrimmedCell(Text))
+    if (c != u'"') t += c;
+  // An era letter, up to three runs of digits apart by the date separators or blanks, and
+  // nothing after them but a time of day after the third.
+  static const QRegularExpression form(QStringLiteral(
+      R"(^([MTSHmtsh]?) *([0-9]+)(?:[ /.,:;-]+([0-9]+)(?:[ /.,:;-]+([0-9]+)(?: +[0-9]{1,2}:[0-9]{2}(?::[0-9]{2})?)?)?)?$)"));
+  const QRegularExpressionMatch m = form.match(t);
+  if (!m.hasMatch()) return false;
+  if (!m.captured(1).isEmpty()) return true;  // an era year
+  // A year written with three or four digits is that year, never one of a two-digit century.
+  const QString first = m.captured(2);
+  const int runs = 1 + !m.captured(3).isEmpty() + !m.captured(4).isEmpty();
+  QString year;
+  if (runs == 1 && first.size() == (Month ? 6 : 8)) year = first.left(4);
+  else if (runs == (Month ? 2 : 3)) year = first;
+  YearBelow100 = year.size() >= 3 && year.toInt() < 100;
+  return true;
+}
+
+QString ImportClosingNote(int BeyondRange, int Cut, bool Groups) {
+  QStringList lines;
+  if (BeyondRange > 0)
+    lines << QStringLiteral("残高が大きすぎるため取り込まなかった明細データがあります：%1件").arg(BeyondRange);
+  if (Cut > 0)
+    lines << (Groups ? QStringLiteral("メモまたはグループが長すぎるため、末尾を切り詰めて取り込んだ明細データがあります：%1件")
+                     : QStringLiteral("メモが長すぎるため、末尾を切り詰めて取り込んだ明細データがあります：%1件"))
+                 .arg(Cut);
+  return lines.join(u'\r');
+}
 
 Currency ImportAmount(const QString& Text) { return Currency::FromRaw(ScaledAmount(Text).value_or(0)); }
 
@@ -173,27 +274,34 @@ QString TImportLookup::CatNo(const QString& Text, QChar Kind) {
 }
 
 QString ConvertImportRow(const QStringList& Cells, int LineNo, const ImportColumns& Cols, TActualMode Mode,
-                         TImportLookup& Lookup, QStringList& Row) {
+                         TImportLookup& Lookup, QStringList& Row, bool* Cut) {
   Row.clear();
+  if (Cut != nullptr) *Cut = false;
   const bool budget = Mode == amBudget;
   const QString dateText = Cell(Cells, Cols.date);
   const QString catText = Cell(Cells, Cols.category);
   const QString accText = Cell(Cells, Cols.account);
   const Currency income = Cols.income >= 0 ? ImportAmount(Cell(Cells, Cols.income)) : Currency();
   const Currency expense = Cols.expense >= 0 ? ImportAmount(Cell(Cells, Cols.expense)) : Currency();
-  const QString memo = Cell(Cells, Cols.memo).left(120);
-  const QString group = Cell(Cells, Cols.group).left(40);
+  bool cut = false;
+  const QString memo = ImportFieldText(Cell(Cells, Cols.memo), kImportMemoUnits, cut);
+  const QString group = ImportFieldText(Cell(Cells, Cols.group), kImportGroupUnits, cut);
 
   static const TDateTime first = nk::EncodeDate(1980, 1, 1);
   static const TDateTime last = nk::EncodeDate(2100, 1, 1);
   TDateTime date = 0;
+  bool yearBelow100 = false;
+  const bool dateWhole = ImportDateReadWhole(dateText, budget, yearBelow100);
   if (budget) {
     date = ParseDate(dateText + QStringLiteral("/01"));
-    if (date == 0 || date >= last) return RowMessage(QStringLiteral("年月が登録されていないデータがあります。(No.:"), LineNo);
+    // A month the reader stops short of, or of a year below 100, is no month the program holds.
+    if (date == 0 || date >= last || !dateWhole || yearBelow100)
+      return RowMessage(QStringLiteral("年月が登録されていないデータがあります。(No.:"), LineNo);
   } else {
     date = ParseDate(dateText);
     if (date == 0) return RowMessage(QStringLiteral("日付が登録されていないデータがあります。(No.:"), LineNo);
-    if (date < first) return RowMessage(QStringLiteral("1980年より前の日付のデータがあります。(No.:"), LineNo);
+    if (!dateWhole) return RowMessage(QStringLiteral("日付の書き方が正しくないデータがあります。(No.:"), LineNo);
+    if (date < first || yearBelow100) return RowMessage(QStringLiteral("1980年より前の日付のデータがあります。(No.:"), LineNo);
     if (date >= last) return RowMessage(QStringLiteral("2100年以降の日付のデータがあります。(No.:"), LineNo);
   }
   // An amount beyond the range has its own message: read as 0 it would store the other amount
@@ -201,6 +309,11 @@ QString ConvertImportRow(const QStringList& Cells, int LineNo, const ImportColum
   if ((Cols.income >= 0 && !ImportAmountFits(Cell(Cells, Cols.income))) ||
       (Cols.expense >= 0 && !ImportAmountFits(Cell(Cells, Cols.expense))))
     return RowMessage(QStringLiteral("金額が大きすぎるデータがあります。(No.:"), LineNo);
+  // An amount is read whole or not at all: a sign after it, an exponent or commas out of place
+  // would store another amount than the one written.
+  if ((Cols.income >= 0 && !ImportAmountReadWhole(Cell(Cells, Cols.income))) ||
+      (Cols.expense >= 0 && !ImportAmountReadWhole(Cell(Cells, Cols.expense))))
+    return RowMessage(QStringLiteral("金額の書き方が正しくないデータがあります。(No.:"), LineNo);
   if (income.IsZero() && expense.IsZero())
     return RowMessage(QStringLiteral("金額が登録されていないデータがあります。(No.:"), LineNo);
   if (!income.IsZero() && !expense.IsZero())
@@ -216,6 +329,7 @@ QString ConvertImportRow(const QStringList& Cells, int LineNo, const ImportColum
     Row = {FormatDateText(date), catText, catNo, accText, Lookup.AccNo(accText), CurrencyText(income),
            CurrencyText(expense), memo, group};
   }
+  if (Cut != nullptr) *Cut = cut;
   return QString();
 }
 

@@ -8,7 +8,7 @@
 //
 // Import rows (cells):
 //   actual  0 date "yyyy/mm/dd"  1 category text  2 category code  3 account text  4 account code
-//           5 income  6 expense  7 memo (120)  8 group (40)
+//           5 income  6 expense  7 memo (120 units)  8 group (40 units), cut never inside a character
 //   budget  0 month "yyyy/mm"    1 category text  2 category code  3 income  4 expense
 //           5 memo (120)
 // Amounts are plain decimal texts ("0" for zero).
@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 #include "platform/Currency.h"
@@ -41,14 +42,34 @@ QStringList SplitImportLine(const QString& Line, bool Csv, int Count);
 bool IsCsvImportFile(const QString& FileName);
 
 // The non-blank lines of a file, in order, without NUL characters. Raises the store's file
-// errors when it cannot be read.
-QStringList ReadImportLines(const QString& FileName);
+// errors when it cannot be read. Progress (when given) is told the characters read so far, now
+// and then (a line's characters and its end).
+QStringList ReadImportLines(const QString& FileName, const std::function<void(qint64)>& Progress = {});
+
+// What a stored memo and group hold (UTF-16 units).
+constexpr int kImportMemoUnits = 120;
+constexpr int kImportGroupUnits = 40;
+// Text as a stored field of Units takes it (LeftWhole); Cut is set when anything was left off.
+QString ImportFieldText(const QString& Text, int Units, bool& Cut);
+
+// The note shown after storing, one line per kind of change, empty when nothing was changed:
+// lines left out because the running balance would leave the range of an amount, and lines
+// whose memo (or group, with Groups) was cut to what the stored line holds.
+QString ImportClosingNote(int BeyondRange, int Cut, bool Groups);
 
 // The amount of a cell: ParseFloat, then four decimals with halves to even; 0 when it lies
 // beyond the range of an amount.
 Currency ImportAmount(const QString& Text);
 // False when the cell reads as an amount beyond the range (ImportAmount gives 0 for it).
 bool ImportAmountFits(const QString& Text);
+// False when an amount cell holds more than the reader takes from it: characters after the
+// number ("5-", "1e5", "10x"), commas out of their places ("1,2,3"), digits it never reads. A
+// cell without any digit reads as no amount and passes.
+bool ImportAmountReadWhole(const QString& Text);
+// False when a date cell (a month cell with Month) holds characters the date reader stops at;
+// a time of day after the date is allowed. YearBelow100: the year is written with three or four
+// digits and is below 100 (the reader would take it for a year of this or the last century).
+bool ImportDateReadWhole(const QString& Text, bool Month, bool& YearBelow100);
 
 // The OK/Cancel warning of the imports for a line dated before an account's start date (Start
 // "yyyy/mm/dd", Name the account's own name); Transfer for the other account of a transfer.
@@ -79,7 +100,8 @@ class TImportLookup {
 
 // Converts raw row cells (LineNo counted over the non-blank lines) into an import row. Returns
 // the row message ("...(No.:" + n + ")" and the question) when the row is refused, else empty.
+// Cut (when given) tells whether the row's memo or group was cut to what it can hold.
 QString ConvertImportRow(const QStringList& Cells, int LineNo, const ImportColumns& Cols, TActualMode Mode,
-                         TImportLookup& Lookup, QStringList& Row);
+                         TImportLookup& Lookup, QStringList& Row, bool* Cut = nullptr);
 
 }  // namespace nk

@@ -1,6 +1,7 @@
 // TActImportForm, storing: the checks before storing (CheckImportRows) and the storing of the
 // import rows through the register's grid (AccessBtnClick), then the conversion tables.
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <optional>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "exchange/ActImport.h"
 #include "exchange/ExchangeCalls.h"
 #include "exchange/ImportGridRules.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -63,10 +65,9 @@ QString TActImportForm::ImportCategory(QChar Cls) {
 void TActImportForm::AccessBtnClick() {
   if (ImportFrame->EditorShown()) ImportFrame->EditExit();
   setEnabled(false);
-  if (!CheckImportRows()) {
-    setEnabled(true);
-    return;
-  }
+  // Enabled again on every way out, an error raised while storing included.
+  const auto enable = qScopeGuard([this] { setEnabled(true); });
+  if (!CheckImportRows()) return;
   FoundImportCat[0].clear();
   FoundImportCat[1].clear();
   StoreRows();
@@ -87,7 +88,9 @@ void TActImportForm::StoreRows() {
     Currency balance;
     int lineNo = 0;
     nk::RegisterAppendPoint(*reg, p, balance, lineNo);
+    int beyondRange = 0, cutLines = 0;
     ProgBarOpen(this, QStringLiteral("「ノカル６」に明細データを取り込み中です。"), rows - 1, 0, false);
+    auto closeProgress = qScopeGuard([] { ProgBarClose(); });
     // The data set's tables stay open for the whole import instead of once per line.
     std::optional<nk::HeldTables> held;
     if (DataForm != nullptr)
@@ -98,12 +101,21 @@ void TActImportForm::StoreRows() {
     const nk::ViewerBatch viewerBatch;
     // The register's rows are filled in one run (reads see the rows written so far).
     reg->BeginUpdate();
+    auto endUpdate = qScopeGuard([reg] { reg->EndUpdate(); });
     for (int r = 1; r < rows; ++r) {
       const QString date = g->Cells(0, r);
       ProgBarStep(date, 1, false);
       if ((r < static_cast<int>(CheckList.size()) && CheckList[r] == 1) || date.size() != (actual ? 10 : 7)) continue;
       const Currency income = StoredAmount(g->Cells(IncomeCol(), r));
       const Currency expense = StoredAmount(g->Cells(IncomeCol() + 1, r));
+      const Currency value = income.IsZero() ? -expense : income;
+      // A line that would carry the running balance out of range is left out, not stored.
+      Currency next;
+      if (!nk::CheckedAdd(balance, value, next)) {
+        if (r < static_cast<int>(CheckList.size())) CheckList[r] = 1;
+        ++beyondRange;
+        continue;
+      }
       QString cat = g->Cells(2, r);
       QString memo = g->Cells(actual ? 7 : 5, r);
       if (IsZeroText(cat)) {
@@ -111,8 +123,13 @@ void TActImportForm::StoreRows() {
         memo = QStringLiteral("《") + g->Cells(1, r) + QStringLiteral("》") + TrimSpaces(memo);
         ViewReshowNeeded = true;
       }
-      const Currency value = income.IsZero() ? -expense : income;
-      balance += value;
+      // Memo and group as the stored line holds them: a file's text of any length never
+      // overflows the register's row.
+      bool cut = r < static_cast<int>(CutAtConversion.size()) && CutAtConversion[r];
+      memo = nk::ImportFieldText(memo, nk::kImportMemoUnits, cut);
+      const QString group = actual ? nk::ImportFieldText(g->Cells(8, r), nk::kImportGroupUnits, cut) : QString();
+      if (cut) ++cutLines;
+      balance = next;
       ++lineNo;
       const QString e;
       if (actual) {
@@ -129,7 +146,7 @@ void TActImportForm::StoreRows() {
         }
         ActGridSetLine(reg, p, QStringLiteral("000000000000"), date, cat, acc, nk::CurrencyPairText(value, counter), e,
                        nk::CurrencyPairText(value, balance), type + u';', e, QStringLiteral("00000000;") + memo,
-                       QStringLiteral("00000000;") + g->Cells(8, r), e, e, QString::number(lineNo));
+                       QStringLiteral("00000000;") + group, e, e, QString::number(lineNo));
         nk::ActLineModifiedFlag() = true;
         DataForm->ActGridWrite(reg, p, true, false);
       } else {
@@ -141,11 +158,15 @@ void TActImportForm::StoreRows() {
       }
       p += 2;
     }
+    endUpdate.dismiss();
     reg->EndUpdate();
     held.reset();
+    closeProgress.dismiss();
     ProgBarClose();
     reg->SetRowCount(p);
     if (reg->RowCount() > 1 && reg->FixedRows() < 1) reg->SetFixedRows(1);
+    const QString note = nk::ImportClosingNote(beyondRange, cutLines, actual);
+    if (!note.isEmpty()) ShowInfoMessage(note);
   }
 
   // The conversion tables learn every row with a date, stored or not.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <optional>
 
@@ -43,10 +44,9 @@ bool TDownLoadForm::CheckImportRows() {
 void TDownLoadForm::AccessBtnClick() {
   if (DownLoadFrame->EditorShown()) DownLoadFrame->EditExit();
   setEnabled(false);
-  if (!CheckImportRows()) {
-    setEnabled(true);
-    return;
-  }
+  // Enabled again on every way out, an error raised while storing included.
+  const auto enable = qScopeGuard([this] { setEnabled(true); });
+  if (!CheckImportRows()) return;
   StoreRows();
   if (Handheld()) StageHandheldFile();
   DataChanged = true;
@@ -69,10 +69,11 @@ void TDownLoadForm::StoreRows() {
 
   TFileGrid* reg = nk::ExchangeServices().RegisterGrid ? nk::ExchangeServices().RegisterGrid() : nullptr;
   if (reg != nullptr && DataForm != nullptr) {
-    int p = 1, lineNo = 0, beyondRange = 0;
+    int p = 1, lineNo = 0, beyondRange = 0, cutLines = 0;
     Currency balance;
     nk::RegisterAppendPoint(*reg, p, balance, lineNo);
     ProgBarOpen(this, QStringLiteral("「ノカル６」に明細データを取り込み中です。"), rows - 1, 0, false);
+    auto closeProgress = qScopeGuard([] { ProgBarClose(); });
     std::optional<nk::HeldTables> held;
     held.emplace(std::initializer_list<TBTree*>{DataForm->ViewerTable, DataForm->ActualTable, DataForm->NotesTable,
                                                 DataForm->TradeTable, DataForm->BudgetTable});
@@ -80,6 +81,7 @@ void TDownLoadForm::StoreRows() {
     // tables are let go).
     const nk::ViewerBatch viewerBatch;
     reg->BeginUpdate();
+    auto endUpdate = qScopeGuard([reg] { reg->EndUpdate(); });
     for (int r = 1; r < rows; ++r) {
       const QString date = g->Cells(0, r);
       ProgBarStep(date, 1, false);
@@ -119,6 +121,11 @@ void TDownLoadForm::StoreRows() {
           counter = ConvertMTypeValue(GetAccMType(acc), GetAccMType(cat), date, -value);
         }
       }
+      // The memo as the stored line holds it: a statement's text of any length never overflows
+      // the register's row.
+      bool cut = false;
+      memo = nk::ImportFieldText(memo, nk::kImportMemoUnits, cut);
+      if (cut) ++cutLines;
       balance = next;
       ++lineNo;
       const QString e;
@@ -129,13 +136,15 @@ void TDownLoadForm::StoreRows() {
       DataForm->ActGridWrite(reg, p, true, false);
       p += 2;
     }
+    endUpdate.dismiss();
     reg->EndUpdate();
     held.reset();
+    closeProgress.dismiss();
     ProgBarClose();
     reg->SetRowCount(p);
     if (reg->RowCount() > 1 && reg->FixedRows() < 1) reg->SetFixedRows(1);
-    if (beyondRange > 0)
-      ShowInfoMessage(QStringLiteral("残高が大きすぎるため取り込まなかった明細データがあります：%1件").arg(beyondRange));
+    const QString note = nk::ImportClosingNote(beyondRange, cutLines, false);
+    if (!note.isEmpty()) ShowInfoMessage(note);
   }
 
   // The conversion tables learn every row with a date, stored or not.

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainterPath>
+#include <algorithm>
 #include <cstdlib>
 
 namespace nk {
@@ -246,9 +247,21 @@ int TCanvas::DrawText(const QString& text, TRect& r, unsigned flags) {
   const QFontMetrics fm(f, painter_->device());
   const int qf = nk::QtTextFlags(flags);
   QString shown = text;
-  if ((flags & DT_END_ELLIPSIS) && (flags & DT_SINGLELINE)) {
-    const QString plain = (flags & DT_NOPREFIX) ? text : nk::StripPrefix(text);
+  if ((flags & DT_END_ELLIPSIS) && (flags & DT_SINGLELINE) && !(flags & DT_CALCRECT)) {
+    QString plain = (flags & DT_NOPREFIX) ? text : nk::StripPrefix(text);
+    // Only the start of a single line can show: a text of millions of characters is measured
+    // by the part that can fill the rectangle (every character takes at least a pixel), so
+    // painting costs the same for a line of any length.
+    const qsizetype room = 2 * qsizetype(std::max(r.Width(), 64));
+    const bool cut = plain.size() > room;
+    if (cut) {
+      qsizetype n = room;
+      if (plain.at(n - 1).isHighSurrogate()) --n;
+      plain.truncate(n);
+      plain += QChar(0x2026);
+    }
     if (fm.horizontalAdvance(plain) > r.Width()) shown = fm.elidedText(plain, Qt::ElideRight, r.Width());
+    else if (cut) shown = plain;
   }
   if (flags & DT_CALCRECT) {
     const int width = (flags & DT_WORDBREAK) ? std::max(1, r.Width()) : 1 << 20;

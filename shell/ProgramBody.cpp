@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "controls/CompoEsPopup.h"
+#include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "platform/MessageDlg.h"
 #include "platform/QtTranslation.h"
@@ -75,7 +76,7 @@ int RunProgramBody(int argc, char** argv) {
 
   // Qt is given only the program name, so no argument of the user is taken as a Qt option.
   int qtArgc = 1;
-  QApplication app(qtArgc, argv);
+  TApplication app(qtArgc, argv);
   app.setQuitOnLastWindowClosed(false);
   InstallStartToPaintProbe(app);
   InstallFontSubstitutions();

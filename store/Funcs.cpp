@@ -37,6 +37,14 @@ QString JoinFields(std::initializer_list<QString> fields, QChar sep) {
 
 QString JoinFields(const QStringList& fields, QChar sep) { return fields.join(sep); }
 
+QString LeftWhole(const QString& Text, qsizetype Units) {
+  if (Units <= 0) return {};
+  if (Text.size() <= Units) return Text;
+  qsizetype n = Units;
+  if (Text.at(n - 1).isHighSurrogate() && Text.at(n).isLowSurrogate()) --n;
+  return Text.left(n);
+}
+
 }  // namespace nk
 
 namespace {

@@ -32,6 +32,10 @@ QString CopyText(const QString& s, int index, int count);
 QString JoinFields(std::initializer_list<QString> fields, QChar sep);
 QString JoinFields(const QStringList& fields, QChar sep);
 
+// The first Units UTF-16 units of Text, one fewer when the cut would part a surrogate pair: a
+// text cut to fit a stored field never ends in half a character.
+QString LeftWhole(const QString& Text, qsizetype Units);
+
 }  // namespace nk
 
 // --- rows and text ---

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -44,6 +45,7 @@
 #include "data/Journal.h"
 #include "data/MoneyConvert.h"
 #include "data/Periods.h"
+#include "platform/CurrencyChecked.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
@@ -125,11 +127,33 @@ using nk::viewer::ToEntryKey;
 // posting. The posting routines below go through the same AddViewerValue either way.
 BuildEntries* gBuildEntries = nullptr;
 
+// A sum beyond the range of an amount stops at the range's end, never wrapping round to the
+// other sign: the viewer then shows the largest amount it can, and the user is told once.
+bool gSumSaturated = false;  // a sum stopped at the end of the range since the user was told
+bool gSaturationTold = false;
+
+Currency SaturatedSum(Currency a, Currency b) {
+  Currency sum;
+  if (nk::CheckedAdd(a, b, sum)) return sum;
+  gSumSaturated = true;
+  return Currency::FromRaw(b.raw > 0 ? INT64_MAX : INT64_MIN);
+}
+
+// The note of a saturated sum, once in a session (one line posts to many entries).
+void TellSaturatedSums() {
+  if (!gSumSaturated) return;
+  gSumSaturated = false;
+  if (gSaturationTold) return;
+  gSaturationTold = true;
+  ShowInfoMessage(QStringLiteral("集計した金額が扱える範囲を超えました。\r\r")
+                  + QStringLiteral("範囲を超えた集計は、扱える最大の金額で表示されます。大きすぎる金額のデータを確認してください。"));
+}
+
 // Adds Value to the viewer table's entry Key (made when missing, deleted when it becomes 0).
 void WriteViewerValue(TViewerTable& v, const QString& Key, Currency Value) {
   if (Value.IsZero()) return;
   if (v.Find(Key)) {
-    const Currency sum = v.VValue() + Value;
+    const Currency sum = SaturatedSum(v.VValue(), Value);
     if (sum.IsZero()) {
       v.Delete();
     } else {
@@ -159,7 +183,7 @@ Currency TDataForm::GetViewerValue(const QString& Key) {
   Currency value = v.Find(Key) ? v.VValue() : Currency{};
   if (gPendingViewer) {
     const auto it = gPendingViewer->find(Key);
-    if (it != gPendingViewer->end()) value += it->second;
+    if (it != gPendingViewer->end()) value = SaturatedSum(value, it->second);
   }
   return value;
 }
@@ -172,11 +196,13 @@ void TDataForm::AddViewerValue(const QString& Key, Currency Value) {
     return;
   }
   if (gPendingViewer) {
-    (*gPendingViewer)[Key] += Value;
+    Currency& pending = (*gPendingViewer)[Key];
+    pending = SaturatedSum(pending, Value);
     DataChanged = true;
     return;
   }
   WriteViewerValue(*ViewerTable, Key, Value);
+  TellSaturatedSums();
 }
 
 void TDataForm::PutViewerAccValue(const QString& KeyNo, TDateTime Date0, TDateTime Date1, Currency Value) {
@@ -789,6 +815,7 @@ ViewerBatch::~ViewerBatch() noexcept(false) {
   };
   if (std::uncaught_exceptions() == exceptions_) {
     writeOut();
+    TellSaturatedSums();
     return;
   }
   try {

@@ -8,7 +8,21 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "platform/Application.h"
 #include "platform/TickClock.h"
+
+namespace {
+
+// The program's dispatch turns an exception raised in an event handler into an error box; in a
+// test such an exception is a failure of the test unless the test took it itself.
+class DispatchErrorCheck : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { nk::TakeDispatchErrors(); }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    EXPECT_EQ(nk::TakeDispatchErrors(), 0) << "an event handler raised an exception (see the error box text above)";
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -30,7 +44,9 @@ int main(int argc, char** argv) {
   // The engine's messages go to the test responder, never to a modal window.
   setenv("NK_NO_MODAL", "1", 1);
 
-  QApplication app(argc, argv);
+  // The program's own application object, so that events reach windows as they do in the program.
+  nk::TApplication app(argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new DispatchErrorCheck);
   // Windows that pace themselves (the packed file's progress window) take no real time here.
   nk::UseInstantTicks();
   return RUN_ALL_TESTS();

@@ -15,12 +15,14 @@
 #include "controls/FileGrid.h"
 #include "controls/LPopList.h"
 #include "controls/PopList.h"
+#include "controls/ProgBar.h"
 #include "exchange/ExchangeCalls.h"
 #include "platform/Cp932.h"
 #include "platform/PaintBox.h"
 #include "store/Common.h"
 #include "store/CommonIni.h"
 #include "store/Funcs.h"
+#include "store/NKTable.h"
 #include "store/DataLifecycle.h"
 #include "tests/common/UserInput.h"
 #include "tests/data/JournalFixture.h"
@@ -186,6 +188,118 @@ TEST_F(ActImportFormTest, ActualLinesFromFileToRegister) {
             QFileInfo(chosen_).absolutePath() + "/");
 }
 
+// Texts of any length and amounts of any size are stored as far as the stored line can hold
+// them, and the closing note says what was changed: a 600-character category text (the memo
+// "《text》memo" runs past the register's row), a memo and a group longer than their fields, a
+// character of two units at the end of a memo (kept whole or left out whole, never halved), and
+// a second 900-trillion-yen line that would carry the balance out of range.
+TEST_F(ActImportFormTest, StoringCutsLongTextsAndLeavesOutOverflowingLines) {
+  register_->SetRecordSize(511);  // the row record of the register window's grid
+  WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"スーパー\t7A000001", "大口\t7A000001"}, 0);
+  const QString smile = QStringLiteral("😀");
+  const QString longCat(600, u'長');
+  const QStringList lines = {
+      "2024/05/01\t" + longCat + "\t普通預金\t\t100\t昼食\t家族",
+      "2024/05/02\tスーパー\t普通預金\t\t200\t" + QString(119, u'm') + smile + "x\t" + QString(50, u'G'),
+      "2024/05/03\t" + QString(117, u'c') + "\t普通預金\t\t300\t" + smile,
+      "2024/05/04\t大口\t普通預金\t\t900,000,000,000,000\t\t",
+      "2024/05/05\t大口\t普通預金\t\t900,000,000,000,000\t\t",
+  };
+  const QString path = nktest::MakeScratchSubdir(QStringLiteral("import_long")) + "/long.txt";
+  ASSERT_TRUE(nktest::WriteAllBytes(path, "\xEF\xBB\xBF" + lines.join("\r\n").toUtf8()));
+  chosen_ = path;
+  TActImportForm form(nullptr, amActual);
+  nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) {
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        GrabWindow(&form, "import_long_file_page");
+        UserClick(form.NextBtn);
+      },
+      [&] {
+        GrabWindow(&form, "import_long_grid_page");
+        UserClick(form.AccessBtn);
+      },
+  });
+  EXPECT_EQ(result, mrOk);
+  ASSERT_FALSE(answers.Texts().isEmpty());
+  EXPECT_EQ(answers.Texts().last(),
+            QStringLiteral("残高が大きすぎるため取り込まなかった明細データがあります：1件\r"
+                           "メモまたはグループが長すぎるため、末尾を切り詰めて取り込んだ明細データがあります：3件"));
+  EXPECT_EQ(form.CheckList[5], 1) << "the overflowing line is marked left out";
+
+  const QString memo1 = "《" + QString(119, u'長');
+  const QString memo2 = QString(119, u'm');
+  const QString memo3 = "《" + QString(117, u'c') + "》";
+  ASSERT_EQ(register_->RowCount(), 9);  // four lines
+  EXPECT_EQ(GetSemicolonField(register_->Cells(2, 2), 2), memo1);
+  EXPECT_EQ(GetSemicolonField(register_->Cells(2, 4), 2), memo2);
+  EXPECT_EQ(GetSemicolonField(register_->Cells(3, 4), 2), QString(40, u'G'));
+  EXPECT_EQ(GetSemicolonField(register_->Cells(2, 6), 2), memo3);
+  EXPECT_EQ(GetSemicolonField(register_->Cells(6, 7), 2), "-900000000000600");
+  EXPECT_EQ(Keys().size(), 4);
+  QStringList notes;
+  {
+    nk::OpenedTable open(*form_->NotesTable, 1);
+    for (form_->NotesTable->First(); !form_->NotesTable->Eof(); form_->NotesTable->Next())
+      notes << form_->NotesTable->NNotes();
+  }
+  for (const QString& text : {memo1, memo2, memo3, QString(40, u'G')})
+    EXPECT_TRUE(notes.contains(text)) << text.toStdString();
+  for (const QString& text : notes) EXPECT_TRUE(text.isValidUtf16()) << "no half character is stored";
+}
+
+// Dates and amounts are read whole or the line is refused with its number: a year written with
+// four digits is that year, nothing may follow a date but a time of day, nothing follow an
+// amount but "円", commas stand between groups of three digits, and a sign is never dropped.
+TEST_F(ActImportFormTest, DatesAndAmountsReadWholeOrTheLineIsRefused) {
+  const struct {
+    const char* date;
+    const char* expense;
+    const char* message;  // start of the row message; empty: the line passes
+  } lines[] = {
+      {"0000/01/01", "100", "1980年より前の日付のデータがあります。"},
+      {"0099/12/31", "100", "1980年より前の日付のデータがあります。"},
+      {"2025/03/11x", "100", "日付の書き方が正しくないデータがあります。"},
+      {"2025/03/11", "1e5", "金額の書き方が正しくないデータがあります。"},
+      {"2025/03/11", "1,2,3", "金額の書き方が正しくないデータがあります。"},
+      {"2025/03/11", "5-", "金額の書き方が正しくないデータがあります。"},
+      {"2025/03/11", "12,00", "金額の書き方が正しくないデータがあります。"},
+      {"2025/03/11", "▲500", "金額の書き方が正しくないデータがあります。"},
+      {"2025/03/11 12:30", "1,200", ""},
+      {"99/12/31", "\\1,234.5", ""},
+      {"2021/1/5", "1,200円", ""},
+      {"H31/4/30", "-300", ""},
+  };
+  QStringList file;
+  for (const auto& l : lines) file << QString::fromUtf8(l.date) + "\t食費\t普通預金\t\t" + QString::fromUtf8(l.expense);
+  chosen_ = WriteFile("lines.txt", file);
+  TActImportForm form(nullptr, amActual);
+  QStringList asked;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    if (m.type == mtConfirmation) asked << m.text;
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  QStringList rows;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.NextBtn); },
+      [&] {
+        TFileGrid* g = form.ImportGrid();
+        for (int r = 1; r < g->RowCount(); ++r) rows << g->Cells(0, r) + "|" + g->Cells(5, r) + "|" + g->Cells(6, r);
+      },
+  });
+  QStringList expected;
+  for (int i = 0; i < static_cast<int>(std::size(lines)); ++i)
+    if (*lines[i].message)
+      expected << QString::fromUtf8(lines[i].message) + QStringLiteral("(No.:%1)").arg(i + 1) +
+                      QStringLiteral("\rこのデータは読み込まれません。\r\r次のデータの読み込みを続行しますか？");
+  EXPECT_EQ(asked, expected);
+  EXPECT_EQ(rows, QStringList({"2025/03/11|0|1200", "1999/12/31|0|1234.5", "2021/01/05|0|1200", "2019/04/30|0|-300"}));
+}
+
 // A second import finds the text learnt by the first one.
 TEST_F(ActImportFormTest, TablesPreassignTheNextImport) {
   WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"スーパー\t7A000001"}, 0);
@@ -344,6 +458,40 @@ TEST_F(ActImportFormTest, ALongLineIsKeptWhole) {
   EXPECT_EQ(raw, longText);
   EXPECT_EQ(converted, longText);
   EXPECT_EQ(rows, 3);
+}
+
+// A large file is read under the progress window; a line of millions of characters is shown on
+// the file page as the start of its text.
+TEST_F(ActImportFormTest, ALargeFileIsReadUnderTheProgressWindow) {
+  const QString huge(5 << 20, u'x');
+  chosen_ = WriteFile("large.txt", {"2024/05/01\t" + huge + "\t普通預金\t\t100", "2024/05/02\t食費\t普通預金\t\t200"});
+  TActImportForm form(nullptr, amActual);
+  nktest::ScopedMessageResponder answers(mrOk);
+  // The progress window's caption as it is shown.
+  struct ShownProgress : QObject {
+    QString caption;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (auto* progress = qobject_cast<TProgBarForm*>(watched); progress != nullptr && event->type() == QEvent::Show)
+        caption = progress->windowTitle();
+      return false;
+    }
+  } shown;
+  qApp->installEventFilter(&shown);
+  QString caption, heading;
+  bool whole = false;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        caption = shown.caption;
+        heading = form.ParmFrame->Grid->Cells(1, 0);
+        whole = form.ParmFrame->Grid->Cells(1, 2) == huge;
+        GrabWindow(&form, "import_large_file_page");
+      },
+  });
+  qApp->removeEventFilter(&shown);
+  EXPECT_EQ(caption, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"));
+  EXPECT_EQ(heading, QStringLiteral("取り込んだファイルの内容（1／2）"));
+  EXPECT_TRUE(whole);
 }
 
 TEST_F(ActImportFormTest, FileChecks) {

@@ -237,6 +237,39 @@ TEST_F(DownLoadFormTest, AmountsBeyondTheRangeAreLeftOutWithAMessage) {
   EXPECT_EQ(Keys().size(), 1);
 }
 
+// A statement line whose name runs past what a memo holds is stored with the memo cut to the
+// memo's length (the full name ran past the register's row and ended the program), and the
+// closing note says so.
+TEST_F(DownLoadFormTest, ALongNameIsStoredCutWithANote) {
+  register_->SetRecordSize(511);  // the row record of the register window's grid
+  WriteIniList(nk::WorkSettingsFile(), kConvertAccSection, QStringList{"みずほ銀行(555)\t1A000001"}, 0);
+  const QString longName(600, u'長');
+  WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"電気\t7A000001", longName + "\t7A000001"}, 0);
+  const QByteArray ofx =
+      "OFXHEADER:100\r\nDATA:OFXSGML\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001\r\n"
+      "<ACCTID>555\r\n</BANKACCTFROM>\r\n<STMTTRN>\r\n<DTPOSTED>20240402\r\n<TRNAMT>-1000\r\n<NAME>" +
+      longName.toUtf8() +
+      "\r\n</STMTTRN>\r\n<STMTTRN>\r\n<DTPOSTED>20240403\r\n<TRNAMT>-500\r\n<NAME>電気\r\n</STMTTRN>\r\n</OFX>\r\n";
+  chosen_ = WriteFile("statements", "long.OFX", ofx);
+  TDownLoadForm form(nullptr);
+  QStringList messages;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    messages << m.text;
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.AccessBtn); },
+  });
+  EXPECT_EQ(result, mrOk);
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_EQ(messages.last(), QStringLiteral("メモが長すぎるため、末尾を切り詰めて取り込んだ明細データがあります：1件"));
+  ASSERT_EQ(register_->RowCount(), 5);
+  EXPECT_EQ(GetSemicolonField(register_->Cells(2, 2), 2), QString(120, u'長'));
+  EXPECT_EQ(GetSemicolonField(register_->Cells(2, 4), 2), QStringLiteral("電気"));
+  EXPECT_EQ(Keys().size(), 2);
+}
+
 // Handheld data: stored under "Palm出金" with the memo made of the handheld texts; the file
 // leaves its folder for the staging copy; a close without saving brings it back, but never over
 // a file the handheld edition wrote there since.

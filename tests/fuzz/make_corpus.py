@@ -268,6 +268,15 @@ def textimport_seeds(folder):
     write(folder, "txt_budget", b"\x02" + "2024/05\t食費\t\t30000\tメモ\n1975/04\t給与\t1\t\t\n2100/01\tx\t1\t\t\n".encode("cp932"))
     write(folder, "csv_budget_utf8", b"\x03\xef\xbb\xbf" + "2024/5,食費,,30000,メモ\n2024/13,x,1,,\n".encode("utf-8"))
     write(folder, "csv_utf16le", b"\x01\xff\xfe" + csv.encode("utf-16-le"))
+    # Dates and amounts with more than the reader takes (four-digit years below 100, text after a
+    # date or an amount, an exponent, commas out of place, a sign after the number), beside the
+    # forms that read whole; texts longer than a memo or group, a pair of units at the cut.
+    bad = ("0000/01/01\t食費\t財布\t\t100\r\n0099/12/31\t食費\t財布\t\t100\r\n2025/03/11x\t食費\t財布\t\t100\r\n"
+           "2025/03/11\t食費\t財布\t\t1e5\r\n2025/03/11\t食費\t財布\t\t1,2,3\r\n2025/03/11\t食費\t財布\t\t5-\r\n"
+           "2025/03/11 12:30\t食費\t財布\t\t\\1,200円\r\n00991231\t食費\t財布\t100\t\r\n"
+           "2025/03/12\t" + "長" * 600 + "\t財布\t\t100\t" + "m" * 119 + "\U0001F600x\t" + "G" * 50 + "\r\n")
+    write(folder, "txt_bad_lines", b"\x00\xef\xbb\xbf" + bad.encode("utf-8"))
+    write(folder, "txt_budget_years", b"\x02" + "0099/12\t食費\t\t100\t\r\n2024/05x\t食費\t\t100\t\r\n".encode("cp932"))
 
 
 # ---- rate and price files; the first byte: bit 0 CSV

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <cstdint>
+
 #include <map>
 #include <random>
 
@@ -410,6 +412,48 @@ TEST_F(ViewerTableTest, PostingRules) {
   EXPECT_EQ(form->GetViewerValue(QStringLiteral("A2024/04/251A000002")), Currency{});
   form->ActualViewerUpdate(emDel, l);
   EXPECT_EQ(v.RecordCount(), 0);  // sums back at 0 remove their entries
+  v.Close();
+}
+
+// Sums beyond the range of an amount stop at its end instead of wrapping round to the other
+// sign, line by line and in a batch alike, and the user is told once: two expenses of 900
+// trillion yen from two accounts under one category (each account's own sum stays in range).
+TEST_F(ViewerTableTest, SumsBeyondTheRangeStopAtItsEnd) {
+  SetPeriods(1, "2024/06/10", "2027/04/01");
+  nktest::ScopedMessageResponder answers(mrOk);
+  const auto line = [](const char* acc) {
+    TActData l;
+    l.JDate = QStringLiteral("2024/05/10");
+    l.AccNo = QString::fromLatin1(acc);
+    l.CatNo = QStringLiteral("7A000001");
+    l.ActType = QStringLiteral("0000000");
+    l.AValue = Currency::FromInt(-900000000000000);
+    return l;
+  };
+  const Currency lowest = Currency::FromRaw(INT64_MIN);
+  TViewerTable& v = *form->ViewerTable;
+  v.Open(1);
+  form->ActualViewerUpdate(emAdd, line("1A000001"));
+  form->ActualViewerUpdate(emAdd, line("1A000002"));
+  EXPECT_EQ(form->GetViewerValue(QStringLiteral("02024/05/107A000001")), lowest);
+  EXPECT_EQ(form->GetViewerValue(QStringLiteral("12024/05/017A000001")), lowest);
+  EXPECT_EQ(form->GetViewerValue(QStringLiteral("02024/05/101A000002")), Currency::FromInt(-900000000000000));
+  v.Close();
+  ASSERT_EQ(answers.Texts().size(), 1) << "told once, however many sums stopped";
+  EXPECT_TRUE(answers.Texts()[0].startsWith(QStringLiteral("集計した金額が扱える範囲を超えました。"))) << answers.Texts()[0].toStdString();
+
+  // The same lines stored in one batch: the gathered sums stop as well.
+  {
+    const nk::ViewerBatch batch;
+    v.Open(1);
+    form->ActualViewerUpdate(emAdd, line("1A000001"));
+    form->ActualViewerUpdate(emAdd, line("1A000002"));
+    EXPECT_EQ(form->GetViewerValue(QStringLiteral("02024/05/107A000001")), lowest);
+    v.Close();
+  }
+  v.Open(1);
+  EXPECT_EQ(form->GetViewerValue(QStringLiteral("02024/05/107A000001")), lowest);
+  EXPECT_EQ(form->GetViewerValue(QStringLiteral("02024/05/101A000001")), lowest);
   v.Close();
 }
 

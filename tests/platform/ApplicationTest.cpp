@@ -1,0 +1,54 @@
+// The program's event dispatch: an exception raised inside a handler, delivered the way the
+// window system delivers input while a dialog runs its modal loop, is shown as an error box and
+// the dialog goes on taking input.
+#include "platform/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <stdexcept>
+
+#include "common/TestSupport.h"
+#include "common/UserInput.h"
+#include "platform/Exception.h"
+#include "platform/MessageDlg.h"
+
+namespace {
+
+TEST(ApplicationDispatch, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
+  ASSERT_NE(dynamic_cast<nk::TApplication*>(QCoreApplication::instance()), nullptr);
+  QDialog dialog;
+  dialog.resize(300, 100);
+  auto* own = new QPushButton(QStringLiteral("own"), &dialog);
+  auto* timed = new QPushButton(QStringLiteral("timed"), &dialog);
+  auto* foreign = new QPushButton(QStringLiteral("foreign"), &dialog);
+  auto* ok = new QPushButton(QStringLiteral("ok"), &dialog);
+  own->setGeometry(0, 0, 70, 30);
+  timed->setGeometry(75, 0, 70, 30);
+  foreign->setGeometry(150, 0, 70, 30);
+  ok->setGeometry(225, 0, 70, 30);
+  QObject::connect(own, &QPushButton::clicked, [] { throw EInOutError(QStringLiteral("ファイルに書き込めませんでした。"), 28); });
+  QObject::connect(timed, &QPushButton::clicked, &dialog, [&dialog] {
+    QTimer::singleShot(0, &dialog, [] { throw std::runtime_error("timer handler failed"); });
+  });
+  QObject::connect(foreign, &QPushButton::clicked, [] { throw 42; });
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  nktest::ScopedMessageResponder answers(mrOk);
+  const int result = nktest::RunModal(&dialog, {
+      [&] { nktest::UserClick(own); },
+      [&] { nktest::UserClick(timed); },
+      [&] { nktest::UserClick(foreign); },
+      [&] { nktest::UserClick(ok); },
+  });
+  EXPECT_EQ(result, QDialog::Accepted) << "the dialog still took the last click";
+  EXPECT_EQ(nk::TakeDispatchErrors(), 3);
+  ASSERT_EQ(answers.Shown().size(), 3u);
+  EXPECT_EQ(answers.Texts(), QStringList({QStringLiteral("ファイルに書き込めませんでした。"), QStringLiteral("timer handler failed"),
+                                         QStringLiteral("処理中にエラーが発生しました。")}));
+  for (const nk::MessageRecord& box : answers.Shown()) EXPECT_EQ(box.type, mtError);
+}
+
+}  // namespace
