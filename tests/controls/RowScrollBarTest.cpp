@@ -33,8 +33,9 @@ QRect PartOf(QScrollBar* bar, QStyle::SubControl part) {
 }  // namespace
 
 // A click in the track pages by one row less than the rows in sight, so the last row of a page
-// is the first of the next; once the last row is in sight the thumb stands at the end of the track.
-TEST(RowScrollBars, TrackClicksPageToTheLastRowAndTheThumbMeetsTheTrackEnd) {
+// is the first of the next; once the last row is in sight (by clicks or by the wheel) the thumb
+// stands at the end of the track.
+TEST(RowScrollBars, TheTrackPagesToTheLastRowAndTheThumbMeetsTheTrackEnd) {
   constexpr int kRows = 40;
   QStringList lines;
   for (int i = 1; i <= kRows; ++i) lines << QStringLiteral(".2L%1\t口座%1").arg(i, 4, 10, QChar('0'));
@@ -101,6 +102,15 @@ TEST(RowScrollBars, TrackClicksPageToTheLastRowAndTheThumbMeetsTheTrackEnd) {
     }
     expected.push_back(lastTop);  // a further click stays
     EXPECT_EQ(tops, expected) << c.what;
+
+    // Back to the top with the wheel, then down notch by notch until the last row is in sight.
+    QWidget* cells = grid->viewport();
+    for (int i = 0; i < kRows; ++i) nktest::UserWheel(cells, 1);
+    QApplication::processEvents();
+    ASSERT_EQ(grid->TopRow(), 1) << c.what;
+    for (int i = 0; i < kRows; ++i) nktest::UserWheel(cells, -1);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->TopRow(), lastTop) << c.what;
     EXPECT_EQ(PartOf(bar, QStyle::SC_ScrollBarSlider).bottom(), PartOf(bar, QStyle::SC_ScrollBarGroove).bottom())
         << c.what << ": the thumb at the end of the track";
 
