@@ -113,8 +113,7 @@ TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
   Grid->OnKeyPress = [this](QObject* s, QChar& k) { GridKeyPress(s, k); };
   Grid->OnMouseUp = [this](QObject* s, TMouseButton b, TShiftState sh, int x, int y) { GridMouseUp(s, b, sh, x, y); };
   Grid->OnMouseWheelDown = [this](QObject*, TShiftState, int, int, bool& h) {
-    const int limit = Bar->maximum() - Bar->pageStep() + 1;
-    if (Bar->value() < limit) Bar->setValue(Bar->value() + 1);
+    if (Bar->value() < Bar->maximum()) Bar->setValue(Bar->value() + 1);
     h = true;
   };
   Grid->OnMouseWheelUp = [this](QObject*, TShiftState, int, int, bool& h) {
@@ -151,18 +150,8 @@ TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
   Btn->hide();
   connect(Btn, &QToolButton::clicked, this, [this] { BtnClick(); });
 
-  Bar = new QScrollBar(Qt::Vertical, this);
-  Bar->setFocusPolicy(Qt::NoFocus);
-  Bar->setMinimum(1);
+  Bar = new TRowScrollBar(this);
   connect(Bar, &QScrollBar::valueChanged, this, [this] { BarChange(); });
-  // The bar's thumb is a page long, yet a click in its trough moves a row less, so that the
-  // last row of the page before stays in sight.
-  connect(Bar, &QAbstractSlider::actionTriggered, this, [this](int action) {
-    if (action == QAbstractSlider::SliderPageStepAdd)
-      Bar->setSliderPosition(std::min(Bar->value() + FBarLargeChange, Bar->maximum()));
-    else if (action == QAbstractSlider::SliderPageStepSub)
-      Bar->setSliderPosition(std::max(Bar->value() - FBarLargeChange, Bar->minimum()));
-  });
 
   // Tab and Shift+Tab in the editor: what was typed is stored, and the focus goes on from the
   // grid to the window's next (previous) control, as from the grid itself; the frame's own keys
@@ -289,19 +278,8 @@ void TEditGridFrame::GridRowExchange(int Row1, int Row2) {
 
 void TEditGridFrame::SetBarSize() {
   const QSignalBlocker block(Bar);
-  Bar->setPageStep(1);
-  FBarLargeChange = 1;
   const int visible = (Grid->ClientHeight() - Grid->RowHeights(0)) / Grid->DefaultRowHeight();
-  const int dataRows = Grid->RowCount() - Grid->FixedRows();
-  if (visible < dataRows) {
-    Bar->setEnabled(true);
-    Bar->setMaximum(dataRows);
-    if (visible > 1) FBarLargeChange = visible - 1;
-    Bar->setPageStep(std::max(1, visible));
-  } else {
-    Bar->setEnabled(false);
-    Bar->setMaximum(Bar->minimum());
-  }
+  Bar->SetRows(Grid->RowCount() - Grid->FixedRows(), visible, true);
   Bar->setValue(Grid->TopRow() - Grid->FixedRows() + 1);
 }
 
@@ -642,11 +620,8 @@ void TEditGridFrame::GridTopLeftChanged(QObject*) {
   RequestPlacement();
 }
 
-void TEditGridFrame::BarChange() {
-  const int limit = std::max(Bar->minimum(), Bar->maximum() - Bar->pageStep() + 1);
-  const int pos = std::min(Bar->value(), limit);
-  Grid->SetTopRow(pos + Grid->FixedRows() - 1);
-}
+// The bar's last position is the top row that shows the last row.
+void TEditGridFrame::BarChange() { Grid->SetTopRow(Bar->value() + Grid->FixedRows() - 1); }
 
 void TEditGridFrame::FrameResize() {
   Grid->setGeometry(0, 0, width() - nk::kEditGridBarWidth, height());

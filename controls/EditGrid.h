@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "controls/EditEs.h"
+#include "controls/RowScrollBar.h"
 #include "platform/Color.h"
 #include "platform/DrawGrid.h"
 #include "platform/Events.h"
 
 class QAbstractButton;
 class QCheckBox;
-class QScrollBar;
 class QToolButton;
 class TFileGrid;
 class TPanelEs;
@@ -66,7 +66,7 @@ class TEditGridFrame : public QFrame {
   TPanelEs* Panel = nullptr;
   TEditEs* Edit = nullptr;
   QToolButton* Btn = nullptr;
-  QScrollBar* Bar = nullptr;
+  TRowScrollBar* Bar = nullptr;
 
   std::vector<TEditType> EditTypes;  // editor type per column; etNone = not editable
   std::vector<int> NextCol;          // column Enter moves to; not greater than the column wraps
@@ -156,5 +156,4 @@ class TEditGridFrame : public QFrame {
   bool FPlacementQueued = false;
   bool FLeaving = false;       // a key is moving the focus out of the editor
   bool FPlaceAfterSizing = false;  // a column sizing hid the editor
-  int FBarLargeChange = 1;     // rows a click in the bar's trough moves: one less than a page
 };

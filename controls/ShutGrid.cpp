@@ -196,9 +196,7 @@ TShutGridFrame::TShutGridFrame(QWidget* AOwner) : QFrame(AOwner) {
     }
   };
 
-  Bar = new QScrollBar(Qt::Vertical, this);
-  Bar->setFocusPolicy(Qt::NoFocus);
-  Bar->setMinimum(1);
+  Bar = new TRowScrollBar(this);
   connect(Bar, &QScrollBar::valueChanged, this, [this] { BarChange(); });
 
   // The drop lines of a row move: olive strips laid over the grid while a drag runs.
@@ -279,18 +277,10 @@ void TShutGridFrame::ResetRows() {
 
 void TShutGridFrame::SizeBar() {
   const QSignalBlocker block(Bar);
-  Bar->setPageStep(1);
   const int title = Grid->FixedRows() > 0 ? Grid->RowHeights(0) : 0;  // a list without titles has no title row
   const int visible = (Grid->ClientHeight() - title) / nk::kShutRowHeight;
   const int dataRows = static_cast<int>(IndexList.size()) - Grid->FixedRows();
-  if (visible < dataRows) {
-    Bar->setEnabled(isEnabled());
-    Bar->setMaximum(dataRows);
-    Bar->setPageStep(std::max(1, visible));
-  } else {
-    Bar->setEnabled(false);
-    Bar->setMaximum(Bar->minimum());
-  }
+  Bar->SetRows(dataRows, visible, isEnabled());
   Bar->setValue(Grid->TopRow() - Grid->FixedRows() + 1);
 }
 
@@ -310,16 +300,11 @@ void TShutGridFrame::GridTopLeftChanged(QObject*) {
   Bar->setValue(Grid->TopRow() - Grid->FixedRows() + 1);
 }
 
-// QScrollBar's maximum is the last top position, so the position is limited the same way the
-// grid's own top row is.
-void TShutGridFrame::BarChange() {
-  const int limit = std::max(Bar->minimum(), Bar->maximum() - Bar->pageStep() + 1);
-  const int pos = std::min(Bar->value(), limit);
-  Grid->SetTopRow(pos + Grid->FixedRows() - 1);
-}
+// The bar's last position is the top row that shows the last row.
+void TShutGridFrame::BarChange() { Grid->SetTopRow(Bar->value() + Grid->FixedRows() - 1); }
 
 void TShutGridFrame::GridMouseWheelDown(QObject*, TShiftState, int, int, bool& Handled) {
-  if (Bar->value() < Bar->maximum() - Bar->pageStep() + 1) Bar->setValue(Bar->value() + 1);
+  if (Bar->value() < Bar->maximum()) Bar->setValue(Bar->value() + 1);
   Handled = true;
 }
 
@@ -603,7 +588,7 @@ void TShutGridFrame::GridMouseMove(QObject*, TShiftState Shift, int X, int Y) {
   const int indent = Indent(nk::TreeLevel(line));
   if (DownCell.VisibleMode() == vmNone) {
     const int pressX = DownCell.X() - Grid->CellRect(0, DownCell.Row()).Left;
-    if (pressX <= BtnCellLeft + indent || nk::IsTreeGroup(line)) return;
+    if (pressX <= BtnCellLeft + indent) return;
     DownCell.SetVisibleMode(vmHide);
     FDropStartY = -1;
   }

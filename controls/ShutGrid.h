@@ -18,10 +18,9 @@
 
 #include "controls/CompoEsCell.h"
 #include "controls/CompoEsControls.h"
+#include "controls/RowScrollBar.h"
 #include "platform/Color.h"
 #include "platform/Events.h"
-
-class QScrollBar;
 
 using TPosChangeEvent = std::function<void(QObject* Sender, int Index1, int Index2)>;
 using TCheckMarkCheckEvent = std::function<int(QObject* Sender, int Index)>;
@@ -68,7 +67,7 @@ class TShutGridFrame : public QFrame {
   ~TShutGridFrame() override;
 
   TGridEs* Grid = nullptr;
-  QScrollBar* Bar = nullptr;
+  TRowScrollBar* Bar = nullptr;
 
   uint32_t MouseUpTime = 0;       // tick of the last click on a group's text
   TPoint MouseUpPos{-1000, -1000};  // where the last button release was

@@ -191,7 +191,8 @@ void TCalcForm::closeEvent(QCloseEvent* event) {
 
 // The display and the operation keys as the engine holds them.
 void TCalcForm::ShowState() {
-  CalcNum->setText(FEngine.Display().left(nk::kCalcDisplayMax));
+  // The keys keep the display to 13 characters; a pasted value shows whole, so its value stays.
+  CalcNum->setText(FEngine.Display());
   for (int tag = nk::ckPlus; tag <= nk::ckDivide; ++tag) FKeys[static_cast<size_t>(tag)]->setChecked(FEngine.PendingOperator() == tag);
 }
 
@@ -271,7 +272,7 @@ void TCalcForm::EditCommand(int item) {
   } else if (item == 1) {
     clipboard->setText(FEngine.Display());
   } else {
-    FEngine.SetDisplay(nk::FormatCalcValue(ParseFloat(clipboard->text())).left(nk::kCalcDisplayMax));
+    FEngine.SetDisplay(nk::FormatCalcValue(ParseFloat(clipboard->text())));
   }
   EditPanel->hide();
   ShowState();

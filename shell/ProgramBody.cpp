@@ -94,9 +94,8 @@ int RunProgramBody(int argc, char** argv) {
   InstanceLock instance;
   const InstanceLock::Result locked = instance.Acquire(InstanceLockPath(UserPath));
   if (locked == InstanceLock::Result::AlreadyRunning) {
-    // The program's name as the caption (the original showed its file path, which names nothing
-    // a user knows).
-    MessageBoxCaption(AlreadyRunningText(), ProgramTitle, mtCustom, mbOK);
+    // The running program file's full path as the caption.
+    MessageBoxCaption(AlreadyRunningText(), QCoreApplication::applicationFilePath(), mtCustom, mbOK);
     FinalizeTypeDef();
     return 0;
   }

@@ -154,6 +154,8 @@ void TRootSetForm::OkBtnClick(QObject*) {
     MessageDlg(QStringLiteral("指定の保存先フォルダは作成できません。変更してください。"), mtWarning, mbOK);
     return;
   }
+  // OK by Enter leaves the edit without its exit step: the separator is added here too, as every
+  // per-user path is built on the root.
   RootPath = WithFinalSlash(text);
   // A key that cannot be written is passed over: the new folder holds for this run all the same.
   RegWriteString(HKEY_CURRENT_USER, nk::ProgramRegistryKey() + QStringLiteral("\\RootPath"), RootPath);

@@ -255,6 +255,34 @@ TEST_F(ShutFixture, DraggingAmongSiblings) {
   EXPECT_TRUE(moves.empty());
 }
 
+// A group line, open or closed, is dragged like any other line when pressed right of its indent.
+TEST_F(ShutFixture, AGroupLineIsDraggedToo) {
+  const QStringList groups[] = {
+      {".2L0001\ta", ".2L0002\tb", "-2L0003\t外食グループ", ".3M0001\tg"},
+      {".2L0001\ta", ".2L0002\tb", "+2L0003\t外食グループ", ".3M0001\tg"},
+  };
+  frame->CellMovable = true;
+  frame->MoveKeyLen = 1;
+  window.resize(400, 300);
+  window.show();
+  window.activateWindow();
+  QApplication::processEvents();
+  if (QGuiApplication::applicationState() != Qt::ApplicationActive) GTEST_SKIP() << "no active application here";
+  QWidget* cells = frame->Grid->viewport();
+  for (const QStringList& group : groups) {
+    lines = group;
+    moves.clear();
+    frame->SelectList.assign(4, 0);
+    frame->FrameInit(8);
+    nktest::UserPress(cells, QPoint(100, Mid(3)));
+    nktest::UserMove(cells, QPoint(100, Mid(3) + 3));
+    nktest::UserMove(cells, QPoint(100, Mid(2)));
+    nktest::UserMove(cells, QPoint(100, Mid(1) - 4));
+    nktest::UserRelease(cells, QPoint(100, Mid(1) - 4));
+    EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{2, 0}})) << group[2].toStdString();
+  }
+}
+
 // A line dragged with the mouse stays the selected and current line wherever it lands (a
 // neighbour selected in its place would be the one a following delete removes).
 TEST_F(ShutFixture, ADraggedLineStaysSelectedAndCurrent) {

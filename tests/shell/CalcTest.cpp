@@ -155,6 +155,32 @@ TEST_F(CalcTest, EditPanelCutCopyPasteAndAKeyOnlyHidesIt) {
   EXPECT_EQ(Display(form), "5,001.5") << "the pasted value is the display's value";
 }
 
+// A pasted value shows with every digit and keeps its value: only typing is held to 13 characters.
+TEST_F(CalcTest, PasteKeepsEveryDigitOfTheValue) {
+  const struct {
+    const char* clip;
+    const char* shown;
+    const char* afterEquals;
+  } cases[] = {
+      {"12345678901", "12,345,678,901", "Overflow"},
+      {"123456789012345", "123,456,789,012,345", "Overflow"},
+      {"1234.56789012", "1,234.56789012", "1,234.5678901"},
+  };
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  for (const auto& c : cases) {
+    TCalcForm* form = Open();
+    clipboard->setText(QString::fromLatin1(c.clip));
+    WhileRunning([&] {
+      nktest::UserClick(form->CalcNum);
+      nktest::UserClick(form->PasteBtn);
+    });
+    EXPECT_EQ(Display(form), QString(c.shown)) << c.clip;
+    WhileRunning([&] { nktest::UserKey(form, Qt::Key_Return); });
+    EXPECT_EQ(Display(form), QString(c.afterEquals)) << c.clip;
+    nk::ResetCalcState();
+  }
+}
+
 TEST_F(CalcTest, DeleteIsNoTypedCharacterAndLeavesTheEditPanelOpen) {
   TCalcForm* form = Open();
   WhileRunning([&] {

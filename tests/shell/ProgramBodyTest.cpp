@@ -127,8 +127,9 @@ TEST_F(MainProgram, SecondCopyIsRefusedAndSetupStillRuns) {
   int exitCode = -1;
   const QString errors = RunToEnd({QStringLiteral("/ORVIK")}, &exitCode);
   EXPECT_EQ(exitCode, 0);
-  EXPECT_TRUE(errors.contains(QStringLiteral("[message] (ノカル６) すでに「ノカル６」は起動しています。")))
-      << "the program's name as the caption: " << errors.toStdString();
+  const QString caption = QFileInfo(program_).canonicalFilePath();
+  EXPECT_TRUE(errors.contains(QStringLiteral("[message] (%1) すでに「ノカル６」は起動しています。").arg(caption)))
+      << "the program file's path as the caption: " << errors.toStdString();
 
   // A set-up run takes no lock and ends at once, beside the running copy.
   EXPECT_FALSE(RunToEnd({QStringLiteral("/ORVIK"), QStringLiteral("/ROOTPATH") + folder_ + QStringLiteral("root")}).contains(QStringLiteral("[message]")));
