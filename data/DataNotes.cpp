@@ -1,7 +1,5 @@
 // Memos and groups: resolving numbers to texts, storing a text under its code, use counts, the
 // editors' lists, and the maintenance passes (recount, reorder, rebuild). Layout in data/Notes.h.
-#include <sys/stat.h>
-
 #include <QFile>
 #include <QHash>
 #include <QMap>
@@ -28,8 +26,9 @@ const QString kNoOrder = QStringLiteral("000000");
 
 struct NotesTextIndex {
   QString file;          // data file the index describes
-  ino_t inode = 0;       // its identity: unpacking a data set writes a new file
-  dev_t device = 0;
+  // The opening of the table it was built in: a file replaced in place (a data set opened
+  // anew, a restore) may keep its inode and record count, but is always opened again.
+  uint64_t generation = 0;
   int records = -1;      // records of the file as the index last saw them
   // Per code: text -> the lowest number holding it (the entry a walk in number order meets first).
   QHash<QString, QHash<QString, QString>> codes;
@@ -40,17 +39,14 @@ NotesTextIndex& TextIndex() {
   return index;
 }
 
-// Forgets the index unless it still describes the open file as it is now.
+// Forgets the index unless it was built in this opening of the table, as the table is now.
 void CheckTextIndex(TNotesTable& t) {
   NotesTextIndex& ix = TextIndex();
   const QString file = t.TableName() + QStringLiteral(".BTF");
-  struct stat st {};
-  const bool known = ::stat(QFile::encodeName(file).constData(), &st) == 0;
-  if (!known || ix.file != file || ix.inode != st.st_ino || ix.device != st.st_dev || ix.records != t.RecordCount()) {
+  if (ix.file != file || ix.generation != t.OpenGeneration() || ix.records != t.RecordCount()) {
     ix.codes.clear();
     ix.file = file;
-    ix.inode = known ? st.st_ino : 0;
-    ix.device = known ? st.st_dev : 0;
+    ix.generation = t.OpenGeneration();
     ix.records = t.RecordCount();
   }
 }

@@ -154,7 +154,9 @@ double GetRate(const RateSeries& s, const QString& k, const QString& sdate) {
       if (!wasOpen && t.Active()) t.Close();
     } catch (...) {
     }
-    return 0;
+    // A rate that cannot be read is no rate of 0: the figures made with it would be wrong
+    // without a word. The caller's step reports the error; the cache stays as it was.
+    throw;
   }
   if (!wasOpen) t.Close();
   p = s.Cache(i);

@@ -29,6 +29,7 @@
 #include "platform/MessageDlg.h"
 #include "store/Common.h"
 #include "store/DataLifecycle.h"
+#include "store/FileDef.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
@@ -430,6 +431,7 @@ bool TActImportForm::LoadFile(const QString& Path) {
   } catch (const std::exception&) {
     RawLines.clear();
   }
+  const TTextEncodingUsed encoding = ReadTextEncoding();
   const bool csv = nk::IsCsvImportFile(Path);
   ImportColCount = 0;
   for (const QString& line : RawLines) ImportColCount = std::max(ImportColCount, nk::CountImportCells(line, csv));
@@ -466,6 +468,14 @@ bool TActImportForm::LoadFile(const QString& Path) {
   LoadRawRows();
   for (QWidget* w : std::initializer_list<QWidget*>{PrevDataBtn, NextDataBtn, NextBtn, ParmFrame}) w->setEnabled(true);
   NextBtn->setFocus();
+  // A file without a byte-order mark that reads more than one way: the user is told which
+  // reading was taken, to judge the texts the page shows.
+  if (!encoding.certain) {
+    const QString name = encoding.encoding == TTextEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("シフトJIS");
+    ShowInfoMessage(QStringLiteral("ファイルの文字コードを %1 と判断して読み込みました。\r\r"
+                                   "文字が正しく表示されていない場合は、ファイルをBOM付きのUTF-8で保存してから"
+                                   "取り込んでください。").arg(name));
+  }
   return true;
 }
 

@@ -57,6 +57,7 @@ void TDLFileWriter::Line(const QStringList& Fields) {
   for (int i = 0; i < Fields.size(); ++i) {
     if (i > 0) line += u'\t';
     QString field = Fields[i];
+    field.remove(QChar(u'\0'));
     for (QChar& c : field)
       if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
     line += field;

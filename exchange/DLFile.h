@@ -19,10 +19,13 @@
 // every further line date, description, deposit, withdrawal (fields 1 to 4).
 //
 // Invariant kept by the writer: a field never holds TAB, CR or LF (each is written as a blank),
-// so every line has exactly the fields it was given. Amounts: the value in ten-thousandths as
-// plain decimal text, "." as separator, no grouping, no trailing zeros, "0" for zero.
+// so every line has exactly the fields it was given, nor NUL (dropped: the review grid's cells
+// would end at it). Amounts: the value in ten-thousandths as plain decimal text, "." as
+// separator, no grouping, no trailing zeros, "0" for zero.
 #include <QString>
 #include <QStringList>
+
+#include <array>
 
 #include "platform/Currency.h"
 
@@ -53,7 +56,7 @@ class TDLFileWriter {
   TDLFileWriter(const TDLFileWriter&) = delete;
   TDLFileWriter& operator=(const TDLFileWriter&) = delete;
 
-  // Writes one line of Fields; TAB, CR and LF inside a field become a blank.
+  // Writes one line of Fields; TAB, CR and LF inside a field become a blank, a NUL is dropped.
   void Line(const QStringList& Fields);
   int Lines() const { return lines_; }
   // Completes the file; raises EInOutError when it could not be written.
@@ -80,7 +83,13 @@ enum class DLLineFault {
   TooLarge,     // an amount beyond the range of an amount
   NoAmount,     // deposit and withdrawal both 0
   BothAmounts,  // deposit and withdrawal both not 0
+  // Faults a parser finds in a transaction it leaves out (never in a line of the file):
+  BadAmount,    // an amount text that is no number ("-５００")
+  Unclosed,     // a transaction whose block never ended before the next one began
 };
+constexpr int kDLLineFaults = static_cast<int>(DLLineFault::Unclosed) + 1;
+// Transactions a parser left out, counted by their fault (DLLineFault as index).
+using DLLeftOut = std::array<int, kDLLineFaults>;
 struct DLLine {
   DLLineFault fault = DLLineFault::None;
   QString date;         // "yyyy/mm/dd"

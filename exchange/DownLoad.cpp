@@ -50,6 +50,31 @@ namespace {
 const QString kSystem = QStringLiteral("SYSTEM");
 const QString kNoData = QStringLiteral("ファイルに有効なデータがありませんでした。");
 
+// The message of the lines left out by the parser or refused while loading, one line per fault
+// that occurred; empty when none was.
+QString RefusedLinesMessage(const nk::DLLeftOut& refusedBy) {
+  static const std::pair<nk::DLLineFault, const char16_t*> kFaultTexts[] = {
+      {nk::DLLineFault::NoDate, u"　　日付が登録されていない："},
+      {nk::DLLineFault::Early, u"　　1980年より前の日付："},     {nk::DLLineFault::Late, u"　　2100年以降の日付："},
+      // A card line's pay date that is no date and an amount an amount cannot hold are refused
+      // too: stored, they would give a line the register cannot show or a wrong sum.
+      {nk::DLLineFault::BadPayDate, u"　　支払日が正しくない："}, {nk::DLLineFault::TooLarge, u"　　金額が大きすぎる："},
+      {nk::DLLineFault::NoAmount, u"　　金額が登録されていない："},
+      {nk::DLLineFault::BothAmounts, u"　　入金額、出金額が共にある："},
+      // What a statement's parser leaves out is told too, so no transaction vanishes unseen.
+      {nk::DLLineFault::BadAmount, u"　　金額が数値ではない："},
+      {nk::DLLineFault::Unclosed, u"　　明細の終わり（</STMTTRN>）がない："}};
+  int refused = 0;
+  for (int n : refusedBy) refused += n;
+  if (refused == 0) return {};
+  QString message = QStringLiteral("指定したファイルにはエラーデータがあります。");
+  for (const auto& [fault, text] : kFaultTexts) {
+    const int n = refusedBy[static_cast<int>(fault)];
+    if (n > 0) message += u'\r' + QString::fromUtf16(text) + QString::number(n) + QStringLiteral("件");
+  }
+  return message + QStringLiteral("\r\rこれらのデータは読み込まれませんでした。");
+}
+
 QString DefaultFolder() { return UserPath + QStringLiteral("Output/"); }
 QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath() + QLatin1Char('/'); }
 
@@ -333,11 +358,12 @@ bool TDownLoadForm::RunParser(const QString& Path, QString& Version, QString& Us
   const QString ext = QFileInfo(Path).suffix().toUpper();
   int result = -1;
   QString notKind;
+  ParserLeftOut = {};
   if (Handheld()) {
     result = ReadHandheldFile(Path, Version, User);
     notKind = QStringLiteral("指定したファイルはPalmデータファイルではありません。");
   } else if (ext == QLatin1String("OFX")) {
-    result = ReadOfxFile(Path);
+    result = ReadOfxFile(Path, &ParserLeftOut);
     notKind = QStringLiteral("指定したファイルはMoney電子明細データファイルではありません。");
   } else if (ext == QLatin1String("API")) {
     result = ReadAnserWebFile(Path);
@@ -351,8 +377,11 @@ bool TDownLoadForm::RunParser(const QString& Path, QString& Version, QString& Us
     ShowInfoMessage(notKind);
   else if (Handheld() && Version.toUpper() != QLatin1String("VER.4.0"))
     ShowInfoMessage(QStringLiteral("指定したPalmデータファイルのバージョンは VER.4.0 ではありません。"));
-  else
+  else {
+    const QString leftOut = RefusedLinesMessage(ParserLeftOut);
+    if (!leftOut.isEmpty()) ShowInfoMessage(leftOut);
     ShowInfoMessage(kNoData);
+  }
   return false;
 }
 
@@ -416,8 +445,8 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
   const int total = static_cast<int>(lines.size());
   ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 0, false);
   ANameList.clear();
-  // Refused lines by their fault (nk::DLLineFault).
-  int refusedBy[static_cast<int>(nk::DLLineFault::BothAmounts) + 1] = {};
+  // Refused lines by their fault, after those the parser left out.
+  nk::DLLeftOut refusedBy = ParserLeftOut;
   std::vector<QStringList> rows;
   // A statement repeats its names on many lines: each is looked up once.
   nk::TImportLookup lookup(&ConvertAccList, &ConvertCatList);
@@ -495,25 +524,8 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
   }
   held.reset();
 
-  static const std::pair<nk::DLLineFault, const char16_t*> kFaultTexts[] = {
-      {nk::DLLineFault::NoDate, u"　　日付が登録されていない："},
-      {nk::DLLineFault::Early, u"　　1980年より前の日付："},     {nk::DLLineFault::Late, u"　　2100年以降の日付："},
-      // A card line's pay date that is no date and an amount an amount cannot hold are refused
-      // too: stored, they would give a line the register cannot show or a wrong sum.
-      {nk::DLLineFault::BadPayDate, u"　　支払日が正しくない："}, {nk::DLLineFault::TooLarge, u"　　金額が大きすぎる："},
-      {nk::DLLineFault::NoAmount, u"　　金額が登録されていない："},
-      {nk::DLLineFault::BothAmounts, u"　　入金額、出金額が共にある："}};
-  int refused = 0;
-  for (int n : refusedBy) refused += n;
-  if (refused > 0) {
-    QString message = QStringLiteral("指定したファイルにはエラーデータがあります。");
-    for (const auto& [fault, text] : kFaultTexts) {
-      const int n = refusedBy[static_cast<int>(fault)];
-      if (n > 0) message += u'\r' + QString::fromUtf16(text) + QString::number(n) + QStringLiteral("件");
-    }
-    message += QStringLiteral("\r\rこれらのデータは読み込まれませんでした。");
-    ShowInfoMessage(message);
-  }
+  const QString refused = RefusedLinesMessage(refusedBy);
+  if (!refused.isEmpty()) ShowInfoMessage(refused);
   if (rows.empty()) {
     ShowInfoMessage(kNoData);
     ClearFileData();

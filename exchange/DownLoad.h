@@ -22,6 +22,7 @@
 
 #include "controls/EditEs.h"
 #include "exchange/ConvertName.h"
+#include "exchange/DLFile.h"
 #include "platform/Color.h"
 #include "platform/Currency.h"
 #include "platform/DrawGrid.h"
@@ -151,6 +152,7 @@ class TDownLoadForm : public QDialog {
   void StageHandheldFile();
 
   QStringList PopupLines;
+  nk::DLLeftOut ParserLeftOut{};  // transactions the last parser run left out, by their fault
   QString StartFolder;  // the folder the open dialog started in
 };
 

@@ -237,6 +237,13 @@ QString TakeValue(QString& line, const QString& tag) {
   return nk::DecodeOfxEntities(value);
 }
 
+// An amount text of plain digits with a sign and a decimal point, as OFX writes amounts (after
+// its grouping commas are taken out).
+bool IsPlainNumber(const QString& text) {
+  static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)$"));
+  return number.match(text).hasMatch();
+}
+
 // "yyyymmdd..." as "yyyy/mm/dd"; empty when the first eight characters are no date.
 QString PostedDate(const QString& value) {
   const QString digits = value.trimmed().left(8);
@@ -246,11 +253,14 @@ QString PostedDate(const QString& value) {
 
 }  // namespace
 
-int ReadOfxFile(const QString& FileName) {
+int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut) {
+  nk::DLLeftOut leftOut{};
+  const auto leave = [&](nk::DLLineFault fault) { ++leftOut[static_cast<int>(fault)]; };
   nk::TDLFileWriter out;
   QFile file(FileName);
   if (!QFileInfo(FileName).isFile() || !file.open(QIODevice::ReadOnly)) {
     out.Close();
+    if (LeftOut) *LeftOut = leftOut;
     return -1;
   }
   const QHash<QString, QString> banks = BankNames(nk::ReadBankList());
@@ -261,8 +271,10 @@ int ReadOfxFile(const QString& FileName) {
   QString accType, bankId, acctId, accName;
   QString posted, name, memo;
   Currency amount;
+  QString amountText;  // the amount as written, grouping taken out
   QString beyond;  // the text of an amount beyond the range
   int direction = 0;  // 1 deposit, -1 withdrawal, 0 none
+  bool inTransaction = false;  // between <STMTTRN> and its </STMTTRN>
   static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
   for (QString line : text.split(lineEnd)) {
     QString token;
@@ -284,8 +296,12 @@ int ReadOfxFile(const QString& FileName) {
         acctId = TrimSpaces(TakeValue(line, token));
         accName = AccountName(banks, bankId, acctId);
       } else if (token == QLatin1String("<STMTTRN>")) {
+        // A block still open loses its fields to this one: it is left out, and said so.
+        if (inTransaction) leave(nk::DLLineFault::Unclosed);
+        inTransaction = true;
         posted.clear();
         amount = Currency();
+        amountText.clear();
         beyond.clear();
         direction = 0;
         name = kNoName;
@@ -297,20 +313,31 @@ int ReadOfxFile(const QString& FileName) {
       } else if (token == QLatin1String("<MEMO>")) {
         memo = TakeValue(line, token);
       } else if (token == QLatin1String("<TRNAMT>")) {
-        const QString text = nk::OfxAmountText(TakeValue(line, token));
-        const Currency v = nk::ImportAmount(text);
+        amountText = nk::OfxAmountText(TakeValue(line, token));
+        const Currency v = nk::ImportAmount(amountText);
         direction = v.raw > 0 ? 1 : v.raw < 0 ? -1 : 0;
         amount = v.raw < 0 ? -v : v;
         // A number beyond the range of an amount goes to the import as written, which refuses it
         // as too large, instead of reading as no amount and dropping the transaction unseen.
         beyond.clear();
-        if (!nk::ImportAmountFits(text)) {
-          beyond = text.startsWith(u'-') || text.startsWith(u'+') ? text.mid(1) : text;
-          direction = text.startsWith(u'-') ? -1 : 1;
+        if (!nk::ImportAmountFits(amountText)) {
+          beyond = amountText.startsWith(u'-') || amountText.startsWith(u'+') ? amountText.mid(1) : amountText;
+          direction = amountText.startsWith(u'-') ? -1 : 1;
         }
       } else if (token == QLatin1String("</STMTTRN>")) {
+        // A closing tag without its block would write the transaction before it a second time.
+        if (!inTransaction) continue;
+        inTransaction = false;
         const QString date = PostedDate(posted);
-        if (date.isEmpty() || (amount.IsZero() && beyond.isEmpty())) continue;
+        if (date.isEmpty()) {
+          leave(nk::DLLineFault::NoDate);
+          continue;
+        }
+        if (amount.IsZero() && beyond.isEmpty()) {
+          const bool zero = amountText.isEmpty() || IsPlainNumber(amountText);
+          leave(zero ? nk::DLLineFault::NoAmount : nk::DLLineFault::BadAmount);
+          continue;
+        }
         const QString description = name == kNoName ? memo : name;
         const QString value = beyond.isEmpty() ? nk::DLAmountText(amount) : beyond;
         const QString zero = QStringLiteral("0");
@@ -320,6 +347,8 @@ int ReadOfxFile(const QString& FileName) {
       }
     }
   }
+  if (inTransaction) leave(nk::DLLineFault::Unclosed);
   out.Close();
+  if (LeftOut) *LeftOut = leftOut;
   return result;
 }

@@ -18,12 +18,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "exchange/DLFile.h"
 #include "platform/Currency.h"
 
 // Writes one DLFile.TXT line per transaction with a date and an amount (date, description,
 // account name, deposit, withdrawal, empty, account type). Returns the lines written, 0 for an
-// OFX file without any, -1 for a missing file or one without "<OFX>".
-int ReadOfxFile(const QString& FileName);
+// OFX file without any, -1 for a missing file or one without "<OFX>". The transactions left
+// out are counted in LeftOut by their fault: no date or one that is no date (NoDate), an amount
+// of 0 or none (NoAmount), an amount text that is no number (BadAmount), a block that a next
+// "<STMTTRN>" or the end of the file cut short (Unclosed: the next block starts afresh).
+int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut = nullptr);
 
 // Cuts the next token off Text: with Sep found in Text, the text before it (Sep dropped);
 // else a tag "<...>" (to the end when ">" is missing); else the text before the next "<".

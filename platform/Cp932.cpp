@@ -115,6 +115,12 @@ inline uint16_t EncodeChar(const Cp932Tables& t, char16_t c) {
 
 bool IsAnsiLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
+bool IsAnsiSingleByte(unsigned char c) { return c < 0x80 || Tables().single[c] != 0; }
+
+bool IsAnsiDoubleByte(unsigned char lead, unsigned char trail) {
+  return IsAnsiLeadByte(lead) && Tables().decode2[(lead - 0x80) * 256 + trail] != 0;
+}
+
 QByteArray ToAnsi(QStringView text) {
   const Cp932Tables& t = Tables();
   QByteArray out;
@@ -153,6 +159,15 @@ bool IsAnsiSafe(QStringView text) {
     if (!code) return false;
     char16_t back = code < 0x100 ? t.single[code] : t.decode2[((code >> 8) - 0x80) * 256 + (code & 0xFF)];
     if (back != c) return false;
+  }
+  return true;
+}
+
+bool IsAnsiEncodable(QStringView text) {
+  const Cp932Tables& t = Tables();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c != 0 && !t.encode[c]) return false;
   }
   return true;
 }

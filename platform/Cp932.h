@@ -14,6 +14,10 @@ namespace nk {
 
 // True for the first byte of a double-byte CP932 character (0x81..0x9F, 0xE0..0xFC).
 bool IsAnsiLeadByte(unsigned char c);
+// True when the byte is a character on its own (ASCII, half-width katakana).
+bool IsAnsiSingleByte(unsigned char c);
+// True when lead and trail form a double-byte character (FromAnsi gives '?' for any other).
+bool IsAnsiDoubleByte(unsigned char lead, unsigned char trail);
 
 QByteArray ToAnsi(QStringView text);
 QString FromAnsi(const char* bytes, qsizetype length);
@@ -29,6 +33,9 @@ qsizetype AnsiLength(QStringView text);
 
 // True when every character of text survives a CP932 round trip unchanged.
 bool IsAnsiSafe(QStringView text);
+// True when every character of text has a CP932 code (a best-fit one counts), so that ToAnsi
+// writes no '?' in place of a character.
+bool IsAnsiEncodable(QStringView text);
 
 // Largest n' <= n such that bytes[0, n') ends on a character boundary.
 qsizetype AnsiCharBoundary(const char* bytes, qsizetype length, qsizetype n);

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -465,6 +466,8 @@ char* TBTree::Open(int Index) {
           empty != (info.LastNo == -1))
         RaiseStructure();
     }
+    static std::atomic<uint64_t> openings{0};
+    FOpenGeneration = ++openings;
     FActive = true;
     FDataState = dsBrowse;
     if (FKeyIndex > TableInfo.IndexCount) FKeyIndex = 0;

@@ -194,6 +194,10 @@ class TBTree : public QObject {
   char* RecordPointer() const;  // the current-record buffer; EOpenError when closed
   bool Active() const { return FActive; }
   void SetActive(bool value);
+  // A number given to each opening, never given twice in the process: what a caller learnt
+  // about the records holds at most while the number stays the same (between two openings the
+  // files may be replaced, with the same inode and record count).
+  uint64_t OpenGeneration() const { return FOpenGeneration; }
 
   // ---- file-level operations (the table must be closed) ----
   // PKey: index count, then KeyPos and KeyLen of index 1, of index 2, ...
@@ -357,6 +361,7 @@ class TBTree : public QObject {
   int FKeyIndex = 0;            // index ordering the cursor: 0 slot order, 1..9 that index
   bool FReadOnly = false;       // open read-only and refuse changes
   bool FActive = false;         // the table is open
+  uint64_t FOpenGeneration = 0; // see OpenGeneration
   TDataState FDataState = dsInactive;
   bool FBOF = false;            // cursor at or before the start
   bool FEOF = false;            // cursor at or after the end

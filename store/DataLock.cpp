@@ -1,11 +1,13 @@
 #include "store/DataLock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "platform/IniFile.h"
@@ -21,6 +23,7 @@ const QString kUserName = QStringLiteral("USERNAME");
 const QString kStartTime = QStringLiteral("StartTime");
 const QString kEndTime = QStringLiteral("EndTime");
 const QString kUpdateTime = QStringLiteral("UpdateTime");
+const QString kProcessId = QStringLiteral("ProcessID");
 const QString kAbnormalEnd = QStringLiteral("Abnormal End");
 constexpr int kStaleDays = 3;
 
@@ -55,9 +58,49 @@ QString Details(const MemIniFile& ini, const QString& section, const QString& ti
 
 bool AnsweredYes(const QString& text) { return MessageDlg(text, mtWarning, mbYesNo) == mrYes; }
 
+// The name of the program a process runs ("/proc/<pid>/comm"); empty when it cannot be read.
+QByteArray ProgramOf(const QByteArray& pid) {
+  QFile f(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid)));
+  return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+}
+
+// What the program of an entry does, as far as this computer can see.
+enum class Holder {
+  Unknown,  // another computer, or no process recorded
+  Running,  // its process runs this program here
+  Ended,    // its process is gone (or a number since reused by another program)
+};
+
+Holder HolderOf(const MemIniFile& ini, const QString& section, const LockOwner& me) {
+  if (ini.ReadString(section, kComputer, {}).compare(me.computer, Qt::CaseInsensitive) != 0) return Holder::Unknown;
+  bool ok = false;
+  const qint64 pid = ini.ReadString(section, kProcessId, {}).toLongLong(&ok);
+  if (!ok || pid <= 0 || pid > INT32_MAX) return Holder::Unknown;
+  if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return Holder::Ended;
+  // A number is reused once its process is gone: only this program counts as the holder.
+  const QByteArray program = ProgramOf(QByteArray::number(pid));
+  const QByteArray mine = ProgramOf(QByteArrayLiteral("self"));
+  return program.isEmpty() || mine.isEmpty() || program == mine ? Holder::Running : Holder::Ended;
+}
+
+// An active entry that another program holds: another computer's or user's, or this user's
+// when a second copy of the program here still runs it.
+bool HeldByOther(const MemIniFile& ini, const QString& section, const LockOwner& me) {
+  if (!IsActive(ini, section)) return false;
+  if (!SameSection(section, SectionOf(me))) return true;
+  return HolderOf(ini, section, me) == Holder::Running &&
+         ini.ReadString(section, kProcessId, {}) != QString::number(me.process);
+}
+
+// The process id of this entry: written when known, else a stale one removed.
+void WriteProcess(MemIniFile& ini, const LockOwner& me) {
+  if (me.process > 0) ini.WriteString(SectionOf(me), kProcessId, QString::number(me.process));
+  else ini.DeleteKey(SectionOf(me), kProcessId);
+}
+
 }  // namespace
 
-LockOwner CurrentLockOwner() { return {ComputerName, LoginUserName}; }
+LockOwner CurrentLockOwner() { return {ComputerName, LoginUserName, QCoreApplication::applicationPid()}; }
 
 QString LockFileName(const QString& dataFile) {
   const QFileInfo fi(dataFile);
@@ -113,9 +156,8 @@ bool ActiveElsewhere(const QString& F, const LockOwner& me) {
   const QString path = LockFileName(F);
   if (!QFileInfo::exists(path)) return false;
   const MemIniFile ini(path);
-  const QString mine = SectionOf(me);
   for (const QString& section : ini.ReadSections())
-    if (!SameSection(section, mine) && IsActive(ini, section)) return true;
+    if (HeldByOther(ini, section, me)) return true;
   return false;
 }
 
@@ -127,7 +169,7 @@ bool DBConfigOpen(const QString& F, const LockOwner& me) {
   const QString mine = SectionOf(me);
   const TDateTime staleBefore = Today() - kStaleDays;
   for (const QString& section : ini.ReadSections()) {
-    if (SameSection(section, mine) || !IsActive(ini, section)) continue;
+    if (!HeldByOther(ini, section, me)) continue;
     const QString start = ini.ReadString(section, kStartTime, {});
     const TDateTime started = TextToDate(start);
     // An unreadable start time is an entry nobody can vouch for: stale, like a very old one.
@@ -135,6 +177,9 @@ bool DBConfigOpen(const QString& F, const LockOwner& me) {
     QString text = F + QStringLiteral("\r\r") + QStringLiteral("このデータは") +
                    Details(ini, section, QStringLiteral("  起動日時 = "), start);
     if (stale) text += QStringLiteral("\r") + QStringLiteral("  （起動してから３日以上経過しています。）");
+    // On this computer a holder that runs no longer was ended without closing (a crash, a kill).
+    if (HolderOf(ini, section, me) == Holder::Ended)
+      text += QStringLiteral("\r") + QStringLiteral("  （このデータを開いていたプログラムは終了しているようです。）");
     text += QStringLiteral("\r\r") + QStringLiteral("で処理中です。起動してもいいですか？");
     if (!AnsweredYes(text)) return false;
     ini.WriteString(section, kEndTime, kAbnormalEnd);
@@ -144,6 +189,7 @@ bool DBConfigOpen(const QString& F, const LockOwner& me) {
   ini.WriteString(mine, kStartTime, DateTimeToText(Now()));
   ini.WriteString(mine, kUpdateTime, {});
   ini.WriteString(mine, kEndTime, {});
+  WriteProcess(ini, me);
   ini.UpdateFile();
   return true;
 }
@@ -157,6 +203,8 @@ void DBConfigClose(const QString& PName, const LockOwner& me) {
   if (!QFileInfo::exists(path)) return;
   MemIniFile ini(path);
   if (!ini.SectionExists(SectionOf(me))) return;
+  // A second copy of the program that took the entry over keeps it open.
+  if (HeldByOther(ini, SectionOf(me), me)) return;
   ini.WriteString(SectionOf(me), kEndTime, DateTimeToText(Now()));
   ini.UpdateFile();
 }
@@ -173,6 +221,7 @@ void DBConfigUpdate(const QString& F, TDateTime dataFileTime, const LockOwner& m
     ini.WriteString(mine, kStartTime, DateTimeToText(Now()));
   ini.WriteString(mine, kUpdateTime, DateTimeToText(dataFileTime));
   ini.WriteString(mine, kEndTime, {});
+  WriteProcess(ini, me);
   ini.UpdateFile();
 }
 
@@ -206,10 +255,9 @@ bool CheckTargetInUse(const QString& F, const LockOwner& me) {
   const QString path = LockFileName(F);
   if (!QFileInfo::exists(path)) return false;
   const MemIniFile ini(path);
-  const QString mine = SectionOf(me);
   QString details;
   for (const QString& section : ini.ReadSections()) {
-    if (SameSection(section, mine) || !IsActive(ini, section)) continue;
+    if (!HeldByOther(ini, section, me)) continue;
     details += QStringLiteral("\r\r") +
                Details(ini, section, QStringLiteral("  起動日時 = "), ini.ReadString(section, kStartTime, {}));
   }

@@ -11,8 +11,12 @@
 //   StartTime   opened here, "yyyy/mm/dd hh:nn:ss"
 //   EndTime     closed here; empty while open; "Abnormal End" when another user overrode it
 //   UpdateTime  the data-set file's time after the last save from here; empty after opening
+//   ProcessID   the process that registered the entry (absent in files of other editions)
 //
-// An entry is active while StartTime is set and EndTime is empty. Nothing here is done for an
+// An entry is active while StartTime is set and EndTime is empty. On the computer that wrote it,
+// the entry's process tells more: when it runs no longer, the program was ended without closing
+// (the question says so); when a second copy of the program, for the same user, still runs it,
+// the entry is that copy's (the question is asked although the section is this user's). Nothing here is done for an
 // empty name or a data set in a folder where this user cannot write (a CD-ROM, a read-only
 // share); the operations that serve the open data set also skip backups (".btk"), and the close
 // skips data sets not named yet ("新しいデータ..."). Read and write failures are ignored.
@@ -30,6 +34,7 @@ namespace nk {
 struct LockOwner {
   QString computer;
   QString user;
+  qint64 process = 0;  // this program's process id; 0 records none
 };
 
 // The program-wide ComputerName and LoginUserName.

@@ -29,6 +29,11 @@ class BlockDecoder {
     carry_.clear();
   }
   void ForceAnsi() { encoding_ = TextEncoding::Ansi; }
+  // A file without a mark whose bytes read as UTF-8 (see ChooseEncoding).
+  void ForceUtf8() {
+    encoding_ = TextEncoding::Utf8;
+    decoder_ = std::make_unique<QStringDecoder>(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  }
 
   // Each block is decoded on its own, up to an incomplete character at its end, which waits for
   // the next block. Qt's stateful decoders are not used: on damaged UTF-8 cut at a block edge
@@ -129,12 +134,97 @@ class BlockDecoder {
   QByteArray carry_;
 };
 
+// Reads a file without a byte-order mark both ways, as CP932 and as UTF-8, and counts the
+// characters each reading would have to replace. Fed block by block; a character may straddle
+// two blocks.
+class EncodingScan {
+ public:
+  void Feed(QByteArrayView block) {
+    for (const char ch : block) {
+      const auto c = static_cast<unsigned char>(ch);
+      if (c < 0x80 && utf8Need_ == 0 && ansiLead_ == 0) continue;  // ASCII reads alike both ways
+      if (c >= 0x80) nonAscii_ = true;
+      FeedUtf8(c);
+      FeedAnsi(c);
+    }
+  }
+  void Finish() {
+    if (utf8Need_ > 0) ++utf8Bad_;
+    if (ansiLead_) ++ansiBad_;
+    utf8Need_ = 0;
+    ansiLead_ = 0;
+  }
+  bool NonAscii() const { return nonAscii_; }
+  qint64 Utf8Bad() const { return utf8Bad_; }
+  qint64 AnsiBad() const { return ansiBad_; }
+
+ private:
+  // A well-formed UTF-8 sequence (no overlong form, no surrogate, nothing above U+10FFFF).
+  void FeedUtf8(unsigned char c) {
+    if (utf8Need_ > 0) {
+      if (c >= utf8Low_ && c <= utf8High_) {
+        --utf8Need_;
+        utf8Low_ = 0x80;
+        utf8High_ = 0xBF;
+        return;
+      }
+      ++utf8Bad_;  // the sequence breaks off; this byte starts afresh
+      utf8Need_ = 0;
+    }
+    if (c < 0x80) return;
+    utf8Low_ = 0x80;
+    utf8High_ = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) utf8Need_ = 1;
+    else if (c >= 0xE0 && c <= 0xEF) utf8Need_ = 2;
+    else if (c >= 0xF0 && c <= 0xF4) utf8Need_ = 3;
+    else ++utf8Bad_;
+    if (c == 0xE0) utf8Low_ = 0xA0;
+    else if (c == 0xED) utf8High_ = 0x9F;
+    else if (c == 0xF0) utf8Low_ = 0x90;
+    else if (c == 0xF4) utf8High_ = 0x8F;
+  }
+  // As nk::FromAnsi reads: a lead byte with a trail that makes no character is one '?', and a
+  // trail below 0x40 is then read on its own.
+  void FeedAnsi(unsigned char c) {
+    if (ansiLead_) {
+      const unsigned char lead = ansiLead_;
+      ansiLead_ = 0;
+      if (nk::IsAnsiDoubleByte(lead, c)) return;
+      ++ansiBad_;
+      if (c >= 0x40) return;
+    }
+    if (nk::IsAnsiLeadByte(c)) ansiLead_ = c;
+    else if (!nk::IsAnsiSingleByte(c)) ++ansiBad_;
+  }
+
+  bool nonAscii_ = false;
+  int utf8Need_ = 0;  // continuation bytes still expected
+  unsigned char utf8Low_ = 0x80, utf8High_ = 0xBF;  // range of the next continuation byte
+  qint64 utf8Bad_ = 0;
+  unsigned char ansiLead_ = 0;  // a lead byte waiting for its trail
+  qint64 ansiBad_ = 0;
+};
+
+// The reading of a file without a mark: the one that needs no replacement character. Certain when
+// the file is ASCII alone or only one reading is clean; when both are clean UTF-8 wins (CP932
+// text almost never forms well-made UTF-8 sequences: its kana lead bytes are UTF-8 continuation
+// bytes), when neither is, the one with fewer replacements (CP932 on a tie).
+TTextEncodingUsed ChooseEncoding(const EncodingScan& scan) {
+  if (!scan.NonAscii()) return {TTextEncoding::Ansi, true};
+  const qint64 u = scan.Utf8Bad(), a = scan.AnsiBad();
+  if (u == 0 && a > 0) return {TTextEncoding::Utf8, true};
+  if (a == 0 && u > 0) return {TTextEncoding::Ansi, true};
+  if (u == 0 && a == 0) return {TTextEncoding::Utf8, false};
+  return {u < a ? TTextEncoding::Utf8 : TTextEncoding::Ansi, false};
+}
+
 struct ReadState {
   QFile file;
   bool open = false;
   bool asStream = false;
   bool exhausted = false;    // every byte has been read and decoded
   BlockDecoder decoder;
+  TTextEncodingUsed used;    // how the file is read
   QString pending;           // decoded text not yet delivered, from pendingPos on
   qsizetype pendingPos = 0;
   qsizetype scanFrom = 0;    // no line end starts before this position
@@ -233,6 +323,29 @@ void ResetReader(ReadState& r) {
   r.scanFrom = 0;
 }
 
+// Stream mode: a byte-order mark names the encoding; without one the whole file is read once
+// both ways first (the first block alone may be ASCII while a name further down is not).
+void ChooseReading(ReadState& r) {
+  const QByteArray head = r.file.peek(3);
+  if (head.startsWith("\xEF\xBB\xBF") || head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
+    r.used = {head.startsWith("\xEF") ? TTextEncoding::Utf8
+              : head.startsWith("\xFF") ? TTextEncoding::Utf16LE : TTextEncoding::Utf16BE, true};
+    return;
+  }
+  EncodingScan scan;
+  for (;;) {
+    const QByteArray block = r.file.read(kBlockSize);
+    if (r.file.error() != QFileDevice::NoError) RaiseIo(r.file.fileName(), r.file.errorString(), errno);
+    if (block.isEmpty()) break;
+    scan.Feed(block);
+  }
+  scan.Finish();
+  if (!r.file.seek(0)) RaiseIo(r.file.fileName(), r.file.errorString(), errno);
+  r.used = ChooseEncoding(scan);
+  if (r.used.encoding == TTextEncoding::Utf8) r.decoder.ForceUtf8();
+  else r.decoder.ForceAnsi();
+}
+
 void DiscardWriter(WriteState& w) {
   if (w.file) w.file->cancelWriting();
   w.file.reset();
@@ -244,6 +357,7 @@ void DiscardWriter(WriteState& w) {
 void OpenReadText(const QString& FileName, bool AsStream) {
   ReadState& r = Reader();
   ResetReader(r);
+  r.used = {};  // kept after the file is closed, for the caller to ask
   r.asStream = AsStream;
   if (!AsStream) r.decoder.ForceAnsi();
   r.file.setFileName(FileName);
@@ -253,8 +367,11 @@ void OpenReadText(const QString& FileName, bool AsStream) {
     RaiseIo(FileName, r.file.errorString(), code);
   }
   r.open = true;
+  if (AsStream) ChooseReading(r);
   r.exhausted = r.file.atEnd();  // an empty file is at its end at once
 }
+
+TTextEncodingUsed ReadTextEncoding() { return Reader().used; }
 
 bool EofReadText() {
   ReadState& r = Reader();

@@ -4,7 +4,8 @@
 //
 // Reading, stream mode (OpenReadText(..., true)): the encoding comes from the byte-order mark
 //   EF BB BF  UTF-8      FF FE  UTF-16 little-endian      FE FF  UTF-16 big-endian
-// and is CP932 without one; the mark is not part of the text. By default lines end only at CR LF
+// and without one from the bytes (CP932 or UTF-8, see ReadTextEncoding); the mark is not part
+// of the text. By default lines end only at CR LF
 // (a lone CR or LF stays inside the line); ReadTextLine(..., TLineEnds::Any) also ends them at a
 // lone LF or CR, as imports of users' files need. Text after the last line end is the last line. The bytes are read
 // in 64 KiB blocks and decoded by a decoder that keeps its state between blocks, so a character
@@ -22,6 +23,17 @@
 #include <QString>
 
 void OpenReadText(const QString& FileName, bool AsStream);
+// How the file opened last is (or was, after CloseReadText) read. Stream mode without a byte-order mark: the whole file is
+// first read both as CP932 and as UTF-8, and the reading that needs no replacement character is
+// taken. Certain for a mark, a file of ASCII alone, or a file that only one reading takes
+// cleanly; when both do, UTF-8 (uncertain); when neither does, the one with fewer replacements,
+// CP932 on a tie (uncertain). Text mode: CP932, certain.
+enum class TTextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+struct TTextEncodingUsed {
+  TTextEncoding encoding = TTextEncoding::Ansi;
+  bool certain = true;  // false when a caller should tell the user which reading was taken
+};
+TTextEncodingUsed ReadTextEncoding();
 // True when every byte has been read and every line delivered.
 bool EofReadText();
 // Which breaks end a line read in stream mode; text mode always takes all three.

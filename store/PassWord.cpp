@@ -71,7 +71,10 @@ std::optional<StoredKey> ParseStored(const QString& stored) {
   return StoredKey{iterations, *salt, *key};
 }
 
+// An entry holding a character the code page has no code for is never the password: its ANSI
+// form would hold '?' in that place and match a password with a real '?' there.
 bool Matches(const QString& entry, const StoredKey& stored) {
+  if (!nk::IsAnsiEncodable(entry)) return false;
   const QByteArray key = nk::Pbkdf2HmacSha256(nk::ToAnsi(entry), stored.salt, stored.iterations, kKeyBytes);
   return nk::ConstantTimeEquals(key, stored.key);
 }
@@ -185,7 +188,9 @@ int ChangePassWord(const QString& Caption, QString& Stored, int X, int Y) {
     // The new password is still in memory: the confirmation is compared with it directly.
     const QByteArray wanted = nk::ToAnsi(fresh);
     if (AskThreeTimes(Caption, kEnterAgain,
-                      [&](const QString& entry) { return nk::ConstantTimeEquals(nk::ToAnsi(entry), wanted); }) != 0)
+                      [&](const QString& entry) {
+                        return nk::IsAnsiEncodable(entry) && nk::ConstantTimeEquals(nk::ToAnsi(entry), wanted);
+                      }) != 0)
       return -1;
   }
 

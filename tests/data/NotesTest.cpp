@@ -2,6 +2,8 @@
 // the reorder.
 #include "tests/data/NotesFixture.h"
 
+#include <QFile>
+
 namespace nktest {
 namespace {
 
@@ -265,6 +267,27 @@ TEST_F(NotesTest, RemakeThenClearKeepsMemosOnlyLoanLinesUse) {
   EXPECT_EQ(EntryOf(nk::kLoanNotesCode, loanMemo).count, 1);
   EXPECT_EQ(EntryOf(nk::kGroupCode, loanGroup).count, 1);
   EXPECT_EQ(Entries().size(), 2u);  // the idle memo is gone
+}
+
+// A notes table replaced in place by another of as many entries (a data set opened anew into the
+// same work folder, the inode reused) is read afresh: a text it holds is found, not stored twice.
+TEST_F(NotesTest, ATableReplacedInPlaceIsReadAfresh) {
+  TNotesTable& t = *form_->NotesTable;
+  QStringList files = {t.TableName() + ".BTF"};
+  for (int n = 1; QFile::exists(t.TableName() + ".BT" + QString::number(n)); ++n) files << t.TableName() + ".BT" + QString::number(n);
+  Put("7A000001", "dinner");
+  std::vector<QByteArray> other;
+  for (const QString& f : files) other.push_back(ReadAllBytes(f));
+  t.EmptyTable();
+  nk::NotesIndexReset();
+  EXPECT_EQ(Put("7A000001", "lunch"), "000001");
+  for (size_t i = 0; i < files.size(); ++i) {  // rewritten in place: same inode, same count
+    QFile f(files[i]);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(other[i]), other[i].size());
+  }
+  EXPECT_EQ(Put("7A000001", "dinner"), "000001");
+  EXPECT_EQ(Entries().size(), 1u);
 }
 
 }  // namespace

@@ -96,6 +96,19 @@ TEST_F(RatesTest, BaseCurrencyAndUnknownKeys) {
   EXPECT_EQ(ToBaseValue("US", "2024/05/01", Currency::FromInt(10)), Currency{});
 }
 
+// A rate or price table that cannot be read gives no value of 0: the error reaches the caller
+// and the cache stays empty, so the next look-up reads again.
+TEST_F(RatesTest, ATableThatCannotBeReadRaisesInsteadOfGivingZero) {
+  Store("US2024/01/10", 100);
+  for (TBTree* table : std::initializer_list<TBTree*>{form->MRateTable, form->BRateTable})
+    ASSERT_TRUE(nktest::WriteAllBytes(table->TableName() + ".BTF", QByteArray(40, 'x')));
+  EXPECT_ANY_THROW(form->GetMRate("US", "2024/05/01"));
+  EXPECT_ANY_THROW(form->GetBRate("10001", "2024/05/01"));
+  EXPECT_TRUE(MRateCache[1].Date1.isEmpty());
+  EXPECT_TRUE(BRateCache[0].Date1.isEmpty());
+  EXPECT_FALSE(form->MRateTable->Active());
+}
+
 TEST_F(RatesTest, PutMRateStoresChangesAndDeletes) {
   form->PutMRate("US", "2024/02/01", 120);
   EXPECT_EQ(form->GetMRate("US", "2024/02/15"), 120);

@@ -494,6 +494,50 @@ TEST_F(ActImportFormTest, ALargeFileIsReadUnderTheProgressWindow) {
   EXPECT_TRUE(whole);
 }
 
+// A file without a byte-order mark is read as UTF-8 when it is well-formed UTF-8 and CP932 would
+// need replacement characters; the texts and the account name then come through whole. Where
+// both readings are clean the user is told which one was taken; a CP932 file reads as before.
+TEST_F(ActImportFormTest, AFileWithoutAMarkIsReadInTheEncodingItIsWrittenIn) {
+  const QString guessed = QStringLiteral(
+      "ファイルの文字コードを UTF-8 と判断して読み込みました。\r\r"
+      "文字が正しく表示されていない場合は、ファイルをBOM付きのUTF-8で保存してから取り込んでください。");
+  struct Case {
+    const char* name;
+    QString text;
+    bool utf8;
+    QStringList messages;
+  } cases[] = {
+      {"utf8.txt", "2024/05/01\t《食費》昼食\t普通預金\t\t1200\r\n", true, {}},
+      {"utf8_both.txt", "2024/05/01\t食費\t普通預金\t\t1200\r\n", true, {guessed}},
+      {"cp932.txt", "2024/05/01\t《食費》昼食\t普通預金\t\t1200\r\n", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chosen_ = nktest::MakeScratchSubdir(QStringLiteral("encoding_") + c.name) + "/" + c.name;
+    ASSERT_TRUE(nktest::WriteAllBytes(chosen_, c.utf8 ? c.text.toUtf8() : nk::ToAnsi(c.text)));
+    TActImportForm form(nullptr, amActual);
+    QStringList messages;
+    nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+      messages << m.text;
+      return mrOk;
+    });
+    QString category, account, accountCode;
+    RunModal(&form, {
+        [&] { UserClick(form.OpenBtn); },
+        [&] {
+          category = form.ParmFrame->Grid->Cells(1, 2);
+          account = form.ParmFrame->Grid->Cells(1, 3);
+          UserClick(form.NextBtn);
+        },
+        [&] { accountCode = form.ImportGrid()->Cells(4, 1); },
+    });
+    EXPECT_EQ(category, c.text.section(u'\t', 1, 1));
+    EXPECT_EQ(account, QStringLiteral("普通預金"));
+    EXPECT_EQ(accountCode, QStringLiteral("1A000001"));
+    EXPECT_EQ(messages, c.messages);
+  }
+}
+
 TEST_F(ActImportFormTest, FileChecks) {
   QStringList wide;
   for (int i = 0; i < 40; ++i) wide << QString::number(i);

@@ -360,6 +360,56 @@ TEST_F(DownLoadFormTest, RefusedFiles) {
   }
 }
 
+// Every transaction of a statement that is not loaded is counted with its reason: dates that
+// are no dates, an amount of 0, an amount that is no number, one beyond the range, and blocks
+// that the next one cut short. A stray closing tag repeats nothing, a NUL inside a name is
+// dropped and the rest of the name kept. A file of nothing but such transactions says so before
+// it says there is no data.
+TEST_F(DownLoadFormTest, EveryTransactionLeftOutIsCountedWithItsReason) {
+  auto trn = [](const char* date, const QString& amount, const QString& name, bool closed = true) {
+    return QStringLiteral("<STMTTRN>\r\n<DTPOSTED>%1\r\n<TRNAMT>%2\r\n<NAME>%3\r\n").arg(date, amount, name) +
+           (closed ? QStringLiteral("</STMTTRN>\r\n") : QString());
+  };
+  const QString head = QStringLiteral("OFXHEADER:100\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001\r\n"
+                                      "<ACCTID>555\r\n</BANKACCTFROM>\r\n");
+  const QString leftOut = trn("20260230", "-100", "二月三十日") + trn("20251301", "-200", "十三月") +
+                          trn("20260110", "0", "ゼロ") + trn("20260111", "-５００", "全角") +
+                          trn("20260112", "-99999999999999999999", "大きすぎる") +
+                          trn("20260113", "-300", "閉じない一", false) + trn("20260114", "-400", "閉じない二", false);
+  const QString message = QStringLiteral(
+      "指定したファイルにはエラーデータがあります。\r　　日付が登録されていない：2件\r　　金額が大きすぎる：1件\r"
+      "　　金額が登録されていない：1件\r　　金額が数値ではない：1件\r　　明細の終わり（</STMTTRN>）がない：2件\r\r"
+      "これらのデータは読み込まれませんでした。");
+  const QString noData = QStringLiteral("ファイルに有効なデータがありませんでした。");
+  struct Case {
+    const char* name;
+    QString body;
+    QStringList messages;
+    QStringList rows;  // date | description | withdrawal | mark
+  } cases[] = {
+      {"mixed.OFX",
+       trn("20260105", "-1000", "電気") + QStringLiteral("</STMTTRN>\r\n") + leftOut +
+           trn("20260115", "-1,500", QStringLiteral("ガス") + QChar(u'\0') + QStringLiteral("料金")),
+       {message},
+       {"2026/01/05|電気|1000|0", "2026/01/15|ガス料金|1500|0"}},
+      {"all_bad.OFX", leftOut, {message, noData}, {"|||0"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chosen_ = WriteFile(QStringLiteral("leftout%1").arg(n++), c.name, (head + c.body + "</OFX>\r\n").toUtf8());
+    TDownLoadForm form(nullptr);
+    QStringList messages, rows;
+    nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+      messages << m.text;
+      return mrOk;
+    });
+    RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { rows = Rows(form, {0, 1, 5}); }});
+    EXPECT_EQ(messages, c.messages);
+    EXPECT_EQ(rows, c.rows);
+  }
+}
+
 // Agurippa card lines with a day their year does not have (counted as a missing date) or a pay
 // date beyond the years the register takes are refused; the good line is loaded.
 TEST_F(DownLoadFormTest, AgurippaDateFaults) {

@@ -136,6 +136,11 @@ def textfile_seeds(folder):
     write(folder, "utf16le_bom", b"\xff\xfe" + (jp + "😀\r\nlast").encode("utf-16-le"))
     write(folder, "utf16be_bom", b"\xfe\xff" + (jp + "x\ry\nz").encode("utf-16-be"))
     write(folder, "empty_lines", b"\r\n\r\n\r\n")
+    # No mark: UTF-8 that CP932 cannot read cleanly, UTF-8 that both read cleanly, and a UTF-8
+    # sequence broken off (neither reads it cleanly).
+    write(folder, "utf8_no_mark", ("2024/05/01\t《食費》昼食\t普通預金\r\n" + jp).encode("utf-8"))
+    write(folder, "utf8_no_mark_both", "普通預金\r\n食費".encode("utf-8"))
+    write(folder, "utf8_no_mark_broken", "《食費》".encode("utf-8")[:-1] + b"\r\n\xff")
 
 
 # ---- settings files
@@ -199,6 +204,18 @@ def ofx_seeds(folder):
           + b"</NAME></STMTTRN>")
     write(folder, "not_ofx", b"OFXHEADER:100\r\n<SIGNON>\r\n")
     write(folder, "xml_decls", b"<?xml encoding=" * 300 + b"<OFX>")
+    # Transactions left out with their reasons: dates that are no dates, a zero amount, a
+    # full-width one, one beyond the range, blocks cut short by the next, a stray closing tag;
+    # and a NUL inside a name.
+    def trn(date, amount, name, closed=True):
+        return ("<STMTTRN>\r\n<DTPOSTED>%s\r\n<TRNAMT>%s\r\n<NAME>%s\r\n" % (date, amount, name)
+                + ("</STMTTRN>\r\n" if closed else ""))
+    left_out = (trn("20260105", "-1000", "電気") + "</STMTTRN>\r\n" + trn("20260230", "-100", "二月三十日")
+                + trn("20251301", "-200", "十三月") + trn("20260110", "0", "ゼロ") + trn("20260111", "-５００", "全角")
+                + trn("20260112", "-99999999999999999999", "大") + trn("20260113", "-300", "一", False)
+                + trn("20260114", "-400", "二", False) + trn("20260115", "-1,500", "ガス\0料金"))
+    write(folder, "left_out", (OFX_HEAD.format(enc="UTF-8", cs="NONE") + "<OFX>\r\n" + left_out + "</OFX>\r\n")
+          .encode("utf-8"))
 
 
 # ---- Agurippa statement files (comma text, CP932)
@@ -277,6 +294,7 @@ def textimport_seeds(folder):
            "2025/03/12\t" + "長" * 600 + "\t財布\t\t100\t" + "m" * 119 + "\U0001F600x\t" + "G" * 50 + "\r\n")
     write(folder, "txt_bad_lines", b"\x00\xef\xbb\xbf" + bad.encode("utf-8"))
     write(folder, "txt_budget_years", b"\x02" + "0099/12\t食費\t\t100\t\r\n2024/05x\t食費\t\t100\t\r\n".encode("cp932"))
+    write(folder, "txt_register_utf8_no_mark", b"\x00" + tab.replace("食費", "《食費》昼食").encode("utf-8"))
 
 
 # ---- rate and price files; the first byte: bit 0 CSV

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -215,6 +216,56 @@ TEST(DataLock, ConcurrentSaveNamesTheSaverOrShowsTheNewTime) {
     EXPECT_FALSE(nk::CheckConcurrentUpdate(f, openedAt));
     EXPECT_EQ(responder.Texts(), QStringList{f + "\r\rこのデータの更新日時が [" + ft +
                                              "] に変更されています。\r\rデータを上書き保存してもいいですか？"});
+  }
+}
+
+// The number of a process that has ended.
+qint64 EndedProcess() {
+  QProcess p;
+  p.start("true", {});
+  EXPECT_TRUE(p.waitForStarted());
+  const qint64 pid = p.processId();
+  EXPECT_TRUE(p.waitForFinished());
+  return pid;
+}
+
+// On this computer an entry's process tells more than its times: an entry whose program runs no
+// longer is asked about with a note that it seems to have ended; this user's own entry asks
+// when a second copy of the program still runs it, and not when its program has ended.
+TEST(DataLock, TheEntrysProcessIsLookedAtOnThisComputer) {
+  const QString running = QString::number(QCoreApplication::applicationPid());
+  const QString ended = QString::number(EndedProcess());
+  const nk::LockOwner me{"PC-HOME", "taro", 4242};
+  auto entry = [](const char* computer, const char* user, const QString& pid) {
+    return LockEntry(computer, user, DaysAgo(1)).replace("UpdateTime=\n", "UpdateTime=\nProcessID=" + pid + "\n");
+  };
+  const QString note = QStringLiteral("\r  （このデータを開いていたプログラムは終了しているようです。）\r\rで処理中です。");
+  const struct {
+    const char* name;
+    QString lock;
+    bool asked;
+    bool noted;
+  } cases[] = {
+      {"another user here, ended", entry("pc-home", "hanako", ended), true, true},
+      {"another user here, running", entry("PC-HOME", "hanako", running), true, false},
+      {"another computer", entry("PC-A", "hanako", ended), true, false},
+      {"mine, a second copy running", entry("PC-HOME", "taro", running), true, false},
+      {"mine, ended", entry("PC-HOME", "taro", ended), false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString f = DataSet(c.lock);
+    const QByteArray before = nktest::ReadAllBytes(nk::LockFileName(f));
+    nktest::ScopedMessageResponder responder(mrNo);
+    EXPECT_EQ(nk::DBConfigOpen(f, me), !c.asked);
+    ASSERT_EQ(responder.Texts().size(), c.asked ? 1 : 0);
+    if (c.asked) {
+      EXPECT_EQ(responder.Texts()[0].contains(note), c.noted) << responder.Texts()[0].toStdString();
+      EXPECT_EQ(nktest::ReadAllBytes(nk::LockFileName(f)), before);
+    } else {
+      EXPECT_EQ(nk::MemIniFile(nk::LockFileName(f)).ReadString("PC-HOME:taro", "ProcessID", {}), "4242");
+    }
+    EXPECT_EQ(nk::ActiveElsewhere(f, me), c.asked);
   }
 }
 

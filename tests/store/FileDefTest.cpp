@@ -70,10 +70,42 @@ TEST(FileDef, ReadsByTheByteOrderMark) {
     CloseReadText();
     EXPECT_EQ(lines, expected) << c.name;
   }
-  // Without a mark UTF-8 bytes are CP932 text.
+  // Without a mark, bytes that only CP932 reads cleanly are CP932 text.
   const QString path = FileDefScratch("nomark");
   ASSERT_TRUE(nktest::WriteAllBytes(path, "\x83\x6D\x83\x4A\x83\x8B\r\n"));
   EXPECT_EQ(ReadAllLines(path, true), QStringList({QString::fromUtf8("ノカル")}));
+}
+
+// Without a mark the whole file is read both ways first: the reading that needs no replacement
+// character is taken, and said to be certain only when the other one needs some (or the file is
+// ASCII alone). A UTF-8 name far behind the first block counts as much as one at the start.
+TEST(FileDef, AFileWithoutAMarkIsReadTheWayThatNeedsNoReplacement) {
+  const QString meal = QString::fromUtf8("《食費》昼食");  // not clean CP932 as UTF-8 bytes
+  const QString bank = QString::fromUtf8("普通預金");      // clean both ways as UTF-8 bytes
+  const QString filler(70000, u'a');
+  const QString cash = QString::fromUtf8("現金\t現金\t現金\t");
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QStringList lines;
+    TTextEncoding encoding;
+    bool certain;
+  } cases[] = {
+      {"ascii", "abc\r\n", {"abc"}, TTextEncoding::Ansi, true},
+      {"utf8", meal.toUtf8() + "\r\n" + bank.toUtf8(), {meal, bank}, TTextEncoding::Utf8, true},
+      {"utf8_far", filler.toUtf8() + "\r\n" + meal.toUtf8(), {filler, meal}, TTextEncoding::Utf8, true},
+      {"both", bank.toUtf8(), {bank}, TTextEncoding::Utf8, false},
+      {"cp932", nk::ToAnsi(meal), {meal}, TTextEncoding::Ansi, true},
+      // One broken byte as UTF-8; as CP932 each field's last lead byte meets a TAB, and the end.
+      {"neither", cash.toUtf8() + "\xFF", {cash + QChar(0xFFFD)}, TTextEncoding::Utf8, false},
+  };
+  for (const Case& c : cases) {
+    const QString path = FileDefScratch(QString("nomark_") + c.name);
+    ASSERT_TRUE(nktest::WriteAllBytes(path, c.bytes));
+    EXPECT_EQ(ReadAllLines(path, true), c.lines) << c.name;
+    EXPECT_EQ(ReadTextEncoding().encoding, c.encoding) << c.name;
+    EXPECT_EQ(ReadTextEncoding().certain, c.certain) << c.name;
+  }
 }
 
 // Long files whose characters fall across the 64 KiB block edges at every offset: surrogate

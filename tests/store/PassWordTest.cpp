@@ -7,10 +7,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTest>
+#include <QWindow>
 
 #include <deque>
 
 #include "common/TestSupport.h"
+#include "common/UserInput.h"
+#include "platform/Cp932.h"
 #include "store/PassWordForm.h"
 
 namespace {
@@ -121,6 +125,71 @@ TEST(PassWordCheck, ThreeAttemptsWithTheirMessages) {
       EXPECT_EQ(s.prompt, "パスワードを入力してください。");
       EXPECT_TRUE(s.masked);
       EXPECT_FALSE(s.rulesShown || s.removalHintShown);
+    }
+  }
+}
+
+// Shows the password window and types text into it key by key as the window system delivers
+// keys (a character without a key of its own comes with its text alone), then presses Enter.
+// Returns the window's result.
+int TypeIntoWindow(TPassWordForm& form, const QString& text) {
+  form.show();
+  form.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+  for (const uint cp : text.toUcs4()) {
+    const QString ch = QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1);
+    const bool ascii = cp < 0x80;
+    const bool shift = ascii && (QChar(cp).isUpper() || cp == '?');
+    const int key = ascii ? int(QChar(cp).toUpper().unicode()) : int(Qt::Key_unknown);
+    QTest::sendKeyEvent(QTest::Click, form.windowHandle(), static_cast<Qt::Key>(key), ch,
+                        shift ? Qt::ShiftModifier : Qt::NoModifier);
+  }
+  EXPECT_EQ(form.PassWordEdit->text(), text);
+  nktest::UserKey(&form, Qt::Key_Return);
+  const int result = form.result() == QDialog::Accepted ? mrOk : mrCancel;
+  form.hide();
+  return result;
+}
+
+TEST(PassWordCheck, AnEntryWithACharacterTheCodePageLacksNeverMatches) {
+  // The password holds a real '?': an entry whose character has no code in the code page must
+  // not pass for it, neither when opening nor when a new password is confirmed.
+  const QString password = "Secret?9";
+  const QString stored = EncodePassWord(nk::ToAnsi(password), kFast);
+  struct Case {
+    QString typed;
+    bool opens;
+  } cases[] = {
+      {"Secret?9", true},
+      {"Secret😀9", false},
+      {"Secreté9", false},
+      {"Secret한9", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    {  // opening: the first window gets the typed entry, a second one (after the message) Cancel
+      int windows = 0;
+      nk::SetPassWordFormResponder([&](TPassWordForm& form) {
+        return ++windows == 1 ? TypeIntoWindow(form, c.typed) : int(mrCancel);
+      });
+      nktest::ScopedMessageResponder responder;
+      EXPECT_EQ(CheckPassWord("ノカル６", stored, 0, 0), c.opens ? 0 : -1);
+      EXPECT_EQ(responder.Texts(), c.opens ? QStringList() : QStringList{kWrong});
+      nk::SetPassWordFormResponder({});
+    }
+    {  // confirming a new password: typed plainly first, then the entry under test
+      int windows = 0;
+      nk::SetPassWordFormResponder([&](TPassWordForm& form) {
+        ++windows;
+        if (windows == 1) return TypeIntoWindow(form, password);
+        return windows == 2 ? TypeIntoWindow(form, c.typed) : int(mrCancel);
+      });
+      nktest::ScopedMessageResponder responder;
+      QString fresh;
+      EXPECT_EQ(ChangePassWord("パスワード", fresh, 0, 0), c.opens ? 0 : -1);
+      EXPECT_EQ(fresh.isEmpty(), !c.opens);
+      if (!c.opens) EXPECT_EQ(responder.Texts(), QStringList{kWrong});
+      nk::SetPassWordFormResponder({});
     }
   }
 }
