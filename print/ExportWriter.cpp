@@ -248,11 +248,15 @@ void CloseHtmlRow() {
   w.htmlCells = 0;
 }
 
+// A text with nothing but half-width blanks and control characters. A full-width blank, a
+// no-break space and the like are characters a cell keeps.
+bool BlankText(const QString& Text) {
+  return std::all_of(Text.begin(), Text.end(), [](QChar c) { return c.unicode() <= 0x20; });
+}
+
 // Texts are entity-escaped: a memo or name holding "<" or "&" would otherwise end the cell or
 // break the table in the browser.
-QString CellText(const QString& Text) {
-  return Text.trimmed().isEmpty() ? QStringLiteral("　") : nk::HtmlText(Text);
-}
+QString CellText(const QString& Text) { return BlankText(Text) ? QStringLiteral("　") : nk::HtmlText(Text); }
 
 }  // namespace
 
@@ -339,7 +343,7 @@ void SylkColumnFormat(int Col, const QString& F1, const QString& F2) {
 void SylkTextCell(int Col, const QString& Text, const QString& F1, const QString& F2, const QString& F3,
                   const QString& F4, const QString& F5) {
   Line(QStringLiteral("F") + SylkJoin({F1, F2, F3, F4, F5}) + QStringLiteral(";X") + QString::number(Col));
-  if (!Text.trimmed().isEmpty()) Line(QStringLiteral("C;K") + nk::SylkText(Text));
+  if (!BlankText(Text)) Line(QStringLiteral("C;K") + nk::SylkText(Text));
 }
 
 void SylkNumberCell(int Col, const QString& Text, const QString& F1, const QString& F2) {

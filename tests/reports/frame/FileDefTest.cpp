@@ -94,6 +94,8 @@ TEST_F(ReportFileTest, SylkNumberTextAndDateCells) {
        [] { SylkTextCell(2, QStringLiteral("食費;外食\r\n夜"), QStringLiteral("SM28"), QString(), QStringLiteral("SB")); },
        {"F;SM28;SB;X2", "C;K\"食費;;外食 夜\""}},
       {"a blank text has only its format", [] { SylkTextCell(2, QStringLiteral("  ")); }, {"F;X2"}},
+      {"a full-width blank is a text", [] { SylkTextCell(4, QStringLiteral("　"), QStringLiteral("SM7")); },
+       {"F;SM7;X4", "C;K\"　\""}},
       {"a format cell", [] { SylkFormatCell(5, QStringLiteral("SB;")); }, {"F;SB;M7;X5"}},
       {"column widths", [] { SylkColumnWidths({12, 30}); }, {"F;W1 1 12", "F;W2 2 30"}},
       {"rows count from 1",
@@ -166,6 +168,14 @@ TEST_F(ReportFileTest, HtmlCellsRowsAndClasses) {
        },
        {"<tr>", "  <td colspan=\"2\" bgcolor=\"#ff0010\" height=\"18\" align=\"center\" class=\"m17\">&lt;&amp;&gt;</td>",
         "  <td align=\"left\">　</td>", "</tr>"}},
+      {"blanks and control characters make a blank cell, a full-width blank is a text",
+       [] {
+         HtmlCell(QStringLiteral("\t\x01 "), QStringLiteral("M7"), haLeft);
+         HtmlCell(QStringLiteral("　"), QStringLiteral("M7"), haLeft);
+         HtmlCell(QStringLiteral("a"), QStringLiteral("M7"), haLeft);
+       },
+       {"<tr>", "  <td height=\"18\" align=\"left\" class=\"m7\">　</td>", "  <td align=\"left\" class=\"m7\">　</td>",
+        "  <td align=\"left\" class=\"m7\">a</td>", "</tr>"}},
       {"empty cells",
        [] {
          HtmlEmptyCell(QStringLiteral("M7"));
