@@ -3,11 +3,15 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "controls/CompoEsCombo.h"
 #include "controls/TStringListEs.h"
+#include "data/CatalogueAccess.h"
+#include "data/MasterListLinks.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormCalls.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
+#include "store/Funcs.h"
 #include "store/TypeDef.h"
 #include "viewers/BaseView.h"
 #include "viewers/ViewerCalls.h"
@@ -46,6 +50,43 @@ void FillBaseViewCalls(MainFormCalls& calls) {
   };
 }
 
+// Field 1 of the account row selected in the money viewer, for the brand a new trade or price
+// starts on; empty unless the selection lies in the account grid.
+QString SelectedAccRow() {
+  const TBaseViewFrame* view = MainForm != nullptr ? MainForm->BaseView : nullptr;
+  if (view == nullptr || view->SelectCell.Grid != view->AccGrid || view->SelectCell.Col < 0) return QString();
+  QString row;
+  int index = -1;
+  if (!view->GetRowData(view->SelectCell.Row, 0, row, index)) return QString();
+  return GetTabField(row, 1);
+}
+
+// The money viewer's balance-graph fields, as the graph list's read sets them from the data set
+// and its write stores them.
+class BaseViewGraph : public AccGraphView {
+ public:
+  void SetAccGraph(int Index, bool Mode, int Height, const QStringList& MenuItems, const QString&) override {
+    TBaseViewFrame* view = Frame();
+    if (view == nullptr) return;
+    view->AccGraphIndex = Index;
+    view->AccGraphMode = Mode;
+    view->AccGraphHeight = Height;
+    view->AccGraphCombo->SetMenuItems(MenuItems);
+    view->ShowAccGraphCaption();
+  }
+  int AccGraphIndex() const override {
+    const TBaseViewFrame* view = Frame();
+    return view != nullptr ? view->AccGraphIndex : CurrentAccGraphSettings().Index;
+  }
+  bool AccGraphMode() const override {
+    const TBaseViewFrame* view = Frame();
+    return view != nullptr ? view->AccGraphMode : CurrentAccGraphSettings().Mode;
+  }
+
+ private:
+  static TBaseViewFrame* Frame() { return MainForm != nullptr ? MainForm->BaseView : nullptr; }
+};
+
 }  // namespace nk
 
 void TMainForm::BuildBaseView() {
@@ -67,6 +108,9 @@ void TMainForm::BuildBaseView() {
     if (frame && ViewType == vtBase) frame->RefreshAfterFill();
   };
   nk::WireBaseViewCalls();
+  nk::SetViewerSelectedAccRowHook(&nk::SelectedAccRow);
+  static nk::BaseViewGraph graph;
+  nk::MasterLinks().GraphView = &graph;
   nk::DataLifecycleLinks& links = nk::LifecycleLinks();
   links.DetachResizeHandlers = [frame] {
     if (frame) frame->SetResizeAttached(false);

@@ -11,6 +11,7 @@
 
 #include "controls/CompoEsCombo.h"
 #include "controls/TStringListEs.h"
+#include "data/MasterListLinks.h"
 #include "data/Periods.h"
 #include "store/Common.h"
 #include "store/Data.h"
@@ -476,7 +477,7 @@ void TBaseViewFrame::AccGraphComboSelected(int Index) {
 void TBaseViewFrame::FillAccGraphCombo() {
   QStringList items;
   for (const QString& row : AccGraphList) items << row.section(u'\t', 0, 0);
-  items << QStringLiteral("口座残高推移グラフの設定．．．");
+  items << nk::kAccGraphSettingsItem;
   AccGraphCombo->SetMenuItems(items);
   ShowAccGraphCaption();
 }

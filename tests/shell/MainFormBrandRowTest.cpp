@@ -10,6 +10,7 @@
 #include "data/Catalogue.h"
 #include "data/CatalogueTree.h"
 #include "invest/Brand.h"
+#include "invest/Rate.h"
 #include "platform/MessageDlg.h"
 #include "shell/MainFormAccount.h"
 #include "shell/MainFormEditMenu.h"
@@ -169,6 +170,37 @@ class MainFormBrandRowTest : public ViewsTest {
     if (qEnvironmentVariableIsSet("NK_SHOT_DIR")) w->grab().save(qEnvironmentVariable("NK_SHOT_DIR") + u'/' + name);
   }
 };
+
+// The brand price window opens on the brand of the holding row selected in the viewer; on any
+// other row, or a brand no longer dealt in, on the first brand still dealt in.
+TEST_F(MainFormBrandRowTest, PriceWindowOpensOnTheSelectedHoldingsBrand) {
+  OpenBrandDataSet();
+  struct Case {
+    const char* what;
+    QString code;
+    bool fundRetired;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"the fund's holding row", Brand("20001"), false, "20001"},
+      {"the cash account", Code(u"11"), false, "10001"},
+      {"the stock's holding row", Brand("10001"), false, "10001"},
+      {"the fund's row, the fund no longer dealt in", Brand("20001"), true, "10001"},
+  };
+  const int fundIndex = BrandList->IndexOfKey(QStringLiteral("20001"));
+  const QString fund = (*BrandList)[fundIndex];
+  for (const Case& c : cases) {
+    BrandList->Put(fundIndex, c.fundRetired ? SetTabField(fund, 8, QStringLiteral("1")) : fund);
+    SelectName(c.code);
+    QString key;
+    WhenShown<TRateForm>([&key](TRateForm* f) {
+      key = f->S_Key;
+      f->reject();
+    });
+    ASSERT_TRUE(Choose("TradeMenu", {"BRateMenu"})) << c.what;
+    EXPECT_EQ(key, QLatin1String(c.key)) << c.what;
+  }
+}
 
 // The Edit menu's account items, as the menu opens on each kind of row.
 TEST_F(MainFormBrandRowTest, EditMenuFollowsTheSelectedRow) {

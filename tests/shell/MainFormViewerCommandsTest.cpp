@@ -10,6 +10,7 @@
 #include "invest/InvView.h"
 #include "invest/Rate.h"
 #include "data/CatalogueAccess.h"
+#include "store/CommonIni.h"
 #include "store/FuncsDate.h"
 #include "tests/shell/ViewsFixture.h"
 #include "viewers/Calendar.h"
@@ -71,6 +72,45 @@ TEST_F(MainFormViewerCommands, RateItemOpensOnTheSelectedAccountsCurrency) {
     ASSERT_TRUE(Choose("MTypeMenu", {"MRateMenu"})) << c.what;
     EXPECT_EQ(key, c.key) << c.what;
   }
+}
+
+// The balance graph a data set keeps (its graphs, the one shown, whether the panel is shown and
+// its height) is what the viewer shows once the lists of the data set are read.
+TEST_F(MainFormViewerCommands, DataSetsBalanceGraphReachesTheViewer) {
+  const QString path = DataSet(QStringLiteral("graph.bts"));
+  MakeWindow();
+  form->resize(1000, 640);
+  OpenInWindow(path);
+  QString wallet;
+  for (const QString& row : AccountList->Lines())
+    if (GetTabField(row, 2) == QStringLiteral("財布")) wallet = row.mid(2, 8);
+  ASSERT_FALSE(wallet.isEmpty());
+  const QString file = nk::WorkSettingsFile();
+  const QString section = QStringLiteral("ACCGRAPH");
+  ASSERT_TRUE(WriteIniList(file, section,
+                           QStringList{QStringLiteral("現金の推移\t") + wallet, QStringLiteral("財布の推移\t") + wallet}, 0));
+  IniWriteInteger(file, section, QStringLiteral("AccGraphIndex"), 1);
+  IniWriteInteger(file, section, QStringLiteral("AccGraphMode"), 1);
+  IniWriteInteger(file, section, QStringLiteral("AccGraphHeight"), 90);
+
+  // As the main window does after opening a data set: the lists, then the viewer.
+  DataForm->BaseAccGraphRead();
+  nk::MainFormServices().BaseViewFrameInit();
+  QApplication::processEvents();
+  TBaseViewFrame* view = form->BaseView;
+  EXPECT_EQ(view->AccGraphIndex, 1);
+  EXPECT_TRUE(view->AccGraphMode);
+  EXPECT_EQ(view->AccGraphHeight, 90);
+  EXPECT_TRUE(view->AccGraphPanel->isVisible());
+  EXPECT_EQ(view->AccGraphPanel->height(), 90);
+  EXPECT_EQ(view->AccGraphCombo->MenuItems(),
+            QStringList({QStringLiteral("現金の推移"), QStringLiteral("財布の推移"), QStringLiteral("推移グラフの設定．．．")}));
+  EXPECT_EQ(view->AccGraphCombo->ItemIndex(), 1);
+
+  // Switched off in the viewer, the next write of the list stores it so.
+  view->AccGraphMode = false;
+  ASSERT_TRUE(DataForm->BaseAccGraphWrite());
+  EXPECT_EQ(IniReadInteger(file, section, QStringLiteral("AccGraphMode"), -1), 0);
 }
 
 TEST_F(MainFormViewerCommands, SaveGivesTheFocusBackToTheSelectedGrid) {

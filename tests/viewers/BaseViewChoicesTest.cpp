@@ -109,7 +109,7 @@ TEST_F(BaseViewChoicesTest, TheGridKeepsTheKeysThroughAChoice) {
 TEST_F(BaseViewChoicesTest, TheGraphIsChosenInTheBoxsOwnList) {
   ASSERT_TRUE(frame->AccGraphPanel->isVisible());
   TComboEs* combo = frame->AccGraphCombo;
-  ASSERT_EQ(combo->MenuItems(), QStringList({QStringLiteral("現金の推移"), QStringLiteral("口座残高推移グラフの設定．．．")}));
+  ASSERT_EQ(combo->MenuItems(), QStringList({QStringLiteral("現金の推移"), QStringLiteral("推移グラフの設定．．．")}));
   const auto down = Qt::Key_Down, enter = Qt::Key_Return;
   struct Case {
     const char* name;
