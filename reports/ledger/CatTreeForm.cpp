@@ -13,6 +13,7 @@
 #include "reports/frame/RCommon.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
+#include "reports/ledger/OptionBar.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
@@ -49,6 +50,7 @@ TCatTreeForm::TCatTreeForm(const ReportCall& Request, const ReportWork& Work, QW
   // its right move along.
   const int groupWidth = std::max(256, CatLevelGroup->sizeHint().width());
   const int shift = groupWidth - 256;
+  PlaceLedgerBevel1(Bevel1);
   CatLevelGroup->setGeometry(225, 1, groupWidth, 31);
   BevelTreeForm(BtnPanel, 488 + shift);
   ShowCheckBox = AddOptionCheckBox(QStringLiteral("金額があるカテゴリーのみ"), 150, CheckBoxX + shift);

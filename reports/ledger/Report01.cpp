@@ -14,6 +14,7 @@
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/Report01File.h"
+#include "reports/ledger/OptionBar.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
@@ -50,8 +51,8 @@ uint8_t Dec01(int d) { return uint8_t(d < 0 ? 0 : d > 4 ? 4 : d); }
 TReport01Form::TReport01Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
     : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report01Form"));
-  Bevel01(BtnPanel, 216);
-  ShowCheckBox = AddOptionCheckBox(QStringLiteral("金額があるアカウントのみ"), 149, 226);
+  PlaceLedgerBevel1(Bevel1);
+  ShowCheckBox = AddOptionCheckBox(QStringLiteral("金額があるアカウントのみ"), 149, kLedgerOptionX);
   ShowCheckBox->setObjectName(QStringLiteral("ShowCheckBox"));
   Bevel01(BtnPanel, 378 + ShowCheckBox->width() - 149);
   ShowCheckBox->setChecked(Request.Order2 == 0);

@@ -248,6 +248,8 @@ bool ScanReport01Texts(const ReportCall& Request, const QString& Title, const QS
         if (CheckUnicodeText(GetFieldName(c, LineChar(code, 2)))) return true;
       continue;
     }
+    // The type text and the currency name of every line, not of the totals alone: account and
+    // own-currency lines write them, and a text left out of the scan would lose characters.
     if (CheckUnicodeText(GetTabField(line, 2)) || CheckUnicodeText(AccTypeText(code, Request.Order1 == 1)) ||
         CheckUnicodeText(CurrencyName(GetTabField(line, 4))))
       return true;

@@ -11,6 +11,7 @@
 #include "reports/frame/ReportTables.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/Report02File.h"
+#include "reports/ledger/OptionBar.h"
 #include "store/Funcs.h"
 
 namespace nk::repo {
@@ -46,7 +47,8 @@ TReport02Form::TReport02Form(const ReportCall& Request, const ReportWork& Work, 
   PageCheckBox->setFont(font);
   PageCheckBox->setChecked(true);
   const int width = QFontMetrics(font).horizontalAdvance(PageCheckBox->text()) + 28;
-  PageCheckBox->setGeometry(kOptionLeft, 6, width, 21);
+  PlaceLedgerBevel1(Bevel1);
+  PageCheckBox->setGeometry(kLedgerOptionX, 6, width, 21);
   ShowBevel2After(PageCheckBox, 4);
   connect(PageCheckBox, &QCheckBox::clicked, this, [this] { PageCheckBoxClick(); });
   if (DataForm != nullptr && DataForm->ReportTable2 != nullptr && DataForm->ReportTable2->Active())

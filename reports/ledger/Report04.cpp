@@ -12,6 +12,7 @@
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/DetailDrawing.h"
 #include "reports/ledger/Report04File.h"
+#include "reports/ledger/OptionBar.h"
 #include "store/Funcs.h"
 
 namespace nk::repo {
@@ -27,11 +28,12 @@ const QString kTotal04 = QStringLiteral("TOTLINE0");
 TReport04Form::TReport04Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
     : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report04Form"));
-  PageCheckBox = AddOptionCheckBox(QStringLiteral("カテゴリー別に改ページ"), kCheckWidth04, kOptionLeft + 4);
+  PageCheckBox = AddOptionCheckBox(QStringLiteral("カテゴリー別に改ページ"), kCheckWidth04, kLedgerOptionX);
   PageCheckBox->setChecked(true);
   PageCheckBox->setFocusPolicy(Qt::NoFocus);
   connect(PageCheckBox, &QCheckBox::clicked, this, [this] { PageCheckBoxClick(); });
-  ShowBevel2After(PageCheckBox, 4);
+  PlaceLedgerBevel1(Bevel1);
+  ShowBevel2After(PageCheckBox, 3);
 
   SelectGroupLabel = MakeSelectGroupLabel(18);
   LayoutSelectGroupLabel(SelectGroupLabel, Request.SelectGroup);

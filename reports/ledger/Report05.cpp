@@ -39,6 +39,7 @@ TReport05Form::TReport05Form(const ReportCall& Request, const ReportWork& Work, 
   Detailed_ = Request.Kind == ReportKind::CashFlowDetail;
   SelectGroupLabel = MakeSelectGroupLabel(18);
   LayoutSelectGroupLabel(SelectGroupLabel, Request.SelectGroup);
+  Bevel1->hide();  // no options, no separators
   DetailGrid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseDown(b, x, y); };
   DetailGrid->OnMouseMove = [this](QObject*, TShiftState, int x, int y) { DetailGridMouseMove(x, y); };
   DetailGrid->OnMouseUp = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseUp(b, x, y); };

@@ -16,6 +16,7 @@
 #include "reports/ledger/Report05Rows.h"
 #include "reports/ledger/Report08File.h"
 #include "reports/ledger/Report08Rows.h"
+#include "reports/ledger/OptionBar.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
@@ -38,10 +39,11 @@ TReport08Form::TReport08Form(const ReportCall& Request, const ReportWork& Work, 
   OrderGroup->SetCaption(QStringLiteral(" "));
   OrderGroup->SetColumns(2);
   OrderGroup->SetItems({QStringLiteral("降順"), QStringLiteral("昇順")});
-  OrderGroup->setGeometry(kOptionLeft + 10, -1, 121, 31);
+  OrderGroup->setGeometry(kLedgerOptionX, -1, 121, 31);
   OrderGroup->setFocusPolicy(Qt::NoFocus);
   OrderGroup->SetItemIndex(Request.Order1 == 1 ? 1 : 0);
   OrderGroup->OnClick = [this](QObject*) { OrderGroupClick(); };
+  PlaceLedgerBevel1(Bevel1);
   ShowBevel2After(OrderGroup, 7);
 
   SelectGroupLabel = MakeSelectGroupLabel(18);

@@ -19,6 +19,13 @@ int GroupOf(const QString& Line) { return ParseInt(GetTabField(Line, 4)); }
 QString Title3() { return GetFieldName(3, u'0'); }
 QString Title4() { return GetFieldName(4, u'0'); }
 
+// The share of a text line: two decimals without separators, rounded half away from zero
+// whatever the data set's rounding mode.
+QString PlainShareText(Currency Value, Currency GroupTotal) {
+  const long double share = RoundHalfUp(2, Value.ToExtended() / GroupTotal.ToExtended() * 100);
+  return QString::number(double(share == 0 ? 0 : share), 'f', 2);
+}
+
 }  // namespace
 
 bool ScanUnicodeTexts(const QStringList& Lines, const QString& Title, const QString& GroupCaption) {
@@ -93,7 +100,7 @@ void WriteRankRow(const QString& Code, const QString& Caption, const QString& Ra
     HtmlEmptyCell(QStringLiteral("M7"));
   } else {
     QStringList fields{Rank, Caption, amount};
-    if (!GroupTotal.IsZero()) fields << QString(share).remove(u',');
+    if (!GroupTotal.IsZero()) fields << PlainShareText(Value, GroupTotal);
     WriteFieldsLine(fields);
   }
 }

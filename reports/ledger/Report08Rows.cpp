@@ -18,8 +18,17 @@ constexpr int kRowHeight08Rows = 20;
 int GroupOf08Rows(const QString& Line) { return ParseInt(GetTabField(Line, 4)); }
 Currency ValueOf08Rows(const QString& Line) { return Currency::FromDouble(ParseFloat(GetTabField(Line, 5))); }
 
-// The amount in whole units, as the ranking compares it (rounded half away from zero).
-int64_t WholeUnits(Currency V) { return static_cast<int64_t>(std::llround(V.ToExtended())); }
+// The amount in whole units, as the ranking compares it. Ascending keys round the amount half
+// away from zero; descending keys round 10^14 less the amount that way, which takes a half unit
+// of the amount itself down (100.5 ranks with 100, not with 101).
+int64_t WholeUnits(Currency V, bool Ascending) {
+  constexpr int64_t kUnit = 10000, kHalf = kUnit / 2;
+  const int64_t raw = V.raw;
+  if (Ascending) return raw >= 0 ? (raw + kHalf) / kUnit : -((-raw + kHalf) / kUnit);
+  // ceil((raw - half) / unit), in integers.
+  const int64_t n = raw - kHalf;
+  return n >= 0 ? (n + kUnit - 1) / kUnit : -((-n) / kUnit);
+}
 
 }  // namespace
 
@@ -37,7 +46,7 @@ QStringList RankLines(QStringList& Lines, bool Ascending, int PanelHeight) {
   };
   std::vector<Keyed> keyed;
   keyed.reserve(static_cast<size_t>(Lines.size()));
-  for (const QString& line : Lines) keyed.push_back({GroupOf08Rows(line), WholeUnits(ValueOf08Rows(line)), line});
+  for (const QString& line : Lines) keyed.push_back({GroupOf08Rows(line), WholeUnits(ValueOf08Rows(line), Ascending), line});
   std::stable_sort(keyed.begin(), keyed.end(), [Ascending](const Keyed& a, const Keyed& b) {
     if (a.group != b.group) return a.group < b.group;
     if (a.amount != b.amount) return Ascending ? a.amount < b.amount : a.amount > b.amount;

@@ -10,6 +10,7 @@
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/DetailDrawing.h"
 #include "reports/ledger/Report10File.h"
+#include "reports/ledger/OptionBar.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
@@ -50,11 +51,12 @@ QString LoanCellText(const TReport10Row& Row, int ACol, const QString& DateFmt, 
 TReport10Form::TReport10Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent)
     : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report10Form"));
-  PageCheckBox = AddOptionCheckBox(QStringLiteral("ローン別に改ページ"), kCheckWidth10, kOptionLeft + 4);
+  PageCheckBox = AddOptionCheckBox(QStringLiteral("ローン別に改ページ"), kCheckWidth10, kLedgerOptionX);
   PageCheckBox->setChecked(true);
   PageCheckBox->setFocusPolicy(Qt::NoFocus);
   connect(PageCheckBox, &QCheckBox::clicked, this, [this] { PageCheckBoxClick(); });
-  ShowBevel2After(PageCheckBox, 4);
+  PlaceLedgerBevel1(Bevel1);
+  ShowBevel2After(PageCheckBox, 2);
 }
 
 QString TReport10Form::GetTypeCaption() {

@@ -19,6 +19,7 @@
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/Report11File.h"
+#include "reports/ledger/OptionBar.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "viewers/DataDiary.h"
@@ -58,11 +59,12 @@ TReport11Form::TReport11Form(const ReportCall& Request, const ReportWork& Work, 
   silver.setColor(QPalette::WindowText, QColor(192, 192, 192));
   TitlePaintBox->setPalette(silver);
 
-  TitleCheckBox = AddOptionCheckBox(QStringLiteral("表題のみ"), kTitleCheckWidth, kOptionLeft + 4);
+  TitleCheckBox = AddOptionCheckBox(QStringLiteral("表題のみ"), kTitleCheckWidth, kLedgerOptionX);
   TitleCheckBox->setObjectName(QStringLiteral("TitleCheckBox"));
   TitleCheckBox->setChecked(false);
   TitleCheckBox->setFocusPolicy(Qt::NoFocus);
   connect(TitleCheckBox, &QCheckBox::clicked, this, [this] { TitleCheckBoxClick(); });
+  PlaceLedgerBevel1(Bevel1);
   ShowBevel2After(TitleCheckBox, 4);
 
   DetailGrid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState, int x, int y) { DetailGridMouseDown(b, x, y); };

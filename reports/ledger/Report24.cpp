@@ -16,6 +16,7 @@
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/DetailDrawing.h"
 #include "reports/ledger/Report24File.h"
+#include "reports/ledger/OptionBar.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
@@ -78,7 +79,8 @@ TReport24Form::TReport24Form(const ReportCall& Request, const ReportWork& Work, 
     : TReportForm(Request, Work, parent) {
   setObjectName(QStringLiteral("Report24Form"));
   // Each box as wide as its caption needs.
-  ShowCheckBox = AddOptionCheckBox(QStringLiteral("売却取引のみ"), 0, kOptionLeft + 4);
+  ShowCheckBox = AddOptionCheckBox(QStringLiteral("売却取引のみ"), 0, kLedgerOptionX);
+  PlaceLedgerBevel1(Bevel1);
   ShowCheckBox->setFocusPolicy(Qt::NoFocus);
   PageCheckBox = AddOptionCheckBox(QStringLiteral("銘柄別に改ページ"), 0, ShowCheckBox->geometry().right() + kCheckGap,
                                    QStringLiteral("ＭＳ ゴシック"));

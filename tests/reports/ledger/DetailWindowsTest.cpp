@@ -11,8 +11,17 @@
 #include "platform/Fonts.h"
 #include "print/EditLabel.h"
 #include "print/PagePanels.h"
+#include "reports/ledger/Report01.h"
+#include "reports/ledger/Report02.h"
+#include "reports/ledger/Report03.h"
 #include "reports/ledger/Report04.h"
+#include "reports/ledger/Report05.h"
+#include "reports/ledger/Report07.h"
+#include "reports/ledger/Report08.h"
+#include "reports/ledger/Report09.h"
 #include "reports/ledger/Report10.h"
+#include "reports/ledger/Report11.h"
+#include "reports/ledger/Report24.h"
 #include "tests/reports/ledger/DetailFixture.h"
 
 using namespace nk::repo;
@@ -124,6 +133,39 @@ TEST_F(DetailWindowsTest, LoanDetailPagesByLoan) {
                                  UserKey(w, Qt::Key_Escape);
                                }});
   EXPECT_TRUE(ran);
+}
+
+// The ledger windows' option controls stand after one separator at x 216, from x 226 (the
+// category trees' level choice from 225); the cash flow has no options and no separator.
+TEST_F(DetailWindowsTest, OptionsStandAfterOneSeparator) {
+  work_.KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
+  ASSERT_TRUE(Make(QStringLiteral("カテゴリー(分類)の明細　報告書"), "REPORT04"));
+  ScopedMessageResponder messages;
+  // Separators on the button bar left of x.
+  const auto separatorsBefore = [](TReportForm& f, int x) {
+    QList<int> at;
+    for (const QFrame* b : f.BtnPanel->findChildren<QFrame*>(Qt::FindDirectChildrenOnly))
+      if (b->frameShape() == QFrame::VLine && !b->isHidden() && b->x() < x) at << b->x();
+    return at;
+  };
+  const auto placed = [&](TReportForm& f, const QWidget* option, int x, const char* name) {
+    EXPECT_EQ(separatorsBefore(f, x), QList<int>{216}) << name;
+    EXPECT_EQ(option->x(), x) << name;
+  };
+  { TReport01Form f(request_, work_); placed(f, f.ShowCheckBox, 226, "account totals"); }
+  { TReport02Form f(request_, work_); placed(f, f.PageCheckBox, 226, "account detail"); }
+  { TReport03Form f(request_, work_); placed(f, f.CatLevelGroup, 225, "category totals"); }
+  { TReport04Form f(request_, work_); placed(f, f.PageCheckBox, 226, "category detail"); }
+  { TReport07Form f(request_, work_); placed(f, f.CatLevelGroup, 225, "budget"); }
+  { TReport08Form f(request_, work_); placed(f, f.OrderGroup, 226, "ABC analysis"); }
+  { TReport09Form f(request_, work_); placed(f, f.CatLevelGroup, 225, "period comparison"); }
+  { TReport10Form f(request_, work_); placed(f, f.PageCheckBox, 226, "loan detail"); }
+  { TReport11Form f(request_, work_); placed(f, f.TitleCheckBox, 226, "diary"); }
+  { TReport24Form f(request_, work_); placed(f, f.ShowCheckBox, 226, "brands"); }
+  {
+    TReport05Form f(request_, work_);
+    EXPECT_EQ(separatorsBefore(f, 100000), QList<int>{}) << "cash flow";
+  }
 }
 
 }  // namespace

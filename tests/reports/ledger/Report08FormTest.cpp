@@ -116,5 +116,23 @@ TEST_F(Report08FormTest, ZeroTotalGroupHasNoShares) {
   EXPECT_EQ(slk.count(QStringLiteral(";SM28;X5")), 1) << "one share cell, the expense's\n" << slk.toStdString();
 }
 
+// Text files state a share rounded half away from zero under every rounding mode of the data set,
+// where the window and SYLK follow the mode.
+TEST_F(Report08FormTest, TextShareRoundsHalfUpUnderEveryMode) {
+  QStringList lines = {L("6A000001", "給与", 1, "2"), L("6A000002", "賞与", 1, "1"), L("7A000001", "食費", 2, "1234.5"),
+                       L("7A000002", "外食", 2, "1")};
+  RankLines(lines, false, 1000);
+  for (int mode : {0, 1, 2}) {
+    SetRoundMode(mode);
+    const QStringList text = FileLines(rfText, [&](const QString& path) {
+      return report08::WriteReport08WorkFile(request_, lines, path, QStringLiteral("ＡＢＣ分析"), QString());
+    });
+    EXPECT_TRUE(text.contains("1\t給与\t2\t66.67")) << mode << ": " << text.join('|').toStdString();
+    EXPECT_TRUE(text.contains("2\t賞与\t1\t33.33")) << mode;
+    EXPECT_TRUE(text.contains("2\t外食\t1\t0.08")) << mode;
+  }
+  SetRoundMode(0);
+}
+
 }  // namespace
 }  // namespace nktest::report08form_test
