@@ -99,6 +99,11 @@ void DiaryPreviewPopup::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
-void DiaryPreviewPopup::wheelEvent(QWheelEvent* event) { Answer(event->angleDelta().y() > 0 ? paUp : paDown); }
+// Only a turn forward or backward answers; here a sideways turn comes as a wheel event too.
+void DiaryPreviewPopup::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  const int dy = event->angleDelta().y();
+  if (dy != 0) Answer(dy > 0 ? paUp : paDown);
+}
 
 }  // namespace nk

@@ -217,8 +217,9 @@ QString TMoneyViewTable::ValueText(bool IsCategory, int Index, int u, bool ForFi
   switch (kind) {
     case ttActTotal:
     case ttMonthTotal: {
+      // A category's zero total stays blank in the file too: only its period cells write "0".
       const Currency v = ShownAmount(IsCategory, Index, u);
-      return v.IsZero() ? (zeroShown ? QStringLiteral("0") : QString()) : Amount(v);
+      return v.IsZero() ? (IsCategory ? QString() : QStringLiteral("0")) : Amount(v);
     }
     case ttBudTotal: return Amount(ShownAmount(IsCategory, Index, u));
     case ttBalance: {

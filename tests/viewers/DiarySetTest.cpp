@@ -265,6 +265,29 @@ TEST_F(DiarySetTest, PreviewStepsThroughTheRows) {
   EXPECT_EQ(selectedAfter, 2);
 }
 
+// A sideways turn of the wheel (a tilt wheel, a touchpad's sideways swipe) is no answer: the
+// preview of the same day stays open for the next input.
+TEST_F(DiarySetTest, ASidewaysWheelLeavesThePreviewOpen) {
+  QStringList shown;
+  int selectedAfter = -1;
+  RunList(false, [&](TDiarySetForm* list) {
+    WhenPopup([&](nk::DiaryPreviewPopup* popup) {
+      shown << popup->Lines.value(0);
+      QWheelEvent wheel(QPointF(5, 5), popup->mapToGlobal(QPointF(5, 5)), {}, QPoint(-120, 0), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(popup, &wheel);
+      WhenPopup([&](nk::DiaryPreviewPopup* next) {
+        shown << next->Lines.value(0);
+        QTest::keyClick(next, Qt::Key_A);
+      });
+    });
+    list->PopupMenu1Popup(RowPoint(list, 1));
+    selectedAfter = list->DiaryFrame->SelectCell.Row();
+  });
+  EXPECT_EQ(shown, QStringList({QStringLiteral("【2024/05/01(水)】"), QStringLiteral("【2024/05/01(水)】")}));
+  EXPECT_EQ(selectedAfter, 1);
+}
+
 // A right click on a row previews its day and the preview waits for the next input, whichever
 // order the system gives the context-menu event: with the press (X11: the release of the same
 // click then comes while the preview is open) or after the release (other systems). Enter then

@@ -292,6 +292,25 @@ TEST_F(Report30CellsTest, ZeroCategoryCellsAreBlankOnScreenButWrittenToTheFile) 
   EXPECT_EQ(t.ValueText(true, food, u, true), "0");
 }
 
+// A category whose total is 0 leaves its total cell blank in the file as on screen (only its
+// period cells write "0"); an account's zero total reads "0" in both.
+TEST_F(Report30CellsTest, AZeroCategoryTotalIsBlankInTheFileToo) {
+  const int food = CatRow("7A000001"), cash = AccRow("1A000001");
+  const int accounts = AccountList->Count();
+  WriteViewHandOff(1, March2024Days(), 5, QStringLiteral("構成比;実績額;月計;予算額;予算差;予算％"), 0, 0,
+                   [&](QList<QStringList>& rows) {
+                     rows[2 + accounts + food][n + 1] = QStringLiteral("0");
+                     rows[2 + cash][n + 1] = QStringLiteral("0");
+                   });
+  const TMoneyViewTable t = Load();
+  const int total = t.ColSizeG() + 2;
+  ASSERT_EQ(t.KindOfColumn(total), ttActTotal);
+  for (const bool file : {false, true}) {
+    EXPECT_EQ(t.ValueText(true, food, total, file), "") << file;
+    EXPECT_EQ(t.ValueText(false, cash, total, file), "0") << file;
+  }
+}
+
 // A budgeted expense with no actual amount (its total 0, the expense side's not): its budget
 // ratio and its share round to 0, blank on screen and paper and "0.00" in the file; so is the
 // share of an account with a closing balance of 0 under a top row that has one.
