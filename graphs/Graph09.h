@@ -76,6 +76,8 @@ class TGraph09Form : public TGraphForm {
   void DrawGraphBar(int Period, int Bar, const QWidget* Control, TCanvas& Canvas, bool Lighten) override;
   void DrawHoverLine(TCanvas& Canvas) override;
   void UpdatePeriodTypes();
+  // A loan a page and no headings: the row is the page.
+  int PageOfLegendRow(int Row) const override { return Row; }
   TDateTime PeriodStartOf(TDateTime Date) const;
   int PeriodIndexOf(TDateTime Date) const;
 

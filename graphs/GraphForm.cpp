@@ -579,11 +579,13 @@ void TGraphForm::LegendGridMouseUp(int X, int Y) {
   LegendGrid->MouseToCell(X, Y, col, row);
   if (row < 0 || row >= Work().KeyList.size()) return;
   EndLabelEdit();
-  const int p = PageOfKey(Request().Kind, Work().KeyList, row, GraphSize);
+  const int p = PageOfLegendRow(row);
   if (p == PageIndex || p < 0) return;
   PageIndex = p;
   GraphDisp();
 }
+
+int TGraphForm::PageOfLegendRow(int Row) const { return PageOfKey(Request().Kind, Work().KeyList, Row, GraphSize); }
 
 void TGraphForm::PanelPaintBoxPaint() {
   TCanvas* c = PanelPaintBox->Canvas();

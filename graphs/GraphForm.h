@@ -278,6 +278,9 @@ class TGraphForm : public QDialog {
   void CountTypeComboSelected(int index);
   virtual void LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const TRect& Rect);
   void LegendGridMouseUp(int X, int Y);
+  // The page a click on the legend's row Row shows: the page that holds the row (a group's
+  // heading: the group's first page).
+  virtual int PageOfLegendRow(int Row) const;
   virtual void GraphPaintBoxPaint();
   // Draws the hover line at the pointer onto the screen canvas over the page image: the plot's
   // pixels under it darkened through silver (upright at the pointer's x unless a window lays it

@@ -244,6 +244,36 @@ TEST_F(LoanGraphTest, UserHoversAndSwitchesPeriods) {
   EXPECT_EQ(yearPeriods, 1);  // April to September: one fiscal year
 }
 
+// Two loans, one a page: a click on a loan's name in the legend shows that loan, each row its own.
+TEST_F(LoanGraphTest, UserPicksALoanInTheLegend) {
+  ASSERT_TRUE(nk::WriteAccInfo(QStringLiteral("2A000007"), QStringLiteral("2021/01/01\t100000\t00000456")));
+  Prepare(kLoan,
+          {{QStringLiteral("2A000008"), QStringLiteral("住宅ローン"), QStringLiteral("2A000008")},
+           {QStringLiteral("2A000007"), QStringLiteral("カード"), QStringLiteral("2A000007")}},
+          QStringLiteral("2024/04/01"), QStringLiteral("2024/09/30"));
+  TGraph09Form form(request_, work_);
+  form.setWindowState(Qt::WindowNoState);
+  form.resize(1100, 650);
+  const auto clickRow = [&](int row) {
+    const TRect cell = form.LegendGrid->CellRect(0, row);
+    UserClick(form.LegendGrid->viewport(), QPoint(cell.Left + 5, cell.Top + 5));
+  };
+  int pages = 0;
+  std::vector<std::pair<int, QString>> shown;
+  const auto note = [&] { shown.push_back({form.PageIndex, form.TypeLabel->text()}); };
+  RunModal(&form, {
+      [&] { pages = form.PageCount; },
+      [&] { clickRow(1); },
+      [&] { note(); clickRow(0); },
+      [&] { note(); clickRow(1); },
+      [&] { note(); },
+  });
+  EXPECT_EQ(pages, 2);
+  const std::vector<std::pair<int, QString>> want{
+      {1, QStringLiteral("カード")}, {0, QStringLiteral("住宅ローン")}, {1, QStringLiteral("カード")}};
+  EXPECT_EQ(shown, want);
+}
+
 TEST_F(LoanGraphTest, PrintedPageCarriesTheLoanLabelsAndAxes) {
   ScopedPdfPrinter printer(600, QMarginsF(5, 5, 5, 5));
   const QString pdf = UserPath + QStringLiteral("loan.pdf");
