@@ -127,22 +127,15 @@ using nk::viewer::ToEntryKey;
 // posting. The posting routines below go through the same AddViewerValue either way.
 BuildEntries* gBuildEntries = nullptr;
 
-// A sum beyond the range of an amount stops at the range's end, never wrapping round to the
-// other sign: the viewer then shows the largest amount it can, and the user is told once.
-bool gSumSaturated = false;  // a sum stopped at the end of the range since the user was told
+using nk::viewer::SaturatedSum;
+
+// The note of a sum stopped at the end of the range (see SaturatedSum), once in a session (one
+// line posts to many entries).
 bool gSaturationTold = false;
 
-Currency SaturatedSum(Currency a, Currency b) {
-  Currency sum;
-  if (nk::CheckedAdd(a, b, sum)) return sum;
-  gSumSaturated = true;
-  return Currency::FromRaw(b.raw > 0 ? INT64_MAX : INT64_MIN);
-}
-
-// The note of a saturated sum, once in a session (one line posts to many entries).
 void TellSaturatedSums() {
-  if (!gSumSaturated) return;
-  gSumSaturated = false;
+  if (!nk::viewer::gSumSaturated) return;
+  nk::viewer::gSumSaturated = false;
   if (gSaturationTold) return;
   gSaturationTold = true;
   ShowInfoMessage(QStringLiteral("集計した金額が扱える範囲を超えました。\r\r")
@@ -259,7 +252,7 @@ void TDataForm::ViewerAccCarryMake(const QString& AData) {
   };
   while (d != 0 && d < CurMonthStart) {
     key[0] = u'1';
-    total += GetViewerValue(key);
+    total = SaturatedSum(total, GetViewerValue(key));
     d = NextMonthStart(d);
     if (d == 0) break;
     setDate(d);
@@ -334,9 +327,9 @@ struct RowSums {
   }
   [[gnu::always_inline]] void Add(int i, Currency amount) {
     if (day[i].IsZero()) dayTouched.Push(rank[i]);
-    day[i] += amount;
+    day[i] = SaturatedSum(day[i], amount);
     if (month[i].IsZero()) monthTouched.Push(rank[i]);
-    month[i] += amount;
+    month[i] = SaturatedSum(month[i], amount);
   }
 };
 
@@ -668,6 +661,7 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
   ViewerTable->SetTableName(finalName);
   if (ShowProgBar) ProgBarClose();
   else HideWaitMessage();
+  TellSaturatedSums();
   if (built) {
     // The index first: should the program stop between the two, the data file left is the old
     // one with a new index, which the opening check finds inconsistent and rebuilds.
@@ -715,20 +709,24 @@ QHash<QString, Currency> AccCarriesAt(TDataForm& Form, TDateTime ToDate) {
   if (ToDate > m) {
     const QString toKey = DateKey(ToDate);
     TActualTable& a = *Form.ActualTable;
+    const auto walk = [&walked](const QString& code, Currency amount) {
+      Currency& sum = walked[code];
+      sum = SaturatedSum(sum, amount);
+    };
     for (bool more = a.Find(DateKey(m)) || !a.Eof(); more && a.JKey().left(10) < toKey; more = a.Next()) {
       const QString acc = a.JAccNo(), cat = a.JCatNo();
-      walked[acc] += a.JAValue();
+      walk(acc, a.JAValue());
       if (cat != acc) {
-        if (IsAccNo(cat)) walked[cat] += a.JCValue().IsZero() ? -a.JAValue() : a.JCValue();
-        else if (IsBrandCode(cat)) walked[cat] += a.JCValue();
+        if (IsAccNo(cat)) walk(cat, a.JCValue().IsZero() ? -a.JAValue() : a.JCValue());
+        else if (IsBrandCode(cat)) walk(cat, a.JCValue());
       }
       if (acc.startsWith(QLatin1String("1A4")) && IsTradeAct(a.JActType(), false)) {
         TActData line;
         Form.ActualDataGet(line, true, false);
         Currency& u = unsettled[acc.mid(3, 5)];
         switch (line.TRType) {
-          case ttPossBuy: case ttBuyBack: case ttCreBuy: u -= line.AValue + line.IValue; break;
-          case ttPossSell: case ttCreSell: case ttSellBack: u -= line.AValue - line.IValue; break;
+          case ttPossBuy: case ttBuyBack: case ttCreBuy: u = SaturatedSum(SaturatedSum(u, -line.AValue), -line.IValue); break;
+          case ttPossSell: case ttCreSell: case ttSellBack: u = SaturatedSum(SaturatedSum(u, -line.AValue), line.IValue); break;
           default: break;
         }
       }
@@ -744,10 +742,11 @@ QHash<QString, Currency> AccCarriesAt(TDataForm& Form, TDateTime ToDate) {
       if (ToDate + 1 > start) amount = OpeningAmount(row);
     } else {
       amount = m > start ? Form.GetViewerValue(u'A' + DateKey(m) + code) : OpeningAmount(row);
-      if (ToDate > m) amount += code.mid(1, 2) == QLatin1String("S4") ? unsettled.value(code.mid(3, 5)) : walked.value(code);
+      if (ToDate > m) amount = SaturatedSum(amount, code.mid(1, 2) == QLatin1String("S4") ? unsettled.value(code.mid(3, 5)) : walked.value(code));
     }
     carries.insert(code, amount);
   }
+  TellSaturatedSums();
   return carries;
 }
 
@@ -780,17 +779,18 @@ Currency TDataForm::GetAccCarry(const QString& KeyNo, TDateTime& StartDate, TDat
         TActData line;
         ActualDataGet(line, true, false);
         switch (line.TRType) {
-          case ttPossBuy: case ttBuyBack: case ttCreBuy: amount -= line.AValue + line.IValue; break;
-          case ttPossSell: case ttCreSell: case ttSellBack: amount -= line.AValue - line.IValue; break;
+          case ttPossBuy: case ttBuyBack: case ttCreBuy: amount = SaturatedSum(SaturatedSum(amount, -line.AValue), -line.IValue); break;
+          case ttPossSell: case ttCreSell: case ttSellBack: amount = SaturatedSum(SaturatedSum(amount, -line.AValue), line.IValue); break;
           default: break;
         }
       } else if (a.JAccNo() == KeyNo) {
-        amount += a.JAValue();
+        amount = SaturatedSum(amount, a.JAValue());
       } else if (a.JCatNo() == KeyNo) {
-        if (IsAccNo(KeyNo)) amount += a.JCValue().IsZero() ? -a.JAValue() : a.JCValue();
-        else if (IsBrandCode(KeyNo)) amount += a.JCValue();
+        if (IsAccNo(KeyNo)) amount = SaturatedSum(amount, a.JCValue().IsZero() ? -a.JAValue() : a.JCValue());
+        else if (IsBrandCode(KeyNo)) amount = SaturatedSum(amount, a.JCValue());
       }
     }
+    TellSaturatedSums();
   }
   StartDate = ToDate;
   return amount;

@@ -6,6 +6,8 @@
 
 namespace nk::viewer {
 
+bool gSumSaturated = false;
+
 EntryKey ToEntryKey(const QString& key) {
   EntryKey k{};
   const qsizetype n = std::min<qsizetype>(key.size(), qsizetype(k.size()));
@@ -18,7 +20,7 @@ void SortAndSum(std::vector<Entry>& entries) {
   auto out = entries.begin();
   for (auto it = entries.begin(); it != entries.end();) {
     Entry sum = *it;
-    for (++it; it != entries.end() && it->first == sum.first; ++it) sum.second += it->second;
+    for (++it; it != entries.end() && it->first == sum.first; ++it) sum.second = SaturatedSum(sum.second, it->second);
     if (sum.second != 0) *out++ = sum;
   }
   entries.erase(out, entries.end());
@@ -60,7 +62,8 @@ void HashedEntries::Add(const EntryKey& key, int64_t value) {
     slots_[i] = static_cast<uint32_t>(entries_.size());
     entries_.emplace_back(key, 0);
   }
-  entries_[slots_[i]].second += value;
+  Entry& e = entries_[slots_[i]];
+  e.second = SaturatedSum(e.second, value);
 }
 
 EntryRun HashedEntries::Take() {
@@ -91,7 +94,7 @@ int64_t BuildEntries::Get(const EntryKey& key) {
 
 void BuildEntries::Add(const EntryKey& key, int64_t value) {
   Seal();
-  if (Entry* e = FindSwept(key)) e->second += value;
+  if (Entry* e = FindSwept(key)) e->second = SaturatedSum(e->second, value);
   else extra_.Add(key, value);
 }
 
@@ -104,7 +107,7 @@ void BuildEntries::Seal() {
     auto out = std::adjacent_find(run->begin(), run->end(), [](const Entry& a, const Entry& b) { return a.first == b.first; });
     if (out == run->end()) continue;
     for (auto it = out + 1; it != run->end(); ++it) {
-      if (out->first == it->first) out->second += it->second;
+      if (out->first == it->first) out->second = SaturatedSum(out->second, it->second);
       else *++out = *it;
     }
     run->Shrink(std::size_t(out - run->begin()) + 1);
@@ -169,7 +172,7 @@ void TableFileWriter::AddAnyOrder(const EntryKey& key, int64_t value) {
   // The entries known ahead that come first, and the one of this key.
   for (; aheadAt_ < ahead_.size() && KeyLess(ahead_[aheadAt_].first, key); ++aheadAt_)
     Write(ahead_[aheadAt_].first, ahead_[aheadAt_].second);
-  if (aheadAt_ < ahead_.size() && ahead_[aheadAt_].first == key) value += ahead_[aheadAt_++].second;
+  if (aheadAt_ < ahead_.size() && ahead_[aheadAt_].first == key) value = SaturatedSum(value, ahead_[aheadAt_++].second);
   if (value != 0) Write(key, value);
 }
 

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CurrencyChecked.h"
 #include "store/BTree2Cache.h"
 #include "store/NKTable.h"
 
@@ -62,6 +63,20 @@ struct Entry {
 struct EntryLess {
   bool operator()(const Entry& a, const Entry& b) const { return KeyLess(a.first, b.first); }
 };
+
+// A sum beyond the range of an amount stops at the range's end, never wrapping round to the
+// other sign: the viewer then shows the largest amount it can. gSumSaturated records that a sum
+// stopped, until the user is told.
+extern bool gSumSaturated;
+
+[[gnu::always_inline]] inline int64_t SaturatedSum(int64_t a, int64_t b) {
+  Currency sum;
+  if (nk::CheckedAdd(Currency::FromRaw(a), Currency::FromRaw(b), sum)) [[likely]] return sum.raw;
+  gSumSaturated = true;
+  return b > 0 ? INT64_MAX : INT64_MIN;
+}
+
+[[gnu::always_inline]] inline Currency SaturatedSum(Currency a, Currency b) { return Currency::FromRaw(SaturatedSum(a.raw, b.raw)); }
 
 EntryKey ToEntryKey(const QString& key);
 

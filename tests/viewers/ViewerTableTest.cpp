@@ -10,6 +10,7 @@
 
 #include <map>
 #include <random>
+#include <tuple>
 
 #include "common/DateText.h"
 #include "common/TestSupport.h"
@@ -24,6 +25,7 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
+#include "viewers/AccCarries.h"
 
 namespace {
 
@@ -455,6 +457,69 @@ TEST_F(ViewerTableTest, SumsBeyondTheRangeStopAtItsEnd) {
   EXPECT_EQ(form->GetViewerValue(QStringLiteral("02024/05/107A000001")), lowest);
   EXPECT_EQ(form->GetViewerValue(QStringLiteral("02024/05/101A000001")), lowest);
   v.Close();
+}
+
+// The rebuild and the balances read from the table stop at the end of the range as well: two
+// expenses of 900 trillion yen in one month from an account without an opening balance, two
+// more in today's month from the cash account. Sums that stay in range keep their figures.
+TEST_F(ViewerTableTest, RebuiltSumsAndBalancesBeyondTheRangeStopAtItsEnd) {
+  QStringList accounts;
+  for (int i = 0; i < AccountList->Count(); ++i) accounts << AccountList->Strings(i);
+  accounts << TableRows({".21A000009|証券口座||12|JP|2022/12/01|0"});
+  MakeTableList(AccountList, 3, 8, accounts);
+  SetPeriods(1, "2024/06/20", "2027/04/01");
+  nktest::ScopedMessageResponder answers(mrOk);
+  TActualTable& a = *form->ActualTable;
+  a.Open(2);
+  int serial = 0;
+  for (const auto& [date, acc, cat] : {std::tuple{"2024/05/10", "1A000009", "7A000001"}, {"2024/05/12", "1A000009", "7A000001"},
+                                       {"2024/06/05", "1A000001", "7A000002"}, {"2024/06/07", "1A000001", "7A000002"}}) {
+    TActData l;
+    l.JDate = QString::fromLatin1(date);
+    l.AccNo = QString::fromLatin1(acc);
+    l.CatNo = QString::fromLatin1(cat);
+    l.ActType = QStringLiteral("0000000");
+    l.AValue = Currency::FromInt(-900000000000000);
+    StoreLine(a, l.JDate + QStringLiteral("0000%1").arg(++serial, 8, 10, QLatin1Char('0')) + "0000", l);
+  }
+  a.Close();
+  form->ViewerMake(false);
+
+  const Currency lowest = Currency::FromRaw(INT64_MIN), one = Currency::FromInt(-900000000000000);
+  form->ViewerTable->Open(1);
+  a.Open(1);
+  form->TradeTable->Open(2);
+  const auto carry = [&](const char* acc) {
+    TDateTime start = 0;
+    QString label;
+    const QString code = QString::fromLatin1(acc);
+    return form->GetAccCarry(code, start, ParsedDate("2024/06/20"), ParsedDate("2024/06/21"), label, AccountList->DataOfKey(code));
+  };
+  const QHash<QString, Currency> carries = nk::AccCarriesAt(*form, ParsedDate("2024/06/20"));
+  const struct {
+    const char* what;
+    Currency got, expected;
+  } cases[] = {
+      {"category's day", form->GetViewerValue(QStringLiteral("02024/05/107A000001")), one},
+      {"category's month", form->GetViewerValue(QStringLiteral("12024/05/017A000001")), lowest},
+      {"account's month", form->GetViewerValue(QStringLiteral("12024/05/011A000009")), lowest},
+      {"carry into the next month", form->GetViewerValue(QStringLiteral("A2024/06/011A000009")), lowest},
+      {"balance from a carry", carry("1A000009"), lowest},
+      {"balance walked through today's month", carry("1A000001"), lowest},
+      {"balance of an account untouched", carry("1A000002"), Currency::FromInt(250000)},
+      {"balances at once, from a carry", carries.value(QStringLiteral("1A000009")), lowest},
+      // the lines walked first, stopped at the end, then the carry of 1,000 yen added to them
+      {"balances at once, walked", carries.value(QStringLiteral("1A000001")), lowest + Currency::FromInt(1000)},
+      {"balances at once, untouched", carries.value(QStringLiteral("1A000002")), Currency::FromInt(250000)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
+  form->TradeTable->Close();
+  a.Close();
+  form->ViewerTable->Close();
+  // Told once in a session: here, unless an earlier sum in this run told already.
+  ASSERT_LE(answers.Texts().size(), 1);
+  for (const QString& text : answers.Texts())
+    EXPECT_TRUE(text.startsWith(QStringLiteral("集計した金額が扱える範囲を超えました。"))) << text.toStdString();
 }
 
 // The code and amount of every side of lines of each kind: categories in and out, a foreign-
