@@ -360,7 +360,7 @@ bool TDownLoadForm::RunParser(const QString& Path, QString& Version, QString& Us
   QString notKind;
   ParserLeftOut = {};
   if (Handheld()) {
-    result = ReadHandheldFile(Path, Version, User);
+    result = ReadHandheldFile(Path, Version, User, &ParserLeftOut);
     notKind = QStringLiteral("指定したファイルはPalmデータファイルではありません。");
   } else if (ext == QLatin1String("OFX")) {
     result = ReadOfxFile(Path, &ParserLeftOut);

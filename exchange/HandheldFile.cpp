@@ -17,7 +17,8 @@ QString AfterEquals(const QString& line) {
 
 }  // namespace
 
-int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& UserName) {
+int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& UserName, nk::DLLeftOut* LeftOut) {
+  nk::DLLeftOut leftOut{};
   DataVersion.clear();
   UserName.clear();
   int result = -1;
@@ -58,13 +59,22 @@ int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& Use
     const QStringList fields = raw.split(u'\t');
     const auto field = [&](int n) { return n <= fields.size() ? fields[n - 1] : QString(); };
     const QString date = TrimSpaces(field(1));
-    if (date.isEmpty()) continue;
-    if (!nk::DLAmountGiven(field(4)) && !nk::DLAmountGiven(field(5))) continue;
+    // A line of the block that is left out is counted, so the window can say so; a blank line is
+    // no line of data.
+    if (date.isEmpty()) {
+      if (!line.isEmpty()) ++leftOut[static_cast<int>(nk::DLLineFault::NoDate)];
+      continue;
+    }
+    if (!nk::DLAmountGiven(field(4)) && !nk::DLAmountGiven(field(5))) {
+      ++leftOut[static_cast<int>(nk::DLLineFault::NoAmount)];
+      continue;
+    }
     out.Line({date, TrimSpaces(field(2)), TrimSpaces(field(3)), nk::DLAmountField(field(4)),
               nk::DLAmountField(field(5)), TrimSpaces(field(6))});
     ++result;
   }
   CloseReadText();
   out.Close();
+  if (LeftOut) *LeftOut = leftOut;
   return result;
 }

@@ -124,13 +124,19 @@ TEST_F(StatementParsersTest, Handheld) {
     const char* version;
     const char* user;
     QStringList lines;
+    int noDate = 0;    // lines of a block left out for want of a date
+    int noAmount = 0;  // and for want of an amount
   } cases[] = {
       {"two blocks, CR LF",
        Ansi("PRCVERSION=1.2\r\nDataVersion = Ver.4.0\r\nUSERNAME= 山田　\r\n<actual start>\r\n"
             " 2024/04/01 \t食費\t財布\t0\t1,200\tランチ\r\n\t食費\t財布\t0\t5\t\r\n2024/04/02\t給与\t銀行\t0\t0\tゼロ\r\n"
             "<ACTUAL END>\r\n<ACTUAL START>\r\n2024/04/03\t給与\t銀行\t250000\t0\t\r\n<ACTUAL END>\r\n"),
        2, "Ver.4.0", "山田",
-       {"2024/04/01|食費|財布|0|1200|ランチ", "2024/04/03|給与|銀行|250000|0|"}},
+       {"2024/04/01|食費|財布|0|1200|ランチ", "2024/04/03|給与|銀行|250000|0|"}, 1, 1},
+      // A blank line inside a block is no line of data and is not counted.
+      {"blank line in a block",
+       Ansi("DATAVERSION=VER.4.0\r\n<ACTUAL START>\r\n\r\n \t \r\n2024/05/01\t雑費\t財布\t0\t300\t\r\n<ACTUAL END>\r\n"),
+       1, "VER.4.0", "", {"2024/05/01|雑費|財布|0|300|"}, 0, 0},
       // Lines of the first block count even when the last block is empty.
       {"empty last block, LF only",
        Ansi("DATAVERSION=VER.4.0\n<ACTUAL START>\n2024/05/01\t雑費\t財布\t0\t300\t\n<ACTUAL END>\n<ACTUAL START>\n<ACTUAL END>\n"),
@@ -145,7 +151,10 @@ TEST_F(StatementParsersTest, Handheld) {
   };
   for (const Case& c : cases) {
     QString version = "x", user = "x";
-    EXPECT_EQ(ReadHandheldFile(Input("h.BTP", c.bytes), version, user), c.result) << c.what;
+    nk::DLLeftOut leftOut{};
+    EXPECT_EQ(ReadHandheldFile(Input("h.BTP", c.bytes), version, user, &leftOut), c.result) << c.what;
+    EXPECT_EQ(leftOut[static_cast<int>(nk::DLLineFault::NoDate)], c.noDate) << c.what;
+    EXPECT_EQ(leftOut[static_cast<int>(nk::DLLineFault::NoAmount)], c.noAmount) << c.what;
     EXPECT_EQ(version, QString::fromUtf8(c.version)) << c.what;
     EXPECT_EQ(user, QString::fromUtf8(c.user)) << c.what;
     EXPECT_EQ(Lines(), c.lines) << c.what;
