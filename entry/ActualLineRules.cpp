@@ -55,6 +55,8 @@ RegisterLineEnabling RegisterLineItemsFor(TFileGrid& Grid, int Row, bool Budget,
   e.cut = e.copy = !generated && !sys;
   QString clipName, clipText;
   GetLineClip(clipName, clipText);
+  // Only a date of this register's shape: a day pasted into a budget month (or the reverse)
+  // would store a malformed date.
   e.paste = clipName == u"Actual" && isNew && ClipDateFits(GetTabField(clipText, 2), Budget);
   if (!sys) {
     e.up = r > 2 && !IsSysLine(Grid.Cells(0, r - 2), 0);

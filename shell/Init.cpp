@@ -543,7 +543,8 @@ bool TInitForm::ApplyDisplaySettings(int viewLineMode, int schedulePeriod, int b
   const int colorPattern = ColorPatternGroup->ItemIndex();
   const int shutBtnColor = ShutBtnColorGroup->ItemIndex();
   const int printerType = PrinterTypeGroup->ItemIndex();
-  // A negative rate is taken as 0 before it is compared, so typing one is no change from 0.
+  // Clamped before the compare: a typed -3 over a stored 0 is no change, so no needless save
+  // on close pushes an older automatic backup out.
   const int taxRate = std::max(0, TaxRateEdit->text().toInt());
   const int taxMode = TaxModeGroup->ItemIndex();
   if (userName == DataUserName && viewLineMode == ViewLineMode && notesOrder == NotesOrder && classOrder == ClassOrder &&

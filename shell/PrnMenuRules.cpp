@@ -643,13 +643,13 @@ void PrnGroupSelection(const QStringList& rows, const std::vector<uint8_t>& stat
     }
     keys << row.mid(2, 6);
     const QString name = GetTabField(row, 2);
-    const QString added = first ? name : QStringLiteral("，") + name;
-    if (summary.size() + added.size() <= 80) {
-      summary += added;
-      first = false;
+    // The room for a name always counts its separator, the first name's too.
+    if (summary.size() + 1 + name.size() <= 80) {
+      summary += first ? name : QStringLiteral("，") + name;
     } else if (!summary.endsWith(more)) {
       summary += more;
     }
+    first = false;
   }
   summary += u']';
   if (all) {

@@ -288,6 +288,21 @@ TEST_F(PrnMenuRulesTest, GroupSelection) {
   EXPECT_EQ(summary, QStringLiteral("グループ指定 [") + QString(20, QChar(u'あ')) + "，" + QString(20, QChar(u'い')) + "，" +
                          QString(20, QChar(u'う')) + "，．．．，" + QString(2, QChar(u'か')) + "]");
   EXPECT_LE(summary.size() - 1, 80);
+
+  // The room for the first name counts its separator as well: 71 characters fit, 72 do not; a
+  // short name after one that did not fit still follows.
+  const struct {
+    int length;
+    QString expected;
+  } firsts[] = {
+      {71, QStringLiteral("グループ指定 [") + QString(71, QChar(u'あ')) + "，．．．]"},
+      {72, QStringLiteral("グループ指定 [，．．．，かか]")},
+  };
+  for (const auto& c : firsts) {
+    const QStringList two = {".2000001\t" + QString(c.length, QChar(u'あ')), ".2000002\tかか", ".1000000\t-グループなし-"};
+    nk::PrnGroupSelection(two, {1, 1, 0}, keys, summary);
+    EXPECT_EQ(summary, c.expected) << c.length;
+  }
 }
 
 TEST_F(PrnMenuRulesTest, KeyListRows) {
