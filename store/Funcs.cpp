@@ -96,7 +96,27 @@ long double PreRound(long double x) { return std::rint(x * 1000000.0L + kToleran
 
 enum class RoundKind { HalfUp, Down, Up };
 
+// Rounds a whole number of millionths exactly; false when it or the step is out of range. Scaling
+// the six-decimal value back by powers of ten leaves it a hair below a half (0.265 x 100 lies
+// under 26.5), which rounded such halves down.
+bool RoundMillionths(RoundKind kind, int digits, long double millionths, long double& r) {
+  if (digits > 6 || digits < -12 || !(millionths < 9.2e18L)) return false;
+  const auto n = static_cast<uint64_t>(millionths);
+  uint64_t q = 1;
+  for (int i = digits; i < 6; ++i) q *= 10;
+  uint64_t whole = n / q;
+  const uint64_t rem = n % q;
+  if (kind == RoundKind::HalfUp && rem >= q - rem) ++whole;
+  if (kind == RoundKind::Up && rem > 0) ++whole;
+  r = digits >= 0 ? static_cast<long double>(whole) / PowerOfTen(digits)
+                  : static_cast<long double>(whole) * PowerOfTen(-digits);
+  return true;
+}
+
 long double RoundBy(RoundKind kind, int digits, long double x) {
+  const long double m = std::rint(x * 1000000.0L + kTolerance);
+  long double exact;
+  if (RoundMillionths(kind, digits, std::fabs(m), exact)) return m < 0 ? -exact : exact;
   x = PreRound(x);
   const long double a = std::fabs(x);
   const long double f = PowerOfTen(digits < 0 ? -digits : digits);

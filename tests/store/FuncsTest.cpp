@@ -171,6 +171,11 @@ TEST(FuncsNumbers, RoundingModes) {
       {-3, -1500, -2000, -1000, -2000},
       {1, 0.04L, 0, 0, 0.1L},
       {0, 0.4999999999L, 1, 0, 1},  // six decimals first: 0.5
+      // Halves a power of ten cannot scale exactly: still halves.
+      {2, 0.265, 0.27L, 0.26L, 0.27L},
+      {2, -1.045, -1.05L, -1.04L, -1.05L},
+      {2, 0.525, 0.53L, 0.52L, 0.53L},
+      {1, 2.35, 2.4L, 2.3L, 2.4L},
   };
   for (const Case& c : cases) {
     const double x = static_cast<double>(c.x);
@@ -192,6 +197,7 @@ TEST(FuncsNumbers, FormatValue) {
   struct Case { int minDec, maxDec; const char* fmt; long double x; QString minus; QString expected; };
   const Case cases[] = {
       {0, 2, "n", 1234.5L, "", "1,234.5"},
+      {0, 2, "f", 0.265, "", "0.27"},
       {2, 2, "n", 1234.5L, "", "1,234.50"},
       {2, 4, "n", 1234.5L, "", "1,234.50"},
       {0, 2, "n", 1234, "", "1,234"},
