@@ -41,6 +41,8 @@ int EraBaseOfLetter(unsigned char c) {
 
 // --- Lenient text helpers (the rules the rest of Funcs uses for typed text) ------------------
 
+// Full-width blanks are trimmed too: a date typed after a full-width space left by the input
+// method would otherwise read as no date.
 bool IsTrimmed(QChar c) { return c.unicode() <= 0x20 || c.unicode() == 0x3000; }
 
 QString TrimText(const QString& text) {
