@@ -39,6 +39,8 @@ AccountItemState AccountItemsFor(const QString& row, const TStringListEs& list) 
     return s;
   }
   const QString sType = GetTabField(row, 4);
+  // A type the account dialog has no pages for (kept from a data set of another version) is not
+  // opened there: without its pages the dialog would treat it as an asset account of another kind.
   if (!KindPagesBuilt(sType)) return s;
   if (kind == u'A' && (sub == u'0' || sub == u'1' || sub == u'2')) {
     s.change = true;

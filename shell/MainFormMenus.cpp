@@ -794,6 +794,8 @@ void TMainForm::ReportMenuClick(const QString& reportName) {
 
 void TMainForm::ManualMenuClick() {
   const QString manual = ProgramPath + QStringLiteral("Manual.htm");
+  // The desktop opener here may report success for a missing file and has no registry browser to
+  // fall back on, so a missing manual is said before, and a failed opener after, the attempt.
   if (!QFileInfo::exists(manual)) {
     ShowInfoMessage(QStringLiteral("マニュアル「%1」が見つかりません。").arg(manual), ProgramTitle);
     return;
@@ -803,6 +805,8 @@ void TMainForm::ManualMenuClick() {
 }
 
 void TMainForm::WebMenuClick() {
+  // The home page's address comes from the installation settings: this build carries no maker's
+  // address of its own, and the desktop opener stands in for the URL-moniker library.
   const QUrl url(nk::WebPageAddress());
   if (!url.isValid() || url.isEmpty()) {
     ShowInfoMessage(nk::NotInSetupMessage(QStringLiteral("Web ページのアドレス")), ProgramTitle);
