@@ -30,6 +30,7 @@ bool TDataForm::MakeBudgetRows(QChar Flag) {
   for (BudgetTable->Find(first); !BudgetTable->Eof(); BudgetTable->Next()) {
     BudDataGet(line);
     if (line.BDate >= until) break;
+    // A line without a category would be held by every key (members hold codes as substrings).
     if (line.Value.IsZero() || line.CatNo.isEmpty()) continue;
     auto it = byCategory.find(line.CatNo);
     if (it == byCategory.end()) {
