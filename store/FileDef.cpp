@@ -32,7 +32,9 @@ class BlockDecoder {
   // A file without a mark whose bytes read as UTF-8 (see ChooseEncoding).
   void ForceUtf8() {
     encoding_ = TextEncoding::Utf8;
-    decoder_ = std::make_unique<QStringDecoder>(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    // A U+FEFF at a block's start is text like any other (the decoder would drop it there).
+    decoder_ = std::make_unique<QStringDecoder>(
+        QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
   }
 
   // Each block is decoded on its own, up to an incomplete character at its end, which waits for

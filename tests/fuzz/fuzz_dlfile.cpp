@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       NKFUZZ_CHECK(handheld || in.memo.isEmpty());
     }
   }
-  // The writer keeps every field (text that UTF-16 cannot hold aside).
+  // The writer keeps every field (text that UTF-16 cannot hold aside) but for NUL, which it drops
+  // (a line left empty by that at the end is no line).
   bool valid = true;
   for (const QString& line : lines) valid = valid && QStringView(line).isValidUtf16();
   if (valid) {
@@ -36,7 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (const QString& line : lines) out.Line(line.split(u'\t'));
       out.Close();
     }
-    NKFUZZ_CHECK(nk::ReadDLFileLines() == lines);
+    QStringList expected;
+    for (const QString& line : lines) expected << QString(line).remove(QChar(u'\0'));
+    while (!expected.isEmpty() && expected.last().isEmpty()) expected.removeLast();
+    NKFUZZ_CHECK(nk::ReadDLFileLines() == expected);
   }
   nkfuzz::ForgetMessages();
   return 0;
