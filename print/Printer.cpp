@@ -230,6 +230,13 @@ void PageLineRect(TCanvas& Canvas, TColor Color, int Width, const TRect& R, cons
   PageLine(Canvas, Color, Width, R.Left, R.Top, R.Right, R.Bottom, Control);
 }
 
+void PageEdgeFrame(TCanvas& Canvas, TColor TopLeft, TColor BottomRight, const TRect& R, const QWidget* Control) {
+  PageLine(Canvas, TopLeft, 1, R.Left, R.Bottom - 1, R.Left, R.Top, Control);
+  PageLine(Canvas, TopLeft, 1, R.Left, R.Top, R.Right - 1, R.Top, Control);
+  PageLine(Canvas, BottomRight, 1, R.Right - 1, R.Top, R.Right - 1, R.Bottom - 1, Control);
+  PageLine(Canvas, BottomRight, 1, R.Right - 1, R.Bottom - 1, R.Left, R.Bottom - 1, Control);
+}
+
 namespace {
 
 // The width of Text's ink up to the edge where a line is cut: its advance less the blank the

@@ -133,6 +133,8 @@ TRect PageRect(const TRect& R, const QWidget* Control);
 // A line on the screen or the page; on the page the pen width scales with the resolution.
 void PageLine(TCanvas& Canvas, TColor Color, int Width, int X1, int Y1, int X2, int Y2, const QWidget* Control);
 void PageLineRect(TCanvas& Canvas, TColor Color, int Width, const TRect& R, const QWidget* Control);
+// A one-pixel 3D edge just inside R: left and top in TopLeft, right and bottom in BottomRight.
+void PageEdgeFrame(TCanvas& Canvas, TColor TopLeft, TColor BottomRight, const TRect& R, const QWidget* Control);
 // Text in the canvas's font and brush laid out in PageRect(R) by the DT_ flags.
 void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control);
 // The expand or check mark of a tree row ('*', '+', '-', '/', '.', 'N') left of X, centred on

@@ -84,10 +84,7 @@ void TReportForm::DrawHotTitleFrame(TCanvas& PCanvas, const QWidget* PaintBox, c
   const TColor back = nk::BackgroundColorOf(PaintBox);
   const TColor topLeft = TitleBtnOn ? kTitleEdgeColor : back;
   const TColor bottomRight = TitleBtnOn ? back : kTitleEdgeColor;
-  PageLine(PCanvas, topLeft, 1, r.Left, r.Bottom - 1, r.Left, r.Top, Control);
-  PageLine(PCanvas, topLeft, 1, r.Left, r.Top, r.Right - 1, r.Top, Control);
-  PageLine(PCanvas, bottomRight, 1, r.Right - 1, r.Top, r.Right - 1, r.Bottom - 1, Control);
-  PageLine(PCanvas, bottomRight, 1, r.Right - 1, r.Bottom - 1, r.Left, r.Bottom - 1, Control);
+  PageEdgeFrame(PCanvas, topLeft, bottomRight, r, Control);
 }
 
 // ---- Adjustment mode and hot title -------------------------------------------------------------

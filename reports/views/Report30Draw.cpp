@@ -294,12 +294,7 @@ void TReport30Form::DrawValueCell(TCanvas& C, const TRect& R, const TViewRowRef&
   t.Right -= text.startsWith(u'(') ? 8 : 4;
   Text(C, text, t, DT_RIGHT | kLine, Control);
   if (hot) {
-    const TColor tl = GridBtnOn ? clGray : clWhite;
-    const TColor br = GridBtnOn ? clWhite : clGray;
-    PageLine(C, tl, 1, R.Left, R.Bottom - 1, R.Left, R.Top, Control);
-    PageLine(C, tl, 1, R.Left, R.Top, R.Right - 1, R.Top, Control);
-    PageLine(C, br, 1, R.Right - 1, R.Top, R.Right - 1, R.Bottom - 1, Control);
-    PageLine(C, br, 1, R.Right - 1, R.Bottom - 1, R.Left, R.Bottom - 1, Control);
+    PageEdgeFrame(C, GridBtnOn ? clGray : clWhite, GridBtnOn ? clWhite : clGray, R, Control);
   }
 }
 
