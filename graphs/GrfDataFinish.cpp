@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -128,8 +127,11 @@ void TDataForm::FinishShares() {
     const Currency total = KeySum(code, [](const WorkTable::Row&) { return true; }, negate);
     if (total.IsZero()) continue;
     totals.insert(code, total);
+    // 10^14 - total to the whole number, halves up, worked out exactly in ten-thousandths.
+    const long long below = total.raw - Currency::kScale / 2;
+    const long long ceiling = below / Currency::kScale + (below % Currency::kScale > 0 ? 1 : 0);
     char order[64];
-    std::snprintf(order, sizeof order, "%15.0f", std::nearbyint(1e14 - total.ToDouble()));
+    std::snprintf(order, sizeof order, "%15lld", 100000000000000LL - ceiling);
     kept.append(QString::number(group) + QLatin1String(order) + u'\t' + Work.KeyList[i] + u'\t' + ValueText(total));
   }
   Work.KeyList = kept;

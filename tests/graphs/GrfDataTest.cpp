@@ -190,6 +190,30 @@ TEST_F(GraphDataTest, AccountPieOrdersByTotalAndTiesByText) {
   EXPECT_EQ(work_.Series.Amount(2), Yen(200));
 }
 
+// Two more small accounts whose balances lie half-way between whole numbers.
+class GraphDataHalvesTest : public GraphTest {
+ protected:
+  void SetUp() override {
+    GraphTest::SetUp();
+    const int liabilities = AccountList->IndexOfKey(QStringLiteral("2H900000"));
+    ASSERT_GT(liabilities, 0);
+    AccountList->Insert(liabilities, GraphRows({u".21A000023|小口Ｄ||12|JP|2020/01/01|100.5"})[0]);
+    AccountList->Insert(liabilities, GraphRows({u".21A000022|小口Ｃ||12|JP|2020/01/01|99.5"})[0]);
+    WriteSettings({});
+    MakeMarchData();
+  }
+};
+
+TEST_F(GraphDataHalvesTest, AccountPieRoundsHalvesOfItsOrderUp) {
+  // 10^14 - 99.5 rounds up past 10^14 - 100.5: the larger total comes first whatever the text.
+  Request(kAccShare, kMarch31, QString(),
+          {Key(QStringLiteral("1A000022")), Key(QStringLiteral("1A000023")), Key(QStringLiteral("1A000001"))});
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(work_.KeyList, GraphRows({u"1H900000|資  産||247000", u"1A000001|名前 1A000001|1A000001|246800",
+                                u"1W100000|その他(占有率2％未満のｱｶｳﾝﾄ)|1A000023;1A000022|200",
+                                u"1A000023|名前 1A000023|1A000023|100.5", u"1A000022|名前 1A000022|1A000022|99.5"}));
+}
+
 TEST_F(GraphDataTest, NothingToShowIsTold) {
   ScopedMessageResponder answers;
   Request(kCatTrend, QStringLiteral("2010/01/01"), QStringLiteral("2010/12/31"), {Key(QStringLiteral("7A000001"))});
