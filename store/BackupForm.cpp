@@ -2,16 +2,15 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
-#include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
 
 #include "platform/TickClock.h"
+#include "store/FuncsScreen.h"
 
 qint64 ProgressStartTick = 0;
 
@@ -27,13 +26,6 @@ constexpr int kTextHeight = 16;
 constexpr int kPosWidth = 64;
 constexpr int kIconSize = 16;
 
-QScreen* ScreenFor(QWidget* owner) {
-  QScreen* screen = nullptr;
-  if (owner && owner->isVisible()) screen = QGuiApplication::screenAt(owner->frameGeometry().center());
-  if (!screen && owner) screen = owner->screen();
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  return screen;
-}
 
 }  // namespace
 
@@ -75,10 +67,10 @@ TBackupForm::TBackupForm(QWidget* owner, const QString& caption, const QString& 
   ProgressBar1->setTextVisible(false);
   ProgressBar1->setGeometry(kMargin, bandTop + kBarTop, width - 2 * kMargin, kBarHeight);
 
-  if (QScreen* screen = ScreenFor(owner)) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width / 2, height() / 2));
-  }
+  // Centred in the work area of the monitor the program chose last, whatever the owner.
+  TRect area;
+  GetWorkArea(area);
+  if (area.Width() > 0) move(area.Left + (area.Width() - width) / 2, area.Top + (area.Height() - height()) / 2);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   cursorSet_ = true;
   show();

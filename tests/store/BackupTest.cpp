@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QImage>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,6 +23,7 @@
 #include "tests/store/InflateAll.h"
 #include "platform/TickClock.h"
 #include "store/BackupForm.h"
+#include "store/FuncsScreen.h"
 
 namespace {
 
@@ -537,6 +540,24 @@ TEST(BackupForm, SplashImageSitsAboveTheBandOnlyBeforeTheOwnerShows) {
   TBackupForm plain(nullptr, "データの保存中です", {});
   EXPECT_EQ(plain.height(), TBackupForm::kBandHeight);
   EXPECT_TRUE(plain.Image1->isHidden());
+}
+
+TEST(BackupForm, StandsInTheMiddleOfTheMonitorChosenLastNotTheOwners) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  ASSERT_EQ(screens.size(), 2);
+  QWidget owner;
+  owner.setGeometry(100, 100, 400, 300);  // on the left screen
+  owner.show();
+  struct Case {
+    QPoint chosen;
+    int screen;
+  };
+  for (const Case& c : {Case{{1500, 500}, 1}, Case{{-9999, 0}, 0}}) {
+    SelectMonitor(c.chosen.x(), c.chosen.y());
+    TBackupForm form(&owner, "データの保存中です", {});
+    EXPECT_EQ(form.frameGeometry().center(), screens[c.screen]->availableGeometry().center()) << c.screen;
+  }
+  SelectMonitor(-9999, 0);
 }
 
 }  // namespace
