@@ -93,8 +93,8 @@ QString SylkText(const QString& Text) {
   return out + u'"';
 }
 
-// The references end with ";": without it ("A&ltB") the page is not valid HTML, and browsers
-// read such references back only by their error recovery.
+// The references end with ";": without it a ";" that follows one of these characters in the text
+// becomes part of the reference and is lost ("<;" would read back as "<").
 QString HtmlText(const QString& Text) {
   QString out;
   out.reserve(Text.size());

@@ -207,6 +207,8 @@ class EncodingScan {
   qint64 ansiBad_ = 0;
 };
 
+// Not the code page alone: on this platform text files from other programs are mostly UTF-8
+// without a mark, which the code page would turn into wrong characters.
 // The reading of a file without a mark: the one that needs no replacement character. Certain when
 // the file is ASCII alone or only one reading is clean; when both are clean UTF-8 wins (CP932
 // text almost never forms well-made UTF-8 sequences: its kana lead bytes are UTF-8 continuation
