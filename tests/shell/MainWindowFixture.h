@@ -35,6 +35,8 @@ class MainWindowTest : public ::testing::Test {
     ResourcePath = UserPath + QStringLiteral("Resource/");  // no glyph files: the bar draws its own
     if (ProgramTitle.isEmpty()) ProgramTitle = QStringLiteral("ノカル６");
     FrameType = ftNone;
+    DataFileName.clear();
+    MaintenanceMode = 0;
     ViewType = vtBase;
     BudgetMode = amActual;
     ActualListType = 0;
