@@ -43,15 +43,15 @@ QString CurrencySymbol(const QString& mtype) { return GetTabField(nk::RowOfCode(
 
 uint8_t Dec(const QString& mtype) { return static_cast<uint8_t>(std::clamp(GetMTypeDecimals(mtype), 0, 6)); }
 
-// The symbol a column shows before its number ("" for the base currency).
+// The symbol a column shows before its number: in a row where the account's or the brand's
+// currency is not the base currency, the price shows the brand's symbol and the amount and fees
+// the account's, so that both sides of a foreign holding say their currency ("" otherwise).
 QString ColumnSymbol(int col, const QString& brand, const QString& accMType) {
-  if (col == nk::kHoldPrice) {
-    if (nk::NoBrand(brand)) return QString();
-    const QString m = nk::BrandMTypeOf(brand);
-    return IsBaseMType(m) ? QString() : CurrencySymbol(m);
-  }
-  if (col == nk::kHoldAmount || col == nk::kHoldFees) return IsBaseMType(accMType) ? QString() : CurrencySymbol(accMType);
-  return QString();
+  if (col != nk::kHoldPrice && col != nk::kHoldAmount && col != nk::kHoldFees) return QString();
+  const QString brandMType = nk::NoBrand(brand) ? QString() : nk::BrandMTypeOf(brand);
+  if (IsBaseMType(accMType) && (brandMType.isEmpty() || IsBaseMType(brandMType))) return QString();
+  if (col == nk::kHoldPrice) return brandMType.isEmpty() ? QString() : CurrencySymbol(brandMType);
+  return CurrencySymbol(accMType);
 }
 
 // The room of a number column in characters, less a symbol's.

@@ -117,6 +117,8 @@ FirstPayCaptions FirstPayCaptionsFor(TDateTime loanDate, int payDayIndex, int in
   int y = 0, m = 0, d = 0;
   DecodeDate(loanDate, y, m, d);
   const TDateTime day = MonthDayDate(y, m, payDayIndex + 1, false);
+  // The next month's payment day, not D one month on: the schedule pays a 29th to 31st or a
+  // month end on that day of the next month, so the caption shows the date the loan is paid.
   const TDateTime next = MonthDayDate(y, m + 1, payDayIndex + 1, false);
   c.item0 = FormatDateText(day);
   c.item1 = FormatDateText(next);

@@ -29,6 +29,7 @@
 #include "platform/Fonts.h"
 #include "platform/MessageDlg.h"
 #include "store/Common.h"
+#include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
@@ -549,7 +550,8 @@ void TMovingForm::LPopupSelected(int Side, int Index) {
   const QString row = AccList[Index];
   TEditEs* edit = Side == 1 ? AccEdit1 : AccEdit2;
   QString code = row.mid(2, 8);
-  if (nk::CharAt(row, 4) == u'N') {
+  const bool created = nk::CharAt(row, 4) == u'N';
+  if (created) {
     QString tag = QStringLiteral("Moving-") + CalledForm;
     if (ImportTag()) tag += u':' + (Side == 1 ? MType2 : MType1);
     QString newRow;
@@ -573,6 +575,12 @@ void TMovingForm::LPopupSelected(int Side, int Index) {
   }
   SetValueMode(false);
   EditChange();
+  if (created) {
+    // A new account: from its field on to the next control in the tab order.
+    edit->setFocus();
+    focusNextChild();
+    return;
+  }
   if (Side == 1 && AccBtn2->isEnabled()) {
     AccEdit2->setFocus();
     return;
@@ -621,7 +629,11 @@ int ExecuteMoving(const QString& CalledForm, QString& AccNo1, QString& AccNo2, C
     f.ValueEdit1->clear();
     f.ValueEdit2->clear();
   }
-  if (owner != nullptr) f.move(owner->geometry().center() - QPoint(f.width() / 2, f.height() / 2));
+  // Centred on the main window (an import window that opens it may stand elsewhere).
+  int cx = 0, cy = 0;
+  nk::MainWindowCentre(cx, cy);
+  if (cx != -9999) f.move(QPoint(cx, cy) - QPoint(f.width() / 2, f.height() / 2));
+  else if (owner != nullptr) f.move(owner->geometry().center() - QPoint(f.width() / 2, f.height() / 2));
   const int result = f.exec();
   if (result == mrOk) {
     const bool two = f.TwoCurrencies();

@@ -324,9 +324,10 @@ void TBRateView::PopupSelected(QObject* Sender, int Index) {
     BRateBrandEdit->setFocus();
   } else if (Sender == BRateMTypeEdit) {
     // The chosen row's own code (looking its text up in a list without the base currency and
-    // taking that position in the currency list would pick the wrong currency).
+    // taking that position in the currency list would pick the wrong currency). The base
+    // currency has no rates to compare with: choosing it takes the first foreign currency.
     QString code = GetTabField(PopupItems[Index], 2);
-    if (code.isEmpty() || IsZeroText(code)) {
+    if (code.isEmpty() || IsZeroText(code) || IsBaseMType(code)) {
       code = QStringLiteral("01");
       for (int i = 0; i < MTypeList->Count(); ++i)
         if (!IsBaseMType((*MTypeList)[i].left(2))) {

@@ -25,6 +25,7 @@
 #include "entry/AccountHoldings.h"
 #include "entry/ActualCalls.h"
 #include "store/Funcs.h"
+#include "tests/common/DrawnTexts.h"
 #include "tests/common/UserInput.h"
 #include "tests/data/JournalFixture.h"
 
@@ -485,6 +486,55 @@ TEST_F(AccountInvestLoanFormTest, SettledPositionShownLockedInChangeMode) {
                   EXPECT_EQ(f.GetEditType(f.InvFrameI, nk::kHoldQty, 1), etNone);
                   InvestLoanShot(f, "account_invest_settled");
                 }});
+}
+
+// A holding where the account's or the brand's currency is foreign shows the currency before
+// each of its sums: the brand's at the price, the account's at the amount and the fees.
+TEST_F(AccountInvestLoanFormTest, ForeignHoldingShowsTheCurrencyOfEachSum) {
+  struct Case {
+    const char* account;  // the account's currency
+    const char* brand;
+    const char* price;    // the symbols drawn in the price, amount and fees cells
+    const char* amount;
+    const char* fees;
+  };
+  const Case cases[] = {
+      {"JP", "20001", "$", "円", "円"},  // a dollar fund in a yen account
+      {"US", "10001", "円", "$", "$"},   // a yen stock in a dollar account
+      {"US", "20001", "$", "$", "$"},
+      {"JP", "10001", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.account) + " " + c.brand);
+    ScopedMessageResponder answers(mrOk);
+    const int at = nk::IndexOfCode(*AccountList, "1A000021");
+    if (at >= 0) AccountList->Delete(at);
+    AccountList->Insert(AccountList->IndexOfKey("2H900000"),
+                        QStringLiteral("-21A000021\t外貨証券\t\t13\t%1\t2024/01/04\t0").arg(c.account));
+    ASSERT_TRUE(nk::WriteAccInfo("1A000021", QStringLiteral("1\t1\t%1\t2023/12/10\t00\t10\t12.5\t18750\t300")
+                                                 .arg(c.brand)));
+    TAccountForm f;
+    f.CalledForm = "Viewer";
+    f.EditMode = emRep;
+    f.AccData = (*AccountList)[nk::IndexOfCode(*AccountList, "1A000021")];
+    f.SAccNo = "1A000021";
+    RunModal(&f, {[&] {
+                    ASSERT_EQ(f.Page(), nk::AccPage::DispInve);
+                    TFileGrid* g = f.InvFrameI->Grid;
+                    const std::vector<DrawnText> texts = TextsDrawnBy(g->viewport());
+                    const auto drawn = [&](int col) { return TextsIn(texts, g->CellRect(col, 1).ToQRect()); };
+                    const auto symbolOf = [&](int col, const char* symbol) {
+                      const QString cell = drawn(col);
+                      return QString(symbol).isEmpty() ? !cell.contains("$") && !cell.contains("円")
+                                                       : cell.split('|').contains(QString(symbol));
+                    };
+                    EXPECT_TRUE(symbolOf(nk::kHoldPrice, c.price)) << drawn(nk::kHoldPrice).toStdString();
+                    EXPECT_TRUE(symbolOf(nk::kHoldAmount, c.amount)) << drawn(nk::kHoldAmount).toStdString();
+                    EXPECT_TRUE(symbolOf(nk::kHoldFees, c.fees)) << drawn(nk::kHoldFees).toStdString();
+                    InvestLoanShot(f, QStringLiteral("account_invest_symbols_%1_%2").arg(c.account, c.brand));
+                    f.reject();
+                  }});
+  }
 }
 
 TEST_F(AccountInvestLoanFormTest, LoanPagesThroughTheLoanWindow) {

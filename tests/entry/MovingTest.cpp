@@ -11,7 +11,10 @@
 
 #include "controls/EditEs.h"
 #include "data/LineRecords.h"
+#include "controls/LPopList.h"
+#include "entry/ActualCalls.h"
 #include "entry/Moving.h"
+#include "store/DataLifecycle.h"
 #include "tests/common/UserInput.h"
 #include "tests/data/JournalFixture.h"
 
@@ -285,6 +288,98 @@ TEST_F(MovingTest, DollarStatementLineKeepsItsAmountAndConvertsTheOther) {
   EXPECT_EQ(acc2, kYen);
   EXPECT_EQ(v1.raw, Yen(100).raw);
   EXPECT_EQ(v2.raw, Yen(-15000).raw);
+}
+
+// A new account made from the destination's pick list: the focus moves on from its field to the
+// next control in the tab order, also for an import, whose amounts cannot be typed.
+TEST_F(MovingTest, NewDestinationAccountMovesTheFocusOnInTabOrder) {
+  form_->PutMRate(QStringLiteral("US"), QStringLiteral("2024/05/10"), 150);
+  MRateCacheClear();
+  struct Case {
+    const char* name;
+    QString newCode, newMType;
+  } cases[] = {
+      {"a yen account: the read-only amount", QStringLiteral("1A000041"), QStringLiteral("JP")},
+      {"a dollar account: past the read-only pair to OK", QStringLiteral("1A000042"), QStringLiteral("US")},
+  };
+  const auto savedAdd = nk::ActualServices().ExecuteAccountAdd;
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList tags;
+    nk::ActualServices().ExecuteAccountAdd = [&](const QString& tag, QString& row) {
+      tags << tag;
+      row = QStringLiteral(".2%1\t新しい口座\t\t12\t%2\t2024/01/01\t0").arg(c.newCode, c.newMType);
+      AccountList->Insert(AccountList->IndexOfKey(QStringLiteral("2H900000")), row);
+      return static_cast<int>(mrOk);
+    };
+    QString focused, expected;
+    OnDialog([&](TMovingForm* f) {
+      f->AccEdit2->setFocus();
+      UserKey(f->AccEdit2, Qt::Key_Down);  // the pick list
+      QTimer::singleShot(50, [&, f] {
+        TLPopListForm* list = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* l = qobject_cast<TLPopListForm*>(w); l != nullptr && l->isVisible()) list = l;
+        if (list == nullptr) {
+          ADD_FAILURE() << "no pick list";
+          f->reject();
+          return;
+        }
+        int row = -1;
+        for (int r = 0; r < list->RowCount(); ++r)
+          if (list->BaseList->at(list->IndexList[static_cast<size_t>(r)]).mid(2, 8) == u"0N900000") row = r;
+        for (int guard = 0; list->CurrentRow < row && guard < 200; ++guard) UserKey(list, Qt::Key_Down);
+        UserKey(list, Qt::Key_Return);
+        QTimer::singleShot(50, [&, f] {
+          // The focused control, and the one the tab order gives, by what they are.
+          const auto name = [f](QWidget* w) {
+            return w == nullptr ? QStringLiteral("none")
+                   : w == f->ValueEdit ? QStringLiteral("ValueEdit")
+                   : w == f->OKBtn ? QStringLiteral("OKBtn")
+                   : w == f->AccEdit1 ? QStringLiteral("AccEdit1")
+                   : w == f->AccEdit2 ? QStringLiteral("AccEdit2")
+                                      : QString::fromLatin1(w->metaObject()->className());
+          };
+          focused = name(QApplication::focusWidget());
+          expected = name(f->TwoCurrencies() ? static_cast<QWidget*>(f->OKBtn) : f->ValueEdit);
+          f->reject();
+        });
+      });
+    });
+    QString acc1, acc2;
+    Currency v1, v2;
+    ExecuteMovingForImport(QStringLiteral("DownLoad"), QStringLiteral("2024/05/10"), kYen, QString(), Currency(), Yen(500),
+                           acc1, acc2, v1, v2);
+    EXPECT_EQ(tags, QStringList{"Moving-DownLoad:JP"});
+    EXPECT_EQ(focused, expected);
+  }
+  nk::ActualServices().ExecuteAccountAdd = savedAdd;
+}
+
+// The dialog stands centred on the main window, also when an import window elsewhere opens it.
+TEST_F(MovingTest, StandsCentredOnTheMainWindow) {
+  QWidget mainWindow;
+  mainWindow.setGeometry(100, 100, 800, 600);
+  mainWindow.show();
+  nk::LifecycleLinks().MainWindow = &mainWindow;
+  QDialog importWindow;
+  importWindow.setGeometry(860, 520, 300, 200);
+  QPoint centre;
+  RunModal(&importWindow, {[&] {
+             OnDialog([&](TMovingForm* f) {
+               centre = f->geometry().center();
+               f->reject();
+             });
+             QString acc1, acc2;
+             Currency v1, v2;
+             ExecuteMovingForImport(QStringLiteral("DownLoad"), QStringLiteral("2024/05/10"), kYen, kCard, Currency(),
+                                    Yen(500), acc1, acc2, v1, v2);
+             importWindow.reject();
+           }});
+  nk::LifecycleLinks().MainWindow = nullptr;
+  const QPoint expected = mainWindow.frameGeometry().center();
+  EXPECT_LE(std::abs(centre.x() - expected.x()), 1) << centre.x();
+  EXPECT_LE(std::abs(centre.y() - expected.y()), 1) << centre.y();
 }
 
 }  // namespace

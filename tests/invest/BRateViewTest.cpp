@@ -84,11 +84,15 @@ TEST_F(BRateViewTest, ShowsTheFirstHeldBrandAndFollowsThePicks) {
   EXPECT_EQ(v->MaxMRate, 1);
 
   // The dollar as the reference currency: the chosen row's own code (its position in a list
-  // without the yen would have named the yen).
+  // without the yen would have named the yen). The yen itself, having no rates, gives the first
+  // foreign currency of the list.
   Run({Pick(v->BRateMTypeBtn, 2)});
   EXPECT_EQ(v->BRateMType, "EU");
+  EXPECT_EQ(v->BRateMTypeEdit->text(), "ユーロ");
   Run({Pick(v->BRateMTypeBtn, 0)});
-  EXPECT_EQ(v->BRateMType, "JP");
+  EXPECT_EQ(v->BRateMType, "US");
+  EXPECT_EQ(v->BRateMTypeEdit->text(), "米ドル");
+  Run({Pick(v->BRateMTypeBtn, 2)});
   Run({Pick(v->BRateMTypeBtn, 1)});
   EXPECT_EQ(v->BRateMType, "US");
   EXPECT_EQ(v->BRateMTypeEdit->text(), "米ドル");
