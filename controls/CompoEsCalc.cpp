@@ -354,8 +354,9 @@ void CalcForm::paintEvent(QPaintEvent*) {
     c.FillRect(Bounds(3, 3, 115, 19));
     c.Font = TFont{"ＭＳ Ｐゴシック", 11, 0, clCaptionText};
     c.Brush.Style = bsClear;
-    TRect title = Bounds(6, 3, 90, 19);
-    c.DrawText("電卓", title, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    // A label's text: from its top-left corner.
+    TRect title = Bounds(3, 3, 115, 19);
+    c.DrawText("電卓", title, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     // Close button: a black diagonal cross on silver.
     const QRect r = KeyRect(kCloseCode);
     DrawButtonFace(c, TRect::FromQRect(r), FHeldKey >= 0 && FKeys[FHeldKey].Code == kCloseCode);

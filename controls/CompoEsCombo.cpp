@@ -185,6 +185,7 @@ class ComboPopupForm : public QWidget {
   }
 
   void mouseMoveEvent(QMouseEvent* event) override {
+    FOwner->FLastPointer = event->globalPosition().toPoint();
     const QPoint p = event->position().toPoint();
     if (!rect().contains(p)) return;
     const int row = nk::ComboRowAt(p.y(), FOwner->FRowHeight, FOwner->BevelWidth,
@@ -193,10 +194,12 @@ class ComboPopupForm : public QWidget {
   }
 
   void mousePressEvent(QMouseEvent* event) override {
+    FOwner->FLastPointer = event->globalPosition().toPoint();
     if (event->button() == Qt::LeftButton && !rect().contains(event->position().toPoint())) Close();
   }
 
   void mouseReleaseEvent(QMouseEvent* event) override {
+    FOwner->FLastPointer = event->globalPosition().toPoint();
     if (event->button() != Qt::LeftButton) return;
     ++FReleases;
     const QPoint p = event->position().toPoint();
@@ -308,7 +311,8 @@ void TComboEs::Paint() {
   const TRect button(w - b - 1, 1, w - 1, h - 1);
   c.Brush.Color = kBoxGrey;
   c.FillRect(button);
-  const bool hover = FHover && isEnabled();
+  const bool hover = FHoverLook && isEnabled();
+  FHoverLook = false;
   if (hover) {
     Frame3D(c, TRect(1, 1, w - 1, h - 1), clBtnShadow, clBtnHighlight);
     if (FBtnOn) Frame3D(c, button, clBtnShadow, clBtnHighlight);
@@ -327,19 +331,30 @@ void TComboEs::Paint() {
 }
 
 void TComboEs::MouseEnter() {
-  FHover = true;
+  if (FMouseIn) return;
+  FMouseIn = true;
+  FHoverLook = isEnabled();
   update();
 }
 
 void TComboEs::MouseLeave() {
-  FHover = false;
+  // Qt takes the pointer from the box while the list runs and gives it back after; only a real
+  // move away counts (see MouseDown).
+  if (FPopupForm) return;
+  FMouseIn = false;
+  FHoverLook = false;
   update();
 }
 
 void TComboEs::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TPaintBox::MouseDown(Button, Shift, X, Y);
   BtnOn();
+  FLastPointer = mapToGlobal(QPoint(X, Y));
   Popup(TRect::FromQRect(QRect(mapToGlobal(QPoint(0, 0)), size())));
+  // Where the pointer stands when the list has gone: over the box, the entry Qt repeats then is
+  // no new one; elsewhere, the next entry draws the hover frames again.
+  FMouseIn = rect().contains(mapFromGlobal(FLastPointer));
+  FHoverLook = false;
   BtnOff();
 }
 

@@ -6,6 +6,7 @@
 // and cannot be chosen (the windows use them as headings).
 #include <QImage>
 #include <QPixmap>
+#include <QPoint>
 #include <QStringList>
 
 #include <functional>
@@ -92,7 +93,11 @@ class TComboEs : public TPaintBox {
   QString FCaption;
   TAlignment FAlignment = taLeftJustify;
   bool FBtnOn = false;
-  bool FHover = false;
+  // The hover frames are drawn once, by the paint that follows the pointer's entry; every later
+  // paint (the press, the closing list, a new caption) draws the plain box.
+  bool FHoverLook = false;
+  bool FMouseIn = false;  // the pointer is over the box
+  QPoint FLastPointer;    // the pointer's last screen position seen while the list ran
   QStringList FMenuItems;
   int FItemIndex = 0;
   ComboPopupForm* FPopupForm = nullptr;  // the list while it is open

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
+#include "common/DrawnTexts.h"
 #include "common/TextPrinters.h"
 #include "controls/CompoEsCalc.h"
+#include "platform/Fonts.h"
 
 namespace {
 
@@ -116,6 +119,16 @@ TEST(CalcFormTest, LayoutWithAndWithoutTitle) {
   EXPECT_EQ(titled.KeyRect(0), QRect(12, 150, 49, 25));
   EXPECT_EQ(titled.KeyRect(-1), QRect(101, 5, 16, 16));
   EXPECT_EQ(titled.MenuRect(2), QRect(16, 22 + 77, 89, 24));
+
+  // The title label's text stands at the label's top-left corner (3, 3).
+  const QFontMetrics title(nk::MakeFont("ＭＳ Ｐゴシック", 11));
+  bool found = false;
+  for (const nktest::DrawnText& t : nktest::TextsDrawnBy(&titled)) {
+    if (t.text != "電卓") continue;
+    found = true;
+    EXPECT_EQ(t.at.toPoint(), QPoint(3, 3 + title.ascent()));
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST(CalcFormTest, ClicksAndKeys) {

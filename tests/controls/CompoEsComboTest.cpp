@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -11,6 +12,7 @@
 
 #include "common/UserInput.h"
 #include "controls/CompoEsCombo.h"
+#include "platform/Color.h"
 
 namespace {
 
@@ -210,6 +212,31 @@ TEST_F(ComboFixture, TheUsersInputOverTheBox) {
     EXPECT_EQ(QApplication::focusWidget(), edit);
     EXPECT_EQ(windowMenus, 0);
   }
+}
+
+// The look on the screen (what the window last drew, not a fresh paint): the pointer's entry
+// draws the sunken frame inside the box's edge once; the press that opens the list, and the
+// release of the button when it closes, redraw the plain box although the pointer never left.
+TEST_F(ComboFixture, HoverFrameUntilTheBoxIsRedrawn) {
+  const QRgb shadow = nk::ToQColor(clBtnShadow).rgb();
+  const auto onScreen = [this] {
+    QApplication::processEvents();
+    const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+    return shot.pixel(combo->mapTo(&window, QPoint(1, 1))) & 0xFFFFFF;
+  };
+  nktest::UserMove(&window, QPoint(20, 20));
+  nktest::UserMove(combo, QPoint(20, 9));
+  EXPECT_EQ(onScreen(), shadow & 0xFFFFFF) << "entered: sunken frame";
+  QRgb whileOpen = 0;
+  WhileOpen({[this](QWidget*) { nktest::UserRelease(combo, QPoint(20, 9)); },
+             [&](QWidget*) { whileOpen = onScreen(); }},
+            [this] { nktest::UserPress(combo, QPoint(20, 9)); });
+  const QRgb plain = nk::ToQColor(clWindow).rgb() & 0xFFFFFF;
+  EXPECT_EQ(whileOpen, plain) << "pressed: the plain box with the button down";
+  EXPECT_EQ(onScreen(), plain) << "list closed, pointer still over the box";
+  nktest::UserMove(&window, QPoint(20, 20));
+  nktest::UserMove(combo, QPoint(30, 9));
+  EXPECT_EQ(onScreen(), shadow & 0xFFFFFF) << "entered again";
 }
 
 }  // namespace
