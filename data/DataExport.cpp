@@ -104,6 +104,7 @@ QList<ExportCell> BudgetCells(ExportFormat F, const QList<ExportItem>& Items, co
         break;
       case ExportItem::In:
       case ExportItem::Out:
+        // Also for a calculation category's line: the register shows its amount; empty cells would lose it.
         cells.append({AmountText(F, BudColumnValue(IsInItem(item) ? 0 : 1, B.CatNo, B.Value), BaseMTypeDecimals),
                       CellKind::Number});
         break;

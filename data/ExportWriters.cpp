@@ -93,8 +93,8 @@ QString SylkText(const QString& Text) {
   return out + u'"';
 }
 
-// The references end with ";": without it a ";" that follows one of these characters in the text
-// becomes part of the reference and is lost ("<;" would read back as "<").
+// The references end with ";": without it a memo "A<;B" would be written "A&lt;B" and read back
+// as "A<B", and "A&ltB" is no valid reference in the page's HTML.
 QString HtmlText(const QString& Text) {
   QString out;
   out.reserve(Text.size());
