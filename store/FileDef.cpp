@@ -237,7 +237,6 @@ struct ReadState {
 struct WriteState {
   std::unique_ptr<QSaveFile> file;
   bool unicode = false;
-  bool failed = false;
   qsizetype replaced = 0;  // characters written as "?"
 };
 
@@ -353,7 +352,6 @@ void ChooseReading(ReadState& r) {
 void DiscardWriter(WriteState& w) {
   if (w.file) w.file->cancelWriting();
   w.file.reset();
-  w.failed = false;
 }
 
 }  // namespace
@@ -425,8 +423,10 @@ void OpenWriteText(const QString& FileName, bool Unicode) {
     RaiseIo(FileName, reason, code);
   }
   if (Unicode && w.file->write("\xFF\xFE", 2) != 2) {
-    w.failed = true;
-    RaiseIo(FileName, w.file->errorString(), errno);
+    const int code = errno;
+    const QString reason = w.file->errorString();
+    DiscardWriter(w);
+    RaiseIo(FileName, reason, code);
   }
 }
 
@@ -437,19 +437,18 @@ void WriteTextLine(const QString& Line) {
   const QByteArray bytes =
       w.unicode ? nk::ToUtf16LE(QString(Line + QStringLiteral("\r\n"))) : nk::ToAnsi(Line) + QByteArrayLiteral("\r\n");
   if (w.file->write(bytes) != bytes.size()) {
-    w.failed = true;
-    RaiseIo(w.file->fileName(), w.file->errorString(), errno);
+    // The partial output goes at once, not at the next open: a caller that stops at the error
+    // leaves no temporary file behind.
+    const int code = errno;
+    const QString name = w.file->fileName(), reason = w.file->errorString();
+    DiscardWriter(w);
+    RaiseIo(name, reason, code);
   }
 }
 
 void CloseWriteText() {
   WriteState& w = Writer();
   if (!w.file) return;
-  if (w.failed) {
-    // The failure was raised when it happened; the old file stays as it was.
-    DiscardWriter(w);
-    return;
-  }
   std::unique_ptr<QSaveFile> file = std::move(w.file);
   if (!file->commit()) RaiseIo(file->fileName(), file->errorString(), errno);
 }

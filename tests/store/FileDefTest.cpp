@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringEncoder>
 
+#include <csignal>
 #include <random>
+
+#include <sys/resource.h>
 
 #include "common/TestSupport.h"
 #include "platform/Cp932.h"
@@ -247,6 +251,36 @@ TEST(FileDef, WritesLinesInEitherEncoding) {
   EXPECT_EQ(nktest::ReadAllBytes(path), QByteArray("\x90\x48\x94\xEF\r\n\r\n"));
   EXPECT_TRUE(QFileInfo::exists(other));
   EXPECT_THROW(WriteTextLine("not open"), EInOutError);
+}
+
+// A write that finds no room (the file-size limit stands for a full disk) raises and lets go of
+// its output at once: the partial file (unnamed until it is complete) no longer holds disk space
+// while the caller shows its message, and the old file stays.
+TEST(FileDef, AFailedWriteLetsGoOfItsOutputAtOnce) {
+  const QString path = FileDefScratch("full.txt");
+  ASSERT_TRUE(nktest::WriteAllBytes(path, "previous export"));
+  const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System).size(); };
+  const qsizetype before = openFiles();
+  rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool raised = false;
+  try {
+    OpenWriteText(path, false);
+    for (int i = 0; i < 1000; ++i) WriteTextLine(QString(200, u'x'));
+  } catch (const EInOutError&) {
+    raised = true;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(raised);
+  EXPECT_EQ(openFiles(), before);
+  EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"full.txt"});
+  CloseWriteText();
+  EXPECT_EQ(nktest::ReadAllBytes(path), QByteArray("previous export"));
 }
 
 TEST(FileDef, NeedsUnicode) {
