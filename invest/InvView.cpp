@@ -503,6 +503,7 @@ void TInvViewFrame::FrameResize() {
   ReportBtn->move(CloseBtn->x() - 9 - ReportBtn->width(), 4);
   ReportBtn->setToolTip(kReportHints.value(InvType));
   int editX = a + W - 2 - HDateBtn->width() - HDateEdit->width();
+  // Measured at the button's end: measured at the edit's, the button would overlap the report button.
   if (editX + HDateEdit->width() + HDateBtn->width() > ReportBtn->x() - 14)
     editX = ReportBtn->x() - 14 - HDateBtn->width() - HDateEdit->width();
   HDateEdit->move(editX, 8);

@@ -5,6 +5,7 @@
 #include "shell/MainForm.h"
 #include "shell/MainFormCalls.h"
 #include "shell/MainFormMenus.h"
+#include "viewers/BaseView.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void WireInvViewCalls(MainFormCalls& calls) {
     if (MainForm == nullptr) return;
     MainForm->FrameTypeChange(ftViewer, vtBase);
     if (MainFormServices().BaseViewFrameReshow) MainFormServices().BaseViewFrameReshow();
-    MainForm->BaseViewFrame->setFocus();
+    if (MainForm->BaseView != nullptr) MainForm->BaseView->FocusSelectedGrid();
   };
 }
 

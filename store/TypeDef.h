@@ -447,7 +447,7 @@ QString ComputerNameFrom(const QString& hostName);
 // RootPath resolution, steps in order: the registry value, [SYSTEM] RootPath of SYSTEM.BTF, the
 // fallback folder; a final "/" is added; a folder that cannot be created falls back.
 QString ResolveRootPath();
-// The fallback root: $HOME + "/ORVIK/".
+// The fallback root: $HOME + "/ORVIK/" (this platform has no drive of the program to put it on).
 QString FallbackRootPath();
 
 // The user's login name as the system knows it (empty when it cannot say).

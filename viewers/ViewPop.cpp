@@ -525,8 +525,7 @@ QString PopCellText(TFileGrid& Grid, const TPopCellRules& R, int ACol, int ARow,
         else if (cls == u'9') *Color = sub == u'7' ? (pos ? clBlue : clBlack) : (neg ? clRed : clBlack);
       }
       if (cls == u'2' || cls == u'7' || (cls == u'4' && sub == u'2') || (cls == u'9' && sub == u'7')) balance = -balance;
-      const QString t = FormatValue(minDec, dec, QStringLiteral("n"), balance.ToExtended(), QString());
-      return t.isEmpty() ? QStringLiteral("0") : t;
+      return FormatValueZero(QString(), minDec, dec, balance.ToExtended(), QStringLiteral("n"), QString());
     }
     case 6: return Grid.Cells(6, ARow);
     default: return {};
@@ -561,9 +560,9 @@ void DrawPopCell(TFileGrid& Grid, const TPopCellRules& R, int ACol, int ARow, co
     DrawDottedHLine(*cv, clSilver, 1, band.Left, band.Right, band.Bottom - 1);
     const uint8_t minDec = uint8_t(R.Quantities ? 0 : std::clamp(R.MinDec, 0, 4));
     const uint8_t dec = uint8_t(R.Quantities ? 6 : std::clamp(R.MaxDec, 0, 4));
+    // A zero total keeps the decimal places of the others ("0.00" beside "1,234.50").
     const auto total = [&](int col) {
-      const QString t = FormatValue(minDec, dec, QStringLiteral("n"), ParseFloat(Grid.Cells(col, ARow)), QString());
-      return t.isEmpty() ? QStringLiteral("0") : t;
+      return FormatValueZero(QString(), minDec, dec, ParseFloat(Grid.Cells(col, ARow)), QStringLiteral("n"), QString());
     };
     const QString text = QStringLiteral("《 ") + Grid.Cells(2, ARow) + QStringLiteral("： ") + total(4) + QStringLiteral("  ,   ") +
                          Grid.Cells(3, ARow) + QStringLiteral("： ") + total(5) + QStringLiteral(" 》");

@@ -7,6 +7,7 @@
 
 #include "controls/CompoEsControls.h"
 #include "invest/InvView.h"
+#include "viewers/BaseView.h"
 #include "tests/shell/ViewsFixture.h"
 
 namespace nktest {
@@ -36,6 +37,21 @@ TEST_F(InvViewInWindow, LaidOutTheFirstTimeItIsShown) {
   ASSERT_TRUE(InView(kBase));
   Enter(kInv);
   EXPECT_GT(inv->InvestGrid->height(), inv->height() / 2);
+}
+
+TEST_F(InvViewInWindow, CloseGivesTheKeysToTheViewersGrid) {
+  OpenTwoAccountDataSet();
+  ScopedMessageResponder answers(mrOk);
+  auto* inv = qobject_cast<TInvViewFrame*>(form->InvViewFrame);
+  ASSERT_NE(inv, nullptr);
+  Enter(kInv);
+  ASSERT_TRUE(InView(kInv));
+  QTest::qWait(20);
+  UserClick(inv->CloseBtn);
+  QTest::qWait(20);
+  ASSERT_TRUE(InView(kBase));
+  // No cell is selected: the account grid, the viewer's active side, takes the keys.
+  EXPECT_EQ(form->focusWidget(), form->BaseView->AccGrid);
 }
 
 }  // namespace

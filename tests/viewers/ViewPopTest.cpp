@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "common/DateText.h"
+#include "common/DrawnTexts.h"
 #include "common/UserInput.h"
 #include "controls/FileGrid.h"
 #include "store/Common.h"
@@ -129,6 +130,44 @@ TEST(ViewPopRules, HoldingQuantityTexts) {
     EXPECT_EQ(PopCellText(grid, rules, 5, r + 1, &color), QString::fromLatin1(rows[r].held));
     EXPECT_EQ(color, rows[r].heldColor);
   }
+}
+
+// An account in a currency with two decimal places: a zero total and a zero balance keep the
+// places of the other amounts, as the list paints them.
+TEST(ViewPopRules, ZeroAmountsKeepTheDecimalPlaces) {
+  TFileGrid grid;
+  grid.SetColCount(7);
+  grid.SetRowCount(3);
+  grid.SetFixedRows(1);
+  grid.SetDefaultDrawing(false);
+  grid.SetGridLineWidth(0);
+  grid.SetDefaultRowHeight(22);
+  const int widths[7] = {0, 60, 120, 0, 100, 100, 0};
+  for (int c = 0; c < 7; ++c) grid.SetColWidths(c, widths[c]);
+  grid.SetCells(0, 1, QStringLiteral("00000001"));
+  grid.SetCells(1, 1, QStringLiteral("2024/01/05"));
+  grid.SetCells(4, 1, QStringLiteral("-12.5"));
+  grid.SetCells(5, 1, QStringLiteral("-12.5;0"));
+  grid.SetCells(0, 2, QStringLiteral("TOTLINE1"));
+  grid.SetCells(2, 2, QStringLiteral("入金の合計"));
+  grid.SetCells(3, 2, QStringLiteral("出金の合計"));
+  grid.SetCells(4, 2, QStringLiteral("0"));
+  grid.SetCells(5, 2, QStringLiteral("12.5"));
+  TPopCellRules rules;
+  rules.Code = QStringLiteral(".21A000009");
+  rules.MinDec = rules.MaxDec = 2;
+  grid.OnDrawCell = [&](QObject*, int c, int r, const TRect& rect, TGridDrawState) {
+    DrawPopCell(grid, rules, c, r, rect, -1, 10);
+  };
+  grid.resize(400, 3 * 22 + 4);
+  const std::vector<nktest::DrawnText> texts = nktest::TextsDrawnBy(grid.viewport());
+  grid.grab().save(QStringLiteral("/tmp/nk_viewpop_zero_decimals.png"));
+  QStringList drawn;
+  for (const nktest::DrawnText& t : texts) drawn << t.text;
+  // The balance of the line, then the totals' band (drawn in pieces).
+  EXPECT_TRUE(drawn.contains(QStringLiteral("0.00"))) << drawn.join(u'|').toStdString();
+  EXPECT_TRUE(drawn.join(QString()).contains(QStringLiteral("《 入金の合計： 0.00  ,   出金の合計： 12.50 》")))
+      << drawn.join(u'|').toStdString();
 }
 
 class ViewPopTest : public BaseViewFrameTest {
