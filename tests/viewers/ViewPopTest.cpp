@@ -161,7 +161,6 @@ TEST(ViewPopRules, ZeroAmountsKeepTheDecimalPlaces) {
   };
   grid.resize(400, 3 * 22 + 4);
   const std::vector<nktest::DrawnText> texts = nktest::TextsDrawnBy(grid.viewport());
-  grid.grab().save(QStringLiteral("/tmp/nk_viewpop_zero_decimals.png"));
   QStringList drawn;
   for (const nktest::DrawnText& t : texts) drawn << t.text;
   // The balance of the line, then the totals' band (drawn in pieces).
