@@ -10,6 +10,7 @@
 
 #include "common/DrawnTexts.h"
 #include "controls/CompoEsControls.h"
+#include "platform/Fonts.h"
 #include "platform/PaintBox.h"
 #include "reports/views/Report39.h"
 #include "tests/reports/views/InvestGraphFixture.h"
@@ -179,6 +180,13 @@ TEST_F(Report39Test, LegendOpensOnTheLargestGroupWithItsSwatch) {
     std::sort(texts.begin(), texts.end(), [](const DrawnText& a, const DrawnText& b) { return a.at.y() < b.at.y(); });
     EXPECT_EQ(texts[0].text, QStringLiteral("銘柄25"));
     EXPECT_GE(texts[0].at.x(), 30 + 6) << "the name stands in the second column";
+    // The share and amount of the first group end inside the grid's view, clear of its scroll bar.
+    const QFontMetrics metrics(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9));
+    const auto amount = std::find_if(texts.begin(), texts.end(), [](const DrawnText& t) { return t.text.contains(u'%'); });
+    ASSERT_NE(amount, texts.end());
+    EXPECT_TRUE(amount->text.endsWith(QStringLiteral("625,000"))) << amount->text.toStdString();
+    EXPECT_LE(amount->at.x() + metrics.horizontalAdvance(amount->text), form->LegendGrid->viewport()->width() - 4 + 1)
+        << amount->text.toStdString();
     checked = true;
   },
   [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
