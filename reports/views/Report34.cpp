@@ -70,6 +70,15 @@ TShape* Box(QWidget* band, int x, int y, int w, int h, TColor colour) {
   return s;
 }
 
+// A right-aligned caption that takes the width of its text and keeps its right edge, so that a
+// longer caption grows to the left instead of being cut.
+void SetRightAnchored(TLabel* l, const QString& text) {
+  const int right = l->x() + l->width();
+  l->SetAutoSize(true);
+  l->SetCaption(text);
+  l->move(right - l->width(), l->y());
+}
+
 void SetAmount(TLabel* l, const QString& text) {
   l->SetCaption(text);
   l->FontColor = AmountTextColor(text);
@@ -205,8 +214,8 @@ void TReport34Form::FillBody() {
   InfoDateLabel->SetCaption(p.InfoDate);
   AccModeLabel->SetCaption(p.AccMode);
   TermDateLabel->SetCaption(p.TermDate);
-  LastTermTitleLabel->SetCaption(p.LastTerm);
-  CLastTermTitleLabel->SetCaption(p.LastTerm);
+  SetRightAnchored(LastTermTitleLabel, p.LastTerm);
+  SetRightAnchored(CLastTermTitleLabel, p.LastTerm);
   SetAmount(CarryLabel, p.NetWorth);
   SCarryLabel->SetCaption(p.Change);
   SCarryLabel->FontColor = p.ChangeColor;

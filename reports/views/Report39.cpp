@@ -237,7 +237,10 @@ void TReport39Form::LegendGridDrawCell(int ACol, int ARow, const TRect& Rect) {
   TRect name(Rect.Left + 6, Rect.Top, Rect.Right, Rect.Top + 18);
   cv->DrawText(GetTabField(row, 2), name, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   cv->Font.Name = kGothic;
-  TRect value(Rect.Left + 60, Rect.Top + 18, Rect.Right - 4, Rect.Bottom);
+  // The vertical scroll bar covers the column's right end: the amount ends where the column is
+  // in view, or its last digits would be hidden under the bar.
+  const int right = std::min(Rect.Right, LegendGrid->viewport()->width());
+  TRect value(Rect.Left + 60, Rect.Top + 18, right - 4, Rect.Bottom);
   cv->DrawText(PFolioShareText(PFolioAmount(row, PFolioOrder), TotalValue), value,
                DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include "common/DrawnTexts.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
@@ -196,6 +197,42 @@ TEST_F(Report34Test, ShortRowsFileGivesAMessageAndNoWindow) {
   EXPECT_FALSE(opened);
   ASSERT_EQ(ok.Texts().size(), 1);
   EXPECT_TRUE(ok.Texts()[0].contains(QStringLiteral("65")));
+}
+
+// The previous-period captions over the income and the cash-flow columns: each whole, its right
+// edge on the previous values' right edge, in the window and on the printed page.
+TEST_F(Report34Test, PreviousPeriodCaptionsShowWhole) {
+  const char* const kinds[] = {"0", "1", "2", "3", "4"};
+  for (const char* kind : kinds) {
+    QStringList lines = SampleLines();
+    lines[2] = kind;
+    WriteRows(lines);
+    QFile::remove(pdf_);
+    TReport34Form* form = nullptr;
+    const bool ran = RunOnModal([this] { Report34::ShowReport(request_); },
+                                {[&](QWidget* w) {
+                                   form = dynamic_cast<TReport34Form*>(w);
+                                   ASSERT_NE(form, nullptr);
+                                   for (TLabel* label : {form->LastTermTitleLabel, form->CLastTermTitleLabel}) {
+                                     const QString caption = form->Page().LastTerm;
+                                     ASSERT_EQ(label->Caption(), caption) << kind;
+                                     const TLabel* values = form->PaymentLabels[1];
+                                     EXPECT_EQ(label->geometry().right(), values->geometry().right()) << kind;
+                                     const std::vector<DrawnText> drawn = TextsDrawnBy(label);
+                                     ASSERT_EQ(drawn.size(), 1u) << kind;
+                                     const int width = QFontMetrics(label->font()).horizontalAdvance(drawn[0].text);
+                                     EXPECT_GE(drawn[0].at.x(), 0) << kind << " cut at the left";
+                                     EXPECT_LE(drawn[0].at.x() + width, label->width() + 1) << kind;
+                                   }
+                                   Grab(form->ReportPagePanel, QStringLiteral("status_page_%1.png").arg(kind));
+                                   UserClick(form->PrintBtn);
+                                 },
+                                 [&](QWidget*) { UserClick(form->CloseBtn); }});
+    ASSERT_TRUE(ran) << kind;
+    const QString text = PdfText();
+    const QString caption = ReadStatusPage(lines)->LastTerm;
+    EXPECT_EQ(text.count(caption), 2) << kind << "\n" << text.toStdString();
+  }
 }
 
 // The page of the household fixture, opened by today's status' report button.

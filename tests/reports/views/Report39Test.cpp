@@ -5,9 +5,12 @@
 // grey fills of a black-and-white page.
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 
+#include "common/DrawnTexts.h"
 #include "controls/CompoEsControls.h"
+#include "platform/Fonts.h"
 #include "platform/PaintBox.h"
 #include "reports/views/Report39.h"
 #include "tests/reports/views/InvestGraphFixture.h"
@@ -160,6 +163,35 @@ TEST_F(Report39Test, LargestFirstSharesAddUpAndThePrintedLegendSumsUpTheRest) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
   EXPECT_LT(text.indexOf(QStringLiteral("銘柄25")), text.indexOf(QStringLiteral("銘柄24")));
   EXPECT_FALSE(text.contains(QStringLiteral("銘柄05"))) << "summed up in the last line";
+}
+
+// The legend opens at its top left: the largest group first, with its swatch in the first column.
+TEST_F(Report39Test, LegendOpensOnTheLargestGroupWithItsSwatch) {
+  bool checked = false;
+  const bool opened = Open(4, Keys(), "PFOLIO", Rows(), {[&](QWidget* w) {
+    auto* form = dynamic_cast<TReport39Form*>(w);
+    ASSERT_NE(form, nullptr);
+    const QImage image = form->LegendGrid->viewport()->grab().toImage();
+    // Row 0's swatch: (left + 5, top + 5) to (left + 20, top + 13) in the first column.
+    EXPECT_EQ(image.pixelColor(12, 9), nk::ToQColor(GraphColors[0])) << "the first swatch";
+    EXPECT_EQ(image.pixelColor(12, 36 + 9), nk::ToQColor(GraphColors[1])) << "the second swatch";
+    std::vector<DrawnText> texts = TextsDrawnBy(form->LegendGrid->viewport());
+    ASSERT_FALSE(texts.empty());
+    std::sort(texts.begin(), texts.end(), [](const DrawnText& a, const DrawnText& b) { return a.at.y() < b.at.y(); });
+    EXPECT_EQ(texts[0].text, QStringLiteral("銘柄25"));
+    EXPECT_GE(texts[0].at.x(), 30 + 6) << "the name stands in the second column";
+    // The share and amount of the first group end inside the grid's view, clear of its scroll bar.
+    const QFontMetrics metrics(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9));
+    const auto amount = std::find_if(texts.begin(), texts.end(), [](const DrawnText& t) { return t.text.contains(u'%'); });
+    ASSERT_NE(amount, texts.end());
+    EXPECT_TRUE(amount->text.endsWith(QStringLiteral("625,000"))) << amount->text.toStdString();
+    EXPECT_LE(amount->at.x() + metrics.horizontalAdvance(amount->text), form->LegendGrid->viewport()->width() - 4 + 1)
+        << amount->text.toStdString();
+    checked = true;
+  },
+  [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(checked);
 }
 
 class Report39MonochromeTest : public Report39Test {
