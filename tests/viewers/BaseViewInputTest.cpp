@@ -408,6 +408,23 @@ TEST_F(BaseViewInputTest, HeaderButtonsBorderAndGraph) {
   Run([&] { QTest::mouseClick(frame->DatePaintBox, Qt::LeftButton, {}, button); });
   EXPECT_EQ(diaries, std::vector<TDateTime>{ParsedDate("2024/01/08")});
 
+  // The button under the release opens its day, wherever the press was; a release beside the
+  // buttons opens nothing, even after a press on one.
+  const QPoint beside(ValueColWidth * visible + 2, 14);
+  struct PressRelease {
+    QPoint press, release;
+    bool opens;
+  };
+  for (const PressRelease& c : {PressRelease{beside, button, true}, PressRelease{button, beside, false}}) {
+    diaries.clear();
+    Run([&] {
+      nktest::UserPress(frame->DatePaintBox, c.press);
+      nktest::UserRelease(frame->DatePaintBox, c.release);
+    });
+    EXPECT_EQ(diaries.size(), c.opens ? 1u : 0u) << c.press.x() << " -> " << c.release.x();
+    if (c.opens && !diaries.empty()) EXPECT_EQ(diaries[0], ParsedDate("2024/01/08"));
+  }
+
   // A double click on the title panel switches the rokuyo line and stores it.
   const int before = RokuyoMode;
   const int titleH = frame->TitlePanel->height();
