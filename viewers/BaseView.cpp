@@ -40,6 +40,8 @@ constexpr TColor kGridColor = RGBColor(221, 215, 197);
 constexpr TColor kGraphPanelColor = RGBColor(208, 208, 208);
 constexpr int kDateBtnWidth = 32;
 constexpr int kComboHeight = 22;
+// The balance graph's close button stands this far left of the panel's right edge.
+constexpr int kGraphCloseBtnRight = 24;
 const char* const kUnitItems[] = {"　日　　別　", "　週　　間　", "　月　　間　", "　四 半 期　", "　半　　期　", "　年　　間　"};
 
 // A plain widget that paints through a callback (the date header and the balance graph).
@@ -571,7 +573,7 @@ void TBaseViewFrame::FrameResize() {
     AccGraphLabel4->setGeometry(0, graphH - lh, lw, lh);
     const int comboW = std::max(NameColWidth - 40, 60);
     AccGraphCombo->setGeometry(4, (graphH - kComboHeight) / 2, std::min(comboW, lw - 60), kComboHeight);
-    AccGraphCloseBtn->setGeometry(W - 24 - 4, 2, 20, 20);
+    AccGraphCloseBtn->setGeometry(W - kGraphCloseBtnRight, 2, 20, 20);
     AccGraphCloseBtn->setEnabled(bool(nk::BaseViewServices().AccGraphDispMenuClick));
   }
   LeftColMax = MaxLeftColFor(W, sumW, barW, ColSize, NameColWidth, ValueColWidth, RowHeight);

@@ -468,6 +468,7 @@ void TDiaryForm::MirrorFrom(const TDiaryForm& source) {
 }
 
 void TDiaryForm::closeEvent(QCloseEvent* event) {
+  // A text that could not be stored keeps its window open: closing it would lose the text.
   if (!SaveDiary()) {
     event->ignore();
     return;

@@ -458,6 +458,8 @@ TEST_F(BaseViewInputTest, HeaderButtonsBorderAndGraph) {
   Run([&] { frame->AccGraphComboSelected(0); });
   EXPECT_TRUE(frame->AccGraphMode);
   EXPECT_TRUE(frame->AccGraphPanel->isVisible());
+  // Its close button stands 24 pixels left of the panel's right edge.
+  EXPECT_EQ(frame->AccGraphCloseBtn->x(), frame->AccGraphPanel->width() - 24);
   EXPECT_TRUE(DataChanged);
   EXPECT_EQ(IniReadInteger(TempDBPath + QStringLiteral("Nokaru.BTF"), QStringLiteral("ACCGRAPH"), QStringLiteral("AccGraphMode"), 0), 1);
   frame->grab().save(QStringLiteral("/tmp/nk_baseview_graph.png"));
