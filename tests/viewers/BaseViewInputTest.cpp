@@ -95,6 +95,13 @@ TEST_F(BaseViewInputTest, SecondClickOpensTheRegisterAndRightClickThePopUp) {
   const QPoint cellTopLeft = frame->CatGrid->viewport()->mapToGlobal(QPoint(frame->CatGrid->CellRect(col, food).Left,
                                                                             frame->CatGrid->CellRect(col, food).Top));
   EXPECT_EQ(popRect.topLeft(), cellTopLeft);
+  // Space on the selected cell is a right click on it: the pop-up list again, and the last
+  // cell edit can no longer be undone.
+  SetUndoInfo(QStringLiteral("ActGridEditChange"), QStringLiteral("1,200"), 3, 2);
+  Run([&] { nktest::UserKey(frame->CatGrid, Qt::Key_Space); });
+  ASSERT_EQ(popped.size(), 2u);
+  EXPECT_EQ(popped[1].Code.mid(2, 8), QStringLiteral("7A000001"));
+  EXPECT_TRUE(UndoInfo.Name.isEmpty());
 
   // Enter on the budget column of a category: budget lines; on a transfer row: nothing.
   int budgetCol = -1;
