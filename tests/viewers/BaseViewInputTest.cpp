@@ -124,6 +124,28 @@ TEST_F(BaseViewInputTest, SecondClickOpensTheRegisterAndRightClickThePopUp) {
   EXPECT_EQ(opened.size(), 2u);
 }
 
+// A press on a folder's tree mark draws the mark pushed in until the release; released over
+// the name, the folder stays as it was and the mark looks as before.
+TEST_F(BaseViewInputTest, APressOnTheTreeMarkDrawsItPushedIn) {
+  TDrawGrid* g = frame->CatGrid;
+  const int row = GridRowOf("7F000001", true);
+  ASSERT_GT(row, 0);
+  const QString text = (*CategoryList)[CatIndexList[std::size_t(row)]];
+  ASSERT_EQ(text.left(1), QStringLiteral("-"));
+  const TRect r = g->CellRect(0, row);
+  const int x0 = r.Left + LevelIndent(text[1], CharWidth, 0);
+  const int y = (r.Top + r.Bottom) / 2;
+  const QRect box(x0 - 17, y - 7, 14, 14);
+  const auto look = [&] { return g->viewport()->grab().toImage().copy(box); };
+  const QImage up = look();
+  Run([&] { nktest::UserPress(g->viewport(), QPoint(x0 - 10, y)); });
+  const QImage down = look();
+  Run([&] { nktest::UserRelease(g->viewport(), QPoint(x0 + 20, y)); });
+  EXPECT_NE(up, down);
+  EXPECT_EQ(look(), up);
+  EXPECT_EQ((*CategoryList)[CatIndexList[std::size_t(row)]].left(1), QStringLiteral("-"));
+}
+
 // A selected name cell shows its frame inside the cell from the name's indent: raised, two
 // pixels on a row the arrow keys stop on, one thin grey pixel on a heading.
 TEST_F(BaseViewInputTest, ASelectedNameCellShowsItsFrame) {
