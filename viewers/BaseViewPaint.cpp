@@ -295,7 +295,7 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
   }
   if (nameCol) {
     QString name = F.Name;
-    if (side == 0 && IsEmptyFolder(F)) name = u'(' + name + u')';
+    if (IsEmptyFolder(F)) name = u'(' + name + u')';  // a folder without members, on either side
     const int arrowAt = F.Class == u'M' && F.Kind == u'S' ? int(name.indexOf(QStringLiteral("⇒"))) : -1;
     if (arrowAt >= 0) name[arrowAt] = QChar(0x3000);
     cv->Brush.Style = bsClear;
