@@ -563,10 +563,7 @@ void TBaseViewFrame::FrameResize() {
   if (!AccGraphMode) HideGraphTip();  // the graph went while the pointer stood on it
   if (AccGraphMode) {
     AccGraphPanel->setGeometry(0, H - graphH, W, graphH);
-    int used = 0;
-    for (int c = AccGrid->LeftCol(); c < AccGrid->ColCount(); ++c) used += AccGrid->ColWidths(c);
-    used = std::min(used, gridW - NameColWidth);
-    AccGraphPaintBox->setGeometry(NameColWidth, 0, std::max(used, 0), graphH);
+    AccGraphPaintBox->setGeometry(NameColWidth, 0, AccGraphBoxWidth(gridW), graphH);
     const int lw = NameColWidth - 6, lh = CharHeight + 2;
     AccGraphLabel2->setGeometry(0, 0, lw, lh);
     AccGraphLabel3->setGeometry(0, (graphH - lh) / 2, lw, lh);
@@ -580,6 +577,13 @@ void TBaseViewFrame::FrameResize() {
   UpdateDateButtons();
   SetIndexList(false);
   SetIndexList(true);
+}
+
+// The width of the period columns in use from AccGrid's left column, as far as the grid shows.
+int TBaseViewFrame::AccGraphBoxWidth(int GridWidth) const {
+  int used = 0;
+  for (int c = AccGrid->LeftCol(); c < AccGrid->ColCount(); ++c) used += AccGrid->ColWidths(c);
+  return std::max(std::min(used, GridWidth - NameColWidth), 0);
 }
 
 // --- Rows ------------------------------------------------------------------------------------
@@ -630,6 +634,8 @@ void TBaseViewFrame::GridTopLeftChanged(TDrawGrid* Grid) {
   const int count = std::max(1, cat ? CatSectionCount : AccSectionCount);
   bar->setValue(RowsOf(cat).BarPosition(Grid->TopRow(), count));
   (cat ? CatGridS : AccGridS)->SetTopRow(Grid->TopRow());
+  // The graph spans the period columns in use, fewer once the last one has scrolled into view.
+  if (AccGraphMode) AccGraphPaintBox->resize(AccGraphBoxWidth(AccGrid->width()), AccGraphPaintBox->height());
   AttachTopLeft(true);
   for (TDrawGrid* g : {AccGrid, CatGrid}) g->InvalidateGrid();
   DatePaintBox->update();
