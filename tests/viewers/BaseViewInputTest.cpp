@@ -481,6 +481,26 @@ TEST_F(BaseViewInputTest, HeaderButtonsBorderAndGraph) {
   });
   EXPECT_EQ(AccGridHeight, height + 30);
   EXPECT_EQ(frame->AccGrid->height(), AccGridHeight);
+  // Released on the category title row the border drag just ends and the selection stays;
+  // dragged past the panel's foot and released below the category rows, the selection goes.
+  Run([&] { Click(frame->CatGrid, frame->CatGrid->LeftCol() + 1, GridRowOf("7A000001", true)); });
+  ASSERT_EQ(frame->SelectCell.Grid, frame->CatGrid);
+  Run([&] {
+    Mouse(frame->CatGrid, QEvent::MouseButtonPress, QPoint(20, 5), Qt::LeftButton);
+    Mouse(frame->CatGrid, QEvent::MouseMove, QPoint(20, 15), Qt::LeftButton);
+    Mouse(frame->CatGrid, QEvent::MouseButtonRelease, QPoint(20, 5), Qt::NoButton);
+  });
+  EXPECT_EQ(frame->SelectCell.Grid, frame->CatGrid);
+  Run([&] {
+    Mouse(frame->CatGrid, QEvent::MouseButtonPress, QPoint(20, 5), Qt::LeftButton);
+    Mouse(frame->CatGrid, QEvent::MouseMove, QPoint(20, 2000), Qt::LeftButton);
+  });
+  ASSERT_EQ(frame->CatGrid->height(), Level0RowHeight);
+  Run([&] { Mouse(frame->CatGrid, QEvent::MouseButtonRelease, QPoint(20, frame->CatGrid->height() + 40), Qt::NoButton); });
+  EXPECT_EQ(frame->SelectCell.Grid, nullptr);
+  EXPECT_FALSE(frame->CatGridMoved);
+  AccGridHeight = height;
+  frame->FrameResize();
 
   // The graph combo: a graph is chosen and shown; its setting is stored.
   DataChanged = false;
