@@ -1,10 +1,12 @@
 // What the money viewer's mouse, keys and menus call in the main window: the register, the
-// account and category commands of the Edit menu, and the name and amount widths.
+// account and category commands of the Edit menu, the name and amount widths, and a day's diary.
 #include <QAction>
 
+#include "controls/CompoEsControls.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormCalls.h"
 #include "viewers/BaseViewCalls.h"
+#include "viewers/Diary.h"
 
 namespace nk {
 
@@ -42,6 +44,12 @@ void WireBaseViewCalls() {
   };
   c.AccGraphDispMenuClick = [] {
     if (MainForm != nullptr) MainForm->AccGraphDispMenuClick();
+  };
+  // The speed bar takes the keys first, so the viewer's grid does not move under them when the
+  // diary window closes.
+  c.OpenDiary = [](TDateTime day) {
+    if (MainForm != nullptr && MainForm->BtnPanel != nullptr) MainForm->BtnPanel->setFocus();
+    ExecuteDiary(nullptr, day);
   };
 }
 

@@ -40,6 +40,8 @@ constexpr TColor kGridColor = RGBColor(221, 215, 197);
 constexpr TColor kGraphPanelColor = RGBColor(208, 208, 208);
 constexpr int kDateBtnWidth = 32;
 constexpr int kComboHeight = 22;
+// The balance graph's close button stands this far left of the panel's right edge.
+constexpr int kGraphCloseBtnRight = 24;
 const char* const kUnitItems[] = {"　日　　別　", "　週　　間　", "　月　　間　", "　四 半 期　", "　半　　期　", "　年　　間　"};
 
 // A plain widget that paints through a callback (the date header and the balance graph).
@@ -561,23 +563,27 @@ void TBaseViewFrame::FrameResize() {
   if (!AccGraphMode) HideGraphTip();  // the graph went while the pointer stood on it
   if (AccGraphMode) {
     AccGraphPanel->setGeometry(0, H - graphH, W, graphH);
-    int used = 0;
-    for (int c = AccGrid->LeftCol(); c < AccGrid->ColCount(); ++c) used += AccGrid->ColWidths(c);
-    used = std::min(used, gridW - NameColWidth);
-    AccGraphPaintBox->setGeometry(NameColWidth, 0, std::max(used, 0), graphH);
+    AccGraphPaintBox->setGeometry(NameColWidth, 0, AccGraphBoxWidth(gridW), graphH);
     const int lw = NameColWidth - 6, lh = CharHeight + 2;
     AccGraphLabel2->setGeometry(0, 0, lw, lh);
     AccGraphLabel3->setGeometry(0, (graphH - lh) / 2, lw, lh);
     AccGraphLabel4->setGeometry(0, graphH - lh, lw, lh);
     const int comboW = std::max(NameColWidth - 40, 60);
     AccGraphCombo->setGeometry(4, (graphH - kComboHeight) / 2, std::min(comboW, lw - 60), kComboHeight);
-    AccGraphCloseBtn->setGeometry(W - 24 - 4, 2, 20, 20);
+    AccGraphCloseBtn->setGeometry(W - kGraphCloseBtnRight, 2, 20, 20);
     AccGraphCloseBtn->setEnabled(bool(nk::BaseViewServices().AccGraphDispMenuClick));
   }
   LeftColMax = MaxLeftColFor(W, sumW, barW, ColSize, NameColWidth, ValueColWidth, RowHeight);
   UpdateDateButtons();
   SetIndexList(false);
   SetIndexList(true);
+}
+
+// The width of the period columns in use from AccGrid's left column, as far as the grid shows.
+int TBaseViewFrame::AccGraphBoxWidth(int GridWidth) const {
+  int used = 0;
+  for (int c = AccGrid->LeftCol(); c < AccGrid->ColCount(); ++c) used += AccGrid->ColWidths(c);
+  return std::max(std::min(used, GridWidth - NameColWidth), 0);
 }
 
 // --- Rows ------------------------------------------------------------------------------------
@@ -628,6 +634,8 @@ void TBaseViewFrame::GridTopLeftChanged(TDrawGrid* Grid) {
   const int count = std::max(1, cat ? CatSectionCount : AccSectionCount);
   bar->setValue(RowsOf(cat).BarPosition(Grid->TopRow(), count));
   (cat ? CatGridS : AccGridS)->SetTopRow(Grid->TopRow());
+  // The graph spans the period columns in use, fewer once the last one has scrolled into view.
+  if (AccGraphMode) AccGraphPaintBox->resize(AccGraphBoxWidth(AccGrid->width()), AccGraphPaintBox->height());
   AttachTopLeft(true);
   for (TDrawGrid* g : {AccGrid, CatGrid}) g->InvalidateGrid();
   DatePaintBox->update();

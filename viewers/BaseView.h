@@ -109,6 +109,7 @@ class TBaseViewFrame : public QFrame {
   // A period column ending at Right (pixels from the first period column's left edge) reaches
   // past the grids' visible width, under the summary columns.
   bool PeriodColumnCut(int Right) const;
+  int AccGraphBoxWidth(int GridWidth) const;
   void AccGraphPaintBoxPaint(QPainter& P);
   TDateTime GraphPosToDate(int X) const;
   QString GraphTipText(TDateTime Date) const;

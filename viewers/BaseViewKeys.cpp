@@ -39,6 +39,8 @@ void TBaseViewFrame::GridKeyPress(TDrawGrid* Grid, QChar Key) {
   }
   const bool valueCell = !(IsMainGrid(grid) && SelectCell.Col < 2);
   if (Key == u' ' && valueCell) {
+    // As a right click on the selected cell.
+    ClearUndoInfo();
     ShowCellPopup();
     return;
   }

@@ -421,7 +421,8 @@ void TBaseViewFrame::DatePaintBoxMouse(QEvent::Type Type, QMouseEvent* Event) {
   if (Type == QEvent::MouseButtonPress && Event->button() == Qt::LeftButton) {
     DiaryBtnDown = k >= 0;
   } else if (Type == QEvent::MouseButtonRelease) {
-    const bool open = DiaryBtnDown && k >= 0 && Event->button() == Qt::LeftButton;
+    // The button under the release opens its day, wherever the press was.
+    const bool open = k >= 0 && Event->button() == Qt::LeftButton;
     DiaryBtnDown = false;
     DatePaintBox->update();
     if (open) {

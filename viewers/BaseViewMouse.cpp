@@ -561,14 +561,17 @@ void TBaseViewFrame::ReleaseSteps(TDrawGrid* Grid, TMouseButton Button, TShiftSt
       Grid->MouseToCell(X, Y, col, row);
     }
   }
-  if (CatGridMoved) {  // a border drag ends here, wherever it is released: the selection stays
+  // Released outside the cells with no row drag under way (a border drag included): the
+  // selection goes; a border drag released on a cell just ends.
+  if ((col < 0 || row < 0) && dragMode_ == vmNone) {
     CatGridMoved = false;
     EndDrag();
+    GridSelLeave();
     return;
   }
-  if ((col < 0 || row < 0) && dragMode_ == vmNone) {
+  if (CatGridMoved) {
+    CatGridMoved = false;
     EndDrag();
-    GridSelLeave();
     return;
   }
   const int side = SideOf(Grid);

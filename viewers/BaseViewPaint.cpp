@@ -232,7 +232,11 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
     }
   }
   if (nameCol && F.Level != u'0') {
-    const QChar mark = F.Kind == u'N' ? QChar(u'N') : F.State;
+    QChar mark = F.Kind == u'N' ? QChar(u'N') : F.State;
+    // Pressed on the mark: drawn pushed in until the release.
+    const bool pushed = DownCell.Grid == grid && DownCell.Col == 0 && DownCell.Row == ARow && pressPos_.x() >= X0 - 18 &&
+                        pressPos_.x() <= X0 - 3;
+    if (pushed && (mark == u'+' || mark == u'-')) mark = mark == u'+' ? u'*' : u'/';
     DrawTreeMark(*cv, X0, (Rect.Top + Rect.Bottom) / 2, mark,
                  SchemeColors.CheckButtonColor ? SchemeColors.CheckButtonColor : clWhite, clBtnShadow);
   }
@@ -291,7 +295,7 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
   }
   if (nameCol) {
     QString name = F.Name;
-    if (side == 0 && IsEmptyFolder(F)) name = u'(' + name + u')';
+    if (IsEmptyFolder(F)) name = u'(' + name + u')';  // a folder without members, on either side
     const int arrowAt = F.Class == u'M' && F.Kind == u'S' ? int(name.indexOf(QStringLiteral("⇒"))) : -1;
     if (arrowAt >= 0) name[arrowAt] = QChar(0x3000);
     cv->Brush.Style = bsClear;

@@ -202,13 +202,13 @@ void TBudViewFrame::DrawCellLines(TCanvas& C, TGridEs* Grid, int ACol, int ARow,
   }
   if (inBudGrid && ACol == 0 && Kind != 0) {
     const QString line = GetRowData(ARow);
+    // Every line shows its state's mark, a leaf's small square included.
     const QChar mark = At(line, 0);
-    if (mark == u'+' || mark == u'-') {
-      // Pressed on the mark: drawn pushed in until the release.
-      const bool pushed = DownCell.IsEqual(Grid, ACol, ARow) && DownCell.X() >= L - 18 && DownCell.X() <= L - 3;
-      const QChar look = pushed ? QChar(mark == u'+' ? u'*' : u'/') : mark;
-      DrawTreeMark(C, L, r.top() + r.height() / 2, look, SchemeColors.CheckButtonColor, clBtnShadow);
-    }
+    const bool branch = mark == u'+' || mark == u'-';
+    // Pressed on the mark: drawn pushed in until the release.
+    const bool pushed = branch && DownCell.IsEqual(Grid, ACol, ARow) && DownCell.X() >= L - 18 && DownCell.X() <= L - 3;
+    const QChar look = pushed ? QChar(mark == u'+' ? u'*' : u'/') : mark;
+    DrawTreeMark(C, L, r.top() + r.height() / 2, look, SchemeColors.CheckButtonColor, clBtnShadow);
   }
   if (ARow == Grid->RowCount() - 1 && r.bottom() < Grid->ClientHeight()) {
     p.setPen(Qt::black);

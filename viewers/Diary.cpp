@@ -266,10 +266,12 @@ void TDiaryForm::FormCreate() {
   setMinimumSize(kBtnPanelWidth + 16, nk::kDiaryPanelHeight + 60);
 }
 
+// The memo's scroll bars stand whether or not the text needs them: the vertical one always, the
+// horizontal one while lines are not wrapped.
 void TDiaryForm::ApplyWordWrap(bool on) {
   DiaryMemo->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-  DiaryMemo->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-  DiaryMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  DiaryMemo->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+  DiaryMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 void TDiaryForm::ApplyFontSize(int points) {
@@ -468,6 +470,7 @@ void TDiaryForm::MirrorFrom(const TDiaryForm& source) {
 }
 
 void TDiaryForm::closeEvent(QCloseEvent* event) {
+  // A text that could not be stored keeps its window open: closing it would lose the text.
   if (!SaveDiary()) {
     event->ignore();
     return;

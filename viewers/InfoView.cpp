@@ -520,6 +520,8 @@ void TInfoViewFrame::FillTopFive() {
     SetBoxColor(int(r), GraphColors[r]);
     ColorLabels[r]->show();
   }
+  // The rest's codes from the smallest amount up, as the ranking walks them.
+  std::reverse(rest.begin(), rest.end());
   GCatNo[5] = rest.join(u';');
   if (ValueList[5].raw > 0) {
     GNameLabels[5]->setText(QStringLiteral("その他"));

@@ -29,6 +29,7 @@
 #include "viewers/BaseView.h"
 #include "viewers/BaseViewCalls.h"
 #include "viewers/Calendar.h"
+#include "viewers/Diary.h"
 #include "viewers/ViewPop.h"
 #include "controls/FileGrid.h"
 #include "viewers/ViewerCalls.h"
@@ -600,6 +601,26 @@ TEST_F(BaseViewInMainWindow, TabJumpsBetweenTheAccountAndTheCategorySide) {
   RunWindow([&] { nktest::UserKey(&f, Qt::Key_Down); });
   EXPECT_GT(v->SelectCell.Row, food);
   EXPECT_EQ(v->SelectCell.Grid, v->CatGrid);
+}
+
+// A click on a day's diary button in the date header opens that day's diary; the speed bar takes
+// the keys from the grid first, so the grid stays where it was when the diary closes.
+TEST_F(BaseViewInMainWindow, TheDiaryButtonOpensTheDayAndTheSpeedBarTakesTheKeys) {
+  TMainForm& f = OpenViewer();
+  QApplication::setActiveWindow(&f);
+  TBaseViewFrame* v = f.BaseView;
+  const int cash = GridRow(v->AccGrid, AccountList, AccIndexList, "1A000001");
+  ASSERT_GT(cash, 1);
+  const int col = v->AccGrid->LeftCol() + 1;
+  RunWindow([&] { nktest::UserClick(v->AccGrid->viewport(), v->AccGrid->CellRect(col, cash).ToQRect().center()); });
+  ASSERT_EQ(f.focusWidget(), v->AccGrid);
+  const QPoint button(ValueColWidth * 2 - 14, 14);  // the second visible day's button
+  RunWindow([&] { nktest::UserClick(v->DatePaintBox, button); });
+  const QList<TDiaryForm*> open = TDiaryForm::Windows();
+  ASSERT_EQ(open.size(), 1);
+  EXPECT_EQ(open[0]->DDate, ColDates[std::size_t(v->AccGrid->LeftCol() - 1)]);
+  EXPECT_EQ(f.focusWidget(), f.BtnPanel);
+  EXPECT_TRUE(nk::CloseDiaryWindows());
 }
 
 // The View menu's total-mode items switch the money viewer's summary columns.

@@ -82,3 +82,22 @@ TEST_F(BaseViewGraphTest, AClickOpensTheDaysOfTheClickedDate) {
 }
 
 }  // namespace
+
+namespace {
+
+// The graph spans the period columns in use: once the next button has brought the last day into
+// view, it ends with that day's column instead of running on under the part of a column left.
+TEST_F(BaseViewGraphTest, TheGraphEndsWithTheLastColumnOnceItScrolledIntoView) {
+  DispUnit = duMonthly;
+  frame->DispUnitChange();
+  Run([] {});
+  const int room = frame->AccGrid->width() - NameColWidth;
+  ASSERT_NE(room % ValueColWidth, 0);
+  ASSERT_EQ(frame->AccGraphPaintBox->width(), room);
+  for (int i = 0; i < 40 && frame->AccGrid->LeftCol() < frame->LeftColMax; ++i)
+    Run([&] { nktest::UserClick(frame->NextDateBtn); });
+  ASSERT_EQ(frame->AccGrid->LeftCol(), frame->LeftColMax);
+  EXPECT_EQ(frame->AccGraphPaintBox->width(), (frame->AccGrid->ColCount() - frame->AccGrid->LeftCol()) * ValueColWidth);
+}
+
+}  // namespace

@@ -95,6 +95,13 @@ TEST_F(BaseViewInputTest, SecondClickOpensTheRegisterAndRightClickThePopUp) {
   const QPoint cellTopLeft = frame->CatGrid->viewport()->mapToGlobal(QPoint(frame->CatGrid->CellRect(col, food).Left,
                                                                             frame->CatGrid->CellRect(col, food).Top));
   EXPECT_EQ(popRect.topLeft(), cellTopLeft);
+  // Space on the selected cell is a right click on it: the pop-up list again, and the last
+  // cell edit can no longer be undone.
+  SetUndoInfo(QStringLiteral("ActGridEditChange"), QStringLiteral("1,200"), 3, 2);
+  Run([&] { nktest::UserKey(frame->CatGrid, Qt::Key_Space); });
+  ASSERT_EQ(popped.size(), 2u);
+  EXPECT_EQ(popped[1].Code.mid(2, 8), QStringLiteral("7A000001"));
+  EXPECT_TRUE(UndoInfo.Name.isEmpty());
 
   // Enter on the budget column of a category: budget lines; on a transfer row: nothing.
   int budgetCol = -1;
@@ -115,6 +122,28 @@ TEST_F(BaseViewInputTest, SecondClickOpensTheRegisterAndRightClickThePopUp) {
     Click(frame->CatGridS, budgetCol, transfer);
   });
   EXPECT_EQ(opened.size(), 2u);
+}
+
+// A press on a folder's tree mark draws the mark pushed in until the release; released over
+// the name, the folder stays as it was and the mark looks as before.
+TEST_F(BaseViewInputTest, APressOnTheTreeMarkDrawsItPushedIn) {
+  TDrawGrid* g = frame->CatGrid;
+  const int row = GridRowOf("7F000001", true);
+  ASSERT_GT(row, 0);
+  const QString text = (*CategoryList)[CatIndexList[std::size_t(row)]];
+  ASSERT_EQ(text.left(1), QStringLiteral("-"));
+  const TRect r = g->CellRect(0, row);
+  const int x0 = r.Left + LevelIndent(text[1], CharWidth, 0);
+  const int y = (r.Top + r.Bottom) / 2;
+  const QRect box(x0 - 17, y - 7, 14, 14);
+  const auto look = [&] { return g->viewport()->grab().toImage().copy(box); };
+  const QImage up = look();
+  Run([&] { nktest::UserPress(g->viewport(), QPoint(x0 - 10, y)); });
+  const QImage down = look();
+  Run([&] { nktest::UserRelease(g->viewport(), QPoint(x0 + 20, y)); });
+  EXPECT_NE(up, down);
+  EXPECT_EQ(look(), up);
+  EXPECT_EQ((*CategoryList)[CatIndexList[std::size_t(row)]].left(1), QStringLiteral("-"));
 }
 
 // A selected name cell shows its frame inside the cell from the name's indent: raised, two
@@ -408,6 +437,23 @@ TEST_F(BaseViewInputTest, HeaderButtonsBorderAndGraph) {
   Run([&] { QTest::mouseClick(frame->DatePaintBox, Qt::LeftButton, {}, button); });
   EXPECT_EQ(diaries, std::vector<TDateTime>{ParsedDate("2024/01/08")});
 
+  // The button under the release opens its day, wherever the press was; a release beside the
+  // buttons opens nothing, even after a press on one.
+  const QPoint beside(ValueColWidth * visible + 2, 14);
+  struct PressRelease {
+    QPoint press, release;
+    bool opens;
+  };
+  for (const PressRelease& c : {PressRelease{beside, button, true}, PressRelease{button, beside, false}}) {
+    diaries.clear();
+    Run([&] {
+      nktest::UserPress(frame->DatePaintBox, c.press);
+      nktest::UserRelease(frame->DatePaintBox, c.release);
+    });
+    EXPECT_EQ(diaries.size(), c.opens ? 1u : 0u) << c.press.x() << " -> " << c.release.x();
+    if (c.opens && !diaries.empty()) EXPECT_EQ(diaries[0], ParsedDate("2024/01/08"));
+  }
+
   // A double click on the title panel switches the rokuyo line and stores it.
   const int before = RokuyoMode;
   const int titleH = frame->TitlePanel->height();
@@ -435,12 +481,34 @@ TEST_F(BaseViewInputTest, HeaderButtonsBorderAndGraph) {
   });
   EXPECT_EQ(AccGridHeight, height + 30);
   EXPECT_EQ(frame->AccGrid->height(), AccGridHeight);
+  // Released on the category title row the border drag just ends and the selection stays;
+  // dragged past the panel's foot and released below the category rows, the selection goes.
+  Run([&] { Click(frame->CatGrid, frame->CatGrid->LeftCol() + 1, GridRowOf("7A000001", true)); });
+  ASSERT_EQ(frame->SelectCell.Grid, frame->CatGrid);
+  Run([&] {
+    Mouse(frame->CatGrid, QEvent::MouseButtonPress, QPoint(20, 5), Qt::LeftButton);
+    Mouse(frame->CatGrid, QEvent::MouseMove, QPoint(20, 15), Qt::LeftButton);
+    Mouse(frame->CatGrid, QEvent::MouseButtonRelease, QPoint(20, 5), Qt::NoButton);
+  });
+  EXPECT_EQ(frame->SelectCell.Grid, frame->CatGrid);
+  Run([&] {
+    Mouse(frame->CatGrid, QEvent::MouseButtonPress, QPoint(20, 5), Qt::LeftButton);
+    Mouse(frame->CatGrid, QEvent::MouseMove, QPoint(20, 2000), Qt::LeftButton);
+  });
+  ASSERT_EQ(frame->CatGrid->height(), Level0RowHeight);
+  Run([&] { Mouse(frame->CatGrid, QEvent::MouseButtonRelease, QPoint(20, frame->CatGrid->height() + 40), Qt::NoButton); });
+  EXPECT_EQ(frame->SelectCell.Grid, nullptr);
+  EXPECT_FALSE(frame->CatGridMoved);
+  AccGridHeight = height;
+  frame->FrameResize();
 
   // The graph combo: a graph is chosen and shown; its setting is stored.
   DataChanged = false;
   Run([&] { frame->AccGraphComboSelected(0); });
   EXPECT_TRUE(frame->AccGraphMode);
   EXPECT_TRUE(frame->AccGraphPanel->isVisible());
+  // Its close button stands 24 pixels left of the panel's right edge.
+  EXPECT_EQ(frame->AccGraphCloseBtn->x(), frame->AccGraphPanel->width() - 24);
   EXPECT_TRUE(DataChanged);
   EXPECT_EQ(IniReadInteger(TempDBPath + QStringLiteral("Nokaru.BTF"), QStringLiteral("ACCGRAPH"), QStringLiteral("AccGraphMode"), 0), 1);
   frame->grab().save(QStringLiteral("/tmp/nk_baseview_graph.png"));

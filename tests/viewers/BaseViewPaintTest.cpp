@@ -46,6 +46,18 @@ TEST_F(BaseViewPaintTest, TheCarryCellOfAnAccountOpenedInTheMonthShowsItsOpening
   frame->grab().save(QStringLiteral("/tmp/nk_baseview_opening_carry.png"));
 }
 
+// A category folder without members shows its name in brackets, as an empty account folder.
+TEST_F(BaseViewPaintTest, AnEmptyCategoryFolderShowsItsNameInBrackets) {
+  QStringList rows = CategoryList->Lines();
+  rows.insert(rows.indexOf(QStringLiteral(".27A000003\t住居費\t\t7A")), QStringLiteral(".27F000002\t交際費\t\t7F"));
+  ASSERT_EQ(rows.size(), CategoryList->Count() + 1);
+  CategoryList->Assign(rows);
+  frame->FrameInit();
+  const int row = GridRowOf("7F000002", true);
+  ASSERT_GT(row, 0);
+  EXPECT_EQ(CellTexts(frame->CatGrid, 0, row).remove(u'|'), QStringLiteral("(交際費)"));  // one text, drawn in runs
+}
+
 // With the type marks on, a name cell shows the account's or category's type in its last 8 or 14
 // character widths, and the name ends before it; with them off, the name alone.
 TEST_F(BaseViewPaintTest, NameCellsShowTheTypeMarkWhenTheSettingIsOn) {

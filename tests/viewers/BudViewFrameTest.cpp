@@ -408,6 +408,23 @@ TEST_F(BudViewFrameTest, TreeMarkClosesAndOpensABranchAndTheSelectionFollows) {
   EXPECT_EQ(frame->SelectCell.Row(), rent);
 }
 
+// Every category line shows the mark of its state left of its name: a leaf its small dark
+// square as in the money viewer, a branch its box.
+TEST_F(BudViewFrameTest, LeafLinesShowTheirTreeMark) {
+  Open(duYearly);
+  Run([] {});
+  const QImage image = frame->BudGrid->viewport()->grab().toImage();
+  for (const char* code : {"7A000001", "7A000003", "6A000001"}) {
+    const int row = RowOf(code);
+    ASSERT_GT(row, 0) << code;
+    const QString line = frame->GetRowData(row);
+    ASSERT_EQ(line.left(1), QStringLiteral(".")) << code;
+    const QRect r = frame->BudGrid->CellRect(0, row).ToQRect();
+    const int L = r.left() + LevelIndent(line[1], CharWidth, 0);
+    EXPECT_EQ(image.pixelColor(L - 10, r.top() + r.height() / 2), QColor(70, 70, 70)) << code;
+  }
+}
+
 // With horizontal lines on, a line below a deeper line gets a dotted line along its top across
 // the whole name cell, the panel left of the tree mark included.
 TEST_F(BudViewFrameTest, TheDottedRowLineCrossesTheWholeNameCell) {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -178,9 +179,15 @@ TEST_F(DiaryWindowTest, WordWrapAndFontSizeAreDataSetSettings) {
   });
   TDiaryForm* a = TDiaryForm::Windows().first();
   TDiaryForm* b = TDiaryForm::Windows().last();
+  // The memo of an empty day shows both scroll bars without word wrap, the vertical one only
+  // with it.
+  EXPECT_TRUE(b->DiaryMemo->verticalScrollBar()->isVisible());
+  EXPECT_TRUE(b->DiaryMemo->horizontalScrollBar()->isVisible());
   InLoop([&] { QTest::mouseClick(a->WordWrapCheckBox, Qt::LeftButton); });
   EXPECT_TRUE(b->WordWrapCheckBox->isChecked());
   EXPECT_EQ(b->DiaryMemo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_TRUE(b->DiaryMemo->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(b->DiaryMemo->horizontalScrollBar()->isVisible());
   EXPECT_EQ(IniReadInteger(nk::WorkSettingsFile(), "SYSTEM", "DiaryWordWrap", 0), 1);
   EXPECT_TRUE(DataChanged);
 }

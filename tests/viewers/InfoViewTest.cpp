@@ -209,7 +209,7 @@ TEST_F(InfoFrameTest, ShowsTheStatusOfTheTypedDateAndFollowsTheCombos) {
   EXPECT_EQ(frame_->GValueLabels[0]->text(), QStringLiteral("90,000"));
   EXPECT_EQ(frame_->GNameLabels[5]->text(), QStringLiteral("その他"));
   EXPECT_EQ(frame_->GValueLabels[5]->text(), QStringLiteral("12,000"));
-  EXPECT_EQ(frame_->GCatNo[5], QStringLiteral("7A000005;7A000007"));
+  EXPECT_EQ(frame_->GCatNo[5], QStringLiteral("7A000007;7A000005"));  // the rest from the smallest amount up
   EXPECT_EQ(frame_->TotalValue, Currency::FromInt(186500));
   frame_->grab().save(QStringLiteral("/tmp/info_status.png"));
 
@@ -352,7 +352,7 @@ TEST_F(InfoFrameTest, ReportHandsThePageShownOneValuePerLine) {
       "7A000006", "5,000", "15,000", "300.00", "7A000001", "10,000", "17,000", "170.00",
       "7A000004", "12,000", "14,500", "120.83", "", "", "", "", "", "", "", "",
       "7895267", "7A000003", "90,000", "8563842", "7A000002", "38,000", "9693416", "7A000001", "17,000",
-      "12618378", "7A000006", "15,000", "14408668", "7A000004", "14,500", "11184810", "7A000005;7A000007", "12,000"};
+      "12618378", "7A000006", "15,000", "14408668", "7A000004", "14,500", "11184810", "7A000007;7A000005", "12,000"};
   ASSERT_EQ(lines.size(), 66);
   EXPECT_EQ(lines, expected);
 
