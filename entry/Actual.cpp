@@ -1028,9 +1028,13 @@ void TActualFrame::EditExit() {
     const Currency cValue = CurrencyOfText(pair.value(1));
     const Currency typed = Currency::FromDouble(Edit->AsFloat());
     const Currency a = EditCol == 4 ? typed : -typed;
-    if (a.raw != oldA.raw) {
+    const auto dec = static_cast<uint8_t>(std::clamp(AccountDecimals(EditRow), 0, 4));
+    // The amount changes only when its text does: an amount with more decimals than its
+    // currency shows keeps them while the cursor merely passes through its cell.
+    const nk::EditFormat shown{etNum, dec, dec, QString()};
+    const QString oldText = FormatValue(dec, dec, QStringLiteral("n"), (EditCol == 4 ? oldA : -oldA).ToExtended(), QString());
+    if (nk::NormalizedEditText(shown, Edit->text()) != oldText && a.raw != oldA.raw) {
       // The old amount as the cell shows it, with every stored decimal kept for the undo.
-      const auto dec = static_cast<uint8_t>(std::clamp(AccountDecimals(EditRow), 0, 4));
       SetUndoInfo(QStringLiteral("ActGridEditChange"),
                   FormatValue(dec, 4, QStringLiteral("n"), (EditCol == 4 ? oldA : -oldA).ToExtended(), QStringLiteral("-")),
                   EditCol, EditRow);

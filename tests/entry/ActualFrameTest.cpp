@@ -131,6 +131,44 @@ TEST_F(ActualFrameTest, EnterOnTheSecondRowOfAnEmptyLastLineAddsNoLine) {
   EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
+// An amount stored with more decimals than its account's currency shows (-1,280.5 yen, shown as
+// 1,281) keeps them when the cursor only passes through its cell and the line is left; a
+// changed text still changes it.
+TEST_F(ActualFrameTest, AmountPassedThroughKeepsItsStoredDecimals) {
+  ScopedMessageResponder boxes;
+  TActData odd = Line(u"2024/05/09"_qs, u"1A000001"_qs, u"7A000001"_qs, 0);
+  odd.AValue = Currency::FromDouble(-1280.5);
+  Store(odd);
+  TActData other = odd;
+  other.JDate = u"2024/05/10"_qs;
+  Store(other);
+  Open();
+  int top = -1;
+  for (int r = 1; r < frame_->Grid->RowCount(); r += 2)
+    if (frame_->Grid->Cells(1, r) == u"2024/05/09") top = r;
+  ASSERT_GT(top, 0);
+  const auto cell = [&](int c, int r) { return frame_->Grid->CellRect(c, r).ToQRect().center(); };
+  Run({
+      [&] { UserClick(frame_->Grid->viewport(), cell(5, top)); },
+      [&] {
+        EXPECT_EQ(frame_->EditCol, 5);
+        EXPECT_EQ(frame_->Edit->text(), u"1,281");
+        Press(Qt::Key_Return);  // on to the memo, the amount untouched
+      },
+      [&] { UserClick(frame_->Grid->viewport(), cell(5, top + 2)); },  // the next line: this one is left
+      [&] {
+        EXPECT_EQ(frame_->EditCol, 5);
+        Type(u"1282"_qs);
+        Press(Qt::Key_Return);
+      },
+      [&] { UserClick(frame_->Grid->viewport(), cell(1, 1)); },
+  });
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+  const QStringList stored = StoredAmounts();
+  EXPECT_TRUE(stored.contains(u"2024/05/09 -1280.5"_qs)) << stored.join(u',').toStdString();
+  EXPECT_TRUE(stored.contains(u"2024/05/10 -1282"_qs)) << stored.join(u',').toStdString();
+}
+
 TEST_F(ActualFrameTest, RunningTotalByDifferencesEqualsAFullPass) {
   for (int d = 1; d <= 28; ++d)
     Store(Line(QStringLiteral("2024/05/%1").arg(d, 2, 10, QLatin1Char('0')), u"1A000001"_qs, u"7A000001"_qs, -100 * d));
