@@ -475,7 +475,8 @@ void TActualFrame::FrameResize() {
   const int lines = LineCount();
   const int v = std::max(1, (h - trh) / (2 * rh));
   BarLock = true;
-  Bar->setRange(1, std::max(1, lines - v + 1));
+  // The bar reaches every line: at its end the last line stands at the top of the grid.
+  Bar->setRange(1, std::max(1, lines));
   Bar->setPageStep(std::max(1, v - 1));  // a page keeps one line of the last in view
   Bar->setSingleStep(1);
   BarPageSize = v;
@@ -652,7 +653,7 @@ void TActualFrame::GridTopRowSet(int PCol, int PRow) {
   const int p = ((height() - titleH - trh - 1) / (2 * rh)) * 2;
   Grid->SetTopRow(p < PRow ? std::max(1, PRow - p + 2) : 1);
   Grid->MoveTo(std::max(1, PCol), PRow);
-  Bar->setRange(1, std::max(1, LineCount() - BarPageSize + 1));
+  Bar->setRange(1, std::max(1, LineCount()));
   Bar->setValue((Grid->TopRow() + 1) / 2);
   BarLock = false;
   SelectLine(PRow, false);

@@ -169,6 +169,39 @@ TEST_F(ActualFrameTest, AmountPassedThroughKeepsItsStoredDecimals) {
   EXPECT_TRUE(stored.contains(u"2024/05/10 -1282"_qs)) << stored.join(u',').toStdString();
 }
 
+// The scroll bar counts one position per line and reaches every line: at its end the last line
+// (the empty entry line) stands at the top of the grid, as the bar's lower arrow and its groove
+// take it there too; its start shows the first line again.
+TEST_F(ActualFrameTest, ScrollBarEndBringsTheLastLineToTheTop) {
+  for (int d = 1; d <= 28; ++d) Store(Line(nk::DateToText(nk::EncodeDate(2024, 5, d)), u"1A000001"_qs, u"7A000001"_qs, -100 - d));
+  Open();
+  const int lines = (frame_->Grid->RowCount() - 1) / 2;
+  ASSERT_GT(lines, 2 * frame_->BarPageSize);
+  QScrollBar* bar = frame_->Bar;
+  const QPoint groove(bar->width() / 2, bar->height() - bar->width() - 4);
+  QStringList seen;
+  Run({
+      [&] { QTest::keyClick(bar, Qt::Key_Home); },
+      [&] {
+        seen << QString::number(frame_->Grid->TopRow());
+        for (int i = 0; i < lines; ++i) UserClick(bar, groove);  // page by page to the end
+      },
+      [&] {
+        seen << QString::number(bar->value()) + u':' + QString::number(frame_->Grid->TopRow());
+        QTest::keyClick(bar, Qt::Key_Home);
+        QTest::keyClick(bar, Qt::Key_End);
+      },
+      [&] {
+        seen << QString::number(bar->value()) + u':' + QString::number(frame_->Grid->TopRow());
+        if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) frame_->grab().save(qEnvironmentVariable("NK_SCREENSHOT"));
+        QTest::keyClick(bar, Qt::Key_Home);
+      },
+      [&] { seen << QString::number(bar->value()) + u':' + QString::number(frame_->Grid->TopRow()); },
+  });
+  const QString end = QString::number(lines) + u':' + QString::number(2 * lines - 1);
+  EXPECT_EQ(seen, QStringList({u"1"_qs, end, end, u"1:1"_qs}));
+}
+
 TEST_F(ActualFrameTest, RunningTotalByDifferencesEqualsAFullPass) {
   for (int d = 1; d <= 28; ++d)
     Store(Line(QStringLiteral("2024/05/%1").arg(d, 2, 10, QLatin1Char('0')), u"1A000001"_qs, u"7A000001"_qs, -100 * d));
