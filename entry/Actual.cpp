@@ -64,6 +64,10 @@ TActualFrame* ShownRegister = nullptr;  // the frame whose ActObjRec GetActCatNa
 
 QString RegisterCode() { return ShownRegister != nullptr ? ShownRegister->ActObjRec.Code : QString(); }
 
+void RegisterSchemeChanged() {
+  if (ShownRegister != nullptr) ShownRegister->FrameSetColor();
+}
+
 
 // Exact amount of a cell text with up to four decimals ("-1500.25").
 Currency CurrencyOfText(const QString& text) { return Currency::FromDouble(ParseFloat(text)); }
@@ -218,10 +222,13 @@ TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
   nk::Journal().ActLineModified = [this]() -> bool& { return ActLineModified; };
   ShownRegister = this;
   nk::SetRegisterObjectCodeHook(&RegisterCode);
+  nk::AddColorSchemeHook(&RegisterSchemeChanged);
+  FrameSetColor();
 }
 
 TActualFrame::~TActualFrame() {
   if (ShownRegister == this) {
+    nk::RemoveColorSchemeHook(&RegisterSchemeChanged);
     ShownRegister = nullptr;
     nk::Journal().ActLineModified = nullptr;
   }
@@ -236,6 +243,7 @@ void TActualFrame::FrameShow(const TObjRec& ObjRec, const QString& Title, const 
       nk::RegisterPicture(Budget() ? QStringLiteral("Mark_Budget.Bmp") : QStringLiteral("Mark_Title1.Bmp"))));
   S_Title = Title;
   ActObjRec = ObjRec;
+  FrameSetColor();  // budget lines take the darker title colour
   HideEditor();
   EditCol = EditRow = -1;
   PendingRow = -1;
@@ -536,8 +544,19 @@ void TActualFrame::resizeEvent(QResizeEvent* event) {
 }
 
 TColor TActualFrame::TitleColor() const {
-  const TColor c = Budget() ? SchemeColors.SchemeColor1Dark : SchemeColors.SchemeColor1;
+  const TColor c = Budget() ? SchemeColors.SchemeColor2Dark : SchemeColors.SchemeColor2;
   return c == 0 ? RGBColor(0x60, 0x80, 0xA0) : c;
+}
+
+void TActualFrame::FrameSetColor() {
+  QPalette pal = TitlePanel->palette();
+  pal.setColor(QPalette::Window, nk::ToQColor(TitleColor()));
+  pal.setColor(QPalette::WindowText, Qt::white);
+  TitlePanel->setPalette(pal);
+  ActualTypeLabel->setPalette(pal);
+  update();
+  TitlePanel->update();
+  CheckPaintBox->update();
 }
 
 // The background under the title: the scheme's title colour (darker for budget lines), with
@@ -552,11 +571,6 @@ void TActualFrame::paintEvent(QPaintEvent*) {
   p.drawLine(left - 1, top, right, top);
   p.drawLine(left - 1, top, left - 1, height() - 1);
   p.drawLine(right, top, right, height() - 1);
-  QPalette pal = TitlePanel->palette();
-  pal.setColor(QPalette::Window, nk::ToQColor(c));
-  pal.setColor(QPalette::WindowText, Qt::white);
-  TitlePanel->setPalette(pal);
-  ActualTypeLabel->setPalette(pal);
 }
 
 bool TActualFrame::eventFilter(QObject* watched, QEvent* event) {
