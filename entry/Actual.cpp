@@ -394,6 +394,8 @@ bool TActualFrame::ColumnsResized() {
   const int cw = MetricOr(CharWidth, 8);
   for (int c = 1; c < 7; ++c) {
     const int now = Grid->ColWidths(c);
+    // Against the width applied, not the stored one: a column narrowed to fit the window would
+    // otherwise count as dragged at every release, shrink its stored width and swallow the click.
     if (now == AppliedWidths[c]) continue;
     HideEditor();
     if (ActColWidth[c] == nk::ColPixelWidth(c, ActColLength[c], cw)) {
