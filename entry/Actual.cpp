@@ -64,6 +64,10 @@ TActualFrame* ShownRegister = nullptr;  // the frame whose ActObjRec GetActCatNa
 
 QString RegisterCode() { return ShownRegister != nullptr ? ShownRegister->ActObjRec.Code : QString(); }
 
+void RegisterSchemeChanged() {
+  if (ShownRegister != nullptr) ShownRegister->FrameSetColor();
+}
+
 
 // Exact amount of a cell text with up to four decimals ("-1500.25").
 Currency CurrencyOfText(const QString& text) { return Currency::FromDouble(ParseFloat(text)); }
@@ -218,10 +222,13 @@ TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
   nk::Journal().ActLineModified = [this]() -> bool& { return ActLineModified; };
   ShownRegister = this;
   nk::SetRegisterObjectCodeHook(&RegisterCode);
+  nk::AddColorSchemeHook(&RegisterSchemeChanged);
+  FrameSetColor();
 }
 
 TActualFrame::~TActualFrame() {
   if (ShownRegister == this) {
+    nk::RemoveColorSchemeHook(&RegisterSchemeChanged);
     ShownRegister = nullptr;
     nk::Journal().ActLineModified = nullptr;
   }
@@ -236,6 +243,7 @@ void TActualFrame::FrameShow(const TObjRec& ObjRec, const QString& Title, const 
       nk::RegisterPicture(Budget() ? QStringLiteral("Mark_Budget.Bmp") : QStringLiteral("Mark_Title1.Bmp"))));
   S_Title = Title;
   ActObjRec = ObjRec;
+  FrameSetColor();  // budget lines take the darker title colour
   HideEditor();
   EditCol = EditRow = -1;
   PendingRow = -1;
@@ -386,6 +394,8 @@ bool TActualFrame::ColumnsResized() {
   const int cw = MetricOr(CharWidth, 8);
   for (int c = 1; c < 7; ++c) {
     const int now = Grid->ColWidths(c);
+    // Against the width applied, not the stored one: a column narrowed to fit the window would
+    // otherwise count as dragged at every release, shrink its stored width and swallow the click.
     if (now == AppliedWidths[c]) continue;
     HideEditor();
     if (ActColWidth[c] == nk::ColPixelWidth(c, ActColLength[c], cw)) {
@@ -475,7 +485,8 @@ void TActualFrame::FrameResize() {
   const int lines = LineCount();
   const int v = std::max(1, (h - trh) / (2 * rh));
   BarLock = true;
-  Bar->setRange(1, std::max(1, lines - v + 1));
+  // The bar reaches every line: at its end the last line stands at the top of the grid.
+  Bar->setRange(1, std::max(1, lines));
   Bar->setPageStep(std::max(1, v - 1));  // a page keeps one line of the last in view
   Bar->setSingleStep(1);
   BarPageSize = v;
@@ -535,8 +546,19 @@ void TActualFrame::resizeEvent(QResizeEvent* event) {
 }
 
 TColor TActualFrame::TitleColor() const {
-  const TColor c = Budget() ? SchemeColors.SchemeColor1Dark : SchemeColors.SchemeColor1;
+  const TColor c = Budget() ? SchemeColors.SchemeColor2Dark : SchemeColors.SchemeColor2;
   return c == 0 ? RGBColor(0x60, 0x80, 0xA0) : c;
+}
+
+void TActualFrame::FrameSetColor() {
+  QPalette pal = TitlePanel->palette();
+  pal.setColor(QPalette::Window, nk::ToQColor(TitleColor()));
+  pal.setColor(QPalette::WindowText, Qt::white);
+  TitlePanel->setPalette(pal);
+  ActualTypeLabel->setPalette(pal);
+  update();
+  TitlePanel->update();
+  CheckPaintBox->update();
 }
 
 // The background under the title: the scheme's title colour (darker for budget lines), with
@@ -551,11 +573,6 @@ void TActualFrame::paintEvent(QPaintEvent*) {
   p.drawLine(left - 1, top, right, top);
   p.drawLine(left - 1, top, left - 1, height() - 1);
   p.drawLine(right, top, right, height() - 1);
-  QPalette pal = TitlePanel->palette();
-  pal.setColor(QPalette::Window, nk::ToQColor(c));
-  pal.setColor(QPalette::WindowText, Qt::white);
-  TitlePanel->setPalette(pal);
-  ActualTypeLabel->setPalette(pal);
 }
 
 bool TActualFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -652,7 +669,7 @@ void TActualFrame::GridTopRowSet(int PCol, int PRow) {
   const int p = ((height() - titleH - trh - 1) / (2 * rh)) * 2;
   Grid->SetTopRow(p < PRow ? std::max(1, PRow - p + 2) : 1);
   Grid->MoveTo(std::max(1, PCol), PRow);
-  Bar->setRange(1, std::max(1, LineCount() - BarPageSize + 1));
+  Bar->setRange(1, std::max(1, LineCount()));
   Bar->setValue((Grid->TopRow() + 1) / 2);
   BarLock = false;
   SelectLine(PRow, false);
@@ -1028,9 +1045,13 @@ void TActualFrame::EditExit() {
     const Currency cValue = CurrencyOfText(pair.value(1));
     const Currency typed = Currency::FromDouble(Edit->AsFloat());
     const Currency a = EditCol == 4 ? typed : -typed;
-    if (a.raw != oldA.raw) {
+    const auto dec = static_cast<uint8_t>(std::clamp(AccountDecimals(EditRow), 0, 4));
+    // The amount changes only when its text does: an amount with more decimals than its
+    // currency shows keeps them while the cursor merely passes through its cell.
+    const nk::EditFormat shown{etNum, dec, dec, QString()};
+    const QString oldText = FormatValue(dec, dec, QStringLiteral("n"), (EditCol == 4 ? oldA : -oldA).ToExtended(), QString());
+    if (nk::NormalizedEditText(shown, Edit->text()) != oldText && a.raw != oldA.raw) {
       // The old amount as the cell shows it, with every stored decimal kept for the undo.
-      const auto dec = static_cast<uint8_t>(std::clamp(AccountDecimals(EditRow), 0, 4));
       SetUndoInfo(QStringLiteral("ActGridEditChange"),
                   FormatValue(dec, 4, QStringLiteral("n"), (EditCol == 4 ? oldA : -oldA).ToExtended(), QStringLiteral("-")),
                   EditCol, EditRow);

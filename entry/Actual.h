@@ -40,6 +40,9 @@ class TActualFrame : public QFrame {
   void FrameShow(const TObjRec& ObjRec, const QString& Title, const QString& SelectKey);
   bool Closed();
   void FrameReshow();
+  // Applies the colour scheme (the title bar and the background below the grid); a new scheme
+  // reaches the register at once.
+  void FrameSetColor();
   // A new font size: the cell edit ended, the grid focused, the column widths stored and laid out
   // again in the new character width, then FrameReshow.
   void FontSizeChange();
@@ -231,7 +234,7 @@ class TActualFrame : public QFrame {
   int AccountDecimals(int Row);
   QString RegisterAccCode() const;  // the 8-character code of the register's account or category
   int RegisterDecimals() const;
-  TColor TitleColor() const;  // the scheme's title colour, its darker variant for budget lines  // decimals of the register's account or category
+  TColor TitleColor() const;  // the scheme's title colour, its darker variant for budget lines
   void PaintCheckBox(QWidget* box);
   void GridMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   void GridMouseMove(TShiftState Shift, int X, int Y);

@@ -263,9 +263,11 @@ void TActualFrame::PageMove(int Key) {
   HideEditor();
   const bool down = Key == Qt::Key_PageDown;
   int r = down ? std::min(r0 + 2 * large, rows - 2) : std::max(r0 - 2 * large, 1);
+  // The page counts from where the bar stood: the line change may scroll the grid first.
+  const int position = std::clamp(Bar->value() + (down ? large : -large), Bar->minimum(), Bar->maximum());
   if (GetLineTopRow(r) != CurrentRow && !SelectLineOf(r)) return;
   BarLock = true;
-  Bar->setValue(std::clamp(Bar->value() + (down ? large : -large), Bar->minimum(), Bar->maximum()));
+  Bar->setValue(position);
   Grid->SetTopRow(std::clamp(2 * Bar->value() - 1, 1, std::max(1, rows - 1)));
   BarLock = false;
   CheckPaintBox->update();

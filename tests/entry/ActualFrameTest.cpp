@@ -131,6 +131,77 @@ TEST_F(ActualFrameTest, EnterOnTheSecondRowOfAnEmptyLastLineAddsNoLine) {
   EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
+// An amount stored with more decimals than its account's currency shows (-1,280.5 yen, shown as
+// 1,281) keeps them when the cursor only passes through its cell and the line is left; a
+// changed text still changes it.
+TEST_F(ActualFrameTest, AmountPassedThroughKeepsItsStoredDecimals) {
+  ScopedMessageResponder boxes;
+  TActData odd = Line(u"2024/05/09"_qs, u"1A000001"_qs, u"7A000001"_qs, 0);
+  odd.AValue = Currency::FromDouble(-1280.5);
+  Store(odd);
+  TActData other = odd;
+  other.JDate = u"2024/05/10"_qs;
+  Store(other);
+  Open();
+  int top = -1;
+  for (int r = 1; r < frame_->Grid->RowCount(); r += 2)
+    if (frame_->Grid->Cells(1, r) == u"2024/05/09") top = r;
+  ASSERT_GT(top, 0);
+  const auto cell = [&](int c, int r) { return frame_->Grid->CellRect(c, r).ToQRect().center(); };
+  Run({
+      [&] { UserClick(frame_->Grid->viewport(), cell(5, top)); },
+      [&] {
+        EXPECT_EQ(frame_->EditCol, 5);
+        EXPECT_EQ(frame_->Edit->text(), u"1,281");
+        Press(Qt::Key_Return);  // on to the memo, the amount untouched
+      },
+      [&] { UserClick(frame_->Grid->viewport(), cell(5, top + 2)); },  // the next line: this one is left
+      [&] {
+        EXPECT_EQ(frame_->EditCol, 5);
+        Type(u"1282"_qs);
+        Press(Qt::Key_Return);
+      },
+      [&] { UserClick(frame_->Grid->viewport(), cell(1, 1)); },
+  });
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+  const QStringList stored = StoredAmounts();
+  EXPECT_TRUE(stored.contains(u"2024/05/09 -1280.5"_qs)) << stored.join(u',').toStdString();
+  EXPECT_TRUE(stored.contains(u"2024/05/10 -1282"_qs)) << stored.join(u',').toStdString();
+}
+
+// The scroll bar counts one position per line and reaches every line: at its end the last line
+// (the empty entry line) stands at the top of the grid, as the bar's lower arrow and its groove
+// take it there too; its start shows the first line again.
+TEST_F(ActualFrameTest, ScrollBarEndBringsTheLastLineToTheTop) {
+  for (int d = 1; d <= 28; ++d) Store(Line(nk::DateToText(nk::EncodeDate(2024, 5, d)), u"1A000001"_qs, u"7A000001"_qs, -100 - d));
+  Open();
+  const int lines = (frame_->Grid->RowCount() - 1) / 2;
+  ASSERT_GT(lines, 2 * frame_->BarPageSize);
+  QScrollBar* bar = frame_->Bar;
+  const QPoint groove(bar->width() / 2, bar->height() - bar->width() - 4);
+  QStringList seen;
+  Run({
+      [&] { QTest::keyClick(bar, Qt::Key_Home); },
+      [&] {
+        seen << QString::number(frame_->Grid->TopRow());
+        for (int i = 0; i < lines; ++i) UserClick(bar, groove);  // page by page to the end
+      },
+      [&] {
+        seen << QString::number(bar->value()) + u':' + QString::number(frame_->Grid->TopRow());
+        QTest::keyClick(bar, Qt::Key_Home);
+        QTest::keyClick(bar, Qt::Key_End);
+      },
+      [&] {
+        seen << QString::number(bar->value()) + u':' + QString::number(frame_->Grid->TopRow());
+        if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) frame_->grab().save(qEnvironmentVariable("NK_SCREENSHOT"));
+        QTest::keyClick(bar, Qt::Key_Home);
+      },
+      [&] { seen << QString::number(bar->value()) + u':' + QString::number(frame_->Grid->TopRow()); },
+  });
+  const QString end = QString::number(lines) + u':' + QString::number(2 * lines - 1);
+  EXPECT_EQ(seen, QStringList({u"1"_qs, end, end, u"1:1"_qs}));
+}
+
 TEST_F(ActualFrameTest, RunningTotalByDifferencesEqualsAFullPass) {
   for (int d = 1; d <= 28; ++d)
     Store(Line(QStringLiteral("2024/05/%1").arg(d, 2, 10, QLatin1Char('0')), u"1A000001"_qs, u"7A000001"_qs, -100 * d));

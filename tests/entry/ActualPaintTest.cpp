@@ -4,11 +4,13 @@
 // title bar fits a long name before the file buttons. A card: its debt totals without a sign.
 // The second rows, centred columns and the opening line's explanation.
 #include <QLabel>
+#include <QScreen>
 #include <QToolButton>
 
 #include "tests/entry/ActualFixture.h"
 #include "entry/ActualLayout.h"
 #include "platform/Color.h"
+#include "store/Common.h"
 
 namespace nktest {
 namespace {
@@ -307,6 +309,45 @@ TEST_F(ActualPaintTest, TitleEndsBeforeTheFileButtonsOverTheGridsEnd) {
   EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->text()), title->width());
   if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) frame_->grab().save(qEnvironmentVariable("NK_SCREENSHOT") + u"-title.png"_qs);
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
+// The title bar and the background below the grid take the colour scheme's title colour, its
+// darker variant for budget lines; a scheme chosen while the register shows reaches it at once
+// (read from what the screen shows, not from a fresh painting).
+TEST_F(ActualPaintTest, TitleBarTakesTheSchemesTitleColourAtOnce) {
+  const TSchemeColors saved = SchemeColors;
+  struct Restore {
+    TSchemeColors colors;
+    ~Restore() {
+      SchemeColors = colors;
+      BudgetMode = amActual;
+    }
+  } restore{saved};
+  struct Case {
+    int pattern;
+    bool budget;
+    QRgb title;
+  };
+  for (const Case& c : {Case{2, false, qRgb(192, 192, 192)}, Case{2, true, qRgb(160, 160, 160)},
+                        Case{0, false, qRgb(211, 211, 179)}}) {
+    SCOPED_TRACE(QStringLiteral("pattern %1 budget %2").arg(c.pattern).arg(c.budget).toStdString());
+    ScopedMessageResponder boxes;
+    SetColorScheme(1, 0);
+    BudgetMode = c.budget ? amBudget : amActual;
+    if (c.budget)
+      frame_->FrameShow(TObjRec{u".27A000001"_qs, nk::EncodeDate(2024, 4, 1), nk::EncodeDate(2025, 4, 1), u"7A000001"_qs},
+                        QString(), QString());
+    else
+      OpenDollars();
+    QImage shot;
+    Run({[&] { SetColorScheme(c.pattern, 0); },
+         [&] { shot = host_->screen()->grabWindow(host_->winId()).toImage(); }});
+    const QPoint titleBar = frame_->mapTo(host_.get(), QPoint(frame_->CloseBtn->x() - 60, 3));
+    const QPoint belowGrid = frame_->mapTo(host_.get(), QPoint(frame_->Grid->x() + 10, frame_->height() - 2));
+    ASSERT_GT(frame_->height() - 2, frame_->Grid->geometry().bottom());
+    EXPECT_EQ(shot.pixel(titleBar) & 0xFFFFFF, c.title & 0xFFFFFF) << std::hex << shot.pixel(titleBar);
+    EXPECT_EQ(shot.pixel(belowGrid) & 0xFFFFFF, c.title & 0xFFFFFF) << std::hex << shot.pixel(belowGrid);
+  }
 }
 
 // The pictures the register shows: the title bar's buttons carry pictures rather than words, the
