@@ -75,6 +75,7 @@ void TDrawGrid::SetFixedCols(int value) {
   value = std::clamp(value, 0, ColCount() - 1);
   if (value == fixedCols_) return;
   fixedCols_ = value;
+  HomeToFirstScrollableCell();
   CountsChanged();
 }
 
@@ -82,7 +83,15 @@ void TDrawGrid::SetFixedRows(int value) {
   value = std::clamp(value, 0, RowCount() - 1);
   if (value == fixedRows_) return;
   fixedRows_ = value;
+  HomeToFirstScrollableCell();
   CountsChanged();
+}
+
+// A change of the fixed counts starts the grid afresh: the current cell, the selection and the
+// scroll position go to the first scrollable cell of both axes.
+void TDrawGrid::HomeToFirstScrollableCell() {
+  col_ = anchorCol_ = leftCol_ = fixedCols_;
+  row_ = anchorRow_ = topRow_ = fixedRows_;
 }
 
 // After a change of counts the current cell, the selection and the scroll position are brought

@@ -225,6 +225,7 @@ class TDrawGrid : public QAbstractScrollArea {
   void MoveCurrent(int ACol, int ARow, bool moveAnchor);
   void UpdateScrollBars();
   void CountsChanged();
+  void HomeToFirstScrollableCell();
   void PaintCell(TCanvas& canvas, int c, int r, const QRect& rect, bool focused);
   bool StartColSizing(int X, int Y);  // a left press: true when it began sizing a column
   void ShowSizingCursor(int X, int Y);

@@ -61,6 +61,22 @@ TEST_F(GridFixture, VisibleCountsAndScrollLimits) {
   EXPECT_EQ(grid.Row(), 0);
 }
 
+TEST_F(GridFixture, ChangingTheFixedCountsStartsAtTheFirstScrollableCell) {
+  grid.SetCol(2);
+  grid.SetRow(6);
+  grid.SetTopRow(5);
+  struct Case {
+    int fixedCols, fixedRows;
+  } cases[] = {{0, 1}, {0, 0}, {2, 3}};
+  for (const Case& c : cases) {
+    grid.SetFixedCols(c.fixedCols);
+    grid.SetFixedRows(c.fixedRows);
+    EXPECT_EQ(std::make_pair(grid.Col(), grid.Row()), std::make_pair(c.fixedCols, c.fixedRows)) << c.fixedCols << c.fixedRows;
+    EXPECT_EQ(std::make_pair(grid.LeftCol(), grid.TopRow()), std::make_pair(c.fixedCols, c.fixedRows));
+    grid.SetRow(9);
+  }
+}
+
 TEST_F(GridFixture, KeysMoveCurrentCellScrollAndAskSelectCell) {
   int topLeftChanges = 0;
   grid.OnTopLeftChanged = [&](QObject*) { ++topLeftChanges; };
