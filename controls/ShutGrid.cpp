@@ -113,11 +113,6 @@ QImage CheckMarkImage(int which) {
   img.fill(Qt::transparent);
   QPainter p(&img);
   const QColor green(0, 128, 0), grey(128, 128, 128);
-  const auto box = [&p](const QColor& frame) {
-    p.setPen(frame);
-    p.setBrush(Qt::white);
-    p.drawRect(2, 2, 11, 11);
-  };
   const auto tick = [&p](const QColor& c) {
     p.setPen(QPen(c, 2));
     p.drawPolyline(QPolygon({QPoint(4, 7), QPoint(7, 10), QPoint(12, 4)}));
@@ -136,16 +131,22 @@ QImage CheckMarkImage(int which) {
       }
     }
   };
+  // The marks stand bare in the check column: no box around them, and none for an unchecked
+  // line unless the dotted square is asked for.
   switch (which) {
-    case 0: box(QColor(192, 192, 192)); break;
-    case 1: box(grey); tick(green); break;
-    case 2: box(grey); arrow(green); break;
-    case 3: box(grey); tick(grey); break;
-    case 4: box(grey); arrow(grey); break;
+    case 1:
+      p.translate(1, 1);
+      tick(Qt::black);  // the tick's shadow
+      p.translate(-1, -1);
+      tick(green);
+      break;
+    case 2: arrow(green); break;
+    case 3: tick(grey); break;
+    case 4: arrow(grey); break;
     case 7: p.setPen(QPen(grey, 2)); p.drawLine(5, 8, 10, 8); break;
-    case 8: dotted(Qt::black); break;
+    case 8: p.fillRect(2, 2, 12, 12, Qt::white); dotted(Qt::black); break;
     case 9: dotted(grey); break;
-    default: break;
+    default: break;  // 0: empty
   }
   return img;
 }

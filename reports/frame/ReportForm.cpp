@@ -311,6 +311,7 @@ void TReportForm::EnsureSplitters(int Count) {
   }
 }
 std::unique_ptr<TReportPrintLayout> TReportForm::MakePrintLayout() { return nullptr; }
+int TReportForm::FrontSplitter() const { return -1; }
 
 // ---- Showing -----------------------------------------------------------------------------------
 

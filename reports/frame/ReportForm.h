@@ -173,6 +173,9 @@ class TReportForm : public QDialog {
   // Lo and Hi bound the boundaries by the printer's unprintable edges. Common rule: the
   // boundary follows the mouse within Lo .. Hi and pushes the neighbours it passes along.
   virtual void DragSplitter(int Index, int Delta, int Lo, int Hi);
+  // The splitter that lies over its neighbours where boundaries meet (-1: the later one of two
+  // meeting boundaries lies over the earlier one).
+  virtual int FrontSplitter() const;
   // The print layout of a window whose page is not rows of DetailGrid; empty for the common one
   // (reports/frame/ReportPrint.h).
   virtual std::unique_ptr<TReportPrintLayout> MakePrintLayout();
@@ -301,6 +304,9 @@ class TReportForm : public QDialog {
   TEditEs* LabelEdit = nullptr;
 
  protected:
+  // Fill of the splitters between the margins (the margin splitters are always silver): light
+  // grey in the ledger reports, silver in the viewer and investment tables.
+  TColor InnerSplitterColor = kSplitterColor;
   // The header's label of the request's selected group, for the reports that show one: bold, at
   // (2, Top) in the header band, sized to its text, edited in place.
   TEditLabelEs* MakeSelectGroupLabel(int Top);

@@ -95,6 +95,8 @@ void TReportForm::ShowSplitters(bool Show) {
     Splitter[i]->setVisible(on);
     if (on) Splitter[i]->raise();
   }
+  const int front = FrontSplitter();
+  if (Show && front >= 0 && front < SplitCount) Splitter[front]->raise();
 }
 
 bool TReportForm::SplittersShown() const { return !Splitter.empty() && !Splitter.front()->isHidden(); }
@@ -163,7 +165,7 @@ void TReportForm::SplitterPaint(TPaintBoxEs* Sender) {
   TCanvas* c = Sender->Canvas();
   if (c == nullptr) return;
   const bool margin = Sender == Splitter.front() || (SplitCount > 0 && Sender == Splitter[SplitCount - 1]);
-  c->Brush.Color = margin ? kSplitterMarginColor : kSplitterColor;
+  c->Brush.Color = margin ? kSplitterMarginColor : InnerSplitterColor;
   c->Brush.Style = bsSolid;
   c->FillRect(TRect{0, 0, Sender->width(), Sender->height()});
 }

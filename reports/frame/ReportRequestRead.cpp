@@ -55,6 +55,9 @@ void ReadReportSettings(const nk::MemIniFile& ini) {
   PrinterType = num("PrinterType", 0);
   BaseNameSize = num("BaseNameSize", 8);
   AccSTypeMode = num("AccSTypeMode", 1);
+  // The money viewer's ruling and its rokuyo line under the days.
+  ViewLineMode = num("ViewLineMode", 2);
+  RokuyoMode = num("RokuyoMode", 0);
   nk::ApplyAmountSettings(num("MinusCheck", 0), num("TaxRate", 5), num("TaxMode", 0), num("DecimalMode", 0));
   CurMonthStart = GetPeriodDate(duMonthly, 0, nk::Today());
 }

@@ -64,6 +64,7 @@ InvestFileContext ContextOf(InvestTable Table, const InvestRequest& R, const QSt
 
 TReport35Form::TReport35Form(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
   setObjectName(QStringLiteral("Report35Form"));
+  InnerSplitterColor = kSplitterMarginColor;  // every splitter of the title strip is silver
   Table = InvestTableOf(Request.InvType);
   const InvestRequest r = ReadInvestRequest(Request, Work.KeyList);
   InvestDate = r.date;

@@ -93,6 +93,7 @@ int ViewColumnChars(int Pixels, int Padding, int CharWidth) {
 
 TViewReportForm::TViewReportForm(const ReportCall& Request, QWidget* parent) : TReportForm(Request, parent) {
   GFontSize = ::FontSize > 0 ? ::FontSize : 9;
+  InnerSplitterColor = kSplitterMarginColor;  // every splitter of the title strip is silver
   // The common window's period, key caption and header rule are not part of these reports.
   PeriodLabel->hide();
   TypeLabel->hide();
@@ -203,6 +204,8 @@ void TViewReportForm::ApplyLayout() {
   const int pageH = ReportPagePanel->height();
   const int headerW = std::max(0, pageW - m.LeftMargin - m.RightMargin);
   const int stripH = 3 * ChrHeight + 2 + TitleStripExtra();
+  // The strip keeps its place below the top margin: at a fixed page height a larger top margin
+  // would slide the header's title and date labels over it.
   TitlePanel->setGeometry(0, m.TopMargin + kViewTitleStripTop, pageW - 1, stripH);
   TitlePaintBox->setGeometry(TitlePanel->rect());
   const int headerH = TitlePanel->y() + stripH - m.TopMargin;
@@ -300,6 +303,10 @@ std::vector<int> ViewSplitterLefts(const std::vector<int>& Position, int Index, 
     lefts[j] = (d > 0 ? std::min(Position[j] + d, std::max(blank, Position[j])) : Position[j] + d) - 3;
   return lefts;
 }
+
+// The name column's end stays over the end of the blank before the table (not the other way
+// round): a name column dragged to nothing could not be widened again from the strip.
+int TViewReportForm::FrontSplitter() const { return SplitCount >= 4 ? SplitCount - 3 : -1; }
 
 void TViewReportForm::DragSplitter(int Index, int Delta, int Lo, int Hi) {
   const std::vector<int> lefts = ViewSplitterLefts(

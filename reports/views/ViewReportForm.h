@@ -126,6 +126,9 @@ class TViewReportForm : public TReportForm {
   void PaperChosen(const TPaperSetup& Paper) override;
   bool SplitterDropped(int Index) override;
   void DragSplitter(int Index, int Delta, int Lo, int Hi) override;
+  // The table's end lies over the start of the blank after it, so a table that fills the room
+  // keeps its last column's width within reach.
+  int FrontSplitter() const override;
 
   // ---- State --------------------------------------------------------------------------------
 

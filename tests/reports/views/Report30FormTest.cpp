@@ -334,6 +334,72 @@ TEST_F(Report30FormTest, ASplitterDropSavesAWidthOnlyWhenItChangesAndAMarginAlwa
   EXPECT_TRUE(ran);
 }
 
+// Over the title strip every splitter shows silver, the margins' and the column boundaries'.
+TEST_F(Report30FormTest, EverySplitterOfTheTitleStripIsSilver) {
+  std::vector<QRgb> fills;
+  int count = 0;
+  const bool ran = Run({Take(), [](QWidget*) {},
+                        [&](QWidget*) { UserMove(form->TitlePaintBox, QPoint(5, 5)); },
+                        [&](QWidget*) {
+                          count = form->SplitCount;
+                          ASSERT_TRUE(form->Splitter[0]->isVisible()) << "the adjustment mode";
+                          const QImage strip = form->TitlePanel->grab().toImage();
+                          Grab(form, QStringLiteral("report30_splitters.png"));
+                          for (int i = 0; i < count; ++i)
+                            fills.push_back(strip.pixel(form->Splitter[i]->x() + 3, strip.height() / 2) & 0xFFFFFF);
+                          UserKey(form, Qt::Key_Escape);
+                        }});
+  EXPECT_TRUE(ran);
+  ASSERT_GE(count, 5);
+  for (int i = 0; i < count; ++i) EXPECT_EQ(fills[size_t(i)], 0xC0C0C0u) << "splitter " << i;
+}
+
+// A table that fills its room exactly: the end of its last column meets the start of the blank
+// after it. A press there takes the table's end, so the last column can be narrowed.
+TEST_F(Report30FormTest, WhereTheTableMeetsTheBlankAfterItAPressTakesTheTablesEnd) {
+  int n = 0, at = -1, moved = -1, blankAfter = -1, cw = 0;
+  bool met = false;
+  QWidget* pressed = nullptr;
+  const bool ran = Run(
+      {Take(), [](QWidget*) {},
+       [&](QWidget*) {
+         // A right margin and a blank after the table (whole characters) that meet the last column.
+         for (int tenths = 50; tenths <= 250 && !met; ++tenths) {
+           ReportLayout.RightMargin = tenths / 10.0f;
+           ReportLayout.FieldLength[4] = 0;
+           form->FormShow();
+           form->FormResize();
+           n = form->SplitCount;
+           cw = form->ChrWidth;
+           const int gap = form->SplitPosition[size_t(n - 1)] - form->SplitPosition[size_t(n - 3)];
+           if (gap < cw || gap % cw != 0) continue;
+           ReportLayout.FieldLength[4] = gap / cw;
+           form->FormShow();
+           form->FormResize();
+           n = form->SplitCount;
+           met = form->SplitPosition[size_t(n - 3)] == form->SplitPosition[size_t(n - 2)];
+         }
+         ASSERT_TRUE(met);
+         at = form->SplitPosition[size_t(n - 3)];
+         UserMove(form->TitlePaintBox, QPoint(5, 5));  // the adjustment mode
+       },
+       [&](QWidget*) {
+         pressed = form->TitlePanel->childAt(at, 5);
+         ASSERT_NE(pressed, nullptr);
+         UserPress(pressed, pressed->mapFrom(form->TitlePanel, QPoint(at, 5)));
+         UserMove(form->TitlePanel, QPoint(at - 2 * cw, 5));
+         moved = form->Splitter[size_t(n - 3)]->x() + 3;
+         blankAfter = form->Splitter[size_t(n - 2)]->x() + 3;
+         UserMove(form->TitlePanel, QPoint(at, 5));
+         UserRelease(form->TitlePanel, QPoint(at, 5));
+         UserKey(form, Qt::Key_Escape);
+       }});
+  EXPECT_TRUE(ran);
+  ASSERT_TRUE(met);
+  EXPECT_EQ(moved, at - 2 * cw) << "the last column narrowed";
+  EXPECT_EQ(blankAfter, at) << "the blank after the table stays";
+}
+
 // While a splitter is dragged: widening a column moves the columns to its right along, a
 // boundary stops at its left neighbour and at the start of the blank after the table, the
 // margins stop at the printer's edges, the left margin takes the table along. Each drag is

@@ -2,6 +2,7 @@
 // viewer's own request (its keys and its matrices' rows, written by the program's writer) goes
 // through the program's library call to the module loaded from the program folder, whose window
 // shows the viewer's figures; closed by the user, the call returns 0.
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 
@@ -105,6 +106,54 @@ TEST_F(Report30HandOffTest, TheLibrarysWindowShowsTheViewersFigures) {
   EXPECT_EQ(food[3], QStringLiteral("1,200")) << "an expense shows positive";
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'/').toStdString();
+}
+
+// The ruling and the rokuyo line under the days are the data set's settings, as the library
+// reads them from the work folder's settings file (the program's own values never reach it).
+TEST_F(Report30HandOffTest, TheWindowTakesItsRulingAndRokuyoLineFromTheDataSet) {
+  struct Case {
+    int lineMode, rokuyo;
+    bool vertical, horizontal;
+  };
+  const Case cases[] = {{1, 0, false, true}, {3, 1, true, true}, {0, 0, false, false}};
+  std::vector<int> stripHeights;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ViewLineMode " << c.lineMode << ", RokuyoMode " << c.rokuyo);
+    {
+      nk::MemIniFile ini(nk::WorkSettingsFile());
+      ini.WriteInteger(QStringLiteral("SYSTEM"), QStringLiteral("ViewLineMode"), c.lineMode);
+      ini.WriteInteger(QStringLiteral("SYSTEM"), QStringLiteral("RokuyoMode"), c.rokuyo);
+      ASSERT_TRUE(ini.UpdateFile());
+    }
+    ScopedMessageResponder answers;
+    nk::ReportRequest r;
+    r.reportName = QStringLiteral("マネービュアー　報告書");
+    r.keys = nk::MoneyViewerReportKeys();
+    nk::AddCommonReportKeys(r, nullptr, false);
+    r.rows = nk::MoneyViewerReportRows();
+    bool vertical = !c.vertical, horizontal = !c.horizontal;
+    int strip = -1;
+    const bool opened = RunOnModal([&] { nk::ExecuteReportRequest(r); },
+                                   {[&](QWidget* report) {
+                                      for (QCheckBox* box : report->findChildren<QCheckBox*>()) {
+                                        if (box->text() == QStringLiteral("縦罫線")) vertical = box->isChecked();
+                                        if (box->text() == QStringLiteral("横罫線")) horizontal = box->isChecked();
+                                      }
+                                      // The title strip: the paint box as wide as the page.
+                                      for (QWidget* w : report->findChildren<QWidget*>())
+                                        if (QByteArray(w->metaObject()->className()) == "TPaintBoxEs" && w->width() > 500)
+                                          strip = w->height();
+                                    },
+                                    [&](QWidget* report) { UserKey(report, Qt::Key_Escape); }});
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(vertical, c.vertical);
+    EXPECT_EQ(horizontal, c.horizontal);
+    stripHeights.push_back(strip);
+  }
+  ASSERT_EQ(stripHeights.size(), 3u);
+  EXPECT_GT(stripHeights[0], 0);
+  EXPECT_GT(stripHeights[1], stripHeights[0]) << "the rokuyo line adds a row to the strip";
+  EXPECT_EQ(stripHeights[2], stripHeights[0]);
 }
 
 }  // namespace

@@ -166,4 +166,43 @@ TEST_F(ViewSetColourTest, TreeMarksAndTheSelectedRowKeepTheirColoursAndAnEmptyGr
   EXPECT_GT(green, 5);
 }
 
+// The check column shows a line's mark bare on its strip: nothing for an unchecked line, the
+// tick alone (no box around it) for a checked one.
+TEST_F(ViewSetColourTest, AnUncheckedLineShowsNoBoxAndACheckedOneItsBareTick) {
+  TBaseViewSetForm* form = nullptr;
+  QImage grid;
+  TRect unchecked, checked;
+  int first = 0, last = 3;
+  QString keyStr = QStringLiteral("1A000001"), keyNoStr;
+  Drive(form, {[&] {
+                 grid = form->ViewKeyFrame->Grid->viewport()->grab().toImage();
+                 unchecked = form->ViewKeyFrame->Grid->CellRect(0, RowOf(form, "1A000002"));
+                 checked = form->ViewKeyFrame->Grid->CellRect(0, RowOf(form, "1A000001"));
+                 grid.save(QStringLiteral("/tmp/viewset_marks.png"));
+               },
+               [&] { nktest::UserClick(form->CancelBtn); }});
+  nk::repo::ExecuteBaseViewSet(nktest::MonthCaptions(), first, last, keyStr, keyNoStr);
+  ASSERT_FALSE(grid.isNull());
+  ASSERT_FALSE(unchecked.IsEmpty());
+  ASSERT_FALSE(checked.IsEmpty());
+  const QRgb strip = qRgb(0xFF, 0xFE, 0xF4);
+  const auto stripPixels = [&](const TRect& cell) {
+    int n = 0;
+    for (int y = cell.Top; y < cell.Top + 16; ++y)
+      for (int x = cell.Left; x < cell.Left + 20; ++x) n += grid.pixel(x, y) == strip ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(stripPixels(unchecked), 20 * 16) << "an unchecked line draws nothing on its strip";
+  // The checked line's tick: green pixels, and no grey frame along the box's top edge.
+  int green = 0, frame = 0;
+  for (int y = checked.Top; y < checked.Top + 16; ++y)
+    for (int x = checked.Left + 2; x < checked.Left + 18; ++x) {
+      const QRgb p = grid.pixel(x, y);
+      green += qGreen(p) > 100 && qRed(p) < 90 && qBlue(p) < 90 ? 1 : 0;
+    }
+  for (int x = checked.Left + 4; x < checked.Left + 16; ++x) frame += grid.pixel(x, checked.Top + 2) == strip ? 0 : 1;
+  EXPECT_GT(green, 5);
+  EXPECT_EQ(frame, 0) << "no box drawn around the tick";
+}
+
 }  // namespace
