@@ -24,7 +24,7 @@ void TMainForm::BuildActualFrame() {
   actual.ExecuteRateMsg = [] { return ExecuteRateMsg(); };
   // The view the register returns to rebuilds itself or refills its figures, as its stores asked.
   // Then its grid takes the keys again: the money viewer's account or category grid, the one
-  // that held the selection; the budget viewer's budget grid.
+  // that held the selection; the budget viewer's grid holding the selection, else its budget grid.
   // A span unit (quarter, half-year, all years) whose years changed (a line stored in a later
   // year) is chosen again, so the columns cover the new years; then the next-date button is
   // evaluated again, as the data may now reach past the last column.
@@ -51,7 +51,10 @@ void TMainForm::BuildActualFrame() {
         calls.BudViewFrameReshow();
       }
       if (BudView) BudView->UpdateDateButtons();
-      if (BudView && BudView->BudGrid) BudView->BudGrid->setFocus();
+      if (BudView) {
+        TDrawGrid* selected = BudView->SelectCell.Grid();
+        if (selected || BudView->BudGrid) (selected ? selected : BudView->BudGrid)->setFocus();
+      }
     }
   };
 

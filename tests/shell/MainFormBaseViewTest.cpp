@@ -308,9 +308,10 @@ TEST_F(BaseViewInMainWindow, ClosingTheRegisterReturnsToTheViewerItCameFrom) {
     RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
     RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
   };
-  enum How { bySecondClick, byEnter, byPopUpList, byBudgetSearch };
-  // The food line's cell of the budget viewer's first budget column, selected by one click.
-  const auto budgetCell = [&]() -> QPoint {
+  enum How { bySecondClick, byEnter, byPopUpList, byBudgetSearch, bySecondClickOnTotals };
+  // The food line's cell of the budget viewer's first budget column (or of its totals grid),
+  // selected by one click.
+  const auto budgetCell = [&](bool totals = false) -> QPoint {
     RunWindow([&] { nktest::UserClick(f.BudViewBtn, QPoint(15, 15)); });
     EXPECT_EQ(ViewType, vtBud);
     TBudViewFrame* b = f.BudView;
@@ -318,15 +319,17 @@ TEST_F(BaseViewInMainWindow, ClosingTheRegisterReturnsToTheViewerItCameFrom) {
     for (int r = 1; r < b->BudGrid->RowCount(); ++r)
       if (b->GetRowData(r).mid(2, 8) == QLatin1String("7A000001")) row = r;
     EXPECT_GT(row, 0);
-    const QPoint at = b->BudGrid->CellRect(b->BudGrid->LeftCol(), row).ToQRect().center();  // a budget column
-    RunWindow([&] { nktest::UserClick(b->BudGrid->viewport(), at); });
+    TGridEs* grid = totals ? b->BudGridS : b->BudGrid;
+    const QPoint at = grid->CellRect(grid->LeftCol(), row).ToQRect().center();  // a budget column
+    RunWindow([&] { nktest::UserClick(grid->viewport(), at); });
     return at;
   };
   const auto openFromBudgetViewer = [&](How how) {
-    const QPoint at = budgetCell();
+    const QPoint at = budgetCell(how == bySecondClickOnTotals);
     TBudViewFrame* b = f.BudView;
     switch (how) {
       case bySecondClick: RunWindow([&] { nktest::UserClick(b->BudGrid->viewport(), at); }); break;
+      case bySecondClickOnTotals: RunWindow([&] { nktest::UserClick(b->BudGridS->viewport(), at); }); break;
       case byEnter: RunWindow([&] { nktest::UserKey(b->BudGrid, Qt::Key_Return); }); break;
       case byPopUpList: {  // the budget lines typed by the cases before it
         RunWindow([&] { nktest::UserClick(b->BudGrid->viewport(), at, Qt::RightButton); });
@@ -371,6 +374,7 @@ TEST_F(BaseViewInMainWindow, ClosingTheRegisterReturnsToTheViewerItCameFrom) {
     Close close;
     TViewType view;
     QWidget* frame;
+    bool fromTotals = false;
   } cases[] = {
       {"money viewer, close button", openFromMoneyViewer, byCloseButton, vtBase, f.BaseViewFrame},
       {"money viewer, Esc", openFromMoneyViewer, byEsc, vtBase, f.BaseViewFrame},
@@ -385,6 +389,7 @@ TEST_F(BaseViewInMainWindow, ClosingTheRegisterReturnsToTheViewerItCameFrom) {
       {"budget viewer, pop-up list, budget viewer button", [&] { openFromBudgetViewer(byPopUpList); }, byBudViewBtn, vtBud, f.BudViewFrame},
       {"budget viewer, budget search, close button", [&] { openFromBudgetViewer(byBudgetSearch); }, byCloseButton, vtBud, f.BudViewFrame},
       {"budget viewer, budget search, Esc", [&] { openFromBudgetViewer(byBudgetSearch); }, byEsc, vtBud, f.BudViewFrame},
+      {"budget viewer's totals, second click, close button", [&] { openFromBudgetViewer(bySecondClickOnTotals); }, byCloseButton, vtBud, f.BudViewFrame, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -400,8 +405,10 @@ TEST_F(BaseViewInMainWindow, ClosingTheRegisterReturnsToTheViewerItCameFrom) {
     EXPECT_EQ(FrameType, ftViewer);
     EXPECT_EQ(ViewType, c.view);
     EXPECT_EQ(f.FramePanel->currentWidget(), c.frame);
-    // The viewer's grid takes the keys: the category grid the money viewer's register came from.
-    QWidget* grid = c.view == vtBud ? static_cast<QWidget*>(f.BudView->BudGrid) : f.BaseView->CatGrid;
+    // The viewer's grid takes the keys: the category grid the money viewer's register came from,
+    // the budget viewer's grid that holds the selection.
+    QWidget* grid = c.view == vtBase ? static_cast<QWidget*>(f.BaseView->CatGrid)
+                    : c.fromTotals ? f.BudView->BudGridS : f.BudView->BudGrid;
     EXPECT_EQ(f.focusWidget(), grid);
     if (ViewType == vtBud) RunWindow([&] { nktest::UserClick(f.BudView->CloseBtn); });
     ASSERT_EQ(ViewType, vtBase);
