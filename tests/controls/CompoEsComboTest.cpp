@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -224,8 +225,13 @@ TEST_F(ComboFixture, HoverFrameUntilTheBoxIsRedrawn) {
     const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
     return shot.pixel(combo->mapTo(&window, QPoint(1, 1))) & 0xFFFFFF;
   };
-  nktest::UserMove(&window, QPoint(20, 20));
-  nktest::UserMove(combo, QPoint(20, 9));
+  // The pointer stands where it moves: Qt looks for it there when the list has gone.
+  const auto moveTo = [](QWidget* w, QPoint at) {
+    QCursor::setPos(w->mapToGlobal(at));
+    nktest::UserMove(w, at);
+  };
+  moveTo(&window, QPoint(20, 20));
+  moveTo(combo, QPoint(20, 9));
   EXPECT_EQ(onScreen(), shadow & 0xFFFFFF) << "entered: sunken frame";
   QRgb whileOpen = 0;
   WhileOpen({[this](QWidget*) { nktest::UserRelease(combo, QPoint(20, 9)); },
@@ -234,8 +240,8 @@ TEST_F(ComboFixture, HoverFrameUntilTheBoxIsRedrawn) {
   const QRgb plain = nk::ToQColor(clWindow).rgb() & 0xFFFFFF;
   EXPECT_EQ(whileOpen, plain) << "pressed: the plain box with the button down";
   EXPECT_EQ(onScreen(), plain) << "list closed, pointer still over the box";
-  nktest::UserMove(&window, QPoint(20, 20));
-  nktest::UserMove(combo, QPoint(30, 9));
+  moveTo(&window, QPoint(20, 20));
+  moveTo(combo, QPoint(30, 9));
   EXPECT_EQ(onScreen(), shadow & 0xFFFFFF) << "entered again";
 }
 
