@@ -265,9 +265,8 @@ class TActualFrame : public QFrame {
   // Takes the line at Top out of the grid: later lines move up as blocks, their totals and
   // numbers follow from the kept arrays and are written when painted.
   void DropLine(int Top);
-  // Takes out every line whose key's main number is in Numbers; only the lines dated Date are
-  // looked at unless All is set (the lines of one trade share its date).
-  void RemoveLinesOf(const QStringList& Numbers, int Near, bool All);
+  // Takes out every line of the grid whose key's main number is in Numbers.
+  void RemoveLinesOf(const QStringList& Numbers);
   // Writes the total and the number of line i when they moved since they were written.
   void WriteCarry(int i);
 

@@ -74,15 +74,10 @@ class DropFrame : public QWidget {
 
 using nk::WithIndexRepair;
 
-void TActualFrame::RemoveLinesOf(const QStringList& Numbers, int Near, bool All) {
-  int first = 1, last = Grid->RowCount() - 2;
-  if (!All && Near > 0 && Near + 1 < Grid->RowCount()) {
-    const QString date = Grid->Cells(1, Near);
-    first = last = Near;
-    while (first > 2 && Grid->Cells(1, first - 2) == date) first -= 2;
-    while (last + 3 < Grid->RowCount() && Grid->Cells(1, last + 2) == date) last += 2;
-  }
-  for (int top = last; top >= first; top -= 2)
+// Every line of the grid is looked at: a line moved away from its date's lines still belongs to
+// its trade.
+void TActualFrame::RemoveLinesOf(const QStringList& Numbers) {
+  for (int top = Grid->RowCount() - 2; top >= 1; top -= 2)
     if (Numbers.contains(Grid->Cells(0, top).left(8))) DropLine(top);
   if (Grid->RowCount() <= 1) {
     ActGridAddLine(Grid, ActObjRec);
@@ -487,7 +482,7 @@ void TActualFrame::OpenTradeOfLine() {
     }
     CurrentRow = -1;
     ActLineModified = false;
-    RemoveLinesOf(numbers, top, numbers.size() > 1 || before.TRType == ttCreSell || before.TRType == ttCreBuy);
+    RemoveLinesOf(numbers);
     CachedRow = -1;
     FrameResize();
     const int row = std::min(top, Grid->RowCount() - 2);
@@ -561,7 +556,7 @@ void TActualFrame::OpenLoanOfLine() {
   PostLoanOpening(emDel, code, oldRow);
   CurrentRow = -1;
   ActLineModified = false;
-  RemoveLinesOf({loanNo}, -1, true);
+  RemoveLinesOf({loanNo});
   // The regenerated lines are appended; the empty line RemoveLinesOf may have added goes first.
   if (Grid->RowCount() == 3 && IsZeroText(Grid->Cells(0, 1))) Grid->SetRowCount(1);
   AccountList->Put(index, row);

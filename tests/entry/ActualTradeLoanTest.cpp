@@ -127,6 +127,37 @@ TEST_F(ActualTradeLoanTest, DeletingAMarginPurchaseRemovesItsClosingLines) {
   EXPECT_FALSE(JournalOf(u"00000003"_qs).isEmpty());
 }
 
+// A line moved away from its date's lines (Ctrl+Down past a later date) still leaves the register
+// with its trade: deleting the dividend from its other line takes both lines out of the grid.
+TEST_F(ActualTradeLoanTest, DeletingATradeRemovesItsLinesWhereverTheyWereMoved) {
+  bool changed = false;
+  TTradeData dividend = TradeOf("2024/05/15", ttDiv, 0, 0);
+  dividend.IValue = Currency::FromInt(1000);
+  dividend.ICost1 = Currency::FromInt(203);  // the tax line
+  form_->TradeWrite(u"000000200000"_qs, dividend, changed);
+  form_->TradeWrite(u"000000030000"_qs, TradeOf("2024/05/20", ttBuy, 10, 1400), changed);  // stays
+  nk::ActualServices().ExecuteTrading = [](const QString&, TTradeData&) { return static_cast<int>(mrNo); };
+  ScopedMessageResponder boxes;
+  OpenAccount(u"1A400003"_qs);
+  const int first = RowOfMain(u"00000020"_qs);
+  ASSERT_GE(first, 1) << GridMains().join(u',').toStdString();
+  ASSERT_EQ(GridMains().count(u"00000020"_qs), 2) << GridMains().join(u',').toStdString();
+  ASSERT_EQ(frame_->Grid->Cells(0, first + 2).left(8), u"00000020");
+  Run({
+      [&] { ClickCell(0, first + 2); },
+      [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier); },
+  });
+  const QStringList moved = GridMains();
+  ASSERT_LT(moved.indexOf(u"00000003"_qs), moved.lastIndexOf(u"00000020"_qs)) << moved.join(u',').toStdString();
+  Run({
+      [&] { ClickCell(0, RowOfMain(u"00000020"_qs)); },
+      [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::ControlModifier); },
+  });
+  EXPECT_FALSE(GridMains().contains(u"00000020"_qs)) << GridMains().join(u',').toStdString();
+  EXPECT_TRUE(GridMains().contains(u"00000003"_qs));
+  EXPECT_TRUE(JournalOf(u"00000020"_qs).isEmpty());
+}
+
 TEST_F(ActualTradeLoanTest, ChangedLoanLinesMoveToTheEnd) {
   const QString accData = u".22A000008\t住宅ローン\t住宅購入\t22\t\t2015/04/01\t-30000000"_qs;
   const QString loanData = u"2015/04/01\t30000000\t00000100\t2\t1A000001\t1A000001\t7A000001"_qs;
