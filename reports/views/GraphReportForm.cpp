@@ -59,11 +59,6 @@ TGridEs* TGraphReportForm::NewLegendGrid(TScrollStyle ScrollBars, int DefaultRow
   grid->setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
   grid->SetDefaultRowHeight(DefaultRowHeight);
   grid->SetColCount(2);
-  // Without fixed cells the legend opens at its first cell: the current cell and the scroll
-  // position stay at (1, 1) from the fixed row and column the grid starts with otherwise.
-  grid->MoveTo(0, 0);
-  grid->SetLeftCol(0);
-  grid->SetTopRow(0);
   grid->OnDrawCell = [DrawCell = std::move(DrawCell)](QObject*, int c, int r, const TRect& rect, TGridDrawState) {
     DrawCell(c, r, rect);
   };
