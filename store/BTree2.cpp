@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Cp932.h"
@@ -333,6 +334,9 @@ void TBTree::PackTable() {
     try {
       nk::BTFile packed;
       packed.Create(tempName);
+      // The packed file takes the data file's place, and with it the data file's permissions.
+      struct stat old {};
+      if (::fstat(data.Handle(), &old) == 0) (void)::fchmod(packed.Handle(), old.st_mode & 0777);
       WriteHeader(packed);
       int64_t at = kHeaderSize;
       for (int64_t s = 0; s < slotTotal; s += perRun) {

@@ -369,6 +369,8 @@ void TBTree::RemoveLeafEntry(int index, int32_t leafNo, int pos) {
 // freed, and its pointer goes from the parent together with its own separator. When it was the
 // parent's last child, the parent's largest key is now the previous child's separator, which is
 // written up the tree first; then the parent is rebalanced like any inner node that lost a key.
+// Merged into a neighbour like any other short leaf, it would leave its separator, a key no longer
+// in the index, as that neighbour's bound: separators would then overstate their subtrees' keys.
 void TBTree::RemoveEmptyLeaf(int index, int32_t leafNo) {
   TIndexInfo& info = TableInfo.IndexInfo[index - 1];
   const uint8_t* l = ReadNode(index, leafNo);

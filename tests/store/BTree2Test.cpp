@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <functional>
 #include <random>
 #include <string>
@@ -239,6 +240,30 @@ TEST_F(BTree2Test, PackLeavesDenseSlotsAndTheExactSize) {
 }
 
 // Key length 14 (H = 5): the tenth entry splits the root leaf into 5 and 5 under a new inner root.
+// Packing writes a new data file in the old one's place: it keeps the old file's permissions
+// (two modes, so that no umask gives both to a file made afresh).
+TEST_F(BTree2Test, PackKeepsTheDataFilesPermissions) {
+  Create();
+  for (const mode_t mode : {mode_t(0600), mode_t(0640)}) {
+    t_.Open(1);
+    Add("a");
+    Add("b");
+    ASSERT_TRUE(t_.Find("a"));
+    t_.Delete();
+    t_.Close();
+    const QByteArray file = QFile::encodeName(name_ + ".BTF");
+    ASSERT_EQ(::chmod(file.constData(), mode), 0);
+    t_.PackTable();
+    struct stat st {};
+    ASSERT_EQ(::stat(file.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+    t_.Open(0);
+    EXPECT_EQ(Scan(0), (std::vector<std::string>{"x"}));
+    t_.Close();
+    t_.EmptyTable();
+  }
+}
+
 TEST_F(BTree2Test, TenthEntryOfALeafSplitsIt) {
   t_.SetRecordSize(20);
   t_.CreateTable({1, 0, 14});
