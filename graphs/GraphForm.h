@@ -157,6 +157,8 @@ class TGraphForm : public QDialog {
   int HoverPeriod() const { return GraphIndex1; }
   int HoverGraph() const { return GraphIndex2; }
   bool TipShown() const { return GraphIndex1 >= 0 && FTipEnabled; }
+  // Whether the pointer's tip follows it yet (a moment after the window's first activation).
+  bool HoverReady() const { return FTipEnabled; }
   QRect TipRect() const { return FTipRect; }
   QString TipTitleText() const { return GraphIndex1 >= 0 ? TipTitle(GraphIndex1) : QString(); }
   // The period tip's lines as drawn (the trend and composition trend windows): its title, then

@@ -33,13 +33,12 @@ inline void RunSteps(std::vector<std::function<void()>> steps) {
 // A step choosing item `index` of a combo: a click opens its list, keys pick the row.
 inline std::function<void()> ChooseComboItem(TComboEs* combo, int index) {
   return [combo, index] {
-    QTimer::singleShot(0, [combo, index] {
-      QWidget* popup = combo->PopupWidget();
-      if (!popup) return;
-      for (int i = 0; i <= index; ++i) QTest::keyClick(popup, Qt::Key_Down);
-      QTest::keyClick(popup, Qt::Key_Return);
-    });
-    QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(10, combo->height() / 2));
+    AnswerPopup([combo] { return combo->PopupWidget(); },
+                [index](QWidget* popup) {
+                  for (int i = 0; i <= index; ++i) QTest::keyClick(popup, Qt::Key_Down);
+                  QTest::keyClick(popup, Qt::Key_Return);
+                },
+                [combo] { QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(10, combo->height() / 2)); });
   };
 }
 
@@ -47,13 +46,12 @@ inline std::function<void()> ChooseComboItem(TComboEs* combo, int index) {
 // once per row from the list's start and Enter choose the row, all delivered through the
 // windows. Returns once the list has closed.
 inline void UserChooseComboItem(TComboEs* combo, int index, Qt::MouseButton button = Qt::LeftButton) {
-  QTimer::singleShot(0, combo, [combo, index] {
-    QWidget* popup = combo->PopupWidget();
-    if (!popup) return;
-    for (int i = 0; i <= index; ++i) UserKey(popup, Qt::Key_Down);
-    UserKey(popup, Qt::Key_Return);
-  });
-  UserClick(combo, QPoint(10, combo->height() / 2), button);
+  AnswerPopup([combo] { return combo->PopupWidget(); },
+              [index](QWidget* popup) {
+                for (int i = 0; i <= index; ++i) UserKey(popup, Qt::Key_Down);
+                UserKey(popup, Qt::Key_Return);
+              },
+              [combo, button] { UserClick(combo, QPoint(10, combo->height() / 2), button); });
 }
 
 // What a user may do to a combo: `wheel` notches over the box, or else a press and release of
@@ -67,17 +65,17 @@ inline bool UserWorkCombo(TComboEs* combo, int wheel, Qt::MouseButton button, co
     return false;
   }
   bool opened = false;
-  QObject context;
-  QTimer::singleShot(0, &context, [&] {
-    QWidget* popup = combo->PopupWidget();
-    opened = popup != nullptr;
-    if (!popup) return;
-    if (listAt) *listAt = popup->geometry();
-    for (Qt::Key k : keys) UserKey(popup, k);
-    if (combo->PopupWidget()) UserKey(combo->PopupWidget(), Qt::Key_Escape);
-  });
-  UserPress(combo, at, button);
-  UserRelease(combo, at, button);
+  AnswerPopup([combo] { return combo->PopupWidget(); },
+              [&](QWidget* popup) {
+                opened = true;
+                if (listAt) *listAt = popup->geometry();
+                for (Qt::Key k : keys) UserKey(popup, k);
+                if (combo->PopupWidget()) UserKey(combo->PopupWidget(), Qt::Key_Escape);
+              },
+              [&] {
+                UserPress(combo, at, button);
+                UserRelease(combo, at, button);
+              });
   return opened;
 }
 

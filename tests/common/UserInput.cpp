@@ -112,6 +112,60 @@ QWidget* OpenPopup() { return QApplication::activePopupWidget(); }
 
 namespace {
 
+// The answers of AnswerPopup under way: one is due from before its pop-up opens until its click
+// has returned, the pop-up's loop left.
+struct PopupAnswer {
+  bool answered = false;  // the answer has acted on the pop-up
+  bool opened = false;    // the click has returned
+  int waited = 0;         // steps' turns passed since the answer acted
+  std::function<QWidget*()> popup;
+  std::function<void(QWidget*)> answer;
+};
+QList<std::shared_ptr<PopupAnswer>>& PopupAnswers() {
+  static QList<std::shared_ptr<PopupAnswer>> answers;
+  return answers;
+}
+
+// Whether a pop-up answer holds the steps back: one not given yet, or one given whose pop-up's
+// loop has not returned yet (the pop-up closes as that loop ends, and a step run in between would
+// see the window as it was before the answer). An answer that left its pop-up open holds them a
+// few turns only, and the next step then acts inside the pop-up.
+bool AnswerHoldsTheSteps() {
+  constexpr int kTurnsAfterAnswer = 20;
+  for (const auto& a : PopupAnswers()) {
+    if (!a->answered) return true;
+    if (!a->opened && a->waited++ < kTurnsAfterAnswer) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void AnswerPopup(const std::function<QWidget*()>& popup, const std::function<void(QWidget*)>& answer,
+                 const std::function<void()>& open) {
+  auto state = std::make_shared<PopupAnswer>();
+  state->popup = popup;
+  state->answer = answer;
+  PopupAnswers().append(state);
+  auto look = std::make_shared<std::function<void()>>();
+  *look = [state, weak = std::weak_ptr<std::function<void()>>(look)] {
+    if (state->answered || state->opened) return;
+    if (QWidget* shown = state->popup()) {
+      state->answered = true;
+      state->answer(shown);
+      return;
+    }
+    // Posted events handled before the pop-up's loop started: look again from the next round.
+    if (auto again = weak.lock()) QTimer::singleShot(0, [again] { (*again)(); });
+  };
+  QTimer::singleShot(0, [look] { (*look)(); });
+  open();
+  state->opened = true;
+  PopupAnswers().removeAll(state);
+}
+
+namespace {
+
 constexpr int kStepMs = 30;
 // How long steps wait for a modal window that a step opened and no steps drive before they
 // close it and fail the test (a test that would otherwise wait for ever).
@@ -155,6 +209,10 @@ void Later(const std::shared_ptr<Driven>& d) {
 void Tick(const std::shared_ptr<Driven>& d) {
   if (!d->window || !d->window->isVisible()) return;
   const int level = QThread::currentThread()->loopLevel();
+  if (!d->running.empty() && AnswerHoldsTheSteps()) {
+    Later(d);  // a step's own answer to its pop-up comes first
+    return;
+  }
   if (!d->running.empty()) {
     // Only a pop-up that the step opened, waiting in its own loop, lets the next step in; a
     // step that handles events or waits a few milliseconds (an animation) is not overtaken.

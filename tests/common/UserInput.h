@@ -14,6 +14,10 @@ class QDialog;
 
 namespace nktest {
 
+// How long a test waits for the window system to activate or expose a window: the default five
+// seconds are not enough beside a full parallel run on a loaded machine.
+constexpr int kWindowWaitMs = 60000;
+
 // Left-button press and release at `pos` of `widget` (its centre when no point is given).
 void UserClick(QWidget* widget, QPoint pos = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
 void UserPress(QWidget* widget, QPoint pos = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
@@ -33,6 +37,15 @@ QString X11KeyText(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // The open pop-up (a pick list, a calendar...), or null.
 QWidget* OpenPopup();
+
+// A step that opens a pop-up with a click and answers it from a handler posted before the click
+// (the click returns only once the pop-up has closed): `answer` runs once `popup()` gives the
+// open pop-up, from inside its loop, however late the loop starts; `open` is the click. While
+// the answer is due, the steps of RunModal and RunOnModal wait, so that the next step never
+// runs inside the pop-up before the answer has (on a loaded machine a step's timer and the
+// answer come due together). The answer is dropped when `open` returns with no pop-up shown.
+void AnswerPopup(const std::function<QWidget*()>& popup, const std::function<void(QWidget*)>& answer,
+                 const std::function<void()>& open);
 
 // Runs `steps` one after another from the event loop once `dialog` runs its modal loop, a few
 // milliseconds apart (a step that opens a pop-up with a loop of its own is followed by the next

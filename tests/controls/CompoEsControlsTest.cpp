@@ -127,7 +127,7 @@ TEST_F(RadioFixture, ItemsSetDuringAClickKeepTheClickedButton) {
   refill.group = group;
   field->installEventFilter(&refill);
   window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
   struct Case {
     QStringList items;
     int click;
@@ -170,7 +170,7 @@ TEST(EnterKeyNextFocus, CheckBoxAndRadioGroupPassTheFocusOn) {
   group->SetItemIndex(0);
   window.show();
   window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
   check->setFocus();
   QTest::keyClick(check, Qt::Key_Return);
   EXPECT_FALSE(check->isChecked());
@@ -198,7 +198,7 @@ TEST(EnterKeyNextFocus, EnterWithCtrlOrAltKeepsTheFocus) {
   group->SetItemIndex(0);
   window.show();
   window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
   struct Case {
     QWidget* from;
     Qt::KeyboardModifiers modifiers;

@@ -26,7 +26,7 @@ struct EditFixture : ::testing::Test {
     layout->addWidget(other);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
     Leave();  // the window gave the field the focus when it showed
   }
   void Enter() {
@@ -379,7 +379,7 @@ TEST(EditFirstFocus, TheFieldAWindowOpensOnIsEnteredAndTypingReplacesItsValue) {
     amount->OnEnter = [&](QObject*) { ++entered; };
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), nktest::kWindowWaitMs));
     ASSERT_TRUE(amount->hasFocus()) << dialog;
     EXPECT_EQ(entered, 1) << dialog;
     EXPECT_EQ(amount->selectedText(), QStringLiteral("1,000")) << dialog;

@@ -53,7 +53,7 @@ class ActualFrameTest : public JournalTest {
     host_->resize(900, 520);
     host_->show();
     host_->activateWindow();
-    (void)QTest::qWaitForWindowActive(host_.get());
+    (void)QTest::qWaitForWindowActive(host_.get(), nktest::kWindowWaitMs);
   }
   void TearDown() override {
     host_.reset();

@@ -193,7 +193,9 @@ TEST_F(AccountTrendTest, UserPagesHoversAndEditsTheTitle) {
   bool tipShown = false, tipGone = false;
   RunModal(&form, {
       [&] {},
-      [&] { QTest::qWait(350); },  // the hover starts 300 ms after the first page
+      // The hover starts a moment after the window's first activation, which comes when the
+      // window system gets to it.
+      [&] { ASSERT_TRUE(QTest::qWaitFor([&] { return form.HoverReady(); }, 60000)); },
       [&] {
         firstStart = form.StartIndex;
         pageText = form.PagePanel->text();

@@ -80,7 +80,9 @@ TEST_F(CategoryTrendTest, TipNamesTheRangeOfARunningTotal) {
   form.resize(1000, 700);
   bool plainShown = false, rangeShown = false;
   RunModal(&form, {
-      [&] { QTest::qWait(350); },
+      // The hover starts a moment after the window's first activation, which comes when the
+      // window system gets to it.
+      [&] { ASSERT_TRUE(QTest::qWaitFor([&] { return form.HoverReady(); }, 60000)); },
       [&] {
         const TRect r = form.BarRect(2, 0);
         UserMove(form.GraphPaintBox, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));

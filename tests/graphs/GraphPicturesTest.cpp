@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QtTest/QTest>
 
+#include "graphs/GraphForm.h"
 #include "graphs/GrfExec.h"
 #include "graphs/GrfHeadless.h"
 #include "platform/Fonts.h"
@@ -92,7 +93,9 @@ TEST_F(GraphPicturesTest, EveryGraphOnTheScreenAndOnPaper) {
                                  },
                                  [&](QWidget* w) {
                                    // The tip follows the pointer once the window has been active a while.
-                                   QTest::qWait(400);
+                                   auto* graph = dynamic_cast<TGraphForm*>(w);
+                                   ASSERT_NE(graph, nullptr);
+                                   ASSERT_TRUE(QTest::qWaitFor([graph] { return graph->HoverReady(); }, 60000));
                                    const QPoint centre = w->rect().center();
                                    QWidget* plot = w->childAt(centre);
                                    ASSERT_NE(plot, nullptr);

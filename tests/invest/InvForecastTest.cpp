@@ -96,7 +96,7 @@ class InvForecastTest : public InvViewTest {
     window_->resize(1400, 600);
     frame_->setGeometry(0, 0, 1400, 600);
     window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), nktest::kWindowWaitMs));
     frame_->FrameInit();
     Act({Choose(frame_->InvTypeCombo, 1)});
     ASSERT_EQ(frame_->InvType, itExpect);

@@ -23,7 +23,7 @@ TEST(HintPause, HintShowsWhenTheMouseComesToRest) {
   label.setToolTip(QString::fromUtf8("前月末残高 12,345"));
   label.resize(120, 24);
   label.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&label, nktest::kWindowWaitMs));
   QToolTip::hideText();
   nktest::UserMove(&label, QPoint(20, 10));
   nktest::UserMove(&label, QPoint(21, 10));

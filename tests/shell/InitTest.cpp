@@ -363,7 +363,7 @@ TEST_F(InitTest, AClickOnTheMonthDisplayRightAfterPickingTheDayTakesEffect) {
     int index = -1;
     EXPECT_EQ(RunInit([&](TInitForm* form) {
                 form->activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+                ASSERT_TRUE(QTest::qWaitForWindowActive(form, nktest::kWindowWaitMs));
                 Pick(form->StartDayOfMonthBtn, 24);
                 EXPECT_EQ(form->StartDayOfMonthEdit->text(), "２５日");
                 ASSERT_TRUE(form->MonthOfStartDayGroup->isVisible());
@@ -371,7 +371,7 @@ TEST_F(InitTest, AClickOnTheMonthDisplayRightAfterPickingTheDayTakesEffect) {
                 // back only once the list's window is gone).
                 QTest::qWait(50);
                 form->activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+                ASSERT_TRUE(QTest::qWaitForWindowActive(form, nktest::kWindowWaitMs));
                 if (!form->StartDayOfMonthEdit->hasFocus()) form->StartDayOfMonthEdit->setFocus();
                 ASSERT_TRUE(form->StartDayOfMonthEdit->hasFocus());
                 QPointer<QRadioButton> button = form->MonthOfStartDayGroup->Buttons(choice);

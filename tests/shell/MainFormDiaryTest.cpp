@@ -23,6 +23,7 @@
 #include "viewers/Calendar.h"
 #include "viewers/Diary.h"
 #include "viewers/DiarySet.h"
+#include "common/UserInput.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void WhenModal(std::function<void(T*)> fn, int tries = 400) {
   QTimer::singleShot(5, [fn, tries] {
     if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
       w->activateWindow();
-      QTest::qWaitForWindowActive(w);
+      QTest::qWaitForWindowActive(w, nktest::kWindowWaitMs);
       fn(w);
     } else if (tries > 0) {
       WhenModal<T>(fn, tries - 1);
@@ -69,7 +70,7 @@ class MainFormDiaryMenu : public ::testing::Test {
     QEventLoop loop;
     QTimer::singleShot(0, [&] {
       menu->popup(form.mapToGlobal(QPoint(10, 30)));
-      QTest::qWaitForWindowExposed(menu);
+      QTest::qWaitForWindowExposed(menu, nktest::kWindowWaitMs);
       QTest::keyClick(menu, key);
       QTimer::singleShot(0, &loop, &QEventLoop::quit);
     });

@@ -179,7 +179,7 @@ class MainFormMenus : public nktest::MainWindowTest {
       QMenuBar* bar = form->menuBar();
       QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top->menuAction()).center());
       EXPECT_TRUE(QTest::qWaitFor([top] { return top->isVisible(); }, 2000)) << top->objectName().toStdString();
-      QTest::qWaitForWindowExposed(top);
+      QTest::qWaitForWindowExposed(top, nktest::kWindowWaitMs);
       QMenu* menu = top;
       Shot(top);
       for (const QString& name : path) {
@@ -191,7 +191,7 @@ class MainFormMenus : public nktest::MainWindowTest {
         if (item->menu() != nullptr) {
           menu = item->menu();
           EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << name.toStdString();
-          QTest::qWaitForWindowExposed(menu);
+          QTest::qWaitForWindowExposed(menu, nktest::kWindowWaitMs);
           Shot(menu);
         }
       }
@@ -554,7 +554,7 @@ TEST_F(MainFormMenus, AboutBoxOpensFromHelpAndShowsSystemInformation) {
       if (tries > 0) QTimer::singleShot(20, [&, tries] { whenShown(tries - 1); });
       return;
     }
-    QTest::qWaitForWindowExposed(about);
+    QTest::qWaitForWindowExposed(about, nktest::kWindowWaitMs);
     version = about->PrgVerLabel->text();
     if (qEnvironmentVariableIsSet("NK_SHOT")) about->grab().save(QStringLiteral("/tmp/i33-about.png"));
     QTest::mouseClick(about->PrgVerLabel, Qt::LeftButton);  // the left button shows nothing

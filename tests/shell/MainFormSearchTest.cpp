@@ -32,7 +32,7 @@ class MainFormSearch : public nktest::MainWindowTest {
       QMenuBar* bar = form->menuBar();
       QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top->menuAction()).center());
       ASSERT_TRUE(QTest::qWaitFor([top] { return top->isVisible(); }, 2000));
-      (void)QTest::qWaitForWindowExposed(top);
+      (void)QTest::qWaitForWindowExposed(top, nktest::kWindowWaitMs);
       QAction* item = form->MenuItem(budget ? "BudSearchMenu" : "SearchMenu");
       ASSERT_NE(item, nullptr);
       enabled = item->isEnabled();

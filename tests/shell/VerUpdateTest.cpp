@@ -27,6 +27,7 @@
 #include "shell/VerUpdate.h"
 #include "store/Common.h"
 #include "store/TypeDef.h"
+#include "common/UserInput.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ class VerUpdate : public ::testing::Test {
     QObject::connect(&timer, &QTimer::timeout, [&] {
       if (auto* form = qobject_cast<TVerUpdateForm*>(QApplication::activeModalWidget())) {
         dialogShown = true;
-        QTest::qWaitForWindowExposed(form);
+        QTest::qWaitForWindowExposed(form, nktest::kWindowWaitMs);
         if (act) act(form);
         if (form->isVisible()) form->reject();
       }

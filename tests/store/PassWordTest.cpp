@@ -135,7 +135,7 @@ TEST(PassWordCheck, ThreeAttemptsWithTheirMessages) {
 int TypeIntoWindow(TPassWordForm& form, const QString& text) {
   form.show();
   form.activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&form, nktest::kWindowWaitMs));
   for (const uint cp : text.toUcs4()) {
     const QString ch = QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1);
     const bool ascii = cp < 0x80;

@@ -98,7 +98,7 @@ class BudViewFrameTest : public ::testing::Test {
     frame->resize(1100, 520);
     frame->show();
     // The program in front, as when the user works it (the hover follows the pointer only then).
-    (void)QTest::qWaitForWindowActive(frame);
+    (void)QTest::qWaitForWindowActive(frame, nktest::kWindowWaitMs);
   }
   void TearDown() override {
     delete frame;

@@ -54,7 +54,7 @@ class CalendarTest : public DiaryWindowTest {
       auto* form = qobject_cast<TCalendarForm*>(QApplication::activeModalWidget());
       ASSERT_NE(form, nullptr);
       form->activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+      ASSERT_TRUE(QTest::qWaitForWindowActive(form, nktest::kWindowWaitMs));
       act(form);
       if (form->isVisible()) QTest::mouseClick(form->CancelBtn, Qt::LeftButton);
     });

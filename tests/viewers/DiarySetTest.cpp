@@ -37,7 +37,7 @@ T* Modal() {
   auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
   if (w) {
     w->activateWindow();
-    (void)QTest::qWaitForWindowActive(w);
+    (void)QTest::qWaitForWindowActive(w, nktest::kWindowWaitMs);
   }
   return w;
 }
@@ -48,7 +48,7 @@ void WhenModal(std::function<void(T*)> fn, int tries = 400) {
   QTimer::singleShot(5, [fn, tries] {
     if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
       w->activateWindow();
-      (void)QTest::qWaitForWindowActive(w);
+      (void)QTest::qWaitForWindowActive(w, nktest::kWindowWaitMs);
       fn(w);
     } else if (tries > 0) {
       WhenModal<T>(fn, tries - 1);

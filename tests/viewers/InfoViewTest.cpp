@@ -152,7 +152,7 @@ class InfoFrameTest : public InfoViewTest {
     frame_ = new TInfoViewFrame(window_.get());
     frame_->setGeometry(0, 0, 840, 680);
     window_->show();
-    (void)QTest::qWaitForWindowExposed(window_.get());
+    (void)QTest::qWaitForWindowExposed(window_.get(), nktest::kWindowWaitMs);
   }
   void Run(std::vector<std::function<void()>> steps) {
     QEventLoop loop;

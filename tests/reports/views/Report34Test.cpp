@@ -246,7 +246,7 @@ class Report34WindowTest : public Report34Test {
     frame_ = new TInfoViewFrame(window_.get());
     frame_->setGeometry(0, 0, 840, 680);
     window_->show();
-    (void)QTest::qWaitForWindowExposed(window_.get());
+    (void)QTest::qWaitForWindowExposed(window_.get(), nktest::kWindowWaitMs);
   }
   void TearDown() override {
     nk::ResetReportLibraryCalls();
