@@ -17,6 +17,7 @@
 #include "data/MoneyConvert.h"
 #include "data/MoneyText.h"
 #include "data/RegisterRows.h"
+#include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/FileDef.h"
 #include "store/Funcs.h"
@@ -211,9 +212,10 @@ void TDataForm::ActualFileOut(TFileGrid* ActGrid, TActualMode ActMode, const QSt
     ShowWriteFailure(FileName);
     return;
   }
+  // CP932 has no place for some characters: the file is written, but the user learns of it
+  // first, so a file that differs from the stored lines is never announced as plain success.
+  if (replaced > 0) MessageBoxCaption(nk::ReplacedCharactersNotice(replaced), ProgramTitle, mtWarning, mbOK);
   ShowDone(FileName, rows);
-  // CP932 has no place for some characters: the file is written, but the user learns of it.
-  if (replaced > 0) ShowInfoMessage(nk::ReplacedCharactersNotice(replaced));
 }
 
 void TDataForm::RateFileOut(TRateType RateType, const QString& FileName, Integer FilterIndex, bool TitleOut,
