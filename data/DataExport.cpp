@@ -188,8 +188,7 @@ void TDataForm::ActualFileOut(TFileGrid* ActGrid, TActualMode ActMode, const QSt
           line.Value = Currency::FromDouble(ParseFloat(ActGrid->Cells(4, r)));
           const QString memo = r + 1 < ActGrid->RowCount() ? ActGrid->Cells(2, r + 1) : QString();
           line.NotNo = GetSemicolonField(memo, 1);
-          // The whole text after the memo number, not its second ";" field: a memo holding ";"
-          // is exported as the user wrote it instead of cut at its first ";".
+          // The memo whole after its number, not cut at a ";" inside it: the export keeps the user's text.
           line.Notes = nk::LeftWhole(nk::TextAfterNumber(memo), 120);
           note(BudgetCells(F, items, line));
         }
