@@ -97,6 +97,29 @@ TEST_F(ExportLinesTest, StoredTextsKeepTheirCellsInCsvAndText) {
   EXPECT_EQ(ReadAllBytes(Out("x.txt")), text);
 }
 
+// The budget export writes its memos by the same rules: an expense budget's amount stays a
+// number, a memo a spreadsheet would run is marked, a TAB in it is a blank in the text file.
+TEST_F(ExportLinesTest, BudgetMemosKeepTheirCellsInCsvAndText) {
+  ScopedMessageResponder r;
+  const QStringList memos = {"=1+2", "-1+2", "家族\t旅行"};
+  for (const QString& memo : memos) {
+    TBudData l;
+    l.BDate = QStringLiteral("2024/04");
+    l.CatNo = kFood;
+    l.Value = Currency::FromInt(-5000);
+    l.Notes = memo;
+    QString key = QStringLiteral("00000000");
+    bool order = false, changed = false;
+    form_->BudDataWrite(key, l, order, changed);
+  }
+  const QStringList items = {QStringLiteral("支出金額"), QStringLiteral("メ　モ")};
+  form_->ActualFileOut(nullptr, amBudget, Out("b.csv"), 2, items, false);
+  EXPECT_EQ(ReadAllBytes(Out("b.csv")), QByteArray("5000,'=1+2\r\n5000,'-1+2\r\n5000,\"") +
+                                            nk::ToAnsi(QStringLiteral("家族\t旅行")) + "\"\r\n");
+  form_->ActualFileOut(nullptr, amBudget, Out("b.txt"), 1, items, false);
+  EXPECT_EQ(ReadAllBytes(Out("b.txt")), nk::ToAnsi(QStringLiteral("5000\t=1+2\r\n5000\t-1+2\r\n5000\t家族 旅行\r\n")));
+}
+
 TEST_F(ExportLinesTest, FailureShowsOnlyTheFailureMessage) {
   ScopedMessageResponder r;
   StoreMemo(QStringLiteral("x"));
