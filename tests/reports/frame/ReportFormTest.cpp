@@ -515,7 +515,7 @@ TEST_F(ReportFormTest, AFailedFileIsClosedReportedAndNotCopied) {
 // A report written as CSV through the window's file button: a text a spreadsheet would run is
 // marked as text, amounts stay numbers, a TAB stays inside its cell; characters the code page
 // cannot hold are told of before the file is announced as written.
-TEST_F(ReportFormTest, ACsvFileMarksFormulasAndToldOfReplacedCharactersFirst) {
+TEST_F(ReportFormTest, ACsvFileMarksFormulasAndTellsOfReplacedCharactersFirst) {
   UseAccounts(SixAccounts());
   const QString target = UserPath + QStringLiteral("Output/明細.csv");
   QDir().mkpath(UserPath + QStringLiteral("Output"));
