@@ -17,6 +17,7 @@
 #include "data/MoneyConvert.h"
 #include "data/MoneyText.h"
 #include "data/RegisterRows.h"
+#include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/FileDef.h"
 #include "store/Funcs.h"
@@ -187,6 +188,7 @@ void TDataForm::ActualFileOut(TFileGrid* ActGrid, TActualMode ActMode, const QSt
           line.Value = Currency::FromDouble(ParseFloat(ActGrid->Cells(4, r)));
           const QString memo = r + 1 < ActGrid->RowCount() ? ActGrid->Cells(2, r + 1) : QString();
           line.NotNo = GetSemicolonField(memo, 1);
+          // The memo whole after its number, not cut at a ";" inside it: the export keeps the user's text.
           line.Notes = nk::LeftWhole(nk::TextAfterNumber(memo), 120);
           note(BudgetCells(F, items, line));
         }
@@ -211,9 +213,10 @@ void TDataForm::ActualFileOut(TFileGrid* ActGrid, TActualMode ActMode, const QSt
     ShowWriteFailure(FileName);
     return;
   }
+  // CP932 has no place for some characters: the file is written, but the user learns of it
+  // first, so a file that differs from the stored lines is never announced as plain success.
+  if (replaced > 0) MessageBoxCaption(nk::ReplacedCharactersNotice(replaced), ProgramTitle, mtWarning, mbOK);
   ShowDone(FileName, rows);
-  // CP932 has no place for some characters: the file is written, but the user learns of it.
-  if (replaced > 0) ShowInfoMessage(nk::ReplacedCharactersNotice(replaced));
 }
 
 void TDataForm::RateFileOut(TRateType RateType, const QString& FileName, Integer FilterIndex, bool TitleOut,

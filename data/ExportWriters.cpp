@@ -1,6 +1,7 @@
 #include "data/ExportWriters.h"
 
 #include "store/CommonIni.h"
+#include "store/CsvCells.h"
 #include "store/FuncsDate.h"
 
 namespace nk {
@@ -57,6 +58,12 @@ QString SylkValue(const ExportCell& Cell) {
   }
 }
 
+// A CSV cell: texts a spreadsheet would run are marked; numbers, dates and months stay values.
+QString CommaCell(const ExportCell& Cell) {
+  const bool value = Cell.kind == CellKind::Number || Cell.kind == CellKind::Date || Cell.kind == CellKind::Month;
+  return value ? Cell.text : MarkedCsvCell(Cell.text);
+}
+
 }  // namespace
 
 ExportItem ExportItemOf(const QString& Item) {
@@ -91,6 +98,17 @@ QString SylkText(const QString& Text) {
     }
   }
   return out + u'"';
+}
+
+QString TabTextCell(const QString& Text) {
+  QString out;
+  out.reserve(Text.size());
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    const char16_t c = Text[i].unicode();
+    if (c == u'\r' && i + 1 < Text.size() && Text[i + 1] == u'\n') continue;  // CR LF: one blank
+    out += c < 0x20 || c == 0x7F ? QChar(u' ') : Text[i];
+  }
+  return out;
 }
 
 // The references end with ";": without it a memo "A<;B" would be written "A&lt;B" and read back
@@ -177,12 +195,18 @@ void ExportWriter::RateHeader(const QString& ValueTitle) {
 void ExportWriter::TitleRow(const QStringList& Titles) {
   ++rows_;
   switch (format_) {
-    case ExportFormat::Text:
-      sink_(Titles.join(u'\t'));
+    case ExportFormat::Text: {
+      QStringList cells;
+      for (const QString& t : Titles) cells << TabTextCell(t);
+      sink_(cells.join(u'\t'));
       break;
-    case ExportFormat::Comma:
-      sink_(JoinCommaText(Titles));
+    }
+    case ExportFormat::Comma: {
+      QStringList cells;
+      for (const QString& t : Titles) cells << MarkedCsvCell(t);
+      sink_(JoinCommaText(cells));
       break;
+    }
     case ExportFormat::Sylk:
       sink_(QStringLiteral("F;Y") + QString::number(rows_));
       for (int i = 0; i < Titles.size(); ++i) {
@@ -203,9 +227,12 @@ void ExportWriter::DataRow(const QList<ExportCell>& Cells) {
   QStringList texts;
   switch (format_) {
     case ExportFormat::Text:
+      for (const ExportCell& c : Cells) texts << TabTextCell(c.text);
+      sink_(texts.join(u'\t'));
+      break;
     case ExportFormat::Comma:
-      for (const ExportCell& c : Cells) texts << c.text;
-      sink_(format_ == ExportFormat::Text ? texts.join(u'\t') : JoinCommaText(texts));
+      for (const ExportCell& c : Cells) texts << CommaCell(c);
+      sink_(JoinCommaText(texts));
       break;
     case ExportFormat::Sylk:
       sink_(QStringLiteral("F;Y") + QString::number(rows_));

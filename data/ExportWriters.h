@@ -17,6 +17,10 @@
 //         escape, otherwise it would end the record) and a CR or LF becomes a blank, since every
 //         record is one line.
 //   HTML  "&", "<", ">" and '"' become "&amp;", "&lt;", "&gt;" and "&quot;".
+//   text  a TAB, a line break or another control character becomes a blank, as in SYLK: a TAB
+//         would end the cell and a line break the line, and the import would read them so.
+//   CSV   a text a spreadsheet would run as a formula gets a leading apostrophe (store/CsvCells.h);
+//         numbers, dates and months are written as they stand.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,6 +51,7 @@ struct ExportCell {
 
 QString SylkText(const QString& Text);  // quoted and escaped SYLK string value
 QString HtmlText(const QString& Text);  // entity-escaped HTML text
+QString TabTextCell(const QString& Text);  // a cell of a tab-separated line: control characters as blanks
 // What the user is told after a CP932 file (SYLK or CSV, or text without Unicode) had to write
 // Count characters as "?": how many, and that the text and web page formats keep them.
 QString ReplacedCharactersNotice(qsizetype Count);

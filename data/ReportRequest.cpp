@@ -194,6 +194,7 @@ QString ReportLibraryPath(ReportLibrary library) {
 }
 
 bool WriteReportFile(const QString& path, const ReportRequest& request) {
+  // UTF-16 with a mark, not ANSI: a brand or account name ANSI cannot carry would reach the report as "?".
   if (!RemoveIfExists(path) || !CreateUnicodeFile(path)) return false;
   MemIniFile ini(path);
   if (ini.LoadFailed() || ini.Encoding() != IniEncoding::Utf16LE) return false;

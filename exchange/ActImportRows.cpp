@@ -10,6 +10,7 @@
 #include "exchange/ConvertName.h"
 #include "platform/DateTime.h"
 #include "store/CommonIni.h"
+#include "store/CsvCells.h"
 #include "store/FileDef.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -77,6 +78,9 @@ int CountImportCells(const QString& Line, bool Csv) {
 
 QStringList SplitImportLine(const QString& Line, bool Csv, int Count) {
   QStringList cells = Csv ? SplitCsv(Line) : SplitTabs(Line, Count);
+  // The apostrophe the CSV export puts before a text a spreadsheet would run comes off again.
+  if (Csv)
+    for (QString& cell : cells) cell = UnmarkedCsvCell(cell);
   while (cells.size() > Count) cells.removeLast();
   while (cells.size() < Count) cells << QString();
   return cells;

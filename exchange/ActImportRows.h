@@ -36,7 +36,8 @@ extern const QString kImportUnusedRole;  // "------"
 bool IsBlankImportLine(const QString& Line);
 // Number of cells of a line (TAB rules, or comma text for a CSV file).
 int CountImportCells(const QString& Line, bool Csv);
-// Exactly Count cells of a line; missing cells are empty, surplus ones dropped.
+// Exactly Count cells of a line; missing cells are empty, surplus ones dropped. A CSV cell the
+// export marked as text (store/CsvCells.h) comes back without its mark.
 QStringList SplitImportLine(const QString& Line, bool Csv, int Count);
 // A comma-separated file is one whose name ends in ".CSV" (any case).
 bool IsCsvImportFile(const QString& FileName);

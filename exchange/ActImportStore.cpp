@@ -120,6 +120,8 @@ void TActImportForm::StoreRows() {
       QString memo = g->Cells(actual ? 7 : 5, r);
       if (IsZeroText(cat)) {
         cat = ImportCategory(income.IsZero() ? u'7' : u'6');
+        // Blanks around the memo go only here, behind the file's category text; a line with its
+        // category keeps its memo as written, leading blank included.
         memo = QStringLiteral("《") + g->Cells(1, r) + QStringLiteral("》") + TrimSpaces(memo);
         ViewReshowNeeded = true;
       }

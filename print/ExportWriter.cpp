@@ -11,6 +11,7 @@
 #include "data/ReportRequest.h"
 #include "store/AtomicFile.h"
 #include "store/CommonIni.h"
+#include "store/CsvCells.h"
 #include "store/FileDef.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -383,8 +384,16 @@ void WriteFieldsLine(const QStringList& Fields) {
     if (f == QLatin1String("[NULL]")) break;
     used << f;
   }
-  const QString line = used.join(u'\t');
-  Line(ReportFileType == rfCsv ? TabToCommaText(line) : line);
+  if (ReportFileType != rfCsv) {
+    for (QString& f : used) f = nk::TabTextCell(f);
+    Line(used.join(u'\t'));
+    return;
+  }
+  // Each field is one cell, whatever it holds (a TAB in a memo no longer splits it); an empty last
+  // field is left out, as the comma text of the TAB-joined line always did.
+  for (QString& f : used) f = nk::MarkedCsvCell(f);
+  if (!used.isEmpty() && used.last().isEmpty()) used.removeLast();
+  Line(nk::JoinCommaText(used));
 }
 
 void HtmlTableStart(const QList<int>& Widths) {

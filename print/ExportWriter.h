@@ -75,7 +75,9 @@ void SylkDateCell(int Col, int WeekCol, const QString& DateText, const QString& 
                   const QString& F1 = QString(), const QString& F2 = QString());
 void SylkFormatCell(int Col, const QString& Style);
 
-// Tab-separated text and CSV: the fields before the first "[NULL]".
+// Tab-separated text and CSV: the fields before the first "[NULL]". In text a control character
+// of a field is written as a blank; in CSV a field a spreadsheet would run gets the apostrophe of
+// a text cell (store/CsvCells.h).
 void WriteFieldsLine(const QStringList& Fields);
 
 // HTML table.

@@ -56,12 +56,13 @@ QString GetTextFileName(const QString& Title) {
 
 void SaveTextFile(const QString& FileName) {
   if (nk::CopyFileAtomically(ReportWorkFile(), FileName)) {
-    MessageBoxCaption(FileName + QStringLiteral("\r\r  ファイルの書き出しが終了しました。           "), kCaption,
-                      mtInformation, mbOK);
-    // Characters the file's code page cannot hold were replaced: told, so the file differs from
-    // the window knowingly.
+    // Characters the file's code page cannot hold were replaced: told before the file is
+    // announced as written, so the file differs from the window knowingly and a changed text is
+    // never reported as plain success.
     if (const qsizetype replaced = ReplacedReportCharacters(); replaced > 0)
       MessageBoxCaption(nk::ReplacedCharactersNotice(replaced), kCaption, mtWarning, mbOK);
+    MessageBoxCaption(FileName + QStringLiteral("\r\r  ファイルの書き出しが終了しました。           "), kCaption,
+                      mtInformation, mbOK);
     return;
   }
   const QString hint = QFileInfo::exists(FileName) ? QStringLiteral("（ファイルが使用中の可能性があります）         ")

@@ -63,6 +63,63 @@ TEST_F(ExportLinesTest, JournalAmountsGoToTheirColumnsWithAPointDecimal) {
   EXPECT_EQ(got, QByteArray("2024/04/01,250.0005,,\r\n2024/04/01,,1200,x\r\n"));
 }
 
+// Memos and groups as a CSV and a tab-separated file hold them: in CSV a text a spreadsheet
+// would run is marked as text while the amount beside it stays a number; in the tab-separated
+// file a TAB, a line break or another control character is a blank, so each line stays one line
+// of as many cells as the title row.
+TEST_F(ExportLinesTest, StoredTextsKeepTheirCellsInCsvAndText) {
+  ScopedMessageResponder r;
+  struct Case {
+    QString memo, group;
+    QByteArray csv, text;
+  };
+  const Case cases[] = {
+      {"=1+2", "@SUM(A1)", "1200,'=1+2,'@SUM(A1)", "1200\t=1+2\t@SUM(A1)"},
+      {"-1+2", "+x", "1200,'-1+2,'+x", "1200\t-1+2\t+x"},
+      {"'=x", "-5", "1200,''=x,-5", "1200\t'=x\t-5"},
+      {"\t=1", "a\tb", "1200,\"'\t=1\",\"a\tb\"", "1200\t =1\ta b"},
+      {"a\r\nb\nc\rd", "x\x01y\x7Fz", "1200,\"a\r\nb\nc\rd\",\"x\x01y\x7Fz\"", "1200\ta b c d\tx y z"},
+  };
+  QByteArray csv, text;
+  int day = 0;
+  for (const Case& c : cases) {
+    TActData l = Line(QStringLiteral("2024/04/%1").arg(++day, 2, 10, QLatin1Char('0')), kBank, kFood, -1200);
+    l.Notes = c.memo;
+    l.Group = c.group;
+    Store(l);
+    csv += c.csv + "\r\n";
+    text += c.text + "\r\n";
+  }
+  const QStringList items = {QStringLiteral("出金額"), QStringLiteral("メ　モ"), QStringLiteral("グループ")};
+  form_->ActualFileOut(nullptr, amActual, Out("x.csv"), 2, items, false);
+  EXPECT_EQ(ReadAllBytes(Out("x.csv")), csv);
+  form_->ActualFileOut(nullptr, amActual, Out("x.txt"), 1, items, false);
+  EXPECT_EQ(ReadAllBytes(Out("x.txt")), text);
+}
+
+// The budget export writes its memos by the same rules: an expense budget's amount stays a
+// number, a memo a spreadsheet would run is marked, a TAB in it is a blank in the text file.
+TEST_F(ExportLinesTest, BudgetMemosKeepTheirCellsInCsvAndText) {
+  ScopedMessageResponder r;
+  const QStringList memos = {"=1+2", "-1+2", "家族\t旅行"};
+  for (const QString& memo : memos) {
+    TBudData l;
+    l.BDate = QStringLiteral("2024/04");
+    l.CatNo = kFood;
+    l.Value = Currency::FromInt(-5000);
+    l.Notes = memo;
+    QString key = QStringLiteral("00000000");
+    bool order = false, changed = false;
+    form_->BudDataWrite(key, l, order, changed);
+  }
+  const QStringList items = {QStringLiteral("支出金額"), QStringLiteral("メ　モ")};
+  form_->ActualFileOut(nullptr, amBudget, Out("b.csv"), 2, items, false);
+  EXPECT_EQ(ReadAllBytes(Out("b.csv")), QByteArray("5000,'=1+2\r\n5000,'-1+2\r\n5000,\"") +
+                                            nk::ToAnsi(QStringLiteral("家族\t旅行")) + "\"\r\n");
+  form_->ActualFileOut(nullptr, amBudget, Out("b.txt"), 1, items, false);
+  EXPECT_EQ(ReadAllBytes(Out("b.txt")), nk::ToAnsi(QStringLiteral("5000\t=1+2\r\n5000\t-1+2\r\n5000\t家族 旅行\r\n")));
+}
+
 TEST_F(ExportLinesTest, FailureShowsOnlyTheFailureMessage) {
   ScopedMessageResponder r;
   StoreMemo(QStringLiteral("x"));

@@ -276,7 +276,8 @@ TEST_F(ActExportTest, FilesReadBackByOtherPrograms) {
 }
 
 // CP932 files cannot hold every character: the file is still written, and the user is told how
-// many characters became "?"; the tab-separated text keeps them in UTF-16 and needs no word.
+// many characters became "?" before the file is announced as written; the tab-separated text
+// keeps them in UTF-16 and needs no word.
 TEST_F(ActExportTest, CharactersTheCodePageCannotHoldAreCounted) {
   TActData memo = Line("2024/05/02", "1A000002", "6A000001", 300000);
   memo.Notes = QStringLiteral("한橋さん𠮷");  // 한 and 𠮷 are not in CP932
@@ -288,8 +289,8 @@ TEST_F(ActExportTest, CharactersTheCodePageCannotHoldAreCounted) {
   };
   const QString done = QStringLiteral("\r\rファイルの書き出しが終了しました。");
   const Case cases[] = {
-      {2, {dir + "lines.CSV" + done, nk::ReplacedCharactersNotice(2)}},
-      {3, {dir + "lines.SLK" + done, nk::ReplacedCharactersNotice(2)}},
+      {2, {nk::ReplacedCharactersNotice(2), dir + "lines.CSV" + done}},
+      {3, {nk::ReplacedCharactersNotice(2), dir + "lines.SLK" + done}},
       {1, {dir + "lines.TXT" + done}},
   };
   for (const Case& c : cases) {

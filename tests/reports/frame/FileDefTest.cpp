@@ -146,6 +146,17 @@ TEST_F(ReportFileTest, FieldLinesStopAtTheFirstNull) {
   EXPECT_EQ(Body(rfCsv, [] { WriteFieldsLine({"[NULL]", "x"}); }), QStringList({""}));
 }
 
+// Each field stays one cell: in text a TAB or line break of a field is a blank; in CSV it stays
+// inside the quoted cell, and a field a spreadsheet would run is marked as text, while numbers
+// and the dashes for no figure are not.
+TEST_F(ReportFileTest, FieldsStayOneCellEach) {
+  const QStringList fields = {"=1+2", "昼食\t社食", "夕食\r\n外食", "-1,234", "--- ", "@x", ""};
+  EXPECT_EQ(Body(rfText, [&] { WriteFieldsLine(fields); }),
+            QStringList({"=1+2\t昼食 社食\t夕食 外食\t-1,234\t--- \t@x\t"}));
+  EXPECT_EQ(Body(rfCsv, [&] { WriteFieldsLine(fields); }),
+            QStringList({"'=1+2,\"昼食\t社食\",\"夕食", "外食\",\"-1,234\",\"--- \",'@x"}));
+}
+
 TEST_F(ReportFileTest, HtmlCellsRowsAndClasses) {
   struct Case {
     const char* what;

@@ -115,10 +115,10 @@ TEST_F(FileDialogsTest, SavingCopiesTheWorkFileAndTellsTheOutcome) {
     nktest::ScopedMessageResponder answers(mrOk);
     SaveTextFile(target);
     ASSERT_EQ(answers.Shown().size(), 2u);
-    EXPECT_EQ(answers.Shown()[0].text, target + QStringLiteral("\r\r  ファイルの書き出しが終了しました。           "));
-    EXPECT_EQ(answers.Shown()[0].caption, QStringLiteral("ノカル６"));
-    EXPECT_EQ(answers.Shown()[0].type, mtInformation);
-    EXPECT_EQ(answers.Shown()[1].text, nk::ReplacedCharactersNotice(1));
+    EXPECT_EQ(answers.Shown()[0].text, nk::ReplacedCharactersNotice(1));
+    EXPECT_EQ(answers.Shown()[1].text, target + QStringLiteral("\r\r  ファイルの書き出しが終了しました。           "));
+    EXPECT_EQ(answers.Shown()[1].caption, QStringLiteral("ノカル６"));
+    EXPECT_EQ(answers.Shown()[1].type, mtInformation);
   }
   EXPECT_EQ(nktest::ReadAllBytes(target), nktest::ReadAllBytes(ReportWorkFile()));
   EXPECT_EQ(nk::FromAnsi(nktest::ReadAllBytes(target)), QStringLiteral("?野家,\"1,000\"\r\n"));

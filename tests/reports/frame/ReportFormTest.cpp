@@ -18,6 +18,8 @@
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
 #include "controls/ProgBar.h"
+#include "data/ExportWriters.h"
+#include "platform/Cp932.h"
 #include "platform/Exception.h"
 #include "platform/MessageDlg.h"
 #include "print/EditLabel.h"
@@ -508,6 +510,39 @@ TEST_F(ReportFormTest, AFailedFileIsClosedReportedAndNotCopied) {
     TSampleReportForm::KeyWriter = nullptr;
     nk::ResetLifecycleLinks();
   }
+}
+
+// A report written as CSV through the window's file button: a text a spreadsheet would run is
+// marked as text, amounts stay numbers, a TAB stays inside its cell; characters the code page
+// cannot hold are told of before the file is announced as written.
+TEST_F(ReportFormTest, ACsvFileMarksFormulasAndTellsOfReplacedCharactersFirst) {
+  UseAccounts(SixAccounts());
+  const QString target = UserPath + QStringLiteral("Output/明細.csv");
+  QDir().mkpath(UserPath + QStringLiteral("Output"));
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest& r) {
+    if (r.chosenFilter) *r.chosenFilter = rfCsv;
+    return target;
+  };
+  TSampleReportForm::KeyWriter = [](int k) {
+    if (k == 0) WriteFieldsLine({"𠮷野家", "=1+2", "-1,234", "12.5%", "@x", "a\tb", "", "[NULL]", "z"});
+  };
+  nktest::ScopedMessageResponder answers(mrOk);
+  std::vector<nk::MessageRecord> shown;
+  const bool ran = RunSample(request_, work_, {
+      [](QWidget* w) { UserClick(Form(w)->FileOutBtn); },
+      [&](QWidget*) { shown = answers.Shown(); },
+  });
+  EXPECT_TRUE(ran);
+  TSampleReportForm::KeyWriter = nullptr;
+  nk::ResetLifecycleLinks();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].text, nk::ReplacedCharactersNotice(1));
+  EXPECT_EQ(shown[0].type, mtWarning);
+  EXPECT_EQ(shown[1].text, target + QStringLiteral("\r\r  ファイルの書き出しが終了しました。           "));
+  EXPECT_EQ(shown[1].type, mtInformation);
+  const QStringList lines = nk::FromAnsi(nktest::ReadAllBytes(target)).split(QStringLiteral("\r\n"));
+  EXPECT_TRUE(lines.contains(QStringLiteral("?野家,'=1+2,\"-1,234\",12.5%,'@x,\"a\tb\"")))
+      << lines.join(u'|').toStdString();
 }
 
 QString ShotPath(const QString& name) {
