@@ -189,7 +189,7 @@ void TReport30Form::DrawNameCell(TCanvas& C, const TRect& Span, const TRect& Cel
   const int arrowAt = transfer ? name.indexOf(QStringLiteral("⇒")) : -1;
   if (arrowAt >= 0) name[arrowAt] = QChar(0x3000);
   TColor colour = clBlack;
-  if ((cls == u'4' || cls == u'9') && kind == u'H') colour = clWhite;
+  // Calculation headings stay black: white would be unreadable on the light grey of their level.
   const QString type = Field(Row, 4);
   if (type == u"16" || type == u"17" || type == u"1S") colour = clNavy;
   const bool bold = level == u'0' || level == u'1';
