@@ -235,8 +235,7 @@ void TReport31Form::DrawNameCell(TCanvas& PCanvas, const QString& Line, const TR
   }
   PCanvas.Font.Size = GFontSize;
   PCanvas.Font.Style = BigRow(Line) ? fsBold : 0;
-  // Names stay black: the money viewer's white for calculation headings has no dark fill under it
-  // here (level 1 is light grey).
+  // Every name is black, calculation headings too: they stand on the light grey of level 1.
   PCanvas.Font.Color = clBlack;
   PageDrawText(PCanvas, GetTabField(Line, 2), TRect{markX + 4, PRect.Top, nameRight, PRect.Bottom}, kLine, Control);
 }
