@@ -322,6 +322,13 @@ void DrawGradientShape(TCanvas& Canvas, int Kind, const TRect& PieRect, const TR
   Canvas.Brush.Style = bsSolid;
 }
 
+int PieSectorSeries(int Sector, int Count, bool Monochrome) {
+  // Colours by sector mod 8 alone would draw the small last sector ("その他") in the first one's
+  // colour beside it, the two read as one; the series 2 colour differs from both neighbours.
+  if (!Monochrome && Count > 2 && Sector == Count - 1 && Sector % 8 == 0) return 2;
+  return Sector;
+}
+
 void FillPrintedSwatch(TCanvas& Canvas, const TRect& PageRect, int Series) {
   Canvas.Pen.Color = clBlack;
   Canvas.Pen.Style = psSolid;

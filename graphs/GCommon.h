@@ -115,6 +115,11 @@ int GradientSteps(int Kind, const TRect& ShapeRect);
 void DrawGradientShape(TCanvas& Canvas, int Kind, const TRect& PieRect, const TRect& ShapeRect, int Series,
                        bool Lighten, const QWidget* Control);
 
+// The series whose colour sector Sector of a pie of Count sectors takes: its own, except that a
+// last sector that would take the first sector's colour right beside it (nine sectors, seventeen,
+// ...) takes series 2. Monochrome pages keep the sector's own series (their ten fills differ).
+int PieSectorSeries(int Sector, int Count, bool Monochrome);
+
 // The fill of series Series on a printed page (colour, or on a monochrome printer grey and hatch
 // by series: light grey for 8, silver for 9), drawn as a rectangle at PageRect with a black pen.
 void FillPrintedSwatch(TCanvas& Canvas, const TRect& PageRect, int Series);

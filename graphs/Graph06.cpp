@@ -239,7 +239,7 @@ void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const
     Canvas.Brush.Style = bsSolid;
     if (sector) {
       Canvas.Pen.Color = clBlack;
-      Canvas.Brush.Color = GraphColors[(ARow - StartIndex) % 8];
+      Canvas.Brush.Color = GraphColors[PieSectorSeries(ARow - StartIndex, GraphCount, false) % 8];
       Canvas.Rectangle(Rect.Left + 6, Rect.Top + 5, Rect.Right - 6, Rect.Top + 13);
     } else if (major) {
       Canvas.Pen.Color = clSilver;

@@ -349,7 +349,8 @@ void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
     const int top = LegendRowTop(i, c, d);
     if (i < c) {
       Canvas.Pen.Width = ScreenToPrinterX(1);
-      FillPrintedSwatch(Canvas, PrinterRect(Down(TRect::FromQRect(ColorLabel1->geometry()), top), GraphBand, 0), i);
+      FillPrintedSwatch(Canvas, PrinterRect(Down(TRect::FromQRect(ColorLabel1->geometry()), top), GraphBand, 0),
+                        PieSectorSeries(i, c, nk::PrinterType == 0));
     }
     Canvas.Brush.Color = clWhite;
     Canvas.Brush.Style = bsClear;

@@ -81,6 +81,7 @@ bool TDataForm::InGroupList(const QString& GrpNo) const {
 
 bool TDataForm::MakeReportTable() {
   FRows.Clear();
+  if (FRequest.Is({Kind::BudgetActualGraph})) AddBudgetParentKeys();
   MakeActualRows(u'0');
   if (FRequest.Is({Kind::BudgetActualGraph})) MakeBudgetRows(u'1');
   else if (FRequest.Is({Kind::PeriodCompareGraph})) MakeActualRows(u'1');

@@ -109,6 +109,9 @@ class TDataForm : public QObject {
   // ---- builders ----
   bool MakeActualRows(QChar Flag);
   bool MakeBudgetRows(QChar Flag);
+  // Gives a parent category whose own budget no key line holds a key line of its own, placed
+  // before the first key line of its subtree (the budget graph at all levels lists the leaves).
+  void AddBudgetParentKeys();
   bool MakeLoanRows(QChar Flag);
   // Appends one row keyed for the graph; graphs without rows get none.
   void AddReportRow(QChar Flag, const QString& Code, Currency Value, const QString& Date);
@@ -126,6 +129,9 @@ class TDataForm : public QObject {
   const WorkTable& Rows() const { return FRows; }
 
  private:
+  // Calls Take for each budget line of the request's accounting months with an amount and a
+  // category.
+  void ForEachBudgetLine(const std::function<void(const TBudData& Line)>& Take);
   void BuildKeys(QChar Flag, TDateTime Start, TDateTime End);
   Currency MemberValue(const MemberBalance& Entry, const QString& Date) const;
   // The days of Key's revaluation walk from Key.Tracked to UpTo on which a row can arise: the

@@ -6,6 +6,7 @@
 
 #include "graphs/GCommon.h"
 #include "platform/GdiPie.h"
+#include "print/Hatching.h"
 #include "print/Printer.h"
 
 namespace nkgrf {
@@ -99,7 +100,7 @@ void TPiePlot::DrawSector(TCanvas& C, int Sector, const QWidget* Control, bool P
   if (Control != nullptr) {
     C.Pen.Style = psSolid;
     C.Pen.Width = ScreenToPrinterX(1);
-    DrawGradientShape(C, gsPie, FRect, rays, Sector, false, Control);
+    DrawGradientShape(C, gsPie, FRect, rays, PieSectorSeries(Sector, Count(), nk::PrinterType == 0), false, Control);
     return;
   }
   C.Pen.Style = psSolid;
@@ -118,7 +119,8 @@ void TPiePlot::DrawSector(TCanvas& C, int Sector, const QWidget* Control, bool P
     C.Brush.Color = clWhite;
     nk::Pie(C, Inflated(FRect, kPullOut + 2), TPoint{rays.Left, rays.Top}, TPoint{rays.Right, rays.Bottom});
   }
-  DrawGradientShape(C, gsPie, Moved(FRect, dx, -dy), SectorRect(Sector, dx, dy), Sector, false, nullptr);
+  DrawGradientShape(C, gsPie, Moved(FRect, dx, -dy), SectorRect(Sector, dx, dy), PieSectorSeries(Sector, Count(), false),
+                    false, nullptr);
 }
 
 }  // namespace nkgrf

@@ -1,6 +1,7 @@
 // The option page of the report and graph menu: its period, check lists and options, set up for
 // the chosen entry, and their reactions (level choice, check marks, option 1, calendars).
 #include <QGridLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
 #include <QPushButton>
@@ -26,6 +27,17 @@ namespace {
 constexpr int kLeft = 16;
 constexpr int kRightColumn = 300;
 constexpr int kRightWidth = nk::kPrnMenuWidth - kRightColumn - 16;
+
+// A list title too long for one line breaks after its last "を" (between the object and the
+// verb), not at the character where the width runs out ("…指定してくださ" / "い。").
+QString ListTitleLines(const QString& text, const QFont& font, int width) {
+  QString plain = text;
+  plain.remove(u'\n');
+  if (QFontMetrics(font).horizontalAdvance(plain) <= width) return plain;
+  const qsizetype at = plain.lastIndexOf(u'を');
+  if (at <= 0 || at + 1 >= plain.size()) return plain;
+  return plain.left(at + 1) + u'\n' + plain.mid(at + 1);
+}
 constexpr int kDateWidth = 90;
 constexpr int kMonthWidth = 68;
 constexpr int kYearWidth = 44;
@@ -314,7 +326,9 @@ void TPrnMenuForm::LayOutOptionPage() {
       ArrowImage->move(kLeft, top + 3);
       titleX += 16;
     }
-    b.title->setGeometry(titleX, top, nk::kPrnListWidth + kLeft - titleX + 10, titleHeight - 2);
+    // The title ends above the list's right edge, clear of the headings of the right column.
+    b.title->setGeometry(titleX, top, nk::kPrnListWidth + kLeft - titleX, titleHeight - 2);
+    b.title->setText(ListTitleLines(b.title->text(), b.title->font(), b.title->width() - 4));
     b.frame->resize(nk::kPrnListWidth, height);
     b.frame->FrameInit(nk::ShutGridFitRows(height));
     b.frame->move(kLeft, top + titleHeight);

@@ -1,6 +1,5 @@
 #include "viewers/InfoView.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
@@ -601,7 +600,7 @@ void TInfoViewFrame::DrawSlice(QPainter& p, int i, bool highlighted) {
   const TColor color = GraphColors[n];
   QRect r = ellipse;
   if (highlighted) {
-    const QColor shadow = QApplication::palette().color(QPalette::Dark);
+    const QColor shadow = nk::ToQColor(cl3DDkShadow);
     p.setPen(shadow);
     p.setBrush(shadow);
     p.drawPie(r, start, spanQ);

@@ -189,7 +189,7 @@ void TReport30Form::DrawNameCell(TCanvas& C, const TRect& Span, const TRect& Cel
   const int arrowAt = transfer ? name.indexOf(QStringLiteral("⇒")) : -1;
   if (arrowAt >= 0) name[arrowAt] = QChar(0x3000);
   TColor colour = clBlack;
-  if ((cls == u'4' || cls == u'9') && kind == u'H') colour = clWhite;
+  // Calculation headings stay black: white would be unreadable on the light grey of their level.
   const QString type = Field(Row, 4);
   if (type == u"16" || type == u"17" || type == u"1S") colour = clNavy;
   const bool bold = level == u'0' || level == u'1';
@@ -223,16 +223,14 @@ void TReport30Form::DrawNameCell(TCanvas& C, const TRect& Span, const TRect& Cel
   const QString code = Row.mid(2, 8);
   const QString mark = IsCategory ? GetCatTypeMark(code) : GetAccTypeMark(code, type);
   if (mark.isEmpty()) return;
-  const bool small = GFontSize < 10;
-  const int unitW = small ? ChrWidth : ChrWidth - 1;
-  const int room = (IsCategory ? 14 : 8) * unitW;
+  const TTypeMarkBox box = TypeMarkBox(IsCategory ? 14 : 8, ChrWidth, GFontSize);
   TColor markColour = clBlack;
   const bool open = state == u'-';
   if ((open && (kind == u'F' || kind == u'I')) || (open && cls == u'9' && kind == u'S') ||
       ((cls == u'4' || cls == u'9') && kind == u'A'))
     markColour = clGrayText;
-  SetFont(C, small ? GFontSize - 1 : GFontSize - 2, false, markColour);
-  Text(C, mark, TRect(Span.Right - room, Span.Top, Span.Right, Span.Bottom), DT_CENTER | kLine, Control);
+  SetFont(C, box.FontSize, false, markColour);
+  Text(C, mark, TRect(Span.Right - box.Width, Span.Top, Span.Right, Span.Bottom), DT_CENTER | kLine, Control);
 }
 
 void TReport30Form::DrawValueCell(TCanvas& C, const TRect& R, const TViewRowRef& Ref, const QString& Row, int u,

@@ -225,16 +225,18 @@ void TReport31Form::DrawNameCell(TCanvas& PCanvas, const QString& Line, const TR
     const QString typeMark = GetCatTypeMark(Line.mid(2, 8));
     nameRight = PRect.Right - 12 * w;
     if (!typeMark.isEmpty()) {
-      PCanvas.Font.Size = GFontSize < 10 ? std::max(1, GFontSize - 1) : GFontSize - 2;
+      const TTypeMarkBox box = TypeMarkBox(14, ChrWidth, GFontSize);
+      PCanvas.Font.Size = box.FontSize;
       PCanvas.Font.Style = 0;
       PCanvas.Font.Color = GreyTypeMark(Line) ? clGrayText : clBlack;
-      PageDrawText(PCanvas, typeMark, TRect{PRect.Right - 14 * w, PRect.Top, PRect.Right, PRect.Bottom},
+      PageDrawText(PCanvas, typeMark, TRect{PRect.Right - box.Width, PRect.Top, PRect.Right, PRect.Bottom},
                    kLine | DT_CENTER, Control);
     }
   }
   PCanvas.Font.Size = GFontSize;
   PCanvas.Font.Style = BigRow(Line) ? fsBold : 0;
-  PCanvas.Font.Color = At(Line, 2) == u'9' && At(Line, 3) == u'H' ? clWhite : clBlack;
+  // Every name is black, calculation headings too: they stand on the light grey of level 1.
+  PCanvas.Font.Color = clBlack;
   PageDrawText(PCanvas, GetTabField(Line, 2), TRect{markX + 4, PRect.Top, nameRight, PRect.Bottom}, kLine, Control);
 }
 
@@ -382,7 +384,7 @@ TBudSheet TReport31Form::Sheet() const {
   return s;
 }
 
-int TReport31Form::FileOutRowCount() const { return int(ShownBudRows(Data.BaseBudList, ViewKeyNoStr).size()); }
+int TReport31Form::FileOutRowCount() const { return BudRowsOutsideClosed(Data.BaseBudList); }
 
 bool TReport31Form::FileOutScanTexts() { return BudSheetNeedsUnicode(Sheet()); }
 

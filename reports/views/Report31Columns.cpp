@@ -106,6 +106,15 @@ std::vector<int> ShownBudRows(const TStringListEs& List, const QString& ViewKeyN
   return shown;
 }
 
+int BudRowsOutsideClosed(const TStringListEs& List) {
+  int count = 0;
+  for (int i = 0; i < List.Count(); ++count) {
+    const QString& line = List[i];
+    i = line.startsWith(u'+') && line.size() > 1 ? std::max(FindLevelEnd(List, line[1], i + 1), i + 1) : i + 1;
+  }
+  return count;
+}
+
 int BudRowHeight(QChar Level, int FldHeight) {
   if (Level == u'0' || Level == u'1') return int(std::nearbyint(1.3 * FldHeight));
   return FldHeight;

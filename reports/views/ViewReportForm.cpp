@@ -37,6 +37,11 @@ QLabel* OptionLabel(QWidget* parent, const QString& text, int x) {
 
 // ---- Pure rules --------------------------------------------------------------------------------
 
+TTypeMarkBox TypeMarkBox(int Widths, int ChrWidth, int FontSize) {
+  const bool small = FontSize < 10;
+  return {Widths * (small ? ChrWidth : ChrWidth - 1), std::max(1, small ? FontSize - 1 : FontSize - 2)};
+}
+
 const QStringList& ViewFontSizeItems() {
   static const QStringList items = {QStringLiteral("60 %"),  QStringLiteral("70 %"),  QStringLiteral("80 %"),
                                     QStringLiteral("90 %"),  QStringLiteral("100 %"), QStringLiteral("110 %"),

@@ -39,6 +39,15 @@ class TCheckBoxEs;
 
 namespace nk::repo {
 
+// The type mark at the right of a name cell: centred in the cell's last Widths character
+// widths, each ChrWidth under a 10-point body font and ChrWidth - 1 from 10 points (the mark's
+// smaller font), in the body size - 1 or - 2.
+struct TTypeMarkBox {
+  int Width = 0;     // pixels from the cell's right edge
+  int FontSize = 0;  // points
+};
+TTypeMarkBox TypeMarkBox(int Widths, int ChrWidth, int FontSize);
+
 // Items of the font-size combo: percent of a 10-point body font.
 const QStringList& ViewFontSizeItems();
 // The body size in points an item stands for ("120 %" -> 12); 0 for no item.

@@ -327,6 +327,38 @@ TEST_F(AccountTrendTest, EscInTheHeaderEditorKeepsTheEditAndTheWindow) {
   EXPECT_TRUE(stayedOpen);
 }
 
+// An edited title stays centred over the window as it grows: the label keeps its centre.
+TEST_F(AccountTrendTest, AnEditedTitleStaysCentred) {
+  TGraph01Form form(request_, work_);
+  form.setWindowState(Qt::WindowNoState);
+  form.resize(1000, 700);
+  int centreBefore = -1, centreAfter = -1, widthBefore = -1, widthAfter = -1;
+  const auto centre = [&form] { return form.ReportTitleLabel->x() + form.ReportTitleLabel->width() / 2; };
+  RunModal(&form, {
+      [&] {
+        centreBefore = centre();
+        widthBefore = form.ReportTitleLabel->width();
+        UserClick(form.ReportTitleLabel, QPoint(5, 5));
+      },
+      [&] {
+        ASSERT_TRUE(form.LabelEdit->isVisible());
+        UserKey(form.LabelEdit, Qt::Key_End);
+        for (int i = 0; i < 12; ++i) UserKey(form.LabelEdit, Qt::Key_A);
+        UserKey(form.LabelEdit, Qt::Key_Return);
+      },
+      [&] {
+        EXPECT_FALSE(form.LabelEdit->isVisible());
+        EXPECT_TRUE(form.ReportTitleLabel->Caption().endsWith(QStringLiteral("aaaaaaaaaaaa")));
+        centreAfter = centre();
+        widthAfter = form.ReportTitleLabel->width();
+        UserKey(form.LegendGrid, Qt::Key_Escape);
+      },
+  });
+  EXPECT_GT(widthAfter, widthBefore);
+  EXPECT_NEAR(centreAfter, centreBefore, 1);
+  EXPECT_NEAR(centreAfter, form.HeaderPanel->width() / 2, 1);
+}
+
 // A header label's editor shows the label's whole caption as it opens: the text never scrolls
 // between its first and its last character.
 TEST_F(AccountTrendTest, HeaderEditorShowsTheWholeCaption) {

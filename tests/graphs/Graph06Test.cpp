@@ -158,6 +158,26 @@ TEST_F(PieTest, TheHitCircleAndTheAngles) {
   EXPECT_DOUBLE_EQ(PointAngle(-5, 0), 3 * std::numbers::pi / 2);
 }
 
+// Nine sectors: the ninth would take the first one's colour right beside it; it takes the third
+// series' colour, the others keep their own. Eight sectors keep theirs.
+TEST_F(PieTest, TheLastSectorNeverTakesTheColourOfTheFirstBesideIt) {
+  const struct {
+    int sectors;
+    int lastSeries;
+  } cases[] = {{9, 2}, {8, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sectors);
+    HandMadeGroup(std::vector<double>(static_cast<size_t>(c.sectors), 100));
+    auto form = std::make_unique<TGraph06Form>(request_, work_);
+    form->PrepareOffScreen();
+    ASSERT_EQ(form->GraphCount, c.sectors);
+    const QImage image = Picture(*form);
+    const double span = 360.0 / c.sectors;
+    for (int i = 0; i + 1 < c.sectors; ++i) EXPECT_EQ(image.pixelColor(At(*form, span * i + span / 2, 100)), Series(i)) << i;
+    EXPECT_EQ(image.pixelColor(At(*form, 360 - span / 2, 100)), Series(c.lastSeries));
+  }
+}
+
 // On a monochrome printer the sectors take grey fills by series: 6 none (an outline), 7 grey,
 // 8 light grey, 9 silver. Drawn on a page of a 96 dpi printer, so page pixels are screen pixels.
 TEST_F(PieTest, MonochromePagesFillTheLastSeriesInGreys) {

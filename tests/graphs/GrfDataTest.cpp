@@ -214,6 +214,62 @@ TEST_F(GraphDataHalvesTest, AccountPieRoundsHalvesOfItsOrderUp) {
                                 u"1A000023|名前 1A000023|1A000023|100.5", u"1A000022|名前 1A000022|1A000022|99.5"}));
 }
 
+// 食費 is a parent of 外食 and 食料品 with a budget of its own (40,000 in November and
+// December); 日用品 is a leaf with a budget (10,000 in December). Amounts of expenses are
+// booked negative.
+class GraphBudgetParentTest : public GraphTest {
+ protected:
+  void SetUp() override {
+    GraphTest::SetUp();
+    const int daily = CategoryList->IndexOfKey(QStringLiteral("7A000003"));
+    ASSERT_GT(daily, 0);
+    const QStringList food =
+        GraphRows({u"-27A000010|食費||7A", u".37A000011|外食||7A", u".37A000012|食料品||7A"});
+    for (int i = 0; i < food.size(); ++i) CategoryList->Insert(daily + i, food[i]);
+    WriteSettings({});
+    Store(Line(QStringLiteral("2026/11/03"), QStringLiteral("1A000001"), QStringLiteral("7A000011"), -12000));
+    Store(Line(QStringLiteral("2026/12/10"), QStringLiteral("1A000001"), QStringLiteral("7A000012"), -30000));
+    Store(Line(QStringLiteral("2026/12/12"), QStringLiteral("1A000001"), QStringLiteral("7A000003"), -4000));
+    Budget(QStringLiteral("2026/11"), QStringLiteral("7A000010"), -40000);
+    Budget(QStringLiteral("2026/12"), QStringLiteral("7A000010"), -40000);
+    Budget(QStringLiteral("2026/12"), QStringLiteral("7A000003"), -10000);
+    engine_->ViewerMake(false);
+  }
+};
+
+TEST_F(GraphBudgetParentTest, ABudgetOnAParentCategoryIsShownAtEveryLevel) {
+  const QString food = QStringLiteral("7A000010"), eatOut = QStringLiteral("7A000011"),
+                grocery = QStringLiteral("7A000012"), daily = QStringLiteral("7A000003");
+  struct Case {
+    const char* level;
+    QList<QStringList> keys;  // as the request dialog sends them
+    QStringList lines;
+  };
+  const Case cases[] = {
+      // All levels: the leaves alone are sent; the parent gets a line of its own before them,
+      // summing its subtree's actual amounts against its budget.
+      {"all levels",
+       {Key(eatOut), Key(grocery), Key(daily)},
+       GraphRows({u"7H900000|支  出", u"7A000010|食費|7A000010;7A000011;7A000012|42000|80000",
+                  u"7A000011|名前 7A000011|7A000011|12000|0", u"7A000012|名前 7A000012|7A000012|30000|0",
+                  u"7A000003|名前 7A000003|7A000003|4000|10000"})},
+      // One level: the parent is sent with its subtree as members and holds its budget itself.
+      {"one level",
+       {Key(food, food + u';' + eatOut + u';' + grocery), Key(daily)},
+       GraphRows({u"7H900000|支  出", u"7A000010|名前 7A000010|7A000010;7A000011;7A000012|42000|80000",
+                  u"7A000003|名前 7A000003|7A000003|4000|10000"})},
+      // None of the parent's categories chosen: no line for it.
+      {"parent's categories left out", {Key(daily)}, GraphRows({u"7H900000|支  出", u"7A000003|名前 7A000003|7A000003|4000|10000"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    Request(kBudget, QStringLiteral("2026/11/01"), QStringLiteral("2026/12/31"), c.keys);
+    ASSERT_TRUE(Build());
+    EXPECT_EQ(work_.KeyList, c.lines);
+    ExpectAmountsAsWritten();
+  }
+}
+
 TEST_F(GraphDataTest, NothingToShowIsTold) {
   ScopedMessageResponder answers;
   Request(kCatTrend, QStringLiteral("2010/01/01"), QStringLiteral("2010/12/31"), {Key(QStringLiteral("7A000001"))});

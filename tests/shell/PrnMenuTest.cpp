@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -134,6 +135,40 @@ TEST_F(PrnMenuTest, ListNextOptionsNextMakesTheRequest) {
   EXPECT_GT(count, 0);
   EXPECT_EQ(nk::SplitCommaText(got.ReadString("KEYLIST", "KEY1", "")).value(0), "6A000001");
   EXPECT_EQ(ReportName, "ＡＢＣ分析");  // kept for the next opening
+}
+
+// The titles over the check lists: a title too long for one line breaks after its "を", every
+// line within the label, and the label ends clear of the right column's headings.
+TEST_F(PrnMenuTest, ListTitlesBreakBetweenPhrasesAndKeepClearOfTheRightColumn) {
+  const struct {
+    const char* entry;
+    bool graphs;
+  } cases[] = {{"ＡＢＣ分析", false}, {"カテゴリー(分類)構成比推移グラフ", true}, {"アカウント(口座)構成比推移グラフ", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    TPrnMenuForm form(nullptr);
+    int titles = 0;
+    Open(form, c.graphs,
+         {[&] { ClickEntry(form, c.entry); },
+          [&] { nktest::UserClick(form.NextBtn); },
+          [&] {
+            ASSERT_TRUE(form.OptionPageShown());
+            form.grab().save(QStringLiteral("/tmp/prnmenu_titles_%1.png").arg(&c - cases));
+            for (QLabel* title : {form.AccTitleLabel, form.CatTitleLabel, form.GroupTitleLabel}) {
+              if (title->isHidden() || title->text().isEmpty()) continue;
+              ++titles;
+              const QStringList lines = title->text().split(u'\n');
+              EXPECT_LE(lines.size(), 2) << title->text().toStdString();
+              for (const QString& line : lines) {
+                EXPECT_TRUE(line.endsWith(u'を') || line.endsWith(u'。') || line.endsWith(u'）')) << line.toStdString();
+                EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(line), title->width()) << line.toStdString();
+              }
+              EXPECT_LE(title->geometry().right() + 8, form.CatLevelGroup->x());
+            }
+          },
+          [&] { nktest::UserClick(form.CancelBtn); }});
+    EXPECT_GT(titles, 0);
+  }
 }
 
 TEST_F(PrnMenuTest, GraphTabAndFailedCheck) {

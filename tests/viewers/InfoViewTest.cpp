@@ -25,6 +25,7 @@
 #include "data/ReportRequest.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueCodes.h"
+#include "platform/Color.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
 #include "store/Common.h"
@@ -250,6 +251,13 @@ TEST_F(InfoFrameTest, HoveringThePieHighlightsTheSliceUnderThePointer) {
   Run({[&] { nktest::UserMove(box, centre + QPoint(30, -30)); }});
   EXPECT_EQ(frame_->GraphIndex, 0);  // 住居 takes the first 48 % clockwise from twelve
   frame_->grab().save(QStringLiteral("/tmp/info_hover.png"));
+  {
+    // The slice stands out towards three o'clock; its own place, just right of twelve, shows in
+    // the dark shadow of 3-D edges, not the lighter button shadow.
+    const QImage pie = box->grab().toImage();
+    EXPECT_EQ(pie.pixelColor(centre + QPoint(2, -40)), nk::ToQColor(cl3DDkShadow));
+    EXPECT_EQ(nk::ToQColor(cl3DDkShadow), QColor(105, 105, 105));
+  }
   Run({[&] { nktest::UserMove(box, centre + QPoint(-10, -50)); }});
   EXPECT_EQ(frame_->GraphIndex, 5);  // the last slice, just before twelve
   Run({[&] { nktest::UserMove(box, centre + QPoint(200, 0)); }});

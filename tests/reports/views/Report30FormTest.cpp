@@ -238,6 +238,13 @@ TEST_F(Report30FormTest, TreeMarksShowSilverBoxesLeafDotsAndNoneOnTheTitleRow) {
     for (int y = title.Top + 1; y < title.Bottom - 1; ++y)
       for (int x = title.Left; x < title.Left + 4; ++x) white += grid.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
     EXPECT_EQ(white, 0);
+    // The calculation heading's name reads in black on the light grey of its level.
+    const TRect calc = form->DetailGrid->CellRect(0, RowOf(*form, false, "4H900000"));
+    int ink = 0;
+    for (int y = calc.Top + 1; y < calc.Bottom - 1; ++y)
+      for (int x = calc.Left + LevelIndent(u'1', form->ChrWidth, 0) + 4; x < calc.Right; ++x)
+        ink += qGray(grid.pixel(x, y)) < 96 ? 1 : 0;
+    EXPECT_GT(ink, 20) << "計算アカウント is drawn in black";
     Grab(form, QStringLiteral("report30_marks.png"));
     UserKey(form, Qt::Key_Escape);
   }});

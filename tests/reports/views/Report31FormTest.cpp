@@ -33,12 +33,18 @@
 #include "store/FuncsScreen.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
 #include "tests/reports/views/Report31Fixture.h"
+#include "tests/reports/views/ViewSetFixture.h"
 
 using namespace nk;
 using namespace nk::repo;
 
 namespace nktest {
 namespace {
+
+// The settings dialog's clicks, borrowed from the dialog's own tests.
+struct SettingsClicks : ViewSetTest {
+  using ViewSetTest::ClickBox;
+};
 
 class Report31FormTest : public Report31Test {
  protected:
@@ -357,6 +363,78 @@ TEST_F(Report31FormTest, FileButtonWritesTheShownRows) {
   EXPECT_TRUE(lines.value(6).startsWith(",予算データ,,\"予 算\",実績差,")) << lines.value(6).toStdString();
   EXPECT_TRUE(lines.value(11).startsWith("＋,食費,")) << lines.value(11).toStdString();
   EXPECT_TRUE(lines.value(12).startsWith("・,住居費,")) << lines.value(12).toStdString();
+}
+
+// A calculation section below the expenses: its heading on the light grey of level 1 reads in
+// black; the type mark of its row stands centred in the last 14 widths of ChrWidth - 1 at the
+// 10-point body font.
+TEST_F(Report31FormTest, CalculationHeadingReadsBlackAndTheTypeMarkStandsInItsBox) {
+  budList.Add(QStringLiteral("-19H900000\t計算カテゴリー"));
+  budList.Add(QStringLiteral(".29A700001\t支出合計"));
+  const int heading = budList.Count() - 2, calc = budList.Count() - 1;
+  FillYear();
+  for (int m = 1; m <= kMonths; ++m) Put(calc, m, -166000, m <= 8 ? -160000 : 0);
+  AccSTypeMode = 1;
+  WriteRequest(3, 5, 0);
+  TReport31Form* form = nullptr;
+  const bool ran = Open(form, {[&](QWidget*) {
+    ASSERT_EQ(form->GFontSize, 10);
+    const QImage grid = form->DetailGrid->viewport()->grab().toImage();
+    const auto dark = [&](int x, int y) { return qGray(grid.pixel(x, y)) < 96; };
+    // The heading's name: from right of its mark to where the type mark's room begins.
+    const TRect h = form->DetailGrid->CellRect(0, GridRowOf(*form, heading));
+    int ink = 0;
+    for (int y = h.Top + 1; y < h.Bottom - 1; ++y)
+      for (int x = h.Left + LevelIndent(u'1', form->ChrWidth, 0) + 4; x < h.Right - 12 * form->ChrWidth; ++x)
+        ink += dark(x, y) ? 1 : 0;
+    EXPECT_GT(ink, 20) << "the heading's name is drawn in black";
+    // The type mark "(支出)" in grey: the middle of its ink is the middle of its box.
+    const TRect c = form->DetailGrid->CellRect(0, GridRowOf(*form, calc));
+    int left = -1, right = -1;
+    for (int x = c.Right - 14 * form->ChrWidth; x < c.Right - 1; ++x)
+      for (int y = c.Top + 1; y < c.Bottom - 1; ++y)
+        if (qGray(grid.pixel(x, y)) < 160) {
+          if (left < 0) left = x;
+          right = x;
+        }
+    ASSERT_GE(left, 0) << "a type mark is drawn";
+    const int box = 14 * (form->ChrWidth - 1);
+    EXPECT_NEAR((left + right) / 2.0, c.Right - box / 2.0, 2.0);
+    Grab(form, "calc.png");
+    UserKey(form, Qt::Key_Escape);
+  }});
+  EXPECT_TRUE(ran);
+}
+
+// With the income section left out in the settings dialog, the export's progress runs over the
+// rows outside closed groups (eleven), not only the rows it writes.
+TEST_F(Report31FormTest, FileProgressCountsTheRowsOutsideClosedGroups) {
+  FillYear();
+  WriteRequest(3, 2, 1);
+  const QString out = UserPath + QStringLiteral("予算.txt");
+  QFile::remove(out);
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest& r) {
+    if (r.chosenFilter != nullptr) *r.chosenFilter = rfText;
+    return out;
+  };
+  ViewSetModalRun() = [](QDialog* dialog) {
+    auto* set = static_cast<TBudViewSetForm*>(dialog);
+    return RunModal(dialog, {[set] { SettingsClicks::ClickBox(set, QStringLiteral("6H900000")); },
+                             [set] { UserClick(set->OkBtn); }});
+  };
+  nk::SetProgBarWindowless(false);  // the progress keeps its count only with its window
+  TReport31Form* form = nullptr;
+  const bool ran = Open(form, {
+      [&](QWidget*) { UserClick(form->ViewSetBtn); },
+      [&](QWidget*) {
+        ASSERT_EQ(GridRowOf(*form, nktest::rSalary), -1) << "the income rows are left out";
+        UserClick(form->FileOutBtn);
+      },
+      [&](QWidget*) { UserClick(form->CloseBtn); },
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(QFile::exists(out));
+  EXPECT_DOUBLE_EQ(nk::ProgBarProgress().StepSize, budList.Count() / 100.0);
 }
 
 TEST_F(Report31FormTest, DamagedHandOverGivesAMessageAndNoWindow) {
