@@ -10,9 +10,11 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "controls/KLHTML.h"
 #include "platform/Color.h"
@@ -28,6 +30,8 @@ constexpr int kButtonSize = 25;
 constexpr int kBackLeft = 272;
 constexpr int kForwardLeft = 312;
 constexpr int kButtonTop = 4;
+// The window (its frame) is as high as the screen less this.
+constexpr int kScreenHeightLess = 24;
 
 QStringList& History() {
   static QStringList history;
@@ -69,6 +73,13 @@ QToolButton* MakeButton(QWidget* parent, int left, const QString& glyphs, QStyle
 }  // namespace
 
 namespace nk {
+
+QRect HelpWindowClientRect(const QRect& Screen, const QMargins& Frame) {
+  const int frameWidth = kClientWidth + Frame.left() + Frame.right();
+  const int frameHeight = std::max(100, Screen.height() - kScreenHeightLess);
+  return {Screen.x() + Screen.width() - frameWidth + Frame.left(), Screen.y() + Frame.top(), kClientWidth,
+          std::max(1, frameHeight - Frame.top() - Frame.bottom())};
+}
 
 const QStringList& HelpHistory() { return History(); }
 
@@ -124,12 +135,35 @@ void THelpDisplay::FormCreate() {
   // A missing icon or button picture (shipped apart from the program) must not cost the help page.
   const QString iconPath = nk::ResolvePathNoCase(ProgramFolder() + QStringLiteral("Resource/Icon_Nokaru.Ico"));
   if (QFileInfo(iconPath).isFile()) setWindowIcon(QIcon(iconPath));
-  // At the right edge of the screen, from the top, screen height - 24 high. The size is the
-  // client area's: the window manager adds its frame outside it and tells it only once shown.
+  PlaceAtScreenEdge();
+}
+
+void THelpDisplay::PlaceAtScreenEdge() {
+  // The frame's size is known only once the window manager has framed the shown window: until
+  // then the margins read 0, and the window is placed again when they come (see event()).
+  const QWindow* handle = windowHandle();
+  const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect sg = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-  resize(kClientWidth, std::max(100, sg.height() - 24));
-  move(sg.x() + sg.width() - kClientWidth, sg.y());
+  FPlacedFrame = frame;
+  const QRect client = nk::HelpWindowClientRect(sg, frame);
+  if (geometry() != client) setGeometry(client);
+}
+
+bool THelpDisplay::event(QEvent* e) {
+  // No event tells that the window manager has framed the window (its margins come in a window
+  // property): every event looks, and a frame other than the one the window was placed for
+  // places it again. A window the user has moved or sized since keeps its place.
+  if (e->type() != QEvent::DeferredDelete && e->type() != QEvent::Paint && !FPlacePending && isVisible() &&
+      windowState() == Qt::WindowNoState && windowHandle() != nullptr &&
+      windowHandle()->frameMargins() != FPlacedFrame) {
+    FPlacePending = true;
+    QTimer::singleShot(0, this, [this] {
+      FPlacePending = false;
+      if (windowState() == Qt::WindowNoState) PlaceAtScreenEdge();
+    });
+  }
+  return QMainWindow::event(e);
 }
 
 void THelpDisplay::Navigate(const QString& path) {

@@ -8,6 +8,8 @@
 // The pages are shown by Qt's text browser, which reads the UTF-16 pages with their byte-order
 // mark. The renderer control HelpHTML sits behind the browser and is given no page.
 #include <QMainWindow>
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -40,9 +42,17 @@ class THelpDisplay : public QMainWindow {
   void SpeedButton1Click();
   void SpeedButton2Click();
 
+ protected:
+  bool event(QEvent* e) override;
+
  private:
   void FormCreate();
   void Navigate(const QString& path);
+  // Places the frame at the screen's right edge, from its top, screen height - 24 high.
+  void PlaceAtScreenEdge();
+
+  QMargins FPlacedFrame;        // the frame margins the window was last placed for
+  bool FPlacePending = false;  // a placement for new frame margins is queued
 };
 
 // Opens the help page of Topic ("h1", "h02", "h58" ...) in a new help window owned by AOwner,
@@ -51,6 +61,9 @@ void ExecuteHelpDisp(const QString& Topic, QWidget* AOwner);
 
 namespace nk {
 
+// The client rectangle that puts the help window's frame (of the given margins) at the right
+// edge of the screen, from its top, as high as the screen less 24 pixels.
+QRect HelpWindowClientRect(const QRect& Screen, const QMargins& Frame);
 // The pages opened through help windows since the program started, oldest first.
 const QStringList& HelpHistory();
 // The folder the help pages are read from: the program folder's "Help/".

@@ -356,7 +356,9 @@ void TKLHTML::Layout(bool paint) {
       case 3:
         CurrX = LeftMargin;
         CurrY += prevHeight;
-        if (currCanvas) {
+        // A cell's measuring pass only sizes the cell: its positions are cell-relative, and the
+        // canvas at hand is the page's.
+        if (currCanvas && !MeasureMode) {
           const int y = CurrY + o.height / 2;
           currCanvas->Pen.Width = 1;
           currCanvas->Pen.Style = psSolid;

@@ -538,7 +538,6 @@ void TShutGridFrame::ShowMoveLines(int y, int x) {
   MovLine1->raise();
   MovLine2->raise();
   FDropY = y;
-  if (FDropStartY < 0) FDropStartY = y;
   DownCell.SetVisibleMode(vmShow);
   Grid->viewport()->setCursor(Qt::SizeAllCursor);
 }
@@ -591,7 +590,9 @@ void TShutGridFrame::GridMouseMove(QObject*, TShiftState Shift, int X, int Y) {
     const int pressX = DownCell.X() - Grid->CellRect(0, DownCell.Row()).Left;
     if (pressX <= BtnCellLeft + indent) return;
     DownCell.SetVisibleMode(vmHide);
-    FDropStartY = -1;
+    // The drag starts at the pressed line's own row, also for a group line, whose own row shows
+    // no drop line: a drop straight below its members is a move, not a return to the start.
+    FDropStartY = Grid->CellRect(0, DownCell.Row()).Top;
   }
   if (X < 0 || Y < 0 || X >= Grid->ClientWidth() || Y >= Grid->ClientHeight()) {
     HideMoveLines();

@@ -143,6 +143,6 @@ class TShutGridFrame : public QFrame {
   QWidget* MovLine1 = nullptr;     // horizontal drop line of a row move
   QWidget* MovLine2 = nullptr;     // vertical drop line
   int FDropY = -1;                 // y of the drop line while shown
-  int FDropStartY = -1;            // where the lines were first shown in this drag
+  int FDropStartY = -1;            // top of the pressed line's row, where this drag started
   bool FPressOnMark = false;       // the press lay on the tree mark area
 };

@@ -204,7 +204,7 @@ void TBrandSetForm::DelMenuClick() {
   KeepDeleted(nk::BrandSetKey(List.at(index)));
   RemoveLine(index);
   if (List.isEmpty()) InsertLine(0, nk::BrandSetPlaceholder(), 0);
-  SelectRow(HasBrands() ? row : -1);
+  SelectRow(row);  // the same row number or the last one, the placeholder when it came back
   ListFrame->Grid->setFocus();
   BrandModified = true;
 }

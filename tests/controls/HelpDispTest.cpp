@@ -1,13 +1,20 @@
 // The help window: its shared, ever-growing history stepped through by the back and forward
-// buttons, windows that go with their owner, and pages or pictures that are missing.
+// buttons, windows that go with their owner, pages or pictures that are missing, and its frame
+// at the screen's right edge, also under a real window manager.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QUrl>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QUrl>
+#include <QWindow>
 
 #include "common/TestSupport.h"
 #include "controls/HelpDisp.h"
@@ -126,6 +133,93 @@ TEST_F(HelpDispTest, MissingPageAndPicturesStillOpenTheWindow) {
   EXPECT_TRUE(Shown(w).contains(QStringLiteral("ページを表示できません")));
   EXPECT_TRUE(Shown(w).contains(ProgramPath + "Help/h99.htm"));
   EXPECT_EQ(nk::HelpHistory().last(), ProgramPath + "Help/h99.htm");
+}
+
+// The frame, whatever its margins, ends at the screen's right edge, starts at its top and is as
+// high as the screen less 24 pixels; the client area keeps the designed width.
+TEST(HelpWindowPlace, ClientRectForTheFrameMargins) {
+  struct Case {
+    const char* what;
+    QRect screen;
+    QMargins frame;
+    QRect client;
+  };
+  const Case cases[] = {
+      {"no frame known yet", {0, 0, 1280, 1024}, {}, {656, 0, 624, 1000}},
+      {"a title bar and thin borders", {0, 0, 1280, 1024}, {1, 24, 1, 1}, {655, 24, 624, 975}},
+      {"even borders", {0, 0, 1024, 768}, {4, 4, 4, 4}, {396, 4, 624, 736}},
+      {"a primary screen right of another", {1920, 0, 1280, 1024}, {1, 24, 1, 1}, {2575, 24, 624, 975}},
+  };
+  for (const Case& c : cases) {
+    const QRect client = nk::HelpWindowClientRect(c.screen, c.frame);
+    EXPECT_EQ(client, c.client) << c.what;
+    const QRect frame = client.marginsAdded(c.frame);
+    EXPECT_EQ(frame.right(), c.screen.right()) << c.what;
+    EXPECT_EQ(frame.top(), c.screen.top()) << c.what;
+    EXPECT_EQ(frame.height(), c.screen.height() - 24) << c.what;
+  }
+}
+
+// The shown window's frame stands at the right edge of the screen from its top, as high as the
+// screen less 24 pixels, once the platform knows the frame (the offscreen platform gives every
+// window a 2-pixel frame; a window manager frames the window some time after it is shown).
+TEST(HelpWindowPlace, FrameStandsAtTheScreensRightEdge) {
+  QWidget owner;
+  auto* w = new THelpDisplay(&owner);
+  w->show();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const auto framed = [&] {
+    const QMargins m = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+    return !m.isNull() && w->frameGeometry() == nk::HelpWindowClientRect(screen, m).marginsAdded(m);
+  };
+  EXPECT_TRUE(QTest::qWaitFor(framed, 30000));
+  const QRect frame = w->frameGeometry();
+  EXPECT_EQ(frame.right(), screen.right()) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                           << frame.height() << " on " << screen.width() << "x" << screen.height();
+  EXPECT_EQ(frame.top(), screen.top());
+  EXPECT_EQ(frame.height(), screen.height() - 24);
+  EXPECT_EQ(w->width(), 624);
+}
+
+// The same under a real window manager (openbox on an Xvfb screen of 1280 x 1024): this test
+// program runs the test above there.
+TEST(HelpWindowPlace, FrameStandsAtTheScreensRightEdgeUnderAWindowManager) {
+  const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+  const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+  ASSERT_FALSE(xvfb.isEmpty()) << "Xvfb is not installed; it is listed in scripts/packages.txt";
+  ASSERT_FALSE(openbox.isEmpty()) << "openbox is not installed; it is listed in scripts/packages.txt";
+  QProcess server;
+  // The server picks a free display and writes its number on its standard output.
+  server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  ASSERT_TRUE(server.waitForStarted(30000));
+  QByteArray number;
+  while (!number.contains('\n') && server.state() == QProcess::Running && server.waitForReadyRead(30000))
+    number += server.readAllStandardOutput();
+  ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display: " << server.readAllStandardError().toStdString();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(number.trimmed()));
+  QProcess manager;
+  manager.setProcessEnvironment(env);
+  manager.start(openbox, {QStringLiteral("--sm-disable")});
+  ASSERT_TRUE(manager.waitForStarted(30000));
+
+  QProcess test;
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  test.setProcessEnvironment(env);
+  test.setProcessChannelMode(QProcess::MergedChannels);
+  test.start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--gtest_filter=HelpWindowPlace.FrameStandsAtTheScreensRightEdge")});
+  const bool finished = test.waitForFinished(120000);
+  const QByteArray output = test.readAll();
+  EXPECT_TRUE(finished && test.exitStatus() == QProcess::NormalExit && test.exitCode() == 0) << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+  if (!finished) test.kill();
+  for (QProcess* p : {&manager, &server}) {
+    p->terminate();
+    if (!p->waitForFinished(10000)) p->kill();
+    p->waitForFinished(10000);
+  }
 }
 
 }  // namespace

@@ -186,6 +186,30 @@ TEST_F(KLHTMLTest, SecondLineWidensTheCellWhenItReachesPastIt) {
   EXPECT_EQ(Run("Y")->Left, html_.LeftMargin + Width("MMMMMMMM"));
 }
 
+// A rule inside a cell is drawn once, into the cell: measuring the cell draws nothing on the
+// page (its positions are cell-relative, so a groove there would cross the lines above the
+// table). A rule outside the table still crosses the page.
+TEST_F(KLHTMLTest, ARuleInACellIsNotDrawnWhileTheCellIsMeasured) {
+  Load(Body("一<BR>二<BR>三<BR><TR><TD>セル<BR><HR>下</TD></TR>後<HR>終"));
+  const QImage& img = html_.HelpBackBmp;
+  ASSERT_GT(img.width(), 200);
+  const QColor ground = img.pixelColor(img.width() - 1, 0);
+  const auto marked = [&](int y) {
+    int n = 0;
+    for (int x = 60; x < img.width(); ++x) n += img.pixelColor(x, y) != ground;
+    return n;
+  };
+  // In the cell the rule stands two lines down: on the page that is a row of the first lines,
+  // where right of their short texts nothing is drawn.
+  // (The empty run between the line break and the rule takes a line of its own.)
+  const int cellRule = 2 * Height() + 12 / 2;
+  EXPECT_EQ(marked(cellRule), 0) << "silver line of the cell's rule on the page";
+  EXPECT_EQ(marked(cellRule + 1), 0) << "dark line of the cell's rule on the page";
+  const int pageRule = Run("後")->top + Height() + 12 / 2;
+  EXPECT_EQ(img.pixelColor(100, pageRule), QColor(192, 192, 192));  // silver
+  EXPECT_EQ(img.pixelColor(100, pageRule + 1), QColor(80, 80, 80));
+}
+
 TEST_F(KLHTMLTest, ReferencesStayAsTypedAndLineEndsVanish) {
   Load(Body("a&amp;b\r\nc"));
   EXPECT_NE(Run("a&amp;bc"), nullptr);

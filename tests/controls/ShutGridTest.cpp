@@ -283,6 +283,41 @@ TEST_F(ShutFixture, AGroupLineIsDraggedToo) {
   }
 }
 
+// An open group dragged down past its own members moves, whether the pointer passes over the
+// members on its way or reaches the target in one motion (the group's own row shows no drop
+// line, so the first line shown is not where the drag started).
+TEST_F(ShutFixture, AGroupLineMovesDownPastItsMembers) {
+  struct Case {
+    const char* what;
+    std::vector<int> path;  // pointer y of each move after the press on the group's row
+    std::vector<std::pair<int, int>> moves;
+  };
+  const Case cases[] = {
+      {"straight onto the fourth line", {Mid(1) + 3, Mid(4) + 2}, {{0, 3}}},
+      {"over its members onto the fourth line", {Mid(1) + 3, Mid(2), Mid(3), Mid(4) + 2}, {{0, 3}}},
+      {"straight below the last line", {Mid(1) + 3, 6 * 20 + 4}, {{0, 5}}},
+      {"out and back onto its own row", {Mid(1) + 3, Mid(4) + 2, Mid(1) + 5}, {}},
+  };
+  frame->CellMovable = true;
+  frame->MoveKeyLen = 1;
+  window.resize(400, 300);
+  window.show();
+  window.activateWindow();
+  QApplication::processEvents();
+  if (QGuiApplication::applicationState() != Qt::ApplicationActive) GTEST_SKIP() << "no active application here";
+  QWidget* cells = frame->Grid->viewport();
+  for (const Case& c : cases) {
+    lines = {"-2L0001\t食費", ".3L0002\t外食", ".3L0003\t食料品", ".2L0004\t日用品", ".2L0005\t交通費"};
+    moves.clear();
+    frame->SelectList.assign(5, 0);
+    frame->FrameInit(8);
+    nktest::UserPress(cells, QPoint(100, Mid(1)));
+    for (int y : c.path) nktest::UserMove(cells, QPoint(100, y));
+    nktest::UserRelease(cells, QPoint(100, c.path.back()));
+    EXPECT_EQ(moves, c.moves) << c.what;
+  }
+}
+
 // A line dragged with the mouse stays the selected and current line wherever it lands (a
 // neighbour selected in its place would be the one a following delete removes).
 TEST_F(ShutFixture, ADraggedLineStaysSelectedAndCurrent) {

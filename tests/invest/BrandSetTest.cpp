@@ -156,7 +156,7 @@ TEST_F(BrandSetTest, CheckMarksAreTheHiddenFlags) {
 }
 
 // Without brands the list shows the placeholder, offers only the add, and the placeholder takes
-// no mark; the first brand replaces it, deleting the last brings it back.
+// no mark; the first brand replaces it, deleting the last brings it back, selected.
 TEST_F(BrandSetTest, ThePlaceholderOfAnEmptyList) {
   BrandList->Clear();
   DataForm->BaseBrandWrite();
@@ -187,7 +187,9 @@ TEST_F(BrandSetTest, ThePlaceholderOfAnEmptyList) {
     ConfirmBrandDialog();
     Click(f.DelBtn);
     afterDelete = f.BrandList;
+    EXPECT_EQ(f.SelectedRow(), 1) << "the same row number: the placeholder that came back";
     EXPECT_FALSE(f.RepBtn->isEnabled());
+    EXPECT_FALSE(f.DelBtn->isEnabled());
     Click(f.OKBtn);
   });
   ExecuteBrandSet();
