@@ -103,6 +103,17 @@ TEST_F(StatementParsersTest, ImportLineFaults) {
       {"2024/04/01\tx\tacc\t1\t2", false, false, F::BothAmounts, "", ""},
       {" 2024/4/1 \tx\tacc\t0\t500\tmemo", true, false, F::None, "2024/04/01", ""},  // handheld dates as typed
       {"2024/4/31\tx\tacc\t0\t500\tmemo", true, false, F::BadDate, "", ""},
+      // Dates and amounts are read whole or the line is refused, handheld text as parsers' lines.
+      {"0099/12/31\tx\tacc\t0\t500\tmemo", true, false, F::Early, "", ""},  // not 1999
+      {"2025/03/11x\tx\tacc\t0\t500\tmemo", true, false, F::LooseDate, "", ""},
+      {"2025/03/11x\tx\tacc\t0\t500", false, false, F::LooseDate, "", ""},
+      {"2025/03/11\tx\tacc\t0\t1e5\tmemo", true, false, F::BadAmount, "", ""},
+      {"2025/03/11\tx\tacc\t0\t5-\tmemo", true, false, F::BadAmount, "", ""},
+      {"2025/03/11\tx\tacc\t0\t1,2,3\tmemo", true, false, F::BadAmount, "", ""},
+      {"2025/03/11\tx\tacc\t1.2.3\t0", false, false, F::BadAmount, "", ""},
+      {"2025/03/11\tx\tacc\t0\t１２００\tmemo", true, false, F::BadAmount, "", ""},
+      {"2025/03/11\tx\tacc\t0\t1,200\tmemo", true, false, F::None, "2025/03/11", ""},
+      {"2025/03/11\tx\tacc\t0\t\\1,200\tmemo", true, false, F::None, "2025/03/11", ""},
   };
   for (const Case& c : cases) {
     const nk::DLLine line = nk::ReadDLLine(QString::fromUtf8(c.line), c.handheld, c.payDates);
