@@ -195,9 +195,17 @@ TEST_F(StatementParsersTest, AnserWeb) {
       row("", "入金", "4", "2", "0", "0", "0", "no amount"),               // skipped
       row("ゆうちょ//98765", "入金", "13", "1", "0", "0", "5", "bad month"),  // account taken, line skipped
       row("", "入金", "2", "29", "0", "0", "7", "leap"),
+      row("", "入金", "4", "3x", "0", "0", "9", "loose day"),            // skipped
   }.join(QStringLiteral("\n"));
   const TDateTime today = nk::EncodeDate(2025, 4, 20);
-  EXPECT_EQ(nk::ReadAnserWebFileAt(Input("s.API", nk::ToAnsi(text)), today), 4);
+  nk::DLLeftOut leftOut{};
+  EXPECT_EQ(nk::ReadAnserWebFileAt(Input("s.API", nk::ToAnsi(text)), today, &leftOut), 4);
+  // Every skipped line of a kind is counted for the window's message: month 13 and a day read in
+  // part as dates written wrongly.
+  using F = nk::DLLineFault;
+  EXPECT_EQ(leftOut[int(F::NoDate)], 1);
+  EXPECT_EQ(leftOut[int(F::NoAmount)], 1);
+  EXPECT_EQ(leftOut[int(F::LooseDate)], 2);
   EXPECT_EQ(Lines(), QStringList({"2025/04/10|給与|みずほ 本店 1234567|50000|0", "2024/11/30|ATM|みずほ 本店 1234567|0|3000",
                                   "2025/04/12|書店|みずほ 本店 1234567|0|800", "2025/02/28|leap|ゆうちょ  98765|7|0"}));
   EXPECT_EQ(nk::ReadAnserWebFileAt(Input("e.API", "x\ty\r\n"), today), 0);
